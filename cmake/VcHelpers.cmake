@@ -1,0 +1,61 @@
+# vc_add_library(<name> [DEPS <targets...>])
+#   Builds the static library vc_<name> from every .cpp below the calling
+#   folder, except those in its qt/ subfolder (which is vc_<name>_qt, made with
+#   vc_add_qt_library). Include paths are rooted at src/, so headers are
+#   included as "runtime/utils_exceptions.h".
+function(vc_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/qt/")
+  add_library(vc_${name} STATIC ${srcs})
+  target_include_directories(vc_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${VC_GENERATED_DIR})
+  target_link_libraries(vc_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# vc_add_qt_library(<name> [DEPS <targets...>])
+#   Builds vc_<name>_qt from the .cpp files of the calling folder's qt/
+#   subfolder, with Qt's moc switched on.
+function(vc_add_qt_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/qt/*.cpp
+                                           ${CMAKE_CURRENT_SOURCE_DIR}/qt/*.h)
+  add_library(vc_${name}_qt STATIC ${srcs})
+  set_target_properties(vc_${name}_qt PROPERTIES AUTOMOC ON)
+  target_include_directories(vc_${name}_qt PUBLIC ${CMAKE_SOURCE_DIR}/src ${VC_GENERATED_DIR})
+  target_link_libraries(vc_${name}_qt PUBLIC ${ARG_DEPS})
+endfunction()
+
+# vc_add_ui_library(<name> [DEPS <targets...>])
+#   A user-interface folder (editor, views, dialogs, ...): every .cpp and .h of
+#   the folder, with moc.
+function(vc_add_ui_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+                                           ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(vc_${name} STATIC ${srcs})
+  set_target_properties(vc_${name} PROPERTIES AUTOMOC ON)
+  target_include_directories(vc_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${VC_GENERATED_DIR})
+  target_link_libraries(vc_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# vc_add_test(<folder> [LIBS <targets...>])
+#   One GoogleTest program per tests/<folder>, built from all its .cpp files
+#   and discovered by CTest. Tests find fixtures through VC_TEST_DATA_DIR and
+#   the checkout through VC_SOURCE_DIR.
+function(vc_add_test folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+                                           ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(target vc_test_${folder})
+  add_executable(${target} ${srcs})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src
+                             ${CMAKE_SOURCE_DIR}/tests ${VC_GENERATED_DIR})
+  target_compile_definitions(${target} PRIVATE
+    VC_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    VC_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    VC_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                       PROPERTIES TIMEOUT 600)
+endfunction()

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the test build (AddressSanitizer +
+# UndefinedBehaviorSanitizer) in build-test/ and runs every test with CTest.
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+root="$(pwd)"
+
+scripts/deps.sh || exit 1
+
+build="$root/build-test"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS="-O1 -g" -DCMAKE_C_FLAGS="-O1 -g" \
+  -DVC_SANITIZE=ON -DVC_BUILD_TESTS=ON >/dev/null || { echo "test.sh: cmake configure failed" >&2; exit 1; }
+cmake --build "$build" -j16 || { echo "test.sh: build failed" >&2; exit 1; }
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Tests never touch the real per-user folders.
+testhome="$(mktemp -d)"
+trap 'rm -rf "$testhome"' EXIT
+export HOME="$testhome/home" XDG_CONFIG_HOME="$testhome/config" XDG_DATA_HOME="$testhome/data" \
+       XDG_CACHE_HOME="$testhome/cache" XDG_RUNTIME_DIR="$testhome/run"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+cd "$build"
+ctest -j16 --output-on-failure "$@"
