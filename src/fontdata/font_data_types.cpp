@@ -1,0 +1,1 @@
+#include "fontdata/font_data_types.h"
