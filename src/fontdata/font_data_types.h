@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <array>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -460,5 +462,116 @@ struct TStableInteger {
   static TStableInteger Create(int32_t aValue, int32_t aIndex) { return {aValue, aIndex}; }
 };
 using TStableIntegerList = std::vector<TStableInteger>;
+
+// Rows of the reference tables and of the platform/encoding lists.
+struct TEncodingEntryRecord {
+  uint16_t PlatformID = 0;
+  uint16_t PlatformSpecificEncodingID = 0;
+};
+struct TPlatformSpecificEncoding {
+  uint16_t Code = 0;
+  std::string Script;
+};
+struct ThePlatformRecord {
+  int PlatformID = 0;
+  int EncodingID = 0;
+  std::string Description;
+};
+struct TheBasicPlatformRecord {
+  int PlatformID = 0;
+  std::string Description;
+};
+struct TheBasicEncodingRecord {
+  int EncodingID = 0;
+  std::string Description;
+};
+struct TheTheMacintoshCharacterSets {
+  int Unicode;      // -1 for none
+  int16_t MacChar;  // -1 for none
+  std::string_view PostScriptName;
+};
+struct TheCodepageRecord {
+  int CodePage;
+  int Bit;
+  std::string_view Description;
+};
+struct TGlyphsLangRecord {
+  int LCID;
+  std::string_view ISO639_3;
+};
+struct TDefaultLangRecord {
+  int LCID;
+  std::string_view ISO639_1or2;
+};
+struct TLocaleLanguageRecord {
+  int LCID;
+  std::string_view ISO639_1or2;
+  std::string_view ISO3166;
+  std::string_view LCStr;
+};
+struct TMacintoshLanguageIDEntry {
+  uint16_t Code = 0;
+  std::string Language;
+};
+// A registered design axis: the tag as its four characters.
+struct TAxisRecordText {
+  bool Official;
+  std::string_view Tag;
+  std::string_view Name;
+  std::string_view Description;
+};
+// A known sfnt table: four-character tag, the number the importer switches
+// on, and a description.
+struct TKnownTableRecord {
+  std::string_view Tag;
+  int Number;
+  std::string_view Description;
+};
+
+// ---------------------------------------------------------------- reference tables
+
+extern const std::array<TheCodepageRecord, 31> kCodepageTable;
+extern const std::array<TAxisRecordText, 39> kAxisTable;
+extern const std::array<TKnownTableRecord, 100> kKnownTables;
+// The 258 names of the standard Macintosh glyph order with Unicode value and
+// Mac Roman code.
+extern const std::array<TheTheMacintoshCharacterSets, 258> kMacintoshCharacterSets;
+extern const std::array<TLocaleLanguageRecord, 205> kLocaleLanguages;
+extern const std::array<TDefaultLangRecord, 8> kDefaultLanguages;
+extern const std::array<TGlyphsLangRecord, 8> kGlyphsLanguages;
+// The Adobe Western 2 character list (245 code points).
+extern const std::array<int32_t, 245> kAdobeWestern2Characters;
+
+// ---------------------------------------------------------------- look-ups
+
+// OS/2 code-page range bit of a Windows code page; -1 when absent.
+int CodePageToRangeBit(int aCodePage);
+// Name of a registered design axis. The tag is cut to four characters and
+// compared exactly (case and length).
+bool RegisteredAxisName(std::string_view aTag, std::string& aName);
+// Number (1 ... 101) of a known sfnt table; 0 when unknown. The tag is
+// compared as four characters, blank-padded.
+int KnownTableIndex(std::string_view aTag);
+std::string KnownTableDescription(std::string_view aTag);
+
+int MacRomanToUnicode(int aCode);
+int UnicodeToMacRoman(int aUnicode);
+// Unicode value of an Adobe StandardEncoding code; -1 without a glyph.
+int StandardEncodingToUnicode(int aCode);
+
+int AdobeWestern2CharacterAt(int aIndex);
+int AdobeWestern2CharacterIndex(int aUnicode);
+
+std::string LanguageIdToName(int aLanguageId);
+std::string LanguageIdToLocaleName(int aLanguageId);
+int LocaleNameToLanguageId(const std::string& aText);
+std::string DefaultLanguageName(int aLanguageId);
+int DefaultLanguageIdOfName(const std::string& aCode);
+std::string GlyphsLanguageName(int aLanguageId);
+int GlyphsLanguageOfName(const std::string& aCode);
+
+// False for every code point: the character-map code's skip test that
+// never skips.
+inline bool AlwaysZero(int /*aCodePoint*/) { return false; }
 
 }  // namespace vc

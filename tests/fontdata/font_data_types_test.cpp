@@ -47,3 +47,98 @@ TEST(FontDataEnumerations, SetBitsFollowOrdinals) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+TEST(FontDataReferenceTables, TableLookups) {
+  EXPECT_EQ(KnownTableIndex("cvt "), 2);
+  EXPECT_EQ(KnownTableIndex("cvt"), 2);
+  EXPECT_EQ(KnownTableIndex("head"), 6);
+  EXPECT_EQ(KnownTableIndex("clas"), 101);
+  EXPECT_EQ(KnownTableIndex("zzzz"), 0);
+  EXPECT_EQ(KnownTableDescription("OS/2"), "OS/2 and Windows specific metrics");
+  EXPECT_EQ(KnownTableDescription("zzzz"), "");
+
+  EXPECT_EQ(CodePageToRangeBit(1252), 0);
+  EXPECT_EQ(CodePageToRangeBit(437), 63);
+  EXPECT_EQ(CodePageToRangeBit(1361), 21);
+  EXPECT_EQ(CodePageToRangeBit(65001), -1);
+
+  std::string name = "stale";
+  EXPECT_TRUE(RegisteredAxisName("wght", name));
+  EXPECT_EQ(name, "Weight");
+  EXPECT_TRUE(RegisteredAxisName("YEARS", name));  // cut to four characters
+  EXPECT_EQ(name, "Year");
+  EXPECT_FALSE(RegisteredAxisName("WGHT", name));
+  EXPECT_EQ(name, "");
+  EXPECT_FALSE(RegisteredAxisName("wgh", name));
+  int official = 0;
+  for (const auto& row : kAxisTable) official += row.Official ? 1 : 0;
+  EXPECT_EQ(official, 5);
+}
+
+TEST(FontDataReferenceTables, MacRomanAndStandardEncoding) {
+  struct Case {
+    int in, toMac;
+  } toMac[] = {{0x20AC, 219}, {0x00C4, 128}, {0x0041, 65}, {0x4E00, -1}, {13, 13}, {0, 0},
+               {0x00A4, 219}, {0x02C7, 255}, {0x2126, 189}, {-5, -1}};
+  for (const auto& c : toMac) EXPECT_EQ(UnicodeToMacRoman(c.in), c.toMac) << c.in;
+
+  EXPECT_EQ(MacRomanToUnicode(13), -1);  // nonmarkingreturn has no Unicode value
+  EXPECT_EQ(MacRomanToUnicode(202), 0x00A0);
+  EXPECT_EQ(MacRomanToUnicode(240), -1);  // Apple
+  EXPECT_EQ(MacRomanToUnicode(65), 65);
+  EXPECT_EQ(MacRomanToUnicode(256), -1);
+
+  EXPECT_EQ(kMacintoshCharacterSets[3].PostScriptName, "space");
+  EXPECT_EQ(kMacintoshCharacterSets[97].PostScriptName, "asciitilde");
+  EXPECT_EQ(kMacintoshCharacterSets[257].PostScriptName, "dcroat");
+  EXPECT_EQ(kMacintoshCharacterSets[226].MacChar, -1);
+
+  EXPECT_EQ(StandardEncodingToUnicode(39), 0x2019);
+  EXPECT_EQ(StandardEncodingToUnicode(96), 0x2018);
+  EXPECT_EQ(StandardEncodingToUnicode(127), -1);
+  EXPECT_EQ(StandardEncodingToUnicode(180), 0x2219);
+  EXPECT_EQ(StandardEncodingToUnicode(174), 0xFB01);
+  EXPECT_EQ(StandardEncodingToUnicode(0), -1);
+  EXPECT_EQ(StandardEncodingToUnicode(176), -1);
+  EXPECT_EQ(StandardEncodingToUnicode(300), -1);
+
+  EXPECT_EQ(AdobeWestern2CharacterAt(95), 161);
+  EXPECT_EQ(AdobeWestern2CharacterAt(244), 64258);
+  EXPECT_EQ(AdobeWestern2CharacterAt(245), -1);
+  EXPECT_EQ(AdobeWestern2CharacterIndex(173), -1);
+  EXPECT_EQ(AdobeWestern2CharacterIndex(32), 0);
+  EXPECT_EQ(AdobeWestern2CharacterIndex(8364), 225);
+}
+
+TEST(FontDataReferenceTables, Languages) {
+  EXPECT_EQ(LanguageIdToLocaleName(1033), "en");  // the default-language table wins
+  EXPECT_EQ(LanguageIdToLocaleName(2057), "en-GB");
+  EXPECT_EQ(LanguageIdToLocaleName(9225), "en");
+  EXPECT_EQ(LanguageIdToLocaleName(1158), "??");
+  EXPECT_EQ(LanguageIdToLocaleName(12345), "??");
+
+  struct Case {
+    const char* text;
+    int id;
+  } cases[] = {{"en", 1033}, {"en-GB", 2057}, {"pt-BR", 1046}, {"xx", -1}, {"", -1},
+               {" en - GB ", 2057}, {"en-", 1033}, {"en-ZZ", 1033}, {"pt", 2070},
+               {"EN", -1}, {"-GB", -1}};
+  for (const auto& c : cases) EXPECT_EQ(LocaleNameToLanguageId(c.text), c.id) << c.text;
+
+  EXPECT_EQ(LanguageIdToName(99999), "Unknown [99999]");
+  EXPECT_EQ(LanguageIdToName(1031), "German - Germany");
+  EXPECT_EQ(DefaultLanguageName(1032), "el");
+  EXPECT_EQ(DefaultLanguageName(3073), "");
+  EXPECT_EQ(DefaultLanguageIdOfName("he"), 1037);
+  EXPECT_EQ(DefaultLanguageIdOfName(""), -1);
+  EXPECT_EQ(GlyphsLanguageName(3073), "ara");
+  EXPECT_EQ(GlyphsLanguageOfName("DEU"), 1031);
+  EXPECT_EQ(GlyphsLanguageOfName("xyz"), -1);
+  EXPECT_FALSE(AlwaysZero(65));
+}
+
+}  // namespace
+}  // namespace vc
