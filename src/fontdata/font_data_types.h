@@ -574,4 +574,57 @@ int GlyphsLanguageOfName(const std::string& aCode);
 // never skips.
 inline bool AlwaysZero(int /*aCodePoint*/) { return false; }
 
+// ---------------------------------------------------------------- naming and text helpers
+
+// Weight, width and style words.
+std::string WeightClassToName(int aWeightClass);
+int WeightNameToClass(const std::string& aWord);
+double WidthNameToPercent(const std::string& aWord);
+double WidthClassToPercent(int aWidthClass);
+int WidthPercentToWidthClass(double aPercent);
+int WeightClassToPanoseWeight(int aWeightClass);
+// Cuts a style word ("Bold Italic", "Bold" when aBold; then "Italic",
+// "Regular") off the end of the name. Without a match the style is
+// "Regular" and the family the whole name.
+void SplitStyleFromName(const std::string& aName, bool aBold, std::string& aFamily, std::string& aStyle);
+std::string MakeItalicStyleName(const std::string& aName);
+
+// Italic angle (degrees) and caret slope.
+double CaretSlopeToItalicAngle(double aRise, double aRun);
+void ItalicAngleToCaretSlope(double aAngle, int aLimit, int& aRise, int& aRun);
+// "p/q" with two integers: the angle -arctan(p/q).
+bool TryStrToItalicAngle(const std::string& aText, double& aAngle);
+// The fraction closest to x with numerator and denominator within the
+// limits (a Stern-Brocot search).
+void BestRationalApproximation(double x, int aMaxDenominator, int aMaxNumerator, int& aNumerator,
+                               int& aDenominator);
+
+// Font names and file kinds.
+std::string RemoveHyphens(const std::string& aText);
+std::string MakePostScriptName(const std::string& aFamily, const std::string& aStyle);
+// Every character outside ASCII becomes a question mark.
+std::string ForceAscii(const std::string& aText);
+std::string ValidPostScriptName(const std::string& aText);
+std::string LettersOnly(const std::string& aText);
+std::string CleanAsciiText(const std::string& aText);
+bool IsSupportedFontFile(const std::string& aPath);
+// 1 glif, 2 svg, 3 ai/pdf, 4 eps/ps, 5 iges/igs, else 0.
+int GetVectorFileKind(const std::string& aFileName);
+
+// Text utilities.
+std::string TitleCase(const std::string& aText);
+std::string ExtractFirstPart(std::string& aText, std::string_view aSeparator);
+inline std::string ExtractFirstPartEx(std::string& aText, std::string_view aSeparator) {
+  return ExtractFirstPart(aText, aSeparator);
+}
+bool SplitAtFirst(const std::string& aText, std::string_view aSeparator, std::string& aLeft,
+                  std::string& aRight);
+std::string TextBefore(const std::string& aText, std::string_view aSeparator);
+std::string RemovePrefix(const std::string& aText, std::string_view aPrefix);
+bool RemoveSuffix(std::string& aText, std::string_view aSuffix);
+std::string UnquoteString(const std::string& aText, char aQuote);
+bool TryStrToIntFirstWord(const std::string& aText, int& aValue);
+std::string EscapeAmpersands(const std::string& aText);
+std::string XmlEscape(const std::string& aText);
+
 }  // namespace vc
