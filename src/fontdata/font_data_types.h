@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "fontdata/font_data_types_geometry.h"
+
 namespace vc {
 
 // A set of members of the enumeration E: bit n stands for the member with
@@ -81,6 +83,7 @@ constexpr int Ord(E aMember) {
 }
 
 // ---------------------------------------------------------------- enumerations
+// (TWorkingPoint and TCornerKind are declared with the geometry types.)
 
 enum class TActiveForm : uint8_t {
   tafNone, tafFont, tafGlyph,
@@ -360,15 +363,6 @@ enum class TAlignAction : uint8_t {
 
 enum class TDistributeAction : uint8_t {
   daHorizontally, daVertically,
-};
-
-enum class TCornerKind : uint8_t {
-  ckLeftTop, ckTop, ckRightTop, ckLeft, ckMiddle, ckRight, ckLeftBottom, ckBottom, ckRightBottom,
-};
-
-enum class TWorkingPoint : uint8_t {
-  wpLeftTop, wpTop, wpRightTop, wpRight, wpRightBottom, wpBottom, wpLeftBottom, wpLeft, wpCenter,
-  wpNone, wpControlPoint,
 };
 
 enum class TCoverageKind : uint8_t {
