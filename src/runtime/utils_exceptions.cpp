@@ -20,14 +20,42 @@ std::string TObjectEx::GetClassName() const {
   return s;
 }
 
-int TObjectEx::GetLogTag() const {
-  static const int tag = RegLogTag("Default");
+namespace {
+
+std::atomic<TRegLogTagHook> gRegLogTagHook{nullptr};
+std::atomic<TLogCommandHook> gLogCommandHook{nullptr};
+
+}  // namespace
+
+void SetLogCollectorHooks(TRegLogTagHook aRegLogTag, TLogCommandHook aLogCommand) {
+  gRegLogTagHook.store(aRegLogTag);
+  gLogCommandHook.store(aLogCommand);
+}
+
+int TObjectEx::CachedLogTag(TLogTagCache& aCache, const std::string& aTagName) const {
+  if (aCache.fFilled.load(std::memory_order_acquire)) return aCache.fTag.load(std::memory_order_relaxed);
+  // Before a log collector exists there is nothing to number the tag, and a
+  // cached 0 would outlive the collector's arrival.
+  if (!gRegLogTagHook.load()) return RegLogTag(aTagName);
+  const int tag = RegLogTag(aTagName);
+  aCache.fTag.store(tag, std::memory_order_relaxed);
+  aCache.fFilled.store(true, std::memory_order_release);
   return tag;
 }
 
-int TObjectEx::RegLogTag(const std::string&) const { return 0; }
+int TObjectEx::GetLogTag() const {
+  static TLogTagCache defaultTag;
+  return CachedLogTag(defaultTag, "Default");
+}
 
-void TObjectEx::LogCommand(const std::string&, int) const {}
+int TObjectEx::RegLogTag(const std::string& aTagName) const {
+  TRegLogTagHook hook = gRegLogTagHook.load();
+  return hook ? hook(aTagName) : 0;
+}
+
+void TObjectEx::LogCommand(const std::string& aText, int aTag) const {
+  if (TLogCommandHook hook = gLogCommandHook.load()) hook(aText, aTag);
+}
 
 bool TObjectEx::Equals(const TObjectEx*) const {
   CheckCondition(false, "TObjectEx.Equals -> This is probably not what you are looking for!");

@@ -1,6 +1,8 @@
 #pragma once
 // Root of the exception hierarchy and of the model classes.
 
+#include <atomic>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -55,7 +57,12 @@ public:
   virtual std::string GetClassName() const;
 
   // Log hooks (slots 0 to 11).
+  // The class's log tag. The base form registers "Default" once and keeps
+  // the number for every class that does not override it; VC_LOG_TAG gives a
+  // class a tag of its own.
   virtual int GetLogTag() const;
+  // Registers a tag name with the log collector and returns its number (0
+  // while no log collector is installed, see SetLogCollectorHooks).
   virtual int RegLogTag(const std::string& aTagName) const;
   virtual void LogText(const std::string&) const {}
   virtual void LogInfo(const std::string&) const {}
@@ -66,6 +73,7 @@ public:
   void LogFatal(const std::string& aFormat, const TVarRecs& aArgs) const { LogFatalFmt(aFormat, aArgs); }
   virtual void LogWarning(const std::string&) const {}
   void LogWarning(const std::string& aFormat, const TVarRecs& aArgs) const { LogWarningFmt(aFormat, aArgs); }
+  // Hands text and tag to the log collector's command entry.
   virtual void LogCommand(const std::string& aText, int aTag) const;
   void LogDebug(const std::string&, const TVarRecs&) const {}
   void LogNotice(const std::string&, const TVarRecs&) const {}
@@ -79,9 +87,15 @@ public:
   void CheckValidInstance() const {}
 
   // Raises the class's exception class with the message (slot 14).
-  [[noreturn]] void RaiseError(const std::string& aError) const { ThrowException(aError); }
+  // (A virtual call is not known to end the function: the std::terminate
+  // after it is never reached.)
+  [[noreturn]] void RaiseError(const std::string& aError) const {
+    ThrowException(aError);
+    std::terminate();
+  }
   [[noreturn]] void RaiseError(const std::string& aFormat, const TVarRecs& aArgs) const {
     ThrowException(SafeFormat(aFormat, aArgs));
+    std::terminate();
   }
   // Class-level raising without an object: T's exception class.
   template <class T>
@@ -98,6 +112,15 @@ public:
   virtual std::string ToString() const;
 
 protected:
+  // Cache of one class's log tag: filled by the first read that reaches a
+  // log collector, never cleared. Two threads filling it at once register
+  // the same name and get the same number, so no lock is needed.
+  struct TLogTagCache {
+    std::atomic<bool> fFilled{false};
+    std::atomic<int> fTag{0};
+  };
+  int CachedLogTag(TLogTagCache& aCache, const std::string& aTagName) const;
+
   // Passes "ClassName.text" to LogError, then raises E with that text.
   template <class E>
   [[noreturn]] void RaiseClassError(const std::string& aText) const {
@@ -129,10 +152,39 @@ protected:                                                                      
                                                                                  \
 public:
 
+// Inside a class derived from TObjectEx: gives the class a log tag of its own,
+// registered under aTagName on the first read.
+#define VC_LOG_TAG(aTagName)                  \
+public:                                       \
+  int GetLogTag() const override {            \
+    static TLogTagCache cache;                \
+    return CachedLogTag(cache, aTagName);     \
+  }                                           \
+                                              \
+public:
+
+// Where the log collector plugs into the root class: RegLogTag and
+// LogCommand of every TObjectEx go to these functions once they are set.
+// Until then tags are 0 (and not cached) and commands go nowhere.
+using TRegLogTagHook = int (*)(const std::string& aTagName);
+using TLogCommandHook = void (*)(const std::string& aText, int aTag);
+void SetLogCollectorHooks(TRegLogTagHook aRegLogTag, TLogCommandHook aLogCommand);
+
+// Results of TIObjectExNonRef::QueryInterface.
+constexpr int32_t S_OK = 0;
+constexpr int32_t E_NOINTERFACE = static_cast<int32_t>(0x80004002u);
+
 // An object handed out through interfaces while its owner keeps it alive:
-// reference counting is switched off.
+// reference counting is switched off, so the interfaces never free it.
 class TIObjectExNonRef : public TObjectEx {
 public:
+  // The object as interface I (any base class of the object's class): S_OK,
+  // or E_NOINTERFACE with aObj null when the class does not implement it.
+  template <class I>
+  int32_t QueryInterface(I*& aObj) {
+    aObj = dynamic_cast<I*>(this);
+    return aObj ? S_OK : E_NOINTERFACE;
+  }
   int AddRef() const { return -1; }
   int Release() const { return -1; }
 };
