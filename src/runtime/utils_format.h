@@ -2,6 +2,7 @@
 // Delphi-style formatting ("%d", "%s", "%.2f", "%0:s", "%*d", ...) over a list
 // of typed arguments.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -65,5 +66,50 @@ std::string Format(const std::string& aFormat, const TVarRecs& aArgs);
 // "Format raised an EConvertError exception for <format> Message: <message>"
 // (or "Format raised an Exception for ..." for any other exception of ours).
 std::string SafeFormat(const std::string& aFormat, const TVarRecs& aArgs);
+
+// The platform this build targets, as error reports and the about box show
+// it: "x64" on x86-64.
+std::string CompiledPlatformName();
+
+// Byte counts as text -------------------------------------------------------
+
+// "1 byte", "%d bytes" below 1024, else whole KB, MB or GB (binary units); a
+// quotient within 1 % below its ceiling shows the ceiling.
+std::string BytesToSizeText(uint64_t aValue);
+// Whole kilobytes rounded up, thousands grouped: "1,234 KB"; "0 KB" for zero
+// and negative values.
+std::string BytesToKBText(int64_t aValue);
+// The count with a unit prefix of the scheme: 0 decimal (k, M, G, ...), 1
+// binary IEC (Ki, Mi, Gi, ...), 2 binary letters (K, M, G, ...). Below the
+// first prefix the whole count and a blank ("512 "); otherwise the quotient
+// with aDigits decimals, a blank and the prefix ("1.50 Ki"). The caller adds
+// the unit letter.
+std::string BytesToUnitText(uint64_t aValue, int aScheme, int aDigits);
+
+// Text utilities ------------------------------------------------------------
+
+// Whether aSubText occurs in aText; without aCaseSensitive, letters compare
+// without regard to case (Unicode simple case mapping of the user's locale).
+// An empty aSubText occurs nowhere.
+bool ContainsTextEx(const std::string& aText, const std::string& aSubText, bool aCaseSensitive);
+// Line breaks, tabs and other control characters (runs of them) become one
+// blank; leading and trailing blanks and control characters are trimmed;
+// runs of ordinary blanks stay.
+std::string NormalizeSpaces(const std::string& aText);
+
+// Byte order ----------------------------------------------------------------
+
+constexpr uint16_t SwapBytes16(uint16_t aValue) { return static_cast<uint16_t>((aValue << 8) | (aValue >> 8)); }
+constexpr uint32_t SwapBytes32(uint32_t aValue) {
+  return (aValue << 24) | ((aValue & 0xFF00u) << 8) | ((aValue >> 8) & 0xFF00u) | (aValue >> 24);
+}
+// The same on a value in memory (any alignment).
+void SwapInPlace16(void* aAddress);
+void SwapInPlace32(void* aAddress);
+// Swaps every 16-bit word (every 4-byte group) of a buffer in place. A byte
+// count that is not a multiple of 2 (of 4) raises Exception("Invalid swap
+// count") before anything changes.
+void SwapBuffer16(void* aAddress, size_t aByteCount);
+void SwapBuffer32(void* aAddress, size_t aByteCount);
 
 }  // namespace vc
