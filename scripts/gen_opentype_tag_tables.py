@@ -13,7 +13,7 @@ Identifier-style short names are derived from the readable names:
   * accents are removed (a letter becomes its base letter),
   * the text is split at every character that is not an ASCII letter or digit,
   * the first letter of every piece is upper-cased and the pieces are joined.
-Feature names drop a parenthesised part first; script and language names keep it in the
+Feature and script names drop a parenthesised part first; language names keep it in the
 short name, and language descriptions drop it.
 """
 
@@ -96,7 +96,9 @@ def gen_scripts():
     lines = [HEADER.format(src="opentype_scripts.txt"),
              f"constexpr TOpenTypeScriptDesc cScriptTable[{len(rows)}] = {{\n"]
     for tag, name, _, number in rows:
-        sn = short_name(name)
+        # The short name is what Unicode script names are matched against
+        # ("Tai_Tham" against "TaiTham"), so it leaves out the qualifier.
+        sn = short_name(drop_parenthesised(name))
         check_ascii_identifier(sn, f"opentype_scripts.txt:{number}")
         lines.append(f"    {{{cpp_string(name)}, {cpp_string(sn)}, {cpp_tag(tag)}}},\n")
     lines.append("};\n")

@@ -92,6 +92,11 @@ TEST(OpenTypeScriptTable, NamesAndShortNames) {
       {"lao", "Lao", "Lao"},
       {"hani", "CJK Ideographic", "CJKIdeographic"},
       {"sgnw", "Sign Writing", "SignWriting"},
+      // Qualifiers stay in the name but not in the short name, which Unicode
+      // script names are matched against.
+      {"lana", "Tai Tham (Lanna)", "TaiTham"},
+      {"lisu", "Lisu (Fraser)", "Lisu"},
+      {"medf", "Medefaidrin (Oberi Okaime, Oberi \u0186kaim\u025B)", "Medefaidrin"},
   };
   for (const auto& c : cases) {
     const auto* row = FindOpenTypeScript(MakeOTTag(c.tag));
