@@ -56,7 +56,10 @@ public:
   // The class name used in class errors ("TName.text").
   virtual std::string GetClassName() const;
 
-  // Log hooks (slots 0 to 11).
+  // Log hooks (slots 0 to 11). The text forms are virtual; each formatted
+  // form forwards to its own virtual ...Fmt member. A class that overrides a
+  // text form hides the formatted one of the same name: add
+  // `using TObjectEx::LogInfo;` (etc.) to keep both callable.
   // The class's log tag. The base form registers "Default" once and keeps
   // the number for every class that does not override it; VC_LOG_TAG gives a
   // class a tag of its own.
