@@ -1,0 +1,645 @@
+#include "geometry/intersecting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "geometry/true_type_point.h"
+
+namespace vc {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+TDoubleRect NormalizedRect(const TDoubleRect& r) {
+  return DoubleRect(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+                    std::max(r.Top, r.Bottom));
+}
+
+// Equality within Delphi's default tolerance for doubles (1e-12 relative to the
+// smaller magnitude, at least 1e-12).
+bool SameValueDefault(double a, double b) {
+  const double eps = std::max(std::min(std::fabs(a), std::fabs(b)) * 1e-12, 1e-12);
+  if (a > b) return a - b <= eps;
+  return b - a <= eps;
+}
+
+double Dot(const TCoordinatePoint& a, const TCoordinatePoint& b) { return a.X * b.X + a.Y * b.Y; }
+
+// Newton steps on the full cubic, kept only while they bring the value closer to 0.
+double PolishCubicRoot(double a, double b, double c, double d, double t) {
+  auto f = [&](double x) { return ((a * x + b) * x + c) * x + d; };
+  double ft = f(t);
+  for (int i = 0; i < 16 && ft != 0; ++i) {
+    const double df = (3 * a * t + 2 * b) * t + c;
+    if (df == 0 || !std::isfinite(df)) break;
+    const double next = t - ft / df;
+    const double fnext = f(next);
+    if (!(std::fabs(fnext) < std::fabs(ft))) break;
+    t = next;
+    ft = fnext;
+  }
+  return t;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Comparisons
+
+bool TIntersecting::SameValueEx(double aValue1, double aValue2) { return std::fabs(aValue1 - aValue2) <= 0.001; }
+
+bool TIntersecting::SameRoundedValue(double aValue1, double aValue2) {
+  return RoundToInt(aValue1) == RoundToInt(aValue2);
+}
+
+bool TIntersecting::SamePoint(const TCoordinatePoint& aPoint1, const TCoordinatePoint& aPoint2, double aMargin) {
+  return std::fabs(aPoint1.X - aPoint2.X) < aMargin && std::fabs(aPoint1.Y - aPoint2.Y) < aMargin;
+}
+
+bool TIntersecting::SamePointEx(const TCoordinatePoint& aPoint1, const TCoordinatePoint& aPoint2) {
+  return SamePoint(aPoint1, aPoint2, 0.001);
+}
+
+bool TIntersecting::SamePointIntersecting(const TCoordinatePoint& aPoint1, const TCoordinatePoint& aPoint2) {
+  return aPoint1.IsEqual(aPoint2);
+}
+
+bool TIntersecting::SameRoundedPoint(const TCoordinatePoint& aPoint1, const TCoordinatePoint& aPoint2) {
+  return RoundToInt(aPoint1.X) == RoundToInt(aPoint2.X) && RoundToInt(aPoint1.Y) == RoundToInt(aPoint2.Y);
+}
+
+bool TIntersecting::SameAngle(double aDeg1, double aDeg2) {
+  if (aDeg1 < -179 && aDeg2 > 179) aDeg1 += 360;
+  if (aDeg2 < -179 && aDeg1 > 179) aDeg2 += 360;
+  return std::fabs(aDeg1 - aDeg2) <= 0.001;
+}
+
+bool TIntersecting::IsShortLine(const TLineDouble& aLine) {
+  const double dx = aLine[1].X - aLine[0].X;
+  const double dy = aLine[1].Y - aLine[0].Y;
+  return dx * dx + dy * dy < 0.01;
+}
+
+bool TIntersecting::Flat(const TBezierQuadratic& TheBezier, double aTDiff) {
+  if (aTDiff > 0.01) return false;
+  return DistancePointToLineEx(TheBezier.PointB, TLineDouble{TheBezier.PointA, TheBezier.PointC}) < 1e-4;
+}
+
+bool TIntersecting::FlatCubic(const TBezierCubic& TheBezierCubic, double aTDiff) {
+  const TCoordinatePoint& p0 = TheBezierCubic.PointA;
+  const TCoordinatePoint& p1 = TheBezierCubic.PointB;
+  const TCoordinatePoint& p2 = TheBezierCubic.PointC;
+  const TCoordinatePoint& p3 = TheBezierCubic.PointD;
+  if (aTDiff > 0.01) return false;
+  if (DistanceBetweenPoints(p0, p1) + DistanceBetweenPoints(p1, p2) + DistanceBetweenPoints(p2, p3) < 0.01)
+    return true;
+  if (aTDiff > 1e-4) return false;
+  return std::fabs(p0.X + p2.X - 2 * p1.X) + std::fabs(p1.X + p3.X - 2 * p2.X) + std::fabs(p0.Y + p2.Y - 2 * p1.Y) +
+             std::fabs(p1.Y + p3.Y - 2 * p2.Y) <
+         0.05;
+}
+
+bool TIntersecting::ValueBetween(double aValue, double aMin, double aMax, bool aIncludeMinMax) {
+  if (aIncludeMinMax)
+    return (aValue > aMin || SameValueDefault(aValue, aMin)) && (aValue < aMax || SameValueDefault(aValue, aMax));
+  return aValue > aMin && !SameValueDefault(aValue, aMin) && aValue < aMax && !SameValueDefault(aValue, aMax);
+}
+
+// ---------------------------------------------------------------------------
+// Distances
+
+double TIntersecting::DistanceBetweenPoints(const TCoordinatePoint& aPoint1, const TCoordinatePoint& aPoint2) {
+  const double dx = aPoint2.X - aPoint1.X;
+  const double dy = aPoint2.Y - aPoint1.Y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+double TIntersecting::DistanceBetweenPoints(const TPoint& aPoint1, const TPoint& aPoint2) {
+  // The differences in 64 bits, the squares as doubles: the squared distance
+  // of two 32-bit points overflows 32-bit (and at the extremes 64-bit) integers.
+  const auto dx = static_cast<double>(static_cast<int64_t>(aPoint2.X) - aPoint1.X);
+  const auto dy = static_cast<double>(static_cast<int64_t>(aPoint2.Y) - aPoint1.Y);
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+double TIntersecting::DistancePointToLine(const TCoordinatePoint& aLinePoint, double aLineAngle,
+                                          const TCoordinatePoint& aPoint) {
+  return DistanceBetweenPoints(aPoint, ClosestPointOnLine(aLinePoint, aLineAngle, aPoint));
+}
+
+double TIntersecting::DistancePointToLine(const TCoordinatePoint& ThePoint, const TLineDouble& TheLine) {
+  double slope = 0;
+  double intercept = 0;
+  bool vertical = false;
+  LineSlopeIntercept(TheLine, slope, intercept, vertical);
+  if (vertical) return std::fabs(ThePoint.X - TheLine[0].X);
+  return std::fabs(slope * ThePoint.X - ThePoint.Y + intercept) / std::sqrt(slope * slope + 1);
+}
+
+double TIntersecting::DistancePointToSegment(const TCoordinatePoint& aPoint, const TLineDouble& aLine, double& aT) {
+  const TCoordinatePoint& a = aLine[0];
+  const TCoordinatePoint& b = aLine[1];
+  const double dx = b.X - a.X;
+  const double dy = b.Y - a.Y;
+  if (SameValueE7(dx, 0) && SameValueE7(dy, 0)) {
+    aT = 0;
+    return std::hypot(a.X - aPoint.X, a.Y - aPoint.Y);
+  }
+  const double g = (dx * (aPoint.X - a.X) + dy * (aPoint.Y - a.Y)) / (dx * dx + dy * dy);
+  aT = g;
+  if (g <= 0) return DistanceBetweenPoints(aPoint, a);
+  if (g >= 1) return DistanceBetweenPoints(aPoint, b);
+  return DistanceBetweenPoints(aPoint, CoordinatePoint(a.X + g * dx, a.Y + g * dy));
+}
+
+double TIntersecting::DistancePointToLineEx(const TCoordinatePoint& aPoint, const TLineDouble& aLine) {
+  double t = 0;
+  return DistancePointToSegment(aPoint, aLine, t);
+}
+
+double TIntersecting::LineLength(const TLineDouble& TheLine) { return DistanceBetweenPoints(TheLine[0], TheLine[1]); }
+
+double TIntersecting::MaxHorVerDistanceBetweenPoints(const TCoordinatePoint& aPoint1,
+                                                     const TCoordinatePoint& aPoint2) {
+  return std::max(std::fabs(aPoint2.X - aPoint1.X), std::fabs(aPoint2.Y - aPoint1.Y));
+}
+
+// ---------------------------------------------------------------------------
+// Points
+
+TCoordinatePoint TIntersecting::PointBetween(const TCoordinatePoint& aPoint1, const TCoordinatePoint& aPoint2) {
+  return CoordinatePoint((aPoint1.X + aPoint2.X) / 2, (aPoint1.Y + aPoint2.Y) / 2);
+}
+
+TCoordinatePoint TIntersecting::PointBetweenEx(const TCoordinatePoint& aPoint1, const TCoordinatePoint& aPoint2,
+                                               double aT) {
+  return CoordinatePoint((1 - aT) * aPoint1.X + aT * aPoint2.X, (1 - aT) * aPoint1.Y + aT * aPoint2.Y);
+}
+
+TCoordinatePoint TIntersecting::PointExtended(const TCoordinatePoint& aPoint1, const TCoordinatePoint& aPoint2) {
+  return CoordinatePoint(2 * aPoint2.X - aPoint1.X, 2 * aPoint2.Y - aPoint1.Y);
+}
+
+TCoordinatePoint TIntersecting::RoundPoint(const TCoordinatePoint& aPoint) {
+  return CoordinatePoint(static_cast<double>(RoundToInt(aPoint.X)), static_cast<double>(RoundToInt(aPoint.Y)));
+}
+
+TCoordinatePoint TIntersecting::ClosestPointOnLine(const TCoordinatePoint& aLinePoint, double aLineAngle,
+                                                   const TCoordinatePoint& aPoint) {
+  const double a = aLineAngle * kPi / 180;
+  const double c = std::cos(a);
+  const double s = std::sin(a);
+  const TLineDouble line{aLinePoint, CoordinatePoint(aLinePoint.X + c, aLinePoint.Y + s)};
+  const TLineDouble perpendicular{aPoint, CoordinatePoint(aPoint.X - s, aPoint.Y + c)};
+  TCoordinatePoint foot;
+  if (!IntersectingFullLines(line, perpendicular, foot)) return aPoint;
+  return foot;
+}
+
+TCoordinatePoint TIntersecting::ClosestPointOnLine(const TDoubleRect& aLine, const TCoordinatePoint& aPoint) {
+  const TLineDouble line{CoordinatePoint(aLine.Left, aLine.Top), CoordinatePoint(aLine.Right, aLine.Bottom)};
+  const TLineDouble perpendicular{
+      aPoint, CoordinatePoint(aPoint.X + (aLine.Bottom - aLine.Top), aPoint.Y + (aLine.Left - aLine.Right))};
+  TCoordinatePoint foot;
+  bool sameLine = false;
+  if (!IntersectingFullLines(line, perpendicular, foot, sameLine) || sameLine) return aPoint;
+  return foot;
+}
+
+// ---------------------------------------------------------------------------
+// Boxes and clipping
+
+TDoubleRect TIntersecting::BezierGlyfBoundingBox(const TBezierQuadratic& TheBezier) {
+  const TCoordinatePoint& a = TheBezier.PointA;
+  const TCoordinatePoint& b = TheBezier.PointB;
+  const TCoordinatePoint& c = TheBezier.PointC;
+  return DoubleRect(std::min({a.X, b.X, c.X}), std::min({a.Y, b.Y, c.Y}), std::max({a.X, b.X, c.X}),
+                    std::max({a.Y, b.Y, c.Y}));
+}
+
+TDoubleRect TIntersecting::BezierCubicGlyfBoundingBox(const TBezierCubic& TheBezier) {
+  const TCoordinatePoint& a = TheBezier.PointA;
+  const TCoordinatePoint& b = TheBezier.PointB;
+  const TCoordinatePoint& c = TheBezier.PointC;
+  const TCoordinatePoint& d = TheBezier.PointD;
+  return DoubleRect(std::min({a.X, b.X, c.X, d.X}), std::min({a.Y, b.Y, c.Y, d.Y}),
+                    std::max({a.X, b.X, c.X, d.X}), std::max({a.Y, b.Y, c.Y, d.Y}));
+}
+
+TDoubleRect TIntersecting::BoundingBoxAddMargin(const TDoubleRect& aRect, double aMargin) {
+  return DoubleRect(aRect.Left - aMargin, aRect.Top - aMargin, aRect.Right + aMargin, aRect.Bottom + aMargin);
+}
+
+TCoordinatePoint TIntersecting::ForcePointInBoundingBox(const TDoubleRect& aBB, const TCoordinatePoint& aPoint) {
+  return CoordinatePoint(std::min(aBB.Right, std::max(aBB.Left, aPoint.X)),
+                         std::min(aBB.Bottom, std::max(aBB.Top, aPoint.Y)));
+}
+
+TDoubleRect TIntersecting::MakeBoundingBox(const TCoordinatePoint& aPoint1, const TCoordinatePoint& aPoint2) {
+  return DoubleRect(std::min(aPoint1.X, aPoint2.X), std::min(aPoint1.Y, aPoint2.Y), std::max(aPoint1.X, aPoint2.X),
+                    std::max(aPoint1.Y, aPoint2.Y));
+}
+
+TDoubleRect TIntersecting::MakeBoundingBoxFromSinglePoint(const TCoordinatePoint& aPoint) { return PointRect(aPoint); }
+
+TDoubleRect TIntersecting::MakeBoundingBoxFromQuadratic(const TBezierQuadratic& aBezier) {
+  TDoubleRect box = MakeBoundingBox(aBezier.PointA, aBezier.PointC);
+  if (PointInRect(box, aBezier.PointB)) return box;
+  TExtremes extremes;
+  CalcExtremesQuadratic(extremes, aBezier);
+  for (double t : extremes) box = MergeBoundingBoxAndPoint(box, QuadraticBezierPoint(aBezier, t));
+  return box;
+}
+
+TDoubleRect TIntersecting::MakeBoundingBoxFromCubic(const TCoordinatePoint& aPoint1, const TCoordinatePoint& aPoint2,
+                                                    const TCoordinatePoint& aPoint3,
+                                                    const TCoordinatePoint& aPoint4) {
+  TDoubleRect box = MakeBoundingBox(aPoint1, aPoint4);
+  if (PointInRect(box, aPoint2) && PointInRect(box, aPoint3)) return box;
+  TExtremes extremes;
+  CalcExtremesCubic(extremes, aPoint1, aPoint2, aPoint3, aPoint4);
+  for (double t : extremes)
+    box = MergeBoundingBoxAndPoint(box, CubicBezierPoint(aPoint1, aPoint2, aPoint3, aPoint4, t));
+  return box;
+}
+
+TDoubleRect TIntersecting::MakeBoundingBoxFromCubic(const TBezierCubic& aBezier) {
+  return MakeBoundingBoxFromCubic(aBezier.PointA, aBezier.PointB, aBezier.PointC, aBezier.PointD);
+}
+
+TDoubleRect TIntersecting::MergeBoundingBoxes(const TDoubleRect& aBB1, const TDoubleRect& aBB2) {
+  return UnionRect(aBB1, aBB2);
+}
+
+TDoubleRect TIntersecting::MergeBoundingBoxAndPoint(const TDoubleRect& aBB, const TCoordinatePoint& aPoint) {
+  return UnionRectPoint(aBB, aPoint);
+}
+
+bool TIntersecting::PointInRect(const TDoubleRect& TheRect, const TCoordinatePoint& ThePoint) {
+  return TheRect.Left <= ThePoint.X && ThePoint.X <= TheRect.Right && TheRect.Top <= ThePoint.Y &&
+         ThePoint.Y <= TheRect.Bottom;
+}
+
+bool TIntersecting::PointInRectMargin(const TDoubleRect& TheRect, const TCoordinatePoint& ThePoint, double Margin) {
+  return PointInRect(BoundingBoxAddMargin(NormalizedRect(TheRect), Margin), ThePoint);
+}
+
+bool TIntersecting::PointOnBoundingRect(const TDoubleRect& TheRect, const TCoordinatePoint& ThePoint,
+                                        double aMargin) {
+  return std::fabs(TheRect.Left - ThePoint.X) <= aMargin || std::fabs(TheRect.Right - ThePoint.X) <= aMargin ||
+         std::fabs(TheRect.Top - ThePoint.Y) <= aMargin || std::fabs(TheRect.Bottom - ThePoint.Y) <= aMargin;
+}
+
+bool TIntersecting::OverlappingBoundingBoxesReal(const TDoubleRect& aBB1, const TDoubleRect& aBB2) {
+  if (aBB1.Left < aBB2.Left && aBB1.Right < aBB2.Left) return false;
+  if (aBB1.Left > aBB2.Right && aBB1.Right > aBB2.Right) return false;
+  if (aBB1.Top < aBB2.Top && aBB1.Bottom < aBB2.Top) return false;
+  if (aBB1.Top > aBB2.Bottom && aBB1.Bottom > aBB2.Bottom) return false;
+  return true;
+}
+
+namespace {
+// False when the box lies wholly on one side of both line end points.
+bool BoxMeetsLineBox(const TDoubleRect& box, const TLineDouble& line) {
+  const TCoordinatePoint& p = line[0];
+  const TCoordinatePoint& q = line[1];
+  if (p.X < box.Left && q.X < box.Left) return false;
+  if (p.X > box.Right && q.X > box.Right) return false;
+  if (p.Y < box.Top && q.Y < box.Top) return false;
+  if (p.Y > box.Bottom && q.Y > box.Bottom) return false;
+  return true;
+}
+}  // namespace
+
+bool TIntersecting::OverlappingBoundingBoxAndLine(const TBezierQuadratic& TheBezier,
+                                                  const TLineDouble& TheLineDouble) {
+  return BoxMeetsLineBox(BoundingBoxAddMargin(BezierGlyfBoundingBox(TheBezier), 1e-5), TheLineDouble);
+}
+
+bool TIntersecting::OverlappingBoundingBoxBezierCubicAndLine(const TBezierCubic& TheBezier,
+                                                             const TLineDouble& TheLineDouble) {
+  return BoxMeetsLineBox(BoundingBoxAddMargin(BezierCubicGlyfBoundingBox(TheBezier), 0.001), TheLineDouble);
+}
+
+bool TIntersecting::SegmentInRect(const TLineDouble& aLine, const TDoubleRect& aRect, TLineDouble& aSegment) {
+  const TCoordinatePoint lt = CoordinatePoint(aRect.Left, aRect.Top);
+  const TCoordinatePoint lb = CoordinatePoint(aRect.Left, aRect.Bottom);
+  const TCoordinatePoint rt = CoordinatePoint(aRect.Right, aRect.Top);
+  const TCoordinatePoint rb = CoordinatePoint(aRect.Right, aRect.Bottom);
+  const TLineDouble edges[4] = {{lt, lb}, {rt, rb}, {lt, rt}, {lb, rb}};
+  int found = 0;
+  for (const TLineDouble& edge : edges) {
+    TCoordinatePoint cross;
+    if (!IntersectingFullLines(aLine, edge, cross)) continue;
+    aSegment[found++] = cross;
+    if (found == 2) return true;
+  }
+  return false;
+}
+
+TLineDouble TIntersecting::GetDiagonalGuidelineSegment(const TDoubleRect& vRect, const TLineDouble& TheLineD) {
+  const double dx = TheLineD[1].X - TheLineD[0].X;
+  const double dy = TheLineD[1].Y - TheLineD[0].Y;
+  if (std::fabs(dx) <= 1e-8)
+    return TLineDouble{CoordinatePoint(TheLineD[0].X, vRect.Bottom), CoordinatePoint(TheLineD[0].X, vRect.Top)};
+  const double slope = dy / dx;
+  TLineDouble first, second;
+  if (std::fabs(slope) <= 1) {
+    first = {CoordinatePoint(vRect.Left, vRect.Bottom), CoordinatePoint(vRect.Left, vRect.Top)};
+    second = {CoordinatePoint(vRect.Right, vRect.Bottom), CoordinatePoint(vRect.Right, vRect.Top)};
+  } else {
+    first = {CoordinatePoint(vRect.Left, vRect.Bottom), CoordinatePoint(vRect.Right, vRect.Bottom)};
+    second = {CoordinatePoint(vRect.Left, vRect.Top), CoordinatePoint(vRect.Right, vRect.Top)};
+  }
+  TLineDouble result{};
+  // A visible area without width or height has no crossing: the zero segment.
+  if (!IntersectingFullLines(TheLineD, first, result[0]) || !IntersectingFullLines(TheLineD, second, result[1]))
+    return TLineDouble{};
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// Extremes, subdivision and curve tests
+
+void TIntersecting::CalcExtremesQuadratic(TExtremes& vExtremes, const TBezierQuadratic& aBezier) {
+  auto axis = [&](double p0, double p1, double p2) {
+    if (SameValueE4(p1, p0) && SameValueE4(p2, p0)) return;
+    const double d = p0 - 2 * p1 + p2;
+    if (std::fabs(d) <= 1e-12) return;
+    const double t = (p0 - p1) / d;
+    if (ValueBetween(t, 0, 1, false)) vExtremes.push_back(t);
+  };
+  axis(aBezier.PointA.X, aBezier.PointB.X, aBezier.PointC.X);
+  axis(aBezier.PointA.Y, aBezier.PointB.Y, aBezier.PointC.Y);
+  std::sort(vExtremes.begin(), vExtremes.end());
+}
+
+void TIntersecting::CalcExtremesCubic(TExtremes& vExtremes, const TCoordinatePoint& aPoint1,
+                                      const TCoordinatePoint& aPoint2, const TCoordinatePoint& aPoint3,
+                                      const TCoordinatePoint& aPoint4) {
+  auto axis = [&](double p0, double p1, double p2, double p3) {
+    if (std::fabs(p1 - p0) <= 0.01 && std::fabs(p2 - p0) <= 0.01 && std::fabs(p3 - p0) <= 0.01) return;
+    const double a = 3 * (3 * p1 - p0 - 3 * p2 + p3);
+    const double b = 6 * (p0 - 2 * p1 + p2);
+    const double c = 3 * (p1 - p0);
+    TSolutions roots;
+    SolveQuadraticEquation(a, b, c, roots);
+    for (double t : roots)
+      if (ValueBetween(t, 0, 1, false)) vExtremes.push_back(t);
+  };
+  axis(aPoint1.X, aPoint2.X, aPoint3.X, aPoint4.X);
+  axis(aPoint1.Y, aPoint2.Y, aPoint3.Y, aPoint4.Y);
+  std::sort(vExtremes.begin(), vExtremes.end());
+}
+
+void TIntersecting::SubDivideBezier(const TBezierQuadratic& TheBezier, TBezierQuadratic& TheBezierLeft,
+                                    TBezierQuadratic& TheBezierRight) {
+  const TCoordinatePoint ab = PointBetween(TheBezier.PointA, TheBezier.PointB);
+  const TCoordinatePoint bc = PointBetween(TheBezier.PointB, TheBezier.PointC);
+  const TCoordinatePoint abc = PointBetween(ab, bc);
+  const TBezierQuadratic src = TheBezier;  // the outputs may alias the input
+  TheBezierLeft = TBezierQuadratic{src.PointA, ab, abc};
+  TheBezierRight = TBezierQuadratic{abc, bc, src.PointC};
+}
+
+void TIntersecting::SubDivideBezierCubic(const TBezierCubic& TheBezier, TBezierCubic& TheBezierLeft,
+                                         TBezierCubic& TheBezierRight) {
+  const TBezierCubic src = TheBezier;
+  const TCoordinatePoint ab = PointBetween(src.PointA, src.PointB);
+  const TCoordinatePoint bc = PointBetween(src.PointB, src.PointC);
+  const TCoordinatePoint cd = PointBetween(src.PointC, src.PointD);
+  const TCoordinatePoint abc = PointBetween(ab, bc);
+  const TCoordinatePoint bcd = PointBetween(bc, cd);
+  const TCoordinatePoint abcd = PointBetween(abc, bcd);
+  TheBezierLeft = TBezierCubic{src.PointA, ab, abc, abcd};
+  TheBezierRight = TBezierCubic{abcd, bcd, cd, src.PointD};
+}
+
+bool TIntersecting::IsDegenerateCubic(const TBezierCubic& aBezier) {
+  const TCoordinatePoint& a = aBezier.PointA;
+  const TCoordinatePoint& d = aBezier.PointD;
+  return (SamePointEx(aBezier.PointB, a) || SamePointEx(aBezier.PointB, d)) &&
+         (SamePointEx(aBezier.PointC, a) || SamePointEx(aBezier.PointC, d));
+}
+
+bool TIntersecting::IsDegenerateCubicRightHalf(const std::array<TCoordinatePoint, 7>& aSplit) {
+  return IsDegenerateCubic(TBezierCubic{aSplit[3], aSplit[4], aSplit[5], aSplit[6]});
+}
+
+bool TIntersecting::IsDegenerateQuadratic(const TBezierQuadratic& aBezier) {
+  return SamePointEx(aBezier.PointB, aBezier.PointA) || SamePointEx(aBezier.PointB, aBezier.PointC);
+}
+
+bool TIntersecting::IsDegenerateQuadraticRightHalf(const std::array<TCoordinatePoint, 5>& aSplit) {
+  return IsDegenerateQuadratic(TBezierQuadratic{aSplit[2], aSplit[3], aSplit[4]});
+}
+
+bool TIntersecting::IsLocalTopOrBottomLL(const TDoubleRect& aLine1, const TDoubleRect& aLine2,
+                                         const TCoordinatePoint& aCrossPoint) {
+  if (!SameValueE7(aLine1.Right, aCrossPoint.X) || !SameValueE7(aLine1.Bottom, aCrossPoint.Y)) return false;
+  return (aLine1.Top - aLine1.Bottom) * (aLine2.Top - aLine2.Bottom) < 0;
+}
+
+bool TIntersecting::IsInflection(const TCoordinatePoint& P1, const TCoordinatePoint& P2, const TCoordinatePoint& P3,
+                                 const TCoordinatePoint& P4, const TCoordinatePoint& P5) {
+  const TCoordinatePoint m1 = QuadraticBezierPoint(P1, P2, P3, 0.5);
+  const TCoordinatePoint m2 = QuadraticBezierPoint(P3, P4, P5, 0.5);
+  const double a = TurnAngle(P1, m1, P3);
+  const double b = TurnAngle(P3, m2, P5);
+  return std::fabs(a) > 0.1 && std::fabs(b) > 0.1 && a * b < 0;
+}
+
+bool TIntersecting::IsRedundantOnBetweenOffs(const TTrueTypePoint& aPoint1, const TTrueTypePoint& aPoint2,
+                                             const TTrueTypePoint& aPoint3, const TTrueTypePoint& aPoint4,
+                                             const TTrueTypePoint& aPoint5) {
+  if (aPoint2.OnCurve || !aPoint3.OnCurve || aPoint4.OnCurve) return false;
+  const TCoordinatePoint& p1 = aPoint1.Coordinate;
+  const TCoordinatePoint& p2 = aPoint2.Coordinate;
+  const TCoordinatePoint& p3 = aPoint3.Coordinate;
+  const TCoordinatePoint& p4 = aPoint4.Coordinate;
+  const TCoordinatePoint& p5 = aPoint5.Coordinate;
+  // A point on the border of the box of its neighbours is an extreme and stays.
+  if (PointOnBoundingRect(BoundsOfFourPoints(p1, p2, p4, p5), p3, 0.1)) return false;
+  if (!(DistancePointToLine(p3, TLineDouble{p2, p4}) < 1)) return false;
+  const TCoordinatePoint m = PointBetween(p2, p4);
+  const TCoordinatePoint s1 = aPoint1.OnCurve ? p1 : PointBetween(p1, p2);
+  if (!(DistanceBetweenPoints(QuadraticBezierPoint(s1, p2, p3, 0.5), QuadraticBezierPoint(s1, p2, m, 0.5)) < 0.5))
+    return false;
+  const TCoordinatePoint s2 = aPoint5.OnCurve ? p5 : PointBetween(p4, p5);
+  return DistanceBetweenPoints(QuadraticBezierPoint(s2, p4, p3, 0.5), QuadraticBezierPoint(s2, p4, m, 0.5)) < 0.5;
+}
+
+bool TIntersecting::TouchingCrossAreas(const TCrossArea& aArea1, const TCrossArea& aArea2) {
+  const double a1 = PointAngle(aArea1.Point2, aArea1.Point1);
+  const double b1 = PointAngle(aArea1.Point2, aArea1.Point3);
+  const double a2 = PointAngle(aArea2.Point2, aArea2.Point1);
+  const double b2 = PointAngle(aArea2.Point2, aArea2.Point3);
+  if (SameAngle(a1, a2) || SameAngle(a1, b2) || SameAngle(b1, a2) || SameAngle(b1, b2)) return false;
+  const double lo = std::min(a1, b1);
+  const double hi = std::max(a1, b1);
+  const bool inA = lo <= a2 && a2 <= hi;
+  const bool inB = lo <= b2 && b2 <= hi;
+  return inA == inB;
+}
+
+// ---------------------------------------------------------------------------
+// Cubic root finder
+
+bool TIntersecting::SolveCubicEquation(double a, double b, double c, double d, TSolutions& aSolutions) {
+  aSolutions.clear();
+  if (std::fabs(a) > 1e-4) {
+    const double m = b / a;
+    const double n = c / a;
+    const double o = d / a;
+    const double p = n - m * m / 3;
+    const double q = m * (2 * m * m - 9 * n) / 27 + o;
+    const double D = q * q + 4 * p * p * p / 27;
+    const double shift = -m / 3;
+    if (SameValueE7(D, 0)) {
+      const double h = SameValueE7(q, 0) ? 0 : std::cbrt(-q / 2);
+      aSolutions.push_back(2 * h + shift);
+      aSolutions.push_back(shift - h);
+    } else if (D > 0) {
+      const double s = std::sqrt(D);
+      const double argU = (s - q) / 2;
+      const double argV = (-q - s) / 2;
+      const double u = SameValueE7(argU, 0) ? 0 : std::cbrt(argU);
+      const double v = SameValueE7(argV, 0) ? 0 : std::cbrt(argV);
+      aSolutions.push_back(u + v + shift);
+    } else {
+      const double r = 2 * std::sqrt(-p / 3);
+      // Rounding can push the cosine a hair outside [-1, 1].
+      const double cosArg = std::clamp(-std::sqrt(-27 / (p * p * p)) * q / 2, -1.0, 1.0);
+      const double phi = std::acos(cosArg) / 3;
+      aSolutions.push_back(r * std::cos(phi) + shift);
+      aSolutions.push_back(r * std::cos(phi + 2.0943951023931953) + shift);
+      aSolutions.push_back(r * std::cos(phi + 4.1887902047863905) + shift);
+    }
+  } else {
+    // The cubic term is negligible: solve b t^2 + c t + d = 0 (a true
+    // quadratic for either sign of b), then polish on the full cubic.
+    if (std::fabs(b) <= 1e-7) {
+      if (!SameValueE7(c, 0)) aSolutions.push_back(-d / c);
+    } else {
+      const double delta = c * c - 4 * b * d;
+      if (SameValueE7(delta, 0)) {
+        aSolutions.push_back(-c / (2 * b));
+      } else if (delta > 0) {
+        const double s = std::sqrt(delta);
+        aSolutions.push_back((-c - s) / (2 * b));
+        aSolutions.push_back((-c + s) / (2 * b));
+      }
+    }
+    if (a != 0)
+      for (double& t : aSolutions) t = PolishCubicRoot(a, b, c, d, t);
+  }
+  return !aSolutions.empty();
+}
+
+// ---------------------------------------------------------------------------
+// Nearest points
+
+TNearestPointOnLineResult TIntersecting::FindNearestPointOnLine(
+    const TLineDouble& TheLineDouble, const TCoordinatePoint& aPoint, double aMargin,
+    const TNearestPointOnLineResult& aNearestPointOnLineResult) {
+  TNearestPointOnLineResult result = aNearestPointOnLineResult;
+  const TCoordinatePoint& p1 = TheLineDouble[0];
+  const TCoordinatePoint& p2 = TheLineDouble[1];
+  const TLineDouble perpendicular{aPoint, CoordinatePoint(aPoint.X + (p1.Y - p2.Y), aPoint.Y + (p2.X - p1.X))};
+  TCoordinatePoint foot;
+  bool sameLine = false;
+  // A line without direction has no perpendicular foot (the solver would
+  // report it as one line with its own perpendicular).
+  if (!IntersectingFullLines(TheLineDouble, perpendicular, foot, sameLine) || sameLine) return result;
+  if (aMargin >= 0 && !PointInRectMargin(MakeBoundingBox(p1, p2), aPoint, aMargin)) return result;
+  const double d = DistanceBetweenPoints(aPoint, foot);
+  if (aMargin >= d || aMargin < 0) {
+    result.Found = true;
+    result.PointOnCurve = foot;
+    result.Distance = d;
+  }
+  return result;
+}
+
+TNearestPointOnBezierQuadraticResult TIntersecting::FindNearestPointOnBezierMargin(
+    const TBezierQuadratic& TheBezier, const TCoordinatePoint& aPoint, double /*TStart*/, double /*TEnd*/,
+    double aMargin, const TNearestPointOnBezierQuadraticResult& aNearestPointOnBezierQuadraticResult) {
+  TNearestPointOnBezierQuadraticResult result = aNearestPointOnBezierQuadraticResult;
+  result.Distance = 9999;
+  auto offer = [&](const TCoordinatePoint& pt, double t, double dist) {
+    if (dist <= aMargin && dist < result.Distance) {
+      result.Found = true;
+      result.PointOnCurve = pt;
+      result.TPossible = t;
+      result.Distance = dist;
+    }
+  };
+  const TCoordinatePoint& A = TheBezier.PointA;
+  const TCoordinatePoint& B = TheBezier.PointB;
+  const TCoordinatePoint& C = TheBezier.PointC;
+  const TLineDouble chord{A, C};
+  const TNearestPointOnLineResult control = FindNearestPointOnLine(chord, B, 0.5, TNearestPointOnLineResult{});
+  if (control.Found) {
+    const TNearestPointOnLineResult onChord = FindNearestPointOnLine(chord, aPoint, aMargin, TNearestPointOnLineResult{});
+    if (onChord.Found) offer(onChord.PointOnCurve, 0.5, onChord.Distance);
+    return result;
+  }
+  const TCoordinatePoint d = CoordinatePoint(B.X - A.X, B.Y - A.Y);
+  const TCoordinatePoint b = CoordinatePoint(A.X - 2 * B.X + C.X, A.Y - 2 * B.Y + C.Y);
+  const TCoordinatePoint w = CoordinatePoint(A.X - aPoint.X, A.Y - aPoint.Y);
+  TSolutions roots;
+  SolveCubicEquation(Dot(b, b), 3 * Dot(d, b), 2 * Dot(d, d) + Dot(w, b), Dot(w, d), roots);
+  for (double t : roots) {
+    if (std::isnan(t)) continue;
+    t = std::clamp(t, 0.0, 1.0);
+    const TCoordinatePoint pt = QuadraticBezierPoint(TheBezier, t);
+    offer(pt, t, DistanceBetweenPoints(pt, aPoint));
+  }
+  return result;
+}
+
+TNearestPointOnBezierQuadraticResult TIntersecting::FindNearestPointOnBezier(
+    const TBezierQuadratic& TheBezier, const TCoordinatePoint& aPoint, double TStart, double TEnd,
+    const TNearestPointOnBezierQuadraticResult& aNearestPointOnBezierQuadraticResult) {
+  return FindNearestPointOnBezierMargin(TheBezier, aPoint, TStart, TEnd, 3.0, aNearestPointOnBezierQuadraticResult);
+}
+
+TNearestPointOnBezierCubicResult TIntersecting::FindNearestPointOnBezierCubicMargin(
+    const TBezierCubic& TheBezier, const TCoordinatePoint& aPoint, double TStart, double TEnd, double aMargin,
+    const TNearestPointOnBezierCubicResult& aNearestPointOnBezierCubicResult) {
+  if (aMargin >= 0 && !PointInRectMargin(BezierCubicGlyfBoundingBox(TheBezier), aPoint, aMargin))
+    return aNearestPointOnBezierCubicResult;
+  const double step = (TEnd - TStart) / 40;
+  TNearestPointOnBezierCubicResult best;
+  bool sampled = false;
+  double t = TStart;
+  for (int i = 0; i <= 40 && t <= TEnd; ++i, t += step) {
+    const TCoordinatePoint pt = CubicBezierPoint(TheBezier, t);
+    const double dist = DistanceBetweenPoints(pt, aPoint);
+    if (!sampled || dist < best.Distance) {
+      best.Found = true;
+      best.PointOnCurve = pt;
+      best.T = t;
+      best.Distance = dist;
+      sampled = true;
+    }
+  }
+  if (!sampled) return aNearestPointOnBezierCubicResult;
+  if (step > 1e-4)
+    best = FindNearestPointOnBezierCubicMargin(TheBezier, aPoint, std::max(0.0, best.T - step),
+                                               std::min(1.0, best.T + step), aMargin, best);
+  const TNearestPointOnBezierCubicResult& incoming = aNearestPointOnBezierCubicResult;
+  if ((aMargin > best.Distance || aMargin < 0) && (!incoming.Found || incoming.Distance > best.Distance))
+    return best;
+  return incoming;
+}
+
+TNearestPointOnBezierCubicResult TIntersecting::FindNearestPointOnBezierCubic(
+    const TBezierCubic& TheBezier, const TCoordinatePoint& aPoint, double TStart, double TEnd,
+    const TNearestPointOnBezierCubicResult& aNearestPointOnBezierCubicResult) {
+  return FindNearestPointOnBezierCubicMargin(TheBezier, aPoint, TStart, TEnd, 3.0, aNearestPointOnBezierCubicResult);
+}
+
+}  // namespace vc

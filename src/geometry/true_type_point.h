@@ -1,0 +1,81 @@
+#pragma once
+// The outline point: a coordinate in font units, an on-curve flag, working
+// flags of the editing algorithms and a process-wide node id.
+
+#include <cstdint>
+
+#include "fontdata/font_data_types.h"
+
+namespace vc {
+
+class TStream;
+
+enum class TTrueTypePointFlag : uint8_t {
+  ttpfOriginal,
+  ttpfPrevIsOff,
+  ttpfNextIsOff,
+  ttpfMarkForDeletion,
+  ttpfProcessed,
+  ttpfVirtual,
+  ttpfExtendCorners,
+  ttpfCornerStart,
+  ttpfCornerEnd,
+  ttpIsSmooth,
+  ttpfSelected,
+  ttpfG1,
+  ttpfC1,
+  ttpfC1BS,
+  ttpfG1BS,
+  ttpfAlign,
+  ttpfCustom,
+};
+
+// Set of TTrueTypePointFlag, bit n for the member with ordinal n (17 members, 32 bits).
+using TTrueTypePointFlags = TSet<TTrueTypePointFlag>;
+
+class TAbstractPoint {
+public:
+  TCoordinatePoint Coordinate{};  // position in font units, never rounded implicitly
+  bool OnCurve = false;           // node (true) or control point (false)
+};
+
+// One point of an outline. Copying is explicit: Assign keeps the node id (the
+// copy is the same node), AssignAsCopy takes a fresh one.
+class TTrueTypePoint : public TAbstractPoint {
+public:
+  TTrueTypePoint();
+  TTrueTypePoint(const TCoordinatePoint& aCoordinate, bool aOnCurve);
+  virtual ~TTrueTypePoint() = default;
+  TTrueTypePoint(const TTrueTypePoint&) = delete;
+  TTrueTypePoint& operator=(const TTrueTypePoint&) = delete;
+
+  // Takes the next id of the process-wide counter (the first is 1).
+  static int64_t NewNodeId();
+
+  int64_t GetNodeId() const { return fNodeId; }
+  int64_t NodeId() const { return fNodeId; }
+  void SetNodeId(int64_t aNodeId) { fNodeId = aNodeId; }
+
+  void Assign(const TTrueTypePoint& aPoint);
+  void AssignAsCopy(const TTrueTypePoint& aPoint);
+  // Same OnCurve and coordinates equal within 1e-7 per axis.
+  bool IsEqual(const TTrueTypePoint& aPoint) const;
+
+  void MarkForDeletion() { Flags.Include(TTrueTypePointFlag::ttpfMarkForDeletion); }
+  void MarkProcessed() { Flags.Include(TTrueTypePointFlag::ttpfProcessed); }
+  void MarkVirtual() { Flags.Include(TTrueTypePointFlag::ttpfVirtual); }
+  void MarkReal() { Flags.Exclude(TTrueTypePointFlag::ttpfVirtual); }
+  bool IsVirtual() const { return Flags.Contains(TTrueTypePointFlag::ttpfVirtual); }
+
+  // Component transform: X' = xscale*X + scale10*Y + offX, Y' = yscale*Y + scale01*X + offY.
+  void Transform(double CompOffsetX, double CompOffsetY, double Compxscale, double Compyscale,
+                 double Compscale01, double Compscale10, bool CompIs2By2);
+  void TransMatrix(const TCM& aTransformationMatrix);
+
+  TTrueTypePointFlags Flags{};
+
+protected:
+  int64_t fNodeId;
+};
+
+}  // namespace vc

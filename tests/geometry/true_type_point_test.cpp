@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "geometry/true_type_point.h"
+
+namespace vc {
+namespace {
+
+TEST(TrueTypePoint, NewPointDefaultsAndConsecutiveIds) {
+  TTrueTypePoint a;
+  TTrueTypePoint b;
+  EXPECT_EQ(b.NodeId(), a.NodeId() + 1);
+  EXPECT_GT(a.NodeId(), 0);
+  EXPECT_EQ(a.Coordinate.X, 0);
+  EXPECT_EQ(a.Coordinate.Y, 0);
+  EXPECT_FALSE(a.OnCurve);
+  EXPECT_TRUE(a.Flags.Empty());
+}
+
+TEST(TrueTypePoint, AssignKeepsNodeAssignAsCopyTakesNewId) {
+  TTrueTypePoint src(CoordinatePoint(10.5, -3), true);
+  src.Flags = {TTrueTypePointFlag::ttpfSelected, TTrueTypePointFlag::ttpfCustom};
+  TTrueTypePoint same;
+  same.Assign(src);
+  EXPECT_EQ(same.NodeId(), src.NodeId());
+  EXPECT_TRUE(same.IsEqual(src));
+  EXPECT_EQ(same.Flags, src.Flags);
+
+  TTrueTypePoint copy;
+  const int64_t before = copy.NodeId();
+  copy.AssignAsCopy(src);
+  EXPECT_NE(copy.NodeId(), src.NodeId());
+  EXPECT_NE(copy.NodeId(), before);
+  EXPECT_GT(copy.NodeId(), src.NodeId());
+  EXPECT_EQ(copy.Flags, src.Flags);
+  EXPECT_TRUE(copy.IsEqual(src));
+}
+
+TEST(TrueTypePoint, IsEqualNeedsSameKindAndCoordinatesWithin1e7) {
+  struct Case {
+    double dx, dy;
+    bool on1, on2, equal;
+  };
+  const Case cases[] = {
+      {0, 0, true, true, true},          {5e-8, -9e-8, false, false, true}, {2e-7, 0, true, true, false},
+      {0, 0, true, false, false},        {0, 3e-7, false, false, false},
+  };
+  for (const Case& c : cases) {
+    TTrueTypePoint a(CoordinatePoint(100, 200), c.on1);
+    TTrueTypePoint b(CoordinatePoint(100 + c.dx, 200 + c.dy), c.on2);
+    EXPECT_EQ(a.IsEqual(b), c.equal) << c.dx << " " << c.dy << " " << c.on1 << c.on2;
+  }
+}
+
+TEST(TrueTypePoint, FlagHelpersAndBitOrder) {
+  TTrueTypePoint p;
+  p.MarkForDeletion();
+  p.MarkProcessed();
+  p.MarkVirtual();
+  EXPECT_TRUE(p.IsVirtual());
+  EXPECT_EQ(p.Flags.Bits(), (1u << 3) | (1u << 4) | (1u << 5));
+  p.MarkReal();
+  EXPECT_FALSE(p.IsVirtual());
+  EXPECT_EQ(p.Flags.Bits(), (1u << 3) | (1u << 4));
+  EXPECT_EQ(TTrueTypePointFlags{TTrueTypePointFlag::ttpIsSmooth}.Bits(), 1u << 9);
+  EXPECT_EQ(TTrueTypePointFlags{TTrueTypePointFlag::ttpfCustom}.Bits(), 1u << 16);
+}
+
+TEST(TrueTypePoint, TransformUsesOldCoordinatesForBothAxes) {
+  TTrueTypePoint p(CoordinatePoint(3, 4), true);
+  p.Transform(10, 20, 1, 1, 0, 0, false);
+  EXPECT_DOUBLE_EQ(p.Coordinate.X, 13);
+  EXPECT_DOUBLE_EQ(p.Coordinate.Y, 24);
+  TTrueTypePoint q(CoordinatePoint(3, 4), true);
+  // X' = 2*3 + 0.5*4 + 1 = 9; Y' = 3*4 + 0.25*3 - 1 = 11.75
+  q.Transform(1, -1, 2, 3, 0.25, 0.5, true);
+  EXPECT_DOUBLE_EQ(q.Coordinate.X, 9);
+  EXPECT_DOUBLE_EQ(q.Coordinate.Y, 11.75);
+}
+
+TEST(TrueTypePoint, TransMatrixAppliesTheMatrix) {
+  TCM m;
+  IdentityMatrix(m);
+  MatrixTranslate(m, 5, 7);
+  MatrixScale(m, 2, 3);
+  TTrueTypePoint p(CoordinatePoint(1, 1), false);
+  p.TransMatrix(m);
+  EXPECT_DOUBLE_EQ(p.Coordinate.X, 7);
+  EXPECT_DOUBLE_EQ(p.Coordinate.Y, 10);
+}
+
+TEST(TrueTypePoint, NodeIdsStayUniqueAcrossThreads) {
+  constexpr int kThreads = 8;
+  constexpr int kPerThread = 2000;
+  std::vector<std::vector<int64_t>> ids(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&ids, i] {
+      for (int k = 0; k < kPerThread; ++k) ids[i].push_back(TTrueTypePoint().NodeId());
+    });
+  for (auto& t : threads) t.join();
+  std::vector<int64_t> all;
+  for (auto& v : ids) all.insert(all.end(), v.begin(), v.end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+  EXPECT_EQ(all.size(), size_t(kThreads * kPerThread));
+}
+
+}  // namespace
+}  // namespace vc
