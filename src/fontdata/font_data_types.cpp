@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "runtime/utils_textconv.h"
+
 namespace vc {
 
 const std::array<TDefaultLangRecord, 8> kDefaultLanguages = {{
@@ -56,14 +58,8 @@ constexpr std::array<uint16_t, 256> MakeStandardEncoding() {
 
 constexpr auto kStandardEncoding = MakeStandardEncoding();
 
-std::string PadTag4(std::string_view aTag) {
-  std::string t(aTag.substr(0, 4));
-  t.resize(4, ' ');
-  return t;
-}
-
-const TKnownTableRecord* FindKnownTable(std::string_view aTag) {
-  const std::string tag = PadTag4(aTag);
+const TKnownTableRecord* FindKnownTable(const TTag& aTag) {
+  const std::string tag = TagToString(aTag);
   const TKnownTableRecord* found = nullptr;
   for (const auto& row : kKnownTables)
     if (row.Tag == tag) found = &row;  // the last match wins
@@ -93,8 +89,15 @@ int CodePageToRangeBit(int aCodePage) {
   return -1;
 }
 
-bool RegisteredAxisName(std::string_view aTag, std::string& aName) {
-  const std::string_view tag = aTag.substr(0, 4);
+std::vector<TAxisRecord> RegisteredAxes() {
+  std::vector<TAxisRecord> axes;
+  for (const auto& row : kAxisTable)
+    axes.push_back({row.Official, TTag(row.Tag), std::string(row.Name), std::string(row.Description)});
+  return axes;
+}
+
+bool RegisteredAxisName(const TTag& aTag, std::string& aName) {
+  const std::string tag = aTag.Raw();
   for (const auto& row : kAxisTable)
     if (row.Tag == tag) {
       aName = std::string(row.Name);
@@ -104,12 +107,12 @@ bool RegisteredAxisName(std::string_view aTag, std::string& aName) {
   return false;
 }
 
-int KnownTableIndex(std::string_view aTag) {
+int KnownTableIndex(const TTag& aTag) {
   const TKnownTableRecord* row = FindKnownTable(aTag);
   return row ? row->Number : 0;
 }
 
-std::string KnownTableDescription(std::string_view aTag) {
+std::string KnownTableDescription(const TTag& aTag) {
   const TKnownTableRecord* row = FindKnownTable(aTag);
   return row ? std::string(row->Description) : std::string();
 }
@@ -131,6 +134,69 @@ int UnicodeToMacRoman(int aUnicode) {
     case 0: return 0;
     default: return -1;
   }
+}
+
+std::string TextToMacRomanBytes(const std::string& aText) {
+  const std::u16string units = Utf8ToUtf16(aText);
+  const std::string ansi = Utf8ToAnsi(aText);  // one byte per character
+  std::string bytes;
+  size_t position = 0;  // the character's index, as in the ANSI text
+  for (size_t i = 0; i < units.size(); ++i, ++position) {
+    char32_t u = units[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      u = 0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      ++i;
+    }
+    int code = static_cast<int>(u);
+    if (code != 10 && code != 13) {
+      code = UnicodeToMacRoman(code);
+      if (code < 0 && position < ansi.size())
+        code = UnicodeToMacRoman(static_cast<unsigned char>(ansi[position]));
+    }
+    if (code > 0) bytes += static_cast<char>(code);
+  }
+  return bytes;
+}
+
+std::string MacRomanBytesToText(std::string_view aBytes) {
+  std::u32string chars;
+  for (unsigned char b : aBytes) {
+    if (b == 10 || b == 13) {
+      chars += static_cast<char32_t>(b);
+      continue;
+    }
+    const int u = MacRomanToUnicode(b);
+    if (u != -1)
+      chars += static_cast<char32_t>(u);
+    else if (b < 32)
+      chars += U' ';
+    else
+      chars += AnsiCharToUnicode(b);
+  }
+  std::u16string units;
+  for (char32_t c : chars) {
+    if (c >= 0x10000) {
+      units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      units += static_cast<char16_t>(c);
+    }
+  }
+  return Utf16ToUtf8(units);
+}
+
+int SymbolCodeToUnicode(int aCode) {
+  if (aCode < 0) return -1;
+  int code = aCode > 0xEFFF ? aCode - 0xF000 : aCode;
+  if (code >= 256) return -1;
+  return static_cast<int>(AnsiCharToUnicode(static_cast<unsigned char>(code)));
+}
+
+int UnicodeToSymbolCode(int aUnicode) {
+  if (aUnicode < 0 || aUnicode > 0x10FFFF) return -1;
+  const unsigned char b = UnicodeToAnsiChar(static_cast<char32_t>(aUnicode));
+  if (static_cast<int>(AnsiCharToUnicode(b)) != aUnicode) return -1;
+  return b + 0xF000;
 }
 
 int StandardEncodingToUnicode(int aCode) {

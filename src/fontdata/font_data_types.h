@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fontdata/font_data_types_geometry.h"
+#include "fontdata/font_stream_helpers.h"
 
 namespace vc {
 
@@ -83,7 +84,8 @@ constexpr int Ord(E aMember) {
 }
 
 // ---------------------------------------------------------------- enumerations
-// (TWorkingPoint and TCornerKind are declared with the geometry types.)
+// (TWorkingPoint and TCornerKind are declared with the geometry types,
+// TOffsetFormat with the font stream helpers.)
 
 enum class TActiveForm : uint8_t {
   tafNone, tafFont, tafGlyph,
@@ -285,10 +287,6 @@ enum class TOpenTypeJoiningTypes : uint8_t {
 enum class TGlyphMemberFormStyle : uint8_t {
   gmfsCompositeMemberSingle, gmfsCompositeMemberMultiple, gmfsColorSelection, gmfsKerningGroup,
   gmfsGlyphsAutoMetrics, gmfsTextTool, gmfsUVS,
-};
-
-enum class TOffsetFormat : uint8_t {
-  ofuint16, ofuint32,
 };
 
 enum class TSupportedThemes : uint8_t {
@@ -507,7 +505,14 @@ struct TMacintoshLanguageIDEntry {
   uint16_t Code = 0;
   std::string Language;
 };
-// A registered design axis: the tag as its four characters.
+// A registered design axis.
+struct TAxisRecord {
+  bool Official = false;
+  TTag Tag;
+  std::string Name;
+  std::string Description;
+};
+// The table form of TAxisRecord: the tag as its four characters.
 struct TAxisRecordText {
   bool Official;
   std::string_view Tag;
@@ -526,6 +531,8 @@ struct TKnownTableRecord {
 
 extern const std::array<TheCodepageRecord, 31> kCodepageTable;
 extern const std::array<TAxisRecordText, 39> kAxisTable;
+// The registered design axes in table order.
+std::vector<TAxisRecord> RegisteredAxes();
 extern const std::array<TKnownTableRecord, 100> kKnownTables;
 // The 258 names of the standard Macintosh glyph order with Unicode value and
 // Mac Roman code.
@@ -540,16 +547,23 @@ extern const std::array<int32_t, 245> kAdobeWestern2Characters;
 
 // OS/2 code-page range bit of a Windows code page; -1 when absent.
 int CodePageToRangeBit(int aCodePage);
-// Name of a registered design axis. The tag is cut to four characters and
-// compared exactly (case and length).
-bool RegisteredAxisName(std::string_view aTag, std::string& aName);
+// Name of a registered design axis. The tag is compared exactly (case and
+// length).
+bool RegisteredAxisName(const TTag& aTag, std::string& aName);
 // Number (1 ... 101) of a known sfnt table; 0 when unknown. The tag is
 // compared as four characters, blank-padded.
-int KnownTableIndex(std::string_view aTag);
-std::string KnownTableDescription(std::string_view aTag);
+int KnownTableIndex(const TTag& aTag);
+std::string KnownTableDescription(const TTag& aTag);
 
 int MacRomanToUnicode(int aCode);
 int UnicodeToMacRoman(int aUnicode);
+// Text to Mac Roman bytes (carriage return and line feed kept; characters
+// without a Mac Roman code are dropped) and back.
+std::string TextToMacRomanBytes(const std::string& aText);
+std::string MacRomanBytesToText(std::string_view aBytes);
+// Symbol-font codes (F020-F0FF) and the ANSI code page (Windows-1252).
+int SymbolCodeToUnicode(int aCode);
+int UnicodeToSymbolCode(int aUnicode);
 // Unicode value of an Adobe StandardEncoding code; -1 without a glyph.
 int StandardEncodingToUnicode(int aCode);
 

@@ -142,3 +142,41 @@ TEST(FontDataReferenceTables, Languages) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+TEST(FontDataReferenceTables, MacRomanAndSymbolText) {
+  EXPECT_EQ(MacRomanBytesToText(std::string("\x0D\x0A\x05", 3)), "\r\n ");
+  EXPECT_EQ(MacRomanBytesToText("A\x80\xDB\xCA"), "A\xC3\x84\xC2\xA4\xC2\xA0");  // Ä ¤ no-break space
+  EXPECT_EQ(MacRomanBytesToText("\xF0"), "\xC3\xB0");  // Apple has no Unicode value: the ANSI character
+  EXPECT_EQ(MacRomanBytesToText(std::string("\x00", 1)), " ");
+
+  EXPECT_EQ(TextToMacRomanBytes("A\r\n\xC3\x84\xE2\x82\xAC"), "A\r\n\x80\xDB");
+  EXPECT_EQ(TextToMacRomanBytes("a\xE4\xB8\x80" "b"), "a?b");  // no Mac code: the ANSI fallback "?"
+  EXPECT_EQ(TextToMacRomanBytes("\xC5\x81x"), "?x");  // Lslash: no Mac Roman code, "?" in ANSI
+  EXPECT_EQ(TextToMacRomanBytes(std::string("\x00z", 2)), "z");  // 0 is dropped
+
+  EXPECT_EQ(SymbolCodeToUnicode(-1), -1);
+  EXPECT_EQ(SymbolCodeToUnicode(0xF041), 0x41);
+  EXPECT_EQ(SymbolCodeToUnicode(0xF080), 0x20AC);
+  EXPECT_EQ(SymbolCodeToUnicode(0x41), 0x41);
+  EXPECT_EQ(SymbolCodeToUnicode(0x100), -1);
+  EXPECT_EQ(SymbolCodeToUnicode(0xF100), -1);
+  EXPECT_EQ(UnicodeToSymbolCode(0x41), 0xF041);
+  EXPECT_EQ(UnicodeToSymbolCode(0x20AC), 0xF080);
+  EXPECT_EQ(UnicodeToSymbolCode(0x4E00), -1);
+  EXPECT_EQ(UnicodeToSymbolCode(0x3F), 0xF03F);
+}
+
+TEST(FontDataReferenceTables, RegisteredAxes) {
+  const auto axes = RegisteredAxes();
+  ASSERT_EQ(axes.size(), 39u);
+  EXPECT_EQ(axes[0].Tag, TTag("YTAS"));
+  EXPECT_EQ(axes[34].Name, "Weight");
+  EXPECT_TRUE(axes[34].Official);
+  EXPECT_FALSE(axes[0].Official);
+}
+
+}  // namespace
+}  // namespace vc
