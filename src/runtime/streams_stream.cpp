@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <string_view>
+
+#include "platform/file_io.h"
 
 namespace vc {
 
@@ -139,41 +141,13 @@ void TMemoryStream::LoadFromFile(const std::string& aFileName) {
 }
 
 void TMemoryStream::SaveToFile(const std::string& aFileName) const {
-  namespace fs = std::filesystem;
-  const fs::path target(aFileName);
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0)
-    throw EFCreateError(Format("Cannot create file \"%s\". %s", {aFileName, std::strerror(errno)}));
-  auto fail = [&](int err) {
-    close(fd);
-    unlink(tmpl.c_str());
-    throw EFCreateError(Format("Cannot create file \"%s\". %s", {aFileName, std::strerror(err)}));
-  };
   // Keep the permissions of a file that is replaced; a new file gets the usual 0644.
   struct stat st {};
-  const mode_t mode = stat(aFileName.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  if (fchmod(fd, mode) != 0) fail(errno);
-  size_t done = 0;
-  while (done < fData.size()) {
-    const ssize_t n = ::write(fd, fData.data() + done, fData.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail(n < 0 ? errno : EIO);
-    done += static_cast<size_t>(n);
-  }
-  if (fsync(fd) != 0) fail(errno);
-  if (close(fd) != 0) {
-    const int err = errno;
-    unlink(tmpl.c_str());
-    throw EFCreateError(Format("Cannot create file \"%s\". %s", {aFileName, std::strerror(err)}));
-  }
-  if (rename(tmpl.c_str(), aFileName.c_str()) != 0) {
-    const int err = errno;
-    unlink(tmpl.c_str());
-    throw EFCreateError(Format("Cannot create file \"%s\". %s", {aFileName, std::strerror(err)}));
-  }
+  const unsigned mode = stat(aFileName.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  std::string error;
+  const std::string_view bytes(reinterpret_cast<const char*>(fData.data()), fData.size());
+  if (!platform::WriteFileAtomic(aFileName, bytes, mode, &error))
+    throw EFCreateError(Format("Cannot create file \"%s\". %s", {aFileName, error}));
 }
 
 std::vector<uint8_t> TBytesStream::TakeBytes() {
