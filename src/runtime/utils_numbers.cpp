@@ -208,6 +208,25 @@ double StrToFloatDefInvariant(const std::string& aText, double aDefault) {
   return TryStrToFloatInvariant(aText, v) ? v : aDefault;
 }
 
+// ---- pixel densities ----------------------------------------------------
+
+int32_t ScaleToPPI(int32_t aLength, int32_t aPixelsPerInch) {
+  return static_cast<int32_t>(std::nearbyint(static_cast<double>(aLength) * aPixelsPerInch / 96.0));
+}
+
+double ScaleToPPIFloat(double aLength, int32_t aPixelsPerInch) { return aLength * aPixelsPerInch / 96.0; }
+
+int32_t MulDivInt(int32_t a, int32_t b, int32_t c) {
+  if (c == 0) return -1;
+  const int64_t p = static_cast<int64_t>(a) * b;
+  const int64_t q = p / c;
+  const int64_t r = p % c;
+  int64_t v = q;
+  // Round half away from zero.
+  if (2 * (r < 0 ? -r : r) >= (c < 0 ? -int64_t(c) : int64_t(c))) v += ((p < 0) != (c < 0)) ? -1 : 1;
+  return static_cast<int32_t>(v);
+}
+
 // ---- export options ----------------------------------------------------
 
 bool GlyphIsExported(uint16_t aFlags) { return (aFlags & 0x5) != 0; }

@@ -54,6 +54,14 @@ bool TryStrToFloatInvariant(const std::string& aText, double& aValue);
 double StrToFloatInvariant(const std::string& aText);
 double StrToFloatDefInvariant(const std::string& aText, double aDefault);
 
+// ---- pixel densities ----------------------------------------------------
+
+// aLength * aPixelsPerInch / 96, rounded (halves to even).
+int32_t ScaleToPPI(int32_t aLength, int32_t aPixelsPerInch);
+double ScaleToPPIFloat(double aLength, int32_t aPixelsPerInch);
+// a * b / c rounded half away from zero, as a multiply-divide; -1 when c is 0.
+int32_t MulDivInt(int32_t a, int32_t b, int32_t c);
+
 // ---- export options ----------------------------------------------------
 
 // Bit 0 or bit 2 of the glyph flags.
