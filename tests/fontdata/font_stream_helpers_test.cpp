@@ -309,10 +309,56 @@ TEST(FontNumbers, ConversionsAndBits) {
   EXPECT_EQ(LongDateTimeToDateTime(86400), 1463);
   EXPECT_EQ(LongDateTimeToDateTime(255485145600LL), 1462);
   EXPECT_EQ(DateTimeToLongDateTime(1463.5), 129600);
-  setenv("TZ", "UTC", 1);
+}
+
+TEST(FontNumbers, LocalTimeConversions) {
+  const char* old = getenv("TZ");
+  const std::string saved = old ? old : "";
+  // Central European time as a POSIX rule: +1 in winter, +2 in summer.
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
   tzset();
-  EXPECT_EQ(LocalTimeToUTC(45000.25), 45000.25);
-  EXPECT_EQ(UTCToLocalTime(45000.25), 45000.25);
+  const double winter = 45000.5;  // 2023-03-15 12:00
+  const double summer = 45100.5;  // 2023-06-23 12:00
+  EXPECT_NEAR(LocalTimeToUTC(winter), winter - 1.0 / 24, 1e-9);
+  EXPECT_NEAR(LocalTimeToUTC(summer), summer - 2.0 / 24, 1e-9);
+  EXPECT_NEAR(UTCToLocalTime(summer - 2.0 / 24), summer, 1e-9);
+  EXPECT_NEAR(UTCToLocalTime(LocalTimeToUTC(winter)), winter, 1e-9);
+  if (old) setenv("TZ", saved.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+}
+
+TEST(FontNumbers, EveryTruncationRaisesReadException) {
+  TMemoryStream m;
+  WriteUInt16BE(m, 7);
+  WriteTag(m, TTag("kern"));
+  Write255UInt16(m, 1000);
+  WriteUIntBase128(m, 300000);
+  WriteWideStringBE(m, "abc");
+  WriteUnicodeString(m, "xyz");
+  WritePascalString(m, "pq");
+  WriteCoordinatePoint(m, {1, 2});
+  TMemoryStream block;
+  WriteByte(block, 1);
+  WriteMemoryStream(m, block);
+  auto readAll = [](TStream& s) {
+    ReadUInt16BE(s);
+    ReadTag(s);
+    Read255UInt16(s);
+    ReadUIntBase128(s);
+    ReadWideStringBE(s);
+    ReadUnicodeString(s);
+    ReadPascalString(s);
+    ReadCoordinatePoint(s);
+    TMemoryStream target;
+    ReadMemoryStream(s, target);
+  };
+  TBytesStream whole(m.Bytes());
+  ASSERT_NO_THROW(readAll(whole));
+  for (size_t n = 0; n < m.Bytes().size(); ++n) {
+    TBytesStream cut(Bytes(m.Bytes().begin(), m.Bytes().begin() + n));
+    EXPECT_THROW(readAll(cut), EReadException) << n;
+  }
 }
 
 TEST(FontNumbers, TagsAndFixedRecords) {

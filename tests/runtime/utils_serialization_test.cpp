@@ -198,6 +198,33 @@ TEST(Serializer, DamagedData) {
   EXPECT_EQ(n.Remaining(), 0);
 }
 
+TEST(Serializer, EveryTruncationRaisesReadException) {
+  const Bytes data = Serialized([](TBinarySerializer& s) {
+    s.WriteNull();
+    s.Write("text");
+    s.WriteInteger(-9);
+    s.WriteAnsiString("ab");
+    s.Write(2.5);
+    s.WriteRawByteString("raw");
+    s.Write(uint64_t{5});
+  });
+  auto readAll = [](TBinaryDeSerializer& d) {
+    d.ReadNull();
+    d.ReadString();
+    d.ReadInt64();
+    d.ReadString();
+    d.ReadExtended();
+    d.ReadRawByteString();
+    d.ReadExtended();
+  };
+  TBinaryDeSerializer whole(data);
+  ASSERT_NO_THROW(readAll(whole));
+  for (size_t n = 0; n < data.size(); ++n) {
+    TBinaryDeSerializer cut(Bytes(data.begin(), data.begin() + n));
+    EXPECT_THROW(readAll(cut), EReadException) << n;
+  }
+}
+
 class TempDir {
 public:
   TempDir() {
