@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/utils_format.h"
+
 namespace vc {
 
 // A layout tag (script, language system or feature) as a number: four
@@ -53,14 +55,11 @@ constexpr uint32_t cScriptValueMixed = 8;
 constexpr bool IsSpecialTagValue(uint32_t aValue) {
   return aValue == 0 || aValue == 1 || aValue == 2 || aValue == 4 || aValue == 8;
 }
-constexpr uint32_t SwapTagBytes(uint32_t aValue) {
-  return (aValue >> 24) | ((aValue >> 8) & 0xFF00u) | ((aValue << 8) & 0xFF0000u) | (aValue << 24);
-}
 constexpr uint32_t OTTagToStoredValue(uint32_t aTag) {
-  return IsSpecialTagValue(aTag) ? aTag : SwapTagBytes(aTag);
+  return IsSpecialTagValue(aTag) ? aTag : SwapBytes32(aTag);
 }
 constexpr uint32_t OTTagFromStoredValue(uint32_t aStored) {
-  return IsSpecialTagValue(aStored) ? aStored : SwapTagBytes(aStored);
+  return IsSpecialTagValue(aStored) ? aStored : SwapBytes32(aStored);
 }
 
 // True when aText can be a tag: at most 4 characters, not blank, and every
