@@ -12,6 +12,8 @@
 
 namespace vc {
 
+class TStream;
+
 // A layout tag (script, language system or feature) as a number: four
 // single-byte characters, the first one in the high byte, shorter tags filled
 // with blanks. MakeOTTag('k','e','r','n') == 0x6B65726E.
@@ -61,6 +63,10 @@ constexpr uint32_t OTTagToStoredValue(uint32_t aTag) {
 constexpr uint32_t OTTagFromStoredValue(uint32_t aStored) {
   return IsSpecialTagValue(aStored) ? aStored : SwapBytes32(aStored);
 }
+// Reads or writes a tag in that stored form (four bytes, little-endian);
+// reading past the end raises EReadException.
+uint32_t ReadOTTagValue(TStream& aStream);
+void WriteOTTagValue(TStream& aStream, uint32_t aTag);
 
 // True when aText can be a tag: at most 4 characters, not blank, and every
 // character printable ASCII (blank to tilde).

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "runtime/utils_numbers.h"
+#include "runtime/utils_textconv.h"
+
 namespace vc {
 
 namespace {
@@ -20,48 +23,6 @@ std::string TrimText(std::string aText) {
   size_t last = aText.size();
   while (last > first && uint8_t(aText[last - 1]) <= 0x20) --last;
   return aText.substr(first, last - first);
-}
-
-void AppendUtf8(std::string& aText, char32_t aCode) {
-  if (aCode < 0x80) {
-    aText += char(aCode);
-  } else {
-    // Display characters stay below U+0800.
-    aText += char(0xC0 | (aCode >> 6));
-    aText += char(0x80 | (aCode & 0x3F));
-  }
-}
-
-// The runtime's integer conversion: leading blanks, an optional sign, then
-// decimal digits or, after "$", "x" or "0x", hexadecimal digits; nothing may
-// follow. False for any other text.
-bool TryParseInteger(std::string_view aText, int& aValue) {
-  size_t i = 0;
-  while (i < aText.size() && aText[i] == ' ') ++i;
-  bool negative = false;
-  if (i < aText.size() && (aText[i] == '-' || aText[i] == '+')) negative = aText[i++] == '-';
-  int base = 10;
-  if (i < aText.size() && (aText[i] == '$' || aText[i] == 'x' || aText[i] == 'X')) {
-    base = 16;
-    ++i;
-  } else if (i + 1 < aText.size() && aText[i] == '0' && (aText[i + 1] == 'x' || aText[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  }
-  if (i >= aText.size()) return false;
-  long long value = 0;
-  for (; i < aText.size(); ++i) {
-    const char c = aText[i];
-    int digit;
-    if (IsAsciiDigit(c)) digit = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return false;
-    value = value * base + digit;
-    if (value > 0xFFFFFFFFLL) return false;
-  }
-  aValue = static_cast<int>(negative ? -value : value);
-  return true;
 }
 
 // Comma text of the runtime string list: an item containing a blank, a
@@ -157,9 +118,7 @@ TFeatureParamGroup GetFeatureParamType(TOpenTypeFeatureTagRec aTag) {
 
 int GetTagNumber(TOpenTypeFeatureTagRec aTag) {
   const auto c = aTag.Tag();
-  int number = -1;
-  if (!TryParseInteger(std::string_view(c.data() + 2, 2), number)) return -1;
-  return number;
+  return StrToIntDef(std::string(c.data() + 2, 2), -1);
 }
 
 bool TryGetTagNumber(TOpenTypeFeatureTagRec aTag, int& aNumber) {
@@ -184,9 +143,10 @@ std::string FeatureTagToDisplayName(TOpenTypeFeatureTagRec aTag) {
     if (row->Deprecated) name += " (Deprecated)";
     return name;
   }
-  std::string name = "Unknown_";
-  for (char c : aTag.Tag()) AppendUtf8(name, TagCharToDisplayChar(uint8_t(c)));
-  return name;
+  // Displayable bytes are the same in Latin-1 and Windows-1252.
+  std::string bytes;
+  for (char c : aTag.Tag()) bytes += char(TagCharToDisplayChar(uint8_t(c)));
+  return "Unknown_" + AnsiToUtf8(bytes);
 }
 
 std::string FeatureTagToIdentifier(TOpenTypeFeatureTagRec aTag) {

@@ -1,11 +1,14 @@
 #include "fontdata/opentype_script_tags.h"
 
+#include "runtime/streams_stream.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vc {
 namespace {
@@ -35,6 +38,24 @@ TEST(OpenTypeTagValue, StoredFormKeepsSpecialValuesAndRoundTrips) {
     EXPECT_EQ(OTTagFromStoredValue(OTTagToStoredValue(tag)), tag) << text;
   }
   EXPECT_EQ(OTTagToStoredValue(0x01010101u), 0x01010101u);
+}
+
+TEST(OpenTypeTagValue, StreamRoundTrip) {
+  const uint32_t values[] = {MakeOTTag("latn"), 0, cScriptValueCommon, cScriptValueInherited, cScriptValueNoTag,
+                             cScriptValueMixed, MakeOTTag("yi"), 0x01010101u};
+  TMemoryStream stream;
+  for (uint32_t v : values) WriteOTTagValue(stream, v);
+  ASSERT_EQ(stream.Size(), int64_t(4 * std::size(values)));
+  // Tags are stored in text order, special values as little-endian numbers.
+  const auto& bytes = stream.Bytes();
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "latn");
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 8, bytes.begin() + 12), (std::vector<uint8_t>{1, 0, 0, 0}));
+  EXPECT_EQ(std::string(bytes.begin() + 24, bytes.begin() + 28), "yi  ");
+  stream.SetPosition(0);
+  for (uint32_t v : values) EXPECT_EQ(ReadOTTagValue(stream), v);
+  // A truncated tag is an error, not a partly filled value.
+  TBytesStream shortStream(std::string("lat"));
+  EXPECT_THROW(ReadOTTagValue(shortStream), EReadException);
 }
 
 TEST(OpenTypeTagText, ValidationAndParsing) {

@@ -119,7 +119,8 @@ TEST(OpenTypeFeatureTags, ParamTypeAndTagNumber) {
       {"cv1", TFeatureParamGroup::fpgUndefined, -1},
       {"kern", TFeatureParamGroup::fpgUndefined, -1},
       {"ab-1", TFeatureParamGroup::fpgUndefined, -1},
-      {"ab 5", TFeatureParamGroup::fpgUndefined, 5},  // leading blank is skipped
+      {"ab 5", TFeatureParamGroup::fpgUndefined, -1},
+      {"ab05", TFeatureParamGroup::fpgUndefined, 5},
       {"ab$F", TFeatureParamGroup::fpgUndefined, 15},
   };
   for (const auto& c : cases) {
