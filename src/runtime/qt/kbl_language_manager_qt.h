@@ -1,0 +1,115 @@
+#pragma once
+// The Qt half of run-time translation: control handlers, the walk over forms
+// and frames, and measuring texts in 96-dpi units.
+//
+// A form is a TQMBaseForm (vcl_forms_qmbase.h), a frame a TQMBaseFrame. The
+// components of a form or frame are its named descendants (widgets and
+// QActions, found by objectName), keyed under the nearest form or frame:
+// "Forms.OptionsForm.btnOK". Unnamed objects (layouts' containers, pages,
+// scroll areas) are walked through but not translated themselves.
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/kbl_language_manager.h"
+
+namespace vc {
+
+inline std::string ToStd(const QString& s) { return s.toStdString(); }
+inline QString ToQt(const std::string& s) { return QString::fromStdString(s); }
+
+// Reads a component's translatable texts for the collector and sets them from
+// a translation entry. Both answer true when the component is of a kind the
+// handler serves (then no later handler is asked).
+class TLocalizationHandler {
+public:
+  explicit TLocalizationHandler(int aPriority) : fPriority(aPriority) {}
+  virtual ~TLocalizationHandler() = default;
+  int Priority() const { return fPriority; }
+
+  virtual bool AddProperties(QObject* aComponent, TLocalizationProperties& aProperties);
+  virtual bool SetProperties(QObject* aComponent, const TDetailedTranslationItem& aItem);
+
+private:
+  int fPriority;
+};
+
+// The registry of handlers, sorted by ascending priority (lower first).
+class TLocalizationHandlers {
+public:
+  template <class THandler>
+  static void AddHandler(int aPriority) {
+    Add(std::make_unique<THandler>(aPriority));
+  }
+  static void Add(std::unique_ptr<TLocalizationHandler> aHandler);
+  static std::vector<TLocalizationHandler*> Handlers();
+
+  // Offers the component to the handlers in order until one serves it.
+  static bool AddProperties(QObject* aComponent, TLocalizationProperties& aProperties);
+  static bool SetProperties(QObject* aComponent, const TDetailedTranslationItem& aItem);
+};
+
+// Marks a widget class as a frame: a reusable panel translated under
+// "Frames." + its class name less "T", wherever it is placed.
+class TQMBaseFrame : public QWidget {
+  Q_OBJECT
+public:
+  explicit TQMBaseFrame(QWidget* aParent = nullptr);
+  ~TQMBaseFrame() override;
+};
+
+class TQMBaseForm;
+
+// The walk over forms and frames, with the list of those already localized
+// since the last global pass. Main thread only.
+class TFormLocalizer {
+public:
+  static TFormLocalizer& Instance();
+
+  // Once per pass: nothing when already localized.
+  void PerformLocalization(TQMBaseForm* aForm);
+  void PerformLocalization(TQMBaseFrame* aFrame);
+  // One component and what it holds, under the form's key, every time.
+  void PerformLocalization(TQMBaseForm* aForm, QObject* aComponent);
+  // The walk itself: the component keyed under aPrefix, then its contents.
+  void PerformLocalization(const std::string& aPrefix, QObject* aComponent);
+
+  void CancelLocalization(const QObject* aObject);
+  bool IsLocalized(const QObject* aObject) const;
+
+  // Re-translates every form of the screen (the language manager's global
+  // pass calls this before telling its listeners).
+  void LocalizeAllForms();
+
+private:
+  std::vector<const QObject*> fMainControls;
+
+  bool MarkOnce(const QObject* aObject);
+  void LocalizeComponent(const std::string& aPrefix, const std::string& aName, QObject* aComponent);
+  void WalkChildren(const std::string& aKey, QObject* aParent);
+};
+
+// "OptionsForm" for an object of class vc::TOptionsForm (namespaces and one
+// leading "T" removed).
+std::string ComponentClassName(const QObject* aObject);
+
+// Connects the language manager to Qt: the global pass walks the forms,
+// asynchronous switches are queued to the main thread, the standard handlers
+// are registered and message dialogs are shown with QMessageBox. Idempotent;
+// needs a QApplication.
+void InstallQtLocalization();
+
+// The rectangle a text needs in a box of aWidth x aHeight (96-dpi units) in
+// the application font: on one line, or broken at words when aWordWrap.
+TTextExtent MeasureText96(const std::string& aText, int aWidth, int aHeight, bool aWordWrap);
+
+// Lists the translations that do not fit their controls ("lang.nofit").
+void ExportOverflowedTranslations(TTranslationRepository& aRepository, const std::string& aFolder);
+
+}  // namespace vc
