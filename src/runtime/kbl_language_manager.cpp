@@ -1,8 +1,6 @@
 #include "runtime/kbl_language_manager.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/file_io.h"
 
 #include <algorithm>
 #include <cmath>
@@ -323,33 +321,10 @@ void WriteTextFileLines(const std::string& aFileName, const TStringList& aLines)
   WriteFileAtomic(aFileName, data);
 }
 
-void WriteFileAtomic(const std::string& aFileName, const std::string& data) {
-  const fs::path target(aFileName);
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) throw EWriteException("Cannot create file " + aFileName);
-  size_t done = 0;
-  bool ok = true;
-  while (done < data.size()) {
-    const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-    if (w <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(w);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  ::fchmod(fd, 0644);
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(name.data(), aFileName.c_str()) != 0) ok = false;
-  if (!ok) {
-    ::unlink(name.data());
-    throw EWriteException("Cannot write file " + aFileName);
-  }
+void WriteFileAtomic(const std::string& aFileName, const std::string& aData) {
+  std::string error;
+  if (!platform::WriteFileAtomic(aFileName, aData, 0644, &error))
+    throw EWriteException("Cannot write file " + aFileName + ": " + error);
 }
 
 // ---------------------------------------------------------------------------

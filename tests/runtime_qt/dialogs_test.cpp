@@ -8,6 +8,7 @@
 #include "qt_test_environment.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_language_manager.h"
+#include "runtime/kbl_system.h"
 #include "runtime/qt/kbl_dialogs_qt.h"
 
 namespace vc {
@@ -85,6 +86,17 @@ TEST(MessageDialogs, ReturnsTheModalResultOfThePressedButton) {
   EXPECT_EQ(MessageDlgTranslated("Save?", TMsgDlgType::mtWarning, {B::mbYes, B::mbNo, B::mbCancel}), mrCancel);
   QTimer::singleShot(0, [] { QApplication::activeModalWidget()->findChild<QPushButton*>()->click(); });
   EXPECT_EQ(ShowErrorMessage("Failed"), mrOk);
+
+  // The system utilities' error messages come as the same dialog.
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    shown = box->windowTitle() + ": " + box->text();
+    box->buttons().first()->click();
+  });
+  TSystemUtils::ShowErrorMessage("Can not open x.");
+  EXPECT_EQ(shown, "Error: Can not open x.");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "runtime/kbl_language_manager.h"
+#include "runtime/kbl_system.h"
 
 namespace vc {
 namespace {
@@ -104,6 +105,9 @@ int MessageDlgTranslatedQt(const std::string& aMessage, TMsgDlgType aType, TMsgD
   return result;
 }
 
-void InstallQtDialogs() { SetMessageDlgFunction(MessageDlgTranslatedQt); }
+void InstallQtDialogs() {
+  SetMessageDlgFunction(MessageDlgTranslatedQt);
+  TSystemUtils::SetErrorMessageHook([](const std::string& aMessage) { ShowErrorMessage(aMessage); });
+}
 
 }  // namespace vc

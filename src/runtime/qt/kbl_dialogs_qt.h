@@ -29,7 +29,8 @@ int ModalResultOf(const QMessageBox& aBox);
 int MessageDlgTranslatedQt(const std::string& aMessage, TMsgDlgType aType, TMsgDlgButtons aButtons,
                            int aHelpContext = 0);
 
-// Makes MessageDlgTranslated of the engine show QMessageBox dialogs.
+// Makes MessageDlgTranslated of the engine show QMessageBox dialogs, and the
+// system utilities' error messages go through it.
 void InstallQtDialogs();
 
 }  // namespace vc
