@@ -212,6 +212,24 @@ TEST_F(FormTranslation, AsynchronousSwitchAppliesOnTheEventLoop) {
   EXPECT_EQ(form.changes.size(), 1u);
 }
 
+class TMediaModule : public TQMBaseDataModule {
+public:
+  TMediaModule() {
+    actSave = new QAction("Save", this);
+    actSave->setObjectName("actSave");
+  }
+  QAction* actSave;
+};
+
+TEST_F(FormTranslation, DataModulesTranslatedOnTheirOwn) {
+  TMediaModule module;
+  module.Localize();
+  EXPECT_EQ(module.actSave->text(), "Save");
+  ASSERT_TRUE(LanguageManager().TrySetLang("de"));
+  EXPECT_EQ(module.actSave->text(), "Speichern");
+  EXPECT_NE(LanguageManager().Collector().Find("DataModules.MediaModule.actSave"), nullptr);
+}
+
 TEST(ControlHandlers, ReadWhatTheyShouldCollect) {
   RegisterStandardHandlers();
   QWidget host;

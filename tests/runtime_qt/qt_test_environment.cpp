@@ -28,7 +28,8 @@ const char* kEnglish =
     "Forms.OptionsForm.cmbUnits.Items[1] = \"Inches\";\n"
     "Forms.OptionsForm.cmbUnits.Items[2] = \"Millimetres\";\n"
     "Forms.OptionsForm.cmbUnits.Items[3] = \"Units\";\n"
-    "Forms.OptionsForm.actOpen = \"&Open...\";\n";
+    "Forms.OptionsForm.actOpen = \"&Open...\";\n"
+    "DataModules.MediaModule.actSave = \"Save\";\n";
 
 const char* kGerman =
     "_meta.locale = \"de\";\n_meta.language = \"Deutsch\";\n"
@@ -59,6 +60,7 @@ const char* kGerman =
     "Forms.OptionsForm.lvFiles.Items[0] = \"eins\";\n"
     "Forms.OptionsForm.lvHidden.Columns[0] = \"versteckt\";\n"
     "Frames.PreviewFrame.lblSample = \"Beispiel\";\n"
+    "DataModules.MediaModule.actSave = \"Speichern\";\n"
     "Globals.btnCancel = \"Abbrechen\";\n"
     "Snippets.GlobalMsgDlgYes = \"&Ja\";\n"
     "Snippets.GlobalMsgDlgNo = \"&Nein\";\n"

@@ -70,6 +70,31 @@ TQMBaseFrame::TQMBaseFrame(QWidget* aParent) : QWidget(aParent) {}
 TQMBaseFrame::~TQMBaseFrame() { TFormLocalizer::Instance().CancelLocalization(this); }
 
 // ---------------------------------------------------------------------------
+// Data modules
+
+namespace {
+std::vector<TQMBaseDataModule*>& DataModuleList() {
+  static std::vector<TQMBaseDataModule*> list;
+  return list;
+}
+}  // namespace
+
+TQMBaseDataModule::TQMBaseDataModule(QObject* aParent) : QObject(aParent) {
+  InstallQtLocalization();
+  DataModuleList().push_back(this);
+}
+
+TQMBaseDataModule::~TQMBaseDataModule() {
+  auto& list = DataModuleList();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  TFormLocalizer::Instance().CancelLocalization(this);
+}
+
+void TQMBaseDataModule::Localize() { TFormLocalizer::Instance().PerformLocalization(this); }
+
+std::vector<TQMBaseDataModule*> TQMBaseDataModule::Modules() { return DataModuleList(); }
+
+// ---------------------------------------------------------------------------
 // The walk
 
 std::string ComponentClassName(const QObject* aObject) {
@@ -116,6 +141,11 @@ void TFormLocalizer::PerformLocalization(TQMBaseFrame* aFrame) {
   PerformLocalization("Frames", aFrame);
 }
 
+void TFormLocalizer::PerformLocalization(TQMBaseDataModule* aModule) {
+  if (!aModule || !MarkOnce(aModule)) return;
+  PerformLocalization("DataModules", aModule);
+}
+
 void TFormLocalizer::PerformLocalization(TQMBaseForm* aForm, QObject* aComponent) {
   if (!aForm || !aComponent) return;
   PerformLocalization("Forms." + ComponentClassName(aForm->FormWidget()), aComponent);
@@ -123,7 +153,8 @@ void TFormLocalizer::PerformLocalization(TQMBaseForm* aForm, QObject* aComponent
 
 void TFormLocalizer::PerformLocalization(const std::string& aPrefix, QObject* aComponent) {
   if (!aComponent) return;
-  const bool container = dynamic_cast<TQMBaseForm*>(aComponent) || qobject_cast<TQMBaseFrame*>(aComponent);
+  const bool container = dynamic_cast<TQMBaseForm*>(aComponent) || qobject_cast<TQMBaseFrame*>(aComponent) ||
+                         qobject_cast<TQMBaseDataModule*>(aComponent);
   const std::string name = container ? ComponentClassName(aComponent) : ToStd(aComponent->objectName());
   if (name.empty()) {
     // An unnamed object is passed through: its named contents keep the
@@ -152,8 +183,8 @@ void TFormLocalizer::WalkChildren(const std::string& aKey, QObject* aParent) {
   for (QObject* child : children) {
     if (auto* frame = qobject_cast<TQMBaseFrame*>(child)) {
       PerformLocalization(frame);
-    } else if (dynamic_cast<TQMBaseForm*>(child)) {
-      continue;  // a form is localized on its own
+    } else if (dynamic_cast<TQMBaseForm*>(child) || qobject_cast<TQMBaseDataModule*>(child)) {
+      continue;  // forms and data modules are localized on their own
     } else {
       PerformLocalization(aKey, child);
     }
@@ -164,6 +195,7 @@ void TFormLocalizer::LocalizeAllForms() {
   fMainControls.clear();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* form = dynamic_cast<TQMBaseForm*>(w)) PerformLocalization(form);
+  for (TQMBaseDataModule* m : TQMBaseDataModule::Modules()) PerformLocalization(m);
 }
 
 // ---------------------------------------------------------------------------

@@ -64,6 +64,20 @@ public:
   ~TQMBaseFrame() override;
 };
 
+// Base of a non-visual container of actions and other named objects,
+// translated under "DataModules." + its class name less "T" when Localize is
+// called and by every global pass.
+class TQMBaseDataModule : public QObject {
+  Q_OBJECT
+public:
+  explicit TQMBaseDataModule(QObject* aParent = nullptr);
+  ~TQMBaseDataModule() override;
+  // Translates the module unless it was translated since the last pass.
+  void Localize();
+  // The data modules alive, in creation order.
+  static std::vector<TQMBaseDataModule*> Modules();
+};
+
 class TQMBaseForm;
 
 // The walk over forms and frames, with the list of those already localized
@@ -75,6 +89,7 @@ public:
   // Once per pass: nothing when already localized.
   void PerformLocalization(TQMBaseForm* aForm);
   void PerformLocalization(TQMBaseFrame* aFrame);
+  void PerformLocalization(TQMBaseDataModule* aModule);
   // One component and what it holds, under the form's key, every time.
   void PerformLocalization(TQMBaseForm* aForm, QObject* aComponent);
   // The walk itself: the component keyed under aPrefix, then its contents.
@@ -83,8 +98,8 @@ public:
   void CancelLocalization(const QObject* aObject);
   bool IsLocalized(const QObject* aObject) const;
 
-  // Re-translates every form of the screen (the language manager's global
-  // pass calls this before telling its listeners).
+  // Re-translates every form of the screen, then every data module (the
+  // language manager's global pass calls this before telling its listeners).
   void LocalizeAllForms();
 
 private:
