@@ -1,6 +1,7 @@
 #include "runtime/kbl_language_manager.h"
 
 #include "platform/file_io.h"
+#include "runtime/utils_textconv.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,47 +30,15 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-void AppendUtf8(std::string& aOut, uint32_t aCp) {
-  if (aCp < 0x80) {
-    aOut += static_cast<char>(aCp);
-  } else if (aCp < 0x800) {
-    aOut += static_cast<char>(0xC0 | (aCp >> 6));
-    aOut += static_cast<char>(0x80 | (aCp & 0x3F));
-  } else if (aCp < 0x10000) {
-    aOut += static_cast<char>(0xE0 | (aCp >> 12));
-    aOut += static_cast<char>(0x80 | ((aCp >> 6) & 0x3F));
-    aOut += static_cast<char>(0x80 | (aCp & 0x3F));
-  } else {
-    aOut += static_cast<char>(0xF0 | (aCp >> 18));
-    aOut += static_cast<char>(0x80 | ((aCp >> 12) & 0x3F));
-    aOut += static_cast<char>(0x80 | ((aCp >> 6) & 0x3F));
-    aOut += static_cast<char>(0x80 | (aCp & 0x3F));
-  }
-}
-
-// UTF-16 bytes to UTF-8; a lone surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(const std::string& aBytes, bool aBigEndian) {
-  std::string out;
-  const size_t n = aBytes.size() / 2;
-  auto unit = [&](size_t i) -> uint32_t {
+// UTF-16 bytes of either byte order to UTF-8.
+std::string Utf16BytesToUtf8(const std::string& aBytes, bool aBigEndian) {
+  std::u16string units(aBytes.size() / 2, u'\0');
+  for (size_t i = 0; i < units.size(); ++i) {
     const auto b0 = static_cast<unsigned char>(aBytes[2 * i]);
     const auto b1 = static_cast<unsigned char>(aBytes[2 * i + 1]);
-    return aBigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0);
-  };
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t u = unit(i);
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n) {
-      const uint32_t lo = unit(i + 1);
-      if (lo >= 0xDC00 && lo <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
-        ++i;
-        continue;
-      }
-    }
-    if (u >= 0xD800 && u <= 0xDFFF) u = 0xFFFD;
-    AppendUtf8(out, u);
+    units[i] = static_cast<char16_t>(aBigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0));
   }
-  return out;
+  return Utf16ToUtf8(units);
 }
 
 // Splits text into lines at CR LF, LF or CR; a final line break yields no
@@ -304,10 +273,10 @@ TStringList ReadTextFileLines(const std::string& aFileName) {
     data.erase(0, 3);
   } else if (data.size() >= 2 && static_cast<unsigned char>(data[0]) == 0xFF &&
              static_cast<unsigned char>(data[1]) == 0xFE) {
-    data = Utf16ToUtf8(data.substr(2), false);
+    data = Utf16BytesToUtf8(data.substr(2), false);
   } else if (data.size() >= 2 && static_cast<unsigned char>(data[0]) == 0xFE &&
              static_cast<unsigned char>(data[1]) == 0xFF) {
-    data = Utf16ToUtf8(data.substr(2), true);
+    data = Utf16BytesToUtf8(data.substr(2), true);
   }
   return SplitLines(data);
 }
