@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <array>
+#include <atomic>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -393,6 +395,28 @@ TEST_F(LanguageManagerTest, ButtonCaptionsInKindOrder) {
   EXPECT_EQ(DefaultButtonOf({TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}), TMsgDlgBtn::mbYes);
   EXPECT_EQ(DefaultButtonOf({TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}), TMsgDlgBtn::mbRetry);
   EXPECT_EQ(DefaultButtonOf({TMsgDlgBtn::mbYes, TMsgDlgBtn::mbOK}), TMsgDlgBtn::mbOK);
+}
+
+TEST_F(LanguageManagerTest, LookupsFromWorkerThreadsWhileSwitching) {
+  TLanguageManager m;
+  m.Load(dir.Path());
+  std::atomic<bool> stop{false};
+  std::atomic<int> bad{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([&, t] {
+      while (!stop) {
+        const std::string s = m.GetSnippet({"Dialogs.Greeting", "Hi"});
+        if (s != "Hello" && s != "Hallo" && s != "Servus" && s != "Hi") ++bad;
+        const std::string n = m.TranslateNumberSnippetFmt({"Glyphs", "%d glyph", "%d glyphs"}, 2, {2});
+        if (n.empty()) ++bad;
+        m.GetSnippet({"Worker.New" + std::to_string(t), "collected"});
+      }
+    });
+  for (int i = 0; i < 200; ++i) m.TrySetLang(i % 3 == 0 ? "de" : (i % 3 == 1 ? "de-AT" : "en"));
+  stop = true;
+  for (auto& w : workers) w.join();
+  EXPECT_EQ(bad, 0);
 }
 
 TEST(LanguageManager, AsynchronousSwitchIsQueued) {
