@@ -168,6 +168,8 @@ TEST_F(FormTranslation, TranslatedWhenFirstShown) {
                           "Frames.PreviewFrame.lblSample"})
     EXPECT_NE(repo.Find(key), nullptr) << key;
   EXPECT_EQ(repo.Find("Forms.OptionsForm.sep1"), nullptr);
+  for (size_t i = 0; i < repo.Count(); ++i)  // Qt's own inner widgets are not components
+    EXPECT_EQ(repo.Items(i).fName.find(".qt_"), std::string::npos) << repo.Items(i).fName;
   const TTranslationElement* ok = repo.Find("Forms.OptionsForm.btnOK");
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->fProperties.Find("Text")->fText, "OK");  // what the control showed before translation

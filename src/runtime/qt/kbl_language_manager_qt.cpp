@@ -155,7 +155,9 @@ void TFormLocalizer::PerformLocalization(const std::string& aPrefix, QObject* aC
   if (!aComponent) return;
   const bool container = dynamic_cast<TQMBaseForm*>(aComponent) || qobject_cast<TQMBaseFrame*>(aComponent) ||
                          qobject_cast<TQMBaseDataModule*>(aComponent);
-  const std::string name = container ? ComponentClassName(aComponent) : ToStd(aComponent->objectName());
+  std::string name = container ? ComponentClassName(aComponent) : ToStd(aComponent->objectName());
+  // Qt names the inner parts of its widgets "qt_..."; they are not ours.
+  if (!container && name.rfind("qt_", 0) == 0) name.clear();
   if (name.empty()) {
     // An unnamed object is passed through: its named contents keep the
     // prefix they would have had.
