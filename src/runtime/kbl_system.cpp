@@ -20,6 +20,7 @@
 #include "platform/file_io.h"
 #include "platform/process.h"
 #include "platform/user_folders.h"
+#include "runtime/kbl_dialogs.h"
 #include "vc_build_info.h"
 
 namespace vc {
@@ -28,7 +29,6 @@ namespace {
 using platform::JoinPath;
 
 std::mutex gHookLock;
-TSystemUtils::TErrorMessageHook gErrorMessageHook;
 TSystemUtils::TLaunchHook gLaunchHook;
 
 std::string UpperAscii(std::string s) {
@@ -385,9 +385,9 @@ void TSystemUtils::LaunchExternal(const std::string& aFileName, const std::strin
   const std::string title = aTitle.empty() ? std::string("external application") : aTitle;
   try {
     if (Exists(aFileName)) {
-      if (!LaunchFile(aFileName)) ShowErrorMessage(SafeFormat("Can not open %s.", {title}));
+      if (!LaunchFile(aFileName)) vc::ShowErrorMessage(SafeFormat("Can not open %s.", {title}));
     } else {
-      ShowErrorMessage(SafeFormat("Can not open %s. File not found. %s", {title, aFileName}));
+      vc::ShowErrorMessage(SafeFormat("Can not open %s. File not found. %s", {title, aFileName}));
     }
   } catch (...) {
     // Reported to the user above; launching never raises to the caller.
@@ -398,11 +398,11 @@ void TSystemUtils::LaunchCharMap() {
   for (const char* name : {"gucharmap", "kcharselect"}) {
     const std::string program = platform::FindProgram(name);
     if (!program.empty()) {
-      if (!Launch({program})) ShowErrorMessage(SafeFormat("Can not open %s.", {"character map"}));
+      if (!Launch({program})) vc::ShowErrorMessage(SafeFormat("Can not open %s.", {"character map"}));
       return;
     }
   }
-  ShowErrorMessage(SafeFormat("Can not open %s. File not found. %s", {"character map", "gucharmap, kcharselect"}));
+  vc::ShowErrorMessage(SafeFormat("Can not open %s. File not found. %s", {"character map", "gucharmap, kcharselect"}));
 }
 
 void TSystemUtils::LaunchWindowsFontsFolder() { LaunchFile(FontsFolderEx()); }
@@ -446,26 +446,9 @@ bool TSystemUtils::IncludesCtrlCommand(TShiftState aShift) {
   return (aShift & ShiftBit(TShiftStateItem::ssCtrl)) != 0;
 }
 
-void TSystemUtils::SetErrorMessageHook(TErrorMessageHook aHook) {
-  std::lock_guard<std::mutex> lock(gHookLock);
-  gErrorMessageHook = std::move(aHook);
-}
-
 void TSystemUtils::SetLaunchHook(TLaunchHook aHook) {
   std::lock_guard<std::mutex> lock(gHookLock);
   gLaunchHook = std::move(aHook);
-}
-
-void TSystemUtils::ShowErrorMessage(const std::string& aMessage) {
-  TErrorMessageHook hook;
-  {
-    std::lock_guard<std::mutex> lock(gHookLock);
-    hook = gErrorMessageHook;
-  }
-  if (hook)
-    hook(aMessage);
-  else
-    std::fprintf(stderr, "%s\n", aMessage.c_str());
 }
 
 // ---------------------------------------------------------------------------

@@ -123,16 +123,12 @@ public:
                           const std::string& aRegName, const std::string& aRegValue);
   static bool IncludesCtrlCommand(TShiftState aShift);
 
-  // Hooks filled by the user-interface layer. The error-message hook shows a
-  // translated error dialog; without it the text goes to standard error.
   // The launch hook, when set, replaces starting programs and opening files
   // (tests, sandboxes): it receives the argument vector and says whether the
-  // start succeeded.
-  using TErrorMessageHook = std::function<void(const std::string& aMessage)>;
+  // start succeeded. Error messages of the launchers go through the
+  // translated message dialog (runtime/kbl_dialogs.h).
   using TLaunchHook = std::function<bool(const std::vector<std::string>& aArgv)>;
-  static void SetErrorMessageHook(TErrorMessageHook aHook);
   static void SetLaunchHook(TLaunchHook aHook);
-  static void ShowErrorMessage(const std::string& aMessage);
 };
 
 // Removes what a file name cannot hold (see the unit's notes); aExtension

@@ -7,6 +7,7 @@
 
 #include "platform/file_io.h"
 #include "platform/process.h"
+#include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_system.h"
 #include "runtime/test_helpers.h"
 
@@ -24,11 +25,16 @@ public:
       fLaunched.push_back(argv);
       return aResult;
     });
-    TSystemUtils::SetErrorMessageHook([this](const std::string& m) { fMessages.push_back(m); });
+    SetMessageDlgFunction([this](const std::string& m, TMsgDlgType t, TMsgDlgButtons b, int) {
+      EXPECT_EQ(t, TMsgDlgType::mtError);
+      EXPECT_EQ(b, TMsgDlgButtons({TMsgDlgBtn::mbOK}));
+      fMessages.push_back(m);
+      return static_cast<int>(mrOk);
+    });
   }
   ~LaunchCapture() {
     TSystemUtils::SetLaunchHook(nullptr);
-    TSystemUtils::SetErrorMessageHook(nullptr);
+    SetMessageDlgFunction(nullptr);
   }
   std::vector<std::vector<std::string>> fLaunched;
   std::vector<std::string> fMessages;
