@@ -30,6 +30,7 @@ using platform::JoinPath;
 
 std::mutex gHookLock;
 TSystemUtils::TLaunchHook gLaunchHook;
+TSystemUtils::TErrorMessageHook gErrorMessageHook;
 
 std::string UpperAscii(std::string s) {
   for (char& c : s)
@@ -385,9 +386,9 @@ void TSystemUtils::LaunchExternal(const std::string& aFileName, const std::strin
   const std::string title = aTitle.empty() ? std::string("external application") : aTitle;
   try {
     if (Exists(aFileName)) {
-      if (!LaunchFile(aFileName)) vc::ShowErrorMessage(SafeFormat("Can not open %s.", {title}));
+      if (!LaunchFile(aFileName)) ShowErrorMessage(SafeFormat("Can not open %s.", {title}));
     } else {
-      vc::ShowErrorMessage(SafeFormat("Can not open %s. File not found. %s", {title, aFileName}));
+      ShowErrorMessage(SafeFormat("Can not open %s. File not found. %s", {title, aFileName}));
     }
   } catch (...) {
     // Reported to the user above; launching never raises to the caller.
@@ -398,11 +399,11 @@ void TSystemUtils::LaunchCharMap() {
   for (const char* name : {"gucharmap", "kcharselect"}) {
     const std::string program = platform::FindProgram(name);
     if (!program.empty()) {
-      if (!Launch({program})) vc::ShowErrorMessage(SafeFormat("Can not open %s.", {"character map"}));
+      if (!Launch({program})) ShowErrorMessage(SafeFormat("Can not open %s.", {"character map"}));
       return;
     }
   }
-  vc::ShowErrorMessage(SafeFormat("Can not open %s. File not found. %s", {"character map", "gucharmap, kcharselect"}));
+  ShowErrorMessage(SafeFormat("Can not open %s. File not found. %s", {"character map", "gucharmap, kcharselect"}));
 }
 
 void TSystemUtils::LaunchWindowsFontsFolder() { LaunchFile(FontsFolderEx()); }
@@ -444,6 +445,23 @@ void TSystemUtils::SetRegValue(platform::TRegRootKey aRootKey, const std::string
 
 bool TSystemUtils::IncludesCtrlCommand(TShiftState aShift) {
   return (aShift & ShiftBit(TShiftStateItem::ssCtrl)) != 0;
+}
+
+void TSystemUtils::SetErrorMessageHook(TErrorMessageHook aHook) {
+  std::lock_guard<std::mutex> lock(gHookLock);
+  gErrorMessageHook = std::move(aHook);
+}
+
+void TSystemUtils::ShowErrorMessage(const std::string& aMessage) {
+  TErrorMessageHook hook;
+  {
+    std::lock_guard<std::mutex> lock(gHookLock);
+    hook = gErrorMessageHook;
+  }
+  if (hook)
+    hook(aMessage);
+  else
+    vc::ShowErrorMessage(aMessage);
 }
 
 void TSystemUtils::SetLaunchHook(TLaunchHook aHook) {

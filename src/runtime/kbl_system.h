@@ -125,10 +125,14 @@ public:
 
   // The launch hook, when set, replaces starting programs and opening files
   // (tests, sandboxes): it receives the argument vector and says whether the
-  // start succeeded. Error messages of the launchers go through the
-  // translated message dialog (runtime/kbl_dialogs.h).
+  // start succeeded.
   using TLaunchHook = std::function<bool(const std::vector<std::string>& aArgv)>;
   static void SetLaunchHook(TLaunchHook aHook);
+  // Error messages of the launchers: through the hook when one is set,
+  // otherwise as the translated error dialog of runtime/kbl_dialogs.h.
+  using TErrorMessageHook = std::function<void(const std::string& aMessage)>;
+  static void SetErrorMessageHook(TErrorMessageHook aHook);
+  static void ShowErrorMessage(const std::string& aMessage);
 };
 
 // Removes what a file name cannot hold (see the unit's notes); aExtension
