@@ -32,7 +32,7 @@ constexpr TFixedTag kFixedTags[] = {
 
 // Tags asked for after the collector has gone (late destructors at exit) are 0.
 int RegLogTagHook(const std::string& aTagName) {
-  if (TLogCollector::GetState() == TSingletonState::ssFreeing || TLogCollector::GetState() == TSingletonState::ssFreed)
+  if (TLogClientSingleton::GetState() == TSingletonState::ssFreeing || TLogClientSingleton::GetState() == TSingletonState::ssFreed)
     return 0;
   try {
     return TLogCollector::RegLogTag(aTagName);
@@ -144,7 +144,7 @@ void LoggingInitializer(TInitializerEvent aEvent) {
     case TInitializerEvent::ieInitialize:
       break;
     case TInitializerEvent::ieFinalize:
-      if (TLogCollector::GetState() == TSingletonState::ssCreated) TLogCollector::FreeInstance();
+      if (TLogClientSingleton::GetState() == TSingletonState::ssCreated) TLogClientSingleton::FreeInstance();
       break;
   }
 }

@@ -92,9 +92,15 @@ private:
   std::thread fThread;
 };
 
-class TLogCollector : public TSingleton<TLogClient> {
+using TLogClientSingleton = TSingleton<TLogClient>;
+
+// The logging entry points (class-level). The client is the single instance
+// of TLogClientSingleton.
+class TLogCollector {
 public:
-  static int32_t RegLogTag(const std::string& aName) { return Instance()->LogRegTag(aName); }
+  TLogCollector() = delete;
+
+  static int32_t RegLogTag(const std::string& aName) { return TLogClientSingleton::Instance()->LogRegTag(aName); }
 
   // An error report of source 1.
   static void LogFatal(const std::string& aString);

@@ -74,8 +74,12 @@ TEST(ThreadList, MainThreadIsRegisteredAtLoad) {
 }
 
 TEST(ThreadList, AddsAThreadObjectAgainOnlyAfterItTerminated) {
-  static int object;  // stands for a platform thread object
-  const uint32_t id = 0x7ffffff0;
+  // Stand-ins for a platform thread object and its id, new in every
+  // repetition of the test.
+  static int objects[1000];
+  static int run = 0;
+  int& object = objects[run % 1000];
+  const uint32_t id = 0x7ffff000u + static_cast<uint32_t>(run++ % 1000);
   TThreadList::AddThread(&object, id, "first");
   TThreadList::SetThreadState(id, TThreadExWaitState::wsRunning, "Running");
   TThreadList::AddThread(&object, id, "second");
@@ -163,12 +167,12 @@ TEST(ThreadEx, NeverStartedThreadEndsCleanlyWithoutWork) {
 TEST(ThreadEx, TerminateTwiceRecordsOnce) {
   TCountingThread thread;
   thread.Terminate();
+  EXPECT_TRUE(thread.WaitFor(5000));
   TThreadList::SetThreadState(thread.ThreadId(), TThreadExWaitState::wsSleeping, "marker");
   thread.Terminate();
   const TThreadObject record = RecordOf(thread.ThreadId());
   EXPECT_EQ(record.ThreadState, TThreadExWaitState::wsSleeping);
   EXPECT_EQ(record.ThreadStateInfo, "marker");
-  EXPECT_TRUE(thread.WaitFor(5000));
 }
 
 TEST(ThreadEx, WaitForTimesOutOnMainThreadAfterThreeSlices) {
