@@ -226,8 +226,25 @@ void FatalSignalHandler(int aSignal, siginfo_t* aInfo, void* aContext) {
   raise(aSignal);
 }
 
+// What the signal handler needs of the environment, without the costly
+// parts of it.
+TReportEnvironment SignalEnvironment() {
+  {
+    std::lock_guard<std::recursive_mutex> guard(State().fLock);
+    if (State().fEnvironment) return *State().fEnvironment;
+  }
+  TReportEnvironment env;
+  try {
+    env.BuildDate = TClock::FromUnixLocal(static_cast<double>(DateTimeToUnixSeconds(TSystemUtils::LinkerTimestamp())));
+    env.ReportBaseName = TSystemUtils::GetValidFileName(TSystemUtils::AppName());
+    env.ErrorFolder = TSystemUtils::ErrorFolder();
+  } catch (...) {
+  }
+  return env;
+}
+
 void PrepareSignalContext() {
-  const TReportEnvironment env = TExceptionHandler::Environment();
+  const TReportEnvironment env = SignalEnvironment();
   const TDateTime start = State().fStartTime;
   gSignal.fTooOld = start - env.BuildDate > 100.0;
   if (gSignal.fFolderFd >= 0) close(gSignal.fFolderFd);

@@ -6,6 +6,10 @@
 
 #include "runtime/utils_exceptions.h"
 #include "runtime/utils_performancemanager.h"
+#include "runtime/debug_logging.h"
+#include "runtime/gui_applicationprogress.h"
+#include "runtime/utils_exceptionhandler.h"
+#include "runtime/utils_garbagecollector.h"
 
 namespace vc {
 namespace {
@@ -91,6 +95,10 @@ void RegisterRuntimeUnits() {
   // One line per service module of the runtime library; each registers
   // itself with its own priority.
   PerformanceManagerInitializer(TInitializerEvent::ieRegister);
+  ExceptionHandlerInitializer(TInitializerEvent::ieRegister);
+  LoggingInitializer(TInitializerEvent::ieRegister);
+  GarbageCollectorInitializer(TInitializerEvent::ieRegister);
+  ApplicationProgressInitializer(TInitializerEvent::ieRegister);
 }
 
 }  // namespace vc

@@ -64,6 +64,7 @@ protected:
   }
   void TearDown() override {
     TClock::SetNowProvider({});
+    TExceptionHandler::SetHooks({});
     TExceptionHandler::SetEnvironment(TExceptionHandler::SystemEnvironment());
   }
 
