@@ -11,7 +11,22 @@ build="$root/build-test"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="-O1 -g" -DCMAKE_C_FLAGS="-O1 -g" \
   -DVC_SANITIZE=ON -DVC_BUILD_TESTS=ON >/dev/null || { echo "test.sh: cmake configure failed" >&2; exit 1; }
+# Several checkouts building on one machine at once share its cores and
+# memory: at most two of these builds run together, the others wait.
+slot_fd=""
+if command -v flock >/dev/null 2>&1; then
+  lockdir="${TMPDIR:-/tmp}"
+  while [ -z "$slot_fd" ]; do
+    for slot in 1 2; do
+      exec 9>"$lockdir/vellumcraft-build-slot-$slot.lock"
+      if flock -n 9; then slot_fd=9; break; fi
+      exec 9>&-
+    done
+    [ -n "$slot_fd" ] || sleep 3
+  done
+fi
 cmake --build "$build" -j16 || { echo "test.sh: build failed" >&2; exit 1; }
+[ -n "$slot_fd" ] && exec 9>&-
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
