@@ -8,7 +8,7 @@
 
 namespace vc {
 
-TAppSettings::TAppSettings() = default;
+TAppSettings::TAppSettings() : fRecents(std::make_unique<TRecentFiles>()) {}
 
 TAppSettings::~TAppSettings() = default;
 
@@ -42,8 +42,24 @@ void TAppSettings::AfterLoad() {
   defaultFolder(OpenDialogInitialDirTransform, platform::JoinPath(TSystemUtils::GetPublicSettingsFolder(), "Transform"));
 
   if (SessionCount < INT32_MAX) ++SessionCount;
+
+  if (!Recents64B.empty()) {
+    try {
+      std::vector<uint8_t> bytes;
+      if (!DecodeBase64(Recents64B, bytes)) throw EReadException("Recent files: invalid Base64 text");
+      TBytesStream stream(std::move(bytes));
+      fRecents->Clear();
+      fRecents->LoadFromStream(stream);
+    } catch (...) {
+      fRecents->Clear();
+    }
+  }
 }
 
-void TAppSettings::BeforeSave() {}
+void TAppSettings::BeforeSave() {
+  TMemoryStream stream;
+  fRecents->SaveToStream(stream);
+  Recents64B = EncodeBase64(stream.Bytes(), 76);
+}
 
 }  // namespace vc

@@ -4,11 +4,13 @@
 // like the field. The fields are listed once, in VC_APP_SETTINGS_FIELDS
 // (type, name, default); a new entry there is a new field and a new key.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fontdata/font_data_types.h"
 #include "runtime/base_application_settings.h"
+#include "runtime/kbl_recent_files.h"
 
 namespace vc {
 
@@ -340,12 +342,17 @@ public:
   // Names of all persisted fields, in file order.
   static std::vector<std::string> FieldNames();
 
+  // The recent-files lists, kept in Recents64B as Base64 of their stream form.
+  TRecentFiles& Recents() { return *fRecents; }
+
 protected:
   // Gives the four dialog folders without a value their default folder
   // (creating it), counts the session and reads the recent files.
   void AfterLoad() override;
   void BeforeSave() override;
   std::vector<TSettingsField> GetFields() override;
+
+  std::unique_ptr<TRecentFiles> fRecents;
 };
 
 }  // namespace vc
