@@ -610,6 +610,9 @@ void BestRationalApproximation(double x, int aMaxDenominator, int aMaxNumerator,
 // Font names and file kinds.
 std::string RemoveHyphens(const std::string& aText);
 std::string MakePostScriptName(const std::string& aFamily, const std::string& aStyle);
+// Family and style joined like the PostScript name, made a valid file name
+// (without an extension).
+std::string MakeFontFileName(const std::string& aFamily, const std::string& aStyle);
 // Every character outside ASCII becomes a question mark.
 std::string ForceAscii(const std::string& aText);
 std::string ValidPostScriptName(const std::string& aText);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "fontdata/font_data_types.h"
+#include "runtime/kbl_system.h"
 
 namespace vc {
 
@@ -261,6 +262,13 @@ std::string MakePostScriptName(const std::string& aFamily, const std::string& aS
   std::string name = RemoveHyphens(aFamily);
   if (!style.empty()) name += "-" + style;
   return ValidPostScriptName(name);
+}
+
+std::string MakeFontFileName(const std::string& aFamily, const std::string& aStyle) {
+  const std::string style = RemoveHyphens(aStyle);
+  std::string name = RemoveHyphens(aFamily);
+  if (!style.empty()) name += "-" + style;
+  return MakeValidFileName(name);
 }
 
 std::string ForceAscii(const std::string& aText) {

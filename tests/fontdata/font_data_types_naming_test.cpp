@@ -99,6 +99,9 @@ TEST(FontNaming, PostScriptAndFileNames) {
   EXPECT_EQ(ValidPostScriptName("a[b]{c}<d>/e%f"), "abcdef");
   EXPECT_EQ(MakePostScriptName("My-Font", "Semi-Bold"), "MyFont-SemiBold");
   EXPECT_EQ(MakePostScriptName("My Font", ""), "MyFont");
+  EXPECT_EQ(MakeFontFileName("My-Font", "Bold Italic"), "MyFont-Bold Italic");
+  EXPECT_EQ(MakeFontFileName("A/B:C", ""), "ABC");  // nothing that leaves the folder
+  EXPECT_EQ(MakeFontFileName("..", ""), "file");
   EXPECT_EQ(ForceAscii("a\xE2\x82\xAC" "b\xF0\x9F\x98\x80"), "a?b?");
   EXPECT_EQ(LettersOnly("Ab1-c_D"), "AbcD");
   EXPECT_EQ(CleanAsciiText("  a \t\t b  "), "a b");
