@@ -69,17 +69,21 @@ void DecompressMemoryStream(TMemoryStream& aStream) {
   std::vector<uint8_t> buf(kBlock);
   zs.next_in = const_cast<Bytef*>(p + 4);
   zs.avail_in = static_cast<uInt>(total - 4);
-  while (out.size() < static_cast<size_t>(size)) {
+  // Inflate to the end of the zlib stream, so its checksum is verified too.
+  for (;;) {
     zs.next_out = buf.data();
-    zs.avail_out = static_cast<uInt>(std::min(buf.size(), static_cast<size_t>(size) - out.size()));
-    const uInt wanted = zs.avail_out;
+    zs.avail_out = static_cast<uInt>(buf.size());
     rc = inflate(&zs, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END) {
       std::string msg = ZMessage("Decompression error", rc == Z_BUF_ERROR ? Z_DATA_ERROR : rc, zs);
       inflateEnd(&zs);
       throw EZDecompressionError(msg);
     }
-    out.insert(out.end(), buf.data(), buf.data() + (wanted - zs.avail_out));
+    out.insert(out.end(), buf.data(), buf.data() + (buf.size() - zs.avail_out));
+    if (out.size() > static_cast<size_t>(size)) {
+      inflateEnd(&zs);
+      throw EZDecompressionError("Decompression error: more data than the stored size");
+    }
     if (rc == Z_STREAM_END) break;
   }
   inflateEnd(&zs);
