@@ -57,7 +57,7 @@ TEST(RuntimeQt, EventLoopRunsSynchronizedCalls) {
   loop.exec();
   EXPECT_TRUE(thread.fDone);
   EXPECT_EQ(thread.fCalls, 5);
-  EXPECT_TRUE(thread.WaitFor(5000));
+  EXPECT_TRUE(thread.WaitFor());
 }
 
 TEST(RuntimeQt, ExceptionInAnEventHandlerBecomesAReport) {

@@ -56,18 +56,26 @@ struct TRun {
 
 TEST(ProgressThread, ReportsAreThrottledUnlessForced) {
   TRun run;
-  TTestWorker worker([](TTestWorker& w) {
+  bool quick = true;  // false when the machine stalled the worker past the interval
+  TTestWorker worker([&](TTestWorker& w) {
     w.Report("step", 1);
     w.Report("step", 2);
     w.Report("step", 3);
+    quick = quick && !w.ProgressIntervalElapsed(100);
     w.Report("step", 8);  // more than 4 points past the last report
     w.Report("step", 9);
+    quick = quick && !w.ProgressIntervalElapsed(100);
     w.Report("step", 9, true);
   });
   run.Hook(worker);
   worker.Start();
-  ASSERT_TRUE(worker.WaitFor(20000));
-  EXPECT_EQ(run.fProgress, (std::vector<std::string>{"step 1", "step 8", "step 9"}));
+  ASSERT_TRUE(worker.WaitFor());
+  if (quick) {
+    EXPECT_EQ(run.fProgress, (std::vector<std::string>{"step 1", "step 8", "step 9"}));
+  } else {
+    EXPECT_EQ(run.fProgress.front(), "step 1");
+    EXPECT_EQ(run.fProgress.back(), "step 9");
+  }
   EXPECT_EQ(run.fFinished, std::vector<std::string>{"1:"});
   EXPECT_EQ(worker.FinishedState(), TProgressThreadState::tfCompleted);
   for (uint32_t id : run.fThreads) EXPECT_EQ(id, MainThreadId());
@@ -83,7 +91,7 @@ TEST(ProgressThread, ReportAfterTheIntervalIsDelivered) {
   });
   run.Hook(worker);
   worker.Start();
-  ASSERT_TRUE(worker.WaitFor(20000));
+  ASSERT_TRUE(worker.WaitFor());
   EXPECT_EQ(run.fProgress, (std::vector<std::string>{"a 50", "a 51"}));
 }
 
@@ -100,7 +108,7 @@ TEST(ProgressThread, CancelEndsAsAbortedByUser) {
   while (!worker.fInLoop) std::this_thread::sleep_for(1ms);
   worker.Abort();
   worker.Terminate();
-  ASSERT_TRUE(worker.WaitFor(20000));
+  ASSERT_TRUE(worker.WaitFor());
   EXPECT_EQ(worker.FinishedState(), TProgressThreadState::tfAbortedByUser);
   EXPECT_EQ(run.fFinished, std::vector<std::string>{"2:"});
 }
@@ -108,7 +116,7 @@ TEST(ProgressThread, CancelEndsAsAbortedByUser) {
 TEST(ProgressThread, RaisedAbortEndsAsAbortedByUser) {
   TTestWorker worker([](TTestWorker& w) { w.Aborting(); });
   worker.Start();
-  ASSERT_TRUE(worker.WaitFor(20000));
+  ASSERT_TRUE(worker.WaitFor());
   EXPECT_EQ(worker.FinishedState(), TProgressThreadState::tfAbortedByUser);
   EXPECT_TRUE(worker.Aborted());
 }
@@ -125,7 +133,7 @@ TEST(ProgressThread, FailingWorkGivesErrorStateTextAndReport) {
   TTestWorker worker([](TTestWorker&) { throw EReadException("The font file is damaged"); });
   run.Hook(worker);
   worker.Start();
-  ASSERT_TRUE(worker.WaitFor(20000));
+  ASSERT_TRUE(worker.WaitFor());
   EXPECT_EQ(worker.FinishedState(), TProgressThreadState::tfError);
   EXPECT_EQ(worker.FinishedText(), "The font file is damaged");
   EXPECT_EQ(run.fFinished, std::vector<std::string>{"3:The font file is damaged"});

@@ -121,15 +121,22 @@ TEST(ThreadEx, RunsOnlyWhileStartedAndStopsAtPause) {
   EXPECT_EQ(RecordOf(thread.ThreadId()).ThreadStateInfo, "Running");
 
   thread.Pause();
-  std::this_thread::sleep_for(20ms);  // the current step ends
-  const int paused = thread.fSteps;
+  // The step under way when pausing still ends; then the count stands.
+  int paused = thread.fSteps;
+  ASSERT_TRUE(Eventually([&] {
+    std::this_thread::sleep_for(20ms);
+    const int now = thread.fSteps;
+    const bool still = now == paused;
+    paused = now;
+    return still;
+  }));
   std::this_thread::sleep_for(40ms);
   EXPECT_EQ(thread.fSteps, paused);
 
   thread.Resume();
   ASSERT_TRUE(Eventually([&] { return thread.fSteps > paused + 3; }));
   thread.Terminate();
-  EXPECT_TRUE(thread.WaitFor(5000));
+  EXPECT_TRUE(thread.WaitFor());
   EXPECT_TRUE(thread.Finished());
   const TThreadObject record = RecordOf(thread.ThreadId());
   EXPECT_EQ(record.ThreadState, TThreadExWaitState::wsTerminated);
@@ -140,7 +147,7 @@ TEST(ThreadEx, NotSuspendedStartsAfterConstruction) {
   auto thread = TThreadEx::New<TCountingThread>(false);
   ASSERT_TRUE(Eventually([&] { return thread->fSteps > 0; }));
   thread->Terminate();
-  EXPECT_TRUE(thread->WaitFor(5000));
+  EXPECT_TRUE(thread->WaitFor());
 }
 
 TEST(ThreadEx, PausedThreadWakesToTerminate) {
@@ -150,7 +157,7 @@ TEST(ThreadEx, PausedThreadWakesToTerminate) {
   thread.Pause();
   std::this_thread::sleep_for(10ms);
   thread.Terminate();
-  EXPECT_TRUE(thread.WaitFor(5000));
+  EXPECT_TRUE(thread.WaitFor());
 }
 
 TEST(ThreadEx, NeverStartedThreadEndsCleanlyWithoutWork) {
@@ -167,7 +174,7 @@ TEST(ThreadEx, NeverStartedThreadEndsCleanlyWithoutWork) {
 TEST(ThreadEx, TerminateTwiceRecordsOnce) {
   TCountingThread thread;
   thread.Terminate();
-  EXPECT_TRUE(thread.WaitFor(5000));
+  EXPECT_TRUE(thread.WaitFor());
   TThreadList::SetThreadState(thread.ThreadId(), TThreadExWaitState::wsSleeping, "marker");
   thread.Terminate();
   const TThreadObject record = RecordOf(thread.ThreadId());
@@ -183,7 +190,7 @@ TEST(ThreadEx, WaitForTimesOutOnMainThreadAfterThreeSlices) {
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_GE(elapsed, 290ms);
   thread.Terminate();
-  EXPECT_TRUE(thread.WaitFor(5000));
+  EXPECT_TRUE(thread.WaitFor());
 }
 
 TEST(ThreadEx, WaitForFromAnotherThreadUsesTheTimeOut) {
@@ -194,7 +201,7 @@ TEST(ThreadEx, WaitForFromAnotherThreadUsesTheTimeOut) {
   waiter.join();
   EXPECT_FALSE(result);
   thread.Terminate();
-  EXPECT_TRUE(thread.WaitFor(5000));
+  EXPECT_TRUE(thread.WaitFor());
 }
 
 TEST(ThreadEx, SameNameGivesDifferentNames) {
@@ -220,7 +227,7 @@ TEST(ThreadEx, WorkerBlockedInSynchronizeWhileMainWaits) {
   });
   thread.Start();
   // The main thread waits; the wait runs the queued call.
-  EXPECT_TRUE(thread.WaitFor(10000));
+  EXPECT_TRUE(thread.WaitFor());
   EXPECT_EQ(ranOn, MainThreadId());
   EXPECT_NE(blockedInfo.find(" - Blocked (since "), std::string::npos) << blockedInfo;
   EXPECT_EQ(blockedInfo.substr(blockedInfo.size() - std::string(") : Synchronizing...").size()),
@@ -260,7 +267,7 @@ TEST(ThreadEx, ExceptionOfASynchronizedMethodBecomesSynchronizedException) {
     }
   });
   thread.Start();
-  EXPECT_TRUE(thread.WaitFor(10000));
+  EXPECT_TRUE(thread.WaitFor());
   EXPECT_EQ(message, "Synchronize (Convert) raised an exception: bad value");
   EXPECT_EQ(className, "ESynchronizedException");
   // The registry keeps the thread marked blocked.
@@ -294,7 +301,7 @@ TEST(ThreadEx, EscapedExceptionIsRecordedAndTerminatesTheWrapper) {
   TExceptionHandler::ResetForTesting();
   TFunctionThread thread([](TFunctionThread&) { throw EReadException("truncated table"); });
   thread.Start();
-  EXPECT_TRUE(thread.WaitFor(10000));
+  EXPECT_TRUE(thread.WaitFor());
   EXPECT_TRUE(thread.IsTerminated());
   EXPECT_TRUE(thread.Finished());
   TReportLines info;
