@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "geometry/poly_poly_gon_unit.h"
+
+namespace vc {
+namespace {
+
+struct TPt {
+  double x, y;
+  bool on;
+};
+
+// A point list that keeps its points alive.
+struct TOwnedPoints {
+  std::vector<std::unique_ptr<TTrueTypePoint>> store;
+  TOutlinePointList list{TBezierCurve::bcQuadraticTTF};
+  TOwnedPoints(std::initializer_list<TPt> aPoints) {
+    for (const TPt& p : aPoints) Add(p.x, p.y, p.on);
+  }
+  void Add(double x, double y, bool on) {
+    store.push_back(std::make_unique<TTrueTypePoint>(CoordinatePoint(x, y), on));
+    list.Add(store.back().get());
+  }
+};
+
+// The quadratic circle of eight on-curve extremes and diagonals, radius r.
+TOwnedPoints QuadraticCircle(double r) {
+  const double k = std::tan(M_PI / 8) * r;
+  const double d = r / std::sqrt(2.0);
+  return TOwnedPoints{{0, -r, true}, {-k, -r, false}, {-d, -d, true}, {-r, -k, false}, {-r, 0, true},
+                      {-r, k, false}, {-d, d, true},  {-k, r, false},  {0, r, true},   {k, r, false},
+                      {d, d, true},   {r, k, false},  {r, 0, true},    {r, -k, false}, {d, -d, true},
+                      {k, -r, false}};
+}
+
+std::vector<TPoint> Polygon(const TPolyPolyGon& aPoly, int32_t aIndex) {
+  int32_t start = 0;
+  for (int32_t i = 0; i < aIndex; ++i) start += aPoly.PolyCountsArray[static_cast<size_t>(i)];
+  return {aPoly.PolysArray.begin() + start,
+          aPoly.PolysArray.begin() + start + aPoly.PolyCountsArray[static_cast<size_t>(aIndex)]};
+}
+
+TEST(PolyPolyGon, StartsEmptyAndClears) {
+  TPolyPolyGon poly;
+  EXPECT_EQ(poly.NumberOfPolygons(), 0);
+  EXPECT_EQ(poly.FBufferSize, 0);
+  EXPECT_FALSE(poly.CalculateExactBounding);
+  EXPECT_DOUBLE_EQ(poly.MinScale, 1.0);
+  TOwnedPoints square{{0, 0, true}, {0, 10, true}, {10, 10, true}, {10, 0, true}};
+  poly.AddOutlines(square.list, 1);
+  EXPECT_EQ(poly.NumberOfPolygons(), 1);
+  EXPECT_EQ(poly.FBufferSize, 5000);
+  poly.Clear();
+  EXPECT_EQ(poly.NumberOfPolygons(), 0);
+  EXPECT_EQ(poly.NumberOfPoints, 0);
+  EXPECT_EQ(poly.FBufferSize, 0);
+  EXPECT_TRUE(poly.PolysArray.empty());
+  EXPECT_TRUE(poly.PolyCountsArray.empty());
+}
+
+TEST(PolyPolyGon, StoresEachOnCurvePointOnce) {
+  TPolyPolyGon poly;
+  TOwnedPoints two{{3, 4, true}, {20, 4, true}};
+  poly.AddOutlines(two.list, 1);
+  ASSERT_EQ(poly.NumberOfPolygons(), 1);
+  EXPECT_EQ(Polygon(poly, 0), (std::vector<TPoint>{{3, -4}, {20, -4}}));
+
+  TOwnedPoints square{{0, 0, true}, {0, 10, true}, {10, 10, true}, {10, 0, true}};
+  poly.AddOutlines(square.list, 1);
+  ASSERT_EQ(poly.NumberOfPolygons(), 2);
+  EXPECT_EQ(Polygon(poly, 1), (std::vector<TPoint>{{0, 0}, {0, -10}, {10, -10}, {10, 0}}));
+  poly.CloseOutline();
+  EXPECT_EQ(poly.PolyCountsArray.back(), 5);
+  EXPECT_EQ(poly.PolysArray[static_cast<size_t>(poly.NumberOfPoints - 1)], (TPoint{3, -4}));
+}
+
+TEST(PolyPolyGon, ShortPolygonsAreDroppedCoincidentOnesKept) {
+  TPolyPolyGon poly;
+  TOwnedPoints one{{5, 5, true}};
+  poly.AddOutlines(one.list, 1);
+  EXPECT_EQ(poly.NumberOfPolygons(), 0);
+  // An on-curve point with a control point on top of it stores only its start.
+  TOwnedPoints lone{{5, 5, true}, {5.2, 5.1, false}};
+  poly.AddOutlines(lone.list, 1);
+  EXPECT_EQ(poly.NumberOfPolygons(), 0);
+  EXPECT_EQ(poly.NumberOfPoints, 0);
+  // Two points that round to the same integer still form a polygon.
+  TOwnedPoints same{{0.2, 0.1, true}, {0.3, 0.4, true}};
+  poly.AddOutlines(same.list, 1);
+  ASSERT_EQ(poly.NumberOfPolygons(), 1);
+  EXPECT_EQ(Polygon(poly, 0), (std::vector<TPoint>{{0, 0}, {0, 0}}));
+  poly.CloseOutline();
+  EXPECT_EQ(poly.PolyCountsArray[0], 3);
+}
+
+TEST(PolyPolyGon, OffCurveOnlyContourStartsAtMidpointOfFirstAndLast) {
+  TPolyPolyGon poly;
+  TOwnedPoints circle{{-50, -50, false}, {-50, 50, false}, {50, 50, false}, {50, -50, false}};
+  poly.AddOutlines(circle.list, 1);
+  ASSERT_EQ(poly.NumberOfPolygons(), 1);
+  EXPECT_EQ(poly.PolysArray[0], (TPoint{0, 50}));  // (0, -50) with y flipped
+  const auto vertices = Polygon(poly, 0);
+  EXPECT_GT(vertices.size(), 16u);
+  for (const TPoint& v : vertices) {
+    // The four implied curves stay inside the control square and outside the inscribed diamond.
+    EXPECT_LE(std::abs(v.X), 50);
+    EXPECT_LE(std::abs(v.Y), 50);
+    EXPECT_GE(std::abs(v.X) + std::abs(v.Y), 49);
+  }
+}
+
+TEST(PolyPolyGon, FlattenedCircleFollowsTheCurve) {
+  const double r = 500;
+  TOwnedPoints circle = QuadraticCircle(r);
+  for (double density : {1.0, 0.1}) {
+    TPolyPolyGon poly;
+    poly.MinScale = 0.1;
+    poly.AddOutlines(circle.list, density);
+    ASSERT_EQ(poly.NumberOfPolygons(), 1);
+    const auto v = Polygon(poly, 0);
+    double maxGap = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+      const double d = std::hypot(v[i].X, v[i].Y);
+      // The quadratic arcs bulge out by up to 0.32% of the radius; rounding adds 0.71.
+      EXPECT_GE(d, r - 1) << i;
+      EXPECT_LE(d, r * 1.0032 + 1) << i;
+      const TPoint& w = v[(i + 1) % v.size()];
+      maxGap = std::max(maxGap, std::hypot(w.X - v[i].X, w.Y - v[i].Y));
+    }
+    // Flat enough chords at density 1; a coarser polygon at 0.1 (chords up to ten units).
+    EXPECT_LT(maxGap, density == 1.0 ? 6.0 : 30.0) << density;
+    EXPECT_GT(v.size(), density == 1.0 ? 500u : 60u) << density;
+  }
+}
+
+TEST(PolyPolyGon, DeviceTransform) {
+  TOwnedPoints two{{0.6, 2, true}, {10, 20, true}};
+  TPolyPolyGon poly;
+  poly.Origin = {100, 200};
+  poly.Scale = 2;
+  poly.OffsetX = 10;
+  poly.OffsetY = -5;
+  poly.AddOutlines(two.list, 1);
+  // (0.6, 2) rounds to (1, 2) first: (100 + 2 * 11, 200 - 2 * -3).
+  EXPECT_EQ(Polygon(poly, 0), (std::vector<TPoint>{{122, 206}, {140, 170}}));
+
+  TPolyPolyGon swapped;
+  swapped.scale01 = 1;
+  swapped.scale10 = 3;
+  swapped.xscale = 0.5;
+  swapped.AddOutlines(two.list, 1);
+  // (x, y) -> (3y, x), then x * 0.5; y flipped on the device.
+  EXPECT_EQ(Polygon(swapped, 0), (std::vector<TPoint>{{3, -1}, {30, -10}}));
+}
+
+TEST(PolyPolyGon, BufferGrowsInSteps) {
+  TOwnedPoints many{};
+  for (int i = 0; i < 6000; ++i) many.Add(i, (i % 2) * 3, true);
+  TPolyPolyGon poly;
+  poly.AddOutlines(many.list, 1);
+  EXPECT_EQ(poly.NumberOfPoints, 6000);
+  EXPECT_EQ(poly.FBufferSize, 10000);
+  EXPECT_EQ(poly.PolyCountsArray, std::vector<int32_t>{6000});
+}
+
+TEST(PolyPolyGon, BoundingRectIncludesCurveExtremes) {
+  TOwnedPoints bump{{0, 0, true}, {50.5, 100, false}, {101, 0, true}};
+  TPolyPolyGon poly;
+  const TDoubleRect r = poly.CalculateBoundingRect(bump.list);
+  EXPECT_TRUE(poly.CalculateExactBounding);
+  EXPECT_NEAR(r.Left, 0, 1e-9);
+  EXPECT_NEAR(r.Right, 101, 1e-9);
+  EXPECT_NEAR(r.Top, 0, 1e-9);
+  EXPECT_NEAR(r.Bottom, 50, 1e-3);
+  EXPECT_EQ(poly.NumberOfPoints, 0);
+
+  TOwnedPoints circle = QuadraticCircle(300);
+  const TDoubleRect c = poly.CalculateBoundingRect(circle.list);
+  for (double v : {-c.Left, -c.Top, c.Right, c.Bottom}) EXPECT_NEAR(v, 300, 1e-6);
+}
+
+TEST(PolyPolyGon, NonFiniteInputEndsTheWalk) {
+  const double inf = std::numeric_limits<double>::infinity();
+  TOwnedPoints bad{{0, 0, true}, {inf, 5, false}, {1e300, -1e300, true}, {std::nan(""), 0, false}};
+  TPolyPolyGon poly;
+  poly.CalculateExactBounding = true;
+  poly.AddOutlines(bad.list, 1);
+  EXPECT_LE(poly.NumberOfPolygons(), 1);
+  EXPECT_LT(poly.NumberOfPoints, 1000);
+}
+
+}  // namespace
+}  // namespace vc
