@@ -1,8 +1,11 @@
 #include "geometry/contour_editing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "geometry/bezier_records.h"
+#include "geometry/contour_repair.h"
 #include "geometry/intersecting.h"
 #include "runtime/utils_performancemanager.h"
 
@@ -153,6 +156,341 @@ TJoinResult GetJoinBezierCubic(const TCoordinatePoint& P0, const TCoordinatePoin
   }
   best.Found = best.Found && aTolerance > best.Error;
   return best;
+}
+
+// ---------------------------------------------------------------------------
+// Point editing on the point list of a contour
+
+namespace {
+
+using F = TTrueTypePointFlag;
+
+TTrueTypePoint* NewPoint(const TCoordinatePoint& aCoordinate, bool aOnCurve) {
+  return new TTrueTypePoint(aCoordinate, aOnCurve);
+}
+
+TTrueTypePoint* Near(const TOutlinePointList& aList, int64_t aIndex, int64_t aOffset) {
+  return aList.RealPoint(aIndex + aOffset);
+}
+
+bool Has(const TTrueTypePoint* p, TTrueTypePointFlag f) { return p->Flags.Contains(f); }
+bool Selected(const TTrueTypePoint* p) { return Has(p, F::ttpfSelected); }
+bool Marked(const TTrueTypePoint* p) { return Has(p, F::ttpfMarkForDeletion); }
+
+void DeleteFlagged(TOutlinePointList& aList, TTrueTypePointFlag aFlag) {
+  for (int32_t i = aList.Count() - 1; i >= 0; --i)
+    if (aList[i]->Flags.Contains(aFlag)) aList.Delete(i);
+}
+
+// The first point after (or before) aIndex that is not marked for deletion;
+// the walk is not wrapped, points are read cyclically.
+bool NextUnmarked(const TOutlinePointList& aList, int64_t aIndex, int64_t aStep, int64_t& aFound) {
+  const TTrueTypePoint* start = aList.RealPoint(aIndex);
+  for (int64_t k = aIndex + aStep;; k += aStep) {
+    const TTrueTypePoint* p = aList.RealPoint(k);
+    if (p == start) return false;
+    if (!Marked(p)) {
+      aFound = k;
+      return true;
+    }
+  }
+}
+
+void SquareHandle(TTrueTypePoint* aHandle, const TTrueTypePoint* aNode, bool aVertical) {
+  const double d = PointDistance(aHandle->Coordinate, aNode->Coordinate);
+  const TCoordinatePoint n = aNode->Coordinate;
+  if (aVertical)
+    aHandle->Coordinate = {n.X, aHandle->Coordinate.Y < n.Y ? n.Y - d : n.Y + d};
+  else
+    aHandle->Coordinate = {aHandle->Coordinate.X < n.X ? n.X - d : n.X + d, n.Y};
+}
+
+void DeletePoint(TOutlinePointList& aList, const TTrueTypePoint* aPoint) {
+  const int32_t i = aList.IndexOf(aPoint);
+  if (i >= 0) aList.Delete(i);
+}
+
+TCoordinatePoint Moved(const TCoordinatePoint& p, double dx, double dy) { return {p.X + dx, p.Y + dy}; }
+
+}  // namespace
+
+void TransformSelectedPointsPerform(TOutlinePointList& aList, double aOffsetX, double aOffsetY,
+                                    TPointActions aActions) {
+  const int32_t count = aList.Count();
+  if (count == 0) return;
+  const bool cubic = aList.BezierCurve() == TBezierCurve::bcCubicCFF;
+  auto has = [&](TPointAction a) { return aActions.Contains(a); };
+  // 1. Positions before anything moves.
+  std::vector<TCoordinatePoint> before;
+  before.reserve(static_cast<size_t>(count));
+  for (const TTrueTypePoint* p : aList) before.push_back(p->Coordinate);
+  // 2, 3. Move (or place) the selected points, rounding when asked.
+  for (TTrueTypePoint* p : aList) {
+    if (!Selected(p)) continue;
+    if (has(TPointAction::paSetPosX)) p->Coordinate.X = aOffsetX;
+    if (has(TPointAction::paSetPosY)) p->Coordinate.Y = aOffsetY;
+    if (!has(TPointAction::paSetPosX) && !has(TPointAction::paSetPosY))
+      p->Coordinate = Moved(p->Coordinate, aOffsetX, aOffsetY);
+    if (has(TPointAction::paSetForceRound)) p->Coordinate = p->Coordinate.Round();
+  }
+  // 4. On- and off-curve conversions.
+  for (int32_t i = 0; i < count; ++i) {
+    TTrueTypePoint* p0 = Near(aList, i, 0);
+    TTrueTypePoint* p1 = Near(aList, i, 1);
+    TTrueTypePoint* p2 = Near(aList, i, 2);
+    if (!Selected(p1)) continue;
+    if (has(TPointAction::paSetOnCurve) && !p1->OnCurve) {
+      if (!cubic) {
+        p1->OnCurve = true;
+      } else {
+        if (p0->OnCurve) p1->Coordinate = p0->Coordinate;
+        if (p2->OnCurve) p1->Coordinate = p2->Coordinate;
+      }
+    } else if (has(TPointAction::paSetOffCurve) && p1->OnCurve && !cubic) {
+      p1->OnCurve = false;
+    }
+  }
+  // 5. Horizontal and vertical alignment.
+  if (has(TPointAction::paForceAlign)) {
+    for (int32_t i = 0; i < count; ++i) {
+      TTrueTypePoint* p = Near(aList, i, 0);
+      TTrueTypePoint* q = Near(aList, i, 1);
+      if (!(p->OnCurve && q->OnCurve && Has(p, F::ttpfAlign) && Has(q, F::ttpfAlign))) continue;
+      const TCoordinatePoint m = MidPoint(p->Coordinate, q->Coordinate);
+      const double half = PointDistance(p->Coordinate, q->Coordinate) / 2;
+      if (std::fabs(q->Coordinate.Y - p->Coordinate.Y) > std::fabs(q->Coordinate.X - p->Coordinate.X)) {
+        TTrueTypePoint* low = q->Coordinate.Y > p->Coordinate.Y ? p : q;
+        TTrueTypePoint* high = low == p ? q : p;
+        low->Coordinate = {m.X, m.Y - half};
+        high->Coordinate = {m.X, m.Y + half};
+      } else {
+        TTrueTypePoint* left = q->Coordinate.X > p->Coordinate.X ? p : q;
+        TTrueTypePoint* right = left == p ? q : p;
+        left->Coordinate = {m.X - half, m.Y};
+        right->Coordinate = {m.X + half, m.Y};
+      }
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      TTrueTypePoint* p0 = Near(aList, i, 0);
+      TTrueTypePoint* p1 = Near(aList, i, 1);
+      TTrueTypePoint* p2 = Near(aList, i, 2);
+      if (!p1->OnCurve || (p0->OnCurve && p2->OnCurve)) continue;
+      if (!(Has(p0, F::ttpfAlign) && Has(p1, F::ttpfAlign) && Has(p2, F::ttpfAlign))) continue;
+      if (!cubic) {
+        const bool level = std::fabs(p0->Coordinate.X - p2->Coordinate.X) > std::fabs(p0->Coordinate.Y - p2->Coordinate.Y);
+        auto coord = [level](TTrueTypePoint* p) -> double& { return level ? p->Coordinate.Y : p->Coordinate.X; };
+        const int64_t v = RoundToInt((coord(p0) + coord(p1) + coord(p2)) / 3);
+        if (RoundToInt(coord(p0)) == v && RoundToInt(coord(p1)) == v && RoundToInt(coord(p2)) == v) continue;
+        coord(p0) = coord(p1) = coord(p2) = static_cast<double>(v);
+      } else if (!p0->OnCurve && !p2->OnCurve) {
+        const bool vertical = std::fabs(p2->Coordinate.Y - p0->Coordinate.Y) > std::fabs(p2->Coordinate.X - p0->Coordinate.X);
+        SquareHandle(p0, p1, vertical);
+        SquareHandle(p2, p1, vertical);
+      } else if (!p0->OnCurve) {
+        SquareHandle(p0, p1,
+                     std::fabs(p2->Coordinate.Y - p1->Coordinate.Y) > std::fabs(p2->Coordinate.X - p1->Coordinate.X));
+      } else {
+        SquareHandle(p2, p1,
+                     std::fabs(p1->Coordinate.Y - p0->Coordinate.Y) > std::fabs(p1->Coordinate.X - p0->Coordinate.X));
+      }
+    }
+  }
+  // 6. Smoothness constraints.
+  for (int32_t i = 0; i < count; ++i) {
+    TTrueTypePoint* p0 = Near(aList, i, 0);
+    TTrueTypePoint* p1 = Near(aList, i, 1);
+    TTrueTypePoint* p2 = Near(aList, i, 2);
+    if (!cubic) {
+      if (!Has(p1, F::ttpfG1)) continue;
+      const TCoordinatePoint foot = ProjectOntoLine(p1->Coordinate, p0->Coordinate, p2->Coordinate);
+      if (!TIntersecting::SamePoint(foot, p1->Coordinate, 0.5)) p1->Coordinate = foot;
+      continue;
+    }
+    if (!p0->OnCurve && p1->OnCurve && !p2->OnCurve) {
+      const TCoordinatePoint n = p1->Coordinate;
+      if (Has(p0, F::ttpfC1BS) && Has(p2, F::ttpfC1BS)) {
+        const TCoordinatePoint a = Moved(p0->Coordinate, aOffsetX, aOffsetY);
+        const TCoordinatePoint b = Moved(p2->Coordinate, aOffsetX, aOffsetY);
+        p0->Coordinate = MidPoint(a, ReflectPoint(n, b));
+        p2->Coordinate = MidPoint(b, ReflectPoint(n, a));
+      } else if (Has(p0, F::ttpfG1BS) && Has(p2, F::ttpfG1BS)) {
+        const TCoordinatePoint a = Moved(p0->Coordinate, aOffsetX, aOffsetY);
+        const TCoordinatePoint b = Moved(p2->Coordinate, aOffsetX, aOffsetY);
+        p0->Coordinate = MidPoint(a, G1Position(a, n, b));
+        p2->Coordinate = MidPoint(b, G1Position(b, n, a));
+      } else {
+        if (Has(p0, F::ttpfC1)) p0->Coordinate = ReflectPoint(n, p2->Coordinate);
+        if (Has(p2, F::ttpfC1)) p2->Coordinate = ReflectPoint(n, p0->Coordinate);
+      }
+    }
+    if (p1->OnCurve) {
+      if (Has(p0, F::ttpfG1)) p0->Coordinate = G1Position(p0->Coordinate, p1->Coordinate, p2->Coordinate);
+      if (Has(p2, F::ttpfG1)) p2->Coordinate = G1Position(p2->Coordinate, p1->Coordinate, p0->Coordinate);
+    }
+  }
+  // 7. Keep a moved point on the line of its smooth node.
+  if (cubic && has(TPointAction::paKeepOnInLine)) {
+    for (int32_t i = 0; i < count; ++i) {
+      TTrueTypePoint* p0 = Near(aList, i, 0);
+      TTrueTypePoint* p1 = Near(aList, i, 1);
+      TTrueTypePoint* p2 = Near(aList, i, 2);
+      if (p0->OnCurve || !p1->OnCurve || p2->OnCurve) continue;
+      const bool s0 = Selected(p0), s1 = Selected(p1), s2 = Selected(p2);
+      const bool smooth = Has(p1, F::ttpIsSmooth);
+      if (s0 && !s1 && !s2) {
+        const TCoordinatePoint& other = smooth ? p2->Coordinate : before[static_cast<size_t>(aList.RealIndex(i))];
+        p0->Coordinate = ProjectOntoLine(p0->Coordinate, p1->Coordinate, other);
+      } else if (!s0 && s1 && !s2) {
+        p1->Coordinate = ProjectOntoLine(p1->Coordinate, p0->Coordinate, p2->Coordinate);
+      } else if (!s0 && !s1 && s2) {
+        const TCoordinatePoint& other =
+            smooth ? p0->Coordinate : before[static_cast<size_t>(aList.RealIndex(static_cast<int64_t>(i) + 2))];
+        p2->Coordinate = ProjectOntoLine(p2->Coordinate, p1->Coordinate, other);
+      }
+    }
+  }
+}
+
+void DeleteSelectedPointsPrepare(TOutlinePointList& aList) {
+  if (aList.BezierCurve() != TBezierCurve::bcCubicCFF) return;
+  int32_t i = 0;
+  while (i < aList.Count()) {
+    int64_t ia = 0, ib = 0, ic = 0, id = 0;
+    bool marked = false;
+    if (Marked(aList[i]) && NextUnmarked(aList, i, -1, ia) && NextUnmarked(aList, ia, -1, ib) &&
+        NextUnmarked(aList, i, 1, ic) && NextUnmarked(aList, ic, 1, id)) {
+      TTrueTypePoint* a = aList.RealPoint(ia);
+      TTrueTypePoint* b = aList.RealPoint(ib);
+      TTrueTypePoint* c = aList.RealPoint(ic);
+      TTrueTypePoint* d = aList.RealPoint(id);
+      auto mark = [&marked](TTrueTypePoint* p) {
+        if (!Marked(p)) marked = true;
+        p->MarkForDeletion();
+      };
+      if (a->OnCurve) {
+        if (!c->OnCurve && c->Coordinate.IsEqual(d->Coordinate)) mark(c);
+      } else if (!c->OnCurve) {
+        if (!b->OnCurve) mark(a);
+        if (!d->OnCurve) mark(c);
+      } else if (b->Coordinate.IsEqual(a->Coordinate)) {
+        mark(a);
+      }
+    }
+    if (!marked) ++i;
+  }
+}
+
+void DeleteSelectedPointsPerform(TOutlinePointList& aList, bool aSmart, double aMargin) {
+  const bool cubic = aList.BezierCurve() == TBezierCurve::bcCubicCFF;
+  if (aSmart && cubic) {
+    int32_t i = 0;
+    while (i < aList.Count()) {
+      TTrueTypePoint* p[7];
+      for (int32_t k = 0; k < 7; ++k) p[k] = Near(aList, i, k);
+      auto c = [&](int k) { return p[k]->Coordinate; };
+      if (p[0]->OnCurve && !p[1]->OnCurve && !p[2]->OnCurve && Marked(p[2]) && p[3]->OnCurve && Marked(p[3]) &&
+          !p[4]->OnCurve && Marked(p[4]) && !p[5]->OnCurve && p[6]->OnCurve) {
+        const TJoinResult join = GetJoinBezierCubic(c(0), c(1), c(2), c(3), c(4), c(5), c(6), true, aMargin);
+        if (join.Found) {
+          p[1]->Coordinate = join.Control1;
+          p[5]->Coordinate = join.Control2;
+          p[2]->MarkProcessed();
+          p[3]->MarkProcessed();
+          p[4]->MarkProcessed();
+          DeleteFlagged(aList, F::ttpfProcessed);
+          continue;
+        }
+      } else if (p[0]->OnCurve && !Marked(p[0]) && p[1]->OnCurve && Marked(p[1]) && !p[2]->OnCurve &&
+                 !p[3]->OnCurve && p[4]->OnCurve && !Marked(p[2]) && !Marked(p[3]) && !Marked(p[4])) {
+        const TCoordinatePoint m = MidPoint(c(0), c(1));
+        const TJoinResult join = GetJoinBezierCubic(c(0), m, m, c(1), c(2), c(3), c(4), true, aMargin);
+        if (join.Found) {
+          p[2]->Coordinate = join.Control1;
+          p[3]->Coordinate = join.Control2;
+        }
+      } else if (p[0]->OnCurve && !Marked(p[0]) && !p[1]->OnCurve && !Marked(p[1]) && !p[2]->OnCurve &&
+                 !Marked(p[2]) && p[3]->OnCurve && Marked(p[3]) && p[4]->OnCurve && !Marked(p[4])) {
+        const TCoordinatePoint m = MidPoint(c(3), c(4));
+        const TJoinResult join = GetJoinBezierCubic(c(0), c(1), c(2), c(3), m, m, c(4), true, aMargin);
+        if (join.Found) {
+          p[1]->Coordinate = join.Control1;
+          p[2]->Coordinate = join.Control2;
+        }
+      }
+      ++i;
+    }
+  } else if (aSmart) {
+    FixOffOff(aList);
+    int32_t i = 0;
+    while (i < aList.Count()) {
+      TTrueTypePoint* p[5];
+      for (int32_t k = 0; k < 5; ++k) p[k] = Near(aList, i, k);
+      auto c = [&](int k) { return p[k]->Coordinate; };
+      TCoordinatePoint j;
+      if (!p[1]->OnCurve && p[2]->OnCurve && Marked(p[2]) && !p[3]->OnCurve &&
+          !(!Marked(p[1]) && !Marked(p[3]) && p[2]->IsVirtual())) {
+        if (QuadraticJoinControl(c(0), c(1), c(2), c(3), c(4), j)) {
+          p[1]->MarkForDeletion();
+          p[1]->MarkProcessed();
+          p[3]->MarkForDeletion();
+          p[3]->MarkProcessed();
+          p[2]->Coordinate = j;
+          p[2]->OnCurve = false;
+          p[2]->Flags.Clear();
+          DeleteFlagged(aList, F::ttpfProcessed);
+          continue;
+        }
+      } else if (p[0]->OnCurve && p[1]->OnCurve && Marked(p[1]) && !p[2]->OnCurve) {
+        if (QuadraticJoinControl(c(0), MidPoint(c(0), c(1)), c(1), c(2), c(3), j)) p[2]->Coordinate = j;
+      } else if (!p[1]->OnCurve && p[2]->OnCurve && Marked(p[2]) && p[3]->OnCurve) {
+        if (QuadraticJoinControl(c(0), c(1), c(2), MidPoint(c(2), c(3)), c(3), j)) p[1]->Coordinate = j;
+      }
+      ++i;
+    }
+  }
+  DeleteFlagged(aList, F::ttpfMarkForDeletion);
+  if (!cubic) return;
+  for (int32_t i = aList.Count() - 1; i >= 0; --i) {
+    if (i >= aList.Count()) continue;
+    const TTrueTypePoint* prev = Near(aList, i, -1);
+    const TTrueTypePoint* cur = aList[i];
+    const TTrueTypePoint* next = Near(aList, i, 1);
+    if (!(prev->OnCurve && !cur->OnCurve && next->OnCurve)) continue;
+    if (Has(prev, F::ttpfNextIsOff))
+      aList.Insert(i + 1, NewPoint(next->Coordinate, false));
+    else if (Has(next, F::ttpfPrevIsOff))
+      aList.Insert(i, NewPoint(prev->Coordinate, false));
+  }
+}
+
+void AddPoint(TOutlinePointList& aList, double TheT) {
+  TTrueTypePoint* p0 = aList[0];
+  TTrueTypePoint* p1 = aList[1];
+  TTrueTypePoint* p2 = aList[2];
+  if (!(p0->OnCurve && !p1->OnCurve && p2->OnCurve) || !(TheT >= 0.001 && TheT <= 0.999)) return;
+  const TCoordinatePoint P0 = p0->Coordinate, P1 = p1->Coordinate, P2 = p2->Coordinate;
+  const TCoordinatePoint B = QuadraticBezierPoint(P0, P1, P2, TheT);
+  const TLineDouble tangent{QuadraticBezierPoint(P0, P1, P2, TheT - 0.001),
+                            QuadraticBezierPoint(P0, P1, P2, TheT + 0.001)};
+  TCoordinatePoint X1, X2;
+  if (TIntersecting::IntersectingFullLines(TLineDouble{P0, P1}, tangent, X1)) aList.Insert(1, NewPoint(X1, false));
+  p1->Coordinate = B;
+  p1->OnCurve = true;
+  if (TIntersecting::IntersectingFullLines(tangent, TLineDouble{P1, P2}, X2))
+    aList.Insert(aList.IndexOf(p1) + 1, NewPoint(X2, false));
+}
+
+void SplitCubicCurve(TOutlinePointList& aList, const TInflectionItem& aInflectionItem) {
+  if (!aInflectionItem.Found || aList.Count() < 4) return;
+  const int64_t index = aInflectionItem.Index;
+  TTrueTypePoint* old[4];
+  for (int32_t k = 0; k < 4; ++k) old[k] = aList.RealPoint(index + k);
+  const auto s = SplitCubicAt(old[0]->Coordinate, old[1]->Coordinate, old[2]->Coordinate, old[3]->Coordinate,
+                              aInflectionItem.T);
+  static constexpr bool kOn[7] = {true, false, false, true, false, false, true};
+  const int32_t at = aList.RealIndex(index) + 1;
+  for (int32_t k = 6; k >= 0; --k) aList.Insert(at, NewPoint(ClampPointToFontRange(s[static_cast<size_t>(k)]), kOn[k]));
+  for (TTrueTypePoint* p : old) DeletePoint(aList, p);
 }
 
 }  // namespace vc

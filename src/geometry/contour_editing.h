@@ -6,8 +6,14 @@
 #include <cstdint>
 
 #include "fontdata/font_data_types.h"
+#include "geometry/intersecting.h"
+#include "geometry/point_object_list.h"
+#include "geometry/true_type_point.h"
 
 namespace vc {
+
+// A contour seen as its cyclic point list; every contour is one.
+using TOutlinePointList = TPointObjectList<TTrueTypePoint>;
 
 // Options of a selected-point transform (a set of them is TPointActions).
 enum class TPointAction : uint8_t {
@@ -60,5 +66,26 @@ bool QuadraticJoinControl(const TCoordinatePoint& P0, const TCoordinatePoint& P1
 TJoinResult GetJoinBezierCubic(const TCoordinatePoint& P0, const TCoordinatePoint& P1, const TCoordinatePoint& P2,
                                const TCoordinatePoint& P3, const TCoordinatePoint& P4, const TCoordinatePoint& P5,
                                const TCoordinatePoint& P6, bool aAllowExtremes, double aTolerance);
+
+// ---- operations on the point list of a contour ------------------------------
+// A contour is its cyclic point list; these routines insert points created
+// with new and delete points through the list, so the list must own its
+// points (a contour does). TContour's editing members call them.
+
+// Second phase of a point move: moves the selected points by (aOffsetX,
+// aOffsetY) (or places them with paSetPosX / paSetPosY) and enforces the
+// constraint flags the first phase set.
+void TransformSelectedPointsPerform(TOutlinePointList& aList, double aOffsetX, double aOffsetY,
+                                    TPointActions aActions);
+// Cubic contours: marks the handles that must go with a marked node.
+void DeleteSelectedPointsPrepare(TOutlinePointList& aList);
+// Joins curves across deleted nodes when aSmart, deletes every marked point
+// and gives lone cubic handles a twin.
+void DeleteSelectedPointsPerform(TOutlinePointList& aList, bool aSmart, double aMargin);
+// Splits the quadratic on, off, on at the start of a three-point contour at
+// TheT (0.001 .. 0.999). Raises std::out_of_range with fewer than three points.
+void AddPoint(TOutlinePointList& aList, double TheT);
+// Splits the cubic starting at the item's index at its parameter.
+void SplitCubicCurve(TOutlinePointList& aList, const TInflectionItem& aInflectionItem);
 
 }  // namespace vc

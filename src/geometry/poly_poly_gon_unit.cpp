@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "geometry/bezier_records.h"
+#include "geometry/contour_repair.h"
+#include "geometry/intersecting.h"
+#include "runtime/utils_performancemanager.h"
 
 namespace vc {
 
@@ -180,6 +183,174 @@ TDoubleRect TPolyPolyGon::CalculateBoundingRect(const TOutlinePointList& aContou
   StartCalculateBoundingRect = true;
   Walk(aContour, 1.0, TWalkMode::wmBounds);
   return {MinX, -MaxY, MaxX, -MinY};
+}
+
+// ---------------------------------------------------------------------------
+// Runs of the outline optimiser
+
+namespace {
+
+constexpr double kMinOptimizeTolerance = 0.25;
+constexpr double kMaxOptimizeTolerance = 500;
+
+// Equal within the resolution of a double.
+bool SameFloat(double a, double b) {
+  return std::fabs(a - b) <= 1e-12 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+}  // namespace
+
+bool IsOutlineExtreme(const TCoordinatePoint& A, const TCoordinatePoint& C, const TCoordinatePoint& E) {
+  return (C.X > A.X && C.X > E.X) || (C.X < A.X && C.X < E.X) || (C.Y > A.Y && C.Y > E.Y) ||
+         (C.Y < A.Y && C.Y < E.Y);
+}
+
+bool IsOutlineBreakPoint(const TCoordinatePoint& A, const TCoordinatePoint& C, const TCoordinatePoint& E) {
+  if (IsOutlineExtreme(A, C, E)) return true;
+  if (TIntersecting::SamePoint(C, A, 0.1) || TIntersecting::SamePoint(C, E, 0.1)) return true;
+  if (SameFloat(A.X, C.X) != SameFloat(E.X, C.X)) return true;
+  if (SameFloat(A.Y, C.Y) != SameFloat(E.Y, C.Y)) return true;
+  const double ac = PointDistance(A, C);
+  const double ce = PointDistance(C, E);
+  return ac > 0 && ce > 0 && (ac > 10 * ce || ce > 10 * ac);
+}
+
+TOutlineSegment::TOutlineSegment(TBezierCurve aBezierCurve) : fBezierCurve(aBezierCurve) {}
+
+TTrueTypePoint& TOutlineSegment::PointNear(int32_t aIndex, int32_t aOffset) const {
+  const int64_t n = Count();
+  const int64_t i = ((static_cast<int64_t>(aIndex) + aOffset) % n + n) % n;
+  return *Points[static_cast<size_t>(i)];
+}
+
+void TOutlineSegment::AddPoint(const TTrueTypePoint& aPoint) {
+  auto copy = std::make_unique<TTrueTypePoint>();
+  copy->Assign(aPoint);
+  Points.push_back(std::move(copy));
+}
+
+void TOutlineSegment::AddFirst() {
+  if (!Points.empty()) AddPoint(*Points.front());
+}
+
+void TOutlineSegment::AddSegment(const TOutlineSegment& aSegment) {
+  for (const auto& p : aSegment.Points) AddPoint(*p);
+}
+
+void TOutlineSegment::AddToContour(TOutlinePointList& aContour) const {
+  for (size_t i = 0; i + 1 < Points.size(); ++i) {
+    auto* copy = new TTrueTypePoint();
+    copy->Assign(*Points[i]);
+    aContour.Add(copy);
+  }
+}
+
+void TOutlineSegment::Assign(const TOutlineSegment& aSegment) {
+  if (&aSegment == this) return;
+  Points.clear();
+  fBezierCurve = aSegment.fBezierCurve;
+  AddSegment(aSegment);
+}
+
+void TOutlineSegment::Reverse() { std::reverse(Points.begin(), Points.end()); }
+
+void TOutlineSegment::RemovePoints(std::initializer_list<const TTrueTypePoint*> aPoints) {
+  for (const TTrueTypePoint* p : aPoints) {
+    auto it = std::find_if(Points.begin(), Points.end(), [p](const auto& q) { return q.get() == p; });
+    if (it != Points.end()) Points.erase(it);
+  }
+}
+
+bool TOutlineSegment::MergeQuadraticPairs(double aTolerance) {
+  bool merged = false;
+  for (int32_t i = 0; i < Count(); ++i) {
+    if (Count() < 5) break;
+    TTrueTypePoint& p0 = PointNear(i, 0);
+    TTrueTypePoint& p1 = PointNear(i, 1);
+    TTrueTypePoint& p2 = PointNear(i, 2);
+    TTrueTypePoint& p3 = PointNear(i, 3);
+    TTrueTypePoint& p4 = PointNear(i, 4);
+    if (!(p0.OnCurve && !p1.OnCurve && p2.OnCurve && !p3.OnCurve && p4.OnCurve)) continue;
+    if (IsOutlineBreakPoint(p0.Coordinate, p2.Coordinate, p4.Coordinate)) continue;
+    if (TIntersecting::IsInflection(p0.Coordinate, p1.Coordinate, p2.Coordinate, p3.Coordinate, p4.Coordinate))
+      continue;
+    const TJoinResult join =
+        QuadraticJoinTest(p0.Coordinate, p1.Coordinate, p2.Coordinate, p3.Coordinate, p4.Coordinate, true);
+    if (!join.Found || !(join.Error < aTolerance)) continue;
+    p1.Coordinate = join.Control1;
+    RemovePoints({&p2, &p3});
+    merged = true;
+  }
+  return merged;
+}
+
+bool TOutlineSegment::MergeCubicPairs(double aTolerance) {
+  bool merged = false;
+  int32_t i = 0;
+  while (i < Count()) {
+    if (Count() < 7) break;
+    TTrueTypePoint* p[7];
+    for (int32_t k = 0; k < 7; ++k) p[k] = &PointNear(i, k);
+    const bool pattern = p[0]->OnCurve && !p[1]->OnCurve && !p[2]->OnCurve && p[3]->OnCurve && !p[4]->OnCurve &&
+                         !p[5]->OnCurve && p[6]->OnCurve;
+    if (pattern && !IsOutlineExtreme(p[0]->Coordinate, p[3]->Coordinate, p[6]->Coordinate)) {
+      const TJoinResult join =
+          GetJoinBezierCubic(p[0]->Coordinate, p[1]->Coordinate, p[2]->Coordinate, p[3]->Coordinate,
+                             p[4]->Coordinate, p[5]->Coordinate, p[6]->Coordinate, false, aTolerance);
+      if (join.Found && join.Error <= aTolerance) {
+        p[1]->Coordinate = join.Control1;
+        p[1]->MarkReal();
+        p[2]->Coordinate = join.Control2;
+        p[2]->MarkReal();
+        RemovePoints({p[3], p[4], p[5]});
+        merged = true;
+        continue;
+      }
+    }
+    ++i;
+  }
+  return merged;
+}
+
+bool TOutlineSegment::MergeCurvePairs(double aTolerance) {
+  return fBezierCurve == TBezierCurve::bcCubicCFF ? MergeCubicPairs(aTolerance) : MergeQuadraticPairs(aTolerance);
+}
+
+void TOutlineSegment::CleanUp() {
+  if (fBezierCurve != TBezierCurve::bcQuadraticTTF) return;
+  for (int32_t i = Count() - 2; i >= 1; --i) {
+    if (i >= Count() - 1) continue;
+    const TTrueTypePoint& prev = PointAt(i - 1);
+    const TTrueTypePoint& cur = PointAt(i);
+    const TTrueTypePoint& next = PointAt(i + 1);
+    if (prev.OnCurve && !cur.OnCurve && next.OnCurve &&
+        PointDistance(cur.Coordinate, MidPoint(prev.Coordinate, next.Coordinate)) < 0.75)
+      Points.erase(Points.begin() + i);
+  }
+  for (int32_t i = Count() - 2; i >= 1; --i) {
+    if (i >= Count() - 1 || Count() < 3) continue;
+    if (TIntersecting::IsRedundantOnBetweenOffs(PointNear(i, -2), PointNear(i, -1), PointNear(i, 0),
+                                                PointNear(i, 1), PointNear(i, 2)))
+      Points.erase(Points.begin() + i);
+  }
+}
+
+void TOutlineSegment::OptimizeSegment(double aTolerance) {
+  TPerformanceManager::StartTimer("OptimizeSegment", "");
+  struct TTimerPause {
+    ~TTimerPause() { TPerformanceManager::PauseTimer("OptimizeSegment"); }
+  } pause;
+  if (Count() < 5) return;
+  const double tolerance = std::clamp(aTolerance, kMinOptimizeTolerance, kMaxOptimizeTolerance);
+  TOutlineSegment copy(fBezierCurve);
+  copy.Assign(*this);
+  copy.Reverse();
+  const bool merged = copy.MergeCurvePairs(tolerance);
+  copy.Reverse();
+  if (merged) copy.MergeCurvePairs(tolerance / 2);
+  copy.CleanUp();
+  CleanUp();
+  if (copy.Count() < Count()) Assign(copy);
 }
 
 }  // namespace vc

@@ -4,16 +4,16 @@
 // (TOutlineOptimizer with its runs, TOutlineSegment).
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "fontdata/font_data_types.h"
+#include "geometry/contour_editing.h"
 #include "geometry/point_object_list.h"
 #include "geometry/true_type_point.h"
 
 namespace vc {
-
-// A contour seen as its cyclic point list; every contour is one.
-using TOutlinePointList = TPointObjectList<TTrueTypePoint>;
 
 // Integer polygons in the layout of a multi-polygon drawing call: all
 // vertices in PolysArray, polygon after polygon, and the vertex count of each
@@ -74,5 +74,57 @@ private:
                  double aStep, const TCoordinatePoint& A, const TCoordinatePoint& B, double aFactor,
                  TWalkMode aMode, int32_t aDepth);
 };
+
+// One run of a contour between break points, as copies of its points.
+// Points are addressed cyclically: offset k from index i is the point at
+// (i + k) modulo the count.
+class TOutlineSegment {
+public:
+  explicit TOutlineSegment(TBezierCurve aBezierCurve);
+  virtual ~TOutlineSegment() = default;
+  TOutlineSegment(const TOutlineSegment&) = delete;
+  TOutlineSegment& operator=(const TOutlineSegment&) = delete;
+
+  bool IsEmpty() const { return Points.empty(); }
+  int32_t Count() const { return static_cast<int32_t>(Points.size()); }
+  TBezierCurve BezierCurve() const { return fBezierCurve; }
+  TTrueTypePoint& PointAt(int32_t aIndex) const { return *Points[static_cast<size_t>(aIndex)]; }
+  // The point at offset aOffset from aIndex, taken cyclically.
+  TTrueTypePoint& PointNear(int32_t aIndex, int32_t aOffset) const;
+
+  void AddPoint(const TTrueTypePoint& aPoint);
+  // Appends a copy of the run's own first point.
+  void AddFirst();
+  void AddSegment(const TOutlineSegment& aSegment);
+  // Appends copies of all points but the last one (the list must own its
+  // points, as a contour does).
+  void AddToContour(TOutlinePointList& aContour) const;
+  void Assign(const TOutlineSegment& aSegment);
+  void Reverse();
+  // Merges curve pairs of the run within aTolerance (clamped to 0.25 .. 500).
+  void OptimizeSegment(double aTolerance);
+  // One merging pass over the curve pairs; true when something was merged.
+  bool MergeCurvePairs(double aTolerance);
+  // Quadratic runs: drops near-straight controls and redundant on-curve points.
+  void CleanUp();
+
+  bool fFast = true;
+  TBezierCurve fBezierCurve;
+  std::vector<std::unique_ptr<TTrueTypePoint>> Points;
+
+private:
+  bool MergeQuadraticPairs(double aTolerance);
+  bool MergeCubicPairs(double aTolerance);
+  // Removes the given points (found by identity).
+  void RemovePoints(std::initializer_list<const TTrueTypePoint*> aPoints);
+};
+
+// The break-point rule of the optimiser for the on-curve point C between
+// the on-curve points A and E of a quadratic run: an extreme, a point close
+// to a neighbour, a point level with exactly one neighbour, or a sharp change
+// of segment length.
+bool IsOutlineBreakPoint(const TCoordinatePoint& A, const TCoordinatePoint& C, const TCoordinatePoint& E);
+// C is greater or smaller than both A and E in x or in y.
+bool IsOutlineExtreme(const TCoordinatePoint& A, const TCoordinatePoint& C, const TCoordinatePoint& E);
 
 }  // namespace vc

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/bezier_records.h"
+#include "owning_point_list.h"
 #include "geometry/contour_editing.h"
 #include "geometry/intersecting.h"
 
@@ -101,6 +102,203 @@ TEST(ContourEditingGeometry, CubicJoinRefusesCornersExtremesAndDegenerateNodes) 
   EXPECT_FALSE(GetJoinBezierCubic(P(0, 0), P(10, 10), P(20, 20), P(20, 20), P(30, 30), P(40, 30), P(50, 0), true,
                                   5.0)
                    .Found);
+}
+
+
+// ---- point editing on point lists ---------------------------------------------
+
+using F = TTrueTypePointFlag;
+
+void Flag(TOwningPointList& l, std::initializer_list<int32_t> aIndexes, TTrueTypePointFlag aFlag) {
+  for (int32_t i : aIndexes) l[i]->Flags.Include(aFlag);
+}
+
+TEST(ContourEditingPoints, MoveAndPlaceSelectedPoints) {
+  auto l = Quad({{0, 0, true}, {10, 20, false}, {30, 0, true}});
+  Flag(l, {0, 1}, F::ttpfSelected);
+  TransformSelectedPointsPerform(l, 100, 7, {TPointAction::paSetPosX});
+  EXPECT_EQ(l.Text(), "on(100,0) off(100,20) on(30,0)");
+  TransformSelectedPointsPerform(l, 0.4, -1.6, {TPointAction::paSetForceRound});
+  EXPECT_EQ(l.Text(), "on(100,-2) off(100,18) on(30,0)");
+  TransformSelectedPointsPerform(l, 5, 6, {TPointAction::paSetPosX, TPointAction::paSetPosY});
+  EXPECT_EQ(l.Text(), "on(5,6) off(5,6) on(30,0)");
+}
+
+TEST(ContourEditingPoints, OnAndOffCurveConversions) {
+  auto q = Quad({{0, 0, true}, {10, 20, false}, {30, 0, true}});
+  Flag(q, {1}, F::ttpfSelected);
+  TransformSelectedPointsPerform(q, 0, 0, {TPointAction::paSetOnCurve});
+  EXPECT_EQ(q.Text(), "on(0,0) on(10,20) on(30,0)");
+  TransformSelectedPointsPerform(q, 0, 0, {TPointAction::paSetOffCurve});
+  EXPECT_EQ(q.Text(), "on(0,0) off(10,20) on(30,0)");
+  // A cubic handle is retracted into its node and stays a handle.
+  auto c = Cubic({{0, 0, true}, {10, 20, false}, {20, 20, false}, {30, 0, true}});
+  Flag(c, {1}, F::ttpfSelected);
+  TransformSelectedPointsPerform(c, 0, 0, {TPointAction::paSetOnCurve, TPointAction::paSetOffCurve});
+  EXPECT_EQ(c.Text(), "on(0,0) off(0,0) off(20,20) on(30,0)");
+}
+
+TEST(ContourEditingPoints, HandleConstraints) {
+  // node (0, 0) between handle (-20, 0) and handle (10, 0) of two cubics
+  struct Case {
+    TTrueTypePointFlag flag;
+    const char* expected;
+  } cases[] = {
+      // The moved handle (-20, 0) -> (-20, 10); the other follows.
+      {F::ttpfG1, "on(-100,-50) off(-60,0) off(-20,10) on(0,0) off(8.944,-4.472) off(60,0) on(100,-50)"},
+      {F::ttpfC1, "on(-100,-50) off(-60,0) off(-20,10) on(0,0) off(20,-10) off(60,0) on(100,-50)"},
+  };
+  for (const Case& c : cases) {
+    auto l = Cubic({{-100, -50, true}, {-60, 0, false}, {-20, 0, false}, {0, 0, true}, {10, 0, false},
+                    {60, 0, false}, {100, -50, true}});
+    l[2]->Flags.Include(F::ttpfSelected);
+    l[4]->Flags.Include(c.flag);
+    TransformSelectedPointsPerform(l, 0, 10, {});
+    EXPECT_EQ(l.Text(), c.expected);
+  }
+  // Both handles of a moved node stay mirrored (C1BS) or collinear (G1BS).
+  auto bs = Cubic({{-100, -50, true}, {-60, 0, false}, {-20, 0, false}, {0, 0, true}, {10, 0, false},
+                   {60, 0, false}, {100, -50, true}});
+  Flag(bs, {3}, F::ttpfSelected);
+  Flag(bs, {2, 4}, F::ttpfC1BS);
+  TransformSelectedPointsPerform(bs, 0, 10, {});
+  EXPECT_EQ(bs.Text(), "on(-100,-50) off(-60,0) off(-15,10) on(0,10) off(15,10) off(60,0) on(100,-50)");
+  // Quadratic G1: the node moves back onto the line of its controls.
+  auto q = Quad({{-20, 0, false}, {0, 0, true}, {20, 0, false}, {40, -40, true}});
+  Flag(q, {1}, F::ttpfSelected);
+  Flag(q, {1}, F::ttpfG1);
+  TransformSelectedPointsPerform(q, 3, 10, {});
+  EXPECT_EQ(q.Text(), "off(-20,0) on(3,0) off(20,0) on(40,-40)");
+  TransformSelectedPointsPerform(q, 0, 0.3, {});  // within 0.5 of the line: stays
+  EXPECT_EQ(q.Text(), "off(-20,0) on(3,0.300) off(20,0) on(40,-40)");
+}
+
+TEST(ContourEditingPoints, ForceAlign) {
+  // A nearly vertical line becomes vertical around its midpoint, keeping its length.
+  auto l = Quad({{0, 0, true}, {2, 100, true}, {50, 100, true}});
+  Flag(l, {0, 1}, F::ttpfAlign);
+  TransformSelectedPointsPerform(l, 0, 0, {TPointAction::paForceAlign});
+  EXPECT_NEAR(l[0]->Coordinate.X, 1, 1e-12);
+  EXPECT_NEAR(l[1]->Coordinate.X, 1, 1e-12);
+  EXPECT_NEAR(l[1]->Coordinate.Y - l[0]->Coordinate.Y, std::hypot(2, 100), 1e-12);
+  // Cubic handles around a node are squared.
+  auto c = Cubic({{-100, -50, true}, {-30, 2, false}, {0, 0, true}, {40, -3, false}, {100, -50, true}});
+  Flag(c, {1, 2, 3}, F::ttpfAlign);
+  TransformSelectedPointsPerform(c, 0, 0, {TPointAction::paForceAlign});
+  EXPECT_EQ(c[1]->Coordinate.Y, 0);
+  EXPECT_NEAR(c[1]->Coordinate.X, -std::hypot(30, 2), 1e-12);
+  EXPECT_EQ(c[3]->Coordinate.Y, 0);
+  EXPECT_NEAR(c[3]->Coordinate.X, std::hypot(40, 3), 1e-12);
+  // Quadratic: the three points go onto one rounded horizontal.
+  auto q = Quad({{-40, 1, false}, {0, 0, true}, {40, 3, false}, {0, -90, true}});
+  Flag(q, {0, 1, 2}, F::ttpfAlign);
+  TransformSelectedPointsPerform(q, 0, 0, {TPointAction::paForceAlign});
+  EXPECT_EQ(q.Text(), "off(-40,1) on(0,1) off(40,1) on(0,-90)");
+}
+
+TEST(ContourEditingPoints, KeepOnInLine) {
+  // Moving a handle of a smooth node slides it along the node's tangent.
+  auto c = Cubic({{-100, -50, true}, {-30, 0, false}, {0, 0, true}, {40, 0, false}, {100, -50, true}});
+  Flag(c, {1}, F::ttpfSelected);
+  Flag(c, {2}, F::ttpIsSmooth);
+  TransformSelectedPointsPerform(c, -5, 8, {TPointAction::paKeepOnInLine});
+  EXPECT_EQ(c.Text(), "on(-100,-50) off(-35,0) on(0,0) off(40,0) on(100,-50)");
+  // A corner node: the handle keeps its own direction.
+  auto k = Cubic({{-100, -50, true}, {-30, -30, false}, {0, 0, true}, {40, 0, false}, {100, -50, true}});
+  Flag(k, {1}, F::ttpfSelected);
+  TransformSelectedPointsPerform(k, -10, 0, {TPointAction::paKeepOnInLine});
+  EXPECT_EQ(k.Text(), "on(-100,-50) off(-35,-35) on(0,0) off(40,0) on(100,-50)");
+}
+
+TEST(ContourEditingPoints, DeletingTheNodeOfASplitCubicJoinsIt) {
+  const TBezierCubic original{{0, 0}, {30, 150}, {220, 200}, {300, 40}};
+  const auto s = SplitCubicAt(original, 0.45);
+  for (bool smart : {true, false}) {
+    TOwningPointList l(TBezierCurve::bcCubicCFF);
+    for (int k = 0; k < 7; ++k) l.AddPt(s[k].X, s[k].Y, k % 3 == 0);
+    l.AddPt(150, -100, true);
+    l[3]->MarkForDeletion();
+    DeleteSelectedPointsPrepare(l);
+    EXPECT_TRUE(l[2]->Flags.Contains(F::ttpfMarkForDeletion));
+    EXPECT_TRUE(l[4]->Flags.Contains(F::ttpfMarkForDeletion));
+    DeleteSelectedPointsPerform(l, smart, 1.0);
+    ASSERT_EQ(l.Count(), 5);
+    const TBezierCubic joined{l[0]->Coordinate, l[1]->Coordinate, l[2]->Coordinate, l[3]->Coordinate};
+    double worst = 0;
+    for (int i = 0; i <= 40; ++i) {
+      const auto r = TIntersecting::FindNearestPointOnBezierCubicMargin(original, CubicBezierPoint(joined, i / 40.0),
+                                                                        0, 1, -1, {});
+      worst = std::max(worst, r.Distance);
+    }
+    if (smart) {
+      EXPECT_LT(worst, 1.0);
+    } else {
+      // The outer handles stay where they were.
+      EXPECT_TRUE(l[1]->Coordinate.IsEqual(s[1]));
+      EXPECT_TRUE(l[2]->Coordinate.IsEqual(s[5]));
+      EXPECT_GT(worst, 1.0);
+    }
+  }
+}
+
+TEST(ContourEditingPoints, DeletingAQuadraticNode) {
+  const auto s = SplitQuadraticAt({0, 0}, {100, 200}, {300, 300}, 0.4);
+  auto l = Quad({{s[0].X, s[0].Y, true}, {s[1].X, s[1].Y, false}, {s[2].X, s[2].Y, true}, {s[3].X, s[3].Y, false},
+                 {s[4].X, s[4].Y, true}, {300, 0, true}});
+  l[2]->MarkForDeletion();
+  DeleteSelectedPointsPerform(l, true, 1.0);
+  ASSERT_EQ(l.Count(), 4);
+  EXPECT_FALSE(l[1]->OnCurve);
+  EXPECT_NEAR(l[1]->Coordinate.X, 100, 1e-9);
+  EXPECT_NEAR(l[1]->Coordinate.Y, 200, 1e-9);
+  // Implied points that no join used are gone again.
+  auto offs = Quad({{0, 0, true}, {10, 40, false}, {50, 60, false}, {90, 40, false}, {100, 0, true}});
+  DeleteSelectedPointsPerform(offs, true, 1.0);
+  EXPECT_EQ(offs.Text(), "on(0,0) off(10,40) off(50,60) off(90,40) on(100,0)");
+  // Without the smart option the node just goes.
+  auto plain = Quad({{0, 0, true}, {10, 40, false}, {50, 50, true}, {90, 40, false}, {100, 0, true}});
+  plain[2]->MarkForDeletion();
+  DeleteSelectedPointsPerform(plain, false, 1.0);
+  EXPECT_EQ(plain.Text(), "on(0,0) off(10,40) off(90,40) on(100,0)");
+}
+
+TEST(ContourEditingPoints, LoneHandleGetsATwinAfterDeletion) {
+  // node, handle, handle, node: deleting one handle leaves a lone handle.
+  auto l = Cubic({{0, 0, true}, {0, 50, false}, {50, 100, false}, {100, 100, true}, {100, 0, true}});
+  for (TTrueTypePoint* p : l) p->Flags.Clear();
+  // Flags as InitFlags sets them.
+  l[0]->Flags.Include(F::ttpfNextIsOff);
+  l[3]->Flags.Include(F::ttpfPrevIsOff);
+  l[2]->MarkForDeletion();
+  DeleteSelectedPointsPerform(l, false, 1.0);
+  EXPECT_EQ(l.Text(), "on(0,0) off(0,50) off(100,100) on(100,100) on(100,0)");
+}
+
+TEST(ContourEditingPoints, AddPointSplitsTheQuadratic) {
+  auto l = Quad({{0, 0, true}, {50, 100, false}, {100, 0, true}});
+  AddPoint(l, 0.5);
+  EXPECT_EQ(l.Text(), "on(0,0) off(25.000,50.000) on(50,50) off(75.000,50.000) on(100,0)");
+  auto same = Quad({{0, 0, true}, {50, 100, false}, {100, 0, true}});
+  AddPoint(same, 0.9995);
+  EXPECT_EQ(same.Count(), 3);
+  auto two = Quad({{0, 0, true}, {50, 100, false}});
+  EXPECT_THROW(AddPoint(two, 0.5), std::out_of_range);
+}
+
+TEST(ContourEditingPoints, SplitCubicAtItsInflection) {
+  auto l = Cubic({{0, 0, true}, {100, 100, false}, {0, 100, false}, {100, 0, true}, {50, -50, true}});
+  TExtremes inflections;
+  ASSERT_TRUE(FindCubicInflections(BezierCubic(l[0]->Coordinate, l[1]->Coordinate, l[2]->Coordinate,
+                                               l[3]->Coordinate), inflections));
+  TInflectionItem item;
+  item.Found = true;
+  item.Index = 0;
+  item.T = inflections[0];
+  SplitCubicCurve(l, item);
+  ASSERT_EQ(l.Count(), 8);
+  const bool on[8] = {true, false, false, true, false, false, true, true};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(l[i]->OnCurve, on[i]) << i;
+  EXPECT_TRUE(l[3]->Coordinate.IsEqual(CubicBezierPoint({{0, 0}, {100, 100}, {0, 100}, {100, 0}}, item.T)));
 }
 
 }  // namespace

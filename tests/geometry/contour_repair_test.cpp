@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/bezier_records.h"
+#include "owning_point_list.h"
 #include "geometry/contour_repair.h"
 
 namespace vc {
@@ -52,6 +53,157 @@ TEST(ContourRepairJoins, CornersAndBentNodesAreNotJoined) {
   EXPECT_FALSE(QuadraticTangentJoin(P(-100, -30), P(-50, 0), n, Polar(50, 30), Polar(100, 20)).Found);
   // Coincident node and control.
   EXPECT_FALSE(QuadraticJoinTest(P(0, 0), P(10, 10), P(10, 10), P(20, 10), P(30, 0), false).Found);
+}
+
+
+// ---- point-pattern repairs --------------------------------------------------
+
+TRedundantAllowances Allow(bool on, bool off, double maxOn, double maxOff) { return {on, off, maxOn, maxOff}; }
+
+std::vector<int32_t> Redundant(const TOwningPointList& l, const TRedundantAllowances& a) {
+  std::vector<int32_t> r;
+  FindRedundantPoints(l, a, r);
+  std::sort(r.begin(), r.end());
+  r.erase(std::unique(r.begin(), r.end()), r.end());
+  return r;
+}
+
+TEST(ContourRepairPoints, RedundantPointsOnStraightRuns) {
+  struct Case {
+    double by;
+    TRedundantAllowances allow;
+    std::vector<int32_t> expected;
+  } cases[] = {
+      {0, {}, {1}},
+      {0.005, {}, {1}},                          // below 0.01 from the line
+      {3, {}, {}},                               // off the line
+      {3, Allow(true, false, 2.9, 0), {}},       // allowed, but too far
+      {3, Allow(true, false, 3, 0), {1}},
+      {3, Allow(false, true, 0, 5), {}},         // the allowance is for off-curve points
+  };
+  for (const Case& c : cases) {
+    auto l = Quad({{0, 0, true}, {50, c.by, true}, {100, 0, true}, {100, 100, true}});
+    EXPECT_EQ(Redundant(l, c.allow), c.expected) << c.by;
+  }
+  // Off-curve points on a straight line are redundant too.
+  auto l = Quad({{0, 0, true}, {50, 0.7, false}, {100, 0, true}, {100, 100, true}});
+  EXPECT_EQ(Redundant(l, {}), std::vector<int32_t>{});
+  EXPECT_EQ(Redundant(l, Allow(false, true, 0, 1)), std::vector<int32_t>{1});
+  // Points that are in line only after rounding.
+  auto r = Quad({{0, 0, true}, {50.3, 0.4, true}, {100, 0, true}, {100, 100, true}});
+  EXPECT_EQ(Redundant(r, {}), std::vector<int32_t>{1});
+}
+
+TEST(ContourRepairPoints, CollinearContourAndClosingRun) {
+  // All in line: everything but the start of the last run.
+  auto line = Quad({{0, 0, true}, {50, 0, true}, {100, 0, true}});
+  EXPECT_EQ(Redundant(line, {}), (std::vector<int32_t>{0, 2}));
+  auto closing = Quad({{0, 0, true}, {50, 0, true}, {100, 0, true}, {0, 0, true}});
+  EXPECT_EQ(Redundant(closing, {}), (std::vector<int32_t>{0, 2, 3}));
+  // Nothing to report on a triangle or on a contour without on-curve points.
+  auto triangle = Quad({{0, 0, true}, {50, 80, true}, {100, 0, true}});
+  EXPECT_TRUE(Redundant(triangle, {}).empty());
+  auto circle = Quad({{-50, -50, false}, {-50, 50, false}, {50, 50, false}, {50, -50, false}});
+  EXPECT_TRUE(Redundant(circle, {}).empty());
+}
+
+TEST(ContourRepairPoints, DeleteRedundantPointsKeepsOnePoint) {
+  auto l = Quad({{0, 0, true}, {50, 0, true}, {100, 0, true}, {100, 100, true}, {50, 100, true}});
+  EXPECT_TRUE(DeleteRedundantPoints(l, {}));
+  EXPECT_EQ(l.Text(), "on(0,0) on(100,0) on(100,100) on(50,100)");
+  EXPECT_FALSE(DeleteRedundantPoints(l, {}));
+  auto flat = Quad({{0, 0, true}, {50, 0, true}, {100, 0, true}, {0, 0, true}});
+  EXPECT_TRUE(DeleteRedundantPoints(flat, {}));
+  EXPECT_EQ(flat.Count(), 1);
+}
+
+TEST(ContourRepairPoints, DuplicateKnots) {
+  auto l = Quad({{0, 0, true}, {10, 10, false}, {10.2, 9.8, false}, {20, 0, true}});
+  std::vector<int32_t> knots;
+  CheckDuplicateKnots(l, knots);
+  EXPECT_EQ(knots, std::vector<int32_t>{1});
+  EXPECT_TRUE(FixDuplicateKnots(l));
+  EXPECT_EQ(l.Text(), "on(0,0) off(10,10) on(10.200,9.800) on(20,0)");
+  knots.clear();
+  CheckDuplicateKnots(l, knots);
+  EXPECT_TRUE(knots.empty());
+  EXPECT_FALSE(FixDuplicateKnots(l));
+
+  // Equal knots inside a run of off-curve points become on-curve points.
+  auto offs = Quad({{0, 0, true}, {10, 20, false}, {30, 40, false}, {30.2, 40.1, false}, {50, 20, false},
+                    {60, 0, true}});
+  knots.clear();
+  CheckDuplicateKnots(offs, knots);
+  EXPECT_EQ(knots, std::vector<int32_t>{2});
+  EXPECT_TRUE(FixDuplicateKnots(offs));
+  EXPECT_EQ(offs.Text(), "on(0,0) off(10,20) on(20.100,30.050) on(30.200,40.100) on(40,30) off(50,20) on(60,0)");
+  knots.clear();
+  CheckDuplicateKnots(offs, knots);
+  EXPECT_TRUE(knots.empty());
+  // Cubic contours have no knots of this kind.
+  auto cubic = Cubic({{0, 0, true}, {10, 10, false}, {10.2, 9.8, false}, {20, 0, true}});
+  EXPECT_FALSE(FixDuplicateKnots(cubic));
+}
+
+TEST(ContourRepairPoints, PatternRepairs) {
+  auto offoff = Quad({{0, 0, false}, {10, 0, false}, {10, 10, true}, {0, 10, false}});
+  FixOffOff(offoff);
+  EXPECT_EQ(offoff.Text(), "off(0,0) on(5,0) off(10,0) on(10,10) off(0,10) on(0,5)");
+  for (int32_t i : {1, 5}) {
+    EXPECT_TRUE(offoff[i]->IsVirtual());
+    EXPECT_TRUE(offoff[i]->Flags.Contains(TTrueTypePointFlag::ttpfMarkForDeletion));
+  }
+  DeleteVirtualsEx(offoff);
+  EXPECT_EQ(offoff.Text(), "off(0,0) off(10,0) on(10,10) off(0,10)");
+  AddOnCurvesBetweenOffCurves(offoff);
+  EXPECT_EQ(offoff.Text(), "off(0,0) on(5,0) off(10,0) on(10,10) off(0,10) on(0,5)");
+  EXPECT_FALSE(offoff[1]->IsVirtual());
+
+  auto lone = Cubic({{0, 0, true}, {5, 10, false}, {10, 0, true}});
+  ForceValidCurve(lone);
+  EXPECT_EQ(lone.Text(), "on(0,0) off(5,10) off(5,10) on(10,0)");
+  auto three = Cubic({{0, 0, true}, {0, 10, false}, {10, 20, false}, {20, 20, false}, {30, 0, true}});
+  ForceValidCurve(three);
+  EXPECT_EQ(three.Text(), "on(0,0) off(0,10) off(0,10) on(10,20) off(10,20) off(20,20) on(30,0)");
+
+  auto square = Cubic({{0, 0, true}, {0, 30, true}, {30, 30, true}});
+  AddOffCurvesBetweenOnCurves(square);
+  EXPECT_EQ(square.Text(), "on(0,0) off(0,10) off(0,20) on(0,30) off(10,30) off(20,30) on(30,30) off(20,20) "
+                           "off(10,10)");
+  EXPECT_TRUE(square[1]->IsVirtual());
+  auto qsquare = Quad({{0, 0, true}, {0, 30, true}, {30, 30, true}});
+  AddOffCurvesBetweenOnCurves(qsquare);
+  EXPECT_EQ(qsquare.Text(), "on(0,0) off(0,15) on(0,30) off(15,30) on(30,30) off(15,15)");
+  EXPECT_FALSE(qsquare[1]->IsVirtual());
+}
+
+TEST(ContourRepairPoints, RemoveCloseOnOffOn) {
+  auto l = Quad({{-30, -40, true}, {0, 0, true}, {2, 0.5, false}, {4, 0, true}, {34, -40, true}});
+  RemoveCloseOnOffOn(l);
+  EXPECT_EQ(l.Text(), "on(-30,-40) on(2,0) on(34,-40)");
+  // Alignments that the collapse would lose keep the short curve.
+  auto aligned = Quad({{0, -40, true}, {0, 0, true}, {2, 0.5, false}, {4, 0, true}, {34, -40, true}});
+  RemoveCloseOnOffOn(aligned);
+  EXPECT_EQ(aligned.Count(), 5);
+  auto tiny = Quad({{0, 0, true}, {2, 0.5, false}, {4, 0, true}});
+  RemoveCloseOnOffOn(tiny);
+  EXPECT_EQ(tiny.Count(), 3);
+  // A control farther than a unit from the chord is a real bump.
+  auto bump = Quad({{-30, -40, true}, {0, 0, true}, {2, 1.5, false}, {4, 0, true}, {34, -40, true}});
+  RemoveCloseOnOffOn(bump);
+  EXPECT_EQ(bump.Count(), 5);
+}
+
+TEST(ContourRepairPoints, FirstAndLastPoint) {
+  auto l = Quad({{0, 0, true}, {10, 0, true}, {10, 10, true}, {0, 1e-8, true}});
+  EXPECT_TRUE(EqualFirstLastOn(l));
+  DeleteLastPointIfEqualToFirst(l);
+  EXPECT_EQ(l.Count(), 3);
+  EXPECT_FALSE(EqualFirstLastOn(l));
+  auto off = Quad({{0, 0, true}, {10, 0, true}, {0, 0, false}});
+  EXPECT_FALSE(EqualFirstLastOn(off));
+  auto single = Quad({{0, 0, true}});
+  EXPECT_FALSE(EqualFirstLastOn(single));
 }
 
 }  // namespace

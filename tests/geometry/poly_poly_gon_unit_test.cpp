@@ -4,15 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/bezier_records.h"
+#include "geometry/intersecting.h"
 #include "geometry/poly_poly_gon_unit.h"
+#include "owning_point_list.h"
 
 namespace vc {
 namespace {
-
-struct TPt {
-  double x, y;
-  bool on;
-};
 
 // A point list that keeps its points alive.
 struct TOwnedPoints {
@@ -191,6 +189,97 @@ TEST(PolyPolyGon, NonFiniteInputEndsTheWalk) {
   poly.AddOutlines(bad.list, 1);
   EXPECT_LE(poly.NumberOfPolygons(), 1);
   EXPECT_LT(poly.NumberOfPoints, 1000);
+}
+
+
+// ---- runs of the outline optimiser ------------------------------------------------
+
+TEST(OutlineSegment, BreakPoints) {
+  struct Case {
+    TCoordinatePoint a, c, e;
+    bool expected;
+  } cases[] = {
+      {{0, 0}, {50, 60}, {100, 0}, true},     // extreme in y
+      {{0, 0}, {50, 40}, {100, 100}, false},  // between both
+      {{0, 0}, {0.05, 0.05}, {100, 100}, true},
+      {{0, 0}, {0, 40}, {100, 100}, true},    // level in x with one neighbour only
+      {{0, 0}, {5, 6}, {100, 100}, true},     // segment lengths differ more than tenfold
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsOutlineBreakPoint(c.a, c.c, c.e), c.expected) << c.c.X << "," << c.c.Y;
+}
+
+TEST(OutlineSegment, MergesQuadraticQuarterCircle) {
+  // A quarter circle of radius 500 drawn with four quadratic pieces.
+  const double r = 500;
+  TOutlineSegment run(TBezierCurve::bcQuadraticTTF);
+  for (int k = 0; k <= 8; ++k) {
+    const double a = k * M_PI / 16;
+    const double rr = (k % 2) ? r / std::cos(M_PI / 16) : r;
+    TTrueTypePoint p(CoordinatePoint(rr * std::cos(a), rr * std::sin(a)), k % 2 == 0);
+    run.AddPoint(p);
+  }
+  ASSERT_EQ(run.Count(), 9);
+  run.OptimizeSegment(2.0);
+  EXPECT_LT(run.Count(), 9);
+  EXPECT_TRUE(run.PointAt(0).Coordinate.IsEqual({r, 0}));
+  EXPECT_TRUE(run.PointAt(run.Count() - 1).Coordinate.IsEqual({0, r}))
+      << run.PointAt(run.Count() - 1).Coordinate.X << " " << run.PointAt(run.Count() - 1).Coordinate.Y << " "
+      << run.Count();
+  // The merged curves (consecutive controls imply an on-curve point between
+  // them) stay close to the circle.
+  for (int32_t i = 1; i + 1 < run.Count(); ++i) {
+    const TTrueTypePoint& c = run.PointAt(i);
+    if (c.OnCurve) continue;
+    const TTrueTypePoint& a = run.PointAt(i - 1);
+    const TTrueTypePoint& b = run.PointAt(i + 1);
+    const TCoordinatePoint start = a.OnCurve ? a.Coordinate : MidPoint(a.Coordinate, c.Coordinate);
+    const TCoordinatePoint end = b.OnCurve ? b.Coordinate : MidPoint(c.Coordinate, b.Coordinate);
+    for (int s = 0; s <= 20; ++s) {
+      const TCoordinatePoint pt = QuadraticBezierPoint(start, c.Coordinate, end, s / 20.0);
+      EXPECT_NEAR(std::hypot(pt.X, pt.Y), r, 2.5);
+    }
+  }
+  // A run of fewer than five points stays as it is.
+  TOutlineSegment shortRun(TBezierCurve::bcQuadraticTTF);
+  for (int k = 0; k < 3; ++k) shortRun.AddPoint(TTrueTypePoint(CoordinatePoint(k * 10, k % 2), k != 1));
+  shortRun.OptimizeSegment(100);
+  EXPECT_EQ(shortRun.Count(), 3);
+}
+
+TEST(OutlineSegment, MergesASplitCubic) {
+  const TBezierCubic original{{0, 0}, {100, 20}, {260, 120}, {300, 300}};
+  const auto s = SplitCubicAt(original, 0.4);
+  TOutlineSegment run(TBezierCurve::bcCubicCFF);
+  for (int k = 0; k < 7; ++k) run.AddPoint(TTrueTypePoint(s[k], k % 3 == 0));
+  run.OptimizeSegment(1.0);
+  ASSERT_EQ(run.Count(), 4);
+  const TBezierCubic merged{run.PointAt(0).Coordinate, run.PointAt(1).Coordinate, run.PointAt(2).Coordinate,
+                            run.PointAt(3).Coordinate};
+  for (int i = 0; i <= 20; ++i) {
+    const auto r = TIntersecting::FindNearestPointOnBezierCubicMargin(original, CubicBezierPoint(merged, i / 20.0),
+                                                                      0, 1, -1, {});
+    EXPECT_LT(r.Distance, 1.0);
+  }
+}
+
+TEST(OutlineSegment, CopiesAndContourOutput) {
+  TOutlineSegment run(TBezierCurve::bcQuadraticTTF);
+  TTrueTypePoint a(CoordinatePoint(1, 2), true);
+  run.AddPoint(a);
+  run.AddPoint(TTrueTypePoint(CoordinatePoint(3, 4), false));
+  run.AddFirst();
+  EXPECT_EQ(run.Count(), 3);
+  EXPECT_EQ(run.PointAt(0).NodeId(), a.NodeId());
+  EXPECT_EQ(run.PointAt(2).NodeId(), a.NodeId());
+  EXPECT_NE(&run.PointAt(0), &a);
+  TOutlineSegment copy(TBezierCurve::bcQuadraticTTF);
+  copy.AddSegment(run);
+  copy.Assign(run);
+  EXPECT_EQ(copy.Count(), 3);
+  TOwningPointList contour(TBezierCurve::bcQuadraticTTF);
+  run.AddToContour(contour);
+  EXPECT_EQ(contour.Text(), "on(1,2) off(3,4)");
+  EXPECT_FALSE(TOutlineSegment(TBezierCurve::bcCubicCFF).IsEmpty() == false);
 }
 
 }  // namespace
