@@ -6,7 +6,7 @@
 function(vc_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "/qt/")
+  list(FILTER srcs EXCLUDE REGEX "/(qt|buildtool)/")
   add_library(vc_${name} STATIC ${srcs})
   target_include_directories(vc_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${VC_GENERATED_DIR})
   target_link_libraries(vc_${name} PUBLIC ${ARG_DEPS})
@@ -58,4 +58,34 @@ function(vc_add_test folder)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        PROPERTIES TIMEOUT 600)
+endfunction()
+
+# vc_add_inline_resource(<target> <symbol> SINGLE <file>)
+# vc_add_inline_resource(<target> <symbol> GROUP <files...>)
+#   Packs the files at build time into the "Data" payload of an inline
+#   resource (one blob) or a resource group (named files, compressed) and
+#   compiles it into <target> as `const vc::TInlinePayload vc::<symbol>`.
+function(vc_add_inline_resource target symbol kind)
+  set(files ${ARGN})
+  if(kind STREQUAL "SINGLE")
+    set(mode single)
+  elseif(kind STREQUAL "GROUP")
+    set(mode group)
+  else()
+    message(FATAL_ERROR "vc_add_inline_resource: kind must be SINGLE or GROUP")
+  endif()
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/inline_resources)
+  set(payload ${dir}/${symbol}.payload)
+  set(source ${dir}/${symbol}.cpp)
+  add_custom_command(OUTPUT ${payload}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND vc_resource_pack ${mode} ${payload} ${files}
+    DEPENDS vc_resource_pack ${files}
+    COMMENT "Packing inline resource ${symbol}")
+  add_custom_command(OUTPUT ${source}
+    COMMAND ${CMAKE_COMMAND} -DIN=${payload} -DOUT=${source} -DSYMBOL=${symbol}
+            -P ${CMAKE_SOURCE_DIR}/cmake/EmbedPayload.cmake
+    DEPENDS ${payload} ${CMAKE_SOURCE_DIR}/cmake/EmbedPayload.cmake
+    COMMENT "Embedding inline resource ${symbol}")
+  target_sources(${target} PRIVATE ${source})
 endfunction()

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "runtime/qt/utils_exceptionhandler_qt.h"
+#include "runtime/utils_exceptionhandler.h"
 #include "runtime/utils_initializer.h"
 
 namespace {
@@ -23,7 +25,9 @@ void PrintLine(const QString& aText) {
 
 int main(int argc, char** argv) {
   RegisterProgramUnits();
-  QApplication app(argc, argv);
+  // The application object turns exceptions escaping event handlers into
+  // error reports and runs workers' synchronised calls from the event loop.
+  vc::TApplicationEx app(argc, argv);
   // The application title. The display name is left unset on purpose: Qt
   // would append it to every window caption.
   QApplication::setApplicationName(QStringLiteral("Quillmark Vellumcraft"));
@@ -33,6 +37,7 @@ int main(int argc, char** argv) {
   // shown, closes the window and reports the shut-down.
   const bool printTitles = qEnvironmentVariableIsSet("VELLUMCRAFT_PRINT_TITLES");
 
+  vc::TExceptionHandler::StoreInfo("Vellumcraft", "Initialize");
   vc::TUnitInitializer::Initialize();
   int exitCode = 0;
   {
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
     exitCode = QApplication::exec();
   }
   vc::TUnitInitializer::Finalize();
+  vc::TExceptionHandler::StoreInfo("Vellumcraft", "Done");
   if (printTitles)
     PrintLine(vc::TUnitInitializer::GetState() == vc::TUnitInitializerState::isFinalized
                   ? QStringLiteral("shutdown: finalized")
