@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "fontdata/font_stream_helpers.h"
+
 namespace vc {
 
 namespace {
@@ -45,6 +47,28 @@ void TTrueTypePoint::Transform(double CompOffsetX, double CompOffsetY, double Co
 
 void TTrueTypePoint::TransMatrix(const TCM& aTransformationMatrix) {
   Coordinate = TransformPoint(aTransformationMatrix, Coordinate);
+}
+
+void TTrueTypePoint::LoadFromStream(TStream& StreamData) {
+  Coordinate = ReadCoordinatePoint(StreamData);
+  OnCurve = ReadByte(StreamData) != 0;
+}
+
+void TTrueTypePoint::SaveToStream(TStream& StreamData) const {
+  WriteCoordinatePoint(StreamData, Coordinate);
+  WriteByte(StreamData, OnCurve ? 1 : 0);
+}
+
+void TTrueTypePoint::LoadFromProjectStream(TStream& StreamData) {
+  OnCurve = ReadUInt16BE(StreamData) == 1;
+  Coordinate.X = ReadDouble(StreamData);
+  Coordinate.Y = ReadDouble(StreamData);
+}
+
+void TTrueTypePoint::SaveToProjectStream(TStream& StreamData) const {
+  WriteUInt16BE(StreamData, OnCurve ? 1 : 0);
+  WriteDouble(StreamData, Coordinate.X);
+  WriteDouble(StreamData, Coordinate.Y);
 }
 
 }  // namespace vc

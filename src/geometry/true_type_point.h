@@ -72,6 +72,15 @@ public:
                  double Compscale01, double Compscale10, bool CompIs2By2);
   void TransMatrix(const TCM& aTransformationMatrix);
 
+  // Font stream form: X, Y (little-endian doubles), then one byte, 1 for on-curve.
+  // Reading takes any non-zero byte as on-curve and leaves Flags as they are.
+  void LoadFromStream(TStream& StreamData);
+  void SaveToStream(TStream& StreamData) const;
+  // Project stream form: OnCurve as a big-endian 16-bit word (only 1 reads as
+  // on-curve), then X and Y as little-endian doubles.
+  void LoadFromProjectStream(TStream& StreamData);
+  void SaveToProjectStream(TStream& StreamData) const;
+
   TTrueTypePointFlags Flags{};
 
 protected:

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "geometry/true_type_point.h"
+#include "runtime/streams_stream.h"
+#include "runtime/utils_exceptions.h"
 
 namespace vc {
 namespace {
@@ -107,6 +109,82 @@ TEST(TrueTypePoint, NodeIdsStayUniqueAcrossThreads) {
   std::sort(all.begin(), all.end());
   EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
   EXPECT_EQ(all.size(), size_t(kThreads * kPerThread));
+}
+
+std::vector<uint8_t> Bytes(const TMemoryStream& s) { return s.Bytes(); }
+
+TEST(TrueTypePoint, FontStreamForm) {
+  TTrueTypePoint p(CoordinatePoint(1.5, -2.25), true);
+  TMemoryStream s;
+  p.SaveToStream(s);
+  const std::vector<uint8_t> b = Bytes(s);
+  ASSERT_EQ(b.size(), 17u);
+  EXPECT_EQ(b[7], 0x3F);  // 1.5 little-endian: 00 .. 00 F8 3F
+  EXPECT_EQ(b[6], 0xF8);
+  EXPECT_EQ(b[16], 1);
+  s.SetPosition(0);
+  TTrueTypePoint q;
+  q.Flags = {TTrueTypePointFlag::ttpfSelected};
+  const int64_t id = q.NodeId();
+  q.LoadFromStream(s);
+  EXPECT_TRUE(q.IsEqual(p));
+  EXPECT_EQ(q.Flags, TTrueTypePointFlags{TTrueTypePointFlag::ttpfSelected});
+  EXPECT_EQ(q.NodeId(), id);
+  // Any non-zero byte reads as on-curve.
+  s.Memory()[16] = 7;
+  s.SetPosition(0);
+  TTrueTypePoint r;
+  r.LoadFromStream(s);
+  EXPECT_TRUE(r.OnCurve);
+}
+
+TEST(TrueTypePoint, ProjectStreamForm) {
+  TTrueTypePoint p(CoordinatePoint(1234.5678, -0.001), true);
+  p.Flags = {TTrueTypePointFlag::ttpfVirtual};
+  TMemoryStream s;
+  p.SaveToProjectStream(s);
+  const std::vector<uint8_t> b = Bytes(s);
+  ASSERT_EQ(b.size(), 18u);
+  EXPECT_EQ(b[0], 0);
+  EXPECT_EQ(b[1], 1);
+  s.SetPosition(0);
+  TTrueTypePoint q;
+  q.LoadFromProjectStream(s);
+  EXPECT_EQ(q.Coordinate.X, 1234.5678);
+  EXPECT_EQ(q.Coordinate.Y, -0.001);
+  EXPECT_TRUE(q.OnCurve);
+  EXPECT_TRUE(q.Flags.Empty());
+  EXPECT_NE(q.NodeId(), p.NodeId());
+  // Only the word 1 means on-curve.
+  for (uint8_t hi : {0, 1})
+    for (uint8_t lo : {0, 2, 255}) {
+      s.Memory()[0] = hi;
+      s.Memory()[1] = lo;
+      s.SetPosition(0);
+      TTrueTypePoint r;
+      r.LoadFromProjectStream(s);
+      EXPECT_FALSE(r.OnCurve) << int(hi) << " " << int(lo);
+    }
+}
+
+TEST(TrueTypePoint, TruncatedStreamsRaise) {
+  TTrueTypePoint p(CoordinatePoint(1, 2), true);
+  TMemoryStream full;
+  p.SaveToProjectStream(full);
+  for (int64_t size : {0, 1, 2, 9, 17}) {
+    TMemoryStream cut;
+    cut.WriteBuffer(full.Memory(), size);
+    cut.SetPosition(0);
+    TTrueTypePoint q;
+    EXPECT_THROW(q.LoadFromProjectStream(cut), EReadException) << size;
+  }
+  TMemoryStream font;
+  p.SaveToStream(font);
+  TMemoryStream cut;
+  cut.WriteBuffer(font.Memory(), 16);
+  cut.SetPosition(0);
+  TTrueTypePoint q;
+  EXPECT_THROW(q.LoadFromStream(cut), EReadException);
 }
 
 }  // namespace
