@@ -245,7 +245,7 @@ TEST(BezierOracle, CantarellCubicsConvertWithinTolerance) {
       worst = std::max(worst, deviation);
       // The deviation is sampled in steps of 0.02 of the cubic and measured
       // against the chord where a piece is nearly straight: allow some slack.
-      EXPECT_LE(deviation, tolerance * 1.25 + 0.1) << "tolerance " << tolerance << " cubic " << c.dump();
+      EXPECT_LE(deviation, tolerance * 1.05 + 0.02) << "tolerance " << tolerance << " cubic " << c.dump();
       // Without an inflection the piece count is the one the count search gives.
       TExtremes inflections;
       if (!FindCubicInflections(cubic, inflections) && !TI::FlatCubic(cubic, 1)) {
