@@ -157,7 +157,9 @@ void ExpectSameHits(const std::vector<M>& aMatches, const std::vector<Hit>& aExp
     });
     ASSERT_NE(it, aMatches.end()) << aWhat << " misses (" << e.point.X << ", " << e.point.Y << ")";
     EXPECT_NEAR(aT1(*it), e.t1, 2e-3) << aWhat;
-    if (aCompareT2) EXPECT_NEAR(aT2(*it), e.t2, 2e-3) << aWhat;
+    if (aCompareT2) {
+      EXPECT_NEAR(aT2(*it), e.t2, 2e-3) << aWhat;
+    }
   }
 }
 
@@ -250,7 +252,9 @@ TEST(BezierOracle, CantarellCubicsConvertWithinTolerance) {
       TExtremes inflections;
       if (!FindCubicInflections(cubic, inflections) && !TI::FlatCubic(cubic, 1)) {
         const int32_t count = cubic.QuadraticPieceCount(tolerance);
-        if (count <= 20) EXPECT_EQ(static_cast<int32_t>(pts.size() / 2), count) << c.dump();
+        if (count <= 20) {
+          EXPECT_EQ(static_cast<int32_t>(pts.size() / 2), count) << c.dump();
+        }
       }
     }
     RecordProperty("worst_deviation_" + std::to_string(tolerance), std::to_string(worst));
