@@ -1,6 +1,7 @@
 #include "geometry/true_type_point.h"
 
 #include <atomic>
+#include <cmath>
 
 #include "fontdata/font_stream_helpers.h"
 
@@ -49,8 +50,17 @@ void TTrueTypePoint::TransMatrix(const TCM& aTransformationMatrix) {
   Coordinate = TransformPoint(aTransformationMatrix, Coordinate);
 }
 
+namespace {
+// Stored coordinates must be finite numbers.
+void CheckFinite(const TCoordinatePoint& aPoint) {
+  if (!std::isfinite(aPoint.X) || !std::isfinite(aPoint.Y)) throw EReadException("Invalid point coordinate");
+}
+}  // namespace
+
 void TTrueTypePoint::LoadFromStream(TStream& StreamData) {
-  Coordinate = ReadCoordinatePoint(StreamData);
+  const TCoordinatePoint point = ReadCoordinatePoint(StreamData);
+  CheckFinite(point);
+  Coordinate = point;
   OnCurve = ReadByte(StreamData) != 0;
 }
 
@@ -60,9 +70,13 @@ void TTrueTypePoint::SaveToStream(TStream& StreamData) const {
 }
 
 void TTrueTypePoint::LoadFromProjectStream(TStream& StreamData) {
-  OnCurve = ReadUInt16BE(StreamData) == 1;
-  Coordinate.X = ReadDouble(StreamData);
-  Coordinate.Y = ReadDouble(StreamData);
+  const bool onCurve = ReadUInt16BE(StreamData) == 1;
+  TCoordinatePoint point;
+  point.X = ReadDouble(StreamData);
+  point.Y = ReadDouble(StreamData);
+  CheckFinite(point);
+  OnCurve = onCurve;
+  Coordinate = point;
 }
 
 void TTrueTypePoint::SaveToProjectStream(TStream& StreamData) const {

@@ -1,0 +1,147 @@
+#pragma once
+// One closed or open path of a glyph outline: an owning, cyclic list of
+// outline points with the curve kind that says how off-curve points are read.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "fontdata/font_data_types.h"
+#include "geometry/bezier_records.h"
+#include "geometry/contour_segment.h"
+#include "geometry/point_object_list.h"
+#include "geometry/true_type_point.h"
+
+namespace vc {
+
+class TStream;
+class TIntegerList;
+
+enum class TContourDirection : uint8_t { cdClockwise, cdCounterClockwise, cdUnknown, cdNotCalculated };
+enum class TContourDeletionState : uint8_t { cdsNone, cdsSome, cdsAll };
+
+// The callback of a segment walk; setting Abort stops the walk.
+using TContourGetSegmentProc = std::function<void(const TContourSegment& aSegment, void* aData, bool& Abort)>;
+
+class TContour : public TPointObjectList<TTrueTypePoint> {
+public:
+  // Empty, owning its points, closed.
+  explicit TContour(TBezierCurve aBezierCurve);
+  ~TContour() override;
+
+  bool OwnsObjects() const { return fOwnsObjects; }
+  void SetOwnsObjects(bool aValue) { fOwnsObjects = aValue; }
+  bool Closed() const { return fClosed; }
+  void SetClosed(bool aValue) { fClosed = aValue; }
+  TContourDirection ContourDirectionTmp() const { return fContourDirectionTmp; }
+  // The object that holds the contour (not owned, never used by the contour).
+  void* Parent() const { return fParent; }
+  void SetParent(void* aParent) { fParent = aParent; }
+
+  // Written by the compatibility check of the outline list.
+  int32_t RecommendedStartPoint = 0;
+  bool RecommendedChangeDirection = false;
+  bool RecommendedSwap = false;
+
+  // ---- building and copying
+  // Copies curve kind, Closed and the points (same node ids).
+  void Assign(const TContour& Source);
+  // Takes aContour's point objects; aContour ends up empty and non-owning.
+  void AddFromContour(TContour& aContour);
+  // Moves the points aStart .. aEnd - 1 to the end of aContour.
+  void MoveRangeTo(TContour& aContour, int32_t aStart, int32_t aEnd);
+
+  // ---- cyclic access
+  TTrueTypePoint* PointNear(int32_t aIndex, int32_t aOffset) const;
+  TTrueTypePoint* PointAfter(int32_t aIndex) const;
+  TTrueTypePoint* PointBefore(int32_t aIndex) const;
+  int32_t NumberOfPointsInRange(int32_t aIndex1, int32_t aIndex2) const;
+  bool NextNotMarkedForDeletion(int32_t aIndexCur, int32_t& aIndex) const;
+  bool PreviousNotMarkedForDeletion(int32_t aIndexCur, int32_t& aIndex) const;
+
+  // ---- adding and inserting
+  void AddNewPoint(int32_t X, int32_t Y, bool OnCurve);
+  void AddNewPointDouble(double X, double Y, bool OnCurve);
+  TTrueTypePoint* AddNewCoordinatePoint(const TCoordinatePoint& aPoint, bool OnCurve,
+                                        TTrueTypePointFlags aFlags = {});
+  void AddCopy(const TTrueTypePoint& Value);
+  void AddCubic(const TBezierCubic& aCubic);
+  void AddCubicABC(const TBezierCubic& aCubic);
+  TTrueTypePoint* InsertNewCoordinatePoint(int32_t Index, const TCoordinatePoint& aPoint, bool OnCurve);
+  TTrueTypePoint* InsertNewCoordinatePointBefore(const TTrueTypePoint* aCurrentPoint, const TCoordinatePoint& aPoint,
+                                                 bool OnCurve);
+  TTrueTypePoint* InsertNewCoordinatePointAfter(const TTrueTypePoint* aCurrentPoint, const TCoordinatePoint& aPoint,
+                                                bool OnCurve);
+  void InsertNewOnCurveCoordinatePoint(int32_t Index, const TCoordinatePoint& aPoint);
+  void InsertNewPointDouble(int32_t Index, double X, double Y, bool OnCurve);
+  // The quadratic approximation of one cubic segment (start and controls, not the end).
+  void AddCubicAsQuadratics(const TBezierCubic& aCubic, double aTolerance);
+  void AddCubicAsQuadraticPieces(const TBezierCubic& aCubic, double aTolerance, int32_t aCount);
+
+  // ---- streams (loads clear the contour and create fresh points)
+  void LoadFromStream(TStream& StreamData);
+  void SaveToStream(TStream& StreamData) const;
+  void LoadFromProjectStream(TStream& StreamData, uint32_t aVersion);
+  void SaveToProjectStream(TStream& StreamData) const;
+
+  // ---- whole-contour operations
+  void TransMatrix(const TCM& aTransformationMatrix);
+  void TransMatrixComplete(const TCM& aTransformationMatrix) { TransMatrix(aTransformationMatrix); }
+  void MovePoints(double DiffX, double DiffY);
+  void RoundCoordinates();
+  void RoundCoordinatesEx(int32_t aDecimals);
+  void ChangeDirection();
+  void ToggleOpenContour() { fClosed = !fClosed; }
+  void StartWithON();
+  void StartWithOnAtBottomLeft();
+  void InitFlags();
+  void MarkAllOrg();
+  void DeleteByFlag(TTrueTypePointFlag aFlag);
+  TContourDeletionState ContourDeletionState() const;
+  void AsEllipse(double aCX, double aCY, double aRX, double aRY);
+
+  // ---- segments and walks
+  // Cuts the segment starting at aIndex (cyclically) and advances aIndex past it.
+  TContourSegment GetSegment(int32_t& aIndex) const;
+  // The segment cut at aIndex; a negative index counts from the end.
+  TContourSegment SegmentAt(int32_t aIndex) const;
+  TContourSegment GetSegmentAt(int32_t aIndex) const { return SegmentAt(aIndex); }
+  void IterateSegmentRange(int32_t aFrom, int32_t aTo, const TContourGetSegmentProc& aCallback, void* aData) const;
+  void IterateSegments(const TContourGetSegmentProc& aCallback, void* Data) const;
+
+  // ---- curve kind
+  void SetBezierCurve(TBezierCurve aBezierCurve, double aTolerance);
+  void ConvertBezierCurve(TBezierCurve aBezierCurve, double aTolerance);
+  void CompatConvertToQuadraticInit(TIntegerList& aMaxSegments, double aTolerance);
+  void CompatConvertToQuadraticApply(const TIntegerList& aMaxSegments, double aTolerance);
+
+  // ---- measures
+  TDoubleRect CalculateFullBoundingBox() const;
+  TDoubleRect CalculateBoundingBoxOn() const;
+  TDoubleRect CalculateVisualBoundingBox() const;
+  TDoubleRect VisualBoundingBoxSkewed(const TSkewRecord& aSkewRecord) const;
+  TCoordinatePoint CalcCenter() const;
+  double CalcContourLength() const;
+  double AngleAtIndex(int32_t aIndex) const;
+  bool AlmostHorizontalOrVerticalAtIndex(int32_t aIndex) const;
+  std::string ToPath(bool aSingleLine) const;
+  bool IsTiny() const;
+  bool OutOfBounds() const;
+  int32_t DiverseCount() const;
+  bool CoordinateExists(const TCoordinatePoint& TheCoordinate, bool OnCurveOnly) const;
+  bool PointsInRectangle(const TDoubleRect& aRect, TIntegerList& aSelection) const;
+
+protected:
+  void Notify(TTrueTypePoint* aItem, TCollectionNotification aAction) override;
+
+private:
+  // Walks every segment of the contour as if it were closed.
+  void IterateAllClosed(const TContourGetSegmentProc& aCallback, void* aData);
+
+  bool fOwnsObjects = true;
+  bool fClosed = true;
+  TContourDirection fContourDirectionTmp = TContourDirection::cdClockwise;
+  void* fParent = nullptr;
+};
+
+}  // namespace vc
