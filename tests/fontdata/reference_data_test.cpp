@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 
 #include "fontdata/character_mappings.h"
 #include "fontdata/font_vendors.h"
@@ -19,25 +22,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Reference files placed in the (test's private) settings folder, removed
-// again afterwards.
+// Reference files placed in a settings folder of this test's own: the
+// configuration home points at a fresh temporary folder while the object
+// lives, so tests running at the same time never see each other's files.
 class SettingsFiles {
 public:
-  SettingsFiles() : fFolder(TSystemUtils::GetSettingsFolder()) { fs::create_directories(fFolder + "/Unicode"); }
+  SettingsFiles() : fHome(MakeTempHome()), fFolder(TSystemUtils::GetSettingsFolder()) {
+    fs::create_directories(fFolder + "/Unicode");
+  }
   ~SettingsFiles() {
+    if (fOldHome) setenv("XDG_CONFIG_HOME", fOldHome->c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
     std::error_code ec;
-    for (const std::string& p : fWritten) fs::remove(p, ec);
+    fs::remove_all(fHome, ec);
   }
   void Put(const std::string& aRelative, const std::string& aText) {
     const std::string path = fFolder + "/" + aRelative;
     testing::WriteFile(path, aText);
-    fWritten.push_back(path);
   }
   std::string Path(const std::string& aRelative) const { return fFolder + "/" + aRelative; }
 
 private:
+  std::string MakeTempHome() {
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) fOldHome = old;
+    std::string tmpl = (fs::temp_directory_path() / "vc-refdata-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    setenv("XDG_CONFIG_HOME", tmpl.c_str(), 1);
+    return tmpl;
+  }
+
+  std::optional<std::string> fOldHome;
+  std::string fHome;
   std::string fFolder;
-  std::vector<std::string> fWritten;
 };
 
 TEST(ReferenceData, LoadsSystemUnicodeFilesAndBuiltinLists) {
