@@ -1,6 +1,5 @@
 #pragma once
-// Runs the fontTools reference script of the fontdata tests with Debian's
-// Python and returns its output lines.
+// Runs the reference scripts of the fontdata tests with Debian's Python.
 
 #include <cstdio>
 #include <sstream>
@@ -9,11 +8,12 @@
 
 namespace vc::testing {
 
-inline std::string OracleScript() { return std::string(VC_SOURCE_DIR) + "/tests/fontdata/oracle/font_numbers.py"; }
-
-// Arguments are file paths and fixed words of our own, quoted for the shell.
-inline std::vector<std::string> RunOracle(const std::vector<std::string>& aArgs, int& aStatus) {
-  std::string cmd = "/usr/bin/python3 '" + OracleScript() + "'";
+// Runs a reference script of tests/fontdata/oracle/ with Debian's Python and
+// returns its non-empty output lines. Arguments are file paths and fixed
+// words of our own, quoted for the shell.
+inline std::vector<std::string> RunPythonOracle(const std::string& aScript, const std::vector<std::string>& aArgs,
+                                                int& aStatus) {
+  std::string cmd = "/usr/bin/python3 '" + std::string(VC_SOURCE_DIR) + "/tests/fontdata/oracle/" + aScript + "'";
   for (const std::string& a : aArgs) cmd += " '" + a + "'";
   std::vector<std::string> lines;
   FILE* p = popen(cmd.c_str(), "r");
@@ -22,7 +22,7 @@ inline std::vector<std::string> RunOracle(const std::vector<std::string>& aArgs,
     return lines;
   }
   std::string out;
-  char buf[4096];
+  char buf[65536];
   size_t n;
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
   aStatus = pclose(p);
@@ -30,6 +30,10 @@ inline std::vector<std::string> RunOracle(const std::vector<std::string>& aArgs,
   for (std::string line; std::getline(in, line);)
     if (!line.empty()) lines.push_back(line);
   return lines;
+}
+
+inline std::vector<std::string> RunOracle(const std::vector<std::string>& aArgs, int& aStatus) {
+  return RunPythonOracle("font_numbers.py", aArgs, aStatus);
 }
 
 }  // namespace vc::testing

@@ -3,6 +3,7 @@
 // files (Debian package unicode-data), the built-in resource texts, and the
 // Python reference script.
 
+#include "oracle_runner.h"
 #include <stdlib.h>
 
 #include <cstdio>
@@ -59,26 +60,9 @@ inline const TGlyphNames& BuiltinAglfn() {
   return *list;
 }
 
-// Runs tests/fontdata/oracle/unicode_reference.py; the arguments are fixed
-// words and paths of our own, quoted for the shell.
+// Runs tests/fontdata/oracle/unicode_reference.py.
 inline std::vector<std::string> RunUnicodeOracle(const std::vector<std::string>& aArgs, int& aStatus) {
-  std::string cmd = "/usr/bin/python3 '" + std::string(VC_SOURCE_DIR) + "/tests/fontdata/oracle/unicode_reference.py'";
-  for (const std::string& a : aArgs) cmd += " '" + a + "'";
-  std::vector<std::string> lines;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) {
-    aStatus = -1;
-    return lines;
-  }
-  std::string out;
-  char buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  aStatus = pclose(p);
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) lines.push_back(line);
-  return lines;
+  return RunPythonOracle("unicode_reference.py", aArgs, aStatus);
 }
 
 // Splits "a;b;c" into its fields.
