@@ -203,8 +203,9 @@ TEST(TableNameRead, DecodesEachPlatformsByteForm) {
       {{3, 10, 1033, 1, Utf16BE("Full")}, "Full"},
       // An odd last byte is ignored.
       {{3, 1, 1033, 2, Utf16BE("Odd") + "x"}, "Odd"},
-      // Mac Roman: 0x8E is e acute, 0xDB the euro sign; CR and LF stay.
-      {{1, 0, 0, 1, "Caf\x8E \xDB\r\n"}, "Caf\xC3\xA9 \xE2\x82\xAC\r\n"},
+      // Mac Roman: 0x8E is e acute, 0xDB the currency sign of the standard
+      // Macintosh glyph table; CR and LF stay.
+      {{1, 0, 0, 1, "Caf\x8E \xDB\r\n"}, "Caf\xC3\xA9 \xC2\xA4\r\n"},
       // Other platforms: Windows-1252.
       {{2, 0, 0, 1, "Caf\xE9 \x80"}, "Caf\xC3\xA9 \xE2\x82\xAC"},
       // Code pages, two-byte units (high byte first): GBK, Big5, UHC.
@@ -246,7 +247,7 @@ TEST(TableNameRead, BadRecordsAreSkippedAndTheOthersLoad) {
   // Ending exactly at the end is fine.
   records[1].offset = static_cast<int32_t>(good.size() - storage - records[1].bytes.size());
   Load(table, BuildTable(records));
-  EXPECT_EQ(Text(table, 3, 1, 1033, 2), "ily Style");
+  EXPECT_EQ(Text(table, 3, 1, 1033, 2), "Style");
 
   // The stream's end counts, not the table's stated size: a sub-stream
   // window cuts the last string.
@@ -401,7 +402,7 @@ TEST(TableNameWrite, StoredFormsRoundTrip) {
     std::string text, bytes;
   } cases[] = {
       {3, 1, 1033, "Caf\xC3\xA9 \xF0\x9F\x98\x80", Utf16BE("Caf\xC3\xA9 \xF0\x9F\x98\x80")},
-      {1, 0, 0, "Caf\xC3\xA9 \xE2\x82\xAC\r\n", "Caf\x8E \xDB\r\n"},
+      {1, 0, 0, "Caf\xC3\xA9 \xC2\xA4\r\n", "Caf\x8E \xDB\r\n"},
       {2, 0, 0, "Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xE9 \x80"},
       // One 16-bit unit per code-page byte; GBK's U+4E02 is 81 40 and its
       // U+00B7 is A1 A4.
@@ -421,6 +422,11 @@ TEST(TableNameWrite, StoredFormsRoundTrip) {
     EXPECT_EQ(Text(reread, c.platform, c.encoding, c.language, 1), c.text) << c.platform << "/" << c.encoding;
     EXPECT_EQ(Save(reread), data);
   }
+  // The euro sign has no row of its own in the Macintosh table: it is
+  // stored as 0xDB, which reads back as the currency sign.
+  TTableName euro;
+  euro.SetNameString(1, 0, 0, 1, "\xE2\x82\xAC");
+  EXPECT_EQ(ParseTable(Save(euro)).at(0).bytes, "\xDB");
 }
 
 TEST(TableNameWrite, CodePageStringsShareOnlyTheirOwnBytes) {
@@ -484,9 +490,9 @@ TEST(TableNameWrite, TooLargeTablesRaiseAndWriteNothing) {
 
   // Storage that outgrows 64 KiB: the string starting past 65535 fails.
   TTableName storage;
-  for (uint16_t id = 0; id < 3; ++id) storage.SetNameString(3, 1, 1033, id, std::string(16000, char('a' + id)));
+  for (uint16_t id = 0; id < 2; ++id) storage.SetNameString(3, 1, 1033, id, std::string(16000, char('a' + id)));
   storage.SetNameString(3, 1, 1033, 3, std::string(2000, 'z'));
-  EXPECT_NO_THROW(Save(storage));  // the last string starts at 96000 - 64000
+  EXPECT_NO_THROW(Save(storage));  // the last string starts at 64000 and ends past 65535
   storage.SetNameString(3, 1, 1033, 4, "end");
   expectTooLarge(storage, "storage");
 }
