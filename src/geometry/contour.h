@@ -8,6 +8,7 @@
 
 #include "fontdata/font_data_types.h"
 #include "geometry/bezier_records.h"
+#include "geometry/contour_repair.h"
 #include "geometry/contour_segment.h"
 #include "geometry/point_object_list.h"
 #include "geometry/true_type_point.h"
@@ -16,6 +17,8 @@ namespace vc {
 
 class TStream;
 class TIntegerList;
+class TPointSelection;
+class TCoordinateList;
 
 enum class TContourDirection : uint8_t { cdClockwise, cdCounterClockwise, cdUnknown, cdNotCalculated };
 enum class TContourDeletionState : uint8_t { cdsNone, cdsSome, cdsAll };
@@ -130,6 +133,59 @@ public:
   int32_t DiverseCount() const;
   bool CoordinateExists(const TCoordinatePoint& TheCoordinate, bool OnCurveOnly) const;
   bool PointsInRectangle(const TDoubleRect& aRect, TIntegerList& aSelection) const;
+
+  // ---- point editing, repair and simplification
+  // Selected-point moves in two phases: Prepare adds constraint flags to the
+  // points near the selection, Perform moves and enforces them.
+  void TransformSelectedPointsPrepare(TPointActions aActions);
+  void TransformSelectedPointsPerform(double aOffsetX, double aOffsetY, TPointActions aActions);
+  // Deletion of the points marked for deletion in two phases (see contour_editing.h).
+  void DeleteSelectedPointsPrepare();
+  void DeleteSelectedPointsPerform(bool aSmart, double aMargin);
+  // Inserts a node on the outline nearest aPos (within aMargin; no limit when
+  // aMargin < 0); aPointIndex receives its index.
+  bool SplitContourSegmentAtPos(const TCoordinatePoint& aPos, double aMargin, int32_t& aPointIndex);
+  // Bends the segment under aPosStart so that it passes through aPosEnd.
+  bool PerformSegmentMove(const TCoordinatePoint& aPosStart, const TCoordinatePoint& aPosEnd, double aMargin);
+  void AddPoint(double TheT);
+  TInflectionItem FindFirstInflection() const;
+  void SplitCubicCurve(const TInflectionItem& aInflectionItem);
+
+  int32_t NextOnCurveIndex(int32_t aIndex) const;
+  TRedundantRun FindStraightRun(int32_t aStart, int32_t aStop, const TRedundantAllowances& aAllow,
+                                bool aRounded) const;
+  TRedundantRun ChooseStraightRun(int32_t aStart, int32_t aStop, const TRedundantAllowances& aAllow) const;
+  // Adds redundant points (on straight runs) and suspicious points (controls
+  // that stick out, curve ends that almost continue a line) as
+  // (TheContourIndex, point index); either selection may be absent. True when
+  // a redundant point exists.
+  bool CheckRedundantPoints(int32_t TheContourIndex, TPointSelection* aRedundantPoints,
+                            TPointSelection* aSuspiciousPoints, bool AllowOnCurveDiagonals,
+                            bool AllowOffCurveDiagonals, double TheMaximumRedundantOnCurvePointDistance,
+                            double TheMaximumRedundantOffCurvePointDistance) const;
+  bool DeleteRedundantPoints(double aMaximumRedundantOnCurvePointDistance,
+                             double aMaximumRedundantOffCurvePointDistance);
+  bool RemoveRedundantPoints(bool AllowOnCurveDiagonals, bool AllowOffCurveDiagonals,
+                             double TheMaximumRedundantOnCurvePointDistance,
+                             double TheMaximumRedundantOffCurvePointDistance);
+  void CheckDuplicateKnots(int32_t aElementIndex, TPointSelection& aDuplicateKnots) const;
+  bool FixDuplicateKnots();
+  void FixOffOff();
+  void ForceValidCurve();
+  void AddOffCurvesBetweenOnCurves();
+  void AddOnCurvesBetweenOffCurves();
+  void DeleteVirtualsEx();
+  void DeleteRedundantOnBetweenOffs();
+  void RemoveCloseOnOffOn();
+  bool EqualFirstLastOn() const;
+  void DeleteLastPointIfEqualToFirst();
+  // Inserts on-curve points at curve extremes (every extreme when Local, else
+  // those outside TheVisualGlyphBoundingBox); extremes found are added to
+  // TheIntersectingPoints when given. False, and no change, when none.
+  bool InsertOnCurveExtremePoints(bool PerformMethod, TCoordinateList* TheIntersectingPoints, bool Local,
+                                  bool aRound, const TDoubleRect& TheVisualGlyphBoundingBox);
+  // Simplifies the contour within aTolerance (TOutlineOptimizer).
+  void OptimizeContour(double aTolerance, bool aForceOnCurveExtremePoints);
 
 protected:
   void Notify(TTrueTypePoint* aItem, TCollectionNotification aAction) override;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "geometry/bezier_records.h"
+#include "geometry/contour.h"
+#include "geometry/contour_iteration.h"
 #include "geometry/contour_repair.h"
 #include "geometry/intersecting.h"
 #include "runtime/utils_performancemanager.h"
@@ -492,5 +495,308 @@ void SplitCubicCurve(TOutlinePointList& aList, const TInflectionItem& aInflectio
   for (int32_t k = 6; k >= 0; --k) aList.Insert(at, NewPoint(ClampPointToFontRange(s[static_cast<size_t>(k)]), kOn[k]));
   for (TTrueTypePoint* p : old) DeletePoint(aList, p);
 }
+
+}  // namespace vc
+
+// ---------------------------------------------------------------------------
+// TContour's editing members
+
+namespace vc {
+
+namespace {
+
+// The search margin used when the caller sets no limit (a negative margin).
+constexpr double kUnlimitedMargin = 1e15;
+
+// The first segment of a contour that passes within a margin of a position,
+// with the nearest point and its parameter on that segment.
+struct TSegmentHit {
+  bool Found = false;
+  TContourSegment Segment{};
+  TCoordinatePoint Point{};
+  double T = 0;
+};
+
+TSegmentHit FindSegmentNear(const TContour& aContour, const TCoordinatePoint& aPos, double aMargin) {
+  TSegmentHit hit;
+  if (aContour.Count() < 2) return hit;
+  if (aMargin >= 0 && !TIntersecting::PointInRectMargin(aContour.CalculateFullBoundingBox(), aPos, aMargin))
+    return hit;
+  const double margin = aMargin < 0 ? kUnlimitedMargin : aMargin;
+  aContour.IterateSegments(
+      [&](const TContourSegment& s, void*, bool& abort) {
+        if (s.SameLocation()) return;
+        switch (s.SegmentType) {
+          case TSegmentType::stLine: {
+            const TNearestPointOnLineResult r =
+                TIntersecting::FindNearestPointOnLine(s.ToLine(), aPos, margin, TNearestPointOnLineResult{});
+            if (!r.Found) return;
+            hit.Point = r.PointOnCurve;
+            const double len = PointDistance(s.fPoint1, s.fPoint2);
+            hit.T = len > 0 ? PointDistance(s.fPoint1, r.PointOnCurve) / len : 0;
+            break;
+          }
+          case TSegmentType::stQuadratic: {
+            const TNearestPointOnBezierQuadraticResult r = TIntersecting::FindNearestPointOnBezierMargin(
+                s.ToBezierRecQuadratic(), aPos, 0, 1, margin, TNearestPointOnBezierQuadraticResult{});
+            if (!r.Found) return;
+            hit.Point = r.PointOnCurve;
+            hit.T = r.TPossible;
+            break;
+          }
+          case TSegmentType::stCubic: {
+            const TNearestPointOnBezierCubicResult r = TIntersecting::FindNearestPointOnBezierCubicMargin(
+                s.ToBezierRecCubic(), aPos, 0, 1, margin, TNearestPointOnBezierCubicResult{});
+            if (!r.Found) return;
+            hit.Point = r.PointOnCurve;
+            hit.T = r.T;
+            break;
+          }
+          default: return;
+        }
+        if (!Finite(hit.Point) || !std::isfinite(hit.T)) return;
+        hit.Found = true;
+        hit.Segment = s;
+        abort = true;
+      },
+      nullptr);
+  return hit;
+}
+
+TCoordinatePoint Clamped(const TCoordinatePoint& p) { return ClampPointToFontRange(p); }
+
+// Removes the given points (found by identity) from the contour.
+void RemovePoints(TContour& aContour, std::initializer_list<const TTrueTypePoint*> aPoints) {
+  for (const TTrueTypePoint* p : aPoints)
+    if (p) DeletePoint(aContour, p);
+}
+
+}  // namespace
+
+void TContour::TransformSelectedPointsPrepare(TPointActions aActions) {
+  const int32_t count = Count();
+  if (count < 3) return;
+  const bool cubic = fBezierCurve == TBezierCurve::bcCubicCFF;
+  auto has = [&](TPointAction a) { return aActions.Contains(a); };
+  auto add = [](TTrueTypePoint* p, TTrueTypePointFlag f) { p->Flags.Include(f); };
+  for (int32_t i = 0; i < count; ++i) {
+    TTrueTypePoint* p0 = PointNear(i, 0);
+    TTrueTypePoint* p1 = PointNear(i, 1);
+    TTrueTypePoint* p2 = PointNear(i, 2);
+    const int32_t i1 = RealIndex(static_cast<int64_t>(i) + 1);
+    const bool s0 = Selected(p0), s1 = Selected(p1), s2 = Selected(p2);
+    if (p1->OnCurve && (s0 || s1 || s2)) {
+      if (SmoothnessClass(p0->Coordinate, p1->Coordinate, p2->Coordinate) != 0) add(p1, F::ttpIsSmooth);
+      if (std::fabs(AngleAtIndex(i1) - 180) < 30) {
+        if (has(TPointAction::paForceAlign) && AlmostHorizontalOrVerticalAtIndex(i1)) {
+          if ((!p0->OnCurve && (s0 || s1)) || (!p2->OnCurve && (s2 || s1)))
+            for (TTrueTypePoint* p : {p0, p1, p2}) add(p, F::ttpfAlign);
+        } else if (has(TPointAction::paForceAlign) || has(TPointAction::paSetForceG1)) {
+          if (!cubic) {
+            add(p1, F::ttpfG1);
+          } else if (p0->OnCurve || p2->OnCurve || !(s0 || s1 || s2)) {
+            if (!p0->OnCurve && (s0 || s1)) add(p0, F::ttpfG1);
+            if (!p2->OnCurve && (s2 || s1)) add(p2, F::ttpfG1);
+          } else if (s1 || (s0 && s2)) {
+            add(p0, F::ttpfG1BS);
+            add(p2, F::ttpfG1BS);
+          } else {
+            add(s0 ? p0 : p2, F::ttpfG1);
+          }
+        }
+      }
+    }
+    if (!(cubic && !p0->OnCurve && p1->OnCurve && !p2->OnCurve)) continue;
+    if (!s1) {
+      if (s0 == s2) continue;
+      TTrueTypePoint* target = s0 ? p2 : p0;
+      if (has(TPointAction::paMoveForceC1)) {
+        add(target, F::ttpfC1);
+        continue;
+      }
+      switch (SmoothnessClass(p0->Coordinate, p1->Coordinate, p2->Coordinate)) {
+        case 1:
+          if (has(TPointAction::paMoveForceG1) || has(TPointAction::paKeepG1)) add(target, F::ttpfG1);
+          break;
+        case 2:
+          if (has(TPointAction::paKeepC1))
+            add(target, F::ttpfC1);
+          else if (has(TPointAction::paMoveForceG1))
+            add(target, F::ttpfG1);
+          break;
+        default:
+          if (has(TPointAction::paMoveForceG1)) add(target, F::ttpfG1);
+          break;
+      }
+    } else if (!has(TPointAction::paSet)) {
+      if (has(TPointAction::paMoveForceC1)) {
+        add(p0, F::ttpfC1BS);
+        add(p2, F::ttpfC1BS);
+      } else if (has(TPointAction::paMoveForceG1)) {
+        add(p0, F::ttpfG1BS);
+        add(p2, F::ttpfG1BS);
+      } else if (!s0 && !s2 && !has(TPointAction::paForceAlign) && !has(TPointAction::paKeepOnInLine) &&
+                 (has(TPointAction::paKeepG1) || has(TPointAction::paKeepC1))) {
+        add(p0, F::ttpfSelected);
+        add(p2, F::ttpfSelected);
+      }
+    }
+  }
+}
+
+void TContour::TransformSelectedPointsPerform(double aOffsetX, double aOffsetY, TPointActions aActions) {
+  vc::TransformSelectedPointsPerform(*this, aOffsetX, aOffsetY, aActions);
+}
+
+void TContour::DeleteSelectedPointsPrepare() { vc::DeleteSelectedPointsPrepare(*this); }
+
+void TContour::DeleteSelectedPointsPerform(bool aSmart, double aMargin) {
+  vc::DeleteSelectedPointsPerform(*this, aSmart, aMargin);
+}
+
+bool TContour::SplitContourSegmentAtPos(const TCoordinatePoint& aPos, double aMargin, int32_t& aPointIndex) {
+  const TSegmentHit hit = FindSegmentNear(*this, aPos, aMargin);
+  if (!hit.Found) return false;
+  const TContourSegment& s = hit.Segment;
+  const int32_t first = s.FirstIndex;
+  const TTrueTypePoint* node = nullptr;
+  switch (s.SegmentType) {
+    case TSegmentType::stLine:
+      node = InsertNewCoordinatePoint(first + 1, Clamped(hit.Point), true);
+      break;
+    case TSegmentType::stQuadratic: {
+      const TTrueTypePoint* oldStart = s.FirstPointVirtual() ? nullptr : RealPoint(first);
+      const TTrueTypePoint* oldControl = RealPoint(static_cast<int64_t>(first) + 1);
+      const TTrueTypePoint* oldEnd = s.LastPointVirtual() ? nullptr : RealPoint(static_cast<int64_t>(first) + 2);
+      const auto q = SplitQuadraticAt(s.ToBezierRecQuadratic(), hit.T);
+      const bool keepQ0 = !(TIntersecting::SamePointEx(q[1], q[0]) || TIntersecting::SamePointEx(q[1], q[2]));
+      const bool keepQ1 = !(TIntersecting::SamePointEx(q[3], q[2]) || TIntersecting::SamePointEx(q[3], q[4]));
+      int32_t at = first + 1;
+      InsertNewCoordinatePoint(at++, Clamped(q[0]), true);
+      if (keepQ0) InsertNewCoordinatePoint(at++, Clamped(q[1]), false);
+      node = InsertNewCoordinatePoint(at++, q[2], true);
+      if (keepQ1) InsertNewCoordinatePoint(at++, Clamped(q[3]), false);
+      InsertNewCoordinatePoint(at, Clamped(q[4]), true);
+      RemovePoints(*this, {oldStart, oldControl, oldEnd});
+      break;
+    }
+    case TSegmentType::stCubic: {
+      const TTrueTypePoint* old[4];
+      for (int32_t k = 0; k < 4; ++k) old[k] = RealPoint(static_cast<int64_t>(first) + k);
+      const auto c = SplitCubicAt(s.ToBezierRecCubic(), hit.T);
+      auto degenerate = [&c](size_t a, size_t b, size_t e1, size_t e2) {
+        auto atEnd = [&](size_t k) {
+          return TIntersecting::SamePointEx(c[k], c[e1]) || TIntersecting::SamePointEx(c[k], c[e2]);
+        };
+        return atEnd(a) && atEnd(b);
+      };
+      const bool keepFirst = !degenerate(1, 2, 0, 3);
+      const bool keepSecond = !degenerate(4, 5, 3, 6);
+      int32_t at = first + 1;
+      InsertNewCoordinatePoint(at++, Clamped(c[0]), true);
+      if (keepFirst) {
+        InsertNewCoordinatePoint(at++, Clamped(c[1]), false);
+        InsertNewCoordinatePoint(at++, Clamped(c[2]), false);
+      }
+      node = InsertNewCoordinatePoint(at++, Clamped(c[3]), true);
+      if (keepSecond) {
+        InsertNewCoordinatePoint(at++, Clamped(c[4]), false);
+        InsertNewCoordinatePoint(at++, Clamped(c[5]), false);
+      }
+      InsertNewCoordinatePoint(at, Clamped(c[6]), true);
+      RemovePoints(*this, {old[0], old[1], old[2], old[3]});
+      break;
+    }
+    default: return false;
+  }
+  aPointIndex = IndexOf(node);
+  return true;
+}
+
+bool TContour::PerformSegmentMove(const TCoordinatePoint& aPosStart, const TCoordinatePoint& aPosEnd,
+                                  double aMargin) {
+  const TSegmentHit hit = FindSegmentNear(*this, aPosStart, aMargin);
+  if (!hit.Found) return false;
+  const TContourSegment& s = hit.Segment;
+  const int32_t first = s.FirstIndex;
+  const TCoordinatePoint V = aPosEnd.Subtract(aPosStart);
+  const TCoordinatePoint start = s.fPoint1;
+  const TCoordinatePoint end = s.LastPoint();
+  // A drag that starts at a node moves that node: the bending formulas below
+  // divide by the parameter's distance from the segment's ends.
+  const bool atStart = hit.T <= 0 || TIntersecting::SamePointEx(hit.Point, start);
+  const bool atEnd = !atStart && (hit.T >= 1 || TIntersecting::SamePointEx(hit.Point, end));
+  if (atStart || atEnd) {
+    const bool isVirtual = atStart ? s.FirstPointVirtual() : s.LastPointVirtual();
+    const TCoordinatePoint moved = Clamped(Moved(atStart ? start : end, V.X, V.Y));
+    if (isVirtual) {
+      // The implied node between two controls becomes a real one.
+      const int32_t at = atStart ? first + 1 : s.LastIndex + 1;
+      InsertNewCoordinatePoint(RealIndex(at) == 0 ? Count() : RealIndex(at), moved, true);
+    } else {
+      TTrueTypePoint* node = RealPoint(atStart ? first : s.LastIndex);
+      node->Coordinate = moved;
+    }
+    return true;
+  }
+  const double t = hit.T;
+  // The control that makes a quadratic from P0 to P2 pass through aPosEnd at t.
+  auto controlThrough = [&](const TCoordinatePoint& P0, const TCoordinatePoint& P2) {
+    const double s2 = t * t + (1 - t) * (1 - t);
+    const double u = (1 - t) * (1 - t) / s2;
+    const double k = std::fabs((s2 - 1) / s2);
+    const TCoordinatePoint C = Lin(u, P0, 1 - u, P2);
+    return Clamped({aPosEnd.X - (C.X - aPosEnd.X) / k, aPosEnd.Y - (C.Y - aPosEnd.Y) / k});
+  };
+  const bool cubic = fBezierCurve == TBezierCurve::bcCubicCFF;
+  switch (s.SegmentType) {
+    case TSegmentType::stLine:
+      if (cubic) {
+        const TCoordinatePoint h1 = Lin(1, MidPoint(start, hit.Point), 0.6 / t, V);
+        const TCoordinatePoint h2 = Lin(1, MidPoint(hit.Point, end), 0.6 / (1 - t), V);
+        InsertNewCoordinatePoint(first + 1, Clamped(h2), false);
+        InsertNewCoordinatePoint(first + 1, Clamped(h1), false);
+      } else {
+        InsertNewCoordinatePoint(first + 1, controlThrough(start, end), false);
+      }
+      break;
+    case TSegmentType::stQuadratic: {
+      TTrueTypePoint* control = RealPoint(static_cast<int64_t>(first) + 1);
+      control->Coordinate = controlThrough(start, end);
+      if (s.FirstPointVirtual()) InsertNewCoordinatePointBefore(control, Clamped(start), true);
+      if (s.LastPointVirtual()) InsertNewCoordinatePointAfter(control, Clamped(end), true);
+      break;
+    }
+    case TSegmentType::stCubic: {
+      TTrueTypePoint* h1 = RealPoint(static_cast<int64_t>(first) + 1);
+      TTrueTypePoint* h2 = RealPoint(static_cast<int64_t>(first) + 2);
+      h1->Coordinate = Clamped(Lin(1, h1->Coordinate, 0.6 / t, V));
+      h2->Coordinate = Clamped(Lin(1, h2->Coordinate, 0.6 / (1 - t), V));
+      break;
+    }
+    default: return false;
+  }
+  return true;
+}
+
+void TContour::AddPoint(double TheT) { vc::AddPoint(*this, TheT); }
+
+TInflectionItem TContour::FindFirstInflection() const {
+  TContourIterationFirstInflection visitor;
+  IterateSegments(
+      [&visitor](const TContourSegment& s, void*, bool& abort) {
+        if (s.SegmentType != TSegmentType::stCubic) return;
+        TExtremes found;
+        if (!FindCubicInflections(s.ToBezierRecCubic(), found) || found.empty()) return;
+        visitor.Inflection.Found = true;
+        visitor.Inflection.Index = s.FirstIndex;
+        visitor.Inflection.T = found.front();
+        abort = true;
+      },
+      nullptr);
+  return visitor.Inflection;
+}
+
+void TContour::SplitCubicCurve(const TInflectionItem& aInflectionItem) { vc::SplitCubicCurve(*this, aInflectionItem); }
 
 }  // namespace vc

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "geometry/bezier_records.h"
+#include "geometry/contour.h"
+#include "geometry/contour_iteration.h"
 #include "geometry/intersecting.h"
+#include "geometry/point_selection.h"
 
 namespace vc {
 
@@ -351,6 +354,292 @@ bool EqualFirstLastOn(const TOutlinePointList& aList) {
 
 void DeleteLastPointIfEqualToFirst(TOutlinePointList& aList) {
   if (EqualFirstLastOn(aList)) aList.Delete(aList.Count() - 1);
+}
+
+}  // namespace vc
+
+// ---------------------------------------------------------------------------
+// TContour's repair members
+
+namespace vc {
+
+namespace {
+
+TRedundantAllowances Allowances(bool aOnDiagonals, bool aOffDiagonals, double aMaxOn, double aMaxOff) {
+  return TRedundantAllowances{aOnDiagonals, aOffDiagonals, aMaxOn, aMaxOff};
+}
+
+// Inside the box of the line's two points grown by 0.5.
+bool NearLine(const TCoordinatePoint& P, const TCoordinatePoint& A, const TCoordinatePoint& B) {
+  return TIntersecting::PointInRectMargin(TIntersecting::MakeBoundingBox(A, B), P, 0.5);
+}
+
+double LineDistance(const TCoordinatePoint& P, const TCoordinatePoint& A, const TCoordinatePoint& B) {
+  return TIntersecting::DistancePointToLine(P, TLineDouble{A, B});
+}
+
+// A control that lies on the chord's line but beyond the chord's ends.
+bool ControlSticksOut(const TCoordinatePoint& aStart, const TCoordinatePoint& aControl, const TCoordinatePoint& aEnd) {
+  return LineDistance(aControl, aStart, aEnd) < 0.5 &&
+         std::max(PointDistance(aStart, aControl), PointDistance(aControl, aEnd)) > PointDistance(aStart, aEnd) + 0.5;
+}
+
+// The curve's nearest point to aPoint, as a distance and position.
+struct TNearest {
+  bool Found = false;
+  TCoordinatePoint Point{};
+  double Distance = 0;
+};
+
+TNearest NearestOnSegment(const TContourSegment& s, const TCoordinatePoint& aPoint) {
+  TNearest n;
+  if (s.SegmentType == TSegmentType::stQuadratic) {
+    const TNearestPointOnBezierQuadraticResult r = TIntersecting::FindNearestPointOnBezier(
+        s.ToBezierRecQuadratic(), aPoint, 0, 1, TNearestPointOnBezierQuadraticResult{});
+    n = {r.Found, r.PointOnCurve, r.Distance};
+  } else if (s.SegmentType == TSegmentType::stCubic) {
+    const TNearestPointOnBezierCubicResult r = TIntersecting::FindNearestPointOnBezierCubic(
+        s.ToBezierRecCubic(), aPoint, 0, 1, TNearestPointOnBezierCubicResult{});
+    n = {r.Found, r.PointOnCurve, r.Distance};
+  }
+  return n;
+}
+
+// A line before the curve that runs back along the curve's start tangent
+// (its far point L1 lies on the tangent line, next to the curve).
+bool LineFoldsOverStart(const TContourSegment& aCurve, const TContourSegment& aPrev) {
+  if (aPrev.SegmentType != TSegmentType::stLine) return false;
+  const TCoordinatePoint L1 = aPrev.fPoint1;
+  if (TIntersecting::SamePointEx(L1, aPrev.fPoint2)) return false;
+  const TCoordinatePoint P1 = aCurve.fPoint1, P2 = aCurve.fPoint2;
+  if (!(LineDistance(L1, P1, P2) < 0.2) || !NearLine(L1, P1, P2)) return false;
+  const TNearest q = NearestOnSegment(aCurve, L1);
+  return q.Found && q.Distance < 2 && LineDistance(q.Point, P1, P2) > 0.001 && PointDistance(q.Point, P1) > 0.001;
+}
+
+// The same at the curve's end, with the line that follows it.
+bool LineFoldsOverEnd(const TContourSegment& aCurve, const TContourSegment& aNext, const TCoordinatePoint& aBeforeEnd,
+                      const TCoordinatePoint& aEnd) {
+  if (aNext.SegmentType != TSegmentType::stLine) return false;
+  const TCoordinatePoint N2 = aNext.fPoint2;
+  if (!(LineDistance(N2, aBeforeEnd, aEnd) < 0.2) || !NearLine(N2, aBeforeEnd, aEnd)) return false;
+  const TNearest q = NearestOnSegment(aCurve, N2);
+  return q.Found && q.Distance < 2 && LineDistance(q.Point, aBeforeEnd, aEnd) > 0.001 &&
+         PointDistance(q.Point, aEnd) > 0.001;
+}
+
+void CheckSuspiciousSegment(const TContour& aContour, TContourSegment s,
+                            TContourIterationCheckRedundantPointsCubic& aVisitor) {
+  if (s.SegmentType != TSegmentType::stQuadratic && s.SegmentType != TSegmentType::stCubic) return;
+  TContourSegment prev = s.GetPrevSegment();
+  TContourSegment next = s.GetNextSegment();
+  if (aVisitor.PointsRounded) {
+    s.RoundAll();
+    prev.RoundAll();
+    next.RoundAll();
+  }
+  auto report = [&](int32_t k) { aVisitor.SetSuspiciousPoint(aContour.RealIndex(static_cast<int64_t>(s.FirstIndex) + k)); };
+  if (s.SegmentType == TSegmentType::stQuadratic) {
+    const TCoordinatePoint P1 = s.fPoint1, P2 = s.fPoint2, P3 = s.fPoint3;
+    if (ControlSticksOut(P1, P2, P3)) {
+      report(1);
+    } else if (LineFoldsOverStart(s, prev)) {
+      report(0);
+    } else if (LineFoldsOverEnd(s, next, P2, P3)) {
+      report(2);
+    }
+    return;
+  }
+  const TCoordinatePoint P1 = s.fPoint1, P2 = s.fPoint2, P3 = s.fPoint3, P4 = s.fPoint4;
+  const bool first = ControlSticksOut(P1, P2, P4);
+  const bool second = ControlSticksOut(P1, P3, P4);
+  if (first) report(1);
+  if (second) report(2);
+  if (first || second) return;
+  if (LineFoldsOverStart(s, prev)) report(0);
+  if (next.SegmentType == TSegmentType::stLine && !TIntersecting::SamePointEx(next.fPoint1, next.fPoint2) &&
+      LineFoldsOverEnd(s, next, P3, P4))
+    report(3);
+}
+
+}  // namespace
+
+int32_t TContour::NextOnCurveIndex(int32_t aIndex) const {
+  if (Count() == 0) return -1;
+  return vc::NextOnCurveIndex(*this, aIndex);
+}
+
+TRedundantRun TContour::FindStraightRun(int32_t aStart, int32_t aStop, const TRedundantAllowances& aAllow,
+                                        bool aRounded) const {
+  return vc::FindStraightRun(*this, aStart, aStop, aAllow, aRounded);
+}
+
+TRedundantRun TContour::ChooseStraightRun(int32_t aStart, int32_t aStop, const TRedundantAllowances& aAllow) const {
+  return vc::ChooseStraightRun(*this, aStart, aStop, aAllow);
+}
+
+bool TContour::CheckRedundantPoints(int32_t TheContourIndex, TPointSelection* aRedundantPoints,
+                                    TPointSelection* aSuspiciousPoints, bool AllowOnCurveDiagonals,
+                                    bool AllowOffCurveDiagonals, double TheMaximumRedundantOnCurvePointDistance,
+                                    double TheMaximumRedundantOffCurvePointDistance) const {
+  if (Count() < 3) return false;
+  std::vector<int32_t> redundant;
+  const bool result =
+      FindRedundantPoints(*this,
+                          Allowances(AllowOnCurveDiagonals, AllowOffCurveDiagonals,
+                                     TheMaximumRedundantOnCurvePointDistance, TheMaximumRedundantOffCurvePointDistance),
+                          redundant);
+  if (aRedundantPoints)
+    for (int32_t b : redundant) aRedundantPoints->AddSelection(TheContourIndex, b);
+  TContourIterationCheckRedundantPointsCubic visitor;
+  visitor.ContourIndex = TheContourIndex;
+  visitor.SuspiciousPoints = aSuspiciousPoints;
+  visitor.PointsRounded = true;
+  IterateSegments([&](const TContourSegment& s, void*, bool&) { CheckSuspiciousSegment(*this, s, visitor); }, nullptr);
+  return result;
+}
+
+bool TContour::DeleteRedundantPoints(double aMaximumRedundantOnCurvePointDistance,
+                                     double aMaximumRedundantOffCurvePointDistance) {
+  return RemoveRedundantPoints(true, true, aMaximumRedundantOnCurvePointDistance,
+                               aMaximumRedundantOffCurvePointDistance);
+}
+
+bool TContour::RemoveRedundantPoints(bool AllowOnCurveDiagonals, bool AllowOffCurveDiagonals,
+                                     double TheMaximumRedundantOnCurvePointDistance,
+                                     double TheMaximumRedundantOffCurvePointDistance) {
+  return vc::DeleteRedundantPoints(*this, Allowances(AllowOnCurveDiagonals, AllowOffCurveDiagonals,
+                                                     TheMaximumRedundantOnCurvePointDistance,
+                                                     TheMaximumRedundantOffCurvePointDistance));
+}
+
+void TContour::CheckDuplicateKnots(int32_t aElementIndex, TPointSelection& aDuplicateKnots) const {
+  std::vector<int32_t> knots;
+  vc::CheckDuplicateKnots(*this, knots);
+  for (int32_t k : knots) aDuplicateKnots.AddSelection(aElementIndex, k);
+}
+
+bool TContour::FixDuplicateKnots() { return vc::FixDuplicateKnots(*this); }
+void TContour::FixOffOff() { vc::FixOffOff(*this); }
+void TContour::ForceValidCurve() { vc::ForceValidCurve(*this); }
+void TContour::AddOffCurvesBetweenOnCurves() { vc::AddOffCurvesBetweenOnCurves(*this); }
+void TContour::AddOnCurvesBetweenOffCurves() { vc::AddOnCurvesBetweenOffCurves(*this); }
+void TContour::DeleteVirtualsEx() { vc::DeleteVirtualsEx(*this); }
+void TContour::DeleteRedundantOnBetweenOffs() { vc::DeleteRedundantOnBetweenOffs(*this); }
+void TContour::RemoveCloseOnOffOn() { vc::RemoveCloseOnOffOn(*this); }
+bool TContour::EqualFirstLastOn() const { return vc::EqualFirstLastOn(*this); }
+void TContour::DeleteLastPointIfEqualToFirst() { vc::DeleteLastPointIfEqualToFirst(*this); }
+
+bool TContour::InsertOnCurveExtremePoints(bool PerformMethod, TCoordinateList* TheIntersectingPoints, bool Local,
+                                          bool aRound, const TDoubleRect& TheVisualGlyphBoundingBox) {
+  TContourIterationExtremes v(fBezierCurve);
+  v.Contour->SetClosed(fClosed);
+  v.PerformMethod = PerformMethod;
+  v.ExtremePoints = TheIntersectingPoints;
+  v.Local = Local;
+  v.Round = aRound;
+  v.BoundingBox = TheVisualGlyphBoundingBox;
+  auto outside = [&v](const TCoordinatePoint& p) { return !TIntersecting::PointInRectMargin(v.BoundingBox, p, 0); };
+  // Appends a point; an on-curve point equal to the on-curve point just
+  // before it is left out, so that pieces meeting at one node give one point.
+  auto add = [&v](const TCoordinatePoint& p, bool aOnCurve) {
+    const TContour& c = *v.Contour;
+    if (aOnCurve && c.Count() > 0 && c.Last()->OnCurve && c.Last()->Coordinate.IsEqual(p)) return;
+    v.PerformAddToContour(p, aOnCurve);
+  };
+  auto eq = [](const TCoordinatePoint& a, const TCoordinatePoint& b) { return a.IsEqual(b); };
+  IterateSegments(
+      [&](const TContourSegment& s, void*, bool&) {
+        switch (s.SegmentType) {
+          case TSegmentType::stPoint:
+          case TSegmentType::stLine: add(s.fPoint1, true); break;
+          case TSegmentType::stQuadratic: {
+            const TCoordinatePoint P1 = s.fPoint1, P2 = s.fPoint2, P3 = s.fPoint3;
+            bool startIsExtreme = false;
+            if (s.FirstPointVirtual() && (v.Local || outside(P1))) {
+              TContourSegment q = s.GetPrevSegment();
+              if (v.Round) q.RoundAllIncludingVirtual();
+              if (q.SegmentType == TSegmentType::stQuadratic) {
+                const bool inX = RoundToInt(P1.X) == RoundToInt(P2.X) && RoundToInt(P1.X) == RoundToInt(q.fPoint2.X) &&
+                                 (P3.X - P1.X) * (q.fPoint1.X - P1.X) > 0;
+                const bool inY = RoundToInt(P1.Y) == RoundToInt(P2.Y) && RoundToInt(P1.Y) == RoundToInt(q.fPoint2.Y) &&
+                                 (P3.Y - P1.Y) * (q.fPoint1.Y - P1.Y) > 0;
+                if (inX || inY) {
+                  startIsExtreme = true;
+                  v.AddToExtremeList(P1);
+                }
+              }
+            }
+            TExtremes ts;
+            TIntersecting::CalcExtremesQuadratic(ts, s.ToBezierRecQuadratic());
+            if (ts.empty()) {
+              if (!s.FirstPointVirtual() || startIsExtreme) add(P1, true);
+              add(P2, false);
+              break;
+            }
+            ts.push_back(1);
+            double a = 0;
+            for (size_t k = 0; k < ts.size(); ++k) {
+              const double b = ts[k];
+              const bool final = k + 1 == ts.size();
+              if (!(final || v.Local || outside(QuadraticBezierPoint(P1, P2, P3, b)))) continue;
+              const TBezierQuadratic piece = QuadraticSubCurve(P1, P2, P3, a, b);
+              a = b;
+              if (!eq(piece.PointA, piece.PointB)) {
+                add(piece.PointA, true);
+                if (eq(piece.PointB, piece.PointC)) continue;
+                add(piece.PointB, false);
+                if (!eq(piece.PointA, P1)) v.AddToExtremeList(piece.PointA);
+                if (!eq(piece.PointC, P3)) v.AddToExtremeList(piece.PointC);
+                if (final && s.LastPointVirtual()) add(piece.PointC, true);
+              } else if (!eq(piece.PointB, piece.PointC)) {
+                add(piece.PointA, true);
+              }
+            }
+            break;
+          }
+          case TSegmentType::stCubic: {
+            const TCoordinatePoint P1 = s.fPoint1, P2 = s.fPoint2, P3 = s.fPoint3, P4 = s.fPoint4;
+            TExtremes ts;
+            TIntersecting::CalcExtremesCubic(ts, P1, P2, P3, P4);
+            if (ts.empty()) {
+              add(P1, true);
+              add(P2, false);
+              add(P3, false);
+              break;
+            }
+            ts.push_back(1);
+            double a = 0;
+            for (size_t k = 0; k < ts.size(); ++k) {
+              const double b = ts[k];
+              const bool final = k + 1 == ts.size();
+              if (!(final || v.Local || outside(CubicBezierPoint(P1, P2, P3, P4, b)))) continue;
+              const TBezierCubic piece = CubicSubCurve(P1, P2, P3, P4, a, b);
+              a = b;
+              if (!eq(piece.PointA, piece.PointB) || !eq(piece.PointA, piece.PointC)) {
+                add(piece.PointA, true);
+                if (eq(piece.PointB, piece.PointD) && eq(piece.PointC, piece.PointD)) continue;
+                add(piece.PointB, false);
+                add(piece.PointC, false);
+                if (!eq(piece.PointA, P1)) v.AddToExtremeList(piece.PointA);
+                if (!eq(piece.PointD, P4)) v.AddToExtremeList(piece.PointD);
+              } else if (!eq(piece.PointB, piece.PointD) || !eq(piece.PointC, piece.PointD)) {
+                add(piece.PointA, true);
+              }
+            }
+            break;
+          }
+          default: break;
+        }
+      },
+      nullptr);
+  if (v.ExtremesCount == 0) return false;
+  if (PerformMethod) {
+    // A closed contour whose last piece ended on its first node holds it once.
+    if (fClosed) vc::DeleteLastPointIfEqualToFirst(*v.Contour);
+    Assign(*v.Contour);
+  }
+  return true;
 }
 
 }  // namespace vc

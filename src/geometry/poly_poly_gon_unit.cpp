@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/bezier_records.h"
+#include "geometry/contour.h"
 #include "geometry/contour_repair.h"
 #include "geometry/intersecting.h"
 #include "runtime/utils_performancemanager.h"
@@ -351,6 +352,177 @@ void TOutlineSegment::OptimizeSegment(double aTolerance) {
   copy.CleanUp();
   CleanUp();
   if (copy.Count() < Count()) Assign(copy);
+}
+
+}  // namespace vc
+
+// ---------------------------------------------------------------------------
+// The outline optimiser
+
+namespace vc {
+
+TOutlineSegment& TOutlineOptimizer::CurrentRun(const TContour& aContour) {
+  if (Segments.empty()) Segments.push_back(std::make_unique<TOutlineSegment>(aContour.BezierCurve()));
+  return *Segments.back();
+}
+
+void TOutlineOptimizer::EndRun(const TContour& aContour) {
+  Segments.push_back(std::make_unique<TOutlineSegment>(aContour.BezierCurve()));
+}
+
+void TOutlineOptimizer::CollapseStraightPieces(TContour& aContour) const {
+  for (int32_t i = 0; i < aContour.Count(); ++i) {
+    if (aContour.Count() <= 4) break;
+    TTrueTypePoint* p[6];
+    for (int32_t k = 0; k < 6; ++k) p[k] = aContour.PointNear(i, k);
+    if (!(p[0]->OnCurve && !p[1]->OnCurve && p[2]->OnCurve && p[3]->OnCurve && !p[4]->OnCurve && p[5]->OnCurve))
+      continue;
+    const TCoordinatePoint P0 = p[0]->Coordinate, P1 = p[1]->Coordinate, P2 = p[2]->Coordinate,
+                           P3 = p[3]->Coordinate, P4 = p[4]->Coordinate, P5 = p[5]->Coordinate;
+    const TCoordinatePoint M1 = QuadraticBezierPoint(P0, P1, P3, 0.5);
+    const TCoordinatePoint M2 = QuadraticBezierPoint(P5, P4, P2, 0.5);
+    const double d1 = TIntersecting::DistancePointToLine(P2, TLineDouble{M1, P3});
+    const double d2 = TIntersecting::DistancePointToLine(P3, TLineDouble{M2, P2});
+    if (!(d1 < Tolerance && d2 < Tolerance)) continue;
+    if (SameFloat(P2.X, P3.X) && !(SameFloat(P0.X, P2.X) && SameFloat(P5.X, P2.X))) continue;
+    if (SameFloat(P2.Y, P3.Y) && !(SameFloat(P0.Y, P2.Y) && SameFloat(P5.Y, P2.Y))) continue;
+    const double straight = PointDistance(P2, P3);
+    const double before = PointDistance(P0, P2);
+    const double after = PointDistance(P3, P5);
+    if ((before > 0 && straight > 10 * before) || (after > 0 && straight > 10 * after)) continue;
+    p[2]->Coordinate = MidPoint(P2, P3);
+    aContour.Delete(aContour.IndexOf(p[3]));
+  }
+}
+
+void TOutlineOptimizer::CutQuadraticRuns(const TContour& aContour) {
+  const int32_t n = aContour.Count();
+  CurrentRun(aContour);
+  int32_t i = aContour[0]->OnCurve ? 0 : 1;
+  while (i < n) {
+    const TTrueTypePoint* A = aContour.PointNear(i, 0);
+    const TTrueTypePoint* B = aContour.PointNear(i, 1);
+    const TTrueTypePoint* C = aContour.PointNear(i, 2);
+    const TTrueTypePoint* D = aContour.PointNear(i, 3);
+    const TTrueTypePoint* E = aContour.PointNear(i, 4);
+    TOutlineSegment& run = CurrentRun(aContour);
+    if (B->OnCurve) {
+      run.AddPoint(*A);
+      run.AddPoint(*B);
+      EndRun(aContour);
+      i += 1;
+      continue;
+    }
+    i += 2;
+    if (D->OnCurve) {
+      run.AddPoint(*A);
+      run.AddPoint(*B);
+      run.AddPoint(*C);
+      EndRun(aContour);
+      continue;
+    }
+    run.AddPoint(*A);
+    run.AddPoint(*B);
+    if (IsOutlineBreakPoint(A->Coordinate, C->Coordinate, E->Coordinate)) {
+      run.AddPoint(*C);
+      EndRun(aContour);
+    }
+  }
+}
+
+void TOutlineOptimizer::CutCubicRuns(const TContour& aContour) {
+  const int32_t n = aContour.Count();
+  CurrentRun(aContour);
+  int32_t i = aContour[0]->OnCurve ? 0 : aContour[1]->OnCurve ? 1 : 2;
+  while (i < n) {
+    const TTrueTypePoint* A = aContour.PointNear(i, 0);
+    const TTrueTypePoint* B = aContour.PointNear(i, 1);
+    const TTrueTypePoint* C = aContour.PointNear(i, 2);
+    const TTrueTypePoint* D = aContour.PointNear(i, 3);
+    const TTrueTypePoint* E = aContour.PointNear(i, 4);
+    const TTrueTypePoint* G = aContour.PointNear(i, 6);
+    const int32_t indexD = aContour.RealIndex(static_cast<int64_t>(i) + 3);
+    TOutlineSegment& run = CurrentRun(aContour);
+    if (B->OnCurve) {
+      run.AddPoint(*A);
+      run.AddPoint(*B);
+      EndRun(aContour);
+      i += 1;
+      continue;
+    }
+    i += 3;
+    const bool breakAtD =
+        E->OnCurve || IsOutlineExtreme(A->Coordinate, D->Coordinate, G->Coordinate) ||
+        TIntersecting::SamePoint(D->Coordinate, A->Coordinate, 0.1) ||
+        TIntersecting::SamePoint(D->Coordinate, G->Coordinate, 0.1) ||
+        std::fabs(aContour.AngleAtIndex(indexD) - 180) > 10;
+    run.AddPoint(*A);
+    run.AddPoint(*B);
+    run.AddPoint(*C);
+    if (breakAtD) {
+      run.AddPoint(*D);
+      EndRun(aContour);
+    }
+  }
+}
+
+void TOutlineOptimizer::RebuildFromRuns(TContour& aContour) {
+  if (Segments.size() == 1) {
+    Segments.front()->AddFirst();
+  } else if (Segments.size() > 1 && !Segments.back()->IsEmpty() && aContour.Closed()) {
+    Segments.back()->AddSegment(*Segments.front());
+    Segments.erase(Segments.begin());
+    std::rotate(Segments.begin(), Segments.end() - 1, Segments.end());
+  }
+  for (auto& run : Segments) run->OptimizeSegment(Tolerance);
+  aContour.Clear();
+  for (const auto& run : Segments) run->AddToContour(aContour);
+}
+
+void TOutlineOptimizer::OptimizeQuadratic(TContour& aContour) {
+  const TDoubleRect noBox{};
+  aContour.MarkAllOrg();
+  aContour.InsertOnCurveExtremePoints(true, nullptr, true, true, noBox);
+  aContour.AddOnCurvesBetweenOffCurves();
+  CollapseStraightPieces(aContour);
+  aContour.InsertOnCurveExtremePoints(true, nullptr, true, true, noBox);
+  aContour.AddOffCurvesBetweenOnCurves();
+  if (aContour.Count() >= 5) {
+    const bool firstOn = aContour[0]->OnCurve;
+    CutQuadraticRuns(aContour);
+    RebuildFromRuns(aContour);
+    if (aContour.Closed() && !firstOn && aContour.Count() > 0) aContour.SetFirstPoint(aContour.Count() - 1);
+  }
+  aContour.DeleteRedundantPoints(0.25, 0.25);
+  aContour.FixDuplicateKnots();
+}
+
+void TOutlineOptimizer::OptimizeCubic(TContour& aContour) {
+  if (ForceOnCurveExtremePoints) aContour.InsertOnCurveExtremePoints(true, nullptr, true, true, TDoubleRect{});
+  aContour.AddOffCurvesBetweenOnCurves();
+  if (aContour.Count() >= 7) {
+    CutCubicRuns(aContour);
+    RebuildFromRuns(aContour);
+  }
+  aContour.DeleteRedundantPoints(0.25, 0.25);
+}
+
+void TOutlineOptimizer::OptimizeOutline(TContour& aContour) {
+  if (aContour.Count() < 2 || !aContour.Closed()) return;
+  Segments.clear();
+  if (aContour.BezierCurve() == TBezierCurve::bcCubicCFF)
+    OptimizeCubic(aContour);
+  else
+    OptimizeQuadratic(aContour);
+  Segments.clear();
+}
+
+void TContour::OptimizeContour(double aTolerance, bool aForceOnCurveExtremePoints) {
+  if (Count() < 2) return;
+  TOutlineOptimizer optimizer;
+  optimizer.Tolerance = aTolerance;
+  optimizer.ForceOnCurveExtremePoints = aForceOnCurveExtremePoints;
+  optimizer.OptimizeOutline(*this);
 }
 
 }  // namespace vc

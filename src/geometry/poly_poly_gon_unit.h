@@ -15,6 +15,8 @@
 
 namespace vc {
 
+class TContour;
+
 // Integer polygons in the layout of a multi-polygon drawing call: all
 // vertices in PolysArray, polygon after polygon, and the vertex count of each
 // polygon in PolyCountsArray. Quadratic curves are subdivided adaptively.
@@ -117,6 +119,37 @@ private:
   bool MergeCubicPairs(double aTolerance);
   // Removes the given points (found by identity).
   void RemovePoints(std::initializer_list<const TTrueTypePoint*> aPoints);
+};
+
+// Simplifies one contour within Tolerance: removes short straight pieces
+// between curves (quadratic contours), cuts the contour into runs between
+// break points, merges curve pairs of each run and rebuilds the contour.
+// Open contours are left as they are (the runs are cut cyclically).
+class TOutlineOptimizer {
+public:
+  TOutlineOptimizer() = default;
+  virtual ~TOutlineOptimizer() = default;
+  TOutlineOptimizer(const TOutlineOptimizer&) = delete;
+  TOutlineOptimizer& operator=(const TOutlineOptimizer&) = delete;
+
+  void OptimizeOutline(TContour& aContour);
+
+  std::vector<std::unique_ptr<TOutlineSegment>> Segments;
+  double Tolerance = 0;
+  // Cubic contours only: insert on-curve points at curve extremes first.
+  bool ForceOnCurveExtremePoints = false;
+
+private:
+  void OptimizeQuadratic(TContour& aContour);
+  void OptimizeCubic(TContour& aContour);
+  // Collapses short straight pieces between two quadratic curves.
+  void CollapseStraightPieces(TContour& aContour) const;
+  void CutQuadraticRuns(const TContour& aContour);
+  void CutCubicRuns(const TContour& aContour);
+  TOutlineSegment& CurrentRun(const TContour& aContour);
+  void EndRun(const TContour& aContour);
+  // Closes the ring of runs, optimises every run and rebuilds the contour.
+  void RebuildFromRuns(TContour& aContour);
 };
 
 // The break-point rule of the optimiser for the on-curve point C between

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "geometry/bezier_records.h"
+#include "contour_shape.h"
 #include "owning_point_list.h"
+#include "geometry/contour.h"
 #include "geometry/contour_editing.h"
 #include "geometry/intersecting.h"
 
@@ -299,6 +304,230 @@ TEST(ContourEditingPoints, SplitCubicAtItsInflection) {
   const bool on[8] = {true, false, false, true, false, false, true, true};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(l[i]->OnCurve, on[i]) << i;
   EXPECT_TRUE(l[3]->Coordinate.IsEqual(CubicBezierPoint({{0, 0}, {100, 100}, {0, 100}, {100, 0}}, item.T)));
+}
+
+}  // namespace
+}  // namespace vc
+
+// ---------------------------------------------------------------------------
+// TContour's editing members
+
+namespace vc {
+namespace {
+
+std::unique_ptr<TContour> MakeContour(TBezierCurve aKind, std::initializer_list<TPt> aPoints) {
+  auto c = std::make_unique<TContour>(aKind);
+  for (const TPt& p : aPoints) c->AddNewPointDouble(p.x, p.y, p.on);
+  return c;
+}
+
+std::string ContourText(const TContour& c) {
+  TOwningPointList l(c.BezierCurve());
+  for (const TTrueTypePoint* p : c) l.AddPt(p->Coordinate.X, p->Coordinate.Y, p->OnCurve);
+  return l.Text();
+}
+
+// Two cubics meeting at the node (100, 100) with horizontal handles.
+std::unique_ptr<TContour> SmoothCubicNode(double aLeftHandleX, double aRightHandleX) {
+  return MakeContour(TBezierCurve::bcCubicCFF, {{0, 0, true},
+                                                {0, 50, false},
+                                                {aLeftHandleX, 100, false},
+                                                {100, 100, true},
+                                                {aRightHandleX, 100, false},
+                                                {200, 50, false},
+                                                {200, 0, true}});
+}
+
+TEST(ContourEditingMembers, MovingASmoothNodeTakesItsHandlesAlong) {
+  auto c = SmoothCubicNode(50, 150);
+  c->InitFlags();
+  (*c)[3]->Flags.Include(F::ttpfSelected);
+  c->TransformSelectedPointsPrepare({TPointAction::paKeepG1});
+  EXPECT_TRUE((*c)[2]->Flags.Contains(F::ttpfSelected));
+  EXPECT_TRUE((*c)[4]->Flags.Contains(F::ttpfSelected));
+  EXPECT_TRUE((*c)[3]->Flags.Contains(F::ttpIsSmooth));
+  c->TransformSelectedPointsPerform(10, 5, {TPointAction::paKeepG1});
+  EXPECT_EQ(ContourText(*c), "on(0,0) off(0,50) off(60,105) on(110,105) off(160,105) off(200,50) on(200,0)");
+
+  // Keeping the node on the line of its handles leaves them where they are.
+  auto d = SmoothCubicNode(50, 150);
+  (*d)[3]->Flags.Include(F::ttpfSelected);
+  d->TransformSelectedPointsPrepare({TPointAction::paKeepG1, TPointAction::paKeepOnInLine});
+  EXPECT_FALSE((*d)[2]->Flags.Contains(F::ttpfSelected));
+  d->TransformSelectedPointsPerform(10, 5, {TPointAction::paKeepG1, TPointAction::paKeepOnInLine});
+  ExpectPoint((*d)[3]->Coordinate, P(110, 100));
+  ExpectPoint((*d)[2]->Coordinate, P(50, 100));
+}
+
+TEST(ContourEditingMembers, MovingOneHandleTurnsTheOther) {
+  // G1 node (handle lengths 50 and 30): the far handle turns and keeps its length.
+  auto g = SmoothCubicNode(50, 130);
+  (*g)[2]->Flags.Include(F::ttpfSelected);
+  g->TransformSelectedPointsPrepare({TPointAction::paKeepG1});
+  EXPECT_TRUE((*g)[4]->Flags.Contains(F::ttpfG1));
+  g->TransformSelectedPointsPerform(0, -20, {TPointAction::paKeepG1});
+  const TCoordinatePoint node = (*g)[3]->Coordinate, moved = (*g)[2]->Coordinate, far = (*g)[4]->Coordinate;
+  ExpectPoint(moved, P(50, 80));
+  EXPECT_NEAR(PointDistance(node, far), 30, 1e-9);
+  EXPECT_NEAR((node.X - moved.X) * (far.Y - node.Y) - (node.Y - moved.Y) * (far.X - node.X), 0, 1e-6);
+
+  // C1 node with paKeepC1: the far handle becomes the exact mirror.
+  auto c = SmoothCubicNode(50, 150);
+  (*c)[4]->Flags.Include(F::ttpfSelected);
+  c->TransformSelectedPointsPrepare({TPointAction::paKeepC1});
+  c->TransformSelectedPointsPerform(7, 30, {TPointAction::paKeepC1});
+  ExpectPoint((*c)[4]->Coordinate, P(157, 130));
+  ExpectPoint((*c)[2]->Coordinate, P(43, 70));
+
+  // Without a keep action nothing else moves.
+  auto n = SmoothCubicNode(50, 150);
+  (*n)[4]->Flags.Include(F::ttpfSelected);
+  n->TransformSelectedPointsPrepare({});
+  n->TransformSelectedPointsPerform(7, 30, {});
+  ExpectPoint((*n)[2]->Coordinate, P(50, 100));
+}
+
+// "on off on" for the contour's points.
+std::string Pattern(const TContour& c) {
+  std::string s;
+  for (const TTrueTypePoint* p : c) s += std::string(s.empty() ? "" : " ") + (p->OnCurve ? "on" : "off");
+  return s;
+}
+
+TEST(ContourEditingMembers, SplitSegmentAtPosition) {
+  const std::vector<TPt> square{{0, 0, true}, {0, 100, true}, {100, 100, true}, {100, 0, true}};
+  const std::vector<TPt> arch{{0, 0, true}, {0, 100, false}, {100, 100, false}, {100, 0, true}};
+  const std::vector<TPt> circle{{-50, -50, false}, {-50, 50, false}, {50, 50, false}, {50, -50, false}};
+  struct Case {
+    const char* name;
+    TBezierCurve kind;
+    const std::vector<TPt>& points;
+    TCoordinatePoint pos;
+    double margin;
+    int32_t index;  // -1: nothing found
+    TCoordinatePoint node;
+    const char* pattern;
+  };
+  const Case cases[] = {
+      {"line", TBezierCurve::bcQuadraticTTF, square, P(50, 101), 2, 2, P(50, 100), "on on on on on"},
+      {"inside, away from every line", TBezierCurve::bcQuadraticTTF, square, P(50, 50), 2, -1, {}, "on on on on"},
+      {"outside the box", TBezierCurve::bcQuadraticTTF, square, P(300, 300), 2, -1, {}, "on on on on"},
+      // The implied ends of the split curve become real nodes.
+      {"quadratic between implied points", TBezierCurve::bcQuadraticTTF, circle, P(-37.5, 37.5), 1, 3,
+       P(-37.5, 37.5), "off on off on off on off off"},
+      {"cubic", TBezierCurve::bcCubicCFF, arch, P(50, 76), 2, 3, P(50, 75), "on off off on off off on"},
+      {"cubic, no margin limit", TBezierCurve::bcCubicCFF, arch, P(50, 500), -1, 3, P(50, 75),
+       "on off off on off off on"},
+  };
+  for (const Case& k : cases) {
+    TContour c(k.kind);
+    for (const TPt& p : k.points) c.AddNewPointDouble(p.x, p.y, p.on);
+    TContour before(k.kind);
+    before.Assign(c);
+    int32_t index = -1;
+    EXPECT_EQ(c.SplitContourSegmentAtPos(k.pos, k.margin, index), k.index >= 0) << k.name;
+    EXPECT_EQ(index, k.index) << k.name;
+    EXPECT_EQ(Pattern(c), k.pattern) << k.name;
+    if (k.index >= 0) {
+      EXPECT_TRUE(c[index]->OnCurve) << k.name;
+      ExpectPoint(c[index]->Coordinate, k.node, 1e-3);
+    }
+    EXPECT_LT(OutlineDistance(before, c), 0.02) << k.name;
+  }
+}
+
+TEST(ContourEditingMembers, SegmentDragBendsTheSegmentThroughTheTarget) {
+  // Quadratic contours: the new curve passes through the target at the drag's parameter.
+  {
+    auto c = MakeContour(TBezierCurve::bcQuadraticTTF,
+                         {{0, 0, true}, {0, 100, true}, {100, 100, true}, {100, 0, true}});
+    ASSERT_TRUE(c->PerformSegmentMove(P(25, 100), P(25, 120), 1));
+    ASSERT_EQ(c->Count(), 5);
+    EXPECT_FALSE((*c)[2]->OnCurve);
+    ExpectPoint(QuadraticBezierPoint(P(0, 100), (*c)[2]->Coordinate, P(100, 100), 0.25), P(25, 120), 1e-9);
+  }
+  {
+    auto c = MakeContour(TBezierCurve::bcQuadraticTTF, {{0, 0, true}, {50, 100, false}, {100, 0, true}});
+    const TCoordinatePoint start = QuadraticBezierPoint(P(0, 0), P(50, 100), P(100, 0), 0.3);
+    const TCoordinatePoint target = P(start.X + 3, start.Y + 10);
+    ASSERT_TRUE(c->PerformSegmentMove(start, target, 1));
+    ASSERT_EQ(c->Count(), 3);
+    ExpectPoint(QuadraticBezierPoint(P(0, 0), (*c)[1]->Coordinate, P(100, 0), 0.3), target, 1e-6);
+  }
+  // Cubic contours: a line gets two handles, a curve's handles move by
+  // 0.6 / t and 0.6 / (1 - t) times the drag.
+  {
+    auto c = MakeContour(TBezierCurve::bcCubicCFF, {{0, 0, true}, {0, 100, true}, {100, 100, true}, {100, 0, true}});
+    ASSERT_TRUE(c->PerformSegmentMove(P(25, 100), P(25, 120), 1));
+    EXPECT_EQ(Pattern(*c), "on on off off on on");
+    ExpectPoint((*c)[2]->Coordinate, P(12.5, 148), 1e-9);
+    ExpectPoint((*c)[3]->Coordinate, P(62.5, 116), 1e-9);
+  }
+  {
+    auto c = MakeContour(TBezierCurve::bcCubicCFF, {{0, 0, true}, {0, 100, false}, {100, 100, false}, {100, 0, true}});
+    ASSERT_TRUE(c->PerformSegmentMove(P(50, 75), P(50, 85), 1));
+    ExpectPoint((*c)[1]->Coordinate, P(0, 112), 1e-3);
+    ExpectPoint((*c)[2]->Coordinate, P(100, 112), 1e-3);
+  }
+  // Nothing under the start position.
+  auto c = MakeContour(TBezierCurve::bcCubicCFF, {{0, 0, true}, {0, 100, true}, {100, 100, true}, {100, 0, true}});
+  EXPECT_FALSE(c->PerformSegmentMove(P(50, 50), P(60, 60), 1));
+  EXPECT_EQ(ContourText(*c), "on(0,0) on(0,100) on(100,100) on(100,0)");
+}
+
+// A drag that starts on a node moves the node; nothing divides by zero.
+TEST(ContourEditingMembers, SegmentDragFromANodeMovesTheNode) {
+  struct Case {
+    const char* name;
+    TBezierCurve kind;
+    std::vector<TPt> points;
+    TCoordinatePoint from;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"quadratic line start", TBezierCurve::bcQuadraticTTF,
+       {{0, 0, true}, {0, 100, true}, {100, 100, true}, {100, 0, true}}, P(0, 0),
+       "on(5,-7) on(0,100) on(100,100) on(100,0)"},
+      {"cubic line start", TBezierCurve::bcCubicCFF,
+       {{0, 0, true}, {0, 100, true}, {100, 100, true}, {100, 0, true}}, P(0, 100),
+       "on(0,0) on(5,93) on(100,100) on(100,0)"},
+      {"quadratic curve end", TBezierCurve::bcQuadraticTTF, {{0, 0, true}, {50, 100, false}, {100, 0, true}},
+       P(100, 0), "on(0,0) off(50,100) on(105,-7)"},
+      {"cubic curve end", TBezierCurve::bcCubicCFF,
+       {{0, 0, true}, {0, 100, false}, {100, 100, false}, {100, 0, true}}, P(100, 0),
+       "on(0,0) off(0,100) off(100,100) on(105,-7)"},
+      {"implied node", TBezierCurve::bcQuadraticTTF,
+       {{-50, -50, false}, {-50, 50, false}, {50, 50, false}, {50, -50, false}}, P(-50, 0),
+       "off(-50,-50) on(-45,-7) off(-50,50) off(50,50) off(50,-50)"},
+  };
+  for (const Case& k : cases) {
+    TContour c(k.kind);
+    for (const TPt& p : k.points) c.AddNewPointDouble(p.x, p.y, p.on);
+    EXPECT_TRUE(c.PerformSegmentMove(k.from, P(k.from.X + 5, k.from.Y - 7), 1)) << k.name;
+    EXPECT_EQ(ContourText(c), k.text) << k.name;
+  }
+}
+
+TEST(ContourEditingMembers, FirstInflectionAndItsSplit) {
+  // A line, then an S-shaped cubic starting at index 1.
+  auto c = MakeContour(TBezierCurve::bcCubicCFF,
+                       {{100, 300, true}, {0, 0, true}, {100, 100, false}, {0, 100, false}, {100, 200, true}});
+  const TInflectionItem item = c->FindFirstInflection();
+  ASSERT_TRUE(item.Found);
+  EXPECT_EQ(item.Index, 1);
+  TExtremes expected;
+  ASSERT_TRUE(FindCubicInflections({P(0, 0), P(100, 100), P(0, 100), P(100, 200)}, expected));
+  EXPECT_DOUBLE_EQ(item.T, expected.front());
+  const TCoordinatePoint at = CubicBezierPoint({P(0, 0), P(100, 100), P(0, 100), P(100, 200)}, item.T);
+  c->SplitCubicCurve(item);
+  ASSERT_EQ(c->Count(), 8);
+  EXPECT_TRUE((*c)[4]->OnCurve);
+  ExpectPoint((*c)[4]->Coordinate, at, 1e-9);
+  // Both halves are now free of inflections.
+  EXPECT_FALSE(c->FindFirstInflection().Found);
+
+  auto q = MakeContour(TBezierCurve::bcQuadraticTTF, {{0, 0, true}, {50, 100, false}, {100, 0, true}});
+  EXPECT_FALSE(q->FindFirstInflection().Found);
 }
 
 }  // namespace

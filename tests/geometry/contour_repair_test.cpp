@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "geometry/bezier_records.h"
 #include "owning_point_list.h"
+#include "geometry/contour.h"
 #include "geometry/contour_repair.h"
+#include "geometry/coordinate_list.h"
+#include "geometry/point_selection.h"
 
 namespace vc {
 namespace {
@@ -204,6 +210,145 @@ TEST(ContourRepairPoints, FirstAndLastPoint) {
   EXPECT_FALSE(EqualFirstLastOn(off));
   auto single = Quad({{0, 0, true}});
   EXPECT_FALSE(EqualFirstLastOn(single));
+}
+
+}  // namespace
+}  // namespace vc
+
+// ---------------------------------------------------------------------------
+// TContour's repair members
+
+namespace vc {
+namespace {
+
+std::unique_ptr<TContour> MakeContour(TBezierCurve aKind, const std::vector<TPt>& aPoints) {
+  auto c = std::make_unique<TContour>(aKind);
+  for (const TPt& p : aPoints) c->AddNewPointDouble(p.x, p.y, p.on);
+  return c;
+}
+
+std::string ContourText(const TContour& c) {
+  TOwningPointList l(c.BezierCurve());
+  for (const TTrueTypePoint* p : c) l.AddPt(p->Coordinate.X, p->Coordinate.Y, p->OnCurve);
+  return l.Text();
+}
+
+std::vector<TPointSelectionItem> Items(const TPointSelection& s) { return s.Items(); }
+
+TEST(ContourRepairMembers, RedundantPointsIntoASelection) {
+  struct Case {
+    const char* name;
+    double bY;
+    bool allowOn;
+    double maxOn;
+    bool found;
+  };
+  const Case cases[] = {
+      {"on the line", 0, false, 0, true},
+      {"within 0.01", 0.005, false, 0, true},
+      {"3 off the line", 3, false, 0, false},
+      {"3 off, diagonals allowed up to 3", 3, true, 3, true},
+      {"3 off, diagonals allowed up to 2.9", 3, true, 2.9, false},
+  };
+  for (const Case& k : cases) {
+    auto c = MakeContour(TBezierCurve::bcQuadraticTTF, {{0, 0, true}, {50, k.bY, true}, {100, 0, true}, {100, 100, true}});
+    TPointSelection redundant;
+    EXPECT_EQ(c->CheckRedundantPoints(4, &redundant, nullptr, k.allowOn, false, k.maxOn, 0), k.found) << k.name;
+    const std::vector<TPointSelectionItem> expected =
+        k.found ? std::vector<TPointSelectionItem>{{4, 1}} : std::vector<TPointSelectionItem>{};
+    EXPECT_EQ(Items(redundant), expected) << k.name;
+    // Checking changes nothing; removing with the same allowances does.
+    EXPECT_EQ(c->Count(), 4);
+    EXPECT_EQ(c->RemoveRedundantPoints(k.allowOn, false, k.maxOn, 0), k.found) << k.name;
+    EXPECT_EQ(c->Count(), k.found ? 3 : 4) << k.name;
+  }
+  // Both diagonals allowed.
+  auto d = MakeContour(TBezierCurve::bcQuadraticTTF, {{0, 0, true}, {50, 3, true}, {100, 0, true}, {100, 100, true}});
+  EXPECT_FALSE(d->DeleteRedundantPoints(2, 2));
+  EXPECT_TRUE(d->DeleteRedundantPoints(3, 3));
+  EXPECT_EQ(ContourText(*d), "on(0,0) on(100,0) on(100,100)");
+}
+
+TEST(ContourRepairMembers, SuspiciousPoints) {
+  struct Case {
+    const char* name;
+    TBezierCurve kind;
+    std::vector<TPt> points;
+    std::vector<TPointSelectionItem> suspicious;
+  };
+  const Case cases[] = {
+      {"quadratic control beyond the chord", TBezierCurve::bcQuadraticTTF,
+       {{0, 0, true}, {150, 0.2, false}, {100, 0, true}, {50, -100, true}}, {{2, 1}}},
+      {"cubic control behind the start", TBezierCurve::bcCubicCFF,
+       {{0, 0, true}, {-30, 0, false}, {80, 0, false}, {100, 0, true}, {50, 100, true}}, {{2, 1}}},
+      {"cubic controls on both sides", TBezierCurve::bcCubicCFF,
+       {{0, 0, true}, {-30, 0, false}, {130, 0.3, false}, {100, 0, true}, {50, 100, true}}, {{2, 1}, {2, 2}}},
+      {"line running back along the curve's start", TBezierCurve::bcQuadraticTTF,
+       {{5, 0, true}, {0, 0, true}, {100, 0, false}, {100, 100, true}}, {{2, 1}}},
+      {"line running back along the cubic's end", TBezierCurve::bcCubicCFF,
+       {{0, 100, true}, {0, 0, false}, {0, 0, false}, {100, 0, true}, {80, 0, true}}, {{2, 3}}},
+      {"clean arch", TBezierCurve::bcCubicCFF, {{0, 0, true}, {0, 100, false}, {100, 100, false}, {100, 0, true}}, {}},
+  };
+  for (const Case& k : cases) {
+    auto c = MakeContour(k.kind, k.points);
+    TPointSelection suspicious;
+    c->CheckRedundantPoints(2, nullptr, &suspicious, false, false, 0, 0);
+    EXPECT_EQ(Items(suspicious), k.suspicious) << k.name;
+  }
+}
+
+TEST(ContourRepairMembers, DuplicateKnotsIntoASelection) {
+  auto c = MakeContour(TBezierCurve::bcQuadraticTTF, {{0, 0, true}, {10, 10, false}, {10.2, 9.8, false}, {20, 0, true}});
+  TPointSelection knots;
+  c->CheckDuplicateKnots(7, knots);
+  EXPECT_EQ(Items(knots), (std::vector<TPointSelectionItem>{{7, 1}}));
+  EXPECT_TRUE(c->FixDuplicateKnots());
+  TPointSelection none;
+  c->CheckDuplicateKnots(7, none);
+  EXPECT_EQ(none.Count(), 0);
+}
+
+TEST(ContourRepairMembers, ExtremePointsOfAnImpliedCircle) {
+  auto c = MakeContour(TBezierCurve::bcQuadraticTTF,
+                       {{-50, -50, false}, {-50, 50, false}, {50, 50, false}, {50, -50, false}});
+  TCoordinateList extremes;
+  EXPECT_TRUE(c->InsertOnCurveExtremePoints(true, &extremes, true, false, TDoubleRect{}));
+  EXPECT_EQ(ContourText(*c), "on(-50,0) off(-50,50) on(0,50) off(50,50) on(50,0) off(50,-50) on(0,-50) off(-50,-50)");
+  EXPECT_EQ(extremes.Count(), 4);
+}
+
+TEST(ContourRepairMembers, ExtremePointsInsideCurves) {
+  const std::vector<TPt> arch{{0, 0, true}, {0, 100, false}, {100, 100, false}, {100, 0, true}};
+  struct Case {
+    const char* name;
+    bool perform;
+    bool local;
+    TDoubleRect box;
+    bool found;
+    const char* text;
+  };
+  const char* kSplit = "on(0,0) off(0,50) off(25,75) on(50,75) off(75,75) off(100,50) on(100,0)";
+  const char* kAsIs = "on(0,0) off(0,100) off(100,100) on(100,0)";
+  const Case cases[] = {
+      {"every extreme", true, true, TDoubleRect{}, true, kSplit},
+      {"extreme outside the glyph box", true, false, TDoubleRect{0, 0, 100, 50}, true, kSplit},
+      {"extreme on the glyph box's edge", true, false, TDoubleRect{0, 0, 100, 75}, false, kAsIs},
+      {"only asked", false, true, TDoubleRect{}, true, kAsIs},
+  };
+  for (const Case& k : cases) {
+    auto c = MakeContour(TBezierCurve::bcCubicCFF, arch);
+    TCoordinateList extremes;
+    EXPECT_EQ(c->InsertOnCurveExtremePoints(k.perform, &extremes, k.local, false, k.box), k.found) << k.name;
+    EXPECT_EQ(ContourText(*c), k.text) << k.name;
+    if (k.found) {
+      ASSERT_EQ(extremes.Count(), 1) << k.name;
+      EXPECT_TRUE(extremes[0].IsEqual(P(50, 75))) << k.name;
+    }
+  }
+  // No curve extremes: false and unchanged, even when performing.
+  auto square = MakeContour(TBezierCurve::bcCubicCFF, {{0, 0, true}, {0, 100, true}, {100, 100, true}, {100, 0, true}});
+  EXPECT_FALSE(square->InsertOnCurveExtremePoints(true, nullptr, true, true, TDoubleRect{}));
+  EXPECT_EQ(ContourText(*square), "on(0,0) on(0,100) on(100,100) on(100,0)");
 }
 
 }  // namespace

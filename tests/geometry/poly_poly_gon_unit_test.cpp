@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "geometry/bezier_records.h"
 #include "geometry/intersecting.h"
+#include "geometry/contour.h"
 #include "geometry/poly_poly_gon_unit.h"
+#include "contour_shape.h"
 #include "owning_point_list.h"
 
 namespace vc {
 namespace {
+
+TCoordinatePoint P(double x, double y) { return CoordinatePoint(x, y); }
 
 // A point list that keeps its points alive.
 struct TOwnedPoints {
@@ -280,6 +285,97 @@ TEST(OutlineSegment, CopiesAndContourOutput) {
   run.AddToContour(contour);
   EXPECT_EQ(contour.Text(), "on(1,2) off(3,4)");
   EXPECT_FALSE(TOutlineSegment(TBezierCurve::bcCubicCFF).IsEmpty() == false);
+}
+
+// The quadratic circle of radius r with aSegments on-curve points (every
+// 360 / aSegments degrees) and the controls where their tangents meet.
+std::unique_ptr<TContour> QuadraticCircleContour(double r, int aSegments) {
+  auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+  const double step = 2 * M_PI / aSegments;
+  for (int k = 0; k < aSegments; ++k) {
+    const double a = k * step;
+    c->AddNewPointDouble(r * std::cos(a), r * std::sin(a), true);
+    const double rc = r / std::cos(step / 2);
+    c->AddNewPointDouble(rc * std::cos(a + step / 2), rc * std::sin(a + step / 2), false);
+  }
+  return c;
+}
+
+bool HasOnCurvePoint(const TContour& c, const TCoordinatePoint& aAt, double aTolerance) {
+  return std::any_of(c.begin(), c.end(), [&](const TTrueTypePoint* p) {
+    return p->OnCurve && PointDistance(p->Coordinate, aAt) <= aTolerance;
+  });
+}
+
+TEST(OutlineOptimizer, QuadraticCircleMergesWithinQuarters) {
+  const double r = 500;
+  auto c = QuadraticCircleContour(r, 16);
+  c->OptimizeContour(1.0, false);
+  EXPECT_LT(c->Count(), 32);
+  EXPECT_GE(c->Count(), 8);  // one curve per quarter at least
+  for (const TCoordinatePoint& e : {P(r, 0), P(0, r), P(-r, 0), P(0, -r)})
+    EXPECT_TRUE(HasOnCurvePoint(*c, e, 1e-6)) << e.X << "," << e.Y;
+  for (const TCoordinatePoint& p : Polyline(*c, 50)) EXPECT_NEAR(std::hypot(p.X, p.Y), r, 2.5);
+  EXPECT_TRUE(AllFinite(*c));
+}
+
+TEST(OutlineOptimizer, ShortStraightBetweenCurves) {
+  // curve, straight (100, 0) - (104, y), curve, closed by a line across the top.
+  auto make = [](double y) {
+    auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+    for (const TPt& p : std::vector<TPt>{{0, 100, true}, {0, 0, false}, {100, 0, true}, {104, y, true},
+                                         {204, 0, false}, {204, 100, true}})
+      c->AddNewPointDouble(p.x, p.y, p.on);
+    return c;
+  };
+  // Exactly horizontal while the far ends lie above: it stays.
+  auto level = make(0);
+  level->OptimizeContour(2, false);
+  EXPECT_TRUE(HasOnCurvePoint(*level, P(100, 0), 1e-9));
+  EXPECT_TRUE(HasOnCurvePoint(*level, P(104, 0), 1e-9));
+  // Slightly tilted and within the tolerance: collapsed to one point.
+  auto tilted = make(0.5);
+  tilted->OptimizeContour(2, false);
+  EXPECT_FALSE(HasOnCurvePoint(*tilted, P(100, 0), 0.01));
+  EXPECT_FALSE(HasOnCurvePoint(*tilted, P(104, 0.5), 0.01));
+  EXPECT_LT(OutlineDistance(*make(0.5), *tilted), 2.5);
+}
+
+TEST(OutlineOptimizer, CubicContourIsRebuiltFromAnOnCurvePoint) {
+  TContour c(TBezierCurve::bcCubicCFF);
+  c.AsEllipse(0, 0, 300, 200);
+  TContour original(TBezierCurve::bcCubicCFF);
+  original.Assign(c);
+  c.SetFirstPoint(1);
+  ASSERT_FALSE(c[0]->OnCurve);
+  c.OptimizeContour(1, false);
+  EXPECT_TRUE(c[0]->OnCurve);
+  EXPECT_LT(OutlineDistance(original, c), 1.0);
+  // Its four quarters meet at extremes, which the merge keeps.
+  EXPECT_EQ(c.Count(), 12);
+}
+
+TEST(OutlineOptimizer, ToleranceIsClampedAndOpenContoursStay) {
+  auto quarter = [](double aTolerance) {
+    TOutlineSegment run(TBezierCurve::bcQuadraticTTF);
+    for (int k = 0; k <= 8; ++k) {
+      const double a = k * M_PI / 16;
+      const double rr = (k % 2) ? 200 / std::cos(M_PI / 16) : 200;
+      run.AddPoint(TTrueTypePoint(CoordinatePoint(rr * std::cos(a), rr * std::sin(a) + 0.3 * (k % 3)), k % 2 == 0));
+    }
+    run.OptimizeSegment(aTolerance);
+    TOwningPointList out(TBezierCurve::bcQuadraticTTF);
+    run.AddToContour(out);
+    return out.Text();
+  };
+  EXPECT_EQ(quarter(0.1), quarter(0.25));
+  EXPECT_NE(quarter(0.25), quarter(100));
+  EXPECT_EQ(quarter(1000), quarter(500));
+
+  auto open = QuadraticCircleContour(500, 16);
+  open->SetClosed(false);
+  open->OptimizeContour(1, false);
+  EXPECT_EQ(open->Count(), 32);
 }
 
 }  // namespace
