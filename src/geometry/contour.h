@@ -187,6 +187,12 @@ public:
   // Simplifies the contour within aTolerance (TOutlineOptimizer).
   void OptimizeContour(double aTolerance, bool aForceOnCurveExtremePoints);
 
+  // ---- analysis and comparison
+  // Total turning angle in degrees (about +360 clockwise, -360 counter-clockwise).
+  double CalcContourAngleInternal() const;
+  // On the outline within aMargin.
+  bool PointOnOutline(const TCoordinatePoint& aPoint, double aMargin) const;
+
 protected:
   void Notify(TTrueTypePoint* aItem, TCollectionNotification aAction) override;
 

@@ -1,0 +1,733 @@
+#include "geometry/contour_msi.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "geometry/intersecting.h"
+#include "runtime/utils_exceptions.h"
+
+namespace vc {
+
+namespace {
+
+bool Finite(const TCoordinatePoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
+
+// The polygon that the inside test runs on. A point closer than 1e-4 in both
+// coordinates to the polygon's last or first point is not added.
+class TRayPolygon {
+public:
+  void AddRayPoint(const TCoordinatePoint& aPoint) {
+    if (!fPoints.empty() && (Near(fPoints.back(), aPoint) || Near(fPoints.front(), aPoint))) return;
+    fPoints.push_back(aPoint);
+  }
+  const std::vector<TCoordinatePoint>& Points() const { return fPoints; }
+
+private:
+  static bool Near(const TCoordinatePoint& a, const TCoordinatePoint& b) {
+    return std::fabs(a.X - b.X) < 1e-4 && std::fabs(a.Y - b.Y) < 1e-4;
+  }
+  std::vector<TCoordinatePoint> fPoints;
+};
+
+// Every y is below aY (or every y is above it) by more than 1e-7.
+template <size_t N>
+bool AllOnOneSide(const TCoordinatePoint* const (&aPoints)[N], double aY) {
+  bool below = true, above = true;
+  for (const TCoordinatePoint* p : aPoints) {
+    below = below && p->Y < aY - 1e-7;
+    above = above && p->Y > aY + 1e-7;
+  }
+  return below || above;
+}
+
+// Flattens a quadratic only where the horizontal line y = aY needs it. The
+// recursion stops at the subdivision depth limit, and a piece with a
+// non-finite coordinate is taken as its chord.
+void FlattenQuadratic(TRayPolygon& aPolygon, const TBezierQuadratic& aPiece, double aTStart, double aTEnd, double aY,
+                      int32_t aDepth) {
+  const TCoordinatePoint* const pts[3] = {&aPiece.PointA, &aPiece.PointB, &aPiece.PointC};
+  const bool finite = Finite(aPiece.PointA) && Finite(aPiece.PointB) && Finite(aPiece.PointC);
+  if (!finite || aDepth >= kMaxSubdivisionDepth || AllOnOneSide(pts, aY) ||
+      TIntersecting::Flat(aPiece, aTEnd - aTStart)) {
+    aPolygon.AddRayPoint(aPiece.PointA);
+    aPolygon.AddRayPoint(aPiece.PointC);
+    return;
+  }
+  aPolygon.AddRayPoint(aPiece.PointA);
+  TBezierQuadratic left, right;
+  TIntersecting::SubDivideBezier(aPiece, left, right);
+  const double mid = (aTStart + aTEnd) / 2;
+  FlattenQuadratic(aPolygon, left, aTStart, mid, aY, aDepth + 1);
+  FlattenQuadratic(aPolygon, right, mid, aTEnd, aY, aDepth + 1);
+}
+
+void FlattenCubic(TRayPolygon& aPolygon, const TBezierCubic& aPiece, double aTStart, double aTEnd, double aY,
+                  int32_t aDepth) {
+  const TCoordinatePoint* const pts[4] = {&aPiece.PointA, &aPiece.PointB, &aPiece.PointC, &aPiece.PointD};
+  const bool finite = Finite(aPiece.PointA) && Finite(aPiece.PointB) && Finite(aPiece.PointC) && Finite(aPiece.PointD);
+  if (!finite || aDepth >= kMaxSubdivisionDepth || AllOnOneSide(pts, aY) ||
+      TIntersecting::FlatCubic(aPiece, aTEnd - aTStart)) {
+    aPolygon.AddRayPoint(aPiece.PointA);
+    aPolygon.AddRayPoint(aPiece.PointD);
+    return;
+  }
+  aPolygon.AddRayPoint(aPiece.PointA);
+  TBezierCubic left, right;
+  TIntersecting::SubDivideBezierCubic(aPiece, left, right);
+  const double mid = (aTStart + aTEnd) / 2;
+  FlattenCubic(aPolygon, left, aTStart, mid, aY, aDepth + 1);
+  FlattenCubic(aPolygon, right, mid, aTEnd, aY, aDepth + 1);
+}
+
+// The even-odd crossing rule of the inside test; a horizontal edge never counts.
+bool EvenOddInside(const std::vector<TCoordinatePoint>& aPolygon, double X, double Y) {
+  bool inside = false;
+  const size_t n = aPolygon.size();
+  for (size_t i = 0; i < n; ++i) {
+    const TCoordinatePoint& s = aPolygon[i];
+    const TCoordinatePoint& e = aPolygon[(i + 1) % n];
+    const bool counts = (LessOrSameE7(s.Y, Y) && LessNotSameE7(Y, e.Y)) || (LessOrSameE7(e.Y, Y) && LessNotSameE7(Y, s.Y));
+    if (!counts) continue;
+    if (LessNotSameE7(X - s.X, (e.X - s.X) * (Y - s.Y) / (e.Y - s.Y))) inside = !inside;
+  }
+  return inside;
+}
+
+bool PointsEqual(const TTrueTypePoint* a, const TTrueTypePoint* b) { return a->IsEqual(*b); }
+
+// aContour has two cyclically consecutive points equal to (a, b) or (b, a).
+bool HasEdge(const TContourMSI& aContour, const TTrueTypePoint* a, const TTrueTypePoint* b) {
+  const int32_t n = aContour.Count();
+  for (int32_t j = 0; j < n; ++j) {
+    const TTrueTypePoint* q0 = aContour.RealPoint(j);
+    const TTrueTypePoint* q1 = aContour.RealPoint(j + 1);
+    if ((PointsEqual(q0, a) && PointsEqual(q1, b)) || (PointsEqual(q0, b) && PointsEqual(q1, a))) return true;
+  }
+  return false;
+}
+
+// aContour has three consecutive points equal to (a, b, c) or (c, b, a).
+bool HasCurve(const TContourMSI& aContour, const TTrueTypePoint* a, const TTrueTypePoint* b, const TTrueTypePoint* c) {
+  const int32_t n = aContour.Count();
+  for (int32_t j = 0; j < n; ++j) {
+    const TTrueTypePoint* q0 = aContour.RealPoint(j);
+    const TTrueTypePoint* q1 = aContour.RealPoint(j + 1);
+    const TTrueTypePoint* q2 = aContour.RealPoint(j + 2);
+    if (!PointsEqual(q1, b)) continue;
+    if ((PointsEqual(q0, a) && PointsEqual(q2, c)) || (PointsEqual(q0, c) && PointsEqual(q2, a))) return true;
+  }
+  return false;
+}
+
+// The contour as a TContour, for the questions that TContour answers.
+std::unique_ptr<TContour> AsContour(const TContourMSI& aContour) {
+  auto result = std::make_unique<TContour>(aContour.BezierCurve());
+  aContour.AssignTo(*result);
+  return result;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Connections
+
+int32_t TCrossPointList::Add(TCrossContourPointItem* aItem) {
+  TheList.emplace_back(aItem);
+  return Count() - 1;
+}
+
+void TCrossPointList::Delete(int32_t aIndex) {
+  if (aIndex < 0 || aIndex >= Count()) throw std::out_of_range("list index out of range");
+  TheList.erase(TheList.begin() + aIndex);
+}
+
+void TTrueTypePointMSI::ConnectToOtherContour(TContourMSI* aContour, TTrueTypePointMSI* aPoint) {
+  CrossContourPointList.Add(new TCrossContourPointItem{aContour, aPoint});
+}
+
+bool TTrueTypePointMSI::IsConnectedWithPoint(const TTrueTypePointMSI* aPoint) const {
+  for (const auto& item : CrossContourPointList.TheList)
+    if (item->Point == aPoint) return true;
+  return false;
+}
+
+void TTrueTypePointMSI::Unconnect(const TTrueTypePointMSI* aPoint) {
+  for (int32_t i = CrossContourPointList.Count() - 1; i >= 0; --i)
+    if (CrossContourPointList.Get(i)->Point == aPoint) CrossContourPointList.Delete(i);
+}
+
+// ---------------------------------------------------------------------------
+// Segment record
+
+TCoordinatePoint TContourMSISegment::GetPoint1() const {
+  return SegmentType >= TSegmentType::stPoint ? fPoint1 : TCoordinatePoint{};
+}
+TCoordinatePoint TContourMSISegment::GetPoint2() const {
+  return SegmentType >= TSegmentType::stLine ? fPoint2 : TCoordinatePoint{};
+}
+TCoordinatePoint TContourMSISegment::GetPoint3() const {
+  return SegmentType >= TSegmentType::stQuadratic ? fPoint3 : TCoordinatePoint{};
+}
+TCoordinatePoint TContourMSISegment::GetPoint4() const {
+  return SegmentType == TSegmentType::stCubic ? fPoint4 : TCoordinatePoint{};
+}
+
+TCoordinatePoint TContourMSISegment::LastPoint() const {
+  switch (SegmentType) {
+    case TSegmentType::stPoint: return GetPoint1();
+    case TSegmentType::stLine: return GetPoint2();
+    case TSegmentType::stQuadratic: return GetPoint3();
+    case TSegmentType::stCubic: return GetPoint4();
+    default: return TCoordinatePoint{};
+  }
+}
+
+TCoordinatePoint TContourMSISegment::PointBeforeLast() const {
+  switch (SegmentType) {
+    case TSegmentType::stPoint:
+    case TSegmentType::stLine: return GetPoint1();
+    case TSegmentType::stQuadratic: return GetPoint2();
+    case TSegmentType::stCubic: return GetPoint3();
+    default: return TCoordinatePoint{};
+  }
+}
+
+TCoordinatePoint TContourMSISegment::PointCloseToStart() const {
+  switch (SegmentType) {
+    case TSegmentType::stQuadratic: return PointNearQuadraticStart(ToBezierRecQuadratic());
+    case TSegmentType::stCubic: return PointNearCubicStart(ToBezierRecCubic());
+    default: return GetPoint2();
+  }
+}
+
+TCoordinatePoint TContourMSISegment::PointCloseToEnd() const {
+  switch (SegmentType) {
+    case TSegmentType::stQuadratic: return PointNearQuadraticEnd(ToBezierRecQuadratic());
+    case TSegmentType::stCubic: return PointNearCubicEnd(ToBezierRecCubic());
+    default: return GetPoint1();
+  }
+}
+
+bool TContourMSISegment::PointIsFirst(const TCoordinatePoint& aPoint) const { return aPoint.IsEqual(GetPoint1()); }
+bool TContourMSISegment::PointIsLast(const TCoordinatePoint& aPoint) const { return aPoint.IsEqual(LastPoint()); }
+bool TContourMSISegment::PointIsFirstOrLast(const TCoordinatePoint& aPoint) const {
+  return PointIsFirst(aPoint) || PointIsLast(aPoint);
+}
+
+bool TContourMSISegment::SameLocation() const {
+  int32_t n = 0;
+  switch (SegmentType) {
+    case TSegmentType::stLine: n = 2; break;
+    case TSegmentType::stQuadratic: n = 3; break;
+    case TSegmentType::stCubic: n = 4; break;
+    default: return false;
+  }
+  const TCoordinatePoint pts[4] = {fPoint1, fPoint2, fPoint3, fPoint4};
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = i + 1; j < n; ++j)
+      if (!pts[i].IsEqual(pts[j])) return false;
+  return true;
+}
+
+double TContourMSISegment::AngleAtStart() const {
+  if (SegmentType == TSegmentType::stUndefined) return 0;
+  const TCoordinatePoint p1 = GetPoint1();
+  const TCoordinatePoint p2 = GetPoint2();
+  return PointAngle(p2.IsEqual(p1) ? PointCloseToStart() : p2, p1);
+}
+
+double TContourMSISegment::AngleAtEnd() const {
+  const TCoordinatePoint last = LastPoint();
+  const TCoordinatePoint before = PointBeforeLast();
+  return PointAngle(before.IsEqual(last) ? PointCloseToEnd() : before, last);
+}
+
+TContourMSISegment TContourMSISegment::GetNextSegment() const {
+  const int32_t step = SegmentType == TSegmentType::stCubic ? 3 : 1;
+  TContourMSISegment next = Source->GetSegmentAt(FirstIndex + step);
+  if (next.SegmentType == TSegmentType::stUndefined) next = Source->GetSegmentAt(FirstIndex + step + 1);
+  return next;
+}
+
+TContourMSISegment TContourMSISegment::GetPrevSegment() const {
+  TContourMSISegment prev;
+  for (int32_t back = 1; back <= 3; ++back) {
+    prev = Source->GetSegmentAt(FirstIndex - back);
+    if (prev.SegmentType != TSegmentType::stUndefined) break;
+  }
+  return prev;
+}
+
+int32_t TContourMSISegment::OffsetFromFirstIndex(int32_t aOffset) const {
+  return Source->RealIndex(static_cast<int64_t>(FirstIndex) + aOffset);
+}
+
+bool TContourMSISegment::IsLastIndex(int32_t /*aIndex*/) const { return LastIndex <= FirstIndex; }
+
+TLineDouble TContourMSISegment::ToLine() const { return TLineDouble{fPoint1, fPoint2}; }
+
+TBezierQuadratic TContourMSISegment::ToBezierRecQuadratic() const {
+  if (SegmentType != TSegmentType::stQuadratic) throw Exception("Wrong bezier curver type");
+  return TBezierQuadratic{fPoint1, fPoint2, fPoint3};
+}
+
+TBezierCubic TContourMSISegment::ToBezierRecCubic() const {
+  if (SegmentType != TSegmentType::stCubic) throw Exception("Wrong bezier curver type");
+  return TBezierCubic{fPoint1, fPoint2, fPoint3, fPoint4};
+}
+
+void TContourMSISegment::Pull() {
+  if (SegmentType == TSegmentType::stQuadratic) {
+    fPoint2 = MidPoint(fPoint2, MidPoint(fPoint1, fPoint3));
+  } else if (SegmentType == TSegmentType::stCubic) {
+    const TCoordinatePoint m = MidPoint(fPoint1, fPoint4);
+    fPoint2 = MidPoint(fPoint2, m);
+    fPoint3 = MidPoint(fPoint3, m);
+  }
+}
+
+void TContourMSISegment::RoundAll() {
+  TCoordinatePoint* pts[4] = {&fPoint1, &fPoint2, &fPoint3, &fPoint4};
+  int32_t last = -1;
+  switch (SegmentType) {
+    case TSegmentType::stLine: last = 1; break;
+    case TSegmentType::stQuadratic: last = 2; break;
+    case TSegmentType::stCubic: last = 3; break;
+    default: break;
+  }
+  for (int32_t i = 0; i < 4; ++i) {
+    if (i == 0 && VirtualPoints.Contains(TVirtualPoint::vpFirst)) continue;
+    if (i == last && VirtualPoints.Contains(TVirtualPoint::vpLast)) continue;
+    *pts[i] = pts[i]->Round();
+  }
+}
+
+void TContourMSISegment::RoundAllIncludingVirtual() {
+  fPoint1 = fPoint1.Round();
+  fPoint2 = fPoint2.Round();
+  fPoint3 = fPoint3.Round();
+  fPoint4 = fPoint4.Round();
+}
+
+// ---------------------------------------------------------------------------
+// Contour: life cycle and reference counts
+
+TContourMSI::TContourMSI(TBezierCurve aBezierCurve) : TPointObjectList<TTrueTypePointMSI>(aBezierCurve) {}
+
+TContourMSI::~TContourMSI() { Clear(); }
+
+void TContourMSI::Notify(TTrueTypePointMSI* aItem, TCollectionNotification aAction) {
+  TPointObjectList<TTrueTypePointMSI>::Notify(aItem, aAction);
+  if (aAction == TCollectionNotification::cnAdded) {
+    ++aItem->RefCount;
+  } else if (aAction == TCollectionNotification::cnRemoved) {
+    if (--aItem->RefCount <= 0) delete aItem;
+  }
+}
+
+TTrueTypePointMSI* TContourMSI::AddNewPoint(const TCoordinatePoint& aCoordinate, bool aOnCurve) {
+  auto p = std::make_unique<TTrueTypePointMSI>(aCoordinate, aOnCurve);
+  Add(p.get());
+  return p.release();
+}
+
+// ---------------------------------------------------------------------------
+// Copies
+
+void TContourMSI::Assign(const TContour& Source) {
+  Clear();
+  fBezierCurve = Source.BezierCurve();
+  for (const TTrueTypePoint* p : Source) AddNewPoint(p->Coordinate, p->OnCurve);
+  if (fBezierCurve == TBezierCurve::bcQuadraticTTF) {
+    InsertVirtualOnCurvePoints();
+    RemoveAdjacentPoints();
+  }
+  StartWithOnCurvePoint();
+}
+
+void TContourMSI::AssignTo(TContour& aContour) const {
+  aContour.Clear();
+  aContour.SetBezierCurve(fBezierCurve, 0.5);
+  for (const TTrueTypePointMSI* p : *this)
+    if (!p->IsVirtual()) aContour.AddNewPointDouble(p->Coordinate.X, p->Coordinate.Y, p->OnCurve);
+}
+
+void TContourMSI::BasicCopy(const TContourMSI& Source) {
+  if (&Source == this) return;
+  Clear();
+  for (TTrueTypePointMSI* p : Source) Add(p);
+}
+
+void TContourMSI::ListCopy(const TContourMSI& Source) {
+  if (&Source == this) return;
+  Clear();
+  fBezierCurve = Source.BezierCurve();
+  for (TTrueTypePointMSI* p : Source) Add(p);
+}
+
+// ---------------------------------------------------------------------------
+// Comparisons and look-ups
+
+bool TContourMSI::MatchesAt(const TContourMSI& aOther, int32_t aOffset, bool aBackward) const {
+  const int64_t n = Count();
+  for (int64_t k = 0; k < n; ++k) {
+    const TTrueTypePointMSI* mine = RealPoint(aBackward ? n + aOffset - k : aOffset + k);
+    if (!mine->IsEqual(*aOther[static_cast<int32_t>(k)])) return false;
+  }
+  return true;
+}
+
+bool TContourMSI::IsEqual(const TContourMSI& OtherContour) const {
+  if (IsEqualSameDirection(OtherContour)) return true;
+  if (Count() == 0 || Count() != OtherContour.Count()) return false;
+  for (int32_t o = 0; o < Count(); ++o)
+    if (MatchesAt(OtherContour, o, true)) return true;
+  return false;
+}
+
+bool TContourMSI::IsEqualSameDirection(const TContourMSI& OtherContour) const {
+  if (Count() == 0 || Count() != OtherContour.Count()) return false;
+  for (int32_t o = 0; o < Count(); ++o)
+    if (MatchesAt(OtherContour, o, false)) return true;
+  return false;
+}
+
+int32_t TContourMSI::GetIndexOfEqualPointByPoint(const TTrueTypePoint& aPoint) const {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (fItems[static_cast<size_t>(i)]->IsEqual(aPoint)) return i;
+  return -1;
+}
+
+int32_t TContourMSI::GetIndexOfEqualPoint(const TContourMSI& aContour, int32_t aIndex, bool aOnlyOncurve) const {
+  if (!aContour.ValidIndex(aIndex)) return -1;
+  const TTrueTypePointMSI* point = aContour[aIndex];
+  if (aOnlyOncurve && !point->OnCurve) return -1;
+  for (int32_t i = 0; i < Count(); ++i) {
+    if (&aContour == this && i == aIndex) continue;
+    if (fItems[static_cast<size_t>(i)]->IsEqual(*point)) return i;
+  }
+  return -1;
+}
+
+int32_t TContourMSI::NumberOfConnectionsWithContour(const TContourMSI* aContour) const {
+  int32_t result = 0;
+  for (const TTrueTypePointMSI* p : *this)
+    for (const auto& item : p->CrossContourPointList.TheList)
+      if (item->Contour == aContour) ++result;
+  return result;
+}
+
+void TContourMSI::ClearConnections() {
+  for (TTrueTypePointMSI* p : *this) p->CrossContourPointList.Clear();
+}
+
+// ---------------------------------------------------------------------------
+// Point-list normalisation
+
+void TContourMSI::InsertVirtualOnCurvePoints() {
+  if (fBezierCurve != TBezierCurve::bcQuadraticTTF || Count() < 2) return;
+  for (int32_t i = Count() - 1; i >= 0; --i) {
+    const TTrueTypePointMSI* a = RealPoint(i);
+    const TTrueTypePointMSI* b = RealPoint(static_cast<int64_t>(i) + 1);
+    if (a->OnCurve || b->OnCurve) continue;
+    auto v = std::make_unique<TTrueTypePointMSI>(MidPoint(a->Coordinate, b->Coordinate), true);
+    v->MarkVirtual();
+    Insert(i + 1, v.get());
+    v.release();
+  }
+}
+
+void TContourMSI::RemoveAdjacentPoints() {
+  if (Count() < 2) return;
+  for (int32_t i = Count() - 1; i >= 0 && Count() > 1; --i) {
+    if (i >= Count()) continue;
+    if (RealPoint(i)->IsEqual(*RealPoint(static_cast<int64_t>(i) + 1))) Delete(i);
+  }
+}
+
+void TContourMSI::StartWithOnCurvePoint() {
+  if (Count() >= 2 && !Items(0)->OnCurve && Items(1)->OnCurve) SetFirstPoint(1);
+}
+
+void TContourMSI::ReverseDirection() {
+  Reverse();
+  if (FContourDirection == TContourDirection::cdClockwise)
+    FContourDirection = TContourDirection::cdCounterClockwise;
+  else if (FContourDirection == TContourDirection::cdCounterClockwise)
+    FContourDirection = TContourDirection::cdClockwise;
+}
+
+// ---------------------------------------------------------------------------
+// Measures through a TContour copy
+
+double TContourMSI::CalcContourLength() const { return AsContour(*this)->CalcContourLength(); }
+
+bool TContourMSI::PointOnOutline(const TCoordinatePoint& aPoint, double aMargin) const {
+  return AsContour(*this)->PointOnOutline(aPoint, aMargin);
+}
+
+// ---------------------------------------------------------------------------
+// Segments
+
+TContourMSISegment TContourMSI::GetSegment(int32_t& aIndex) {
+  TContourMSISegment s;
+  s.Source = this;
+  const int32_t n = Count();
+  if (n == 0) {
+    ++aIndex;
+    return s;
+  }
+  if (n == 1) {
+    s.SegmentType = TSegmentType::stPoint;
+    s.fPoint1 = Items(0)->Coordinate;
+    s.PointMSIFirst = Items(0);
+    ++aIndex;
+    return s;
+  }
+  const int64_t i = aIndex;
+  TTrueTypePointMSI* p0 = RealPoint(i);
+  TTrueTypePointMSI* p1 = RealPoint(i + 1);
+  TTrueTypePointMSI* p2 = RealPoint(i + 2);
+  TTrueTypePointMSI* p3 = RealPoint(i + 3);
+  s.FirstIndex = RealIndex(i);
+  s.LastIndex = RealIndex(i + 1);
+  const bool quadratic = fBezierCurve == TBezierCurve::bcQuadraticTTF;
+  int32_t advance = 1;
+  if (p0->OnCurve) {
+    s.PointMSIFirst = p0;
+    s.fPoint1 = p0->Coordinate;
+    if (p1->OnCurve) {
+      s.SegmentType = TSegmentType::stLine;
+      s.fPoint2 = p1->Coordinate;
+      s.PointMSILast = p1;
+    } else if (p2->OnCurve) {
+      if (quadratic) {
+        s.SegmentType = TSegmentType::stQuadratic;
+        s.fPoint2 = p1->Coordinate;
+        s.fPoint3 = p2->Coordinate;
+        s.LastIndex = RealIndex(i + 2);
+        s.PointMSILast = p2;
+        advance = 2;
+      }
+    } else if (quadratic) {
+      s.SegmentType = TSegmentType::stQuadratic;
+      s.fPoint2 = p1->Coordinate;
+      s.fPoint3 = MidPoint(p1->Coordinate, p2->Coordinate);
+      s.VirtualPoints = {TVirtualPoint::vpLast};
+    } else if (p3->OnCurve) {
+      s.SegmentType = TSegmentType::stCubic;
+      s.fPoint2 = p1->Coordinate;
+      s.fPoint3 = p2->Coordinate;
+      s.fPoint4 = p3->Coordinate;
+      s.LastIndex = RealIndex(i + 3);
+      s.PointMSILast = p3;
+      advance = 3;
+    }
+  } else if (quadratic && !p1->OnCurve) {
+    s.SegmentType = TSegmentType::stQuadratic;
+    s.fPoint1 = MidPoint(p0->Coordinate, p1->Coordinate);
+    s.fPoint2 = p1->Coordinate;
+    if (p2->OnCurve) {
+      s.fPoint3 = p2->Coordinate;
+      s.VirtualPoints = {TVirtualPoint::vpFirst};
+      s.LastIndex = RealIndex(i + 2);
+      s.PointMSILast = p2;
+      advance = 2;
+    } else {
+      s.fPoint3 = MidPoint(p1->Coordinate, p2->Coordinate);
+      s.VirtualPoints = {TVirtualPoint::vpFirst, TVirtualPoint::vpLast};
+    }
+  }
+  if (s.SegmentType == TSegmentType::stUndefined) advance = 1;
+  aIndex += advance;
+  return s;
+}
+
+TContourMSISegment TContourMSI::GetSegmentAt(int32_t aIndex) {
+  int32_t index = aIndex < 0 ? Count() + aIndex : aIndex;
+  return GetSegment(index);
+}
+
+void TContourMSI::IterateSegments(const TContourMSIGetSegmentProc& aCallback, void* Data) {
+  IterateSegmentRange(0, Count() - 1, aCallback, Data);
+}
+
+void TContourMSI::IterateSegmentRange(int32_t aFirst, int32_t aLast, const TContourMSIGetSegmentProc& aCallback,
+                                      void* Data) {
+  if (aFirst >= Count() || aLast < aFirst) return;
+  int32_t i = aFirst;
+  bool abort = false;
+  while (i <= aLast && !abort) {
+    const TContourMSISegment s = GetSegment(i);
+    if (s.SegmentType != TSegmentType::stUndefined) aCallback(s, Data, abort);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Location tests
+
+bool TContourMSI::PointInContour(double X, double Y) const {
+  const int32_t n = Count();
+  if (n == 0) return false;
+  TRayPolygon polygon;
+  int64_t i = 0;
+  if (fBezierCurve == TBezierCurve::bcQuadraticTTF) {
+    while (i < n) {
+      const TCoordinatePoint p = RealPoint(i)->Coordinate;
+      const TTrueTypePointMSI* r = RealPoint(i + 1);
+      if (r->OnCurve) {
+        polygon.AddRayPoint(p);
+        polygon.AddRayPoint(r->Coordinate);
+        i += 1;
+      } else {
+        FlattenQuadratic(polygon, TBezierQuadratic{p, r->Coordinate, RealPoint(i + 2)->Coordinate}, 0, 1, Y, 0);
+        i += 2;
+      }
+    }
+  } else {
+    while (i < n) {
+      const TCoordinatePoint p = RealPoint(i)->Coordinate;
+      const TTrueTypePointMSI* r = RealPoint(i + 1);
+      const TTrueTypePointMSI* s = RealPoint(i + 2);
+      if (r->OnCurve || s->OnCurve) {
+        polygon.AddRayPoint(p);
+        polygon.AddRayPoint(r->Coordinate);
+        i += 1;
+      } else {
+        FlattenCubic(polygon, TBezierCubic{p, r->Coordinate, s->Coordinate, RealPoint(i + 3)->Coordinate}, 0, 1, Y,
+                     0);
+        i += 3;
+      }
+    }
+  }
+  return EvenOddInside(polygon.Points(), X, Y);
+}
+
+TCoordinatePoint TContourMSI::HalfWayAfterPoint(int32_t Index) const {
+  const int64_t i = Index;
+  const TTrueTypePointMSI* a = RealPoint(i - 1);
+  const TTrueTypePointMSI* b = RealPoint(i);
+  const TTrueTypePointMSI* c = RealPoint(i + 1);
+  const TTrueTypePointMSI* d = RealPoint(i + 2);
+  const TCoordinatePoint start =
+      b->OnCurve ? b->Coordinate : QuadraticBezierPoint(a->Coordinate, b->Coordinate, c->Coordinate, 0.5);
+  const TCoordinatePoint end =
+      c->OnCurve ? c->Coordinate : QuadraticBezierPoint(b->Coordinate, c->Coordinate, d->Coordinate, 0.5);
+  return MidPoint(start, end);
+}
+
+TPointLocation TContourMSI::PointLocationHalfWayAfterPoint(const TContourMSI& aOtherContour,
+                                                           int32_t aPointIndex) const {
+  const TCoordinatePoint p = aOtherContour.HalfWayAfterPoint(aPointIndex);
+  if (PointOnOutline(p, 1e-4)) return TPointLocation::plOnContour;
+  return PointInContour(p.X, p.Y) ? TPointLocation::plInside : TPointLocation::plOutside;
+}
+
+TOverlapStatus TContourMSI::RelativeOverlapStatus(const TContourMSI& aOtherContour) const {
+  TOverlapStatus result = TOverlapStatus::osNotOverlapping;
+  const std::unique_ptr<TContour> other = AsContour(aOtherContour);
+  const int64_t n = Count();
+  int64_t i = 0;
+  while (i < n) {
+    const TTrueTypePointMSI* p0 = RealPoint(i);
+    const TTrueTypePointMSI* p1 = RealPoint(i + 1);
+    const TTrueTypePointMSI* p2 = RealPoint(i + 2);
+    const bool shared = p1->OnCurve ? HasEdge(aOtherContour, p0, p1) : HasCurve(aOtherContour, p0, p1, p2);
+    if (shared) {
+      i += 1;
+      continue;
+    }
+    TCoordinatePoint test;
+    if (p1->OnCurve) {
+      test = MidPoint(p0->Coordinate, p1->Coordinate);
+      i += 1;
+    } else {
+      test = QuadraticBezierPoint(p0->Coordinate, p1->Coordinate, p2->Coordinate, 0.5);
+      i += 2;
+    }
+    if (other->PointOnOutline(test, 1e-4)) continue;
+    if (aOtherContour.PointInContour(test.X, test.Y)) {
+      if (result == TOverlapStatus::osNotOverlapping)
+        result = TOverlapStatus::osInside;
+      else if (result == TOverlapStatus::osOutside)
+        result = TOverlapStatus::osOverlapping;
+    } else {
+      if (result == TOverlapStatus::osNotOverlapping)
+        result = TOverlapStatus::osOutside;
+      else if (result == TOverlapStatus::osInside)
+        result = TOverlapStatus::osOverlapping;
+    }
+  }
+  return result;
+}
+
+TOverlapStatus TContourMSI::OverlapStatus(const TContourMSI& TheOtherContour) const {
+  if (Count() == 0 || TheOtherContour.Count() == 0) return TOverlapStatus::osNotOverlapping;
+  if (IsEqual(TheOtherContour)) return TOverlapStatus::osEqual;
+  const TOverlapStatus a = RelativeOverlapStatus(TheOtherContour);
+  if (a == TOverlapStatus::osOverlapping || a == TOverlapStatus::osInside) return a;
+  const TOverlapStatus b = TheOtherContour.RelativeOverlapStatus(*this);
+  if (b == TOverlapStatus::osInside) return TOverlapStatus::osOutside;
+  if (b == TOverlapStatus::osOutside) return TOverlapStatus::osNotOverlapping;
+  return a;
+}
+
+bool TContourMSI::UnsharedEdgesInside(const TContourMSI& aOtherContour) const {
+  if (aOtherContour.Count() == 0) return Count() == 0;
+  for (int64_t i = 0; i < Count(); ++i) {
+    const TTrueTypePointMSI* p0 = RealPoint(i);
+    const TTrueTypePointMSI* p1 = RealPoint(i + 1);
+    if (HasEdge(aOtherContour, p0, p1)) continue;
+    const TCoordinatePoint test =
+        p1->OnCurve ? MidPoint(p0->Coordinate, p1->Coordinate)
+                    : QuadraticBezierPoint(p0->Coordinate, p1->Coordinate, RealPoint(i + 2)->Coordinate, 0.5);
+    if (!aOtherContour.PointInContour(test.X, test.Y)) return false;
+  }
+  return true;
+}
+
+double TContourMSI::CalcFlattenedTurningAngle() const {
+  // The points read as quadratic, with on-curve midpoints between off-curve pairs.
+  std::vector<const TTrueTypePoint*> source(begin(), end());
+  std::vector<TCoordinatePoint> coords;
+  std::vector<bool> on;
+  const size_t n = source.size();
+  for (size_t i = 0; i < n; ++i) {
+    coords.push_back(source[i]->Coordinate);
+    on.push_back(source[i]->OnCurve);
+    const TTrueTypePoint* next = source[(i + 1) % n];
+    if (n >= 2 && !source[i]->OnCurve && !next->OnCurve) {
+      coords.push_back(MidPoint(source[i]->Coordinate, next->Coordinate));
+      on.push_back(true);
+    }
+  }
+  // Every off-curve point becomes 39 curve points at t = 0.025 .. 0.975.
+  std::vector<TCoordinatePoint> polygon;
+  const size_t m = coords.size();
+  for (size_t i = 0; i < m; ++i) {
+    if (on[i]) {
+      polygon.push_back(coords[i]);
+      continue;
+    }
+    const TCoordinatePoint& prev = coords[(i + m - 1) % m];
+    const TCoordinatePoint& next = coords[(i + 1) % m];
+    for (int32_t k = 1; k <= 39; ++k) polygon.push_back(QuadraticBezierPoint(prev, coords[i], next, k * 0.025));
+  }
+  const size_t count = polygon.size();
+  if (count <= 2) return 0;
+  double sum = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const TCoordinatePoint& v = polygon[i];
+    const TCoordinatePoint& next = polygon[(i + 1) % count];
+    if (next.IsEqual(v)) continue;
+    // The previous vertex that differs from this one.
+    size_t back = (i + count - 1) % count;
+    while (back != i && polygon[back].IsEqual(v)) back = (back + count - 1) % count;
+    if (back == i) continue;
+    sum += TurnAngle(polygon[back], v, next);
+  }
+  return sum;
+}
+
+}  // namespace vc
