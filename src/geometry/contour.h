@@ -8,6 +8,7 @@
 
 #include "fontdata/font_data_types.h"
 #include "geometry/bezier_records.h"
+#include "geometry/contour_analysis.h"
 #include "geometry/contour_repair.h"
 #include "geometry/contour_segment.h"
 #include "geometry/point_object_list.h"
@@ -188,10 +189,47 @@ public:
   void OptimizeContour(double aTolerance, bool aForceOnCurveExtremePoints);
 
   // ---- analysis and comparison
+  TPointInfo GetPointInfo(int32_t aIndex) const;
   // Total turning angle in degrees (about +360 clockwise, -360 counter-clockwise).
   double CalcContourAngleInternal() const;
+  // Direction of a copy with on-curve points at its extremes, by the sign of its turning angle.
+  TContourDirection TryGetContourDirection() const;
+  // cdUnknown when the turning angle is between -180 and 180 (a figure eight).
+  TContourDirection GetContourDirection() const;
+  TContourDirection ContourDirection() const { return GetContourDirection(); }
+  // The direction is clockwise for a quadratic contour, counter-clockwise for a cubic one.
+  bool CommonDirection() const;
+  // Stores ContourDirection in ContourDirectionTmp.
+  void UpdateDirection();
+  // Inside, or on the outline within aMargin.
+  bool PointInContour(const TCoordinatePoint& aPoint, double aMargin) const;
+  // Inside by the crossing rule (aMargin is not used).
+  bool PointInContourInternally(const TCoordinatePoint& aPoint, double aMargin) const;
   // On the outline within aMargin.
   bool PointOnOutline(const TCoordinatePoint& aPoint, double aMargin) const;
+  // The two contours cross; crossings and touching points are collected in
+  // the lists that are given.
+  bool OverlapsWithContourInternaly(const TContour& aContour, bool aFindAllIntersections,
+                                    TCoordinateList* aIntersectingPoints, TCoordinateList* aTouchingPoints) const;
+  bool SelfIntersecting(TCoordinateList* aIntersectingPoints) const;
+  // This contour lies inside aContour without crossing it.
+  bool InContour(const TContour& aContour) const;
+  // A point of the outline (a node, else a midpoint) that is not in aPoints.
+  bool GetPointNotInList(const TCoordinateList& aPoints, TCoordinatePoint& aPoint) const;
+  // Two non-adjacent on-curve points coincide after rounding.
+  bool EqualCoordinates(TCoordinateList* TheIntersectingPoints) const;
+  // Same shape, up to start point and direction (coordinates rounded).
+  bool Equals(const TContour& OtherContour) const;
+  bool CompatibleNodes(const TContour& aContour) const;
+  bool CompatibleFlavour(const TContour& aContour) const;
+  bool CompatibleAngles(const TContour& aContour) const;
+  // Smallest vertex distance of the two flattened contours, or -1.
+  double DistanceBetweenContours(const TContour& TheContour) const;
+  // Sum of the point distances of a given match, each point taken relative to its offset; -1 when
+  // the contours cannot be matched.
+  static double ComparedContoursDistance(const TComparedContours& aMatch, const TContour& aContour,
+                                         const TContour& aOther, const TCoordinatePoint& aOffset,
+                                         const TCoordinatePoint& aOtherOffset);
 
 protected:
   void Notify(TTrueTypePoint* aItem, TCollectionNotification aAction) override;

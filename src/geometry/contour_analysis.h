@@ -3,6 +3,7 @@
 // members themselves are declared with TContour).
 
 #include "fontdata/font_data_types.h"
+#include "geometry/intersecting.h"  // TComparedContours
 
 namespace vc {
 

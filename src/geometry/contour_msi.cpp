@@ -461,6 +461,14 @@ void TContourMSI::ReverseDirection() {
 // ---------------------------------------------------------------------------
 // Measures through a TContour copy
 
+TContourDirection TContourMSI::ContourDirection() const {
+  if (FContourDirection == TContourDirection::cdNotCalculated)
+    FContourDirection = AsContour(*this)->ContourDirection();
+  return FContourDirection;
+}
+
+double TContourMSI::CalcContourAngle() const { return AsContour(*this)->CalcContourAngleInternal(); }
+
 double TContourMSI::CalcContourLength() const { return AsContour(*this)->CalcContourLength(); }
 
 bool TContourMSI::PointOnOutline(const TCoordinatePoint& aPoint, double aMargin) const {

@@ -155,6 +155,9 @@ public:
   void StartWithOnCurvePoint();
   void ReverseDirection();
 
+  // Cached direction of the contour as a TContour (cdNotCalculated until asked).
+  TContourDirection ContourDirection() const;
+  double CalcContourAngle() const;
   double CalcContourLength() const;
   bool PointOnOutline(const TCoordinatePoint& aPoint, double aMargin) const;
 
@@ -189,7 +192,7 @@ public:
 protected:
   void Notify(TTrueTypePointMSI* aItem, TCollectionNotification aAction) override;
 
-  TContourDirection FContourDirection = TContourDirection::cdNotCalculated;
+  mutable TContourDirection FContourDirection = TContourDirection::cdNotCalculated;
   // Freed with the contour; filled by TheProcessedContours.
   std::shared_ptr<TContourMSIList> fTheProcessedContours;
 
