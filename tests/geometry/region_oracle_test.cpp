@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "geometry/cjk_glyph_fixture.h"
 #include "geometry/region_oracle.h"
 
 namespace vc::oracle {
@@ -209,6 +211,38 @@ TEST(RegionOracle, ClipperAgreesWithTheWindingRulesOnRandomSets) {
     for (TRegionRule rule : {TRegionRule::Union, TRegionRule::Intersection, TRegionRule::Exclusion}) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ' ' << RegionRuleName(rule));
       const TRegionReport r = CheckOperation(inputs, ClipperRegion(inputs, rule), rule, {.Steps = 64});
+      EXPECT_TRUE(r.Ok()) << r.Describe();
+    }
+  }
+}
+
+TEST(RegionOracle, RealGlyphsWithOverlappingCopies) {
+  const auto glyphs = fixture::LoadCjkGlyphs(fixture::CjkGlyphFixturePath(VC_SOURCE_DIR));
+  ASSERT_GE(glyphs.size(), 20u);
+  for (size_t i = 0; i < glyphs.size(); i += 4) {
+    const auto& g = glyphs[i];
+    SCOPED_TRACE(g.Name);
+    ASSERT_GE(g.Contours->Count(), 5);
+    EXPECT_TRUE(g.Contours->AllBezierCurves(TBezierCurve::bcCubicCFF));
+    const TFlatShape plain = FlattenContours(*g.Contours);
+    // PostScript outlines: filled regions run counter-clockwise (the largest
+    // contour is an outer one), and nothing is covered twice.
+    const auto largest = std::max_element(plain.begin(), plain.end(), [](const auto& a, const auto& b) {
+      return std::abs(SignedArea2(a)) < std::abs(SignedArea2(b));
+    });
+    EXPECT_GT(SignedArea2(*largest), 0);
+    const TRegionReport once = CheckOperation(plain, ClipperRegion(plain, TRegionRule::Exclusion),
+                                              TRegionRule::Union, {.Steps = 80});
+    EXPECT_TRUE(once.Ok()) << once.Describe();
+    EXPECT_EQ(FilledAreaEstimate(ClipperRegion(plain, TRegionRule::Intersection)), 0);
+
+    const auto doubled = fixture::WithShiftedCopy(*g.Contours, 13, -9);
+    ASSERT_EQ(doubled->Count(), 2 * g.Contours->Count());
+    const TFlatShape inputs = FlattenContours(*doubled);
+    EXPECT_GT(FilledAreaEstimate(ClipperRegion(inputs, TRegionRule::Intersection)), 1000);
+    for (TRegionRule rule : {TRegionRule::Union, TRegionRule::Intersection, TRegionRule::Exclusion}) {
+      SCOPED_TRACE(RegionRuleName(rule));
+      const TRegionReport r = CheckOperation(inputs, ClipperRegion(inputs, rule), rule, {.Steps = 80});
       EXPECT_TRUE(r.Ok()) << r.Describe();
     }
   }

@@ -1,0 +1,185 @@
+#include "geometry/outline_contours.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "geometry/intersecting.h"
+
+namespace vc {
+
+namespace {
+
+// Unites boxes while remembering whether any was added (the zero rectangle otherwise).
+class TBoxUnion {
+public:
+  void Add(const TDoubleRect& aBox) {
+    fBox = fAny ? TIntersecting::MergeBoundingBoxes(fBox, aBox) : aBox;
+    fAny = true;
+  }
+  bool Any() const { return fAny; }
+  const TDoubleRect& Box() const { return fBox; }
+
+private:
+  TDoubleRect fBox{};
+  bool fAny = false;
+};
+
+}  // namespace
+
+TOutlineContours::~TOutlineContours() { Clear(); }
+
+void TOutlineContours::Notify(TContour* aItem, TCollectionNotification aAction) {
+  TNotifyingList<TContour>::Notify(aItem, aAction);
+  if (aAction == TCollectionNotification::cnRemoved) delete aItem;
+}
+
+// ---- copying
+
+void TOutlineContours::Assign(const TOutlineContours& aSource) {
+  if (&aSource == this) return;
+  Clear();
+  AddContours(aSource);
+}
+
+void TOutlineContours::AddContours(const TOutlineContours& aSource) {
+  // Counted first, so appending a list to itself doubles it once.
+  const int32_t n = aSource.Count();
+  for (int32_t i = 0; i < n; ++i) AddDuplicateFrom(*aSource.Items(i));
+}
+
+TContour* TOutlineContours::AddDuplicateFrom(const TContour& aContour) {
+  auto copy = std::make_unique<TContour>(aContour.BezierCurve());
+  copy->Assign(aContour);
+  TContour* raw = copy.release();
+  Add(raw);
+  return raw;
+}
+
+// ---- curve kind and transformation
+
+void TOutlineContours::SetAllBezierCurves(TBezierCurve aBezierCurve, double aTolerance) {
+  for (TContour* c : *this)
+    if (c->BezierCurve() != aBezierCurve) c->SetBezierCurve(aBezierCurve, aTolerance);
+}
+
+bool TOutlineContours::AllBezierCurves(TBezierCurve aBezierCurve) const {
+  for (const TContour* c : *this)
+    if (c->BezierCurve() != aBezierCurve) return false;
+  return true;
+}
+
+void TOutlineContours::TransMatrix(TCM aTransformationMatrix) {
+  for (TContour* c : *this) c->TransMatrix(aTransformationMatrix);
+}
+
+// ---- text
+
+std::string TOutlineContours::ToPath(bool aSingleLine, const std::string& aFill) const {
+  std::string data;
+  for (const TContour* c : *this) {
+    const std::string part = c->ToPath(aSingleLine);
+    if (part.empty()) continue;
+    if (!data.empty()) data += ' ';
+    data += part;
+  }
+  std::string result = "<path d=\"" + data + "\" ";
+  if (!aFill.empty()) result += aFill;
+  result += "/>";
+  return result;
+}
+
+// ---- bounding boxes
+
+TDoubleRect TOutlineContours::CalculateGlyfBoundingBox(int32_t aIndex) const {
+  return Items(aIndex)->CalculateFullBoundingBox();
+}
+
+TDoubleRect TOutlineContours::CalculateVisualBoundingBox(int32_t aIndex) const {
+  return Items(aIndex)->CalculateVisualBoundingBox();
+}
+
+TDoubleRect TOutlineContours::VisualBoundingBoxSkewed(int32_t aIndex, const TSkewRecord& aSkewRecord) const {
+  return Items(aIndex)->VisualBoundingBoxSkewed(aSkewRecord);
+}
+
+TDoubleRect TOutlineContours::CalculateContourGlyfBoundings() const {
+  TBoxUnion u;
+  for (const TContour* c : *this)
+    if (c->Count() > 0) u.Add(c->CalculateFullBoundingBox());
+  return u.Box();
+}
+
+TDoubleRect TOutlineContours::CalculateContourOnBoundings() const {
+  TBoxUnion u;
+  for (const TContour* c : *this)
+    if (c->Count() > 0) u.Add(c->CalculateBoundingBoxOn());
+  return u.Box();
+}
+
+TDoubleRect TOutlineContours::CalculateContourVisualBoundings() const {
+  TBoxUnion u;
+  for (const TContour* c : *this)
+    if (c->Count() > 1) u.Add(c->CalculateVisualBoundingBox());
+  return u.Box();
+}
+
+TDoubleRect TOutlineContours::CalculateContourRevSlantedBoundings(double aAngle) const {
+  TSkewRecord skew;
+  skew.PerformPoint = {0, 0};
+  skew.AngleX = aAngle;
+  skew.AngleY = 0;
+  TBoxUnion u;
+  for (const TContour* c : *this)
+    if (c->Count() > 2) u.Add(c->VisualBoundingBoxSkewed(skew));
+  return u.Box();
+}
+
+TBoundingRects TOutlineContours::CalcBoundings(double aAngle) const {
+  TBoundingRects r;
+  r.BoundingBoxPoint = CalculateContourGlyfBoundings();
+  r.BoundingBoxInk = CalculateContourVisualBoundings();
+  r.BoundingBoxOn = CalculateContourOnBoundings();
+  r.BoundingBoxRevSlanted = std::abs(aAngle) <= 1e-4 ? r.BoundingBoxInk
+                                                      : CalculateContourRevSlantedBoundings(aAngle * std::numbers::pi / 180);
+  return r;
+}
+
+bool TOutlineContours::ResolveRange(int32_t& aFirst, int32_t& aCount) const {
+  if (aFirst == 0 && aCount == 0) aCount = Count();
+  if (aFirst < 0 || aCount <= 0) return false;
+  return static_cast<int64_t>(aFirst) + aCount <= Count();
+}
+
+bool TOutlineContours::VisualBoundingBoxRange(TDoubleRect& aRect, int32_t aFirst, int32_t aCount) const {
+  if (!ResolveRange(aFirst, aCount)) return false;
+  TBoxUnion u;
+  for (int32_t i = aFirst; i < aFirst + aCount; ++i)
+    if (Items(i)->Count() > 2) u.Add(Items(i)->CalculateVisualBoundingBox());
+  if (!u.Any()) return false;
+  aRect = u.Box();
+  return true;
+}
+
+bool TOutlineContours::VisualBoundingBoxRangeSkewed(TDoubleRect& aRect, int32_t aFirst, int32_t aCount,
+                                                    double aAngle) const {
+  TDoubleRect plain;
+  if (!VisualBoundingBoxRange(plain, aFirst, aCount)) return false;
+  if (aAngle == 0) {
+    aRect = plain;
+    return true;
+  }
+  if (!ResolveRange(aFirst, aCount)) return false;
+  TSkewRecord skew;
+  skew.PerformPoint = plain.CenterPoint();
+  skew.AngleX = aAngle;
+  skew.AngleY = 0;
+  TBoxUnion u;
+  for (int32_t i = aFirst; i < aFirst + aCount; ++i)
+    if (Items(i)->Count() > 2) u.Add(Items(i)->VisualBoundingBoxSkewed(skew));
+  if (!u.Any()) return false;
+  aRect = u.Box();
+  return true;
+}
+
+}  // namespace vc

@@ -1,0 +1,61 @@
+#pragma once
+// The ordered, owning list of the contours of one outline: copying,
+// transforming, curve-kind conversion, bounding boxes, SVG path text and the
+// interpolation-compatibility verdicts against another master.
+
+#include <cstdint>
+#include <string>
+
+#include "fontdata/font_data_types.h"
+#include "geometry/contour.h"
+#include "geometry/intersecting.h"
+#include "geometry/point_object_list.h"
+
+namespace vc {
+
+// Removing, replacing or clearing a contour frees it; an index outside the
+// list raises std::out_of_range.
+class TOutlineContours : public TNotifyingList<TContour> {
+public:
+  TOutlineContours() = default;
+  ~TOutlineContours() override;
+
+  // ---- copying
+  void Assign(const TOutlineContours& aSource);
+  void AddContours(const TOutlineContours& aSource);
+  // Appends a new contour that Assigns aContour; returns it.
+  TContour* AddDuplicateFrom(const TContour& aContour);
+
+  // ---- curve kind and transformation
+  void SetAllBezierCurves(TBezierCurve aBezierCurve, double aTolerance);
+  bool AllBezierCurves(TBezierCurve aBezierCurve) const;
+  void TransMatrix(TCM aTransformationMatrix);
+
+  // ---- text
+  std::string ToPath(bool aSingleLine, const std::string& aFill) const;
+
+  // ---- bounding boxes (the zero rectangle when no contour contributes)
+  TDoubleRect CalculateGlyfBoundingBox(int32_t aIndex) const;
+  TDoubleRect CalculateVisualBoundingBox(int32_t aIndex) const;
+  TDoubleRect VisualBoundingBoxSkewed(int32_t aIndex, const TSkewRecord& aSkewRecord) const;
+  TDoubleRect CalculateContourGlyfBoundings() const;
+  TDoubleRect CalculateContourOnBoundings() const;
+  TDoubleRect CalculateContourVisualBoundings() const;
+  // aAngle in radians.
+  TDoubleRect CalculateContourRevSlantedBoundings(double aAngle) const;
+  // aAngle in degrees (the font's italic angle).
+  TBoundingRects CalcBoundings(double aAngle) const;
+  // First 0 and count 0 take the whole list; a bad range or a range without a
+  // contour of more than two points gives false.
+  bool VisualBoundingBoxRange(TDoubleRect& aRect, int32_t aFirst, int32_t aCount) const;
+  bool VisualBoundingBoxRangeSkewed(TDoubleRect& aRect, int32_t aFirst, int32_t aCount, double aAngle) const;
+
+protected:
+  void Notify(TContour* aItem, TCollectionNotification aAction) override;
+
+private:
+  // The range rules of VisualBoundingBoxRange: false for a bad range.
+  bool ResolveRange(int32_t& aFirst, int32_t& aCount) const;
+};
+
+}  // namespace vc
