@@ -73,6 +73,19 @@ void TOutlineContours::TransMatrix(TCM aTransformationMatrix) {
   for (TContour* c : *this) c->TransMatrix(aTransformationMatrix);
 }
 
+bool TOutlineContours::RemoveRedundantPoints(bool AllowOnCurveDiagonals, bool AllowOffCurveDiagonals,
+                                             double TheMaximumRedundantOnCurvePointDistance,
+                                             double TheMaximumRedundantOffCurvePointDistance) {
+  bool removed = false;
+  for (TContour* c : *this) {
+    const int32_t before = c->Count();
+    c->RemoveRedundantPoints(AllowOnCurveDiagonals, AllowOffCurveDiagonals, TheMaximumRedundantOnCurvePointDistance,
+                             TheMaximumRedundantOffCurvePointDistance);
+    if (c->Count() < before) removed = true;
+  }
+  return removed;
+}
+
 // ---- text
 
 std::string TOutlineContours::ToPath(bool aSingleLine, const std::string& aFill) const {

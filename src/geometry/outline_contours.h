@@ -30,6 +30,10 @@ public:
   void SetAllBezierCurves(TBezierCurve aBezierCurve, double aTolerance);
   bool AllBezierCurves(TBezierCurve aBezierCurve) const;
   void TransMatrix(TCM aTransformationMatrix);
+  // The contour clean-up on every contour; true when any contour lost a point.
+  bool RemoveRedundantPoints(bool AllowOnCurveDiagonals, bool AllowOffCurveDiagonals,
+                             double TheMaximumRedundantOnCurvePointDistance,
+                             double TheMaximumRedundantOffCurvePointDistance);
 
   // ---- text
   std::string ToPath(bool aSingleLine, const std::string& aFill) const;

@@ -207,10 +207,26 @@ TEST(OutlineContours, CurveKindsOfAllContours) {
   o.SetAllBezierCurves(Q::bcCubicCFF, 0.5);
   EXPECT_TRUE(o.AllBezierCurves(Q::bcCubicCFF));
   EXPECT_EQ(quad->BezierCurve(), Q::bcCubicCFF);
-  // The quadratic arc became one cubic with two controls at 2/3 towards (50, 100).
+  // The quadratic arc became one cubic (two controls at 2/3 towards (50, 100)), same shape.
   ASSERT_EQ(quad->Count(), 4);
-  EXPECT_NEAR(quad->Items(1)->Coordinate.Y, 200.0 / 3, 1e-9);
+  int32_t offCurve = 0;
+  for (const TTrueTypePoint* p : *quad) offCurve += p->OnCurve ? 0 : 1;
+  EXPECT_EQ(offCurve, 2);
+  ExpectRect(quad->CalculateVisualBoundingBox(), 0, 0, 100, 50, 1e-9);
   EXPECT_EQ(cubic->Items(1), untouched);
+}
+
+TEST(OutlineContours, RedundantPointsOfEveryContour) {
+  TOutlineContours o;
+  Square(o, 0, 0, 100);
+  // A point halfway along a straight edge adds nothing.
+  TContour* extra = Add(o, Q::bcQuadraticTTF, {{200, 0, true}, {200, 50, true}, {200, 100, true}, {300, 100, true}, {300, 0, true}});
+  EXPECT_TRUE(o.RemoveRedundantPoints(false, false, 0, 0));
+  EXPECT_EQ(o.Items(0)->Count(), 4);
+  ASSERT_EQ(extra->Count(), 4);
+  for (const TTrueTypePoint* p : *extra) EXPECT_NE(p->Coordinate.Y, 50);
+  EXPECT_FALSE(o.RemoveRedundantPoints(false, false, 0, 0));
+  EXPECT_FALSE(TOutlineContours().RemoveRedundantPoints(true, true, 5, 5));
 }
 
 }  // namespace
