@@ -188,6 +188,36 @@ public:
   // Simplifies the contour within aTolerance (TOutlineOptimizer).
   void OptimizeContour(double aTolerance, bool aForceOnCurveExtremePoints);
 
+  // ---- smooth-node and thickness tools
+  // The contour is open and aIndex is its first or last point.
+  bool KinkIsEndpoint(int32_t aIndex) const;
+  // An on-curve smooth node of a contour of three or more points, not an end point.
+  bool KinkIsSmoothOnCurveCandidate(int32_t aIndex) const;
+  // No candidate, or a neighbouring point within 0.01 of the node.
+  bool KinkHasCollapsedImmediateArm(int32_t aIndex) const;
+  // A smooth node that visibly bends or has badly unbalanced arms.
+  bool KinkLocalCandidateAt(int32_t aIndex) const;
+  // |arm before| / |arm after|.
+  bool KinkTryGetDirectionalRatioAt(int32_t aIndex, double& aRatio) const;
+  // Where the node goes to divide its arms aTargetRatio : 1 (moved by
+  // aStrength of the way); the contour is not changed.
+  bool KinkTryGetAdjustedNodeCoordinate(int32_t aIndex, double aTargetRatio, double aStrength,
+                                        TCoordinatePoint& aNewCoordinate) const;
+  // Offsets the outline by SizeX, SizeY (outwards for positive sizes in the
+  // usual direction of the curve kind); sharp corners get a bevel.
+  void ChangeThickness(int32_t SizeX, int32_t SizeY);
+  // Quadratic contours: implied on-curve points become explicit, marked virtual.
+  void AddVirtualOnCurvePoints();
+  // Extends every corner point flagged ttpfExtendCorners (ExtendCorner).
+  void ExtendCorners();
+  // Doubles the corner point and carries lines 40 units and curves to a
+  // circle of radius 50 past it.
+  void ExtendCorner(int32_t aIndex);
+  // A closed path repeats its first point at the end.
+  void PerformSingleStroke();
+  // The path there and back again.
+  void PerformDoubleStroke();
+
   // ---- analysis and comparison
   TPointInfo GetPointInfo(int32_t aIndex) const;
   // Total turning angle in degrees (about +360 clockwise, -360 counter-clockwise).

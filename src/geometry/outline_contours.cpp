@@ -102,6 +102,37 @@ std::string TOutlineContours::ToPath(bool aSingleLine, const std::string& aFill)
   return result;
 }
 
+// ---- interpolation compatibility
+
+TInterpolationIssues TOutlineContours::Compatible(const TOutlineContours& aOther) const {
+  using I = TLayerCompatibilityIssue;
+  const int32_t n = Count();
+  if (n != aOther.Count()) return {I::lciOutlines};
+  for (int32_t i = 0; i < n; ++i)
+    if (Items(i)->Count() != aOther.Items(i)->Count()) return {I::lciOutlines, I::lciOutlineContourMismatch};
+  for (int32_t i = 0; i < n; ++i)
+    if (!Items(i)->CompatibleNodes(*aOther.Items(i))) return {I::lciOutlineNodeType};
+  for (int32_t i = 0; i < n; ++i)
+    if (!Items(i)->CompatibleFlavour(*aOther.Items(i))) return {I::lciOutlines, I::lciOutlineContourFlavour};
+  for (int32_t i = 0; i < n; ++i)
+    if (Items(i)->Closed() != aOther.Items(i)->Closed()) return {I::lciOutlines};
+  return {};
+}
+
+// ---- distances
+
+double TOutlineContours::CalculateMinDistanceBetweenContours(int32_t aIndex) const {
+  const TContour& contour = *Items(aIndex);
+  double best = -1;
+  for (int32_t i = 0; i < Count(); ++i) {
+    if (i == aIndex) continue;
+    const double d = contour.DistanceBetweenContours(*Items(i));
+    if (d < 0) continue;
+    if (best < 0 || d < best) best = d;
+  }
+  return best;
+}
+
 // ---- bounding boxes
 
 TDoubleRect TOutlineContours::CalculateGlyfBoundingBox(int32_t aIndex) const {

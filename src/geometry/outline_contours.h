@@ -38,6 +38,16 @@ public:
   // ---- text
   std::string ToPath(bool aSingleLine, const std::string& aFill) const;
 
+  // ---- interpolation compatibility
+  // Against the same outline in another master: the first failing check of
+  // contour count, point counts, on-curve pattern, curve kinds and closed flags.
+  TInterpolationIssues Compatible(const TOutlineContours& aOther) const;
+
+  // ---- distances
+  // The smallest DistanceBetweenContours from the contour at aIndex to every
+  // other contour, negative distances ignored; -1 when there is none.
+  double CalculateMinDistanceBetweenContours(int32_t aIndex) const;
+
   // ---- bounding boxes (the zero rectangle when no contour contributes)
   TDoubleRect CalculateGlyfBoundingBox(int32_t aIndex) const;
   TDoubleRect CalculateVisualBoundingBox(int32_t aIndex) const;

@@ -229,5 +229,56 @@ TEST(OutlineContours, RedundantPointsOfEveryContour) {
   EXPECT_FALSE(TOutlineContours().RemoveRedundantPoints(true, true, 5, 5));
 }
 
+TEST(OutlineContours, CompatibilityChecksInOrder) {
+  using I = TLayerCompatibilityIssue;
+  auto build = [](TOutlineContours& o, TBezierCurve kind, int32_t points, bool secondOff, bool closed, int32_t contours) {
+    for (int32_t c = 0; c < contours; ++c) {
+      auto* k = new TContour(kind);
+      for (int32_t i = 0; i < points; ++i) k->AddNewPointDouble(i * 10 + c, i % 2 * 10, !(secondOff && i == 1));
+      k->SetClosed(closed);
+      o.Add(k);
+    }
+  };
+  struct Case {
+    const char* name;
+    TBezierCurve kind;
+    int32_t points;
+    bool secondOff, closed;
+    int32_t contours;
+    TInterpolationIssues expected;
+  } cases[] = {
+      {"same", Q::bcQuadraticTTF, 4, false, true, 2, {}},
+      {"contour count", Q::bcQuadraticTTF, 4, false, true, 3, {I::lciOutlines}},
+      // Point counts are checked before the curve kind.
+      {"point count and kind", Q::bcCubicCFF, 5, false, true, 2, {I::lciOutlines, I::lciOutlineContourMismatch}},
+      {"node types", Q::bcQuadraticTTF, 4, true, true, 2, {I::lciOutlineNodeType}},
+      {"node types before kind", Q::bcCubicCFF, 4, true, true, 2, {I::lciOutlineNodeType}},
+      {"curve kind", Q::bcCubicCFF, 4, false, true, 2, {I::lciOutlines, I::lciOutlineContourFlavour}},
+      {"open and closed", Q::bcQuadraticTTF, 4, false, false, 2, {I::lciOutlines}},
+  };
+  TOutlineContours base;
+  build(base, Q::bcQuadraticTTF, 4, false, true, 2);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    TOutlineContours other;
+    build(other, k.kind, k.points, k.secondOff, k.closed, k.contours);
+    EXPECT_EQ(base.Compatible(other).Bits(), k.expected.Bits());
+  }
+  EXPECT_TRUE(TOutlineContours().Compatible(TOutlineContours()).Empty());
+}
+
+TEST(OutlineContours, SmallestDistanceToTheOtherContours) {
+  TOutlineContours o;
+  Square(o, 0, 0, 100);
+  Square(o, 130, 0, 100);   // 30 to the right of the first
+  Square(o, 0, 160, 100);   // 60 above the first
+  EXPECT_NEAR(o.CalculateMinDistanceBetweenContours(0), 30, 1e-9);
+  EXPECT_NEAR(o.CalculateMinDistanceBetweenContours(2), 60, 1e-9);
+  EXPECT_THROW(o.CalculateMinDistanceBetweenContours(3), std::out_of_range);
+  TOutlineContours single;
+  Square(single, 0, 0, 10);
+  EXPECT_EQ(single.CalculateMinDistanceBetweenContours(0), -1);
+}
+
 }  // namespace
 }  // namespace vc
