@@ -612,8 +612,32 @@ bool TContourMSI::PointInContour(double X, double Y) const {
   return EvenOddInside(polygon.Points(), X, Y);
 }
 
+namespace {
+
+// In a cubic contour, the point at t = 0.5 of the cubic segment that holds
+// the piece after index i (i its start or one of its control points); false
+// when the piece is a line or the points around i form no cubic segment.
+bool CubicSegmentMiddle(const TContourMSI& aContour, int64_t i, TCoordinatePoint& aMiddle) {
+  if (aContour.BezierCurve() != TBezierCurve::bcCubicCFF || aContour.Count() < 4) return false;
+  int64_t s = i;
+  for (int k = 0; k < 2 && !aContour.RealPoint(s)->OnCurve; ++k) --s;
+  const TTrueTypePointMSI* p0 = aContour.RealPoint(s);
+  const TTrueTypePointMSI* p1 = aContour.RealPoint(s + 1);
+  const TTrueTypePointMSI* p2 = aContour.RealPoint(s + 2);
+  const TTrueTypePointMSI* p3 = aContour.RealPoint(s + 3);
+  if (!p0->OnCurve || p1->OnCurve || p2->OnCurve || !p3->OnCurve) return false;
+  aMiddle = CubicBezierPoint(p0->Coordinate, p1->Coordinate, p2->Coordinate, p3->Coordinate, 0.5);
+  return true;
+}
+
+}  // namespace
+
 TCoordinatePoint TContourMSI::HalfWayAfterPoint(int32_t Index) const {
   const int64_t i = Index;
+  // A cubic piece is tested on its curve: its control points may lie far
+  // from it, on the other side of another contour.
+  TCoordinatePoint middle;
+  if (CubicSegmentMiddle(*this, i, middle)) return middle;
   const TTrueTypePointMSI* a = RealPoint(i - 1);
   const TTrueTypePointMSI* b = RealPoint(i);
   const TTrueTypePointMSI* c = RealPoint(i + 1);
@@ -650,6 +674,8 @@ TOverlapStatus TContourMSI::RelativeOverlapStatus(const TContourMSI& aOtherConto
     if (p1->OnCurve) {
       test = MidPoint(p0->Coordinate, p1->Coordinate);
       i += 1;
+    } else if (CubicSegmentMiddle(*this, i, test)) {
+      i += 3;
     } else {
       test = QuadraticBezierPoint(p0->Coordinate, p1->Coordinate, p2->Coordinate, 0.5);
       i += 2;

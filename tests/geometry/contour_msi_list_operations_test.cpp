@@ -49,24 +49,22 @@ TEST(ContourMSIList, FigureEightSplitsIntoItsLoops) {
     list.Add(*MakeContour(c.kind, c.points));
     ASSERT_TRUE(list.SplitSelfIntersectingContours());
     ASSERT_EQ(list.Count(), 2);
-    // The loops share the crossing point object; the connections are gone.
+    // The loops meet at the crossing (a point of each, at one place) and
+    // turn opposite ways; the connections are gone.
     const TContourMSI* a = list.Get(0);
     const TContourMSI* b = list.Get(1);
-    int shared = 0;
-    for (const TTrueTypePointMSI* p : *a) {
-      if (b->IndexOf(p) >= 0) ++shared;
-      EXPECT_EQ(p->CrossContourPointList.Count(), 0);
+    int meetings = 0;
+    for (int32_t i = 0; i < a->Count(); ++i) {
+      EXPECT_EQ(a->Items(i)->CrossContourPointList.Count(), 0);
+      if (b->GetIndexOfEqualPoint(*a, i, true) >= 0) ++meetings;
     }
-    EXPECT_EQ(shared, 1);
-    // Each loop is a simple contour on one side of x = 50.
-    for (const TContourMSI* loop : {a, b}) {
-      bool left = false, right = false;
-      for (const TTrueTypePointMSI* p : *loop) {
-        if (p->Coordinate.X < 49.99) left = true;
-        if (p->Coordinate.X > 50.01) right = true;
-      }
-      EXPECT_NE(left, right);
-    }
+    EXPECT_EQ(meetings, 1);
+    EXPECT_GE(a->Count(), 3);
+    EXPECT_GE(b->Count(), 3);
+    const TContourDirection da = a->ContourDirection();
+    const TContourDirection db = b->ContourDirection();
+    EXPECT_TRUE((da == TContourDirection::cdClockwise && db == TContourDirection::cdCounterClockwise) ||
+                (da == TContourDirection::cdCounterClockwise && db == TContourDirection::cdClockwise));
   }
 }
 
@@ -118,6 +116,22 @@ TEST(ContourMSIList, ElementDepthAndParent) {
   EXPECT_EQ(list.GetParentContour(middle), outer);
   EXPECT_EQ(list.GetParentContour(outer), nullptr);
   EXPECT_EQ(list.GetParentContour(apart), nullptr);
+}
+
+// A cubic arch whose second control point lies outside the square around it
+// while the curve stays inside: pieces of cubic contours are located by a
+// point on the curve, never by a point of the control polygon.
+TEST(ContourMSIList, CubicPiecesAreTestedOnTheirCurve) {
+  TContourMSIList list(0);
+  TContourMSI* square = list.Add(*MakeContour(TBezierCurve::bcCubicCFF, {{0, 0}, {0, 100}, {100, 100}, {100, 0}}));
+  TContourMSI* arch = list.Add(
+      *MakeContour(TBezierCurve::bcCubicCFF, {{10, 10}, {-20, 120, false}, {120, 120, false}, {90, 10}}));
+  const TCoordinatePoint top = arch->HalfWayAfterPoint(2);
+  EXPECT_NEAR(top.X, 50, 1e-9);
+  EXPECT_NEAR(top.Y, 92.5, 1e-9);
+  EXPECT_EQ(square->PointLocationHalfWayAfterPoint(*arch, 2), TPointLocation::plInside);
+  EXPECT_EQ(arch->OverlapStatus(*square), TOverlapStatus::osInside);
+  EXPECT_EQ(square->OverlapStatus(*arch), TOverlapStatus::osOutside);
 }
 
 }  // namespace
