@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/contour_msi_crossings.h"
 #include "geometry/contour_msi_list.h"
 
 namespace vc {
@@ -36,6 +37,14 @@ std::unique_ptr<TContourMSI> CyclicRange(const TContourMSI& aSource, int32_t aFr
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- crossings
+
+bool TContourMSIList::PrepairConnectionsBetweenTwoContours(TContourMSI* aContourA, TContourMSI* aContourB,
+                                                           int32_t aMaxCount, bool aOpen) {
+  return vc::PrepairConnectionsBetweenTwoContours(*aContourA, *aContourB, aMaxCount, aOpen,
+                                                  [this] { CheckTimeLimit(); });
+}
 
 // ---------------------------------------------------------------- splitting
 
