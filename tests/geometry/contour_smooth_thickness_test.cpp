@@ -192,6 +192,44 @@ TEST(ContourThickness, EveryFixtureGlyphStaysFiniteAndGrowsAroundItsOriginal) {
   }
 }
 
+TEST(ContourThickness, RandomContoursStayFiniteAtLargeOffsets) {
+  for (TBezierCurve kind : {Q::bcQuadraticTTF, Q::bcCubicCFF}) {
+    std::mt19937 random(kind == Q::bcQuadraticTTF ? 11 : 12);
+    oracle::TRandomContourOptions o{.MinRadius = 20, .MaxRadius = 300, .Vertices = 11, .Curve = kind, .CurveShare = 0.6};
+    o.Clockwise = kind == Q::bcQuadraticTTF;
+    for (int i = 0; i < 15; ++i) {
+      auto c = oracle::RandomSimpleContour(random, o);
+      for (int32_t size : {-120, -25, 25, 120}) {
+        SCOPED_TRACE(testing::Message() << int(kind) << " contour " << i << " size " << size);
+        TContour t(kind);
+        t.Assign(*c);
+        t.ChangeThickness(size, size);
+        EXPECT_GE(t.Count(), 3);
+        ExpectFinite(t);
+      }
+    }
+  }
+}
+
+TEST(ContourThickness, GrownPolygonsContainTheirOriginal) {
+  // Mildly concave polygons: the grown outline keeps every inside point
+  // (sharp corners are bevelled outside the original corner).
+  std::mt19937 random(5);
+  const oracle::TRandomContourOptions o{.MinRadius = 200, .MaxRadius = 300, .Vertices = 9, .CurveShare = 0};
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    auto c = oracle::RandomSimpleContour(random, o);
+    TContour t(Q::bcQuadraticTTF);
+    t.Assign(*c);
+    t.ChangeThickness(25, 25);
+    const oracle::TFlatShape before{oracle::FlattenContour(*c)}, after{oracle::FlattenContour(t)};
+    const auto r = oracle::CompareShapes(before, after, {.Steps = 50, .Margin = 1.0});
+    for (const auto& m : r.Mismatches) EXPECT_FALSE(m.Expected && !m.Actual) << m.Point.X << ", " << m.Point.Y;
+    // ... and its area grows.
+    EXPECT_GT(std::abs(oracle::SignedArea2(after[0])), std::abs(oracle::SignedArea2(before[0])));
+  }
+}
+
 TEST(ContourThickness, SharpSpikeIsBevelled) {
   // A thin spike pointing up from a wide base (clockwise quadratic). Its
   // offset edges meet about 100 units above the tip.
