@@ -548,8 +548,14 @@ bool TContour::InsertOnCurveExtremePoints(bool PerformMethod, TCoordinateList* T
     v.PerformAddToContour(p, aOnCurve);
   };
   auto eq = [](const TCoordinatePoint& a, const TCoordinatePoint& b) { return a.IsEqual(b); };
+  // Each segment adds its start and controls; the first point its walk has
+  // not reached yet.
+  int32_t notReached = 0;
   IterateSegments(
       [&](const TContourSegment& s, void*, bool&) {
+        notReached = s.SegmentType == TSegmentType::stPoint ? Count()
+                     : s.LastPointVirtual()                 ? s.LastIndex + 1
+                                                            : s.LastIndex;
         switch (s.SegmentType) {
           case TSegmentType::stPoint:
           case TSegmentType::stLine: add(s.fPoint1, true); break;
@@ -634,6 +640,9 @@ bool TContour::InsertOnCurveExtremePoints(bool PerformMethod, TCoordinateList* T
       },
       nullptr);
   if (v.ExtremesCount == 0) return false;
+  // An open contour's walk stops before its end points, which are kept.
+  if (!fClosed && notReached > 0)
+    for (int32_t i = notReached; i < Count(); ++i) v.PerformAddToContour(Items(i)->Coordinate, Items(i)->OnCurve);
   if (PerformMethod) {
     // A closed contour whose last piece ended on its first node holds it once.
     if (fClosed) vc::DeleteLastPointIfEqualToFirst(*v.Contour);

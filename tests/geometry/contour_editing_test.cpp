@@ -532,3 +532,72 @@ TEST(ContourEditingMembers, FirstInflectionAndItsSplit) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+// The constraint flags the first phase of a move adds, by case.
+TEST(ContourEditingMembers, PrepareAddsTheConstraintFlags) {
+  using A = TPointAction;
+  // Node 3 with handles 2 and 4; the handles bend the node by 0 (straight), 11
+  // (slightly) or 90 degrees.
+  const std::vector<TPt> straight{{0, 0, true},    {0, 50, false},  {50, 100, false}, {100, 100, true},
+                                  {150, 100, false}, {200, 50, false}, {200, 0, true}};
+  const std::vector<TPt> slightBend{{0, 0, true},    {0, 50, false},  {50, 100, false}, {100, 100, true},
+                                    {150, 110, false}, {200, 50, false}, {200, 0, true}};
+  const std::vector<TPt> corner{{0, 0, true},    {0, 50, false},  {50, 100, false}, {100, 100, true},
+                                {100, 50, false}, {150, 0, false}, {200, 0, true}};
+  struct Case {
+    const char* name;
+    const std::vector<TPt>& points;
+    std::vector<int32_t> selected;
+    TPointActions actions;
+    std::vector<std::pair<int32_t, TTrueTypePointFlag>> expected;
+    std::vector<std::pair<int32_t, TTrueTypePointFlag>> absent;
+  };
+  const Case cases[] = {
+      {"node, force C1", straight, {3}, {A::paMoveForceC1}, {{2, F::ttpfC1BS}, {4, F::ttpfC1BS}}, {}},
+      {"node, force G1", straight, {3}, {A::paMoveForceG1}, {{2, F::ttpfG1BS}, {4, F::ttpfG1BS}}, {}},
+      {"node with paSet keeps its handles", straight, {3}, {A::paMoveForceC1, A::paSet}, {},
+       {{2, F::ttpfC1BS}, {4, F::ttpfC1BS}}},
+      {"handle, force C1", corner, {2}, {A::paMoveForceC1}, {{4, F::ttpfC1}}, {{2, F::ttpfC1}}},
+      {"handle of a corner, keep G1", corner, {2}, {A::paKeepG1}, {}, {{4, F::ttpfG1}, {3, F::ttpIsSmooth}}},
+      {"handle of a corner, force G1", corner, {2}, {A::paMoveForceG1}, {{4, F::ttpfG1}}, {}},
+      {"handle of a C1 node, keep C1", straight, {4}, {A::paKeepC1}, {{2, F::ttpfC1}, {3, F::ttpIsSmooth}}, {}},
+      {"bent node, set G1", slightBend, {3}, {A::paSetForceG1}, {{2, F::ttpfG1BS}, {4, F::ttpfG1BS}}, {}},
+      {"bent node's handle, set G1", slightBend, {4}, {A::paSetForceG1}, {{4, F::ttpfG1}}, {{2, F::ttpfG1}}},
+      {"corner, set G1", corner, {3}, {A::paSetForceG1}, {}, {{2, F::ttpfG1BS}, {4, F::ttpfG1BS}}},
+      {"level node, align", straight, {3}, {A::paForceAlign}, {{2, F::ttpfAlign}, {3, F::ttpfAlign}, {4, F::ttpfAlign}}, {}},
+  };
+  for (const Case& k : cases) {
+    TContour c(TBezierCurve::bcCubicCFF);
+    for (const TPt& p : k.points) c.AddNewPointDouble(p.x, p.y, p.on);
+    for (int32_t i : k.selected) c[i]->Flags.Include(F::ttpfSelected);
+    c.TransformSelectedPointsPrepare(k.actions);
+    for (const auto& [i, f] : k.expected) EXPECT_TRUE(c[i]->Flags.Contains(f)) << k.name << ": point " << i;
+    for (const auto& [i, f] : k.absent) EXPECT_FALSE(c[i]->Flags.Contains(f)) << k.name << ": point " << i;
+  }
+}
+
+// A quadratic node that bends slightly is put on the line of its neighbours.
+TEST(ContourEditingMembers, SetG1StraightensAQuadraticNode) {
+  TContour c(TBezierCurve::bcQuadraticTTF);
+  for (const TPt& p : std::vector<TPt>{{0, 0, true}, {0, 100, false}, {100, 110, true}, {200, 100, false},
+                                       {200, 0, true}})
+    c.AddNewPointDouble(p.x, p.y, p.on);
+  c[2]->Flags.Include(F::ttpfSelected);
+  c.TransformSelectedPointsPrepare({TPointAction::paSetForceG1});
+  ASSERT_TRUE(c[2]->Flags.Contains(F::ttpfG1));
+  c.TransformSelectedPointsPerform(0, 0, {TPointAction::paSetForceG1});
+  ExpectPoint(c[2]->Coordinate, P(100, 100));
+  // Too few points: nothing to prepare.
+  TContour two(TBezierCurve::bcQuadraticTTF);
+  two.AddNewPointDouble(0, 0, true);
+  two.AddNewPointDouble(10, 0, true);
+  two[0]->Flags.Include(F::ttpfSelected);
+  two.TransformSelectedPointsPrepare({TPointAction::paSetForceG1});
+  EXPECT_EQ(two[0]->Flags, TTrueTypePointFlags{F::ttpfSelected});
+}
+
+}  // namespace
+}  // namespace vc

@@ -345,6 +345,12 @@ TEST(ContourRepairMembers, ExtremePointsInsideCurves) {
       EXPECT_TRUE(extremes[0].IsEqual(P(50, 75))) << k.name;
     }
   }
+  // An open contour keeps its end point.
+  auto open = MakeContour(TBezierCurve::bcCubicCFF, arch);
+  open->SetClosed(false);
+  EXPECT_TRUE(open->InsertOnCurveExtremePoints(true, nullptr, true, false, TDoubleRect{}));
+  EXPECT_EQ(ContourText(*open), kSplit);
+  EXPECT_FALSE(open->Closed());
   // No curve extremes: false and unchanged, even when performing.
   auto square = MakeContour(TBezierCurve::bcCubicCFF, {{0, 0, true}, {0, 100, true}, {100, 100, true}, {100, 0, true}});
   EXPECT_FALSE(square->InsertOnCurveExtremePoints(true, nullptr, true, true, TDoubleRect{}));
