@@ -565,6 +565,31 @@ TSegmentHit FindSegmentNear(const TContour& aContour, const TCoordinatePoint& aP
 
 TCoordinatePoint Clamped(const TCoordinatePoint& p) { return ClampPointToFontRange(p); }
 
+// Where on its segment a hit lies: at the start node, at the end node or
+// between them.
+enum class THitPlace { hpInside, hpStart, hpEnd };
+
+THitPlace PlaceOf(const TSegmentHit& aHit) {
+  const TContourSegment& s = aHit.Segment;
+  if (aHit.T <= 0 || TIntersecting::SamePointEx(aHit.Point, s.fPoint1)) return THitPlace::hpStart;
+  if (aHit.T >= 1 || TIntersecting::SamePointEx(aHit.Point, s.LastPoint())) return THitPlace::hpEnd;
+  return THitPlace::hpInside;
+}
+
+// The node at the hit's end of its segment, moved to aTo. An implied node
+// (between two quadratic controls) becomes a real on-curve point.
+TTrueTypePoint* PlaceNode(TContour& aContour, const TSegmentHit& aHit, THitPlace aPlace, const TCoordinatePoint& aTo) {
+  const TContourSegment& s = aHit.Segment;
+  const bool atStart = aPlace == THitPlace::hpStart;
+  if (atStart ? s.FirstPointVirtual() : s.LastPointVirtual()) {
+    const int32_t at = aContour.RealIndex(static_cast<int64_t>(atStart ? s.FirstIndex : s.LastIndex) + 1);
+    return aContour.InsertNewCoordinatePoint(at == 0 ? aContour.Count() : at, Clamped(aTo), true);
+  }
+  TTrueTypePoint* node = aContour.RealPoint(atStart ? s.FirstIndex : s.LastIndex);
+  if (!node->Coordinate.IsEqual(aTo)) node->Coordinate = Clamped(aTo);
+  return node;
+}
+
 // Removes the given points (found by identity) from the contour.
 void RemovePoints(TContour& aContour, std::initializer_list<const TTrueTypePoint*> aPoints) {
   for (const TTrueTypePoint* p : aPoints)
@@ -660,6 +685,14 @@ bool TContour::SplitContourSegmentAtPos(const TCoordinatePoint& aPos, double aMa
   const TContourSegment& s = hit.Segment;
   const int32_t first = s.FirstIndex;
   const TTrueTypePoint* node = nullptr;
+  // At a node there is nothing to split: that node is the answer (an implied
+  // one becomes real); a split there would only add a coincident point.
+  const THitPlace place = PlaceOf(hit);
+  if (place != THitPlace::hpInside) {
+    const TTrueTypePoint* existing = PlaceNode(*this, hit, place, place == THitPlace::hpStart ? s.fPoint1 : s.LastPoint());
+    aPointIndex = IndexOf(existing);
+    return true;
+  }
   switch (s.SegmentType) {
     case TSegmentType::stLine:
       node = InsertNewCoordinatePoint(first + 1, Clamped(hit.Point), true);
@@ -724,19 +757,9 @@ bool TContour::PerformSegmentMove(const TCoordinatePoint& aPosStart, const TCoor
   const TCoordinatePoint end = s.LastPoint();
   // A drag that starts at a node moves that node: the bending formulas below
   // divide by the parameter's distance from the segment's ends.
-  const bool atStart = hit.T <= 0 || TIntersecting::SamePointEx(hit.Point, start);
-  const bool atEnd = !atStart && (hit.T >= 1 || TIntersecting::SamePointEx(hit.Point, end));
-  if (atStart || atEnd) {
-    const bool isVirtual = atStart ? s.FirstPointVirtual() : s.LastPointVirtual();
-    const TCoordinatePoint moved = Clamped(Moved(atStart ? start : end, V.X, V.Y));
-    if (isVirtual) {
-      // The implied node between two controls becomes a real one.
-      const int32_t at = atStart ? first + 1 : s.LastIndex + 1;
-      InsertNewCoordinatePoint(RealIndex(at) == 0 ? Count() : RealIndex(at), moved, true);
-    } else {
-      TTrueTypePoint* node = RealPoint(atStart ? first : s.LastIndex);
-      node->Coordinate = moved;
-    }
+  const THitPlace place = PlaceOf(hit);
+  if (place != THitPlace::hpInside) {
+    PlaceNode(*this, hit, place, Moved(place == THitPlace::hpStart ? start : end, V.X, V.Y));
     return true;
   }
   const double t = hit.T;

@@ -418,6 +418,11 @@ TEST(ContourEditingMembers, SplitSegmentAtPosition) {
       {"cubic", TBezierCurve::bcCubicCFF, arch, P(50, 76), 2, 3, P(50, 75), "on off off on off off on"},
       {"cubic, no margin limit", TBezierCurve::bcCubicCFF, arch, P(50, 500), -1, 3, P(50, 75),
        "on off off on off off on"},
+      // At a node nothing is inserted: the node is the answer, an implied one made real.
+      {"at a node of a line", TBezierCurve::bcQuadraticTTF, square, P(100, 100.5), 1, 2, P(100, 100), "on on on on"},
+      {"at the end of a cubic", TBezierCurve::bcCubicCFF, arch, P(100.2, 0), 0.5, 3, P(100, 0), "on off off on"},
+      {"at an implied node", TBezierCurve::bcQuadraticTTF, circle, P(-50, 0), 0.5, 1, P(-50, 0),
+       "off on off off off"},
   };
   for (const Case& k : cases) {
     TContour c(k.kind);

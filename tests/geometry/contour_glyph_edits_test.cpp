@@ -125,6 +125,15 @@ TEST(ContourGlyphEdits, SplittingEverySegmentKeepsTheOutline) {
     EXPECT_GT(c->Count(), before->Count()) << g.What;
     EXPECT_TRUE(AllFinite(*c)) << g.What;
     EXPECT_LE(OutlineDistance(*before, *c), kSampling) << g.What;
+    // A split at a node finds that node and adds nothing.
+    auto d = g.Make();
+    for (int32_t i = 0; i < before->Count(); ++i) {
+      if (!(*before)[i]->OnCurve) continue;
+      int32_t index = -1;
+      ASSERT_TRUE(d->SplitContourSegmentAtPos((*before)[i]->Coordinate, 0.001, index)) << g.What;
+      EXPECT_TRUE((*d)[index]->Coordinate.IsEqual((*before)[i]->Coordinate)) << g.What << " node " << i;
+    }
+    EXPECT_EQ(d->Count(), before->Count()) << g.What;
   }
 }
 
