@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <stdexcept>
 
+#include "geometry/cjk_glyph_fixture.h"
 #include "geometry/outline_contours.h"
 
 namespace vc {
@@ -278,6 +281,32 @@ TEST(OutlineContours, SmallestDistanceToTheOtherContours) {
   TOutlineContours single;
   Square(single, 0, 0, 10);
   EXPECT_EQ(single.CalculateMinDistanceBetweenContours(0), -1);
+}
+
+TEST(OutlineContours, BoundsOfRealGlyphsMatchFontTools) {
+  // fontTools reads the same glyphs straight from Noto Sans CJK.
+  const std::string cmd = std::string("/usr/bin/python3 '") + VC_SOURCE_DIR +
+                          "/tests/geometry/oracle/cjk_glyph_fixture.py' --bounds";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    if (pclose(p) != 0) out.clear();
+  }
+  ASSERT_FALSE(out.empty()) << "the fontTools script failed";
+  const nlohmann::json expected = nlohmann::json::parse(out);
+  const auto glyphs = fixture::LoadCjkGlyphs(fixture::CjkGlyphFixturePath(VC_SOURCE_DIR));
+  ASSERT_EQ(glyphs.size(), expected.size());
+  for (const auto& g : glyphs) {
+    SCOPED_TRACE(g.Name);
+    const auto& e = expected.at(g.Name);
+    const TBoundingRects r = g.Contours->CalcBoundings(0);
+    // The fixture keeps integer coordinates: within half a unit of the font's.
+    ExpectRect(r.BoundingBoxInk, e["ink"][0], e["ink"][1], e["ink"][2], e["ink"][3], 0.5);
+    ExpectRect(r.BoundingBoxPoint, e["points"][0], e["points"][1], e["points"][2], e["points"][3], 0.5);
+    EXPECT_EQ(r.BoundingBoxRevSlanted, r.BoundingBoxInk);
+  }
 }
 
 }  // namespace

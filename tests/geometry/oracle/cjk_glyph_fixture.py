@@ -6,6 +6,10 @@ Run once; the output is committed.
 
     /usr/bin/python3 tests/geometry/oracle/cjk_glyph_fixture.py tests/data/geometry/noto_cjk_glyphs.json
 
+With --bounds instead of a target file, prints the fontTools bounding boxes
+(curve extremes and all points) of the same glyphs, read from the font, as
+JSON: {glyph name: {"ink": [xMin, yMin, xMax, yMax], "points": [...]}}.
+
 Each glyph: its character, glyph name, contour count and contours; a contour is
 a flat list x0, y0, on0, x1, y1, on1, ... (on = 1 for an on-curve point) in
 font order, closed, with the closing point not repeated.
@@ -13,6 +17,7 @@ font order, closed, with the closing point not repeated.
 import json
 import sys
 
+from fontTools.pens.boundsPen import BoundsPen, ControlBoundsPen
 from fontTools.pens.recordingPen import RecordingPen
 from fontTools.ttLib import TTCollection
 
@@ -53,11 +58,25 @@ def contours_of(glyph_set, name):
     return out
 
 
+def print_bounds(font, cmap, glyph_set):
+    out = {}
+    for ch in CHARS:
+        name = cmap[ord(ch)]
+        ink, points = BoundsPen(glyph_set), ControlBoundsPen(glyph_set)
+        glyph_set[name].draw(ink)
+        glyph_set[name].draw(points)
+        out[name] = {"ink": list(ink.bounds), "points": list(points.bounds)}
+    json.dump(out, sys.stdout)
+
+
 def main():
     target = sys.argv[1]
     font = TTCollection(FONT).fonts[0]
     cmap = font.getBestCmap()
     glyph_set = font.getGlyphSet()
+    if target == "--bounds":
+        print_bounds(font, cmap, glyph_set)
+        return
     glyphs = []
     for ch in CHARS:
         name = cmap[ord(ch)]
