@@ -355,6 +355,22 @@ TEST(OutlineOptimizer, CubicContourIsRebuiltFromAnOnCurvePoint) {
   EXPECT_EQ(c.Count(), 12);
 }
 
+// Nothing merges (a corner at (100, 0)), so the run keeps its own points,
+// cleaned of the control that hugs its chord.
+TEST(OutlineSegment, UnmergedRunKeepsItsCleanedPoints) {
+  TOutlineSegment run(TBezierCurve::bcQuadraticTTF);
+  for (const TPt& p : std::vector<TPt>{{0, 0, true}, {50, 0.3, false}, {100, 0, true}, {100, 50, false},
+                                       {150, 100, true}, {210, 150, false}, {200, 200, true}})
+    run.AddPoint(TTrueTypePoint(CoordinatePoint(p.x, p.y), p.on));
+  const int64_t corner = run.PointAt(2).NodeId();
+  run.OptimizeSegment(1);
+  TOwningPointList out(TBezierCurve::bcQuadraticTTF);
+  run.AddToContour(out);
+  out.AddPt(run.PointAt(run.Count() - 1).Coordinate.X, run.PointAt(run.Count() - 1).Coordinate.Y, true);
+  EXPECT_EQ(out.Text(), "on(0,0) on(100,0) off(100,50) on(150,100) off(210,150) on(200,200)");
+  EXPECT_EQ(run.PointAt(1).NodeId(), corner);
+}
+
 TEST(OutlineOptimizer, ToleranceIsClampedAndOpenContoursStay) {
   auto quarter = [](double aTolerance) {
     TOutlineSegment run(TBezierCurve::bcQuadraticTTF);
