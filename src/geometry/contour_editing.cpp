@@ -532,8 +532,12 @@ TSegmentHit FindSegmentNear(const TContour& aContour, const TCoordinatePoint& aP
                 TIntersecting::FindNearestPointOnLine(s.ToLine(), aPos, margin, TNearestPointOnLineResult{});
             if (!r.Found) return;
             hit.Point = r.PointOnCurve;
-            const double len = PointDistance(s.fPoint1, s.fPoint2);
-            hit.T = len > 0 ? PointDistance(s.fPoint1, r.PointOnCurve) / len : 0;
+            // The foot's parameter along the line; outside 0 .. 1 when the
+            // foot lies beyond an end.
+            const TCoordinatePoint d = s.fPoint2.Subtract(s.fPoint1);
+            const double len2 = d.X * d.X + d.Y * d.Y;
+            const TCoordinatePoint f = r.PointOnCurve.Subtract(s.fPoint1);
+            hit.T = len2 > 0 ? (f.X * d.X + f.Y * d.Y) / len2 : 0;
             break;
           }
           case TSegmentType::stQuadratic: {

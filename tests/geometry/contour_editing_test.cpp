@@ -396,6 +396,7 @@ std::string Pattern(const TContour& c) {
 
 TEST(ContourEditingMembers, SplitSegmentAtPosition) {
   const std::vector<TPt> square{{0, 0, true}, {0, 100, true}, {100, 100, true}, {100, 0, true}};
+  const std::vector<TPt> squareFromTop{{0, 100, true}, {100, 100, true}, {100, 0, true}, {0, 0, true}};
   const std::vector<TPt> arch{{0, 0, true}, {0, 100, false}, {100, 100, false}, {100, 0, true}};
   const std::vector<TPt> circle{{-50, -50, false}, {-50, 50, false}, {50, 50, false}, {50, -50, false}};
   struct Case {
@@ -423,6 +424,10 @@ TEST(ContourEditingMembers, SplitSegmentAtPosition) {
       {"at the end of a cubic", TBezierCurve::bcCubicCFF, arch, P(100.2, 0), 0.5, 3, P(100, 0), "on off off on"},
       {"at an implied node", TBezierCurve::bcQuadraticTTF, circle, P(-50, 0), 0.5, 1, P(-50, 0),
        "off on off off off"},
+      // The foot lies beyond a line's end: the nearest place is that end's node.
+      {"beyond a line's start", TBezierCurve::bcQuadraticTTF, squareFromTop, P(-1, 100.5), 2, 0, P(0, 100),
+       "on on on on"},
+      {"beyond a line's end", TBezierCurve::bcQuadraticTTF, square, P(-0.5, 101), 2, 1, P(0, 100), "on on on on"},
   };
   for (const Case& k : cases) {
     TContour c(k.kind);
