@@ -258,11 +258,16 @@ void TContourMSIList::ApplyOperation(const TContourMSIList& TheInitialContours, 
   auto work = NewWorkingList();
   work->ListCopy(*this);
 
-  for (int32_t i = work->Count() - 1; i >= 0; --i) {
-    const int32_t ud = work->Get(i)->UnitedDirection;
-    const bool drop = (aOperation == TMSIOperation::opIntersection && ud >= -1 && ud <= 1) ||
-                      (aOperation == TMSIOperation::opExclusion && (ud > 1 || ud < -1));
-    if (drop) work->Delete(i);
+  // What the operation does not keep becomes unfilled (winding 0) rather than
+  // disappearing: such a candidate inside a kept one is a hole of it. What is
+  // kept fills with the sign of its winding. From here on only the sign
+  // counts, as for a union.
+  if (aOperation != TMSIOperation::opUnion) {
+    for (TContourMSI* c : work->ContourList) {
+      const int32_t ud = c->UnitedDirection;
+      const bool keep = aOperation == TMSIOperation::opIntersection ? (ud > 1 || ud < -1) : (ud == 1 || ud == -1);
+      c->UnitedDirection = keep ? Sign(ud) : 0;
+    }
   }
 
   work->CalculateElementDepth2();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/contour.h"
+#include "geometry/cjk_glyph_fixture.h"
 #include "geometry/contour_msi_manager.h"
 #include "geometry/outline_contours.h"
 #include "geometry/region_oracle.h"
@@ -140,6 +141,29 @@ TEST(ContourMSIManager, NestedContours) {
   }
 }
 
+// Regions an operation does not keep inside regions it keeps come out as
+// holes, whatever their winding sum.
+TEST(ContourMSIManager, UnkeptRegionsInsideKeptOnesAreHoles) {
+  {
+    SCOPED_TRACE("intersection of a counter-clockwise frame with a hole and its moved copy");
+    TOutlineContours input;
+    AddSquare(input, 0, 0, 300, false);
+    AddSquare(input, 100, 100, 100);
+    AddSquare(input, 10, 10, 300, false);
+    auto result = RunChecked(input, TMSIOperation::opIntersection);
+    ASSERT_EQ(result->Count(), 2);
+  }
+  {
+    SCOPED_TRACE("exclusion of a square and a square inside it");
+    TOutlineContours input;
+    AddSquare(input, 0, 0, 300);
+    AddSquare(input, 100, 100, 100);
+    auto result = RunChecked(input, TMSIOperation::opExclusion);
+    ASSERT_EQ(result->Count(), 2);
+    for (const TContour* c : ContoursOf(*result)) EXPECT_EQ(Clockwise(*c), !HasOnCurvePoint(*c, 100, 100));
+  }
+}
+
 TEST(ContourMSIManager, SquaresTouchingAtACornerStayAsTheyAre) {
   TOutlineContours input;
   AddSquare(input, 0, 0, 100);
@@ -251,6 +275,26 @@ TEST(ContourMSIManager, RandomContoursFollowTheWindingRule) {
                      " " + oracle::RegionRuleName(RuleOf(op)));
         RunChecked(input, op, kind);
       }
+    }
+  }
+}
+
+// Real CFF glyphs (counter-clockwise outer contours, clockwise counters)
+// together with a copy moved by a few units, so that every stroke crosses its
+// copy; the union is also compared with Clipper's on the flattened inputs.
+TEST(ContourMSIManager, CjkGlyphsWithAMovedCopy) {
+  const auto glyphs = fixture::LoadCjkGlyphs(fixture::CjkGlyphFixturePath(VC_SOURCE_DIR));
+  ASSERT_FALSE(glyphs.empty());
+  for (size_t gi = 0; gi < glyphs.size(); gi += 8) {
+    const fixture::TCjkGlyph& glyph = glyphs[gi];
+    const auto input = fixture::WithShiftedCopy(*glyph.Contours, 13, 7);
+    for (TMSIOperation op : {TMSIOperation::opUnion, TMSIOperation::opIntersection, TMSIOperation::opExclusion}) {
+      SCOPED_TRACE(glyph.Name + " " + oracle::RegionRuleName(RuleOf(op)));
+      auto result = RunChecked(*input, op, TBezierCurve::bcCubicCFF);
+      if (op != TMSIOperation::opUnion) continue;
+      const oracle::TRegionReport clipper =
+          oracle::CompareShapes(oracle::ClipperRegion(Flat(*input), TRegionRule::Union), Flat(*result));
+      EXPECT_TRUE(clipper.Ok()) << clipper.Describe();
     }
   }
 }
