@@ -200,3 +200,53 @@ TEST(ContourGlyphEdits, SmartDeletionOfEveryNode) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+// Moving one handle of every smooth Cantarell node with paKeepG1 and
+// paKeepC1: the other handle turns with it (keeping its length at a G1 node,
+// mirroring at a C1 node), and nothing else moves.
+TEST(ContourGlyphEdits, HandleMovesKeepSmoothNodesSmooth) {
+  int32_t checked = 0;
+  for (const TGlyphContour& g : GlyphContours()) {
+    if (g.Kind != TBezierCurve::bcCubicCFF) continue;
+    const auto original = g.Make();
+    const int32_t n = original->Count();
+    for (int32_t i = 0; i < n; ++i) {
+      const TTrueTypePoint* a = original->PointNear(i, -1);
+      const TTrueTypePoint* node = (*original)[i];
+      const TTrueTypePoint* b = original->PointNear(i, 1);
+      if (!node->OnCurve || a->OnCurve || b->OnCurve) continue;
+      const int32_t smoothness = SmoothnessClass(a->Coordinate, node->Coordinate, b->Coordinate);
+      if (smoothness == 0) continue;
+      auto c = g.Make();
+      c->InitFlags();
+      const int32_t moved = original->RealIndex(i - 1), other = original->RealIndex(i + 1);
+      (*c)[moved]->Flags.Include(TTrueTypePointFlag::ttpfSelected);
+      const TPointActions keep{TPointAction::paKeepG1, TPointAction::paKeepC1};
+      c->TransformSelectedPointsPrepare(keep);
+      c->TransformSelectedPointsPerform(7, -5, keep);
+      const std::string what = g.What + " node " + std::to_string(i);
+      const TCoordinatePoint N = (*c)[i]->Coordinate, A = (*c)[moved]->Coordinate, B = (*c)[other]->Coordinate;
+      EXPECT_TRUE(A.IsEqual(CoordinatePoint(a->Coordinate.X + 7, a->Coordinate.Y - 5))) << what;
+      if (smoothness == 2) {
+        EXPECT_TRUE(B.IsEqual(ReflectPoint(N, A))) << what;
+      } else {
+        EXPECT_NEAR(PointDistance(N, B), PointDistance(node->Coordinate, b->Coordinate), 1e-6) << what;
+      }
+      const double cross = (N.X - A.X) * (B.Y - N.Y) - (N.Y - A.Y) * (B.X - N.X);
+      EXPECT_NEAR(cross / (PointDistance(A, N) * PointDistance(N, B)), 0, 1e-9) << what;
+      EXPECT_GT((N.X - A.X) * (B.X - N.X) + (N.Y - A.Y) * (B.Y - N.Y), 0) << what;  // on the far side
+      for (int32_t k = 0; k < n; ++k) {
+        if (k == moved || k == other) continue;
+        EXPECT_TRUE((*c)[k]->Coordinate.IsEqual((*original)[k]->Coordinate)) << what << " point " << k;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+}  // namespace
+}  // namespace vc
