@@ -234,7 +234,6 @@ bool TContour::PointInContourInternally(const TCoordinatePoint& aPoint, double /
         auto& v = *static_cast<TContourIterationPointInContour*>(aData);
         if (s.SameLocation()) return;
         const TLocation start = LocationOf(s.GetPoint1(), v.Point.Y);
-        const TLocation next = NextLocation(*s.Source, s.LastIndex, v.Point.Y);
         TCoordinateList excludes;
         excludes.Add(s.GetPoint1());
         std::vector<TCoordinatePoint> crossings;
@@ -260,8 +259,12 @@ bool TContour::PointInContourInternally(const TCoordinatePoint& aPoint, double /
         for (const auto& m : found.Match) crossings.push_back(m.CrossPoint);
         const bool every = s.SegmentType != TSegmentType::stLine && crossings.size() >= 2;
         for (const TCoordinatePoint& x : crossings) {
+          // A crossing at the segment's end counts when the outline goes on
+          // to the other side of the line (the next start off the line).
           const bool atEnd = x.IsEqual(s.LastPoint());
-          if (!every && atEnd && (start == TLocation::plSame || start == next)) continue;
+          if (!every && atEnd &&
+              (start == TLocation::plSame || start == NextLocation(*s.Source, s.LastIndex, v.Point.Y)))
+            continue;
           if (x.X <= v.Point.X)
             ++v.LeftCount;
           else
