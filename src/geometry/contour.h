@@ -227,6 +227,10 @@ public:
   // cdUnknown when the turning angle is between -180 and 180 (a figure eight).
   TContourDirection GetContourDirection() const;
   TContourDirection ContourDirection() const { return GetContourDirection(); }
+  // The direction of the contour split at its self-crossings, when that gives
+  // one piece that clearly turns one way; else cdNotCalculated.
+  TContourDirection GetContourDirectionSure() const;
+  TContourDirection ContourDirectionSure() const { return GetContourDirectionSure(); }
   // The direction is clockwise for a quadratic contour, counter-clockwise for a cubic one.
   bool CommonDirection() const;
   // Stores ContourDirection in ContourDirectionTmp.
@@ -253,6 +257,8 @@ public:
   bool CompatibleNodes(const TContour& aContour) const;
   bool CompatibleFlavour(const TContour& aContour) const;
   bool CompatibleAngles(const TContour& aContour) const;
+  // The start index and direction of aContour that best match this contour point by point.
+  TComparedContours CompareEx(const TContour& aContour) const;
   // Smallest vertex distance of the two flattened contours, or -1.
   double DistanceBetweenContours(const TContour& TheContour) const;
   // Sum of the point distances of a given match, each point taken relative to its offset; -1 when

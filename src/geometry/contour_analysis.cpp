@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "geometry/contour.h"
 #include "geometry/contour_editing.h"
 #include "geometry/contour_iteration.h"
 #include "geometry/contour_msi.h"
+#include "geometry/contour_msi_list.h"
 #include "geometry/intersecting.h"
 #include "geometry/poly_poly_gon_unit.h"
 
@@ -131,6 +133,47 @@ int32_t MatchIndex(const TComparedContours& aMatch, int64_t i, const TContour& a
   return aOther.RealIndex(aMatch.SameDirection ? aMatch.StartIndex + i : aMatch.StartIndex - i);
 }
 
+// The centres and visual boxes of the two contours of CompareEx.
+struct TMatchFrame {
+  TCoordinatePoint C1, C2;
+  TDoubleRect BB1, BB2;
+};
+
+// Where a point lies in its contour's box: (X - Left) / width and (Bottom - Y) / height.
+TCoordinatePoint RelativeInBox(const TCoordinatePoint& p, const TDoubleRect& aBox) {
+  const double w = aBox.GetWidth(), h = aBox.GetHeight();
+  return {std::fabs(w) < 1e-4 ? 0 : (p.X - aBox.Left) / w, std::fabs(h) < 1e-4 ? 0 : (aBox.Bottom - p.Y) / h};
+}
+
+// The score of one start index and direction of CompareEx (lower is better).
+TComparedContours ScoreMatch(const TContour& aSelf, const TContour& aOther, const TMatchFrame& f, bool aSame,
+                             int32_t aStart) {
+  TComparedContours m;
+  m.Valid = true;
+  m.SameDirection = aSame;
+  m.StartIndex = aStart;
+  m.Score = 0;
+  const int32_t n = aSelf.Count();
+  TCoordinatePoint a0 = aSelf.RealPoint(-1)->Coordinate;
+  TCoordinatePoint b0 = aOther[MatchIndex(m, -1, aOther)]->Coordinate;
+  for (int32_t i = 0; i < n; ++i) {
+    const TTrueTypePoint* A = aSelf[i];
+    const TTrueTypePoint* B = aOther[MatchIndex(m, i, aOther)];
+    if (A->OnCurve != B->OnCurve) {
+      m.Valid = false;
+      return m;
+    }
+    const TCoordinatePoint ua = RelativeInBox(A->Coordinate, f.BB1);
+    const TCoordinatePoint ub = RelativeInBox(B->Coordinate, f.BB2);
+    const double r = std::hypot(ua.X - ub.X, ua.Y - ub.Y);
+    m.Score += CenteredDistance(f.C1, MidPoint(a0, A->Coordinate), f.C2, MidPoint(b0, B->Coordinate)) +
+               (1 + r) * CenteredDistance(f.C1, A->Coordinate, f.C2, B->Coordinate);
+    a0 = A->Coordinate;
+    b0 = B->Coordinate;
+  }
+  return m;
+}
+
 }  // namespace
 
 TPointInfo TContour::GetPointInfo(int32_t aIndex) const {
@@ -208,6 +251,54 @@ TContourDirection TContour::GetContourDirection() const {
   if (a >= 180) return TContourDirection::cdClockwise;
   if (a <= -180) return TContourDirection::cdCounterClockwise;
   return TContourDirection::cdUnknown;
+}
+
+TContourDirection TContour::GetContourDirectionSure() const {
+  TContourMSIList list(0);
+  list.Add(*this);
+  bool split = false;
+  try {
+    split = list.SplitSelfIntersectingContours();
+  } catch (const Exception&) {
+    split = false;  // the time limit or curves that cannot be combined
+  }
+  if (!split || list.Count() != 1) return TContourDirection::cdNotCalculated;
+  const double a = list.Get(0)->CalcContourAngle();
+  if (std::fabs(a) <= 30) return TContourDirection::cdNotCalculated;
+  return a >= 0 ? TContourDirection::cdClockwise : TContourDirection::cdCounterClockwise;
+}
+
+TComparedContours TContour::CompareEx(const TContour& aContour) const {
+  TComparedContours invalid;
+  invalid.Valid = false;
+  const int32_t n = Count();
+  if (n == 0 || n != aContour.Count()) return invalid;
+  const TMatchFrame frame{CalcCenter(), aContour.CalcCenter(), CalculateVisualBoundingBox(),
+                          aContour.CalculateVisualBoundingBox()};
+  for (const TDoubleRect* r : {&frame.BB1, &frame.BB2})
+    if (r->GetWidth() < 1.5 || r->GetHeight() < 1.5) return invalid;
+  if (DiverseCount() < 3 || aContour.DiverseCount() < 3) {
+    const TComparedContours m = ScoreMatch(*this, aContour, frame, true, 0);
+    if (m.Valid) return m;
+  }
+  std::optional<TComparedContours> forward, backward;
+  for (int32_t k = 0; k < n; ++k)
+    for (const bool same : {true, false}) {
+      const TComparedContours m = ScoreMatch(*this, aContour, frame, same, k);
+      if (!m.Valid) continue;
+      std::optional<TComparedContours>& best = same ? forward : backward;
+      if (!best || m.Score < best->Score - 1e-7) best = m;
+    }
+  if (!forward && !backward) return invalid;
+  if (!forward) return *backward;
+  if (backward && forward->Score > backward->Score + 1e-7 && !IsTiny() && !aContour.IsTiny()) {
+    const TContourDirection d1 = ContourDirectionSure();
+    const TContourDirection d2 = aContour.ContourDirectionSure();
+    const bool sameSure = (d1 == TContourDirection::cdClockwise && d2 == TContourDirection::cdClockwise) ||
+                          (d1 == TContourDirection::cdCounterClockwise && d2 == TContourDirection::cdCounterClockwise);
+    return sameSure ? *forward : *backward;
+  }
+  return *forward;
 }
 
 bool TContour::CommonDirection() const {

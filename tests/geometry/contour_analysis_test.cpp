@@ -305,6 +305,79 @@ TEST(ContourAnalysis, PointInfoAndDistances) {
   EXPECT_DOUBLE_EQ(TContour::ComparedContoursDistance(match, *a, *Make(kQ, {{0, 0, true}}), {}, {}), -1);
 }
 
+TEST(ContourAnalysis, SureDirectionsNeedASimpleContour) {
+  auto square = Square(0, 0, 100);
+  TContour circle(kC);
+  circle.AsEllipse(0, 0, 40, 20);
+  auto bowTie = Make(kQ, {{0, 0, true}, {0, 100, true}, {100, 0, true}, {100, 100, true}});
+  auto eight = Make(kQ, {{0, 0, true}, {-50, 50, false}, {0, 100, true}, {50, 150, false}, {0, 200, true},
+                         {-50, 150, false}, {0, 100, true}, {50, 50, false}});
+  auto reversed = Reversed(*square);
+  auto twoPoints = Make(kQ, {{0, 0, true}, {100, 0, true}});
+  struct Case {
+    const char* name;
+    const TContour* c;
+    TContourDirection sure;
+  } cases[] = {
+      {"square", square.get(), TContourDirection::cdClockwise},
+      {"reversed square", reversed.get(), TContourDirection::cdCounterClockwise},
+      {"cubic ellipse", &circle, TContourDirection::cdClockwise},
+      {"bow tie", bowTie.get(), TContourDirection::cdNotCalculated},
+      {"eight", eight.get(), TContourDirection::cdNotCalculated},
+      {"two points", twoPoints.get(), TContourDirection::cdNotCalculated},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.c->ContourDirectionSure(), c.sure);
+  }
+}
+
+TEST(ContourAnalysis, CompareExFindsTheBestStartAndDirection) {
+  auto shape = Make(kQ, {{0, 0, true}, {0, 100, true}, {40, 160, false}, {100, 100, true}, {120, 0, true}});
+  TComparedContours m = shape->CompareEx(*shape);
+  EXPECT_TRUE(m.Valid);
+  EXPECT_TRUE(m.SameDirection);
+  EXPECT_EQ(m.StartIndex, 0);
+  EXPECT_DOUBLE_EQ(m.Score, 0);
+
+  // The same shape, moved, started at its fourth point.
+  auto moved = std::make_unique<TContour>(kQ);
+  for (int32_t i = 0; i < 5; ++i) {
+    const TTrueTypePoint* p = shape->RealPoint(i + 3);
+    moved->AddNewPointDouble(p->Coordinate.X + 500, p->Coordinate.Y - 30, p->OnCurve);
+  }
+  m = shape->CompareEx(*moved);
+  EXPECT_TRUE(m.Valid);
+  EXPECT_TRUE(m.SameDirection);
+  EXPECT_EQ(m.StartIndex, 2);  // shape's point 0 is moved's point 2
+  EXPECT_NEAR(m.Score, 0, 1e-9);
+
+  // Drawn the other way round: the backward match wins, the directions differ.
+  auto reversed = Reversed(*shape);
+  m = shape->CompareEx(*reversed);
+  ASSERT_TRUE(m.Valid);
+  EXPECT_FALSE(m.SameDirection);
+  EXPECT_NEAR(m.Score, 0, 1e-9);
+  EXPECT_NEAR(TContour::ComparedContoursDistance(m, *shape, *reversed, shape->CalcCenter(), reversed->CalcCenter()), 0,
+              1e-9);
+
+  // No match: different counts, a box too thin, or on-curve flags that never line up.
+  EXPECT_FALSE(shape->CompareEx(*Square(0, 0, 100)).Valid);
+  EXPECT_FALSE(Make(kQ, {{0, 0, true}, {0, 100, true}, {1, 100, true}, {1, 0, true}})
+                   ->CompareEx(*Make(kQ, {{0, 0, true}, {0, 100, true}, {1, 100, true}, {1, 0, true}}))
+                   .Valid);
+  auto oneOff = Make(kQ, {{0, 0, true}, {0, 100, true}, {100, 100, true}, {100, 0, false}});
+  EXPECT_FALSE(Square(0, 0, 100)->CompareEx(*oneOff).Valid);
+  EXPECT_FALSE(TContour(kQ).CompareEx(TContour(kQ)).Valid);
+
+  // Contours of fewer than three distinct points take start 0 forward when it fits.
+  auto flat = Make(kQ, {{0, 0, true}, {10, 10, true}, {0, 0, true}, {10, 10, true}});
+  m = flat->CompareEx(*flat);
+  EXPECT_TRUE(m.Valid);
+  EXPECT_TRUE(m.SameDirection);
+  EXPECT_EQ(m.StartIndex, 0);
+}
+
 // Directions and inside answers on real glyph contours against fontTools:
 // AreaPen is negative for a clockwise contour; PointInsidePen gives the
 // even-odd answer for points that are not on the outline.
@@ -329,6 +402,16 @@ TEST(ContourAnalysis, RealGlyphsAgreeWithFontTools) {
       const TContourDirection d = area < 0 ? TContourDirection::cdClockwise : TContourDirection::cdCounterClockwise;
       EXPECT_EQ(c.ContourDirection(), d);
       EXPECT_EQ(c.TryGetContourDirection(), d);
+      EXPECT_EQ(c.ContourDirectionSure(), d);
+      // The contour started three points later is matched at the right start.
+      TContour rotated(kind);
+      const int32_t n = c.Count();
+      for (int32_t i = 0; i < n; ++i) rotated.AddCopy(*c.RealPoint(i + 3));
+      const TComparedContours m = c.CompareEx(rotated);
+      EXPECT_TRUE(m.Valid);
+      EXPECT_TRUE(m.SameDirection);
+      EXPECT_EQ(m.StartIndex, (n - 3 % n) % n);
+      EXPECT_NEAR(m.Score, 0, 1e-6);
       TContourMSI msi(kind);
       msi.Assign(c);
       EXPECT_EQ(msi.ContourDirection(), d);
