@@ -18,6 +18,14 @@ namespace vc {
 class TContour;
 class TOutlineContours;
 
+// The outcome of a knife cut through the contours of an outline.
+enum class TCutThroughResult : uint8_t {
+  ccrNoIntersection,
+  ccrCutPerformed,
+  ccrOverlappingContours,
+  ccrInternalFailure
+};
+
 // Milliseconds of a monotonic clock. The operations read the time only through
 // such a function, so a test can drive it.
 using TMillisecondClock = std::function<uint64_t()>;
@@ -112,6 +120,19 @@ public:
   TContourMSI* GetParentContour(const TContourMSI* TheContour) const;
   // Merges contours that share edges running opposite ways.
   void JoinContours();
+
+  // ---- the knife
+  // Cuts every contour that TheCutLine crosses into closed pieces whose new
+  // edges run along the line; the pieces (and the contours the line misses)
+  // go to TheNewContourMSIList. Nothing goes there for overlapping contours
+  // crossed by the line or a failed crossing search.
+  TCutThroughResult PerformCutThroughContours(const TLineDouble& TheCutLine, TContourMSIList& TheNewContourMSIList);
+  // Cuts contour Index along TheCutContour (the connected cut line); true when
+  // the line crossed it.
+  bool CutThroughContour(int32_t Index, TContourMSI* TheCutContour, TContourMSIList& TheNewContourMSIList);
+  // The winding sum at TheLocation: +1 for every clockwise contour that
+  // contains it, -1 for every counter-clockwise one.
+  int32_t GetLocationUnitedDirection(const TCoordinatePoint& TheLocation) const;
 
   // ---- further list operations
   // Two new contours sharing the points aPointIndex1..aPointIndex2 and

@@ -33,6 +33,14 @@ public:
   // or takes too long, and for opSubtraction.
   bool OverlapAdd(TOutlineContours& aSource, TMSIOperation aOperation);
 
+  // The knife: cuts one contour along aCutLine and appends the pieces (or the
+  // contour itself when the line misses it). False when the contour has at
+  // most one point (it is not changed then). aSource loses its redundant points.
+  bool CutThroughContour(TContour& aSource, const TLineDouble& aCutLine);
+  // Cuts every contour of aSource along aCutLine and appends the pieces; for
+  // ccrOverlappingContours and ccrInternalFailure nothing is appended.
+  TCutThroughResult CutThroughContours(TOutlineContours& aSource, const TLineDouble& aCutLine);
+
   // Receives the results of every call; it is not emptied between calls.
   TOutlineContours& OutlineContours() { return *fOutlineContours; }
   const TOutlineContours& OutlineContours() const { return *fOutlineContours; }
