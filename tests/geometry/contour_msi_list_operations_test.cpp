@@ -134,5 +134,132 @@ TEST(ContourMSIList, CubicPiecesAreTestedOnTheirCurve) {
   EXPECT_EQ(square->OverlapStatus(*arch), TOverlapStatus::osOutside);
 }
 
+// A counter-clockwise square (y up), lower left corner at (x, y).
+std::unique_ptr<TContour> SquareCcw(double x, double y, double size) {
+  return MakeContour(TBezierCurve::bcQuadraticTTF,
+                     {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}});
+}
+
+TEST(ContourMSIList, WantedFlagsOfCrossingAndOverlappingContours) {
+  {
+    SCOPED_TRACE("contours connected at more than one point are not wanted");
+    TContourMSIList list(0);
+    TContourMSI* a = list.Add(*Square(0, 0, 100));
+    TContourMSI* b = list.Add(*Square(50, 50, 100));
+    TContourMSI* apart = list.Add(*Square(500, 0, 10));
+    ASSERT_TRUE(list.PrepairConnectionsBetweenTwoContours(a, b, a->Count() + b->Count() + 20, false));
+    list.MarkUnwantedContours();
+    EXPECT_FALSE(a->IsWanted);
+    EXPECT_FALSE(b->IsWanted);
+    EXPECT_TRUE(apart->IsWanted);
+  }
+  {
+    SCOPED_TRACE("overlapping contours of opposite directions go");
+    TContourMSIList list(0);
+    list.Add(*Square(0, 0, 100));
+    list.Add(*SquareCcw(30, 60, 100));
+    TContourMSI* sameWay = list.Add(*Square(1000, 0, 100));
+    TContourMSI* sameWay2 = list.Add(*Square(1030, 60, 100));
+    list.RemoveOverlappingContours();
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Get(0), sameWay);
+    EXPECT_EQ(list.Get(1), sameWay2);
+  }
+  {
+    SCOPED_TRACE("copies of unwanted initial contours go");
+    TContourMSIList initial(0);
+    TContourMSI* unwanted = initial.Add(*Square(0, 0, 100));
+    initial.Add(*Square(200, 0, 100));
+    unwanted->IsWanted = false;
+    TContourMSIList list(0);
+    list.Add(*SquareCcw(0, 0, 100));  // equal, read backwards
+    TContourMSI* kept = list.Add(*Square(200, 0, 100));
+    list.RemoveUnwantedOriginals(initial);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Get(0), kept);
+  }
+}
+
+// Two crossing squares and the three regions their pieces enclose, built
+// from the connected squares' points.
+struct TTwoSquares {
+  TContourMSIList List{0};
+  TContourMSI* A = nullptr;
+  TContourMSI* B = nullptr;
+  TContourMSI* Lens = nullptr;
+  TContourMSI* OnlyA = nullptr;
+  TContourMSI* OnlyB = nullptr;
+  TTwoSquares() {
+    A = List.Add(*Square(0, 0, 100));
+    B = List.Add(*Square(50, 50, 100));
+    List.PrepairConnectionsBetweenTwoContours(A, B, A->Count() + B->Count() + 20, false);
+    Lens = List.Add(*Square(50, 50, 50));
+    OnlyA = List.Add(*MakeContour(TBezierCurve::bcQuadraticTTF,
+                                  {{0, 0}, {0, 100}, {50, 100}, {50, 50}, {100, 50}, {100, 0}}));
+    OnlyB = List.Add(*MakeContour(TBezierCurve::bcQuadraticTTF,
+                                  {{100, 50}, {100, 100}, {50, 100}, {50, 150}, {150, 150}, {150, 50}}));
+  }
+  bool Has(const TContourMSI* c) const { return List.ContainsContour(c); }
+};
+
+TEST(ContourMSIList, TwoContourOperationKeepsItsPieces) {
+  const struct {
+    TMSIOperation op;
+    bool lens, onlyA, onlyB;
+  } cases[] = {
+      {TMSIOperation::opUnion, true, true, true},
+      {TMSIOperation::opIntersection, true, false, false},
+      {TMSIOperation::opExclusion, false, true, true},
+      {TMSIOperation::opSubtraction, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.op));
+    TTwoSquares s;
+    s.OnlyB->ReverseDirection();  // a kept piece turns the way of its input contour
+    s.List.RemoveUnwantedContours(s.A, s.B, c.op);
+    EXPECT_TRUE(s.Has(s.A) && s.Has(s.B));
+    EXPECT_EQ(s.Has(s.Lens), c.lens);
+    EXPECT_EQ(s.Has(s.OnlyA), c.onlyA);
+    EXPECT_EQ(s.Has(s.OnlyB), c.onlyB);
+    if (c.onlyB) {
+      EXPECT_EQ(s.OnlyB->ContourDirection(), TContourDirection::cdClockwise);
+    }
+  }
+}
+
+TEST(ContourMSIList, ClassificationVariants) {
+  {
+    SCOPED_TRACE("pieces inside the initial contours, with their winding sum");
+    TTwoSquares s;
+    TContourMSIList initial(0);
+    initial.Add(s.A);
+    initial.Add(s.B);
+    TContourMSIList pieces(0);
+    for (TContourMSI* c : {s.Lens, s.OnlyA, s.OnlyB}) pieces.Add(c);
+    TContourMSIList intersection(0);
+    intersection.ListCopy(pieces);
+    intersection.PerformActualOperation(initial, TMSIOperation::opIntersection);
+    ASSERT_EQ(intersection.Count(), 1);
+    EXPECT_EQ(intersection.Get(0), s.Lens);
+    EXPECT_EQ(s.Lens->UnitedDirection, 2);
+    pieces.PerformActualOperation(initial, TMSIOperation::opExclusion);
+    EXPECT_EQ(pieces.Count(), 2);
+    EXPECT_FALSE(pieces.ContainsContour(s.Lens));
+  }
+  {
+    SCOPED_TRACE("contours turning once that lie in no other remain");
+    TContourMSIList list(0);
+    TContourMSI* outer = list.Add(*Square(0, 0, 300));
+    list.Add(*Square(100, 100, 50));
+    list.Add(*MakeContour(TBezierCurve::bcQuadraticTTF, {{400, 0}, {500, 100}, {500, 0}, {400, 100}}));  // a bow tie
+    TContourMSI* apart = list.Add(*SquareCcw(600, 0, 50));
+    TContourMSIList initial(0);
+    list.PerformOperation(initial);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Get(0), outer);
+    EXPECT_EQ(list.Get(1), apart);
+  }
+}
+
 }  // namespace
 }  // namespace vc
