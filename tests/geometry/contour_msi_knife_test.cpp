@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/cjk_glyph_fixture.h"
 #include "geometry/contour.h"
 #include "geometry/contour_msi_list.h"
 #include "geometry/contour_msi_manager.h"
@@ -202,6 +203,26 @@ TEST(ContourMSIKnife, OneContourAtATime) {
   EXPECT_TRUE(manager.CutThroughContour(square, Line(30, -20, 30, 120)));
   EXPECT_EQ(manager.OutlineContours().Count(), 2);
   ExpectPiecesCover(input, manager.OutlineContours());
+}
+
+// Real glyphs cut across their middle, horizontally and slanted: the pieces
+// fill exactly the glyph (a counter split by the line becomes notches of the
+// pieces around it).
+TEST(ContourMSIKnife, CjkGlyphsCutAcross) {
+  const auto glyphs = fixture::LoadCjkGlyphs(fixture::CjkGlyphFixturePath(VC_SOURCE_DIR));
+  ASSERT_FALSE(glyphs.empty());
+  for (size_t gi = 0; gi < glyphs.size(); gi += 3) {
+    const fixture::TCjkGlyph& glyph = glyphs[gi];
+    for (const TLineDouble& line : {Line(-100, 401, 1100, 401), Line(-100, 150, 1100, 650)}) {
+      SCOPED_TRACE(glyph.Name + " " + std::to_string(line[1].Y));
+      TOutlineContours source;
+      source.AddContours(*glyph.Contours);
+      TContourMSIManager manager(TBezierCurve::bcCubicCFF, 0);
+      const TCutThroughResult result = manager.CutThroughContours(source, line);
+      EXPECT_EQ(result, TCutThroughResult::ccrCutPerformed);
+      ExpectPiecesCover(*glyph.Contours, manager.OutlineContours());
+    }
+  }
 }
 
 }  // namespace
