@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <stdexcept>
 
 #include "geometry/intersecting.h"
 
@@ -116,6 +117,62 @@ TInterpolationIssues TOutlineContours::Compatible(const TOutlineContours& aOther
     if (!Items(i)->CompatibleFlavour(*aOther.Items(i))) return {I::lciOutlines, I::lciOutlineContourFlavour};
   for (int32_t i = 0; i < n; ++i)
     if (Items(i)->Closed() != aOther.Items(i)->Closed()) return {I::lciOutlines};
+  return {};
+}
+
+TInterpolationIssuesExtended TOutlineContours::CompatibleExtended(const TOutlineContours& aOther) {
+  using E = TLayerCompatibilityIssueExtended;
+  const int32_t n = Count();
+  if (aOther.Count() != n)
+    throw std::invalid_argument("extended compatibility needs outlines with the same number of contours");
+  bool swapIssue = false, directionIssue = false, startIssue = false;
+  for (int32_t i = 0; i < n; ++i) {
+    TContour& ci = *Items(i);
+    const TContour& oi = *aOther.Items(i);
+    ci.RecommendedStartPoint = 0;
+    ci.RecommendedChangeDirection = false;
+    ci.RecommendedSwap = false;
+    const TComparedContours rii = ci.CompareEx(oi);
+    if (rii.Valid) {
+      if (!rii.SameDirection) {
+        ci.RecommendedChangeDirection = true;
+        directionIssue = true;
+      }
+      if (rii.StartIndex != 0) {
+        ci.RecommendedStartPoint = rii.StartIndex;
+        startIssue = true;
+      }
+    }
+    for (int32_t j = 0; j < n; ++j) {
+      if (j == i) continue;
+      const TContour& cj = *Items(j);
+      const TContour& oj = *aOther.Items(j);
+      const TComparedContours rij = ci.CompareEx(oj);
+      if (!rij.Valid || !rii.Valid) continue;
+      const TComparedContours rji = cj.CompareEx(oi);
+      const TComparedContours rjj = cj.CompareEx(oj);
+      if (!rji.Valid || !rjj.Valid) {
+        ci.RecommendedSwap = true;
+        swapIssue = true;
+        continue;
+      }
+      if (!(2 * (rii.Score + rjj.Score) > rij.Score + rji.Score)) continue;
+      const TCoordinatePoint m1 = MidPoint(ci.CalcCenter(), cj.CalcCenter());
+      const TCoordinatePoint m2 = MidPoint(oi.CalcCenter(), oj.CalcCenter());
+      const double dii = TContour::ComparedContoursDistance(rii, ci, oi, m1, m2);
+      const double djj = TContour::ComparedContoursDistance(rjj, cj, oj, m1, m2);
+      const double dij = TContour::ComparedContoursDistance(rij, ci, oj, m1, m2);
+      const double dji = TContour::ComparedContoursDistance(rji, cj, oi, m1, m2);
+      const double mean = (dij + dji) / 2;
+      if (dii > mean && djj > mean) {
+        ci.RecommendedSwap = true;
+        swapIssue = true;
+      }
+    }
+  }
+  if (swapIssue) return {E::lciOutlineContourSwapped};
+  if (directionIssue) return {E::lciOutlineContourDirection};
+  if (startIssue) return {E::lciOutlineContourStart};
   return {};
 }
 

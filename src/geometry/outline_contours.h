@@ -42,6 +42,12 @@ public:
   // Against the same outline in another master: the first failing check of
   // contour count, point counts, on-curve pattern, curve kinds and closed flags.
   TInterpolationIssues Compatible(const TOutlineContours& aOther) const;
+  // For outlines that passed Compatible (same contour and point counts):
+  // marks the contours that need a new start point, the other direction or a
+  // swap with another contour (RecommendedStartPoint, RecommendedChangeDirection,
+  // RecommendedSwap) and reports the most serious kind. Raises
+  // std::invalid_argument for different contour counts.
+  TInterpolationIssuesExtended CompatibleExtended(const TOutlineContours& aOther);
 
   // ---- distances
   // The smallest DistanceBetweenContours from the contour at aIndex to every

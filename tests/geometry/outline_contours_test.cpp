@@ -270,6 +270,57 @@ TEST(OutlineContours, CompatibilityChecksInOrder) {
   EXPECT_TRUE(TOutlineContours().Compatible(TOutlineContours()).Empty());
 }
 
+TEST(OutlineContours, ExtendedCompatibilityRecommendations) {
+  using E = TLayerCompatibilityIssueExtended;
+  // Three squares of different sizes far apart.
+  auto three = [](TOutlineContours& o) {
+    Square(o, 0, 0, 100);
+    Square(o, 500, 0, 60);
+    Square(o, 0, 500, 140);
+  };
+  TOutlineContours a, same;
+  three(a);
+  three(same);
+  EXPECT_TRUE(a.CompatibleExtended(same).Empty());
+  for (const TContour* c : a) {
+    EXPECT_EQ(c->RecommendedStartPoint, 0);
+    EXPECT_FALSE(c->RecommendedChangeDirection);
+    EXPECT_FALSE(c->RecommendedSwap);
+  }
+
+  // The second master starts the first square one point later.
+  TOutlineContours shifted;
+  three(shifted);
+  shifted.Items(0)->SetFirstPoint(1);
+  EXPECT_EQ(a.CompatibleExtended(shifted).Bits(), TInterpolationIssuesExtended{E::lciOutlineContourStart}.Bits());
+  EXPECT_NE(a.Items(0)->RecommendedStartPoint, 0);
+  EXPECT_EQ(a.Items(1)->RecommendedStartPoint, 0);
+
+  // ... and runs the third one the other way: direction outranks start.
+  shifted.Items(2)->ChangeDirection();
+  EXPECT_EQ(a.CompatibleExtended(shifted).Bits(), TInterpolationIssuesExtended{E::lciOutlineContourDirection}.Bits());
+  EXPECT_TRUE(a.Items(2)->RecommendedChangeDirection);
+  EXPECT_FALSE(a.Items(0)->RecommendedChangeDirection);
+
+  // Two contours listed the other way round: a swap outranks everything else.
+  TOutlineContours swapped;
+  Square(swapped, 500, 0, 60);
+  Square(swapped, 0, 0, 100);
+  Square(swapped, 0, 500, 140);
+  swapped.Items(2)->SetFirstPoint(2);
+  EXPECT_EQ(a.CompatibleExtended(swapped).Bits(), TInterpolationIssuesExtended{E::lciOutlineContourSwapped}.Bits());
+  EXPECT_TRUE(a.Items(0)->RecommendedSwap);
+  EXPECT_TRUE(a.Items(1)->RecommendedSwap);
+  EXPECT_FALSE(a.Items(2)->RecommendedSwap);
+  // The recommendations of an earlier call are cleared.
+  EXPECT_TRUE(a.CompatibleExtended(same).Empty());
+  EXPECT_FALSE(a.Items(0)->RecommendedSwap);
+
+  TOutlineContours fewer;
+  Square(fewer, 0, 0, 100);
+  EXPECT_THROW(a.CompatibleExtended(fewer), std::invalid_argument);
+}
+
 TEST(OutlineContours, SmallestDistanceToTheOtherContours) {
   TOutlineContours o;
   Square(o, 0, 0, 100);
