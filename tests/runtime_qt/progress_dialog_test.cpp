@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "qt_test_environment.h"
@@ -51,6 +52,22 @@ protected:
   void DoWork() override { UpdateProgress("Half", 50, true); }
 };
 
+// Cancelled on the main thread just before the dialog starts it, so its
+// thread ends without running the work method (as when Cancel comes before
+// a busy machine has scheduled the worker).
+class TCancelledBeforeStartWorker : public TProgressThreadEx {
+public:
+  TCancelledBeforeStartWorker() : TProgressThreadEx("CancelledBeforeStart", true) {}
+  std::atomic<bool> fWorked{false};
+  void Init() override {
+    Abort();
+    Terminate();
+  }
+
+protected:
+  void DoWork() override { fWorked = true; }
+};
+
 class ProgressDialog : public ::testing::Test {
 protected:
   void SetUp() override { InstallQtMainThreadSynchronizer(); }
@@ -62,9 +79,13 @@ TEST_F(ProgressDialog, EscapeCancelsButWaitsForTheWorker) {
   bool visibleAfterEscape = false;
   bool returnedAtEscape = true;
   std::string label;
-  QTimer::singleShot(100, [&] {
+  // Escape once the worker is busy (it has reported progress).
+  std::function<void()> pressEscape = [&] {
     auto* dialog = qobject_cast<TProgressDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
+    if (!dialog || !dialog->lblAction->text().startsWith("Step")) {
+      QTimer::singleShot(10, pressEscape);
+      return;
+    }
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(dialog, &esc);
     returnedAtEscape = worker.fReturned;
@@ -72,13 +93,22 @@ TEST_F(ProgressDialog, EscapeCancelsButWaitsForTheWorker) {
       visibleAfterEscape = dialog->isVisible();
       label = dialog->lblAction->text().toStdString();
     });
-  });
+  };
+  QTimer::singleShot(10, pressEscape);
   const TActionStatus status = ExecuteWithProgressDialog(nullptr, &worker, "Patience");
   EXPECT_FALSE(returnedAtEscape);
   EXPECT_TRUE(visibleAfterEscape);
   EXPECT_EQ(label, "Cancelling...");
   EXPECT_TRUE(worker.fReturned);
   EXPECT_EQ(worker.FinishedState(), TProgressThreadState::tfAbortedByUser);
+  EXPECT_EQ(status.fResult, TActionResult::arCancelled);
+}
+
+TEST_F(ProgressDialog, WorkerCancelledBeforeItsWorkBeganClosesAsCancelled) {
+  TCancelledBeforeStartWorker worker;
+  const TActionStatus status = ExecuteWithProgressDialog(nullptr, &worker, "Cancelled");
+  EXPECT_FALSE(worker.fWorked);
+  EXPECT_EQ(worker.FinishedState(), TProgressThreadState::tfBusy);
   EXPECT_EQ(status.fResult, TActionResult::arCancelled);
 }
 

@@ -74,6 +74,9 @@ TProgressDialog::TProgressDialog(QWidget* aOwner, TApplicationProgress* aApplica
   layout->addLayout(buttons);
   resize(428, 158);
 
+  fWorkerWatch.setInterval(50);
+  connect(&fWorkerWatch, &QTimer::timeout, this, [this] { CheckWorkerEnded(); });
+
   if (fApplicationProgress) fApplicationProgress->AddListener(this);
 }
 
@@ -110,6 +113,17 @@ void TProgressDialog::showEvent(QShowEvent* aEvent) {
   };
   fThread->Init();
   fThread->Start();
+  fWorkerWatch.start();
+}
+
+void TProgressDialog::CheckWorkerEnded() {
+  if (fFinished || !fThread || !fThread->Finished()) return;
+  // The thread is gone: its finished report, if any, has already been
+  // delivered, unless it is still queued.
+  TMainThreadSynchronizer::CheckSynchronize();
+  if (fFinished) return;
+  fFinished = true;
+  done(mrCancel);
 }
 
 void TProgressDialog::WorkerProgress(const std::string& aTitle, int32_t aPercent) {
@@ -245,6 +259,7 @@ void TProgressDialog::done(int aResult) {
     fApplicationProgress->EndProgress();
     fInProgress = false;
   }
+  fWorkerWatch.stop();
   unsetCursor();
   TQMBaseDialog::done(aResult);
 }
@@ -260,7 +275,13 @@ TActionStatus ExecuteWithProgressDialog(QWidget* aOwner, TProgressThreadEx* aThr
     case TProgressThreadState::tfCompleted: status.Success(); break;
     case TProgressThreadState::tfAbortedByUser: status.Abort(); break;
     case TProgressThreadState::tfError: status.Failed(); break;
-    case TProgressThreadState::tfBusy: status.ResetStatus(); break;
+    case TProgressThreadState::tfBusy:
+      // A worker cancelled before its work method began never reports.
+      if (aThread->Finished() && aThread->Aborted())
+        status.Abort();
+      else
+        status.ResetStatus();
+      break;
   }
   return status;
 }

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include <string>
 
@@ -63,6 +64,9 @@ private:
   void WorkerProgress(const std::string& aTitle, int32_t aPercent);
   void WorkerFinished(TProgressThreadState aState, const std::string& aText);
   void ShowError(const std::string& aText);
+  // A worker terminated before its work method began ends without a
+  // finished report; the dialog notices the end of its thread instead.
+  void CheckWorkerEnded();
 
   TApplicationProgress* fApplicationProgress;
   TProgressThreadEx* fThread;
@@ -74,11 +78,13 @@ private:
   bool fStarted = false;
   bool fFinished = false;
   int fButtonResult = mrCancel;
+  QTimer fWorkerWatch;
 };
 
 // Shows the dialog modally for a worker created suspended by the caller (and
 // freed by it afterwards) and maps the outcome: completed → Success, aborted
-// → Abort, error → Failed, still busy → ResetStatus.
+// → Abort (also a worker cancelled before its work began), error → Failed,
+// still busy → ResetStatus.
 TActionStatus ExecuteWithProgressDialog(QWidget* aOwner, TProgressThreadEx* aThread, const std::string& aCaption);
 
 }  // namespace vc
