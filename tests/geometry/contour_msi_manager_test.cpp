@@ -70,7 +70,9 @@ std::unique_ptr<TOutlineContours> RunChecked(const TOutlineContours& aInput, TMS
   TOutlineContours source;
   source.AddContours(aInput);
   const oracle::TFlatShape inputs = Flat(aInput);
-  TContourMSIManager manager(aKind, 0);
+  // A clock that stands still: the time limit never cuts a check short on a
+  // busy machine (the limit itself is tested with a stepped clock).
+  TContourMSIManager manager(aKind, 0, [] { return uint64_t{0}; });
   EXPECT_TRUE(manager.OverlapAdd(source, aOperation));
   auto result = std::make_unique<TOutlineContours>();
   result->AddContours(manager.OutlineContours());
