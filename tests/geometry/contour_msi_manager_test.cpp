@@ -185,6 +185,44 @@ TEST(ContourMSIManager, FigureEightUnionKeepsBothLoops) {
   EXPECT_EQ(result->Count(), 2);
 }
 
+// Star polygons cross themselves many times; every region they wind
+// around (more than once towards the middle) belongs to the union, and the
+// intersection keeps the regions wound around at least twice. A contour is
+// split only while its crossings grow it to at most twice its points (and
+// straight runs lose their inner points first), so each edge of a star {n/k}
+// is drawn as 2k - 1 slightly bent quadratic pieces.
+TEST(ContourMSIManager, SelfCrossingStars) {
+  const struct {
+    int points, step;
+  } stars[] = {{5, 2}, {7, 3}, {9, 4}};
+  for (const auto& star : stars) {
+    SCOPED_TRACE(std::to_string(star.points) + "/" + std::to_string(star.step));
+    const int pieces = 2 * star.step - 1;
+    std::vector<TCoordinatePoint> corners;
+    for (int i = 0; i < star.points; ++i) {
+      const double a = 2 * M_PI * (i * star.step % star.points) / star.points + 0.1;
+      corners.push_back(CoordinatePoint(std::round(300 * std::sin(a)), std::round(300 * std::cos(a))));
+    }
+    std::vector<P> vertices;
+    for (int i = 0; i < star.points; ++i) {
+      const TCoordinatePoint& from = corners[i];
+      const TCoordinatePoint& to = corners[(i + 1) % star.points];
+      const double nx = -(to.Y - from.Y) * 0.02 / pieces;
+      const double ny = (to.X - from.X) * 0.02 / pieces;
+      for (int k = 0; k < pieces; ++k) {
+        const double t = static_cast<double>(k) / pieces;
+        const double tm = (k + 0.5) / pieces;
+        vertices.push_back({from.X + t * (to.X - from.X), from.Y + t * (to.Y - from.Y)});
+        vertices.push_back({from.X + tm * (to.X - from.X) + nx, from.Y + tm * (to.Y - from.Y) + ny, false});
+      }
+    }
+    TOutlineContours input;
+    AddContour(input, TBezierCurve::bcQuadraticTTF, vertices);
+    RunChecked(input, TMSIOperation::opUnion);
+    RunChecked(input, TMSIOperation::opIntersection);
+  }
+}
+
 TEST(ContourMSIManager, CurvesStayCurves) {
   // Two overlapping circles of quadratic arcs, and of cubic arcs.
   for (TBezierCurve kind : {TBezierCurve::bcQuadraticTTF, TBezierCurve::bcCubicCFF}) {
