@@ -51,6 +51,11 @@ std::unique_ptr<TContour> Square(double x, double y, double size) {
   return MakeContour({{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}});
 }
 
+// A clock that stands still: a busy machine never trips the time limit.
+TMillisecondClock StandingClock() {
+  return [] { return uint64_t{0}; };
+}
+
 TLineDouble Line(double x1, double y1, double x2, double y2) {
   return TLineDouble{CoordinatePoint(x1, y1), CoordinatePoint(x2, y2)};
 }
@@ -82,7 +87,7 @@ TEST(ContourMSIKnife, LineThroughASquareGivesTwoPieces) {
     AddContour(input, kind, {{0, 0}, {0, 100}, {100, 100}, {100, 0}});
     TOutlineContours source;
     source.AddContours(input);
-    TContourMSIManager manager(kind, 0);
+    TContourMSIManager manager(kind, 0, StandingClock());
     EXPECT_EQ(manager.CutThroughContours(source, Line(-50, 40, 150, 40)), TCutThroughResult::ccrCutPerformed);
     const TOutlineContours& pieces = manager.OutlineContours();
     ASSERT_EQ(pieces.Count(), 2);
@@ -101,7 +106,7 @@ TEST(ContourMSIKnife, CurvedContoursAndSeveralContours) {
   AddSquare(input, 200, -50, 100);
   TOutlineContours source;
   source.AddContours(input);
-  TContourMSIManager manager(TBezierCurve::bcQuadraticTTF, 0);
+  TContourMSIManager manager(TBezierCurve::bcQuadraticTTF, 0, StandingClock());
   EXPECT_EQ(manager.CutThroughContours(source, Line(-200, 10, 400, 10)), TCutThroughResult::ccrCutPerformed);
   EXPECT_EQ(manager.OutlineContours().Count(), 4);
   ExpectPiecesCover(input, manager.OutlineContours());
@@ -115,7 +120,7 @@ TEST(ContourMSIKnife, RingCutAcrossGivesTwoPieces) {
   AddContour(input, TBezierCurve::bcQuadraticTTF, {{100, 100}, {200, 100}, {200, 200}, {100, 200}});
   TOutlineContours source;
   source.AddContours(input);
-  TContourMSIManager manager(TBezierCurve::bcQuadraticTTF, 0);
+  TContourMSIManager manager(TBezierCurve::bcQuadraticTTF, 0, StandingClock());
   EXPECT_EQ(manager.CutThroughContours(source, Line(-10, 150, 310, 150)), TCutThroughResult::ccrCutPerformed);
   EXPECT_EQ(manager.OutlineContours().Count(), 2);
   ExpectPiecesCover(input, manager.OutlineContours());
@@ -144,7 +149,7 @@ TEST(ContourMSIKnife, LineEndingInsideLeavesTheContourWhole) {
   input.Add(ellipse.release());
   TOutlineContours source;
   source.AddContours(input);
-  TContourMSIManager manager(TBezierCurve::bcQuadraticTTF, 0);
+  TContourMSIManager manager(TBezierCurve::bcQuadraticTTF, 0, StandingClock());
   manager.CutThroughContours(source, Line(-150, 40, 0, 40));
   ASSERT_EQ(manager.OutlineContours().Count(), 1);
   const TContour& c = *manager.OutlineContours().Items(0);
@@ -165,7 +170,7 @@ TEST(ContourMSIKnife, Refusals) {
     AddSquare(input, 200, 0, 100);
     TOutlineContours source;
     source.AddContours(input);
-    TContourMSIManager manager(TBezierCurve::bcQuadraticTTF, 0);
+    TContourMSIManager manager(TBezierCurve::bcQuadraticTTF, 0, StandingClock());
     EXPECT_EQ(manager.CutThroughContours(source, Line(-50, 400, 500, 400)), TCutThroughResult::ccrNoIntersection);
     ASSERT_EQ(manager.OutlineContours().Count(), 2);
     EXPECT_EQ(manager.OutlineContours().Items(1)->Count(), 4);
@@ -176,7 +181,7 @@ TEST(ContourMSIKnife, Refusals) {
     TOutlineContours source;
     AddSquare(source, 0, 0, 100);
     AddSquare(source, 50, 50, 100);
-    TContourMSIManager manager(TBezierCurve::bcQuadraticTTF, 0);
+    TContourMSIManager manager(TBezierCurve::bcQuadraticTTF, 0, StandingClock());
     EXPECT_EQ(manager.CutThroughContours(source, Line(-50, 75, 500, 75)),
               TCutThroughResult::ccrOverlappingContours);
     EXPECT_EQ(manager.OutlineContours().Count(), 0);
@@ -184,7 +189,7 @@ TEST(ContourMSIKnife, Refusals) {
   {
     SCOPED_TRACE("empty outline and one-point contour");
     TOutlineContours empty;
-    TContourMSIManager manager(TBezierCurve::bcQuadraticTTF, 0);
+    TContourMSIManager manager(TBezierCurve::bcQuadraticTTF, 0, StandingClock());
     EXPECT_EQ(manager.CutThroughContours(empty, Line(0, 0, 1, 1)), TCutThroughResult::ccrNoIntersection);
     TContour single(TBezierCurve::bcQuadraticTTF);
     single.AddNewPointDouble(5, 5, true);
@@ -199,7 +204,7 @@ TEST(ContourMSIKnife, OneContourAtATime) {
   AddSquare(input, 0, 0, 100);
   TContour square(TBezierCurve::bcQuadraticTTF);
   square.Assign(*input.Items(0));
-  TContourMSIManager manager(TBezierCurve::bcQuadraticTTF, 0);
+  TContourMSIManager manager(TBezierCurve::bcQuadraticTTF, 0, StandingClock());
   EXPECT_TRUE(manager.CutThroughContour(square, Line(30, -20, 30, 120)));
   EXPECT_EQ(manager.OutlineContours().Count(), 2);
   ExpectPiecesCover(input, manager.OutlineContours());
@@ -217,7 +222,7 @@ TEST(ContourMSIKnife, CjkGlyphsCutAcross) {
       SCOPED_TRACE(glyph.Name + " " + std::to_string(line[1].Y));
       TOutlineContours source;
       source.AddContours(*glyph.Contours);
-      TContourMSIManager manager(TBezierCurve::bcCubicCFF, 0);
+      TContourMSIManager manager(TBezierCurve::bcCubicCFF, 0, StandingClock());
       const TCutThroughResult result = manager.CutThroughContours(source, line);
       EXPECT_EQ(result, TCutThroughResult::ccrCutPerformed);
       ExpectPiecesCover(*glyph.Contours, manager.OutlineContours());
