@@ -8,26 +8,14 @@
 #include "geometry/contour.h"
 #include "geometry/contour_msi.h"
 #include "geometry/contour_msi_list.h"
+#include "msi_test_contours.h"
 
 namespace vc {
 namespace {
 
-struct P {
-  double x, y;
-  bool on = true;
-};
-
-std::unique_ptr<TContour> MakeContour(TBezierCurve aKind, const std::vector<P>& aPoints) {
-  auto c = std::make_unique<TContour>(aKind);
-  for (const P& p : aPoints) c->AddNewPointDouble(p.x, p.y, p.on);
-  return c;
-}
-
-// A clockwise square (y up) with its lower left corner at (x, y).
-std::unique_ptr<TContour> Square(double x, double y, double size) {
-  return MakeContour(TBezierCurve::bcQuadraticTTF,
-                     {{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}});
-}
+using msitest::MakeContour;
+using msitest::P;
+using msitest::Square;
 
 // A clock the test moves by hand.
 struct TManualClock {
