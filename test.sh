@@ -8,7 +8,14 @@ root="$(pwd)"
 scripts/deps.sh || exit 1
 
 build="$root/build-test"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+# ccache, where installed, lets several checkouts of the project share their
+# compiled objects (paths are taken relative to the checkout).
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
   -DCMAKE_CXX_FLAGS="-O1 -g" -DCMAKE_C_FLAGS="-O1 -g" \
   -DVC_SANITIZE=ON -DVC_BUILD_TESTS=ON >/dev/null || { echo "test.sh: cmake configure failed" >&2; exit 1; }
 # Several checkouts building on one machine at once share its cores and

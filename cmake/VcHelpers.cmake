@@ -2,14 +2,34 @@
 #   Builds the static library vc_<name> from every .cpp below the calling
 #   folder, except those in its qt/ subfolder (which is vc_<name>_qt, made with
 #   vc_add_qt_library). Include paths are rooted at src/, so headers are
-#   included as "runtime/utils_exceptions.h".
+#   included as "runtime/utils_exceptions.h". A folder without sources yet
+#   makes no library, and a dependency on such a library (vc_...) is dropped,
+#   so engine folders that use each other can be declared before all exist.
 function(vc_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/(qt|buildtool)/")
+  if(NOT srcs)
+    return()
+  endif()
   add_library(vc_${name} STATIC ${srcs})
   target_include_directories(vc_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${VC_GENERATED_DIR})
-  target_link_libraries(vc_${name} PUBLIC ${ARG_DEPS})
+  vc_optional_deps(deps ${ARG_DEPS})
+  target_link_libraries(vc_${name} PUBLIC ${deps})
+endfunction()
+
+# vc_optional_deps(<out> <targets...>): the targets, with every vc_ library
+# wrapped so that it counts only once it exists.
+function(vc_optional_deps out)
+  set(result)
+  foreach(dep IN LISTS ARGN)
+    if(dep MATCHES "^vc_")
+      list(APPEND result "$<TARGET_NAME_IF_EXISTS:${dep}>")
+    else()
+      list(APPEND result ${dep})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
 # vc_add_qt_library(<name> [DEPS <targets...>])
@@ -19,10 +39,16 @@ function(vc_add_qt_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/qt/*.cpp
                                            ${CMAKE_CURRENT_SOURCE_DIR}/qt/*.h)
+  set(cpp_srcs ${srcs})
+  list(FILTER cpp_srcs INCLUDE REGEX "\\.cpp$")
+  if(NOT cpp_srcs)
+    return()
+  endif()
   add_library(vc_${name}_qt STATIC ${srcs})
   set_target_properties(vc_${name}_qt PROPERTIES AUTOMOC ON)
   target_include_directories(vc_${name}_qt PUBLIC ${CMAKE_SOURCE_DIR}/src ${VC_GENERATED_DIR})
-  target_link_libraries(vc_${name}_qt PUBLIC ${ARG_DEPS})
+  vc_optional_deps(deps ${ARG_DEPS})
+  target_link_libraries(vc_${name}_qt PUBLIC ${deps})
 endfunction()
 
 # vc_add_ui_library(<name> [DEPS <targets...>])
@@ -46,6 +72,9 @@ function(vc_add_test folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
                                            ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT srcs)
+    return()
+  endif()
   set(target vc_test_${folder})
   add_executable(${target} ${srcs})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
@@ -55,7 +84,8 @@ function(vc_add_test folder)
     VC_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     VC_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VC_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  vc_optional_deps(libs ${ARG_LIBS})
+  target_link_libraries(${target} PRIVATE ${libs} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        PROPERTIES TIMEOUT 600)
 endfunction()

@@ -13,6 +13,11 @@ void TFontTable::Assign(const TFontTable& aSource) {
   LoadFromStream(copy);
 }
 
+void TFontTable::CheckTableTag(const TTag& aOwnTag, const char* aClassName) const {
+  if (fTableTag != aOwnTag)
+    RaiseFontExceptionFmt("Creating Fonttable %s with tag %s", {std::string(aClassName), fTableTag.Raw()});
+}
+
 bool TFontTable::Equals(const TObjectEx* aOther) const {
   const auto* other = dynamic_cast<const TFontTable*>(aOther);
   if (!other) return aOther == this;

@@ -29,6 +29,10 @@ public:
   virtual void SaveToStream(TStream& aStream) const = 0;
   // True when the table holds nothing worth writing.
   virtual bool IsEmpty() const { return false; }
+  // Drops parts that hold nothing (a table with sub-records that may be
+  // empty); the table container calls it before asking IsEmpty. The base
+  // drops nothing.
+  virtual void RemoveEmptyParts() {}
 
   // Copies a table of the same kind by value: what aSource writes, read back
   // by this table.
@@ -36,6 +40,12 @@ public:
   // A table equals another table (of any class and tag) when both write the
   // same bytes; any other object only when it is this object.
   bool Equals(const TObjectEx* aOther) const override;
+
+protected:
+  // The check every class made for one tag runs in its constructor: raises
+  // FontException "Creating Fonttable <aClassName> with tag <tag>" when the
+  // stored tag is not aOwnTag.
+  void CheckTableTag(const TTag& aOwnTag, const char* aClassName) const;
 
 private:
   TTag fTableTag;

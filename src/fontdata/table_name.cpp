@@ -387,8 +387,7 @@ void TExtendedNameFieldList::CalculateOffsets() {
 // ---- TTableName ------------------------------------------------------------
 
 TTableName::TTableName(const TTag& aTag) : TFontTable(aTag) {
-  if (TableTag() != TTag("name"))
-    RaiseFontExceptionFmt("Creating Fonttable %s with tag %s", {std::string("TTableName"), TableTag().Raw()});
+  CheckTableTag(TTag("name"), "TTableName");
 }
 
 void TTableName::LoadFromStream(TStream& aStream) { ReadTable(aStream, false); }
