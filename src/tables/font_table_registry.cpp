@@ -4,6 +4,11 @@
 #include <mutex>
 
 #include "fontdata/table_name.h"
+#include "tables/table_gasp.h"
+#include "tables/table_head.h"
+#include "tables/table_hhea.h"
+#include "tables/table_ot_base.h"
+#include "tables/table_tsiv.h"
 
 namespace vc {
 
@@ -19,6 +24,16 @@ void AddTableLibraryClasses(std::map<TTag, TFontTableFactory>& r) {
   r[TTag("name")] = &CreateFontTable<TTableName>;
 
   // Container and small tables.
+  r[TTag("head")] = &CreateFontTable<TTableHead>;
+  r[TTag("hhea")] = &CreateFontTable<TTableHhea>;
+  r[TTag("gasp")] = &CreateFontTable<TTableGasp>;
+  r[TTag("TSIV")] = &CreateFontTable<TTableTSIV>;
+  r[TTag("GSUB")] = &CreateFontTable<TTableGSUB>;
+  r[TTag("GPOS")] = &CreateFontTable<TTableGPOS>;
+  r[TTag("GDEF")] = &CreateFontTable<TTableGDEF>;
+  r[TTag("glyf")] = &CreateFontTable<TTableGlyf>;
+  // Held as raw bytes for the CFF2 reader until CFF2 has a class of its own.
+  r[TTag("CFF2")] = &CreateFontTable<TTableOTBase>;
 
   // Character maps.
 
