@@ -4,10 +4,14 @@
 #include <mutex>
 
 #include "fontdata/table_name.h"
+#include "tables/table_colr.h"
+#include "tables/table_cpal.h"
 #include "tables/table_gasp.h"
 #include "tables/table_head.h"
 #include "tables/table_hhea.h"
 #include "tables/table_ot_base.h"
+#include "tables/table_post.h"
+#include "tables/table_svg.h"
 #include "tables/table_tsiv.h"
 
 namespace vc {
@@ -26,7 +30,11 @@ void AddTableLibraryClasses(std::map<TTag, TFontTableFactory>& r) {
   // Container and small tables.
   r[TTag("head")] = &CreateFontTable<TTableHead>;
   r[TTag("hhea")] = &CreateFontTable<TTableHhea>;
+  r[TTag("post")] = &CreateFontTable<TTablePost>;
   r[TTag("gasp")] = &CreateFontTable<TTableGasp>;
+  r[TTag("COLR")] = &CreateFontTable<TTableCOLR>;
+  r[TTag("CPAL")] = &CreateFontTable<TTableCPAL>;
+  r[TTag("SVG ")] = &CreateFontTable<TTableSVG>;
   r[TTag("TSIV")] = &CreateFontTable<TTableTSIV>;
   r[TTag("GSUB")] = &CreateFontTable<TTableGSUB>;
   r[TTag("GPOS")] = &CreateFontTable<TTableGPOS>;
