@@ -110,9 +110,8 @@ std::string TIntegerList::ToCommaSeparated() const {
   return s;
 }
 
-void TIntegerList::FromCommaSeparated(const std::string& aString) {
-  Clear();
-  if (aString.empty()) return;
+std::vector<std::string> SplitCommaText(const std::string& aString) {
+  std::vector<std::string> pieces;
   auto blank = [](char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; };
   const size_t n = aString.size();
   auto at = [&](size_t i) { return i < n ? aString[i] : '\0'; };
@@ -139,15 +138,21 @@ void TIntegerList::FromCommaSeparated(const std::string& aString) {
       while (p < n && static_cast<unsigned char>(aString[p]) > ' ' && aString[p] != ',') ++p;
       piece = aString.substr(start, p - start);
     }
-    Add(StrToIntDef(Trim(piece), 0));
+    pieces.push_back(std::move(piece));
     while (blank(at(p))) ++p;
     if (at(p) == ',') {
-      if (p + 1 >= n) Add(0);  // a trailing delimiter adds an empty piece
+      if (p + 1 >= n) pieces.emplace_back();  // a trailing delimiter adds an empty piece
       do {
         ++p;
       } while (blank(at(p)));
     }
   }
+  return pieces;
+}
+
+void TIntegerList::FromCommaSeparated(const std::string& aString) {
+  Clear();
+  for (const std::string& piece : SplitCommaText(aString)) Add(StrToIntDef(Trim(piece), 0));
 }
 
 std::string TIntegerList::ToLogString() const {

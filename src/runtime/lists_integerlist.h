@@ -14,6 +14,11 @@ class TStream;
 
 VC_DECLARE_EXCEPTION(EListError, Exception)
 
+// The pieces of a non-strict delimited text: "," and blanks separate pieces,
+// double quotes group one (two quotes inside stand for one), a trailing ","
+// adds an empty piece. Pieces are not trimmed; an empty text has none.
+std::vector<std::string> SplitCommaText(const std::string& aString);
+
 class TIntegerList {
 public:
   TIntegerList() = default;

@@ -411,6 +411,14 @@ std::u32string UpperCase(std::u32string aText) {
 
 }  // namespace
 
+std::u32string LowerCaseCodePoints(const std::string& aText) {
+  std::u32string points = DecodeUtf8(aText);
+  const locale_t loc = CaseLocale();
+  for (char32_t& c : points)
+    if (c <= 0x10FFFF && loc) c = static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), loc));
+  return points;
+}
+
 bool ContainsTextEx(const std::string& aText, const std::string& aSubText, bool aCaseSensitive) {
   if (aSubText.empty()) return false;
   if (aCaseSensitive) return aText.find(aSubText) != std::string::npos;

@@ -92,6 +92,10 @@ std::string BytesToUnitText(uint64_t aValue, int aScheme, int aDigits);
 // without regard to case (Unicode simple case mapping of the user's locale).
 // An empty aSubText occurs nowhere.
 bool ContainsTextEx(const std::string& aText, const std::string& aSubText, bool aCaseSensitive);
+// The code points of the UTF-8 text with letters lower-cased (Unicode simple
+// case mapping); a byte that starts no valid sequence stands for itself above
+// the code-point range (0x110000 + byte).
+std::u32string LowerCaseCodePoints(const std::string& aText);
 // Line breaks, tabs and other control characters (runs of them) become one
 // blank; leading and trailing blanks and control characters are trimmed;
 // runs of ordinary blanks stay.
