@@ -32,7 +32,7 @@ TOutlineContours::~TOutlineContours() { Clear(); }
 
 void TOutlineContours::Notify(TContour* aItem, TCollectionNotification aAction) {
   TNotifyingList<TContour>::Notify(aItem, aAction);
-  if (aAction == TCollectionNotification::cnRemoved) delete aItem;
+  if (aAction == TCollectionNotification::cnRemoved && fOwnsObjects) delete aItem;
 }
 
 // ---- copying

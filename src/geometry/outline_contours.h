@@ -13,11 +13,13 @@
 
 namespace vc {
 
-// Removing, replacing or clearing a contour frees it; an index outside the
-// list raises std::out_of_range.
+// Removing, replacing or clearing a contour frees it (unless the list was
+// made non-owning); an index outside the list raises std::out_of_range.
 class TOutlineContours : public TNotifyingList<TContour> {
 public:
   TOutlineContours() = default;
+  // A list that only refers to contours owned elsewhere.
+  explicit TOutlineContours(bool aOwnsObjects) : fOwnsObjects(aOwnsObjects) {}
   ~TOutlineContours() override;
 
   // ---- copying
@@ -76,6 +78,8 @@ protected:
 private:
   // The range rules of VisualBoundingBoxRange: false for a bad range.
   bool ResolveRange(int32_t& aFirst, int32_t& aCount) const;
+
+  bool fOwnsObjects = true;
 };
 
 }  // namespace vc

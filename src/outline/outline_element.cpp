@@ -1,0 +1,522 @@
+#include "outline/outline_element.h"
+
+#include <cmath>
+#include <utility>
+
+#include "fontdata/font_stream_helpers.h"
+#include "fontdata/unit_warning_collector.h"
+#include "geometry/coordinate_list.h"
+#include "geometry/outline_contours.h"
+#include "outline/outline_elements.h"
+#include "runtime/streams_stream.h"
+#include "runtime/utils_format.h"
+
+namespace vc {
+
+namespace {
+
+TStrokeExpandHook& StrokeExpandHook() {
+  static TStrokeExpandHook hook;
+  return hook;
+}
+
+thread_local bool tStrokeKeepOverlaps = false;
+
+// The attribute record as read, before it is applied.
+struct TAttributeRecord {
+  bool HasMask = false;
+  bool Mask = false;
+  bool HasStroke = false;
+  TStrokeAttrs Stroke;
+};
+
+TCapKind ReadCapKind(TStream& aStream) {
+  const uint8_t v = ReadUInt8(aStream);
+  if (v > static_cast<uint8_t>(TCapKind::ckCalligraphic))
+    throw EReadException(Format("Invalid cap kind %d in stream", {v}));
+  return static_cast<TCapKind>(v);
+}
+
+// The six stored stroke fields (MiterLimit is not stored).
+void ReadStrokeFields(TStream& aStream, TStrokeAttrs& aAttrs) {
+  aAttrs.Width = ReadFiniteDouble(aStream);
+  aAttrs.Height = ReadFiniteDouble(aStream);
+  aAttrs.Pos = ReadInteger(aStream);
+  aAttrs.CapStart = ReadCapKind(aStream);
+  aAttrs.CapEnd = ReadCapKind(aStream);
+  aAttrs.Fill = ReadBoolean(aStream);
+}
+
+void WriteStrokeFields(TStream& aStream, const TStrokeAttrs& aAttrs) {
+  WriteDouble(aStream, aAttrs.Width);
+  WriteDouble(aStream, aAttrs.Height);
+  WriteInteger(aStream, aAttrs.Pos);
+  WriteUInt8(aStream, static_cast<uint8_t>(aAttrs.CapStart));
+  WriteUInt8(aStream, static_cast<uint8_t>(aAttrs.CapEnd));
+  WriteBoolean(aStream, aAttrs.Fill);
+}
+
+TAttributeRecord ReadAttributeRecord(TStream& aStream, uint32_t aVersion, const TStrokeAttrs& aCurrent) {
+  TAttributeRecord r;
+  if (aVersion >= 18) {
+    r.HasMask = true;
+    r.Mask = ReadBoolean(aStream);
+  }
+  if (aVersion >= 19) {
+    r.HasStroke = true;
+    if (ReadBoolean(aStream)) {
+      r.Stroke = aCurrent;
+      ReadStrokeFields(aStream, r.Stroke);
+    } else {
+      r.Stroke = TStrokeAttrs::Default();
+    }
+  }
+  return r;
+}
+
+// A text XML 1.0 can carry: valid UTF-8 without C0 controls other than tab,
+// LF and CR, without surrogates and without U+FFFE and U+FFFF.
+bool IsXmlText(const std::string& aText) {
+  const auto* s = reinterpret_cast<const unsigned char*>(aText.data());
+  const size_t n = aText.size();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char c = s[i];
+    uint32_t cp = 0;
+    size_t len = 0;
+    if (c < 0x80) {
+      cp = c;
+      len = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      len = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      len = 4;
+    } else {
+      return false;
+    }
+    if (i + len > n) return false;
+    for (size_t k = 1; k < len; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (s[i + k] & 0x3F);
+    }
+    static const uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || cp > 0x10FFFF) return false;
+    if (cp < 0x20 && cp != 0x09 && cp != 0x0A && cp != 0x0D) return false;
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) return false;
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetStrokeExpandHook(TStrokeExpandHook aHook) { StrokeExpandHook() = std::move(aHook); }
+bool HasStrokeExpandHook() { return static_cast<bool>(StrokeExpandHook()); }
+bool StrokeKeepOverlaps() { return tStrokeKeepOverlaps; }
+void SetStrokeKeepOverlaps(bool aValue) { tStrokeKeepOverlaps = aValue; }
+
+TPointF TransformToPointF(const TCoordinatePoint& aPoint, const TCM& aMatrix) {
+  return TransformPoint(aMatrix, aPoint).AsPointF();
+}
+
+// ---------------------------------------------------------------- element
+
+TOutlineElement::TOutlineElement(TOutlineElements* aParent) : fParent(aParent) {}
+
+void TOutlineElement::SetMask(bool aValue) {
+  if (aValue == fMask) return;
+  fMask = aValue;
+  Changed();
+}
+
+void TOutlineElement::SetStrokeAttrs(const TStrokeAttrs& aValue) {
+  fStrokeAttrs = aValue;
+  Changed();
+}
+
+TOutlinePath* TOutlineElement::AsPath() { return dynamic_cast<TOutlinePath*>(this); }
+TOutlineComponent* TOutlineElement::AsComponent() { return dynamic_cast<TOutlineComponent*>(this); }
+const TOutlinePath* TOutlineElement::AsPath() const { return dynamic_cast<const TOutlinePath*>(this); }
+const TOutlineComponent* TOutlineElement::AsComponent() const {
+  return dynamic_cast<const TOutlineComponent*>(this);
+}
+
+void TOutlineElement::MoveElement(double aX, double aY) {
+  TCM m;
+  TranslationMatrix(m, aX, aY);
+  TransMatrix(m);
+}
+
+TBaseLayer* TOutlineElement::GetBaseLayer() const {
+  if (!fParent) throw EInvalidCast("Invalid class typecast");
+  return fParent->GetBaseLayer();
+}
+
+void TOutlineElement::SaveAttributesToStream(TStream& aStream) const {
+  WriteBoolean(aStream, fMask);
+  WriteBoolean(aStream, IsStroked());
+  if (IsStroked()) WriteStrokeFields(aStream, fStrokeAttrs);
+}
+
+void TOutlineElement::LoadAttributesFromStream(TStream& aStream, uint32_t aVersion) {
+  const TAttributeRecord r = ReadAttributeRecord(aStream, aVersion, fStrokeAttrs);
+  if (r.HasMask) fMask = r.Mask;
+  if (r.HasStroke) fStrokeAttrs = r.Stroke;
+}
+
+void TOutlineElement::SkipAttributesInStream(TStream& aStream, uint32_t aVersion) {
+  ReadAttributeRecord(aStream, aVersion, TStrokeAttrs::Default());
+}
+
+void TOutlineElement::CopyAttributesFrom(const TOutlineElement& aSource) {
+  fMask = aSource.fMask;
+  fStrokeAttrs = aSource.fStrokeAttrs;
+}
+
+void TOutlineElement::SetAttributesQuiet(bool aMask, const TStrokeAttrs& aAttrs) {
+  fMask = aMask;
+  fStrokeAttrs = aAttrs;
+}
+
+void TOutlineElement::Changed() {
+  if (fParent) fParent->Changed();
+}
+
+void TOutlineElement::Abstract(const char* aOperation) const {
+  throw EAbstractError(std::string("Abstract Error: ") + aOperation + " is not available for this element");
+}
+
+void TOutlineElement::LoadFromStream(TStream&, uint32_t) { Abstract("LoadFromStream"); }
+void TOutlineElement::SaveToStream(TStream&) const { Abstract("SaveToStream"); }
+void TOutlineElement::SaveToStreamUniversal(TStream&) const { Abstract("SaveToStreamUniversal"); }
+void TOutlineElement::ExportToUFO(std::vector<std::string>&) const { Abstract("ExportToUFO"); }
+void TOutlineElement::CopyDecomposed(TOutlineElements&) { Abstract("CopyDecomposed"); }
+void TOutlineElement::CopyDecomposed(TOutlineContours&) { Abstract("CopyDecomposed"); }
+void TOutlineElement::AddFlattened(TOutlineElements&, const TCM&) { Abstract("AddFlattened"); }
+void TOutlineElement::TransMatrix(const TCM&) { Abstract("TransMatrix"); }
+void TOutlineElement::TransMatrixEx(const TCM&) { Abstract("TransMatrixEx"); }
+void TOutlineElement::SetBezierCurve(TBezierCurve, double) { Abstract("SetBezierCurve"); }
+void TOutlineElement::OptimizeContour(double) { Abstract("OptimizeContour"); }
+void TOutlineElement::ChangeContourDirection() { Abstract("ChangeContourDirection"); }
+void TOutlineElement::RoundCoordinates() { Abstract("RoundCoordinates"); }
+void TOutlineElement::RoundCoordinatesEx(int32_t) { Abstract("RoundCoordinatesEx"); }
+void TOutlineElement::ToggleOpenContour() { Abstract("ToggleOpenContour"); }
+void TOutlineElement::AddToPath(TPathData&, TPathData&, const TOutlineDrawOptions&, const TCM&) {
+  Abstract("AddToPath");
+}
+bool TOutlineElement::ElementInContour(const TContour&) { Abstract("ElementInContour"); }
+TContour* TOutlineElement::PointInElement(const TCoordinatePoint&, double) { Abstract("PointInElement"); }
+bool TOutlineElement::IntersectsWithContour(const TContour&, TCoordinateList*) {
+  Abstract("IntersectsWithContour");
+}
+bool TOutlineElement::IntersectsWithElement(TOutlineElement&, TCoordinateList*) {
+  Abstract("IntersectsWithElement");
+}
+bool TOutlineElement::CompatibleBasic(const TOutlineElement&) const { Abstract("CompatibleBasic"); }
+bool TOutlineElement::IsEmpty() const { Abstract("IsEmpty"); }
+bool TOutlineElement::IsInvalid() const { Abstract("IsInvalid"); }
+TDoubleRect TOutlineElement::VisualBoundingBox() { Abstract("VisualBoundingBox"); }
+bool TOutlineElement::IsEqual(const TOutlineElement&) const { Abstract("IsEqual"); }
+bool TOutlineElement::OutOfBounds() const { Abstract("OutOfBounds"); }
+
+// ---------------------------------------------------------------- path
+
+TOutlinePath::TOutlinePath(TOutlineElements* aParent, std::unique_ptr<TContour> aContour)
+    : TOutlineElement(aParent), fContour(std::move(aContour)) {
+  fContour->SetParent(this);
+}
+
+TOutlinePath::TOutlinePath(TOutlineElements* aParent, TBezierCurve aBezierCurve)
+    : TOutlinePath(aParent, std::make_unique<TContour>(aBezierCurve)) {}
+
+TOutlinePath::~TOutlinePath() = default;
+
+void TOutlinePath::InvalidateCachedExpansion() { fCachedExpansion.reset(); }
+
+TOutlineContours* TOutlinePath::GetExpandedContours() {
+  if (!IsStroked()) {
+    InvalidateCachedExpansion();
+    return nullptr;
+  }
+  if (fCachedExpansion && fCachedExpansionKeepOverlaps != StrokeKeepOverlaps()) InvalidateCachedExpansion();
+  if (!fCachedExpansion) {
+    const TStrokeExpandHook& hook = StrokeExpandHook();
+    if (!hook) throw FontException("Stroke expansion is not available");
+    auto cache = std::make_unique<TOutlineContours>();
+    const bool keep = StrokeKeepOverlaps();
+    hook(*fContour, StrokeAttrs(), fContour->BezierCurve(), *cache);
+    fCachedExpansion = std::move(cache);
+    fCachedExpansionKeepOverlaps = keep;
+  }
+  return fCachedExpansion.get();
+}
+
+void TOutlinePath::Changed() {
+  InvalidateCachedExpansion();
+  TOutlineElement::Changed();
+}
+
+void TOutlinePath::LoadFromStream(TStream& aStream, uint32_t aVersion) {
+  auto contour = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+  contour->LoadFromProjectStream(aStream, aVersion);
+  const TAttributeRecord r = ReadAttributeRecord(aStream, aVersion, StrokeAttrs());
+  contour->SetParent(this);
+  fContour = std::move(contour);
+  SetAttributesQuiet(r.HasMask ? r.Mask : Mask(), r.HasStroke ? r.Stroke : StrokeAttrs());
+  Changed();
+}
+
+void TOutlinePath::SaveToStream(TStream& aStream) const {
+  fContour->SaveToProjectStream(aStream);
+  SaveAttributesToStream(aStream);
+}
+
+void TOutlinePath::SaveToStreamUniversal(TStream& aStream) const {
+  WriteUInt8(aStream, 0);
+  SaveToStream(aStream);
+}
+
+void TOutlinePath::ExportToUFO(std::vector<std::string>& aOutput) const {
+  const TContour& c = *fContour;
+  const char* curveType = c.BezierCurve() == TBezierCurve::bcCubicCFF ? " type=\"curve\"" : " type=\"qcurve\"";
+  aOutput.emplace_back("    <contour>");
+  for (int32_t i = 0; i < c.Count(); ++i) {
+    const TTrueTypePoint* p = c[i];
+    const char* type = "";
+    if (p->OnCurve) {
+      if (i == 0 && !c.Closed())
+        type = " type=\"move\"";
+      else if (c.PointBefore(i)->OnCurve)
+        type = " type=\"line\"";
+      else
+        type = curveType;
+    }
+    const TPoint q = p->Coordinate.AsPoint();
+    aOutput.push_back(Format("      <point x=\"%d\" y=\"%d\"%s/>", {q.X, q.Y, type}));
+  }
+  aOutput.emplace_back("    </contour>");
+}
+
+void TOutlinePath::CopyDecomposed(TOutlineElements& aDest) {
+  TOutlineContours* expanded = GetExpandedContours();
+  if (expanded && expanded->Count() > 0) {
+    for (const TContour* c : *expanded) {
+      if (c->Count() == 0) continue;
+      TOutlinePath* path = aDest.AddPath(TBezierCurve::bcQuadraticTTF);
+      path->Contour().Assign(*c);
+      path->SetAttributesQuiet(Mask(), TStrokeAttrs::Default());
+    }
+    return;
+  }
+  TOutlinePath* path = aDest.AddPath(TBezierCurve::bcQuadraticTTF);
+  path->Contour().Assign(*fContour);
+  path->SetAttributesQuiet(Mask(), StrokeAttrs());
+}
+
+void TOutlinePath::CopyDecomposed(TOutlineContours& aDest) { aDest.AddDuplicateFrom(*fContour); }
+
+void TOutlinePath::AddFlattened(TOutlineElements& aDest, const TCM& aMatrix) {
+  TOutlinePath* path = aDest.AddPath(TBezierCurve::bcQuadraticTTF);
+  path->Contour().Assign(*fContour);
+  path->Contour().TransMatrixComplete(aMatrix);
+}
+
+void TOutlinePath::TransMatrix(const TCM& aMatrix) {
+  fContour->TransMatrixComplete(aMatrix);
+  Changed();
+}
+
+void TOutlinePath::SetBezierCurve(TBezierCurve aBezierCurve, double aTolerance) {
+  fContour->SetBezierCurve(aBezierCurve, aTolerance);
+  Changed();
+}
+
+void TOutlinePath::OptimizeContour(double aTolerance) {
+  fContour->OptimizeContour(aTolerance, true);
+  Changed();
+}
+
+void TOutlinePath::ChangeContourDirection() {
+  fContour->ChangeDirection();
+  Changed();
+}
+
+void TOutlinePath::RoundCoordinates() {
+  fContour->RoundCoordinates();
+  Changed();
+}
+
+void TOutlinePath::RoundCoordinatesEx(int32_t aDecimals) { fContour->RoundCoordinatesEx(aDecimals); }
+
+void TOutlinePath::ToggleOpenContour() { fContour->ToggleOpenContour(); }
+
+void TOutlinePath::AddToPath(TPathData& aPathDataClosed, TPathData& aPathDataOpen, const TOutlineDrawOptions&,
+                             const TCM& aMatrix) {
+  const TContour& c = *fContour;
+  const int32_t n = c.Count();
+  if (n == 0) return;
+  TPathData& sink = c.Closed() ? aPathDataClosed : aPathDataOpen;
+  const auto at = [&](int32_t i) { return c.RealPoint(i)->Coordinate; };
+  const auto map = [&](const TCoordinatePoint& p) { return TransformToPointF(p, aMatrix); };
+  if (n == 1) {
+    sink.MoveTo(map(at(0)));
+    sink.LineTo(map(at(0)));
+  } else if (c.BezierCurve() == TBezierCurve::bcQuadraticTTF) {
+    // Emitted from the end towards the start.
+    int32_t i;
+    if (c[n - 1]->OnCurve) {
+      sink.MoveTo(map(at(n - 1)));
+      i = n - 2;
+    } else {
+      sink.MoveTo(map(c[0]->OnCurve ? at(0) : MidPoint(at(0), at(n - 1))));
+      i = n - 1;
+    }
+    while (i >= 0) {
+      if (c[i]->OnCurve) {
+        sink.LineTo(map(at(i)));
+        --i;
+      } else if (c.RealPoint(i - 1)->OnCurve) {
+        sink.QuadCurveTo(map(at(i)), map(at(i - 1)));
+        i -= 2;
+      } else {
+        sink.QuadCurveTo(map(at(i)), map(MidPoint(at(i), at(i - 1))));
+        --i;
+      }
+    }
+  } else {
+    int32_t i;
+    if (c[0]->OnCurve) {
+      sink.MoveTo(map(at(0)));
+      i = 1;
+    } else if (c[1]->OnCurve) {
+      sink.MoveTo(map(at(1)));
+      i = 2;
+    } else {
+      sink.MoveTo(map(at(-1)));
+      i = 0;
+    }
+    while (i < n) {
+      if (c[i]->OnCurve) {
+        sink.LineTo(map(at(i)));
+        ++i;
+      } else {
+        sink.CurveTo(map(at(i)), map(at(i + 1)), map(at(i + 2)));
+        i += 3;
+      }
+    }
+  }
+  if (c.Closed()) sink.ClosePath();
+}
+
+bool TOutlinePath::ElementInContour(const TContour& aContour) { return fContour->InContour(aContour); }
+
+TContour* TOutlinePath::PointInElement(const TCoordinatePoint& aPoint, double aMargin) {
+  return fContour->PointInContour(aPoint, aMargin) ? fContour.get() : nullptr;
+}
+
+bool TOutlinePath::IntersectsWithContour(const TContour& aContour, TCoordinateList* aIntersectingPoints) {
+  return fContour->OverlapsWithContourInternaly(aContour, true, aIntersectingPoints, nullptr);
+}
+
+bool TOutlinePath::IntersectsWithElement(TOutlineElement& aElement, TCoordinateList* aPoints) {
+  return aElement.IntersectsWithContour(*fContour, aPoints);
+}
+
+bool TOutlinePath::CompatibleBasic(const TOutlineElement& aElement) const {
+  const TOutlinePath* other = aElement.AsPath();
+  return other && other->fContour->Count() == fContour->Count();
+}
+
+TDoubleRect TOutlinePath::VisualBoundingBox() { return fContour->CalculateVisualBoundingBox(); }
+
+bool TOutlinePath::IsEqual(const TOutlineElement& aElement) const {
+  const TOutlinePath* other = aElement.AsPath();
+  return other && fContour->Equals(*other->fContour);
+}
+
+// ---------------------------------------------------------------- component
+
+TOutlineComponent::TOutlineComponent(TOutlineElements* aParent)
+    : TOutlineElement(aParent), fCompositeMember(std::make_unique<TCompositeMember>()) {}
+
+TOutlineComponent::~TOutlineComponent() = default;
+
+void TOutlineComponent::LoadFromStream(TStream& aStream, uint32_t aVersion) {
+  auto member = std::make_unique<TCompositeMember>();
+  member->LoadFromStreamEx(aStream, aVersion);
+  IComponentFont* font = Parent() ? Parent()->ListFont() : nullptr;
+  if (!font) throw EReadException("A component cannot be read outside a font");
+  IComponentGlyph* owner = Parent()->ListGlyph();
+  const std::string ownerName = owner ? owner->GlyphName() : std::string();
+  if (member->GlyphIndexOrg >= font->GlyphCount())
+    throw EReadException(Format("Glyph %s: component glyph index %d is beyond the font's %d glyphs",
+                                {ownerName, member->GlyphIndexOrg, font->GlyphCount()}));
+  IComponentGlyph* placed = font->GlyphAt(member->GlyphIndexOrg);
+  const TAttributeRecord r = ReadAttributeRecord(aStream, aVersion, StrokeAttrs());
+  const uint16_t storedIndex = member->GlyphIndexOrg;
+  fCompositeMember = std::move(member);
+  if (placed && MayPlaceGlyph(owner, placed)) {
+    fCompositeMember->SetGlyph(placed);
+    fCompositeMember->GlyphIndexOrg = storedIndex;
+  } else {
+    TWarningCollector::AddFmt("Glyph %s: component placing glyph %d dropped, a glyph cannot contain itself",
+                              {ownerName, storedIndex});
+  }
+  SetAttributesQuiet(r.HasMask ? r.Mask : Mask(), r.HasStroke ? r.Stroke : StrokeAttrs());
+}
+
+void TOutlineComponent::SaveToStream(TStream& aStream) const {
+  fCompositeMember->SaveToStreamEx(aStream);
+  SaveAttributesToStream(aStream);
+}
+
+void TOutlineComponent::SaveToStreamUniversal(TStream& aStream) const {
+  WriteUInt8(aStream, 1);
+  fCompositeMember->SaveToStreamUniversal(aStream);
+  SaveAttributesToStream(aStream);
+}
+
+void TOutlineComponent::ExportToUFO(std::vector<std::string>& aOutput) const {
+  const TCompositeMember& m = *fCompositeMember;
+  if (!m.GetGlyph()) throw FontException("A component without glyph cannot be exported");
+  const std::string name = m.GetGlyph()->GlyphName();
+  if (!IsXmlText(name))
+    throw FontException("Glyph name \"" + XmlEscape(name) + "\" cannot be written into a GLIF file");
+  std::string transform;
+  if (std::fabs(m.xScale - 1) > 1e-7) transform += SafeFormat(" xScale=\"%g\"", {m.xScale});
+  if (std::fabs(m.scale01) > 1e-7) transform += SafeFormat(" xyScale=\"%g\"", {m.scale01});
+  if (std::fabs(m.scale10) > 1e-7) transform += SafeFormat(" yxScale=\"%g\"", {m.scale10});
+  if (std::fabs(m.yScale - 1) > 1e-7) transform += SafeFormat(" yScale=\"%g\"", {m.yScale});
+  const int64_t dx = RoundToInt(m.offsetX);
+  const int64_t dy = RoundToInt(m.offsetY);
+  if (dx != 0) transform += SafeFormat(" xOffset=\"%d\"", {dx});
+  if (dy != 0) transform += SafeFormat(" yOffset=\"%d\"", {dy});
+  aOutput.push_back("  <component base=\"" + XmlEscape(name) + "\"" + transform + "/>");
+}
+
+void TOutlineComponent::ChangeContourDirection() {
+  fCompositeMember->OppositeDirection = !fCompositeMember->OppositeDirection;
+  Changed();
+}
+
+bool TOutlineComponent::CompatibleBasic(const TOutlineElement& aElement) const {
+  const TOutlineComponent* other = aElement.AsComponent();
+  return other && other->fCompositeMember->GetGlyph() == fCompositeMember->GetGlyph();
+}
+
+bool TOutlineComponent::IsEmpty() const {
+  const IComponentGlyph* glyph = fCompositeMember->GetGlyph();
+  return glyph && glyph->MainOutlineIsEmpty();
+}
+
+bool TOutlineComponent::IsEqual(const TOutlineElement& aElement) const {
+  const TOutlineComponent* other = aElement.AsComponent();
+  return other && fCompositeMember->Equals(*other->fCompositeMember);
+}
+
+}  // namespace vc

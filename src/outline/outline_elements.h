@@ -1,0 +1,194 @@
+#pragma once
+// The ordered, owning list of the elements (paths and components) of one
+// outline, with the two derived lists every reader uses (the paths' contours
+// and the components' members, rebuilt on the first read after a change),
+// element marks and indexes, the element selection helpers, the project,
+// universal, mask and stroke streams, hit tests and compatibility.
+//
+// Every addition, removal and element change reports through Changed, which
+// marks the derived lists stale and fires OnChange.
+//
+// The list reaches its glyph and font through its parent: an outline that
+// implements IOutlineElementsOwner. Operations that need them raise
+// EInvalidCast when the parent is anything else.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/composite_member.h"
+#include "geometry/outline_contours.h"
+#include "outline/glyph_layer_selection.h"
+#include "outline/outline_element.h"
+
+namespace vc {
+
+class TStream;
+class TCoordinateList;
+
+// The outline that owns an element list, as the list sees it.
+class IOutlineElementsOwner {
+public:
+  virtual ~IOutlineElementsOwner() = default;
+  // The glyph of the outline's layer; null for an outline outside a glyph.
+  virtual IComponentGlyph* ElementsGlyph() const = 0;
+  virtual TBaseLayer* GetBaseLayer() const = 0;
+};
+
+struct TElementSelectionInfo {
+  int32_t SelectedComponents = 0;
+  int32_t SelectedContours = 0;
+};
+
+class TOutlineElements {
+public:
+  // aParent: the owning outline, or any object for a temporary list.
+  explicit TOutlineElements(TObjectEx* aParent);
+  ~TOutlineElements();
+  TOutlineElements(const TOutlineElements&) = delete;
+  TOutlineElements& operator=(const TOutlineElements&) = delete;
+
+  // Fired with the list after every change.
+  std::function<void(TOutlineElements&)> OnChange;
+
+  TObjectEx* Parent() const { return fParent; }
+  int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
+  // Raises EListError outside 0 .. Count - 1.
+  TOutlineElement* Items(int32_t aIndex) const;
+  TOutlineElement* operator[](int32_t aIndex) const { return Items(aIndex); }
+  auto begin() const { return fItems.begin(); }
+  auto end() const { return fItems.end(); }
+
+  // The base layer of the parent outline; EInvalidCast for another parent.
+  TBaseLayer* GetBaseLayer() const;
+  // The glyph of the parent outline (null outside a glyph) and its font.
+  IComponentGlyph* ListGlyph() const;
+  IComponentFont* ListFont() const;
+
+  // The paths' contours and the components' members, in list order.
+  TOutlineContours& OutlineContours();
+  TOutlineComponents& OutlineComponents();
+  void Changed();
+
+  // ---- adding, copying, removing
+  TOutlinePath* AddPath(TBezierCurve aBezierCurve);
+  TOutlinePath* InsertPath(int32_t aIndex, TBezierCurve aBezierCurve);
+  // The new path owns aContour.
+  TOutlinePath* AddPath(std::unique_ptr<TContour> aContour);
+  TOutlineComponent* AddComponent();
+  TOutlineComponent* InsertComponent(int32_t aIndex);
+  // One new path per contour, a copy of it.
+  void AddContours(const TOutlineContours& aOutlineContours);
+  // Appends a copy of an element of any list; a component is relinked by
+  // glyph name in this list's font and refused (null) when the glyph is
+  // missing there or would contain itself.
+  TOutlineElement* AddElement(const TOutlineElement& aElement);
+  // AddElement for every element (nothing for the list itself).
+  void AddElements(const TOutlineElements& aElements);
+  void AddComponents(const TOutlineElements& aSrc);
+  // Copies of the source's elements, components placing the same glyphs.
+  void Assign(const TOutlineElements& aSource);
+  // Assign within one font, else AddElement for each source element.
+  void AssignUniversal(const TOutlineElements& aSource);
+  void MoveEx(int32_t aCurIndex, int32_t aNewIndex);
+  // Exchanges two elements without a change report.
+  void Exchange(int32_t aIndex1, int32_t aIndex2);
+  void Delete(int32_t aIndex);
+  // Removes every element, one change report per element.
+  void Clear();
+  void ClearPaths() { DeleteElementsOfType(TElementType::etPath); }
+  void ClearComponents() { DeleteElementsOfType(TElementType::etComponent); }
+  void DeleteElementsOfType(TElementType aType);
+
+  // ---- lookups
+  bool ValidIndex(int32_t aIndex) const { return aIndex >= 0 && aIndex < Count(); }
+  bool ElementAsPath(int32_t aElementIndex, TOutlinePath*& aElement) const;
+  bool ElementAsComponent(int32_t aElementIndex, TOutlineComponent*& aElement) const;
+  bool FindFirstPath(TOutlinePath*& aElement);
+  bool FindFirstComponent(TOutlineComponent*& aElement);
+  // Index of the first / last component placing a glyph of that name; -1.
+  int32_t FindFirst(const std::string& aGlyphName) const;
+  int32_t FindLast(const std::string& aGlyphName) const;
+  bool GetNode(int32_t aElementIndex, int32_t aPointIndex, TTrueTypePoint*& aNode) const;
+  bool GetNode(const TPointSelectionItem& aItem, TTrueTypePoint*& aNode) const;
+  // By a running index over the points of all paths in list order.
+  bool GetNode(int32_t aPointIndex, TTrueTypePoint*& aNode) const;
+
+  // ---- element indexes
+  void ForceValidIndexes();
+  // Each element's ElementIndex (32-bit), in list order; no count.
+  void SaveIndexesToStream(TStream& aStream) const;
+  // Reads one index per element and sorts the list by them (stable). Raises
+  // EReadException for a short stream; the list is unchanged then.
+  void RestoreIndexesFromStream(TStream& aStream);
+
+  // ---- marks and the element selection
+  void ClearMarks();
+  void MarkAllSelected();
+  void DeleteMarkedElements();
+  // Raises EListError for an index beyond the list before deleting anything.
+  void DeleteElements(const TElementSelection& aSelection);
+  void UpdateSelection(TElementSelection& aSelection);
+  TElementSelectionInfo SelectionInfo(const TElementSelection& aSelection) const;
+
+  // ---- streams
+  // The readers build the new content aside and take over only after the
+  // whole stream was read: a damaged stream raises EReadException and leaves
+  // the list unchanged.
+  void LoadFromStreamEx(TStream& aStream, uint32_t aVersion);
+  void SaveToStreamEx(TStream& aStream) const;
+  void SaveElementToStream(TStream& aStream, int32_t aIndex) const;
+  void LoadFromStreamUniversal(TStream& aStream);
+  void SaveToStreamUniversal(TStream& aStream) const;
+  void SaveElementToStreamUniversal(TStream& aStream, int32_t aIndex) const;
+  void LoadMaskFlagsFromStream(TStream& aStream);
+  void SaveMaskFlagsToStream(TStream& aStream) const;
+  void LoadStrokeAttrsFromStream(TStream& aStream);
+  void SaveStrokeAttrsToStream(TStream& aStream) const;
+
+  // ---- drawing
+  void AddToPath(TPathData& aPathDataClosed, TPathData& aPathDataOpen,
+                 const TOutlineDrawOptions& aOutlineDrawOptions, const TCM& aMatrix);
+
+  // ---- hit tests (each builds and frees the elements' decomposition caches)
+  // The elements of those kinds under aPos, best first.
+  bool ElementsAtPos(const TCoordinatePoint& aPos, double aMargin, TElementSelection& aSelection,
+                     TElementTypes aElementTypes);
+  bool ElementsInContour(const TContour& aContour, TElementSelection* aSelection, bool aAll);
+  bool IntersectsWithContour(const TContour& aContour, TCoordinateList* aPoints);
+  bool IntersectsWithElement(TOutlineElement& aElement, TCoordinateList* aPoints);
+
+  // ---- compatibility
+  TInterpolationIssues Compatible(TOutlineElements& aElements);
+  TInterpolationIssuesExtended CompatibleEx(TOutlineElements& aElements);
+
+private:
+  friend class TOutlineElement;
+  IOutlineElementsOwner& Owner() const;
+  void UpdateLists();
+  TOutlineElement* InsertItem(int32_t aIndex, std::unique_ptr<TOutlineElement> aElement);
+  // Reads one element record of the project stream into this list.
+  void ReadElement(TStream& aStream, uint32_t aVersion);
+  void ReadElementUniversal(TStream& aStream);
+  // The glyph of that name in this list's font when it may be placed here.
+  IComponentGlyph* PlaceableGlyph(const std::string& aName) const;
+  // Takes over aSource's elements (aSource ends empty).
+  void TakeOver(TOutlineElements& aSource);
+
+  TObjectEx* fParent;
+  std::vector<std::unique_ptr<TOutlineElement>> fItems;
+  bool fListsValid = false;
+  TOutlineContours fOutlineContours;
+  TOutlineComponents fOutlineComponents;
+};
+
+// A glyph may place aCandidate when it is another glyph that does not use
+// aOwner (no glyph can contain itself).
+bool MayPlaceGlyph(const IComponentGlyph* aOwner, const IComponentGlyph* aCandidate);
+
+// Raised beyond this depth of nested components.
+constexpr int kMaxComponentDepth = 64;
+
+}  // namespace vc
