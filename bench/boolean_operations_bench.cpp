@@ -15,12 +15,8 @@
 
 namespace {
 
-// The checkout: two folders above this file.
-std::string SourceDir() {
-  const std::string file = __FILE__;
-  const std::string bench = file.substr(0, file.find_last_of('/'));
-  return bench.substr(0, bench.find_last_of('/'));
-}
+// The checkout the benchmark was built from.
+std::string SourceDir() { return VC_SOURCE_DIR; }
 
 const std::vector<vc::fixture::TCjkGlyph>& Glyphs() {
   static const std::vector<vc::fixture::TCjkGlyph> glyphs =
