@@ -6,13 +6,22 @@
 #include "fontdata/table_name.h"
 #include "tables/table_colr.h"
 #include "tables/table_cpal.h"
+#include "tables/table_dsig.h"
 #include "tables/table_gasp.h"
 #include "tables/table_head.h"
 #include "tables/table_hhea.h"
+#include "tables/table_hmtx.h"
+#include "tables/table_loca.h"
+#include "tables/table_maxp.h"
+#include "tables/table_meta.h"
+#include "tables/table_os2.h"
 #include "tables/table_ot_base.h"
 #include "tables/table_post.h"
 #include "tables/table_svg.h"
 #include "tables/table_tsiv.h"
+#include "tables/table_var_streams.h"
+#include "tables/table_vhea.h"
+#include "tables/table_vmtx.h"
 
 namespace vc {
 
@@ -48,6 +57,21 @@ void AddTableLibraryClasses(std::map<TTag, TFontTableFactory>& r) {
   // CFF outlines.
 
   // Metric, location, profile, OS/2 and metadata tables.
+  r[TTag("hmtx")] = &CreateFontTable<TTableHmtx>;
+  r[TTag("vhea")] = &CreateFontTable<TTableVhea>;
+  r[TTag("vmtx")] = &CreateFontTable<TTableVmtx>;
+  r[TTag("loca")] = &CreateFontTable<TTableLoca>;
+  r[TTag("maxp")] = &CreateFontTable<TTableMaxp>;
+  r[TTag("OS/2")] = &CreateFontTable<TTableOS_2>;
+  r[TTag("meta")] = &CreateFontTable<TTableMeta>;
+  r[TTag("DSIG")] = &CreateFontTable<TTableDSIG>;
+  r[TTag("STAT")] = &CreateFontTable<TTableSTAT>;
+  r[TTag("avar")] = &CreateFontTable<TTableAvar>;
+  r[TTag("fvar")] = &CreateFontTable<TTableFvar>;
+  r[TTag("gvar")] = &CreateFontTable<TTableGvar>;
+  r[TTag("MVAR")] = &CreateFontTable<TTableMVAR>;
+  r[TTag("HVAR")] = &CreateFontTable<TTableHVAR>;
+  r[TTag("VVAR")] = &CreateFontTable<TTableVVAR>;
 }
 
 TRegistry& Registry() {

@@ -1,0 +1,111 @@
+#include "tables/table_os2.h"
+
+namespace vc {
+
+namespace {
+
+// Bytes of the stored form of a version.
+int64_t StoredSize(uint16_t aVersion) {
+  if (aVersion == 0) return 78;
+  if (aVersion == 1) return 86;
+  if (aVersion < 5) return 96;
+  return 100;
+}
+
+}  // namespace
+
+TTableOS_2::TTableOS_2(const TTag& aTag) : TFontTable(aTag) { CheckTableTag(TTag("OS/2"), "TTableOS_2"); }
+
+void TTableOS_2::LoadFromStream(TStream& aStream) {
+  aStream.CheckRemaining(2);
+  const uint16_t version = ReadUInt16BE(aStream);
+  aStream.CheckRemaining(StoredSize(version) - 2);
+  Version = version;
+  xAvgCharWidth = ReadInt16BE(aStream);
+  usWeightClass = ReadUInt16BE(aStream);
+  if (usWeightClass == 0 || usWeightClass > 1000) usWeightClass = 400;
+  usWidthClass = ReadUInt16BE(aStream);
+  fsType = ReadUInt16BE(aStream);
+  for (int16_t* value : {&ySubscriptXSize, &ySubscriptYSize, &ySubscriptXOffset, &ySubscriptYOffset,
+                         &ySuperscriptXSize, &ySuperscriptYSize, &ySuperscriptXOffset, &ySuperscriptYOffset,
+                         &yStrikeoutSize, &yStrikeoutPosition, &sFamilyClass})
+    *value = ReadInt16BE(aStream);
+  panose = ReadPanose(aStream);
+  ulUnicodeRange1 = ReadUInt32BE(aStream);
+  ulUnicodeRange2 = ReadUInt32BE(aStream);
+  ulUnicodeRange3 = ReadUInt32BE(aStream);
+  ulUnicodeRange4 = ReadUInt32BE(aStream);
+  achVendID = ReadTag(aStream);
+  fsSelection = ReadUInt16BE(aStream);
+  usFirstCharIndex = ReadUInt16BE(aStream);
+  usLastCharIndex = ReadUInt16BE(aStream);
+  sTypoAscender = ReadInt16BE(aStream);
+  sTypoDescender = ReadInt16BE(aStream);
+  sTypoLineGap = ReadInt16BE(aStream);
+  usWinAscent = ReadUInt16BE(aStream);
+  usWinDescent = ReadUInt16BE(aStream);
+
+  ulCodePageRange1 = version >= 1 ? ReadUInt32BE(aStream) : 0;
+  ulCodePageRange2 = version >= 1 ? ReadUInt32BE(aStream) : 0;
+  sxHeight = version >= 2 ? ReadInt16BE(aStream) : 0;
+  sCapHeight = version >= 2 ? ReadInt16BE(aStream) : 0;
+  usDefaultChar = version >= 2 ? ReadUInt16BE(aStream) : 0;
+  usBreakChar = version >= 2 ? ReadUInt16BE(aStream) : 0;
+  usMaxContext = version >= 2 ? ReadUInt16BE(aStream) : 0;
+  usLowerPointSize = version >= 5 ? ReadUInt16BE(aStream) : 0;
+  usUpperPointSize = version >= 5 ? ReadUInt16BE(aStream) : 65535;
+  if (Version < 4) Version = 4;
+}
+
+void TTableOS_2::SaveToStream(TStream& aStream) const {
+  TMemoryStream table;
+  WriteUInt16BE(table, Version);
+  WriteInt16BE(table, xAvgCharWidth);
+  WriteUInt16BE(table, usWeightClass);
+  WriteUInt16BE(table, usWidthClass);
+  WriteUInt16BE(table, fsType);
+  for (int16_t value : {ySubscriptXSize, ySubscriptYSize, ySubscriptXOffset, ySubscriptYOffset, ySuperscriptXSize,
+                        ySuperscriptYSize, ySuperscriptXOffset, ySuperscriptYOffset, yStrikeoutSize,
+                        yStrikeoutPosition, sFamilyClass})
+    WriteInt16BE(table, value);
+  WritePanose(table, panose);
+  WriteUInt32BE(table, ulUnicodeRange1);
+  WriteUInt32BE(table, ulUnicodeRange2);
+  WriteUInt32BE(table, ulUnicodeRange3);
+  WriteUInt32BE(table, ulUnicodeRange4);
+  WriteTag(table, achVendID);
+  WriteUInt16BE(table, fsSelection);
+  WriteUInt16BE(table, usFirstCharIndex);
+  WriteUInt16BE(table, usLastCharIndex);
+  WriteInt16BE(table, sTypoAscender);
+  WriteInt16BE(table, sTypoDescender);
+  WriteInt16BE(table, sTypoLineGap);
+  WriteUInt16BE(table, usWinAscent);
+  WriteUInt16BE(table, usWinDescent);
+  if (Version >= 1) {
+    WriteUInt32BE(table, ulCodePageRange1);
+    WriteUInt32BE(table, ulCodePageRange2);
+  }
+  if (Version >= 2) {
+    WriteInt16BE(table, sxHeight);
+    WriteInt16BE(table, sCapHeight);
+    WriteUInt16BE(table, usDefaultChar);
+    WriteUInt16BE(table, usBreakChar);
+    WriteUInt16BE(table, usMaxContext);
+  }
+  if (Version >= 5) {
+    WriteUInt16BE(table, usLowerPointSize);
+    WriteUInt16BE(table, usUpperPointSize);
+  }
+  table.SaveToStream(aStream);
+}
+
+void TTableOS_2::AddGeneralFontInfo(TGeneralFontInfoItem& aItem) const {
+  aItem.Weight = usWeightClass;
+  aItem.FontSelection = fsSelection;
+  aItem.IsRegular = IsBitSet(fsSelection, 6);
+  aItem.Italic = IsBitSet(fsSelection, 0) ? 1 : 0;
+  if (Version > 0 && IsBitSet(ulCodePageRange1, 31)) aItem.IsSymbol = true;
+}
+
+}  // namespace vc
