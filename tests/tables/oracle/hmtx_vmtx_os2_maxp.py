@@ -46,6 +46,8 @@ def print_fields(table, fields):
             value = " ".join(str(getattr(value, f)) for f in PANOSE_FIELDS)
         elif name == "achVendID":
             value = value.encode("latin-1").ljust(4, b" ").hex()
+        elif name.endswith("OpticalPointSize"):
+            value = round(value * 20)  # fontTools gives points, the file stores twips
         print(name, value)
 
 
