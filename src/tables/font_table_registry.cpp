@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "fontdata/table_name.h"
+#include "tables/table_cmap.h"
 #include "tables/table_colr.h"
 #include "tables/table_cpal.h"
 #include "tables/table_dsig.h"
@@ -53,6 +54,7 @@ void AddTableLibraryClasses(std::map<TTag, TFontTableFactory>& r) {
   r[TTag("CFF2")] = &CreateFontTable<TTableOTBase>;
 
   // Character maps.
+  r[TTag("cmap")] = &CreateFontTable<TTableCmap>;
 
   // CFF outlines.
 
