@@ -73,6 +73,8 @@ def main():
                 glyph = glyph % 299 + 1
         for code in range(0x20, 0x7F):
             out[code] = code - 31
+        for code in (0xFF41, 0xFF42, 0x8000):  # no code page has these
+            out[code] = 7
         return out
 
     save(outdir, "cmap_codepages.bin", [
