@@ -331,7 +331,9 @@ TEST(CmapFormat14, WritingCases) {
     EXPECT_EQ(U16(bytes, 0), 14u);
     EXPECT_EQ(U32(bytes, 2), bytes.size());
     EXPECT_EQ(ParseFormat14(bytes), c.Records);
-    if (c.Input.empty()) EXPECT_EQ(bytes.size(), 10u);
+    if (c.Input.empty()) {
+      EXPECT_EQ(bytes.size(), 10u);
+    }
   }
 }
 
