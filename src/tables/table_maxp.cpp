@@ -1,5 +1,6 @@
 #include "tables/table_maxp.h"
 
+#include "fontdata/fontglobalmetrics.h"
 #include "runtime/debug_logging.h"
 
 namespace vc {
@@ -49,6 +50,48 @@ void TTableMaxp::SaveToStream(TStream& aStream) const {
   if (fVersion == kVersion10)
     for (auto field : kMaxima) WriteUInt16BE(table, this->*field);
   table.SaveToStream(aStream);
+}
+
+void TTableMaxp::ExportData(const TGlobalMetrics& aGlobalMetrics, const TCalculatedProperties& aCalculatedProperties,
+                            int32_t aGlyphCount, bool aAsCFF, bool aIncludeHinting) {
+  const TCalculatedProperties& calc = aCalculatedProperties;
+  const TGlobalMetrics& global = aGlobalMetrics;
+  int32_t zones = aIncludeHinting ? global.fMaxZones : 1;
+  if (zones != 1 && zones != 2) zones = 1;
+  const struct {
+    const char* Name;
+    int32_t Value;
+  } values[] = {
+      {"numGlyphs", aGlyphCount},
+      {"maxPoints", calc.MaxPoints},
+      {"maxContours", calc.MaxContours},
+      {"maxCompositePoints", calc.MaxCompositePoints},
+      {"maxCompositeContours", calc.MaxCompositeContours},
+      {"maxZones", zones},
+      {"maxTwilightPoints", aIncludeHinting ? global.fMaxTwilightPoints : 0},
+      {"maxStorage", aIncludeHinting ? global.fMaxStorage : 0},
+      {"maxFunctionDefs", aIncludeHinting ? global.fMaxFunctionDefs : 0},
+      {"maxInstructionDefs", aIncludeHinting ? global.fMaxInstructionDefs : 0},
+      {"maxStackElements", aIncludeHinting ? global.fMaxStackElements : 0},
+      {"maxSizeOfInstructions", aIncludeHinting ? calc.MaxSizeOfInstructions : 0},
+      {"maxComponentElements", calc.MaxComponentElements},
+      {"maxComponentDepth", calc.MaxComponentDepth},
+  };
+  for (const auto& v : values)
+    if (!IsUInt16Range(v.Value)) RaiseFontExceptionFmt("maxp %s %d does not fit 16 bits", {v.Name, v.Value});
+  fVersion = aAsCFF ? kVersion05 : kVersion10;
+  fNumGlyphs = static_cast<uint16_t>(aGlyphCount);
+  for (size_t i = 0; i < kMaxima.size(); ++i) this->*kMaxima[i] = static_cast<uint16_t>(values[i + 1].Value);
+}
+
+void TTableMaxp::GlobalMetricsImport(TGlobalMetrics& aGlobalMetrics) const {
+  aGlobalMetrics.fMaxZones = maxZones;
+  aGlobalMetrics.fMaxTwilightPoints = maxTwilightPoints;
+  aGlobalMetrics.fMaxStorage = maxStorage;
+  aGlobalMetrics.fMaxFunctionDefs = maxFunctionDefs;
+  aGlobalMetrics.fMaxInstructionDefs = maxInstructionDefs;
+  aGlobalMetrics.fMaxStackElements = maxStackElements;
+  aGlobalMetrics.fMaxSizeOfInstructions = maxSizeOfInstructions;
 }
 
 void TTableMaxp::Assign(const TTableMaxp& aTable) {

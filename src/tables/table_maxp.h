@@ -9,9 +9,12 @@
 #include <array>
 #include <cstdint>
 
+#include "fontdata/font_data_types_records.h"
 #include "fontdata/table_base.h"
 
 namespace vc {
+
+class TGlobalMetrics;
 
 class TTableMaxp : public TFontTable {
 public:
@@ -37,6 +40,19 @@ public:
   // FontException "Unknown maxp table version (<major>,<minor>)", writing
   // nothing, for any other version.
   void SaveToStream(TStream& aStream) const override;
+
+  // Fills the table for writing: version 0.5 for CFF outlines, else 1.0;
+  // the glyph count; the outline and component maxima from the calculated
+  // properties; with aIncludeHinting the hinting limits from the global
+  // metrics and the largest instruction size from the calculated
+  // properties, without it one zone and no other hinting limits. A zone
+  // count other than 1 or 2 becomes 1. Raises FontException naming the
+  // field, changing nothing, for a value outside 0 .. 65535.
+  void ExportData(const TGlobalMetrics& aGlobalMetrics, const TCalculatedProperties& aCalculatedProperties,
+                  int32_t aGlyphCount, bool aAsCFF, bool aIncludeHinting);
+  // Copies the seven hinting values, maxZones to maxSizeOfInstructions,
+  // into the global metrics.
+  void GlobalMetricsImport(TGlobalMetrics& aGlobalMetrics) const;
 
   // Copies version, glyph count and maxima of aTable.
   void Assign(const TTableMaxp& aTable);

@@ -1,5 +1,6 @@
 #include "tables/table_meta.h"
 
+#include "fontdata/fontglobalmetrics.h"
 #include "runtime/debug_logging.h"
 #include "runtime/utils_textconv.h"
 
@@ -47,6 +48,16 @@ void TTableMeta::LoadFromStream(TStream& aStream) {
   fDataSlng = std::move(slng);
   fVersion = 1;
   fFlags = 0;
+}
+
+void TTableMeta::GlobalMetricsImport(TGlobalMetrics& aGlobalMetrics) const {
+  aGlobalMetrics.fDataDlng = fDataDlng;
+  aGlobalMetrics.fDataSlng = fDataSlng;
+}
+
+void TTableMeta::GlobalMetricsExport(const TGlobalMetrics& aGlobalMetrics) {
+  fDataDlng = aGlobalMetrics.fDataDlng;
+  fDataSlng = aGlobalMetrics.fDataSlng;
 }
 
 void TTableMeta::SaveToStream(TStream& aStream) const {

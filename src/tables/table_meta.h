@@ -13,6 +13,8 @@
 
 namespace vc {
 
+class TGlobalMetrics;
+
 class TTableMeta : public TFontTable {
 public:
   // Maps longer than this are skipped on load.
@@ -36,6 +38,11 @@ public:
   // Writes the header, a map record for each non-empty text (`dlng` first)
   // and the texts' bytes back to back, at the position of aStream.
   void SaveToStream(TStream& aStream) const override;
+
+  // Copy the two texts into or out of the global metrics' fDataDlng and
+  // fDataSlng.
+  void GlobalMetricsImport(TGlobalMetrics& aGlobalMetrics) const;
+  void GlobalMetricsExport(const TGlobalMetrics& aGlobalMetrics);
 
   uint32_t fVersion = 1;
   uint32_t fFlags = 0;

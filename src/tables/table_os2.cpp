@@ -1,5 +1,8 @@
 #include "tables/table_os2.h"
 
+#include "fontdata/fontglobalmetrics.h"
+#include "variation/variation_metrics.h"
+
 namespace vc {
 
 namespace {
@@ -98,6 +101,38 @@ void TTableOS_2::SaveToStream(TStream& aStream) const {
     WriteUInt16BE(table, usUpperPointSize);
   }
   table.SaveToStream(aStream);
+}
+
+void TTableOS_2::GlobalMetricsImport(TGlobalMetrics& aGlobalMetrics) const {
+  aGlobalMetrics.fFontEmbedding = fsType;
+  aGlobalMetrics.fCodePageRange1 = ulCodePageRange1;
+  aGlobalMetrics.fCodePageRange2 = ulCodePageRange2;
+  aGlobalMetrics.fUnicodeRange1 = ulUnicodeRange1;
+  aGlobalMetrics.fUnicodeRange2 = ulUnicodeRange2;
+  aGlobalMetrics.fUnicodeRange3 = ulUnicodeRange3;
+  aGlobalMetrics.fUnicodeRange4 = ulUnicodeRange4;
+  aGlobalMetrics.fVendID = achVendID;
+  aGlobalMetrics.fUseTypoMetrics = IsBitSet(fsSelection, 7);
+}
+
+void TTableOS_2::VariationMetricsImport(TVariationMetrics& aMetrics) const {
+  aMetrics.f_hasc = sTypoAscender;
+  aMetrics.f_hdsc = sTypoDescender;
+  aMetrics.f_hlgp = sTypoLineGap;
+  aMetrics.f_hcla = usWinAscent;
+  aMetrics.f_hcld = -int32_t(usWinDescent);
+  aMetrics.f_xhgt = sxHeight;
+  aMetrics.f_cpht = sCapHeight;
+  aMetrics.f_sbxs = ySubscriptXSize;
+  aMetrics.f_sbys = ySubscriptYSize;
+  aMetrics.f_sbxo = ySubscriptXOffset;
+  aMetrics.f_sbyo = ySubscriptYOffset;
+  aMetrics.f_spxs = ySuperscriptXSize;
+  aMetrics.f_spys = ySuperscriptYSize;
+  aMetrics.f_spxo = ySuperscriptXOffset;
+  aMetrics.f_spyo = ySuperscriptYOffset;
+  aMetrics.f_strs = yStrikeoutSize;
+  aMetrics.f_stro = yStrikeoutPosition;
 }
 
 void TTableOS_2::AddGeneralFontInfo(TGeneralFontInfoItem& aItem) const {

@@ -18,6 +18,9 @@
 
 namespace vc {
 
+class TGlobalMetrics;
+class TVariationMetrics;
+
 class TTableOS_2 : public TFontTable {
 public:
   // Raises FontException "Creating Fonttable TTableOS_2 with tag <tag>" for
@@ -35,6 +38,14 @@ public:
   // Writes the fields of Version at the position of aStream: 78 bytes for
   // version 0, 86 for version 1, 96 for versions 2 to 4, 100 from 5 on.
   void SaveToStream(TStream& aStream) const override;
+
+  // Copies embedding, code-page and Unicode ranges and vendor into the
+  // global metrics, and bit 7 of fsSelection as fUseTypoMetrics.
+  void GlobalMetricsImport(TGlobalMetrics& aGlobalMetrics) const;
+  // Copies the typographic values, the Windows ascent, the negated Windows
+  // descent, x-height, cap height and the ten sub/superscript and strikeout
+  // values into the master metrics.
+  void VariationMetricsImport(TVariationMetrics& aMetrics) const;
 
   // Weight and selection bits into aItem; IsSymbol is set when the table
   // has code-page ranges (Version above 0) with the symbol bit 31 of

@@ -8,9 +8,12 @@
 
 #include <cstdint>
 
+#include "fontdata/font_data_types_records.h"
 #include "fontdata/table_base.h"
 
 namespace vc {
+
+class TVariationMetrics;
 
 class TTableVhea : public TFontTable {
 public:
@@ -24,6 +27,17 @@ public:
   void LoadFromStream(TStream& aStream) override;
   // Writes the 36 bytes at the position of aStream.
   void SaveToStream(TStream& aStream) const override;
+
+  // Copies the vertical typographic and caret values into the master
+  // metrics (f_vasc, f_vdsc, f_vlgp, f_vcrs, f_vcrn, f_vcof).
+  void VariationMetricsImport(TVariationMetrics& aMetrics) const;
+  // The reverse of VariationMetricsImport, and the extents from the
+  // calculated properties: the largest advance clamped to 0 .. 65535, the
+  // minimum side bearings and the largest extent to -32768 .. 32767.
+  // Version, reserved words, data format and long-record count stay. Raises
+  // FontException naming the field, changing nothing, for a master value
+  // outside -32768 .. 32767.
+  void MetricsExport(const TVariationMetrics& aVariationMetrics, const TCalculatedProperties& aCalculatedProperties);
 
   uint32_t TableVersionNumber = 0x00011000;
   int16_t VertTypoAscender = 1854;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../support/oracle.h"
+#include "fontdata/fontglobalmetrics.h"
 #include "runtime/streams_substream.h"
 #include "table_metrics_test_support.h"
 
@@ -104,6 +105,21 @@ TEST(TableMeta, ReadsTheLanguageMapsOfFontToolsTables) {
     }
     EXPECT_EQ(table.fDataDlng, c.Dlng);
   }
+}
+
+TEST(TableMeta, LanguagesTravelThroughTheGlobalMetrics) {
+  TGlobalMetrics global;
+  global.fDataDlng = "Latn, Cyrl";
+  TTableMeta table;
+  table.fDataSlng = "stale";
+  table.GlobalMetricsExport(global);
+  TTableMeta reread;
+  LoadBytes(reread, SavedBytes(table));
+  TGlobalMetrics imported;
+  imported.fDataSlng = "stale";
+  reread.GlobalMetricsImport(imported);
+  EXPECT_EQ(imported.fDataDlng, "Latn, Cyrl");
+  EXPECT_EQ(imported.fDataSlng, "");
 }
 
 TEST(TableMeta, OtherVersionsLongMapsAndRepeatedTags) {

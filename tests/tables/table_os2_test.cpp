@@ -11,6 +11,8 @@
 #include <fstream>
 
 #include "../support/oracle.h"
+#include "fontdata/fontglobalmetrics.h"
+#include "variation/fontvariationmetrics.h"
 #include "table_metrics_test_support.h"
 
 namespace vc {
@@ -110,6 +112,43 @@ TEST(TableOS2, TablesShorterThanTheirVersionRaise) {
   promised[1] = 5;
   EXPECT_THROW(LoadBytes(table, promised), EReadException);
   EXPECT_EQ(SavedBytes(table), before);
+}
+
+TEST(TableOS2, ImportFillsTheGlobalAndMasterMetrics) {
+  TTableOS_2 table;
+  LoadBytes(table, Distinct(4));
+  TGlobalMetrics global;
+  table.GlobalMetricsImport(global);
+  EXPECT_EQ(global.fFontEmbedding, 4);
+  EXPECT_EQ(global.fUnicodeRange1, 0x80000001u);
+  EXPECT_EQ(global.fUnicodeRange4, 0x04000000u);
+  EXPECT_EQ(global.fCodePageRange1, 0x80000000u);
+  EXPECT_EQ(global.fCodePageRange2, 0x00010000u);
+  EXPECT_EQ(global.fVendID, table.achVendID);
+  EXPECT_TRUE(global.fUseTypoMetrics);  // fsSelection 0x0181
+  table.fsSelection = 0x0040;
+  table.GlobalMetricsImport(global);
+  EXPECT_FALSE(global.fUseTypoMetrics);
+
+  TVariationMetricsInterpolated metrics{TVarTuple()};
+  table.VariationMetricsImport(metrics);
+  EXPECT_EQ(metrics.f_hasc, 1491);
+  EXPECT_EQ(metrics.f_hdsc, -500);
+  EXPECT_EQ(metrics.f_hlgp, 307);
+  EXPECT_EQ(metrics.f_hcla, 2000);
+  EXPECT_EQ(metrics.f_hcld, -600);
+  EXPECT_EQ(metrics.f_xhgt, 1100);
+  EXPECT_EQ(metrics.f_cpht, 1450);
+  EXPECT_EQ(metrics.f_sbxs, 11);
+  EXPECT_EQ(metrics.f_sbys, 1331);
+  EXPECT_EQ(metrics.f_sbyo, 283);
+  EXPECT_EQ(metrics.f_spxs, 1434);
+  EXPECT_EQ(metrics.f_spyo, 977);
+  EXPECT_EQ(metrics.f_strs, 102);
+  EXPECT_EQ(metrics.f_stro, -22);
+  table.usWinDescent = 65535;
+  table.VariationMetricsImport(metrics);
+  EXPECT_EQ(metrics.f_hcld, -65535);
 }
 
 TEST(TableOS2, GeneralFontInfo) {
