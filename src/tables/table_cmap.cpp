@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "fontdata/code_pages.h"
 #include "fontdata/font_stream_helpers.h"
@@ -44,6 +45,24 @@ void ConvertCodes(TCharacterToGlyphIndexMappings& aList, TConvert aConvert) {
     if (code >= 0) converted.push_back({code, m.GlyphIndex});
   }
   aList.CharacterToGlyphIndexMappingsList = std::move(converted);
+}
+
+uint64_t MappingKey(int32_t aCode, uint16_t aGlyph) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(aCode)) << 16 | aGlyph;
+}
+
+// The (code, glyph) pairs that the look-ups of the format 12 and 13
+// subtables answer.
+std::unordered_set<uint64_t> MappingsOfFullSubTables(const TCmapMappingTable& aTable) {
+  std::unordered_set<uint64_t> pairs;
+  for (const auto& entry : aTable.EncodingTableEntries) {
+    const TCmapEncodingSubTable& s = *entry->CmapEncodingSubTable;
+    if (!s.SupportsSupplementaryPlanes()) continue;
+    std::unordered_set<int32_t> seen;
+    for (const auto& m : s.CharacterToGlyphIndexMappings.CharacterToGlyphIndexMappingsList)
+      if (seen.insert(m.Character).second) pairs.insert(MappingKey(m.Character, m.GlyphIndex));
+  }
+  return pairs;
 }
 
 }  // namespace
@@ -321,6 +340,7 @@ void TTableCmap::SaveToStream(TStream& aStream) const {
   WriteUInt16BE(table, FTableVersionNumber);
   WriteUInt16BE(table, count);
   std::vector<TCompareCmapEncodingSubTables> subTables(static_cast<size_t>(count));
+  std::unordered_set<uint64_t> held;  // made when a format-4 subtable needs it
   int64_t offset = 4 + 8 * count;
   for (int64_t i = 0; i < count; ++i) {
     const TCmapEncodingTableEntry& entry = *CmapMappingTable.EncodingTableEntries[static_cast<size_t>(i)];
@@ -340,20 +360,16 @@ void TTableCmap::SaveToStream(TStream& aStream) const {
     if (source->SubTableFormat() == 4) {
       // A format-4 subtable past its size limit loses mappings; a format 12
       // or 13 subtable of the table must hold them.
-      for (const TCharacterToGlyphIndexMapping& m : source->Format4DroppedMappings()) {
+      const std::vector<TCharacterToGlyphIndexMapping> dropped = source->Format4DroppedMappings();
+      if (!dropped.empty() && held.empty()) held = MappingsOfFullSubTables(CmapMappingTable);
+      for (const TCharacterToGlyphIndexMapping& m : dropped) {
         const int32_t code = codePage ? CodePageCharToUnicode(m.Character, codePage) : m.Character;
-        const bool held = std::any_of(
-            CmapMappingTable.EncodingTableEntries.begin(), CmapMappingTable.EncodingTableEntries.end(),
-            [&](const auto& other) {
-              const TCmapEncodingSubTable& s = *other->CmapEncodingSubTable;
-              return s.SupportsSupplementaryPlanes() && s.GetGlyphIndex(code) == m.GlyphIndex;
-            });
-        if (!held)
+        if (code < 0 || !held.contains(MappingKey(code, m.GlyphIndex)))
           RaiseFontExceptionFmt(
               "The cmap subtable with PlatformID %d and PlatformSpecificEncodingID %d does not fit format 4: "
               "character %d (U+%.4x) and the ones after it would be lost. A format 12 subtable can hold them.",
               {int64_t(entry.PlatFormID), int64_t(entry.PlatformSpecificEncodingID), int64_t(m.Character),
-               int64_t(code)});
+               int64_t(code < 0 ? m.Character : code)});
       }
     }
     TCompareCmapEncodingSubTables& current = subTables[static_cast<size_t>(i)];

@@ -313,13 +313,20 @@ TEST(CmapTable, Format4OverflowNeedsAFormat12Record) {
     FAIL() << "a format-4 subtable lost characters silently";
   } catch (const FontException& e) {
     const std::string text = e.what();
+    EXPECT_NE(text.find("does not fit format 4"), std::string::npos) << text;
     EXPECT_NE(text.find("PlatformID 3 and PlatformSpecificEncodingID 1"), std::string::npos) << text;
     EXPECT_NE(text.find("character " + std::to_string(firstLost)), std::string::npos) << text;
   }
   EXPECT_EQ(out.Size(), 4);  // nothing written
 
-  // With the characters in a format 12 record the cut (3, 1) is fine.
+  // A format 12 record that maps the code to another glyph does not hold it.
   table.AddNewPlatform(3, 10);
+  table.GetCmapEncodingSubTable(3, 10)->AddCharacterToGlyphIndexMappings(
+      static_cast<uint16_t>(table.GetGlyphIndexFromUnicodeCharMapping(firstLost) + 1), firstLost);
+  EXPECT_THROW(table.SaveToStream(out), FontException);
+  table.GetCmapEncodingSubTable(3, 10)->Clear();
+
+  // With the characters in a format 12 record the cut (3, 1) is fine.
   for (const auto& m : table.GetCmapEncodingSubTable(3, 1)->CharacterToGlyphIndexMappings.CharacterToGlyphIndexMappingsList)
     table.GetCmapEncodingSubTable(3, 10)->AddCharacterToGlyphIndexMappings(m.GlyphIndex, m.Character);
   const auto back = ReadTable(Bytes(table));
