@@ -56,6 +56,7 @@ void WriteTextFile(const std::string& aFilename, const std::vector<std::string>&
 // ---------------------------------------------------------------- TGlyphNames
 
 TGlyphName* TGlyphNames::GetItem(int32_t aIndex) {
+  InvalidateNameIndex();
   if (aIndex < 0 || aIndex >= Count())
     throw EGlyphNameListError(SafeFormat("List index out of bounds (%d)", {aIndex}));
   return &fGlyphNames[static_cast<size_t>(aIndex)];
@@ -64,6 +65,7 @@ TGlyphName* TGlyphNames::GetItem(int32_t aIndex) {
 const TGlyphName* TGlyphNames::GetItem(int32_t aIndex) const { return const_cast<TGlyphNames*>(this)->GetItem(aIndex); }
 
 void TGlyphNames::AddName(int32_t aCodepoint, const std::string& aName, bool aOverride) {
+  InvalidateNameIndex();
   if (aOverride) {
     if (TGlyphName* existing = GetItemByCodepoint(aCodepoint)) {
       existing->GlyphName = aName;
@@ -94,6 +96,7 @@ int32_t TGlyphNames::IndexOfCodepoint(int32_t aCodepoint) const {
 }
 
 TGlyphName* TGlyphNames::GetItemByCodepoint(int32_t aCodepoint) {
+  InvalidateNameIndex();
   const int32_t i = IndexOfCodepoint(aCodepoint);
   return i < 0 ? nullptr : &fGlyphNames[static_cast<size_t>(i)];
 }
@@ -115,9 +118,21 @@ std::string TGlyphNames::GetGlyphNameEx(int32_t aCodepoint) const {
 }
 
 int32_t TGlyphNames::GetUnicodeValueBasic(const std::string& aGlyphName) const {
-  for (const auto& e : fGlyphNames)
-    if (e.GlyphName == aGlyphName) return e.Codepoint;
-  return -1;
+  std::lock_guard<std::mutex> lock(fNameIndexLock);
+  if (!fNameIndexValid) {
+    fNameIndex.resize(fGlyphNames.size());
+    for (size_t i = 0; i < fNameIndex.size(); ++i) fNameIndex[i] = static_cast<int32_t>(i);
+    std::stable_sort(fNameIndex.begin(), fNameIndex.end(), [this](int32_t a, int32_t b) {
+      return fGlyphNames[static_cast<size_t>(a)].GlyphName < fGlyphNames[static_cast<size_t>(b)].GlyphName;
+    });
+    fNameIndexValid = true;
+  }
+  const auto it = std::lower_bound(fNameIndex.begin(), fNameIndex.end(), aGlyphName,
+                                   [this](int32_t a, const std::string& name) {
+                                     return fGlyphNames[static_cast<size_t>(a)].GlyphName < name;
+                                   });
+  if (it == fNameIndex.end() || fGlyphNames[static_cast<size_t>(*it)].GlyphName != aGlyphName) return -1;
+  return fGlyphNames[static_cast<size_t>(*it)].Codepoint;
 }
 
 int32_t TGlyphNames::GetUnicodeValue(const std::string& aName) const {
@@ -127,12 +142,14 @@ int32_t TGlyphNames::GetUnicodeValue(const std::string& aName) const {
 
 void TGlyphNames::SortByCodepoint() {
   if (fSortedByCodepoint) return;
+  InvalidateNameIndex();
   fSortedByCodepoint = true;
   std::stable_sort(fGlyphNames.begin(), fGlyphNames.end(),
                    [](const TGlyphName& a, const TGlyphName& b) { return a.Codepoint < b.Codepoint; });
 }
 
 void TGlyphNames::SortByGlyphName() {
+  InvalidateNameIndex();
   std::stable_sort(fGlyphNames.begin(), fGlyphNames.end(),
                    [](const TGlyphName& a, const TGlyphName& b) { return a.GlyphName < b.GlyphName; });
   fSortedByCodepoint = false;

@@ -4,6 +4,7 @@
 // program-wide name and code-point look-ups built on them.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ class TGlyphNames {
 public:
   TGlyphNames() = default;
 
-  void Clear() { fGlyphNames.clear(); }
+  void Clear() {
+    fGlyphNames.clear();
+    InvalidateNameIndex();
+  }
   int32_t Count() const { return static_cast<int32_t>(fGlyphNames.size()); }
   // Raises EGlyphNameListError for an index outside the list.
   TGlyphName* GetItem(int32_t aIndex);
@@ -41,6 +45,9 @@ public:
   // GetGlyphName, else "u" and at least four hexadecimal digits for a
   // Unicode scalar value.
   std::string GetGlyphNameEx(int32_t aCodepoint) const;
+  // The code point of the first entry (in list order) with the name; -1
+  // when none. Looks the name up in an index built on first use, so the
+  // list may be read from several threads once it is filled.
   int32_t GetUnicodeValueBasic(const std::string& aGlyphName) const;
   int32_t GetUnicodeValue(const std::string& aName) const;
 
@@ -62,9 +69,18 @@ public:
 
 private:
   int32_t IndexOfCodepoint(int32_t aCodepoint) const;
+  // Every member that may change the entries calls it.
+  void InvalidateNameIndex() {
+    std::lock_guard<std::mutex> lock(fNameIndexLock);
+    fNameIndexValid = false;
+  }
 
   std::vector<TGlyphName> fGlyphNames;
   bool fSortedByCodepoint = false;
+  // Entry positions ordered by name, then position.
+  mutable std::mutex fNameIndexLock;
+  mutable std::vector<int32_t> fNameIndex;
+  mutable bool fNameIndexValid = false;
 };
 
 class TLegacyGlyphName {

@@ -56,6 +56,22 @@ TEST(GlyphNames, OverrideRenamesInPlaceAndAppendsNew) {
   EXPECT_EQ(names.Count(), 3);
 }
 
+TEST(GlyphNames, NameLookUpFollowsChangesOfTheList) {
+  TGlyphNames names;
+  names.LoadFromStrings({"0391;Alpha", "2C6D;Alpha", "0042;B"}, false);
+  EXPECT_EQ(names.GetUnicodeValueBasic("Alpha"), 0x391);  // the first in list order
+  names.AddName(0x41, "A", false);
+  EXPECT_EQ(names.GetUnicodeValueBasic("A"), 0x41);
+  names.GetItem(0)->GlyphName = "Alfa";
+  EXPECT_EQ(names.GetUnicodeValueBasic("Alpha"), 0x2C6D);
+  EXPECT_EQ(names.GetUnicodeValueBasic("Alfa"), 0x391);
+  names.AddName(0x20, "Alfa", false);
+  names.SortByCodepoint();
+  EXPECT_EQ(names.GetUnicodeValueBasic("Alfa"), 0x20);
+  names.Clear();
+  EXPECT_EQ(names.GetUnicodeValueBasic("A"), -1);
+}
+
 TEST(GlyphNames, LookUpsBothWays) {
   TGlyphNames names;
   names.LoadFromStrings({"0042;B", "0041;A", "0041;A.dup", "00E9;eacute"}, false);
