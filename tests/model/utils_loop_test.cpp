@@ -60,7 +60,9 @@ TEST(GlyphNameRanges, LoopInfoOfNamePairs) {
     if (c.type != TLoopType::ltNone) {
       EXPECT_EQ(info.vBefore, c.before);
       EXPECT_EQ(info.vAfter, c.after);
-      if (c.type != TLoopType::ltDigit) EXPECT_EQ(info.vLength, c.length);
+      if (c.type != TLoopType::ltDigit) {
+        EXPECT_EQ(info.vLength, c.length);
+      }
     }
   }
   // Numbers that overflow are no numbers.
