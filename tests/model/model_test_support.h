@@ -16,10 +16,16 @@ namespace vc::testing {
 
 // Creates and fills the reference data module on first use; it lives until
 // the process ends.
+// A fresh private folder under the temporary folder.
+inline std::string MakeTempFolder(const std::string& aPrefix) {
+  std::string path = (std::filesystem::temp_directory_path() / (aPrefix + "-XXXXXX")).string();
+  if (!mkdtemp(path.data())) throw std::runtime_error("mkdtemp failed");
+  return path;
+}
+
 inline void EnsureReferenceData() {
   static const bool loaded = [] {
-    std::string home = (std::filesystem::temp_directory_path() / "vc-model-XXXXXX").string();
-    if (!mkdtemp(home.data())) throw std::runtime_error("mkdtemp failed");
+    const std::string home = MakeTempFolder("vc-model");
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     auto* module = new TdmGlobalNon();
