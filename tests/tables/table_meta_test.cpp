@@ -20,18 +20,9 @@ namespace {
 using testing::LoadBytes;
 using testing::SavedBytes;
 using testing::TBytes;
+using testing::ToHex;
 
 constexpr const char* kOracle = "tables/oracle/meta_tables.py";
-
-std::string ToHex(const std::string& aBytes) {
-  static const char* kDigits = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char c : aBytes) {
-    hex += kDigits[c >> 4];
-    hex += kDigits[c & 15];
-  }
-  return hex;
-}
 
 std::string FromHex(const std::string& aHex) {
   std::string bytes;

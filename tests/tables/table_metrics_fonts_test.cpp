@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "../support/oracle.h"
+#include "table_metrics_test_support.h"
 #include "fontdata/font_stream_helpers.h"
 #include "runtime/streams_stream.h"
 #include "runtime/streams_substream.h"
@@ -31,9 +29,9 @@
 namespace vc {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::RunOracle;
 using testing::RunOracleCached;
+using testing::TTempFolder;
 
 constexpr const char* kOracle = "tables/oracle/hmtx_vmtx_os2_maxp.py";
 
@@ -109,32 +107,7 @@ private:
   std::map<std::string, std::string> fTables;
 };
 
-std::string Saved(const TFontTable& aTable) {
-  TMemoryStream stream;
-  aTable.SaveToStream(stream);
-  return std::string(stream.Bytes().begin(), stream.Bytes().end());
-}
-
-class TTempFolder {
-public:
-  TTempFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "vc-metrics-XXXXXX").string();
-    fPath = mkdtemp(tmpl.data());
-  }
-  ~TTempFolder() {
-    std::error_code ec;
-    fs::remove_all(fPath, ec);
-  }
-  // Writes aBytes to a new file of the folder and returns its path.
-  std::string Write(const std::string& aName, const std::string& aBytes) const {
-    const std::string path = fPath + "/" + aName;
-    std::ofstream(path, std::ios::binary) << aBytes;
-    return path;
-  }
-
-private:
-  std::string fPath;
-};
+const auto& Saved = testing::SavedBytes;
 
 // fontTools' lines for a table of the face; with aSaved, for those bytes
 // decompiled as that table of the face.
@@ -189,14 +162,7 @@ std::vector<std::string> Os2Lines(const TTableOS_2& t, uint16_t aVersion) {
   add("ulUnicodeRange2", t.ulUnicodeRange2);
   add("ulUnicodeRange3", t.ulUnicodeRange3);
   add("ulUnicodeRange4", t.ulUnicodeRange4);
-  std::string vendor = "achVendID ";
-  for (size_t i = 0; i < 4; ++i) {
-    static const char* kHex = "0123456789abcdef";
-    const auto c = static_cast<uint8_t>(t.achVendID[i]);
-    vendor += kHex[c >> 4];
-    vendor += kHex[c & 15];
-  }
-  lines.push_back(vendor);
+  lines.push_back("achVendID " + testing::ToHex(TagToString(t.achVendID)));
   add("fsSelection", t.fsSelection);
   add("usFirstCharIndex", t.usFirstCharIndex);
   add("usLastCharIndex", t.usLastCharIndex);

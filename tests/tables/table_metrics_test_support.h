@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -44,6 +48,43 @@ inline void LoadBytes(TFontTable& aTable, const std::string& aBytes) {
   TBytesStream stream(aBytes);
   aTable.LoadFromStream(stream);
 }
+
+// Lower-case hex digits of the bytes.
+inline std::string ToHex(const std::string& aBytes) {
+  static const char* kDigits = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : aBytes) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  return hex;
+}
+
+// A private temporary folder, removed with its files.
+class TTempFolder {
+public:
+  TTempFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vc-metrics-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) fPath = tmpl;
+  }
+  ~TTempFolder() {
+    std::error_code ec;
+    if (!fPath.empty()) std::filesystem::remove_all(fPath, ec);
+  }
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
+
+  // Writes aBytes to a new file of the folder and returns its path.
+  std::string Write(const std::string& aName, const std::string& aBytes) const {
+    EXPECT_FALSE(fPath.empty()) << "no temporary folder";
+    const std::string path = fPath + "/" + aName;
+    std::ofstream(path, std::ios::binary) << aBytes;
+    return path;
+  }
+
+private:
+  std::string fPath;
+};
 
 // Runs aAction and expects a FontException with exactly aMessage.
 inline void ExpectFontException(const std::function<void()>& aAction, const std::string& aMessage) {

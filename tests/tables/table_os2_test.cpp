@@ -5,10 +5,8 @@
 #include "tables/table_os2.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 
 #include "../support/oracle.h"
 #include "fontdata/fontglobalmetrics.h"
@@ -187,14 +185,10 @@ TEST(TableOS2, GeneralFontInfo) {
 }
 
 TEST(TableOS2, FontToolsReadsOurVersionFiveTable) {
-  namespace fs = std::filesystem;
-  std::string folder = (fs::temp_directory_path() / "vc-os2-XXXXXX").string();
-  ASSERT_NE(mkdtemp(folder.data()), nullptr);
-  const std::string path = folder + "/os2.bin";
-  std::ofstream(path, std::ios::binary) << Distinct(5);
+  const testing::TTempFolder temp;
   const auto result = vc::testing::RunOracle(
-      "tables/oracle/hmtx_vmtx_os2_maxp.py", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "0", "OS/2", path});
-  fs::remove_all(folder);
+      "tables/oracle/hmtx_vmtx_os2_maxp.py",
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "0", "OS/2", temp.Write("os2.bin", Distinct(5))});
   ASSERT_EQ(result.Status, 0);
   const std::vector<std::string> lines = result.Lines();
   auto has = [&](const std::string& aLine) { return std::find(lines.begin(), lines.end(), aLine) != lines.end(); };
