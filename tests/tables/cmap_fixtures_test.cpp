@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -102,6 +103,32 @@ TEST(CmapFixtures, ReadAsFontToolsAndWrittenBack) {
   }
   std::error_code ec;
   fs::remove_all(temp, ec);
+}
+
+TEST(CmapFixtures, Format2WrittenByUsDecodesInFontTools) {
+  // Two-byte rows only (row 0 gets an empty subheader), rows sharing runs
+  // with gaps, and a row of a single code.
+  TCodeGlyphs input;
+  for (int low = 0x40; low <= 0x60; low += 2) {
+    input.emplace_back(0x8100 | low, 10 + low);
+    input.emplace_back(0x8300 | low, 20 + low);
+    input.emplace_back(0x8400 | (low + 1), 30 + low);
+  }
+  input.emplace_back(0xFEFE, 299);
+  TTableCmap table;
+  table.AddNewPlatform(1, 2);
+  table.GetCmapEncodingSubTable(1, 2)->SetSubTableFormat(2);
+  for (const auto& [code, glyph] : input) table.Add(1, 2, static_cast<uint16_t>(glyph), static_cast<uint16_t>(code));
+  const std::string path = (fs::temp_directory_path() / ("vc-cmap-format2-" + std::to_string(getpid()))).string();
+  TMemoryStream out;
+  table.SaveToStream(out);
+  out.SaveToFile(path);
+  const std::vector<TDumpRecord> back = Dump(path);
+  fs::remove(path);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].Format, 2);
+  std::sort(input.begin(), input.end());
+  EXPECT_EQ(back[0].Raw, input);
 }
 
 }  // namespace
