@@ -13,6 +13,7 @@
 //   x' = xScale x + scale10 y + offsetX,  y' = scale01 x + yScale y + offsetY.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ namespace vc {
 
 class TStream;
 class IComponentFont;
+class TOutlineElements;
+class TBaseLayer;
 
 // A glyph as the outline classes see it; the font's glyph container
 // implements it.
@@ -42,6 +45,13 @@ public:
   virtual bool MainOutlineIsEmpty() const = 0;
   // The font that holds the glyph (null for a glyph outside a font).
   virtual IComponentFont* ComponentFont() const = 0;
+  // The elements of the glyph as a component placed at aBaseLayer draws it:
+  // the glyph's own layer for that master or a temporary interpolated one,
+  // at aSmartCoordinates when they are given and the glyph is a smart
+  // component, with its path decorations applied. The result may be shared
+  // with the glyph; the caller only reads it while it holds it.
+  virtual std::shared_ptr<TOutlineElements> PlacedElements(TBaseLayer* aBaseLayer,
+                                                           const TVarCoordinates& aSmartCoordinates) = 0;
 };
 
 // A font's glyph list as the outline classes see it.

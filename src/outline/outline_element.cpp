@@ -10,6 +10,7 @@
 #include "outline/outline_elements.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_format.h"
+#include "runtime/utils_garbagecollector.h"
 
 namespace vc {
 
@@ -21,6 +22,20 @@ TStrokeExpandHook& StrokeExpandHook() {
 }
 
 thread_local bool tStrokeKeepOverlaps = false;
+thread_local int tComponentDepth = 0;
+
+// Counts one level of component nesting for as long as it lives.
+class TComponentDepthGuard {
+public:
+  TComponentDepthGuard() {
+    if (tComponentDepth >= kMaxComponentDepth)
+      throw FontException(Format("Components are nested deeper than %d levels", {kMaxComponentDepth}));
+    ++tComponentDepth;
+  }
+  ~TComponentDepthGuard() { --tComponentDepth; }
+  TComponentDepthGuard(const TComponentDepthGuard&) = delete;
+  TComponentDepthGuard& operator=(const TComponentDepthGuard&) = delete;
+};
 
 // The attribute record as read, before it is applied.
 struct TAttributeRecord {
@@ -497,6 +512,103 @@ void TOutlineComponent::ExportToUFO(std::vector<std::string>& aOutput) const {
   if (dx != 0) transform += SafeFormat(" xOffset=\"%d\"", {dx});
   if (dy != 0) transform += SafeFormat(" yOffset=\"%d\"", {dy});
   aOutput.push_back("  <component base=\"" + XmlEscape(name) + "\"" + transform + "/>");
+}
+
+std::unique_ptr<TOutlineElements> TOutlineComponent::NewSiblingList() const {
+  return std::make_unique<TOutlineElements>(Parent() ? Parent()->Parent() : nullptr);
+}
+
+void TOutlineComponent::CopyDecomposed(TOutlineElements& aDest) {
+  IComponentGlyph* glyph = fCompositeMember->GetGlyph();
+  if (!glyph) return;
+  TComponentDepthGuard depth;
+  const std::shared_ptr<TOutlineElements> placed =
+      glyph->PlacedElements(GetBaseLayer(), fCompositeMember->SmartCoordinates());
+  if (!placed) return;
+  std::unique_ptr<TOutlineElements> temp = NewSiblingList();
+  placed->Decompose(*temp);
+  const TCM matrix = fCompositeMember->GetMatrix();
+  for (const auto& e : *temp) {
+    TOutlinePath* p = e->AsPath();
+    if (!p) continue;
+    if (fCompositeMember->OppositeDirection) p->Contour().ChangeDirection();
+    p->Contour().TransMatrixComplete(matrix);
+    TOutlinePath* copy = aDest.AddPath(TBezierCurve::bcQuadraticTTF);
+    copy->Contour().Assign(p->Contour());
+    copy->SetAttributesQuiet(Mask() || p->Mask(), p->StrokeAttrs());
+  }
+}
+
+void TOutlineComponent::CopyDecomposed(TOutlineContours& aDest) {
+  std::unique_ptr<TOutlineElements> temp = NewSiblingList();
+  CopyDecomposed(*temp);
+  for (const TContour* c : temp->OutlineContours()) aDest.AddDuplicateFrom(*c);
+}
+
+void TOutlineComponent::AddFlattened(TOutlineElements& aDest, const TCM& aMatrix) {
+  IComponentGlyph* glyph = fCompositeMember->GetGlyph();
+  if (!glyph) return;
+  TComponentDepthGuard depth;
+  const TCM combined = MatrixMultiply(aMatrix, fCompositeMember->GetMatrix());
+  const std::shared_ptr<TOutlineElements> placed = glyph->PlacedElements(GetBaseLayer(), TVarCoordinates());
+  if (placed && placed->OutlineComponents().Count() > 0) {
+    for (const auto& e : *placed) e->AddFlattened(aDest, combined);
+    return;
+  }
+  TOutlineComponent* c = aDest.AddComponent();
+  c->Component().SetGlyph(glyph);
+  c->Component().SetMatrix(combined);
+}
+
+void TOutlineComponent::AddToPath(TPathData& aPathDataClosed, TPathData& aPathDataOpen,
+                                  const TOutlineDrawOptions& aOutlineDrawOptions, const TCM& aMatrix) {
+  std::unique_ptr<TOutlineElements> temp = NewSiblingList();
+  CopyDecomposed(*temp);
+  temp->AddToPath(aPathDataClosed, aPathDataOpen, aOutlineDrawOptions, aMatrix);
+  TGarbageCollector::Collect(std::move(temp));
+}
+
+void TOutlineComponent::BuildDecomposed() {
+  std::unique_ptr<TOutlineElements> cache = NewSiblingList();
+  CopyDecomposed(*cache);
+  // An outer bracket may still read the earlier cache.
+  if (fDecomposed) TGarbageCollector::Collect(std::move(fDecomposed));
+  fDecomposed = std::move(cache);
+}
+
+void TOutlineComponent::FreeDecomposed() {
+  if (fDecomposed) TGarbageCollector::Collect(std::move(fDecomposed));
+}
+
+TOutlineElements& TOutlineComponent::DecompositionCache() {
+  if (!fDecomposed) BuildDecomposed();
+  return *fDecomposed;
+}
+
+bool TOutlineComponent::ElementInContour(const TContour& aContour) {
+  return DecompositionCache().ElementsInContour(aContour, nullptr, true);
+}
+
+TContour* TOutlineComponent::PointInElement(const TCoordinatePoint& aPoint, double aMargin) {
+  TOutlineElements& cache = DecompositionCache();
+  TElementSelection hits;
+  if (!cache.ElementsAtPos(aPoint, aMargin, hits, {TElementType::etPath, TElementType::etComponent})) return nullptr;
+  TOutlinePath* path = cache[hits.ElementIndex(0)]->AsPath();
+  return path ? &path->Contour() : nullptr;
+}
+
+bool TOutlineComponent::IntersectsWithContour(const TContour& aContour, TCoordinateList* aIntersectingPoints) {
+  return DecompositionCache().IntersectsWithContour(aContour, aIntersectingPoints);
+}
+
+bool TOutlineComponent::IntersectsWithElement(TOutlineElement& aElement, TCoordinateList* aPoints) {
+  return DecompositionCache().IntersectsWithElement(aElement, aPoints);
+}
+
+TDoubleRect TOutlineComponent::VisualBoundingBox() {
+  std::unique_ptr<TOutlineElements> temp = NewSiblingList();
+  CopyDecomposed(*temp);
+  return temp->OutlineContours().CalculateContourVisualBoundings();
 }
 
 void TOutlineComponent::ChangeContourDirection() {

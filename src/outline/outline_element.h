@@ -247,6 +247,23 @@ public:
   void TransMatrixEx(const TCM& aMatrix) override { fCompositeMember->TransMatrixEx(aMatrix); }
   void SetBezierCurve(TBezierCurve, double) override {}
   void OptimizeContour(double) override {}
+  // Decomposition goes through the placed glyph's elements at this
+  // element's base layer; nesting deeper than kMaxComponentDepth raises
+  // FontException. A component without glyph decomposes into nothing.
+  void BuildDecomposed() override;
+  void FreeDecomposed() override;
+  void CopyDecomposed(TOutlineElements& aDest) override;
+  void CopyDecomposed(TOutlineContours& aDest) override;
+  void AddFlattened(TOutlineElements& aDest, const TCM& aMatrix) override;
+  void AddToPath(TPathData& aPathDataClosed, TPathData& aPathDataOpen,
+                 const TOutlineDrawOptions& aOutlineDrawOptions, const TCM& aMatrix) override;
+  // 21 to 24 answer through the decomposition cache (built on demand when
+  // called outside a BuildDecomposed / FreeDecomposed bracket).
+  bool ElementInContour(const TContour& aContour) override;
+  TContour* PointInElement(const TCoordinatePoint& aPoint, double aMargin) override;
+  bool IntersectsWithContour(const TContour& aContour, TCoordinateList* aIntersectingPoints) override;
+  bool IntersectsWithElement(TOutlineElement& aElement, TCoordinateList* aPoints) override;
+  TDoubleRect VisualBoundingBox() override;
   void ChangeContourDirection() override;
   void RoundCoordinates() override { fCompositeMember->RoundOffset(); }
   void RoundCoordinatesEx(int32_t) override { fCompositeMember->RoundOffsetEx(); }
@@ -258,7 +275,12 @@ public:
   bool OutOfBounds() const override { return fCompositeMember->OutOfBounds(); }
 
 private:
+  // A new element list beside the owning list (same parent).
+  std::unique_ptr<TOutlineElements> NewSiblingList() const;
+  TOutlineElements& DecompositionCache();
+
   std::unique_ptr<TCompositeMember> fCompositeMember;
+  std::unique_ptr<TOutlineElements> fDecomposed;
 };
 
 }  // namespace vc

@@ -514,6 +514,10 @@ void TOutlineElements::SaveStrokeAttrsToStream(TStream& aStream) const {
   }
 }
 
+void TOutlineElements::Decompose(TOutlineElements& aDest) {
+  for (const auto& e : fItems) e->CopyDecomposed(aDest);
+}
+
 // ---------------------------------------------------------------- drawing
 
 void TOutlineElements::AddToPath(TPathData& aPathDataClosed, TPathData& aPathDataOpen,

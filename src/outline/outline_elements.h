@@ -148,6 +148,9 @@ public:
   void LoadStrokeAttrsFromStream(TStream& aStream);
   void SaveStrokeAttrsToStream(TStream& aStream) const;
 
+  // Appends every element's decomposition (CopyDecomposed) to aDest.
+  void Decompose(TOutlineElements& aDest);
+
   // ---- drawing
   void AddToPath(TPathData& aPathDataClosed, TPathData& aPathDataOpen,
                  const TOutlineDrawOptions& aOutlineDrawOptions, const TCM& aMatrix);

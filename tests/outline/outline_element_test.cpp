@@ -393,7 +393,7 @@ TEST(OutlineElement, PathAndComponentQueries) {
   EXPECT_EQ(square->AsComponent(), nullptr);
   EXPECT_EQ(cb->AsPath(), nullptr);
   EXPECT_EQ(cb->AsComponent(), cb);
-  EXPECT_THROW(cb->VisualBoundingBox(), EAbstractError);  // needs the glyph's layers
+  EXPECT_EQ(cb->VisualBoundingBox(), TDoubleRect());  // the glyph places no outline
 }
 
 TEST(OutlineElement, FlattenedAndDecomposedPathCopies) {

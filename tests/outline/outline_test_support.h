@@ -20,6 +20,7 @@
 namespace vc::testing {
 
 class TTestFont;
+class TTestOutline;
 
 class TTestGlyph : public IComponentGlyph {
 public:
@@ -31,7 +32,14 @@ public:
   void InvalidateSmartInterpolator() override { ++Invalidations; }
   bool MainOutlineIsEmpty() const override { return Empty; }
   IComponentFont* ComponentFont() const override;
+  std::shared_ptr<TOutlineElements> PlacedElements(TBaseLayer* aBaseLayer,
+                                                   const TVarCoordinates& aSmartCoordinates) override;
 
+  // The outline a component of this glyph places (none: nothing), and the
+  // one used with smart coordinates when the glyph is smart.
+  std::shared_ptr<TTestOutline> Outline;
+  std::shared_ptr<TTestOutline> SmartOutline;
+  int Placements = 0;
   std::set<int32_t> Uses;  // glyph indexes this glyph places (directly or nested)
   bool Smart = false;
   bool Empty = false;
@@ -79,6 +87,15 @@ private:
 public:
   TOutlineElements Elements;
 };
+
+inline std::shared_ptr<TOutlineElements> TTestGlyph::PlacedElements(TBaseLayer*,
+                                                                   const TVarCoordinates& aSmartCoordinates) {
+  ++Placements;
+  const std::shared_ptr<TTestOutline>& outline =
+      Smart && aSmartCoordinates.Count() > 0 && SmartOutline ? SmartOutline : Outline;
+  if (!outline) return nullptr;
+  return std::shared_ptr<TOutlineElements>(outline, &outline->Elements);
+}
 
 // A layer with an outline, its selection and the glyph's shared selections.
 class TTestSelectionLayer : public ISelectionLayer {

@@ -1,0 +1,177 @@
+// Components resolved through the placed glyph: decomposition with matrix,
+// direction and mask, flattening, drawing, boxes, hit tests through the
+// decomposition cache, and the nesting limit.
+
+#include <gtest/gtest.h>
+
+#include "geometry/coordinate_list.h"
+#include "outline_test_support.h"
+
+namespace vc {
+namespace {
+
+using testing::MakeContour;
+using testing::TRecordingPath;
+using testing::TTestFont;
+using testing::TTestOutline;
+
+constexpr TBezierCurve kQ = TBezierCurve::bcQuadraticTTF;
+
+class ComponentDecompositionTest : public ::testing::Test {
+protected:
+  ComponentDecompositionTest() : font({"square", "pair", "composite", "smart", "loop"}) {
+    // square: one quadratic square (0,0)-(10,10), clockwise.
+    Give("square")->Elements.AddPath(
+        MakeContour(kQ, {{0, 0, true}, {0, 10, true}, {10, 10, true}, {10, 0, true}}));
+    // pair: two squares placed side by side, the second one masked.
+    TOutlineElements& pair = Give("pair")->Elements;
+    Place(pair, "square", AffineMatrix(0, 0, 1, 1, 0, 0));
+    Place(pair, "square", AffineMatrix(20, 0, 1, 1, 0, 0))->SetAttributesQuiet(true, {});
+    // smart: a triangle normally, a dot at smart coordinates.
+    font["smart"]->Smart = true;
+    Give("smart")->Elements.AddPath(MakeContour(kQ, {{0, 0, true}, {5, 10, true}, {10, 0, true}}));
+    font["smart"]->SmartOutline = std::make_shared<TTestOutline>(font["smart"]);
+    font["smart"]->SmartOutline->Elements.AddPath(MakeContour(kQ, {{1, 1, true}}));
+  }
+  TTestOutline* Give(const char* aGlyph) {
+    font[aGlyph]->Outline = std::make_shared<TTestOutline>(font[aGlyph]);
+    return font[aGlyph]->Outline.get();
+  }
+  TOutlineComponent* Place(TOutlineElements& aList, const char* aGlyph, const TCM& aMatrix) {
+    TOutlineComponent* c = aList.AddComponent();
+    c->Component().SetGlyph(font[aGlyph]);
+    c->Component().SetMatrix(aMatrix);
+    return c;
+  }
+  static std::vector<TCoordinatePoint> Points(const TContour& aContour) {
+    std::vector<TCoordinatePoint> r;
+    for (const TTrueTypePoint* p : aContour) r.push_back(p->Coordinate);
+    return r;
+  }
+
+  TTestFont font;
+};
+
+TEST_F(ComponentDecompositionTest, DecomposeAppliesMatrixDirectionAndMask) {
+  TTestOutline composite(font["composite"]);
+  TOutlineComponent* c = Place(composite.Elements, "pair", AffineMatrix(100, 50, 2, 3, 0, 0));
+  TOutlineElements dest(nullptr);
+  c->CopyDecomposed(dest);
+  ASSERT_EQ(dest.Count(), 2);
+  EXPECT_EQ(Points(dest[0]->AsPath()->Contour())[2].X, 120);  // (10,10) scaled by 2,3 then moved
+  EXPECT_EQ(Points(dest[0]->AsPath()->Contour())[2].Y, 80);
+  EXPECT_EQ(Points(dest[1]->AsPath()->Contour())[0].X, 140);  // the second square, at x 20 * 2
+  EXPECT_FALSE(dest[0]->Mask());
+  EXPECT_TRUE(dest[1]->Mask());
+  const TContourDirection before = dest[0]->AsPath()->Contour().GetContourDirection();
+
+  c->SetAttributesQuiet(true, {});
+  c->ChangeContourDirection();
+  TOutlineElements reversed(nullptr);
+  c->CopyDecomposed(reversed);
+  ASSERT_EQ(reversed.Count(), 2);
+  EXPECT_TRUE(reversed[0]->Mask());  // a masked component makes every path a mask
+  EXPECT_NE(reversed[0]->AsPath()->Contour().GetContourDirection(), before);
+
+  TOutlineContours contours;
+  c->CopyDecomposed(contours);
+  EXPECT_EQ(contours.Count(), 2);
+  EXPECT_EQ(c->VisualBoundingBox(), DoubleRect(100, 50, 160, 80));
+
+  // Without glyph, or with a glyph that has no outline, nothing is added.
+  TOutlineComponent* none = composite.Elements.AddComponent();
+  none->CopyDecomposed(dest);
+  Place(composite.Elements, "loop", AffineMatrix(0, 0, 1, 1, 0, 0))->CopyDecomposed(dest);
+  EXPECT_EQ(dest.Count(), 2);
+}
+
+TEST_F(ComponentDecompositionTest, SmartCoordinatesPickTheSmartInstance) {
+  TTestOutline composite(font["composite"]);
+  TOutlineComponent* c = Place(composite.Elements, "smart", AffineMatrix(0, 0, 1, 1, 0, 0));
+  TOutlineElements plain(nullptr);
+  c->CopyDecomposed(plain);
+  ASSERT_EQ(plain.Count(), 1);
+  EXPECT_EQ(plain[0]->AsPath()->Contour().Count(), 3);
+  c->Component().SetSmartCoordinates({0.5f});
+  TOutlineElements smart(nullptr);
+  c->CopyDecomposed(smart);
+  ASSERT_EQ(smart.Count(), 1);
+  EXPECT_EQ(smart[0]->AsPath()->Contour().Count(), 1);
+}
+
+TEST_F(ComponentDecompositionTest, FlatteningCombinesMatrices) {
+  TTestOutline composite(font["composite"]);
+  Place(composite.Elements, "pair", AffineMatrix(100, 0, 2, 2, 0, 0));
+  Place(composite.Elements, "square", AffineMatrix(7, 0, 1, 1, 0, 0));
+  composite.Elements.AddPath(MakeContour(kQ, {{1, 2, true}}))->SetAttributesQuiet(true, {});
+  TTestOutline flat(font["composite"]);
+  TCM identity;
+  IdentityMatrix(identity);
+  for (const auto& e : composite.Elements) e->AddFlattened(flat.Elements, identity);
+  ASSERT_EQ(flat.Elements.Count(), 4);
+  struct Expected {
+    const char* glyph;
+    double dx, scale;
+  };
+  const Expected expected[] = {{"square", 100, 2}, {"square", 140, 2}, {"square", 7, 1}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const TOutlineComponent* c = flat.Elements[i]->AsComponent();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Component().GetGlyph(), font[expected[i].glyph]);
+    EXPECT_EQ(c->Component().offsetX, expected[i].dx);
+    EXPECT_EQ(c->Component().xScale, expected[i].scale);
+    EXPECT_FALSE(c->Mask());  // attributes are not carried over
+  }
+  EXPECT_FALSE(flat.Elements[3]->Mask());
+}
+
+TEST_F(ComponentDecompositionTest, DrawingAndHitTestsGoThroughTheDecomposition) {
+  TTestOutline composite(font["composite"]);
+  composite.Elements.AddPath(MakeContour(kQ, {{-50, -50, true}, {-50, 50, true}, {50, 50, true}, {50, -50, true}}));
+  Place(composite.Elements, "pair", AffineMatrix(0, 0, 1, 1, 0, 0));
+  TCM identity;
+  IdentityMatrix(identity);
+  TRecordingPath closed, open;
+  composite.Elements.AddToPath(closed, open, TOutlineDrawOptions(), identity);
+  EXPECT_EQ(std::count(closed.Ops.begin(), closed.Ops.end(), "Z"), 3);
+  EXPECT_EQ(closed.Ops[5], "M 10 0");  // the first placed square, drawn from its end
+
+  // The component lies inside the big square: it is picked first at a point in both.
+  TElementSelection sel;
+  ASSERT_TRUE(composite.Elements.ElementsAtPos({25, 5}, 0.5, sel, {TElementType::etPath, TElementType::etComponent}));
+  ASSERT_EQ(sel.Count(), 2);
+  EXPECT_EQ(sel.ElementIndex(0), 1);
+  EXPECT_TRUE(composite.Elements.ElementsAtPos({25, 5}, 0.5, sel, {TElementType::etPath}));
+  EXPECT_EQ(sel.Count(), 1);
+  const auto frame = MakeContour(kQ, {{-1, -1, true}, {-1, 11, true}, {31, 11, true}, {31, -1, true}});
+  EXPECT_TRUE(composite.Elements.ElementsInContour(*frame, &sel, false));
+  EXPECT_EQ(sel.ElementIndex(sel.Count() - 1), 1);
+  const auto bar = MakeContour(kQ, {{5, -5, true}, {5, 5, true}, {25, 5, true}, {25, -5, true}});
+  TCoordinateList points;
+  EXPECT_TRUE(composite.Elements[1]->IntersectsWithContour(*bar, &points));
+  EXPECT_EQ(points.Count(), 4);
+  composite.Elements[1]->FreeDecomposed();
+}
+
+TEST_F(ComponentDecompositionTest, NestingBeyondTheLimitRaises) {
+  // "loop" places itself (a damaged font the link checks never saw).
+  Place(Give("loop")->Elements, "loop", AffineMatrix(1, 0, 1, 1, 0, 0));
+  TTestOutline composite(font["composite"]);
+  TOutlineComponent* c = Place(composite.Elements, "loop", AffineMatrix(0, 0, 1, 1, 0, 0));
+  TOutlineElements dest(nullptr);
+  EXPECT_THROW(c->CopyDecomposed(dest), FontException);
+  EXPECT_EQ(font["loop"]->Placements, kMaxComponentDepth);
+  TCM identity;
+  IdentityMatrix(identity);
+  EXPECT_THROW(c->AddFlattened(dest, identity), FontException);
+  EXPECT_THROW(c->VisualBoundingBox(), FontException);
+  EXPECT_EQ(dest.Count(), 0);
+  // The depth count is back to zero afterwards.
+  TOutlineElements fine(nullptr);
+  Place(composite.Elements, "pair", identity)->CopyDecomposed(fine);
+  EXPECT_EQ(fine.Count(), 2);
+}
+
+}  // namespace
+}  // namespace vc
