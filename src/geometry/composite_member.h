@@ -25,6 +25,7 @@ namespace vc {
 class TStream;
 class IComponentFont;
 class TOutlineElements;
+class TOutlineBase;
 class TBaseLayer;
 
 // A glyph as the outline classes see it; the font's glyph container
@@ -52,6 +53,11 @@ public:
   // with the glyph; the caller only reads it while it holds it.
   virtual std::shared_ptr<TOutlineElements> PlacedElements(TBaseLayer* aBaseLayer,
                                                            const TVarCoordinates& aSmartCoordinates) = 0;
+  // The outline of the glyph's default master layer; null when it has none.
+  virtual TOutlineBase* MainOutline() const = 0;
+  // The outline of the glyph's own layer for aBaseLayer; null when its
+  // stack has no layer there.
+  virtual TOutlineBase* LayerOutline(TBaseLayer* aBaseLayer) const = 0;
 };
 
 // A font's glyph list as the outline classes see it.

@@ -92,6 +92,9 @@ public:
   void Assign(const TOutlineElements& aSource);
   // Assign within one font, else AddElement for each source element.
   void AssignUniversal(const TOutlineElements& aSource);
+  // Replaces the content by aSource's element objects themselves (aSource
+  // ends empty): nothing is copied, every member field stays.
+  void TakeOver(TOutlineElements& aSource);
   void MoveEx(int32_t aCurIndex, int32_t aNewIndex);
   // Exchanges two elements without a change report.
   void Exchange(int32_t aIndex1, int32_t aIndex2);
@@ -151,6 +154,59 @@ public:
   // Appends every element's decomposition (CopyDecomposed) to aDest.
   void Decompose(TOutlineElements& aDest);
 
+  // ---- whole-list edits (outline_elements_upkeep.cpp); each element
+  // reports its own changes
+  void TransMatrix(const TCM& aMatrix);
+  void TransMatrixEx(const TCM& aMatrix);
+  void SetAllBezierCurves(TBezierCurve aBezierCurve, double aTolerance);
+  void OptimizeContours(double aTolerance);
+  void ChangeContourDirections();
+  void RoundCoordinates();
+  void RoundCoordinatesEx(int32_t aDecimals);
+  // Every element's AddFlattened into aDest.
+  void AddFlattened(TOutlineElements& aDest, const TCM& aMatrix);
+  // The paths' contours only; reports nothing.
+  void ChangeThickness(int32_t SizeX, int32_t SizeY);
+  // Every path becomes a ring of two contours running opposite ways.
+  void MakeHollow(int32_t SizeX, int32_t SizeY);
+  // Each element transformed by T(p) M T(-p), p the corner point of its own
+  // visual box before the transform.
+  void TransMatrixSolo(const TCM& aMatrix, TCornerKind aCornerKind);
+  // Moves the components placing exactly aGlyph.
+  void MoveGlyph(const IComponentGlyph* aGlyph, double aDiffX, double aDiffY);
+  // Replaces the element by its decomposition at the end of the list.
+  void DecomposeElement(int32_t aIndex);
+  // Removes empty components and decomposes those whose scale a font file
+  // cannot hold or that are reversed; true when anything changed.
+  bool ForceSupportedComponents();
+  // Links each component to the font's glyph at its stored index (unless
+  // the glyph would contain itself), then deletes invalid elements. Does
+  // nothing for a list outside a font.
+  void InitCompositeConnections();
+  // Point-matched components get the offsets that put their point Match2
+  // onto point Match1 of the points before them.
+  void FixAllNotAreXYValues();
+  void ResetComposites();
+  // A component places the glyph, directly or through main outlines.
+  bool UsesGlyph(int32_t aGlyphIndex) const;
+  // Point, ink, on-curve and reverse-slanted boxes (aAngle in degrees), of
+  // the decomposition when there are components.
+  TBoundingRects CalcBoundings(double aAngle);
+
+  // ---- validation and clean-up
+  void DeleteInvalidElements();
+  bool CheckEmptyComposites(TElementSelection& aSelection);
+  bool RemoveEmptyComponents();
+  // aSelection may be null.
+  bool CheckScaledComponents(TElementSelection* aSelection);
+  bool ContainsScaledComponent() { return CheckScaledComponents(nullptr); }
+  void ProcessElementsOutOfBounds();
+  // Adds every element equal to an earlier one (both of kinds in the set).
+  bool CheckDuplicateElements(TElementSelection& aSelection, TElementTypes aElementTypes);
+  // Self-intersecting paths and crossing elements; duplicates take no part.
+  bool CheckIntersectingElements(TElementSelection& aIntersectingElements, TElementSelection& aIntersectingComponents,
+                                 TCoordinateList* aContoursPoints, TCoordinateList* aComponentsPoints);
+
   // ---- drawing
   void AddToPath(TPathData& aPathDataClosed, TPathData& aPathDataOpen,
                  const TOutlineDrawOptions& aOutlineDrawOptions, const TCM& aMatrix);
@@ -177,9 +233,6 @@ private:
   void ReadElementUniversal(TStream& aStream);
   // The glyph of that name in this list's font when it may be placed here.
   IComponentGlyph* PlaceableGlyph(const std::string& aName) const;
-  // Takes over aSource's elements (aSource ends empty).
-  void TakeOver(TOutlineElements& aSource);
-
   TObjectEx* fParent;
   std::vector<std::unique_ptr<TOutlineElement>> fItems;
   bool fListsValid = false;

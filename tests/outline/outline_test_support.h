@@ -14,6 +14,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "outline/glyph_layer_selection.h"
+#include "outline/outline_base.h"
 #include "outline/outline_elements.h"
 #include "runtime/streams_stream.h"
 
@@ -21,6 +22,22 @@ namespace vc::testing {
 
 class TTestFont;
 class TTestOutline;
+
+// The layer an outline belongs to.
+class TTestLayer : public IOutlineLayer {
+public:
+  explicit TTestLayer(IComponentGlyph* aGlyph) : Glyph(aGlyph) {}
+  IComponentGlyph* LayerGlyph() const override { return Glyph; }
+  TBaseLayer* GetBaseLayer() const override { return nullptr; }
+  double ItalicAngle() const override { return Italic; }
+  bool GlyphLoading() const override { return Loading; }
+  bool HasPathDecorations() const override { return Decorations; }
+
+  IComponentGlyph* Glyph;
+  double Italic = 0;
+  bool Loading = false;
+  bool Decorations = false;
+};
 
 class TTestGlyph : public IComponentGlyph {
 public:
@@ -34,6 +51,19 @@ public:
   IComponentFont* ComponentFont() const override;
   std::shared_ptr<TOutlineElements> PlacedElements(TBaseLayer* aBaseLayer,
                                                    const TVarCoordinates& aSmartCoordinates) override;
+  TOutlineBase* MainOutline() const override { return Main.get(); }
+  TOutlineBase* LayerOutline(TBaseLayer*) const override { return Main.get(); }
+
+  // The glyph's main outline (in its own layer), made on first use.
+  TOutlineBase& MakeMain() {
+    if (!Main) {
+      Layer = std::make_unique<TTestLayer>(this);
+      Main = std::make_unique<TOutlineBase>(Layer.get());
+    }
+    return *Main;
+  }
+  std::unique_ptr<TTestLayer> Layer;
+  std::unique_ptr<TOutlineBase> Main;
 
   // The outline a component of this glyph places (none: nothing), and the
   // one used with smart coordinates when the glyph is smart.
@@ -93,6 +123,7 @@ inline std::shared_ptr<TOutlineElements> TTestGlyph::PlacedElements(TBaseLayer*,
   ++Placements;
   const std::shared_ptr<TTestOutline>& outline =
       Smart && aSmartCoordinates.Count() > 0 && SmartOutline ? SmartOutline : Outline;
+  if (!outline && Main) return std::shared_ptr<TOutlineElements>(&Main->Elements(), [](TOutlineElements*) {});
   if (!outline) return nullptr;
   return std::shared_ptr<TOutlineElements>(outline, &outline->Elements);
 }

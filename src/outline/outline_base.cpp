@@ -1,0 +1,589 @@
+#include "outline/outline_base.h"
+
+#include <cmath>
+
+#include "fontdata/font_stream_helpers.h"
+#include "geometry/coordinate_list.h"
+#include "runtime/utils_format.h"
+#include "runtime/utils_garbagecollector.h"
+
+namespace vc {
+
+namespace {
+
+thread_local int tCountDepth = 0;
+
+// One level of the recursive counts over placed glyphs.
+class TCountDepthGuard {
+public:
+  TCountDepthGuard() {
+    if (tCountDepth >= kMaxComponentDepth)
+      throw FontException(Format("Components are nested deeper than %d levels", {kMaxComponentDepth}));
+    ++tCountDepth;
+  }
+  ~TCountDepthGuard() { --tCountDepth; }
+  TCountDepthGuard(const TCountDepthGuard&) = delete;
+  TCountDepthGuard& operator=(const TCountDepthGuard&) = delete;
+};
+
+std::string Plural(int32_t aCount, const char* aOne, const char* aMany) {
+  return aCount == 1 ? std::string(aOne) : Format(aMany, {aCount});
+}
+
+}  // namespace
+
+TOutlineBase::TOutlineBase(IOutlineLayer* aParent)
+    : fParent(aParent), fElements(std::make_unique<TOutlineElements>(this)) {
+  BindElements(*fElements);
+}
+
+TOutlineBase::~TOutlineBase() {
+  OnChange = nullptr;
+  fElements->OnChange = nullptr;
+}
+
+void TOutlineBase::BindElements(TOutlineElements& aElements) {
+  aElements.OnChange = [this](TOutlineElements&) { Changed(); };
+}
+
+IComponentGlyph* TOutlineBase::GetGlyph() const { return fParent ? fParent->LayerGlyph() : nullptr; }
+TBaseLayer* TOutlineBase::GetBaseLayer() const { return fParent ? fParent->GetBaseLayer() : nullptr; }
+
+void TOutlineBase::Changed() {
+  fBoundingBoxesOutdated = true;
+  fBoundingBoxesFlattenedOutdated = true;
+  if (OnChange) OnChange(*this);
+}
+
+void TOutlineBase::Clear() {
+  fInstructionStream.Clear();
+  fElements->Clear();
+}
+
+void TOutlineBase::Assign(const TOutlineBase& aSource) {
+  if (&aSource == this) return;
+  fElements->AssignUniversal(*aSource.fElements);
+  fInstructionStream.LoadFromStream(const_cast<TMemoryStream&>(aSource.fInstructionStream));
+}
+
+void TOutlineBase::CopyFromEx(const TOutlineBase& aSource) {
+  if (&aSource == this) return;
+  fElements->Assign(*aSource.fElements);
+  fInstructionStream.LoadFromStream(const_cast<TMemoryStream&>(aSource.fInstructionStream));
+}
+
+// ---------------------------------------------------------------- kind and counts
+
+TGlyphType TOutlineBase::GlyphType() const {
+  bool paths = false, components = false;
+  for (const auto& e : *fElements) {
+    if (e->AsPath())
+      paths = true;
+    else
+      components = true;
+  }
+  if (paths && components) return TGlyphType::gtHybrid;
+  if (paths) return TGlyphType::gtSimple;
+  if (components) return TGlyphType::gtComposite;
+  return TGlyphType::gtEmpty;
+}
+
+bool TOutlineBase::HasContours() const {
+  const TGlyphType t = GlyphType();
+  return t == TGlyphType::gtSimple || t == TGlyphType::gtHybrid;
+}
+
+bool TOutlineBase::HasComposites() const {
+  const TGlyphType t = GlyphType();
+  return t == TGlyphType::gtComposite || t == TGlyphType::gtHybrid;
+}
+
+int32_t TOutlineBase::NumberOfContours() const { return fElements->OutlineContours().Count(); }
+
+int32_t TOutlineBase::NumberOfPoints() const {
+  int32_t n = 0;
+  for (const TContour* c : fElements->OutlineContours()) n += c->Count();
+  return n;
+}
+
+int32_t TOutlineBase::NumberOfComponentsElements() const { return fElements->OutlineComponents().Count(); }
+
+int32_t TOutlineBase::NumberOfCompositeContours() const {
+  TCountDepthGuard depth;
+  int32_t n = 0;
+  for (const TCompositeMember* m : fElements->OutlineComponents())
+    if (m->GetGlyph())
+      if (const TOutlineBase* o = m->GetGlyph()->MainOutline())
+        n += o->NumberOfContours() + o->NumberOfCompositeContours();
+  return n;
+}
+
+int32_t TOutlineBase::NumberOfCompositePoints() const {
+  TCountDepthGuard depth;
+  int32_t n = 0;
+  for (const TCompositeMember* m : fElements->OutlineComponents())
+    if (m->GetGlyph())
+      if (const TOutlineBase* o = m->GetGlyph()->MainOutline())
+        n += o->NumberOfPoints() + o->NumberOfCompositePoints();
+  return n;
+}
+
+int32_t TOutlineBase::NumberOfComponentDepth() const {
+  TCountDepthGuard depth;
+  int32_t result = 0;
+  for (const TCompositeMember* m : fElements->OutlineComponents())
+    if (m->GetGlyph())
+      if (const TOutlineBase* o = m->GetGlyph()->MainOutline())
+        result = std::max(result, o->NumberOfComponentDepth() + 1);
+  return result;
+}
+
+TOutlineBase* TOutlineBase::PlacedOutline(IComponentGlyph* aGlyph) const {
+  if (!aGlyph) return nullptr;
+  TOutlineBase* layer = aGlyph->LayerOutline(GetBaseLayer());
+  return layer ? layer : aGlyph->MainOutline();
+}
+
+bool TOutlineBase::HasOutlines() const {
+  TCountDepthGuard depth;
+  for (const auto& e : *fElements) {
+    if (e->AsPath()) return true;
+    const TOutlineBase* o = PlacedOutline(e->AsComponent()->Component().GetGlyph());
+    if (o && o->HasOutlines()) return true;
+  }
+  return false;
+}
+
+bool TOutlineBase::UsesGlyph(int32_t aGlyphIndex) const {
+  if (fBusy) return true;
+  TCountDepthGuard depth;
+  fBusy = true;
+  try {
+    const bool result = fElements->UsesGlyph(aGlyphIndex);
+    fBusy = false;
+    return result;
+  } catch (...) {
+    fBusy = false;
+    throw;
+  }
+}
+
+std::string TOutlineBase::GetStatusGlyphInfoBasic() const {
+  std::string text;
+  const int32_t components = NumberOfComponentsElements();
+  if (components > 0) text = Plural(components, "1 component", "%d components");
+  const int32_t contours = NumberOfContours();
+  if (contours > 0) {
+    if (!text.empty()) text += ", ";
+    text += Plural(contours, "1 contour", "%d contours");
+    text += ", ";
+    text += Plural(NumberOfPoints(), "1 node", "%d nodes");
+  }
+  return text.empty() ? "Empty" : text;
+}
+
+std::string TOutlineBase::ToPath(bool aSingleLine, const std::string& aFill) const {
+  TOutlineContours contours;
+  ConvertToSimple(contours);
+  contours.SetAllBezierCurves(TBezierCurve::bcCubicCFF, 0);
+  return contours.ToPath(aSingleLine, aFill);
+}
+
+// ---------------------------------------------------------------- boxes
+
+void TOutlineBase::RefreshBoxes() {
+  if (!fParent || fParent->GlyphLoading() || !fBoundingBoxesOutdated) return;
+  CalcBoundingBoxes();
+  fBoundingBoxesOutdated = false;
+}
+
+void TOutlineBase::CalcBoundingBoxes() {
+  const TBoundingRects r = fElements->CalcBoundings(fParent ? fParent->ItalicAngle() : 0);
+  fBoundingBoxPoint = r.BoundingBoxPoint;
+  fBoundingBoxInk = r.BoundingBoxInk;
+  fBoundingBoxOn = r.BoundingBoxOn;
+  fBoundingBoxRevSlanted = r.BoundingBoxRevSlanted;
+}
+
+void TOutlineBase::RefreshFlattenedBoxes() {
+  if (!fParent || fParent->GlyphLoading() || !fBoundingBoxesFlattenedOutdated) return;
+  CalcBoundingBoxesFlattened();
+  fBoundingBoxesFlattenedOutdated = false;
+}
+
+void TOutlineBase::CalcBoundingBoxesFlattened() {
+  bool needsFlattening = fParent && fParent->HasPathDecorations();
+  for (const auto& e : *fElements)
+    if (e->Mask() || e->IsStroked()) needsFlattening = true;
+  if (needsFlattening)
+    throw FontException("The flattened outline of masks, strokes and path decorations is not available");
+  RefreshBoxes();
+  fBoundingBoxPointFlattened = fBoundingBoxPoint;
+  fBoundingBoxInkFlattened = fBoundingBoxInk;
+  fBoundingBoxOnFlattened = fBoundingBoxOn;
+  fBoundingBoxRevSlantedFlattened = fBoundingBoxRevSlanted;
+}
+
+const TDoubleRect& TOutlineBase::BoundingBox() {
+  RefreshBoxes();
+  return fBoundingBoxPoint;
+}
+const TDoubleRect& TOutlineBase::BoundingBoxInk() {
+  RefreshBoxes();
+  return fBoundingBoxInk;
+}
+const TDoubleRect& TOutlineBase::BoundingBoxOn() {
+  RefreshBoxes();
+  return fBoundingBoxOn;
+}
+const TDoubleRect& TOutlineBase::BoundingBoxRevSlanted() {
+  RefreshBoxes();
+  return fBoundingBoxRevSlanted;
+}
+const TDoubleRect& TOutlineBase::BoundingBoxFlattened() {
+  RefreshFlattenedBoxes();
+  return fBoundingBoxPointFlattened;
+}
+const TDoubleRect& TOutlineBase::BoundingBoxInkFlattened() {
+  RefreshFlattenedBoxes();
+  return fBoundingBoxInkFlattened;
+}
+const TDoubleRect& TOutlineBase::BoundingBoxOnFlattened() {
+  RefreshFlattenedBoxes();
+  return fBoundingBoxOnFlattened;
+}
+const TDoubleRect& TOutlineBase::BoundingBoxRevSlantedFlattened() {
+  RefreshFlattenedBoxes();
+  return fBoundingBoxRevSlantedFlattened;
+}
+
+TDoubleRect TOutlineBase::ElementVisualBoundingBox(int32_t aIndex) const {
+  return fElements->Items(aIndex)->VisualBoundingBox();
+}
+
+TDoubleRect TOutlineBase::VisualBoundingBoxSkewed(double aAngleX) const {
+  auto contours = std::make_unique<TOutlineContours>();
+  ConvertToSimple(*contours);
+  TDoubleRect box{};
+  contours->VisualBoundingBoxRangeSkewed(box, 0, 0, aAngleX);
+  TGarbageCollector::Collect(std::move(contours));
+  return box;
+}
+
+void TOutlineBase::WOFF2ForceBoundingBox(int32_t axMin, int32_t ayMin, int32_t axMax, int32_t ayMax) {
+  fBoundingBoxPoint = DoubleRect(axMin, ayMin, axMax, ayMax);
+  fBoundingBoxPointFlattened = fBoundingBoxPoint;
+  fBoundingBoxInkFlattened = fBoundingBoxPoint;
+  fBoundingBoxOnFlattened = fBoundingBoxPoint;
+  fBoundingBoxRevSlantedFlattened = fBoundingBoxPoint;
+  fBoundingBoxesOutdated = false;
+  fBoundingBoxesFlattenedOutdated = false;
+}
+
+// ---------------------------------------------------------------- geometry
+
+void TOutlineBase::MoveOutline(double aDiffX, double aDiffY) {
+  TCM m;
+  TranslationMatrix(m, aDiffX, aDiffY);
+  TransMatrix(m);
+}
+
+void TOutlineBase::ScaleOutline(double aScale) {
+  TCM m;
+  IdentityMatrix(m);
+  MatrixScale(m, aScale, aScale);
+  fElements->TransMatrixEx(m);
+  Changed();
+}
+
+void TOutlineBase::TransMatrix(const TCM& aMatrix) {
+  fElements->TransMatrix(aMatrix);
+  Changed();
+}
+
+void TOutlineBase::DoTransformScale(double aScaleX, double aScaleY, const TCoordinatePoint& aPoint) {
+  TCM m;
+  IdentityMatrix(m);
+  MatrixScaleAt(m, aPoint, aScaleX, aScaleY);
+  TransMatrix(m);
+}
+
+void TOutlineBase::DoTransformScalePerContour(double aScaleX, double aScaleY, TCornerKind aCornerKind) {
+  TCM m;
+  IdentityMatrix(m);
+  MatrixScale(m, aScaleX, aScaleY);
+  fElements->TransMatrixSolo(m, aCornerKind);
+  Changed();
+}
+
+void TOutlineBase::ChangeThickness(int32_t SizeX, int32_t SizeY) {
+  fElements->ChangeThickness(SizeX, SizeY);
+  Changed();
+}
+
+void TOutlineBase::MakeHollow(int32_t SizeX, int32_t SizeY) {
+  fElements->MakeHollow(SizeX, SizeY);
+  Changed();
+}
+
+void TOutlineBase::OptimizeContours(double aTolerance) { fElements->OptimizeContours(aTolerance); }
+
+void TOutlineBase::AddMissingGlyphOutlines(int32_t TheWidth, int32_t TheHeight, int32_t Thickness) {
+  Clear();
+  TContour& outer = fElements->AddPath(TBezierCurve::bcQuadraticTTF)->Contour();
+  outer.AddNewPoint(256, 0, true);
+  outer.AddNewPoint(256, TheHeight, true);
+  outer.AddNewPoint(TheWidth + 256, TheHeight, true);
+  outer.AddNewPoint(TheWidth + 256, 0, true);
+  TContour& inner = fElements->AddPath(TBezierCurve::bcQuadraticTTF)->Contour();
+  inner.AddNewPoint(Thickness + 256, Thickness, true);
+  inner.AddNewPoint(TheWidth + 256 - Thickness, Thickness, true);
+  inner.AddNewPoint(TheWidth + 256 - Thickness, TheHeight - Thickness, true);
+  inner.AddNewPoint(Thickness + 256, TheHeight - Thickness, true);
+  Changed();
+}
+
+bool TOutlineBase::AddGlyphMember(IComponentGlyph* aGlyph) {
+  if (!aGlyph) return false;
+  IComponentGlyph* own = GetGlyph();
+  if (own) {
+    if (aGlyph == own) return false;
+    const TOutlineBase* placed = PlacedOutline(aGlyph);
+    if (placed && placed->UsesGlyph(own->GlyphIndex())) return false;
+    if (aGlyph->UsesGlyph(own->GlyphIndex())) return false;
+  }
+  fElements->AddComponent()->Component().SetGlyph(aGlyph);
+  Changed();
+  return true;
+}
+
+// ---------------------------------------------------------------- decomposition
+
+void TOutlineBase::ConvertToSimple(TOutlineContours& aOutlineContours) const {
+  TCM identity;
+  IdentityMatrix(identity);
+  ConvertToSimple(aOutlineContours, identity, false);
+}
+
+void TOutlineBase::ConvertToSimple(TOutlineContours& aOutlineContours, const TCM& aMatrix,
+                                   bool aOppositeDirection) const {
+  auto temp = std::make_unique<TOutlineElements>(const_cast<TOutlineBase*>(this));
+  try {
+    fElements->Decompose(*temp);
+    for (TContour* c : temp->OutlineContours()) {
+      if (aOppositeDirection) c->ChangeDirection();
+      c->TransMatrixComplete(aMatrix);
+      aOutlineContours.AddDuplicateFrom(*c);
+    }
+  } catch (...) {
+    TGarbageCollector::Collect(std::move(temp));
+    throw;
+  }
+  TGarbageCollector::Collect(std::move(temp));
+}
+
+void TOutlineBase::Decompose() {
+  TOutlineElements decomposed(this);
+  fElements->Decompose(decomposed);
+  fInstructionStream.Clear();
+  fElements->TakeOver(decomposed);
+  Changed();
+}
+
+void TOutlineBase::DecomposeHybrids() {
+  if (GlyphType() == TGlyphType::gtHybrid) Decompose();
+}
+
+void TOutlineBase::FlattenComponents() {
+  if (NumberOfComponentDepth() < 2) return;
+  auto flat = std::make_unique<TOutlineElements>(this);
+  TCM identity;
+  IdentityMatrix(identity);
+  fElements->AddFlattened(*flat, identity);
+  BindElements(*flat);
+  fElements->OnChange = nullptr;
+  fElements = std::move(flat);
+}
+
+bool TOutlineBase::ForceSupportedComponents() {
+  const bool changed = fElements->ForceSupportedComponents();
+  if (changed) RemoveHintingData();
+  return changed;
+}
+
+// ---------------------------------------------------------------- instructions
+
+void TOutlineBase::RemoveHintingData() {
+  fInstructionStream.Clear();
+  Changed();
+}
+
+int64_t TOutlineBase::HintingDataCopyFrom(TStream& aSource, int64_t aCount) {
+  if (aCount <= 0) return 0;
+  aSource.CheckRemaining(aCount);
+  fInstructionStream.Seek(0, TSeekOrigin::soEnd);
+  return fInstructionStream.CopyFrom(aSource, aCount);
+}
+
+// ---------------------------------------------------------------- streams
+
+namespace {
+
+// Count (uint32 big-endian), then the bytes.
+void WriteInstructionBlock(TStream& aStream, const TMemoryStream& aInstructions) {
+  WriteUInt32BE(aStream, static_cast<int64_t>(aInstructions.Bytes().size()));
+  if (!aInstructions.Bytes().empty())
+    aStream.WriteBuffer(aInstructions.Bytes().data(), static_cast<int64_t>(aInstructions.Bytes().size()));
+}
+
+std::vector<uint8_t> ReadInstructionBlock(TStream& aStream) {
+  const uint32_t count = ReadUInt32BE(aStream);
+  aStream.CheckRemaining(count);
+  std::vector<uint8_t> bytes(count);
+  if (count) aStream.ReadBuffer(bytes.data(), count);
+  return bytes;
+}
+
+std::vector<uint8_t> ReadInstructions16(TStream& aStream) {
+  const uint16_t count = ReadUInt16BE(aStream);
+  aStream.CheckRemaining(count);
+  std::vector<uint8_t> bytes(count);
+  if (count) aStream.ReadBuffer(bytes.data(), count);
+  return bytes;
+}
+
+void SetBytes(TMemoryStream& aStream, const std::vector<uint8_t>& aBytes) {
+  aStream.Clear();
+  if (!aBytes.empty()) aStream.WriteBuffer(aBytes.data(), static_cast<int64_t>(aBytes.size()));
+  aStream.SetPosition(0);
+}
+
+TDoubleRect ReadFiniteRect(TStream& aStream) {
+  TDoubleRect r;
+  r.Left = ReadFiniteDouble(aStream);
+  r.Top = ReadFiniteDouble(aStream);
+  r.Right = ReadFiniteDouble(aStream);
+  r.Bottom = ReadFiniteDouble(aStream);
+  return r;
+}
+
+}  // namespace
+
+void TOutlineBase::PreciseSaveToStreamEx(TStream& aStream) const {
+  fElements->SaveToStreamEx(aStream);
+  WriteInstructionBlock(aStream, fInstructionStream);
+}
+
+void TOutlineBase::PreciseLoadFromStreamEx(TStream& aStream, uint32_t aVersion) {
+  // Everything is read aside first: a damaged stream leaves the outline as it was.
+  TOutlineElements elements(this);
+  std::vector<uint8_t> instructions;
+  TDoubleRect boxes[4];
+  bool restoreBoxes = false;
+  bool boxesOutdated = true;
+  THasOverlap overlap = fHasOverlap2;
+  TDoubleRect pointBox = fBoundingBoxPoint;
+  if (aVersion > 8) {
+    elements.LoadFromStreamEx(aStream, aVersion);
+    instructions = ReadInstructionBlock(aStream);
+  } else {
+    const uint8_t kind = ReadUInt8(aStream);
+    if (kind == 1) {
+      if (aVersion >= 7) {
+        for (TDoubleRect& b : boxes) b = ReadFiniteRect(aStream);
+        const uint8_t o = ReadUInt8(aStream);
+        if (o > static_cast<uint8_t>(THasOverlap::hoNo)) throw EReadException("Invalid overlap state in stream");
+        overlap = static_cast<THasOverlap>(o);
+        boxesOutdated = ReadUInt8(aStream) != 0;
+        restoreBoxes = true;
+      }
+      const int16_t n = ReadInt16BE(aStream);
+      if (n <= 0) RaiseFontExceptionFmt("Simple Glyph with %d number of contours", {n});
+      if (aVersion < 7) pointBox = ReadFiniteRect(aStream);
+      aStream.CheckRemaining(static_cast<int64_t>(n) * 5);
+      for (int16_t i = 0; i < n; ++i) elements.AddPath(TBezierCurve::bcQuadraticTTF)->Contour().LoadFromStream(aStream);
+      if (aVersion >= 7) {
+        elements.DeleteInvalidElements();
+        instructions = ReadInstructionBlock(aStream);
+      } else {
+        instructions = ReadInstructions16(aStream);
+      }
+    } else if (kind == 2) {
+      const int16_t n = ReadInt16BE(aStream);
+      if (n != -1) RaiseFontExceptionFmt("Composite Glyph with %d number of contours", {n});
+      pointBox = ReadFiniteRect(aStream);
+      const uint16_t members = ReadUInt16BE(aStream);
+      aStream.CheckRemaining(static_cast<int64_t>(members) * 62);
+      for (uint16_t i = 0; i < members; ++i) elements.AddComponent()->Component().LoadFromStream(aStream);
+      instructions = ReadInstructions16(aStream);
+      elements.InitCompositeConnections();
+    }
+  }
+  Clear();
+  fElements->TakeOver(elements);
+  SetBytes(fInstructionStream, instructions);
+  fHasOverlap2 = overlap;
+  if (restoreBoxes) {
+    fBoundingBoxPoint = boxes[0];
+    fBoundingBoxInk = boxes[1];
+    fBoundingBoxOn = boxes[2];
+    fBoundingBoxRevSlanted = boxes[3];
+    fBoundingBoxesOutdated = boxesOutdated || fElements->Count() > 0;
+  } else {
+    fBoundingBoxPoint = pointBox;
+  }
+  fBoundingBoxesFlattenedOutdated = true;
+}
+
+void TOutlineBase::SaveToUniversalStream(TStream& aStream) const {
+  fElements->SaveToStreamUniversal(aStream);
+  WriteInstructionBlock(aStream, fInstructionStream);
+}
+
+void TOutlineBase::LoadFromUniversalStream(TStream& aStream, double aScale) {
+  TOutlineElements elements(this);
+  elements.LoadFromStreamUniversal(aStream);
+  const std::vector<uint8_t> instructions = ReadInstructionBlock(aStream);
+  Clear();
+  fElements->TakeOver(elements);
+  if (std::fabs(aScale - 1) > 1e-4) ScaleOutline(aScale);
+  SetBytes(fInstructionStream, instructions);
+}
+
+void TOutlineBase::LoadFromProjectStream(TStream& aStream, uint32_t aVersion) {
+  TOutlineElements elements(this);
+  std::vector<uint8_t> instructions;
+  TDoubleRect pointBox = fBoundingBoxPoint;
+  const uint16_t kind = ReadUInt16BE(aStream) & 0xFF;
+  if (kind == 1) {
+    pointBox = ReadFiniteRect(aStream);
+    const uint32_t n = ReadUInt32BE(aStream);
+    if (n < 1 || n > 0x7FFFFFFF) RaiseFontExceptionFmt("Simple Glyph with %d number of contours", {n});
+    aStream.CheckRemaining(static_cast<int64_t>(n) * 7);
+    for (uint32_t i = 0; i < n; ++i)
+      elements.AddPath(TBezierCurve::bcQuadraticTTF)->Contour().LoadFromProjectStream(aStream, aVersion);
+    instructions = ReadInstructionBlock(aStream);
+    if (aVersion >= 4) ReadUInt8(aStream);
+  } else if (kind == 2) {
+    pointBox = ReadFiniteRect(aStream);
+    const uint32_t members = ReadUInt32BE(aStream);
+    aStream.CheckRemaining(static_cast<int64_t>(members) * 62);
+    for (uint32_t i = 0; i < members; ++i) elements.AddComponent()->Component().LoadFromStream(aStream);
+    instructions = ReadInstructionBlock(aStream);
+  }
+  Clear();
+  fElements->TakeOver(elements);
+  SetBytes(fInstructionStream, instructions);
+  fBoundingBoxPoint = pointBox;
+}
+
+void TOutlineBase::SaveHintingDataToStream(TStream& StreamData) const {
+  WriteInstructionBlock(StreamData, fInstructionStream);
+}
+
+void TOutlineBase::LoadHintingDataFromStream(TStream& StreamData) {
+  SetBytes(fInstructionStream, ReadInstructionBlock(StreamData));
+  Changed();
+}
+
+}  // namespace vc

@@ -1,0 +1,217 @@
+#pragma once
+// The outline a glyph layer holds: its element list (paths and components),
+// the glyph's TrueType instruction bytes, and the cached bounding boxes of
+// the outline as it stands and of its flattened form. It answers what the
+// program asks about a glyph outline (kind, counts, glyph uses, boxes),
+// carries the whole-outline edits and decompositions, reads and writes
+// TrueType glyph records (outline_base_glyf.cpp) and has the project and
+// exchange stream forms.
+//
+// The layer that holds an outline is reached through IOutlineLayer, which
+// the glyph layer implements; an outline without a layer (a temporary one)
+// keeps the boxes it was given.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "geometry/intersecting.h"
+#include "outline/outline_elements.h"
+#include "runtime/streams_stream.h"
+
+namespace vc {
+
+class TCoordinateList;
+
+// The layer that holds an outline, as the outline sees it.
+class IOutlineLayer {
+public:
+  virtual ~IOutlineLayer() = default;
+  // The glyph of the layer's stack; null outside a glyph.
+  virtual IComponentGlyph* LayerGlyph() const = 0;
+  virtual TBaseLayer* GetBaseLayer() const = 0;
+  // The font's italic angle at the base layer, in degrees.
+  virtual double ItalicAngle() const = 0;
+  // The layer's glyph is being loaded (its boxes are not computed then).
+  virtual bool GlyphLoading() const = 0;
+  // The layer draws path decorations.
+  virtual bool HasPathDecorations() const = 0;
+};
+
+class TOutlineBase : public TObjectEx, public IOutlineElementsOwner {
+public:
+  explicit TOutlineBase(IOutlineLayer* aParent);
+  ~TOutlineBase() override;
+  TOutlineBase(const TOutlineBase&) = delete;
+  TOutlineBase& operator=(const TOutlineBase&) = delete;
+
+  // Fired with the outline after every change.
+  std::function<void(TOutlineBase&)> OnChange;
+
+  IOutlineLayer* Parent() const { return fParent; }
+  TOutlineElements& Elements() const { return *fElements; }
+  TMemoryStream& InstructionStream() { return fInstructionStream; }
+  const TMemoryStream& InstructionStream() const { return fInstructionStream; }
+  // The glyph of the parent layer (null without one).
+  IComponentGlyph* GetGlyph() const;
+  IComponentGlyph* ElementsGlyph() const override { return GetGlyph(); }
+  TBaseLayer* GetBaseLayer() const override;
+
+  // Marks every box stale, then OnChange.
+  void Changed();
+  // Empties the instructions and the elements.
+  void Clear();
+  // Copies elements (relinked by name between fonts) and instruction bytes.
+  void Assign(const TOutlineBase& aSource);
+  // The same with components placing the source's glyph objects.
+  void CopyFromEx(const TOutlineBase& aSource);
+  void AssignWithConnections(const TOutlineBase& aSource) { CopyFromEx(aSource); }
+
+  // ---- kind and counts (component counts follow the placed glyphs' main outlines)
+  TGlyphType GlyphType() const;
+  bool IsEmpty() const { return GlyphType() == TGlyphType::gtEmpty; }
+  bool HasContours() const;
+  bool HasComposites() const;
+  int32_t NumberOfContours() const;
+  int32_t NumberOfPoints() const;
+  int32_t NumberOfComponentsElements() const;
+  // Raise FontException beyond kMaxComponentDepth levels of nesting.
+  int32_t NumberOfCompositeContours() const;
+  int32_t NumberOfCompositePoints() const;
+  int32_t NumberOfComponentDepth() const;
+  int64_t SizeOfInstructions() const { return static_cast<int64_t>(fInstructionStream.Bytes().size()); }
+  bool HasHintingData() const { return SizeOfInstructions() > 0; }
+  // A path, or a component whose glyph draws something at this base layer.
+  bool HasOutlines() const;
+  // A component places the glyph, directly or nested; a cycle counts as a use.
+  bool UsesGlyph(int32_t aGlyphIndex) const;
+  // "2 components, 3 contours, 16 nodes", or "Empty".
+  std::string GetStatusGlyphInfoBasic() const;
+  // The decomposed outline as cubic SVG path text.
+  std::string ToPath(bool aSingleLine, const std::string& aFill) const;
+
+  // ---- boxes (refreshed on reading unless the outline has no layer or
+  // its glyph is loading)
+  const TDoubleRect& BoundingBox();
+  const TDoubleRect& BoundingBoxInk();
+  const TDoubleRect& BoundingBoxOn();
+  const TDoubleRect& BoundingBoxRevSlanted();
+  // The flattened boxes: the plain ones when nothing needs flattening.
+  // Raises FontException for an outline with masks, stroked paths or path
+  // decorations, whose flattened form is not available yet.
+  const TDoubleRect& BoundingBoxFlattened();
+  const TDoubleRect& BoundingBoxInkFlattened();
+  const TDoubleRect& BoundingBoxOnFlattened();
+  const TDoubleRect& BoundingBoxRevSlantedFlattened();
+  void CalcBoundingBoxes();
+  void CalcBoundingBoxesFlattened();
+  // Raises EListError for an index outside the list.
+  TDoubleRect ElementVisualBoundingBox(int32_t aIndex) const;
+  TDoubleRect VisualBoundingBoxSkewed(double aAngleX) const;
+  // Sets the point box (and all flattened boxes) to the given values until
+  // the next change.
+  void WOFF2ForceBoundingBox(int32_t axMin, int32_t ayMin, int32_t axMax, int32_t ayMax);
+  THasOverlap HasOverlap() const { return fHasOverlap2; }
+
+  // ---- geometry (each reports a change)
+  void MoveOutline(double aDiffX, double aDiffY);
+  void ScaleOutline(double aScale);
+  void TransMatrix(const TCM& aMatrix);
+  void DoTransformScale(double aScaleX, double aScaleY, const TCoordinatePoint& aPoint);
+  void DoTransformScalePerContour(double aScaleX, double aScaleY, TCornerKind aCornerKind);
+  void ChangeThickness(int32_t SizeX, int32_t SizeY);
+  void MakeHollow(int32_t SizeX, int32_t SizeY);
+  void OptimizeContours(double aTolerance);
+  // A hollow rectangle of two quadratic contours, 256 units from the origin.
+  void AddMissingGlyphOutlines(int32_t TheWidth, int32_t TheHeight, int32_t Thickness);
+  // Appends a component placing aGlyph unless that would make a cycle.
+  bool AddGlyphMember(IComponentGlyph* aGlyph);
+
+  // ---- decomposition and component upkeep
+  void ConvertToSimple(TOutlineContours& aOutlineContours) const;
+  void ConvertToSimple(TOutlineContours& aOutlineContours, const TCM& aMatrix, bool aOppositeDirection) const;
+  // Replaces the elements by their full decomposition; drops the instructions.
+  void Decompose();
+  void DecomposeHybrids();
+  // Nested components become one level of components (geometry unchanged).
+  void FlattenComponents();
+  // Removes empty components, decomposes those a font file cannot hold;
+  // drops the instructions when it changed anything.
+  bool ForceSupportedComponents();
+  void FixAllNotAreXYValues() { fElements->FixAllNotAreXYValues(); }
+  void InitCompositeConnections() { fElements->InitCompositeConnections(); }
+  void ProcessElementsOutOfBounds() { fElements->ProcessElementsOutOfBounds(); }
+  bool CheckEmptyComposites(TElementSelection& aSelection) { return fElements->CheckEmptyComposites(aSelection); }
+  bool CheckScaledComponents(TElementSelection& aSelection) { return fElements->CheckScaledComponents(&aSelection); }
+  bool ContainsScaledComponent() { return fElements->ContainsScaledComponent(); }
+  bool CheckIntersectingElements(TElementSelection& aIntersectingElements,
+                                 TElementSelection& aIntersectingComponents, TCoordinateList* aContoursPoints,
+                                 TCoordinateList* aComponentsPoints) {
+    return fElements->CheckIntersectingElements(aIntersectingElements, aIntersectingComponents, aContoursPoints,
+                                                aComponentsPoints);
+  }
+  bool IntersectsWithContour(const TContour& aContour, TCoordinateList* aIntersectingPoints) {
+    return fElements->IntersectsWithContour(aContour, aIntersectingPoints);
+  }
+  TInterpolationIssues Compatible(TOutlineBase& aOutline) { return fElements->Compatible(*aOutline.fElements); }
+  TInterpolationIssuesExtended CompatibleEx(TOutlineBase& aOutline) {
+    return fElements->CompatibleEx(*aOutline.fElements);
+  }
+
+  // ---- instructions
+  void RemoveHintingData();
+  // Appends aCount bytes of aSource; raises EReadException when fewer remain.
+  int64_t HintingDataCopyFrom(TStream& aSource, int64_t aCount);
+
+  // ---- TrueType glyph records (outline_base_glyf.cpp)
+  // Reads the record in [aStartPos, aEndPos) of the stream. A field outside
+  // the window raises EReadException naming the glyph; the outline is
+  // unchanged then.
+  void LoadFromGlyfStream(TStream& StreamData, int32_t aGlyphId, int64_t aStartPos, int64_t aEndPos);
+  // Writes the record (nothing for an empty outline). Raises FontException
+  // for a hybrid outline and for values the record cannot hold; nothing is
+  // written then.
+  void SaveToStreamTTF(TStream& StreamData, bool aHasOverlap, bool aIncludeHinting, bool aInternal = false);
+  // The component entries alone, for the WOFF 2 glyph transform.
+  void SaveToStreamWoffComposite(TStream& StreamData);
+
+  // ---- project and exchange streams
+  void PreciseSaveToStreamEx(TStream& aStream) const;
+  void PreciseLoadFromStreamEx(TStream& aStream, uint32_t aVersion);
+  void SaveToUniversalStream(TStream& aStream) const;
+  // Scales the outline when aScale differs from 1 by more than 1e-4.
+  void LoadFromUniversalStream(TStream& aStream, double aScale);
+  // The oldest glyph-outline form of project files.
+  void LoadFromProjectStream(TStream& aStream, uint32_t aVersion);
+  void SaveHintingDataToStream(TStream& StreamData) const;
+  void LoadHintingDataFromStream(TStream& StreamData);
+
+private:
+  void BindElements(TOutlineElements& aElements);
+  void RefreshBoxes();
+  void RefreshFlattenedBoxes();
+  // The outline of a placed glyph at this base layer (its main outline when
+  // its stack has no layer there).
+  TOutlineBase* PlacedOutline(IComponentGlyph* aGlyph) const;
+  std::string GlyphLabel(int32_t aGlyphId) const;
+  void WriteCompositeEntries(TStream& aStream, bool aHasOverlap, bool aInstructions) const;
+
+  IOutlineLayer* fParent;
+  TMemoryStream fInstructionStream;
+  std::unique_ptr<TOutlineElements> fElements;
+  TDoubleRect fBoundingBoxPoint;
+  TDoubleRect fBoundingBoxInk;
+  TDoubleRect fBoundingBoxOn;
+  TDoubleRect fBoundingBoxRevSlanted;
+  THasOverlap fHasOverlap2 = THasOverlap::hoUnknown;
+  bool fBoundingBoxesOutdated = false;
+  mutable bool fBusy = false;
+  TDoubleRect fBoundingBoxPointFlattened;
+  TDoubleRect fBoundingBoxInkFlattened;
+  TDoubleRect fBoundingBoxOnFlattened;
+  TDoubleRect fBoundingBoxRevSlantedFlattened;
+  bool fBoundingBoxesFlattenedOutdated = false;
+};
+
+}  // namespace vc

@@ -1,0 +1,415 @@
+// TrueType glyph records of an outline: reading one record of a glyf table
+// inside its byte window, and writing the outline back as a record.
+
+#include <cmath>
+#include <vector>
+
+#include "fontdata/font_stream_helpers.h"
+#include "fontdata/unit_warning_collector.h"
+#include "outline/outline_base.h"
+#include "runtime/utils_format.h"
+
+namespace vc {
+
+namespace {
+
+// Component flags of a composite record.
+constexpr uint16_t kArgsAreWords = 0x0001;
+constexpr uint16_t kArgsAreXYValues = 0x0002;
+constexpr uint16_t kRoundXYToGrid = 0x0004;
+constexpr uint16_t kHaveScale = 0x0008;
+constexpr uint16_t kMoreComponents = 0x0020;
+constexpr uint16_t kHaveXYScale = 0x0040;
+constexpr uint16_t kHaveTwoByTwo = 0x0080;
+constexpr uint16_t kHaveInstructions = 0x0100;
+constexpr uint16_t kUseMyMetrics = 0x0200;
+constexpr uint16_t kOverlapCompound = 0x0400;
+constexpr uint16_t kScaledComponentOffset = 0x0800;
+constexpr uint16_t kUnscaledComponentOffset = 0x1000;
+
+// Point flags of a simple record.
+constexpr uint8_t kOnCurve = 0x01;
+constexpr uint8_t kXShort = 0x02;
+constexpr uint8_t kYShort = 0x04;
+constexpr uint8_t kRepeat = 0x08;
+constexpr uint8_t kXSame = 0x10;
+constexpr uint8_t kYSame = 0x20;
+constexpr uint8_t kOverlapSimple = 0x40;
+
+// A bounds-checked big-endian cursor over the bytes of one record.
+class TRecordReader {
+public:
+  TRecordReader(const std::vector<uint8_t>& aBytes, int32_t aGlyphId) : fBytes(aBytes), fGlyphId(aGlyphId) {}
+
+  size_t Pos() const { return fPos; }
+  void Need(size_t aCount) const {
+    if (aCount > fBytes.size() - fPos)
+      throw EReadException(Format("Glyph %d: the glyf record needs %d bytes at offset %d beyond its end (%d bytes)",
+                                  {fGlyphId, static_cast<int64_t>(aCount), static_cast<int64_t>(fPos),
+                                   static_cast<int64_t>(fBytes.size())}));
+  }
+  uint8_t U8() {
+    Need(1);
+    return fBytes[fPos++];
+  }
+  int8_t I8() { return static_cast<int8_t>(U8()); }
+  uint16_t U16() {
+    Need(2);
+    const uint16_t v = static_cast<uint16_t>((fBytes[fPos] << 8) | fBytes[fPos + 1]);
+    fPos += 2;
+    return v;
+  }
+  int16_t I16() { return static_cast<int16_t>(U16()); }
+  double F2Dot14() { return F2Dot14ToDouble(I16()); }
+  std::vector<uint8_t> Bytes(size_t aCount) {
+    Need(aCount);
+    std::vector<uint8_t> r(fBytes.begin() + static_cast<std::ptrdiff_t>(fPos),
+                           fBytes.begin() + static_cast<std::ptrdiff_t>(fPos + aCount));
+    fPos += aCount;
+    return r;
+  }
+
+private:
+  const std::vector<uint8_t>& fBytes;
+  int32_t fGlyphId;
+  size_t fPos = 0;
+};
+
+TDoubleRect ReadBox(TRecordReader& r) {
+  TDoubleRect box;
+  box.Left = r.I16();
+  box.Top = r.I16();
+  box.Right = r.I16();
+  box.Bottom = r.I16();
+  return box;
+}
+
+void ReadSimple(TRecordReader& r, int16_t n, int32_t aGlyphId, TOutlineElements& aElements,
+                std::vector<uint8_t>& aInstructions) {
+  std::vector<uint16_t> endPts(static_cast<size_t>(n));
+  for (uint16_t& e : endPts) e = r.U16();
+  const uint16_t count = static_cast<uint16_t>(endPts.back() + 1);
+  if (count == 0) RaiseFontExceptionFmt("Simple Glyph with %d number of points", {0});
+  aInstructions = r.Bytes(r.U16());
+
+  // Flags, one per point; a repeat that runs past the last point is dropped.
+  std::vector<uint8_t> flags(count);
+  for (size_t i = 0; i < count;) {
+    const uint8_t flag = r.U8();
+    size_t run = 1;
+    if (flag & kRepeat) run += r.U8();
+    if (i + run > count) {
+      TWarningCollector::AddFmt("Invalid repeat count in glyf data! Pos %d", {static_cast<int64_t>(r.Pos())});
+      run = count - i;
+    }
+    for (size_t k = 0; k < run; ++k) flags[i++] = flag;
+  }
+  std::vector<int32_t> xs(count), ys(count);
+  int32_t x = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t f = flags[i];
+    if (f & kXShort)
+      x += (f & kXSame) ? r.U8() : -static_cast<int32_t>(r.U8());
+    else if (!(f & kXSame))
+      x += r.I16();
+    xs[i] = x;
+  }
+  int32_t y = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t f = flags[i];
+    if (f & kYShort)
+      y += (f & kYSame) ? r.U8() : -static_cast<int32_t>(r.U8());
+    else if (!(f & kYSame))
+      y += r.I16();
+    ys[i] = y;
+  }
+
+  size_t k = 0;
+  TContour* contour = &aElements.AddPath(TBezierCurve::bcQuadraticTTF)->Contour();
+  for (size_t i = 0; i < count; ++i) {
+    while (k + 1 < endPts.size() && endPts[k] < i) {
+      ++k;
+      contour = &aElements.AddPath(TBezierCurve::bcQuadraticTTF)->Contour();
+    }
+    contour->AddNewPoint(xs[i], ys[i], (flags[i] & kOnCurve) != 0);
+  }
+  (void)aGlyphId;
+}
+
+void ReadComposite(TRecordReader& r, TOutlineElements& aElements, std::vector<uint8_t>& aInstructions) {
+  uint16_t flags = 0;
+  do {
+    flags = r.U16();
+    const uint16_t glyphIndex = r.U16();
+    TCompositeMember m;
+    m.AreXYValues = false;
+    m.GlyphIndexOrg = glyphIndex;
+    if (flags & kArgsAreWords) {
+      if (flags & kArgsAreXYValues) {
+        m.offsetX = r.I16();
+        m.offsetY = r.I16();
+        m.AreXYValues = true;
+      } else {
+        TWarningCollector::Add("no flagXYValues");
+        m.Match1 = static_cast<int8_t>(r.U16() & 0xFF);
+        m.Match2 = static_cast<int8_t>(r.U16() & 0xFF);
+      }
+    } else if (flags & kArgsAreXYValues) {
+      m.offsetX = r.I8();
+      m.offsetY = r.I8();
+      m.AreXYValues = true;
+    } else {
+      TWarningCollector::Add("no flagXYValues");
+      m.Match1 = static_cast<int8_t>(r.U8());
+      m.Match2 = static_cast<int8_t>(r.U8());
+    }
+    if (flags & kHaveScale) {
+      m.xScale = m.yScale = r.F2Dot14();
+    } else if (flags & kHaveXYScale) {
+      m.xScale = r.F2Dot14();
+      m.yScale = r.F2Dot14();
+    } else if (flags & kHaveTwoByTwo) {
+      m.xScale = r.F2Dot14();
+      m.scale01 = r.F2Dot14();
+      m.scale10 = r.F2Dot14();
+      m.yScale = r.F2Dot14();
+      if (std::fabs(std::fabs(m.scale01) - 1) > 1e-7 || std::fabs(std::fabs(m.scale10) - 1) > 1e-7)
+        TWarningCollector::AddFmt("Composite glyph member with rare scale (%.2f, %.2f)", {m.scale01, m.scale10});
+    }
+    m.UseRound = (flags & kRoundXYToGrid) != 0;
+    m.UseMetrics = (flags & kUseMyMetrics) != 0;
+    m.OverlapCompound = (flags & kOverlapCompound) != 0;
+    m.ScaledComponentOffset = (flags & kScaledComponentOffset) != 0;
+    m.UnscaledComponentOffset = (flags & kUnscaledComponentOffset) != 0;
+    TCompositeMember& target = aElements.AddComponent()->Component();
+    target.Assign(m);
+    target.AreXYValues = m.AreXYValues;
+    target.UseRound = m.UseRound;
+    target.UseMetrics = m.UseMetrics;
+    target.Match1 = m.Match1;
+    target.Match2 = m.Match2;
+    target.OverlapCompound = m.OverlapCompound;
+    target.ScaledComponentOffset = m.ScaledComponentOffset;
+    target.UnscaledComponentOffset = m.UnscaledComponentOffset;
+  } while (flags & kMoreComponents);
+  if (flags & kHaveInstructions) aInstructions = r.Bytes(r.U16());
+}
+
+int16_t BoxValue(double aValue, bool aUp) {
+  const double v = aUp ? std::ceil(aValue) : std::floor(aValue);
+  return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
+}
+
+int32_t ClampedCoordinate(double aValue) {
+  return static_cast<int32_t>(std::clamp<int64_t>(RoundToInt(aValue), -32768, 32767));
+}
+
+}  // namespace
+
+std::string TOutlineBase::GlyphLabel(int32_t aGlyphId) const {
+  if (IComponentGlyph* g = GetGlyph()) return g->GlyphName();
+  return Format("#%d", {aGlyphId});
+}
+
+void TOutlineBase::LoadFromGlyfStream(TStream& StreamData, int32_t aGlyphId, int64_t aStartPos, int64_t aEndPos) {
+  if (aStartPos < 0 || aEndPos < aStartPos || aEndPos > StreamData.Size())
+    throw EReadException(Format("Glyph %d: glyf record range %d..%d lies outside the table",
+                                {aGlyphId, aStartPos, aEndPos}));
+  std::vector<uint8_t> window(static_cast<size_t>(aEndPos - aStartPos));
+  StreamData.SetPosition(aStartPos);
+  if (!window.empty()) StreamData.ReadBuffer(window.data(), static_cast<int64_t>(window.size()));
+
+  TRecordReader r(window, aGlyphId);
+  TOutlineElements elements(this);
+  std::vector<uint8_t> instructions;
+  TDoubleRect box;
+  const int16_t n = r.I16();
+  if (n > 0) {
+    box = ReadBox(r);
+    ReadSimple(r, n, aGlyphId, elements, instructions);
+  } else if (n == -1) {
+    box = ReadBox(r);
+    ReadComposite(r, elements, instructions);
+  } else {
+    TWarningCollector::AddFmt("Unexpected number of contours %d in glyph %d", {n, aGlyphId});
+  }
+  StreamData.SetPosition(aStartPos + static_cast<int64_t>(r.Pos()));
+
+  Clear();
+  fElements->TakeOver(elements);
+  fInstructionStream.Clear();
+  if (!instructions.empty())
+    fInstructionStream.WriteBuffer(instructions.data(), static_cast<int64_t>(instructions.size()));
+  fInstructionStream.SetPosition(0);
+  if (n > 0 || n == -1) fBoundingBoxPoint = box;
+}
+
+void TOutlineBase::WriteCompositeEntries(TStream& aStream, bool aHasOverlap, bool aInstructions) const {
+  const TOutlineComponents& members = fElements->OutlineComponents();
+  for (int32_t i = 0; i < members.Count(); ++i) {
+    const TCompositeMember& m = *members[i];
+    const int64_t dx = RoundToInt(m.offsetX);
+    const int64_t dy = RoundToInt(m.offsetY);
+    if (dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767)
+      RaiseFontExceptionFmt("Glyph %s: component offset (%d, %d) does not fit a glyf record",
+                            {GlyphLabel(-1), dx, dy});
+    const int32_t index = m.LinkedGlyphIndex();
+    if (index < 0 || index > 0xFFFF)
+      RaiseFontExceptionFmt("Glyph %s: component glyph index %d does not fit a glyf record", {GlyphLabel(-1), index});
+    uint16_t flags = kArgsAreXYValues;
+    const bool words = dx < -128 || dx > 127 || dy < -128 || dy > 127;
+    if (words) flags |= kArgsAreWords;
+    if (m.UseRound) flags |= kRoundXYToGrid;
+    int scaleValues = 0;
+    if (std::fabs(m.scale01) > 1e-7 || std::fabs(m.scale10) > 1e-7) {
+      flags |= kHaveTwoByTwo;
+      scaleValues = 4;
+    } else if (std::fabs(m.xScale - 1) > 1e-7 || std::fabs(m.yScale - 1) > 1e-7) {
+      if (std::fabs(m.xScale - m.yScale) <= 1e-7) {
+        flags |= kHaveScale;
+        scaleValues = 1;
+      } else {
+        flags |= kHaveXYScale;
+        scaleValues = 2;
+      }
+    }
+    const bool last = i == members.Count() - 1;
+    if (!last) flags |= kMoreComponents;
+    if (last && aInstructions) flags |= kHaveInstructions;
+    if (m.UseMetrics) flags |= kUseMyMetrics;
+    if (i == 0 && aHasOverlap) flags |= kOverlapCompound;
+    if (m.ScaledComponentOffset) flags |= kScaledComponentOffset;
+    if (m.UnscaledComponentOffset) flags |= kUnscaledComponentOffset;
+    WriteUInt16BE(aStream, flags);
+    WriteUInt16BE(aStream, index);
+    if (words) {
+      WriteInt16BE(aStream, dx);
+      WriteInt16BE(aStream, dy);
+    } else {
+      WriteUInt8(aStream, static_cast<uint8_t>(static_cast<int8_t>(dx)));
+      WriteUInt8(aStream, static_cast<uint8_t>(static_cast<int8_t>(dy)));
+    }
+    if (scaleValues == 1) WriteF2Dot14(aStream, m.xScale);
+    if (scaleValues == 2) {
+      WriteF2Dot14(aStream, m.xScale);
+      WriteF2Dot14(aStream, m.yScale);
+    }
+    if (scaleValues == 4) {
+      WriteF2Dot14(aStream, m.xScale);
+      WriteF2Dot14(aStream, m.scale01);
+      WriteF2Dot14(aStream, m.scale10);
+      WriteF2Dot14(aStream, m.yScale);
+    }
+  }
+}
+
+void TOutlineBase::SaveToStreamTTF(TStream& StreamData, bool aHasOverlap, bool aIncludeHinting, bool) {
+  const TGlyphType kind = GlyphType();
+  if (kind == TGlyphType::gtEmpty) return;
+  if (kind == TGlyphType::gtHybrid)
+    throw FontException("Glyph with both contours and composite glyph members not supported");
+  const bool instructions = aIncludeHinting && HasHintingData();
+  if (instructions && SizeOfInstructions() > 0xFFFF)
+    RaiseFontExceptionFmt("Glyph %s: %d instruction bytes do not fit a glyf record",
+                          {GlyphLabel(-1), SizeOfInstructions()});
+  const TDoubleRect box = BoundingBox();
+  TMemoryStream out;
+  const auto writeHeader = [&](int64_t aContours) {
+    WriteInt16BE(out, aContours);
+    WriteInt16BE(out, BoxValue(box.Left, false));
+    WriteInt16BE(out, BoxValue(box.Top, false));
+    WriteInt16BE(out, BoxValue(box.Right, true));
+    WriteInt16BE(out, BoxValue(box.Bottom, true));
+  };
+  const auto writeInstructions = [&] {
+    WriteUInt16BE(out, SizeOfInstructions());
+    out.WriteBuffer(fInstructionStream.Bytes().data(), SizeOfInstructions());
+  };
+
+  if (kind == TGlyphType::gtComposite) {
+    writeHeader(-1);
+    WriteCompositeEntries(out, aHasOverlap, instructions);
+    if (instructions) writeInstructions();
+  } else {
+    // Empty contours carry nothing and have no end point: they are left out.
+    std::vector<const TContour*> contours;
+    for (const TContour* c : fElements->OutlineContours())
+      if (c->Count() > 0) contours.push_back(c);
+    int64_t points = 0;
+    for (const TContour* c : contours) points += c->Count();
+    if (contours.size() > 32767)
+      RaiseFontExceptionFmt("Glyph %s: %d contours do not fit a glyf record",
+                            {GlyphLabel(-1), static_cast<int64_t>(contours.size())});
+    if (points > 0xFFFF)
+      RaiseFontExceptionFmt("Glyph %s: %d points do not fit a glyf record", {GlyphLabel(-1), points});
+    writeHeader(static_cast<int64_t>(contours.size()));
+    int64_t end = -1;
+    for (const TContour* c : contours) {
+      end += c->Count();
+      WriteUInt16BE(out, end);
+    }
+    if (instructions)
+      writeInstructions();
+    else
+      WriteUInt16BE(out, 0);
+
+    std::vector<uint8_t> flags;
+    std::vector<uint8_t> xs, ys;
+    flags.reserve(static_cast<size_t>(points));
+    int32_t prevX = 0, prevY = 0;
+    const auto encode = [](int32_t aDelta, uint8_t aShort, uint8_t aSame, uint8_t& aFlag, std::vector<uint8_t>& aOut) {
+      if (aDelta == 0) {
+        aFlag |= aSame;
+      } else if (aDelta >= -255 && aDelta <= 255) {
+        aFlag |= aShort;
+        if (aDelta > 0) aFlag |= aSame;
+        aOut.push_back(static_cast<uint8_t>(std::abs(aDelta)));
+      } else {
+        aOut.push_back(static_cast<uint8_t>((aDelta >> 8) & 0xFF));
+        aOut.push_back(static_cast<uint8_t>(aDelta & 0xFF));
+      }
+    };
+    for (const TContour* c : contours)
+      for (const TTrueTypePoint* p : *c) {
+        const int32_t x = ClampedCoordinate(p->Coordinate.X);
+        const int32_t y = ClampedCoordinate(p->Coordinate.Y);
+        const int32_t dx = x - prevX;
+        const int32_t dy = y - prevY;
+        if (dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767)
+          RaiseFontExceptionFmt("Glyph %s: the step (%d, %d) between two points does not fit a glyf record",
+                                {GlyphLabel(-1), dx, dy});
+        uint8_t flag = flags.empty() && aHasOverlap ? kOverlapSimple : 0;
+        if (p->OnCurve) flag |= kOnCurve;
+        encode(dx, kXShort, kXSame, flag, xs);
+        encode(dy, kYShort, kYSame, flag, ys);
+        flags.push_back(flag);
+        prevX = x;
+        prevY = y;
+      }
+    std::vector<uint8_t> packed;
+    packed.reserve(flags.size());
+    for (size_t i = 0; i < flags.size();) {
+      size_t run = 1;
+      while (i + run < flags.size() && run < 256 && flags[i + run] == flags[i]) ++run;
+      if (run == 1) {
+        packed.push_back(flags[i]);
+      } else {
+        packed.push_back(static_cast<uint8_t>(flags[i] | kRepeat));
+        packed.push_back(static_cast<uint8_t>(run - 1));
+      }
+      i += run;
+    }
+    out.WriteBuffer(packed.data(), static_cast<int64_t>(packed.size()));
+    if (!xs.empty()) out.WriteBuffer(xs.data(), static_cast<int64_t>(xs.size()));
+    if (!ys.empty()) out.WriteBuffer(ys.data(), static_cast<int64_t>(ys.size()));
+  }
+  StreamData.WriteBuffer(out.Bytes().data(), out.Size());
+}
+
+void TOutlineBase::SaveToStreamWoffComposite(TStream& StreamData) {
+  TMemoryStream out;
+  WriteCompositeEntries(out, false, HasHintingData());
+  if (out.Size() > 0) StreamData.WriteBuffer(out.Bytes().data(), out.Size());
+}
+
+}  // namespace vc
