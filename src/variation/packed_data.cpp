@@ -1,0 +1,227 @@
+#include "variation/packed_data.h"
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fontdata/font_stream_helpers.h"
+#include "runtime/streams_stream.h"
+
+namespace vc {
+
+namespace {
+
+void PutByte(std::vector<uint8_t>& aOut, int aValue) { aOut.push_back(static_cast<uint8_t>(aValue)); }
+void PutWord(std::vector<uint8_t>& aOut, int aValue) {
+  aOut.push_back(static_cast<uint8_t>((aValue >> 8) & 0xFF));
+  aOut.push_back(static_cast<uint8_t>(aValue & 0xFF));
+}
+
+// The packed form of a point-number list; raises before returning anything.
+std::vector<uint8_t> EncodePointNumbers(const std::vector<int32_t>& aItems, bool aUseAll) {
+  std::vector<uint8_t> out;
+  const size_t count = aItems.size();
+  if (aUseAll || count == 0) {
+    out.push_back(0);
+    return out;
+  }
+  if (count > 0x7FFF)
+    RaiseFontException("Too many packed point numbers (" + std::to_string(count) + ")");
+  if (count < 0x80) {
+    PutByte(out, static_cast<int>(count));
+  } else {
+    PutByte(out, static_cast<int>((count >> 8) + 0x80));
+    PutByte(out, static_cast<int>(count & 0xFF));
+  }
+  std::vector<int32_t> diffs(count);
+  for (size_t i = 0; i < count; ++i) {
+    const int64_t d = int64_t(aItems[i]) - (i == 0 ? 0 : int64_t(aItems[i - 1]));
+    if (d < 0 || d > 0xFFFF)
+      throw EWriteException("Point numbers not ascending: " + std::to_string(aItems[i]) + " after " +
+                            std::to_string(i == 0 ? 0 : aItems[i - 1]));
+    diffs[i] = static_cast<int32_t>(d);
+  }
+  size_t i = 0;
+  while (i < count) {
+    const bool word = diffs[i] > 128;
+    size_t len = 1;
+    while (i + len < count && len < 128 && (diffs[i + len] > 128) == word) ++len;
+    PutByte(out, static_cast<int>(len - 1) + (word ? 0x80 : 0));
+    for (size_t k = i; k < i + len; ++k) {
+      if (word)
+        PutWord(out, diffs[k]);
+      else
+        PutByte(out, diffs[k]);
+    }
+    i += len;
+  }
+  return out;
+}
+
+enum class TDeltaKind { dkNone, dkZero, dkByte, dkWord };
+
+TDeltaKind KindOf(int32_t aValue) {
+  if (aValue == 0) return TDeltaKind::dkZero;
+  if (aValue >= -128 && aValue <= 127) return TDeltaKind::dkByte;
+  return TDeltaKind::dkWord;
+}
+
+struct TPlainRun {
+  TDeltaKind Kind = TDeltaKind::dkNone;
+  size_t Length = 0;
+};
+
+// The longest stretch (at most 64 values) of the kind of the value at aPos.
+TPlainRun PlainRun(const std::vector<int32_t>& aValues, size_t aPos) {
+  TPlainRun run;
+  if (aPos >= aValues.size()) return run;
+  run.Kind = KindOf(aValues[aPos]);
+  run.Length = 1;
+  while (aPos + run.Length < aValues.size() && run.Length < 64 && KindOf(aValues[aPos + run.Length]) == run.Kind)
+    ++run.Length;
+  return run;
+}
+
+std::vector<uint8_t> EncodeDeltas(const std::vector<int32_t>& aValues) {
+  for (int32_t v : aValues)
+    if (v < -32768 || v > 32767) throw EWriteException("Packed delta out of range: " + std::to_string(v));
+  std::vector<uint8_t> out;
+  size_t pos = 0;
+  const size_t n = aValues.size();
+  while (pos < n) {
+    const TPlainRun first = PlainRun(aValues, pos);
+    const TDeltaKind kind = first.Kind;
+    size_t len = first.Length;
+    for (;;) {
+      const TPlainRun next = PlainRun(aValues, pos + len);
+      if (next.Length == 0 || kind == TDeltaKind::dkZero) break;
+      if (next.Kind == kind) {
+        if (len + next.Length > 63) break;
+        len += next.Length;
+        continue;
+      }
+      const TDeltaKind lone = kind == TDeltaKind::dkByte ? TDeltaKind::dkZero : TDeltaKind::dkByte;
+      if (next.Kind == lone && next.Length == 1 && len + 1 <= 63 && PlainRun(aValues, pos + len + 1).Kind == kind) {
+        len += 1;
+        continue;
+      }
+      break;
+    }
+    int control = static_cast<int>(len - 1);
+    if (kind == TDeltaKind::dkZero) control += 0x80;
+    if (kind == TDeltaKind::dkWord) control += 0x40;
+    PutByte(out, control);
+    if (kind == TDeltaKind::dkByte)
+      for (size_t k = pos; k < pos + len; ++k) PutByte(out, aValues[k] & 0xFF);
+    else if (kind == TDeltaKind::dkWord)
+      for (size_t k = pos; k < pos + len; ++k) PutWord(out, aValues[k] & 0xFFFF);
+    pos += len;
+  }
+  return out;
+}
+
+// A big-endian 32-bit count and that many big-endian 32-bit values.
+std::vector<int32_t> ReadVL13(TStream& aStream) {
+  const uint32_t count = ReadUInt32BE(aStream);
+  aStream.CheckRemaining(int64_t(count) * 4);
+  std::vector<int32_t> values(count);
+  for (uint32_t i = 0; i < count; ++i) values[i] = ReadInt32BE(aStream);
+  return values;
+}
+
+}  // namespace
+
+// ---- TPackedPointNumbers --------------------------------------------------
+
+void TPackedPointNumbers::LoadFromFontStream(TStream& aStream) {
+  const uint8_t b = ReadByte(aStream);
+  if (b == 0) {
+    fUseAll = true;
+    return;
+  }
+  size_t count = b;
+  if (b >= 0x80) count = (size_t(b & 0x7F) << 8) | ReadByte(aStream);
+  std::vector<int32_t> numbers;
+  numbers.reserve(count);
+  int64_t sum = 0;
+  while (numbers.size() < count) {
+    const uint8_t control = ReadByte(aStream);
+    const int runLength = (control & 0x7F) + 1;
+    const bool words = (control & 0x80) != 0;
+    aStream.CheckRemaining(int64_t(runLength) * (words ? 2 : 1));
+    for (int k = 0; k < runLength; ++k) {
+      sum += words ? ReadUInt16BE(aStream) : ReadByte(aStream);
+      if (sum > std::numeric_limits<int32_t>::max()) throw EReadException("Packed point number out of range");
+      numbers.push_back(static_cast<int32_t>(sum));
+    }
+  }
+  fItems.insert(fItems.end(), numbers.begin(), numbers.end());
+  Notify();
+}
+
+void TPackedPointNumbers::SaveToFontStream(TStream& aStream) const {
+  const std::vector<uint8_t> bytes = EncodePointNumbers(fItems, fUseAll);
+  aStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+int TPackedPointNumbers::CalcDataSize() const {
+  return static_cast<int>(EncodePointNumbers(fItems, fUseAll).size());
+}
+
+void TPackedPointNumbers::AssignEx(const TPackedPointNumbers& aSource) {
+  Assign(aSource);
+  fUseAll = aSource.fUseAll;
+}
+
+bool TPackedPointNumbers::MatchesEx(const TPackedPointNumbers& aOther) const {
+  if (fUseAll) return aOther.fUseAll;
+  return Matches(aOther);
+}
+
+void TPackedPointNumbers::Reset() {
+  Clear();
+  fUseAll = false;
+}
+
+void TPackedPointNumbers::LoadFromStreamVL13(TStream& aStream) {
+  fItems = ReadVL13(aStream);
+  Notify();
+}
+
+// ---- TPackedDeltas --------------------------------------------------------
+
+void TPackedDeltas::LoadFromStream(TStream& aStream, int aTotal) {
+  const size_t wanted = aTotal > 0 ? size_t(aTotal) * 2 : 0;
+  std::vector<int32_t> values;
+  values.reserve(wanted);
+  while (values.size() < wanted) {
+    const uint8_t control = ReadByte(aStream);
+    const int runLength = (control & 0x3F) + 1;
+    if (control & 0x80) {
+      values.insert(values.end(), size_t(runLength), 0);
+    } else if (control & 0x40) {
+      aStream.CheckRemaining(int64_t(runLength) * 2);
+      for (int k = 0; k < runLength; ++k) values.push_back(ReadInt16BE(aStream));
+    } else {
+      aStream.CheckRemaining(runLength);
+      for (int k = 0; k < runLength; ++k) values.push_back(static_cast<int8_t>(ReadByte(aStream)));
+    }
+  }
+  fItems.insert(fItems.end(), values.begin(), values.end());
+  Notify();
+}
+
+void TPackedDeltas::SaveToStream(TStream& aStream) const {
+  const std::vector<uint8_t> bytes = EncodeDeltas(fItems);
+  if (bytes.empty()) return;
+  aStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+int TPackedDeltas::CalcDataSize() const { return static_cast<int>(EncodeDeltas(fItems).size()); }
+
+void TPackedDeltas::LoadFromStreamVL13(TStream& aStream) {
+  fItems = ReadVL13(aStream);
+  Notify();
+}
+
+}  // namespace vc

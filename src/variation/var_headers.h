@@ -1,0 +1,278 @@
+#pragma once
+// Variation headers and header lists. A header is a region of the design
+// space plus the deltas that apply at its peak; a list of headers over one
+// default object gives the value at any location as the default plus the
+// sum of each header's scalar times its deltas.
+//
+// Here: the header base (TVarBaseHeader), the integer and single-precision
+// header kinds, the font-metric headers (the 38 MVAR values and the four
+// extended metrics), the advance-width header, and the generic list
+// TObjectVarHeaderList with its combining step (DoCombineEx), which folds a
+// header whose deltas lie on the line from a neighbour's peak to the edge
+// of that neighbour's region into the neighbour.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "fontdata/var_tuple.h"
+#include "runtime/lists_integerlist.h"
+#include "variation/variation_metrics.h"
+#include "variation/variation_region.h"
+
+namespace vc {
+
+class TVarBaseHeader : public TVariationRegion {
+public:
+  TVarBaseHeader() = default;
+  TVarBaseHeader(const TVarTuple& aStartTuple, const TVarTuple& aPeakTuple, const TVarTuple& aEndTuple)
+      : TVariationRegion(aStartTuple, aPeakTuple, aEndTuple) {}
+
+  // The header stands for a master whose outline is incompatible with the
+  // default master; it carries no deltas.
+  bool Incompatible() const { return fIncompatible; }
+  void SetIncompatible(bool aValue) { fIncompatible = aValue; }
+  // Applying the header changes nothing that matters.
+  virtual bool Useless() const = 0;
+
+protected:
+  bool fIncompatible = false;
+};
+
+class TVarIntegerHeader : public TVarBaseHeader {
+public:
+  using TVarBaseHeader::TVarBaseHeader;
+  TIntegerList& Deltas() { return fDeltas; }
+  const TIntegerList& Deltas() const { return fDeltas; }
+  // Every delta is 0.
+  bool Useless() const override { return fDeltas.AllZero(); }
+
+protected:
+  TIntegerList fDeltas;
+};
+
+class TVarSingleHeader : public TVarBaseHeader {
+public:
+  using TVarBaseHeader::TVarBaseHeader;
+  TSingleList& Deltas() { return fDeltas; }
+  const TSingleList& Deltas() const { return fDeltas; }
+  // Every delta below 0.5 in magnitude.
+  bool Useless() const override;
+
+protected:
+  TSingleList fDeltas;
+};
+
+// Deltas of the 38 font-wide metric values, in the order of
+// TVariationMetrics::Values().
+class TFontMetricsHeader : public TVarIntegerHeader {
+public:
+  using TVarIntegerHeader::TVarIntegerHeader;
+  // Adds scalar times each delta to aSums (one sum per value), unless the
+  // scalar at aTuple is 0 within 1e-4. Raises EListError when aSums or the
+  // deltas hold fewer than 38 values.
+  void Apply(TSingleList& aSums, const TVarTuple& aTuple, bool aAllowExtrapolation) const;
+  // The delta of value aIndex; raises EListError outside the list.
+  int32_t Delta(int aIndex) const { return fDeltas.Get(aIndex); }
+};
+
+// Deltas of ascender, descender, line gap and italic angle.
+class TFontMetricsExHeader : public TVarSingleHeader {
+public:
+  using TVarSingleHeader::TVarSingleHeader;
+  // As TFontMetricsHeader::Apply, over 4 values.
+  void Apply(TSingleList& aSums, const TVarTuple& aTuple, bool aAllowExtrapolation) const;
+  // Appends peak − default of the four values, in that order.
+  void BuildDeltas(const TMetricsExtended& aMasterDefault, const TMetricsExtended& aMasterPeak);
+};
+
+class TTupleVariationHeaderAdvanceWidth : public TVarBaseHeader {
+public:
+  using TVarBaseHeader::TVarBaseHeader;
+  int32_t DeltaAdvanceWidth() const { return fDeltaAdvanceWidth; }
+  void SetDeltaAdvanceWidth(int32_t aValue) { fDeltaAdvanceWidth = aValue; }
+  bool Useless() const override { return fDeltaAdvanceWidth == 0; }
+
+protected:
+  int32_t fDeltaAdvanceWidth = 0;
+};
+
+// An owning list of headers of kind T over the default object the deltas
+// are relative to (not owned).
+template <class T>
+class TObjectVarHeaderList : public TObjectEx {
+public:
+  explicit TObjectVarHeaderList(TObjectEx* aDefault = nullptr) : fDefault(aDefault) {}
+  TObjectVarHeaderList(const TObjectVarHeaderList&) = delete;
+  TObjectVarHeaderList& operator=(const TObjectVarHeaderList&) = delete;
+
+  int Count() const { return static_cast<int>(fItems.size()); }
+  // Raises EListError for an index outside the list.
+  T* Items(int aIndex) const {
+    CheckIndex(aIndex);
+    return fItems[static_cast<size_t>(aIndex)].get();
+  }
+  T* operator[](int aIndex) const { return Items(aIndex); }
+  // Takes ownership; returns the header.
+  T* Add(std::unique_ptr<T> aHeader) {
+    fItems.push_back(std::move(aHeader));
+    return fItems.back().get();
+  }
+  // Frees the header at aIndex; raises EListError outside the list.
+  void Delete(int aIndex) {
+    CheckIndex(aIndex);
+    fItems.erase(fItems.begin() + aIndex);
+  }
+  void Clear() { fItems.clear(); }
+
+  TObjectEx* Default() const { return fDefault; }
+  void SetDefault(TObjectEx* aDefault) { fDefault = aDefault; }
+
+  // The largest difference between the deltas of header i and s times the
+  // deltas of header j. Raises EListError when header j has fewer deltas.
+  virtual double Deviation(int i, int j, double s) const = 0;
+
+  // Every header is Useless (true for an empty list).
+  bool Useless() const {
+    return std::all_of(fItems.begin(), fItems.end(), [](const std::unique_ptr<T>& h) { return h->Useless(); });
+  }
+
+  // Sorts the headers by the distance of their peak from the default,
+  // farthest first (equal distances keep their order), then, from the last
+  // header to the first, removes each compatible header that a compatible
+  // neighbour can take in by stretching its region (CanCombine).
+  void DoCombineEx() {
+    if (Count() < 2) return;
+    std::stable_sort(fItems.begin(), fItems.end(), [](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
+      return a->PeakTuple().DistanceToDefault() > b->PeakTuple().DistanceToDefault();
+    });
+    for (int i = Count() - 1; i >= 0; --i) {
+      if (fItems[size_t(i)]->Incompatible()) continue;
+      for (int j = 0; j < Count(); ++j) {
+        if (j == i || fItems[size_t(j)]->Incompatible()) continue;
+        if (CanCombine(j, i)) {
+          Delete(i);
+          break;
+        }
+      }
+    }
+  }
+
+  // Whether header j (kept) can take in header i (removed): their regions
+  // differ on one axis only, i's peak lies at the edge of j's region there,
+  // and i's deltas are j's scaled by j's stretched scalar at i's peak within
+  // a quarter unit per unit of scalar. On success j's region is stretched.
+  bool CanCombine(int j, int i) {
+    TVarBaseHeader& p = *fItems[size_t(j)];
+    const TVarBaseHeader& q = *fItems[size_t(i)];
+    const int k = SingleDifferingAxis(p, q);
+    if (k < 0) return false;
+    auto same = [](double a, double b) { return SameValueE7(a, b); };
+    if (same(p.EndTuple()[k], q.PeakTuple()[k]) &&
+        (same(p.StartTuple()[k], q.StartTuple()[k]) || same(p.PeakTuple()[k], q.StartTuple()[k]))) {
+      const double s = CalcScalar(q.PeakTuple(), p.StartTuple(), p.PeakTuple(), q.EndTuple());
+      if (Deviation(i, j, s) < s * 0.25) {
+        p.EndTuple().Assign(q.EndTuple());
+        return true;
+      }
+    }
+    if (same(p.StartTuple()[k], q.PeakTuple()[k]) &&
+        (same(p.EndTuple()[k], q.EndTuple()[k]) || same(p.PeakTuple()[k], q.EndTuple()[k]))) {
+      const double s = CalcScalar(q.PeakTuple(), q.StartTuple(), p.PeakTuple(), p.EndTuple());
+      if (Deviation(i, j, s) < s * 0.25) {
+        p.StartTuple().Assign(q.StartTuple());
+        return true;
+      }
+    }
+    if (LessNotSameE7(p.StartTuple()[k], 0) && same(p.PeakTuple()[k], 0) && same(p.EndTuple()[k], 0) &&
+        same(q.StartTuple()[k], 0) && same(q.PeakTuple()[k], 0) && GreaterNotSameE7(q.EndTuple()[k], 0) &&
+        Deviation(i, j, 1) < 0.25) {
+      p.EndTuple().Put(k, q.EndTuple()[k]);
+      return true;
+    }
+    return false;
+  }
+
+protected:
+  // The only axis on which the regions differ (start, peak or end), or -1
+  // when none or more than one does or the tuples differ in length.
+  static int SingleDifferingAxis(const TVarBaseHeader& a, const TVarBaseHeader& b) {
+    const int n = a.PeakTuple().Count();
+    for (const TVarTuple* t : {&a.StartTuple(), &a.EndTuple(), &b.StartTuple(), &b.PeakTuple(), &b.EndTuple()})
+      if (t->Count() != n) return -1;
+    int found = -1;
+    for (int k = 0; k < n; ++k) {
+      if (SameValueE7(a.StartTuple()[k], b.StartTuple()[k]) && SameValueE7(a.PeakTuple()[k], b.PeakTuple()[k]) &&
+          SameValueE7(a.EndTuple()[k], b.EndTuple()[k]))
+        continue;
+      if (found >= 0) return -1;
+      found = k;
+    }
+    return found;
+  }
+  void CheckIndex(int aIndex) const {
+    if (aIndex < 0 || aIndex >= Count()) throw EListError("List index out of bounds (" + std::to_string(aIndex) + ")");
+  }
+
+  std::vector<std::unique_ptr<T>> fItems;
+  TObjectEx* fDefault = nullptr;
+};
+
+// Deviation over integer deltas.
+template <class T>
+class TObjectVarIntegerHeaderList : public TObjectVarHeaderList<T> {
+public:
+  using TObjectVarHeaderList<T>::TObjectVarHeaderList;
+  double Deviation(int i, int j, double s) const override {
+    const TIntegerList& di = this->Items(i)->Deltas();
+    const TIntegerList& dj = this->Items(j)->Deltas();
+    double result = 0;
+    for (int k = 0; k < di.Count(); ++k) result = std::max(result, std::fabs(di.Get(k) - s * dj.Get(k)));
+    return result;
+  }
+};
+
+// Deviation over single-precision deltas.
+template <class T>
+class TObjectVarSingleHeaderList : public TObjectVarHeaderList<T> {
+public:
+  using TObjectVarHeaderList<T>::TObjectVarHeaderList;
+  double Deviation(int i, int j, double s) const override {
+    const TSingleList& di = this->Items(i)->Deltas();
+    const TSingleList& dj = this->Items(j)->Deltas();
+    double result = 0;
+    for (int k = 0; k < di.Count(); ++k) result = std::max(result, std::fabs(di.Get(k) - s * dj.Get(k)));
+    return result;
+  }
+};
+
+class TFontMetricsHeaders : public TObjectVarIntegerHeaderList<TFontMetricsHeader> {
+public:
+  using TObjectVarIntegerHeaderList::TObjectVarIntegerHeaderList;
+  // aMetrics := the default metrics (which must be a TVariationMetrics, else
+  // Exception "Invalid class typecast"), then each of the 38 values grows by the rounded sum of
+  // scalar × delta over the headers at aMetrics' location.
+  void InterpolateFromDeltas(TVariationMetrics& aMetrics, bool aAllowExtrapolation) const;
+};
+
+class TFontMetricsExHeaders : public TObjectVarSingleHeaderList<TFontMetricsExHeader> {
+public:
+  using TObjectVarSingleHeaderList::TObjectVarSingleHeaderList;
+  // aMetrics := the default (a TMetricsExtended, else Exception
+  // "Invalid class typecast"); ascender,
+  // descender and line gap grow by their rounded sums, the italic angle by
+  // its sum unrounded.
+  void InterpolateFromDeltas(TMetricsExtended& aMetrics, bool aAllowExtrapolation) const;
+};
+
+class TTupleVariationHeadersAdvanceWidth : public TObjectVarHeaderList<TTupleVariationHeaderAdvanceWidth> {
+public:
+  using TObjectVarHeaderList::TObjectVarHeaderList;
+  // |Di − s·Dj| of the advance deltas.
+  double Deviation(int i, int j, double s) const override {
+    return std::fabs(Items(i)->DeltaAdvanceWidth() - s * Items(j)->DeltaAdvanceWidth());
+  }
+};
+
+}  // namespace vc

@@ -1,0 +1,105 @@
+#include "variation/variation_region.h"
+
+#include <cmath>
+
+#include "fontdata/font_data_types_geometry.h"
+
+namespace vc {
+
+namespace {
+
+double Ratio(double aNumerator, double aDenominator) {
+  return aDenominator == 0 ? 0.0 : aNumerator / aDenominator;
+}
+
+}  // namespace
+
+double CalcScalar(const TVarTuple& aLocation, const TVarTuple& aStart, const TVarTuple& aPeak,
+                  const TVarTuple& aEnd) {
+  double scalar = 1.0;
+  for (int k = 0; k < aLocation.Count(); ++k) {
+    const double l = aLocation.Get(k), s = aStart.Get(k), p = aPeak.Get(k), e = aEnd.Get(k);
+    if (s > p || p > e) continue;
+    if (s < 0 && e > 0 && p != 0) continue;
+    if (SameValueE4(p, 0)) continue;
+    if (l < s || l > e) return 0.0;
+    if (SameValueE4(l, p)) continue;
+    scalar *= p > l ? Ratio(l - s, p - s) : Ratio(e - l, e - p);
+  }
+  return scalar;
+}
+
+double AxisScalarExtrapolated(double aMinValue, double aDefaultValue, double aMaxValue, double v, double s,
+                              double p, double e) {
+  if (s > p || p > e) return 1.0;
+  if (s < 0 && e > 0 && p != 0) return 1.0;
+  if (SameValueE4(p, 0)) return 1.0;
+  if (LessNotSameE7(v, s)) {
+    double edge = -1;
+    if (SameValueE4(aDefaultValue, aMinValue)) {
+      edge = 0;
+      v += 1;
+    }
+    if (!SameValueE4(s, edge)) return 0.0;
+    return SameValueE4(p, s) ? Ratio(v - e, p - e) : Ratio(v - s, p - s);
+  }
+  if (v > e) {
+    double edge = 1;
+    if (SameValueE4(aDefaultValue, aMaxValue)) {
+      edge = 0;
+      v -= 1;
+    }
+    if (!SameValueE4(e, edge)) return 0.0;
+    return SameValueE4(p, e) ? Ratio(v - s, p - s) : Ratio(v - e, p - e);
+  }
+  if (SameValueE4(v, p)) return 1.0;
+  return p > v ? Ratio(v - s, p - s) : Ratio(e - v, e - p);
+}
+
+TVariationRegion::TVariationRegion(const TVarTuple& aStartTuple, const TVarTuple& aPeakTuple,
+                                   const TVarTuple& aEndTuple) {
+  fStartTuple.Assign(aStartTuple);
+  fPeakTuple.Assign(aPeakTuple);
+  fEndTuple.Assign(aEndTuple);
+}
+
+void TVariationRegion::Assign(const TVariationRegion& aSource) {
+  fStartTuple.Assign(aSource.fStartTuple);
+  fPeakTuple.Assign(aSource.fPeakTuple);
+  fEndTuple.Assign(aSource.fEndTuple);
+}
+
+double TVariationRegion::CalcAxisScalar(const TVarTuple& aVarTuple, bool /*aAllowExtrapolation*/) const {
+  return CalcScalar(aVarTuple, fStartTuple, fPeakTuple, fEndTuple);
+}
+
+bool TVariationRegion::EqualsEx(const TVariationRegion& aOther) const {
+  return fStartTuple.Equals(&aOther.fStartTuple) && fPeakTuple.Equals(&aOther.fPeakTuple) &&
+         fEndTuple.Equals(&aOther.fEndTuple);
+}
+
+bool TVariationRegion::GetExtremeTuples(const TVarTuple*& aTupleFar, const TVarTuple*& aTupleClose) const {
+  if (fStartTuple.DistanceToDefault() < fEndTuple.DistanceToDefault()) {
+    aTupleClose = &fStartTuple;
+    aTupleFar = &fEndTuple;
+  } else {
+    aTupleClose = &fEndTuple;
+    aTupleFar = &fStartTuple;
+  }
+  return true;
+}
+
+bool TVariationRegion::HoldsRegion(const TVariationRegion& aOther, int aIgnoreIndex) const {
+  const int n = fPeakTuple.Count();
+  if (n != aOther.fPeakTuple.Count() || fStartTuple.Count() != aOther.fStartTuple.Count() ||
+      fEndTuple.Count() != aOther.fEndTuple.Count() || fStartTuple.Count() != n || fEndTuple.Count() != n)
+    return false;
+  for (int k = 0; k < n; ++k) {
+    if (k == aIgnoreIndex) continue;
+    if (GreaterNotSameE7(fStartTuple.Get(k), aOther.fStartTuple.Get(k))) return false;
+    if (LessNotSameE7(fEndTuple.Get(k), aOther.fEndTuple.Get(k))) return false;
+  }
+  return true;
+}
+
+}  // namespace vc
