@@ -1,0 +1,243 @@
+#include "variation/packed_optimizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fontdata/font_stream_helpers.h"
+#include "runtime/streams_stream.h"
+
+namespace vc {
+
+namespace {
+
+// One contour of the default outline with what the reader will see: its
+// coordinates and the header's deltas, both rounded.
+struct TContourView {
+  int n = 0;
+  std::vector<double> x, y, dx, dy;
+
+  int RealIndex(int aIndex) const { return ((aIndex % n) + n) % n; }
+  // Points from a to b, both included, walking forward.
+  int NumberOfPointsInRange(int a, int b) const {
+    a = RealIndex(a);
+    b = RealIndex(b);
+    return b >= a ? b - a + 1 : n - a + b + 1;
+  }
+  // Every point strictly between a and b is recovered exactly from a and b.
+  bool CanInferSpan(int a, int b) const {
+    for (int k = RealIndex(a + 1); k != b; k = RealIndex(k + 1)) {
+      if (!SameValueE7(InterpolateDelta(x[a], x[b], x[k], dx[a], dx[b]), dx[k])) return false;
+      if (!SameValueE7(InterpolateDelta(y[a], y[b], y[k], dy[a], dy[b]), dy[k])) return false;
+    }
+    return true;
+  }
+};
+
+struct TSpan {
+  int Start = -1;
+  int End = -1;
+  bool Found() const { return Start >= 0; }
+};
+
+TSpan FindFirstSpan(const TContourView& v, bool aAllowSpans) {
+  if (!aAllowSpans) return {};
+  for (int len = std::min(v.n - 1, 64); len >= 3; --len)
+    for (int s = 0; s < v.n; ++s) {
+      const int e = v.RealIndex(s + len - 1);
+      if (v.CanInferSpan(s, e)) return {s, e};
+    }
+  return {};
+}
+
+TSpan FindNextSpan(const TContourView& v, int aFrom, int aLimit) {
+  int count = aLimit - aFrom + 1;
+  if (aLimit < aFrom) count += v.n;
+  TSpan result;
+  for (int len = std::min(count, 64); len >= 3; --len) {
+    for (int e = aFrom;; e = v.RealIndex(e + 1)) {
+      const int end = v.RealIndex(e + len - 1);
+      if (v.CanInferSpan(e, end) &&
+          (!result.Found() || v.NumberOfPointsInRange(aFrom, end) <= v.NumberOfPointsInRange(aFrom, result.Start)))
+        result = {e, end};
+      if (end == aLimit) break;
+    }
+  }
+  return result;
+}
+
+double RoundedDelta(double aValue) { return static_cast<double>(RoundToInt(aValue)); }
+
+}  // namespace
+
+// ---- header steps of saving -----------------------------------------------
+
+const TPackedPointNumbers& TTupleVariationHeader::Candidate(int aIndex) const { return fPPN[aIndex]; }
+int TTupleVariationHeader::CandidateDeltaSize(int aIndex) const { return fVarSize[aIndex]; }
+int TTupleVariationHeader::CandidateTotalSize(int aIndex) const { return fTotalSize[aIndex]; }
+
+void TTupleVariationHeader::SaveDeltas(TStream& aStream, const TPackedPointNumbers& aPoints) const {
+  TPackedDeltas xs, ys;
+  auto add = [&](int aIndex) {
+    const TCoordinatePoint& d = fDeltas[aIndex].delta;
+    if (!std::isfinite(d.X) || !std::isfinite(d.Y) || std::fabs(d.X) > 1e9 || std::fabs(d.Y) > 1e9)
+      RaiseError(GlyphText("delta out of range at point " + std::to_string(aIndex)));
+    const int64_t rx = RoundToInt(d.X), ry = RoundToInt(d.Y);
+    if (rx < -32768 || rx > 32767 || ry < -32768 || ry > 32767)
+      RaiseError(GlyphText("delta out of range at point " + std::to_string(aIndex)));
+    xs.Add(static_cast<int32_t>(rx));
+    ys.Add(static_cast<int32_t>(ry));
+  };
+  if (aPoints.UseAll())
+    for (int i = 0; i < fDeltas.Count(); ++i) add(i);
+  else
+    for (int32_t i : aPoints.Items()) add(i);
+  xs.SaveToStream(aStream);
+  ys.SaveToStream(aStream);
+}
+
+void TTupleVariationHeader::SaveVariationData(TStream& aStream, const TPackedPointNumbers& aSharedPointNumbers) const {
+  try {
+    if (fHasPrivatePointNumbers) {
+      fPrivatePointNumbers.SaveToFontStream(aStream);
+      SaveDeltas(aStream, fPrivatePointNumbers);
+    } else {
+      SaveDeltas(aStream, aSharedPointNumbers);
+    }
+  } catch (const FontException& e) {
+    if (e.Message().rfind("Glyph ", 0) == 0) throw;
+    RaiseError(GlyphText(e.Message()));
+  }
+}
+
+void TTupleVariationHeader::CalcPointNumbers(TPackedPointNumbers& aCandidate, bool aAllowSpans) {
+  aCandidate.Reset();
+  if (fOutline && fOutline->GlyphType() == TGlyphType::gtSimple) {
+    int base = 0;
+    TContourView v;
+    for (int c = 0; c < fOutline->ContourCount(); ++c) {
+      const int n = fOutline->ContourPointCount(c);
+      if (fDeltas.Active(base, n) == 0) {
+        // nothing varies on this contour
+      } else if (fDeltas.Same(base, n)) {
+        aCandidate.Add(base);
+      } else {
+        v.n = n;
+        v.x.resize(size_t(n));
+        v.y.resize(size_t(n));
+        v.dx.resize(size_t(n));
+        v.dy.resize(size_t(n));
+        for (int k = 0; k < n; ++k) {
+          const TCoordinatePoint p = fOutline->Point(c, k);
+          v.x[size_t(k)] = RoundedDelta(p.X);
+          v.y[size_t(k)] = RoundedDelta(p.Y);
+          v.dx[size_t(k)] = RoundedDelta(fDeltas[base + k].delta.X);
+          v.dy[size_t(k)] = RoundedDelta(fDeltas[base + k].delta.Y);
+        }
+        const TSpan first = FindFirstSpan(v, aAllowSpans);
+        if (!first.Found()) {
+          for (int k = 0; k < n; ++k) aCandidate.Add(base + k);
+        } else {
+          const int r = first.Start;
+          TSpan cur = first;
+          for (;;) {
+            const TSpan next = FindNextSpan(v, cur.End, r);
+            const int stop = next.Found() ? next.Start : r;
+            for (int k = cur.End;; k = v.RealIndex(k + 1)) {
+              aCandidate.Add(base + k);
+              if (k == stop) break;
+            }
+            if (!next.Found()) break;
+            cur = next;
+          }
+        }
+      }
+      base += n;
+    }
+    aCandidate.Sort();
+    for (int i = base; i < fDeltas.Count(); ++i)
+      if (fDeltas[i].Active()) aCandidate.Add(i);
+  } else {
+    for (int i = 0; i < fDeltas.Count(); ++i)
+      if (fDeltas[i].Active()) aCandidate.Add(i);
+  }
+  if (aCandidate.Count() == 0) fEmpty = true;
+}
+
+void TTupleVariationHeader::PrepareForSave() {
+  fHasPrivatePointNumbers = true;
+  for (int c = 0; c <= 2; ++c) {
+    if (c == 0) {
+      fPPN[0].Reset();
+      fPPN[0].SetUseAll(true);
+    } else {
+      CalcPointNumbers(fPPN[c], c == 2);
+    }
+    TMemoryStream deltas;
+    SaveDeltas(deltas, fPPN[c]);
+    fVarSize[c] = static_cast<int>(deltas.Size());
+    fTotalSize[c] = fPPN[c].CalcDataSize() + fVarSize[c];
+  }
+  int chosen = 2;
+  if (fTotalSize[1] >= fTotalSize[0] && fTotalSize[2] >= fTotalSize[0])
+    chosen = 0;
+  else if (fTotalSize[0] >= fTotalSize[1] && fTotalSize[2] >= fTotalSize[1])
+    chosen = 1;
+  fPrivatePointNumbers.AssignEx(fPPN[chosen]);
+  fTotalSizeMin = fTotalSize[chosen];
+}
+
+// ---- sharing --------------------------------------------------------------
+
+void TPackedSet::AddMatch(TTupleVariationHeader* aHeader, const TPackedPointNumbers* aPoints, int aDeltaDataSize) {
+  fItems.push_back(std::make_unique<TPackedMatch>(aHeader, aPoints, aDeltaDataSize));
+}
+
+int TPackedSet::CalcSavings() const {
+  if (fItems.empty()) return 0;
+  int savings = 0;
+  for (const auto& m : fItems) savings += m->TupleVariationHeader->TotalSizeMin() - m->DeltaDataSize;
+  return savings - fItems.front()->PackedPointNumbers->CalcDataSize();
+}
+
+TPackedSet& TPackedOptimizer::SetFor(const TPackedPointNumbers& aPoints) {
+  for (auto& s : fItems)
+    if (s->Items(0).PackedPointNumbers->MatchesEx(aPoints)) return *s;
+  fItems.push_back(std::make_unique<TPackedSet>());
+  return *fItems.back();
+}
+
+void TPackedOptimizer::AddItem(TTupleVariationHeader* aTupleVariationHeader) {
+  TTupleVariationHeader* h = aTupleVariationHeader;
+  const TPackedPointNumbers& p0 = h->Candidate(0);
+  const TPackedPointNumbers& p1 = h->Candidate(1);
+  const TPackedPointNumbers& p2 = h->Candidate(2);
+  SetFor(p0).AddMatch(h, &p0, h->CandidateDeltaSize(0));
+  if (!p1.MatchesEx(p0)) SetFor(p1).AddMatch(h, &p1, h->CandidateDeltaSize(1));
+  if (!p2.MatchesEx(p0) && !p2.MatchesEx(p1)) SetFor(p2).AddMatch(h, &p2, h->CandidateDeltaSize(2));
+}
+
+const TPackedSet* TPackedOptimizer::CalcCandidate() const {
+  const TPackedSet* best = nullptr;
+  int bestSavings = 0;
+  for (const auto& s : fItems) {
+    if (s->Count() < 2) continue;
+    const int savings = s->CalcSavings();
+    if (savings < 0) continue;
+    if (!best || savings > bestSavings) {
+      best = s.get();
+      bestSavings = savings;
+    }
+  }
+  return best;
+}
+
+void TTupleVariationHeaders::ChooseSharedPointNumbers(TPackedPointNumbers& aSharedPointNumbers) {
+  TPackedOptimizer optimizer;
+  for (auto& h : fItems) optimizer.AddItem(h.get());
+  const TPackedSet* set = optimizer.CalcCandidate();
+  if (!set) return;
+  aSharedPointNumbers.AssignEx(*set->Items(0).PackedPointNumbers);
+  for (int k = 0; k < set->Count(); ++k) set->Items(k).TupleVariationHeader->SetHasPrivatePointNumbers(false);
+}
+
+}  // namespace vc

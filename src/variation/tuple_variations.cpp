@@ -1,0 +1,395 @@
+#include "variation/tuple_variations.h"
+
+#include <cmath>
+
+#include "fontdata/font_stream_helpers.h"
+#include "runtime/streams_stream.h"
+
+namespace vc {
+
+// ---- TVarOutline ----------------------------------------------------------
+
+int TVarOutline::NumberedItemCount() const {
+  if (GlyphType() == TGlyphType::gtComposite) return ComponentCount();
+  int n = 0;
+  for (int c = 0; c < ContourCount(); ++c) n += ContourPointCount(c);
+  return n;
+}
+
+// ---- TDeltaList -----------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void RaiseIndex(int aIndex) {
+  throw EListError("List index out of bounds (" + std::to_string(aIndex) + ")");
+}
+
+}  // namespace
+
+TVarDelta& TDeltaList::Items(int aIndex) {
+  if (aIndex < 0 || aIndex >= Count()) RaiseIndex(aIndex);
+  return fItems[size_t(aIndex)];
+}
+
+const TVarDelta& TDeltaList::Items(int aIndex) const {
+  if (aIndex < 0 || aIndex >= Count()) RaiseIndex(aIndex);
+  return fItems[size_t(aIndex)];
+}
+
+void TDeltaList::Init(int aCount) {
+  fItems.clear();
+  fItems.resize(size_t(std::max(aCount, 0)));
+}
+
+void TDeltaList::AddDelta(double aX, double aY) {
+  fItems.emplace_back();
+  fItems.back().ProcessInferredDelta(aX, aY);
+}
+
+int TDeltaList::Active(int aIndex, int aCount) const {
+  int n = 0;
+  for (int k = aIndex; k < aIndex + aCount; ++k)
+    if (Items(k).Active()) ++n;
+  return n;
+}
+
+bool TDeltaList::Same(int aIndex, int aCount) const {
+  if (aCount <= 1) return true;
+  const TCoordinatePoint& first = Items(aIndex).delta;
+  for (int k = aIndex + 1; k < aIndex + aCount; ++k)
+    if (!Items(k).delta.IsEqual(first)) return false;
+  return true;
+}
+
+bool TDeltaList::Same(const TDeltaList& aOther) const {
+  if (Count() != aOther.Count()) return false;
+  for (size_t k = 0; k < fItems.size(); ++k)
+    if (!fItems[k].delta.IsEqual(aOther.fItems[k].delta)) return false;
+  return true;
+}
+
+// ---- TVarTuples, TVarTupleRefs --------------------------------------------
+
+const TVarTuple& TVarTuples::Items(int aIndex) const {
+  if (aIndex < 0 || aIndex >= Count()) RaiseIndex(aIndex);
+  return *fItems[size_t(aIndex)];
+}
+
+int TVarTuples::Force(const TVarTuple& aVarTuple) {
+  for (size_t k = 0; k < fItems.size(); ++k)
+    if (fItems[k]->Equals(&aVarTuple)) return static_cast<int>(k);
+  auto copy = std::make_unique<TVarTuple>();
+  copy->Assign(aVarTuple);
+  fItems.push_back(std::move(copy));
+  return Count() - 1;
+}
+
+void TVarTuples::Truncate(int aCount) {
+  if (aCount >= 0 && aCount < Count()) fItems.resize(size_t(aCount));
+}
+
+void TVarTuples::LoadFromStream(TStream& aStream, int aTupleCount, int aAxisCount) {
+  if (aTupleCount < 0 || aAxisCount < 0) throw EReadException("Invalid shared tuple count");
+  aStream.CheckRemaining(int64_t(aTupleCount) * aAxisCount * 2);
+  std::vector<std::unique_ptr<TVarTuple>> read;
+  read.reserve(size_t(aTupleCount));
+  for (int k = 0; k < aTupleCount; ++k) {
+    auto t = std::make_unique<TVarTuple>();
+    t->LoadFromStream(aStream, aAxisCount);
+    read.push_back(std::move(t));
+  }
+  for (auto& t : read) fItems.push_back(std::move(t));
+}
+
+void TVarTuples::SaveToStream(TStream& aStream) const {
+  for (const auto& t : fItems) t->SaveToStream(aStream);
+}
+
+void TVarTupleRefs::AddUnique(const TVarTuple* aVarTuple) {
+  for (const TVarTuple* t : fItems)
+    if (t->Equals(aVarTuple)) return;
+  fItems.push_back(aVarTuple);
+}
+
+// ---- inference ------------------------------------------------------------
+
+double InterpolateDelta(double c1, double c2, double c, double d1, double d2) {
+  if (SameValueE7(c1, c2)) return SameValueE7(d1, d2) ? d1 : 0.0;
+  if (LessOrSameE7(c, c1) && LessOrSameE7(c, c2)) return LessNotSameE7(c1, c2) ? d1 : d2;
+  if (GreaterOrSameE7(c, c1) && GreaterOrSameE7(c, c2)) return GreaterNotSameE7(c1, c2) ? d1 : d2;
+  const double t = (c - c1) / (c2 - c1);
+  return static_cast<double>(RoundToInt((1 - t) * d1 + t * d2));
+}
+
+// ---- TTupleVariationHeader ------------------------------------------------
+
+TTupleVariationHeader::TTupleVariationHeader(const TVarOutline* aOutline) : fOutline(aOutline) {}
+
+TTupleVariationHeader::TTupleVariationHeader(const TVarOutline* aOutline, const TVarTuple& aStartTuple,
+                                             const TVarTuple& aPeakTuple, const TVarTuple& aEndTuple)
+    : TVarBaseHeader(aStartTuple, aPeakTuple, aEndTuple), fOutline(aOutline) {}
+
+std::string TTupleVariationHeader::GlyphText(const std::string& aText) const {
+  return "Glyph " + std::to_string(fOutline ? fOutline->GlyphIndex() : -1) + ": " + aText;
+}
+
+void TTupleVariationHeader::LoadFromStream(TStream& aStream, int aAxisCount, const TVarTuples& aSharedTuples) {
+  fVariationDataSize = ReadUInt16BE(aStream);
+  const uint16_t tupleIndex = ReadUInt16BE(aStream);
+  fHasPrivatePointNumbers = (tupleIndex & 0x2000) != 0;
+  TVarTuple peak;
+  if (tupleIndex & 0x8000) {
+    peak.LoadFromStream(aStream, aAxisCount);
+  } else {
+    const int shared = tupleIndex & 0x0FFF;
+    if (shared >= aSharedTuples.Count())
+      throw EReadException("Shared tuple index " + std::to_string(shared) + " beyond " +
+                           std::to_string(aSharedTuples.Count()) + " shared tuples");
+    peak.Assign(aSharedTuples.Items(shared));
+  }
+  TVarTuple start, end;
+  if (tupleIndex & 0x4000) {
+    start.LoadFromStream(aStream, aAxisCount);
+    end.LoadFromStream(aStream, aAxisCount);
+  } else {
+    for (double x : peak.Items()) {
+      start.Add(x > 0 ? 0 : x);
+      end.Add(x > 0 ? x : 0);
+    }
+  }
+  fPeakTuple.Assign(peak);
+  fStartTuple.Assign(start);
+  fEndTuple.Assign(end);
+}
+
+void TTupleVariationHeader::LoadVariationData(TStream& aStream, const TPackedPointNumbers& aSharedPointNumbers) {
+  const int64_t start = aStream.Position();
+  const TPackedPointNumbers* points = &aSharedPointNumbers;
+  if (fHasPrivatePointNumbers) {
+    fPrivatePointNumbers.Reset();
+    fPrivatePointNumbers.LoadFromFontStream(aStream);
+    points = &fPrivatePointNumbers;
+  } else if (aSharedPointNumbers.IsEmpty()) {
+    throw EReadException("No Point Numbers");
+  }
+  const int n = (fOutline ? fOutline->NumberedItemCount() : 0) + 4;
+  fDeltas.Init(n);
+  const int m = points->UseAll() ? n : points->Count();
+  TPackedDeltas values;
+  values.LoadFromStream(aStream, m);
+  if (points->UseAll()) {
+    for (int i = 0; i < n; ++i) fDeltas[i].ProcessDelta(values[i], values[m + i]);
+  } else {
+    for (int i = 0; i < m; ++i) {
+      const int index = points->Get(i);
+      if (index >= n)
+        throw EReadException("Point number " + std::to_string(index) + " beyond " + std::to_string(n) + " points");
+      fDeltas[index].ProcessDelta(values[i], values[m + i]);
+    }
+    InferDeltas();
+  }
+  const int64_t consumed = aStream.Position() - start;
+  if (consumed != fVariationDataSize)
+    LogWarning("Variation data size mismatch: fVariationDataSize: %d vDeterminedSize: %d",
+               {fVariationDataSize, consumed});
+}
+
+void TTupleVariationHeader::InferDeltas() {
+  if (!fOutline || fOutline->GlyphType() == TGlyphType::gtComposite) return;
+  int base = 0;
+  std::vector<int> touched;
+  for (int c = 0; c < fOutline->ContourCount(); ++c) {
+    const int np = fOutline->ContourPointCount(c);
+    touched.clear();
+    for (int k = 0; k < np; ++k)
+      if (fDeltas[base + k].available) touched.push_back(k);
+    if (!touched.empty() && int(touched.size()) < np) {
+      for (size_t t = 0; t < touched.size(); ++t) {
+        const int a = touched[t];
+        const int b = touched[(t + 1) % touched.size()];
+        const TCoordinatePoint pa = fOutline->Point(c, a), pb = fOutline->Point(c, b);
+        const TCoordinatePoint da = fDeltas[base + a].delta, db = fDeltas[base + b].delta;
+        for (int k = (a + 1) % np; k != b; k = (k + 1) % np) {
+          const TCoordinatePoint pk = fOutline->Point(c, k);
+          fDeltas[base + k].ProcessInferredDelta(InterpolateDelta(pa.X, pb.X, pk.X, da.X, db.X),
+                                                 InterpolateDelta(pa.Y, pb.Y, pk.Y, da.Y, db.Y));
+        }
+      }
+    }
+    base += np;
+  }
+}
+
+bool TTupleVariationHeader::Apply(TVarOutline& aLayer, const TVarTuple& aLocation, bool aAllowExtrapolation) const {
+  const double s = CalcAxisScalar(aLocation, aAllowExtrapolation);
+  if (SameValueE4(s, 0)) return true;
+  if (fIncompatible) return false;
+  int i = 0;
+  for (int c = 0; c < aLayer.ContourCount(); ++c) {
+    const int np = aLayer.ContourPointCount(c);
+    for (int k = 0; k < np; ++k, ++i) {
+      const TVarDelta& d = fDeltas[i];
+      if (d.available) aLayer.PointInc(c, k, s * d.delta.X, s * d.delta.Y);
+    }
+  }
+  for (int j = 0; j < aLayer.ComponentCount(); ++j, ++i) {
+    const TVarDelta& d = fDeltas[i];
+    if (d.available) aLayer.ComponentOffsetInc(j, s * d.delta.X, s * d.delta.Y);
+    if (j < int(fTransform.size())) {
+      const TVarCompMatrix& m = fTransform[size_t(j)];
+      aLayer.ComponentMatrixInc(j, {s * m.DeltaxScale, s * m.DeltayScale, s * m.Deltascale01, s * m.Deltascale10});
+    }
+    if (j < int(fSmartDeltas.size())) {
+      const TVarCoordinates& smart = fSmartDeltas[size_t(j)];
+      for (int k = 0; k < smart.Count(); ++k) aLayer.ComponentSmartInc(j, k, s * smart.Get(k));
+    }
+  }
+  const int n = fDeltas.Count();
+  aLayer.VFInc(s * fDeltas[n - 4].delta.X, s * fDeltas[n - 3].delta.X, s * fDeltas[n - 2].delta.Y,
+               s * fDeltas[n - 1].delta.Y);
+  return true;
+}
+
+bool TTupleVariationHeader::Useless() const {
+  for (int k = 0; k < fDeltas.Count(); ++k) {
+    const TCoordinatePoint& d = fDeltas[k].delta;
+    if (!(std::fabs(d.X) < 0.5) || !(std::fabs(d.Y) < 0.5)) return false;
+  }
+  return true;
+}
+
+bool TTupleVariationHeader::NeedsIntermediateRegion() const {
+  const int n = fPeakTuple.Count();
+  if (fStartTuple.Count() != n || fEndTuple.Count() != n) return true;
+  for (int k = 0; k < n; ++k) {
+    const double p = fPeakTuple.Get(k), s = fStartTuple.Get(k), e = fEndTuple.Get(k);
+    const bool implied = p < 0 ? SameValueE4(s, p) && SameValueE4(e, 0) : SameValueE4(e, p) && SameValueE4(s, 0);
+    if (!implied) return true;
+  }
+  return false;
+}
+
+void TTupleVariationHeader::SaveToStreams(TStream& aStreamHeaders, TStream& aStreamData, TVarTuples& aSharedTuples,
+                                          const TPackedPointNumbers& aSharedPointNumbers) {
+  TMemoryStream data;
+  SaveVariationData(data, aSharedPointNumbers);
+  if (data.Size() > 0xFFFF)
+    RaiseError(GlyphText("variation data of " + std::to_string(data.Size()) + " bytes does not fit 16 bits"));
+  fVariationDataSize = static_cast<int>(data.Size());
+  const int index = aSharedTuples.Force(fPeakTuple);
+  if (aSharedTuples.Count() > 4095) RaiseError("Too many shared tuples.");
+  const bool intermediate = NeedsIntermediateRegion();
+  TMemoryStream header;
+  WriteUInt16BE(header, fVariationDataSize);
+  WriteUInt16BE(header, index + (intermediate ? 0x4000 : 0) + (fHasPrivatePointNumbers ? 0x2000 : 0));
+  if (intermediate) {
+    fStartTuple.SaveToStream(header);
+    fEndTuple.SaveToStream(header);
+  }
+  header.SaveToStream(aStreamHeaders);
+  data.SaveToStream(aStreamData);
+}
+
+// ---- TTupleVariationHeaders -----------------------------------------------
+
+TTupleVariationHeaders::TTupleVariationHeaders(const TVarOutline* aOutline, TObjectEx* aDefault)
+    : TObjectVarHeaderList(aDefault), fOutline(aOutline) {}
+
+double TTupleVariationHeaders::Deviation(int i, int j, double s) const {
+  const TDeltaList& di = Items(i)->Deltas();
+  const TDeltaList& dj = Items(j)->Deltas();
+  double result = 0;
+  for (int k = 0; k < di.Count(); ++k) {
+    const TCoordinatePoint a = di[k].delta, b = dj[k].delta;
+    result = std::max({result, std::fabs(s * b.X - a.X), std::fabs(s * b.Y - a.Y)});
+  }
+  return result;
+}
+
+bool TTupleVariationHeaders::FullyCompatible() const {
+  for (const auto& h : fItems)
+    if (h->Incompatible()) return false;
+  return true;
+}
+
+void TTupleVariationHeaders::LoadFromStream(TStream& aStream, int64_t aLength, int aAxisCount,
+                                            const TVarTuples& aSharedTuples) {
+  const int glyph = fOutline ? fOutline->GlyphIndex() : -1;
+  auto fail = [glyph](const std::string& aText) -> EReadException {
+    return EReadException("Glyph " + std::to_string(glyph) + " variation data: " + aText);
+  };
+  if (aLength < 0) throw fail("negative length");
+  if (aStream.Remaining() < aLength) throw fail("window past the end of the table");
+  std::vector<uint8_t> bytes(static_cast<size_t>(aLength));
+  if (aLength > 0) aStream.ReadBuffer(bytes.data(), aLength);
+  if (aLength == 0) return;
+  std::vector<std::unique_ptr<TTupleVariationHeader>> headers;
+  try {
+    TBytesStream window(std::move(bytes));
+    const uint16_t countField = ReadUInt16BE(window);
+    const uint16_t dataOffset = ReadUInt16BE(window);
+    const int count = countField & 0x0FFF;
+    window.CheckRemaining(int64_t(count) * 4);
+    for (int k = 0; k < count; ++k) {
+      auto h = std::make_unique<TTupleVariationHeader>(fOutline);
+      h->LoadFromStream(window, aAxisCount, aSharedTuples);
+      headers.push_back(std::move(h));
+    }
+    if (dataOffset > aLength) throw EReadException("data offset past the end of the record");
+    window.SetPosition(dataOffset);
+    TPackedPointNumbers shared;
+    if (countField & 0x8000) shared.LoadFromFontStream(window);
+    int64_t pos = window.Position();
+    for (auto& h : headers) {
+      const int64_t size = h->fVariationDataSize;
+      if (pos + size > aLength) throw EReadException("header data past the end of the record");
+      TBytesStream data(std::vector<uint8_t>(window.Memory() + pos, window.Memory() + pos + size));
+      h->LoadVariationData(data, shared);
+      pos += size;
+    }
+  } catch (const EReadException& e) {
+    throw fail(e.Message());
+  } catch (const EListError& e) {
+    throw fail(e.Message());
+  }
+  for (auto& h : headers) fItems.push_back(std::move(h));
+}
+
+TGlyphVariationsSaved TTupleVariationHeaders::SaveToStream(TStream& aStream, TVarTuples& aSharedTuples) {
+  const int glyph = fOutline ? fOutline->GlyphIndex() : -1;
+  if (!FullyCompatible()) return TGlyphVariationsSaved::gvsIncompatible;
+  if (Count() > 4095)
+    RaiseFontExceptionFmt("Too many tuple variation headers (%d) for glyph %d", {Count(), glyph});
+  for (int i = Count() - 1; i >= 0; --i) {
+    fItems[size_t(i)]->PrepareForSave();
+    if (fItems[size_t(i)]->Empty()) Delete(i);
+  }
+  if (Count() == 0) return TGlyphVariationsSaved::gvsNothing;
+  TPackedPointNumbers shared;
+  ChooseSharedPointNumbers(shared);
+  const int tupleCount = aSharedTuples.Count();
+  TMemoryStream record;
+  try {
+    TMemoryStream headers, data;
+    for (auto& h : fItems) h->SaveToStreams(headers, data, aSharedTuples, shared);
+    const int64_t dataOffset = headers.Size() + 4;
+    if (dataOffset > 0xFFFF)
+      RaiseFontException("Glyph " + std::to_string(glyph) + ": variation headers of " +
+                         std::to_string(headers.Size()) + " bytes do not fit 16 bits");
+    WriteUInt16BE(record, Count() + (shared.IsEmpty() ? 0 : 0x8000));
+    WriteUInt16BE(record, dataOffset);
+    headers.SaveToStream(record);
+    if (!shared.IsEmpty()) shared.SaveToFontStream(record);
+    data.SaveToStream(record);
+  } catch (const FontException&) {
+    aSharedTuples.Truncate(tupleCount);
+    throw;
+  } catch (const EWriteException& e) {
+    aSharedTuples.Truncate(tupleCount);
+    RaiseFontException("Glyph " + std::to_string(glyph) + ": " + e.Message());
+  }
+  record.SaveToStream(aStream);
+  return TGlyphVariationsSaved::gvsWritten;
+}
+
+}  // namespace vc
