@@ -3,7 +3,7 @@
 gvar_dump.py FONT [BLOB]
 
 For every glyph in glyph order:
-  G <index> <s|c|e> <component count> <points per contour, comma-separated or -> <x,y;x,y;... or ->
+  G <index> <s|c|e> <component count> <advance width> <points per contour, comma-separated or -> <x,y;x,y;... or ->
 then per tuple variation header of the glyph:
   H <start> <peak> <end>          each a comma-separated tuple in axis order
   D <dx,dy;dx,dy;...>             one delta per point (components for a
@@ -66,7 +66,8 @@ def main():
             points = ";".join("%d,%d" % (x, y) for x, y in coords[:-4])
         else:
             kind, comps, contours, points = "e", 0, "-", "-"
-        print("G %d %s %d %s %s" % (index, kind, comps, contours, points))
+        advance = font["hmtx"].metrics[name][0]
+        print("G %d %s %d %d %s %s" % (index, kind, comps, advance, contours, points))
         point_count = len(coords)
         if blob_vars is None:
             variations = gvar.variations.get(name, [])
