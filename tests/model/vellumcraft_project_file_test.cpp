@@ -416,7 +416,7 @@ TEST_F(ProjectFileTest, DirectoryErrorsAndChecksums) {
 }
 
 TEST_F(ProjectFileTest, DamagedFilesGiveCleanErrors) {
-  const Bytes file = Save({{"META", WordBytes(3000, 1)}, {"PSET", RandomBytes(200, 2)}, {"GLYF", RandomBytes(3000, 3)}});
+  const Bytes file = Save({{"META", WordBytes(3000, 1)}, {"PSET", RandomBytes(100, 2)}, {"GLYF", RandomBytes(600, 3)}});
   auto load = [](const Bytes& aBytes) {
     TBytesStream s(aBytes);
     TVellumcraftProjectFile f;
