@@ -11,6 +11,33 @@
 
 namespace vc {
 
+class TFontMaster;
+
+// The metrics of a master: their location is the master's (not owned).
+class TVariationMetricsPrimary : public TVariationMetrics {
+public:
+  explicit TVariationMetricsPrimary(TFontMaster* aMaster) : fMaster(aMaster) {}
+
+  TVarTuple* GetTuple() const override;
+  TLayerType GetLayerType() const override { return TLayerType::ltPrimaryMaster; }
+  TFontMaster* Master() const { return fMaster; }
+
+private:
+  TFontMaster* fMaster;
+};
+
+class TVariationMetricsExPrimary : public TMetricsExtended {
+public:
+  explicit TVariationMetricsExPrimary(TFontMaster* aMaster) : fMaster(aMaster) {}
+
+  TVarTuple* GetTuple() const override;
+  TLayerType GetLayerType() const override { return TLayerType::ltPrimaryMaster; }
+  TFontMaster* Master() const { return fMaster; }
+
+private:
+  TFontMaster* fMaster;
+};
+
 class TVariationMetricsInterpolated : public TVariationMetrics {
 public:
   // Keeps a copy of aTuple: later changes of the caller's tuple do not reach it.

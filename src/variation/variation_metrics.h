@@ -163,6 +163,28 @@ private:
   int32_t fUpdateCounter = 0;
 };
 
+// The metric values of a layer: a primary master's own objects (not owned),
+// or values interpolated at the layer's location (owned). Made by the
+// master list's MetricsNeeded; must not outlive a master it refers to.
+class TMetricsInstance : public TObjectEx {
+public:
+  // Raises FontException when the values have to be interpolated and the
+  // master list cannot interpolate them.
+  TMetricsInstance(TFontMasters& aFontMasters, const TBaseLayer& aLayer);
+  TMetricsInstance(const TMetricsInstance&) = delete;
+  TMetricsInstance& operator=(const TMetricsInstance&) = delete;
+  ~TMetricsInstance() override;
+
+  TVariationMetrics& Metrics() const { return *fMetrics; }
+  TMetricsExtended& MetricsEx() const { return *fMetricsEx; }
+  bool OwnsLayer() const { return fOwnsLayer; }
+
+private:
+  bool fOwnsLayer = false;
+  TVariationMetrics* fMetrics = nullptr;
+  TMetricsExtended* fMetricsEx = nullptr;
+};
+
 // A delta set of an item variation store: its subtable and row.
 class TVarValueRecord : public TObjectEx {
 public:
