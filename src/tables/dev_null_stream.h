@@ -15,7 +15,7 @@
 namespace vc {
 
 class TDevNullStream : public TStream {
-public:
+ public:
   // Delivers nothing: returns 0 and leaves the buffer and position alone.
   int64_t Read(void* aBuffer, int64_t aCount) override;
   // Discards the bytes and returns aCount (0 for a negative count); the
@@ -29,7 +29,7 @@ public:
   // EStreamError for a negative size.
   void SetSize(int64_t aSize) override;
 
-private:
+ private:
   int64_t fPosition = 0;
   int64_t fSize = 0;
 };

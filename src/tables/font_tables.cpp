@@ -83,7 +83,8 @@ void TFontTables::Clear() {
   TheFontTables.clear();
 }
 
-void TFontTables::InitialisePreferredTableOffsetOrder(const std::vector<std::string>& aPreferredTableOffsetOrderStringList) {
+void TFontTables::InitialisePreferredTableOffsetOrder(
+    const std::vector<std::string>& aPreferredTableOffsetOrderStringList) {
   fPreferredTableOffsetOrder.Clear();
   if (TheFontTables.size() > 0xFFFF)
     throw EWriteException(SafeFormat("Too many tables for a table directory (%d)", {Count()}));

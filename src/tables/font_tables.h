@@ -34,7 +34,7 @@ struct TPreferredTableOffsetOrderItem {
 
 // The order in which the tables' data is laid out in the file.
 class TPreferredTableOffsetOrder {
-public:
+ public:
   int Count() const { return static_cast<int>(PreferredTableOffsetOrderList.size()); }
   // Raises EListError outside 0 .. Count - 1.
   const TPreferredTableOffsetOrderItem& Get(int aIndex) const;
@@ -45,7 +45,7 @@ public:
 };
 
 class TFontTables {
-public:
+ public:
   TFontTables() = default;
   TFontTables(const TFontTables&) = delete;
   TFontTables& operator=(const TFontTables&) = delete;
@@ -63,8 +63,7 @@ public:
   // The same for a table of a derived class: the pointer moves only once the
   // table is accepted, so a refused table stays with the caller here too.
   template <class T>
-    requires(std::derived_from<T, TFontTable> && !std::same_as<T, TFontTable>)
-  void Add(std::unique_ptr<T>&& aTable) {
+  requires(std::derived_from<T, TFontTable> && !std::same_as<T, TFontTable>) void Add(std::unique_ptr<T>&& aTable) {
     if (aTable) CheckCanAdd(aTable->TableTag());
     std::unique_ptr<TFontTable> table(std::move(aTable));
     Add(std::move(table));
@@ -100,7 +99,7 @@ public:
   void InitialisePreferredTableOffsetOrder(const std::vector<std::string>& aPreferredTableOffsetOrderStringList);
   const TPreferredTableOffsetOrder& PreferredTableOffsetOrder() const { return fPreferredTableOffsetOrder; }
 
-private:
+ private:
   // Raises the duplicate error of Add when a table of aTag is present.
   void CheckCanAdd(const TTag& aTag) const;
 

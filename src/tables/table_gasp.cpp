@@ -74,6 +74,22 @@ void TTableGasp::LoadFromStream(TStream& aStream) {
   FList = std::move(ranges);
 }
 
+void TTableGasp::VariationMetricsImport(TVariationMetrics& aVariationMetrics) const {
+  for (int i = 0; i < std::min(Count(), 10); ++i) aVariationMetrics.SetGasp(i, FList[size_t(i)]->RangeMaxPPEM);
+}
+
+void TTableGasp::MetricsExport(const TVariationMetrics& aVariationMetrics) {
+  const int n = std::min(Count(), 10);
+  for (int i = 0; i < n; ++i)
+    if (!IsUInt16Range(aVariationMetrics.GetGasp(i)))
+      throw EWriteException(SafeFormat("gasp gsp%d %d does not fit 16 bits", {i, aVariationMetrics.GetGasp(i)}));
+  for (int i = 0; i < n; ++i) FList[size_t(i)]->RangeMaxPPEM = aVariationMetrics.GetGasp(i);
+  std::stable_sort(FList.begin(), FList.end(),
+                   [](const std::unique_ptr<TGaspRange>& a, const std::unique_ptr<TGaspRange>& b) {
+                     return a->RangeMaxPPEM < b->RangeMaxPPEM;
+                   });
+}
+
 uint16_t TTableGasp::VersionToWrite() const {
   if (FVersion != 0) return FVersion;
   const bool symmetric = std::any_of(FList.begin(), FList.end(),

@@ -8,6 +8,7 @@
 
 #include "fontdata/font_data_types_records.h"
 #include "fontdata/table_base.h"
+#include "variation/variation_metrics.h"
 
 namespace vc {
 
@@ -34,6 +35,15 @@ public:
   void Clear() { FList.clear(); }
   // Version 0 with one range: every size grey-scale with symmetric smoothing.
   void SetSingleGrayRange();
+
+  // The limits of the first ten ranges into gsp0 .. gsp9; later ranges are
+  // not copied.
+  void VariationMetricsImport(TVariationMetrics& aVariationMetrics) const;
+  // The limits of the first ten ranges from gsp0 .. gsp9, then the ranges
+  // sorted again by limit (stably, as Add places them). Raises
+  // EWriteException naming the field, with the ranges unchanged, when a
+  // value does not fit 16 unsigned bits.
+  void MetricsExport(const TVariationMetrics& aVariationMetrics);
 
   // Reads version 0 or 1 with its ranges, each placed by Add. Another version
   // is kept with no ranges (not an error). Raises EReadException, with the

@@ -19,6 +19,15 @@ TTableHead::TTableHead(const TTag& aTag) : TFontTable(aTag) {
   Modified = Created;
 }
 
+void TTableHead::GlobalMetricsImport(TGlobalMetrics& aGlobalMetrics) const {
+  aGlobalMetrics.fFontRevision = FontRevision;
+  aGlobalMetrics.fUnitsPerEm = UnitsPerEm;
+  aGlobalMetrics.fCreated = Created;
+  aGlobalMetrics.fModified = Modified;
+  aGlobalMetrics.fLowestRecPPEM = LowestRecPPEM;
+  aGlobalMetrics.fFlags = Flags;
+}
+
 void TTableHead::LoadFromStream(TStream& aStream) {
   aStream.CheckRemaining(kSize);
   fVersion = TFixedRec::FromInt32(ReadInt32BE(aStream));

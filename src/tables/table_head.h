@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "fontdata/fontglobalmetrics.h"
 #include "fontdata/table_base.h"
 
 namespace vc {
@@ -29,6 +30,10 @@ public:
   // direction hint 2 and glyph data format 0 in place of the held values
   // (which stay as they are); checkSumAdjustment is written as held.
   void SaveToStream(TStream& aStream) const override;
+
+  // Copies font revision, units per em, the dates, the lowest recommended
+  // size and the flags into the model's global metrics.
+  void GlobalMetricsImport(TGlobalMetrics& aGlobalMetrics) const;
 
   // As read; 0 for a new table.
   const TFixedRec& Version() const { return fVersion; }

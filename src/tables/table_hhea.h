@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+#include "fontdata/font_data_types_records.h"
+#include "fontdata/fontglobalmetrics.h"
 #include "fontdata/table_base.h"
+#include "variation/variation_metrics.h"
 
 namespace vc {
 
@@ -24,6 +27,21 @@ public:
   void LoadFromStream(TStream& aStream) override;
   // Writes the 36 bytes of every field as held.
   void SaveToStream(TStream& aStream) const override;
+
+  // Ascender, descender and line gap into the extended metrics; caret slope
+  // rise, run and offset into hcrs, hcrn and hcof.
+  void VariationMetricsImport(TVariationMetrics& aMetrics, TMetricsExtended& aMetricsExtended) const;
+  // Fills the table from the model: version 1.0; line metrics from the
+  // extended metrics and the caret from hcrs, hcrn and hcof; the advance
+  // width maximum clamped to 0 .. 65535 and the side-bearing and extent
+  // extremes clamped to -32768 .. 32767 from the calculated properties;
+  // reserved fields and metricDataFormat 0; aNumberOfHMetrics. Raises
+  // EWriteException naming the field, with the table unchanged, when a line
+  // or caret value does not fit 16 signed bits or aNumberOfHMetrics does not
+  // fit 16 unsigned bits. aGlobalMetrics is not used.
+  void MetricsExport(const TGlobalMetrics& aGlobalMetrics, const TVariationMetrics& aVariationMetrics,
+                     const TMetricsExtended& aMetricsExtended, const TCalculatedProperties& aCalculatedProperties,
+                     int64_t aNumberOfHMetrics);
 
   TFixedRec Version{0, 1};
   int16_t Ascender = 1854;

@@ -152,6 +152,15 @@ void TTablePost::SaveToStream(TStream& aStream) const {
   scratch.SaveToStream(aStream);
 }
 
+void TTablePost::GlobalMetricsImport(TMetricsExtended& aMetricsExtended) const {
+  aMetricsExtended.fItalicAngle = FixedToDouble(ItalicAngle.AsInt32());
+}
+
+void TTablePost::VariationMetricsImport(TVariationMetrics& aVariationMetrics) const {
+  aVariationMetrics.f_unds = UnderlineThickness;
+  aVariationMetrics.f_undo = UnderlinePosition;
+}
+
 std::string TTablePost::GetPostScriptName(int aIndex) const {
   if (aIndex < 0 || size_t(aIndex) >= PostScriptNameEntries.size()) return std::string();
   return AnsiToUtf8(PostScriptNameEntries[static_cast<size_t>(aIndex)].PostScriptGlyphName);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fontdata/table_base.h"
+#include "variation/variation_metrics.h"
 
 namespace vc {
 
@@ -59,6 +60,11 @@ public:
   void SetPostScriptName(int aIndex, const std::string& aValue);
   // Appends an entry; the text is stored in Windows-1252, cut to 255 bytes.
   void AddPostScriptName(const std::string& aValue);
+
+  // The italic angle into the extended metrics.
+  void GlobalMetricsImport(TMetricsExtended& aMetricsExtended) const;
+  // Underline thickness and position into unds and undo.
+  void VariationMetricsImport(TVariationMetrics& aVariationMetrics) const;
 
   std::vector<TPostScriptNameEntry> PostScriptNameEntries;
   TFixedRec ItalicAngle{};

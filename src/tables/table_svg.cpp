@@ -114,23 +114,27 @@ bool SetSVGDocumentRootId(std::string_view aDocument, const std::string& aId, st
   if (doubleQuoteInside) format |= pugi::format_attribute_single_quote;
   // The nodes are written one by one with the whitespace that stood before
   // each in the source: the writer keeps none outside the root element.
-  auto gapBefore = [&](ptrdiff_t aOffset) -> std::string_view {
-    if (aOffset < 0 || size_t(aOffset) > aDocument.size()) return {};
-    size_t start = aDocument.rfind('<', size_t(aOffset));
-    if (start == std::string_view::npos) return {};
-    size_t gap = start;
-    while (gap > 0 && IsXmlSpace(aDocument[gap - 1])) --gap;
-    return aDocument.substr(gap, start - gap);
-  };
+  // Outside the root the source may hold only whitespace between nodes; the
+  // parser drops anything else, so such a source counts as not well-formed.
+  const size_t bodyStart = aDocument.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  auto followsNodeOrStart = [&](size_t aAt) { return aAt == bodyStart || (aAt > bodyStart && aDocument[aAt - 1] == '>'); };
   TStringWriter writer;
-  if (aDocument.starts_with("\xEF\xBB\xBF")) writer.Text = "\xEF\xBB\xBF";
+  writer.Text = std::string(aDocument.substr(0, bodyStart));
   for (pugi::xml_node node : doc.children()) {
-    if (node.type() == pugi::node_pcdata) continue;
-    writer.Text += gapBefore(node.offset_debug());
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) return false;
+    const ptrdiff_t offset = node.offset_debug();
+    if (offset < 0 || size_t(offset) > aDocument.size()) return false;
+    const size_t start = aDocument.rfind('<', size_t(offset));
+    if (start == std::string_view::npos || start < bodyStart) return false;
+    size_t gap = start;
+    while (gap > bodyStart && IsXmlSpace(aDocument[gap - 1])) --gap;
+    if (!followsNodeOrStart(gap)) return false;
+    writer.Text += aDocument.substr(gap, start - gap);
     node.print(writer, "", format, pugi::encoding_utf8);
   }
   size_t tail = aDocument.size();
-  while (tail > 0 && IsXmlSpace(aDocument[tail - 1])) --tail;
+  while (tail > bodyStart && IsXmlSpace(aDocument[tail - 1])) --tail;
+  if (tail == bodyStart || aDocument[tail - 1] != '>') return false;
   writer.Text += aDocument.substr(tail);
   aResult = std::move(writer.Text);
   return true;

@@ -13,7 +13,7 @@ namespace {
 // A table whose emptiness the test decides; RemoveEmptyParts empties it
 // when asked to.
 class TTestTable : public TStreamTable {
-public:
+ public:
   explicit TTestTable(const TTag& aTag, bool aEmpty = false, bool aEmptyAfterParts = false)
       : TStreamTable(aTag), fEmpty(aEmpty), fEmptyAfterParts(aEmptyAfterParts) {}
   bool IsEmpty() const override { return fEmpty; }
@@ -21,7 +21,7 @@ public:
     if (fEmptyAfterParts) fEmpty = true;
   }
 
-private:
+ private:
   bool fEmpty;
   bool fEmptyAfterParts;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "table_test_support.h"
+#include "variation/fontvariationmetrics.h"
 
 namespace vc {
 namespace {
@@ -79,6 +80,33 @@ TEST(TableGasp, UnknownVersionLoadsEmptyAndDamageLeavesTheTable) {
     EXPECT_EQ(Ranges(table), (std::vector<std::pair<int, int>>{{8, 2}}));
     EXPECT_EQ(table.Version(), 2);
   }
+}
+
+TEST(TableGasp, ModelHandOversCoverTheFirstTenRanges) {
+  TTableGasp table;
+  for (int i = 0; i < 12; ++i) table.AddRange(uint16_t(10 + i), uint16_t(i));
+  TVariationMetricsInterpolated metrics{TVarTuple{}};
+  table.VariationMetricsImport(metrics);
+  EXPECT_EQ(metrics.f_gsp0, 10);
+  EXPECT_EQ(metrics.f_gsp9, 19);
+
+  // Export sets the first ten limits, then sorts again, keeping equal limits in order.
+  metrics.f_gsp0 = 30;
+  metrics.f_gsp1 = 21;
+  metrics.f_gsp2 = 21;
+  table.MetricsExport(metrics);
+  std::vector<std::pair<int, int>> expected{{13, 3}, {14, 4}, {15, 5}, {16, 6}, {17, 7}, {18, 8}, {19, 9},
+                                            {20, 10}, {21, 1}, {21, 2}, {21, 11}, {30, 0}};
+  EXPECT_EQ(Ranges(table), expected);
+
+  metrics.f_gsp9 = 70000;
+  try {
+    table.MetricsExport(metrics);
+    ADD_FAILURE();
+  } catch (const EWriteException& e) {
+    EXPECT_STREQ(e.what(), "gasp gsp9 70000 does not fit 16 bits");
+  }
+  EXPECT_EQ(Ranges(table), expected);
 }
 
 TEST(TableGasp, ValuesBeyondSixteenBitsAreRefused) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tables/table_hhea.h"
+#include "variation/fontvariationmetrics.h"
 #include "table_test_support.h"
 
 namespace vc {
@@ -66,6 +67,78 @@ TEST(TableHead, CutShortRaisesAndKeepsTheTable) {
       EXPECT_EQ(Saved(hhea), hheaBefore);
     }
   }
+}
+
+TEST(TableHead, GlobalMetricsImport) {
+  TTableHead table;
+  Load(table, HeadBytes(0x00010000, 0x5F0F3CF5, 2, 0));
+  TGlobalMetrics metrics;
+  table.GlobalMetricsImport(metrics);
+  EXPECT_EQ(metrics.fFontRevision.AsInt32(), 0x00020000);
+  EXPECT_EQ(metrics.fUnitsPerEm, 1000);
+  EXPECT_EQ(metrics.fCreated, 3000000000);
+  EXPECT_EQ(metrics.fModified, 3100000000);
+  EXPECT_EQ(metrics.fLowestRecPPEM, 9);
+  EXPECT_EQ(metrics.fFlags, 0x000B);
+}
+
+TEST(TableHhea, ModelHandOvers) {
+  TVariationMetricsInterpolated metrics{TVarTuple{}};
+  TVariationMetricsExInterpolated extended{TVarTuple{}};
+  TTableHhea table;
+  table.CaretSlopeRun = -3;
+  table.VariationMetricsImport(metrics, extended);
+  EXPECT_EQ((std::vector<int>{extended.fAscender, extended.fDescender, extended.fLineGap, metrics.f_hcrs,
+                              metrics.f_hcrn, metrics.f_hcof}),
+            (std::vector<int>{1854, -434, 67, 1, -3, 0}));
+
+  struct TCase {
+    int32_t AdvanceWidthMax, MinLeftSideBearing, MaxXExtent;
+    uint16_t AdvanceWidthMaxOut;
+    int16_t MinLeftSideBearingOut, MaxXExtentOut;
+  };
+  const TCase cases[] = {
+      {70000, -40000, 40000, 65535, -32768, 32767},
+      {-5, -12, 900, 0, -12, 900},
+  };
+  TGlobalMetrics global;
+  extended.fAscender = 900;
+  extended.fDescender = -300;
+  extended.fLineGap = 0;
+  metrics.f_hcrs = 100;
+  metrics.f_hcrn = 12;
+  metrics.f_hcof = -4;
+  for (const TCase& c : cases) {
+    TCalculatedProperties calculated;
+    calculated.AdvanceWidthMax = c.AdvanceWidthMax;
+    calculated.MinLeftSideBearing = c.MinLeftSideBearing;
+    calculated.MinRightSideBearing = 7;
+    calculated.MaxXExtent = c.MaxXExtent;
+    table.FReserved2 = 9;
+    table.MetricsExport(global, metrics, extended, calculated, 321);
+    EXPECT_EQ(table.AdvanceWidthMax, c.AdvanceWidthMaxOut);
+    EXPECT_EQ(table.MinLeftSideBearing, c.MinLeftSideBearingOut);
+    EXPECT_EQ(table.xMaxExtent, c.MaxXExtentOut);
+    EXPECT_EQ(Saved(table), BE({{4, 0x00010000}, {2, 900}, {2, -300}, {2, 0}, {2, c.AdvanceWidthMaxOut},
+                                {2, c.MinLeftSideBearingOut}, {2, 7}, {2, c.MaxXExtentOut}, {2, 100}, {2, 12},
+                                {2, -4}, {2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 321}}));
+  }
+
+  // Line and caret values that do not fit raise, naming the field, and change nothing.
+  const std::string before = Saved(table);
+  extended.fAscender = 40000;
+  try {
+    table.MetricsExport(global, metrics, extended, TCalculatedProperties{}, 5);
+    ADD_FAILURE();
+  } catch (const EWriteException& e) {
+    EXPECT_STREQ(e.what(), "hhea ascender 40000 does not fit 16 bits");
+  }
+  extended.fAscender = 900;
+  metrics.f_hcof = -40000;
+  EXPECT_THROW(table.MetricsExport(global, metrics, extended, TCalculatedProperties{}, 5), EWriteException);
+  metrics.f_hcof = 0;
+  EXPECT_THROW(table.MetricsExport(global, metrics, extended, TCalculatedProperties{}, 65536), EWriteException);
+  EXPECT_EQ(Saved(table), before);
 }
 
 TEST(TableHhea, DefaultsAndRoundTrip) {

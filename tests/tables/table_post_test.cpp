@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fontdata/font_data_types.h"
+#include "variation/fontvariationmetrics.h"
 #include "table_test_support.h"
 
 namespace vc {
@@ -90,6 +91,18 @@ TEST(TablePost, DamagedNamesRaiseAndKeepTheTable) {
     EXPECT_THROW(Load(table, bytes), EReadException);
     EXPECT_EQ(Names(table), std::vector<std::string>{"kept"});
   }
+}
+
+TEST(TablePost, ModelHandOvers) {
+  TTablePost table;
+  Load(table, Header(0x00030000));
+  TVariationMetricsExInterpolated extended{TVarTuple{}};
+  TVariationMetricsInterpolated metrics{TVarTuple{}};
+  table.GlobalMetricsImport(extended);
+  table.VariationMetricsImport(metrics);
+  EXPECT_DOUBLE_EQ(extended.fItalicAngle, -12.5);
+  EXPECT_EQ(metrics.f_unds, 50);
+  EXPECT_EQ(metrics.f_undo, -100);
 }
 
 TEST(TablePost, NameAccess) {

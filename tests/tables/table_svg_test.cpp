@@ -136,6 +136,8 @@ TEST(TableSVG, AddDocumentSetsTheRootIdAndKeepsTheRest) {
        "\xEF\xBB\xBF\n <svg id=\"glyph7\"/>\r\n<!--end-->\n\n"},
       {"not XML", "<svg><g></svg>", "<svg><g></svg>"},
       {"no root", "<!-- nothing -->", "<!-- nothing -->"},
+      {"text before the root", "stray<svg/>", "stray<svg/>"},
+      {"text after the root", "<svg/>\n<!--c-->stray\n", "<svg/>\n<!--c-->stray\n"},
       {"both quotes inside values", "<svg a='\"' b=\"'\"/>", "<svg a='\"' b=\"'\"/>"},
       {"binary", std::string("\x89PNG\0\x01", 6), std::string("\x89PNG\0\x01", 6)},
   };
