@@ -103,6 +103,11 @@ enum class TGlyphContainerState : uint8_t {
   gsChanged, gsProcessedChanged, gsCalcOTClass, gsGeneric,
 };
 
+// Usage flags of a glyph, recomputed by the font's flag passes.
+enum class TGlyphContainerFlag : uint8_t {
+  gfOTLFGPOS, gfOTLFGSUB, gfIsCompositeGlyphMember, gfIsColorGlyphMember, gfUsedBy, gfMatch, gfUVS,
+};
+
 enum class TCompatibilityOption : uint8_t {
   copVisible, copOffset, copAllMasters, copIncompatible, copAllConnections,
 };
@@ -416,6 +421,7 @@ enum class TValidationDetailType : uint8_t {
 
 using TFontInvalidateEvents = TSet<TFontInvalidateEvent>;
 using TGlyphContainerStates = TSet<TGlyphContainerState>;
+using TGlyphContainerFlags = TSet<TGlyphContainerFlag>;
 using TCompatibilityOptions = TSet<TCompatibilityOption>;
 using TInterpolationIssues = TSet<TLayerCompatibilityIssue>;
 using TInterpolationIssuesExtended = TSet<TLayerCompatibilityIssueExtended>;

@@ -1,0 +1,184 @@
+#include "model/character_container.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "fontdata/character_mappings.h"
+#include "fontdata/glyph_names.h"
+#include "fontdata/unicode_names.h"
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+
+namespace vc {
+
+// ---------------------------------------------------------------- TCharacterContainer
+
+void TCharacterContainer::CheckCodepoint(int64_t aCodepoint, bool aAllowUnmapped) {
+  if (aCodepoint > std::numeric_limits<int32_t>::max() || aCodepoint < (aAllowUnmapped ? -1 : 0))
+    throw ECharacterException(SafeFormat("Invalid code point (%d)", {aCodepoint}));
+}
+
+TCharacterContainer::TCharacterContainer(int64_t aCodepoint, TGlyphContainer* aGlyph)
+    : fCodepoint(aCodepoint), fGlyph(aGlyph) {
+  CheckCodepoint(aCodepoint, false);
+  if (!aGlyph) throw ECharacterException("A character needs a glyph");
+  fGlyph->CodePoints().Add(static_cast<int32_t>(aCodepoint));
+  fGlyph->PropertyChanged();
+}
+
+TCharacterContainer::~TCharacterContainer() {
+  if (fCodepoint >= 0) fGlyph->CodePoints().Remove(static_cast<int32_t>(fCodepoint));
+}
+
+void TCharacterContainer::SetCodepoint(int64_t aValue) {
+  if (aValue == fCodepoint) return;
+  CheckCodepoint(aValue, true);
+  if (fCodepoint >= 0) fGlyph->CodePoints().Remove(static_cast<int32_t>(fCodepoint));
+  fCodepoint = aValue;
+  if (fCodepoint >= 0) fGlyph->CodePoints().Add(static_cast<int32_t>(fCodepoint));
+  fGlyph->PropertyChanged();
+  fUpdateRequired = true;
+}
+
+void TCharacterContainer::UpdateStates() {
+  if (!fUpdateRequired) return;
+  fUpdateRequired = false;
+  fIsInvalid = fIsUndefined = fIsNonVisualChar = false;
+  const TFontContainer* font = fGlyph->FontContainer();
+  if (font && font->IsSymbol()) {
+    fIsInvalid = fCodepoint < 0xF000 || fCodepoint > 0xF100;
+    fIsNonVisualChar = fCodepoint == 0xF020;
+    return;
+  }
+  const int32_t cp = static_cast<int32_t>(fCodepoint);
+  fIsInvalid = fCodepoint < 0 || IsNonCharacter(cp);
+  switch (fCodepoint) {
+    case 0: case 8: case 9: case 10: case 13: case 29:
+      fIsUndefined = false;
+      break;
+    default:
+      fIsUndefined = IsNonPrintingCodePoint(cp);
+  }
+  fIsNonVisualChar = IsInvisibleCharacter(cp);
+}
+
+bool TCharacterContainer::IsInvalid() {
+  UpdateStates();
+  return fIsInvalid;
+}
+
+bool TCharacterContainer::IsUndefined() {
+  UpdateStates();
+  return fIsUndefined;
+}
+
+bool TCharacterContainer::IsNonVisualChar() {
+  UpdateStates();
+  return fIsNonVisualChar;
+}
+
+// ---------------------------------------------------------------- TCharacterList
+
+TCharacterContainer* TCharacterList::GetItem(int32_t aIndex) const {
+  if (aIndex < 0 || aIndex >= Count()) RaiseError("List index out of bounds (%d)", {aIndex});
+  return fCharacterList[static_cast<size_t>(aIndex)].get();
+}
+
+void TCharacterList::Clear() {
+  fSortedByCodepoint = true;
+  // Freed from the end: each character takes its code point from its glyph.
+  while (!fCharacterList.empty()) fCharacterList.pop_back();
+}
+
+void TCharacterList::Assign(const TCharacterList& aSource) {
+  Clear();
+  for (const auto& character : aSource.fCharacterList)
+    Add(character->Codepoint(), character->Glyph()->GlyphIndex());
+}
+
+int32_t TCharacterList::Add(std::unique_ptr<TCharacterContainer> aValue) {
+  const int64_t cp = aValue->Codepoint();
+  int32_t index;
+  if (!fSortedByCodepoint || fCharacterList.empty() || fCharacterList.back()->Codepoint() < cp) {
+    index = Count();
+    fCharacterList.push_back(std::move(aValue));
+  } else {
+    Find(cp, index);
+    fCharacterList.insert(fCharacterList.begin() + index, std::move(aValue));
+  }
+  return index;
+}
+
+int32_t TCharacterList::Add(int64_t aCodepoint, int32_t aGlyphIndex) {
+  if (!fFontContainer || !fFontContainer->ValidGlyphId(aGlyphIndex))
+    RaiseError("List index out of bounds (%d)", {aGlyphIndex});
+  return Add(std::make_unique<TCharacterContainer>(aCodepoint, fFontContainer->Items(aGlyphIndex)));
+}
+
+void TCharacterList::EnsureSorted() {
+  if (fSortedByCodepoint) return;
+  fSortedByCodepoint = true;
+  std::stable_sort(fCharacterList.begin(), fCharacterList.end(),
+                   [](const auto& a, const auto& b) { return a->Codepoint() < b->Codepoint(); });
+}
+
+bool TCharacterList::Find(int64_t aCodepoint, int32_t& aIndex) {
+  EnsureSorted();
+  auto it = std::lower_bound(fCharacterList.begin(), fCharacterList.end(), aCodepoint,
+                             [](const auto& c, int64_t cp) { return c->Codepoint() < cp; });
+  aIndex = static_cast<int32_t>(it - fCharacterList.begin());
+  return it != fCharacterList.end() && (*it)->Codepoint() == aCodepoint;
+}
+
+template <class P>
+bool TCharacterList::EraseIf(const P& aPredicate) {
+  // Kept characters move down in order; the others are freed as they are met.
+  size_t kept = 0;
+  for (size_t i = 0; i < fCharacterList.size(); ++i) {
+    if (aPredicate(i, kept)) fCharacterList[i].reset();
+    else fCharacterList[kept++] = std::move(fCharacterList[i]);
+  }
+  const bool erased = kept < fCharacterList.size();
+  fCharacterList.resize(kept);
+  return erased;
+}
+
+void TCharacterList::DeleteMarkedForDeletion() {
+  EraseIf([this](size_t i, size_t) { return fCharacterList[i]->MarkedForDeletion(); });
+}
+
+void TCharacterList::DeleteMarkedGlyphs() {
+  EraseIf([this](size_t i, size_t) {
+    return fCharacterList[i]->Glyph()->States().Contains(TGlyphContainerState::gsDeletePending);
+  });
+}
+
+bool TCharacterList::RemoveDuplicates() {
+  EnsureSorted();
+  // A character repeats the code point of the last one kept before it.
+  return EraseIf([this](size_t i, size_t kept) {
+    return kept > 0 && fCharacterList[i]->Codepoint() == fCharacterList[kept - 1]->Codepoint();
+  });
+}
+
+std::unique_ptr<TCharacterContainer> TCharacterList::Extract(TCharacterContainer* aCharacter) {
+  auto take = [this](std::vector<std::unique_ptr<TCharacterContainer>>::iterator aIt) {
+    std::unique_ptr<TCharacterContainer> result = std::move(*aIt);
+    fCharacterList.erase(aIt);
+    return result;
+  };
+  if (fSortedByCodepoint) {
+    // Among the characters of its code point first; a code point changed
+    // since the last sort falls through to the full walk.
+    const int64_t cp = aCharacter->Codepoint();
+    auto it = std::lower_bound(fCharacterList.begin(), fCharacterList.end(), cp,
+                               [](const auto& c, int64_t v) { return c->Codepoint() < v; });
+    for (; it != fCharacterList.end() && (*it)->Codepoint() == cp; ++it)
+      if (it->get() == aCharacter) return take(it);
+  }
+  for (auto it = fCharacterList.begin(); it != fCharacterList.end(); ++it)
+    if (it->get() == aCharacter) return take(it);
+  return nullptr;
+}
+
+}  // namespace vc

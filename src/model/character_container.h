@@ -1,0 +1,142 @@
+#pragma once
+// The character map of a font: which code points map to which glyphs.
+//
+// The map is held in two directions that change together: the font's
+// TCharacterList holds one TCharacterContainer per mapping, in code-point
+// order, and each glyph's code-point list holds the code points mapped to it.
+// A character adds its code point to its glyph's list when it is made and
+// removes it when it is freed or unmapped, so the two never drift apart.
+// Characters are made only by TCharacterList::Add and live in exactly one
+// list: the font's map, the font's deleted-character list (until the end of
+// the update bracket) or a caller's list. Several characters may carry one
+// code point until RemoveDuplicates runs.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "runtime/utils_exceptions.h"
+
+namespace vc {
+
+class TFontContainer;
+class TGlyphContainer;
+
+VC_DECLARE_EXCEPTION(ECharacterException, Exception)
+
+class TCharacterContainer : public TObjectEx {
+public:
+  // Maps aCodepoint to aGlyph: appends it to the glyph's code-point list and
+  // marks the glyph's property changed. Raises ECharacterException for a
+  // negative code point or one above INT32_MAX (the glyph's list holds
+  // 32-bit values); nothing changes then.
+  TCharacterContainer(int64_t aCodepoint, TGlyphContainer* aGlyph);
+  TCharacterContainer(const TCharacterContainer&) = delete;
+  TCharacterContainer& operator=(const TCharacterContainer&) = delete;
+  // Removes one occurrence of a non-negative code point from the glyph's
+  // list.
+  ~TCharacterContainer() override;
+
+  int64_t Codepoint() const { return fCodepoint; }
+  // Moves the mapping to another code point (-1 unmaps): the glyph's list
+  // loses the old value and gains a non-negative new one; the glyph's
+  // property is marked changed. Nothing when equal. Raises
+  // ECharacterException for a value below -1 or above INT32_MAX.
+  void SetCodepoint(int64_t aValue);
+  TGlyphContainer* Glyph() const { return fGlyph; }
+
+  bool MarkedForDeletion() const { return fMarkedForDeletion; }
+  void MarkForDeletion() { fMarkedForDeletion = true; }
+
+  // In a symbol font: invalid below U+F000 or above U+F100. Otherwise a
+  // noncharacter (surrogate, U+FDD0..U+FDEF, the last two of a plane, beyond
+  // U+10FFFF).
+  bool IsInvalid();
+  // Not an assigned printable character (never for 0, 8, 9, 10, 13, 29);
+  // always false in a symbol font.
+  bool IsUndefined();
+  // No visible form: U+F020 in a symbol font, else an invisible character.
+  bool IsNonVisualChar();
+  // The character is visual, so its glyph needs an outline.
+  bool MissingOutlines() { return !IsNonVisualChar(); }
+
+private:
+  void UpdateStates();
+  static void CheckCodepoint(int64_t aCodepoint, bool aAllowUnmapped);
+
+  int64_t fCodepoint;
+  TGlyphContainer* fGlyph;  // not owned
+  bool fUpdateRequired = true;
+  bool fIsNonVisualChar = false;
+  bool fIsInvalid = false;
+  bool fIsUndefined = false;
+  bool fMarkedForDeletion = false;
+};
+
+// Counts of a range query.
+struct TCharRangeInfo {
+  int32_t CountDefined = 0;
+  int32_t CountUndefined = 0;
+};
+
+// Characters of a range query; never owns them.
+using TCharacterRange = std::vector<TCharacterContainer*>;
+
+class TCharacterList : public TObjectEx {
+  VC_EXCEPTION_CLASS(ECharacterException)
+
+public:
+  explicit TCharacterList(TFontContainer* aFontContainer) : fFontContainer(aFontContainer) {}
+  TCharacterList(const TCharacterList&) = delete;
+  TCharacterList& operator=(const TCharacterList&) = delete;
+  ~TCharacterList() override { Clear(); }
+
+  TFontContainer* FontContainer() const { return fFontContainer; }
+  int32_t Count() const { return static_cast<int32_t>(fCharacterList.size()); }
+  // Raise ECharacterException for a bad index or an empty list.
+  TCharacterContainer* GetItem(int32_t aIndex) const;
+  TCharacterContainer* First() const { return GetItem(0); }
+  TCharacterContainer* Last() const { return GetItem(Count() - 1); }
+  bool SortedByCodepoint() const { return fSortedByCodepoint; }
+
+  // Frees every character (each unmapping its glyph) and counts as sorted.
+  void Clear();
+  // Clear, then a character per source character, mapped to this list's
+  // font's glyph at the source glyph's index.
+  void Assign(const TCharacterList& aSource);
+  // Takes aValue over. An unsorted list appends it; a sorted one appends it
+  // after a lower last code point, else inserts it before the characters of
+  // an equal code point. Returns its index.
+  int32_t Add(std::unique_ptr<TCharacterContainer> aValue);
+  // Maps aCodepoint to the font's glyph at aGlyphIndex. Raises
+  // ECharacterException for a bad glyph index or code point; nothing changes
+  // then.
+  int32_t Add(int64_t aCodepoint, int32_t aGlyphIndex);
+  // Sorts when needed, then true with the index of the first character of
+  // the code point, or false with the insertion index.
+  bool Find(int64_t aCodepoint, int32_t& aIndex);
+  // Frees, from the end, every character marked for deletion.
+  void DeleteMarkedForDeletion();
+  // Frees, from the end, every character whose glyph is pending deletion.
+  void DeleteMarkedGlyphs();
+  // Frees every character that repeats the code point of the one before it
+  // (sorting first); true when one was freed.
+  bool RemoveDuplicates();
+  void EnsureSorted();
+  void MarkUnsorted() { fSortedByCodepoint = false; }
+  // Removes aCharacter from the list and hands it to the caller; null when
+  // it is not listed.
+  std::unique_ptr<TCharacterContainer> Extract(TCharacterContainer* aCharacter);
+
+private:
+  // Frees the characters aPredicate(index, kept count) picks, keeping the
+  // order of the others; true when one was freed.
+  template <class P>
+  bool EraseIf(const P& aPredicate);
+
+  TFontContainer* fFontContainer;  // not owned
+  std::vector<std::unique_ptr<TCharacterContainer>> fCharacterList;
+  bool fSortedByCodepoint = true;
+};
+
+}  // namespace vc

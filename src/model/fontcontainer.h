@@ -1,0 +1,437 @@
+#pragma once
+// One whole font in memory: the ordered, owning list of its glyphs (the
+// glyph index of a glyph is its position), the character map and the
+// font-wide collections, with update brackets and change events.
+//
+// Every change to a font happens inside an update bracket (BeginUpdate ...
+// EndUpdate). Inside, changes only leave marks: change flags on the font and
+// states on the glyphs. Deleted glyphs stay listed, marked gsDeletePending,
+// until the outermost bracket ends; then they leave the list, the indexes are
+// brought up to date, the derived data is recomputed and one cycle of events
+// goes to the registered listeners (last registered first):
+//   BeginDispatch, GlyphsDeleted, FontChanged, GlyphsInserted, GlyphsChanged,
+//   GlyphPropertiesChanged, GlyphOutlineSelectionChanged, GlyphSyncSelection,
+//   EndDispatch
+// each event only when due. Afterwards every glyph state is cleared and the
+// deleted glyphs and characters are freed.
+//
+// A font is used by one thread at a time; events are dispatched on the main
+// thread only. Only the mutation depth (BeginMutation ... EndMutation, held
+// by a worker that transforms a font on screen) is read across threads.
+//
+// The members are told by topic, one source each: fontcontainer.cpp
+// (construction, identity counters, glyph sets and the name dictionary),
+// fontcontainer_events.cpp (brackets and events), fontcontainer_characters
+// .cpp (the character map and symbol encoding), fontcontainer_glyphs.cpp
+// (inserting, moving, deleting and finding glyphs).
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "fontdata/font_data_types.h"
+#include "fontdata/fontglobalmetrics.h"
+#include "fontdata/glyph_tags.h"
+#include "layout/otlf_featureset.h"
+#include "model/character_container.h"
+#include "model/glyphcontainer.h"
+#include "runtime/utils_exceptions.h"
+#include "runtime/utils_hash.h"
+
+namespace vc {
+
+VC_DECLARE_EXCEPTION(EFontContainerException, Exception)
+
+// A list of glyphs, owning them or not. Stand-alone glyph sets use Find,
+// ExistsEx and AddUnique, which keep the items sorted by object identity; a
+// font's own list is never sorted that way.
+class TGlyphListEx : public TObjectEx {
+  VC_EXCEPTION_CLASS(EFontContainerException)
+
+public:
+  explicit TGlyphListEx(bool aOwnsObjects) : fOwnsObjects(aOwnsObjects) {}
+  TGlyphListEx(const TGlyphListEx&) = delete;
+  TGlyphListEx& operator=(const TGlyphListEx&) = delete;
+  ~TGlyphListEx() override { Clear(); }
+
+  int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
+  bool IsEmpty() const { return fItems.empty(); }
+  // Raises EFontContainerException ("List index out of bounds (%d)") for a
+  // bad index.
+  TGlyphContainer* Items(int32_t aIndex) const;
+  const std::vector<TGlyphContainer*>& List() const { return fItems; }
+  bool OwnsObjects() const { return fOwnsObjects; }
+  void SetOwnsObjects(bool aValue) { fOwnsObjects = aValue; }
+  bool Sorted() const { return fSorted; }
+
+  // Appends; clears Sorted. Returns the index.
+  int32_t Add(TGlyphContainer* aGlyph);
+  // Inserts at 0 <= aIndex <= Count (raises otherwise); clears Sorted.
+  void Insert(int32_t aIndex, TGlyphContainer* aGlyph);
+  // Removes the item at aIndex, freeing it when the list owns its items.
+  void Delete(int32_t aIndex);
+  // Removes the item at aIndex and returns it without freeing it.
+  TGlyphContainer* Extract(int32_t aIndex);
+  void Clear();
+  int32_t IndexOf(const TGlyphContainer* aGlyph) const;
+
+  // Sorts by identity when needed, then true with the glyph's index, or
+  // false with the insertion index.
+  bool Find(const TGlyphContainer* aGlyph, int32_t& aIndex);
+  bool ExistsEx(const TGlyphContainer* aGlyph) {
+    int32_t index;
+    return Find(aGlyph, index);
+  }
+  // False when listed; otherwise inserts it in identity order.
+  bool AddUnique(TGlyphContainer* aGlyph);
+
+protected:
+  void CheckIndex(int32_t aIndex) const;
+  // Called after every change of the items or their order.
+  virtual void ListChanged() {}
+
+  std::vector<TGlyphContainer*> fItems;
+  bool fOwnsObjects;
+  bool fSorted = false;
+};
+
+// Glyphs by exact name. When several glyphs share a name, the first added is
+// the one found; the others are kept in the order added, so a search that
+// excludes the first finds the next.
+class TGlyphDictByName {
+public:
+  void Clear() {
+    fFirst.clear();
+    fMore.clear();
+  }
+  bool Empty() const { return fFirst.empty(); }
+  // Adds aGlyph under aName (after any glyph already there).
+  void Add(const std::string& aName, TGlyphContainer* aGlyph);
+  // The first glyph of that name other than aExclude; null when none.
+  TGlyphContainer* Find(const std::string& aName, const TGlyphContainer* aExclude) const;
+  // Forgets aGlyph wherever it is held.
+  void Remove(const TGlyphContainer* aGlyph);
+
+private:
+  std::unordered_map<std::string, TGlyphContainer*, TNameEqComp, TNameEqComp> fFirst;
+  std::unordered_map<std::string, std::vector<TGlyphContainer*>, TNameEqComp, TNameEqComp> fMore;
+};
+
+// ---------------------------------------------------------------- events
+
+enum class TFontChangeState : uint8_t {
+  fsSettings, fsIndexes, fsEncoding, fsOpenTypeFeatures, fsOptions, fsValidation, fsMasters, fsAxes,
+};
+using TFontChangeStates = TSet<TFontChangeState>;
+
+class TFontContainerEventManager;
+
+// What a view of a font implements to hear its changes. The glyph lists may
+// be read during the call but not kept or changed.
+class IFontContainerEventListener {
+public:
+  virtual ~IFontContainerEventListener() = default;
+  virtual void BeginDispatch(TFontContainerEventManager& aSender) = 0;
+  virtual void EndDispatch(TFontContainerEventManager& aSender) = 0;
+  virtual void FontChanged(TFontContainerEventManager& aSender, TFontChangeStates aStates) = 0;
+  virtual void GlyphsInserted(TFontContainerEventManager& aSender, const TGlyphListEx& aGlyphs) = 0;
+  virtual void GlyphsChanged(TFontContainerEventManager& aSender, const TGlyphListEx& aGlyphs) = 0;
+  virtual void GlyphsDeleted(TFontContainerEventManager& aSender, const TGlyphListEx& aGlyphs) = 0;
+  virtual void GlyphPropertiesChanged(TFontContainerEventManager& aSender, const TGlyphListEx& aGlyphs) = 0;
+  virtual void GlyphOutlineSelectionChanged(TFontContainerEventManager& aSender, const TGlyphListEx& aGlyphs) = 0;
+  virtual void GlyphSyncSelection(TFontContainerEventManager& aSender) = 0;
+};
+
+using IFontContainerEventListenerPtr = std::shared_ptr<IFontContainerEventListener>;
+
+// The listeners of one font and the calls to them. Listeners are called
+// from the last registered to the first; a listener registered twice is
+// called twice. A call walks a snapshot of the list taken when it starts and
+// skips listeners removed meanwhile, so a listener may remove itself or
+// others during its call. Each dispatch opens its own dispatch bracket; only
+// the outermost bracket tells the listeners BeginDispatch and EndDispatch.
+class TFontContainerEventManager : public TObjectEx {
+  VC_LOG_TAG("FontContainerEvents")
+
+public:
+  explicit TFontContainerEventManager(TFontContainer* aContainer) : fFontContainer(aContainer) {}
+  // Reports "Not all listeners of TFontContainerEventManager have
+  // unregistered!" through the check hook when listeners remain.
+  ~TFontContainerEventManager() override;
+
+  TFontContainer* FontContainer() const { return fFontContainer; }
+  int32_t ListenerCount() const { return static_cast<int32_t>(fListeners.size()); }
+  int32_t UpdateCount() const { return fUpdateCount; }
+
+  void AddListener(const IFontContainerEventListenerPtr& aListener);
+  // Removes the first occurrence; nothing when not registered.
+  void RemoveListener(const IFontContainerEventListener* aListener);
+
+  void BeginDispatch();
+  // Reports "Begin-End Dispatch out of order!" through the check hook when
+  // no bracket is open (and changes nothing then).
+  void EndDispatch();
+
+  // Each opens a dispatch bracket, calls the listeners' method of that name
+  // and closes the bracket, also when a listener raises.
+  void DispatchFontChanged(TFontChangeStates aFontChangeStates);
+  void DispatchGlyphsInserted(const TGlyphListEx& aGlyphs);
+  void DispatchGlyphsChanged(const TGlyphListEx& aGlyphs);
+  void DispatchGlyphsDeleted(const TGlyphListEx& aGlyphs);
+  void DispatchGlyphPropertiesChanged(const TGlyphListEx& aGlyphs);
+  void DispatchGlyphOutlineSelectionChanged(const TGlyphListEx& aGlyphs);
+  void DispatchGlyphSyncSelection();
+
+private:
+  template <class F>
+  void CallListeners(const F& aCall);
+  template <class F>
+  void Dispatch(const char* aTrace, const F& aCall);
+
+  int32_t fUpdateCount = 0;
+  TFontContainer* fFontContainer;  // not owned
+  std::vector<IFontContainerEventListenerPtr> fListeners;
+};
+
+// ---------------------------------------------------------------- the font
+
+class TFontContainer : public TGlyphListEx {
+  VC_EXCEPTION_CLASS(EFontContainerException)
+
+public:
+  // An empty font: no glyphs, no characters, a random font id, linked
+  // metrics updated automatically.
+  TFontContainer();
+  ~TFontContainer() override;
+
+  // ---- identity and counters (fontcontainer.cpp) -------------------------
+
+  uint32_t FontId() const { return fFontId; }
+  int64_t CurrentMutationToken() const { return fNextMutationToken; }
+  // Increments and returns the counter (the first token is 1).
+  int64_t NewMutationToken() { return ++fNextMutationToken; }
+  // Increments and returns the counter; every glyph takes one when made, so
+  // stable ids start at 1 and never repeat within the font's life.
+  int64_t NewStableGlyphId() { return ++fNextStableGlyphId; }
+  void BeginMutation() { fMutationDepth.fetch_add(1); }
+  void EndMutation() { fMutationDepth.fetch_sub(1); }
+  bool IsMutating() const { return fMutationDepth.load() > 0; }
+
+  bool IsReadOnly() const { return fIsReadOnly; }
+  void SetIsReadOnly(bool aValue) { fIsReadOnly = aValue; }
+  bool IncludesVertical() const { return fIncludesVertical; }
+  void SetIncludesVertical(bool aValue) { fIncludesVertical = aValue; }
+  bool SyncCoordinates() const { return fSyncCoordinates; }
+  void SetSyncCoordinates(bool aValue) { fSyncCoordinates = aValue; }
+  const TOnExtendedProgress& OnProgress() const { return fOnProgress; }
+  void SetOnProgress(TOnExtendedProgress aValue) { fOnProgress = std::move(aValue); }
+  // Calls the progress handler (this font as sender, forced false) when set.
+  void DoProgress(const std::string& aActivity, int aPercentage);
+
+  TGlobalMetrics& GlobalMetrics() { return fGlobalMetrics; }
+  TTagSettings& Tags() { return fTags; }
+  TOpenTypeFeatureSet& FeatureSet() { return *fFeatureSet; }
+  TCharacterList& Characters() { return *fCharacters; }
+  TFontContainerEventManager& Events() { return *fEvents; }
+
+  // A glyph of this font that is not listed and not marked new; the caller
+  // owns it.
+  std::unique_ptr<TGlyphContainer> CreateTempGlyph();
+  // Empties the feature set and the character map, resets the tags, then
+  // deletes every glyph at once. Callers run it on a font no view shows.
+  void ClearAll();
+  // Empties the feature set and the character map.
+  void Empty();
+
+  // A counted bracket: entering at depth 0 takes a snapshot of every glyph's
+  // name (the first glyph of a duplicated name wins); leaving at depth 1
+  // drops it; leaving at depth 0 stays at 0. Inside, name look-ups use the
+  // snapshot.
+  void BeginFastGlyphNameSearch();
+  void EndFastGlyphNameSearch();
+  int32_t FastGlyphNameSearchCount() const { return static_cast<int32_t>(fFastGlyphNameSearchCount); }
+
+  // ---- brackets and events (fontcontainer_events.cpp) --------------------
+
+  bool IsUpdating() const { return fIsUpdating; }
+  int32_t UpdateCount() const { return static_cast<int32_t>(fUpdateCount); }
+  void BeginUpdate();
+  // Closes a bracket. The outermost close (also one without an open
+  // bracket) removes the glyphs pending deletion, updates the indexes,
+  // dispatches one cycle of events when aDispatch (else the font flags stay
+  // for the next dispatching bracket), clears every glyph state and frees
+  // the deleted glyphs and characters. When a listener raises, the clean-up
+  // still runs and the exception then passes on.
+  void EndUpdate(bool aDispatch = true);
+  // The deleted-glyph and deleted-character lists of the open bracket; null
+  // outside brackets.
+  TGlyphListEx* DeletedGlyphList() const { return fDeletedGlyphList.get(); }
+  TCharacterList* DeletedCharacters() const { return fDeletedCharacters.get(); }
+
+  void AddListener(const IFontContainerEventListenerPtr& aListener);
+  void RemoveListener(const IFontContainerEventListener* aListener);
+
+  // Notifications: each sets a flag for the next dispatch.
+  void FontOptionsChanged() { fHaveOptionsChanged = true; }
+  void FontSettingsChanged() { fHaveSettingsChanged = true; }
+  void EncodingChanged() { fHaveEncodingChanged = true; }
+  void AnchorsChanged() { fHaveOpenTypeFeaturesChanged = true; }
+  void ForceSyncSelection() { fHaveGlyphSelectionChanged = true; }
+  // Sets the validation flag and clears every glyph's validation mark.
+  void ClearValidationIssues();
+  // Sets the index flags; outside brackets also updates the indexes and
+  // dispatches at once.
+  void GlyphIndexesChanged();
+
+  bool AutoUpdateLinkedMetrics() const { return fAutoUpdateLinkedMetrics; }
+  // Turning it on inside a dispatching bracket marks every glyph for a new
+  // linked-metrics pass and runs it.
+  void SetAutoUpdateLinkedMetrics(bool aValue);
+  // Positions the components of auto-attached glyphs and recomputes linked
+  // metrics (nothing for a read-only font).
+  void ProcessAutoAttach();
+  // Passes over the glyphs marked gsChanging until a pass processes none.
+  void ProcessLinkedMetrics();
+
+  // ---- character map (fontcontainer_characters.cpp) ----------------------
+
+  bool IsSymbol() const { return fIsSymbol; }
+  // Inside an update bracket: remaps every code point between the Unicode
+  // and the symbol encoding (characters without a counterpart are removed).
+  void SetIsSymbol(bool aValue);
+  // Raise ECharacterException for a bad glyph index or code point.
+  void AddCharacter(int64_t aCodepoint, int32_t aGlyphIndex);
+  void AddCharacters(const std::vector<int32_t>& aCodepoints, int32_t aGlyphIndex);
+  // Unmaps the character and moves it to the deleted-character list, freed
+  // at the end of the bracket. Outside a bracket it reports "RemoveCharacter
+  // outside begin-end-updates!" through the check hook and frees it at once.
+  void RemoveCharacter(TCharacterContainer* aCharacterContainer);
+  // Frees every character of aGlyph and empties its code-point list.
+  void DeleteByGlyph(TGlyphContainer* aGlyph);
+  // RemoveCharacter on the first character of each code point.
+  void DeleteCharactersByCodepoint(const std::vector<int32_t>& aCodepoints);
+  TCharacterContainer* CharacterByCodepoint(int64_t aCodepoint);
+  // The index of the first character of the code point; else with aUp the
+  // insertion index (possibly Count), without it the index before that (or
+  // -1).
+  int32_t CharacterIndexByCodepoint(int64_t aCodepoint, bool aUp);
+  // (0, 0) for a symbol font; otherwise the characters from max(aStart, 32)
+  // to aEnd counted as defined or undefined and appended to aRange when given.
+  TCharRangeInfo GetCharacterRangeEx(int64_t aCodepointStart, int64_t aCodepointEnd, TCharacterRange* aRange);
+  int32_t GetCharacterRange(int64_t aCodepointStart, int64_t aCodepointEnd, TCharacterRange* aRange) {
+    return GetCharacterRangeEx(aCodepointStart, aCodepointEnd, aRange).CountDefined;
+  }
+  int32_t CharacterRangeCount(int64_t aCodepointStart, int64_t aCodepointEnd) {
+    return GetCharacterRange(aCodepointStart, aCodepointEnd, nullptr);
+  }
+  // At least 1% of the range's code points are defined characters.
+  bool SupportsCharacterRange(int64_t aCodepointStart, int64_t aCodepointEnd);
+  // The lowest and highest code points mapped to a glyph above 0 with their
+  // glyph indexes; 0, 0, -1, -1 when none.
+  void GetMinMaxIndexValues(int32_t& aFirstIndex, int32_t& aLastIndex, int32_t& aFirstCharIndexIndex,
+                            int32_t& aLastCharIndexIndex);
+
+  // ---- glyph list and look-up (fontcontainer_glyphs.cpp) -----------------
+
+  int32_t GlyphCount() const { return Count(); }
+  bool ValidGlyphId(int32_t aGlyphIndex) const { return aGlyphIndex >= 0 && aGlyphIndex < Count(); }
+  // A new glyph (marked new: call inside a bracket) at 0 <= aGlyphIndex <=
+  // Count; raises EFontContainerException otherwise.
+  TGlyphContainer* InsertGlyph(int32_t aGlyphIndex);
+  TGlyphContainer* AddGlyph() { return InsertGlyph(Count()); }
+  // InsertGlyph named "_" and the index.
+  TGlyphContainer* InsertGlyphEx(int32_t aGlyphIndex);
+  // Appends aCount glyphs to an empty font (not marked new). Raises
+  // EFontContainerException on a font that has glyphs or a negative count.
+  void SetGlyphCount(int32_t aCount);
+  // Moves one glyph; raises for an index outside the list.
+  void MoveGlyph(int32_t aCurIndex, int32_t aNewIndex);
+  // Stores each glyph's position as its index when they may be stale.
+  void UpdateIndexes();
+  bool DirtyGlyphIndexes() const { return fDirtyGlyphIndexes; }
+
+  // Frees the characters of the glyphs pending deletion (the glyphs stay
+  // listed until the bracket ends).
+  void DeleteMarkedGlyphs();
+  // Moves every glyph pending deletion to the end of the list.
+  void MoveGlyphsMarkedForDeletion();
+  // Moves the pending glyphs to the end, clears gsStoreDataForUndo, then
+  // DeleteMarkedGlyphs and UpdateIndexes.
+  void DataForUndoStored();
+
+  // The first glyph of that exact (trimmed) name in glyph order, never
+  // aCurrentGlyph; false and null when none. Inside a fast-search bracket
+  // the snapshot of names answers.
+  bool GlyphByNameEx(const std::string& aName, const TGlyphContainer* aCurrentGlyph, TGlyphContainer*& aGlyph);
+  bool GlyphByName(const std::string& aName, TGlyphContainer*& aGlyph) {
+    return GlyphByNameEx(aName, nullptr, aGlyph);
+  }
+  int32_t GlyphIndexByName(const std::string& aName);
+  // The glyph of the first character of the code point.
+  bool GlyphByCodepoint(int64_t aCodePoint, TGlyphContainer*& aGlyph);
+  int32_t GlyphIndexByCodepoint(int64_t aCodepoint);
+  bool GlyphFromStableId(int64_t aStableId, TGlyphContainer*& aGlyph) const;
+  bool GetGlyphNameByStableId(int64_t aStableId, std::string& aName) const;
+  bool GetStableIdByGlyphName(const std::string& aName, int64_t& aStableId);
+  // A glyph by name, else by the code point the text stands for (a glyph
+  // name, a decimal number, "uniXXXX" or "uXXXX" to "uXXXXXX").
+  bool GlyphFromDefinition(const std::string& aText, TGlyphContainer*& aGlyph);
+  // Expands the definitions (with name ranges when aRanges) and counts those
+  // without a glyph name plus those whose glyph is missing (aKeepMissing) or
+  // exists. When the expansion stopped at its limit and aUpdateInput,
+  // aStrings becomes the expansion in range form.
+  int32_t CheckGlyphDefinitions(std::vector<std::string>& aStrings, bool aUpdateInput, bool aKeepMissing,
+                                bool aRanges);
+
+private:
+  friend class TGlyphContainer;
+
+  void RemoveDeletePendingGlyphs(TGlyphListEx& aDeleted);
+  void DispatchChanges(const TGlyphListEx& aDeleted);
+  void ResetGlyphStates();
+  void RemapCodepoints(bool aToSymbol);
+  void NameIndexChanged() { fNameIndexValid = false; }
+  void ListChanged() override { fNameIndexValid = false; }
+  void FillGlyphNameSearcher(TGlyphDictByName& aDict) const;
+
+  bool fIsUpdating = false;
+  uint32_t fFontId;
+  int64_t fNextStableGlyphId = 0;
+  int64_t fNextMutationToken = 0;
+  bool fDirtyGlyphIndexes = false;
+  bool fHaveOptionsChanged = false;
+  bool fHaveSettingsChanged = false;
+  bool fHaveGlyphIndexesChanged = false;
+  bool fHaveEncodingChanged = false;
+  bool fHaveOpenTypeFeaturesChanged = false;
+  bool fHaveMastersChanged = false;
+  bool fHaveAxesChanged = false;
+  bool fHaveGlyphSelectionChanged = false;
+  bool fHaveValidationChanged = false;
+  uint32_t fUpdateCount = 0;
+  std::atomic<int32_t> fMutationDepth{0};
+  uint32_t fFastGlyphNameSearchCount = 0;
+  std::unique_ptr<TGlyphListEx> fDeletedGlyphList;
+  std::unique_ptr<TCharacterList> fDeletedCharacters;
+  std::unique_ptr<TCharacterList> fCharacters;
+  TGlobalMetrics fGlobalMetrics;
+  TTagSettings fTags;
+  std::unique_ptr<TFontContainerEventManager> fEvents;
+  bool fIsSymbol = false;
+  TOnExtendedProgress fOnProgress;
+  TGlyphDictByName fGlyphNameSearcher2;
+  // Outside fast-search brackets: every glyph's current name, rebuilt after
+  // a rename or a change of order.
+  TGlyphDictByName fNameIndex;
+  bool fNameIndexValid = false;
+  bool fSyncCoordinates = false;
+  bool fIncludesVertical = false;
+  bool fAutoUpdateLinkedMetrics = true;
+  bool fIsReadOnly = false;
+  std::unique_ptr<TOpenTypeFeatureSet> fFeatureSet;
+};
+
+}  // namespace vc

@@ -1,0 +1,123 @@
+// The character map of the font container: mapping code points to glyphs,
+// removing them, range queries and the symbol encoding.
+
+#include <algorithm>
+
+#include "model/fontcontainer.h"
+
+namespace vc {
+
+void TFontContainer::AddCharacter(int64_t aCodepoint, int32_t aGlyphIndex) { fCharacters->Add(aCodepoint, aGlyphIndex); }
+
+void TFontContainer::AddCharacters(const std::vector<int32_t>& aCodepoints, int32_t aGlyphIndex) {
+  for (int32_t cp : aCodepoints) AddCharacter(cp, aGlyphIndex);
+}
+
+void TFontContainer::RemoveCharacter(TCharacterContainer* aCharacterContainer) {
+  std::unique_ptr<TCharacterContainer> character = fCharacters->Extract(aCharacterContainer);
+  if (!character) return;
+  character->SetCodepoint(-1);
+  if (!CheckCondition(fDeletedCharacters != nullptr, "RemoveCharacter outside begin-end-updates!")) return;
+  fDeletedCharacters->Add(std::move(character));
+}
+
+void TFontContainer::DeleteByGlyph(TGlyphContainer* aGlyph) {
+  // Only the characters of this glyph: look each of its code points up.
+  for (int32_t cp : aGlyph->CodePoints().Items()) {
+    int32_t index;
+    if (!fCharacters->Find(cp, index)) continue;
+    for (; index < fCharacters->Count(); ++index) {
+      TCharacterContainer* character = fCharacters->GetItem(index);
+      if (character->Codepoint() != cp) break;
+      if (character->Glyph() == aGlyph) character->MarkForDeletion();
+    }
+  }
+  fCharacters->DeleteMarkedForDeletion();
+  aGlyph->CodePoints().Clear();
+}
+
+void TFontContainer::DeleteCharactersByCodepoint(const std::vector<int32_t>& aCodepoints) {
+  for (int32_t cp : aCodepoints)
+    if (TCharacterContainer* character = CharacterByCodepoint(cp)) RemoveCharacter(character);
+}
+
+TCharacterContainer* TFontContainer::CharacterByCodepoint(int64_t aCodepoint) {
+  int32_t index;
+  return fCharacters->Find(aCodepoint, index) ? fCharacters->GetItem(index) : nullptr;
+}
+
+int32_t TFontContainer::CharacterIndexByCodepoint(int64_t aCodepoint, bool aUp) {
+  int32_t index;
+  if (fCharacters->Find(aCodepoint, index)) return index;
+  return aUp ? index : index - 1;
+}
+
+TCharRangeInfo TFontContainer::GetCharacterRangeEx(int64_t aCodepointStart, int64_t aCodepointEnd,
+                                                   TCharacterRange* aRange) {
+  TCharRangeInfo result;
+  if (fIsSymbol) return result;
+  const int32_t first = CharacterIndexByCodepoint(std::max<int64_t>(aCodepointStart, 32), true);
+  const int32_t last = CharacterIndexByCodepoint(aCodepointEnd, false);
+  for (int32_t i = first; i <= last; ++i) {
+    TCharacterContainer* character = fCharacters->GetItem(i);
+    if (character->IsUndefined()) ++result.CountUndefined;
+    else ++result.CountDefined;
+    if (aRange) aRange->push_back(character);
+  }
+  return result;
+}
+
+bool TFontContainer::SupportsCharacterRange(int64_t aCodepointStart, int64_t aCodepointEnd) {
+  const double size = static_cast<double>(aCodepointEnd - aCodepointStart + 1);
+  return static_cast<double>(CharacterRangeCount(aCodepointStart, aCodepointEnd)) >= size * 0.01;
+}
+
+void TFontContainer::GetMinMaxIndexValues(int32_t& aFirstIndex, int32_t& aLastIndex, int32_t& aFirstCharIndexIndex,
+                                          int32_t& aLastCharIndexIndex) {
+  aFirstIndex = aLastIndex = 0;
+  aFirstCharIndexIndex = aLastCharIndexIndex = -1;
+  UpdateIndexes();
+  fCharacters->EnsureSorted();
+  auto counts = [](const TCharacterContainer* c) { return c->Codepoint() >= 0 && c->Glyph()->GlyphIndex() > 0; };
+  const int32_t count = fCharacters->Count();
+  for (int32_t i = 0; i < count; ++i) {
+    const TCharacterContainer* c = fCharacters->GetItem(i);
+    if (!counts(c)) continue;
+    aFirstIndex = static_cast<int32_t>(c->Codepoint());
+    aFirstCharIndexIndex = c->Glyph()->GlyphIndex();
+    break;
+  }
+  for (int32_t i = count - 1; i >= 0; --i) {
+    const TCharacterContainer* c = fCharacters->GetItem(i);
+    if (!counts(c)) continue;
+    aLastIndex = static_cast<int32_t>(c->Codepoint());
+    aLastCharIndexIndex = c->Glyph()->GlyphIndex();
+    break;
+  }
+}
+
+void TFontContainer::SetIsSymbol(bool aValue) {
+  if (aValue == fIsSymbol) return;
+  fIsSymbol = aValue;
+  fHaveGlyphIndexesChanged = true;
+  RemapCodepoints(aValue);
+}
+
+void TFontContainer::RemapCodepoints(bool aToSymbol) {
+  // Code points change under the walk: the list counts as unsorted from here.
+  fCharacters->MarkUnsorted();
+  for (int32_t i = fCharacters->Count() - 1; i >= 0; --i) {
+    TCharacterContainer* character = fCharacters->GetItem(i);
+    const int64_t cp = character->Codepoint();
+    int64_t mapped = -1;
+    if (cp >= 0 && cp <= 0x10FFFF)
+      mapped = aToSymbol ? UnicodeToSymbolCode(static_cast<int>(cp)) : SymbolCodeToUnicode(static_cast<int>(cp));
+    if (mapped <= 0) RemoveCharacter(character);
+    else character->SetCodepoint(mapped);
+  }
+  fHaveEncodingChanged = true;
+  fCharacters->MarkUnsorted();
+  fCharacters->RemoveDuplicates();
+}
+
+}  // namespace vc

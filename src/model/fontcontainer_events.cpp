@@ -1,0 +1,307 @@
+// Update brackets, change flags, derived-data passes and the dispatch of
+// change events of the font container; the listener list and its calls.
+
+#include <algorithm>
+#include <exception>
+
+#include "model/fontcontainer.h"
+#include "runtime/threading_threadlist.h"
+#include "runtime/utils_garbagecollector.h"
+
+namespace vc {
+
+using GS = TGlyphContainerState;
+
+// ---------------------------------------------------------------- TFontContainerEventManager
+
+TFontContainerEventManager::~TFontContainerEventManager() {
+  CheckCondition(fListeners.empty(), "Not all listeners of TFontContainerEventManager have unregistered!");
+}
+
+void TFontContainerEventManager::AddListener(const IFontContainerEventListenerPtr& aListener) {
+  if (aListener) fListeners.push_back(aListener);
+}
+
+void TFontContainerEventManager::RemoveListener(const IFontContainerEventListener* aListener) {
+  auto it = std::find_if(fListeners.begin(), fListeners.end(), [&](const auto& l) { return l.get() == aListener; });
+  if (it != fListeners.end()) fListeners.erase(it);
+}
+
+template <class F>
+void TFontContainerEventManager::CallListeners(const F& aCall) {
+  // A snapshot, so that listeners may register or remove listeners during
+  // their call; one removed meanwhile is not called. Each call holds its own
+  // reference to its listener.
+  const std::vector<IFontContainerEventListenerPtr> snapshot = fListeners;
+  for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+    const IFontContainerEventListenerPtr& listener = *it;
+    if (std::find(fListeners.begin(), fListeners.end(), listener) == fListeners.end()) continue;
+    aCall(*listener);
+  }
+}
+
+void TFontContainerEventManager::BeginDispatch() {
+  if (fUpdateCount++ != 0) return;
+  if (!fListeners.empty()) CheckCondition(IsMainThread(), "Dispatching must be performed in main thread context!");
+  CallListeners([this](IFontContainerEventListener& l) { l.BeginDispatch(*this); });
+}
+
+void TFontContainerEventManager::EndDispatch() {
+  if (!CheckCondition(fUpdateCount > 0, "Begin-End Dispatch out of order!")) return;
+  if (--fUpdateCount != 0) return;
+  if (!fListeners.empty()) CheckCondition(IsMainThread(), "Dispatching must be performed in main thread context!");
+  CallListeners([this](IFontContainerEventListener& l) { l.EndDispatch(*this); });
+}
+
+template <class F>
+void TFontContainerEventManager::Dispatch(const char* aTrace, const F& aCall) {
+  LogInfo(aTrace);
+  BeginDispatch();
+  try {
+    CallListeners(aCall);
+  } catch (...) {
+    EndDispatch();
+    throw;
+  }
+  EndDispatch();
+}
+
+void TFontContainerEventManager::DispatchFontChanged(TFontChangeStates aStates) {
+  Dispatch("DispatchFontChanged", [&](IFontContainerEventListener& l) { l.FontChanged(*this, aStates); });
+}
+
+void TFontContainerEventManager::DispatchGlyphsInserted(const TGlyphListEx& aGlyphs) {
+  Dispatch("DispatchGlyphsInserted", [&](IFontContainerEventListener& l) { l.GlyphsInserted(*this, aGlyphs); });
+}
+
+void TFontContainerEventManager::DispatchGlyphsChanged(const TGlyphListEx& aGlyphs) {
+  Dispatch("DispatchGlyphsChanged", [&](IFontContainerEventListener& l) { l.GlyphsChanged(*this, aGlyphs); });
+}
+
+void TFontContainerEventManager::DispatchGlyphsDeleted(const TGlyphListEx& aGlyphs) {
+  Dispatch("DispatchGlyphsDeleted", [&](IFontContainerEventListener& l) { l.GlyphsDeleted(*this, aGlyphs); });
+}
+
+void TFontContainerEventManager::DispatchGlyphPropertiesChanged(const TGlyphListEx& aGlyphs) {
+  Dispatch("DispatchGlyphPropertiesChanged",
+           [&](IFontContainerEventListener& l) { l.GlyphPropertiesChanged(*this, aGlyphs); });
+}
+
+void TFontContainerEventManager::DispatchGlyphOutlineSelectionChanged(const TGlyphListEx& aGlyphs) {
+  Dispatch("DispatchGlyphOutlineSelectionChanged",
+           [&](IFontContainerEventListener& l) { l.GlyphOutlineSelectionChanged(*this, aGlyphs); });
+}
+
+void TFontContainerEventManager::DispatchGlyphSyncSelection() {
+  Dispatch("DispatchGlyphSyncSelection", [&](IFontContainerEventListener& l) { l.GlyphSyncSelection(*this); });
+}
+
+// ---------------------------------------------------------------- brackets
+
+void TFontContainer::AddListener(const IFontContainerEventListenerPtr& aListener) { fEvents->AddListener(aListener); }
+
+void TFontContainer::RemoveListener(const IFontContainerEventListener* aListener) {
+  fEvents->RemoveListener(aListener);
+}
+
+void TFontContainer::BeginUpdate() {
+  if (fUpdateCount == 0) {
+    fDeletedGlyphList = std::make_unique<TGlyphListEx>(true);
+    fDeletedCharacters = std::make_unique<TCharacterList>(this);
+  }
+  ++fUpdateCount;
+  fIsUpdating = true;
+}
+
+void TFontContainer::EndUpdate(bool aDispatch) {
+  if (fUpdateCount > 0) --fUpdateCount;
+  if (fUpdateCount > 0) return;
+
+  // The lists of this bracket; a listener that opens a bracket of its own
+  // gets new ones. An end without an open bracket works on empty lists.
+  std::unique_ptr<TGlyphListEx> deletedGlyphs = std::move(fDeletedGlyphList);
+  std::unique_ptr<TCharacterList> deletedCharacters = std::move(fDeletedCharacters);
+  if (!deletedGlyphs) deletedGlyphs = std::make_unique<TGlyphListEx>(true);
+  if (!deletedCharacters) deletedCharacters = std::make_unique<TCharacterList>(this);
+
+  std::exception_ptr error;
+  try {
+    RemoveDeletePendingGlyphs(*deletedGlyphs);
+    UpdateIndexes();
+    if (aDispatch) {
+      fEvents->BeginDispatch();
+      try {
+        DispatchChanges(*deletedGlyphs);
+      } catch (...) {
+        fEvents->EndDispatch();
+        throw;
+      }
+      fEvents->EndDispatch();
+    }
+  } catch (...) {
+    error = std::current_exception();
+  }
+  // Also after a failure: the font must not stay updating, and the deleted
+  // glyphs and characters must be freed.
+  ResetGlyphStates();
+  TGarbageCollector::Collect(std::move(deletedCharacters));
+  TGarbageCollector::Collect(std::move(deletedGlyphs));
+  fIsUpdating = fUpdateCount > 0;
+  if (error) std::rethrow_exception(error);
+}
+
+void TFontContainer::RemoveDeletePendingGlyphs(TGlyphListEx& aDeleted) {
+  auto pending = [](const TGlyphContainer* g) { return g->States().Contains(GS::gsDeletePending); };
+  if (std::none_of(fItems.begin(), fItems.end(), pending)) return;
+  // From the last glyph to the first, as the deleted list reports them.
+  for (auto it = fItems.rbegin(); it != fItems.rend(); ++it)
+    if (pending(*it)) {
+      aDeleted.Add(*it);
+      fGlyphNameSearcher2.Remove(*it);
+    }
+  std::erase_if(fItems, pending);
+  ListChanged();
+  fDirtyGlyphIndexes = true;
+}
+
+void TFontContainer::ResetGlyphStates() {
+  for (TGlyphContainer* glyph : fItems) glyph->ResetStates();
+}
+
+void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
+  if (!aDeleted.IsEmpty()) fEvents->DispatchGlyphsDeleted(aDeleted);
+
+  TGlyphListEx inserted(false), changed(false), properties(false), selection(false);
+
+  bool attach = !aDeleted.IsEmpty() || fHaveOpenTypeFeaturesChanged;
+  for (const TGlyphContainer* glyph : fItems) {
+    const TGlyphContainerStates states = glyph->States();
+    if (states.Contains(GS::gsPropertyChanged) || states.Contains(GS::gsAnchorChanged)) attach = true;
+  }
+  if (attach) {
+    // Positioning changes glyph states: it runs as if inside a bracket.
+    ++fUpdateCount;
+    try {
+      ProcessAutoAttach();
+    } catch (...) {
+      --fUpdateCount;
+      throw;
+    }
+    --fUpdateCount;
+  }
+
+  for (TGlyphContainer* glyph : fItems) {
+    const TGlyphContainerStates states = glyph->States();
+    if (states.Contains(GS::gsNew)) {
+      inserted.Add(glyph);
+    } else {
+      if (states.Contains(GS::gsAnchorChanged)) changed.Add(glyph);
+      if (states.Contains(GS::gsPropertyChanged) || states.Contains(GS::gsTagChanged)) properties.Add(glyph);
+    }
+    if (states.Contains(GS::gsAnchorSelectionChanged)) selection.Add(glyph);
+  }
+
+  TFontChangeStates fontStates;
+  using FS = TFontChangeState;
+  if (fHaveOptionsChanged) fontStates.Include(FS::fsOptions);
+  if (fHaveSettingsChanged) fontStates.Include(FS::fsSettings);
+  if (fHaveGlyphIndexesChanged) fontStates.Include(FS::fsIndexes);
+  if (fHaveEncodingChanged) fontStates.Include(FS::fsEncoding);
+  if (fHaveOpenTypeFeaturesChanged) fontStates.Include(FS::fsOpenTypeFeatures);
+  if (fHaveValidationChanged) fontStates.Include(FS::fsValidation);
+  if (fHaveMastersChanged) fontStates += {FS::fsMasters, FS::fsSettings};
+  if (fHaveAxesChanged) fontStates += {FS::fsAxes, FS::fsSettings};
+  if (!fontStates.Empty()) fEvents->DispatchFontChanged(fontStates);
+  fHaveOptionsChanged = fHaveSettingsChanged = fHaveGlyphIndexesChanged = fHaveEncodingChanged = false;
+  fHaveOpenTypeFeaturesChanged = fHaveValidationChanged = fHaveMastersChanged = fHaveAxesChanged = false;
+
+  if (!inserted.IsEmpty()) fEvents->DispatchGlyphsInserted(inserted);
+  if (!changed.IsEmpty()) fEvents->DispatchGlyphsChanged(changed);
+  if (!properties.IsEmpty()) fEvents->DispatchGlyphPropertiesChanged(properties);
+  if (!selection.IsEmpty()) fEvents->DispatchGlyphOutlineSelectionChanged(selection);
+  if (fHaveGlyphSelectionChanged) {
+    fEvents->DispatchGlyphSyncSelection();
+    fHaveGlyphSelectionChanged = false;
+  }
+}
+
+// ---------------------------------------------------------------- notifications
+
+void TFontContainer::ClearValidationIssues() {
+  fHaveValidationChanged = true;
+  for (TGlyphContainer* glyph : fItems) glyph->SetHasValidationIssues(false);
+}
+
+void TFontContainer::GlyphIndexesChanged() {
+  fDirtyGlyphIndexes = true;
+  fHaveGlyphIndexesChanged = true;
+  if (fUpdateCount > 0) return;
+  UpdateIndexes();
+  const TGlyphListEx none(false);
+  fEvents->BeginDispatch();
+  try {
+    DispatchChanges(none);
+  } catch (...) {
+    fEvents->EndDispatch();
+    throw;
+  }
+  fEvents->EndDispatch();
+}
+
+// ---------------------------------------------------------------- derived data
+
+void TFontContainer::ProcessAutoAttach() {
+  if (fIsReadOnly) return;
+  for (TGlyphContainer* glyph : fItems)
+    glyph->DoStateChange({GS::gsChanging}, {GS::gsAutoAttachProcessed, GS::gsProcessedLinkedMetrics});
+  BeginFastGlyphNameSearch();
+  try {
+    for (TGlyphContainer* glyph : fItems)
+      if (glyph->AutoAttach()) glyph->DoPositionGlyphMembers();
+  } catch (...) {
+    EndFastGlyphNameSearch();
+    throw;
+  }
+  EndFastGlyphNameSearch();
+  if (fAutoUpdateLinkedMetrics) ProcessLinkedMetrics();
+}
+
+void TFontContainer::ProcessLinkedMetrics() {
+  // Dependency order: a pass processes the glyphs whose dependencies are
+  // done; passes repeat until one processes nothing.
+  for (bool processed = true; processed;) {
+    processed = false;
+    for (TGlyphContainer* glyph : fItems) {
+      if (!glyph->States().Contains(GS::gsChanging)) continue;
+      glyph->UpdateLinkedMetrics(false);
+      glyph->MarkChanged();
+      processed = true;
+    }
+  }
+}
+
+void TFontContainer::SetAutoUpdateLinkedMetrics(bool aValue) {
+  if (aValue == fAutoUpdateLinkedMetrics) return;
+  fAutoUpdateLinkedMetrics = aValue;
+  if (!aValue) return;
+  BeginUpdate();
+  std::exception_ptr error;
+  try {
+    for (TGlyphContainer* glyph : fItems)
+      glyph->DoStateChange({GS::gsChanging}, {GS::gsAutoAttachProcessed, GS::gsProcessedLinkedMetrics});
+    BeginFastGlyphNameSearch();
+    try {
+      ProcessLinkedMetrics();
+    } catch (...) {
+      EndFastGlyphNameSearch();
+      throw;
+    }
+    EndFastGlyphNameSearch();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  EndUpdate(true);
+  if (error) std::rethrow_exception(error);
+}
+
+}  // namespace vc

@@ -1,0 +1,209 @@
+// The glyph list of the font container: inserting, moving and deleting
+// glyphs, keeping their stored indexes in step, and finding glyphs by name,
+// code point, stable id and definition text.
+
+#include <algorithm>
+
+#include "fontdata/glyph_names.h"
+#include "model/fontcontainer.h"
+#include "model/glyph_name_algebra.h"
+#include "model/utils_loop.h"
+#include "runtime/utils_numbers.h"
+
+namespace vc {
+
+using GS = TGlyphContainerState;
+
+namespace {
+
+bool IsPending(const TGlyphContainer* aGlyph) { return aGlyph->States().Contains(GS::gsDeletePending); }
+
+// The value of a text of hexadecimal digits only; -1 otherwise.
+int64_t HexValue(std::string_view aDigits) {
+  if (aDigits.empty()) return -1;
+  int64_t value = 0;
+  for (char c : aDigits) {
+    int digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- entering and ordering
+
+TGlyphContainer* TFontContainer::InsertGlyph(int32_t aGlyphIndex) {
+  if (aGlyphIndex < 0 || aGlyphIndex > Count()) RaiseError("List index out of bounds (%d)", {aGlyphIndex});
+  auto glyph = std::make_unique<TGlyphContainer>(this, false);
+  TGlyphContainer* result = glyph.get();
+  Insert(aGlyphIndex, glyph.release());
+  if (aGlyphIndex == Count() - 1) result->fGlyphIndex = aGlyphIndex;
+  else GlyphIndexesChanged();
+  return result;
+}
+
+TGlyphContainer* TFontContainer::InsertGlyphEx(int32_t aGlyphIndex) {
+  TGlyphContainer* glyph = InsertGlyph(aGlyphIndex);
+  glyph->SetName("_" + std::to_string(aGlyphIndex));
+  return glyph;
+}
+
+void TFontContainer::SetGlyphCount(int32_t aCount) {
+  if (Count() != 0) RaiseError("SetGlyphCount needs an empty font (%d glyphs)", {Count()});
+  if (aCount < 0) RaiseError("Invalid glyph count (%d)", {aCount});
+  fItems.reserve(static_cast<size_t>(aCount));
+  for (int32_t i = 0; i < aCount; ++i) {
+    auto glyph = std::make_unique<TGlyphContainer>(this, true);
+    glyph->fGlyphIndex = i;
+    fItems.push_back(glyph.release());
+  }
+  fSorted = false;
+  ListChanged();
+  fDirtyGlyphIndexes = false;
+}
+
+void TFontContainer::MoveGlyph(int32_t aCurIndex, int32_t aNewIndex) {
+  CheckIndex(aCurIndex);
+  CheckIndex(aNewIndex);
+  if (aCurIndex == aNewIndex) return;
+  TGlyphContainer* glyph = fItems[static_cast<size_t>(aCurIndex)];
+  fItems.erase(fItems.begin() + aCurIndex);
+  fItems.insert(fItems.begin() + aNewIndex, glyph);
+  ListChanged();
+  fDirtyGlyphIndexes = true;
+}
+
+void TFontContainer::UpdateIndexes() {
+  if (!fDirtyGlyphIndexes) return;
+  fDirtyGlyphIndexes = false;
+  for (size_t i = 0; i < fItems.size(); ++i) fItems[i]->fGlyphIndex = static_cast<int32_t>(i);
+}
+
+// ---------------------------------------------------------------- deleting
+
+void TFontContainer::DeleteMarkedGlyphs() { fCharacters->DeleteMarkedGlyphs(); }
+
+void TFontContainer::MoveGlyphsMarkedForDeletion() {
+  // As if each pending glyph, from the last to the first, moved to the end:
+  // the others keep their order and the pending ones follow in reverse.
+  std::vector<TGlyphContainer*> pending;
+  for (auto it = fItems.rbegin(); it != fItems.rend(); ++it)
+    if (IsPending(*it)) pending.push_back(*it);
+  if (pending.empty()) return;
+  std::erase_if(fItems, IsPending);
+  fItems.insert(fItems.end(), pending.begin(), pending.end());
+  ListChanged();
+  fDirtyGlyphIndexes = true;
+}
+
+void TFontContainer::DataForUndoStored() {
+  MoveGlyphsMarkedForDeletion();
+  for (TGlyphContainer* glyph : fItems)
+    if (glyph->States().Contains(GS::gsStoreDataForUndo)) glyph->DoStateChange({}, {GS::gsStoreDataForUndo});
+  DeleteMarkedGlyphs();
+  UpdateIndexes();
+}
+
+// ---------------------------------------------------------------- finding
+
+bool TFontContainer::GlyphByNameEx(const std::string& aName, const TGlyphContainer* aCurrentGlyph,
+                                   TGlyphContainer*& aGlyph) {
+  aGlyph = nullptr;
+  const std::string name = Trim(aName);
+  if (name.empty()) return false;
+  UpdateIndexes();
+  if (fFastGlyphNameSearchCount > 0) {
+    aGlyph = fGlyphNameSearcher2.Find(name, aCurrentGlyph);
+  } else {
+    if (!fNameIndexValid) {
+      FillGlyphNameSearcher(fNameIndex);
+      fNameIndexValid = true;
+    }
+    aGlyph = fNameIndex.Find(name, aCurrentGlyph);
+  }
+  return aGlyph != nullptr;
+}
+
+int32_t TFontContainer::GlyphIndexByName(const std::string& aName) {
+  TGlyphContainer* glyph;
+  return GlyphByName(aName, glyph) ? glyph->GlyphIndex() : -1;
+}
+
+bool TFontContainer::GlyphByCodepoint(int64_t aCodePoint, TGlyphContainer*& aGlyph) {
+  UpdateIndexes();
+  TCharacterContainer* character = CharacterByCodepoint(aCodePoint);
+  aGlyph = character ? character->Glyph() : nullptr;
+  return aGlyph != nullptr;
+}
+
+int32_t TFontContainer::GlyphIndexByCodepoint(int64_t aCodepoint) {
+  TGlyphContainer* glyph;
+  return GlyphByCodepoint(aCodepoint, glyph) ? glyph->GlyphIndex() : -1;
+}
+
+bool TFontContainer::GlyphFromStableId(int64_t aStableId, TGlyphContainer*& aGlyph) const {
+  auto it = std::find_if(fItems.begin(), fItems.end(), [&](auto* g) { return g->StableId() == aStableId; });
+  aGlyph = it == fItems.end() ? nullptr : *it;
+  return aGlyph != nullptr;
+}
+
+bool TFontContainer::GetGlyphNameByStableId(int64_t aStableId, std::string& aName) const {
+  TGlyphContainer* glyph;
+  aName = GlyphFromStableId(aStableId, glyph) ? glyph->Name() : std::string();
+  return glyph != nullptr;
+}
+
+bool TFontContainer::GetStableIdByGlyphName(const std::string& aName, int64_t& aStableId) {
+  TGlyphContainer* glyph;
+  aStableId = GlyphByName(aName, glyph) ? glyph->StableId() : 0;
+  return glyph != nullptr;
+}
+
+bool TFontContainer::GlyphFromDefinition(const std::string& aText, TGlyphContainer*& aGlyph) {
+  aGlyph = nullptr;
+  const std::string text = Trim(aText);
+  if (text.empty()) return false;
+  if (GlyphByName(text, aGlyph)) return true;
+  int64_t cp = CodePointOfGlyphName(text);
+  if (cp < 0) cp = UnicodeValueOfGlyphName(text);
+  if (cp < 0) {
+    int32_t number;
+    if (TryStrToInt(text, number)) cp = number;
+    else if (text.rfind("uni", 0) == 0 && text.size() == 7) cp = HexValue(std::string_view(text).substr(3));
+    else if (text.rfind("u", 0) == 0 && text.size() >= 5 && text.size() <= 7)
+      cp = HexValue(std::string_view(text).substr(1));
+  }
+  const bool scalar = (cp >= 0 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0x10FFFF);
+  return scalar && GlyphByCodepoint(cp, aGlyph);
+}
+
+int32_t TFontContainer::CheckGlyphDefinitions(std::vector<std::string>& aStrings, bool aUpdateInput,
+                                              bool aKeepMissing, bool aRanges) {
+  std::vector<std::string> entries;
+  if (aRanges) {
+    const bool complete = ExpandGlyphNameRanges(aStrings, entries);
+    if (!complete && aUpdateInput) aStrings = {CompressGlyphNameRanges(entries)};
+  } else {
+    for (const std::string& line : aStrings)
+      if (!Trim(line).empty()) entries.push_back(line);
+  }
+  int32_t result = 0;
+  for (const std::string& entry : entries) {
+    const TLigatureDefinition definition(entry);
+    if (definition.GlyphName().empty()) {
+      ++result;
+      continue;
+    }
+    TGlyphContainer* glyph;
+    const bool exists = GlyphByName(definition.GlyphName(), glyph);
+    if (exists != aKeepMissing) ++result;
+  }
+  return result;
+}
+
+}  // namespace vc

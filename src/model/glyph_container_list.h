@@ -1,0 +1,50 @@
+#pragma once
+// The non-owning list of glyphs the model passes around: selections, the
+// glyphs of a class or a substitution, result sets. It adds unique insertion,
+// comparison, reference marking through each glyph's reference counter, and
+// sorts. It never frees its glyphs: their font owns them.
+
+#include <cstdint>
+#include <vector>
+
+#include "model/glyphcontainer.h"
+
+namespace vc {
+
+class TGlyphContainerList {
+public:
+  int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
+  bool IsEmpty() const { return fItems.empty(); }
+  TGlyphContainer* operator[](int32_t aIndex) const { return fItems.at(static_cast<size_t>(aIndex)); }
+  const std::vector<TGlyphContainer*>& Items() const { return fItems; }
+  void Add(TGlyphContainer* aGlyph) { fItems.push_back(aGlyph); }
+  void Clear() { fItems.clear(); }
+  bool Contains(const TGlyphContainer* aGlyph) const;
+
+  // Appends aGlyph unless this very object is listed.
+  void AddUnique(TGlyphContainer* aGlyph);
+  // AddUnique for each glyph of aOther, in order.
+  void AddUniqueRange(const TGlyphContainerList& aOther);
+  // The glyphs of aOther, in order.
+  void Assign(const TGlyphContainerList& aOther) { fItems = aOther.fItems; }
+  // Same length and the same glyph objects in the same order.
+  bool Matches(const TGlyphContainerList& aOther) const { return fItems == aOther.fItems; }
+  bool ValidIndex(int32_t aIndex) const { return aIndex >= 0 && aIndex < Count(); }
+
+  // Sets every listed glyph's reference counter to 0 / adds 1 to it.
+  void ClearReferences();
+  void ReferenceGlyphs();
+  // A listed glyph has a counter above 0.
+  bool IsReferenced() const;
+
+  // Ascending by the lowest code point (unmapped glyphs, -1, first), equal
+  // values by glyph index.
+  void SortByCodePoint();
+  // Ascending by glyph index.
+  void SortByGlyphId();
+
+private:
+  std::vector<TGlyphContainer*> fItems;
+};
+
+}  // namespace vc

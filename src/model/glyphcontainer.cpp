@@ -1,0 +1,181 @@
+#include "model/glyphcontainer.h"
+
+#include <algorithm>
+
+#include "fontdata/glyph_names.h"
+#include "fontdata/unicode_names.h"
+#include "model/character_container.h"
+#include "model/fontcontainer.h"
+#include "model/glyph_name_algebra.h"
+#include "runtime/utils_numbers.h"
+
+namespace vc {
+
+using GS = TGlyphContainerState;
+using GF = TGlyphContainerFlag;
+
+TGlyphContainer::TGlyphContainer(TFontContainer* aFontContainer, bool aTemp)
+    : fFontContainer(aFontContainer),
+      fTagObject(std::make_unique<TTagObject>(aFontContainer ? &aFontContainer->Tags() : nullptr)) {
+  if (fFontContainer) fStableId = fFontContainer->NewStableGlyphId();
+  fTagObject->OnChange = [this](TTagObject*) { TagPropertyChanged(); };
+  if (!aTemp) DoStateChange({GS::gsNew}, {});
+}
+
+TGlyphContainer::~TGlyphContainer() {
+  CheckCondition(fCodepoints.IsEmpty(), "At this point fCodepoints should be empty!");
+}
+
+void TGlyphContainer::SetName(const std::string& aValue) {
+  fNameChanged = true;
+  const size_t cut = aValue.find_first_of(std::string("\0\n\r", 3));
+  // The cut at NUL comes first, then LF, then CR: the first of them ends it.
+  std::string value = cut == std::string::npos ? aValue : aValue.substr(0, cut);
+  if (value == fName) return;
+  PropertyChanged();
+  fName = std::move(value);
+  if (fFontContainer) fFontContainer->NameIndexChanged();
+}
+
+std::string TGlyphContainer::DisplayName() const {
+  std::string result = "#";
+  if (fGlyphIndex >= 0) result += std::to_string(fGlyphIndex);
+  if (!fName.empty()) result += " " + fName;
+  return result;
+}
+
+void TGlyphContainer::DoStateChange(TGlyphContainerStates aEnter, TGlyphContainerStates aLeave) {
+  CheckCondition(fFontContainer && fFontContainer->UpdateCount() > 0,
+                 "Do not change the state outside begin-end-updates!");
+  fStates = (fStates + aEnter) - aLeave;
+}
+
+void TGlyphContainer::SetOTType(TGlyphOpenTypeType aValue) {
+  if (aValue == fOTType) return;
+  fOTType = aValue;
+  PropertyChanged();
+}
+
+void TGlyphContainer::SetLigaCompCount(int32_t aValue) {
+  if (aValue == fLigaCompCount) return;
+  fLigaCompCount = aValue;
+  PropertyChanged();
+}
+
+void TGlyphContainer::SetExportOptions(TGlyphExportOptions aValue) {
+  if (aValue == fExportOptions) return;
+  fExportOptions = aValue;
+  PropertyChanged();
+}
+
+void TGlyphContainer::SetAutoAttach(bool aValue) {
+  if (aValue == fAutoAttach) return;
+  fAutoAttach = aValue;
+  PropertyChanged();
+}
+
+void TGlyphContainer::SetExpression(std::string& aField, const std::string& aValue) {
+  aField = Trim(aValue);
+  PropertyChanged();
+}
+
+void TGlyphContainer::ClearExpressions() {
+  for (std::string* e : {&fExpressionLSB, &fExpressionRSB, &fExpressionAW, &fExpressionTSB, &fExpressionBSB,
+                         &fExpressionAH})
+    SetExpression(*e, std::string());
+}
+
+int32_t TGlyphContainer::FirstCodePoint() const {
+  if (fCodepoints.IsEmpty()) return -1;
+  const auto& items = fCodepoints.Items();
+  return *std::min_element(items.begin(), items.end());
+}
+
+int32_t TGlyphContainer::PreferredCodePoint() {
+  fCodepoints.SortByValue();
+  int32_t taken = -1;
+  for (int32_t value : fCodepoints.Items()) {
+    if (value < 32) {
+      if (taken != 0 && taken != 9 && taken != 10 && taken != 13) taken = value;
+    } else if (value >= 0xE000 && value <= 0xF8FF) {
+      taken = value;
+    } else {
+      return value;
+    }
+  }
+  return taken;
+}
+
+bool TGlyphContainer::MissingOutlines() {
+  fFallbackCodePoint = -1;
+  if (fFontContainer) {
+    for (int32_t value : fCodepoints.Items()) {
+      TCharacterContainer* character = fFontContainer->CharacterByCodepoint(value);
+      if (character && character->MissingOutlines()) return true;
+    }
+  }
+  if (!fCodepoints.IsEmpty()) return false;
+  TGlyphNameBaseSuffix parts;
+  parts.FromGlyphName(fName);
+  fFallbackCodePoint = CodePointOfGlyphName(parts.Base);
+  if (fFallbackCodePoint < 0) fFallbackCodePoint = -1;
+  return fFallbackCodePoint > 0 && !IsInvisibleCharacter(fFallbackCodePoint);
+}
+
+bool TGlyphContainer::IsUsed() const {
+  if (!(fFlags * TGlyphContainerFlags{GF::gfOTLFGSUB, GF::gfIsCompositeGlyphMember, GF::gfIsColorGlyphMember,
+                                        GF::gfUVS})
+           .Empty())
+    return true;
+  if (!fCodepoints.IsEmpty()) {
+    for (int32_t value : fCodepoints.Items())
+      if (value > 0) return true;
+    return false;
+  }
+  return fGlyphIndex == 0 && (fName == ".notdef" || fName.empty());
+}
+
+bool TGlyphContainer::IsAccessible() const {
+  return IsMapped() || fFlags.Contains(GF::gfUVS) || fFlags.Contains(GF::gfOTLFGSUB);
+}
+
+void TGlyphContainer::ClearCodePoints() {
+  if (fFontContainer) fFontContainer->DeleteByGlyph(this);
+}
+
+void TGlyphContainer::AddCharactersToRange(TCharacterRange& aList) const {
+  if (!fFontContainer) return;
+  for (int32_t value : fCodepoints.Items())
+    if (TCharacterContainer* character = fFontContainer->CharacterByCodepoint(value)) aList.push_back(character);
+}
+
+void TGlyphContainer::UpdateLinkedMetrics(bool /*aInvalidateBoundingBoxes*/) {
+  if (fStates.Contains(GS::gsProcessedLinkedMetrics)) return;
+  DoStateChange({GS::gsProcessedLinkedMetrics}, {GS::gsChanging});
+}
+
+void TGlyphContainer::DoPositionGlyphMembers() {
+  if (fStates.Contains(GS::gsAutoAttachProcessed)) return;
+  DoStateChange({GS::gsPropertyChanged, GS::gsAutoAttachProcessed}, {});
+  UpdateLinkedMetrics(false);
+}
+
+void TGlyphContainer::BumpMutationToken() {
+  if (fFontContainer) fMutationToken = fFontContainer->NewMutationToken();
+}
+
+void TGlyphContainer::StoreValidationCache(uint32_t aSettingsHash, int64_t aHighWaterToken,
+                                           std::unique_ptr<TObjectEx> aReport) {
+  if (aReport.get() != fCachedValidationReport.get()) fCachedValidationReport = std::move(aReport);
+  else (void)aReport.release();  // the same object: keep the one held
+  fLastValidatedSettingsHash = aSettingsHash;
+  fLastValidatedToken = aHighWaterToken;
+}
+
+void TGlyphContainer::ClearValidationCache() {
+  fCachedValidationReport.reset();
+  fLastValidatedToken = -1;
+  fLastValidatedSettingsHash = 0;
+}
+
+}  // namespace vc

@@ -1,0 +1,238 @@
+#pragma once
+// One glyph of a font: its name, stable identity, the code points mapped to
+// it, its properties (OpenType class, ligature component count, export
+// options, tag, note, metric expressions), usage flags and change states.
+//
+// The font container (TFontContainer) owns its glyphs in glyph order. A
+// glyph's change states may change only inside an update bracket of its font
+// (the font clears them at the end of every outermost bracket and dispatches
+// change events from them); its usage flags are recomputed by the font's flag
+// passes and survive brackets. The code-point list mirrors the font's
+// character map: only the font's character operations change it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "fontdata/character_selection.h"
+#include "fontdata/font_data_types.h"
+#include "fontdata/font_options.h"
+#include "fontdata/glyph_tags.h"
+#include "model/character_container.h"
+#include "runtime/streams_stream.h"
+#include "runtime/utils_exceptions.h"
+
+namespace vc {
+
+class TFontContainer;
+
+
+class TGlyphContainer : public TObjectEx {
+public:
+  // A glyph of aFontContainer with the next stable id of that font. Unless
+  // aTemp it is marked new (gsNew), so a listed glyph is made inside an
+  // update bracket; a temporary glyph belongs to the font without being
+  // listed, and its creator frees it.
+  TGlyphContainer(TFontContainer* aFontContainer, bool aTemp);
+  TGlyphContainer(const TGlyphContainer&) = delete;
+  TGlyphContainer& operator=(const TGlyphContainer&) = delete;
+  // Reports "At this point fCodepoints should be empty!" through the check
+  // hook when code points remain (the font removes its characters first).
+  ~TGlyphContainer() override;
+
+  TFontContainer* FontContainer() const { return fFontContainer; }
+  TCharacterSelection& CodePoints() { return fCodepoints; }
+  const TCharacterSelection& CodePoints() const { return fCodepoints; }
+  TTagObject& TagObject() { return *fTagObject; }
+  TMemoryStream& ColorSVGDocument() { return fColorSVGDocument; }
+
+  // ---- identity and name -------------------------------------------------
+
+  int64_t StableId() const { return fStableId; }
+  // The index the font stored last (stale while the font's indexes are
+  // dirty, see TFontContainer::UpdateIndexes).
+  int32_t GlyphIndex() const { return fGlyphIndex; }
+  int32_t GlyphReorderIndex() const { return fGlyphReorderIndex; }
+  void SetGlyphReorderIndex(int32_t aValue) { fGlyphReorderIndex = aValue; }
+  const std::string& Name() const { return fName; }
+  // Keeps the text before the first NUL, LF or CR; a different name marks
+  // gsPropertyChanged and is stored. Any call sets NameChanged.
+  void SetName(const std::string& aValue);
+  bool NameChanged() const { return fNameChanged; }
+  void SetNameChanged(bool aValue) { fNameChanged = aValue; }
+  // "#", the index (nothing for a negative one), then a blank and the name
+  // when there is one.
+  std::string DisplayName() const;
+  const std::string& SortName() const { return fSortName; }
+  void SetSortName(const std::string& aValue) { fSortName = aValue; }
+
+  // ---- states and flags --------------------------------------------------
+
+  TGlyphContainerStates States() const { return fStates; }
+  // States := (States + aEnter) - aLeave. Reports "Do not change the state
+  // outside begin-end-updates!" through the check hook outside an update
+  // bracket of the font, and changes the states in any case.
+  void DoStateChange(TGlyphContainerStates aEnter, TGlyphContainerStates aLeave);
+  // Empties the states (the font calls it at the end of an outermost bracket).
+  void ResetStates() { fStates.Clear(); }
+  TGlyphContainerFlags Flags() const { return fFlags; }
+  void DoFlagChange(TGlyphContainerFlags aEnter, TGlyphContainerFlags aLeave) { fFlags = (fFlags + aEnter) - aLeave; }
+  void ClearFlags() { fFlags.Clear(); }
+
+  // Change markers: each one state change (see DoStateChange).
+  void PropertyChanged() { DoStateChange({TGlyphContainerState::gsPropertyChanged}, {}); }
+  void TypePropertyChanged() { PropertyChanged(); }
+  void TagPropertyChanged() { DoStateChange({TGlyphContainerState::gsTagChanged}, {}); }
+  void AnchorSelectionChanged() { DoStateChange({TGlyphContainerState::gsAnchorSelectionChanged}, {}); }
+  void AnchorsChanged() { DoStateChange({TGlyphContainerState::gsAnchorChanged}, {}); }
+  void MarkAnchors() { DoStateChange({TGlyphContainerState::gsProcessedAnchors}, {}); }
+  void MarkChanging() { DoStateChange({TGlyphContainerState::gsChanging}, {}); }
+  void MarkChanged() { DoStateChange({TGlyphContainerState::gsChanged}, {TGlyphContainerState::gsChanging}); }
+  void MarkForDeletion() {
+    DoStateChange({TGlyphContainerState::gsDeletePending, TGlyphContainerState::gsStoreDataForUndo}, {});
+  }
+
+  // ---- properties --------------------------------------------------------
+
+  TGlyphOpenTypeType OTType() const { return fOTType; }
+  // A different value is stored and marks gsPropertyChanged.
+  void SetOTType(TGlyphOpenTypeType aValue);
+  TGlyphOpenTypeType OTTypeCalc() const { return fOTTypeCalc; }
+  void SetOTTypeCalc(TGlyphOpenTypeType aValue) { fOTTypeCalc = aValue; }
+  // OTTypeCalc while OTType is gotAuto, else OTType.
+  TGlyphOpenTypeType OTTypeUsed() const {
+    return fOTType == TGlyphOpenTypeType::gotAuto ? fOTTypeCalc : fOTType;
+  }
+  int32_t LigaCompCount() const { return fLigaCompCount; }
+  // A different value is stored and marks gsPropertyChanged.
+  void SetLigaCompCount(int32_t aValue);
+  int32_t LigaCompCountCalc() const { return fLigaCompCountCalc; }
+  void SetLigaCompCountCalc(int32_t aValue) { fLigaCompCountCalc = aValue; }
+  TGlyphExportOptions ExportOptions() const { return fExportOptions; }
+  void SetExportOptions(TGlyphExportOptions aValue);
+  bool AutoAttach() const { return fAutoAttach; }
+  void SetAutoAttach(bool aValue);
+
+  // The six metric expressions. Setting stores the text with blanks and
+  // control characters trimmed at both ends and always marks
+  // gsPropertyChanged.
+  const std::string& ExpressionLSB() const { return fExpressionLSB; }
+  const std::string& ExpressionRSB() const { return fExpressionRSB; }
+  const std::string& ExpressionAW() const { return fExpressionAW; }
+  const std::string& ExpressionTSB() const { return fExpressionTSB; }
+  const std::string& ExpressionBSB() const { return fExpressionBSB; }
+  const std::string& ExpressionAH() const { return fExpressionAH; }
+  void SetExpressionLSB(const std::string& aValue) { SetExpression(fExpressionLSB, aValue); }
+  void SetExpressionRSB(const std::string& aValue) { SetExpression(fExpressionRSB, aValue); }
+  void SetExpressionAW(const std::string& aValue) { SetExpression(fExpressionAW, aValue); }
+  void SetExpressionTSB(const std::string& aValue) { SetExpression(fExpressionTSB, aValue); }
+  void SetExpressionBSB(const std::string& aValue) { SetExpression(fExpressionBSB, aValue); }
+  void SetExpressionAH(const std::string& aValue) { SetExpression(fExpressionAH, aValue); }
+  void ClearExpressions();
+
+  const std::string& GlyphNote() const { return fGlyphNote; }
+  void SetGlyphNote(const std::string& aValue) { fGlyphNote = aValue; }
+  double LastChange() const { return fLastChange; }
+  void SetLastChange(double aValue) { fLastChange = aValue; }
+  bool HasValidationIssues() const { return fHasValidationIssues; }
+  void SetHasValidationIssues(bool aValue) { fHasValidationIssues = aValue; }
+  int32_t FallbackCodePoint() const { return fFallbackCodePoint; }
+
+  // ---- code points -------------------------------------------------------
+
+  int32_t MapCount() const { return fCodepoints.Count(); }
+  bool IsMapped() const { return MapCount() > 0; }
+  bool MappedToUnicodeCodepoint() const { return IsMapped(); }
+  // The smallest code point; -1 when unmapped.
+  int32_t FirstCodePoint() const;
+  // Sorts the code-point list, then prefers the first code point of 32 or
+  // more outside the Private Use Area; else the last Private Use Area one;
+  // else a control code (0, 9, 10 or 13 win over later ones); -1 unmapped.
+  int32_t PreferredCodePoint();
+  // Whether the glyph needs an outline: a character of one of its code points
+  // is visual; an unmapped glyph asks the code point its name's base stands
+  // for (stored as FallbackCodePoint, -1 when none), which must be above 0
+  // and visible.
+  bool MissingOutlines();
+  // Used by a layout, composite, colour or variation-sequence flag; a mapped
+  // glyph when a code point is above 0; an unmapped one only as glyph 0
+  // named ".notdef" or unnamed.
+  bool IsUsed() const;
+  // Mapped, or reached by a variation sequence or a substitution.
+  bool IsAccessible() const;
+  // Removes every character of the font that maps to this glyph.
+  void ClearCodePoints();
+  // Appends, in code-point-list order, the font's character of each of the
+  // glyph's code points that has one.
+  void AddCharactersToRange(TCharacterRange& aList) const;
+
+  // ---- reference counter -------------------------------------------------
+
+  int32_t ReferenceCount() const { return fReferenceCounter; }
+  void Reference() { ++fReferenceCounter; }
+  void Dereference() { --fReferenceCounter; }
+  void ClearReferences() { fReferenceCounter = 0; }
+
+  // ---- derived-data passes -----------------------------------------------
+
+  // Once per bracket (guarded by gsProcessedLinkedMetrics): enters that
+  // state and leaves gsChanging.
+  void UpdateLinkedMetrics(bool aInvalidateBoundingBoxes);
+  // Once per bracket (guarded by gsAutoAttachProcessed): enters
+  // gsPropertyChanged and gsAutoAttachProcessed, then UpdateLinkedMetrics.
+  void DoPositionGlyphMembers();
+
+  // ---- mutation tokens and validation cache ------------------------------
+
+  int64_t MutationToken() const { return fMutationToken; }
+  // Takes the font's next mutation token.
+  void BumpMutationToken();
+  int64_t LastValidatedToken() const { return fLastValidatedToken; }
+  uint32_t LastValidatedSettingsHash() const { return fLastValidatedSettingsHash; }
+  TObjectEx* CachedValidationReport() const { return fCachedValidationReport.get(); }
+  // Takes over aReport (keeping the cached object when it is the same one)
+  // and stores hash and token.
+  void StoreValidationCache(uint32_t aSettingsHash, int64_t aHighWaterToken, std::unique_ptr<TObjectEx> aReport);
+  void ClearValidationCache();
+
+private:
+  friend class TFontContainer;
+
+  void SetExpression(std::string& aField, const std::string& aValue);
+
+  TFontContainer* fFontContainer;  // not owned
+  TCharacterSelection fCodepoints;
+  std::unique_ptr<TTagObject> fTagObject;
+  TMemoryStream fColorSVGDocument;
+  std::string fName;
+  int64_t fStableId = 0;
+  std::string fSortName;
+  TGlyphContainerStates fStates;
+  int32_t fGlyphIndex = -1;
+  int32_t fGlyphReorderIndex = 0;
+  std::string fExpressionLSB;
+  std::string fExpressionRSB;
+  std::string fExpressionAW;
+  std::string fExpressionTSB;
+  std::string fExpressionBSB;
+  std::string fExpressionAH;
+  TGlyphContainerFlags fFlags;
+  int32_t fReferenceCounter = 0;
+  TGlyphOpenTypeType fOTType = TGlyphOpenTypeType::gotAuto;
+  int32_t fLigaCompCount = 2;
+  int32_t fLigaCompCountCalc = 0;
+  TGlyphOpenTypeType fOTTypeCalc = TGlyphOpenTypeType::gotUnassigned;
+  bool fHasValidationIssues = false;
+  int64_t fMutationToken = 0;
+  int64_t fLastValidatedToken = -1;
+  uint32_t fLastValidatedSettingsHash = 0;
+  std::unique_ptr<TObjectEx> fCachedValidationReport;
+  TGlyphExportOptions fExportOptions{TGlyphExportOption::eoAll};
+  bool fAutoAttach = false;
+  std::string fGlyphNote;
+  double fLastChange = 0;
+  int32_t fFallbackCodePoint = -1;
+  bool fNameChanged = false;
+};
+
+}  // namespace vc
