@@ -15,11 +15,6 @@ namespace {
   throw EListError(Format("List index out of bounds (%d)", {aIndex}));
 }
 
-bool SameValueDefault(double a, double b) {
-  const double epsilon = std::max(std::min(std::fabs(a), std::fabs(b)) * 1e-12, 1e-12);
-  return std::fabs(a - b) <= epsilon;
-}
-
 double ReadFinite(TStream& aStream) {
   const double v = ReadDouble(aStream);
   if (!std::isfinite(v)) throw EReadException("Location value is not a finite number");
@@ -33,6 +28,11 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+bool SameValueDefault(double a, double b) {
+  const double epsilon = std::max(std::min(std::fabs(a), std::fabs(b)) * 1e-12, 1e-12);
+  return std::fabs(a - b) <= epsilon;
+}
 
 // ---- TDSLocation
 

@@ -25,6 +25,10 @@ namespace vc {
 
 class TStream;
 
+// Equality of two reals within max(min(|a|, |b|) * 1e-12, 1e-12), the
+// tolerance of the smart-axis normalisation and the avar reader.
+bool SameValueDefault(double a, double b);
+
 // Stored as one byte: 0, 1, 2.
 enum class TLocationUnit : uint8_t { luUser, luDesign, luNormalized };
 // The value itself, or one 2.14 step (2^-14 normalised) above or below it.

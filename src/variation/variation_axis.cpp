@@ -16,12 +16,6 @@ namespace {
 
 constexpr double kF2Dot14Step = 1.0 / 16384;
 
-// The run-time library's default equality of two reals.
-bool SameValueDefault(double a, double b) {
-  const double epsilon = std::max(std::min(std::fabs(a), std::fabs(b)) * 1e-12, 1e-12);
-  return std::fabs(a - b) <= epsilon;
-}
-
 double ReadFiniteDouble(TStream& aStream, const char* aWhat) {
   const double v = ReadDouble(aStream);
   if (!std::isfinite(v)) throw EReadException(Format("%s is not a finite number", {std::string(aWhat)}));

@@ -117,6 +117,9 @@ TEST_F(FontMastersTest, LocationsAndNames) {
   EXPECT_EQ(m->Coordinates().Items(), (std::vector<float>{650, 75}));
   m->SetCoordinates(TVarCoordinates{250, 100});
   EXPECT_EQ(m->Tuple().Items(), (std::vector<double>{-0.5, 0}));
+  // The master's metric layers stand where the master stands.
+  EXPECT_EQ(m->Metrics().Tuple().Items(), (std::vector<double>{-0.5, 0}));
+  EXPECT_EQ(m->MetricsEx().Tuple().Items(), (std::vector<double>{-0.5, 0}));
   m->SetTuple(TVarTuple{2, 0});  // extrapolated
   EXPECT_EQ(m->Coordinates().Items(), (std::vector<float>{1400, 100}));
   m->Coordinates().Put(0, 700);
