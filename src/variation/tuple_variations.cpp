@@ -306,6 +306,17 @@ double TTupleVariationHeaders::Deviation(int i, int j, double s) const {
   return result;
 }
 
+bool TTupleVariationHeaders::InterpolateFromDeltas(TVarOutline& aLayer, const TVarTuple& aLocation,
+                                                   bool aAllowExtrapolation) const {
+  aLayer.DuplicateDefaultOutline();
+  for (const auto& h : fItems)
+    if (!h->Apply(aLayer, aLocation, aAllowExtrapolation)) {
+      aLayer.ClearToDefaultMetrics();
+      return false;
+    }
+  return true;
+}
+
 bool TTupleVariationHeaders::FullyCompatible() const {
   for (const auto& h : fItems)
     if (h->Incompatible()) return false;

@@ -68,6 +68,12 @@ public:
   // Adds to the layer's horizontal offset, advance width, vertical offset
   // and advance height.
   virtual void VFInc(double aHOffset, double aAdvanceWidth, double aVOffset, double aAdvanceHeight) = 0;
+  // Replaces the layer's outline and metrics by copies of the default
+  // master layer's.
+  virtual void DuplicateDefaultOutline() = 0;
+  // Clears the layer's outline; its metrics become the default master
+  // layer's.
+  virtual void ClearToDefaultMetrics() = 0;
 
   // Points (all contours) for a simple or other outline, components for a
   // composite one; without the four phantom points.
@@ -278,6 +284,11 @@ public:
   TGlyphVariationsSaved SaveToStream(TStream& aStream, TVarTuples& aSharedTuples);
   // No header is incompatible.
   bool FullyCompatible() const;
+  // The layer at aLocation: a copy of the default outline and metrics with
+  // every header applied in list order. When a header is incompatible (and
+  // its scalar not 0) the layer ends up cleared with the default metrics
+  // and the result is false.
+  bool InterpolateFromDeltas(TVarOutline& aLayer, const TVarTuple& aLocation, bool aAllowExtrapolation) const;
   // Chooses the point numbers shared by the headers of a glyph (empty when
   // sharing saves nothing) and clears the private flag of the headers that
   // use them.

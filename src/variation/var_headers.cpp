@@ -1,6 +1,7 @@
 #include "variation/var_headers.h"
 
 #include "fontdata/font_data_types_geometry.h"
+#include "variation/tuple_variations.h"
 
 namespace vc {
 
@@ -50,6 +51,19 @@ void TFontMetricsExHeader::BuildDeltas(const TMetricsExtended& aMasterDefault, c
   fDeltas.Add(static_cast<float>(aMasterPeak.Descender() - aMasterDefault.Descender()));
   fDeltas.Add(static_cast<float>(aMasterPeak.LineGap() - aMasterDefault.LineGap()));
   fDeltas.Add(static_cast<float>(aMasterPeak.ItalicAngle() - aMasterDefault.ItalicAngle()));
+}
+
+void TTupleVariationHeaderAdvanceWidth::Apply(TVarOutline& aLayer, const TVarTuple& aLocation,
+                                              bool aAllowExtrapolation) const {
+  const double s = CalcAxisScalar(aLocation, aAllowExtrapolation);
+  if (SameValueE4(s, 0)) return;
+  aLayer.VFInc(0, s * fDeltaAdvanceWidth, 0, 0);
+}
+
+void TTupleVariationHeadersAdvanceWidth::InterpolateFromDeltas(TVarOutline& aLayer, const TVarTuple& aLocation,
+                                                               bool aAllowExtrapolation) const {
+  aLayer.ClearToDefaultMetrics();
+  for (const auto& h : fItems) h->Apply(aLayer, aLocation, aAllowExtrapolation);
 }
 
 void TFontMetricsHeaders::InterpolateFromDeltas(TVariationMetrics& aMetrics, bool aAllowExtrapolation) const {

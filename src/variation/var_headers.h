@@ -23,6 +23,8 @@
 
 namespace vc {
 
+class TVarOutline;
+
 class TVarBaseHeader : public TVariationRegion {
 public:
   TVarBaseHeader() = default;
@@ -93,6 +95,9 @@ public:
   int32_t DeltaAdvanceWidth() const { return fDeltaAdvanceWidth; }
   void SetDeltaAdvanceWidth(int32_t aValue) { fDeltaAdvanceWidth = aValue; }
   bool Useless() const override { return fDeltaAdvanceWidth == 0; }
+  // Adds scalar × the delta to the layer's advance width (VFInc), unless
+  // the scalar at aLocation is 0 within 1e-4.
+  void Apply(TVarOutline& aLayer, const TVarTuple& aLocation, bool aAllowExtrapolation) const;
 
 protected:
   int32_t fDeltaAdvanceWidth = 0;
@@ -273,6 +278,9 @@ public:
   double Deviation(int i, int j, double s) const override {
     return std::fabs(Items(i)->DeltaAdvanceWidth() - s * Items(j)->DeltaAdvanceWidth());
   }
+  // The layer's outline is cleared and its metrics become the default
+  // master layer's; then every header adds its share to the advance width.
+  void InterpolateFromDeltas(TVarOutline& aLayer, const TVarTuple& aLocation, bool aAllowExtrapolation) const;
 };
 
 }  // namespace vc

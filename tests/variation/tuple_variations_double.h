@@ -47,6 +47,29 @@ public:
     AdvanceHeight += ah;
   }
 
+  void DuplicateDefaultOutline() override {
+    Contours = Default->Contours;
+    Offsets = Default->Offsets;
+    Matrices = Default->Matrices;
+    Smart = Default->Smart;
+    CopyMetrics(*Default);
+  }
+  void ClearToDefaultMetrics() override {
+    Contours.clear();
+    Offsets.clear();
+    Matrices.clear();
+    Smart.clear();
+    CopyMetrics(*Default);
+  }
+  void CopyMetrics(const TPlainVarOutline& aFrom) {
+    HOffset = aFrom.HOffset;
+    AdvanceWidth = aFrom.AdvanceWidth;
+    VOffset = aFrom.VOffset;
+    AdvanceHeight = aFrom.AdvanceHeight;
+  }
+
+  // The default master layer's outline, for the two layer operations.
+  const TPlainVarOutline* Default = nullptr;
   int Glyph = 0;
   TGlyphType Type = TGlyphType::gtSimple;
   std::vector<std::vector<TCoordinatePoint>> Contours;

@@ -370,6 +370,48 @@ TEST(TupleVariations, Apply) {
   EXPECT_EQ(comp.AdvanceWidth, 3);
 }
 
+TEST(TupleVariations, InterpolatingALayer) {
+  TPlainVarOutline def = Square();
+  def.AdvanceWidth = 500;
+  TTupleVariationHeaders list(&def);
+  list.Add(Header(&def, {0}, {1}, {1}, {{10, 0}, {10, 0}, {10, 0}, {10, 0}, {0, 0}, {40, 0}, {0, 0}, {0, 0}}));
+  list.Add(Header(&def, {-1}, {-1}, {0}, {{-6, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {-20, 0}, {0, 0}, {0, 0}}));
+  TPlainVarOutline layer;
+  layer.Default = &def;
+  layer.AdvanceWidth = 77;  // replaced by the default's metrics
+  EXPECT_TRUE(list.InterpolateFromDeltas(layer, TVarTuple{0.5}, false));
+  ASSERT_EQ(layer.Contours.size(), 1u);
+  EXPECT_EQ(layer.Contours[0][1].X, 105);
+  EXPECT_EQ(layer.AdvanceWidth, 520);
+  EXPECT_TRUE(list.InterpolateFromDeltas(layer, TVarTuple{-0.5}, false));
+  EXPECT_EQ(layer.Contours[0][0].X, -3);
+  EXPECT_EQ(layer.AdvanceWidth, 490);
+
+  // An incompatible header that applies clears the layer.
+  auto bad = std::make_unique<TTupleVariationHeader>(&def, TVarTuple{0}, TVarTuple{1}, TVarTuple{1});
+  bad->SetIncompatible(true);
+  list.Add(std::move(bad));
+  EXPECT_TRUE(list.InterpolateFromDeltas(layer, TVarTuple{-0.5}, false));
+  EXPECT_FALSE(list.InterpolateFromDeltas(layer, TVarTuple{0.5}, false));
+  EXPECT_TRUE(layer.Contours.empty());
+  EXPECT_EQ(layer.AdvanceWidth, 500);
+
+  // Advance-width headers: the outline is cleared, the advance interpolated.
+  TTupleVariationHeadersAdvanceWidth widths;
+  widths.Add(std::make_unique<TTupleVariationHeaderAdvanceWidth>(TVarTuple{0}, TVarTuple{1}, TVarTuple{1}))
+      ->SetDeltaAdvanceWidth(100);
+  widths.Add(std::make_unique<TTupleVariationHeaderAdvanceWidth>(TVarTuple{-1}, TVarTuple{-1}, TVarTuple{0}))
+      ->SetDeltaAdvanceWidth(-50);
+  TPlainVarOutline w;
+  w.Default = &def;
+  w.Contours = def.Contours;
+  widths.InterpolateFromDeltas(w, TVarTuple{0.25}, false);
+  EXPECT_TRUE(w.Contours.empty());
+  EXPECT_EQ(w.AdvanceWidth, 525);
+  widths.InterpolateFromDeltas(w, TVarTuple{-1}, false);
+  EXPECT_EQ(w.AdvanceWidth, 450);
+}
+
 TEST(TupleVariations, ListsAndUseless) {
   TVarTuples t;
   EXPECT_EQ(t.Force(TVarTuple{0.5, 0}), 0);
