@@ -72,28 +72,29 @@ struct TPlainRun {
 };
 
 // The longest stretch (at most 64 values) of the kind of the value at aPos.
-TPlainRun PlainRun(const std::vector<int32_t>& aValues, size_t aPos) {
+TPlainRun PlainRun(const int32_t* aValues, size_t n, size_t aPos) {
   TPlainRun run;
-  if (aPos >= aValues.size()) return run;
+  if (aPos >= n) return run;
   run.Kind = KindOf(aValues[aPos]);
   run.Length = 1;
-  while (aPos + run.Length < aValues.size() && run.Length < 64 && KindOf(aValues[aPos + run.Length]) == run.Kind)
-    ++run.Length;
+  while (aPos + run.Length < n && run.Length < 64 && KindOf(aValues[aPos + run.Length]) == run.Kind) ++run.Length;
   return run;
 }
 
-std::vector<uint8_t> EncodeDeltas(const std::vector<int32_t>& aValues) {
-  for (int32_t v : aValues)
-    if (v < -32768 || v > 32767) throw EWriteException("Packed delta out of range: " + std::to_string(v));
-  std::vector<uint8_t> out;
+// Walks the runs of the packed form of aValues, handing each run's control
+// byte position, kind and extent to aRun.
+template <class F>
+void ForEachDeltaRun(const int32_t* aValues, size_t n, F aRun) {
+  for (size_t k = 0; k < n; ++k)
+    if (aValues[k] < -32768 || aValues[k] > 32767)
+      throw EWriteException("Packed delta out of range: " + std::to_string(aValues[k]));
   size_t pos = 0;
-  const size_t n = aValues.size();
   while (pos < n) {
-    const TPlainRun first = PlainRun(aValues, pos);
+    const TPlainRun first = PlainRun(aValues, n, pos);
     const TDeltaKind kind = first.Kind;
     size_t len = first.Length;
     for (;;) {
-      const TPlainRun next = PlainRun(aValues, pos + len);
+      const TPlainRun next = PlainRun(aValues, n, pos + len);
       if (next.Length == 0 || kind == TDeltaKind::dkZero) break;
       if (next.Kind == kind) {
         if (len + next.Length > 63) break;
@@ -101,23 +102,19 @@ std::vector<uint8_t> EncodeDeltas(const std::vector<int32_t>& aValues) {
         continue;
       }
       const TDeltaKind lone = kind == TDeltaKind::dkByte ? TDeltaKind::dkZero : TDeltaKind::dkByte;
-      if (next.Kind == lone && next.Length == 1 && len + 1 <= 63 && PlainRun(aValues, pos + len + 1).Kind == kind) {
+      if (next.Kind == lone && next.Length == 1 && len + 1 <= 63 && PlainRun(aValues, n, pos + len + 1).Kind == kind) {
         len += 1;
         continue;
       }
       break;
     }
-    int control = static_cast<int>(len - 1);
-    if (kind == TDeltaKind::dkZero) control += 0x80;
-    if (kind == TDeltaKind::dkWord) control += 0x40;
-    PutByte(out, control);
-    if (kind == TDeltaKind::dkByte)
-      for (size_t k = pos; k < pos + len; ++k) PutByte(out, aValues[k] & 0xFF);
-    else if (kind == TDeltaKind::dkWord)
-      for (size_t k = pos; k < pos + len; ++k) PutWord(out, aValues[k] & 0xFFFF);
+    aRun(kind, pos, len);
     pos += len;
   }
-  return out;
+}
+
+size_t RunBytes(TDeltaKind aKind, size_t aLength) {
+  return 1 + (aKind == TDeltaKind::dkByte ? aLength : aKind == TDeltaKind::dkWord ? 2 * aLength : 0);
 }
 
 // A big-endian 32-bit count and that many big-endian 32-bit values.
@@ -131,30 +128,109 @@ std::vector<int32_t> ReadVL13(TStream& aStream) {
 
 }  // namespace
 
-// ---- TPackedPointNumbers --------------------------------------------------
+void TByteCursor::Need(int64_t aCount) const {
+  if (aCount < 0 || End - Pos < aCount) throw EReadException("Stream read error");
+}
 
-void TPackedPointNumbers::LoadFromFontStream(TStream& aStream) {
-  const uint8_t b = ReadByte(aStream);
+int PackedDeltasSize(const int32_t* aValues, size_t aCount) {
+  size_t size = 0;
+  ForEachDeltaRun(aValues, aCount, [&](TDeltaKind aKind, size_t, size_t aLength) { size += RunBytes(aKind, aLength); });
+  return static_cast<int>(size);
+}
+
+void AppendPackedDeltas(const int32_t* aValues, size_t aCount, std::vector<uint8_t>& aOut) {
+  ForEachDeltaRun(aValues, aCount, [&](TDeltaKind aKind, size_t aPos, size_t aLength) {
+    int control = static_cast<int>(aLength - 1);
+    if (aKind == TDeltaKind::dkZero) control += 0x80;
+    if (aKind == TDeltaKind::dkWord) control += 0x40;
+    PutByte(aOut, control);
+    if (aKind == TDeltaKind::dkByte)
+      for (size_t k = aPos; k < aPos + aLength; ++k) PutByte(aOut, aValues[k] & 0xFF);
+    else if (aKind == TDeltaKind::dkWord)
+      for (size_t k = aPos; k < aPos + aLength; ++k) PutWord(aOut, aValues[k] & 0xFFFF);
+  });
+}
+
+namespace {
+
+// Byte sources for the two readers: a stream or a cursor.
+struct TStreamSource {
+  TStream& S;
+  uint8_t U8() { return ReadByte(S); }
+  uint16_t U16() { return ReadUInt16BE(S); }
+  void Need(int64_t aCount) { S.CheckRemaining(aCount); }
+};
+
+struct TCursorSource {
+  TByteCursor& C;
+  uint8_t U8() { return C.U8(); }
+  uint16_t U16() { return C.U16(); }
+  void Need(int64_t aCount) { C.Need(aCount); }
+};
+
+// Reads a packed point-number record: sets aUseAll for the single byte 0,
+// else appends the numbers to aNumbers.
+template <class Src>
+void ReadPointNumbers(Src aSrc, std::vector<int32_t>& aNumbers, bool& aUseAll) {
+  const uint8_t b = aSrc.U8();
   if (b == 0) {
-    fUseAll = true;
+    aUseAll = true;
     return;
   }
   size_t count = b;
-  if (b >= 0x80) count = (size_t(b & 0x7F) << 8) | ReadByte(aStream);
-  std::vector<int32_t> numbers;
-  numbers.reserve(count);
+  if (b >= 0x80) count = (size_t(b & 0x7F) << 8) | aSrc.U8();
+  aNumbers.reserve(count);
   int64_t sum = 0;
-  while (numbers.size() < count) {
-    const uint8_t control = ReadByte(aStream);
+  while (aNumbers.size() < count) {
+    const uint8_t control = aSrc.U8();
     const int runLength = (control & 0x7F) + 1;
     const bool words = (control & 0x80) != 0;
-    aStream.CheckRemaining(int64_t(runLength) * (words ? 2 : 1));
+    aSrc.Need(int64_t(runLength) * (words ? 2 : 1));
     for (int k = 0; k < runLength; ++k) {
-      sum += words ? ReadUInt16BE(aStream) : ReadByte(aStream);
+      sum += words ? aSrc.U16() : aSrc.U8();
       if (sum > std::numeric_limits<int32_t>::max()) throw EReadException("Packed point number out of range");
-      numbers.push_back(static_cast<int32_t>(sum));
+      aNumbers.push_back(static_cast<int32_t>(sum));
     }
   }
+}
+
+// Reads delta runs until aValues holds at least aWanted values.
+template <class Src>
+void ReadDeltas(Src aSrc, std::vector<int32_t>& aValues, size_t aWanted) {
+  aValues.reserve(aWanted);
+  while (aValues.size() < aWanted) {
+    const uint8_t control = aSrc.U8();
+    const int runLength = (control & 0x3F) + 1;
+    if (control & 0x80) {
+      aValues.insert(aValues.end(), size_t(runLength), 0);
+    } else if (control & 0x40) {
+      aSrc.Need(int64_t(runLength) * 2);
+      for (int k = 0; k < runLength; ++k) aValues.push_back(static_cast<int16_t>(aSrc.U16()));
+    } else {
+      aSrc.Need(runLength);
+      for (int k = 0; k < runLength; ++k) aValues.push_back(static_cast<int8_t>(aSrc.U8()));
+    }
+  }
+}
+
+}  // namespace
+
+// ---- TPackedPointNumbers --------------------------------------------------
+
+void TPackedPointNumbers::LoadFromFontStream(TStream& aStream) {
+  std::vector<int32_t> numbers;
+  bool useAll = false;
+  ReadPointNumbers(TStreamSource{aStream}, numbers, useAll);
+  if (useAll) fUseAll = true;
+  fItems.insert(fItems.end(), numbers.begin(), numbers.end());
+  Notify();
+}
+
+void TPackedPointNumbers::LoadFromFontStream(TByteCursor& aCursor) {
+  std::vector<int32_t> numbers;
+  bool useAll = false;
+  ReadPointNumbers(TCursorSource{aCursor}, numbers, useAll);
+  if (useAll) fUseAll = true;
   fItems.insert(fItems.end(), numbers.begin(), numbers.end());
   Notify();
 }
@@ -191,33 +267,30 @@ void TPackedPointNumbers::LoadFromStreamVL13(TStream& aStream) {
 // ---- TPackedDeltas --------------------------------------------------------
 
 void TPackedDeltas::LoadFromStream(TStream& aStream, int aTotal) {
-  const size_t wanted = aTotal > 0 ? size_t(aTotal) * 2 : 0;
   std::vector<int32_t> values;
-  values.reserve(wanted);
-  while (values.size() < wanted) {
-    const uint8_t control = ReadByte(aStream);
-    const int runLength = (control & 0x3F) + 1;
-    if (control & 0x80) {
-      values.insert(values.end(), size_t(runLength), 0);
-    } else if (control & 0x40) {
-      aStream.CheckRemaining(int64_t(runLength) * 2);
-      for (int k = 0; k < runLength; ++k) values.push_back(ReadInt16BE(aStream));
-    } else {
-      aStream.CheckRemaining(runLength);
-      for (int k = 0; k < runLength; ++k) values.push_back(static_cast<int8_t>(ReadByte(aStream)));
-    }
-  }
+  ReadDeltas(TStreamSource{aStream}, values, aTotal > 0 ? size_t(aTotal) * 2 : 0);
   fItems.insert(fItems.end(), values.begin(), values.end());
   Notify();
 }
 
+void TPackedDeltas::LoadFromStream(TByteCursor& aCursor, int aTotal) {
+  std::vector<int32_t> values;
+  ReadDeltas(TCursorSource{aCursor}, values, aTotal > 0 ? size_t(aTotal) * 2 : 0);
+  if (fItems.empty())
+    fItems.swap(values);
+  else
+    fItems.insert(fItems.end(), values.begin(), values.end());
+  Notify();
+}
+
 void TPackedDeltas::SaveToStream(TStream& aStream) const {
-  const std::vector<uint8_t> bytes = EncodeDeltas(fItems);
+  std::vector<uint8_t> bytes;
+  AppendPackedDeltas(fItems.data(), fItems.size(), bytes);
   if (bytes.empty()) return;
   aStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
-int TPackedDeltas::CalcDataSize() const { return static_cast<int>(EncodeDeltas(fItems).size()); }
+int TPackedDeltas::CalcDataSize() const { return PackedDeltasSize(fItems.data(), fItems.size()); }
 
 void TPackedDeltas::LoadFromStreamVL13(TStream& aStream) {
   fItems = ReadVL13(aStream);

@@ -10,12 +10,40 @@
 // value that does not fit its field raises before anything is written.
 
 #include <cstdint>
+#include <vector>
 
 #include "runtime/lists_integerlist.h"
 
 namespace vc {
 
 class TStream;
+
+// Bytes in memory read front to back; reading past aEnd raises
+// EReadException "Stream read error". The glyph-variation reader parses its
+// windows with it.
+struct TByteCursor {
+  const uint8_t* Pos = nullptr;
+  const uint8_t* End = nullptr;
+
+  int64_t Remaining() const { return End - Pos; }
+  void Need(int64_t aCount) const;
+  uint8_t U8() {
+    Need(1);
+    return *Pos++;
+  }
+  uint16_t U16() {
+    Need(2);
+    const uint16_t v = static_cast<uint16_t>((Pos[0] << 8) | Pos[1]);
+    Pos += 2;
+    return v;
+  }
+};
+
+// The number of bytes the packed form of aCount deltas takes, and that form
+// appended to aOut; both raise EWriteException for a value outside the
+// 16-bit signed range.
+int PackedDeltasSize(const int32_t* aValues, size_t aCount);
+void AppendPackedDeltas(const int32_t* aValues, size_t aCount, std::vector<uint8_t>& aOut);
 
 class TPackedPointNumbers : public TIntegerList {
 public:
@@ -32,6 +60,7 @@ public:
   // EReadException when the stream ends inside the record or a running sum
   // leaves the 32-bit range.
   void LoadFromFontStream(TStream& aStream);
+  void LoadFromFontStream(TByteCursor& aCursor);
   // Writes the numbers as differences in byte and word runs (the single
   // byte 0 for UseAll or an empty list). Raises FontException for more than
   // 32767 numbers and EWriteException for a difference outside 0 ... 65535
@@ -62,6 +91,7 @@ public:
   // Reads runs and appends their values until the list holds at least
   // 2 * aTotal values. Raises EReadException when the stream ends first.
   void LoadFromStream(TStream& aStream, int aTotal);
+  void LoadFromStream(TByteCursor& aCursor, int aTotal);
   // Writes the whole list as zero, byte and word runs, a byte run taking in
   // a lone zero and a word run a lone byte value between two runs of its
   // own kind. Raises EWriteException for a value outside the 16-bit signed

@@ -10,11 +10,11 @@ namespace vc {
 
 namespace {
 
-// One contour of the default outline with what the reader will see: its
-// coordinates and the header's deltas, both rounded.
+// One contour of the default outline with what a reader will see: its
+// coordinates and the header's deltas, both rounded to integers.
 struct TContourView {
   int n = 0;
-  std::vector<double> x, y, dx, dy;
+  std::vector<int32_t> x, y, dx, dy;
 
   int RealIndex(int aIndex) const { return ((aIndex % n) + n) % n; }
   // Points from a to b, both included, walking forward.
@@ -23,11 +23,19 @@ struct TContourView {
     b = RealIndex(b);
     return b >= a ? b - a + 1 : n - a + b + 1;
   }
+  // InterpolateDelta on integers, as a reader computes it.
+  static int32_t Inferred(int32_t c1, int32_t c2, int32_t c, int32_t d1, int32_t d2) {
+    if (c1 == c2) return d1 == d2 ? d1 : 0;
+    if (c <= c1 && c <= c2) return c1 < c2 ? d1 : d2;
+    if (c >= c1 && c >= c2) return c1 > c2 ? d1 : d2;
+    const double t = double(c - c1) / double(c2 - c1);
+    return static_cast<int32_t>(RoundToInt((1 - t) * d1 + t * d2));
+  }
   // Every point strictly between a and b is recovered exactly from a and b.
   bool CanInferSpan(int a, int b) const {
-    for (int k = RealIndex(a + 1); k != b; k = RealIndex(k + 1)) {
-      if (!SameValueE7(InterpolateDelta(x[a], x[b], x[k], dx[a], dx[b]), dx[k])) return false;
-      if (!SameValueE7(InterpolateDelta(y[a], y[b], y[k], dy[a], dy[b]), dy[k])) return false;
+    for (int k = a + 1 == n ? 0 : a + 1; k != b; k = k + 1 == n ? 0 : k + 1) {
+      if (Inferred(x[size_t(a)], x[size_t(b)], x[size_t(k)], dx[size_t(a)], dx[size_t(b)]) != dx[size_t(k)]) return false;
+      if (Inferred(y[size_t(a)], y[size_t(b)], y[size_t(k)], dy[size_t(a)], dy[size_t(b)]) != dy[size_t(k)]) return false;
     }
     return true;
   }
@@ -65,7 +73,13 @@ TSpan FindNextSpan(const TContourView& v, int aFrom, int aLimit) {
   return result;
 }
 
-double RoundedDelta(double aValue) { return static_cast<double>(RoundToInt(aValue)); }
+// A coordinate or delta rounded half to even; values far outside the font
+// range are clamped (they never pass as inferable: their deltas cannot be
+// written anyway).
+int32_t Rounded(double aValue) {
+  if (!std::isfinite(aValue)) return 0;
+  return static_cast<int32_t>(RoundToInt(std::clamp(aValue, -1e9, 1e9)));
+}
 
 }  // namespace
 
@@ -75,24 +89,44 @@ const TPackedPointNumbers& TTupleVariationHeader::Candidate(int aIndex) const { 
 int TTupleVariationHeader::CandidateDeltaSize(int aIndex) const { return fVarSize[aIndex]; }
 int TTupleVariationHeader::CandidateTotalSize(int aIndex) const { return fTotalSize[aIndex]; }
 
-void TTupleVariationHeader::SaveDeltas(TStream& aStream, const TPackedPointNumbers& aPoints) const {
-  TPackedDeltas xs, ys;
+void TTupleVariationHeader::RoundedDeltas(const TPackedPointNumbers& aPoints, std::vector<int32_t>& aX,
+                                          std::vector<int32_t>& aY) const {
+  aX.clear();
+  aY.clear();
   auto add = [&](int aIndex) {
     const TCoordinatePoint& d = fDeltas[aIndex].delta;
-    if (!std::isfinite(d.X) || !std::isfinite(d.Y) || std::fabs(d.X) > 1e9 || std::fabs(d.Y) > 1e9)
+    if (!(std::fabs(d.X) <= 65536) || !(std::fabs(d.Y) <= 65536))
       RaiseError(GlyphText("delta out of range at point " + std::to_string(aIndex)));
     const int64_t rx = RoundToInt(d.X), ry = RoundToInt(d.Y);
     if (rx < -32768 || rx > 32767 || ry < -32768 || ry > 32767)
       RaiseError(GlyphText("delta out of range at point " + std::to_string(aIndex)));
-    xs.Add(static_cast<int32_t>(rx));
-    ys.Add(static_cast<int32_t>(ry));
+    aX.push_back(static_cast<int32_t>(rx));
+    aY.push_back(static_cast<int32_t>(ry));
   };
-  if (aPoints.UseAll())
+  if (aPoints.UseAll()) {
+    aX.reserve(size_t(fDeltas.Count()));
+    aY.reserve(size_t(fDeltas.Count()));
     for (int i = 0; i < fDeltas.Count(); ++i) add(i);
-  else
+  } else {
+    aX.reserve(size_t(aPoints.Count()));
+    aY.reserve(size_t(aPoints.Count()));
     for (int32_t i : aPoints.Items()) add(i);
-  xs.SaveToStream(aStream);
-  ys.SaveToStream(aStream);
+  }
+}
+
+int TTupleVariationHeader::DeltaDataSize(const TPackedPointNumbers& aPoints) const {
+  std::vector<int32_t> xs, ys;
+  RoundedDeltas(aPoints, xs, ys);
+  return PackedDeltasSize(xs.data(), xs.size()) + PackedDeltasSize(ys.data(), ys.size());
+}
+
+void TTupleVariationHeader::SaveDeltas(TStream& aStream, const TPackedPointNumbers& aPoints) const {
+  std::vector<int32_t> xs, ys;
+  RoundedDeltas(aPoints, xs, ys);
+  std::vector<uint8_t> bytes;
+  AppendPackedDeltas(xs.data(), xs.size(), bytes);
+  AppendPackedDeltas(ys.data(), ys.size(), bytes);
+  if (!bytes.empty()) aStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
 void TTupleVariationHeader::SaveVariationData(TStream& aStream, const TPackedPointNumbers& aSharedPointNumbers) const {
@@ -121,17 +155,19 @@ void TTupleVariationHeader::CalcPointNumbers(TPackedPointNumbers& aCandidate, bo
       } else if (fDeltas.Same(base, n)) {
         aCandidate.Add(base);
       } else {
-        v.n = n;
-        v.x.resize(size_t(n));
-        v.y.resize(size_t(n));
-        v.dx.resize(size_t(n));
-        v.dy.resize(size_t(n));
-        for (int k = 0; k < n; ++k) {
-          const TCoordinatePoint p = fOutline->Point(c, k);
-          v.x[size_t(k)] = RoundedDelta(p.X);
-          v.y[size_t(k)] = RoundedDelta(p.Y);
-          v.dx[size_t(k)] = RoundedDelta(fDeltas[base + k].delta.X);
-          v.dy[size_t(k)] = RoundedDelta(fDeltas[base + k].delta.Y);
+        if (aAllowSpans) {
+          v.n = n;
+          v.x.resize(size_t(n));
+          v.y.resize(size_t(n));
+          v.dx.resize(size_t(n));
+          v.dy.resize(size_t(n));
+          for (int k = 0; k < n; ++k) {
+            const TCoordinatePoint p = fOutline->Point(c, k);
+            v.x[size_t(k)] = Rounded(p.X);
+            v.y[size_t(k)] = Rounded(p.Y);
+            v.dx[size_t(k)] = Rounded(fDeltas[base + k].delta.X);
+            v.dy[size_t(k)] = Rounded(fDeltas[base + k].delta.Y);
+          }
         }
         const TSpan first = FindFirstSpan(v, aAllowSpans);
         if (!first.Found()) {
@@ -172,9 +208,7 @@ void TTupleVariationHeader::PrepareForSave() {
     } else {
       CalcPointNumbers(fPPN[c], c == 2);
     }
-    TMemoryStream deltas;
-    SaveDeltas(deltas, fPPN[c]);
-    fVarSize[c] = static_cast<int>(deltas.Size());
+    fVarSize[c] = DeltaDataSize(fPPN[c]);
     fTotalSize[c] = fPPN[c].CalcDataSize() + fVarSize[c];
   }
   int chosen = 2;

@@ -133,13 +133,36 @@ std::string TTupleVariationHeader::GlyphText(const std::string& aText) const {
   return "Glyph " + std::to_string(fOutline ? fOutline->GlyphIndex() : -1) + ": " + aText;
 }
 
+namespace {
+
+TVarTuple ReadTuple(TByteCursor& aCursor, int aAxisCount) {
+  aCursor.Need(int64_t(aAxisCount) * 2);
+  TVarTuple t;
+  for (int k = 0; k < aAxisCount; ++k) t.Add(static_cast<int16_t>(aCursor.U16()) / 16384.0);
+  return t;
+}
+
+}  // namespace
+
 void TTupleVariationHeader::LoadFromStream(TStream& aStream, int aAxisCount, const TVarTuples& aSharedTuples) {
-  fVariationDataSize = ReadUInt16BE(aStream);
-  const uint16_t tupleIndex = ReadUInt16BE(aStream);
-  fHasPrivatePointNumbers = (tupleIndex & 0x2000) != 0;
+  uint8_t head[4];
+  aStream.ReadBuffer(head, 4);
+  const int tupleIndex = (head[2] << 8) | head[3];
+  const int64_t rest = int64_t(aAxisCount) * 2 * (((tupleIndex & 0x8000) ? 1 : 0) + ((tupleIndex & 0x4000) ? 2 : 0));
+  aStream.CheckRemaining(rest);
+  std::vector<uint8_t> record(head, head + 4);
+  record.resize(size_t(4 + rest));
+  if (rest > 0) aStream.ReadBuffer(record.data() + 4, rest);
+  TByteCursor cursor{record.data(), record.data() + record.size()};
+  LoadFromStream(cursor, aAxisCount, aSharedTuples);
+}
+
+void TTupleVariationHeader::LoadFromStream(TByteCursor& aCursor, int aAxisCount, const TVarTuples& aSharedTuples) {
+  const int size = aCursor.U16();
+  const uint16_t tupleIndex = aCursor.U16();
   TVarTuple peak;
   if (tupleIndex & 0x8000) {
-    peak.LoadFromStream(aStream, aAxisCount);
+    peak = ReadTuple(aCursor, aAxisCount);
   } else {
     const int shared = tupleIndex & 0x0FFF;
     if (shared >= aSharedTuples.Count())
@@ -149,25 +172,35 @@ void TTupleVariationHeader::LoadFromStream(TStream& aStream, int aAxisCount, con
   }
   TVarTuple start, end;
   if (tupleIndex & 0x4000) {
-    start.LoadFromStream(aStream, aAxisCount);
-    end.LoadFromStream(aStream, aAxisCount);
+    start = ReadTuple(aCursor, aAxisCount);
+    end = ReadTuple(aCursor, aAxisCount);
   } else {
     for (double x : peak.Items()) {
       start.Add(x > 0 ? 0 : x);
       end.Add(x > 0 ? x : 0);
     }
   }
+  fVariationDataSize = size;
+  fHasPrivatePointNumbers = (tupleIndex & 0x2000) != 0;
   fPeakTuple.Assign(peak);
   fStartTuple.Assign(start);
   fEndTuple.Assign(end);
 }
 
 void TTupleVariationHeader::LoadVariationData(TStream& aStream, const TPackedPointNumbers& aSharedPointNumbers) {
-  const int64_t start = aStream.Position();
+  aStream.CheckRemaining(fVariationDataSize);
+  std::vector<uint8_t> data(static_cast<size_t>(fVariationDataSize));
+  if (!data.empty()) aStream.ReadBuffer(data.data(), fVariationDataSize);
+  TByteCursor cursor{data.data(), data.data() + data.size()};
+  LoadVariationData(cursor, aSharedPointNumbers);
+}
+
+void TTupleVariationHeader::LoadVariationData(TByteCursor& aCursor, const TPackedPointNumbers& aSharedPointNumbers) {
+  const uint8_t* start = aCursor.Pos;
   const TPackedPointNumbers* points = &aSharedPointNumbers;
   if (fHasPrivatePointNumbers) {
     fPrivatePointNumbers.Reset();
-    fPrivatePointNumbers.LoadFromFontStream(aStream);
+    fPrivatePointNumbers.LoadFromFontStream(aCursor);
     points = &fPrivatePointNumbers;
   } else if (aSharedPointNumbers.IsEmpty()) {
     throw EReadException("No Point Numbers");
@@ -175,20 +208,22 @@ void TTupleVariationHeader::LoadVariationData(TStream& aStream, const TPackedPoi
   const int n = (fOutline ? fOutline->NumberedItemCount() : 0) + 4;
   fDeltas.Init(n);
   const int m = points->UseAll() ? n : points->Count();
-  TPackedDeltas values;
-  values.LoadFromStream(aStream, m);
+  TPackedDeltas packed;
+  packed.LoadFromStream(aCursor, m);
+  const int32_t* values = packed.Items().data();
   if (points->UseAll()) {
     for (int i = 0; i < n; ++i) fDeltas[i].ProcessDelta(values[i], values[m + i]);
   } else {
+    const int32_t* numbers = points->Items().data();
     for (int i = 0; i < m; ++i) {
-      const int index = points->Get(i);
+      const int index = numbers[i];
       if (index >= n)
         throw EReadException("Point number " + std::to_string(index) + " beyond " + std::to_string(n) + " points");
       fDeltas[index].ProcessDelta(values[i], values[m + i]);
     }
     InferDeltas();
   }
-  const int64_t consumed = aStream.Position() - start;
+  const int64_t consumed = aCursor.Pos - start;
   if (consumed != fVariationDataSize)
     LogWarning("Variation data size mismatch: fVariationDataSize: %d vDeterminedSize: %d",
                {fVariationDataSize, consumed});
@@ -331,32 +366,41 @@ void TTupleVariationHeaders::LoadFromStream(TStream& aStream, int64_t aLength, i
   };
   if (aLength < 0) throw fail("negative length");
   if (aStream.Remaining() < aLength) throw fail("window past the end of the table");
-  std::vector<uint8_t> bytes(static_cast<size_t>(aLength));
-  if (aLength > 0) aStream.ReadBuffer(bytes.data(), aLength);
   if (aLength == 0) return;
+  // A memory stream is parsed in place; any other stream's window is copied.
+  std::vector<uint8_t> bytes;
+  const uint8_t* base = nullptr;
+  if (auto* memory = dynamic_cast<TMemoryStream*>(&aStream)) {
+    base = memory->Memory() + memory->Position();
+    aStream.Seek(aLength, TSeekOrigin::soCurrent);
+  } else {
+    bytes.resize(static_cast<size_t>(aLength));
+    aStream.ReadBuffer(bytes.data(), aLength);
+    base = bytes.data();
+  }
   std::vector<std::unique_ptr<TTupleVariationHeader>> headers;
   try {
-    TBytesStream window(std::move(bytes));
-    const uint16_t countField = ReadUInt16BE(window);
-    const uint16_t dataOffset = ReadUInt16BE(window);
+    TByteCursor window{base, base + aLength};
+    const uint16_t countField = window.U16();
+    const uint16_t dataOffset = window.U16();
     const int count = countField & 0x0FFF;
-    window.CheckRemaining(int64_t(count) * 4);
+    window.Need(int64_t(count) * 4);
+    headers.reserve(size_t(count));
     for (int k = 0; k < count; ++k) {
       auto h = std::make_unique<TTupleVariationHeader>(fOutline);
       h->LoadFromStream(window, aAxisCount, aSharedTuples);
       headers.push_back(std::move(h));
     }
     if (dataOffset > aLength) throw EReadException("data offset past the end of the record");
-    window.SetPosition(dataOffset);
+    TByteCursor data{base + dataOffset, base + aLength};
     TPackedPointNumbers shared;
-    if (countField & 0x8000) shared.LoadFromFontStream(window);
-    int64_t pos = window.Position();
+    if (countField & 0x8000) shared.LoadFromFontStream(data);
     for (auto& h : headers) {
       const int64_t size = h->fVariationDataSize;
-      if (pos + size > aLength) throw EReadException("header data past the end of the record");
-      TBytesStream data(std::vector<uint8_t>(window.Memory() + pos, window.Memory() + pos + size));
-      h->LoadVariationData(data, shared);
-      pos += size;
+      if (data.Remaining() < size) throw EReadException("header data past the end of the record");
+      TByteCursor own{data.Pos, data.Pos + size};
+      h->LoadVariationData(own, shared);
+      data.Pos += size;
     }
   } catch (const EReadException& e) {
     throw fail(e.Message());

@@ -179,12 +179,15 @@ public:
   // or the ones its peak implies. Raises EReadException on a short record or
   // a shared-tuple index beyond aSharedTuples.
   void LoadFromStream(TStream& aStream, int aAxisCount, const TVarTuples& aSharedTuples);
-  // Reads the header's data from aStream (which holds exactly the header's
-  // declared bytes): its own or the shared point numbers, the packed deltas,
-  // and infers the untouched points. Raises EReadException "No Point
-  // Numbers" when neither are present, and for a point number beyond the
-  // deltas or data past the end. Bytes left over are logged as a warning.
+  void LoadFromStream(TByteCursor& aCursor, int aAxisCount, const TVarTuples& aSharedTuples);
+  // Reads the header's data, its declared number of bytes from aStream: its
+  // own or the shared point numbers, the packed deltas, and infers the
+  // untouched points. Raises EReadException "No Point Numbers" when neither
+  // are present, and for a point number beyond the deltas or data past the
+  // declared size. Bytes left over are logged as a warning and skipped.
   void LoadVariationData(TStream& aStream, const TPackedPointNumbers& aSharedPointNumbers);
+  // The same on a cursor over exactly the declared bytes.
+  void LoadVariationData(TByteCursor& aCursor, const TPackedPointNumbers& aSharedPointNumbers);
   // Computes the three point-number candidates and chooses the smallest as
   // the private point numbers; sets Empty when no delta is active.
   void PrepareForSave();
@@ -235,6 +238,11 @@ private:
   friend class TTupleVariationHeaders;
 
   void InferDeltas();
+  // The deltas at aPoints (all with UseAll) rounded half to even, X and Y
+  // apart. Raises FontException naming the glyph for one outside 16 bits.
+  void RoundedDeltas(const TPackedPointNumbers& aPoints, std::vector<int32_t>& aX, std::vector<int32_t>& aY) const;
+  // The number of bytes SaveDeltas writes for aPoints.
+  int DeltaDataSize(const TPackedPointNumbers& aPoints) const;
   void CalcPointNumbers(TPackedPointNumbers& aCandidate, bool aAllowSpans);
   // "Glyph <n>: <text>", for messages.
   std::string GlyphText(const std::string& aText) const;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,10 +106,12 @@ struct TGvarWalk {
   TVarTuples Shared;
   std::vector<uint32_t> Offsets;  // glyphCount + 1, from DataStart
   int64_t DataStart = 0;
+  std::unique_ptr<TBytesStream> FontStream;  // the font, read by ReadAll
 
   explicit TGvarWalk(const std::string& aPath) {
     std::ifstream in(aPath, std::ios::binary);
     Font.assign(std::istreambuf_iterator<char>(in), {});
+    FontStream = std::make_unique<TBytesStream>(Font);
     TBytesStream s(Font);
     s.SetPosition(4);
     const int tables = ReadUInt16BE(s);
@@ -144,7 +147,7 @@ struct TGvarWalk {
   // Every glyph's record read into a header list over the glyph's outline.
   std::vector<std::unique_ptr<TTupleVariationHeaders>> ReadAll(const std::vector<TOracleGlyph>& aGlyphs) const {
     std::vector<std::unique_ptr<TTupleVariationHeaders>> lists;
-    TBytesStream s(Font);
+    TBytesStream& s = *FontStream;
     for (const TOracleGlyph& g : aGlyphs) {
       auto list = std::make_unique<TTupleVariationHeaders>(&g.Outline);
       s.SetPosition(WindowStart(g.Outline.Glyph));

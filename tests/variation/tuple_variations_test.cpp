@@ -5,6 +5,9 @@
 #include "variation/tuple_variations.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "fontdata/font_stream_helpers.h"
 #include "runtime/streams_stream.h"
@@ -140,8 +143,13 @@ TEST(TupleVariations, DamagedRecords) {
   TVarTuples shared;
   shared.Force(TVarTuple{1});
   TBytes good;
-  good.BE16(1).BE16(8).BE16(6).BE16(0x2000).U8(0).U8(0x83).U8(0x00).U8(1).U8(2).U8(3);
-  // Some prefix of the good record is cut anywhere: always a read error.
+  good.BE16(1).BE16(8).BE16(7).BE16(0x2000).U8(0).U8(0x87).U8(0x02).U8(1).U8(2).U8(3).U8(0x84);
+  {
+    TTupleVariationHeaders whole(&o);
+    ReadRecord(whole, good, shared);
+    ASSERT_EQ(whole.Count(), 1);
+  }
+  // The good record cut anywhere: always a read error.
   for (size_t len = 1; len < good.b.size(); ++len) {
     TBytes cut;
     cut.b.assign(good.b.begin(), good.b.begin() + long(len));
@@ -187,6 +195,44 @@ TEST(TupleVariations, DamagedRecords) {
   TTupleVariationHeaders h(&o);
   TBytesStream s(good.b);
   EXPECT_THROW(h.LoadFromStream(s, int64_t(good.b.size()) + 1, 1, shared), EReadException);
+}
+
+TEST(TupleVariations, StreamForms) {
+  // A header record and its data read from plain streams, and a whole
+  // record read from a file stream (copied, not parsed in place).
+  const TPlainVarOutline o = Square();
+  TVarTuples shared;
+  shared.Force(TVarTuple{1});
+  TBytes record;
+  record.BE16(7).BE16(0x8000 | 0x4000 | 0x2000).F2Dot14(0.5).F2Dot14(0.25).F2Dot14(1).U8(0xEE);
+  TBytesStream rs(record.b);
+  TTupleVariationHeader h(&o);
+  h.LoadFromStream(rs, 1, shared);
+  EXPECT_EQ(rs.Position(), 10);
+  EXPECT_EQ(h.VariationDataSize(), 7);
+  EXPECT_EQ(h.StartTuple().Items(), std::vector<double>{0.25});
+  TBytes data;
+  data.U8(1).U8(0).U8(2).U8(0).U8(9).U8(0x80).U8(0x33);
+  TBytesStream ds(data.b);
+  h.LoadVariationData(ds, TPackedPointNumbers());
+  EXPECT_EQ(ds.Position(), 7);  // the declared size, the last byte skipped
+  ExpectDeltas(h, {{9, 0}, {9, 0}, {9, 0}, {9, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}});  // spread over the contour
+  TBytesStream cut(std::vector<uint8_t>(data.b.begin(), data.b.begin() + 4));
+  EXPECT_THROW(h.LoadVariationData(cut, TPackedPointNumbers()), EReadException);
+
+  TBytes whole;
+  whole.BE16(1).BE16(8).BE16(7).BE16(0x2000).U8(0).U8(0x87).U8(0x02).U8(1).U8(2).U8(3).U8(0x84);
+  const std::string path = ::testing::TempDir() + "/gvar_record_" + std::to_string(getpid()) + ".bin";
+  TBytesStream(whole.b).SaveToFile(path);
+  {
+    TFileStream file(path, TFileMode::fmOpenRead);
+    TTupleVariationHeaders list(&o);
+    list.LoadFromStream(file, file.Size(), 1, shared);
+    ASSERT_EQ(list.Count(), 1);
+    ExpectDeltas(*list[0], {{0, 1}, {0, 2}, {0, 3}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    EXPECT_EQ(file.Position(), file.Size());
+  }
+  std::remove(path.c_str());
 }
 
 TEST(TupleVariations, LeftOverBytesAreSkipped) {
