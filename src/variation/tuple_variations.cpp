@@ -126,8 +126,9 @@ double InterpolateDelta(double c1, double c2, double c, double d1, double d2) {
 TTupleVariationHeader::TTupleVariationHeader(const TVarOutline* aOutline) : fOutline(aOutline) {}
 
 TTupleVariationHeader::TTupleVariationHeader(const TVarOutline* aOutline, const TVarTuple& aStartTuple,
-                                             const TVarTuple& aPeakTuple, const TVarTuple& aEndTuple)
-    : TVarBaseHeader(aStartTuple, aPeakTuple, aEndTuple), fOutline(aOutline) {}
+                                             const TVarTuple& aPeakTuple, const TVarTuple& aEndTuple,
+                                             const TVariationAxes* aVariationAxes)
+    : TVarBaseHeader(aStartTuple, aPeakTuple, aEndTuple, aVariationAxes), fOutline(aOutline) {}
 
 std::string TTupleVariationHeader::GlyphText(const std::string& aText) const {
   return "Glyph " + std::to_string(fOutline ? fOutline->GlyphIndex() : -1) + ": " + aText;

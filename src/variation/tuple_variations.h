@@ -172,7 +172,7 @@ public:
   // aOutline: the default outline the deltas are numbered by (not owned).
   explicit TTupleVariationHeader(const TVarOutline* aOutline);
   TTupleVariationHeader(const TVarOutline* aOutline, const TVarTuple& aStartTuple, const TVarTuple& aPeakTuple,
-                        const TVarTuple& aEndTuple);
+                        const TVarTuple& aEndTuple, const TVariationAxes* aVariationAxes = nullptr);
 
   // Reads one TupleVariationHeader record: the data size, the tuple index
   // and flags, an embedded peak or a shared one, an explicit start and end

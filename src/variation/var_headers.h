@@ -28,8 +28,9 @@ class TVarOutline;
 class TVarBaseHeader : public TVariationRegion {
 public:
   TVarBaseHeader() = default;
-  TVarBaseHeader(const TVarTuple& aStartTuple, const TVarTuple& aPeakTuple, const TVarTuple& aEndTuple)
-      : TVariationRegion(aStartTuple, aPeakTuple, aEndTuple) {}
+  TVarBaseHeader(const TVarTuple& aStartTuple, const TVarTuple& aPeakTuple, const TVarTuple& aEndTuple,
+                 const TVariationAxes* aVariationAxes = nullptr)
+      : TVariationRegion(aStartTuple, aPeakTuple, aEndTuple, aVariationAxes) {}
 
   // The header stands for a master whose outline is incompatible with the
   // default master; it carries no deltas.

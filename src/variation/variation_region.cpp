@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "fontdata/font_data_types_geometry.h"
+#include "variation/variation_axes.h"
+#include "variation/variation_axis.h"
 
 namespace vc {
 
@@ -57,20 +59,35 @@ double AxisScalarExtrapolated(double aMinValue, double aDefaultValue, double aMa
 }
 
 TVariationRegion::TVariationRegion(const TVarTuple& aStartTuple, const TVarTuple& aPeakTuple,
-                                   const TVarTuple& aEndTuple) {
+                                   const TVarTuple& aEndTuple, const TVariationAxes* aVariationAxes)
+    : fVariationAxes(aVariationAxes) {
   fStartTuple.Assign(aStartTuple);
   fPeakTuple.Assign(aPeakTuple);
   fEndTuple.Assign(aEndTuple);
 }
 
 void TVariationRegion::Assign(const TVariationRegion& aSource) {
+  fVariationAxes = aSource.fVariationAxes;
   fStartTuple.Assign(aSource.fStartTuple);
   fPeakTuple.Assign(aSource.fPeakTuple);
   fEndTuple.Assign(aSource.fEndTuple);
 }
 
-double TVariationRegion::CalcAxisScalar(const TVarTuple& aVarTuple, bool /*aAllowExtrapolation*/) const {
+double TVariationRegion::CalcAxisScalar(const TVarTuple& aVarTuple, bool aAllowExtrapolation) const {
+  if (aAllowExtrapolation && fVariationAxes) return CalcAxisScalarExtrapolated(aVarTuple);
   return CalcScalar(aVarTuple, fStartTuple, fPeakTuple, fEndTuple);
+}
+
+double TVariationRegion::CalcAxisScalarExtrapolated(const TVarTuple& aVarTuple) const {
+  double scalar = 1.0;
+  for (int a = 0; a < fVariationAxes->Count(); ++a) {
+    const TVariationAxis& axis = fVariationAxes->Items(a);
+    if (!axis.axisUsed) continue;
+    const int k = axis.LocationIndex();
+    scalar *= AxisScalarExtrapolated(axis.minValue, axis.defaultValue, axis.maxValue, aVarTuple.Get(k),
+                                     fStartTuple.Get(k), fPeakTuple.Get(k), fEndTuple.Get(k));
+  }
+  return scalar;
 }
 
 bool TVariationRegion::EqualsEx(const TVariationRegion& aOther) const {

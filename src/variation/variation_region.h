@@ -14,6 +14,8 @@
 
 namespace vc {
 
+class TVariationAxes;
+
 // Standard scalar of the region (aStart, aPeak, aEnd) at aLocation: the
 // product of the per-axis factors over the positions of aLocation. Raises
 // EListError when a region tuple has fewer positions than the location.
@@ -31,17 +33,22 @@ double AxisScalarExtrapolated(double aMinValue, double aDefaultValue, double aMa
 class TVariationRegion : public TObjectEx {
 public:
   TVariationRegion() = default;
-  // Copies the three tuples.
-  TVariationRegion(const TVarTuple& aStartTuple, const TVarTuple& aPeakTuple, const TVarTuple& aEndTuple);
+  // Copies the three tuples and keeps the axes (not owned; may be null).
+  TVariationRegion(const TVarTuple& aStartTuple, const TVarTuple& aPeakTuple, const TVarTuple& aEndTuple,
+                   const TVariationAxes* aVariationAxes = nullptr);
   TVariationRegion(const TVariationRegion&) = delete;
   TVariationRegion& operator=(const TVariationRegion&) = delete;
 
-  // Copies of the three tuples.
+  // The axes reference and copies of the three tuples.
   void Assign(const TVariationRegion& aSource);
 
-  // The region's scalar at aVarTuple. Regions read from fonts carry no axes
-  // and never extrapolate, so this is the standard scalar (CalcScalar).
+  // The region's scalar at aVarTuple: with aAllowExtrapolation and axes the
+  // extrapolating scalar, else the standard one (CalcScalar). Regions read
+  // from fonts carry no axes and never extrapolate.
   double CalcAxisScalar(const TVarTuple& aVarTuple, bool aAllowExtrapolation) const;
+  // The product of AxisScalarExtrapolated over the axes in use, each at its
+  // location index. Raises EListError when a tuple is too short for one.
+  double CalcAxisScalarExtrapolated(const TVarTuple& aVarTuple) const;
   // Start, peak and end each equal (TVarTuple::Equals).
   bool EqualsEx(const TVariationRegion& aOther) const;
   // Of start and end, the one nearer the default location is aTupleClose
@@ -58,8 +65,11 @@ public:
   const TVarTuple& StartTuple() const { return fStartTuple; }
   const TVarTuple& PeakTuple() const { return fPeakTuple; }
   const TVarTuple& EndTuple() const { return fEndTuple; }
+  const TVariationAxes* VariationAxes() const { return fVariationAxes; }
+  void SetVariationAxes(const TVariationAxes* aValue) { fVariationAxes = aValue; }
 
 protected:
+  const TVariationAxes* fVariationAxes = nullptr;
   TVarTuple fStartTuple;
   TVarTuple fPeakTuple;
   TVarTuple fEndTuple;

@@ -10,6 +10,8 @@
 
 #include "variation/fontvariationmetrics.h"
 #include "variation/var_headers.h"
+#include "variation/variation_axes.h"
+#include "variation/variation_axis.h"
 
 namespace vc {
 namespace {
@@ -63,6 +65,38 @@ TEST(VariationRegion, ExtrapolatingAxisScalar) {
   for (const Case& c : cases)
     EXPECT_NEAR(AxisScalarExtrapolated(c.Min, c.Def, c.Max, c.V, c.S, c.P, c.E), c.Expected, 1e-12)
         << c.V << " in " << c.S << " " << c.P << " " << c.E;
+}
+
+TEST(VariationRegion, ExtrapolationThroughTheAxes) {
+  // wght 100 / 400 / 900 and slnt -10 / 0 / 0, plus an axis not in use.
+  TVariationAxes axes;
+  TVariationAxis* wght = axes.AddVariationAxis(-1);
+  wght->minValue = 100;
+  wght->defaultValue = 400;
+  wght->maxValue = 900;
+  TVariationAxis* unused = axes.AddVariationAxis(-1);
+  unused->axisUsed = false;
+  TVariationAxis* slnt = axes.AddVariationAxis(-1);
+  slnt->minValue = -10;
+  slnt->defaultValue = 0;
+  slnt->maxValue = 0;
+  axes.RebuildIds();
+  ASSERT_EQ(slnt->LocationIndex(), 1);
+
+  TVariationRegion heavy({0, 0}, {1, 0}, {1, 0}, &axes);
+  EXPECT_DOUBLE_EQ(heavy.CalcAxisScalar(TVarTuple{1.2, 0}, true), 1.2);
+  EXPECT_DOUBLE_EQ(heavy.CalcAxisScalar(TVarTuple{1.2, 0}, false), 0);
+  TVariationRegion slanted({0, -1}, {0, -1}, {0, 0}, &axes);
+  EXPECT_NEAR(slanted.CalcAxisScalar(TVarTuple{0, 0.3}, true), 0.7, 1e-12);  // default at the maximum
+  TVariationRegion both({0, -1}, {1, -1}, {1, 0}, &axes);
+  EXPECT_NEAR(both.CalcAxisScalar(TVarTuple{1.5, -0.5}, true), 0.75, 1e-12);
+
+  // Without axes a region never extrapolates; Assign takes the axes along.
+  TVariationRegion plain({0, 0}, {1, 0}, {1, 0});
+  EXPECT_DOUBLE_EQ(plain.CalcAxisScalar(TVarTuple{1.2, 0}, true), 0);
+  plain.Assign(heavy);
+  EXPECT_EQ(plain.VariationAxes(), &axes);
+  EXPECT_THROW(heavy.CalcAxisScalar(TVarTuple{1.2}, true), EListError);
 }
 
 TEST(VariationRegion, Relations) {
