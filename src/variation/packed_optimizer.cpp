@@ -130,17 +130,16 @@ void TTupleVariationHeader::SaveDeltas(TStream& aStream, const TPackedPointNumbe
 }
 
 void TTupleVariationHeader::SaveVariationData(TStream& aStream, const TPackedPointNumbers& aSharedPointNumbers) const {
+  if (!fHasPrivatePointNumbers) {
+    SaveDeltas(aStream, aSharedPointNumbers);
+    return;
+  }
   try {
-    if (fHasPrivatePointNumbers) {
-      fPrivatePointNumbers.SaveToFontStream(aStream);
-      SaveDeltas(aStream, fPrivatePointNumbers);
-    } else {
-      SaveDeltas(aStream, aSharedPointNumbers);
-    }
-  } catch (const FontException& e) {
-    if (e.Message().rfind("Glyph ", 0) == 0) throw;
+    fPrivatePointNumbers.SaveToFontStream(aStream);
+  } catch (const Exception& e) {
     RaiseError(GlyphText(e.Message()));
   }
+  SaveDeltas(aStream, fPrivatePointNumbers);
 }
 
 void TTupleVariationHeader::CalcPointNumbers(TPackedPointNumbers& aCandidate, bool aAllowSpans) {

@@ -74,6 +74,7 @@ inline std::vector<TOracleGlyph> ParseGvarDump(const std::string& aOutput) {
                        : f[2] == "s" ? TGlyphType::gtSimple
                                      : TGlyphType::gtEmpty;
       g.Outline.Offsets.resize(size_t(std::stoi(f.at(3))));
+      if (g.Outline.Type == TGlyphType::gtComposite) g.Outline.Offsets = ParsePointList(f.at(6));
       g.Advance = std::stoi(f.at(4));
       g.Outline.AdvanceWidth = g.Advance;
       if (f.at(5) != "-") {

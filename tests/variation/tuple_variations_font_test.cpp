@@ -184,9 +184,10 @@ TEST_F(InterVariations, InstancesMatchTheInstancer) {
     if (std::fabs(layer.AdvanceWidth - std::stod(f.at(2))) > 1 && ++failures < 20)
       ADD_FAILURE() << "glyph " << g << " at " << location.ToLogString() << ": advance " << layer.AdvanceWidth
                     << " instancer " << f[2];
-    if (glyph.Outline.Type != TGlyphType::gtSimple) continue;
+    if (glyph.Outline.Type == TGlyphType::gtEmpty) continue;
+    // Points of a simple glyph, component offsets of a composite one.
     const std::vector<TCoordinatePoint> expected = ParsePointList(f.at(3));
-    std::vector<TCoordinatePoint> ours;
+    std::vector<TCoordinatePoint> ours = layer.Offsets;
     for (const auto& c : layer.Contours) ours.insert(ours.end(), c.begin(), c.end());
     ASSERT_EQ(ours.size(), expected.size()) << "glyph " << g;
     for (size_t k = 0; k < ours.size(); ++k) {

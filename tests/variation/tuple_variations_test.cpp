@@ -354,6 +354,21 @@ TEST(TupleVariations, WritingLimits) {
   }
   EXPECT_EQ(out2.Size(), 0);
 
+  // Header records longer than 65535 bytes: 4000 headers with explicit
+  // regions on four axes take 20 bytes each.
+  TTupleVariationHeaders wide(&o);
+  for (int k = 0; k < 4000; ++k)
+    wide.Add(Header(&o, {0.1, 0, 0, 0}, {0.5, 0, 0, double(k % 7) / 8}, {1, 0, 0, double(k % 7) / 8}, Ramp(8)));
+  TVarTuples wideShared;
+  try {
+    wide.SaveToStream(out2, wideShared);
+    ADD_FAILURE() << "no error";
+  } catch (const FontException& e) {
+    EXPECT_NE(e.Message().find("Glyph 7"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(wideShared.Count(), 0);
+  EXPECT_EQ(out2.Size(), 0);
+
   // A delta that does not fit 16 bits, and data longer than 65535 bytes.
   TTupleVariationHeaders big(&o);
   std::vector<TCoordinatePoint> d = Ramp(8);

@@ -4,6 +4,8 @@ gvar_dump.py FONT [BLOB]
 
 For every glyph in glyph order:
   G <index> <s|c|e> <component count> <advance width> <points per contour, comma-separated or -> <x,y;x,y;... or ->
+                                  (the points of a simple glyph, the component
+                                  offsets of a composite one)
 then per tuple variation header of the glyph:
   H <start> <peak> <end>          each a comma-separated tuple in axis order
   D <dx,dy;dx,dy;...>             one delta per point (components for a
@@ -55,7 +57,8 @@ def main():
         coords, controls = glyf._getCoordinatesAndControls(name, font["hmtx"].metrics, None)
         ends = list(controls[1])
         if g.isComposite():
-            kind, comps, contours, points = "c", len(g.components), "-", "-"
+            kind, comps, contours = "c", len(g.components), "-"
+            points = ";".join("%d,%d" % (c.x, c.y) for c in g.components)
         elif g.numberOfContours > 0:
             kind, comps = "s", 0
             counts, start = [], 0

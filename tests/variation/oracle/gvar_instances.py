@@ -5,7 +5,8 @@ gvar_instances.py FONT STEP W,S [W,S ...]
 For each location (user values of the first two axes, wght and slnt):
   L <w> <s> <normalised w> <normalised s>
 then for every STEP-th glyph in glyph order:
-  P <index> <advance width> <x,y;x,y;...  or -  for a glyph without points>
+  P <index> <advance width> <x,y;x,y;...: the points of a simple glyph, the
+    component offsets of a composite one, - for an empty glyph>
 The instancer rounds the coordinates to integers.
 """
 import sys
@@ -31,7 +32,9 @@ def main():
         for index in range(0, len(order), step):
             name = order[index]
             g = glyf[name]
-            if g.numberOfContours > 0:
+            if g.isComposite():
+                pts = ";".join("%d,%d" % (c.x, c.y) for c in g.components)
+            elif g.numberOfContours > 0:
                 coords = g.getCoordinates(glyf)[0]
                 pts = ";".join("%d,%d" % (x, y) for x, y in coords)
             else:
