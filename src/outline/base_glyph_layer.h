@@ -1,0 +1,229 @@
+#pragma once
+// The base of every glyph layer (masters, intermediate and interpolated
+// layers, smart and helper layers, backgrounds): the layer's outline and
+// metrics (its outline data), its own selection with the cached selection
+// boxes, and its state set. It wires the change events of its parts to the
+// layer's notifications and offers the layer-level commands the document,
+// the glyph editor, the panels and the exporter call: clean-ups that keep
+// the selection valid, copying between layers, status texts, the TrueType
+// glyph record writer and two generated outlines.
+//
+// A layer lives in the layer stack of its glyph, which it reaches through
+// ILayerStack; the stack owns and frees it. The layer kinds decide which
+// selection a layer works with and how it reacts to changes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "fontdata/font_data_types.h"
+#include "fontdata/glyph_tags.h"
+#include "outline/glyph_layer_selection.h"
+#include "outline/layer_instance.h"
+#include "outline/outline_base.h"
+#include "outline/outline_metrics.h"
+#include "outline/path_decorations.h"
+
+namespace vc {
+
+class TBaseGlyphLayer;
+
+enum class TLayerState : uint8_t {
+  lsSelectionChanged, lsOutlineChanged, lsUndoRedo, lsCustom, lsRemoveHinting, lsHasMemberRemoveHinting,
+  lsInterpolating,
+};
+using TLayerStates = TSet<TLayerState>;
+
+// The layer stack that owns a layer, as the layer sees it.
+class ILayerStack {
+public:
+  virtual ~ILayerStack() = default;
+  // The stack's glyph; null for a stack outside a glyph.
+  virtual IComponentGlyph* StackGlyph() const = 0;
+  // The font's italic angle at aBaseLayer, in degrees.
+  virtual double StackItalicAngle(TBaseLayer* aBaseLayer) const = 0;
+  // The stack's glyph is being loaded.
+  virtual bool StackGlyphLoading() const = 0;
+  // The layer of the font's default master; null when the stack has none.
+  virtual TBaseGlyphLayer* DefaultMasterGlyphLayer() const = 0;
+  // Makes every layer's control point follow its element box.
+  virtual void ResetControlPointContour() = 0;
+  // Reports a change of the stack (its caches go stale).
+  virtual void StackChanged() = 0;
+  // Invalidates the selection boxes of every layer of the stack.
+  virtual void InvalidateAllSelectionBoxes() = 0;
+  // The stack's master layers are compatible (they share one selection).
+  virtual bool CompatibleLayers() = 0;
+  // Bring the cached compatibility issues of the master layers up to date.
+  virtual void UpdateCompatibilityIssues() = 0;
+  virtual void UpdateCompatibilityIssuesExtended() = 0;
+  // Drops the stack's interpolators and cached instances.
+  virtual void InvalidateInstance() = 0;
+  // Drops the stack's compatibility results.
+  virtual void InvalidateCompatibility() = 0;
+  // Moves every component placing the stack's glyph, in the default master
+  // layer of every glyph of the font, by aDiffX.
+  virtual void MoveCompositeMembers(double aDiffX) = 0;
+  // The font's tag list (null outside a font) and the report of a change of
+  // a layer's tag to the glyph.
+  virtual TTagSettings* StackTags() const = 0;
+  virtual void TagPropertyChanged() = 0;
+  // The exporter marks overlapping outlines (the user's setting).
+  virtual bool ExportCalcOverlap() const = 0;
+  // The glyph's colour-layer and anchor selections, its colour layers and
+  // its draw mode as a selection mode (see ISelectionLayer).
+  virtual TElementSelection& GlyphColorSelection() = 0;
+  virtual TAnchorSelection& GlyphAnchorSelection() = 0;
+  virtual int32_t GlyphColorLayerCount() const = 0;
+  virtual TElementSelectionMode GlyphDrawSelectionMode() const = 0;
+  virtual bool GlyphColorLayerBoundingBox(TBaseLayer* aBaseLayer, int32_t aIndex, TDoubleRect& aBox) = 0;
+};
+
+class TBaseGlyphLayer : public TObjectEx,
+                        public IOutlineLayer,
+                        public IMetricsLayer,
+                        public ISelectionLayer,
+                        public IDecoratedLayer {
+public:
+  // Makes the outline data, the selection and the selection boxes, bound to
+  // this layer's notifications. aOwner may be null for a layer outside a
+  // stack (the owner's services are then absent).
+  explicit TBaseGlyphLayer(ILayerStack* aOwner);
+  ~TBaseGlyphLayer() override;
+  TBaseGlyphLayer(const TBaseGlyphLayer&) = delete;
+  TBaseGlyphLayer& operator=(const TBaseGlyphLayer&) = delete;
+
+  ILayerStack* Owner() const { return fOwner; }
+  TOutlineData& Main() const { return *fMain; }
+  TTagObject& TagObject() const { return *fTagObject; }
+  TOutlineBase& Outline() const { return *fMain->Outline(); }
+  TOutlineMetrics& Metrics() const { return fMain->Metrics(); }
+  // The layer's own selection (GetSelection decides which one it works with).
+  TGlyphLayerSelection& OwnSelection() { return *fSelection; }
+  TSelectionBoundingBoxes& SelectionBoundingBoxes() { return *fSelectionBoundingBoxes; }
+  // The owning glyph's index; -1 outside a glyph.
+  int32_t GlyphIndex() const;
+  // The base layer is a primary or intermediate master.
+  bool IsMaster() const;
+  // The base layer's name; empty without one.
+  std::string DisplayName() const;
+
+  // ---- what the layer kinds provide
+  TBaseLayer* GetBaseLayer() const override = 0;
+  virtual void OutlineChanged(TObjectEx* Sender) = 0;
+  virtual void MetricsChanged() = 0;
+  virtual void SelectionChanged() = 0;
+  TGlyphLayerSelection& GetSelection() override = 0;
+  // The tag, the outline's universal form and the metrics' universal form.
+  virtual void SaveToUniversalStream(TStream& aStream);
+  // The layer's path decorations; none here.
+  virtual TPathDecorations* GetPathDecorations() { return nullptr; }
+
+  // ---- states
+  TLayerStates States() const { return fStates; }
+  // States := (States + aEnter) - aLeave.
+  void DoStateChange(TLayerStates aEnter, TLayerStates aLeave) { fStates = (fStates + aEnter) - aLeave; }
+  void MarkForUndoRedo() { fStates.Include(TLayerState::lsUndoRedo); }
+
+  // ---- selection modes (of the working selection)
+  TElementSelectionMode SelectionMode() { return GetSelection().SelectionModeForw(); }
+  // smElement resets the contour mode to csmResize, smPoint the point mode
+  // to psmMove; setting the current mode changes nothing.
+  void SetSelectionMode(TElementSelectionMode aValue);
+  TContourSelectionMode ContourSelectionMode() { return GetSelection().ContourSelectionModeForw(); }
+  // Switching to csmRotateAndSkew first resets the control point of every
+  // layer of the stack.
+  void SetContourSelectionMode(TContourSelectionMode aValue);
+  TPointSelectionMode PointSelectionMode() { return GetSelection().PointSelectionMode(); }
+  void SetPointSelectionMode(TPointSelectionMode aValue) { GetSelection().SetPointSelectionMode(aValue); }
+  TOutlineSelectionInfo GetSelectionInfo();
+  // Empties the own point selection when a selected point no longer exists,
+  // and the own element selection when a selected index is out of range.
+  void PreventSelectionOutOfBounds();
+  TElementSelectionOptions GetElementSelectionOptions();
+  TColorGlyphOrderOptions GetColorGlyphOrderOptions();
+  static TPointSelectionOptions GetPointSelectionOptions(TBaseGlyphLayer& aLayer);
+
+  // ---- streams
+  void SaveOutlineToStream(TStream& aStream) const { Outline().PreciseSaveToStreamEx(aStream); }
+  // Reads the precise project form, then empties the own selection.
+  void LoadOutlineFromStream(TStream& aStream, uint32_t aVersion);
+  void SaveOutlineToUniversalStream(TStream& aStream) const { Outline().SaveToUniversalStream(aStream); }
+  void LoadOutlineFromUniversalStream(TStream& aStream, double aScale);
+  // The TrueType glyph record. Overlapping contours or components set the
+  // overlap flag only when the owner's export setting asks for it. Raises
+  // where the outline's writer does.
+  void SaveToStreamTTF(TStream& StreamData, bool aIncludeHinting);
+
+  // ---- copying
+  // Takes the source's outline and metrics; reports OutlineChanged with the
+  // layer as sender, then drops the stack's instances and compatibility.
+  void CopyFrom(TBaseGlyphLayer& aSource);
+  // Copies the source outline keeping component links (decomposed when
+  // asked; metrics too when asked); a null source clears the outline; the
+  // layer itself as source changes nothing.
+  void Duplicate_C222(TBaseGlyphLayer* aSource, bool aDecomposeComposite, bool aIncludeMetrics);
+  void DuplicateDefaultOutline_C111();
+
+  // ---- commands (those that renumber elements empty the element selection)
+  void Decompose();
+  void DecomposeHybrids();
+  void ProcessElementsOutOfBounds();
+  bool RemoveEmptyComponents() { return Outline().Elements().RemoveEmptyComponents(); }
+  void FlattenComponents() { Outline().FlattenComponents(); }
+  bool ForceSupportedComponents() { return Outline().ForceSupportedComponents(); }
+  void InitCompositeConnections() { Outline().InitCompositeConnections(); }
+  void ResetComposites() { Outline().Elements().ResetComposites(); }
+  // The placeholder rectangle with both side bearings set to aBearings.
+  void AddMissingGlyphOutlines(int32_t aWidth, int32_t aHeight, int32_t aThickness, int32_t aBearings);
+  // Clears the outline when it places its own glyph.
+  void FixCompositeRecursion();
+  // Moves the outline by the metrics' pending hmtx difference when it
+  // exceeds 1e-4.
+  void ProcessHorDiff();
+  // Replaces the outline by the maker's mark (five quadratic contours drawn
+  // on a 2048-unit em, scaled to aUnitsPerEm) with side bearings of
+  // aUnitsPerEm * 100 / 2048.
+  void MakeQMLogo(int32_t aUnitsPerEm);
+  // "Empty", "Simple", "Composite" or "Hybrid".
+  std::string OutlineTypeString() const;
+  // An element of either kind lies under aPos.
+  bool OutlineAtPos(const TCoordinatePoint& aPos);
+
+  // ---- status texts
+  // Empty when no point is selected (or the only one no longer exists).
+  std::string GetStatusGlyphInfoPoints();
+  // Only in point mode: the point box, and whether the selected points that
+  // exist share the first one's rounded X, rounded Y and curve kind.
+  void GetSelectedPointInfo(bool& SameX, bool& SameY, bool& SameCurveType, double& XValue, double& YValue,
+                            bool& OnCurve, TDoubleRect& aBoundingBox);
+
+  // ---- IOutlineLayer, IMetricsLayer, ISelectionLayer, IDecoratedLayer
+  IComponentGlyph* LayerGlyph() const override { return fOwner ? fOwner->StackGlyph() : nullptr; }
+  double ItalicAngle() const override;
+  bool GlyphLoading() const override { return fOwner && fOwner->StackGlyphLoading(); }
+  bool HasPathDecorations() const override;
+  TOutlineBase& MetricsOutline() override { return Outline(); }
+  void MoveReferringComponents(double aDiffX) override;
+  TOutlineElements& SelectionElements() override { return Outline().Elements(); }
+  TElementSelection& ColorGlyphSelection() override;
+  int32_t ColorLayerCount() const override { return fOwner ? fOwner->GlyphColorLayerCount() : 0; }
+  TAnchorSelection& AnchorSelection() override;
+  TElementSelectionMode GlyphSelectionMode() const override;
+  void ResetControlPointContour() override;
+  bool ColorLayerBoundingBox(int32_t aIndex, TDoubleRect& aBox) override;
+  TOutlineElements* DecoratedElements() const override { return &Outline().Elements(); }
+
+private:
+  ILayerStack* fOwner;
+  std::unique_ptr<TTagObject> fTagObject;
+  std::unique_ptr<TOutlineData> fMain;
+  std::unique_ptr<TGlyphLayerSelection> fSelection;
+  std::unique_ptr<TSelectionBoundingBoxes> fSelectionBoundingBoxes;
+  TLayerStates fStates;
+  // Stand-ins for the glyph's selections of a layer outside a stack.
+  std::unique_ptr<TElementSelection> fLooseColorSelection;
+  std::unique_ptr<TAnchorSelection> fLooseAnchorSelection;
+};
+
+}  // namespace vc
