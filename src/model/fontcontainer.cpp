@@ -140,6 +140,7 @@ TFontContainer::TFontContainer()
     : TGlyphListEx(true),
       fFontId(NewFontId()),
       fCharacters(std::make_unique<TCharacterList>(this)),
+      fFontMasters(std::make_unique<TFontMasters>(&fVariationAxes)),
       fEvents(std::make_unique<TFontContainerEventManager>(this)),
       fFeatureSet(std::make_unique<TOpenTypeFeatureSet>(this)) {}
 
@@ -148,6 +149,7 @@ TFontContainer::~TFontContainer() {
   fGlyphNameSearcher2.Clear();
   fNameIndex.Clear();
   fFeatureSet.reset();
+  fLayerInstance.SetLayer(nullptr);
   fDeletedCharacters.reset();
   fCharacters->Clear();
   fEvents.reset();
@@ -172,6 +174,9 @@ void TFontContainer::ClearAll() {
   fFeatureSet->Clear(true);
   fCharacters->Clear();
   fTags.Reset();
+  fLayerInstance.SetLayer(nullptr);
+  fFontMasters->ClearFull();
+  fVariationAxes.Clear();
   fGlyphNameSearcher2.Clear();
   Clear();
   fDirtyGlyphIndexes = false;

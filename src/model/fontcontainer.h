@@ -40,6 +40,9 @@
 #include "model/glyphcontainer.h"
 #include "runtime/utils_exceptions.h"
 #include "runtime/utils_hash.h"
+#include "variation/font_masters.h"
+#include "variation/variation_axes.h"
+#include "variation/variation_metrics.h"
 
 namespace vc {
 
@@ -235,13 +238,19 @@ public:
   TTagSettings& Tags() { return fTags; }
   TOpenTypeFeatureSet& FeatureSet() { return *fFeatureSet; }
   TCharacterList& Characters() { return *fCharacters; }
+  TVariationAxes& VariationAxes() { return fVariationAxes; }
+  TFontMasters& FontMasters() { return *fFontMasters; }
+  // The font's current design-space location: a master or a tuple.
+  TBaseLayerInstance& LayerInstance() { return fLayerInstance; }
+  // At least one axis takes part in the design space.
+  bool IsVariable() const { return fVariationAxes.Used() > 0; }
   TFontContainerEventManager& Events() { return *fEvents; }
 
   // A glyph of this font that is not listed and not marked new; the caller
   // owns it.
   std::unique_ptr<TGlyphContainer> CreateTempGlyph();
-  // Empties the feature set and the character map, resets the tags, then
-  // deletes every glyph at once. Callers run it on a font no view shows.
+  // Empties the feature set, the character map, the axes and the masters,
+  // resets the tags, then deletes every glyph at once. Callers run it on a font no view shows.
   void ClearAll();
   // Empties the feature set and the character map.
   void Empty();
@@ -280,6 +289,17 @@ public:
   void EncodingChanged() { fHaveEncodingChanged = true; }
   void AnchorsChanged() { fHaveOpenTypeFeaturesChanged = true; }
   void ForceSyncSelection() { fHaveGlyphSelectionChanged = true; }
+  // Sets the axes flag and drops the masters' cached instance.
+  void AxesChanged();
+  // Sets the masters flag, makes the default master the current location
+  // and drops the masters' cached instance.
+  void MastersChanged();
+  // Drops the masters' cached instance (no flag).
+  void MastersLocationChanged() { InvalidateVariations(); }
+  // Cached interpolation results that a change of masters or axes outdates.
+  void InvalidateVariations();
+  // OpenTypeFeaturesChanged sets the layout flag, then AxesChanged.
+  void OpenTypeFeaturesChanged();
   // Sets the validation flag and clears every glyph's validation mark.
   void ClearValidationIssues();
   // Sets the index flags; outside brackets also updates the indexes and
@@ -419,6 +439,9 @@ private:
   std::unique_ptr<TCharacterList> fCharacters;
   TGlobalMetrics fGlobalMetrics;
   TTagSettings fTags;
+  TBaseLayerInstance fLayerInstance;
+  TVariationAxes fVariationAxes;
+  std::unique_ptr<TFontMasters> fFontMasters;
   std::unique_ptr<TFontContainerEventManager> fEvents;
   bool fIsSymbol = false;
   TOnExtendedProgress fOnProgress;

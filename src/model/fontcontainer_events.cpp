@@ -227,6 +227,24 @@ void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
 
 // ---------------------------------------------------------------- notifications
 
+void TFontContainer::OpenTypeFeaturesChanged() {
+  fHaveOpenTypeFeaturesChanged = true;
+  AxesChanged();
+}
+
+void TFontContainer::AxesChanged() {
+  fHaveAxesChanged = true;
+  InvalidateVariations();
+}
+
+void TFontContainer::MastersChanged() {
+  fHaveMastersChanged = true;
+  fLayerInstance.SetLayer(fFontMasters->DefaultMaster());
+  InvalidateVariations();
+}
+
+void TFontContainer::InvalidateVariations() { fFontMasters->InvalidateInstance(); }
+
 void TFontContainer::ClearValidationIssues() {
   fHaveValidationChanged = true;
   for (TGlyphContainer* glyph : fItems) glyph->SetHasValidationIssues(false);

@@ -128,6 +128,14 @@ TEST_F(FontContainerEvents, OneCyclePerOutermostBracket) {
        // property change.
        {"Begin", "Font:Settings+Indexes+Encoding+OpenTypeFeatures+Options+Validation", "Properties:b", "Selection:a",
         "End"}},
+      {"masters and axes add settings",
+       [](TFontContainer& f) {
+         f.FontMasters().AddDefault();
+         f.MastersChanged();
+         f.VariationAxes().AddVariationAxis(-1);
+         f.AxesChanged();
+       },
+       {"Begin", "Font:Settings+Masters+Axes", "End"}},
       {"nested brackets dispatch once at the outermost end",
        [](TFontContainer& f) {
          f.BeginUpdate();
@@ -161,6 +169,24 @@ TEST_F(FontContainerEvents, OneCyclePerOutermostBracket) {
       EXPECT_EQ(G(i)->GlyphIndex(), i);
     }
   }
+}
+
+TEST_F(FontContainerEvents, MastersChangedMovesTheLocationToTheDefaultMaster) {
+  fFont.BeginUpdate();
+  TFontMaster* master = fFont.FontMasters().AddDefault();
+  fFont.FontMasters().AddDefault();
+  fFont.FontMasters().SetDefaultMaster(master);
+  fFont.MastersChanged();
+  EXPECT_EQ(fFont.LayerInstance().Layer(), master);
+  fFont.EndUpdate(false);
+  EXPECT_FALSE(fFont.IsVariable());
+  fFont.VariationAxes().AddVariationAxis(-1);
+  EXPECT_TRUE(fFont.IsVariable());
+  fFont.ClearAll();
+  EXPECT_EQ(fFont.FontMasters().Count(), 0);
+  EXPECT_EQ(fFont.LayerInstance().Layer(), nullptr);
+  EXPECT_EQ(fFont.Count(), 0);
+  EXPECT_FALSE(fFont.IsVariable());
 }
 
 TEST_F(FontContainerEvents, DeletedGlyphsAreReadableInTheirEventAndGoneAfter) {
