@@ -38,6 +38,7 @@ void TCharacterContainer::SetCodepoint(int64_t aValue) {
   if (fCodepoint >= 0) fGlyph->CodePoints().Add(static_cast<int32_t>(fCodepoint));
   fGlyph->PropertyChanged();
   fUpdateRequired = true;
+  if (TFontContainer* font = fGlyph->FontContainer()) font->Characters().CodepointsChanged();
 }
 
 void TCharacterContainer::UpdateStates() {
@@ -86,6 +87,9 @@ TCharacterContainer* TCharacterList::GetItem(int32_t aIndex) const {
 
 void TCharacterList::Clear() {
   fSortedByCodepoint = true;
+  fKeys.clear();
+  fKeyGlyphs.clear();
+  fKeysValid = true;
   // Freed from the end: each character takes its code point from its glyph.
   while (!fCharacterList.empty()) fCharacterList.pop_back();
 }
@@ -102,9 +106,18 @@ int32_t TCharacterList::Add(std::unique_ptr<TCharacterContainer> aValue) {
   if (!fSortedByCodepoint || fCharacterList.empty() || fCharacterList.back()->Codepoint() < cp) {
     index = Count();
     fCharacterList.push_back(std::move(aValue));
+    if (fKeysValid && fSortedByCodepoint) {
+      fKeys.push_back(cp);
+      fKeyGlyphs.push_back(fCharacterList.back()->Glyph()->GlyphIndex());
+    } else {
+      fKeysValid = false;
+    }
   } else {
     Find(cp, index);
+    const int32_t glyphIndex = aValue->Glyph()->GlyphIndex();
     fCharacterList.insert(fCharacterList.begin() + index, std::move(aValue));
+    fKeys.insert(fKeys.begin() + index, cp);
+    fKeyGlyphs.insert(fKeyGlyphs.begin() + index, glyphIndex);
   }
   return index;
 }
@@ -118,16 +131,37 @@ int32_t TCharacterList::Add(int64_t aCodepoint, int32_t aGlyphIndex) {
 void TCharacterList::EnsureSorted() {
   if (fSortedByCodepoint) return;
   fSortedByCodepoint = true;
+  fKeysValid = false;
   std::stable_sort(fCharacterList.begin(), fCharacterList.end(),
                    [](const auto& a, const auto& b) { return a->Codepoint() < b->Codepoint(); });
 }
 
 bool TCharacterList::Find(int64_t aCodepoint, int32_t& aIndex) {
   EnsureSorted();
-  auto it = std::lower_bound(fCharacterList.begin(), fCharacterList.end(), aCodepoint,
-                             [](const auto& c, int64_t cp) { return c->Codepoint() < cp; });
-  aIndex = static_cast<int32_t>(it - fCharacterList.begin());
-  return it != fCharacterList.end() && (*it)->Codepoint() == aCodepoint;
+  if (!fKeysValid) {
+    fKeys.resize(fCharacterList.size());
+    fKeyGlyphs.resize(fCharacterList.size());
+    for (size_t i = 0; i < fKeys.size(); ++i) {
+      fKeys[i] = fCharacterList[i]->Codepoint();
+      fKeyGlyphs[i] = fCharacterList[i]->Glyph()->GlyphIndex();
+    }
+    fKeysValid = true;
+  }
+  // A lower bound without data-dependent branches: look-ups in a large map
+  // would otherwise pay a mispredicted branch at every step.
+  if (fKeys.empty()) {
+    aIndex = 0;
+    return false;
+  }
+  const int64_t* base = fKeys.data();
+  for (size_t n = fKeys.size(); n > 1;) {
+    const size_t half = n / 2;
+    base = base[half] < aCodepoint ? base + half : base;
+    n -= half;
+  }
+  base += *base < aCodepoint;
+  aIndex = static_cast<int32_t>(base - fKeys.data());
+  return static_cast<size_t>(aIndex) < fKeys.size() && *base == aCodepoint;
 }
 
 template <class P>
@@ -140,7 +174,13 @@ bool TCharacterList::EraseIf(const P& aPredicate) {
   }
   const bool erased = kept < fCharacterList.size();
   fCharacterList.resize(kept);
+  if (erased) fKeysValid = false;
   return erased;
+}
+
+int32_t TCharacterList::GlyphIndexOf(int64_t aCodepoint) {
+  int32_t index;
+  return Find(aCodepoint, index) ? fKeyGlyphs[static_cast<size_t>(index)] : -1;
 }
 
 void TCharacterList::DeleteMarkedForDeletion() {
@@ -163,8 +203,15 @@ bool TCharacterList::RemoveDuplicates() {
 
 std::unique_ptr<TCharacterContainer> TCharacterList::Extract(TCharacterContainer* aCharacter) {
   auto take = [this](std::vector<std::unique_ptr<TCharacterContainer>>::iterator aIt) {
+    const auto index = aIt - fCharacterList.begin();
     std::unique_ptr<TCharacterContainer> result = std::move(*aIt);
     fCharacterList.erase(aIt);
+    if (fKeysValid && static_cast<size_t>(index) < fKeys.size()) {
+      fKeys.erase(fKeys.begin() + index);
+      fKeyGlyphs.erase(fKeyGlyphs.begin() + index);
+    } else {
+      fKeysValid = false;
+    }
     return result;
   };
   if (fSortedByCodepoint) {

@@ -123,7 +123,16 @@ public:
   // (sorting first); true when one was freed.
   bool RemoveDuplicates();
   void EnsureSorted();
-  void MarkUnsorted() { fSortedByCodepoint = false; }
+  void MarkUnsorted() {
+    fSortedByCodepoint = false;
+    fKeysValid = false;
+  }
+  // A listed character changed its code point, or the font re-indexed its
+  // glyphs: the look-up keys are rebuilt on the next Find.
+  void CodepointsChanged() { fKeysValid = false; }
+  // The index of the glyph of the first character of the code point as its
+  // glyph stored it; -1 when the code point is not mapped.
+  int32_t GlyphIndexOf(int64_t aCodepoint);
   // Removes aCharacter from the list and hands it to the caller; null when
   // it is not listed.
   std::unique_ptr<TCharacterContainer> Extract(TCharacterContainer* aCharacter);
@@ -137,6 +146,12 @@ private:
   TFontContainer* fFontContainer;  // not owned
   std::vector<std::unique_ptr<TCharacterContainer>> fCharacterList;
   bool fSortedByCodepoint = true;
+  // The code points of the sorted list side by side, for Find's binary
+  // search, and their glyphs' indexes; kept by Add and Extract, rebuilt
+  // after other changes.
+  std::vector<int64_t> fKeys;
+  std::vector<int32_t> fKeyGlyphs;
+  bool fKeysValid = true;
 };
 
 }  // namespace vc

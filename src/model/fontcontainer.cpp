@@ -83,43 +83,53 @@ bool TGlyphListEx::AddUnique(TGlyphContainer* aGlyph) {
 
 // ---------------------------------------------------------------- TGlyphDictByName
 
-void TGlyphDictByName::Add(const std::string& aName, TGlyphContainer* aGlyph) {
-  auto [it, added] = fFirst.try_emplace(aName, aGlyph);
-  if (!added) fMore[aName].push_back(aGlyph);
+void TGlyphDictByName::Clear() {
+  fSlots.clear();
+  fArena.clear();
+  fCount = 0;
 }
 
-TGlyphContainer* TGlyphDictByName::Find(const std::string& aName, const TGlyphContainer* aExclude) const {
-  auto it = fFirst.find(aName);
-  if (it == fFirst.end()) return nullptr;
-  if (it->second != aExclude) return it->second;
-  auto more = fMore.find(aName);
-  if (more == fMore.end()) return nullptr;
-  for (TGlyphContainer* glyph : more->second)
-    if (glyph != aExclude) return glyph;
+void TGlyphDictByName::Grow() {
+  std::vector<TSlot> old;
+  old.swap(fSlots);
+  fSlots.resize(old.empty() ? 64 : old.size() * 2);
+  const size_t mask = fSlots.size() - 1;
+  if (old.empty()) return;
+  // Re-inserted run by run from a free slot on (the table is never full), so
+  // that no run is cut where the table wraps: entries of one name keep the
+  // order they were added in.
+  size_t start = 0;
+  while (old[start].Used) ++start;
+  for (size_t n = 0; n < old.size(); ++n) {
+    const TSlot& slot = old[(start + n) & (old.size() - 1)];
+    if (!slot.Used) continue;
+    size_t i = slot.Hash & mask;
+    while (fSlots[i].Used) i = (i + 1) & mask;
+    fSlots[i] = slot;
+  }
+}
+
+void TGlyphDictByName::Add(std::string_view aName, TGlyphContainer* aGlyph) {
+  if ((fCount + 1) * 2 > fSlots.size()) Grow();
+  const uint64_t hash = HashOf(aName);
+  const size_t mask = fSlots.size() - 1;
+  size_t i = hash & mask;
+  while (fSlots[i].Used) i = (i + 1) & mask;
+  if (fArena.size() + aName.size() > UINT32_MAX) throw EFontContainerException("Too many glyph names");
+  fSlots[i] = TSlot{hash, static_cast<uint32_t>(fArena.size()), static_cast<uint32_t>(aName.size()), aGlyph, true};
+  fArena.append(aName);
+  ++fCount;
+}
+
+TGlyphContainer* TGlyphDictByName::Find(std::string_view aName, const TGlyphContainer* aExclude) const {
+  if (fSlots.empty()) return nullptr;
+  const uint64_t hash = HashOf(aName);
+  const size_t mask = fSlots.size() - 1;
+  for (size_t i = hash & mask; fSlots[i].Used; i = (i + 1) & mask) {
+    const TSlot& slot = fSlots[i];
+    if (slot.Hash == hash && slot.Glyph && slot.Glyph != aExclude && KeyOf(slot) == aName) return slot.Glyph;
+  }
   return nullptr;
-}
-
-void TGlyphDictByName::Remove(const TGlyphContainer* aGlyph) {
-  for (auto it = fMore.begin(); it != fMore.end();) {
-    std::erase(it->second, aGlyph);
-    it = it->second.empty() ? fMore.erase(it) : std::next(it);
-  }
-  for (auto it = fFirst.begin(); it != fFirst.end();) {
-    if (it->second != aGlyph) {
-      ++it;
-      continue;
-    }
-    // The next glyph of the name moves up.
-    auto more = fMore.find(it->first);
-    if (more == fMore.end()) {
-      it = fFirst.erase(it);
-      continue;
-    }
-    it->second = more->second.front();
-    more->second.erase(more->second.begin());
-    if (more->second.empty()) fMore.erase(more);
-    ++it;
-  }
 }
 
 // ---------------------------------------------------------------- TFontContainer
@@ -147,7 +157,6 @@ TFontContainer::TFontContainer()
 TFontContainer::~TFontContainer() {
   // Everything that refers to glyphs goes before the glyphs.
   fGlyphNameSearcher2.Clear();
-  fNameIndex.Clear();
   fFeatureSet.reset();
   fLayerInstance.SetLayer(nullptr);
   fDeletedCharacters.reset();
@@ -182,19 +191,19 @@ void TFontContainer::ClearAll() {
   fDirtyGlyphIndexes = false;
 }
 
-void TFontContainer::FillGlyphNameSearcher(TGlyphDictByName& aDict) const {
-  aDict.Clear();
-  for (TGlyphContainer* glyph : fItems) aDict.Add(glyph->Name(), glyph);
+void TFontContainer::FillGlyphNameSearcher() {
+  fGlyphNameSearcher2.Clear();
+  for (TGlyphContainer* glyph : fItems) fGlyphNameSearcher2.Add(glyph->Name(), glyph);
+  fNameIndexValid = true;
 }
 
 void TFontContainer::BeginFastGlyphNameSearch() {
-  if (fFastGlyphNameSearchCount == 0) FillGlyphNameSearcher(fGlyphNameSearcher2);
+  if (fFastGlyphNameSearchCount == 0 && !fNameIndexValid) FillGlyphNameSearcher();
   ++fFastGlyphNameSearchCount;
 }
 
 void TFontContainer::EndFastGlyphNameSearch() {
-  if (fFastGlyphNameSearchCount == 0) return;
-  if (--fFastGlyphNameSearchCount == 0) fGlyphNameSearcher2.Clear();
+  if (fFastGlyphNameSearchCount > 0) --fFastGlyphNameSearchCount;
 }
 
 }  // namespace vc

@@ -39,7 +39,7 @@
 #include "model/character_container.h"
 #include "model/glyphcontainer.h"
 #include "runtime/utils_exceptions.h"
-#include "runtime/utils_hash.h"
+#include <string_view>
 #include "variation/font_masters.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_metrics.h"
@@ -101,26 +101,42 @@ protected:
   bool fSorted = false;
 };
 
-// Glyphs by exact name. When several glyphs share a name, the first added is
-// the one found; the others are kept in the order added, so a search that
-// excludes the first finds the next.
+// Glyphs by exact (ordinal, case-sensitive) name, for look-ups by the
+// thousand: an open-addressing table whose keys are copies of the names
+// taken when the glyphs were added, so the table answers with those names
+// even after a glyph is renamed. When several glyphs share a name, the first
+// added is the one found; the others follow in the order added, so a search
+// that excludes the first finds the next.
 class TGlyphDictByName {
 public:
-  void Clear() {
-    fFirst.clear();
-    fMore.clear();
-  }
-  bool Empty() const { return fFirst.empty(); }
+  void Clear();
+  bool Empty() const { return fCount == 0; }
   // Adds aGlyph under aName (after any glyph already there).
-  void Add(const std::string& aName, TGlyphContainer* aGlyph);
+  void Add(std::string_view aName, TGlyphContainer* aGlyph);
   // The first glyph of that name other than aExclude; null when none.
-  TGlyphContainer* Find(const std::string& aName, const TGlyphContainer* aExclude) const;
-  // Forgets aGlyph wherever it is held.
-  void Remove(const TGlyphContainer* aGlyph);
+  TGlyphContainer* Find(std::string_view aName, const TGlyphContainer* aExclude) const;
+  // Forgets the glyphs aForget answers true for.
+  template <class P>
+  void RemoveIf(const P& aForget) {
+    for (TSlot& slot : fSlots)
+      if (slot.Glyph && aForget(slot.Glyph)) slot.Glyph = nullptr;  // the key stays: probing goes on past it
+  }
 
 private:
-  std::unordered_map<std::string, TGlyphContainer*, TNameEqComp, TNameEqComp> fFirst;
-  std::unordered_map<std::string, std::vector<TGlyphContainer*>, TNameEqComp, TNameEqComp> fMore;
+  struct TSlot {
+    uint64_t Hash = 0;
+    uint32_t Offset = 0;
+    uint32_t Length = 0;
+    TGlyphContainer* Glyph = nullptr;
+    bool Used = false;
+  };
+  static uint64_t HashOf(std::string_view aName) { return std::hash<std::string_view>{}(aName); }
+  std::string_view KeyOf(const TSlot& aSlot) const { return std::string_view(fArena).substr(aSlot.Offset, aSlot.Length); }
+  void Grow();
+
+  std::vector<TSlot> fSlots;  // a power of two, at most half full
+  std::string fArena;         // the keys, one after the other
+  size_t fCount = 0;
 };
 
 // ---------------------------------------------------------------- events
@@ -256,9 +272,9 @@ public:
   void Empty();
 
   // A counted bracket: entering at depth 0 takes a snapshot of every glyph's
-  // name (the first glyph of a duplicated name wins); leaving at depth 1
-  // drops it; leaving at depth 0 stays at 0. Inside, name look-ups use the
-  // snapshot.
+  // name (the first glyph of a duplicated name wins); leaving at depth 0
+  // stays at 0. Inside, name look-ups use the snapshot; outside they use the
+  // glyphs' current names.
   void BeginFastGlyphNameSearch();
   void EndFastGlyphNameSearch();
   int32_t FastGlyphNameSearchCount() const { return static_cast<int32_t>(fFastGlyphNameSearchCount); }
@@ -415,7 +431,7 @@ private:
   void RemapCodepoints(bool aToSymbol);
   void NameIndexChanged() { fNameIndexValid = false; }
   void ListChanged() override { fNameIndexValid = false; }
-  void FillGlyphNameSearcher(TGlyphDictByName& aDict) const;
+  void FillGlyphNameSearcher();
 
   bool fIsUpdating = false;
   uint32_t fFontId;
@@ -445,10 +461,12 @@ private:
   std::unique_ptr<TFontContainerEventManager> fEvents;
   bool fIsSymbol = false;
   TOnExtendedProgress fOnProgress;
+  // The names of the glyphs, in glyph order, as they were when it was filled.
+  // Outside fast-search brackets it is filled again before a look-up after a
+  // rename or a change of the list; inside, it stays the snapshot taken when
+  // the outermost bracket opened (only glyphs removed from the font leave
+  // it).
   TGlyphDictByName fGlyphNameSearcher2;
-  // Outside fast-search brackets: every glyph's current name, rebuilt after
-  // a rename or a change of order.
-  TGlyphDictByName fNameIndex;
   bool fNameIndexValid = false;
   bool fSyncCoordinates = false;
   bool fIncludesVertical = false;

@@ -153,12 +153,13 @@ void TFontContainer::EndUpdate(bool aDispatch) {
 void TFontContainer::RemoveDeletePendingGlyphs(TGlyphListEx& aDeleted) {
   auto pending = [](const TGlyphContainer* g) { return g->States().Contains(GS::gsDeletePending); };
   if (std::none_of(fItems.begin(), fItems.end(), pending)) return;
+  // Characters left on a removed glyph would point at a freed glyph.
+  fCharacters->DeleteMarkedGlyphs();
   // From the last glyph to the first, as the deleted list reports them.
   for (auto it = fItems.rbegin(); it != fItems.rend(); ++it)
-    if (pending(*it)) {
-      aDeleted.Add(*it);
-      fGlyphNameSearcher2.Remove(*it);
-    }
+    if (pending(*it)) aDeleted.Add(*it);
+  // The name snapshot must not answer with a glyph that is about to be freed.
+  fGlyphNameSearcher2.RemoveIf(pending);
   std::erase_if(fItems, pending);
   ListChanged();
   fDirtyGlyphIndexes = true;

@@ -49,7 +49,9 @@ TGlyphContainer* TFontContainer::InsertGlyph(int32_t aGlyphIndex) {
 
 TGlyphContainer* TFontContainer::InsertGlyphEx(int32_t aGlyphIndex) {
   TGlyphContainer* glyph = InsertGlyph(aGlyphIndex);
-  glyph->SetName("_" + std::to_string(aGlyphIndex));
+  std::string name = "_";
+  name += std::to_string(aGlyphIndex);
+  glyph->SetName(name);
   return glyph;
 }
 
@@ -82,6 +84,7 @@ void TFontContainer::UpdateIndexes() {
   if (!fDirtyGlyphIndexes) return;
   fDirtyGlyphIndexes = false;
   for (size_t i = 0; i < fItems.size(); ++i) fItems[i]->fGlyphIndex = static_cast<int32_t>(i);
+  fCharacters->CodepointsChanged();
 }
 
 // ---------------------------------------------------------------- deleting
@@ -114,18 +117,13 @@ void TFontContainer::DataForUndoStored() {
 bool TFontContainer::GlyphByNameEx(const std::string& aName, const TGlyphContainer* aCurrentGlyph,
                                    TGlyphContainer*& aGlyph) {
   aGlyph = nullptr;
-  const std::string name = Trim(aName);
+  std::string_view name = aName;
+  while (!name.empty() && static_cast<unsigned char>(name.front()) <= ' ') name.remove_prefix(1);
+  while (!name.empty() && static_cast<unsigned char>(name.back()) <= ' ') name.remove_suffix(1);
   if (name.empty()) return false;
   UpdateIndexes();
-  if (fFastGlyphNameSearchCount > 0) {
-    aGlyph = fGlyphNameSearcher2.Find(name, aCurrentGlyph);
-  } else {
-    if (!fNameIndexValid) {
-      FillGlyphNameSearcher(fNameIndex);
-      fNameIndexValid = true;
-    }
-    aGlyph = fNameIndex.Find(name, aCurrentGlyph);
-  }
+  if (fFastGlyphNameSearchCount == 0 && !fNameIndexValid) FillGlyphNameSearcher();
+  aGlyph = fGlyphNameSearcher2.Find(name, aCurrentGlyph);
   return aGlyph != nullptr;
 }
 
@@ -142,8 +140,8 @@ bool TFontContainer::GlyphByCodepoint(int64_t aCodePoint, TGlyphContainer*& aGly
 }
 
 int32_t TFontContainer::GlyphIndexByCodepoint(int64_t aCodepoint) {
-  TGlyphContainer* glyph;
-  return GlyphByCodepoint(aCodepoint, glyph) ? glyph->GlyphIndex() : -1;
+  UpdateIndexes();
+  return fCharacters->GlyphIndexOf(aCodepoint);
 }
 
 bool TFontContainer::GlyphFromStableId(int64_t aStableId, TGlyphContainer*& aGlyph) const {

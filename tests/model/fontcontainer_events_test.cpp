@@ -197,12 +197,18 @@ TEST_F(FontContainerEvents, DeletedGlyphsAreReadableInTheirEventAndGoneAfter) {
     if (e.rfind("Deleted", 0) == 0) seen = b->Name() + "@" + std::to_string(fFont.Count());
   };
   fFont.BeginUpdate();
+  fFont.AddCharacter(0x62, 1);
+  fFont.AddCharacter(0x63, 2);
   b->MarkForDeletion();
   EXPECT_EQ(fFont.GlyphIndexByName("b"), 1) << "still found until the bracket ends";
+  // Its characters go with it even when nobody removed them first.
   fFont.EndUpdate();
   EXPECT_EQ(seen, "b@2");
   EXPECT_EQ(fFont.GlyphIndexByName("b"), -1);
   EXPECT_EQ(fFont.GlyphIndexByName("c"), 1);
+  EXPECT_EQ(fFont.GlyphIndexByCodepoint(0x62), -1);
+  EXPECT_EQ(fFont.GlyphIndexByCodepoint(0x63), 1);
+  EXPECT_EQ(fFont.Characters().Count(), 1);
   EXPECT_EQ(fFont.DeletedGlyphList(), nullptr);
 }
 
