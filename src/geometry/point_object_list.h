@@ -31,6 +31,8 @@ public:
   virtual ~TNotifyingList() = default;
 
   int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
+  // Makes room for aCount items without adding any.
+  void Reserve(int32_t aCount) { fItems.reserve(static_cast<size_t>(std::max(aCount, 0))); }
   T* Items(int32_t aIndex) const { return fItems.at(CheckedIndex(aIndex)); }
   T* operator[](int32_t aIndex) const { return Items(aIndex); }
   // Replaces the item at aIndex (the old one is removed, the new one added).

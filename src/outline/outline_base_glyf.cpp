@@ -39,14 +39,15 @@ constexpr uint8_t kOverlapSimple = 0x40;
 // A bounds-checked big-endian cursor over the bytes of one record.
 class TRecordReader {
 public:
-  TRecordReader(const std::vector<uint8_t>& aBytes, int32_t aGlyphId) : fBytes(aBytes), fGlyphId(aGlyphId) {}
+  TRecordReader(const uint8_t* aBytes, size_t aSize, int32_t aGlyphId)
+      : fBytes(aBytes), fSize(aSize), fGlyphId(aGlyphId) {}
 
   size_t Pos() const { return fPos; }
   void Need(size_t aCount) const {
-    if (aCount > fBytes.size() - fPos)
+    if (aCount > fSize - fPos)
       throw EReadException(Format("Glyph %d: the glyf record needs %d bytes at offset %d beyond its end (%d bytes)",
                                   {fGlyphId, static_cast<int64_t>(aCount), static_cast<int64_t>(fPos),
-                                   static_cast<int64_t>(fBytes.size())}));
+                                   static_cast<int64_t>(fSize)}));
   }
   uint8_t U8() {
     Need(1);
@@ -63,14 +64,14 @@ public:
   double F2Dot14() { return F2Dot14ToDouble(I16()); }
   std::vector<uint8_t> Bytes(size_t aCount) {
     Need(aCount);
-    std::vector<uint8_t> r(fBytes.begin() + static_cast<std::ptrdiff_t>(fPos),
-                           fBytes.begin() + static_cast<std::ptrdiff_t>(fPos + aCount));
+    std::vector<uint8_t> r(fBytes + fPos, fBytes + fPos + aCount);
     fPos += aCount;
     return r;
   }
 
 private:
-  const std::vector<uint8_t>& fBytes;
+  const uint8_t* fBytes;
+  size_t fSize;
   int32_t fGlyphId;
   size_t fPos = 0;
 };
@@ -125,11 +126,17 @@ void ReadSimple(TRecordReader& r, int16_t n, int32_t aGlyphId, TOutlineElements&
   }
 
   size_t k = 0;
-  TContour* contour = &aElements.AddPath(TBezierCurve::bcQuadraticTTF)->Contour();
+  const auto newContour = [&](size_t aFirst) {
+    TContour* c = &aElements.AddPath(TBezierCurve::bcQuadraticTTF)->Contour();
+    const int64_t last = std::min<int64_t>(endPts[k], count - 1);
+    c->Reserve(static_cast<int32_t>(std::max<int64_t>(last - static_cast<int64_t>(aFirst) + 1, 0)));
+    return c;
+  };
+  TContour* contour = newContour(0);
   for (size_t i = 0; i < count; ++i) {
     while (k + 1 < endPts.size() && endPts[k] < i) {
       ++k;
-      contour = &aElements.AddPath(TBezierCurve::bcQuadraticTTF)->Contour();
+      contour = newContour(i);
     }
     contour->AddNewPoint(xs[i], ys[i], (flags[i] & kOnCurve) != 0);
   }
@@ -215,11 +222,20 @@ void TOutlineBase::LoadFromGlyfStream(TStream& StreamData, int32_t aGlyphId, int
   if (aStartPos < 0 || aEndPos < aStartPos || aEndPos > StreamData.Size())
     throw EReadException(Format("Glyph %d: glyf record range %d..%d lies outside the table",
                                 {aGlyphId, aStartPos, aEndPos}));
-  std::vector<uint8_t> window(static_cast<size_t>(aEndPos - aStartPos));
-  StreamData.SetPosition(aStartPos);
-  if (!window.empty()) StreamData.ReadBuffer(window.data(), static_cast<int64_t>(window.size()));
+  // A memory stream is read in place; any other stream through a copy of the window.
+  const size_t size = static_cast<size_t>(aEndPos - aStartPos);
+  std::vector<uint8_t> copy;
+  const uint8_t* bytes;
+  if (auto* memory = dynamic_cast<TMemoryStream*>(&StreamData)) {
+    bytes = memory->Memory() + aStartPos;
+  } else {
+    copy.resize(size);
+    StreamData.SetPosition(aStartPos);
+    if (size) StreamData.ReadBuffer(copy.data(), static_cast<int64_t>(size));
+    bytes = copy.data();
+  }
 
-  TRecordReader r(window, aGlyphId);
+  TRecordReader r(bytes, size, aGlyphId);
   TOutlineElements elements(this);
   std::vector<uint8_t> instructions;
   TDoubleRect box;

@@ -1,0 +1,112 @@
+// Reading and writing TrueType glyph records: every glyf record of DejaVu
+// Sans and of the largest installed TrueType Noto font decoded into
+// outlines, and every outline encoded again. The decoding run also times
+// fontTools decompiling and expanding the same table (Debian's Python, same
+// machine) and reports how many times faster the outline reader is.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "outline/outline_base.h"
+#include "platform/process.h"
+
+namespace {
+
+struct TGlyfTable {
+  std::unique_ptr<vc::TMemoryStream> Data;
+  std::vector<std::pair<int64_t, int64_t>> Records;  // window of every glyph
+};
+
+uint32_t U32(const std::vector<uint8_t>& b, size_t p) {
+  return (uint32_t(b.at(p)) << 24) | (uint32_t(b.at(p + 1)) << 16) | (uint32_t(b.at(p + 2)) << 8) | b.at(p + 3);
+}
+uint16_t U16(const std::vector<uint8_t>& b, size_t p) { return uint16_t((b.at(p) << 8) | b.at(p + 1)); }
+
+// The glyph windows from the table directory, head, maxp and loca.
+TGlyfTable LoadGlyf(const std::string& aPath) {
+  TGlyfTable t;
+  t.Data = std::make_unique<vc::TMemoryStream>();
+  t.Data->LoadFromFile(aPath);
+  const std::vector<uint8_t>& b = t.Data->Bytes();
+  size_t glyf = 0, loca = 0, head = 0, maxp = 0;
+  for (size_t i = 0, n = U16(b, 4); i < n; ++i) {
+    const size_t rec = 12 + 16 * i;
+    const std::string tag(reinterpret_cast<const char*>(&b.at(rec)), 4);
+    const size_t offset = U32(b, rec + 8);
+    if (tag == "glyf") glyf = offset;
+    if (tag == "loca") loca = offset;
+    if (tag == "head") head = offset;
+    if (tag == "maxp") maxp = offset;
+  }
+  const bool longOffsets = U16(b, head + 50) != 0;
+  const size_t glyphs = U16(b, maxp + 4);
+  const auto at = [&](size_t i) -> int64_t { return longOffsets ? U32(b, loca + 4 * i) : 2 * int64_t(U16(b, loca + 2 * i)); };
+  for (size_t i = 0; i < glyphs; ++i) t.Records.emplace_back(int64_t(glyf) + at(i), int64_t(glyf) + at(i + 1));
+  return t;
+}
+
+// Seconds fontTools takes for one decompile and expand of the table.
+double FontToolsSeconds(const std::string& aPath) {
+  const std::string out = (std::filesystem::temp_directory_path() / ("vc_glyf_bench_" + std::to_string(getpid()))).string();
+  if (vc::platform::SpawnAndWait({"/usr/bin/python3", std::string(VC_SOURCE_DIR) + "/bench/glyf_fonttools_time.py", aPath, out}) != 0)
+    return 0;
+  double seconds = 0;
+  std::ifstream(out) >> seconds;
+  std::filesystem::remove(out);
+  return seconds;
+}
+
+const char* FontPath(int64_t aIndex) {
+  return aIndex == 0 ? "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+                     : "/usr/share/fonts/truetype/noto/NotoSansSignWriting-Regular.ttf";
+}
+
+void BM_GlyfDecode(benchmark::State& state) {
+  const TGlyfTable table = LoadGlyf(FontPath(state.range(0)));
+  // The comparison times the decoding only, as fontTools' time does; the
+  // outlines are freed outside the measured span.
+  double ours = 0;
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<vc::TOutlineBase>> outlines;
+    outlines.reserve(table.Records.size());
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t gid = 0; gid < table.Records.size(); ++gid) {
+      outlines.push_back(std::make_unique<vc::TOutlineBase>(nullptr));
+      const auto [from, to] = table.Records[gid];
+      if (to > from) outlines.back()->LoadFromGlyfStream(*table.Data, int32_t(gid), from, to);
+    }
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(outlines.data());
+  }
+  const double perRun = ours / double(state.iterations());
+  state.counters["glyphs"] = double(table.Records.size());
+  state.counters["times_faster_than_fonttools"] = FontToolsSeconds(FontPath(state.range(0))) / perRun;
+}
+BENCHMARK(BM_GlyfDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_GlyfEncode(benchmark::State& state) {
+  const TGlyfTable table = LoadGlyf(FontPath(state.range(0)));
+  std::vector<std::unique_ptr<vc::TOutlineBase>> outlines;
+  for (size_t gid = 0; gid < table.Records.size(); ++gid) {
+    outlines.push_back(std::make_unique<vc::TOutlineBase>(nullptr));
+    const auto [from, to] = table.Records[gid];
+    if (to > from) outlines.back()->LoadFromGlyfStream(*table.Data, int32_t(gid), from, to);
+  }
+  for (auto _ : state) {
+    vc::TMemoryStream out;
+    for (const auto& o : outlines) o->SaveToStreamTTF(out, false, true);
+    benchmark::DoNotOptimize(out.Size());
+  }
+  state.counters["glyphs"] = double(outlines.size());
+}
+BENCHMARK(BM_GlyfEncode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
