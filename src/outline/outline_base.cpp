@@ -270,6 +270,79 @@ TDoubleRect TOutlineBase::VisualBoundingBoxSkewed(double aAngleX) const {
   return box;
 }
 
+void TOutlineBase::MemberContoursInto(int32_t aIndex, TOutlineContours& aContours) const {
+  const TOutlineComponents& members = fElements->OutlineComponents();
+  TCompositeMember* member = members.Items(aIndex);
+  for (const auto& e : *fElements)
+    if (TOutlineComponent* c = e->AsComponent())
+      if (&c->Component() == member) {
+        c->CopyDecomposed(aContours);
+        return;
+      }
+}
+
+TDoubleRect TOutlineBase::GlyphVisualBoundingBox(int32_t aIndex) const {
+  TOutlineContours contours;
+  MemberContoursInto(aIndex, contours);
+  return contours.CalculateContourVisualBoundings();
+}
+
+TDoubleRect TOutlineBase::VisualBoundingBoxSkewedMember(int32_t aMemberIndex, double aAngleX) const {
+  TOutlineContours contours;
+  MemberContoursInto(aMemberIndex, contours);
+  TSkewRecord skew;
+  skew.AngleX = aAngleX;
+  contours.TransMatrix(skew.Matrix());
+  return contours.CalculateContourVisualBoundings();
+}
+
+bool TOutlineBase::VisualBoundingBoxRangeSkewed(TDoubleRect& aBoundingBox, int32_t aIndex, int32_t aCount,
+                                                double aAngleX) const {
+  return fElements->OutlineContours().VisualBoundingBoxRangeSkewed(aBoundingBox, aIndex, aCount, aAngleX);
+}
+
+bool TOutlineBase::ProbeCrossings(const std::vector<TCoordinatePoint>& aCorners, TCoordinateList& aPoints) {
+  TContour probe(TBezierCurve::bcQuadraticTTF);
+  for (const TCoordinatePoint& p : aCorners) probe.AddNewPointDouble(p.X, p.Y, true);
+  return IntersectsWithContour(probe, &aPoints) && aPoints.Count() > 0;
+}
+
+bool TOutlineBase::HasPointOnOutlineMostLeft(double aYPos, TCoordinatePoint& aPoint) {
+  TCoordinateList points;
+  if (!ProbeCrossings({{-50000, aYPos}, {50000, aYPos}, {50000, 50000}, {-50000, 50000}}, points)) return false;
+  aPoint = points.PointMostLeft();
+  return true;
+}
+
+bool TOutlineBase::HasPointOnOutlineMostRight(double aYPos, TCoordinatePoint& aPoint) {
+  TCoordinateList points;
+  if (!ProbeCrossings({{-50000, aYPos}, {50000, aYPos}, {50000, 50000}, {-50000, 50000}}, points)) return false;
+  aPoint = points.PointMostRight();
+  return true;
+}
+
+bool TOutlineBase::HasPointOnCenterLeftStem(double aYPos, TCoordinatePoint& aPoint) {
+  TCoordinateList points;
+  if (!ProbeCrossings({{-50000, aYPos}, {50000, aYPos}, {50000, 50000}, {-50000, 50000}}, points)) return false;
+  aPoint = points.PointCenterLeft();
+  return true;
+}
+
+bool TOutlineBase::HasPointOnOutlineMostTop(double aXPos, TCoordinatePoint& aPoint) {
+  TCoordinateList points;
+  if (!ProbeCrossings({{aXPos, -50000}, {aXPos, 50000}, {50000, 50000}, {50000, -50000}}, points)) return false;
+  aPoint = points.PointMostTop();
+  return true;
+}
+
+bool TOutlineBase::HasPointOnOutlineVertTopBot(double aXPos, TCoordinatePoint& aPoint) {
+  TCoordinateList points;
+  if (!ProbeCrossings({{aXPos, -50000}, {aXPos, 50000}, {50000, 50000}, {50000, -50000}}, points)) return false;
+  points.SortVertical();
+  aPoint = points.Count() == 1 ? points[0] : points[1];
+  return true;
+}
+
 void TOutlineBase::WOFF2ForceBoundingBox(int32_t axMin, int32_t ayMin, int32_t axMax, int32_t ayMax) {
   fBoundingBoxPoint = DoubleRect(axMin, ayMin, axMax, ayMax);
   fBoundingBoxPointFlattened = fBoundingBoxPoint;
@@ -327,6 +400,15 @@ void TOutlineBase::MakeHollow(int32_t SizeX, int32_t SizeY) {
 }
 
 void TOutlineBase::OptimizeContours(double aTolerance) { fElements->OptimizeContours(aTolerance); }
+
+bool TOutlineBase::AddOnCurveExtremes(bool Local) {
+  const TDoubleRect box = Local ? TDoubleRect() : BoundingBoxOn();
+  bool added = false;
+  for (TContour* c : fElements->OutlineContours())
+    if (c->InsertOnCurveExtremePoints(true, nullptr, Local, true, box)) added = true;
+  if (added) Changed();
+  return added;
+}
 
 void TOutlineBase::AddMissingGlyphOutlines(int32_t TheWidth, int32_t TheHeight, int32_t Thickness) {
   Clear();

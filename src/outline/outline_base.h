@@ -109,6 +109,31 @@ public:
   // Raises EListError for an index outside the list.
   TDoubleRect ElementVisualBoundingBox(int32_t aIndex) const;
   TDoubleRect VisualBoundingBoxSkewed(double aAngleX) const;
+  // The component at aIndex (of the components, not the elements) as
+  // drawn, measured straight or skewed by aAngleX (radians) around the
+  // origin. Raise EListError outside the component list.
+  TDoubleRect GlyphVisualBoundingBox(int32_t aIndex) const;
+  TDoubleRect VisualBoundingBoxSkewedMember(int32_t aMemberIndex, double aAngleX) const;
+  // The same measure over a range of the outline's own path contours.
+  bool VisualBoundingBoxRangeSkewed(TDoubleRect& aBoundingBox, int32_t aIndex, int32_t aCount, double aAngleX) const;
+  // Probes along a line through the outline: each intersects a large
+  // half-plane contour with the outline and leaves aPoint untouched when
+  // nothing meets. MostLeft/Right/CenterLeft along y = aYPos; MostTop and
+  // VertTopBot (one hit, else the second from the bottom) along x = aXPos.
+  bool HasPointOnOutlineMostLeft(double aYPos, TCoordinatePoint& aPoint);
+  bool HasPointOnOutlineMostRight(double aYPos, TCoordinatePoint& aPoint);
+  bool HasPointOnCenterLeftStem(double aYPos, TCoordinatePoint& aPoint);
+  bool HasPointOnOutlineMostTop(double aXPos, TCoordinatePoint& aPoint);
+  bool HasPointOnOutlineVertTopBot(double aXPos, TCoordinatePoint& aPoint);
+  // Every element lies inside aContour.
+  bool GlyphInContour(const TContour& aContour) { return fElements->ElementsInContour(aContour, nullptr, true); }
+  bool ElementsInContour(const TContour& aContour, TElementSelection& aSelection) {
+    return fElements->ElementsInContour(aContour, &aSelection, false);
+  }
+  // Moves the components placing aGlyph (no change report of the outline's own).
+  void MoveGlyph(const IComponentGlyph* aGlyph, double aDiffX, double aDiffY) {
+    fElements->MoveGlyph(aGlyph, aDiffX, aDiffY);
+  }
   // Sets the point box (and all flattened boxes) to the given values until
   // the next change.
   void WOFF2ForceBoundingBox(int32_t axMin, int32_t ayMin, int32_t axMax, int32_t ayMax);
@@ -123,6 +148,9 @@ public:
   void ChangeThickness(int32_t SizeX, int32_t SizeY);
   void MakeHollow(int32_t SizeX, int32_t SizeY);
   void OptimizeContours(double aTolerance);
+  // On-curve points at the extremes of every path (Local: every extreme,
+  // else those outside the on-curve box); true when any was added.
+  bool AddOnCurveExtremes(bool Local);
   // A hollow rectangle of two quadratic contours, 256 units from the origin.
   void AddMissingGlyphOutlines(int32_t TheWidth, int32_t TheHeight, int32_t Thickness);
   // Appends a component placing aGlyph unless that would make a cycle.
@@ -196,6 +224,9 @@ private:
   TOutlineBase* PlacedOutline(IComponentGlyph* aGlyph) const;
   std::string GlyphLabel(int32_t aGlyphId) const;
   void WriteCompositeEntries(TStream& aStream, bool aHasOverlap, bool aInstructions) const;
+  // The crossings of the outline with the closed contour through the points.
+  bool ProbeCrossings(const std::vector<TCoordinatePoint>& aCorners, TCoordinateList& aPoints);
+  void MemberContoursInto(int32_t aIndex, TOutlineContours& aContours) const;
 
   IOutlineLayer* fParent;
   TMemoryStream fInstructionStream;

@@ -167,6 +167,19 @@ public:
   void AddFlattened(TOutlineElements& aDest, const TCM& aMatrix);
   // The paths' contours only; reports nothing.
   void ChangeThickness(int32_t SizeX, int32_t SizeY);
+  // Contour operations on every path, one change report when there is a path.
+  void ExtendCorners() { ApplyContourOperation(0); }
+  void PerformSingleStroke() { ApplyContourOperation(1); }
+  void PerformDoubleStroke() { ApplyContourOperation(2); }
+  void InitContourFlags() { ApplyContourOperation(3); }
+  // Every path starts on an on-curve point; reports nothing.
+  void ForceFirstOnCurve();
+  // TContour::InsertOnCurveExtremePoints on every path; one change report
+  // when aPerform is set and some contour answered true.
+  bool InsertOnCurveExtremePoints(bool aPerform, TCoordinateList* aIntersectingPoints, bool aLocal, bool aRound,
+                                  const TDoubleRect& aBoundingBox);
+  // OptimizeContour with tolerance 2 on every selected element.
+  void OptimizeSelectedContours(const TElementSelection& aSelection);
   // Every path becomes a ring of two contours running opposite ways.
   void MakeHollow(int32_t SizeX, int32_t SizeY);
   // Each element transformed by T(p) M T(-p), p the corner point of its own
@@ -227,6 +240,8 @@ private:
   friend class TOutlineElement;
   IOutlineElementsOwner& Owner() const;
   void UpdateLists();
+  // 0 extend corners, 1 single stroke, 2 double stroke, 3 reset point flags.
+  void ApplyContourOperation(int aOperation);
   TOutlineElement* InsertItem(int32_t aIndex, std::unique_ptr<TOutlineElement> aElement);
   // Reads one element record of the project stream into this list.
   void ReadElement(TStream& aStream, uint32_t aVersion);

@@ -70,6 +70,44 @@ void TOutlineElements::ChangeThickness(int32_t SizeX, int32_t SizeY) {
     if (TOutlinePath* p = e->AsPath()) p->Contour().ChangeThickness(SizeX, SizeY);
 }
 
+void TOutlineElements::ApplyContourOperation(int aOperation) {
+  bool any = false;
+  for (const auto& e : fItems) {
+    TOutlinePath* p = e->AsPath();
+    if (!p) continue;
+    any = true;
+    TContour& c = p->Contour();
+    switch (aOperation) {
+      case 0: c.ExtendCorners(); break;
+      case 1: c.PerformSingleStroke(); break;
+      case 2: c.PerformDoubleStroke(); break;
+      default: c.InitFlags(); break;
+    }
+  }
+  if (any) Changed();
+}
+
+void TOutlineElements::ForceFirstOnCurve() {
+  for (const auto& e : fItems)
+    if (TOutlinePath* p = e->AsPath()) p->Contour().StartWithON();
+}
+
+bool TOutlineElements::InsertOnCurveExtremePoints(bool aPerform, TCoordinateList* aIntersectingPoints, bool aLocal,
+                                                  bool aRound, const TDoubleRect& aBoundingBox) {
+  bool any = false;
+  for (const auto& e : fItems)
+    if (TOutlinePath* p = e->AsPath())
+      if (p->Contour().InsertOnCurveExtremePoints(aPerform, aIntersectingPoints, aLocal, aRound, aBoundingBox))
+        any = true;
+  if (aPerform && any) Changed();
+  return any;
+}
+
+void TOutlineElements::OptimizeSelectedContours(const TElementSelection& aSelection) {
+  for (const TElementSelectionItem& item : aSelection.Items())
+    if (ValidIndex(item.ElementIndex)) fItems[static_cast<size_t>(item.ElementIndex)]->OptimizeContour(2);
+}
+
 void TOutlineElements::MakeHollow(int32_t SizeX, int32_t SizeY) {
   for (int32_t i = Count() - 1; i >= 0; --i) {
     TOutlinePath* source = fItems[static_cast<size_t>(i)]->AsPath();

@@ -378,3 +378,49 @@ TEST_F(OutlineBaseTest, UniversalFormScalesOnlyBeyondItsTolerance) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+TEST_F(OutlineBaseTest, ProbesAndMemberBoxes) {
+  TOutlineBase& g = Main("g");
+  g.Elements().AddPath(Box(0, 0, 100, 100));
+  g.Elements().AddPath(Box(200, 0, 100, 100));
+  TCoordinatePoint p{-1, -1};
+  EXPECT_FALSE(g.HasPointOnOutlineMostLeft(500, p));
+  EXPECT_EQ(p.X, -1);  // untouched
+  ASSERT_TRUE(g.HasPointOnOutlineMostLeft(50, p));
+  EXPECT_NEAR(p.X, 0, 1e-6);
+  ASSERT_TRUE(g.HasPointOnOutlineMostRight(50, p));
+  EXPECT_NEAR(p.X, 300, 1e-6);
+  ASSERT_TRUE(g.HasPointOnOutlineMostTop(50, p));
+  EXPECT_NEAR(p.Y, 100, 1e-6);
+  ASSERT_TRUE(g.HasPointOnOutlineVertTopBot(50, p));
+  EXPECT_NEAR(p.Y, 100, 1e-6);  // the second from the bottom of two
+  EXPECT_TRUE(g.GlyphInContour(*Box(-1, -1, 400, 400)));
+  TElementSelection inside;
+  EXPECT_TRUE(g.ElementsInContour(*Box(150, -1, 200, 200), inside));
+  EXPECT_EQ(inside.Count(), 1);
+
+  TOutlineBase& c2 = Main("c2");
+  EXPECT_EQ(c2.GlyphVisualBoundingBox(0), DoubleRect(200, 50, 220, 90));
+  EXPECT_THROW(c2.GlyphVisualBoundingBox(1), EListError);
+  const TDoubleRect skewed = c2.VisualBoundingBoxSkewedMember(0, 0.5);
+  EXPECT_NE(skewed.Left, 200);
+  EXPECT_EQ(skewed.Top, 50);
+  EXPECT_EQ(c2.VisualBoundingBoxSkewed(0), DoubleRect(200, 50, 220, 90));
+}
+
+TEST_F(OutlineBaseTest, CountsStopAtTheNestingLimit) {
+  // "x" places itself (a damaged font the link checks never saw).
+  Place(Main("x"), "x", AffineMatrix(0, 0, 1, 1, 0, 0));
+  EXPECT_THROW(Main("x").NumberOfComponentDepth(), FontException);
+  EXPECT_THROW(Main("x").NumberOfCompositePoints(), FontException);
+  EXPECT_THROW(Main("x").HasOutlines(), FontException);
+  EXPECT_THROW(Main("x").BoundingBoxInk(), FontException);
+  EXPECT_TRUE(Main("x").UsesGlyph(4));  // a cycle counts as a use
+  EXPECT_EQ(Main("c2").NumberOfComponentDepth(), 2);  // the count starts afresh
+}
+
+}  // namespace
+}  // namespace vc

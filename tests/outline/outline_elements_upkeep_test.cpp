@@ -138,3 +138,59 @@ TEST_F(UpkeepTest, TransformsReportPerPath) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+TEST_F(UpkeepTest, ContourOperationRunnerReportsOnce) {
+  struct Op {
+    const char* what;
+    std::function<void(TOutlineElements&)> run;
+  };
+  const Op ops[] = {
+      {"extend corners", [](TOutlineElements& l) { l.ExtendCorners(); }},
+      {"single stroke", [](TOutlineElements& l) { l.PerformSingleStroke(); }},
+      {"double stroke", [](TOutlineElements& l) { l.PerformDoubleStroke(); }},
+      {"reset flags", [](TOutlineElements& l) { l.InitContourFlags(); }},
+  };
+  for (const Op& op : ops) {
+    SCOPED_TRACE(op.what);
+    TOutlineElements components(nullptr);
+    components.AddComponent();
+    int changes = 0;
+    components.OnChange = [&](TOutlineElements&) { ++changes; };
+    op.run(components);
+    EXPECT_EQ(changes, 0);
+    TOutlineElements paths(nullptr);
+    paths.AddPath(Box(0, 0, 10, 10));
+    paths.AddPath(Box(20, 0, 10, 10));
+    paths.OnChange = [&](TOutlineElements&) { ++changes; };
+    op.run(paths);
+    EXPECT_EQ(changes, 1);
+  }
+}
+
+TEST_F(UpkeepTest, OnCurveExtremesOfARoundContour) {
+  // A diamond of off-curve corners: the curve's extremes lie between them.
+  TOutlineBase& g = font["g"]->MakeMain();
+  g.Elements().AddPath(MakeContour(kQ, {{0, 50, true}, {0, 100, false}, {50, 100, true}, {100, 100, false},
+                                        {100, 50, true}, {100, 0, false}, {50, 0, true}, {0, 0, false}}));
+  EXPECT_FALSE(g.AddOnCurveExtremes(true));  // its extremes are on-curve already
+  TOutlineBase& h = font["a"]->MakeMain();
+  h.Clear();
+  h.Elements().AddPath(MakeContour(kQ, {{0, 0, true}, {50, 100, false}, {100, 0, true}}));
+  int changes = 0;
+  h.OnChange = [&](TOutlineBase&) { ++changes; };
+  EXPECT_TRUE(h.AddOnCurveExtremes(true));
+  EXPECT_EQ(h.NumberOfPoints(), 5);  // the top of the arch became an on-curve point
+  EXPECT_GE(changes, 1);
+  TElementSelection sel;
+  sel.AddSelection(0);
+  sel.AddSelection(9);
+  h.Elements().OptimizeSelectedContours(sel);
+  h.Elements().ForceFirstOnCurve();
+  EXPECT_TRUE(h.Elements().OutlineContours()[0]->First()->OnCurve);
+}
+
+}  // namespace
+}  // namespace vc
