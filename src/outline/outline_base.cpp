@@ -60,16 +60,23 @@ void TOutlineBase::Clear() {
   fElements->Clear();
 }
 
+void TOutlineBase::CopyInstructions(const TOutlineBase& aSource) {
+  const std::vector<uint8_t>& bytes = aSource.fInstructionStream.Bytes();
+  fInstructionStream.Clear();
+  if (!bytes.empty()) fInstructionStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  fInstructionStream.SetPosition(0);
+}
+
 void TOutlineBase::Assign(const TOutlineBase& aSource) {
   if (&aSource == this) return;
   fElements->AssignUniversal(*aSource.fElements);
-  fInstructionStream.LoadFromStream(const_cast<TMemoryStream&>(aSource.fInstructionStream));
+  CopyInstructions(aSource);
 }
 
 void TOutlineBase::CopyFromEx(const TOutlineBase& aSource) {
   if (&aSource == this) return;
   fElements->Assign(*aSource.fElements);
-  fInstructionStream.LoadFromStream(const_cast<TMemoryStream&>(aSource.fInstructionStream));
+  CopyInstructions(aSource);
 }
 
 // ---------------------------------------------------------------- kind and counts
@@ -462,6 +469,30 @@ void TOutlineBase::ConvertToSimple(TOutlineContours& aOutlineContours, const TCM
     throw;
   }
   TGarbageCollector::Collect(std::move(temp));
+}
+
+void TOutlineBase::ConvertToSimple(TOutlineElements& aElements, const TElementSelection& aSelectionIn,
+                                   TElementSelection& aSelectionOut) {
+  fElements->ForceValidIndexes();
+  aSelectionOut.Clear();
+  for (const auto& e : *fElements) {
+    if (!aSelectionIn.SelectionExists(e->ElementIndex())) {
+      aElements.AddElement(*e);
+      continue;
+    }
+    const int32_t first = aElements.Count();
+    e->CopyDecomposed(aElements);
+    for (int32_t i = first; i < aElements.Count(); ++i) aSelectionOut.AddSelection(i);
+  }
+}
+
+void TOutlineBase::Decompose(const TElementSelection& aSelectionIn, TElementSelection& aSelectionOut) {
+  if (aSelectionIn.Count() == 0) return;
+  TOutlineElements result(this);
+  ConvertToSimple(result, aSelectionIn, aSelectionOut);
+  Clear();
+  fElements->TakeOver(result);
+  Changed();
 }
 
 void TOutlineBase::Decompose() {

@@ -159,6 +159,14 @@ public:
   // ---- decomposition and component upkeep
   void ConvertToSimple(TOutlineContours& aOutlineContours) const;
   void ConvertToSimple(TOutlineContours& aOutlineContours, const TCM& aMatrix, bool aOppositeDirection) const;
+  // Appends to aElements a copy of every element whose index is not in
+  // aSelectionIn and the decomposition of every one that is; aSelectionOut
+  // receives the indexes of the appended decompositions.
+  void ConvertToSimple(TOutlineElements& aElements, const TElementSelection& aSelectionIn,
+                       TElementSelection& aSelectionOut);
+  // Decomposes the selected elements in place (nothing for an empty
+  // selection); drops the instructions.
+  void Decompose(const TElementSelection& aSelectionIn, TElementSelection& aSelectionOut);
   // Replaces the elements by their full decomposition; drops the instructions.
   void Decompose();
   void DecomposeHybrids();
@@ -217,6 +225,7 @@ public:
 
 private:
   void BindElements(TOutlineElements& aElements);
+  void CopyInstructions(const TOutlineBase& aSource);
   void RefreshBoxes();
   void RefreshFlattenedBoxes();
   // The outline of a placed glyph at this base layer (its main outline when

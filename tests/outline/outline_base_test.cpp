@@ -424,3 +424,28 @@ TEST_F(OutlineBaseTest, CountsStopAtTheNestingLimit) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+TEST_F(OutlineBaseTest, DecomposeSelectedElements) {
+  TOutlineBase& g = Main("g");
+  g.Elements().AddPath(Box(-5, -5, 1, 1));                      // 0 kept
+  Place(g, "s", AffineMatrix(10, 0, 1, 1, 0, 0));               // 1 decomposed into 2 paths
+  Place(g, "c1", AffineMatrix(0, 0, 1, 1, 0, 0));               // 2 kept
+  g.InstructionStream().WriteBuffer("\x01", 1);
+  TElementSelection in, out;
+  g.Decompose(in, out);  // nothing selected: nothing happens
+  EXPECT_EQ(g.Elements().Count(), 3);
+  EXPECT_TRUE(g.HasHintingData());
+  in.AddSelection(1);
+  g.Decompose(in, out);
+  ASSERT_EQ(g.Elements().Count(), 4);
+  EXPECT_EQ((std::vector<int32_t>{out.ElementIndex(0), out.ElementIndex(1)}), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(g.Elements()[1]->AsPath()->Contour()[0]->Coordinate.X, 10);
+  EXPECT_EQ(g.Elements()[3]->AsComponent()->Component().GetGlyph(), font["c1"]);
+  EXPECT_FALSE(g.HasHintingData());
+}
+
+}  // namespace
+}  // namespace vc
