@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "fontdata/font_stream_helpers.h"
+#include "geometry/outline_contours.h"
+#include "outline/outline_elements.h"
 #include "runtime/lists_integerlist.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_format.h"
@@ -139,6 +141,20 @@ bool TCompositeMember::IdentityMatrix() const {
 void TCompositeMember::SetSmartCoordinates(const TVarCoordinates& aCoordinates) {
   fSmartCoordinates.Assign(aCoordinates);
   if (fGlyph && fGlyph->IsSmartComponent()) fGlyph->InvalidateSmartInterpolator();
+}
+
+void TCompositeMember::ConvertCompositeIndexToSimpleEx(TOutlineContours& aTarget, TBaseLayer* aBaseLayer) const {
+  if (!fGlyph) return;
+  const std::shared_ptr<TOutlineElements> placed = fGlyph->PlacedElements(aBaseLayer, fSmartCoordinates);
+  if (!placed) return;
+  TOutlineElements decomposed(nullptr);
+  placed->Decompose(decomposed);
+  const TCM matrix = GetMatrix();
+  for (TContour* c : decomposed.OutlineContours()) {
+    if (OppositeDirection) c->ChangeDirection();
+    c->TransMatrixComplete(matrix);
+    aTarget.AddDuplicateFrom(*c);
+  }
 }
 
 std::string TCompositeMember::Info() const {

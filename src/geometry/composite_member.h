@@ -25,6 +25,7 @@ namespace vc {
 class TStream;
 class IComponentFont;
 class TOutlineElements;
+class TOutlineContours;
 class TOutlineBase;
 class TBaseLayer;
 
@@ -138,6 +139,10 @@ public:
   bool HasSmartCoordinates() const { return fSmartCoordinates.Count() > 0; }
   // Copies the values; a linked smart component's interpolator is invalidated.
   void SetSmartCoordinates(const TVarCoordinates& aCoordinates);
+  // Appends the placed glyph's contours as drawn at aBaseLayer (smart
+  // coordinates applied), reversed when OppositeDirection is set and
+  // transformed by the matrix, to aTarget. Nothing for an unlinked member.
+  void ConvertCompositeIndexToSimpleEx(TOutlineContours& aTarget, TBaseLayer* aBaseLayer) const;
   // "glyph a, position: (10, 20) scale: (50.0000%, 100.0000%)"; the name is
   // empty when no glyph is linked.
   std::string Info() const;

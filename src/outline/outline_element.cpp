@@ -540,9 +540,8 @@ void TOutlineComponent::CopyDecomposed(TOutlineElements& aDest) {
 }
 
 void TOutlineComponent::CopyDecomposed(TOutlineContours& aDest) {
-  std::unique_ptr<TOutlineElements> temp = NewSiblingList();
-  CopyDecomposed(*temp);
-  for (const TContour* c : temp->OutlineContours()) aDest.AddDuplicateFrom(*c);
+  TComponentDepthGuard depth;
+  fCompositeMember->ConvertCompositeIndexToSimpleEx(aDest, GetBaseLayer());
 }
 
 void TOutlineComponent::AddFlattened(TOutlineElements& aDest, const TCM& aMatrix) {

@@ -75,7 +75,15 @@ TEST_F(ComponentDecompositionTest, DecomposeAppliesMatrixDirectionAndMask) {
 
   TOutlineContours contours;
   c->CopyDecomposed(contours);
-  EXPECT_EQ(contours.Count(), 2);
+  ASSERT_EQ(contours.Count(), 2);
+  EXPECT_EQ(contours[0]->GetContourDirection(), reversed[0]->AsPath()->Contour().GetContourDirection());
+  TOutlineContours direct;
+  c->Component().ConvertCompositeIndexToSimpleEx(direct, nullptr);
+  ASSERT_EQ(direct.Count(), 2);
+  EXPECT_EQ(direct[1]->ToPath(true), contours[1]->ToPath(true));
+  TCompositeMember unlinked;
+  unlinked.ConvertCompositeIndexToSimpleEx(direct, nullptr);
+  EXPECT_EQ(direct.Count(), 2);
   EXPECT_EQ(c->VisualBoundingBox(), DoubleRect(100, 50, 160, 80));
 
   // Without glyph, or with a glyph that has no outline, nothing is added.
