@@ -16,26 +16,37 @@ struct TContourView {
   int n = 0;
   std::vector<int32_t> x, y, dx, dy;
 
-  int RealIndex(int aIndex) const { return ((aIndex % n) + n) % n; }
+  // The index on the contour; a subtraction covers the indexes the span
+  // search makes (0 ... 2n - 1), so no division is needed there.
+  int RealIndex(int aIndex) const {
+    if (aIndex >= 0 && aIndex < n) return aIndex;
+    if (aIndex >= n && aIndex < 2 * n) return aIndex - n;
+    return ((aIndex % n) + n) % n;
+  }
   // Points from a to b, both included, walking forward.
   int NumberOfPointsInRange(int a, int b) const {
     a = RealIndex(a);
     b = RealIndex(b);
     return b >= a ? b - a + 1 : n - a + b + 1;
   }
-  // InterpolateDelta on integers, as a reader computes it.
-  static int32_t Inferred(int32_t c1, int32_t c2, int32_t c, int32_t d1, int32_t d2) {
-    if (c1 == c2) return d1 == d2 ? d1 : 0;
-    if (c <= c1 && c <= c2) return c1 < c2 ? d1 : d2;
-    if (c >= c1 && c >= c2) return c1 > c2 ? d1 : d2;
+  // Whether InterpolateDelta on these integers, as a reader computes it,
+  // gives dk. Equal end deltas give that delta, and an interpolated value
+  // never leaves the range of the end deltas: both are decided without
+  // dividing.
+  static bool Infers(int32_t c1, int32_t c2, int32_t c, int32_t d1, int32_t d2, int32_t dk) {
+    if (c1 == c2) return dk == (d1 == d2 ? d1 : 0);
+    if (d1 == d2) return dk == d1;
+    if (dk < std::min(d1, d2) || dk > std::max(d1, d2)) return false;
+    if (c <= c1 && c <= c2) return dk == (c1 < c2 ? d1 : d2);
+    if (c >= c1 && c >= c2) return dk == (c1 > c2 ? d1 : d2);
     const double t = double(c - c1) / double(c2 - c1);
-    return static_cast<int32_t>(RoundToInt((1 - t) * d1 + t * d2));
+    return RoundToInt((1 - t) * d1 + t * d2) == dk;
   }
   // Every point strictly between a and b is recovered exactly from a and b.
   bool CanInferSpan(int a, int b) const {
     for (int k = a + 1 == n ? 0 : a + 1; k != b; k = k + 1 == n ? 0 : k + 1) {
-      if (Inferred(x[size_t(a)], x[size_t(b)], x[size_t(k)], dx[size_t(a)], dx[size_t(b)]) != dx[size_t(k)]) return false;
-      if (Inferred(y[size_t(a)], y[size_t(b)], y[size_t(k)], dy[size_t(a)], dy[size_t(b)]) != dy[size_t(k)]) return false;
+      if (!Infers(x[size_t(a)], x[size_t(b)], x[size_t(k)], dx[size_t(a)], dx[size_t(b)], dx[size_t(k)])) return false;
+      if (!Infers(y[size_t(a)], y[size_t(b)], y[size_t(k)], dy[size_t(a)], dy[size_t(b)], dy[size_t(k)])) return false;
     }
     return true;
   }
