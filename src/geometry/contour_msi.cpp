@@ -1,6 +1,9 @@
 #include "geometry/contour_msi.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -13,21 +16,49 @@ namespace {
 
 bool Finite(const TCoordinatePoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
 
-// The polygon that the inside test runs on. A point closer than 1e-4 in both
-// coordinates to the polygon's last or first point is not added.
+// The even-odd inside test of one point, fed with the polygon's points one
+// by one. A point closer than 1e-4 in both coordinates to the polygon's last
+// or first point is not added; every edge between two added points, and the
+// closing edge from the last back to the first, is tested as it appears.
 class TRayPolygon {
 public:
+  TRayPolygon(double X, double Y) : fX(X), fY(Y) {}
+
   void AddRayPoint(const TCoordinatePoint& aPoint) {
-    if (!fPoints.empty() && (Near(fPoints.back(), aPoint) || Near(fPoints.front(), aPoint))) return;
-    fPoints.push_back(aPoint);
+    if (fCount > 0) {
+      if (Near(fLast, aPoint) || Near(fFirst, aPoint)) return;
+      Edge(fLast, aPoint);
+    } else {
+      fFirst = aPoint;
+    }
+    fLast = aPoint;
+    ++fCount;
   }
-  const std::vector<TCoordinatePoint>& Points() const { return fPoints; }
+  // The result, once every point is added; call once.
+  bool Inside() {
+    if (fCount > 0) Edge(fLast, fFirst);
+    return fInside;
+  }
 
 private:
   static bool Near(const TCoordinatePoint& a, const TCoordinatePoint& b) {
     return std::fabs(a.X - b.X) < 1e-4 && std::fabs(a.Y - b.Y) < 1e-4;
   }
-  std::vector<TCoordinatePoint> fPoints;
+  // The crossing rule of the inside test; a horizontal edge never counts.
+  void Edge(const TCoordinatePoint& s, const TCoordinatePoint& e) {
+    const double X = fX;
+    const double Y = fY;
+    const bool counts = (LessOrSameE7(s.Y, Y) && LessNotSameE7(Y, e.Y)) || (LessOrSameE7(e.Y, Y) && LessNotSameE7(Y, s.Y));
+    if (!counts) return;
+    if (LessNotSameE7(X - s.X, (e.X - s.X) * (Y - s.Y) / (e.Y - s.Y))) fInside = !fInside;
+  }
+
+  double fX;
+  double fY;
+  TCoordinatePoint fFirst{};
+  TCoordinatePoint fLast{};
+  int32_t fCount = 0;
+  bool fInside = false;
 };
 
 // Every y is below aY (or every y is above it) by more than 1e-7.
@@ -80,20 +111,6 @@ void FlattenCubic(TRayPolygon& aPolygon, const TBezierCubic& aPiece, double aTSt
   FlattenCubic(aPolygon, right, mid, aTEnd, aY, aDepth + 1);
 }
 
-// The even-odd crossing rule of the inside test; a horizontal edge never counts.
-bool EvenOddInside(const std::vector<TCoordinatePoint>& aPolygon, double X, double Y) {
-  bool inside = false;
-  const size_t n = aPolygon.size();
-  for (size_t i = 0; i < n; ++i) {
-    const TCoordinatePoint& s = aPolygon[i];
-    const TCoordinatePoint& e = aPolygon[(i + 1) % n];
-    const bool counts = (LessOrSameE7(s.Y, Y) && LessNotSameE7(Y, e.Y)) || (LessOrSameE7(e.Y, Y) && LessNotSameE7(Y, s.Y));
-    if (!counts) continue;
-    if (LessNotSameE7(X - s.X, (e.X - s.X) * (Y - s.Y) / (e.Y - s.Y))) inside = !inside;
-  }
-  return inside;
-}
-
 bool PointsEqual(const TTrueTypePoint* a, const TTrueTypePoint* b) { return a->IsEqual(*b); }
 
 // aContour has two cyclically consecutive points equal to (a, b) or (b, a).
@@ -128,6 +145,192 @@ std::unique_ptr<TContour> AsContour(const TContourMSI& aContour) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Shape cache
+
+namespace {
+
+// Coordinates beyond this size, or not finite, turn the box rejections of
+// the location tests off (their margins below assume rounding far smaller).
+constexpr double kBoundedCoordinate = 1e7;
+// How far a point must lie outside a contour's box for the box alone to
+// answer; far more than the 1e-7 and 1e-4 tolerances of the tests it skips.
+constexpr double kBoxMargin = 1e-3;
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+// The points of a contour as they were when it was built, and what the
+// location tests need of them.
+struct TContourMSIShape {
+  struct TSnapshot {
+    const TTrueTypePointMSI* Point = nullptr;
+    TCoordinatePoint Coordinate{};
+    bool OnCurve = false;
+    bool Virtual = false;
+  };
+  // One piece of the inside test's walk round the contour: a line between
+  // P[0] and P[1], or a curve with its control points; MinY/MaxY span them.
+  struct TRayPiece {
+    TSegmentType Kind = TSegmentType::stLine;
+    TCoordinatePoint P[4]{};
+    double MinY = 0;
+    double MaxY = 0;
+  };
+
+  TBezierCurve Curve = TBezierCurve::bcCubicCFF;
+  std::vector<TSnapshot> Points;
+  // The contour as a TContour (its points that are not virtual) and the box
+  // that TContour computes for it.
+  std::unique_ptr<TContour> Contour;
+  TDoubleRect ContourBox{};
+  std::vector<TRayPiece> Pieces;
+  // Every coordinate is finite and within kBoundedCoordinate; only then are
+  // the box of all points and the sorted line ends below filled.
+  bool Bounded = false;
+  double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  std::vector<double> LineEndYs;
+  std::vector<const TRayPiece*> CurvePieces;
+
+  bool Matches(const TContourMSI& aContour) const {
+    if (Curve != aContour.BezierCurve() || Points.size() != static_cast<size_t>(aContour.Count())) return false;
+    size_t i = 0;
+    for (const TTrueTypePointMSI* p : aContour) {
+      const TSnapshot& s = Points[i++];
+      if (s.Point != p || !SameBits(s.Coordinate.X, p->Coordinate.X) || !SameBits(s.Coordinate.Y, p->Coordinate.Y) ||
+          s.OnCurve != p->OnCurve || s.Virtual != p->IsVirtual())
+        return false;
+    }
+    return true;
+  }
+
+  void Build(const TContourMSI& aContour) {
+    Curve = aContour.BezierCurve();
+    Points.clear();
+    for (const TTrueTypePointMSI* p : aContour) Points.push_back({p, p->Coordinate, p->OnCurve, p->IsVirtual()});
+    Contour = AsContour(aContour);
+    ContourBox = Contour->CalculateFullBoundingBox();
+    BuildPieces(aContour);
+
+    Bounded = true;
+    for (const TSnapshot& s : Points) {
+      const TCoordinatePoint& c = s.Coordinate;
+      if (!(std::fabs(c.X) <= kBoundedCoordinate && std::fabs(c.Y) <= kBoundedCoordinate)) Bounded = false;
+    }
+    LineEndYs.clear();
+    CurvePieces.clear();
+    if (!Bounded || Points.empty()) {
+      Bounded = false;
+      return;
+    }
+    MinX = MaxX = Points[0].Coordinate.X;
+    MinY = MaxY = Points[0].Coordinate.Y;
+    for (const TSnapshot& s : Points) {
+      MinX = std::min(MinX, s.Coordinate.X);
+      MaxX = std::max(MaxX, s.Coordinate.X);
+      MinY = std::min(MinY, s.Coordinate.Y);
+      MaxY = std::max(MaxY, s.Coordinate.Y);
+    }
+    for (const TRayPiece& piece : Pieces) {
+      if (piece.Kind == TSegmentType::stLine) {
+        LineEndYs.push_back(piece.P[0].Y);
+        LineEndYs.push_back(piece.P[1].Y);
+      } else {
+        CurvePieces.push_back(&piece);
+      }
+    }
+    std::sort(LineEndYs.begin(), LineEndYs.end());
+  }
+
+  // The walk of the inside test: a line to every on-curve point, a curve over
+  // every run of off-curve points.
+  void BuildPieces(const TContourMSI& aContour) {
+    Pieces.clear();
+    const int64_t n = aContour.Count();
+    const auto at = [&aContour](int64_t i) { return aContour.RealPoint(i); };
+    const auto add = [this](TSegmentType aKind, std::initializer_list<TCoordinatePoint> aPoints) {
+      TRayPiece piece;
+      piece.Kind = aKind;
+      size_t k = 0;
+      for (const TCoordinatePoint& p : aPoints) piece.P[k++] = p;
+      piece.MinY = piece.MaxY = piece.P[0].Y;
+      for (size_t j = 1; j < k; ++j) {
+        piece.MinY = std::min(piece.MinY, piece.P[j].Y);
+        piece.MaxY = std::max(piece.MaxY, piece.P[j].Y);
+      }
+      Pieces.push_back(piece);
+    };
+    int64_t i = 0;
+    if (Curve == TBezierCurve::bcQuadraticTTF) {
+      while (i < n) {
+        const TCoordinatePoint p = at(i)->Coordinate;
+        const TTrueTypePointMSI* r = at(i + 1);
+        if (r->OnCurve) {
+          add(TSegmentType::stLine, {p, r->Coordinate});
+          i += 1;
+        } else {
+          add(TSegmentType::stQuadratic, {p, r->Coordinate, at(i + 2)->Coordinate});
+          i += 2;
+        }
+      }
+    } else {
+      while (i < n) {
+        const TCoordinatePoint p = at(i)->Coordinate;
+        const TTrueTypePointMSI* r = at(i + 1);
+        const TTrueTypePointMSI* s = at(i + 2);
+        if (r->OnCurve || s->OnCurve) {
+          add(TSegmentType::stLine, {p, r->Coordinate});
+          i += 1;
+        } else {
+          add(TSegmentType::stCubic, {p, r->Coordinate, s->Coordinate, at(i + 3)->Coordinate});
+          i += 3;
+        }
+      }
+    }
+  }
+
+  // A point with these coordinates may equal (within 1e-7) some point of the
+  // contour.
+  bool MayHold(const TCoordinatePoint& aPoint) const {
+    if (!Bounded) return true;
+    return !(aPoint.X < MinX - kBoxMargin || aPoint.X > MaxX + kBoxMargin || aPoint.Y < MinY - kBoxMargin ||
+             aPoint.Y > MaxY + kBoxMargin);
+  }
+
+  // Some point of the inside test's polygon for the line y = aY may lie just
+  // above it, within the 1e-7 that still counts as on it: only such a point
+  // makes the crossing of an edge fall outside the edge.
+  bool PointJustAbove(double aY) const {
+    const double top = aY + 2e-7;
+    const auto it = std::upper_bound(LineEndYs.begin(), LineEndYs.end(), aY);
+    if (it != LineEndYs.end() && *it <= top) return true;
+    for (const TRayPiece* piece : CurvePieces)
+      if (piece->MinY <= top && piece->MaxY > aY) return true;
+    return false;
+  }
+
+  // The inside test can answer "outside" from the box alone. Every point of
+  // the polygon lies in the box of the control points. Above or below the
+  // box by the margin, every polygon point falls on one side of the line, so
+  // no edge crosses it. Left or right of the box, every crossing edge has
+  // its crossing between its ends (no point lies just above the line), so
+  // either every crossing edge counts or none does: an even number, as the
+  // polygon is closed.
+  bool OutsideByBox(double X, double Y) const {
+    if (!Bounded) return false;
+    if (Y > MaxY + kBoxMargin || Y < MinY - kBoxMargin) return true;
+    if (X > MaxX + kBoxMargin || X < MinX - kBoxMargin) return !PointJustAbove(Y);
+    return false;
+  }
+};
+
+const TContourMSIShape& TContourMSI::Shape() const {
+  if (!fShape) fShape = std::make_unique<TContourMSIShape>();
+  if (fShape->Contour == nullptr || !fShape->Matches(*this)) fShape->Build(*this);
+  return *fShape;
+}
 
 // ---------------------------------------------------------------------------
 // Connections
@@ -472,7 +675,11 @@ double TContourMSI::CalcContourAngle() const { return AsContour(*this)->CalcCont
 double TContourMSI::CalcContourLength() const { return AsContour(*this)->CalcContourLength(); }
 
 bool TContourMSI::PointOnOutline(const TCoordinatePoint& aPoint, double aMargin) const {
-  return AsContour(*this)->PointOnOutline(aPoint, aMargin);
+  const TContourMSIShape& shape = Shape();
+  // The first two questions TContour::PointOnOutline asks, without its box walk.
+  if (shape.Contour->Count() <= 1) return false;
+  if (!TIntersecting::PointInRectMargin(shape.ContourBox, aPoint, aMargin)) return false;
+  return shape.Contour->PointOnOutline(aPoint, aMargin);
 }
 
 // ---------------------------------------------------------------------------
@@ -576,40 +783,25 @@ void TContourMSI::IterateSegmentRange(int32_t aFirst, int32_t aLast, const TCont
 // Location tests
 
 bool TContourMSI::PointInContour(double X, double Y) const {
-  const int32_t n = Count();
-  if (n == 0) return false;
-  TRayPolygon polygon;
-  int64_t i = 0;
-  if (fBezierCurve == TBezierCurve::bcQuadraticTTF) {
-    while (i < n) {
-      const TCoordinatePoint p = RealPoint(i)->Coordinate;
-      const TTrueTypePointMSI* r = RealPoint(i + 1);
-      if (r->OnCurve) {
-        polygon.AddRayPoint(p);
-        polygon.AddRayPoint(r->Coordinate);
-        i += 1;
-      } else {
-        FlattenQuadratic(polygon, TBezierQuadratic{p, r->Coordinate, RealPoint(i + 2)->Coordinate}, 0, 1, Y, 0);
-        i += 2;
-      }
-    }
-  } else {
-    while (i < n) {
-      const TCoordinatePoint p = RealPoint(i)->Coordinate;
-      const TTrueTypePointMSI* r = RealPoint(i + 1);
-      const TTrueTypePointMSI* s = RealPoint(i + 2);
-      if (r->OnCurve || s->OnCurve) {
-        polygon.AddRayPoint(p);
-        polygon.AddRayPoint(r->Coordinate);
-        i += 1;
-      } else {
-        FlattenCubic(polygon, TBezierCubic{p, r->Coordinate, s->Coordinate, RealPoint(i + 3)->Coordinate}, 0, 1, Y,
-                     0);
-        i += 3;
-      }
+  if (Count() == 0) return false;
+  const TContourMSIShape& shape = Shape();
+  if (shape.OutsideByBox(X, Y)) return false;
+  TRayPolygon polygon(X, Y);
+  for (const TContourMSIShape::TRayPiece& piece : shape.Pieces) {
+    switch (piece.Kind) {
+      case TSegmentType::stQuadratic:
+        FlattenQuadratic(polygon, TBezierQuadratic{piece.P[0], piece.P[1], piece.P[2]}, 0, 1, Y, 0);
+        break;
+      case TSegmentType::stCubic:
+        FlattenCubic(polygon, TBezierCubic{piece.P[0], piece.P[1], piece.P[2], piece.P[3]}, 0, 1, Y, 0);
+        break;
+      default:
+        polygon.AddRayPoint(piece.P[0]);
+        polygon.AddRayPoint(piece.P[1]);
+        break;
     }
   }
-  return EvenOddInside(polygon.Points(), X, Y);
+  return polygon.Inside();
 }
 
 namespace {
@@ -658,14 +850,16 @@ TPointLocation TContourMSI::PointLocationHalfWayAfterPoint(const TContourMSI& aO
 
 TOverlapStatus TContourMSI::RelativeOverlapStatus(const TContourMSI& aOtherContour) const {
   TOverlapStatus result = TOverlapStatus::osNotOverlapping;
-  const std::unique_ptr<TContour> other = AsContour(aOtherContour);
+  const TContourMSIShape& other = aOtherContour.Shape();
   const int64_t n = Count();
   int64_t i = 0;
   while (i < n) {
     const TTrueTypePointMSI* p0 = RealPoint(i);
     const TTrueTypePointMSI* p1 = RealPoint(i + 1);
     const TTrueTypePointMSI* p2 = RealPoint(i + 2);
-    const bool shared = p1->OnCurve ? HasEdge(aOtherContour, p0, p1) : HasCurve(aOtherContour, p0, p1, p2);
+    // A shared edge or curve needs a point of the other contour equal to p0.
+    const bool shared = other.MayHold(p0->Coordinate) &&
+                        (p1->OnCurve ? HasEdge(aOtherContour, p0, p1) : HasCurve(aOtherContour, p0, p1, p2));
     if (shared) {
       i += 1;
       continue;
@@ -680,7 +874,7 @@ TOverlapStatus TContourMSI::RelativeOverlapStatus(const TContourMSI& aOtherConto
       test = QuadraticBezierPoint(p0->Coordinate, p1->Coordinate, p2->Coordinate, 0.5);
       i += 2;
     }
-    if (other->PointOnOutline(test, 1e-4)) continue;
+    if (aOtherContour.PointOnOutline(test, 1e-4)) continue;
     if (aOtherContour.PointInContour(test.X, test.Y)) {
       if (result == TOverlapStatus::osNotOverlapping)
         result = TOverlapStatus::osInside;
@@ -709,10 +903,11 @@ TOverlapStatus TContourMSI::OverlapStatus(const TContourMSI& TheOtherContour) co
 
 bool TContourMSI::UnsharedEdgesInside(const TContourMSI& aOtherContour) const {
   if (aOtherContour.Count() == 0) return Count() == 0;
+  const TContourMSIShape& other = aOtherContour.Shape();
   for (int64_t i = 0; i < Count(); ++i) {
     const TTrueTypePointMSI* p0 = RealPoint(i);
     const TTrueTypePointMSI* p1 = RealPoint(i + 1);
-    if (HasEdge(aOtherContour, p0, p1)) continue;
+    if (other.MayHold(p0->Coordinate) && HasEdge(aOtherContour, p0, p1)) continue;
     const TCoordinatePoint test =
         p1->OnCurve ? MidPoint(p0->Coordinate, p1->Coordinate)
                     : QuadraticBezierPoint(p0->Coordinate, p1->Coordinate, RealPoint(i + 2)->Coordinate, 0.5);

@@ -21,6 +21,7 @@ namespace vc {
 class TContourMSI;
 class TContourMSIList;
 class TTrueTypePointMSI;
+struct TContourMSIShape;
 
 // Where a point lies against a boolean-operation contour.
 enum class TPointLocation : uint8_t { plInside, plOutside, plOnContour };
@@ -193,10 +194,16 @@ protected:
   void Notify(TTrueTypePointMSI* aItem, TCollectionNotification aAction) override;
 
   mutable TContourDirection FContourDirection = TContourDirection::cdNotCalculated;
+  // What the location tests read, built from the points on first use and
+  // rebuilt whenever a point, its order, its flags or the curve kind differ
+  // from what it was built from.
+  mutable std::unique_ptr<TContourMSIShape> fShape;
   // Freed with the contour; filled by TheProcessedContours.
   std::shared_ptr<TContourMSIList> fTheProcessedContours;
 
 private:
+  // The shape of the current points (see fShape).
+  const TContourMSIShape& Shape() const;
   // Appends a new point that this contour owns alone so far.
   TTrueTypePointMSI* AddNewPoint(const TCoordinatePoint& aCoordinate, bool aOnCurve);
   bool MatchesAt(const TContourMSI& aOther, int32_t aOffset, bool aBackward) const;
