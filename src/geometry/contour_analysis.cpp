@@ -203,6 +203,18 @@ double TContour::CalcContourAngleInternal() const {
   return visitor.ContourAngle;
 }
 
+bool PointNearSegment(const TContourSegment& s, const TCoordinatePoint& aPoint, double aMargin) {
+  if (s.SameLocation()) return false;
+  switch (s.SegmentType) {
+    case TSegmentType::stLine: return TIntersecting::FindNearestPointOnLine(s.ToLine(), aPoint, aMargin, {}).Found;
+    case TSegmentType::stQuadratic:
+      return TIntersecting::FindNearestPointOnBezierMargin(s.ToBezierRecQuadratic(), aPoint, 0, 1, aMargin, {}).Found;
+    case TSegmentType::stCubic:
+      return TIntersecting::FindNearestPointOnBezierCubicMargin(s.ToBezierRecCubic(), aPoint, 0, 1, aMargin, {}).Found;
+    default: return false;
+  }
+}
+
 bool TContour::PointOnOutline(const TCoordinatePoint& aPoint, double aMargin) const {
   if (Count() <= 1) return false;
   if (!TIntersecting::PointInRectMargin(CalculateFullBoundingBox(), aPoint, aMargin)) return false;
@@ -212,23 +224,7 @@ bool TContour::PointOnOutline(const TCoordinatePoint& aPoint, double aMargin) co
   IterateSegments(
       [](const TContourSegment& s, void* aData, bool& Abort) {
         auto& v = *static_cast<TContourIterationPointOnOutline*>(aData);
-        if (s.SameLocation()) return;
-        switch (s.SegmentType) {
-          case TSegmentType::stLine:
-            v.Found = TIntersecting::FindNearestPointOnLine(s.ToLine(), v.Point, v.Margin, {}).Found;
-            break;
-          case TSegmentType::stQuadratic:
-            v.Found =
-                TIntersecting::FindNearestPointOnBezierMargin(s.ToBezierRecQuadratic(), v.Point, 0, 1, v.Margin, {})
-                    .Found;
-            break;
-          case TSegmentType::stCubic:
-            v.Found =
-                TIntersecting::FindNearestPointOnBezierCubicMargin(s.ToBezierRecCubic(), v.Point, 0, 1, v.Margin, {})
-                    .Found;
-            break;
-          default: break;
-        }
+        v.Found = PointNearSegment(s, v.Point, v.Margin);
         if (v.Found) {
           v.PointIndex = s.FirstIndex;
           Abort = true;

@@ -3,9 +3,15 @@
 // members themselves are declared with TContour).
 
 #include "fontdata/font_data_types.h"
+#include "geometry/contour_segment.h"
 #include "geometry/intersecting.h"  // TComparedContours
 
 namespace vc {
+
+// aPoint lies within aMargin of the segment, by the nearest-point search of
+// its kind; false for a segment whose points all coincide, a point or an
+// undefined segment. TContour::PointOnOutline asks this of every segment.
+bool PointNearSegment(const TContourSegment& aSegment, const TCoordinatePoint& aPoint, double aMargin);
 
 // One point of a contour as the editor shows it.
 struct TPointInfo {

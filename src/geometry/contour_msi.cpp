@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/contour_analysis.h"
 #include "geometry/intersecting.h"
 #include "runtime/utils_exceptions.h"
 
@@ -180,12 +181,19 @@ struct TContourMSIShape {
     double MaxY = 0;
   };
 
+  // A segment of Contour and the box of its points.
+  struct TOutlineSegment {
+    TContourSegment Segment;
+    double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  };
+
   TBezierCurve Curve = TBezierCurve::bcCubicCFF;
   std::vector<TSnapshot> Points;
-  // The contour as a TContour (its points that are not virtual) and the box
-  // that TContour computes for it.
+  // The contour as a TContour (its points that are not virtual), the box
+  // that TContour computes for it, and its segments.
   std::unique_ptr<TContour> Contour;
   TDoubleRect ContourBox{};
+  std::vector<TOutlineSegment> OutlineSegments;
   std::vector<TRayPiece> Pieces;
   // Every coordinate is finite and within kBoundedCoordinate; only then are
   // the box of all points and the sorted line ends below filled.
@@ -212,6 +220,26 @@ struct TContourMSIShape {
     for (const TTrueTypePointMSI* p : aContour) Points.push_back({p, p->Coordinate, p->OnCurve, p->IsVirtual()});
     Contour = AsContour(aContour);
     ContourBox = Contour->CalculateFullBoundingBox();
+    OutlineSegments.clear();
+    Contour->IterateSegments(
+        [this](const TContourSegment& aSegment, void*, bool&) {
+          TOutlineSegment o{aSegment};
+          const TCoordinatePoint pts[4] = {aSegment.fPoint1, aSegment.fPoint2, aSegment.fPoint3, aSegment.fPoint4};
+          const int used = aSegment.SegmentType == TSegmentType::stCubic       ? 4
+                           : aSegment.SegmentType == TSegmentType::stQuadratic ? 3
+                           : aSegment.SegmentType == TSegmentType::stLine      ? 2
+                                                                               : 1;
+          o.MinX = o.MaxX = pts[0].X;
+          o.MinY = o.MaxY = pts[0].Y;
+          for (int k = 1; k < used; ++k) {
+            o.MinX = std::min(o.MinX, pts[k].X);
+            o.MaxX = std::max(o.MaxX, pts[k].X);
+            o.MinY = std::min(o.MinY, pts[k].Y);
+            o.MaxY = std::max(o.MaxY, pts[k].Y);
+          }
+          OutlineSegments.push_back(o);
+        },
+        nullptr);
     BuildPieces(aContour);
 
     Bounded = true;
@@ -322,6 +350,48 @@ struct TContourMSIShape {
     if (!Bounded) return false;
     if (Y > MaxY + kBoxMargin || Y < MinY - kBoxMargin) return true;
     if (X > MaxX + kBoxMargin || X < MinX - kBoxMargin) return !PointJustAbove(Y);
+    return false;
+  }
+
+  // The even-odd inside test: the walk round the contour, each curve
+  // flattened where the horizontal line through the point needs it. A curve
+  // all of whose points lie more than 1e-7 above or below the line is its
+  // chord, as the flattening would take it.
+  bool Inside(double X, double Y) const {
+    if (OutsideByBox(X, Y)) return false;
+    TRayPolygon polygon(X, Y);
+    for (const TRayPiece& piece : Pieces) {
+      if (piece.Kind == TSegmentType::stLine) {
+        polygon.AddRayPoint(piece.P[0]);
+        polygon.AddRayPoint(piece.P[1]);
+        continue;
+      }
+      const bool quadratic = piece.Kind == TSegmentType::stQuadratic;
+      if (piece.MaxY < Y - 1e-7 || piece.MinY > Y + 1e-7) {
+        polygon.AddRayPoint(piece.P[0]);
+        polygon.AddRayPoint(piece.P[quadratic ? 2 : 3]);
+      } else if (quadratic) {
+        FlattenQuadratic(polygon, TBezierQuadratic{piece.P[0], piece.P[1], piece.P[2]}, 0, 1, Y, 0);
+      } else {
+        FlattenCubic(polygon, TBezierCubic{piece.P[0], piece.P[1], piece.P[2], piece.P[3]}, 0, 1, Y, 0);
+      }
+    }
+    return polygon.Inside();
+  }
+
+  // TContour::PointOnOutline of Contour. A segment is asked only when the
+  // point lies within the margin of its box: every point its nearest-point
+  // search can find lies on the curve, inside that box.
+  bool OnOutline(const TCoordinatePoint& aPoint, double aMargin) const {
+    if (Contour->Count() <= 1) return false;
+    if (!TIntersecting::PointInRectMargin(ContourBox, aPoint, aMargin)) return false;
+    const double reach = aMargin + 1e-6;
+    for (const TOutlineSegment& o : OutlineSegments) {
+      if (aPoint.X < o.MinX - reach || aPoint.X > o.MaxX + reach || aPoint.Y < o.MinY - reach ||
+          aPoint.Y > o.MaxY + reach)
+        continue;
+      if (PointNearSegment(o.Segment, aPoint, aMargin)) return true;
+    }
     return false;
   }
 };
@@ -675,11 +745,7 @@ double TContourMSI::CalcContourAngle() const { return AsContour(*this)->CalcCont
 double TContourMSI::CalcContourLength() const { return AsContour(*this)->CalcContourLength(); }
 
 bool TContourMSI::PointOnOutline(const TCoordinatePoint& aPoint, double aMargin) const {
-  const TContourMSIShape& shape = Shape();
-  // The first two questions TContour::PointOnOutline asks, without its box walk.
-  if (shape.Contour->Count() <= 1) return false;
-  if (!TIntersecting::PointInRectMargin(shape.ContourBox, aPoint, aMargin)) return false;
-  return shape.Contour->PointOnOutline(aPoint, aMargin);
+  return Shape().OnOutline(aPoint, aMargin);
 }
 
 // ---------------------------------------------------------------------------
@@ -784,24 +850,7 @@ void TContourMSI::IterateSegmentRange(int32_t aFirst, int32_t aLast, const TCont
 
 bool TContourMSI::PointInContour(double X, double Y) const {
   if (Count() == 0) return false;
-  const TContourMSIShape& shape = Shape();
-  if (shape.OutsideByBox(X, Y)) return false;
-  TRayPolygon polygon(X, Y);
-  for (const TContourMSIShape::TRayPiece& piece : shape.Pieces) {
-    switch (piece.Kind) {
-      case TSegmentType::stQuadratic:
-        FlattenQuadratic(polygon, TBezierQuadratic{piece.P[0], piece.P[1], piece.P[2]}, 0, 1, Y, 0);
-        break;
-      case TSegmentType::stCubic:
-        FlattenCubic(polygon, TBezierCubic{piece.P[0], piece.P[1], piece.P[2], piece.P[3]}, 0, 1, Y, 0);
-        break;
-      default:
-        polygon.AddRayPoint(piece.P[0]);
-        polygon.AddRayPoint(piece.P[1]);
-        break;
-    }
-  }
-  return polygon.Inside();
+  return Shape().Inside(X, Y);
 }
 
 namespace {
@@ -844,8 +893,9 @@ TCoordinatePoint TContourMSI::HalfWayAfterPoint(int32_t Index) const {
 TPointLocation TContourMSI::PointLocationHalfWayAfterPoint(const TContourMSI& aOtherContour,
                                                            int32_t aPointIndex) const {
   const TCoordinatePoint p = aOtherContour.HalfWayAfterPoint(aPointIndex);
-  if (PointOnOutline(p, 1e-4)) return TPointLocation::plOnContour;
-  return PointInContour(p.X, p.Y) ? TPointLocation::plInside : TPointLocation::plOutside;
+  const TContourMSIShape& shape = Shape();
+  if (shape.OnOutline(p, 1e-4)) return TPointLocation::plOnContour;
+  return Count() > 0 && shape.Inside(p.X, p.Y) ? TPointLocation::plInside : TPointLocation::plOutside;
 }
 
 TOverlapStatus TContourMSI::RelativeOverlapStatus(const TContourMSI& aOtherContour) const {
@@ -874,8 +924,8 @@ TOverlapStatus TContourMSI::RelativeOverlapStatus(const TContourMSI& aOtherConto
       test = QuadraticBezierPoint(p0->Coordinate, p1->Coordinate, p2->Coordinate, 0.5);
       i += 2;
     }
-    if (aOtherContour.PointOnOutline(test, 1e-4)) continue;
-    if (aOtherContour.PointInContour(test.X, test.Y)) {
+    if (other.OnOutline(test, 1e-4)) continue;
+    if (other.Inside(test.X, test.Y)) {
       if (result == TOverlapStatus::osNotOverlapping)
         result = TOverlapStatus::osInside;
       else if (result == TOverlapStatus::osOutside)
@@ -911,7 +961,7 @@ bool TContourMSI::UnsharedEdgesInside(const TContourMSI& aOtherContour) const {
     const TCoordinatePoint test =
         p1->OnCurve ? MidPoint(p0->Coordinate, p1->Coordinate)
                     : QuadraticBezierPoint(p0->Coordinate, p1->Coordinate, RealPoint(i + 2)->Coordinate, 0.5);
-    if (!aOtherContour.PointInContour(test.X, test.Y)) return false;
+    if (!other.Inside(test.X, test.Y)) return false;
   }
   return true;
 }
