@@ -62,55 +62,132 @@ private:
   bool fInside = false;
 };
 
-// Every y is below aY (or every y is above it) by more than 1e-7.
-template <size_t N>
-bool AllOnOneSide(const TCoordinatePoint* const (&aPoints)[N], double aY) {
-  bool below = true, above = true;
-  for (const TCoordinatePoint* p : aPoints) {
-    below = below && p->Y < aY - 1e-7;
-    above = above && p->Y > aY + 1e-7;
-  }
-  return below || above;
-}
+// What the inside test's flattening needs of a curve kind.
+template <typename TBezier>
+struct TCurveKind;
 
-// Flattens a quadratic only where the horizontal line y = aY needs it. The
-// recursion stops at the subdivision depth limit, and a piece with a
-// non-finite coordinate is taken as its chord.
-void FlattenQuadratic(TRayPolygon& aPolygon, const TBezierQuadratic& aPiece, double aTStart, double aTEnd, double aY,
-                      int32_t aDepth) {
-  const TCoordinatePoint* const pts[3] = {&aPiece.PointA, &aPiece.PointB, &aPiece.PointC};
-  const bool finite = Finite(aPiece.PointA) && Finite(aPiece.PointB) && Finite(aPiece.PointC);
-  if (!finite || aDepth >= kMaxSubdivisionDepth || AllOnOneSide(pts, aY) ||
-      TIntersecting::Flat(aPiece, aTEnd - aTStart)) {
-    aPolygon.AddRayPoint(aPiece.PointA);
-    aPolygon.AddRayPoint(aPiece.PointC);
-    return;
+template <>
+struct TCurveKind<TBezierQuadratic> {
+  static const TCoordinatePoint& End(const TBezierQuadratic& b) { return b.PointC; }
+  static bool AllFinite(const TBezierQuadratic& b) { return Finite(b.PointA) && Finite(b.PointB) && Finite(b.PointC); }
+  static double MinY(const TBezierQuadratic& b) { return std::min({b.PointA.Y, b.PointB.Y, b.PointC.Y}); }
+  static double MaxY(const TBezierQuadratic& b) { return std::max({b.PointA.Y, b.PointB.Y, b.PointC.Y}); }
+  static bool Flat(const TBezierQuadratic& b, double aTDiff) { return TIntersecting::Flat(b, aTDiff); }
+  static void Split(const TBezierQuadratic& b, TBezierQuadratic& aLeft, TBezierQuadratic& aRight) {
+    TIntersecting::SubDivideBezier(b, aLeft, aRight);
   }
-  aPolygon.AddRayPoint(aPiece.PointA);
-  TBezierQuadratic left, right;
-  TIntersecting::SubDivideBezier(aPiece, left, right);
-  const double mid = (aTStart + aTEnd) / 2;
-  FlattenQuadratic(aPolygon, left, aTStart, mid, aY, aDepth + 1);
-  FlattenQuadratic(aPolygon, right, mid, aTEnd, aY, aDepth + 1);
-}
+};
 
-void FlattenCubic(TRayPolygon& aPolygon, const TBezierCubic& aPiece, double aTStart, double aTEnd, double aY,
-                  int32_t aDepth) {
-  const TCoordinatePoint* const pts[4] = {&aPiece.PointA, &aPiece.PointB, &aPiece.PointC, &aPiece.PointD};
-  const bool finite = Finite(aPiece.PointA) && Finite(aPiece.PointB) && Finite(aPiece.PointC) && Finite(aPiece.PointD);
-  if (!finite || aDepth >= kMaxSubdivisionDepth || AllOnOneSide(pts, aY) ||
-      TIntersecting::FlatCubic(aPiece, aTEnd - aTStart)) {
-    aPolygon.AddRayPoint(aPiece.PointA);
-    aPolygon.AddRayPoint(aPiece.PointD);
-    return;
+template <>
+struct TCurveKind<TBezierCubic> {
+  static const TCoordinatePoint& End(const TBezierCubic& b) { return b.PointD; }
+  static bool AllFinite(const TBezierCubic& b) {
+    return Finite(b.PointA) && Finite(b.PointB) && Finite(b.PointC) && Finite(b.PointD);
   }
-  aPolygon.AddRayPoint(aPiece.PointA);
-  TBezierCubic left, right;
-  TIntersecting::SubDivideBezierCubic(aPiece, left, right);
-  const double mid = (aTStart + aTEnd) / 2;
-  FlattenCubic(aPolygon, left, aTStart, mid, aY, aDepth + 1);
-  FlattenCubic(aPolygon, right, mid, aTEnd, aY, aDepth + 1);
-}
+  static double MinY(const TBezierCubic& b) { return std::min({b.PointA.Y, b.PointB.Y, b.PointC.Y, b.PointD.Y}); }
+  static double MaxY(const TBezierCubic& b) { return std::max({b.PointA.Y, b.PointB.Y, b.PointC.Y, b.PointD.Y}); }
+  static bool Flat(const TBezierCubic& b, double aTDiff) { return TIntersecting::FlatCubic(b, aTDiff); }
+  static void Split(const TBezierCubic& b, TBezierCubic& aLeft, TBezierCubic& aRight) {
+    TIntersecting::SubDivideBezierCubic(b, aLeft, aRight);
+  }
+};
+
+// The flattening of one curve for the inside test through y = aY: a piece
+// whose points all lie more than 1e-7 above or below the line, that is flat
+// for its parameter span, that has a coordinate that is not finite, or that
+// reached the subdivision depth limit, is its chord; any other piece is
+// halved. The halves are kept, so that the tests of many lines through one
+// curve split it only once; past kMaxKeptPieces pieces they are made afresh.
+template <typename TBezier>
+class TFlattenTree {
+public:
+  explicit TFlattenTree(const TBezier& aCurve) { fNodes.push_back(MakeNode(aCurve, 0, 1, 0)); }
+
+  void Flatten(TRayPolygon& aPolygon, double aY) { Walk(aPolygon, 0, aY); }
+
+private:
+  using K = TCurveKind<TBezier>;
+  static constexpr size_t kMaxKeptPieces = 1 << 14;
+
+  struct TNode {
+    TBezier Piece{};
+    double MinY = 0;
+    double MaxY = 0;
+    double TStart = 0;
+    double TEnd = 0;
+    int32_t Depth = 0;
+    bool Chord = false;  // a chord whatever the line
+    int32_t Left = -1;   // the left half; the right half follows it
+  };
+
+  static TNode MakeNode(const TBezier& aPiece, double aTStart, double aTEnd, int32_t aDepth) {
+    TNode n;
+    n.Piece = aPiece;
+    n.TStart = aTStart;
+    n.TEnd = aTEnd;
+    n.Depth = aDepth;
+    n.Chord = !K::AllFinite(aPiece) || aDepth >= kMaxSubdivisionDepth || K::Flat(aPiece, aTEnd - aTStart);
+    if (!n.Chord) {
+      n.MinY = K::MinY(aPiece);
+      n.MaxY = K::MaxY(aPiece);
+    }
+    return n;
+  }
+
+  // Every point is finite here, so the minimum and maximum tell whether all
+  // points lie on one side of the line.
+  static bool ChordFor(const TNode& n, double aY) { return n.Chord || n.MaxY < aY - 1e-7 || n.MinY > aY + 1e-7; }
+
+  static void Halves(const TNode& n, TNode& aLeft, TNode& aRight) {
+    TBezier left, right;
+    K::Split(n.Piece, left, right);
+    const double mid = (n.TStart + n.TEnd) / 2;
+    aLeft = MakeNode(left, n.TStart, mid, n.Depth + 1);
+    aRight = MakeNode(right, mid, n.TEnd, n.Depth + 1);
+  }
+
+  void Walk(TRayPolygon& aPolygon, int32_t aIndex, double aY) {
+    const TNode& n = fNodes[static_cast<size_t>(aIndex)];
+    aPolygon.AddRayPoint(n.Piece.PointA);
+    if (ChordFor(n, aY)) {
+      aPolygon.AddRayPoint(K::End(n.Piece));
+      return;
+    }
+    if (n.Left < 0) {
+      if (fNodes.size() + 2 > kMaxKeptPieces) {
+        WalkHalves(aPolygon, n, aY);
+        return;
+      }
+      TNode left, right;
+      Halves(n, left, right);
+      fNodes[static_cast<size_t>(aIndex)].Left = static_cast<int32_t>(fNodes.size());
+      fNodes.push_back(left);
+      fNodes.push_back(right);
+    }
+    const int32_t left = fNodes[static_cast<size_t>(aIndex)].Left;
+    Walk(aPolygon, left, aY);
+    Walk(aPolygon, left + 1, aY);
+  }
+
+  // The same walk below n without keeping the pieces.
+  static void WalkHalves(TRayPolygon& aPolygon, const TNode& n, double aY) {
+    TNode left, right;
+    Halves(n, left, right);
+    WalkFresh(aPolygon, left, aY);
+    WalkFresh(aPolygon, right, aY);
+  }
+
+  static void WalkFresh(TRayPolygon& aPolygon, const TNode& n, double aY) {
+    aPolygon.AddRayPoint(n.Piece.PointA);
+    if (ChordFor(n, aY)) {
+      aPolygon.AddRayPoint(K::End(n.Piece));
+      return;
+    }
+    WalkHalves(aPolygon, n, aY);
+  }
+
+  std::vector<TNode> fNodes;
+};
 
 bool PointsEqual(const TTrueTypePoint* a, const TTrueTypePoint* b) { return a->IsEqual(*b); }
 
@@ -179,6 +256,7 @@ struct TContourMSIShape {
     TCoordinatePoint P[4]{};
     double MinY = 0;
     double MaxY = 0;
+    int32_t Tree = -1;  // a curve's flattening in QuadraticTrees or CubicTrees
   };
 
   // A segment of Contour and the box of its points.
@@ -195,6 +273,8 @@ struct TContourMSIShape {
   TDoubleRect ContourBox{};
   std::vector<TOutlineSegment> OutlineSegments;
   std::vector<TRayPiece> Pieces;
+  mutable std::vector<TFlattenTree<TBezierQuadratic>> QuadraticTrees;
+  mutable std::vector<TFlattenTree<TBezierCubic>> CubicTrees;
   // Every coordinate is finite and within kBoundedCoordinate; only then are
   // the box of all points and the sorted line ends below filled.
   bool Bounded = false;
@@ -276,6 +356,8 @@ struct TContourMSIShape {
   // every run of off-curve points.
   void BuildPieces(const TContourMSI& aContour) {
     Pieces.clear();
+    QuadraticTrees.clear();
+    CubicTrees.clear();
     const int64_t n = aContour.Count();
     const auto at = [&aContour](int64_t i) { return aContour.RealPoint(i); };
     const auto add = [this](TSegmentType aKind, std::initializer_list<TCoordinatePoint> aPoints) {
@@ -287,6 +369,13 @@ struct TContourMSIShape {
       for (size_t j = 1; j < k; ++j) {
         piece.MinY = std::min(piece.MinY, piece.P[j].Y);
         piece.MaxY = std::max(piece.MaxY, piece.P[j].Y);
+      }
+      if (aKind == TSegmentType::stQuadratic) {
+        piece.Tree = static_cast<int32_t>(QuadraticTrees.size());
+        QuadraticTrees.emplace_back(TBezierQuadratic{piece.P[0], piece.P[1], piece.P[2]});
+      } else if (aKind == TSegmentType::stCubic) {
+        piece.Tree = static_cast<int32_t>(CubicTrees.size());
+        CubicTrees.emplace_back(TBezierCubic{piece.P[0], piece.P[1], piece.P[2], piece.P[3]});
       }
       Pieces.push_back(piece);
     };
@@ -356,7 +445,7 @@ struct TContourMSIShape {
   // The even-odd inside test: the walk round the contour, each curve
   // flattened where the horizontal line through the point needs it. A curve
   // all of whose points lie more than 1e-7 above or below the line is its
-  // chord, as the flattening would take it.
+  // chord, as its flattening would take it.
   bool Inside(double X, double Y) const {
     if (OutsideByBox(X, Y)) return false;
     TRayPolygon polygon(X, Y);
@@ -371,9 +460,9 @@ struct TContourMSIShape {
         polygon.AddRayPoint(piece.P[0]);
         polygon.AddRayPoint(piece.P[quadratic ? 2 : 3]);
       } else if (quadratic) {
-        FlattenQuadratic(polygon, TBezierQuadratic{piece.P[0], piece.P[1], piece.P[2]}, 0, 1, Y, 0);
+        QuadraticTrees[static_cast<size_t>(piece.Tree)].Flatten(polygon, Y);
       } else {
-        FlattenCubic(polygon, TBezierCubic{piece.P[0], piece.P[1], piece.P[2], piece.P[3]}, 0, 1, Y, 0);
+        CubicTrees[static_cast<size_t>(piece.Tree)].Flatten(polygon, Y);
       }
     }
     return polygon.Inside();
