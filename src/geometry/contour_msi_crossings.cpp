@@ -1,5 +1,7 @@
 #include "geometry/contour_msi_crossings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -14,6 +16,59 @@ constexpr const char* kCannotCombine = "Cannot combine cubic with quadratic curv
 
 bool IsCurve(const TContourMSISegment& s) {
   return s.SegmentType == TSegmentType::stQuadratic || s.SegmentType == TSegmentType::stCubic;
+}
+
+// The box of a segment's points, or of a contour's; Valid only when every
+// coordinate is finite.
+struct TBox {
+  double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+  bool Valid = false;
+
+  void Add(const TCoordinatePoint& p) {
+    if (!Valid) {
+      MinX = MaxX = p.X;
+      MinY = MaxY = p.Y;
+      Valid = true;
+    } else {
+      MinX = std::min(MinX, p.X);
+      MaxX = std::max(MaxX, p.X);
+      MinY = std::min(MinY, p.Y);
+      MaxY = std::max(MaxY, p.Y);
+    }
+  }
+};
+
+// Every crossing or touch the searches below find lies within 1e-4 of both
+// segments' boxes (the curve searches only halve pieces whose boxes meet and
+// cross the chords of the pieces), and equal end points are within 1e-7. So
+// boxes farther apart than this have nothing to find.
+constexpr double kApart = 1e-2;
+
+bool Apart(const TBox& a, const TBox& b) {
+  return a.Valid && b.Valid &&
+         (a.MaxX + kApart < b.MinX || b.MaxX + kApart < a.MinX || a.MaxY + kApart < b.MinY || b.MaxY + kApart < a.MinY);
+}
+
+bool FiniteBoxPoint(const TCoordinatePoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
+
+TBox SegmentBox(const TContourMSISegment& s) {
+  const TCoordinatePoint pts[4] = {s.fPoint1, s.fPoint2, s.fPoint3, s.fPoint4};
+  const int used = s.SegmentType == TSegmentType::stCubic ? 4 : s.SegmentType == TSegmentType::stQuadratic ? 3 : 2;
+  TBox box;
+  for (int i = 0; i < used; ++i) {
+    if (!FiniteBoxPoint(pts[i])) return TBox{};
+    box.Add(pts[i]);
+  }
+  return box;
+}
+
+TBox ContourBox(const TContourMSI& c) {
+  TBox box;
+  for (const TTrueTypePointMSI* p : c) {
+    if (!FiniteBoxPoint(p->Coordinate)) return TBox{};
+    box.Add(p->Coordinate);
+  }
+  return box;
 }
 
 // The points before, at and after aCross on one segment; none when the
@@ -158,6 +213,10 @@ void SearchPair(const TContourMSISegment& S2, void* aData, bool& Abort) {
     if (S1.FirstIndex == S2.LastIndex) excludes.AddCoordinateUnique(S1.GetPoint1());
     if (S1.LastIndex == S2.FirstIndex) excludes.AddCoordinateUnique(S1.LastPoint());
   }
+  // Far apart, the pair neither meets nor shares an end; a pair of curves of
+  // two kinds still goes on to be refused below.
+  const bool mixedCurves = IsCurve(S1) && IsCurve(S2) && S1.SegmentType != S2.SegmentType;
+  if (!mixedCurves && Apart(SegmentBox(S1), SegmentBox(S2))) return;
   state.EqualUnconnected(S2);
   if (S1.PointMSIFirst) excludes.AddCoordinateUnique(S1.PointMSIFirst->Coordinate);
   if (S2.PointMSIFirst) excludes.AddCoordinateUnique(S2.PointMSIFirst->Coordinate);
@@ -213,6 +272,18 @@ void TContourMSIIterationIntersecting::ProcessMatch(const TCoordinatePoint& aCro
 bool PrepairConnectionsBetweenTwoContours(TContourMSI& aContourA, TContourMSI& aContourB, int32_t aMaxCount,
                                           bool aOpen, const std::function<void()>& aCheckTimeLimit,
                                           TContourMSIIterationIntersecting* aState) {
+  // Contours of one curve kind far apart have no meeting to insert: only the
+  // time checks remain, one per segment of aContourA (a caller that reads the
+  // search state gets the full search).
+  if (aState == nullptr && &aContourA != &aContourB && aContourA.BezierCurve() == aContourB.BezierCurve() &&
+      aContourB.Count() <= aMaxCount && Apart(ContourBox(aContourA), ContourBox(aContourB))) {
+    int32_t i = 0;
+    while (i < aContourA.Count()) {
+      if (aCheckTimeLimit) aCheckTimeLimit();
+      aContourA.GetSegment(i);
+    }
+    return true;
+  }
   TContourMSIIterationIntersecting ownState;
   TContourMSIIterationIntersecting& state = aState ? *aState : ownState;
   int32_t i = 0;
