@@ -1,10 +1,13 @@
 #include "geometry/contour_msi.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "geometry/contour_analysis.h"
@@ -16,6 +19,13 @@ namespace vc {
 namespace {
 
 bool Finite(const TCoordinatePoint& p) { return std::isfinite(p.X) && std::isfinite(p.Y); }
+
+// The comparisons within 1e-7 of the inside test and the point look-ups
+// (SameValueE7, LessOrSameE7, LessNotSameE7), written out here so that the
+// loops below inline them.
+inline bool SameE7(double a, double b) { return std::fabs(a - b) <= 1e-7; }
+inline bool LessOrSame(double a, double b) { return a < b || SameE7(a, b); }
+inline bool LessNotSame(double a, double b) { return a < b && !SameE7(a, b); }
 
 // The even-odd inside test of one point, fed with the polygon's points one
 // by one. A point closer than 1e-4 in both coordinates to the polygon's last
@@ -49,9 +59,9 @@ private:
   void Edge(const TCoordinatePoint& s, const TCoordinatePoint& e) {
     const double X = fX;
     const double Y = fY;
-    const bool counts = (LessOrSameE7(s.Y, Y) && LessNotSameE7(Y, e.Y)) || (LessOrSameE7(e.Y, Y) && LessNotSameE7(Y, s.Y));
+    const bool counts = (LessOrSame(s.Y, Y) && LessNotSame(Y, e.Y)) || (LessOrSame(e.Y, Y) && LessNotSame(Y, s.Y));
     if (!counts) return;
-    if (LessNotSameE7(X - s.X, (e.X - s.X) * (Y - s.Y) / (e.Y - s.Y))) fInside = !fInside;
+    if (LessNotSame(X - s.X, (e.X - s.X) * (Y - s.Y) / (e.Y - s.Y))) fInside = !fInside;
   }
 
   double fX;
@@ -189,7 +199,11 @@ private:
   std::vector<TNode> fNodes;
 };
 
-bool PointsEqual(const TTrueTypePoint* a, const TTrueTypePoint* b) { return a->IsEqual(*b); }
+// TTrueTypePoint::IsEqual: the same on-curve flag, each coordinate within 1e-7.
+inline bool PointsEqual(const TTrueTypePoint* a, const TTrueTypePoint* b) {
+  return a->OnCurve == b->OnCurve && SameE7(a->Coordinate.X, b->Coordinate.X) &&
+         SameE7(a->Coordinate.Y, b->Coordinate.Y);
+}
 
 // aContour has two cyclically consecutive points equal to (a, b) or (b, a).
 bool HasEdge(const TContourMSI& aContour, const TTrueTypePoint* a, const TTrueTypePoint* b) {
@@ -236,6 +250,10 @@ constexpr double kBoundedCoordinate = 1e7;
 // answer; far more than the 1e-7 and 1e-4 tolerances of the tests it skips.
 constexpr double kBoxMargin = 1e-3;
 
+// Numbers every shape that is built, so that a shape's number names the
+// points it was built from.
+std::atomic<uint64_t> gShapeBuilds{0};
+
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
@@ -266,7 +284,24 @@ struct TContourMSIShape {
   };
 
   TBezierCurve Curve = TBezierCurve::bcCubicCFF;
+  uint64_t Build = 0;  // unique to this build of this shape
   std::vector<TSnapshot> Points;
+  // RelativeOverlapStatus against other contours: the other contour's shape
+  // build it was computed with, and the answer.
+  mutable std::unordered_map<const TContourMSI*, std::pair<uint64_t, TOverlapStatus>> Relative;
+  // PointLocationHalfWayAfterPoint for a point index of another contour, in
+  // the same way.
+  struct TLocationKey {
+    const TContourMSI* Contour;
+    int32_t Index;
+    bool operator==(const TLocationKey&) const = default;
+  };
+  struct TLocationKeyHash {
+    size_t operator()(const TLocationKey& k) const {
+      return std::hash<const void*>()(k.Contour) ^ (std::hash<int32_t>()(k.Index) * 0x9E3779B97F4A7C15ull);
+    }
+  };
+  mutable std::unordered_map<TLocationKey, std::pair<uint64_t, TPointLocation>, TLocationKeyHash> Locations;
   // The contour as a TContour (its points that are not virtual), the box
   // that TContour computes for it, and its segments.
   std::unique_ptr<TContour> Contour;
@@ -294,7 +329,10 @@ struct TContourMSIShape {
     return true;
   }
 
-  void Build(const TContourMSI& aContour) {
+  void Rebuild(const TContourMSI& aContour) {
+    Build = ++gShapeBuilds;
+    Relative.clear();
+    Locations.clear();
     Curve = aContour.BezierCurve();
     Points.clear();
     for (const TTrueTypePointMSI* p : aContour) Points.push_back({p, p->Coordinate, p->OnCurve, p->IsVirtual()});
@@ -487,7 +525,7 @@ struct TContourMSIShape {
 
 const TContourMSIShape& TContourMSI::Shape() const {
   if (!fShape) fShape = std::make_unique<TContourMSIShape>();
-  if (fShape->Contour == nullptr || !fShape->Matches(*this)) fShape->Build(*this);
+  if (fShape->Contour == nullptr || !fShape->Matches(*this)) fShape->Rebuild(*this);
   return *fShape;
 }
 
@@ -735,7 +773,7 @@ bool TContourMSI::MatchesAt(const TContourMSI& aOther, int32_t aOffset, bool aBa
   const int64_t n = Count();
   for (int64_t k = 0; k < n; ++k) {
     const TTrueTypePointMSI* mine = RealPoint(aBackward ? n + aOffset - k : aOffset + k);
-    if (!mine->IsEqual(*aOther[static_cast<int32_t>(k)])) return false;
+    if (!PointsEqual(mine, aOther.fItems[static_cast<size_t>(k)])) return false;
   }
   return true;
 }
@@ -757,7 +795,7 @@ bool TContourMSI::IsEqualSameDirection(const TContourMSI& OtherContour) const {
 
 int32_t TContourMSI::GetIndexOfEqualPointByPoint(const TTrueTypePoint& aPoint) const {
   for (int32_t i = 0; i < Count(); ++i)
-    if (fItems[static_cast<size_t>(i)]->IsEqual(aPoint)) return i;
+    if (PointsEqual(fItems[static_cast<size_t>(i)], &aPoint)) return i;
   return -1;
 }
 
@@ -767,7 +805,7 @@ int32_t TContourMSI::GetIndexOfEqualPoint(const TContourMSI& aContour, int32_t a
   if (aOnlyOncurve && !point->OnCurve) return -1;
   for (int32_t i = 0; i < Count(); ++i) {
     if (&aContour == this && i == aIndex) continue;
-    if (fItems[static_cast<size_t>(i)]->IsEqual(*point)) return i;
+    if (PointsEqual(fItems[static_cast<size_t>(i)], point)) return i;
   }
   return -1;
 }
@@ -981,15 +1019,29 @@ TCoordinatePoint TContourMSI::HalfWayAfterPoint(int32_t Index) const {
 
 TPointLocation TContourMSI::PointLocationHalfWayAfterPoint(const TContourMSI& aOtherContour,
                                                            int32_t aPointIndex) const {
-  const TCoordinatePoint p = aOtherContour.HalfWayAfterPoint(aPointIndex);
+  // The answer depends on the points of both contours and the index only.
   const TContourMSIShape& shape = Shape();
-  if (shape.OnOutline(p, 1e-4)) return TPointLocation::plOnContour;
-  return Count() > 0 && shape.Inside(p.X, p.Y) ? TPointLocation::plInside : TPointLocation::plOutside;
+  const uint64_t otherBuild = aOtherContour.Shape().Build;
+  const TContourMSIShape::TLocationKey key{&aOtherContour, aPointIndex};
+  const auto known = shape.Locations.find(key);
+  if (known != shape.Locations.end() && known->second.first == otherBuild) return known->second.second;
+  const TCoordinatePoint p = aOtherContour.HalfWayAfterPoint(aPointIndex);
+  TPointLocation result = TPointLocation::plOutside;
+  if (shape.OnOutline(p, 1e-4))
+    result = TPointLocation::plOnContour;
+  else if (Count() > 0 && shape.Inside(p.X, p.Y))
+    result = TPointLocation::plInside;
+  shape.Locations[key] = {otherBuild, result};
+  return result;
 }
 
 TOverlapStatus TContourMSI::RelativeOverlapStatus(const TContourMSI& aOtherContour) const {
-  TOverlapStatus result = TOverlapStatus::osNotOverlapping;
+  // The answer depends on the points of both contours only.
+  const TContourMSIShape& mine = Shape();
   const TContourMSIShape& other = aOtherContour.Shape();
+  const auto known = mine.Relative.find(&aOtherContour);
+  if (known != mine.Relative.end() && known->second.first == other.Build) return known->second.second;
+  TOverlapStatus result = TOverlapStatus::osNotOverlapping;
   const int64_t n = Count();
   int64_t i = 0;
   while (i < n) {
@@ -1026,6 +1078,7 @@ TOverlapStatus TContourMSI::RelativeOverlapStatus(const TContourMSI& aOtherConto
         result = TOverlapStatus::osOverlapping;
     }
   }
+  mine.Relative[&aOtherContour] = {other.Build, result};
   return result;
 }
 
