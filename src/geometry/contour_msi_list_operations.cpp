@@ -3,6 +3,8 @@
 // the merge of contours along shared edges.
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,6 +27,65 @@ int Sign(int32_t aValue) { return aValue > 0 ? 1 : (aValue < 0 ? -1 : 0); }
 // aIndex2 -> aIndex1 run backwards: aIndex2 directly precedes aIndex1.
 bool RunsBackwards(int32_t aCount, int32_t aIndex1, int32_t aIndex2) {
   return aCount > 0 && (aCount + aIndex1 - aIndex2) % aCount == 1;
+}
+
+// The points of one contour sorted by X, to find the first point equal to a
+// given one as TContourMSI::GetIndexOfEqualPoint does, without a scan. Valid
+// while the contour's points, their order and their coordinates stay.
+class TEqualPointIndex {
+public:
+  explicit TEqualPointIndex(const TContourMSI& aContour) : fContour(aContour) {
+    for (int32_t i = 0; i < aContour.Count(); ++i) {
+      const double x = aContour.Items(i)->Coordinate.X;
+      if (!std::isnan(x)) fByX.emplace_back(x, i);  // a NaN coordinate equals nothing
+    }
+    std::sort(fByX.begin(), fByX.end());
+  }
+
+  // The indexed contour's GetIndexOfEqualPoint(aOther, aIndex, aOnlyOncurve).
+  int32_t Find(const TContourMSI& aOther, int32_t aIndex, bool aOnlyOncurve) const {
+    if (!aOther.ValidIndex(aIndex)) return -1;
+    const TTrueTypePointMSI* point = aOther[aIndex];
+    if (aOnlyOncurve && !point->OnCurve) return -1;
+    const double x = point->Coordinate.X;
+    if (std::isnan(x)) return -1;
+    // Equal points differ by at most 1e-7 in X; the window is wider.
+    int32_t first = -1;
+    for (auto it = std::lower_bound(fByX.begin(), fByX.end(), std::make_pair(x - 1e-6, INT32_MIN));
+         it != fByX.end() && it->first <= x + 1e-6; ++it) {
+      const int32_t i = it->second;
+      if (&aOther == &fContour && i == aIndex) continue;
+      if ((first < 0 || i < first) && fContour.Items(i)->IsEqual(*point)) first = i;
+    }
+    return first;
+  }
+
+private:
+  const TContourMSI& fContour;
+  std::vector<std::pair<double, int32_t>> fByX;
+};
+
+// The two contours have no point within 1e-7 of each other in both
+// coordinates: their boxes lie further apart. A contour with a coordinate
+// that is not finite is never taken as apart.
+bool NoEqualPoints(const TContourMSI& a, const TContourMSI& b) {
+  auto box = [](const TContourMSI& c, double (&r)[4]) {
+    r[0] = r[1] = INFINITY;
+    r[2] = r[3] = -INFINITY;
+    for (const TTrueTypePointMSI* p : c) {
+      const TCoordinatePoint& q = p->Coordinate;
+      if (!std::isfinite(q.X) || !std::isfinite(q.Y)) return false;
+      r[0] = std::min(r[0], q.X);
+      r[1] = std::min(r[1], q.Y);
+      r[2] = std::max(r[2], q.X);
+      r[3] = std::max(r[3], q.Y);
+    }
+    return c.Count() > 0;
+  };
+  double ra[4], rb[4];
+  if (!box(a, ra) || !box(b, rb)) return false;
+  const double m = 1e-6;
+  return ra[2] + m < rb[0] || rb[2] + m < ra[0] || ra[3] + m < rb[1] || rb[3] + m < ra[1];
 }
 
 // Moves the points aFrom..aTo-1 (cyclically) of aSource into a new contour of
@@ -378,6 +439,8 @@ bool TContourMSIList::JoinPair(TContourMSI* x, TContourMSI* y, TContourMSIList& 
   for (TTrueTypePointMSI* p : *x) p->AlreadyWalked = 0;
   for (TTrueTypePointMSI* p : *y) p->AlreadyWalked = 0;
   if (x->Count() < 2 || y->Count() < 2) return false;
+  // Shared edges start at equal points.
+  if (x != y && NoEqualPoints(*x, *y)) return false;
   const bool r1 = JoinAlongSharedEdges(x, y, aTarget);
   const bool r2 = JoinAlongSharedEdges(y, x, aTarget);
   return r1 || r2;
@@ -386,14 +449,16 @@ bool TContourMSIList::JoinPair(TContourMSI* x, TContourMSI* y, TContourMSIList& 
 bool TContourMSIList::JoinAlongSharedEdges(TContourMSI* x, TContourMSI* y, TContourMSIList& aTarget) {
   bool result = false;
   const int32_t cy = y->Count();
+  // The traces below read x and y and build new contours of their points.
+  const TEqualPointIndex inY(*y);
   for (int32_t a = 0; a < x->Count(); ++a) {
-    const int32_t k = y->GetIndexOfEqualPoint(*x, a, true);
+    const int32_t k = inY.Find(*x, a, true);
     if (k < 0) continue;
-    const int32_t k2 = y->GetIndexOfEqualPoint(*x, x->NextIndex(a), false);
+    const int32_t k2 = inY.Find(*x, x->NextIndex(a), false);
     if (k2 < 0 || !RunsBackwards(cy, k, k2)) continue;
     if (y->Items(k)->AlreadyWalked != 0) continue;
     // Only the first edge of a run of shared edges starts a trace.
-    const int32_t k0 = y->GetIndexOfEqualPoint(*x, x->PreviousIndex(a), false);
+    const int32_t k0 = inY.Find(*x, x->PreviousIndex(a), false);
     if (k0 >= 0 && RunsBackwards(cy, k0, k)) continue;
 
     auto trace = std::make_unique<TContourMSI>(x->BezierCurve());
@@ -460,8 +525,9 @@ void TContourMSIList::SplitAtRepeatedPoints(std::unique_ptr<TContourMSI> aTrace,
     TContourMSI* n = stack.back().Contour.get();
     int32_t i = stack.back().Scan;
     std::unique_ptr<TContourMSI> cut;
+    const TEqualPointIndex inN(*n);  // n changes only where the scan stops
     for (; i < n->Count(); ++i) {
-      const int32_t k = n->GetIndexOfEqualPoint(*n, i, true);
+      const int32_t k = inN.Find(*n, i, true);
       if (k < 0) continue;
       // k > i: i is the first point with an equal partner.
       cut = CyclicRange(*n, k, i);
