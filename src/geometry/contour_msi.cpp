@@ -27,13 +27,24 @@ inline bool SameE7(double a, double b) { return std::fabs(a - b) <= 1e-7; }
 inline bool LessOrSame(double a, double b) { return a < b || SameE7(a, b); }
 inline bool LessNotSame(double a, double b) { return a < b && !SameE7(a, b); }
 
+// An edge of the inside test's polygon that crosses the horizontal line
+// through the point: its start's X and where, measured from there, it
+// crosses the line. The point is left of the crossing when
+// LessNotSame(X - StartX, Crossing).
+struct TRayCrossing {
+  double StartX;
+  double Crossing;
+};
+
 // The even-odd inside test of one point, fed with the polygon's points one
 // by one. A point closer than 1e-4 in both coordinates to the polygon's last
 // or first point is not added; every edge between two added points, and the
 // closing edge from the last back to the first, is tested as it appears.
+// What the polygon is, and so which edges cross the line, depends on the
+// line alone; the edges that cross it are collected for other points on it.
 class TRayPolygon {
 public:
-  TRayPolygon(double X, double Y) : fX(X), fY(Y) {}
+  TRayPolygon(double Y, std::vector<TRayCrossing>& aCrossings) : fY(Y), fCrossings(aCrossings) {}
 
   void AddRayPoint(const TCoordinatePoint& aPoint) {
     if (fCount > 0) {
@@ -45,10 +56,9 @@ public:
     fLast = aPoint;
     ++fCount;
   }
-  // The result, once every point is added; call once.
-  bool Inside() {
+  // Closes the polygon once every point is added; call once.
+  void Close() {
     if (fCount > 0) Edge(fLast, fFirst);
-    return fInside;
   }
 
 private:
@@ -57,20 +67,26 @@ private:
   }
   // The crossing rule of the inside test; a horizontal edge never counts.
   void Edge(const TCoordinatePoint& s, const TCoordinatePoint& e) {
-    const double X = fX;
     const double Y = fY;
     const bool counts = (LessOrSame(s.Y, Y) && LessNotSame(Y, e.Y)) || (LessOrSame(e.Y, Y) && LessNotSame(Y, s.Y));
     if (!counts) return;
-    if (LessNotSame(X - s.X, (e.X - s.X) * (Y - s.Y) / (e.Y - s.Y))) fInside = !fInside;
+    fCrossings.push_back({s.X, (e.X - s.X) * (Y - s.Y) / (e.Y - s.Y)});
   }
 
-  double fX;
   double fY;
+  std::vector<TRayCrossing>& fCrossings;
   TCoordinatePoint fFirst{};
   TCoordinatePoint fLast{};
   int32_t fCount = 0;
-  bool fInside = false;
 };
+
+// The even-odd rule: the point lies left of an odd number of crossings.
+bool LeftOfOddCrossings(const std::vector<TRayCrossing>& aCrossings, double X) {
+  bool inside = false;
+  for (const TRayCrossing& c : aCrossings)
+    if (LessNotSame(X - c.StartX, c.Crossing)) inside = !inside;
+  return inside;
+}
 
 // What the inside test's flattening needs of a curve kind.
 template <typename TBezier>
@@ -289,6 +305,8 @@ struct TContourMSIShape {
   // RelativeOverlapStatus against other contours: the other contour's shape
   // build it was computed with, and the answer.
   mutable std::unordered_map<const TContourMSI*, std::pair<uint64_t, TOverlapStatus>> Relative;
+  // OverlapStatus against other contours, in the same way.
+  mutable std::unordered_map<const TContourMSI*, std::pair<uint64_t, TOverlapStatus>> Overlap;
   // PointLocationHalfWayAfterPoint for a point index of another contour, in
   // the same way.
   struct TLocationKey {
@@ -310,6 +328,10 @@ struct TContourMSIShape {
   std::vector<TRayPiece> Pieces;
   mutable std::vector<TFlattenTree<TBezierQuadratic>> QuadraticTrees;
   mutable std::vector<TFlattenTree<TBezierCubic>> CubicTrees;
+  // The crossings of the inside test's polygon with the lines asked about,
+  // by the bits of the line's Y; at most kMaxRayLines lines are kept.
+  static constexpr size_t kMaxRayLines = 4096;
+  mutable std::unordered_map<uint64_t, std::vector<TRayCrossing>> RayCrossings;
   // Every coordinate is finite and within kBoundedCoordinate; only then are
   // the box of all points and the sorted line ends below filled.
   bool Bounded = false;
@@ -332,6 +354,7 @@ struct TContourMSIShape {
   void Rebuild(const TContourMSI& aContour) {
     Build = ++gShapeBuilds;
     Relative.clear();
+    Overlap.clear();
     Locations.clear();
     Curve = aContour.BezierCurve();
     Points.clear();
@@ -394,6 +417,7 @@ struct TContourMSIShape {
   // every run of off-curve points.
   void BuildPieces(const TContourMSI& aContour) {
     Pieces.clear();
+    RayCrossings.clear();
     QuadraticTrees.clear();
     CubicTrees.clear();
     const int64_t n = aContour.Count();
@@ -486,7 +510,13 @@ struct TContourMSIShape {
   // chord, as its flattening would take it.
   bool Inside(double X, double Y) const {
     if (OutsideByBox(X, Y)) return false;
-    TRayPolygon polygon(X, Y);
+    uint64_t key;
+    std::memcpy(&key, &Y, sizeof key);
+    const auto known = RayCrossings.find(key);
+    if (known != RayCrossings.end()) return LeftOfOddCrossings(known->second, X);
+    if (RayCrossings.size() >= kMaxRayLines) RayCrossings.clear();
+    std::vector<TRayCrossing>& crossings = RayCrossings[key];
+    TRayPolygon polygon(Y, crossings);
     for (const TRayPiece& piece : Pieces) {
       if (piece.Kind == TSegmentType::stLine) {
         polygon.AddRayPoint(piece.P[0]);
@@ -503,7 +533,8 @@ struct TContourMSIShape {
         CubicTrees[static_cast<size_t>(piece.Tree)].Flatten(polygon, Y);
       }
     }
-    return polygon.Inside();
+    polygon.Close();
+    return LeftOfOddCrossings(crossings, X);
   }
 
   // TContour::PointOnOutline of Contour. A segment is asked only when the
@@ -1019,19 +1050,31 @@ TCoordinatePoint TContourMSI::HalfWayAfterPoint(int32_t Index) const {
 
 TPointLocation TContourMSI::PointLocationHalfWayAfterPoint(const TContourMSI& aOtherContour,
                                                            int32_t aPointIndex) const {
-  // The answer depends on the points of both contours and the index only.
+  const TContourMSIShape& shape = Shape();
+  return LocationAfter(shape, aOtherContour.Shape().Build, aOtherContour, aPointIndex);
+}
+
+void TContourMSI::PointLocationsAroundPoint(const TContourMSI& aOtherContour, int32_t aPointIndex,
+                                            TPointLocation& aBefore, TPointLocation& aAt) const {
   const TContourMSIShape& shape = Shape();
   const uint64_t otherBuild = aOtherContour.Shape().Build;
+  aBefore = LocationAfter(shape, otherBuild, aOtherContour, aOtherContour.PreviousIndex(aPointIndex));
+  aAt = LocationAfter(shape, otherBuild, aOtherContour, aPointIndex);
+}
+
+TPointLocation TContourMSI::LocationAfter(const TContourMSIShape& aShape, uint64_t aOtherBuild,
+                                          const TContourMSI& aOtherContour, int32_t aPointIndex) const {
+  // The answer depends on the points of both contours and the index only.
   const TContourMSIShape::TLocationKey key{&aOtherContour, aPointIndex};
-  const auto known = shape.Locations.find(key);
-  if (known != shape.Locations.end() && known->second.first == otherBuild) return known->second.second;
+  const auto known = aShape.Locations.find(key);
+  if (known != aShape.Locations.end() && known->second.first == aOtherBuild) return known->second.second;
   const TCoordinatePoint p = aOtherContour.HalfWayAfterPoint(aPointIndex);
   TPointLocation result = TPointLocation::plOutside;
-  if (shape.OnOutline(p, 1e-4))
+  if (aShape.OnOutline(p, 1e-4))
     result = TPointLocation::plOnContour;
-  else if (Count() > 0 && shape.Inside(p.X, p.Y))
+  else if (Count() > 0 && aShape.Inside(p.X, p.Y))
     result = TPointLocation::plInside;
-  shape.Locations[key] = {otherBuild, result};
+  aShape.Locations[key] = {aOtherBuild, result};
   return result;
 }
 
@@ -1084,13 +1127,22 @@ TOverlapStatus TContourMSI::RelativeOverlapStatus(const TContourMSI& aOtherConto
 
 TOverlapStatus TContourMSI::OverlapStatus(const TContourMSI& TheOtherContour) const {
   if (Count() == 0 || TheOtherContour.Count() == 0) return TOverlapStatus::osNotOverlapping;
-  if (IsEqual(TheOtherContour)) return TOverlapStatus::osEqual;
-  const TOverlapStatus a = RelativeOverlapStatus(TheOtherContour);
-  if (a == TOverlapStatus::osOverlapping || a == TOverlapStatus::osInside) return a;
-  const TOverlapStatus b = TheOtherContour.RelativeOverlapStatus(*this);
-  if (b == TOverlapStatus::osInside) return TOverlapStatus::osOutside;
-  if (b == TOverlapStatus::osOutside) return TOverlapStatus::osNotOverlapping;
-  return a;
+  // The answer depends on the points of both contours only.
+  const TContourMSIShape& mine = Shape();
+  const uint64_t otherBuild = TheOtherContour.Shape().Build;
+  const auto known = mine.Overlap.find(&TheOtherContour);
+  if (known != mine.Overlap.end() && known->second.first == otherBuild) return known->second.second;
+  const TOverlapStatus result = [&] {
+    if (IsEqual(TheOtherContour)) return TOverlapStatus::osEqual;
+    const TOverlapStatus a = RelativeOverlapStatus(TheOtherContour);
+    if (a == TOverlapStatus::osOverlapping || a == TOverlapStatus::osInside) return a;
+    const TOverlapStatus b = TheOtherContour.RelativeOverlapStatus(*this);
+    if (b == TOverlapStatus::osInside) return TOverlapStatus::osOutside;
+    if (b == TOverlapStatus::osOutside) return TOverlapStatus::osNotOverlapping;
+    return a;
+  }();
+  mine.Overlap[&TheOtherContour] = {otherBuild, result};
+  return result;
 }
 
 bool TContourMSI::UnsharedEdgesInside(const TContourMSI& aOtherContour) const {

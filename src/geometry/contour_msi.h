@@ -173,6 +173,10 @@ public:
   bool PointInContour(double X, double Y) const;
   TCoordinatePoint HalfWayAfterPoint(int32_t Index) const;
   TPointLocation PointLocationHalfWayAfterPoint(const TContourMSI& aOtherContour, int32_t aPointIndex) const;
+  // PointLocationHalfWayAfterPoint for the point before aPointIndex and for
+  // aPointIndex itself.
+  void PointLocationsAroundPoint(const TContourMSI& aOtherContour, int32_t aPointIndex, TPointLocation& aBefore,
+                                 TPointLocation& aAt) const;
   TOverlapStatus RelativeOverlapStatus(const TContourMSI& aOtherContour) const;
   TOverlapStatus OverlapStatus(const TContourMSI& TheOtherContour) const;
   bool UnsharedEdgesInside(const TContourMSI& aOtherContour) const;
@@ -204,6 +208,10 @@ protected:
 private:
   // The shape of the current points (see fShape).
   const TContourMSIShape& Shape() const;
+  // PointLocationHalfWayAfterPoint with this contour's shape and the build
+  // number of aOtherContour's shape at hand.
+  TPointLocation LocationAfter(const TContourMSIShape& aShape, uint64_t aOtherBuild, const TContourMSI& aOtherContour,
+                               int32_t aPointIndex) const;
   // Appends a new point that this contour owns alone so far.
   TTrueTypePointMSI* AddNewPoint(const TCoordinatePoint& aCoordinate, bool aOnCurve);
   bool MatchesAt(const TContourMSI& aOther, int32_t aOffset, bool aBackward) const;

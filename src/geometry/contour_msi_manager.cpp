@@ -173,8 +173,10 @@ bool TContourMSIManager::WalkContour(TContourMSI* msi, TContourMSI* aPartner, st
         TContourMSI* C = item->Contour;
         const int32_t k = C->IndexOf(item->Point);
         if (k < 0) continue;
-        const bool in1 = IsInside(msi->PointLocationHalfWayAfterPoint(*C, C->PreviousIndex(k)));
-        const bool in2 = IsInside(msi->PointLocationHalfWayAfterPoint(*C, k));
+        TPointLocation before, at;
+        msi->PointLocationsAroundPoint(*C, k, before, at);
+        const bool in1 = IsInside(before);
+        const bool in2 = IsInside(at);
         if (in1 && in2) {
           if (chosen) RaiseError(kMsgOperationTooComplexE8132);
           chosen = true;
@@ -212,8 +214,10 @@ bool TContourMSIManager::WalkContour(TContourMSI* msi, TContourMSI* aPartner, st
           for (int32_t q = 0; q < connections.Count(); ++q) {
             const TCrossContourPointItem* item = connections.Get(q);
             const TContourMSI* D = item->Contour;
-            const bool in1 = IsInside(D->PointLocationHalfWayAfterPoint(*other, other->PreviousIndex(j)));
-            const bool in2 = IsInside(D->PointLocationHalfWayAfterPoint(*other, j));
+            TPointLocation before, at;
+            D->PointLocationsAroundPoint(*other, j, before, at);
+            const bool in1 = IsInside(before);
+            const bool in2 = IsInside(at);
             if (in1 == in2) continue;
             const int32_t idx = msi->GetIndexOfEqualPointByPoint(*item->Point);
             if (idx < 0) return false;
