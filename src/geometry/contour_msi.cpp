@@ -302,11 +302,37 @@ struct TContourMSIShape {
   TBezierCurve Curve = TBezierCurve::bcCubicCFF;
   uint64_t Build = 0;  // unique to this build of this shape
   std::vector<TSnapshot> Points;
-  // RelativeOverlapStatus against other contours: the other contour's shape
-  // build it was computed with, and the answer.
-  mutable std::unordered_map<const TContourMSI*, std::pair<uint64_t, TOverlapStatus>> Relative;
-  // OverlapStatus against other contours, in the same way.
-  mutable std::unordered_map<const TContourMSI*, std::pair<uint64_t, TOverlapStatus>> Overlap;
+  // An answer about this contour and another one: the other contour, the
+  // build of its shape the answer was computed with, and the answer.
+  struct TPairAnswer {
+    const TContourMSI* Other = nullptr;
+    uint64_t OtherBuild = 0;
+    TOverlapStatus Status = TOverlapStatus::osNotOverlapping;
+  };
+  // At most this many answers of a kind are kept.
+  static constexpr size_t kMaxPairAnswers = 1024;
+
+  // The answer kept for aOther's shape build aOtherBuild, if any.
+  static const TPairAnswer* FindAnswer(const std::vector<TPairAnswer>& aAnswers, const TContourMSI* aOther,
+                                       uint64_t aOtherBuild) {
+    for (const TPairAnswer& a : aAnswers)
+      if (a.Other == aOther) return a.OtherBuild == aOtherBuild ? &a : nullptr;
+    return nullptr;
+  }
+  static void KeepAnswer(std::vector<TPairAnswer>& aAnswers, const TContourMSI* aOther, uint64_t aOtherBuild,
+                         TOverlapStatus aStatus) {
+    for (TPairAnswer& a : aAnswers)
+      if (a.Other == aOther) {
+        a = {aOther, aOtherBuild, aStatus};
+        return;
+      }
+    if (aAnswers.size() >= kMaxPairAnswers) aAnswers.clear();
+    aAnswers.push_back({aOther, aOtherBuild, aStatus});
+  }
+
+  // RelativeOverlapStatus and OverlapStatus against other contours.
+  mutable std::vector<TPairAnswer> Relative;
+  mutable std::vector<TPairAnswer> Overlap;
   // PointLocationHalfWayAfterPoint for a point index of another contour, in
   // the same way.
   struct TLocationKey {
@@ -1079,11 +1105,15 @@ TPointLocation TContourMSI::LocationAfter(const TContourMSIShape& aShape, uint64
 }
 
 TOverlapStatus TContourMSI::RelativeOverlapStatus(const TContourMSI& aOtherContour) const {
-  // The answer depends on the points of both contours only.
   const TContourMSIShape& mine = Shape();
-  const TContourMSIShape& other = aOtherContour.Shape();
-  const auto known = mine.Relative.find(&aOtherContour);
-  if (known != mine.Relative.end() && known->second.first == other.Build) return known->second.second;
+  return RelativeOverlapStatusOfShapes(mine, aOtherContour.Shape(), aOtherContour);
+}
+
+TOverlapStatus TContourMSI::RelativeOverlapStatusOfShapes(const TContourMSIShape& mine, const TContourMSIShape& other,
+                                                          const TContourMSI& aOtherContour) const {
+  // The answer depends on the points of both contours only.
+  if (const auto* known = TContourMSIShape::FindAnswer(mine.Relative, &aOtherContour, other.Build))
+    return known->Status;
   TOverlapStatus result = TOverlapStatus::osNotOverlapping;
   const int64_t n = Count();
   int64_t i = 0;
@@ -1121,7 +1151,7 @@ TOverlapStatus TContourMSI::RelativeOverlapStatus(const TContourMSI& aOtherConto
         result = TOverlapStatus::osOverlapping;
     }
   }
-  mine.Relative[&aOtherContour] = {other.Build, result};
+  TContourMSIShape::KeepAnswer(mine.Relative, &aOtherContour, other.Build, result);
   return result;
 }
 
@@ -1129,19 +1159,19 @@ TOverlapStatus TContourMSI::OverlapStatus(const TContourMSI& TheOtherContour) co
   if (Count() == 0 || TheOtherContour.Count() == 0) return TOverlapStatus::osNotOverlapping;
   // The answer depends on the points of both contours only.
   const TContourMSIShape& mine = Shape();
-  const uint64_t otherBuild = TheOtherContour.Shape().Build;
-  const auto known = mine.Overlap.find(&TheOtherContour);
-  if (known != mine.Overlap.end() && known->second.first == otherBuild) return known->second.second;
+  const TContourMSIShape& theirs = TheOtherContour.Shape();
+  if (const auto* known = TContourMSIShape::FindAnswer(mine.Overlap, &TheOtherContour, theirs.Build))
+    return known->Status;
   const TOverlapStatus result = [&] {
     if (IsEqual(TheOtherContour)) return TOverlapStatus::osEqual;
-    const TOverlapStatus a = RelativeOverlapStatus(TheOtherContour);
+    const TOverlapStatus a = RelativeOverlapStatusOfShapes(mine, theirs, TheOtherContour);
     if (a == TOverlapStatus::osOverlapping || a == TOverlapStatus::osInside) return a;
-    const TOverlapStatus b = TheOtherContour.RelativeOverlapStatus(*this);
+    const TOverlapStatus b = TheOtherContour.RelativeOverlapStatusOfShapes(theirs, mine, *this);
     if (b == TOverlapStatus::osInside) return TOverlapStatus::osOutside;
     if (b == TOverlapStatus::osOutside) return TOverlapStatus::osNotOverlapping;
     return a;
   }();
-  mine.Overlap[&TheOtherContour] = {otherBuild, result};
+  TContourMSIShape::KeepAnswer(mine.Overlap, &TheOtherContour, theirs.Build, result);
   return result;
 }
 

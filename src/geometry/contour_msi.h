@@ -212,6 +212,9 @@ private:
   // number of aOtherContour's shape at hand.
   TPointLocation LocationAfter(const TContourMSIShape& aShape, uint64_t aOtherBuild, const TContourMSI& aOtherContour,
                                int32_t aPointIndex) const;
+  // RelativeOverlapStatus with both contours' shapes at hand.
+  TOverlapStatus RelativeOverlapStatusOfShapes(const TContourMSIShape& aMine, const TContourMSIShape& aOther,
+                                               const TContourMSI& aOtherContour) const;
   // Appends a new point that this contour owns alone so far.
   TTrueTypePointMSI* AddNewPoint(const TCoordinatePoint& aCoordinate, bool aOnCurve);
   bool MatchesAt(const TContourMSI& aOther, int32_t aOffset, bool aBackward) const;
