@@ -85,8 +85,7 @@ TDoubleRect ReadBox(TRecordReader& r) {
   return box;
 }
 
-void ReadSimple(TRecordReader& r, int16_t n, int32_t aGlyphId, TOutlineElements& aElements,
-                std::vector<uint8_t>& aInstructions) {
+void ReadSimple(TRecordReader& r, int16_t n, TOutlineElements& aElements, std::vector<uint8_t>& aInstructions) {
   std::vector<uint16_t> endPts(static_cast<size_t>(n));
   for (uint16_t& e : endPts) e = r.U16();
   const uint16_t count = static_cast<uint16_t>(endPts.back() + 1);
@@ -140,7 +139,6 @@ void ReadSimple(TRecordReader& r, int16_t n, int32_t aGlyphId, TOutlineElements&
     }
     contour->AddNewPoint(xs[i], ys[i], (flags[i] & kOnCurve) != 0);
   }
-  (void)aGlyphId;
 }
 
 void ReadComposite(TRecordReader& r, TOutlineElements& aElements, std::vector<uint8_t>& aInstructions) {
@@ -242,7 +240,7 @@ void TOutlineBase::LoadFromGlyfStream(TStream& StreamData, int32_t aGlyphId, int
   const int16_t n = r.I16();
   if (n > 0) {
     box = ReadBox(r);
-    ReadSimple(r, n, aGlyphId, elements, instructions);
+    ReadSimple(r, n, elements, instructions);
   } else if (n == -1) {
     box = ReadBox(r);
     ReadComposite(r, elements, instructions);
