@@ -266,8 +266,72 @@ constexpr double kBoundedCoordinate = 1e7;
 // answer; far more than the 1e-7 and 1e-4 tolerances of the tests it skips.
 constexpr double kBoxMargin = 1e-3;
 
+// A small open-addressing table from a nonzero 64-bit key and a 32-bit index
+// to a value. It forgets everything rather than grow past kMaxSlots.
+template <typename TValue>
+class TAnswerTable {
+public:
+  const TValue* Find(uint64_t aKey, int32_t aIndex) const {
+    if (fSlots.empty()) return nullptr;
+    const size_t mask = fSlots.size() - 1;
+    for (size_t i = Hash(aKey, aIndex) & mask;; i = (i + 1) & mask) {
+      const TSlot& s = fSlots[i];
+      if (s.Key == 0) return nullptr;
+      if (s.Key == aKey && s.Index == aIndex) return &s.Value;
+    }
+  }
+  void Keep(uint64_t aKey, int32_t aIndex, const TValue& aValue) {
+    if ((fUsed + 1) * 2 > fSlots.size()) Grow();
+    const size_t mask = fSlots.size() - 1;
+    for (size_t i = Hash(aKey, aIndex) & mask;; i = (i + 1) & mask) {
+      TSlot& s = fSlots[i];
+      if (s.Key == 0) {
+        s = {aKey, aIndex, aValue};
+        ++fUsed;
+        return;
+      }
+      if (s.Key == aKey && s.Index == aIndex) {
+        s.Value = aValue;
+        return;
+      }
+    }
+  }
+  void Clear() {
+    fSlots.clear();
+    fUsed = 0;
+  }
+
+private:
+  static constexpr size_t kMaxSlots = 1 << 14;
+  struct TSlot {
+    uint64_t Key = 0;  // 0: empty
+    int32_t Index = 0;
+    TValue Value{};
+  };
+  static size_t Hash(uint64_t aKey, int32_t aIndex) {
+    const uint64_t h = (aKey ^ (static_cast<uint64_t>(static_cast<uint32_t>(aIndex)) << 32)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+  void Grow() {
+    const size_t size = fSlots.empty() ? 16 : fSlots.size() * 2;
+    std::vector<TSlot> old;
+    old.swap(fSlots);
+    fUsed = 0;
+    if (size > kMaxSlots) {
+      fSlots.assign(16, TSlot{});
+      return;
+    }
+    fSlots.assign(size, TSlot{});
+    for (const TSlot& s : old)
+      if (s.Key != 0) Keep(s.Key, s.Index, s.Value);
+  }
+
+  std::vector<TSlot> fSlots;
+  size_t fUsed = 0;
+};
+
 // Numbers every shape that is built, so that a shape's number names the
-// points it was built from.
+// points it was built from; never 0.
 std::atomic<uint64_t> gShapeBuilds{0};
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -302,50 +366,12 @@ struct TContourMSIShape {
   TBezierCurve Curve = TBezierCurve::bcCubicCFF;
   uint64_t Build = 0;  // unique to this build of this shape
   std::vector<TSnapshot> Points;
-  // An answer about this contour and another one: the other contour, the
-  // build of its shape the answer was computed with, and the answer.
-  struct TPairAnswer {
-    const TContourMSI* Other = nullptr;
-    uint64_t OtherBuild = 0;
-    TOverlapStatus Status = TOverlapStatus::osNotOverlapping;
-  };
-  // At most this many answers of a kind are kept.
-  static constexpr size_t kMaxPairAnswers = 1024;
-
-  // The answer kept for aOther's shape build aOtherBuild, if any.
-  static const TPairAnswer* FindAnswer(const std::vector<TPairAnswer>& aAnswers, const TContourMSI* aOther,
-                                       uint64_t aOtherBuild) {
-    for (const TPairAnswer& a : aAnswers)
-      if (a.Other == aOther) return a.OtherBuild == aOtherBuild ? &a : nullptr;
-    return nullptr;
-  }
-  static void KeepAnswer(std::vector<TPairAnswer>& aAnswers, const TContourMSI* aOther, uint64_t aOtherBuild,
-                         TOverlapStatus aStatus) {
-    for (TPairAnswer& a : aAnswers)
-      if (a.Other == aOther) {
-        a = {aOther, aOtherBuild, aStatus};
-        return;
-      }
-    if (aAnswers.size() >= kMaxPairAnswers) aAnswers.clear();
-    aAnswers.push_back({aOther, aOtherBuild, aStatus});
-  }
-
-  // RelativeOverlapStatus and OverlapStatus against other contours.
-  mutable std::vector<TPairAnswer> Relative;
-  mutable std::vector<TPairAnswer> Overlap;
-  // PointLocationHalfWayAfterPoint for a point index of another contour, in
-  // the same way.
-  struct TLocationKey {
-    const TContourMSI* Contour;
-    int32_t Index;
-    bool operator==(const TLocationKey&) const = default;
-  };
-  struct TLocationKeyHash {
-    size_t operator()(const TLocationKey& k) const {
-      return std::hash<const void*>()(k.Contour) ^ (std::hash<int32_t>()(k.Index) * 0x9E3779B97F4A7C15ull);
-    }
-  };
-  mutable std::unordered_map<TLocationKey, std::pair<uint64_t, TPointLocation>, TLocationKeyHash> Locations;
+  // Answers about this contour and another one, by the build number of the
+  // other contour's shape (which names its points): RelativeOverlapStatus,
+  // OverlapStatus, and PointLocationHalfWayAfterPoint by point index.
+  mutable TAnswerTable<TOverlapStatus> Relative;
+  mutable TAnswerTable<TOverlapStatus> Overlap;
+  mutable TAnswerTable<TPointLocation> Locations;
   // The contour as a TContour (its points that are not virtual), the box
   // that TContour computes for it, and its segments.
   std::unique_ptr<TContour> Contour;
@@ -379,9 +405,9 @@ struct TContourMSIShape {
 
   void Rebuild(const TContourMSI& aContour) {
     Build = ++gShapeBuilds;
-    Relative.clear();
-    Overlap.clear();
-    Locations.clear();
+    Relative.Clear();
+    Overlap.Clear();
+    Locations.Clear();
     Curve = aContour.BezierCurve();
     Points.clear();
     for (const TTrueTypePointMSI* p : aContour) Points.push_back({p, p->Coordinate, p->OnCurve, p->IsVirtual()});
@@ -1091,16 +1117,14 @@ void TContourMSI::PointLocationsAroundPoint(const TContourMSI& aOtherContour, in
 TPointLocation TContourMSI::LocationAfter(const TContourMSIShape& aShape, uint64_t aOtherBuild,
                                           const TContourMSI& aOtherContour, int32_t aPointIndex) const {
   // The answer depends on the points of both contours and the index only.
-  const TContourMSIShape::TLocationKey key{&aOtherContour, aPointIndex};
-  const auto known = aShape.Locations.find(key);
-  if (known != aShape.Locations.end() && known->second.first == aOtherBuild) return known->second.second;
+  if (const TPointLocation* known = aShape.Locations.Find(aOtherBuild, aPointIndex)) return *known;
   const TCoordinatePoint p = aOtherContour.HalfWayAfterPoint(aPointIndex);
   TPointLocation result = TPointLocation::plOutside;
   if (aShape.OnOutline(p, 1e-4))
     result = TPointLocation::plOnContour;
   else if (Count() > 0 && aShape.Inside(p.X, p.Y))
     result = TPointLocation::plInside;
-  aShape.Locations[key] = {aOtherBuild, result};
+  aShape.Locations.Keep(aOtherBuild, aPointIndex, result);
   return result;
 }
 
@@ -1112,8 +1136,7 @@ TOverlapStatus TContourMSI::RelativeOverlapStatus(const TContourMSI& aOtherConto
 TOverlapStatus TContourMSI::RelativeOverlapStatusOfShapes(const TContourMSIShape& mine, const TContourMSIShape& other,
                                                           const TContourMSI& aOtherContour) const {
   // The answer depends on the points of both contours only.
-  if (const auto* known = TContourMSIShape::FindAnswer(mine.Relative, &aOtherContour, other.Build))
-    return known->Status;
+  if (const TOverlapStatus* known = mine.Relative.Find(other.Build, 0)) return *known;
   TOverlapStatus result = TOverlapStatus::osNotOverlapping;
   const int64_t n = Count();
   int64_t i = 0;
@@ -1151,7 +1174,7 @@ TOverlapStatus TContourMSI::RelativeOverlapStatusOfShapes(const TContourMSIShape
         result = TOverlapStatus::osOverlapping;
     }
   }
-  TContourMSIShape::KeepAnswer(mine.Relative, &aOtherContour, other.Build, result);
+  mine.Relative.Keep(other.Build, 0, result);
   return result;
 }
 
@@ -1160,8 +1183,7 @@ TOverlapStatus TContourMSI::OverlapStatus(const TContourMSI& TheOtherContour) co
   // The answer depends on the points of both contours only.
   const TContourMSIShape& mine = Shape();
   const TContourMSIShape& theirs = TheOtherContour.Shape();
-  if (const auto* known = TContourMSIShape::FindAnswer(mine.Overlap, &TheOtherContour, theirs.Build))
-    return known->Status;
+  if (const TOverlapStatus* known = mine.Overlap.Find(theirs.Build, 0)) return *known;
   const TOverlapStatus result = [&] {
     if (IsEqual(TheOtherContour)) return TOverlapStatus::osEqual;
     const TOverlapStatus a = RelativeOverlapStatusOfShapes(mine, theirs, TheOtherContour);
@@ -1171,7 +1193,7 @@ TOverlapStatus TContourMSI::OverlapStatus(const TContourMSI& TheOtherContour) co
     if (b == TOverlapStatus::osOutside) return TOverlapStatus::osNotOverlapping;
     return a;
   }();
-  TContourMSIShape::KeepAnswer(mine.Overlap, &TheOtherContour, theirs.Build, result);
+  mine.Overlap.Keep(theirs.Build, 0, result);
   return result;
 }
 

@@ -537,6 +537,41 @@ TEST(ContourMSI, OverlapStatusOfPairs) {
   EXPECT_FALSE(half->UnsharedEdgesInside(*large));
 }
 
+TEST(ContourMSI, LocationAnswersFollowEveryChangeOfThePoints) {
+  // The location tests keep what they worked out about a contour; a point
+  // moved in place, deleted or changed in kind must be seen at once.
+  auto square = Square(0, 0, 100);
+  auto inner = Square(40, 40, 20);
+  EXPECT_TRUE(square->PointInContour(50, 50));
+  EXPECT_EQ(inner->OverlapStatus(*square), TOverlapStatus::osInside);
+  EXPECT_EQ(square->PointLocationHalfWayAfterPoint(*inner, 0), TPointLocation::plInside);
+
+  for (TTrueTypePointMSI* p : *square) p->Coordinate.X += 300;
+  EXPECT_FALSE(square->PointInContour(50, 50));
+  EXPECT_TRUE(square->PointInContour(380, 50));
+  EXPECT_EQ(inner->OverlapStatus(*square), TOverlapStatus::osNotOverlapping);
+  EXPECT_EQ(square->PointLocationHalfWayAfterPoint(*inner, 0), TPointLocation::plOutside);
+
+  for (TTrueTypePointMSI* p : *inner) p->Coordinate.X += 300;
+  EXPECT_EQ(inner->OverlapStatus(*square), TOverlapStatus::osInside);
+  square->Delete(2);  // the triangle (300, 0), (300, 100), (400, 0)
+  EXPECT_FALSE(square->PointInContour(380, 50));
+
+  // One line through a curve asked at several places, then the curve lowered
+  // below the line: y = 50 crosses the arch near x = 11.5 and x = 88.5.
+  auto arch = MakeMSI(kC, {{0, 0, true}, {0, 100, false}, {100, 100, false}, {100, 0, true}});
+  EXPECT_FALSE(arch->PointInContour(5, 50));
+  EXPECT_TRUE(arch->PointInContour(50, 50));
+  EXPECT_FALSE(arch->PointInContour(95, 50));
+  EXPECT_TRUE(arch->PointInContour(15, 50));
+  (*arch)[1]->Coordinate.Y = 40;
+  (*arch)[2]->Coordinate.Y = 40;
+  EXPECT_FALSE(arch->PointInContour(50, 50));
+  EXPECT_TRUE(arch->PointInContour(50, 20));
+  (*arch)[1]->OnCurve = true;  // now a polygon (0, 0), (0, 40), (100, 40), (100, 0)
+  EXPECT_TRUE(arch->PointInContour(3, 35));
+}
+
 TEST(ContourMSI, FlattenedTurningAngleAndMeasuresThroughContours) {
   auto sq = Square(0, 0, 100);
   EXPECT_NEAR(sq->CalcFlattenedTurningAngle(), 360, 1e-6);
