@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "fontdata/table_name.h"
+#include "tables/cff/table_cff.h"
 #include "tables/table_cmap.h"
 #include "tables/table_colr.h"
 #include "tables/table_cpal.h"
@@ -57,6 +58,7 @@ void AddTableLibraryClasses(std::map<TTag, TFontTableFactory>& r) {
   r[TTag("cmap")] = &CreateFontTable<TTableCmap>;
 
   // CFF outlines.
+  r[TTag("CFF ")] = &CreateFontTable<TTableCFF>;
 
   // Metric, location, profile, OS/2 and metadata tables.
   r[TTag("hmtx")] = &CreateFontTable<TTableHmtx>;
