@@ -5,6 +5,7 @@
 #include "fontdata/font_data_types.h"
 #include "runtime/lists_integerlist.h"
 #include "tables/cff/cff_charstrings.h"
+#include "tables/dev_null_stream.h"
 
 
 namespace vc {
@@ -561,7 +562,7 @@ void TCFFFontEntry::PrepareForSave() {
   fSubr->SaveToStream(fSaveStreams->SubroutineStream);
   // Written once for its side effect: every string the Top DICT needs gets
   // its SID now, so the String INDEX is complete before it is sized.
-  TMemoryStream sink;
+  TDevNullStream sink;
   WriteTopDict(sink, 0);
   SavePrivateDict(fSaveStreams->PrivateDictStream);
   fSaveStreams->Rewind();
