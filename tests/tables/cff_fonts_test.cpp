@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 
+#include "fontdata/font_data_types.h"
 #include "platform/digest.h"
 #include "support/oracle.h"
 #include "tables/cff/table_cff.h"
@@ -42,9 +43,9 @@ TLoadedFont LoadCFF(const std::string& aPath, int aFace) {
   return f;
 }
 
-std::string GlyphText(TTableCFF& aTable, int aGid) {
+std::string GlyphText(TTableCFF& aTable, int aGid, const TCFFStandardCodeLookup& aLookup = {}) {
   TCFFContourSink sink;
-  aTable.GetGlyphOutlines(aGid, sink);
+  aTable.GetGlyphOutlines(aGid, sink, aLookup);
   return OutlineText(sink);
 }
 
@@ -55,13 +56,20 @@ void ExpectOutlinesAsFontTools(const std::string& aPath, int aFace, std::vector<
   SCOPED_TRACE(aPath + " face " + std::to_string(aFace));
   TLoadedFont font = LoadCFF(aPath, aFace);
   TTableCFF& table = *font.Table;
-  std::vector<std::string> args{aPath, std::to_string(aFace)};
+  std::vector<std::string> args{aPath, std::to_string(aFace), "--cmap"};
   std::string list;
   for (int g : aGids) list += std::to_string(g) + ",";
   if (!aGids.empty()) args.insert(args.end(), {"--glyphs", list});
   const testing::TOracleResult dump = testing::RunOracleCached("tables/oracle/cff_outlines.py", args);
   ASSERT_EQ(dump.Status, 0);
   const auto oracle = ParseOutlineDump(dump.Output);
+  // Accented glyphs name their parts by standard-encoding codes, found
+  // through the cmap.
+  const std::map<int, int> cmap = testing::ParseCmapDump(dump.Output);
+  const TCFFStandardCodeLookup lookup = [&cmap](int32_t aCode) {
+    const auto it = cmap.find(StandardEncodingToUnicode(aCode));
+    return it == cmap.end() ? -1 : it->second;
+  };
   if (aGids.empty()) {
     ASSERT_EQ(static_cast<int>(oracle.size()), table.GlyphCount());
     for (const auto& [gid, g] : oracle) aGids.push_back(gid);
@@ -70,7 +78,7 @@ void ExpectOutlinesAsFontTools(const std::string& aPath, int aFace, std::vector<
   for (int gid : aGids) {
     const auto& expected = oracle.at(gid);
     EXPECT_EQ(table.GetGlyphName(gid), expected.Name) << "glyph " << gid;
-    if (platform::Md5Hex(GlyphText(table, gid)) != expected.Md5) differing.push_back(gid);
+    if (platform::Md5Hex(GlyphText(table, gid, lookup)) != expected.Md5) differing.push_back(gid);
   }
   if (differing.empty()) return;
   ADD_FAILURE() << differing.size() << " glyphs differ from fontTools";
@@ -81,7 +89,7 @@ void ExpectOutlinesAsFontTools(const std::string& aPath, int aFace, std::vector<
                                                                            shown, "--points"})
                            .Output);
   for (const auto& [gid, g] : points)
-    ADD_FAILURE() << "glyph " << gid << "\n ours:     " << GlyphText(table, gid) << "\n fontTools: " << g.Text;
+    ADD_FAILURE() << "glyph " << gid << "\n ours:     " << GlyphText(table, gid, lookup) << "\n fontTools: " << g.Text;
 }
 
 std::vector<int> SeededSample(int aCount, int aSize, unsigned aSeed) {
@@ -124,6 +132,38 @@ TEST(CFFFonts, OtherNotoCJKFacesReadEveryGlyphAndASampleDrawsAsFontTools) {
     }
     ExpectOutlinesAsFontTools(path, 0, SeededSample(n, 2000, 20261218));
   }
+}
+
+std::string Fixture(const std::string& aName) { return std::string(VC_TEST_DATA_DIR) + "/tables/cff/" + aName; }
+
+TEST(CFFFonts, CharStringFixtureDrawsAsFontTools) {
+  const std::string path = Fixture("charstrings.otf");
+  TLoadedFont font = LoadCFF(path, 0);
+  std::vector<int> valid;
+  int deep11 = -1;
+  for (int g = 0; g < font.Table->GlyphCount(); ++g) {
+    if (font.Table->GetGlyphName(g) == "deep11")
+      deep11 = g;
+    else
+      valid.push_back(g);
+  }
+  ASSERT_GE(deep11, 0);
+  ExpectOutlinesAsFontTools(path, 0, valid);
+  TCFFContourSink sink;
+  EXPECT_THROW(font.Table->GetGlyphOutlines(deep11, sink), EReadException);
+}
+
+TEST(CFFFonts, SubsetFixturesDrawAsFontTools) {
+  // Scattered CIDs: format 0 charset and FDSelect; then a format 3 FDSelect
+  // with the identity in the Top DICT and 0.001 in every Font DICT.
+  for (const char* name : {"cjk_subset.otf", "cjk_subset_matrix.otf"}) {
+    ExpectOutlinesAsFontTools(Fixture(name), 0, {});
+    TLoadedFont font = LoadCFF(Fixture(name), 0);
+    EXPECT_EQ(font.Table->GetGlyphName(2), "cid100");
+    EXPECT_EQ(font.Table->FirstFont()->GlyphMatrix(2), (TCM{1, 0, 0, 0, 1, 0, 0, 0, 1}));
+  }
+  // The predefined ISOAdobe charset (offset 0) names the glyphs.
+  ExpectOutlinesAsFontTools(Fixture("iso_charset.otf"), 0, {});
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ inline std::map<int, TOracleGlyph> ParseOutlineDump(const std::string& aOutput) 
   std::map<int, TOracleGlyph> glyphs;
   std::istringstream in(aOutput);
   for (std::string line; std::getline(in, line);) {
-    if (line.empty()) continue;
+    if (line.empty() || line.rfind("u ", 0) == 0) continue;
     std::istringstream fields(line);
     int gid = 0;
     TOracleGlyph g;
@@ -105,6 +105,20 @@ inline std::map<int, TOracleGlyph> ParseOutlineDump(const std::string& aOutput) 
     glyphs[gid] = g;
   }
   return glyphs;
+}
+
+// The "u codepoint gid" lines of the dump.
+inline std::map<int, int> ParseCmapDump(const std::string& aOutput) {
+  std::map<int, int> cmap;
+  std::istringstream in(aOutput);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("u ", 0) != 0) continue;
+    std::istringstream fields(line.substr(2));
+    int u = 0, gid = 0;
+    fields >> u >> gid;
+    cmap[u] = gid;
+  }
+  return cmap;
 }
 
 }  // namespace vc::testing

@@ -2,12 +2,13 @@
 """Dumps the CFF outlines of a font as fontTools draws them, for the CFF
 reader tests.
 
-    cff_outlines.py FONT FACE [--glyphs G1,G2,...] [--points]
+    cff_outlines.py FONT FACE [--glyphs G1,G2,...] [--points] [--cmap]
 
 FONT is an .otf or a collection (.ttc, FACE picks the font; 0 for .otf).
 Prints one line per glyph: "gid name md5", where md5 is the MD5 of the
 glyph's normalised outline text (below); with --points the text itself
-follows the md5. CID names (cid00042) are printed as the plain number
+follows the md5; with --cmap lines "u CODEPOINT GID" of the font's best cmap
+come first. CID names (cid00042) are printed as the plain number
 ("cid42"). Without --glyphs every glyph is printed.
 
 The normalised text of a glyph: each contour as "x y on" triples (coordinates
@@ -61,6 +62,8 @@ def main():
         gids = [int(g) for g in sys.argv[sys.argv.index("--glyphs") + 1].split(",") if g]
     points = "--points" in sys.argv
     out = []
+    if "--cmap" in sys.argv:
+        out += ["u %d %d" % (u, index[n]) for u, n in sorted(font.getBestCmap().items())]
     for gid in gids:
         name = order[gid]
         text = outline_text(glyph_set, name, index)
