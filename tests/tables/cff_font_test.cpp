@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "tables/cff/cff_charstrings.h"
 #include "tables/cff/table_cff.h"
 #include "tables/cff_test_support.h"
+#include "tables/font_table_registry.h"
 
 namespace vc {
 namespace {
@@ -354,6 +356,47 @@ TEST(CFFFont, WritingNeedsExactlyOneFontAndWritesDefaultPrivateDict) {
   // Without glyphs to write nothing reaches the output.
   EXPECT_THROW(font.SaveToStream(out), Exception);
   EXPECT_EQ(out.Size(), 0);
+}
+
+TEST(CFFFont, TableClassChecksItsTagAndAppendsWhatItWrites) {
+  try {
+    TTableCFF table(TTag("CFF2"));
+    FAIL();
+  } catch (const FontException& e) {
+    EXPECT_STREQ(e.what(), "Creating Fonttable TTableCFF with tag CFF2");
+  }
+  std::unique_ptr<TFontTable> made = CreateFontTableByTag(TTag("CFF "));
+  ASSERT_NE(dynamic_cast<TTableCFF*>(made.get()), nullptr);
+  EXPECT_FALSE(made->IsEmpty());
+
+  class TOneSquare : public ICFFGlyphSource {
+  public:
+    int32_t GlyphCount() const override { return 1; }
+    double GlyphOutline(int32_t, TOutlineContours& aContours) override {
+      auto* c = new TContour(TBezierCurve::bcCubicCFF);
+      for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 100.0}, {100.0, 100.0}, {100.0, 0.0}})
+        c->AddNewCoordinatePoint({x, y}, true);
+      aContours.Add(c);
+      return 0;
+    }
+  } square;
+  TTableCFF table(TTag("CFF "));
+  TCFFFontEntry* entry = table.CFFFont().AddEntry();
+  entry->fFontName = "Sq";
+  entry->Matrix2 = {0.001, 0, 0, 0, 0.001, 0, 0, 0, 1};
+  entry->CharSet().Add(".notdef");
+  entry->SetGlyphSource(&square);
+  TMemoryStream out;
+  WriteUInt32BE(out, 0xDEADBEEF);
+  table.SaveToStream(out);
+  ASSERT_GT(out.Size(), 4);
+  EXPECT_EQ(out.Memory()[4], 1);  // major version, after what the stream held
+  // The charstring is the square of the golden bytes, and the Private DICT
+  // the default one at the end.
+  const TBytes bytes = out.Bytes();
+  const TBytes square7 = {139, 4, 239, 239, 39, 7, 14};
+  EXPECT_NE(std::search(bytes.begin(), bytes.end(), square7.begin(), square7.end()), bytes.end());
+  EXPECT_EQ(TBytes(bytes.end() - 3, bytes.end()), (TBytes{0x7C, 0x8B, 0x06}));
 }
 
 }  // namespace

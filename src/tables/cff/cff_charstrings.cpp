@@ -58,6 +58,7 @@ public:
   void Run(TCFFSpan aCharString) {
     Execute(aCharString.Cursor(), 0);
     CloseContour();
+    fOwner.fCurrentCoordinate = P;
   }
 
 private:

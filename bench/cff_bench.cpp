@@ -1,0 +1,104 @@
+// Reading every glyph of a large CID-keyed CFF font (Noto Sans CJK JP, face
+// 0 of the Debian collection): our table and interpreter against fontTools
+// decompiling the same table and drawing every glyph into a RecordingPen.
+// The fontTools run is timed inside Python; the report gives both times and
+// their ratio.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+#include "tables/cff/table_cff.h"
+
+namespace {
+
+const char* const kFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at, int n) {
+  if (at + static_cast<size_t>(n) > b.size()) throw std::runtime_error("font data too short");
+  uint32_t v = 0;
+  for (int i = 0; i < n; ++i) v = (v << 8) | b[at + static_cast<size_t>(i)];
+  return v;
+}
+
+// The `CFF ` table of face 0, located through the collection's directory.
+const std::vector<uint8_t>& CFFTable() {
+  static const std::vector<uint8_t> table = [] {
+    std::ifstream in(kFont, std::ios::binary);
+    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const size_t dir = BigEndian(file, 12, 4);
+    const uint32_t numTables = BigEndian(file, dir + 4, 2);
+    for (uint32_t i = 0; i < numTables; ++i) {
+      const size_t rec = dir + 12 + 16 * i;
+      if (std::string(file.begin() + static_cast<std::ptrdiff_t>(rec), file.begin() + static_cast<std::ptrdiff_t>(rec + 4)) !=
+          "CFF ")
+        continue;
+      const size_t offset = BigEndian(file, rec + 8, 4), length = BigEndian(file, rec + 12, 4);
+      return std::vector<uint8_t>(file.begin() + static_cast<std::ptrdiff_t>(offset),
+                                  file.begin() + static_cast<std::ptrdiff_t>(offset + length));
+    }
+    throw std::runtime_error("no CFF table");
+  }();
+  return table;
+}
+
+// Loads the table and builds the contours of every glyph; the glyph count.
+int LoadAndDrawAll() {
+  vc::TTableCFF table(vc::TTag("CFF "));
+  vc::TBytesStream s(CFFTable());
+  table.LoadFromStream(s);
+  vc::TCFFContourSink sink;
+  const int n = table.GlyphCount();
+  for (int g = 0; g < n; ++g) {
+    sink.Clear();
+    table.GetGlyphOutlines(g, sink);
+  }
+  return n;
+}
+
+void BM_CFFLoadAndDrawAllGlyphs(benchmark::State& state) {
+  CFFTable();
+  int glyphs = 0;
+  for (auto _ : state) glyphs = LoadAndDrawAll();
+  state.counters["glyphs"] = glyphs;
+}
+BENCHMARK(BM_CFFLoadAndDrawAllGlyphs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One run of each side; counters: our seconds, fontTools' seconds, ratio.
+void BM_CFFAgainstFontTools(benchmark::State& state) {
+  CFFTable();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    LoadAndDrawAll();
+    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    std::string dir = (std::filesystem::temp_directory_path() / "vc-cff-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) throw std::runtime_error("no temporary folder");
+    const std::string out = dir + "/seconds.txt";
+    const int status = vc::platform::SpawnAndWait(
+        {"/usr/bin/python3", (std::filesystem::path(__FILE__).parent_path() / "cff_fonttools_draw.py").string(), kFont, "0", out});
+    double fontTools = 0;
+    std::ifstream(out) >> fontTools;
+    std::filesystem::remove_all(dir);
+    if (status != 0 || fontTools <= 0) {
+      state.SkipWithError("the fontTools run failed");
+      return;
+    }
+    state.SetIterationTime(ours);
+    state.counters["ours_s"] = ours;
+    state.counters["fonttools_s"] = fontTools;
+    state.counters["ratio"] = ours / fontTools;
+  }
+}
+BENCHMARK(BM_CFFAgainstFontTools)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+}  // namespace
