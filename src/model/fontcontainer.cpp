@@ -150,6 +150,7 @@ TFontContainer::TFontContainer()
     : TGlyphListEx(true),
       fFontId(NewFontId()),
       fCharacters(std::make_unique<TCharacterList>(this)),
+      fUniVarSequences(std::make_unique<TUniVarSequences>(this)),
       fFontMasters(std::make_unique<TFontMasters>(&fVariationAxes)),
       fEvents(std::make_unique<TFontContainerEventManager>(this)),
       fFeatureSet(std::make_unique<TOpenTypeFeatureSet>(this)) {}
@@ -177,11 +178,13 @@ std::unique_ptr<TGlyphContainer> TFontContainer::CreateTempGlyph() {
 void TFontContainer::Empty() {
   fFeatureSet->Clear(false);
   fCharacters->Clear();
+  fUniVarSequences->Clear();
 }
 
 void TFontContainer::ClearAll() {
   fFeatureSet->Clear(true);
   fCharacters->Clear();
+  fUniVarSequences->Clear();
   fTags.Reset();
   fLayerInstance.SetLayer(nullptr);
   fFontMasters->ClearFull();

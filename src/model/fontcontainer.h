@@ -38,6 +38,7 @@
 #include "layout/otlf_featureset.h"
 #include "model/character_container.h"
 #include "model/glyphcontainer.h"
+#include "model/uni_var_sequences.h"
 #include "runtime/utils_exceptions.h"
 #include <string_view>
 #include "variation/font_masters.h"
@@ -254,6 +255,7 @@ public:
   TTagSettings& Tags() { return fTags; }
   TOpenTypeFeatureSet& FeatureSet() { return *fFeatureSet; }
   TCharacterList& Characters() { return *fCharacters; }
+  TUniVarSequences& UniVarSequences() { return *fUniVarSequences; }
   TVariationAxes& VariationAxes() { return fVariationAxes; }
   TFontMasters& FontMasters() { return *fFontMasters; }
   // The font's current design-space location: a master or a tuple.
@@ -265,10 +267,12 @@ public:
   // A glyph of this font that is not listed and not marked new; the caller
   // owns it.
   std::unique_ptr<TGlyphContainer> CreateTempGlyph();
-  // Empties the feature set, the character map, the axes and the masters,
-  // resets the tags, then deletes every glyph at once. Callers run it on a font no view shows.
+  // Empties the feature set, the character map, the variation sequences,
+  // the axes and the masters, resets the tags, then deletes every glyph at
+  // once. Callers run it on a font no view shows.
   void ClearAll();
-  // Empties the feature set and the character map.
+  // Empties the feature set, the character map and the variation
+  // sequences.
   void Empty();
 
   // A counted bracket: entering at depth 0 takes a snapshot of every glyph's
@@ -389,8 +393,8 @@ public:
   void UpdateIndexes();
   bool DirtyGlyphIndexes() const { return fDirtyGlyphIndexes; }
 
-  // Frees the characters of the glyphs pending deletion (the glyphs stay
-  // listed until the bracket ends).
+  // Frees the characters and variation sequences of the glyphs pending
+  // deletion (the glyphs stay listed until the bracket ends).
   void DeleteMarkedGlyphs();
   // Moves every glyph pending deletion to the end of the list.
   void MoveGlyphsMarkedForDeletion();
@@ -453,6 +457,7 @@ private:
   std::unique_ptr<TGlyphListEx> fDeletedGlyphList;
   std::unique_ptr<TCharacterList> fDeletedCharacters;
   std::unique_ptr<TCharacterList> fCharacters;
+  std::unique_ptr<TUniVarSequences> fUniVarSequences;
   TGlobalMetrics fGlobalMetrics;
   TTagSettings fTags;
   TBaseLayerInstance fLayerInstance;

@@ -153,8 +153,10 @@ void TFontContainer::EndUpdate(bool aDispatch) {
 void TFontContainer::RemoveDeletePendingGlyphs(TGlyphListEx& aDeleted) {
   auto pending = [](const TGlyphContainer* g) { return g->States().Contains(GS::gsDeletePending); };
   if (std::none_of(fItems.begin(), fItems.end(), pending)) return;
-  // Characters left on a removed glyph would point at a freed glyph.
+  // Characters and sequences left on a removed glyph would point at a freed
+  // glyph.
   fCharacters->DeleteMarkedGlyphs();
+  fUniVarSequences->DeleteMarkedGlyphs();
   // From the last glyph to the first, as the deleted list reports them.
   for (auto it = fItems.rbegin(); it != fItems.rend(); ++it)
     if (pending(*it)) aDeleted.Add(*it);

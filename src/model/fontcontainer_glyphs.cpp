@@ -89,7 +89,10 @@ void TFontContainer::UpdateIndexes() {
 
 // ---------------------------------------------------------------- deleting
 
-void TFontContainer::DeleteMarkedGlyphs() { fCharacters->DeleteMarkedGlyphs(); }
+void TFontContainer::DeleteMarkedGlyphs() {
+  fCharacters->DeleteMarkedGlyphs();
+  fUniVarSequences->DeleteMarkedGlyphs();
+}
 
 void TFontContainer::MoveGlyphsMarkedForDeletion() {
   // As if each pending glyph, from the last to the first, moved to the end:
