@@ -194,6 +194,11 @@ void TFontContainer::ClearAll() {
   fDirtyGlyphIndexes = false;
 }
 
+void TFontContainer::AssignOtherFields(const TFontContainer& aSource) {
+  if (aSource.Count() != Count()) RaiseError("Glyph counts differ (%d, %d)", {Count(), aSource.Count()});
+  for (size_t i = 0; i < fItems.size(); ++i) fItems[i]->SetOTTypeCalc(aSource.fItems[i]->OTTypeCalc());
+}
+
 void TFontContainer::FillGlyphNameSearcher() {
   fGlyphNameSearcher2.Clear();
   for (TGlyphContainer* glyph : fItems) fGlyphNameSearcher2.Add(glyph->Name(), glyph);

@@ -274,6 +274,9 @@ public:
   // Empties the feature set, the character map and the variation
   // sequences.
   void Empty();
+  // Each glyph takes the calculated OpenType class of the glyph at its index
+  // in aSource. Raises EFontContainerException when the glyph counts differ.
+  void AssignOtherFields(const TFontContainer& aSource);
 
   // A counted bracket: entering at depth 0 takes a snapshot of every glyph's
   // name (the first glyph of a duplicated name wins); leaving at depth 0

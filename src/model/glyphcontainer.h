@@ -21,6 +21,7 @@
 #include "model/character_container.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_exceptions.h"
+#include "variation/ds_location.h"
 
 namespace vc {
 
@@ -45,6 +46,10 @@ public:
   const TCharacterSelection& CodePoints() const { return fCodepoints; }
   TTagObject& TagObject() { return *fTagObject; }
   TMemoryStream& ColorSVGDocument() { return fColorSVGDocument; }
+  // The glyph's own axes: a glyph with at least one is a smart component.
+  TSmartAxes& SmartAxes() { return fSmartAxes; }
+  const TSmartAxes& SmartAxes() const { return fSmartAxes; }
+  bool IsSmartComponent() const { return fSmartAxes.Count() > 0; }
 
   // ---- identity and name -------------------------------------------------
 
@@ -202,6 +207,7 @@ private:
 
   TFontContainer* fFontContainer;  // not owned
   TCharacterSelection fCodepoints;
+  TSmartAxes fSmartAxes;
   std::unique_ptr<TTagObject> fTagObject;
   TMemoryStream fColorSVGDocument;
   std::string fName;

@@ -51,6 +51,9 @@ TEST_F(FontContainerGlyphs, NewGlyphsAndIdentity) {
   EXPECT_EQ(g->LastValidatedToken(), -1);
   EXPECT_EQ(g->States(), TGlyphContainerStates{GS::gsNew});
   EXPECT_EQ(g->StableId(), 1);
+  EXPECT_FALSE(g->IsSmartComponent());
+  g->SmartAxes().Add();
+  EXPECT_TRUE(g->IsSmartComponent());
   auto temp = fFont.CreateTempGlyph();
   EXPECT_TRUE(temp->States().Empty());
   EXPECT_EQ(temp->StableId(), 2);
@@ -162,7 +165,15 @@ TEST_F(FontContainerGlyphs, InsertMoveAndIndexes) {
   EXPECT_TRUE(fFont.ValidGlyphId(5));
   EXPECT_FALSE(fFont.ValidGlyphId(6));
 
+  TFontContainer other;
+  other.SetGlyphCount(6);
+  other.Items(3)->SetOTTypeCalc(TGlyphOpenTypeType::gotLigature);
+  fFont.AssignOtherFields(other);
+  EXPECT_EQ(G(3)->OTTypeCalc(), TGlyphOpenTypeType::gotLigature);
+  EXPECT_EQ(G(2)->OTTypeCalc(), TGlyphOpenTypeType::gotUnassigned);
+
   TFontContainer empty;
+  EXPECT_THROW(fFont.AssignOtherFields(empty), EFontContainerException);
   empty.SetGlyphCount(4);
   EXPECT_EQ(empty.Items(3)->GlyphIndex(), 3);
   EXPECT_TRUE(empty.Items(3)->States().Empty());
