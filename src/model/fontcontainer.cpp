@@ -109,25 +109,38 @@ void TGlyphDictByName::Grow() {
   }
 }
 
-void TGlyphDictByName::Add(std::string_view aName, TGlyphContainer* aGlyph) {
+void TGlyphDictByName::Add(std::string_view aName, TGlyphContainer* aGlyph, int32_t aGlyphIndex) {
   if ((fCount + 1) * 2 > fSlots.size()) Grow();
   const uint64_t hash = HashOf(aName);
   const size_t mask = fSlots.size() - 1;
   size_t i = hash & mask;
   while (fSlots[i].Used) i = (i + 1) & mask;
   if (fArena.size() + aName.size() > UINT32_MAX) throw EFontContainerException("Too many glyph names");
-  fSlots[i] = TSlot{hash, static_cast<uint32_t>(fArena.size()), static_cast<uint32_t>(aName.size()), aGlyph, true};
+  fSlots[i] = TSlot{hash, static_cast<uint32_t>(fArena.size()), static_cast<uint32_t>(aName.size()), aGlyph,
+                    aGlyphIndex, true};
   fArena.append(aName);
   ++fCount;
 }
 
 TGlyphContainer* TGlyphDictByName::Find(std::string_view aName, const TGlyphContainer* aExclude) const {
+  const TSlot* slot = FindSlot(aName, aExclude);
+  return slot ? slot->Glyph : nullptr;
+}
+
+int32_t TGlyphDictByName::FindGlyphIndex(std::string_view aName, bool aIndexesUnchanged) const {
+  const TSlot* slot = FindSlot(aName, nullptr);
+  if (!slot) return -1;
+  return aIndexesUnchanged ? slot->GlyphIndex : slot->Glyph->GlyphIndex();
+}
+
+const TGlyphDictByName::TSlot* TGlyphDictByName::FindSlot(std::string_view aName,
+                                                          const TGlyphContainer* aExclude) const {
   if (fSlots.empty()) return nullptr;
   const uint64_t hash = HashOf(aName);
   const size_t mask = fSlots.size() - 1;
   for (size_t i = hash & mask; fSlots[i].Used; i = (i + 1) & mask) {
     const TSlot& slot = fSlots[i];
-    if (slot.Hash == hash && slot.Glyph && slot.Glyph != aExclude && KeyOf(slot) == aName) return slot.Glyph;
+    if (slot.Hash == hash && slot.Glyph && slot.Glyph != aExclude && KeyOf(slot) == aName) return &slot;
   }
   return nullptr;
 }
@@ -201,8 +214,9 @@ void TFontContainer::AssignOtherFields(const TFontContainer& aSource) {
 
 void TFontContainer::FillGlyphNameSearcher() {
   fGlyphNameSearcher2.Clear();
-  for (TGlyphContainer* glyph : fItems) fGlyphNameSearcher2.Add(glyph->Name(), glyph);
+  for (TGlyphContainer* glyph : fItems) fGlyphNameSearcher2.Add(glyph->Name(), glyph, glyph->fGlyphIndex);
   fNameIndexValid = true;
+  fNameIndexEpoch = fDirtyGlyphIndexes ? UINT64_MAX : fIndexEpoch;
 }
 
 void TFontContainer::BeginFastGlyphNameSearch() {

@@ -113,9 +113,14 @@ public:
   void Clear();
   bool Empty() const { return fCount == 0; }
   // Adds aGlyph under aName (after any glyph already there).
-  void Add(std::string_view aName, TGlyphContainer* aGlyph);
+  // aGlyphIndex is the glyph's index when it is added, which
+  // FindGlyphIndex answers while the indexes have not changed since.
+  void Add(std::string_view aName, TGlyphContainer* aGlyph, int32_t aGlyphIndex = -1);
   // The first glyph of that name other than aExclude; null when none.
   TGlyphContainer* Find(std::string_view aName, const TGlyphContainer* aExclude) const;
+  // The index of the first glyph of that name: the one recorded by Add when
+  // aIndexesUnchanged, else the glyph's own; -1 when none.
+  int32_t FindGlyphIndex(std::string_view aName, bool aIndexesUnchanged) const;
   // Forgets the glyphs aForget answers true for.
   template <class P>
   void RemoveIf(const P& aForget) {
@@ -129,11 +134,13 @@ private:
     uint32_t Offset = 0;
     uint32_t Length = 0;
     TGlyphContainer* Glyph = nullptr;
+    int32_t GlyphIndex = -1;
     bool Used = false;
   };
   static uint64_t HashOf(std::string_view aName) { return std::hash<std::string_view>{}(aName); }
   std::string_view KeyOf(const TSlot& aSlot) const { return std::string_view(fArena).substr(aSlot.Offset, aSlot.Length); }
   void Grow();
+  const TSlot* FindSlot(std::string_view aName, const TGlyphContainer* aExclude) const;
 
   std::vector<TSlot> fSlots;  // a power of two, at most half full
   std::string fArena;         // the keys, one after the other
@@ -476,6 +483,10 @@ private:
   // it).
   TGlyphDictByName fGlyphNameSearcher2;
   bool fNameIndexValid = false;
+  // Counts the re-indexings of the glyphs; the name table's recorded
+  // indexes hold while it equals fNameIndexEpoch.
+  uint64_t fIndexEpoch = 0;
+  uint64_t fNameIndexEpoch = UINT64_MAX;
   bool fSyncCoordinates = false;
   bool fIncludesVertical = false;
   bool fAutoUpdateLinkedMetrics = true;

@@ -67,6 +67,7 @@ void TFontContainer::SetGlyphCount(int32_t aCount) {
   fSorted = false;
   ListChanged();
   fDirtyGlyphIndexes = false;
+  ++fIndexEpoch;
 }
 
 void TFontContainer::MoveGlyph(int32_t aCurIndex, int32_t aNewIndex) {
@@ -83,6 +84,7 @@ void TFontContainer::MoveGlyph(int32_t aCurIndex, int32_t aNewIndex) {
 void TFontContainer::UpdateIndexes() {
   if (!fDirtyGlyphIndexes) return;
   fDirtyGlyphIndexes = false;
+  ++fIndexEpoch;
   for (size_t i = 0; i < fItems.size(); ++i) fItems[i]->fGlyphIndex = static_cast<int32_t>(i);
   fCharacters->CodepointsChanged();
 }
@@ -131,8 +133,13 @@ bool TFontContainer::GlyphByNameEx(const std::string& aName, const TGlyphContain
 }
 
 int32_t TFontContainer::GlyphIndexByName(const std::string& aName) {
-  TGlyphContainer* glyph;
-  return GlyphByName(aName, glyph) ? glyph->GlyphIndex() : -1;
+  std::string_view name = aName;
+  while (!name.empty() && static_cast<unsigned char>(name.front()) <= ' ') name.remove_prefix(1);
+  while (!name.empty() && static_cast<unsigned char>(name.back()) <= ' ') name.remove_suffix(1);
+  if (name.empty()) return -1;
+  UpdateIndexes();
+  if (fFastGlyphNameSearchCount == 0 && !fNameIndexValid) FillGlyphNameSearcher();
+  return fGlyphNameSearcher2.FindGlyphIndex(name, fNameIndexEpoch == fIndexEpoch);
 }
 
 bool TFontContainer::GlyphByCodepoint(int64_t aCodePoint, TGlyphContainer*& aGlyph) {
