@@ -21,12 +21,16 @@
 // steps before it copied. Each list joins these walks with its own unit.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "layout/otlf_featureset_objects.h"
+#include "layout/otlf_lookup_classes.h"
 
 namespace vc {
 
 class TFontContainer;
+class TFeatureSetLookupList;
 
 class TOpenTypeFeatureSet : public TObjectEx {
   VC_EXCEPTION_CLASS(EFeatureSetException)
@@ -68,6 +72,32 @@ public:
   // Empties the set; with aFull also the glyph anchors and anchor classes.
   virtual void Clear(bool aFull);
 
+  // ---- lookups ---------------------------------------------------------------
+
+  // The lookups, in the order of the binary LookupList.
+  TFeatureSetLookupList& Lookups() { return *fLookups; }
+  const TFeatureSetLookupList& Lookups() const { return *fLookups; }
+  // The lookups the binary reader makes for reverse-chaining subtables,
+  // until MoveRevToActualLookups.
+  TFeatureSetLookupList& TempRevLookups() { return *fTempRevLookups; }
+
+  // A new lookup of aClass, appended to the lookup list; returns it.
+  TAbstractFeatureSetLookup* AddLookup(TLookupClass aClass);
+  // A new lookup of the class of aKind (LookupClassOfKind), appended.
+  // Raises EFeatureSetException "Unsupported Lookup type "<kind>"", adding
+  // nothing, for a kind without a class.
+  TAbstractFeatureSetLookup* AddLookup(TLookupKind aKind);
+  // As AddLookup, into the temporary reverse-lookup list.
+  TAbstractFeatureSetLookup* AddTempRevLookup(TLookupClass aClass);
+  // Appends the temporary reverse lookups to the lookup list, in order;
+  // the temporary list stops owning for good and is left empty.
+  void MoveRevToActualLookups();
+  // The lookup class of an internal kind (see otlf_lookup_classes.h).
+  TLookupClass LookupClassOfKind(TLookupKind aKind) const { return vc::LookupClassOfKind(aKind); }
+  // The classes the binary reader makes for a GPOS (GSUB) LookupType.
+  TLookupClass GetGPOSLookupType(uint16_t aType) const { return GPOSLookupClassOfType(aType); }
+  TLookupClass GetGSUBLookupType(uint16_t aType) const { return GSUBLookupClassOfType(aType); }
+
   // ---- copying and binary tables -----------------------------------------
 
   // Makes this set a copy of aSource (renumbering aSource first) inside one
@@ -83,6 +113,8 @@ public:
 private:
   TFontContainer* const fFontContainer;
   int32_t fUpdateCount = 0;
+  std::unique_ptr<TFeatureSetLookupList> fLookups;
+  std::unique_ptr<TFeatureSetLookupList> fTempRevLookups;
 };
 
 // Holds a feature set's update bracket open for the life of the guard:

@@ -1,0 +1,361 @@
+#include "layout/otlf_featureset_lookups.h"
+
+#include "fontdata/font_stream_helpers.h"
+#include "layout/otlf_featureset.h"
+#include "runtime/utils_garbagecollector.h"
+#include "runtime/utils_numbers.h"
+
+namespace vc {
+
+// ---- TAbstractFeatureSetLookupSub ----------------------------------------------
+
+bool TAbstractFeatureSetLookupSub::IsGPOS() const { return fParent && fParent->IsGPOS(); }
+
+bool TAbstractFeatureSetLookupSub::IsGSUB() const { return fParent && fParent->IsGSUB(); }
+
+std::string TAbstractFeatureSetLookupSub::GetDisplayName() const {
+  const int32_t count = GetItemCount();
+  if (count < 0) return fName;
+  const int32_t full = GetFullItemCount();
+  if (full < 0) return Format("%s (%d)", {fName, count});
+  return Format("%s (%d/%d)", {fName, count, full});
+}
+
+void TAbstractFeatureSetLookupSub::ClearInternalFlags(TMemoryStream&) { fInternalFlags = 0; }
+
+void TAbstractFeatureSetLookupSub::LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) {
+  TAbstractFeatureSetObject::LoadFromProjectStreamVL13(aStream, aVersion);
+  if (aVersion < 10) return;
+  const TInternalLookupSubFlags flags = ReadWord(aStream);
+  if (flags & ilsfHasExtraData) {
+    const int32_t size = ReadInteger(aStream);
+    aStream.CheckRemaining(size);
+    aStream.Seek(size, TSeekOrigin::soCurrent);
+  }
+  fInternalFlags = flags;
+}
+
+void TAbstractFeatureSetLookupSub::SaveToProjectStreamVL14(TStream& aStream) const {
+  // ClearInternalFlags recomputes the flags a save carries; the object is
+  // otherwise left as it is.
+  auto* self = const_cast<TAbstractFeatureSetLookupSub*>(this);
+  TMemoryStream extra;
+  self->ClearInternalFlags(extra);
+  if (extra.Size() > 0) self->fInternalFlags |= ilsfHasExtraData;
+  TMemoryStream scratch;
+  TAbstractFeatureSetObject::SaveToProjectStreamVL14(scratch);
+  WriteWord(scratch, fInternalFlags);
+  if (extra.Size() > 0) {
+    WriteInteger(scratch, extra.Size());
+    extra.SaveToStream(scratch);
+  }
+  scratch.SaveToStream(aStream);
+}
+
+// ---- TFeatureSetLookupSubList ----------------------------------------------------
+
+int32_t TFeatureSetLookupSubList::GetItemCount() const {
+  int32_t total = 0;
+  for (const auto* sub : fItems) total += sub->GetItemCount();
+  return total;
+}
+
+int32_t TFeatureSetLookupSubList::MarkGlyphFlags() {
+  int32_t total = 0;
+  for (auto* sub : fItems) total += sub->MarkGlyphFlags();
+  return total;
+}
+
+int32_t TFeatureSetLookupSubList::GetFullItemCount() const {
+  if (fItems.empty()) return -1;
+  int32_t total = 0;
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    const int32_t count = fItems[i]->GetFullItemCount();
+    if (count == -1) return i == 0 ? -1 : total;
+    total += count;
+  }
+  return total;
+}
+
+int32_t TFeatureSetLookupSubList::GetMaxContext() const {
+  int32_t result = 0;
+  for (const auto* sub : fItems) result = std::max(result, sub->GetMaxContext());
+  return result;
+}
+
+bool TFeatureSetLookupSubList::GetInputClass(int32_t aPosition, TGlyphClass* aClass) {
+  for (auto* sub : fItems)
+    if (!sub->GetInputClass(aPosition, aClass)) return false;
+  return true;
+}
+
+bool TFeatureSetLookupSubList::Matches(const TFeatureSetLookupSubList& aOther) const {
+  if (Count() != aOther.Count()) return false;
+  for (size_t i = 0; i < fItems.size(); ++i)
+    if (!fItems[i]->Matches(*aOther.fItems[i])) return false;
+  return true;
+}
+
+TAbstractFeatureSetLookupSub* TFeatureSetLookupSubList::FindByName(const std::string& aName) const {
+  for (auto* sub : fItems)
+    if (sub->Name() == aName) return sub;
+  return nullptr;
+}
+
+void TFeatureSetLookupSubList::AssignVL14(const TFeatureSetLookupSubList& aSource) {
+  if (&aSource == this) return;
+  Clear();
+  for (const auto* source : aSource.fItems) {
+    auto sub = fParent->CreateSubTable();
+    sub->AssignVL14(*source);
+    Add(sub.release());
+  }
+}
+
+void TFeatureSetLookupSubList::RemoveEmptySubTables() {
+  for (int32_t i = Count() - 1; i >= 0; --i)
+    if (fItems[static_cast<size_t>(i)]->Empty()) Delete(i);
+}
+
+void TFeatureSetLookupSubList::PrepareForFontSave() {
+  for (int32_t i = Count() - 1; i >= 0; --i) fItems[static_cast<size_t>(i)]->PrepareForFontSave();
+}
+
+void TFeatureSetLookupSubList::SplitLargeSubTables() {
+  for (int32_t i = 0; i < Count(); ++i) fItems[static_cast<size_t>(i)]->SplitLargeSubTable();
+}
+
+void TFeatureSetLookupSubList::ForceDefault(TFontMaster* aMaster) {
+  for (auto* sub : fItems) sub->ForceDefault(aMaster);
+}
+void TFeatureSetLookupSubList::ForceIntersections() {
+  for (auto* sub : fItems) sub->ForceIntersections();
+}
+void TFeatureSetLookupSubList::DeleteVarLayers() {
+  for (auto* sub : fItems) sub->DeleteVarLayers();
+}
+void TFeatureSetLookupSubList::DeleteMaster(TFontMaster* aMaster) {
+  for (auto* sub : fItems) sub->DeleteMaster(aMaster);
+}
+void TFeatureSetLookupSubList::BreakClass(TGlyphClass* aClass) {
+  for (auto* sub : fItems) sub->BreakClass(aClass);
+}
+void TFeatureSetLookupSubList::RemoveClass(TGlyphClass* aClass) {
+  for (auto* sub : fItems) sub->RemoveClass(aClass);
+}
+void TFeatureSetLookupSubList::AutoClass() {
+  for (auto* sub : fItems) sub->AutoClass();
+}
+void TFeatureSetLookupSubList::CalculateDeletionFlags() {
+  for (auto* sub : fItems) sub->CalculateDeletionFlags();
+}
+void TFeatureSetLookupSubList::ClearValues() {
+  for (auto* sub : fItems) sub->ClearValues();
+}
+void TFeatureSetLookupSubList::DeleteMarkedGlyphs() {
+  for (auto* sub : fItems) sub->DeleteMarkedGlyphs();
+}
+void TFeatureSetLookupSubList::CheckRanges() {
+  for (auto* sub : fItems) sub->CheckRanges();
+}
+void TFeatureSetLookupSubList::RemoveInvalidItems() {
+  for (auto* sub : fItems) sub->RemoveInvalidItems();
+}
+void TFeatureSetLookupSubList::ReferenceAnchors() {
+  for (auto* sub : fItems) sub->ReferenceAnchors();
+}
+void TFeatureSetLookupSubList::ReferenceClasses(bool aIncludeSingle) {
+  for (auto* sub : fItems) sub->ReferenceClasses(aIncludeSingle);
+}
+void TFeatureSetLookupSubList::ReferenceLookups(bool aIncludeRev) {
+  for (auto* sub : fItems) sub->ReferenceLookups(aIncludeRev);
+}
+void TFeatureSetLookupSubList::ReplaceAnchorClass(TAnchorClass* aOld, TAnchorClass* aNew) {
+  for (auto* sub : fItems) sub->ReplaceAnchorClass(aOld, aNew);
+}
+void TFeatureSetLookupSubList::ReplaceLookup(TAbstractFeatureSetLookup* aOld, TAbstractFeatureSetLookup* aNew) {
+  for (auto* sub : fItems) sub->ReplaceLookup(aOld, aNew);
+}
+void TFeatureSetLookupSubList::ResolveLookupReferences(TFeatureSetLookupList* aList) {
+  for (auto* sub : fItems) sub->ResolveLookupReferences(aList);
+}
+void TFeatureSetLookupSubList::MoveCodepoints() {
+  for (auto* sub : fItems) sub->MoveCodepoints();
+}
+void TFeatureSetLookupSubList::SortItems() {
+  for (auto* sub : fItems) sub->SortItems();
+}
+
+void TFeatureSetLookupSubList::LoadFromProjectStream(TStream& aStream, uint32_t aVersion) {
+  Clear();
+  const int32_t count = ReadInteger(aStream);
+  // Every payload holds at least the two text counts.
+  if (count < 0 || int64_t{count} * 8 > aStream.Remaining())
+    throw EReadException(Format("Invalid subtable count (%d)", {count}));
+  for (int32_t i = 0; i < count; ++i) {
+    auto sub = fParent->CreateSubTable();
+    sub->LoadFromProjectStreamVL13(aStream, aVersion);
+    Add(sub.release());
+  }
+}
+
+void TFeatureSetLookupSubList::SaveToProjectStream(TStream& aStream) const {
+  TMemoryStream scratch;
+  WriteInteger(scratch, Count());
+  for (const auto* sub : fItems) sub->SaveToProjectStreamVL14(scratch);
+  scratch.SaveToStream(aStream);
+}
+
+void TFeatureSetLookupSubList::LoadFromUndoStream(TStream& aStream) {
+  const int32_t count = ReadInteger(aStream);
+  if (count < 0 || count > Count())
+    throw EReadException(Format("Undo/Redo data corrupted: %d subtables for a lookup of %d", {count, Count()}));
+  for (int32_t i = 0; i < count; ++i) fItems[static_cast<size_t>(i)]->LoadFromUndoStream(aStream);
+  ResolveLookupReferences(nullptr);
+}
+
+void TFeatureSetLookupSubList::SaveToUndoStream(TStream& aStream) const {
+  TMemoryStream scratch;
+  WriteInteger(scratch, Count());
+  for (const auto* sub : fItems) sub->SaveToUndoStream(scratch);
+  scratch.SaveToStream(aStream);
+}
+
+void TFeatureSetLookupSubList::LoadFromUndoStreamMasters(TStream& aStream) {
+  for (auto* sub : fItems) sub->LoadFromUndoStreamMasters(aStream);
+}
+
+void TFeatureSetLookupSubList::SaveToUndoStreamMasters(TStream& aStream) const {
+  for (const auto* sub : fItems) sub->SaveToUndoStreamMasters(aStream);
+}
+
+// ---- TAbstractFeatureSetLookup -----------------------------------------------------
+
+TAbstractFeatureSetLookup::TAbstractFeatureSetLookup(TOpenTypeFeatureSet* aFeatureSet)
+    : TAbstractFeatureSetObject(aFeatureSet),
+      fSubTables(std::make_unique<TFeatureSetLookupSubList>(aFeatureSet, this, true)) {}
+
+TAbstractFeatureSetLookup::~TAbstractFeatureSetLookup() { TGarbageCollector::Collect(std::move(fSubTables)); }
+
+void TAbstractFeatureSetLookup::SetFilterClass(TGlyphClass* aClass) {
+  fFilterClass = aClass;
+  UpdateFlags();
+}
+
+void TAbstractFeatureSetLookup::UpdateFlags() {
+  if (fFilterClass)
+    fFlags |= lfUseMarkFilteringSet;
+  else
+    fFlags &= static_cast<TOTLFLookupFlags>(~lfUseMarkFilteringSet);
+}
+
+void TAbstractFeatureSetLookup::NormalizeMarks() {
+  if (fFlags & lfIgnoreMarks) fFilterClass = nullptr;
+}
+
+int32_t TAbstractFeatureSetLookup::GetContextInputCount() const {
+  return fSubTables->Count() == 0 ? 1 : fSubTables->Get(0)->GetContextInputCount();
+}
+
+TLookupSubClass TAbstractFeatureSetLookup::GetSubTableClass() const {
+  CheckCondition(false, "Implement me in ancestor, and DO NOT call inherited!! \"%s\"", {GetClassName()});
+  return nullptr;
+}
+
+bool TAbstractFeatureSetLookup::IsGPOS() const {
+  TLookupType type;
+  if (TableIdentity(type) && type == TLookupType::ltGPOS) return true;
+  return IsGPOSLookupKind(GetLookupKind());
+}
+
+bool TAbstractFeatureSetLookup::IsGSUB() const {
+  TLookupType type;
+  if (TableIdentity(type) && type == TLookupType::ltGSUB) return true;
+  return IsGSUBLookupKind(GetLookupKind());
+}
+
+void TAbstractFeatureSetLookup::CreatePrettySubTableNames(bool aForce) {
+  for (int32_t i = 0; i < fSubTables->Count(); ++i) {
+    TAbstractFeatureSetLookupSub* sub = fSubTables->Get(i);
+    if (aForce || Trim(sub->Name()).empty()) sub->SetName(Format("Subtable %d", {i + 1}));
+  }
+}
+
+std::unique_ptr<TAbstractFeatureSetLookupSub> TAbstractFeatureSetLookup::CreateSubTable() {
+  const TLookupSubClass create = GetSubTableClass();
+  if (!create)
+    throw EFeatureSetException(Format("Lookup class \"%s\" has no subtable class", {GetClassName()}));
+  return create(fFeatureSet, this);
+}
+
+TAbstractFeatureSetLookupSub* TAbstractFeatureSetLookup::AddSubTable() {
+  return AddSubTable(Format("Subtable %d", {fSubTables->Count() + 1}));
+}
+
+TAbstractFeatureSetLookupSub* TAbstractFeatureSetLookup::AddSubTable(const std::string& aName) {
+  auto sub = CreateSubTable();
+  sub->SetName(aName);
+  TAbstractFeatureSetLookupSub* result = sub.get();
+  fSubTables->Add(sub.release());
+  return result;
+}
+
+void TAbstractFeatureSetLookup::MergeWith(TAbstractFeatureSetLookup* aLookup) {
+  TFeatureSetLookupSubList& source = *aLookup->fSubTables;
+  for (int32_t i = 0; i < source.Count(); ++i) {
+    TAbstractFeatureSetLookupSub* sub = source.Get(i);
+    sub->SetName(source.Count() < 2 ? aLookup->Name() : Format("%s_%d", {aLookup->Name(), i + 1}));
+  }
+  if (aLookup == this) return;
+  for (TAbstractFeatureSetLookupSub* sub : source) {
+    fSubTables->Add(sub);
+    sub->SetParent(this);
+  }
+  source.SetOwnsObjects(false);
+  source.Clear();
+}
+
+bool TAbstractFeatureSetLookup::Matches(const TAbstractFeatureSetLookup& aOther) const {
+  return GetLookupKind() == aOther.GetLookupKind() && fFlags == aOther.fFlags &&
+         fFilterClass == aOther.fFilterClass && fSubTables->Matches(*aOther.fSubTables);
+}
+
+void TAbstractFeatureSetLookup::RemoveAnchorClass(TAnchorClass* aClass) {
+  for (auto* sub : *fSubTables) sub->RemoveAnchorClass(aClass);
+}
+
+void TAbstractFeatureSetLookup::Reinterpolate(TFontMaster* aMaster) {
+  for (auto* sub : *fSubTables) sub->Reinterpolate(aMaster);
+}
+
+void TAbstractFeatureSetLookup::RemoveClass(TGlyphClass* aClass) {
+  fSubTables->RemoveClass(aClass);
+  if (aClass && fFilterClass == aClass) SetFilterClass(nullptr);
+}
+
+void TAbstractFeatureSetLookup::Clear() {
+  fFlags = 0;
+  fFilterClass = nullptr;
+  fSubTables->Clear();
+}
+
+std::string TAbstractFeatureSetLookup::GetDisplayNameEx() const {
+  const int32_t count = GetItemCount();
+  const int32_t full = GetFullItemCount();
+  std::string text;
+  if (count < 0)
+    text = fName;
+  else if (full < 0)
+    text = Format("%s (%d)", {fName, count});
+  else
+    text = Format("%s (%d/%d)", {fName, count, full});
+  if (fRefCount == 0) text += " <- not used!";
+  return text;
+}
+
+void TAbstractFeatureSetLookup::DoAssignByRef(const TAbstractFeatureSetObject& aSource) {
+  TAbstractFeatureSetObject::DoAssignByRef(aSource);
+  fFlags = static_cast<const TAbstractFeatureSetLookup&>(aSource).fFlags;
+}
+
+}  // namespace vc
