@@ -31,6 +31,9 @@ namespace vc {
 
 class TFontContainer;
 class TFeatureSetLookupList;
+class TGlyphClass;
+class TGlyphClassList;
+class TGlyphClassReferenceList;
 
 class TOpenTypeFeatureSet : public TObjectEx {
   VC_EXCEPTION_CLASS(EFeatureSetException)
@@ -71,6 +74,22 @@ public:
   virtual void UpdateReferenceCounters();
   // Empties the set; with aFull also the glyph anchors and anchor classes.
   virtual void Clear(bool aFull);
+
+  // ---- glyph classes ---------------------------------------------------------
+
+  // Every glyph class of the set.
+  TGlyphClassList& GlyphClasses() { return *fGlyphClasses; }
+  const TGlyphClassList& GlyphClasses() const { return *fGlyphClasses; }
+  // The classes of GDEF's mark attachment class definition and mark glyph
+  // sets, in table order (referenced, owned by the class list).
+  TGlyphClassReferenceList& AttachmentClasses() { return *fAttachmentClasses; }
+  TGlyphClassReferenceList& FilterClasses() { return *fFilterClasses; }
+  // Drops aClass from the attachment and filtering lists; the class list
+  // calls it before a class leaves it.
+  void ForgetClass(const TGlyphClass* aClass);
+  // Empties the attachment and filtering lists; done before the class list
+  // is emptied or replaced whole.
+  void DetachAllClasses();
 
   // ---- lookups ---------------------------------------------------------------
 
@@ -113,6 +132,9 @@ public:
 private:
   TFontContainer* const fFontContainer;
   int32_t fUpdateCount = 0;
+  std::unique_ptr<TGlyphClassList> fGlyphClasses;
+  std::unique_ptr<TGlyphClassReferenceList> fAttachmentClasses;
+  std::unique_ptr<TGlyphClassReferenceList> fFilterClasses;
   std::unique_ptr<TFeatureSetLookupList> fLookups;
   std::unique_ptr<TFeatureSetLookupList> fTempRevLookups;
 };

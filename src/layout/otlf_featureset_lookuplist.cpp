@@ -6,6 +6,7 @@
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_helpers.h"
+#include "layout/otlf_lookup_classes.h"
 #include "runtime/utils_numbers.h"
 
 namespace vc {
@@ -59,6 +60,46 @@ void TFeatureSetLookupList::ForceValidNames() {
   CreatePrettyNames(false);
 }
 
+void TFeatureSetLookupList::Assign(const TFeatureSetLookupList& aSource) {
+  if (&aSource == this) return;
+  Clear();
+  for (const auto* source : aSource.fItems) {
+    std::unique_ptr<TAbstractFeatureSetLookup> lookup = LookupClassOfKind(source->GetLookupKind())(fFeatureSet);
+    TAbstractFeatureSetLookup* added = lookup.get();
+    Add(lookup.release());
+    added->Assign(source);
+  }
+  RebuildIds();
+  ResolveLookupReferences(nullptr);
+}
+
+void TFeatureSetLookupList::LoadFromProjectStream(TStream& aStream, uint32_t aVersion) {
+  Clear();
+  const int32_t count = ReadInteger(aStream);
+  // A lookup holds at least its kind and name and comment counts.
+  if (count < 0 || int64_t{count} * 12 > aStream.Remaining())
+    throw EReadException(Format("Invalid lookup count (%d)", {count}));
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t kind = ReadInteger(aStream);
+    if (kind < 0 || kind > 255) throw EFeatureSetException(Format("Unsupported Lookup type \"%d\"", {kind & 0xFF}));
+    std::unique_ptr<TAbstractFeatureSetLookup> lookup = LookupClassOfKind(static_cast<TLookupKind>(kind))(fFeatureSet);
+    TAbstractFeatureSetLookup* added = lookup.get();
+    Add(lookup.release());
+    added->LoadFromProjectStreamVL13(aStream, aVersion);
+  }
+  ResolveLookupReferences(nullptr);
+}
+
+void TFeatureSetLookupList::SaveToProjectStream(TStream& aStream) const {
+  TMemoryStream scratch;
+  WriteInteger(scratch, Count());
+  for (const auto* lookup : fItems) {
+    WriteInteger(scratch, lookup->GetLookupKind());
+    lookup->SaveToProjectStreamVL14(scratch);
+  }
+  scratch.SaveToStream(aStream);
+}
+
 int32_t TFeatureSetLookupList::GetMaxContext() const {
   int32_t result = 0;
   for (const auto* lookup : fItems) result = std::max(result, lookup->GetMaxContext());
@@ -106,6 +147,9 @@ void TFeatureSetLookupList::ResolveLookupReferences(TFeatureSetLookupList* aList
 }
 void TFeatureSetLookupList::ReferenceAnchors() {
   for (auto* lookup : fItems) lookup->ReferenceAnchors();
+}
+void TFeatureSetLookupList::ReferenceClasses(bool aIncludeSingle) {
+  for (auto* lookup : fItems) lookup->ReferenceClasses(aIncludeSingle);
 }
 void TFeatureSetLookupList::ReferenceLookups(bool aIncludeRev) {
   for (auto* lookup : fItems) lookup->ReferenceLookups(aIncludeRev);

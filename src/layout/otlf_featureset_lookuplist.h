@@ -39,6 +39,19 @@ public:
   // Renumbers the ids (RebuildIds).
   void NeedIds() { RebuildIds(); }
 
+  // Clears the list, then for each lookup of aSource (a list of another,
+  // renumbered set) appends a new lookup of its kind that copies it;
+  // renumbers and resolves nested records against this set's list.
+  void Assign(const TFeatureSetLookupList& aSource);
+  // Clears the list; reads a signed 32-bit count and, per lookup, its kind
+  // (signed 32-bit) and payload; then resolves nested records. Raises
+  // EFeatureSetException "Unsupported Lookup type "<kind>"" for a kind
+  // without a class and EReadException for damaged data; the lookups read
+  // before stay.
+  void LoadFromProjectStream(TStream& aStream, uint32_t aVersion) override;
+  // The count, then per lookup its kind and payload.
+  void SaveToProjectStream(TStream& aStream) const override;
+
   // The largest GetMaxContext; 0 for an empty list.
   int32_t GetMaxContext() const;
   // The sum of MarkGlyphFlags over the lookups with a RefCount above 0:
@@ -57,6 +70,7 @@ public:
   void ReplaceAnchorClass(TAnchorClass* aOld, TAnchorClass* aNew);
   void ResolveLookupReferences(TFeatureSetLookupList* aList);
   void ReferenceAnchors();
+  void ReferenceClasses(bool aIncludeSingle);
   void ReferenceLookups(bool aIncludeRev);
   void RemoveInvalidItems();
   void SortItems();

@@ -2,6 +2,8 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_glyphclass.h"
 #include "runtime/utils_garbagecollector.h"
 #include "runtime/utils_numbers.h"
 
@@ -333,6 +335,11 @@ void TAbstractFeatureSetLookup::RemoveClass(TGlyphClass* aClass) {
   if (aClass && fFilterClass == aClass) SetFilterClass(nullptr);
 }
 
+void TAbstractFeatureSetLookup::ReferenceClasses(bool aIncludeSingle) {
+  if (fFilterClass) fFilterClass->Reference();
+  fSubTables->ReferenceClasses(aIncludeSingle);
+}
+
 void TAbstractFeatureSetLookup::Clear() {
   fFlags = 0;
   fFilterClass = nullptr;
@@ -351,6 +358,70 @@ std::string TAbstractFeatureSetLookup::GetDisplayNameEx() const {
     text = Format("%s (%d/%d)", {fName, count, full});
   if (fRefCount == 0) text += " <- not used!";
   return text;
+}
+
+void TAbstractFeatureSetLookup::LoadFilterClass(TStream& aStream) {
+  const int32_t first = ReadInteger(aStream);
+  const int32_t second = ReadInteger(aStream);
+  const TGlyphClassList& classes = fFeatureSet->GlyphClasses();
+  for (const int32_t id : {first, second})
+    if (classes.ValidIndex(id)) fFilterClass = classes.Get(id);
+  NormalizeMarks();
+}
+
+void TAbstractFeatureSetLookup::SaveFilterClass(TStream& aStream) const {
+  WriteInteger(aStream, -1);
+  WriteInteger(aStream, fFilterClass ? fFilterClass->Id234() : -1);
+}
+
+void TAbstractFeatureSetLookup::LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) {
+  TAbstractFeatureSetObject::LoadFromProjectStreamVL13(aStream, aVersion);
+  if (aVersion > 2) fFlags = ReadWord(aStream);
+  if (aVersion > 6) LoadFilterClass(aStream);
+  fSubTables->LoadFromProjectStream(aStream, aVersion);
+}
+
+void TAbstractFeatureSetLookup::SaveToProjectStreamVL14(TStream& aStream) const {
+  TMemoryStream scratch;
+  TAbstractFeatureSetObject::SaveToProjectStreamVL14(scratch);
+  WriteWord(scratch, fFlags);
+  SaveFilterClass(scratch);
+  fSubTables->SaveToProjectStream(scratch);
+  scratch.SaveToStream(aStream);
+}
+
+void TAbstractFeatureSetLookup::SaveToUndoStream(TStream& aStream) const {
+  TMemoryStream scratch;
+  SaveFilterClass(scratch);
+  fSubTables->SaveToUndoStream(scratch);
+  scratch.SaveToStream(aStream);
+}
+
+void TAbstractFeatureSetLookup::LoadFromUndoStream(TStream& aStream) {
+  LoadFilterClass(aStream);
+  fSubTables->LoadFromUndoStream(aStream);
+}
+
+void TAbstractFeatureSetLookup::Clone(const TAbstractFeatureSetLookup& aSource) {
+  if (aSource.GetLookupKind() != GetLookupKind()) fFeatureSet->RaiseError("Lookup type mismatch");
+  Clear();
+  fName = aSource.fName;
+  SetFlags(aSource.fFlags);
+  SetFilterClass(aSource.fFilterClass);
+  fFeatureSet->RebuildIds();
+  TMemoryStream subTables;
+  aSource.fSubTables->SaveToProjectStream(subTables);
+  subTables.SetPosition(0);
+  fSubTables->LoadFromProjectStream(subTables, 12);
+  ResolveLookupReferences(nullptr);
+}
+
+void TAbstractFeatureSetLookup::DoAssign(const TAbstractFeatureSetObject& aSource) {
+  TAbstractFeatureSetObject::DoAssign(aSource);
+  const auto& source = dynamic_cast<const TAbstractFeatureSetLookup&>(aSource);
+  fFlags = source.fFlags;
+  fFilterClass = source.fFilterClass ? fFeatureSet->GlyphClasses().GetClass(source.fFilterClass) : nullptr;
+  fSubTables->AssignVL14(*source.fSubTables);
 }
 
 void TAbstractFeatureSetLookup::DoAssignByRef(const TAbstractFeatureSetObject& aSource) {

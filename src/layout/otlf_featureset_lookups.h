@@ -352,11 +352,35 @@ public:
   // Every subtable's RemoveClass; a filtering class equal to aClass is
   // dropped (SetFilterClass with nullptr).
   void RemoveClass(TGlyphClass* aClass);
+  // Adds 1 to the filtering class's RefCount, then every subtable's
+  // ReferenceClasses.
+  void ReferenceClasses(bool aIncludeSingle);
   void LoadFromUndoStreamMasters(TStream& aStream) { fSubTables->LoadFromUndoStreamMasters(aStream); }
   void SaveToUndoStreamMasters(TStream& aStream) const { fSubTables->SaveToUndoStreamMasters(aStream); }
 
   // Flags 0, no filtering class, no subtables; name and comment stay.
   void Clear() override;
+
+  // ---- streams and copies ------------------------------------------------------
+  // Reads two signed 32-bit class ids; each that is a position of the set's
+  // class list becomes the filtering class (the second wins), then
+  // NormalizeMarks.
+  void LoadFilterClass(TStream& aStream);
+  // -1, then the filtering class's Id234 (-1 without one).
+  void SaveFilterClass(TStream& aStream) const;
+  // Name and comment; from version 3 the 16-bit flags word; from version 7
+  // the filtering class; then the subtable list.
+  void LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) override;
+  void SaveToProjectStreamVL14(TStream& aStream) const override;
+  // The filtering class, then the subtable list's undo form.
+  void SaveToUndoStream(TStream& aStream) const override;
+  void LoadFromUndoStream(TStream& aStream) override;
+  // Makes this lookup a copy of aSource, a lookup of the same set and kind:
+  // its name, flags, filtering class and subtables (through their project
+  // form); nested records resolve against the set's lookup list. Raises
+  // EFeatureSetException "Lookup type mismatch", changing nothing, for
+  // another kind.
+  void Clone(const TAbstractFeatureSetLookup& aSource);
 
 protected:
   // "name (n/f)", "name (n)" with a negative full count, the name alone
@@ -367,6 +391,10 @@ protected:
   bool GetEmpty() const override { return fSubTables->Count() == 0; }
   // Name, comment and flags word only.
   void DoAssignByRef(const TAbstractFeatureSetObject& aSource) override;
+  // Name, comment, flags, the class of this set at the source filtering
+  // class's id, and copies of the subtables. The source set must be
+  // numbered (RebuildIds).
+  void DoAssign(const TAbstractFeatureSetObject& aSource) override;
 
   TOTLFLookupFlags fFlags = 0;
   TGlyphClass* fFilterClass = nullptr;

@@ -8,6 +8,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_lookup_classes.h"
 #include "runtime/lists_integerlist.h"
@@ -534,6 +535,118 @@ TEST_F(LookupTest, LookupReferences) {
   EXPECT_EQ(copy.Get(1), copySet.Lookups().Get(1));
   copySet.Lookups().Delete(2);
   EXPECT_THROW(copy.Assign(refs), EListError);
+}
+
+// ---- lookup payloads ------------------------------------------------------------------
+
+TEST_F(LookupTest, LookupPayloads) {
+  auto* c0 = new TGlyphClass(&fSet, TGlyphClassSource::gcsGDEF);
+  auto* c1 = new TGlyphClass(&fSet, TGlyphClassSource::gcsGDEF);
+  fSet.GlyphClasses().Add(c0);
+  fSet.GlyphClasses().Add(c1);
+  auto* lookup = fSet.AddLookup(lkGPOSPairAdjustment);
+  lookup->SetName("k");
+  lookup->SetFlags(0x0302);
+  lookup->SetFilterClass(c1);
+  AddSub(lookup, {});
+  fSet.RebuildIds();
+  TMemoryStream stream;
+  lookup->SaveToProjectStreamVL14(stream);
+  EXPECT_EQ(stream.Bytes(), Bytes("01000000" "6b00" "00000000" "1203" "ffffffff" "01000000"
+                                  "01000000" "0a000000" "5300750062007400610062006c0065002000310000000000" "0000"));
+  auto* read = fSet.AddLookup(lkGPOSPairAdjustment);
+  stream.SetPosition(0);
+  read->LoadFromProjectStreamVL13(stream, 14);
+  EXPECT_EQ(read->Flags(), 0x0312);
+  EXPECT_EQ(read->FilterClass(), c1);
+  EXPECT_EQ(read->SubTables().Count(), 1);
+  EXPECT_EQ(stream.Position(), stream.Size());
+
+  // Filter ids: each valid one wins over the one before; ignore-marks drops it.
+  struct Case {
+    const char* ids;
+    uint16_t flags;
+    TGlyphClass* expected;
+  };
+  const Case cases[] = {{"00000000" "01000000", 0, c1}, {"00000000" "05000000", 0, c0},
+                        {"ffffffff" "ffffffff", 0, nullptr}, {"ffffffff" "00000000", lfIgnoreMarks, nullptr}};
+  for (const Case& c : cases) {
+    TBytesStream in(Bytes(c.ids));
+    read->SetFilterClass(nullptr);
+    read->SetFlags(c.flags);
+    read->LoadFilterClass(in);
+    EXPECT_EQ(read->FilterClass(), c.expected) << c.ids;
+  }
+  // Version 2 has no flags word, version 6 no filtering class.
+  TBytesStream v2(Bytes("01000000" "6b00" "00000000" "00000000"));
+  read->LoadFromProjectStreamVL13(v2, 2);
+  EXPECT_EQ(read->Flags(), 0);
+  EXPECT_EQ(read->FilterClass(), nullptr);
+  TBytesStream v6(Bytes("00000000" "00000000" "0800" "00000000"));
+  read->LoadFromProjectStreamVL13(v6, 6);
+  EXPECT_EQ(read->Flags(), 8);
+}
+
+TEST_F(LookupTest, CloneAndListCopies) {
+  auto* cls = new TGlyphClass(&fSet, TGlyphClassSource::gcsGDEF);
+  fSet.GlyphClasses().Add(cls);
+  auto* source = fSet.AddLookup(lkGSUBLigature);
+  source->SetName("liga");
+  source->SetComment("not copied");
+  source->SetFlags(0x0010);
+  source->SetFilterClass(cls);
+  AddSub(source, {1});
+  AddSub(source, {2})->SetName("second");
+  auto* pair = fSet.AddLookup(lkGPOSPairAdjustment);
+  AddSub(pair, {5});
+  try {
+    pair->Clone(*source);
+    ADD_FAILURE();
+  } catch (const EFeatureSetException& e) {
+    EXPECT_NE(std::string(e.what()).find("Lookup type mismatch"), std::string::npos);
+  }
+  EXPECT_EQ(pair->SubTables().Count(), 1);
+  auto* clone = fSet.AddLookup(lkGSUBLigature);
+  clone->Clone(*source);
+  EXPECT_EQ(clone->Name(), "liga");
+  EXPECT_EQ(clone->Comment(), "");
+  EXPECT_EQ(clone->FilterClass(), cls);
+  EXPECT_EQ(SubNames(clone), (std::vector<std::string>{"Subtable 1", "second"}));
+  EXPECT_EQ(Sub(clone, 0)->Parent(), clone);
+
+  // The lookup list's project form reads back byte-identically.
+  fSet.RebuildIds();
+  TMemoryStream stream;
+  fSet.Lookups().SaveToProjectStream(stream);
+  TOpenTypeFeatureSet other(nullptr);
+  other.GlyphClasses().Add(new TGlyphClass(&other, TGlyphClassSource::gcsGDEF));
+  stream.SetPosition(0);
+  other.Lookups().LoadFromProjectStream(stream, 14);
+  ASSERT_EQ(other.Lookups().Count(), 3);
+  EXPECT_EQ(other.Lookups().Get(0)->FilterClass(), other.GlyphClasses().Get(0));
+  other.RebuildIds();
+  TMemoryStream again;
+  other.Lookups().SaveToProjectStream(again);
+  EXPECT_EQ(again.Bytes(), stream.Bytes());
+  // Truncations raise; an unknown kind stops the read with its message.
+  const std::vector<uint8_t> bytes = stream.Bytes();
+  for (size_t n = 0; n < bytes.size(); n += 2) {
+    TBytesStream cut(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)));
+    EXPECT_THROW(other.Lookups().LoadFromProjectStream(cut, 14), Exception) << n;
+  }
+  std::vector<uint8_t> unknown = bytes;
+  unknown[4] = 0x09;
+  TBytesStream bad(unknown);
+  EXPECT_THROW(other.Lookups().LoadFromProjectStream(bad, 14), EFeatureSetException);
+
+  // Assign across sets: classes resolve by id into the copy's set.
+  TOpenTypeFeatureSet copy(nullptr);
+  copy.AssignVL14(fSet);
+  ASSERT_EQ(copy.Lookups().Count(), 3);
+  EXPECT_EQ(copy.Lookups().Get(0)->FilterClass(), copy.GlyphClasses().Get(0));
+  EXPECT_EQ(copy.Lookups().Get(0)->Comment(), "not copied");
+  EXPECT_TRUE(copy.Lookups().Get(2)->SubTables().Matches(clone->SubTables()));
+  EXPECT_EQ(static_cast<TTestSub*>(copy.Lookups().Get(0)->SubTables().Get(1))->Items, std::vector<int32_t>{2});
 }
 
 // ---- the root's lookups ------------------------------------------------------------

@@ -1,0 +1,437 @@
+#include "layout/otlf_featureset_classes.h"
+
+#include <algorithm>
+
+#include "fontdata/font_stream_helpers.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "model/fontcontainer.h"
+#include "runtime/utils_numbers.h"
+#include "runtime/utils_performancemanager.h"
+
+namespace vc {
+
+namespace {
+
+std::string LowerAscii(std::string aText) {
+  for (char& c : aText)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return aText;
+}
+
+}  // namespace
+
+TGlyphClassList::TGlyphClassList(TOpenTypeFeatureSet* aFeatureSet)
+    : TFeatureSetObjectList(aFeatureSet, true),
+      fClass0(std::make_unique<TGlyphClass>(aFeatureSet, TGlyphClassSource::gcsSystem)) {
+  fClass0->SetName("class0");
+  fClass0->SetId234(-1);
+}
+
+TGlyphClassList::~TGlyphClassList() = default;
+
+int32_t TGlyphClassList::GetCount() const {
+  int32_t total = 0;
+  for (const TGlyphClass* cls : fItems) total += cls->Glyphs().Count();
+  return total;
+}
+
+int32_t TGlyphClassList::NonAutoCount() const {
+  return static_cast<int32_t>(
+      std::count_if(fItems.begin(), fItems.end(), [](const TGlyphClass* cls) { return !cls->IsSingleClass(); }));
+}
+
+// ---- look-ups --------------------------------------------------------------------
+
+TGlyphClass* TGlyphClassList::GetClassByName(const std::string& aName) const {
+  if (aName == "class0") return fClass0.get();
+  for (TGlyphClass* cls : fItems)
+    if (!cls->IsSingleClass() && cls->Name() == aName) return cls;
+  return nullptr;
+}
+
+TGlyphClass* TGlyphClassList::GetClassByFullName(const std::string& aName) const {
+  if (aName == "@class0") return fClass0.get();
+  for (TGlyphClass* cls : fItems)
+    if (!cls->IsSingleClass() && "@" + cls->Name() == aName) return cls;
+  return nullptr;
+}
+
+TGlyphClass* TGlyphClassList::GetClassByNameCI(const std::string& aName) const {
+  const std::string lower = LowerAscii(aName);
+  for (TGlyphClass* cls : fItems)
+    if (!cls->IsSingleClass() && LowerAscii(cls->Name()) == lower) return cls;
+  return nullptr;
+}
+
+bool TGlyphClassList::FindByGlyph(const TGlyphContainer* aGlyph, TGlyphClass*& aClass) const {
+  for (TGlyphClass* cls : fItems)
+    if (cls->Matches(aGlyph)) {
+      aClass = cls;
+      return true;
+    }
+  return false;
+}
+
+bool TGlyphClassList::FindByGlyphId(int32_t aIndex, TGlyphClass*& aClass) const {
+  for (TGlyphClass* cls : fItems)
+    if (cls->IsSingleClass() && cls->PrimaryGlyphIndex() == aIndex && aIndex >= 0) {
+      aClass = cls;
+      return true;
+    }
+  return false;
+}
+
+bool TGlyphClassList::FindByGlyphName(const std::string& aName, TGlyphClass*& aClass) const {
+  for (TGlyphClass* cls : fItems)
+    if (cls->IsSingleClass() && !cls->Glyphs().IsEmpty() && cls->Glyphs()[0]->Name() == aName) {
+      aClass = cls;
+      return true;
+    }
+  return false;
+}
+
+TGlyphClass* TGlyphClassList::FindClassByGlyph(const TGlyphContainer* aGlyph) const {
+  for (TGlyphClass* cls : fItems)
+    if (cls->Glyphs().Contains(aGlyph)) return cls;
+  return nullptr;
+}
+
+bool TGlyphClassList::FindByClass(const TGlyphClass* aClass, TGlyphClass*& aFound) const {
+  for (TGlyphClass* cls : fItems)
+    if (!cls->IsSingleClass() && cls->Matches(*aClass)) {
+      aFound = cls;
+      return true;
+    }
+  return false;
+}
+
+// ---- find or create ----------------------------------------------------------------
+
+bool TGlyphClassList::ForceByClass(TGlyphClass*& aClass) {
+  TGlyphClass* found = nullptr;
+  if (FindByClass(aClass, found)) {
+    if (found != aClass) delete aClass;
+    aClass = found;
+    return false;
+  }
+  Add(aClass);
+  return true;
+}
+
+std::unique_ptr<TGlyphClass> TGlyphClassList::NewSingle(TGlyphContainer* aGlyph) const {
+  auto cls = std::make_unique<TGlyphClass>(fFeatureSet, TGlyphClassSource::gcsSingle);
+  cls->Glyphs().Add(aGlyph);
+  CreateUniqueClassName(cls.get(), "");
+  return cls;
+}
+
+TGlyphClass* TGlyphClassList::ForceByGlyph(TGlyphContainer* aGlyph) {
+  TGlyphClass* cls = nullptr;
+  if (FindByGlyph(aGlyph, cls)) return cls;
+  cls = NewSingle(aGlyph).release();
+  Add(cls);
+  return cls;
+}
+
+TGlyphClass* TGlyphClassList::ForceByGlyphId(int32_t aIndex) {
+  TPerformanceManager::StartTimer("TGlyphClassList.ForceByGlyphId", "");
+  TFontContainer* font = fFeatureSet->FontContainer();
+  if (!font || font->GlyphCount() == 0) throw EFeatureSetException("A glyph class list without glyphs");
+  if (!font->ValidGlyphId(aIndex)) aIndex = 0;
+  TGlyphClass* cls = nullptr;
+  if (IsInFastGlyphId()) {
+    // Glyphs added since RebuildSingles lie beyond the table: it grows.
+    if (static_cast<size_t>(aIndex) >= fSingles.size()) fSingles.resize(static_cast<size_t>(aIndex) + 1, nullptr);
+    cls = fSingles[static_cast<size_t>(aIndex)];
+    if (!cls) {
+      cls = NewSingle(font->Items(aIndex)).release();
+      Add(cls);
+      fSingles[static_cast<size_t>(aIndex)] = cls;
+    }
+  } else if (!FindByGlyphId(aIndex, cls)) {
+    cls = NewSingle(font->Items(aIndex)).release();
+    Add(cls);
+  }
+  TPerformanceManager::PauseTimer("TGlyphClassList.ForceByGlyphId");
+  return cls;
+}
+
+bool TGlyphClassList::ForceByGlyphIds(const TGlyphIdList& aIds, TGlyphClass*& aClass) {
+  auto cls = std::make_unique<TGlyphClass>(fFeatureSet, TGlyphClassSource::gcsFont);
+  cls->AddGlyphByIDs(aIds);
+  aClass = cls.release();
+  return ForceByClass(aClass);
+}
+
+bool TGlyphClassList::ForceByGlyphName(const std::string& aName, TGlyphClass*& aClass) {
+  if (FindByGlyphName(aName, aClass)) return true;
+  TFontContainer* font = fFeatureSet->FontContainer();
+  TGlyphContainer* glyph = nullptr;
+  if (!font || !font->GlyphByName(aName, glyph)) return false;
+  auto cls = std::make_unique<TGlyphClass>(fFeatureSet, TGlyphClassSource::gcsSingle);
+  cls->Glyphs().Add(glyph);
+  cls->SetName(glyph->Name());
+  aClass = cls.release();
+  Add(aClass);
+  return true;
+}
+
+TGlyphClass* TGlyphClassList::ForceByName(const std::string& aName) {
+  if (TGlyphClass* cls = GetClassByName(aName)) return cls;
+  TGlyphClass* cls = AddGlyphClass(TGlyphClassSource::gcsFont, aName).release();
+  Add(cls);
+  return cls;
+}
+
+bool TGlyphClassList::ForceFullByName(const std::string& aName, TGlyphClass*& aClass) {
+  if (TGlyphClass* cls = GetClassByFullName(aName)) {
+    aClass = cls;
+    return true;
+  }
+  return ForceByGlyphName(aName, aClass);
+}
+
+std::unique_ptr<TGlyphClass> TGlyphClassList::AddGlyphClass(TGlyphClassSource aSource, const std::string& aName) const {
+  auto cls = std::make_unique<TGlyphClass>(fFeatureSet, aSource);
+  cls->SetName(aName);
+  return cls;
+}
+
+// ---- naming ------------------------------------------------------------------------
+
+void TGlyphClassList::CreateUniqueClassName(TGlyphClass* aClass, const std::string& aPrefix, int32_t* aCounter) const {
+  TFontContainer* font = fFeatureSet->FontContainer();
+  if (font && font->IsReadOnly()) {
+    aClass->SetName("RO");
+    return;
+  }
+  int32_t n = (aCounter && *aCounter != 0) ? *aCounter : 1;
+  std::string prefix = aPrefix;
+  std::string suffix;
+  if (aClass->Glyphs().Count() == 1) {
+    suffix = "_" + Trim(aClass->Glyphs()[0]->Name());
+  } else if (aClass->Glyphs().Count() > 1) {
+    const int32_t cp = aClass->Glyphs()[0]->FirstCodePoint();
+    if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z')) suffix = std::string("_") + static_cast<char>(cp);
+  }
+  if (!suffix.empty()) {
+    if (!GetClassByName(prefix + suffix)) {
+      aClass->SetName(prefix + suffix);
+      return;
+    }
+    prefix += suffix;
+  }
+  while (GetClassByName(prefix + std::to_string(n))) ++n;
+  aClass->SetName(prefix + std::to_string(n));
+  if (aCounter) *aCounter = n;
+}
+
+void TGlyphClassList::CreateUniqueAutoClassName(TGlyphClass* aClass, const std::string& aPrefix) const {
+  bool figures = aClass->Glyphs().Count() == 10;
+  for (int32_t i = 0; figures && i < 10; ++i) figures = aClass->Glyphs()[i]->CodePoints().Contains('0' + i);
+  CreateUniqueClassName(aClass, figures ? "FIGS" : aPrefix);
+}
+
+void TGlyphClassList::CreateUniqueM2XClassName(TGlyphClass* aClass, bool aMarkToBase, bool aBase) {
+  if (aMarkToBase)
+    CreateUniqueClassName(aClass, aBase ? "M2B_B_" : "M2B_M_", aBase ? &fM2BBCounter : &fM2BMCounter);
+  else
+    CreateUniqueClassName(aClass, aBase ? "M2M_B_" : "M2M_M_", aBase ? &fM2MBCounter : &fM2MMCounter);
+}
+
+void TGlyphClassList::ForceUniqueCI() {
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    for (size_t j = i + 1; j < fItems.size(); ++j) {
+      TGlyphClass* later = fItems[j];
+      if (later->IsSingleClass() || LowerAscii(fItems[i]->Name()) != LowerAscii(later->Name())) continue;
+      const std::string old = later->Name();
+      later->SetName("");
+      int32_t k = 1;
+      while (GetClassByNameCI(old + "_" + std::to_string(k))) ++k;
+      later->SetName(old + "_" + std::to_string(k));
+    }
+  }
+}
+
+void TGlyphClassList::ForceValidNames() {
+  for (TGlyphClass* cls : fItems) cls->ForceValidName();
+}
+
+// ---- copying -----------------------------------------------------------------------
+
+void TGlyphClassList::Assign(const TGlyphClassList& aSource) {
+  if (&aSource == this) return;
+  fFeatureSet->DetachAllClasses();
+  Clear();
+  fSingles.clear();
+  for (const TGlyphClass* source : aSource.fItems) {
+    auto cls = std::make_unique<TGlyphClass>(fFeatureSet, source->Source());
+    cls->AssignByValue(*source);
+    Add(cls.release());
+  }
+  RebuildIds();
+}
+
+void TGlyphClassList::Merge(const TGlyphClassList& aSource) {
+  for (const TGlyphClass* source : aSource.fItems) {
+    TGlyphClass* cls = ForceByName(source->Name());
+    cls->SetSource(source->Source());
+    cls->AssignByValue(*source);
+  }
+  RebuildIds();
+}
+
+void TGlyphClassList::AssignReferenced(const TGlyphClassList& aSource) {
+  if (&aSource == this) return;
+  for (TGlyphClass* cls : aSource.fItems)
+    if (cls->RefCount() > 0) Add(cls);
+}
+
+// ---- references and clean-up ---------------------------------------------------------
+
+void TGlyphClassList::ReferenceClasses(bool) { ReferenceAll(); }
+
+void TGlyphClassList::Detach(TGlyphClass* aClass) {
+  fFeatureSet->ForgetClass(aClass);
+  for (TGlyphClass* cls : fItems)
+    if (cls != aClass) cls->SubClasses().RemoveAll(aClass);
+  std::replace(fSingles.begin(), fSingles.end(), aClass, static_cast<TGlyphClass*>(nullptr));
+}
+
+void TGlyphClassList::DeleteClass(int32_t aIndex) {
+  Detach(Get(aIndex));
+  Delete(aIndex);
+}
+
+void TGlyphClassList::RemoveClass(TGlyphClass* aClass) {
+  const int32_t index = IndexOf(aClass);
+  if (index >= 0) DeleteClass(index);
+}
+
+void TGlyphClassList::RemoveUnreferenced(TGlyphClass* aClass) {
+  if (aClass->RefCount() == 0) RemoveClass(aClass);
+}
+
+void TGlyphClassList::CalculateClassDeletionFlags() {
+  for (TGlyphClass* cls : fItems) cls->CalculateClassDeletionFlags();
+}
+
+void TGlyphClassList::CleanClasses(TGlyphClassCleanFlags aFlags) {
+  if (aFlags.Contains(TGlyphClassCleanFlag::gcfDeleteMarked)) {
+    for (int32_t i = Count() - 1; i >= 0; --i) {
+      TGlyphClass* cls = Get(i);
+      if (cls->Flags().Contains(TGlyphClassFlag::kgfMarkedForDeletion))
+        DeleteClass(i);
+      else if (cls->Flags().Contains(TGlyphClassFlag::kgfHasGlyphsDeleting))
+        cls->RemoveDeletingGlyphs();
+    }
+    return;
+  }
+  ClearReferences();
+  fFeatureSet->Lookups().ReferenceClasses(true);
+  // The classes GDEF brought in stay while the set lists them.
+  fFeatureSet->AttachmentClasses().ReferenceClasses(true);
+  fFeatureSet->FilterClasses().ReferenceClasses(true);
+  const bool singleOnly = aFlags.Contains(TGlyphClassCleanFlag::gcfSingleOnly);
+  for (int32_t i = Count() - 1; i >= 0; --i) {
+    TGlyphClass* cls = Get(i);
+    if (cls->RefCount() == 0 && (cls->IsSingleClass() || !singleOnly)) DeleteClass(i);
+  }
+}
+
+// ---- fast glyph-id mode --------------------------------------------------------------
+
+void TGlyphClassList::BeginFastGlyphId() {
+  if (!IsInFastGlyphId()) RebuildSingles();
+  ++fSinglesInSync;
+}
+
+void TGlyphClassList::EndFastGlyphId() {
+  if (fSinglesInSync > 0) --fSinglesInSync;
+}
+
+void TGlyphClassList::RebuildSingles() {
+  TFontContainer* font = fFeatureSet->FontContainer();
+  fSingles.assign(font ? static_cast<size_t>(font->GlyphCount()) : 0, nullptr);
+  for (TGlyphClass* cls : fItems) {
+    if (!cls->IsSingleClass()) continue;
+    const int32_t index = cls->PrimaryGlyphIndex();
+    if (index < 0) continue;
+    if (static_cast<size_t>(index) >= fSingles.size()) fSingles.resize(static_cast<size_t>(index) + 1, nullptr);
+    fSingles[static_cast<size_t>(index)] = cls;
+  }
+}
+
+// ---- streams -------------------------------------------------------------------------
+
+void TGlyphClassList::LoadFromProjectStream(TStream& aStream, uint32_t aVersion) {
+  fFeatureSet->DetachAllClasses();
+  Clear();
+  fSingles.clear();
+  const int32_t count = ReadInteger(aStream);
+  // A class payload holds at least its name, comment, source and count.
+  if (count < 0 || int64_t{count} * 13 > aStream.Remaining())
+    throw EReadException(Format("Invalid glyph class count (%d)", {count}));
+  for (int32_t i = 0; i < count; ++i) {
+    auto cls = std::make_unique<TGlyphClass>(fFeatureSet, TGlyphClassSource::gcsUndefined);
+    cls->LoadFromProjectStreamVL13(aStream, aVersion);
+    Add(cls.release());
+  }
+  for (TGlyphClass* cls : fItems) cls->SubClasses().LoadFromProjectStream(aStream, aVersion);
+  if (aVersion < 5) {
+    for (TGlyphClass* cls : fItems)
+      if (cls->Glyphs().Count() == 1 && cls->Source() != TGlyphClassSource::gcsFont &&
+          cls->Source() != TGlyphClassSource::gcsUser)
+        cls->SetSource(TGlyphClassSource::gcsSingle);
+  }
+}
+
+void TGlyphClassList::SaveToProjectStream(TStream& aStream) const {
+  TMemoryStream scratch;
+  WriteInteger(scratch, Count());
+  for (const TGlyphClass* cls : fItems) cls->SaveToProjectStreamVL14(scratch);
+  for (const TGlyphClass* cls : fItems) cls->SubClasses().SaveToProjectStream(scratch);
+  scratch.SaveToStream(aStream);
+}
+
+void TGlyphClassList::SaveToUndoStream(TStream& aStream) const {
+  TMemoryStream scratch;
+  int32_t m = 0;
+  WriteInteger(scratch, 0);
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TGlyphClass* cls = fItems[static_cast<size_t>(i)];
+    if (!cls->Flags().Contains(TGlyphClassFlag::kgfHasGlyphsDeleting)) continue;
+    const bool whole = cls->Flags().Contains(TGlyphClassFlag::kgfMarkedForDeletion);
+    WriteByte(scratch, whole ? 1 : 2);
+    WriteInteger(scratch, i);
+    if (whole)
+      cls->SaveToProjectStreamVL14(scratch);
+    else
+      cls->SaveToUndoStream(scratch);
+    ++m;
+  }
+  scratch.SetPosition(0);
+  WriteInteger(scratch, m);
+  scratch.SaveToStream(aStream);
+}
+
+void TGlyphClassList::LoadFromUndoStream(TStream& aStream) {
+  const int32_t m = ReadInteger(aStream);
+  if (m < 0 || int64_t{m} * 5 > aStream.Remaining()) throw EReadException(Format("Invalid undo count (%d)", {m}));
+  for (int32_t i = 0; i < m; ++i) {
+    const uint8_t kind = ReadByte(aStream);
+    const int32_t position = ReadInteger(aStream);
+    if (position < 0 || position > Count())
+      throw Exception(Format("Undo/Redo data corrupted: Invalid class index %d", {position}));
+    if (kind == 1) {
+      auto cls = std::make_unique<TGlyphClass>(fFeatureSet, TGlyphClassSource::gcsUndefined);
+      cls->LoadFromProjectStreamVL13(aStream, 12);
+      Insert(position, cls.release());
+    } else if (kind == 2) {
+      Get(position)->LoadFromUndoStream(aStream);
+    }
+  }
+}
+
+}  // namespace vc

@@ -1,0 +1,164 @@
+#pragma once
+// The feature set's glyph class list.
+//
+// The list owns every glyph class of the layout model. It finds classes by
+// glyph, glyph id, glyph name, class name and content, creates them on
+// demand so that equal glyph sets are shared, names automatic classes
+// uniquely, keeps an index of the one-glyph classes by glyph index while
+// fonts are read (the fast glyph-id mode), removes classes nothing uses,
+// and reads and writes its part of the project and undo streams.
+//
+// A class that leaves the list is first dropped from the feature set's
+// attachment and filtering lists, from every class's sub-classes and from
+// the fast-mode table, so nothing is left referring to it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "layout/otlf_glyphclass.h"
+
+namespace vc {
+
+enum class TGlyphClassCleanFlag : uint8_t { gcfSingleOnly, gcfDeleteMarked, gcfEmpty };
+using TGlyphClassCleanFlags = TSet<TGlyphClassCleanFlag>;
+
+class TGlyphClassList : public TFeatureSetObjectList<TGlyphClass> {
+public:
+  explicit TGlyphClassList(TOpenTypeFeatureSet* aFeatureSet);
+  ~TGlyphClassList() override;
+
+  // The class of every glyph no other class of a sequence holds: source
+  // gcsSystem, name "class0", id -1; never an item of the list.
+  TGlyphClass* Class0() const { return fClass0.get(); }
+  // Position -1 gives class0; else the class there (EListError outside).
+  TGlyphClass* GetItem(int32_t aIndex) const { return aIndex == -1 ? fClass0.get() : Get(aIndex); }
+  // GetItem of aClass's Id234 (aClass usually of another set numbered
+  // alike).
+  TGlyphClass* GetClass(const TGlyphClass* aClass) const { return GetItem(aClass->Id234()); }
+  // The number of glyph entries over all classes (not of classes).
+  int32_t GetCount() const;
+  // The classes whose source is not gcsSingle.
+  int32_t NonAutoCount() const;
+  bool IsInFastGlyphId() const { return fSinglesInSync > 0; }
+
+  // ---- look-ups (nullptr / false when nothing fits) -------------------------
+  // "class0" gives class0; else the first non-single class of that name.
+  TGlyphClass* GetClassByName(const std::string& aName) const;
+  // "@class0" gives class0; else the first non-single class whose "@" +
+  // name equals aName.
+  TGlyphClass* GetClassByFullName(const std::string& aName) const;
+  // The first non-single class whose name equals aName ignoring ASCII case.
+  TGlyphClass* GetClassByNameCI(const std::string& aName) const;
+  // The first single class of aGlyph.
+  bool FindByGlyph(const TGlyphContainer* aGlyph, TGlyphClass*& aClass) const;
+  // The first single class whose glyph has index aIndex.
+  bool FindByGlyphId(int32_t aIndex, TGlyphClass*& aClass) const;
+  // The first single class whose glyph is named exactly aName.
+  bool FindByGlyphName(const std::string& aName, TGlyphClass*& aClass) const;
+  // The first class of any source holding aGlyph.
+  TGlyphClass* FindClassByGlyph(const TGlyphContainer* aGlyph) const;
+  // The first non-single class with the same glyphs in the same order.
+  bool FindByClass(const TGlyphClass* aClass, TGlyphClass*& aFound) const;
+
+  // ---- find or create -------------------------------------------------------
+  // With an equal class listed: frees aClass, puts the found one in its
+  // place and answers false; otherwise appends aClass (taking it over) and
+  // answers true.
+  bool ForceByClass(TGlyphClass*& aClass);
+  // The single class of aGlyph, made (named "_" + glyph name) when missing.
+  TGlyphClass* ForceByGlyph(TGlyphContainer* aGlyph);
+  // The single class of the glyph of aIndex (glyph 0 for an index the font
+  // does not have); in fast mode from the table, which new classes join.
+  TGlyphClass* ForceByGlyphId(int32_t aIndex);
+  // A gcsFont class of the ids' glyphs, shared through ForceByClass.
+  bool ForceByGlyphIds(const TGlyphIdList& aIds, TGlyphClass*& aClass);
+  // The single class of the glyph named aName, made (named as the glyph)
+  // when the font has such a glyph; false when it has none.
+  bool ForceByGlyphName(const std::string& aName, TGlyphClass*& aClass);
+  // GetClassByName, or a new gcsFont class of that name, appended.
+  TGlyphClass* ForceByName(const std::string& aName);
+  // The class of GetClassByFullName, else ForceByGlyphName of aName.
+  bool ForceFullByName(const std::string& aName, TGlyphClass*& aClass);
+  // A new class of this set (not inserted).
+  std::unique_ptr<TGlyphClass> AddGlyphClass(TGlyphClassSource aSource, const std::string& aName) const;
+
+  // ---- naming ---------------------------------------------------------------
+  // Names aClass uniquely from aPrefix: "RO" in a read-only font; else the
+  // prefix with a suffix from the first glyph ("_" + its name for one
+  // glyph, "_" + its first code point when that is an ASCII letter), and
+  // a running number when that name is taken. aCounter, when given,
+  // starts the number (when not 0) and receives the number used.
+  void CreateUniqueClassName(TGlyphClass* aClass, const std::string& aPrefix, int32_t* aCounter = nullptr) const;
+  // Ten glyphs mapping the digits 0 to 9 in order take the prefix "FIGS".
+  void CreateUniqueAutoClassName(TGlyphClass* aClass, const std::string& aPrefix) const;
+  void CreateUniqueContextClassName(TGlyphClass* aClass) const { CreateUniqueClassName(aClass, "CG_"); }
+  // Prefixes "M2B_B_", "M2B_M_", "M2M_B_", "M2M_M_", each with its own
+  // running counter.
+  void CreateUniqueM2XClassName(TGlyphClass* aClass, bool aMarkToBase, bool aBase);
+  // Renames later non-single classes whose names equal an earlier one's
+  // ignoring case: old name + "_" + the first free number.
+  void ForceUniqueCI();
+  void ForceValidNames();
+
+  // ---- copying --------------------------------------------------------------
+  // New classes of this set with the same sources, names and glyph indexes;
+  // then renumbers.
+  void Assign(const TGlyphClassList& aSource);
+  // ForceByName of each source class, which takes the source's source and
+  // glyphs by value; then renumbers.
+  void Merge(const TGlyphClassList& aSource);
+  // Appends every class of aSource with a RefCount above 0.
+  void AssignReferenced(const TGlyphClassList& aSource);
+
+  // ---- references and clean-up ----------------------------------------------
+  void ReferenceClasses(bool aIncludeSingle);
+  // Deletes aClass when its RefCount is 0.
+  void RemoveUnreferenced(TGlyphClass* aClass);
+  // Removes aClass from the list and frees it (after detaching it).
+  void RemoveClass(TGlyphClass* aClass);
+  void CalculateClassDeletionFlags();
+  // gcfDeleteMarked: deletes the classes marked for deletion and strips
+  // pending glyphs from the others. Without it: recounts the class uses of
+  // the lookups and of the set's attachment and filtering lists, then
+  // deletes unused classes (only single ones with gcfSingleOnly).
+  void CleanClasses(TGlyphClassCleanFlags aFlags);
+
+  // ---- fast glyph-id mode ----------------------------------------------------
+  void BeginFastGlyphId();
+  void EndFastGlyphId();
+  // Sizes the table to the font's glyph count and fills in the single
+  // classes.
+  void RebuildSingles();
+
+  // ---- streams -----------------------------------------------------------------
+  // Count, the class payloads, then each class's sub-class ids. Before
+  // version 5, a one-glyph class of source other than gcsFont or gcsUser
+  // becomes gcsSingle. Raises EReadException for damaged data; the classes
+  // read so far stay.
+  void LoadFromProjectStream(TStream& aStream, uint32_t aVersion) override;
+  void SaveToProjectStream(TStream& aStream) const override;
+  // Entries for the classes that lose glyphs: kind 1 (the whole class, its
+  // project payload) or kind 2 (its undo payload), with its position.
+  void SaveToUndoStream(TStream& aStream) const override;
+  // Raises Exception "Undo/Redo data corrupted: Invalid class index %d" for
+  // a position outside the list.
+  void LoadFromUndoStream(TStream& aStream) override;
+
+private:
+  // Drops every reference to aClass that the list and the set keep.
+  void Detach(TGlyphClass* aClass);
+  void DeleteClass(int32_t aIndex);
+  std::unique_ptr<TGlyphClass> NewSingle(TGlyphContainer* aGlyph) const;
+
+  std::unique_ptr<TGlyphClass> fClass0;
+  int32_t fM2BBCounter = 0;
+  int32_t fM2BMCounter = 0;
+  int32_t fM2MBCounter = 0;
+  int32_t fM2MMCounter = 0;
+  int32_t fSinglesInSync = 0;
+  std::vector<TGlyphClass*> fSingles;
+};
+
+}  // namespace vc

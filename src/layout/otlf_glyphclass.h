@@ -1,0 +1,215 @@
+#pragma once
+// Glyph classes and ordered sequences of them.
+//
+// Every glyph set a lookup addresses is a TGlyphClass: a named, ordered list
+// of glyphs of the font. The feature set's class list owns the classes;
+// lookups, subtables and rules refer to them, an ordered sequence of such
+// references (a rule's input, a subtable's first classes) being a
+// TGlyphClassReferenceList. A glyph a rule names directly is wrapped in a
+// shared one-glyph class of source gcsSingle; class0 (owned by the class
+// list, never in it, id -1) stands for every glyph no other class of a
+// sequence holds.
+//
+// Classes hold glyph objects; glyph indexes appear only in streams and when
+// a class is filled from ids. The set tests (overlap, containment,
+// duplicates) use each glyph's reference counter as scratch space, so they
+// overwrite the counters of the glyphs they touch.
+
+#include <cstdint>
+#include <string>
+
+#include "fontdata/font_data_types.h"
+#include "layout/otlf_featureset_objects.h"
+#include "layout/otspec_common.h"
+#include "model/glyph_container_list.h"
+
+namespace vc {
+
+class TGlyphContainer;
+class TFontContainer;
+class TGlyphClassReferenceList;
+
+enum class TGlyphClassSource : uint8_t { gcsUndefined, gcsAuto, gcsFont, gcsUser, gcsSingle, gcsGDEF, gcsSystem };
+
+enum class TGlyphClassFlag : uint8_t { kgfMarkedForDeletion, kgfHasGlyphsDeleting, kgfMarkedForDeletionFull };
+using TGlyphClassFlags = TSet<TGlyphClassFlag>;
+
+// Whether a class holds each glyph at most once, as last computed.
+enum class TClassUniqueState : uint8_t { cusUnknown, cusYes, cusNo };
+
+class TGlyphClass : public TAbstractFeatureSetObject {
+public:
+  TGlyphClass(TOpenTypeFeatureSet* aFeatureSet, TGlyphClassSource aSource);
+  ~TGlyphClass() override;
+
+  TGlyphClassFlags Flags() const { return fFlags; }
+  TGlyphClassReferenceList& SubClasses() { return *fSubClasses; }
+  const TGlyphClassReferenceList& SubClasses() const { return *fSubClasses; }
+  TGlyphClassSource Source() const { return fSource; }
+  void SetSource(TGlyphClassSource aSource) { fSource = aSource; }
+  TGlyphContainerList& Glyphs() { return fGlyphs; }
+  const TGlyphContainerList& Glyphs() const { return fGlyphs; }
+  // The glyph index of the first glyph; -1 for an empty class.
+  int32_t PrimaryGlyphIndex() const;
+
+  bool IsSingleClass() const { return fSource == TGlyphClassSource::gcsSingle; }
+  // The first glyph: true and aGlyph set, or false and nullptr when empty.
+  bool TryGetPrimaryGlyph(TGlyphContainer*& aGlyph) const;
+  // A gcsSingle class whose first glyph is aGlyph (nullptr never matches).
+  bool Matches(const TGlyphContainer* aGlyph) const;
+  // The same glyph objects in the same order.
+  bool Matches(const TGlyphClass& aOther) const { return fGlyphs.Matches(aOther.fGlyphs); }
+  // The two share a glyph.
+  bool OverlapsWith(const TGlyphClass& aOther) const;
+  // Every glyph of aOther is in this class.
+  bool Contains(const TGlyphClass& aOther) const;
+  // Some glyph is pending deletion (gsDeletePending).
+  bool Deleting() const;
+  // Whether no glyph occurs twice. While the cached state is unknown it is
+  // computed and aRepeated receives the name of the first repeated glyph
+  // (empty when none); with a known state aRepeated is left alone.
+  bool GetIsUnique(std::string& aRepeated);
+  // Keeps the first occurrence of every glyph; the state becomes cusYes.
+  void RemoveDupes();
+
+  // Appends; the unique state becomes unknown.
+  void AddByClass(const TGlyphClass& aOther);
+  // Appends the font's glyph of aIndex, or glyph 0 for an index the font
+  // does not have.
+  void AddGlyphByID(int32_t aIndex);
+  void AddGlyphByIDs(const TGlyphIdList& aIds);
+  // Append unless present; the unique state stays.
+  void AddUniqueByGlyph(TGlyphContainer* aGlyph);
+  void AddUniqueByClass(const TGlyphClass& aOther);
+  void AddUniqueGlyphByID(int32_t aIndex);
+  // Takes aOther's name and, for each of its glyphs, the glyph of this
+  // class's font with the same index (glyph 0 when there is none).
+  void AssignByValue(const TGlyphClass& aOther);
+
+  // Appends the index of every glyph, in order (aIds is not cleared).
+  void GetGlyphIdList(TGlyphIdList& aIds) const;
+  // aGlyphs becomes this class's glyphs, in order.
+  void GetRecursiveGlyphsList(TGlyphContainerList& aGlyphs) const { aGlyphs.Assign(fGlyphs); }
+  // Sets aFlag on the first aCount glyphs lacking it; answers how many.
+  int32_t MarkGlyphFlags(TGlyphContainerFlag aFlag, int32_t aCount);
+  int32_t MarkGlyphFlagsAll(TGlyphContainerFlag aFlag) { return MarkGlyphFlags(aFlag, fGlyphs.Count()); }
+  // Sets every glyph's computed type and raises its computed component
+  // count to aCompCount when that is larger.
+  void SetOTTypeCalc(TGlyphOpenTypeType aType, int32_t aCompCount);
+  void SortByCodePoint() { fGlyphs.SortByCodePoint(); }
+  void SortByGlyphId() { fGlyphs.SortByGlyphId(); }
+  // Adds kgfHasGlyphsDeleting when some glyph is pending deletion, and
+  // kgfMarkedForDeletion too when all are; never removes a flag.
+  void CalculateClassDeletionFlags();
+  // Deletes the glyphs pending deletion. A class this empties stays and is
+  // reported "Cleanup caused a class to become empty!!!" through the check
+  // hook.
+  void RemoveDeletingGlyphs();
+
+  // Project payload: name and comment, u8 source, int32 count, the glyph
+  // indexes (int32 each). Raises EReadException, keeping the class, for a
+  // count the stream cannot hold, an unknown source or an index the font
+  // does not have.
+  void LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) override;
+  void SaveToProjectStreamVL14(TStream& aStream) const override;
+  // Undo payload: int32 n, then (position, glyph index) of each glyph
+  // pending deletion, in ascending position. Reading inserts each glyph at
+  // its position; a bad position or index raises Exception "Undo/Redo data
+  // corrupted: Invalid glyphlist index" ("... Invalid glyph index"), the
+  // glyphs inserted before staying.
+  void SaveToUndoStream(TStream& aStream) const override;
+  void LoadFromUndoStream(TStream& aStream) override;
+
+protected:
+  // The glyph's name for a gcsSingle class holding one; else "@" + name.
+  std::string GetDisplayName() const override;
+  bool GetEmpty() const override { return fGlyphs.IsEmpty(); }
+  // Name and comment, source and the glyph objects themselves.
+  void DoAssign(const TAbstractFeatureSetObject& aSource) override;
+  void DoAssignByRef(const TAbstractFeatureSetObject& aSource) override;
+
+private:
+  TFontContainer* Font() const;
+  // The font's glyph of aIndex, glyph 0 for an index it does not have.
+  TGlyphContainer* GlyphOrDefault(int32_t aIndex) const;
+  void SetGlyphs(std::vector<TGlyphContainer*> aGlyphs);
+
+  TGlyphClassFlags fFlags;
+  std::unique_ptr<TGlyphClassReferenceList> fSubClasses;
+  TGlyphClassSource fSource;
+  TClassUniqueState fUniqueState = TClassUniqueState::cusUnknown;
+  TGlyphContainerList fGlyphs;
+};
+
+// An ordered, non-owning sequence of classes of one feature set, repeats
+// allowed. Ids in streams are positions in the set's class list, -1 being
+// class0.
+class TGlyphClassReferenceList : public TFeatureSetReferenceList<TGlyphClass> {
+public:
+  explicit TGlyphClassReferenceList(TOpenTypeFeatureSet* aFeatureSet) : TFeatureSetReferenceList(aFeatureSet) {}
+
+  // The union of the classes' flags, plus kgfMarkedForDeletionFull when
+  // every class carries kgfMarkedForDeletion (so for an empty list).
+  TGlyphClassFlags Flags() const;
+
+  // The position of the first class matching aClass (same glyphs, same
+  // order), else aClass appended at its new position.
+  int32_t AddUnique(TGlyphClass* aClass);
+  // That position, or -1.
+  int32_t FindEqualClass(const TGlyphClass* aClass) const;
+  // The first class holding aGlyph, or nullptr.
+  TGlyphClass* FindClassByGlyph(const TGlyphContainer* aGlyph) const;
+  // Same length and, position by position, matching classes.
+  bool Matches(const TGlyphClassReferenceList& aOther) const;
+  // The first glyph of the first class (nullptr when that class is empty);
+  // EListError on an empty list.
+  TGlyphContainer* FirstGlyph() const;
+  // Its glyph index; -1 when the first class is empty.
+  int32_t FirstGlyphIndex() const;
+  // The glyphs of all classes, repeats counted.
+  int32_t GetTotalGlyphCount() const;
+  // Appends the glyphs of all classes in order to aTarget; with
+  // aUniqueOnly a glyph aTarget already holds is skipped.
+  void GetFlatClass(TGlyphClass& aTarget, bool aUniqueOnly) const;
+  // A class other than class0 holds aGlyph.
+  bool ContainsGlyph(const TGlyphContainer* aGlyph) const;
+  // For class0 at aPosition: neither this list nor aIncludes holds aGlyph
+  // in another class; otherwise whether the class holds it.
+  bool ClassContainsGlyph(int32_t aPosition, const TGlyphClassReferenceList* aIncludes,
+                          const TGlyphContainer* aGlyph) const;
+  bool Deleting() const;
+  // Removes, last to first, every reference to a class marked
+  // kgfMarkedForDeletion.
+  void DeleteMarkedGlyphs();
+  // Sets the RefCount of every referenced class to 0.
+  void ClearReferences() override;
+  // Adds 1 to a class's RefCount per occurrence.
+  void ReferenceClasses(bool aIncludeSingle);
+  // Refers, for each class of aSource (another set numbered alike), to the
+  // class of this set at the same id.
+  void AssignVL14(const TGlyphClassReferenceList& aSource);
+  // The display names joined by blanks; DescriptionRev in reverse order.
+  std::string Description() const;
+  std::string DescriptionRev() const;
+  // Sorts by the first glyph's index (empty classes equal to any), then
+  // moves the first class of the largest glyph count to the front.
+  void Sort4PairAdjustmentFormat2();
+  // Sorts by the first glyph's name, then its index. Every class must hold
+  // a glyph (EListError otherwise).
+  void SortByGlyphName();
+
+  // Appends (without clearing) the classes of the stored ids. Raises
+  // EReadException for a count the stream cannot hold or an id that is not
+  // -1 or a position of the set's class list; the classes read before stay.
+  void LoadFromProjectStream(TStream& aStream, uint32_t aVersion) override;
+  // Ids of the classes, class0 as -1.
+  void SaveToProjectStream(TStream& aStream) const override;
+  // int32 n, then (position, class id) of each reference to a class marked
+  // kgfMarkedForDeletion, ascending. Reading inserts each class at its
+  // position; raises Exception "Undo/Redo stream error: Group index out of
+  // bounds (%d)" or "... GroupId out of bounds (%d)".
+  void SaveToUndoStream(TStream& aStream) const override;
+  void LoadFromUndoStream(TStream& aStream) override;
+};
+
+}  // namespace vc
