@@ -2,6 +2,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_common_rangelist.h"
+#include "layout/otlf_glyphclass.h"
 #include "runtime/lists_integerlist.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_format.h"
@@ -90,6 +91,12 @@ void TOTClassDef::MoveToClass(GlyphID aGlyphId, int32_t aOldClass, int32_t aNewC
   old.Delete(old.IndexOf(aGlyphId));
   fClasses.Get(aNewClass).Add(aGlyphId);
   InvalidateIndex();
+}
+
+void TOTClassDef::AddFromGlyphClass(const TGlyphClass& aClass) {
+  const int32_t index = fClasses.Count();
+  fClasses.Add();
+  for (const TGlyphContainer* glyph : aClass.Glyphs().Items()) AddSingle(index, static_cast<GlyphID>(glyph->GlyphIndex()));
 }
 
 void TOTClassDef::Assign(const TOTClassDef& aSource) {

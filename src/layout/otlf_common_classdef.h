@@ -19,6 +19,7 @@ namespace vc {
 
 class TStream;
 class TMemoryStream;
+class TGlyphClass;
 
 // The glyph ids of one ClassDef class.
 class TOTGlyphClass : public TGlyphIdList {
@@ -82,6 +83,9 @@ public:
   // when class aOldClass does not exist or does not hold the id; classes
   // that ForceClass (aNewClass) added before stay.
   void MoveToClass(GlyphID aGlyphId, int32_t aOldClass, int32_t aNewClass);
+  // Appends one new class holding the glyph index of each glyph of aClass,
+  // in the class's order.
+  void AddFromGlyphClass(const TGlyphClass& aClass);
   // Makes this ClassDef a deep copy of aSource.
   void Assign(const TOTClassDef& aSource);
 

@@ -34,6 +34,12 @@ class TFeatureSetLookupList;
 class TGlyphClass;
 class TGlyphClassList;
 class TGlyphClassReferenceList;
+class TOpenTypeFeature;
+class TOpenTypeFeatureList;
+class TOpenTypeFeatureLanguage;
+class TOpenTypeFeatureScript;
+class TOpenTypeFeatureScriptList;
+class TAbstractFeatureSetLookup;
 
 class TOpenTypeFeatureSet : public TObjectEx {
   VC_EXCEPTION_CLASS(EFeatureSetException)
@@ -75,6 +81,39 @@ public:
   // Empties the set; with aFull also the glyph anchors and anchor classes.
   virtual void Clear(bool aFull);
 
+  // ---- scripts and features ------------------------------------------------
+
+  TOpenTypeFeatureScriptList& Scripts() { return *fScripts; }
+  TOpenTypeFeatureList& Features() { return *fFeatures; }
+  const TOpenTypeFeatureList& Features() const { return *fFeatures; }
+  // The features that feature variations substitute in.
+  TOpenTypeFeatureList& VarFeatures() { return *fVarFeatures; }
+
+  // A new script, appended; the scripts are then sorted by tag.
+  TOpenTypeFeatureScript* AddScript(uint32_t aTag);
+  // The script's AddLanguage.
+  TOpenTypeFeatureLanguage* AddLanguage(TOpenTypeFeatureScript* aScript, uint32_t aTag);
+  // A new feature with an empty name, first with aAtStart, else last.
+  TOpenTypeFeature* AddFeature(uint32_t aTag, bool aAtStart);
+  // A new feature of the variation-substitute list.
+  TOpenTypeFeature* AddVarFeature(uint32_t aTag);
+  // In the script of aScript (nullptr when absent), the language system
+  // aLanguage (made when missing), the first feature tagged aFeature.
+  TOpenTypeFeature* FindFeature(uint32_t aScript, uint32_t aLanguage, uint32_t aFeature);
+  // Adds aFeature to every language system that has no feature of its tag.
+  void AddFeatureToAll(TOpenTypeFeature* aFeature);
+  // Every language system drops its first reference to aFeature; Changed.
+  void RemoveFeature(TOpenTypeFeature* aFeature);
+  // Every language system drops every reference to aFeature, then the
+  // feature list frees it; Changed.
+  void DeleteFeature(TOpenTypeFeature* aFeature);
+  // Each language system holding aOld holds aNew in its place (once).
+  void ReplaceFeature(TOpenTypeFeature* aOld, TOpenTypeFeature* aNew);
+  // Frees aLanguage, a language system or a script's default one; Changed.
+  void DeleteLanguage(TOpenTypeFeatureLanguage* aLanguage);
+  // Frees aScript when listed (then Changed).
+  void DeleteScript(TOpenTypeFeatureScript* aScript);
+
   // ---- glyph classes ---------------------------------------------------------
 
   // Every glyph class of the set.
@@ -111,6 +150,37 @@ public:
   // Appends the temporary reverse lookups to the lookup list, in order;
   // the temporary list stops owning for good and is left empty.
   void MoveRevToActualLookups();
+  // A copy of aLookup (Clone) right after it in the lookup list (first when
+  // it is not listed), uniquely named.
+  TAbstractFeatureSetLookup* CloneLookup(TAbstractFeatureSetLookup* aLookup);
+  // Adds aLookup to the features tagged aFeatureTag of the script
+  // aScriptTag (made when missing), emptying them first with aReplace; new
+  // features are made where a language system lacks one. Adding to latn
+  // also serves an existing DFLT script.
+  void AddLookupToFeature(uint32_t aScriptTag, uint32_t aFeatureTag, TAbstractFeatureSetLookup* aLookup,
+                          bool aReplace);
+  // Adds aLookup to the features tagged aFeatureTag of every script of the
+  // direction (0 left-to-right, 1 right-to-left, 2 all); language systems
+  // without one share one new feature.
+  void AddLookupToFeature(uint32_t aFeatureTag, TAbstractFeatureSetLookup* aLookup, int32_t aDirection);
+  void AddLookupToFeature(uint32_t aFeatureTag, TAbstractFeatureSetLookup* aLookup) {
+    AddLookupToFeature(aFeatureTag, aLookup, 2);
+  }
+  // Features and lookups drop aLookup; Changed.
+  void RemoveLookup(TAbstractFeatureSetLookup* aLookup);
+  // RemoveLookup, then the lookup list frees it.
+  void DeleteLookup(TAbstractFeatureSetLookup* aLookup);
+  void DeleteLookup(const std::string& aLookupName);
+  // Each feature holding aOld holds aNew in its place (once); with
+  // aRecursive nested records follow; with aSwap the two exchange their
+  // places in the lookup list (EListError when one is not listed).
+  void ReplaceLookup(TAbstractFeatureSetLookup* aOld, TAbstractFeatureSetLookup* aNew, bool aRecursive, bool aSwap);
+  // Nothing for a single class; else the lookups drop it and the class
+  // list frees it.
+  void RemoveClass(TGlyphClass* aClass);
+  // Nothing for a single class; else the lookups break it into glyphs.
+  void BreakClass(TGlyphClass* aClass);
+
   // The lookup class of an internal kind (see otlf_lookup_classes.h).
   TLookupClass LookupClassOfKind(TLookupKind aKind) const { return vc::LookupClassOfKind(aKind); }
   // The classes the binary reader makes for a GPOS (GSUB) LookupType.
@@ -132,6 +202,9 @@ public:
 private:
   TFontContainer* const fFontContainer;
   int32_t fUpdateCount = 0;
+  std::unique_ptr<TOpenTypeFeatureScriptList> fScripts;
+  std::unique_ptr<TOpenTypeFeatureList> fFeatures;
+  std::unique_ptr<TOpenTypeFeatureList> fVarFeatures;
   std::unique_ptr<TGlyphClassList> fGlyphClasses;
   std::unique_ptr<TGlyphClassReferenceList> fAttachmentClasses;
   std::unique_ptr<TGlyphClassReferenceList> fFilterClasses;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
+#include "layout/otlf_common_classdef.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "model/fontcontainer.h"
@@ -209,6 +210,16 @@ TEST_F(GlyphClassTest, ClassPayloads) {
     EXPECT_EQ(read.Name(), "k");
     EXPECT_TRUE(read.Matches(*cls));
   }
+}
+
+TEST_F(GlyphClassTest, ClassDefFromAGlyphClass) {
+  TOTClassDef classDef;
+  classDef.AddFromGlyphClass(*Make({"d", "b", "d"}));
+  classDef.AddFromGlyphClass(*Make({}));
+  ASSERT_EQ(classDef.ClassCount(), 3);
+  EXPECT_EQ(classDef.GetClass(1).Items(), (std::vector<GlyphID>{4, 2, 4}));
+  EXPECT_TRUE(classDef.GetClass(2).IsEmpty());
+  EXPECT_EQ(classDef.ClassOf(2), 1);
 }
 
 // ---- reference lists ----------------------------------------------------------------

@@ -1,0 +1,263 @@
+#pragma once
+// Scripts, language systems and features: the upper half of the layout tree.
+//
+// The feature set owns its scripts (each with an optional default language
+// system and further language systems) and its features. A language system
+// refers to the features it uses, in the order of the binary LangSys
+// feature indexes, and a feature refers to the lookups it runs; neither
+// owns what it refers to. Several features may share a tag: a feature's
+// name ("Kerning1") is what tells them apart for the user.
+//
+// Sorts "by tag" compare the tag numbers (first character in the high
+// byte), so "DFLT" < "arab" < "latn".
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "fontdata/opentype_script_tags.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otspec_features.h"
+
+namespace vc {
+
+class TOpenTypeFeature;
+class TOpenTypeFeatureLanguage;
+class TOpenTypeFeatureLanguageList;
+class TOpenTypeFeatureScript;
+
+// ---- features ------------------------------------------------------------------------
+
+class TOpenTypeFeature : public TAbstractFeatureSetObject {
+public:
+  // A feature with aTag, an empty name, no lookups and no parameter bytes.
+  TOpenTypeFeature(TOpenTypeFeatureSet* aFeatureSet, TOpenTypeFeatureTagRec aTag);
+
+  TOpenTypeFeatureTagRec Tag() const { return fTag; }
+  void SetTag(TOpenTypeFeatureTagRec aTag) { fTag = aTag; }
+  // Uninterpreted parameter bytes the feature carries through copies.
+  TMemoryStream& FeatureParams() { return fFeatureParams; }
+  TFeatureSetLookupReferenceList& Lookups() { return fLookups; }
+  const TFeatureSetLookupReferenceList& Lookups() const { return fLookups; }
+
+  // Same tag, same number of lookups, and every lookup of this feature
+  // among aFeature's (order not compared).
+  bool Matches(const TOpenTypeFeature& aFeature) const;
+  // Counts every referenced lookup once more, then the lookups they call.
+  void ReferenceLookups(bool aIncludeRev);
+  // Removes every reference to aLookup.
+  void RemoveLookup(TAbstractFeatureSetLookup* aLookup) { fLookups.RemoveAll(aLookup); }
+
+protected:
+  // The name (or the registered feature name when empty), " (tag)".
+  std::string GetDisplayName() const override;
+  // "name (tag)", with " <- not used!" while RefCount is 0.
+  std::string GetDisplayNameEx() const override;
+  bool GetEmpty() const override { return fLookups.Count() == 0; }
+  // Name, comment, tag, parameter bytes, and the lookups of this set at the
+  // source lookups' ids.
+  void DoAssign(const TAbstractFeatureSetObject& aSource) override;
+
+private:
+  TOpenTypeFeatureTagRec fTag;
+  TMemoryStream fFeatureParams;
+  TFeatureSetLookupReferenceList fLookups;
+};
+
+// The features of a set (owning), or a list referring to them.
+class TOpenTypeFeatureList : public TFeatureSetObjectList<TOpenTypeFeature> {
+public:
+  explicit TOpenTypeFeatureList(TOpenTypeFeatureSet* aFeatureSet, bool aOwnsObjects = true)
+      : TFeatureSetObjectList(aFeatureSet, aOwnsObjects) {}
+
+  TOpenTypeFeature* FindByTag(TOpenTypeFeatureTagRec aTag) const;
+  TOpenTypeFeature* FindByName(const std::string& aName) const;
+  // False for a name empty after trimming; else true unless another
+  // feature's trimmed name equals it ignoring case.
+  bool HasUniqueName(const TOpenTypeFeature* aFeature) const;
+  bool IncludesLookup(const TAbstractFeatureSetLookup* aLookup) const;
+  void RemoveLookup(TAbstractFeatureSetLookup* aLookup);
+  // Copies of aSource's features (lookups resolved by id), owning; then
+  // renumbers.
+  void Assign(const TOpenTypeFeatureList& aSource);
+  // Refers to aSource's features; stops owning.
+  void AssignByRef(const TOpenTypeFeatureList& aSource);
+  // Names aFeature uniquely after its tag's identifier when its name is
+  // taken or empty.
+  void ForceUniqueName(TOpenTypeFeature* aFeature);
+  // Names features with empty names (all with aForce) after their tags:
+  // the bare identifier for a tag used once, numbered from 1 otherwise.
+  void CreatePrettyNames(bool aForce);
+  void ForceValidNames();
+  void SortByTag();
+  void SortByNaturalName();
+};
+
+// A language system's features, in LangSys order.
+class TOpenTypeFeatureReferenceList : public TFeatureSetReferenceList<TOpenTypeFeature> {
+public:
+  explicit TOpenTypeFeatureReferenceList(TOpenTypeFeatureSet* aFeatureSet) : TFeatureSetReferenceList(aFeatureSet) {}
+
+  TOpenTypeFeature* FindByTag(TOpenTypeFeatureTagRec aTag) const;
+  TOpenTypeFeature* FindByEnum(TOpenTypeFeatureTagRec aTag) const { return FindByTag(aTag); }
+  TOpenTypeFeature* FindByName(const std::string& aName) const;
+  // Clear, then refer to every feature of aSource.
+  void AssignByRef(const TFeatureSetObjectList<TOpenTypeFeature>& aSource);
+  // Appends the features of aSource with tag aTag.
+  void AddFeaturesByTagByRef(const TOpenTypeFeatureReferenceList& aSource, TOpenTypeFeatureTagRec aTag);
+  // Refers, for each feature of aSource (another set, renumbered), to the
+  // feature of this set at its id; EListError when there is none.
+  void Assign(const TOpenTypeFeatureReferenceList& aSource);
+  void ReferenceLookups(bool aIncludeRev);
+  void RemoveLookup(TAbstractFeatureSetLookup* aLookup);
+  // Appends the features at the stored positions of the set's feature
+  // list. Raises EFeatureSetException "Kerning feature index out of bounds
+  // (<id>)" for an id outside it (those read before stay) and
+  // EReadException for a count the stream cannot hold.
+  void LoadFromProjectStream(TStream& aStream, uint32_t aVersion) override;
+};
+
+// ---- language systems ------------------------------------------------------------
+
+class TOpenTypeFeatureLanguage : public TAbstractFeatureSetObject {
+public:
+  TOpenTypeFeatureLanguage(TOpenTypeFeatureSet* aFeatureSet, TOpenTypeFeatureLanguageList* aParent,
+                           TOpenTypeLanguageTag aTag);
+
+  TOpenTypeFeatureReferenceList& Features() { return fFeatures; }
+  const TOpenTypeFeatureReferenceList& Features() const { return fFeatures; }
+  TOpenTypeLanguageTag Tag() const { return fTag; }
+  void SetTag(TOpenTypeLanguageTag aTag) { fTag = aTag; }
+  // The language list of the script (also for the default language system,
+  // which is not an item of it).
+  TOpenTypeFeatureLanguageList* Parent() const { return fParent; }
+
+  bool IsDefault() const { return fTag.Signature == 0; }
+  bool ContainsFeature(TOpenTypeFeatureTagRec aTag) const { return fFeatures.FindByTag(aTag) != nullptr; }
+  void ReferenceFeatures() { fFeatures.ReferenceAll(); }
+  void ReferenceLookups(bool aIncludeRev) { fFeatures.ReferenceLookups(aIncludeRev); }
+  // Removes the first reference to aFeature.
+  void RemoveFeature(TOpenTypeFeature* aFeature) { fFeatures.Remove(aFeature); }
+  void RemoveLookup(TAbstractFeatureSetLookup* aLookup) { fFeatures.RemoveLookup(aLookup); }
+
+protected:
+  // "Default", or the language name and " (tag)".
+  std::string GetDisplayName() const override;
+  bool GetEmpty() const override { return fFeatures.Count() == 0; }
+  // Name, comment, tag and the features of this set at the source ids.
+  void DoAssign(const TAbstractFeatureSetObject& aSource) override;
+
+private:
+  TOpenTypeFeatureReferenceList fFeatures;
+  TOpenTypeLanguageTag fTag;
+  TOpenTypeFeatureLanguageList* fParent;
+};
+
+class TOpenTypeFeatureLanguageList : public TFeatureSetObjectList<TOpenTypeFeatureLanguage> {
+public:
+  TOpenTypeFeatureLanguageList(TOpenTypeFeatureSet* aFeatureSet, TOpenTypeFeatureScript* aParent,
+                               bool aOwnsObjects = true)
+      : TFeatureSetObjectList(aFeatureSet, aOwnsObjects), fParent(aParent) {}
+
+  TOpenTypeFeatureScript* Parent() const { return fParent; }
+
+  TOpenTypeFeatureLanguage* FindByTag(TOpenTypeLanguageTag aTag) const;
+  TOpenTypeFeatureLanguage* FindByEnum(TOpenTypeLanguageTag aTag) const { return FindByTag(aTag); }
+  TOpenTypeFeatureLanguage* FindByDisplayName(const std::string& aName) const;
+  // FindByEnum, else a new language system of this list, appended.
+  TOpenTypeFeatureLanguage* ForceByEnum(TOpenTypeLanguageTag aTag);
+  // Copies of aSource's language systems with this list as parent.
+  void Assign(const TOpenTypeFeatureLanguageList& aSource);
+  void AssignByRef(const TOpenTypeFeatureLanguageList& aSource);
+  void SortByName();
+  // Deletes, last to first, the language systems without features.
+  void DeleteEmptyLanguages();
+  void ReferenceFeatures();
+  void ReferenceLookups(bool aIncludeRev);
+  void RemoveFeature(TOpenTypeFeature* aFeature);
+
+private:
+  TOpenTypeFeatureScript* fParent;
+};
+
+// ---- scripts -------------------------------------------------------------------------
+
+class TOpenTypeFeatureScript : public TAbstractFeatureSetObject {
+public:
+  TOpenTypeFeatureScript(TOpenTypeFeatureSet* aFeatureSet, TOpenTypeScriptTag aTag);
+  ~TOpenTypeFeatureScript() override;
+
+  TOpenTypeFeatureLanguageList& Languages() { return fLanguages; }
+  const TOpenTypeFeatureLanguageList& Languages() const { return fLanguages; }
+  // The default language system (owned, never in Languages), or nullptr.
+  TOpenTypeFeatureLanguage* DefaultLanguage() const { return fDefaultLanguage.get(); }
+  // Takes over aLanguage as the default language system, freeing the one
+  // before.
+  void SetDefaultLanguage(std::unique_ptr<TOpenTypeFeatureLanguage> aLanguage) {
+    fDefaultLanguage = std::move(aLanguage);
+  }
+  TOpenTypeScriptTag Tag() const { return fTag; }
+  void SetTag(TOpenTypeScriptTag aTag) { fTag = aTag; }
+
+  // Empties the languages and frees the default language system.
+  void Clear() override;
+  // A language system of this script: tag 0 becomes the default one
+  // (replacing and freeing one that exists), any other is appended.
+  TOpenTypeFeatureLanguage* AddLanguage(TOpenTypeLanguageTag aTag);
+  // The default language system (made when missing) for tag 0, else the
+  // language list's ForceByEnum.
+  TOpenTypeFeatureLanguage* ForceLanguage(TOpenTypeLanguageTag aTag);
+  bool ContainsLanguage(TOpenTypeLanguageTag aTag) const;
+  // Some language system refers to aFeature.
+  bool ContainsFeature(const TOpenTypeFeature* aFeature) const;
+  // Frees a featureless default language system, then the list's.
+  void DeleteEmptyLanguages();
+  void ReferenceFeatures();
+  void ReferenceLookups(bool aIncludeRev);
+  void RemoveFeature(TOpenTypeFeature* aFeature);
+  // The default language system (when present), then every other.
+  template <class F>
+  void ForEachLanguage(F aDo) const {
+    if (fDefaultLanguage) aDo(fDefaultLanguage.get());
+    for (TOpenTypeFeatureLanguage* language : fLanguages) aDo(language);
+  }
+
+protected:
+  // The script name and " (tag)".
+  std::string GetDisplayName() const override;
+  bool GetEmpty() const override { return !fDefaultLanguage && fLanguages.Count() == 0; }
+  // Clear, then the tag, copies of the language systems and of the default
+  // one. Name and comment are not copied.
+  void DoAssign(const TAbstractFeatureSetObject& aSource) override;
+
+private:
+  TOpenTypeFeatureLanguageList fLanguages;
+  std::unique_ptr<TOpenTypeFeatureLanguage> fDefaultLanguage;
+  TOpenTypeScriptTag fTag;
+};
+
+class TOpenTypeFeatureScriptList : public TFeatureSetObjectList<TOpenTypeFeatureScript> {
+public:
+  explicit TOpenTypeFeatureScriptList(TOpenTypeFeatureSet* aFeatureSet) : TFeatureSetObjectList(aFeatureSet, true) {}
+
+  TOpenTypeFeatureScript* FindByTag(TOpenTypeScriptTag aTag) const;
+  TOpenTypeFeatureScript* FindByEnum(TOpenTypeScriptTag aTag) const { return FindByTag(aTag); }
+  TOpenTypeFeatureScript* FindByDisplayName(const std::string& aName) const;
+  TOpenTypeFeatureScript* ForceByEnum(TOpenTypeScriptTag aTag);
+  // Copies of aSource's scripts; then renumbers.
+  void Assign(const TOpenTypeFeatureScriptList& aSource);
+  void SortByName() { SortByTag(); }
+  void SortByTag();
+  void SortScriptLanguagesByName();
+  // Language systems keep their order.
+  void SortScriptLanguagesByTag() {}
+  void ReferenceFeatures();
+  // Every script's, reverse-chaining lookups included.
+  void ReferenceLookups();
+  void RemoveFeature(TOpenTypeFeature* aFeature);
+  // Deletes, last to first, the scripts without any language system.
+  void DeleteEmptyScripts();
+  void DeleteEmptyLanguages();
+};
+
+}  // namespace vc
