@@ -3,6 +3,7 @@
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_scripts.h"
+#include "layout/otlf_featurevariations.h"
 #include "fontdata/unicode_blocks.h"
 
 namespace vc {
@@ -12,6 +13,7 @@ TOpenTypeFeatureSet::TOpenTypeFeatureSet(TFontContainer* aFontContainer)
       fScripts(std::make_unique<TOpenTypeFeatureScriptList>(this)),
       fFeatures(std::make_unique<TOpenTypeFeatureList>(this)),
       fVarFeatures(std::make_unique<TOpenTypeFeatureList>(this)),
+      fVariations(std::make_unique<TOpenTypeFeatureVariationList>(this)),
       fGlyphClasses(std::make_unique<TGlyphClassList>(this)),
       fAttachmentClasses(std::make_unique<TGlyphClassReferenceList>(this)),
       fFilterClasses(std::make_unique<TGlyphClassReferenceList>(this)),
@@ -69,6 +71,7 @@ void TOpenTypeFeatureSet::RemoveFeature(TOpenTypeFeature* aFeature) {
 void TOpenTypeFeatureSet::DeleteFeature(TOpenTypeFeature* aFeature) {
   for (TOpenTypeFeatureScript* script : *fScripts)
     script->ForEachLanguage([&](TOpenTypeFeatureLanguage* language) { language->Features().RemoveAll(aFeature); });
+  fVariations->DeleteFeature(aFeature);
   fFeatures->Remove(aFeature);
   Changed();
 }
@@ -82,6 +85,7 @@ void TOpenTypeFeatureSet::ReplaceFeature(TOpenTypeFeature* aOld, TOpenTypeFeatur
       features.Delete(index);
       if (!features.Contains(aNew)) features.Insert(index, aNew);
     });
+  fVariations->ReplaceFeature(aOld, aNew);
 }
 
 void TOpenTypeFeatureSet::DeleteLanguage(TOpenTypeFeatureLanguage* aLanguage) {
@@ -95,6 +99,10 @@ void TOpenTypeFeatureSet::DeleteLanguage(TOpenTypeFeatureLanguage* aLanguage) {
 
 void TOpenTypeFeatureSet::DeleteScript(TOpenTypeFeatureScript* aScript) {
   if (fScripts->Remove(aScript) >= 0) Changed();
+}
+
+void TOpenTypeFeatureSet::DeleteVariation(TOpenTypeFeatureVariation* aVariation) {
+  if (fVariations->Remove(aVariation) >= 0) Changed();
 }
 
 // ---- lookups in features -----------------------------------------------------------
@@ -275,6 +283,7 @@ void TOpenTypeFeatureSet::RebuildIds() {
   fFeatures->RebuildIds();
   fLookups->RebuildIds();
   fGlyphClasses->RebuildIds();
+  fVariations->RebuildIds();
 }
 
 void TOpenTypeFeatureSet::ClearReferences() {
@@ -287,12 +296,15 @@ void TOpenTypeFeatureSet::UpdateReferenceCounters() {
   ClearReferences();
   fScripts->ReferenceFeatures();
   fScripts->ReferenceLookups();
+  fVariations->ReferenceFeatures();
+  fVariations->ReferenceLookups();
 }
 
 void TOpenTypeFeatureSet::Clear(bool) {
   fLookups->Clear();
   fFeatures->Clear();
   fScripts->Clear();
+  fVariations->Clear();
   DetachAllClasses();
   fGlyphClasses->Clear();
 }

@@ -40,6 +40,8 @@ class TOpenTypeFeatureLanguage;
 class TOpenTypeFeatureScript;
 class TOpenTypeFeatureScriptList;
 class TAbstractFeatureSetLookup;
+class TOpenTypeFeatureVariation;
+class TOpenTypeFeatureVariationList;
 
 class TOpenTypeFeatureSet : public TObjectEx {
   VC_EXCEPTION_CLASS(EFeatureSetException)
@@ -113,6 +115,11 @@ public:
   void DeleteLanguage(TOpenTypeFeatureLanguage* aLanguage);
   // Frees aScript when listed (then Changed).
   void DeleteScript(TOpenTypeFeatureScript* aScript);
+
+  // The feature variation records, in FeatureVariations order.
+  TOpenTypeFeatureVariationList& Variations() { return *fVariations; }
+  // Frees aVariation when listed (then Changed).
+  void DeleteVariation(TOpenTypeFeatureVariation* aVariation);
 
   // ---- glyph classes ---------------------------------------------------------
 
@@ -205,6 +212,7 @@ private:
   std::unique_ptr<TOpenTypeFeatureScriptList> fScripts;
   std::unique_ptr<TOpenTypeFeatureList> fFeatures;
   std::unique_ptr<TOpenTypeFeatureList> fVarFeatures;
+  std::unique_ptr<TOpenTypeFeatureVariationList> fVariations;
   std::unique_ptr<TGlyphClassList> fGlyphClasses;
   std::unique_ptr<TGlyphClassReferenceList> fAttachmentClasses;
   std::unique_ptr<TGlyphClassReferenceList> fFilterClasses;

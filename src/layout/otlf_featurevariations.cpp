@@ -1,0 +1,339 @@
+#include "layout/otlf_featurevariations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "fontdata/font_stream_helpers.h"
+#include "layout/otlf_featureset.h"
+#include "runtime/utils_numbers.h"
+#include "variation/variation_axis.h"
+
+namespace vc {
+
+namespace {
+
+constexpr double kEpsilon = 1e-7;
+
+bool Same(double a, double b) { return std::fabs(a - b) <= kEpsilon; }
+
+// The coordinate of aAxis in aLocation; 0 (the default) for an axis not in
+// use or a location without that coordinate.
+double Coordinate(const TVarTuple& aLocation, const TVariationAxis* aAxis) {
+  const int index = aAxis->LocationIndex();
+  return index >= 0 && index < aLocation.Count() ? aLocation.Get(index) : 0.0;
+}
+
+}  // namespace
+
+// ---- conditions ---------------------------------------------------------------------
+
+double TVarCondition::NormalizedMinValue() const { return Axis->UserToNormalized(MinValue); }
+
+double TVarCondition::NormalizedMaxValue() const { return Axis->UserToNormalized(MaxValue); }
+
+bool TVarCondition::Matches(const TVarCondition& aOther) const {
+  return Axis == aOther.Axis && Same(MinValue, aOther.MinValue) && Same(MaxValue, aOther.MaxValue);
+}
+
+bool TVarCondition::MatchesT(double aValue) const {
+  return GreaterOrEqualF2Dot14(aValue, NormalizedMinValue()) && LessOrEqualF2Dot14(aValue, NormalizedMaxValue());
+}
+
+bool TVarCondition::Overlaps(const TVarCondition& aOther) const {
+  const auto lessOrEqual = [](double a, double b) { return a < b || Same(a, b); };
+  return !(lessOrEqual(MaxValue, aOther.MinValue) || lessOrEqual(aOther.MaxValue, MinValue));
+}
+
+TVarCondition* TVarConditions::AddConditionUser(TVariationAxis* aAxis, double aMinValue, double aMaxValue) {
+  auto* condition = new TVarCondition(fFeatureSet, aAxis, aMinValue, aMaxValue);
+  Add(condition);
+  return condition;
+}
+
+void TVarConditions::Assign(const TVarConditions& aSource) {
+  if (&aSource == this) return;
+  Clear();
+  for (const TVarCondition* c : aSource.fItems) AddConditionUser(c->Axis, c->MinValue, c->MaxValue);
+}
+
+TVarCondition* TVarConditions::FindByAxis(const TVariationAxis* aAxis) const {
+  for (TVarCondition* c : fItems)
+    if (c->Axis == aAxis) return c;
+  return nullptr;
+}
+
+bool TVarConditions::Matches(const TVarConditions& aOther) const {
+  if (Count() != aOther.Count()) return false;
+  for (size_t i = 0; i < fItems.size(); ++i)
+    if (!fItems[i]->Matches(*aOther.fItems[i])) return false;
+  return true;
+}
+
+void TVarConditions::DeleteVariationAxis(int32_t aAxisIndex) {
+  for (int32_t i = Count() - 1; i >= 0; --i)
+    if (Get(i)->Axis->ItemIndex() == aAxisIndex) Delete(i);
+}
+
+bool TVarConditions::SubSet(const TVarTuple& aMin, const TVarTuple& aMax) {
+  for (TVarCondition* c : fItems) {
+    const double low = c->Axis->DesignSpaceToUser(Coordinate(aMin, c->Axis));
+    const double high = c->Axis->DesignSpaceToUser(Coordinate(aMax, c->Axis));
+    if (c->MaxValue < low - kEpsilon || c->MinValue > high + kEpsilon) return false;
+    c->MaxValue = std::min(c->MaxValue, high);
+    c->MinValue = std::max(c->MinValue, low);
+  }
+  return true;
+}
+
+std::string TVarConditions::GetDisplayName() const {
+  std::string text;
+  for (const TVarCondition* c : fItems)
+    text += " (" + Trim(TagToString(c->Axis->AxisTag)) + ": " + FloatToDisplayStr(c->MinValue, true) + " to " +
+            FloatToDisplayStr(c->MaxValue, true) + ")";
+  return Trim(text);
+}
+
+// ---- substitutions --------------------------------------------------------------------
+
+bool TVarFeatureSubstitution::Matches(const TVarFeatureSubstitution& aOther) const {
+  return FeatureFrom->Matches(*aOther.FeatureFrom) && FeatureTo->Matches(*aOther.FeatureTo);
+}
+
+TVarFeatureSubstitution* TVarFeatureSubstitutions::AddSubstitution(TOpenTypeFeature* aFrom, TOpenTypeFeature* aTo) {
+  auto* pair = new TVarFeatureSubstitution(fFeatureSet, aFrom, aTo);
+  Add(pair);
+  return pair;
+}
+
+void TVarFeatureSubstitutions::CleanUp() {
+  for (int32_t i = Count() - 1; i >= 0; --i) {
+    const TVarFeatureSubstitution* pair = Get(i);
+    if (pair->FeatureFrom->Lookups().Count() == 0 && pair->FeatureTo->Lookups().Count() == 0) Delete(i);
+  }
+}
+
+bool TVarFeatureSubstitutions::ContainsLookupType(TLookupType aType) const {
+  for (const TVarFeatureSubstitution* pair : fItems)
+    if (pair->FeatureFrom->Lookups().ContainsLookupType(aType) || pair->FeatureTo->Lookups().ContainsLookupType(aType))
+      return true;
+  return false;
+}
+
+bool TVarFeatureSubstitutions::Matches(const TVarFeatureSubstitutions& aOther) const {
+  if (Count() != aOther.Count()) return false;
+  for (size_t i = 0; i < fItems.size(); ++i)
+    if (!fItems[i]->Matches(*aOther.fItems[i])) return false;
+  return true;
+}
+
+void TVarFeatureSubstitutions::SortAndRemoveDupes() {
+  fFeatureSet->Features().RebuildIds();
+  Sort([](const TVarFeatureSubstitution* a, const TVarFeatureSubstitution* b) {
+    return a->FeatureFrom->Id234() < b->FeatureFrom->Id234();
+  });
+  for (int32_t i = Count() - 1; i >= 1; --i)
+    if (Get(i)->FeatureFrom == Get(i - 1)->FeatureFrom) Delete(i);
+}
+
+bool TVarFeatureSubstitutions::Useless() const {
+  return std::all_of(fItems.begin(), fItems.end(), [](const TVarFeatureSubstitution* pair) {
+    return pair->FeatureFrom->Empty() && pair->FeatureTo->Empty();
+  });
+}
+
+// ---- records ----------------------------------------------------------------------------
+
+TVarCondition* TOpenTypeFeatureVariation::AddCondition(TVariationAxis* aAxis, double aMin, double aMax) {
+  return fConditions.AddConditionUser(aAxis, aAxis->NormalizedToUserRounded(aMin), aAxis->NormalizedToUserRounded(aMax));
+}
+
+bool TOpenTypeFeatureVariation::MatchesLocation(const TVarTuple& aLocation) const {
+  for (const TVarCondition* c : fConditions)
+    if (!c->MatchesT(Coordinate(aLocation, c->Axis))) return false;
+  return true;
+}
+
+bool TOpenTypeFeatureVariation::Matches(const TVarTuple& aLocation, TLookupType aType) const {
+  return MatchesLocation(aLocation) && fSubstitutions.ContainsLookupType(aType);
+}
+
+void TOpenTypeFeatureVariation::DeleteFeature(const TOpenTypeFeature* aFeature) {
+  for (int32_t i = fSubstitutions.Count() - 1; i >= 0; --i) {
+    const TVarFeatureSubstitution* pair = fSubstitutions.Get(i);
+    if (pair->FeatureFrom == aFeature || pair->FeatureTo == aFeature) fSubstitutions.Delete(i);
+  }
+}
+
+void TOpenTypeFeatureVariation::ReplaceFeature(const TOpenTypeFeature* aOld, TOpenTypeFeature* aNew) {
+  for (TVarFeatureSubstitution* pair : fSubstitutions) {
+    if (pair->FeatureFrom == aOld) pair->FeatureFrom = aNew;
+    if (pair->FeatureTo == aOld) pair->FeatureTo = aNew;
+  }
+}
+
+bool TOpenTypeFeatureVariation::CanReplaceFeature(const TOpenTypeFeature* aOld, const TOpenTypeFeature* aNew) const {
+  for (const TVarFeatureSubstitution* a : fSubstitutions) {
+    if (a->FeatureFrom != aOld) continue;
+    for (const TVarFeatureSubstitution* b : fSubstitutions)
+      if (b->FeatureFrom == aNew && !a->FeatureTo->Matches(*b->FeatureTo)) return false;
+  }
+  return true;
+}
+
+bool TOpenTypeFeatureVariation::FeatureInUse(const TOpenTypeFeature* aFeature) const {
+  return std::any_of(fSubstitutions.begin(), fSubstitutions.end(), [&](const TVarFeatureSubstitution* pair) {
+    return pair->FeatureFrom == aFeature || pair->FeatureTo == aFeature;
+  });
+}
+
+bool TOpenTypeFeatureVariation::FeatureInUseAsFrom(const TOpenTypeFeature* aFeature) const {
+  return std::any_of(fSubstitutions.begin(), fSubstitutions.end(),
+                     [&](const TVarFeatureSubstitution* pair) { return pair->FeatureFrom == aFeature; });
+}
+
+void TOpenTypeFeatureVariation::ReferenceFeatures() {
+  for (TVarFeatureSubstitution* pair : fSubstitutions) pair->FeatureTo->Reference();
+}
+
+void TOpenTypeFeatureVariation::ReferenceLookups() {
+  for (TVarFeatureSubstitution* pair : fSubstitutions) pair->FeatureTo->ReferenceLookups(true);
+}
+
+// ---- the record list ----------------------------------------------------------------------
+
+TOpenTypeFeatureVariation* TOpenTypeFeatureVariationList::AddVariation() {
+  auto* record = new TOpenTypeFeatureVariation(fFeatureSet);
+  Add(record);
+  return record;
+}
+
+TOpenTypeFeatureVariation* TOpenTypeFeatureVariationList::FindByConditions(const TVarConditions& aConditions) const {
+  for (TOpenTypeFeatureVariation* record : fItems)
+    if (record->Conditions().Matches(aConditions)) return record;
+  return nullptr;
+}
+
+TOpenTypeFeatureVariation* TOpenTypeFeatureVariationList::FindReplacement(const TVarTuple& aLocation,
+                                                                         TLookupType aType) const {
+  for (TOpenTypeFeatureVariation* record : fItems)
+    if (record->Matches(aLocation, aType)) return record;
+  return nullptr;
+}
+
+bool TOpenTypeFeatureVariationList::CanReplaceFeature(const TOpenTypeFeature* aOld, const TOpenTypeFeature* aNew) const {
+  return std::all_of(fItems.begin(), fItems.end(),
+                     [&](const TOpenTypeFeatureVariation* r) { return r->CanReplaceFeature(aOld, aNew); });
+}
+
+bool TOpenTypeFeatureVariationList::FeatureInUse(const TOpenTypeFeature* aFeature) const {
+  return std::any_of(fItems.begin(), fItems.end(), [&](const TOpenTypeFeatureVariation* r) { return r->FeatureInUse(aFeature); });
+}
+
+bool TOpenTypeFeatureVariationList::FeatureInUseAsFrom(const TOpenTypeFeature* aFeature) const {
+  return std::any_of(fItems.begin(), fItems.end(),
+                     [&](const TOpenTypeFeatureVariation* r) { return r->FeatureInUseAsFrom(aFeature); });
+}
+
+void TOpenTypeFeatureVariationList::DeleteFeature(const TOpenTypeFeature* aFeature) {
+  for (TOpenTypeFeatureVariation* record : fItems) record->DeleteFeature(aFeature);
+}
+
+void TOpenTypeFeatureVariationList::ReplaceFeature(const TOpenTypeFeature* aOld, TOpenTypeFeature* aNew) {
+  for (TOpenTypeFeatureVariation* record : fItems) record->ReplaceFeature(aOld, aNew);
+}
+
+void TOpenTypeFeatureVariationList::ReferenceFeatures() {
+  for (TOpenTypeFeatureVariation* record : fItems) record->ReferenceFeatures();
+}
+
+void TOpenTypeFeatureVariationList::ReferenceLookups() {
+  for (TOpenTypeFeatureVariation* record : fItems) record->ReferenceLookups();
+}
+
+void TOpenTypeFeatureVariationList::CleanUp() {
+  for (TOpenTypeFeatureVariation* record : fItems) record->Substitutions().CleanUp();
+}
+
+void TOpenTypeFeatureVariationList::PrepareForFontSave() {
+  for (TOpenTypeFeatureVariation* record : fItems) record->Substitutions().SortAndRemoveDupes();
+}
+
+void TOpenTypeFeatureVariationList::DeleteVariationAxis(int32_t aAxisIndex) {
+  for (int32_t i = Count() - 1; i >= 0; --i) Get(i)->Conditions().DeleteVariationAxis(aAxisIndex);
+}
+
+void TOpenTypeFeatureVariationList::SubSet(const TVarTuple& aMin, const TVarTuple& aMax) {
+  for (int32_t i = Count() - 1; i >= 0; --i)
+    if (!Get(i)->Conditions().SubSet(aMin, aMax)) Delete(i);
+}
+
+// ---- lists used around features ---------------------------------------------------------
+
+void TOpenTypeFeatureExList::Build(const TOpenTypeFeatureReferenceList& aFeatures) {
+  for (TOpenTypeFeature* feature : aFeatures) {
+    auto* entry = new TOpenTypeFeatureEx(fFeatureSet);
+    entry->SourceFeature = feature;
+    entry->TargetLookups = &feature->Lookups();
+    Add(entry);
+  }
+}
+
+int32_t TOpenTypeFeatureExList::FindByFeature(const TOpenTypeFeature* aFeature) const {
+  for (size_t i = 0; i < fItems.size(); ++i)
+    if (fItems[i]->SourceFeature == aFeature) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void TOpenTypeFeatureExList::ResetTargetLookups() {
+  for (TOpenTypeFeatureEx* entry : fItems) {
+    entry->TargetFeature = nullptr;
+    entry->TargetLookups = &entry->SourceFeature->Lookups();
+  }
+}
+
+void TOpenTypeFeatureExList::ApplyVariations(const TOpenTypeFeatureVariationList& aVariations,
+                                             const TVarTuple& aLocation, TLookupType aType) {
+  ResetTargetLookups();
+  const TOpenTypeFeatureVariation* record = aVariations.FindReplacement(aLocation, aType);
+  if (!record) return;
+  for (const TVarFeatureSubstitution* pair : record->Substitutions()) {
+    const int32_t index = FindByFeature(pair->FeatureFrom);
+    if (index < 0) continue;
+    Get(index)->TargetFeature = pair->FeatureTo;
+    Get(index)->TargetLookups = &pair->FeatureTo->Lookups();
+  }
+}
+
+void TLanguageSystems::SortByFea() {
+  const auto scriptRank = [](uint32_t aTag) -> std::pair<int, uint32_t> {
+    if (aTag == MakeOTTag("DFLT")) return {0, 0};
+    if (aTag == MakeOTTag("latn")) return {1, 0};
+    return {2, aTag};
+  };
+  const auto scriptOf = [](const TOpenTypeFeatureLanguage* aLanguage) -> uint32_t {
+    const TOpenTypeFeatureScript* script = aLanguage->Parent() ? aLanguage->Parent()->Parent() : nullptr;
+    return script ? script->Tag().Signature : 0;
+  };
+  Sort([&](const TOpenTypeFeatureLanguage* a, const TOpenTypeFeatureLanguage* b) {
+    const auto ra = scriptRank(scriptOf(a));
+    const auto rb = scriptRank(scriptOf(b));
+    if (ra != rb) return ra < rb;
+    return a->Tag().Signature < b->Tag().Signature;
+  });
+}
+
+void TLookupList::AddUniqueRange(const TLookupList& aList) {
+  const std::vector<TAbstractFeatureSetLookup*> items = aList.Items();
+  for (TAbstractFeatureSetLookup* lookup : items) AddUnique(lookup);
+}
+
+void TLookupList::RemoveRange(const TLookupList& aList) {
+  const std::vector<TAbstractFeatureSetLookup*> items = aList.Items();
+  for (TAbstractFeatureSetLookup* lookup : items) {
+    const int32_t index = IndexOf(lookup);
+    if (index >= 0) Delete(index);
+  }
+}
+
+}  // namespace vc
