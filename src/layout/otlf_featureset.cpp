@@ -326,6 +326,16 @@ void TOpenTypeFeatureSet::AssignVL14(TOpenTypeFeatureSet& aSource) {
   }
 }
 
+TVirtualOpenTypeFeatureSet::TVirtualOpenTypeFeatureSet(TFontContainer* aFontContainer)
+    : TOpenTypeFeatureSet(aFontContainer) {
+  Lookups().SetOwnsObjects(false);
+  GlyphClasses().SetOwnsObjects(false);
+}
+
+void TVirtualOpenTypeFeatureSet::AssignVL14(TOpenTypeFeatureSet&) {
+  CheckCondition(false, "Assign not supported for virtualsets!");
+}
+
 void TOpenTypeFeatureSet::DoLoadFromFontStream(TOpenTypeFeatureFontStream&) {
   CheckCondition(false, "DoLoadFromFontStream not implemented in \"%s\"", {GetClassName()});
 }

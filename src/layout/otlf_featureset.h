@@ -220,6 +220,16 @@ private:
   std::unique_ptr<TFeatureSetLookupList> fTempRevLookups;
 };
 
+// A feature set that lists lookups and glyph classes of another set without
+// owning them (its lookup and class lists never free their items).
+class TVirtualOpenTypeFeatureSet : public TOpenTypeFeatureSet {
+public:
+  explicit TVirtualOpenTypeFeatureSet(TFontContainer* aFontContainer);
+  // Not supported: reports "Assign not supported for virtualsets!" through
+  // the check hook and changes nothing.
+  void AssignVL14(TOpenTypeFeatureSet& aSource) override;
+};
+
 // Holds a feature set's update bracket open for the life of the guard:
 // BeginUpdate on construction, EndUpdate on destruction, also when an
 // exception leaves the scope.

@@ -7,7 +7,13 @@
 #include "runtime/utils_numbers.h"
 #include "runtime/utils_serialization.h"
 
+#include "layout/otlf_featureset_lookups.h"
+
 namespace vc {
+
+int32_t TLookupNamingCounter::IncGetCount(const TAbstractFeatureSetLookup* aLookup) {
+  return IncGetCount(aLookup->GetLookupKind());
+}
 
 // ---- TCardinalList ---------------------------------------------------------
 

@@ -92,8 +92,15 @@ private:
 
 // Running numbers of feature names, by feature tag.
 class TFeatureNamingCounter : public TNamingCounter<TOpenTypeFeatureTagRec> {};
+class TAbstractFeatureSetLookup;
+
 // Running numbers of lookup names, by lookup kind.
-class TLookupNamingCounter : public TNamingCounter<TLookupKind> {};
+class TLookupNamingCounter : public TNamingCounter<TLookupKind> {
+public:
+  using TNamingCounter<TLookupKind>::IncGetCount;
+  // Counts aLookup's kind.
+  int32_t IncGetCount(const TAbstractFeatureSetLookup* aLookup);
+};
 
 // Which copy a source object got in which destination feature set: the
 // feature splitter makes one copy of an object per destination set and

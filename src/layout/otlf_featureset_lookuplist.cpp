@@ -48,7 +48,7 @@ void TFeatureSetLookupList::ForceUniqueName(TAbstractFeatureSetLookup* aLookup, 
 void TFeatureSetLookupList::CreatePrettyNames(bool aForce) {
   TLookupNamingCounter counter;
   for (auto* lookup : fItems) {
-    const int32_t number = counter.IncGetCount(lookup->GetLookupKind());
+    const int32_t number = counter.IncGetCount(lookup);
     if (aForce || Trim(lookup->Name()).empty())
       lookup->SetName(Format("%s%d", {LookupTypeToString(lookup->GetLookupKind()), number}));
     lookup->CreatePrettySubTableNames(aForce);
@@ -171,6 +171,10 @@ void TFeatureSetLookupList::Optimize() {
 }
 void TFeatureSetLookupList::DeleteEmptySubTables() {
   for (auto* lookup : fItems) lookup->RemoveEmptySubTables();
+}
+void TFeatureSetLookupList::DeleteEmptyLookups() {
+  for (int32_t i = Count() - 1; i >= 0; --i)
+    if (Get(i)->SubTables().Count() == 0) fFeatureSet->DeleteLookup(Get(i));
 }
 void TFeatureSetLookupList::CheckRanges() {
   for (auto* lookup : fItems) lookup->SubTables().CheckRanges();

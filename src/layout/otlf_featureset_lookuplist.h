@@ -79,6 +79,9 @@ public:
   void Optimize();
   // RemoveEmptySubTables of every lookup.
   void DeleteEmptySubTables();
+  // Deletes, last to first, the lookups without subtables through the
+  // feature set's DeleteLookup, which takes them out of every feature.
+  void DeleteEmptyLookups();
   // Every subtable of every lookup, lookup by lookup.
   void CheckRanges();
   void ForceDefault(TFontMaster* aMaster);

@@ -15,6 +15,16 @@ bool TAbstractFeatureSetLookupSub::IsGPOS() const { return fParent && fParent->I
 
 bool TAbstractFeatureSetLookupSub::IsGSUB() const { return fParent && fParent->IsGSUB(); }
 
+void TAbstractFeatureSetLookupSub::BreakReferencedClasses() {
+  TGlyphClassList& classes = fFeatureSet->GlyphClasses();
+  classes.ClearReferences();
+  ReferenceClasses(false);
+  const std::vector<TGlyphClass*> items = classes.Items();
+  for (TGlyphClass* cls : items)
+    if (cls->RefCount() > 0 && !cls->IsSingleClass()) BreakClass(cls);
+  SortItems();
+}
+
 std::string TAbstractFeatureSetLookupSub::GetDisplayName() const {
   const int32_t count = GetItemCount();
   if (count < 0) return fName;
@@ -144,6 +154,9 @@ void TFeatureSetLookupSubList::BreakClass(TGlyphClass* aClass) {
 }
 void TFeatureSetLookupSubList::RemoveClass(TGlyphClass* aClass) {
   for (auto* sub : fItems) sub->RemoveClass(aClass);
+}
+void TFeatureSetLookupSubList::BreakReferencedClasses() {
+  for (auto* sub : fItems) sub->BreakReferencedClasses();
 }
 void TFeatureSetLookupSubList::AutoClass() {
   for (auto* sub : fItems) sub->AutoClass();

@@ -76,6 +76,10 @@ public:
   // Those of the parent lookup.
   bool IsGPOS() const;
   bool IsGSUB() const;
+  // Breaks every non-single class this subtable uses into its glyphs
+  // (BreakClass), then SortItems. The class list's reference counts then
+  // reflect this subtable alone: callers recount afterwards.
+  void BreakReferencedClasses();
 
   // The base payload: name and comment, then (from format version 10) the
   // 16-bit internal flags and, when bit 0 is set, a signed 32-bit byte count
@@ -206,6 +210,7 @@ public:
   void DeleteMaster(TFontMaster* aMaster);
   void BreakClass(TGlyphClass* aClass);
   void RemoveClass(TGlyphClass* aClass);
+  void BreakReferencedClasses();
   void AutoClass();
   void CalculateDeletionFlags();
   void ClearValues();
@@ -334,6 +339,7 @@ public:
 
   // ---- operations on every subtable ------------------------------------------
   void AutoClass() { fSubTables->AutoClass(); }
+  void BreakReferencedClasses() { fSubTables->BreakReferencedClasses(); }
   void CalculateDeletionFlags() { fSubTables->CalculateDeletionFlags(); }
   void ClearValues() { fSubTables->ClearValues(); }
   void MoveCodepoints() { fSubTables->MoveCodepoints(); }

@@ -9,6 +9,8 @@
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_featureset_helpers.h"
+#include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_lookup_classes.h"
 #include "runtime/lists_integerlist.h"
@@ -44,7 +46,12 @@ public:
     const auto* other = dynamic_cast<const TTestSub*>(&aOther);
     return other && other->Parent()->GetLookupKind() == Parent()->GetLookupKind() && other->Items == Items;
   }
-  void BreakClass(TGlyphClass*) override { Log("break"); }
+  std::vector<TGlyphClass*> UsesClasses;
+  void ReferenceClasses(bool) override {
+    for (TGlyphClass* cls : UsesClasses) cls->Reference();
+  }
+  void SortItems() override { Log("sort"); }
+  void BreakClass(TGlyphClass* aClass) override { Log("break " + aClass->Name()); }
   void RemoveClass(TGlyphClass*) override { Log("remove"); }
   int32_t MarkGlyphFlags() override {
     Log("mark");
@@ -647,6 +654,57 @@ TEST_F(LookupTest, CloneAndListCopies) {
   EXPECT_EQ(copy.Lookups().Get(0)->Comment(), "not copied");
   EXPECT_TRUE(copy.Lookups().Get(2)->SubTables().Matches(clone->SubTables()));
   EXPECT_EQ(static_cast<TTestSub*>(copy.Lookups().Get(0)->SubTables().Get(1))->Items, std::vector<int32_t>{2});
+}
+
+TEST_F(LookupTest, EmptyLookupsLeaveTheFeatures) {
+  auto* empty = fSet.AddLookup(lkGPOSPairAdjustment);
+  auto* full = fSet.AddLookup(lkGPOSPairAdjustment);
+  AddSub(full, {1});
+  TOpenTypeFeature* kern = fSet.AddFeature(MakeOTTag("kern"), false);
+  kern->Lookups().Add(empty);
+  kern->Lookups().Add(full);
+  fSet.Lookups().DeleteEmptyLookups();
+  EXPECT_EQ(fSet.Lookups().Items(), std::vector<TAbstractFeatureSetLookup*>{full});
+  EXPECT_EQ(kern->Lookups().Items(), std::vector<TAbstractFeatureSetLookup*>{full});
+  TLookupNamingCounter counter;
+  EXPECT_EQ(counter.IncGetCount(full), 1);
+  EXPECT_EQ(counter.IncGetCount(lkGPOSPairAdjustment), 2);
+}
+
+TEST_F(LookupTest, BreakingTheClassesASubtableUses) {
+  auto* used = new TGlyphClass(&fSet, TGlyphClassSource::gcsUser);
+  auto* single = new TGlyphClass(&fSet, TGlyphClassSource::gcsSingle);
+  auto* unused = new TGlyphClass(&fSet, TGlyphClassSource::gcsUser);
+  used->SetName("used");
+  for (TGlyphClass* cls : {used, single, unused}) fSet.GlyphClasses().Add(cls);
+  auto* lookup = fSet.AddLookup(lkGSUBLigature);
+  lookup->SetName("L");
+  TTestSub* sub = AddSub(lookup, {1});
+  sub->UsesClasses = {used, single, used};
+  std::vector<std::string> calls;
+  gCalls = &calls;
+  lookup->BreakReferencedClasses();
+  gCalls = nullptr;
+  EXPECT_EQ(calls, (std::vector<std::string>{"L:Subtable 1:break used", "L:Subtable 1:sort"}));
+  EXPECT_EQ(used->RefCount(), 2);
+}
+
+TEST_F(LookupTest, VirtualSetsOwnNothing) {
+  auto* lookup = fSet.AddLookup(lkGSUBLigature);
+  AddSub(lookup, {1});
+  auto* cls = new TGlyphClass(&fSet, TGlyphClassSource::gcsUser);
+  fSet.GlyphClasses().Add(cls);
+  {
+    TVirtualOpenTypeFeatureSet listing(nullptr);
+    listing.Lookups().Add(lookup);
+    listing.GlyphClasses().Add(cls);
+    listing.AssignVL14(fSet);  // refused
+    EXPECT_EQ(listing.Lookups().Count(), 1);
+    listing.Clear(false);
+  }
+  // The items outlive the listing set.
+  EXPECT_EQ(Sub(lookup, 0)->Items, std::vector<int32_t>{1});
+  EXPECT_EQ(fSet.GlyphClasses().Get(0), cls);
 }
 
 // ---- the root's lookups ------------------------------------------------------------
