@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "fontdata/table_name.h"
+#include "runtime/lists_integerlist.h"
 #include "runtime/streams_stream.h"
+#include "runtime/utils_numbers.h"
 #include "runtime/utils_format.h"
 #include "variation/variation_axes.h"
 
@@ -23,6 +25,25 @@ constexpr int64_t kSmallestRecord = 1 + 1 + 2 + 4 + 4 + 4 + 8 + 4;
 
 bool Greater(double a, double b) { return a - b > kTolerance; }
 bool Less(double a, double b) { return b - a > kTolerance; }
+
+template <class List>
+void SyncListSelection(List& aList, TIntegerList& aSelection, bool aToList) {
+  if (aToList) {
+    aSelection.Clear();
+    for (int i = 0; i < aList.Count(); ++i)
+      if (aList.Items(i).Selected) aSelection.Add(i);
+    return;
+  }
+  for (int32_t position : aSelection.Items()) aList.Items(position);
+  aList.ClearSelection();
+  for (int32_t position : aSelection.Items()) aList.Items(position).Selected = true;
+}
+
+std::string LimitToString(const TFixedRec& aLimit) {
+  if (aLimit.AsInt32() == kNoLowerLimit) return "-INF";
+  if (aLimit.AsInt32() == kNoUpperLimit) return "INF";
+  return FloatToDisplayStr(aLimit.GetValue(), true);
+}
 
 }  // namespace
 
@@ -63,6 +84,14 @@ void TAxisCombinations::Assign(const TAxisCombinations& aSource) {
   for (const auto& item : aSource.fItems)
     copy.push_back(std::make_unique<TAxisItem>(&fVariationAxes.Items(item->axis->ItemIndex()), item->value));
   fItems = std::move(copy);
+}
+
+void TAxisCombinations::ClearSelection() {
+  for (const auto& item : fItems) item->Selected = false;
+}
+
+void TAxisCombinations::SyncSelection(TIntegerList& aSelection, bool aToList) {
+  SyncListSelection(*this, aSelection, aToList);
 }
 
 void TAxisCombinations::SaveToProjectStream(TStream& aStream) const {
@@ -183,6 +212,21 @@ std::string TStatAxisValue::FlagsToString() const {
   return "";
 }
 
+std::string TStatAxisValue::LinkedToString() const {
+  return format == 3 ? FloatToDisplayStr(linkedValue, true) : std::string();
+}
+
+std::string TStatAxisValue::ValuesToString() const {
+  std::string text;
+  for (int i = 0; i < axisCombinations.Count(); ++i) {
+    const TAxisItem& item = axisCombinations.Items(i);
+    text += TagToString(item.axis->AxisTag) + " " + FloatToDisplayStr(item.value, true) + " ";
+  }
+  if (format == 2) text += "[" + LimitToString(rangeMinValue) + " - " + LimitToString(rangeMaxValue) + "]";
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 void TStatAxisValue::SaveToProjectStream(TStream& aStream) const {
   WriteBoolean(aStream, OlderSiblingFont);
   WriteBoolean(aStream, Elidable);
@@ -253,6 +297,34 @@ TStatAxisValue* TStatAxisValues::GetBestValue(const TVariationAxis* aAxis, doubl
     }
   }
   return best;
+}
+
+void TStatAxisValues::ClearSelection() {
+  for (const auto& record : fItems) record->Selected = false;
+}
+
+void TStatAxisValues::SyncSelection(TIntegerList& aSelection, bool aToList) {
+  SyncListSelection(*this, aSelection, aToList);
+}
+
+TCombinedAxisValueProperties TStatAxisValues::CalcCombinedProperties() const {
+  TCombinedAxisValueProperties result;
+  result.Init();
+  for (const auto& record : fItems) {
+    if (!record->Selected) continue;
+    result.fFormat.Add(record->format);
+    result.fName.Add(record->ValueNames);
+    if (record->axisCombinations.Count() > 0) {
+      result.fAxisIndex.Add(record->axisCombinations.Items(0).axis->ItemIndex());
+      result.fValueDefault.Add(record->axisCombinations.Items(0).value);
+    }
+    result.fValueMin.Add(record->rangeMinValue);
+    result.fValueMax.Add(record->rangeMaxValue);
+    result.fValueLinked.Add(record->linkedValue);
+    result.fElidable.Add(record->Elidable);
+    result.fOlderSiblingFont.Add(record->OlderSiblingFont);
+  }
+  return result;
 }
 
 void TStatAxisValues::DeleteVariationAxis(int aIndex) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fontdata/combinedproperties.h"
 #include "fontdata/font_stream_helpers.h"
 #include "fontdata/name_data_types.h"
 #include "fontdata/var_tuple.h"
@@ -19,6 +20,7 @@
 
 namespace vc {
 
+class TIntegerList;
 class TNameList;
 class TStream;
 class TVariationAxes;
@@ -52,6 +54,9 @@ public:
   // axis's item index (EListError when there is none; nothing changes then).
   void Assign(const TAxisCombinations& aSource);
   void Clear() { fItems.clear(); }
+  void ClearSelection();
+  // As TStatAxisValues::SyncSelection, for the pairs.
+  void SyncSelection(TIntegerList& aSelection, bool aToList);
 
   // An int32 count, then per pair the axis's item index and the value.
   void SaveToProjectStream(TStream& aStream) const;
@@ -98,6 +103,11 @@ public:
   std::string FormatToString() const;
   // "Older sibling & Elided", "Older sibling", "Elided" or "".
   std::string FlagsToString() const;
+  // Display texts in the user's number format: the linked value of a
+  // format-3 record (else empty); each pair as "tag value", a format-2
+  // record's range after them as "[min - max]" ("-INF", "INF" for open ends).
+  std::string LinkedToString() const;
+  std::string ValuesToString() const;
 
   // The record; aVersion < 2 reads the names in the older name-list form.
   void SaveToProjectStream(TStream& aStream) const;
@@ -137,6 +147,13 @@ public:
   // Among the records of exactly one pair on aAxis, the one whose value is
   // nearest to aValue (the earlier at equal distance); null when none.
   TStatAxisValue* GetBestValue(const TVariationAxis* aAxis, double aValue) const;
+  void ClearSelection();
+  // aToList: aSelection gets the positions of the selected records; else
+  // the records at the listed positions become the selection (EListError
+  // for a position outside the list, before anything changes).
+  void SyncSelection(TIntegerList& aSelection, bool aToList);
+  // The selected records' values combined, for the property view.
+  TCombinedAxisValueProperties CalcCombinedProperties() const;
   // Removes every record with a pair on the axis of this item index.
   void DeleteVariationAxis(int aIndex);
   // Removes every record whose SubSet answers false.
@@ -188,5 +205,9 @@ public:
   int32_t ElidedFallbackNameID = -1;
   TSingleNameList ElidedFallbackNames;
 };
+
+// The axis tags in the order of a STAT table's design-axis records, filled
+// while the table is read to resolve the axis indexes of its value records.
+using TDesignAxes = std::vector<TTag>;
 
 }  // namespace vc

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fontdata/table_name.h"
+#include "runtime/lists_integerlist.h"
 #include "stream_bytes.h"
 #include "variation/variation_axes.h"
 
@@ -72,6 +73,13 @@ TEST(StatAxisValue, InRangeByFormat) {
                        {above, 9000, true}, {closed, 300, true}, {closed, 500, true}, {closed, 500.5, false},
                        {closed, 299, false}, {multiple, 400, false}, {twoPairs, 400, false}})
     EXPECT_EQ(c.record->InRange(c.value), c.expected) << c.record->format << " " << c.value;
+  EXPECT_EQ(closed->ValuesToString(), "wght 400 [300 - 500]");
+  EXPECT_EQ(above->ValuesToString(), "wght 400 [300 - INF]");
+  EXPECT_EQ(open->ValuesToString(), "wght 400 [-INF - INF]");
+  EXPECT_EQ(twoPairs->ValuesToString(), "wght 400 wdth 100");
+  linked->linkedValue = 701.25;
+  EXPECT_EQ(linked->LinkedToString(), "701.25");
+  EXPECT_EQ(single->LinkedToString(), "");
   EXPECT_EQ(closed->FormatToString(), "Range");
   EXPECT_EQ(multiple->FormatToString(), "Multiple");
   closed->SetFlags(3);
@@ -279,6 +287,43 @@ TEST(StyleAttributes, NamesAreRegisteredAndCollected) {
   copy.Clear();
   EXPECT_EQ(copy.StatAxisValues.Count(), 0);
   EXPECT_EQ(copy.ElidedFallbackNames.DefaultName(), "Regular");
+}
+
+TEST(StatAxisValues, SelectionAndCombinedProperties) {
+  Axes a;
+  TStatAxisValues list(a.axes);
+  AddRecord(list, 1, a.wght, 300)->Elidable = true;
+  AddRecord(list, 1, a.wdth, 75);
+  AddRecord(list, 1, a.wght, 700)->Elidable = true;
+  TIntegerList selection;
+  selection.Add(2);
+  selection.Add(0);
+  list.SyncSelection(selection, false);
+  TIntegerList back;
+  list.SyncSelection(back, true);
+  EXPECT_EQ(back.Items(), (std::vector<int32_t>{0, 2}));
+  TIntegerList outside;
+  outside.Add(1);
+  outside.Add(3);
+  EXPECT_THROW(list.SyncSelection(outside, false), EListError);
+  EXPECT_FALSE(list.Items(1).Selected);
+  EXPECT_TRUE(list.Items(2).Selected);
+
+  const TCombinedAxisValueProperties c = list.CalcCombinedProperties();
+  EXPECT_TRUE(c.fFormat.Equals(1));
+  EXPECT_TRUE(c.fAxisIndex.Equals(0));
+  EXPECT_EQ(c.fValueDefault.fCombined, TCombinedProperty::cpMultiple);
+  EXPECT_TRUE(c.fElidable.Equals(true));
+  EXPECT_TRUE(c.fOlderSiblingFont.Equals(false));
+
+  TAxisCombinations& pairs = list.Items(0).axisCombinations;
+  pairs.AddAxisValue(a.wdth, 100);
+  TIntegerList one;
+  one.Add(1);
+  pairs.SyncSelection(one, false);
+  EXPECT_TRUE(pairs.Items(1).Selected && !pairs.Items(0).Selected);
+  pairs.ClearSelection();
+  EXPECT_FALSE(pairs.Items(1).Selected);
 }
 
 }  // namespace
