@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "fontdata/table_name.h"
 #include "runtime/lists_integerlist.h"
+#include "../support/oracle.h"
+#include "font_axes_reader.h"
 #include "stream_bytes.h"
 #include "variation/variation_axes.h"
 
@@ -324,6 +328,99 @@ TEST(StatAxisValues, SelectionAndCombinedProperties) {
   EXPECT_TRUE(pairs.Items(1).Selected && !pairs.Items(0).Selected);
   pairs.ClearSelection();
   EXPECT_FALSE(pairs.Items(1).Selected);
+}
+
+const char* const kInter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
+
+// A test-side reader of a font's STAT axis value records (formats 1 to 4).
+void LoadStat(const std::string& aPath, TStyleAttributes& aStyle, TVariationAxes& aAxes) {
+  TMemoryStream font;
+  font.LoadFromFile(aPath);
+  uint32_t offset = 0, length = 0;
+  ASSERT_TRUE(testing::FindTable(font, "STAT", offset, length));
+  font.SetPosition(offset + 4);
+  const uint16_t axisSize = ReadUInt16BE(font);
+  const uint16_t axisCount = ReadUInt16BE(font);
+  const uint32_t axesOffset = ReadUInt32BE(font);
+  const uint16_t valueCount = ReadUInt16BE(font);
+  const uint32_t valuesOffset = ReadUInt32BE(font);
+  aStyle.ElidedFallbackNameID = ReadUInt16BE(font);
+  TDesignAxes design;
+  for (int i = 0; i < axisCount; ++i) {
+    font.SetPosition(offset + axesOffset + i * axisSize);
+    design.push_back(ReadTag(font));
+  }
+  auto axisOf = [&](uint16_t aIndex) { return aAxes.FindByTag(design.at(aIndex)); };
+  for (int i = 0; i < valueCount; ++i) {
+    font.SetPosition(offset + valuesOffset + 2 * i);
+    font.SetPosition(offset + valuesOffset + ReadUInt16BE(font));
+    TStatAxisValue* r = aStyle.StatAxisValues.AddStatAxisValue();
+    r->format = ReadUInt16BE(font);
+    const uint16_t axisOrCount = ReadUInt16BE(font);
+    r->SetFlags(ReadUInt16BE(font));
+    r->valueNameID = ReadUInt16BE(font);
+    if (r->format == 4) {
+      for (int p = 0; p < axisOrCount; ++p) {
+        const uint16_t axis = ReadUInt16BE(font);
+        r->AddAxisValue(axisOf(axis), FixedToDouble(ReadInt32BE(font)));
+      }
+      continue;
+    }
+    r->AddAxisValue(axisOf(axisOrCount), FixedToDouble(ReadInt32BE(font)));
+    if (r->format == 2) {
+      r->rangeMinValue = TFixedRec::FromInt32(ReadInt32BE(font));
+      r->rangeMaxValue = TFixedRec::FromInt32(ReadInt32BE(font));
+    }
+    if (r->format == 3) r->linkedValue = FixedToDouble(ReadInt32BE(font));
+  }
+}
+
+// A value as Python's repr prints it (the values here are integral or
+// short decimals).
+std::string Repr(double aValue) {
+  char text[40];
+  if (aValue == double(int64_t(aValue))) {
+    std::snprintf(text, sizeof text, "%.1f", aValue);
+  } else {
+    std::snprintf(text, sizeof text, "%.17g", aValue);
+  }
+  return text;
+}
+
+std::vector<std::string> Lines(const TStatAxisValues& aList) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < aList.Count(); ++i) {
+    const TStatAxisValue& r = aList.Items(i);
+    std::string line = std::to_string(r.format) + " " + std::to_string(r.Flags());
+    for (int p = 0; p < r.axisCombinations.Count(); ++p)
+      line += " " + TagToString(r.axisCombinations.Items(p).axis->AxisTag) + "=" + Repr(r.axisCombinations.Items(p).value);
+    if (r.format == 3) line += " " + Repr(r.linkedValue);
+    if (r.format == 2) line += " " + Repr(r.rangeMinValue.GetValue()) + " " + Repr(r.rangeMaxValue.GetValue());
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(StyleAttributes, InterSubSetKeepsWhatTheInstancerKeeps) {
+  TVariationAxes axes;
+  testing::LoadFontAxes(kInter, axes);
+  TStyleAttributes style(axes);
+  LoadStat(kInter, style, axes);
+  const auto all = testing::RunOracleCached("variation/oracle/stat_oracle.py", {kInter});
+  ASSERT_EQ(all.Status, 0);
+  EXPECT_EQ(Lines(style.StatAxisValues), all.Lines());
+  EXPECT_EQ(style.StatAxisValues.Count(), 11);
+
+  const TStatAxisValue& regular = style.StatAxisValues.Items(3);
+  EXPECT_TRUE(regular.InRange(400));
+  EXPECT_EQ(regular.ValuesToString(), "wght 400");
+  EXPECT_EQ(regular.LinkedToString(), "700");
+  EXPECT_EQ(style.StatAxisValues.GetBestValue(axes.FindByTag(TTag("wght")), 449), &regular);
+
+  const auto kept = testing::RunOracleCached("variation/oracle/stat_oracle.py", {kInter, "wght=300:700"});
+  ASSERT_EQ(kept.Status, 0);
+  style.StatAxisValues.SubSet(TVarCoordinates{300, -10}, TVarCoordinates{700, 0});
+  EXPECT_EQ(Lines(style.StatAxisValues), kept.Lines());
 }
 
 }  // namespace
