@@ -4,6 +4,7 @@
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_featurevariations.h"
+#include "model/fontcontainer.h"
 #include "fontdata/unicode_blocks.h"
 
 namespace vc {
@@ -284,6 +285,8 @@ void TOpenTypeFeatureSet::RebuildIds() {
   fLookups->RebuildIds();
   fGlyphClasses->RebuildIds();
   fVariations->RebuildIds();
+  // Conditions name the font's axes by id.
+  if (fFontContainer) fFontContainer->VariationAxes().RebuildIds();
 }
 
 void TOpenTypeFeatureSet::ClearReferences() {
@@ -320,6 +323,7 @@ void TOpenTypeFeatureSet::AssignVL14(TOpenTypeFeatureSet& aSource) {
     fLookups->Assign(*aSource.fLookups);
     fFeatures->Assign(*aSource.fFeatures);
     fScripts->Assign(*aSource.fScripts);
+    fVariations->Assign(*aSource.fVariations);
   } catch (...) {
     Clear(true);
     throw;

@@ -7,6 +7,8 @@
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset.h"
 #include "runtime/utils_numbers.h"
+#include "model/fontcontainer.h"
+#include "variation/variation_axes.h"
 #include "variation/variation_axis.h"
 
 namespace vc {
@@ -22,6 +24,25 @@ bool Same(double a, double b) { return std::fabs(a - b) <= kEpsilon; }
 double Coordinate(const TVarTuple& aLocation, const TVariationAxis* aAxis) {
   const int index = aAxis->LocationIndex();
   return index >= 0 && index < aLocation.Count() ? aLocation.Get(index) : 0.0;
+}
+
+TVariationAxis* AxisAt(TOpenTypeFeatureSet* aFeatureSet, int32_t aIndex) {
+  TFontContainer* font = aFeatureSet->FontContainer();
+  if (!font || aIndex < 0 || aIndex >= font->VariationAxes().Count())
+    throw EReadException(Format("Axis index out of range (%d)", {aIndex}));
+  return &font->VariationAxes().Items(aIndex);
+}
+
+double FiniteDouble(TStream& aStream) {
+  const double value = ReadDouble(aStream);
+  if (!std::isfinite(value)) throw EReadException("A condition bound is not a finite number");
+  return value;
+}
+
+TOpenTypeFeature* FeatureAt(TOpenTypeFeatureSet* aFeatureSet, int32_t aIndex) {
+  if (!aFeatureSet->Features().ValidIndex(aIndex))
+    throw EReadException(Format("Feature index out of range (%d)", {aIndex}));
+  return aFeatureSet->Features().Get(aIndex);
 }
 
 }  // namespace
@@ -94,6 +115,63 @@ std::string TVarConditions::GetDisplayName() const {
   return Trim(text);
 }
 
+void TVarConditions::LoadFromProjectStream(TStream& aStream, uint32_t) {
+  const int32_t count = ReadInteger(aStream);
+  if (count < 0 || int64_t{count} * 20 > aStream.Remaining())
+    throw EReadException(Format("Invalid condition count (%d)", {count}));
+  std::vector<std::unique_ptr<TVarCondition>> read;
+  for (int32_t i = 0; i < count; ++i) {
+    TVariationAxis* axis = AxisAt(fFeatureSet, ReadInteger(aStream));
+    const double minValue = FiniteDouble(aStream);
+    const double maxValue = FiniteDouble(aStream);
+    read.push_back(std::make_unique<TVarCondition>(fFeatureSet, axis, minValue, maxValue));
+  }
+  Clear();
+  for (auto& condition : read) Add(condition.release());
+}
+
+void TVarConditions::SaveToProjectStream(TStream& aStream) const {
+  TMemoryStream scratch;
+  WriteInteger(scratch, Count());
+  for (const TVarCondition* c : fItems) {
+    WriteInteger(scratch, c->Axis->ItemIndex());
+    WriteDouble(scratch, c->MinValue);
+    WriteDouble(scratch, c->MaxValue);
+  }
+  scratch.SaveToStream(aStream);
+}
+
+void TVarConditions::SaveToUndoStreamAxis(TStream& aStream) const {
+  TMemoryStream scratch;
+  int32_t n = 0;
+  WriteInteger(scratch, 0);
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    const TVarCondition* c = fItems[i];
+    if (!c->Axis->MarkedForDeletion()) continue;
+    WriteInteger(scratch, static_cast<int32_t>(i));
+    WriteInteger(scratch, c->Axis->ItemIndex());
+    WriteDouble(scratch, c->MinValue);
+    WriteDouble(scratch, c->MaxValue);
+    ++n;
+  }
+  scratch.SetPosition(0);
+  WriteInteger(scratch, n);
+  scratch.SaveToStream(aStream);
+}
+
+void TVarConditions::LoadFromUndoStreamAxis(TStream& aStream) {
+  const int32_t n = ReadInteger(aStream);
+  if (n < 0 || int64_t{n} * 24 > aStream.Remaining()) throw EReadException(Format("Invalid condition count (%d)", {n}));
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t position = ReadInteger(aStream);
+    TVariationAxis* axis = AxisAt(fFeatureSet, ReadInteger(aStream));
+    const double minValue = FiniteDouble(aStream);
+    const double maxValue = FiniteDouble(aStream);
+    if (position < 0 || position > Count()) throw EReadException(Format("Invalid condition position (%d)", {position}));
+    Insert(position, new TVarCondition(fFeatureSet, axis, minValue, maxValue));
+  }
+}
+
 // ---- substitutions --------------------------------------------------------------------
 
 bool TVarFeatureSubstitution::Matches(const TVarFeatureSubstitution& aOther) const {
@@ -134,6 +212,30 @@ void TVarFeatureSubstitutions::SortAndRemoveDupes() {
   });
   for (int32_t i = Count() - 1; i >= 1; --i)
     if (Get(i)->FeatureFrom == Get(i - 1)->FeatureFrom) Delete(i);
+}
+
+void TVarFeatureSubstitutions::LoadFromProjectStream(TStream& aStream, uint32_t) {
+  const int32_t count = ReadInteger(aStream);
+  if (count < 0 || int64_t{count} * 8 > aStream.Remaining())
+    throw EReadException(Format("Invalid substitution count (%d)", {count}));
+  std::vector<std::pair<TOpenTypeFeature*, TOpenTypeFeature*>> read;
+  for (int32_t i = 0; i < count; ++i) {
+    TOpenTypeFeature* from = FeatureAt(fFeatureSet, ReadInteger(aStream));
+    TOpenTypeFeature* to = FeatureAt(fFeatureSet, ReadInteger(aStream));
+    read.emplace_back(from, to);
+  }
+  Clear();
+  for (const auto& [from, to] : read) AddSubstitution(from, to);
+}
+
+void TVarFeatureSubstitutions::SaveToProjectStream(TStream& aStream) const {
+  TMemoryStream scratch;
+  WriteInteger(scratch, Count());
+  for (const TVarFeatureSubstitution* pair : fItems) {
+    WriteInteger(scratch, pair->FeatureFrom->Id234());
+    WriteInteger(scratch, pair->FeatureTo->Id234());
+  }
+  scratch.SaveToStream(aStream);
 }
 
 bool TVarFeatureSubstitutions::Useless() const {
@@ -198,6 +300,16 @@ void TOpenTypeFeatureVariation::ReferenceFeatures() {
 
 void TOpenTypeFeatureVariation::ReferenceLookups() {
   for (TVarFeatureSubstitution* pair : fSubstitutions) pair->FeatureTo->ReferenceLookups(true);
+}
+
+void TOpenTypeFeatureVariation::LoadFromProjectStream(TStream& aStream, uint32_t aVersion) {
+  fConditions.LoadFromProjectStream(aStream, aVersion);
+  fSubstitutions.LoadFromProjectStream(aStream, aVersion);
+}
+
+void TOpenTypeFeatureVariation::SaveToProjectStream(TStream& aStream) const {
+  fConditions.SaveToProjectStream(aStream);
+  fSubstitutions.SaveToProjectStream(aStream);
 }
 
 // ---- the record list ----------------------------------------------------------------------
@@ -266,6 +378,48 @@ void TOpenTypeFeatureVariationList::DeleteVariationAxis(int32_t aAxisIndex) {
 void TOpenTypeFeatureVariationList::SubSet(const TVarTuple& aMin, const TVarTuple& aMax) {
   for (int32_t i = Count() - 1; i >= 0; --i)
     if (!Get(i)->Conditions().SubSet(aMin, aMax)) Delete(i);
+}
+
+void TOpenTypeFeatureVariationList::Assign(const TOpenTypeFeatureVariationList& aSource) {
+  if (&aSource == this) return;
+  Clear();
+  for (const TOpenTypeFeatureVariation* source : aSource.fItems) {
+    TOpenTypeFeatureVariation* record = AddVariation();
+    for (const TVarCondition* c : source->Conditions())
+      record->Conditions().AddConditionUser(AxisAt(fFeatureSet, c->Axis->ItemIndex()), c->MinValue, c->MaxValue);
+    for (const TVarFeatureSubstitution* pair : source->Substitutions())
+      record->Substitutions().AddSubstitution(fFeatureSet->Features().Get(pair->FeatureFrom->Id234()),
+                                              fFeatureSet->Features().Get(pair->FeatureTo->Id234()));
+  }
+  RebuildIds();
+}
+
+void TOpenTypeFeatureVariationList::LoadFromProjectStream(TStream& aStream, uint32_t aVersion) {
+  Clear();
+  const int32_t count = ReadInteger(aStream);
+  if (count < 0 || int64_t{count} * 8 > aStream.Remaining())
+    throw EReadException(Format("Invalid variation count (%d)", {count}));
+  for (int32_t i = 0; i < count; ++i) {
+    auto record = std::make_unique<TOpenTypeFeatureVariation>(fFeatureSet);
+    record->LoadFromProjectStream(aStream, aVersion);
+    Add(record.release());
+  }
+  RebuildIds();
+}
+
+void TOpenTypeFeatureVariationList::SaveToProjectStream(TStream& aStream) const {
+  TMemoryStream scratch;
+  WriteInteger(scratch, Count());
+  for (const TOpenTypeFeatureVariation* record : fItems) record->SaveToProjectStream(scratch);
+  scratch.SaveToStream(aStream);
+}
+
+void TOpenTypeFeatureVariationList::SaveToUndoStreamAxis(TStream& aStream) const {
+  for (const TOpenTypeFeatureVariation* record : fItems) record->Conditions().SaveToUndoStreamAxis(aStream);
+}
+
+void TOpenTypeFeatureVariationList::LoadFromUndoStreamAxis(TStream& aStream) {
+  for (TOpenTypeFeatureVariation* record : fItems) record->Conditions().LoadFromUndoStreamAxis(aStream);
 }
 
 // ---- lists used around features ---------------------------------------------------------

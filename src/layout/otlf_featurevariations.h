@@ -63,6 +63,19 @@ public:
   bool SubSet(const TVarTuple& aMin, const TVarTuple& aMax);
   // " (tag: min to max)" per condition, joined and trimmed.
   std::string GetDisplayName() const;
+
+  // Count, then per condition the axis item index (signed 32-bit) and the
+  // two bounds (doubles). Reading replaces the list and resolves axes in the
+  // font's axis list; an index outside it, a non-finite bound or a count
+  // the stream cannot hold raise EReadException and leave the list as it
+  // was.
+  void LoadFromProjectStream(TStream& aStream, uint32_t aVersion) override;
+  void SaveToProjectStream(TStream& aStream) const override;
+  // The conditions on axes marked for deletion, with their positions.
+  void SaveToUndoStreamAxis(TStream& aStream) const;
+  // Puts such conditions back at their positions. Raises EReadException
+  // for damaged data (the conditions put back before stay).
+  void LoadFromUndoStreamAxis(TStream& aStream);
 };
 
 class TVarFeatureSubstitution : public TAbstractFeatureSetObject {
@@ -91,6 +104,13 @@ public:
   void SortAndRemoveDupes();
   // Every pair's features are empty (so an empty list).
   bool Useless() const;
+
+  // Count, then per pair the ids (feature-list positions) of FeatureFrom
+  // and FeatureTo. Reading replaces the list; an id outside the feature
+  // list or a count the stream cannot hold raise EReadException and leave
+  // the list as it was.
+  void LoadFromProjectStream(TStream& aStream, uint32_t aVersion) override;
+  void SaveToProjectStream(TStream& aStream) const override;
 };
 
 class TOpenTypeFeatureVariation : public TAbstractFeatureSetObject {
@@ -122,6 +142,9 @@ public:
   void ReferenceFeatures();
   // Every FeatureTo counts its lookups.
   void ReferenceLookups();
+  // The conditions, then the substitutions.
+  void LoadFromProjectStream(TStream& aStream, uint32_t aVersion);
+  void SaveToProjectStream(TStream& aStream) const;
 
 protected:
   // "Variation " and the conditions' display name.
@@ -155,6 +178,17 @@ public:
   void DeleteVariationAxis(int32_t aAxisIndex);
   // Deletes, last to first, the records whose conditions fail SubSet.
   void SubSet(const TVarTuple& aMin, const TVarTuple& aMax);
+  // Copies of aSource's records (another, renumbered set): conditions on
+  // this set's axes and substitutions of this set's features at the same
+  // indexes; then renumbers.
+  void Assign(const TOpenTypeFeatureVariationList& aSource);
+  // Count, then every record. Reading replaces the list (the records read
+  // before an error stay) and renumbers.
+  void LoadFromProjectStream(TStream& aStream, uint32_t aVersion) override;
+  void SaveToProjectStream(TStream& aStream) const override;
+  // Every record's conditions on axes marked for deletion.
+  void SaveToUndoStreamAxis(TStream& aStream) const;
+  void LoadFromUndoStreamAxis(TStream& aStream);
 };
 
 // ---- lists used around features --------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_lookup_classes.h"
+#include "model/fontcontainer.h"
+#include "runtime/utils_garbagecollector.h"
 #include "runtime/utils_numbers.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_axis.h"
@@ -228,6 +230,115 @@ TEST_F(VariationsTest, TheSetKeepsVariationsInStep) {
   EXPECT_EQ(record->Substitutions().Count(), 0);
   fSet.DeleteVariation(record);
   EXPECT_EQ(fSet.Variations().Count(), 0);
+}
+
+// A font with the axes wght (100 ... 900) and wdth (50 ... 200) and three
+// features, for the stream forms and whole-set copies.
+struct TVariableFont {
+  TVariableFont() {
+    for (const char* tag : {"wght", "wdth"}) font.VariationAxes().AddVariationAxis(-1)->InitByTag(tag);
+    Axis(0)->minValue = 100;
+    Axis(0)->defaultValue = 400;
+    Axis(0)->maxValue = 900;
+    Axis(1)->minValue = 50;
+    Axis(1)->defaultValue = 100;
+    Axis(1)->maxValue = 200;
+    font.VariationAxes().RebuildIds();
+    for (const char* tag : {"rvrn", "rvrn", "rvrn"}) font.FeatureSet().AddFeature(MakeOTTag(std::string_view(tag)), false);
+  }
+  TVariationAxis* Axis(int aIndex) { return &font.VariationAxes().Items(aIndex); }
+  TOpenTypeFeatureSet& Set() { return font.FeatureSet(); }
+  TOpenTypeFeature* Feature(int aIndex) { return Set().Features().Get(aIndex); }
+
+  TFontContainer font;
+};
+
+TEST(FeatureVariationStreams, ProjectFormsAndCopies) {
+  TVariableFont source;
+  TOpenTypeFeatureVariationList& list = source.Set().Variations();
+  TOpenTypeFeatureVariation* record = list.AddVariation();
+  record->Conditions().AddConditionUser(source.Axis(1), 75.5, 200);
+  record->Conditions().AddConditionUser(source.Axis(0), 600, 900);
+  record->Substitutions().AddSubstitution(source.Feature(0), source.Feature(2));
+  list.AddVariation()->Substitutions().AddSubstitution(source.Feature(0), source.Feature(1));
+  source.Set().RebuildIds();
+  TMemoryStream stream;
+  list.SaveToProjectStream(stream);
+
+  TVariableFont target;
+  TOpenTypeFeatureVariationList& read = target.Set().Variations();
+  stream.SetPosition(0);
+  read.LoadFromProjectStream(stream, 14);
+  ASSERT_EQ(read.Count(), 2);
+  const TVarCondition* first = read.Get(0)->Conditions().Get(0);
+  EXPECT_EQ(first->Axis, target.Axis(1));
+  EXPECT_EQ(first->MinValue, 75.5);
+  EXPECT_EQ(read.Get(0)->Substitutions().Get(0)->FeatureTo, target.Feature(2));
+  TMemoryStream again;
+  target.Set().RebuildIds();
+  read.SaveToProjectStream(again);
+  EXPECT_EQ(again.Bytes(), stream.Bytes());
+
+  // Damaged forms raise; a bad axis or feature index names it.
+  const std::vector<uint8_t> bytes = stream.Bytes();
+  for (size_t n = 0; n < bytes.size(); n += 3) {
+    TBytesStream cut(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)));
+    EXPECT_THROW(read.LoadFromProjectStream(cut, 14), EReadException) << n;
+  }
+  struct Bad {
+    size_t at;
+    uint8_t value;
+    const char* message;
+  };
+  const Bad bad[] = {{8, 7, "Axis index out of range (7)"}, {19, 0xff, "not a finite number"}};
+  for (const Bad& b : bad) {
+    std::vector<uint8_t> damaged = bytes;
+    damaged[b.at] = b.value;
+    if (b.value == 0xff) damaged[b.at - 1] = 0xff;  // the high bytes of a double: NaN
+    TBytesStream in(damaged);
+    try {
+      read.LoadFromProjectStream(in, 14);
+      ADD_FAILURE() << b.message;
+    } catch (const EReadException& e) {
+      EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
+    }
+  }
+
+  // A whole-set copy puts the conditions on the copy's own axes.
+  TVariableFont copy;
+  copy.Set().AssignVL14(source.Set());
+  ASSERT_EQ(copy.Set().Variations().Count(), 2);
+  EXPECT_EQ(copy.Set().Variations().Get(0)->Conditions().Get(1)->Axis, copy.Axis(0));
+  EXPECT_EQ(copy.Set().Variations().Get(1)->Substitutions().Get(0)->FeatureTo, copy.Set().Features().Get(1));
+}
+
+TEST(FeatureVariationStreams, AxisUndo) {
+  TVariableFont font;
+  TOpenTypeFeatureVariationList& list = font.Set().Variations();
+  TOpenTypeFeatureVariation* a = list.AddVariation();
+  a->Conditions().AddConditionUser(font.Axis(0), 100, 300);
+  a->Conditions().AddConditionUser(font.Axis(1), 60, 70);
+  a->Conditions().AddConditionUser(font.Axis(0), 500, 600);
+  TOpenTypeFeatureVariation* b = list.AddVariation();
+  b->Conditions().AddConditionUser(font.Axis(1), 80, 90);
+  TMemoryStream nothing;
+  list.SaveToUndoStreamAxis(nothing);
+  EXPECT_EQ(nothing.Bytes(), std::vector<uint8_t>(8, 0));  // a count 0 per record
+
+  font.Axis(0)->MarkForDeletion();
+  TMemoryStream undo;
+  list.SaveToUndoStreamAxis(undo);
+  list.DeleteVariationAxis(0);
+  EXPECT_EQ(a->Conditions().Count(), 1);
+  undo.SetPosition(0);
+  list.LoadFromUndoStreamAxis(undo);
+  ASSERT_EQ(a->Conditions().Count(), 3);
+  EXPECT_EQ(a->Conditions().Get(0)->MinValue, 100);
+  EXPECT_EQ(a->Conditions().Get(1)->Axis, font.Axis(1));
+  EXPECT_EQ(a->Conditions().Get(2)->MaxValue, 600);
+  EXPECT_EQ(b->Conditions().Count(), 1);
+  TBytesStream bad(std::vector<uint8_t>{1, 0, 0, 0, 9, 0, 0, 0});
+  EXPECT_THROW(a->Conditions().LoadFromUndoStreamAxis(bad), EReadException);
 }
 
 }  // namespace
