@@ -4,9 +4,15 @@
 
 namespace vc {
 
+void TOutlineData::BindOutline() {
+  TBaseGlyphLayer* owner = fOwner;
+  fOutline->SetParent(owner);
+  fOutline->OnChange = [owner](TOutlineBase& aOutline) { owner->OutlineChanged(&aOutline); };
+}
+
 TOutlineData::TOutlineData(TBaseGlyphLayer* aOwner) : fOwner(aOwner) {
   fOutline = std::make_unique<TOutlineBase>(aOwner);
-  fOutline->OnChange = [aOwner](TOutlineBase& aOutline) { aOwner->OutlineChanged(&aOutline); };
+  BindOutline();
   fMetrics = std::make_unique<TOutlineMetrics>(aOwner);
   fMetrics->OnChange = [aOwner](TOutlineMetrics&) { aOwner->MetricsChanged(); };
 }
@@ -14,6 +20,12 @@ TOutlineData::TOutlineData(TBaseGlyphLayer* aOwner) : fOwner(aOwner) {
 TOutlineData::~TOutlineData() {
   fMetrics->OnChange = nullptr;
   FreeOutline();
+}
+
+void TOutlineData::SwapOutline(TOutlineData& aOther) {
+  std::swap(fOutline, aOther.fOutline);
+  BindOutline();
+  aOther.BindOutline();
 }
 
 void TOutlineData::FreeOutline() {

@@ -28,6 +28,9 @@ public:
   // Null after FreeOutline.
   TOutlineBase* Outline() const { return fOutline.get(); }
   TOutlineMetrics& Metrics() const { return *fMetrics; }
+  // Exchanges the outline objects of two layers; each reports to its new
+  // layer from then on.
+  void SwapOutline(TOutlineData& aOther);
   // Frees the outline without reporting a change.
   void FreeOutline();
   // Reads the outline's universal record (scaled); from another font the
@@ -36,6 +39,8 @@ public:
   void SaveToUniversalStream(TStream& aStream) const;
 
 private:
+  void BindOutline();
+
   TBaseGlyphLayer* fOwner;
   std::unique_ptr<TOutlineBase> fOutline;
   std::unique_ptr<TOutlineMetrics> fMetrics;

@@ -50,6 +50,13 @@ public:
   std::function<void(TOutlineBase&)> OnChange;
 
   IOutlineLayer* Parent() const { return fParent; }
+  // Hands the outline to another layer (a layer and its background exchange
+  // outlines); the boxes are recomputed on the next read.
+  void SetParent(IOutlineLayer* aParent) {
+    fParent = aParent;
+    fBoundingBoxesOutdated = true;
+    fBoundingBoxesFlattenedOutdated = true;
+  }
   TOutlineElements& Elements() const { return *fElements; }
   TMemoryStream& InstructionStream() { return fInstructionStream; }
   const TMemoryStream& InstructionStream() const { return fInstructionStream; }

@@ -1,0 +1,336 @@
+#include "outline/glyph_layer_new.h"
+
+#include <algorithm>
+
+#include "fontdata/font_stream_helpers.h"
+#include "geometry/composite_member.h"
+#include "runtime/streams_stream.h"
+#include "variation/font_master.h"
+#include "variation/variation_metrics.h"
+
+namespace vc {
+
+namespace {
+
+constexpr int64_t kOffsetTableSize = 24;
+
+}  // namespace
+
+// ---------------------------------------------------------------- TGlyphLayerNew
+
+TGlyphLayerNew::TGlyphLayerNew(ILayerStack* aOwner, TGlyphLayerKind aKind, TFontMaster* aMaster)
+    : TBaseGlyphLayer(aOwner), fLayerKind(aKind), fMasterRef(aMaster) {}
+
+TGlyphLayerNew::~TGlyphLayerNew() {
+  // A notification may unregister others: take the list first.
+  auto notifications = std::move(fFreeNotifyList);
+  fFreeNotifyList.clear();
+  for (auto it = notifications.rbegin(); it != notifications.rend(); ++it) it->second(*this);
+  fBackgroundLayer.reset();
+}
+
+void TGlyphLayerNew::RegisterFreeNotify(const void* aKey, TGlyphLayerFreeNotify aNotify) {
+  for (const auto& n : fFreeNotifyList)
+    if (n.first == aKey) return;
+  fFreeNotifyList.emplace_back(aKey, std::move(aNotify));
+}
+
+void TGlyphLayerNew::UnregisterFreeNotify(const void* aKey) {
+  auto it = std::find_if(fFreeNotifyList.begin(), fFreeNotifyList.end(),
+                         [aKey](const auto& n) { return n.first == aKey; });
+  if (it != fFreeNotifyList.end()) fFreeNotifyList.erase(it);
+}
+
+IComponentFont* TGlyphLayerNew::Font() const {
+  IComponentGlyph* g = LayerGlyph();
+  return g ? g->ComponentFont() : nullptr;
+}
+
+void TGlyphLayerNew::HelperOutlineChanged() {
+  SelectionBoundingBoxes().Invalidate();
+  DoStateChange({TLayerState::lsOutlineChanged}, {});
+  if (Owner()) Owner()->StackChanged();
+}
+
+// ---------------------------------------------------------------- background
+
+TGlyphLayerNew* TGlyphLayerNew::Background() {
+  if (dynamic_cast<TBackgroundLayer*>(this)) return nullptr;
+  if (!fBackgroundLayer) fBackgroundLayer = std::make_unique<TBackgroundLayer>(Owner(), fMasterRef);
+  return fBackgroundLayer.get();
+}
+
+void TGlyphLayerNew::ClearBackground() {
+  if (fBackgroundLayer) fBackgroundLayer->Outline().Clear();
+}
+
+void TGlyphLayerNew::CopyToBackground(bool aAdd) {
+  TGlyphLayerNew* background = Background();
+  if (!background) return;
+  TOutlineElements& target = background->Outline().Elements();
+  if (!aAdd) background->Outline().Clear();
+  const TElementSelection& selection = GetSelection().ElementSelection();
+  const TOutlineElements& source = Outline().Elements();
+  if (selection.Count() == 0) {
+    target.AddElements(source);
+  } else {
+    for (const TElementSelectionItem& item : selection.Items()) target.AddElement(*source[item.ElementIndex]);
+  }
+}
+
+void TGlyphLayerNew::SwapWithBackground() {
+  TGlyphLayerNew* background = Background();
+  if (!background) return;
+  Main().SwapOutline(background->Main());
+  GetSelection().Clear();
+  OutlineChanged(this);
+}
+
+// ---------------------------------------------------------------- compatibility
+
+TInterpolationIssues TGlyphLayerNew::CompatibilityIssues() {
+  if (Owner()) Owner()->UpdateCompatibilityIssues();
+  return fCompatibilityIssues;
+}
+
+TInterpolationIssuesExtended TGlyphLayerNew::CompatibilityIssuesExtended() {
+  if (Owner()) Owner()->UpdateCompatibilityIssuesExtended();
+  return fCompatibilityIssuesExtended;
+}
+
+TInterpolationIssues TGlyphLayerNew::CalcCompatibilityIssues(TGlyphLayerNew* aDefaultMaster) {
+  fCompatibilityIssues.Clear();
+  if (!aDefaultMaster)
+    fCompatibilityIssues = {TLayerCompatibilityIssue::lciOutlines};
+  else if (aDefaultMaster != this)
+    fCompatibilityIssues = Outline().Compatible(aDefaultMaster->Outline());
+  return fCompatibilityIssues;
+}
+
+TInterpolationIssuesExtended TGlyphLayerNew::CalcCompatibilityIssuesExtended(TGlyphLayerNew* aDefaultMaster) {
+  fCompatibilityIssuesExtended.Clear();
+  if (CompatibilityIssues().Contains(TLayerCompatibilityIssue::lciOutlines)) return fCompatibilityIssuesExtended;
+  if (aDefaultMaster && aDefaultMaster != this)
+    fCompatibilityIssuesExtended = Outline().CompatibleEx(aDefaultMaster->Outline());
+  return fCompatibilityIssuesExtended;
+}
+
+bool TGlyphLayerNew::CompatibleOutlines() {
+  using I = TLayerCompatibilityIssue;
+  const TInterpolationIssues blocking{I::lciOutlines, I::lciOutlineContourFlavour, I::lciOutlineNodeType,
+                                      I::lciOutlineGlyphMatrix};
+  return (CompatibilityIssues() * blocking).Empty();
+}
+
+// ---------------------------------------------------------------- streams
+
+void TGlyphLayerNew::SaveToStreamVL14(TStream& aStream) {
+  TMemoryStream buffer;
+  TagObject().SaveToStream(buffer);
+  Outline().PreciseSaveToStreamEx(buffer);
+  Background()->Outline().PreciseSaveToStreamEx(buffer);
+  Metrics().SaveToStreamVL14(buffer);
+  fPathDecorations.SaveToStream(buffer, this);
+  aStream.WriteBuffer(buffer.Bytes().data(), static_cast<int64_t>(buffer.Bytes().size()));
+}
+
+void TGlyphLayerNew::LoadFromStreamVL14(TStream& aStream, int32_t aVersion) {
+  TagObject().LoadFromStream(aStream);
+  Outline().PreciseLoadFromStreamEx(aStream, static_cast<uint32_t>(aVersion));
+  OwnSelection().Clear();
+  if (aVersion > 9) Background()->Outline().PreciseLoadFromStreamEx(aStream, static_cast<uint32_t>(aVersion));
+  Metrics().LoadFromStreamVL14(aStream, aVersion);
+  if (aVersion > 13) fPathDecorations.LoadFromStream(aStream, Font(), this, {});
+}
+
+void TGlyphLayerNew::SaveToStreamVL14Universal(TStream& aStream) {
+  TMemoryStream buffer;
+  TagObject().SaveToStream(buffer);
+  Outline().SaveToUniversalStream(buffer);
+  Background()->Outline().SaveToUniversalStream(buffer);
+  Metrics().SaveToStreamVL14(buffer);
+  fPathDecorations.SaveToStream(buffer, this);
+  aStream.WriteBuffer(buffer.Bytes().data(), static_cast<int64_t>(buffer.Bytes().size()));
+}
+
+void TGlyphLayerNew::LoadFromStreamVL14Universal(TStream& aStream, int32_t aVersion, double aScale) {
+  TagObject().LoadFromStream(aStream);
+  Outline().LoadFromUniversalStream(aStream, aScale);
+  OwnSelection().Clear();
+  if (aVersion > 9) Background()->Outline().LoadFromUniversalStream(aStream, aScale);
+  Metrics().LoadFromStreamVL14(aStream, aVersion);
+  if (aVersion > 13) fPathDecorations.LoadFromStream(aStream, Font(), this, {});
+}
+
+void TGlyphLayerNew::SaveToUniversalStream(TStream& aStream) {
+  TMemoryStream buffer;
+  for (int i = 0; i < 6; ++i) WriteInt32(buffer, 0);
+  int64_t offsets[6];
+  offsets[0] = buffer.GetPosition();
+  TagObject().SaveToStream(buffer);
+  offsets[1] = buffer.GetPosition();
+  Outline().SaveToUniversalStream(buffer);
+  offsets[2] = offsets[1];
+  if (Outline().HasComposites()) {
+    offsets[2] = buffer.GetPosition();
+    TOutlineBase decomposed(this);
+    Outline().Elements().Decompose(decomposed.Elements());
+    decomposed.SaveToUniversalStream(buffer);
+  }
+  offsets[3] = buffer.GetPosition();
+  if (TGlyphLayerNew* background = Background()) background->Outline().SaveToUniversalStream(buffer);
+  offsets[4] = buffer.GetPosition();
+  Metrics().SaveToUniversalStream(buffer);
+  offsets[5] = buffer.GetPosition();
+  fPathDecorations.SaveToStream(buffer, this);
+  const int64_t end = buffer.GetPosition();
+  buffer.SetPosition(0);
+  for (int64_t o : offsets) WriteCardinal(buffer, o);
+  buffer.SetPosition(end);
+  aStream.WriteBuffer(buffer.Bytes().data(), static_cast<int64_t>(buffer.Bytes().size()));
+}
+
+void TGlyphLayerNew::LoadFromUniversalStream(TStream& aStream, int64_t aRecordEnd, bool aSameFont, double aScale,
+                                             TGlyphPropertyFlags aGlyphPropertyFlags,
+                                             TMetricsPropertyFlags aMetricsPropertyFlags) {
+  // The record is read from a copy of its own bytes, so no section can
+  // reach outside it.
+  const int64_t start = aStream.GetPosition();
+  const int64_t size = aRecordEnd - start;
+  if (size < kOffsetTableSize) throw EReadException("The layer record is shorter than its offset table");
+  aStream.CheckRemaining(size);
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  aStream.ReadBuffer(bytes.data(), size);
+  TBytesStream record(std::move(bytes));
+
+  uint32_t offsets[6];
+  for (uint32_t& o : offsets) o = ReadCardinal(record);
+  const uint32_t tag = offsets[0], outline = offsets[1], decomposed = offsets[2], background = offsets[3],
+                 metrics = offsets[4], decorations = offsets[5];
+  if (tag != kOffsetTableSize) throw EReadException("The layer record's tag section is not where it belongs");
+  uint32_t previous = tag;
+  for (int i = 1; i < 6; ++i) {
+    if (offsets[i] == 0 && i == 5) continue;
+    if (offsets[i] < previous || offsets[i] > size)
+      throw EReadException("A section of the layer record lies outside it or out of order");
+    previous = offsets[i];
+  }
+
+  using GP = TGlyphPropertyFlag;
+  if (aGlyphPropertyFlags.Contains(GP::gpNoteTagExport)) {
+    record.SetPosition(tag);
+    TTagObject read(TagObject().Tags());
+    read.LoadFromStream(record);
+    if (read.TagType() == TTagType::ttIndex && TagObject().Tags())
+      TagObject().SetTagIndex(TagObject().Tags()->ForceColor(read.TagColor()));
+    else
+      TagObject().Assign(read);
+  }
+  if (aGlyphPropertyFlags.Contains(GP::gpOutline)) {
+    record.SetPosition(aGlyphPropertyFlags.Contains(GP::gpOutlineDecomposed) ? decomposed : outline);
+    Outline().LoadFromUniversalStream(record, aScale);
+    if (!aSameFont) Outline().RemoveHintingData();
+    OwnSelection().Clear();
+  }
+  if (aGlyphPropertyFlags.Contains(GP::gpBackground) && background < metrics) {
+    record.SetPosition(background);
+    TGlyphLayerNew* b = Background();
+    b->Outline().LoadFromUniversalStream(record, aScale);
+    if (!aSameFont) b->Outline().RemoveHintingData();
+  }
+  record.SetPosition(metrics);
+  Metrics().LoadFromUniversalStream(record, aScale, aGlyphPropertyFlags, aMetricsPropertyFlags);
+  if (aGlyphPropertyFlags.Contains(GP::gpPathDecorations) && decorations > 0) {
+    record.SetPosition(decorations);
+    fPathDecorations.LoadFromStream(record, Font(), this, {});
+  }
+}
+
+void TGlyphLayerNew::SaveMaskFlagsToStream(TStream& aStream) const { Outline().Elements().SaveMaskFlagsToStream(aStream); }
+void TGlyphLayerNew::LoadMaskFlagsFromStream(TStream& aStream) { Outline().Elements().LoadMaskFlagsFromStream(aStream); }
+void TGlyphLayerNew::SaveStrokeAttrsToStream(TStream& aStream) const {
+  Outline().Elements().SaveStrokeAttrsToStream(aStream);
+}
+void TGlyphLayerNew::LoadStrokeAttrsFromStream(TStream& aStream) {
+  Outline().Elements().LoadStrokeAttrsFromStream(aStream);
+}
+
+// ---------------------------------------------------------------- kinds
+
+TGlyphLayerMaster::TGlyphLayerMaster(ILayerStack* aOwner, TFontMaster* aMaster)
+    : TGlyphLayerNew(aOwner, TGlyphLayerKind::glkMaster, aMaster) {}
+
+TBaseLayer* TGlyphLayerMaster::GetBaseLayer() const { return fMasterRef; }
+
+void TGlyphLayerMaster::OutlineChanged(TObjectEx* Sender) {
+  if (Sender == &Outline() && !States().Contains(TLayerState::lsInterpolating) && Owner())
+    Owner()->InvalidateInstance();
+  HelperOutlineChanged();
+}
+
+void TGlyphLayerMaster::MetricsChanged() { DoStateChange({TLayerState::lsOutlineChanged}, {}); }
+
+void TGlyphLayerMaster::SelectionChanged() {
+  if (!Owner() || CompatibilityIssues().Contains(TLayerCompatibilityIssue::lciOutlines))
+    SelectionBoundingBoxes().Invalidate();
+  else
+    Owner()->InvalidateAllSelectionBoxes();
+  DoStateChange({TLayerState::lsSelectionChanged}, {});
+}
+
+TGlyphLayerSelection& TGlyphLayerMaster::GetSelection() {
+  if (Owner() && Owner()->CompatibleLayers())
+    if (TBaseGlyphLayer* main = Owner()->DefaultMasterGlyphLayer()) return main->OwnSelection();
+  return OwnSelection();
+}
+
+TGlyphLayerIntermediate::TGlyphLayerIntermediate(ILayerStack* aOwner, const TVarTuple& aTuple,
+                                                 TFontMaster* aMasterHint)
+    : TGlyphLayerNew(aOwner, TGlyphLayerKind::glkMaster, nullptr),
+      fLayer(std::make_unique<TLayerInterpolated>(aTuple)) {
+  if (aMasterHint) fLayer->SetMasterHint(aMasterHint);
+}
+
+TGlyphLayerIntermediate::~TGlyphLayerIntermediate() = default;
+
+TBaseLayer* TGlyphLayerIntermediate::GetBaseLayer() const { return fLayer.get(); }
+
+void TGlyphLayerIntermediate::SelectionChanged() {
+  if (Owner())
+    Owner()->InvalidateAllSelectionBoxes();
+  else
+    SelectionBoundingBoxes().Invalidate();
+  DoStateChange({TLayerState::lsSelectionChanged}, {});
+}
+
+TGlyphLayerSelection& TGlyphLayerIntermediate::GetSelection() {
+  if (Owner())
+    if (TBaseGlyphLayer* main = Owner()->DefaultMasterGlyphLayer()) return main->OwnSelection();
+  return OwnSelection();
+}
+
+TGlyphLayerSmart::TGlyphLayerSmart(ILayerStack* aOwner) : TGlyphLayerNew(aOwner, TGlyphLayerKind::glkSmart, nullptr) {}
+
+TBaseLayer* TGlyphLayerSmart::GetBaseLayer() const { return fMasterRef; }
+
+void TGlyphLayerSmart::SelectionChanged() {
+  SelectionBoundingBoxes().Invalidate();
+  DoStateChange({TLayerState::lsSelectionChanged}, {});
+}
+
+TGlyphLayerDesignHelper::TGlyphLayerDesignHelper(ILayerStack* aOwner, TFontMaster* aMaster)
+    : TGlyphLayerNew(aOwner, TGlyphLayerKind::glkHelper, aMaster) {}
+
+TBaseLayer* TGlyphLayerDesignHelper::GetBaseLayer() const { return fMasterRef; }
+
+void TGlyphLayerDesignHelper::SelectionChanged() {
+  SelectionBoundingBoxes().Invalidate();
+  DoStateChange({TLayerState::lsSelectionChanged}, {});
+}
+
+TBackgroundLayer::TBackgroundLayer(ILayerStack* aOwner, TFontMaster* aMaster) : TGlyphLayerDesignHelper(aOwner, aMaster) {
+  Name = "Background";
+  LayerVisible = false;
+}
+
+}  // namespace vc

@@ -1,0 +1,203 @@
+#pragma once
+// The concrete glyph layer and its kinds. TGlyphLayerNew adds to the layer
+// base the layer kind, the master the layer belongs to, path decorations,
+// the background layer (made on first use, never in the stack's list), the
+// cached compatibility issues against the default master, an ignore flag,
+// free notifications and the per-layer stream records.
+//
+// The kinds decide how a layer reacts to changes and which selection it
+// works with:
+// - TGlyphLayerMaster: the glyph's layer for one font master; shares the
+//   default master's selection while the stack's layers are compatible;
+// - TGlyphLayerIntermediate (and TGlyphLayerInterpolated, TGlyphLayerTemp):
+//   a layer at any design-space location with a location object of its own;
+// - TGlyphLayerSmart: a variant at a location of the glyph's smart axes;
+// - TGlyphLayerDesignHelper: a named helper layer beside a master layer;
+// - TBackgroundLayer: the helper that serves as one layer's background.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fontdata/color_utils.h"
+#include "outline/base_glyph_layer.h"
+#include "fontdata/var_tuple.h"
+
+namespace vc {
+
+class TBackgroundLayer;
+class TFontMaster;
+class TGlyphLayerNew;
+class TLayerInterpolated;
+
+// Called with the layer while it is destroyed.
+using TGlyphLayerFreeNotify = std::function<void(TGlyphLayerNew& aLayer)>;
+
+class TGlyphLayerNew : public TBaseGlyphLayer {
+public:
+  // Runs the free notifications, last registered first.
+  ~TGlyphLayerNew() override;
+
+  TGlyphLayerKind LayerKind() const { return fLayerKind; }
+  TFontMaster* MasterRef() const { return fMasterRef; }
+  TPathDecorations& PathDecorations() { return fPathDecorations; }
+  TPathDecorations* GetPathDecorations() override { return &fPathDecorations; }
+  bool Ignore() const { return fIgnore; }
+  void SetIgnore(bool aValue) { fIgnore = aValue; }
+
+  // Adds the notification under aKey unless one is registered under it;
+  // removes the one registered under aKey.
+  void RegisterFreeNotify(const void* aKey, TGlyphLayerFreeNotify aNotify);
+  void UnregisterFreeNotify(const void* aKey);
+
+  // ---- background
+  // The background, made on the first call; null for a background layer.
+  TGlyphLayerNew* Background();
+  TBackgroundLayer* BackgroundIfExists() const { return fBackgroundLayer.get(); }
+  // Empties an existing background's outline; makes none.
+  void ClearBackground();
+  // Copies the selected elements (all without a selection) to the
+  // background, after emptying it unless aAdd.
+  void CopyToBackground(bool aAdd);
+  // Exchanges the outline objects of this layer and its background, then
+  // empties the working selection and reports OutlineChanged(self).
+  void SwapWithBackground();
+
+  // ---- compatibility (cached; the stack brings the caches up to date)
+  TInterpolationIssues CompatibilityIssues();
+  TInterpolationIssuesExtended CompatibilityIssuesExtended();
+  // Against aDefaultMaster: lciOutlines alone without one, nothing against
+  // itself, else the outlines compared.
+  TInterpolationIssues CalcCompatibilityIssues(TGlyphLayerNew* aDefaultMaster);
+  TInterpolationIssuesExtended CalcCompatibilityIssuesExtended(TGlyphLayerNew* aDefaultMaster);
+  // No issue among lciOutlines, lciOutlineContourFlavour, lciOutlineNodeType
+  // and lciOutlineGlyphMatrix.
+  bool CompatibleOutlines();
+
+  // ---- streams
+  // Project record: tag, outline, background outline (always written; read
+  // from version 10 on), metrics, decorations (read from version 14 on).
+  void SaveToStreamVL14(TStream& aStream);
+  void LoadFromStreamVL14(TStream& aStream, int32_t aVersion);
+  // The same with the outlines in universal form (scaled on reading).
+  void SaveToStreamVL14Universal(TStream& aStream);
+  void LoadFromStreamVL14Universal(TStream& aStream, int32_t aVersion, double aScale);
+  // The offset-table record: six offsets from the record's start, then the
+  // tag, outline, decomposed outline (only with components), background,
+  // metrics and decorations sections.
+  void SaveToUniversalStream(TStream& aStream) override;
+  // Reads the sections the flags select from a record that ends at
+  // aRecordEnd (a stream position). Raises EReadException when the tag
+  // offset is not 24 or a non-zero offset lies outside the record or before
+  // the section it follows; nothing is read then.
+  void LoadFromUniversalStream(TStream& aStream, int64_t aRecordEnd, bool aSameFont, double aScale,
+                               TGlyphPropertyFlags aGlyphPropertyFlags, TMetricsPropertyFlags aMetricsPropertyFlags);
+  void SaveMaskFlagsToStream(TStream& aStream) const;
+  void LoadMaskFlagsFromStream(TStream& aStream);
+  void SaveStrokeAttrsToStream(TStream& aStream) const;
+  void LoadStrokeAttrsFromStream(TStream& aStream);
+
+protected:
+  TGlyphLayerNew(ILayerStack* aOwner, TGlyphLayerKind aKind, TFontMaster* aMaster);
+  // The part every kind but the master and intermediate ones shares.
+  void HelperOutlineChanged();
+  TGlyphLayerKind fLayerKind;
+  TFontMaster* fMasterRef;
+
+private:
+  IComponentFont* Font() const;
+
+  std::vector<std::pair<const void*, TGlyphLayerFreeNotify>> fFreeNotifyList;
+  TPathDecorations fPathDecorations;
+  std::unique_ptr<TBackgroundLayer> fBackgroundLayer;
+  TInterpolationIssues fCompatibilityIssues;
+  TInterpolationIssuesExtended fCompatibilityIssuesExtended;
+  bool fIgnore = false;
+};
+
+class TGlyphLayerMaster : public TGlyphLayerNew {
+public:
+  TGlyphLayerMaster(ILayerStack* aOwner, TFontMaster* aMaster);
+  TFontMaster* Master() const { return fMasterRef; }
+  TBaseLayer* GetBaseLayer() const override;
+  // Its own outline's change (outside interpolation) drops the stack's
+  // interpolators; then as a helper layer.
+  void OutlineChanged(TObjectEx* Sender) override;
+  void MetricsChanged() override;
+  void SelectionChanged() override;
+  // The default master's selection while the stack's layers are compatible.
+  TGlyphLayerSelection& GetSelection() override;
+};
+
+class TGlyphLayerIntermediate : public TGlyphLayerNew {
+public:
+  TGlyphLayerIntermediate(ILayerStack* aOwner, const TVarTuple& aTuple, TFontMaster* aMasterHint);
+  ~TGlyphLayerIntermediate() override;
+  TBaseLayer* GetBaseLayer() const override;
+  void OutlineChanged(TObjectEx*) override {}
+  void MetricsChanged() override {}
+  void SelectionChanged() override;
+  // The default master's selection; the own one without a default master.
+  TGlyphLayerSelection& GetSelection() override;
+
+private:
+  std::unique_ptr<TLayerInterpolated> fLayer;
+};
+
+class TGlyphLayerInterpolated : public TGlyphLayerIntermediate {
+public:
+  using TGlyphLayerIntermediate::TGlyphLayerIntermediate;
+};
+
+class TGlyphLayerTemp : public TGlyphLayerIntermediate {
+public:
+  using TGlyphLayerIntermediate::TGlyphLayerIntermediate;
+};
+
+class TGlyphLayerSmart : public TGlyphLayerNew {
+public:
+  explicit TGlyphLayerSmart(ILayerStack* aOwner);
+  TBaseLayer* GetBaseLayer() const override;
+  void OutlineChanged(TObjectEx*) override { HelperOutlineChanged(); }
+  void MetricsChanged() override { DoStateChange({TLayerState::lsOutlineChanged}, {}); }
+  void SelectionChanged() override;
+  TGlyphLayerSelection& GetSelection() override { return OwnSelection(); }
+
+  TVarTuple& SmartTuple() { return fSmartTuple; }
+  TVarCoordinates& SmartCoordinates() { return fSmartCoordinates; }
+  const std::string& Name() const { return fName; }
+  void SetName(const std::string& aName) { fName = aName; }
+  TFontMaster* Master() const { return fMasterRef; }
+  void SetMaster(TFontMaster* aMaster) { fMasterRef = aMaster; }
+
+private:
+  TVarTuple fSmartTuple;
+  TVarCoordinates fSmartCoordinates;
+  std::string fName;
+};
+
+class TGlyphLayerDesignHelper : public TGlyphLayerNew {
+public:
+  TGlyphLayerDesignHelper(ILayerStack* aOwner, TFontMaster* aMaster);
+  TBaseLayer* GetBaseLayer() const override;
+  void OutlineChanged(TObjectEx*) override { HelperOutlineChanged(); }
+  void MetricsChanged() override { DoStateChange({TLayerState::lsOutlineChanged}, {}); }
+  void SelectionChanged() override;
+  TGlyphLayerSelection& GetSelection() override { return OwnSelection(); }
+
+  std::string Name = "Helper";
+  bool LayerVisible = true;
+  bool LayerLocked = false;
+  TAlphaColor LayerColor = 0xFF808080;
+  double LayerOpacity = 1.0;
+  bool Expanded = true;
+};
+
+class TBackgroundLayer : public TGlyphLayerDesignHelper {
+public:
+  TBackgroundLayer(ILayerStack* aOwner, TFontMaster* aMaster);
+};
+
+}  // namespace vc
