@@ -1,0 +1,367 @@
+#include "outline/glyph_layers.h"
+
+#include <algorithm>
+
+#include "runtime/lists_integerlist.h"
+#include "runtime/utils_format.h"
+#include "variation/font_master.h"
+#include "variation/variation_metrics.h"
+
+namespace vc {
+
+namespace {
+
+[[noreturn]] void RaiseNoInterpolation() { throw FontException("Interpolation is not available yet"); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- TGlyphLayerList
+
+void TGlyphLayerList::SortLogical() {
+  std::stable_sort(Items.begin(), Items.end(), [](TBaseGlyphLayer* a, TBaseGlyphLayer* b) {
+    const TBaseLayer* la = a->GetBaseLayer();
+    const TBaseLayer* lb = b->GetBaseLayer();
+    if (!la || !lb) return !la && lb;
+    return la->Compare(*lb) < 0;
+  });
+}
+
+// ---------------------------------------------------------------- TLayerInstance
+
+TLayerInstance::TLayerInstance(TGlyphLayers& aGlyphLayers, TBaseLayer* aLayer) {
+  if (aLayer && aLayer->Enabled()) fLayer = aGlyphLayers.FindByLayer(aLayer);
+  if (fLayer) return;
+  if (aGlyphLayers.Count() > 0) RaiseNoInterpolation();
+  fLayer = new TGlyphLayerInterpolated(&aGlyphLayers, aLayer ? aLayer->Tuple() : TVarTuple(), nullptr);
+  fOwnsLayer = true;
+}
+
+TLayerInstance::~TLayerInstance() {
+  if (fOwnsLayer) delete fLayer;
+}
+
+// ---------------------------------------------------------------- TGlyphLayers
+
+TGlyphLayers::TGlyphLayers(IGlyphLayersHost* aHost) : fHost(aHost) {}
+
+TGlyphLayers::~TGlyphLayers() {
+  // Last first, each freed before the next is looked at.
+  while (!fItems.empty()) fItems.pop_back();
+}
+
+TGlyphLayerNew* TGlyphLayers::Items(int32_t aIndex) const {
+  if (aIndex < 0 || aIndex >= Count()) throw EListError(Format("List index out of bounds (%d)", {aIndex}));
+  return fItems[static_cast<size_t>(aIndex)].get();
+}
+
+TGlyphLayerNew* TGlyphLayers::Add(std::unique_ptr<TGlyphLayerNew> aLayer) {
+  fItems.push_back(std::move(aLayer));
+  return fItems.back().get();
+}
+
+void TGlyphLayers::Delete(int32_t aIndex) {
+  Items(aIndex);
+  fItems.erase(fItems.begin() + aIndex);
+}
+
+template <class F>
+void TGlyphLayers::RemoveWhere(F aPredicate) {
+  for (int32_t i = Count() - 1; i >= 0; --i)
+    if (aPredicate(*fItems[static_cast<size_t>(i)])) Delete(i);
+}
+
+// ---------------------------------------------------------------- adding and removing
+
+TGlyphLayerMaster* TGlyphLayers::AddMaster(TFontMaster* aFontMaster) {
+  auto* layer = static_cast<TGlyphLayerMaster*>(Add(std::make_unique<TGlyphLayerMaster>(this, aFontMaster)));
+  Changed();
+  return layer;
+}
+
+TGlyphLayerMaster* TGlyphLayers::ForceMaster(TFontMaster* aMaster, bool aInterpolate) {
+  if (TGlyphLayerMaster* found = FindByMaster(aMaster)) return found;
+  if (aInterpolate && Count() > 0) RaiseNoInterpolation();
+  return AddMaster(aMaster);
+}
+
+TGlyphLayerDesignHelper* TGlyphLayers::AddHelper(TFontMaster* aMaster, const std::string& aName) {
+  auto helper = std::make_unique<TGlyphLayerDesignHelper>(this, aMaster);
+  helper->Name = aName;
+  return static_cast<TGlyphLayerDesignHelper*>(Add(std::move(helper)));
+}
+
+TGlyphLayerDesignHelper* TGlyphLayers::AddBackground(TFontMaster* aMaster) {
+  if (TGlyphLayerDesignHelper* found = FindBackground(aMaster)) return found;
+  TGlyphLayerDesignHelper* helper = AddHelper(aMaster, "Background");
+  helper->LayerVisible = false;
+  return helper;
+}
+
+void TGlyphLayers::DeleteMaster(TFontMaster* aFontMaster) {
+  RemoveWhere([aFontMaster](TGlyphLayerNew& l) {
+    return dynamic_cast<TGlyphLayerMaster*>(&l) && l.MasterRef() == aFontMaster;
+  });
+  InvalidateInstance();
+}
+
+void TGlyphLayers::DeleteVarLayers() {
+  RemoveWhere([](TGlyphLayerNew& l) {
+    return dynamic_cast<TGlyphLayerMaster*>(&l) && !(l.MasterRef() && l.MasterRef()->IsDefault());
+  });
+}
+
+void TGlyphLayers::DeleteSmartLayers() {
+  RemoveWhere([](TGlyphLayerNew& l) { return l.LayerKind() == TGlyphLayerKind::glkSmart; });
+}
+
+void TGlyphLayers::RemoveHelperLayers() {
+  RemoveWhere([](TGlyphLayerNew& l) { return l.LayerKind() == TGlyphLayerKind::glkHelper; });
+}
+
+void TGlyphLayers::MigrateLegacyMaskToBackground() {
+  const int32_t n = Count();  // the helpers appended here need no visit
+  for (int32_t i = 0; i < n; ++i) {
+    auto* master = dynamic_cast<TGlyphLayerMaster*>(Items(i));
+    if (!master) continue;
+    TGlyphLayerNew* background = master->Background();
+    if (!background || background->Outline().IsEmpty() || FindBackground(master->MasterRef())) continue;
+    TGlyphLayerDesignHelper* helper = AddHelper(master->MasterRef(), "Background");
+    helper->LayerVisible = false;
+    helper->Outline().Assign(background->Outline());
+    master->ClearBackground();
+  }
+}
+
+// ---------------------------------------------------------------- lookups
+
+TGlyphLayerMaster* TGlyphLayers::DefaultMaster() const {
+  TGlyphLayerMaster* first = nullptr;
+  for (const auto& l : fItems) {
+    auto* m = dynamic_cast<TGlyphLayerMaster*>(l.get());
+    if (!m || m->Ignore()) continue;
+    if (m->MasterRef() && m->MasterRef()->IsDefault()) return m;
+    if (!first) first = m;
+  }
+  return first;
+}
+
+TOutlineBase* TGlyphLayers::MainOutline() const {
+  TGlyphLayerMaster* m = DefaultMaster();
+  return m ? &m->Outline() : nullptr;
+}
+
+TGlyphLayerMaster* TGlyphLayers::FindByMaster(const TFontMaster* aMaster) const {
+  for (const auto& l : fItems) {
+    auto* m = dynamic_cast<TGlyphLayerMaster*>(l.get());
+    if (m && m->MasterRef() == aMaster) return m;
+  }
+  return nullptr;
+}
+
+TGlyphLayerMaster* TGlyphLayers::FindByLayer(TBaseLayer* aLayer) const {
+  if (!aLayer) return nullptr;
+  if (aLayer->IsMaster()) return FindByMaster(aLayer->AsMaster());
+  if (auto* interpolated = dynamic_cast<TLayerInterpolated*>(aLayer))
+    if (interpolated->MasterHint())
+      if (TGlyphLayerMaster* found = FindByMaster(interpolated->MasterHint())) return found;
+  for (const auto& l : fItems) {
+    auto* m = dynamic_cast<TGlyphLayerMaster*>(l.get());
+    if (m && m->GetBaseLayer() && m->GetBaseLayer()->Tuple().Equals(&aLayer->Tuple())) return m;
+  }
+  return nullptr;
+}
+
+int32_t TGlyphLayers::IndexByLayer(const TBaseLayer* aLayer) const {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (fItems[static_cast<size_t>(i)]->GetBaseLayer() == aLayer) return i;
+  return -1;
+}
+
+TGlyphLayerDesignHelper* TGlyphLayers::FindBackground(const TFontMaster* aMaster) const {
+  for (const auto& l : fItems) {
+    auto* h = dynamic_cast<TGlyphLayerDesignHelper*>(l.get());
+    if (h && h->MasterRef() == aMaster && h->Name == "Background") return h;
+  }
+  return nullptr;
+}
+
+TGlyphLayerList TGlyphLayers::FindHelpers(const TFontMaster* aMaster) const {
+  TGlyphLayerList list;
+  for (const auto& l : fItems) {
+    auto* h = dynamic_cast<TGlyphLayerDesignHelper*>(l.get());
+    if (h && h->MasterRef() == aMaster) list.Items.push_back(h);
+  }
+  return list;
+}
+
+int32_t TGlyphLayers::MasterCount() const {
+  return static_cast<int32_t>(std::count_if(fItems.begin(), fItems.end(), [](const auto& l) {
+    return l->LayerKind() == TGlyphLayerKind::glkMaster;
+  }));
+}
+
+std::unique_ptr<TLayerInstance> TGlyphLayers::InstanceNeededEx(TBaseLayer* aLayer) {
+  return std::make_unique<TLayerInstance>(*this, aLayer);
+}
+
+// ---------------------------------------------------------------- compatibility
+
+void TGlyphLayers::InvalidateCompatibility() {
+  fCalcCompatibleLayers = true;
+  fCalcInterpolationIssues = true;
+  fCalcInterpolationIssuesExtended = true;
+}
+
+TInterpolationIssues TGlyphLayers::InterpolationIssues() {
+  if (fCalcInterpolationIssues) {
+    fCalcInterpolationIssues = false;
+    fInterpolationIssues.Clear();
+    TGlyphLayerMaster* main = DefaultMaster();
+    for (const auto& l : fItems)
+      if (l->LayerKind() == TGlyphLayerKind::glkMaster) fInterpolationIssues += l->CalcCompatibilityIssues(main);
+  }
+  return fInterpolationIssues;
+}
+
+TInterpolationIssuesExtended TGlyphLayers::InterpolationIssuesExtended() {
+  if (fCalcInterpolationIssuesExtended) {
+    fCalcInterpolationIssuesExtended = false;
+    fInterpolationIssuesExtended.Clear();
+    TGlyphLayerMaster* main = DefaultMaster();
+    for (const auto& l : fItems)
+      if (l->LayerKind() == TGlyphLayerKind::glkMaster)
+        fInterpolationIssuesExtended += l->CalcCompatibilityIssuesExtended(main);
+  }
+  return fInterpolationIssuesExtended;
+}
+
+bool TGlyphLayers::GetCompatibleLayers() {
+  if (fCalcCompatibleLayers) {
+    fCalcCompatibleLayers = false;
+    fCompatibleLayers = true;
+    for (const auto& l : fItems)
+      if (fCompatibleLayers && l->LayerKind() == TGlyphLayerKind::glkMaster) fCompatibleLayers = l->CompatibleOutlines();
+  }
+  return fCompatibleLayers;
+}
+
+bool TGlyphLayers::AllowMakeCompatible() {
+  return Count() > 1 && DefaultMaster() && (!InterpolationIssues().Empty() || !InterpolationIssuesExtended().Empty());
+}
+
+bool TGlyphLayers::HasCompatibleOutlines() {
+  for (const auto& l : fItems)
+    if (l->LayerKind() == TGlyphLayerKind::glkMaster &&
+        l->CompatibilityIssues().Contains(TLayerCompatibilityIssue::lciOutlines))
+      return false;
+  return true;
+}
+
+// ---------------------------------------------------------------- states
+
+void TGlyphLayers::Changed() {
+  fStates.Include(TLayerState::lsOutlineChanged);
+  InvalidateCompatibility();
+  if (fHost) fHost->BumpMutationToken();
+}
+
+TLayerStates TGlyphLayers::CalcCombinedStates() {
+  TLayerStates states = fStates;
+  for (const auto& l : fItems) states += l->States();
+  if (states.Contains(TLayerState::lsOutlineChanged)) InvalidateCompatibility();
+  return states;
+}
+
+void TGlyphLayers::ResetStates() {
+  fStates.Clear();
+  for (const auto& l : fItems) l->DoStateChange({}, l->States());
+}
+
+// ---------------------------------------------------------------- whole stack
+
+void TGlyphLayers::Decompose() {
+  for (const auto& l : fItems) l->Decompose();
+  InvalidateInstance();
+}
+void TGlyphLayers::DecomposeHybrids() {
+  for (const auto& l : fItems) l->DecomposeHybrids();
+  InvalidateInstance();
+}
+void TGlyphLayers::ForceSupportedComponents() {
+  for (const auto& l : fItems) l->ForceSupportedComponents();
+  InvalidateInstance();
+}
+void TGlyphLayers::ProcessElementsOutOfBounds() {
+  for (const auto& l : fItems) l->ProcessElementsOutOfBounds();
+  InvalidateInstance();
+}
+void TGlyphLayers::FlattenComponents() {
+  for (const auto& l : fItems) l->FlattenComponents();
+  InvalidateInstance();
+}
+void TGlyphLayers::PreventSelectionOutOfBounds() {
+  for (const auto& l : fItems) l->PreventSelectionOutOfBounds();
+}
+void TGlyphLayers::ResetComposites() {
+  for (const auto& l : fItems) l->ResetComposites();
+}
+void TGlyphLayers::ClearTags() {
+  for (const auto& l : fItems) l->TagObject().SetTagType(TTagType::ttNone);
+}
+void TGlyphLayers::ColorSelectionChanged() {
+  for (const auto& l : fItems) l->SelectionChanged();
+}
+void TGlyphLayers::ResetControlPointContour() {
+  for (const auto& l : fItems) l->SelectionBoundingBoxes().ResetControlPointContour();
+}
+void TGlyphLayers::InvalidateSelectionBoundingBoxes() {
+  for (const auto& l : fItems) l->SelectionBoundingBoxes().Invalidate();
+}
+
+// ---------------------------------------------------------------- queries
+
+bool TGlyphLayers::ContainsScaledComponent() const {
+  return std::any_of(fItems.begin(), fItems.end(), [](const auto& l) { return l->Outline().ContainsScaledComponent(); });
+}
+
+bool TGlyphLayers::ContainsOverlappingComponents() const {
+  return std::any_of(fItems.begin(), fItems.end(), [](const auto& l) {
+    if (!l->Outline().HasComposites()) return false;
+    TElementSelection elements, components;
+    return l->Outline().CheckIntersectingElements(elements, components, nullptr, nullptr);
+  });
+}
+
+bool TGlyphLayers::HasTags() const {
+  return std::any_of(fItems.begin(), fItems.end(),
+                     [](const auto& l) { return l->TagObject().TagType() != TTagType::ttNone; });
+}
+
+bool TGlyphLayers::UsesGlyph(int32_t aGlyphIndex) const {
+  return std::any_of(fItems.begin(), fItems.end(),
+                     [aGlyphIndex](const auto& l) { return l->Outline().UsesGlyph(aGlyphIndex); });
+}
+
+bool TGlyphLayers::SameTagColor(TAlphaColor& aColor) const {
+  if (fItems.empty()) return false;
+  aColor = fItems.front()->TagObject().TagColor();
+  for (const auto& l : fItems) {
+    const TTagObject& tag = l->TagObject();
+    if (tag.TagType() == TTagType::ttNone || tag.TagColor() != aColor) return false;
+  }
+  return true;
+}
+
+TElementSelection& TGlyphLayers::GlyphColorSelection() {
+  if (fHost) return fHost->HostColorSelection();
+  if (!fLooseColorSelection) fLooseColorSelection = std::make_unique<TElementSelection>();
+  return *fLooseColorSelection;
+}
+
+TAnchorSelection& TGlyphLayers::GlyphAnchorSelection() {
+  if (fHost) return fHost->HostAnchorSelection();
+  if (!fLooseAnchorSelection) fLooseAnchorSelection = std::make_unique<TAnchorSelection>();
+  return *fLooseAnchorSelection;
+}
+
+}  // namespace vc

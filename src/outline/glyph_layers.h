@@ -1,0 +1,209 @@
+#pragma once
+// The layer stack of one glyph: its master layers (one per font master),
+// helper layers (among them each master's "Background") and smart layers,
+// in insertion order. It finds the layer of a master or of any
+// design-space location, chooses the default master layer (whose outline is
+// the glyph's main outline), keeps the cached compatibility verdicts that
+// decide whether the layers can be interpolated and share one selection,
+// and runs the whole-glyph operations on every layer alike.
+//
+// The glyph that owns the stack is reached through IGlyphLayersHost, which
+// the glyph container implements; a stack without host has no glyph, font
+// tags or colour layers.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "outline/glyph_layer_new.h"
+
+namespace vc {
+
+class TGlyphLayers;
+
+// The glyph that owns a layer stack, as the stack sees it.
+class IGlyphLayersHost {
+public:
+  virtual ~IGlyphLayersHost() = default;
+  virtual IComponentGlyph* HostGlyph() const = 0;
+  virtual TTagSettings* HostTags() const = 0;
+  // The font's italic angle at aBaseLayer, in degrees.
+  virtual double HostItalicAngle(TBaseLayer* aBaseLayer) const = 0;
+  virtual bool HostGlyphLoading() const = 0;
+  // The glyph takes a new mutation token from its font.
+  virtual void BumpMutationToken() = 0;
+  virtual void HostTagPropertyChanged() = 0;
+  // Moves the components placing the glyph in every glyph's default master
+  // layer by aDiffX.
+  virtual void HostMoveCompositeMembers(double aDiffX) = 0;
+  virtual bool HostExportCalcOverlap() const = 0;
+  virtual TElementSelection& HostColorSelection() = 0;
+  virtual TAnchorSelection& HostAnchorSelection() = 0;
+  virtual int32_t HostColorLayerCount() const = 0;
+  virtual TElementSelectionMode HostDrawSelectionMode() const = 0;
+  virtual bool HostColorLayerBoundingBox(TBaseLayer* aBaseLayer, int32_t aIndex, TDoubleRect& aBox) = 0;
+};
+
+// A non-owning list of layers that can be put in design-space order.
+class TGlyphLayerList {
+public:
+  std::vector<TBaseGlyphLayer*> Items;
+  int32_t Count() const { return static_cast<int32_t>(Items.size()); }
+  TBaseGlyphLayer* operator[](int32_t aIndex) const { return Items.at(static_cast<size_t>(aIndex)); }
+  // Orders by base layer (location, then name), stably; layers without a
+  // base layer come first.
+  void SortLogical();
+};
+
+// The glyph layer for any design-space layer: the stack's master layer
+// when one stands for it, else an interpolated layer the instance owns.
+class TLayerInstance : public TObjectEx {
+public:
+  // Raises FontException when the layer must be interpolated from a stack
+  // that holds layers (interpolation is not available yet).
+  TLayerInstance(TGlyphLayers& aGlyphLayers, TBaseLayer* aLayer);
+  ~TLayerInstance() override;
+  TGlyphLayerNew* Layer() const { return fLayer; }
+  bool OwnsLayer() const { return fOwnsLayer; }
+
+private:
+  bool fOwnsLayer = false;
+  TGlyphLayerNew* fLayer = nullptr;
+};
+
+class TGlyphLayers : public TObjectEx, public ILayerStack {
+public:
+  explicit TGlyphLayers(IGlyphLayersHost* aHost);
+  ~TGlyphLayers() override;
+  TGlyphLayers(const TGlyphLayers&) = delete;
+  TGlyphLayers& operator=(const TGlyphLayers&) = delete;
+
+  IGlyphLayersHost* Host() const { return fHost; }
+  int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
+  // Raises EListError outside 0 .. Count - 1.
+  TGlyphLayerNew* Items(int32_t aIndex) const;
+  TGlyphLayerNew* operator[](int32_t aIndex) const { return Items(aIndex); }
+  // Takes the layer (made with this stack as owner) and appends it.
+  TGlyphLayerNew* Add(std::unique_ptr<TGlyphLayerNew> aLayer);
+  // Frees the layer at aIndex; raises EListError outside the list.
+  void Delete(int32_t aIndex);
+  bool CheckingDependancy = false;
+
+  // ---- adding and removing
+  TGlyphLayerMaster* AddMaster(TFontMaster* aFontMaster);
+  // The master's layer, else a new one. Raises FontException when the new
+  // layer must be interpolated from a stack that holds layers.
+  TGlyphLayerMaster* ForceMaster(TFontMaster* aMaster, bool aInterpolate);
+  TGlyphLayerDesignHelper* AddHelper(TFontMaster* aMaster, const std::string& aName);
+  TGlyphLayerDesignHelper* AddBackground(TFontMaster* aMaster);
+  // Frees the master layers of aFontMaster (helpers and smart layers stay).
+  void DeleteMaster(TFontMaster* aFontMaster);
+  void DeleteVarLayers();
+  void DeleteSmartLayers();
+  void RemoveHelperLayers();
+  void MigrateLegacyMaskToBackground();
+
+  // ---- lookups
+  // The first non-ignored master layer of the font's default master, else
+  // the first non-ignored master layer; null when none.
+  TGlyphLayerMaster* DefaultMaster() const;
+  TOutlineBase* MainOutline() const;
+  TGlyphLayerMaster* FindByMaster(const TFontMaster* aMaster) const;
+  TGlyphLayerMaster* FindByLayer(TBaseLayer* aLayer) const;
+  int32_t IndexByLayer(const TBaseLayer* aLayer) const;
+  TGlyphLayerDesignHelper* FindBackground(const TFontMaster* aMaster) const;
+  TGlyphLayerList FindHelpers(const TFontMaster* aMaster) const;
+  int32_t MasterCount() const;
+  // A new instance for aLayer; raises as TLayerInstance does.
+  std::unique_ptr<TLayerInstance> InstanceNeededEx(TBaseLayer* aLayer);
+
+  // ---- compatibility (cached until InvalidateCompatibility)
+  bool GetCompatibleLayers();
+  TInterpolationIssues InterpolationIssues();
+  TInterpolationIssuesExtended InterpolationIssuesExtended();
+  bool AllowMakeCompatible();
+  bool HasCompatibleOutlines();
+
+  // ---- states
+  TLayerStates States() const { return fStates; }
+  void Changed();
+  TLayerStates CalcCombinedStates();
+  void ResetStates();
+
+  // ---- whole-stack operations
+  void Decompose();
+  void DecomposeHybrids();
+  void ForceSupportedComponents();
+  void ProcessElementsOutOfBounds();
+  void FlattenComponents();
+  void PreventSelectionOutOfBounds();
+  void ResetComposites();
+  void ClearTags();
+  void ColorSelectionChanged();
+  void InvalidateSelectionBoundingBoxes();
+
+  // ---- queries
+  bool ContainsScaledComponent() const;
+  bool ContainsOverlappingComponents() const;
+  bool HasTags() const;
+  bool UsesGlyph(int32_t aGlyphIndex) const;
+  // Every layer tagged with one colour (given in aColor); false for an
+  // empty stack or any untagged layer.
+  bool SameTagColor(TAlphaColor& aColor) const;
+
+  // ---- ILayerStack
+  IComponentGlyph* StackGlyph() const override { return fHost ? fHost->HostGlyph() : nullptr; }
+  double StackItalicAngle(TBaseLayer* aBaseLayer) const override {
+    return fHost ? fHost->HostItalicAngle(aBaseLayer) : 0;
+  }
+  bool StackGlyphLoading() const override { return fHost && fHost->HostGlyphLoading(); }
+  TBaseGlyphLayer* DefaultMasterGlyphLayer() const override { return DefaultMaster(); }
+  void ResetControlPointContour() override;
+  void StackChanged() override { Changed(); }
+  void InvalidateAllSelectionBoxes() override { InvalidateSelectionBoundingBoxes(); }
+  bool CompatibleLayers() override { return GetCompatibleLayers(); }
+  void UpdateCompatibilityIssues() override { InterpolationIssues(); }
+  void UpdateCompatibilityIssuesExtended() override { InterpolationIssuesExtended(); }
+  // Marks every instance computed so far as stale: the generation grows.
+  void InvalidateInstance() override { ++fInstanceGeneration; }
+  // Grows with every InvalidateInstance; an instance computed at another
+  // generation is stale.
+  int64_t InstanceGeneration() const { return fInstanceGeneration; }
+  void InvalidateCompatibility() override;
+  void MoveCompositeMembers(double aDiffX) override {
+    if (fHost) fHost->HostMoveCompositeMembers(aDiffX);
+  }
+  TTagSettings* StackTags() const override { return fHost ? fHost->HostTags() : nullptr; }
+  void TagPropertyChanged() override {
+    if (fHost) fHost->HostTagPropertyChanged();
+  }
+  bool ExportCalcOverlap() const override { return fHost && fHost->HostExportCalcOverlap(); }
+  TElementSelection& GlyphColorSelection() override;
+  TAnchorSelection& GlyphAnchorSelection() override;
+  int32_t GlyphColorLayerCount() const override { return fHost ? fHost->HostColorLayerCount() : 0; }
+  TElementSelectionMode GlyphDrawSelectionMode() const override {
+    return fHost ? fHost->HostDrawSelectionMode() : TElementSelectionMode::smElement;
+  }
+  bool GlyphColorLayerBoundingBox(TBaseLayer* aBaseLayer, int32_t aIndex, TDoubleRect& aBox) override {
+    return fHost && fHost->HostColorLayerBoundingBox(aBaseLayer, aIndex, aBox);
+  }
+
+private:
+  template <class F>
+  void RemoveWhere(F aPredicate);
+
+  IGlyphLayersHost* fHost;
+  std::vector<std::unique_ptr<TGlyphLayerNew>> fItems;
+  TLayerStates fStates;
+  int64_t fInstanceGeneration = 0;
+  bool fCalcCompatibleLayers = false;
+  bool fCalcInterpolationIssues = false;
+  bool fCalcInterpolationIssuesExtended = false;
+  bool fCompatibleLayers = false;
+  TInterpolationIssues fInterpolationIssues;
+  TInterpolationIssuesExtended fInterpolationIssuesExtended;
+  std::unique_ptr<TElementSelection> fLooseColorSelection;
+  std::unique_ptr<TAnchorSelection> fLooseAnchorSelection;
+};
+
+}  // namespace vc
