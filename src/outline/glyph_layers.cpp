@@ -13,6 +13,20 @@ namespace {
 
 [[noreturn]] void RaiseNoInterpolation() { throw FontException("Interpolation is not available yet"); }
 
+bool HasOpenContour(const TOutlineBase& aOutline) {
+  for (const auto& e : aOutline.Elements()) {
+    const TOutlinePath* path = e->AsPath();
+    if (path && !path->Contour().Closed()) return true;
+  }
+  return false;
+}
+
+bool HasComponentMarkedForDeletion(const TOutlineBase& aOutline) {
+  for (const auto& e : aOutline.Elements())
+    if (e->AsComponent() && e->Flags.Contains(TElementFlag::efMarkedForDeletion)) return true;
+  return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- TGlyphLayerList
@@ -31,8 +45,9 @@ void TGlyphLayerList::SortLogical() {
 TLayerInstance::TLayerInstance(TGlyphLayers& aGlyphLayers, TBaseLayer* aLayer) {
   if (aLayer && aLayer->Enabled()) fLayer = aGlyphLayers.FindByLayer(aLayer);
   if (fLayer) return;
-  if (aGlyphLayers.Count() > 0) RaiseNoInterpolation();
-  fLayer = new TGlyphLayerInterpolated(&aGlyphLayers, aLayer ? aLayer->Tuple() : TVarTuple(), nullptr);
+  auto layer = std::make_unique<TGlyphLayerInterpolated>(&aGlyphLayers, aLayer ? aLayer->Tuple() : TVarTuple(), nullptr);
+  if (aGlyphLayers.Count() > 0) aGlyphLayers.InterpolateInstance(*layer);
+  fLayer = layer.release();
   fOwnsLayer = true;
 }
 
@@ -80,8 +95,36 @@ TGlyphLayerMaster* TGlyphLayers::AddMaster(TFontMaster* aFontMaster) {
 
 TGlyphLayerMaster* TGlyphLayers::ForceMaster(TFontMaster* aMaster, bool aInterpolate) {
   if (TGlyphLayerMaster* found = FindByMaster(aMaster)) return found;
-  if (aInterpolate && Count() > 0) RaiseNoInterpolation();
-  return AddMaster(aMaster);
+  auto layer = std::make_unique<TGlyphLayerMaster>(this, aMaster);
+  if (aInterpolate && Count() > 0) InterpolateInstance(*layer);
+  auto* added = static_cast<TGlyphLayerMaster*>(Add(std::move(layer)));
+  Changed();
+  return added;
+}
+
+void TGlyphLayers::InterpolateInstance(TGlyphLayerNew&) { RaiseNoInterpolation(); }
+
+TGlyphLayerMaster* TGlyphLayers::Reinterpolate(TFontMaster* aMaster) {
+  if (TGlyphLayerMaster* layer = FindByMaster(aMaster)) {
+    const bool ignore = layer->Ignore();
+    layer->SetIgnore(true);
+    try {
+      InvalidateInstance();
+      InvalidateCompatibility();
+      InterpolateInstance(*layer);
+      InvalidateInstance();
+    } catch (...) {
+      layer->SetIgnore(ignore);
+      throw;
+    }
+    layer->SetIgnore(ignore);
+    return layer;
+  }
+  auto layer = std::make_unique<TGlyphLayerMaster>(this, aMaster);
+  InterpolateInstance(*layer);
+  auto* added = static_cast<TGlyphLayerMaster*>(Add(std::move(layer)));
+  Changed();
+  return added;
 }
 
 TGlyphLayerDesignHelper* TGlyphLayers::AddHelper(TFontMaster* aMaster, const std::string& aName) {
@@ -319,6 +362,22 @@ void TGlyphLayers::InvalidateSelectionBoundingBoxes() {
 }
 
 // ---------------------------------------------------------------- queries
+
+bool TGlyphLayers::HasOpenContours() const {
+  return std::any_of(fItems.begin(), fItems.end(), [](const auto& l) {
+    return HasOpenContour(l->Outline()) || (l->BackgroundIfExists() && HasOpenContour(l->BackgroundIfExists()->Outline()));
+  });
+}
+
+bool TGlyphLayers::HasComponentsMarkedForDeletion() {
+  bool found = false;
+  for (const auto& l : fItems) {
+    TGlyphLayerNew* background = l->Background();
+    found = HasComponentMarkedForDeletion(l->Outline()) ||
+            (background && HasComponentMarkedForDeletion(background->Outline())) || found;
+  }
+  return found;
+}
 
 bool TGlyphLayers::ContainsScaledComponent() const {
   return std::any_of(fItems.begin(), fItems.end(), [](const auto& l) { return l->Outline().ContainsScaledComponent(); });

@@ -94,6 +94,12 @@ public:
   // The master's layer, else a new one. Raises FontException when the new
   // layer must be interpolated from a stack that holds layers.
   TGlyphLayerMaster* ForceMaster(TFontMaster* aMaster, bool aInterpolate);
+  // Recomputes the master's layer from the other masters (made when
+  // missing); the layer's Ignore flag is restored on every way out.
+  TGlyphLayerMaster* Reinterpolate(TFontMaster* aMaster);
+  // Fills aLayer for the location of its base layer from the master
+  // layers. Raises FontException "Interpolation is not available yet".
+  void InterpolateInstance(TGlyphLayerNew& aLayer);
   TGlyphLayerDesignHelper* AddHelper(TFontMaster* aMaster, const std::string& aName);
   TGlyphLayerDesignHelper* AddBackground(TFontMaster* aMaster);
   // Frees the master layers of aFontMaster (helpers and smart layers stay).
@@ -143,6 +149,11 @@ public:
   void InvalidateSelectionBoundingBoxes();
 
   // ---- queries
+  // A layer or its existing background has an open contour.
+  bool HasOpenContours() const;
+  // A layer or its background has a component marked for deletion; every
+  // layer is asked and gets its background on the way.
+  bool HasComponentsMarkedForDeletion();
   bool ContainsScaledComponent() const;
   bool ContainsOverlappingComponents() const;
   bool HasTags() const;

@@ -145,6 +145,17 @@ TEST_F(GlyphLayersTest, ForcingMastersAndInstances) {
     EXPECT_STREQ(e.what(), "Interpolation is not available yet");
   }
   EXPECT_EQ(stack.Count(), 1);
+  // Reinterpolating keeps the layer's Ignore flag and adds nothing when it fails.
+  const int64_t generation = stack.InstanceGeneration();
+  EXPECT_THROW(stack.Reinterpolate(regular), FontException);
+  EXPECT_FALSE(r->Ignore());
+  EXPECT_GT(stack.InstanceGeneration(), generation);
+  r->SetIgnore(true);
+  EXPECT_THROW(stack.Reinterpolate(regular), FontException);
+  EXPECT_TRUE(r->Ignore());
+  r->SetIgnore(false);
+  EXPECT_THROW(stack.Reinterpolate(bold), FontException);
+  EXPECT_EQ(stack.Count(), 1);
   TGlyphLayerMaster* b = stack.ForceMaster(bold, false);
   EXPECT_EQ(stack.Count(), 2);
 
@@ -244,6 +255,18 @@ TEST_F(GlyphLayersTest, LegacyBackgroundsTagsAndOrder) {
   EXPECT_FALSE(none.SameTagColor(color));
 
   TGlyphLayerMaster* l = stack.AddMaster(light);
+
+  // Marked components and open contours are found in backgrounds too; the
+  // marked-component query gives every layer its background.
+  EXPECT_FALSE(stack.HasOpenContours());
+  EXPECT_EQ(l->BackgroundIfExists(), nullptr);
+  EXPECT_FALSE(stack.HasComponentsMarkedForDeletion());
+  EXPECT_NE(l->BackgroundIfExists(), nullptr);
+  l->Background()->Outline().Elements().AddComponent()->MarkForDeletion();
+  EXPECT_TRUE(stack.HasComponentsMarkedForDeletion());
+  l->Background()->Outline().Elements().AddPath(MakeContour(kQ, {{0, 0, true}, {5, 5, true}}, false));
+  EXPECT_TRUE(stack.HasOpenContours());
+
   TGlyphLayerList list;
   list.Items = {b, r, l};
   list.SortLogical();
