@@ -354,7 +354,9 @@ public:
   // Collects a value for ProcessCollectedEntries; the store owns it.
   void CollectVariation(std::unique_ptr<TItemVariationOptimizeEntry> aEntry);
   // Builds subtables from the collected values and points each value's
-  // ValueRecord at its row (item_variation_store_builder.cpp). Raises
+  // ValueRecord at its row (item_variation_store_builder.cpp). Subtables
+  // the store held before may take new rows and columns but keep their
+  // index and rows, so records filled earlier stay valid. Raises
   // FontException "Could not find variation value record info!" when a
   // value's row is lost.
   void ProcessCollectedEntries();

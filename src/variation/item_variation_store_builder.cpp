@@ -14,6 +14,16 @@ constexpr int kMaxRows = 0xFFFF;
 
 bool FitsInt8(int32_t v) { return v >= -128 && v <= 127; }
 
+uint64_t HashOf(const std::vector<int32_t>& aValues) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ aValues.size();
+  for (int32_t v : aValues) {
+    h ^= uint32_t(v);
+    h *= 0x100000001B3ull;
+    h ^= h >> 29;
+  }
+  return h;
+}
+
 std::string KeyOf(const std::vector<int32_t>& aValues) {
   return std::string(reinterpret_cast<const char*>(aValues.data()), aValues.size() * sizeof(int32_t));
 }
@@ -33,38 +43,53 @@ struct TFitRecord {
   int RegionCounter = 0;
 };
 
-// A possible merge of subtable Item1 into Item2 and the bytes it saves.
+// A possible merge of subtable Item1 into Item2. Key orders the candidates:
+// the savings in the high bits, then the earlier candidate first (a
+// decreasing sequence number in the low bits). A candidate made before
+// either subtable last changed is stale and skipped.
 struct TCombinedItems {
-  int Item1 = 0;
-  int Item2 = 0;
-  int Savings = 0;
-  uint64_t Sequence = 0;
-  uint32_t Version1 = 0;
-  uint32_t Version2 = 0;
-};
+  uint64_t Key = 0;
+  uint32_t Item1 = 0;
+  uint32_t Item2 = 0;
 
-struct TCandidateOrder {
-  bool operator()(const TCombinedItems& a, const TCombinedItems& b) const {
-    if (a.Savings != b.Savings) return a.Savings < b.Savings;
-    return a.Sequence > b.Sequence;  // the earlier candidate wins among equals
-  }
+  static constexpr int kSequenceBits = 38;
+  uint64_t Sequence() const { return ((uint64_t(1) << kSequenceBits) - 1) - (Key & ((uint64_t(1) << kSequenceBits) - 1)); }
+  friend bool operator<(const TCombinedItems& a, const TCombinedItems& b) { return a.Key < b.Key; }
 };
 
 // Where each column of aTarget comes from when aRegions is aligned to it
-// (the index into aRegions, or -1 for an inserted zero column). False when
-// aRegions does not appear in order among aTarget's region indexes.
+// (the index into aRegions, or -1 for an inserted zero column). The
+// alignment inserts aTarget's region wherever aRegions differs, so it
+// succeeds exactly when aRegions is a subsequence of aTarget, each element
+// matched at its first possible place. False when it does not succeed.
 bool AlignMap(const std::vector<int32_t>& aTarget, const std::vector<int32_t>& aRegions, std::vector<int>& aMap) {
-  std::vector<std::pair<int32_t, int>> aligned;
-  aligned.reserve(aTarget.size() + aRegions.size());
-  for (size_t i = 0; i < aRegions.size(); ++i) aligned.emplace_back(aRegions[i], int(i));
-  for (size_t i = 0; i < aTarget.size(); ++i) {
-    if (i < aligned.size() && aligned[i].first == aTarget[i]) continue;
-    aligned.insert(aligned.begin() + std::ptrdiff_t(i), {aTarget[i], -1});
-  }
-  if (aligned.size() != aTarget.size()) return false;
+  if (aRegions.size() > aTarget.size()) return false;
   aMap.resize(aTarget.size());
-  for (size_t i = 0; i < aligned.size(); ++i) aMap[i] = aligned[i].second;
-  return true;
+  size_t j = 0;
+  for (size_t i = 0; i < aTarget.size(); ++i) {
+    if (j < aRegions.size() && aRegions[j] == aTarget[i]) {
+      aMap[i] = int(j++);
+    } else {
+      aMap[i] = -1;
+    }
+  }
+  return j == aRegions.size();
+}
+
+// What the merging step knows of a subtable: its rows, its columns' region
+// indexes, which columns hold a value outside -128 ... 127, and the
+// estimated size (as TItemVariationDataSubtable::OptimizedSubtableSize).
+struct TSubtableInfo {
+  int Rows = 0;
+  std::vector<char> Wide;
+  int WideCount = 0;
+  int Size = 0;
+};
+
+int EstimatedSize(int aRows, const std::vector<char>& aWide) {
+  const int columns = int(aWide.size());
+  const int wide = int(std::count(aWide.begin(), aWide.end(), 1));
+  return 6 + 2 * columns + (columns > 0 ? aRows * (columns + wide) : 0);
 }
 
 class TStoreBuilder {
@@ -73,10 +98,19 @@ public:
       : fStore(aStore), fEntries(aEntries) {}
 
   void Run() {
+    // Subtables the store holds already take entries like new ones.
+    const auto& existing = fStore.ItemVariationDataSubtables().List();
+    fExistingCount = int(existing.size());
+    for (size_t i = 0; i < existing.size(); ++i) {
+      fSubtablesByRegions[KeyOf(existing[i]->RegionIndexes().Items())].push_back(int(i));
+      auto& rows = fRowIndex.emplace_back();
+      for (const auto& row : existing[i]->DeltaSets().Rows()) rows.emplace(HashOf(row->Values()), row.get());
+    }
     PrepareEntries();
     for (auto& entry : fEntries) PlaceEntry(*entry);
     fRowIndex.clear();
     fSubtablesByRegions.clear();
+    fByPattern.clear();
     MergeSubtables();
     for (auto& subtable : fStore.ItemVariationDataSubtables().List()) subtable->Optimize();
     ResolveValueRecords();
@@ -103,8 +137,11 @@ private:
         regionList.Put(int(i), pairs[i].first);
         deltas[i] = pairs[i].second;
       }
-      auto [it, added] = groupOf.emplace(regions, groups.size());
-      if (added) groups.emplace_back();
+      auto it = groupOf.find(regions);
+      if (it == groupOf.end()) {
+        it = groupOf.emplace(regions, groups.size()).first;
+        groups.emplace_back();
+      }
       groups[it->second].push_back(entry.get());
     }
     for (auto& group : groups) OrderGroupRegions(group, regionCount);
@@ -152,74 +189,147 @@ private:
     }
   }
 
+  // Subtables made here hold a first row of the entry that opened them, so
+  // the ones that take an entry are those with its regions and its pattern
+  // of wide columns (fByPattern, in creation order, all but the last full).
+  // Subtables the store held before are searched one by one.
   void PlaceEntry(TItemVariationOptimizeEntry& aEntry) {
     auto& subtables = fStore.ItemVariationDataSubtables();
-    const std::string regionKey = KeyOf(aEntry.RegionIndexes().Items());
-    std::vector<int>& sameRegions = fSubtablesByRegions[regionKey];
+    std::string& key = fKey;
+    const auto& regions = aEntry.RegionIndexes().Items();
+    key.assign(reinterpret_cast<const char*>(regions.data()), regions.size() * sizeof(int32_t));
     int outer = -1;
-    for (int index : sameRegions) {
-      const TItemVariationDataSubtable& s = subtables.Items(index);
-      if (s.DeltaSets().Count() < kMaxRows && s.DeltaSets().AddDeltaSetMaintainsOptimizedShortDeltaCount(aEntry.DeltaSet())) {
-        outer = index;
-        break;
-      }
+    if (!fSubtablesByRegions.empty()) {
+      auto found = fSubtablesByRegions.find(key);
+      if (found != fSubtablesByRegions.end())
+        for (int index : found->second) {
+          const TItemVariationDataSubtable& s = subtables.Items(index);
+          if (s.DeltaSets().Count() < kMaxRows &&
+              s.DeltaSets().AddDeltaSetMaintainsOptimizedShortDeltaCount(aEntry.DeltaSet())) {
+            outer = index;
+            break;
+          }
+        }
     }
     if (outer < 0) {
-      fStore.AddSubtable().RegionIndexes().Assign(aEntry.RegionIndexes());
-      outer = subtables.Count() - 1;
-      sameRegions.push_back(outer);
-      fRowIndex.emplace_back();
+      key.push_back('\x01');
+      for (int32_t v : aEntry.DeltaSet().Values()) key.push_back(FitsInt8(v) ? 'b' : 'w');
+      auto found = fByPattern.find(key);
+      if (found == fByPattern.end()) found = fByPattern.emplace(key, std::vector<int>()).first;
+      std::vector<int>& samePattern = found->second;
+      if (!samePattern.empty() && subtables.Items(samePattern.back()).DeltaSets().Count() < kMaxRows) {
+        outer = samePattern.back();
+      } else {
+        fStore.AddSubtable().RegionIndexes().Assign(aEntry.RegionIndexes());
+        outer = subtables.Count() - 1;
+        samePattern.push_back(outer);
+        fRowIndex.emplace_back();
+      }
     }
+    // The first equal row: found by its hash, or (for another row with the
+    // same hash) by a search.
     TItemVariationDataSubtable& subtable = subtables.Items(outer);
-    auto [it, added] = fRowIndex[size_t(outer)].emplace(KeyOf(aEntry.DeltaSet().Values()), nullptr);
-    if (added) {
-      TDeltaSet& row = subtable.AddDeltaSet();
-      row.Assign(aEntry.DeltaSet());
-      it->second = &row;
+    const auto& deltas = aEntry.DeltaSet().Values();
+    auto [it, added] = fRowIndex[size_t(outer)].emplace(HashOf(deltas), nullptr);
+    TDeltaSet* row = it->second;
+    if (!added && row->Values() != deltas) {
+      const int found = subtable.FindEqualSet(aEntry.DeltaSet());
+      row = found >= 0 ? &subtable.DeltaSets().Items(found) : nullptr;
     }
-    aEntry.SetConnectedDeltaSet(it->second);
+    if (!row) {
+      row = &subtable.AddDeltaSet();
+      row->Assign(aEntry.DeltaSet());
+      if (added) it->second = row;
+    }
+    aEntry.SetConnectedDeltaSet(row);
   }
 
-  // The bytes merging subtable a into b saves (a's columns; b's regions
-  // must appear in order among a's), or 0 when they cannot merge.
-  static int Savings(const TItemVariationDataSubtable& a, const TItemVariationDataSubtable& b, std::vector<int>& aMap) {
-    const int rows = a.DeltaSets().Count() + b.DeltaSets().Count();
-    if (rows > kMaxRows) return 0;
-    if (!AlignMap(a.RegionIndexes().Items(), b.RegionIndexes().Items(), aMap)) return 0;
-    const auto& wideA = a.WideColumns();
-    const auto& wideB = b.WideColumns();
-    const int columns = a.RegionIndexes().Count();
-    int wide = 0;
-    for (size_t i = 0; i < size_t(columns); ++i)
-      if (wideA[i] || (aMap[i] >= 0 && wideB[size_t(aMap[i])])) ++wide;
-    int merged = 6 + 2 * columns;
-    if (columns > 0) merged += rows * (columns + wide);
-    return a.OptimizedSubtableSize() + b.OptimizedSubtableSize() - merged + 4;
+  // The bytes merging subtable a into b saves (the merged subtable has a's
+  // columns; b's regions must appear in order among a's), or 0 when they
+  // cannot merge. aWide receives the merged subtable's wide columns.
+  int Savings(int a, int b, std::vector<char>& aWide) {
+    const TSubtableInfo& ia = fInfo[size_t(a)];
+    const TSubtableInfo& ib = fInfo[size_t(b)];
+    const int rows = ia.Rows + ib.Rows;
+    if (rows > kMaxRows || ib.Wide.size() > ia.Wide.size()) return 0;
+    // The merged subtable is at least as wide as either: most pairs are
+    // rejected by that bound before their columns are aligned.
+    const int columns = int(ia.Wide.size());
+    if (columns > 0 &&
+        ia.Size + ib.Size + 4 - (6 + 2 * columns + rows * (columns + std::max(ia.WideCount, ib.WideCount))) <= 0)
+      return 0;
+    if (!AlignMap(fLive[size_t(a)]->RegionIndexes().Items(), fLive[size_t(b)]->RegionIndexes().Items(), fMap)) return 0;
+    aWide.resize(ia.Wide.size());
+    for (size_t i = 0; i < ia.Wide.size(); ++i) aWide[i] = ia.Wide[i] || (fMap[i] >= 0 && ib.Wide[size_t(fMap[i])]);
+    return ia.Size + ib.Size - EstimatedSize(rows, aWide) + 4;
   }
 
+  // a is the subtable merged away: never one the store held before, whose
+  // rows values placed earlier (MergeVariation) refer to by index.
   void TryPair(int a, int b) {
-    const int savings = Savings(*fLive[size_t(a)], *fLive[size_t(b)], fMap);
-    if (savings > 0)
-      fCandidates.push({a, b, savings, fSequence++, fVersions[size_t(a)], fVersions[size_t(b)]});
+    if (a < fExistingCount) return;
+    const int savings = Savings(a, b, fWide);
+    if (savings <= 0) return;
+    fCandidates.push_back({(uint64_t(savings) << TCombinedItems::kSequenceBits) |
+                               (((uint64_t(1) << TCombinedItems::kSequenceBits) - 1) - fSequence++),
+                           uint32_t(a), uint32_t(b)});
+    std::push_heap(fCandidates.begin(), fCandidates.end());
+    ++fPending[size_t(a)];
+    ++fPending[size_t(b)];
   }
 
   void MergeSubtables() {
     auto& list = fStore.ItemVariationDataSubtables().List();
     fLive.clear();
-    for (auto& s : list) fLive.push_back(s.get());
-    fVersions.assign(fLive.size(), 0);
+    fInfo.clear();
+    for (auto& s : list) {
+      fLive.push_back(s.get());
+      TSubtableInfo& info = fInfo.emplace_back();
+      info.Rows = s->DeltaSets().Count();
+      for (bool w : s->WideColumns()) info.Wide.push_back(w ? 1 : 0);
+      info.WideCount = int(std::count(info.Wide.begin(), info.Wide.end(), 1));
+      info.Size = EstimatedSize(info.Rows, info.Wide);
+    }
+    fChanged.assign(fLive.size(), 0);
+    fPending.assign(fLive.size(), 0);
     const int n = int(fLive.size());
     for (int a = 0; a < n; ++a)
       for (int b = 0; b < n; ++b)
         if (a != b) TryPair(a, b);
+    size_t stale = 0;
     while (!fCandidates.empty()) {
-      const TCombinedItems best = fCandidates.top();
-      fCandidates.pop();
-      if (!fLive[size_t(best.Item1)] || !fLive[size_t(best.Item2)] || fVersions[size_t(best.Item1)] != best.Version1 ||
-          fVersions[size_t(best.Item2)] != best.Version2)
+      // Stale candidates are dropped in bulk once they are the majority.
+      if (stale > fCandidates.size() / 2) {
+        std::erase_if(fCandidates, [&](const TCombinedItems& c) { return Stale(c); });
+        std::make_heap(fCandidates.begin(), fCandidates.end());
+        std::fill(fPending.begin(), fPending.end(), 0);
+        for (const TCombinedItems& c : fCandidates) {
+          ++fPending[c.Item1];
+          ++fPending[c.Item2];
+        }
+        stale = 0;
         continue;
-      TItemVariationDataSubtable& a = *fLive[size_t(best.Item1)];
-      TItemVariationDataSubtable& b = *fLive[size_t(best.Item2)];
+      }
+      std::pop_heap(fCandidates.begin(), fCandidates.end());
+      const TCombinedItems best = fCandidates.back();
+      fCandidates.pop_back();
+      if (Stale(best)) {
+        if (stale > 0) --stale;
+        continue;
+      }
+      --fPending[best.Item1];
+      --fPending[best.Item2];
+      stale += fPending[best.Item1] + fPending[best.Item2];
+      fPending[best.Item1] = fPending[best.Item2] = 0;
+      const int bIndex = int(best.Item2);
+      TItemVariationDataSubtable& a = *fLive[best.Item1];
+      TItemVariationDataSubtable& b = *fLive[best.Item2];
+      Savings(best.Item1, best.Item2, fWide);
+      TSubtableInfo& info = fInfo[size_t(best.Item2)];
+      info.Rows += fInfo[size_t(best.Item1)].Rows;
+      info.Wide = fWide;
+      info.WideCount = int(std::count(info.Wide.begin(), info.Wide.end(), 1));
+      info.Size = EstimatedSize(info.Rows, info.Wide);
       // b takes a's columns (zero deltas where it had none), then a's rows.
       auto& bRegions = b.RegionIndexes();
       for (int i = 0; i < a.RegionIndexes().Count(); ++i) {
@@ -229,7 +339,7 @@ private:
       }
       for (auto& row : a.DeltaSets().TakeAll()) b.DeltaSets().Add(std::move(row));
       b.InvalidateSize();
-      ++fVersions[size_t(best.Item2)];
+      fChanged[best.Item2] = fSequence;
       fLive[size_t(best.Item1)] = nullptr;
       for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == &a) {
@@ -237,40 +347,59 @@ private:
           break;
         }
       for (int s = 0; s < n; ++s) {
-        if (!fLive[size_t(s)] || s == best.Item2) continue;
-        TryPair(s, best.Item2);
-        TryPair(best.Item2, s);
+        if (!fLive[size_t(s)] || s == bIndex) continue;
+        TryPair(s, bIndex);
+        TryPair(bIndex, s);
       }
     }
   }
 
+  bool Stale(const TCombinedItems& c) const {
+    return !fLive[c.Item1] || !fLive[c.Item2] || c.Sequence() < fChanged[c.Item1] || c.Sequence() < fChanged[c.Item2];
+  }
+
   void ResolveValueRecords() {
-    std::unordered_map<const TDeltaSet*, std::pair<int, int>> where;
+    // Every row with its place, sorted by the row's address for look-up.
+    struct TPlace {
+      const TDeltaSet* Row;
+      int Outer, Inner;
+      bool operator<(const TPlace& o) const { return std::less<const TDeltaSet*>()(Row, o.Row); }
+    };
+    std::vector<TPlace> places;
     const auto& list = fStore.ItemVariationDataSubtables().List();
     for (size_t s = 0; s < list.size(); ++s) {
       const auto& rows = list[s]->DeltaSets().Rows();
-      for (size_t r = 0; r < rows.size(); ++r) where.emplace(rows[r].get(), std::pair<int, int>(int(s), int(r)));
+      for (size_t r = 0; r < rows.size(); ++r) places.push_back({rows[r].get(), int(s), int(r)});
     }
+    std::sort(places.begin(), places.end());
     for (auto& entry : fEntries) {
-      auto it = where.find(entry->ConnectedDeltaSet());
-      if (it == where.end()) throw FontException("Could not find variation value record info!");
-      if (it->second.first >= TItemVariationStore::kNoVariation || it->second.second > 0xFFFF)
+      const TPlace key{entry->ConnectedDeltaSet(), 0, 0};
+      auto it = std::lower_bound(places.begin(), places.end(), key);
+      if (it == places.end() || it->Row != key.Row) throw FontException("Could not find variation value record info!");
+      if (it->Outer >= TItemVariationStore::kNoVariation || it->Inner > 0xFFFF)
         throw FontException("Item variation store: more than 65535 data subtables");
-      entry->ValueRecord().deltaSetOuterIndex = static_cast<uint16_t>(it->second.first);
-      entry->ValueRecord().deltaSetInnerIndex = static_cast<uint16_t>(it->second.second);
+      entry->ValueRecord().deltaSetOuterIndex = static_cast<uint16_t>(it->Outer);
+      entry->ValueRecord().deltaSetInnerIndex = static_cast<uint16_t>(it->Inner);
     }
   }
 
   TItemVariationStore& fStore;
   std::vector<std::unique_ptr<TItemVariationOptimizeEntry>>& fEntries;
-  // During placement: subtables by region list, and per subtable its rows.
+  // During placement: the store's earlier subtables by region list, the new
+  // ones by region list and wide pattern, and per subtable its rows.
   std::unordered_map<std::string, std::vector<int>> fSubtablesByRegions;
-  std::vector<std::unordered_map<std::string, TDeltaSet*>> fRowIndex;
+  std::unordered_map<std::string, std::vector<int>> fByPattern;
+  std::string fKey;
+  int fExistingCount = 0;
+  std::vector<std::unordered_map<uint64_t, TDeltaSet*>> fRowIndex;
   // During merging: the subtables by their first position (null once merged
   // away), a change counter for each, and the candidates.
   std::vector<TItemVariationDataSubtable*> fLive;
-  std::vector<uint32_t> fVersions;
-  std::priority_queue<TCombinedItems, std::vector<TCombinedItems>, TCandidateOrder> fCandidates;
+  std::vector<TSubtableInfo> fInfo;
+  std::vector<char> fWide;
+  std::vector<uint64_t> fChanged;  // the sequence number at a subtable's last change
+  std::vector<size_t> fPending;  // candidates in the heap naming a subtable
+  std::vector<TCombinedItems> fCandidates;  // a max-heap
   uint64_t fSequence = 0;
   std::vector<int> fMap;
 };

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <random>
 
 #include "fontdata/font_stream_helpers.h"
 #include "stream_bytes.h"
@@ -355,6 +358,72 @@ TEST(ItemVariationBuilder, EqualValuesShareRowsAndEmptyGlyphsShareOne) {
   }
   // small subtables were merged into the big one: the empty row widened
   EXPECT_LE(store.ItemVariationDataSubtables().Count(), 2);
+}
+
+// Random values over random region sets (bytes, words and 32-bit deltas),
+// built into a store that already holds a merged row, written and read
+// back: every value still finds its own deltas, and the earlier row stays.
+TEST(ItemVariationBuilder, RandomValuesSurviveBuildingAndWriting) {
+  std::mt19937 random(34);
+  TItemVariationStore store;
+  AddRegions(store, 7);
+  TItemVariationDataSubtable single;  // region 6 only here, a cheap merge
+  FillSubtable(single, {6}, {{-300}});
+  TVarValueRecord earlier;
+  store.MergeVariation(single, earlier);
+  std::vector<TItemVariationOptimizeEntry*> entries;
+  std::vector<std::map<int, int>> expected;
+  for (int g = 0; g < 3000; ++g) {
+    std::vector<std::pair<int32_t, int32_t>> values;
+    std::map<int, int> e;
+    for (int r = 0; r < 6; ++r) {
+      if (random() % 3 != 0) continue;
+      const int kind = int(random() % 10);
+      const int scale = kind == 0 ? 100000 : kind < 4 ? 2000 : 120;
+      const int delta = int(random() % uint32_t(2 * scale + 1)) - scale;
+      values.emplace_back(r, delta);
+      if (delta != 0) e[r] = delta;
+    }
+    std::shuffle(values.begin(), values.end(), random);
+    entries.push_back(Collect(store, values));
+    expected.push_back(e);
+  }
+  store.ProcessCollectedEntries();
+  TMemoryStream bytes;
+  store.SaveToStream(bytes, 1);
+  bytes.SetPosition(0);
+  TItemVariationStore back;
+  back.LoadFromStream(bytes, 1);
+  const auto valuesOf = [&](const TVarValueRecord& aRecord) {
+    std::map<int, int> got;
+    const auto& s = back.ItemVariationDataSubtables().Items(aRecord.deltaSetOuterIndex);
+    const auto& row = s.DeltaSets().Items(aRecord.deltaSetInnerIndex);
+    for (int c = 0; c < s.RegionIndexes().Count(); ++c)
+      if (row.Get(c) != 0) got[s.RegionIndexes().Get(c)] = row.Get(c);
+    return got;
+  };
+  for (size_t i = 0; i < entries.size(); ++i) ASSERT_EQ(valuesOf(entries[i]->ValueRecord()), expected[i]) << i;
+  EXPECT_EQ(valuesOf(earlier), (std::map<int, int>{{6, -300}}));
+  for (const auto& s : back.ItemVariationDataSubtables().List()) {
+    const int words = s->DeltaSets().CalcShortDeltaCount();
+    for (int c = words; c < s->RegionIndexes().Count(); ++c) EXPECT_TRUE(s->DeltaSets().IndexFitsInINT8(c));
+  }
+}
+
+// A row placed before building keeps its indexes: its subtable may take new
+// rows and columns but is never merged away (here it would save 8 bytes).
+TEST(ItemVariationBuilder, RowsPlacedEarlierKeepTheirIndexes) {
+  TItemVariationStore store;
+  AddRegions(store, 7);
+  TItemVariationDataSubtable single;
+  FillSubtable(single, {6}, {{-300}});
+  TVarValueRecord earlier;
+  store.MergeVariation(single, earlier);
+  auto* empty = Collect(store, {});
+  store.ProcessCollectedEntries();
+  EXPECT_EQ(earlier.deltaSetOuterIndex, 0);
+  EXPECT_EQ(store.ItemVariationDataSubtables().Items(0).DeltaSets().Items(0).Values(), (std::vector<int32_t>{-300}));
+  EXPECT_EQ(store.GetDelta(TVarTuple{1}, empty->ValueRecord().deltaSetOuterIndex, empty->ValueRecord().deltaSetInnerIndex), 0);
 }
 
 // ---- damaged input -----------------------------------------------------------

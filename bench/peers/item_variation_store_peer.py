@@ -1,0 +1,58 @@
+#!/usr/bin/python3
+"""fontTools building the same item variation store as the benchmark:
+OnlineVarStoreBuilder with one storeDeltas per glyph, then VarStore.optimize()
+and compiling. Reads the entries file the benchmark wrote:
+
+    axes A
+    region s p e s p e ...      (one triple per axis, one line per region)
+    glyph n r d r d ...         (n region indexes with their deltas)
+
+and writes "build_seconds save_seconds store_bytes" into the output file.
+"""
+import sys
+import time
+
+from fontTools.ttLib import TTFont
+from fontTools.ttLib.tables.otBase import OTTableWriter
+from fontTools.varLib.varStore import OnlineVarStoreBuilder
+
+
+def main():
+    axes = 0
+    regions = []
+    glyphs = []
+    with open(sys.argv[1]) as f:
+        for line in f:
+            w = line.split()
+            if w[0] == "axes":
+                axes = int(w[1])
+            elif w[0] == "region":
+                v = [float(x) for x in w[1:]]
+                regions.append({f"ax{a:02d}": (v[3 * a], v[3 * a + 1], v[3 * a + 2])
+                                for a in range(axes) if v[3 * a + 1] != 0})
+            elif w[0] == "glyph":
+                n = int(w[1])
+                glyphs.append([(int(w[2 + 2 * i]), int(w[3 + 2 * i])) for i in range(n)])
+    tags = [f"ax{a:02d}" for a in range(axes)]
+
+    start = time.perf_counter()
+    builder = OnlineVarStoreBuilder(tags)
+    for g in glyphs:
+        # the leading empty support and 0 stand for the default master
+        builder.setSupports([{}] + [regions[r] for r, _ in g])
+        builder.storeDeltas([0] + [d for _, d in g])
+    store = builder.finish()
+    store.optimize()
+    build = time.perf_counter() - start
+
+    start = time.perf_counter()
+    writer = OTTableWriter()
+    store.compile(writer, TTFont())
+    data = writer.getAllData()
+    save = time.perf_counter() - start
+    with open(sys.argv[2], "w") as f:
+        f.write("%.6f %.6f %d\n" % (build, save, len(data)))
+
+
+if __name__ == "__main__":
+    main()
