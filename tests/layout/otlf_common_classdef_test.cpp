@@ -17,6 +17,7 @@
 #include "layout/otlf_common_rangelist.h"
 #include "runtime/lists_integerlist.h"
 #include "runtime/streams_stream.h"
+#include "support/temp_folder.h"
 
 namespace vc {
 namespace {
@@ -103,26 +104,6 @@ void Load(TOTClassDef& aClassDef, const std::vector<uint8_t>& aBytes) {
   TBytesStream stream(aBytes);
   aClassDef.LoadFromStream(stream);
 }
-
-class TTempFolder {
-public:
-  TTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vc-classdef-XXXXXX").string();
-    if (mkdtemp(pattern.data())) fPath = pattern;
-  }
-  ~TTempFolder() {
-    std::error_code ec;
-    if (!fPath.empty()) std::filesystem::remove_all(fPath, ec);
-  }
-  std::string Write(const std::string& aName, const std::string& aText) const {
-    const std::string path = fPath + "/" + aName;
-    std::ofstream(path) << aText;
-    return path;
-  }
-
-private:
-  std::string fPath;
-};
 
 // ---- writing ---------------------------------------------------------------
 
@@ -410,7 +391,7 @@ std::vector<TMap> RandomMaps(uint32_t aSeed, int aCount) {
 
 TEST(ClassDefOracle, RandomMapsBothWays) {
   const std::vector<TMap> maps = RandomMaps(2024, 60);
-  TTempFolder temp;
+  const testing::TTempFolder temp("vc-classdef");
   std::string mapLines;
   std::string ourLines;
   std::vector<int> ourFormats;
@@ -476,7 +457,7 @@ TEST(ClassDefOracle, CoverageRangesMatch) {
     lines += json + "]\n";
     lists.push_back(ids);
   }
-  TTempFolder temp;
+  const testing::TTempFolder temp("vc-classdef");
   const auto result = testing::RunOracle("layout/oracle/classdef_oracle.py", {"coverage", temp.Write("cov.txt", lines)});
   ASSERT_EQ(result.Status, 0);
   const std::vector<std::string> out = result.Lines();
@@ -526,7 +507,7 @@ TEST(ClassDefOracle, RealFontTables) {
     maps.push_back(map);
     ourLines += ToHex(ours) + "\n";
   }
-  TTempFolder temp;
+  const testing::TTempFolder temp("vc-classdef");
   const auto decompiled =
       testing::RunOracle("layout/oracle/classdef_oracle.py", {"decompile", temp.Write("ours.txt", ourLines)});
   ASSERT_EQ(decompiled.Status, 0);

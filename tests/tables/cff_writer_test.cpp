@@ -15,6 +15,7 @@
 #include "support/oracle.h"
 #include "tables/cff/table_cff.h"
 #include "tables/cff_test_support.h"
+#include "support/temp_folder.h"
 
 namespace vc {
 namespace {
@@ -52,14 +53,6 @@ std::string SourceText(TTableCFF& aTable, int aGlyph) {
   return OutlineText(sink);
 }
 
-struct TTempDir {
-  std::string Path;
-  TTempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vc-cff-XXXXXX").string();
-    Path = mkdtemp(tmpl.data());
-  }
-  ~TTempDir() { std::filesystem::remove_all(Path); }
-};
 
 void WriteFile(const std::string& aPath, const std::vector<uint8_t>& aBytes) {
   TBytesStream s(aBytes);
@@ -138,8 +131,8 @@ TEST(CFFWriter, CantarellWrittenByUsReadsAsItsSourceInFontToolsOtsAndOurReader) 
   TMemoryStream written;
   table.SaveToStream(written);
 
-  TTempDir dir;
-  const std::string cffPath = dir.Path + "/cantarell.cff";
+  const vc::testing::TTempFolder dir("vc-cff");
+  const std::string cffPath = dir.Path() + "/cantarell.cff";
   WriteFile(cffPath, written.Bytes());
   const auto fonts = DecompileWithFontTools({cffPath});
   ASSERT_EQ(fonts.size(), 1u);
@@ -175,9 +168,9 @@ TEST(CFFWriter, CantarellWrittenByUsReadsAsItsSourceInFontToolsOtsAndOurReader) 
   EXPECT_EQ(differing, 0);
 
   // ots-sanitize accepts Cantarell with our table in place of its own.
-  const std::string otfPath = dir.Path + "/cantarell.otf";
+  const std::string otfPath = dir.Path() + "/cantarell.otf";
   WriteFile(otfPath, SpliceTable(file, "CFF ", written.Bytes()));
-  EXPECT_EQ(platform::SpawnAndWait({"/usr/bin/ots-sanitize", otfPath, dir.Path + "/sanitized.otf"}), 0);
+  EXPECT_EQ(platform::SpawnAndWait({"/usr/bin/ots-sanitize", otfPath, dir.Path() + "/sanitized.otf"}), 0);
 
   // Our reader reads it back unchanged.
   TTableCFF back(TTag("CFF "));
@@ -212,7 +205,7 @@ public:
 };
 
 TEST(CFFWriter, TopDictOffsetsHoldAtTheEdgesOfTheNumberForms) {
-  TTempDir dir;
+  const vc::testing::TTempFolder dir("vc-cff");
   std::vector<std::string> files;
   TSquares squares;
   // Copyright texts of growing length move every piece across the offsets
@@ -230,7 +223,7 @@ TEST(CFFWriter, TopDictOffsetsHoldAtTheEdgesOfTheNumberForms) {
     entry->SetGlyphSource(&squares);
     TMemoryStream written;
     table.SaveToStream(written);
-    files.push_back(dir.Path + "/squares" + std::to_string(l) + ".cff");
+    files.push_back(dir.Path() + "/squares" + std::to_string(l) + ".cff");
     WriteFile(files.back(), written.Bytes());
     // Our reader finds every piece.
     TTableCFF back(TTag("CFF "));

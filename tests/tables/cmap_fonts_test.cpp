@@ -17,6 +17,7 @@
 #include "support/oracle.h"
 #include "tables/cmap_test_support.h"
 #include "tables/table_cmap.h"
+#include "support/temp_folder.h"
 
 namespace vc {
 namespace {
@@ -91,21 +92,6 @@ std::vector<std::array<int32_t, 3>> Sequences(const TCmapEncodingSubTable& aSubT
   return out;
 }
 
-class TTempFolder {
-public:
-  TTempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vc-cmap-XXXXXX").string();
-    fPath = mkdtemp(pattern.data());
-  }
-  ~TTempFolder() {
-    std::error_code ec;
-    fs::remove_all(fPath, ec);
-  }
-  const std::string& Path() const { return fPath; }
-
-private:
-  std::string fPath;
-};
 
 TEST(CmapFonts, DebianFontsReadAsFontToolsReadsThemAndWriteBack) {
   const std::vector<std::string> fonts = DebianFonts();
@@ -114,7 +100,7 @@ TEST(CmapFonts, DebianFontsReadAsFontToolsReadsThemAndWriteBack) {
   ASSERT_EQ(dump.Status, 0);
   const auto expected = ParseDump(dump.Output);
 
-  TTempFolder temp;
+  const vc::testing::TTempFolder temp("vc-cmap");
   std::ofstream manifest(temp.Path() + "/manifest.txt");
   std::mt19937 random(24);
   std::map<int, int> formatsSeen;

@@ -15,6 +15,7 @@
 #include "fontdata/font_stream_helpers.h"
 #include "fontdata/table_base.h"
 #include "runtime/streams_stream.h"
+#include "support/temp_folder.h"
 
 namespace vc::testing {
 
@@ -60,31 +61,6 @@ inline std::string ToHex(const std::string& aBytes) {
   return hex;
 }
 
-// A private temporary folder, removed with its files.
-class TTempFolder {
-public:
-  TTempFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vc-metrics-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) fPath = tmpl;
-  }
-  ~TTempFolder() {
-    std::error_code ec;
-    if (!fPath.empty()) std::filesystem::remove_all(fPath, ec);
-  }
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-
-  // Writes aBytes to a new file of the folder and returns its path.
-  std::string Write(const std::string& aName, const std::string& aBytes) const {
-    EXPECT_FALSE(fPath.empty()) << "no temporary folder";
-    const std::string path = fPath + "/" + aName;
-    std::ofstream(path, std::ios::binary) << aBytes;
-    return path;
-  }
-
-private:
-  std::string fPath;
-};
 
 // Runs aAction and expects a FontException with exactly aMessage.
 inline void ExpectFontException(const std::function<void()>& aAction, const std::string& aMessage) {

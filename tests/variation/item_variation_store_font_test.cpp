@@ -25,6 +25,7 @@
 #include "variation/item_variation_store_builder.h"
 #include "variation/variation_axes.h"
 #include "../support/oracle.h"
+#include "support/temp_folder.h"
 
 namespace vc {
 namespace {
@@ -45,23 +46,6 @@ std::vector<std::string> Words(const std::string& aLine) {
   return words;
 }
 
-class TTempDir {
-public:
-  TTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ivs_test_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    fPath = pattern;
-  }
-  ~TTempDir() { std::filesystem::remove_all(fPath); }
-  std::string Write(const char* aName, const std::vector<uint8_t>& aBytes) const {
-    const std::string path = (fPath / aName).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(aBytes.data()), std::streamsize(aBytes.size()));
-    return path;
-  }
-
-private:
-  std::filesystem::path fPath;
-};
 
 // A font file with its tables found by tag.
 struct TFontFile {
@@ -207,7 +191,7 @@ struct TDecoded {
   std::map<int, int64_t> Offsets;
 };
 
-TDecoded Decode(const TTempDir& aDir, const std::vector<uint8_t>& aBytes, int aAxes) {
+TDecoded Decode(const vc::testing::TTempFolder& aDir, const std::vector<uint8_t>& aBytes, int aAxes) {
   const std::string path = aDir.Write("store.bin", aBytes);
   const auto result = RunOracle(kOracle, {"decode", path, std::to_string(aAxes)});
   EXPECT_EQ(result.Status, 0);
@@ -248,7 +232,7 @@ void ExpectDecodedEquals(const TDecoded& d, const TItemVariationStore& aStore) {
 
 TEST(ItemVariationStoreInter, WrittenStoresDecodeToTheSameRows) {
   TFontFile font(kInter);
-  TTempDir dir;
+  const vc::testing::TTempFolder dir("vc-ivs");
   for (const char* tag : {"HVAR", "GDEF"}) {
     TItemVariationStore store;
     if (std::string(tag) == "HVAR")
@@ -286,7 +270,7 @@ TEST(ItemVariationStore, LongWordsReadAndWrittenExactly) {
 
   TMemoryStream out;
   store.SaveToStream(out, 2);
-  TTempDir dir;
+  const vc::testing::TTempFolder dir("vc-ivs");
   ExpectDecodedEquals(Decode(dir, out.Bytes(), 2), store);
 }
 
@@ -330,7 +314,7 @@ TEST(ItemVariationStoreInter, BuiltAdvanceStoreKeepsEveryGlyphsDeltas) {
   TMemoryStream storeBytes, mapBytes;
   built.SaveToStream(storeBytes, 2);
   indexMap.SaveToStream(mapBytes);
-  TTempDir dir;
+  const vc::testing::TTempFolder dir("vc-ivs");
   const TDecoded decoded = Decode(dir, storeBytes.Bytes(), 2);
   const std::string mapPath = dir.Write("map.bin", mapBytes.Bytes());
   const auto mapLines = RunOracle(kOracle, {"map", mapPath, std::to_string(glyphs)}).Lines();
