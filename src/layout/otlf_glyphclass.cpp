@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fontdata/font_stream_helpers.h"
+#include "layout/binary/otlf_common_coverage.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "model/fontcontainer.h"
@@ -149,6 +150,20 @@ void TGlyphClass::AssignByValue(const TGlyphClass& aOther) {
 
 void TGlyphClass::GetGlyphIdList(TGlyphIdList& aIds) const {
   for (const TGlyphContainer* glyph : fGlyphs.Items()) aIds.Add(static_cast<GlyphID>(glyph->GlyphIndex()));
+}
+
+void TGlyphClass::BuildCoverageTable(TOpenTypeCoverageTable& aCoverage) const {
+  aCoverage.Clear();
+  GetGlyphIdList(aCoverage);
+  aCoverage.SortByGlyphIndex();
+}
+
+void TGlyphClass::BuildFromCoverageTable(const TOpenTypeCoverageTable& aCoverage) {
+  std::vector<TGlyphContainer*> glyphs;
+  glyphs.reserve(aCoverage.Items().size());
+  for (const GlyphID id : aCoverage.Items()) glyphs.push_back(GlyphOrDefault(id));
+  SetGlyphs(std::move(glyphs));
+  fUniqueState = TClassUniqueState::cusUnknown;
 }
 
 int32_t TGlyphClass::MarkGlyphFlags(TGlyphContainerFlag aFlag, int32_t aCount) {

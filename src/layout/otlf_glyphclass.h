@@ -28,6 +28,7 @@ namespace vc {
 class TGlyphContainer;
 class TFontContainer;
 class TGlyphClassReferenceList;
+class TOpenTypeCoverageTable;
 
 enum class TGlyphClassSource : uint8_t { gcsUndefined, gcsAuto, gcsFont, gcsUser, gcsSingle, gcsGDEF, gcsSystem };
 
@@ -88,6 +89,13 @@ public:
 
   // Appends the index of every glyph, in order (aIds is not cleared).
   void GetGlyphIdList(TGlyphIdList& aIds) const;
+  // aCoverage becomes the index of every glyph, sorted ascending (a glyph
+  // held twice is listed twice).
+  void BuildCoverageTable(TOpenTypeCoverageTable& aCoverage) const;
+  // The glyphs become the font's glyph of every id of aCoverage, in order,
+  // glyph 0 standing in for an id the font does not have; the unique state
+  // becomes unknown.
+  void BuildFromCoverageTable(const TOpenTypeCoverageTable& aCoverage);
   // aGlyphs becomes this class's glyphs, in order.
   void GetRecursiveGlyphsList(TGlyphContainerList& aGlyphs) const { aGlyphs.Assign(fGlyphs); }
   // Sets aFlag on the first aCount glyphs lacking it; answers how many.

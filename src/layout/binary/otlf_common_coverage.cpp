@@ -1,0 +1,115 @@
+#include "layout/binary/otlf_common_coverage.h"
+
+#include <vector>
+
+#include "fontdata/font_stream_helpers.h"
+#include "layout/otlf_common_rangelist.h"
+#include "runtime/streams_stream.h"
+#include "runtime/utils_format.h"
+
+namespace vc {
+
+namespace {
+
+constexpr int64_t kMaxCount = 65535;
+constexpr int64_t kMaxExpandedIds = 65536;
+
+// Reads aCount big-endian ids as one block and appends them to aIds.
+void ReadIdBlock(TStream& aStream, int64_t aCount, std::vector<GlyphID>& aIds) {
+  aStream.CheckRemaining(aCount * 2);
+  std::vector<uint8_t> block(static_cast<size_t>(aCount) * 2);
+  if (aCount > 0) aStream.ReadBuffer(block.data(), static_cast<int64_t>(block.size()));
+  aIds.reserve(aIds.size() + static_cast<size_t>(aCount));
+  for (size_t i = 0; i < block.size(); i += 2) aIds.push_back(static_cast<GlyphID>((block[i] << 8) | block[i + 1]));
+}
+
+void ReadFormat2(TStream& aStream, std::vector<GlyphID>& aIds) {
+  const uint16_t rangeCount = ReadUInt16BE(aStream);
+  aStream.CheckRemaining(int64_t{rangeCount} * 6);
+  std::vector<uint8_t> block(static_cast<size_t>(rangeCount) * 6);
+  if (rangeCount > 0) aStream.ReadBuffer(block.data(), static_cast<int64_t>(block.size()));
+  const auto word = [&](size_t at) { return static_cast<int32_t>((block[at] << 8) | block[at + 1]); };
+  int64_t total = 0;
+  for (size_t r = 0; r < rangeCount; ++r) {
+    const int32_t start = word(r * 6);
+    const int32_t end = word(r * 6 + 2);
+    if (end < start) continue;
+    total += end - start + 1;
+    if (total > kMaxExpandedIds)
+      throw EReadException(Format("Coverage ranges expand to more than %d glyph ids", {int32_t{kMaxExpandedIds}}));
+  }
+  aIds.reserve(static_cast<size_t>(total));
+  for (size_t r = 0; r < rangeCount; ++r)
+    for (int32_t id = word(r * 6); id <= word(r * 6 + 2); ++id) aIds.push_back(static_cast<GlyphID>(id));
+}
+
+void WriteFormat1(TMemoryStream& aTarget, const std::vector<GlyphID>& aIds) {
+  WriteUInt16BE(aTarget, 1);
+  WriteUInt16BE(aTarget, static_cast<int64_t>(aIds.size()));
+  for (const GlyphID id : aIds) WriteUInt16BE(aTarget, id);
+}
+
+}  // namespace
+
+void TOpenTypeCoverageTable::LoadFromStream(TStream& aStream) {
+  Clear();
+  std::vector<GlyphID> read;
+  const uint16_t format = ReadUInt16BE(aStream);
+  switch (format) {
+    case 1:
+      ReadIdBlock(aStream, ReadUInt16BE(aStream), read);
+      break;
+    case 2:
+      ReadFormat2(aStream, read);
+      break;
+    default:
+      throw EOTLFTableReaderException("Unsupported Coverage table format");
+  }
+  fItems.swap(read);
+}
+
+void TOpenTypeCoverageTable::LoadFromStreamFormat1(TStream& aStream, bool aStartWithSecondGlyph) {
+  int64_t count = ReadUInt16BE(aStream);
+  if (aStartWithSecondGlyph && count > 0) --count;
+  std::vector<GlyphID> read;
+  ReadIdBlock(aStream, count, read);
+  fItems.insert(fItems.end(), read.begin(), read.end());
+}
+
+void TOpenTypeCoverageTable::SaveToStream(TStream& aStream) const {
+  TCoverageRangeList runs;
+  runs.Assign(*this);
+  const int64_t count = Count();
+  const int64_t runCount = runs.Count();
+  const bool format1Fits = count <= kMaxCount;
+  const bool format2Fits = runCount <= kMaxCount;
+  if (!format1Fits && !format2Fits)
+    throw EWriteException(Format("Coverage table of %d glyph ids in %d runs fits neither format",
+                                 {static_cast<int32_t>(count), static_cast<int32_t>(runCount)}));
+  const bool useFormat1 = format1Fits && (!format2Fits || count < 3 * runCount);
+  TMemoryStream scratch;
+  if (useFormat1) {
+    WriteFormat1(scratch, fItems);
+  } else {
+    WriteUInt16BE(scratch, 2);
+    WriteUInt16BE(scratch, runCount);
+    for (const TGlyphRangeEntry& run : runs.Items()) {
+      WriteUInt16BE(scratch, run.StartGlyph);
+      WriteUInt16BE(scratch, run.EndGlyph);
+      WriteUInt16BE(scratch, run.Data);
+    }
+  }
+  scratch.SaveToStream(aStream);
+}
+
+void TOpenTypeCoverageTable::SaveToStreamFormat1(TStream& aStream) const {
+  TMemoryStream scratch;
+  WriteFormat1(scratch, fItems);
+  scratch.SaveToStream(aStream);
+}
+
+void TOpenTypeCoverageTable::AddUnique(GlyphID aId) {
+  if (!Contains(aId)) Add(aId);
+}
+
+}  // namespace vc
