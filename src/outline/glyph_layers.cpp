@@ -4,14 +4,16 @@
 
 #include "runtime/lists_integerlist.h"
 #include "runtime/utils_format.h"
+#include "variation/ds_location.h"
 #include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/interpolators.h"
+#include "variation/smart_component_interpolator.h"
 #include "variation/variation_metrics.h"
 
 namespace vc {
 
 namespace {
-
-[[noreturn]] void RaiseNoInterpolation() { throw FontException("Interpolation is not available yet"); }
 
 bool HasOpenContour(const TOutlineBase& aOutline) {
   for (const auto& e : aOutline.Elements()) {
@@ -60,6 +62,8 @@ TLayerInstance::~TLayerInstance() {
 TGlyphLayers::TGlyphLayers(IGlyphLayersHost* aHost) : fHost(aHost) {}
 
 TGlyphLayers::~TGlyphLayers() {
+  fInterpolator.reset();
+  fSmartInterpolator.reset();
   // Last first, each freed before the next is looked at.
   while (!fItems.empty()) fItems.pop_back();
 }
@@ -102,7 +106,100 @@ TGlyphLayerMaster* TGlyphLayers::ForceMaster(TFontMaster* aMaster, bool aInterpo
   return added;
 }
 
-void TGlyphLayers::InterpolateInstance(TGlyphLayerNew&) { RaiseNoInterpolation(); }
+void TGlyphLayers::ForceIntersections(TFontMasters& aMasters) {
+  const bool interpolate = Count() > 0;
+  for (int i = 0; i < aMasters.Count(); ++i) {
+    TFontMaster* master = &aMasters.Items(i);
+    if (FindByMaster(master)) continue;
+    auto layer = std::make_unique<TGlyphLayerMaster>(this, master);
+    if (interpolate) InterpolateInstance(*layer);
+    Add(std::move(layer));
+  }
+  Changed();
+}
+
+bool TGlyphLayers::InterpolateInstance(TGlyphLayerNew& aLayer) { return PrepareInterpolator()->Generate(aLayer); }
+
+TGlyphLayerInterpolator* TGlyphLayers::PrepareInterpolator() {
+  if (!fInterpolator) {
+    InterpolationIssues();
+    // The font's axes, reached through the masters' list.
+    const TVariationAxes* axes = nullptr;
+    for (const auto& l : fItems)
+      if (l->LayerKind() == TGlyphLayerKind::glkMaster && l->MasterRef() && l->MasterRef()->Owner()) {
+        axes = &l->MasterRef()->Owner()->VariationAxes();
+        break;
+      }
+    auto interpolator = std::make_unique<TGlyphLayerInterpolator>(axes, *this);
+    interpolator->Prepare();
+    fInterpolator = std::move(interpolator);
+  }
+  return fInterpolator.get();
+}
+
+void TGlyphLayers::InvalidateInstance() {
+  ++fInstanceGeneration;
+  fInterpolator.reset();
+  fSmartInterpolator.reset();
+}
+
+void TGlyphLayers::InvalidateSmartInterpolator() { fSmartInterpolator.reset(); }
+
+std::unique_ptr<TGlyphLayerSmart> TGlyphLayers::SmartInstanceFromBase(TBaseGlyphLayer& aBase,
+                                                                      const TVarCoordinates& aSmartCoordinates) {
+  if (!fSmartInterpolator) {
+    static const TSmartAxes kNoAxes;
+    const TSmartAxes* axes = fHost ? fHost->HostSmartAxes() : nullptr;
+    auto interpolator = std::make_unique<TSmartComponentInterpolator>(axes ? *axes : kNoAxes, *this);
+    interpolator->Prepare();
+    fSmartInterpolator = std::move(interpolator);
+  }
+  auto result = std::make_unique<TGlyphLayerSmart>(this);
+  if (TBaseLayer* base = aBase.GetBaseLayer()) result->SetMaster(base->MasterOrNull());
+  result->Outline().AssignWithConnections(aBase.Outline());
+  result->Metrics().Assign(aBase.Metrics());
+  TBaseGlyphLayer* def = fSmartInterpolator->DefaultLayer();
+  if (!def) return result;
+  const std::unique_ptr<TGlyphLayerSmart> instance = fSmartInterpolator->GenerateInstance(aSmartCoordinates);
+  TOutlineElements& re = result->Outline().Elements();
+  TOutlineElements& de = def->Outline().Elements();
+  TOutlineElements& ie = instance->Outline().Elements();
+  const TOutlineContours& rc = re.OutlineContours();
+  const TOutlineContours& dc = de.OutlineContours();
+  const TOutlineContours& ic = ie.OutlineContours();
+  if (rc.Count() == dc.Count() && rc.Count() == ic.Count())
+    for (int c = 0; c < rc.Count(); ++c) {
+      if (rc[c]->Count() != dc[c]->Count() || rc[c]->Count() != ic[c]->Count()) continue;
+      for (int k = 0; k < rc[c]->Count(); ++k) {
+        TCoordinatePoint& p = (*rc[c])[k]->Coordinate;
+        const TCoordinatePoint& d = (*dc[c])[k]->Coordinate;
+        const TCoordinatePoint& i = (*ic[c])[k]->Coordinate;
+        p.X += i.X - d.X;
+        p.Y += i.Y - d.Y;
+      }
+    }
+  const TOutlineComponents& rm = re.OutlineComponents();
+  const TOutlineComponents& dm = de.OutlineComponents();
+  const TOutlineComponents& im = ie.OutlineComponents();
+  if (rm.Count() == dm.Count() && rm.Count() == im.Count())
+    for (int k = 0; k < rm.Count(); ++k) {
+      TCompositeMember& r = *rm[k];
+      const TCompositeMember& d = *dm[k];
+      const TCompositeMember& i = *im[k];
+      r.offsetX += i.offsetX - d.offsetX;
+      r.offsetY += i.offsetY - d.offsetY;
+      r.xScale += i.xScale - d.xScale;
+      r.yScale += i.yScale - d.yScale;
+      r.scale01 += i.scale01 - d.scale01;
+      r.scale10 += i.scale10 - d.scale10;
+    }
+  const TOutlineMetrics& dx = def->Metrics();
+  const TOutlineMetrics& ix = instance->Metrics();
+  result->Metrics().VFInc(ix.HorizontalOffset() - dx.HorizontalOffset(), ix.AdvanceWidth() - dx.AdvanceWidth(),
+                          ix.VerticalOffset() - dx.VerticalOffset(), ix.AdvanceHeight() - dx.AdvanceHeight());
+  result->Outline().Changed();
+  return result;
+}
 
 TGlyphLayerMaster* TGlyphLayers::Reinterpolate(TFontMaster* aMaster) {
   if (TGlyphLayerMaster* layer = FindByMaster(aMaster)) {

@@ -19,7 +19,11 @@
 
 namespace vc {
 
+class TFontMasters;
+class TGlyphLayerInterpolator;
 class TGlyphLayers;
+class TSmartAxes;
+class TSmartComponentInterpolator;
 
 // The glyph that owns a layer stack, as the stack sees it.
 class IGlyphLayersHost {
@@ -42,6 +46,8 @@ public:
   virtual int32_t HostColorLayerCount() const = 0;
   virtual TElementSelectionMode HostDrawSelectionMode() const = 0;
   virtual bool HostColorLayerBoundingBox(TBaseLayer* aBaseLayer, int32_t aIndex, TDoubleRect& aBox) = 0;
+  // The glyph's smart-component axes; null for a glyph without any.
+  virtual const TSmartAxes* HostSmartAxes() const { return nullptr; }
 };
 
 // A non-owning list of layers that can be put in design-space order.
@@ -59,8 +65,8 @@ public:
 // when one stands for it, else an interpolated layer the instance owns.
 class TLayerInstance : public TObjectEx {
 public:
-  // Raises FontException when the layer must be interpolated from a stack
-  // that holds layers (interpolation is not available yet).
+  // An interpolated layer is filled through the stack's interpolator when
+  // the stack holds layers; interpolation failures pass on.
   TLayerInstance(TGlyphLayers& aGlyphLayers, TBaseLayer* aLayer);
   ~TLayerInstance() override;
   TGlyphLayerNew* Layer() const { return fLayer; }
@@ -91,15 +97,34 @@ public:
 
   // ---- adding and removing
   TGlyphLayerMaster* AddMaster(TFontMaster* aFontMaster);
-  // The master's layer, else a new one. Raises FontException when the new
-  // layer must be interpolated from a stack that holds layers.
+  // The master's layer, else a new one, interpolated when aInterpolate and
+  // the stack holds layers.
   TGlyphLayerMaster* ForceMaster(TFontMaster* aMaster, bool aInterpolate);
   // Recomputes the master's layer from the other masters (made when
   // missing); the layer's Ignore flag is restored on every way out.
   TGlyphLayerMaster* Reinterpolate(TFontMaster* aMaster);
-  // Fills aLayer for the location of its base layer from the master
-  // layers. Raises FontException "Interpolation is not available yet".
-  void InterpolateInstance(TGlyphLayerNew& aLayer);
+  // A layer for every master of aMasters (in list order) that has none,
+  // interpolated when the stack held layers before; Changed once at the end.
+  void ForceIntersections(TFontMasters& aMasters);
+  // Fills aLayer (outline and metrics) for the location of its base layer
+  // from the master layers. False when the location lies inside the region
+  // of an incompatible master (the layer is then empty with the default
+  // metrics).
+  bool InterpolateInstance(TGlyphLayerNew& aLayer);
+  // The glyph-layer interpolator, made over the axes of the masters' list
+  // and prepared on first use; kept until InvalidateInstance.
+  TGlyphLayerInterpolator* PrepareInterpolator();
+  TGlyphLayerInterpolator* GetInterpolator() { return PrepareInterpolator(); }
+  // A new smart layer of this stack (not added; the caller owns it): aBase's
+  // outline and metrics plus the difference between the smart-component
+  // instance at aSmartCoordinates and the default master layer, per
+  // contour (when contour counts agree, for contours whose point counts
+  // agree), per component (when component counts agree) and on the
+  // metrics. The smart interpolator is made and prepared on first use.
+  std::unique_ptr<TGlyphLayerSmart> SmartInstanceFromBase(TBaseGlyphLayer& aBase,
+                                                          const TVarCoordinates& aSmartCoordinates);
+  // Drops the smart-component interpolator only.
+  void InvalidateSmartInterpolator();
   TGlyphLayerDesignHelper* AddHelper(TFontMaster* aMaster, const std::string& aName);
   TGlyphLayerDesignHelper* AddBackground(TFontMaster* aMaster);
   // Frees the master layers of aFontMaster (helpers and smart layers stay).
@@ -175,8 +200,9 @@ public:
   bool CompatibleLayers() override { return GetCompatibleLayers(); }
   void UpdateCompatibilityIssues() override { InterpolationIssues(); }
   void UpdateCompatibilityIssuesExtended() override { InterpolationIssuesExtended(); }
-  // Marks every instance computed so far as stale: the generation grows.
-  void InvalidateInstance() override { ++fInstanceGeneration; }
+  // Drops both interpolators and marks every instance computed so far as
+  // stale: the generation grows.
+  void InvalidateInstance() override;
   // Grows with every InvalidateInstance; an instance computed at another
   // generation is stale.
   int64_t InstanceGeneration() const { return fInstanceGeneration; }
@@ -215,6 +241,8 @@ private:
   TInterpolationIssuesExtended fInterpolationIssuesExtended;
   std::unique_ptr<TElementSelection> fLooseColorSelection;
   std::unique_ptr<TAnchorSelection> fLooseAnchorSelection;
+  std::unique_ptr<TGlyphLayerInterpolator> fInterpolator;
+  std::unique_ptr<TSmartComponentInterpolator> fSmartInterpolator;
 };
 
 }  // namespace vc

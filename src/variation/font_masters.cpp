@@ -8,6 +8,7 @@
 #include "runtime/utils_format.h"
 #include "variation/ds_location.h"
 #include "variation/fontvariationmetrics.h"
+#include "variation/interpolators.h"
 #include "variation/variation_axes.h"
 
 namespace vc {
@@ -467,24 +468,31 @@ TMetricsInstance::~TMetricsInstance() {
   delete fMetricsEx;
 }
 
-void TFontMasters::GenerateMetrics(TVariationMetrics& /*aMetrics*/, TMetricsExtended& /*aMetricsEx*/) {
-  // Both values come from the cached interpolators.
-  GetMetricsInterpolator();
-  GetMetricsExInterpolator();
+void TFontMasters::GenerateMetrics(TVariationMetrics& aMetrics, TMetricsExtended& aMetricsEx) {
+  ForceInterpolators();
+  fInterpolator->Generate(aMetrics);
+  fInterpolatorEx->Generate(aMetricsEx);
 }
 
-bool TFontMasters::HasVariableMetrics() { return GetMetricsInterpolator() != nullptr; }
+bool TFontMasters::HasVariableMetrics() { return GetMetricsInterpolator()->HasVariableMetrics(); }
 
 void TFontMasters::ForceInterpolators() {
-  if (!fInterpolator || !fInterpolatorEx) throw FontException("Metric interpolation is not available yet");
+  if (fInterpolator && fInterpolatorEx) return;
+  RequireDefault("ForceInterpolators");
+  auto metrics = std::make_unique<TFontMetricsInterpolator>(fVariationAxes, *this);
+  auto metricsEx = std::make_unique<TFontMetricsExInterpolator>(fVariationAxes, *this);
+  metrics->Prepare();
+  metricsEx->Prepare();
+  fInterpolator = std::move(metrics);
+  fInterpolatorEx = std::move(metricsEx);
 }
 
-TObjectEx* TFontMasters::GetMetricsInterpolator() {
+TFontMetricsInterpolator* TFontMasters::GetMetricsInterpolator() {
   ForceInterpolators();
   return fInterpolator.get();
 }
 
-TObjectEx* TFontMasters::GetMetricsExInterpolator() {
+TFontMetricsExInterpolator* TFontMasters::GetMetricsExInterpolator() {
   ForceInterpolators();
   return fInterpolatorEx.get();
 }

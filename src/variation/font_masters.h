@@ -7,17 +7,12 @@
 // the masters into the project stream and their locations into undo streams.
 //
 // Metric values of a location that no primary master holds come from two
-// cached metric interpolators over the masters (GetMetricsInterpolator,
-// GetMetricsExInterpolator). Every change of the list's structure drops
-// them; edits of a master's location or metric values leave that to the
-// caller (InvalidateInstance). Metric interpolation is not part of this
-// build yet: the accessors raise FontException "Metric interpolation is not
-// available yet", and so does every operation that has to interpolate
-// (MetricsNeeded of a layer that is not a primary master, GenerateMetrics,
-// HasVariableMetrics, ForcePrimary of an intermediate master, Reinterpolate,
-// ForceMaster and ForceIntersections when they create masters, and
-// InsertMasterAt with generated metrics). Each such operation raises before
-// it changes the list.
+// cached metric interpolators over the enabled primary masters
+// (GetMetricsInterpolator, GetMetricsExInterpolator), made and prepared
+// together on first need. Every change of the list's structure drops them;
+// edits of a master's location or metric values leave that to the caller
+// (InvalidateInstance). Interpolating without a default master raises
+// FontException before the list changes.
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +26,8 @@ namespace vc {
 
 class TVariationAxes;
 class TMetricsInstance;
+class TFontMetricsInterpolator;
+class TFontMetricsExInterpolator;
 class TIntegerList;
 
 class TFontMasters : public TObjectEx {
@@ -135,13 +132,16 @@ public:
   // The metric values of any layer: a primary master's own objects, else
   // interpolated ones. The caller frees the result.
   std::unique_ptr<TMetricsInstance> MetricsNeeded(const TBaseLayer* aLayer);
-  // Fills both objects with the values interpolated at their locations.
+  // Fills both objects with the values interpolated at their own
+  // locations (extrapolating beyond the masters).
   void GenerateMetrics(TVariationMetrics& aMetrics, TMetricsExtended& aMetricsEx);
+  // Some primary master's font-wide values differ from what the others
+  // predict at its location.
   bool HasVariableMetrics();
-  // Builds the missing cached interpolators.
+  // Builds the cached interpolators when either is missing.
   void ForceInterpolators();
-  TObjectEx* GetMetricsInterpolator();
-  TObjectEx* GetMetricsExInterpolator();
+  TFontMetricsInterpolator* GetMetricsInterpolator();
+  TFontMetricsExInterpolator* GetMetricsExInterpolator();
   // Drops both cached interpolators.
   void InvalidateInstance();
   void NormalizeCaret();
@@ -170,8 +170,8 @@ private:
   TVariationAxes* fVariationAxes = nullptr;
   std::vector<std::unique_ptr<TFontMaster>> fItems;
   TFontMaster* fDefaultMaster = nullptr;
-  std::unique_ptr<TObjectEx> fInterpolator;
-  std::unique_ptr<TObjectEx> fInterpolatorEx;
+  std::unique_ptr<TFontMetricsInterpolator> fInterpolator;
+  std::unique_ptr<TFontMetricsExInterpolator> fInterpolatorEx;
 };
 
 }  // namespace vc

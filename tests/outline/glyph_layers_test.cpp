@@ -138,26 +138,20 @@ TEST_F(GlyphLayersTest, ForcingMastersAndInstances) {
   ASSERT_NE(r, nullptr);
   EXPECT_TRUE(r->Outline().IsEmpty());
   EXPECT_EQ(stack.ForceMaster(regular, true), r);
-  try {
-    stack.ForceMaster(bold, true);
-    ADD_FAILURE() << "no exception";
-  } catch (const FontException& e) {
-    EXPECT_STREQ(e.what(), "Interpolation is not available yet");
-  }
-  EXPECT_EQ(stack.Count(), 1);
-  // Reinterpolating keeps the layer's Ignore flag and adds nothing when it fails.
-  const int64_t generation = stack.InstanceGeneration();
-  EXPECT_THROW(stack.Reinterpolate(regular), FontException);
-  EXPECT_FALSE(r->Ignore());
-  EXPECT_GT(stack.InstanceGeneration(), generation);
-  r->SetIgnore(true);
-  EXPECT_THROW(stack.Reinterpolate(regular), FontException);
-  EXPECT_TRUE(r->Ignore());
-  r->SetIgnore(false);
-  EXPECT_THROW(stack.Reinterpolate(bold), FontException);
-  EXPECT_EQ(stack.Count(), 1);
-  TGlyphLayerMaster* b = stack.ForceMaster(bold, false);
+  AddBox(*r, 0, 0, 10, 10);
+  // A new layer is interpolated from the layers there are.
+  TGlyphLayerMaster* b = stack.ForceMaster(bold, true);
   EXPECT_EQ(stack.Count(), 2);
+  EXPECT_EQ(b->Outline().NumberOfPoints(), 4);
+  // Reinterpolating keeps the layer's Ignore flag and drops the instances.
+  const int64_t generation = stack.InstanceGeneration();
+  stack.Reinterpolate(bold);
+  EXPECT_FALSE(b->Ignore());
+  EXPECT_GT(stack.InstanceGeneration(), generation);
+  b->SetIgnore(true);
+  stack.Reinterpolate(bold);
+  EXPECT_TRUE(b->Ignore());
+  b->SetIgnore(false);
 
   {
     auto instance = stack.InstanceNeededEx(bold);
@@ -166,12 +160,12 @@ TEST_F(GlyphLayersTest, ForcingMastersAndInstances) {
   }
   EXPECT_EQ(stack.Count(), 2);
   // A disabled master never lends its layer; a location between masters
-  // has none: both need interpolation.
+  // has none: both are interpolated.
   bold->SetEnabled(false);
-  EXPECT_THROW(stack.InstanceNeededEx(bold), FontException);
+  EXPECT_TRUE(stack.InstanceNeededEx(bold)->OwnsLayer());
   bold->SetEnabled(true);
   TLayerInterpolated between(TVarTuple{0.5});
-  EXPECT_THROW(stack.InstanceNeededEx(&between), FontException);
+  EXPECT_TRUE(stack.InstanceNeededEx(&between)->OwnsLayer());
 
   TGlyphLayers empty(nullptr);
   auto owned = empty.InstanceNeededEx(&between);

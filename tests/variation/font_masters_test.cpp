@@ -14,8 +14,6 @@ namespace {
 
 using testing::TBytes;
 
-constexpr const char* kNoInterpolation = "Metric interpolation is not available yet";
-
 // wght 100..400..900, an axis not in use, wdth 50..100..100.
 class FontMastersTest : public ::testing::Test {
 protected:
@@ -44,14 +42,6 @@ protected:
     std::vector<std::string> r;
     for (int i = 0; i < masters.Count(); ++i) r.push_back(masters.Items(i).Name());
     return r;
-  }
-  void ExpectNoInterpolation(const std::function<void()>& aCall) {
-    try {
-      aCall();
-      ADD_FAILURE() << "no exception";
-    } catch (const FontException& e) {
-      EXPECT_STREQ(e.what(), kNoInterpolation);
-    }
   }
 
   TVariationAxes axes;
@@ -172,7 +162,7 @@ TEST_F(FontMastersTest, Colours) {
   }
 }
 
-TEST_F(FontMastersTest, InterpolatingOperationsRaiseAndChangeNothing) {
+TEST_F(FontMastersTest, InterpolatingOperations) {
   TFontMaster* def = masters.AddDefault();
   def->Metrics().f_hasc = 700;
   TFontMaster* bold = masters.AddMasterAt(TVarTuple{1, 0}, false);
@@ -180,61 +170,28 @@ TEST_F(FontMastersTest, InterpolatingOperationsRaiseAndChangeNothing) {
   TFontMaster* mid = masters.AddMasterAt(TVarTuple{0.5, -0.5}, false);
   mid->SetLayerType(TLayerType::ltIntermediateMaster);
 
-  ExpectNoInterpolation([&] { masters.ForcePrimary(mid); });
-  EXPECT_FALSE(mid->IsPrimary());
-  ExpectNoInterpolation([&] { masters.SetDefaultMaster(mid); });
-  EXPECT_EQ(masters.DefaultMaster(), def);
-  ExpectNoInterpolation([&] { masters.Reinterpolate(bold); });
-  EXPECT_TRUE(bold->IsPrimary());
-  EXPECT_EQ(bold->Metrics().f_hasc, 900);
-  ExpectNoInterpolation([&] { masters.MetricsNeeded(mid); });
-  TLayerInterpolated layer(TVarTuple{0.2, 0});
-  ExpectNoInterpolation([&] { masters.MetricsNeeded(&layer); });
-  ExpectNoInterpolation([&] { masters.HasVariableMetrics(); });
-  TVariationMetricsInterpolated m(TVarTuple{0, 0});
-  TVariationMetricsExInterpolated x(TVarTuple{0, 0});
-  ExpectNoInterpolation([&] { masters.GenerateMetrics(m, x); });
-  ExpectNoInterpolation([&] { masters.AddMasterAt(TVarTuple{0.3, 0}, true); });
+  EXPECT_EQ(masters.MetricsNeeded(mid)->Metrics().f_hasc, 800);
   TVarTuple place{0.25, 0.5};
-  ExpectNoInterpolation([&] { masters.ForceMaster(place, true); });
+  TFontMaster* placed = masters.ForceMaster(place, true);
   EXPECT_EQ(place.Items(), (std::vector<double>{0.25, 0}));  // neutralised in place
+  EXPECT_EQ(placed->Metrics().f_hasc, 750);
   EXPECT_EQ(masters.CalcCombinedProperties().fName.fCombined, TCombinedProperty::cpSingle);  // the default
-  def->SetSelected(false);
-  mid->SetSelected(true);
-  ExpectNoInterpolation([&] { masters.CalcCombinedProperties(); });  // an intermediate one
-  ExpectNoInterpolation(
-      [&] { masters.ForceIntersections(TVarCoordinates{100, 50}, TVarCoordinates{400, 100}, TVarCoordinates{900, 100}); });
-  EXPECT_EQ(masters.Count(), 3);
-  EXPECT_FALSE(mid->IsPrimary());
-  EXPECT_EQ(masters.Items(2).ItemIndex(), 2);
+  masters.SetDefaultMaster(mid);  // made primary first
+  EXPECT_TRUE(mid->IsPrimary());
+  EXPECT_EQ(mid->Metrics().f_hasc, 800);
+  EXPECT_EQ(masters.DefaultMaster(), mid);
+  masters.SetDefaultMaster(def);
+  masters.ForceIntersections(TVarCoordinates{100, 50}, TVarCoordinates{400, 100}, TVarCoordinates{900, 100});
+  for (int i = 0; i < masters.Count(); ++i) EXPECT_TRUE(masters.Items(i).IsPrimary()) << i;
+  EXPECT_EQ(masters.Items(masters.Count() - 1).ItemIndex(), masters.Count() - 1);
 
-  // A master already at the tuple needs no interpolation.
+  // A master already at the tuple is returned as it is.
   TVarTuple at{1, 0.4};
   EXPECT_EQ(masters.ForceMaster(at, true), bold);
-
-  // Deleting the default whose successor is intermediate puts everything back.
-  masters.DeleteMaster(1);  // bold
-  EXPECT_EQ(masters.Count(), 2);
   std::unique_ptr<TMetricsInstance> own = masters.MetricsNeeded(def);
   EXPECT_FALSE(own->OwnsLayer());
   EXPECT_EQ(&own->Metrics(), &def->Metrics());
   EXPECT_EQ(&own->MetricsEx(), &def->MetricsEx());
-  own.reset();
-  masters.Items(0).SetName("default");
-  masters.Items(1).SetName("mid");
-  masters.Items(1).Coordinates().Put(0, 300);
-  // Sorting moves mid to the front; deleting the default then fails.
-  masters.SortByTags();
-  EXPECT_EQ(Names(), (std::vector<std::string>{"mid", "default"}));
-  ExpectNoInterpolation([&] { masters.DeleteMaster(1); });
-  EXPECT_EQ(Names(), (std::vector<std::string>{"mid", "default"}));
-  EXPECT_EQ(masters.DefaultMaster(), def);
-  EXPECT_EQ(def->ItemIndex(), 1);
-
-  // All masters in place and primary: nothing to interpolate.
-  masters.DeleteMaster(0);
-  masters.ForceIntersections(TVarCoordinates{400, 100}, TVarCoordinates{400, 100}, TVarCoordinates{400, 100});
-  EXPECT_EQ(masters.Count(), 1);
 }
 
 TEST_F(FontMastersTest, DeletingMasters) {

@@ -1,0 +1,419 @@
+#include "variation/interpolators.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "outline/glyph_layers.h"
+#include "runtime/utils_performancemanager.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/fontvariationmetrics.h"
+#include "variation/variation_axes.h"
+
+namespace vc {
+
+// ---------------------------------------------------------------- TGlyphLayerVarOutline
+
+TGlyphLayerVarOutline::TGlyphLayerVarOutline(TBaseGlyphLayer* aLayer, TBaseGlyphLayer* aDefault)
+    : fLayer(aLayer), fDefault(aDefault) {}
+
+void TGlyphLayerVarOutline::Refresh() const {
+  if (fListsValid) return;
+  fContours.clear();
+  fComponents.clear();
+  if (fLayer) {
+    TOutlineElements& elements = fLayer->Outline().Elements();
+    for (TContour* c : elements.OutlineContours()) fContours.push_back(c);
+    for (TCompositeMember* m : elements.OutlineComponents()) fComponents.push_back(m);
+  }
+  fListsValid = true;
+}
+
+int TGlyphLayerVarOutline::GlyphIndex() const { return fLayer ? fLayer->GlyphIndex() : -1; }
+
+TGlyphType TGlyphLayerVarOutline::GlyphType() const {
+  return fLayer ? fLayer->Outline().GlyphType() : TGlyphType::gtEmpty;
+}
+
+int TGlyphLayerVarOutline::ContourCount() const {
+  Refresh();
+  return static_cast<int>(fContours.size());
+}
+
+int TGlyphLayerVarOutline::ContourPointCount(int aContour) const {
+  Refresh();
+  return fContours.at(static_cast<size_t>(aContour))->Count();
+}
+
+TCoordinatePoint TGlyphLayerVarOutline::Point(int aContour, int aIndex) const {
+  Refresh();
+  return fContours.at(static_cast<size_t>(aContour))->Items(aIndex)->Coordinate;
+}
+
+int TGlyphLayerVarOutline::ComponentCount() const {
+  Refresh();
+  return static_cast<int>(fComponents.size());
+}
+
+void TGlyphLayerVarOutline::PointInc(int aContour, int aIndex, double aDX, double aDY) {
+  Refresh();
+  TCoordinatePoint& p = fContours.at(static_cast<size_t>(aContour))->Items(aIndex)->Coordinate;
+  p.X += aDX;
+  p.Y += aDY;
+}
+
+void TGlyphLayerVarOutline::ComponentOffsetInc(int aComponent, double aDX, double aDY) {
+  Refresh();
+  TCompositeMember& m = *fComponents.at(static_cast<size_t>(aComponent));
+  m.offsetX += aDX;
+  m.offsetY += aDY;
+}
+
+void TGlyphLayerVarOutline::ComponentMatrixInc(int aComponent, const TVarCompMatrix& aDelta) {
+  Refresh();
+  TCompositeMember& m = *fComponents.at(static_cast<size_t>(aComponent));
+  m.xScale += aDelta.DeltaxScale;
+  m.yScale += aDelta.DeltayScale;
+  m.scale01 += aDelta.Deltascale01;
+  m.scale10 += aDelta.Deltascale10;
+}
+
+void TGlyphLayerVarOutline::ComponentSmartInc(int aComponent, int aIndex, double aDelta) {
+  Refresh();
+  TCompositeMember& m = *fComponents.at(static_cast<size_t>(aComponent));
+  if (aIndex < 0 || aDelta == 0) return;
+  TVarCoordinates c;
+  c.Assign(m.SmartCoordinates());
+  while (c.Count() <= aIndex) c.Add(0);
+  c.Put(aIndex, static_cast<float>(c.Get(aIndex) + aDelta));
+  m.SetSmartCoordinates(c);
+}
+
+void TGlyphLayerVarOutline::VFInc(double aHOffset, double aAdvanceWidth, double aVOffset, double aAdvanceHeight) {
+  if (fLayer) fLayer->Metrics().VFInc(aHOffset, aAdvanceWidth, aVOffset, aAdvanceHeight);
+}
+
+void TGlyphLayerVarOutline::DuplicateDefaultOutline() {
+  fListsValid = false;
+  if (!fLayer) return;
+  if (fDefault) {
+    fLayer->Duplicate_C222(fDefault, false, true);
+  } else {
+    fLayer->Duplicate_C222(nullptr, false, false);
+    fLayer->Metrics().Clear();
+  }
+}
+
+void TGlyphLayerVarOutline::ClearToDefaultMetrics() {
+  fListsValid = false;
+  if (!fLayer) return;
+  fLayer->Outline().Clear();
+  if (fDefault && fDefault != fLayer)
+    fLayer->Metrics().Assign(fDefault->Metrics());
+  else if (!fDefault)
+    fLayer->Metrics().Clear();
+}
+
+// ---------------------------------------------------------------- region search
+
+namespace {
+
+double At(const TVarTuple& aTuple, int aIndex) { return aIndex < aTuple.Count() ? aTuple.Get(aIndex) : 0.0; }
+
+}  // namespace
+
+bool FindRegion(const std::vector<const TVarTuple*>& aCorners, const TVarTuple& aPeak, TVarTuple& aStart,
+                TVarTuple& aEnd) {
+  const TVarTuple peak = aPeak;  // aStart or aEnd may be aPeak itself
+  aStart.Assign(peak);
+  aEnd.Assign(peak);
+  int bestScore = -1;
+  double bestDistance = 123456789012345.0;
+  const TVarTuple* bestA = nullptr;
+  const TVarTuple* bestB = nullptr;
+  const int n = peak.Count();
+  for (const TVarTuple* a : aCorners) {
+    for (const TVarTuple* b : aCorners) {
+      int score = 0;
+      double distance = 0;
+      bool admissible = true;
+      for (int i = 0; i < n && admissible; ++i) {
+        const double m = peak.Get(i), va = At(*a, i), vb = At(*b, i);
+        if (SameValueE7(m, 0)) {
+          admissible = SameValueE7(va, 0) && SameValueE7(vb, 0);
+        } else if ((LessNotSameE7(va, 0) && GreaterNotSameE7(vb, 0)) ||
+                   (GreaterNotSameE7(va, 0) && LessNotSameE7(vb, 0))) {
+          admissible = false;
+        } else if (SameValueE7(m, va)) {
+          if (SameValueE7(m, vb))
+            admissible = false;
+          else
+            score += 2;
+        } else {
+          score += SameValueE7(vb, m) ? 2 : 3;
+          if (LessNotSameE7(m, va))
+            admissible = !LessNotSameE7(m, vb);
+          else
+            admissible = !GreaterNotSameE7(m, vb);
+        }
+        if (admissible) distance += (m - va) * (m - va) + (m - vb) * (m - vb);
+      }
+      if (!admissible) continue;
+      if (score < bestScore || (score == bestScore && distance > bestDistance)) continue;
+      bestScore = score;
+      bestDistance = distance;
+      bestA = a;
+      bestB = b;
+    }
+  }
+  if (!bestA) return false;
+  for (int i = 0; i < n; ++i) {
+    const double s = At(*bestA, i), e = At(*bestB, i);
+    aStart.Put(i, std::min(s, e));
+    aEnd.Put(i, std::max(s, e));
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- outline deltas
+
+bool BuildOutlineDeltas(TTupleVariationHeader& aHeader, TBaseGlyphLayer& aPrediction, TBaseGlyphLayer& aMaster) {
+  TOutlineElements& pe = aPrediction.Outline().Elements();
+  TOutlineElements& me = aMaster.Outline().Elements();
+  const TOutlineContours& pc = pe.OutlineContours();
+  const TOutlineContours& mc = me.OutlineContours();
+  const TOutlineComponents& pm = pe.OutlineComponents();
+  const TOutlineComponents& mm = me.OutlineComponents();
+  if (pc.Count() != mc.Count() || pm.Count() != mm.Count()) return false;
+  for (int c = 0; c < pc.Count(); ++c)
+    if (pc[c]->Count() != mc[c]->Count()) return false;
+
+  TDeltaList& deltas = aHeader.Deltas();
+  for (int c = 0; c < pc.Count(); ++c) {
+    const TContour& p = *pc[c];
+    const TContour& m = *mc[c];
+    for (int k = 0; k < p.Count(); ++k) {
+      const TCoordinatePoint& a = m[k]->Coordinate;
+      const TCoordinatePoint& b = p[k]->Coordinate;
+      deltas.AddDelta(a.X - b.X, a.Y - b.Y);
+    }
+  }
+  for (int k = 0; k < pm.Count(); ++k) {
+    const TCompositeMember& p = *pm[k];
+    const TCompositeMember& m = *mm[k];
+    deltas.AddDelta(m.offsetX - p.offsetX, m.offsetY - p.offsetY);
+    aHeader.Transform().push_back(
+        {m.xScale - p.xScale, m.yScale - p.yScale, m.scale01 - p.scale01, m.scale10 - p.scale10});
+    const TVarCoordinates& ps = p.SmartCoordinates();
+    const TVarCoordinates& ms = m.SmartCoordinates();
+    TVarCoordinates smart;
+    const int n = std::max(ps.Count(), ms.Count());
+    for (int i = 0; i < n; ++i) {
+      const double a = i < ms.Count() ? ms.Get(i) : 0.0;
+      const double b = i < ps.Count() ? ps.Get(i) : 0.0;
+      smart.Add(static_cast<float>(a - b));
+    }
+    aHeader.SmartDeltas().push_back(smart);
+  }
+  const TOutlineMetrics& pmx = aPrediction.Metrics();
+  const TOutlineMetrics& mmx = aMaster.Metrics();
+  deltas.AddDelta(mmx.HorizontalOffset() - pmx.HorizontalOffset(), 0);
+  deltas.AddDelta(double(mmx.IntValueAW()) - pmx.IntValueAW(), 0);
+  deltas.AddDelta(0, mmx.VerticalOffset() - pmx.VerticalOffset());
+  deltas.AddDelta(0, double(mmx.IntValueAH()) - pmx.IntValueAH());
+  return true;
+}
+
+// ---------------------------------------------------------------- TGlyphLayerInterpolatorBase
+
+TGlyphLayerInterpolatorBase::TGlyphLayerInterpolatorBase(const TVariationAxes* aVariationAxes)
+    : fVariationAxes(aVariationAxes) {}
+
+void TGlyphLayerInterpolatorBase::Prepare() {
+  fMasters.clear();
+  fSkippedMasters.clear();
+  fIncompatibleMasters.clear();
+  CollectMasters();
+  TFontMaster* origin = fMasters.empty() ? nullptr : GetDefaultMaster();
+  if (origin) {
+    const TVarTuple& originTuple = origin->Tuple();
+    std::vector<TFontMaster*> work;
+    for (TFontMaster* m : fMasters)
+      if (m != origin) work.push_back(m);
+    std::stable_sort(work.begin(), work.end(), [&originTuple](TFontMaster* a, TFontMaster* b) {
+      return a->Tuple().Distance(originTuple) < b->Tuple().Distance(originTuple);
+    });
+    std::vector<const TVarTuple*> corners;
+    for (TFontMaster* m : fMasters) corners.push_back(&m->Tuple());
+    TVarTuple start, end;
+    for (TFontMaster* m : work) {
+      if (FindRegion(corners, m->Tuple(), start, end))
+        AddMasterHeader(m, start, end);
+      else
+        fSkippedMasters.push_back(m);
+    }
+  }
+  CombineHeaders();
+}
+
+// ---------------------------------------------------------------- glyph-layer kinds
+
+TGlyphLayerInterpolatorEx::TGlyphLayerInterpolatorEx(const TVariationAxes* aVariationAxes, TGlyphLayers& aLayers)
+    : TGlyphLayerInterpolatorBase(aVariationAxes), fLayers(aLayers), fDefaultLayer(aLayers.DefaultMaster()) {}
+
+TFontMaster* TGlyphLayerInterpolatorEx::GetDefaultMaster() {
+  TGlyphLayerMaster* layer = fLayers.DefaultMaster();
+  return layer ? layer->MasterRef() : nullptr;
+}
+
+void TGlyphLayerInterpolatorEx::CollectMasters() {
+  for (int i = 0; i < fLayers.Count(); ++i) {
+    auto* layer = dynamic_cast<TGlyphLayerMaster*>(fLayers[i]);
+    if (!layer || layer->Ignore() || !layer->MasterRef() || !layer->MasterRef()->Enabled()) continue;
+    fMasters.push_back(layer->MasterRef());
+  }
+}
+
+bool TGlyphLayerInterpolatorGen::Generate(TGlyphLayerNew& aInstance) {
+  aInstance.DoStateChange({TLayerState::lsInterpolating}, {});
+  bool result = false;
+  try {
+    result = InterpolateLayer(aInstance);
+  } catch (...) {
+    aInstance.DoStateChange({}, {TLayerState::lsInterpolating});
+    throw;
+  }
+  aInstance.DoStateChange({}, {TLayerState::lsInterpolating});
+  return result;
+}
+
+TGlyphLayerInterpolator::TGlyphLayerInterpolator(const TVariationAxes* aVariationAxes, TGlyphLayers& aLayers)
+    : TGlyphLayerInterpolatorGen(aVariationAxes, aLayers),
+      fDefaultOutline(fDefaultLayer, fDefaultLayer),
+      fTupleVariationHeaders(&fDefaultOutline, fDefaultLayer) {}
+
+void TGlyphLayerInterpolator::AddMasterHeader(TFontMaster* aMaster, const TVarTuple& aTupleStart,
+                                              const TVarTuple& aTupleEnd) {
+  TGlyphLayerMaster* layer = fLayers.FindByLayer(aMaster);
+  if (!layer || layer->Ignore()) return;
+  const TVarTuple& peak = aMaster->Tuple();
+  TGlyphLayerInterpolated prediction(&fLayers, peak, nullptr);
+  TGlyphLayerVarOutline target(&prediction, fDefaultLayer);
+  auto header = std::make_unique<TTupleVariationHeader>(&fDefaultOutline, aTupleStart, peak, aTupleEnd, fVariationAxes);
+  const bool compatible = !layer->CompatibilityIssues().Contains(TLayerCompatibilityIssue::lciOutlines) &&
+                          fTupleVariationHeaders.InterpolateFromDeltas(target, peak, false) &&
+                          BuildOutlineDeltas(*header, prediction, *layer);
+  if (!compatible) {
+    auto incompatible =
+        std::make_unique<TTupleVariationHeader>(&fDefaultOutline, aTupleStart, peak, aTupleEnd, fVariationAxes);
+    incompatible->SetIncompatible(true);
+    fTupleVariationHeaders.Add(std::move(incompatible));
+    NoteIncompatible(aMaster);
+    return;
+  }
+  if (!header->Useless()) fTupleVariationHeaders.Add(std::move(header));
+}
+
+bool TGlyphLayerInterpolator::InterpolateLayer(TBaseGlyphLayer& aLayer) {
+  TPerformanceManager::StartTimer("fMasters.Interpolateoutlines", "");
+  // A layer without a base layer stands at the default location.
+  TVarTuple location;
+  if (const TBaseLayer* base = aLayer.GetBaseLayer())
+    location.Assign(base->Tuple());
+  else if (const TFontMaster* origin = GetDefaultMaster())
+    for (int i = 0; i < origin->Tuple().Count(); ++i) location.Add(0);
+  TGlyphLayerVarOutline target(&aLayer, fDefaultLayer);
+  const bool result = fTupleVariationHeaders.InterpolateFromDeltas(target, location, true);
+  aLayer.Outline().Changed();
+  TPerformanceManager::PauseTimer("fMasters.Interpolateoutlines");
+  return result;
+}
+
+TGlyphLayerInterpolatorAdvanceWidth::TGlyphLayerInterpolatorAdvanceWidth(const TVariationAxes* aVariationAxes,
+                                                                         TGlyphLayers& aLayers)
+    : TGlyphLayerInterpolatorEx(aVariationAxes, aLayers),
+      fTupleVariationHeaders(fDefaultLayer ? fDefaultLayer->GetBaseLayer() : nullptr) {}
+
+void TGlyphLayerInterpolatorAdvanceWidth::AddMasterHeader(TFontMaster* aMaster, const TVarTuple& aTupleStart,
+                                                          const TVarTuple& aTupleEnd) {
+  TGlyphLayerMaster* layer = fLayers.FindByLayer(aMaster);
+  if (!layer) return;
+  const TVarTuple& peak = aMaster->Tuple();
+  TGlyphLayerInterpolated prediction(&fLayers, peak, nullptr);
+  TGlyphLayerVarOutline target(&prediction, fDefaultLayer);
+  fTupleVariationHeaders.InterpolateFromDeltas(target, peak, false);
+  auto header = std::make_unique<TTupleVariationHeaderAdvanceWidth>(aTupleStart, peak, aTupleEnd, fVariationAxes);
+  header->SetDeltaAdvanceWidth(layer->Metrics().IntValueAW() - prediction.Metrics().IntValueAW());
+  if (!header->Useless()) fTupleVariationHeaders.Add(std::move(header));
+}
+
+// ---------------------------------------------------------------- metric kinds
+
+namespace {
+
+TFontMaster& RequireDefault(TFontMasters& aMasters) {
+  TFontMaster* def = aMasters.DefaultMaster();
+  if (!def) throw FontException("Metric interpolation needs a default master");
+  return *def;
+}
+
+void CollectPrimaryMasters(TFontMasters& aMasters, std::vector<TFontMaster*>& aList) {
+  for (int i = 0; i < aMasters.Count(); ++i) {
+    TFontMaster& m = aMasters.Items(i);
+    if (m.Enabled() && m.IsPrimary()) aList.push_back(&m);
+  }
+}
+
+}  // namespace
+
+TFontMetricsInterpolator::TFontMetricsInterpolator(const TVariationAxes* aVariationAxes, TFontMasters& aMasters)
+    : TGlyphLayerInterpolatorBase(aVariationAxes),
+      fFontMasters(aMasters),
+      fFontMetricsHeaders(aMasters.DefaultMaster() ? &aMasters.DefaultMaster()->Metrics() : nullptr) {}
+
+TFontMaster* TFontMetricsInterpolator::GetDefaultMaster() { return fFontMasters.DefaultMaster(); }
+
+void TFontMetricsInterpolator::CollectMasters() { CollectPrimaryMasters(fFontMasters, fMasters); }
+
+void TFontMetricsInterpolator::AddMasterHeader(TFontMaster* aMaster, const TVarTuple& aTupleStart,
+                                               const TVarTuple& aTupleEnd) {
+  const TVarTuple& peak = aMaster->Tuple();
+  TVariationMetricsInterpolated prediction(peak);
+  fFontMetricsHeaders.InterpolateFromDeltas(prediction, false);
+  auto header = std::make_unique<TFontMetricsHeader>(aTupleStart, peak, aTupleEnd, fVariationAxes);
+  const TVariationMetrics& metrics = aMaster->Metrics();
+  for (const TVariationMetrics::TValueInfo& v : TVariationMetrics::Values())
+    header->Deltas().Add(metrics.*v.Field - prediction.*v.Field);
+  if (!header->Useless()) fFontMetricsHeaders.Add(std::move(header));
+}
+
+void TFontMetricsInterpolator::Generate(TVariationMetrics& aInstance) {
+  RequireDefault(fFontMasters);
+  fFontMetricsHeaders.InterpolateFromDeltas(aInstance, true);
+}
+
+TFontMetricsExInterpolator::TFontMetricsExInterpolator(const TVariationAxes* aVariationAxes, TFontMasters& aMasters)
+    : TGlyphLayerInterpolatorBase(aVariationAxes),
+      fFontMasters(aMasters),
+      fFontMetricsExHeaders(aMasters.DefaultMaster() ? &aMasters.DefaultMaster()->MetricsEx() : nullptr) {}
+
+TFontMaster* TFontMetricsExInterpolator::GetDefaultMaster() { return fFontMasters.DefaultMaster(); }
+
+void TFontMetricsExInterpolator::CollectMasters() { CollectPrimaryMasters(fFontMasters, fMasters); }
+
+void TFontMetricsExInterpolator::AddMasterHeader(TFontMaster* aMaster, const TVarTuple& aTupleStart,
+                                                 const TVarTuple& aTupleEnd) {
+  const TVarTuple& peak = aMaster->Tuple();
+  TVariationMetricsExInterpolated prediction(peak);
+  fFontMetricsExHeaders.InterpolateFromDeltas(prediction, false);
+  auto header = std::make_unique<TFontMetricsExHeader>(aTupleStart, peak, aTupleEnd, fVariationAxes);
+  header->BuildDeltas(prediction, aMaster->MetricsEx());
+  if (!header->Useless()) fFontMetricsExHeaders.Add(std::move(header));
+}
+
+void TFontMetricsExInterpolator::Generate(TMetricsExtended& aInstance) {
+  RequireDefault(fFontMasters);
+  fFontMetricsExHeaders.InterpolateFromDeltas(aInstance, true);
+}
+
+}  // namespace vc
