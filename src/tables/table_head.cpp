@@ -1,10 +1,29 @@
 #include "tables/table_head.h"
 
+#include <algorithm>
 #include <ctime>
+
+#include "runtime/utils_format.h"
+#include "variation/var_instances.h"
 
 namespace vc {
 
 namespace {
+
+uint16_t UnsignedField(const char* aField, int64_t aValue) {
+  if (!IsUInt16Range(aValue)) throw EWriteException(SafeFormat("head %s %d does not fit 16 bits", {aField, aValue}));
+  return static_cast<uint16_t>(aValue);
+}
+
+// The head macStyle bits of an OS/2 fsSelection word.
+uint16_t MacStyleOfSelection(int64_t aSelection) {
+  uint16_t style = 0;
+  if (aSelection & 0x20) style |= 0x1;  // bold
+  if (aSelection & 0x01) style |= 0x2;  // italic
+  if (aSelection & 0x02) style |= 0x4;  // underscore
+  if (aSelection & 0x08) style |= 0x8;  // outlined
+  return style;
+}
 
 // Seconds from 1904-01-01 to 1970-01-01.
 constexpr int64_t kSecondsFrom1904To1970 = 2082844800;
@@ -26,6 +45,27 @@ void TTableHead::GlobalMetricsImport(TGlobalMetrics& aGlobalMetrics) const {
   aGlobalMetrics.fModified = Modified;
   aGlobalMetrics.fLowestRecPPEM = LowestRecPPEM;
   aGlobalMetrics.fFlags = Flags;
+}
+
+void TTableHead::MetricsExport(const TGlobalMetrics& aGlobalMetrics, const TVarInstance& aVarInstance,
+                               const TCalculatedProperties& aCalculatedProperties) {
+  const uint16_t unitsPerEm = UnsignedField("unitsPerEm", aGlobalMetrics.fUnitsPerEm);
+  const uint16_t flags = UnsignedField("flags", aGlobalMetrics.fFlags);
+  const uint16_t lowestRecPPEM =
+      UnsignedField("lowestRecPPEM", std::max<int64_t>(aGlobalMetrics.fLowestRecPPEM, 7));
+  const TRect box = DoubleRectToRect(aCalculatedProperties.BoundingBoxInfo.BoundingBox);
+
+  FontRevision = aGlobalMetrics.fFontRevision;
+  Created = aGlobalMetrics.fCreated;
+  Modified = aGlobalMetrics.fModified;
+  UnitsPerEm = unitsPerEm;
+  Flags = flags;
+  LowestRecPPEM = lowestRecPPEM;
+  MacStyle = MacStyleOfSelection(aVarInstance.Selection);
+  xMin = ClampInt16(box.Left);
+  xMax = ClampInt16(box.Right);
+  yMin = ClampInt16(box.Top);
+  yMax = ClampInt16(box.Bottom);
 }
 
 void TTableHead::LoadFromStream(TStream& aStream) {

@@ -5,10 +5,13 @@
 
 #include <cstdint>
 
+#include "fontdata/font_data_types_records.h"
 #include "fontdata/fontglobalmetrics.h"
 #include "fontdata/table_base.h"
 
 namespace vc {
+
+class TVarInstance;
 
 class TTableHead : public TFontTable {
 public:
@@ -34,6 +37,16 @@ public:
   // Copies font revision, units per em, the dates, the lowest recommended
   // size and the flags into the model's global metrics.
   void GlobalMetricsImport(TGlobalMetrics& aGlobalMetrics) const;
+  // Fills the table for writing: revision and dates from the global
+  // metrics; units per em, flags and the lowest recommended size (below 7
+  // raised to 7) from them too; MacStyle from the instance's fsSelection
+  // bits (bold, italic, underscore, outlined); the bounding box from the
+  // calculated properties, each side rounded and clamped to 16 bits (the
+  // rectangle's top is yMin). IndexToLocFormat and CheckSumAdjustment stay.
+  // Raises EWriteException naming the field, with the table unchanged, when
+  // units per em, flags or the lowest recommended size do not fit 16 bits.
+  void MetricsExport(const TGlobalMetrics& aGlobalMetrics, const TVarInstance& aVarInstance,
+                     const TCalculatedProperties& aCalculatedProperties);
 
   // As read; 0 for a new table.
   const TFixedRec& Version() const { return fVersion; }

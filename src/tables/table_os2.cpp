@@ -1,6 +1,10 @@
 #include "tables/table_os2.h"
 
+#include <algorithm>
+
 #include "fontdata/fontglobalmetrics.h"
+#include "runtime/utils_format.h"
+#include "variation/var_instances.h"
 #include "variation/variation_metrics.h"
 
 namespace vc {
@@ -14,6 +18,18 @@ int64_t StoredSize(uint16_t aVersion) {
   if (aVersion < 5) return 96;
   return 100;
 }
+
+int16_t SignedField(const char* aField, int64_t aValue) {
+  if (!IsInt16Range(aValue)) throw EWriteException(SafeFormat("OS/2 %s %d does not fit 16 bits", {aField, aValue}));
+  return static_cast<int16_t>(aValue);
+}
+
+uint16_t UnsignedField(const char* aField, int64_t aValue) {
+  if (!IsUInt16Range(aValue)) throw EWriteException(SafeFormat("OS/2 %s %d does not fit 16 bits", {aField, aValue}));
+  return static_cast<uint16_t>(aValue);
+}
+
+uint16_t ClampUInt16(int64_t aValue) { return static_cast<uint16_t>(std::clamp<int64_t>(aValue, 0, 0xFFFF)); }
 
 }  // namespace
 
@@ -133,6 +149,75 @@ void TTableOS_2::VariationMetricsImport(TVariationMetrics& aMetrics) const {
   aMetrics.f_spyo = ySuperscriptYOffset;
   aMetrics.f_strs = yStrikeoutSize;
   aMetrics.f_stro = yStrikeoutPosition;
+}
+
+void TTableOS_2::VarInstanceImport(TVarInstance& aVarInstance) const {
+  aVarInstance.WidthClass = usWidthClass;
+  aVarInstance.WeightClass = usWeightClass;
+  aVarInstance.Panose = panose;
+  aVarInstance.FamilyClass = sFamilyClass;
+  aVarInstance.Selection = fsSelection;
+}
+
+void TTableOS_2::ExportData(const TGlobalMetrics& aGlobalMetrics, const TVariationMetrics& aVariationMetrics,
+                            const TVarInstance& aVarInstance, const TCalculatedProperties& aCalculatedProperties,
+                            bool aIsSymbol) {
+  const TVariationMetrics& m = aVariationMetrics;
+  // Everything is checked before the first field changes.
+  const int16_t avgCharWidth = SignedField("xAvgCharWidth", aCalculatedProperties.AvgCharWidth);
+  const uint16_t breakChar = UnsignedField("usBreakChar", aCalculatedProperties.BreakChar);
+  const uint16_t weightClass = UnsignedField("usWeightClass", aVarInstance.WeightClass);
+  const uint16_t widthClass = UnsignedField("usWidthClass", aVarInstance.WidthClass);
+  const int16_t familyClass = SignedField("sFamilyClass", aVarInstance.FamilyClass);
+  uint16_t selection = UnsignedField("fsSelection", aVarInstance.Selection);
+  selection = aGlobalMetrics.fUseTypoMetrics ? (selection | 0x80) : (selection & ~0x80);
+  const uint16_t embedding = UnsignedField("fsType", aGlobalMetrics.fFontEmbedding);
+  const int16_t typoAscender = SignedField("sTypoAscender", m.f_hasc);
+  const int16_t typoDescender = SignedField("sTypoDescender", m.f_hdsc);
+  const int16_t typoLineGap = SignedField("sTypoLineGap", m.f_hlgp);
+  const uint16_t winAscent = UnsignedField("usWinAscent", m.f_hcla);
+  const uint16_t winDescent = UnsignedField("usWinDescent", -int64_t(m.f_hcld));
+  const int16_t xHeight = SignedField("sxHeight", m.f_xhgt);
+  const int16_t capHeight = SignedField("sCapHeight", m.f_cpht);
+  const std::pair<const char*, int32_t> scriptValues[] = {
+      {"ySubscriptXSize", m.f_sbxs},   {"ySubscriptYSize", m.f_sbys},     {"ySubscriptXOffset", m.f_sbxo},
+      {"ySubscriptYOffset", m.f_sbyo}, {"ySuperscriptXSize", m.f_spxs},   {"ySuperscriptYSize", m.f_spys},
+      {"ySuperscriptXOffset", m.f_spxo}, {"ySuperscriptYOffset", m.f_spyo}, {"yStrikeoutSize", m.f_strs},
+      {"yStrikeoutPosition", m.f_stro}};
+  int16_t scripts[10];
+  for (size_t i = 0; i < 10; ++i) scripts[i] = SignedField(scriptValues[i].first, scriptValues[i].second);
+
+  Version = aIsSymbol ? 1 : 4;
+  xAvgCharWidth = avgCharWidth;
+  usFirstCharIndex = ClampUInt16(aCalculatedProperties.FirstCharacter);
+  usLastCharIndex = ClampUInt16(aCalculatedProperties.LastCharacter);
+  usBreakChar = breakChar;
+  usDefaultChar = 0;
+  usMaxContext = 0;
+  usWeightClass = weightClass;
+  usWidthClass = widthClass;
+  sFamilyClass = familyClass;
+  panose = aVarInstance.Panose;
+  fsSelection = selection;
+  fsType = embedding;
+  ulUnicodeRange1 = aGlobalMetrics.fUnicodeRange1;
+  ulUnicodeRange2 = aGlobalMetrics.fUnicodeRange2;
+  ulUnicodeRange3 = aGlobalMetrics.fUnicodeRange3;
+  ulUnicodeRange4 = aGlobalMetrics.fUnicodeRange4;
+  ulCodePageRange1 = aGlobalMetrics.fCodePageRange1;
+  ulCodePageRange2 = aGlobalMetrics.fCodePageRange2;
+  achVendID = aGlobalMetrics.fVendID;
+  sTypoAscender = typoAscender;
+  sTypoDescender = typoDescender;
+  sTypoLineGap = typoLineGap;
+  usWinAscent = winAscent;
+  usWinDescent = winDescent;
+  sxHeight = xHeight;
+  sCapHeight = capHeight;
+  int16_t* const scriptFields[] = {&ySubscriptXSize,   &ySubscriptYSize,     &ySubscriptXOffset,   &ySubscriptYOffset,
+                                   &ySuperscriptXSize, &ySuperscriptYSize,   &ySuperscriptXOffset, &ySuperscriptYOffset,
+                                   &yStrikeoutSize,    &yStrikeoutPosition};
+  for (size_t i = 0; i < 10; ++i) *scriptFields[i] = scripts[i];
 }
 
 void TTableOS_2::AddGeneralFontInfo(TGeneralFontInfoItem& aItem) const {

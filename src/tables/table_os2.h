@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "fontdata/font_data_types_records.h"
 #include "fontdata/font_stream_helpers.h"
 #include "fontdata/general_font_info.h"
 #include "fontdata/table_base.h"
@@ -20,6 +21,7 @@ namespace vc {
 
 class TGlobalMetrics;
 class TVariationMetrics;
+class TVarInstance;
 
 class TTableOS_2 : public TFontTable {
 public:
@@ -46,6 +48,26 @@ public:
   // descent, x-height, cap height and the ten sub/superscript and strikeout
   // values into the master metrics.
   void VariationMetricsImport(TVariationMetrics& aMetrics) const;
+  // Copies width, weight and family class, PANOSE and the whole fsSelection
+  // word into the instance.
+  void VarInstanceImport(TVarInstance& aVarInstance) const;
+
+  // Fills the table for writing. Version 1 for a symbol font (no x-height,
+  // cap height, default and break character or context fields), else 4.
+  // From the calculated properties: the average width, the first and last
+  // character (clamped to 0 .. 65535) and the break character; default
+  // character and context 0. From the instance: weight, width and family
+  // class, PANOSE, and fsSelection with bit 7 taken from the global
+  // metrics' fUseTypoMetrics. From the global metrics: embedding, the
+  // Unicode and code-page ranges and the vendor. From the master metrics:
+  // the typographic values, the Windows ascent, the negated Windows
+  // descent, x-height, cap height and the ten sub/superscript and strikeout
+  // values. The optical size range stays. Raises EWriteException naming the
+  // field, with the table unchanged, for a value outside its field (a
+  // positive descent f_hcld, a weight class above 65535, ...).
+  void ExportData(const TGlobalMetrics& aGlobalMetrics, const TVariationMetrics& aVariationMetrics,
+                  const TVarInstance& aVarInstance, const TCalculatedProperties& aCalculatedProperties,
+                  bool aIsSymbol);
 
   // Weight and selection bits into aItem; IsSymbol is set when the table
   // has code-page ranges (Version above 0) with the symbol bit 31 of

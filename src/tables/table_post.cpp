@@ -7,6 +7,7 @@
 #include "fontdata/unit_warning_collector.h"
 #include "runtime/utils_format.h"
 #include "runtime/utils_textconv.h"
+#include "variation/var_instances.h"
 
 namespace vc {
 
@@ -159,6 +160,23 @@ void TTablePost::GlobalMetricsImport(TMetricsExtended& aMetricsExtended) const {
 void TTablePost::VariationMetricsImport(TVariationMetrics& aVariationMetrics) const {
   aVariationMetrics.f_unds = UnderlineThickness;
   aVariationMetrics.f_undo = UnderlinePosition;
+}
+
+void TTablePost::ExportData(const TVariationMetrics& aVariationMetrics, const TMetricsExtended& aMetricsExtended,
+                            const TVarInstance& aVarInstance) {
+  const auto signedField = [](const char* aField, int64_t aValue) {
+    if (!IsInt16Range(aValue))
+      throw EWriteException(SafeFormat("post %s %d does not fit 16 bits", {aField, aValue}));
+    return static_cast<int16_t>(aValue);
+  };
+  const TFixedRec italicAngle = TFixedRec::FromInt32(DoubleToFixed(aMetricsExtended.fItalicAngle));
+  const int16_t thickness = signedField("underlineThickness", aVariationMetrics.f_unds);
+  const int16_t position = signedField("underlinePosition", aVariationMetrics.f_undo);
+
+  ItalicAngle = italicAngle;
+  UnderlineThickness = thickness;
+  UnderlinePosition = position;
+  IsFixedPitch = aVarInstance.Panose.FamilyType == 2 && aVarInstance.Panose.Proportion == 9 ? 1 : 0;
 }
 
 std::string TTablePost::GetPostScriptName(int aIndex) const {

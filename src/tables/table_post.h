@@ -15,6 +15,8 @@
 
 namespace vc {
 
+class TVarInstance;
+
 struct TPostScriptNameEntry {
   // Windows-1252 bytes, at most 255.
   std::string PostScriptGlyphName;
@@ -65,6 +67,14 @@ public:
   void GlobalMetricsImport(TMetricsExtended& aMetricsExtended) const;
   // Underline thickness and position into unds and undo.
   void VariationMetricsImport(TVariationMetrics& aVariationMetrics) const;
+  // Fills the header for writing: the italic angle from the extended
+  // metrics, underline thickness and position from unds and undo, and fixed
+  // pitch 1 when the instance's PANOSE is Latin text (family type 2) and
+  // monospaced (proportion 9), else 0. Raises, with the table unchanged,
+  // EWriteException naming the field when an underline value does not fit
+  // 16 bits or the angle does not fit 16.16.
+  void ExportData(const TVariationMetrics& aVariationMetrics, const TMetricsExtended& aMetricsExtended,
+                  const TVarInstance& aVarInstance);
 
   std::vector<TPostScriptNameEntry> PostScriptNameEntries;
   TFixedRec ItalicAngle{};

@@ -4,6 +4,7 @@
 
 #include "tables/table_hhea.h"
 #include "variation/fontvariationmetrics.h"
+#include "variation/var_instances.h"
 #include "table_test_support.h"
 
 namespace vc {
@@ -80,6 +81,57 @@ TEST(TableHead, GlobalMetricsImport) {
   EXPECT_EQ(metrics.fModified, 3100000000);
   EXPECT_EQ(metrics.fLowestRecPPEM, 9);
   EXPECT_EQ(metrics.fFlags, 0x000B);
+}
+
+TEST(TableHead, MetricsExport) {
+  TGlobalMetrics global;
+  global.fFontRevision = TFixedRec::FromInt32(0x00028000);
+  global.fUnitsPerEm = 1000;
+  global.fCreated = 3000000000;
+  global.fModified = 3100000000;
+  global.fFlags = 0x000B;
+  TVarInstance instance;
+  struct TCase {
+    int32_t LowestRecPPEM, Selection;
+    TDoubleRect Box;
+    uint16_t PPEMOut, MacStyleOut;
+    int16_t xMin, yMin, xMax, yMax;
+  };
+  const TCase cases[] = {
+      {3, 0x21, {-40000.4, -300.5, 12.4, 40000}, 7, 0x3, -32768, -300, 12, 32767},
+      {9, 0x0A, {-50, -250.6, 1200.5, 950.49}, 9, 0xC, -50, -251, 1200, 950},
+      {-2, 0x40 | 0x80 | 0x10 | 0x04, {0, 0, 0, 0}, 7, 0, 0, 0, 0, 0},
+  };
+  TTableHead table;
+  table.IndexToLocFormat = 1;
+  table.CheckSumAdjustment = 77;
+  for (const TCase& c : cases) {
+    global.fLowestRecPPEM = c.LowestRecPPEM;
+    instance.Selection = c.Selection;
+    TCalculatedProperties calculated;
+    calculated.BoundingBoxInfo.BoundingBox = c.Box;
+    table.MetricsExport(global, instance, calculated);
+    EXPECT_EQ(Saved(table), BE({{4, 0x00010000}, {4, 0x00028000}, {4, 77}, {4, 0x5F0F3CF5}, {2, 0x000B}, {2, 1000},
+                                {8, 3000000000}, {8, 3100000000}, {2, c.xMin}, {2, c.yMin}, {2, c.xMax},
+                                {2, c.yMax}, {2, c.MacStyleOut}, {2, c.PPEMOut}, {2, 2}, {2, 1}, {2, 0}}));
+  }
+
+  // Model values that do not fit their field raise and change nothing.
+  const std::string before = Saved(table);
+  global.fUnitsPerEm = 70000;
+  try {
+    table.MetricsExport(global, instance, TCalculatedProperties{});
+    ADD_FAILURE();
+  } catch (const EWriteException& e) {
+    EXPECT_STREQ(e.what(), "head unitsPerEm 70000 does not fit 16 bits");
+  }
+  global.fUnitsPerEm = 1000;
+  global.fFlags = -1;
+  EXPECT_THROW(table.MetricsExport(global, instance, TCalculatedProperties{}), EWriteException);
+  global.fFlags = 0;
+  global.fLowestRecPPEM = 65536;
+  EXPECT_THROW(table.MetricsExport(global, instance, TCalculatedProperties{}), EWriteException);
+  EXPECT_EQ(Saved(table), before);
 }
 
 TEST(TableHhea, ModelHandOvers) {

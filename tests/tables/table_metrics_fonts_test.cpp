@@ -25,6 +25,9 @@
 #include "tables/table_os2.h"
 #include "tables/table_vhea.h"
 #include "tables/table_vmtx.h"
+#include "fontdata/fontglobalmetrics.h"
+#include "variation/fontvariationmetrics.h"
+#include "variation/var_instances.h"
 
 namespace vc {
 namespace {
@@ -32,6 +35,7 @@ namespace {
 using testing::RunOracle;
 using testing::RunOracleCached;
 using testing::TTempFolder;
+using testing::LoadBytes;
 
 constexpr const char* kOracle = "tables/oracle/hmtx_vmtx_os2_maxp.py";
 
@@ -291,6 +295,29 @@ TEST(MetricTablesFonts, Os2FieldsMatchFontToolsAndSurviveSaving) {
     reread.resize(expected.size());
     EXPECT_EQ(std::vector<std::string>(reread.begin() + 1, reread.end()),
               std::vector<std::string>(expected.begin() + 1, expected.end()));
+
+    // Through the model and back: the exported table equals the source but
+    // for the fields the export sets itself (default character and context
+    // 0, version 4).
+    TGlobalMetrics global;
+    TVariationMetricsInterpolated metrics{TVarTuple()};
+    TVarInstance instance;
+    table.GlobalMetricsImport(global);
+    table.VariationMetricsImport(metrics);
+    table.VarInstanceImport(instance);
+    TCalculatedProperties calculated;
+    calculated.AvgCharWidth = table.xAvgCharWidth;
+    calculated.FirstCharacter = table.usFirstCharIndex;
+    calculated.LastCharacter = table.usLastCharIndex;
+    calculated.BreakChar = table.usBreakChar;
+    TTableOS_2 exported;
+    exported.ExportData(global, metrics, instance, calculated, false);
+    TTableOS_2 expectedTable;
+    LoadBytes(expectedTable, font.Table("OS/2"));
+    expectedTable.Version = 4;
+    expectedTable.usDefaultChar = 0;
+    expectedTable.usMaxContext = 0;
+    EXPECT_TRUE(Saved(exported) == Saved(expectedTable));
   }
 }
 

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "../support/oracle.h"
 #include "fontdata/fontglobalmetrics.h"
 #include "variation/fontvariationmetrics.h"
+#include "variation/var_instances.h"
 #include "table_metrics_test_support.h"
 
 namespace vc {
@@ -147,6 +149,97 @@ TEST(TableOS2, ImportFillsTheGlobalAndMasterMetrics) {
   table.usWinDescent = 65535;
   table.VariationMetricsImport(metrics);
   EXPECT_EQ(metrics.f_hcld, -65535);
+}
+
+TEST(TableOS2, ModelRoundTripAndExportRules) {
+  TTableOS_2 source;
+  LoadBytes(source, Distinct(4));
+  source.usWinDescent = 434;
+  TGlobalMetrics global;
+  TVariationMetricsInterpolated metrics{TVarTuple()};
+  TVarInstance instance;
+  source.GlobalMetricsImport(global);
+  source.VariationMetricsImport(metrics);
+  source.VarInstanceImport(instance);
+  EXPECT_EQ(metrics.f_hcld, -434);
+  EXPECT_EQ(instance.WeightClass, 700);
+  EXPECT_EQ(instance.WidthClass, 3);
+  EXPECT_EQ(instance.FamilyClass, 0x0801);
+  EXPECT_EQ(instance.Selection, 0x0181);
+  EXPECT_EQ(instance.Panose, source.panose);
+
+  TCalculatedProperties calculated;
+  calculated.AvgCharWidth = -1000;
+  calculated.FirstCharacter = 32;
+  calculated.LastCharacter = 0x10FFFF;  // clamped
+  calculated.BreakChar = 32;
+  TTableOS_2 exported;
+  exported.ExportData(global, metrics, instance, calculated, false);
+  EXPECT_EQ(exported.usWinDescent, 434);
+  // Everything comes back but the default character and context, which the
+  // export sets to 0.
+  source.usDefaultChar = 0;
+  source.usMaxContext = 0;
+  EXPECT_EQ(SavedBytes(exported), SavedBytes(source));
+
+  // The typographic-metrics bit follows the global metrics, not the instance.
+  instance.Selection = 0x0040;
+  for (const auto& [useTypo, expected] : {std::pair{true, 0x00C0}, std::pair{false, 0x0040}}) {
+    global.fUseTypoMetrics = useTypo;
+    exported.ExportData(global, metrics, instance, calculated, false);
+    EXPECT_EQ(exported.fsSelection, expected);
+  }
+  instance.Selection = 0x00C1;
+  exported.ExportData(global, metrics, instance, calculated, false);
+  EXPECT_EQ(exported.fsSelection, 0x0041);
+
+  // A symbol font is written as an 86-byte version 1 table; the optical
+  // size range stays.
+  exported.usLowerPointSize = 90;
+  exported.ExportData(global, metrics, instance, calculated, true);
+  EXPECT_EQ(exported.Version, 1);
+  EXPECT_EQ(SavedBytes(exported).size(), 86u);
+  EXPECT_EQ(exported.usLowerPointSize, 90);
+  calculated.FirstCharacter = -5;
+  exported.ExportData(global, metrics, instance, calculated, false);
+  EXPECT_EQ(exported.usFirstCharIndex, 0);
+  EXPECT_EQ(exported.usLastCharIndex, 0xFFFF);
+}
+
+TEST(TableOS2, ExportRaisesForValuesOutsideTheirFields) {
+  TGlobalMetrics global;
+  TVariationMetricsInterpolated metrics{TVarTuple()};
+  metrics.f_hcld = -434;
+  TVarInstance instance;
+  TCalculatedProperties calculated;
+  const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+      {"OS/2 usWinDescent -10 does not fit 16 bits", [&] { metrics.f_hcld = 10; }},
+      {"OS/2 usWeightClass 65536 does not fit 16 bits", [&] { instance.WeightClass = 65536; }},
+      {"OS/2 sTypoAscender 32768 does not fit 16 bits", [&] { metrics.f_hasc = 32768; }},
+      {"OS/2 yStrikeoutPosition -32769 does not fit 16 bits", [&] { metrics.f_stro = -32769; }},
+      {"OS/2 xAvgCharWidth 40000 does not fit 16 bits", [&] { calculated.AvgCharWidth = 40000; }},
+      {"OS/2 fsType -1 does not fit 16 bits", [&] { global.fFontEmbedding = -1; }},
+      {"OS/2 fsSelection 65536 does not fit 16 bits", [&] { instance.Selection = 0x10000; }},
+  };
+  for (const auto& [message, damage] : cases) {
+    TGlobalMetrics g;
+    global.Assign(g);
+    metrics.f_hcld = -434;
+    metrics.f_hasc = metrics.f_stro = 0;
+    instance.WeightClass = 400;
+    instance.Selection = 0;
+    calculated.AvgCharWidth = 0;
+    damage();
+    TTableOS_2 table;
+    const std::string before = SavedBytes(table);
+    try {
+      table.ExportData(global, metrics, instance, calculated, false);
+      ADD_FAILURE() << message;
+    } catch (const EWriteException& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+    EXPECT_EQ(SavedBytes(table), before) << message;
+  }
 }
 
 TEST(TableOS2, GeneralFontInfo) {

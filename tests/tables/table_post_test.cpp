@@ -4,6 +4,7 @@
 
 #include "fontdata/font_data_types.h"
 #include "variation/fontvariationmetrics.h"
+#include "variation/var_instances.h"
 #include "table_test_support.h"
 
 namespace vc {
@@ -103,6 +104,41 @@ TEST(TablePost, ModelHandOvers) {
   EXPECT_DOUBLE_EQ(extended.fItalicAngle, -12.5);
   EXPECT_EQ(metrics.f_unds, 50);
   EXPECT_EQ(metrics.f_undo, -100);
+}
+
+TEST(TablePost, ExportData) {
+  TVariationMetricsExInterpolated extended{TVarTuple{}};
+  TVariationMetricsInterpolated metrics{TVarTuple{}};
+  extended.fItalicAngle = -12.5;
+  metrics.f_unds = 50;
+  metrics.f_undo = -100;
+  TVarInstance instance;
+  const struct {
+    uint8_t FamilyType, Proportion;
+    uint32_t FixedPitch;
+  } cases[] = {{2, 9, 1}, {3, 9, 0}, {2, 3, 0}};
+  TTablePost table;
+  for (const auto& c : cases) {
+    instance.Panose.FamilyType = c.FamilyType;
+    instance.Panose.Proportion = c.Proportion;
+    table.ExportData(metrics, extended, instance);
+    EXPECT_EQ(Saved(table), BE({{4, 0x00030000}, {4, -0x000C8000}, {2, -100}, {2, 50}, {4, c.FixedPitch}, {4, 0},
+                                {4, 0}, {4, 0}, {4, 0}}));
+  }
+
+  // Values that do not fit raise and change nothing.
+  const std::string before = Saved(table);
+  metrics.f_undo = -40000;
+  try {
+    table.ExportData(metrics, extended, instance);
+    ADD_FAILURE();
+  } catch (const EWriteException& e) {
+    EXPECT_STREQ(e.what(), "post underlinePosition -40000 does not fit 16 bits");
+  }
+  metrics.f_undo = 0;
+  extended.fItalicAngle = 40000;
+  EXPECT_THROW(table.ExportData(metrics, extended, instance), EWriteException);
+  EXPECT_EQ(Saved(table), before);
 }
 
 TEST(TablePost, NameAccess) {
