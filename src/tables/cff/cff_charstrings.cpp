@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "outline/outline_elements.h"
 #include "runtime/lists_integerlist.h"
 
 namespace vc {
@@ -27,6 +28,30 @@ void TCFFContourSink::Clear() {
   Contours.Clear();
   Components.clear();
   fCurrent = nullptr;
+}
+
+TCFFElementsSink::TCFFElementsSink(TOutlineElements& aElements) : fElements(aElements) {}
+
+TCFFElementsSink::~TCFFElementsSink() = default;
+
+void TCFFElementsSink::BeginContour() { fCurrent = std::make_unique<TContour>(TBezierCurve::bcCubicCFF); }
+
+void TCFFElementsSink::AddPoint(const TCoordinatePoint& aPoint, bool aOnCurve) {
+  if (!fCurrent) BeginContour();
+  fCurrent->AddNewCoordinatePoint(aPoint, aOnCurve);
+}
+
+void TCFFElementsSink::EndContour() {
+  if (fCurrent) fElements.AddPath(std::move(fCurrent));
+}
+
+void TCFFElementsSink::AddComponent(int32_t aGlyphIndex, double aOffsetX, double aOffsetY) {
+  if (aGlyphIndex < 0 || aGlyphIndex > 0xFFFF)
+    RaiseFontExceptionFmt("CFF - Component glyph %d outside the font", {aGlyphIndex});
+  TCompositeMember& member = fElements.AddComponent()->Component();
+  member.GlyphIndexOrg = static_cast<uint16_t>(aGlyphIndex);
+  member.offsetX = aOffsetX;
+  member.offsetY = aOffsetY;
 }
 
 // ---- interpreter -----------------------------------------------------------------

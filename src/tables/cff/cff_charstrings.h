@@ -10,16 +10,23 @@
 // drawn as ordinary curves, and the advance width operand is removed and
 // ignored (widths come from the horizontal metrics).
 //
+// TCFFElementsSink is the sink of the font importer: it adds each contour
+// as a cubic path and each component to a glyph layer's elements.
+//
 // Writing reads an ICFFGlyphSource: per glyph the contours (components
 // already decomposed) and the advance width.
 
 #include <cstdint>
 #include <functional>
 
+#include <memory>
+
 #include "geometry/outline_contours.h"
 #include "tables/cff/cff_font.h"
 
 namespace vc {
+
+class TOutlineElements;
 
 // Where the interpreter draws one glyph.
 class ICFFOutlineSink {
@@ -53,6 +60,27 @@ public:
 
 private:
   TContour* fCurrent = nullptr;
+};
+
+// A sink that appends to an outline's elements: each contour as a new cubic
+// (CFF flavour) path, added when it is complete, and each component as a
+// new component placing glyph index GlyphIndexOrg (unlinked; the font links
+// its components once every glyph is read) with the given offset. What the
+// elements held before stays.
+class TCFFElementsSink : public ICFFOutlineSink {
+public:
+  explicit TCFFElementsSink(TOutlineElements& aElements);
+  ~TCFFElementsSink() override;
+
+  void BeginContour() override;
+  void AddPoint(const TCoordinatePoint& aPoint, bool aOnCurve) override;
+  void EndContour() override;
+  // Raises FontException for a glyph index outside 0 .. 65535.
+  void AddComponent(int32_t aGlyphIndex, double aOffsetX, double aOffsetY) override;
+
+private:
+  TOutlineElements& fElements;
+  std::unique_ptr<TContour> fCurrent;
 };
 
 // What the CharStrings writer reads of the font being written.

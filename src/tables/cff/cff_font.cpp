@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "fontdata/font_data_types.h"
+#include "outline/base_glyph_layer.h"
+#include "outline/outline_base.h"
 #include "runtime/lists_integerlist.h"
 #include "tables/cff/cff_charstrings.h"
 #include "tables/dev_null_stream.h"
+#include "tables/table_cmap.h"
 
 
 namespace vc {
@@ -497,6 +500,14 @@ const TCFFSubroutines& TCFFFontEntry::GetFDSubroutines(int32_t aGlyphIndex) cons
   if (fIsCID && fFDArray->EntryCount() > 0)
     return *fFDArray->GetItem(fFDSelect->GetItem(aGlyphIndex))->fSubr;
   return *fSubr;
+}
+
+void TCFFFontEntry::GetGlyphOutline(int32_t aIndex, const TTableCmap* aCMAPTable, TBaseGlyphLayer& aLayer) {
+  TCFFStandardCodeLookup lookup;
+  if (aCMAPTable)
+    lookup = [aCMAPTable](int32_t aCode) { return aCMAPTable->GetGlyphIndexFromAdobeStandardEncodingVector(aCode); };
+  TCFFElementsSink sink(aLayer.Outline().Elements());
+  fCharStrings->GetGlyphOutline(aIndex, sink, lookup);
 }
 
 void TCFFFontEntry::LoadFromData(const TCFFBytes& aData, TCFFSpan aDict, bool aIsFontDict) {

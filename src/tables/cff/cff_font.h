@@ -34,6 +34,8 @@ class TCFFFont;
 class TCFFFontEntry;
 class TCFFCharStrings;
 class ICFFGlyphSource;
+class TBaseGlyphLayer;
+class TTableCmap;
 
 // The bytes of a CFF table being read; INDEX items made from them share them.
 using TCFFBytes = std::shared_ptr<const std::vector<uint8_t>>;
@@ -314,6 +316,13 @@ public:
   // Font DICT its FDSelect entry names, else the entry's own. Raises
   // EListError for a glyph the FDSelect does not cover.
   const TCFFSubroutines& GetFDSubroutines(int32_t aGlyphIndex) const;
+
+  // Draws glyph aIndex into aLayer's outline: contours as cubic paths, an
+  // accented glyph of the endchar composite form as two components whose
+  // glyphs aCMAPTable finds by their standard-encoding codes (null: no
+  // look-up, so such a glyph raises). Raises as
+  // TCFFCharStrings::GetGlyphOutline; what was drawn before a failure stays.
+  void GetGlyphOutline(int32_t aIndex, const TTableCmap* aCMAPTable, TBaseGlyphLayer& aLayer);
 
   // What the CharStrings writer draws (not owned; set before writing).
   ICFFGlyphSource* GlyphSource() const { return fGlyphSource; }

@@ -28,4 +28,8 @@ void TTableCFF::GetGlyphOutlines(int32_t aIndex, ICFFOutlineSink& aSink, const T
   if (fFirstFont) fFirstFont->CharStrings().GetGlyphOutline(aIndex, aSink, aLookup);
 }
 
+void TTableCFF::GetGlyphOutlines(int32_t aIndex, const TTableCmap* aCMAPTable, TBaseGlyphLayer& aLayer) {
+  if (fFirstFont) fFirstFont->GetGlyphOutline(aIndex, aCMAPTable, aLayer);
+}
+
 }  // namespace vc

@@ -13,6 +13,9 @@
 
 namespace vc {
 
+class TBaseGlyphLayer;
+class TTableCmap;
+
 class TTableCFF : public TFontTable {
 public:
   // Raises FontException "Creating Fonttable TTableCFF with tag %s" for a
@@ -42,6 +45,10 @@ public:
   // first font); aLookup finds the glyphs of standard-encoding codes for
   // accented glyphs. Raises as TCFFCharStrings::GetGlyphOutline.
   void GetGlyphOutlines(int32_t aIndex, ICFFOutlineSink& aSink, const TCFFStandardCodeLookup& aLookup = {});
+  // Draws glyph aIndex of the first font into aLayer's outline (nothing
+  // without a first font); aCMAPTable finds the parts of accented glyphs.
+  // Raises as TCFFFontEntry::GetGlyphOutline.
+  void GetGlyphOutlines(int32_t aIndex, const TTableCmap* aCMAPTable, TBaseGlyphLayer& aLayer);
   // Has no effect: a new table already holds an empty font set.
   void Clear() {}
 
