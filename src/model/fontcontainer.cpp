@@ -165,6 +165,7 @@ TFontContainer::TFontContainer()
       fCharacters(std::make_unique<TCharacterList>(this)),
       fUniVarSequences(std::make_unique<TUniVarSequences>(this)),
       fFontMasters(std::make_unique<TFontMasters>(&fVariationAxes)),
+      fItemVariationStore(std::make_unique<TItemVariationStore>()),
       fEvents(std::make_unique<TFontContainerEventManager>(this)),
       fFeatureSet(std::make_unique<TOpenTypeFeatureSet>(this)) {}
 
@@ -202,6 +203,7 @@ void TFontContainer::ClearAll() {
   fLayerInstance.SetLayer(nullptr);
   fFontMasters->ClearFull();
   fVariationAxes.Clear();
+  fItemVariationStore->Clear();
   fGlyphNameSearcher2.Clear();
   Clear();
   fDirtyGlyphIndexes = false;

@@ -42,6 +42,7 @@
 #include "runtime/utils_exceptions.h"
 #include <string_view>
 #include "variation/font_masters.h"
+#include "variation/item_variation_store.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_metrics.h"
 
@@ -265,6 +266,9 @@ public:
   TUniVarSequences& UniVarSequences() { return *fUniVarSequences; }
   TVariationAxes& VariationAxes() { return fVariationAxes; }
   TFontMasters& FontMasters() { return *fFontMasters; }
+  // The font's item variation store: the deltas behind the variation
+  // indexes of GDEF and GPOS.
+  TItemVariationStore& ItemVariationStore() { return *fItemVariationStore; }
   // The font's current design-space location: a master or a tuple.
   TBaseLayerInstance& LayerInstance() { return fLayerInstance; }
   // At least one axis takes part in the design space.
@@ -473,6 +477,7 @@ private:
   TBaseLayerInstance fLayerInstance;
   TVariationAxes fVariationAxes;
   std::unique_ptr<TFontMasters> fFontMasters;
+  std::unique_ptr<TItemVariationStore> fItemVariationStore;
   std::unique_ptr<TFontContainerEventManager> fEvents;
   bool fIsSymbol = false;
   TOnExtendedProgress fOnProgress;

@@ -1,0 +1,440 @@
+#include "layout/otlf_gposvalues.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "fontdata/font_stream_helpers.h"
+#include "layout/otlf_featureset.h"
+#include "model/fontcontainer.h"
+#include "runtime/streams_stream.h"
+#include "runtime/utils_format.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/item_variation_store.h"
+#include "variation/tuple_variations.h"
+
+namespace vc {
+
+// ---- TOTGPOSValue ----------------------------------------------------------
+
+void TOTGPOSValue::Clear() { fXPlacement = fYPlacement = fXAdvance = fYAdvance = 0; }
+
+bool TOTGPOSValue::Empty() const { return fXPlacement == 0 && fYPlacement == 0 && fXAdvance == 0 && fYAdvance == 0; }
+
+void TOTGPOSValue::Assign(const TOTGPOSValue& aValue) {
+  fXPlacement = aValue.fXPlacement;
+  fYPlacement = aValue.fYPlacement;
+  fXAdvance = aValue.fXAdvance;
+  fYAdvance = aValue.fYAdvance;
+}
+
+bool TOTGPOSValue::Matches(const TOTGPOSValue* aValue) const {
+  return aValue && fXPlacement == aValue->fXPlacement && fYPlacement == aValue->fYPlacement &&
+         fXAdvance == aValue->fXAdvance && fYAdvance == aValue->fYAdvance;
+}
+
+bool TOTGPOSValue::HasEqualValues(const TOTGPOSValue& aValue, int aMaxDiff) const {
+  const auto close = [aMaxDiff](int a, int b) { return std::abs(a - b) <= aMaxDiff; };
+  return close(fXPlacement, aValue.fXPlacement) && close(fYPlacement, aValue.fYPlacement) &&
+         close(fXAdvance, aValue.fXAdvance) && close(fYAdvance, aValue.fYAdvance);
+}
+
+TValueFormats TOTGPOSValue::ValueFormats() const {
+  TValueFormats r;
+  if (fXPlacement != 0) r.Include(TValueFormat::vfXPlacement);
+  if (fYPlacement != 0) r.Include(TValueFormat::vfYPlacement);
+  if (fXAdvance != 0) r.Include(TValueFormat::vfXAdvance);
+  if (fYAdvance != 0) r.Include(TValueFormat::vfYAdvance);
+  return r;
+}
+
+int TOTGPOSValue::ValueByFormat(TValueFormat aValueFormat) const {
+  switch (aValueFormat) {
+    case TValueFormat::vfXPlacement: return fXPlacement;
+    case TValueFormat::vfYPlacement: return fYPlacement;
+    case TValueFormat::vfXAdvance: return fXAdvance;
+    case TValueFormat::vfYAdvance: return fYAdvance;
+    default: return 0;
+  }
+}
+
+void TOTGPOSValue::SetValueByFormat(TValueFormat aValueFormat, int aValue) {
+  int16_t* field = nullptr;
+  switch (aValueFormat) {
+    case TValueFormat::vfXPlacement: field = &fXPlacement; break;
+    case TValueFormat::vfYPlacement: field = &fYPlacement; break;
+    case TValueFormat::vfXAdvance: field = &fXAdvance; break;
+    case TValueFormat::vfYAdvance: field = &fYAdvance; break;
+    default: return;
+  }
+  if (aValue < INT16_MIN || aValue > INT16_MAX)
+    throw FontException(Format("GPOS value %d is outside -32768 ... 32767", {aValue}));
+  *field = static_cast<int16_t>(aValue);
+}
+
+std::string TOTGPOSValue::ToInfoString() const {
+  if (Empty()) return "no change";
+  std::string text;
+  if (fXPlacement != 0 || fYPlacement != 0) text = Format("xy (%d, %d)", {int(fXPlacement), int(fYPlacement)});
+  if (fXAdvance != 0 || fYAdvance != 0) {
+    if (!text.empty()) text += ' ';
+    text += Format("wh (%d, %d)", {int(fXAdvance), int(fYAdvance)});
+  }
+  return text;
+}
+
+void TOTGPOSValue::LoadFromStreamVL14(TStream& aStream) {
+  aStream.CheckRemaining(8);
+  const int16_t x = static_cast<int16_t>(ReadWord(aStream));
+  const int16_t y = static_cast<int16_t>(ReadWord(aStream));
+  const int16_t w = static_cast<int16_t>(ReadWord(aStream));
+  const int16_t h = static_cast<int16_t>(ReadWord(aStream));
+  fXPlacement = x;
+  fYPlacement = y;
+  fXAdvance = w;
+  fYAdvance = h;
+}
+
+void TOTGPOSValue::SaveToStreamVL14(TStream& aStream) const {
+  WriteWord(aStream, static_cast<uint16_t>(fXPlacement));
+  WriteWord(aStream, static_cast<uint16_t>(fYPlacement));
+  WriteWord(aStream, static_cast<uint16_t>(fXAdvance));
+  WriteWord(aStream, static_cast<uint16_t>(fYAdvance));
+}
+
+// ---- layers ----------------------------------------------------------------
+
+TBaseLayer* TGPOSValueLayerMasterPrimary::GetBaseLayer() const { return fMaster; }
+
+void TGPOSValueLayerMasterPrimary::Assign(const TGPOSValueLayerMasterPrimary& aSource) {
+  fMaster = aSource.fMaster;
+  Value().Assign(aSource.Value());
+}
+
+TVarValValueRecord& TVarValValueRecordList::Items(int aIndex) const {
+  if (aIndex < 0 || aIndex >= Count()) throw EListError(Format("List index out of bounds (%d)", {aIndex}));
+  return *fItems[static_cast<size_t>(aIndex)];
+}
+
+TVarValValueRecord& TVarValValueRecordList::Add() {
+  fItems.push_back(std::make_unique<TVarValValueRecord>());
+  return *fItems.back();
+}
+
+// ---- TGPOSValueLayers ------------------------------------------------------
+
+namespace {
+
+constexpr uint16_t kVariationIndexFormat = 0x8000;
+constexpr int64_t kStreamedLayerSize = 4 + 8;
+
+// The value field a device offset's deltas adjust.
+TValueFormat FieldOfDevice(TValueFormat aDevice) {
+  return static_cast<TValueFormat>(Ord(aDevice) - Ord(TValueFormat::vfXPlaDevice));
+}
+
+int16_t AddClamped(int16_t aValue, int32_t aDelta) {
+  return ClampInt16(static_cast<int64_t>(aValue) + aDelta);
+}
+
+}  // namespace
+
+TGPOSValueLayers::TGPOSValueLayers(TOpenTypeFeatureSet* aFeatureSet) : fFeatureSet(aFeatureSet) {}
+
+TGPOSValueLayers::~TGPOSValueLayers() = default;
+
+TFontContainer& TGPOSValueLayers::Font() const {
+  TFontContainer* font = fFeatureSet ? fFeatureSet->FontContainer() : nullptr;
+  if (!font) throw FontException("The GPOS value set belongs to no font");
+  return *font;
+}
+
+TGPOSValueLayerMasterPrimary& TGPOSValueLayers::Items(int aIndex) const {
+  if (aIndex < 0 || aIndex >= Count()) throw EListError(Format("List index out of bounds (%d)", {aIndex}));
+  return *fItems[static_cast<size_t>(aIndex)];
+}
+
+TGPOSValueLayerMasterPrimary* TGPOSValueLayers::Append(std::unique_ptr<TGPOSValueLayerMasterPrimary> aLayer) {
+  fItems.push_back(std::move(aLayer));
+  return fItems.back().get();
+}
+
+TGPOSValueLayerMasterPrimary* TGPOSValueLayers::AddMaster(TFontMaster* aMaster) {
+  return Append(std::make_unique<TGPOSValueLayerMasterPrimary>(aMaster));
+}
+
+TGPOSValueLayerMasterPrimary* TGPOSValueLayers::FindByLayer(const TBaseLayer* aLayer) const {
+  for (const auto& layer : fItems)
+    if (layer->Master() == aLayer) return layer.get();
+  return nullptr;
+}
+
+TGPOSValueLayerMasterPrimary* TGPOSValueLayers::ForceMaster(TFontMaster* aMaster, bool aInterpolate) {
+  if (TGPOSValueLayerMasterPrimary* found = FindByLayer(aMaster)) return found;
+  auto layer = std::make_unique<TGPOSValueLayerMasterPrimary>(aMaster);
+  if (aInterpolate && !fItems.empty()) InterpolateLayer(*layer);
+  return Append(std::move(layer));
+}
+
+TGPOSValueLayerMasterPrimary* TGPOSValueLayers::DefaultMaster() const {
+  if (fItems.empty()) return nullptr;
+  const TFontMaster* def = Font().FontMasters().DefaultMaster();
+  if (def)
+    if (TGPOSValueLayerMasterPrimary* layer = FindByLayer(def)) return layer;
+  return fItems.front().get();
+}
+
+bool TGPOSValueLayers::AllEmpty() const {
+  return std::all_of(fItems.begin(), fItems.end(), [](const auto& l) { return l->Value().Empty(); });
+}
+
+void TGPOSValueLayers::ClearValues() {
+  for (const auto& layer : fItems) layer->Clear();
+}
+
+void TGPOSValueLayers::LayersToDefault() {
+  const TGPOSValueLayerMasterPrimary* def = DefaultMaster();
+  if (!def) return;
+  for (const auto& layer : fItems)
+    if (layer.get() != def) layer->Value().Assign(def->Value());
+}
+
+void TGPOSValueLayers::SetEmpty() {
+  fItems.clear();
+  TFontMaster* def = Font().FontMasters().DefaultMaster();
+  if (!def) throw FontException("TGPOSValueLayers.SetEmpty : no default master");
+  AddMaster(def);
+}
+
+TValueFormats TGPOSValueLayers::GetValueFormats() const {
+  const TGPOSValueLayerMasterPrimary* def = DefaultMaster();
+  if (!def) return {};
+  const TOTGPOSValue& d = def->Value();
+  TValueFormats r = d.ValueFormats();
+  for (const auto& layer : fItems) {
+    const TOTGPOSValue& v = layer->Value();
+    if (v.XPlacement() != d.XPlacement()) r.Include(TValueFormat::vfXPlaDevice);
+    if (v.YPlacement() != d.YPlacement()) r.Include(TValueFormat::vfYPlaDevice);
+    if (v.XAdvance() != d.XAdvance()) r.Include(TValueFormat::vfXAdvDevice);
+    if (v.YAdvance() != d.YAdvance()) r.Include(TValueFormat::vfYAdvDevice);
+  }
+  return r;
+}
+
+bool TGPOSValueLayers::Matches(const TGPOSValueLayers& aOther) const {
+  if (Count() != aOther.Count()) return false;
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    const TGPOSValueLayerMasterPrimary& a = *fItems[i];
+    const TGPOSValueLayerMasterPrimary& b = *aOther.fItems[i];
+    if (!a.BaseLayer()->Tuple().Equals(&b.BaseLayer()->Tuple())) return false;
+    if (!a.Value().Matches(&b.Value())) return false;
+  }
+  return true;
+}
+
+void TGPOSValueLayers::Assign(const TGPOSValueLayers& aSource) {
+  if (&aSource == this) return;
+  fItems.clear();
+  TFontMasters& masters = Font().FontMasters();
+  const auto copy = [this](TFontMaster* aMaster, const TGPOSValueLayerMasterPrimary& aFrom) {
+    ForceMaster(aMaster, false)->Value().Assign(aFrom.Value());
+  };
+  if (aSource.fFeatureSet == fFeatureSet) {
+    for (const auto& layer : aSource.fItems) {
+      TFontMaster* master = nullptr;
+      if (masters.FindByLayer(layer->Master(), master)) copy(master, *layer);
+    }
+    return;
+  }
+  const TFontMasters& sourceMasters = aSource.Font().FontMasters();
+  if (masters.Count() == 1 && sourceMasters.Count() == 1 && aSource.Count() == 1) {
+    if (TFontMaster* def = masters.DefaultMaster()) copy(def, *aSource.fItems.front());
+    return;
+  }
+  for (const auto& layer : aSource.fItems) {
+    if (!layer->Master()) continue;
+    TFontMaster* master = nullptr;
+    if (masters.FindByName(layer->Master()->Name(), master)) copy(master, *layer);
+  }
+}
+
+TDeleteRange TGPOSValueLayers::ContainsMasterMarkedForDeletion() const {
+  const auto marked = std::count_if(fItems.begin(), fItems.end(),
+                                    [](const auto& l) { return l->Master() && l->Master()->MarkedForDeletion(); });
+  if (marked == static_cast<std::ptrdiff_t>(fItems.size())) return TDeleteRange::drAll;
+  return marked > 0 ? TDeleteRange::drSome : TDeleteRange::drNone;
+}
+
+void TGPOSValueLayers::ForceDefault(TFontMaster* aMaster) {
+  if (FindByLayer(aMaster)) return;
+  auto layer = std::make_unique<TGPOSValueLayerMasterPrimary>(aMaster);
+  if (!fItems.empty()) GenerateValue(*layer);
+  Append(std::move(layer));
+}
+
+void TGPOSValueLayers::ForceIntersections() {
+  TFontMasters& masters = Font().FontMasters();
+  TLayerList added;
+  for (int i = 0; i < masters.Count(); ++i) {
+    TFontMaster* master = &masters.Items(i);
+    if (FindByLayer(master)) continue;
+    auto layer = std::make_unique<TGPOSValueLayerMasterPrimary>(master);
+    if (!fItems.empty()) GenerateValue(*layer);
+    added.push_back(std::move(layer));
+  }
+  for (auto& layer : added) Append(std::move(layer));
+}
+
+void TGPOSValueLayers::DeleteMaster(const TFontMaster* aFontMaster) {
+  std::erase_if(fItems, [aFontMaster](const auto& l) { return l->Master() == aFontMaster; });
+}
+
+void TGPOSValueLayers::DeleteVarLayers() {
+  const TFontMaster* def = Font().FontMasters().DefaultMaster();
+  std::erase_if(fItems, [def](const auto& l) { return l->Master() != def; });
+}
+
+TGPOSValueLayerMasterPrimary* TGPOSValueLayers::Reinterpolate(TFontMaster* aFontMaster) {
+  if (TGPOSValueLayerMasterPrimary* layer = FindByLayer(aFontMaster)) {
+    struct TIgnoreGuard {
+      TGPOSValueLayerMasterPrimary* Layer;
+      ~TIgnoreGuard() { Layer->SetIgnore(false); }
+    } guard{layer};
+    layer->SetIgnore(true);
+    InterpolateLayer(*layer);
+    return layer;
+  }
+  auto layer = std::make_unique<TGPOSValueLayerMasterPrimary>(aFontMaster);
+  InterpolateLayer(*layer);
+  return Append(std::move(layer));
+}
+
+void TGPOSValueLayers::InterpolateLayer(TGPOSValueLayerMaster& aLayer) {
+  const std::unique_ptr<TGPOSLayerInstance> instance = InstanceNeededEx(aLayer.BaseLayer());
+  if (instance->Layer() != &aLayer) aLayer.Value().Assign(instance->Value());
+}
+
+std::unique_ptr<TGPOSLayerInstance> TGPOSValueLayers::InstanceNeededEx(const TBaseLayer* aLayer) {
+  if (aLayer->Enabled())
+    if (TGPOSValueLayerMasterPrimary* layer = FindByLayer(aLayer)) return std::make_unique<TGPOSLayerInstance>(layer);
+  auto layer = std::make_unique<TGPOSValueLayerInterpolated>(aLayer->Tuple());
+  if (!fItems.empty()) GenerateValue(*layer);
+  return std::make_unique<TGPOSLayerInstance>(std::move(layer));
+}
+
+void TGPOSValueLayers::GenerateValue(TGPOSValueLayerMaster& /*aLayer*/) {
+  throw FontException("GPOS value interpolation is not available yet");
+}
+
+void TGPOSValueLayers::ReadValueRecord(TStream& aStream, int64_t aParentTableStartPos, TValueFormats aFields) {
+  TFontContainer& font = Font();
+  TFontMasters& masters = font.FontMasters();
+  TFontMaster* def = masters.DefaultMaster();
+  if (!def) throw FontException("TGPOSValueLayers.ReadValueRecord : no default master");
+
+  // The record itself: up to four values, then up to four offsets.
+  TOTGPOSValue value;
+  for (TValueFormat field : {TValueFormat::vfXPlacement, TValueFormat::vfYPlacement, TValueFormat::vfXAdvance,
+                             TValueFormat::vfYAdvance})
+    if (aFields.Contains(field)) value.SetValueByFormat(field, ReadInt16BE(aStream));
+  static constexpr TValueFormat kDevices[4] = {TValueFormat::vfXPlaDevice, TValueFormat::vfYPlaDevice,
+                                               TValueFormat::vfXAdvDevice, TValueFormat::vfYAdvDevice};
+  uint16_t offsets[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 4; ++i)
+    if (aFields.Contains(kDevices[i])) offsets[i] = ReadUInt16BE(aStream);
+  const int64_t recordEnd = aStream.Position();
+
+  TLayerList layers;
+  layers.push_back(std::make_unique<TGPOSValueLayerMasterPrimary>(def));
+  layers.front()->Value().Assign(value);
+
+  if (font.IsVariable()) {
+    // The VariationIndex tables behind the offsets; device tables are
+    // skipped.
+    TVarValValueRecordList references;
+    const int64_t size = aStream.Size();
+    for (int i = 0; i < 4; ++i) {
+      if (offsets[i] == 0) continue;
+      const int64_t at = aParentTableStartPos + offsets[i];
+      if (aParentTableStartPos < 0 || at + 6 > size)
+        throw EReadException(Format("GPOS ValueRecord: the device offset %d lies outside the table", {int(offsets[i])}));
+      aStream.SetPosition(at);
+      const uint16_t outer = ReadUInt16BE(aStream);
+      const uint16_t inner = ReadUInt16BE(aStream);
+      if (ReadUInt16BE(aStream) != kVariationIndexFormat) continue;
+      TVarValValueRecord& reference = references.Add();
+      reference.deltaSetOuterIndex = outer;
+      reference.deltaSetInnerIndex = inner;
+      reference.ValueFormat = kDevices[i];
+    }
+    aStream.SetPosition(recordEnd);
+
+    // A layer for every location the referenced rows vary at.
+    const TItemVariationStore& store = font.ItemVariationStore();
+    for (int r = 0; r < references.Count(); ++r) {
+      TVarTupleRefs tuples;
+      store.ApplicableTuples(references.Items(r).deltaSetOuterIndex, tuples);
+      for (int t = 0; t < tuples.Count(); ++t) {
+        TVarTuple tuple;
+        tuple.Assign(*tuples.Items(t));
+        TFontMaster* master = masters.ForceMaster(tuple, true);
+        const bool known = std::any_of(layers.begin(), layers.end(), [master](const auto& l) { return l->Master() == master; });
+        if (!known) layers.push_back(std::make_unique<TGPOSValueLayerMasterPrimary>(master));
+      }
+    }
+    for (size_t l = 1; l < layers.size(); ++l) layers[l]->Value().Assign(value);
+    for (int r = 0; r < references.Count(); ++r) {
+      const TVarValValueRecord& reference = references.Items(r);
+      const TValueFormat field = FieldOfDevice(reference.ValueFormat);
+      for (const auto& layer : layers) {
+        const int32_t delta =
+            store.GetDelta(layer->BaseLayer()->Tuple(), reference.deltaSetOuterIndex, reference.deltaSetInnerIndex);
+        if (delta == 0) continue;
+        TOTGPOSValue& v = layer->Value();
+        v.SetValueByFormat(field, AddClamped(static_cast<int16_t>(v.ValueByFormat(field)), delta));
+      }
+    }
+  }
+  fItems = std::move(layers);
+}
+
+void TGPOSValueLayers::LoadFromStreamVL13(TStream& aStream) {
+  TOTGPOSValue value;
+  value.LoadFromStreamVL14(aStream);
+  TFontMaster* def = Font().FontMasters().DefaultMaster();
+  if (!def) throw FontException("TGPOSValueLayers.LoadFromStreamVL13 : no default master");
+  fItems.clear();
+  AddMaster(def)->Value().Assign(value);
+}
+
+void TGPOSValueLayers::LoadFromStreamVL14(TStream& aStream) {
+  const TFontMasters& masters = Font().FontMasters();
+  const int32_t count = ReadInt32(aStream);
+  if (count < 0 || count > aStream.Remaining() / kStreamedLayerSize)
+    throw EReadException(Format("GPOS value layers: %d layers do not fit the stream", {count}));
+  TLayerList layers;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t index = ReadInt32(aStream);
+    if (index < 0 || index >= masters.Count())
+      throw EReadException(Format("GPOS value layers: no master %d", {index}));
+    auto layer = std::make_unique<TGPOSValueLayerMasterPrimary>(&masters.Items(index));
+    layer->Value().LoadFromStreamVL14(aStream);
+    layers.push_back(std::move(layer));
+  }
+  fItems = std::move(layers);
+}
+
+void TGPOSValueLayers::SaveToStreamVL14(TStream& aStream) const {
+  const TFontMasters& masters = Font().FontMasters();
+  TMemoryStream scratch;
+  WriteInt32(scratch, Count());
+  for (const auto& layer : fItems) {
+    const int index = masters.IndexOf(layer->Master());
+    if (index < 0) throw EWriteException("GPOS value layers: a layer's master is not in the font");
+    WriteInt32(scratch, index);
+    layer->Value().SaveToStreamVL14(scratch);
+  }
+  aStream.WriteBuffer(scratch.Memory(), scratch.Size());
+}
+
+}  // namespace vc
