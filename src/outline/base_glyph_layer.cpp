@@ -39,6 +39,7 @@ TBaseGlyphLayer::TBaseGlyphLayer(ILayerStack* aOwner) : fOwner(aOwner) {
   fSelection->OnChange = [this] { SelectionChanged(); };
   fSelectionBoundingBoxes = std::make_unique<TSelectionBoundingBoxes>(this);
   fSelectionBoundingBoxes->OnChange = [this] { SelectionChanged(); };
+  fIssues = std::make_unique<TOutlineIssues>(this);
 }
 
 TBaseGlyphLayer::~TBaseGlyphLayer() {
@@ -221,11 +222,7 @@ void TBaseGlyphLayer::SaveToUniversalStream(TStream& aStream) {
 }
 
 void TBaseGlyphLayer::SaveToStreamTTF(TStream& StreamData, bool aIncludeHinting) {
-  bool hasOverlap = false;
-  if (fOwner && fOwner->ExportCalcOverlap()) {
-    TElementSelection elements, components;
-    hasOverlap = Outline().CheckIntersectingElements(elements, components, nullptr, nullptr);
-  }
+  const bool hasOverlap = fOwner && fOwner->ExportCalcOverlap() && fIssues->HasIntersections();
   Outline().SaveToStreamTTF(StreamData, hasOverlap, aIncludeHinting, false);
 }
 

@@ -21,6 +21,7 @@
 #include "outline/glyph_layer_selection.h"
 #include "outline/layer_instance.h"
 #include "outline/outline_base.h"
+#include "outline/outline_issues.h"
 #include "outline/outline_metrics.h"
 #include "outline/path_decorations.h"
 
@@ -118,6 +119,27 @@ public:
   virtual void SaveToUniversalStream(TStream& aStream);
   // The layer's path decorations; none here.
   virtual TPathDecorations* GetPathDecorations() { return nullptr; }
+
+  // ---- validation: the outline checks' findings, kept until the outline
+  // changes in the layer kinds that react to changes, or until invalidated
+  TOutlineIssues& Issues() const { return *fIssues; }
+  void InvalidateValidationIssues() { fIssues->Invalidate(); }
+  // Clean-ups of the outline (results as there; the selection is kept).
+  bool CorrectContourDirections() { return Outline().CorrectContourDirections(); }
+  bool FixDuplicateKnots() { return Outline().FixDuplicateKnots(); }
+  bool RemoveRedundantPoints(bool aAllowOnCurveDiagonals, bool aAllowOffCurveDiagonals,
+                             double aMaximumRedundantOnCurvePointDistance,
+                             double aMaximumRedundantOffCurvePointDistance) {
+    return Outline().RemoveRedundantPoints(aAllowOnCurveDiagonals, aAllowOffCurveDiagonals,
+                                           aMaximumRedundantOnCurvePointDistance,
+                                           aMaximumRedundantOffCurvePointDistance);
+  }
+  bool RemoveDuplicateContours() { return Outline().RemoveDuplicateContours(); }
+  bool RemoveDuplicateComponents() { return Outline().RemoveDuplicateComponents(); }
+  bool RemoveDuplicateElements() { return Outline().RemoveDuplicateElements(); }
+  bool RemoveContoursWithOneAndTwoPoints() { return Outline().RemoveContoursWithOneAndTwoPoints(); }
+  bool DeleteOpenContours() { return Outline().Elements().DeleteOpenContours(); }
+  bool DeleteSinglePointContours() { return Outline().Elements().DeleteSinglePointContours(); }
 
   // ---- states
   TLayerStates States() const { return fStates; }
@@ -220,6 +242,7 @@ private:
   std::unique_ptr<TOutlineData> fMain;
   std::unique_ptr<TGlyphLayerSelection> fSelection;
   std::unique_ptr<TSelectionBoundingBoxes> fSelectionBoundingBoxes;
+  std::unique_ptr<TOutlineIssues> fIssues;
   TLayerStates fStates;
   // Stand-ins for the glyph's selections of a layer outside a stack.
   std::unique_ptr<TElementSelection> fLooseColorSelection;

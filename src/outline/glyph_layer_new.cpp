@@ -48,6 +48,7 @@ IComponentFont* TGlyphLayerNew::Font() const {
 
 void TGlyphLayerNew::HelperOutlineChanged() {
   SelectionBoundingBoxes().Invalidate();
+  InvalidateValidationIssues();
   DoStateChange({TLayerState::lsOutlineChanged}, {});
   if (Owner()) Owner()->StackChanged();
 }

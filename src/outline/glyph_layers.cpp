@@ -458,6 +458,19 @@ void TGlyphLayers::InvalidateSelectionBoundingBoxes() {
   for (const auto& l : fItems) l->SelectionBoundingBoxes().Invalidate();
 }
 
+void TGlyphLayers::InvalidateValidationIssues() {
+  for (const auto& l : fItems) l->InvalidateValidationIssues();
+}
+
+void TGlyphLayers::DeleteSinglePointContours() {
+  for (const auto& l : fItems) l->DeleteSinglePointContours();
+  InvalidateInstance();
+}
+
+void TGlyphLayers::DeleteOpenContours() {
+  for (const auto& l : fItems) l->DeleteOpenContours();
+}
+
 // ---------------------------------------------------------------- queries
 
 bool TGlyphLayers::HasOpenContours() const {
@@ -482,9 +495,7 @@ bool TGlyphLayers::ContainsScaledComponent() const {
 
 bool TGlyphLayers::ContainsOverlappingComponents() const {
   return std::any_of(fItems.begin(), fItems.end(), [](const auto& l) {
-    if (!l->Outline().HasComposites()) return false;
-    TElementSelection elements, components;
-    return l->Outline().CheckIntersectingElements(elements, components, nullptr, nullptr);
+    return l->Outline().HasComposites() && l->Issues().HasIntersections();
   });
 }
 

@@ -172,6 +172,11 @@ public:
   void ClearTags();
   void ColorSelectionChanged();
   void InvalidateSelectionBoundingBoxes();
+  // Every layer forgets its outline issues.
+  void InvalidateValidationIssues();
+  // Per layer; InvalidateInstance follows DeleteSinglePointContours.
+  void DeleteSinglePointContours();
+  void DeleteOpenContours();
 
   // ---- queries
   // A layer or its existing background has an open contour.

@@ -202,6 +202,60 @@ public:
     return fElements->CompatibleEx(*aOutline.fElements);
   }
 
+  // ---- outline checks, clean-ups and point edits (outline_checks.cpp);
+  // element indexes are list positions
+  // Wrong directions judged on a copy rounded to 3 decimals.
+  bool CheckContourDirection(TElementSelection& aContoursWrongDirection, TElementSelection& aContoursOverlapping) {
+    return fElements->CheckContourDirectionRounded(aContoursWrongDirection, aContoursOverlapping, 3);
+  }
+  bool CheckDuplicateKnots(TPointSelection& aSelection) { return fElements->CheckDuplicateKnots(aSelection); }
+  bool CheckRedundantPoints(TPointSelection& aRedundantPoints, TPointSelection& aSuspiciousPoints,
+                            bool aAllowOnCurveDiagonals, bool aAllowOffCurveDiagonals,
+                            double aMaximumRedundantOnCurvePointDistance,
+                            double aMaximumRedundantOffCurvePointDistance) {
+    return fElements->CheckRedundantPoints(aRedundantPoints, aSuspiciousPoints, aAllowOnCurveDiagonals,
+                                           aAllowOffCurveDiagonals, aMaximumRedundantOnCurvePointDistance,
+                                           aMaximumRedundantOffCurvePointDistance);
+  }
+  bool CheckDuplicateContours(TElementSelection& aSelection) { return fElements->CheckDuplicateContours(aSelection); }
+  bool CheckDuplicateCompositeGlyphs(TElementSelection& aSelection) {
+    return fElements->CheckDuplicateComponents(aSelection);
+  }
+  // The curve extremes without an on-curve point (nothing is inserted).
+  bool NeedsAddOnCurveExtremes(TCoordinateList& aOffCurveExtremePoints, bool aLocal);
+  bool NeedsRemoveContoursWithOneAndTwoPoints(TElementSelection& aSelection) {
+    return fElements->NeedsRemoveContoursWithOneAndTwoPoints(aSelection);
+  }
+  // The glyph is small enough to validate (points, contours, components
+  // within the program-wide limits, components counted decomposed).
+  bool AllowValidation() const;
+  // Reverses the contours the direction check lists; true when one was.
+  bool CorrectContourDirections();
+  bool FixDuplicateKnots() { return fElements->FixDuplicateKnots(); }
+  bool RemoveRedundantPoints(bool AllowOnCurveDiagonals, bool AllowOffCurveDiagonals,
+                             double TheMaximumRedundantOnCurvePointDistance,
+                             double TheMaximumRedundantOffCurvePointDistance) {
+    return fElements->RemoveRedundantPoints(AllowOnCurveDiagonals, AllowOffCurveDiagonals,
+                                            TheMaximumRedundantOnCurvePointDistance,
+                                            TheMaximumRedundantOffCurvePointDistance);
+  }
+  bool RemoveDuplicateContours() { return fElements->RemoveDuplicateContours(); }
+  bool RemoveDuplicateComponents() { return fElements->RemoveDuplicateComponents(); }
+  // Contours first; true when either removed something.
+  bool RemoveDuplicateElements();
+  bool RemoveEmptyComponents() { return fElements->RemoveEmptyComponents(); }
+  bool RemoveContoursWithOneAndTwoPoints() { return fElements->RemoveContoursWithOneAndTwoPoints(); }
+  bool PointsInRectangle(const TDoubleRect& aRect, TPointSelection& aSelection) {
+    return fElements->PointsInRectangle(aRect, aSelection);
+  }
+  bool PointsInContour(const TContour& aContour, TPointSelection& aSelection) {
+    return fElements->PointsInContour(aContour, aSelection);
+  }
+  bool PointOnOutline(const TCoordinatePoint& aPos, double aMargin) const {
+    return fElements->PointOnOutline(aPos, aMargin);
+  }
+  void PerformMakeCompatible(TOutlineBase& aMainOutline) { fElements->PerformMakeCompatible(*aMainOutline.fElements); }
+
   // ---- instructions
   void RemoveHintingData();
   // Appends aCount bytes of aSource; raises EReadException when fewer remain.

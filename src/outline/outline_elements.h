@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "geometry/composite_member.h"
+#include "geometry/contour_editing.h"
 #include "geometry/outline_contours.h"
 #include "outline/glyph_layer_selection.h"
 #include "outline/outline_element.h"
@@ -35,6 +36,13 @@ public:
   // The glyph of the outline's layer; null for an outline outside a glyph.
   virtual IComponentGlyph* ElementsGlyph() const = 0;
   virtual TBaseLayer* GetBaseLayer() const = 0;
+};
+
+// Which point a click picks (BestPointInRectangle).
+struct TBestPointOptions {
+  bool PreferSelected = false;
+  bool PreferOnCurve = false;
+  bool IgnoreOffCurve = false;
 };
 
 struct TElementSelectionInfo {
@@ -236,8 +244,112 @@ public:
   TInterpolationIssues Compatible(TOutlineElements& aElements);
   TInterpolationIssuesExtended CompatibleEx(TOutlineElements& aElements);
 
+  // ---- point hit tests and point editing (outline_editing.cpp). Element
+  // indexes put into point selections are list positions.
+  // Add every path point inside the rectangle (edges included; either
+  // orientation) or inside the contour; nothing is cleared first. True when
+  // a point was added.
+  bool PointsInRectangle(const TDoubleRect& aRect, TPointSelection& aSelection);
+  bool PointsInContour(const TContour& aContour, TPointSelection& aSelection);
+  // Some path passes within aMargin of aPos.
+  bool PointOnOutline(const TCoordinatePoint& aPos, double aMargin) const;
+  // The point a click in aRect picks: the one nearest the rectangle's centre
+  // of the first pass that finds one (selected on-curve, selected, on-curve,
+  // any; the options decide which passes run). Outputs -1, -1, null and the
+  // result false when none qualifies.
+  bool BestPointInRectangle(const TDoubleRect& aRect, const TPointSelection* aPreferredSelection,
+                            TBestPointOptions aOptions, int32_t& aElementIndex, int32_t& aPointIndex,
+                            TTrueTypePoint*& aNode);
+  // The first path point with that node id, with the element's stored
+  // ElementIndex (not renumbered); id 0 finds nothing (-1, -1, null).
+  bool FindPointByNodeId(int64_t aNodeId, int32_t& aElementIndex, int32_t& aPointIndex, TTrueTypePoint*& aNode) const;
+  // Moves the selected points by the offsets with the contours' smooth-node
+  // rules. With an undo stream it first writes the selection, then the move
+  // record: a 32-bit count and, per point the move can change (selected or
+  // constrained), list position, point index (32-bit each) and the point's
+  // font-stream record, all holding the positions before the move. With
+  // paJoin, closes one open contour whose selected end met its other end, or
+  // else joins two open contours whose ends met (within aJoinMargin); true
+  // when that changed the structure. Items addressing no point are skipped.
+  bool DoMovePoints(const TPointSelection& aPointSelection, double aOffsetX, double aOffsetY, TPointActions aActions,
+                    double aJoinMargin, TStream* aUndoStream);
+  // Deletes the selected points (aSmart keeps the curve's shape across
+  // them); paths whose points are all deleted, and empty paths, leave the
+  // list. With an undo stream it writes the deletion record first: the
+  // element count (32-bit), then per element a byte (0 component or no point
+  // deleted, 1 some, 2 all) and, for 1 and 2, the contour's font-stream
+  // record as it was.
+  void DoDeletePoints(const TPointSelection& aPointSelection, bool aSmart, double aMargin, TStream* aUndoStream);
+  // Inserts a point on the first segment under aPos and makes it the only
+  // selected point; nothing changes when no path takes the request.
+  void SplitContourSegmentAtPos(const TCoordinatePoint& aPos, double aMargin, TPointSelection& aPointSelection);
+  // Bends the first segment under aPosStart through aPosEnd.
+  void PerformSegmentMove(const TCoordinatePoint& aPosStart, const TCoordinatePoint& aPosEnd, double aMargin);
+  // Splices contours at the points marked ttpfCornerStart, nearest pairs
+  // first: the contour of the second point is inserted into the first one's
+  // after it and its element deleted. Every pair's marks are cleared.
+  void AddOverlap();
+
+  // ---- direction, duplicates, points, small and open contours
+  // (outline_validation.cpp). Element indexes are list positions.
+  // Adds the closed paths whose direction does not fit their nesting
+  // (quadratic outer contours run clockwise, cubic ones counter-clockwise)
+  // and the paths that overlap another; nothing is cleared first. A path
+  // inside one contour and overlapping another is not judged. True when a
+  // wrong path was added.
+  bool CheckContourDirection(TElementSelection& aContoursWrongDirection, TElementSelection& aContoursOverlapping);
+  // The same check judged on copies of the paths rounded to aDecimals.
+  bool CheckContourDirectionRounded(TElementSelection& aContoursWrongDirection,
+                                    TElementSelection& aContoursOverlapping, int32_t aDecimals);
+  // Reverses every wrong path at or after aStartIndex; true when one was.
+  bool CorrectContourDirections(int32_t aStartIndex);
+  // Reverses the listed paths at or after aStartIndex; true when one was.
+  bool ReverseContours(const TElementSelection& aContours, int32_t aStartIndex);
+  bool CheckDuplicateContours(TElementSelection& aSelection) {
+    return CheckDuplicateElements(aSelection, {TElementType::etPath});
+  }
+  bool CheckDuplicateComponents(TElementSelection& aSelection) {
+    return CheckDuplicateElements(aSelection, {TElementType::etComponent});
+  }
+  // The later element of every equal pair leaves the list.
+  bool RemoveDuplicateContours();
+  bool RemoveDuplicateComponents();
+  // Clear the selections first.
+  bool CheckDuplicateKnots(TPointSelection& aDuplicateKnots);
+  bool FixDuplicateKnots();
+  // True when a redundant or a suspicious point was found.
+  bool CheckRedundantPoints(TPointSelection& aRedundantPoints, TPointSelection& aSuspiciousPoints,
+                            bool AllowOnCurveDiagonals, bool AllowOffCurveDiagonals,
+                            double TheMaximumRedundantOnCurvePointDistance,
+                            double TheMaximumRedundantOffCurvePointDistance);
+  bool RemoveRedundantPoints(bool AllowOnCurveDiagonals, bool AllowOffCurveDiagonals,
+                             double TheMaximumRedundantOnCurvePointDistance,
+                             double TheMaximumRedundantOffCurvePointDistance);
+  // Clears the selection, adds the paths with fewer than aLimit points.
+  bool SelectSmallContours(TElementSelection& aSelection, int32_t aLimit);
+  bool DeleteSmallContours(int32_t aLimit);
+  bool NeedsRemoveContoursWithOneAndTwoPoints(TElementSelection& aSelection) {
+    return SelectSmallContours(aSelection, 3);
+  }
+  bool RemoveContoursWithOneAndTwoPoints() { return DeleteSmallContours(3); }
+  // Empty and one-point paths.
+  bool DeleteSinglePointContours() { return DeleteSmallContours(2); }
+  bool HasOpenContours() const;
+  // Clears every element's marks and deletes the open paths.
+  bool DeleteOpenContours();
+
+  // ---- making compatible with a main list (outline_compatible.cpp)
+  // Components first (order, missing ones as copies of the main list's,
+  // surplus ones deleted), then the paths' order, start points and
+  // directions; one change report.
+  void PerformMakeCompatible(TOutlineElements& aMainElements);
+  void MatchComponents(TOutlineElements& aMainElements);
+  void MatchContours(TOutlineElements& aMainElements);
+
 private:
   friend class TOutlineElement;
+  bool CloseJoinedContour(double aJoinMargin);
+  bool JoinOpenContours(double aJoinMargin);
   IOutlineElementsOwner& Owner() const;
   void UpdateLists();
   // 0 extend corners, 1 single stroke, 2 double stroke, 3 reset point flags.
