@@ -108,8 +108,12 @@ TEST_F(AnchorLayersTest, InstancesMatchVariationModel) {
         auto instance = layers.InstanceNeededEx(at);
         const TOTGPOSAnchor& got = instance->Anchors()[slot];
         const auto tie = [](double v) { return std::fabs(std::fabs(v - std::trunc(v)) - 0.5) < 1e-6; };
-        if (!tie(x)) EXPECT_EQ(got.XCoord(), std::lround(x)) << i << ": " << lines[i];
-        if (!tie(y)) EXPECT_EQ(got.YCoord(), std::lround(y)) << i << ": " << lines[i];
+        if (!tie(x)) {
+          EXPECT_EQ(got.XCoord(), std::lround(x)) << i << ": " << lines[i];
+        }
+        if (!tie(y)) {
+          EXPECT_EQ(got.YCoord(), std::lround(y)) << i << ": " << lines[i];
+        }
         ++compared;
       }
       EXPECT_EQ(compared, int(locations.size()));
