@@ -9,6 +9,7 @@
 #include "runtime/streams_stream.h"
 #include "runtime/utils_format.h"
 #include "variation/font_masters.h"
+#include "variation/interpolators.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_metrics.h"
 #include "variation/variation_region.h"
@@ -35,7 +36,8 @@ struct TDelta {
 // default. An instance is the default moved by every header's deltas scaled
 // by the region's scalar at the instance's location (extrapolating beyond
 // the outermost masters). Sources are the primary layers that are not
-// ignored, whose master is enabled and that hold a set anchor.
+// ignored, whose master is enabled and that hold a set anchor. Regions come
+// from the interpolators' region search (FindRegion).
 class TAnchorInterpolation {
 public:
   explicit TAnchorInterpolation(const TVarAnchorLayers& aLayers) : fLayers(aLayers) {}
@@ -56,9 +58,12 @@ public:
     std::stable_sort(work.begin(), work.end(), [&](const auto* a, const auto* b) {
       return a->Master()->Tuple().Distance(origin) < b->Master()->Tuple().Distance(origin);
     });
+    std::vector<const TVarTuple*> corners;
+    for (const TVarAnchorLayerPrimary* s : sources) corners.push_back(&s->Master()->Tuple());
+    if (std::find(sources.begin(), sources.end(), fDefault) == sources.end()) corners.push_back(&origin);
     for (const TVarAnchorLayerPrimary* m : work) {
       TVarTuple start, end;
-      if (FindSE(sources, m->Master()->Tuple(), start, end)) AddHeader(*m, start, end);
+      if (FindRegion(corners, m->Master()->Tuple(), start, end)) AddHeader(*m, start, end);
     }
   }
 
@@ -81,68 +86,6 @@ private:
     std::unique_ptr<TVariationRegion> Region;
     std::vector<TDelta> Deltas;  // per slot; NaN where the slot gives none
   };
-
-  static bool Near(double a, double b) { return std::fabs(a - b) <= 1e-7; }
-  static bool Less(double a, double b) { return a < b && !Near(a, b); }
-  static bool Greater(double a, double b) { return a > b && !Near(a, b); }
-
-  // The region of the master at aTuple among the sources: the best-scoring
-  // pair of masters with aTuple between them on every axis it uses.
-  bool FindSE(const std::vector<const TVarAnchorLayerPrimary*>& aSources, const TVarTuple& m, TVarTuple& aStart,
-              TVarTuple& aEnd) const {
-    aStart.Assign(m);
-    aEnd.Assign(m);
-    std::vector<const TVarTuple*> tuples;
-    for (const auto* s : aSources) tuples.push_back(&s->Master()->Tuple());
-    if (std::find(aSources.begin(), aSources.end(), fDefault) == aSources.end())
-      tuples.push_back(&fDefault->Master()->Tuple());
-    int bestScore = -1;
-    double bestDistance = 123456789012345.0;
-    bool found = false;
-    for (const TVarTuple* A : tuples) {
-      for (const TVarTuple* B : tuples) {
-        if (A->Count() < m.Count() || B->Count() < m.Count()) continue;
-        int score = 0;
-        double distance = 0;
-        bool admissible = true;
-        for (int i = 0; i < m.Count() && admissible; ++i) {
-          const double mv = m[i], a = (*A)[i], b = (*B)[i];
-          if (Near(mv, 0)) {
-            admissible = Near(a, 0) && Near(b, 0);
-          } else if ((Less(a, 0) && Greater(b, 0)) || (Greater(a, 0) && Less(b, 0))) {
-            admissible = false;
-          } else if (Near(mv, a)) {
-            if (Near(mv, b))
-              admissible = false;
-            else
-              score += 2;
-          } else {
-            score += Near(b, mv) ? 2 : 3;
-            if (Less(mv, a))
-              admissible = !Less(mv, b);
-            else
-              admissible = !Greater(mv, b);
-          }
-          if (admissible) distance += (mv - a) * (mv - a) + (mv - b) * (mv - b);
-        }
-        if (!admissible) continue;
-        if (score < bestScore || (score == bestScore && distance > bestDistance)) continue;
-        bestScore = score;
-        bestDistance = distance;
-        aStart.Assign(*A);
-        aEnd.Assign(*B);
-        found = true;
-      }
-    }
-    if (found)
-      for (int i = 0; i < aStart.Count() && i < aEnd.Count(); ++i)
-        if (aStart[i] > aEnd[i]) {
-          const double t = aStart[i];
-          aStart.Put(i, aEnd[i]);
-          aEnd.Put(i, t);
-        }
-    return found;
-  }
 
   // Per slot of the default layer, the sum of the headers' scaled deltas at
   // aTuple.
