@@ -1,4 +1,6 @@
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_glyphanchors.h"
 
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
@@ -19,7 +21,9 @@ TOpenTypeFeatureSet::TOpenTypeFeatureSet(TFontContainer* aFontContainer)
       fAttachmentClasses(std::make_unique<TGlyphClassReferenceList>(this)),
       fFilterClasses(std::make_unique<TGlyphClassReferenceList>(this)),
       fLookups(std::make_unique<TFeatureSetLookupList>(this)),
-      fTempRevLookups(std::make_unique<TFeatureSetLookupList>(this)) {}
+      fTempRevLookups(std::make_unique<TFeatureSetLookupList>(this)),
+      fAnchorClasses(std::make_unique<TAnchorClassList>(true)),
+      fAnchors(std::make_unique<TGlyphAnchors>(this)) {}
 
 TOpenTypeFeatureSet::~TOpenTypeFeatureSet() = default;
 
@@ -284,6 +288,7 @@ void TOpenTypeFeatureSet::RebuildIds() {
   fFeatures->RebuildIds();
   fLookups->RebuildIds();
   fGlyphClasses->RebuildIds();
+  fAnchorClasses->RebuildIds();
   fVariations->RebuildIds();
   // Conditions name the font's axes by id.
   if (fFontContainer) fFontContainer->VariationAxes().RebuildIds();
@@ -297,19 +302,42 @@ void TOpenTypeFeatureSet::ClearReferences() {
 
 void TOpenTypeFeatureSet::UpdateReferenceCounters() {
   ClearReferences();
+  fAnchors->ClearReferences();
   fScripts->ReferenceFeatures();
   fScripts->ReferenceLookups();
   fVariations->ReferenceFeatures();
   fVariations->ReferenceLookups();
+  fLookups->ReferenceAnchors();
 }
 
-void TOpenTypeFeatureSet::Clear(bool) {
+void TOpenTypeFeatureSet::UpdateReferenceAnchorCounters() {
+  fAnchors->ClearReferences();
+  fLookups->ReferenceAnchors();
+}
+
+void TOpenTypeFeatureSet::DeleteAnchorClass(TAnchorClass* aClass) {
+  RemoveAnchorClass(aClass);
+  fAnchors->DeleteClassReferences(aClass);
+  fAnchorClasses->Remove(aClass);
+}
+
+void TOpenTypeFeatureSet::RemoveAnchorClass(TAnchorClass* aClass) { fLookups->RemoveAnchorClass(aClass); }
+
+void TOpenTypeFeatureSet::ReplaceAnchorClass(TAnchorClass* aOld, TAnchorClass* aNew) {
+  fLookups->ReplaceAnchorClass(aOld, aNew);
+}
+
+void TOpenTypeFeatureSet::Clear(bool aFull) {
   fLookups->Clear();
   fFeatures->Clear();
   fScripts->Clear();
   fVariations->Clear();
   DetachAllClasses();
   fGlyphClasses->Clear();
+  if (aFull) {
+    fAnchors->Clear();
+    fAnchorClasses->Clear();
+  }
 }
 
 void TOpenTypeFeatureSet::AssignVL14(TOpenTypeFeatureSet& aSource) {
@@ -317,17 +345,43 @@ void TOpenTypeFeatureSet::AssignVL14(TOpenTypeFeatureSet& aSource) {
   TFeatureSetUpdate update(*this);
   try {
     aSource.RebuildIds();
-    // The attachment and filtering lists are not copied: they would refer
-    // to the classes the copy below frees.
-    fGlyphClasses->Assign(*aSource.fGlyphClasses);
-    fLookups->Assign(*aSource.fLookups);
-    fFeatures->Assign(*aSource.fFeatures);
-    fScripts->Assign(*aSource.fScripts);
-    fVariations->Assign(*aSource.fVariations);
+    CopySteps(aSource, false);
   } catch (...) {
     Clear(true);
     throw;
   }
+}
+
+void TOpenTypeFeatureSet::Merge(TOpenTypeFeatureSet& aSource) {
+  if (&aSource == this) return;
+  TFeatureSetUpdate update(*this);
+  try {
+    aSource.RebuildIds();
+    CopySteps(aSource, true);
+  } catch (...) {
+    Clear(true);
+    throw;
+  }
+}
+
+void TOpenTypeFeatureSet::CopySteps(TOpenTypeFeatureSet& aSource, bool aMerge) {
+  // Glyph anchors go before the classes they refer to are replaced.
+  if (!aMerge) fAnchors->Clear();
+  if (aMerge)
+    fAnchorClasses->Merge(*aSource.fAnchorClasses);
+  else
+    fAnchorClasses->Assign(*aSource.fAnchorClasses);
+  // The attachment and filtering lists are not copied: they would refer
+  // to the classes the copy below frees.
+  fGlyphClasses->Assign(*aSource.fGlyphClasses);
+  fLookups->Assign(*aSource.fLookups);
+  fFeatures->Assign(*aSource.fFeatures);
+  fScripts->Assign(*aSource.fScripts);
+  fVariations->Assign(*aSource.fVariations);
+  if (aMerge)
+    fAnchors->Merge(*aSource.fAnchors);
+  else
+    fAnchors->Assign(*aSource.fAnchors);
 }
 
 TVirtualOpenTypeFeatureSet::TVirtualOpenTypeFeatureSet(TFontContainer* aFontContainer)

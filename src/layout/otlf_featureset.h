@@ -30,7 +30,10 @@
 namespace vc {
 
 class TFontContainer;
+class TAnchorClass;
+class TAnchorClassList;
 class TFeatureSetLookupList;
+class TGlyphAnchors;
 class TGlyphClass;
 class TGlyphClassList;
 class TGlyphClassReferenceList;
@@ -137,6 +140,25 @@ public:
   // is emptied or replaced whole.
   void DetachAllClasses();
 
+  // ---- anchors ---------------------------------------------------------------
+
+  // The anchors of every glyph, by glyph.
+  TGlyphAnchors& Anchors() { return *fAnchors; }
+  const TGlyphAnchors& Anchors() const { return *fAnchors; }
+  // The anchor classes (owned); the cursive class is the list's own.
+  TAnchorClassList& AnchorClasses() { return *fAnchorClasses; }
+  const TAnchorClassList& AnchorClasses() const { return *fAnchorClasses; }
+  // Resets the anchors' reference counts, then lets the lookups count the
+  // anchors they use.
+  void UpdateReferenceAnchorCounters();
+  // RemoveAnchorClass, then the glyph anchors drop their sets of aClass and
+  // the class list frees it.
+  void DeleteAnchorClass(TAnchorClass* aClass);
+  // Every lookup drops its uses of aClass.
+  void RemoveAnchorClass(TAnchorClass* aClass);
+  // Every lookup uses aNew where it used aOld.
+  void ReplaceAnchorClass(TAnchorClass* aOld, TAnchorClass* aNew);
+
   // ---- lookups ---------------------------------------------------------------
 
   // The lookups, in the order of the binary LookupList.
@@ -201,12 +223,21 @@ public:
   // before the error passes on, so no item is left referring to one that a
   // later step would have replaced.
   virtual void AssignVL14(TOpenTypeFeatureSet& aSource);
+  // As AssignVL14, but the source's anchor classes are merged into this
+  // set's by name and its glyph anchors merged into this set's (glyphs by
+  // index); glyph classes, lookups, features, scripts and variations are
+  // replaced by copies of the source's. The same bracket and clean-up on
+  // failure as AssignVL14.
+  virtual void Merge(TOpenTypeFeatureSet& aSource);
   // The binary tables are read by their own readers, not by the set: reports
   // "DoLoadFromFontStream not implemented in "<class>"" through the check
   // hook and changes nothing.
   virtual void DoLoadFromFontStream(TOpenTypeFeatureFontStream& aStream);
 
 private:
+  // The copying steps of AssignVL14 (aMerge false) and Merge, in order.
+  void CopySteps(TOpenTypeFeatureSet& aSource, bool aMerge);
+
   TFontContainer* const fFontContainer;
   int32_t fUpdateCount = 0;
   std::unique_ptr<TOpenTypeFeatureScriptList> fScripts;
@@ -218,6 +249,9 @@ private:
   std::unique_ptr<TGlyphClassReferenceList> fFilterClasses;
   std::unique_ptr<TFeatureSetLookupList> fLookups;
   std::unique_ptr<TFeatureSetLookupList> fTempRevLookups;
+  // Destroyed first: the anchors, then the classes they refer to.
+  std::unique_ptr<TAnchorClassList> fAnchorClasses;
+  std::unique_ptr<TGlyphAnchors> fAnchors;
 };
 
 // A feature set that lists lookups and glyph classes of another set without
