@@ -533,3 +533,39 @@ TEST_F(GlyphAnchorsTest, FeatureSetRootOperations) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+// The clipboard form names classes and master locations.
+TEST_F(GlyphAnchorsTest, UniversalGoldenAndFreeStandingLists) {
+  At("A", top, false, 0, 250, 700);
+  Anchors().ForceAnchorSet(G("A"), top, false)->AnchorsLayers().ForceMaster(M(0), false)->Anchors().ForceAnchor(2)
+      ->SetIsNULL(true);
+  TMemoryStream clip;
+  Anchors().SaveToUniversalStream(clip, G("A"));
+  const std::vector<uint8_t> golden = TBytes()
+      .LE32(1).U8(0).Uni("top").U8(0).LE32(1)
+      .Uni("Regular").LE32(2).Tag("wght").Dbl(400).U8(1).Tag("wdth").Dbl(100).U8(1)
+      .LE32(3).U8(1).LE32(250).LE32(700).U8(0).U8(0)
+      .b;
+  EXPECT_EQ(StreamBytes(clip), golden);
+
+  // A free-standing list resolves classes through its own feature set.
+  TVarAnchorSetList helper(&Set());
+  helper.Assign(Anchors().ByGlyph(G("A"))->VarAnchorSetList());
+  ASSERT_EQ(helper.Count(), 1);
+  EXPECT_EQ(helper.Items(0).AnchorClass(), top);
+  EXPECT_EQ(SlotText(helper.Items(0).AnchorsLayers().FindByLayer(M(0))->Anchors()), "(250,700) - -");
+  TVarAnchorSetRefList a, b;
+  a.Add(&helper.Items(0));
+  a.Add(nullptr);
+  b.Add(Anchors().FindAnchorSet(G("A"), top, false));
+  b.Add(nullptr);
+  EXPECT_TRUE(a.SameEx(b));
+  helper.Items(0).AnchorsLayers().FindByLayer(M(0))->Anchors()[0].SetXCoord(1);
+  EXPECT_FALSE(a.SameEx(b));
+}
+
+}  // namespace
+}  // namespace vc
