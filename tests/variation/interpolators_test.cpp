@@ -261,6 +261,12 @@ TEST_F(GlyphInterpolatorTest, StackOperationsInterpolate) {
   EXPECT_EQ(stack.PrepareInterpolator(), before);
   stack.FindByMaster(bold)->Outline().MoveOutline(10, 0);
   EXPECT_DOUBLE_EQ(RightAt({1}), 310);
+
+  // A failing reinterpolation restores the flag too (a location longer than
+  // the default's cannot be measured).
+  bold->Tuple().Add(0.5);
+  EXPECT_THROW(stack.Reinterpolate(half), EListError);
+  EXPECT_FALSE(h->Ignore());
 }
 
 class MetricsInterpolatorTest : public InterpolatorFixture {
