@@ -221,6 +221,23 @@ TEST_F(GlyphInterpolatorTest, IgnoredLayersAndDisabledMastersTakeNoPart) {
   EXPECT_EQ(h->StartTuple().Items(), std::vector<double>{0});
 }
 
+TEST_F(GlyphInterpolatorTest, MastersWithoutRegionAreListedAsSkipped) {
+  // The default master is disabled: the two masters on opposite sides find
+  // no region that does not cross the default.
+  TFontMaster* def = Default();
+  TFontMaster* light = Master({-1});
+  TFontMaster* bold = Master({1});
+  Box(def, 0, 100);
+  Box(light, 0, 60);
+  Box(bold, 0, 300);
+  def->SetEnabled(false);
+  TGlyphLayerInterpolator* ip = stack.PrepareInterpolator();
+  EXPECT_EQ(ip->Masters(), (std::vector<TFontMaster*>{light, bold}));
+  EXPECT_EQ(ip->SkippedMasters(), (std::vector<TFontMaster*>{light, bold}));
+  EXPECT_EQ(ip->TupleVariationHeaders().Count(), 0);
+  EXPECT_DOUBLE_EQ(RightAt({0.5}), 100);
+}
+
 TEST_F(GlyphInterpolatorTest, InstancesExtrapolateWhilePredictionsDoNot) {
   TFontMaster* def = Default();
   TFontMaster* bold = Master({1});
