@@ -12,12 +12,12 @@
 
 namespace vc {
 
-// ---------------------------------------------------------------- TGlyphLayerVarOutline
+// ---------------------------------------------------------------- TInterpolatedLayerOutline
 
-TGlyphLayerVarOutline::TGlyphLayerVarOutline(TBaseGlyphLayer* aLayer, TBaseGlyphLayer* aDefault)
+TInterpolatedLayerOutline::TInterpolatedLayerOutline(TBaseGlyphLayer* aLayer, TBaseGlyphLayer* aDefault)
     : fLayer(aLayer), fDefault(aDefault) {}
 
-void TGlyphLayerVarOutline::Refresh() const {
+void TInterpolatedLayerOutline::Refresh() const {
   if (fListsValid) return;
   fContours.clear();
   fComponents.clear();
@@ -29,47 +29,47 @@ void TGlyphLayerVarOutline::Refresh() const {
   fListsValid = true;
 }
 
-int TGlyphLayerVarOutline::GlyphIndex() const { return fLayer ? fLayer->GlyphIndex() : -1; }
+int TInterpolatedLayerOutline::GlyphIndex() const { return fLayer ? fLayer->GlyphIndex() : -1; }
 
-TGlyphType TGlyphLayerVarOutline::GlyphType() const {
+TGlyphType TInterpolatedLayerOutline::GlyphType() const {
   return fLayer ? fLayer->Outline().GlyphType() : TGlyphType::gtEmpty;
 }
 
-int TGlyphLayerVarOutline::ContourCount() const {
+int TInterpolatedLayerOutline::ContourCount() const {
   Refresh();
   return static_cast<int>(fContours.size());
 }
 
-int TGlyphLayerVarOutline::ContourPointCount(int aContour) const {
+int TInterpolatedLayerOutline::ContourPointCount(int aContour) const {
   Refresh();
   return fContours.at(static_cast<size_t>(aContour))->Count();
 }
 
-TCoordinatePoint TGlyphLayerVarOutline::Point(int aContour, int aIndex) const {
+TCoordinatePoint TInterpolatedLayerOutline::Point(int aContour, int aIndex) const {
   Refresh();
   return fContours.at(static_cast<size_t>(aContour))->Items(aIndex)->Coordinate;
 }
 
-int TGlyphLayerVarOutline::ComponentCount() const {
+int TInterpolatedLayerOutline::ComponentCount() const {
   Refresh();
   return static_cast<int>(fComponents.size());
 }
 
-void TGlyphLayerVarOutline::PointInc(int aContour, int aIndex, double aDX, double aDY) {
+void TInterpolatedLayerOutline::PointInc(int aContour, int aIndex, double aDX, double aDY) {
   Refresh();
   TCoordinatePoint& p = fContours.at(static_cast<size_t>(aContour))->Items(aIndex)->Coordinate;
   p.X += aDX;
   p.Y += aDY;
 }
 
-void TGlyphLayerVarOutline::ComponentOffsetInc(int aComponent, double aDX, double aDY) {
+void TInterpolatedLayerOutline::ComponentOffsetInc(int aComponent, double aDX, double aDY) {
   Refresh();
   TCompositeMember& m = *fComponents.at(static_cast<size_t>(aComponent));
   m.offsetX += aDX;
   m.offsetY += aDY;
 }
 
-void TGlyphLayerVarOutline::ComponentMatrixInc(int aComponent, const TVarCompMatrix& aDelta) {
+void TInterpolatedLayerOutline::ComponentMatrixInc(int aComponent, const TVarCompMatrix& aDelta) {
   Refresh();
   TCompositeMember& m = *fComponents.at(static_cast<size_t>(aComponent));
   m.xScale += aDelta.DeltaxScale;
@@ -78,7 +78,7 @@ void TGlyphLayerVarOutline::ComponentMatrixInc(int aComponent, const TVarCompMat
   m.scale10 += aDelta.Deltascale10;
 }
 
-void TGlyphLayerVarOutline::ComponentSmartInc(int aComponent, int aIndex, double aDelta) {
+void TInterpolatedLayerOutline::ComponentSmartInc(int aComponent, int aIndex, double aDelta) {
   Refresh();
   TCompositeMember& m = *fComponents.at(static_cast<size_t>(aComponent));
   if (aIndex < 0 || aDelta == 0) return;
@@ -89,11 +89,11 @@ void TGlyphLayerVarOutline::ComponentSmartInc(int aComponent, int aIndex, double
   m.SetSmartCoordinates(c);
 }
 
-void TGlyphLayerVarOutline::VFInc(double aHOffset, double aAdvanceWidth, double aVOffset, double aAdvanceHeight) {
+void TInterpolatedLayerOutline::VFInc(double aHOffset, double aAdvanceWidth, double aVOffset, double aAdvanceHeight) {
   if (fLayer) fLayer->Metrics().VFInc(aHOffset, aAdvanceWidth, aVOffset, aAdvanceHeight);
 }
 
-void TGlyphLayerVarOutline::DuplicateDefaultOutline() {
+void TInterpolatedLayerOutline::DuplicateDefaultOutline() {
   fListsValid = false;
   if (!fLayer) return;
   if (fDefault) {
@@ -104,7 +104,7 @@ void TGlyphLayerVarOutline::DuplicateDefaultOutline() {
   }
 }
 
-void TGlyphLayerVarOutline::ClearToDefaultMetrics() {
+void TInterpolatedLayerOutline::ClearToDefaultMetrics() {
   fListsValid = false;
   if (!fLayer) return;
   fLayer->Outline().Clear();
@@ -298,7 +298,7 @@ void TGlyphLayerInterpolator::AddMasterHeader(TFontMaster* aMaster, const TVarTu
   if (!layer || layer->Ignore()) return;
   const TVarTuple& peak = aMaster->Tuple();
   TGlyphLayerInterpolated prediction(&fLayers, peak, nullptr);
-  TGlyphLayerVarOutline target(&prediction, fDefaultLayer);
+  TInterpolatedLayerOutline target(&prediction, fDefaultLayer);
   auto header = std::make_unique<TTupleVariationHeader>(&fDefaultOutline, aTupleStart, peak, aTupleEnd, fVariationAxes);
   const bool compatible = !layer->CompatibilityIssues().Contains(TLayerCompatibilityIssue::lciOutlines) &&
                           fTupleVariationHeaders.InterpolateFromDeltas(target, peak, false) &&
@@ -322,7 +322,7 @@ bool TGlyphLayerInterpolator::InterpolateLayer(TBaseGlyphLayer& aLayer) {
     location.Assign(base->Tuple());
   else if (const TFontMaster* origin = GetDefaultMaster())
     for (int i = 0; i < origin->Tuple().Count(); ++i) location.Add(0);
-  TGlyphLayerVarOutline target(&aLayer, fDefaultLayer);
+  TInterpolatedLayerOutline target(&aLayer, fDefaultLayer);
   const bool result = fTupleVariationHeaders.InterpolateFromDeltas(target, location, true);
   aLayer.Outline().Changed();
   TPerformanceManager::PauseTimer("fMasters.Interpolateoutlines");
@@ -340,7 +340,7 @@ void TGlyphLayerInterpolatorAdvanceWidth::AddMasterHeader(TFontMaster* aMaster, 
   if (!layer) return;
   const TVarTuple& peak = aMaster->Tuple();
   TGlyphLayerInterpolated prediction(&fLayers, peak, nullptr);
-  TGlyphLayerVarOutline target(&prediction, fDefaultLayer);
+  TInterpolatedLayerOutline target(&prediction, fDefaultLayer);
   fTupleVariationHeaders.InterpolateFromDeltas(target, peak, false);
   auto header = std::make_unique<TTupleVariationHeaderAdvanceWidth>(aTupleStart, peak, aTupleEnd, fVariationAxes);
   header->SetDeltaAdvanceWidth(layer->Metrics().IntValueAW() - prediction.Metrics().IntValueAW());

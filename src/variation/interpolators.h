@@ -20,7 +20,7 @@
 // drops it when masters, axes or a master's data change and makes a new one.
 //
 // Also here: the region search every interpolator uses (FindRegion) and
-// TGlyphLayerVarOutline, the glyph layer as the header lists see it.
+// TInterpolatedLayerOutline, the glyph layer as the header lists see it.
 
 #include <memory>
 #include <vector>
@@ -48,9 +48,9 @@ class TVariationMetrics;
 // layer; may be null: the copy is then empty with cleared metrics). Neither
 // layer is owned. The layer's contour and component lists are looked up
 // once per copy.
-class TGlyphLayerVarOutline : public TVarOutline {
+class TInterpolatedLayerOutline : public TVarOutline {
 public:
-  TGlyphLayerVarOutline(TBaseGlyphLayer* aLayer, TBaseGlyphLayer* aDefault);
+  TInterpolatedLayerOutline(TBaseGlyphLayer* aLayer, TBaseGlyphLayer* aDefault);
 
   int GlyphIndex() const override;
   TGlyphType GlyphType() const override;
@@ -187,7 +187,7 @@ protected:
   bool InterpolateLayer(TBaseGlyphLayer& aLayer) override;
 
 private:
-  TGlyphLayerVarOutline fDefaultOutline;
+  TInterpolatedLayerOutline fDefaultOutline;
   TTupleVariationHeaders fTupleVariationHeaders;
 };
 

@@ -36,7 +36,7 @@ void TSmartComponentInterpolator::Prepare() {
     axis->axisUsed = true;
   }
   fVariationAxes->RebuildIds();
-  fDefaultOutline = std::make_unique<TGlyphLayerVarOutline>(fDefaultLayer, fDefaultLayer);
+  fDefaultOutline = std::make_unique<TInterpolatedLayerOutline>(fDefaultLayer, fDefaultLayer);
   fTupleVariationHeaders = std::make_unique<TTupleVariationHeaders>(fDefaultOutline.get(), fDefaultLayer);
 
   if (fDefaultLayer && !fSmartLayers.empty()) {
@@ -70,7 +70,7 @@ void TSmartComponentInterpolator::Prepare() {
       const TVarTuple& peak = *fLayerTuples[i];
       if (!FindRegion(fSearchTuples, peak, start, end)) continue;
       TGlyphLayerInterpolated prediction(&fLayers, peak, nullptr);
-      TGlyphLayerVarOutline target(&prediction, fDefaultLayer);
+      TInterpolatedLayerOutline target(&prediction, fDefaultLayer);
       fTupleVariationHeaders->InterpolateFromDeltas(target, peak, false);
       auto header =
           std::make_unique<TTupleVariationHeader>(fDefaultOutline.get(), start, peak, end, fVariationAxes.get());
@@ -93,7 +93,7 @@ std::unique_ptr<TGlyphLayerSmart> TSmartComponentInterpolator::GenerateInstance(
   }
   const std::unique_ptr<TVarTuple> tuple = fSmartAxes.NormalizeTuple(aSmartCoordinates);
   TGlyphLayerInterpolated instance(&fLayers, *tuple, nullptr);
-  TGlyphLayerVarOutline target(&instance, fDefaultLayer);
+  TInterpolatedLayerOutline target(&instance, fDefaultLayer);
   fTupleVariationHeaders->InterpolateFromDeltas(target, *tuple, true);
   result->Outline().AssignWithConnections(instance.Outline());
   result->Metrics().Assign(instance.Metrics());

@@ -61,7 +61,7 @@ private:
   bool fPrepared = false;
   TBaseGlyphLayer* fDefaultLayer = nullptr;
   std::vector<TGlyphLayerSmart*> fSmartLayers;
-  std::unique_ptr<TGlyphLayerVarOutline> fDefaultOutline;
+  std::unique_ptr<TInterpolatedLayerOutline> fDefaultOutline;
   std::unique_ptr<TTupleVariationHeaders> fTupleVariationHeaders;
   std::unique_ptr<TVariationAxes> fVariationAxes;
   std::unique_ptr<TVarTuple> fDefaultTuple;
