@@ -10,6 +10,7 @@
 #include "runtime/utils_format.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
+#include "variation/interpolators_gpos.h"
 #include "variation/item_variation_store.h"
 #include "variation/tuple_variations.h"
 
@@ -322,8 +323,10 @@ std::unique_ptr<TGPOSLayerInstance> TGPOSValueLayers::InstanceNeededEx(const TBa
   return std::make_unique<TGPOSLayerInstance>(std::move(layer));
 }
 
-void TGPOSValueLayers::GenerateValue(TGPOSValueLayerMaster& /*aLayer*/) {
-  throw FontException("GPOS value interpolation is not available yet");
+void TGPOSValueLayers::GenerateValue(TGPOSValueLayerMaster& aLayer) {
+  TGPOSValueInterpolator interpolator(&Font().VariationAxes(), *this);
+  interpolator.Prepare();
+  interpolator.Generate(aLayer);
 }
 
 void TGPOSValueLayers::ReadValueRecord(TStream& aStream, int64_t aParentTableStartPos, TValueFormats aFields) {

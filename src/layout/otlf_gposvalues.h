@@ -200,9 +200,8 @@ private:
 //
 // Operations that have to compute a value (InstanceNeededEx away from the
 // layers, ForceMaster with interpolation, ForceDefault, ForceIntersections,
-// Reinterpolate) raise FontException "GPOS value interpolation is not
-// available yet" until the value interpolator is linked in; they raise
-// before they change the set.
+// Reinterpolate) interpolate it from the layers through a temporary value
+// interpolator.
 class TGPOSValueLayers : public TObjectEx {
 public:
   // An empty set of aFeatureSet, which must belong to a font.
