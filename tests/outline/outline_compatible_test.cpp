@@ -124,7 +124,9 @@ TEST_F(OutlineCompatibleTest, ContoursAreReorderedRotatedAndReversed) {
     if (c.Swap) std::swap(contours[0], contours[1]);
     for (auto& k : contours) s.Elements.AddPath(std::move(k));
     if (c.Extra) s.Elements.AddPath(MakeContour(Q, extra));
-    if (!c.Rotate && !c.Reverse && !c.Swap) EXPECT_TRUE(s.Elements.CompatibleEx(main.Elements).Empty());
+    if (!c.Rotate && !c.Reverse && !c.Swap) {
+      EXPECT_TRUE(s.Elements.CompatibleEx(main.Elements).Empty());
+    }
     int changes = 0;
     s.Elements.OnChange = [&](TOutlineElements&) { ++changes; };
     s.Elements.PerformMakeCompatible(main.Elements);
@@ -132,8 +134,12 @@ TEST_F(OutlineCompatibleTest, ContoursAreReorderedRotatedAndReversed) {
     ASSERT_EQ(s.Elements.Count(), c.Extra ? 3 : 2) << c.Name;
     for (int32_t i = 0; i < 2; ++i)
       EXPECT_TRUE(Same(s.Elements[i]->AsPath()->Contour(), main.Elements[i]->AsPath()->Contour())) << c.Name << " " << i;
-    if (c.Extra) EXPECT_TRUE(Same(s.Elements[2]->AsPath()->Contour(), *MakeContour(Q, extra))) << c.Name;
-    if (!c.Extra) EXPECT_TRUE(s.Elements.Compatible(main.Elements).Empty()) << c.Name;
+    if (c.Extra) {
+      EXPECT_TRUE(Same(s.Elements[2]->AsPath()->Contour(), *MakeContour(Q, extra))) << c.Name;
+    }
+    if (!c.Extra) {
+      EXPECT_TRUE(s.Elements.Compatible(main.Elements).Empty()) << c.Name;
+    }
   }
 }
 
