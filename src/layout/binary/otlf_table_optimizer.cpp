@@ -1,0 +1,594 @@
+#include "layout/binary/otlf_table_optimizer.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "layout/binary/otlf_common_coverage.h"
+#include "layout/otlf_common_classdef.h"
+#include "layout/otlf_featureset_scripts.h"
+#include "layout/otlf_featurevariations.h"
+#include "layout/otlf_glyphclass.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_lookups.h"
+#include "runtime/application_settings.h"
+#include "runtime/utils_format.h"
+#include "variation/variation_axis.h"
+
+namespace vc {
+
+namespace {
+
+constexpr const char* kCompressHint =
+    " Do consider enabling Optimize storage of OpenType layout features from the Options dialog, and then try again.";
+
+// FNV-1a, folded into a running hash.
+size_t HashBytes(size_t aHash, const uint8_t* aData, size_t aSize) {
+  uint64_t h = aHash ^ 0xcbf29ce484222325ull;
+  for (size_t i = 0; i < aSize; ++i) {
+    h ^= aData[i];
+    h *= 0x100000001b3ull;
+  }
+  return static_cast<size_t>(h);
+}
+
+size_t HashValue(size_t aHash, uint64_t aValue) {
+  return HashBytes(aHash, reinterpret_cast<const uint8_t*>(&aValue), sizeof aValue);
+}
+
+size_t HashLeaf(size_t aHash, const TTableOptimizerBase* aLeaf) {
+  if (!aLeaf) return HashValue(aHash, 0x9e3779b9u);
+  return HashBytes(aHash, aLeaf->Stream().Memory(), aLeaf->Stream().Bytes().size());
+}
+
+size_t HashAnchor(size_t aHash, const TOptimizerAnchor& aAnchor) {
+  aHash = HashValue(aHash, (uint64_t(uint16_t(aAnchor.X)) << 16) | uint16_t(aAnchor.Y));
+  if (aAnchor.HasXVariation)
+    aHash = HashValue(aHash, (uint64_t{1} << 40) | (uint64_t{aAnchor.XVariation.deltaSetOuterIndex} << 16) |
+                                 aAnchor.XVariation.deltaSetInnerIndex);
+  if (aAnchor.HasYVariation)
+    aHash = HashValue(aHash, (uint64_t{2} << 40) | (uint64_t{aAnchor.YVariation.deltaSetOuterIndex} << 16) |
+                                 aAnchor.YVariation.deltaSetInnerIndex);
+  return aHash;
+}
+
+void WriteOffsetValue(TStream& aStream, TOffsetFormat aFormat, uint32_t aValue) {
+  if (aFormat == TOffsetFormat::ofuint16)
+    WriteUInt16BE(aStream, aValue);
+  else
+    WriteUInt32BE(aStream, aValue);
+}
+
+void WriteVariationIndex(TStream& aStream, const TVarValueRecord& aRecord) {
+  WriteUInt16BE(aStream, aRecord.deltaSetOuterIndex);
+  WriteUInt16BE(aStream, aRecord.deltaSetInnerIndex);
+  WriteUInt16BE(aStream, 0x8000);
+}
+
+}  // namespace
+
+bool SameAnchor(const TOptimizerAnchor& a, const TOptimizerAnchor& b) {
+  return a.X == b.X && a.Y == b.Y && a.HasXVariation == b.HasXVariation && a.HasYVariation == b.HasYVariation &&
+         (!a.HasXVariation || a.XVariation.EqualIndexes(b.XVariation)) &&
+         (!a.HasYVariation || a.YVariation.EqualIndexes(b.YVariation));
+}
+
+bool SameLeaf(const TTableOptimizerBase* a, const TTableOptimizerBase* b) {
+  if (!a || !b) return !a && !b;
+  return a->Matches(*b);
+}
+
+// ---- TTableOptimizerBase -------------------------------------------------------------
+
+TTableOptimizerBase::TTableOptimizerBase(TOffsetFormat aOffsetFormat, int32_t aPosition, int32_t aSubOffset)
+    : fOffsetFormat(aOffsetFormat), fPosition(aPosition), fSubOffset(aSubOffset) {}
+
+void TTableOptimizerBase::SetUse(TTableOptimizerBase* aEntry) {
+  fUse = aEntry;
+  fRegularCandidate = false;
+}
+
+bool TTableOptimizerBase::Matches(const TTableOptimizerBase& aOther) const {
+  return fStream.Bytes() == aOther.fStream.Bytes();
+}
+
+void TTableOptimizerBase::SetField(int32_t aPosition, int32_t aBase) {
+  fPosition = aPosition;
+  fSubOffset = aBase;
+  fOwnBase = true;
+}
+
+void TTableOptimizerBase::StoreOffset(TStream& aDest, int32_t aDefaultBase, bool aDummy,
+                                      const std::string& aHint) const {
+  if (aDummy) return;
+  if (fPosition < 0) RaiseError("TTableOptimizerBase.StoreOffset : the offset field was never written");
+  const int64_t target = fUse ? fUse->fOffset : fOffset;
+  const int64_t base = fOwnBase || fSubOffset != 0 ? fSubOffset : aDefaultBase;
+  const int64_t distance = target - base;
+  const bool wide = fOffsetFormat == TOffsetFormat::ofuint32;
+  const int64_t limit = wide ? int64_t{0xFFFFFFFF} : int64_t{0xFFFF};
+  if (distance < 0 || distance > limit)
+    throw TableOptimizerOffsetException(
+        Format(wide ? "%s Offset out of ofuint32 bounds (%d)!" : "%s Offset out of ofuint16 bounds (%d)!",
+               {GetClassName(), distance}) +
+        aHint);
+  const int64_t saved = aDest.Position();
+  aDest.SetPosition(fPosition);
+  WriteOffsetValue(aDest, fOffsetFormat, static_cast<uint32_t>(distance));
+  aDest.SetPosition(saved);
+}
+
+// ---- TTableOptimizerRecursive and its kinds ----------------------------------------------
+
+void TTableOptimizerRecursive::SaveToStream(TStream& aStream) {
+  fOffset = static_cast<int32_t>(aStream.Position());
+  WriteContent(aStream);
+  fRegularCandidate = false;
+}
+
+void TTableOptimizerRecursive::WriteChildOffset(TStream& aStream, TTableOptimizerBase* aChild,
+                                                TOffsetFormat aFormat) {
+  if (!aChild) {
+    WriteOffsetValue(aStream, aFormat, 0);
+    return;
+  }
+  aChild->SetField(static_cast<int32_t>(aStream.Position()), fOffset);
+  WriteOffsetValue(aStream, aFormat,
+                   aFormat == TOffsetFormat::ofuint16 ? kOptimizerPlaceholder16 : kOptimizerPlaceholder32);
+}
+
+void TTableOptimizerAnchorFmt3::WriteContent(TStream& aStream) {
+  WriteUInt16BE(aStream, 3);
+  WriteInt16BE(aStream, fXCoord);
+  WriteInt16BE(aStream, fYCoord);
+  WriteChildOffset(aStream, fVariationX, TOffsetFormat::ofuint16);
+  WriteChildOffset(aStream, fVariationY, TOffsetFormat::ofuint16);
+}
+
+bool TTableOptimizerAnchorFmt3::SameEx(const TTableOptimizerRecursive& aOther) const {
+  const auto* other = dynamic_cast<const TTableOptimizerAnchorFmt3*>(&aOther);
+  return other && fXCoord == other->fXCoord && fYCoord == other->fYCoord && SameLeaf(fVariationX, other->fVariationX) &&
+         SameLeaf(fVariationY, other->fVariationY);
+}
+
+size_t TTableOptimizerAnchorFmt3::SameHash() const {
+  size_t h = HashValue(3, (uint64_t(uint16_t(fXCoord)) << 16) | uint16_t(fYCoord));
+  return HashLeaf(HashLeaf(h, fVariationX), fVariationY);
+}
+
+void TTableOptimizerCaretFmt3::WriteContent(TStream& aStream) {
+  WriteUInt16BE(aStream, 3);
+  WriteInt16BE(aStream, fCoord);
+  WriteChildOffset(aStream, fVariation, TOffsetFormat::ofuint16);
+}
+
+bool TTableOptimizerCaretFmt3::SameEx(const TTableOptimizerRecursive& aOther) const {
+  const auto* other = dynamic_cast<const TTableOptimizerCaretFmt3*>(&aOther);
+  return other && fCoord == other->fCoord && SameLeaf(fVariation, other->fVariation);
+}
+
+size_t TTableOptimizerCaretFmt3::SameHash() const { return HashLeaf(HashValue(33, uint16_t(fCoord)), fVariation); }
+
+void TTableOptimizerRefs::WriteContent(TStream& aStream) {
+  WriteUInt16BE(aStream, static_cast<int64_t>(fBaseRefs.size()));
+  for (TTableOptimizerBase* child : fBaseRefs) WriteChildOffset(aStream, child, ChildOffsetFormat());
+}
+
+bool TTableOptimizerRefs::SameEx(const TTableOptimizerRecursive& aOther) const {
+  if (typeid(*this) != typeid(aOther)) return false;
+  const auto& other = static_cast<const TTableOptimizerRefs&>(aOther);
+  if (fBaseRefs.size() != other.fBaseRefs.size()) return false;
+  for (size_t i = 0; i < fBaseRefs.size(); ++i)
+    if (!SameLeaf(fBaseRefs[i], other.fBaseRefs[i])) return false;
+  return true;
+}
+
+size_t TTableOptimizerRefs::SameHash() const {
+  const std::string name = typeid(*this).name();
+  size_t h = HashBytes(fBaseRefs.size(), reinterpret_cast<const uint8_t*>(name.data()), name.size());
+  for (const TTableOptimizerBase* child : fBaseRefs) h = HashLeaf(h, child);
+  return h;
+}
+
+void TTableOptimizerBaseArrayTable::WriteContent(TStream& aStream) {
+  WriteUInt16BE(aStream, static_cast<int64_t>(fGlyphs.size()));
+  for (TTableOptimizerBase* child : fBaseRefs) WriteChildOffset(aStream, child, TOffsetFormat::ofuint16);
+}
+
+bool TTableOptimizerBaseArrayTable::SameEx(const TTableOptimizerRecursive& aOther) const {
+  const auto* other = dynamic_cast<const TTableOptimizerBaseArrayTable*>(&aOther);
+  return other && fGlyphs == other->fGlyphs && fRefAnchors == other->fRefAnchors;
+}
+
+size_t TTableOptimizerBaseArrayTable::SameHash() const {
+  size_t h = HashValue(0xBA5E, fGlyphs.size());
+  for (const TGlyphContainer* glyph : fGlyphs) h = HashValue(h, reinterpret_cast<uintptr_t>(glyph));
+  for (const TAnchorClass* cls : fRefAnchors) h = HashValue(h, reinterpret_cast<uintptr_t>(cls));
+  return h;
+}
+
+void TTableOptimizerLigatureAttach::WriteContent(TStream& aStream) {
+  WriteUInt16BE(aStream, fComponentCount);
+  for (TTableOptimizerBase* child : fBaseRefs) WriteChildOffset(aStream, child, TOffsetFormat::ofuint16);
+}
+
+bool TTableOptimizerLigatureAttach::SameEx(const TTableOptimizerRecursive& aOther) const {
+  const auto* other = dynamic_cast<const TTableOptimizerLigatureAttach*>(&aOther);
+  if (!other || fComponentCount != other->fComponentCount || fAnchors.size() != other->fAnchors.size()) return false;
+  for (size_t i = 0; i < fAnchors.size(); ++i) {
+    const TOptimizerAnchorSlot& a = fAnchors[i];
+    const TOptimizerAnchorSlot& b = other->fAnchors[i];
+    if (a.Present != b.Present || (a.Present && !SameAnchor(a.Anchor, b.Anchor))) return false;
+  }
+  return true;
+}
+
+size_t TTableOptimizerLigatureAttach::SameHash() const {
+  size_t h = HashValue(0x11A7, static_cast<uint64_t>(fComponentCount));
+  for (const TOptimizerAnchorSlot& slot : fAnchors) h = slot.Present ? HashAnchor(h, slot.Anchor) : HashValue(h, 0);
+  return h;
+}
+
+void TTableOptimizerFeatureSubsts::WriteContent(TStream& aStream) {
+  WriteUInt16BE(aStream, 1);
+  WriteUInt16BE(aStream, 0);
+  WriteUInt16BE(aStream, static_cast<int64_t>(fSubstitutions.size()));
+  for (size_t i = 0; i < fSubstitutions.size(); ++i) {
+    WriteUInt16BE(aStream, fSubstitutions[i].FeatureIndex);
+    WriteChildOffset(aStream, i < fBaseRefs.size() ? fBaseRefs[i] : nullptr, TOffsetFormat::ofuint32);
+  }
+}
+
+bool TTableOptimizerFeatureSubsts::SameEx(const TTableOptimizerRecursive& aOther) const {
+  const auto* other = dynamic_cast<const TTableOptimizerFeatureSubsts*>(&aOther);
+  return other && fSubstitutions == other->fSubstitutions;
+}
+
+size_t TTableOptimizerFeatureSubsts::SameHash() const {
+  size_t h = HashValue(0xFEA7, fSubstitutions.size());
+  for (const TFeatureSubstRecord& record : fSubstitutions) {
+    h = HashValue(h, record.FeatureIndex);
+    h = HashBytes(h, record.AlternateFeature.data(), record.AlternateFeature.size());
+  }
+  return h;
+}
+
+// ---- TRecursiveRefs ---------------------------------------------------------------------
+
+void TRecursiveRefs::Add(TTableOptimizerRecursive* aEntry) {
+  fItems.push_back(aEntry);
+  if (!aEntry->Use()) fByHash[aEntry->SameHash()].push_back(aEntry);
+}
+
+void TRecursiveRefs::Clear() {
+  fItems.clear();
+  fByHash.clear();
+}
+
+bool TRecursiveRefs::FindSame(const TTableOptimizerRecursive& aEntry, TTableOptimizerRecursive*& aSame) const {
+  aSame = nullptr;
+  const auto bucket = fByHash.find(aEntry.SameHash());
+  if (bucket == fByHash.end()) return false;
+  for (TTableOptimizerRecursive* candidate : bucket->second) {
+    if (candidate == &aEntry || candidate->Use()) continue;
+    if (aEntry.SameEx(*candidate)) {
+      aSame = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- TTableOptimizer ----------------------------------------------------------------------
+
+TTableOptimizer::TTableOptimizer() = default;
+
+TTableOptimizer::TTableOptimizer(TStream* aStreamDest, int32_t aOffset, const TAppSettings* aSettings)
+    : fStreamDest(aStreamDest), fOffset(aOffset), fSettings(aSettings) {}
+
+TTableOptimizer::~TTableOptimizer() = default;
+
+void TTableOptimizer::ClearFull() {
+  fRecursiveRefs.Clear();
+  fItems.clear();
+}
+
+bool TTableOptimizer::CompressOn() const { return fSettings && fSettings->FontExportCompressOTLF; }
+
+void TTableOptimizer::CheckStream(TStream& aStream) const {
+  if (fStreamDest && fStreamDest != &aStream) RaiseError("TTableOptimizer.CheckStream Mismatch!");
+}
+
+uint32_t TTableOptimizer::Placeholder(TOffsetFormat aFormat) {
+  return aFormat == TOffsetFormat::ofuint16 ? kOptimizerPlaceholder16 : kOptimizerPlaceholder32;
+}
+
+template <class T>
+T* TTableOptimizer::Adopt(std::unique_ptr<T> aEntry) {
+  T* raw = aEntry.get();
+  fItems.push_back(std::move(aEntry));
+  return raw;
+}
+
+TTableOptimizerBase* TTableOptimizer::NewLeaf(TOffsetFormat aFormat, int32_t aPosition) {
+  return Adopt(std::make_unique<TTableOptimizerBase>(aFormat, aPosition, fSubOffset));
+}
+
+TTableOptimizerRecursive* TTableOptimizer::CommitComplex(std::unique_ptr<TTableOptimizerRecursive> aEntry,
+                                                         std::vector<std::unique_ptr<TTableOptimizerBase>> aChildren) {
+  TTableOptimizerRecursive* same = nullptr;
+  if (fRecursiveRefs.FindSame(*aEntry, same)) {
+    aEntry->SetUse(same);
+    aEntry->DropChildren();
+    return Adopt(std::move(aEntry));
+  }
+  for (auto& child : aChildren) Adopt(std::move(child));
+  TTableOptimizerRecursive* entry = Adopt(std::move(aEntry));
+  fRecursiveRefs.Add(entry);
+  return entry;
+}
+
+TTableOptimizerBase* TTableOptimizer::AnchorEntry(const TOptimizerAnchor& aAnchor, TOffsetFormat aFormat,
+                                                  int32_t aPosition) {
+  if (!aAnchor.HasXVariation && !aAnchor.HasYVariation) {
+    TTableOptimizerBase* leaf = NewLeaf(aFormat, aPosition);
+    WriteUInt16BE(leaf->Stream(), 1);
+    WriteInt16BE(leaf->Stream(), aAnchor.X);
+    WriteInt16BE(leaf->Stream(), aAnchor.Y);
+    return leaf;
+  }
+  std::vector<std::unique_ptr<TTableOptimizerBase>> children;
+  const auto variation = [&](bool aHas, const TVarValueRecord& aRecord) -> TTableOptimizerBase* {
+    if (!aHas) return nullptr;
+    children.push_back(std::make_unique<TTableOptimizerBase>(TOffsetFormat::ofuint16, -1, fSubOffset));
+    WriteVariationIndex(children.back()->Stream(), aRecord);
+    return children.back().get();
+  };
+  TTableOptimizerBase* x = variation(aAnchor.HasXVariation, aAnchor.XVariation);
+  TTableOptimizerBase* y = variation(aAnchor.HasYVariation, aAnchor.YVariation);
+  return CommitComplex(
+      std::make_unique<TTableOptimizerAnchorFmt3>(aFormat, aPosition, fSubOffset, aAnchor.X, aAnchor.Y, x, y),
+      std::move(children));
+}
+
+// ---- placing ---------------------------------------------------------------------------
+
+void TTableOptimizer::ProcessAll(TStream& aStreamDest, int32_t aOffset) {
+  (void)aOffset;
+  fStreamDest = &aStreamDest;
+  if (fItems.empty()) return;
+  aStreamDest.Seek(0, TSeekOrigin::soEnd);
+  for (const bool complex : {true, false})
+    for (TTableOptimizerRecursive* entry : fRecursiveRefs.Items())
+      if (entry->Complex() == complex && entry->RegularCandidate()) entry->SaveToStream(aStreamDest);
+
+  std::vector<TTableOptimizerBase*> leaves;
+  for (const auto& entry : fItems)
+    if (!entry->IsRecursive() && entry->RegularCandidate()) leaves.push_back(entry.get());
+  const bool compress = CompressOn();
+  if (compress) {
+    PackLeaves(aStreamDest, leaves);
+  } else {
+    for (TTableOptimizerBase* leaf : leaves) {
+      leaf->SetOffset(static_cast<int32_t>(aStreamDest.Seek(0, TSeekOrigin::soEnd)));
+      leaf->Stream().SaveToStream(aStreamDest);
+      leaf->SetRegularCandidate(false);
+    }
+  }
+
+  const std::string hint = compress ? std::string() : std::string(kCompressHint);
+  for (const auto& entry : fItems) entry->StoreOffset(aStreamDest, fOffset, fDummyMode, hint);
+  aStreamDest.Seek(0, TSeekOrigin::soEnd);
+}
+
+void TTableOptimizer::PackLeaves(TStream& aStream, std::vector<TTableOptimizerBase*>& aCandidates) {
+  std::vector<uint8_t> tail;  // the bytes of the leaf placed last: the stream's last bytes
+  while (!aCandidates.empty()) {
+    const int64_t end = aStream.Seek(0, TSeekOrigin::soEnd);
+    const size_t w = tail.size();
+    TTableOptimizerBase* best = nullptr;
+    size_t bestOverlap = 0;
+    std::vector<TTableOptimizerBase*> remaining;
+    remaining.reserve(aCandidates.size());
+    for (TTableOptimizerBase* candidate : aCandidates) {
+      const std::vector<uint8_t>& bytes = candidate->Stream().Bytes();
+      size_t overlap = 0;
+      bool inside = false;
+      for (size_t l = w; l >= 1; --l) {
+        const size_t m = std::min(l, bytes.size());
+        if (std::equal(bytes.begin(), bytes.begin() + static_cast<long>(m), tail.begin() + static_cast<long>(w - l))) {
+          if (l < bytes.size()) {
+            overlap = l;
+          } else {
+            inside = true;
+            candidate->SetOffset(static_cast<int32_t>(end - static_cast<int64_t>(l)));
+            candidate->SetRegularCandidate(false);
+          }
+          break;
+        }
+      }
+      if (inside) continue;
+      remaining.push_back(candidate);
+      if (!best || overlap > bestOverlap ||
+          (overlap == bestOverlap && bytes.size() > best->Stream().Bytes().size())) {
+        best = candidate;
+        bestOverlap = overlap;
+      }
+    }
+    if (!best) break;
+    best->SetOffset(static_cast<int32_t>(end - static_cast<int64_t>(bestOverlap)));
+    aStream.SetPosition(end - static_cast<int64_t>(bestOverlap));
+    best->Stream().SaveToStream(aStream);
+    best->SetRegularCandidate(false);
+    tail = best->Stream().Bytes();
+    remaining.erase(std::find(remaining.begin(), remaining.end(), best));
+    aCandidates.swap(remaining);
+  }
+}
+
+int64_t TTableOptimizer::StreamSize() {
+  TMemoryStream scratch;
+  const bool dummy = fDummyMode;
+  fDummyMode = true;
+  ProcessAll(scratch, fOffset);
+  fDummyMode = dummy;
+  fStreamDest = nullptr;
+  return scratch.Size();
+}
+
+// ---- store operations ------------------------------------------------------------------
+
+uint32_t TTableOptimizer::OptStoreCoverage(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                           const TOpenTypeCoverageTable& aCoverage) {
+  CheckStream(aStream);
+  TMemoryStream bytes;
+  aCoverage.SaveToStream(bytes);
+  NewLeaf(aFormat, aPosition)->Stream().LoadFromStream(bytes);
+  return Placeholder(aFormat);
+}
+
+uint32_t TTableOptimizer::OptStoreClassDefinition(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                                  TOTClassDef& aClassDef) {
+  CheckStream(aStream);
+  TMemoryStream bytes;
+  aClassDef.SaveToStream(bytes);
+  NewLeaf(aFormat, aPosition)->Stream().LoadFromStream(bytes);
+  return Placeholder(aFormat);
+}
+
+uint32_t TTableOptimizer::OptStoreVariationIndex(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                                 const TVarValueRecord& aRecord) {
+  CheckStream(aStream);
+  WriteVariationIndex(NewLeaf(aFormat, aPosition)->Stream(), aRecord);
+  return Placeholder(aFormat);
+}
+
+uint32_t TTableOptimizer::OptStoreAnchorEx(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                           IOptimizerAnchorSource& aSource, const TGlyphContainer* aGlyph,
+                                           const TAnchorClass* aClass, bool aMark, int32_t aComponent,
+                                           bool aAllowNull) {
+  CheckStream(aStream);
+  TOptimizerAnchor anchor;
+  if (!aSource.FindAnchor(aGlyph, aClass, aMark, aComponent, anchor)) {
+    if (aAllowNull) return 0;
+    anchor = TOptimizerAnchor{};
+  }
+  AnchorEntry(anchor, aFormat, aPosition);
+  return Placeholder(aFormat);
+}
+
+uint32_t TTableOptimizer::OptStoreBaseArray(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                            IOptimizerAnchorSource& aSource, const TGlyphClass& aGlyphs,
+                                            const std::vector<const TAnchorClass*>& aAnchorClasses) {
+  CheckStream(aStream);
+  std::vector<const TGlyphContainer*> glyphs(aGlyphs.Glyphs().Items().begin(), aGlyphs.Glyphs().Items().end());
+  auto entry =
+      std::make_unique<TTableOptimizerBaseArrayTable>(aFormat, aPosition, fSubOffset, glyphs, aAnchorClasses);
+  TTableOptimizerRecursive* same = nullptr;
+  if (fRecursiveRefs.FindSame(*entry, same)) {
+    entry->SetUse(same);
+    Adopt(std::move(entry));
+    return Placeholder(aFormat);
+  }
+  for (const TGlyphContainer* glyph : glyphs)
+    for (const TAnchorClass* cls : aAnchorClasses) {
+      TOptimizerAnchor anchor;
+      entry->BaseRefs().push_back(aSource.FindAnchor(glyph, cls, false, 0, anchor)
+                                      ? AnchorEntry(anchor, TOffsetFormat::ofuint16, -1)
+                                      : nullptr);
+    }
+  fRecursiveRefs.Add(Adopt(std::move(entry)));
+  return Placeholder(aFormat);
+}
+
+uint32_t TTableOptimizer::OptStoreLigatureAttach(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                                 IOptimizerAnchorSource& aSource, const TGlyphContainer* aLigature,
+                                                 int32_t aComponentCount,
+                                                 const std::vector<const TAnchorClass*>& aAnchorClasses) {
+  CheckStream(aStream);
+  std::vector<TOptimizerAnchorSlot> slots;
+  for (int32_t component = 0; component < aComponentCount; ++component)
+    for (const TAnchorClass* cls : aAnchorClasses) {
+      TOptimizerAnchorSlot slot;
+      slot.Present = aSource.FindAnchor(aLigature, cls, false, component, slot.Anchor);
+      slots.push_back(slot);
+    }
+  auto entry = std::make_unique<TTableOptimizerLigatureAttach>(aFormat, aPosition, fSubOffset, aComponentCount, slots);
+  TTableOptimizerRecursive* same = nullptr;
+  if (fRecursiveRefs.FindSame(*entry, same)) {
+    entry->SetUse(same);
+    Adopt(std::move(entry));
+    return Placeholder(aFormat);
+  }
+  for (const TOptimizerAnchorSlot& slot : slots)
+    entry->BaseRefs().push_back(slot.Present ? AnchorEntry(slot.Anchor, TOffsetFormat::ofuint16, -1) : nullptr);
+  fRecursiveRefs.Add(Adopt(std::move(entry)));
+  return Placeholder(aFormat);
+}
+
+uint32_t TTableOptimizer::OptStoreFeatVarConditionSet(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                                      const TOpenTypeFeatureVariation& aVariation) {
+  (void)aFormat;
+  CheckStream(aStream);
+  auto entry = std::make_unique<TTableOptimizerConditionSet>(TOffsetFormat::ofuint32, aPosition, fSubOffset);
+  std::vector<std::unique_ptr<TTableOptimizerBase>> children;
+  for (const TVarCondition* condition : aVariation.Conditions().Items()) {
+    children.push_back(std::make_unique<TTableOptimizerBase>(TOffsetFormat::ofuint32, -1, fSubOffset));
+    TMemoryStream& bytes = children.back()->Stream();
+    WriteUInt16BE(bytes, 1);
+    WriteUInt16BE(bytes, condition->Axis ? condition->Axis->LocationIndex() : 0);
+    WriteF2Dot14(bytes, condition->NormalizedMinValue());
+    WriteF2Dot14(bytes, condition->NormalizedMaxValue());
+    entry->BaseRefs().push_back(children.back().get());
+  }
+  CommitComplex(std::move(entry), std::move(children));
+  return kOptimizerPlaceholder32;
+}
+
+uint32_t TTableOptimizer::OptStoreFeatVarFeatureSubst(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                                      TOpenTypeFeatureVariation& aVariation) {
+  (void)aFormat;
+  CheckStream(aStream);
+  aVariation.Substitutions().SortAndRemoveDupes();
+  std::vector<TFeatureSubstRecord> records;
+  for (const TVarFeatureSubstitution* pair : aVariation.Substitutions().Items()) {
+    TFeatureSubstRecord record;
+    record.FeatureIndex = static_cast<uint16_t>(pair->FeatureFrom->Id234());
+    TOpenTypeFeature& feature = *pair->FeatureTo;
+    const int64_t lookups = feature.Lookups().Count();
+    const int64_t params = feature.FeatureParams().Size();
+    TMemoryStream bytes;
+    WriteUInt16BE(bytes, params > 0 ? 4 + 2 * lookups : 0);
+    WriteUInt16BE(bytes, lookups);
+    for (const TAbstractFeatureSetLookup* lookup : feature.Lookups().Items()) WriteUInt16BE(bytes, lookup->Id234());
+    if (params > 0) bytes.WriteBuffer(feature.FeatureParams().Memory(), params);
+    record.AlternateFeature = bytes.Bytes();
+    records.push_back(std::move(record));
+  }
+  auto entry =
+      std::make_unique<TTableOptimizerFeatureSubsts>(TOffsetFormat::ofuint32, aPosition, fSubOffset, records);
+  TTableOptimizerRecursive* same = nullptr;
+  if (fRecursiveRefs.FindSame(*entry, same)) {
+    entry->SetUse(same);
+    Adopt(std::move(entry));
+    return kOptimizerPlaceholder32;
+  }
+  for (const TFeatureSubstRecord& record : records) {
+    auto* leaf = Adopt(std::make_unique<TTableOptimizerFeatSubst>(TOffsetFormat::ofuint32, -1, fSubOffset));
+    leaf->Stream().WriteBuffer(record.AlternateFeature.data(), static_cast<int64_t>(record.AlternateFeature.size()));
+    entry->BaseRefs().push_back(leaf);
+  }
+  fRecursiveRefs.Add(Adopt(std::move(entry)));
+  return kOptimizerPlaceholder32;
+}
+
+void TTableOptimizer::OptStoreInstantCoverage(TStream& aStream, const TOpenTypeCoverageTable& aCoverage) {
+  const int32_t position = static_cast<int32_t>(aStream.Position());
+  WriteUInt16BE(aStream, OptStoreCoverage(aStream, position, TOffsetFormat::ofuint16, aCoverage));
+}
+
+void TTableOptimizer::OptStoreInstantClassDefinition(TStream& aStream, TOTClassDef& aClassDef) {
+  const int32_t position = static_cast<int32_t>(aStream.Position());
+  WriteUInt16BE(aStream, OptStoreClassDefinition(aStream, position, TOffsetFormat::ofuint16, aClassDef));
+}
+
+}  // namespace vc
