@@ -7,9 +7,11 @@
 #include "layout/otlf_common_classdef.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_featurevariations.h"
+#include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_glyphclass.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
+#include "model/glyphcontainer.h"
 #include "runtime/application_settings.h"
 #include "runtime/utils_format.h"
 #include "variation/variation_axis.h"
@@ -452,6 +454,56 @@ uint32_t TTableOptimizer::OptStoreClassDefinition(TStream& aStream, int32_t aPos
   TMemoryStream bytes;
   aClassDef.SaveToStream(bytes);
   NewLeaf(aFormat, aPosition)->Stream().LoadFromStream(bytes);
+  return Placeholder(aFormat);
+}
+
+namespace {
+
+int64_t PrimaryGlyph(const TGlyphClass* aClass) {
+  const int32_t index = aClass ? aClass->PrimaryGlyphIndex() : -1;
+  return index < 0 ? 0 : index;
+}
+
+}  // namespace
+
+uint32_t TTableOptimizer::OptStoreSequence(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                           const TGSUBSimpleItem& aItem) {
+  CheckStream(aStream);
+  TMemoryStream bytes;
+  WriteUInt16BE(bytes, aItem.Output().Count());
+  for (const TGlyphClass* cls : aItem.Output().Items()) WriteUInt16BE(bytes, PrimaryGlyph(cls));
+  NewLeaf(aFormat, aPosition)->Stream().LoadFromStream(bytes);
+  return Placeholder(aFormat);
+}
+
+uint32_t TTableOptimizer::OptStoreAlternateSet(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                               const TGSUBSimpleItem& aItem) {
+  CheckStream(aStream);
+  TMemoryStream bytes;
+  int64_t count = 0;
+  for (const TGlyphClass* cls : aItem.Output().Items()) count += cls ? cls->Glyphs().Count() : 0;
+  WriteUInt16BE(bytes, count);
+  for (const TGlyphClass* cls : aItem.Output().Items())
+    if (cls)
+      for (const TGlyphContainer* glyph : cls->Glyphs().Items()) WriteUInt16BE(bytes, glyph->GlyphIndex());
+  NewLeaf(aFormat, aPosition)->Stream().LoadFromStream(bytes);
+  return Placeholder(aFormat);
+}
+
+uint32_t TTableOptimizer::OptStoreLigatureSet(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                              const TGSUBSimpleReferenceList& aItems) {
+  CheckStream(aStream);
+  auto entry = std::make_unique<TTableOptimizerLigatureSet>(aFormat, aPosition, fSubOffset);
+  std::vector<std::unique_ptr<TTableOptimizerBase>> children;
+  for (const TGSUBSimpleItem* item : aItems.Items()) {
+    children.push_back(std::make_unique<TTableOptimizerBase>(TOffsetFormat::ofuint16, -1, fSubOffset));
+    TMemoryStream& bytes = children.back()->Stream();
+    WriteUInt16BE(bytes, item->Output().Count() > 0 ? PrimaryGlyph(item->Output()[0]) : 0);
+    WriteUInt16BE(bytes, item->Input().Count());
+    for (int32_t p = 1; p < item->Input().Count(); ++p) WriteUInt16BE(bytes, PrimaryGlyph(item->Input()[p]));
+    entry->BaseRefs().push_back(children.back().get());
+  }
+  CommitComplex(std::move(entry), std::move(children));
   return Placeholder(aFormat);
 }
 

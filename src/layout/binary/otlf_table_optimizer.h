@@ -42,6 +42,8 @@ class TAnchorClass;
 class TAppSettings;
 class TGlyphClass;
 class TGlyphContainer;
+class TGSUBSimpleItem;
+class TGSUBSimpleReferenceList;
 class TOpenTypeCoverageTable;
 class TOpenTypeFeatureVariation;
 class TOTClassDef;
@@ -405,6 +407,19 @@ public:
   // Sorts the ClassDef's classes on the way (as its writer does).
   uint32_t OptStoreClassDefinition(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
                                    TOTClassDef& aClassDef);
+  // A Sequence: glyphCount (output classes), then each output class's
+  // first glyph id (0 for an empty class).
+  uint32_t OptStoreSequence(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat, const TGSUBSimpleItem& aItem);
+  // An AlternateSet: the glyph count of all output classes, then every
+  // glyph of every output class, class by class.
+  uint32_t OptStoreAlternateSet(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                const TGSUBSimpleItem& aItem);
+  // A LigatureSet with one Ligature leaf per rule: the first glyph of the
+  // first output class (0 when none), componentCount (input classes), then
+  // the first glyph of each input class from the second on. Shared with an
+  // equal earlier LigatureSet.
+  uint32_t OptStoreLigatureSet(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                               const TGSUBSimpleReferenceList& aItems);
   // A VariationIndex table (outer, inner, 0x8000).
   uint32_t OptStoreVariationIndex(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
                                   const TVarValueRecord& aRecord);

@@ -1,0 +1,557 @@
+#include "layout/lookups/otlf_gsub_simple.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "fontdata/font_stream_helpers.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_classes.h"
+#include "model/glyphcontainer.h"
+#include "runtime/lists_integerlist.h"
+#include "runtime/utils_format.h"
+
+namespace vc {
+
+namespace {
+
+using It = TGSUBSimpleItemType;
+
+// The smallest a stored rule can be: name, comment, input and output
+// counts.
+constexpr int64_t kMinRuleBytes = 16;
+constexpr int64_t kMaxFlattened = int64_t{1} << 24;
+constexpr int32_t kSplitSize = 65000;
+
+int64_t GlyphProduct(const TGlyphClassReferenceList& aList) {
+  int64_t product = 1;
+  for (const TGlyphClass* cls : aList.Items()) {
+    product *= cls ? cls->Glyphs().Count() : 0;
+    if (product > kMaxFlattened) return kMaxFlattened + 1;
+  }
+  return product;
+}
+
+TGlyphContainer* GlyphAt(const TGlyphClass* aClass, int32_t aIndex) {
+  if (!aClass || aIndex < 0 || aIndex >= aClass->Glyphs().Count())
+    throw EListError(Format("List index out of bounds (%d)", {aIndex}));
+  return aClass->Glyphs()[aIndex];
+}
+
+// The one-glyph class of aGlyph, its deletion flags brought up to date.
+TGlyphClass* SingleClass(TOpenTypeFeatureSet* aSet, TGlyphContainer* aGlyph) {
+  TGlyphClass* cls = aSet->GlyphClasses().ForceByGlyph(aGlyph);
+  cls->CalculateClassDeletionFlags();
+  return cls;
+}
+
+bool RefersTo(const TGSUBSimpleItem& aItem, const TGlyphClass* aClass) {
+  return aItem.Input().Contains(aClass) || aItem.Output().Contains(aClass);
+}
+
+}  // namespace
+
+TGSUBSimpleItemType CombineGSUBItemKinds(TGSUBSimpleItemType aSoFar, TGSUBSimpleItemType aNext) {
+  switch (aSoFar) {
+    case It::sitSingle:
+      return aNext == It::sitSingle || aNext == It::sitMultiple || aNext == It::sitLigature ? aNext : It::sitInvalid;
+    case It::sitMultiple:
+      return aNext == It::sitSingle || aNext == It::sitMultiple ? It::sitMultiple : It::sitInvalid;
+    case It::sitAlternate:
+      return aNext == It::sitAlternate ? It::sitAlternate : It::sitInvalid;
+    case It::sitLigature:
+      return aNext == It::sitSingle || aNext == It::sitLigature ? It::sitLigature : It::sitInvalid;
+    default:
+      return It::sitInvalid;
+  }
+}
+
+// ---- TGSUBSimpleItem -------------------------------------------------------------------
+
+TGSUBSimpleItem::TGSUBSimpleItem(TOpenTypeFeatureSet* aFeatureSet)
+    : TAbstractFeatureSetObject(aFeatureSet), fInput(aFeatureSet), fOutput(aFeatureSet) {}
+
+TGSUBSimpleItemType TGSUBSimpleItem::ItemType() const {
+  if (fInput.Count() == 1) {
+    if (fFlags.Contains(TGSUBSimpleItemFlag::sifMarkedAsAlternate)) return It::sitAlternate;
+    return fOutput.Count() == 1 ? It::sitSingle : It::sitMultiple;
+  }
+  return fOutput.Count() == 1 ? It::sitLigature : It::sitInvalid;
+}
+
+bool TGSUBSimpleItem::Matches(const TGSUBSimpleItem& aOther) const {
+  return fInput.Matches(aOther.fInput) && fOutput.Matches(aOther.fOutput);
+}
+
+bool TGSUBSimpleItem::HasNilReference() const { return fInput.Contains(nullptr) || fOutput.Contains(nullptr); }
+
+void TGSUBSimpleItem::ReferenceClasses(bool aIncludeSingle) {
+  fInput.ReferenceClasses(aIncludeSingle);
+  fOutput.ReferenceClasses(aIncludeSingle);
+}
+
+void TGSUBSimpleItem::Clear() {
+  fInput.Clear();
+  fOutput.Clear();
+}
+
+void TGSUBSimpleItem::LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) {
+  TGSUBSimpleItem read(fFeatureSet);
+  read.TAbstractFeatureSetObject::LoadFromProjectStreamVL13(aStream, aVersion);
+  read.fInput.LoadFromProjectStream(aStream, aVersion);
+  read.fOutput.LoadFromProjectStream(aStream, aVersion);
+  SetName(read.Name());
+  SetComment(read.Comment());
+  fInput.Clear();
+  fOutput.Clear();
+  for (TGlyphClass* cls : read.fInput) fInput.Add(cls);
+  for (TGlyphClass* cls : read.fOutput) fOutput.Add(cls);
+}
+
+void TGSUBSimpleItem::SaveToProjectStreamVL14(TStream& aStream) const {
+  TAbstractFeatureSetObject::SaveToProjectStreamVL14(aStream);
+  fInput.SaveToProjectStream(aStream);
+  fOutput.SaveToProjectStream(aStream);
+}
+
+// ---- TGSUBSimpleList ---------------------------------------------------------------------
+
+TGSUBSimpleItemType TGSUBSimpleList::ItemType() const {
+  if (Count() == 0) return It::sitInvalid;
+  TGSUBSimpleItemType kind = Get(0)->ItemType();
+  for (int32_t i = 1; i < Count(); ++i) kind = CombineGSUBItemKinds(kind, Get(i)->ItemType());
+  return kind;
+}
+
+bool TGSUBSimpleList::InputExists(const TGSUBSimpleItem& aItem) const {
+  return std::any_of(fItems.begin(), fItems.end(), [&](const TGSUBSimpleItem* item) { return item->MatchesInput(aItem); });
+}
+
+void TGSUBSimpleList::AssignMove(TGSUBSimpleList& aOther) {
+  if (&aOther == this) return;
+  aOther.SetOwnsObjects(false);
+  for (TGSUBSimpleItem* item : aOther.Items()) Add(item);
+  aOther.Clear();
+}
+
+void TGSUBSimpleList::AssignVL14(const TGSUBSimpleList& aOther) {
+  if (&aOther == this) return;
+  std::vector<std::unique_ptr<TGSUBSimpleItem>> copies;
+  for (const TGSUBSimpleItem* source : aOther.Items()) {
+    auto item = std::make_unique<TGSUBSimpleItem>(fFeatureSet);
+    item->Input().AssignVL14(source->Input());
+    item->Output().AssignVL14(source->Output());
+    copies.push_back(std::move(item));
+  }
+  Clear();
+  for (auto& item : copies) Add(item.release());
+}
+
+void TGSUBSimpleList::BuildFlattened(const TGSUBSimpleItem& aItem) {
+  Clear();
+  const TGlyphClassReferenceList& input = aItem.Input();
+  const TGlyphClassReferenceList& output = aItem.Output();
+  if (input.Count() == 0 || output.Count() == 0) return;
+  const int64_t a = GlyphProduct(input);
+  const int64_t b = GlyphProduct(output);
+  const auto several = std::count_if(output.Items().begin(), output.Items().end(),
+                                     [](const TGlyphClass* cls) { return cls && cls->Glyphs().Count() > 1; });
+  if (several > 1 || (a <= 1 && b <= 1)) return;
+  if (a > kMaxFlattened)
+    throw EListError(Format("A rule standing for more than %d substitutions cannot be flattened",
+                            {static_cast<int32_t>(kMaxFlattened)}));
+  std::vector<int32_t> odometer(static_cast<size_t>(input.Count()), 0);
+  for (int64_t combination = 0; combination < a; ++combination) {
+    auto item = std::make_unique<TGSUBSimpleItem>(fFeatureSet);
+    for (int32_t p = 0; p < input.Count(); ++p)
+      item->Input().Add(SingleClass(fFeatureSet, GlyphAt(input[p], odometer[static_cast<size_t>(p)])));
+    for (const TGlyphClass* cls : output.Items()) {
+      const int64_t k = a != b ? 0 : combination;
+      if (cls && k < cls->Glyphs().Count())
+        item->Output().Add(SingleClass(fFeatureSet, cls->Glyphs()[static_cast<int32_t>(k)]));
+    }
+    Add(item.release());
+    for (int32_t p = input.Count() - 1; p >= 0; --p) {
+      if (++odometer[static_cast<size_t>(p)] < input[p]->Glyphs().Count()) break;
+      odometer[static_cast<size_t>(p)] = 0;
+    }
+  }
+}
+
+int32_t TGSUBSimpleList::Deleting() const {
+  return static_cast<int32_t>(std::count_if(fItems.begin(), fItems.end(), [](const TGSUBSimpleItem* item) { return item->Deleting(); }));
+}
+
+namespace {
+
+// Whether a glyph deletion touches aItem; aFlat receives its per-glyph
+// rules.
+bool Affected(const TGSUBSimpleItem& aItem, TGSUBSimpleList& aFlat) {
+  aFlat.BuildFlattened(aItem);
+  const TGlyphClassFlags flags = aItem.Input().Flags() + aItem.Output().Flags();
+  return aFlat.Deleting() > 0 || flags.Contains(TGlyphClassFlag::kgfHasGlyphsDeleting);
+}
+
+}  // namespace
+
+void TGSUBSimpleList::DeleteMarkedGlyphs() {
+  TGSUBSimpleList flat(fFeatureSet, true);
+  for (int32_t i = Count() - 1; i >= 0; --i) {
+    if (!Affected(*Get(i), flat)) continue;
+    flat.RemoveDeletingItems();
+    Delete(i);
+    std::vector<TGSUBSimpleItem*> survivors = flat.Items();
+    flat.SetOwnsObjects(false);
+    flat.Clear();
+    flat.SetOwnsObjects(true);
+    for (size_t k = 0; k < survivors.size(); ++k) {
+      if (OwnsObjects())
+        Insert(i + static_cast<int32_t>(k), survivors[k]);
+      else
+        delete survivors[k];
+    }
+  }
+}
+
+void TGSUBSimpleList::SaveToUndoStreamGlyphsDel(TStream& aStream) const {
+  TMemoryStream scratch;
+  WriteInteger(scratch, 0);
+  int32_t records = 0;
+  TGSUBSimpleList flat(fFeatureSet, true);
+  for (int32_t i = 0; i < Count(); ++i) {
+    TGSUBSimpleItem* item = Get(i);
+    if (!Affected(*item, flat)) continue;
+    WriteInteger(scratch, i);
+    WriteInteger(scratch, flat.Count() - flat.Deleting());
+    item->SaveToProjectStreamVL14(scratch);
+    TGSUBSimpleItemFlags flags = item->Flags();
+    item->SetFlags(flags.Include(TGSUBSimpleItemFlag::sifMarkedForDeletion));
+    ++records;
+  }
+  scratch.SetPosition(0);
+  WriteInteger(scratch, records);
+  scratch.SaveToStream(aStream);
+}
+
+void TGSUBSimpleList::LoadFromUndoStream(TStream& aStream) {
+  const int32_t records = ReadInteger(aStream);
+  if (records < 0) throw EReadException(Format("Undo/Redo stream error: invalid record count (%d)", {records}));
+  aStream.CheckRemaining(int64_t{records} * (8 + kMinRuleBytes));
+  for (int32_t r = 0; r < records; ++r) {
+    const int32_t index = ReadInteger(aStream);
+    const int32_t replaced = ReadInteger(aStream);
+    if (index < 0 || index > Count())
+      throw EReadException(Format("Undo/Redo stream error: rule index out of bounds (%d)", {index}));
+    if (replaced < 0 || replaced > Count() - index)
+      throw EReadException(Format("Undo/Redo stream error: replacement count out of bounds (%d)", {replaced}));
+    auto item = std::make_unique<TGSUBSimpleItem>(fFeatureSet);
+    item->LoadFromProjectStreamVL13(aStream, 12);
+    for (int32_t k = 0; k < replaced; ++k) Delete(index);
+    Insert(index, item.release());
+  }
+}
+
+void TGSUBSimpleList::NumberItems() {
+  for (int32_t i = 0; i < Count(); ++i) Get(i)->SetItemIndex(i);
+}
+
+void TGSUBSimpleList::SortByGlyphIndex() {
+  // The sort key of each rule: its input's glyph indexes, or only the
+  // first one for a one-input rule (whose outputs do not count).
+  struct TKey {
+    std::vector<int32_t> Glyphs;
+    TGSUBSimpleItem* Item;
+    size_t Position;
+  };
+  std::vector<TKey> keys;
+  keys.reserve(fItems.size());
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    TGSUBSimpleItem* item = fItems[i];
+    TKey key{{}, item, i};
+    key.Glyphs.push_back(item->Input().FirstGlyphIndex());  // EListError for an empty input
+    if (item->Input().Count() > 1)
+      for (int32_t p = 1; p < item->Input().Count(); ++p) {
+        const TGlyphClass* cls = item->Input()[p];
+        key.Glyphs.push_back(cls ? cls->PrimaryGlyphIndex() : -1);
+      }
+    keys.push_back(std::move(key));
+  }
+  // <0, 0, >0 by input only.
+  const auto compareInput = [](const TKey& p, const TKey& q) {
+    if (p.Glyphs[0] != q.Glyphs[0]) return p.Glyphs[0] < q.Glyphs[0] ? -1 : 1;
+    if (p.Glyphs.size() != q.Glyphs.size()) return p.Glyphs.size() > q.Glyphs.size() ? -1 : 1;
+    for (size_t i = 1; i < p.Glyphs.size(); ++i)
+      if (p.Glyphs[i] != q.Glyphs[i]) return p.Glyphs[i] < q.Glyphs[i] ? -1 : 1;
+    return 0;
+  };
+  std::sort(keys.begin(), keys.end(), [&](const TKey& p, const TKey& q) {
+    const int c = compareInput(p, q);
+    if (c != 0) return c < 0;
+    if (p.Item->ItemIndex() != q.Item->ItemIndex()) return p.Item->ItemIndex() < q.Item->ItemIndex();
+    return p.Position < q.Position;
+  });
+  // In each run of equal inputs the first rule not yet marked stays.
+  for (size_t start = 0; start < keys.size();) {
+    size_t end = start + 1;
+    while (end < keys.size() && compareInput(keys[start], keys[end]) == 0) ++end;
+    bool kept = false;
+    for (size_t i = start; i < end; ++i) {
+      TGSUBSimpleItem* item = keys[i].Item;
+      if (item->ItemIndex() == -1) continue;
+      if (kept) item->SetItemIndex(-1);
+      kept = true;
+    }
+    start = end;
+  }
+  for (size_t i = 0; i < keys.size(); ++i) fItems[i] = keys[i].Item;
+}
+
+void TGSUBSimpleList::DeleteDuplicates() {
+  for (int32_t i = Count() - 1; i >= 0; --i)
+    if (Get(i)->ItemIndex() == -1) Delete(i);
+}
+
+void TGSUBSimpleList::RemoveDeletingItems() {
+  for (int32_t i = Count() - 1; i >= 0; --i) {
+    const TGSUBSimpleItem* item = Get(i);
+    if ((item->Input().Flags() + item->Output().Flags()).Contains(TGlyphClassFlag::kgfHasGlyphsDeleting)) Delete(i);
+  }
+}
+
+void TGSUBSimpleList::RemoveInvalidItems() {
+  for (int32_t i = Count() - 1; i >= 0; --i)
+    if (Get(i)->HasNilReference()) Delete(i);
+}
+
+void TGSUBSimpleList::ReferenceClasses(bool aIncludeSingle) {
+  for (TGSUBSimpleItem* item : fItems) item->ReferenceClasses(aIncludeSingle);
+}
+
+void TGSUBSimpleList::LoadFromProjectStream(TStream& aStream, uint32_t aVersion) {
+  const int32_t count = ReadInteger(aStream);
+  if (count < 0) throw EReadException(Format("Invalid rule count (%d)", {count}));
+  aStream.CheckRemaining(int64_t{count} * kMinRuleBytes);
+  std::vector<std::unique_ptr<TGSUBSimpleItem>> read;
+  for (int32_t i = 0; i < count; ++i) {
+    read.push_back(std::make_unique<TGSUBSimpleItem>(fFeatureSet));
+    read.back()->LoadFromProjectStreamVL13(aStream, aVersion);
+  }
+  Clear();
+  for (auto& item : read) Add(item.release());
+}
+
+// ---- TScriptCountList ----------------------------------------------------------------------
+
+TScriptCount* TScriptCountList::FindScript(int32_t aScript) {
+  for (TScriptCount& entry : fItems)
+    if (entry.Script == aScript) return &entry;
+  return nullptr;
+}
+
+void TScriptCountList::AddScript(int32_t aScript) {
+  TScriptCount* entry = FindScript(aScript);
+  if (!entry) {
+    fItems.push_back({aScript, 0});
+    entry = &fItems.back();
+  }
+  ++entry->Count;
+}
+
+int32_t TScriptCountList::MostPopularScript() const {
+  const TScriptCount* best = nullptr;
+  for (const TScriptCount& entry : fItems)
+    if (!best || entry.Count > best->Count) best = &entry;
+  return best ? best->Script : 4;
+}
+
+// ---- TFlatItemList -------------------------------------------------------------------------
+
+void TFlatItemList::Clear() {
+  fItems.clear();
+  fLefts.clear();
+}
+
+void TFlatItemList::Add(TGlyphContainer* aLeft, TGlyphContainer* aRight) {
+  fItems.push_back({aLeft, aRight});
+  fLefts.insert(aLeft);
+}
+
+bool TFlatItemList::AddUnique(TGlyphContainer* aLeft, TGlyphContainer* aRight) {
+  if (ContainsLeft(aLeft)) return false;
+  Add(aLeft, aRight);
+  return true;
+}
+
+void TFlatItemList::SortByGlyphId() {
+  std::stable_sort(fItems.begin(), fItems.end(), [](const TFlatListItem& a, const TFlatListItem& b) {
+    return a.Left->GlyphIndex() < b.Left->GlyphIndex();
+  });
+}
+
+// ---- TAbstractGSUBSimpleLookupSub -------------------------------------------------------------
+
+TAbstractGSUBSimpleLookupSub::TAbstractGSUBSimpleLookupSub(TOpenTypeFeatureSet* aFeatureSet,
+                                                           TAbstractFeatureSetLookup* aParent)
+    : TAbstractGSUBLookupSub(aFeatureSet, aParent), fItems(aFeatureSet, true) {}
+
+void TAbstractGSUBSimpleLookupSub::LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) {
+  TAbstractGSUBLookupSub::LoadFromProjectStreamVL13(aStream, aVersion);
+  fItems.LoadFromProjectStream(aStream, aVersion);
+}
+
+void TAbstractGSUBSimpleLookupSub::SaveToProjectStreamVL14(TStream& aStream) const {
+  TMemoryStream scratch;
+  TAbstractGSUBLookupSub::SaveToProjectStreamVL14(scratch);
+  fItems.SaveToProjectStream(scratch);
+  scratch.SaveToStream(aStream);
+}
+
+void TAbstractGSUBSimpleLookupSub::Clear() {
+  TAbstractGSUBLookupSub::Clear();
+  fItems.Clear();
+}
+
+void TAbstractGSUBSimpleLookupSub::AssignVL14(const TAbstractFeatureSetObject& aSource) {
+  TAbstractGSUBLookupSub::AssignVL14(aSource);
+  if (const auto* source = dynamic_cast<const TAbstractGSUBSimpleLookupSub*>(&aSource))
+    fItems.AssignVL14(source->fItems);
+}
+
+void TAbstractGSUBSimpleLookupSub::BreakClass(TGlyphClass* aClass) {
+  for (int32_t i = 0; i < fItems.Count(); ++i) {
+    if (!RefersTo(*fItems[i], aClass)) continue;
+    const int32_t before = fItems.Count();
+    BreakItem(i);
+    i += fItems.Count() - before;  // past the new rules
+  }
+}
+
+void TAbstractGSUBSimpleLookupSub::RemoveClass(TGlyphClass* aClass) {
+  for (int32_t i = fItems.Count() - 1; i >= 0; --i)
+    if (RefersTo(*fItems[i], aClass)) fItems.Delete(i);
+}
+
+int32_t TAbstractGSUBSimpleLookupSub::GetContextInputCount() const {
+  if (fItems.Count() == 0) RaiseError("GetContextInputCount: No input items!");
+  return fItems[0]->Input().Count();
+}
+
+bool TAbstractGSUBSimpleLookupSub::Matches(const TAbstractFeatureSetLookupSub& aOther) const {
+  if (&aOther == this) return false;
+  const auto* other = dynamic_cast<const TAbstractGSUBSimpleLookupSub*>(&aOther);
+  if (!other || !fParent || !other->Parent() || fParent->GetLookupKind() != other->Parent()->GetLookupKind())
+    return false;
+  if (fItems.Count() != other->fItems.Count()) return false;
+  for (int32_t i = 0; i < fItems.Count(); ++i)
+    if (!fItems[i]->Matches(*other->fItems[i])) return false;
+  return true;
+}
+
+void TAbstractGSUBSimpleLookupSub::AutoClass() {
+  BreakReferencedClasses();
+  fItems.NumberItems();
+  fItems.SortByGlyphIndex();
+  fItems.DeleteDuplicates();
+  BuildAutoClasses();
+  SortItems();
+}
+
+bool TAbstractGSUBSimpleLookupSub::GetInputClass(int32_t aPosition, TGlyphClass* aClass) {
+  for (const TGSUBSimpleItem* item : fItems)
+    if (aPosition >= 0 && aPosition < item->Input().Count() && item->Input()[aPosition])
+      for (TGlyphContainer* glyph : item->Input()[aPosition]->Glyphs().Items()) aClass->AddUniqueByGlyph(glyph);
+  return true;
+}
+
+void TAbstractGSUBSimpleLookupSub::CheckRanges() {
+  if (fItems.Count() == 0) return;
+  const auto total = [&](bool aInput) {
+    int64_t sum = 0;
+    for (const TGSUBSimpleItem* item : fItems) {
+      const TGlyphClassReferenceList& list = aInput ? item->Input() : item->Output();
+      if (list.Count() > 0) sum += GlyphProduct(list);
+    }
+    return sum;
+  };
+  const std::string lookup = fParent ? fParent->DisplayName() : std::string();
+  const int64_t inputs = total(true);
+  if (inputs > 65535)
+    RaiseError("Lookup %s subtable %s has too many input items (%d)", {lookup, DisplayName(), inputs});
+  const int64_t outputs = total(false);
+  if (outputs > 65535)
+    RaiseError("Lookup %s subtable %s has too many output items (%d)", {lookup, DisplayName(), outputs});
+}
+
+int32_t TAbstractGSUBSimpleLookupSub::GetSplitIndex() const {
+  int64_t size = 0;
+  for (int32_t i = 0; i < fItems.Count(); ++i) {
+    size += 2 * (int64_t{fItems[i]->Input().Count()} + fItems[i]->Output().Count() + 2);
+    if (size > kSplitSize) return i;
+  }
+  return -1;
+}
+
+void TAbstractGSUBSimpleLookupSub::MoveItemsTo(int32_t aFrom, TAbstractGSUBSimpleLookupSub& aTarget) {
+  for (int32_t i = aFrom; i < fItems.Count(); ++i) aTarget.fItems.Add(fItems[i]);
+  const bool owns = fItems.OwnsObjects();
+  fItems.SetOwnsObjects(false);
+  fItems.SetCount(aFrom);
+  fItems.SetOwnsObjects(owns);
+}
+
+void TAbstractGSUBSimpleLookupSub::SplitLargeSubTable() {
+  if (fItems.Count() == 0 || !fParent) return;
+  const int32_t split = GetSplitIndex();
+  if (split <= 0) return;
+  std::unique_ptr<TAbstractFeatureSetLookupSub> created = fParent->CreateSubTable();
+  auto* target = dynamic_cast<TAbstractGSUBSimpleLookupSub*>(created.get());
+  if (!target) RaiseError("SplitLargeSubTable: the lookup's subtable class holds no rules");
+  TFeatureSetLookupSubList& siblings = fParent->SubTables();
+  siblings.Insert(siblings.IndexOf(this) + 1, created.release());
+  MoveItemsTo(split, *target);
+  target->PrepareForFontSave();
+}
+
+void TAbstractGSUBSimpleLookupSub::PrepareForFontSave() {
+  TAbstractGSUBLookupSub::PrepareForFontSave();
+  BreakReferencedClasses();
+  fItems.SortByGlyphIndex();
+  fItems.DeleteDuplicates();
+}
+
+void TAbstractGSUBSimpleLookupSub::SortItems() {
+  fItems.NumberItems();
+  fItems.SortByGlyphIndex();
+}
+
+void TAbstractGSUBSimpleLookupSub::BreakItem(int32_t aIndex) {
+  std::unique_ptr<TGSUBSimpleItem> item(fItems.Extract(fItems[aIndex]));
+  const TGlyphClassReferenceList& input = item->Input();
+  const TGlyphClassReferenceList& output = item->Output();
+  int32_t broken = input.Count() > 0 ? 0 : -1;
+  for (int32_t p = 0; p < input.Count(); ++p)
+    if (input[p] && input[p]->Glyphs().Count() > 1) broken = p;
+  const int32_t n = broken >= 0 && input[broken] ? std::max(1, input[broken]->Glyphs().Count()) : 1;
+  const bool alternate = fParent && fParent->GetLookupKind() == lkGSUBAlternate;
+  TGSUBSimpleItemFlags flags = item->Flags();
+  flags.Exclude(TGSUBSimpleItemFlag::sifMarkedForDeletion);
+  for (int32_t l = 0; l < n; ++l) {
+    auto rule = std::make_unique<TGSUBSimpleItem>(fFeatureSet);
+    rule->SetFlags(flags);
+    for (int32_t p = 0; p < input.Count(); ++p)
+      rule->Input().Add(SingleClass(fFeatureSet, GlyphAt(input[p], p == broken ? l : 0)));
+    for (const TGlyphClass* cls : output.Items()) {
+      const int32_t size = cls ? cls->Glyphs().Count() : 0;
+      if (n > 1 && size == n) {
+        rule->Output().Add(SingleClass(fFeatureSet, GlyphAt(cls, l)));
+      } else if (alternate) {
+        if (size == 0) GlyphAt(cls, 0);
+        for (int32_t g = 0; g < size; ++g) rule->Output().Add(SingleClass(fFeatureSet, GlyphAt(cls, g)));
+      } else {
+        rule->Output().Add(SingleClass(fFeatureSet, GlyphAt(cls, 0)));
+      }
+    }
+    fItems.Insert(aIndex, rule.release());
+  }
+}
+
+}  // namespace vc
