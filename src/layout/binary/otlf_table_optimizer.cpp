@@ -74,6 +74,11 @@ bool SameAnchor(const TOptimizerAnchor& a, const TOptimizerAnchor& b) {
          (!a.HasYVariation || a.YVariation.EqualIndexes(b.YVariation));
 }
 
+bool SameCaret(const TOptimizerCaret& a, const TOptimizerCaret& b) {
+  return a.Coord == b.Coord && a.HasVariation == b.HasVariation &&
+         (!a.HasVariation || a.Variation.EqualIndexes(b.Variation));
+}
+
 bool SameLeaf(const TTableOptimizerBase* a, const TTableOptimizerBase* b) {
   if (!a || !b) return !a && !b;
   return a->Matches(*b);
@@ -230,6 +235,29 @@ size_t TTableOptimizerLigatureAttach::SameHash() const {
   return h;
 }
 
+void TTableOptimizerLigatureGlyph::WriteContent(TStream& aStream) {
+  WriteUInt16BE(aStream, static_cast<int64_t>(fCarets.size()));
+  for (TTableOptimizerBase* child : fBaseRefs) WriteChildOffset(aStream, child, TOffsetFormat::ofuint16);
+}
+
+bool TTableOptimizerLigatureGlyph::SameEx(const TTableOptimizerRecursive& aOther) const {
+  const auto* other = dynamic_cast<const TTableOptimizerLigatureGlyph*>(&aOther);
+  if (!other || fCarets.size() != other->fCarets.size()) return false;
+  for (size_t i = 0; i < fCarets.size(); ++i)
+    if (!SameCaret(fCarets[i], other->fCarets[i])) return false;
+  return true;
+}
+
+size_t TTableOptimizerLigatureGlyph::SameHash() const {
+  size_t h = HashValue(0xCA7, fCarets.size());
+  for (const TOptimizerCaret& caret : fCarets) {
+    h = HashValue(h, uint16_t(caret.Coord));
+    if (caret.HasVariation)
+      h = HashValue(h, (uint64_t{caret.Variation.deltaSetOuterIndex} << 16) | caret.Variation.deltaSetInnerIndex);
+  }
+  return h;
+}
+
 void TTableOptimizerFeatureSubsts::WriteContent(TStream& aStream) {
   WriteUInt16BE(aStream, 1);
   WriteUInt16BE(aStream, 0);
@@ -349,6 +377,22 @@ TTableOptimizerBase* TTableOptimizer::AnchorEntry(const TOptimizerAnchor& aAncho
   TTableOptimizerBase* y = variation(aAnchor.HasYVariation, aAnchor.YVariation);
   return CommitComplex(
       std::make_unique<TTableOptimizerAnchorFmt3>(aFormat, aPosition, fSubOffset, aAnchor.X, aAnchor.Y, x, y),
+      std::move(children));
+}
+
+TTableOptimizerBase* TTableOptimizer::CaretEntry(const TOptimizerCaret& aCaret) {
+  if (!aCaret.HasVariation) {
+    TTableOptimizerBase* leaf = NewLeaf(TOffsetFormat::ofuint16, -1);
+    WriteUInt16BE(leaf->Stream(), 1);
+    WriteInt16BE(leaf->Stream(), aCaret.Coord);
+    return leaf;
+  }
+  std::vector<std::unique_ptr<TTableOptimizerBase>> children;
+  children.push_back(std::make_unique<TTableOptimizerBase>(TOffsetFormat::ofuint16, -1, fSubOffset));
+  WriteVariationIndex(children.back()->Stream(), aCaret.Variation);
+  TTableOptimizerBase* variation = children.back().get();
+  return CommitComplex(
+      std::make_unique<TTableOptimizerCaretFmt3>(TOffsetFormat::ofuint16, -1, fSubOffset, aCaret.Coord, variation),
       std::move(children));
 }
 
@@ -573,6 +617,21 @@ uint32_t TTableOptimizer::OptStoreLigatureAttach(TStream& aStream, int32_t aPosi
   }
   for (const TOptimizerAnchorSlot& slot : slots)
     entry->BaseRefs().push_back(slot.Present ? AnchorEntry(slot.Anchor, TOffsetFormat::ofuint16, -1) : nullptr);
+  fRecursiveRefs.Add(Adopt(std::move(entry)));
+  return Placeholder(aFormat);
+}
+
+uint32_t TTableOptimizer::OptStoreLigatureGlyph(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                                const std::vector<TOptimizerCaret>& aCarets) {
+  CheckStream(aStream);
+  auto entry = std::make_unique<TTableOptimizerLigatureGlyph>(aFormat, aPosition, fSubOffset, aCarets);
+  TTableOptimizerRecursive* same = nullptr;
+  if (fRecursiveRefs.FindSame(*entry, same)) {
+    entry->SetUse(same);
+    Adopt(std::move(entry));
+    return Placeholder(aFormat);
+  }
+  for (const TOptimizerCaret& caret : aCarets) entry->BaseRefs().push_back(CaretEntry(caret));
   fRecursiveRefs.Add(Adopt(std::move(entry)));
   return Placeholder(aFormat);
 }

@@ -15,8 +15,8 @@
 // leaves are packed so that a leaf found inside the bytes placed just before
 // it, or overlapping their end, shares them. Entries that own offsets of
 // their own (TTableOptimizerRecursive: Anchor and CaretValue format 3,
-// LigatureSet, rule sets, ConditionSet, BaseArray, LigatureAttach,
-// FeatureTableSubstitution) write themselves and hand their own fields to
+// LigatureSet, rule sets, ConditionSet, BaseArray, LigatureAttach, GDEF
+// LigGlyph, FeatureTableSubstitution) write themselves and hand their own fields to
 // child entries; an entry equal to an earlier one points to it instead
 // (TRecursiveRefs.FindSame, which looks entries up by a hash of their
 // content), and the children built for it are dropped.
@@ -67,6 +67,16 @@ struct TOptimizerAnchor {
   TVarValueRecord XVariation;
   TVarValueRecord YVariation;
 };
+
+// One ligature caret as the font holds it at the default master (0 for a
+// caret without a set anchor), with the variation of its coordinate stored
+// in the font's item variation store (absent when it does not vary).
+struct TOptimizerCaret {
+  int16_t Coord = 0;
+  bool HasVariation = false;
+  TVarValueRecord Variation;
+};
+bool SameCaret(const TOptimizerCaret& a, const TOptimizerCaret& b);
 
 // An anchor place of a table: the anchor, or none (a NULL offset).
 struct TOptimizerAnchorSlot {
@@ -303,6 +313,25 @@ private:
   TBaseRefs fBaseRefs;
 };
 
+// A GDEF LigGlyph: caretCount, then one CaretValue offset per caret.
+// Equal: the same carets.
+class TTableOptimizerLigatureGlyph : public TTableOptimizerRecursive {
+public:
+  TTableOptimizerLigatureGlyph(TOffsetFormat aOffsetFormat, int32_t aPosition, int32_t aSubOffset,
+                               std::vector<TOptimizerCaret> aCarets)
+      : TTableOptimizerRecursive(aOffsetFormat, aPosition, aSubOffset, true), fCarets(std::move(aCarets)) {}
+  TBaseRefs& BaseRefs() { return fBaseRefs; }
+  void WriteContent(TStream& aStream) override;
+  bool SameEx(const TTableOptimizerRecursive& aOther) const override;
+  size_t SameHash() const override;
+  std::vector<TTableOptimizerBase*> Children() const override { return fBaseRefs; }
+  void DropChildren() override { fBaseRefs.clear(); }
+
+private:
+  std::vector<TOptimizerCaret> fCarets;
+  TBaseRefs fBaseRefs;
+};
+
 // An alternate Feature table of a FeatureTableSubstitution (a leaf).
 class TTableOptimizerFeatSubst : public TTableOptimizerBase {
 public:
@@ -443,6 +472,12 @@ public:
   uint32_t OptStoreLigatureAttach(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
                                   IOptimizerAnchorSource& aSource, const TGlyphContainer* aLigature,
                                   int32_t aComponentCount, const std::vector<const TAnchorClass*>& aAnchorClasses);
+  // A LigGlyph with one CaretValue per caret: format 1 without
+  // variation, else a format 3 with its VariationIndex (shared with an
+  // equal earlier caret). Shared with an equal earlier LigGlyph, whose
+  // carets are then not built.
+  uint32_t OptStoreLigatureGlyph(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                 const std::vector<TOptimizerCaret>& aCarets);
   // A ConditionSet with a Condition leaf (format 1, the axis's location
   // index, the normalised bounds as F2Dot14) per condition. Always 32-bit
   // offsets.
@@ -471,6 +506,8 @@ private:
   // An anchor entry for aAnchor: a leaf of format 1 or a format-3 entry,
   // the latter shared with an equal earlier one. aPosition -1: a child.
   TTableOptimizerBase* AnchorEntry(const TOptimizerAnchor& aAnchor, TOffsetFormat aFormat, int32_t aPosition);
+  // A caret entry: a leaf of format 1 or a shared format-3 entry; a child.
+  TTableOptimizerBase* CaretEntry(const TOptimizerCaret& aCaret);
   // Registers a complex entry whose children were built aside: shares an
   // equal earlier entry (dropping the children) or takes the children in.
   TTableOptimizerRecursive* CommitComplex(std::unique_ptr<TTableOptimizerRecursive> aEntry,

@@ -294,6 +294,46 @@ TEST_F(TableOptimizerAnchors, AnchorsAndLigatureAttachments) {
   EXPECT_EQ(format3, 1);
 }
 
+TEST(TableOptimizerCarets, LigatureGlyphsReadByFontTools) {
+  const auto caret = [](int16_t aCoord, int aVariation) {
+    TOptimizerCaret c;
+    c.Coord = aCoord;
+    if (aVariation >= 0) {
+      c.HasVariation = true;
+      c.Variation.deltaSetOuterIndex = 1;
+      c.Variation.deltaSetInnerIndex = static_cast<uint16_t>(aVariation);
+    }
+    return c;
+  };
+  TRegion region(false);
+  TTableOptimizer& optimizer = region.fOptimizer;
+  const std::vector<TOptimizerCaret> fi = {caret(300, 4), caret(0, -1)};
+  const std::vector<TOptimizerCaret> ffi = {caret(300, 4), caret(600, 5), caret(900, -1)};
+  for (const auto* carets : {&fi, &ffi, &fi}) {
+    const int32_t position = static_cast<int32_t>(region.fStream.Position());
+    WriteUInt16BE(region.fStream, optimizer.OptStoreLigatureGlyph(region.fStream, position, TOffsetFormat::ofuint16, *carets));
+  }
+  optimizer.ProcessAll(region.fStream, 0);
+  const TMemoryStream& s = region.fStream;
+  EXPECT_EQ(Word(s, 4), Word(s, 0)) << "equal carets: one LigGlyph";
+  // The caret at 300 with its variation is one CaretValue shared by both
+  // ligatures.
+  const size_t first = static_cast<size_t>(Word(s, 0));
+  const size_t second = static_cast<size_t>(Word(s, 2));
+  EXPECT_EQ(first + Word(s, first + 2), second + Word(s, second + 2));
+  // Two LigGlyphs (6 + 8), CaretValues 300 (format 3), 600 (format 3),
+  // 0 and 900 (format 1), and two VariationIndex tables.
+  EXPECT_EQ(s.Bytes().size() - 6, 6u + 8 + 6 + 6 + 4 + 4 + 6 + 6);
+  for (const auto& [at, expected] : std::vector<std::pair<size_t, std::string>>{
+           {first, "[[3, 300, [1, 4]], [1, 0, null]]"},
+           {second, "[[3, 300, [1, 4]], [3, 600, [1, 5]], [1, 900, null]]"}}) {
+    const std::vector<uint8_t> bytes(s.Bytes().begin() + static_cast<long>(at), s.Bytes().end());
+    const auto result = testing::RunOracle("layout/oracle/optimizer_oracle.py", {"ligglyph", Hex(bytes)});
+    ASSERT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Lines(), std::vector<std::string>{expected});
+  }
+}
+
 // ---- feature variations ------------------------------------------------------------------
 
 class TPlainLookup : public TAbstractFeatureSetLookup {

@@ -5,6 +5,9 @@
       classes; prints one JSON line per base record: per class null for a
       NULL offset, else [format, x, y, xVariation, yVariation] with each
       variation [outer, inner] or null
+  optimizer_oracle.py ligglyph HEX
+      reads HEX (a GDEF LigGlyph at offset 0); prints one JSON line with, per
+      caret, [format, coordinate, variation]
 """
 
 import json
@@ -41,9 +44,19 @@ def basearray(class_count, data):
         print(json.dumps([anchor(a) for a in record.BaseAnchor]))
 
 
+def ligglyph(data):
+    font = TTFont()
+    table = otTables.LigGlyph()
+    table.decompile(OTTableReader(data), font)
+    print(json.dumps([[c.Format, c.Coordinate, variation(getattr(c, "DeviceTable", None))]
+                      for c in table.CaretValue]))
+
+
 def main():
     if len(sys.argv) == 4 and sys.argv[1] == "basearray":
         basearray(int(sys.argv[2]), bytes.fromhex(sys.argv[3]))
+    elif len(sys.argv) == 3 and sys.argv[1] == "ligglyph":
+        ligglyph(bytes.fromhex(sys.argv[2]))
     else:
         sys.exit(__doc__)
 
