@@ -9,6 +9,7 @@
 
 #include "../fontdata/reference_test_support.h"
 #include "../variation/stream_bytes.h"
+#include "anchor_layers_fixture.h"
 #include "fontdata/unicode_names.h"
 #include "runtime/streams_stream.h"
 
@@ -16,35 +17,15 @@ namespace vc {
 namespace {
 
 using testing::TBytes;
+using testing::TBytesStream;
 
 std::vector<uint8_t> Saved(const std::function<void(TStream&)>& aSave) {
   TMemoryStream s;
   aSave(s);
-  std::vector<uint8_t> bytes(static_cast<size_t>(s.Size()));
-  s.SetPosition(0);
-  if (!bytes.empty()) s.ReadBuffer(bytes.data(), s.Size());
-  return bytes;
+  return testing::StreamBytes(s);
 }
 
-// A memory stream holding the bytes, positioned at the start.
-class TBytesStream : public TMemoryStream {
-public:
-  explicit TBytesStream(const std::vector<uint8_t>& aBytes) {
-    if (!aBytes.empty()) WriteBuffer(aBytes.data(), int64_t(aBytes.size()));
-    SetPosition(0);
-  }
-};
-
-// Slots as text: "(x,y)" for a set anchor, "-" for a null one.
-std::string Slots(const TOTGPOSAnchorList& aList) {
-  std::string r;
-  for (int i = 0; i < aList.Count(); ++i) {
-    if (i) r += " ";
-    const TOTGPOSAnchor& a = aList[i];
-    r += a.IsNULL() ? "-" : "(" + std::to_string(a.XCoord()) + "," + std::to_string(a.YCoord()) + ")";
-  }
-  return r;
-}
+std::string Slots(const TOTGPOSAnchorList& aList) { return testing::SlotText(aList); }
 
 void SetSlots(TOTGPOSAnchorList& aList, const std::vector<std::pair<bool, int>>& aSlots) {
   aList.Clear();
