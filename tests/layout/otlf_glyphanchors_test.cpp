@@ -569,3 +569,39 @@ TEST_F(GlyphAnchorsTest, UniversalGoldenAndFreeStandingLists) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+// Truncated undo and single-layer clipboard records raise and change nothing.
+TEST_F(GlyphAnchorsTest, DamagedUndoAndInstanceRecords) {
+  At("A", top, false, 0, 10, 20);
+  At("A", top, false, 0, 30, 40, M(2));
+  M(2)->MarkForDeletion();
+  TMemoryStream masters;
+  Anchors().SaveToUndoStreamMasters(masters);
+  TMemoryStream clip;
+  Anchors().SaveToUniversalStreamInstance(clip, G("A"), M(2));
+  At("acute", top, true, 0, 1, 2, M(2));
+  const std::vector<uint8_t> before = Project();
+
+  const std::vector<uint8_t> masterBytes = StreamBytes(masters);
+  const std::vector<uint8_t> clipBytes = StreamBytes(clip);
+  for (size_t n = 0; n < masterBytes.size(); ++n) {
+    TBytesStream cut(std::vector<uint8_t>(masterBytes.begin(), masterBytes.begin() + long(n)));
+    EXPECT_THROW(Anchors().LoadFromUndoStreamMasters(cut), EReadException) << n;
+  }
+  for (size_t n = 0; n < clipBytes.size(); ++n) {
+    TBytesStream cut(std::vector<uint8_t>(clipBytes.begin(), clipBytes.begin() + long(n)));
+    EXPECT_THROW(Anchors().LoadFromUniversalStreamInstance(cut, G("acute"), 1.0, M(2)), EReadException) << n;
+  }
+  EXPECT_EQ(Project(), before);
+
+  TBytesStream whole(clipBytes);
+  Anchors().LoadFromUniversalStreamInstance(whole, G("acute"), 1.0, M(2));
+  EXPECT_EQ(Slots("acute", top, false, M(2)), "(30,40)");
+  EXPECT_EQ(Anchors().FindAnchorSet(G("acute"), top, true), nullptr);
+}
+
+}  // namespace
+}  // namespace vc
