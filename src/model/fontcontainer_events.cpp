@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
 #include "runtime/threading_threadlist.h"
 #include "runtime/utils_garbagecollector.h"
@@ -273,6 +275,9 @@ void TFontContainer::GlyphIndexesChanged() {
 
 void TFontContainer::ProcessAutoAttach() {
   if (fIsReadOnly) return;
+  // Anchors inherited in the last pass become "was inherited"; locks and
+  // used-by marks of that pass go.
+  fFeatureSet->Anchors().ClearInternalFlags();
   for (TGlyphContainer* glyph : fItems)
     glyph->DoStateChange({GS::gsChanging}, {GS::gsAutoAttachProcessed, GS::gsProcessedLinkedMetrics});
   BeginFastGlyphNameSearch();

@@ -605,3 +605,22 @@ TEST_F(GlyphAnchorsTest, DamagedUndoAndInstanceRecords) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+// A font-wide auto-attachment pass starts from cleared anchor flags.
+TEST_F(GlyphAnchorsTest, AutoAttachPassClearsInternalFlags) {
+  TOTGPOSAnchor* inherited = At("Aacute", top, false, 0, 1, 1);
+  inherited->AutoAttached();
+  inherited->Lock(true);
+  fFont.BeginUpdate();
+  fFont.ProcessAutoAttach();
+  fFont.EndUpdate(false);
+  EXPECT_TRUE(inherited->WasInherited());
+  EXPECT_FALSE(inherited->Locked());
+  EXPECT_FALSE(inherited->AutoAttach());
+}
+
+}  // namespace
+}  // namespace vc
