@@ -85,7 +85,9 @@ void TOutlineElements::MatchComponents(TOutlineElements& aMainElements) {
         if (!mj || mj->GetGlyph() != mi->GetGlyph()) continue;
         const double d2 = OffsetDistance(*mj, *si);
         if (d0 > 2 * d1 && d0 > 2 * d2) sum = d1 + d2;
-      } else if (d0 > 2 * d1) {
+      } else if (sj->GetGlyph() == mi->GetGlyph() && d0 > 2 * d1) {
+        // Only a surplus component of the same glyph may take the place:
+        // another glyph there would undo pass 1's order.
         sum = d1 + d0;
       }
       if (sum >= 0 && sum > bestSum) {
@@ -93,7 +95,12 @@ void TOutlineElements::MatchComponents(TOutlineElements& aMainElements) {
         bestJ = j;
       }
     }
-    if (bestJ >= 0) MoveEx(i, bestJ);
+    // The two components change places: a move would shift the elements
+    // between them out of the order pass 1 made.
+    if (bestJ >= 0) {
+      Exchange(i, bestJ);
+      Changed();
+    }
   }
 
   // Pass 3: components beyond the main list's count go; paths stay.

@@ -69,6 +69,10 @@ TEST_F(OutlineCompatibleTest, ComponentPasses) {
       {"surplus deleted, paths kept", {{"a", 0, 0}}, {{"a", 0, 0}, {"b", 0, 0}, {nullptr, 0, 0}}, "a@0,0 |3"},
       {"repeated glyph with swapped offsets", {{"a", 0, 0}, {"a", 500, 0}}, {{"a", 500, 0}, {"a", 0, 0}},
        "a@0,0 a@500,0"},
+      {"a stray copy far off is dropped, the glyphs between keep their order",
+       {{"a", 0, 0}, {"b", 984, 0}},
+       {{"a", 1000, 0}, {"a", 0, 0}, {"b", 1254, 0}},
+       "a@0,0 b@1254,0"},
       {"repeated glyph nearly in place stays", {{"a", 0, 0}, {"a", 500, 0}}, {{"a", 10, 0}, {"a", 490, 0}},
        "a@10,0 a@490,0"},
   };
