@@ -7,10 +7,10 @@
 
 namespace vc {
 
-void TGPOSValueHeader::Apply(TSingleList& aSums, const TVarTuple& aTuple, bool aAllowExtrapolation) const {
+void TGPOSValueHeader::Apply(std::array<double, 4>& aSums, const TVarTuple& aTuple, bool aAllowExtrapolation) const {
   const double s = CalcAxisScalar(aTuple, aAllowExtrapolation);
   if (SameValueE4(s, 0)) return;
-  for (int k = 0; k < 4; ++k) aSums.Put(k, static_cast<float>(aSums.Get(k) + s * fDeltas.Get(k)));
+  for (int k = 0; k < 4; ++k) aSums[size_t(k)] += s * fDeltas.Get(k);
 }
 
 void TGPOSValueHeader::BuildDeltas(const TGPOSValueLayerMaster& aMasterDefault,
@@ -36,13 +36,12 @@ int32_t TGPOSValueHeader::GetSingleValue(TValueFormat aValueFormat) const {
 void TGPOSValueHeaders::InterpolateFromDeltas(TGPOSValueLayerMaster& aLayer, bool aAllowExtrapolation) const {
   const auto* def = dynamic_cast<const TGPOSValueLayerMaster*>(fDefault);
   if (!def) throw Exception("Invalid class typecast");
-  TSingleList sums;
-  for (int k = 0; k < 4; ++k) sums.Add(0);
+  std::array<double, 4> sums{};
   const TVarTuple& location = aLayer.BaseLayer()->Tuple();
   for (const auto& h : fItems) h->Apply(sums, location, aAllowExtrapolation);
   const TOTGPOSValue& from = def->Value();
   auto field = [&sums](int16_t aDefault, int aIndex) {
-    const int64_t v = int64_t(aDefault) + RoundToInt(sums.Get(aIndex));
+    const int64_t v = int64_t(aDefault) + RoundToInt(sums[size_t(aIndex)]);
     return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
   };
   TOTGPOSValue value(field(from.XPlacement(), 0), field(from.YPlacement(), 1), field(from.XAdvance(), 2),

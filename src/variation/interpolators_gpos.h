@@ -7,6 +7,8 @@
 // a value no layer holds; the layout writer reads the headers to build the
 // adjustment's variation data.
 
+#include <array>
+
 #include "layout/otlf_gposvalues.h"
 #include "variation/interpolators.h"
 
@@ -16,10 +18,9 @@ namespace vc {
 class TGPOSValueHeader : public TVarIntegerHeader {
 public:
   using TVarIntegerHeader::TVarIntegerHeader;
-  // Adds scalar × each delta to aSums (four sums) unless the scalar at
-  // aTuple is 0 within 1e-4. Raises EListError for fewer than four sums or
-  // deltas.
-  void Apply(TSingleList& aSums, const TVarTuple& aTuple, bool aAllowExtrapolation) const;
+  // Adds scalar × each delta to aSums unless the scalar at aTuple is 0
+  // within 1e-4. Raises EListError for fewer than four deltas.
+  void Apply(std::array<double, 4>& aSums, const TVarTuple& aTuple, bool aAllowExtrapolation) const;
   // Appends peak − default of the four fields.
   void BuildDeltas(const TGPOSValueLayerMaster& aMasterDefault, const TGPOSValueLayerMaster& aMasterPeak);
   // The delta of the field a device format names (vfXPlaDevice 0,
@@ -31,8 +32,9 @@ class TGPOSValueHeaders : public TObjectVarIntegerHeaderList<TGPOSValueHeader> {
 public:
   using TObjectVarIntegerHeaderList::TObjectVarIntegerHeaderList;
   // aLayer's value := the default's (a TGPOSValueLayerMaster, else
-  // Exception "Invalid class typecast"), each field grown by its rounded
-  // sum of scalar × delta at the location of aLayer's base layer; a field
+  // Exception "Invalid class typecast"), each field grown by its sum of
+  // scalar × delta (in doubles, rounded once, halves to even) at the
+  // location of aLayer's base layer; a field
   // beyond -32768 ... 32767 stops at the nearer bound.
   void InterpolateFromDeltas(TGPOSValueLayerMaster& aLayer, bool aAllowExtrapolation) const;
 };
