@@ -76,6 +76,12 @@ void TGPOSValueInterpolator::AddMasterHeader(TFontMaster* aMaster, const TVarTup
   if (!header->Useless()) fGPOSValueHeaders.Add(std::move(header));
 }
 
+int32_t TGPOSValueInterpolator::HeaderDelta(int aIndex, int aFieldNumber) const {
+  const TGPOSValueHeader& h = *fGPOSValueHeaders[aIndex];
+  if (aFieldNumber < 4 || aFieldNumber > 7) return 0;
+  return h.GetSingleValue(static_cast<TValueFormat>(aFieldNumber));
+}
+
 void TGPOSValueInterpolator::Generate(TGPOSValueLayerMaster& aInstance) {
   if (fGPOSValueHeaders.Default()) fGPOSValueHeaders.InterpolateFromDeltas(aInstance, true);
 }

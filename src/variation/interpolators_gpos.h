@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "layout/lookups/otlf_gpos_base.h"
 #include "layout/otlf_gposvalues.h"
 #include "variation/interpolators.h"
 
@@ -41,8 +42,9 @@ public:
 
 // Masters are the value set's layers that are not ignored and whose master
 // is enabled, in set order; the origin is the master of the set's default
-// layer.
-class TGPOSValueInterpolator : public TGlyphLayerInterpolatorBase {
+// layer. Once prepared it hands the headers to the ValueRecord writer
+// (IGPOSValueVariation).
+class TGPOSValueInterpolator : public TGlyphLayerInterpolatorBase, public IGPOSValueVariation {
 public:
   // aLayers: the value set (not owned); its default layer is the default of
   // the headers.
@@ -51,6 +53,12 @@ public:
   // masters; the default layer's value when the set has no default.
   void Generate(TGPOSValueLayerMaster& aInstance);
   TGPOSValueHeaders& GPOSValueHeaders() { return fGPOSValueHeaders; }
+
+  // ---- IGPOSValueVariation (indexes raise EListError outside the headers)
+  int HeaderCount() const override { return fGPOSValueHeaders.Count(); }
+  const TVariationRegion& HeaderRegion(int aIndex) const override { return *fGPOSValueHeaders[aIndex]; }
+  // 0 for a field number other than 4 ... 7.
+  int32_t HeaderDelta(int aIndex, int aFieldNumber) const override;
 
 protected:
   TFontMaster* GetDefaultMaster() override;

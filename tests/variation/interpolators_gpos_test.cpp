@@ -67,6 +67,13 @@ TEST_F(GPOSValueInterpolatorTest, HeadersPerMaster) {
       EXPECT_EQ(h.GetSingleValue(TValueFormat::vfXAdvDevice), 40);
       EXPECT_EQ(h.GetSingleValue(TValueFormat::vfYAdvDevice), -6);
       EXPECT_EQ(h.GetSingleValue(TValueFormat::vfXAdvance), 0);
+      // What the ValueRecord writer reads: deltas by device bit.
+      const IGPOSValueVariation& variation = ip;
+      EXPECT_EQ(&variation.HeaderRegion(i), &h);
+      EXPECT_EQ(variation.HeaderDelta(i, 4), 20);
+      EXPECT_EQ(variation.HeaderDelta(i, 6), 40);
+      EXPECT_EQ(variation.HeaderDelta(i, 7), -6);
+      EXPECT_EQ(variation.HeaderDelta(i, 2), 0);
     } else {
       EXPECT_EQ(h.EndTuple().Items(), (std::vector<double>{0, 0}));
       EXPECT_EQ(h.Deltas().Items(), (std::vector<int32_t>{-10, 0, -20, 0}));
