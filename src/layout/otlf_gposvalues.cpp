@@ -179,7 +179,9 @@ TGPOSValueLayerMasterPrimary* TGPOSValueLayers::ForceMaster(TFontMaster* aMaster
 
 TGPOSValueLayerMasterPrimary* TGPOSValueLayers::DefaultMaster() const {
   if (fItems.empty()) return nullptr;
-  const TFontMaster* def = Font().FontMasters().DefaultMaster();
+  // A set outside any font has no default master: the first layer stands in.
+  TFontContainer* font = fFeatureSet ? fFeatureSet->FontContainer() : nullptr;
+  const TFontMaster* def = font ? font->FontMasters().DefaultMaster() : nullptr;
   if (def)
     if (TGPOSValueLayerMasterPrimary* layer = FindByLayer(def)) return layer;
   return fItems.front().get();

@@ -230,7 +230,8 @@ public:
   // interpolated value when aInterpolate and the set is not empty (else
   // zero), is appended and answered.
   TGPOSValueLayerMasterPrimary* ForceMaster(TFontMaster* aMaster, bool aInterpolate);
-  // The default layer (see above), or null for an empty set.
+  // The default layer (see above), or null for an empty set. In a set whose
+  // feature set has no font, the first layer.
   TGPOSValueLayerMasterPrimary* DefaultMaster() const;
 
   // Every value is empty (true for an empty set).

@@ -440,6 +440,28 @@ TEST_F(ReadValueRecordTest, FieldsAreTheDefaultPlusTheStoreDeltaAtEachMaster) {
   }
 }
 
+TEST(ReadValueRecord, LocationsWithoutMasterGetNewMasters) {
+  const TRecordsOracle& oracle = RecordsOracle();
+  GPOSValuesFont f;
+  TBytesStream store(oracle.Store);
+  f.font.ItemVariationStore().LoadFromStream(store, 2);
+  const TRecordCase& a = oracle.Records[0];
+  TBytesStream blob(oracle.Blob);
+  blob.SetPosition(a.Position);
+  TGPOSValueLayers set(f.Set());
+  set.ReadValueRecord(blob, 0, ValueFormatsFromWord(a.Format));
+  ASSERT_EQ(f.Masters().Count(), static_cast<int>(a.Layers.size()));
+  ASSERT_EQ(set.Count(), f.Masters().Count());
+  for (int i = 0; i < set.Count(); ++i) {
+    const TVarTuple location{a.Layers[i][0], a.Layers[i][1]};
+    EXPECT_EQ(set[i].Master(), &f.Masters()[i]);
+    EXPECT_TRUE(set[i].Master()->Tuple().Equals(&location)) << i;
+    EXPECT_EQ(Fields(set[i].Value()), a.Expected.at({location[0], location[1]})) << i;
+  }
+  // A new master on an axis is primary.
+  EXPECT_TRUE(f.Masters()[3].IsPrimary());
+}
+
 TEST_F(ReadValueRecordTest, AStaticFontReadsTheDefaultValuesOnly) {
   const TRecordsOracle& oracle = RecordsOracle();
   GPOSValuesFont flat(false);
@@ -502,6 +524,140 @@ TEST_F(ReadValueRecordTest, DamagedRecordsRaiseAndLeaveTheSetAlone) {
       }
     }
   }
+}
+
+
+// ---- values between the masters ------------------------------------------------
+
+struct TInterpolationOracle {
+  std::vector<std::vector<double>> Masters;  // wght, wdth, four values
+  std::vector<std::vector<double>> At;       // wght, wdth, four unrounded values
+};
+
+TInterpolationOracle InterpolationOracle(int aDrop) {
+  TInterpolationOracle r;
+  const auto result = testing::RunOracleCached(kOracle, {"interpolate", "38", "200", std::to_string(aDrop)});
+  EXPECT_EQ(result.Status, 0);
+  for (const std::string& line : result.Lines()) {
+    std::istringstream in(line);
+    std::string kind;
+    in >> kind;
+    std::vector<double> row(6);
+    for (double& v : row) in >> v;
+    (kind == "master" ? r.Masters : r.At).push_back(row);
+  }
+  return r;
+}
+
+// The oracle value rounded; a tie (which fontTools rounds up) may go either
+// way.
+bool SameRounded(int aOurs, double aTheirs) {
+  const double frac = aTheirs - std::floor(aTheirs);
+  if (std::fabs(frac - 0.5) < 1e-6) return aOurs == std::floor(aTheirs) || aOurs == std::ceil(aTheirs);
+  return aOurs == std::lround(aTheirs);
+}
+
+TEST(GPOSValueInstances, BetweenTheMastersAsFontToolsInterpolates) {
+  // Masters at the default and at both ends of each axis; master 2 (wght
+  // max) ignored and master 3 (wdth min) disabled drop out of both sides.
+  for (const auto& [drop, how] : std::vector<std::pair<int, const char*>>{{-1, "all"}, {2, "ignore"}, {3, "disabled"}}) {
+    SCOPED_TRACE(how);
+    const TInterpolationOracle oracle = InterpolationOracle(drop);
+    ASSERT_EQ(oracle.Masters.size(), 5u);
+    ASSERT_EQ(oracle.At.size(), 200u);
+    GPOSValuesFont f;
+    TGPOSValueLayers set(f.Set());
+    for (size_t m = 0; m < oracle.Masters.size(); ++m) {
+      const auto& row = oracle.Masters[m];
+      TFontMaster* master = m == 0 ? f.Default() : f.At(row[0], row[1], ("M" + std::to_string(m)).c_str());
+      set.AddMaster(master)->Value() = TOTGPOSValue(int16_t(row[2]), int16_t(row[3]), int16_t(row[4]), int16_t(row[5]));
+    }
+    if (std::string(how) == "ignore") set[drop].SetIgnore(true);
+    if (std::string(how) == "disabled") f.Masters()[drop].SetEnabled(false);
+    for (const auto& at : oracle.At) {
+      TLayerInterpolated location(TVarTuple{at[0], at[1]});
+      const auto instance = set.InstanceNeededEx(&location);
+      ASSERT_TRUE(instance->OwnsLayer());
+      const std::vector<int> ours = Fields(instance->Value());
+      for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(SameRounded(ours[i], at[2 + i])) << at[0] << " " << at[1] << " field " << i << ": " << ours[i]
+                                                     << " vs " << at[2 + i];
+    }
+    // A disabled master's own value is computed from the others too.
+    if (std::string(how) == "disabled") {
+      const auto instance = set.InstanceNeededEx(&f.Masters()[drop]);
+      EXPECT_TRUE(instance->OwnsLayer());
+    }
+  }
+}
+
+// Default 0, Bold (wght max) 100 and Wide (wdth max) 40 in XAdvance: the
+// value is linear along each axis and the corner is the sum of both.
+class GPOSValueMaintenanceTest : public ::testing::Test {
+protected:
+  GPOSValueMaintenanceTest() {
+    bold = f.At(1, 0, "Bold");
+    wide = f.At(0, 1, "Wide");
+    set.ForceMaster(f.Default(), false);
+    set.ForceMaster(bold, false)->Value().SetXAdvance(100);
+    set.ForceMaster(wide, false)->Value().SetXAdvance(40);
+  }
+  int XAdvanceOf(TFontMaster* aMaster) { return set.FindByLayer(aMaster)->Value().XAdvance(); }
+
+  GPOSValuesFont f;
+  TFontMaster* bold = nullptr;
+  TFontMaster* wide = nullptr;
+  TGPOSValueLayers set{f.Set()};
+};
+
+TEST_F(GPOSValueMaintenanceTest, NewLayersAreInterpolated) {
+  TFontMaster* medium = f.At(0.5, 0, "Medium");
+  TFontMaster* corner = f.At(1, 1, "Corner");
+  TGPOSValueLayerMasterPrimary* m = set.ForceMaster(medium, true);
+  EXPECT_EQ(m->Value().XAdvance(), 50);
+  EXPECT_EQ(set.ForceMaster(medium, true), m);
+  set.ForceDefault(corner);
+  EXPECT_EQ(XAdvanceOf(corner), 140);
+  set.FindByLayer(corner)->Value().SetXAdvance(7);
+  set.ForceDefault(corner);  // an existing layer stays
+  EXPECT_EQ(XAdvanceOf(corner), 7);
+  // Without interpolation, or in an empty set, a new layer is zero.
+  TFontMaster* light = f.At(-1, 0, "Light");
+  EXPECT_TRUE(set.ForceMaster(light, false)->Value().Empty());
+  TGPOSValueLayers empty(f.Set());
+  EXPECT_TRUE(empty.ForceMaster(bold, true)->Value().Empty());
+}
+
+TEST_F(GPOSValueMaintenanceTest, IntersectionsComeFromTheLayersThereBefore) {
+  TFontMaster* corner = f.At(1, 1, "Corner");
+  TFontMaster* half = f.At(0.5, 1, "Half");
+  set.ForceIntersections();
+  ASSERT_EQ(set.Count(), 5);
+  EXPECT_EQ(XAdvanceOf(corner), 140);
+  // Were the corner a source, it would add nothing here either way; Half
+  // lies between Wide and the corner.
+  EXPECT_EQ(XAdvanceOf(half), 90);
+  set.ForceIntersections();
+  EXPECT_EQ(set.Count(), 5);
+}
+
+TEST_F(GPOSValueMaintenanceTest, ReinterpolateRecomputesOnlyWhatIsNotAnEnabledMaster) {
+  set.FindByLayer(bold)->Value().SetXAdvance(130);
+  TGPOSValueLayerMasterPrimary* b = set.Reinterpolate(bold);
+  EXPECT_EQ(b->Value().XAdvance(), 130);  // an enabled master keeps its value
+  EXPECT_FALSE(b->Ignore());
+
+  TFontMaster* corner = f.At(1, 1, "Corner");
+  set.ForceMaster(corner, false)->Value().SetXAdvance(1000);
+  corner->SetEnabled(false);
+  EXPECT_EQ(set.Reinterpolate(corner)->Value().XAdvance(), 170);
+  EXPECT_FALSE(set.FindByLayer(corner)->Ignore());
+
+  TFontMaster* medium = f.At(0.5, 0, "Medium");
+  TGPOSValueLayerMasterPrimary* m = set.Reinterpolate(medium);
+  EXPECT_EQ(m->Master(), medium);
+  EXPECT_EQ(m->Value().XAdvance(), 65);
+  EXPECT_EQ(set.Count(), 5);
 }
 
 }  // namespace
