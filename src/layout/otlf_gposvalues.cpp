@@ -277,12 +277,21 @@ void TGPOSValueLayers::ForceDefault(TFontMaster* aMaster) {
 
 void TGPOSValueLayers::ForceIntersections() {
   TFontMasters& masters = Font().FontMasters();
+  // One interpolator over the layers there before: the new layers are no
+  // sources for one another.
+  std::unique_ptr<TGPOSValueInterpolator> interpolator;
   TLayerList added;
   for (int i = 0; i < masters.Count(); ++i) {
     TFontMaster* master = &masters.Items(i);
     if (FindByLayer(master)) continue;
     auto layer = std::make_unique<TGPOSValueLayerMasterPrimary>(master);
-    if (!fItems.empty()) GenerateValue(*layer);
+    if (!fItems.empty()) {
+      if (!interpolator) {
+        interpolator = std::make_unique<TGPOSValueInterpolator>(&Font().VariationAxes(), *this);
+        interpolator->Prepare();
+      }
+      interpolator->Generate(*layer);
+    }
     added.push_back(std::move(layer));
   }
   for (auto& layer : added) Append(std::move(layer));
@@ -326,6 +335,13 @@ std::unique_ptr<TGPOSLayerInstance> TGPOSValueLayers::InstanceNeededEx(const TBa
 }
 
 void TGPOSValueLayers::GenerateValue(TGPOSValueLayerMaster& aLayer) {
+  // Where every layer holds one value, every delta is zero and the value is
+  // that one everywhere (most kerning values of a variable font are so).
+  const TOTGPOSValue& first = fItems.front()->Value();
+  if (std::all_of(fItems.begin(), fItems.end(), [&first](const auto& l) { return l->Value().Matches(&first); })) {
+    aLayer.Value().Assign(first);
+    return;
+  }
   TGPOSValueInterpolator interpolator(&Font().VariationAxes(), *this);
   interpolator.Prepare();
   interpolator.Generate(aLayer);
