@@ -89,6 +89,12 @@ void TGlyphLayerNew::SwapWithBackground() {
 
 // ---------------------------------------------------------------- compatibility
 
+void TGlyphLayerNew::MakeCompatible(TGlyphLayerNew* aMain) {
+  if (!aMain && Owner()) aMain = dynamic_cast<TGlyphLayerNew*>(Owner()->DefaultMasterGlyphLayer());
+  if (!aMain || aMain == this) return;
+  Outline().Elements().PerformMakeCompatible(aMain->Outline().Elements());
+}
+
 TInterpolationIssues TGlyphLayerNew::CompatibilityIssues() {
   if (Owner()) Owner()->UpdateCompatibilityIssues();
   return fCompatibilityIssues;

@@ -65,6 +65,10 @@ public:
   // empties the working selection and reports OutlineChanged(self).
   void SwapWithBackground();
 
+  // Makes this layer's elements compatible with aMain's (the stack's default
+  // master layer when null); nothing without a main layer or for this one.
+  void MakeCompatible(TGlyphLayerNew* aMain);
+
   // ---- compatibility (cached; the stack brings the caches up to date)
   TInterpolationIssues CompatibilityIssues();
   TInterpolationIssuesExtended CompatibilityIssuesExtended();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "outline/glyph_layer_new.h"
+#include "outline/glyph_layers.h"
 #include "outline_test_support.h"
 
 namespace vc {
@@ -145,6 +147,24 @@ TEST_F(OutlineCompatibleTest, ContoursAreReorderedRotatedAndReversed) {
       EXPECT_TRUE(s.Elements.Compatible(main.Elements).Empty()) << c.Name;
     }
   }
+}
+
+TEST(LayerMakeCompatible, TakesTheDefaultMasterWhenNoneIsGiven) {
+  TGlyphLayers layers(nullptr);
+  TGlyphLayerMaster* main = layers.AddMaster(nullptr);
+  TGlyphLayerMaster* other = layers.AddMaster(nullptr);
+  const std::vector<TPt> house{{0, 0, true}, {0, 100, true}, {50, 150, true}, {100, 100, true}, {100, 0, true}};
+  main->Outline().Elements().AddPath(MakeContour(Q, house));
+  auto turned = MakeContour(Q, house);
+  turned->SetFirstPoint(2);
+  other->Outline().Elements().AddPath(std::move(turned));
+  ASSERT_EQ(layers.DefaultMaster(), main);
+  EXPECT_FALSE(other->Outline().CompatibleEx(main->Outline()).Empty());
+  EXPECT_EQ(other->Issues().ContoursWrongDirection().Count(), 0);
+  main->MakeCompatible(nullptr);  // the default master itself: nothing
+  other->MakeCompatible(nullptr);
+  EXPECT_FALSE(other->Issues().Calculated());
+  EXPECT_TRUE(Same(other->Outline().Elements()[0]->AsPath()->Contour(), main->Outline().Elements()[0]->AsPath()->Contour()));
 }
 
 }  // namespace

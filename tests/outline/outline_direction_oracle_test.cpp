@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "geometry/coordinate_list.h"
 #include "outline_test_support.h"
 #include "support/oracle.h"
 
@@ -99,6 +100,65 @@ INSTANTIATE_TEST_SUITE_P(
                       TDirectionFont{"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", {"uni0258"}},
                       TDirectionFont{"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", {}},
                       TDirectionFont{"/usr/share/fonts/opentype/cantarell/Cantarell-Bold.otf", {}}));
+
+struct TIntersectionFont {
+  const char* Path;
+  int Flagged;  // glyphs both find intersecting
+  // Glyphs FontForge flags because contours touch without crossing.
+  std::vector<std::string> Touching;
+};
+
+class IntersectionOracle : public ::testing::TestWithParam<TIntersectionFont> {};
+
+// Two points of a contour in a row on one spot.
+bool HasRepeatedPoint(const nlohmann::json& aContours) {
+  for (const auto& c : aContours)
+    for (size_t i = 0; i < c.size(); ++i) {
+      const auto& a = c[i];
+      const auto& b = c[(i + 1) % c.size()];
+      if (c.size() > 1 && a[0] == b[0] && a[1] == b[1]) return true;
+    }
+  return false;
+}
+
+// FontForge's intersection bit against our lists (glyphs decomposed). It
+// also counts repeated points, duplicate contours (a dot placed twice) and
+// contours that only touch, which are no intersections here: every glyph
+// only it flags is one of those.
+TEST_P(IntersectionOracle, IntersectingGlyphsMatchFontForge) {
+  const std::string font = GetParam().Path;
+  if (!std::filesystem::exists(font)) GTEST_SKIP() << font << " is not installed";
+  const TFontGlyphs data = LoadGlyphs(font);
+  ASSERT_FALSE(data.Glyphs.empty());
+  int both = 0;
+  std::vector<std::string> onlyOurs, touching;
+  for (const auto& g : data.Glyphs) {
+    const bool theirs = (g["ff"].get<int>() & 0x4) != 0;
+    TTestOutline o(nullptr);
+    Fill(o.Elements, data.Kind, g["c"]);
+    TElementSelection elements, components;
+    TCoordinateList points;
+    const bool ours = o.Elements.CheckIntersectingElements(elements, components, &points, nullptr);
+    EXPECT_EQ(ours, elements.Count() > 0);
+    EXPECT_EQ(ours, points.Count() > 0);
+    both += theirs && ours;
+    const std::string name = g["n"].get<std::string>();
+    if (ours && !theirs) onlyOurs.push_back(name);
+    TElementSelection duplicates;
+    if (theirs && !ours && !HasRepeatedPoint(g["c"]) && !o.Elements.CheckDuplicateContours(duplicates))
+      touching.push_back(name);
+  }
+  EXPECT_EQ(both, GetParam().Flagged);
+  EXPECT_TRUE(onlyOurs.empty()) << ::testing::PrintToString(onlyOurs);
+  EXPECT_EQ(touching, GetParam().Touching);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, IntersectionOracle,
+    ::testing::Values(TIntersectionFont{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 79, {"shade"}},
+                      TIntersectionFont{"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 64, {}},
+                      TIntersectionFont{"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", 0, {}},
+                      TIntersectionFont{"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", 969, {}}));
 
 TEST(DirectionRepair, EveryContourReversedInTurnAndTogetherIsFoundAndRestored) {
   struct Source {
