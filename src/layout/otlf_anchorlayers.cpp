@@ -9,7 +9,7 @@
 #include "runtime/streams_stream.h"
 #include "runtime/utils_format.h"
 #include "variation/font_masters.h"
-#include "variation/interpolators.h"
+#include "variation/interpolators_anchors.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_metrics.h"
 #include "variation/variation_region.h"
@@ -19,115 +19,6 @@ namespace vc {
 namespace {
 
 [[noreturn]] void RaiseIndex(int aIndex) { throw EListError(Format("List index out of bounds (%d)", {aIndex})); }
-
-struct TDelta {
-  double X = 0;
-  double Y = 0;
-};
-
-// Anchor interpolation over the source layers of one set.
-//
-// The default layer's anchors are the starting point; every other source
-// master contributes a header: a region of the design space (start, the
-// master's location, end) and per slot the difference between the master's
-// anchor and what the headers built before it predict there. Masters are
-// taken nearest to the default first; a master's region reaches from its
-// location towards the nearest masters on either side, never across the
-// default. An instance is the default moved by every header's deltas scaled
-// by the region's scalar at the instance's location (extrapolating beyond
-// the outermost masters). Sources are the primary layers that are not
-// ignored, whose master is enabled and that hold a set anchor. Regions come
-// from the interpolators' region search (FindRegion).
-class TAnchorInterpolation {
-public:
-  explicit TAnchorInterpolation(const TVarAnchorLayers& aLayers) : fLayers(aLayers) {}
-
-  void Prepare() {
-    fDefault = fLayers.DefaultMaster();
-    if (!fDefault) return;
-    std::vector<const TVarAnchorLayerPrimary*> sources;
-    for (int i = 0; i < fLayers.Count(); ++i) {
-      const TVarAnchorLayerPrimary& layer = fLayers.Items(i);
-      if (!layer.Ignore() && layer.Master()->Enabled() && layer.Anchors().ContainsExistingAnchors())
-        sources.push_back(&layer);
-    }
-    const TVarTuple& origin = fDefault->Master()->Tuple();
-    std::vector<const TVarAnchorLayerPrimary*> work;
-    for (const TVarAnchorLayerPrimary* s : sources)
-      if (s->Master() != fDefault->Master()) work.push_back(s);
-    std::stable_sort(work.begin(), work.end(), [&](const auto* a, const auto* b) {
-      return a->Master()->Tuple().Distance(origin) < b->Master()->Tuple().Distance(origin);
-    });
-    std::vector<const TVarTuple*> corners;
-    for (const TVarAnchorLayerPrimary* s : sources) corners.push_back(&s->Master()->Tuple());
-    if (std::find(sources.begin(), sources.end(), fDefault) == sources.end()) corners.push_back(&origin);
-    for (const TVarAnchorLayerPrimary* m : work) {
-      TVarTuple start, end;
-      if (FindRegion(corners, m->Master()->Tuple(), start, end)) AddHeader(*m, start, end);
-    }
-  }
-
-  // Fills aTarget's anchors with the anchors at its base layer's location.
-  void Generate(TVarAnchorLayerMaster& aTarget) const {
-    TOTGPOSAnchorList& anchors = aTarget.Anchors();
-    if (!fDefault) {
-      anchors.Clear();
-      return;
-    }
-    anchors.Assign(fDefault->Anchors());
-    std::vector<TDelta> sums;
-    Apply(aTarget.BaseLayer()->Tuple(), true, sums);
-    for (int i = 0; i < anchors.Count(); ++i)
-      if (anchors[i].IsSet()) anchors[i].Move(sums[size_t(i)].X, sums[size_t(i)].Y);
-  }
-
-private:
-  struct THeader {
-    std::unique_ptr<TVariationRegion> Region;
-    std::vector<TDelta> Deltas;  // per slot; NaN where the slot gives none
-  };
-
-  // Per slot of the default layer, the sum of the headers' scaled deltas at
-  // aTuple.
-  void Apply(const TVarTuple& aTuple, bool aExtrapolate, std::vector<TDelta>& aSums) const {
-    aSums.assign(size_t(fDefault->Anchors().Count()), TDelta{0, 0});
-    for (const THeader& h : fHeaders) {
-      const double scalar = h.Region->CalcAxisScalar(aTuple, aExtrapolate);
-      if (scalar == 0) continue;
-      for (size_t i = 0; i < aSums.size() && i < h.Deltas.size(); ++i) {
-        if (std::isnan(h.Deltas[i].X)) continue;
-        aSums[i].X += scalar * h.Deltas[i].X;
-        aSums[i].Y += scalar * h.Deltas[i].Y;
-      }
-    }
-  }
-
-  void AddHeader(const TVarAnchorLayerPrimary& aMaster, const TVarTuple& aStart, const TVarTuple& aEnd) {
-    const TVarTuple& peak = aMaster.Master()->Tuple();
-    std::vector<TDelta> predicted;
-    Apply(peak, false, predicted);
-    THeader h;
-    h.Region = std::make_unique<TVariationRegion>(aStart, peak, aEnd, &fLayers.VariationAxes());
-    bool useful = false;
-    const TOTGPOSAnchorList& base = fDefault->Anchors();
-    for (int i = 0; i < base.Count(); ++i) {
-      const TOTGPOSAnchor* own = aMaster.Anchors().FindAnchor(i);
-      if (!base[i].IsSet() || !TOTGPOSAnchor::IsSet(own)) {
-        h.Deltas.push_back({NAN, NAN});
-        continue;
-      }
-      const double dx = own->XCoord() - (base[i].XCoord() + predicted[size_t(i)].X);
-      const double dy = own->YCoord() - (base[i].YCoord() + predicted[size_t(i)].Y);
-      useful = useful || std::fabs(dx) >= 0.5 || std::fabs(dy) >= 0.5;
-      h.Deltas.push_back({dx, dy});
-    }
-    if (useful) fHeaders.push_back(std::move(h));
-  }
-
-  const TVarAnchorLayers& fLayers;
-  const TVarAnchorLayerPrimary* fDefault = nullptr;
-  std::vector<THeader> fHeaders;
-};
 
 // Sets Ignore for the life of the guard, and clears it again on the way out.
 class TIgnoreGuard {
@@ -208,7 +99,7 @@ TVarAnchorLayerInstance::TVarAnchorLayerInstance(const TVarAnchorLayers& aLayers
     return;
   }
   auto computed = std::make_unique<TVarAnchorLayerInterpolated>(aLayer.Tuple());
-  TAnchorInterpolation interpolation(aLayers);
+  TAnchorLayerInterpolator interpolation(&aLayers.VariationAxes(), aLayers);
   interpolation.Prepare();
   interpolation.Generate(*computed);
   fLayer = computed.release();
@@ -412,14 +303,14 @@ void TVarAnchorLayers::RemoveInheritedAnchors() {
 void TVarAnchorLayers::ForceDefault(TFontMaster* aMaster) {
   if (FindByLayer(aMaster)) return;
   auto layer = std::make_unique<TVarAnchorLayerPrimary>(aMaster);
-  TAnchorInterpolation interpolation(*this);
+  TAnchorLayerInterpolator interpolation(&VariationAxes(), *this);
   interpolation.Prepare();
   interpolation.Generate(*layer);
   fItems.push_back(std::move(layer));
 }
 
 void TVarAnchorLayers::ForceIntersections() {
-  TAnchorInterpolation interpolation(*this);
+  TAnchorLayerInterpolator interpolation(&VariationAxes(), *this);
   interpolation.Prepare();
   TItems added;
   TFontMasters& masters = FontMasters();
