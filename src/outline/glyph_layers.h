@@ -24,6 +24,7 @@ class TGlyphLayerInterpolator;
 class TGlyphLayers;
 class TSmartAxes;
 class TSmartComponentInterpolator;
+class TVariationAxes;
 
 // The glyph that owns a layer stack, as the stack sees it.
 class IGlyphLayersHost {
@@ -191,6 +192,73 @@ public:
   // Every layer tagged with one colour (given in aColor); false for an
   // empty stack or any untagged layer.
   bool SameTagColor(TAlphaColor& aColor) const;
+
+  // ---- streams (glyph_layers_streams.cpp)
+  // Master indexes are ItemIndex values of the font's master list
+  // (aMasters); names are a 16-bit big-endian byte length and UTF-16BE
+  // code units. Writers raise EWriteException for a master layer without
+  // master and for a name longer than 65534 bytes, before writing
+  // anything. Readers check every count, length and offset against the
+  // bytes that remain and raise EReadException on a short or damaged stream
+  // or a master index outside aMasters where a master is required; the
+  // layers are read aside first, so the stack (and the font's master list)
+  // is unchanged then. The helper readers refuse a helper that carries
+  // anchors (FontException): helper anchors are not kept in this build, and
+  // the writers write their empty records.
+
+  // Master layers: a count, then per master layer its master index and
+  // project record (layer version aVersion on reading). The reader
+  // replaces every layer of the stack.
+  void SaveToStreamVL14(TStream& aStream);
+  void LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion, TFontMasters& aMasters);
+  // Helper layers: a count, then per helper its master index (-1 without
+  // one), name, visibility, lock, colour, opacity, layer record (project or
+  // universal form), helper anchors (read from layer version 15 on) and the
+  // background-anchor slot (from container version 23 on). A master index
+  // outside aMasters binds the helper to no master. The readers replace the
+  // stack's helper layers and append the read ones.
+  void SaveAuxiliaryToStream(TStream& aStream);
+  void LoadAuxiliaryFromStream(TStream& aStream, int32_t aVersion, int32_t aContainerVersion, TFontMasters& aMasters);
+  void SaveAuxiliaryToUniversalStream(TStream& aStream);
+  void LoadAuxiliaryFromUniversalStream(TStream& aStream, int32_t aVersion, int32_t aContainerVersion,
+                                        double aScale, TFontMasters& aMasters);
+  // Smart layers: a count, then per smart layer its master index (-1
+  // without one; read from aVersion 13 on), name, smart tuple (a count and
+  // F2Dot14 values) and project record (read as layer version 21). The
+  // reader appends the read layers; existing smart layers stay.
+  void SaveSmartToStream(TStream& aStream);
+  void LoadSmartFromStream(TStream& aStream, int32_t aVersion, TFontMasters& aMasters);
+  // The master, helper and smart streams, each behind its 32-bit byte
+  // length. The reader replaces the whole stack: master layers, then
+  // helpers, then smart layers, each in written order.
+  void SaveCompleteToStream(TStream& aStream);
+  void LoadCompleteFromStream(TStream& aStream, TFontMasters& aMasters);
+  // Master layers keyed by place: a count, the entries' offsets from the
+  // record's start, and per entry the designspace location of the layer
+  // (through aAxes) and its offset-table record.
+  void SaveToUniversalStream(TStream& aStream, const TVariationAxes& aAxes);
+  // Reads each entry into the layer of the master at its location, adding
+  // a master named after the location when none of that name is there (a
+  // master at the same place under another name does not count). With
+  // gpOutline the master's layer is made when missing, and afterwards
+  // every layer that no entry was read into is removed; without it an
+  // entry whose master has no layer is not read. The read layers get
+  // lsCustom. Returns the masters added to aMasters, in order. Raises
+  // FontException, unchanged, when a master must be added to a list
+  // without default master. Leaves the stream after the last entry.
+  std::vector<TFontMaster*> LoadFromUniversalStream(TStream& aStream, TFontMasters& aMasters, bool aSameFont,
+                                                    double aScale, TGlyphPropertyFlags aGlyphPropertyFlags,
+                                                    TMetricsPropertyFlags aMetricsPropertyFlags);
+  // The master layers whose master is marked for deletion: a count, then
+  // per layer its list position, master index and project record. The
+  // reader inserts each read layer at its stored position, in stream
+  // order; a position beyond the list raises EReadException.
+  void SaveToUndoStreamMasters(TStream& aStream);
+  void LoadFromUndoStreamMasters(TStream& aStream, TFontMasters& aMasters);
+  // Every layer's outline record, in stack order, without count or keys;
+  // fits only the stack it was written from (same layers, same order).
+  void OutlinesSaveToStream(TStream& aStream) const;
+  void OutlinesLoadFromStream(TStream& aStream);
 
   // ---- ILayerStack
   IComponentGlyph* StackGlyph() const override { return fHost ? fHost->HostGlyph() : nullptr; }
