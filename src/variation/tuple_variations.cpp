@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "fontdata/font_stream_helpers.h"
+#include "outline/glyph_layers.h"
 #include "runtime/streams_stream.h"
+#include "variation/font_master.h"
+#include "variation/interpolators.h"
 
 namespace vc {
 
@@ -330,6 +333,26 @@ void TTupleVariationHeader::SaveToStreams(TStream& aStreamHeaders, TStream& aStr
 
 TTupleVariationHeaders::TTupleVariationHeaders(const TVarOutline* aOutline, TObjectEx* aDefault)
     : TObjectVarHeaderList(aDefault), fOutline(aOutline) {}
+
+TTupleVariationHeaders::TTupleVariationHeaders(TGlyphLayers& aLayers)
+    : TObjectVarHeaderList(aLayers.DefaultMaster() ? aLayers.DefaultMaster()->MasterRef() : nullptr),
+      fOwnedOutline(std::make_unique<TInterpolatedLayerOutline>(aLayers.DefaultMaster(), aLayers.DefaultMaster())),
+      fOutline(fOwnedOutline.get()),
+      fLayers(&aLayers) {}
+
+TTupleVariationHeaders::~TTupleVariationHeaders() = default;
+
+bool TTupleVariationHeaders::GenerateLayer(TFontMaster* aMaster) {
+  if (!fLayers) throw FontException("The glyph's variations were read without its layers");
+  if (fLayers->FindByMaster(aMaster)) return true;
+  TGlyphLayerMaster* def = fLayers->DefaultMaster();
+  TGlyphLayerMaster* layer = fLayers->AddMaster(aMaster);
+  TInterpolatedLayerOutline target(layer, def);
+  const bool compatible = InterpolateFromDeltas(target, aMaster->Tuple(), false);
+  // The deltas moved points in place: the outline's boxes learn it here.
+  layer->Outline().Changed();
+  return compatible;
+}
 
 double TTupleVariationHeaders::Deviation(int i, int j, double s) const {
   const TDeltaList& di = Items(i)->Deltas();

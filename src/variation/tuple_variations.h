@@ -29,6 +29,8 @@
 
 namespace vc {
 
+class TFontMaster;
+class TGlyphLayers;
 class TStream;
 
 // Deltas of a component's 2×2 matrix, added to xScale, yScale, scale01 and
@@ -272,6 +274,11 @@ class TTupleVariationHeaders : public TObjectVarHeaderList<TTupleVariationHeader
 public:
   // aOutline: the glyph's default outline (not owned).
   explicit TTupleVariationHeaders(const TVarOutline* aOutline, TObjectEx* aDefault = nullptr);
+  // Over a glyph's layer stack (not owned): the deltas are numbered by the
+  // stack's default master layer as it is now, and the list's default
+  // object is that layer's master (none without a default master layer).
+  explicit TTupleVariationHeaders(TGlyphLayers& aLayers);
+  ~TTupleVariationHeaders() override;
 
   // The largest difference, over the deltas of header i, between s times
   // header j's delta and header i's on either coordinate; 0 without deltas.
@@ -302,10 +309,22 @@ public:
   // use them.
   void ChooseSharedPointNumbers(TPackedPointNumbers& aSharedPointNumbers);
 
+  // When the stack has no layer for aMaster, adds one and fills it with
+  // InterpolateFromDeltas at the master's tuple, without extrapolation.
+  // Returns false when an incompatible header left the new layer empty
+  // (with the default metrics). Raises FontException for a list made
+  // without a layer stack.
+  bool GenerateLayer(TFontMaster* aMaster);
+
   const TVarOutline* Outline() const { return fOutline; }
+  // The layer stack the list was made over; null for a list over a plain
+  // outline.
+  TGlyphLayers* Layers() const { return fLayers; }
 
 private:
+  std::unique_ptr<TVarOutline> fOwnedOutline;
   const TVarOutline* fOutline = nullptr;
+  TGlyphLayers* fLayers = nullptr;
 };
 
 // The header lists of a font's glyphs, in glyph order.

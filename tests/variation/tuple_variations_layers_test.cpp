@@ -1,0 +1,236 @@
+// Glyph variations over a real layer stack: the header list numbers its
+// deltas by the default master layer and takes that layer's master as its
+// default; GenerateLayer makes the missing master layers, boxes included. On Inter, every
+// glyph's gvar record read over its layers generates master layers whose
+// difference from the default layer is exactly fontTools' deltas at that
+// master.
+
+#include "variation/interpolators.h"
+#include "variation/tuple_variations.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "../support/oracle.h"
+#include "outline/glyph_layers.h"
+#include "tuple_variations_fixture.h"
+#include "variation/font_masters.h"
+#include "variation/variation_axes.h"
+
+namespace vc {
+namespace {
+
+using testing::TGvarWalk;
+using testing::TOracleGlyph;
+
+const char* kInter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
+
+// Axes and masters of a design space; a layer stack whose default master
+// layer is filled by the test.
+class TDesignSpace {
+public:
+  TDesignSpace() : masters(&axes) {}
+  void Axis(const char* aTag, double mn, double df, double mx) {
+    TVariationAxis* a = axes.AddVariationAxis(-1);
+    a->InitByTag(aTag);
+    a->minValue = mn;
+    a->defaultValue = df;
+    a->maxValue = mx;
+    axes.RebuildIds();
+  }
+  TVariationAxes axes;
+  TFontMasters masters;
+};
+
+// The default master layer: the points of each contour (all on-curve; the
+// deltas do not care), the component offsets and the advance.
+TGlyphLayerMaster* FillDefault(TGlyphLayers& aStack, TFontMaster* aDefault,
+                               const std::vector<std::vector<TCoordinatePoint>>& aContours,
+                               const std::vector<TCoordinatePoint>& aOffsets, double aAdvance) {
+  TGlyphLayerMaster* layer = aStack.AddMaster(aDefault);
+  TOutlineElements& elements = layer->Outline().Elements();
+  for (const auto& points : aContours) {
+    auto contour = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+    for (const TCoordinatePoint& p : points) contour->AddNewPointDouble(p.X, p.Y, true);
+    elements.AddPath(std::move(contour));
+  }
+  for (const TCoordinatePoint& o : aOffsets) {
+    TCompositeMember& m = elements.AddComponent()->Component();
+    m.offsetX = o.X;
+    m.offsetY = o.Y;
+  }
+  layer->Metrics().InitAW(aAdvance);
+  return layer;
+}
+
+// Every point, then every component offset, of a layer.
+std::vector<TCoordinatePoint> Positions(TGlyphLayerNew& aLayer) {
+  std::vector<TCoordinatePoint> r;
+  for (TContour* c : aLayer.Outline().Elements().OutlineContours())
+    for (int32_t k = 0; k < c->Count(); ++k) r.push_back(c->Items(k)->Coordinate);
+  for (TCompositeMember* m : aLayer.Outline().Elements().OutlineComponents()) r.push_back({m->offsetX, m->offsetY});
+  return r;
+}
+
+TEST(TupleVariationsLayers, HeadersOverALayerStack) {
+  TDesignSpace space;
+  space.Axis("wght", 100, 400, 900);
+  TFontMaster* regular = space.masters.AddDefault();
+  TFontMaster* bold = space.masters.AddMasterAt(TVarTuple{1}, false);
+  TFontMaster* semi = space.masters.AddMasterAt(TVarTuple{0.5}, false);
+  TGlyphLayers stack(nullptr);
+
+  // Without a default master layer: nothing to number by, no default.
+  TTupleVariationHeaders bare(stack);
+  EXPECT_EQ(bare.Default(), nullptr);
+  EXPECT_EQ(bare.Outline()->NumberedItemCount(), 0);
+  EXPECT_EQ(bare.Outline()->GlyphType(), TGlyphType::gtEmpty);
+
+  TGlyphLayerMaster* def = FillDefault(stack, regular, {{{0, 0}, {0, 100}, {100, 100}, {100, 0}}}, {}, 500);
+  TTupleVariationHeaders list(stack);
+  EXPECT_EQ(list.Default(), regular);
+  EXPECT_EQ(list.Layers(), &stack);
+  EXPECT_EQ(list.Outline()->NumberedItemCount(), 4);
+  EXPECT_EQ(list.Outline()->Point(0, 2).X, 100);
+
+  // A bold header moving the right side by 60 and the advance by 40.
+  auto* h = list.Add(std::make_unique<TTupleVariationHeader>(list.Outline(), TVarTuple{0}, TVarTuple{1}, TVarTuple{1}));
+  h->Deltas().Init(8);
+  for (int k : {2, 3}) h->Deltas()[k].ProcessDelta(60, 0);
+  for (int k : {0, 1, 4, 6, 7}) h->Deltas()[k].ProcessDelta(0, 0);
+  h->Deltas()[5].ProcessDelta(40, 0);
+
+  ASSERT_TRUE(list.GenerateLayer(semi));
+  TGlyphLayerMaster* s = stack.FindByMaster(semi);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->Outline().BoundingBoxInk().Right, 130);  // the change reached the boxes
+  EXPECT_EQ(s->Metrics().AdvanceWidth(), 520);
+  EXPECT_EQ(def->Outline().BoundingBoxInk().Right, 100);
+
+  // An existing layer is left alone.
+  EXPECT_TRUE(list.GenerateLayer(semi));
+  EXPECT_EQ(stack.Count(), 2);
+
+  // An incompatible header leaves the new layer empty with the default metrics.
+  list.Add(std::make_unique<TTupleVariationHeader>(list.Outline(), TVarTuple{0}, TVarTuple{1}, TVarTuple{1}))
+      ->SetIncompatible(true);
+  EXPECT_FALSE(list.GenerateLayer(bold));
+  TGlyphLayerMaster* b = stack.FindByMaster(bold);
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->Outline().IsEmpty());
+  EXPECT_EQ(b->Metrics().AdvanceWidth(), 500);
+
+  testing::TPlainVarOutline plain;
+  TTupleVariationHeaders overPlain(&plain);
+  EXPECT_THROW(overPlain.GenerateLayer(bold), FontException);
+}
+
+TEST(TupleVariationsLayers, ComponentsTakeOffsetMatrixAndSmartDeltas) {
+  TDesignSpace space;
+  space.Axis("wght", 100, 400, 900);
+  TFontMaster* regular = space.masters.AddDefault();
+  TFontMaster* bold = space.masters.AddMasterAt(TVarTuple{1}, false);
+  TGlyphLayers stack(nullptr);
+  FillDefault(stack, regular, {}, {{10, 20}, {300, 0}}, 600);
+  TTupleVariationHeaders list(stack);
+  ASSERT_EQ(list.Outline()->GlyphType(), TGlyphType::gtComposite);
+  auto* h = list.Add(std::make_unique<TTupleVariationHeader>(list.Outline(), TVarTuple{0}, TVarTuple{1}, TVarTuple{1}));
+  h->Deltas().Init(6);
+  h->Deltas()[1].ProcessDelta(25, -5);
+  h->Transform().resize(2);
+  h->Transform()[1].DeltaxScale = 0.5;
+  h->SmartDeltas().resize(1);
+  h->SmartDeltas()[0].Add(0);
+  h->SmartDeltas()[0].Add(30);
+  ASSERT_TRUE(list.GenerateLayer(bold));
+  const TOutlineComponents& members = stack.FindByMaster(bold)->Outline().Elements().OutlineComponents();
+  EXPECT_EQ(members[0]->offsetX, 10);
+  EXPECT_EQ(members[1]->offsetX, 325);
+  EXPECT_EQ(members[1]->offsetY, -5);
+  EXPECT_EQ(members[1]->xScale, 1.5);
+  EXPECT_EQ(members[0]->SmartCoordinates().Items(), (std::vector<float>{0, 30}));
+}
+
+// Inter: every glyph's record read over a stack holding its default layer,
+// then the master layer of every peak in the font generated; each point's
+// move from the default equals the sum of fontTools' deltas (completed by
+// iup_delta) of the regions active at that master, all of which are 0 or 1
+// there.
+TEST(TupleVariationsLayers, InterMastersGeneratedFromGvarMatchFontTools) {
+  if (!std::filesystem::exists(kInter)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  const auto dump = vc::testing::RunOracleCached("variation/oracle/gvar_dump.py", {kInter});
+  ASSERT_EQ(dump.Status, 0);
+  const std::vector<TOracleGlyph> glyphs = testing::ParseGvarDump(dump.Output);
+  const TGvarWalk walk(kInter);
+  ASSERT_EQ(walk.AxisCount, 2);
+
+  TDesignSpace space;
+  space.Axis("wght", 100, 400, 900);
+  space.Axis("slnt", -10, 0, 0);
+  TFontMaster* def = space.masters.AddDefault();
+  std::set<std::vector<double>> peaks;
+  for (const TOracleGlyph& g : glyphs)
+    for (const auto& h : g.Headers) peaks.insert(h.Peak.Items());
+  std::vector<TFontMaster*> masters;
+  for (const auto& p : peaks) masters.push_back(space.masters.AddMasterAt(TVarTuple{p[0], p[1]}, false));
+  ASSERT_EQ(masters.size(), 5u);  // with the default, six masters
+
+  auto scalar = [](const testing::TOracleHeader& h, const TVarTuple& at) {
+    double s = 1;
+    for (int i = 0; i < at.Count(); ++i) {
+      const double a = h.Start[i], p = h.Peak[i], e = h.End[i], v = at[i];
+      if (p == 0) continue;
+      if (v < std::min(a, e) || v > std::max(a, e)) return 0.0;
+      s *= v == p ? 1 : v < p ? (v - a) / (p - a) : (e - v) / (e - p);
+    }
+    return s;
+  };
+
+  TBytesStream& font = *walk.FontStream;
+  int compared = 0, failures = 0;
+  for (const TOracleGlyph& g : glyphs) {
+    TGlyphLayers stack(nullptr);
+    TGlyphLayerMaster* base = FillDefault(stack, def, g.Outline.Contours, g.Outline.Offsets, g.Advance);
+    TTupleVariationHeaders list(stack);
+    font.SetPosition(walk.WindowStart(g.Outline.Glyph));
+    list.LoadFromStream(font, walk.WindowLength(g.Outline.Glyph), walk.AxisCount, walk.Shared);
+    ASSERT_EQ(list.Count(), int(g.Headers.size())) << "glyph " << g.Outline.Glyph;
+    const std::vector<TCoordinatePoint> origin = Positions(*base);
+    for (TFontMaster* m : masters) {
+      ASSERT_TRUE(list.GenerateLayer(m));
+      TGlyphLayerMaster* layer = stack.FindByMaster(m);
+      // The expected move of every numbered item and of the four phantoms.
+      std::vector<TCoordinatePoint> move(origin.size() + 4);
+      for (const auto& h : g.Headers) {
+        const double s = scalar(h, m->Tuple());
+        ASSERT_TRUE(s == 0 || s == 1);
+        for (size_t k = 0; k < move.size(); ++k) {
+          move[k].X += s * h.Deltas.at(k).X;
+          move[k].Y += s * h.Deltas.at(k).Y;
+        }
+      }
+      const double shift = move[origin.size()].X;  // the left phantom moves the outline
+      const std::vector<TCoordinatePoint> got = Positions(*layer);
+      ASSERT_EQ(got.size(), origin.size());
+      for (size_t k = 0; k < got.size(); ++k) {
+        ++compared;
+        if ((got[k].X - origin[k].X != move[k].X + shift || got[k].Y - origin[k].Y != move[k].Y) && ++failures < 20)
+          ADD_FAILURE() << "glyph " << g.Outline.Glyph << " item " << k << " at " << m->Tuple().ToLogString()
+                        << ": moved " << got[k].X - origin[k].X << "," << got[k].Y - origin[k].Y << ", fontTools "
+                        << move[k].X + shift << "," << move[k].Y;
+      }
+      if (layer->Metrics().AdvanceWidth() - g.Advance != move[origin.size() + 1].X && ++failures < 20)
+        ADD_FAILURE() << "glyph " << g.Outline.Glyph << " advance at " << m->Tuple().ToLogString() << ": "
+                      << layer->Metrics().AdvanceWidth() << ", default " << g.Advance << " + "
+                      << move[origin.size() + 1].X;
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(compared, 100000);
+}
+
+}  // namespace
+}  // namespace vc
