@@ -1,5 +1,6 @@
 // Reading every glyph of a large CID-keyed CFF font (Noto Sans CJK JP, face
-// 0 of the Debian collection): our table and interpreter against fontTools
+// 0 of the Debian collection): our table and interpreter, drawing into plain
+// contours and into glyph layers as the importer does, against fontTools
 // decompiling the same table and drawing every glyph into a RecordingPen.
 // The fontTools run is timed inside Python; the report gives both times and
 // their ratio.
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "outline/glyph_layer_new.h"
 #include "platform/process.h"
 #include "tables/cff/table_cff.h"
 
@@ -65,6 +67,28 @@ int LoadAndDrawAll() {
   return n;
 }
 
+// Loads the table and reads every glyph into a master layer of its own, as
+// the importer does; the glyph count.
+int LoadAndReadAllIntoLayers() {
+  vc::TTableCFF table(vc::TTag("CFF "));
+  vc::TBytesStream s(CFFTable());
+  table.LoadFromStream(s);
+  const int n = table.GlyphCount();
+  for (int g = 0; g < n; ++g) {
+    vc::TGlyphLayerMaster layer(nullptr, nullptr);
+    table.GetGlyphOutlines(g, nullptr, layer);
+  }
+  return n;
+}
+
+void BM_CFFLoadAndReadAllGlyphsIntoLayers(benchmark::State& state) {
+  CFFTable();
+  int glyphs = 0;
+  for (auto _ : state) glyphs = LoadAndReadAllIntoLayers();
+  state.counters["glyphs"] = glyphs;
+}
+BENCHMARK(BM_CFFLoadAndReadAllGlyphsIntoLayers)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_CFFLoadAndDrawAllGlyphs(benchmark::State& state) {
   CFFTable();
   int glyphs = 0;
@@ -73,19 +97,20 @@ void BM_CFFLoadAndDrawAllGlyphs(benchmark::State& state) {
 }
 BENCHMARK(BM_CFFLoadAndDrawAllGlyphs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One run of each side; counters: our seconds, fontTools' seconds, ratio.
+// One run of each side (ours into layers); counters: our seconds, fontTools'
+// seconds, ratio.
 void BM_CFFAgainstFontTools(benchmark::State& state) {
   CFFTable();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    LoadAndDrawAll();
+    LoadAndReadAllIntoLayers();
     const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     std::string dir = (std::filesystem::temp_directory_path() / "vc-cff-bench-XXXXXX").string();
     if (!mkdtemp(dir.data())) throw std::runtime_error("no temporary folder");
     const std::string out = dir + "/seconds.txt";
     const int status = vc::platform::SpawnAndWait(
-        {"/usr/bin/python3", (std::filesystem::path(__FILE__).parent_path() / "cff_fonttools_draw.py").string(), kFont, "0", out});
+        {"/usr/bin/python3", std::string(VC_SOURCE_DIR) + "/bench/cff_fonttools_draw.py", kFont, "0", out});
     double fontTools = 0;
     std::ifstream(out) >> fontTools;
     std::filesystem::remove_all(dir);
