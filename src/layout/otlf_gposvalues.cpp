@@ -1,6 +1,7 @@
 #include "layout/otlf_gposvalues.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 #include "fontdata/font_stream_helpers.h"
@@ -279,19 +280,12 @@ void TGPOSValueLayers::ForceIntersections() {
   TFontMasters& masters = Font().FontMasters();
   // One interpolator over the layers there before: the new layers are no
   // sources for one another.
-  std::unique_ptr<TGPOSValueInterpolator> interpolator;
   TLayerList added;
   for (int i = 0; i < masters.Count(); ++i) {
     TFontMaster* master = &masters.Items(i);
     if (FindByLayer(master)) continue;
     auto layer = std::make_unique<TGPOSValueLayerMasterPrimary>(master);
-    if (!fItems.empty()) {
-      if (!interpolator) {
-        interpolator = std::make_unique<TGPOSValueInterpolator>(&Font().VariationAxes(), *this);
-        interpolator->Prepare();
-      }
-      interpolator->Generate(*layer);
-    }
+    if (!fItems.empty()) GenerateValue(*layer);
     added.push_back(std::move(layer));
   }
   for (auto& layer : added) Append(std::move(layer));
@@ -342,9 +336,38 @@ void TGPOSValueLayers::GenerateValue(TGPOSValueLayerMaster& aLayer) {
     aLayer.Value().Assign(first);
     return;
   }
-  TGPOSValueInterpolator interpolator(&Font().VariationAxes(), *this);
-  interpolator.Prepare();
-  interpolator.Generate(aLayer);
+  Interpolator().Generate(aLayer);
+}
+
+TGPOSValueInterpolator& TGPOSValueLayers::Interpolator() {
+  InterpolatorKey(fKeyScratch);
+  if (!fInterpolator || fKeyScratch != fInterpolatorKey) {
+    fInterpolator.reset();
+    auto fresh = std::make_unique<TGPOSValueInterpolator>(&Font().VariationAxes(), *this);
+    fresh->Prepare();
+    fInterpolator = std::move(fresh);
+    fInterpolatorKey.swap(fKeyScratch);
+  }
+  return *fInterpolator;
+}
+
+void TGPOSValueLayers::InterpolatorKey(std::vector<uint64_t>& aKey) const {
+  const auto word = [](const void* aPointer) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(aPointer)); };
+  aKey.clear();
+  aKey.push_back(word(DefaultMaster()));
+  for (const auto& layer : fItems) {
+    const TFontMaster* master = layer->Master();
+    const TOTGPOSValue& v = layer->Value();
+    aKey.push_back(word(layer.get()));
+    aKey.push_back(word(master));
+    aKey.push_back(uint64_t{uint16_t(v.XPlacement())} | uint64_t{uint16_t(v.YPlacement())} << 16 |
+                   uint64_t{uint16_t(v.XAdvance())} << 32 | uint64_t{uint16_t(v.YAdvance())} << 48);
+    aKey.push_back((layer->Ignore() ? 1u : 0u) | (master && master->Enabled() ? 2u : 0u));
+    if (!master) continue;
+    const TVarTuple& tuple = master->Tuple();
+    aKey.push_back(static_cast<uint64_t>(tuple.Count()));
+    for (double x : tuple.Items()) aKey.push_back(std::bit_cast<uint64_t>(x));
+  }
 }
 
 void TGPOSValueLayers::ReadValueRecord(TStream& aStream, int64_t aParentTableStartPos, TValueFormats aFields) {

@@ -37,6 +37,7 @@ class TFontContainer;
 class TFontMaster;
 class TOpenTypeFeatureSet;
 class TStream;
+class TGPOSValueInterpolator;
 
 // The four design values of a GPOS value record, in font units.
 class TOTGPOSValue : public TObjectEx {
@@ -314,9 +315,19 @@ private:
   void InterpolateLayer(TGPOSValueLayerMaster& aLayer);
   // Fills aLayer with the value interpolated at its location.
   void GenerateValue(TGPOSValueLayerMaster& aLayer);
+  // A prepared interpolator over the current layers: the one kept from an
+  // earlier call while the layers, their values, Ignore flags, masters'
+  // Enabled flags and locations and the default layer are as they were then,
+  // else a new one.
+  TGPOSValueInterpolator& Interpolator();
+  // Everything the preparation of an interpolator reads, as words.
+  void InterpolatorKey(std::vector<uint64_t>& aKey) const;
 
   TOpenTypeFeatureSet* fFeatureSet = nullptr;
   TLayerList fItems;
+  std::unique_ptr<TGPOSValueInterpolator> fInterpolator;
+  std::vector<uint64_t> fInterpolatorKey;
+  std::vector<uint64_t> fKeyScratch;
 };
 
 }  // namespace vc

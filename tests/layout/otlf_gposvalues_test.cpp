@@ -660,5 +660,25 @@ TEST_F(GPOSValueMaintenanceTest, ReinterpolateRecomputesOnlyWhatIsNotAnEnabledMa
   EXPECT_EQ(set.Count(), 5);
 }
 
+TEST_F(GPOSValueMaintenanceTest, InstancesFollowEveryChangeOfTheLayers) {
+  TLayerInterpolated between(TVarTuple{0.5, 0.5});
+  const auto at = [&] { return set.InstanceNeededEx(&between)->Value().XAdvance(); };
+  EXPECT_EQ(at(), 70);
+  set.FindByLayer(bold)->Value().SetXAdvance(200);
+  EXPECT_EQ(at(), 120);
+  set.FindByLayer(wide)->SetIgnore(true);
+  EXPECT_EQ(at(), 100);
+  set.FindByLayer(wide)->SetIgnore(false);
+  bold->SetEnabled(false);
+  EXPECT_EQ(at(), 20);
+  bold->SetEnabled(true);
+  bold->SetTuple(TVarTuple{0.5, 0});
+  EXPECT_EQ(at(), 220);
+  set.DeleteMaster(wide);
+  EXPECT_EQ(at(), 200);
+  set.ForceMaster(wide, false)->Value().SetXAdvance(-40);
+  EXPECT_EQ(at(), 180);
+}
+
 }  // namespace
 }  // namespace vc
