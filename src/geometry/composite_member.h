@@ -28,6 +28,7 @@ class TOutlineElements;
 class TOutlineContours;
 class TOutlineBase;
 class TBaseLayer;
+class TGlyphLayers;
 
 // A glyph as the outline classes see it; the font's glyph container
 // implements it.
@@ -59,6 +60,20 @@ public:
   // The outline of the glyph's own layer for aBaseLayer; null when its
   // stack has no layer there.
   virtual TOutlineBase* LayerOutline(TBaseLayer* aBaseLayer) const = 0;
+
+  // ---- what the font's change passes ask of a placed glyph
+  // The glyph's change states of the current update bracket and its usage
+  // flags.
+  virtual TGlyphContainerStates States() const = 0;
+  virtual TGlyphContainerFlags Flags() const = 0;
+  // The glyph's layer stack; null when it has none.
+  virtual TGlyphLayers* Layers() const = 0;
+  // A member (a placed glyph) of the glyph changed in this bracket; asked
+  // once per bracket, the answer is kept in the glyph's states.
+  virtual bool HasMemberChanges() = 0;
+  // A glyph the glyph is built from changed in this bracket; asked once per
+  // bracket, the answer is kept in the glyph's states.
+  virtual bool HasChangedDependancy() = 0;
 };
 
 // A font's glyph list as the outline classes see it.

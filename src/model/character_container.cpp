@@ -78,6 +78,18 @@ bool TCharacterContainer::IsNonVisualChar() {
   return fIsNonVisualChar;
 }
 
+bool TCharacterContainer::IsIncomplete() {
+  if (fGlyph->Layers()->Count() == 0) return true;
+  const TOutlineBase* main = fGlyph->MainOutline();
+  if (main && (main->HasContours() || main->HasComposites())) return false;
+  return MissingOutlines();
+}
+
+bool TCharacterContainer::IsOvercomplete() {
+  const TOutlineBase* main = fGlyph->MainOutline();
+  return main && main->GlyphType() != TGlyphType::gtEmpty && IsNonVisualChar();
+}
+
 // ---------------------------------------------------------------- TCharacterList
 
 TCharacterContainer* TCharacterList::GetItem(int32_t aIndex) const {

@@ -59,6 +59,12 @@ public:
   bool IsNonVisualChar();
   // The character is visual, so its glyph needs an outline.
   bool MissingOutlines() { return !IsNonVisualChar(); }
+  // The glyph has no layers; or its default master's outline holds neither
+  // contours nor components while MissingOutlines.
+  bool IsIncomplete();
+  // The default master's outline holds something while the character has
+  // no visible form.
+  bool IsOvercomplete();
 
 private:
   void UpdateStates();

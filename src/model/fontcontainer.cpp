@@ -4,8 +4,12 @@
 #include "model/fontcontainer.h"
 
 #include <algorithm>
+#include <ctime>
+#include <exception>
 #include <mutex>
 #include <random>
+
+#include "runtime/utils_numbers.h"
 
 namespace vc {
 
@@ -166,6 +170,7 @@ TFontContainer::TFontContainer()
       fUniVarSequences(std::make_unique<TUniVarSequences>(this)),
       fFontMasters(std::make_unique<TFontMasters>(&fVariationAxes)),
       fItemVariationStore(std::make_unique<TItemVariationStore>()),
+      fVarInstances(std::make_unique<TVarInstances>(fVariationAxes)),
       fEvents(std::make_unique<TFontContainerEventManager>(this)),
       fFeatureSet(std::make_unique<TOpenTypeFeatureSet>(this)) {}
 
@@ -202,6 +207,7 @@ void TFontContainer::ClearAll() {
   fTags.Reset();
   fLayerInstance.SetLayer(nullptr);
   fFontMasters->ClearFull();
+  fVarInstances->Clear();
   fVariationAxes.Clear();
   fItemVariationStore->Clear();
   fGlyphNameSearcher2.Clear();
@@ -228,6 +234,88 @@ void TFontContainer::BeginFastGlyphNameSearch() {
 
 void TFontContainer::EndFastGlyphNameSearch() {
   if (fFastGlyphNameSearchCount > 0) --fFastGlyphNameSearchCount;
+}
+
+}  // namespace vc
+
+namespace vc {
+
+void TFontContainer::ForceDefaultInstance() {
+  TFontMaster* master = fFontMasters->DefaultMaster();
+  if (!master) master = fFontMasters->AddDefault();
+  TVarInstance* instance = nullptr;
+  if (!fVarInstances->FindByCoordinates(master->Coordinates(), instance)) {
+    instance = fVarInstances->AddInstance();
+    instance->Include = !IsVariable();
+    instance->SubfamilyNameID = 17;
+    instance->PostScriptNameID = 6;
+    fVariationAxes.DefaultCoordinates(instance->Coordinates);
+  }
+  fVarInstances->ClearSelection();
+  instance->Selected = true;
+  fLayerInstance.SetLayer(master);
+}
+
+const TVarInstance& TFontContainer::GetDefaultVarInstance() const {
+  TVarInstance* instance = nullptr;
+  if (TFontMaster* master = fFontMasters->DefaultMaster())
+    if (fVarInstances->FindByCoordinates(master->Coordinates(), instance)) return *instance;
+  return fVarInstances->Dummy();
+}
+
+std::string TFontContainer::DisplayName() const {
+  std::string result = Trim(fGlobalMetrics.fFontName.DefaultName());
+  if (!IsVariable()) {
+    const std::string style = Trim(GetDefaultVarInstance().StyleName.DefaultName());
+    if (!style.empty() && style != "Regular") result += " " + style;
+  }
+  return Trim(result).empty() ? "Font" : result;
+}
+
+void TFontContainer::Init(bool aIsSymbol, int32_t aFontEmbedding) {
+  // Seconds from 1904-01-01 to 1970-01-01.
+  constexpr int64_t kMacEpochOffset = 2082844800;
+  BeginUpdate();
+  std::exception_ptr error;
+  try {
+    ClearAll();
+    fIsSymbol = aIsSymbol;
+    ForceDefaultInstance();
+    fGlobalMetrics.fUnitsPerEm = 2048;
+    fGlobalMetrics.fFontRevision.SetValue(1.0);
+    fGlobalMetrics.fCreated = static_cast<int64_t>(std::time(nullptr)) + kMacEpochOffset;
+    fGlobalMetrics.fModified = fGlobalMetrics.fCreated;
+    fGlobalMetrics.fFontEmbedding = aFontEmbedding;
+    fGlobalMetrics.fVendID = StringToTag("QM  ");
+    TVarInstance& instance = const_cast<TVarInstance&>(GetDefaultVarInstance());
+    instance.Panose = TPanose{};
+    if (aIsSymbol) {
+      instance.Panose.FamilyType = 5;
+      instance.Panose.Weight = 1;
+      instance.Panose.Contrast = 1;
+      fGlobalMetrics.fCodePageRange1 = 0x80000000u;
+    } else {
+      instance.Panose.FamilyType = 2;
+    }
+    TGlyphContainer* notdef = AddGlyph();
+    notdef->SetName(".notdef");
+    if (TGlyphLayerMaster* layer = notdef->Layers()->DefaultMaster()) layer->AddMissingGlyphOutlines(1024, 1280, 32, 180);
+    TGlyphContainer* space = AddGlyph();
+    space->SetName("space");
+    if (TOutlineMetrics* metrics = space->DefaultMetrics()) metrics->InitMetrics(0, 550, false);
+    if (aIsSymbol) {
+      AddCharacter(0xF020, 1);
+    } else {
+      AddCharacter(0x0020, 1);
+      AddCharacter(0x00A0, 1);
+    }
+    fGlobalMetrics.fFontName.SetDefaultName("New Font");
+    instance.NameTypographicSubfamily.SetDefaultName("Regular");
+  } catch (...) {
+    error = std::current_exception();
+  }
+  EndUpdate(true);
+  if (error) std::rethrow_exception(error);
 }
 
 }  // namespace vc

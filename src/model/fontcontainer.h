@@ -44,6 +44,7 @@
 #include "variation/font_masters.h"
 #include "variation/item_variation_store.h"
 #include "variation/variation_axes.h"
+#include "variation/var_instances.h"
 #include "variation/variation_metrics.h"
 
 namespace vc {
@@ -226,7 +227,7 @@ private:
 
 // ---------------------------------------------------------------- the font
 
-class TFontContainer : public TGlyphListEx {
+class TFontContainer : public TGlyphListEx, public IComponentFont {
   VC_EXCEPTION_CLASS(EFontContainerException)
 
 public:
@@ -250,6 +251,10 @@ public:
 
   bool IsReadOnly() const { return fIsReadOnly; }
   void SetIsReadOnly(bool aValue) { fIsReadOnly = aValue; }
+  // Whether the glyf writer marks overlapping outlines (the user's
+  // FontExportCalcOverlap setting, which the application hands to each font).
+  bool ExportCalcOverlap() const { return fExportCalcOverlap; }
+  void SetExportCalcOverlap(bool aValue) { fExportCalcOverlap = aValue; }
   bool IncludesVertical() const { return fIncludesVertical; }
   void SetIncludesVertical(bool aValue) { fIncludesVertical = aValue; }
   bool SyncCoordinates() const { return fSyncCoordinates; }
@@ -269,11 +274,33 @@ public:
   // The font's item variation store: the deltas behind the variation
   // indexes of GDEF and GPOS.
   TItemVariationStore& ItemVariationStore() { return *fItemVariationStore; }
+  // The named instances.
+  TVarInstances& VarInstances() { return *fVarInstances; }
   // The font's current design-space location: a master or a tuple.
   TBaseLayerInstance& LayerInstance() { return fLayerInstance; }
   // At least one axis takes part in the design space.
   bool IsVariable() const { return fVariationAxes.Used() > 0; }
   TFontContainerEventManager& Events() { return *fEvents; }
+
+  // Makes this a new font inside one dispatching update bracket: ClearAll,
+  // the default master and instance, 2048 units per em, revision 1.0, dates
+  // of now, aFontEmbedding, vendor "QM  ", PANOSE and code pages for the
+  // encoding, glyphs ".notdef" (the missing-glyph outline) and "space"
+  // (advance width 550, mapped from U+0020 and U+00A0, or U+F020 in a symbol
+  // font), family "New Font" and typographic subfamily "Regular".
+  void Init(bool aIsSymbol, int32_t aFontEmbedding);
+  // Makes sure of a default master and of an instance at its coordinates
+  // (added when missing: included only in a font without used axes, name
+  // IDs 17 and 6, the axes' default coordinates), selects that instance and
+  // makes the default master the current location.
+  void ForceDefaultInstance();
+  // The instance at the default master's coordinates; the instances'
+  // placeholder when there is none (or no default master).
+  const TVarInstance& GetDefaultVarInstance() const;
+  // The trimmed family name, and for a static font a blank and the default
+  // instance's trimmed style name unless it is empty or "Regular"; "Font"
+  // when that gives nothing.
+  std::string DisplayName() const;
 
   // A glyph of this font that is not listed and not marked new; the caller
   // owns it.
@@ -347,8 +374,17 @@ public:
   // Positions the components of auto-attached glyphs and recomputes linked
   // metrics (nothing for a read-only font).
   void ProcessAutoAttach();
-  // Passes over the glyphs marked gsChanging until a pass processes none.
+  // Passes over the glyphs marked gsChanging until a pass processes none; a
+  // glyph waits while a glyph it is built from is still changing, so glyphs
+  // on a cycle of components are left out.
   void ProcessLinkedMetrics();
+  // Every glyph's usage flags gfIsCompositeGlyphMember, gfIsColorGlyphMember
+  // and gfUVS are recomputed: cleared, then entered on every glyph a main
+  // outline places and on the glyph of every variation sequence.
+  void UpdateGlyphMemberFlags();
+  // With a non-empty set removes those flags from every glyph, with an empty
+  // one all of them.
+  void ClearFlags(TGlyphContainerFlags aFlags);
 
   // ---- character map (fontcontainer_characters.cpp) ----------------------
 
@@ -358,6 +394,13 @@ public:
   void SetIsSymbol(bool aValue);
   // Raise ECharacterException for a bad glyph index or code point.
   void AddCharacter(int64_t aCodepoint, int32_t aGlyphIndex);
+  // A new glyph at the end for aCodepoint: named "u" and at least four
+  // lower-case hex digits in a symbol font, else by the glyph-name list;
+  // in a Unicode font a character the Unicode data knows makes a mark
+  // (gotMark) or a base glyph (gotBase, advance width 0.6 em). Then maps the
+  // code point to it. Raises ECharacterException for a bad code point
+  // before anything changes.
+  TGlyphContainer* AddCharacterEx(int64_t aCodepoint);
   void AddCharacters(const std::vector<int32_t>& aCodepoints, int32_t aGlyphIndex);
   // Unmaps the character and moves it to the deleted-character list, freed
   // at the end of the bracket. Outside a bracket it reports "RemoveCharacter
@@ -390,14 +433,25 @@ public:
 
   // ---- glyph list and look-up (fontcontainer_glyphs.cpp) -----------------
 
-  int32_t GlyphCount() const { return Count(); }
+  int32_t GlyphCount() const override { return Count(); }
+  // IComponentFont: the glyph at aIndex, null outside the list; the glyph of
+  // exactly that name (first in glyph order), null when none.
+  IComponentGlyph* GlyphAt(int32_t aIndex) const override {
+    return ValidGlyphId(aIndex) ? fItems[static_cast<size_t>(aIndex)] : nullptr;
+  }
+  IComponentGlyph* GlyphByName(const std::string& aName) const override;
   bool ValidGlyphId(int32_t aGlyphIndex) const { return aGlyphIndex >= 0 && aGlyphIndex < Count(); }
   // A new glyph (marked new: call inside a bracket) at 0 <= aGlyphIndex <=
-  // Count; raises EFontContainerException otherwise.
+  // Count, with a master layer for the default master when the font has
+  // one; raises EFontContainerException otherwise.
   TGlyphContainer* InsertGlyph(int32_t aGlyphIndex);
   TGlyphContainer* AddGlyph() { return InsertGlyph(Count()); }
-  // InsertGlyph named "_" and the index.
+  // InsertGlyph named "_" and the index, with a default-master advance
+  // width of 0.6 em (rounded).
   TGlyphContainer* InsertGlyphEx(int32_t aGlyphIndex);
+  // The glyph's default-master advance width becomes units per em times
+  // aFactor, rounded; nothing for a glyph without a default master layer.
+  void SetDefaultAdvanceWidth(TGlyphContainer& aGlyph, double aFactor);
   // Appends aCount glyphs to an empty font (not marked new). Raises
   // EFontContainerException on a font that has glyphs or a negative count.
   void SetGlyphCount(int32_t aCount);
@@ -446,6 +500,12 @@ private:
   void RemoveDeletePendingGlyphs(TGlyphListEx& aDeleted);
   void DispatchChanges(const TGlyphListEx& aDeleted);
   void ResetGlyphStates();
+  // Before glyphs pending deletion are freed: the components of aGlyph's
+  // layers and backgrounds that place one are decomposed (dropped when that
+  // fails) and its decorations bound to one keep only the glyph's name.
+  static void ReleasePendingGlyphs(TGlyphContainer& aGlyph);
+  // A path decoration of a layer binds a glyph in gsOutlineChanged.
+  static bool DecorationsOfChangedGlyphs(TGlyphLayers& aLayers);
   void RemapCodepoints(bool aToSymbol);
   void NameIndexChanged() { fNameIndexValid = false; }
   void ListChanged() override { fNameIndexValid = false; }
@@ -478,6 +538,7 @@ private:
   TVariationAxes fVariationAxes;
   std::unique_ptr<TFontMasters> fFontMasters;
   std::unique_ptr<TItemVariationStore> fItemVariationStore;
+  std::unique_ptr<TVarInstances> fVarInstances;
   std::unique_ptr<TFontContainerEventManager> fEvents;
   bool fIsSymbol = false;
   TOnExtendedProgress fOnProgress;
@@ -494,6 +555,7 @@ private:
   uint64_t fNameIndexEpoch = UINT64_MAX;
   bool fSyncCoordinates = false;
   bool fIncludesVertical = false;
+  bool fExportCalcOverlap = false;
   bool fAutoUpdateLinkedMetrics = true;
   bool fIsReadOnly = false;
   std::unique_ptr<TOpenTypeFeatureSet> fFeatureSet;

@@ -2,12 +2,39 @@
 // removing them, range queries and the symbol encoding.
 
 #include <algorithm>
+#include <cstdio>
 
+#include "fontdata/glyph_names.h"
+#include "fontdata/unicode_names.h"
 #include "model/fontcontainer.h"
+#include "runtime/utils_format.h"
 
 namespace vc {
 
 void TFontContainer::AddCharacter(int64_t aCodepoint, int32_t aGlyphIndex) { fCharacters->Add(aCodepoint, aGlyphIndex); }
+
+TGlyphContainer* TFontContainer::AddCharacterEx(int64_t aCodepoint) {
+  if (aCodepoint < 0 || aCodepoint > INT32_MAX) throw ECharacterException(Format("Invalid code point %d", {aCodepoint}));
+  const auto codepoint = static_cast<int32_t>(aCodepoint);
+  TGlyphContainer* glyph = AddGlyph();
+  if (fIsSymbol) {
+    char name[16];
+    std::snprintf(name, sizeof name, "u%04x", static_cast<unsigned>(codepoint));
+    glyph->SetName(name);
+  } else {
+    glyph->SetName(DefaultGlyphNameEx(codepoint, std::string()));
+    if (const TUnicodeMapping* info = UnicodeNames ? UnicodeNames->GetUnicodeCodePointInfo(codepoint) : nullptr) {
+      if (info->GeneralCategory == TGeneralCategory::gcNonspacingMark) {
+        glyph->SetOTType(TGlyphOpenTypeType::gotMark);
+      } else {
+        glyph->SetOTType(TGlyphOpenTypeType::gotBase);
+        SetDefaultAdvanceWidth(*glyph, 0.6);
+      }
+    }
+  }
+  AddCharacter(aCodepoint, glyph->GlyphIndex());
+  return glyph;
+}
 
 void TFontContainer::AddCharacters(const std::vector<int32_t>& aCodepoints, int32_t aGlyphIndex) {
   for (int32_t cp : aCodepoints) AddCharacter(cp, aGlyphIndex);

@@ -159,6 +159,9 @@ void TFontContainer::RemoveDeletePendingGlyphs(TGlyphListEx& aDeleted) {
   // glyph.
   fCharacters->DeleteMarkedGlyphs();
   fUniVarSequences->DeleteMarkedGlyphs();
+  // Nothing that stays may keep pointing at a glyph that goes.
+  for (TGlyphContainer* glyph : fItems)
+    if (!pending(glyph)) ReleasePendingGlyphs(*glyph);
   // From the last glyph to the first, as the deleted list reports them.
   for (auto it = fItems.rbegin(); it != fItems.rend(); ++it)
     if (pending(*it)) aDeleted.Add(*it);
@@ -169,6 +172,65 @@ void TFontContainer::RemoveDeletePendingGlyphs(TGlyphListEx& aDeleted) {
   fDirtyGlyphIndexes = true;
 }
 
+namespace {
+
+bool PlacesPendingGlyph(const TOutlineElement& aElement) {
+  const TOutlineComponent* c = aElement.AsComponent();
+  IComponentGlyph* g = c ? c->Component().GetGlyph() : nullptr;
+  return g && g->States().Contains(GS::gsDeletePending);
+}
+
+void DecomposePendingComponents(TOutlineBase& aOutline) {
+  TOutlineElements& elements = aOutline.Elements();
+  for (int32_t i = elements.Count() - 1; i >= 0; --i) {
+    if (!PlacesPendingGlyph(*elements[i])) continue;
+    try {
+      elements.DecomposeElement(i);
+    } catch (const Exception&) {
+      // The component could not be drawn here (a location that needs
+      // interpolation, decorations): it is dropped, as it was removed first.
+    }
+  }
+}
+
+}  // namespace
+
+void TFontContainer::ReleasePendingGlyphs(TGlyphContainer& aGlyph) {
+  TGlyphLayers& layers = *aGlyph.Layers();
+  bool changed = false;
+  for (int32_t i = 0; i < layers.Count(); ++i) {
+    TGlyphLayerNew* layer = layers[i];
+    for (TGlyphLayerNew* l : {layer, static_cast<TGlyphLayerNew*>(layer->BackgroundIfExists())}) {
+      if (!l) continue;
+      TOutlineElements& elements = l->Outline().Elements();
+      for (int32_t k = 0; k < elements.Count(); ++k)
+        if (PlacesPendingGlyph(*elements[k])) {
+          DecomposePendingComponents(l->Outline());
+          changed = true;
+          break;
+        }
+    }
+    TPathDecorations& decorations = layer->PathDecorations();
+    for (int32_t k = 0; k < decorations.Count(); ++k) {
+      TPathDecoration* d = decorations[k];
+      if (d->Glyph && d->Glyph->States().Contains(GS::gsDeletePending)) {
+        d->SetGlyphName(d->GlyphName());
+        d->Glyph = nullptr;
+      }
+    }
+  }
+  if (changed) layers.InvalidateInstance();
+}
+
+bool TFontContainer::DecorationsOfChangedGlyphs(TGlyphLayers& aLayers) {
+  for (int32_t i = 0; i < aLayers.Count(); ++i) {
+    TPathDecorations& decorations = aLayers[i]->PathDecorations();
+    for (int32_t k = 0; k < decorations.Count(); ++k)
+      if (decorations[k]->Glyph && decorations[k]->Glyph->States().Contains(GS::gsOutlineChanged)) return true;
+  }
+  return false;
+}
+
 void TFontContainer::ResetGlyphStates() {
   for (TGlyphContainer* glyph : fItems) glyph->ResetStates();
 }
@@ -177,11 +239,20 @@ void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
   if (!aDeleted.IsEmpty()) fEvents->DispatchGlyphsDeleted(aDeleted);
 
   TGlyphListEx inserted(false), changed(false), properties(false), selection(false);
+  using LS = TLayerState;
 
+  bool usage = !aDeleted.IsEmpty() || fHaveEncodingChanged || fHaveValidationChanged || fHaveOpenTypeFeaturesChanged;
   bool attach = !aDeleted.IsEmpty() || fHaveOpenTypeFeaturesChanged;
-  for (const TGlyphContainer* glyph : fItems) {
+  for (TGlyphContainer* glyph : fItems) {
     const TGlyphContainerStates states = glyph->States();
-    if (states.Contains(GS::gsPropertyChanged) || states.Contains(GS::gsAnchorChanged)) attach = true;
+    if (states.Contains(GS::gsNew)) usage = true;
+    if (states.Contains(GS::gsPropertyChanged) || states.Contains(GS::gsAnchorChanged)) usage = attach = true;
+    if (glyph->Layers()->CalcCombinedStates().Contains(LS::lsOutlineChanged)) usage = attach = true;
+  }
+  if (usage) {
+    UpdateGlyphMemberFlags();
+    // Answered once per glyph and kept in the states of the glyphs asked.
+    for (TGlyphContainer* glyph : fItems) glyph->Layers()->HasChangedDependancy();
   }
   if (attach) {
     // Positioning changes glyph states: it runs as if inside a bracket.
@@ -196,14 +267,27 @@ void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
   }
 
   for (TGlyphContainer* glyph : fItems) {
+    TGlyphLayers& layers = *glyph->Layers();
+    bool member = false;
+    for (int32_t i = 0; i < layers.Count(); ++i)
+      member = layers[i]->Outline().HasMemberChanges() || member;
+    member = member || DecorationsOfChangedGlyphs(layers);
+    const TLayerStates layerStates = layers.CalcCombinedStates();
     const TGlyphContainerStates states = glyph->States();
     if (states.Contains(GS::gsNew)) {
       inserted.Add(glyph);
     } else {
-      if (states.Contains(GS::gsAnchorChanged)) changed.Add(glyph);
+      if (member || layerStates.Contains(LS::lsOutlineChanged)) {
+        glyph->fStates.Include(GS::gsOutlineChanged);
+        layers.InvalidateInstance();
+        changed.Add(glyph);
+      } else if (states.Contains(GS::gsAnchorChanged)) {
+        changed.Add(glyph);
+      }
       if (states.Contains(GS::gsPropertyChanged) || states.Contains(GS::gsTagChanged)) properties.Add(glyph);
     }
-    if (states.Contains(GS::gsAnchorSelectionChanged)) selection.Add(glyph);
+    if (layerStates.Contains(LS::lsSelectionChanged) || states.Contains(GS::gsAnchorSelectionChanged))
+      selection.Add(glyph);
   }
 
   TFontChangeStates fontStates;
@@ -248,7 +332,13 @@ void TFontContainer::MastersChanged() {
   InvalidateVariations();
 }
 
-void TFontContainer::InvalidateVariations() { fFontMasters->InvalidateInstance(); }
+void TFontContainer::InvalidateVariations() {
+  fFontMasters->InvalidateInstance();
+  for (TGlyphContainer* glyph : fItems) {
+    glyph->Layers()->InvalidateInstance();
+    glyph->Layers()->InvalidateCompatibility();
+  }
+}
 
 void TFontContainer::ClearValidationIssues() {
   fHaveValidationChanged = true;
@@ -299,7 +389,10 @@ void TFontContainer::ProcessLinkedMetrics() {
     processed = false;
     for (TGlyphContainer* glyph : fItems) {
       if (!glyph->States().Contains(GS::gsChanging)) continue;
-      glyph->UpdateLinkedMetrics(false);
+      // Glyphs this one is built from come first; on a cycle none goes.
+      if (glyph->Layers()->HasChangingDependancy().Contains(GS::gsChanging)) continue;
+      const bool member = glyph->HasMemberChanges();
+      glyph->UpdateLinkedMetrics(member);
       glyph->MarkChanged();
       processed = true;
     }
@@ -328,6 +421,25 @@ void TFontContainer::SetAutoUpdateLinkedMetrics(bool aValue) {
   }
   EndUpdate(true);
   if (error) std::rethrow_exception(error);
+}
+
+}  // namespace vc
+
+namespace vc {
+
+void TFontContainer::UpdateGlyphMemberFlags() {
+  using GF = TGlyphContainerFlag;
+  ClearFlags({GF::gfIsCompositeGlyphMember, GF::gfIsColorGlyphMember, GF::gfUVS});
+  for (TGlyphContainer* glyph : fItems) glyph->UpdateGlyphMemberFlags();
+  for (int32_t i = 0; i < fUniVarSequences->Count(); ++i)
+    if (TGlyphContainer* glyph = fUniVarSequences->Items(i).Glyph) glyph->DoFlagChange({GF::gfUVS}, {});
+}
+
+void TFontContainer::ClearFlags(TGlyphContainerFlags aFlags) {
+  for (TGlyphContainer* glyph : fItems) {
+    if (aFlags.Empty()) glyph->ClearFlags();
+    else glyph->DoFlagChange({}, aFlags);
+  }
 }
 
 }  // namespace vc

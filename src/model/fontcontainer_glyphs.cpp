@@ -41,6 +41,9 @@ TGlyphContainer* TFontContainer::InsertGlyph(int32_t aGlyphIndex) {
   if (aGlyphIndex < 0 || aGlyphIndex > Count()) RaiseError("List index out of bounds (%d)", {aGlyphIndex});
   auto glyph = std::make_unique<TGlyphContainer>(this, false);
   TGlyphContainer* result = glyph.get();
+  // The main outline: a master layer for the default master (a font
+  // without masters gives its glyphs no layer).
+  if (TFontMaster* master = fFontMasters->DefaultMaster()) result->Layers()->ForceMaster(master, false);
   Insert(aGlyphIndex, glyph.release());
   if (aGlyphIndex == Count() - 1) result->fGlyphIndex = aGlyphIndex;
   else GlyphIndexesChanged();
@@ -52,6 +55,20 @@ TGlyphContainer* TFontContainer::InsertGlyphEx(int32_t aGlyphIndex) {
   std::string name = "_";
   name += std::to_string(aGlyphIndex);
   glyph->SetName(name);
+  SetDefaultAdvanceWidth(*glyph, 0.6);
+  return glyph;
+}
+
+void TFontContainer::SetDefaultAdvanceWidth(TGlyphContainer& aGlyph, double aFactor) {
+  if (TOutlineMetrics* metrics = aGlyph.DefaultMetrics())
+    metrics->InitAW(static_cast<double>(RoundToInt(fGlobalMetrics.fUnitsPerEm * aFactor)));
+}
+
+IComponentGlyph* TFontContainer::GlyphByName(const std::string& aName) const {
+  TGlyphContainer* glyph = nullptr;
+  // The look-up trims the name; the interface compares exactly.
+  if (!const_cast<TFontContainer*>(this)->GlyphByNameEx(aName, nullptr, glyph) || glyph->Name() != aName)
+    return nullptr;
   return glyph;
 }
 

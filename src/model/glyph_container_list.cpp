@@ -1,7 +1,9 @@
 #include "model/glyph_container_list.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_set>
+#include <utility>
 
 namespace vc {
 
@@ -42,6 +44,33 @@ void TGlyphContainerList::SortByCodePoint() {
 void TGlyphContainerList::SortByGlyphId() {
   std::sort(fItems.begin(), fItems.end(),
             [](const TGlyphContainer* a, const TGlyphContainer* b) { return a->GlyphIndex() < b->GlyphIndex(); });
+}
+
+template <class F>
+void TGlyphContainerList::SortByMetric(const F& aValue) {
+  // Each key once: the metric values measure the outline.
+  std::vector<std::pair<int64_t, TGlyphContainer*>> keyed;
+  keyed.reserve(fItems.size());
+  for (TGlyphContainer* g : fItems) {
+    TOutlineMetrics* metrics = g->DefaultMetrics();
+    keyed.emplace_back(metrics ? aValue(*metrics) : INT64_MIN, g);
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second->GlyphIndex() < b.second->GlyphIndex();
+  });
+  for (size_t i = 0; i < keyed.size(); ++i) fItems[i] = keyed[i].second;
+}
+
+void TGlyphContainerList::SortByAdvanceWidth() {
+  SortByMetric([](TOutlineMetrics& m) { return int64_t{m.IntValueAW()}; });
+}
+
+void TGlyphContainerList::SortByLSB() {
+  SortByMetric([](TOutlineMetrics& m) { return int64_t{m.IntValueLSB()}; });
+}
+
+void TGlyphContainerList::SortByRSB() {
+  SortByMetric([](TOutlineMetrics& m) { return int64_t{m.IntValueRSB()}; });
 }
 
 }  // namespace vc

@@ -42,8 +42,17 @@ public:
   void SortByCodePoint();
   // Ascending by glyph index.
   void SortByGlyphId();
+  // Ascending by the rounded advance width, left or right side bearing of
+  // the default master's layer, equal values by glyph index; glyphs without
+  // a default master layer come first.
+  void SortByAdvanceWidth();
+  void SortByLSB();
+  void SortByRSB();
 
 private:
+  template <class F>
+  void SortByMetric(const F& aValue);
+
   std::vector<TGlyphContainer*> fItems;
 };
 

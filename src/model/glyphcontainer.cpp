@@ -7,6 +7,9 @@
 #include "model/character_container.h"
 #include "model/fontcontainer.h"
 #include "model/glyph_name_algebra.h"
+#include "runtime/utils_format.h"
+#include "variation/font_masters.h"
+#include "variation/variation_metrics.h"
 #include "runtime/utils_numbers.h"
 
 namespace vc {
@@ -15,15 +18,25 @@ using GS = TGlyphContainerState;
 using GF = TGlyphContainerFlag;
 
 TGlyphContainer::TGlyphContainer(TFontContainer* aFontContainer, bool aTemp)
-    : fFontContainer(aFontContainer),
+    : fLayers(std::make_unique<TGlyphLayers>(this)),
+      fFontContainer(aFontContainer),
       fTagObject(std::make_unique<TTagObject>(aFontContainer ? &aFontContainer->Tags() : nullptr)) {
   if (fFontContainer) fStableId = fFontContainer->NewStableGlyphId();
   fTagObject->OnChange = [this](TTagObject*) { TagPropertyChanged(); };
+  fAnchorSelection.OnChange = [this] { AnchorSelectionChanged(); };
   if (!aTemp) DoStateChange({GS::gsNew}, {});
 }
 
 TGlyphContainer::~TGlyphContainer() {
   CheckCondition(fCodepoints.IsEmpty(), "At this point fCodepoints should be empty!");
+  fAnchorSelection.OnChange = nullptr;
+  // The layers ask the glyph for its selections and font while they go.
+  fLayers.reset();
+}
+
+void TGlyphContainer::ResetStates() {
+  fStates.Clear();
+  fLayers->ResetStates();
 }
 
 void TGlyphContainer::SetName(const std::string& aValue) {
@@ -54,12 +67,14 @@ void TGlyphContainer::SetOTType(TGlyphOpenTypeType aValue) {
   if (aValue == fOTType) return;
   fOTType = aValue;
   PropertyChanged();
+  fLayers->InvalidateCompatibility();
 }
 
 void TGlyphContainer::SetLigaCompCount(int32_t aValue) {
   if (aValue == fLigaCompCount) return;
   fLigaCompCount = aValue;
   PropertyChanged();
+  fLayers->InvalidateCompatibility();
 }
 
 void TGlyphContainer::SetExportOptions(TGlyphExportOptions aValue) {
@@ -149,9 +164,12 @@ void TGlyphContainer::AddCharactersToRange(TCharacterRange& aList) const {
     if (TCharacterContainer* character = fFontContainer->CharacterByCodepoint(value)) aList.push_back(character);
 }
 
-void TGlyphContainer::UpdateLinkedMetrics(bool /*aInvalidateBoundingBoxes*/) {
+void TGlyphContainer::UpdateLinkedMetrics(bool aInvalidateBoundingBoxes) {
   if (fStates.Contains(GS::gsProcessedLinkedMetrics)) return;
   DoStateChange({GS::gsProcessedLinkedMetrics}, {GS::gsChanging});
+  // A placed glyph changed: the boxes that include it are stale.
+  if (aInvalidateBoundingBoxes)
+    for (int32_t i = 0; i < fLayers->Count(); ++i) fLayers->Items(i)->Outline().Changed();
 }
 
 void TGlyphContainer::DoPositionGlyphMembers() {
@@ -162,6 +180,11 @@ void TGlyphContainer::DoPositionGlyphMembers() {
 
 void TGlyphContainer::BumpMutationToken() {
   if (fFontContainer) fMutationToken = fFontContainer->NewMutationToken();
+}
+
+bool TGlyphContainer::IsValidationCacheFresh(uint32_t aSettingsHash) const {
+  return fCachedValidationReport && aSettingsHash == fLastValidatedSettingsHash &&
+         fLastValidatedToken >= CollectMaxMutationToken();
 }
 
 void TGlyphContainer::StoreValidationCache(uint32_t aSettingsHash, int64_t aHighWaterToken,

@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fontdata/character_selection.h"
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_options.h"
 #include "fontdata/glyph_tags.h"
 #include "model/character_container.h"
+#include "outline/glyph_layers.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_exceptions.h"
 #include "variation/ds_location.h"
@@ -28,7 +30,10 @@ namespace vc {
 class TFontContainer;
 
 
-class TGlyphContainer : public TObjectEx {
+// A glyph is the host of its layer stack (IGlyphLayersHost) and what the
+// outline classes see of it when one of its outlines places it as a
+// component (IComponentGlyph).
+class TGlyphContainer : public TObjectEx, public IComponentGlyph, public IGlyphLayersHost {
 public:
   // A glyph of aFontContainer with the next stable id of that font. Unless
   // aTemp it is marked new (gsNew), so a listed glyph is made inside an
@@ -42,6 +47,10 @@ public:
   ~TGlyphContainer() override;
 
   TFontContainer* FontContainer() const { return fFontContainer; }
+  // The layer stack: one master layer per font master, helper and smart
+  // layers.
+  TGlyphLayers* Layers() const override { return fLayers.get(); }
+  TAnchorSelection& AnchorSelection() { return fAnchorSelection; }
   TCharacterSelection& CodePoints() { return fCodepoints; }
   const TCharacterSelection& CodePoints() const { return fCodepoints; }
   TTagObject& TagObject() { return *fTagObject; }
@@ -49,14 +58,14 @@ public:
   // The glyph's own axes: a glyph with at least one is a smart component.
   TSmartAxes& SmartAxes() { return fSmartAxes; }
   const TSmartAxes& SmartAxes() const { return fSmartAxes; }
-  bool IsSmartComponent() const { return fSmartAxes.Count() > 0; }
+  bool IsSmartComponent() const override { return fSmartAxes.Count() > 0; }
 
   // ---- identity and name -------------------------------------------------
 
   int64_t StableId() const { return fStableId; }
   // The index the font stored last (stale while the font's indexes are
   // dirty, see TFontContainer::UpdateIndexes).
-  int32_t GlyphIndex() const { return fGlyphIndex; }
+  int32_t GlyphIndex() const override { return fGlyphIndex; }
   int32_t GlyphReorderIndex() const { return fGlyphReorderIndex; }
   void SetGlyphReorderIndex(int32_t aValue) { fGlyphReorderIndex = aValue; }
   const std::string& Name() const { return fName; }
@@ -73,14 +82,15 @@ public:
 
   // ---- states and flags --------------------------------------------------
 
-  TGlyphContainerStates States() const { return fStates; }
+  TGlyphContainerStates States() const override { return fStates; }
   // States := (States + aEnter) - aLeave. Reports "Do not change the state
   // outside begin-end-updates!" through the check hook outside an update
   // bracket of the font, and changes the states in any case.
   void DoStateChange(TGlyphContainerStates aEnter, TGlyphContainerStates aLeave);
-  // Empties the states (the font calls it at the end of an outermost bracket).
-  void ResetStates() { fStates.Clear(); }
-  TGlyphContainerFlags Flags() const { return fFlags; }
+  // Empties the states and the layer stack's (the font calls it at the end
+  // of an outermost bracket).
+  void ResetStates();
+  TGlyphContainerFlags Flags() const override { return fFlags; }
   void DoFlagChange(TGlyphContainerFlags aEnter, TGlyphContainerFlags aLeave) { fFlags = (fFlags + aEnter) - aLeave; }
   void ClearFlags() { fFlags.Clear(); }
 
@@ -100,7 +110,8 @@ public:
   // ---- properties --------------------------------------------------------
 
   TGlyphOpenTypeType OTType() const { return fOTType; }
-  // A different value is stored and marks gsPropertyChanged.
+  // A different value is stored, marks gsPropertyChanged and drops the
+  // layer stack's compatibility verdicts.
   void SetOTType(TGlyphOpenTypeType aValue);
   TGlyphOpenTypeType OTTypeCalc() const { return fOTTypeCalc; }
   void SetOTTypeCalc(TGlyphOpenTypeType aValue) { fOTTypeCalc = aValue; }
@@ -109,7 +120,8 @@ public:
     return fOTType == TGlyphOpenTypeType::gotAuto ? fOTTypeCalc : fOTType;
   }
   int32_t LigaCompCount() const { return fLigaCompCount; }
-  // A different value is stored and marks gsPropertyChanged.
+  // A different value is stored, marks gsPropertyChanged and drops the
+  // layer stack's compatibility verdicts.
   void SetLigaCompCount(int32_t aValue);
   int32_t LigaCompCountCalc() const { return fLigaCompCountCalc; }
   void SetLigaCompCountCalc(int32_t aValue) { fLigaCompCountCalc = aValue; }
@@ -178,6 +190,98 @@ public:
   void Dereference() { --fReferenceCounter; }
   void ClearReferences() { fReferenceCounter = 0; }
 
+  // ---- layers and outlines ----------------------------------------------
+
+  // The outline of the default master's layer; null when there is none.
+  TOutlineBase* MainOutline() const override { return fLayers->MainOutline(); }
+  // The selection of the default master's layer; null when there is none.
+  TGlyphLayerSelection* MainSelection() const;
+  // The metrics of the default master's layer; null when there is none.
+  TOutlineMetrics* DefaultMetrics() const;
+  // A main outline with components and AutoAttach set.
+  bool CanAutoAttach() const;
+  // aGlyphIndex is this glyph's own index, or a layer places that glyph.
+  bool UsesGlyph(int32_t aGlyphIndex) const override;
+  // A master layer's outline places a glyph flagged gfUsedBy.
+  bool ContainsMarkedComponent() const;
+  // Each a character of the glyph's code points that reports it; the test
+  // stops at the first.
+  bool IsIncomplete();
+  bool IsOvercomplete();
+  // gdmColorIfAvailable becomes gdmColorSVG when the SVG document holds a
+  // byte, else gdmMonochrome (the glyph has no colour layers); other modes
+  // stay.
+  TGlyphDrawMode ModeNormalized(TGlyphDrawMode aMode) const;
+
+  // Every layer links its components to the font's glyphs at their stored
+  // indexes (a component that would make the glyph contain itself is
+  // dropped).
+  void InitCompositeConnections();
+  // Every layer empties its outline when it places this glyph.
+  void FixCompositeRecursion();
+  void DecomposeHybrids() { fLayers->DecomposeHybrids(); }
+  void ProcessElementsOutOfBounds() { fLayers->ProcessElementsOutOfBounds(); }
+  // Every layer's outline is emptied.
+  void RemoveAllOutlines();
+  void ClearBackground();
+  void SwapWithBackground();
+  // Every layer copies its whole outline to its background (replacing it).
+  void CopyToBackground();
+  // For the master layers at the same positions in both stacks, each
+  // component takes the smart coordinates of the source's component at its
+  // element position.
+  void CopySmartCoordinatesFrom(const TGlyphContainer& aSource);
+
+  // ---- change tests of the font's dispatch (kept in the states) ---------
+
+  // gsOutlineChanged, else (once per bracket) whether the layer stack
+  // reports member changes. Writes the states without the bracket check.
+  bool HasMemberChanges() override;
+  // gsChanged, else (once per bracket) whether a glyph the layers depend on
+  // changed. Writes the states without the bracket check.
+  bool HasChangedDependancy() override;
+  // Enters gsGeneric on this glyph and on every glyph its outline at aLayer
+  // places, directly or nested, each once (an explicit stack: deep chains
+  // and cycles end). A location without a master layer is interpolated,
+  // which raises FontException until interpolation is available.
+  void MarkGeneric(TBaseLayer* aLayer);
+  // Enters gfIsCompositeGlyphMember on every glyph the main outline places
+  // and binds every layer's path decorations that name a glyph of the font
+  // without being bound.
+  void UpdateGlyphMemberFlags();
+
+  // ---- IComponentGlyph -------------------------------------------------------
+  std::string GlyphName() const override { return fName; }
+  // Drops the layer stack's cached instances.
+  void InvalidateSmartInterpolator() override { fLayers->InvalidateInstance(); }
+  bool MainOutlineIsEmpty() const override;
+  IComponentFont* ComponentFont() const override;
+  // The elements of the glyph's layer for aBaseLayer (the default master's
+  // for none). A location without a master layer and a smart component at
+  // given coordinates need interpolation and raise FontException "Interpolation
+  // is not available yet"; a layer with path decorations raises FontException
+  // "Path decorations cannot be applied" (their decomposer comes later).
+  std::shared_ptr<TOutlineElements> PlacedElements(TBaseLayer* aBaseLayer,
+                                                   const TVarCoordinates& aSmartCoordinates) override;
+  TOutlineBase* LayerOutline(TBaseLayer* aBaseLayer) const override;
+
+  // ---- IGlyphLayersHost ------------------------------------------------------
+  IComponentGlyph* HostGlyph() const override { return const_cast<TGlyphContainer*>(this); }
+  TTagSettings* HostTags() const override;
+  // The italic angle of the font's metrics at aBaseLayer (the default
+  // master's for none; 0 in a font without masters).
+  double HostItalicAngle(TBaseLayer* aBaseLayer) const override;
+  bool HostGlyphLoading() const override { return fStates.Contains(TGlyphContainerState::gsLoading); }
+  void HostTagPropertyChanged() override { TagPropertyChanged(); }
+  // Moves the components placing this glyph in every glyph's main outline.
+  void HostMoveCompositeMembers(double aDiffX) override;
+  bool HostExportCalcOverlap() const override;
+  TElementSelection& HostColorSelection() override { return fColorSelection; }
+  TAnchorSelection& HostAnchorSelection() override { return fAnchorSelection; }
+  int32_t HostColorLayerCount() const override { return 0; }
+  TElementSelectionMode HostDrawSelectionMode() const override;
+  bool HostColorLayerBoundingBox(TBaseLayer*, int32_t, TDoubleRect&) override { return false; }
+
   // ---- derived-data passes -----------------------------------------------
 
   // Once per bracket (guarded by gsProcessedLinkedMetrics): enters that
@@ -191,7 +295,19 @@ public:
 
   int64_t MutationToken() const { return fMutationToken; }
   // Takes the font's next mutation token.
-  void BumpMutationToken();
+  void BumpMutationToken() override;
+  // The newest mutation token among the glyph and every glyph it places,
+  // directly or nested, in any layer. aVisited holds the glyphs already
+  // counted (they add nothing); the walk uses its own stack, so deep chains
+  // and cycles end.
+  int64_t CollectMaxMutationToken(std::vector<const TGlyphContainer*>& aVisited) const;
+  int64_t CollectMaxMutationToken() const {
+    std::vector<const TGlyphContainer*> visited;
+    return CollectMaxMutationToken(visited);
+  }
+  // A report is cached for aSettingsHash and no glyph it was made from
+  // changed since.
+  bool IsValidationCacheFresh(uint32_t aSettingsHash) const;
   int64_t LastValidatedToken() const { return fLastValidatedToken; }
   uint32_t LastValidatedSettingsHash() const { return fLastValidatedSettingsHash; }
   TObjectEx* CachedValidationReport() const { return fCachedValidationReport.get(); }
@@ -205,6 +321,10 @@ private:
 
   void SetExpression(std::string& aField, const std::string& aValue);
 
+  std::unique_ptr<TGlyphLayers> fLayers;
+  TAnchorSelection fAnchorSelection;
+  // The selection among the colour layers.
+  TElementSelection fColorSelection;
   TFontContainer* fFontContainer;  // not owned
   TCharacterSelection fCodepoints;
   TSmartAxes fSmartAxes;

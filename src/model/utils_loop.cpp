@@ -5,7 +5,9 @@
 #include <unordered_set>
 
 #include "fontdata/glyph_names.h"
+#include "model/glyph_container_list.h"
 #include "model/glyph_name_algebra.h"
+#include "model/glyphcontainer.h"
 #include "runtime/utils_numbers.h"
 #include "runtime/utils_textconv.h"
 
@@ -343,6 +345,12 @@ TGlyphNameRange FindGlyphNameRangeInList(const std::vector<std::string>& aNames,
   return FindGlyphNameRangeBy(
       static_cast<int32_t>(aNames.size()),
       [&aNames](int32_t aIndex) -> const std::string& { return aNames[static_cast<size_t>(aIndex)]; }, aStart, true);
+}
+
+TGlyphNameRange FindGlyphNameRange(const TGlyphContainerList& aGlyphs, int32_t aStart) {
+  return FindGlyphNameRangeBy(
+      aGlyphs.Count(), [&aGlyphs](int32_t aIndex) -> const std::string& { return aGlyphs[aIndex]->Name(); }, aStart,
+      false);
 }
 
 std::string QuoteGlyphName(const std::string& aName) {

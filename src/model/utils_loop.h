@@ -21,6 +21,8 @@
 
 namespace vc {
 
+class TGlyphContainerList;
+
 enum class TLoopType { ltNone, ltChar, ltDigit, ltNumber, ltHex };
 
 // What two names make as a range. A value is a character code (ltChar), the
@@ -80,6 +82,8 @@ TGlyphNameRange FindGlyphNameRangeBy(int32_t aCount, const std::function<const s
                                      int32_t aStart, bool aWithHex);
 // The run over plain names, hexadecimal runs included.
 TGlyphNameRange FindGlyphNameRangeInList(const std::vector<std::string>& aNames, int32_t aStart);
+// The run over the glyphs' names; hexadecimal runs do not count.
+TGlyphNameRange FindGlyphNameRange(const TGlyphContainerList& aGlyphs, int32_t aStart);
 
 // The name unchanged when it holds only + . 0-9 = A-Z _ a-z, else in double
 // quotes with inner quotes doubled.

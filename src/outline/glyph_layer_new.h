@@ -80,6 +80,13 @@ public:
   // and lciOutlineGlyphMatrix.
   bool CompatibleOutlines();
 
+  // Spreads hinting removal from component glyphs to this layer: unless
+  // lsCustom (the walk's visited mark) is set, sets it, runs this on the
+  // layer of every placed glyph for this layer's base layer first, and adds
+  // lsHasMemberRemoveHinting when one of them holds lsRemoveHinting or
+  // lsHasMemberRemoveHinting (outline_dependencies.cpp).
+  void SetHasMemberRemoveHinting();
+
   // ---- streams
   // Project record: tag, outline, background outline (always written; read
   // from version 10 on), metrics, decorations (read from version 14 on).

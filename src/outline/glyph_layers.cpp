@@ -23,12 +23,6 @@ bool HasOpenContour(const TOutlineBase& aOutline) {
   return false;
 }
 
-bool HasComponentMarkedForDeletion(const TOutlineBase& aOutline) {
-  for (const auto& e : aOutline.Elements())
-    if (e->AsComponent() && e->Flags.Contains(TElementFlag::efMarkedForDeletion)) return true;
-  return false;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- TGlyphLayerList
@@ -483,8 +477,8 @@ bool TGlyphLayers::HasComponentsMarkedForDeletion() {
   bool found = false;
   for (const auto& l : fItems) {
     TGlyphLayerNew* background = l->Background();
-    found = HasComponentMarkedForDeletion(l->Outline()) ||
-            (background && HasComponentMarkedForDeletion(background->Outline())) || found;
+    found = l->Outline().HasComponentsMarkedForDeletion() ||
+            (background && background->Outline().HasComponentsMarkedForDeletion()) || found;
   }
   return found;
 }

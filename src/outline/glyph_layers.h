@@ -189,6 +189,18 @@ public:
   bool ContainsOverlappingComponents() const;
   bool HasTags() const;
   bool UsesGlyph(int32_t aGlyphIndex) const;
+  // The glyph-dependency questions (outline_dependencies.cpp).
+  // A layer's states hold lsOutlineChanged or its outline reports member
+  // changes; stops at the first.
+  bool HasMemberChanges();
+  // A layer's outline places a glyph that reports a changed dependency.
+  bool HasChangedDependancy();
+  // The union of what every layer's outline reports (no early stop).
+  TGlyphContainerStates HasChangingDependancy();
+  // A path decoration of a layer binds a glyph pending deletion.
+  bool HasDecorationsMarkedForDeletion() const;
+  // Every layer's SetHasMemberRemoveHinting.
+  void SetHasMemberRemoveHinting();
   // Every layer tagged with one colour (given in aColor); false for an
   // empty stack or any untagged layer.
   bool SameTagColor(TAlphaColor& aColor) const;

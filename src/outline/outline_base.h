@@ -188,6 +188,13 @@ public:
   bool CheckEmptyComposites(TElementSelection& aSelection) { return fElements->CheckEmptyComposites(aSelection); }
   bool CheckScaledComponents(TElementSelection& aSelection) { return fElements->CheckScaledComponents(&aSelection); }
   bool ContainsScaledComponent() { return fElements->ContainsScaledComponent(); }
+  // The element list's dependency questions (outline_dependencies.cpp);
+  // HasMemberChanges reports a change of the outline when it answers true.
+  bool HasMemberChanges();
+  bool HasChangedDependancy() const { return fElements->HasChangedDependancy(); }
+  TGlyphContainerStates HasChangingDependancy() const { return fElements->HasChangingDependancy(); }
+  bool HasComponentsMarkedForDeletion() const { return fElements->HasComponentsMarkedForDeletion(); }
+  bool ContainsMarkedComponent() const { return fElements->ContainsMarkedComponent(); }
   bool CheckIntersectingElements(TElementSelection& aIntersectingElements,
                                  TElementSelection& aIntersectingComponents, TCoordinateList* aContoursPoints,
                                  TCoordinateList* aComponentsPoints) {

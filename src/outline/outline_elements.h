@@ -210,6 +210,21 @@ public:
   void ResetComposites();
   // A component places the glyph, directly or through main outlines.
   bool UsesGlyph(int32_t aGlyphIndex) const;
+
+  // ---- what the font's change passes ask (outline_dependencies.cpp)
+  // Asks every placed glyph whether a member of it changed (all are asked,
+  // so each caches its answer); true when one did.
+  bool HasMemberChanges() const;
+  // True at the first placed glyph that reports a changed dependency.
+  bool HasChangedDependancy() const;
+  // The union of the placed glyphs' states and of what their layer stacks
+  // report in turn. A stack already being asked (CheckingDependancy) is not
+  // asked again, so glyphs that place each other end.
+  TGlyphContainerStates HasChangingDependancy() const;
+  // A component places a glyph pending deletion (gsDeletePending).
+  bool HasComponentsMarkedForDeletion() const;
+  // A component places a glyph flagged gfUsedBy.
+  bool ContainsMarkedComponent() const;
   // Point, ink, on-curve and reverse-slanted boxes (aAngle in degrees), of
   // the decomposition when there are components.
   TBoundingRects CalcBoundings(double aAngle);

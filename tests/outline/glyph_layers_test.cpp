@@ -256,7 +256,11 @@ TEST_F(GlyphLayersTest, LegacyBackgroundsTagsAndOrder) {
   EXPECT_EQ(l->BackgroundIfExists(), nullptr);
   EXPECT_FALSE(stack.HasComponentsMarkedForDeletion());
   EXPECT_NE(l->BackgroundIfExists(), nullptr);
-  l->Background()->Outline().Elements().AddComponent()->MarkForDeletion();
+  // A component counts as marked when the glyph it places is pending deletion.
+  testing::TTestFont font({"base"});
+  l->Background()->Outline().Elements().AddComponent()->Component().SetGlyph(font["base"]);
+  EXPECT_FALSE(stack.HasComponentsMarkedForDeletion());
+  font["base"]->GlyphStates.Include(TGlyphContainerState::gsDeletePending);
   EXPECT_TRUE(stack.HasComponentsMarkedForDeletion());
   l->Background()->Outline().Elements().AddPath(MakeContour(kQ, {{0, 0, true}, {5, 5, true}}, false));
   EXPECT_TRUE(stack.HasOpenContours());

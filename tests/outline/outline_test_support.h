@@ -53,6 +53,11 @@ public:
                                                    const TVarCoordinates& aSmartCoordinates) override;
   TOutlineBase* MainOutline() const override { return Main.get(); }
   TOutlineBase* LayerOutline(TBaseLayer*) const override { return Main.get(); }
+  TGlyphContainerStates States() const override { return GlyphStates; }
+  TGlyphContainerFlags Flags() const override { return GlyphFlags; }
+  TGlyphLayers* Layers() const override { return nullptr; }
+  bool HasMemberChanges() override { return MemberChanges; }
+  bool HasChangedDependancy() override { return ChangedDependancy; }
 
   // The glyph's main outline (in its own layer), made on first use.
   TOutlineBase& MakeMain() {
@@ -74,6 +79,10 @@ public:
   bool Smart = false;
   bool Empty = false;
   int Invalidations = 0;
+  TGlyphContainerStates GlyphStates;
+  TGlyphContainerFlags GlyphFlags;
+  bool MemberChanges = false;
+  bool ChangedDependancy = false;
 
 private:
   TTestFont* fFont;

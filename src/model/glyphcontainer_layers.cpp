@@ -1,0 +1,274 @@
+// The glyph container's layer stack: the operations that forward to it, the
+// change tests of the font's dispatch, and the glyph as the outline classes
+// see it (IComponentGlyph) and as the host of its stack (IGlyphLayersHost).
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/variation_metrics.h"
+
+namespace vc {
+
+using GS = TGlyphContainerState;
+using GF = TGlyphContainerFlag;
+
+namespace {
+
+// Every component glyph of aOutline that is a glyph container, in element
+// order.
+template <class F>
+void ForEachPlacedGlyph(TOutlineBase& aOutline, const F& aVisit) {
+  for (const TCompositeMember* m : aOutline.Elements().OutlineComponents())
+    if (auto* g = dynamic_cast<TGlyphContainer*>(m->GetGlyph())) aVisit(*g);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- layers and outlines
+
+TGlyphLayerSelection* TGlyphContainer::MainSelection() const {
+  TGlyphLayerMaster* main = fLayers->DefaultMaster();
+  return main ? &main->GetSelection() : nullptr;
+}
+
+TOutlineMetrics* TGlyphContainer::DefaultMetrics() const {
+  TGlyphLayerMaster* main = fLayers->DefaultMaster();
+  return main ? &main->Metrics() : nullptr;
+}
+
+bool TGlyphContainer::CanAutoAttach() const {
+  const TOutlineBase* main = MainOutline();
+  return main && fAutoAttach && main->HasComposites();
+}
+
+bool TGlyphContainer::UsesGlyph(int32_t aGlyphIndex) const {
+  return aGlyphIndex == fGlyphIndex || fLayers->UsesGlyph(aGlyphIndex);
+}
+
+bool TGlyphContainer::ContainsMarkedComponent() const {
+  for (int32_t i = 0; i < fLayers->Count(); ++i) {
+    TGlyphLayerNew* layer = fLayers->Items(i);
+    if (dynamic_cast<TGlyphLayerMaster*>(layer) && layer->Outline().ContainsMarkedComponent()) return true;
+  }
+  return false;
+}
+
+bool TGlyphContainer::IsIncomplete() {
+  if (!fFontContainer) return false;
+  for (int32_t value : fCodepoints.Items()) {
+    TCharacterContainer* character = fFontContainer->CharacterByCodepoint(value);
+    if (character && character->IsIncomplete()) return true;
+  }
+  return false;
+}
+
+bool TGlyphContainer::IsOvercomplete() {
+  if (!fFontContainer) return false;
+  for (int32_t value : fCodepoints.Items()) {
+    TCharacterContainer* character = fFontContainer->CharacterByCodepoint(value);
+    if (character && character->IsOvercomplete()) return true;
+  }
+  return false;
+}
+
+TGlyphDrawMode TGlyphContainer::ModeNormalized(TGlyphDrawMode aMode) const {
+  if (aMode != TGlyphDrawMode::gdmColorIfAvailable) return aMode;
+  return !fColorSVGDocument.Bytes().empty() ? TGlyphDrawMode::gdmColorSVG : TGlyphDrawMode::gdmMonochrome;
+}
+
+void TGlyphContainer::InitCompositeConnections() {
+  for (int32_t i = 0; i < fLayers->Count(); ++i) fLayers->Items(i)->Outline().InitCompositeConnections();
+}
+
+void TGlyphContainer::FixCompositeRecursion() {
+  for (int32_t i = 0; i < fLayers->Count(); ++i) fLayers->Items(i)->FixCompositeRecursion();
+}
+
+void TGlyphContainer::RemoveAllOutlines() {
+  for (int32_t i = 0; i < fLayers->Count(); ++i) fLayers->Items(i)->Outline().Clear();
+}
+
+void TGlyphContainer::ClearBackground() {
+  for (int32_t i = 0; i < fLayers->Count(); ++i) fLayers->Items(i)->ClearBackground();
+}
+
+void TGlyphContainer::SwapWithBackground() {
+  for (int32_t i = 0; i < fLayers->Count(); ++i) fLayers->Items(i)->SwapWithBackground();
+}
+
+void TGlyphContainer::CopyToBackground() {
+  for (int32_t i = 0; i < fLayers->Count(); ++i) {
+    TGlyphLayerNew* layer = fLayers->Items(i);
+    TGlyphLayerNew* background = layer->Background();
+    if (background) background->Outline().Assign(layer->Outline());
+  }
+}
+
+void TGlyphContainer::CopySmartCoordinatesFrom(const TGlyphContainer& aSource) {
+  const int32_t layers = std::min(fLayers->Count(), aSource.fLayers->Count());
+  for (int32_t i = 0; i < layers; ++i) {
+    TGlyphLayerNew* own = fLayers->Items(i);
+    TGlyphLayerNew* source = aSource.fLayers->Items(i);
+    if (own->LayerKind() != TGlyphLayerKind::glkMaster || source->LayerKind() != TGlyphLayerKind::glkMaster) continue;
+    TOutlineElements& ownElements = own->Outline().Elements();
+    TOutlineElements& sourceElements = source->Outline().Elements();
+    const int32_t elements = std::min(ownElements.Count(), sourceElements.Count());
+    for (int32_t k = 0; k < elements; ++k) {
+      TOutlineComponent* a = ownElements[k]->AsComponent();
+      TOutlineComponent* b = sourceElements[k]->AsComponent();
+      if (a && b) a->Component().SetSmartCoordinates(b->Component().SmartCoordinates());
+    }
+  }
+}
+
+// ---------------------------------------------------------------- change tests
+
+int64_t TGlyphContainer::CollectMaxMutationToken(std::vector<const TGlyphContainer*>& aVisited) const {
+  if (std::find(aVisited.begin(), aVisited.end(), this) != aVisited.end()) return fMutationToken;
+  std::unordered_set<const TGlyphContainer*> seen(aVisited.begin(), aVisited.end());
+  int64_t result = fMutationToken;
+  std::vector<const TGlyphContainer*> pending{this};
+  seen.insert(this);
+  aVisited.push_back(this);
+  while (!pending.empty()) {
+    const TGlyphContainer* glyph = pending.back();
+    pending.pop_back();
+    result = std::max(result, glyph->fMutationToken);
+    for (int32_t i = 0; i < glyph->fLayers->Count(); ++i)
+      ForEachPlacedGlyph(glyph->fLayers->Items(i)->Outline(), [&](TGlyphContainer& placed) {
+        if (!seen.insert(&placed).second) return;
+        aVisited.push_back(&placed);
+        pending.push_back(&placed);
+      });
+  }
+  return result;
+}
+
+
+bool TGlyphContainer::HasMemberChanges() {
+  if (fStates.Contains(GS::gsOutlineChanged)) return true;
+  if (fStates.Contains(GS::gsProcessedOutlineChanged)) return false;
+  fStates.Include(GS::gsProcessedOutlineChanged);
+  if (!fLayers->HasMemberChanges()) return false;
+  fStates.Include(GS::gsOutlineChanged);
+  return true;
+}
+
+bool TGlyphContainer::HasChangedDependancy() {
+  if (fStates.Contains(GS::gsChanged)) return true;
+  if (fStates.Contains(GS::gsProcessedChanged)) return false;
+  fStates.Include(GS::gsProcessedChanged);
+  if (!fLayers->HasChangedDependancy()) return false;
+  fStates.Include(GS::gsChanged);
+  return true;
+}
+
+void TGlyphContainer::MarkGeneric(TBaseLayer* aLayer) {
+  std::vector<TGlyphContainer*> pending{this};
+  DoStateChange({GS::gsGeneric}, {});
+  while (!pending.empty()) {
+    TGlyphContainer* glyph = pending.back();
+    pending.pop_back();
+    // The outline at aLayer (the main one for none): the master layer
+    // there, else an instance, freed when the walk moves on.
+    std::unique_ptr<TLayerInstance> instance;
+    TOutlineBase* outline = aLayer ? nullptr : glyph->MainOutline();
+    if (aLayer) {
+      instance = glyph->fLayers->InstanceNeededEx(aLayer);
+      outline = &instance->Layer()->Outline();
+    }
+    if (!outline) continue;
+    ForEachPlacedGlyph(*outline, [&](TGlyphContainer& placed) {
+      if (placed.fStates.Contains(GS::gsGeneric)) return;
+      placed.DoStateChange({GS::gsGeneric}, {});
+      pending.push_back(&placed);
+    });
+  }
+}
+
+void TGlyphContainer::UpdateGlyphMemberFlags() {
+  if (TOutlineBase* main = MainOutline()) {
+    const TOutlineComponents& members = main->Elements().OutlineComponents();
+    for (int32_t i = members.Count() - 1; i >= 0; --i)
+      if (auto* g = dynamic_cast<TGlyphContainer*>(members[i]->GetGlyph()))
+        g->DoFlagChange({GF::gfIsCompositeGlyphMember}, {});
+  }
+  if (!fFontContainer) return;
+  for (int32_t i = 0; i < fLayers->Count(); ++i) {
+    TPathDecorations& decorations = fLayers->Items(i)->PathDecorations();
+    for (int32_t k = 0; k < decorations.Count(); ++k) {
+      TPathDecoration* d = decorations[k];
+      if (d->Glyph || d->GlyphName().empty()) continue;
+      TGlyphContainer* glyph = nullptr;
+      if (fFontContainer->GlyphByName(d->GlyphName(), glyph)) d->Glyph = glyph;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- IComponentGlyph
+
+bool TGlyphContainer::MainOutlineIsEmpty() const {
+  const TOutlineBase* main = MainOutline();
+  return main && main->IsEmpty();
+}
+
+IComponentFont* TGlyphContainer::ComponentFont() const { return fFontContainer; }
+
+TOutlineBase* TGlyphContainer::LayerOutline(TBaseLayer* aBaseLayer) const {
+  TGlyphLayerMaster* layer = fLayers->FindByLayer(aBaseLayer);
+  return layer ? &layer->Outline() : nullptr;
+}
+
+std::shared_ptr<TOutlineElements> TGlyphContainer::PlacedElements(TBaseLayer* aBaseLayer,
+                                                                  const TVarCoordinates& aSmartCoordinates) {
+  if (IsSmartComponent() && aSmartCoordinates.Count() > 0)
+    throw FontException("Interpolation is not available yet");
+  std::shared_ptr<TLayerInstance> instance;
+  TGlyphLayerNew* layer = aBaseLayer ? fLayers->FindByLayer(aBaseLayer) : fLayers->DefaultMaster();
+  if (!layer && aBaseLayer) {
+    instance = fLayers->InstanceNeededEx(aBaseLayer);
+    layer = instance->Layer();
+  }
+  if (!layer) return nullptr;
+  if (layer->HasPathDecorations()) throw FontException("Path decorations cannot be applied");
+  TOutlineElements* elements = &layer->Outline().Elements();
+  if (instance) return std::shared_ptr<TOutlineElements>(instance, elements);
+  return std::shared_ptr<TOutlineElements>(elements, [](TOutlineElements*) {});
+}
+
+// ---------------------------------------------------------------- IGlyphLayersHost
+
+TTagSettings* TGlyphContainer::HostTags() const { return fFontContainer ? &fFontContainer->Tags() : nullptr; }
+
+double TGlyphContainer::HostItalicAngle(TBaseLayer* aBaseLayer) const {
+  if (!fFontContainer) return 0;
+  TFontMasters& masters = fFontContainer->FontMasters();
+  const TBaseLayer* layer = aBaseLayer ? aBaseLayer : masters.DefaultMaster();
+  if (!layer) return 0;
+  TMetricsInstance metrics(masters, *layer);
+  return metrics.MetricsEx().ItalicAngle();
+}
+
+void TGlyphContainer::HostMoveCompositeMembers(double aDiffX) {
+  if (!fFontContainer) return;
+  for (TGlyphContainer* glyph : fFontContainer->List())
+    if (TOutlineBase* main = glyph->MainOutline()) main->Elements().MoveGlyph(this, aDiffX, 0);
+}
+
+bool TGlyphContainer::HostExportCalcOverlap() const {
+  return fFontContainer && fFontContainer->ExportCalcOverlap();
+}
+
+TElementSelectionMode TGlyphContainer::HostDrawSelectionMode() const {
+  switch (ModeNormalized(TGlyphDrawMode::gdmColorIfAvailable)) {
+    case TGlyphDrawMode::gdmColorCOLR: return TElementSelectionMode::smColorCOLR;
+    case TGlyphDrawMode::gdmColorSVG: return TElementSelectionMode::smColorSVG;
+    default: return TElementSelectionMode::smElement;
+  }
+}
+
+}  // namespace vc

@@ -1,0 +1,132 @@
+// What the font's change passes ask an outline about the glyphs it places:
+// member changes, changed and changing dependencies, glyphs pending deletion
+// and glyphs marked as searched for. The answers come from the placed glyphs
+// (IComponentGlyph), which cache theirs in their states for the bracket.
+
+#include "outline/glyph_layers.h"
+#include "outline/outline_base.h"
+#include "outline/outline_elements.h"
+
+namespace vc {
+
+namespace {
+
+// Calls aVisit with every linked placed glyph in element order; stops when
+// it answers true.
+template <class F>
+bool AnyPlacedGlyph(TOutlineElements& aElements, const F& aVisit) {
+  for (const TCompositeMember* m : aElements.OutlineComponents())
+    if (IComponentGlyph* g = m->GetGlyph())
+      if (aVisit(*g)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool TOutlineElements::HasMemberChanges() const {
+  auto& self = const_cast<TOutlineElements&>(*this);
+  bool changed = false;
+  AnyPlacedGlyph(self, [&](IComponentGlyph& g) {
+    changed = g.HasMemberChanges() || changed;  // every glyph is asked
+    return false;
+  });
+  return changed;
+}
+
+bool TOutlineElements::HasChangedDependancy() const {
+  return AnyPlacedGlyph(const_cast<TOutlineElements&>(*this),
+                        [](IComponentGlyph& g) { return g.HasChangedDependancy(); });
+}
+
+TGlyphContainerStates TOutlineElements::HasChangingDependancy() const {
+  TGlyphContainerStates result;
+  AnyPlacedGlyph(const_cast<TOutlineElements&>(*this), [&](IComponentGlyph& g) {
+    result += g.States();
+    TGlyphLayers* layers = g.Layers();
+    if (layers && !layers->CheckingDependancy) {
+      layers->CheckingDependancy = true;
+      try {
+        result += layers->HasChangingDependancy();
+      } catch (...) {
+        layers->CheckingDependancy = false;
+        throw;
+      }
+      layers->CheckingDependancy = false;
+    }
+    return false;
+  });
+  return result;
+}
+
+bool TOutlineElements::HasComponentsMarkedForDeletion() const {
+  return AnyPlacedGlyph(const_cast<TOutlineElements&>(*this), [](IComponentGlyph& g) {
+    return g.States().Contains(TGlyphContainerState::gsDeletePending);
+  });
+}
+
+bool TOutlineElements::ContainsMarkedComponent() const {
+  return AnyPlacedGlyph(const_cast<TOutlineElements&>(*this),
+                        [](IComponentGlyph& g) { return g.Flags().Contains(TGlyphContainerFlag::gfUsedBy); });
+}
+
+bool TOutlineBase::HasMemberChanges() {
+  if (!fElements->HasMemberChanges()) return false;
+  Changed();
+  return true;
+}
+
+}  // namespace vc
+
+namespace vc {
+
+void TGlyphLayerNew::SetHasMemberRemoveHinting() {
+  using LS = TLayerState;
+  if (States().Contains(LS::lsCustom)) return;
+  DoStateChange({LS::lsCustom}, {});
+  for (const TCompositeMember* m : Outline().Elements().OutlineComponents()) {
+    IComponentGlyph* g = m->GetGlyph();
+    TGlyphLayers* layers = g ? g->Layers() : nullptr;
+    TGlyphLayerMaster* layer = layers ? layers->FindByLayer(GetBaseLayer()) : nullptr;
+    if (!layer) continue;
+    layer->SetHasMemberRemoveHinting();
+    if (layer->States().Contains(LS::lsRemoveHinting) || layer->States().Contains(LS::lsHasMemberRemoveHinting))
+      DoStateChange({LS::lsHasMemberRemoveHinting}, {});
+  }
+}
+
+bool TGlyphLayers::HasMemberChanges() {
+  for (int32_t i = 0; i < Count(); ++i) {
+    TGlyphLayerNew* l = Items(i);
+    if (l->States().Contains(TLayerState::lsOutlineChanged) || l->Outline().HasMemberChanges()) return true;
+  }
+  return false;
+}
+
+bool TGlyphLayers::HasChangedDependancy() {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (Items(i)->Outline().HasChangedDependancy()) return true;
+  return false;
+}
+
+TGlyphContainerStates TGlyphLayers::HasChangingDependancy() {
+  TGlyphContainerStates result;
+  for (int32_t i = 0; i < Count(); ++i) result += Items(i)->Outline().HasChangingDependancy();
+  return result;
+}
+
+bool TGlyphLayers::HasDecorationsMarkedForDeletion() const {
+  for (int32_t i = 0; i < Count(); ++i) {
+    TPathDecorations& decorations = Items(i)->PathDecorations();
+    for (int32_t k = 0; k < decorations.Count(); ++k) {
+      IComponentGlyph* g = decorations[k]->Glyph;
+      if (g && g->States().Contains(TGlyphContainerState::gsDeletePending)) return true;
+    }
+  }
+  return false;
+}
+
+void TGlyphLayers::SetHasMemberRemoveHinting() {
+  for (int32_t i = 0; i < Count(); ++i) Items(i)->SetHasMemberRemoveHinting();
+}
+
+}  // namespace vc
