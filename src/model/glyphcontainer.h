@@ -252,15 +252,14 @@ public:
 
   // ---- IComponentGlyph -------------------------------------------------------
   std::string GlyphName() const override { return fName; }
-  // Drops the layer stack's cached instances.
-  void InvalidateSmartInterpolator() override { fLayers->InvalidateInstance(); }
+  void InvalidateSmartInterpolator() override { fLayers->InvalidateSmartInterpolator(); }
   bool MainOutlineIsEmpty() const override;
   IComponentFont* ComponentFont() const override;
   // The elements of the glyph's layer for aBaseLayer (the default master's
-  // for none). A location without a master layer and a smart component at
-  // given coordinates need interpolation and raise FontException "Interpolation
-  // is not available yet"; a layer with path decorations raises FontException
-  // "Path decorations cannot be applied" (their decomposer comes later).
+  // for none; an interpolated one at a location without master layer); for
+  // a smart component given aSmartCoordinates, the smart instance made from
+  // that layer. A layer with path decorations raises FontException "Path
+  // decorations cannot be applied" (their decomposer comes later).
   std::shared_ptr<TOutlineElements> PlacedElements(TBaseLayer* aBaseLayer,
                                                    const TVarCoordinates& aSmartCoordinates) override;
   TOutlineBase* LayerOutline(TBaseLayer* aBaseLayer) const override;
@@ -281,6 +280,7 @@ public:
   int32_t HostColorLayerCount() const override { return 0; }
   TElementSelectionMode HostDrawSelectionMode() const override;
   bool HostColorLayerBoundingBox(TBaseLayer*, int32_t, TDoubleRect&) override { return false; }
+  const TSmartAxes* HostSmartAxes() const override { return &fSmartAxes; }
 
   // ---- derived-data passes -----------------------------------------------
 

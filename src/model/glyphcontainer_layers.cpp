@@ -225,8 +225,6 @@ TOutlineBase* TGlyphContainer::LayerOutline(TBaseLayer* aBaseLayer) const {
 
 std::shared_ptr<TOutlineElements> TGlyphContainer::PlacedElements(TBaseLayer* aBaseLayer,
                                                                   const TVarCoordinates& aSmartCoordinates) {
-  if (IsSmartComponent() && aSmartCoordinates.Count() > 0)
-    throw FontException("Interpolation is not available yet");
   std::shared_ptr<TLayerInstance> instance;
   TGlyphLayerNew* layer = aBaseLayer ? fLayers->FindByLayer(aBaseLayer) : fLayers->DefaultMaster();
   if (!layer && aBaseLayer) {
@@ -235,6 +233,10 @@ std::shared_ptr<TOutlineElements> TGlyphContainer::PlacedElements(TBaseLayer* aB
   }
   if (!layer) return nullptr;
   if (layer->HasPathDecorations()) throw FontException("Path decorations cannot be applied");
+  if (IsSmartComponent() && aSmartCoordinates.Count() > 0) {
+    std::shared_ptr<TGlyphLayerSmart> smart = fLayers->SmartInstanceFromBase(*layer, aSmartCoordinates);
+    return std::shared_ptr<TOutlineElements>(smart, &smart->Outline().Elements());
+  }
   TOutlineElements* elements = &layer->Outline().Elements();
   if (instance) return std::shared_ptr<TOutlineElements>(instance, elements);
   return std::shared_ptr<TOutlineElements>(elements, [](TOutlineElements*) {});

@@ -147,15 +147,21 @@ TEST_F(GlyphLayers, ComponentsResolveThroughTheFont) {
   Acute->InitCompositeConnections();
   EXPECT_EQ(Main(Acute).Elements().OutlineComponents()[0]->GetGlyph(), A);
 
-  // A master without a layer of the base needs interpolation.
+  // At a master where the base has no layer of its own, the base is
+  // interpolated from its layers; once it has one, that layer is placed.
   TFontMaster* bold = fFont.FontMasters().AddMaster();
-  Aacute->Layers()->ForceMaster(bold, false)->Outline().AddGlyphMember(A);
-  TOutlineContours none(true);
-  EXPECT_THROW(Aacute->Layers()->FindByMaster(bold)->Outline().ConvertToSimple(none), FontException);
+  TOutlineBase& boldOutline = Aacute->Layers()->ForceMaster(bold, false)->Outline();
+  boldOutline.AddGlyphMember(A);
+  TOutlineContours interpolated(true);
+  boldOutline.ConvertToSimple(interpolated);
+  ASSERT_EQ(interpolated.Count(), 1);
+  EXPECT_EQ(interpolated[0]->Items(2)->Coordinate.X, 530);
   A->Layers()->ForceMaster(bold, false)->Outline().Elements().AddPath(Box(0, 0, 600, 700));
-  Aacute->Layers()->FindByMaster(bold)->Outline().ConvertToSimple(none);
-  ASSERT_EQ(none.Count(), 1);
-  EXPECT_EQ(none[0]->Items(2)->Coordinate.X, 600);
+  EXPECT_EQ(A->LayerOutline(bold), &A->Layers()->FindByMaster(bold)->Outline());
+  TOutlineContours own(true);
+  boldOutline.ConvertToSimple(own);
+  ASSERT_EQ(own.Count(), 1);
+  EXPECT_EQ(own[0]->Items(2)->Coordinate.X, 600);
 }
 
 TEST_F(GlyphLayers, DeletedBaseIsDecomposedIntoItsUsers) {
