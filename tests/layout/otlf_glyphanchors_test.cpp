@@ -36,6 +36,11 @@ public:
   std::shared_ptr<TOutlineElements> PlacedElements(TBaseLayer*, const TVarCoordinates&) override { return nullptr; }
   TOutlineBase* MainOutline() const override { return nullptr; }
   TOutlineBase* LayerOutline(TBaseLayer*) const override { return nullptr; }
+  TGlyphContainerStates States() const override { return {}; }
+  TGlyphContainerFlags Flags() const override { return {}; }
+  TGlyphLayers* Layers() const override { return nullptr; }
+  bool HasMemberChanges() override { return false; }
+  bool HasChangedDependancy() override { return false; }
 
 private:
   int32_t fIndex;
