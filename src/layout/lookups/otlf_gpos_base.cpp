@@ -6,6 +6,7 @@
 #include "layout/otlf_gposvalues.h"
 #include "model/fontcontainer.h"
 #include "runtime/streams_stream.h"
+#include "variation/interpolators_gpos.h"
 #include "variation/item_variation_store.h"
 
 namespace vc {
@@ -22,16 +23,16 @@ void TAbstractGPOSLookupSub::WriteEmptyValueRecord(TStream& aStream, uint16_t aV
     if (aValueFormat & (1u << bit)) WriteUInt16BE(aStream, 0);
 }
 
-void TAbstractGPOSLookupSub::WriteValueRecord(TStream& aStream, uint16_t aValueFormat, const TGPOSValueLayers& aLayers,
-                                              TTableOptimizer& aOptimizer,
-                                              const IGPOSValueVariation* aVariation) const {
+void TAbstractGPOSLookupSub::WriteValueRecord(TStream& aStream, uint16_t aValueFormat, TGPOSValueLayers& aLayers,
+                                              TTableOptimizer& aOptimizer) const {
   const TGPOSValueLayerMasterPrimary* layer = aLayers.DefaultMaster();
   WriteValueFields(aStream, aValueFormat, layer ? layer->Value() : TOTGPOSValue());
   if ((aValueFormat & 0x00F0) == 0) return;
-  if (!aVariation) RaiseError("WriteValueRecord: device fields need the value's variation");
+  TGPOSValueInterpolator interpolator(&aLayers.Font().VariationAxes(), aLayers);
+  interpolator.Prepare();
   for (int field = 4; field <= 7; ++field)
     if (aValueFormat & (1u << field)) {
-      const uint16_t offset = WriteVariationIndex(aStream, field, *aVariation, aOptimizer);
+      const uint16_t offset = WriteVariationIndex(aStream, field, interpolator, aOptimizer);
       WriteUInt16BE(aStream, offset);
     }
 }
@@ -39,6 +40,7 @@ void TAbstractGPOSLookupSub::WriteValueRecord(TStream& aStream, uint16_t aValueF
 uint16_t TAbstractGPOSLookupSub::WriteVariationIndex(TStream& aStream, int aFieldNumber,
                                                      const IGPOSValueVariation& aVariation,
                                                      TTableOptimizer& aOptimizer) const {
+  if (aFieldNumber < 4 || aFieldNumber > 7) return 0;
   TItemVariationStore& store = fFeatureSet->FontContainer()->ItemVariationStore();
   TItemVariationDataSubtable subtable;
   TDeltaSet& row = subtable.AddDeltaSet();

@@ -24,8 +24,8 @@ class TVariationRegion;
 
 // The variation of one value set as the item variation store needs it: an
 // ordered list of regions of the design space, each with the delta it
-// adds to each of the four values. The value interpolator of the variation
-// model provides it for a value set prepared over the font's axes.
+// adds to each of the four values. The GPOS value interpolator, prepared
+// over the font's axes and a value set, is one.
 class IGPOSValueVariation {
 public:
   virtual ~IGPOSValueVariation() = default;
@@ -41,24 +41,25 @@ public:
   using TAbstractFeatureSetLookupSub::TAbstractFeatureSetLookupSub;
 
   // Writes one ValueRecord of aValueFormat (bits above 0x0080 ignored):
-  // the default layer's fields of bits 0x0001 to 0x0008, then for each of
-  // bits 0x0010 to 0x0080 the offset WriteVariationIndex answers for its
-  // field. aVariation is needed only when a device bit is set; raises
-  // Exception without it then. An empty value set writes zeros.
-  void WriteValueRecord(TStream& aStream, uint16_t aValueFormat, const TGPOSValueLayers& aLayers,
-                        TTableOptimizer& aOptimizer, const IGPOSValueVariation* aVariation) const;
+  // the default layer's fields of bits 0x0001 to 0x0008 (zeros for an
+  // empty set), then, when a device bit is set, for each of bits 0x0010 to
+  // 0x0080 the offset WriteVariationIndex answers for its field from a
+  // value interpolator prepared over the font's axes and aLayers.
+  void WriteValueRecord(TStream& aStream, uint16_t aValueFormat, TGPOSValueLayers& aLayers,
+                        TTableOptimizer& aOptimizer) const;
   // A ValueRecord of zeros: one zero word per set bit among 0x0001 to
   // 0x0080.
   static void WriteEmptyValueRecord(TStream& aStream, uint16_t aValueFormat);
   // The value fields of bits 0x0001 to 0x0008 of aValue, in bit order.
   static void WriteValueFields(TStream& aStream, uint16_t aValueFormat, const TOTGPOSValue& aValue);
-  // The offset for the device field of bit aFieldNumber (4 to 7), whose
-  // position is the stream's: 0 (NULL) when every header's delta for the
-  // field is 0; otherwise the non-zero deltas, one column per region (the
-  // store's equal region, added when missing), become one delta set merged
-  // into the font's item variation store (an equal row already there is
-  // reused), and the optimizer's placeholder for a VariationIndex table of
-  // it is answered.
+  // The offset for the device field of bit aFieldNumber (4 XPlacement, 5
+  // YPlacement, 6 XAdvance, 7 YAdvance), whose position is the stream's:
+  // 0 (NULL) when every header of aVariation has a delta of 0 for the
+  // field; otherwise the non-zero deltas, one column per
+  // header region (the store's equal region, added when missing), become
+  // one delta set merged into the font's item variation store (an equal
+  // row already there is reused), and the optimizer's placeholder for a
+  // VariationIndex table of it is answered.
   uint16_t WriteVariationIndex(TStream& aStream, int aFieldNumber, const IGPOSValueVariation& aVariation,
                                TTableOptimizer& aOptimizer) const;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,6 @@
 #include "variation/item_variation_store.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_axis.h"
-#include "variation/variation_region.h"
 
 namespace vc {
 namespace {
@@ -48,27 +48,9 @@ public:
   TLookupKind GetLookupKind() const override { return lkUnknown; }
 };
 
-// The variation of a value set of a font with one axis and two masters,
-// the default and one at the axis maximum: one region (0, 1, 1) whose
-// deltas are the second master's values less the default's.
-class TTwoMasterVariation : public IGPOSValueVariation {
-public:
-  TTwoMasterVariation(const TOTGPOSValue& aDefault, const TOTGPOSValue& aMax)
-      : fRegion(TVarTuple{0.0}, TVarTuple{1.0}, TVarTuple{1.0}) {
-    fDeltas = {aMax.XPlacement() - aDefault.XPlacement(), aMax.YPlacement() - aDefault.YPlacement(),
-               aMax.XAdvance() - aDefault.XAdvance(), aMax.YAdvance() - aDefault.YAdvance()};
-  }
-  int HeaderCount() const override { return 1; }
-  const TVariationRegion& HeaderRegion(int) const override { return fRegion; }
-  int32_t HeaderDelta(int, int aFieldNumber) const override { return fDeltas.at(static_cast<size_t>(aFieldNumber - 4)); }
-
-private:
-  TVariationRegion fRegion;
-  std::vector<int32_t> fDeltas;
-};
-
 // A font with the axis wght 100 ... 400 ... 900 and masters at 400
-// (default) and 900.
+// (default) and 900; the value interpolator gives the second master the
+// region (0, 1, 1).
 class GPOSBaseTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -79,7 +61,7 @@ protected:
     axis->maxValue = 900;
     fFont.VariationAxes().RebuildIds();
     fDefault = fFont.FontMasters().AddDefault();
-    fBold = fFont.FontMasters().AddMasterAt(TVarTuple{900}, false);
+    fBold = fFont.FontMasters().AddMasterAt(TVarTuple{1.0}, false);  // normalised: wght 900
     fLookup = std::make_unique<TTestGPOSLookup>(&fFont.FeatureSet());
     fSub = std::make_unique<TTestGPOSSub>(&fFont.FeatureSet(), fLookup.get());
   }
@@ -120,9 +102,32 @@ TEST_F(GPOSBaseTest, FieldsComeInTheFixedOrder) {
   TTableOptimizer optimizer(&out, 0);
   auto layers = std::make_unique<TGPOSValueLayers>(&fFont.FeatureSet());
   layers->AddMaster(fDefault)->Value().Assign(TOTGPOSValue(0, 0, -20, 0));
-  fSub->WriteValueRecord(out, 0x0004, *layers, optimizer, nullptr);
+  fSub->WriteValueRecord(out, 0x0004, *layers, optimizer);
   EXPECT_EQ(Hex(out.Bytes()), "ffec");
-  EXPECT_THROW(fSub->WriteValueRecord(out, 0x0044, *layers, optimizer, nullptr), Exception);
+}
+
+TEST_F(GPOSBaseTest, RegionsWithoutDeltaAreLeftOutOfTheRow) {
+  TFontMaster* light = fFont.FontMasters().AddMasterAt(TVarTuple{-1.0}, false);  // wght 100
+  auto layers = Layers(TOTGPOSValue(4, 0, -50, 0), TOTGPOSValue(4, 0, -80, 0));
+  layers->AddMaster(light)->Value().Assign(TOTGPOSValue(0, 0, -50, 0));  // only XPlacement varies here
+  TMemoryStream out;
+  TTableOptimizer optimizer(&out, 0);
+  fSub->WriteValueRecord(out, 0x0055, *layers, optimizer);
+  optimizer.ProcessAll(out, 0);
+  const TItemVariationStore& store = fFont.ItemVariationStore();
+  std::vector<std::vector<double>> rows;  // per row: peak of each column, then the deltas
+  for (int s = 0; s < store.ItemVariationDataSubtables().Count(); ++s) {
+    const TItemVariationDataSubtable& subtable = store.ItemVariationDataSubtables().Items(s);
+    for (int r = 0; r < subtable.DeltaSets().Count(); ++r) {
+      std::vector<double> row;
+      for (int c = 0; c < subtable.RegionIndexes().Count(); ++c)
+        row.push_back(store.VariationRegionList().Items(subtable.RegionIndexes().Get(c)).PeakTuple().Get(0));
+      for (const int32_t delta : subtable.DeltaSets().Items(r).Values()) row.push_back(delta);
+      rows.push_back(row);
+    }
+  }
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::vector<double>>{{-1.0, -4}, {1.0, -30}}));
 }
 
 TEST_F(GPOSBaseTest, VariedRecordsReadByFontToolsAtEachMaster) {
@@ -155,10 +160,7 @@ TEST_F(GPOSBaseTest, VariedRecordsReadByFontToolsAtEachMaster) {
   optimizer.OptStoreInstantCoverage(out, coverage);
   WriteUInt16BE(out, format);
   WriteUInt16BE(out, static_cast<int64_t>(items.size()));
-  for (size_t i = 0; i < items.size(); ++i) {
-    const TTwoMasterVariation variation(items[i].Default, items[i].Bold);
-    fSub->WriteValueRecord(out, format, *layers[i], optimizer, &variation);
-  }
+  for (size_t i = 0; i < items.size(); ++i) fSub->WriteValueRecord(out, format, *layers[i], optimizer);
   optimizer.ProcessAll(out, 0);
   const std::vector<uint8_t>& b = out.Bytes();
   const auto word = [&](size_t at) { return (b.at(at) << 8) | b.at(at + 1); };
