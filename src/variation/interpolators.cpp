@@ -230,24 +230,19 @@ TGlyphLayerInterpolatorBase::TGlyphLayerInterpolatorBase(const TVariationAxes* a
     : fVariationAxes(aVariationAxes) {}
 
 void TGlyphLayerInterpolatorBase::Prepare() {
-  fMasters.clear();
+  fMasters.Clear();
   fSkippedMasters.clear();
   fIncompatibleMasters.clear();
   CollectMasters();
-  TFontMaster* origin = fMasters.empty() ? nullptr : GetDefaultMaster();
+  TFontMaster* origin = fMasters.Count() > 0 ? GetDefaultMaster() : nullptr;
   if (origin) {
-    const TVarTuple& originTuple = origin->Tuple();
-    std::vector<TFontMaster*> work;
+    TFontMasterReferenceList work;
     for (TFontMaster* m : fMasters)
-      if (m != origin) work.push_back(m);
-    std::stable_sort(work.begin(), work.end(), [&originTuple](TFontMaster* a, TFontMaster* b) {
-      return a->Tuple().Distance(originTuple) < b->Tuple().Distance(originTuple);
-    });
-    std::vector<const TVarTuple*> corners;
-    for (TFontMaster* m : fMasters) corners.push_back(&m->Tuple());
+      if (m != origin) work.Add(m);
+    work.SortByOrigin(*origin);
     TVarTuple start, end;
     for (TFontMaster* m : work) {
-      if (FindRegion(corners, m->Tuple(), start, end))
+      if (fMasters.FindSE(*m, start, end))
         AddMasterHeader(m, start, end);
       else
         fSkippedMasters.push_back(m);
@@ -270,7 +265,7 @@ void TGlyphLayerInterpolatorEx::CollectMasters() {
   for (int i = 0; i < fLayers.Count(); ++i) {
     auto* layer = dynamic_cast<TGlyphLayerMaster*>(fLayers[i]);
     if (!layer || layer->Ignore() || !layer->MasterRef() || !layer->MasterRef()->Enabled()) continue;
-    fMasters.push_back(layer->MasterRef());
+    fMasters.Add(layer->MasterRef());
   }
 }
 
@@ -357,10 +352,10 @@ TFontMaster& RequireDefault(TFontMasters& aMasters) {
   return *def;
 }
 
-void CollectPrimaryMasters(TFontMasters& aMasters, std::vector<TFontMaster*>& aList) {
+void CollectPrimaryMasters(TFontMasters& aMasters, TFontMasterReferenceList& aList) {
   for (int i = 0; i < aMasters.Count(); ++i) {
     TFontMaster& m = aMasters.Items(i);
-    if (m.Enabled() && m.IsPrimary()) aList.push_back(&m);
+    if (m.Enabled() && m.IsPrimary()) aList.Add(&m);
   }
 }
 

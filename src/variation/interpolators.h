@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "fontdata/var_tuple.h"
+#include "variation/font_master_reference_list.h"
 #include "variation/tuple_variations.h"
 #include "variation/var_headers.h"
 
@@ -115,7 +116,7 @@ public:
   void Prepare();
 
   // The masters that take part, in the order of their collection.
-  const std::vector<TFontMaster*>& Masters() const { return fMasters; }
+  const TFontMasterReferenceList& Masters() const { return fMasters; }
   // Masters the region search found no region for: they add nothing to any
   // instance. Filled by Prepare.
   const std::vector<TFontMaster*>& SkippedMasters() const { return fSkippedMasters; }
@@ -137,7 +138,7 @@ protected:
   void NoteIncompatible(TFontMaster* aMaster) { fIncompatibleMasters.push_back(aMaster); }
 
   const TVariationAxes* fVariationAxes;
-  std::vector<TFontMaster*> fMasters;
+  TFontMasterReferenceList fMasters;
 
 private:
   std::vector<TFontMaster*> fSkippedMasters;

@@ -80,7 +80,7 @@ void TAnchorLayerInterpolator::CollectMasters() {
   for (int i = 0; i < fLayers.Count(); ++i) {
     const TVarAnchorLayerPrimary& layer = fLayers.Items(i);
     if (!layer.Ignore() && layer.Master() && layer.Master()->Enabled() && layer.Anchors().ContainsExistingAnchors())
-      fMasters.push_back(layer.Master());
+      fMasters.Add(layer.Master());
   }
 }
 

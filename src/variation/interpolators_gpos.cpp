@@ -60,7 +60,7 @@ TFontMaster* TGPOSValueInterpolator::GetDefaultMaster() {
 void TGPOSValueInterpolator::CollectMasters() {
   for (int i = 0; i < fLayers.Count(); ++i) {
     TGPOSValueLayerMasterPrimary& layer = fLayers[i];
-    if (!layer.Ignore() && layer.Master() && layer.Master()->Enabled()) fMasters.push_back(layer.Master());
+    if (!layer.Ignore() && layer.Master() && layer.Master()->Enabled()) fMasters.Add(layer.Master());
   }
 }
 

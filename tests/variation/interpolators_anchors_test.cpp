@@ -16,6 +16,8 @@
 namespace vc {
 namespace {
 
+std::vector<TFontMaster*> List(const TFontMasterReferenceList& aList) { return {aList.begin(), aList.end()}; }
+
 // wght 100 ... 400 ... 900 with Regular (default), Light (-1) and Bold (1).
 class AnchorInterpolatorTest : public ::testing::Test {
 protected:
@@ -86,7 +88,7 @@ TEST_F(AnchorInterpolatorTest, MastersWithoutAnchorsAreNoSource) {
   layers.ForceMaster(light, false);  // no set anchor: no source
   TAnchorLayerInterpolator ip(&font.VariationAxes(), layers);
   ip.Prepare();
-  EXPECT_EQ(ip.Masters(), (std::vector<TFontMaster*>{regular, bold}));
+  EXPECT_EQ(List(ip.Masters()), (std::vector<TFontMaster*>{regular, bold}));
   EXPECT_EQ(At(0.5), (std::vector<int>{150, 700}));
   EXPECT_EQ(At(-1), (std::vector<int>{100, 700}));
 }

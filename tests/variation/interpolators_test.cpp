@@ -13,6 +13,8 @@
 namespace vc {
 namespace {
 
+std::vector<TFontMaster*> List(const TFontMasterReferenceList& aList) { return {aList.begin(), aList.end()}; }
+
 using testing::InterpolatorFixture;
 
 struct TRegionCase {
@@ -67,7 +69,7 @@ TEST_F(GlyphInterpolatorTest, DeltasAreMeasuredAgainstNearerMasters) {
   Box(bold, 0, 300);
   Box(half, 0, 150);
   TGlyphLayerInterpolator* ip = stack.PrepareInterpolator();
-  EXPECT_EQ(ip->Masters(), (std::vector<TFontMaster*>{def, bold, half}));
+  EXPECT_EQ(List(ip->Masters()), (std::vector<TFontMaster*>{def, bold, half}));
   TTupleVariationHeaders& headers = ip->TupleVariationHeaders();
   ASSERT_EQ(headers.Count(), 2);
   TTupleVariationHeader* h = HeaderAt(headers, 0.5);
@@ -202,7 +204,7 @@ TEST_F(GlyphInterpolatorTest, IgnoredLayersAndDisabledMastersTakeNoPart) {
   light->SetEnabled(false);
   stack.InvalidateInstance();
   TGlyphLayerInterpolator* ip = stack.PrepareInterpolator();
-  EXPECT_EQ(ip->Masters(), (std::vector<TFontMaster*>{def, bold}));
+  EXPECT_EQ(List(ip->Masters()), (std::vector<TFontMaster*>{def, bold}));
   EXPECT_EQ(ip->TupleVariationHeaders().Count(), 1);
   EXPECT_DOUBLE_EQ(RightAt({0.25}), 150);
   EXPECT_DOUBLE_EQ(RightAt({-0.5}), 100);
@@ -213,7 +215,7 @@ TEST_F(GlyphInterpolatorTest, IgnoredLayersAndDisabledMastersTakeNoPart) {
 
   TGlyphLayerInterpolatorAdvanceWidth aw(&axes, stack);
   aw.Prepare();
-  EXPECT_EQ(aw.Masters(), ip->Masters());
+  EXPECT_EQ(List(aw.Masters()), List(ip->Masters()));
   ASSERT_EQ(aw.TupleVariationHeaders().Count(), 1);
   const TTupleVariationHeaderAdvanceWidth* h = aw.TupleVariationHeaders()[0];
   EXPECT_EQ(h->DeltaAdvanceWidth(), 200);
@@ -232,7 +234,7 @@ TEST_F(GlyphInterpolatorTest, MastersWithoutRegionAreListedAsSkipped) {
   Box(bold, 0, 300);
   def->SetEnabled(false);
   TGlyphLayerInterpolator* ip = stack.PrepareInterpolator();
-  EXPECT_EQ(ip->Masters(), (std::vector<TFontMaster*>{light, bold}));
+  EXPECT_EQ(List(ip->Masters()), (std::vector<TFontMaster*>{light, bold}));
   EXPECT_EQ(ip->SkippedMasters(), (std::vector<TFontMaster*>{light, bold}));
   EXPECT_EQ(ip->TupleVariationHeaders().Count(), 0);
   EXPECT_DOUBLE_EQ(RightAt({0.5}), 100);
@@ -279,9 +281,9 @@ TEST_F(GlyphInterpolatorTest, StackOperationsInterpolate) {
   stack.FindByMaster(bold)->Outline().MoveOutline(10, 0);
   EXPECT_DOUBLE_EQ(RightAt({1}), 310);
 
-  // A failing reinterpolation restores the flag too (a location longer than
+  // A failing reinterpolation restores the flag too (a location shorter than
   // the default's cannot be measured).
-  bold->Tuple().Add(0.5);
+  bold->Tuple().Clear();
   EXPECT_THROW(stack.Reinterpolate(half), EListError);
   EXPECT_FALSE(h->Ignore());
 }
