@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -225,6 +226,19 @@ private:
   std::vector<IFontContainerEventListenerPtr> fListeners;
 };
 
+// ---------------------------------------------------------------- naming
+
+// The case of a glyph name's letters.
+enum class TGNCase : uint8_t { gncUndefined, gncUpper, gncLower, gncMixed };
+
+struct TGlyphNameExtendedInfo {
+  std::string GlyphName;
+  TGNCase GNCase = TGNCase::gncUndefined;
+  // The name with each letter part replaced by the glyph of the other case.
+  std::string GNOtherCase;
+  int32_t Members = 0;  // ligature parts
+};
+
 // ---------------------------------------------------------------- the font
 
 class TFontContainer : public TGlyphListEx, public IComponentFont {
@@ -385,6 +399,28 @@ public:
   // With a non-empty set removes those flags from every glyph, with an empty
   // one all of them.
   void ClearFlags(TGlyphContainerFlags aFlags);
+
+  // ---- glyph naming (fontcontainer_naming.cpp) ---------------------------
+
+  // The name the glyph's preferred code point gives (DefaultGlyphName); for
+  // an unmapped glyph with a default master layer ".notdef" at index 0, and
+  // without outlines ".null" at index 1 with advance width 0 and
+  // "nonmarkingreturn" at index 2 with a positive one; else empty. Raises
+  // for an index outside the list.
+  std::string GenerateGlyphNameBasic(int32_t aIndex);
+  // Every glyph's name becomes empty.
+  void ClearGlyphNames();
+  // aName when no other glyph has it ("Glyph." and the index as at least
+  // three digits for an empty one); else the name's base (without a "."
+  // and three-digit number it ends in) with the next free number from there.
+  std::string ForceUniqueGlyphName(TGlyphContainer* aGlyph, const std::string& aName);
+  // aName when aNames lacks it, else the first of aName.1, aName.2, ... it
+  // lacks.
+  static std::string MakeUniqueName(const std::set<std::string>& aNames, const std::string& aName);
+  // The case of the name's ligature parts (the letters their glyphs' first
+  // code points are) and the name with each letter part swapped for the
+  // glyph mapped from the other case, suffix kept.
+  TGlyphNameExtendedInfo GetGlyphNameInfo(const std::string& aName);
 
   // ---- character map (fontcontainer_characters.cpp) ----------------------
 

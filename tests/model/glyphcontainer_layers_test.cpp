@@ -483,3 +483,60 @@ TEST(GlyphLayersRealFont, DejaVuSansComposites) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+TEST(GlyphNaming, BasicUniqueAndOtherCaseNames) {
+  testing::EnsureReferenceData();
+  TGarbageCollector::SetActive(false);
+  TFontContainer font;
+  font.GlobalMetrics().fUnitsPerEm = 1000;
+  font.ForceDefaultInstance();
+  font.BeginUpdate();
+  for (int i = 0; i < 8; ++i) font.AddGlyph();
+  font.Items(2)->DefaultMetrics()->InitAW(500);
+  font.Items(4)->MainOutline()->Elements().AddPath(Box(0, 0, 10, 10));
+  const std::vector<std::string> expected{".notdef", ".null", "nonmarkingreturn", "", "", "A", "a", "b"};
+  for (int i = 5; i < 8; ++i) font.AddCharacter(std::vector<int32_t>{0x41, 0x61, 0x62}[size_t(i - 5)], i);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(font.GenerateGlyphNameBasic(i), expected[size_t(i)]) << i;
+  for (int i = 0; i < 8; ++i) font.Items(i)->SetName(expected[size_t(i)]);
+  font.Items(3)->SetName("B");
+  font.AddCharacter(0x42, 3);
+  font.Items(4)->SetName("A.001");
+
+  struct TCase {
+    int Glyph;
+    std::string Name, Expected;
+  } cases[] = {
+      {5, "A", "A"},            // its own name
+      {7, "A", "A.002"},        // A and A.001 are taken
+      {7, "A.001", "A.002"},    // counting goes on from the suffix
+      {7, "b.sc", "b.sc"},
+      {7, "", "Glyph.007"},
+      {7, "nonmarkingreturn", "nonmarkingreturn.001"},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(font.ForceUniqueGlyphName(font.Items(c.Glyph), c.Name), c.Expected) << c.Name;
+  EXPECT_EQ(TFontContainer::MakeUniqueName({"x", "x.1"}, "x"), "x.2");
+  EXPECT_EQ(TFontContainer::MakeUniqueName({"x.1"}, "x"), "x");
+
+  TGlyphNameExtendedInfo info = font.GetGlyphNameInfo("a_b.sc");
+  EXPECT_EQ(info.GNCase, TGNCase::gncLower);
+  EXPECT_EQ(info.GNOtherCase, "A_B.sc");  // the glyphs of the upper-case code points
+  EXPECT_EQ(info.Members, 2);
+  info = font.GetGlyphNameInfo("A_b");
+  EXPECT_EQ(info.GNCase, TGNCase::gncMixed);
+  EXPECT_EQ(info.GNOtherCase, "a_B");
+  info = font.GetGlyphNameInfo("x.ss01");
+  EXPECT_EQ(info.GNCase, TGNCase::gncUndefined);
+  EXPECT_EQ(info.GNOtherCase, "x.ss01");
+
+  font.ClearGlyphNames();
+  for (TGlyphContainer* g : font.List()) EXPECT_TRUE(g->Name().empty());
+  font.EndUpdate(false);
+  TGarbageCollector::SetActive(true);
+}
+
+}  // namespace
+}  // namespace vc
