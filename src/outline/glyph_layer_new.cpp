@@ -4,6 +4,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "geometry/composite_member.h"
+#include "layout/otlf_glyphanchors.h"
 #include "runtime/streams_stream.h"
 #include "variation/font_master.h"
 #include "variation/variation_metrics.h"
@@ -316,7 +317,11 @@ TGlyphLayerSelection& TGlyphLayerIntermediate::GetSelection() {
   return OwnSelection();
 }
 
-TGlyphLayerSmart::TGlyphLayerSmart(ILayerStack* aOwner) : TGlyphLayerNew(aOwner, TGlyphLayerKind::glkSmart, nullptr) {}
+TGlyphLayerSmart::TGlyphLayerSmart(ILayerStack* aOwner)
+    : TGlyphLayerNew(aOwner, TGlyphLayerKind::glkSmart, nullptr),
+      fAnchors(std::make_unique<TVarAnchorSetList>(static_cast<TOpenTypeFeatureSet*>(nullptr))) {}
+
+TGlyphLayerSmart::~TGlyphLayerSmart() = default;
 
 TBaseLayer* TGlyphLayerSmart::GetBaseLayer() const { return fMasterRef; }
 
@@ -326,7 +331,10 @@ void TGlyphLayerSmart::SelectionChanged() {
 }
 
 TGlyphLayerDesignHelper::TGlyphLayerDesignHelper(ILayerStack* aOwner, TFontMaster* aMaster)
-    : TGlyphLayerNew(aOwner, TGlyphLayerKind::glkHelper, aMaster) {}
+    : TGlyphLayerNew(aOwner, TGlyphLayerKind::glkHelper, aMaster),
+      fAnchors(std::make_unique<TVarAnchorSetList>(static_cast<TOpenTypeFeatureSet*>(nullptr))) {}
+
+TGlyphLayerDesignHelper::~TGlyphLayerDesignHelper() = default;
 
 TBaseLayer* TGlyphLayerDesignHelper::GetBaseLayer() const { return fMasterRef; }
 

@@ -31,6 +31,7 @@ class TBackgroundLayer;
 class TFontMaster;
 class TGlyphLayerNew;
 class TLayerInterpolated;
+class TVarAnchorSetList;
 
 // Called with the layer while it is destroyed.
 using TGlyphLayerFreeNotify = std::function<void(TGlyphLayerNew& aLayer)>;
@@ -170,6 +171,7 @@ public:
 class TGlyphLayerSmart : public TGlyphLayerNew {
 public:
   explicit TGlyphLayerSmart(ILayerStack* aOwner);
+  ~TGlyphLayerSmart() override;
   TBaseLayer* GetBaseLayer() const override;
   void OutlineChanged(TObjectEx*) override { HelperOutlineChanged(); }
   void MetricsChanged() override { DoStateChange({TLayerState::lsOutlineChanged}, {}); }
@@ -182,8 +184,11 @@ public:
   void SetName(const std::string& aName) { fName = aName; }
   TFontMaster* Master() const { return fMasterRef; }
   void SetMaster(TFontMaster* aMaster) { fMasterRef = aMaster; }
+  // The layer's own anchor sets (a list without parent).
+  TVarAnchorSetList& Anchors() const { return *fAnchors; }
 
 private:
+  std::unique_ptr<TVarAnchorSetList> fAnchors;
   TVarTuple fSmartTuple;
   TVarCoordinates fSmartCoordinates;
   std::string fName;
@@ -192,6 +197,7 @@ private:
 class TGlyphLayerDesignHelper : public TGlyphLayerNew {
 public:
   TGlyphLayerDesignHelper(ILayerStack* aOwner, TFontMaster* aMaster);
+  ~TGlyphLayerDesignHelper() override;
   TBaseLayer* GetBaseLayer() const override;
   void OutlineChanged(TObjectEx*) override { HelperOutlineChanged(); }
   void MetricsChanged() override { DoStateChange({TLayerState::lsOutlineChanged}, {}); }
@@ -204,6 +210,11 @@ public:
   TAlphaColor LayerColor = 0xFF808080;
   double LayerOpacity = 1.0;
   bool Expanded = true;
+  // The layer's own anchor sets (a list without parent).
+  TVarAnchorSetList& Anchors() const { return *fAnchors; }
+
+private:
+  std::unique_ptr<TVarAnchorSetList> fAnchors;
 };
 
 class TBackgroundLayer : public TGlyphLayerDesignHelper {

@@ -20,6 +20,8 @@
 namespace vc {
 
 class TFontMasters;
+class TGlyphAnchors;
+class TVarAnchorSetList;
 class TGlyphLayerInterpolator;
 class TGlyphLayers;
 class TSmartAxes;
@@ -214,9 +216,9 @@ public:
   // bytes that remain and raise EReadException on a short or damaged stream
   // or a master index outside aMasters where a master is required; the
   // layers are read aside first, so the stack (and the font's master list)
-  // is unchanged then. The helper readers refuse a helper that carries
-  // anchors (FontException): helper anchors are not kept in this build, and
-  // the writers write their empty records.
+  // is unchanged then. The helper readers read helper and background
+  // anchors with the font's glyph anchors (aGlyphAnchors); without them a
+  // helper that carries anchors is refused (FontException).
 
   // Master layers: a count, then per master layer its master index and
   // project record (layer version aVersion on reading). The reader
@@ -230,10 +232,12 @@ public:
   // outside aMasters binds the helper to no master. The readers replace the
   // stack's helper layers and append the read ones.
   void SaveAuxiliaryToStream(TStream& aStream);
-  void LoadAuxiliaryFromStream(TStream& aStream, int32_t aVersion, int32_t aContainerVersion, TFontMasters& aMasters);
+  void LoadAuxiliaryFromStream(TStream& aStream, int32_t aVersion, int32_t aContainerVersion, TFontMasters& aMasters,
+                               const TGlyphAnchors* aGlyphAnchors = nullptr);
   void SaveAuxiliaryToUniversalStream(TStream& aStream);
   void LoadAuxiliaryFromUniversalStream(TStream& aStream, int32_t aVersion, int32_t aContainerVersion,
-                                        double aScale, TFontMasters& aMasters);
+                                        double aScale, TFontMasters& aMasters,
+                                        const TGlyphAnchors* aGlyphAnchors = nullptr);
   // Smart layers: a count, then per smart layer its master index (-1
   // without one; read from aVersion 13 on), name, smart tuple (a count and
   // F2Dot14 values) and project record (read as layer version 21). The
@@ -244,7 +248,7 @@ public:
   // length. The reader replaces the whole stack: master layers, then
   // helpers, then smart layers, each in written order.
   void SaveCompleteToStream(TStream& aStream);
-  void LoadCompleteFromStream(TStream& aStream, TFontMasters& aMasters);
+  void LoadCompleteFromStream(TStream& aStream, TFontMasters& aMasters, const TGlyphAnchors* aGlyphAnchors = nullptr);
   // Master layers keyed by place: a count, the entries' offsets from the
   // record's start, and per entry the designspace location of the layer
   // (through aAxes) and its offset-table record.
@@ -271,6 +275,13 @@ public:
   // fits only the stack it was written from (same layers, same order).
   void OutlinesSaveToStream(TStream& aStream) const;
   void OutlinesLoadFromStream(TStream& aStream);
+  // One anchor-set list record: the list's project form.
+  static void SaveHelperLayerAnchors(TStream& aStream, const TVarAnchorSetList& aAnchors);
+  // Gives aAnchors the feature set of aGlyphAnchors, then reads the record
+  // (classes by id through aGlyphAnchors); each set read replaces the
+  // list's set of its class and side. Raises EReadException on a damaged
+  // record; the sets are unchanged then.
+  static void LoadHelperLayerAnchors(TStream& aStream, TVarAnchorSetList& aAnchors, const TGlyphAnchors& aGlyphAnchors);
 
   // ---- ILayerStack
   IComponentGlyph* StackGlyph() const override { return fHost ? fHost->HostGlyph() : nullptr; }

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "fontdata/font_stream_helpers.h"
+#include "layout/otlf_glyphanchors.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_format.h"
 #include "variation/ds_location.h"
@@ -84,15 +85,17 @@ TFontMaster* OptionalMaster(TFontMasters& aMasters, int32_t aIndex) {
   return aIndex >= 0 && aIndex < aMasters.Count() ? &aMasters.Items(aIndex) : nullptr;
 }
 
-// An anchor-set list record of a helper or its background. Only the empty
-// list is known here: helper anchors are not kept in this build.
-void ReadHelperAnchors(TStream& aStream) {
+// An anchor-set list record of a helper or its background into aAnchors.
+// Without the font's glyph anchors only an empty record can be taken.
+void ReadHelperAnchors(TStream& aStream, TVarAnchorSetList& aAnchors, const TGlyphAnchors* aGlyphAnchors) {
+  if (aGlyphAnchors) {
+    TGlyphLayers::LoadHelperLayerAnchors(aStream, aAnchors, *aGlyphAnchors);
+    return;
+  }
   const int32_t count = ReadInt32(aStream);
   if (count < 0) throw EReadException(Format("The anchor set count %d is negative", {count}));
-  if (count > 0) throw FontException("Helper layer anchors are not available yet");
+  if (count > 0) throw FontException("Helper layer anchors cannot be read without the font's glyph anchors");
 }
-
-void WriteHelperAnchors(TStream& aStream) { WriteInt32(aStream, 0); }
 
 void Flush(const TMemoryStream& aBuffer, TStream& aStream) {
   aStream.WriteBuffer(aBuffer.Bytes().data(), static_cast<int64_t>(aBuffer.Bytes().size()));
@@ -159,13 +162,17 @@ void WriteHelperLayers(const TGlyphLayers& aStack, TStream& aStream, bool aUnive
       helper->SaveToStreamVL14Universal(aStream);
     else
       helper->SaveToStreamVL14(aStream);
-    WriteHelperAnchors(aStream);  // the helper's own anchors
-    WriteHelperAnchors(aStream);  // its background's
+    TGlyphLayers::SaveHelperLayerAnchors(aStream, helper->Anchors());
+    if (TBackgroundLayer* background = helper->BackgroundIfExists())
+      TGlyphLayers::SaveHelperLayerAnchors(aStream, background->Anchors());
+    else
+      WriteInt32(aStream, 0);
   }
 }
 
 TLayerVector ReadHelperLayers(TGlyphLayers& aStack, TStream& aStream, int32_t aVersion, int32_t aContainerVersion,
-                              TFontMasters& aMasters, bool aUniversal, double aScale) {
+                              TFontMasters& aMasters, bool aUniversal, double aScale,
+                              const TGlyphAnchors* aGlyphAnchors) {
   const int32_t count = ReadCount(aStream, kMinHelperEntry, "helper layer");
   TLayerVector read;
   for (int32_t i = 0; i < count; ++i) {
@@ -179,8 +186,16 @@ TLayerVector ReadHelperLayers(TGlyphLayers& aStack, TStream& aStream, int32_t aV
       helper->LoadFromStreamVL14Universal(aStream, aVersion, aScale);
     else
       helper->LoadFromStreamVL14(aStream, aVersion);
-    if (aVersion >= kHelperAnchorsVersion) ReadHelperAnchors(aStream);
-    if (aContainerVersion >= kBackgroundAnchorsVersion) ReadHelperAnchors(aStream);
+    if (aVersion >= kHelperAnchorsVersion) ReadHelperAnchors(aStream, helper->Anchors(), aGlyphAnchors);
+    if (aContainerVersion >= kBackgroundAnchorsVersion) {
+      // A 0 stands for no background anchors; anything else starts a record.
+      const int64_t slot = aStream.Position();
+      if (ReadInt32(aStream) != 0) {
+        aStream.SetPosition(slot);
+        helper->Background();
+        ReadHelperAnchors(aStream, helper->BackgroundIfExists()->Anchors(), aGlyphAnchors);
+      }
+    }
     read.push_back(std::move(helper));
   }
   return read;
@@ -257,8 +272,9 @@ void TGlyphLayers::SaveAuxiliaryToStream(TStream& aStream) {
 }
 
 void TGlyphLayers::LoadAuxiliaryFromStream(TStream& aStream, int32_t aVersion, int32_t aContainerVersion,
-                                           TFontMasters& aMasters) {
-  TLayerVector read = ReadHelperLayers(*this, aStream, aVersion, aContainerVersion, aMasters, false, 1.0);
+                                           TFontMasters& aMasters, const TGlyphAnchors* aGlyphAnchors) {
+  TLayerVector read =
+      ReadHelperLayers(*this, aStream, aVersion, aContainerVersion, aMasters, false, 1.0, aGlyphAnchors);
   RemoveHelperLayers();
   for (auto& l : read) fItems.push_back(std::move(l));
 }
@@ -270,8 +286,10 @@ void TGlyphLayers::SaveAuxiliaryToUniversalStream(TStream& aStream) {
 }
 
 void TGlyphLayers::LoadAuxiliaryFromUniversalStream(TStream& aStream, int32_t aVersion, int32_t aContainerVersion,
-                                                    double aScale, TFontMasters& aMasters) {
-  TLayerVector read = ReadHelperLayers(*this, aStream, aVersion, aContainerVersion, aMasters, true, aScale);
+                                                    double aScale, TFontMasters& aMasters,
+                                                    const TGlyphAnchors* aGlyphAnchors) {
+  TLayerVector read =
+      ReadHelperLayers(*this, aStream, aVersion, aContainerVersion, aMasters, true, aScale, aGlyphAnchors);
   RemoveHelperLayers();
   for (auto& l : read) fItems.push_back(std::move(l));
 }
@@ -297,13 +315,14 @@ void TGlyphLayers::SaveCompleteToStream(TStream& aStream) {
   Flush(buffer, aStream);
 }
 
-void TGlyphLayers::LoadCompleteFromStream(TStream& aStream, TFontMasters& aMasters) {
+void TGlyphLayers::LoadCompleteFromStream(TStream& aStream, TFontMasters& aMasters,
+                                          const TGlyphAnchors* aGlyphAnchors) {
   TBytesStream masterSection = ReadSection(aStream, "master layer");
   TBytesStream helperSection = ReadSection(aStream, "helper layer");
   TBytesStream smartSection = ReadSection(aStream, "smart layer");
   TLayerVector read = ReadMasterLayers(*this, masterSection, kCurrentLayerVersion, aMasters);
   TLayerVector helpers = ReadHelperLayers(*this, helperSection, kCurrentLayerVersion, kCurrentContainerVersion,
-                                          aMasters, false, 1.0);
+                                          aMasters, false, 1.0, aGlyphAnchors);
   TLayerVector smart = ReadSmartLayers(*this, smartSection, kCurrentLayerVersion, aMasters);
   for (auto& l : helpers) read.push_back(std::move(l));
   for (auto& l : smart) read.push_back(std::move(l));
@@ -458,6 +477,16 @@ void TGlyphLayers::OutlinesLoadFromStream(TStream& aStream) {
   }
   InvalidateCompatibility();
   InvalidateInstance();
+}
+
+void TGlyphLayers::SaveHelperLayerAnchors(TStream& aStream, const TVarAnchorSetList& aAnchors) {
+  aAnchors.SaveToProjectStream(aStream);
+}
+
+void TGlyphLayers::LoadHelperLayerAnchors(TStream& aStream, TVarAnchorSetList& aAnchors,
+                                          const TGlyphAnchors& aGlyphAnchors) {
+  aAnchors.SetFeatureSet(aGlyphAnchors.FeatureSet());
+  aAnchors.LoadFromStreamVL14(aStream, aGlyphAnchors);
 }
 
 }  // namespace vc

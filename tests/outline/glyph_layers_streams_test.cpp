@@ -231,7 +231,8 @@ TEST_F(GlyphLayersStreamsTest, HelperAndSmartVersions) {
     EXPECT_EQ(stack[0]->MasterRef(), bold);
   }
 
-  // Anchors on a helper or its background are refused, the stack unchanged.
+  // Without the font's glyph anchors, anchors on a helper or its background
+  // are refused, the stack unchanged.
   for (const Bytes& anchors : {TBytes().I32(1).I32(0).Data(), TBytes().I32(0).I32(2).Data()}) {
     TBytes b;
     b.I32(1).I32(1);
