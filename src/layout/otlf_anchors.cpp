@@ -321,13 +321,10 @@ int TAnchorClassList::IndexOf(const TAnchorClass* aClass) const {
 }
 
 void TAnchorClassList::Add(TAnchorClass* aClass) {
-  if (fOwnsObjects) {
-    std::unique_ptr<TAnchorClass> owned(aClass);
-    fItems.push_back(aClass);
-    owned.release();
-  } else {
-    fItems.push_back(aClass);
-  }
+  // An owning list frees the class even when appending fails.
+  std::unique_ptr<TAnchorClass> owned(fOwnsObjects ? aClass : nullptr);
+  fItems.push_back(aClass);
+  owned.release();
 }
 
 bool TAnchorClassList::Extract(TAnchorClass* aClass) {

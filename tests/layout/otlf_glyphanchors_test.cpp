@@ -266,16 +266,16 @@ TEST_F(GlyphAnchorsTest, UniversalRoundTripIntoAnotherFont) {
   EXPECT_TRUE(TOTGPOSAnchor::IsSet(target.Anchors().FindEntry(B, &other.FontMasters().Items(2))));
   EXPECT_EQ(other.FontMasters().Items(2).Tuple().Get(1), 1.0);
 
-  // Back again, byte for byte, once the masters line up.
+  // Back again: the same anchors in the same masters here, no master added.
   TMemoryStream back;
   target.Anchors().SaveToUniversalStream(back, B);
-  TGlyphAnchors copy(&Set());
   back.SetPosition(0);
   Anchors().LoadFromUniversalStream(back, G("f_i"), 1.0);
-  TMemoryStream again;
-  Anchors().SaveToUniversalStream(again, G("f_i"));
-  clip.SetPosition(0);
-  EXPECT_EQ(StreamBytes(again).size(), StreamBytes(clip).size());
+  EXPECT_EQ(fFont.FontMasters().Count(), 5);
+  EXPECT_EQ(Slots("f_i", top, false), "(250,700)");
+  EXPECT_EQ(Slots("f_i", top, false, M(2)), "- (260,710)");
+  EXPECT_TRUE(Anchors().FindEntry(G("f_i"), M(4))->SameCoord(5, 5));
+  EXPECT_EQ(Anchors().ByGlyph(G("f_i"))->VarAnchorSetList().Count(), 2);
 
   // Damaged clipboard data leaves the pasted glyph's anchors as they were.
   const std::vector<uint8_t> bytes = StreamBytes(clip);
