@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "fontdata/font_stream_helpers.h"
+#include "fontdata/unit_warning_collector.h"
 #include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
 #include "runtime/streams_stream.h"
@@ -135,8 +136,15 @@ TValueFormat FieldOfDevice(TValueFormat aDevice) {
   return static_cast<TValueFormat>(Ord(aDevice) - Ord(TValueFormat::vfXPlaDevice));
 }
 
+// The sum stopped at the nearer bound of int16, with a warning when it
+// does not fit.
 int16_t AddClamped(int16_t aValue, int32_t aDelta) {
-  return ClampInt16(static_cast<int64_t>(aValue) + aDelta);
+  const int64_t sum = static_cast<int64_t>(aValue) + aDelta;
+  const int16_t clamped = ClampInt16(sum);
+  if (clamped != sum)
+    TWarningCollector::AddFmt("GPOS ValueRecord: %d plus the variation delta %d is outside -32768 ... 32767, read as %d",
+                              {int(aValue), int(aDelta), int(clamped)});
+  return clamped;
 }
 
 }  // namespace

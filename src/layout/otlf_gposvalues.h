@@ -201,8 +201,11 @@ private:
 //
 // Operations that have to compute a value (InstanceNeededEx away from the
 // layers, ForceMaster with interpolation, ForceDefault, ForceIntersections,
-// Reinterpolate) interpolate it from the layers through a temporary value
-// interpolator.
+// Reinterpolate) interpolate it from the default layer and the layers that
+// are not ignored and whose master is enabled, extrapolating beyond them
+// (TGPOSValueInterpolator). The set keeps the prepared interpolator and
+// prepares a new one when the layers, their values or flags, their
+// masters' Enabled flags or locations or the default layer have changed.
 class TGPOSValueLayers : public TObjectEx {
 public:
   // An empty set of aFeatureSet, which must belong to a font.
@@ -288,7 +291,7 @@ public:
   // end location of the regions its delta-set data uses (forcing font
   // masters there), each layer holding the default value plus the store's
   // delta at its master; a sum outside -32768 ... 32767 becomes the nearest
-  // bound. Device tables are ignored. The stream is left right after the
+  // bound, with a warning to the program's warning collector. Device tables are ignored. The stream is left right after the
   // ValueRecord. Raises EReadException when the record or a VariationIndex
   // table runs past the stream's end; the set is unchanged then (masters
   // forced before the failure stay in the font).
