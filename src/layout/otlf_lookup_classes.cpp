@@ -1,5 +1,7 @@
 #include "layout/otlf_lookup_classes.h"
 
+#include "layout/lookups/otlf_extension_lookups.h"
+#include "layout/lookups/otlf_gsub_single.h"
 #include "layout/otlf_featureset.h"
 
 namespace vc {
@@ -7,7 +9,18 @@ namespace vc {
 namespace {
 
 // The built-in rows: each lookup unit adds the rows of its classes here.
-std::vector<TLookupClassRow> BuiltInRows() { return {}; }
+std::vector<TLookupClassRow> BuiltInRows() {
+  using T = TLookupType;
+  return {
+      {lkGSUBSingle, T::ltGSUB, 1, false, &TGSUBSingleLookup::New},
+      {0, T::ltGSUB, 1, true, &TGSUBSingleLookup::New},
+      // Extension and unknown lookups exist only while a binary table is read.
+      {0, T::ltGSUB, 7, true, &TGSUBExtensionLookup::New},
+      {0, T::ltGSUB, 0, true, &TGSUBUnknownLookup::New},
+      {0, T::ltGPOS, 9, true, &TGPOSExtensionLookup::New},
+      {0, T::ltGPOS, 0, true, &TGPOSUnknownLookup::New},
+  };
+}
 
 std::vector<TLookupClassRow>& Rows() {
   static std::vector<TLookupClassRow> rows = BuiltInRows();

@@ -1,0 +1,397 @@
+#include "layout/binary/otlf_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layout/lookups/otlf_extension_lookups.h"
+#include "layout/lookups/otlf_gsub_single.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_scripts.h"
+#include "layout/otlf_featurevariations.h"
+#include "layout/otspec_features.h"
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "runtime/streams_stream.h"
+#include "runtime/utils_garbagecollector.h"
+#include "support/oracle.h"
+
+namespace vc {
+namespace {
+
+// ---- test doubles for the lookup kinds read elsewhere --------------------------------
+// They keep the LookupType they were made for and read nothing of their
+// subtables, so the frame can be checked on every lookup of a real table.
+
+class TFrameSub : public TAbstractFeatureSetLookupSub {
+public:
+  using TAbstractFeatureSetLookupSub::TAbstractFeatureSetLookupSub;
+  void BreakClass(TGlyphClass*) override {}
+  void RemoveClass(TGlyphClass*) override {}
+  static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {
+    return std::make_unique<TFrameSub>(aSet, aParent);
+  }
+};
+
+class TFrameLookupBase : public TAbstractFeatureSetLookup {
+public:
+  using TAbstractFeatureSetLookup::TAbstractFeatureSetLookup;
+  virtual uint16_t Type() const = 0;
+  TLookupSubClass GetSubTableClass() const override { return &TFrameSub::New; }
+};
+
+template <bool Gpos, uint16_t Type_>
+class TFrameLookup : public TFrameLookupBase {
+public:
+  using TFrameLookupBase::TFrameLookupBase;
+  uint16_t Type() const override { return Type_; }
+  TLookupKind GetLookupKind() const override { return Gpos ? Type_ : static_cast<TLookupKind>(10 + Type_); }
+  bool TableIdentity(TLookupType& aType) const override {
+    aType = Gpos ? TLookupType::ltGPOS : TLookupType::ltGSUB;
+    return true;
+  }
+  static std::unique_ptr<TAbstractFeatureSetLookup> New(TOpenTypeFeatureSet* aSet) {
+    return std::make_unique<TFrameLookup>(aSet);
+  }
+};
+
+template <bool Gpos, uint16_t... Types>
+std::vector<TLookupClassRow> FrameRows(std::integer_sequence<uint16_t, Types...>) {
+  return {{0, Gpos ? TLookupType::ltGPOS : TLookupType::ltGSUB, Types, true, &TFrameLookup<Gpos, Types>::New}...};
+}
+
+// Doubles for every LookupType but the extensions; with aBuilt false the
+// types read by real classes keep them.
+std::vector<TLookupClassRow> AllFrameRows(bool aBuilt = false) {
+  std::vector<TLookupClassRow> rows = FrameRows<false>(std::integer_sequence<uint16_t, 2, 3, 4, 5, 6, 8>{});
+  if (aBuilt) {
+    const std::vector<TLookupClassRow> built = FrameRows<false>(std::integer_sequence<uint16_t, 1>{});
+    rows.insert(rows.end(), built.begin(), built.end());
+  }
+  const std::vector<TLookupClassRow> gpos = FrameRows<true>(std::integer_sequence<uint16_t, 1, 2, 3, 4, 5, 6, 7, 8>{});
+  rows.insert(rows.end(), gpos.begin(), gpos.end());
+  return rows;
+}
+
+// ---- fonts ------------------------------------------------------------------------------------
+
+std::vector<uint8_t> ReadFile(const std::string& aPath) {
+  std::ifstream in(aPath, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The bytes of table aTag of a single-font file; empty when absent.
+std::vector<uint8_t> TableBytes(const std::vector<uint8_t>& aFile, const std::string& aTag) {
+  const auto u16 = [&](size_t at) { return static_cast<uint32_t>((aFile.at(at) << 8) | aFile.at(at + 1)); };
+  const auto u32 = [&](size_t at) { return (u16(at) << 16) | u16(at + 2); };
+  for (uint32_t i = 0; i < u16(4); ++i) {
+    const size_t rec = 12 + 16 * size_t{i};
+    if (std::string(aFile.begin() + static_cast<long>(rec), aFile.begin() + static_cast<long>(rec) + 4) == aTag)
+      return {aFile.begin() + u32(rec + 8), aFile.begin() + u32(rec + 8) + u32(rec + 12)};
+  }
+  return {};
+}
+
+std::string TagText(uint32_t aTag) {
+  if (aTag == 0) return "dflt";
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8) text += static_cast<char>((aTag >> shift) & 0xFF);
+  return text;
+}
+
+class ReaderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TGarbageCollector::SetActive(false);
+    fFont = std::make_unique<TFontContainer>();
+  }
+  void TearDown() override {
+    while (fFont->IsUpdating()) fFont->EndUpdate(false);
+    fFont.reset();
+    TGarbageCollector::SetActive(true);
+  }
+  TOpenTypeFeatureSet& Set() { return fFont->FeatureSet(); }
+
+  void AddGlyphs(const std::vector<std::string>& aNames) {
+    fFont->BeginUpdate();
+    for (const std::string& name : aNames) fFont->AddGlyph()->SetName(name);
+    fFont->EndUpdate(false);
+  }
+  TGlyphClass* AddClass(const std::string& aName, const std::vector<std::string>& aGlyphs) {
+    std::unique_ptr<TGlyphClass> cls = Set().GlyphClasses().AddGlyphClass(TGlyphClassSource::gcsGDEF, aName);
+    for (const std::string& name : aGlyphs) {
+      TGlyphContainer* glyph = nullptr;
+      if (fFont->GlyphByName(name, glyph)) cls->Glyphs().Add(glyph);
+    }
+    TGlyphClass* result = cls.get();
+    Set().GlyphClasses().Add(cls.release());
+    return result;
+  }
+
+  // Reads the table into the set; false when it raised.
+  bool Read(TOpenTypeFeatureSetReader& aReader, const std::vector<uint8_t>& aTable) {
+    TOpenTypeFeatureFontStream stream;
+    if (!aTable.empty()) stream.WriteBuffer(aTable.data(), static_cast<int64_t>(aTable.size()));
+    stream.SetPosition(0);
+    try {
+      aReader.LoadFromStream(stream);
+      return true;
+    } catch (const Exception&) {
+      return false;
+    }
+  }
+
+  // The dump of the set as the oracle prints it (glyph and GDEF lines aside).
+  std::vector<std::string> Dump(const TOpenTypeFeatureSetReader& aGsub, const TOpenTypeFeatureSetReader& aGpos) {
+    std::map<const TAbstractFeatureSetLookup*, std::string> ids;
+    std::vector<std::string> lines;
+    for (const auto& [reader, prefix] : {std::pair{&aGsub, "G"}, std::pair{&aGpos, "P"}}) {
+      for (int32_t i = 0; i < reader->LookupList().Count(); ++i) {
+        const TAbstractFeatureSetLookup* lookup = reader->LookupList().Get(i).Lookup;
+        if (!lookup) continue;
+        const std::string id = prefix + std::to_string(i);
+        ids[lookup] = id;
+        const auto* frame = dynamic_cast<const TFrameLookupBase*>(lookup);
+        const int type = frame ? frame->Type() : lookup->GetLookupKind() == lkGSUBSingle ? 1 : 0;
+        std::string line = "lookup " + id + " " + std::to_string(type) + " " +
+                           std::to_string(lookup->Flags() & ~lfUseMarkFilteringSet);
+        if (lookup->FilterClass())
+          for (TGlyphContainer* glyph : lookup->FilterClass()->Glyphs().Items()) line += " " + glyph->Name();
+        lines.push_back(line);
+        if (type == 1 && !frame) AddSingleLines(id, *lookup, lines);
+      }
+    }
+    for (TOpenTypeFeatureScript* script : Set().Scripts()) {
+      std::vector<std::string> langs;
+      script->ForEachLanguage([&](TOpenTypeFeatureLanguage* aLanguage) {
+        std::vector<std::string> features;
+        for (TOpenTypeFeature* feature : aLanguage->Features().Items()) {
+          std::string entry = TagText(feature->Tag().Signature) + ":";
+          bool first = true;
+          for (TAbstractFeatureSetLookup* lookup : feature->Lookups().Items()) {
+            entry += (first ? "" : ",") + ids.at(lookup);
+            first = false;
+          }
+          features.push_back(entry);
+        }
+        std::sort(features.begin(), features.end());
+        std::string line = "lang " + TagText(script->Tag().Signature) + " " + TagText(aLanguage->Tag().Signature);
+        for (const std::string& f : features) line += " " + f;
+        langs.push_back(line);
+      });
+      std::sort(langs.begin(), langs.end());
+      lines.insert(lines.end(), langs.begin(), langs.end());
+    }
+    return lines;
+  }
+
+  // "subst ID K IN>OUT..." for every subtable of a single substitution:
+  // the glyph mappings its rules write, by input glyph id.
+  static void AddSingleLines(const std::string& aId, const TAbstractFeatureSetLookup& aLookup,
+                             std::vector<std::string>& aLines) {
+    for (int32_t k = 0; k < aLookup.SubTables().Count(); ++k) {
+      const auto& sub = dynamic_cast<const TAbstractGSUBSimpleLookupSub&>(*aLookup.SubTables().Get(k));
+      std::map<int32_t, std::string> pairs;
+      for (const TGSUBSimpleItem* item : sub.Items()) {
+        const TGlyphContainerList& in = item->Input().Get(0)->Glyphs();
+        const TGlyphContainerList& out = item->Output().Get(0)->Glyphs();
+        const bool byPosition = in.Count() == out.Count() && in.Count() > 1;
+        for (int32_t i = 0; i < in.Count(); ++i)
+          pairs.emplace(in[i]->GlyphIndex(), in[i]->Name() + ">" + out[byPosition ? i : 0]->Name());
+      }
+      std::string line = "subst " + aId + " " + std::to_string(k);
+      for (const auto& [index, pair] : pairs) line += " " + pair;
+      aLines.push_back(line);
+    }
+  }
+
+  std::unique_ptr<TFontContainer> fFont;
+};
+
+// ---- real fonts against fontTools -------------------------------------------------------
+
+TEST_F(ReaderTest, RealFontsMatchFontTools) {
+  TLookupClassOverride doubles(AllFrameRows());
+  for (const std::string path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                                 "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
+                                 "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf"}) {
+    SCOPED_TRACE(path);
+    const std::vector<uint8_t> file = ReadFile(path);
+    if (file.empty()) continue;
+    TearDown();
+    SetUp();
+    const testing::TOracleResult oracle = testing::RunOracleCached("layout/oracle/layout_dump.py", {path});
+    ASSERT_EQ(oracle.Status, 0);
+    std::vector<std::string> glyphs, expected;
+    std::vector<std::vector<std::string>> marksets;
+    std::map<int, std::vector<std::string>> attach;
+    for (const std::string& line : oracle.Lines()) {
+      std::istringstream in(line);
+      std::string kind;
+      in >> kind;
+      std::vector<std::string> words{std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+      if (kind == "glyph") {
+        glyphs.push_back(words.at(0));
+      } else if (kind == "markset") {
+        marksets.emplace_back(words.begin() + 1, words.end());
+      } else if (kind == "attach") {
+        attach[std::stoi(words.at(0))] = {words.begin() + 1, words.end()};
+      } else {
+        expected.push_back(line);
+      }
+    }
+    AddGlyphs(glyphs);
+    // The GDEF classes, at the positions their numbers give.
+    for (size_t i = 0; i < marksets.size(); ++i)
+      Set().FilterClasses().Add(AddClass("set" + std::to_string(i), marksets[i]));
+    const int maxAttach = attach.empty() ? 0 : attach.rbegin()->first;
+    for (int k = 0; k <= maxAttach; ++k) Set().AttachmentClasses().Add(AddClass("attach" + std::to_string(k), attach[k]));
+
+    TGSUBOpenTypeFeatureSetReader gsub(Set());
+    TGPOSOpenTypeFeatureSetReader gpos(Set());
+    ASSERT_TRUE(Read(gsub, TableBytes(file, "GSUB")));
+    ASSERT_TRUE(Read(gpos, TableBytes(file, "GPOS")));
+    EXPECT_EQ(Dump(gsub, gpos), expected);
+  }
+}
+
+// ---- damaged tables ----------------------------------------------------------------------
+
+TEST_F(ReaderTest, DamagedTablesRaiseOrDropButNeverCrash) {
+  TLookupClassOverride doubles(AllFrameRows());
+  const std::vector<uint8_t> file = ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_FALSE(file.empty());
+  std::mt19937 random(49);
+  for (const std::string tag : {"GSUB", "GPOS"}) {
+    const std::vector<uint8_t> table = TableBytes(file, tag);
+    ASSERT_FALSE(table.empty());
+    for (int round = 0; round < 40; ++round) {
+      std::vector<uint8_t> damaged = table;
+      if (round % 2 == 0) {
+        damaged.resize(std::uniform_int_distribution<size_t>(0, table.size() - 1)(random));
+      } else {
+        for (int flip = 0; flip < 8; ++flip)
+          damaged[std::uniform_int_distribution<size_t>(0, table.size() - 1)(random)] ^=
+              static_cast<uint8_t>(1u << (random() % 8));
+      }
+      TearDown();
+      SetUp();
+      AddGlyphs({".notdef", "a", "b"});
+      TGSUBOpenTypeFeatureSetReader reader(Set());
+      Read(reader, damaged);
+      EXPECT_LE(Set().Lookups().Count(), 65535);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vc
+
+namespace vc {
+namespace {
+
+// A GSUB of: script tag 0 whose default language requires feature 0;
+// feature 0 with a blank tag calling lookups 0, 1, 2, 3 and 5 (out of
+// bounds); lookup 0 an Extension of a type-1 and a type-2 subtable, lookup
+// 1 an Extension aimed at an extension, lookup 2 of the unknown type 12,
+// lookup 3 a type-1 lookup with ignoreMarks.
+std::vector<uint8_t> EdgeGsub() {
+  std::vector<uint8_t> t;
+  const auto w16 = [&](uint32_t v) {
+    t.push_back(static_cast<uint8_t>(v >> 8));
+    t.push_back(static_cast<uint8_t>(v));
+  };
+  const auto w32 = [&](uint32_t v) {
+    w16(v >> 16);
+    w16(v & 0xFFFF);
+  };
+  w16(1), w16(0), w16(10), w16(30), w16(52);        // header
+  w16(1), w32(0), w16(8);                           // ScriptList at 10
+  w16(4), w16(0);                                   // Script at 18
+  w16(0), w16(0), w16(1), w16(0);                   // LangSys at 22
+  w16(1), w32(0x20202020), w16(8);                  // FeatureList at 30
+  w16(0), w16(5), w16(0), w16(1), w16(2), w16(3), w16(5);  // Feature at 38
+  w16(4), w16(10), w16(40), w16(56), w16(62);       // LookupList at 52
+  w16(7), w16(0), w16(2), w16(10), w16(18);         // lookup 0 at 62
+  w16(1), w16(1), w32(16);                          // Extension at 72 -> 88
+  w16(1), w16(2), w32(8);                           // Extension at 80 -> 88
+  w32(0);                                           // 88: a subtable
+  w16(7), w16(0), w16(1), w16(8);                   // lookup 1 at 92
+  w16(1), w16(7), w32(0);                           // Extension at 100 aimed at itself
+  w16(12), w16(0), w16(0);                          // lookup 2 at 108
+  w16(1), w16(8), w16(1), w16(8), w16(0);           // lookup 3 at 114, subtable at 122
+  return t;
+}
+
+TEST_F(ReaderTest, ExtensionsUnknownLookupsAndBlankTags) {
+  TLookupClassOverride doubles(AllFrameRows(true));
+  AddGlyphs({".notdef", "a"});
+  TGSUBOpenTypeFeatureSetReader reader(Set());
+  std::vector<std::string> warnings;
+  reader.SetOnWarning([&](const std::string& aText, bool&) { warnings.push_back(aText); });
+  ASSERT_TRUE(Read(reader, EdgeGsub()));
+
+  ASSERT_EQ(reader.LookupList().Count(), 4);
+  const auto* first = dynamic_cast<const TFrameLookupBase*>(reader.LookupList().Get(0).Lookup);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Type(), 1);
+  EXPECT_EQ(first->SubTables().Count(), 1);  // the type-2 Extension is dropped
+  EXPECT_EQ(reader.LookupList().Get(1).Lookup, nullptr);
+  EXPECT_EQ(reader.LookupList().Get(2).Lookup, nullptr);
+  const TAbstractFeatureSetLookup* last = reader.LookupList().Get(3).Lookup;
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->Flags(), lfIgnoreMarks);
+  EXPECT_EQ(Set().Lookups().Count(), 2);
+
+  ASSERT_EQ(Set().Features().Count(), 1);
+  TOpenTypeFeature* feature = Set().Features().Get(0);
+  EXPECT_EQ(TagText(feature->Tag().Signature), "___0");
+  EXPECT_EQ(feature->Lookups().Items(), (std::vector<TAbstractFeatureSetLookup*>{Set().Lookups().Get(0), Set().Lookups().Get(1)}));
+  EXPECT_EQ(TOpenTypeFeatureSetReader::PlaceholderTag(12), 0x5F5F3132u);
+
+  ASSERT_EQ(Set().Scripts().Count(), 1);
+  TOpenTypeFeatureScript* script = Set().Scripts().Get(0);
+  EXPECT_EQ(TagText(script->Tag().Signature), "DFLT");
+  ASSERT_NE(script->DefaultLanguage(), nullptr);
+  EXPECT_EQ(script->DefaultLanguage()->Features().Get(0), feature);
+
+  const auto warned = [&](const std::string& aPart) {
+    return std::any_of(warnings.begin(), warnings.end(),
+                       [&](const std::string& w) { return w.find(aPart) != std::string::npos; });
+  };
+  EXPECT_TRUE(warned("out of bounds"));
+  EXPECT_TRUE(warned("type 2 in an extension of type 1"));
+  EXPECT_TRUE(warned("aims at another extension"));
+}
+
+TEST_F(ReaderTest, WarningCallbackCanEndTheRead) {
+  TLookupClassOverride doubles(AllFrameRows(true));
+  AddGlyphs({".notdef"});
+  TGSUBOpenTypeFeatureSetReader reader(Set());
+  reader.SetOnWarning([](const std::string&, bool& aContinue) { aContinue = false; });
+  EXPECT_FALSE(Read(reader, EdgeGsub()));
+}
+
+TEST_F(ReaderTest, NewerMajorVersionReadsNothing) {
+  AddGlyphs({".notdef"});
+  std::vector<uint8_t> table = EdgeGsub();
+  table[1] = 2;  // version 2.0
+  TGSUBOpenTypeFeatureSetReader reader(Set());
+  EXPECT_TRUE(Read(reader, table));
+  EXPECT_EQ(Set().Features().Count(), 0);
+  EXPECT_EQ(Set().Scripts().Count(), 0);
+}
+
+}  // namespace
+}  // namespace vc
