@@ -1,6 +1,8 @@
 #include "layout/otlf_lookup_classes.h"
 
 #include "layout/lookups/otlf_extension_lookups.h"
+#include "layout/lookups/otlf_gsub_alternate.h"
+#include "layout/lookups/otlf_gsub_multiple.h"
 #include "layout/lookups/otlf_gsub_single.h"
 #include "layout/otlf_featureset.h"
 
@@ -12,8 +14,12 @@ namespace {
 std::vector<TLookupClassRow> BuiltInRows() {
   using T = TLookupType;
   return {
-      {lkGSUBSingle, T::ltGSUB, 1, false, &TGSUBSingleLookup::New},
+      {lkGSUBSingle, T::ltGSUB, 0, false, &TGSUBSingleLookup::New},
       {0, T::ltGSUB, 1, true, &TGSUBSingleLookup::New},
+      {lkGSUBMultiple, T::ltGSUB, 0, false, &TGSUBMultipleLookup::New},
+      {0, T::ltGSUB, 2, true, &TGSUBMultipleLookup::New},
+      {lkGSUBAlternate, T::ltGSUB, 0, false, &TGSUBAlternateLookup::New},
+      {0, T::ltGSUB, 3, true, &TGSUBAlternateLookup::New},
       // Extension and unknown lookups exist only while a binary table is read.
       {0, T::ltGSUB, 7, true, &TGSUBExtensionLookup::New},
       {0, T::ltGSUB, 0, true, &TGSUBUnknownLookup::New},

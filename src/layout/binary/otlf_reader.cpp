@@ -18,6 +18,10 @@ namespace vc {
 
 namespace {
 
+// The reader whose LoadFromStream runs on this thread; subtable readers
+// count their items against its cap.
+thread_local TOpenTypeFeatureSetReader* tActiveReader = nullptr;
+
 constexpr uint32_t kTagDFLT = 0x44464C54;
 constexpr uint32_t kTagBlank = 0x20202020;
 
@@ -90,6 +94,12 @@ void TOpenTypeFeatureSetReader::SeekTo(TOpenTypeFeatureFontStream& aStream, int6
 }
 
 void TOpenTypeFeatureSetReader::LoadFromStream(TOpenTypeFeatureFontStream& aStream) {
+  TOpenTypeFeatureSetReader* const outer = tActiveReader;
+  tActiveReader = this;
+  struct TRestore {
+    TOpenTypeFeatureSetReader* Outer;
+    ~TRestore() { tActiveReader = Outer; }
+  } restore{outer};
   fFeatureOffset = fFeatureSet.Features().Count();
   fScriptLangCheck = fFeatureSet.Scripts().Count() > 0;
   const int64_t start = aStream.Position();
@@ -406,6 +416,36 @@ void TOpenTypeFeatureSetReader::ReadFeatureTableSubstitution(TOpenTypeFeatureFon
     ReadFeature(aStream, to);
     aVariation->Substitutions().AddSubstitution(from, to);
   }
+}
+
+// ---- helpers for subtable readers ----------------------------------------------------
+
+void CountLayoutReadItems(int64_t aCount) {
+  if (tActiveReader) tActiveReader->CountItems(aCount);
+}
+
+TCoveredGlyphArrays ReadCoveredGlyphArrays(TStream& aStream, int64_t aStart, const std::string& aCountError) {
+  const uint16_t coverageOffset = ReadUInt16BE(aStream);
+  const std::vector<uint16_t> offsets = ReadWords(aStream, ReadUInt16BE(aStream));
+  TCoveredGlyphArrays result;
+  if (aStart + coverageOffset >= aStream.Size()) throw EReadException("Coverage offset lies outside the table");
+  aStream.SetPosition(aStart + coverageOffset);
+  TOpenTypeCoverageTable coverage;
+  coverage.LoadFromStream(aStream);
+  if (coverage.Items().size() != offsets.size()) throw Exception(aCountError);
+  result.Covered = coverage.Items();
+  result.Arrays.reserve(offsets.size());
+  int64_t total = 0;
+  for (const uint16_t offset : offsets) {
+    if (aStart + offset >= aStream.Size()) throw EReadException("Glyph array offset lies outside the table");
+    aStream.SetPosition(aStart + offset);
+    const std::vector<uint16_t> ids = ReadWords(aStream, ReadUInt16BE(aStream));
+    CountLayoutReadItems(static_cast<int64_t>(ids.size()) + 1);
+    total += static_cast<int64_t>(ids.size()) + 1;
+    if (total > TOpenTypeFeatureSetReader::kMaxItems) throw EReadException("Glyph arrays hold too many items");
+    result.Arrays.emplace_back(ids.begin(), ids.end());
+  }
+  return result;
 }
 
 }  // namespace vc

@@ -73,6 +73,8 @@ public:
   TOpenTypeFeatureSetReader& operator=(const TOpenTypeFeatureSetReader&) = delete;
 
   void SetOnWarning(TOnOTLFTableReaderWarning aOnWarning) { fOnWarning = std::move(aOnWarning); }
+  // Counts aCount more items; raises EReadException past kMaxItems.
+  void CountItems(int64_t aCount);
   // The lookups of the table read, by LookupList index.
   const TReaderLookupList& LookupList() const { return fLookupList; }
 
@@ -104,8 +106,6 @@ protected:
 
   // Passes aText to the callback; raises when it answers false.
   void DoWarning(const std::string& aText);
-  // Counts aCount more items; raises EReadException past kMaxItems.
-  void CountItems(int64_t aCount);
   // Places the stream at aBase + aOffset; raises EReadException when that
   // is not inside the stream.
   void SeekTo(TOpenTypeFeatureFontStream& aStream, int64_t aBase, int64_t aOffset) const;
@@ -140,5 +140,30 @@ public:
 protected:
   TLookupClass GetLookupClass(uint16_t aType) const override { return fFeatureSet.GetGPOSLookupType(aType); }
 };
+
+// ---- helpers for subtable readers ----------------------------------------------------
+
+// Counts aCount model items against the item cap of the table reader
+// running on this thread (nothing without one); raises EReadException past
+// the cap. Subtable readers call it before making items that shared
+// offsets could multiply.
+void CountLayoutReadItems(int64_t aCount);
+
+// A Coverage and, per covered glyph, the glyph array an offset points to:
+// the Sequences of multiple substitution and the AlternateSets of alternate
+// substitution.
+struct TCoveredGlyphArrays {
+  std::vector<GlyphID> Covered;
+  std::vector<std::vector<GlyphID>> Arrays;
+};
+
+// Reads coverageOffset, the count and the offsets that follow the format
+// word of a subtable starting at aStart (the stream stands after the
+// format word), the Coverage, then every array (16-bit count, ids). Raises
+// Exception aCountError when the count differs from the coverage's,
+// EOTLFTableReaderException for an unknown Coverage format and
+// EReadException for offsets or data outside the stream or past the item
+// cap.
+TCoveredGlyphArrays ReadCoveredGlyphArrays(TStream& aStream, int64_t aStart, const std::string& aCountError);
 
 }  // namespace vc

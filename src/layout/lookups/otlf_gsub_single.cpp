@@ -5,6 +5,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_common_coverage.h"
+#include "layout/binary/otlf_reader.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "model/fontcontainer.h"
@@ -46,6 +47,7 @@ void TGSUBSingleLookupSub::LoadFromFontStream(TOpenTypeFeatureFontStream& aStrea
     const size_t n = std::min(substitutes.size(), coverage.Items().size());
     for (size_t i = 0; i < n; ++i) pairs.emplace_back(coverage.Items()[i], substitutes[i]);
   }
+  CountLayoutReadItems(static_cast<int64_t>(pairs.size()));
   std::erase_if(pairs, [&](const std::pair<int32_t, int32_t>& p) { return !valid(p.first) || !valid(p.second); });
 
   TGlyphClassList& classes = FeatureSet()->GlyphClasses();

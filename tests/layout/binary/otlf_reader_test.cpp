@@ -73,9 +73,9 @@ std::vector<TLookupClassRow> FrameRows(std::integer_sequence<uint16_t, Types...>
 // Doubles for every LookupType but the extensions; with aBuilt false the
 // types read by real classes keep them.
 std::vector<TLookupClassRow> AllFrameRows(bool aBuilt = false) {
-  std::vector<TLookupClassRow> rows = FrameRows<false>(std::integer_sequence<uint16_t, 2, 3, 4, 5, 6, 8>{});
+  std::vector<TLookupClassRow> rows = FrameRows<false>(std::integer_sequence<uint16_t, 4, 5, 6, 8>{});
   if (aBuilt) {
-    const std::vector<TLookupClassRow> built = FrameRows<false>(std::integer_sequence<uint16_t, 1>{});
+    const std::vector<TLookupClassRow> built = FrameRows<false>(std::integer_sequence<uint16_t, 1, 2, 3>{});
     rows.insert(rows.end(), built.begin(), built.end());
   }
   const std::vector<TLookupClassRow> gpos = FrameRows<true>(std::integer_sequence<uint16_t, 1, 2, 3, 4, 5, 6, 7, 8>{});
@@ -162,13 +162,14 @@ protected:
         const std::string id = prefix + std::to_string(i);
         ids[lookup] = id;
         const auto* frame = dynamic_cast<const TFrameLookupBase*>(lookup);
-        const int type = frame ? frame->Type() : lookup->GetLookupKind() == lkGSUBSingle ? 1 : 0;
+        const TLookupKind kind = lookup->GetLookupKind();
+        const int type = frame ? frame->Type() : kind >= lkGSUBSingle && kind <= lkGSUBAlternate ? kind - 10 : 0;
         std::string line = "lookup " + id + " " + std::to_string(type) + " " +
                            std::to_string(lookup->Flags() & ~lfUseMarkFilteringSet);
         if (lookup->FilterClass())
           for (TGlyphContainer* glyph : lookup->FilterClass()->Glyphs().Items()) line += " " + glyph->Name();
         lines.push_back(line);
-        if (type == 1 && !frame) AddSingleLines(id, *lookup, lines);
+        if (!frame && type >= 1) AddSubstLines(id, *lookup, lines);
       }
     }
     for (TOpenTypeFeatureScript* script : Set().Scripts()) {
@@ -195,15 +196,24 @@ protected:
     return lines;
   }
 
-  // "subst ID K IN>OUT..." for every subtable of a single substitution:
-  // the glyph mappings its rules write, by input glyph id.
-  static void AddSingleLines(const std::string& aId, const TAbstractFeatureSetLookup& aLookup,
+  // "subst ID K IN>OUT..." for every subtable of a single, multiple or
+  // alternate substitution: the glyph mappings its rules write, by input
+  // glyph id.
+  static void AddSubstLines(const std::string& aId, const TAbstractFeatureSetLookup& aLookup,
                              std::vector<std::string>& aLines) {
     for (int32_t k = 0; k < aLookup.SubTables().Count(); ++k) {
       const auto& sub = dynamic_cast<const TAbstractGSUBSimpleLookupSub&>(*aLookup.SubTables().Get(k));
       std::map<int32_t, std::string> pairs;
       for (const TGSUBSimpleItem* item : sub.Items()) {
         const TGlyphContainerList& in = item->Input().Get(0)->Glyphs();
+        if (aLookup.GetLookupKind() != lkGSUBSingle) {
+          std::string outputs;
+          for (int32_t o = 0; o < item->Output().Count(); ++o)
+            outputs += (o ? (aLookup.GetLookupKind() == lkGSUBMultiple ? "+" : "|") : "") +
+                       item->Output().Get(o)->Glyphs()[0]->Name();
+          pairs.emplace(in[0]->GlyphIndex(), in[0]->Name() + ">" + outputs);
+          continue;
+        }
         const TGlyphContainerList& out = item->Output().Get(0)->Glyphs();
         const bool byPosition = in.Count() == out.Count() && in.Count() > 1;
         for (int32_t i = 0; i < in.Count(); ++i)

@@ -12,8 +12,10 @@ Prints, one record a line:
                                   FILTER the glyphs of the mark filtering set,
                                   else of the attachment class, none with
                                   ignoreMarks (0x08)
-  subst ID K IN>OUT...            single substitution subtable K of lookup ID:
-                                  its glyph mappings by input glyph id
+  subst ID K IN>OUT...            single, multiple (OUT+OUT..., empty for a
+                                  deletion) and alternate (OUT|OUT...)
+                                  substitution subtable K of lookup ID: its
+                                  glyph mappings by input glyph id
   lang SCRIPT LANG FEATURE...     every script and language system of either
                                   table; a language one table lacks takes that
                                   table's default language; FEATURE is
@@ -67,12 +69,18 @@ def main():
                 elif (flags >> 8) in attach:
                     filt = sorted(attach[flags >> 8], key=font.getGlyphID)
             print("lookup", f"{prefix}{i}", kind, flags & ~0x10, *filt)
-            if prefix == "G" and kind == 1:
+            if prefix == "G" and kind in (1, 2, 3):
                 for k, sub in enumerate(lookup.SubTable):
                     if lookup.LookupType == ext:
                         sub = sub.ExtSubTable
-                    pairs = sorted(sub.mapping.items(), key=lambda p: font.getGlyphID(p[0]))
-                    print("subst", f"{prefix}{i}", k, *(f"{a}>{b}" for a, b in pairs))
+                    if kind == 1:
+                        pairs = {a: b for a, b in sub.mapping.items()}
+                    elif kind == 2:
+                        pairs = {a: "+".join(b) for a, b in sub.mapping.items()}
+                    else:
+                        pairs = {a: "|".join(b) for a, b in sub.alternates.items() if b}
+                    ordered = sorted(pairs.items(), key=lambda p: font.getGlyphID(p[0]))
+                    print("subst", f"{prefix}{i}", k, *(f"{a}>{b}" for a, b in ordered))
 
     def langsys_features(prefix, table, langsys):
         feats = table.FeatureList.FeatureRecord if table.FeatureList else []
