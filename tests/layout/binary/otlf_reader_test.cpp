@@ -405,3 +405,65 @@ TEST_F(ReaderTest, NewerMajorVersionReadsNothing) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+// A GSUB 1.1 of one feature 'test' and three feature variations, each
+// substituting feature 0 and the missing feature 7: the first on axis 0
+// from 0.5 to 1, the second with a condition of format 2, the third on
+// axis 0 from -1 to 1.
+std::vector<uint8_t> VariationsGsub() {
+  std::vector<uint8_t> t;
+  const auto w16 = [&](uint32_t v) {
+    t.push_back(static_cast<uint8_t>(v >> 8));
+    t.push_back(static_cast<uint8_t>(v));
+  };
+  const auto w32 = [&](uint32_t v) {
+    w16(v >> 16);
+    w16(v & 0xFFFF);
+  };
+  w16(1), w16(1), w16(0), w16(14), w16(0), w32(26);     // header
+  w16(1), w32(0x74657374), w16(8);                       // FeatureList at 14
+  w16(0), w16(0);                                        // Feature at 22
+  w16(1), w16(0), w32(3);                                // FeatureVariations at 26
+  w32(32), w32(74), w32(46), w32(74), w32(60), w32(74);  // its records
+  w16(1), w32(6), w16(1), w16(0), w16(0x2000), w16(0x4000);  // ConditionSet at 58
+  w16(1), w32(6), w16(2), w16(0), w16(0), w16(0);            // ConditionSet at 72
+  w16(1), w32(6), w16(1), w16(0), w16(0xC000), w16(0x4000);  // ConditionSet at 86
+  w16(1), w16(0), w16(2), w16(0), w32(18), w16(7), w32(18);  // FeatureTableSubstitution at 100
+  w16(0), w16(0);                                            // Feature at 118
+  return t;
+}
+
+TEST_F(ReaderTest, FeatureVariationsKeepOnlyWhatCanHold) {
+  AddGlyphs({".notdef"});
+  TGSUBOpenTypeFeatureSetReader reader(Set());
+  std::vector<std::string> warnings;
+  reader.SetOnWarning([&](const std::string& aText, bool&) { warnings.push_back(aText); });
+  ASSERT_TRUE(Read(reader, VariationsGsub()));
+  // The font has no axes: axis 0 stands at 0, outside 0.5..1 the first
+  // record never applies; an unknown condition drops the second; the third
+  // always applies.
+  ASSERT_EQ(Set().Variations().Count(), 1);
+  TOpenTypeFeatureVariation* variation = Set().Variations().Get(0);
+  EXPECT_EQ(variation->Conditions().Count(), 0);
+  ASSERT_EQ(variation->Substitutions().Count(), 1);
+  ASSERT_EQ(Set().VarFeatures().Count(), 1);
+  EXPECT_EQ(TagText(Set().VarFeatures().Get(0)->Tag().Signature), "test");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("does not exist"), std::string::npos);
+  // A 1.0 header reads no variations.
+  TearDown();
+  SetUp();
+  AddGlyphs({".notdef"});
+  std::vector<uint8_t> table = VariationsGsub();
+  table[3] = 0;
+  TGSUBOpenTypeFeatureSetReader plain(Set());
+  ASSERT_TRUE(Read(plain, table));
+  EXPECT_EQ(Set().Variations().Count(), 0);
+  EXPECT_EQ(Set().Features().Count(), 1);
+}
+
+}  // namespace
+}  // namespace vc
