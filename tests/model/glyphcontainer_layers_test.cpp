@@ -540,3 +540,38 @@ TEST(GlyphNaming, BasicUniqueAndOtherCaseNames) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+// A smart component placed with smart coordinates is drawn as the glyph's
+// smart instance made from its layer at the composite's master.
+TEST_F(GlyphLayers, SmartComponentsPlaceTheirSmartInstance) {
+  TGlyphContainer* stem = Simple("stem", Box(0, 0, 100, 100));
+  TSmartAxis* axis = stem->SmartAxes().Add();
+  axis->SetName("width");
+  axis->SetMinValue(0);
+  axis->SetDefaultValue(50);
+  axis->SetMaxValue(100);
+  auto layer = std::make_unique<TGlyphLayerSmart>(stem->Layers());
+  layer->SmartTuple().Assign(TVarTuple{1});
+  layer->Outline().Elements().AddPath(Box(0, 0, 200, 100));
+  stem->Layers()->Add(std::move(layer));
+
+  TGlyphContainer* user = fFont.AddGlyph();
+  ASSERT_TRUE(Main(user).AddGlyphMember(stem));
+  TCompositeMember& member = *Main(user).Elements().OutlineComponents()[0];
+  auto rightOf = [&] {
+    TOutlineContours contours(true);
+    Main(user).ConvertToSimple(contours);
+    return contours[0]->Items(2)->Coordinate.X;
+  };
+  EXPECT_EQ(rightOf(), 100);  // no smart coordinates: the plain layer
+  member.SetSmartCoordinates(TVarCoordinates{100});
+  EXPECT_EQ(rightOf(), 200);
+  member.SetSmartCoordinates(TVarCoordinates{75});
+  EXPECT_EQ(rightOf(), 150);
+}
+
+}  // namespace
+}  // namespace vc
