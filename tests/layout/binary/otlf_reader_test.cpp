@@ -298,8 +298,9 @@ TEST_F(ReaderTest, DamagedTablesRaiseOrDropButNeverCrash) {
       TearDown();
       SetUp();
       AddGlyphs({".notdef", "a", "b"});
-      TGSUBOpenTypeFeatureSetReader reader(Set());
-      Read(reader, damaged);
+      TGSUBOpenTypeFeatureSetReader gsub(Set());
+      TGPOSOpenTypeFeatureSetReader gpos(Set());
+      Read(tag == "GSUB" ? static_cast<TOpenTypeFeatureSetReader&>(gsub) : gpos, damaged);
       EXPECT_LE(Set().Lookups().Count(), 65535);
     }
   }
