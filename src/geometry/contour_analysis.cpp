@@ -241,9 +241,19 @@ TContourDirection TContour::TryGetContourDirection() const {
 
 TContourDirection TContour::GetContourDirection() const {
   const std::unique_ptr<TContour> copy = CopyWithExtremes(*this);
-  TContourMSI msi(fBezierCurve);
-  msi.Assign(*copy);
-  const double a = msi.CalcContourAngle();
+  // The angle is the one of the copy taken through a TContourMSI and back. A
+  // closed cubic contour that the TContourMSI would not start one point later
+  // comes back with the same points in the same order: it is asked directly.
+  const bool sameBack = fBezierCurve == TBezierCurve::bcCubicCFF && copy->Closed() &&
+                        !(copy->Count() >= 2 && !copy->Items(0)->OnCurve && copy->Items(1)->OnCurve);
+  double a = 0;
+  if (sameBack) {
+    a = copy->CalcContourAngleInternal();
+  } else {
+    TContourMSI msi(fBezierCurve);
+    msi.Assign(*copy);
+    a = msi.CalcContourAngle();
+  }
   if (a >= 180) return TContourDirection::cdClockwise;
   if (a <= -180) return TContourDirection::cdCounterClockwise;
   return TContourDirection::cdUnknown;

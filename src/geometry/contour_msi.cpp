@@ -1140,7 +1140,8 @@ TOverlapStatus TContourMSI::RelativeOverlapStatusOfShapes(const TContourMSIShape
   TOverlapStatus result = TOverlapStatus::osNotOverlapping;
   const int64_t n = Count();
   int64_t i = 0;
-  while (i < n) {
+  // Once overlapping, no further test point changes the answer.
+  while (i < n && result != TOverlapStatus::osOverlapping) {
     const TTrueTypePointMSI* p0 = RealPoint(i);
     const TTrueTypePointMSI* p1 = RealPoint(i + 1);
     const TTrueTypePointMSI* p2 = RealPoint(i + 2);

@@ -196,10 +196,51 @@ void TContourMSIList::RemoveDuplicates() {
   }
 }
 
+namespace {
+
+// The vertical span of every point of a contour, control points included;
+// Known is false where a coordinate is not finite or beyond 1e7, as the box
+// rejections of the location tests then are off too.
+struct TVerticalSpan {
+  bool Known = false;
+  double MinY = 0;
+  double MaxY = 0;
+};
+
+TVerticalSpan VerticalSpan(const TContourMSI& aContour) {
+  TVerticalSpan span;
+  if (aContour.Count() == 0) return span;
+  span.MinY = span.MaxY = aContour.Items(0)->Coordinate.Y;
+  for (const TTrueTypePointMSI* p : aContour) {
+    const TCoordinatePoint& c = p->Coordinate;
+    if (!(std::fabs(c.X) <= 1e7 && std::fabs(c.Y) <= 1e7)) return span;
+    span.MinY = std::min(span.MinY, c.Y);
+    span.MaxY = std::max(span.MaxY, c.Y);
+  }
+  span.Known = true;
+  return span;
+}
+
+// Two contours whose spans lie this far apart vertically share no point, and
+// the midpoints of either's segments lie beyond the margins of every location
+// test on the other: TContourMSI::OverlapStatus answers osNotOverlapping.
+bool ApartVertically(const TVerticalSpan& a, const TVerticalSpan& b) {
+  constexpr double kGap = 2e-3;
+  return a.Known && b.Known && (a.MaxY + kGap < b.MinY || b.MaxY + kGap < a.MinY);
+}
+
+}  // namespace
+
 void TContourMSIList::ClassifyElementaryContours(const TContourMSIList& TheInitialContours) {
   auto work = NewWorkingList();
   work->ListCopy(*this);
   for (TContourMSI* c : work->ContourList) c->IsValidElementaryContour = false;
+  // Neither list's points change below.
+  std::vector<TVerticalSpan> initialSpans;
+  for (int32_t li = 0; li < TheInitialContours.Count(); ++li)
+    initialSpans.push_back(VerticalSpan(*TheInitialContours.Get(li)));
+  std::vector<TVerticalSpan> spans;
+  for (int32_t si = 0; si < work->Count(); ++si) spans.push_back(VerticalSpan(*work->Get(si)));
 
   int32_t depth = 1;
   bool changed = true;
@@ -214,6 +255,7 @@ void TContourMSIList::ClassifyElementaryContours(const TContourMSIList& TheIniti
       int32_t equalIndex = -1;
       for (int32_t li = 0; li < TheInitialContours.Count(); ++li) {
         CheckTimeLimit();
+        if (ApartVertically(spans[static_cast<size_t>(si)], initialSpans[static_cast<size_t>(li)])) continue;
         TContourMSI* l = TheInitialContours.Get(li);
         const TOverlapStatus st = s->OverlapStatus(*l);
         if (st == TOverlapStatus::osEqual || st == TOverlapStatus::osInside) {
