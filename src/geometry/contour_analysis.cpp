@@ -240,18 +240,25 @@ TContourDirection TContour::TryGetContourDirection() const {
 }
 
 TContourDirection TContour::GetContourDirection() const {
-  const std::unique_ptr<TContour> copy = CopyWithExtremes(*this);
+  TContour copy(fBezierCurve);
+  copy.Assign(*this);
+  return DirectionWithExtremesInserted(copy);
+}
+
+TContourDirection DirectionWithExtremesInserted(TContour& aContour) {
+  aContour.InsertOnCurveExtremePoints(true, nullptr, true, false, TDoubleRect{});
+  const TBezierCurve curve = aContour.BezierCurve();
   // The angle is the one of the copy taken through a TContourMSI and back. A
   // closed cubic contour that the TContourMSI would not start one point later
   // comes back with the same points in the same order: it is asked directly.
-  const bool sameBack = fBezierCurve == TBezierCurve::bcCubicCFF && copy->Closed() &&
-                        !(copy->Count() >= 2 && !copy->Items(0)->OnCurve && copy->Items(1)->OnCurve);
+  const bool sameBack = curve == TBezierCurve::bcCubicCFF && aContour.Closed() &&
+                        !(aContour.Count() >= 2 && !aContour.Items(0)->OnCurve && aContour.Items(1)->OnCurve);
   double a = 0;
   if (sameBack) {
-    a = copy->CalcContourAngleInternal();
+    a = aContour.CalcContourAngleInternal();
   } else {
-    TContourMSI msi(fBezierCurve);
-    msi.Assign(*copy);
+    TContourMSI msi(curve);
+    msi.Assign(aContour);
     a = msi.CalcContourAngle();
   }
   if (a >= 180) return TContourDirection::cdClockwise;

@@ -8,6 +8,13 @@
 
 namespace vc {
 
+class TContour;
+enum class TContourDirection : uint8_t;
+
+// TContour::GetContourDirection of aContour, found in aContour itself rather
+// than in a copy: on-curve points are inserted at its curve extremes.
+TContourDirection DirectionWithExtremesInserted(TContour& aContour);
+
 // aPoint lies within aMargin of the segment, by the nearest-point search of
 // its kind; false for a segment whose points all coincide, a point or an
 // undefined segment. TContour::PointOnOutline asks this of every segment.

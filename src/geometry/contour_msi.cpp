@@ -946,7 +946,7 @@ void TContourMSI::ReverseDirection() {
 
 TContourDirection TContourMSI::ContourDirection() const {
   if (FContourDirection == TContourDirection::cdNotCalculated)
-    FContourDirection = AsContour(*this)->ContourDirection();
+    FContourDirection = DirectionWithExtremesInserted(*AsContour(*this));
   return FContourDirection;
 }
 

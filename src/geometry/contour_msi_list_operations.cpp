@@ -286,10 +286,14 @@ void TContourMSIList::ClassifyElementaryContours(const TContourMSIList& TheIniti
 }
 
 void TContourMSIList::CalculateElementDepth2() {
-  for (TContourMSI* c : ContourList) {
+  std::vector<TVerticalSpan> spans;
+  for (const TContourMSI* c : ContourList) spans.push_back(VerticalSpan(*c));
+  for (size_t ci = 0; ci < ContourList.size(); ++ci) {
+    TContourMSI* c = ContourList[ci];
     int32_t depth = 0;
-    for (const TContourMSI* o : ContourList) {
-      if (o == c) continue;
+    for (size_t oi = 0; oi < ContourList.size(); ++oi) {
+      const TContourMSI* o = ContourList[oi];
+      if (o == c || ApartVertically(spans[ci], spans[oi])) continue;
       const TOverlapStatus st = c->OverlapStatus(*o);
       if (st == TOverlapStatus::osEqual || st == TOverlapStatus::osInside) ++depth;
     }
