@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "fontdata/table_name.h"
 #include "runtime/lists_integerlist.h"
@@ -381,8 +382,12 @@ std::string Repr(double aValue) {
   char text[40];
   if (aValue == double(int64_t(aValue))) {
     std::snprintf(text, sizeof text, "%.1f", aValue);
-  } else {
-    std::snprintf(text, sizeof text, "%.17g", aValue);
+    return text;
+  }
+  // The shortest form that reads back as the same double.
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(text, sizeof text, "%.*g", precision, aValue);
+    if (std::strtod(text, nullptr) == aValue) break;
   }
   return text;
 }
@@ -421,6 +426,42 @@ TEST(StyleAttributes, InterSubSetKeepsWhatTheInstancerKeeps) {
   ASSERT_EQ(kept.Status, 0);
   style.StatAxisValues.SubSet(TVarCoordinates{300, -10}, TVarCoordinates{700, 0});
   EXPECT_EQ(Lines(style.StatAxisValues), kept.Lines());
+}
+
+TEST(StyleAttributes, EveryRecordFormatOfAFontBuiltByFontTools) {
+  // Formats 2 (open ends, and a range inside the weights kept), 3 and 4.
+  const std::string font = std::string(VC_TEST_DATA_DIR) + "/variation/stat-formats.ttf";
+  TVariationAxes axes;
+  testing::LoadFontAxes(font, axes);
+  TStyleAttributes style(axes);
+  LoadStat(font, style, axes);
+  const auto all = testing::RunOracle("variation/oracle/stat_oracle.py", {font});
+  ASSERT_EQ(all.Status, 0);
+  EXPECT_EQ(Lines(style.StatAxisValues), all.Lines());
+
+  const TStatAxisValue& any = style.StatAxisValues.Items(1);
+  EXPECT_TRUE(any.InRange(-32768));
+  EXPECT_TRUE(any.InRange(32767.5));
+  const TVariationAxis* wght = axes.FindByTag(TTag("wght"));
+  EXPECT_EQ(style.StatAxisValues.GetBestValue(wght, 500), &style.StatAxisValues.Items(2));
+
+  // Restricted to weights 300..700, single values and the format 4 record are
+  // kept as fontTools' instancer keeps them. Ranges differ on purpose: ours
+  // are narrowed to the weights kept, and a range without limits stays even
+  // though its nominal value lies outside (the instancer drops it).
+  const auto kept = testing::RunOracle("variation/oracle/stat_oracle.py", {font, "wght=300:700"});
+  ASSERT_EQ(kept.Status, 0);
+  style.StatAxisValues.SubSet(TVarCoordinates{300, 75}, TVarCoordinates{700, 125});
+  const auto withoutRanges = [](std::vector<std::string> aLines) {
+    std::erase_if(aLines, [](const std::string& aLine) { return aLine.starts_with("2 "); });
+    return aLines;
+  };
+  const std::vector<std::string> ours = Lines(style.StatAxisValues);
+  EXPECT_EQ(withoutRanges(ours), withoutRanges(kept.Lines()));
+  EXPECT_EQ(ours.at(1), "2 0 wght=100.0 -32768.0 32767.99998474121");
+  EXPECT_EQ(ours.at(2), "2 2 wght=400.0 300.0 600.0");
+  style.StatAxisValues.SubSet(TVarCoordinates{650, 75}, TVarCoordinates{700, 125});
+  EXPECT_EQ(Lines(style.StatAxisValues).at(2), "3 0 wght=700.0 900.0");
 }
 
 }  // namespace
