@@ -400,6 +400,15 @@ public:
   // one all of them.
   void ClearFlags(TGlyphContainerFlags aFlags);
 
+  // ---- outline checks over all glyphs ---------------------------------------
+
+  // True when some glyph's layer (or its background) holds an open contour.
+  bool HasOpenContours() const;
+  // Every glyph's layers (and backgrounds) lose their open contours.
+  void DeleteOpenContours();
+  // Every glyph's layers drop their cached outline issues.
+  void InvalidateValidationIssues();
+
   // ---- glyph naming (fontcontainer_naming.cpp) ---------------------------
 
   // The name the glyph's preferred code point gives (DefaultGlyphName); for

@@ -435,6 +435,22 @@ void TFontContainer::UpdateGlyphMemberFlags() {
     if (TGlyphContainer* glyph = fUniVarSequences->Items(i).Glyph) glyph->DoFlagChange({GF::gfUVS}, {});
 }
 
+bool TFontContainer::HasOpenContours() const {
+  return std::any_of(fItems.begin(), fItems.end(), [](const TGlyphContainer* aGlyph) {
+    return aGlyph->Layers() && aGlyph->Layers()->HasOpenContours();
+  });
+}
+
+void TFontContainer::DeleteOpenContours() {
+  for (TGlyphContainer* glyph : fItems)
+    if (TGlyphLayers* layers = glyph->Layers()) layers->DeleteOpenContours();
+}
+
+void TFontContainer::InvalidateValidationIssues() {
+  for (TGlyphContainer* glyph : fItems)
+    if (TGlyphLayers* layers = glyph->Layers()) layers->InvalidateValidationIssues();
+}
+
 void TFontContainer::ClearFlags(TGlyphContainerFlags aFlags) {
   for (TGlyphContainer* glyph : fItems) {
     if (aFlags.Empty()) glyph->ClearFlags();

@@ -573,5 +573,24 @@ TEST_F(GlyphLayers, SmartComponentsPlaceTheirSmartInstance) {
   EXPECT_EQ(rightOf(), 150);
 }
 
+TEST_F(GlyphLayers, OpenContoursAndIssuesOverTheWholeFont) {
+  EXPECT_FALSE(fFont.HasOpenContours());
+  auto open = Box(0, 0, 50, 50);
+  open->SetClosed(false);
+  Main(Acute).Elements().AddPath(std::move(open));
+  EXPECT_TRUE(fFont.HasOpenContours());
+
+  TOutlineIssues& issues = A->Layers()->DefaultMaster()->Issues();
+  issues.ContoursWrongDirection();
+  ASSERT_TRUE(issues.Calculated());
+  fFont.InvalidateValidationIssues();
+  EXPECT_FALSE(issues.Calculated());
+
+  fFont.DeleteOpenContours();
+  EXPECT_FALSE(fFont.HasOpenContours());
+  EXPECT_EQ(Main(Acute).Elements().OutlineContours().Count(), 1);
+  EXPECT_EQ(Main(A).Elements().OutlineContours().Count(), 1);
+}
+
 }  // namespace
 }  // namespace vc

@@ -334,6 +334,23 @@ TEST(CFFFont, StringIDsAreSharedAndStandardStringsKeepTheirs) {
   EXPECT_EQ(font.GetStringBySID(-1), "");
 }
 
+TEST(CFFFont, EncodingKeepsOnlyItsFormatAndWritesAnEmptyOne) {
+  TCFFFont font;
+  TCFFEncoding& encoding = font.AddEntry()->Encoding();
+  const uint8_t data[] = {1, 2, 65, 66};
+  TCFFCursor cursor(data, sizeof data);
+  encoding.LoadFromData(cursor);
+  EXPECT_EQ(encoding.Format(), 1);
+  EXPECT_EQ(cursor.Position(), 1u);
+  TCFFCursor empty(data, 0);
+  EXPECT_THROW(encoding.LoadFromData(empty), EReadException);
+  TMemoryStream out;
+  encoding.SaveToStream(out);
+  ASSERT_EQ(out.Size(), 2);
+  EXPECT_EQ(out.Memory()[0], 0);
+  EXPECT_EQ(out.Memory()[1], 0);
+}
+
 TEST(CFFFont, WritingNeedsExactlyOneFontAndWritesDefaultPrivateDict) {
   TCFFFont font;
   TMemoryStream out;

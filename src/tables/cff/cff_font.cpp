@@ -230,6 +230,11 @@ void TCFFCharset::LoadPredefined(TCFFPredefinedCharset aCharset, int32_t aGlyphC
   fGlyphNames = std::move(names);
 }
 
+void TCFFEncoding::SaveToStream(TStream& aStream) const {
+  WriteUInt8(aStream, 0);
+  WriteUInt8(aStream, 0);
+}
+
 void TCFFCharset::SaveToStream(TStream& aStream) {
   WriteUInt8(aStream, 0);
   for (size_t i = 1; i < fGlyphNames.size(); ++i)
@@ -467,6 +472,7 @@ public:
 // ---- font entry ----------------------------------------------------------------------
 
 TCFFFontEntry::TCFFFontEntry(TCFFFont* aParent) : TCFFObject(aParent, this) {
+  fEncoding = std::make_unique<TCFFEncoding>(aParent, this);
   fCharSet = std::make_unique<TCFFCharset>(aParent, this);
   fCharStrings = std::make_unique<TCFFCharStrings>(aParent, this);
   fSubr = std::make_unique<TCFFSubroutines>(aParent, this);

@@ -197,6 +197,24 @@ private:
   std::vector<std::string> fGlyphNames;
 };
 
+// The Encoding of a font entry. Fonts in OpenType use the glyph order and the
+// cmap, so only the format byte is read and an empty encoding is written;
+// neither the font reader nor the writer asks for it.
+class TCFFEncoding : public TCFFObject {
+public:
+  using TCFFObject::TCFFObject;
+
+  uint8_t Format() const { return fFormat; }
+  void Clear() override { fFormat = 0; }
+  // Reads the format byte; raises EReadException at the end of the data.
+  void LoadFromData(TCFFCursor& aCursor) { fFormat = aCursor.Byte(); }
+  // Format 0 without codes: two zero bytes.
+  void SaveToStream(TStream& aStream) const;
+
+private:
+  uint8_t fFormat = 0;
+};
+
 // The FDSelect of a CID-keyed font: the Font DICT index of each glyph.
 class TCFFFDSelect : public TCFFObject {
 public:
@@ -291,6 +309,7 @@ public:
   // stores it as FontMatrix unless it is the default 0.001 matrix.
   TCM Matrix2{};
 
+  TCFFEncoding& Encoding() { return *fEncoding; }
   TCFFCharset& CharSet() { return *fCharSet; }
   const TCFFCharset& CharSet() const { return *fCharSet; }
   TCFFCharStrings& CharStrings() { return *fCharStrings; }
@@ -353,6 +372,7 @@ private:
   void Reparent(TCFFFont* aParent);
   void WriteTopDict(TStream& aStream, int64_t aAssumedOffset);
 
+  std::unique_ptr<TCFFEncoding> fEncoding;
   std::unique_ptr<TCFFCharset> fCharSet;
   std::unique_ptr<TCFFCharStrings> fCharStrings;
   std::unique_ptr<TCFFSubroutines> fSubr;
