@@ -88,6 +88,12 @@ void TGlyphLayerNew::SwapWithBackground() {
   OutlineChanged(this);
 }
 
+void TGlyphLayerNew::DecomposeComponentsMarkedForDeletion() {
+  Outline().DecomposeComponentsMarkedForDeletion();
+  OwnSelection().ClearElementSelection();
+  if (TGlyphLayerNew* background = Background()) background->Outline().DecomposeComponentsMarkedForDeletion();
+}
+
 // ---------------------------------------------------------------- compatibility
 
 void TGlyphLayerNew::MakeCompatible(TGlyphLayerNew* aMain) {

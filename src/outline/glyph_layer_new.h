@@ -65,6 +65,10 @@ public:
   // Exchanges the outline objects of this layer and its background, then
   // empties the working selection and reports OutlineChanged(self).
   void SwapWithBackground();
+  // Decomposes the components placing glyphs pending deletion in this
+  // outline, empties the element selection of the layer's own selection,
+  // then does the same decomposition in the background (made when missing).
+  void DecomposeComponentsMarkedForDeletion();
 
   // Makes this layer's elements compatible with aMain's (the stack's default
   // master layer when null); nothing without a main layer or for this one.

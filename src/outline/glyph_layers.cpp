@@ -6,6 +6,7 @@
 #include "runtime/utils_format.h"
 #include "variation/ds_location.h"
 #include "variation/font_master.h"
+#include "variation/font_master_reference_list.h"
 #include "variation/font_masters.h"
 #include "variation/interpolators.h"
 #include "variation/smart_component_interpolator.h"
@@ -417,6 +418,12 @@ void TGlyphLayers::Decompose() {
   for (const auto& l : fItems) l->Decompose();
   InvalidateInstance();
 }
+void TGlyphLayers::DecomposedComponentsMarkedForDeletion() {
+  TFontMasterReferenceList needed;
+  for (const auto& l : fItems) l->Outline().NeedsSimplification(needed, false);
+  for (TFontMaster* m : needed) ForceMaster(m, true);
+  for (const auto& l : fItems) l->DecomposeComponentsMarkedForDeletion();
+}
 void TGlyphLayers::DecomposeHybrids() {
   for (const auto& l : fItems) l->DecomposeHybrids();
   InvalidateInstance();
@@ -481,6 +488,12 @@ bool TGlyphLayers::HasComponentsMarkedForDeletion() {
             (background && background->Outline().HasComponentsMarkedForDeletion()) || found;
   }
   return found;
+}
+
+bool TGlyphLayers::NeedsSimplification(TFontMasterReferenceList& aMasters, bool aAllMembers) {
+  aMasters.Clear();
+  return std::any_of(fItems.begin(), fItems.end(),
+                     [&](const auto& l) { return l->Outline().NeedsSimplification(aMasters, aAllMembers); });
 }
 
 bool TGlyphLayers::ContainsScaledComponent() const {

@@ -20,6 +20,7 @@
 namespace vc {
 
 class TFontMasters;
+class TFontMasterReferenceList;
 class TGlyphAnchors;
 class TVarAnchorSetList;
 class TGlyphLayerInterpolator;
@@ -167,6 +168,10 @@ public:
   // ---- whole-stack operations
   void Decompose();
   void DecomposeHybrids();
+  // Gives every master needed by a component placing a glyph pending
+  // deletion an interpolated layer, then every layer (the new ones too)
+  // decomposes those components, in its background as well.
+  void DecomposedComponentsMarkedForDeletion();
   void ForceSupportedComponents();
   void ProcessElementsOutOfBounds();
   void FlattenComponents();
@@ -187,6 +192,10 @@ public:
   // A layer or its background has a component marked for deletion; every
   // layer is asked and gets its background on the way.
   bool HasComponentsMarkedForDeletion();
+  // Empties aMasters, then lets each layer's outline add the masters its
+  // components need (TOutlineBase::NeedsSimplification); stops at the first
+  // layer answering true, so the list holds what the layers up to it added.
+  bool NeedsSimplification(TFontMasterReferenceList& aMasters, bool aAllMembers);
   bool ContainsScaledComponent() const;
   bool ContainsOverlappingComponents() const;
   bool HasTags() const;

@@ -23,6 +23,7 @@
 namespace vc {
 
 class TCoordinateList;
+class TFontMasterReferenceList;
 
 // The layer that holds an outline, as the outline sees it.
 class IOutlineLayer {
@@ -177,6 +178,9 @@ public:
   // Replaces the elements by their full decomposition; drops the instructions.
   void Decompose();
   void DecomposeHybrids();
+  // Decomposes in place the components whose placed glyph is pending
+  // deletion (gsDeletePending); nothing changes when there is none.
+  void DecomposeComponentsMarkedForDeletion();
   // Nested components become one level of components (geometry unchanged).
   void FlattenComponents();
   // Removes empty components, decomposes those a font file cannot hold;
@@ -194,6 +198,14 @@ public:
   bool HasChangedDependancy() const { return fElements->HasChangedDependancy(); }
   TGlyphContainerStates HasChangingDependancy() const { return fElements->HasChangingDependancy(); }
   bool HasComponentsMarkedForDeletion() const { return fElements->HasComponentsMarkedForDeletion(); }
+  // Adds to aMasters, once each, the font master of every master layer of
+  // each placed glyph pending deletion (of every placed glyph when
+  // aAllMembers); true when at least one component was taken. Components
+  // not linked to a glyph are never taken.
+  bool NeedsSimplification(TFontMasterReferenceList& aMasters, bool aAllMembers) const;
+  // Adds to aFontMasters, once each, the font master of every master layer
+  // of every placed glyph.
+  void CollectMasters(TFontMasterReferenceList& aFontMasters) const;
   bool ContainsMarkedComponent() const { return fElements->ContainsMarkedComponent(); }
   bool CheckIntersectingElements(TElementSelection& aIntersectingElements,
                                  TElementSelection& aIntersectingComponents, TCoordinateList* aContoursPoints,

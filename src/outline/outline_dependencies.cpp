@@ -6,6 +6,8 @@
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
 #include "outline/outline_elements.h"
+#include "outline/glyph_layer_new.h"
+#include "variation/font_master_reference_list.h"
 
 namespace vc {
 
@@ -67,6 +69,50 @@ bool TOutlineElements::HasComponentsMarkedForDeletion() const {
 bool TOutlineElements::ContainsMarkedComponent() const {
   return AnyPlacedGlyph(const_cast<TOutlineElements&>(*this),
                         [](IComponentGlyph& g) { return g.Flags().Contains(TGlyphContainerFlag::gfUsedBy); });
+}
+
+namespace {
+
+// Adds the font master of every master layer of the glyph, once each.
+void AddMasterLayers(const IComponentGlyph& aGlyph, TFontMasterReferenceList& aMasters) {
+  const TGlyphLayers* layers = aGlyph.Layers();
+  if (!layers) return;
+  for (int32_t i = 0; i < layers->Count(); ++i) {
+    const TGlyphLayerNew* l = layers->Items(i);
+    if (l->LayerKind() == TGlyphLayerKind::glkMaster && l->MasterRef()) aMasters.AddUnique(l->MasterRef());
+  }
+}
+
+}  // namespace
+
+bool TOutlineBase::NeedsSimplification(TFontMasterReferenceList& aMasters, bool aAllMembers) const {
+  bool taken = false;
+  AnyPlacedGlyph(*fElements, [&](IComponentGlyph& g) {
+    if (aAllMembers || g.States().Contains(TGlyphContainerState::gsDeletePending)) {
+      AddMasterLayers(g, aMasters);
+      taken = true;
+    }
+    return false;
+  });
+  return taken;
+}
+
+void TOutlineBase::CollectMasters(TFontMasterReferenceList& aFontMasters) const {
+  AnyPlacedGlyph(*fElements, [&](IComponentGlyph& g) {
+    AddMasterLayers(g, aFontMasters);
+    return false;
+  });
+}
+
+void TOutlineBase::DecomposeComponentsMarkedForDeletion() {
+  TElementSelection marked;
+  for (int32_t i = 0; i < fElements->Count(); ++i) {
+    TOutlineComponent* c = fElements->Items(i)->AsComponent();
+    IComponentGlyph* g = c ? c->Component().GetGlyph() : nullptr;
+    if (g && g->States().Contains(TGlyphContainerState::gsDeletePending)) marked.AddSelection(i);
+  }
+  TElementSelection scratch;
+  Decompose(marked, scratch);
 }
 
 bool TOutlineBase::HasMemberChanges() {

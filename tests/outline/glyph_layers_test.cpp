@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "outline_test_support.h"
+#include "variation/font_master_reference_list.h"
 #include "variation/font_masters.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_metrics.h"
@@ -20,9 +21,11 @@ using testing::TTestFont;
 
 constexpr TBezierCurve kQ = TBezierCurve::bcQuadraticTTF;
 
+void AddBox(TOutlineBase& aOutline, double x0, double y0, double x1, double y1) {
+  aOutline.Elements().AddPath(MakeContour(kQ, {{x0, y0, true}, {x0, y1, true}, {x1, y1, true}, {x1, y0, true}}));
+}
 void AddBox(TBaseGlyphLayer& aLayer, double x0, double y0, double x1, double y1) {
-  aLayer.Outline().Elements().AddPath(
-      MakeContour(kQ, {{x0, y0, true}, {x0, y1, true}, {x1, y1, true}, {x1, y0, true}}));
+  AddBox(aLayer.Outline(), x0, y0, x1, y1);
 }
 
 class TTestHost : public IGlyphLayersHost {
@@ -269,6 +272,133 @@ TEST_F(GlyphLayersTest, LegacyBackgroundsTagsAndOrder) {
   list.Items = {b, r, l};
   list.SortLogical();
   EXPECT_EQ(list.Items, (std::vector<TBaseGlyphLayer*>{l, r, b}));
+}
+
+
+// Placed glyphs with stacks of their own: "base" has Bold and Light master
+// layers (and a helper, which never counts), "other" a Regular one.
+class PendingComponentsTest : public GlyphLayersTest {
+protected:
+  PendingComponentsTest() : parts({"a", "base", "other"}), baseStack(nullptr), otherStack(nullptr) {
+    host.Glyph = parts["a"];  // copies relink components by name in this font
+    baseStack.AddMaster(bold);
+    baseStack.AddHelper(regular, "Sketch");
+    baseStack.AddMaster(light);
+    otherStack.AddMaster(regular);
+    parts["base"]->Stack = &baseStack;
+    parts["other"]->Stack = &otherStack;
+    AddBox(parts["base"]->MakeMain(), 0, 0, 10, 10);
+    AddBox(parts["other"]->MakeMain(), 20, 0, 30, 10);
+  }
+  void Place(TOutlineBase& aOutline, const char* aGlyph) {
+    aOutline.Elements().AddComponent()->Component().SetGlyph(parts[aGlyph]);
+  }
+  void Pending(const char* aGlyph, bool aValue) {
+    if (aValue)
+      parts[aGlyph]->GlyphStates.Include(TGlyphContainerState::gsDeletePending);
+    else
+      parts[aGlyph]->GlyphStates.Exclude(TGlyphContainerState::gsDeletePending);
+  }
+  static std::vector<TFontMaster*> Masters(const TFontMasterReferenceList& aList) {
+    return {aList.begin(), aList.end()};
+  }
+  TTestFont parts;
+  TGlyphLayers baseStack, otherStack;
+};
+
+TEST_F(PendingComponentsTest, OutlineCollectsTheMastersOfPlacedGlyphs) {
+  TOutlineBase& outline = stack.AddMaster(regular)->Outline();
+  Place(outline, "base");
+  Place(outline, "other");
+  Place(outline, "base");
+  outline.Elements().AddComponent();  // not linked to any glyph
+
+  struct Case {
+    bool baseP, otherP, all, taken;
+    std::vector<TFontMaster*> masters;
+  };
+  const std::vector<Case> cases = {
+      {false, false, false, false, {}},
+      {true, false, false, true, {bold, light}},
+      {false, true, false, true, {regular}},
+      {true, true, false, true, {bold, light, regular}},
+      {false, false, true, true, {bold, light, regular}},
+  };
+  for (const Case& c : cases) {
+    Pending("base", c.baseP);
+    Pending("other", c.otherP);
+    TFontMasterReferenceList list;
+    EXPECT_EQ(outline.NeedsSimplification(list, c.all), c.taken) << c.baseP << c.otherP << c.all;
+    EXPECT_EQ(Masters(list), c.masters) << c.baseP << c.otherP << c.all;
+  }
+  // Collecting adds each master once and keeps what the list held.
+  TFontMasterReferenceList collected;
+  collected.Add(light);
+  outline.CollectMasters(collected);
+  EXPECT_EQ(Masters(collected), (std::vector<TFontMaster*>{light, bold, regular}));
+
+  // A component without glyph is never taken.
+  TOutlineBase& lone = stack.AddMaster(bold)->Outline();
+  lone.Elements().AddComponent();
+  TFontMasterReferenceList list;
+  EXPECT_FALSE(lone.NeedsSimplification(list, true));
+  EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(PendingComponentsTest, StackStopsAtTheFirstLayerNeedingSimplification) {
+  Place(stack.AddMaster(regular)->Outline(), "base");
+  Place(stack.AddMaster(bold)->Outline(), "other");
+  TFontMasterReferenceList list;
+  list.Add(regular);
+  EXPECT_FALSE(stack.NeedsSimplification(list, false));
+  EXPECT_EQ(list.Count(), 0);
+  Pending("base", true);
+  Pending("other", true);
+  list.Add(regular);
+  EXPECT_TRUE(stack.NeedsSimplification(list, false));
+  EXPECT_EQ(Masters(list), (std::vector<TFontMaster*>{bold, light}));
+  Pending("base", false);
+  EXPECT_TRUE(stack.NeedsSimplification(list, false));
+  EXPECT_EQ(Masters(list), (std::vector<TFontMaster*>{regular}));
+}
+
+TEST_F(PendingComponentsTest, DecomposesPendingComponentsInEveryLayerAndBackground) {
+  TGlyphLayerMaster* r = stack.AddMaster(regular);
+  AddBox(*r, 100, 0, 110, 10);
+  Place(r->Outline(), "base");
+  Place(r->Outline(), "other");
+  Place(r->Background()->Outline(), "base");
+
+  // Nothing pending: nothing changes.
+  stack.DecomposedComponentsMarkedForDeletion();
+  EXPECT_EQ(stack.Count(), 1);
+  EXPECT_EQ(r->Outline().Elements().Count(), 3);
+
+  Pending("base", true);
+  r->OwnSelection().AddElementSelection(1);
+  stack.DecomposedComponentsMarkedForDeletion();
+  // The masters "base" has get interpolated layers, which are decomposed too.
+  ASSERT_EQ(stack.Count(), 3);
+  for (TFontMaster* m : {regular, bold, light}) {
+    TGlyphLayerMaster* l = stack.FindByMaster(m);
+    ASSERT_NE(l, nullptr);
+    const TOutlineBase& o = l->Outline();
+    EXPECT_EQ(o.NumberOfComponentsElements(), 1) << m->GetName();
+    EXPECT_EQ(o.NumberOfContours(), 2) << m->GetName();
+    EXPECT_EQ(o.NumberOfPoints(), 8) << m->GetName();
+    EXPECT_FALSE(o.HasComponentsMarkedForDeletion()) << m->GetName();
+  }
+  // The decomposition takes the component's place; the one placing "other"
+  // stays.
+  const TOutlineElements& e = r->Outline().Elements();
+  ASSERT_EQ(e.Count(), 3);
+  EXPECT_EQ(e[1]->AsComponent(), nullptr);
+  ASSERT_NE(e[2]->AsComponent(), nullptr);
+  EXPECT_EQ(e[2]->AsComponent()->Component().GetGlyph(), parts["other"]);
+  EXPECT_EQ(r->OwnSelection().ElementSelection().Count(), 0);
+  const TOutlineBase& back = r->Background()->Outline();
+  EXPECT_EQ(back.NumberOfComponentsElements(), 0);
+  EXPECT_EQ(back.NumberOfContours(), 1);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ public:
   TOutlineBase* LayerOutline(TBaseLayer*) const override { return Main.get(); }
   TGlyphContainerStates States() const override { return GlyphStates; }
   TGlyphContainerFlags Flags() const override { return GlyphFlags; }
-  TGlyphLayers* Layers() const override { return nullptr; }
+  TGlyphLayers* Layers() const override { return Stack; }
   bool HasMemberChanges() override { return MemberChanges; }
   bool HasChangedDependancy() override { return ChangedDependancy; }
 
@@ -83,6 +83,7 @@ public:
   TGlyphContainerFlags GlyphFlags;
   bool MemberChanges = false;
   bool ChangedDependancy = false;
+  TGlyphLayers* Stack = nullptr;  // the glyph's layer stack, when a test gives it one
 
 private:
   TTestFont* fFont;
