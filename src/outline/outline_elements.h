@@ -197,6 +197,14 @@ public:
   void MoveGlyph(const IComponentGlyph* aGlyph, double aDiffX, double aDiffY);
   // Replaces the element by its decomposition at the end of the list.
   void DecomposeElement(int32_t aIndex);
+  // Replaces each selected component whose glyph has a layer stack by a
+  // copy of the elements of that glyph's layer at this list's base layer
+  // (its smart instance for a smart member of a smart glyph), placed by the
+  // member's matrix, reversed when OppositeDirection is set, masks when the
+  // component is one. Nested components stay components; the copies end the
+  // list, selected. Other selected items and indexes outside the list are
+  // left alone.
+  void DecomposeSelectedComponents(const TElementSelection& aSelection);
   // Removes empty components and decomposes those whose scale a font file
   // cannot hold or that are reversed; true when anything changed.
   bool ForceSupportedComponents();

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "geometry/coordinate_list.h"
+#include "outline/glyph_layer_new.h"
+#include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
 #include "outline/outline_elements.h"
 #include "runtime/utils_format.h"
@@ -152,6 +154,40 @@ void TOutlineElements::DecomposeElement(int32_t aIndex) {
   fItems.erase(fItems.begin() + aIndex);
   Changed();
   element->CopyDecomposed(*this);
+}
+
+void TOutlineElements::DecomposeSelectedComponents(const TElementSelection& aSelection) {
+  ClearMarks();
+  TBaseLayer* base = Owner().GetBaseLayer();
+  const int32_t count = Count();
+  for (const TElementSelectionItem& item : aSelection.Items()) {
+    if (item.ElementIndex < 0 || item.ElementIndex >= count) continue;
+    TOutlineElement* element = fItems[static_cast<size_t>(item.ElementIndex)].get();
+    TOutlineComponent* component = element->AsComponent();
+    if (!component || element->Flags.Contains(TElementFlag::efMarkedForDeletion)) continue;
+    const TCompositeMember& member = component->Component();
+    IComponentGlyph* glyph = member.GetGlyph();
+    TGlyphLayers* layers = glyph ? glyph->Layers() : nullptr;
+    if (!layers) continue;
+    component->MarkForDeletion();
+    std::unique_ptr<TLayerInstance> instance = layers->InstanceNeededEx(base);
+    TBaseGlyphLayer* source = instance->Layer();
+    std::unique_ptr<TGlyphLayerSmart> smart;
+    if (member.HasSmartCoordinates() && glyph->IsSmartComponent()) {
+      smart = layers->SmartInstanceFromBase(*source, member.SmartCoordinates());
+      source = smart.get();
+    }
+    TOutlineElements placed(fParent);
+    placed.Assign(source->Outline().Elements());
+    placed.TransMatrix(member.GetMatrix());
+    if (member.OppositeDirection) placed.ChangeContourDirections();
+    for (const auto& e : placed.fItems) {
+      if (component->Mask()) e->SetMask(true);
+      e->MarkSelected();
+    }
+    AddElements(placed);
+  }
+  DeleteMarkedElements();
 }
 
 bool TOutlineElements::ForceSupportedComponents() {

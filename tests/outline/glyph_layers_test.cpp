@@ -401,5 +401,60 @@ TEST_F(PendingComponentsTest, DecomposesPendingComponentsInEveryLayerAndBackgrou
   EXPECT_EQ(back.NumberOfContours(), 1);
 }
 
+TEST_F(PendingComponentsTest, DecomposesSelectedComponentsFromTheLayerAtThisMaster) {
+  // "base" at Regular: a square and a nested component placing "other".
+  TGlyphLayerMaster* baseRegular = baseStack.AddMaster(regular);
+  AddBox(*baseRegular, 0, 0, 10, 10);
+  Place(baseRegular->Outline(), "other");
+  AddBox(*otherStack.FindByMaster(regular), 20, 0, 30, 10);
+  const TContourDirection baseDirection =
+      baseRegular->Outline().Elements()[0]->AsPath()->Contour().GetContourDirection();
+
+  TGlyphLayerMaster* r = stack.AddMaster(regular);
+  TOutlineElements& e = r->Outline().Elements();
+  AddBox(*r, 100, 0, 110, 10);
+  Place(r->Outline(), "base");
+  e[1]->AsComponent()->Component().SetMatrix(AffineMatrix(50, 0, 1, 1, 0, 0));
+  e[1]->AsComponent()->Component().OppositeDirection = true;
+  Place(r->Outline(), "other");
+  e[2]->AsComponent()->SetAttributesQuiet(true, {});  // a mask
+  Place(r->Outline(), "base");                        // not selected
+  e.AddComponent();                                   // no glyph: stays
+
+  // A path, a component without glyph and an index past the end are
+  // selected too; they are left alone.
+  TElementSelection selection;
+  for (int32_t i : {1, 2, 0, 4, 99}) selection.AddSelection(i);
+  e.DecomposeSelectedComponents(selection);
+
+  ASSERT_EQ(e.Count(), 6);
+  EXPECT_EQ(e[0]->VisualBoundingBox().Left, 100);
+  EXPECT_FALSE(e[0]->Selected());
+  ASSERT_NE(e[1]->AsComponent(), nullptr);
+  EXPECT_EQ(e[1]->AsComponent()->Component().GetGlyph(), parts["base"]);
+  EXPECT_FALSE(e[1]->Selected());
+  ASSERT_NE(e[2]->AsComponent(), nullptr);
+  EXPECT_EQ(e[2]->AsComponent()->Component().GetGlyph(), nullptr);
+  // The copies of "base": moved by the member's matrix, reversed, the
+  // nested component kept as a component with its direction flag toggled.
+  ASSERT_NE(e[3]->AsPath(), nullptr);
+  EXPECT_EQ(e[3]->VisualBoundingBox().Left, 50);
+  EXPECT_EQ(e[3]->VisualBoundingBox().Right, 60);
+  EXPECT_NE(e[3]->AsPath()->Contour().GetContourDirection(), baseDirection);
+  EXPECT_FALSE(e[3]->Mask());
+  ASSERT_NE(e[4]->AsComponent(), nullptr);
+  EXPECT_EQ(e[4]->AsComponent()->Component().GetGlyph(), parts["other"]);
+  EXPECT_TRUE(e[4]->AsComponent()->Component().OppositeDirection);
+  EXPECT_EQ(e[4]->AsComponent()->Component().GetMatrix(), AffineMatrix(50, 0, 1, 1, 0, 0));
+  // The copy of "other" for the masked component is a mask.
+  ASSERT_NE(e[5]->AsPath(), nullptr);
+  EXPECT_EQ(e[5]->VisualBoundingBox().Left, 20);
+  EXPECT_TRUE(e[5]->Mask());
+  for (int32_t i = 3; i < 6; ++i) EXPECT_TRUE(e[i]->Selected()) << i;
+  // The placed glyph's own layer is untouched.
+  EXPECT_EQ(baseRegular->Outline().Elements().Count(), 2);
+  EXPECT_EQ(baseRegular->Outline().Elements()[0]->VisualBoundingBox().Left, 0);
+}
+
 }  // namespace
 }  // namespace vc
