@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "outline/glyph_layers.h"
+#include "layers_test_host.h"
 #include "outline_test_support.h"
 #include "runtime/streams_stream.h"
 #include "variation/ds_location.h"
@@ -47,27 +48,7 @@ TBytes& Name(TBytes& b, const std::string& aName) {
   return b;
 }
 
-class TTestHost : public IGlyphLayersHost {
-public:
-  IComponentGlyph* HostGlyph() const override { return Glyph; }
-  TTagSettings* HostTags() const override { return const_cast<TTagSettings*>(&Tags); }
-  double HostItalicAngle(TBaseLayer*) const override { return 0; }
-  bool HostGlyphLoading() const override { return false; }
-  void BumpMutationToken() override {}
-  void HostTagPropertyChanged() override {}
-  void HostMoveCompositeMembers(double) override {}
-  bool HostExportCalcOverlap() const override { return false; }
-  TElementSelection& HostColorSelection() override { return Colors; }
-  TAnchorSelection& HostAnchorSelection() override { return Anchors; }
-  int32_t HostColorLayerCount() const override { return 0; }
-  TElementSelectionMode HostDrawSelectionMode() const override { return TElementSelectionMode::smElement; }
-  bool HostColorLayerBoundingBox(TBaseLayer*, int32_t, TDoubleRect&) override { return false; }
-
-  IComponentGlyph* Glyph = nullptr;
-  TTagSettings Tags;
-  TElementSelection Colors;
-  TAnchorSelection Anchors;
-};
+using testing::TTestHost;
 
 // One font: a wght axis 100..400..900 and its masters, with a glyph "a"
 // whose stack the tests fill, and a glyph "b" to place as a component.

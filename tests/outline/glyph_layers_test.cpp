@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "layers_test_host.h"
 #include "outline_test_support.h"
 #include "variation/font_master_reference_list.h"
 #include "variation/font_masters.h"
@@ -28,28 +29,7 @@ void AddBox(TBaseGlyphLayer& aLayer, double x0, double y0, double x1, double y1)
   AddBox(aLayer.Outline(), x0, y0, x1, y1);
 }
 
-class TTestHost : public IGlyphLayersHost {
-public:
-  IComponentGlyph* HostGlyph() const override { return Glyph; }
-  TTagSettings* HostTags() const override { return const_cast<TTagSettings*>(&Tags); }
-  double HostItalicAngle(TBaseLayer*) const override { return 0; }
-  bool HostGlyphLoading() const override { return false; }
-  void BumpMutationToken() override { ++Mutations; }
-  void HostTagPropertyChanged() override {}
-  void HostMoveCompositeMembers(double) override {}
-  bool HostExportCalcOverlap() const override { return false; }
-  TElementSelection& HostColorSelection() override { return Colors; }
-  TAnchorSelection& HostAnchorSelection() override { return Anchors; }
-  int32_t HostColorLayerCount() const override { return 0; }
-  TElementSelectionMode HostDrawSelectionMode() const override { return TElementSelectionMode::smElement; }
-  bool HostColorLayerBoundingBox(TBaseLayer*, int32_t, TDoubleRect&) override { return false; }
-
-  IComponentGlyph* Glyph = nullptr;
-  TTagSettings Tags;
-  TElementSelection Colors;
-  TAnchorSelection Anchors;
-  int Mutations = 0;
-};
+using testing::TTestHost;
 
 // wght 100..400..900 with a default (Regular), a Bold and a Light master.
 class GlyphLayersTest : public ::testing::Test {
