@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench_font_tables.h"
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_gposvalues.h"
@@ -33,6 +34,7 @@
 namespace {
 
 using namespace vc;
+using vc::bench::TableOffset;
 
 constexpr const char* kInter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
 constexpr int kLocations = 100;
@@ -46,20 +48,6 @@ std::string TempFolder() {
     return f;
   }();
   return folder;
-}
-
-uint32_t TableOffset(TMemoryStream& aFont, const char* aTag, uint32_t& aLength) {
-  aFont.SetPosition(4);
-  const uint16_t count = ReadUInt16BE(aFont);
-  for (int i = 0; i < count; ++i) {
-    aFont.SetPosition(12 + 16 * i);
-    const TTag tag = ReadTag(aFont);
-    ReadUInt32BE(aFont);
-    const uint32_t offset = ReadUInt32BE(aFont);
-    aLength = ReadUInt32BE(aFont);
-    if (tag == TTag(aTag)) return offset;
-  }
-  throw std::runtime_error(std::string("no table ") + aTag);
 }
 
 // Inter's axes, default master and GDEF item variation store; the value

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "bench_font_tables.h"
 #include "fontdata/font_stream_helpers.h"
 #include "platform/process.h"
 #include "runtime/streams_substream.h"
@@ -23,6 +24,7 @@
 namespace {
 
 using namespace vc;
+using vc::bench::TableOffset;
 
 // The regions (one triple per axis) and the per-glyph (region, delta) lists.
 struct TEntries {
@@ -30,20 +32,6 @@ struct TEntries {
   std::vector<std::unique_ptr<TVariationRegion>> Regions;
   std::vector<std::vector<std::pair<int, int>>> Glyphs;
 };
-
-uint32_t TableOffset(TMemoryStream& aFont, const char* aTag, uint32_t& aLength) {
-  aFont.SetPosition(4);
-  const uint16_t count = ReadUInt16BE(aFont);
-  for (int i = 0; i < count; ++i) {
-    aFont.SetPosition(12 + 16 * i);
-    const TTag tag = ReadTag(aFont);
-    ReadUInt32BE(aFont);
-    const uint32_t offset = ReadUInt32BE(aFont);
-    aLength = ReadUInt32BE(aFont);
-    if (tag == TTag(aTag)) return offset;
-  }
-  throw std::runtime_error(std::string("no table ") + aTag);
-}
 
 // Inter's advance deltas: its HVAR store and advance-width map.
 const TEntries& InterEntries() {

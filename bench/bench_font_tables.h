@@ -1,0 +1,30 @@
+#pragma once
+// Finding a table in the sfnt directory of a font held in memory, for the
+// benchmarks that load single tables of real fonts.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "fontdata/font_stream_helpers.h"
+#include "runtime/streams_stream.h"
+
+namespace vc::bench {
+
+// The offset of table aTag, its length in aLength; raises std::runtime_error
+// when the font has no such table.
+inline uint32_t TableOffset(TMemoryStream& aFont, const char* aTag, uint32_t& aLength) {
+  aFont.SetPosition(4);
+  const uint16_t count = ReadUInt16BE(aFont);
+  for (int i = 0; i < count; ++i) {
+    aFont.SetPosition(12 + 16 * i);
+    const TTag tag = ReadTag(aFont);
+    ReadUInt32BE(aFont);
+    const uint32_t offset = ReadUInt32BE(aFont);
+    aLength = ReadUInt32BE(aFont);
+    if (tag == TTag(aTag)) return offset;
+  }
+  throw std::runtime_error(std::string("no table ") + aTag);
+}
+
+}  // namespace vc::bench
