@@ -1,7 +1,9 @@
 #include "layout/otlf_lookup_classes.h"
 
+#include "layout/lookups/otlf_context.h"
 #include "layout/lookups/otlf_extension_lookups.h"
 #include "layout/lookups/otlf_gsub_alternate.h"
+#include "layout/lookups/otlf_gsub_reverse.h"
 #include "layout/lookups/otlf_gsub_multiple.h"
 #include "layout/lookups/otlf_gsub_single.h"
 #include "layout/otlf_featureset.h"
@@ -20,6 +22,15 @@ std::vector<TLookupClassRow> BuiltInRows() {
       {0, T::ltGSUB, 2, true, &TGSUBMultipleLookup::New},
       {lkGSUBAlternate, T::ltGSUB, 0, false, &TGSUBAlternateLookup::New},
       {0, T::ltGSUB, 3, true, &TGSUBAlternateLookup::New},
+      // Context lookups are made as chained context lookups by kind.
+      {lkGPOSChainedContext, T::ltGPOS, 0, false, &TGPOSChainedContextLookup::New},
+      {0, T::ltGPOS, 7, true, &TGPOSContextLookup::New},
+      {0, T::ltGPOS, 8, true, &TGPOSChainedContextLookup::New},
+      {lkGSUBChainedContext, T::ltGSUB, 0, false, &TGSUBChainedContextLookup::New},
+      {0, T::ltGSUB, 5, true, &TGSUBContextLookup::New},
+      {0, T::ltGSUB, 6, true, &TGSUBChainedContextLookup::New},
+      {lkGSUBReverseChainingContext, T::ltGSUB, 0, false, &TGSUBRevChainingContextLookup::New},
+      {0, T::ltGSUB, 8, true, &TGSUBRevChainingContextLookup::New},
       // Extension and unknown lookups exist only while a binary table is read.
       {0, T::ltGSUB, 7, true, &TGSUBExtensionLookup::New},
       {0, T::ltGSUB, 0, true, &TGSUBUnknownLookup::New},

@@ -7,6 +7,7 @@
 #include "layout/otlf_common_classdef.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_featurevariations.h"
+#include "layout/lookups/otlf_context.h"
 #include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_glyphclass.h"
 #include "layout/otlf_featureset_lookuplist.h"
@@ -700,6 +701,74 @@ void TTableOptimizer::OptStoreInstantCoverage(TStream& aStream, const TOpenTypeC
 void TTableOptimizer::OptStoreInstantClassDefinition(TStream& aStream, TOTClassDef& aClassDef) {
   const int32_t position = static_cast<int32_t>(aStream.Position());
   WriteUInt16BE(aStream, OptStoreClassDefinition(aStream, position, TOffsetFormat::ofuint16, aClassDef));
+}
+
+// ---- context rule sets ----------------------------------------------------------------
+
+namespace {
+
+// One ChainedSequenceRule or ChainedClassSequenceRule: aValue gives the
+// number written for a class at (sequence, position).
+template <class TValue>
+void WriteChainedRule(TStream& aBytes, const TContextRule& aRule, TValue aValue) {
+  const TGlyphClassReferenceList* lists[3] = {&aRule.BackTrack(), &aRule.Input(), &aRule.LookAhead()};
+  for (int which = 0; which < 3; ++which) {
+    WriteUInt16BE(aBytes, lists[which]->Count());
+    for (int32_t p = which == 1 ? 1 : 0; p < lists[which]->Count(); ++p)
+      WriteUInt16BE(aBytes, aValue(which, lists[which]->Get(p)));
+  }
+  int32_t records = 0;
+  for (const TContextSubstTable* record : aRule.SubstTables())
+    if (record->Table()) ++records;
+  WriteUInt16BE(aBytes, records);
+  for (const TContextSubstTable* record : aRule.SubstTables())
+    if (record->Table()) {
+      WriteUInt16BE(aBytes, record->Sequence());
+      WriteUInt16BE(aBytes, record->Table()->Id234());
+    }
+}
+
+}  // namespace
+
+uint32_t TTableOptimizer::OptStoreChainedSequenceRuleSet(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                                         const std::vector<TContextRule*>& aRules) {
+  CheckStream(aStream);
+  auto entry = std::make_unique<TTableOptimizerRuleSet>(aFormat, aPosition, fSubOffset);
+  std::vector<std::unique_ptr<TTableOptimizerBase>> children;
+  for (const TContextRule* rule : aRules) {
+    children.push_back(std::make_unique<TTableOptimizerBase>(TOffsetFormat::ofuint16, -1, fSubOffset));
+    WriteChainedRule(children.back()->Stream(), *rule, [](int, const TGlyphClass* aClass) { return PrimaryGlyph(aClass); });
+    entry->BaseRefs().push_back(children.back().get());
+  }
+  CommitComplex(std::move(entry), std::move(children));
+  return Placeholder(aFormat);
+}
+
+uint32_t TTableOptimizer::OptStoreFormat2ClassSet(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                                  const TChainedContextFormat2Helper& aClasses,
+                                                  const std::vector<TContextRule*>& aRules) {
+  CheckStream(aStream);
+  const TGlyphClassReferenceList* lists[3] = {&aClasses.BackTrack(), &aClasses.Input(), &aClasses.Lookahead()};
+  const auto value = [&](int aWhich, const TGlyphClass* aClass) -> int64_t {
+    const int32_t position = lists[aWhich]->FindEqualClass(aClass);
+    if (position < 0) throw FontException("A context rule uses a class its ClassDef does not hold");
+    return position;
+  };
+  auto entry = std::make_unique<TTableOptimizerRuleSet>(aFormat, aPosition, fSubOffset);
+  std::vector<std::unique_ptr<TTableOptimizerBase>> children;
+  for (const TContextRule* rule : aRules) {
+    children.push_back(std::make_unique<TTableOptimizerBase>(TOffsetFormat::ofuint16, -1, fSubOffset));
+    WriteChainedRule(children.back()->Stream(), *rule, value);
+    entry->BaseRefs().push_back(children.back().get());
+  }
+  CommitComplex(std::move(entry), std::move(children));
+  return Placeholder(aFormat);
+}
+
+void TTableOptimizer::OptStoreInstantFormat2ClassSet(TStream& aStream, const TChainedContextFormat2Helper& aClasses,
+                                                     const std::vector<TContextRule*>& aRules) {
+  const int32_t position = static_cast<int32_t>(aStream.Position());
+  WriteUInt16BE(aStream, OptStoreFormat2ClassSet(aStream, position, TOffsetFormat::ofuint16, aClasses, aRules));
 }
 
 }  // namespace vc

@@ -40,6 +40,8 @@ namespace vc {
 
 class TAnchorClass;
 class TAppSettings;
+class TChainedContextFormat2Helper;
+class TContextRule;
 class TGlyphClass;
 class TGlyphContainer;
 class TGSUBSimpleItem;
@@ -490,10 +492,27 @@ public:
   uint32_t OptStoreFeatVarFeatureSubst(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
                                        TOpenTypeFeatureVariation& aVariation);
 
+  // A (chained) rule set with one ChainedSequenceRule leaf per rule:
+  // backtrackGlyphCount and the first glyph of each backtrack class,
+  // inputGlyphCount and the first glyph of each input class from the
+  // second on, the same for the lookahead, then seqLookupCount and per
+  // record with a lookup its sequence index and the lookup's Id234. Shared
+  // with an equal earlier rule set.
+  uint32_t OptStoreChainedSequenceRuleSet(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                          const std::vector<TContextRule*>& aRules);
+  // The same with ChainedClassSequenceRule leaves: each class is written as
+  // its position in aClasses' list of that sequence (class 0 at 0). Raises
+  // FontException when a class is missing from its list.
+  uint32_t OptStoreFormat2ClassSet(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                   const TChainedContextFormat2Helper& aClasses,
+                                   const std::vector<TContextRule*>& aRules);
+
   // Store at the stream's position as a 16-bit field, writing the
   // placeholder there.
   void OptStoreInstantCoverage(TStream& aStream, const TOpenTypeCoverageTable& aCoverage);
   void OptStoreInstantClassDefinition(TStream& aStream, TOTClassDef& aClassDef);
+  void OptStoreInstantFormat2ClassSet(TStream& aStream, const TChainedContextFormat2Helper& aClasses,
+                                      const std::vector<TContextRule*>& aRules);
 
 private:
   void CheckStream(TStream& aStream) const;

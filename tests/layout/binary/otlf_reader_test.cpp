@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "layout/lookups/otlf_context.h"
 #include "layout/lookups/otlf_extension_lookups.h"
+#include "layout/lookups/otlf_gsub_reverse.h"
 #include "layout/lookups/otlf_gsub_single.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
@@ -73,12 +75,12 @@ std::vector<TLookupClassRow> FrameRows(std::integer_sequence<uint16_t, Types...>
 // Doubles for every LookupType but the extensions; with aBuilt false the
 // types read by real classes keep them.
 std::vector<TLookupClassRow> AllFrameRows(bool aBuilt = false) {
-  std::vector<TLookupClassRow> rows = FrameRows<false>(std::integer_sequence<uint16_t, 4, 5, 6, 8>{});
+  std::vector<TLookupClassRow> rows = FrameRows<false>(std::integer_sequence<uint16_t, 4>{});
   if (aBuilt) {
     const std::vector<TLookupClassRow> built = FrameRows<false>(std::integer_sequence<uint16_t, 1, 2, 3>{});
     rows.insert(rows.end(), built.begin(), built.end());
   }
-  const std::vector<TLookupClassRow> gpos = FrameRows<true>(std::integer_sequence<uint16_t, 1, 2, 3, 4, 5, 6, 7, 8>{});
+  const std::vector<TLookupClassRow> gpos = FrameRows<true>(std::integer_sequence<uint16_t, 1, 2, 3, 4, 5, 6>{});
   rows.insert(rows.end(), gpos.begin(), gpos.end());
   return rows;
 }
@@ -155,6 +157,11 @@ protected:
   std::vector<std::string> Dump(const TOpenTypeFeatureSetReader& aGsub, const TOpenTypeFeatureSetReader& aGpos) {
     std::map<const TAbstractFeatureSetLookup*, std::string> ids;
     std::vector<std::string> lines;
+    // Nested records may name later lookups: every id first.
+    for (const auto& [reader, prefix] : {std::pair{&aGsub, "G"}, std::pair{&aGpos, "P"}})
+      for (int32_t i = 0; i < reader->LookupList().Count(); ++i)
+        if (const TAbstractFeatureSetLookup* lookup = reader->LookupList().Get(i).Lookup)
+          ids[lookup] = prefix + std::to_string(i);
     for (const auto& [reader, prefix] : {std::pair{&aGsub, "G"}, std::pair{&aGpos, "P"}}) {
       for (int32_t i = 0; i < reader->LookupList().Count(); ++i) {
         const TAbstractFeatureSetLookup* lookup = reader->LookupList().Get(i).Lookup;
@@ -163,13 +170,16 @@ protected:
         ids[lookup] = id;
         const auto* frame = dynamic_cast<const TFrameLookupBase*>(lookup);
         const TLookupKind kind = lookup->GetLookupKind();
-        const int type = frame ? frame->Type() : kind >= lkGSUBSingle && kind <= lkGSUBAlternate ? kind - 10 : 0;
+        const int type = frame                                             ? frame->Type()
+                         : kind >= lkGSUBSingle && kind <= lkGSUBAlternate ? kind - 10
+                                                                           : ContextType(*lookup);
         std::string line = "lookup " + id + " " + std::to_string(type) + " " +
                            std::to_string(lookup->Flags() & ~lfUseMarkFilteringSet);
         if (lookup->FilterClass())
           for (TGlyphContainer* glyph : lookup->FilterClass()->Glyphs().Items()) line += " " + glyph->Name();
         lines.push_back(line);
-        if (!frame && type >= 1) AddSubstLines(id, *lookup, lines);
+        if (!frame && type >= 1 && type <= 3 && kind >= lkGSUBSingle) AddSubstLines(id, *lookup, lines);
+        if (!frame && ContextType(*lookup) > 0) AddContextLines(id, *lookup, ids, lines);
       }
     }
     for (TOpenTypeFeatureScript* script : Set().Scripts()) {
@@ -225,6 +235,90 @@ protected:
     }
   }
 
+  // The LookupType a context or reverse chaining lookup was read from; 0
+  // for other lookups.
+  static int ContextType(const TAbstractFeatureSetLookup& aLookup) {
+    if (dynamic_cast<const TGSUBContextLookup*>(&aLookup)) return 5;
+    if (dynamic_cast<const TGSUBChainedContextLookup*>(&aLookup)) return 6;
+    if (dynamic_cast<const TGSUBRevChainingContextLookup*>(&aLookup)) return 8;
+    if (dynamic_cast<const TGPOSContextLookup*>(&aLookup)) return 7;
+    if (dynamic_cast<const TGPOSChainedContextLookup*>(&aLookup)) return 8;
+    return 0;
+  }
+
+  // Glyph ids as the oracle prints them: ascending ranges, "-" for none.
+  static std::string Ranges(std::vector<int32_t> aIds) {
+    std::sort(aIds.begin(), aIds.end());
+    aIds.erase(std::unique(aIds.begin(), aIds.end()), aIds.end());
+    std::string text;
+    for (size_t i = 0; i < aIds.size();) {
+      size_t j = i;
+      while (j + 1 < aIds.size() && aIds[j + 1] == aIds[j] + 1) ++j;
+      text += (text.empty() ? "" : ",") + std::to_string(aIds[i]) + (i == j ? "" : "-" + std::to_string(aIds[j]));
+      i = j + 1;
+    }
+    return text.empty() ? "-" : text;
+  }
+  static std::vector<int32_t> Ids(const TGlyphClass& aClass) {
+    std::vector<int32_t> ids;
+    for (const TGlyphContainer* glyph : aClass.Glyphs().Items()) ids.push_back(glyph->GlyphIndex());
+    return ids;
+  }
+
+  // "rule ID K B:.. I:.. L:.. R:.." per rule of a context subtable, class 0
+  // read subtable-wide (a glyph in no class of any rule at that position
+  // and in no exclusion class there); "rev ID K ..." per reverse chaining
+  // subtable.
+  void AddContextLines(const std::string& aId, const TAbstractFeatureSetLookup& aLookup,
+                       const std::map<const TAbstractFeatureSetLookup*, std::string>& aIds,
+                       std::vector<std::string>& aLines) {
+    const TGlyphClass* class0 = Set().GlyphClasses().Class0();
+    const auto sets = [&](const TGlyphClassReferenceList& aList, const std::vector<int32_t>& aZero) {
+      std::string text;
+      for (int32_t p = 0; p < aList.Count(); ++p)
+        text += (p ? ";" : "") + Ranges(aList.Get(p) == class0 ? aZero : Ids(*aList.Get(p)));
+      return text;
+    };
+    for (int32_t k = 0; k < aLookup.SubTables().Count(); ++k) {
+      const std::string head = aId + " " + std::to_string(k);
+      if (const auto* rev = dynamic_cast<const TGSUBRevChainingContextLookupSub*>(aLookup.SubTables().Get(k))) {
+        TFlatItemList pairs;
+        rev->BuildFlatList(pairs);
+        std::string subst;
+        for (const TFlatListItem& pair : pairs.Items())
+          subst += (subst.empty() ? "" : ",") + std::to_string(pair.Left->GlyphIndex()) + ">" +
+                   std::to_string(pair.Right->GlyphIndex());
+        aLines.push_back("rev " + head + " B:" + sets(rev->Rule().BackTrack(), {}) +
+                         " L:" + sets(rev->Rule().LookAhead(), {}) + " S:" + subst);
+        continue;
+      }
+      const auto& sub = dynamic_cast<const TAbstractContextBaseLookupSub&>(*aLookup.SubTables().Get(k));
+      std::vector<int32_t> zero[3];
+      const TGlyphClassReferenceList* exclusions[3] = {&sub.BackTrackExcl(), &sub.InputExcl(), &sub.LookAheadExcl()};
+      for (int which = 0; which < 3; ++which) {
+        std::vector<bool> inClass(static_cast<size_t>(fFont->GlyphCount()), false);
+        const auto mark = [&](const TGlyphClass* aClass) {
+          if (aClass != class0)
+            for (const int32_t id : Ids(*aClass)) inClass.at(static_cast<size_t>(id)) = true;
+        };
+        for (const TContextRule* rule : sub.Rules())
+          for (const TGlyphClass* cls : which == 0 ? rule->BackTrack() : which == 1 ? rule->Input() : rule->LookAhead())
+            mark(cls);
+        for (const TGlyphClass* cls : *exclusions[which]) mark(cls);
+        for (int32_t id = 0; id < fFont->GlyphCount(); ++id)
+          if (!inClass[static_cast<size_t>(id)]) zero[which].push_back(id);
+      }
+      for (const TContextRule* rule : sub.Rules()) {
+        std::string records;
+        for (const TContextSubstTable* record : rule->SubstTables())
+          records += (records.empty() ? "" : ",") + std::to_string(record->Sequence()) + ":" +
+                     (record->Table() ? aIds.at(record->Table()) : "?");
+        aLines.push_back("rule " + head + " B:" + sets(rule->BackTrack(), zero[0]) + " I:" +
+                         sets(rule->Input(), zero[1]) + " L:" + sets(rule->LookAhead(), zero[2]) + " R:" + records);
+      }
+    }
+  }
+
   std::unique_ptr<TFontContainer> fFont;
 };
 
@@ -235,7 +329,13 @@ TEST_F(ReaderTest, RealFontsMatchFontTools) {
   for (const std::string path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                  "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
                                  "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
-                                 "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf"}) {
+                                 "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoNastaliqUrdu-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoMusic-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSansBengali-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSansTelugu-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoLoopedLao-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSansCoptic-Regular.ttf"}) {
     SCOPED_TRACE(path);
     const std::vector<uint8_t> file = ReadFile(path);
     if (file.empty()) continue;

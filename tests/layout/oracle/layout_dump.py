@@ -16,6 +16,17 @@ Prints, one record a line:
                                   deletion) and alternate (OUT|OUT...)
                                   substitution subtable K of lookup ID: its
                                   glyph mappings by input glyph id
+  rule ID K B:S;S I:S;S L:S;S R:SEQ:ID,...
+                                  context (GSUB 5, GPOS 7) and chained context
+                                  (GSUB 6, GPOS 8) subtable K: one line per
+                                  rule in set order with its backtrack, input
+                                  and lookahead glyph sets (S: glyph id
+                                  ranges, class 0 expanded to the glyphs in
+                                  no class of its ClassDef) and its nested
+                                  lookup records
+  rev ID K B:S;S L:S;S S:IN>OUT,...
+                                  reverse chaining subtable K (GSUB 8): its
+                                  context sets and substitutions by glyph id
   lang SCRIPT LANG FEATURE...     every script and language system of either
                                   table; a language one table lacks takes that
                                   table's default language; FEATURE is
@@ -30,6 +41,98 @@ def lookup_type(lookup, ext):
     if lookup.LookupType == ext and lookup.SubTable:
         return lookup.SubTable[0].ExtensionLookupType
     return lookup.LookupType
+
+
+def ranges(ids):
+    ids = sorted(set(ids))
+    out, i = [], 0
+    while i < len(ids):
+        j = i
+        while j + 1 < len(ids) and ids[j + 1] == ids[j] + 1:
+            j += 1
+        out.append(str(ids[i]) if i == j else f"{ids[i]}-{ids[j]}")
+        i = j + 1
+    return ",".join(out) or "-"
+
+
+def context_lines(font, prefix, index, k, sub, gsub):
+    gid = font.getGlyphID
+    count = len(font.getGlyphOrder())
+
+    def glyphs(names):
+        return ranges(gid(n) for n in names)
+
+    def class_sets(classdef):
+        table = {}
+        if classdef is not None:
+            for name, value in classdef.classDefs.items():
+                if value:
+                    table.setdefault(value, []).append(gid(name))
+        others = set(i for ids in table.values() for i in ids)
+        zero = [i for i in range(count) if i not in others]
+        return lambda v: ranges(zero) if v == 0 else ranges(table.get(v, []))
+
+    def records(recs):
+        return ",".join(f"{r.SequenceIndex}:{prefix}{r.LookupListIndex}" for r in recs)
+
+    def line(b, i, l, recs):
+        return f"rule {prefix}{index} {k} B:{';'.join(b)} I:{';'.join(i)} L:{';'.join(l)} R:{records(recs)}"
+
+    chained = sub.__class__.__name__.startswith("Chain")
+    if sub.Format == 1:
+        sets = (sub.ChainSubRuleSet if chained else sub.SubRuleSet) if gsub else \
+            (sub.ChainPosRuleSet if chained else sub.PosRuleSet)
+        for first, rs in zip(sub.Coverage.glyphs, sets):
+            if rs is None:
+                continue
+            rules = (rs.ChainSubRule if chained else rs.SubRule) if gsub else \
+                (rs.ChainPosRule if chained else rs.PosRule)
+            for r in rules:
+                inp = [first] + list(r.Input)
+                recs = r.SubstLookupRecord if gsub else r.PosLookupRecord
+                if chained:
+                    yield line([glyphs([g]) for g in r.Backtrack], [glyphs([g]) for g in inp],
+                               [glyphs([g]) for g in r.LookAhead], recs)
+                else:
+                    yield line([], [glyphs([g]) for g in inp], [], recs)
+    elif sub.Format == 2:
+        if chained:
+            bt, inp, la = (class_sets(sub.BacktrackClassDef), class_sets(sub.InputClassDef),
+                           class_sets(sub.LookAheadClassDef))
+            sets = sub.ChainSubClassSet if gsub else sub.ChainPosClassSet
+        else:
+            bt = la = None
+            inp = class_sets(sub.ClassDef)
+            sets = sub.SubClassSet if gsub else sub.PosClassSet
+        for v, cs in enumerate(sets or []):
+            if cs is None:
+                continue
+            rules = (cs.ChainSubClassRule if chained else cs.SubClassRule) if gsub else \
+                (cs.ChainPosClassRule if chained else cs.PosClassRule)
+            for r in rules or []:
+                recs = r.SubstLookupRecord if gsub else r.PosLookupRecord
+                classes = [v] + list(r.Input if chained else r.Class)
+                if chained:
+                    yield line([bt(c) for c in r.Backtrack], [inp(c) for c in classes],
+                               [la(c) for c in r.LookAhead], recs)
+                else:
+                    yield line([], [inp(c) for c in classes], [], recs)
+    else:
+        recs = sub.SubstLookupRecord if gsub else sub.PosLookupRecord
+        if chained:
+            yield line([glyphs(c.glyphs) for c in sub.BacktrackCoverage],
+                       [glyphs(c.glyphs) for c in sub.InputCoverage],
+                       [glyphs(c.glyphs) for c in sub.LookAheadCoverage], recs)
+        else:
+            yield line([], [glyphs(c.glyphs) for c in sub.Coverage], [], recs)
+
+
+def reverse_line(font, prefix, index, k, sub):
+    gid = font.getGlyphID
+    pairs = sorted((gid(a), gid(b)) for a, b in zip(sub.Coverage.glyphs, sub.Substitute))
+    return (f"rev {prefix}{index} {k} B:{';'.join(ranges(gid(g) for g in c.glyphs) for c in sub.BacktrackCoverage)}"
+            f" L:{';'.join(ranges(gid(g) for g in c.glyphs) for c in sub.LookAheadCoverage)}"
+            f" S:{','.join(f'{a}>{b}' for a, b in pairs)}")
 
 
 def main():
@@ -81,6 +184,16 @@ def main():
                         pairs = {a: "|".join(b) for a, b in sub.alternates.items() if b}
                     ordered = sorted(pairs.items(), key=lambda p: font.getGlyphID(p[0]))
                     print("subst", f"{prefix}{i}", k, *(f"{a}>{b}" for a, b in ordered))
+            gsub = prefix == "G"
+            if (gsub and kind in (5, 6, 8)) or (not gsub and kind in (7, 8)):
+                for k, sub in enumerate(lookup.SubTable):
+                    if lookup.LookupType == ext:
+                        sub = sub.ExtSubTable
+                    if gsub and kind == 8:
+                        print(reverse_line(font, prefix, i, k, sub))
+                    else:
+                        for text in context_lines(font, prefix, i, k, sub, gsub):
+                            print(text)
 
     def langsys_features(prefix, table, langsys):
         feats = table.FeatureList.FeatureRecord if table.FeatureList else []

@@ -1,0 +1,667 @@
+#include "layout/lookups/otlf_context.h"
+
+#include <algorithm>
+
+#include "fontdata/font_stream_helpers.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "model/glyphcontainer.h"
+#include "runtime/utils_numbers.h"
+
+namespace vc {
+
+namespace {
+
+// A context lookup's nested references stop counting further down here, so
+// that lookups calling one another do not recurse without end.
+constexpr int32_t kMaxNestedReferences = 100;
+
+// Reads a signed 32-bit count of items of at least aItemSize bytes each;
+// raises EReadException for a negative count or one the stream cannot hold.
+int32_t ReadCount(TStream& aStream, int64_t aItemSize) {
+  const int32_t count = ReadInteger(aStream);
+  if (count < 0) throw EReadException(Format("Negative count (%d) in a context rule stream", {count}));
+  aStream.CheckRemaining(int64_t{count} * aItemSize);
+  return count;
+}
+
+bool HasClass(const TGlyphClassReferenceList& aList, const TGlyphClass* aClass) { return aList.IndexOf(aClass) >= 0; }
+
+}  // namespace
+
+// ---- TContextSubstTable ---------------------------------------------------------------
+
+void TContextSubstTable::DoAssign(const TAbstractFeatureSetObject& aSource) {
+  TAbstractFeatureSetObject::DoAssign(aSource);
+  const auto& source = dynamic_cast<const TContextSubstTable&>(aSource);
+  fTable = source.fTable;
+  fIndex = source.fIndex;
+  fSequence = source.fSequence;
+}
+
+void TContextSubstTable::AssignVL14(const TAbstractFeatureSetObject& aSource) {
+  TAbstractFeatureSetObject::AssignVL14(aSource);
+  const auto& source = dynamic_cast<const TContextSubstTable&>(aSource);
+  fTable = nullptr;
+  fIndex = source.fTable ? source.fTable->Id234() : source.fIndex;
+  fSequence = source.fSequence;
+}
+
+void TContextSubstTable::ReferenceLookups(bool aIncludeRev) {
+  if (!fTable) return;
+  fTable->Reference();
+  if (fTable->RefCount() < kMaxNestedReferences) fTable->ReferenceLookups(aIncludeRev);
+}
+
+void TContextSubstTable::SaveToProjectStreamVL14(TStream& aStream) const {
+  WriteInteger(aStream, fTable ? fTable->Id234() : fIndex);
+  WriteInteger(aStream, fSequence);
+}
+
+void TContextSubstTable::LoadFromProjectStreamVL13(TStream& aStream, uint32_t) {
+  aStream.CheckRemaining(8);
+  fTable = nullptr;
+  fIndex = ReadInteger(aStream);
+  fSequence = ReadInteger(aStream);
+}
+
+// ---- TContextSubstTableList ---------------------------------------------------------------
+
+TContextSubstTable* TContextSubstTableList::Add(int32_t aIndex, int32_t aSequence) {
+  auto record = std::make_unique<TContextSubstTable>(fFeatureSet);
+  record->SetIndex(aIndex);
+  record->SetSequence(aSequence);
+  Add(record.get());
+  return record.release();
+}
+
+TContextSubstTable* TContextSubstTableList::Add(TAbstractFeatureSetLookup* aTable, int32_t aSequence) {
+  TContextSubstTable* record = Add(0, aSequence);
+  record->SetTable(aTable);
+  return record;
+}
+
+void TContextSubstTableList::Assign(const TContextSubstTableList& aSource) {
+  for (const TContextSubstTable* source : aSource) {
+    auto record = std::make_unique<TContextSubstTable>(fFeatureSet);
+    record->Assign(source);
+    Add(record.release());
+  }
+}
+
+void TContextSubstTableList::AssignVL14(const TContextSubstTableList& aSource) {
+  for (const TContextSubstTable* source : aSource) {
+    auto record = std::make_unique<TContextSubstTable>(fFeatureSet);
+    record->AssignVL14(*source);
+    Add(record.release());
+  }
+}
+
+bool TContextSubstTableList::Matches(const TContextSubstTableList& aOther) const {
+  if (Count() != aOther.Count()) return false;
+  for (int32_t i = 0; i < Count(); ++i)
+    if (Get(i)->Table() != aOther.Get(i)->Table() || Get(i)->Sequence() != aOther.Get(i)->Sequence()) return false;
+  return true;
+}
+
+int32_t TContextSubstTableList::MaxSequence() const {
+  int32_t result = -1;
+  for (const TContextSubstTable* record : fItems) result = std::max(result, record->Sequence());
+  return result;
+}
+
+void TContextSubstTableList::RemoveByTable(const TAbstractFeatureSetLookup* aTable) {
+  for (int32_t i = Count() - 1; i >= 0; --i)
+    if (Get(i)->Table() == aTable) {
+      Delete(i);
+      return;
+    }
+}
+
+void TContextSubstTableList::ReplaceLookup(TAbstractFeatureSetLookup* aOld, TAbstractFeatureSetLookup* aNew) {
+  for (TContextSubstTable* record : fItems)
+    if (record->Table() == aOld) record->SetTable(aNew);
+}
+
+void TContextSubstTableList::ReferenceLookups(bool aIncludeRev) {
+  for (TContextSubstTable* record : fItems) record->ReferenceLookups(aIncludeRev);
+}
+
+void TContextSubstTableList::ResolveLookupReferences(TFeatureSetLookupList* aList) {
+  const TFeatureSetLookupList& lookups = aList ? *aList : fFeatureSet->Lookups();
+  for (int32_t i = Count() - 1; i >= 0; --i) {
+    TContextSubstTable* record = Get(i);
+    if (record->Table()) continue;
+    if (!lookups.ValidIndex(record->Index()))
+      Delete(i);
+    else
+      record->SetTable(lookups.Get(record->Index()));
+  }
+}
+
+void TContextSubstTableList::LoadFromProjectStream(TStream& aStream, uint32_t aVersion) {
+  const int32_t count = ReadCount(aStream, 8);
+  for (int32_t i = 0; i < count; ++i) {
+    auto record = std::make_unique<TContextSubstTable>(fFeatureSet);
+    record->LoadFromProjectStreamVL13(aStream, aVersion);
+    Add(record.release());
+  }
+}
+
+void TContextSubstTableList::SaveToProjectStream(TStream& aStream) const {
+  WriteInteger(aStream, Count());
+  for (const TContextSubstTable* record : fItems) record->SaveToProjectStreamVL14(aStream);
+}
+
+// ---- TContextRule ----------------------------------------------------------------------------
+
+TContextRule::TContextRule(TOpenTypeFeatureSet* aFeatureSet)
+    : TAbstractFeatureSetObject(aFeatureSet),
+      fBackTrack(aFeatureSet),
+      fInput(aFeatureSet),
+      fLookAhead(aFeatureSet),
+      fSubstTables(aFeatureSet) {}
+
+void TContextRule::Clear() {
+  fBackTrack.Clear();
+  fInput.Clear();
+  fLookAhead.Clear();
+  fSubstTables.Clear();
+}
+
+void TContextRule::DoAssign(const TAbstractFeatureSetObject& aSource) {
+  TAbstractFeatureSetObject::DoAssign(aSource);
+  const auto& source = dynamic_cast<const TContextRule&>(aSource);
+  for (TGlyphClass* cls : source.fBackTrack) fBackTrack.Add(cls);
+  for (TGlyphClass* cls : source.fInput) fInput.Add(cls);
+  for (TGlyphClass* cls : source.fLookAhead) fLookAhead.Add(cls);
+  fSubstTables.Assign(source.fSubstTables);
+}
+
+void TContextRule::AssignVL14(const TAbstractFeatureSetObject& aSource) {
+  TAbstractFeatureSetObject::AssignVL14(aSource);
+  const auto& source = dynamic_cast<const TContextRule&>(aSource);
+  fBackTrack.AssignVL14(source.fBackTrack);
+  fInput.AssignVL14(source.fInput);
+  fLookAhead.AssignVL14(source.fLookAhead);
+  fSubstTables.AssignVL14(source.fSubstTables);
+}
+
+bool TContextRule::UsesClass0() const {
+  const TGlyphClass* class0 = fFeatureSet->GlyphClasses().Class0();
+  return HasClass(fBackTrack, class0) || HasClass(fInput, class0) || HasClass(fLookAhead, class0);
+}
+
+bool TContextRule::ReferencesClass(const TGlyphClass* aClass) const {
+  return HasClass(fBackTrack, aClass) || HasClass(fInput, aClass) || HasClass(fLookAhead, aClass);
+}
+
+bool TContextRule::Matches(const TContextRule& aOther) const {
+  return fBackTrack.Matches(aOther.fBackTrack) && fInput.Matches(aOther.fInput) &&
+         fLookAhead.Matches(aOther.fLookAhead) && fSubstTables.Matches(aOther.fSubstTables);
+}
+
+int32_t TContextRule::GetItemCount() const {
+  int32_t count = 0;
+  for (const TContextSubstTable* record : fSubstTables) {
+    const TAbstractFeatureSetLookup* lookup = record->Table();
+    if (!lookup) continue;
+    if (lookup->IsChainedContext()) break;
+    const int32_t full = lookup->FullItemCount();
+    count += full > 0 ? full : lookup->ItemCount();
+  }
+  return count;
+}
+
+void TContextRule::CalculateDeletionFlags() {
+  fFlags.Clear();
+  const auto marked = [](const TGlyphClassReferenceList& aList) {
+    return std::any_of(aList.begin(), aList.end(), [](const TGlyphClass* cls) {
+      return cls && cls->Flags().Contains(TGlyphClassFlag::kgfMarkedForDeletion);
+    });
+  };
+  if (marked(fBackTrack) || marked(fInput) || marked(fLookAhead)) fFlags = {TContextFlag::ccfDelete};
+}
+
+void TContextRule::RemoveInvalidItems() {
+  fBackTrack.Pack();
+  fInput.Pack();
+  fLookAhead.Pack();
+}
+
+void TContextRule::ReferenceClasses(bool aIncludeSingle) {
+  fBackTrack.ReferenceClasses(aIncludeSingle);
+  fInput.ReferenceClasses(aIncludeSingle);
+  fLookAhead.ReferenceClasses(aIncludeSingle);
+}
+
+bool TContextRule::RemoveClassReferences(const TGlyphClass* aClass) {
+  const bool a = fLookAhead.RemoveAll(aClass);
+  const bool b = fInput.RemoveAll(aClass);
+  const bool c = fBackTrack.RemoveAll(aClass);
+  return a || b || c;
+}
+
+void TContextRule::SaveBody(TStream& aStream) const {
+  fBackTrack.SaveToProjectStream(aStream);
+  fInput.SaveToProjectStream(aStream);
+  fLookAhead.SaveToProjectStream(aStream);
+  fSubstTables.SaveToProjectStream(aStream);
+}
+
+void TContextRule::LoadBody(TStream& aStream, uint32_t aVersion) {
+  fBackTrack.LoadFromProjectStream(aStream, aVersion);
+  fInput.LoadFromProjectStream(aStream, aVersion);
+  fLookAhead.LoadFromProjectStream(aStream, aVersion);
+  fSubstTables.LoadFromProjectStream(aStream, aVersion);
+}
+
+void TContextRule::SaveToProjectStreamVL14(TStream& aStream) const {
+  TAbstractFeatureSetObject::SaveToProjectStreamVL14(aStream);
+  SaveBody(aStream);
+}
+
+void TContextRule::LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) {
+  TAbstractFeatureSetObject::LoadFromProjectStreamVL13(aStream, aVersion);
+  LoadBody(aStream, aVersion);
+}
+
+// ---- TClassTree -----------------------------------------------------------------------------
+
+TClassTreeItem& TClassTree::Add() {
+  fItems.push_back(std::make_unique<TClassTreeItem>());
+  return *fItems.back();
+}
+
+const TRuleList* TClassTree::GetRuleList(const TGlyphClass* aClass) const {
+  for (const auto& item : fItems)
+    if (item->GlyphClass && item->GlyphClass->Matches(*aClass)) return &item->Rules;
+  return nullptr;
+}
+
+// ---- TContextRuleList -----------------------------------------------------------------------
+
+TContextRule* TContextRuleList::FindByName(const std::string& aName) const {
+  for (TContextRule* rule : fItems)
+    if (rule->Name() == aName) return rule;
+  return nullptr;
+}
+
+bool TContextRuleList::UsesClass0() const {
+  return std::any_of(fItems.begin(), fItems.end(), [](const TContextRule* rule) { return rule->UsesClass0(); });
+}
+
+bool TContextRuleList::GetEmpty() const {
+  return std::all_of(fItems.begin(), fItems.end(), [](const TContextRule* rule) { return rule->IsEmpty(); });
+}
+
+int32_t TContextRuleList::GetItemCount() const {
+  int32_t count = 0;
+  for (const TContextRule* rule : fItems) count += rule->GetItemCount();
+  return count;
+}
+
+int32_t TContextRuleList::GetMaxContext() const {
+  int32_t result = 0;
+  for (const TContextRule* rule : fItems) result = std::max(result, rule->GetContextLength());
+  return result;
+}
+
+bool TContextRuleList::Matches(const TContextRuleList& aOther) const {
+  if (&aOther == this || Count() != aOther.Count()) return false;
+  for (int32_t i = 0; i < Count(); ++i)
+    if (!Get(i)->Matches(*aOther.Get(i))) return false;
+  return true;
+}
+
+void TContextRuleList::AssignVL14(const TContextRuleList& aSource) {
+  for (const TContextRule* source : aSource) {
+    auto rule = std::make_unique<TContextRule>(fFeatureSet);
+    rule->AssignVL14(*source);
+    Add(rule.release());
+  }
+}
+
+void TContextRuleList::AssignMove(TContextRuleList& aSource) {
+  if (&aSource == this) return;
+  for (TContextRule* rule : aSource) Add(rule);
+  const bool owns = aSource.OwnsObjects();
+  aSource.SetOwnsObjects(false);
+  aSource.Clear();
+  aSource.SetOwnsObjects(owns);
+}
+
+void TContextRuleList::NumberRules() {
+  for (int32_t i = 0; i < Count(); ++i) Get(i)->SetId234(i);
+}
+
+void TContextRuleList::SortByClass() {
+  NumberRules();
+  const TGlyphClass* class0 = fFeatureSet->GlyphClasses().Class0();
+  // Negative: a first; 0: equal keys (decided by the previous order).
+  const auto compare = [class0](const TContextRule* a, const TContextRule* b) -> int64_t {
+    if (a == b) return 0;
+    if (a->IsEmpty() || b->IsEmpty()) return b->IsEmpty() - a->IsEmpty() ? (a->IsEmpty() ? -1 : 1) : 0;
+    const TGlyphClass* ca = a->Input().Get(0);
+    const TGlyphClass* cb = b->Input().Get(0);
+    if (ca == class0 || cb == class0) return ca == cb ? 0 : (ca == class0 ? -1 : 1);
+    if (!ca->Glyphs().IsEmpty() && !cb->Glyphs().IsEmpty())
+      return int64_t{ca->PrimaryGlyphIndex()} - cb->PrimaryGlyphIndex();
+    return int64_t{ca->Id234()} - cb->Id234();
+  };
+  Sort([&](const TContextRule* a, const TContextRule* b) {
+    const int64_t c = compare(a, b);
+    return c != 0 ? c < 0 : a->Id234() < b->Id234();
+  });
+}
+
+void TContextRuleList::GetClassTree(TClassTree& aTree) const {
+  TClassTreeItem* last = nullptr;
+  for (TContextRule* rule : fItems) {
+    if (rule->IsEmpty()) continue;
+    TGlyphClass* first = rule->Input().Get(0);
+    if (!last || !last->GlyphClass->Matches(*first)) {
+      last = &aTree.Add();
+      last->GlyphClass = first;
+    }
+    last->Rules.push_back(rule);
+  }
+}
+
+void TContextRuleList::CalculateDeletionFlags() {
+  for (TContextRule* rule : fItems) rule->CalculateDeletionFlags();
+}
+
+void TContextRuleList::ReferenceClasses(bool aIncludeSingle) {
+  for (TContextRule* rule : fItems) rule->ReferenceClasses(aIncludeSingle);
+}
+
+void TContextRuleList::ReferenceLookups(bool aIncludeRev) {
+  for (TContextRule* rule : fItems) rule->ReferenceLookups(aIncludeRev);
+}
+
+void TContextRuleList::RemoveInvalidItems() {
+  for (TContextRule* rule : fItems) rule->RemoveInvalidItems();
+}
+
+void TContextRuleList::ReplaceLookup(TAbstractFeatureSetLookup* aOld, TAbstractFeatureSetLookup* aNew) {
+  for (TContextRule* rule : fItems) rule->ReplaceLookup(aOld, aNew);
+}
+
+void TContextRuleList::ResolveLookupReferences(TFeatureSetLookupList* aList) {
+  for (TContextRule* rule : fItems) rule->ResolveLookupReferences(aList);
+}
+
+void TContextRuleList::RemoveRulesUsingLookup(const TAbstractFeatureSetLookup* aLookup) {
+  for (int32_t i = Count() - 1; i >= 0; --i) {
+    const TContextSubstTableList& records = Get(i)->SubstTables();
+    if (std::any_of(records.begin(), records.end(),
+                    [aLookup](const TContextSubstTable* record) { return record->Table() == aLookup; }))
+      Delete(i);
+  }
+}
+
+// ---- TAbstractContextBaseLookupSub -------------------------------------------------------
+
+TAbstractContextBaseLookupSub::TAbstractContextBaseLookupSub(TOpenTypeFeatureSet* aFeatureSet,
+                                                             TAbstractFeatureSetLookup* aParent)
+    : TAbstractFeatureSetLookupSub(aFeatureSet, aParent),
+      fBackTrackExcl(aFeatureSet),
+      fInputExcl(aFeatureSet),
+      fLookAheadExcl(aFeatureSet),
+      fRules(std::make_unique<TContextRuleList>(aFeatureSet)) {}
+
+bool TAbstractContextBaseLookupSub::Matches(const TAbstractFeatureSetLookupSub& aOther) const {
+  if (&aOther == this) return false;
+  const auto* other = dynamic_cast<const TAbstractContextBaseLookupSub*>(&aOther);
+  if (!other || !fParent || !other->fParent) return false;
+  if (fParent->GetLookupKind() != other->fParent->GetLookupKind()) return false;
+  return fFlags == other->fFlags && fBackTrackExcl.Matches(other->fBackTrackExcl) &&
+         fInputExcl.Matches(other->fInputExcl) && fLookAheadExcl.Matches(other->fLookAheadExcl) &&
+         fRules->Matches(*other->fRules);
+}
+
+void TAbstractContextBaseLookupSub::Clear() {
+  fBackTrackExcl.Clear();
+  fInputExcl.Clear();
+  fLookAheadExcl.Clear();
+  fRules->Clear();
+}
+
+void TAbstractContextBaseLookupSub::DoAssign(const TAbstractFeatureSetObject& aSource) {
+  TAbstractFeatureSetObject::DoAssign(aSource);
+  // The source gives its rules away, so it cannot be const here.
+  auto& source = const_cast<TAbstractContextBaseLookupSub&>(dynamic_cast<const TAbstractContextBaseLookupSub&>(aSource));
+  fRules->AssignMove(*source.fRules);
+  for (TGlyphClass* cls : source.fBackTrackExcl) fBackTrackExcl.Add(cls);
+  for (TGlyphClass* cls : source.fInputExcl) fInputExcl.Add(cls);
+  for (TGlyphClass* cls : source.fLookAheadExcl) fLookAheadExcl.Add(cls);
+}
+
+void TAbstractContextBaseLookupSub::AssignVL14(const TAbstractFeatureSetObject& aSource) {
+  TAbstractFeatureSetObject::AssignVL14(aSource);
+  const auto& source = dynamic_cast<const TAbstractContextBaseLookupSub&>(aSource);
+  fBackTrackExcl.AssignVL14(source.fBackTrackExcl);
+  fInputExcl.AssignVL14(source.fInputExcl);
+  fLookAheadExcl.AssignVL14(source.fLookAheadExcl);
+  fRules->AssignVL14(*source.fRules);
+}
+
+void TAbstractContextBaseLookupSub::RemoveClass(TGlyphClass* aClass) {
+  fBackTrackExcl.RemoveAll(aClass);
+  fInputExcl.RemoveAll(aClass);
+  fLookAheadExcl.RemoveAll(aClass);
+  for (int32_t i = fRules->Count() - 1; i >= 0; --i) fRules->Get(i)->RemoveClassReferences(aClass);
+}
+
+void TAbstractContextBaseLookupSub::CalculateDeletionFlags() {
+  fRules->CalculateDeletionFlags();
+  fFlags.Clear();
+  bool any = false;
+  bool all = true;
+  for (const TContextRule* rule : *fRules) {
+    const bool del = rule->Flags().Contains(TContextFlag::ccfDelete);
+    any = any || del;
+    all = all && del;
+  }
+  if (any) fFlags.Include(TContextFlag::ccfChanged);
+  if (all) fFlags.Include(TContextFlag::ccfDelete);
+  const auto marked = [](const TGlyphClassReferenceList& aList) {
+    return std::any_of(aList.begin(), aList.end(), [](const TGlyphClass* cls) {
+      return cls && cls->Flags().Contains(TGlyphClassFlag::kgfMarkedForDeletion);
+    });
+  };
+  if (marked(fBackTrackExcl) || marked(fInputExcl) || marked(fLookAheadExcl))
+    fFlags.Include(TContextFlag::ccfExclusionChanged);
+}
+
+void TAbstractContextBaseLookupSub::DeleteMarkedGlyphs() {
+  for (int32_t i = fRules->Count() - 1; i >= 0; --i)
+    if (fRules->Get(i)->Flags().Contains(TContextFlag::ccfDelete)) fRules->Delete(i);
+  fBackTrackExcl.DeleteMarkedGlyphs();
+  fInputExcl.DeleteMarkedGlyphs();
+  fLookAheadExcl.DeleteMarkedGlyphs();
+}
+
+void TAbstractContextBaseLookupSub::RemoveInvalidItems() {
+  fRules->RemoveInvalidItems();
+  fBackTrackExcl.Pack();
+  fInputExcl.Pack();
+  fLookAheadExcl.Pack();
+}
+
+void TAbstractContextBaseLookupSub::ReferenceClasses(bool aIncludeSingle) {
+  fRules->ReferenceClasses(aIncludeSingle);
+  for (const TGlyphClassReferenceList* list : {&fBackTrackExcl, &fInputExcl, &fLookAheadExcl})
+    for (TGlyphClass* cls : *list) cls->Reference();
+}
+
+void TAbstractContextBaseLookupSub::CreatePrettyRuleNames(bool aForce) {
+  for (int32_t i = 0; i < fRules->Count(); ++i) {
+    TContextRule* rule = fRules->Get(i);
+    if (aForce || Trim(rule->Name()).empty()) rule->SetName(Format("Rule %d", {i + 1}));
+  }
+}
+
+void TAbstractContextBaseLookupSub::MoveRulesTo(int32_t aFrom, TAbstractContextBaseLookupSub& aTarget) {
+  for (int32_t i = aFrom; i < fRules->Count(); ++i) aTarget.fRules->Add(fRules->Get(i));
+  const bool owns = fRules->OwnsObjects();
+  fRules->SetOwnsObjects(false);
+  fRules->SetCount(std::min(aFrom, fRules->Count()));
+  fRules->SetOwnsObjects(owns);
+}
+
+void TAbstractContextBaseLookupSub::SaveToProjectStreamVL14(TStream& aStream) const {
+  TMemoryStream scratch;
+  TAbstractFeatureSetLookupSub::SaveToProjectStreamVL14(scratch);
+  WriteInteger(scratch, fRules->Count());
+  for (const TContextRule* rule : *fRules) rule->SaveToProjectStreamVL14(scratch);
+  fBackTrackExcl.SaveToProjectStream(scratch);
+  fInputExcl.SaveToProjectStream(scratch);
+  fLookAheadExcl.SaveToProjectStream(scratch);
+  scratch.SaveToStream(aStream);
+}
+
+void TAbstractContextBaseLookupSub::LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) {
+  TAbstractFeatureSetLookupSub::LoadFromProjectStreamVL13(aStream, aVersion);
+  Clear();
+  if (aVersion < 8) {
+    auto rule = std::make_unique<TContextRule>(fFeatureSet);
+    rule->SetName("Rule 1");
+    TContextRule* added = rule.get();
+    fRules->Add(rule.release());
+    added->LoadBody(aStream, aVersion);
+    return;
+  }
+  // A rule takes at least its name, comment and four counts.
+  const int32_t count = ReadCount(aStream, 24);
+  for (int32_t i = 0; i < count; ++i) {
+    auto rule = std::make_unique<TContextRule>(fFeatureSet);
+    TContextRule* added = rule.get();
+    fRules->Add(rule.release());
+    added->LoadFromProjectStreamVL13(aStream, aVersion);
+  }
+  fBackTrackExcl.LoadFromProjectStream(aStream, aVersion);
+  fInputExcl.LoadFromProjectStream(aStream, aVersion);
+  fLookAheadExcl.LoadFromProjectStream(aStream, aVersion);
+}
+
+// ---- TAbstractContextBaseLookup -------------------------------------------------------------
+
+bool TAbstractContextBaseLookup::IsReferencingTables() const {
+  for (const TAbstractFeatureSetLookupSub* sub : *fSubTables)
+    if (const auto* context = dynamic_cast<const TAbstractContextBaseLookupSub*>(sub))
+      for (const TContextRule* rule : context->Rules())
+        if (rule->SubstTables().Count() > 0) return true;
+  return false;
+}
+
+void TAbstractContextBaseLookup::CreatePrettySubTableNames(bool aForce) {
+  TAbstractFeatureSetLookup::CreatePrettySubTableNames(aForce);
+  for (TAbstractFeatureSetLookupSub* sub : *fSubTables)
+    if (auto* context = dynamic_cast<TAbstractContextBaseLookupSub*>(sub)) context->CreatePrettyRuleNames(aForce);
+}
+
+void TAbstractContextBaseLookup::DeleteMarkedGlyphs() {
+  TAbstractFeatureSetLookup::DeleteMarkedGlyphs();
+  for (int32_t i = fSubTables->Count() - 1; i >= 0; --i) {
+    const auto* context = dynamic_cast<const TAbstractContextBaseLookupSub*>(fSubTables->Get(i));
+    if (context && context->Flags().Contains(TContextFlag::ccfDelete)) fSubTables->Delete(i);
+  }
+}
+
+void TAbstractContextBaseLookup::RemoveLookup(TAbstractFeatureSetLookup* aLookup) {
+  for (int32_t i = fSubTables->Count() - 1; i >= 0; --i) {
+    auto* context = dynamic_cast<TAbstractContextBaseLookupSub*>(fSubTables->Get(i));
+    if (!context) continue;
+    context->Rules().RemoveRulesUsingLookup(aLookup);
+    if (context->Rules().Count() == 0) fSubTables->Delete(i);
+  }
+}
+
+void TAbstractContextBaseLookup::Optimize() {
+  for (TAbstractFeatureSetLookupSub* sub : *fSubTables) {
+    auto* context = dynamic_cast<TAbstractContextBaseLookupSub*>(sub);
+    if (!context) continue;
+    for (TContextRule* rule : context->Rules()) {
+      TContextSubstTableList& records = rule->SubstTables();
+      if (records.Count() == 1 && records.Get(0)->Table() && records.Get(0)->Table()->Empty()) records.Delete(0);
+    }
+  }
+}
+
+void TAbstractContextBaseLookup::GetUsedLookups(TFeatureSetLookupList* aLookups, int32_t aDepth) {
+  --aDepth;
+  if (aDepth <= 0 || !aLookups) return;
+  for (TAbstractFeatureSetLookupSub* sub : *fSubTables) {
+    auto* context = dynamic_cast<TAbstractContextBaseLookupSub*>(sub);
+    if (!context) continue;
+    for (TContextRule* rule : context->Rules())
+      for (TContextSubstTable* record : rule->SubstTables()) {
+        TAbstractFeatureSetLookup* lookup = record->Table();
+        if (!lookup) continue;
+        aLookups->Extract(lookup);
+        aLookups->Insert(0, lookup);
+        lookup->GetUsedLookups(aLookups, aDepth);
+      }
+  }
+}
+
+void WriteContextUndoRecords(const TAbstractFeatureSetLookup& aLookup, TStream& aStream,
+                             const std::function<int(const TAbstractFeatureSetLookupSub&)>& aFlag) {
+  TMemoryStream scratch;
+  aLookup.SaveFilterClass(scratch);
+  const int64_t countAt = scratch.Position();
+  WriteInteger(scratch, 0);
+  int32_t count = 0;
+  for (int32_t i = 0; i < aLookup.SubTables().Count(); ++i) {
+    const TAbstractFeatureSetLookupSub& sub = *aLookup.SubTables().Get(i);
+    const int flag = aFlag(sub);
+    if (flag < 0) continue;
+    WriteInteger(scratch, i);
+    WriteByte(scratch, flag);
+    sub.SaveToUndoStream(scratch);
+    ++count;
+  }
+  const int64_t end = scratch.Position();
+  scratch.SetPosition(countAt);
+  WriteInteger(scratch, count);
+  scratch.SetPosition(end);
+  scratch.SaveToStream(aStream);
+}
+
+void ReadContextUndoRecords(TAbstractFeatureSetLookup& aLookup, TStream& aStream) {
+  aLookup.LoadFilterClass(aStream);
+  TFeatureSetLookupSubList& subTables = aLookup.SubTables();
+  const int32_t count = ReadInteger(aStream);
+  if (count < 0) throw EReadException(Format("Undo/Redo stream error: %d subtable records", {count}));
+  for (int32_t n = 0; n < count; ++n) {
+    const int32_t index = ReadInteger(aStream);
+    const bool whole = ReadByte(aStream) == 1;
+    if (index < 0 || index > subTables.Count() || (!whole && index == subTables.Count()))
+      throw Exception(Format("Undo/Redo stream error: Chain index out of bounds (%d)", {index}));
+    TAbstractFeatureSetLookupSub* sub = nullptr;
+    if (whole) {
+      std::unique_ptr<TAbstractFeatureSetLookupSub> created = aLookup.CreateSubTable();
+      sub = created.get();
+      subTables.Insert(index, created.release());
+    } else {
+      sub = subTables.Get(index);
+    }
+    sub->LoadFromUndoStream(aStream);
+  }
+  subTables.ResolveLookupReferences(nullptr);
+}
+
+void TAbstractContextBaseLookup::SaveToUndoStream(TStream& aStream) const {
+  WriteContextUndoRecords(*this, aStream, [](const TAbstractFeatureSetLookupSub& aSub) {
+    const auto* context = dynamic_cast<const TAbstractContextBaseLookupSub*>(&aSub);
+    if (!context || context->Flags().Empty()) return -1;
+    return context->Flags().Contains(TContextFlag::ccfDelete) ? 1 : 0;
+  });
+}
+
+void TAbstractContextBaseLookup::LoadFromUndoStream(TStream& aStream) { ReadContextUndoRecords(*this, aStream); }
+
+}  // namespace vc
