@@ -16,6 +16,10 @@ function(vc_add_library name)
   target_include_directories(vc_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${VC_GENERATED_DIR})
   vc_optional_deps(deps ${ARG_DEPS})
   target_link_libraries(vc_${name} PUBLIC ${deps})
+  # The engine libraries call each other in cycles (model <-> variation <->
+  # layout); a program that names only one of them needs the cycle repeated
+  # on its link line more often than the default twice.
+  set_property(TARGET vc_${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
 
 # vc_optional_deps(<out> <targets...>): the targets, with every vc_ library
