@@ -431,6 +431,42 @@ public:
   // glyph mapped from the other case, suffix kept.
   TGlyphNameExtendedInfo GetGlyphNameInfo(const std::string& aName);
 
+  // ---- font naming (fontcontainer_fontnames.cpp) -------------------------
+  // Name IDs 0 to 25 map to the global metrics' font-wide lists and to the
+  // default instance's lists (font_name_lists.h). A font without a default
+  // instance has no instance lists: their IDs answer nullptr, and the
+  // operations below leave instance names alone.
+
+  // The list of aNameID, or nullptr (ID 15, IDs above 25, an instance ID
+  // without a default instance).
+  TSingleNameList* GetSingleNameListByNameID(int32_t aNameID);
+  // Sets aContent as the aLanguageID text of aNameID's list; nothing when
+  // the ID has no list.
+  void ForceNamingRecord(int32_t aLanguageID, int32_t aNameID, const std::string& aContent);
+  // aSingleNameList becomes a copy of aNameID's list; unchanged when the ID
+  // has no list.
+  void AssignNameValuesByID(TSingleNameList& aSingleNameList, int32_t aNameID);
+  // aSingleName's text with every name placeholder ("<Year>", "<Family>",
+  // ..., "<Full Font Localized>") replaced, ignoring case, in a fixed order;
+  // the instance placeholders only when aVarInstance is given. "Localized"
+  // placeholders take the text in aSingleName's language, else the default.
+  std::string GetSingleNameOutput(const TVarInstance* aVarInstance, const TSingleName& aSingleName,
+                                  int32_t aNameID) const;
+  // True for the empty subfamily and exactly "Regular".
+  static bool ExcludeSubfamily(const std::string& aSubfamily, bool aAsVariable);
+  // Fills an empty default family (style) name from the default instance's
+  // name ID 1 (2) list and empties that list where it then equals the
+  // family (style) list; the default master takes the default style name.
+  void FixFontNames();
+  // Rebuilds the default instance's derived names (typographic and
+  // style-map names, and with aExtendedNames PostScript, full name, unique
+  // id and version) from the family and style names in every language.
+  void AutoCalcNaming(bool aAsVariable, bool aFamilyNames, bool aExtendedNames);
+  // "Version 1.000;March 3, 2026;" followed by the program's name and
+  // version: the version text AutoCalcNaming writes for the font's revision
+  // and modification date (local time).
+  std::string NameVersionString() const;
+
   // ---- character map (fontcontainer_characters.cpp) ----------------------
 
   bool IsSymbol() const { return fIsSymbol; }

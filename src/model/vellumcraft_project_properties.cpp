@@ -6,6 +6,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "fontdata/fontglobalmetrics.h"
+#include "model/font_name_lists.h"
 #include "variation/var_instances.h"
 
 namespace vc {
@@ -29,35 +30,6 @@ std::vector<TSingleNameList*> TextLists(int32_t aVersion, TGlobalMetrics& g, TVa
   return lists;
 }
 
-// The list that takes the records of each name table ID (15 has none).
-std::vector<std::pair<int32_t, TSingleNameList*>> ListsByNameID(TGlobalMetrics& g, TVarInstance& i) {
-  return {{0, &g.fNameCopyright},
-          {1, &i.NameFontFamily},
-          {2, &i.NameFontSubfamily},
-          {3, &i.NameUniqueFontID},
-          {4, &i.NameFullFontName},
-          {5, &i.NameVersion},
-          {6, &i.NamePostScript},
-          {7, &g.fNameTrademark},
-          {8, &g.fNameVendor},
-          {9, &g.fNameDesigner},
-          {10, &g.fNameDescription},
-          {11, &g.fNameVendorURL},
-          {12, &g.fNameDesignerURL},
-          {13, &g.fNameLicense},
-          {14, &g.fNameLicenseURL},
-          {16, &g.fFontName},
-          {17, &i.StyleName},
-          {18, &i.NameCompatibleFull},
-          {19, &g.fNameSample},
-          {20, &i.NamePostScriptCIDFindfontName},
-          {21, &i.NameWWSFamily},
-          {22, &i.NameWWSSubfamily},
-          {23, &g.fNamePaletteBackgroundLight},
-          {24, &g.fNamePaletteBackgroundDark},
-          {25, &g.fNameVarPostScriptPrefix}};
-}
-
 }  // namespace
 
 void TFontNaming::LoadFromStream(TStream& aStream, TGlobalMetrics& aGlobalMetrics, TVarInstance& aVarInstance) {
@@ -77,7 +49,7 @@ void TFontNaming::LoadFromStream(TStream& aStream, TGlobalMetrics& aGlobalMetric
 
   fNameInfoList = std::move(records);
   for (size_t k = 0; k < lists.size(); ++k) lists[k]->SetDefaultName(texts[k]);
-  for (const auto& [nameID, list] : ListsByNameID(aGlobalMetrics, aVarInstance)) FillFromCustom(*list, nameID);
+  for (const auto& [nameID, list] : SingleNameListsByNameID(aGlobalMetrics, aVarInstance)) FillFromCustom(*list, nameID);
 }
 
 void TFontNaming::FillFromCustom(TSingleNameList& aSingleNameList, int32_t aNameID) const {
