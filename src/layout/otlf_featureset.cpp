@@ -2,6 +2,7 @@
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_glyphanchors.h"
 
+#include "layout/otlf_featureparams.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_scripts.h"
@@ -22,6 +23,7 @@ TOpenTypeFeatureSet::TOpenTypeFeatureSet(TFontContainer* aFontContainer)
       fFilterClasses(std::make_unique<TGlyphClassReferenceList>(this)),
       fLookups(std::make_unique<TFeatureSetLookupList>(this)),
       fTempRevLookups(std::make_unique<TFeatureSetLookupList>(this)),
+      fFeatureParams(std::make_unique<TFeatureParams>()),
       fAnchorClasses(std::make_unique<TAnchorClassList>(true)),
       fAnchors(std::make_unique<TGlyphAnchors>(this)) {}
 
@@ -329,6 +331,7 @@ void TOpenTypeFeatureSet::ReplaceAnchorClass(TAnchorClass* aOld, TAnchorClass* a
 
 void TOpenTypeFeatureSet::Clear(bool aFull) {
   fLookups->Clear();
+  fFeatureParams->Clear();
   fFeatures->Clear();
   fScripts->Clear();
   fVariations->Clear();
@@ -377,6 +380,7 @@ void TOpenTypeFeatureSet::CopySteps(TOpenTypeFeatureSet& aSource, bool aMerge) {
   fLookups->Assign(*aSource.fLookups);
   fFeatures->Assign(*aSource.fFeatures);
   fScripts->Assign(*aSource.fScripts);
+  fFeatureParams->Assign(*aSource.fFeatureParams);
   fVariations->Assign(*aSource.fVariations);
   if (aMerge)
     fAnchors->Merge(*aSource.fAnchors);

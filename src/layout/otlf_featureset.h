@@ -45,6 +45,8 @@ class TOpenTypeFeatureScriptList;
 class TAbstractFeatureSetLookup;
 class TOpenTypeFeatureVariation;
 class TOpenTypeFeatureVariationList;
+class TFeatureParams;
+class TFontMaster;
 
 class TOpenTypeFeatureSet : public TObjectEx {
   VC_EXCEPTION_CLASS(EFeatureSetException)
@@ -216,6 +218,12 @@ public:
   TLookupClass GetGPOSLookupType(uint16_t aType) const { return GPOSLookupClassOfType(aType); }
   TLookupClass GetGSUBLookupType(uint16_t aType) const { return GSUBLookupClassOfType(aType); }
 
+  // ---- feature parameters ----------------------------------------------------
+
+  // The parameters of the size, ssNN and cvNN features, font-wide.
+  TFeatureParams& FeatureParams() { return *fFeatureParams; }
+  const TFeatureParams& FeatureParams() const { return *fFeatureParams; }
+
   // ---- copying and binary tables -----------------------------------------
 
   // Makes this set a copy of aSource (renumbering aSource first) inside one
@@ -234,6 +242,135 @@ public:
   // hook and changes nothing.
   virtual void DoLoadFromFontStream(TOpenTypeFeatureFontStream& aStream);
 
+  // True when both sets write the same bytes, section by section: anchor
+  // classes, glyph anchors, glyph classes, features, scripts, feature
+  // parameters, variations and lookups (renumbering aSource, then this set).
+  bool EqualContent(TOpenTypeFeatureSet& aSource);
+
+  // ---- whole-set passes (otlf_featureset_passes.cpp) ------------------------
+
+  // Masters: the lookups, then the glyph anchors, give every value and
+  // anchor a layer for aMaster (ForceDefault) or the missing master layers
+  // (ForceIntersections).
+  void ForceDefault(TFontMaster* aMaster);
+  void ForceIntersections();
+  // The glyph anchors, then the lookups, drop the data of aFontMaster.
+  void DeleteMaster(TFontMaster* aFontMaster);
+  // The glyph anchors and the lookups drop every non-default master layer;
+  // then every feature variation is deleted.
+  void DeleteVarLayers();
+  // The glyph anchors, then every lookup, recompute aFontMaster's values.
+  void Reinterpolate(TFontMaster* aFontMaster);
+
+  // Glyph deletion: renumbers, then the glyph classes and the lookups
+  // compute their deletion flags for the glyphs the font marked for
+  // deletion.
+  void PrepareForGlyphDeletion();
+  // Every lookup drops the marked glyphs, the glyph classes clean
+  // themselves (gcfDeleteMarked) and the glyph anchors drop the anchors of
+  // marked glyphs.
+  void DeleteMarkedGlyphs();
+
+  // Clears gfOTLFGPOS and gfOTLFGSUB on every glyph, lets the font compute
+  // the glyphs' OpenType types (InitOTTypeCalc with aRecalcOTType), counts
+  // the lookups the scripts and feature variations reach, then runs the
+  // lookups' MarkGlyphFlags until a pass reports 0. A pass that reports
+  // more marks has set a new flag, so at most 2 x glyph count + 1 passes
+  // run; more reports "MarkGlyphFlags does not settle" through the check
+  // hook and stops.
+  void MarkGlyphFlags(bool aRecalcOTType);
+
+  // Every lookup's Optimize, then Changed.
+  void Optimize();
+  // Every lookup's AutoClass.
+  void AutoClass();
+  // BreakClass of every glyph class, last to first.
+  void BreakReferencedClasses();
+  // Every glyph class without glyphs, last to first: the lookups drop their
+  // uses of it and the class list frees it.
+  void DeleteEmptyGlyphClasses();
+  // Every lookup drops its empty subtables; then the lookups left empty are
+  // deleted (DeleteLookup), last to first.
+  void RemoveEmptyLookups();
+  void SortLookupItems();
+  void CheckRanges();
+  // Every feature orders its lookups as the lookup list does.
+  void ForceFeatureLookupOrder();
+
+  // The features, lookups, anchor classes and glyph classes force valid
+  // names, in this order.
+  void ForceValidNames();
+  // With aSort, the scripts by tag, the scripts' language systems by tag
+  // and the features by natural name; then readable names for the features
+  // and the lookups (aForce renames named ones too).
+  void CreatePrettyNamesEx(bool aForce, bool aSort);
+
+  // The largest context length of any lookup; 0 without lookups.
+  int32_t GetMaxContext() const;
+  // Some right-to-left script (in list order) refers to aFeature in its
+  // default or another language system.
+  bool FeatureInRTL(const TOpenTypeFeature* aFeature) const;
+  // The binary tables are read by their own readers: DoLoadFromFontStream.
+  void LoadFromFontStream(TOpenTypeFeatureFontStream& aStream) { DoLoadFromFontStream(aStream); }
+
+  // The suffix a glyph that aLookup produces should carry: every feature
+  // that reaches aLookup (in feature-list order, its lookups' reference
+  // counts reset and recounted) folds its trimmed tag into aSuffix, which
+  // starts as given (empty or a suffix found before): an empty aSuffix
+  // takes the tag, a different one PreferredFeatureSuffix of the two. True
+  // when some feature reaches aLookup. The lookups' counts are left as
+  // counted for the last feature.
+  bool FoldFeatureSuffix(const TAbstractFeatureSetLookup* aLookup, std::string& aSuffix);
+
+  // ---- project and undo streams (otlf_featureset_streams.cpp) ------------
+  //
+  // The feature-set section of a project is the format value (32-bit) and
+  // its body; only format 12 is written. Its body, the snapshot form, is
+  // eight 32-bit offsets (counted from the first offset, 0 for an absent
+  // section) and the sections: anchor classes, glyph anchors, glyph
+  // classes, lookups (each its kind and record), features, scripts,
+  // feature parameters (always present) and variations. Format 11 is the
+  // eight sections back to back; formats 2 to 10 hold glyph classes,
+  // lookups, features, scripts and, above 8, the older feature parameters.
+
+  // The format value 12, then the snapshot form.
+  void SaveToProjectStreamEx(TStream& aStream);
+  // Renumbers, then writes the snapshot form at the position; the position
+  // ends at the end of the stream.
+  void SaveToProjectStreamRecent(TStream& aStream);
+  // The format-11 body (after renumbering).
+  void SaveToProjectStream(TStream& aStream);
+  // Reads a format value and its body. Raises EFeatureSetException
+  // "Unsupported OpenType feature format <8 hex digits>" for a format other
+  // than 2 to 12, before anything changes.
+  void LoadFromProjectStreamEx(TStream& aStream);
+  // The snapshot form, running to the end of aStream: Clear(true), then
+  // each present section, read within its own bytes. Raises
+  // EReadException for an offset outside the data and for damaged
+  // sections, EFeatureSetException for ids outside their lists; the set is
+  // then partly read (read into a fresh set, or use LoadSnapshot).
+  void LoadFromProjectStreamRecent(TStream& aStream, uint32_t aVersion);
+  // Format 11: Clear(true), then the eight sections back to back.
+  void LoadFromProjectStreamVL14(TStream& aStream, uint32_t aVersion);
+  // Formats 2 to 10: glyph classes, lookups, features and scripts replace
+  // the set's; anchors, anchor classes and variations stay.
+  void LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion);
+  // The whole-set undo: reads the snapshot form into a scratch set of the
+  // same font and, only when that succeeds, makes this set a copy of it.
+  // A damaged snapshot raises and leaves this set as it was.
+  void LoadSnapshot(TStream& aStream);
+
+  // The glyph-deletion undo record: PrepareForGlyphDeletion, then the glyph
+  // classes' record, every lookup's record in list order and the glyph
+  // anchors' record. It reads back only into a set with the same lookups
+  // in the same order.
+  void SaveToUndoStream(TStream& aStream);
+  void LoadFromUndoStream(TStream& aStream);
+  // The master undo record: renumbering, every lookup's masters record in
+  // list order, then the glyph anchors'. The same restriction.
+  void SaveToUndoStreamMasters(TStream& aStream);
+  void LoadFromUndoStreamMasters(TStream& aStream);
+
 private:
   // The copying steps of AssignVL14 (aMerge false) and Merge, in order.
   void CopySteps(TOpenTypeFeatureSet& aSource, bool aMerge);
@@ -249,10 +386,18 @@ private:
   std::unique_ptr<TGlyphClassReferenceList> fFilterClasses;
   std::unique_ptr<TFeatureSetLookupList> fLookups;
   std::unique_ptr<TFeatureSetLookupList> fTempRevLookups;
+  std::unique_ptr<TFeatureParams> fFeatureParams;
   // Destroyed first: the anchors, then the classes they refer to.
   std::unique_ptr<TAnchorClassList> fAnchorClasses;
   std::unique_ptr<TGlyphAnchors> fAnchors;
 };
+
+// The suffix of the two feature suffixes aA and aB (compared exactly) that
+// names a glyph best: the first of liga, dlig, hlig, rlig, smcp, pcap, c2sc,
+// c2pc, sups, subs, tnum, onum, numr, case, lnum, pnum, dnom, frac, salt,
+// init, fina, medi, isol, locl that either equals; else the first of ss00
+// to ss99, else of cv01 to cv99; else aA.
+std::string PreferredFeatureSuffix(const std::string& aA, const std::string& aB);
 
 // A feature set that lists lookups and glyph classes of another set without
 // owning them (its lookup and class lists never free their items).

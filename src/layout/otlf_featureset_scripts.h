@@ -48,6 +48,14 @@ public:
   // Removes every reference to aLookup.
   void RemoveLookup(TAbstractFeatureSetLookup* aLookup) { fLookups.RemoveAll(aLookup); }
 
+  // Project record: name, comment, the tag bytes in reading order, the
+  // lookup ids (a count, then ids of the set's lookup list, which must be
+  // read already) and, from version 9, the parameter bytes after their
+  // big-endian 32-bit length. Raises EReadException on damaged data and
+  // EFeatureSetException "Lookup index out of bounds (<id>)".
+  void LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) override;
+  void SaveToProjectStreamVL14(TStream& aStream) const override;
+
 protected:
   // The name (or the registered feature name when empty), " (tag)".
   std::string GetDisplayName() const override;
@@ -91,6 +99,9 @@ public:
   void ForceValidNames();
   void SortByTag();
   void SortByNaturalName();
+  // Empties the list, then reads a count and that many feature records.
+  // On an error the features read before stay and the error passes on.
+  void LoadFromProjectStream(TStream& aStream, uint32_t aVersion) override;
 };
 
 // A language system's features, in LangSys order.
@@ -140,6 +151,13 @@ public:
   void RemoveFeature(TOpenTypeFeature* aFeature) { fFeatures.Remove(aFeature); }
   void RemoveLookup(TAbstractFeatureSetLookup* aLookup) { fFeatures.RemoveLookup(aLookup); }
 
+  // Project record: name, comment, the tag bytes (00 00 00 00 for the
+  // default language system) and the feature ids (of the set's feature
+  // list, which must be read already; EFeatureSetException "Kerning feature
+  // index out of bounds (<id>)" otherwise).
+  void LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) override;
+  void SaveToProjectStreamVL14(TStream& aStream) const override;
+
 protected:
   // "Default", or the language name and " (tag)".
   std::string GetDisplayName() const override;
@@ -175,6 +193,9 @@ public:
   void ReferenceFeatures();
   void ReferenceLookups(bool aIncludeRev);
   void RemoveFeature(TOpenTypeFeature* aFeature);
+  // Appends (without emptying the list first) a count and that many
+  // language records, each a new language system of this list.
+  void LoadFromProjectStream(TStream& aStream, uint32_t aVersion) override;
 
 private:
   TOpenTypeFeatureScript* fParent;
@@ -222,6 +243,12 @@ public:
     for (TOpenTypeFeatureLanguage* language : fLanguages) aDo(language);
   }
 
+  // Project record (no name, no comment): the tag bytes, a 32-bit flag (1
+  // when the default language system's record follows), then the language
+  // list's count and records.
+  void LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) override;
+  void SaveToProjectStreamVL14(TStream& aStream) const override;
+
 protected:
   // The script name and " (tag)".
   std::string GetDisplayName() const override;
@@ -258,6 +285,9 @@ public:
   // Deletes, last to first, the scripts without any language system.
   void DeleteEmptyScripts();
   void DeleteEmptyLanguages();
+  // Empties the list, then reads a count and that many script records.
+  // On an error the scripts read before stay and the error passes on.
+  void LoadFromProjectStream(TStream& aStream, uint32_t aVersion) override;
 };
 
 }  // namespace vc

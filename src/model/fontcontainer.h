@@ -399,6 +399,16 @@ public:
   // With a non-empty set removes those flags from every glyph, with an empty
   // one all of them.
   void ClearFlags(TGlyphContainerFlags aFlags);
+  // The automatic OpenType type of every glyph (fontcontainer_ottype.cpp).
+  // Without aRecalcOTType only every LigaCompCountCalc becomes 0. With it,
+  // each glyph is typed from its first code point (a non-spacing mark a
+  // mark; a letter a base, or a ligature of the letters its decomposition
+  // lists when they count 2 or more; anything else unassigned), then each
+  // glyph still unassigned from its name's ligature parts: the parts'
+  // glyphs (with the name's suffixes, without, the bare part) that are
+  // bases or ligatures add up their component counts, a sum of 1 making a
+  // base and more a ligature; names of fewer parts are typed first.
+  void InitOTTypeCalc(bool aRecalcOTType);
 
   // ---- outline checks over all glyphs ---------------------------------------
 

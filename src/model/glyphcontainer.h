@@ -125,6 +125,14 @@ public:
   void SetLigaCompCount(int32_t aValue);
   int32_t LigaCompCountCalc() const { return fLigaCompCountCalc; }
   void SetLigaCompCountCalc(int32_t aValue) { fLigaCompCountCalc = aValue; }
+  // The component count in effect: the stored count of a ligature, the
+  // calculated count of an automatic glyph calculated as a ligature, else 1.
+  int32_t LigaCompCountUsed() const {
+    if (fOTType == TGlyphOpenTypeType::gotLigature) return fLigaCompCount;
+    if (fOTType == TGlyphOpenTypeType::gotAuto && fOTTypeCalc == TGlyphOpenTypeType::gotLigature)
+      return fLigaCompCountCalc;
+    return 1;
+  }
   TGlyphExportOptions ExportOptions() const { return fExportOptions; }
   void SetExportOptions(TGlyphExportOptions aValue);
   bool AutoAttach() const { return fAutoAttach; }

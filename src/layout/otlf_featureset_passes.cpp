@@ -1,0 +1,183 @@
+// The operations of the feature set that run over the whole layout model:
+// masters, glyph deletion, glyph flags, tidying, names and queries.
+
+#include <array>
+#include <string>
+
+#include "fontdata/unicode_blocks.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_scripts.h"
+#include "layout/otlf_featurevariations.h"
+#include "layout/otlf_glyphanchors.h"
+#include "layout/otlf_glyphclass.h"
+#include "model/fontcontainer.h"
+#include "runtime/utils_format.h"
+
+namespace vc {
+
+// ---- masters ------------------------------------------------------------------------
+
+void TOpenTypeFeatureSet::ForceDefault(TFontMaster* aMaster) {
+  fLookups->ForceDefault(aMaster);
+  fAnchors->ForceDefault(aMaster);
+}
+
+void TOpenTypeFeatureSet::ForceIntersections() {
+  fLookups->ForceIntersections();
+  fAnchors->ForceIntersections();
+}
+
+void TOpenTypeFeatureSet::DeleteMaster(TFontMaster* aFontMaster) {
+  fAnchors->DeleteMaster(aFontMaster);
+  fLookups->DeleteMaster(aFontMaster);
+}
+
+void TOpenTypeFeatureSet::DeleteVarLayers() {
+  fAnchors->DeleteVarLayers();
+  fLookups->DeleteVarLayers();
+  while (fVariations->Count() > 0) DeleteVariation(fVariations->Get(fVariations->Count() - 1));
+}
+
+void TOpenTypeFeatureSet::Reinterpolate(TFontMaster* aFontMaster) {
+  fAnchors->Reinterpolate(aFontMaster);
+  for (TAbstractFeatureSetLookup* lookup : *fLookups) lookup->Reinterpolate(aFontMaster);
+}
+
+// ---- glyph deletion --------------------------------------------------------------------
+
+void TOpenTypeFeatureSet::PrepareForGlyphDeletion() {
+  RebuildIds();
+  fGlyphClasses->CalculateClassDeletionFlags();
+  fLookups->CalculateDeletionFlags();
+}
+
+void TOpenTypeFeatureSet::DeleteMarkedGlyphs() {
+  for (TAbstractFeatureSetLookup* lookup : *fLookups) lookup->DeleteMarkedGlyphs();
+  fGlyphClasses->CleanClasses({TGlyphClassCleanFlag::gcfDeleteMarked});
+  fAnchors->DeleteMarkedGlyphs();
+}
+
+// ---- glyph flags -----------------------------------------------------------------------
+
+void TOpenTypeFeatureSet::MarkGlyphFlags(bool aRecalcOTType) {
+  int64_t maxPasses = 1;
+  if (fFontContainer) {
+    fFontContainer->ClearFlags({TGlyphContainerFlag::gfOTLFGPOS, TGlyphContainerFlag::gfOTLFGSUB});
+    fFontContainer->InitOTTypeCalc(aRecalcOTType);
+    maxPasses = int64_t{2} * fFontContainer->Count() + 1;
+  }
+  fLookups->ClearReferences();
+  fScripts->ReferenceLookups();
+  fVariations->ReferenceLookups();
+  // Every pass that reports marks has set at least one new flag (there are
+  // two per glyph); a subtable that keeps reporting would loop for ever.
+  for (int64_t pass = 0;; ++pass) {
+    if (!CheckCondition(pass < maxPasses, "MarkGlyphFlags does not settle")) break;
+    if (fLookups->MarkGlyphFlags() == 0) break;
+  }
+}
+
+// ---- tidying ---------------------------------------------------------------------------
+
+void TOpenTypeFeatureSet::Optimize() {
+  fLookups->Optimize();
+  Changed();
+}
+
+void TOpenTypeFeatureSet::AutoClass() { fLookups->AutoClass(); }
+
+void TOpenTypeFeatureSet::BreakReferencedClasses() {
+  for (int32_t i = fGlyphClasses->Count() - 1; i >= 0; --i) BreakClass(fGlyphClasses->Get(i));
+}
+
+void TOpenTypeFeatureSet::DeleteEmptyGlyphClasses() {
+  for (int32_t i = fGlyphClasses->Count() - 1; i >= 0; --i) {
+    TGlyphClass* cls = fGlyphClasses->Get(i);
+    if (cls->Glyphs().Count() != 0) continue;
+    fLookups->RemoveClass(cls);
+    fGlyphClasses->RemoveClass(cls);
+  }
+}
+
+void TOpenTypeFeatureSet::RemoveEmptyLookups() {
+  fLookups->DeleteEmptySubTables();
+  for (int32_t i = fLookups->Count() - 1; i >= 0; --i) {
+    TAbstractFeatureSetLookup* lookup = fLookups->Get(i);
+    if (lookup->SubTables().Count() == 0) DeleteLookup(lookup);
+  }
+}
+
+void TOpenTypeFeatureSet::SortLookupItems() { fLookups->SortItems(); }
+
+void TOpenTypeFeatureSet::CheckRanges() { fLookups->CheckRanges(); }
+
+void TOpenTypeFeatureSet::ForceFeatureLookupOrder() {
+  for (TOpenTypeFeature* feature : *fFeatures) feature->Lookups().ForceFeatureLookupOrder(*fLookups);
+}
+
+// ---- names -----------------------------------------------------------------------------
+
+void TOpenTypeFeatureSet::ForceValidNames() {
+  fFeatures->ForceValidNames();
+  fLookups->ForceValidNames();
+  fAnchorClasses->ForceValidNames();
+  fGlyphClasses->ForceValidNames();
+}
+
+void TOpenTypeFeatureSet::CreatePrettyNamesEx(bool aForce, bool aSort) {
+  if (aSort) {
+    fScripts->SortByTag();
+    fScripts->SortScriptLanguagesByTag();
+    fFeatures->SortByNaturalName();
+  }
+  fFeatures->CreatePrettyNames(aForce);
+  fLookups->CreatePrettyNames(aForce);
+}
+
+// ---- queries ---------------------------------------------------------------------------
+
+int32_t TOpenTypeFeatureSet::GetMaxContext() const { return fLookups->GetMaxContext(); }
+
+bool TOpenTypeFeatureSet::FeatureInRTL(const TOpenTypeFeature* aFeature) const {
+  for (const TOpenTypeFeatureScript* script : *fScripts)
+    if (IsRightToLeftScript(script->Tag().Signature) && script->ContainsFeature(aFeature)) return true;
+  return false;
+}
+
+bool TOpenTypeFeatureSet::FoldFeatureSuffix(const TAbstractFeatureSetLookup* aLookup, std::string& aSuffix) {
+  bool reached = false;
+  for (TOpenTypeFeature* feature : *fFeatures) {
+    fLookups->ClearReferences();
+    feature->ReferenceLookups(true);
+    if (aLookup->RefCount() <= 0) continue;
+    reached = true;
+    const std::string tag = FeatureTagToTrimmedString(feature->Tag());
+    if (aSuffix.empty())
+      aSuffix = tag;
+    else if (aSuffix != tag)
+      aSuffix = PreferredFeatureSuffix(aSuffix, tag);
+  }
+  return reached;
+}
+
+std::string PreferredFeatureSuffix(const std::string& aA, const std::string& aB) {
+  static const std::array<const char*, 24> kPriority = {
+      "liga", "dlig", "hlig", "rlig", "smcp", "pcap", "c2sc", "c2pc", "sups", "subs", "tnum", "onum",
+      "numr", "case", "lnum", "pnum", "dnom", "frac", "salt", "init", "fina", "medi", "isol", "locl"};
+  for (const char* tag : kPriority)
+    if (aA == tag || aB == tag) return tag;
+  for (int32_t n = 0; n <= 99; ++n) {
+    const std::string tag = Format("ss%.2d", {n});
+    if (aA == tag || aB == tag) return tag;
+  }
+  for (int32_t n = 1; n <= 99; ++n) {
+    const std::string tag = Format("cv%.2d", {n});
+    if (aA == tag || aB == tag) return tag;
+  }
+  return aA;
+}
+
+}  // namespace vc
