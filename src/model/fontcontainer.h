@@ -409,6 +409,10 @@ public:
   // bases or ligatures add up their component counts, a sum of 1 making a
   // base and more a ligature; names of fewer parts are typed first.
   void InitOTTypeCalc(bool aRecalcOTType);
+  // The feature set marks the glyphs its layout uses (MarkGlyphFlags, which
+  // recalculates the OpenType types with aRecalcOTType), then
+  // UpdateGlyphMemberFlags.
+  void UpdateUsageFlags(bool aRecalcOTType);
 
   // ---- outline checks over all glyphs ---------------------------------------
 
@@ -552,8 +556,13 @@ public:
   void UpdateIndexes();
   bool DirtyGlyphIndexes() const { return fDirtyGlyphIndexes; }
 
+  // The feature set prepares for removing the glyphs pending deletion (its
+  // classes and lookups compute their deletion flags).
+  void PrepareForGlyphDeletion();
   // Frees the characters and variation sequences of the glyphs pending
-  // deletion (the glyphs stay listed until the bracket ends).
+  // deletion and removes those glyphs from the feature set (preparing it
+  // again first, so no class or lookup keeps one); the glyphs stay listed
+  // until the bracket ends.
   void DeleteMarkedGlyphs();
   // Moves every glyph pending deletion to the end of the list.
   void MoveGlyphsMarkedForDeletion();

@@ -155,10 +155,9 @@ void TFontContainer::EndUpdate(bool aDispatch) {
 void TFontContainer::RemoveDeletePendingGlyphs(TGlyphListEx& aDeleted) {
   auto pending = [](const TGlyphContainer* g) { return g->States().Contains(GS::gsDeletePending); };
   if (std::none_of(fItems.begin(), fItems.end(), pending)) return;
-  // Characters and sequences left on a removed glyph would point at a freed
-  // glyph.
-  fCharacters->DeleteMarkedGlyphs();
-  fUniVarSequences->DeleteMarkedGlyphs();
+  // Characters, sequences and layout items left on a removed glyph would
+  // point at a freed glyph.
+  DeleteMarkedGlyphs();
   // Nothing that stays may keep pointing at a glyph that goes.
   for (TGlyphContainer* glyph : fItems)
     if (!pending(glyph)) ReleasePendingGlyphs(*glyph);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "fontdata/glyph_names.h"
+#include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
 #include "model/glyph_name_algebra.h"
 #include "model/utils_loop.h"
@@ -110,6 +111,8 @@ void TFontContainer::UpdateIndexes() {
 
 void TFontContainer::DeleteMarkedGlyphs() {
   fCharacters->DeleteMarkedGlyphs();
+  fFeatureSet->PrepareForGlyphDeletion();
+  fFeatureSet->DeleteMarkedGlyphs();
   fUniVarSequences->DeleteMarkedGlyphs();
 }
 

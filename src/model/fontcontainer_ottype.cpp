@@ -1,9 +1,11 @@
-// The automatic OpenType glyph type of every glyph of a font.
+// The automatic OpenType glyph type of every glyph of a font, and the font's
+// hand-offs to its feature set: usage flags and glyph deletion.
 
 #include <string>
 #include <vector>
 
 #include "fontdata/unicode_names.h"
+#include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
 #include "model/glyph_name_algebra.h"
 #include "model/glyphcontainer.h"
@@ -116,5 +118,12 @@ void TFontContainer::InitOTTypeCalc(bool aRecalcOTType) {
   EndFastGlyphNameSearch();
   EndUpdate(false);
 }
+
+void TFontContainer::UpdateUsageFlags(bool aRecalcOTType) {
+  fFeatureSet->MarkGlyphFlags(aRecalcOTType);
+  UpdateGlyphMemberFlags();
+}
+
+void TFontContainer::PrepareForGlyphDeletion() { fFeatureSet->PrepareForGlyphDeletion(); }
 
 }  // namespace vc

@@ -10,7 +10,10 @@
 #include "../support/oracle.h"
 #include "fontdata/font_stream_helpers.h"
 #include "fontdata/table_name.h"
+#include "layout/binary/otlf_reader.h"
 #include "layout/otlf_featureset.h"
+#include "model/fontcontainer.h"
+#include "runtime/utils_garbagecollector.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "runtime/streams_stream.h"
 
@@ -48,6 +51,7 @@ using TFields = std::map<std::string, std::string>;
 using TNames = std::map<int, std::map<int, std::string>>;
 
 struct TFixture {
+  std::map<std::string, std::vector<uint8_t>> Tables;
   std::map<std::string, std::vector<uint8_t>> Params;
   std::map<std::string, TFields> Fields;
   TNames Names;
@@ -67,6 +71,10 @@ void ParseLines(const std::vector<std::string>& aLines, TFixture& aFixture) {
       in >> tag >> field;
       std::getline(in, value);
       aFixture.Fields[tag][field] = value.empty() ? value : value.substr(1);
+    } else if (kind == "table") {
+      std::string hex;
+      in >> tag >> hex;
+      aFixture.Tables[tag] = FromHex(hex);
     } else if (kind == "name") {
       int id = 0, language = 0;
       std::string hex;
@@ -158,6 +166,39 @@ TEST(FeatureParams, ReadsTheFeaLibFontsTablesAndNames) {
     EXPECT_EQ(RoleStrings(cv.Names, 100 + k), fixture.Names.at(Field(cvFields, "FirstParamUILabelNameID") + k));
   EXPECT_FALSE(params.CharacterVariants().IncludesCharacterVariant(1));
   EXPECT_FALSE(params.CharacterVariants().IncludesCharacterVariant(99));
+}
+
+// The GSUB and GPOS readers hand the parameters to the set as they meet
+// them; the result equals reading the FeatureParams tables directly.
+TEST(FeatureParams, TableReadersFillTheSetsParameters) {
+  const TFixture& fixture = FeaLibFixture();
+  TGarbageCollector::SetActive(false);
+  {
+    TFontContainer font;
+    font.BeginUpdate();
+    for (const char* name : {".notdef", "a", "a.alt"}) font.AddGlyph()->SetName(name);
+    font.EndUpdate(false);
+    TGSUBOpenTypeFeatureSetReader gsub(font.FeatureSet());
+    TGPOSOpenTypeFeatureSetReader gpos(font.FeatureSet());
+    for (const auto& [reader, tag] : {std::pair<TOpenTypeFeatureSetReader*, const char*>{&gsub, "GSUB"}, {&gpos, "GPOS"}}) {
+      TOpenTypeFeatureFontStream stream;
+      const std::vector<uint8_t>& table = fixture.Tables.at(tag);
+      stream.WriteBuffer(table.data(), int64_t(table.size()));
+      stream.SetPosition(0);
+      reader->LoadFromStream(stream);
+    }
+    for (const auto& [id, languages] : fixture.Names)
+      for (const auto& [language, text] : languages) font.FeatureSet().FeatureParams().ProcessNaming(language, id, text);
+    TFeatureParams direct;
+    ReadFixture(fixture, direct);
+    TMemoryStream ours, theirs;
+    font.FeatureSet().FeatureParams().SaveToProjectStream(ours);
+    direct.SaveToProjectStream(theirs);
+    EXPECT_TRUE(SameStreamContent(ours, theirs));
+    EXPECT_EQ(font.FeatureSet().FeatureParams().StylisticSets().Ids.Get(0), direct.StylisticSets().Ids.Get(0));
+    EXPECT_TRUE(font.FeatureSet().FeatureParams().CharacterVariants().Items(0).IsAvailable);
+  }
+  TGarbageCollector::SetActive(true);
 }
 
 // Our tables, decompiled by fontTools, carry the fixture's values, and the

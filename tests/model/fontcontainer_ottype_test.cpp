@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "fontdata/opentype_script_tags.h"
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_lookups.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "model_test_support.h"
@@ -91,12 +94,75 @@ TEST_F(FontContainerOTType, ChosenTypesCountForLigatureParts) {
   EXPECT_EQ(fFont.Items(1)->LigaCompCountCalc(), 5);
 }
 
-TEST_F(FontContainerOTType, GlyphFlagPassWithoutLookupsClearsTheLayoutFlags) {
+TEST_F(FontContainerOTType, UsageFlagsWithoutLookupsClearTheLayoutFlags) {
   TGlyphContainer* a = Add("a", 0x61);
-  a->DoFlagChange({TGlyphContainerFlag::gfOTLFGSUB, TGlyphContainerFlag::gfOTLFGPOS, TGlyphContainerFlag::gfUVS}, {});
-  fFont.FeatureSet().MarkGlyphFlags(true);
-  EXPECT_EQ(a->Flags(), TGlyphContainerFlags({TGlyphContainerFlag::gfUVS}));
+  a->DoFlagChange({TGlyphContainerFlag::gfOTLFGSUB, TGlyphContainerFlag::gfOTLFGPOS, TGlyphContainerFlag::gfUsedBy}, {});
+  fFont.UpdateUsageFlags(true);
+  EXPECT_EQ(a->Flags(), TGlyphContainerFlags({TGlyphContainerFlag::gfUsedBy}));
   EXPECT_EQ(a->OTTypeCalc(), T::gotBase);
+}
+
+// Glyph deletion through the font takes the glyphs out of the layout model;
+// the feature set's undo record puts them back.
+class FontGlyphDeletion : public FontContainerOTType {
+protected:
+  void SetUp() override {
+    FontContainerOTType::SetUp();
+    for (const char* name : {".notdef", "a", "a.alt", "b"}) Add(name, 0);
+    TOpenTypeFeatureSet& set = fFont.FeatureSet();
+    fLookup = set.AddLookup(lkGSUBSingle);
+    fLookup->SetName("alternates");
+    // SingleSubstFormat2: a -> a.alt.
+    const uint8_t table[] = {0, 2, 0, 8, 0, 1, 0, 2, 0, 1, 0, 1, 0, 1};
+    TOpenTypeFeatureFontStream stream;
+    stream.WriteBuffer(table, sizeof table);
+    stream.SetPosition(0);
+    fLookup->AddSubTable()->LoadFromFontStream(stream);
+    set.AddLookupToFeature(MakeOTTag("latn"), MakeOTTag("salt"), fLookup, false);
+    ASSERT_EQ(fLookup->SubTables().Get(0)->GetFullItemCount(), 1);
+  }
+
+  std::vector<uint8_t> Saved() {
+    TMemoryStream stream;
+    fFont.FeatureSet().SaveToProjectStreamEx(stream);
+    return stream.Bytes();
+  }
+
+  TAbstractFeatureSetLookup* fLookup = nullptr;
+};
+
+TEST_F(FontGlyphDeletion, DeleteAndUndoRestoresTheSet) {
+  TOpenTypeFeatureSet before(&fFont);
+  before.AssignVL14(fFont.FeatureSet());
+  const std::vector<uint8_t> bytesBefore = Saved();
+  TGlyphContainer* alt = fFont.Items(2);
+
+  fFont.BeginUpdate();
+  alt->MarkForDeletion();
+  TMemoryStream undo;
+  fFont.FeatureSet().SaveToUndoStream(undo);
+  fFont.PrepareForGlyphDeletion();
+  fFont.DeleteMarkedGlyphs();
+  EXPECT_EQ(fLookup->SubTables().Get(0)->GetFullItemCount(), 0);
+  EXPECT_NE(Saved(), bytesBefore);
+
+  undo.SetPosition(0);
+  fFont.FeatureSet().LoadFromUndoStream(undo);
+  alt->DoStateChange({}, {TGlyphContainerState::gsDeletePending, TGlyphContainerState::gsStoreDataForUndo});
+  fFont.EndUpdate(false);
+  EXPECT_EQ(fFont.Count(), 4);
+  EXPECT_TRUE(fFont.FeatureSet().EqualContent(before));
+  EXPECT_EQ(Saved(), bytesBefore);
+}
+
+TEST_F(FontGlyphDeletion, GlyphsLeavingTheFontLeaveTheLayoutModel) {
+  fFont.BeginUpdate();
+  fFont.Items(1)->MarkForDeletion();
+  fFont.EndUpdate(false);
+  ASSERT_EQ(fFont.Count(), 3);
+  EXPECT_EQ(fLookup->SubTables().Get(0)->GetFullItemCount(), 0);
+  // Writing reads every glyph the model still refers to.
+  EXPECT_FALSE(Saved().empty());
 }
 
 }  // namespace

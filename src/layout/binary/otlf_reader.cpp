@@ -5,6 +5,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/lookups/otlf_extension_lookups.h"
+#include "layout/otlf_featureparams.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_scripts.h"
@@ -251,10 +252,21 @@ void TOpenTypeFeatureSetReader::AddFeatureLookup(TOpenTypeFeature* aFeature, uin
 }
 
 void TOpenTypeFeatureSetReader::ReadFeature(TOpenTypeFeatureFontStream& aStream, TOpenTypeFeature* aFeature) {
-  ReadUInt16BE(aStream);  // featureParamsOffset: the parameters are kept by the feature parameter reader
+  const int64_t start = aStream.Position();
+  const uint16_t paramsOffset = ReadUInt16BE(aStream);
   const std::vector<uint16_t> indices = ReadWords(aStream, ReadUInt16BE(aStream));
   CountItems(static_cast<int64_t>(indices.size()));
   for (const uint16_t index : indices) AddFeatureLookup(aFeature, index);
+  if (paramsOffset == 0) return;
+  // The size, ssNN and cvNN parameters are kept font-wide by the set.
+  const int64_t next = aStream.Position();
+  try {
+    SeekTo(aStream, start, paramsOffset);
+    fFeatureSet.FeatureParams().LoadFromFontStream(aFeature->Tag(), aStream);
+  } catch (const EReadException& e) {
+    DoWarning(Format("Damaged feature parameters of %s: %s", {FeatureTagToTrimmedString(aFeature->Tag()), std::string(e.what())}));
+  }
+  aStream.SetPosition(next);
 }
 
 // ---- scripts ----------------------------------------------------------------------

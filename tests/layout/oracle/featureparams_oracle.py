@@ -7,6 +7,7 @@
       parameter labels, characters including one above U+FFFF). Prints
         feature <tag> <FeatureParams bytes as hex>
         name <nameID> <languageID> <UTF-8 text as hex>     (Windows records)
+        table <GSUB|GPOS> <the compiled table as hex>
         field <tag> <field> <value>                        (decompiled)
   featureparams_oracle.py decode <tag> <hex>
       Decompiles FeatureParams bytes of that feature tag with fontTools and
@@ -131,6 +132,8 @@ def build():
         params.compile(w, writer_font)
         print("feature %s %s" % (tag, w.getAllData().hex()))
         fields(tag, params)
+    for table in ("GSUB", "GPOS"):
+        print("table %s %s" % (table, font.getTableData(table).hex()))
     for rec in font["name"].names:
         if rec.platformID == 3:
             print("name %d %d %s" % (rec.nameID, rec.langID, rec.toUnicode().encode("utf-8").hex()))
