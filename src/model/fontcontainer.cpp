@@ -171,6 +171,7 @@ TFontContainer::TFontContainer()
       fFontMasters(std::make_unique<TFontMasters>(&fVariationAxes)),
       fItemVariationStore(std::make_unique<TItemVariationStore>()),
       fVarInstances(std::make_unique<TVarInstances>(fVariationAxes)),
+      fStyleAttributes(std::make_unique<TStyleAttributes>(fVariationAxes)),
       fEvents(std::make_unique<TFontContainerEventManager>(this)),
       fFeatureSet(std::make_unique<TOpenTypeFeatureSet>(this)) {}
 
@@ -208,6 +209,7 @@ void TFontContainer::ClearAll() {
   fLayerInstance.SetLayer(nullptr);
   fFontMasters->ClearFull();
   fVarInstances->Clear();
+  fStyleAttributes->Clear();
   fVariationAxes.Clear();
   fItemVariationStore->Clear();
   fGlyphNameSearcher2.Clear();

@@ -44,6 +44,7 @@
 #include <string_view>
 #include "variation/font_masters.h"
 #include "variation/item_variation_store.h"
+#include "variation/style_attributes.h"
 #include "variation/variation_axes.h"
 #include "variation/var_instances.h"
 #include "variation/variation_metrics.h"
@@ -290,6 +291,8 @@ public:
   TItemVariationStore& ItemVariationStore() { return *fItemVariationStore; }
   // The named instances.
   TVarInstances& VarInstances() { return *fVarInstances; }
+  // The STAT data: axis value records and the elided fallback name.
+  TStyleAttributes& StyleAttributes() { return *fStyleAttributes; }
   // The font's current design-space location: a master or a tuple.
   TBaseLayerInstance& LayerInstance() { return fLayerInstance; }
   // At least one axis takes part in the design space.
@@ -639,6 +642,7 @@ private:
   std::unique_ptr<TFontMasters> fFontMasters;
   std::unique_ptr<TItemVariationStore> fItemVariationStore;
   std::unique_ptr<TVarInstances> fVarInstances;
+  std::unique_ptr<TStyleAttributes> fStyleAttributes;
   std::unique_ptr<TFontContainerEventManager> fEvents;
   bool fIsSymbol = false;
   TOnExtendedProgress fOnProgress;
