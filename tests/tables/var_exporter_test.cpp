@@ -19,6 +19,7 @@
 #include "support/oracle.h"
 #include "support/temp_folder.h"
 #include "tables/var_exporter.h"
+#include "tables/var_fixture_font.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/style_attributes.h"
@@ -29,7 +30,7 @@
 namespace vc {
 namespace {
 
-const std::string kFixture = std::string(VC_TEST_DATA_DIR) + "/variation/stat-formats.ttf";
+const std::string kFixture = testing::VarFixturePath();
 
 uint32_t BE(const std::vector<uint8_t>& b, size_t at, int n) {
   uint32_t v = 0;
@@ -39,97 +40,14 @@ uint32_t BE(const std::vector<uint8_t>& b, size_t at, int n) {
 uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(BE(b, at, 2)); }
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) { return BE(b, at, 4); }
 
-// The master values of the fixture's source fonts: name, normalised
-// location, stem, x-height, cap height, typo ascender.
-struct TMasterRow {
-  const char* Name;
-  TVarTuple Tuple;
-  int Stem, XHeight, CapHeight, Ascender;
-};
-
 class VarExporter : public ::testing::Test {
 protected:
   void SetUp() override {
     TGarbageCollector::SetActive(false);
-    font.GlobalMetrics().fUnitsPerEm = 1000;
-    TVariationAxes& axes = font.VariationAxes();
-    wght = axes.AddVariationAxis(-1);
-    wght->InitByTag("wght");
-    wght->minValue = 100, wght->defaultValue = 400, wght->maxValue = 900, wght->axisNameID = 256;
-    for (auto [user, design] : {std::pair{100, 20}, {250, 40}, {400, 80}, {600, 120}, {900, 200}})
-      wght->AddMap(user, design);
-    wdth = axes.AddVariationAxis(-1);
-    wdth->InitByTag("wdth");
-    wdth->minValue = 75, wdth->defaultValue = 100, wdth->maxValue = 125, wdth->axisNameID = 257;
-    axes.RebuildIds();
-    font.ForceDefaultInstance();
+    testing::AddVarFixtureAxes(font, wght, wdth);
   }
-
-  // The fixture's glyphs (.notdef empty, H two stems) at its four masters,
-  // with the masters' font-wide metrics.
-  void BuildFixtureFont() {
-    const TMasterRow rows[] = {{"Regular", TVarTuple{0, 0}, 80, 520, 710, 820},
-                               {"Light", TVarTuple{-1, 0}, 40, 500, 700, 800},
-                               {"Bold", TVarTuple{1, 0}, 160, 540, 720, 850},
-                               {"Condensed", TVarTuple{0, -1}, 70, 515, 705, 810}};
-    font.BeginUpdate();
-    TGlyphContainer* notdef = font.AddGlyph();
-    notdef->SetName(".notdef");
-    TGlyphContainer* h = font.AddGlyph();
-    h->SetName("H");
-    for (const TMasterRow& row : rows) {
-      TFontMaster* master = row.Tuple.IsDefault() ? font.FontMasters().DefaultMaster()
-                                                  : font.FontMasters().AddMasterAt(row.Tuple, false);
-      master->SetName(row.Name);
-      TVariationMetrics& m = master->Metrics();
-      m.f_hasc = row.Ascender, m.f_hdsc = -200, m.f_hlgp = 100 + row.Stem / 4;
-      m.f_hcla = row.Ascender + 100, m.f_hcld = 250;
-      m.f_xhgt = row.XHeight, m.f_cpht = row.CapHeight;
-      m.f_sbyo = 75 + row.Stem / 10, m.f_stro = 250 + row.Stem / 8;
-      m.f_undo = -100 - row.Stem / 4, m.f_unds = row.Stem / 2;
-
-      notdef->Layers()->ForceMaster(master, false)->Metrics().InitAW(500);
-      const double width = row.Tuple[1] < 0 ? 450 : 600, s = row.Stem;
-      TGlyphLayerMaster* layer = h->Layers()->ForceMaster(master, false);
-      using P = testing::TPt;
-      auto& elements = layer->Outline().Elements();
-      elements.AddPath(testing::MakeContour(TBezierCurve::bcQuadraticTTF,
-                                            {P{50, 0, true}, P{50, 700, true}, P{50 + s, 700, true}, P{50 + s, 0, true}}));
-      elements.AddPath(testing::MakeContour(TBezierCurve::bcQuadraticTTF,
-                                            {P{width - 50 - s, 0, true}, P{width - 50 - s, 700, true},
-                                             P{width - 50, 700, true}, P{width - 50, 0, true}}));
-      layer->Metrics().InitAW(width);
-    }
-    font.EndUpdate(false);
-  }
-
-  // The fixture's STAT records, in its order.
-  void BuildFixtureStat() {
-    TStyleAttributes& stat = font.StyleAttributes();
-    stat.ElidedFallbackNameID = 2;
-    auto add = [&](uint16_t aFormat, uint16_t aName, uint16_t aFlags) {
-      TStatAxisValue* v = stat.StatAxisValues.AddStatAxisValue();
-      v->format = aFormat, v->valueNameID = aName;
-      v->SetFlags(aFlags);
-      return v;
-    };
-    TStatAxisValue* v = add(4, 262, 0);
-    v->AddAxisValue(wght, 700);
-    v->AddAxisValue(wdth, 75);
-    v = add(2, 260, 0);
-    v->AddAxisValue(wght, 100);
-    v->rangeMinValue.SetIsMin();
-    v->rangeMaxValue.SetIsMax();
-    v = add(2, 2, 2);
-    v->AddAxisValue(wght, 400);
-    v->rangeMinValue.SetValue(250);
-    v->rangeMaxValue.SetValue(600);
-    v = add(3, 261, 0);
-    v->AddAxisValue(wght, 700);
-    v->linkedValue = 900;
-    add(1, 258, 0)->AddAxisValue(wght, 900);
-    add(1, 259, 2)->AddAxisValue(wdth, 100);
-  }
+  void BuildFixtureFont() { testing::AddVarFixtureGlyphs(font); }
+  void BuildFixtureStat() { testing::AddVarFixtureStat(font, wght, wdth); }
 
   std::vector<uint8_t> Write(void (TVarExporter::*aSave)(TStream&)) {
     TVarExporter writer(font);
@@ -226,6 +144,73 @@ TEST_F(VarExporter, GvarGivesGlyphsWithoutVariationsEmptyRecords) {
   EXPECT_GT(U16(b, 24), U16(b, 22));
   EXPECT_EQ(U32(b, 16), U32(b, 8) + U16(b, 6) * 2u * 2u);
   EXPECT_EQ(b.size(), U32(b, 16) + 2u * U16(b, 24));
+}
+
+TEST_F(VarExporter, GvarOffsetFormsFollowTheDataSize) {
+  // Glyphs of one contour whose points move irregularly at the bold master:
+  // a few give 16-bit offsets (each record starting on an even offset, an
+  // odd one followed by a fill byte), many give more than 0x20000 bytes of
+  // data and 32-bit offsets with the records packed.
+  TFontMaster* bold = font.FontMasters().AddMasterAt(TVarTuple{1, 0}, false);
+  uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  struct TCase {
+    int Glyphs;
+    bool LongOffsets;
+  } cases[] = {{10, false}, {150, true}};
+  for (const TCase& c : cases) {
+    font.BeginUpdate();
+    while (font.Count() < c.Glyphs) {
+      TGlyphContainer* glyph = font.AddGlyph();
+      glyph->SetName("g" + std::to_string(font.Count()));
+      std::vector<testing::TPt> regular, moved;
+      const int points = 400 + int(next() % 7);
+      for (int k = 0; k < points; ++k) {
+        regular.push_back({double(k), double(k % 50), true});
+        moved.push_back({double(k) + double(next() % 200), double(k % 50) + double(next() % 200), true});
+      }
+      glyph->Layers()->DefaultMaster()->Outline().Elements().AddPath(
+          testing::MakeContour(TBezierCurve::bcQuadraticTTF, regular));
+      glyph->Layers()->ForceMaster(bold, false)->Outline().Elements().AddPath(
+          testing::MakeContour(TBezierCurve::bcQuadraticTTF, moved));
+    }
+    font.EndUpdate(false);
+    const std::vector<uint8_t> b = Write(&TVarExporter::SaveToStreamGvar);
+    ASSERT_EQ(U16(b, 12), c.Glyphs);
+    EXPECT_EQ(U16(b, 14), c.LongOffsets ? 1 : 0);
+    const size_t data = U32(b, 16);
+    std::vector<uint32_t> offsets;
+    for (int i = 0; i <= c.Glyphs; ++i)
+      offsets.push_back(c.LongOffsets ? U32(b, 20 + 4 * size_t(i)) : 2u * U16(b, 20 + 2 * size_t(i)));
+    EXPECT_EQ(b.size(), data + offsets.back());
+    int odd = 0;
+    for (int i = 0; i < c.Glyphs; ++i) {
+      // The record's own length: its serialised data's offset plus every
+      // header's data size.
+      const size_t at = data + offsets[size_t(i)];
+      const int headers = U16(b, at) & 0x0FFF;
+      size_t length = U16(b, at + 2), h = at + 4;
+      for (int k = 0; k < headers; ++k) {
+        length += U16(b, h);
+        const uint16_t index = U16(b, h + 2);
+        h += 4 + ((index & 0x8000) ? 2 * 2 : 0) + ((index & 0x4000) ? 2 * 2 * 2 : 0);
+      }
+      const size_t stored = offsets[size_t(i) + 1] - offsets[size_t(i)];
+      odd += length % 2;
+      if (c.LongOffsets) {
+        EXPECT_EQ(stored, length) << i;
+      } else {
+        EXPECT_EQ(stored, length + length % 2) << i;
+        if (length % 2) {
+          EXPECT_EQ(b[at + length], 0) << i;
+        }
+      }
+    }
+    EXPECT_GT(odd, 0);
+    if (c.LongOffsets) {
+      EXPECT_GE(offsets.back(), 0x20000u);
+    }
+  }
 }
 
 TEST_F(VarExporter, MvarWithOnlyTheXHeightVarying) {

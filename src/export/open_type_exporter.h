@@ -1,0 +1,277 @@
+#pragma once
+// The font exporter: turns a font into installable font files.
+//
+// One exporter serves one run: it is made with the font, the export options
+// and the layer the user looks at, one entry point runs, then it is freed.
+// Every file is built from a private working copy of the font into table
+// objects (FontTables), then assembled here into an sfnt file: the offset
+// table, the table directory in tag order, the tables' data in the preferred
+// order of the table-order file, each padded to four bytes, the checksums
+// and head.checkSumAdjustment. The output step writes the result to its
+// path atomically, following the existing-file policy, and may run an
+// outside hinting program on the way (through IFontHinter; without a
+// registered hinter a hinting request delivers the unhinted file and
+// reports the failure).
+//
+// Abort may be called from any thread; the running export stops at its next
+// check with ETTFExportAborted and nothing reaches the target path.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "export/true_type_font_exporter_options.h"
+#include "runtime/utils_exceptions.h"
+#include "tables/font_tables.h"
+#include "variation/variation_metrics.h"
+
+namespace vc {
+
+class TFontContainer;
+class TFontMaster;
+class TStream;
+class TTableCmap;
+class TTableCFF;
+class TTableHead;
+class TTableHhea;
+class TTableHmtx;
+class TTableLoca;
+class TTableGlyf;
+class TTableGDEF;
+class TTableGSUB;
+class TTableGPOS;
+class TTableMaxp;
+class TTableOS_2;
+class TTablePost;
+class TTableName;
+class TTableVhea;
+class TTableVmtx;
+class TTableGasp;
+class TTableMeta;
+class TTableCOLR;
+class TTableCPAL;
+class TTableSVG;
+class TTableAvar;
+class TTableFvar;
+class TTableGvar;
+class TTableHVAR;
+class TTableMVAR;
+class TTableSTAT;
+
+// Ends an export that was asked to stop.
+VC_DECLARE_EXCEPTION(ETTFExportAborted, Exception)
+
+// One run of an outside hinting program, started by IFontHinter::HintFont.
+class IFontHintingRun {
+public:
+  virtual ~IFontHintingRun() = default;
+  // Waits at most aMilliseconds; true once the run has ended.
+  virtual bool WaitFor(int aMilliseconds) = 0;
+  // Stops the program; the run ends soon after.
+  virtual void Terminate() = 0;
+  // Once the run has ended: the program's exit code (0 = success) and its
+  // message.
+  virtual uint32_t ExitCode() const = 0;
+  virtual std::string Message() const = 0;
+};
+
+// Hints TrueType font files with an outside program.
+class IFontHinter {
+public:
+  virtual ~IFontHinter() = default;
+  // Starts hinting aInputFile into aOutputFile with the extra parameters;
+  // aOnProgress (0 .. 100) may be called on the run's own thread until the
+  // run has ended.
+  virtual std::unique_ptr<IFontHintingRun> HintFont(const std::string& aInputFile, const std::string& aOutputFile,
+                                                    const std::vector<std::string>& aParameters,
+                                                    std::function<void(int)> aOnProgress) = 0;
+};
+
+// The hinter exports use; null (the start) when none is available.
+void RegisterFontHinter(std::shared_ptr<IFontHinter> aHinter);
+std::shared_ptr<IFontHinter> RegisteredFontHinter();
+
+// Marks a folder as confirmed or chosen by the user in this run of the
+// program: options read from a project may overwrite files there.
+void ConfirmExportFolder(const std::string& aFolder);
+bool IsExportFolderConfirmed(const std::string& aFolder);
+
+// fontconfig lists a font of exactly this file.
+bool IsInstalledFontFile(const std::string& aPath);
+
+class TOpenTypeExporter : public TObjectEx {
+  VC_LOG_TAG("OpenTypeExporter")
+
+public:
+  // Progress listener: sender, activity text, percent, force flag. Called
+  // on the export thread.
+  using TProgressEvent =
+      std::function<void(TOpenTypeExporter* aSender, const std::string& aActivity, int aPercent, bool aForce)>;
+
+  // The message text of hinting without a hinter.
+  static constexpr const char* kHinterMissing = "ttfautohint is not available.";
+
+  // Keeps the font (read only) and the options (the run may change
+  // ExportVar), holds aLayer as the location of single-instance exports and
+  // makes an empty working copy and table container. Neither the font nor
+  // the options are owned.
+  TOpenTypeExporter(TFontContainer& aFontContainer, TAbstractTTFExportOptions& aOptions, TBaseLayer* aLayer);
+  TOpenTypeExporter(const TOpenTypeExporter&) = delete;
+  TOpenTypeExporter& operator=(const TOpenTypeExporter&) = delete;
+  ~TOpenTypeExporter() override;
+
+  // Asks the running export to stop at its next check. Any thread.
+  void Abort() { fAborted = true; }
+  bool Aborted() const { return fAborted; }
+  // A hinting request (tsvAlways or tsvHVF) whose run reported a non-zero
+  // exit code.
+  bool DidHintingFail() const;
+  uint32_t HintExitCode() const { return fHintExitCode; }
+  const std::string& HintErrorMsg() const { return fHintMessage; }
+  // ".otf" for CFF outlines, else ".ttf".
+  std::string FileExtension() const { return fOptions.FileExtension(); }
+
+  // The working copy as prepared for the last file, the tables of the last
+  // file; readable until the exporter is freed.
+  TFontContainer& FontContainer() { return *fFontContainer; }
+  TFontTables& FontTables() { return fFontTables; }
+  const TBaseLayerInstance& LayerInstanceSrc() const { return fLayerInstanceSrc; }
+  // The master whose outlines and metrics are written; null until chosen.
+  TFontMaster* MasterDst() const { return fMasterDst; }
+  void SetMasterDst(TFontMaster* aMaster) { fMasterDst = aMaster; }
+  // The sfnt version written at the start of the font: 0x00010000 for
+  // TrueType outlines, "OTTO" for CFF.
+  uint32_t Version() const { return fVersion; }
+  void SetVersion(uint32_t aVersion) { fVersion = aVersion; }
+
+  // The table of that tag in FontTables, or null when the last export kept
+  // none (or holds it in another class).
+  TTableHead* FontTableHead() const;
+  TTableHhea* FontTableHhea() const;
+  TTableMaxp* FontTableMaxp() const;
+  TTableOS_2* FontTableOS_2() const;
+  TTableName* FontTableName() const;
+  TTablePost* FontTablePost() const;
+  TTableGlyf* FontTableGlyf() const;
+  TTableLoca* FontTableLoca() const;
+  TTableCFF* FontTableCFF() const;
+  TTableHmtx* FontTableHmtx() const;
+  TTableVhea* FontTableVhea() const;
+  TTableVmtx* FontTableVmtx() const;
+  TTableGasp* FontTableGasp() const;
+  TTableMeta* FontTableMeta() const;
+  TTableCOLR* FontTableCOLR() const;
+  TTableCPAL* FontTableCPAL() const;
+  TTableSVG* FontTableSVG() const;
+  TTableGDEF* FontTableGDEF() const;
+  TTableGSUB* FontTableGSUB() const;
+  TTableGPOS* FontTableGPOS() const;
+  TTableAvar* FontTableAvar() const;
+  TTableFvar* FontTableFvar() const;
+  TTableGvar* FontTableGvar() const;
+  TTableHVAR* FontTableHVAR() const;
+  TTableMVAR* FontTableMVAR() const;
+  TTableSTAT* FontTableSTAT() const;
+
+  const TProgressEvent& OnProgress() const { return fOnProgress; }
+  void SetOnProgress(TProgressEvent aEvent) { fOnProgress = std::move(aEvent); }
+  // The number of files of the run and the zero-based file being written;
+  // progress of a run of several files moves once from 0 to 100.
+  void SetExportCount(int aNumberOfExports, int aCurrentExport);
+
+  // Writes the font that FontTables holds at aStream's position: the offset
+  // table with Version, the table records in container order, the tables'
+  // data in the preferred order (each padded with zeros to four bytes from
+  // the font's start), every record's checksum and, when there is a head
+  // table, its checkSumAdjustment so that the whole font sums to
+  // 0xB1B0AFBA. The head table is summed with checkSumAdjustment 0, whatever
+  // it holds. Leaves the stream at the font's end. Raises ETTFExportAborted
+  // after Abort (before the offset table, the order and each table, and
+  // before the checksum), FontException when an offset or a length does not
+  // fit 32 bits, and what the tables raise.
+  void SaveTablesToStream(TStream& aStream);
+
+  // The output step for one target path: applies the existing-file policy
+  // (which may skip the file or choose another name), writes the font into
+  // memory (SaveTablesToStream), runs the hinting step when hinting is
+  // asked for TrueType outlines (intermediate files in a private folder,
+  // removed on every way out), and replaces the target atomically (mode
+  // 0644). Returns the path written, empty when the policy skipped it.
+  // Raises FontException for a web destination (not available yet),
+  // Exception for an installed font the policy would rename, and
+  // ETTFExportAborted after Abort; the target is untouched then.
+  std::string SaveFontToFile(const std::string& aPath);
+
+  // The hinting step from aInputFile to aOutputFile: true when the hinted
+  // file was made. tsvHVF runs nothing and fails with exit code 0; without a
+  // registered hinter the step fails with exit code 1 and kHinterMissing.
+  // Raises ETTFExportAborted when aborted before or during the run (the
+  // program is terminated first).
+  bool HintFont(const std::string& aInputFile, const std::string& aOutputFile);
+
+  // Whether the hinter is told the font is a symbol font: unless the font
+  // is not one and the glyph of U+006F has an ink height between 0.3 and
+  // 0.8 em at aLayer (the default master when null).
+  static bool HintAsSymbolFont(TFontContainer& aFont, TBaseLayer* aLayer);
+
+  // The file name of a folder export: family and style without blanks and
+  // hyphens ("Font" and "Regular" when empty) joined by "-", with the
+  // extension, made a valid file name and placed in aFolder.
+  static std::string DefaultFileName(const std::string& aFolder, const std::string& aFamily,
+                                     const std::string& aStyle, const std::string& aExtension);
+  // The style part of a folder export's default name: "VF" (evVariable),
+  // aMasterDst's name (evAllMasters), the default named instance's style
+  // name (evAllInstances), for evSingleInstance the style of the named
+  // instance at aMasterDst's coordinates when there is one, else aMasterDst's
+  // name.
+  static std::string DefaultStyleName(TFontContainer& aFont, TExportVar aExportVar, const TFontMaster* aMasterDst);
+
+  // The table-order list: the order file of the outline kind
+  // ("TableOffsetOrderCFF.txt" or "TableOffsetOrder.txt") from the settings
+  // or the program's data folder, else the built-in list.
+  static std::vector<std::string> PreferredTableOrder(bool aExportAsCFF);
+  // The lines of an order file as the order wants them: comment lines
+  // (";" first) dropped, every other line padded with blanks or cut to four
+  // characters.
+  static std::vector<std::string> ParseTableOrder(const std::vector<std::string>& aLines);
+
+  // When the stream's size is not a multiple of aMultiple (taken as a
+  // byte), writes the missing zero bytes at its position.
+  static void PadStreamSizeToMultiple(TStream& aStream, int aMultiple);
+
+private:
+  void CheckAborted() const;
+  // Reports aPercent of the current file, scaled into the run.
+  void Progress(const std::string& aActivity, int aPercent, bool aForce);
+  void Progress(int aPercent);
+  // a + (b - a) * c / 100, rounded.
+  void ProgressRange(int a, int b, double c);
+  // True when the file is to be written; aPath may change.
+  bool ApplyExistingFilePolicy(std::string& aPath) const;
+  bool HintingRequested() const;
+
+  TFontContainer& fFontContainerOrg;
+  std::unique_ptr<TFontContainer> fFontContainer;
+  TAbstractTTFExportOptions& fOptions;
+  TBaseLayerInstance fLayerInstanceSrc;
+  TFontMaster* fMasterDst = nullptr;
+  std::atomic<bool> fAborted{false};
+  uint32_t fHintExitCode = 0;
+  std::string fHintMessage;
+  uint32_t fVersion = 0x00010000;
+  TFontTables fFontTables;
+  TProgressEvent fOnProgress;
+  std::string fLastActivity;
+  int64_t fStartPosition = 0;
+  int64_t fNextTablePosition = 0;
+  // Position of head.checkSumAdjustment; -1 until head is written.
+  int64_t fChecksumAdjust = -1;
+  uint64_t fTotalChecksum = 0;
+  int fNumberOfExports = 0;
+  int fCurrentExport = 0;
+};
+
+}  // namespace vc
