@@ -411,6 +411,8 @@ TEST_F(OpenTypeExporterFiles, HintingThroughTheRegisteredHinter) {
     EXPECT_EQ(exporter->DidHintingFail(), c.Failed) << int(c.Hinting);
     EXPECT_EQ(exporter->HintErrorMsg(), c.Message) << int(c.Hinting);
     if (c.Calls > 0) {
+      // The working copy has no glyph for U+006F: hinted as a symbol font.
+      EXPECT_EQ(hinter->Parameters, std::vector<std::string>{"--symbol"});
       EXPECT_EQ(hinter->Input, written.substr(0, hinter->Input.size()));
       EXPECT_EQ(progress.back(), 100);
       EXPECT_NE(std::find(progress.begin(), progress.end(), 95), progress.end());  // 91 + 8 * 50%
