@@ -2,8 +2,11 @@
 
 #include "layout/lookups/otlf_context.h"
 #include "layout/lookups/otlf_extension_lookups.h"
+#include "layout/lookups/otlf_gpos_pair.h"
+#include "layout/lookups/otlf_gpos_single.h"
 #include "layout/lookups/otlf_gsub_alternate.h"
 #include "layout/lookups/otlf_gsub_reverse.h"
+#include "layout/lookups/otlf_gsub_ligature.h"
 #include "layout/lookups/otlf_gsub_multiple.h"
 #include "layout/lookups/otlf_gsub_single.h"
 #include "layout/otlf_featureset.h"
@@ -31,6 +34,12 @@ std::vector<TLookupClassRow> BuiltInRows() {
       {0, T::ltGSUB, 6, true, &TGSUBChainedContextLookup::New},
       {lkGSUBReverseChainingContext, T::ltGSUB, 0, false, &TGSUBRevChainingContextLookup::New},
       {0, T::ltGSUB, 8, true, &TGSUBRevChainingContextLookup::New},
+      {lkGSUBLigature, T::ltGSUB, 0, false, &TGSUBLigatureLookup::New},
+      {0, T::ltGSUB, 4, true, &TGSUBLigatureLookup::New},
+      {lkGPOSSingleAdjustment, T::ltGPOS, 0, false, &TGPOSSingleLookup::New},
+      {0, T::ltGPOS, 1, true, &TGPOSSingleLookup::New},
+      {lkGPOSPairAdjustment, T::ltGPOS, 0, false, &TGPOSPairLookup::New},
+      {0, T::ltGPOS, 2, true, &TGPOSPairLookup::New},
       // Extension and unknown lookups exist only while a binary table is read.
       {0, T::ltGSUB, 7, true, &TGSUBExtensionLookup::New},
       {0, T::ltGSUB, 0, true, &TGSUBUnknownLookup::New},

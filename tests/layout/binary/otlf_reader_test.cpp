@@ -15,18 +15,27 @@
 #include "layout/lookups/otlf_context.h"
 #include "layout/lookups/otlf_extension_lookups.h"
 #include "layout/lookups/otlf_gsub_reverse.h"
+#include "layout/lookups/otlf_gpos_pair.h"
+#include "layout/lookups/otlf_gpos_single.h"
+#include "layout/lookups/otlf_gsub_ligature.h"
 #include "layout/lookups/otlf_gsub_single.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_featurevariations.h"
+#include "layout/otlf_gposvalues.h"
 #include "layout/otspec_features.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_garbagecollector.h"
 #include "support/oracle.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/item_variation_store.h"
+#include "variation/variation_axes.h"
+#include "variation/variation_axis.h"
 
 namespace vc {
 namespace {
@@ -75,13 +84,12 @@ std::vector<TLookupClassRow> FrameRows(std::integer_sequence<uint16_t, Types...>
 // Doubles for every LookupType but the extensions; with aBuilt false the
 // types read by real classes keep them.
 std::vector<TLookupClassRow> AllFrameRows(bool aBuilt = false) {
-  std::vector<TLookupClassRow> rows = FrameRows<false>(std::integer_sequence<uint16_t, 4>{});
+  std::vector<TLookupClassRow> rows = FrameRows<true>(std::integer_sequence<uint16_t, 3, 4, 5, 6>{});
   if (aBuilt) {
-    const std::vector<TLookupClassRow> built = FrameRows<false>(std::integer_sequence<uint16_t, 1, 2, 3>{});
-    rows.insert(rows.end(), built.begin(), built.end());
+    for (const std::vector<TLookupClassRow>& built :
+         {FrameRows<false>(std::integer_sequence<uint16_t, 1, 2, 3, 4>{}), FrameRows<true>(std::integer_sequence<uint16_t, 1, 2>{})})
+      rows.insert(rows.end(), built.begin(), built.end());
   }
-  const std::vector<TLookupClassRow> gpos = FrameRows<true>(std::integer_sequence<uint16_t, 1, 2, 3, 4, 5, 6>{});
-  rows.insert(rows.end(), gpos.begin(), gpos.end());
   return rows;
 }
 
@@ -170,16 +178,25 @@ protected:
         ids[lookup] = id;
         const auto* frame = dynamic_cast<const TFrameLookupBase*>(lookup);
         const TLookupKind kind = lookup->GetLookupKind();
-        const int type = frame                                             ? frame->Type()
-                         : kind >= lkGSUBSingle && kind <= lkGSUBAlternate ? kind - 10
-                                                                           : ContextType(*lookup);
+        const int type = frame                                                        ? frame->Type()
+                         : kind >= lkGSUBSingle && kind <= lkGSUBLigature                 ? kind - 10
+                         : kind == lkGPOSSingleAdjustment || kind == lkGPOSPairAdjustment ? kind
+                                                                                          : ContextType(*lookup);
         std::string line = "lookup " + id + " " + std::to_string(type) + " " +
                            std::to_string(lookup->Flags() & ~lfUseMarkFilteringSet);
         if (lookup->FilterClass())
           for (TGlyphContainer* glyph : lookup->FilterClass()->Glyphs().Items()) line += " " + glyph->Name();
         lines.push_back(line);
-        if (!frame && type >= 1 && type <= 3 && kind >= lkGSUBSingle) AddSubstLines(id, *lookup, lines);
-        if (!frame && ContextType(*lookup) > 0) AddContextLines(id, *lookup, ids, lines);
+        if (frame) continue;
+        if (kind == lkGSUBLigature)
+          AddLigatureLines(id, *lookup, lines);
+        else if (kind == lkGPOSSingleAdjustment)
+          AddSingleLines(id, *lookup, lines);
+        else if (kind == lkGPOSPairAdjustment)
+          AddKernLines(id, *lookup, lines);
+        else if (type >= 1 && type <= 3 && kind >= lkGSUBSingle)
+          AddSubstLines(id, *lookup, lines);
+        if (ContextType(*lookup) > 0) AddContextLines(id, *lookup, ids, lines);
       }
     }
     for (TOpenTypeFeatureScript* script : Set().Scripts()) {
@@ -319,6 +336,103 @@ protected:
     }
   }
 
+  // The font's item variation store from GDEF 1.3 bytes (nothing for an
+  // older GDEF).
+  void LoadVariationStore(const std::vector<uint8_t>& aGdef) {
+    if (aGdef.size() < 18 || aGdef[3] < 3) return;
+    const uint32_t offset = (uint32_t{aGdef[14]} << 24) | (uint32_t{aGdef[15]} << 16) | (uint32_t{aGdef[16]} << 8) | aGdef[17];
+    if (offset == 0) return;
+    TMemoryStream stream;
+    stream.WriteBuffer(aGdef.data(), static_cast<int64_t>(aGdef.size()));
+    stream.SetPosition(offset);
+    fFont->ItemVariationStore().LoadFromStream(stream, fFont->VariationAxes().Count());
+  }
+
+  // The non-default masters of the font, in order.
+  std::vector<TFontMaster*> OtherMasters() const {
+    std::vector<TFontMaster*> masters;
+    for (int m = 0; m < fFont->FontMasters().Count(); ++m)
+      if (&fFont->FontMasters()[m] != fFont->FontMasters().DefaultMaster()) masters.push_back(&fFont->FontMasters()[m]);
+    return masters;
+  }
+  // "X,Y,XA,YA" of the default master, then "/X,Y,XA,YA" at each other
+  // master.
+  std::string ValueText(TGPOSValueLayers& aLayers) const {
+    const auto text = [](const TOTGPOSValue& aValue) {
+      return std::to_string(aValue.XPlacement()) + "," + std::to_string(aValue.YPlacement()) + "," +
+             std::to_string(aValue.XAdvance()) + "," + std::to_string(aValue.YAdvance());
+    };
+    const TGPOSValueLayerMasterPrimary* layer = aLayers.DefaultMaster();
+    std::string result = text(layer ? layer->Value() : TOTGPOSValue());
+    for (TFontMaster* master : OtherMasters()) result += "/" + text(aLayers.InstanceNeededEx(master)->Value());
+    return result;
+  }
+
+  // "liga ID K FIRST+COMP...>GLYPH..." per subtable: by first glyph, longer
+  // ligatures first, then by component ids.
+  static void AddLigatureLines(const std::string& aId, const TAbstractFeatureSetLookup& aLookup,
+                               std::vector<std::string>& aLines) {
+    for (int32_t k = 0; k < aLookup.SubTables().Count(); ++k) {
+      const auto& sub = dynamic_cast<const TGSUBLigatureLookupSub&>(*aLookup.SubTables().Get(k));
+      std::vector<std::pair<std::vector<int32_t>, std::string>> ligatures;
+      for (const TGSUBSimpleItem* item : sub.Items()) {
+        std::vector<int32_t> ids;
+        std::string text;
+        for (const TGlyphClass* cls : item->Input().Items()) {
+          ids.push_back(cls->Glyphs()[0]->GlyphIndex());
+          text += (text.empty() ? "" : "+") + cls->Glyphs()[0]->Name();
+        }
+        ligatures.emplace_back(ids, text + ">" + item->Output().Get(0)->Glyphs()[0]->Name());
+      }
+      std::sort(ligatures.begin(), ligatures.end(), [](const auto& a, const auto& b) {
+        if (a.first[0] != b.first[0]) return a.first[0] < b.first[0];
+        if (a.first.size() != b.first.size()) return a.first.size() > b.first.size();
+        return a.first < b.first;
+      });
+      std::string line = "liga " + aId + " " + std::to_string(k);
+      for (const auto& ligature : ligatures) line += " " + ligature.second;
+      aLines.push_back(line);
+    }
+  }
+
+  // "single ID K GLYPH=VALUE..." per subtable, by glyph id.
+  void AddSingleLines(const std::string& aId, const TAbstractFeatureSetLookup& aLookup,
+                             std::vector<std::string>& aLines) const {
+    for (int32_t k = 0; k < aLookup.SubTables().Count(); ++k) {
+      const auto& sub = dynamic_cast<const TGPOSSingleLookupSub&>(*aLookup.SubTables().Get(k));
+      std::map<int32_t, std::string> entries;
+      for (const TGPOSSingle* item : sub.Items())
+        for (const TGlyphContainer* glyph : item->GlyphClass()->Glyphs().Items())
+          entries.emplace(glyph->GlyphIndex(), glyph->Name() + "=" + ValueText(item->Layers()));
+      std::string line = "single " + aId + " " + std::to_string(k);
+      for (const auto& [index, entry] : entries) line += " " + entry;
+      aLines.push_back(line);
+    }
+  }
+
+  // "kern ID K FIRSTS SECONDS V1 V2" per pair, sorted within a subtable.
+  void AddKernLines(const std::string& aId, const TAbstractFeatureSetLookup& aLookup,
+                    std::vector<std::string>& aLines) const {
+    const auto ids = [](const TGlyphClass& aClass) {
+      std::vector<int32_t> indexes;
+      for (const TGlyphContainer* glyph : aClass.Glyphs().Items()) indexes.push_back(glyph->GlyphIndex());
+      std::sort(indexes.begin(), indexes.end());
+      std::string text;
+      for (const int32_t index : indexes) text += (text.empty() ? "" : ",") + std::to_string(index);
+      return text;
+    };
+    for (int32_t k = 0; k < aLookup.SubTables().Count(); ++k) {
+      const auto& sub = dynamic_cast<const TGPOSPairLookupSub&>(*aLookup.SubTables().Get(k));
+      std::vector<std::string> lines;
+      for (const TGPOSPair* pair : sub.Items())
+        lines.push_back("kern " + aId + " " + std::to_string(k) + " " + ids(*pair->ClassFirst()) + " " +
+                        ids(*pair->ClassSecond()) + " " + ValueText(pair->LayersFirst()) + " " +
+                        ValueText(pair->LayersSecond()));
+      std::sort(lines.begin(), lines.end());
+      aLines.insert(aLines.end(), lines.begin(), lines.end());
+    }
+  }
+
   std::unique_ptr<TFontContainer> fFont;
 };
 
@@ -328,6 +442,7 @@ TEST_F(ReaderTest, RealFontsMatchFontTools) {
   TLookupClassOverride doubles(AllFrameRows());
   for (const std::string path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                  "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSerifEthiopic-Regular.ttf",
                                  "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
                                  "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf",
                                  "/usr/share/fonts/truetype/noto/NotoNastaliqUrdu-Regular.ttf",
@@ -357,11 +472,20 @@ TEST_F(ReaderTest, RealFontsMatchFontTools) {
         marksets.emplace_back(words.begin() + 1, words.end());
       } else if (kind == "attach") {
         attach[std::stoi(words.at(0))] = {words.begin() + 1, words.end()};
+      } else if (kind == "axis") {
+        TVariationAxis* axis = fFont->VariationAxes().AddVariationAxis(-1);
+        axis->InitByTag(words.at(0));
+        axis->minValue = std::stod(words.at(1));
+        axis->defaultValue = std::stod(words.at(2));
+        axis->maxValue = std::stod(words.at(3));
       } else {
         expected.push_back(line);
       }
     }
     AddGlyphs(glyphs);
+    fFont->VariationAxes().RebuildIds();
+    fFont->FontMasters().AddDefault();  // value records need the default master
+    LoadVariationStore(TableBytes(file, "GDEF"));
     // The GDEF classes, at the positions their numbers give.
     for (size_t i = 0; i < marksets.size(); ++i)
       Set().FilterClasses().Add(AddClass("set" + std::to_string(i), marksets[i]));
@@ -372,7 +496,30 @@ TEST_F(ReaderTest, RealFontsMatchFontTools) {
     TGPOSOpenTypeFeatureSetReader gpos(Set());
     ASSERT_TRUE(Read(gsub, TableBytes(file, "GSUB")));
     ASSERT_TRUE(Read(gpos, TableBytes(file, "GPOS")));
-    EXPECT_EQ(Dump(gsub, gpos), expected);
+    const std::vector<std::string> dump = Dump(gsub, gpos);
+    if (!OtherMasters().empty()) {
+      // The value records read masters in: fontTools gives the values there.
+      std::string locations;
+      for (const TFontMaster* master : OtherMasters()) {
+        locations += locations.empty() ? "" : ";";
+        for (int a = 0; a < master->Tuple().Count(); ++a)
+          locations += (a ? "," : "") + std::to_string(master->Tuple()[a]);
+      }
+      const testing::TOracleResult varied =
+          testing::RunOracleCached("layout/oracle/layout_dump.py", {path, "--at", locations});
+      ASSERT_EQ(varied.Status, 0);
+      expected.clear();
+      for (const std::string& line : varied.Lines())
+        if (!line.starts_with("glyph ") && !line.starts_with("markset ") && !line.starts_with("attach ") &&
+            !line.starts_with("axis "))
+          expected.push_back(line);
+    }
+    // The first line that differs, for a readable failure on big dumps.
+    const auto differ = std::mismatch(dump.begin(), dump.end(), expected.begin(), expected.end());
+    if (differ.first != dump.end() || differ.second != expected.end())
+      ADD_FAILURE() << "line " << (differ.first - dump.begin()) << "\nread:     "
+                    << (differ.first != dump.end() ? differ.first->substr(0, 600) : "(end)")
+                    << "\nexpected: " << (differ.second != expected.end() ? differ.second->substr(0, 600) : "(end)");
   }
 }
 
@@ -398,6 +545,7 @@ TEST_F(ReaderTest, DamagedTablesRaiseOrDropButNeverCrash) {
       TearDown();
       SetUp();
       AddGlyphs({".notdef", "a", "b"});
+      fFont->FontMasters().AddDefault();
       TGSUBOpenTypeFeatureSetReader gsub(Set());
       TGPOSOpenTypeFeatureSetReader gpos(Set());
       Read(tag == "GSUB" ? static_cast<TOpenTypeFeatureSetReader&>(gsub) : gpos, damaged);

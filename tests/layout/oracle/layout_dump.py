@@ -1,9 +1,15 @@
 """Canonical dump of a font's GSUB and GPOS frame, as fontTools reads it.
 
-Usage: layout_dump.py FONT [FACE]
+Usage: layout_dump.py FONT [FACE] [--at LOCATIONS]
+
+LOCATIONS: normalised locations separated by ";", each the coordinates of
+the fvar axes in order separated by ","; every value record then also gives
+its value at each location (default plus the VarStoreInstancer delta of each
+VariationIndex), as "/X,Y,XA,YA" after the default value.
 
 Prints, one record a line:
   glyph NAME                      the glyph order
+  axis TAG MIN DEFAULT MAX        the fvar axes
   markset I NAME...               GDEF mark glyph set I
   attach K NAME...                GDEF mark attachment class K
   lookup ID TYPE FLAGS FILTER...  ID is G<i> or P<i> (LookupList index);
@@ -27,6 +33,18 @@ Prints, one record a line:
   rev ID K B:S;S L:S;S S:IN>OUT,...
                                   reverse chaining subtable K (GSUB 8): its
                                   context sets and substitutions by glyph id
+  liga ID K LIGATURE...           ligature substitution subtable K: per
+                                  ligature FIRST+COMP...>GLYPH, by first glyph
+                                  id, then longer ligatures first, then by
+                                  component ids
+  single ID K GLYPH=VALUE...      single adjustment subtable K: the value
+                                  record (XPla,YPla,XAdv,YAdv) per glyph id
+  kern ID K FIRSTS SECONDS V1 V2  pair adjustment subtable K, one line per
+                                  glyph pair (format 1) or per class pair with
+                                  a non-zero record and a class-2 value above
+                                  0 (format 2, first classes: their covered
+                                  glyphs); FIRSTS, SECONDS the glyph ids,
+                                  ascending, joined by ","; lines sorted
   lang SCRIPT LANG FEATURE...     every script and language system of either
                                   table; a language one table lacks takes that
                                   table's default language; FEATURE is
@@ -135,11 +153,86 @@ def reverse_line(font, prefix, index, k, sub):
             f" S:{','.join(f'{a}>{b}' for a, b in pairs)}")
 
 
+
+FIELDS = [("XPlacement", "XPlaDevice"), ("YPlacement", "YPlaDevice"),
+          ("XAdvance", "XAdvDevice"), ("YAdvance", "YAdvDevice")]
+INSTANCERS = []  # one per --at location
+
+
+def value_text(record):
+    values = [[getattr(record, f, 0) or 0 if record is not None else 0 for f, _ in FIELDS]]
+    for instancer in INSTANCERS:
+        row = []
+        for value, device in FIELDS:
+            v = getattr(record, value, 0) or 0 if record is not None else 0
+            table = getattr(record, device, None) if record is not None else None
+            if table is not None and table.DeltaFormat == 0x8000:
+                v += instancer[(table.StartSize << 16) | table.EndSize]
+            row.append(int(round(v)))
+        values.append(row)
+    return "/".join(",".join(str(v) for v in row) for row in values)
+
+
+def record_used(record):
+    if record is None:
+        return False
+    if any(getattr(record, f, 0) for f in ("XPlacement", "YPlacement", "XAdvance", "YAdvance")):
+        return True
+    return any(getattr(record, d, None) is not None
+               for d in ("XPlaDevice", "YPlaDevice", "XAdvDevice", "YAdvDevice"))
+
+
+def ids_text(font, glyphs):
+    return ",".join(str(i) for i in sorted(font.getGlyphID(g) for g in glyphs))
+
+
+def kern_lines(font, sub):
+    lines = []
+    if sub.Format == 1:
+        for first, pairset in zip(sub.Coverage.glyphs, sub.PairSet):
+            for rec in pairset.PairValueRecord:
+                lines.append(f"{font.getGlyphID(first)} {font.getGlyphID(rec.SecondGlyph)} "
+                             f"{value_text(getattr(rec, 'Value1', None))} {value_text(getattr(rec, 'Value2', None))}")
+    elif sub.Format == 2:
+        defs1 = sub.ClassDef1.classDefs if sub.ClassDef1 else {}
+        defs2 = sub.ClassDef2.classDefs if sub.ClassDef2 else {}
+        classes1, classes2 = {}, {}
+        for glyph in sub.Coverage.glyphs:  # a first glyph must be covered
+            classes1.setdefault(defs1.get(glyph, 0), []).append(glyph)
+        for glyph, cls in defs2.items():
+            if cls:
+                classes2.setdefault(cls, []).append(glyph)
+        for i, rec1 in enumerate(sub.Class1Record):
+            for j, rec2 in enumerate(rec1.Class2Record):
+                v1, v2 = getattr(rec2, "Value1", None), getattr(rec2, "Value2", None)
+                if j == 0 or not (record_used(v1) or record_used(v2)):
+                    continue
+                if not classes1.get(i) or not classes2.get(j):
+                    continue
+                lines.append(f"{ids_text(font, classes1[i])} {ids_text(font, classes2[j])} "
+                             f"{value_text(v1)} {value_text(v2)}")
+    return sorted(lines)
+
+
 def main():
-    font = TTFont(sys.argv[1], fontNumber=int(sys.argv[2]) if len(sys.argv) > 2 else -1, lazy=False)
+    args = sys.argv[1:]
+    at = None
+    if "--at" in args:
+        at = args[args.index("--at") + 1]
+        del args[args.index("--at"):args.index("--at") + 2]
+    font = TTFont(args[0], fontNumber=int(args[1]) if len(args) > 1 else -1, lazy=False)
     order = font.getGlyphOrder()
     for name in order:
         print("glyph", name)
+    axes = font["fvar"].axes if "fvar" in font else []
+    for axis in axes:
+        print("axis", axis.axisTag, axis.minValue, axis.defaultValue, axis.maxValue)
+    if at:
+        from fontTools.varLib.varStore import VarStoreInstancer
+        store = font["GDEF"].table.VarStore
+        for location in at.split(";"):
+            coords = [float(c) for c in location.split(",")]
+            INSTANCERS.append(VarStoreInstancer(store, axes, {a.axisTag: c for a, c in zip(axes, coords)}))
     marksets, attach = [], {}
     if "GDEF" in font:
         gdef = font["GDEF"].table
@@ -194,6 +287,27 @@ def main():
                     else:
                         for text in context_lines(font, prefix, i, k, sub, gsub):
                             print(text)
+            subtables = [sub.ExtSubTable if lookup.LookupType == ext else sub for sub in lookup.SubTable]
+            if prefix == "G" and kind == 4:
+                for k, sub in enumerate(subtables):
+                    ligatures = []
+                    for first, ligs in sub.ligatures.items():
+                        for lig in ligs:
+                            comps = [first] + list(lig.Component)
+                            ligatures.append(([font.getGlyphID(g) for g in comps],
+                                              "+".join(comps) + ">" + lig.LigGlyph))
+                    ligatures.sort(key=lambda e: (e[0][0], -len(e[0]), e[0][1:]))
+                    print("liga", f"{prefix}{i}", k, *(text for _, text in ligatures))
+            if prefix == "P" and kind == 1:
+                for k, sub in enumerate(subtables):
+                    glyphs = sub.Coverage.glyphs
+                    values = [sub.Value] * len(glyphs) if sub.Format == 1 else sub.Value
+                    entries = sorted((font.getGlyphID(g), f"{g}={value_text(v)}") for g, v in zip(glyphs, values))
+                    print("single", f"{prefix}{i}", k, *(text for _, text in entries))
+            if prefix == "P" and kind == 2:
+                for k, sub in enumerate(subtables):
+                    for line in kern_lines(font, sub):
+                        print("kern", f"{prefix}{i}", k, line)
 
     def langsys_features(prefix, table, langsys):
         feats = table.FeatureList.FeatureRecord if table.FeatureList else []

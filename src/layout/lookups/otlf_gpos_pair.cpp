@@ -1,0 +1,965 @@
+#include "layout/lookups/otlf_gpos_pair.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "fontdata/font_stream_helpers.h"
+#include "layout/binary/otlf_common_coverage.h"
+#include "layout/binary/otlf_reader.h"
+#include "layout/binary/otlf_table_optimizer.h"
+#include "layout/lookups/otlf_gpos_single.h"
+#include "layout/otlf_common_classdef.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_gposvalues.h"
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "runtime/utils_format.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+
+namespace vc {
+
+namespace {
+
+// The smallest stored pair: two class ids and two empty value sets.
+constexpr int64_t kMinPairBytes = 16;
+constexpr int64_t kMaxSubTableSize = 65535;
+
+// Program-wide number of the subtables splitting has made.
+int32_t gAutoSplitCounter = 0;
+
+bool MarkedForDeletion(const TGlyphClass* aClass) {
+  return aClass && aClass->Flags().Contains(TGlyphClassFlag::kgfMarkedForDeletion);
+}
+
+bool Uses(const TGPOSPair& aPair, const TGlyphClass* aClass) {
+  return aPair.ClassFirst() == aClass || aPair.ClassSecond() == aClass;
+}
+
+bool Usable(const TGlyphClass* aClass) { return aClass && aClass->Glyphs().Count() > 0; }
+
+int32_t PrimaryIndex(const TGlyphClass* aClass) { return aClass ? aClass->PrimaryGlyphIndex() : -1; }
+
+void SeekInside(TStream& aStream, int64_t aStart, int64_t aOffset) {
+  if (aStart + aOffset >= aStream.Size()) throw EReadException("Offset lies outside the table");
+  aStream.SetPosition(aStart + aOffset);
+}
+
+// The position in aList of the class with aClass's glyphs: the object
+// itself when listed, else an equal class; -1 when none.
+class TClassPositions {
+public:
+  explicit TClassPositions(const TGlyphClassReferenceList& aList) : fList(aList) {
+    for (int32_t i = aList.Count() - 1; i >= 0; --i) fByObject[aList[i]] = i;
+  }
+  int32_t Find(const TGlyphClass* aClass) const {
+    const auto it = fByObject.find(aClass);
+    return it != fByObject.end() ? it->second : fList.FindEqualClass(aClass);
+  }
+
+private:
+  const TGlyphClassReferenceList& fList;
+  std::unordered_map<const TGlyphClass*, int32_t> fByObject;
+};
+
+}  // namespace
+
+// ---- TGPOSPair ------------------------------------------------------------------------------
+
+TGPOSPair::TGPOSPair(TOpenTypeFeatureSet* aFeatureSet, TGlyphClass* aFirst, TGlyphClass* aSecond)
+    : TAbstractFeatureSetObject(aFeatureSet),
+      fClassFirst(aFirst),
+      fClassSecond(aSecond),
+      fLayersFirst(std::make_unique<TGPOSValueLayers>(aFeatureSet)),
+      fLayersSecond(std::make_unique<TGPOSValueLayers>(aFeatureSet)) {}
+
+TGPOSPair::~TGPOSPair() = default;
+
+uint16_t TGPOSPair::GetValueFormatsFirst() const { return ValueFormatsToWord(fLayersFirst->GetValueFormats()); }
+
+uint16_t TGPOSPair::GetValueFormatsSecond() const { return ValueFormatsToWord(fLayersSecond->GetValueFormats()); }
+
+bool TGPOSPair::Matches(const TGPOSPair& aOther) const {
+  if (!fClassFirst || !fClassSecond || !aOther.fClassFirst || !aOther.fClassSecond) return false;
+  return fClassFirst->Matches(*aOther.fClassFirst) && fClassSecond->Matches(*aOther.fClassSecond) &&
+         fLayersFirst->Matches(*aOther.fLayersFirst) && fLayersSecond->Matches(*aOther.fLayersSecond);
+}
+
+bool TGPOSPair::AllEmpty() const { return fLayersFirst->AllEmpty() && fLayersSecond->AllEmpty(); }
+
+bool TGPOSPair::IsBasic(bool aRightToLeft) const {
+  if (GetValueFormatsSecond() != 0) return false;
+  for (int i = 0; i < fLayersFirst->Count(); ++i) {
+    const TOTGPOSValue& v = (*fLayersFirst)[i].Value();
+    if (v.YPlacement() != 0 || v.YAdvance() != 0) return false;
+    if (aRightToLeft ? v.XPlacement() != v.XAdvance() : v.XPlacement() != 0) return false;
+  }
+  return true;
+}
+
+TDeleteRange TGPOSPair::ContainsMasterMarkedForDeletion() const {
+  return std::max(fLayersFirst->ContainsMasterMarkedForDeletion(), fLayersSecond->ContainsMasterMarkedForDeletion());
+}
+
+void TGPOSPair::LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) {
+  TGlyphClassList& classes = fFeatureSet->GlyphClasses();
+  TGlyphClass* sides[2] = {nullptr, nullptr};
+  for (TGlyphClass*& side : sides) {
+    const int32_t id = ReadInteger(aStream);
+    if (id != -1 && !classes.ValidIndex(id)) throw EReadException(Format("Invalid glyph class id (%d)", {id}));
+    side = classes.GetItem(id);
+  }
+  TGPOSValueLayers first(fFeatureSet), second(fFeatureSet);
+  for (TGPOSValueLayers* layers : {&first, &second}) {
+    if (aVersion > 10)
+      layers->LoadFromStreamVL14(aStream);
+    else
+      layers->LoadFromStreamVL13(aStream);
+  }
+  fClassFirst = sides[0];
+  fClassSecond = sides[1];
+  fLayersFirst->Assign(first);
+  fLayersSecond->Assign(second);
+}
+
+void TGPOSPair::SaveToProjectStreamVL14(TStream& aStream) const {
+  WriteInteger(aStream, fClassFirst ? fClassFirst->Id234() : -1);
+  WriteInteger(aStream, fClassSecond ? fClassSecond->Id234() : -1);
+  fLayersFirst->SaveToStreamVL14(aStream);
+  fLayersSecond->SaveToStreamVL14(aStream);
+}
+
+// ---- TGPOSPairList ---------------------------------------------------------------------------
+
+void TGPOSPairList::AssignVL14(const TGPOSPairList& aOther) {
+  if (&aOther == this) return;
+  TGlyphClassList& classes = fFeatureSet->GlyphClasses();
+  std::vector<std::unique_ptr<TGPOSPair>> copies;
+  for (const TGPOSPair* source : aOther.Items()) {
+    auto pair = std::make_unique<TGPOSPair>(fFeatureSet,
+                                            source->ClassFirst() ? classes.GetClass(source->ClassFirst()) : nullptr,
+                                            source->ClassSecond() ? classes.GetClass(source->ClassSecond()) : nullptr);
+    pair->LayersFirst().Assign(source->LayersFirst());
+    pair->LayersSecond().Assign(source->LayersSecond());
+    copies.push_back(std::move(pair));
+  }
+  Clear();
+  for (auto& pair : copies) Add(pair.release());
+}
+
+TGPOSPair* TGPOSPairList::FindPair(const TGlyphClass* aFirst, const TGlyphClass* aSecond) const {
+  if (!aFirst || !aSecond) return nullptr;
+  for (TGPOSPair* pair : fItems)
+    if (pair->ClassFirst() && pair->ClassSecond() && pair->ClassFirst()->Matches(*aFirst) &&
+        pair->ClassSecond()->Matches(*aSecond))
+      return pair;
+  return nullptr;
+}
+
+uint16_t TGPOSPairList::GetValueFormatsLeft() const {
+  uint16_t formats = 0;
+  for (const TGPOSPair* pair : fItems) formats |= pair->GetValueFormatsFirst();
+  return formats;
+}
+
+uint16_t TGPOSPairList::GetValueFormatsRight() const {
+  uint16_t formats = 0;
+  for (const TGPOSPair* pair : fItems) formats |= pair->GetValueFormatsSecond();
+  return formats;
+}
+
+void TGPOSPairList::BuildCoverageTable(TOpenTypeCoverageTable& aCoverage) const {
+  aCoverage.Clear();
+  int32_t last = -1;
+  for (const TGPOSPair* pair : fItems)
+    if (pair->ClassFirst())
+      for (const TGlyphContainer* glyph : pair->ClassFirst()->Glyphs().Items())
+        if (glyph->GlyphIndex() != last) {
+          last = glyph->GlyphIndex();
+          aCoverage.Add(static_cast<GlyphID>(last));
+        }
+}
+
+void TGPOSPairList::DeleteMarkedGlyphs() {
+  for (int32_t i = Count() - 1; i >= 0; --i)
+    if (MarkedForDeletion(Get(i)->ClassFirst()) || MarkedForDeletion(Get(i)->ClassSecond())) Delete(i);
+}
+
+void TGPOSPairList::RemoveInvalidItems() {
+  for (int32_t i = Count() - 1; i >= 0; --i)
+    if (!Usable(Get(i)->ClassFirst()) || !Usable(Get(i)->ClassSecond())) Delete(i);
+}
+
+void TGPOSPairList::NumberItems() {
+  for (int32_t i = 0; i < Count(); ++i) Get(i)->SetItemIndex(i);
+}
+
+void TGPOSPairList::SortByGlyphIndex() {
+  struct TKey {
+    int32_t First;
+    int32_t Second;
+    TGPOSPair* Pair;
+  };
+  std::vector<TKey> keys;
+  keys.reserve(fItems.size());
+  for (TGPOSPair* pair : fItems) keys.push_back({PrimaryIndex(pair->ClassFirst()), PrimaryIndex(pair->ClassSecond()), pair});
+  std::stable_sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+    if (a.First != b.First) return a.First < b.First;
+    if (a.Second != b.Second) return a.Second < b.Second;
+    return a.Pair->ItemIndex() < b.Pair->ItemIndex();
+  });
+  // In each run of equal keys the first pair not yet marked stays.
+  for (size_t start = 0; start < keys.size();) {
+    size_t end = start + 1;
+    while (end < keys.size() && keys[end].First == keys[start].First && keys[end].Second == keys[start].Second) ++end;
+    bool kept = false;
+    for (size_t i = start; i < end; ++i) {
+      if (keys[i].Pair->ItemIndex() == -1) continue;
+      if (kept) keys[i].Pair->SetItemIndex(-1);
+      kept = true;
+    }
+    start = end;
+  }
+  for (size_t i = 0; i < keys.size(); ++i) fItems[i] = keys[i].Pair;
+}
+
+void TGPOSPairList::RemoveDuplicates() {
+  for (int32_t i = Count() - 1; i >= 0; --i)
+    if (Get(i)->ItemIndex() == -1) Delete(i);
+}
+
+void TGPOSPairList::LoadFromProjectStream(TStream& aStream, uint32_t aVersion) {
+  const int32_t count = ReadInteger(aStream);
+  if (count < 0) throw EReadException(Format("Invalid pair count (%d)", {count}));
+  aStream.CheckRemaining(int64_t{count} * kMinPairBytes);
+  std::vector<std::unique_ptr<TGPOSPair>> read;
+  for (int32_t i = 0; i < count; ++i) {
+    read.push_back(std::make_unique<TGPOSPair>(fFeatureSet, nullptr, nullptr));
+    read.back()->LoadFromProjectStreamVL13(aStream, aVersion);
+  }
+  Clear();
+  for (auto& pair : read) Add(pair.release());
+}
+
+// ---- TGPOSPairLookupSub: model -----------------------------------------------------------------
+
+TGPOSPairLookupSub::TGPOSPairLookupSub(TOpenTypeFeatureSet* aFeatureSet, TAbstractFeatureSetLookup* aParent)
+    : TAbstractGPOSLookupSub(aFeatureSet, aParent), fItems(aFeatureSet, true) {}
+
+void TGPOSPairLookupSub::RemoveDuplicatePairs() {
+  SortItems();
+  RemoveUnresolvedItems();
+}
+
+bool TGPOSPairLookupSub::BreakPair(int32_t aIndex) {
+  TGPOSPair* pair = fItems[aIndex];
+  TGlyphClass* first = pair->ClassFirst();
+  TGlyphClass* second = pair->ClassSecond();
+  if (first && second && first->IsSingleClass() && second->IsSingleClass()) return false;
+  std::unique_ptr<TGPOSPair> old(fItems.Extract(pair));
+  if (!first || !second) return true;
+  TGlyphClassList& classes = FeatureSet()->GlyphClasses();
+  const std::vector<TGlyphContainer*>& firsts = first->Glyphs().Items();
+  const std::vector<TGlyphContainer*>& seconds = second->Glyphs().Items();
+  for (auto g1 = firsts.rbegin(); g1 != firsts.rend(); ++g1)
+    for (auto g2 = seconds.rbegin(); g2 != seconds.rend(); ++g2) {
+      auto glyphPair = std::make_unique<TGPOSPair>(FeatureSet(), classes.ForceByGlyph(*g1), classes.ForceByGlyph(*g2));
+      glyphPair->LayersFirst().Assign(old->LayersFirst());
+      glyphPair->LayersSecond().Assign(old->LayersSecond());
+      fItems.Insert(aIndex, glyphPair.release());
+    }
+  return true;
+}
+
+void TGPOSPairLookupSub::BreakAllItems() {
+  for (int32_t i = fItems.Count() - 1; i >= 0; --i) BreakPair(i);
+}
+
+void TGPOSPairLookupSub::BreakClass(TGlyphClass* aClass) {
+  for (int32_t i = fItems.Count() - 1; i >= 0; --i) {
+    if (!Uses(*fItems[i], aClass)) continue;
+    const int32_t before = fItems.Count();
+    fItems.Move(i, before - 1);
+    if (!BreakPair(before - 1)) fItems.Move(before - 1, i);
+  }
+}
+
+TOverlappingClasses TGPOSPairLookupSub::OverlappingClasses() const {
+  TOverlappingClasses result;
+  for (const bool firstSide : {true, false}) {
+    TGlyphClassReferenceList distinct(FeatureSet());
+    for (TGPOSPair* pair : fItems) {
+      TGlyphClass* cls = firstSide ? pair->ClassFirst() : pair->ClassSecond();
+      if (cls) distinct.AddUnique(cls);
+    }
+    for (int32_t i = 0; i < distinct.Count(); ++i)
+      for (int32_t j = i + 1; j < distinct.Count(); ++j)
+        if (distinct[i]->OverlapsWith(*distinct[j])) {
+          result.IsOverlapping = true;
+          result.Info = Format(firstSide ? "First Classes %s and %s overlap" : "Second Classes %s and %s overlap",
+                               {distinct[i]->DisplayName(), distinct[j]->DisplayName()});
+          return result;
+        }
+  }
+  return result;
+}
+
+void TGPOSPairLookupSub::DetermineFormat() {
+  fSaveFormat = TPairLookupSaveFormat::plsfSingle;
+  if (fPairPosFormat1) return;
+  for (const TGPOSPair* pair : fItems)
+    if ((pair->ClassFirst() && !pair->ClassFirst()->IsSingleClass()) ||
+        (pair->ClassSecond() && !pair->ClassSecond()->IsSingleClass())) {
+      fSaveFormat = TPairLookupSaveFormat::plsfClasses;
+      return;
+    }
+}
+
+void TGPOSPairLookupSub::PrepareSaveFormat() {
+  fSaveFormat = TPairLookupSaveFormat::plsfSingle;
+  if (fPairPosFormat1) return;
+  bool several = false;
+  for (const TGPOSPair* pair : fItems)
+    for (const TGlyphClass* cls : {pair->ClassFirst(), pair->ClassSecond()})
+      if (cls && cls->Glyphs().Count() > 1) several = true;
+  if (!several) return;
+  if (OverlappingClasses().IsOverlapping) {
+    BreakReferencedClasses();
+    return;
+  }
+  fSaveFormat = TPairLookupSaveFormat::plsfClasses;
+}
+
+uint16_t TGPOSPairLookupSub::GetValueFormatsLeft() const {
+  const uint16_t left = fItems.GetValueFormatsLeft();
+  if (left != 0 || fItems.GetValueFormatsRight() != 0 || !fParent) return left;
+  const TFeatureSetLookupSubList& siblings = fParent->SubTables();
+  const int32_t index = siblings.IndexOf(this);
+  return siblings.Count() > 1 && index >= 0 && index < siblings.Count() - 1 ? 0x0004 : left;
+}
+
+void TGPOSPairLookupSub::LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) {
+  TAbstractGPOSLookupSub::LoadFromProjectStreamVL13(aStream, aVersion);
+  fItems.LoadFromProjectStream(aStream, aVersion);
+  fPairPosFormat1 = (fInternalFlags & ilsfPairFormat1) != 0;
+}
+
+void TGPOSPairLookupSub::SaveToProjectStreamVL14(TStream& aStream) const {
+  TMemoryStream scratch;
+  TAbstractGPOSLookupSub::SaveToProjectStreamVL14(scratch);
+  fItems.SaveToProjectStream(scratch);
+  scratch.SaveToStream(aStream);
+}
+
+void TGPOSPairLookupSub::ClearInternalFlags(TMemoryStream& aExtraData) {
+  TAbstractGPOSLookupSub::ClearInternalFlags(aExtraData);
+  if (fPairPosFormat1) fInternalFlags |= ilsfPairFormat1;
+}
+
+void TGPOSPairLookupSub::SaveToUndoStream(TStream& aStream) const {
+  TMemoryStream scratch;
+  WriteInteger(scratch, 0);
+  int32_t count = 0;
+  for (int32_t i = 0; i < fItems.Count(); ++i) {
+    const TGPOSPair* pair = fItems[i];
+    if (!MarkedForDeletion(pair->ClassFirst()) && !MarkedForDeletion(pair->ClassSecond())) continue;
+    WriteInteger(scratch, i);
+    pair->SaveToProjectStreamVL14(scratch);
+    ++count;
+  }
+  scratch.SetPosition(0);
+  WriteInteger(scratch, count);
+  scratch.SaveToStream(aStream);
+}
+
+void TGPOSPairLookupSub::LoadFromUndoStream(TStream& aStream) {
+  const int32_t count = ReadInteger(aStream);
+  if (count < 0) throw EReadException(Format("Undo/Redo stream error: invalid record count (%d)", {count}));
+  aStream.CheckRemaining(int64_t{count} * (4 + kMinPairBytes));
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t index = ReadInteger(aStream);
+    if (index < 0 || index > fItems.Count()) RaiseError("Undo/Redo stream error: Pair index out of bounds (%d)", {index});
+    auto pair = std::make_unique<TGPOSPair>(fFeatureSet, nullptr, nullptr);
+    pair->LoadFromProjectStreamVL13(aStream, 12);
+    fItems.Insert(index, pair.release());
+  }
+}
+
+void TGPOSPairLookupSub::Clear() {
+  TAbstractGPOSLookupSub::Clear();
+  fItems.Clear();
+}
+
+void TGPOSPairLookupSub::AssignVL14(const TAbstractFeatureSetObject& aSource) {
+  TAbstractGPOSLookupSub::AssignVL14(aSource);
+  if (const auto* source = dynamic_cast<const TGPOSPairLookupSub*>(&aSource)) {
+    fPairPosFormat1 = source->fPairPosFormat1;
+    fItems.AssignVL14(source->fItems);
+  }
+}
+
+void TGPOSPairLookupSub::ForceDefault(TFontMaster* aMaster) {
+  for (TGPOSPair* pair : fItems) {
+    pair->LayersFirst().ForceDefault(aMaster);
+    pair->LayersSecond().ForceDefault(aMaster);
+  }
+}
+
+void TGPOSPairLookupSub::ForceIntersections() {
+  for (TGPOSPair* pair : fItems) {
+    pair->LayersFirst().ForceIntersections();
+    pair->LayersSecond().ForceIntersections();
+  }
+}
+
+void TGPOSPairLookupSub::DeleteVarLayers() {
+  for (TGPOSPair* pair : fItems) {
+    pair->LayersFirst().DeleteVarLayers();
+    pair->LayersSecond().DeleteVarLayers();
+  }
+}
+
+void TGPOSPairLookupSub::DeleteMaster(TFontMaster* aMaster) {
+  for (int32_t i = fItems.Count() - 1; i >= 0; --i) {
+    TGPOSPair* pair = fItems[i];
+    pair->LayersFirst().DeleteMaster(aMaster);
+    pair->LayersSecond().DeleteMaster(aMaster);
+    if (pair->LayersFirst().Count() == 0 || pair->LayersSecond().Count() == 0) fItems.Delete(i);
+  }
+}
+
+void TGPOSPairLookupSub::Reinterpolate(TFontMaster* aMaster) {
+  for (TGPOSPair* pair : fItems) {
+    pair->LayersFirst().Reinterpolate(aMaster);
+    pair->LayersSecond().Reinterpolate(aMaster);
+  }
+}
+
+void TGPOSPairLookupSub::ClearValues() {
+  for (TGPOSPair* pair : fItems) {
+    pair->LayersFirst().ClearValues();
+    pair->LayersSecond().ClearValues();
+  }
+}
+
+void TGPOSPairLookupSub::SaveToUndoStreamMasters(TStream& aStream) const {
+  TMemoryStream scratch;
+  WriteInteger(scratch, 0);
+  int32_t count = 0;
+  for (int32_t i = 0; i < fItems.Count(); ++i) {
+    const TDeleteRange range = fItems[i]->ContainsMasterMarkedForDeletion();
+    if (range == TDeleteRange::drNone) continue;
+    WriteBoolean(scratch, range == TDeleteRange::drAll);
+    WriteInteger(scratch, i);
+    fItems[i]->SaveToProjectStreamVL14(scratch);
+    ++count;
+  }
+  scratch.SetPosition(0);
+  WriteInteger(scratch, count);
+  scratch.SaveToStream(aStream);
+}
+
+void TGPOSPairLookupSub::LoadFromUndoStreamMasters(TStream& aStream) {
+  const int32_t count = ReadInteger(aStream);
+  if (count < 0) throw EReadException(Format("Undo/Redo stream error: invalid record count (%d)", {count}));
+  aStream.CheckRemaining(int64_t{count} * (5 + kMinPairBytes));
+  for (int32_t i = 0; i < count; ++i) {
+    const bool whole = ReadBoolean(aStream);
+    const int32_t index = ReadInteger(aStream);
+    if (whole) {
+      auto pair = std::make_unique<TGPOSPair>(fFeatureSet, nullptr, nullptr);
+      pair->LoadFromProjectStreamVL13(aStream, 12);
+      fItems.Insert(index, pair.release());
+    } else {
+      fItems[index]->LoadFromProjectStreamVL13(aStream, 12);
+    }
+  }
+}
+
+void TGPOSPairLookupSub::RemoveClass(TGlyphClass* aClass) {
+  for (int32_t i = fItems.Count() - 1; i >= 0; --i)
+    if (Uses(*fItems[i], aClass)) fItems.Delete(i);
+}
+
+bool TGPOSPairLookupSub::GetInputClass(int32_t aPosition, TGlyphClass* aClass) {
+  if (aPosition != 0 && aPosition != 1) return false;
+  for (const TGPOSPair* pair : fItems) {
+    const TGlyphClass* cls = aPosition == 0 ? pair->ClassFirst() : pair->ClassSecond();
+    if (cls)
+      for (TGlyphContainer* glyph : cls->Glyphs().Items()) aClass->AddUniqueByGlyph(glyph);
+  }
+  return true;
+}
+
+int32_t TGPOSPairLookupSub::GetFullItemCount() const {
+  int64_t count = 0;
+  for (const TGPOSPair* pair : fItems)
+    if (pair->ClassFirst() && pair->ClassSecond())
+      count += int64_t{pair->ClassFirst()->Glyphs().Count()} * pair->ClassSecond()->Glyphs().Count();
+  return static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX));
+}
+
+bool TGPOSPairLookupSub::Matches(const TAbstractFeatureSetLookupSub& aOther) const {
+  if (&aOther == this) return false;
+  const auto* other = dynamic_cast<const TGPOSPairLookupSub*>(&aOther);
+  if (!other || !fParent || !other->Parent() || fParent->GetLookupKind() != other->Parent()->GetLookupKind()) return false;
+  if (fItems.Count() != other->fItems.Count()) return false;
+  for (int32_t i = 0; i < fItems.Count(); ++i)
+    if (!fItems[i]->Matches(*other->fItems[i])) return false;
+  return true;
+}
+
+void TGPOSPairLookupSub::ReferenceClasses(bool aIncludeSingle) {
+  for (TGPOSPair* pair : fItems)
+    for (TGlyphClass* cls : {pair->ClassFirst(), pair->ClassSecond()})
+      if (cls && (aIncludeSingle || !cls->IsSingleClass())) cls->Reference();
+}
+
+void TGPOSPairLookupSub::PrepareForFontSave() {
+  SortItems();
+  RemoveUnresolvedItems();
+}
+
+void TGPOSPairLookupSub::SortItems() {
+  fItems.NumberItems();
+  fItems.SortByGlyphIndex();
+}
+
+// ---- reading ---------------------------------------------------------------------------------
+
+void TGPOSPairLookupSub::LoadFromFontStream(TOpenTypeFeatureFontStream& aStream) {
+  const int64_t start = aStream.Position();
+  const uint16_t format = ReadUInt16BE(aStream);
+  if (format == 1)
+    ReadFormat1(aStream, start);
+  else if (format == 2)
+    ReadFormat2(aStream, start);
+}
+
+void TGPOSPairLookupSub::ReadFormat1(TOpenTypeFeatureFontStream& aStream, int64_t aStart) {
+  const uint16_t coverageOffset = ReadUInt16BE(aStream);
+  const uint16_t format1 = ReadUInt16BE(aStream);
+  const uint16_t format2 = ReadUInt16BE(aStream);
+  const uint16_t setCount = ReadUInt16BE(aStream);
+  aStream.CheckRemaining(int64_t{setCount} * 2);
+  std::vector<uint16_t> setOffsets(setCount);
+  for (uint16_t& offset : setOffsets) offset = ReadUInt16BE(aStream);
+  TOpenTypeCoverageTable coverage(FeatureSet());
+  SeekInside(aStream, aStart, coverageOffset);
+  coverage.LoadFromStream(aStream);
+  if (coverage.Count() != setCount) RaiseError("Expecting coverage table to be the same size as number of kerning pairs");
+
+  const TFontContainer* font = FeatureSet()->FontContainer();
+  const auto valid = [&](int32_t aId) { return font && font->ValidGlyphId(aId); };
+  TGlyphClassList& classes = FeatureSet()->GlyphClasses();
+  const int64_t recordSize = 2 + ValueRecordSize(format1) + ValueRecordSize(format2);
+  std::vector<std::unique_ptr<TGPOSPair>> read;
+  for (uint16_t i = 0; i < setCount; ++i) {
+    const int64_t setStart = aStart + setOffsets[i];
+    SeekInside(aStream, setStart, 0);
+    const uint16_t count = ReadUInt16BE(aStream);
+    aStream.CheckRemaining(count * recordSize);
+    CountLayoutReadItems(count);
+    const GlyphID first = coverage.Items()[i];
+    for (uint16_t r = 0; r < count; ++r) {
+      const uint16_t second = ReadUInt16BE(aStream);
+      auto pair = std::make_unique<TGPOSPair>(FeatureSet(), nullptr, nullptr);
+      pair->LayersFirst().ReadValueRecord(aStream, setStart, ValueFormatsFromWord(format1));
+      pair->LayersSecond().ReadValueRecord(aStream, setStart, ValueFormatsFromWord(format2));
+      if (!valid(first) || !valid(second)) continue;
+      pair->SetClassFirst(classes.ForceByGlyphId(first));
+      pair->SetClassSecond(classes.ForceByGlyphId(second));
+      read.push_back(std::move(pair));
+    }
+  }
+  for (auto& pair : read) fItems.Add(pair.release());
+}
+
+void TGPOSPairLookupSub::ReadFormat2(TOpenTypeFeatureFontStream& aStream, int64_t aStart) {
+  const uint16_t coverageOffset = ReadUInt16BE(aStream);
+  const uint16_t format1 = ReadUInt16BE(aStream);
+  const uint16_t format2 = ReadUInt16BE(aStream);
+  const uint16_t classDef1Offset = ReadUInt16BE(aStream);
+  const uint16_t classDef2Offset = ReadUInt16BE(aStream);
+  const uint16_t class1Count = ReadUInt16BE(aStream);
+  const uint16_t class2Count = ReadUInt16BE(aStream);
+  TOpenTypeCoverageTable coverage(FeatureSet());
+  SeekInside(aStream, aStart, coverageOffset);
+  coverage.LoadFromStream(aStream);
+
+  TOTClassDef classDef1;
+  if (classDef1Offset != 0) {
+    SeekInside(aStream, aStart, classDef1Offset);
+    classDef1.LoadFromStream(aStream);
+    if (class1Count > 0) classDef1.ForceClass(class1Count - 1);
+  }
+  if (classDef1.ClassCount() != class1Count) return;
+  TOTClassDef classDef2;
+  if (classDef2Offset != 0) {
+    SeekInside(aStream, aStart, classDef2Offset);
+    classDef2.LoadFromStream(aStream);
+    if (class2Count > 0) classDef2.ForceClass(class2Count - 1);
+  }
+  if (classDef2.ClassCount() != class2Count) return;
+  // Records without fields carry nothing: no pair can come of them.
+  if (format1 == 0 && format2 == 0) return;
+  aStream.SetPosition(aStart + 16);
+  aStream.CheckRemaining(int64_t{class1Count} * class2Count * (ValueRecordSize(format1) + ValueRecordSize(format2)));
+
+  const TFontContainer* font = FeatureSet()->FontContainer();
+  TGlyphClassList& classes = FeatureSet()->GlyphClasses();
+  // A first glyph must be covered: ClassDef1's classes keep only coverage
+  // glyphs, and class 0 is the coverage glyphs no class from 1 up holds
+  // (whatever the ClassDef lists for it).
+  std::vector<TGlyphIdList> firstClasses(class1Count);
+  std::vector<bool> seen(0x10000, false);
+  for (const GlyphID id : coverage.Items()) {
+    const int32_t cls = classDef1Offset != 0 ? std::max(classDef1.ClassOf(id), 0) : -1;
+    if (cls < 0 || seen[id]) continue;
+    seen[id] = true;
+    firstClasses[static_cast<size_t>(cls)].Add(id);
+  }
+  // The class of the font's glyphs of class aIndex (invalid ids left out),
+  // nullptr when none is left; made or shared on first use.
+  const auto classOf = [&](const TOTClassDef* aDef, int32_t aIndex, std::vector<int8_t>& aDone,
+                           std::vector<TGlyphClass*>& aMade) -> TGlyphClass* {
+    if (aDone[static_cast<size_t>(aIndex)]) return aMade[static_cast<size_t>(aIndex)];
+    aDone[static_cast<size_t>(aIndex)] = 1;
+    TGlyphIdList ids;
+    const TGlyphIdList& source =
+        aDef ? static_cast<const TGlyphIdList&>(aDef->GetClass(aIndex)) : firstClasses[static_cast<size_t>(aIndex)];
+    for (const GlyphID id : source.Items())
+      if (font && font->ValidGlyphId(id)) ids.Add(id);
+    if (ids.IsEmpty()) return nullptr;
+    TGlyphClass* cls = nullptr;
+    if (classes.ForceByGlyphIds(ids, cls)) classes.CreateUniqueAutoClassName(cls, "KernClass");
+    aMade[static_cast<size_t>(aIndex)] = cls;
+    return cls;
+  };
+  std::vector<int8_t> done1(class1Count, 0), done2(class2Count, 0);
+  std::vector<TGlyphClass*> made1(class1Count, nullptr), made2(class2Count, nullptr);
+  std::vector<std::unique_ptr<TGPOSPair>> read;
+  for (int32_t i = 0; i < class1Count; ++i) {
+    TGlyphClass* first = classOf(nullptr, i, done1, made1);
+    for (int32_t j = 0; j < class2Count; ++j) {
+      auto pair = std::make_unique<TGPOSPair>(FeatureSet(), nullptr, nullptr);
+      pair->LayersFirst().ReadValueRecord(aStream, aStart, ValueFormatsFromWord(format1));
+      pair->LayersSecond().ReadValueRecord(aStream, aStart, ValueFormatsFromWord(format2));
+      if (j == 0 || !first || pair->AllEmpty()) continue;
+      TGlyphClass* second = classOf(&classDef2, j, done2, made2);
+      if (!second) continue;
+      CountLayoutReadItems(1);
+      pair->SetClassFirst(first);
+      pair->SetClassSecond(second);
+      read.push_back(std::move(pair));
+    }
+  }
+  for (auto& pair : read) fItems.Add(pair.release());
+}
+
+// ---- writing ---------------------------------------------------------------------------------
+
+void TGPOSPairLookupSub::SaveToFontStream(TOpenTypeFeatureFontStream& aStream, TTableOptimizer* aOptimizer) const {
+  if (fSaveFormat == TPairLookupSaveFormat::plsfClasses)
+    WriteFormat2(aStream, *aOptimizer);
+  else
+    WriteFormat1(aStream, *aOptimizer);
+}
+
+void TGPOSPairLookupSub::WriteFormat1(TOpenTypeFeatureFontStream& aStream, TTableOptimizer& aOptimizer) const {
+  const int64_t start = aStream.Position();
+  // Every pair as its glyph pairs, sorted by first and second glyph; the
+  // first of repeats stays.
+  struct TGlyphPair {
+    int32_t First;
+    int32_t Second;
+    const TGPOSPair* Pair;
+  };
+  std::vector<TGlyphPair> pairs;
+  for (const TGPOSPair* pair : fItems) {
+    if (!pair->ClassFirst() || !pair->ClassSecond()) continue;
+    for (const TGlyphContainer* g1 : pair->ClassFirst()->Glyphs().Items())
+      for (const TGlyphContainer* g2 : pair->ClassSecond()->Glyphs().Items())
+        pairs.push_back({g1->GlyphIndex(), g2->GlyphIndex(), pair});
+  }
+  std::stable_sort(pairs.begin(), pairs.end(), [](const TGlyphPair& a, const TGlyphPair& b) {
+    return a.First != b.First ? a.First < b.First : a.Second < b.Second;
+  });
+  pairs.erase(std::unique(pairs.begin(), pairs.end(),
+                          [](const TGlyphPair& a, const TGlyphPair& b) { return a.First == b.First && a.Second == b.Second; }),
+              pairs.end());
+
+  const uint16_t format1 = GetValueFormatsLeft();
+  const uint16_t format2 = GetValueFormatsRight();
+  // PairSets: runs of one first glyph.
+  struct TPairSet {
+    size_t From;
+    size_t To;
+    int64_t Offset = 0;
+  };
+  std::vector<TPairSet> sets;
+  TOpenTypeCoverageTable coverage(FeatureSet());
+  for (size_t i = 0; i < pairs.size(); ++i)
+    if (i == 0 || pairs[i].First != pairs[i - 1].First) {
+      sets.push_back({i, i});
+      coverage.Add(static_cast<GlyphID>(pairs[i].First));
+    }
+  for (size_t s = 0; s < sets.size(); ++s) sets[s].To = s + 1 < sets.size() ? sets[s + 1].From : pairs.size();
+  if (sets.size() > 0xFFFF) RaiseError("Pair adjustment subtable has too many first glyphs (%d)", {static_cast<int64_t>(sets.size())});
+
+  WriteUInt16BE(aStream, 1);
+  WriteUInt16BE(aStream, aOptimizer.OptStoreCoverage(aStream, static_cast<int32_t>(start + 2), TOffsetFormat::ofuint16, coverage));
+  WriteUInt16BE(aStream, format1);
+  WriteUInt16BE(aStream, format2);
+  WriteUInt16BE(aStream, static_cast<int64_t>(sets.size()));
+  for (size_t s = 0; s < sets.size(); ++s) WriteUInt16BE(aStream, 0);
+
+  // An equal PairSet written before is shared.
+  const auto sameSet = [&](const TPairSet& a, const TPairSet& b) {
+    if (a.To - a.From != b.To - b.From) return false;
+    for (size_t k = 0; k < a.To - a.From; ++k) {
+      const TGlyphPair& p = pairs[a.From + k];
+      const TGlyphPair& q = pairs[b.From + k];
+      if (p.Second != q.Second || !p.Pair->LayersFirst().Matches(q.Pair->LayersFirst()) ||
+          !p.Pair->LayersSecond().Matches(q.Pair->LayersSecond()))
+        return false;
+    }
+    return true;
+  };
+  std::unordered_map<uint64_t, std::vector<size_t>> written;
+  const int32_t subOffset = aOptimizer.SubOffset();
+  for (TPairSet& set : sets) {
+    uint64_t hash = set.To - set.From;
+    for (size_t k = set.From; k < set.To; ++k) hash = hash * 1000003u + static_cast<uint64_t>(pairs[k].Second);
+    bool shared = false;
+    for (const size_t earlier : written[hash])
+      if (sameSet(sets[earlier], set)) {
+        set.Offset = sets[earlier].Offset;
+        shared = true;
+        break;
+      }
+    if (shared) continue;
+    written[hash].push_back(static_cast<size_t>(&set - sets.data()));
+    set.Offset = aStream.Position() - start;
+    if (set.Offset > 0xFFFF) RaiseError("PairSet offset out of bounds (%d)", {set.Offset});
+    aOptimizer.SetSubOffset(static_cast<int32_t>(aStream.Position()));
+    WriteUInt16BE(aStream, static_cast<int64_t>(set.To - set.From));
+    for (size_t k = set.From; k < set.To; ++k) {
+      WriteUInt16BE(aStream, pairs[k].Second);
+      WriteValueRecord(aStream, format1, pairs[k].Pair->LayersFirst(), aOptimizer);
+      WriteValueRecord(aStream, format2, pairs[k].Pair->LayersSecond(), aOptimizer);
+    }
+  }
+  aOptimizer.SetSubOffset(subOffset);
+  const int64_t end = aStream.Position();
+  aStream.SetPosition(start + 10);
+  for (const TPairSet& set : sets) WriteUInt16BE(aStream, set.Offset);
+  aStream.SetPosition(end);
+}
+
+void TGPOSPairLookupSub::WriteFormat2(TOpenTypeFeatureFontStream& aStream, TTableOptimizer& aOptimizer) const {
+  const int64_t start = aStream.Position();
+  TGlyphClassList& classes = FeatureSet()->GlyphClasses();
+  TGlyphClassReferenceList list1(FeatureSet());
+  TGlyphClassReferenceList list2(FeatureSet());
+  list2.Add(classes.Class0());
+  for (const TGPOSPair* pair : fItems) {
+    if (!Usable(pair->ClassFirst()) || !Usable(pair->ClassSecond())) continue;
+    list1.AddUnique(pair->ClassFirst());
+    list2.AddUnique(pair->ClassSecond());
+  }
+  list1.Sort4PairAdjustmentFormat2();
+
+  TOTClassDef classDef1;
+  classDef1.ClearFull();
+  for (const TGlyphClass* cls : list1) classDef1.AddFromGlyphClass(*cls);
+  TOTClassDef classDef2;
+  for (int32_t j = 1; j < list2.Count(); ++j) classDef2.AddFromGlyphClass(*list2[j]);
+  TOpenTypeCoverageTable coverage(FeatureSet());
+  for (const TGlyphClass* cls : list1)
+    for (const TGlyphContainer* glyph : cls->Glyphs().Items()) coverage.AddUnique(static_cast<GlyphID>(glyph->GlyphIndex()));
+  coverage.SortByGlyphIndex();
+
+  // The pair of each (class 1, class 2) record: the first pair with those
+  // glyphs.
+  const TClassPositions positions1(list1), positions2(list2);
+  const size_t width = static_cast<size_t>(list2.Count());
+  std::unordered_map<size_t, const TGPOSPair*> records;
+  for (const TGPOSPair* pair : fItems) {
+    if (!Usable(pair->ClassFirst()) || !Usable(pair->ClassSecond())) continue;
+    const int32_t i = positions1.Find(pair->ClassFirst());
+    const int32_t j = positions2.Find(pair->ClassSecond());
+    if (i >= 0 && j >= 0) records.emplace(static_cast<size_t>(i) * width + static_cast<size_t>(j), pair);
+  }
+
+  const uint16_t format1 = GetValueFormatsLeft();
+  const uint16_t format2 = GetValueFormatsRight();
+  WriteUInt16BE(aStream, 2);
+  WriteUInt16BE(aStream, aOptimizer.OptStoreCoverage(aStream, static_cast<int32_t>(start + 2), TOffsetFormat::ofuint16, coverage));
+  WriteUInt16BE(aStream, format1);
+  WriteUInt16BE(aStream, format2);
+  WriteUInt16BE(aStream, aOptimizer.OptStoreClassDefinition(aStream, static_cast<int32_t>(start + 8), TOffsetFormat::ofuint16, classDef1));
+  WriteUInt16BE(aStream, aOptimizer.OptStoreClassDefinition(aStream, static_cast<int32_t>(start + 10), TOffsetFormat::ofuint16, classDef2));
+  WriteUInt16BE(aStream, list1.Count());
+  WriteUInt16BE(aStream, list2.Count());
+  for (size_t i = 0; i < static_cast<size_t>(list1.Count()); ++i)
+    for (size_t j = 0; j < width; ++j) {
+      const auto found = records.find(i * width + j);
+      if (found == records.end()) {
+        WriteEmptyValueRecord(aStream, format1);
+        WriteEmptyValueRecord(aStream, format2);
+      } else {
+        WriteValueRecord(aStream, format1, found->second->LayersFirst(), aOptimizer);
+        WriteValueRecord(aStream, format2, found->second->LayersSecond(), aOptimizer);
+      }
+    }
+}
+
+// ---- splitting -------------------------------------------------------------------------------
+
+int64_t TGPOSPairLookupSub::MeasureSize() const {
+  TOpenTypeFeatureFontStream scratch;
+  TTableOptimizer optimizer(&scratch, 0);
+  optimizer.SetDummyMode(true);
+  SaveToFontStream(scratch, &optimizer);
+  return scratch.Size() + optimizer.StreamSize();
+}
+
+TGPOSPairLookupSub* TGPOSPairLookupSub::InsertSplitSubTable(int32_t aOffset) {
+  std::unique_ptr<TAbstractFeatureSetLookupSub> created = fParent->CreateSubTable();
+  auto* sub = dynamic_cast<TGPOSPairLookupSub*>(created.get());
+  if (!sub) RaiseError("SplitLargeSubTable: the lookup's subtable class holds no pairs");
+  sub->SetName(Format("AutoSplit_%d", {gAutoSplitCounter++}));
+  sub->fSaveFormat = fSaveFormat;
+  TFeatureSetLookupSubList& siblings = fParent->SubTables();
+  siblings.Insert(siblings.IndexOf(this) + aOffset, created.release());
+  return sub;
+}
+
+bool TGPOSPairLookupSub::SplitOnce() {
+  TGlyphClassList& classes = FeatureSet()->GlyphClasses();
+  const bool byClass = fSaveFormat == TPairLookupSaveFormat::plsfClasses;
+  // The distinct first and second classes (for glyph subtables with the
+  // class-0 entry first, which counts for the halves).
+  TGlyphClassReferenceList list1(FeatureSet()), list2(FeatureSet());
+  if (!byClass) {
+    list1.Add(classes.Class0());
+    list2.Add(classes.Class0());
+  }
+  for (const TGPOSPair* pair : fItems) {
+    list1.AddUnique(pair->ClassFirst());
+    list2.AddUnique(pair->ClassSecond());
+  }
+  const int32_t half1 = list1.Count() / 2;
+  const int32_t half2 = list2.Count() / 2;
+  const TClassPositions positions1(list1), positions2(list2);
+  // Destination of each pair: 0 here, 1 to 3 the new subtables A, B, C.
+  std::vector<int> destination(static_cast<size_t>(fItems.Count()), 0);
+  bool moves = false;
+  for (int32_t p = 0; p < fItems.Count(); ++p) {
+    const int32_t f = positions1.Find(fItems[p]->ClassFirst());
+    if (byClass) {
+      destination[static_cast<size_t>(p)] = f >= half1 ? 1 : 0;
+    } else {
+      const int32_t s = positions2.Find(fItems[p]->ClassSecond());
+      destination[static_cast<size_t>(p)] = f < half1 ? (s < half2 ? 0 : 3) : (s < half2 ? 1 : 2);
+    }
+    moves = moves || destination[static_cast<size_t>(p)] != 0;
+  }
+  // Nothing moves, or everything would come back here.
+  const bool allToA = std::all_of(destination.begin(), destination.end(), [](int d) { return d == 1; });
+  if (!moves || allToA) return false;
+
+  // Glyph subtables make A, B and C (in that order after this one), class
+  // subtables A alone; the empty ones go again.
+  TGPOSPairLookupSub* targets[4] = {this, nullptr, nullptr, nullptr};
+  for (int d = 1; d <= (byClass ? 1 : 3); ++d) targets[d] = InsertSplitSubTable(d);
+  std::vector<TGPOSPair*> kept;
+  for (int32_t p = 0; p < fItems.Count(); ++p) {
+    const int d = destination[static_cast<size_t>(p)];
+    if (d == 0)
+      kept.push_back(fItems[p]);
+    else
+      targets[d]->fItems.Add(fItems[p]);
+  }
+  const bool owns = fItems.OwnsObjects();
+  fItems.SetOwnsObjects(false);
+  fItems.Clear();
+  fItems.SetOwnsObjects(owns);
+  for (TGPOSPair* pair : kept) fItems.Add(pair);
+  if (fItems.Count() == 0) {
+    TGPOSPairList& a = targets[1]->fItems;
+    for (TGPOSPair* pair : a) fItems.Add(pair);
+    a.SetOwnsObjects(false);
+    a.Clear();
+    a.SetOwnsObjects(true);
+  }
+  TFeatureSetLookupSubList& siblings = fParent->SubTables();
+  for (int d = 1; d <= 3; ++d)
+    if (targets[d] && targets[d]->fItems.Count() == 0) siblings.Remove(targets[d]);
+  return true;
+}
+
+void TGPOSPairLookupSub::SplitLargeSubTable() {
+  if (!fParent || fItems.Count() == 0) return;
+  if (fSaveFormat != TPairLookupSaveFormat::plsfClasses) {
+    BreakAllItems();
+    SortItems();
+    RemoveUnresolvedItems();
+  }
+  while (MeasureSize() > kMaxSubTableSize)
+    if (!SplitOnce()) return;
+}
+
+// ---- the lookup ------------------------------------------------------------------------------
+
+void TGPOSPairLookup::Optimize() {
+  for (TAbstractFeatureSetLookupSub* sub : SubTables()) sub->RemoveInvalidItems();
+}
+
+void TGPOSPairLookup::PrepareForFontSave() {
+  for (TAbstractFeatureSetLookupSub* sub : SubTables())
+    if (auto* pairs = dynamic_cast<TGPOSPairLookupSub*>(sub)) pairs->PrepareSaveFormat();
+  TAbstractGPOSLookup::PrepareForFontSave();
+}
+
+void TGPOSPairLookup::ImportMaster(TFontMaster* aTargetMaster, const TAbstractFeatureSetLookup& aSource,
+                                   TFontMaster* aSourceMaster) {
+  const auto* source = dynamic_cast<const TGPOSPairLookup*>(&aSource);
+  if (!source || SubTables().Count() == 0) return;
+  TFontContainer* font = FeatureSet()->FontContainer();
+  const auto find = [&](const std::string& aFirst, const std::string& aSecond) -> TGPOSPair* {
+    for (TAbstractFeatureSetLookupSub* sub : SubTables())
+      for (TGPOSPair* pair : static_cast<TGPOSPairLookupSub*>(sub)->Items())
+        if (pair->ClassFirst() && pair->ClassSecond() && pair->ClassFirst()->Name() == aFirst &&
+            pair->ClassSecond()->Name() == aSecond)
+          return pair;
+    return nullptr;
+  };
+  for (int32_t i = 0; i < source->SubTables().Count(); ++i) {
+    auto* target = static_cast<TGPOSPairLookupSub*>(SubTables()[std::min(i, SubTables().Count() - 1)]);
+    for (const TGPOSPair* sourcePair : static_cast<const TGPOSPairLookupSub*>(source->SubTables()[i])->Items()) {
+      if (!sourcePair->ClassFirst() || !sourcePair->ClassSecond()) continue;
+      TGPOSPair* pair = find(sourcePair->ClassFirst()->Name(), sourcePair->ClassSecond()->Name());
+      if (!pair) {
+        TGlyphClass* first = ResolveImportedClass(*FeatureSet(), *sourcePair->ClassFirst());
+        TGlyphClass* second = first ? ResolveImportedClass(*FeatureSet(), *sourcePair->ClassSecond()) : nullptr;
+        if (!first || !second) continue;
+        pair = new TGPOSPair(FeatureSet(), first, second);
+        target->Items().Add(pair);
+        for (int m = 0; m < font->FontMasters().Count(); ++m) {
+          pair->LayersFirst().ForceMaster(&font->FontMasters()[m], false);
+          pair->LayersSecond().ForceMaster(&font->FontMasters()[m], false);
+        }
+      }
+      const std::unique_ptr<TGPOSLayerInstance> first = sourcePair->LayersFirst().InstanceNeededEx(aSourceMaster);
+      const std::unique_ptr<TGPOSLayerInstance> second = sourcePair->LayersSecond().InstanceNeededEx(aSourceMaster);
+      pair->LayersFirst().ForceMaster(aTargetMaster, false)->Value().Assign(first->Value());
+      pair->LayersSecond().ForceMaster(aTargetMaster, false)->Value().Assign(second->Value());
+    }
+  }
+}
+
+}  // namespace vc
