@@ -1,0 +1,125 @@
+#include "layout/lookups/otlf_gsub_ligature.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fontdata/font_stream_helpers.h"
+#include "layout/lookups/lookup_writer_fixture.h"
+
+namespace vc {
+namespace {
+
+using LigatureTest = testing::LookupWriterTest;
+
+constexpr int f = 1, i = 2, j = 3;
+
+// "g1 g2 > g4" for a rule (first glyph of each class).
+std::string RuleText(const TGSUBSimpleItem& aItem) {
+  std::string text;
+  for (const TGlyphClass* cls : aItem.Input().Items()) text += cls->Glyphs()[0]->Name() + " ";
+  text += ">";
+  for (const TGlyphClass* cls : aItem.Output().Items()) text += " " + cls->Glyphs()[0]->Name();
+  return text;
+}
+
+class LigatureRules : public LigatureTest {
+protected:
+  TGSUBLigatureLookupSub& NewSub() {
+    fLookup = std::make_unique<TGSUBLigatureLookup>(&Set());
+    return static_cast<TGSUBLigatureLookupSub&>(*fLookup->AddSubTable());
+  }
+  void AddRule(TGSUBLigatureLookupSub& aSub, const std::vector<TGlyphClass*>& aInput, TGlyphClass* aOutput) {
+    auto* item = new TGSUBSimpleItem(&Set());
+    for (TGlyphClass* cls : aInput) item->Input().Add(cls);
+    item->Output().Add(aOutput);
+    aSub.Items().Add(item);
+  }
+  void TearDown() override {
+    fLookup.reset();
+    LigatureTest::TearDown();
+  }
+  std::unique_ptr<TGSUBLigatureLookup> fLookup;
+};
+
+TEST_F(LigatureRules, LongerLigaturesComeFirstInTheirSet) {
+  constexpr int ffi = 3, fi = 4, ff = 5, fl = 6, l = 7;
+  TGSUBLigatureLookupSub& sub = NewSub();
+  AddRule(sub, {Glyph(f), Glyph(i)}, Glyph(fi));
+  AddRule(sub, {Glyph(f), Glyph(f)}, Glyph(ff));
+  AddRule(sub, {Glyph(l)}, Glyph(l));
+  AddRule(sub, {Glyph(f), Glyph(f), Glyph(i)}, Glyph(ffi));
+  AddRule(sub, {Glyph(f), Glyph(l)}, Glyph(fl));
+  AddRule(sub, {Glyph(f), Glyph(i)}, Glyph(ff));  // a repeat: the first f i stays
+  EXPECT_EQ(sub.GetMaxContext(), 3);
+  fLookup->PrepareForFontSave();
+  EXPECT_EQ(Decode("liga", {Write(sub)}), (std::vector<std::string>{"set 1 3=1+2 5=1 4=2 6=7", "set 7 7="}));
+}
+
+TEST_F(LigatureRules, ClassRulesBreakIntoGlyphRules) {
+  struct Case {
+    std::vector<int> Output;
+    std::vector<std::string> Broken;  // before sorting
+    std::string Set;
+  };
+  const std::vector<Case> cases = {
+      {{4, 5}, {"g1 g3 > g5", "g1 g2 > g4"}, "set 1 4=2 5=3"},  // one output per combination
+      {{6}, {"g1 g3 > g6", "g1 g2 > g6"}, "set 1 6=2 6=3"},
+      {{7, 8, 9}, {"g1 g3 > g7", "g1 g2 > g7"}, "set 1 7=2 7=3"},  // counts differ: the first output
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Set);
+    TGSUBLigatureLookupSub& sub = NewSub();
+    AddRule(sub, {Glyph(f), Class("ij" + std::to_string(n), {i, j})}, Class("out" + std::to_string(n), c.Output));
+    ++n;
+    EXPECT_EQ(sub.GetFullItemCount(), 2);
+    sub.BreakItem(0);
+    std::vector<std::string> rules;
+    for (const TGSUBSimpleItem* item : sub.Items()) rules.push_back(RuleText(*item));
+    EXPECT_EQ(rules, c.Broken);
+    sub.PrepareForFontSave();
+    EXPECT_EQ(Decode("liga", {Write(sub)}), std::vector<std::string>{c.Set});
+  }
+  // An empty output class cannot be broken; the rule stays.
+  TGSUBLigatureLookupSub& sub = NewSub();
+  AddRule(sub, {Glyph(f), Class("ijx", {i, j})}, Class("none", {}));
+  EXPECT_THROW(sub.BreakItem(0), EListError);
+  EXPECT_EQ(sub.Items().Count(), 1);
+}
+
+TEST_F(LigatureRules, ReadingKeepsOnlyWholeLigatures) {
+  struct Case {
+    const char* Name;
+    std::vector<uint32_t> Words;
+    std::vector<std::string> Rules;
+  };
+  const std::vector<Case> cases = {
+      // One set for g1: g1 g1 g2 -> g3, a ligature glyph outside the font,
+      // a ligature without components and one of one component.
+      {"set", {1, 8, 1, 14, 1, 1, 1, 4, 10, 18, 24, 28, 3, 3, 1, 2, 99, 2, 2, 4, 0, 5, 1}, {"g1 g1 g2 > g3", "g1 > g5"}},
+      {"format 2", {2, 0, 0}, {"error: ReadSubTableLigature: Only SubstFormat 1 is supported!"}},
+      {"set count", {1, 10, 2, 16, 16, 1, 1, 1}, {"error: Expecting coverage table to be the same size as number of Ligature Sets"}},
+      {"set outside", {1, 8, 1, 200, 1, 1, 1}, {"error: Offset lies outside the table"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGSUBLigatureLookupSub& sub = NewSub();
+    TOpenTypeFeatureFontStream stream;
+    for (const uint32_t w : c.Words) WriteUInt16BE(stream, w);
+    stream.SetPosition(0);
+    std::vector<std::string> rules;
+    try {
+      sub.LoadFromFontStream(stream);
+      for (const TGSUBSimpleItem* item : sub.Items()) rules.push_back(RuleText(*item));
+    } catch (const Exception& e) {
+      EXPECT_EQ(sub.Items().Count(), 0);
+      rules.push_back(std::string("error: ") + e.what());
+    }
+    EXPECT_EQ(rules, c.Rules);
+  }
+}
+
+}  // namespace
+}  // namespace vc
