@@ -21,7 +21,9 @@
 #include "layout/lookups/otlf_gsub_single.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
+#include "layout/binary/otlf_table_optimizer.h"
 #include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_lookup_classes.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_featurevariations.h"
 #include "layout/otlf_gposvalues.h"
@@ -433,31 +435,14 @@ protected:
     }
   }
 
-  std::unique_ptr<TFontContainer> fFont;
-};
-
-// ---- real fonts against fontTools -------------------------------------------------------
-
-TEST_F(ReaderTest, RealFontsMatchFontTools) {
-  TLookupClassOverride doubles(AllFrameRows());
-  for (const std::string path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoSerifEthiopic-Regular.ttf",
-                                 "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
-                                 "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoNastaliqUrdu-Regular.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoMusic-Regular.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoSansBengali-Regular.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoSansTelugu-Regular.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoLoopedLao-Regular.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoSansCoptic-Regular.ttf"}) {
-    SCOPED_TRACE(path);
-    const std::vector<uint8_t> file = ReadFile(path);
-    if (file.empty()) continue;
+  // A new font of aPath's glyphs, axes, GDEF classes and variation store,
+  // as the oracle gives them; returns the oracle's lookup and language
+  // lines.
+  std::vector<std::string> PrepareFont(const std::string& aPath, const std::vector<uint8_t>& aFile) {
     TearDown();
     SetUp();
-    const testing::TOracleResult oracle = testing::RunOracleCached("layout/oracle/layout_dump.py", {path});
-    ASSERT_EQ(oracle.Status, 0);
+    const testing::TOracleResult oracle = testing::RunOracleCached("layout/oracle/layout_dump.py", {aPath});
+    EXPECT_EQ(oracle.Status, 0);
     std::vector<std::string> glyphs, expected;
     std::vector<std::vector<std::string>> marksets;
     std::map<int, std::vector<std::string>> attach;
@@ -485,13 +470,62 @@ TEST_F(ReaderTest, RealFontsMatchFontTools) {
     AddGlyphs(glyphs);
     fFont->VariationAxes().RebuildIds();
     fFont->FontMasters().AddDefault();  // value records need the default master
-    LoadVariationStore(TableBytes(file, "GDEF"));
+    LoadVariationStore(TableBytes(aFile, "GDEF"));
     // The GDEF classes, at the positions their numbers give.
     for (size_t i = 0; i < marksets.size(); ++i)
       Set().FilterClasses().Add(AddClass("set" + std::to_string(i), marksets[i]));
     const int maxAttach = attach.empty() ? 0 : attach.rbegin()->first;
     for (int k = 0; k <= maxAttach; ++k) Set().AttachmentClasses().Add(AddClass("attach" + std::to_string(k), attach[k]));
+    return expected;
+  }
 
+  // The content of a ligature, single or pair adjustment lookup, whatever
+  // its subtables: its ligatures, glyph values or kerning lines (without
+  // lookup and subtable ids), sorted.
+  std::vector<std::string> Entries(const TAbstractFeatureSetLookup& aLookup) const {
+    std::vector<std::string> lines;
+    if (aLookup.GetLookupKind() == lkGSUBLigature) AddLigatureLines("L", aLookup, lines);
+    if (aLookup.GetLookupKind() == lkGPOSSingleAdjustment) AddSingleLines("L", aLookup, lines);
+    if (aLookup.GetLookupKind() == lkGPOSPairAdjustment) AddKernLines("L", aLookup, lines);
+    std::vector<std::string> entries;
+    for (const std::string& line : lines) {
+      std::istringstream in(line);
+      std::vector<std::string> words{std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+      if (words[0] == "kern") {
+        std::string rest;
+        for (size_t w = 3; w < words.size(); ++w) rest += words[w] + " ";
+        entries.push_back(rest);
+      } else {
+        entries.insert(entries.end(), words.begin() + 3, words.end());
+      }
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+
+  std::unique_ptr<TFontContainer> fFont;
+};
+
+// ---- real fonts against fontTools -------------------------------------------------------
+
+TEST_F(ReaderTest, RealFontsMatchFontTools) {
+  TLookupClassOverride doubles(AllFrameRows());
+  for (const std::string path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSerifEthiopic-Regular.ttf",
+                                 "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
+                                 "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoNastaliqUrdu-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoMusic-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSansBengali-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSansTelugu-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoLoopedLao-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSansCoptic-Regular.ttf"}) {
+    SCOPED_TRACE(path);
+    const std::vector<uint8_t> file = ReadFile(path);
+    if (file.empty()) continue;
+    std::vector<std::string> expected;
+    ASSERT_NO_FATAL_FAILURE(expected = PrepareFont(path, file));
     TGSUBOpenTypeFeatureSetReader gsub(Set());
     TGPOSOpenTypeFeatureSetReader gpos(Set());
     ASSERT_TRUE(Read(gsub, TableBytes(file, "GSUB")));
@@ -520,6 +554,50 @@ TEST_F(ReaderTest, RealFontsMatchFontTools) {
       ADD_FAILURE() << "line " << (differ.first - dump.begin()) << "\nread:     "
                     << (differ.first != dump.end() ? differ.first->substr(0, 600) : "(end)")
                     << "\nexpected: " << (differ.second != expected.end() ? differ.second->substr(0, 600) : "(end)");
+  }
+}
+
+// Each ligature, single and pair adjustment lookup, prepared, split where
+// needed, written subtable by subtable and read back, holds what it held.
+TEST_F(ReaderTest, RealLookupsWriteBackTheirContent) {
+  TLookupClassOverride doubles(AllFrameRows());
+  for (const std::string path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                                 "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf"}) {
+    SCOPED_TRACE(path);
+    const std::vector<uint8_t> file = ReadFile(path);
+    if (file.empty()) continue;
+    ASSERT_NO_FATAL_FAILURE(PrepareFont(path, file));
+    TGSUBOpenTypeFeatureSetReader gsub(Set());
+    TGPOSOpenTypeFeatureSetReader gpos(Set());
+    ASSERT_TRUE(Read(gsub, TableBytes(file, "GSUB")));
+    ASSERT_TRUE(Read(gpos, TableBytes(file, "GPOS")));
+    int checked = 0;
+    for (const TOpenTypeFeatureSetReader* reader : {static_cast<TOpenTypeFeatureSetReader*>(&gsub), static_cast<TOpenTypeFeatureSetReader*>(&gpos)})
+      for (int32_t i = 0; i < reader->LookupList().Count(); ++i) {
+        TAbstractFeatureSetLookup* lookup = reader->LookupList().Get(i).Lookup;
+        if (!lookup) continue;
+        const TLookupKind kind = lookup->GetLookupKind();
+        if (kind != lkGSUBLigature && kind != lkGPOSSingleAdjustment && kind != lkGPOSPairAdjustment) continue;
+        SCOPED_TRACE(i);
+        const std::vector<std::string> before = Entries(*lookup);
+        lookup->PrepareForFontSave();
+        lookup->SplitLargeSubTables();
+        TAbstractFeatureSetLookup* copy = Set().AddLookup(LookupClassOfKind(kind));
+        for (const TAbstractFeatureSetLookupSub* sub : lookup->SubTables()) {
+          TOpenTypeFeatureFontStream stream;
+          TTableOptimizer optimizer(&stream, 0);
+          sub->SaveToFontStream(stream, &optimizer);
+          optimizer.ProcessAll(stream, 0);
+          stream.SetPosition(0);
+          TAbstractFeatureSetLookupSub* read = copy->AddSubTable();
+          read->LoadFromFontStream(stream);
+          read->SortItems();
+        }
+        EXPECT_EQ(Entries(*copy), before);
+        ++checked;
+      }
+    EXPECT_GT(checked, 0);
   }
 }
 

@@ -309,6 +309,46 @@ TEST_F(PairTest, MasterDeletionAndItsUndo) {
   EXPECT_EQ(sub.Items()[1]->LayersSecond()[0].Value().XAdvance(), 7);
 }
 
+TEST_F(PairTest, ImportMasterTakesValuesByGlyphAndClassName) {
+  // The source: a font of the same glyph names and one more, g16.
+  auto source = std::make_unique<TFontContainer>();
+  source->BeginUpdate();
+  for (int g = 0; g < 17; ++g) source->AddGlyph()->SetName("g" + std::to_string(g));
+  source->EndUpdate(false);
+  TFontMaster* sourceMaster = source->FontMasters().AddDefault();
+  TOpenTypeFeatureSet& sourceSet = source->FeatureSet();
+  const auto sourceClass = [&](const std::string& aName, const std::vector<int>& aIds) {
+    std::unique_ptr<TGlyphClass> cls = sourceSet.GlyphClasses().AddGlyphClass(TGlyphClassSource::gcsUser, aName);
+    for (const int id : aIds) cls->Glyphs().Add(source->Items(id));
+    TGlyphClass* result = cls.get();
+    sourceSet.GlyphClasses().Add(cls.release());
+    return result;
+  };
+  TGPOSPairLookup from(&sourceSet);
+  auto& fromSub = static_cast<TGPOSPairLookupSub&>(*from.AddSubTable());
+  const auto sourcePair = [&](TGlyphClass* aFirst, TGlyphClass* aSecond, int aValue) {
+    auto* pair = new TGPOSPair(&sourceSet, aFirst, aSecond);
+    pair->LayersFirst().AddMaster(sourceMaster)->Value().SetXAdvance(static_cast<int16_t>(aValue));
+    fromSub.Items().Add(pair);
+  };
+  sourcePair(sourceSet.GlyphClasses().ForceByGlyphId(A), sourceSet.GlyphClasses().ForceByGlyphId(V), -30);
+  sourcePair(sourceClass("AA", {A, Aacute}), sourceClass("VW", {V, W}), -12);
+  sourcePair(sourceSet.GlyphClasses().ForceByGlyphId(B), sourceSet.GlyphClasses().ForceByGlyphId(T), -8);
+  sourcePair(sourceClass("AX", {A, 16}), sourceClass("VW", {V, W}), -99);  // g16 is missing here
+
+  TGPOSPairLookup lookup(&Set());
+  auto& sub = static_cast<TGPOSPairLookupSub&>(*lookup.AddSubTable());
+  // A pair of B and T with the same class names already exists.
+  TGPOSPair* existing = AddPair(sub, Glyph(B), Glyph(T));
+  SetValue(existing->LayersFirst(), -1);
+  lookup.ImportMaster(fFont->FontMasters().DefaultMaster(), from, sourceMaster);
+  std::vector<std::string> pairs;
+  for (const TGPOSPair* pair : sub.Items())
+    pairs.push_back(pair->ClassFirst()->DisplayName() + " " + pair->ClassSecond()->DisplayName() + " " +
+                    std::to_string(pair->LayersFirst().DefaultMaster()->Value().XAdvance()));
+  EXPECT_EQ(pairs, (std::vector<std::string>{"g3 g6 -8", "g1 g4 -30", "@AA @VW -12"}));
+}
+
 // About 300 x 300 class kerning with glyph exceptions: more than 64 KB, so
 // the class subtable splits; every glyph pair keeps its value.
 TEST_F(PairTest, LargeClassKerningSplitsAndKeepsEveryPair) {
