@@ -1,6 +1,8 @@
 #include "layout/lookups/otlf_gpos_pair.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -47,22 +49,67 @@ void SeekInside(TStream& aStream, int64_t aStart, int64_t aOffset) {
   aStream.SetPosition(aStart + aOffset);
 }
 
-// The position in aList of the class with aClass's glyphs: the object
-// itself when listed, else an equal class; -1 when none.
-class TClassPositions {
+// Distinct classes in order of first use: a class with the same glyphs in
+// the same order as a listed one counts as that one. Look-ups go through a
+// hash of the glyphs, so big subtables stay linear.
+class TDistinctClasses {
 public:
-  explicit TClassPositions(const TGlyphClassReferenceList& aList) : fList(aList) {
-    for (int32_t i = aList.Count() - 1; i >= 0; --i) fByObject[aList[i]] = i;
+  explicit TDistinctClasses(TOpenTypeFeatureSet* aSet) : fList(aSet) {}
+  const TGlyphClassReferenceList& List() const { return fList; }
+  TGlyphClassReferenceList& List() { return fList; }
+  int32_t Count() const { return fList.Count(); }
+  // The position of the listed class equal to aClass, aClass appended when
+  // there is none; -1 for nullptr.
+  int32_t Add(TGlyphClass* aClass) {
+    if (!aClass) return -1;
+    const auto [it, added] = fByGlyphs.emplace(Key(*aClass), fList.Count());
+    if (added) fList.Add(aClass);
+    return it->second;
   }
+  // The position of the listed class equal to aClass, or -1.
   int32_t Find(const TGlyphClass* aClass) const {
-    const auto it = fByObject.find(aClass);
-    return it != fByObject.end() ? it->second : fList.FindEqualClass(aClass);
+    if (!aClass) return -1;
+    const auto it = fByGlyphs.find(Key(*aClass));
+    return it == fByGlyphs.end() ? -1 : it->second;
+  }
+  // Positions again after the list was reordered (the first of equals).
+  void Reindex() {
+    fByGlyphs.clear();
+    for (int32_t i = 0; i < fList.Count(); ++i) fByGlyphs.emplace(Key(*fList[i]), i);
   }
 
 private:
-  const TGlyphClassReferenceList& fList;
-  std::unordered_map<const TGlyphClass*, int32_t> fByObject;
+  static std::string Key(const TGlyphClass& aClass) {
+    std::string key;
+    key.reserve(aClass.Glyphs().Items().size() * sizeof(void*));
+    for (const TGlyphContainer* glyph : aClass.Glyphs().Items())
+      key.append(reinterpret_cast<const char*>(&glyph), sizeof glyph);
+    return key;
+  }
+
+  TGlyphClassReferenceList fList;
+  std::unordered_map<std::string, int32_t> fByGlyphs;
 };
+
+// The first two of aClasses (i < j, by position, i first) that share a
+// glyph; false when no two do.
+bool FirstOverlap(const TGlyphClassReferenceList& aClasses, int32_t& aFirst, int32_t& aSecond) {
+  std::unordered_map<const TGlyphContainer*, std::vector<int32_t>> owners;
+  for (int32_t c = 0; c < aClasses.Count(); ++c)
+    for (const TGlyphContainer* glyph : aClasses[c]->Glyphs().Items()) {
+      std::vector<int32_t>& list = owners[glyph];
+      if (list.empty() || list.back() != c) list.push_back(c);
+    }
+  aFirst = aSecond = INT32_MAX;
+  for (const auto& entry : owners)
+    if (entry.second.size() > 1) aFirst = std::min(aFirst, entry.second[0]);
+  if (aFirst == INT32_MAX) return false;
+  // Every glyph of class aFirst shared with another has aFirst as its
+  // first owner.
+  for (const auto& entry : owners)
+    if (entry.second.size() > 1 && entry.second[0] == aFirst) aSecond = std::min(aSecond, entry.second[1]);
+  return true;
+}
 
 }  // namespace
 
@@ -274,7 +321,40 @@ bool TGPOSPairLookupSub::BreakPair(int32_t aIndex) {
 }
 
 void TGPOSPairLookupSub::BreakAllItems() {
-  for (int32_t i = fItems.Count() - 1; i >= 0; --i) BreakPair(i);
+  // One pass over the list: a pair at a time, erasing in place, would
+  // move the rest of a big list for every pair.
+  TGlyphClassList& classes = FeatureSet()->GlyphClasses();
+  std::vector<TGPOSPair*> result;
+  std::vector<TGPOSPair*> broken;
+  std::vector<std::unique_ptr<TGPOSPair>> made;
+  result.reserve(static_cast<size_t>(fItems.Count()));
+  for (TGPOSPair* pair : fItems) {
+    TGlyphClass* first = pair->ClassFirst();
+    TGlyphClass* second = pair->ClassSecond();
+    if (first && second && first->IsSingleClass() && second->IsSingleClass()) {
+      result.push_back(pair);
+      continue;
+    }
+    broken.push_back(pair);
+    if (!first || !second) continue;
+    for (TGlyphContainer* g1 : first->Glyphs().Items())
+      for (TGlyphContainer* g2 : second->Glyphs().Items()) {
+        auto glyphPair = std::make_unique<TGPOSPair>(FeatureSet(), classes.ForceByGlyph(g1), classes.ForceByGlyph(g2));
+        glyphPair->LayersFirst().Assign(pair->LayersFirst());
+        glyphPair->LayersSecond().Assign(pair->LayersSecond());
+        result.push_back(glyphPair.get());
+        made.push_back(std::move(glyphPair));
+      }
+  }
+  if (broken.empty()) return;
+  const bool owns = fItems.OwnsObjects();
+  fItems.SetOwnsObjects(false);
+  fItems.Clear();
+  fItems.SetOwnsObjects(owns);
+  for (TGPOSPair* pair : result) fItems.Add(pair);
+  for (auto& pair : made) pair.release();
+  if (owns)
+    for (TGPOSPair* pair : broken) delete pair;
 }
 
 void TGPOSPairLookupSub::BreakClass(TGlyphClass* aClass) {
@@ -289,19 +369,18 @@ void TGPOSPairLookupSub::BreakClass(TGlyphClass* aClass) {
 TOverlappingClasses TGPOSPairLookupSub::OverlappingClasses() const {
   TOverlappingClasses result;
   for (const bool firstSide : {true, false}) {
-    TGlyphClassReferenceList distinct(FeatureSet());
+    TDistinctClasses distinct(FeatureSet());
     for (TGPOSPair* pair : fItems) {
       TGlyphClass* cls = firstSide ? pair->ClassFirst() : pair->ClassSecond();
-      if (cls) distinct.AddUnique(cls);
+      if (cls) distinct.Add(cls);
     }
-    for (int32_t i = 0; i < distinct.Count(); ++i)
-      for (int32_t j = i + 1; j < distinct.Count(); ++j)
-        if (distinct[i]->OverlapsWith(*distinct[j])) {
-          result.IsOverlapping = true;
-          result.Info = Format(firstSide ? "First Classes %s and %s overlap" : "Second Classes %s and %s overlap",
-                               {distinct[i]->DisplayName(), distinct[j]->DisplayName()});
-          return result;
-        }
+    int32_t i = 0, j = 0;
+    if (FirstOverlap(distinct.List(), i, j)) {
+      result.IsOverlapping = true;
+      result.Info = Format(firstSide ? "First Classes %s and %s overlap" : "Second Classes %s and %s overlap",
+                           {distinct.List()[i]->DisplayName(), distinct.List()[j]->DisplayName()});
+      return result;
+    }
   }
   return result;
 }
@@ -762,35 +841,39 @@ void TGPOSPairLookupSub::WriteFormat1(TOpenTypeFeatureFontStream& aStream, TTabl
 void TGPOSPairLookupSub::WriteFormat2(TOpenTypeFeatureFontStream& aStream, TTableOptimizer& aOptimizer) const {
   const int64_t start = aStream.Position();
   TGlyphClassList& classes = FeatureSet()->GlyphClasses();
-  TGlyphClassReferenceList list1(FeatureSet());
-  TGlyphClassReferenceList list2(FeatureSet());
-  list2.Add(classes.Class0());
+  TDistinctClasses distinct1(FeatureSet()), distinct2(FeatureSet());
+  distinct2.Add(classes.Class0());
   for (const TGPOSPair* pair : fItems) {
     if (!Usable(pair->ClassFirst()) || !Usable(pair->ClassSecond())) continue;
-    list1.AddUnique(pair->ClassFirst());
-    list2.AddUnique(pair->ClassSecond());
+    distinct1.Add(pair->ClassFirst());
+    distinct2.Add(pair->ClassSecond());
   }
-  list1.Sort4PairAdjustmentFormat2();
+  distinct1.List().Sort4PairAdjustmentFormat2();
+  distinct1.Reindex();
+  const TGlyphClassReferenceList& list1 = distinct1.List();
+  const TGlyphClassReferenceList& list2 = distinct2.List();
 
   TOTClassDef classDef1;
   classDef1.ClearFull();
   for (const TGlyphClass* cls : list1) classDef1.AddFromGlyphClass(*cls);
   TOTClassDef classDef2;
   for (int32_t j = 1; j < list2.Count(); ++j) classDef2.AddFromGlyphClass(*list2[j]);
-  TOpenTypeCoverageTable coverage(FeatureSet());
+  std::vector<GlyphID> covered;
   for (const TGlyphClass* cls : list1)
-    for (const TGlyphContainer* glyph : cls->Glyphs().Items()) coverage.AddUnique(static_cast<GlyphID>(glyph->GlyphIndex()));
-  coverage.SortByGlyphIndex();
+    for (const TGlyphContainer* glyph : cls->Glyphs().Items()) covered.push_back(static_cast<GlyphID>(glyph->GlyphIndex()));
+  std::sort(covered.begin(), covered.end());
+  covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
+  TOpenTypeCoverageTable coverage(FeatureSet());
+  for (const GlyphID id : covered) coverage.Add(id);
 
   // The pair of each (class 1, class 2) record: the first pair with those
   // glyphs.
-  const TClassPositions positions1(list1), positions2(list2);
   const size_t width = static_cast<size_t>(list2.Count());
   std::unordered_map<size_t, const TGPOSPair*> records;
   for (const TGPOSPair* pair : fItems) {
     if (!Usable(pair->ClassFirst()) || !Usable(pair->ClassSecond())) continue;
-    const int32_t i = positions1.Find(pair->ClassFirst());
-    const int32_t j = positions2.Find(pair->ClassSecond());
+    const int32_t i = distinct1.Find(pair->ClassFirst());
+    const int32_t j = distinct2.Find(pair->ClassSecond());
     if (i >= 0 && j >= 0) records.emplace(static_cast<size_t>(i) * width + static_cast<size_t>(j), pair);
   }
 
@@ -843,27 +926,26 @@ bool TGPOSPairLookupSub::SplitOnce() {
   const bool byClass = fSaveFormat == TPairLookupSaveFormat::plsfClasses;
   // The distinct first and second classes (for glyph subtables with the
   // class-0 entry first, which counts for the halves).
-  TGlyphClassReferenceList list1(FeatureSet()), list2(FeatureSet());
+  TDistinctClasses distinct1(FeatureSet()), distinct2(FeatureSet());
   if (!byClass) {
-    list1.Add(classes.Class0());
-    list2.Add(classes.Class0());
+    distinct1.Add(classes.Class0());
+    distinct2.Add(classes.Class0());
   }
   for (const TGPOSPair* pair : fItems) {
-    list1.AddUnique(pair->ClassFirst());
-    list2.AddUnique(pair->ClassSecond());
+    distinct1.Add(pair->ClassFirst());
+    distinct2.Add(pair->ClassSecond());
   }
-  const int32_t half1 = list1.Count() / 2;
-  const int32_t half2 = list2.Count() / 2;
-  const TClassPositions positions1(list1), positions2(list2);
+  const int32_t half1 = distinct1.Count() / 2;
+  const int32_t half2 = distinct2.Count() / 2;
   // Destination of each pair: 0 here, 1 to 3 the new subtables A, B, C.
   std::vector<int> destination(static_cast<size_t>(fItems.Count()), 0);
   bool moves = false;
   for (int32_t p = 0; p < fItems.Count(); ++p) {
-    const int32_t f = positions1.Find(fItems[p]->ClassFirst());
+    const int32_t f = distinct1.Find(fItems[p]->ClassFirst());
     if (byClass) {
       destination[static_cast<size_t>(p)] = f >= half1 ? 1 : 0;
     } else {
-      const int32_t s = positions2.Find(fItems[p]->ClassSecond());
+      const int32_t s = distinct2.Find(fItems[p]->ClassSecond());
       destination[static_cast<size_t>(p)] = f < half1 ? (s < half2 ? 0 : 3) : (s < half2 ? 1 : 2);
     }
     moves = moves || destination[static_cast<size_t>(p)] != 0;

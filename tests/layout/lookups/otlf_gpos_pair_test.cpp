@@ -420,7 +420,9 @@ TEST_F(PairTest, GlyphSubtablesSplitOnlyPast65535Bytes) {
     MakeFont(n + 2);
     TGPOSPairLookup lookup(&Set());
     auto& sub = static_cast<TGPOSPairLookupSub&>(*lookup.AddSubTable());
+    Set().GlyphClasses().BeginFastGlyphId();
     for (int g = 2; g < n + 2; ++g) SetValue(AddPair(sub, Glyph(1), Glyph(g))->LayersFirst(), -g % 50 - 1);
+    Set().GlyphClasses().EndFastGlyphId();
     lookup.PrepareForFontSave();
     EXPECT_EQ(sub.MeasureSize(), 20 + 4 * n);
     lookup.SplitLargeSubTables();
