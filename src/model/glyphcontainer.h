@@ -22,6 +22,7 @@
 #include "model/character_container.h"
 #include "outline/glyph_layers.h"
 #include "runtime/streams_stream.h"
+#include "runtime/types_mapping.h"
 #include "runtime/utils_exceptions.h"
 #include "variation/ds_location.h"
 
@@ -191,6 +192,58 @@ public:
   // glyph's code points that has one.
   void AddCharactersToRange(TCharacterRange& aList) const;
 
+  // ---- classification and production names (glyphcontainer_classification.cpp)
+  // Unicode facts come from the program-wide Unicode database and script
+  // table, names from the program-wide glyph-name lists; glyphs named by a
+  // name part are looked up in the glyph's font.
+
+  // The OpenType class a code point suggests: a non-spacing mark a mark; a
+  // letter, or a code point of a strong or number bidirectional class, a
+  // base; anything else (and a code point the database lacks) unassigned.
+  static TGlyphOpenTypeType OTTypeOfCodePoint(int32_t aCodePoint);
+  // The explicit class when it is a base, ligature or mark; else the class
+  // of the first code point; for an unassigned glyph whose name has several
+  // ligature parts, the class of the glyph named as the first part (without
+  // suffixes preferred over with them).
+  TGlyphOpenTypeType OTTypeComplex() const;
+  // With a main outline holding components: the class and component count
+  // from the components whose glyphs are bases (first one a base: base; a
+  // further base: a ligature, counting each base's ligature components).
+  // A composite whose first component is no base stays gotAuto.
+  void SetOTType2BasedOnCompositeMembers();
+  // The category of the preferred code point; gcUnassigned without one.
+  TGeneralCategory GeneralCategory();
+  // The first code point is above 0 and a non-spacing mark.
+  bool IsMark() const;
+  // The used class is a mark, else IsMark.
+  bool IsMarkEx() const;
+  // The used class is a mark, else the preferred code point is a
+  // non-spacing mark or a modifier symbol.
+  bool IsMarkOrModifer();
+  // The script value of the glyph (an OpenType script tag as a number, or
+  // 4 when none can be told): its preferred code point's script, else the
+  // combined scripts of the glyphs its name's ligature parts name. Cached
+  // until the code points or the name change.
+  uint32_t GetScriptEnum();
+  // The preferred code point's script is aScript, or the code point lies
+  // in a block such scripts share (combining marks for Latin, Greek and
+  // Cyrillic; the script's own main block for a few right-to-left ones).
+  bool UsedWithScript(uint32_t aScript);
+  // The production name of a code point: the glyph-name list's name, else
+  // "uniXXXX" (up to U+FFFF) or "uXXXXX"; empty for a non-scalar value or a
+  // Private Use Area code point of the BMP.
+  static std::string ReleaseNameOfCodePoint(int32_t aCodePoint);
+  // The production name spelled from the main outline's components (empty
+  // without components); one component gets ".alt".
+  std::string CompositeReleaseName();
+  // The glyph's production name: from its code point, from its name's
+  // ligature parts (suffixes kept), from its components, else its name made
+  // a valid PostScript glyph name.
+  std::string ReleaseName();
+  // The main outline's component glyph names joined with "+"; empty without
+  // a main outline.
+  std::string ToFormula() const;
+
   // ---- reference counter -------------------------------------------------
 
   int32_t ReferenceCount() const { return fReferenceCounter; }
@@ -356,6 +409,7 @@ private:
   int32_t fLigaCompCount = 2;
   int32_t fLigaCompCountCalc = 0;
   TGlyphOpenTypeType fOTTypeCalc = TGlyphOpenTypeType::gotUnassigned;
+  uint32_t fScriptEnum = 0;  // cached GetScriptEnum; 0 = not computed
   bool fHasValidationIssues = false;
   int64_t fMutationToken = 0;
   int64_t fLastValidatedToken = -1;

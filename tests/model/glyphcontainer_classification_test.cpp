@@ -1,0 +1,182 @@
+// Glyph classification: OpenType classes of code points and composites,
+// marks, scripts and production names, over a small font built in code.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fontdata/glyph_names.h"
+#include "fontdata/opentype_script_tags.h"
+#include "geometry/contour.h"
+#include "model/fontcontainer.h"
+#include "model_test_support.h"
+#include "runtime/utils_garbagecollector.h"
+
+namespace vc {
+namespace {
+
+using GOT = TGlyphOpenTypeType;
+
+class GlyphClassification : public ::testing::Test {
+protected:
+  void SetUp() override {
+    testing::EnsureReferenceData();
+    TGarbageCollector::SetActive(false);
+    fFont.GlobalMetrics().fUnitsPerEm = 1000;
+    fFont.ForceDefaultInstance();
+    fFont.BeginUpdate();
+  }
+  void TearDown() override {
+    while (fFont.IsUpdating()) fFont.EndUpdate(false);
+    TGarbageCollector::SetActive(true);
+  }
+  // A glyph with a box outline, mapped from aCodePoint unless it is -1.
+  TGlyphContainer* Glyph(const std::string& aName, int32_t aCodePoint = -1) {
+    TGlyphContainer* g = fFont.AddGlyph();
+    g->SetName(aName);
+    auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+    c->AddNewPointDouble(0, 0, true);
+    c->AddNewPointDouble(0, 100, true);
+    c->AddNewPointDouble(100, 100, true);
+    c->SetClosed(true);
+    g->MainOutline()->Elements().AddPath(std::move(c));
+    if (aCodePoint >= 0) fFont.AddCharacter(aCodePoint, g->GlyphIndex());
+    return g;
+  }
+  TGlyphContainer* Composite(const std::string& aName, const std::vector<TGlyphContainer*>& aMembers,
+                             int32_t aCodePoint = -1) {
+    TGlyphContainer* g = fFont.AddGlyph();
+    g->SetName(aName);
+    for (TGlyphContainer* member : aMembers) g->MainOutline()->AddGlyphMember(member);
+    if (aCodePoint >= 0) fFont.AddCharacter(aCodePoint, g->GlyphIndex());
+    return g;
+  }
+  TFontContainer fFont;
+};
+
+TEST_F(GlyphClassification, ClassOfCodePoint) {
+  const std::vector<std::pair<int32_t, GOT>> cases = {
+      {0x0041, GOT::gotBase},       {0x0030, GOT::gotBase},   {0x0661, GOT::gotBase},
+      {0x0020, GOT::gotUnassigned}, {0x002C, GOT::gotUnassigned}, {0x0301, GOT::gotMark},
+      {0x05D0, GOT::gotBase},       {0x0378, GOT::gotUnassigned}};
+  for (const auto& [codePoint, expected] : cases)
+    EXPECT_EQ(TGlyphContainer::OTTypeOfCodePoint(codePoint), expected) << std::hex << codePoint;
+}
+
+TEST_F(GlyphClassification, CompositeClasses) {
+  TGlyphContainer* f = Glyph("f", 'f');
+  TGlyphContainer* i = Glyph("i", 'i');
+  TGlyphContainer* e = Glyph("e", 'e');
+  TGlyphContainer* acute = Glyph("acutecomb", 0x0301);
+  TGlyphContainer* ffi = Composite("f_f_i", {f, f, i});
+  ffi->SetOTType2BasedOnCompositeMembers();
+  EXPECT_EQ(ffi->OTType(), GOT::gotLigature);
+  EXPECT_EQ(ffi->LigaCompCount(), 3);
+  TGlyphContainer* eacute = Composite("eacute", {e, acute});
+  eacute->SetOTType2BasedOnCompositeMembers();
+  EXPECT_EQ(eacute->OTType(), GOT::gotBase);
+  TGlyphContainer* odd = Composite("odd", {acute, e});
+  odd->SetOTType2BasedOnCompositeMembers();
+  EXPECT_EQ(odd->OTType(), GOT::gotAuto);
+  // A ligature component counts its own components.
+  TGlyphContainer* fi = Composite("fi.liga", {f, i});
+  fi->SetOTType2BasedOnCompositeMembers();
+  TGlyphContainer* fiffi = Composite("fi_f_f_i", {f, fi, ffi});
+  fiffi->SetOTType2BasedOnCompositeMembers();
+  EXPECT_EQ(fiffi->OTType(), GOT::gotBase) << "members are bases only by their code point or type";
+
+  // A base that stands for a ligature adds its component count.
+  TGlyphContainer* fiLigature = Glyph("fi", 0xFB01);
+  fiLigature->SetOTTypeCalc(GOT::gotLigature);
+  fiLigature->SetLigaCompCountCalc(2);
+  TGlyphContainer* ffifi = Composite("f_fi_fi", {f, fiLigature, fiLigature});
+  ffifi->SetOTType2BasedOnCompositeMembers();
+  EXPECT_EQ(ffifi->OTType(), GOT::gotLigature);
+  EXPECT_EQ(ffifi->LigaCompCount(), 4);
+
+  // Unmapped: the class of the first part's glyph.
+  TGlyphContainer* ligature = Glyph("f_i.alt");
+  EXPECT_EQ(ligature->OTTypeComplex(), GOT::gotBase);
+  TGlyphContainer* self = Glyph("self_self");
+  EXPECT_EQ(self->OTTypeComplex(), GOT::gotUnassigned);
+  EXPECT_EQ(fiffi->ToFormula(), "f+fi.liga+f_f_i");
+  EXPECT_EQ(f->ToFormula(), "");
+}
+
+TEST_F(GlyphClassification, MarksAndScripts) {
+  TGlyphContainer* acute = Glyph("acutecomb", 0x0301);
+  TGlyphContainer* modifier = Glyph("circumflex", 0x02C6);
+  TGlyphContainer* tilde = Glyph("tilde", 0x02DC);
+  TGlyphContainer* alef = Glyph("alef-ar", 0x0627);
+  TGlyphContainer* a = Glyph("a", 'a');
+  EXPECT_TRUE(acute->IsMark());
+  EXPECT_FALSE(a->IsMark());
+  EXPECT_FALSE(a->IsMarkEx());
+  a->SetOTType(GOT::gotMark);
+  EXPECT_TRUE(a->IsMarkEx());
+  a->SetOTType(GOT::gotAuto);
+  EXPECT_TRUE(tilde->IsMarkOrModifer());
+  EXPECT_FALSE(modifier->IsMark());
+
+  const uint32_t latn = MakeOTTag("latn"), grek = MakeOTTag("grek"), cyrl = MakeOTTag("cyrl"),
+                 arab = MakeOTTag("arab");
+  EXPECT_TRUE(acute->UsedWithScript(latn));
+  EXPECT_TRUE(acute->UsedWithScript(grek));
+  EXPECT_TRUE(acute->UsedWithScript(cyrl));
+  EXPECT_FALSE(acute->UsedWithScript(arab));
+  EXPECT_TRUE(alef->UsedWithScript(arab));
+
+  EXPECT_EQ(a->GetScriptEnum(), latn);
+  EXPECT_EQ(alef->GetScriptEnum(), arab);
+  EXPECT_EQ(Glyph("nothing_here")->GetScriptEnum(), cScriptValueNoTag);
+  EXPECT_EQ(Glyph("a_a.ss01")->GetScriptEnum(), latn);
+  EXPECT_EQ(Glyph("a_alef-ar")->GetScriptEnum(), cScriptValueMixed);
+  // The cached value follows the code points.
+  TGlyphContainer* later = Glyph("later");
+  EXPECT_EQ(later->GetScriptEnum(), cScriptValueNoTag);
+  fFont.AddCharacter(0x0628, later->GlyphIndex());
+  EXPECT_EQ(later->GetScriptEnum(), arab);
+}
+
+TEST_F(GlyphClassification, ReleaseNames) {
+  EXPECT_EQ(TGlyphContainer::ReleaseNameOfCodePoint(0x0041), "A");
+  EXPECT_EQ(TGlyphContainer::ReleaseNameOfCodePoint(0x0915), "uni0915");
+  EXPECT_EQ(TGlyphContainer::ReleaseNameOfCodePoint(0x1F600), "u1F600");
+  EXPECT_EQ(TGlyphContainer::ReleaseNameOfCodePoint(0xE000), "");
+  EXPECT_EQ(TGlyphContainer::ReleaseNameOfCodePoint(0xD800), "");
+  EXPECT_EQ(TGlyphContainer::ReleaseNameOfCodePoint(0xF0000), "uF0000");
+  EXPECT_EQ(TGlyphContainer::ReleaseNameOfCodePoint(0x10400), "u10400");
+
+  TGlyphContainer* A = Glyph("Alpha-latin", 0x0041);
+  TGlyphContainer* f = Glyph("f", 'f');
+  TGlyphContainer* i = Glyph("i", 'i');
+  Glyph("ka", 0x0915);
+  Glyph("virama", 0x094D);
+  TGlyphContainer* null = Glyph("NULL", 0);
+  TGlyphContainer* cr = Glyph("CR", 13);
+  TGlyphContainer* pua = Composite("my.logo", {A}, 0xE000);
+  EXPECT_EQ(A->ReleaseName(), "A");
+  EXPECT_EQ(null->ReleaseName(), ".null");
+  EXPECT_EQ(cr->ReleaseName(), "nonmarkingreturn");
+  // A Private Use Area glyph: its components' name when shorter, else its
+  // own name made valid.
+  EXPECT_EQ(pua->CompositeReleaseName(), "u0041.alt");
+  EXPECT_EQ(pua->ReleaseName(), "my.logo");
+  EXPECT_EQ(Composite("x", {A}, 0xE001)->ReleaseName(), "x");
+  EXPECT_EQ(Composite("a_long_private_name", {A}, 0xE002)->ReleaseName(), "u0041.alt");
+
+  EXPECT_EQ(Glyph("f_i.sc")->ReleaseName(), "f_i.sc");
+  EXPECT_EQ(Glyph("ka_virama")->ReleaseName(), "uni0915094D");
+  EXPECT_EQ(Glyph("f_ka_virama_i")->ReleaseName(), "f_uni0915094D_i");
+  EXPECT_EQ(Glyph("A_f")->ReleaseName(), "A_f");
+  // Parts without a code point: composite name, else the name made valid.
+  TGlyphContainer* fi = Composite("fi_custom_thing", {f, i});
+  EXPECT_EQ(fi->CompositeReleaseName(), "uni00660069");
+  EXPECT_EQ(fi->ReleaseName(), "uni00660069");
+  EXPECT_EQ(Glyph("bad name!")->ReleaseName(), MakeValidGlyphName("bad name!"));
+}
+
+}  // namespace
+}  // namespace vc
