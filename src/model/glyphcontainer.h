@@ -126,11 +126,13 @@ public:
   void SetLigaCompCount(int32_t aValue);
   int32_t LigaCompCountCalc() const { return fLigaCompCountCalc; }
   void SetLigaCompCountCalc(int32_t aValue) { fLigaCompCountCalc = aValue; }
-  // The component count in effect: the stored count of a ligature, the
-  // calculated count of an automatic glyph calculated as a ligature, else 1.
+  // The component count in effect: the stored count of a ligature (1 when
+  // none is stored), the calculated count of an automatic glyph calculated
+  // as a ligature when there is one, else 1.
   int32_t LigaCompCountUsed() const {
-    if (fOTType == TGlyphOpenTypeType::gotLigature) return fLigaCompCount;
-    if (fOTType == TGlyphOpenTypeType::gotAuto && fOTTypeCalc == TGlyphOpenTypeType::gotLigature)
+    if (fOTType == TGlyphOpenTypeType::gotLigature) return fLigaCompCount > 0 ? fLigaCompCount : 1;
+    if (fOTType == TGlyphOpenTypeType::gotAuto && fOTTypeCalc == TGlyphOpenTypeType::gotLigature &&
+        fLigaCompCountCalc > 0)
       return fLigaCompCountCalc;
     return 1;
   }

@@ -71,16 +71,6 @@ TGlyphContainer* FindGlyph(TFontContainer* aFont, const std::string& aName) {
   return nullptr;
 }
 
-// The ligature component count the glyph stands for: its own count as a
-// ligature (at least 1), the calculated count of an automatic ligature, else 1.
-int32_t ComponentsUsed(const TGlyphContainer& aGlyph) {
-  if (aGlyph.OTType() == TGlyphOpenTypeType::gotLigature) return aGlyph.LigaCompCount() > 0 ? aGlyph.LigaCompCount() : 1;
-  if (aGlyph.OTType() == TGlyphOpenTypeType::gotAuto && aGlyph.OTTypeCalc() == TGlyphOpenTypeType::gotLigature &&
-      aGlyph.LigaCompCountCalc() > 0)
-    return aGlyph.LigaCompCountCalc();
-  return 1;
-}
-
 // A block that scripts share with the glyphs of aScript, for UsedWithScript.
 struct TSharedBlock {
   const char* Script;
@@ -143,7 +133,7 @@ void TGlyphContainer::SetOTType2BasedOnCompositeMembers() {
       SetOTType(TGlyphOpenTypeType::gotLigature);
       SetLigaCompCount(2);
     } else if (fOTType == TGlyphOpenTypeType::gotLigature) {
-      const int32_t count = ComponentsUsed(*member);
+      const int32_t count = member->LigaCompCountUsed();
       SetLigaCompCount(fLigaCompCount + (count < 2 ? 1 : count));
     }
   }
