@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
+#include "layout/binary/otlf_reader.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_featureparams.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_scripts.h"
+#include "model/fontcontainer.h"
 #include "runtime/streams_stream.h"
+#include "runtime/utils_garbagecollector.h"
 
 namespace vc {
 namespace {
@@ -255,6 +259,109 @@ TEST(FeatureSetStreams, OffsetsOutsideTheSectionAreRefused) {
     TBytesStream stream(bytes);
     TOpenTypeFeatureSet target(nullptr);
     EXPECT_THROW(target.LoadFromProjectStreamRecent(stream, 12), EReadException) << offset;
+  }
+}
+
+// ---- real fonts ---------------------------------------------------------------------
+
+// The GSUB and GPOS tables of a real font read into the set of a font with
+// its glyph count. Lookups of kinds without a class of their own yet are
+// dropped, so the set streams.
+class RealFontSet {
+public:
+  explicit RealFontSet(const char* aPath) {
+    TGarbageCollector::SetActive(false);
+    TMemoryStream file;
+    file.LoadFromFile(aPath);
+    uint32_t length = 0;
+    const uint32_t maxp = Table(file, "maxp", length);
+    file.SetPosition(maxp + 4);
+    fFont.SetGlyphCount(ReadUInt16BE(file));
+    TGSUBOpenTypeFeatureSetReader gsub(Set());
+    TGPOSOpenTypeFeatureSetReader gpos(Set());
+    for (auto [tag, reader] : {std::pair<const char*, TOpenTypeFeatureSetReader*>{"GSUB", &gsub}, {"GPOS", &gpos}}) {
+      const uint32_t offset = Table(file, tag, length);
+      TOpenTypeFeatureFontStream table;
+      file.SetPosition(offset);
+      table.CopyFrom(file, length);
+      table.SetPosition(0);
+      reader->SetOnWarning([](const std::string&, bool& aContinue) { aContinue = true; });
+      reader->LoadFromStream(table);
+    }
+    for (int32_t i = Set().Lookups().Count() - 1; i >= 0; --i)
+      if (!HasClass(Set().Lookups()[i]->GetLookupKind())) Set().DeleteLookup(Set().Lookups()[i]);
+  }
+  ~RealFontSet() { TGarbageCollector::SetActive(true); }
+
+  TFontContainer& Font() { return fFont; }
+  TOpenTypeFeatureSet& Set() { return fFont.FeatureSet(); }
+
+private:
+  static bool HasClass(TLookupKind aKind) {
+    try {
+      return LookupClassOfKind(aKind) != nullptr;
+    } catch (const Exception&) {
+      return false;
+    }
+  }
+  static uint32_t Table(TMemoryStream& aFile, const char* aTag, uint32_t& aLength) {
+    aFile.SetPosition(4);
+    const uint16_t count = ReadUInt16BE(aFile);
+    for (int i = 0; i < count; ++i) {
+      aFile.SetPosition(12 + 16 * i);
+      const TTag tag = ReadTag(aFile);
+      ReadUInt32BE(aFile);
+      const uint32_t offset = ReadUInt32BE(aFile);
+      aLength = ReadUInt32BE(aFile);
+      if (tag == TTag(aTag)) return offset;
+    }
+    throw std::runtime_error(std::string("no table ") + aTag);
+  }
+
+  TFontContainer fFont;
+};
+
+TEST(FeatureSetStreams, RealFontSetsRoundTrip) {
+  for (const char* path : {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                           "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                           "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf"}) {
+    SCOPED_TRACE(path);
+    RealFontSet real(path);
+    ASSERT_GT(real.Set().Features().Count(), 0);
+    ASSERT_GT(real.Set().Lookups().Count(), 0);
+    const std::vector<uint8_t> first = Saved(real.Set());
+    TOpenTypeFeatureSet copy(&real.Font());
+    LoadInto(copy, first);
+    EXPECT_EQ(Saved(copy), first);
+    EXPECT_TRUE(copy.EqualContent(real.Set()));
+    EXPECT_EQ(copy.Scripts().Count(), real.Set().Scripts().Count());
+  }
+}
+
+// Truncations and byte flips of a real section raise or read; never a
+// crash, a hang or a half-read live set.
+TEST(FeatureSetStreams, DamagedRealSectionsNeverCrash) {
+  RealFontSet real("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf");
+  TMemoryStream snapshot;
+  real.Set().SaveToProjectStreamRecent(snapshot);
+  const std::vector<uint8_t> good = BytesOf(snapshot);
+  TOpenTypeFeatureSet live(&real.Font());
+  live.AssignVL14(real.Set());
+  std::mt19937 random(3912);
+  for (int i = 0; i < 200; ++i) {
+    std::vector<uint8_t> bytes = good;
+    if (i % 2) {
+      bytes.resize(random() % bytes.size());
+    } else {
+      for (int flips = 0; flips < 4; ++flips) bytes[random() % bytes.size()] ^= uint8_t(1 + random() % 255);
+    }
+    TBytesStream stream(bytes);
+    try {
+      live.LoadSnapshot(stream);
+      live.AssignVL14(real.Set());
+    } catch (const Exception&) {
+      EXPECT_TRUE(live.EqualContent(real.Set()));
+    }
   }
 }
 
