@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "fontdata/font_stream_helpers.h"
+#include "layout/lookups/otlf_context.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_helpers.h"
 #include "layout/otlf_lookup_classes.h"
@@ -36,6 +37,14 @@ bool TFeatureSetLookupList::HasUniqueName(const TAbstractFeatureSetLookup* aLook
   for (const auto* lookup : fItems)
     if (lookup != aLookup && SameTextAscii(Trim(lookup->Name()), name)) return false;
   return true;
+}
+
+void TFeatureSetLookupList::InitForFirstUse(TAbstractFeatureSetLookup* aLookup) {
+  ForceUniqueName(aLookup, true);
+  auto* context = dynamic_cast<TAbstractContextBaseLookupSub*>(aLookup->AddSubTable());
+  if (!context) return;
+  context->Rules().Add(new TContextRule(fFeatureSet));
+  context->CreatePrettyRuleNames(false);
 }
 
 void TFeatureSetLookupList::ForceUniqueName(TAbstractFeatureSetLookup* aLookup, bool aUseTypeName) {

@@ -29,6 +29,10 @@ public:
   // name followed by 1, 2, ...; without, its name followed by "_1", "_2",
   // ... A unique name stays.
   void ForceUniqueName(TAbstractFeatureSetLookup* aLookup, bool aUseTypeName);
+  // Readies a lookup just added for editing: a unique name from its kind,
+  // a first subtable ("Subtable 1") and, for a context subtable, one empty
+  // rule under its default name.
+  void InitForFirstUse(TAbstractFeatureSetLookup* aLookup);
   // Numbers the lookups per kind in list order (from 1); a lookup whose
   // trimmed name is empty, or every lookup with aForce, is named with its
   // kind's name and number. Then every lookup names its subtables

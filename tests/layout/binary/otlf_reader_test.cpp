@@ -32,6 +32,7 @@
 #include "model/glyphcontainer.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_garbagecollector.h"
+#include "layout/lookups/otlf_context_dump.h"
 #include "support/oracle.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
@@ -265,25 +266,6 @@ protected:
     return 0;
   }
 
-  // Glyph ids as the oracle prints them: ascending ranges, "-" for none.
-  static std::string Ranges(std::vector<int32_t> aIds) {
-    std::sort(aIds.begin(), aIds.end());
-    aIds.erase(std::unique(aIds.begin(), aIds.end()), aIds.end());
-    std::string text;
-    for (size_t i = 0; i < aIds.size();) {
-      size_t j = i;
-      while (j + 1 < aIds.size() && aIds[j + 1] == aIds[j] + 1) ++j;
-      text += (text.empty() ? "" : ",") + std::to_string(aIds[i]) + (i == j ? "" : "-" + std::to_string(aIds[j]));
-      i = j + 1;
-    }
-    return text.empty() ? "-" : text;
-  }
-  static std::vector<int32_t> Ids(const TGlyphClass& aClass) {
-    std::vector<int32_t> ids;
-    for (const TGlyphContainer* glyph : aClass.Glyphs().Items()) ids.push_back(glyph->GlyphIndex());
-    return ids;
-  }
-
   // "rule ID K B:.. I:.. L:.. R:.." per rule of a context subtable, class 0
   // read subtable-wide (a glyph in no class of any rule at that position
   // and in no exclusion class there); "rev ID K ..." per reverse chaining
@@ -292,11 +274,8 @@ protected:
                        const std::map<const TAbstractFeatureSetLookup*, std::string>& aIds,
                        std::vector<std::string>& aLines) {
     const TGlyphClass* class0 = Set().GlyphClasses().Class0();
-    const auto sets = [&](const TGlyphClassReferenceList& aList, const std::vector<int32_t>& aZero) {
-      std::string text;
-      for (int32_t p = 0; p < aList.Count(); ++p)
-        text += (p ? ";" : "") + Ranges(aList.Get(p) == class0 ? aZero : Ids(*aList.Get(p)));
-      return text;
+    const auto name = [&](const TAbstractFeatureSetLookup* aLookup) {
+      return aLookup ? aIds.at(aLookup) : std::string("?");
     };
     for (int32_t k = 0; k < aLookup.SubTables().Count(); ++k) {
       const std::string head = aId + " " + std::to_string(k);
@@ -307,34 +286,20 @@ protected:
         for (const TFlatListItem& pair : pairs.Items())
           subst += (subst.empty() ? "" : ",") + std::to_string(pair.Left->GlyphIndex()) + ">" +
                    std::to_string(pair.Right->GlyphIndex());
-        aLines.push_back("rev " + head + " B:" + sets(rev->Rule().BackTrack(), {}) +
-                         " L:" + sets(rev->Rule().LookAhead(), {}) + " S:" + subst);
+        const auto sets = [](const TGlyphClassReferenceList& aList) {
+          std::string text;
+          for (int32_t p = 0; p < aList.Count(); ++p)
+            text += (p ? ";" : "") + testing::GlyphRanges(testing::ClassIds(*aList.Get(p)));
+          return text;
+        };
+        aLines.push_back("rev " + head + " B:" + sets(rev->Rule().BackTrack()) + " L:" +
+                         sets(rev->Rule().LookAhead()) + " S:" + subst);
         continue;
       }
       const auto& sub = dynamic_cast<const TAbstractContextBaseLookupSub&>(*aLookup.SubTables().Get(k));
-      std::vector<int32_t> zero[3];
-      const TGlyphClassReferenceList* exclusions[3] = {&sub.BackTrackExcl(), &sub.InputExcl(), &sub.LookAheadExcl()};
-      for (int which = 0; which < 3; ++which) {
-        std::vector<bool> inClass(static_cast<size_t>(fFont->GlyphCount()), false);
-        const auto mark = [&](const TGlyphClass* aClass) {
-          if (aClass != class0)
-            for (const int32_t id : Ids(*aClass)) inClass.at(static_cast<size_t>(id)) = true;
-        };
-        for (const TContextRule* rule : sub.Rules())
-          for (const TGlyphClass* cls : which == 0 ? rule->BackTrack() : which == 1 ? rule->Input() : rule->LookAhead())
-            mark(cls);
-        for (const TGlyphClass* cls : *exclusions[which]) mark(cls);
-        for (int32_t id = 0; id < fFont->GlyphCount(); ++id)
-          if (!inClass[static_cast<size_t>(id)]) zero[which].push_back(id);
-      }
-      for (const TContextRule* rule : sub.Rules()) {
-        std::string records;
-        for (const TContextSubstTable* record : rule->SubstTables())
-          records += (records.empty() ? "" : ",") + std::to_string(record->Sequence()) + ":" +
-                     (record->Table() ? aIds.at(record->Table()) : "?");
-        aLines.push_back("rule " + head + " B:" + sets(rule->BackTrack(), zero[0]) + " I:" +
-                         sets(rule->Input(), zero[1]) + " L:" + sets(rule->LookAhead(), zero[2]) + " R:" + records);
-      }
+      const testing::TClassZero zero = testing::SubtableClassZero(sub, class0, fFont->GlyphCount());
+      const std::vector<std::string> rules = testing::ContextRuleLines(sub, head, class0, zero, name);
+      aLines.insert(aLines.end(), rules.begin(), rules.end());
     }
   }
 

@@ -358,4 +358,5 @@ def main():
             print("lang", tag, lang, *sorted(feats))
 
 
-main()
+if __name__ == "__main__":
+    main()
