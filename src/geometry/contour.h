@@ -280,4 +280,8 @@ private:
   void* fParent = nullptr;
 };
 
+// The angle in radians between aP1->aP2 and aP2->aP3 (0 for a straight run,
+// pi for a reversal); 0 when either vector is shorter than 1e-6.
+double KinkTurnAngle(const TCoordinatePoint& aP1, const TCoordinatePoint& aP2, const TCoordinatePoint& aP3);
+
 }  // namespace vc

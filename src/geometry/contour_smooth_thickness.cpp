@@ -174,6 +174,14 @@ void TContourFixCorners::Process(const TContourSegment& aSegment) {
 
 // ---- end points and kinks
 
+double KinkTurnAngle(const TCoordinatePoint& aP1, const TCoordinatePoint& aP2, const TCoordinatePoint& aP3) {
+  const double ux = aP2.X - aP1.X, uy = aP2.Y - aP1.Y;
+  const double vx = aP3.X - aP2.X, vy = aP3.Y - aP2.Y;
+  const double a = std::hypot(ux, uy), b = std::hypot(vx, vy);
+  if (a < 1e-6 || b < 1e-6) return 0;
+  return std::acos(std::clamp((ux * vx + uy * vy) / (a * b), -1.0, 1.0));
+}
+
 bool TContour::KinkIsEndpoint(int32_t aIndex) const { return !fClosed && (aIndex == 0 || aIndex == Count() - 1); }
 
 bool TContour::KinkIsSmoothOnCurveCandidate(int32_t aIndex) const {
@@ -196,11 +204,7 @@ bool TContour::KinkLocalCandidateAt(int32_t aIndex) const {
   const double a = Dist(p, n), b = Dist(n, q);
   const double longer = std::max(a, b), shorter = std::min(a, b);
   if (longer <= 1) return false;
-  double beta = 0;
-  if (a >= 1e-6 && b >= 1e-6) {
-    const double dot = ((n.X - p.X) * (q.X - n.X) + (n.Y - p.Y) * (q.Y - n.Y)) / (a * b);
-    beta = std::acos(std::clamp(dot, -1.0, 1.0)) * 180 / std::numbers::pi;
-  }
+  const double beta = KinkTurnAngle(p, n, q) * 180 / std::numbers::pi;
   const double rho = shorter <= 1e-6 ? std::numeric_limits<double>::max() : longer / shorter;
   return beta >= 10 || (beta >= 4 && rho >= 8) || (beta >= 2 && rho >= 16);
 }

@@ -425,6 +425,11 @@ public:
   void DeleteOpenContours();
   // Every glyph's layers drop their cached outline issues.
   void InvalidateValidationIssues();
+  // Every glyph's ExpandStrokes, ForceCubicBezierCurves or
+  // ForceQuadraticBezierCurves, in glyph order.
+  void ExpandStrokes();
+  void ForceCubicBezierCurves();
+  void ForceQuadraticBezierCurves();
 
   // ---- glyph naming (fontcontainer_naming.cpp) ---------------------------
 

@@ -445,6 +445,18 @@ void TFontContainer::DeleteOpenContours() {
     if (TGlyphLayers* layers = glyph->Layers()) layers->DeleteOpenContours();
 }
 
+void TFontContainer::ExpandStrokes() {
+  for (TGlyphContainer* glyph : fItems) glyph->ExpandStrokes();
+}
+
+void TFontContainer::ForceCubicBezierCurves() {
+  for (TGlyphContainer* glyph : fItems) glyph->ForceCubicBezierCurves();
+}
+
+void TFontContainer::ForceQuadraticBezierCurves() {
+  for (TGlyphContainer* glyph : fItems) glyph->ForceQuadraticBezierCurves();
+}
+
 void TFontContainer::InvalidateValidationIssues() {
   for (TGlyphContainer* glyph : fItems)
     if (TGlyphLayers* layers = glyph->Layers()) layers->InvalidateValidationIssues();

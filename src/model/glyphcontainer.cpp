@@ -164,12 +164,44 @@ void TGlyphContainer::AddCharactersToRange(TCharacterRange& aList) const {
     if (TCharacterContainer* character = fFontContainer->CharacterByCodepoint(value)) aList.push_back(character);
 }
 
+namespace {
+
+// Runs aStep inside a font update bracket, opening one when none is open.
+template <class F>
+void InFontUpdate(TFontContainer* aFont, F&& aStep) {
+  const bool open = aFont && aFont->UpdateCount() == 0;
+  if (!open) {
+    aStep();
+    return;
+  }
+  aFont->BeginUpdate();
+  try {
+    aStep();
+  } catch (...) {
+    aFont->EndUpdate();
+    throw;
+  }
+  aFont->EndUpdate();
+}
+
+}  // namespace
+
 void TGlyphContainer::UpdateLinkedMetrics(bool aInvalidateBoundingBoxes) {
   if (fStates.Contains(GS::gsProcessedLinkedMetrics)) return;
-  DoStateChange({GS::gsProcessedLinkedMetrics}, {GS::gsChanging});
-  // A placed glyph changed: the boxes that include it are stale.
-  if (aInvalidateBoundingBoxes)
-    for (int32_t i = 0; i < fLayers->Count(); ++i) fLayers->Items(i)->Outline().Changed();
+  InFontUpdate(fFontContainer, [&] {
+    DoStateChange({GS::gsProcessedLinkedMetrics}, {GS::gsChanging});
+    // A placed glyph changed: the boxes that include it are stale.
+    if (aInvalidateBoundingBoxes)
+      for (int32_t i = 0; i < fLayers->Count(); ++i) fLayers->Items(i)->Outline().Changed();
+    for (int32_t i = 0; i < fLayers->Count(); ++i) fLayers->Items(i)->Metrics().UpdateLinkedMetrics();
+  });
+}
+
+void TGlyphContainer::ClearInvalidExpressions() {
+  InFontUpdate(fFontContainer, [&] {
+    DoStateChange({GS::gsProcessedLinkedMetrics}, {GS::gsChanging});
+    fLayers->ClearInvalidExpressions();
+  });
 }
 
 void TGlyphContainer::DoPositionGlyphMembers() {

@@ -283,6 +283,24 @@ public:
   // Every layer empties its outline when it places this glyph.
   void FixCompositeRecursion();
   void DecomposeHybrids() { fLayers->DecomposeHybrids(); }
+  // ---- curve kinds and strokes of all layers
+  // With aKeepCompatible the stack's ForceCompatibleCurves; otherwise every
+  // layer's elements convert within aTolerance, then its contours are
+  // simplified within 0.5.
+  void SetAllBezierCurves(TBezierCurve aBezierCurve, double aTolerance, bool aKeepCompatible);
+  // SetAllBezierCurves(quadratic, 0.5, true): master layers compatible
+  // before stay so, with equal point counts and on/off patterns.
+  void ForceQuadraticBezierCurves() { SetAllBezierCurves(TBezierCurve::bcQuadraticTTF, 0.5, true); }
+  // Decomposes every layer, SetAllBezierCurves(cubic, 0.5, true), puts an
+  // on-curve point first in every contour and drops single-point contours.
+  void ForceCubicBezierCurves();
+  // The stack's KeepCompatibleCurves for the selected elements.
+  void SetAllBezierCurvesSel(const TElementSelection& aElementSelection, TBezierCurve aBezierCurve) {
+    fLayers->KeepCompatibleCurves(aElementSelection, aBezierCurve);
+  }
+  // The master layers expand all their stroked paths together, keeping
+  // them compatible; nothing for a glyph without master layers.
+  void ExpandStrokes();
   void ProcessElementsOutOfBounds() { fLayers->ProcessElementsOutOfBounds(); }
   // Every layer's outline is emptied.
   void RemoveAllOutlines();
@@ -344,12 +362,21 @@ public:
   TElementSelectionMode HostDrawSelectionMode() const override;
   bool HostColorLayerBoundingBox(TBaseLayer*, int32_t, TDoubleRect&) override { return false; }
   const TSmartAxes* HostSmartAxes() const override { return &fSmartAxes; }
+  std::string HostExpression(int32_t aMetric) const override;
+  void HostUpdateLinkedMetrics() override { UpdateLinkedMetrics(false); }
+  TFontMasters* HostFontMasters() const override;
 
   // ---- derived-data passes -----------------------------------------------
 
   // Once per bracket (guarded by gsProcessedLinkedMetrics): enters that
-  // state and leaves gsChanging.
+  // state, leaves gsChanging, then evaluates every layer's formulas in
+  // stack order. Opens a font update bracket when none is open, so the
+  // guard is cleared again afterwards.
   void UpdateLinkedMetrics(bool aInvalidateBoundingBoxes);
+  // Enters gsProcessedLinkedMetrics first (a cycle never re-enters the
+  // glyph), then every layer's ClearInvalidExpressions; in a font update
+  // bracket, opened when none is open.
+  void ClearInvalidExpressions();
   // Once per bracket (guarded by gsAutoAttachProcessed): enters
   // gsPropertyChanged and gsAutoAttachProcessed, then UpdateLinkedMetrics.
   void DoPositionGlyphMembers();

@@ -255,6 +255,50 @@ double TGlyphContainer::HostItalicAngle(TBaseLayer* aBaseLayer) const {
   return metrics.MetricsEx().ItalicAngle();
 }
 
+void TGlyphContainer::SetAllBezierCurves(TBezierCurve aBezierCurve, double aTolerance, bool aKeepCompatible) {
+  if (aKeepCompatible) {
+    fLayers->ForceCompatibleCurves(aBezierCurve, aTolerance);
+    return;
+  }
+  for (int32_t i = 0; i < fLayers->Count(); ++i) {
+    TOutlineBase& outline = fLayers->Items(i)->Outline();
+    for (const auto& element : outline.Elements()) element->SetBezierCurve(aBezierCurve, aTolerance);
+    outline.OptimizeContours(0.5);
+    outline.Changed();
+  }
+  fLayers->InvalidateInstance();
+}
+
+void TGlyphContainer::ForceCubicBezierCurves() {
+  fLayers->Decompose();
+  SetAllBezierCurves(TBezierCurve::bcCubicCFF, 0.5, true);
+  for (int32_t i = 0; i < fLayers->Count(); ++i) fLayers->Items(i)->Outline().Elements().ForceFirstOnCurve();
+  fLayers->DeleteSinglePointContours();
+}
+
+void TGlyphContainer::ExpandStrokes() {
+  TGlyphLayerList masters;
+  for (int32_t i = 0; i < fLayers->Count(); ++i)
+    if (fLayers->Items(i)->LayerKind() == TGlyphLayerKind::glkMaster) masters.Items.push_back(fLayers->Items(i));
+  if (masters.Count() > 0) fLayers->ExpandStrokesCompatible(&masters, nullptr);
+}
+
+std::string TGlyphContainer::HostExpression(int32_t aMetric) const {
+  switch (aMetric) {
+    case TOutlineMetrics::mLSB: return fExpressionLSB;
+    case TOutlineMetrics::mRSB: return fExpressionRSB;
+    case TOutlineMetrics::mAW: return fExpressionAW;
+    case TOutlineMetrics::mTSB: return fExpressionTSB;
+    case TOutlineMetrics::mBSB: return fExpressionBSB;
+    case TOutlineMetrics::mAH: return fExpressionAH;
+    default: return {};
+  }
+}
+
+TFontMasters* TGlyphContainer::HostFontMasters() const {
+  return fFontContainer ? &fFontContainer->FontMasters() : nullptr;
+}
+
 void TGlyphContainer::HostMoveCompositeMembers(double aDiffX) {
   if (!fFontContainer) return;
   for (TGlyphContainer* glyph : fFontContainer->List())

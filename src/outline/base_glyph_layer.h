@@ -212,6 +212,13 @@ public:
   // An element of either kind lies under aPos.
   bool OutlineAtPos(const TCoordinatePoint& aPos);
 
+  // Replaces each stroked path (each selected one when aSelection holds
+  // any index) by the contours of its expansion, in place and in order,
+  // keeping its mask flag and curve kind; a path whose expansion is empty
+  // stays. Removes the hinting data when any path qualifies. Raises as the
+  // stroke expander does.
+  void ExpandStrokes(const TElementSelection* aSelection);
+
   // ---- status texts
   // Empty when no point is selected (or the only one no longer exists).
   std::string GetStatusGlyphInfoPoints();
@@ -227,6 +234,7 @@ public:
   bool HasPathDecorations() const override;
   TOutlineBase& MetricsOutline() override { return Outline(); }
   void MoveReferringComponents(double aDiffX) override;
+  TBaseGlyphLayer* MetricsGlyphLayer() override { return this; }
   TOutlineElements& SelectionElements() override { return Outline().Elements(); }
   TElementSelection& ColorGlyphSelection() override;
   int32_t ColorLayerCount() const override { return fOwner ? fOwner->GlyphColorLayerCount() : 0; }

@@ -52,6 +52,14 @@ public:
   virtual bool HostColorLayerBoundingBox(TBaseLayer* aBaseLayer, int32_t aIndex, TDoubleRect& aBox) = 0;
   // The glyph's smart-component axes; null for a glyph without any.
   virtual const TSmartAxes* HostSmartAxes() const { return nullptr; }
+  // ---- linked metrics; a host outside a font has no glyph-wide formulas,
+  // no masters and no update pass to join
+  // The glyph-wide formula of a metric (TOutlineMetrics::TMetric order).
+  virtual std::string HostExpression(int32_t /*aMetric*/) const { return {}; }
+  // Brings the glyph's linked metrics up to date, once per font update.
+  virtual void HostUpdateLinkedMetrics() {}
+  // The font's master list; null outside a font.
+  virtual TFontMasters* HostFontMasters() const { return nullptr; }
 };
 
 // A non-owning list of layers that can be put in design-space order.
@@ -151,6 +159,44 @@ public:
   int32_t MasterCount() const;
   // A new instance for aLayer; raises as TLayerInstance does.
   std::unique_ptr<TLayerInstance> InstanceNeededEx(TBaseLayer* aLayer);
+  // Every layer's metrics run ClearInvalidExpressions, in stack order.
+  void ClearInvalidExpressions();
+
+  // ---- repairs across the master layers (glyph_layers_repairs.cpp)
+  // Both layers have locations with the same number of axes that differ on
+  // exactly one axis, and no third master layer lies between them on it.
+  bool KinkLayersAreAdjacentInDesignSpace(TGlyphLayerMaster* aLayer1, TGlyphLayerMaster* aLayer2) const;
+  // For each adjacent pair of master layers, moves the interpolation-kinked
+  // smooth nodes of the layer farther from the default master toward the
+  // arm ratio of the nearer one; a move stays only when it lowers the worst
+  // interpolated turn by half a degree or more. True when a node moved;
+  // each moved outline reports its change.
+  bool FixKinks();
+  // Converts the path at aIndex in aLayers to aBezierCurve, unless the main
+  // outline's element there is no path or already of that kind. To cubic:
+  // every path converts alone (tolerance 0.5). To quadratic: the paths with
+  // the main contour's structure split at every inflection any of them has
+  // and share the piece count per segment, so they keep equal point
+  // structures; other paths convert alone within aTolerance. Converted
+  // outlines report their change and the instances drop.
+  void ConvertElementCompatible(const TGlyphLayerList& aLayers, int32_t aIndex, TBezierCurve aBezierCurve,
+                                double aTolerance);
+  // ConvertElementCompatible over every layer for each selected element
+  // (tolerance 0.5).
+  void KeepCompatibleCurves(const TElementSelection& aElementSelection, TBezierCurve aBezierCurve);
+  // Converts every element: the master and smart layers with compatible
+  // outlines as one group (they stay compatible), the others contour by
+  // contour, simplified within 0.5 afterwards. Helper layers stay.
+  void ForceCompatibleCurves(TBezierCurve aBezierCurve, double aTolerance);
+  // Every layer's ExpandStrokes, then InvalidateInstance.
+  void ExpandStrokes(const TElementSelection* aSelection);
+  // Expands the stroked paths (the selected ones when aSelection holds any)
+  // of aLayers with the same split parameters in every layer, so the
+  // expanded layers stay compatible; one layer expands alone. Raises as the
+  // stroke expander does (FontException "Stroke expansion is not available"
+  // without one, before any layer changed); the thread's schedule and
+  // keep-overlaps switch are restored on every way out.
+  void ExpandStrokesCompatible(const TGlyphLayerList* aLayers, const TElementSelection* aSelection);
 
   // ---- compatibility (cached until InvalidateCompatibility)
   bool GetCompatibleLayers();

@@ -19,12 +19,15 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "fontdata/font_data_types.h"
+#include "outline/basic_expression.h"
 #include "runtime/utils_exceptions.h"
 
 namespace vc {
 
+class TBaseGlyphLayer;
 class TOutlineBase;
 class TStream;
 
@@ -37,6 +40,10 @@ public:
   // master layer of every glyph of its font, by aDiffX horizontally; does
   // nothing for a layer outside a font.
   virtual void MoveReferringComponents(double aDiffX) = 0;
+  // The glyph layer behind the metrics, through which formulas reach the
+  // glyph, its font and its masters; null for a parent that is no glyph
+  // layer (its formulas then only see numbers and the layer's own values).
+  virtual TBaseGlyphLayer* MetricsGlyphLayer() { return nullptr; }
 };
 
 class TOutlineMetrics : public TObjectEx {
@@ -150,6 +157,32 @@ public:
   const std::string& ExpressionAH() const { return fExpression[mAH]; }
   void SetExpressionAH(const std::string& aValue) { SetExpression(mAH, aValue); }
   bool ExpressionValidAH() const { return fExpressionValid[mAH]; }
+
+  // ---- linked metrics (outline_metrics_linked.cpp)
+  // The formula a metric follows: the glyph's for etGlyph, the layer's own
+  // for etLayer, none (empty) for any other target.
+  std::string ActiveExpression(TMetric aMetric) const;
+  // Evaluates the formulas in the order LSB, RSB, AW, TSB, BSB, AH and
+  // applies each valid result; a failed formula leaves its metric and clears
+  // its validity flag. An AW formula beside LSB and RSB formulas (AH beside
+  // TSB and BSB) is marked invalid unevaluated. Formulas naming another
+  // glyph first bring that glyph's linked metrics up to date.
+  void UpdateLinkedMetrics();
+  // UpdateLinkedMetrics, then every metric whose formula failed gets the
+  // target etValue; the formula texts stay.
+  void ClearInvalidExpressions();
+  // The LSB (AW) formula in force is exactly "base()"; UseBaseRight: the
+  // RSB formula is, or both the LSB and the AW ones are.
+  bool UseBaseLeft() const;
+  bool UseBaseRight() const;
+  bool UseBaseWidth() const;
+  // Resolves the names and calls of this layer's formulas (see
+  // TBasicExpressionCallback): metrics and boxes of other glyphs at the
+  // same design-space location, component placement ("base()",
+  // "comp(A)"), font heights ("snap(capheight)") and the metric's own
+  // current value ("self()").
+  void ExpressionCallback(TBasicExpression& aSender, TExpressionDestination aDestination, const std::string& aFunction,
+                          const std::vector<std::string>& aParams, bool& aValid, double& aValue);
 
   // ---- setters (values within 1e-4 of the stored ones change nothing)
   // A negative value is stored as 0.
