@@ -79,7 +79,14 @@ public:
 
 }  // namespace
 
-bool SetSVGDocumentRootId(std::string_view aDocument, const std::string& aId, std::string& aResult) {
+namespace {
+
+// Parses aDocument, lets aChangeRoot change the root element's attributes
+// and writes the document back with everything else as it stood (see
+// SetSVGDocumentRootId). False when the document cannot be parsed or
+// written back, or aChangeRoot answers false.
+template <class F>
+bool RewriteSVGDocumentRoot(std::string_view aDocument, std::string& aResult, const F& aChangeRoot) {
   // No parse_escapes (references stay as written, no entity is expanded),
   // no parse_eol (line ends stay), no attribute whitespace conversion.
   constexpr unsigned kParse = pugi::parse_cdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration |
@@ -87,10 +94,7 @@ bool SetSVGDocumentRootId(std::string_view aDocument, const std::string& aId, st
   pugi::xml_document doc;
   if (!doc.load_buffer(aDocument.data(), aDocument.size(), kParse, pugi::encoding_utf8)) return false;
   pugi::xml_node root = doc.document_element();
-  if (!root) return false;
-  pugi::xml_attribute id = root.attribute("id");
-  if (!id) id = root.append_attribute("id");
-  id.set_value(aId.c_str());
+  if (!root || !aChangeRoot(root)) return false;
 
   // Values are written as they were read, so their quotes must not clash
   // with the quote character the writer puts around them.
@@ -138,6 +142,26 @@ bool SetSVGDocumentRootId(std::string_view aDocument, const std::string& aId, st
   writer.Text += aDocument.substr(tail);
   aResult = std::move(writer.Text);
   return true;
+}
+
+}  // namespace
+
+bool SetSVGDocumentRootId(std::string_view aDocument, const std::string& aId, std::string& aResult) {
+  return RewriteSVGDocumentRoot(aDocument, aResult, [&](pugi::xml_node& aRoot) {
+    pugi::xml_attribute id = aRoot.attribute("id");
+    if (!id) id = aRoot.append_attribute("id");
+    id.set_value(aId.c_str());
+    return true;
+  });
+}
+
+bool RemoveSVGDocumentRootId(std::string_view aDocument, const std::string& aId, std::string& aResult) {
+  return RewriteSVGDocumentRoot(aDocument, aResult, [&](pugi::xml_node& aRoot) {
+    pugi::xml_attribute id = aRoot.attribute("id");
+    if (!id || aId != id.value()) return false;
+    aRoot.remove_attribute(id);
+    return true;
+  });
 }
 
 TTableSVG::TTableSVG(const TTag& aTag) : TFontTable(aTag) { CheckTableTag(TTag("SVG "), "TTableSVG"); }

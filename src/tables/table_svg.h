@@ -74,5 +74,9 @@ private:
 // well-formed XML, has no root element, or cannot be written back without
 // changing its meaning.
 bool SetSVGDocumentRootId(std::string_view aDocument, const std::string& aId, std::string& aResult);
+// aDocument without the "id" attribute of its root element, kept as
+// SetSVGDocumentRootId keeps it. Returns false, leaving aResult alone, when
+// the root has no "id" equal to aId or the document cannot be rewritten.
+bool RemoveSVGDocumentRootId(std::string_view aDocument, const std::string& aId, std::string& aResult);
 
 }  // namespace vc

@@ -1,0 +1,408 @@
+// The import steps of TOpenTypeImporter: what each takes from which table
+// and where it puts it in the font container.
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "fontdata/table_name.h"
+#include "layout/binary/otlf_reader.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "model/font_name_lists.h"
+#include "model/fontcontainer.h"
+#include "runtime/utils_exceptionhandler.h"
+#include "tables/cff/table_cff.h"
+#include "tables/open_type_importer.h"
+#include "tables/otlf_reader_gdef.h"
+#include "tables/table_cmap.h"
+#include "tables/table_gasp.h"
+#include "tables/table_head.h"
+#include "tables/table_hhea.h"
+#include "tables/table_hmtx.h"
+#include "tables/table_loca.h"
+#include "tables/table_maxp.h"
+#include "tables/table_meta.h"
+#include "tables/table_os2.h"
+#include "tables/table_ot_base.h"
+#include "tables/table_post.h"
+#include "tables/table_svg.h"
+#include "tables/table_tsiv.h"
+#include "tables/table_vhea.h"
+#include "tables/table_vmtx.h"
+
+namespace vc {
+
+IVOLTSourceCompiler* RegisteredVOLTSourceCompiler();
+
+// ---------------------------------------------------------------- characters
+
+void TOpenTypeImporter::ImportCharacters() {
+  const TTableCmap* cmap = Table<TTableCmap>("cmap");
+  if (!cmap) return;
+  TFontContainer& font = *fFontContainer;
+  font.Characters().Clear();
+  // Names are still empty here, so glyph 0 counts as ".notdef".
+  const bool ignoreGlyph0 = font.Count() > 0;
+  std::unordered_set<int64_t> mapped;
+  const auto add = [&](int64_t aCode, int32_t aGlyph) {
+    if ((ignoreGlyph0 && aGlyph == 0) || !font.ValidGlyphId(aGlyph)) return;
+    if (!mapped.insert(aCode).second) return;
+    font.AddCharacter(aCode, aGlyph);
+  };
+  const auto addAll = [&](const TCmapEncodingSubTable* aSubTable) {
+    if (!aSubTable) return;
+    for (const TCharacterToGlyphIndexMapping& m : aSubTable->CharacterToGlyphIndexMappings.CharacterToGlyphIndexMappingsList)
+      add(m.Character, m.GlyphIndex);
+  };
+  const TCmapMappingTable& records = cmap->CmapMappingTable;
+
+  addAll(cmap->GetCmapEncodingSubTable(3, 1));
+  if (const TCmapEncodingSubTable* full = cmap->GetCmapEncodingSubTable(3, 10)) {
+    addAll(full);
+    fLastResort = full->SubTableFormat() == 13;
+  }
+  if (mapped.empty())
+    if (const TCmapEncodingSubTable* symbol = cmap->GetCmapEncodingSubTable(3, 0)) {
+      font.SetIsSymbol(true);
+      addAll(symbol);
+    }
+  if (!font.IsSymbol()) {
+    if (mapped.empty())
+      for (int i = 0; i < records.Count(); ++i) {
+        const TCmapEncodingTableEntry* entry = records.Get(i);
+        const uint16_t encoding = entry->PlatformSpecificEncodingID;
+        if (entry->PlatFormID == 3 && encoding != 0 && encoding != 1 && encoding != 10)
+          addAll(entry->CmapEncodingSubTable.get());
+      }
+    const bool wasEmpty = mapped.empty();
+    if (const TCmapEncodingSubTable* mac = cmap->GetCmapEncodingSubTable(1, 0))
+      for (const TCharacterToGlyphIndexMapping& m : mac->CharacterToGlyphIndexMappings.CharacterToGlyphIndexMappingsList) {
+        const int32_t code = m.Character;
+        if (code == 0 || code == 8 || code == 9 || code == 13 || code == 29) {
+          add(code, m.GlyphIndex);
+        } else if (wasEmpty) {
+          const int unicode = MacRomanToUnicode(code);
+          if (unicode >= 0) add(unicode, m.GlyphIndex);
+        }
+      }
+    if (mapped.empty())
+      for (int i = 0; i < records.Count(); ++i)
+        if (records.Get(i)->PlatFormID == 0) addAll(records.Get(i)->CmapEncodingSubTable.get());
+  }
+
+  if (const TCmapEncodingSubTable* uvs = cmap->GetCmapEncodingSubTable(0, 5))
+    for (const TVariationSequence& seq : uvs->UnicodeVariationSequences().Items) {
+      TGlyphContainer* glyph = nullptr;
+      if (seq.GlyphIndex < 0) {
+        if (!font.GlyphByCodepoint(seq.Base, glyph)) continue;
+      } else if (font.ValidGlyphId(seq.GlyphIndex)) {
+        glyph = font.Items(seq.GlyphIndex);
+      } else {
+        continue;
+      }
+      font.UniVarSequences().AddSequence(seq.Base, seq.Selector, glyph);
+    }
+}
+
+// ---------------------------------------------------------------- metrics
+
+void TOpenTypeImporter::ImportGlobalMetrics() {
+  TGlobalMetrics& metrics = fFontContainer->GlobalMetrics();
+  Table<TTableHead>("head")->GlobalMetricsImport(metrics);
+  if (const TTableOS_2* os2 = Table<TTableOS_2>("OS/2")) os2->GlobalMetricsImport(metrics);
+  if (const TTableMaxp* maxp = Table<TTableMaxp>("maxp")) maxp->GlobalMetricsImport(metrics);
+  if (const TTableMeta* meta = Table<TTableMeta>("meta")) meta->GlobalMetricsImport(metrics);
+  if (fLastResort) metrics.SetLastResort(true);
+}
+
+void TOpenTypeImporter::ImportDefaultInstance() {
+  TFontContainer& font = *fFontContainer;
+  TVarInstances& instances = font.VarInstances();
+  TVarInstance* defaultInstance = nullptr;
+  if (TFontMaster* master = font.FontMasters().DefaultMaster())
+    instances.FindByCoordinates(master->Coordinates(), defaultInstance);
+  if (!defaultInstance) return;
+  if (const TTableOS_2* os2 = Table<TTableOS_2>("OS/2")) os2->VarInstanceImport(*defaultInstance);
+  for (int i = 0; i < instances.Count(); ++i) {
+    TVarInstance& instance = instances.Items(i);
+    instance.WeightClass = defaultInstance->WeightClass;
+    instance.WidthClass = defaultInstance->WidthClass;
+    instance.FamilyClass = defaultInstance->FamilyClass;
+    instance.Panose = defaultInstance->Panose;
+  }
+}
+
+void TOpenTypeImporter::ImportDefaultMasterMetrics() {
+  TFontContainer& font = *fFontContainer;
+  const TTableHhea* hhea = Table<TTableHhea>("hhea");
+  if (!hhea) RaiseFontException("The font is not valid, as the hhea table is missing.");
+  TFontMaster* master = font.FontMasters().DefaultMaster();
+  TVariationMetrics& metrics = master->Metrics();
+  TMetricsExtended& extended = master->MetricsEx();
+  const double unitsPerEm = font.GlobalMetrics().fUnitsPerEm;
+
+  hhea->VariationMetricsImport(metrics, extended);
+  const TTablePost* post = Table<TTablePost>("post");
+  if (post) post->GlobalMetricsImport(extended);
+  if (const TTableVhea* vhea = Table<TTableVhea>("vhea")) {
+    font.SetIncludesVertical(true);
+    vhea->VariationMetricsImport(metrics);
+  } else {
+    if (metrics.f_vasc == 0) metrics.f_vasc = static_cast<int32_t>(RoundToInt(unitsPerEm * 0.5));
+    if (metrics.f_vdsc == 0) metrics.f_vdsc = static_cast<int32_t>(-RoundToInt(unitsPerEm * 0.5));
+  }
+  if (const TTableOS_2* os2 = Table<TTableOS_2>("OS/2")) {
+    os2->VariationMetricsImport(metrics);
+  } else {
+    metrics.f_hasc = extended.fAscender;
+    metrics.f_hdsc = extended.fDescender;
+    metrics.f_hlgp = extended.fLineGap;
+    metrics.f_hcla = extended.fAscender;
+    metrics.f_hcld = extended.fDescender;
+  }
+  if (metrics.f_hcla == 0 && metrics.f_hcld == 0) {
+    metrics.f_hcla = extended.fAscender;
+    metrics.f_hcld = extended.fDescender;
+  }
+  if (metrics.f_xhgt == 0) metrics.f_xhgt = static_cast<int32_t>(RoundToInt(unitsPerEm * 0.5));
+  if (metrics.f_cpht == 0) metrics.f_cpht = static_cast<int32_t>(RoundToInt(unitsPerEm * 0.7));
+  if (post) post->VariationMetricsImport(metrics);
+  if (const TTableGasp* gasp = Table<TTableGasp>("gasp")) gasp->VariationMetricsImport(metrics);
+}
+
+// ---------------------------------------------------------------- outlines
+
+void TOpenTypeImporter::RetrieveOutlines() {
+  if (!fOutlinesNeeded) return;
+  TFontContainer& font = *fFontContainer;
+  TFontMaster* master = font.FontMasters().DefaultMaster();
+  for (TGlyphContainer* glyph : font.List())
+    if (!glyph->Layers()->DefaultMaster()) glyph->Layers()->AddMaster(master);
+
+  if (Table<TTableLoca>("loca") && Table<TTableGlyf>("glyf")) {
+    if (fVersion.Major != 1 || fVersion.Minor != 0) {
+      Warn("Unknown font format (version number %d.%d).", {int64_t{fVersion.Major}, int64_t{fVersion.Minor}});
+      fVersion.Major = 1;
+    }
+    RetrieveOutlinesFromGlyfTable();
+  } else {
+    const uint32_t version = (uint32_t(uint16_t(fVersion.Major)) << 16) | fVersion.Minor;
+    if (version != 0x4F54544Fu && version != 0x544F4F54u)
+      RaiseFontExceptionFmt("The font contains an unknown sfnt version (version number %d.%d).",
+                            {int64_t{fVersion.Major}, int64_t{fVersion.Minor}});
+    fVersion.Major = 0x4F54;
+    fVersion.Minor = 0x544F;
+    RetrieveOutlinesFromCFFTable();
+    fFontWasCFF = true;
+  }
+
+  for (TGlyphContainer* glyph : font.List()) glyph->InitCompositeConnections();
+  for (TGlyphContainer* glyph : font.List())
+    if (TOutlineBase* outline = glyph->MainOutline()) outline->FixAllNotAreXYValues();
+}
+
+void TOpenTypeImporter::RetrieveOutlinesFromGlyfTable() {
+  TExceptionHandler::StoreInfo("RetrieveOutlines", "GLYF");
+  TTableLoca* loca = Table<TTableLoca>("loca");
+  TTableGlyf* glyf = Table<TTableGlyf>("glyf");
+  const TTableMaxp* maxp = Table<TTableMaxp>("maxp");
+  const TTablePost* post = Table<TTablePost>("post");
+  if (!loca || !glyf || !maxp || !Table<TTableHmtx>("hmtx"))
+    RaiseFontException("The font is not valid, as maxp, glyf, loca, post and/ or hmtx table(s) are missing!");
+  TFontContainer& font = *fFontContainer;
+  TMemoryStream& data = glyf->MemoryStream();
+  const int64_t dataSize = data.GetSize();
+  const int32_t glyphCount = std::min<int32_t>(maxp->NumGlyphs(), font.Count());
+  const int32_t locaGlyphs = std::max(0, loca->Count() - 1);
+  int lastPercentage = -1;
+  for (int32_t i = 0; i < glyphCount; ++i) {
+    TGlyphContainer* glyph = font.Items(i);
+    int64_t begin = 0;
+    int64_t end = 0;
+    if (i < locaGlyphs) {
+      begin = loca->IndexToLocationList[static_cast<size_t>(i)].Offset;
+      end = loca->IndexToLocationList[static_cast<size_t>(i) + 1].Offset;
+    }
+    if (begin != end) {
+      if (end >= begin && end <= dataSize) {
+        TOutlineBase& outline = glyph->Layers()->DefaultMaster()->Outline();
+        try {
+          outline.LoadFromGlyfStream(data, i, begin, end);
+        } catch (const std::exception& e) {
+          outline.Clear();
+          Warn("Glyph %d could not be read: %s", {int64_t{i}, std::string(e.what())});
+        }
+      } else {
+        Warn("[fixed] Glyph index %d offsets not correct: GlyphOffsetBegin %d GlyphOffsetEnd %d", {int64_t{i}, begin, end});
+      }
+    }
+    if (post) glyph->SetName(post->GetPostScriptName(i));
+    const int percentage = static_cast<int>(std::lround(20.0 + 80.0 * i / glyphCount));
+    if (percentage != lastPercentage) {
+      DoProgress(percentage);
+      lastPercentage = percentage;
+    }
+  }
+}
+
+void TOpenTypeImporter::RetrieveOutlinesFromCFFTable() {
+  TExceptionHandler::StoreInfo("RetrieveOutlines", "CFF");
+  TTableCmap* cmap = Table<TTableCmap>("cmap");
+  TTableCFF* cff = Table<TTableCFF>("CFF ");
+  const TTablePost* post = Table<TTablePost>("post");
+  TFontContainer& font = *fFontContainer;
+  if (cmap && cff && post && Table<TTableHmtx>("hmtx")) {
+    const int32_t count = std::min(font.Count(), cff->GlyphCount());
+    int lastPercentage = -1;
+    for (int32_t i = 0; i < count; ++i) {
+      TGlyphContainer* glyph = font.Items(i);
+      TGlyphLayerMaster* layer = glyph->Layers()->DefaultMaster();
+      try {
+        cff->GetGlyphOutlines(i, cmap, *layer);
+      } catch (const std::exception& e) {
+        layer->Outline().Clear();
+        Warn("Glyph %d could not be read: %s", {int64_t{i}, std::string(e.what())});
+      }
+      std::string name = post->GetPostScriptName(i);
+      if (name.empty()) name = cff->GetGlyphName(i);
+      glyph->SetName(name);
+      const int percentage = static_cast<int>(std::lround(20.0 + 80.0 * i / count));
+      if (percentage != lastPercentage) {
+        DoProgress(percentage);
+        lastPercentage = percentage;
+      }
+    }
+    return;
+  }
+  if (!Table<TTableOTBase>("CFF2") || !post)
+    RaiseFontException("The font is not valid, as maxp, CFF, CFF2, post and/ or hmtx table(s) are missing!");
+  RaiseFontException("CFF2 outlines are not supported yet.");
+}
+
+// ---------------------------------------------------------------- advance widths
+
+void TOpenTypeImporter::ImportAdvanceWidths() {
+  const TTableHmtx* hmtx = Table<TTableHmtx>("hmtx");
+  if (!hmtx) RaiseFontException("The font is not valid, as maxp, CFF, CFF2, post and/ or hmtx table(s) are missing!");
+  const TTableVmtx* vmtx = Table<TTableVmtx>("vmtx");
+  TFontContainer& font = *fFontContainer;
+  const bool widthOnly = fFontWasCFF || (font.GlobalMetrics().fFlags & 0x0002) != 0;
+  for (int32_t i = 0; i < font.Count(); ++i) {
+    TGlyphLayerMaster* layer = font.Items(i)->Layers()->DefaultMaster();
+    if (!layer) continue;
+    TOutlineMetrics& metrics = layer->Metrics();
+    if (widthOnly)
+      metrics.InitAW(hmtx->GetHorizontalMetricsWidth(i));
+    else
+      metrics.InitHmtxMetrics(hmtx->GetHorizontalMetricsLeftSide(i), hmtx->GetHorizontalMetricsWidth(i));
+    if (vmtx) metrics.InitVerticalMetrics(vmtx->GetVerticalMetricsTopSide(i), vmtx->GetVerticalMetricsHeight(i));
+  }
+  for (TGlyphContainer* glyph : font.List())
+    if (TGlyphLayerMaster* layer = glyph->Layers()->DefaultMaster()) layer->ProcessHorDiff();
+}
+
+void TOpenTypeImporter::ImportLegacyAdvanceWidths() {
+  const TTableHmtx* hmtx = Table<TTableHmtx>("hmtx");
+  if (!hmtx) return;
+  const TTableVmtx* vmtx = Table<TTableVmtx>("vmtx");
+  TFontContainer& font = *fFontContainer;
+  for (int32_t i = 0; i < font.Count(); ++i) {
+    TGlyphLayerMaster* layer = font.Items(i)->Layers()->DefaultMaster();
+    if (!layer) continue;
+    layer->Metrics().InitMetricsVL13(hmtx->GetHorizontalMetricsLeftSide(i), hmtx->GetHorizontalMetricsWidth(i));
+    if (vmtx)
+      layer->Metrics().InitVerticalMetrics(vmtx->GetVerticalMetricsTopSide(i), vmtx->GetVerticalMetricsHeight(i));
+  }
+}
+
+// ---------------------------------------------------------------- names
+
+void TOpenTypeImporter::ImportNames() {
+  const TTableName* name = Table<TTableName>("name");
+  if (!name) return;
+  TFontContainer& font = *fFontContainer;
+  TVarInstance& instance = const_cast<TVarInstance&>(font.GetDefaultVarInstance());
+  const bool symbol = font.IsSymbol();
+  for (const auto& [nameID, list] : SingleNameListsByNameID(font.GlobalMetrics(), instance))
+    name->FillSingleNameList(*list, static_cast<uint16_t>(nameID), symbol);
+
+  if (const TNamePlatformList* windows = name->GetPlatform(3, symbol ? 0 : 1))
+    for (const auto& language : windows->NameLanguageList)
+      for (const auto& field : language->NameLanguageList) {
+        font.VariationAxes().ProcessNaming(language->LanguageID, field->NameID, field->NameString);
+        font.VarInstances().ProcessNaming(language->LanguageID, field->NameID, field->NameString);
+      }
+  font.FixFontNames();
+}
+
+// ---------------------------------------------------------------- colour documents
+
+void TOpenTypeImporter::ImportSVGDocuments() {
+  const TTableSVG* svg = Table<TTableSVG>("SVG ");
+  if (!svg) return;
+  TFontContainer& font = *fFontContainer;
+  for (const auto& record : svg->SVGDocuments) {
+    if (record->EndGlyphID < record->StartGlyphID) continue;
+    if (CheckAbort()) return;
+    if (!font.ValidGlyphId(record->StartGlyphID)) continue;
+    const std::string_view source(reinterpret_cast<const char*>(record->Document.Memory()),
+                                  static_cast<size_t>(record->Document.Bytes().size()));
+    std::string kept;
+    if (!RemoveSVGDocumentRootId(source, "glyph" + std::to_string(record->StartGlyphID), kept)) kept = source;
+    TMemoryStream& target = font.Items(record->StartGlyphID)->ColorSVGDocument();
+    target.Clear();
+    target.WriteBuffer(kept.data(), static_cast<int64_t>(kept.size()));
+    target.SetPosition(0);
+  }
+}
+
+// ---------------------------------------------------------------- layout
+
+void TOpenTypeImporter::ImportOpenTypeFeatures() {
+  TFontContainer& font = *fFontContainer;
+  TOpenTypeFeatureSet& featureSet = font.FeatureSet();
+  featureSet.Clear(true);
+  TTableOTBase* gdef = Table<TTableOTBase>("GDEF");
+  TTableOTBase* gsub = Table<TTableOTBase>("GSUB");
+  TTableOTBase* gpos = Table<TTableOTBase>("GPOS");
+  if (!gdef && !gsub && !gpos) return;
+
+  if (gdef && !gdef->IsEmpty()) {
+    TGDEFOpenTypeFeatureSetReader reader(featureSet);
+    reader.SetOnWarning([this](const std::string& aText) { Warn("%s", {aText}); });
+    gdef->Data().SetPosition(0);
+    reader.LoadFromStream(gdef->Data());
+  }
+  const auto readLayout = [&](TTableOTBase* aTable, TOpenTypeFeatureSetReader& aReader) {
+    if (!aTable || aTable->IsEmpty()) return;
+    aReader.SetOnWarning([this](const std::string& aText, bool& aContinue) {
+      Warn("%s", {aText});
+      aContinue = true;
+    });
+    TOpenTypeFeatureFontStream stream;
+    aTable->Data().SetPosition(0);
+    stream.LoadFromStream(aTable->Data());
+    stream.SetPosition(0);
+    aReader.LoadFromStream(stream);
+  };
+  TGSUBOpenTypeFeatureSetReader gsubReader(featureSet);
+  readLayout(gsub, gsubReader);
+  TGPOSOpenTypeFeatureSetReader gposReader(featureSet);
+  readLayout(gpos, gposReader);
+
+  if (!font.IsReadOnly()) featureSet.AnchorClasses().RebuildIds();
+}
+
+void TOpenTypeImporter::ImportVOLTSource() {
+  const TTableTSIV* tsiv = Table<TTableTSIV>("TSIV");
+  if (!tsiv) return;
+  IVOLTSourceCompiler* compiler = RegisteredVOLTSourceCompiler();
+  if (!compiler) return;
+  TFontContainer& font = *fFontContainer;
+  TOpenTypeFeatureSet compiled(&font);
+  if (compiler->CompileFeatureSet(tsiv->Data(), compiled) && compiled.Lookups().Count() > 0)
+    font.FeatureSet().AssignVL14(compiled);
+}
+
+}  // namespace vc
