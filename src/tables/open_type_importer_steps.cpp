@@ -9,6 +9,7 @@
 #include "layout/binary/otlf_reader.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_scripts.h"
 #include "model/font_name_lists.h"
 #include "model/fontcontainer.h"
 #include "runtime/utils_exceptionhandler.h"
@@ -391,7 +392,11 @@ void TOpenTypeImporter::ImportOpenTypeFeatures() {
   TGPOSOpenTypeFeatureSetReader gposReader(featureSet);
   readLayout(gpos, gposReader);
 
-  if (!font.IsReadOnly()) featureSet.AnchorClasses().RebuildIds();
+  if (font.IsReadOnly()) return;
+  featureSet.AnchorClasses().RebuildIds();
+  TFeatureSetUpdate update(featureSet);
+  featureSet.Features().CreatePrettyNames(true);
+  featureSet.Lookups().CreatePrettyNames(true);
 }
 
 void TOpenTypeImporter::ImportVOLTSource() {

@@ -10,6 +10,8 @@
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_featureset_scripts.h"
 #include "tables/open_type_importer.h"
 #include "tables/open_type_importer_test_support.h"
 #include "tables/table_ot_base.h"
@@ -158,6 +160,10 @@ TEST(OpenTypeImporter, ContextsDecideTheLateSteps) {
   EXPECT_EQ(normal.Font.GlobalMetrics().fFontName.DefaultName(), "Import Test");
   EXPECT_EQ(project.Font.GlobalMetrics().fFontName.DefaultName(), "");
   EXPECT_GT(project.Font.FeatureSet().Lookups().Count(), 0);
+  // Imported features and lookups are named for the user.
+  TOpenTypeFeatureSet& fs = normal.Font.FeatureSet();
+  for (int32_t i = 0; i < fs.Lookups().Count(); ++i) EXPECT_FALSE(fs.Lookups()[i]->Name().empty()) << i;
+  for (int32_t i = 0; i < fs.Features().Count(); ++i) EXPECT_FALSE(fs.Features()[i]->Name().empty()) << i;
   EXPECT_EQ(woff.Font.FeatureSet().Lookups().Count(), 0);
   EXPECT_EQ(GlyphOutline(woff.Font, 1), "1");
   EXPECT_NE(woff.Importer.FontTableHead(), nullptr);

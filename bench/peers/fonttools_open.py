@@ -1,0 +1,28 @@
+#!/usr/bin/python3
+"""Opens a font with fontTools as the importer benchmark's peer and prints the
+seconds it took (start-up excluded).
+
+    fonttools_open.py PATH FACE
+
+The font is read whole (lazy=False), every table decompiled, and every glyph
+of the glyph set drawn into a RecordingPen.
+"""
+import sys
+import time
+
+from fontTools.pens.recordingPen import RecordingPen
+from fontTools.ttLib import TTFont
+
+
+def main():
+    path, face = sys.argv[1], int(sys.argv[2])
+    start = time.perf_counter()
+    font = TTFont(path, fontNumber=face, lazy=False)
+    font.ensureDecompiled()
+    glyph_set = font.getGlyphSet()
+    for name in font.getGlyphOrder():
+        glyph_set[name].draw(RecordingPen())
+    print("%.6f" % (time.perf_counter() - start))
+
+
+main()
