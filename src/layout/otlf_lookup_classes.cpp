@@ -4,6 +4,9 @@
 #include "layout/lookups/otlf_extension_lookups.h"
 #include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gpos_single.h"
+#include "layout/lookups/otlf_gpos_cursive.h"
+#include "layout/lookups/otlf_gpos_mark.h"
+#include "layout/lookups/otlf_gpos_marklig.h"
 #include "layout/lookups/otlf_gsub_alternate.h"
 #include "layout/lookups/otlf_gsub_reverse.h"
 #include "layout/lookups/otlf_gsub_ligature.h"
@@ -40,6 +43,14 @@ std::vector<TLookupClassRow> BuiltInRows() {
       {0, T::ltGPOS, 1, true, &TGPOSSingleLookup::New},
       {lkGPOSPairAdjustment, T::ltGPOS, 0, false, &TGPOSPairLookup::New},
       {0, T::ltGPOS, 2, true, &TGPOSPairLookup::New},
+      {lkGPOSCursive, T::ltGPOS, 0, false, &TGPOSCursiveLookup::New},
+      {0, T::ltGPOS, 3, true, &TGPOSCursiveLookup::New},
+      {lkGPOSMarkToBase, T::ltGPOS, 0, false, &TGPOSMarkToXXXLookup::New},
+      {0, T::ltGPOS, 4, true, &TGPOSMarkToXXXLookup::New},
+      {lkGPOSMarkToLigature, T::ltGPOS, 0, false, &TGPOSMarkToLigatureLookup::New},
+      {0, T::ltGPOS, 5, true, &TGPOSMarkToLigatureLookup::New},
+      {lkGPOSMarkToMark, T::ltGPOS, 0, false, &TGPOSMarkToMarkLookup::New},
+      {0, T::ltGPOS, 6, true, &TGPOSMarkToMarkLookup::New},
       // Extension and unknown lookups exist only while a binary table is read.
       {0, T::ltGSUB, 7, true, &TGSUBExtensionLookup::New},
       {0, T::ltGSUB, 0, true, &TGSUBUnknownLookup::New},

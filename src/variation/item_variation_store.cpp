@@ -5,6 +5,7 @@
 
 #include "runtime/utils_format.h"
 #include "variation/font_master.h"
+#include "variation/interpolators_anchors.h"
 #include "variation/item_variation_store_builder.h"
 #include "variation/tuple_variations.h"
 #include "variation/variation_axes.h"
@@ -623,6 +624,24 @@ int TItemVariationStore::ForceRegion(const TVariationRegion& aVariationRegion) {
   auto copy = std::make_unique<TVariationRegion>();
   copy->Assign(aVariationRegion);
   return fVariationRegionList.Add(std::move(copy));
+}
+
+bool TItemVariationStore::StoreAnchorVar(TAnchorLayerInterpolator& aInterpolator, int aComponentIndex, bool aX,
+                                         TVarValueRecord& aValueRecord) {
+  TItemVariationDataSubtable subtable;
+  TDeltaSet& row = subtable.AddDeltaSet();
+  const TAnchorVariationHeadersEx& headers = aInterpolator.AnchorVariationHeaders();
+  for (int i = 0; i < headers.Count(); ++i) {
+    const TAnchorVariationHeaderEx& header = *headers.Items(i);
+    const TPoint delta = header.GetSingleDelta(aComponentIndex).AsPoint();
+    const int32_t value = aX ? delta.X : delta.Y;
+    if (value == 0) continue;
+    subtable.RegionIndexes().Add(ForceRegion(header));
+    row.Add(value);
+  }
+  if (subtable.RegionIndexes().Count() == 0) return false;
+  MergeVariation(subtable, aValueRecord);
+  return true;
 }
 
 void TItemVariationStore::MergeVariation(const TItemVariationDataSubtable& aSubtable, TVarValueRecord& aValueRecord) {

@@ -29,6 +29,7 @@ namespace vc {
 class TFontMaster;
 class TVariationAxes;
 class TVarTupleRefs;
+class TAnchorLayerInterpolator;
 class TItemVariationOptimizeEntry;
 
 // One row of a data subtable: one delta per column.
@@ -348,6 +349,14 @@ public:
   // (FindOptimalOuterIndex), or a new one, and there the first equal row or
   // a new copy.
   void MergeVariation(const TItemVariationDataSubtable& aSubtable, TVarValueRecord& aValueRecord);
+  // Stores the variation of one coordinate (x with aX, else y) of anchor
+  // slot aComponentIndex as the interpolator's headers give it: per header
+  // its delta rounded to an integer, a column with the header's region
+  // (ForceRegion) for each delta that is not 0, the row placed by
+  // MergeVariation. False, aValueRecord and the store unchanged, when no
+  // header moves that coordinate. The interpolator must be prepared.
+  bool StoreAnchorVar(TAnchorLayerInterpolator& aInterpolator, int aComponentIndex, bool aX,
+                      TVarValueRecord& aValueRecord);
   // Appends a new empty subtable and returns it.
   TItemVariationDataSubtable& AddSubtable();
 

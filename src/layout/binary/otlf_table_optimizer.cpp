@@ -8,7 +8,13 @@
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_featurevariations.h"
 #include "layout/lookups/otlf_context.h"
+#include "layout/lookups/otlf_gpos_mark.h"
 #include "layout/lookups/otlf_gsub_simple.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_glyphanchors.h"
+#include "model/fontcontainer.h"
+#include "variation/interpolators_anchors.h"
+#include "variation/item_variation_store.h"
 #include "layout/otlf_glyphclass.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
@@ -83,6 +89,28 @@ bool SameCaret(const TOptimizerCaret& a, const TOptimizerCaret& b) {
 bool SameLeaf(const TTableOptimizerBase* a, const TTableOptimizerBase* b) {
   if (!a || !b) return !a && !b;
   return a->Matches(*b);
+}
+
+// ---- TFontAnchorSource ------------------------------------------------------------------
+
+bool TFontAnchorSource::FindAnchor(const TGlyphContainer* aGlyph, const TAnchorClass* aClass, bool aMark,
+                                   int32_t aComponent, TOptimizerAnchor& aAnchor) {
+  const TGlyphAnchors& anchors = fFeatureSet.Anchors();
+  const TVarAnchorSet* set = anchors.FindAnchorSet(aGlyph, aClass, aMark);
+  if (!set) return false;
+  const TOTGPOSAnchor* found = anchors.FindAnchor(aGlyph, aClass, aMark, aComponent, nullptr);
+  if (!TOTGPOSAnchor::IsSet(found)) return false;
+  aAnchor = TOptimizerAnchor{};
+  aAnchor.X = found->XCoord();
+  aAnchor.Y = found->YCoord();
+  TFontContainer* font = fFeatureSet.FontContainer();
+  if (!font || !font->IsVariable()) return true;
+  TAnchorLayerInterpolator interpolator(&font->VariationAxes(), set->AnchorsLayers());
+  interpolator.Prepare();
+  TItemVariationStore& store = font->ItemVariationStore();
+  aAnchor.HasXVariation = store.StoreAnchorVar(interpolator, aComponent, true, aAnchor.XVariation);
+  aAnchor.HasYVariation = store.StoreAnchorVar(interpolator, aComponent, false, aAnchor.YVariation);
+  return true;
 }
 
 // ---- TTableOptimizerBase -------------------------------------------------------------
@@ -233,6 +261,30 @@ bool TTableOptimizerLigatureAttach::SameEx(const TTableOptimizerRecursive& aOthe
 size_t TTableOptimizerLigatureAttach::SameHash() const {
   size_t h = HashValue(0x11A7, static_cast<uint64_t>(fComponentCount));
   for (const TOptimizerAnchorSlot& slot : fAnchors) h = slot.Present ? HashAnchor(h, slot.Anchor) : HashValue(h, 0);
+  return h;
+}
+
+void TTableOptimizerMarkArrayTable::WriteContent(TStream& aStream) {
+  const std::vector<TMarkRecord>& records = fMarkArrayList.Items();
+  WriteUInt16BE(aStream, static_cast<int64_t>(records.size()));
+  for (size_t i = 0; i < records.size(); ++i) {
+    WriteUInt16BE(aStream, records[i].AnchorClassId);
+    WriteChildOffset(aStream, i < fBaseRefs.size() ? fBaseRefs[i] : nullptr, TOffsetFormat::ofuint16);
+  }
+}
+
+bool TTableOptimizerMarkArrayTable::SameEx(const TTableOptimizerRecursive& aOther) const {
+  const auto* other = dynamic_cast<const TTableOptimizerMarkArrayTable*>(&aOther);
+  return other && fMarkArrayList.SameEx(other->fMarkArrayList);
+}
+
+size_t TTableOptimizerMarkArrayTable::SameHash() const {
+  size_t h = HashValue(0x3A4C, fMarkArrayList.Items().size());
+  for (const TMarkRecord& record : fMarkArrayList.Items()) {
+    h = HashValue(h, reinterpret_cast<uintptr_t>(record.Glyph));
+    h = HashValue(h, reinterpret_cast<uintptr_t>(record.AnchorClass));
+    h = HashValue(h, static_cast<uint64_t>(record.AnchorClassId));
+  }
   return h;
 }
 
@@ -618,6 +670,37 @@ uint32_t TTableOptimizer::OptStoreLigatureAttach(TStream& aStream, int32_t aPosi
   }
   for (const TOptimizerAnchorSlot& slot : slots)
     entry->BaseRefs().push_back(slot.Present ? AnchorEntry(slot.Anchor, TOffsetFormat::ofuint16, -1) : nullptr);
+  fRecursiveRefs.Add(Adopt(std::move(entry)));
+  return Placeholder(aFormat);
+}
+
+uint32_t TTableOptimizer::OptStoreMarkArray(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                                            IOptimizerAnchorSource& aSource, const TMarkBaseSetAnchorPairList& aPairs,
+                                            const TGlyphClass& aMarks,
+                                            const std::vector<const TAnchorClass*>& aAnchorClasses) {
+  CheckStream(aStream);
+  TMarkArrayList records;
+  for (const TGlyphContainer* glyph : aMarks.Glyphs().Items()) {
+    TMarkRecord record;
+    record.Glyph = glyph;
+    record.AnchorClass = aPairs.AnchorClassByGlyph(glyph);
+    const auto at = std::find(aAnchorClasses.begin(), aAnchorClasses.end(), record.AnchorClass);
+    record.AnchorClassId = at == aAnchorClasses.end() ? 0 : static_cast<int32_t>(at - aAnchorClasses.begin());
+    records.Items().push_back(record);
+  }
+  auto entry = std::make_unique<TTableOptimizerMarkArrayTable>(aFormat, aPosition, fSubOffset, std::move(records));
+  TTableOptimizerRecursive* same = nullptr;
+  if (fRecursiveRefs.FindSame(*entry, same)) {
+    entry->SetUse(same);
+    Adopt(std::move(entry));
+    return Placeholder(aFormat);
+  }
+  for (const TMarkRecord& record : entry->MarkArrayList().Items()) {
+    TOptimizerAnchor anchor;
+    if (!record.AnchorClass || !aSource.FindAnchor(record.Glyph, record.AnchorClass, true, 0, anchor))
+      anchor = TOptimizerAnchor{};
+    entry->BaseRefs().push_back(AnchorEntry(anchor, TOffsetFormat::ofuint16, -1));
+  }
   fRecursiveRefs.Add(Adopt(std::move(entry)));
   return Placeholder(aFormat);
 }

@@ -46,6 +46,8 @@ class TGlyphClass;
 class TGlyphContainer;
 class TGSUBSimpleItem;
 class TGSUBSimpleReferenceList;
+class TMarkBaseSetAnchorPairList;
+class TOpenTypeFeatureSet;
 class TOpenTypeCoverageTable;
 class TOpenTypeFeatureVariation;
 class TOTClassDef;
@@ -97,6 +99,23 @@ public:
   // no such anchor set.
   virtual bool FindAnchor(const TGlyphContainer* aGlyph, const TAnchorClass* aClass, bool aMark, int32_t aComponent,
                           TOptimizerAnchor& aAnchor) = 0;
+};
+
+// The anchors of a font: its glyph anchors at the default master, the
+// variation of a variable font's anchors stored into its item variation
+// store (one row per coordinate that varies, equal rows shared).
+class TFontAnchorSource : public IOptimizerAnchorSource {
+public:
+  explicit TFontAnchorSource(TOpenTypeFeatureSet& aFeatureSet) : fFeatureSet(aFeatureSet) {}
+  // False when the glyph has no such anchor set at the default master (or
+  // it is null). In a variable font the anchor set's layers are
+  // interpolated and each coordinate that varies gets its row in the
+  // store.
+  bool FindAnchor(const TGlyphContainer* aGlyph, const TAnchorClass* aClass, bool aMark, int32_t aComponent,
+                  TOptimizerAnchor& aAnchor) override;
+
+private:
+  TOpenTypeFeatureSet& fFeatureSet;
 };
 
 // ---- entries --------------------------------------------------------------------
@@ -315,6 +334,49 @@ private:
   TBaseRefs fBaseRefs;
 };
 
+// One mark of a MarkArray: the glyph, its anchor class and that class's
+// mark class number.
+struct TMarkRecord {
+  const TGlyphContainer* Glyph = nullptr;
+  const TAnchorClass* AnchorClass = nullptr;
+  int32_t AnchorClassId = 0;
+  bool operator==(const TMarkRecord&) const = default;
+};
+
+// The marks of one MarkArray, in order.
+class TMarkArrayList {
+public:
+  std::vector<TMarkRecord>& Items() { return fItems; }
+  const std::vector<TMarkRecord>& Items() const { return fItems; }
+  // Same count and, record by record, the same glyph, anchor class and
+  // class number.
+  bool SameEx(const TMarkArrayList& aOther) const { return fItems == aOther.fItems; }
+
+private:
+  std::vector<TMarkRecord> fItems;
+};
+
+// A MarkArray: markCount, then per mark its class number and the offset of
+// its mark anchor. Equal: the same mark records.
+class TTableOptimizerMarkArrayTable : public TTableOptimizerRecursive {
+public:
+  TTableOptimizerMarkArrayTable(TOffsetFormat aOffsetFormat, int32_t aPosition, int32_t aSubOffset,
+                                TMarkArrayList aMarkArrayList)
+      : TTableOptimizerRecursive(aOffsetFormat, aPosition, aSubOffset, true),
+        fMarkArrayList(std::move(aMarkArrayList)) {}
+  const TMarkArrayList& MarkArrayList() const { return fMarkArrayList; }
+  TBaseRefs& BaseRefs() { return fBaseRefs; }
+  void WriteContent(TStream& aStream) override;
+  bool SameEx(const TTableOptimizerRecursive& aOther) const override;
+  size_t SameHash() const override;
+  std::vector<TTableOptimizerBase*> Children() const override { return fBaseRefs; }
+  void DropChildren() override { fBaseRefs.clear(); }
+
+private:
+  TMarkArrayList fMarkArrayList;
+  TBaseRefs fBaseRefs;
+};
+
 // A GDEF LigGlyph: caretCount, then one CaretValue offset per caret.
 // Equal: the same carets.
 class TTableOptimizerLigatureGlyph : public TTableOptimizerRecursive {
@@ -474,6 +536,16 @@ public:
   uint32_t OptStoreLigatureAttach(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
                                   IOptimizerAnchorSource& aSource, const TGlyphContainer* aLigature,
                                   int32_t aComponentCount, const std::vector<const TAnchorClass*>& aAnchorClasses);
+  // A MarkArray with one record per glyph of aMarks, in class order: the
+  // anchor class of the first pair holding the glyph, its position in
+  // aAnchorClasses as the class number (0 for a glyph no pair holds or an
+  // anchor class not listed) and the glyph's mark anchor of that class
+  // (at (0, 0) when the glyph has none: a NULL mark anchor is read the
+  // same way). Shared with an equal earlier MarkArray, whose anchors are
+  // then not built.
+  uint32_t OptStoreMarkArray(TStream& aStream, int32_t aPosition, TOffsetFormat aFormat,
+                             IOptimizerAnchorSource& aSource, const TMarkBaseSetAnchorPairList& aPairs,
+                             const TGlyphClass& aMarks, const std::vector<const TAnchorClass*>& aAnchorClasses);
   // A LigGlyph with one CaretValue per caret: format 1 without
   // variation, else a format 3 with its VariationIndex (shared with an
   // equal earlier caret). Shared with an equal earlier LigGlyph, whose
