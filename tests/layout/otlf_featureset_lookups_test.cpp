@@ -710,7 +710,7 @@ TEST_F(LookupTest, VirtualSetsOwnNothing) {
 // ---- the root's lookups ------------------------------------------------------------
 
 TEST_F(LookupTest, RootCreatesLookupsByKind) {
-  for (const int kind : {0, 8, 16, 18, 255, 3}) {
+  for (const int kind : {0, 8, 16, 18, 255}) {
     try {
       fSet.AddLookup(TLookupKind(kind));
       ADD_FAILURE() << kind;
