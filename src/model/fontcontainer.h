@@ -46,6 +46,7 @@
 #include "variation/item_variation_store.h"
 #include "variation/style_attributes.h"
 #include "variation/variation_axes.h"
+#include "variation/style_attributes.h"
 #include "variation/var_instances.h"
 #include "variation/variation_metrics.h"
 
