@@ -168,6 +168,13 @@ TEST(VarImportFonts, DesignspaceFixtureAgainstFontTools) {
   CheckFont(std::string(VC_TEST_DATA_DIR) + "/variation/designspace-var.ttf", true);
 }
 
+// Five masters plus a corner one with its own x-height (MVAR's corner
+// region), an intermediate weight, a moving component, instances with
+// PostScript names.
+TEST(VarImportFonts, TrueTypeFixtureAgainstFontTools) {
+  CheckFont(std::string(VC_TEST_DATA_DIR) + "/tables/var-ttf.ttf", true);
+}
+
 TEST(VarImportFonts, InterAgainstFontTools) {
   const char* inter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
   if (!std::filesystem::exists(inter)) GTEST_SKIP() << "fonts-inter-variable is not installed";

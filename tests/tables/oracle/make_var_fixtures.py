@@ -1,6 +1,11 @@
-"""Builds the variable CFF2 fixture of the variation-import tests.
+"""Builds the variable fixtures of the variation-import tests.
 
-    /usr/bin/python3 make_var_fixtures.py ../../data/tables/var-cff2.otf
+    /usr/bin/python3 make_var_fixtures.py ../../data/tables/var-cff2.otf ../../data/tables/var-ttf.ttf
+
+var-ttf.ttf: the TrueType twin with a sixth master, BoldCondensed, in the
+corner of both axes with an x-height of its own (MVAR then has a corner
+region that no axis master explains), a composite glyph whose component
+moves with the width, and named instances with PostScript name IDs.
 
 Two axes: wght 100..400..900 with a non-linear map and wdth 75..100..125.
 Five masters (Light, Regular, Bold, Condensed and an intermediate weight
@@ -12,10 +17,11 @@ font has fvar, avar, CFF2, HVAR, MVAR (x-height) and STAT.
 """
 import sys
 
-from fontTools.designspaceLib import AxisDescriptor, DesignSpaceDocument, SourceDescriptor
+from fontTools.designspaceLib import AxisDescriptor, DesignSpaceDocument, InstanceDescriptor, SourceDescriptor
 from fontTools.fontBuilder import FontBuilder
 from fontTools.otlLib.builder import buildStatTable
 from fontTools.pens.t2CharStringPen import T2CharStringPen
+from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools import varLib
 
 WGHT_MAP = [(100, 20), (250, 40), (400, 80), (600, 120), (900, 200)]
@@ -97,7 +103,53 @@ def master(name, location, stem, bulge, xheight):
     return fb.font
 
 
-def main(out):
+def ttf_master(name, location, stem, bulge, xheight):
+    width = 600 if location["Width"] == 100 else 450
+    order = [".notdef", "H", "o", "HH", "space"]
+    fb = FontBuilder(1000, isTTF=True)
+    fb.setupGlyphOrder(order)
+    fb.setupCharacterMap({ord("H"): "H", ord("o"): "o", 32: "space"})
+    pen = TTGlyphPen(None)
+    pen.moveTo((50, 0))
+    pen.lineTo((50, 700))
+    pen.lineTo((50 + stem, 700))
+    pen.lineTo((50 + stem, 0))
+    pen.closePath()
+    pen.moveTo((width - 50 - stem, 0))
+    pen.lineTo((width - 50 - stem, 700))
+    pen.lineTo((width - 50, 700))
+    pen.lineTo((width - 50, 0))
+    pen.closePath()
+    h = pen.glyph()
+    pen = TTGlyphPen(None)
+    cx, r = width // 2, 250 + bulge
+    pen.moveTo((cx, 0))
+    pen.qCurveTo((cx + r, 0), (cx + r, 250))
+    pen.qCurveTo((cx + r, 500), (cx, 500))
+    pen.qCurveTo((cx - r, 500), (cx - r, 250))
+    pen.qCurveTo((cx - r, 0), (cx, 0))
+    pen.closePath()
+    o = pen.glyph()
+    glyphs = {".notdef": TTGlyphPen(None).glyph(), "H": h, "o": o, "space": TTGlyphPen(None).glyph()}
+    pen = TTGlyphPen(glyphs)
+    pen.addComponent("H", (1, 0, 0, 1, 0, 0))
+    pen.addComponent("H", (1, 0, 0, 1, width, 0))
+    glyphs["HH"] = pen.glyph()
+    fb.setupGlyf(glyphs)
+    glyf = fb.font["glyf"]
+    for g in order:
+        glyf[g].recalcBounds(glyf)
+    fb.setupHorizontalMetrics({g: ({"HH": 2 * width, ".notdef": 500}.get(g, width), getattr(glyf[g], "xMin", 0))
+                               for g in order})
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    fb.setupNameTable({"familyName": "TTF Fixture", "styleName": name})
+    fb.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=900, usWinDescent=250, sxHeight=xheight,
+                sCapHeight=700 + stem // 10)
+    fb.setupPost()
+    return fb.font
+
+
+def main(out, out_ttf):
     doc = DesignSpaceDocument()
     wght = AxisDescriptor()
     wght.name, wght.tag = "Weight", "wght"
@@ -125,6 +177,32 @@ def main(out):
     ], locations=[dict(name="Bold Condensed", location=dict(wght=700, wdth=75))])
     font.save(out)
 
+    doc = DesignSpaceDocument()
+    doc.addAxis(wght)
+    doc.addAxis(wdth)
+    for name, location, *values in MASTERS + [("BoldCondensed", {"Weight": 200, "Width": 75}, 150, 0, 560)]:
+        source = SourceDescriptor()
+        source.font = ttf_master(name, location, *values)
+        source.name = name
+        source.location = location
+        doc.addSource(source)
+    for name, location in [("Light", {"Weight": 20, "Width": 100}), ("Bold Condensed", {"Weight": 200, "Width": 75})]:
+        instance = InstanceDescriptor()
+        instance.styleName = name
+        instance.familyName = "TTF Fixture"
+        instance.postScriptFontName = "TTFFixture-" + name.replace(" ", "")
+        instance.location = location
+        doc.addInstance(instance)
+    font, _, _ = varLib.build(doc, exclude=["STAT"])
+    buildStatTable(font, [
+        dict(tag="wght", name="Weight", values=[
+            dict(value=400, name="Regular", flags=0x2),
+            dict(value=700, name="Bold", linkedValue=400),
+            dict(nominalValue=300, rangeMinValue=100, rangeMaxValue=350, name="Light")]),
+        dict(tag="wdth", name="Width", values=[dict(value=100, name="Normal", flags=0x2)]),
+    ], locations=[dict(name="Bold Condensed", location=dict(wght=700, wdth=75))])
+    font.save(out_ttf)
+
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], sys.argv[2])
