@@ -133,7 +133,9 @@ void TContextSubstTableList::ResolveLookupReferences(TFeatureSetLookupList* aLis
   for (int32_t i = Count() - 1; i >= 0; --i) {
     TContextSubstTable* record = Get(i);
     if (record->Table()) continue;
-    if (!lookups.ValidIndex(record->Index()))
+    // A lookup the table reader dropped leaves an empty entry: the record
+    // can do nothing then.
+    if (!lookups.ValidIndex(record->Index()) || !lookups.Get(record->Index()))
       Delete(i);
     else
       record->SetTable(lookups.Get(record->Index()));
@@ -342,7 +344,7 @@ void TContextRuleList::SortByClass() {
   // Negative: a first; 0: equal keys (decided by the previous order).
   const auto compare = [class0](const TContextRule* a, const TContextRule* b) -> int64_t {
     if (a == b) return 0;
-    if (a->IsEmpty() || b->IsEmpty()) return b->IsEmpty() - a->IsEmpty() ? (a->IsEmpty() ? -1 : 1) : 0;
+    if (a->IsEmpty() || b->IsEmpty()) return int64_t{b->IsEmpty()} - int64_t{a->IsEmpty()};
     const TGlyphClass* ca = a->Input().Get(0);
     const TGlyphClass* cb = b->Input().Get(0);
     if (ca == class0 || cb == class0) return ca == cb ? 0 : (ca == class0 ? -1 : 1);

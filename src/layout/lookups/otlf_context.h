@@ -97,8 +97,8 @@ public:
   void ReplaceLookup(TAbstractFeatureSetLookup* aOld, TAbstractFeatureSetLookup* aNew);
   void ReferenceLookups(bool aIncludeRev);
   // Last to first: an unresolved record takes the lookup at its index of
-  // aList (the set's lookup list for nullptr); an index outside the list
-  // deletes the record.
+  // aList (the set's lookup list for nullptr); an index outside the list,
+  // or of an empty entry, deletes the record.
   void ResolveLookupReferences(TFeatureSetLookupList* aList);
   // A signed 32-bit count, then each record. Reading appends; raises
   // EReadException for a count the stream cannot hold.

@@ -1,12 +1,15 @@
 #pragma once
 // The text form of context rules that tests compare with the lines the
 // fontTools oracles print (tests/layout/oracle/layout_dump.py): glyph sets
-// as ascending glyph id ranges, class 0 read subtable-wide.
+// as ascending glyph id ranges, class 0 read subtable-wide. Also the bytes
+// of one table of a font file, for the tests that read real layout tables.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,26 @@
 #include "model/glyphcontainer.h"
 
 namespace vc::testing {
+
+inline std::vector<uint8_t> ReadFontFile(const std::string& aPath) {
+  std::ifstream in(aPath, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The bytes of table aTag of a font file (of face aFace of a collection);
+// empty when absent.
+inline std::vector<uint8_t> SfntTableBytes(const std::vector<uint8_t>& aFile, const std::string& aTag,
+                                           uint32_t aFace = 0) {
+  const auto u16 = [&](size_t at) { return static_cast<uint32_t>((aFile.at(at) << 8) | aFile.at(at + 1)); };
+  const auto u32 = [&](size_t at) { return (u16(at) << 16) | u16(at + 2); };
+  const size_t base = std::string(aFile.begin(), aFile.begin() + 4) == "ttcf" ? u32(12 + 4 * size_t{aFace}) : 0;
+  for (uint32_t i = 0; i < u16(base + 4); ++i) {
+    const size_t rec = base + 12 + 16 * size_t{i};
+    if (std::string(aFile.begin() + static_cast<long>(rec), aFile.begin() + static_cast<long>(rec) + 4) == aTag)
+      return {aFile.begin() + u32(rec + 8), aFile.begin() + u32(rec + 8) + u32(rec + 12)};
+  }
+  return {};
+}
 
 // Glyph ids as ascending ranges ("3-5,9"), "-" for none.
 inline std::string GlyphRanges(std::vector<int32_t> aIds) {

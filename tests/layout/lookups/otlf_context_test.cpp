@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "layout/binary/otlf_reader.h"
 #include "layout/binary/otlf_table_optimizer.h"
 #include "layout/lookups/otlf_context_dump.h"
 #include "layout/lookups/otlf_gsub_reverse.h"
@@ -20,6 +23,7 @@
 #include "runtime/streams_stream.h"
 #include "runtime/utils_garbagecollector.h"
 #include "support/oracle.h"
+#include "support/temp_folder.h"
 
 namespace vc {
 namespace {
@@ -185,6 +189,103 @@ TEST_F(ContextTest, WriterChoosesTheFormatAndFontToolsReadsTheSameRules) {
     // The writer sorted the model's rules into the written order.
     EXPECT_EQ(Only(decoded, "rule "), ModelLines(*sub, zero));
     ExpectReachable(decoded);
+  }
+}
+
+// Every context subtable of real fonts, read, prepared and split as the
+// writer does, then written: fontTools reads the rules the model holds, with
+// class 0 standing for what it stood for when read. Context (non-chained)
+// lookups are written as the chained lookups any copy of the set makes.
+TEST_F(ContextTest, RealSubtablesWriteBackTheRulesTheyWereReadAs) {
+  for (const std::string path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                 "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
+                                 "/usr/share/fonts/truetype/noto/NotoSansBengali-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoMusic-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSansCoptic-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoNastaliqUrdu-Regular.ttf",
+                                 "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf"}) {
+    SCOPED_TRACE(path);
+    const std::vector<uint8_t> file = testing::ReadFontFile(path);
+    if (file.empty()) continue;
+    TearDown();
+    fFont = std::make_unique<TFontContainer>();
+    TGarbageCollector::SetActive(false);
+    const std::vector<uint8_t> maxp = testing::SfntTableBytes(file, "maxp");
+    const int32_t glyphs = (maxp.at(4) << 8) | maxp.at(5);
+    fFont->BeginUpdate();
+    for (int32_t i = 0; i < glyphs; ++i) fFont->AddGlyph()->SetName("g" + std::to_string(i));
+    fFont->EndUpdate(false);
+    for (const std::string tag : {"GSUB", "GPOS"}) {
+      const std::vector<uint8_t> table = testing::SfntTableBytes(file, tag);
+      if (table.empty()) continue;
+      TOpenTypeFeatureFontStream stream;
+      stream.WriteBuffer(table.data(), static_cast<int64_t>(table.size()));
+      stream.SetPosition(0);
+      if (tag == "GSUB") {
+        TGSUBOpenTypeFeatureSetReader reader(Set());
+        reader.LoadFromStream(stream);
+      } else {
+        TGPOSOpenTypeFeatureSetReader reader(Set());
+        reader.LoadFromStream(stream);
+      }
+    }
+    // Context lookups become chained ones, as copies of the set make them.
+    Set().RebuildIds();
+    std::vector<std::unique_ptr<TAbstractFeatureSetLookup>> copies;
+    std::vector<TAbstractFeatureSetLookup*> targets;
+    for (TAbstractFeatureSetLookup* lookup : Set().Lookups()) {
+      if (dynamic_cast<TAbstractContextLookup*>(lookup)) {
+        copies.push_back(LookupClassOfKind(lookup->GetLookupKind())(&Set()));
+        copies.back()->Clone(*lookup);
+        targets.push_back(copies.back().get());
+      } else if (dynamic_cast<TAbstractChainedContextLookup*>(lookup)) {
+        targets.push_back(lookup);
+      }
+    }
+    std::vector<const TAbstractContextBaseLookupSub*> subs;
+    std::vector<testing::TClassZero> zeros;
+    for (TAbstractFeatureSetLookup* lookup : targets) {
+      ASSERT_NE(dynamic_cast<TAbstractChainedContextLookup*>(lookup), nullptr);
+      std::vector<testing::TClassZero> read;
+      for (const TAbstractFeatureSetLookupSub* sub : lookup->SubTables())
+        read.push_back(testing::SubtableClassZero(dynamic_cast<const TAbstractContextBaseLookupSub&>(*sub), Class0(),
+                                                  glyphs));
+      // A split part keeps class 0 of the subtable it came from.
+      std::vector<const TAbstractFeatureSetLookupSub*> before(lookup->SubTables().begin(), lookup->SubTables().end());
+      lookup->PrepareForFontSave();
+      lookup->SplitLargeSubTables();
+      size_t from = 0;
+      for (const TAbstractFeatureSetLookupSub* sub : lookup->SubTables()) {
+        for (size_t b = 0; b < before.size(); ++b)
+          if (before[b] == sub) from = b;
+        subs.push_back(dynamic_cast<const TAbstractContextBaseLookupSub*>(sub));
+        zeros.push_back(read.at(from));
+      }
+    }
+    ASSERT_FALSE(subs.empty());
+    const testing::TTempFolder folder;
+    const std::string batch = folder.Path() + "/subtables.txt";
+    {
+      std::ofstream out(batch);
+      for (const TAbstractContextBaseLookupSub* sub : subs) out << "chained " << Write(*sub) << "\n";
+    }
+    const testing::TOracleResult result =
+        testing::RunOracle("layout/oracle/context_oracle.py", {"batch", std::to_string(glyphs), batch});
+    ASSERT_EQ(result.Status, 0);
+    std::vector<std::string> expected, decoded;
+    for (size_t n = 0; n < subs.size(); ++n) {
+      expected.push_back("subtable " + std::to_string(n));
+      const std::vector<std::string> lines = ModelLines(*subs[n], zeros[n]);
+      expected.insert(expected.end(), lines.begin(), lines.end());
+    }
+    for (const std::string& line : result.Lines())
+      if (line.rfind("rule ", 0) == 0 || line.rfind("subtable ", 0) == 0) decoded.push_back(line);
+    EXPECT_EQ(decoded.size(), expected.size());
+    // The first difference alone: the lists are long.
+    const auto diff = std::mismatch(decoded.begin(), decoded.end(), expected.begin(), expected.end());
+    if (diff.first != decoded.end() || diff.second != expected.end())
+      ADD_FAILURE() << "written: " << (diff.first != decoded.end() ? *diff.first : "(end)")
+                    << "\nread:    " << (diff.second != expected.end() ? *diff.second : "(end)");
   }
 }
 
@@ -388,6 +489,55 @@ TEST_F(ContextTest, ProjectStreamsOfVersion7And12) {
   EXPECT_TRUE(copy->Rules().Matches(full->Rules()));
   EXPECT_EQ(copy->Rules().Get(1)->Name(), "Rule 2");
   EXPECT_TRUE(copy->InputExcl().Matches(full->InputExcl()));
+}
+
+TEST_F(ContextTest, ProjectStreamGoldenBytes) {
+  // One unnamed rule "g3 then class 0" calling lookup 0 at 1, and one input
+  // exclusion class.
+  TAbstractChainedContextLookupSub* sub = NewSub({});
+  sub->SetName("");
+  auto rule = std::make_unique<TContextRule>(&Set());
+  rule->Input().Add(Cls({3}));
+  rule->Input().Add(Class0());
+  rule->SubstTables().Add(fSingle, 1);
+  sub->Rules().Add(rule.release());
+  sub->InputExcl().Add(Cls({5, 6}));
+  Set().RebuildIds();
+  const int32_t single = sub->Rules().Get(0)->Input().Get(0)->Id234();
+  const int32_t excluded = sub->InputExcl().Get(0)->Id234();
+  TMemoryStream expected;
+  WriteInteger(expected, 0);  // name
+  WriteInteger(expected, 0);  // comment
+  WriteWord(expected, 0);     // internal flags
+  for (const int32_t value : {1, /* rule name, comment */ 0, 0, /* backtrack */ 0, /* input */ 2, single, -1,
+                              /* lookahead */ 0, /* records */ 1, 0, 1,
+                              /* exclusions */ 0, 1, excluded, 0})
+    WriteInteger(expected, value);
+  TMemoryStream saved;
+  sub->SaveToProjectStreamVL14(saved);
+  EXPECT_EQ(Hex(saved), Hex(expected));
+
+  // A reverse chaining subtable whose marker is not 1 reads an empty rule.
+  TAbstractFeatureSetLookup* reverse = Set().AddLookup(&TGSUBRevChainingContextLookup::New);
+  auto* rsub = dynamic_cast<TGSUBRevChainingContextLookupSub*>(reverse->AddSubTable());
+  rsub->SetName("");
+  rsub->Rule().BackTrack().Add(Cls({4}));
+  rsub->Rule().SubstTables().Add(fSingle, 0);
+  Set().RebuildIds();
+  TMemoryStream form;
+  rsub->SaveToProjectStreamVL14(form);
+  const std::string hex = Hex(form);
+  EXPECT_EQ(hex.substr(0, 28), "00000000000000000000" "01000000");
+  for (const int32_t marker : {1, 0}) {
+    SCOPED_TRACE(marker);
+    form.Memory()[10] = static_cast<uint8_t>(marker);
+    form.SetPosition(0);
+    auto* copy = dynamic_cast<TGSUBRevChainingContextLookupSub*>(reverse->AddSubTable());
+    copy->LoadFromProjectStreamVL13(form, 12);
+    copy->ResolveLookupReferences(nullptr);
+    EXPECT_EQ(copy->Rule().Matches(rsub->Rule()), marker == 1);
+    EXPECT_EQ(copy->Rule().BackTrack().Count(), marker);
+  }
 }
 
 TEST_F(ContextTest, UndoOfAGlyphDeletionAndRemovedLookups) {

@@ -2,6 +2,7 @@
 writers, decoded by fontTools.
 
 Usage: context_oracle.py chained|reverse GLYPHCOUNT HEX
+       context_oracle.py batch GLYPHCOUNT FILE
 
 HEX is one GSUB subtable (ChainContextSubst or ReverseChainSingleSubst) at
 offset 0 of the bytes, in a font of GLYPHCOUNT glyphs. Prints
@@ -9,7 +10,8 @@ offset 0 of the bytes, in a font of GLYPHCOUNT glyphs. Prints
   cov RANGES                    the Coverage (chained subtables)
   class B|I|L V RANGES          every class value of the format-2 ClassDefs
 and the lines layout_dump.py prints for the subtable (rule ... or rev ...),
-with lookup ID "G" and subtable 0.
+with lookup ID "G" and subtable 0. A batch FILE holds one "KIND HEX" line
+per subtable; each subtable's lines follow a line "subtable N" (N from 0).
 """
 import os
 import sys
@@ -23,9 +25,19 @@ from layout_dump import context_lines, ranges, reverse_line  # noqa: E402
 
 
 def main():
-    kind, count, data = sys.argv[1], int(sys.argv[2]), bytes.fromhex(sys.argv[3])
     font = TTFont()
-    font.setGlyphOrder([f"g{i}" for i in range(count)])
+    font.setGlyphOrder([f"g{i}" for i in range(int(sys.argv[2]))])
+    if sys.argv[1] != "batch":
+        decode(font, sys.argv[1], bytes.fromhex(sys.argv[3]))
+        return
+    with open(sys.argv[3]) as f:
+        for n, line in enumerate(f):
+            kind, text = line.split()
+            print("subtable", n)
+            decode(font, kind, bytes.fromhex(text))
+
+
+def decode(font, kind, data):
     gid = font.getGlyphID
     if kind == "reverse":
         sub = otTables.ReverseChainSingleSubst()
