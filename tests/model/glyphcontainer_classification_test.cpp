@@ -10,6 +10,9 @@
 #include "fontdata/glyph_names.h"
 #include "fontdata/opentype_script_tags.h"
 #include "geometry/contour.h"
+#include "layout/lookups/otlf_gsub_simple.h"
+#include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_glyphclass.h"
 #include "model/fontcontainer.h"
 #include "model_test_support.h"
 #include "runtime/utils_garbagecollector.h"
@@ -138,6 +141,30 @@ TEST_F(GlyphClassification, MarksAndScripts) {
   EXPECT_EQ(later->GetScriptEnum(), cScriptValueNoTag);
   fFont.AddCharacter(0x0628, later->GlyphIndex());
   EXPECT_EQ(later->GetScriptEnum(), arab);
+}
+
+TEST_F(GlyphClassification, BestInputScriptOfRules) {
+  TOpenTypeFeatureSet& set = fFont.FeatureSet();
+  TGSUBSimpleList rules(&set, true);
+  EXPECT_EQ(rules.GetBestInputScript(), static_cast<int32_t>(cScriptValueNoTag));
+  // Two Arabic input glyphs met first, then two Latin ones, then one Latin
+  // output glyph that does not count: the tie goes to the earlier script.
+  const auto rule = [&](std::vector<TGlyphContainer*> aInput, TGlyphContainer* aOutput) {
+    auto* item = new TGSUBSimpleItem(&set);
+    auto* cls = new TGlyphClass(&set, TGlyphClassSource::gcsFont);
+    cls->SetName("in" + std::to_string(set.GlyphClasses().Count()));
+    for (TGlyphContainer* g : aInput) cls->Glyphs().Add(g);
+    set.GlyphClasses().Add(cls);
+    item->Input().Add(cls);
+    item->Output().Add(set.GlyphClasses().ForceByGlyph(aOutput));
+    rules.Add(item);
+  };
+  TGlyphContainer* z = Glyph("z", 'z');
+  rule({Glyph("alef-ar", 0x0627), Glyph("beh-ar", 0x0628)}, z);
+  rule({Glyph("a", 'a'), Glyph("b", 'b')}, z);
+  EXPECT_EQ(rules.GetBestInputScript(), static_cast<int32_t>(MakeOTTag("arab")));
+  rule({Glyph("c", 'c')}, z);
+  EXPECT_EQ(rules.GetBestInputScript(), static_cast<int32_t>(MakeOTTag("latn")));
 }
 
 TEST_F(GlyphClassification, ReleaseNames) {

@@ -356,6 +356,14 @@ void TScriptCountList::AddScript(int32_t aScript) {
   ++entry->Count;
 }
 
+int32_t TGSUBSimpleList::GetBestInputScript() const {
+  TScriptCountList scripts;
+  for (const TGSUBSimpleItem* item : Items())
+    for (const TGlyphClass* cls : item->Input().Items())
+      for (TGlyphContainer* glyph : cls->Glyphs().Items()) scripts.AddScript(static_cast<int32_t>(glyph->GetScriptEnum()));
+  return scripts.MostPopularScript();
+}
+
 int32_t TScriptCountList::MostPopularScript() const {
   const TScriptCount* best = nullptr;
   for (const TScriptCount& entry : fItems)

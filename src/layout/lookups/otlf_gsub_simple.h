@@ -158,6 +158,9 @@ public:
     SortByGlyphIndex();
     DeleteDuplicates();
   }
+  // The script value most of the rules' input glyphs have (the earlier one
+  // on a tie); 4 without input glyphs.
+  int32_t GetBestInputScript() const;
   // Deletes the rules whose input or output has a class losing glyphs.
   void RemoveDeletingItems();
   // Deletes the rules with an empty reference.
