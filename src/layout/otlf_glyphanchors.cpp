@@ -23,15 +23,6 @@ namespace {
 
 [[noreturn]] void RaiseIndex(int aIndex) { throw EListError(Format("List index out of bounds (%d)", {aIndex})); }
 
-// The ligature component count a glyph is used with.
-int LigatureComponentsInUse(const TGlyphContainer& aGlyph) {
-  if (aGlyph.OTType() == TGlyphOpenTypeType::gotLigature) return aGlyph.LigaCompCount() > 0 ? aGlyph.LigaCompCount() : 1;
-  if (aGlyph.OTType() == TGlyphOpenTypeType::gotAuto && aGlyph.OTTypeCalc() == TGlyphOpenTypeType::gotLigature &&
-      aGlyph.LigaCompCountCalc() > 0)
-    return aGlyph.LigaCompCountCalc();
-  return 1;
-}
-
 // Writes a 32-bit placeholder, lets aWrite write the records and count
 // them, then fills the count in; the stream ends positioned at its end.
 template <typename WriteRecords>
@@ -127,7 +118,7 @@ TOTGPOSAnchor* TVarAnchorSet::FindAnchor(int aIndex, const TBaseLayer* aLayer) c
 int TVarAnchorSet::UsedAnchorCount() const {
   if (AnchorType() != TAnchorType::atBase || !fParent || !fParent->Parent() || !fParent->Parent()->Glyph()) return 1;
   const TGlyphContainer& glyph = *fParent->Parent()->Glyph();
-  return glyph.OTTypeUsed() == TGlyphOpenTypeType::gotLigature ? LigatureComponentsInUse(glyph) : 1;
+  return glyph.OTTypeUsed() == TGlyphOpenTypeType::gotLigature ? glyph.LigaCompCountUsed() : 1;
 }
 
 void TVarAnchorSet::SaveToProjectStream(TStream& aStream) const {

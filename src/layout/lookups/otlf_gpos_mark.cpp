@@ -43,14 +43,6 @@ int32_t AnchorClassStreamId(const TAnchorClass* aClass) {
 
 }  // namespace
 
-int32_t LigatureComponentsUsed(const TGlyphContainer& aGlyph) {
-  if (aGlyph.OTType() == TGlyphOpenTypeType::gotLigature) return aGlyph.LigaCompCount() > 0 ? aGlyph.LigaCompCount() : 1;
-  if (aGlyph.OTType() == TGlyphOpenTypeType::gotAuto && aGlyph.OTTypeCalc() == TGlyphOpenTypeType::gotLigature &&
-      aGlyph.LigaCompCountCalc() > 0)
-    return aGlyph.LigaCompCountCalc();
-  return 1;
-}
-
 // ---- TGPOSXXXLookupSub -------------------------------------------------------------------
 
 TGPOSXXXLookupSub::TGPOSXXXLookupSub(TOpenTypeFeatureSet* aFeatureSet, TAbstractFeatureSetLookup* aParent)

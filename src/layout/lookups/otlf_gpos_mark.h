@@ -319,9 +319,4 @@ public:
   }
 };
 
-// The glyph's ligature component count in effect: the stored count of a
-// ligature glyph, the calculated one of an automatic glyph calculated as a
-// ligature, else 1.
-int32_t LigatureComponentsUsed(const TGlyphContainer& aGlyph);
-
 }  // namespace vc

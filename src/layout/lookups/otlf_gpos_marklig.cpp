@@ -17,7 +17,7 @@ void TGPOSMarkToLigatureLookupSub::ReferenceAnchors() {
     for (const TGlyphClass* cls : fBases)
       if (cls)
         for (const TGlyphContainer* glyph : cls->Glyphs().Items())
-          for (int32_t c = 0; c < LigatureComponentsUsed(*glyph); ++c)
+          for (int32_t c = 0; c < glyph->LigaCompCountUsed(); ++c)
             anchors.ReferenceAnchor(glyph, pair->AnchorClass(), false, c);
     if (pair->MarkClass())
       for (const TGlyphContainer* glyph : pair->MarkClass()->Glyphs().Items())
@@ -28,7 +28,7 @@ void TGPOSMarkToLigatureLookupSub::ReferenceAnchors() {
 int32_t TGPOSMarkToLigatureLookupSub::AnchorRecordSize(const TGlyphClass& aClass, int32_t aAnchorClassCount) const {
   int32_t size = 2 + 2 * aClass.Glyphs().Count();
   for (const TGlyphContainer* glyph : aClass.Glyphs().Items())
-    size += 2 + LigatureComponentsUsed(*glyph) * aAnchorClassCount * 2;
+    size += 2 + glyph->LigaCompCountUsed() * aAnchorClassCount * 2;
   return size;
 }
 
@@ -82,7 +82,7 @@ void TGPOSMarkToLigatureLookupSub::WriteBaseArray(TStream& aStream, const TGlyph
   for (const TGlyphContainer* glyph : aBases.Glyphs().Items()) {
     const int32_t field = static_cast<int32_t>(aStream.Position());
     WriteUInt16BE(aStream, aOptimizer.OptStoreLigatureAttach(aStream, field, TOffsetFormat::ofuint16, aSource, glyph,
-                                                             LigatureComponentsUsed(*glyph), aAnchorClasses));
+                                                             glyph->LigaCompCountUsed(), aAnchorClasses));
   }
   aOptimizer.SetSubOffset(subOffset);
 }
