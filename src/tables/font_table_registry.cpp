@@ -13,6 +13,7 @@
 #include "tables/table_head.h"
 #include "tables/table_hhea.h"
 #include "tables/table_hmtx.h"
+#include "tables/table_kern.h"
 #include "tables/table_loca.h"
 #include "tables/table_maxp.h"
 #include "tables/table_meta.h"
@@ -43,6 +44,7 @@ void AddTableLibraryClasses(std::map<TTag, TFontTableFactory>& r) {
   r[TTag("hhea")] = &CreateFontTable<TTableHhea>;
   r[TTag("post")] = &CreateFontTable<TTablePost>;
   r[TTag("gasp")] = &CreateFontTable<TTableGasp>;
+  r[TTag("kern")] = &CreateFontTable<TTableKern>;
   r[TTag("COLR")] = &CreateFontTable<TTableCOLR>;
   r[TTag("CPAL")] = &CreateFontTable<TTableCPAL>;
   r[TTag("SVG ")] = &CreateFontTable<TTableSVG>;
