@@ -134,7 +134,9 @@ public:
   // The classes of GDEF's mark attachment class definition and mark glyph
   // sets, in table order (referenced, owned by the class list).
   TGlyphClassReferenceList& AttachmentClasses() { return *fAttachmentClasses; }
-  TGlyphClassReferenceList& FilterClasses() { return *fFilterClasses; }
+  // The set's own filtering list, or the list of the set it shares them
+  // with (TVirtualOpenTypeFeatureSet::ShareFilterClasses).
+  TGlyphClassReferenceList& FilterClasses() { return fSharedFilterClasses ? *fSharedFilterClasses : *fFilterClasses; }
   // Drops aClass from the attachment and filtering lists; the class list
   // calls it before a class leaves it.
   void ForgetClass(const TGlyphClass* aClass);
@@ -371,6 +373,12 @@ public:
   void SaveToUndoStreamMasters(TStream& aStream);
   void LoadFromUndoStreamMasters(TStream& aStream);
 
+protected:
+  // Another set's filtering list that FilterClasses answers instead of
+  // this set's own (referenced); ForgetClass and DetachAllClasses never
+  // touch it.
+  TGlyphClassReferenceList* fSharedFilterClasses = nullptr;
+
 private:
   // The copying steps of AssignVL14 (aMerge false) and Merge, in order.
   void CopySteps(TOpenTypeFeatureSet& aSource, bool aMerge);
@@ -407,6 +415,10 @@ public:
   // Not supported: reports "Assign not supported for virtualsets!" through
   // the check hook and changes nothing.
   void AssignVL14(TOpenTypeFeatureSet& aSource) override;
+  // From now on FilterClasses answers aOwner's list itself, which must
+  // outlive this set: lookups written from this set then number their
+  // filtering classes in the list aOwner's GDEF table is written from.
+  void ShareFilterClasses(TOpenTypeFeatureSet& aOwner) { fSharedFilterClasses = &aOwner.FilterClasses(); }
 };
 
 // Holds a feature set's update bracket open for the life of the guard:
