@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <functional>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,9 @@
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_featurevariations.h"
 #include "layout/otlf_glyphclass.h"
+#include "open_type_importer_test_support.h"
+#include "runtime/streams_stream.h"
+#include "support/oracle.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_axis.h"
 
@@ -256,6 +264,9 @@ const TSplitCase kCases[] = {
      "L: p1\nS: latn/dflt[liga1]\nF: liga:liga1(p1)\nVF:\nV:\nC: c1 c4"},
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const TSplitCase& aCase, std::ostream* aOut) { *aOut << aCase.Name; }
+
 class SplitCases : public ::testing::TestWithParam<TSplitCase> {};
 
 TEST_P(SplitCases, Parts) {
@@ -307,6 +318,126 @@ TEST(Splitter, PartsShareTheSourcesFilteringSetsAndOwnNoLookup) {
   EXPECT_EQ(s1->FilterClass(), marks);
   EXPECT_EQ(source.FilterClasses().Count(), 2);
 }
+
+// ---- real fonts --------------------------------------------------------------------------
+//
+// A font read into one feature set and split again must give back its two
+// tables: every lookup in the part of its table, in table order, and each
+// part's language systems and features as split_layout.py reads them from
+// the file with fontTools.
+
+std::vector<uint8_t> ProjectBytes(TOpenTypeFeatureSet& aSet) {
+  TMemoryStream stream;
+  aSet.SaveToProjectStreamEx(stream);
+  return stream.Bytes();
+}
+
+// The part's language systems in the oracle's form, lookups numbered by
+// their place in the part.
+std::vector<std::string> LangLines(const char* aTable, TOpenTypeFeatureSet& aPart) {
+  std::vector<std::string> lines;
+  for (const TOpenTypeFeatureScript* script : aPart.Scripts())
+    script->ForEachLanguage([&](const TOpenTypeFeatureLanguage* language) {
+      std::string line = std::string("lang ") + aTable + " " + TagText(script->Tag().Signature) + " " +
+                         TagText(language->Tag().Signature);
+      for (const TOpenTypeFeature* feature : language->Features()) {
+        line += " " + TagText(feature->Tag().Signature) + ":";
+        for (size_t i = 0; i < feature->Lookups().Items().size(); ++i)
+          line += (i ? "," : "") + std::to_string(aPart.Lookups().IndexOf(feature->Lookups().Items()[i]));
+      }
+      lines.push_back(line);
+    });
+  return lines;
+}
+
+class SplitFonts : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SplitFonts, PartsAreTheFontsTables) {
+  using namespace vc::testing;
+  const std::string path = GetParam();
+  TImport import;
+  ASSERT_EQ(import.Run(FileBytes(path)), "");
+  TOpenTypeFeatureSet& source = import.Font.FeatureSet();
+  const std::vector<uint8_t> before = ProjectBytes(source);
+  const std::vector<TAbstractFeatureSetLookup*> lookups = source.Lookups().Items();
+  const std::vector<TGlyphClass*> classes = source.GlyphClasses().Items();
+  {
+    TOpenTypeFeatureSplitter splitter(source);
+    splitter.Split();
+    TVirtualOpenTypeFeatureSet& gsub = splitter.GSUBSet();
+    TVirtualOpenTypeFeatureSet& gpos = splitter.GPOSSet();
+
+    // Every lookup in the part of its table, in source order.
+    std::vector<TAbstractFeatureSetLookup*> gsubLookups, gposLookups;
+    for (TAbstractFeatureSetLookup* lookup : lookups) (lookup->IsGPOS() ? gposLookups : gsubLookups).push_back(lookup);
+    EXPECT_EQ(gsub.Lookups().Items(), gsubLookups);
+    EXPECT_EQ(gpos.Lookups().Items(), gposLookups);
+
+    const TOracleResult oracle = RunOracleCached("tables/oracle/split_layout.py", {path});
+    ASSERT_EQ(oracle.Status, 0);
+    std::vector<std::string> expected, actual;
+    for (const std::string& line : oracle.Lines()) {
+      if (line.rfind("lang ", 0) == 0) expected.push_back(line);
+      if (line.rfind("lookups ", 0) == 0) {
+        const bool isGSUB = line.find("GSUB") != std::string::npos;
+        EXPECT_EQ(line.substr(13), std::to_string((isGSUB ? gsub : gpos).Lookups().Count())) << line;
+      }
+    }
+    ASSERT_FALSE(expected.empty());
+    for (const std::string& line : LangLines("GSUB", gsub)) actual.push_back(line);
+    for (const std::string& line : LangLines("GPOS", gpos)) actual.push_back(line);
+    EXPECT_EQ(Differences(expected, actual), "");
+
+    // Scripts, languages and features are the part's own, made once each;
+    // nothing is shared with the other part or the source.
+    std::set<const void*> made;
+    for (TVirtualOpenTypeFeatureSet* part : {&gsub, &gpos}) {
+      for (const TOpenTypeFeature* feature : part->Features()) {
+        EXPECT_EQ(feature->FeatureSet(), part);
+        EXPECT_TRUE(made.insert(feature).second);
+        EXPECT_FALSE(source.Features().Contains(feature));
+      }
+      for (const TOpenTypeFeatureScript* script : part->Scripts()) {
+        EXPECT_EQ(script->FeatureSet(), part);
+        EXPECT_TRUE(made.insert(script).second);
+        script->ForEachLanguage([&](const TOpenTypeFeatureLanguage* language) {
+          EXPECT_EQ(language->FeatureSet(), part);
+          for (const TOpenTypeFeature* feature : language->Features()) EXPECT_TRUE(part->Features().Contains(feature));
+        });
+      }
+      for (const TAbstractFeatureSetLookup* lookup : part->Lookups()) EXPECT_EQ(lookup->FeatureSet(), &source);
+      EXPECT_EQ(&part->FilterClasses(), &source.FilterClasses());
+    }
+
+    // Each part lists every class its lookups use, once, in source order,
+    // and no other.
+    for (TVirtualOpenTypeFeatureSet* part : {&gsub, &gpos}) {
+      source.GlyphClasses().ClearReferences();
+      part->Lookups().ReferenceClasses(true);
+      std::vector<TGlyphClass*> used;
+      for (TGlyphClass* cls : classes)
+        if (cls->RefCount() > 0) used.push_back(cls);
+      EXPECT_EQ(part->GlyphClasses().Items(), used);
+    }
+    EXPECT_FALSE(gsub.GlyphClasses().Items().empty());
+    EXPECT_EQ(ProjectBytes(source), before);
+  }
+  // The source keeps every lookup and class the parts listed.
+  EXPECT_EQ(source.Lookups().Items(), lookups);
+  EXPECT_EQ(source.GlyphClasses().Items(), classes);
+  EXPECT_EQ(ProjectBytes(source), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Splitter, SplitFonts,
+                         ::testing::Values("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                                           "/usr/share/fonts/truetype/noto/NotoNastaliqUrdu-Regular.ttf",
+                                           "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf"),
+                         [](const ::testing::TestParamInfo<const char*>& aInfo) {
+                           std::string name = std::filesystem::path(aInfo.param).stem().string();
+                           name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }),
+                                      name.end());
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace vc
