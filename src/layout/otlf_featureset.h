@@ -282,6 +282,31 @@ public:
   // hook and stops.
   void MarkGlyphFlags(bool aRecalcOTType);
 
+  // ---- preparation and clean-up (TOpenTypeFeatureSetOptimizer) ------------
+  //
+  // Each runs one operation of a feature-set optimizer made for this set;
+  // all but CleanUp inside an update bracket, closed also when a pass
+  // raises.
+
+  // The generic clean-up (OptimizeGeneric): unreferenced features and
+  // lookups, what became empty, and the glyph classes no lookup uses.
+  void CleanUp();
+  // After a feature compilation (OptimizeAfterFontCompile).
+  void PrepareAfterCompile();
+  // After the font importer read GDEF, GSUB and GPOS (OptimizeAfterFontLoad):
+  // also merges and names the anchor classes.
+  void PrepareAfterLoad();
+  // Before the exporter splits the set into its GSUB and GPOS parts
+  // (OptimizeBeforeSplit).
+  void PrepareBeforeSplit();
+  // The features and the scripts sorted by tag, then OptimizeForSave.
+  void OptimizeAfterGenerate();
+  // Before the binary tables are written: the features and the scripts
+  // sorted by tag; OptimizeForSave; the variations' substitutions sorted;
+  // the glyph classes renumbered; every lookup prepared for writing and
+  // its large subtables split; RebuildIds.
+  void PrepareForSave();
+
   // Every lookup's Optimize, then Changed.
   void Optimize();
   // Every lookup's AutoClass.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fontdata/unicode_blocks.h"
+#include "layout/binary/otlf_featureset_optimizer.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
@@ -81,6 +82,44 @@ void TOpenTypeFeatureSet::MarkGlyphFlags(bool aRecalcOTType) {
 }
 
 // ---- tidying ---------------------------------------------------------------------------
+
+// ---- preparation and clean-up -------------------------------------------------------
+
+void TOpenTypeFeatureSet::CleanUp() { TOpenTypeFeatureSetOptimizer(this).OptimizeGeneric(); }
+
+void TOpenTypeFeatureSet::PrepareAfterCompile() {
+  TFeatureSetUpdate update(*this);
+  TOpenTypeFeatureSetOptimizer(this).OptimizeAfterFontCompile();
+}
+
+void TOpenTypeFeatureSet::PrepareAfterLoad() {
+  TFeatureSetUpdate update(*this);
+  TOpenTypeFeatureSetOptimizer(this).OptimizeAfterFontLoad();
+}
+
+void TOpenTypeFeatureSet::PrepareBeforeSplit() {
+  TFeatureSetUpdate update(*this);
+  TOpenTypeFeatureSetOptimizer(this).OptimizeBeforeSplit();
+}
+
+void TOpenTypeFeatureSet::OptimizeAfterGenerate() {
+  TFeatureSetUpdate update(*this);
+  fFeatures->SortByTag();
+  fScripts->SortByTag();
+  TOpenTypeFeatureSetOptimizer(this).OptimizeForSave();
+}
+
+void TOpenTypeFeatureSet::PrepareForSave() {
+  TFeatureSetUpdate update(*this);
+  fFeatures->SortByTag();
+  fScripts->SortByTag();
+  TOpenTypeFeatureSetOptimizer(this).OptimizeForSave();
+  fVariations->PrepareForFontSave();
+  fGlyphClasses->RebuildIds();
+  fLookups->PrepareForFontSave();
+  fLookups->SplitLargeSubTables();
+  RebuildIds();
+}
 
 void TOpenTypeFeatureSet::Optimize() {
   fLookups->Optimize();
