@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "layout/lookups/otlf_context.h"
+#include "layout/lookups/otlf_gsub_reverse.h"
 #include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_anchorlayers.h"
 #include "layout/otlf_anchors.h"
@@ -260,19 +262,65 @@ TEST(FeatureSetOptimizer, CleanUpDropsWhatOnlyAnUnreferencedLookupUsed) {
   EXPECT_EQ(classes.Items(), (std::vector<TGlyphClass*>{shared, target}));
 }
 
+TEST(FeatureSetOptimizer, PrepareForSaveSortsAndNumbers) {
+  TOptimizerFont font;
+  TOpenTypeFeatureSet& set = font.Set();
+  TAbstractFeatureSetLookup* lookup = font.SingleLookup();
+  TOpenTypeFeature* smcp = set.AddFeature(MakeOTTag("smcp"), false);
+  TOpenTypeFeature* unlisted = set.AddFeature(MakeOTTag("c2sc"), false);
+  TOpenTypeFeature* liga = set.AddFeature(MakeOTTag("liga"), false);
+  for (TOpenTypeFeature* f : {smcp, unlisted, liga}) f->Lookups().Add(lookup);
+  for (const char* script : {"latn", "DFLT"})
+    for (TOpenTypeFeature* f : {smcp, liga}) font.Language(script, 0)->Features().Add(f);
+  set.Scripts().Exchange(0, 1);  // latn first
+  set.PrepareForSave();
+  EXPECT_EQ(set.Features().Items(), (std::vector<TOpenTypeFeature*>{liga, smcp}));
+  EXPECT_EQ(set.Scripts().Get(0)->Tag().Signature, MakeOTTag("DFLT"));
+  EXPECT_EQ(liga->Id234(), 0);
+  EXPECT_EQ(smcp->Id234(), 1);
+  EXPECT_EQ(set.UpdateCount(), 0);
+}
+
+TEST(FeatureSetOptimizer, BeforeSplitReverseChainingCarriesItsSubstitutions) {
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split ? "PrepareBeforeSplit" : "CleanUp");
+    TOptimizerFont font;
+    TOpenTypeFeatureSet& set = font.Set();
+    TAbstractFeatureSetLookup* single = font.SingleLookup();
+    TAbstractFeatureSetLookup* reverse = set.AddLookup(lkGSUBReverseChainingContext);
+    auto* sub = dynamic_cast<TGSUBRevChainingContextLookupSub*>(reverse->AddSubTable());
+    ASSERT_NE(sub, nullptr);
+    sub->Rule().BackTrack().Add(set.GlyphClasses().ForceByGlyph(font.G("b")));
+    sub->Rule().SubstTables().Add(single, 0);
+    TOpenTypeFeature* rclt = set.AddFeature(MakeOTTag("rclt"), false);
+    rclt->Lookups().Add(reverse);
+    font.Language("latn", 0)->Features().Add(rclt);
+    if (split)
+      set.PrepareBeforeSplit();
+    else
+      set.CleanUp();
+    // Only the reverse lookup's record reached the single substitution.
+    EXPECT_EQ(set.Lookups().Contains(single), !split);
+    EXPECT_EQ(sub->PreparedForExport(), split);
+    EXPECT_EQ(sub->List().Count(), split ? 1 : 0);
+  }
+}
+
 TEST(FeatureSetOptimizer, AnchorClassesMergeWhenEveryMasterAgrees) {
   struct TCase {
     const char* Name;
     int BoldBaseY;        // Bold y of a's anchor of the grave class (the acute class has 520)
     int GraveBaseGlyphs;  // further base glyphs holding only the grave class
+    int AgreeingGlyphs;   // further base glyphs holding both classes, equal at every master
     bool Merged;
   };
   const std::vector<TCase> cases = {
-      {"every master agrees", 520, 0, true},
-      {"the Bold master differs on the shared glyph", 530, 0, false},
+      {"every master agrees", 520, 0, 0, true},
+      {"the Bold master differs on the shared glyph", 530, 0, 0, false},
+      {"the Bold master differs on one of ten shared glyphs", 530, 0, 9, false},
       // a is the one shared base glyph; one in ten is enough, below not.
-      {"one shared base glyph of ten", 520, 9, true},
-      {"one shared base glyph of eleven", 520, 10, false},
+      {"one shared base glyph of ten", 520, 9, 0, true},
+      {"one shared base glyph of eleven", 520, 10, 0, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -287,6 +335,8 @@ TEST(FeatureSetOptimizer, AnchorClassesMergeWhenEveryMasterAgrees) {
     font.Anchor("a", grave, false, font.Bold(), 260, c.BoldBaseY);
     for (int i = 1; i <= c.GraveBaseGlyphs; ++i)
       font.Anchor(("base" + std::to_string(i)).c_str(), grave, false, 300, 600);
+    for (int i = 1; i <= c.AgreeingGlyphs; ++i)
+      for (TAnchorClass* cls : {acute, grave}) font.Anchor(("base" + std::to_string(10 + i)).c_str(), cls, false, 310, 610);
     font.Anchor("acutecomb", acute, true, 100, 450);
     font.Anchor("gravecomb", grave, true, 120, 450);
     // The same default anchor on a as the others, another Bold one.
@@ -327,6 +377,20 @@ TEST(FeatureSetOptimizer, AnchorClassesAreNotMergedOrNamedAfterACompilation) {
   EXPECT_EQ(ClassNames(set), (std::vector<std::string>{"first", "second"}));
   set.PrepareAfterLoad();
   EXPECT_EQ(ClassNames(set), std::vector<std::string>{"top"});
+}
+
+TEST(FeatureSetOptimizer, LigatureCaretsKeepTheirClass) {
+  TOptimizerFont font;
+  TOpenTypeFeatureSet& set = font.Set();
+  // The GDEF reader's class of ligature carets, here on the same glyph and
+  // at the same place as an attachment class's anchor.
+  TAnchorClass* caret = set.AnchorClasses().CreateClass("caret");
+  TAnchorClass* attach = set.AnchorClasses().CreateClass("Anchor_1");
+  for (TAnchorClass* cls : {caret, attach}) font.Anchor("a", cls, false, 250, 500);
+  font.Anchor("acutecomb", attach, true, 100, 450);
+  set.PrepareAfterLoad();
+  EXPECT_EQ(ClassNames(set), (std::vector<std::string>{"caret", "top"}));
+  EXPECT_NE(set.Anchors().FindAnchorSetBase(font.G("a"), caret), nullptr);
 }
 
 }  // namespace
