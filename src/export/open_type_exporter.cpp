@@ -36,6 +36,7 @@
 #include "tables/table_var_streams.h"
 #include "tables/table_vhea.h"
 #include "tables/table_vmtx.h"
+#include "tables/true_type_to_cff.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/var_instances.h"
@@ -153,8 +154,130 @@ TOpenTypeExporter::TOpenTypeExporter(TFontContainer& aFontContainer, TAbstractTT
                                      TBaseLayer* aLayer)
     : fFontContainerOrg(aFontContainer),
       fFontContainer(std::make_unique<TFontContainer>()),
-      fOptions(aOptions) {
+      fOptions(aOptions),
+      fVarInstances(std::make_unique<TVarInstances>(aFontContainer.VariationAxes())) {
   fLayerInstanceSrc.SetLayer(aLayer);
+}
+
+void TOpenTypeExporter::BuildFontTables() {
+  fFontTables.Clear();
+  fCFFConverter.reset();
+  PrepareForSave();
+  BuildTables();
+  DropColorTables();
+  CopyRawTables();
+}
+
+void TOpenTypeExporter::SaveToStream(TStream& aStream) {
+  BuildFontTables();
+  SaveTablesToStream(aStream);
+}
+
+void TOpenTypeExporter::OutputStep(const std::string& aPath) {
+  if (fOptions.FontDestination == TFontDestination::fdWeb)
+    RaiseFontException("Web font export is not available yet.");
+  if (fOptions.ExistingFiles == TExistingFileAction::efaSkip && platform::FileExists(aPath)) return;
+  BuildFontTables();
+  SaveFontToFile(aPath);
+}
+
+std::string TOpenTypeExporter::DefaultPath(const std::string& aFolder) {
+  TFontContainer& font = *fFontContainer;
+  return DefaultFileName(aFolder, font.GlobalMetrics().fFontName.DefaultName(),
+                         DefaultStyleName(font, fOptions.ExportVar, fMasterDst), FileExtension());
+}
+
+void TOpenTypeExporter::ExportToFile(const std::string& aFileName) {
+  BuildVariableFontDefinitions();
+  if (fFontContainerOrg.IsVariable()) {
+    if (fOptions.ExportVar == TExportVar::evAllMasters || fOptions.ExportVar == TExportVar::evAllInstances ||
+        fOptions.ExportVar == TExportVar::evFromAxisValues)
+      fOptions.ExportVar = TExportVar::evVariable;
+  } else {
+    fOptions.ExportVar = TExportVar::evSingleInstance;
+  }
+  NormalizeExportVar();
+  fNumberOfExports = 1;
+  fCurrentExport = 0;
+  if (fOptions.ExportVar == TExportVar::evVariable) {
+    PrepareVariableFont(fVariableFonts.Count() > 0 ? 0 : -1);
+  } else {
+    PrepareSingleInstance();
+  }
+  OutputStep(aFileName);
+}
+
+void TOpenTypeExporter::ExportToFolder(const std::string& aFolder) {
+  BuildVariableFontDefinitions();
+  NormalizeExportVar();
+  const std::string folder = aFolder.empty() || aFolder.back() == '/' ? aFolder : aFolder + "/";
+  fCurrentExport = 0;
+  switch (fOptions.ExportVar) {
+    case TExportVar::evVariable:
+      if (fVariableFonts.Count() > 0) {
+        fNumberOfExports = fVariableFonts.Count();
+        for (int i = 0; i < fVariableFonts.Count(); ++i) {
+          PrepareVariableFont(i);
+          const TVFVariableFont& definition = fVariableFonts.Items(i);
+          std::string base = Trim(definition.FileName());
+          if (!base.empty()) {
+            base = std::filesystem::path(base).replace_extension().string();
+          } else {
+            base = Trim(definition.Name());
+          }
+          if (base.empty()) base = "Font";
+          OutputStep(folder + TSystemUtils::GetValidFileName(base + FileExtension()));
+          ++fCurrentExport;
+        }
+      } else {
+        fNumberOfExports = 1;
+        PrepareVariableFont(-1);
+        OutputStep(DefaultPath(folder));
+      }
+      break;
+    case TExportVar::evAllMasters: {
+      TFontMasters& masters = fFontContainerOrg.FontMasters();
+      fNumberOfExports = masters.Count();
+      for (int i = 0; i < masters.Count(); ++i) {
+        PrepareMaster(masters.Items(i));
+        OutputStep(DefaultPath(folder));
+        ++fCurrentExport;
+      }
+      break;
+    }
+    case TExportVar::evAllInstances:
+    case TExportVar::evFromAxisValues:
+      fNumberOfExports = fVarInstances->Count();
+      for (int i = 0; i < fVarInstances->Count(); ++i) {
+        TVarInstance& instance = fVarInstances->Items(i);
+        if (instance.Include) {
+          PrepareInstance(instance);
+          OutputStep(DefaultPath(folder));
+        }
+        ++fCurrentExport;
+      }
+      break;
+    case TExportVar::evSingleInstance:
+      PrepareSingleInstance();
+      OutputStep(DefaultPath(folder));
+      break;
+  }
+}
+
+void TOpenTypeExporter::ExportToStream(TStream& aStream) {
+  BuildVariableFontDefinitions();
+  NormalizeExportVar();
+  fCurrentExport = 0;
+  if (fOptions.ExportVar == TExportVar::evSingleInstance) {
+    PrepareSingleInstance();
+  } else if (fOptions.ExportVar == TExportVar::evVariable) {
+    fNumberOfExports = 1;
+    PrepareVariableFont(fVariableFonts.Count() > 0 ? 0 : -1);
+  } else {
+    throw Exception("This ExportVar is not supported!");
+  }
+  SaveToStream(aStream);
+  Progress(100);
 }
 
 TOpenTypeExporter::~TOpenTypeExporter() = default;

@@ -25,14 +25,20 @@
 
 #include "export/true_type_font_exporter_options.h"
 #include "runtime/utils_exceptions.h"
+#include "fontdata/font_data_types.h"
+#include "fontdata/font_data_types_records.h"
 #include "tables/font_tables.h"
 #include "variation/variation_metrics.h"
+#include "variation/vf_subsets.h"
 
 namespace vc {
 
 class TFontContainer;
 class TFontMaster;
 class TStream;
+class TMemoryStream;
+class TGlyphContainer;
+class TTableCmap;
 class TTableCmap;
 class TTableCFF;
 class TTableHead;
@@ -60,6 +66,9 @@ class TTableGvar;
 class TTableHVAR;
 class TTableMVAR;
 class TTableSTAT;
+class TTrueTypeToCFFConverter;
+class TVarInstance;
+class TVarInstances;
 
 // Ends an export that was asked to stop.
 VC_DECLARE_EXCEPTION(ETTFExportAborted, Exception)
@@ -176,6 +185,92 @@ public:
   TTableMVAR* FontTableMVAR() const;
   TTableSTAT* FontTableSTAT() const;
 
+  // ---- the entry points ---------------------------------------------------
+
+  // Writes one font file at aFileName: a variable source font gives the
+  // variable font (evAllMasters, evAllInstances and evFromAxisValues become
+  // evVariable), a static one the single instance. Raises what the steps
+  // raise; ETTFExportAborted after Abort.
+  void ExportToFile(const std::string& aFileName);
+  // Writes the files ExportVar asks for into aFolder, named by the
+  // definitions or by DefaultFileName.
+  void ExportToFolder(const std::string& aFolder);
+  // Writes the font at aStream's position (no hinting, no existing-file
+  // policy). Raises Exception "This ExportVar is not supported!" for
+  // evAllMasters, evAllInstances and evFromAxisValues.
+  void ExportToStream(TStream& aStream);
+  // Builds the tables of the prepared working copy (PrepareForSave,
+  // BuildTables, DropColorTables, CopyRawTables) and writes the font at
+  // aStream's position (SaveTablesToStream).
+  void SaveToStream(TStream& aStream);
+
+  // ---- preparation of the working copy (open_type_exporter_prepare.cpp) ----
+
+  // The variable-font definitions to export: a copy of the source font's,
+  // or, when it has none, one made from its used axes (a subset per
+  // continuous axis), kept only when some used axis is discrete.
+  void BuildVariableFontDefinitions();
+  const TVFVariableFonts& VariableFonts() const { return fVariableFonts; }
+  // A static source font exports a single instance; evAllInstances takes a
+  // copy of the source's named instances; evFromAxisValues becomes
+  // evAllInstances over instances made from the STAT axis values.
+  void NormalizeExportVar();
+  TVarInstances& VarInstancesToExport() { return *fVarInstances; }
+  // Fill the working copy from the source font and choose the master to
+  // write (fMasterDst), then PrepareExport. aIndex -1: the whole design
+  // space.
+  void PrepareVariableFont(int aIndex);
+  void PrepareMaster(const TFontMaster& aMaster);
+  void PrepareInstance(const TVarInstance& aInstance);
+  void PrepareSingleInstance();
+  // Reduces the working copy to what the file holds: default master,
+  // static reduction, component and colour preparation, the glyph filter
+  // (repeated until the glyph count stays), the count limits, components,
+  // strokes, open contours, overlaps and the automatic calculations. Raises
+  // FontException "There are no glyphs included for this export. Can't save
+  // font files without glyphs." and "Can't save font files with more than
+  // 65535 glyphs.", and "... is not available yet." where a step the copy
+  // needs is not built yet.
+  void PrepareExport();
+  // The glyph's destination set holds eoAll or the ExportOption.
+  bool IncludeGlyph(const TGlyphContainer& aGlyph) const;
+  // Makes glyph 0 the .notdef glyph: a glyph named ".notdef" that is
+  // included moves there; else an unmapped included glyph 0 is renamed;
+  // else a new glyph is inserted. It is given the .notdef outline when it
+  // has none.
+  void EnsureNotdefFirst();
+  // The clock behind the modified date (seconds since 1904-01-01 UTC).
+  void SetClock(std::function<int64_t()> aClock) { fClock = std::move(aClock); }
+
+  // ---- the tables of the prepared copy (open_type_exporter_tables.cpp) ------
+
+  // Step A: the base tables and the glyph-level data of fMasterDst (glyf
+  // and loca or CFF, hmtx, vmtx, post names, cmap, SVG documents) and the
+  // metric tables; sets Version and CalculatedProperties. Raises
+  // FontException when no master was chosen.
+  void PrepareForSave();
+  // Step B: name, layout and variation tables, usMaxContext and DSIG.
+  void BuildTables();
+  // Step C: the colour tables the ColorFormat keeps.
+  void DropColorTables();
+  // Step D: the raw tables of the copy.
+  void CopyRawTables();
+  const TCalculatedProperties& CalculatedProperties() const { return fCalculatedProperties; }
+  // The GSUB and GPOS feature tags of the last file, sorted, each once.
+  const std::vector<TTag>& FeatureTags() const { return fFeatureTags; }
+  // What the last files left out or could not vary, by name (from the
+  // variation-table writer).
+  const std::vector<std::string>& Warnings() const { return fWarnings; }
+  // glyf from the glyphs' records in glyph order and loca with each
+  // record's offset and the final length. While the records (odd ones
+  // counted one byte longer) stay below 0x20000 bytes, odd records get a
+  // zero byte, so the short loca form can hold the offsets; an empty glyf
+  // gets one zero byte. Raises FontException past 2^32 - 1 bytes.
+  static void FillGlyf(const std::vector<std::string>& aRecords, TTableGlyf& aGlyf, TTableLoca& aLoca);
+  // A glyph name PostScript accepts: ".notdef", or 1 to 63 letters, digits,
+  // "." and "_" not starting with a digit or ".".
+  static bool IsValidPostScriptGlyphName(const std::string& aName);
+
   const TProgressEvent& OnProgress() const { return fOnProgress; }
   void SetOnProgress(TProgressEvent aEvent) { fOnProgress = std::move(aEvent); }
   // The number of files of the run and the zero-based file being written;
@@ -253,6 +348,22 @@ private:
   bool ApplyExistingFilePolicy(std::string& aPath) const;
   bool HintingRequested() const;
 
+  // Preparation helpers.
+  void PrepareWorkingCopy();
+  void RunGlyphFilter();
+  // Steps A to D into fFontTables.
+  void BuildFontTables();
+  // The tables of the prepared copy written to aPath (SaveFontToFile).
+  void OutputStep(const std::string& aPath);
+  std::string DefaultPath(const std::string& aFolder);
+  // Table-building helpers.
+  TVarInstance* DefaultNamedInstance() const;
+  bool CopyHasHintingTables() const;
+  void RejectSmartComponents();
+  void RequireValidPostScriptNames();
+  void BuildCmap(TTableCmap& aCmap);
+  void BuildLayoutTables();
+
   TFontContainer& fFontContainerOrg;
   std::unique_ptr<TFontContainer> fFontContainer;
   TAbstractTTFExportOptions& fOptions;
@@ -272,6 +383,14 @@ private:
   uint64_t fTotalChecksum = 0;
   int fNumberOfExports = 0;
   int fCurrentExport = 0;
+  TVFVariableFonts fVariableFonts;
+  std::unique_ptr<TVarInstances> fVarInstances;
+  TCalculatedProperties fCalculatedProperties;
+  std::vector<TTag> fFeatureTags;
+  std::vector<std::string> fWarnings;
+  // Draws the CFF table's glyphs: lives until the table is written.
+  std::unique_ptr<TTrueTypeToCFFConverter> fCFFConverter;
+  std::function<int64_t()> fClock;
 };
 
 }  // namespace vc

@@ -28,7 +28,11 @@ std::string LastPathComponent(const std::string& aPath) {
 TAbstractTTFExportOptions::TAbstractTTFExportOptions() = default;
 
 TAbstractTTFExportOptions::TAbstractTTFExportOptions(const TAppSettings& aSettings)
-    : ExcludeLegacyFontData(aSettings.FontExportExcludeLegacy), ExcludeMacMappings(aSettings.FontExportExcludeLegacy) {}
+    : ExcludeLegacyFontData(aSettings.FontExportExcludeLegacy),
+      ExcludeMacMappings(aSettings.FontExportExcludeLegacy),
+      ForceNotdef(aSettings.FontExportForceNotdef),
+      FlattenComponents(aSettings.FontExportFlattenComponents),
+      ExcludeUnusedGlyphs(aSettings.FontExportExcludeUnusedGlyphs) {}
 
 TIniFileTTFExportOptions::TIniFileTTFExportOptions(const TMemIniFile& aIni, const std::string& aSection) {
   ReadFrom(aIni, aSection);

@@ -333,6 +333,14 @@ public:
   // Each glyph takes the calculated OpenType class of the glyph at its index
   // in aSource. Raises EFontContainerException when the glyph counts differ.
   void AssignOtherFields(const TFontContainer& aSource);
+  // Replaces this font by a copy of aSource inside one update bracket that
+  // does not dispatch (fontcontainer_assign.cpp): the font id, vertical and
+  // symbol flags, axes, masters, instances, style attributes, the current
+  // location (this font's master of the source's master name, else the
+  // source's location), tags, global metrics, every glyph (AssignVL14), the
+  // character map, the variation sequences and the feature set. Nothing
+  // for aSource itself. Raises what the copies raise.
+  void AssignVL14(TFontContainer& aSource);
 
   // A counted bracket: entering at depth 0 takes a snapshot of every glyph's
   // name (the first glyph of a duplicated name wins); leaving at depth 0
@@ -431,6 +439,22 @@ public:
   void ExpandStrokes();
   void ForceCubicBezierCurves();
   void ForceQuadraticBezierCurves();
+
+  // ---- values computed from the glyphs (fontcontainer_calculated.cpp) -----
+
+  // The maxima, extremes, average width, character range, break character
+  // and font box of the glyphs at aLayer (a master or any design-space
+  // layer; each glyph's layer instance there). Maxima keep the first glyph
+  // reaching them; the side-bearing and extent extremes are taken from the
+  // hmtx/vmtx values of glyphs with outlines (the vertical ones of every
+  // glyph). AvgCharWidth averages the advances above 0; a monospaced font
+  // (PANOSE proportion 9) whose "a" is narrower than 0.7 of that average
+  // reports the width of "a". Raises what measuring the outlines raises.
+  TCalculatedProperties CalcCalculatedProperties(TBaseLayer* aLayer);
+  // The point box of every glyph with outlines at aLayer, with the glyph
+  // that gives each side (the first in glyph order); 0, 0, 0, 0 and indexes
+  // -1 without such a glyph.
+  TBoundingBoxInfo CalculateFontBoundingBox(TBaseLayer* aLayer);
 
   // ---- glyph naming (fontcontainer_naming.cpp) ---------------------------
 

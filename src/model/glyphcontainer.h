@@ -312,6 +312,13 @@ public:
   // component takes the smart coordinates of the source's component at its
   // element position.
   void CopySmartCoordinatesFrom(const TGlyphContainer& aSource);
+  // Copies a glyph of another font with the same glyph order onto this
+  // fresh glyph (fontcontainer_assign.cpp): name, note, tag, types,
+  // component count, export options, auto-attach and formulas; the master,
+  // helper and smart layers through their streams; smart axes and
+  // coordinates; the SVG document. Code points come with the font's
+  // character map. Raises what the layer streams raise.
+  void AssignVL14(TGlyphContainer& aSource);
 
   // ---- change tests of the font's dispatch (kept in the states) ---------
 

@@ -1,0 +1,513 @@
+// Building the table objects of one font file from the prepared working
+// copy: the base tables and the glyph-level data (PrepareForSave), then the
+// name, layout and variation tables (BuildTables), the colour tables the
+// options keep (DropColorTables) and the raw tables (CopyRawTables).
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "export/open_type_exporter.h"
+#include "fontdata/table_name.h"
+#include "layout/otlf_featureparams.h"
+#include "layout/otlf_featureset_scripts.h"
+#include "model/font_name_lists.h"
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "outline/glyph_layers.h"
+#include "outline/outline_base.h"
+#include "outline/outline_metrics.h"
+#include "tables/cff/table_cff.h"
+#include "tables/font_table_registry.h"
+#include "tables/table_cmap.h"
+#include "tables/table_colr.h"
+#include "tables/table_cpal.h"
+#include "tables/table_gasp.h"
+#include "tables/table_head.h"
+#include "tables/table_hhea.h"
+#include "tables/table_hmtx.h"
+#include "tables/table_loca.h"
+#include "tables/table_maxp.h"
+#include "tables/table_meta.h"
+#include "tables/table_os2.h"
+#include "tables/table_ot_base.h"
+#include "tables/table_post.h"
+#include "tables/table_svg.h"
+#include "tables/table_var_streams.h"
+#include "tables/table_vhea.h"
+#include "tables/table_vmtx.h"
+#include "tables/true_type_to_cff.h"
+#include "tables/var_exporter.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/var_instances.h"
+#include "variation/variation_axes.h"
+#include "variation/variation_metrics.h"
+
+namespace vc {
+
+namespace {
+
+// A glyf table beyond this many bytes has no loca form.
+constexpr int64_t kMaxGlyfSize = int64_t(UINT32_MAX);
+// Below this glyf length every record is padded to an even length, so the
+// short loca form can hold the offsets.
+constexpr int64_t kShortLocaLimit = 0x20000;
+
+template <class T>
+T& AddTable(TFontTables& aTables, const char* aTag) {
+  std::unique_ptr<TFontTable> table = CreateFontTableByTag(TTag(aTag));
+  T* typed = dynamic_cast<T*>(table.get());
+  if (!typed) RaiseFontExceptionFmt("No table class for %s", {aTag});
+  aTables.Add(std::move(table));
+  return *typed;
+}
+
+TMemoryStream& StreamOf(TFontTable& aTable) { return static_cast<TStreamTable&>(aTable).MemoryStream(); }
+
+}  // namespace
+
+TVarInstance* TOpenTypeExporter::DefaultNamedInstance() const {
+  TFontMaster* master = fFontContainer->FontMasters().DefaultMaster();
+  if (!master) return nullptr;
+  TVarInstance* instance = nullptr;
+  return fFontContainer->VarInstances().FindByCoordinates(master->Coordinates(), instance) ? instance : nullptr;
+}
+
+bool TOpenTypeExporter::CopyHasHintingTables() const {
+  // The font model keeps no TrueType hinting tables (fpgm, prep, cvt ...)
+  // of its own yet: only the glyphs' instructions, written with glyf.
+  return false;
+}
+
+void TOpenTypeExporter::PrepareForSave() {
+  TFontContainer& font = *fFontContainer;
+  if (!fMasterDst) RaiseFontException("No master was chosen for the export");
+  const bool asCFF = fOptions.ExportAsCFF;
+  const bool variable = fOptions.ExportVar == TExportVar::evVariable;
+  if (asCFF && variable && font.IsVariable()) RaiseFontException("CFF2 export is not available yet.");
+  const bool includeHinting = fOptions.IncludeHinting == TTTFETriStateValue::tsvDefault;
+
+  font.BeginUpdate();
+  try {
+    // A1: the base tables.
+    CheckAborted();
+    Progress("Prepare for save", 10, true);
+    TTableLoca* loca = nullptr;
+    TTableGlyf* glyf = nullptr;
+    TTableCFF* cff = nullptr;
+    if (!asCFF) {
+      glyf = &AddTable<TTableGlyf>(fFontTables, "glyf");
+      loca = &AddTable<TTableLoca>(fFontTables, "loca");
+    } else {
+      cff = &AddTable<TTableCFF>(fFontTables, "CFF ");
+    }
+    TTableCmap& cmap = AddTable<TTableCmap>(fFontTables, "cmap");
+    AddTable<TTableCOLR>(fFontTables, "COLR");
+    AddTable<TTableCPAL>(fFontTables, "CPAL");
+    TTableSVG& svg = AddTable<TTableSVG>(fFontTables, "SVG ");
+    TTableHead& head = AddTable<TTableHead>(fFontTables, "head");
+    TTableHhea& hhea = AddTable<TTableHhea>(fFontTables, "hhea");
+    TTableHmtx& hmtx = AddTable<TTableHmtx>(fFontTables, "hmtx");
+    TTableMaxp& maxp = AddTable<TTableMaxp>(fFontTables, "maxp");
+    TTableOS_2& os2 = AddTable<TTableOS_2>(fFontTables, "OS/2");
+    TTablePost& post = AddTable<TTablePost>(fFontTables, "post");
+    const bool vertical = font.IncludesVertical();
+    TTableVhea* vhea = vertical ? &AddTable<TTableVhea>(fFontTables, "vhea") : nullptr;
+    TTableVmtx* vmtx = vertical ? &AddTable<TTableVmtx>(fFontTables, "vmtx") : nullptr;
+    TGlobalMetrics& globals = font.GlobalMetrics();
+    TTableMeta* meta = !globals.fDataDlng.empty() || !globals.fDataSlng.empty()
+                           ? &AddTable<TTableMeta>(fFontTables, "meta")
+                           : nullptr;
+
+    // A2: PostScript glyph names.
+    if (fOptions.IncludeGlyphNames == TGlyphNameStyle::gnsRelease || asCFF) RequireValidPostScriptNames();
+
+    // A3: outlines the format can hold.
+    for (int32_t i = 0; i < font.Count(); ++i) font.Items(i)->DecomposeHybrids();
+    if (!asCFF) {
+      Progress("Force quadratic bezier curves", 15, true);
+      font.ForceQuadraticBezierCurves();
+    } else {
+      Progress("Force cubic bezier curves", 15, true);
+      font.ForceCubicBezierCurves();
+      fCalculatedProperties = font.CalcCalculatedProperties(fMasterDst);
+      fCFFConverter = std::make_unique<TTrueTypeToCFFConverter>(font, fMasterDst, fCalculatedProperties, *cff);
+      fCFFConverter->Convert();
+    }
+    for (int32_t i = 0; i < font.Count(); ++i) font.Items(i)->ProcessElementsOutOfBounds();
+    RejectSmartComponents();
+
+    // A4: style flags.
+    if (TVarInstance* instance = DefaultNamedInstance()) {
+      const std::string style = " " + instance->StyleName.DefaultName() + " ";
+      bool regular = false, bold = false, italic = false;
+      if (style == " Regular ") {
+        regular = true;
+        const TSingleNameList* typographic = SingleNameListByNameID(globals, instance, 16);
+        if (typographic && !typographic->DefaultName().empty())
+          regular = typographic->DefaultName() == instance->NameFontFamily.DefaultName() ||
+                    instance->NameFontFamily.DefaultName().empty();
+      } else {
+        bold = style.find(" Bold ") != std::string::npos;
+        italic = style.find(" Italic ") != std::string::npos;
+      }
+      int32_t selection = 0;
+      if (italic) selection |= 1 << 0;
+      if (bold) selection |= 1 << 5;
+      if (regular) selection |= 1 << 6;
+      if (!font.IsSymbol() && !font.IsVariable() && instance->NameWWSFamily.DefaultName().empty() &&
+          instance->NameWWSSubfamily.DefaultName().empty())
+        selection |= 1 << 8;
+      instance->Selection = selection;
+      int32_t flags = globals.fFlags | 0x3;
+      if (includeHinting && !asCFF && CopyHasHintingTables()) {
+        flags |= 0x8;
+      } else {
+        flags &= ~0x8;
+      }
+      globals.fFlags = flags;
+      CheckAborted();
+    }
+
+    // A5: palettes. The font model holds no colour palettes yet, so CPAL
+    // stays empty (and is dropped in step C).
+
+    // A6.
+    fCalculatedProperties = font.CalcCalculatedProperties(fMasterDst);
+
+    // A7: glyph by glyph.
+    std::vector<std::string> records;
+    const bool svgWanted = fOptions.ColorFormat == TColorFormat::cfBoth ||
+                           fOptions.ColorFormat == TColorFormat::cfSVGCPAL ||
+                           fOptions.ColorFormat == TColorFormat::cfSVG;
+    const bool names = !(asCFF && !variable) && (fOptions.IncludeGlyphNames == TGlyphNameStyle::gnsRelease ||
+                                                  fOptions.IncludeGlyphNames == TGlyphNameStyle::gnsProduction);
+    hmtx.SetAllowRepeatLastWidth(!asCFF);
+    for (int32_t i = 0; i < font.Count(); ++i) {
+      TGlyphContainer& glyph = *font.Items(i);
+      if (svgWanted && glyph.ColorSVGDocument().Size() > 0)
+        svg.AddDocument(static_cast<uint16_t>(i), glyph.ColorSVGDocument());
+      TGlyphLayers* layers = glyph.Layers();
+      if (!layers) RaiseFontExceptionFmt("The glyph %s has no layers", {glyph.Name()});
+      std::unique_ptr<TLayerInstance> instance = layers->InstanceNeededEx(fMasterDst);
+      if (!instance || !instance->Layer())
+        RaiseFontExceptionFmt("The glyph %s has no outline at the exported location", {glyph.Name()});
+      TGlyphLayerNew& layer = *instance->Layer();
+      if (!asCFF) {
+        TMemoryStream record;
+        layer.SaveToStreamTTF(record, includeHinting);
+        records.emplace_back(reinterpret_cast<const char*>(record.Memory()), size_t(record.Size()));
+      }
+      TOutlineMetrics& metrics = layer.Metrics();
+      hmtx.AddHorizontalMetrics(metrics.IntValueHmxtLSB(), metrics.IntValueAW());
+      if (vmtx) vmtx->AddVerticalMetrics(metrics.IntValueHmxtTSB(), metrics.IntValueAH());
+      if (names) post.AddPostScriptName(glyph.Name());
+    }
+    if (!asCFF) FillGlyf(records, *glyf, *loca);
+
+    // A8: character map.
+    CheckAborted();
+    BuildCmap(cmap);
+
+    // A9: gasp. The font model holds no gasp ranges yet, so the table is
+    // not made.
+
+    // A10: metric tables.
+    std::unique_ptr<TMetricsInstance> master = font.FontMasters().MetricsNeeded(fMasterDst);
+    const TVarInstance& instance = font.GetDefaultVarInstance();
+    if (asCFF) {
+      fVersion = 0x4F54544F;  // "OTTO"
+    } else {
+      fVersion = 0x00010000;
+      loca->UpdateIndexToLocFormat();
+      head.IndexToLocFormat = loca->indexToLocFormat;
+    }
+    head.MetricsExport(globals, instance, fCalculatedProperties);
+    hmtx.UpdateNumberOfHMetrics();
+    hhea.MetricsExport(globals, master->Metrics(), master->MetricsEx(), fCalculatedProperties,
+                       hmtx.NumberOfHMetrics());
+    maxp.ExportData(globals, fCalculatedProperties, font.Count(), asCFF, includeHinting);
+    os2.ExportData(globals, master->Metrics(), instance, fCalculatedProperties, font.IsSymbol());
+    post.ExportData(master->Metrics(), master->MetricsEx(), instance);
+    if (vertical) {
+      vmtx->UpdateNumberOfVMetrics();
+      vhea->NumOfLongVerMetrics = vmtx->NumOfLongVerMetrics();
+      vhea->MetricsExport(master->Metrics(), fCalculatedProperties);
+    }
+    if (meta) meta->GlobalMetricsExport(globals);
+    Progress(20);
+  } catch (...) {
+    font.EndUpdate(false);
+    throw;
+  }
+  font.EndUpdate(false);
+}
+
+void TOpenTypeExporter::RejectSmartComponents() {
+  // Only a glyph with axes of its own can be placed as a smart component.
+  for (int32_t i = 0; i < fFontContainer->Count(); ++i) {
+    TGlyphContainer& glyph = *fFontContainer->Items(i);
+    if (glyph.IsSmartComponent())
+      RaiseFontExceptionFmt("Decomposing the smart component %s is not available yet.", {glyph.Name()});
+  }
+}
+
+void TOpenTypeExporter::RequireValidPostScriptNames() {
+  // Names that are valid and unique already need no change; renaming the
+  // others is not available yet.
+  std::set<std::string> seen;
+  for (int32_t i = 0; i < fFontContainer->Count(); ++i) {
+    const std::string& name = fFontContainer->Items(i)->Name();
+    if (!IsValidPostScriptGlyphName(name) || !seen.insert(name).second)
+      RaiseFontExceptionFmt("The glyph name \"%s\" is no valid PostScript name; renaming glyphs is not available yet.",
+                            {name});
+  }
+}
+
+bool TOpenTypeExporter::IsValidPostScriptGlyphName(const std::string& aName) {
+  if (aName == ".notdef") return true;
+  if (aName.empty() || aName.size() > 63) return false;
+  if (aName[0] >= '0' && aName[0] <= '9') return false;
+  if (aName[0] == '.') return false;
+  for (char c : aName)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_'))
+      return false;
+  return true;
+}
+
+void TOpenTypeExporter::FillGlyf(const std::vector<std::string>& aRecords, TTableGlyf& aGlyf, TTableLoca& aLoca) {
+  int64_t total = 0;
+  for (const std::string& record : aRecords) total += int64_t(record.size()) + int64_t(record.size() % 2);
+  const bool pad = total < kShortLocaLimit;
+  TMemoryStream& data = StreamOf(aGlyf);
+  data.SetSize(0);
+  aLoca.Clear();
+  static const uint8_t zero = 0;
+  for (const std::string& record : aRecords) {
+    aLoca.AddOffset(data.Size());
+    if (!record.empty()) data.WriteBuffer(record.data(), int64_t(record.size()));
+    if (pad && record.size() % 2 != 0) data.WriteBuffer(&zero, 1);
+    if (data.Size() > kMaxGlyfSize) RaiseFontException("The glyf table is larger than 4 GB");
+  }
+  aLoca.AddOffset(data.Size());
+  aLoca.NumGlyphs = static_cast<uint16_t>(aRecords.size());
+  // A glyf table that stays empty gets one zero byte.
+  if (data.Size() == 0) data.WriteBuffer(&zero, 1);
+}
+
+void TOpenTypeExporter::BuildCmap(TTableCmap& aCmap) {
+  TFontContainer& font = *fFontContainer;
+  aCmap.Clear();
+  TCharacterList& characters = font.Characters();
+  if (characters.Count() == 0) return;
+  const bool legacy = !fOptions.ExcludeLegacyFontData;
+  int64_t highest = 0;
+  for (int32_t i = 0; i < characters.Count(); ++i)
+    highest = std::max<int64_t>(highest, characters.GetItem(i)->Codepoint());
+  if (font.IsSymbol()) {
+    if (legacy) aCmap.AddNewPlatform(1, 0);
+    aCmap.AddNewPlatform(3, 0);
+  } else if (font.GlobalMetrics().GetLastResort()) {
+    aCmap.AddForLastResort();
+  } else {
+    if (legacy) aCmap.AddNewPlatform(1, 0);
+    aCmap.AddNewPlatform(3, 1);
+    aCmap.AddNewPlatform(0, 3);
+    if (highest > 0xFFFF) {
+      aCmap.AddNewPlatform(3, 10);
+      aCmap.AddNewPlatform(0, 4);
+    }
+  }
+  font.UpdateIndexes();
+  auto addAll = [&] {
+    for (int32_t i = 0; i < characters.Count(); ++i) {
+      const TCharacterContainer* c = characters.GetItem(i);
+      aCmap.AddCharacterEx(static_cast<uint16_t>(c->Glyph()->GlyphIndex()), static_cast<int32_t>(c->Codepoint()),
+                           !font.IsSymbol());
+    }
+  };
+  addAll();
+  // A BMP font whose format 4 subtable would not fit gets the format 12
+  // subtable as well, so every character is written.
+  if (!font.IsSymbol() && !font.GlobalMetrics().GetLastResort() && highest <= 0xFFFF) {
+    const TCmapEncodingSubTable* bmp = aCmap.GetCmapEncodingSubTable(3, 1);
+    if (bmp && !bmp->Format4Fits()) {
+      aCmap.AddNewPlatform(3, 10);
+      aCmap.AddNewPlatform(0, 4);
+      aCmap.Clear();
+      if (legacy) aCmap.AddNewPlatform(1, 0);
+      aCmap.AddNewPlatform(3, 1);
+      aCmap.AddNewPlatform(0, 3);
+      aCmap.AddNewPlatform(3, 10);
+      aCmap.AddNewPlatform(0, 4);
+      addAll();
+    }
+  }
+  TUniVarSequences& sequences = font.UniVarSequences();
+  if (sequences.Count() > 0) {
+    aCmap.AddNewPlatform(0, 5);
+    TCmapEncodingSubTable* uvs = aCmap.GetCmapEncodingSubTable(0, 5);
+    for (int32_t i = 0; i < sequences.Count(); ++i) {
+      const TUniVarSequence& sequence = sequences.Items(i);
+      TGlyphContainer* glyph = sequence.Glyph;
+      if (!glyph) continue;
+      const bool isDefault = font.CharacterByCodepoint(sequence.Base) &&
+                             font.CharacterByCodepoint(sequence.Base)->Glyph() == glyph;
+      uvs->UnicodeVariationSequences().AddSequence(sequence.Base, sequence.Selector,
+                                                   isDefault ? -sequence.Base : glyph->GlyphIndex());
+    }
+  }
+}
+
+void TOpenTypeExporter::BuildTables() {
+  TFontContainer& font = *fFontContainer;
+  const bool asCFF = fOptions.ExportAsCFF;
+  // B1: hinting tables (none held by the model yet, see CopyHasHintingTables).
+  CheckAborted();
+  Progress(21);
+
+  // B2: name table.
+  TTableName& name = AddTable<TTableName>(fFontTables, "name");
+  const bool legacy = !fOptions.ExcludeLegacyFontData;
+  if (legacy) name.AddPlatform(1, 0);
+  name.AddPlatform(3, font.IsSymbol() ? 0 : 1);
+  TGlobalMetrics& g = font.GlobalMetrics();
+  TVarInstance* instance = DefaultNamedInstance();
+  auto write = [&](TSingleNameList* aList, uint16_t aNameID) {
+    if (!aList) return;
+    aList->ClearEmpty();
+    if (aList->Count() > 0) name.FromSingleNameList(*aList, aNameID);
+  };
+  auto nameOf = [&](int32_t aNameID) { return SingleNameListByNameID(g, instance, aNameID); };
+  write(nameOf(0), 0);
+  if (instance) {
+    TSingleNameList* family = nameOf(1);
+    TSingleNameList* typoFamily = nameOf(16);
+    const bool hasFamily = family && !family->DefaultName().empty();
+    write(hasFamily ? family : typoFamily, 1);
+    if (hasFamily && typoFamily && !typoFamily->Same(*family)) write(typoFamily, 16);
+    TSingleNameList* subfamily = nameOf(2);
+    TSingleNameList* typoSubfamily = nameOf(17);
+    const bool hasSubfamily = subfamily && !subfamily->DefaultName().empty();
+    if (!hasSubfamily && typoSubfamily && typoSubfamily->DefaultName().empty())
+      typoSubfamily->SetDefaultName("Regular");
+    write(hasSubfamily ? subfamily : typoSubfamily, 2);
+    if (hasSubfamily && typoSubfamily && !typoSubfamily->Same(*subfamily)) write(typoSubfamily, 17);
+    for (int32_t id : {3, 4, 5, 6}) write(nameOf(id), static_cast<uint16_t>(id));
+  }
+  for (int32_t id : {7, 8, 9, 10, 11, 12, 13, 14}) write(nameOf(id), static_cast<uint16_t>(id));
+  if (instance) write(nameOf(18), 18);
+  write(nameOf(19), 19);
+  if (instance)
+    for (int32_t id : {20, 21, 22}) write(nameOf(id), static_cast<uint16_t>(id));
+  write(nameOf(23), 23);
+  write(nameOf(24), 24);
+  if (font.IsVariable()) write(nameOf(25), 25);
+  font.FeatureSet().FeatureParams().AddToName(name, font.FeatureSet().Features());
+
+  // B3: layout tables.
+  BuildLayoutTables();
+
+  // B4: variation tables.
+  CheckAborted();
+  Progress("Collecting variable font data", 47, true);
+  const bool variable = fOptions.ExportVar == TExportVar::evVariable && font.IsVariable();
+  if (!variable && font.IsVariable()) RaiseFontException("Removing variation data is not available yet.");
+  TVarExporter writer(font);
+  if (font.VariationAxes().Count() > 0) {
+    font.VariationAxes().AddToName(name.NameList);
+    font.StyleAttributes().AddToName(name.NameList);
+    writer.SaveToStreamSTAT(StreamOf(AddTable<TTableSTAT>(fFontTables, "STAT")));
+  }
+  if (variable) {
+    font.VarInstances().AddToName(name.NameList);
+    font.VariationAxes().Optimize();
+    Progress("Collecting variable font data.", 50, true);
+    if (font.VariationAxes().HasAxisValueMaps())
+      writer.SaveToStreamAvar(StreamOf(AddTable<TTableAvar>(fFontTables, "avar")));
+    Progress("Collecting variable font data..", 54, true);
+    writer.SaveToStreamFvar(StreamOf(AddTable<TTableFvar>(fFontTables, "fvar")));
+    Progress("Collecting variable font data...", 58, true);
+    if (!asCFF) writer.SaveToStreamGvar(StreamOf(AddTable<TTableGvar>(fFontTables, "gvar")));
+    Progress("Collecting variable font data....", 62, true);
+    if (asCFF) writer.SaveToStreamHVAR(StreamOf(AddTable<TTableHVAR>(fFontTables, "HVAR")));
+    font.FontMasters().NormalizeCaret();
+    Progress("Collecting variable font data.....", 63, true);
+    if (font.FontMasters().HasVariableMetrics())
+      writer.SaveToStreamMVAR(StreamOf(AddTable<TTableMVAR>(fFontTables, "MVAR")));
+    Progress("Collecting variable font data......", 63, true);
+  }
+  fWarnings.insert(fWarnings.end(), writer.Warnings().begin(), writer.Warnings().end());
+  Progress(65);
+
+  // B5: layout clean-up.
+  int32_t maxContext = 0;
+  for (const char* tag : {"GPOS", "GSUB"}) {
+    TFontTable* table = fFontTables.TableByName(TTag(tag));
+    if (table && table->IsEmpty()) {
+      fFontTables.DeleteTableByName(TTag(tag));
+      table = nullptr;
+    }
+    if (auto* gsub = dynamic_cast<TTableGSUB*>(table)) maxContext = std::max(maxContext, gsub->MaxContext());
+    if (auto* gpos = dynamic_cast<TTableGPOS*>(table)) maxContext = std::max(maxContext, gpos->MaxContext());
+  }
+  if (TTableOS_2* os2 = FontTableOS_2()) os2->usMaxContext = static_cast<uint16_t>(std::min(maxContext, 0xFFFF));
+  if (legacy && !fOptions.ExcludeDSIG && (FontTableGSUB() || FontTableGPOS()))
+    fFontTables.Add(CreateFontTableByTag(TTag("DSIG")));
+  Progress(66);
+}
+
+void TOpenTypeExporter::BuildLayoutTables() {
+  TOpenTypeFeatureSet& features = fFontContainer->FeatureSet();
+  CheckAborted();
+  Progress("Collecting OpenType layout features", 22, true);
+  fFeatureTags.clear();
+  // Without scripts and features no layout table is made.
+  if (features.Scripts().Count() == 0 && features.Features().Count() == 0) {
+    Progress(46);
+    return;
+  }
+  RaiseFontException("Writing GSUB, GPOS and GDEF tables is not available yet.");
+}
+
+void TOpenTypeExporter::DropColorTables() {
+  TTableCOLR* colr = FontTableCOLR();
+  TTableSVG* svg = FontTableSVG();
+  const bool empty = (!colr || colr->IsEmpty()) && (!svg || svg->IsEmpty());
+  auto drop = [this](const char* aTag) {
+    if (fFontTables.TableByName(TTag(aTag))) fFontTables.DeleteTableByName(TTag(aTag));
+  };
+  if (empty || fOptions.ColorFormat == TColorFormat::cfNone) {
+    drop("COLR");
+    drop("CPAL");
+    drop("SVG ");
+    return;
+  }
+  switch (fOptions.ColorFormat) {
+    case TColorFormat::cfCOLR:
+      drop("SVG ");
+      break;
+    case TColorFormat::cfSVGCPAL:
+      drop("COLR");
+      break;
+    case TColorFormat::cfSVG:
+      drop("COLR");
+      drop("CPAL");
+      break;
+    default:
+      break;
+  }
+  // A colour table without content is not written: an empty COLR or CPAL
+  // kept by the format would describe no glyphs or no palette.
+  if (TTableCOLR* kept = FontTableCOLR(); kept && kept->IsEmpty()) drop("COLR");
+  if (TTableCPAL* kept = FontTableCPAL(); kept && kept->Palettes.empty()) drop("CPAL");
+  if (TTableSVG* kept = FontTableSVG(); kept && kept->IsEmpty()) drop("SVG ");
+}
+
+void TOpenTypeExporter::CopyRawTables() {
+  // The font model keeps no tables of uninterpreted tags yet (the importer
+  // does not hand them over), so there is nothing to copy.
+}
+
+}  // namespace vc

@@ -1,0 +1,113 @@
+// Copying a whole font into another container (the export's working copy):
+// the font-wide collections, then every glyph through its layer streams,
+// the character map, the variation sequences and the feature set.
+
+#include "model/fontcontainer.h"
+#include "outline/glyph_layers.h"
+#include "variation/font_master.h"
+
+namespace vc {
+
+namespace {
+
+// The stream versions the layer stacks are read back in.
+constexpr int32_t kLayerVersion = 21;
+constexpr int32_t kContainerVersion = 27;
+constexpr int32_t kSmartVersion = 13;
+
+}  // namespace
+
+void TGlyphContainer::AssignVL14(TGlyphContainer& aSource) {
+  fLastChange = aSource.fLastChange;
+  SetName(aSource.Name());
+  fGlyphNote = aSource.fGlyphNote;
+  fTagObject->Assign(*aSource.fTagObject);
+  fOTType = aSource.fOTType;
+  fOTTypeCalc = aSource.fOTTypeCalc;
+  fLigaCompCount = aSource.fLigaCompCount;
+  fExportOptions = aSource.fExportOptions;
+  fAutoAttach = aSource.fAutoAttach;
+  fExpressionLSB = aSource.fExpressionLSB;
+  fExpressionRSB = aSource.fExpressionRSB;
+  fExpressionAW = aSource.fExpressionAW;
+  fExpressionTSB = aSource.fExpressionTSB;
+  fExpressionBSB = aSource.fExpressionBSB;
+  fExpressionAH = aSource.fExpressionAH;
+
+  TFontMasters& masters = fFontContainer->FontMasters();
+  {
+    TMemoryStream stream;
+    aSource.fLayers->SaveToStreamVL14(stream);
+    stream.SetPosition(0);
+    fLayers->LoadGlyphFromStreamVL14(stream, kLayerVersion, masters);
+  }
+  {
+    TMemoryStream stream;
+    aSource.fLayers->SaveAuxiliaryToStream(stream);
+    stream.SetPosition(0);
+    fLayers->LoadAuxiliaryFromStream(stream, kLayerVersion, kContainerVersion, masters,
+                                     &fFontContainer->FeatureSet().Anchors());
+  }
+  fSmartAxes.Assign(aSource.fSmartAxes);
+  CopySmartCoordinatesFrom(aSource);
+  if (aSource.IsSmartComponent()) {
+    TMemoryStream stream;
+    aSource.fLayers->SaveSmartToStream(stream);
+    stream.SetPosition(0);
+    fLayers->LoadSmartFromStream(stream, kSmartVersion, masters);
+  }
+  fColorSVGDocument.SetSize(0);
+  if (aSource.fColorSVGDocument.Size() > 0)
+    fColorSVGDocument.WriteBuffer(aSource.fColorSVGDocument.Memory(), aSource.fColorSVGDocument.Size());
+  fColorSVGDocument.SetPosition(0);
+}
+
+void TFontContainer::AssignVL14(TFontContainer& aSource) {
+  if (&aSource == this) return;
+  BeginUpdate();
+  try {
+    ClearAll();
+    fFontId = aSource.fFontId;
+    fIncludesVertical = aSource.fIncludesVertical;
+    fIsSymbol = aSource.fIsSymbol;
+    fVariationAxes.Assign(aSource.fVariationAxes);
+    fFontMasters->Assign(*aSource.fFontMasters);
+    fVarInstances->Assign(*aSource.fVarInstances);
+    fStyleAttributes->Assign(*aSource.fStyleAttributes);
+
+    TBaseLayer* current = aSource.fLayerInstance.Layer();
+    TFontMaster* master = nullptr;
+    if (current && current->IsMaster() && fFontMasters->FindByName(current->Name(), master)) {
+      fLayerInstance.SetLayer(master);
+    } else if (current) {
+      fLayerInstance.SetInstance(current->Tuple());
+    }
+    fTags.Assign(aSource.fTags);
+    fGlobalMetrics.Assign(aSource.fGlobalMetrics);
+
+    // The glyph anchors name anchor classes by id: the set's copy keeps
+    // them, and the helper layers read theirs through the copied anchors.
+    SetGlyphCount(aSource.Count());
+    for (int32_t i = 0; i < Count(); ++i) fItems[size_t(i)]->AssignVL14(*aSource.fItems[size_t(i)]);
+    UpdateIndexes();
+    aSource.UpdateIndexes();
+
+    TCharacterList& characters = aSource.Characters();
+    for (int32_t i = 0; i < characters.Count(); ++i) {
+      const TCharacterContainer* c = characters.GetItem(i);
+      if (c->Glyph()) AddCharacter(c->Codepoint(), c->Glyph()->GlyphIndex());
+    }
+    TUniVarSequences& sequences = aSource.UniVarSequences();
+    for (int32_t i = 0; i < sequences.Count(); ++i) {
+      const TUniVarSequence& s = sequences.Items(i);
+      if (s.Glyph) fUniVarSequences->AddSequence(s.Base, s.Selector, fItems[size_t(s.Glyph->GlyphIndex())]);
+    }
+    fFeatureSet->AssignVL14(*aSource.fFeatureSet);
+  } catch (...) {
+    EndUpdate(false);
+    throw;
+  }
+  EndUpdate(false);
+}
+
+}  // namespace vc

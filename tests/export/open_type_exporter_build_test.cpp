@@ -1,0 +1,436 @@
+// Export preparation and table building: real fonts imported, exported
+// through the whole pipeline and compared table by table with their
+// sources by fontTools (tests/export/oracle/table_compare.py) and
+// ots-sanitize; the glyf/loca and cmap step cases; the preparation's glyph
+// filter, limits and first-glyph rule; aborts; steps not built yet refuse.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "export/open_type_exporter.h"
+#include "layout/otlf_featureset.h"
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "outline/glyph_layers.h"
+#include "runtime/utils_garbagecollector.h"
+#include "support/oracle.h"
+#include "support/temp_folder.h"
+#include "tables/open_type_importer.h"
+#include "tables/table_ot_base.h"
+#include "tables/table_cmap.h"
+#include "tables/table_loca.h"
+#include "tables/table_os2.h"
+#include "tables/table_post.h"
+#include "tables/table_svg.h"
+#include "variation/font_masters.h"
+
+namespace vc {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kCantarell = "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf";
+
+std::string Bytes(TMemoryStream& aStream) {
+  return std::string(reinterpret_cast<const char*>(aStream.Memory()), size_t(aStream.Size()));
+}
+
+template <class F>
+std::string MessageOf(F&& aCall) {
+  try {
+    aCall();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no exception)";
+}
+
+class ExportBuild : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TGarbageCollector::SetActive(false);
+    setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
+  }
+  void Import(const char* aPath) {
+    fontHolder = std::make_unique<TFontContainer>();
+    TOpenTypeImporter importer(fontHolder.get());
+    importer.ImportFromFile(aPath);
+  }
+  std::unique_ptr<TOpenTypeExporter> MakeExporter() {
+    return std::make_unique<TOpenTypeExporter>(*fontHolder, options, nullptr);
+  }
+  TFontContainer& Font() { return *fontHolder; }
+  std::string ExportToFile(const std::string& aName) {
+    auto exporter = MakeExporter();
+    TMemoryStream stream;
+    exporter->ExportToStream(stream);
+    return out.Write(aName, Bytes(stream));
+  }
+
+  testing::TTempFolder home{"vc-build-home"};
+  testing::TTempFolder out{"vc-build-out"};
+  std::unique_ptr<TFontContainer> fontHolder = std::make_unique<TFontContainer>();
+  TCustomTTFExportOptions options;
+};
+
+TEST_F(ExportBuild, RealFontsExportedAgainMatchTheirSources) {
+  for (const char* path : {kDejaVu, kCantarell}) {
+    if (!fs::exists(path)) continue;
+    SCOPED_TRACE(path);
+    Import(path);
+    // The layout writers are not built yet: the layout model is emptied,
+    // and the layout tables are left out of the comparison.
+    Font().FeatureSet().Clear(true);
+    options = TCustomTTFExportOptions();
+    options.ExportAsCFF = std::string(path) == kCantarell;
+    options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
+    // Macintosh names and cmap only where the source has them.
+    options.ExcludeLegacyFontData = std::string(path) == kCantarell;
+    options.ExcludeUnusedGlyphs = false;
+    const std::string file = ExportToFile(fs::path(path).filename().string());
+    const auto check = testing::RunOracle("export/oracle/table_compare.py", {file, path, "GSUB,GPOS,GDEF"});
+    EXPECT_EQ(check.Status, 0);
+    EXPECT_EQ(check.Output, "ok\n");
+  }
+}
+
+TEST_F(ExportBuild, FontsWithLayoutFeaturesWaitForTheLayoutWriters) {
+  if (!fs::exists(kDejaVu)) GTEST_SKIP();
+  Import(kDejaVu);
+  auto exporter = MakeExporter();
+  TMemoryStream stream;
+  EXPECT_EQ(MessageOf([&] { exporter->ExportToStream(stream); }),
+            "Writing GSUB, GPOS and GDEF tables is not available yet.");
+  EXPECT_EQ(stream.Size(), 0);
+}
+
+TEST(ExportGlyf, RecordsPaddedWhileTheShortLocaFormHoldsThem) {
+  struct TCase {
+    const char* Name;
+    std::vector<size_t> Lengths;
+    int64_t GlyfSize;
+    std::vector<int64_t> Loca;  // empty: not checked
+  };
+  const std::vector<TCase> cases = {
+      {"10, 13 and 0 bytes", {10, 13, 0}, 24, {0, 10, 24, 24}},
+      {"at least 131072 bytes with odd records", {65535, 65535, 3}, 131073, {0, 65535, 131070, 131073}},
+      {"all glyphs empty", {0, 0}, 1, {0, 0, 0}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> records;
+    for (size_t length : c.Lengths) records.emplace_back(length, '\x11');
+    TTableGlyf glyf;
+    TTableLoca loca;
+    TOpenTypeExporter::FillGlyf(records, glyf, loca);
+    EXPECT_EQ(glyf.MemoryStream().Size(), c.GlyfSize);
+    std::vector<int64_t> offsets;
+    for (int i = 0; i < loca.Count(); ++i) offsets.push_back(loca.Items(i).Offset);
+    EXPECT_EQ(offsets, c.Loca);
+  }
+}
+
+// A small font made in code: ".notdef" (with its outline) and "space".
+class ExportSmall : public ExportBuild {
+protected:
+  void SetUp() override {
+    ExportBuild::SetUp();
+    Font().Init(false, 0);
+    options.ExcludeLegacyFontData = false;
+  }
+  // Exports into memory; the exporter stays for its tables.
+  std::string Export() {
+    exporter = MakeExporter();
+    TMemoryStream stream;
+    exporter->ExportToStream(stream);
+    return Bytes(stream);
+  }
+  std::vector<std::pair<int, int>> CmapRecords() {
+    std::vector<std::pair<int, int>> records;
+    auto* cmap = dynamic_cast<TTableCmap*>(exporter->FontTables().TableByName(TTag("cmap")));
+    for (int i = 0; i < cmap->NumberOfEncodingTables(); ++i) {
+      const TCmapEncodingTableEntry* entry = cmap->GetCmapEncodingTableEntry(i);
+      records.emplace_back(entry->PlatFormID, entry->PlatformSpecificEncodingID);
+    }
+    return records;
+  }
+  bool HasTable(const char* aTag) { return exporter->FontTables().TableByName(TTag(aTag)) != nullptr; }
+
+  std::unique_ptr<TOpenTypeExporter> exporter;
+};
+
+TEST_F(ExportSmall, TablesOfAFontWithoutFeatures) {
+  Export();
+  for (const char* tag : {"glyf", "loca", "cmap", "head", "hhea", "hmtx", "maxp", "OS/2", "post", "name"})
+    EXPECT_TRUE(HasTable(tag)) << tag;
+  for (const char* tag : {"GSUB", "GPOS", "GDEF", "DSIG", "COLR", "CPAL", "SVG ", "CFF ", "STAT", "fvar"})
+    EXPECT_FALSE(HasTable(tag)) << tag;
+  EXPECT_EQ(exporter->FontTableOS_2()->usMaxContext, 0);
+  EXPECT_EQ(exporter->Version(), 0x00010000u);
+  EXPECT_TRUE(exporter->FeatureTags().empty());
+}
+
+TEST_F(ExportSmall, CmapSubtablesByCharacterSet) {
+  using R = std::vector<std::pair<int, int>>;
+  Export();
+  EXPECT_EQ(CmapRecords(), (R{{0, 3}, {1, 0}, {3, 1}})) << "BMP only";
+
+  options.ExcludeLegacyFontData = true;
+  Export();
+  EXPECT_EQ(CmapRecords(), (R{{0, 3}, {3, 1}})) << "without legacy data";
+
+  options.ExcludeLegacyFontData = false;
+  Font().BeginUpdate();
+  Font().AddCharacter(0x1F600, 1);
+  Font().EndUpdate();
+  Export();
+  EXPECT_EQ(CmapRecords(), (R{{0, 3}, {0, 4}, {1, 0}, {3, 1}, {3, 10}})) << "with U+1F600";
+
+  Font().BeginUpdate();
+  Font().SetIsSymbol(true);
+  Font().EndUpdate();
+  Export();
+  EXPECT_EQ(CmapRecords(), (R{{1, 0}, {3, 0}})) << "symbol font";
+}
+
+TEST_F(ExportSmall, StyleFlagsFromTheDefaultInstancesStyleName) {
+  struct TCase {
+    const char* Style;
+    const char* TypographicFamily;
+    uint16_t Selection;  // bits 0, 5, 6 and 8
+  };
+  const TCase cases[] = {
+      {"Bold Italic", "", 0x0021 | 0x0100},
+      {"SemiBold", "", 0x0100},
+      {"Regular", "", 0x0040 | 0x0100},
+      {"Regular", "Other Family", 0x0100},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Style) + " / " + c.TypographicFamily);
+    TVarInstance& instance = const_cast<TVarInstance&>(Font().GetDefaultVarInstance());
+    instance.StyleName.Clear();
+    instance.StyleName.SetDefaultName(c.Style);
+    instance.NameFontFamily.Clear();
+    Font().GlobalMetrics().fFontName.Clear();
+    Font().GlobalMetrics().fFontName.SetDefaultName("New Font");
+    if (c.TypographicFamily[0]) {
+      instance.NameFontFamily.SetDefaultName("New Font");
+      Font().GlobalMetrics().fFontName.Clear();
+      Font().GlobalMetrics().fFontName.SetDefaultName(c.TypographicFamily);
+    }
+    Export();
+    EXPECT_EQ(exporter->FontTableOS_2()->fsSelection & 0x0161, c.Selection);
+  }
+}
+
+TEST_F(ExportSmall, PostNamesAndColourTables) {
+  options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
+  Export();
+  EXPECT_EQ(exporter->FontTablePost()->NumberOfEntries(), 2);
+  EXPECT_EQ(exporter->FontTablePost()->GetPostScriptName(1), "space");
+
+  options.ExportAsCFF = true;
+  Export();
+  EXPECT_EQ(exporter->FontTablePost()->NumberOfEntries(), 0) << "a static CFF font has no post names";
+  EXPECT_EQ(exporter->Version(), 0x4F54544Fu);
+  EXPECT_TRUE(HasTable("CFF "));
+  options.ExportAsCFF = false;
+
+  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"5\" height=\"5\"/></svg>";
+  Font().Items(1)->ColorSVGDocument().WriteBuffer(svg.data(), int64_t(svg.size()));
+  struct TCase {
+    TColorFormat Format;
+    bool Svg;
+  };
+  for (const TCase& c : {TCase{TColorFormat::cfNone, false}, TCase{TColorFormat::cfBoth, true},
+                         TCase{TColorFormat::cfCOLR, false}, TCase{TColorFormat::cfSVGCPAL, true},
+                         TCase{TColorFormat::cfSVG, true}}) {
+    SCOPED_TRACE(int(c.Format));
+    options.ColorFormat = c.Format;
+    Export();
+    EXPECT_EQ(HasTable("SVG "), c.Svg);
+    // No colour layers or palettes in the model: COLR and CPAL are empty and dropped.
+    EXPECT_FALSE(HasTable("COLR"));
+    EXPECT_FALSE(HasTable("CPAL"));
+  }
+}
+
+TEST_F(ExportSmall, GlyphFilterAndLimits) {
+  options.ExportOption = TGlyphExportOption::eoDesktop;
+  options.ForceNotdef = false;
+  Font().BeginUpdate();
+  for (int i = 0; i < Font().Count(); ++i) Font().Items(i)->SetExportOptions({TGlyphExportOption::eoWeb});
+  Font().EndUpdate();
+  EXPECT_EQ(MessageOf([&] { Export(); }),
+            "There are no glyphs included for this export. Can't save font files without glyphs.");
+
+  Font().BeginUpdate();
+  Font().Items(1)->SetExportOptions({TGlyphExportOption::eoDesktop});
+  Font().EndUpdate();
+  options.ExcludeUnusedGlyphs = false;
+  Export();
+  EXPECT_EQ(exporter->FontContainer().Count(), 1) << "only the desktop glyph";
+  EXPECT_EQ(exporter->FontContainer().Items(0)->Name(), "space");
+}
+
+TEST_F(ExportSmall, UnusedComponentGlyphsGoInTheSecondPass) {
+  // "base" is placed only by "user", which is web-only: the first pass
+  // drops "user", the second "base", which it left unused.
+  Font().BeginUpdate();
+  TGlyphContainer* base = Font().AddGlyph();
+  base->SetName("base");
+  TGlyphContainer* user = Font().AddGlyph();
+  user->SetName("user");
+  user->SetExportOptions({TGlyphExportOption::eoWeb});
+  user->Layers()->DefaultMaster()->Outline().Elements().AddComponent()->Component().SetGlyph(base);
+  Font().EndUpdate();
+  options.ExportOption = TGlyphExportOption::eoDesktop;
+  Export();
+  EXPECT_EQ(exporter->FontContainer().Count(), 2);
+  EXPECT_EQ(exporter->FontContainer().GlyphIndexByName("base"), -1);
+  EXPECT_EQ(exporter->FontContainer().GlyphIndexByName("user"), -1);
+}
+
+TEST_F(ExportSmall, FirstGlyphRule) {
+  // An unmapped glyph 0 becomes .notdef.
+  Font().BeginUpdate();
+  Font().Items(0)->SetName("first");
+  Font().EndUpdate();
+  Export();
+  EXPECT_EQ(exporter->FontContainer().Items(0)->Name(), ".notdef");
+  EXPECT_EQ(exporter->FontContainer().Count(), 2);
+
+  // A .notdef elsewhere moves to the front.
+  Font().BeginUpdate();
+  Font().Items(0)->SetName(".notdef");
+  Font().MoveGlyph(0, 1);
+  Font().EndUpdate();
+  ASSERT_EQ(Font().Items(1)->Name(), ".notdef");
+  Export();
+  EXPECT_EQ(exporter->FontContainer().Items(0)->Name(), ".notdef");
+  EXPECT_EQ(exporter->FontContainer().Items(1)->FirstCodePoint(), 0x20);
+
+  // A mapped glyph 0 and no .notdef: a new empty glyph 0 would need the
+  // standard outline, which is not built yet.
+  Font().BeginUpdate();
+  Font().Items(1)->SetName("other");
+  Font().EndUpdate();
+  EXPECT_EQ(MessageOf([&] { Export(); }), "Giving the .notdef glyph its outline is not available yet.");
+}
+
+TEST_F(ExportSmall, TheUsersFontIsNeverChanged) {
+  auto snapshot = [&] {
+    TMemoryStream stream;
+    for (int i = 0; i < Font().Count(); ++i) {
+      Font().Items(i)->Layers()->SaveCompleteToStream(stream);
+      const std::string& name = Font().Items(i)->Name();
+      stream.WriteBuffer(name.data(), int64_t(name.size()));
+    }
+    return Bytes(stream);
+  };
+  Font().BeginUpdate();
+  Font().Items(0)->SetName("first");
+  Font().EndUpdate();
+  const std::string before = snapshot();
+  options.AutoCalcs = {TExportAutoCalc::eacModified, TExportAutoCalc::eacFamilyNames};
+  const int64_t modified = Font().GlobalMetrics().fModified;
+  Export();
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(Font().GlobalMetrics().fModified, modified);
+  EXPECT_EQ(Font().Items(0)->Name(), "first");
+}
+
+TEST_F(ExportSmall, ModifiedDateFromTheClock) {
+  options.AutoCalcs = {TExportAutoCalc::eacModified};
+  exporter = MakeExporter();
+  exporter->SetClock([] { return int64_t(3786825600); });
+  TMemoryStream stream;
+  exporter->ExportToStream(stream);
+  EXPECT_EQ(exporter->FontContainer().GlobalMetrics().fModified, 3786825600);
+}
+
+TEST_F(ExportSmall, AnAbortAtAnyPhaseEndsTheExport) {
+  // Count the progress reports of a whole export, then abort at each.
+  int reports = 0;
+  Export();
+  exporter = MakeExporter();
+  exporter->SetOnProgress([&](TOpenTypeExporter*, const std::string&, int, bool) { ++reports; });
+  TMemoryStream whole;
+  exporter->ExportToStream(whole);
+  ASSERT_GT(reports, 10);
+  for (int at = 1; at <= reports; ++at) {
+    SCOPED_TRACE(at);
+    exporter = MakeExporter();
+    int seen = 0;
+    exporter->SetOnProgress([&](TOpenTypeExporter* aSender, const std::string&, int, bool) {
+      if (++seen == at) aSender->Abort();
+    });
+    TMemoryStream stream;
+    if (at >= reports - 1) {
+      // The last two reports come after the font is written.
+      EXPECT_NO_THROW(exporter->ExportToStream(stream));
+      continue;
+    }
+    EXPECT_THROW(exporter->ExportToStream(stream), ETTFExportAborted);
+  }
+}
+
+TEST_F(ExportSmall, StepsNotBuiltYetRefuse) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TCustomTTFExportOptions&)> Set;
+    const char* Message;
+  };
+  const std::vector<TCase> cases = {
+      {"overlap removal", [](auto& o) { o.ContourAction = TContourAction::conRemoveOverlap; },
+       "Removing overlaps is not available yet."},
+      {"component decomposition", [](auto& o) { o.ComponentAction = TComponentAction::comDecomposeAll; },
+       "Decomposing components by the export options is not available yet."},
+      {"character ranges", [](auto& o) { o.AutoCalcs = {TExportAutoCalc::eacCharRanges}; },
+       "Calculating the character ranges is not available yet."},
+      {"test family name", [](auto& o) { o.FontFamily = "Test"; }, "Test family names are not available yet."},
+      {"web fonts", [](auto& o) { o.FontDestination = TFontDestination::fdWeb; }, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    options = TCustomTTFExportOptions();
+    c.Set(options);
+    if (!c.Message) {
+      exporter = MakeExporter();
+      EXPECT_EQ(MessageOf([&] { exporter->ExportToFile(out.Path() + "/web.ttf"); }),
+                "Web font export is not available yet.");
+      EXPECT_FALSE(fs::exists(out.Path() + "/web.ttf"));
+      continue;
+    }
+    EXPECT_EQ(MessageOf([&] { Export(); }), c.Message);
+  }
+}
+
+TEST_F(ExportSmall, FilesInAFolderAndAtAPath) {
+  options.ExportVar = TExportVar::evAllMasters;  // a static font exports its single instance
+  exporter = MakeExporter();
+  exporter->ExportToFolder(out.Path());
+  EXPECT_EQ(options.ExportVar, TExportVar::evSingleInstance);
+  EXPECT_TRUE(fs::exists(out.Path() + "/NewFont-Regular.ttf"));
+  exporter = MakeExporter();
+  exporter->ExportToFile(out.Path() + "/given.ttf");
+  const auto check = testing::RunOracle("export/oracle/sfnt_check.py",
+                                        {out.Path() + "/given.ttf", out.Path() + "/given.ttf"});
+  EXPECT_EQ(check.Output, "ok\n");
+}
+
+TEST(ExportNames, ValidPostScriptGlyphNames) {
+  for (const char* name : {".notdef", "A", "a.sc", "f_f_i", "uni0041", "Glyph_1"})
+    EXPECT_TRUE(TOpenTypeExporter::IsValidPostScriptGlyphName(name)) << name;
+  for (const char* name : {"", "1a", ".hidden", "a-b", "a b", "ä"})
+    EXPECT_FALSE(TOpenTypeExporter::IsValidPostScriptGlyphName(name)) << name;
+  EXPECT_FALSE(TOpenTypeExporter::IsValidPostScriptGlyphName(std::string(64, 'a')));
+}
+
+}  // namespace
+}  // namespace vc

@@ -1,0 +1,224 @@
+"""Compares a font we exported with the font it was imported from, table by
+table, apart from the fields the export recomputes.
+
+    table_compare.py ours original [TAG,TAG,...]
+
+The listed tags are tables of the original the export does not write (for
+example layout tables while they are cleared from the model). Prints "ok",
+else one line per difference. ots-sanitize must accept ours.
+"""
+
+import subprocess
+import sys
+
+from fontTools.pens.recordingPen import RecordingPen
+from fontTools.ttLib import TTFont
+
+# Tables the importer does not keep, so an export never has them.
+NOT_IMPORTED = {
+    "FFTM": "font-forge timestamp, not imported",
+    "hdmx": "device metrics, not imported",
+    "LTSH": "linear thresholds, not imported",
+    "VDMX": "device metrics, not imported",
+    "PCLT": "PCL data, not imported",
+    "VORG": "CFF vertical origins, not imported",
+    "cvar": "CVT variations, not imported",
+    "kern": "turned into GPOS or dropped",
+    "DSIG": "written only beside GSUB or GPOS, by the options",
+    "gasp": "gasp ranges are not in the font model yet",
+    "fpgm": "hinting tables are not in the font model yet",
+    "prep": "hinting tables are not in the font model yet",
+    "cvt ": "hinting tables are not in the font model yet",
+    "MATH": "raw tables are not in the font model yet",
+}
+
+# Fields the export computes again, one reason each.
+RECOMPUTED = {
+    "head": {
+        "checkSumAdjustment": "the whole-file checksum of the new file",
+        "flags": "bits 0 and 1 set, bit 3 only with the hinting tables kept",
+        "indexToLocFormat": "chosen from the new glyf lengths",
+        "modified": "set when eacModified asks for it",
+        "lowestRecPPEM": "raised to 7 at least",
+        "xMin": "the box of the outlines' points, recomputed",
+        "yMin": "the box of the outlines' points, recomputed",
+        "xMax": "the box of the outlines' points, recomputed",
+        "yMax": "the box of the outlines' points, recomputed",
+    },
+    "hhea": {
+        "numberOfHMetrics": "trailing equal advances folded again",
+        "caretOffset": "recomputed for italics",
+        "minLeftSideBearing": "from the recomputed side bearings",
+        "minRightSideBearing": "from the recomputed side bearings",
+        "xMaxExtent": "from the recomputed side bearings",
+    },
+    "maxp": {
+        "maxZones": "the hinting limits of the model",
+        "maxTwilightPoints": "the hinting limits of the model",
+        "maxStorage": "the hinting limits of the model",
+        "maxFunctionDefs": "the hinting limits of the model",
+        "maxInstructionDefs": "the hinting limits of the model",
+        "maxStackElements": "the hinting limits of the model",
+        "maxSizeOfInstructions": "the largest glyph program of the model",
+        "maxComponentDepth": "counted again from the components",
+        "maxComponentElements": "counted again from the components",
+        "maxCompositePoints": "counted again from the components",
+        "maxCompositeContours": "counted again from the components",
+        "maxPoints": "counted again from the outlines",
+        "maxContours": "counted again from the outlines",
+    },
+    "OS/2": {
+        "version": "the version we write",
+        "xAvgCharWidth": "averaged again over the advances",
+        "usFirstCharIndex": "from the character map",
+        "usLastCharIndex": "from the character map",
+        "usDefaultChar": "a field the source's version may lack",
+        "usBreakChar": "from the character map",
+        "usMaxContext": "from the layout tables written",
+        "fsSelection": "bits recomputed from the style name",
+        "sxHeight": "a field the source's version may lack",
+        "sCapHeight": "a field the source's version may lack",
+        "usLowerOpticalPointSize": "a field of version 5 only",
+        "usUpperOpticalPointSize": "a field of version 5 only",
+        "ulCodePageRange1": "a field the source's version may lack",
+        "ulCodePageRange2": "a field the source's version may lack",
+    },
+    "post": {
+        "formatType": "2 with names, 3 without",
+        "mapping": "glyph names are compared through the glyph order",
+        "extraNames": "glyph names are compared through the glyph order",
+        "data": "glyph names are compared through the glyph order",
+        "glyphOrder": "glyph names are compared through the glyph order",
+    },
+}
+
+
+def fields(table, skip):
+    return {k: v for k, v in vars(table).items() if k not in skip and not k.startswith("_") and k != "tableTag"}
+
+
+def compare_fields(tag, ours, theirs, problems):
+    skip = set(RECOMPUTED.get(tag, {}))
+    a, b = fields(ours[tag], skip), fields(theirs[tag], skip)
+    for key in sorted(set(a) | set(b)):
+        if key in ("panose",):
+            if vars(a[key]) != vars(b[key]):
+                problems.append(f"{tag}.{key}: {vars(a[key])} != {vars(b[key])}")
+            continue
+        if a.get(key) != b.get(key):
+            problems.append(f"{tag}.{key}: {a.get(key)!r} != {b.get(key)!r}")
+
+
+def contours(font, name):
+    """The glyph's drawing with zero-length lines and lines closing a contour
+    at its start left out (same shape), without the hmtx side-bearing shift
+    fontTools applies to glyf glyphs."""
+    glyphs = font.getGlyphSet()
+    if "glyf" in font:
+        glyph = font["glyf"][name]
+        if glyph.isComposite():
+            return [("component", c.glyphName, c.x, c.y, getattr(c, "transform", None)) for c in glyph.components]
+        coords, ends, flags = glyph.getCoordinates(font["glyf"])
+        return [list(coords), list(ends), [f & 1 for f in flags]]
+    pen = RecordingPen()
+    glyphs[name].draw(pen)
+    result, start, last = [], None, None
+    for op, args in pen.value:
+        if op == "moveTo":
+            start = last = args[0]
+        elif op == "lineTo":
+            if args[0] == last:
+                continue
+            last = args[0]
+        elif op in ("closePath", "endPath"):
+            if result and result[-1][0] == "lineTo" and result[-1][1][0] == start:
+                result.pop()
+        else:
+            last = args[-1]
+        result.append((op, args))
+    return result
+
+
+def point_xmin(font, name):
+    glyph = font["glyf"][name]
+    coords = glyph.getCoordinates(font["glyf"])[0]
+    return min((x for x, _ in coords), default=None)
+
+
+def main(ours_path, theirs_path, absent=""):
+    absent = set(absent.split(",")) if absent else set()
+    problems = []
+    ours, theirs = TTFont(ours_path), TTFont(theirs_path)
+    expected = set(theirs.keys()) - set(NOT_IMPORTED) - absent - {"GlyphOrder"}
+    got = set(ours.keys()) - {"GlyphOrder"}
+    if got != expected:
+        problems.append(f"tables: missing {sorted(expected - got)}, extra {sorted(got - expected)}")
+    if ours.getGlyphOrder() != theirs.getGlyphOrder():
+        problems.append("glyph order differs")
+    for tag in ("head", "hhea", "maxp", "OS/2", "post", "vhea"):
+        if tag in ours and tag in theirs:
+            compare_fields(tag, ours, theirs, problems)
+    # hmtx: advances as in the source; a left side bearing as in the source
+    # unless the source's disagrees with its own glyf points, where ours is
+    # the points' minimum.
+    bad = []
+    for name, (advance, lsb) in theirs["hmtx"].metrics.items():
+        mine = ours["hmtx"].metrics.get(name)
+        if mine is None or mine[0] != advance:
+            bad.append(name)
+            continue
+        if "glyf" in theirs and theirs["glyf"][name].numberOfContours != 0:
+            truth = point_xmin(theirs, name)
+            if truth is not None and lsb != truth and not theirs["glyf"][name].isComposite():
+                lsb = truth
+        if mine[1] != lsb and not ("glyf" in theirs and theirs["glyf"][name].isComposite()):
+            bad.append(name)
+    if bad:
+        problems.append(f"hmtx: {len(bad)} glyphs differ, first {bad[:3]}")
+    # cmap: every Unicode subtable decoded, per (platform, encoding).
+    for sub in theirs["cmap"].tables:
+        if not sub.isUnicode() or sub.format == 14:
+            continue
+        mine = ours["cmap"].getcmap(sub.platformID, sub.platEncID)
+        if mine is None:
+            problems.append(f"cmap: no ({sub.platformID},{sub.platEncID}) subtable")
+        elif mine.cmap != sub.cmap:
+            # Characters the source maps only in its Macintosh subtable are
+            # characters of the model, written to every subtable.
+            mac = theirs["cmap"].getcmap(1, 0)
+            gained = {(c, g) for c, g in mac.cmap.items()} if mac else set()
+            diff = sorted((set(mine.cmap.items()) ^ set(sub.cmap.items())) - gained)
+        if mine is not None and mine.cmap != sub.cmap and diff:
+            problems.append(f"cmap ({sub.platformID},{sub.platEncID}): {len(diff)} mappings differ, first {diff[:3]}")
+    # name: by (ID, platform, encoding, language).
+    def names(font):
+        return {(r.nameID, r.platformID, r.platEncID, r.langID): r.toUnicode() for r in font["name"].names}
+    a, b = names(ours), names(theirs)
+    for key in sorted(set(a) | set(b)):
+        # A typographic family or subfamily equal to name 1 or 2 is not
+        # written again.
+        if key[0] in (16, 17) and key not in a and b[key] == b.get((key[0] - 15,) + key[1:]):
+            continue
+        if a.get(key) != b.get(key):
+            problems.append(f"name {key}: {a.get(key)!r} != {b.get(key)!r}")
+    # Outlines: points and components as stored, CFF drawings normalised.
+    bad = [n for n in theirs.getGlyphOrder() if contours(ours, n) != contours(theirs, n)]
+    if bad:
+        problems.append(f"outlines: {len(bad)} glyphs differ, first {bad[:3]}")
+    if "glyf" in theirs and "glyf" in ours:
+        for name in theirs.getGlyphOrder():
+            g, h = ours["glyf"][name], theirs["glyf"][name]
+            if getattr(g, "program", None) is not None or getattr(h, "program", None) is not None:
+                pa = g.program.getBytecode() if hasattr(g, "program") else b""
+                pb = h.program.getBytecode() if hasattr(h, "program") else b""
+                if pa != pb:
+                    problems.append(f"glyf {name}: instructions differ")
+                    break
+    ots = subprocess.run(["ots-sanitize", ours_path], capture_output=True, text=True)
+    if ots.returncode != 0:
+        problems.append("ots-sanitize: " + (ots.stdout + ots.stderr).strip().replace("\n", " | "))
+    print("\n".join(problems) if problems else "ok")
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:])
