@@ -38,6 +38,8 @@ public:
   // Position of the glyph in its font's glyph list.
   virtual int32_t GlyphIndex() const = 0;
   virtual std::string GlyphName() const = 0;
+  // The code point that stands for the glyph; -1 when it has none.
+  virtual int32_t PreferredCodePoint() = 0;
   // True when the glyph places the glyph at aGlyphIndex, directly or through
   // nested components.
   virtual bool UsesGlyph(int32_t aGlyphIndex) const = 0;

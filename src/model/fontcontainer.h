@@ -464,8 +464,31 @@ public:
   // "nonmarkingreturn" at index 2 with a positive one; else empty. Raises
   // for an index outside the list.
   std::string GenerateGlyphNameBasic(int32_t aIndex);
+  // For an unmapped glyph with a default master layer, the name merged
+  // from the glyphs that layer's components place ("f_i"); else empty.
+  std::string GenerateGlyphNameBasicCo(int32_t aIndex);
   // Every glyph's name becomes empty.
   void ClearGlyphNames();
+  // Names every glyph anew, in an update bracket: generated names from code
+  // points first (their suffixed variants follow a changed base), then the
+  // previous names, then names derived from the substitutions that produce
+  // a glyph ("a.smcp", "f_i"), and the previous or a generated name for the
+  // rest. The names are unique.
+  void AutoNameGlyphs();
+  // Trims every name and makes the names usable (not empty, shorter than 64
+  // characters) and unique: valid names are reserved first in glyph order;
+  // the rest take generated, component, release or "glyph<index>" names.
+  void ForceBasicUniqueGlyphNames();
+  // Every name becomes a valid PostScript name ("Glyph.%.3d" when nothing
+  // is left), unique with mapped glyphs keeping theirs and unmapped ones
+  // taking ".1", ".2" ...; then the feature set's names are made valid.
+  // Names are stored without the glyph's name-changed mark.
+  void ForceValidNames();
+  // The names a font file is written with: the first ".notdef" kept, the
+  // rest the release names (a symbol font's names made valid), made valid
+  // PostScript names for CFF, "_<n>" for empty ones, unique by ".1" ...
+  // Stored without the name-changed mark.
+  void ForceValidPostScriptNames(bool aAsCFF);
   // aName when no other glyph has it ("Glyph." and the index as at least
   // three digits for an empty one); else the name's base (without a "."
   // and three-digit number it ends in) with the next free number from there.
@@ -641,6 +664,9 @@ private:
   static bool DecorationsOfChangedGlyphs(TGlyphLayers& aLayers);
   void RemapCodepoints(bool aToSymbol);
   void NameIndexChanged() { fNameIndexValid = false; }
+  // Stores aName as the glyph's name without the name-changed mark (its
+  // cached script is recomputed on the next question).
+  void StoreGlyphName(TGlyphContainer* aGlyph, const std::string& aName);
   void ListChanged() override { fNameIndexValid = false; }
   void FillGlyphNameSearcher();
 

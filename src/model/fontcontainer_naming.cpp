@@ -1,11 +1,21 @@
-// Glyph naming of the font container: the basic generated name of a glyph,
-// clearing names, unique names and the case analysis of a name.
+// Glyph naming of the font container: generated names, automatic naming
+// from code points and the layout, unique and valid names, and the case
+// analysis of a name.
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
+#include "fontdata/font_data_types.h"
 #include "fontdata/glyph_names.h"
 #include "fontdata/unicode_names.h"
+#include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
+#include "model/glyph_name_algebra.h"
+#include "model/glyph_name_data.h"
+#include "outline/glyph_layers.h"
+#include "outline/outline_base.h"
+#include "outline/outline_elements.h"
 #include "runtime/utils_numbers.h"
 
 namespace vc {
@@ -19,7 +29,24 @@ std::string NumberedName(const std::string& aBase, int32_t aNumber) {
   return aBase + "." + digits;
 }
 
+// A name the basic naming keeps: not empty and under 64 UTF-16 code units.
+bool UsableName(const std::string& aName) {
+  size_t units = 0;
+  for (unsigned char c : aName) {
+    if ((c & 0xC0) == 0x80) continue;  // continuation byte
+    units += c >= 0xF0 ? 2 : 1;
+  }
+  return units > 0 && units < 64;
+}
+
 }  // namespace
+
+void TFontContainer::StoreGlyphName(TGlyphContainer* aGlyph, const std::string& aName) {
+  if (aGlyph->fName == aName) return;
+  aGlyph->fName = aName;
+  aGlyph->fScriptEnum = 0;
+  NameIndexChanged();
+}
 
 std::string TFontContainer::GenerateGlyphNameBasic(int32_t aIndex) {
   TGlyphContainer* glyph = Items(aIndex);
@@ -103,6 +130,169 @@ TGlyphNameExtendedInfo TFontContainer::GetGlyphNameInfo(const std::string& aName
   if (dot != std::string::npos) result += aName.substr(dot);
   info.GNOtherCase = result;
   return info;
+}
+
+std::string TFontContainer::GenerateGlyphNameBasicCo(int32_t aIndex) {
+  TGlyphContainer* glyph = Items(aIndex);
+  if (glyph->CodePoints().Count() > 0) return std::string();
+  TGlyphLayerMaster* main = glyph->Layers()->DefaultMaster();
+  return main ? main->Outline().Elements().GenerateGlyphName() : std::string();
+}
+
+void TFontContainer::AutoNameGlyphs() {
+  BeginUpdate();
+  try {
+    TNewNames names;
+    for (TGlyphContainer* glyph : fItems) names.AddFromGlyph(*glyph);
+    for (TGlyphContainer* glyph : fItems) glyph->SetName(std::string());
+
+    const auto count = static_cast<int32_t>(fItems.size());
+    for (int32_t i = 0; i < count; ++i) {
+      const std::string generated = GenerateGlyphNameBasic(i);
+      if (!generated.empty()) names.SetNewNameSmart(i, generated);
+    }
+    names.ProcessSmartOnes();
+    for (int32_t i = 0; i < count; ++i) names.SetNewAsOriginal(i);
+
+    // The glyphs still unnamed, each with the substitutions producing it.
+    struct TPending {
+      int32_t Index;
+      std::unique_ptr<TGlyphNameData> Data;
+    };
+    std::vector<TPending> pending;
+    for (int32_t i = 0; i < count; ++i) {
+      if (!fItems[static_cast<size_t>(i)]->Name().empty()) continue;
+      auto data = std::make_unique<TGlyphNameData>(names);
+      data->Glyph = fItems[static_cast<size_t>(i)];
+      fFeatureSet->GetSuggestedGlyphNameInfo(*data);
+      pending.push_back({i, std::move(data)});
+    }
+
+    const auto deriveAll = [&](bool aSingle) {
+      for (bool changed = true; changed;) {
+        changed = false;
+        for (TPending& p : pending)
+          if (aSingle ? p.Data->NameFromSubstitute() : p.Data->NameFromLigature()) changed = true;
+      }
+    };
+    const auto nameFound = [&]() {
+      bool named = false;
+      for (TPending& p : pending) {
+        TGlyphNameData& data = *p.Data;
+        if (data.ReboundStatus == TReboundStatus::rsFound)
+          data.ReboundStatus = TReboundStatus::rsDone;
+        else if (data.ReboundStatus == TReboundStatus::rsReboundFound)
+          data.ReboundStatus = TReboundStatus::rsReboundDone;
+        else
+          continue;
+        std::string base = data.GeneratedBase;
+        const std::string& suffix = data.GeneratedSuffix;
+        if (suffix == "c2pc" || suffix == "c2sc") {
+          const TGlyphNameExtendedInfo info = GetGlyphNameInfo(base);
+          if (info.GNCase == TGNCase::gncUndefined || info.GNCase == TGNCase::gncUpper) base = info.GNOtherCase;
+        }
+        names.SetNewNameSmart(p.Index, suffix.empty() ? base : base + "." + suffix);
+        named = true;
+      }
+      return named;
+    };
+    for (bool named = true; named;) {
+      deriveAll(true);
+      named = nameFound();
+      if (!named) {
+        deriveAll(false);
+        named = nameFound() || nameFound();
+      }
+    }
+
+    for (TPending& p : pending) {
+      if (!p.Data->Glyph->Name().empty()) continue;
+      p.Data->ReboundStatus = TReboundStatus::rsRebound;
+      names.SetNewName(p.Index, names.Items(p.Index).OriginalName());
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TFontContainer::ForceBasicUniqueGlyphNames() {
+  BeginUpdate();
+  try {
+    TUniqueNameList unique;
+    std::vector<int32_t> unnamed;
+    const auto count = static_cast<int32_t>(fItems.size());
+    for (int32_t i = 0; i < count; ++i) {
+      TGlyphContainer* glyph = fItems[static_cast<size_t>(i)];
+      std::string name = Trim(glyph->Name());
+      glyph->SetName(name);
+      if (!UsableName(name)) name = GenerateGlyphNameBasic(i);
+      if (UsableName(name))
+        glyph->SetName(unique.ForceUniqueName(name));
+      else
+        unnamed.push_back(i);
+    }
+    for (int32_t i : unnamed) {
+      TGlyphContainer* glyph = fItems[static_cast<size_t>(i)];
+      std::string name = GenerateGlyphNameBasicCo(i);
+      if (!UsableName(name)) name = glyph->ReleaseName();
+      if (!UsableName(name)) name = "glyph" + std::to_string(i);
+      glyph->SetName(unique.ForceUniqueName(name));
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TFontContainer::ForceValidNames() {
+  const auto count = static_cast<int32_t>(fItems.size());
+  for (int32_t i = 0; i < count; ++i) {
+    TGlyphContainer* glyph = fItems[static_cast<size_t>(i)];
+    std::string name = ValidPostScriptName(glyph->Name());
+    if (name.empty()) {
+      char text[32];
+      std::snprintf(text, sizeof text, "Glyph.%03d", i);
+      name = text;
+    }
+    StoreGlyphName(glyph, name);
+  }
+  // Mapped glyphs keep their names; unmapped ones take the suffixes.
+  std::set<std::string> taken;
+  for (const bool mapped : {true, false}) {
+    for (TGlyphContainer* glyph : fItems) {
+      if ((glyph->CodePoints().Count() > 0) != mapped) continue;
+      const std::string name = MakeUniqueName(taken, glyph->Name());
+      StoreGlyphName(glyph, name);
+      taken.insert(name);
+    }
+  }
+  fFeatureSet->ForceValidNames();
+}
+
+void TFontContainer::ForceValidPostScriptNames(bool aAsCFF) {
+  int32_t counter = 1;
+  bool notdefKept = false;
+  std::vector<std::string> names;
+  std::set<std::string> taken;
+  names.reserve(fItems.size());
+  for (TGlyphContainer* glyph : fItems) {
+    std::string name;
+    if (!notdefKept && glyph->Name() == ".notdef") {
+      name = ".notdef";
+      notdefKept = true;
+    } else {
+      name = fIsSymbol ? MakeValidGlyphName(glyph->Name()) : glyph->ReleaseName();
+      if (aAsCFF) name = ValidPostScriptName(name);
+    }
+    if (name.empty()) name = "_" + std::to_string(counter++);
+    name = MakeUniqueName(taken, name);
+    taken.insert(name);
+    names.push_back(std::move(name));
+  }
+  for (size_t i = 0; i < fItems.size(); ++i) StoreGlyphName(fItems[i], names[i]);
 }
 
 }  // namespace vc

@@ -176,7 +176,7 @@ public:
   // Sorts the code-point list, then prefers the first code point of 32 or
   // more outside the Private Use Area; else the last Private Use Area one;
   // else a control code (0, 9, 10 or 13 win over later ones); -1 unmapped.
-  int32_t PreferredCodePoint();
+  int32_t PreferredCodePoint() override;
   // Whether the glyph needs an outline: a character of one of its code points
   // is visual; an unmapped glyph asks the code point its name's base stands
   // for (stored as FallbackCodePoint, -1 when none), which must be above 0

@@ -78,6 +78,10 @@ public:
   // The paths' contours and the components' members, in list order.
   TOutlineContours& OutlineContours();
   TOutlineComponents& OutlineComponents();
+  // The placed glyphs' standard names merged into one ligature name in
+  // component order ("f" and "i" give "f_i"); empty without components or
+  // when two names carry different scripts.
+  std::string GenerateGlyphName();
   void Changed();
 
   // ---- adding, copying, removing

@@ -2,8 +2,11 @@
 // element list.
 
 #include <cmath>
+#include <optional>
 
+#include "fontdata/glyph_names.h"
 #include "geometry/coordinate_list.h"
+#include "model/glyph_name_algebra.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
@@ -354,6 +357,20 @@ bool TOutlineElements::CheckIntersectingElements(TElementSelection& aIntersectin
     }
   }
   return any;
+}
+
+std::string TOutlineElements::GenerateGlyphName() {
+  std::optional<TComplexGlyphName> combined;
+  for (TCompositeMember* member : OutlineComponents()) {
+    IComponentGlyph* glyph = member->GetGlyph();
+    if (!glyph) return std::string();
+    const std::string name = DefaultGlyphNameEx(glyph->PreferredCodePoint(), glyph->GlyphName());
+    if (!combined)
+      combined.emplace(name);
+    else if (!combined->AddGlyph(name))
+      return std::string();
+  }
+  return combined ? combined->GlyphName() : std::string();
 }
 
 }  // namespace vc

@@ -28,6 +28,7 @@ public:
   explicit TIndexGlyph(int32_t aIndex) : fIndex(aIndex) {}
   int32_t GlyphIndex() const override { return fIndex; }
   std::string GlyphName() const override { return std::string(); }
+  int32_t PreferredCodePoint() override { return -1; }
   bool UsesGlyph(int32_t) const override { return false; }
   bool IsSmartComponent() const override { return false; }
   void InvalidateSmartInterpolator() override {}

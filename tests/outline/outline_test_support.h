@@ -44,6 +44,7 @@ public:
   TTestGlyph(TTestFont* aFont, int32_t aIndex, std::string aName) : fFont(aFont), fIndex(aIndex), fName(std::move(aName)) {}
   int32_t GlyphIndex() const override { return fIndex; }
   std::string GlyphName() const override { return fName; }
+  int32_t PreferredCodePoint() override { return CodePoint; }
   bool UsesGlyph(int32_t aGlyphIndex) const override { return Uses.count(aGlyphIndex) > 0; }
   bool IsSmartComponent() const override { return Smart; }
   void InvalidateSmartInterpolator() override { ++Invalidations; }
@@ -76,6 +77,7 @@ public:
   std::shared_ptr<TTestOutline> SmartOutline;
   int Placements = 0;
   std::set<int32_t> Uses;  // glyph indexes this glyph places (directly or nested)
+  int32_t CodePoint = -1;  // the preferred code point
   bool Smart = false;
   bool Empty = false;
   int Invalidations = 0;
