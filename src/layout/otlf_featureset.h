@@ -47,6 +47,7 @@ class TOpenTypeFeatureVariation;
 class TOpenTypeFeatureVariationList;
 class TFeatureParams;
 class TFontMaster;
+class TGlyphNameData;
 
 class TOpenTypeFeatureSet : public TObjectEx {
   VC_EXCEPTION_CLASS(EFeatureSetException)
@@ -348,6 +349,12 @@ public:
   // when some feature reaches aLookup. The lookups' counts are left as
   // counted for the last feature.
   bool FoldFeatureSuffix(const TAbstractFeatureSetLookup* aLookup, std::string& aSuffix);
+  // Lets every lookup (in list order) add to aData the substitutions that
+  // produce aData's glyph; after each lookup that added some, the suffix
+  // folded from the features reaching it so far goes to those entries. The
+  // entries are then sorted by preferred suffix. True when some lookup
+  // added entries.
+  bool GetSuggestedGlyphNameInfo(TGlyphNameData& aData);
 
   // ---- project and undo streams (otlf_featureset_streams.cpp) ------------
   //

@@ -89,6 +89,12 @@ int32_t TFeatureSetLookupSubList::GetFullItemCount() const {
   return total;
 }
 
+bool TFeatureSetLookupSubList::GetSuggestedGlyphNameInfo(TGlyphNameData& aData) {
+  for (auto* sub : fItems)
+    if (sub->GetSuggestedGlyphNameInfo(aData)) return true;
+  return false;
+}
+
 int32_t TFeatureSetLookupSubList::GetMaxContext() const {
   int32_t result = 0;
   for (const auto* sub : fItems) result = std::max(result, sub->GetMaxContext());

@@ -28,6 +28,7 @@ namespace vc {
 
 class TAbstractFeatureSetLookup;
 class TAbstractFeatureSetLookupSub;
+class TGlyphNameData;
 class TFeatureSetLookupList;
 class TGlyphClass;
 class TAnchorClass;
@@ -115,6 +116,9 @@ public:
   // answers how many glyphs got it. The base reaches none.
   virtual int32_t MarkGlyphFlags() { return 0; }
   virtual void MoveCodepoints() {}
+  // Adds to aData the glyphs from which the subtable produces aData's glyph;
+  // true when it added any. The base produces nothing.
+  virtual bool GetSuggestedGlyphNameInfo(TGlyphNameData&) { return false; }
 
   // ---- counts ----------------------------------------------------------------
   // Glyphs one match consumes; the base 1.
@@ -178,6 +182,8 @@ public:
   // Sums over the subtables.
   int32_t GetItemCount() const;
   int32_t MarkGlyphFlags();
+  // Asks the subtables in order; true at the first that answers true.
+  bool GetSuggestedGlyphNameInfo(TGlyphNameData& aData);
   // -1 without subtables; else the sum up to the first subtable answering -1
   // (-1 when that is the first).
   int32_t GetFullItemCount() const;
@@ -331,6 +337,7 @@ public:
   int32_t GetFullItemCount() const { return fSubTables->GetFullItemCount(); }
   int32_t GetMaxContext() const { return fSubTables->GetMaxContext(); }
   int32_t MarkGlyphFlags() { return fSubTables->MarkGlyphFlags(); }
+  bool GetSuggestedGlyphNameInfo(TGlyphNameData& aData) { return fSubTables->GetSuggestedGlyphNameInfo(aData); }
   // Same kind, flags, filtering class and pairwise matching subtables.
   bool Matches(const TAbstractFeatureSetLookup& aOther) const;
   bool IsChainedContext() const { return IsContextOrReverseLookupKind(GetLookupKind()); }

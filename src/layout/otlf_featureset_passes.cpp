@@ -15,6 +15,7 @@
 #include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_glyphclass.h"
 #include "model/fontcontainer.h"
+#include "model/glyph_name_data.h"
 #include "runtime/utils_format.h"
 
 namespace vc {
@@ -200,6 +201,19 @@ bool TOpenTypeFeatureSet::FoldFeatureSuffix(const TAbstractFeatureSetLookup* aLo
       aSuffix = PreferredFeatureSuffix(aSuffix, tag);
   }
   return reached;
+}
+
+bool TOpenTypeFeatureSet::GetSuggestedGlyphNameInfo(TGlyphNameData& aData) {
+  std::string suffix;
+  bool result = false;
+  for (TAbstractFeatureSetLookup* lookup : *fLookups) {
+    if (!lookup->GetSuggestedGlyphNameInfo(aData)) continue;
+    FoldFeatureSuffix(lookup, suffix);
+    aData.SetSuffix(suffix);
+    result = true;
+  }
+  aData.SortByPreferredPrefix();
+  return result;
 }
 
 std::string PreferredFeatureSuffix(const std::string& aA, const std::string& aB) {

@@ -10,6 +10,7 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "model/fontcontainer.h"
+#include "model/glyph_name_data.h"
 #include "model/glyphcontainer.h"
 #include "runtime/utils_format.h"
 
@@ -214,6 +215,22 @@ void TGSUBLigatureLookupSub::BreakItem(int32_t aIndex) {
 
 void TGSUBLigatureLookupSub::BreakAllItems() {
   for (int32_t i = fItems.Count() - 1; i >= 0; --i) BreakItem(i);
+}
+
+bool TGSUBLigatureLookupSub::GetSuggestedGlyphNameInfo(TGlyphNameData& aData) {
+  bool result = false;
+  for (const TGSUBSimpleItem* item : fItems) {
+    if (item->Input().Count() == 0 || item->Output().Count() == 0) continue;
+    const TGlyphContainerList& output = item->Output().Get(0)->Glyphs();
+    if (output.IsEmpty() || output[0] != aData.Glyph) continue;
+    TGNDSubst& entry = aData.AddFromLigature();
+    for (int32_t i = 0; i < item->Input().Count(); ++i) {
+      const TGlyphContainerList& glyphs = item->Input().Get(i)->Glyphs();
+      if (!glyphs.IsEmpty()) entry.Glyphs.Add(glyphs[0]);
+    }
+    result = true;
+  }
+  return result;
 }
 
 }  // namespace vc

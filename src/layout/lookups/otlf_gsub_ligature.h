@@ -93,6 +93,10 @@ public:
   // aCoverage becomes the first glyphs of aList, each once, in order.
   static void BuildCoverage(const TFlatItemListLigature& aList, TOpenTypeCoverageTable& aCoverage);
 
+  // Adds a ligature entry with the first glyph of every input class for
+  // every rule whose output begins with aData's glyph.
+  bool GetSuggestedGlyphNameInfo(TGlyphNameData& aData) override;
+
   static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {
     return std::make_unique<TGSUBLigatureLookupSub>(aSet, aParent);
   }

@@ -1,5 +1,6 @@
 #include "layout/lookups/otlf_gsub_single.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "model/fontcontainer.h"
+#include "model/glyph_name_data.h"
 #include "runtime/streams_stream.h"
 
 namespace vc {
@@ -77,6 +79,22 @@ int32_t TGSUBSingleLookupSub::GetFullItemCount() const {
   for (const TGSUBSimpleItem* item : fItems)
     if (item->Input().Count() > 0) count += item->Input().Get(0)->Glyphs().Count();
   return count;
+}
+
+bool TGSUBSingleLookupSub::GetSuggestedGlyphNameInfo(TGlyphNameData& aData) {
+  bool result = false;
+  for (const TGSUBSimpleItem* item : fItems) {
+    if (item->Input().Count() == 0 || item->Output().Count() == 0) continue;
+    const TGlyphContainerList& input = item->Input().Get(0)->Glyphs();
+    const std::vector<TGlyphContainer*>& output = item->Output().Get(0)->Glyphs().Items();
+    const auto found = std::find(output.begin(), output.end(), aData.Glyph);
+    if (found == output.end()) continue;
+    const auto p = static_cast<int32_t>(found - output.begin());
+    if (p >= input.Count()) continue;
+    aData.AddFromSingle().Glyphs.Add(input[p]);
+    result = true;
+  }
+  return result;
 }
 
 }  // namespace vc

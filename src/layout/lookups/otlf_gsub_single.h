@@ -36,6 +36,10 @@ public:
   // The glyph count of every rule's first input class, summed.
   int32_t GetFullItemCount() const override;
 
+  // Adds a single-substitution entry with the input glyph at the position
+  // of aData's glyph in a rule's output, for every rule producing it.
+  bool GetSuggestedGlyphNameInfo(TGlyphNameData& aData) override;
+
   static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {
     return std::make_unique<TGSUBSingleLookupSub>(aSet, aParent);
   }
