@@ -141,10 +141,10 @@ const std::vector<TPass>& Passes() {
 
 TEST(FeatureSetOptimizer, ZNumberTagsGoAfterLoadAndCompileOnly) {
   const std::vector<std::pair<const char*, bool>> dropped = {{"PrepareAfterLoad", true},
-                                                              {"PrepareAfterCompile", true},
-                                                              {"PrepareForSave", false},
-                                                              {"PrepareBeforeSplit", false},
-                                                              {"CleanUp", false}};
+                                                             {"PrepareAfterCompile", true},
+                                                             {"PrepareForSave", false},
+                                                             {"PrepareBeforeSplit", false},
+                                                             {"CleanUp", false}};
   for (const TPass& pass : Passes()) {
     SCOPED_TRACE(pass.Name);
     TOptimizerFont font;
@@ -187,8 +187,8 @@ TEST(FeatureSetOptimizer, EqualFeaturesGiveWayToTheFirst) {
     TOptimizerFont font;
     TOpenTypeFeatureSet& set = font.Set();
     TAbstractFeatureSetLookup* l1 = font.SingleLookup();
-    TAbstractFeatureSetLookup* l2 = font.SingleLookup(set.GlyphClasses().ForceByGlyph(font.G("b")),
-                                                      set.GlyphClasses().ForceByGlyph(font.G("a")));
+    TAbstractFeatureSetLookup* l2 =
+        font.SingleLookup(set.GlyphClasses().ForceByGlyph(font.G("b")), set.GlyphClasses().ForceByGlyph(font.G("a")));
     const auto feature = [&](const char* aTag, std::vector<TAbstractFeatureSetLookup*> aLookups) {
       TOpenTypeFeature* f = set.AddFeature(MakeOTTag(aTag), false);
       for (TAbstractFeatureSetLookup* lookup : aLookups) f->Lookups().Add(lookup);
@@ -336,7 +336,8 @@ TEST(FeatureSetOptimizer, AnchorClassesMergeWhenEveryMasterAgrees) {
     for (int i = 1; i <= c.GraveBaseGlyphs; ++i)
       font.Anchor(("base" + std::to_string(i)).c_str(), grave, false, 300, 600);
     for (int i = 1; i <= c.AgreeingGlyphs; ++i)
-      for (TAnchorClass* cls : {acute, grave}) font.Anchor(("base" + std::to_string(10 + i)).c_str(), cls, false, 310, 610);
+      for (TAnchorClass* cls : {acute, grave})
+        font.Anchor(("base" + std::to_string(10 + i)).c_str(), cls, false, 310, 610);
     font.Anchor("acutecomb", acute, true, 100, 450);
     font.Anchor("gravecomb", grave, true, 120, 450);
     // The same default anchor on a as the others, another Bold one.

@@ -26,6 +26,23 @@ namespace {
 
 const char* const kNotoSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
 
+// The attachment dump of attach_dump.py over the GPOS lookups (P<index>
+// in the reader's list) still in the set.
+std::vector<std::string> AttachmentsOf(TOpenTypeFeatureSet& aSet,
+                                       const std::vector<const TAbstractFeatureSetLookup*>& aLookups) {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < aLookups.size(); ++i) {
+    const TAbstractFeatureSetLookup* lookup = aLookups[i];
+    if (!lookup || !aSet.Lookups().Contains(lookup) || attachtest::LookupType(*lookup) == 0) continue;
+    const std::string id = "P" + std::to_string(i);
+    lines.push_back("lookup " + id + " " + std::to_string(attachtest::LookupType(*lookup)) + " " +
+                    std::to_string(lookup->Flags() & ~lfUseMarkFilteringSet));
+    for (int32_t k = 0; k < lookup->SubTables().Count(); ++k)
+      attachtest::DumpSubTable(aSet, id, k, *lookup->SubTables().Get(k), lines);
+  }
+  return lines;
+}
+
 // A font imported with the importer, whose layout model is then read again
 // as the importer reads it, keeping the GPOS reader's lookup list.
 struct TReadFont {
@@ -49,26 +66,13 @@ struct TReadFont {
       }
       TGPOSOpenTypeFeatureSetReader reader(set);
       reader.LoadFromStream(stream);
-      for (int32_t i = 0; i < reader.LookupList().Count(); ++i) GposLookups.push_back(reader.LookupList().Get(i).Lookup);
+      for (int32_t i = 0; i < reader.LookupList().Count(); ++i)
+        GposLookups.push_back(reader.LookupList().Get(i).Lookup);
     }
   }
   TOpenTypeFeatureSet& Set() { return Import.Font.FeatureSet(); }
 
-  // The attachment dump of attach_dump.py over the GPOS lookups still in
-  // the set.
-  std::vector<std::string> Attachments() {
-    std::vector<std::string> lines;
-    for (size_t i = 0; i < GposLookups.size(); ++i) {
-      const TAbstractFeatureSetLookup* lookup = GposLookups[i];
-      if (!lookup || !Set().Lookups().Contains(lookup) || attachtest::LookupType(*lookup) == 0) continue;
-      const std::string id = "P" + std::to_string(i);
-      lines.push_back("lookup " + id + " " + std::to_string(attachtest::LookupType(*lookup)) + " " +
-                      std::to_string(lookup->Flags() & ~lfUseMarkFilteringSet));
-      for (int32_t k = 0; k < lookup->SubTables().Count(); ++k)
-        attachtest::DumpSubTable(Set(), id, k, *lookup->SubTables().Get(k), lines);
-    }
-    return lines;
-  }
+  std::vector<std::string> Attachments() { return AttachmentsOf(Set(), GposLookups); }
 
   // The names of the classes of the glyph's mark anchor sets.
   std::set<std::string> MarkClassesOf(int32_t aCodePoint) {
@@ -128,11 +132,45 @@ TEST(FeatureSetOptimizerFonts, NotoSansAnchorClassesMergeWithEveryAttachmentKept
   for (const TAnchorClass* cls : classes.List()) names.push_back(cls->Name());
   EXPECT_EQ(names, (std::vector<std::string>{"caret", "bottom", "stroke", "top", "caronslovak"}));
   const std::vector<std::pair<int32_t, std::set<std::string>>> marks = {
-      {0x0301, {"top"}},    {0x030C, {"top"}},    {0x0309, {"top"}},         {0x0323, {"bottom"}},
-      {0x0326, {"bottom"}}, {0x0327, {"bottom"}}, {0x0328, {"bottom"}},      {0x0338, {"stroke"}},
+      {0x0301, {"top"}},    {0x030C, {"top"}},         {0x0309, {"top"}},         {0x0323, {"bottom"}},
+      {0x0326, {"bottom"}}, {0x0327, {"bottom"}},      {0x0328, {"bottom"}},      {0x0338, {"stroke"}},
       {0x0335, {"stroke"}}, {0x0315, {"caronslovak"}}, {0x031B, {"caronslovak"}},
   };
   for (const auto& [codePoint, classNames] : marks) EXPECT_EQ(font.MarkClassesOf(codePoint), classNames) << codePoint;
+}
+
+// Fonts with ligature anchors (DejaVu Sans, the Arabic fonts), cursive
+// attachment (Noto Nastaliq Urdu) and anchors that vary over masters
+// (Inter): after the merge every mark still attaches where it did. The
+// GPOS table alone is read into a font of the file's glyph order and axes,
+// as the attachment reading tests do, so Inter keeps its master layers.
+TEST(FeatureSetOptimizerFonts, MergedAnchorClassesKeepEveryAttachment) {
+  for (const std::string path :
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
+        "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+        "/usr/share/fonts/truetype/noto/NotoNastaliqUrdu-Regular.ttf",
+        "/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf",
+        "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf"}) {
+    SCOPED_TRACE(path);
+    const std::vector<uint8_t> file = attachtest::ReadFile(path);
+    if (file.empty()) continue;
+    const testing::TOracleResult oracle = testing::RunOracleCached("layout/oracle/attach_dump.py", {path});
+    ASSERT_EQ(oracle.Status, 0);
+    attachtest::TAttachFont font;
+    const std::vector<std::string> expected = attachtest::SetUpFromDump(font, oracle.Lines());
+    font.LoadGdefStore(attachtest::TableBytes(file, "GDEF"));
+    TGPOSOpenTypeFeatureSetReader reader(font.Set());
+    TOpenTypeFeatureFontStream stream;
+    attachtest::Fill(stream, attachtest::TableBytes(file, "GPOS"));
+    ASSERT_NO_THROW(reader.LoadFromStream(stream));
+    std::vector<const TAbstractFeatureSetLookup*> lookups;
+    for (int32_t i = 0; i < reader.LookupList().Count(); ++i) lookups.push_back(reader.LookupList().Get(i).Lookup);
+    const int classesBefore = font.Set().AnchorClasses().Count();
+
+    font.Set().PrepareAfterLoad();
+    attachtest::ExpectSameLines(AttachmentsOf(font.Set(), lookups), expected);
+    EXPECT_LE(font.Set().AnchorClasses().Count(), classesBefore);
+  }
 }
 
 TEST(FeatureSetOptimizerFonts, NotoSansDuplicatesAndZTagsAfterLoad) {
@@ -166,9 +204,8 @@ TEST(FeatureSetOptimizerFonts, NotoSansDuplicatesAndZTagsAfterLoad) {
   EXPECT_EQ(latn->Languages().FindByTag(MakeOTTag("z999")), nullptr);
   int holdingFirst = 0;
   for (TOpenTypeFeatureScript* script : set.Scripts())
-    script->ForEachLanguage([&](TOpenTypeFeatureLanguage* aLanguage) {
-      holdingFirst += aLanguage->Features().Contains(first) ? 1 : 0;
-    });
+    script->ForEachLanguage(
+        [&](TOpenTypeFeatureLanguage* aLanguage) { holdingFirst += aLanguage->Features().Contains(first) ? 1 : 0; });
   EXPECT_EQ(holdingFirst, languages);
 }
 
