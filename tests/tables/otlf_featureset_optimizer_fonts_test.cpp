@@ -20,6 +20,7 @@
 #include "open_type_importer_test_support.h"
 #include "support/oracle.h"
 #include "tables/otlf_reader_gdef.h"
+#include "tables/otlf_split.h"
 
 namespace vc {
 namespace {
@@ -207,6 +208,40 @@ TEST(FeatureSetOptimizerFonts, NotoSansDuplicatesAndZTagsAfterLoad) {
     script->ForEachLanguage(
         [&](TOpenTypeFeatureLanguage* aLanguage) { holdingFirst += aLanguage->Features().Contains(first) ? 1 : 0; });
   EXPECT_EQ(holdingFirst, languages);
+}
+
+// What the exporter and the table writer do with a loaded font's set:
+// prepare it, split it, and prepare each part for writing.
+TEST(FeatureSetOptimizerFonts, SplitPartsPrepareForSave) {
+  for (const char* path : {kNotoSans, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+    SCOPED_TRACE(path);
+    if (testing::FileBytes(path).empty()) continue;
+    TReadFont font(path);
+    TOpenTypeFeatureSet& set = font.Set();
+    set.PrepareAfterLoad();
+    set.PrepareBeforeSplit();
+    TOpenTypeFeatureSplitter splitter(set);
+    splitter.Split();
+    for (TOpenTypeFeatureSet* part : {static_cast<TOpenTypeFeatureSet*>(&splitter.GSUBSet()),
+                                      static_cast<TOpenTypeFeatureSet*>(&splitter.GPOSSet())}) {
+      const int lookups = part->Lookups().Count();
+      part->PrepareForSave();
+      EXPECT_EQ(part->UpdateCount(), 0);
+      EXPECT_GT(part->Features().Count(), 0);
+      EXPECT_EQ(part->Lookups().Count(), lookups);
+      for (int32_t i = 0; i < part->Features().Count(); ++i) {
+        const TOpenTypeFeature* feature = part->Features().Get(i);
+        EXPECT_EQ(feature->Id234(), i);
+        if (i > 0) {
+          EXPECT_LE(part->Features().Get(i - 1)->Tag().Signature, feature->Tag().Signature);
+        }
+        for (const TAbstractFeatureSetLookup* lookup : feature->Lookups())
+          EXPECT_TRUE(part->Lookups().Contains(lookup));
+      }
+      for (int32_t i = 1; i < part->Scripts().Count(); ++i)
+        EXPECT_LT(part->Scripts().Get(i - 1)->Tag().Signature, part->Scripts().Get(i)->Tag().Signature);
+    }
+  }
 }
 
 }  // namespace
