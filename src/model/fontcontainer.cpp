@@ -205,6 +205,9 @@ void TFontContainer::ClearAll() {
   fFeatureSet->Clear(true);
   fCharacters->Clear();
   fUniVarSequences->Clear();
+  fGaspRanges.Clear();
+  fHintingTables.Clear();
+  fUnknownTables.Clear();
   fTags.Reset();
   fLayerInstance.SetLayer(nullptr);
   fFontMasters->ClearFull();
@@ -313,6 +316,8 @@ void TFontContainer::Init(bool aIsSymbol, int32_t aFontEmbedding) {
     }
     fGlobalMetrics.fFontName.SetDefaultName("New Font");
     instance.NameTypographicSubfamily.SetDefaultName("Regular");
+    fGaspRanges.AddGaspRange(0xFFFF, 10);
+    if (TFontMaster* master = fFontMasters->DefaultMaster()) master->Metrics().SetGasp(0, 0xFFFF);
   } catch (...) {
     error = std::current_exception();
   }

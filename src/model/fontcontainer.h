@@ -38,7 +38,9 @@
 #include "fontdata/glyph_tags.h"
 #include "layout/otlf_featureset.h"
 #include "model/character_container.h"
+#include "model/gasp_ranges.h"
 #include "model/glyphcontainer.h"
+#include "model/table_stream.h"
 #include "model/uni_var_sequences.h"
 #include "runtime/utils_exceptions.h"
 #include <string_view>
@@ -285,6 +287,11 @@ public:
   TOpenTypeFeatureSet& FeatureSet() { return *fFeatureSet; }
   TCharacterList& Characters() { return *fCharacters; }
   TUniVarSequences& UniVarSequences() { return *fUniVarSequences; }
+  // The gasp ranges, and the tables kept as raw bytes: the TrueType hinting
+  // tables and the tables the program does not interpret.
+  TGaspRanges& GaspRanges() { return fGaspRanges; }
+  THintingTables& HintingTables() { return fHintingTables; }
+  TUnknownTables& UnknownTables() { return fUnknownTables; }
   TVariationAxes& VariationAxes() { return fVariationAxes; }
   TFontMasters& FontMasters() { return *fFontMasters; }
   // The font's item variation store: the deltas behind the variation
@@ -692,6 +699,9 @@ private:
   std::unique_ptr<TCharacterList> fCharacters;
   std::unique_ptr<TUniVarSequences> fUniVarSequences;
   TGlobalMetrics fGlobalMetrics;
+  TGaspRanges fGaspRanges;
+  TUnknownTables fUnknownTables;
+  THintingTables fHintingTables;
   TTagSettings fTags;
   TBaseLayerInstance fLayerInstance;
   TVariationAxes fVariationAxes;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "fontdata/table_name.h"
+#include "model/table_stream.h"
 #include "tables/cff/table_cff.h"
 #include "tables/table_cmap.h"
 #include "tables/table_colr.h"
@@ -53,6 +54,10 @@ void AddTableLibraryClasses(std::map<TTag, TFontTableFactory>& r) {
   r[TTag("GPOS")] = &CreateFontTable<TTableGPOS>;
   r[TTag("GDEF")] = &CreateFontTable<TTableGDEF>;
   r[TTag("glyf")] = &CreateFontTable<TTableGlyf>;
+  // The TrueType hinting tables, kept as bytes.
+  r[TTag("cvt ")] = &CreateFontTable<TTableHinting>;
+  r[TTag("fpgm")] = &CreateFontTable<TTableHinting>;
+  r[TTag("prep")] = &CreateFontTable<TTableHinting>;
   // Held as raw bytes for the CFF2 reader until CFF2 has a class of its own.
   r[TTag("CFF2")] = &CreateFontTable<TTableOTBase>;
 

@@ -6,9 +6,11 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <type_traits>
 
 #include "fontdata/unit_warning_collector.h"
 #include "model/fontcontainer.h"
+#include "model/table_stream.h"
 #include "runtime/streams_substream.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "tables/cff/table_cff.h"
@@ -26,6 +28,7 @@
 #include "tables/table_svg.h"
 #include "tables/table_vhea.h"
 #include "tables/table_vmtx.h"
+#include "tables/var_importer.h"
 
 namespace vc {
 
@@ -149,8 +152,7 @@ void TOpenTypeImporter::NewFontTable(TStream& aStream, const TTag& aTag, int64_t
   std::unique_ptr<TFontTable> table = CreateFontTableByTag(aTag);
   if (!table) {
     if (!fOptionAllowUnknownTables) return;
-    // Kept as raw bytes until the font container holds tables of its own.
-    table = std::make_unique<TTableOTBase>(aTag);
+    table = std::make_unique<TTableUnknown>(aTag);
   }
 
   const TTableMaxp* maxp = Table<TTableMaxp>("maxp");
@@ -212,10 +214,32 @@ void TOpenTypeImporter::DoImport(TStream& aStream, TImportContext aContext) {
   try {
     RunSteps(aStream, aContext);
   } catch (...) {
+    ReleaseVarImporter();
     font.EndUpdate();
     throw;
   }
+  ReleaseVarImporter();
   font.EndUpdate();
+}
+
+void TOpenTypeImporter::HandOverRawTables() {
+  TFontContainer& font = *fFontContainer;
+  const auto handOver = [&](auto& aList) {
+    using TTable = typename std::remove_reference_t<decltype(aList.Items(0))>;
+    for (int i = fFontTables->Count() - 1; i >= 0; --i) {
+      if (!dynamic_cast<TTable*>(fFontTables->Get(i))) continue;
+      std::unique_ptr<TFontTable> table = fFontTables->Extract(i);
+      aList.Add(std::unique_ptr<TTable>(static_cast<TTable*>(table.release())));
+    }
+  };
+  handOver(font.UnknownTables());
+  handOver(font.HintingTables());
+}
+
+void TOpenTypeImporter::ReleaseVarImporter() {
+  if (!fVarImporter) return;
+  std::unique_ptr<TVarImporter> importer = std::move(fVarImporter);
+  for (const std::string& warning : importer->Warnings()) Warn("%s", {warning});
 }
 
 void TOpenTypeImporter::RunSteps(TStream& aStream, TImportContext aContext) {
@@ -238,6 +262,13 @@ void TOpenTypeImporter::RunSteps(TStream& aStream, TImportContext aContext) {
   if (aContext == TImportContext::FromProject)
     for (const char* tag : {"avar", "cvar", "fvar", "gvar", "HVAR", "MVAR", "STAT", "VVAR"})
       fFontTables->DeleteTableByName(TTag(tag));
+  HandOverRawTables();
+  ImportGaspRanges();
+  fVarImporter = std::make_unique<TVarImporter>(font);
+  if (TStreamTable* fvar = Table<TStreamTable>("fvar")) {
+    fvar->MemoryStream().SetPosition(0);
+    fVarImporter->LoadFromStreamFvar(fvar->MemoryStream());
+  }
   font.ForceDefaultInstance();
   ImportDefaultInstance();
   ImportDefaultMasterMetrics();
@@ -248,6 +279,8 @@ void TOpenTypeImporter::RunSteps(TStream& aStream, TImportContext aContext) {
     ImportAdvanceWidths();
     if (CheckAbort()) return;
   }
+  if (!ImportVariations()) return;
+  ReleaseVarImporter();
   if (aContext == TImportContext::ForWoffExport) return;
 
   ImportSVGDocuments();
@@ -257,6 +290,8 @@ void TOpenTypeImporter::RunSteps(TStream& aStream, TImportContext aContext) {
   if (aContext == TImportContext::Normal) {
     ImportNames();
     ImportVOLTSource();
+    ImportKernTable();
+    MergeKernTableFeature();
     if (CheckAbort()) return;
   }
   if (fAllowNonZeroOffset) ImportLegacyAdvanceWidths();

@@ -5,9 +5,12 @@
 // TOpenTypeImporter reads the table directory, makes one table object per
 // tag it keeps (through the tag-to-class map of the table library) and loads
 // it from a read-only window onto the stream, then fills the font container
-// step by step: glyph count, characters, global metrics, default instance
-// and default-master metrics, outlines, advance widths, colour documents,
-// layout features and names. Between the steps it asks its abort test
+// step by step: glyph count, characters, global metrics, raw and hinting
+// tables and gasp ranges (handed to the container), axes and instances
+// (fvar), default instance and default-master metrics, outlines (glyf, CFF
+// or CFF2), advance widths, the other variation tables (masters and master
+// layers), colour documents, layout features, names and kerning from the
+// kern table. Between the steps it asks its abort test
 // whether to stop; an abort leaves the steps done so far and returns
 // normally. It reports progress while it loads tables (0 to 20 percent) and
 // while it reads outlines (20 to 100).
@@ -43,6 +46,7 @@ class TTableCPAL;
 class TTableHead;
 class TTableLoca;
 class TTableSVG;
+class TVarImporter;
 
 // What an import is for.
 enum class TImportContext : uint8_t {
@@ -144,6 +148,10 @@ private:
   // Makes, primes and loads the table of one directory record; the record's
   // window is [aOffset, aOffset + aLength) of aStream.
   void NewFontTable(TStream& aStream, const TTag& aTag, int64_t aOffset, int64_t aLength);
+  // Moves the raw tables (TTableUnknown) and then the hinting tables
+  // (TTableHinting) into the font container's lists, each walking the
+  // tables from the last to the first.
+  void HandOverRawTables();
   bool CheckAbort();
   void DoProgress(int aPercentage);
   // Formats a warning, hands it to the warning collector and keeps it.
@@ -152,6 +160,7 @@ private:
   // The steps (open_type_importer_steps.cpp).
   void ImportCharacters();
   void ImportGlobalMetrics();
+  void ImportGaspRanges();
   void ImportDefaultInstance();
   void ImportDefaultMasterMetrics();
   void RetrieveOutlines();
@@ -159,10 +168,22 @@ private:
   void RetrieveOutlinesFromCFFTable();
   void ImportAdvanceWidths();
   void ImportLegacyAdvanceWidths();
+  // The variation tables after the outlines and advances; false on an
+  // abort.
+  bool ImportVariations();
+  void ImportMasterItalicAngles();
+  // Keeps the variation importer's warnings and frees it.
+  void ReleaseVarImporter();
   void ImportNames();
   void ImportSVGDocuments();
   void ImportOpenTypeFeatures();
   void ImportVOLTSource();
+  // The kern table's pairs as the lookup "KerningFromKernTable"; then a
+  // kern feature under latn/default runs it, unless the font's own kern
+  // feature runs a pair-adjustment lookup, which wins: the converted
+  // lookup is deleted then.
+  void ImportKernTable();
+  void MergeKernTableFeature();
 
   // The loaded table of that tag when it is of class T, else null.
   template <class T>
@@ -172,6 +193,9 @@ private:
 
   TFontContainer* fFontContainer;
   std::unique_ptr<TFontTables> fFontTables;
+  // Made at the fvar step, freed once the variation tables are read or the
+  // import ends.
+  std::unique_ptr<TVarImporter> fVarImporter;
   TFixedRec fVersion;
   std::string fProgressActivity;
   TOnExtendedProgress fOnProgress;

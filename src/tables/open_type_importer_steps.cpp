@@ -13,12 +13,16 @@
 #include "model/font_name_lists.h"
 #include "model/fontcontainer.h"
 #include "runtime/utils_exceptionhandler.h"
+#include "tables/cff/cff2_importer.h"
 #include "tables/cff/table_cff.h"
+#include "tables/kern_converter.h"
 #include "tables/open_type_importer.h"
+#include "tables/otlf_featurearray.h"
 #include "tables/otlf_reader_gdef.h"
 #include "tables/table_cmap.h"
 #include "tables/table_gasp.h"
 #include "tables/table_head.h"
+#include "tables/table_kern.h"
 #include "tables/table_hhea.h"
 #include "tables/table_hmtx.h"
 #include "tables/table_loca.h"
@@ -31,6 +35,9 @@
 #include "tables/table_tsiv.h"
 #include "tables/table_vhea.h"
 #include "tables/table_vmtx.h"
+#include "tables/var_importer.h"
+#include "variation/font_masters.h"
+#include "variation/variation_axes.h"
 
 namespace vc {
 
@@ -115,6 +122,13 @@ void TOpenTypeImporter::ImportGlobalMetrics() {
   if (const TTableMaxp* maxp = Table<TTableMaxp>("maxp")) maxp->GlobalMetricsImport(metrics);
   if (const TTableMeta* meta = Table<TTableMeta>("meta")) meta->GlobalMetricsImport(metrics);
   if (fLastResort) metrics.SetLastResort(true);
+}
+
+void TOpenTypeImporter::ImportGaspRanges() {
+  const TTableGasp* gasp = Table<TTableGasp>("gasp");
+  if (!gasp) return;
+  TGaspRanges& ranges = fFontContainer->GaspRanges();
+  for (int i = 0; i < gasp->Count(); ++i) ranges.AddGaspRange(gasp->Get(i)->RangeMaxPPEM, gasp->Get(i)->RangeGaspBehavior);
 }
 
 void TOpenTypeImporter::ImportDefaultInstance() {
@@ -276,9 +290,13 @@ void TOpenTypeImporter::RetrieveOutlinesFromCFFTable() {
     }
     return;
   }
-  if (!Table<TTableOTBase>("CFF2") || !post)
+  TTableOTBase* cff2 = Table<TTableOTBase>("CFF2");
+  if (!cff2 || !post)
     RaiseFontException("The font is not valid, as maxp, CFF, CFF2, post and/ or hmtx table(s) are missing!");
-  RaiseFontException("CFF2 outlines are not supported yet.");
+  TCFF2Importer reader(font);
+  cff2->Data().SetPosition(0);
+  reader.LoadFromCFF2Table(cff2->Data());
+  for (int32_t i = 0; i < font.Count(); ++i) font.Items(i)->SetName(post->GetPostScriptName(i));
 }
 
 // ---------------------------------------------------------------- advance widths
@@ -314,6 +332,52 @@ void TOpenTypeImporter::ImportLegacyAdvanceWidths() {
     layer->Metrics().InitMetricsVL13(hmtx->GetHorizontalMetricsLeftSide(i), hmtx->GetHorizontalMetricsWidth(i));
     if (vmtx)
       layer->Metrics().InitVerticalMetrics(vmtx->GetVerticalMetricsTopSide(i), vmtx->GetVerticalMetricsHeight(i));
+  }
+}
+
+// ---------------------------------------------------------------- variations
+
+bool TOpenTypeImporter::ImportVariations() {
+  TVarImporter& importer = *fVarImporter;
+  const auto load = [&](const char* aTag, void (TVarImporter::*aLoad)(TStream&)) {
+    TStreamTable* table = Table<TStreamTable>(aTag);
+    if (!table) return;
+    table->MemoryStream().SetPosition(0);
+    (importer.*aLoad)(table->MemoryStream());
+  };
+  load("gvar", &TVarImporter::LoadFromStreamGvar);
+  if (CheckAbort()) return false;
+  load("avar", &TVarImporter::LoadFromStreamAvar);
+  if (CheckAbort()) return false;
+  load("STAT", &TVarImporter::LoadFromStreamSTAT);
+  if (CheckAbort()) return false;
+  load("MVAR", &TVarImporter::LoadFromStreamMVAR);
+  if (CheckAbort()) return false;
+  importer.InstantiateMasters();
+  ImportMasterItalicAngles();
+  if (CheckAbort()) return false;
+  if (Table<TTableOTBase>("CFF2")) {
+    // The CFF2 reader made the master layers before hmtx was read: they
+    // start from the default layer's advances, which HVAR and VVAR vary.
+    importer.InitMasterAdvances();
+    load("HVAR", &TVarImporter::LoadFromStreamHVAR);
+    load("VVAR", &TVarImporter::LoadFromStreamVVAR);
+  }
+  return !CheckAbort();
+}
+
+void TOpenTypeImporter::ImportMasterItalicAngles() {
+  TFontContainer& font = *fFontContainer;
+  const TVariationAxes& axes = font.VariationAxes();
+  TFontMasters& masters = font.FontMasters();
+  for (int a = 0; a < axes.Count(); ++a) {
+    const TVariationAxis& axis = axes[a];
+    if (!axis.axisUsed || axis.AxisTag != TTag("slnt")) continue;
+    for (int m = 0; m < masters.Count(); ++m) {
+      TFontMaster& master = masters[m];
+      if (master.GetIsPrimary() && a < master.Coordinates().Count())
+        master.MetricsEx().SetItalicAngle(master.Coordinates()[a]);
+    }
   }
 }
 
@@ -408,6 +472,37 @@ void TOpenTypeImporter::ImportVOLTSource() {
   TOpenTypeFeatureSet compiled(&font);
   if (compiler->CompileFeatureSet(tsiv->Data(), compiled) && compiled.Lookups().Count() > 0)
     font.FeatureSet().AssignVL14(compiled);
+}
+
+// ---------------------------------------------------------------- kerning
+
+void TOpenTypeImporter::ImportKernTable() {
+  const TTableKern* kern = Table<TTableKern>("kern");
+  if (!kern) return;
+  fLegacyKern = true;
+  TKerningConverter().KernToGPOS(fFontContainer->FeatureSet(), *kern);
+}
+
+void TOpenTypeImporter::MergeKernTableFeature() {
+  TOpenTypeFeatureSet& featureSet = fFontContainer->FeatureSet();
+  const uint32_t kernTag = MakeOTTag("kern");
+  TOpenTypeFeatureArray filter(featureSet);
+  filter.RemoveGSUB();
+  filter.RemoveAllFeaturesExcept(kernTag);
+  filter.RemoveAllGPOSLookupsExcept(lkGPOSPairAdjustment);
+  TAbstractFeatureSetLookup* converted = featureSet.Lookups().FindByName(TKerningConverter::kLookupName);
+  if (!converted) return;
+  if (filter.Count() == 0) {
+    TOpenTypeFeatureScript* latin = featureSet.Scripts().ForceByEnum(TOpenTypeScriptTag(MakeOTTag("latn")));
+    TOpenTypeFeatureLanguage* language = latin->ForceLanguage(TOpenTypeLanguageTag(0));
+    TOpenTypeFeature* feature = featureSet.AddFeature(kernTag, false);
+    feature->SetName(TKerningConverter::kLookupName);
+    language->Features().Add(feature);
+    feature->Lookups().Add(converted);
+  } else {
+    // The font's own GPOS kerning wins over the kern table.
+    featureSet.DeleteLookup(converted);
+  }
 }
 
 }  // namespace vc

@@ -14,6 +14,7 @@
 
 #include "../support/oracle.h"
 #include "../support/temp_folder.h"
+#include "open_type_importer_test_support.h"
 #include "table_font_files.h"
 #include "tables/cff/cff2_importer.h"
 #include "var_import_support.h"
@@ -369,14 +370,14 @@ TEST(CFF2Importer, ClosingPointDroppedOnlyWhereEveryMasterRepeatsIt) {
 // ---- fonts against fontTools -------------------------------------------------
 
 // Compares every glyph of every master with a cff2_glyphs_dump.py output.
-void CompareWithDump(testing::TVarImportFixture& f, const std::string& aDump, bool aWidths) {
+void CompareWithDump(TFontContainer& aFont, const std::string& aDump, bool aWidths) {
   TFontMaster* master = nullptr;
   int differences = 0;
   for (const std::string& line : testing::TOracleResult{0, aDump}.Lines()) {
     if (line.rfind("L ", 0) == 0) {
       master = nullptr;
-      for (int m = 0; m < f.Font.FontMasters().Count(); ++m)
-        if (TupleText(*f.Font.FontMasters()[m].GetTuple()) == line.substr(2)) master = &f.Font.FontMasters()[m];
+      for (int m = 0; m < aFont.FontMasters().Count(); ++m)
+        if (TupleText(*aFont.FontMasters()[m].GetTuple()) == line.substr(2)) master = &aFont.FontMasters()[m];
       ASSERT_NE(master, nullptr) << line;
       continue;
     }
@@ -384,7 +385,7 @@ void CompareWithDump(testing::TVarImportFixture& f, const std::string& aDump, bo
     double width = 0;
     char contours[1 << 16];
     if (std::sscanf(line.c_str(), "P %d %lf %65535s", &glyph, &width, contours) != 3) continue;
-    const TGlyphLayerMaster* layer = f.Font.Items(glyph)->Layers()->FindByMaster(master);
+    const TGlyphLayerMaster* layer = aFont.Items(glyph)->Layers()->FindByMaster(master);
     ASSERT_NE(layer, nullptr) << glyph;
     const TLayerPoints p = PointsOf(*layer);
     std::vector<double> expected;
@@ -407,32 +408,61 @@ void CompareWithDump(testing::TVarImportFixture& f, const std::string& aDump, bo
   EXPECT_EQ(differences, 0);
 }
 
+// The masters, every glyph at every master and MVAR's x-height of the
+// variable CFF2 fixture.
+void CheckVariableFixture(TFontContainer& aFont, const std::string& aFile) {
+  const auto dump = vc::testing::RunOracleCached("tables/oracle/cff2_glyphs_dump.py", {aFile});
+  ASSERT_EQ(dump.Status, 0);
+  const auto model = vc::testing::RunOracleCached("tables/oracle/var_import_dump.py", {aFile});
+  ASSERT_EQ(model.Status, 0);
+  std::set<std::string> expected, tuples;
+  for (const std::string& line : model.Lines())
+    if (line.rfind("T ", 0) == 0) expected.insert(line.substr(2));
+  for (int m = 0; m < aFont.FontMasters().Count(); ++m) tuples.insert(TupleText(*aFont.FontMasters()[m].GetTuple()));
+  EXPECT_EQ(tuples, expected);
+  CompareWithDump(aFont, dump.Output, true);
+  // MVAR's x-height at each master, through the store.
+  for (int m = 0; m < aFont.FontMasters().Count(); ++m) {
+    const TFontMaster& master = aFont.FontMasters()[m];
+    const std::string t = TupleText(*master.GetTuple());
+    const int expectedXHeight = t == "-1.0000,0.0000" ? 500 : t == "0.0000,0.0000" ? 520 : t == "0.3333,0.0000" ? 530
+                                : t == "1.0000,0.0000" ? 540 : 515;
+    EXPECT_EQ(master.Metrics().f_xhgt, expectedXHeight) << t;
+  }
+}
+
 TEST(CFF2ImporterFonts, VariableFixtureAgainstFontTools) {
   const std::string file = std::string(VC_TEST_DATA_DIR) + "/tables/var-cff2.otf";
-  const auto dump = vc::testing::RunOracleCached("tables/oracle/cff2_glyphs_dump.py", {file});
-  ASSERT_EQ(dump.Status, 0);
-  const auto model = vc::testing::RunOracleCached("tables/oracle/var_import_dump.py", {file});
-  ASSERT_EQ(model.Status, 0);
   const testing::TTableBytes tables = testing::ReadFontTables(file);
   testing::TVarImportFixture f;
   f.LoadBase(tables);
   f.LoadCFF2(tables);
   f.LoadVariations(tables, true);
   EXPECT_TRUE(f.Importer.Warnings().empty());
-  std::set<std::string> expected, tuples;
-  for (const std::string& line : model.Lines())
-    if (line.rfind("T ", 0) == 0) expected.insert(line.substr(2));
-  for (int m = 0; m < f.Font.FontMasters().Count(); ++m) tuples.insert(TupleText(*f.Font.FontMasters()[m].GetTuple()));
-  EXPECT_EQ(tuples, expected);
-  CompareWithDump(f, dump.Output, true);
-  // MVAR's x-height at each master, through the store.
-  for (int m = 0; m < f.Font.FontMasters().Count(); ++m) {
-    const TFontMaster& master = f.Font.FontMasters()[m];
-    const std::string t = TupleText(*master.GetTuple());
-    const int expectedXHeight = t == "-1.0000,0.0000" ? 500 : t == "0.0000,0.0000" ? 520 : t == "0.3333,0.0000" ? 530
-                                : t == "1.0000,0.0000" ? 540 : 515;
-    EXPECT_EQ(master.Metrics().f_xhgt, expectedXHeight) << t;
+  CheckVariableFixture(f.Font, file);
+}
+
+// The font importer reads CFF2 outlines in its outline step and the
+// variation tables after the advances: the same model, post's names.
+TEST(CFF2ImporterFonts, VariableFixtureThroughTheFontImporter) {
+  const std::string file = std::string(VC_TEST_DATA_DIR) + "/tables/var-cff2.otf";
+  testing::TImport import;
+  ASSERT_EQ(import.Run(testing::FileBytes(file)), "");
+  EXPECT_TRUE(import.Importer.Warnings().empty()) << import.Importer.Warnings().front();
+  EXPECT_TRUE(import.Importer.FontWasCFF());
+  EXPECT_EQ(import.Importer.Version().Major, 0x4F54);
+  CheckVariableFixture(import.Font, file);
+  const auto dump = vc::testing::RunOracleCached("tables/oracle/cff2_glyphs_dump.py", {file});
+  ASSERT_EQ(dump.Status, 0) << dump.Output;
+  int named = 0;
+  for (const std::string& line : dump.Lines()) {
+    int glyph = 0;
+    char name[256];
+    if (std::sscanf(line.c_str(), "N %d %255s", &glyph, name) != 2) continue;
+    EXPECT_EQ(import.Font.Items(glyph)->Name(), name) << glyph;
+    ++named;
   }
+  EXPECT_EQ(named, import.Font.Count());
 }
 
 TEST(CFF2ImporterFonts, StaticConversionsAgainstFontTools) {
@@ -449,7 +479,7 @@ TEST(CFF2ImporterFonts, StaticConversionsAgainstFontTools) {
     testing::TVarImportFixture f;
     f.LoadBase(tables);
     f.LoadCFF2(tables);
-    CompareWithDump(f, dump.Output, true);
+    CompareWithDump(f.Font, dump.Output, true);
   }
 }
 

@@ -60,7 +60,10 @@ TEST(OpenTypeImporter, DirectoryCases) {
          EXPECT_EQ(r.Font.Count(), 12);
          EXPECT_EQ(r.Font.Items(1)->Name(), "A");
          EXPECT_EQ(GlyphOutline(r.Font, 1), "1");
-         EXPECT_NE(r.Importer.FontTable("BASE"), nullptr);  // kept as raw bytes
+         // Kept as raw bytes, handed to the font.
+         EXPECT_EQ(r.Importer.FontTable("BASE"), nullptr);
+         ASSERT_EQ(r.Font.UnknownTables().Count(), 1);
+         EXPECT_NE(r.Font.UnknownTables().TableByTag("BASE"), nullptr);
          for (const char* dropped : {"DSIG", "hdmx", "VORG"}) EXPECT_EQ(r.Importer.FontTable(dropped), nullptr) << dropped;
          EXPECT_EQ(r.Importer.Version().Major, 1);
          EXPECT_FALSE(r.Importer.FontWasCFF());
@@ -81,12 +84,12 @@ TEST(OpenTypeImporter, DirectoryCases) {
       {"offset 95", [&](auto& f) { Put32(f, recordOf(f, "BASE") + 8, 95); }, "",
        [](TImport& r) {
          EXPECT_EQ(r.Count("Invalid table offset: 95"), 2);
-         EXPECT_EQ(r.Importer.FontTable("BASE"), nullptr);
+         EXPECT_EQ(r.Font.UnknownTables().TableByTag("BASE"), nullptr);
        }},
       {"offset 96", [&](auto& f) { Put32(f, recordOf(f, "BASE") + 8, 96); }, "",
        [](TImport& r) {
          EXPECT_TRUE(r.Importer.Warnings().empty());
-         EXPECT_NE(r.Importer.FontTable("BASE"), nullptr);
+         EXPECT_NE(r.Font.UnknownTables().TableByTag("BASE"), nullptr);
        }},
       {"offset past the end", [&](auto& f) { Put32(f, recordOf(f, "BASE") + 8, uint32_t(f.size() + 1)); }, "",
        [](TImport& r) { EXPECT_EQ(r.Importer.Warnings().size(), 2u); }},
@@ -231,12 +234,15 @@ TEST(OpenTypeImporter, AbortLeavesTheEarlierSteps) {
     ASSERT_EQ(run.Run(bytes), "");
   }
   ASSERT_GE(tests, 4);
-  // Tests after the directory, the outlines, the advance widths, each SVG
-  // document (an abort there skips the remaining documents only), the
-  // layout features and the names.
-  ASSERT_EQ(tests, 7);
-  const std::vector<std::pair<int, std::string>> expected = {
-      {1, "----"}, {2, "go--"}, {3, "go--"}, {6, "gofn"}, {7, "gofn"}, {6, "gof-"}, {7, "gofn"}};
+  // Tests after the directory, the outlines, the advance widths, the six
+  // of the variation tables, each SVG document (an abort there skips the
+  // remaining documents only), the layout features and the names.
+  ASSERT_EQ(tests, 13);
+  std::vector<std::pair<int, std::string>> expected = {{1, "----"}, {2, "go--"}, {3, "go--"}};
+  for (int n = 4; n <= 9; ++n) expected.emplace_back(n, "go--");
+  for (const auto& later : {std::make_pair(12, "gofn"), std::make_pair(13, "gofn"), std::make_pair(12, "gof-"),
+                            std::make_pair(13, "gofn")})
+    expected.emplace_back(later.first, later.second);
   for (int n = 1; n <= tests; ++n) {
     SCOPED_TRACE(n);
     TImport run;

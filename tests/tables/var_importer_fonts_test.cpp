@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "../support/oracle.h"
+#include "open_type_importer_test_support.h"
 #include "table_font_files.h"
 #include "var_import_support.h"
 #include "variation/style_attributes.h"
@@ -50,17 +51,11 @@ std::vector<std::vector<std::string>> Lines(const std::string& aOutput, char aKi
   return lines;
 }
 
-// Imports the font as the importer does and compares the model with the
-// oracle's dump; with aLayers also every master layer and MVAR value.
-void CheckFont(const std::string& aFile, bool aLayers) {
-  const auto dump = testing::RunOracleCached("tables/oracle/var_import_dump.py", {aFile, "masters"});
-  ASSERT_EQ(dump.Status, 0) << dump.Output;
-  testing::TVarImportFixture f;
-  const testing::TTableBytes tables = testing::ReadFontTables(aFile);
-  f.LoadBase(tables);
-  f.LoadVariations(tables, false);
-  EXPECT_TRUE(f.Importer.Warnings().empty()) << f.Importer.Warnings().front();
-  TVariationAxes& axes = f.Font.VariationAxes();
+// Compares a font's variable model with the oracle's dump; with aLayers
+// also every master layer and MVAR value.
+void CheckModel(TFontContainer& aFont, const std::string& aDump, bool aLayers) {
+  TVariationAxes& axes = aFont.VariationAxes();
+  const testing::TOracleResult dump{0, aDump};
 
   // Axes.
   const auto axisLines = Lines(dump.Output, 'A');
@@ -75,7 +70,7 @@ void CheckFont(const std::string& aFile, bool aLayers) {
 
   // Named instances, normalised, within one F2Dot14 step.
   const auto instanceLines = Lines(dump.Output, 'I');
-  TVarInstances& instances = f.Font.VarInstances();
+  TVarInstances& instances = aFont.VarInstances();
   // ForceDefaultInstance adds an instance when fvar has none at the default.
   ASSERT_GE(instances.Count(), static_cast<int>(instanceLines.size()));
   for (size_t i = 0; i < instanceLines.size(); ++i) {
@@ -92,7 +87,7 @@ void CheckFont(const std::string& aFile, bool aLayers) {
   }
 
   // STAT.
-  TStyleAttributes& style = f.Font.StyleAttributes();
+  TStyleAttributes& style = aFont.StyleAttributes();
   for (const auto& e : Lines(dump.Output, 'E'))
     EXPECT_EQ(style.ElidedFallbackNameID, e[1] == "-" ? -1 : std::atoi(e[1].c_str()));
   for (const auto& d : Lines(dump.Output, 'D')) {
@@ -120,7 +115,7 @@ void CheckFont(const std::string& aFile, bool aLayers) {
   // Masters: one at each distinct start, peak and end, and none else.
   std::set<std::string> expectedTuples, tuples;
   for (const auto& t : Lines(dump.Output, 'T')) expectedTuples.insert(t[1]);
-  TFontMasters& masters = f.Font.FontMasters();
+  TFontMasters& masters = aFont.FontMasters();
   for (int m = 0; m < masters.Count(); ++m) tuples.insert(TupleText(*masters[m].GetTuple()));
   EXPECT_EQ(tuples, expectedTuples);
   for (int m = 0; m < masters.Count(); ++m) EXPECT_TRUE(masters[m].IsPrimary()) << m;
@@ -139,7 +134,7 @@ void CheckFont(const std::string& aFile, bool aLayers) {
       ASSERT_NE(master, nullptr) << p[1];
     } else if (p[0] == "P" && master) {
       const int glyph = std::atoi(p[1].c_str());
-      TGlyphLayers& layers = *f.Font.Items(glyph)->Layers();
+      TGlyphLayers& layers = *aFont.Items(glyph)->Layers();
       // A glyph without a region there gets its layer from its others.
       const TGlyphLayerMaster* layer = layers.FindByMaster(master);
       if (!layer) layer = layers.ForceMaster(master, true);
@@ -164,6 +159,29 @@ void CheckFont(const std::string& aFile, bool aLayers) {
   EXPECT_EQ(differences, 0);
 }
 
+// Fills the font the way the importer does around the variation tables.
+void CheckFont(const std::string& aFile, bool aLayers) {
+  const auto dump = testing::RunOracleCached("tables/oracle/var_import_dump.py", {aFile, "masters"});
+  ASSERT_EQ(dump.Status, 0) << dump.Output;
+  testing::TVarImportFixture f;
+  const testing::TTableBytes tables = testing::ReadFontTables(aFile);
+  f.LoadBase(tables);
+  f.LoadVariations(tables, false);
+  EXPECT_TRUE(f.Importer.Warnings().empty()) << f.Importer.Warnings().front();
+  CheckModel(f.Font, dump.Output, aLayers);
+}
+
+// The whole font import: the same model, and no warning.
+void CheckImportedFont(const std::string& aFile) {
+  const auto dump = testing::RunOracleCached("tables/oracle/var_import_dump.py", {aFile, "masters"});
+  ASSERT_EQ(dump.Status, 0) << dump.Output;
+  testing::TImport import;
+  ASSERT_EQ(import.Run(testing::FileBytes(aFile)), "");
+  EXPECT_TRUE(import.Importer.Warnings().empty()) << import.Importer.Warnings().front();
+  EXPECT_FALSE(import.Importer.FontWasCFF());
+  CheckModel(import.Font, dump.Output, true);
+}
+
 TEST(VarImportFonts, DesignspaceFixtureAgainstFontTools) {
   CheckFont(std::string(VC_TEST_DATA_DIR) + "/variation/designspace-var.ttf", true);
 }
@@ -179,6 +197,34 @@ TEST(VarImportFonts, InterAgainstFontTools) {
   const char* inter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
   if (!std::filesystem::exists(inter)) GTEST_SKIP() << "fonts-inter-variable is not installed";
   CheckFont(inter, true);
+}
+
+// The font importer calls the variation import in its steps: the same
+// masters, layers and metrics come out of a whole import.
+TEST(VarImportFonts, ThroughTheFontImporter) {
+  for (const std::string file : {std::string(VC_TEST_DATA_DIR) + "/variation/designspace-var.ttf",
+                                 std::string(VC_TEST_DATA_DIR) + "/tables/var-ttf.ttf"}) {
+    SCOPED_TRACE(file);
+    CheckImportedFont(file);
+    // An old project's font block carries no variations; an abort after
+    // the advance widths leaves them unread.
+    testing::TImport project;
+    ASSERT_EQ(project.Run(testing::FileBytes(file), TImportContext::FromProject), "");
+    EXPECT_EQ(project.Font.VariationAxes().Count(), 0);
+    EXPECT_EQ(project.Font.FontMasters().Count(), 1);
+    testing::TImport aborted;
+    int tests = 0;
+    aborted.Importer.SetOnCheckAbortEx([&](TObjectEx*, bool& aAbort) { aAbort = ++tests == 3; });
+    ASSERT_EQ(aborted.Run(testing::FileBytes(file)), "");
+    EXPECT_GT(aborted.Font.VariationAxes().Used(), 0);
+    EXPECT_EQ(aborted.Font.FontMasters().Count(), 1);
+  }
+}
+
+TEST(VarImportFonts, InterThroughTheFontImporter) {
+  const char* inter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
+  if (!std::filesystem::exists(inter)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  CheckImportedFont(inter);
 }
 
 }  // namespace

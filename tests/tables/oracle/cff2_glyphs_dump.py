@@ -3,7 +3,9 @@
 cff2_glyphs_dump.py FONT [TUPLE ...]
 
 Without tuples, the distinct start, peak and end tuples of the CFF2 variation
-store are taken (the default one too). For each normalised location:
+store are taken (the default one too). First the glyph names:
+  N <glyph> <name>
+then, for each normalised location:
   L <n1,n2,...>
   P <glyph> <advance> <contours>
 contours: "|"-separated, each "x,y,o;x,y,c;..." with o for on-curve and c for
@@ -58,6 +60,8 @@ def main():
     if len(sys.argv) > 2:
         tuples = [tuple(float(v) for v in t.split(",")) for t in sys.argv[2:]]
     order = font.getGlyphOrder()
+    for index, name in enumerate(order):
+        print("N %d %s" % (index, name))
     for t in tuples:
         print("L %s" % ",".join(fmt(v) for v in t))
         glyphset = font.getGlyphSet(location=dict(zip(tags, t)), normalized=True) if tags else font.getGlyphSet()
