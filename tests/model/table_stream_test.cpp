@@ -180,7 +180,9 @@ TEST(GaspRanges, GenerateSortAndMetrics) {
   // Twelve ranges: only the first ten meet the metrics.
   TGaspRanges twelve;
   for (int i = 0; i < 12; ++i) twelve.AddGaspRange(100 + i, 0);
-  TVariationMetrics metrics;
+  TFontContainer font;
+  font.ForceDefaultInstance();
+  TVariationMetrics& metrics = font.FontMasters().DefaultMaster()->Metrics();
   twelve.UpdateMetrics(metrics);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(metrics.GetGasp(i), 100 + i);
   for (int i = 0; i < 10; ++i) metrics.SetGasp(i, 200 + i);

@@ -202,7 +202,7 @@ TEST(VarImportFonts, InterAgainstFontTools) {
 // The font importer calls the variation import in its steps: the same
 // masters, layers and metrics come out of a whole import.
 TEST(VarImportFonts, ThroughTheFontImporter) {
-  for (const std::string file : {std::string(VC_TEST_DATA_DIR) + "/variation/designspace-var.ttf",
+  for (const std::string& file : {std::string(VC_TEST_DATA_DIR) + "/variation/designspace-var.ttf",
                                  std::string(VC_TEST_DATA_DIR) + "/tables/var-ttf.ttf"}) {
     SCOPED_TRACE(file);
     CheckImportedFont(file);
