@@ -4,9 +4,11 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_reader.h"
+#include "layout/binary/otlf_table_optimizer.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
 #include "runtime/streams_stream.h"
 
 namespace vc {
@@ -28,6 +30,41 @@ void TGSUBAlternateLookupSub::LoadFromFontStream(TOpenTypeFeatureFontStream& aSt
     for (const GlyphID id : alternates) item->Output().Add(classes.ForceByGlyphId(id));
     fItems.Add(item.release());
   }
+}
+
+void TGSUBAlternateLookupSub::SaveToFontStream(TOpenTypeFeatureFontStream& aStream, TTableOptimizer* aOptimizer) const {
+  TFlatItemListAlternate flat;
+  BuildFlatList(flat);
+  // An empty AlternateSet offers nothing: its glyph is left out.
+  TFlatItemListAlternate offered;
+  for (const TFlatListItemAlternate& entry : flat.Items())
+    if (entry.Item->Output().GetTotalGlyphCount() > 0) offered.Add(entry.Left, entry.Item);
+  offered.DeleteRepeatedGlyphs();
+  WriteCoveredRuleTables(aStream, aOptimizer, offered, &TTableOptimizer::OptStoreAlternateSet);
+}
+
+void TGSUBAlternateLookupSub::BuildFlatList(TFlatItemListAlternate& aList) const {
+  aList.Clear();
+  for (const TGSUBSimpleItem* item : fItems) {
+    const TGlyphClass* input = item->Input()[0];
+    for (int32_t i = 0; i < ClassGlyphCount(input); ++i) aList.Add(input->Glyphs()[i], item);
+  }
+  aList.SortByGlyphId();
+}
+
+int32_t TGSUBAlternateLookupSub::GetFullItemCount() const {
+  return SumInputGlyphs(false, "Alternate substitution with 0 glyphclasses in input??");
+}
+
+int32_t TGSUBAlternateLookupSub::MarkGlyphFlags() {
+  int32_t flagged = 0;
+  for (const TGSUBSimpleItem* item : fItems) {
+    if (item->Input().Count() == 0 || ClassGlyphCount(item->Input()[0]) == 0) continue;
+    if (!item->Input()[0]->Glyphs()[0]->IsUsed()) continue;
+    for (TGlyphClass* cls : item->Output().Items())
+      if (cls) flagged += cls->MarkGlyphFlagsAll(TGlyphContainerFlag::gfOTLFGSUB);
+  }
+  return flagged;
 }
 
 }  // namespace vc

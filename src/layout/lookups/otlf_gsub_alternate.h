@@ -4,7 +4,9 @@
 //
 // The rules are those of the simple substitution framework
 // (otlf_gsub_simple.h): one input class and one output class per
-// alternate, in order. This unit adds the binary subtable (format 1).
+// alternate, in order. This unit adds the binary subtable (format 1) and
+// glyph marking. Rules are written as they stand: every glyph of every
+// output class is an alternate of every input glyph.
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +31,30 @@ public:
   // unknown Coverage format and EReadException for data or offsets outside
   // the stream or past the reader's item cap; no rule is added then.
   void LoadFromFontStream(TOpenTypeFeatureFontStream& aStream) override;
+  // Writes AlternateSubstFormat1: per covered glyph an AlternateSet of
+  // every glyph of every output class of its rule, class by class, equal
+  // sets shared by the optimizer. A rule without alternates covers no
+  // glyph; a glyph covered by two rules takes the earlier one. Raises
+  // EListError for a rule without input and EWriteException for more than
+  // 65535 glyphs.
+  void SaveToFontStream(TOpenTypeFeatureFontStream& aStream, TTableOptimizer* aOptimizer) const override;
+
+  // The glyph count of every rule's input class, summed; a rule without
+  // input logs "Alternate substitution with 0 glyphclasses in input??" and
+  // counts nothing.
+  int32_t GetFullItemCount() const override;
+  // Flags every glyph of every output class of each rule whose first input
+  // glyph is used with gfOTLFGSUB; answers how many glyphs were newly
+  // flagged.
+  int32_t MarkGlyphFlags() override;
+  // aList becomes an entry for every glyph of every rule's input class,
+  // in rule and class order, then sorted by glyph. Raises EListError for a
+  // rule without input.
+  void BuildFlatList(TFlatItemListAlternate& aList) const;
+  // aCoverage becomes the glyph of every entry, in order.
+  static void BuildCoverage(const TFlatItemListAlternate& aList, TOpenTypeCoverageTable& aCoverage) {
+    aList.BuildCoverage(aCoverage);
+  }
 
   static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {
     return std::make_unique<TGSUBAlternateLookupSub>(aSet, aParent);

@@ -1,12 +1,16 @@
 #include "layout/lookups/otlf_gsub_multiple.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_reader.h"
+#include "layout/binary/otlf_table_optimizer.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
 #include "runtime/streams_stream.h"
 
 namespace vc {
@@ -29,6 +33,66 @@ void TGSUBMultipleLookupSub::LoadFromFontStream(TOpenTypeFeatureFontStream& aStr
     for (const GlyphID id : sequence) item->Output().Add(classes.ForceByGlyphId(id));
     fItems.Add(item.release());
   }
+}
+
+void TGSUBMultipleLookupSub::SaveToFontStream(TOpenTypeFeatureFontStream& aStream, TTableOptimizer* aOptimizer) const {
+  TFlatItemListMultiple flat;
+  BuildFlatList(flat);
+  flat.DeleteRepeatedGlyphs();
+  WriteCoveredRuleTables(aStream, aOptimizer, flat, &TTableOptimizer::OptStoreSequence);
+}
+
+void TGSUBMultipleLookupSub::BuildFlatList(TFlatItemListMultiple& aList) const {
+  aList.Clear();
+  for (const TGSUBSimpleItem* item : fItems) {
+    const TGlyphClass* input = item->Input()[0];
+    int32_t m = ClassGlyphCount(input);
+    if (item->Output().Count() > 0) m = std::min(m, ClassGlyphCount(item->Output()[0]));
+    for (int32_t i = 0; i < m; ++i) aList.Add(input->Glyphs()[i], item);
+  }
+  aList.SortByGlyphId();
+}
+
+int32_t TGSUBMultipleLookupSub::GetFullItemCount() const {
+  return SumInputGlyphs(true, "Multiple substitution with 0 glyphclasses in input??");
+}
+
+int32_t TGSUBMultipleLookupSub::MarkGlyphFlags() {
+  int32_t flagged = 0;
+  for (const TGSUBSimpleItem* item : fItems) {
+    if (item->Input().Count() == 0 || ClassGlyphCount(item->Input()[0]) == 0) continue;
+    if (!item->Input()[0]->Glyphs()[0]->IsUsed()) continue;
+    for (TGlyphClass* cls : item->Output().Items())
+      if (ClassGlyphCount(cls) > 0) flagged += cls->MarkGlyphFlags(TGlyphContainerFlag::gfOTLFGSUB, 1);
+  }
+  return flagged;
+}
+
+void TGSUBMultipleLookupSub::PrepareForFontSave() {
+  BreakAllItems();
+  TAbstractGSUBSimpleLookupSub::PrepareForFontSave();
+}
+
+void TGSUBMultipleLookupSub::BreakItem(int32_t aIndex) {
+  const TGSUBSimpleItem* rule = fItems[aIndex];
+  if (rule->Input().Count() != 1) return;
+  const int32_t inputs = ClassGlyphCount(rule->Input()[0]);
+  if (inputs < 2) return;
+  int32_t several = 0, last = 0;
+  for (const TGlyphClass* cls : rule->Output().Items())
+    if (ClassGlyphCount(cls) > 1) {
+      ++several;
+      last = ClassGlyphCount(cls);
+    }
+  if (several != 1 || last != inputs) return;
+  BreakItemInOrder(aIndex, true);
+}
+
+void TGSUBMultipleLookupSub::BreakAllItems() {
+  TFastGlyphIdScope fast(FeatureSet());
+  for (int32_t i = fItems.Count() - 1; i >= 0; --i)
+    if (fItems[i]->Input().Count() == 1 && ClassGlyphCount(fItems[i]->Input()[0]) > 1)
+      BreakItemInOrder(i, true);
 }
 
 }  // namespace vc

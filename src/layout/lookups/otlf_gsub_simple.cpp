@@ -4,8 +4,11 @@
 #include <numeric>
 
 #include "fontdata/font_stream_helpers.h"
+#include "layout/binary/otlf_common_coverage.h"
+#include "layout/binary/otlf_table_optimizer.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
+#include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "runtime/lists_integerlist.h"
 #include "runtime/utils_format.h"
@@ -31,15 +34,13 @@ int64_t GlyphProduct(const TGlyphClassReferenceList& aList) {
   return product;
 }
 
-TGlyphContainer* GlyphAt(const TGlyphClass* aClass, int32_t aIndex) {
-  if (!aClass || aIndex < 0 || aIndex >= aClass->Glyphs().Count())
-    throw EListError(Format("List index out of bounds (%d)", {aIndex}));
-  return aClass->Glyphs()[aIndex];
-}
-
 // The one-glyph class of aGlyph, its deletion flags brought up to date.
 TGlyphClass* SingleClass(TOpenTypeFeatureSet* aSet, TGlyphContainer* aGlyph) {
-  TGlyphClass* cls = aSet->GlyphClasses().ForceByGlyph(aGlyph);
+  TGlyphClassList& classes = aSet->GlyphClasses();
+  const TFontContainer* font = aSet->FontContainer();
+  const bool byId = classes.IsInFastGlyphId() && font && font->ValidGlyphId(aGlyph->GlyphIndex()) &&
+                    font->Items(aGlyph->GlyphIndex()) == aGlyph;
+  TGlyphClass* cls = byId ? classes.ForceByGlyphId(aGlyph->GlyphIndex()) : classes.ForceByGlyph(aGlyph);
   cls->CalculateClassDeletionFlags();
   return cls;
 }
@@ -49,6 +50,22 @@ bool RefersTo(const TGSUBSimpleItem& aItem, const TGlyphClass* aClass) {
 }
 
 }  // namespace
+
+TFastGlyphIdScope::TFastGlyphIdScope(TOpenTypeFeatureSet* aFeatureSet) : fFeatureSet(aFeatureSet) {
+  if (fFeatureSet) fFeatureSet->GlyphClasses().BeginFastGlyphId();
+}
+
+TFastGlyphIdScope::~TFastGlyphIdScope() {
+  if (fFeatureSet) fFeatureSet->GlyphClasses().EndFastGlyphId();
+}
+
+int32_t ClassGlyphCount(const TGlyphClass* aClass) { return aClass ? aClass->Glyphs().Count() : 0; }
+
+TGlyphContainer* ClassGlyphAt(const TGlyphClass* aClass, int32_t aIndex) {
+  if (!aClass || aIndex < 0 || aIndex >= aClass->Glyphs().Count())
+    throw EListError(Format("List index out of bounds (%d)", {aIndex}));
+  return aClass->Glyphs()[aIndex];
+}
 
 TGSUBSimpleItemType CombineGSUBItemKinds(TGSUBSimpleItemType aSoFar, TGSUBSimpleItemType aNext) {
   switch (aSoFar) {
@@ -163,7 +180,7 @@ void TGSUBSimpleList::BuildFlattened(const TGSUBSimpleItem& aItem) {
   for (int64_t combination = 0; combination < a; ++combination) {
     auto item = std::make_unique<TGSUBSimpleItem>(fFeatureSet);
     for (int32_t p = 0; p < input.Count(); ++p)
-      item->Input().Add(SingleClass(fFeatureSet, GlyphAt(input[p], odometer[static_cast<size_t>(p)])));
+      item->Input().Add(SingleClass(fFeatureSet, ClassGlyphAt(input[p], odometer[static_cast<size_t>(p)])));
     for (const TGlyphClass* cls : output.Items()) {
       const int64_t k = a != b ? 0 : combination;
       if (cls && k < cls->Glyphs().Count())
@@ -395,6 +412,41 @@ void TFlatItemList::SortByGlyphId() {
   });
 }
 
+// ---- TFlatItemListRule ---------------------------------------------------------------------
+
+void TFlatItemListRule::SortByGlyphId() {
+  std::stable_sort(fItems.begin(), fItems.end(), [](const TFlatListItemRule& a, const TFlatListItemRule& b) {
+    return a.Left->GlyphIndex() < b.Left->GlyphIndex();
+  });
+}
+
+void TFlatItemListRule::DeleteRepeatedGlyphs() {
+  fItems.erase(std::unique(fItems.begin(), fItems.end(),
+                           [](const TFlatListItemRule& a, const TFlatListItemRule& b) { return a.Left == b.Left; }),
+               fItems.end());
+}
+
+void TFlatItemListRule::BuildCoverage(TOpenTypeCoverageTable& aCoverage) const {
+  aCoverage.Clear();
+  for (const TFlatListItemRule& entry : fItems) aCoverage.Add(static_cast<GlyphID>(entry.Left->GlyphIndex()));
+}
+
+void WriteCoveredRuleTables(TOpenTypeFeatureFontStream& aStream, TTableOptimizer* aOptimizer,
+                            const TFlatItemListRule& aList, TOptStoreRule aStore) {
+  if (aList.Count() > 0xFFFF)
+    throw EWriteException(Format("A substitution subtable cannot cover %d glyphs", {aList.Count()}));
+  const int64_t start = aStream.Position();
+  TOpenTypeCoverageTable coverage;
+  aList.BuildCoverage(coverage);
+  WriteUInt16BE(aStream, 1);
+  WriteUInt16BE(aStream, aOptimizer->OptStoreCoverage(aStream, static_cast<int32_t>(start + 2), TOffsetFormat::ofuint16, coverage));
+  WriteUInt16BE(aStream, static_cast<uint16_t>(aList.Count()));
+  for (const TFlatListItemRule& entry : aList.Items()) {
+    const int32_t position = static_cast<int32_t>(aStream.Position());
+    WriteUInt16BE(aStream, (aOptimizer->*aStore)(aStream, position, TOffsetFormat::ofuint16, *entry.Item));
+  }
+}
+
 // ---- TAbstractGSUBSimpleLookupSub -------------------------------------------------------------
 
 TAbstractGSUBSimpleLookupSub::TAbstractGSUBSimpleLookupSub(TOpenTypeFeatureSet* aFeatureSet,
@@ -520,6 +572,7 @@ void TAbstractGSUBSimpleLookupSub::SplitLargeSubTable() {
 }
 
 void TAbstractGSUBSimpleLookupSub::PrepareForFontSave() {
+  TFastGlyphIdScope fast(fFeatureSet);
   TAbstractGSUBLookupSub::PrepareForFontSave();
   BreakReferencedClasses();
   fItems.SortByGlyphIndex();
@@ -531,8 +584,20 @@ void TAbstractGSUBSimpleLookupSub::SortItems() {
   fItems.SortByGlyphIndex();
 }
 
-void TAbstractGSUBSimpleLookupSub::BreakItem(int32_t aIndex) {
-  std::unique_ptr<TGSUBSimpleItem> item(fItems.Extract(fItems[aIndex]));
+int32_t TAbstractGSUBSimpleLookupSub::SumInputGlyphs(bool aAllClasses, const std::string& aWarning) const {
+  int32_t count = 0;
+  for (const TGSUBSimpleItem* item : fItems) {
+    if (item->Input().Count() == 0) {
+      LogWarning(aWarning);
+      continue;
+    }
+    for (int32_t p = 0; p < (aAllClasses ? item->Input().Count() : 1); ++p) count += ClassGlyphCount(item->Input()[p]);
+  }
+  return count;
+}
+
+void TAbstractGSUBSimpleLookupSub::BreakItemInOrder(int32_t aIndex, bool aAscending) {
+  const TGSUBSimpleItem* item = fItems[aIndex];
   const TGlyphClassReferenceList& input = item->Input();
   const TGlyphClassReferenceList& output = item->Output();
   int32_t broken = input.Count() > 0 ? 0 : -1;
@@ -542,24 +607,30 @@ void TAbstractGSUBSimpleLookupSub::BreakItem(int32_t aIndex) {
   const bool alternate = fParent && fParent->GetLookupKind() == lkGSUBAlternate;
   TGSUBSimpleItemFlags flags = item->Flags();
   flags.Exclude(TGSUBSimpleItemFlag::sifMarkedForDeletion);
+  // Every new rule is made before the list changes, so an empty class
+  // raises with the rule still in place.
+  std::vector<std::unique_ptr<TGSUBSimpleItem>> made;
   for (int32_t l = 0; l < n; ++l) {
     auto rule = std::make_unique<TGSUBSimpleItem>(fFeatureSet);
     rule->SetFlags(flags);
     for (int32_t p = 0; p < input.Count(); ++p)
-      rule->Input().Add(SingleClass(fFeatureSet, GlyphAt(input[p], p == broken ? l : 0)));
+      rule->Input().Add(SingleClass(fFeatureSet, ClassGlyphAt(input[p], p == broken ? l : 0)));
     for (const TGlyphClass* cls : output.Items()) {
       const int32_t size = cls ? cls->Glyphs().Count() : 0;
       if (n > 1 && size == n) {
-        rule->Output().Add(SingleClass(fFeatureSet, GlyphAt(cls, l)));
+        rule->Output().Add(SingleClass(fFeatureSet, ClassGlyphAt(cls, l)));
       } else if (alternate) {
-        if (size == 0) GlyphAt(cls, 0);
-        for (int32_t g = 0; g < size; ++g) rule->Output().Add(SingleClass(fFeatureSet, GlyphAt(cls, g)));
+        if (size == 0) ClassGlyphAt(cls, 0);
+        for (int32_t g = 0; g < size; ++g) rule->Output().Add(SingleClass(fFeatureSet, ClassGlyphAt(cls, g)));
       } else {
-        rule->Output().Add(SingleClass(fFeatureSet, GlyphAt(cls, 0)));
+        rule->Output().Add(SingleClass(fFeatureSet, ClassGlyphAt(cls, 0)));
       }
     }
-    fItems.Insert(aIndex, rule.release());
+    made.push_back(std::move(rule));
   }
+  fItems.Delete(aIndex);
+  if (aAscending) std::reverse(made.begin(), made.end());
+  for (auto& rule : made) fItems.Insert(aIndex, rule.release());
 }
 
 }  // namespace vc

@@ -23,12 +23,16 @@
 #include <unordered_set>
 #include <vector>
 
+#include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset_lookups.h"
 #include "layout/otlf_glyphclass.h"
 
 namespace vc {
 
 class TGlyphContainer;
+class TOpenTypeCoverageTable;
+class TStream;
+class TTableOptimizer;
 
 // ---- GSUB bases -------------------------------------------------------------------
 
@@ -48,6 +52,26 @@ public:
 };
 
 // ---- rules ------------------------------------------------------------------------------
+
+// Keeps the feature set's class list in its fast glyph-id mode while it
+// lives, so that the one-glyph classes of many glyphs are found through
+// the glyph-id table instead of a search of the list.
+class TFastGlyphIdScope {
+public:
+  explicit TFastGlyphIdScope(TOpenTypeFeatureSet* aFeatureSet);
+  ~TFastGlyphIdScope();
+  TFastGlyphIdScope(const TFastGlyphIdScope&) = delete;
+  TFastGlyphIdScope& operator=(const TFastGlyphIdScope&) = delete;
+
+private:
+  TOpenTypeFeatureSet* fFeatureSet;
+};
+
+// The glyphs of aClass; 0 for an absent class.
+int32_t ClassGlyphCount(const TGlyphClass* aClass);
+// The glyph at aIndex of aClass. Raises EListError "List index out of
+// bounds (<index>)" for an absent class or an index it does not hold.
+TGlyphContainer* ClassGlyphAt(const TGlyphClass* aClass, int32_t aIndex);
 
 enum class TGSUBSimpleItemType : uint8_t { sitInvalid, sitSingle, sitMultiple, sitAlternate, sitLigature };
 enum class TGSUBSimpleItemFlag : uint8_t { sifMarkedForDeletion, sifMarkedAsAlternate };
@@ -225,6 +249,45 @@ private:
   std::unordered_set<const TGlyphContainer*> fLefts;
 };
 
+// One input glyph and the rule that substitutes it (neither owned): the
+// flattened entries of multiple and alternate substitution.
+struct TFlatListItemRule {
+  TGlyphContainer* Left = nullptr;
+  const TGSUBSimpleItem* Item = nullptr;
+};
+
+class TFlatItemListRule {
+public:
+  int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
+  const TFlatListItemRule& Get(int32_t aIndex) const { return fItems.at(static_cast<size_t>(aIndex)); }
+  const std::vector<TFlatListItemRule>& Items() const { return fItems; }
+  void Clear() { fItems.clear(); }
+  void Add(TGlyphContainer* aLeft, const TGSUBSimpleItem* aItem) { fItems.push_back({aLeft, aItem}); }
+  // By the glyph index of Left; entries of one glyph keep their order.
+  void SortByGlyphId();
+  // Of entries with the same Left (after sorting) only the first stays.
+  void DeleteRepeatedGlyphs();
+  // aCoverage becomes the Left glyph of every entry, in order.
+  void BuildCoverage(TOpenTypeCoverageTable& aCoverage) const;
+
+private:
+  std::vector<TFlatListItemRule> fItems;
+};
+using TFlatListItemMultiple = TFlatListItemRule;
+using TFlatItemListMultiple = TFlatItemListRule;
+using TFlatListItemAlternate = TFlatListItemRule;
+using TFlatItemListAlternate = TFlatItemListRule;
+
+// What TTableOptimizer stores for one rule behind an offset field.
+using TOptStoreRule = uint32_t (TTableOptimizer::*)(TStream&, int32_t, TOffsetFormat, const TGSUBSimpleItem&);
+
+// Writes format 1 of a subtable made of a Coverage and one offset per
+// covered glyph to a table of its rule (aStore: a Sequence or an
+// AlternateSet), from aList sorted without repeated glyphs. Raises
+// EWriteException for more than 65535 entries before writing anything.
+void WriteCoveredRuleTables(TOpenTypeFeatureFontStream& aStream, TTableOptimizer* aOptimizer,
+                            const TFlatItemListRule& aList, TOptStoreRule aStore);
+
 // ---- the subtable and lookup bases -------------------------------------------------------
 
 class TAbstractGSUBSimpleLookupSub : public TAbstractGSUBLookupSub {
@@ -283,8 +346,9 @@ public:
   // class (more than one), otherwise its first glyph, or, in an alternate
   // lookup, all its glyphs in order. Other input classes give their first
   // glyph. The new rules stand where the rule stood, the last glyph's
-  // first. Raises EListError for an empty class.
-  virtual void BreakItem(int32_t aIndex);
+  // first. Raises EListError for an empty class, leaving the rule in
+  // place.
+  virtual void BreakItem(int32_t aIndex) { BreakItemInOrder(aIndex, false); }
   // Builds classes from the sorted rules; the base builds none.
   virtual void BuildAutoClasses() {}
   // The first rule at which the running size exceeds 65000, or -1.
@@ -294,6 +358,12 @@ public:
 
 protected:
   bool GetEmpty() const override { return fItems.Count() == 0; }
+  // BreakItem's rules, standing in ascending glyph order with aAscending.
+  void BreakItemInOrder(int32_t aIndex, bool aAscending);
+  // The glyphs of every rule's first input class (of all its input classes
+  // with aAllClasses), summed; a rule without input logs aWarning and
+  // counts nothing.
+  int32_t SumInputGlyphs(bool aAllClasses, const std::string& aWarning) const;
 
   TGSUBSimpleList fItems;
 };

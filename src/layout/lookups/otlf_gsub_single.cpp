@@ -7,11 +7,14 @@
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_common_coverage.h"
 #include "layout/binary/otlf_reader.h"
+#include "layout/binary/otlf_table_optimizer.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "model/fontcontainer.h"
 #include "model/glyph_name_data.h"
+#include "model/glyphcontainer.h"
 #include "runtime/streams_stream.h"
+#include "runtime/utils_format.h"
 
 namespace vc {
 
@@ -74,11 +77,144 @@ void TGSUBSingleLookupSub::LoadFromFontStream(TOpenTypeFeatureFontStream& aStrea
   for (const auto& [from, to] : pairs) addRule(classes.ForceByGlyphId(from), classes.ForceByGlyphId(to));
 }
 
-int32_t TGSUBSingleLookupSub::GetFullItemCount() const {
-  int32_t count = 0;
+void TGSUBSingleLookupSub::GetFlatList(TFlatItemList& aList) const {
+  for (const TGSUBSimpleItem* item : fItems) {
+    const TGlyphClass* input = item->Input()[0];
+    const TGlyphClass* output = item->Output()[0];
+    const int32_t inputs = ClassGlyphCount(input);
+    const int32_t outputs = ClassGlyphCount(output);
+    if (inputs == 0 || outputs == 0) continue;
+    const bool paired = inputs == outputs && inputs > 1;
+    for (int32_t i = 0; i < inputs; ++i) aList.AddUnique(input->Glyphs()[i], output->Glyphs()[paired ? i : 0]);
+  }
+  aList.SortByGlyphId();
+}
+
+bool TGSUBSingleLookupSub::HasCommonDelta(const TFlatItemList& aList) {
+  const auto delta = [](const TFlatListItem& aPair) {
+    return AsUInt16(int64_t{aPair.Right->GlyphIndex()} - aPair.Left->GlyphIndex());
+  };
+  for (const TFlatListItem& pair : aList.Items())
+    if (delta(pair) != delta(aList.Items().front())) return false;
+  return true;
+}
+
+void TGSUBSingleLookupSub::BuildCoverage(const TFlatItemList& aList, TOpenTypeCoverageTable& aCoverage) {
+  aCoverage.Clear();
+  for (const TFlatListItem& pair : aList.Items()) aCoverage.Add(static_cast<GlyphID>(pair.Left->GlyphIndex()));
+}
+
+void TGSUBSingleLookupSub::SaveToFontStream(TOpenTypeFeatureFontStream& aStream, TTableOptimizer* aOptimizer) const {
+  const int64_t start = aStream.Position();
+  TFlatItemList flat;
+  GetFlatList(flat);
+  if (flat.Count() > 0xFFFF) throw EWriteException(Format("Single substitution subtable has too many glyphs (%d)", {flat.Count()}));
+  TOpenTypeCoverageTable coverage(FeatureSet());
+  BuildCoverage(flat, coverage);
+  const bool format1 = HasCommonDelta(flat);
+  WriteUInt16BE(aStream, format1 ? 1 : 2);
+  WriteUInt16BE(aStream, aOptimizer->OptStoreCoverage(aStream, static_cast<int32_t>(start + 2), TOffsetFormat::ofuint16, coverage));
+  if (format1) {
+    const TFlatListItem* first = flat.Count() > 0 ? &flat.Get(0) : nullptr;
+    WriteUInt16BE(aStream, first ? AsUInt16(int64_t{first->Right->GlyphIndex()} - first->Left->GlyphIndex()) : 0);
+    return;
+  }
+  WriteUInt16BE(aStream, static_cast<uint16_t>(flat.Count()));
+  for (const TFlatListItem& pair : flat.Items()) WriteUInt16BE(aStream, static_cast<uint16_t>(pair.Right->GlyphIndex()));
+}
+
+bool TGSUBSingleLookupSub::IncludesGlyph(const TGlyphContainer* aGlyph) const {
   for (const TGSUBSimpleItem* item : fItems)
-    if (item->Input().Count() > 0) count += item->Input().Get(0)->Glyphs().Count();
-  return count;
+    if (item->Input().Count() > 0 && item->Input()[0] && item->Input()[0]->Glyphs().Contains(aGlyph)) return true;
+  return false;
+}
+
+int32_t TGSUBSingleLookupSub::GetFullItemCount() const {
+  return SumInputGlyphs(false, "Single substitution with 0 glyphclasses in input??");
+}
+
+int32_t TGSUBSingleLookupSub::MarkGlyphFlags() {
+  int32_t flagged = 0;
+  for (const TGSUBSimpleItem* item : fItems) {
+    TGlyphClass* input = item->Input()[0];
+    TGlyphClass* output = item->Output()[0];
+    const int32_t inputs = ClassGlyphCount(input);
+    const int32_t outputs = ClassGlyphCount(output);
+    if (inputs == 0 || outputs == 0) continue;
+    const bool single = input->IsSingleClass() || output->IsSingleClass();
+    const int32_t n = single ? 1 : std::min(inputs, outputs);
+    const TGlyphContainer* in = input->Glyphs()[0];
+    const TGlyphContainer* out = output->Glyphs()[0];
+    if (in->IsAccessible()) flagged += output->MarkGlyphFlags(TGlyphContainerFlag::gfOTLFGSUB, n);
+    if (out->OTTypeUsed() != TGlyphOpenTypeType::gotLigature && in->OTTypeCalc() == TGlyphOpenTypeType::gotBase)
+      output->SetOTTypeCalc(TGlyphOpenTypeType::gotBase, 0);
+    if (in->OTTypeUsed() == TGlyphOpenTypeType::gotLigature)
+      output->SetOTTypeCalc(TGlyphOpenTypeType::gotLigature, in->LigaCompCountUsed());
+  }
+  return flagged;
+}
+
+void TGSUBSingleLookupSub::MoveCodepoints() {
+  TFontContainer* font = FeatureSet()->FontContainer();
+  if (!font) return;  // nowhere to map the code points to
+  for (const TGSUBSimpleItem* item : fItems) {
+    const TGlyphClass* input = item->Input()[0];
+    const TGlyphClass* output = item->Output()[0];
+    const int32_t outputs = ClassGlyphCount(output);
+    for (int32_t i = 0; i < ClassGlyphCount(input); ++i) {
+      TGlyphContainer* from = input->Glyphs()[i];
+      TGlyphContainer* to = ClassGlyphAt(output, i < outputs ? i : 0);
+      if (from == to || from->CodePoints().Count() == 0) continue;
+      const std::vector<int32_t> codepoints = from->CodePoints().Items();
+      from->ClearCodePoints();
+      font->AddCharacters(codepoints, to->GlyphIndex());
+    }
+  }
+}
+
+void TGSUBSingleLookupSub::BuildAutoClasses() {
+  if (fItems.Count() < 3) return;
+  const auto firsts = [&](int32_t aIndex, int32_t& aIn, int32_t& aOut) {
+    const TGSUBSimpleItem* item = fItems[aIndex];
+    aIn = item->Input().Count() > 0 ? item->Input().FirstGlyphIndex() : -1;
+    aOut = item->Output().Count() > 0 ? item->Output().FirstGlyphIndex() : -1;
+    return aIn >= 0 && aOut >= 0;
+  };
+  // From the last rule back: a run ends at 'last' and grows while each rule
+  // is one glyph below the rule after it on both sides.
+  int32_t last = fItems.Count() - 1;
+  while (last >= 2) {
+    int32_t first = last;
+    int32_t in = 0, out = 0;
+    if (firsts(last, in, out))
+      while (first > 0) {
+        int32_t prevIn = 0, prevOut = 0;
+        if (!firsts(first - 1, prevIn, prevOut) || prevIn + 1 != in || prevOut + 1 != out) break;
+        --first;
+        in = prevIn;
+        out = prevOut;
+      }
+    if (last - first + 1 >= 3) MergeRun(first, last - first + 1);
+    last = first - 1;
+  }
+}
+
+void TGSUBSingleLookupSub::MergeRun(int32_t aFirst, int32_t aCount) {
+  TGlyphClassList& classes = FeatureSet()->GlyphClasses();
+  std::unique_ptr<TGlyphClass> sides[2] = {classes.AddGlyphClass(TGlyphClassSource::gcsAuto, ""),
+                                           classes.AddGlyphClass(TGlyphClassSource::gcsAuto, "")};
+  for (int32_t i = aFirst; i < aFirst + aCount; ++i) {
+    sides[0]->Glyphs().Add(fItems[i]->Input().FirstGlyph());
+    sides[1]->Glyphs().Add(fItems[i]->Output().FirstGlyph());
+  }
+  auto rule = std::make_unique<TGSUBSimpleItem>(FeatureSet());
+  for (int side = 0; side < 2; ++side) {
+    TGlyphClass* cls = sides[side].release();
+    if (classes.ForceByClass(cls)) classes.CreateUniqueAutoClassName(cls, "SingleClass");
+    (side == 0 ? rule->Input() : rule->Output()).Add(cls);
+  }
+  for (int32_t i = aFirst + aCount - 1; i >= aFirst; --i) fItems.Delete(i);
+  fItems.Insert(aFirst, rule.release());
 }
 
 bool TGSUBSingleLookupSub::GetSuggestedGlyphNameInfo(TGlyphNameData& aData) {

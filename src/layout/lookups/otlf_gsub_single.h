@@ -3,9 +3,12 @@
 //
 // The rules are those of the simple substitution framework
 // (otlf_gsub_simple.h); this unit adds the binary subtable (formats 1 and
-// 2). A rule uses its first input and first output class: equal glyph
-// counts above one map glyph to glyph, otherwise every input glyph maps to
-// the output's first glyph.
+// 2), the flattened glyph pairs it is written from, glyph marking, moving
+// code points through the substitution, glyph-name suggestions and the
+// merging of consecutive glyph rules into class rules. A rule uses its
+// first input and first output class: equal glyph counts above one map
+// glyph to glyph, otherwise every input glyph maps to the output's first
+// glyph. When two rules cover one glyph, the earlier one is written.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +16,9 @@
 #include "layout/lookups/otlf_gsub_simple.h"
 
 namespace vc {
+
+class TGlyphNameData;
+class TOpenTypeCoverageTable;
 
 class TGSUBSingleLookupSub : public TAbstractGSUBSimpleLookupSub {
   VC_EXCEPTION_CLASS(EFeatureSetException)
@@ -32,9 +38,53 @@ public:
   // EReadException for data the stream does not hold; no rule is added
   // then.
   void LoadFromFontStream(TOpenTypeFeatureFontStream& aStream) override;
+  // Writes the flattened pairs as format 1 when every pair has the same
+  // delta (mod 65536; so with at most one pair, and for an empty subtable,
+  // which writes delta 0 and an empty coverage), else as format 2, the
+  // Coverage handed to aOptimizer. Raises EListError for a rule without
+  // input or output and EWriteException for more than 65535 pairs, before
+  // anything is written.
+  void SaveToFontStream(TOpenTypeFeatureFontStream& aStream, TTableOptimizer* aOptimizer) const override;
 
-  // The glyph count of every rule's first input class, summed.
+  // Appends every rule's glyph pairs to aList (the first pair of an input
+  // glyph wins, so the earliest rule), then sorts it by input glyph. Rules
+  // with an empty class give none. Raises EListError for a rule without an
+  // input or output reference.
+  void GetFlatList(TFlatItemList& aList) const;
+  // Every pair of aList has the same output minus input glyph index, mod
+  // 65536 (true for at most one pair).
+  static bool HasCommonDelta(const TFlatItemList& aList);
+  // aCoverage becomes the input glyph of every pair, in list order.
+  static void BuildCoverage(const TFlatItemList& aList, TOpenTypeCoverageTable& aCoverage);
+  // Some rule's first input class holds aGlyph; rules without input are
+  // skipped.
+  bool IncludesGlyph(const TGlyphContainer* aGlyph) const;
+
+  // The glyph count of every rule's first input class, summed; a rule
+  // without input logs "Single substitution with 0 glyphclasses in
+  // input??" and counts nothing.
   int32_t GetFullItemCount() const override;
+  // Flags, per rule whose first input glyph is accessible, the output
+  // glyphs it reaches (all that correspond to input glyphs; the first for
+  // a one-glyph class on either side) with gfOTLFGSUB, and hands the
+  // input's computed type on: a base input makes non-ligature outputs
+  // bases, a ligature input makes the outputs ligatures of its component
+  // count. Answers the number of glyphs newly flagged. Raises EListError
+  // for a rule without input or output.
+  int32_t MarkGlyphFlags() override;
+  // Moves the code points of every input glyph to its output glyph (the
+  // glyph at its position, or the output's first). Raises EListError for
+  // a rule without input or output.
+  void MoveCodepoints() override;
+  // Runs of three or more sorted glyph rules whose input and output glyph
+  // indexes both count up by one become one rule between two classes
+  // (shared with equal classes of the set, new ones named from
+  // "SingleClass"), standing where the run began. Fewer than three rules:
+  // nothing.
+  void BuildAutoClasses() override;
+  // Replaces the aCount rules from aFirst (glyph rules, ascending) by one
+  // rule between the classes of their first input and first output glyphs.
+  void MergeRun(int32_t aFirst, int32_t aCount);
 
   // Adds a single-substitution entry with the input glyph at the position
   // of aData's glyph in a rule's output, for every rule producing it.

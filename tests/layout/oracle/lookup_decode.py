@@ -15,6 +15,14 @@ KIND, in lookup order. Prints:
           "sets OFFSET..."
   single  "format F VF" and "value G X,Y,XA,YA" per covered glyph
   liga    "set G LIG=C+C..." per LigatureSet, ligatures in set order
+  ssub    "format F" per subtable, then "map IN>OUT" per covered glyph,
+          in coverage order
+  msub    "map IN>OUT+OUT..." per covered glyph (nothing after ">" for a
+          deletion)
+  asub    "map IN>OUT|OUT..." per covered glyph
+  The substitution kinds take "@FILE" in place of the HEX arguments: FILE
+  holds one subtable's hex a line (big subtables do not fit an argument);
+  a line "-" there starts another lookup, printed as a line "lookup".
 """
 import sys
 
@@ -38,11 +46,35 @@ def main():
     font = TTFont()
     font.setGlyphOrder(["g%d" % i for i in range(count)])
     gid = font.getGlyphID
+    hexes = sys.argv[3:]
+    if len(hexes) == 1 and hexes[0].startswith("@"):
+        with open(hexes[0][1:]) as f:
+            hexes = [line.strip() for line in f if line.strip()]
     subtables = []
-    for data in sys.argv[3:]:
-        sub = {"pair": otTables.PairPos, "single": otTables.SinglePos, "liga": otTables.LigatureSubst}[kind]()
+    for data in hexes:
+        if data == "-":
+            subtables.append(None)
+            continue
+        sub = {"pair": otTables.PairPos, "single": otTables.SinglePos, "liga": otTables.LigatureSubst,
+               "ssub": otTables.SingleSubst, "msub": otTables.MultipleSubst,
+               "asub": otTables.AlternateSubst}[kind]()
         sub.decompile(OTTableReader(bytes.fromhex(data)), font)
         subtables.append(sub)
+    if kind in ("ssub", "msub", "asub"):
+        for data, sub in zip(hexes, subtables):
+            if sub is None:
+                print("lookup")
+                continue
+            if kind == "ssub":
+                print("format", int(data[:4], 16))
+                entries = {gid(a): str(gid(b)) for a, b in sub.mapping.items()}
+            elif kind == "msub":
+                entries = {gid(a): "+".join(str(gid(g)) for g in b) for a, b in sub.mapping.items()}
+            else:
+                entries = {gid(a): "|".join(str(gid(g)) for g in b) for a, b in sub.alternates.items()}
+            for g, out in entries.items():  # coverage order
+                print(f"map {g}>{out}")
+        return
     if kind == "single":
         for sub in subtables:
             print("format", sub.Format, sub.ValueFormat)
