@@ -11,6 +11,7 @@
 #include "fontdata/table_name.h"
 #include "layout/otlf_featureparams.h"
 #include "layout/otlf_featureset_scripts.h"
+#include "fontdata/opentype_script_tags.h"
 #include "model/font_name_lists.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
@@ -19,6 +20,7 @@
 #include "outline/outline_metrics.h"
 #include "tables/cff/table_cff.h"
 #include "tables/font_table_registry.h"
+#include "tables/otlf_split.h"
 #include "tables/table_cmap.h"
 #include "tables/table_colr.h"
 #include "tables/table_cpal.h"
@@ -463,12 +465,25 @@ void TOpenTypeExporter::BuildLayoutTables() {
   CheckAborted();
   Progress("Collecting OpenType layout features", 22, true);
   fFeatureTags.clear();
-  // Without scripts and features no layout table is made.
-  if (features.Scripts().Count() == 0 && features.Features().Count() == 0) {
-    Progress(46);
-    return;
-  }
-  RaiseFontException("Writing GSUB, GPOS and GDEF tables is not available yet.");
+  features.PrepareBeforeSplit();
+  TOpenTypeFeatureSplitter splitter(features);
+  splitter.Split();
+  Progress(23);
+  TOpenTypeFeatureSet& gsub = splitter.GSUBSet();
+  TOpenTypeFeatureSet& gpos = splitter.GPOSSet();
+  const TOpenTypeScriptTag latn(MakeOTTag('l', 'a', 't', 'n'));
+  if (!fOptions.ExportAsCFF && gpos.Scripts().FindByTag(latn)) gsub.Scripts().ForceByEnum(latn);
+  for (TOpenTypeFeatureSet* part : {&gsub, &gpos})
+    for (int32_t i = 0; i < part->Features().Count(); ++i) {
+      const TTag tag(std::string(part->Features().Get(i)->Tag().Tag().data(), 4));
+      if (std::find(fFeatureTags.begin(), fFeatureTags.end(), tag) == fFeatureTags.end()) fFeatureTags.push_back(tag);
+    }
+  std::sort(fFeatureTags.begin(), fFeatureTags.end());
+  CheckAborted();
+  const bool writeGSUB = gsub.Scripts().Count() > 0;
+  const bool writeGPOS = gpos.Scripts().Count() > 0;
+  if (writeGSUB || writeGPOS) RaiseFontException("Writing GSUB, GPOS and GDEF tables is not available yet.");
+  Progress(46);
 }
 
 void TOpenTypeExporter::DropColorTables() {

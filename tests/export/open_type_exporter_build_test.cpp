@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -107,6 +108,13 @@ TEST_F(ExportBuild, FontsWithLayoutFeaturesWaitForTheLayoutWriters) {
   EXPECT_EQ(MessageOf([&] { exporter->ExportToStream(stream); }),
             "Writing GSUB, GPOS and GDEF tables is not available yet.");
   EXPECT_EQ(stream.Size(), 0);
+  // The set was prepared and split first: the tags of both parts, sorted,
+  // each once.
+  const std::vector<TTag>& tags = exporter->FeatureTags();
+  EXPECT_TRUE(std::is_sorted(tags.begin(), tags.end()));
+  EXPECT_EQ(std::adjacent_find(tags.begin(), tags.end()), tags.end());
+  for (const char* tag : {"ccmp", "kern", "liga", "mark"})
+    EXPECT_NE(std::find(tags.begin(), tags.end(), TTag(tag)), tags.end()) << tag;
 }
 
 TEST(ExportGlyf, RecordsPaddedWhileTheShortLocaFormHoldsThem) {
