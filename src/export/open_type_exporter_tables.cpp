@@ -14,6 +14,7 @@
 #include "fontdata/opentype_script_tags.h"
 #include "model/font_name_lists.h"
 #include "model/fontcontainer.h"
+#include "model/table_stream.h"
 #include "model/glyphcontainer.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
@@ -76,11 +77,23 @@ TVarInstance* TOpenTypeExporter::DefaultNamedInstance() const {
   return fFontContainer->VarInstances().FindByCoordinates(master->Coordinates(), instance) ? instance : nullptr;
 }
 
-bool TOpenTypeExporter::CopyHasHintingTables() const {
-  // The font model keeps no TrueType hinting tables (fpgm, prep, cvt ...)
-  // of its own yet: only the glyphs' instructions, written with glyf.
-  return false;
+bool TOpenTypeExporter::CopyHasHintingTables() const { return fFontContainer->HintingTables().Count() > 0; }
+
+namespace {
+
+// A byte copy of a raw table of the model, under its tag.
+template <class T>
+void AddRawCopies(TFontTables& aTables, const T& aList) {
+  for (int i = 0; i < aList.Count(); ++i) {
+    const TStreamTable& source = aList.Items(i);
+    auto table = std::make_unique<TStreamTable>(source.TableTag());
+    TMemoryStream& bytes = const_cast<TStreamTable&>(source).MemoryStream();
+    if (bytes.Size() > 0) table->MemoryStream().WriteBuffer(bytes.Memory(), bytes.Size());
+    aTables.Add(std::move(table));
+  }
 }
+
+}  // namespace
 
 void TOpenTypeExporter::PrepareForSave() {
   TFontContainer& font = *fFontContainer;
@@ -365,9 +378,11 @@ void TOpenTypeExporter::BuildCmap(TTableCmap& aCmap) {
 void TOpenTypeExporter::BuildTables() {
   TFontContainer& font = *fFontContainer;
   const bool asCFF = fOptions.ExportAsCFF;
-  // B1: hinting tables (none held by the model yet, see CopyHasHintingTables).
+  // B1: hinting tables.
   CheckAborted();
   Progress(21);
+  if (fOptions.IncludeHinting == TTTFETriStateValue::tsvDefault && !asCFF)
+    AddRawCopies(fFontTables, font.HintingTables());
 
   // B2: name table.
   TTableName& name = AddTable<TTableName>(fFontTables, "name");
@@ -520,9 +535,6 @@ void TOpenTypeExporter::DropColorTables() {
   if (TTableSVG* kept = FontTableSVG(); kept && kept->IsEmpty()) drop("SVG ");
 }
 
-void TOpenTypeExporter::CopyRawTables() {
-  // The font model keeps no tables of uninterpreted tags yet (the importer
-  // does not hand them over), so there is nothing to copy.
-}
+void TOpenTypeExporter::CopyRawTables() { AddRawCopies(fFontTables, fFontContainer->UnknownTables()); }
 
 }  // namespace vc

@@ -102,6 +102,9 @@ void TFontContainer::AssignVL14(TFontContainer& aSource) {
       const TUniVarSequence& s = sequences.Items(i);
       if (s.Glyph) fUniVarSequences->AddSequence(s.Base, s.Selector, fItems[size_t(s.Glyph->GlyphIndex())]);
     }
+    fUnknownTables.Assign(aSource.fUnknownTables);
+    fHintingTables.Assign(aSource.fHintingTables);
+    fGaspRanges.Assign(aSource.fGaspRanges);
     fFeatureSet->AssignVL14(*aSource.fFeatureSet);
   } catch (...) {
     EndUpdate(false);

@@ -25,11 +25,7 @@ NOT_IMPORTED = {
     "cvar": "CVT variations, not imported",
     "kern": "turned into GPOS or dropped",
     "DSIG": "written only beside GSUB or GPOS, by the options",
-    "gasp": "gasp ranges are not in the font model yet",
-    "fpgm": "hinting tables are not in the font model yet",
-    "prep": "hinting tables are not in the font model yet",
-    "cvt ": "hinting tables are not in the font model yet",
-    "MATH": "raw tables are not in the font model yet",
+    "gasp": "gasp ranges are not written yet",
 }
 
 # Fields the export computes again, one reason each.
@@ -175,6 +171,10 @@ def main(ours_path, theirs_path, absent=""):
             bad.append(name)
     if bad:
         problems.append(f"hmtx: {len(bad)} glyphs differ, first {bad[:3]}")
+    # Hinting and raw tables are copied as bytes.
+    for tag in ("fpgm", "prep", "cvt ", "MATH"):
+        if tag in theirs.reader and tag in ours.reader and ours.reader[tag] != theirs.reader[tag]:
+            problems.append(f"{tag}: bytes differ")
     # cmap: every Unicode subtable decoded, per (platform, encoding).
     for sub in theirs["cmap"].tables:
         if not sub.isUnicode() or sub.format == 14:
