@@ -14,6 +14,7 @@
 #include "fontdata/opentype_script_tags.h"
 #include "model/font_name_lists.h"
 #include "model/fontcontainer.h"
+#include "model/gasp_ranges.h"
 #include "model/table_stream.h"
 #include "model/glyphcontainer.h"
 #include "outline/glyph_layers.h"
@@ -225,8 +226,19 @@ void TOpenTypeExporter::PrepareForSave() {
     CheckAborted();
     BuildCmap(cmap);
 
-    // A9: gasp. The font model holds no gasp ranges yet, so the table is
-    // not made.
+    // A9: gasp.
+    TTableGasp* gasp = nullptr;
+    TGaspRanges& ranges = font.GaspRanges();
+    if (!asCFF && ranges.Count() > 0) {
+      gasp = &AddTable<TTableGasp>(fFontTables, "gasp");
+      for (int i = 0; i < ranges.Count(); ++i) {
+        const TGaspRange& range = ranges.Items(i);
+        if (range.RangeMaxPPEM < 0 || range.RangeMaxPPEM > 0xFFFF || range.RangeGaspBehavior < 0 ||
+            range.RangeGaspBehavior > 0xFFFF)
+          RaiseFontException("A gasp range does not fit 16 bits");
+        gasp->AddRange(static_cast<uint16_t>(range.RangeMaxPPEM), static_cast<uint16_t>(range.RangeGaspBehavior));
+      }
+    }
 
     // A10: metric tables.
     std::unique_ptr<TMetricsInstance> master = font.FontMasters().MetricsNeeded(fMasterDst);
@@ -250,6 +262,7 @@ void TOpenTypeExporter::PrepareForSave() {
       vhea->NumOfLongVerMetrics = vmtx->NumOfLongVerMetrics();
       vhea->MetricsExport(master->Metrics(), fCalculatedProperties);
     }
+    if (gasp) gasp->MetricsExport(master->Metrics());
     if (meta) meta->GlobalMetricsExport(globals);
     Progress(20);
   } catch (...) {

@@ -25,7 +25,6 @@ NOT_IMPORTED = {
     "cvar": "CVT variations, not imported",
     "kern": "turned into GPOS or dropped",
     "DSIG": "written only beside GSUB or GPOS, by the options",
-    "gasp": "gasp ranges are not written yet",
 }
 
 # Fields the export computes again, one reason each.
@@ -171,6 +170,8 @@ def main(ours_path, theirs_path, absent=""):
             bad.append(name)
     if bad:
         problems.append(f"hmtx: {len(bad)} glyphs differ, first {bad[:3]}")
+    if "gasp" in theirs and "gasp" in ours and ours["gasp"].gaspRange != theirs["gasp"].gaspRange:
+        problems.append(f"gasp: {ours['gasp'].gaspRange} != {theirs['gasp'].gaspRange}")
     # Hinting and raw tables are copied as bytes.
     for tag in ("fpgm", "prep", "cvt ", "MATH"):
         if tag in theirs.reader and tag in ours.reader and ours.reader[tag] != theirs.reader[tag]:
