@@ -1,0 +1,206 @@
+"""Checks GSUB, GPOS and GDEF tables we wrote against the font they came from.
+
+Usage: replace_tables.py FONT FACE CACHEDIR GSUB GPOS GDEF [VARIATIONS...]
+
+GSUB, GPOS and GDEF are files holding our tables (an empty file: the table
+is left out). A copy of face FACE of FONT gets them as raw bytes (fontTools
+does not compile them again) and is checked:
+  ots OK|FAIL ...            ots-sanitize on the copy (an original that
+                             ots refuses itself gives "ots ORIGINAL-FAILS")
+  shape SAME|DIFF N LINES    hb-shape JSON (glyphs, clusters, advances and
+                             offsets) over a corpus: the cmap's characters
+                             in runs of 24 per script, plus samples; once
+                             per VARIATIONS setting (hb-shape --variations)
+                             and once without
+  dump SAME|DIFF ...         the canonical layout dump (layout_dump.py) of
+                             both fonts, lookups named by their content
+                             (nested lookups too), mark glyph sets and
+                             attachment classes left out (lookups carry
+                             their filter glyphs)
+A few lines of each difference follow. The original's shaping and dump are
+kept in CACHEDIR keyed by the font file and this script.
+"""
+import hashlib
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+from fontTools import unicodedata
+from fontTools.ttLib import TTFont
+from fontTools.ttLib.tables.DefaultTable import DefaultTable
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SAMPLES = [
+    "office affine fluffy AVATAR Ta Te Yo LT", "Ünïcödé àçcéñts ŁŻŚĆ ǅ",
+    "بسم الله الرحمن الرحيم", "اردو زبان میں خوش آمدید", "हिन्दी क्षत्रिय द्वार श्रृंगार",
+    "日本語のテキスト", "Ελληνικά Кириллица",
+]
+SEPARATORS = {0x85, 0x2028, 0x2029}
+
+
+def corpus(font):
+    cmap = font.getBestCmap() or {}
+    groups = {}
+    for cp in sorted(cmap):
+        if cp < 0x20 or 0x7F <= cp < 0xA0 or cp in SEPARATORS:
+            continue
+        groups.setdefault(unicodedata.script(cp), []).append(chr(cp))
+    lines = []
+    for script in sorted(groups):
+        chars = groups[script]
+        lines += ["".join(chars[i:i + 24]) for i in range(0, len(chars), 24)]
+    return lines + SAMPLES
+
+
+def shape(path, face, text_file, variation):
+    args = ["hb-shape", "--output-format=json", "--no-glyph-names", f"--face-index={face}",
+            f"--text-file={text_file}", path]
+    if variation:
+        args.insert(1, f"--variations={variation}")
+    out = subprocess.run(args, capture_output=True, text=True, check=True).stdout
+    result = []
+    for line in out.splitlines():
+        glyphs = json.loads(line)
+        result.append(" ".join(f"{g['g']}@{g['cl']}:{g['ax']},{g['ay']}/{g['dx']},{g['dy']}" for g in glyphs))
+    return result
+
+
+def dump(path, face):
+    out = subprocess.run([sys.executable, os.path.join(HERE, "layout_dump.py"), path, str(face)],
+                         capture_output=True, text=True, check=True).stdout
+    return out.splitlines()
+
+
+LOOKUP_REF = re.compile(r"([GP]\d+)")
+
+
+def canonical(lines):
+    """The dump with every lookup named by a digest of its content."""
+    head, content, langs = {}, {}, []
+    for line in lines:
+        kind, _, rest = line.partition(" ")
+        if kind == "lookup":
+            ident, _, text = rest.partition(" ")
+            head[ident] = text
+        elif kind in ("subst", "rule", "rev", "liga", "single", "kern"):
+            ident, _, text = rest.partition(" ")
+            _, _, text = text.partition(" ")  # the subtable number
+            content.setdefault(ident, set()).add(kind + " " + text)
+        elif kind == "lang":
+            langs.append(rest)
+    names = {}
+
+    def name(ident, depth=0):
+        if ident in names:
+            return names[ident]
+        if depth > 32:
+            return "cycle"
+        body = [head.get(ident, "?")]
+        for text in sorted(content.get(ident, ())):
+            body.append(LOOKUP_REF.sub(lambda m: name(m.group(1), depth + 1), text.split(" R:")[0]) +
+                        (" R:" + LOOKUP_REF.sub(lambda m: name(m.group(1), depth + 1), text.split(" R:")[1])
+                         if " R:" in text else ""))
+        names[ident] = ident[0] + hashlib.sha1("\n".join(body).encode()).hexdigest()[:12]
+        return names[ident]
+
+    result = []
+    for rest in langs:
+        parts = rest.split(" ")
+        feats = []
+        for feat in parts[2:]:
+            tag, _, ids = feat.partition(":")
+            feats.append(tag + ":" + ",".join(name(i) for i in ids.split(",") if i))
+        result.append(" ".join(parts[:2] + sorted(feats)))
+    for ident in sorted(head, key=lambda i: (i[0], int(i[1:]))):
+        result.append("lookup " + name(ident) + " " + head[ident])
+    return sorted(set(result))
+
+
+def cached(cache_dir, key, make):
+    os.makedirs(cache_dir, exist_ok=True)
+    path = os.path.join(cache_dir, "replace_tables-" + hashlib.sha1(key.encode()).hexdigest() + ".json")
+    if os.path.exists(path):
+        with open(path) as f:
+            return json.load(f)
+    value = make()
+    with open(path + ".tmp", "w") as f:
+        json.dump(value, f)
+    os.replace(path + ".tmp", path)
+    return value
+
+
+def differences(a, b, limit=6):
+    only_a = [x for x in a if x not in set(b)]
+    only_b = [x for x in b if x not in set(a)]
+    return ["  - " + x[:300] for x in only_a[:limit]] + ["  + " + x[:300] for x in only_b[:limit]]
+
+
+def main():
+    font_path, face, cache_dir = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    ours = dict(zip(("GSUB", "GPOS", "GDEF"), sys.argv[4:7]))
+    variations = [""] + sys.argv[7:]
+    with open(__file__, "rb") as f:
+        script_digest = hashlib.sha1(f.read()).hexdigest()
+    stat = os.stat(font_path)
+    key = f"{font_path}|{face}|{stat.st_size}|{stat.st_mtime_ns}|{script_digest}|{' '.join(variations)}"
+
+    with tempfile.TemporaryDirectory() as tmp:
+        font = TTFont(font_path, fontNumber=face, lazy=False)
+        lines = corpus(font)
+        text_file = os.path.join(tmp, "corpus.txt")
+        with open(text_file, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+        original_copy = os.path.join(tmp, "original.ttf")
+        font.save(original_copy)
+
+        def original_data():
+            return {"shape": [shape(font_path, face, text_file, v) for v in variations],
+                    "dump": canonical(dump(font_path, face)),
+                    "ots": subprocess.run(["ots-sanitize", original_copy], capture_output=True).returncode}
+        original = cached(cache_dir, key, original_data)
+
+        for tag, path in ours.items():
+            with open(path, "rb") as f:
+                data = f.read()
+            if not data:
+                if tag in font:
+                    del font[tag]
+                continue
+            table = DefaultTable(tag)
+            table.data = data
+            font[tag] = table
+        copy = os.path.join(tmp, "ours.ttf")
+        font.save(copy)
+
+        ots = subprocess.run(["ots-sanitize", copy], capture_output=True, text=True)
+        if ots.returncode == 0:
+            print("ots OK")
+        elif original["ots"] != 0:
+            print("ots ORIGINAL-FAILS")
+        else:
+            print("ots FAIL", (ots.stdout + ots.stderr).strip().replace("\n", " | ")[:500])
+
+        diff = []
+        for v, expected in zip(variations, original["shape"]):
+            got = shape(copy, 0, text_file, v)
+            for text, a, b in zip(lines, expected, got):
+                if a != b:
+                    diff.append(f"[{v}] {text}\n    - {a[:300]}\n    + {b[:300]}")
+        print("shape SAME" if not diff else f"shape DIFF {len(diff)} LINES")
+        for line in diff[:6]:
+            print("  " + line)
+
+        ours_dump = canonical(dump(copy, 0))
+        if ours_dump == original["dump"]:
+            print("dump SAME")
+        else:
+            print("dump DIFF")
+            for line in differences(original["dump"], ours_dump):
+                print(line)
+
+
+if __name__ == "__main__":
+    main()
