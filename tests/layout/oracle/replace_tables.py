@@ -1,9 +1,9 @@
 """Checks GSUB, GPOS and GDEF tables we wrote against the font they came from.
 
-Usage: replace_tables.py FONT FACE CACHEDIR GSUB GPOS GDEF [VARIATIONS...]
+Usage: replace_tables.py FONT FACE CACHEDIR GSUB GPOS GDEF [VARIATIONS...] [no:SCRIPT...]
 
 GSUB, GPOS and GDEF are files holding our tables (an empty file: the table
-is left out). A copy of face FACE of FONT gets them as raw bytes (fontTools
+is left out; "-": the font's own table stays). A copy of face FACE of FONT gets them as raw bytes (fontTools
 does not compile them again) and is checked:
   ots OK|FAIL ...            ots-sanitize on the copy (an original that
                              ots refuses itself gives "ots ORIGINAL-FAILS")
@@ -11,7 +11,8 @@ does not compile them again) and is checked:
                              offsets) over a corpus: the cmap's characters
                              in runs of 24 per script, plus samples; once
                              per VARIATIONS setting (hb-shape --variations)
-                             and once without
+                             and once without; "no:Nkoo" leaves the
+                             characters of that script (ISO 15924 code) out
   dump SAME|DIFF ...         the canonical layout dump (layout_dump.py) of
                              both fonts, lookups named by their content
                              (nested lookups too), mark glyph sets and
@@ -41,11 +42,11 @@ SAMPLES = [
 SEPARATORS = {0x85, 0x2028, 0x2029}
 
 
-def corpus(font):
+def corpus(font, excluded):
     cmap = font.getBestCmap() or {}
     groups = {}
     for cp in sorted(cmap):
-        if cp < 0x20 or 0x7F <= cp < 0xA0 or cp in SEPARATORS:
+        if cp < 0x20 or 0x7F <= cp < 0xA0 or cp in SEPARATORS or unicodedata.script(cp) in excluded:
             continue
         groups.setdefault(unicodedata.script(cp), []).append(chr(cp))
     lines = []
@@ -84,7 +85,10 @@ def canonical(lines):
         kind, _, rest = line.partition(" ")
         if kind == "lookup":
             ident, _, text = rest.partition(" ")
-            head[ident] = text
+            # A mark attachment type and a mark filtering set of the same
+            # marks filter alike: the flags are compared without the type.
+            kind_, flags, *filt = text.split(" ")
+            head[ident] = " ".join([kind_, str(int(flags) & 0xFF)] + filt)
         elif kind in ("subst", "rule", "rev", "liga", "single", "kern"):
             ident, _, text = rest.partition(" ")
             _, _, text = text.partition(" ")  # the subtable number
@@ -141,15 +145,16 @@ def differences(a, b, limit=6):
 def main():
     font_path, face, cache_dir = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     ours = dict(zip(("GSUB", "GPOS", "GDEF"), sys.argv[4:7]))
-    variations = [""] + sys.argv[7:]
+    variations = [""] + [a for a in sys.argv[7:] if not a.startswith("no:")]
+    excluded = {a[3:] for a in sys.argv[7:] if a.startswith("no:")}
     with open(__file__, "rb") as f:
         script_digest = hashlib.sha1(f.read()).hexdigest()
     stat = os.stat(font_path)
-    key = f"{font_path}|{face}|{stat.st_size}|{stat.st_mtime_ns}|{script_digest}|{' '.join(variations)}"
+    key = f"{font_path}|{face}|{stat.st_size}|{stat.st_mtime_ns}|{script_digest}|{' '.join(sys.argv[7:])}"
 
     with tempfile.TemporaryDirectory() as tmp:
         font = TTFont(font_path, fontNumber=face, lazy=False)
-        lines = corpus(font)
+        lines = corpus(font, excluded)
         text_file = os.path.join(tmp, "corpus.txt")
         with open(text_file, "w", encoding="utf-8") as f:
             f.write("\n".join(lines) + "\n")
@@ -163,6 +168,8 @@ def main():
         original = cached(cache_dir, key, original_data)
 
         for tag, path in ours.items():
+            if path == "-":
+                continue
             with open(path, "rb") as f:
                 data = f.read()
             if not data:

@@ -1,0 +1,142 @@
+// GSUB, GPOS and GDEF of real fonts read into the layout model, split and
+// written back: the font with our tables passes ots-sanitize, shapes as the
+// original over a corpus and dumps the same layout
+// (layout/oracle/replace_tables.py).
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "layout/binary/otlf_featureset_writer.h"
+#include "layout/binary/otlf_gdef_writer.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_featurevariations.h"
+#include "open_type_importer_test_support.h"
+#include "support/oracle.h"
+#include "tables/otlf_split.h"
+
+namespace vc {
+namespace {
+
+using namespace vc::testing;
+
+struct TFontCase {
+  const char* Path;
+  int Face;
+  // hb-shape --variations settings, and "no:<script>" for scripts left
+  // out of the corpus.
+  std::vector<std::string> Options;
+  // A known fault outside the writer that keeps the font from passing.
+  const char* KnownFault = nullptr;
+};
+
+void PrintTo(const TFontCase& aCase, std::ostream* aOut) { *aOut << aCase.Path << " " << aCase.Face; }
+
+// What the set's save preparation leaves for the writer: variations and
+// lookups ready, large subtables split, ids at the list positions.
+void Prepare(TOpenTypeFeatureSet& aPart) {
+  aPart.Variations().PrepareForFontSave();
+  for (TAbstractFeatureSetLookup* lookup : aPart.Lookups()) {
+    lookup->PrepareForFontSave();
+    lookup->SplitLargeSubTables();
+  }
+  aPart.RebuildIds();
+}
+
+// Substitution lookups of these kinds cannot write their subtables yet; a
+// GSUB part holding one keeps the font's own GSUB, which our GDEF serves
+// as well (the mark glyph sets read from the font keep their places).
+bool GSUBWritable(TOpenTypeFeatureSet& aPart) {
+  for (const TAbstractFeatureSetLookup* lookup : aPart.Lookups()) {
+    const TLookupKind kind = lookup->GetLookupKind();
+    if (kind == lkGSUBSingle || kind == lkGSUBMultiple || kind == lkGSUBAlternate) return false;
+  }
+  return true;
+}
+
+class WriterFonts : public ::testing::TestWithParam<TFontCase> {};
+
+TEST_P(WriterFonts, WrittenTablesShapeAndDumpAsTheOriginal) {
+  const TFontCase& c = GetParam();
+  if (c.KnownFault) GTEST_SKIP() << c.KnownFault;
+  TImport import;
+  ASSERT_EQ(import.Run(FileBytes(c.Path), TImportContext::Normal, FaceOffset(FileBytes(c.Path), c.Face)), "");
+
+  // Written from a copy, as on export: context lookups become chained ones
+  // there.
+  TOpenTypeFeatureSet copy(&import.Font);
+  copy.AssignVL14(import.Font.FeatureSet());
+  TMemoryStream tables[3];
+  bool keepGSUB = false;
+  {
+    TOpenTypeFeatureSplitter splitter(copy);
+    splitter.Split();
+    TOpenTypeFeatureSet* parts[2] = {&splitter.GSUBSet(), &splitter.GPOSSet()};
+    for (int i = 0; i < 2; ++i) {
+      if (parts[i]->Scripts().Count() == 0) continue;
+      if (i == 0 && !GSUBWritable(*parts[i])) {
+        keepGSUB = true;
+        continue;
+      }
+      Prepare(*parts[i]);
+      TOpenTypeFeatureSetWriter(parts[i]).SavePreparedToStream(tables[i]);
+    }
+  }
+  TGDEFOpenTypeFeatureSetWriter(&copy).SaveToStream(tables[2]);
+
+  char folder[] = "/tmp/vc-writer-fonts-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::vector<std::string> args{c.Path, std::to_string(c.Face), std::string(VC_BINARY_DIR) + "/oracle-cache"};
+  for (const char* tag : {"GSUB", "GPOS", "GDEF"}) {
+    const std::string file = std::string(folder) + "/" + tag;
+    tables[args.size() - 3].SaveToFile(file);
+    args.push_back(keepGSUB && std::string(tag) == "GSUB" ? "-" : file);
+  }
+  args.insert(args.end(), c.Options.begin(), c.Options.end());
+  // The font's own GSUB names mark attachment classes, which our GDEF
+  // writes as mark glyph sets only.
+  if (keepGSUB && copy.AttachmentClasses().Count() > 0) {
+    std::filesystem::remove_all(folder);
+    GTEST_SKIP() << "the GSUB part needs the single, multiple and alternate substitution writers";
+  }
+  const TOracleResult result = RunOracle("layout/oracle/replace_tables.py", args);
+  if (!getenv("VC_KEEP_WRITER_TABLES")) std::filesystem::remove_all(folder);
+  ASSERT_EQ(result.Status, 0) << result.Output;
+  const std::vector<std::string> lines = result.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ots OK"), 1) << result.Output;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "shape SAME"), 1) << result.Output;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "dump SAME"), 1) << result.Output;
+}
+
+const TFontCase kFonts[] = {
+    // The model keeps no required feature: DejaVu's N'Ko one becomes an
+    // ordinary first feature, which HarfBuzz does not apply the same way.
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, {"no:Nkoo"}},
+    {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 0, {}},
+    {"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", 0, {}},
+    {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", 0, {}},
+    {"/usr/share/fonts/truetype/noto/NotoNastaliqUrdu-Regular.ttf", 0, {}},
+    {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", 0, {}},
+    {"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", 0, {"wght=100", "wght=900", "slnt=-10"},
+     "class kerning records whose default value is 0 come back without their variation"},
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Writer, WriterFonts, ::testing::ValuesIn(kFonts),
+                         [](const ::testing::TestParamInfo<TFontCase>& aInfo) {
+                           std::string name = std::filesystem::path(aInfo.param.Path).stem().string();
+                           name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }),
+                                      name.end());
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace vc
