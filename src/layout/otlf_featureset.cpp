@@ -1,4 +1,7 @@
 #include "layout/otlf_featureset.h"
+
+#include "layout/binary/otlf_featureset_writer.h"
+#include "layout/binary/otlf_gdef_writer.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_glyphanchors.h"
 
@@ -397,6 +400,12 @@ TVirtualOpenTypeFeatureSet::TVirtualOpenTypeFeatureSet(TFontContainer* aFontCont
 void TVirtualOpenTypeFeatureSet::AssignVL14(TOpenTypeFeatureSet&) {
   CheckCondition(false, "Assign not supported for virtualsets!");
 }
+
+void TOpenTypeFeatureSet::SaveToFontStream(TStream& aStream, const TAppSettings* aSettings) {
+  TOpenTypeFeatureSetWriter(this, aSettings).SaveToStream(aStream);
+}
+
+void TOpenTypeFeatureSet::SaveToFontGDEFStream(TStream& aStream) { TGDEFOpenTypeFeatureSetWriter(this).SaveToStream(aStream); }
 
 void TOpenTypeFeatureSet::DoLoadFromFontStream(TOpenTypeFeatureFontStream&) {
   CheckCondition(false, "DoLoadFromFontStream not implemented in \"%s\"", {GetClassName()});

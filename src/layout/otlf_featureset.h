@@ -29,6 +29,7 @@
 
 namespace vc {
 
+class TAppSettings;
 class TFontContainer;
 class TAnchorClass;
 class TAnchorClassList;
@@ -340,6 +341,17 @@ public:
   bool FeatureInRTL(const TOpenTypeFeature* aFeature) const;
   // The binary tables are read by their own readers: DoLoadFromFontStream.
   void LoadFromFontStream(TOpenTypeFeatureFontStream& aStream) { DoLoadFromFontStream(aStream); }
+  // Writes this set as one binary GSUB or GPOS table at the stream's
+  // position (TOpenTypeFeatureSetWriter: PrepareForSave, then the table).
+  // The exporter calls it on each part of the split set. aSettings (may be
+  // nullptr: packing off) is read for "FontExportCompressOTLF". Raises
+  // FontException for a table its offsets cannot reach; the stream is then
+  // unchanged.
+  void SaveToFontStream(TStream& aStream, const TAppSettings* aSettings = nullptr);
+  // Writes the GDEF table of this set and its font at the stream's
+  // position (TGDEFOpenTypeFeatureSetWriter); called on the font's whole
+  // set after its GSUB and GPOS parts were written.
+  void SaveToFontGDEFStream(TStream& aStream);
 
   // The suffix a glyph that aLookup produces should carry: every feature
   // that reaches aLookup (in feature-list order, its lookups' reference

@@ -13,13 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "layout/binary/otlf_featureset_writer.h"
-#include "layout/binary/otlf_gdef_writer.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
-#include "layout/otlf_featurevariations.h"
+#include "layout/otlf_featureset_scripts.h"
 #include "open_type_importer_test_support.h"
+#include "runtime/application_settings.h"
 #include "support/oracle.h"
 #include "tables/otlf_split.h"
 
@@ -36,19 +35,12 @@ struct TFontCase {
   std::vector<std::string> Options;
   // A known fault outside the writer that keeps the font from passing.
   const char* KnownFault = nullptr;
+  // "FontExportCompressOTLF": leaves packed into the bytes before them.
+  bool Packing = false;
 };
 
-void PrintTo(const TFontCase& aCase, std::ostream* aOut) { *aOut << aCase.Path << " " << aCase.Face; }
-
-// What the set's save preparation leaves for the writer: variations and
-// lookups ready, large subtables split, ids at the list positions.
-void Prepare(TOpenTypeFeatureSet& aPart) {
-  aPart.Variations().PrepareForFontSave();
-  for (TAbstractFeatureSetLookup* lookup : aPart.Lookups()) {
-    lookup->PrepareForFontSave();
-    lookup->SplitLargeSubTables();
-  }
-  aPart.RebuildIds();
+void PrintTo(const TFontCase& aCase, std::ostream* aOut) {
+  *aOut << aCase.Path << " " << aCase.Face << (aCase.Packing ? " packed" : "");
 }
 
 // Substitution lookups of these kinds cannot write their subtables yet; a
@@ -60,6 +52,14 @@ bool GSUBWritable(TOpenTypeFeatureSet& aPart) {
     if (kind == lkGSUBSingle || kind == lkGSUBMultiple || kind == lkGSUBAlternate) return false;
   }
   return true;
+}
+
+// A GSUB lookup of the font read filters marks by an attachment class.
+bool GSUBUsesAttachmentClasses(TOpenTypeFeatureSet& aSet) {
+  for (const TAbstractFeatureSetLookup* lookup : aSet.Lookups())
+    if (lookup->IsGSUB() && lookup->FilterClass() && aSet.AttachmentClasses().Contains(lookup->FilterClass()))
+      return true;
+  return false;
 }
 
 class WriterFonts : public ::testing::TestWithParam<TFontCase> {};
@@ -74,6 +74,7 @@ TEST_P(WriterFonts, WrittenTablesShapeAndDumpAsTheOriginal) {
   // there.
   TOpenTypeFeatureSet copy(&import.Font);
   copy.AssignVL14(import.Font.FeatureSet());
+  copy.PrepareBeforeSplit();
   TMemoryStream tables[3];
   bool keepGSUB = false;
   {
@@ -86,11 +87,12 @@ TEST_P(WriterFonts, WrittenTablesShapeAndDumpAsTheOriginal) {
         keepGSUB = true;
         continue;
       }
-      Prepare(*parts[i]);
-      TOpenTypeFeatureSetWriter(parts[i]).SavePreparedToStream(tables[i]);
+      TAppSettings settings;
+      settings.FontExportCompressOTLF = c.Packing;
+      parts[i]->SaveToFontStream(tables[i], &settings);
     }
   }
-  TGDEFOpenTypeFeatureSetWriter(&copy).SaveToStream(tables[2]);
+  copy.SaveToFontGDEFStream(tables[2]);
 
   char folder[] = "/tmp/vc-writer-fonts-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
@@ -103,7 +105,7 @@ TEST_P(WriterFonts, WrittenTablesShapeAndDumpAsTheOriginal) {
   args.insert(args.end(), c.Options.begin(), c.Options.end());
   // The font's own GSUB names mark attachment classes, which our GDEF
   // writes as mark glyph sets only.
-  if (keepGSUB && copy.AttachmentClasses().Count() > 0) {
+  if (keepGSUB && GSUBUsesAttachmentClasses(import.Font.FeatureSet())) {
     std::filesystem::remove_all(folder);
     GTEST_SKIP() << "the GSUB part needs the single, multiple and alternate substitution writers";
   }
@@ -128,6 +130,9 @@ const TFontCase kFonts[] = {
     {"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", 0, {"wght=100", "wght=900", "slnt=-10"},
      "class kerning records whose default value is 0 come back without their variation"},
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0, {}},
+    {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 0, {}, nullptr, true},
+    {"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", 0, {}, nullptr, true},
+    {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", 0, {}, nullptr, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Writer, WriterFonts, ::testing::ValuesIn(kFonts),
@@ -135,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Writer, WriterFonts, ::testing::ValuesIn(kFonts),
                            std::string name = std::filesystem::path(aInfo.param.Path).stem().string();
                            name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }),
                                       name.end());
-                           return name;
+                           return name + (aInfo.param.Packing ? "Packed" : "");
                          });
 
 }  // namespace

@@ -227,6 +227,11 @@ void TOpenTypeFeatureSetWriter::CheckOffset16(int64_t aValue, const std::string&
     throw FontException(SafeFormat("%s %s offset %d exceeds 65535", {fTableTag, aStructure, aValue}));
 }
 
+void TOpenTypeFeatureSetWriter::SaveToStream(TStream& aStream) {
+  fFeatureSet->PrepareForSave();
+  SavePreparedToStream(aStream);
+}
+
 void TOpenTypeFeatureSetWriter::SavePreparedToStream(TStream& aStream) {
   fTableTag = TableTag();
   TFontContainer* font = fFeatureSet->FontContainer();

@@ -227,6 +227,9 @@ public:
   TOpenTypeFeatureSetWriter(const TOpenTypeFeatureSetWriter&) = delete;
   TOpenTypeFeatureSetWriter& operator=(const TOpenTypeFeatureSetWriter&) = delete;
 
+  // Runs the set's save preparation (PrepareForSave), then
+  // SavePreparedToStream.
+  void SaveToStream(TStream& aStream);
   // Writes the whole table at the stream's position, leaving the stream
   // after it, from the set as it stands: features and lookups are written
   // by their Id234, which must be their positions in the set's lists. It

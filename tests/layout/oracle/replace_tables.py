@@ -87,7 +87,9 @@ def canonical(lines):
             ident, _, text = rest.partition(" ")
             # A mark attachment type and a mark filtering set of the same
             # marks filter alike: the flags are compared without the type.
+            # Context lookups are written as chained context ones.
             kind_, flags, *filt = text.split(" ")
+            kind_ = {("G", "5"): "6", ("P", "7"): "8"}.get((ident[0], kind_), kind_)
             head[ident] = " ".join([kind_, str(int(flags) & 0xFF)] + filt)
         elif kind in ("subst", "rule", "rev", "liga", "single", "kern"):
             ident, _, text = rest.partition(" ")
