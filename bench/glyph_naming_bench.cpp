@@ -3,7 +3,8 @@
 // and the PostScript names a font file is written with, over DejaVu Sans
 // (6,253 glyphs, Arabic forms named from GSUB) and face 0 of Noto Sans CJK
 // (65,535 glyphs). Each font is imported once; every iteration names it
-// again. No peer tool names glyphs this way, so there is no ratio.
+// again (automatic naming with every name cleared first). No peer tool
+// names glyphs this way, so there is no ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +47,14 @@ vc::TFontContainer& Font(int aIndex) {
 
 void BM_AutoNameGlyphs(benchmark::State& state) {
   vc::TFontContainer& font = Font(int(state.range(0)));
-  for (auto _ : state) font.AutoNameGlyphs();
+  for (auto _ : state) {
+    state.PauseTiming();
+    font.BeginUpdate();
+    font.ClearGlyphNames();
+    font.EndUpdate(false);
+    state.ResumeTiming();
+    font.AutoNameGlyphs();
+  }
   state.SetLabel(kFonts[state.range(0)]);
   state.counters["glyphs"] = font.Count();
 }
