@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
-#include <memory>
 #include <string>
 
 #include "../tests/model/model_test_support.h"
@@ -26,13 +25,15 @@ const char* const kFonts[] = {
 };
 
 vc::TFontContainer& Font(int aIndex) {
-  static std::map<int, std::unique_ptr<vc::TFontContainer>> fonts;
-  auto& font = fonts[aIndex];
+  // Kept to the end of the process: the fonts outlive the program-wide
+  // objects their destruction would need.
+  static auto* fonts = new std::map<int, vc::TFontContainer*>();
+  vc::TFontContainer*& font = (*fonts)[aIndex];
   if (!font) {
     vc::testing::EnsureReferenceData();
     vc::TGarbageCollector::SetActive(false);
-    font = std::make_unique<vc::TFontContainer>();
-    vc::TOpenTypeImporter importer(font.get());
+    font = new vc::TFontContainer();
+    vc::TOpenTypeImporter importer(font);
     vc::TMemoryStream stream;
     stream.LoadFromFile(kFonts[aIndex]);
     const std::vector<uint8_t>& bytes = stream.Bytes();

@@ -367,6 +367,8 @@ public:
   // entries are then sorted by preferred suffix. True when some lookup
   // added entries.
   bool GetSuggestedGlyphNameInfo(TGlyphNameData& aData);
+  // The same for many glyphs in one pass over the lookups.
+  void GetSuggestedGlyphNameInfo(const std::vector<TGlyphNameData*>& aData);
 
   // ---- project and undo streams (otlf_featureset_streams.cpp) ------------
   //

@@ -6,6 +6,7 @@
 #include "layout/otlf_glyphclass.h"
 #include "runtime/utils_garbagecollector.h"
 #include "runtime/utils_numbers.h"
+#include "model/glyph_name_data.h"
 
 namespace vc {
 
@@ -89,10 +90,27 @@ int32_t TFeatureSetLookupSubList::GetFullItemCount() const {
   return total;
 }
 
+bool TAbstractFeatureSetLookupSub::GetSuggestedGlyphNameInfo(TGlyphNameData& aData) {
+  TGlyphNameRequests requests;
+  requests.Add(aData);
+  requests.BeginLookup(0);
+  CollectSuggestedGlyphNameInfo(requests);
+  return !requests.Touched().empty();
+}
+
 bool TFeatureSetLookupSubList::GetSuggestedGlyphNameInfo(TGlyphNameData& aData) {
-  for (auto* sub : fItems)
-    if (sub->GetSuggestedGlyphNameInfo(aData)) return true;
-  return false;
+  TGlyphNameRequests requests;
+  requests.Add(aData);
+  requests.BeginLookup(0);
+  CollectSuggestedGlyphNameInfo(requests);
+  return !requests.Touched().empty();
+}
+
+void TFeatureSetLookupSubList::CollectSuggestedGlyphNameInfo(TGlyphNameRequests& aRequests) {
+  for (auto* sub : fItems) {
+    aRequests.BeginSubTable();
+    sub->CollectSuggestedGlyphNameInfo(aRequests);
+  }
 }
 
 int32_t TFeatureSetLookupSubList::GetMaxContext() const {

@@ -29,6 +29,7 @@ namespace vc {
 class TAbstractFeatureSetLookup;
 class TAbstractFeatureSetLookupSub;
 class TGlyphNameData;
+class TGlyphNameRequests;
 class TFeatureSetLookupList;
 class TGlyphClass;
 class TAnchorClass;
@@ -117,8 +118,12 @@ public:
   virtual int32_t MarkGlyphFlags() { return 0; }
   virtual void MoveCodepoints() {}
   // Adds to aData the glyphs from which the subtable produces aData's glyph;
-  // true when it added any. The base produces nothing.
-  virtual bool GetSuggestedGlyphNameInfo(TGlyphNameData&) { return false; }
+  // true when it added any.
+  bool GetSuggestedGlyphNameInfo(TGlyphNameData& aData);
+  // The same for every requested glyph at once: for each glyph it produces
+  // the subtable claims the glyph's data and adds an entry. The base
+  // produces nothing.
+  virtual void CollectSuggestedGlyphNameInfo(TGlyphNameRequests&) {}
 
   // ---- counts ----------------------------------------------------------------
   // Glyphs one match consumes; the base 1.
@@ -184,6 +189,9 @@ public:
   int32_t MarkGlyphFlags();
   // Asks the subtables in order; true at the first that answers true.
   bool GetSuggestedGlyphNameInfo(TGlyphNameData& aData);
+  // Every subtable in order; a glyph takes entries from the first subtable
+  // producing it only.
+  void CollectSuggestedGlyphNameInfo(TGlyphNameRequests& aRequests);
   // -1 without subtables; else the sum up to the first subtable answering -1
   // (-1 when that is the first).
   int32_t GetFullItemCount() const;
@@ -338,6 +346,9 @@ public:
   int32_t GetMaxContext() const { return fSubTables->GetMaxContext(); }
   int32_t MarkGlyphFlags() { return fSubTables->MarkGlyphFlags(); }
   bool GetSuggestedGlyphNameInfo(TGlyphNameData& aData) { return fSubTables->GetSuggestedGlyphNameInfo(aData); }
+  void CollectSuggestedGlyphNameInfo(TGlyphNameRequests& aRequests) {
+    fSubTables->CollectSuggestedGlyphNameInfo(aRequests);
+  }
   // Same kind, flags, filtering class and pairwise matching subtables.
   bool Matches(const TAbstractFeatureSetLookup& aOther) const;
   bool IsChainedContext() const { return IsContextOrReverseLookupKind(GetLookupKind()); }

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "fontdata/unicode_blocks.h"
 #include "layout/binary/otlf_featureset_optimizer.h"
@@ -187,6 +189,18 @@ bool TOpenTypeFeatureSet::FeatureInRTL(const TOpenTypeFeature* aFeature) const {
   return false;
 }
 
+namespace {
+
+// An empty suffix takes the tag; a different one the preferred of the two.
+void FoldSuffixTag(std::string& aSuffix, const std::string& aTag) {
+  if (aSuffix.empty())
+    aSuffix = aTag;
+  else if (aSuffix != aTag)
+    aSuffix = PreferredFeatureSuffix(aSuffix, aTag);
+}
+
+}  // namespace
+
 bool TOpenTypeFeatureSet::FoldFeatureSuffix(const TAbstractFeatureSetLookup* aLookup, std::string& aSuffix) {
   bool reached = false;
   for (TOpenTypeFeature* feature : *fFeatures) {
@@ -194,26 +208,46 @@ bool TOpenTypeFeatureSet::FoldFeatureSuffix(const TAbstractFeatureSetLookup* aLo
     feature->ReferenceLookups(true);
     if (aLookup->RefCount() <= 0) continue;
     reached = true;
-    const std::string tag = FeatureTagToTrimmedString(feature->Tag());
-    if (aSuffix.empty())
-      aSuffix = tag;
-    else if (aSuffix != tag)
-      aSuffix = PreferredFeatureSuffix(aSuffix, tag);
+    FoldSuffixTag(aSuffix, FeatureTagToTrimmedString(feature->Tag()));
   }
   return reached;
 }
 
 bool TOpenTypeFeatureSet::GetSuggestedGlyphNameInfo(TGlyphNameData& aData) {
-  std::string suffix;
-  bool result = false;
-  for (TAbstractFeatureSetLookup* lookup : *fLookups) {
-    if (!lookup->GetSuggestedGlyphNameInfo(aData)) continue;
-    FoldFeatureSuffix(lookup, suffix);
-    aData.SetSuffix(suffix);
-    result = true;
+  const size_t entries = static_cast<size_t>(aData.Count());
+  GetSuggestedGlyphNameInfo(std::vector<TGlyphNameData*>{&aData});
+  return static_cast<size_t>(aData.Count()) > entries;
+}
+
+void TOpenTypeFeatureSet::GetSuggestedGlyphNameInfo(const std::vector<TGlyphNameData*>& aData) {
+  // The tags of the features reaching each lookup, in feature order: the
+  // suffix of a glyph folds them in for every lookup producing it.
+  std::unordered_map<const TAbstractFeatureSetLookup*, std::vector<std::string>> tags;
+  for (TOpenTypeFeature* feature : *fFeatures) {
+    fLookups->ClearReferences();
+    feature->ReferenceLookups(true);
+    const std::string tag = FeatureTagToTrimmedString(feature->Tag());
+    for (TAbstractFeatureSetLookup* lookup : *fLookups)
+      if (lookup->RefCount() > 0) tags[lookup].push_back(tag);
   }
-  aData.SortByPreferredPrefix();
-  return result;
+
+  TGlyphNameRequests requests;
+  std::unordered_map<const TGlyphNameData*, std::string> suffixes;
+  for (TGlyphNameData* data : aData) requests.Add(*data);
+  int64_t index = 0;
+  for (TAbstractFeatureSetLookup* lookup : *fLookups) {
+    requests.BeginLookup(index++);
+    lookup->CollectSuggestedGlyphNameInfo(requests);
+    if (requests.Touched().empty()) continue;
+    const auto reaching = tags.find(lookup);
+    for (TGlyphNameData* data : requests.Touched()) {
+      std::string& suffix = suffixes[data];
+      if (reaching != tags.end())
+        for (const std::string& tag : reaching->second) FoldSuffixTag(suffix, tag);
+      data->SetSuffix(suffix);
+    }
+  }
+  for (TGlyphNameData* data : aData) data->SortByPreferredPrefix();
 }
 
 std::string PreferredFeatureSuffix(const std::string& aA, const std::string& aB) {

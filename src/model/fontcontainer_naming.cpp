@@ -160,13 +160,15 @@ void TFontContainer::AutoNameGlyphs() {
       std::unique_ptr<TGlyphNameData> Data;
     };
     std::vector<TPending> pending;
+    std::vector<TGlyphNameData*> requests;
     for (int32_t i = 0; i < count; ++i) {
       if (!fItems[static_cast<size_t>(i)]->Name().empty()) continue;
       auto data = std::make_unique<TGlyphNameData>(names);
       data->Glyph = fItems[static_cast<size_t>(i)];
-      fFeatureSet->GetSuggestedGlyphNameInfo(*data);
+      requests.push_back(data.get());
       pending.push_back({i, std::move(data)});
     }
+    fFeatureSet->GetSuggestedGlyphNameInfo(requests);
 
     const auto deriveAll = [&](bool aSingle) {
       for (bool changed = true; changed;) {

@@ -247,4 +247,26 @@ TOpenTypeScripts::TOpenTypeScripts(TFontContainer& aFont) {
 
 const TOpenTypeScript& TOpenTypeScripts::Items(int32_t aIndex) const { return ItemAt(fItems, aIndex); }
 
+void TGlyphNameRequests::Add(TGlyphNameData& aData) { fEntries[aData.Glyph].Data = &aData; }
+
+void TGlyphNameRequests::BeginLookup(int64_t aLookup) {
+  fLookup = aLookup;
+  ++fSubTable;
+  fTouched.clear();
+}
+
+TGlyphNameData* TGlyphNameRequests::Claim(const TGlyphContainer* aGlyph) {
+  const auto found = fEntries.find(aGlyph);
+  if (found == fEntries.end()) return nullptr;
+  TEntry& entry = found->second;
+  if (entry.Lookup == fLookup) {
+    if (entry.SubTable != fSubTable) return nullptr;
+  } else {
+    entry.Lookup = fLookup;
+    entry.SubTable = fSubTable;
+    fTouched.push_back(entry.Data);
+  }
+  return entry.Data;
+}
+
 }  // namespace vc

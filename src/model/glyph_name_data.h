@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/glyph_container_list.h"
@@ -150,6 +151,37 @@ private:
   TNewNames* fNewNames;  // not owned
   std::vector<std::unique_ptr<TGNDSubst>> fList;
   int32_t fLastSuffixIndex = -1;
+};
+
+// The glyph-name data of many glyphs asked of the layout at once: one pass
+// over every lookup's rules serves every glyph. A subtable asks Claim for
+// each glyph it produces; the data of a requested glyph comes back unless
+// an earlier subtable of the same lookup already added entries to it (only
+// the first subtable of a lookup that produces a glyph adds to its data).
+class TGlyphNameRequests {
+public:
+  void Add(TGlyphNameData& aData);
+  // Starts lookup aLookup (any number unique per lookup) and forgets the
+  // data touched in the previous one.
+  void BeginLookup(int64_t aLookup);
+  // Starts the next subtable of the current lookup.
+  void BeginSubTable() { ++fSubTable; }
+  // The data of aGlyph, or nullptr when aGlyph is not requested or an
+  // earlier subtable of this lookup added to it. Marks it touched.
+  TGlyphNameData* Claim(const TGlyphContainer* aGlyph);
+  // The data the current lookup added to, in the order first touched.
+  const std::vector<TGlyphNameData*>& Touched() const { return fTouched; }
+
+private:
+  struct TEntry {
+    TGlyphNameData* Data = nullptr;
+    int64_t Lookup = -1;
+    int64_t SubTable = -1;
+  };
+  std::unordered_map<const TGlyphContainer*, TEntry> fEntries;
+  std::vector<TGlyphNameData*> fTouched;
+  int64_t fLookup = -1;
+  int64_t fSubTable = 0;
 };
 
 // The number of a font's glyphs of one script value.

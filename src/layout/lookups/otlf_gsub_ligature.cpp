@@ -217,20 +217,19 @@ void TGSUBLigatureLookupSub::BreakAllItems() {
   for (int32_t i = fItems.Count() - 1; i >= 0; --i) BreakItem(i);
 }
 
-bool TGSUBLigatureLookupSub::GetSuggestedGlyphNameInfo(TGlyphNameData& aData) {
-  bool result = false;
+void TGSUBLigatureLookupSub::CollectSuggestedGlyphNameInfo(TGlyphNameRequests& aRequests) {
   for (const TGSUBSimpleItem* item : fItems) {
     if (item->Input().Count() == 0 || item->Output().Count() == 0) continue;
     const TGlyphContainerList& output = item->Output().Get(0)->Glyphs();
-    if (output.IsEmpty() || output[0] != aData.Glyph) continue;
-    TGNDSubst& entry = aData.AddFromLigature();
+    if (output.IsEmpty()) continue;
+    TGlyphNameData* data = aRequests.Claim(output[0]);
+    if (!data) continue;
+    TGNDSubst& entry = data->AddFromLigature();
     for (int32_t i = 0; i < item->Input().Count(); ++i) {
       const TGlyphContainerList& glyphs = item->Input().Get(i)->Glyphs();
       if (!glyphs.IsEmpty()) entry.Glyphs.Add(glyphs[0]);
     }
-    result = true;
   }
-  return result;
 }
 
 }  // namespace vc

@@ -95,7 +95,7 @@ public:
 
   // Adds a ligature entry with the first glyph of every input class for
   // every rule whose output begins with aData's glyph.
-  bool GetSuggestedGlyphNameInfo(TGlyphNameData& aData) override;
+  void CollectSuggestedGlyphNameInfo(TGlyphNameRequests& aRequests) override;
 
   static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {
     return std::make_unique<TGSUBLigatureLookupSub>(aSet, aParent);

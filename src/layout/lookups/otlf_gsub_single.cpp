@@ -1,6 +1,7 @@
 #include "layout/lookups/otlf_gsub_single.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -217,20 +218,19 @@ void TGSUBSingleLookupSub::MergeRun(int32_t aFirst, int32_t aCount) {
   fItems.Insert(aFirst, rule.release());
 }
 
-bool TGSUBSingleLookupSub::GetSuggestedGlyphNameInfo(TGlyphNameData& aData) {
-  bool result = false;
+void TGSUBSingleLookupSub::CollectSuggestedGlyphNameInfo(TGlyphNameRequests& aRequests) {
+  std::unordered_set<const TGlyphContainer*> seen;
   for (const TGSUBSimpleItem* item : fItems) {
     if (item->Input().Count() == 0 || item->Output().Count() == 0) continue;
     const TGlyphContainerList& input = item->Input().Get(0)->Glyphs();
-    const std::vector<TGlyphContainer*>& output = item->Output().Get(0)->Glyphs().Items();
-    const auto found = std::find(output.begin(), output.end(), aData.Glyph);
-    if (found == output.end()) continue;
-    const auto p = static_cast<int32_t>(found - output.begin());
-    if (p >= input.Count()) continue;
-    aData.AddFromSingle().Glyphs.Add(input[p]);
-    result = true;
+    const TGlyphContainerList& output = item->Output().Get(0)->Glyphs();
+    // A glyph the output lists twice is produced from its first position.
+    seen.clear();
+    for (int32_t p = 0; p < output.Count(); ++p) {
+      if (!seen.insert(output[p]).second || p >= input.Count()) continue;
+      if (TGlyphNameData* data = aRequests.Claim(output[p])) data->AddFromSingle().Glyphs.Add(input[p]);
+    }
   }
-  return result;
 }
 
 }  // namespace vc

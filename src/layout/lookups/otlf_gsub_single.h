@@ -86,9 +86,9 @@ public:
   // rule between the classes of their first input and first output glyphs.
   void MergeRun(int32_t aFirst, int32_t aCount);
 
-  // Adds a single-substitution entry with the input glyph at the position
-  // of aData's glyph in a rule's output, for every rule producing it.
-  bool GetSuggestedGlyphNameInfo(TGlyphNameData& aData) override;
+  // For every rule, the input glyph at the first position of each output
+  // glyph (within the input's length).
+  void CollectSuggestedGlyphNameInfo(TGlyphNameRequests& aRequests) override;
 
   static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {
     return std::make_unique<TGSUBSingleLookupSub>(aSet, aParent);
