@@ -457,6 +457,7 @@ void TOpenTypeImporter::ImportOpenTypeFeatures() {
   readLayout(gpos, gposReader);
 
   if (font.IsReadOnly()) return;
+  featureSet.PrepareAfterLoad();
   featureSet.AnchorClasses().RebuildIds();
   TFeatureSetUpdate update(featureSet);
   featureSet.Features().CreatePrettyNames(true);

@@ -230,9 +230,18 @@ TEST(GaspRanges, FontContainerOwnsTheLists) {
   EXPECT_EQ(font.GaspRanges()[0].RangeMaxPPEM, 0xFFFF);
   EXPECT_EQ(font.GaspRanges()[0].RangeGaspBehavior, 10);
   EXPECT_EQ(font.FontMasters().DefaultMaster()->Metrics().GetGasp(0), 0xFFFF);
-  font.UnknownTables().Add(std::make_unique<TTableUnknown>(TTag("BASE")));
-  font.HintingTables().Add(std::make_unique<TTableHinting>(TTag("prep")));
+  font.UnknownTables().Add(TableWith<TTableUnknown>("BASE", "base"));
+  font.HintingTables().Add(TableWith<TTableHinting>("prep", "prep"));
+  // A copy of the font holds copies of the lists.
+  TFontContainer copy;
+  copy.AssignVL14(font);
   font.ClearAll();
+  ASSERT_EQ(copy.UnknownTables().Count(), 1);
+  EXPECT_EQ(BytesOf(copy.UnknownTables()[0]), "base");
+  ASSERT_EQ(copy.HintingTables().Count(), 1);
+  EXPECT_EQ(BytesOf(copy.HintingTables()[0]), "prep");
+  ASSERT_EQ(copy.GaspRanges().Count(), 1);
+  EXPECT_EQ(copy.GaspRanges()[0].RangeGaspBehavior, 10);
   EXPECT_EQ(font.GaspRanges().Count(), 0);
   EXPECT_EQ(font.UnknownTables().Count(), 0);
   EXPECT_EQ(font.HintingTables().Count(), 0);
