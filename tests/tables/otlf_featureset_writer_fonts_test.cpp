@@ -43,25 +43,6 @@ void PrintTo(const TFontCase& aCase, std::ostream* aOut) {
   *aOut << aCase.Path << " " << aCase.Face << (aCase.Packing ? " packed" : "");
 }
 
-// Substitution lookups of these kinds cannot write their subtables yet; a
-// GSUB part holding one keeps the font's own GSUB, which our GDEF serves
-// as well (the mark glyph sets read from the font keep their places).
-bool GSUBWritable(TOpenTypeFeatureSet& aPart) {
-  for (const TAbstractFeatureSetLookup* lookup : aPart.Lookups()) {
-    const TLookupKind kind = lookup->GetLookupKind();
-    if (kind == lkGSUBSingle || kind == lkGSUBMultiple || kind == lkGSUBAlternate) return false;
-  }
-  return true;
-}
-
-// A GSUB lookup of the font read filters marks by an attachment class.
-bool GSUBUsesAttachmentClasses(TOpenTypeFeatureSet& aSet) {
-  for (const TAbstractFeatureSetLookup* lookup : aSet.Lookups())
-    if (lookup->IsGSUB() && lookup->FilterClass() && aSet.AttachmentClasses().Contains(lookup->FilterClass()))
-      return true;
-  return false;
-}
-
 class WriterFonts : public ::testing::TestWithParam<TFontCase> {};
 
 TEST_P(WriterFonts, WrittenTablesShapeAndDumpAsTheOriginal) {
@@ -76,17 +57,12 @@ TEST_P(WriterFonts, WrittenTablesShapeAndDumpAsTheOriginal) {
   copy.AssignVL14(import.Font.FeatureSet());
   copy.PrepareBeforeSplit();
   TMemoryStream tables[3];
-  bool keepGSUB = false;
   {
     TOpenTypeFeatureSplitter splitter(copy);
     splitter.Split();
     TOpenTypeFeatureSet* parts[2] = {&splitter.GSUBSet(), &splitter.GPOSSet()};
     for (int i = 0; i < 2; ++i) {
       if (parts[i]->Scripts().Count() == 0) continue;
-      if (i == 0 && !GSUBWritable(*parts[i])) {
-        keepGSUB = true;
-        continue;
-      }
       TAppSettings settings;
       settings.FontExportCompressOTLF = c.Packing;
       parts[i]->SaveToFontStream(tables[i], &settings);
@@ -100,15 +76,9 @@ TEST_P(WriterFonts, WrittenTablesShapeAndDumpAsTheOriginal) {
   for (const char* tag : {"GSUB", "GPOS", "GDEF"}) {
     const std::string file = std::string(folder) + "/" + tag;
     tables[args.size() - 3].SaveToFile(file);
-    args.push_back(keepGSUB && std::string(tag) == "GSUB" ? "-" : file);
+    args.push_back(file);
   }
   args.insert(args.end(), c.Options.begin(), c.Options.end());
-  // The font's own GSUB names mark attachment classes, which our GDEF
-  // writes as mark glyph sets only.
-  if (keepGSUB && GSUBUsesAttachmentClasses(import.Font.FeatureSet())) {
-    std::filesystem::remove_all(folder);
-    GTEST_SKIP() << "the GSUB part needs the single, multiple and alternate substitution writers";
-  }
   const TOracleResult result = RunOracle("layout/oracle/replace_tables.py", args);
   if (!getenv("VC_KEEP_WRITER_TABLES")) std::filesystem::remove_all(folder);
   ASSERT_EQ(result.Status, 0) << result.Output;

@@ -118,7 +118,13 @@ def canonical(lines):
         feats = []
         for feat in parts[2:]:
             tag, _, ids = feat.partition(":")
-            feats.append(tag + ":" + ",".join(name(i) for i in ids.split(",") if i))
+            # Lookups of equal content are one lookup once prepared for
+            # saving: a feature lists such a lookup once.
+            named = []
+            for i in ids.split(","):
+                if i and name(i) not in named:
+                    named.append(name(i))
+            feats.append(tag + ":" + ",".join(named))
         result.append(" ".join(parts[:2] + sorted(feats)))
     for ident in sorted(head, key=lambda i: (i[0], int(i[1:]))):
         result.append("lookup " + name(ident) + " " + head[ident])
