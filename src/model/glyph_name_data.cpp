@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "fontdata/glyph_names.h"
 #include "fontdata/opentype_script_tags.h"
@@ -87,13 +90,19 @@ void TNewNames::SetNewNameSmart(int32_t aIndex, const std::string& aName) {
   entry.Smart = true;
 }
 
-void TNewNames::SetBase(const std::string& aOldName, const std::string& aNewName) {
+namespace {
+
+// The unnamed glyphs among aCandidates whose original name had a suffix and
+// aOldName's base and script take aNewName's base and script with their
+// suffix; nothing when either name has a suffix.
+template <typename TCandidates>
+void RenameSuffixed(const std::string& aOldName, const std::string& aNewName, const TCandidates& aCandidates) {
   if (aOldName == aNewName) return;
   TGlyphNameBaseSuffix oldName, newName;
   oldName.FromGlyphName(aOldName);
   newName.FromGlyphName(aNewName);
   if (!oldName.SuffixHa.empty() || !newName.SuffixHa.empty()) return;
-  for (const auto& entry : fItems) {
+  for (const auto& entry : aCandidates) {
     const TGlyphNameBaseSuffix& original = entry->Original();
     if (!entry->Glyph().Name().empty() || original.SuffixHa.empty()) continue;
     if (original.Base != oldName.Base || original.Script != oldName.Script) continue;
@@ -103,9 +112,27 @@ void TNewNames::SetBase(const std::string& aOldName, const std::string& aNewName
   }
 }
 
+}  // namespace
+
+void TNewNames::SetBase(const std::string& aOldName, const std::string& aNewName) {
+  RenameSuffixed(aOldName, aNewName, fItems);
+}
+
 void TNewNames::ProcessSmartOnes() {
+  // The entries with a suffixed original, by its base and script, in list
+  // order: each smart entry visits only the ones it can rename.
+  std::map<std::pair<std::string, std::string>, std::vector<TNewName*>> suffixed;
   for (const auto& entry : fItems)
-    if (entry->Smart) SetBase(entry->OriginalName(), entry->Glyph().Name());
+    if (!entry->Original().SuffixHa.empty())
+      suffixed[{entry->Original().Base, entry->Original().Script}].push_back(entry.get());
+  static const std::vector<TNewName*> kNone;
+  for (const auto& entry : fItems) {
+    if (!entry->Smart) continue;
+    TGlyphNameBaseSuffix oldName;
+    oldName.FromGlyphName(entry->OriginalName());
+    const auto found = suffixed.find({oldName.Base, oldName.Script});
+    RenameSuffixed(entry->OriginalName(), entry->Glyph().Name(), found == suffixed.end() ? kNone : found->second);
+  }
 }
 
 void TNewNames::SetNewAsOriginal(int32_t aIndex) {
