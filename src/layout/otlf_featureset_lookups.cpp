@@ -90,20 +90,27 @@ int32_t TFeatureSetLookupSubList::GetFullItemCount() const {
   return total;
 }
 
-bool TAbstractFeatureSetLookupSub::GetSuggestedGlyphNameInfo(TGlyphNameData& aData) {
+namespace {
+
+// Asks aSource for the suggestions of aData's glyph alone; true when it
+// added any.
+template <typename TSource>
+bool SuggestForOneGlyph(TSource& aSource, TGlyphNameData& aData) {
   TGlyphNameRequests requests;
   requests.Add(aData);
   requests.BeginLookup(0);
-  CollectSuggestedGlyphNameInfo(requests);
+  aSource.CollectSuggestedGlyphNameInfo(requests);
   return !requests.Touched().empty();
 }
 
+}  // namespace
+
+bool TAbstractFeatureSetLookupSub::GetSuggestedGlyphNameInfo(TGlyphNameData& aData) {
+  return SuggestForOneGlyph(*this, aData);
+}
+
 bool TFeatureSetLookupSubList::GetSuggestedGlyphNameInfo(TGlyphNameData& aData) {
-  TGlyphNameRequests requests;
-  requests.Add(aData);
-  requests.BeginLookup(0);
-  CollectSuggestedGlyphNameInfo(requests);
-  return !requests.Touched().empty();
+  return SuggestForOneGlyph(*this, aData);
 }
 
 void TFeatureSetLookupSubList::CollectSuggestedGlyphNameInfo(TGlyphNameRequests& aRequests) {
