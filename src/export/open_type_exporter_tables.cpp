@@ -20,6 +20,7 @@
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
 #include "outline/outline_metrics.h"
+#include "runtime/application_settings.h"
 #include "tables/cff/table_cff.h"
 #include "tables/font_table_registry.h"
 #include "tables/otlf_split.h"
@@ -507,10 +508,25 @@ void TOpenTypeExporter::BuildLayoutTables() {
       if (std::find(fFeatureTags.begin(), fFeatureTags.end(), tag) == fFeatureTags.end()) fFeatureTags.push_back(tag);
     }
   std::sort(fFeatureTags.begin(), fFeatureTags.end());
+  TAppSettings settings;
+  settings.FontExportCompressOTLF = fOptions.CompressOTLF;
+  bool written = false;
+  auto writePart = [&]<class T>(TOpenTypeFeatureSet& aPart, const char* aTag, int aPercent) {
+    CheckAborted();
+    if (aPart.Scripts().Count() == 0) return;
+    T& table = AddTable<T>(fFontTables, aTag);
+    table.SetMaxContext(aPart.GetMaxContext());
+    Progress(aPercent);
+    aPart.SaveToFontStream(table.Data(), &settings);
+    written = true;
+  };
+  writePart.operator()<TTableGSUB>(gsub, "GSUB", 25);
+  writePart.operator()<TTableGPOS>(gpos, "GPOS", 35);
   CheckAborted();
-  const bool writeGSUB = gsub.Scripts().Count() > 0;
-  const bool writeGPOS = gpos.Scripts().Count() > 0;
-  if (writeGSUB || writeGPOS) RaiseFontException("Writing GSUB, GPOS and GDEF tables is not available yet.");
+  if (written) {
+    Progress(45);
+    features.SaveToFontGDEFStream(AddTable<TTableGDEF>(fFontTables, "GDEF").Data());
+  }
   Progress(46);
 }
 

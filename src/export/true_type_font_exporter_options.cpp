@@ -32,7 +32,8 @@ TAbstractTTFExportOptions::TAbstractTTFExportOptions(const TAppSettings& aSettin
       ExcludeMacMappings(aSettings.FontExportExcludeLegacy),
       ForceNotdef(aSettings.FontExportForceNotdef),
       FlattenComponents(aSettings.FontExportFlattenComponents),
-      ExcludeUnusedGlyphs(aSettings.FontExportExcludeUnusedGlyphs) {}
+      ExcludeUnusedGlyphs(aSettings.FontExportExcludeUnusedGlyphs),
+      CompressOTLF(aSettings.FontExportCompressOTLF) {}
 
 TIniFileTTFExportOptions::TIniFileTTFExportOptions(const TMemIniFile& aIni, const std::string& aSection) {
   ReadFrom(aIni, aSection);

@@ -60,12 +60,14 @@ public:
   int32_t WOFFVersions = 0;
   // Folder, FileName and ExistingFiles were read from a project's settings.
   bool FromProject = false;
-  // The application settings the preparation reads (FontExportForceNotdef,
-  // FontExportFlattenComponents, FontExportExcludeUnusedGlyphs), with their
-  // defaults when the options are made without settings.
+  // The application settings the export reads (FontExportForceNotdef,
+  // FontExportFlattenComponents, FontExportExcludeUnusedGlyphs,
+  // FontExportCompressOTLF), with their defaults when the options are made
+  // without settings.
   bool ForceNotdef = true;
   bool FlattenComponents = false;
   bool ExcludeUnusedGlyphs = true;
+  bool CompressOTLF = false;
 };
 
 // Options filled in code.

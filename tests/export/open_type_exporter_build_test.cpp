@@ -79,42 +79,93 @@ protected:
   TCustomTTFExportOptions options;
 };
 
-TEST_F(ExportBuild, RealFontsExportedAgainMatchTheirSources) {
-  for (const char* path : {kDejaVu, kCantarell}) {
-    if (!fs::exists(path)) continue;
-    SCOPED_TRACE(path);
-    Import(path);
-    // The layout writers are not built yet: the layout model is emptied,
-    // and the layout tables are left out of the comparison.
-    Font().FeatureSet().Clear(true);
-    options = TCustomTTFExportOptions();
-    options.ExportAsCFF = std::string(path) == kCantarell;
-    options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
-    // Macintosh names and cmap only where the source has them.
-    options.ExcludeLegacyFontData = std::string(path) == kCantarell;
-    options.ExcludeUnusedGlyphs = false;
-    const std::string file = ExportToFile(fs::path(path).filename().string());
-    const auto check = testing::RunOracle("export/oracle/table_compare.py", {file, path, "GSUB,GPOS,GDEF"});
-    EXPECT_EQ(check.Status, 0);
-    EXPECT_EQ(check.Output, "ok\n");
-  }
-}
+// A real font imported and exported again through the whole pipeline.
+struct TRealFont {
+  const char* Path;
+  bool AsCFF;
+  // Macintosh names and cmap only where the source has them.
+  bool ExcludeLegacy;
+  // Scripts (ISO 15924) left out of the shaping corpus, with the reason.
+  std::vector<std::string> NoScripts;
+};
 
-TEST_F(ExportBuild, FontsWithLayoutFeaturesWaitForTheLayoutWriters) {
-  if (!fs::exists(kDejaVu)) GTEST_SKIP();
-  Import(kDejaVu);
+void PrintTo(const TRealFont& aFont, std::ostream* aOut) { *aOut << aFont.Path; }
+
+class ExportRealFonts : public ExportBuild, public ::testing::WithParamInterface<TRealFont> {};
+
+TEST_P(ExportRealFonts, ExportedAgainMatchTheirSources) {
+  const TRealFont& c = GetParam();
+  if (!fs::exists(c.Path)) GTEST_SKIP() << c.Path;
+  Import(c.Path);
+  options = TCustomTTFExportOptions();
+  options.ExportAsCFF = c.AsCFF;
+  options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
+  options.ExcludeLegacyFontData = c.ExcludeLegacy;
+  options.ExcludeUnusedGlyphs = false;
   auto exporter = MakeExporter();
   TMemoryStream stream;
-  EXPECT_EQ(MessageOf([&] { exporter->ExportToStream(stream); }),
-            "Writing GSUB, GPOS and GDEF tables is not available yet.");
-  EXPECT_EQ(stream.Size(), 0);
-  // The set was prepared and split first: the tags of both parts, sorted,
-  // each once.
+  exporter->ExportToStream(stream);
+  const std::string file = out.Write(fs::path(c.Path).filename().string(), Bytes(stream));
+  if (const char* keep = getenv("VC_KEEP_EXPORTS")) fs::copy_file(file, fs::path(keep) / fs::path(file).filename(),
+                                                               fs::copy_options::overwrite_existing);
+  // The split set's feature tags, sorted, each once.
   const std::vector<TTag>& tags = exporter->FeatureTags();
   EXPECT_TRUE(std::is_sorted(tags.begin(), tags.end()));
   EXPECT_EQ(std::adjacent_find(tags.begin(), tags.end()), tags.end());
-  for (const char* tag : {"ccmp", "kern", "liga", "mark"})
-    EXPECT_NE(std::find(tags.begin(), tags.end(), TTag(tag)), tags.end()) << tag;
+  EXPECT_FALSE(tags.empty());
+  // DSIG beside the layout tables unless legacy data is excluded.
+  EXPECT_EQ(exporter->FontTables().TableByName(TTag("DSIG")) != nullptr, !c.ExcludeLegacy);
+
+  std::vector<std::string> args{file, c.Path, "--cache", std::string(VC_BINARY_DIR) + "/oracle-cache"};
+  for (const std::string& script : c.NoScripts) args.insert(args.end(), {"--no", script});
+  const auto check = testing::RunOracle("export/oracle/table_compare.py", args);
+  EXPECT_EQ(check.Status, 0);
+  EXPECT_EQ(check.Output, "ok\n");
+}
+
+const TRealFont kRealFonts[] = {
+    // The model keeps no required feature: DejaVu's N'Ko one becomes an
+    // ordinary first feature, which HarfBuzz does not apply the same way.
+    {kDejaVu, false, false, {"Nkoo"}},
+    {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", false, true, {}},
+    {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", false, true, {}},
+    {kCantarell, true, true, {}},
+    {"/usr/share/fonts/truetype/noto/NotoLoopedThai-Regular.ttf", false, true, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ExportRealFonts, ::testing::ValuesIn(kRealFonts),
+                         [](const ::testing::TestParamInfo<TRealFont>& aInfo) {
+                           std::string name = fs::path(aInfo.param.Path).stem().string();
+                           name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                           return name;
+                         });
+
+// A font with GPOS only (tests/export/oracle/gpos_latn_fixture.py): as
+// TrueType it gets a GSUB with the script latn, as CFF none; usMaxContext
+// comes from the contextual positioning.
+TEST_F(ExportBuild, GposLatnGivesTrueTypeFontsAGsubLatn) {
+  const std::string source = std::string(VC_TEST_DATA_DIR) + "/export/gpos-latn.ttf";
+  for (bool asCFF : {false, true}) {
+    SCOPED_TRACE(asCFF ? "CFF" : "TrueType");
+    Import(source.c_str());
+    options = TCustomTTFExportOptions();
+    options.ExportAsCFF = asCFF;
+    options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
+    options.ExcludeLegacyFontData = false;
+    options.ExcludeUnusedGlyphs = false;
+    auto exporter = MakeExporter();
+    TMemoryStream stream;
+    exporter->ExportToStream(stream);
+    EXPECT_EQ(exporter->FontTableGSUB() != nullptr, !asCFF);
+    ASSERT_NE(exporter->FontTableGPOS(), nullptr);
+    EXPECT_NE(exporter->FontTableGDEF(), nullptr);
+    EXPECT_EQ(exporter->FontTableOS_2()->usMaxContext, 2);
+    EXPECT_EQ(exporter->FeatureTags(), (std::vector<TTag>{TTag("dist"), TTag("kern")}));
+    if (asCFF) continue;
+    const std::string file = out.Write("gpos-latn.ttf", Bytes(stream));
+    const auto check = testing::RunOracle("export/oracle/table_compare.py", {file, source});
+    EXPECT_EQ(check.Output, "ok\n");
+  }
 }
 
 TEST(ExportGlyf, RecordsPaddedWhileTheShortLocaFormHoldsThem) {

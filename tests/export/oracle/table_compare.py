@@ -1,18 +1,45 @@
 """Compares a font we exported with the font it was imported from, table by
 table, apart from the fields the export recomputes.
 
-    table_compare.py ours original [TAG,TAG,...]
+    table_compare.py ours original [TAG,TAG,...] [--cache DIR] [--no SCRIPT]...
 
 The listed tags are tables of the original the export does not write (for
-example layout tables while they are cleared from the model). Prints "ok",
-else one line per difference. ots-sanitize must accept ours.
+example layout tables cleared from the model). Prints "ok", else one line
+per difference. ots-sanitize must accept ours.
+
+GSUB and GPOS are compared as decoded content: the canonical layout dump of
+tests/layout/oracle (lookups named by their content, a lookup's filter
+glyphs in place of mark sets and attachment classes), and by shaping a
+corpus with hb-shape --no-glyph-names (the original's characters per script
+and sample texts in Latin, Greek, Cyrillic, Arabic and Thai). GDEF is
+compared by its glyph classes and ligature carets. "--no SCRIPT" (ISO 15924)
+leaves a script's characters out of the corpus. With --cache, the original's
+dump and shaping are kept in DIR keyed by the font file and these scripts.
 """
 
+import argparse
+import hashlib
+import json
+import os
 import subprocess
 import sys
+import tempfile
 
 from fontTools.pens.recordingPen import RecordingPen
 from fontTools.ttLib import TTFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LAYOUT_ORACLE = os.path.join(HERE, "..", "..", "layout", "oracle")
+sys.path.insert(0, LAYOUT_ORACLE)
+import replace_tables  # noqa: E402  (canonical layout dump, corpus, hb-shape)
+
+SAMPLES = [
+    "The quick brown fox jumps over the lazy dog. office fluffy AVATAR Ta Te Yo",
+    "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία. Ἀθῆναι",
+    "Съешь же ещё этих мягких французских булок, да выпей чаю. Ѓ ѓ ў",
+    "نص حكيم له سر قاطع وذو شأن عظيم مكتوب على ثوب أخضر ومغلف بجلد أزرق",
+    "เป็นมนุษย์สุดประเสริฐเลิศคุณค่า กว่าบรรดาฝูงสัตว์เดรัจฉาน ก่ำ ปู่ ฟ้ ญู ฐู",
+]
 
 # Tables the importer does not keep, so an export never has them.
 NOT_IMPORTED = {
@@ -69,7 +96,6 @@ RECOMPUTED = {
         "usLastCharIndex": "from the character map",
         "usDefaultChar": "a field the source's version may lack",
         "usBreakChar": "from the character map",
-        "usMaxContext": "from the layout tables written",
         "fsSelection": "bits recomputed from the style name",
         "sxHeight": "a field the source's version may lack",
         "sCapHeight": "a field the source's version may lack",
@@ -99,6 +125,9 @@ def compare_fields(tag, ours, theirs, problems):
         if key in ("panose",):
             if vars(a[key]) != vars(b[key]):
                 problems.append(f"{tag}.{key}: {vars(a[key])} != {vars(b[key])}")
+            continue
+        # A field the source's OS/2 version lacks is written by ours.
+        if tag == "OS/2" and key not in b:
             continue
         if a.get(key) != b.get(key):
             problems.append(f"{tag}.{key}: {a.get(key)!r} != {b.get(key)!r}")
@@ -140,12 +169,105 @@ def point_xmin(font, name):
     return min((x for x, _ in coords), default=None)
 
 
-def main(ours_path, theirs_path, absent=""):
-    absent = set(absent.split(",")) if absent else set()
+def digest(paths):
+    h = hashlib.sha1()
+    for path in paths:
+        with open(path, "rb") as f:
+            h.update(f.read())
+    return h.hexdigest()
+
+
+def original_layout(theirs_path, lines, cache_dir, excluded):
+    """The original's canonical layout dump and its shaping of lines,
+    cached by the font file and the scripts that make them."""
+    def make():
+        with tempfile.TemporaryDirectory() as tmp:
+            text_file = os.path.join(tmp, "corpus.txt")
+            with open(text_file, "w", encoding="utf-8") as f:
+                f.write("\n".join(lines) + "\n")
+            return {"dump": replace_tables.canonical(replace_tables.dump(theirs_path, 0)),
+                    "shape": replace_tables.shape(theirs_path, 0, text_file, "")}
+    if not cache_dir:
+        return make()
+    stat = os.stat(theirs_path)
+    scripts = [__file__, replace_tables.__file__, os.path.join(LAYOUT_ORACLE, "layout_dump.py")]
+    key = f"{os.path.abspath(theirs_path)}|{stat.st_size}|{stat.st_mtime_ns}|{digest(scripts)}|{sorted(excluded)}"
+    os.makedirs(cache_dir, exist_ok=True)
+    path = os.path.join(cache_dir, "table_compare-" + hashlib.sha1(key.encode()).hexdigest() + ".json")
+    if os.path.exists(path):
+        with open(path) as f:
+            return json.load(f)
+    value = make()
+    with open(path + ".tmp", "w") as f:
+        json.dump(value, f)
+    os.replace(path + ".tmp", path)
+    return value
+
+
+def gdef_content(font):
+    if "GDEF" not in font:
+        return {}, {}
+    table = font["GDEF"].table
+    classes = dict(table.GlyphClassDef.classDefs) if table.GlyphClassDef else {}
+    carets = {}
+    if table.LigCaretList:
+        for glyph, ligature in zip(table.LigCaretList.Coverage.glyphs, table.LigCaretList.LigGlyph):
+            carets[glyph] = [(c.Format, getattr(c, "Coordinate", None), getattr(c, "CaretValuePoint", None))
+                             for c in ligature.CaretValue]
+    return classes, carets
+
+
+def compare_layout(ours_path, theirs_path, ours, theirs, cache_dir, excluded, problems):
+    if not any(tag in theirs for tag in ("GSUB", "GPOS")):
+        return
+    lines = replace_tables.corpus(theirs, excluded) + SAMPLES
+    original = original_layout(theirs_path, lines, cache_dir, excluded)
+    mine = replace_tables.canonical(replace_tables.dump(ours_path, 0))
+    if mine != original["dump"]:
+        problems.append("layout dump differs:")
+        problems.extend(replace_tables.differences(original["dump"], mine))
+    with tempfile.TemporaryDirectory() as tmp:
+        text_file = os.path.join(tmp, "corpus.txt")
+        with open(text_file, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+        shaped = replace_tables.shape(ours_path, 0, text_file, "")
+    diff = [(text, a, b) for text, a, b in zip(lines, original["shape"], shaped) if a != b]
+    if diff or len(shaped) != len(original["shape"]):
+        problems.append(f"hb-shape: {len(diff)} of {len(lines)} lines differ")
+        for text, a, b in diff[:4]:
+            problems.append(f"  {text[:60]}\n    - {a[:200]}\n    + {b[:200]}")
+    a_classes, a_carets = gdef_content(ours)
+    b_classes, b_carets = gdef_content(theirs)
+    if a_classes != b_classes:
+        changed = sorted(g for g in set(a_classes) | set(b_classes) if a_classes.get(g) != b_classes.get(g))
+        problems.append(f"GDEF glyph classes: {len(changed)} glyphs differ, first {changed[:3]}")
+    if a_carets != b_carets:
+        changed = sorted(g for g in set(a_carets) | set(b_carets) if a_carets.get(g) != b_carets.get(g))
+        problems.append(f"GDEF ligature carets: {len(changed)} glyphs differ, first {changed[:3]}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("ours")
+    parser.add_argument("original")
+    parser.add_argument("absent", nargs="?", default="")
+    parser.add_argument("--cache")
+    parser.add_argument("--no", action="append", default=[])
+    args = parser.parse_args()
+    ours_path, theirs_path = args.ours, args.original
+    absent = set(args.absent.split(",")) if args.absent else set()
     problems = []
     ours, theirs = TTFont(ours_path), TTFont(theirs_path)
     expected = set(theirs.keys()) - set(NOT_IMPORTED) - absent - {"GlyphOrder"}
-    got = set(ours.keys()) - {"GlyphOrder"}
+    # DSIG is written by the options, whatever the source had.
+    got = set(ours.keys()) - {"GlyphOrder", "DSIG"}
+    # A TrueType font whose GPOS has latn gets a GSUB with latn too (without
+    # lookups), for shapers that look for the script in GSUB first.
+    if "GSUB" in ours and "GSUB" not in theirs and "glyf" in ours:
+        gsub = ours["GSUB"].table
+        scripts = [r.ScriptTag for r in gsub.ScriptList.ScriptRecord]
+        if "latn" in scripts and not gsub.LookupList.LookupCount:
+            got.discard("GSUB")
     if got != expected:
         problems.append(f"tables: missing {sorted(expected - got)}, extra {sorted(got - expected)}")
     if ours.getGlyphOrder() != theirs.getGlyphOrder():
@@ -170,10 +292,9 @@ def main(ours_path, theirs_path, absent=""):
             bad.append(name)
     if bad:
         problems.append(f"hmtx: {len(bad)} glyphs differ, first {bad[:3]}")
-    if "gasp" in theirs and "gasp" in ours and ours["gasp"].gaspRange != theirs["gasp"].gaspRange:
-        problems.append(f"gasp: {ours['gasp'].gaspRange} != {theirs['gasp'].gaspRange}")
-    # Hinting and raw tables are copied as bytes.
-    for tag in ("fpgm", "prep", "cvt ", "MATH"):
+    # Hinting and raw tables are copied as bytes; gasp is written again from
+    # its ranges, to the same bytes.
+    for tag in ("fpgm", "prep", "cvt ", "gasp", "MATH"):
         if tag in theirs.reader and tag in ours.reader and ours.reader[tag] != theirs.reader[tag]:
             problems.append(f"{tag}: bytes differ")
     # cmap: every Unicode subtable decoded, per (platform, encoding).
@@ -200,6 +321,10 @@ def main(ours_path, theirs_path, absent=""):
         # written again.
         if key[0] in (16, 17) and key not in a and b[key] == b.get((key[0] - 15,) + key[1:]):
             continue
+        # The compatible full name and the CID findfont name are Macintosh
+        # names (OpenType): not written to the Windows platform.
+        if key[0] in (18, 20) and key[1] == 3 and key not in a:
+            continue
         if a.get(key) != b.get(key):
             problems.append(f"name {key}: {a.get(key)!r} != {b.get(key)!r}")
     # Outlines: points and components as stored, CFF drawings normalised.
@@ -215,6 +340,8 @@ def main(ours_path, theirs_path, absent=""):
                 if pa != pb:
                     problems.append(f"glyf {name}: instructions differ")
                     break
+    if not {"GSUB", "GPOS"} & absent:
+        compare_layout(ours_path, theirs_path, ours, theirs, args.cache, set(args.no), problems)
     ots = subprocess.run(["ots-sanitize", ours_path], capture_output=True, text=True)
     if ots.returncode != 0:
         problems.append("ots-sanitize: " + (ots.stdout + ots.stderr).strip().replace("\n", " | "))
@@ -222,4 +349,4 @@ def main(ours_path, theirs_path, absent=""):
 
 
 if __name__ == "__main__":
-    main(*sys.argv[1:])
+    main()
