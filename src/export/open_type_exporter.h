@@ -267,9 +267,6 @@ public:
   // zero byte, so the short loca form can hold the offsets; an empty glyf
   // gets one zero byte. Raises FontException past 2^32 - 1 bytes.
   static void FillGlyf(const std::vector<std::string>& aRecords, TTableGlyf& aGlyf, TTableLoca& aLoca);
-  // A glyph name PostScript accepts: ".notdef", or 1 to 63 letters, digits,
-  // "." and "_" not starting with a digit or ".".
-  static bool IsValidPostScriptGlyphName(const std::string& aName);
 
   const TProgressEvent& OnProgress() const { return fOnProgress; }
   void SetOnProgress(TProgressEvent aEvent) { fOnProgress = std::move(aEvent); }
@@ -360,7 +357,6 @@ private:
   TVarInstance* DefaultNamedInstance() const;
   bool CopyHasHintingTables() const;
   void RejectSmartComponents();
-  void RequireValidPostScriptNames();
   void BuildCmap(TTableCmap& aCmap);
   void BuildLayoutTables();
 

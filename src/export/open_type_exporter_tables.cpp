@@ -138,7 +138,7 @@ void TOpenTypeExporter::PrepareForSave() {
                            : nullptr;
 
     // A2: PostScript glyph names.
-    if (fOptions.IncludeGlyphNames == TGlyphNameStyle::gnsRelease || asCFF) RequireValidPostScriptNames();
+    if (fOptions.IncludeGlyphNames == TGlyphNameStyle::gnsRelease || asCFF) font.ForceValidPostScriptNames(asCFF);
 
     // A3: outlines the format can hold.
     for (int32_t i = 0; i < font.Count(); ++i) font.Items(i)->DecomposeHybrids();
@@ -280,29 +280,6 @@ void TOpenTypeExporter::RejectSmartComponents() {
     if (glyph.IsSmartComponent())
       RaiseFontExceptionFmt("Decomposing the smart component %s is not available yet.", {glyph.Name()});
   }
-}
-
-void TOpenTypeExporter::RequireValidPostScriptNames() {
-  // Names that are valid and unique already need no change; renaming the
-  // others is not available yet.
-  std::set<std::string> seen;
-  for (int32_t i = 0; i < fFontContainer->Count(); ++i) {
-    const std::string& name = fFontContainer->Items(i)->Name();
-    if (!IsValidPostScriptGlyphName(name) || !seen.insert(name).second)
-      RaiseFontExceptionFmt("The glyph name \"%s\" is no valid PostScript name; renaming glyphs is not available yet.",
-                            {name});
-  }
-}
-
-bool TOpenTypeExporter::IsValidPostScriptGlyphName(const std::string& aName) {
-  if (aName == ".notdef") return true;
-  if (aName.empty() || aName.size() > 63) return false;
-  if (aName[0] >= '0' && aName[0] <= '9') return false;
-  if (aName[0] == '.') return false;
-  for (char c : aName)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_'))
-      return false;
-  return true;
 }
 
 void TOpenTypeExporter::FillGlyf(const std::vector<std::string>& aRecords, TTableGlyf& aGlyf, TTableLoca& aLoca) {

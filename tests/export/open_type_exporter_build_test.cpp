@@ -16,6 +16,7 @@
 #include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
+#include "model/model_test_support.h"
 #include "outline/glyph_layers.h"
 #include "runtime/utils_garbagecollector.h"
 #include "support/oracle.h"
@@ -55,6 +56,8 @@ class ExportBuild : public ::testing::Test {
 protected:
   void SetUp() override {
     TGarbageCollector::SetActive(false);
+    // The glyph-name lists release names come from.
+    testing::EnsureReferenceData();
     setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
   }
   void Import(const char* aPath) {
@@ -118,6 +121,8 @@ TEST_P(ExportRealFonts, ExportedAgainMatchTheirSources) {
 
   std::vector<std::string> args{file, c.Path, "--cache", std::string(VC_BINARY_DIR) + "/oracle-cache"};
   for (const std::string& script : c.NoScripts) args.insert(args.end(), {"--no", script});
+  // CFF glyphs get release names: matched by index.
+  if (c.AsCFF) args.push_back("--renamed");
   const auto check = testing::RunOracle("export/oracle/table_compare.py", args);
   EXPECT_EQ(check.Status, 0);
   EXPECT_EQ(check.Output, "ok\n");
@@ -483,12 +488,41 @@ TEST_F(ExportSmall, FilesInAFolderAndAtAPath) {
   EXPECT_EQ(check.Output, "ok\n");
 }
 
-TEST(ExportNames, ValidPostScriptGlyphNames) {
-  for (const char* name : {".notdef", "A", "a.sc", "f_f_i", "uni0041", "Glyph_1"})
-    EXPECT_TRUE(TOpenTypeExporter::IsValidPostScriptGlyphName(name)) << name;
-  for (const char* name : {"", "1a", ".hidden", "a-b", "a b", "ä"})
-    EXPECT_FALSE(TOpenTypeExporter::IsValidPostScriptGlyphName(name)) << name;
-  EXPECT_FALSE(TOpenTypeExporter::IsValidPostScriptGlyphName(std::string(64, 'a')));
+// Release names and CFF exports store valid, unique PostScript names on the
+// working copy; the user's font keeps its names.
+TEST_F(ExportSmall, ReleaseAndCFFNamesAreMadeValid) {
+  Font().BeginUpdate();
+  Font().Items(1)->SetName("blank");  // U+0020
+  Font().AddGlyph()->SetName("a-b");
+  Font().AddGlyph()->SetName("a.sc");
+  Font().AddGlyph()->SetName("a.sc");
+  Font().EndUpdate();
+  struct TCase {
+    const char* Name;
+    TGlyphNameStyle Style;
+    bool AsCFF;
+    std::vector<std::string> Names;  // the copy's names after the export
+  };
+  const std::vector<TCase> cases = {
+      {"production names stay", TGlyphNameStyle::gnsProduction, false, {".notdef", "blank", "a-b", "a.sc", "a.sc"}},
+      {"release names", TGlyphNameStyle::gnsRelease, false, {".notdef", "space", "a", "a.sc", "a.sc.1"}},
+      {"CFF", TGlyphNameStyle::gnsProduction, true, {".notdef", "space", "a", "a.sc", "a.sc.1"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    options.IncludeGlyphNames = c.Style;
+    options.ExportAsCFF = c.AsCFF;
+    options.ExcludeUnusedGlyphs = false;
+    Export();
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < exporter->FontContainer().Count(); ++i)
+      names.push_back(exporter->FontContainer().Items(i)->Name());
+    EXPECT_EQ(names, c.Names);
+    for (int32_t i = 0; i < int32_t(c.Names.size()) && !c.AsCFF; ++i)
+      EXPECT_EQ(exporter->FontTablePost()->GetPostScriptName(i), c.Names[i]);
+    EXPECT_EQ(Font().Items(1)->Name(), "blank");
+    EXPECT_EQ(Font().Items(4)->Name(), "a.sc");
+  }
 }
 
 }  // namespace

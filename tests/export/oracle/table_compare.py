@@ -2,6 +2,7 @@
 table, apart from the fields the export recomputes.
 
     table_compare.py ours original [TAG,TAG,...] [--cache DIR] [--no SCRIPT]...
+                     [--renamed]
 
 The listed tags are tables of the original the export does not write (for
 example layout tables cleared from the model). Prints "ok", else one line
@@ -13,7 +14,9 @@ glyphs in place of mark sets and attachment classes), and by shaping a
 corpus with hb-shape --no-glyph-names (the original's characters per script
 and sample texts in Latin, Greek, Cyrillic, Arabic and Thai). GDEF is
 compared by its glyph classes and ligature carets. "--no SCRIPT" (ISO 15924)
-leaves a script's characters out of the corpus. With --cache, the original's
+leaves a script's characters out of the corpus. --renamed: the export
+gave the glyphs release names (CFF, or release names asked for), so glyphs
+are matched by index, not by name. With --cache, the original's
 dump and shaping are kept in DIR keyed by the font file and these scripts.
 """
 
@@ -21,6 +24,7 @@ import argparse
 import hashlib
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -133,7 +137,7 @@ def compare_fields(tag, ours, theirs, problems):
             problems.append(f"{tag}.{key}: {a.get(key)!r} != {b.get(key)!r}")
 
 
-def contours(font, name):
+def contours(font, name, rename=None):
     """The glyph's drawing with zero-length lines and lines closing a contour
     at its start left out (same shape), without the hmtx side-bearing shift
     fontTools applies to glyf glyphs."""
@@ -141,7 +145,8 @@ def contours(font, name):
     if "glyf" in font:
         glyph = font["glyf"][name]
         if glyph.isComposite():
-            return [("component", c.glyphName, c.x, c.y, getattr(c, "transform", None)) for c in glyph.components]
+            return [("component", (rename or {}).get(c.glyphName, c.glyphName), c.x, c.y,
+                     getattr(c, "transform", None)) for c in glyph.components]
         coords, ends, flags = glyph.getCoordinates(font["glyf"])
         return [list(coords), list(ends), [f & 1 for f in flags]]
     pen = RecordingPen()
@@ -204,25 +209,35 @@ def original_layout(theirs_path, lines, cache_dir, excluded):
     return value
 
 
-def gdef_content(font):
+def gdef_content(font, rename):
     if "GDEF" not in font:
         return {}, {}
     table = font["GDEF"].table
-    classes = dict(table.GlyphClassDef.classDefs) if table.GlyphClassDef else {}
+    classes = {rename.get(g, g): c for g, c in table.GlyphClassDef.classDefs.items()} if table.GlyphClassDef else {}
     carets = {}
     if table.LigCaretList:
         for glyph, ligature in zip(table.LigCaretList.Coverage.glyphs, table.LigCaretList.LigGlyph):
-            carets[glyph] = [(c.Format, getattr(c, "Coordinate", None), getattr(c, "CaretValuePoint", None))
+            carets[rename.get(glyph, glyph)] = [(c.Format, getattr(c, "Coordinate", None), getattr(c, "CaretValuePoint", None))
                              for c in ligature.CaretValue]
     return classes, carets
 
 
-def compare_layout(ours_path, theirs_path, ours, theirs, cache_dir, excluded, problems):
+def renamed_back(lines, rename):
+    """Dump lines of ours with every renamed glyph under the source's name."""
+    back = {b: a for a, b in rename.items() if a != b}
+    if not back:
+        return lines
+    pattern = re.compile(r"(?<![\w.])(" + "|".join(re.escape(n) for n in sorted(back, key=len, reverse=True)) +
+                         r")(?![\w.])")
+    return [pattern.sub(lambda m: back[m.group(1)], line) for line in lines]
+
+
+def compare_layout(ours_path, theirs_path, ours, theirs, cache_dir, excluded, rename, problems):
     if not any(tag in theirs for tag in ("GSUB", "GPOS")):
         return
     lines = replace_tables.corpus(theirs, excluded) + SAMPLES
     original = original_layout(theirs_path, lines, cache_dir, excluded)
-    mine = replace_tables.canonical(replace_tables.dump(ours_path, 0))
+    mine = replace_tables.canonical(renamed_back(replace_tables.dump(ours_path, 0), rename))
     if mine != original["dump"]:
         problems.append("layout dump differs:")
         problems.extend(replace_tables.differences(original["dump"], mine))
@@ -236,8 +251,8 @@ def compare_layout(ours_path, theirs_path, ours, theirs, cache_dir, excluded, pr
         problems.append(f"hb-shape: {len(diff)} of {len(lines)} lines differ")
         for text, a, b in diff[:4]:
             problems.append(f"  {text[:60]}\n    - {a[:200]}\n    + {b[:200]}")
-    a_classes, a_carets = gdef_content(ours)
-    b_classes, b_carets = gdef_content(theirs)
+    a_classes, a_carets = gdef_content(ours, {})
+    b_classes, b_carets = gdef_content(theirs, rename)
     if a_classes != b_classes:
         changed = sorted(g for g in set(a_classes) | set(b_classes) if a_classes.get(g) != b_classes.get(g))
         problems.append(f"GDEF glyph classes: {len(changed)} glyphs differ, first {changed[:3]}")
@@ -253,6 +268,7 @@ def main():
     parser.add_argument("absent", nargs="?", default="")
     parser.add_argument("--cache")
     parser.add_argument("--no", action="append", default=[])
+    parser.add_argument("--renamed", action="store_true")
     args = parser.parse_args()
     ours_path, theirs_path = args.ours, args.original
     absent = set(args.absent.split(",")) if args.absent else set()
@@ -270,7 +286,11 @@ def main():
             got.discard("GSUB")
     if got != expected:
         problems.append(f"tables: missing {sorted(expected - got)}, extra {sorted(got - expected)}")
-    if ours.getGlyphOrder() != theirs.getGlyphOrder():
+    # The source's glyph names as ours: equal, or by index when renamed.
+    if len(ours.getGlyphOrder()) != len(theirs.getGlyphOrder()):
+        problems.append("glyph count differs")
+    rename = dict(zip(theirs.getGlyphOrder(), ours.getGlyphOrder())) if args.renamed else {}
+    if not args.renamed and ours.getGlyphOrder() != theirs.getGlyphOrder():
         problems.append("glyph order differs")
     for tag in ("head", "hhea", "maxp", "OS/2", "post", "vhea"):
         if tag in ours and tag in theirs:
@@ -280,7 +300,7 @@ def main():
     # the points' minimum.
     bad = []
     for name, (advance, lsb) in theirs["hmtx"].metrics.items():
-        mine = ours["hmtx"].metrics.get(name)
+        mine = ours["hmtx"].metrics.get(rename.get(name, name))
         if mine is None or mine[0] != advance:
             bad.append(name)
             continue
@@ -302,15 +322,16 @@ def main():
         if not sub.isUnicode() or sub.format == 14:
             continue
         mine = ours["cmap"].getcmap(sub.platformID, sub.platEncID)
+        theirs_map = {c: rename.get(g, g) for c, g in sub.cmap.items()}
         if mine is None:
             problems.append(f"cmap: no ({sub.platformID},{sub.platEncID}) subtable")
-        elif mine.cmap != sub.cmap:
+        elif mine.cmap != theirs_map:
             # Characters the source maps only in its Macintosh subtable are
             # characters of the model, written to every subtable.
             mac = theirs["cmap"].getcmap(1, 0)
-            gained = {(c, g) for c, g in mac.cmap.items()} if mac else set()
-            diff = sorted((set(mine.cmap.items()) ^ set(sub.cmap.items())) - gained)
-        if mine is not None and mine.cmap != sub.cmap and diff:
+            gained = {(c, rename.get(g, g)) for c, g in mac.cmap.items()} if mac else set()
+            diff = sorted((set(mine.cmap.items()) ^ set(theirs_map.items())) - gained)
+        if mine is not None and mine.cmap != theirs_map and diff:
             problems.append(f"cmap ({sub.platformID},{sub.platEncID}): {len(diff)} mappings differ, first {diff[:3]}")
     # name: by (ID, platform, encoding, language).
     def names(font):
@@ -328,12 +349,12 @@ def main():
         if a.get(key) != b.get(key):
             problems.append(f"name {key}: {a.get(key)!r} != {b.get(key)!r}")
     # Outlines: points and components as stored, CFF drawings normalised.
-    bad = [n for n in theirs.getGlyphOrder() if contours(ours, n) != contours(theirs, n)]
+    bad = [n for n in theirs.getGlyphOrder() if contours(ours, rename.get(n, n)) != contours(theirs, n, rename)]
     if bad:
         problems.append(f"outlines: {len(bad)} glyphs differ, first {bad[:3]}")
     if "glyf" in theirs and "glyf" in ours:
         for name in theirs.getGlyphOrder():
-            g, h = ours["glyf"][name], theirs["glyf"][name]
+            g, h = ours["glyf"][rename.get(name, name)], theirs["glyf"][name]
             if getattr(g, "program", None) is not None or getattr(h, "program", None) is not None:
                 pa = g.program.getBytecode() if hasattr(g, "program") else b""
                 pb = h.program.getBytecode() if hasattr(h, "program") else b""
@@ -341,7 +362,7 @@ def main():
                     problems.append(f"glyf {name}: instructions differ")
                     break
     if not {"GSUB", "GPOS"} & absent:
-        compare_layout(ours_path, theirs_path, ours, theirs, args.cache, set(args.no), problems)
+        compare_layout(ours_path, theirs_path, ours, theirs, args.cache, set(args.no), rename, problems)
     ots = subprocess.run(["ots-sanitize", ours_path], capture_output=True, text=True)
     if ots.returncode != 0:
         problems.append("ots-sanitize: " + (ots.stdout + ots.stderr).strip().replace("\n", " | "))
