@@ -251,7 +251,10 @@ void TGPOSValueLayers::Assign(const TGPOSValueLayers& aSource) {
   const auto copy = [this](TFontMaster* aMaster, const TGPOSValueLayerMasterPrimary& aFrom) {
     ForceMaster(aMaster, false)->Value().Assign(aFrom.Value());
   };
-  if (aSource.fFeatureSet == fFeatureSet) {
+  // Feature sets of one font share its masters (the exporter writes from a
+  // copy of the font's set): master by master then, not by name, which
+  // masters made while reading a variable font do not have.
+  if (aSource.fFeatureSet == fFeatureSet || &aSource.Font() == &Font()) {
     for (const auto& layer : aSource.fItems) {
       TFontMaster* master = nullptr;
       if (masters.FindByLayer(layer->Master(), master)) copy(master, *layer);

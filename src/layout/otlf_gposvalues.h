@@ -258,8 +258,9 @@ public:
   // matching values.
   bool Matches(const TGPOSValueLayers& aOther) const;
   // Replaces the layers by those of aSource: master by master within one
-  // feature set; between two single-master fonts the one value; else by
-  // master name, dropping the values of masters that have no namesake here.
+  // font (also from another feature set of it); between two single-master
+  // fonts the one value; else by master name, dropping the values of masters
+  // that have no namesake here.
   void Assign(const TGPOSValueLayers& aSource);
   // drAll when every layer's master is marked for deletion (so for an empty
   // set), drSome when at least one, else drNone.

@@ -232,6 +232,20 @@ TEST_F(GPOSValueLayersTest, AssignWithinTheSetAndBetweenFonts) {
   same.Assign(same);
   EXPECT_EQ(Dump(same), Dump(set));
 
+  // Another feature set of the same font (the exporter's copy) keeps every
+  // layer at its master, also when the masters have no names or the same
+  // one.
+  light->SetName("");
+  bold->SetName("");
+  set.ForceMaster(light, false)->Value().SetXAdvance(-20);
+  TOpenTypeFeatureSet copySet(&f.font);
+  TGPOSValueLayers sibling(&copySet);
+  sibling.Assign(set);
+  EXPECT_EQ(Dump(sibling), Dump(set));
+  set.DeleteMaster(light);
+  light->SetName("Light");
+  bold->SetName("Bold");
+
   // Between multi-master fonts by name; a master without namesake drops out.
   GPOSValuesFont other;
   other.Default()->SetName("Book");

@@ -97,8 +97,7 @@ const TFontCase kFonts[] = {
     {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", 0, {}},
     {"/usr/share/fonts/truetype/noto/NotoNastaliqUrdu-Regular.ttf", 0, {}},
     {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", 0, {}},
-    {"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", 0, {"wght=100", "wght=900", "slnt=-10"},
-     "class kerning records whose default value is 0 come back without their variation"},
+    {"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", 0, {"wght=100", "wght=900", "slnt=-10"}},
     // Passes ots-sanitize and shapes as the original, but its layout dump
     // differs once GSUB is written too: not yet looked into.
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0, {}, "the GSUB dump differs from the original's"},

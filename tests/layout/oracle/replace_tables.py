@@ -14,7 +14,9 @@ does not compile them again) and is checked:
                              and once without; "no:Nkoo" leaves the
                              characters of that script (ISO 15924 code) out
   dump SAME|DIFF ...         the canonical layout dump (layout_dump.py) of
-                             both fonts, lookups named by their content
+                             both fonts (a variable font's adjustments also
+                             at each end of each axis), lookups named by
+                             their content
                              (nested lookups too), mark glyph sets and
                              attachment classes left out (lookups carry
                              their filter glyphs)
@@ -69,9 +71,22 @@ def shape(path, face, text_file, variation):
     return result
 
 
-def dump(path, face):
-    out = subprocess.run([sys.executable, os.path.join(HERE, "layout_dump.py"), path, str(face)],
-                         capture_output=True, text=True, check=True).stdout
+def axis_extremes(font):
+    """Normalised locations of a variable font's axis ends, one axis at a
+    time ("-1,0;1,0;0,-1" for wght 100...400...900 and slnt -10...0), so the
+    dump holds every adjustment's value there too; "" for a static font."""
+    axes = font["fvar"].axes if "fvar" in font else []
+    locations = []
+    for i, axis in enumerate(axes):
+        for end, value in ((-1, axis.minValue), (1, axis.maxValue)):
+            if value != axis.defaultValue:
+                locations.append(",".join(str(end if j == i else 0) for j in range(len(axes))))
+    return ";".join(locations)
+
+
+def dump(path, face, at=""):
+    args = [sys.executable, os.path.join(HERE, "layout_dump.py"), path, str(face)] + (["--at", at] if at else [])
+    out = subprocess.run(args, capture_output=True, text=True, check=True).stdout
     return out.splitlines()
 
 
@@ -163,6 +178,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         font = TTFont(font_path, fontNumber=face, lazy=False)
         lines = corpus(font, excluded)
+        at = axis_extremes(font)
         text_file = os.path.join(tmp, "corpus.txt")
         with open(text_file, "w", encoding="utf-8") as f:
             f.write("\n".join(lines) + "\n")
@@ -171,7 +187,7 @@ def main():
 
         def original_data():
             return {"shape": [shape(font_path, face, text_file, v) for v in variations],
-                    "dump": canonical(dump(font_path, face)),
+                    "dump": canonical(dump(font_path, face, at)),
                     "ots": subprocess.run(["ots-sanitize", original_copy], capture_output=True).returncode}
         original = cached(cache_dir, key, original_data)
 
@@ -208,7 +224,7 @@ def main():
         for line in diff[:6]:
             print("  " + line)
 
-        ours_dump = canonical(dump(copy, 0))
+        ours_dump = canonical(dump(copy, 0, at))
         if ours_dump == original["dump"]:
             print("dump SAME")
         else:
