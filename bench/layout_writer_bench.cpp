@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@
 namespace {
 
 struct TBenchFont {
+  // An installed font, or "fixture:NAME": the font
+  // tests/layout/oracle/NAME_fixture.py builds (into the build folder).
   const char* Path;
   int Face;
 };
@@ -30,7 +33,19 @@ const TBenchFont kFonts[] = {
     {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 0},
     {"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", 0},
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0},
+    // 300 x 300 class kerning with 200 glyph exceptions.
+    {"fixture:kern_classes", 0},
 };
+
+std::string FontPath(const TBenchFont& aFont) {
+  const std::string path = aFont.Path;
+  if (path.rfind("fixture:", 0) != 0) return path;
+  const std::string name = path.substr(8);
+  const std::string font = std::string(VC_BINARY_DIR) + "/" + name + ".ttf";
+  if (!std::filesystem::exists(font))
+    vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/tests/layout/oracle/" + name + "_fixture.py", {font});
+  return font;
+}
 
 uint32_t FaceOffset(const std::vector<uint8_t>& aBytes, int aFace) {
   if (aBytes.size() < 16 || std::string(aBytes.begin(), aBytes.begin() + 4) != "ttcf") return 0;
@@ -39,24 +54,25 @@ uint32_t FaceOffset(const std::vector<uint8_t>& aBytes, int aFace) {
   return value;
 }
 
-double FontToolsSeconds(const TBenchFont& aFont) {
+double FontToolsSeconds(const std::string& aPath, int aFace) {
   const auto run = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_layout_compile.py",
-                                          {aFont.Path, std::to_string(aFont.Face)});
+                                          {aPath, std::to_string(aFace)});
   return run.Status == 0 && !run.Output.empty() ? std::stod(run.Output) : 0;
 }
 
 void BM_WriteLayoutTables(benchmark::State& state) {
   const TBenchFont& font = kFonts[state.range(0)];
+  const std::string path = FontPath(font);
   vc::TFontContainer container;
   {
     vc::TMemoryStream stream;
-    stream.LoadFromFile(font.Path);
+    stream.LoadFromFile(path);
     stream.SetPosition(FaceOffset(stream.Bytes(), font.Face));
     vc::TOpenTypeImporter(&container).ImportFromStream(stream, vc::TImportContext::Normal);
   }
   vc::TAppSettings settings;
   settings.FontExportCompressOTLF = state.range(1) != 0;
-  const double fontTools = FontToolsSeconds(font);
+  const double fontTools = FontToolsSeconds(path, font.Face);
   double seconds = 0;
   int64_t bytes = 0;
   for (auto _ : state) {
@@ -76,13 +92,13 @@ void BM_WriteLayoutTables(benchmark::State& state) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - written).count();
     bytes = gsub.Size() + gpos.Size() + gdef.Size();
   }
-  state.SetLabel(std::string(font.Path) + (state.range(1) ? " packed" : ""));
+  state.SetLabel(std::filesystem::path(path).filename().string() + (state.range(1) ? " packed" : ""));
   state.counters["bytes"] = double(bytes);
   state.counters["fonttools_s"] = fontTools;
   if (fontTools > 0 && seconds > 0) state.counters["speedup"] = fontTools / (seconds / double(state.iterations()));
 }
 BENCHMARK(BM_WriteLayoutTables)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -43,13 +43,33 @@ void PrintTo(const TFontCase& aCase, std::ostream* aOut) {
   *aOut << aCase.Path << " " << aCase.Face << (aCase.Packing ? " packed" : "");
 }
 
+// The font a case names: an installed file, or for "fixture:NAME" the font
+// that layout/oracle/NAME_fixture.py builds into the build folder (again when
+// the script is newer).
+std::string CaseFont(const std::string& aPath) {
+  const std::string prefix = "fixture:";
+  if (aPath.rfind(prefix, 0) != 0) return aPath;
+  namespace fs = std::filesystem;
+  const std::string script = "layout/oracle/" + aPath.substr(prefix.size()) + "_fixture.py";
+  const fs::path font = fs::path(VC_BINARY_DIR) / "oracle-cache" / (aPath.substr(prefix.size()) + ".ttf");
+  const fs::path source = fs::path(VC_SOURCE_DIR) / "tests" / script;
+  if (!fs::exists(font) || fs::last_write_time(font) < fs::last_write_time(source)) {
+    fs::create_directories(font.parent_path());
+    const TOracleResult made = RunOracle(script, {font.string()});
+    if (made.Status != 0) return "";
+  }
+  return font.string();
+}
+
 class WriterFonts : public ::testing::TestWithParam<TFontCase> {};
 
 TEST_P(WriterFonts, WrittenTablesShapeAndDumpAsTheOriginal) {
   const TFontCase& c = GetParam();
   if (c.KnownFault) GTEST_SKIP() << c.KnownFault;
+  const std::string path = CaseFont(c.Path);
+  ASSERT_FALSE(path.empty()) << c.Path;
   TImport import;
-  ASSERT_EQ(import.Run(FileBytes(c.Path), TImportContext::Normal, FaceOffset(FileBytes(c.Path), c.Face)), "");
+  ASSERT_EQ(import.Run(FileBytes(path), TImportContext::Normal, FaceOffset(FileBytes(path), c.Face)), "");
 
   // Written from a copy, as on export: context lookups become chained ones
   // there.
@@ -72,7 +92,7 @@ TEST_P(WriterFonts, WrittenTablesShapeAndDumpAsTheOriginal) {
 
   char folder[] = "/tmp/vc-writer-fonts-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
-  std::vector<std::string> args{c.Path, std::to_string(c.Face), std::string(VC_BINARY_DIR) + "/oracle-cache"};
+  std::vector<std::string> args{path, std::to_string(c.Face), std::string(VC_BINARY_DIR) + "/oracle-cache"};
   for (const char* tag : {"GSUB", "GPOS", "GDEF"}) {
     const std::string file = std::string(folder) + "/" + tag;
     tables[args.size() - 3].SaveToFile(file);
@@ -98,17 +118,25 @@ const TFontCase kFonts[] = {
     {"/usr/share/fonts/truetype/noto/NotoNastaliqUrdu-Regular.ttf", 0, {}},
     {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", 0, {}},
     {"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", 0, {"wght=100", "wght=900", "slnt=-10"}},
-    // Passes ots-sanitize and shapes as the original, but its layout dump
-    // differs once GSUB is written too: not yet looked into.
-    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0, {}, "the GSUB dump differs from the original's"},
+    // Extension lookups; its large single substitutions are split at other
+    // places than the font's.
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0, {}},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, {"no:Nkoo"}, nullptr, true},
     {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 0, {}, nullptr, true},
     {"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", 0, {}, nullptr, true},
     {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", 0, {}, nullptr, true},
+    {"/usr/share/fonts/truetype/noto/NotoNastaliqUrdu-Regular.ttf", 0, {}, nullptr, true},
+    {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", 0, {}, nullptr, true},
+    {"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", 0, {"wght=100", "wght=900", "slnt=-10"}, nullptr, true},
+    // 300 x 300 class kerning with glyph exceptions, split past 64 KB: every
+    // first glyph shaped before every second one.
+    {"fixture:kern_classes", 0, {"pairs:4E00-5057:5058-5183"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Writer, WriterFonts, ::testing::ValuesIn(kFonts),
                          [](const ::testing::TestParamInfo<TFontCase>& aInfo) {
                            std::string name = std::filesystem::path(aInfo.param.Path).stem().string();
+                           if (name.rfind("fixture:", 0) == 0) name = name.substr(8);
                            name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }),
                                       name.end());
                            return name + (aInfo.param.Packing ? "Packed" : "");

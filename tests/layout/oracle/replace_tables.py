@@ -1,6 +1,7 @@
 """Checks GSUB, GPOS and GDEF tables we wrote against the font they came from.
 
 Usage: replace_tables.py FONT FACE CACHEDIR GSUB GPOS GDEF [VARIATIONS...] [no:SCRIPT...]
+                         [pairs:FIRST:SECOND]
 
 GSUB, GPOS and GDEF are files holding our tables (an empty file: the table
 is left out; "-": the font's own table stays). A copy of face FACE of FONT gets them as raw bytes (fontTools
@@ -12,7 +13,10 @@ does not compile them again) and is checked:
                              in runs of 24 per script, plus samples; once
                              per VARIATIONS setting (hb-shape --variations)
                              and once without; "no:Nkoo" leaves the
-                             characters of that script (ISO 15924 code) out
+                             characters of that script (ISO 15924 code) out;
+                             "pairs:4E00-4E02:4E03-4E05" adds a line per
+                             character of the first range that puts it before
+                             each character of the second (hex code points)
   dump SAME|DIFF ...         the canonical layout dump (layout_dump.py) of
                              both fonts (a variable font's adjustments also
                              at each end of each axis), lookups named by
@@ -42,6 +46,14 @@ SAMPLES = [
     "日本語のテキスト", "Ελληνικά Кириллица",
 ]
 SEPARATORS = {0x85, 0x2028, 0x2029}
+
+
+def pair_lines(spec):
+    def cps(text):
+        low, _, high = text.partition("-")
+        return range(int(low, 16), int(high or low, 16) + 1)
+    _, first, second = spec.split(":")
+    return ["".join(chr(a) + chr(b) for b in cps(second)) for a in cps(first)]
 
 
 def corpus(font, excluded):
@@ -95,9 +107,18 @@ LOOKUP_REF = re.compile(r"([GP]\d+)")
 
 def canonical(lines):
     """The dump with every lookup named by a digest of its content."""
-    head, content, langs = {}, {}, []
+    head, content, langs, subst = {}, {}, [], {}
     for line in lines:
         kind, _, rest = line.partition(" ")
+        if kind == "subst":
+            # Substitutions by input glyph, the first subtable that has the
+            # glyph deciding: large lookups are split into subtables at other
+            # places than the font's own.
+            ident, _, text = rest.partition(" ")
+            mapping = subst.setdefault(ident, {})
+            for item in text.split(" ")[1:]:
+                mapping.setdefault(item.partition(">")[0], item)
+            continue
         if kind == "lookup":
             ident, _, text = rest.partition(" ")
             # A mark attachment type and a mark filtering set of the same
@@ -106,12 +127,14 @@ def canonical(lines):
             kind_, flags, *filt = text.split(" ")
             kind_ = {("G", "5"): "6", ("P", "7"): "8"}.get((ident[0], kind_), kind_)
             head[ident] = " ".join([kind_, str(int(flags) & 0xFF)] + filt)
-        elif kind in ("subst", "rule", "rev", "liga", "single", "kern"):
+        elif kind in ("rule", "rev", "liga", "single", "kern"):
             ident, _, text = rest.partition(" ")
             _, _, text = text.partition(" ")  # the subtable number
             content.setdefault(ident, set()).add(kind + " " + text)
         elif kind == "lang":
             langs.append(rest)
+    for ident, mapping in subst.items():
+        content.setdefault(ident, set()).add("subst " + " ".join(sorted(mapping.values())))
     names = {}
 
     def name(ident, depth=0):
@@ -168,7 +191,8 @@ def differences(a, b, limit=6):
 def main():
     font_path, face, cache_dir = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     ours = dict(zip(("GSUB", "GPOS", "GDEF"), sys.argv[4:7]))
-    variations = [""] + [a for a in sys.argv[7:] if not a.startswith("no:")]
+    variations = [""] + [a for a in sys.argv[7:] if not a.startswith(("no:", "pairs:"))]
+    pairs = [line for a in sys.argv[7:] if a.startswith("pairs:") for line in pair_lines(a)]
     excluded = {a[3:] for a in sys.argv[7:] if a.startswith("no:")}
     with open(__file__, "rb") as f:
         script_digest = hashlib.sha1(f.read()).hexdigest()
@@ -177,7 +201,7 @@ def main():
 
     with tempfile.TemporaryDirectory() as tmp:
         font = TTFont(font_path, fontNumber=face, lazy=False)
-        lines = corpus(font, excluded)
+        lines = corpus(font, excluded) + pairs
         at = axis_extremes(font)
         text_file = os.path.join(tmp, "corpus.txt")
         with open(text_file, "w", encoding="utf-8") as f:
