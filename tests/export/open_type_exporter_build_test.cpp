@@ -106,9 +106,8 @@ TEST_P(ExportRealFonts, ExportedAgainMatchTheirSources) {
   options.ExcludeLegacyFontData = c.ExcludeLegacy;
   options.ExcludeUnusedGlyphs = false;
   auto exporter = MakeExporter();
-  TMemoryStream stream;
-  exporter->ExportToStream(stream);
-  const std::string file = out.Write(fs::path(c.Path).filename().string(), Bytes(stream));
+  const std::string file = out.Path() + "/" + fs::path(c.Path).filename().string();
+  exporter->ExportToFile(file);
   if (const char* keep = getenv("VC_KEEP_EXPORTS")) fs::copy_file(file, fs::path(keep) / fs::path(file).filename(),
                                                                fs::copy_options::overwrite_existing);
   // The split set's feature tags, sorted, each once.
@@ -118,6 +117,22 @@ TEST_P(ExportRealFonts, ExportedAgainMatchTheirSources) {
   EXPECT_FALSE(tags.empty());
   // DSIG beside the layout tables unless legacy data is excluded.
   EXPECT_EQ(exporter->FontTables().TableByName(TTag("DSIG")) != nullptr, !c.ExcludeLegacy);
+
+  // The table objects assembled by fontTools give the same tables.
+  testing::TTempFolder tables{"vc-export-tables"};
+  for (int i = 0; i < exporter->FontTables().Count(); ++i) {
+    const TFontTable& table = *exporter->FontTables().Get(i);
+    TMemoryStream bytes;
+    table.SaveToStream(bytes);
+    char name[9];
+    const TTag& tag = table.TableTag();
+    snprintf(name, sizeof name, "%02x%02x%02x%02x", uint8_t(tag[0]), uint8_t(tag[1]), uint8_t(tag[2]), uint8_t(tag[3]));
+    tables.Write(name, Bytes(bytes));
+  }
+  char version[9];
+  snprintf(version, sizeof version, "%08X", exporter->Version());
+  const auto assembled = testing::RunOracle("export/oracle/sfnt_assemble.py", {tables.Path(), version, file});
+  EXPECT_EQ(assembled.Output, "ok\n");
 
   std::vector<std::string> args{file, c.Path, "--cache", std::string(VC_BINARY_DIR) + "/oracle-cache"};
   for (const std::string& script : c.NoScripts) args.insert(args.end(), {"--no", script});
