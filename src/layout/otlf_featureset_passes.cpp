@@ -191,12 +191,34 @@ bool TOpenTypeFeatureSet::FeatureInRTL(const TOpenTypeFeature* aFeature) const {
 
 namespace {
 
+// The place of a suffix in the preference order of PreferredFeatureSuffix:
+// the listed tags 0 to 23, ss00 to ss99 24 to 123, cv01 to cv99 124 to 222,
+// any other text kUnranked.
+constexpr int32_t kUnranked = 1000;
+
+int32_t FeatureSuffixRank(const std::string& aTag) {
+  static constexpr std::array<const char*, 24> kPriority = {
+      "liga", "dlig", "hlig", "rlig", "smcp", "pcap", "c2sc", "c2pc", "sups", "subs", "tnum", "onum",
+      "numr", "case", "lnum", "pnum", "dnom", "frac", "salt", "init", "fina", "medi", "isol", "locl"};
+  if (aTag.size() != 4) return kUnranked;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (digit(aTag[2]) && digit(aTag[3])) {
+    const int32_t n = (aTag[2] - '0') * 10 + (aTag[3] - '0');
+    if (aTag[0] == 's' && aTag[1] == 's') return 24 + n;
+    if (aTag[0] == 'c' && aTag[1] == 'v' && n >= 1) return 123 + n;
+    return kUnranked;
+  }
+  for (size_t k = 0; k < kPriority.size(); ++k)
+    if (aTag == kPriority[k]) return static_cast<int32_t>(k);
+  return kUnranked;
+}
+
 // An empty suffix takes the tag; a different one the preferred of the two.
 void FoldSuffixTag(std::string& aSuffix, const std::string& aTag) {
   if (aSuffix.empty())
     aSuffix = aTag;
-  else if (aSuffix != aTag)
-    aSuffix = PreferredFeatureSuffix(aSuffix, aTag);
+  else if (aSuffix != aTag && FeatureSuffixRank(aTag) < FeatureSuffixRank(aSuffix))
+    aSuffix = aTag;
 }
 
 }  // namespace
@@ -222,17 +244,20 @@ bool TOpenTypeFeatureSet::GetSuggestedGlyphNameInfo(TGlyphNameData& aData) {
 void TOpenTypeFeatureSet::GetSuggestedGlyphNameInfo(const std::vector<TGlyphNameData*>& aData) {
   // The tags of the features reaching each lookup, in feature order: the
   // suffix of a glyph folds them in for every lookup producing it.
-  std::unordered_map<const TAbstractFeatureSetLookup*, std::vector<std::string>> tags;
+  // Folding is a choice of the best ranked tag, the earliest among equals,
+  // so the tags reaching a lookup fold into one beforehand.
+  std::unordered_map<const TAbstractFeatureSetLookup*, std::string> tags;
   for (TOpenTypeFeature* feature : *fFeatures) {
     fLookups->ClearReferences();
     feature->ReferenceLookups(true);
     const std::string tag = FeatureTagToTrimmedString(feature->Tag());
     for (TAbstractFeatureSetLookup* lookup : *fLookups)
-      if (lookup->RefCount() > 0) tags[lookup].push_back(tag);
+      if (lookup->RefCount() > 0) FoldSuffixTag(tags[lookup], tag);
   }
 
   TGlyphNameRequests requests;
   std::unordered_map<const TGlyphNameData*, std::string> suffixes;
+  requests.Reserve(aData.size());
   for (TGlyphNameData* data : aData) requests.Add(*data);
   int64_t index = 0;
   for (TAbstractFeatureSetLookup* lookup : *fLookups) {
@@ -242,8 +267,7 @@ void TOpenTypeFeatureSet::GetSuggestedGlyphNameInfo(const std::vector<TGlyphName
     const auto reaching = tags.find(lookup);
     for (TGlyphNameData* data : requests.Touched()) {
       std::string& suffix = suffixes[data];
-      if (reaching != tags.end())
-        for (const std::string& tag : reaching->second) FoldSuffixTag(suffix, tag);
+      if (reaching != tags.end()) FoldSuffixTag(suffix, reaching->second);
       data->SetSuffix(suffix);
     }
   }
@@ -251,20 +275,8 @@ void TOpenTypeFeatureSet::GetSuggestedGlyphNameInfo(const std::vector<TGlyphName
 }
 
 std::string PreferredFeatureSuffix(const std::string& aA, const std::string& aB) {
-  static const std::array<const char*, 24> kPriority = {
-      "liga", "dlig", "hlig", "rlig", "smcp", "pcap", "c2sc", "c2pc", "sups", "subs", "tnum", "onum",
-      "numr", "case", "lnum", "pnum", "dnom", "frac", "salt", "init", "fina", "medi", "isol", "locl"};
-  for (const char* tag : kPriority)
-    if (aA == tag || aB == tag) return tag;
-  for (int32_t n = 0; n <= 99; ++n) {
-    const std::string tag = Format("ss%.2d", {n});
-    if (aA == tag || aB == tag) return tag;
-  }
-  for (int32_t n = 1; n <= 99; ++n) {
-    const std::string tag = Format("cv%.2d", {n});
-    if (aA == tag || aB == tag) return tag;
-  }
-  return aA;
+  const int32_t rankA = FeatureSuffixRank(aA), rankB = FeatureSuffixRank(aB);
+  return rankB < rankA ? aB : aA;
 }
 
 }  // namespace vc

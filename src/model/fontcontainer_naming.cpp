@@ -51,17 +51,18 @@ void TFontContainer::StoreGlyphName(TGlyphContainer* aGlyph, const std::string& 
 std::string TFontContainer::GenerateGlyphNameBasic(int32_t aIndex) {
   TGlyphContainer* glyph = Items(aIndex);
   const int32_t p = glyph->PreferredCodePoint();
+  if (p >= 0) return DefaultGlyphName(p);
+  // Only the first three glyphs of an unmapped kind get a name here.
+  if (aIndex > 2) return std::string();
   TGlyphLayerMaster* main = glyph->Layers()->DefaultMaster();
-  if (main && p < 0) {
-    if (aIndex == 0) return ".notdef";
-    if (!main->Outline().HasOutlines()) {
-      const int32_t aw = main->Metrics().IntValueAW();
-      if (aIndex == 1 && aw == 0) return ".null";
-      if (aIndex == 2 && aw > 0) return "nonmarkingreturn";
-    }
-    return std::string();
+  if (!main) return std::string();
+  if (aIndex == 0) return ".notdef";
+  if (!main->Outline().HasOutlines()) {
+    const int32_t aw = main->Metrics().IntValueAW();
+    if (aIndex == 1 && aw == 0) return ".null";
+    if (aIndex == 2 && aw > 0) return "nonmarkingreturn";
   }
-  return p >= 0 ? DefaultGlyphName(p) : std::string();
+  return std::string();
 }
 
 void TFontContainer::ClearGlyphNames() {
@@ -143,6 +144,7 @@ void TFontContainer::AutoNameGlyphs() {
   BeginUpdate();
   try {
     TNewNames names;
+    names.UniqueNames().Reserve(fItems.size());
     for (TGlyphContainer* glyph : fItems) names.AddFromGlyph(*glyph);
     for (TGlyphContainer* glyph : fItems) glyph->SetName(std::string());
 
@@ -170,17 +172,23 @@ void TFontContainer::AutoNameGlyphs() {
     }
     fFeatureSet->GetSuggestedGlyphNameInfo(requests);
 
+    // The glyphs that may still take a suggestion, in glyph order: those
+    // with substitutions producing them, until one was taken (a glyph that
+    // refuses suggestions keeps refusing them until the rebound below).
+    std::vector<TPending*> active;
+    for (TPending& p : pending)
+      if (p.Data->Count() > 0) active.push_back(&p);
     const auto deriveAll = [&](bool aSingle) {
       for (bool changed = true; changed;) {
         changed = false;
-        for (TPending& p : pending)
-          if (aSingle ? p.Data->NameFromSubstitute() : p.Data->NameFromLigature()) changed = true;
+        for (TPending* p : active)
+          if (aSingle ? p->Data->NameFromSubstitute() : p->Data->NameFromLigature()) changed = true;
       }
     };
     const auto nameFound = [&]() {
       bool named = false;
-      for (TPending& p : pending) {
-        TGlyphNameData& data = *p.Data;
+      for (TPending* p : active) {
+        TGlyphNameData& data = *p->Data;
         if (data.ReboundStatus == TReboundStatus::rsFound)
           data.ReboundStatus = TReboundStatus::rsDone;
         else if (data.ReboundStatus == TReboundStatus::rsReboundFound)
@@ -193,10 +201,13 @@ void TFontContainer::AutoNameGlyphs() {
           const TGlyphNameExtendedInfo info = GetGlyphNameInfo(base);
           if (info.GNCase == TGNCase::gncUndefined || info.GNCase == TGNCase::gncUpper) base = info.GNOtherCase;
         }
-        names.SetNewNameSmart(p.Index, suffix.empty() ? base : base + "." + suffix);
+        names.SetNewNameSmart(p->Index, suffix.empty() ? base : base + "." + suffix);
         named = true;
       }
       return named;
+    };
+    const auto dropSettled = [&]() {
+      std::erase_if(active, [](const TPending* p) { return !p->Data->AllowNameFrom(); });
     };
     for (bool named = true; named;) {
       deriveAll(true);
@@ -205,6 +216,7 @@ void TFontContainer::AutoNameGlyphs() {
         deriveAll(false);
         named = nameFound() || nameFound();
       }
+      dropSettled();
     }
 
     for (TPending& p : pending) {

@@ -285,11 +285,8 @@ std::string CutToUtf16Units(const std::string& aText, size_t aUnits) {
 }  // namespace
 
 std::string TUniqueNameList::ForceUniqueName(const std::string& aName) {
-  const auto existing = fNames.find(aName);
-  if (existing == fNames.end()) {
-    fNames.emplace(aName, 0);
-    return aName;
-  }
+  const auto [existing, added] = fNames.try_emplace(aName, 0);
+  if (added) return aName;
   int32_t n = existing->second;
   std::string name = aName;
   size_t nameUnits = Utf16Length(name);

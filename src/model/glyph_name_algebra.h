@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -175,12 +176,14 @@ public:
   std::string ForceUniqueName(const std::string& aName);
   // Adds aName when it is not there yet.
   void Add(const std::string& aName) { fNames.emplace(aName, 0); }
+  // Room for aCount names.
+  void Reserve(size_t aCount) { fNames.reserve(aCount); }
   bool Contains(const std::string& aName) const { return fNames.count(aName) != 0; }
   int32_t Count() const { return static_cast<int32_t>(fNames.size()); }
   void Clear() { fNames.clear(); }
 
 private:
-  std::map<std::string, int32_t> fNames;  // name -> last number tried
+  std::unordered_map<std::string, int32_t> fNames;  // name -> last number tried
 };
 
 // Splits at the first ".": the text before it, and the rest from the dot

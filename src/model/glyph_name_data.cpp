@@ -149,7 +149,7 @@ void TNewNames::SetNewAsOriginal(int32_t aIndex) {
 
 TGlyphNameInfo TGNDSubst::NameFromSingle() const {
   TGlyphNameInfo info;
-  if (Glyphs.Count() != 1) return info;
+  if (Glyphs.Count() != 1 || Glyphs[0]->Name().empty()) return info;
   TGlyphNameBaseSuffix name;
   name.FromGlyphName(Glyphs[0]->Name());
   if (name.Base.empty()) return info;

@@ -161,6 +161,8 @@ private:
 class TGlyphNameRequests {
 public:
   void Add(TGlyphNameData& aData);
+  // Room for aCount requests.
+  void Reserve(size_t aCount) { fEntries.reserve(aCount); }
   // Starts lookup aLookup (any number unique per lookup) and forgets the
   // data touched in the previous one.
   void BeginLookup(int64_t aLookup);
