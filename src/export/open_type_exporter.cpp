@@ -13,6 +13,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "fontdata/table_name.h"
+#include "model/table_stream.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "outline/glyph_layers.h"
@@ -26,6 +27,7 @@
 #include "tables/table_head.h"
 #include "tables/table_hhea.h"
 #include "tables/table_hmtx.h"
+#include "tables/table_kern.h"
 #include "tables/table_loca.h"
 #include "tables/table_maxp.h"
 #include "tables/table_meta.h"
@@ -315,6 +317,10 @@ TTableGvar* TOpenTypeExporter::FontTableGvar() const { return TableAs<TTableGvar
 TTableHVAR* TOpenTypeExporter::FontTableHVAR() const { return TableAs<TTableHVAR>(fFontTables, "HVAR"); }
 TTableMVAR* TOpenTypeExporter::FontTableMVAR() const { return TableAs<TTableMVAR>(fFontTables, "MVAR"); }
 TTableSTAT* TOpenTypeExporter::FontTableSTAT() const { return TableAs<TTableSTAT>(fFontTables, "STAT"); }
+TTableKern* TOpenTypeExporter::FontTableKern() const { return TableAs<TTableKern>(fFontTables, "kern"); }
+TTableHinting* TOpenTypeExporter::FontTableCvt() const { return TableAs<TTableHinting>(fFontTables, "cvt "); }
+TTableHinting* TOpenTypeExporter::FontTableFpgm() const { return TableAs<TTableHinting>(fFontTables, "fpgm"); }
+TTableHinting* TOpenTypeExporter::FontTablePrep() const { return TableAs<TTableHinting>(fFontTables, "prep"); }
 
 void TOpenTypeExporter::SetExportCount(int aNumberOfExports, int aCurrentExport) {
   fNumberOfExports = aNumberOfExports;

@@ -66,6 +66,8 @@ class TTableGvar;
 class TTableHVAR;
 class TTableMVAR;
 class TTableSTAT;
+class TTableKern;
+class TTableHinting;
 class TTrueTypeToCFFConverter;
 class TVarInstance;
 class TVarInstances;
@@ -184,6 +186,13 @@ public:
   TTableHVAR* FontTableHVAR() const;
   TTableMVAR* FontTableMVAR() const;
   TTableSTAT* FontTableSTAT() const;
+  // The model's kerning is written as GPOS, so a kern table is there only
+  // when some step adds one.
+  TTableKern* FontTableKern() const;
+  // The hinting tables copied from the font.
+  TTableHinting* FontTableCvt() const;
+  TTableHinting* FontTableFpgm() const;
+  TTableHinting* FontTablePrep() const;
 
   // ---- the entry points ---------------------------------------------------
 

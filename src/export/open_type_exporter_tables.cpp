@@ -83,13 +83,14 @@ bool TOpenTypeExporter::CopyHasHintingTables() const { return fFontContainer->Hi
 
 namespace {
 
-// A byte copy of a raw table of the model, under its tag.
+// A byte copy of each raw table of the model, under its tag and of its kind
+// (hinting or unknown).
 template <class T>
-void AddRawCopies(TFontTables& aTables, const T& aList) {
+void AddRawCopies(TFontTables& aTables, const TRawTableList<T>& aList) {
   for (int i = 0; i < aList.Count(); ++i) {
-    const TStreamTable& source = aList.Items(i);
-    auto table = std::make_unique<TStreamTable>(source.TableTag());
-    TMemoryStream& bytes = const_cast<TStreamTable&>(source).MemoryStream();
+    T& source = aList.Items(i);
+    auto table = std::make_unique<T>(source.TableTag());
+    TMemoryStream& bytes = source.MemoryStream();
     if (bytes.Size() > 0) table->MemoryStream().WriteBuffer(bytes.Memory(), bytes.Size());
     aTables.Add(std::move(table));
   }

@@ -17,6 +17,7 @@
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "model/model_test_support.h"
+#include "model/table_stream.h"
 #include "outline/glyph_layers.h"
 #include "runtime/utils_garbagecollector.h"
 #include "support/oracle.h"
@@ -24,6 +25,7 @@
 #include "tables/open_type_importer.h"
 #include "tables/table_ot_base.h"
 #include "tables/table_cmap.h"
+#include "tables/table_kern.h"
 #include "tables/table_loca.h"
 #include "tables/table_os2.h"
 #include "tables/table_post.h"
@@ -115,6 +117,11 @@ TEST_P(ExportRealFonts, ExportedAgainMatchTheirSources) {
   EXPECT_TRUE(std::is_sorted(tags.begin(), tags.end()));
   EXPECT_EQ(std::adjacent_find(tags.begin(), tags.end()), tags.end());
   EXPECT_FALSE(tags.empty());
+  // The hinting tables kept (the TrueType fonts here are all hinted; their
+  // bytes are compared below); kerning went into GPOS, not kern.
+  for (TTableHinting* hinting : {exporter->FontTableCvt(), exporter->FontTableFpgm(), exporter->FontTablePrep()})
+    EXPECT_EQ(hinting != nullptr && hinting->MemoryStream().Size() > 0, !c.AsCFF);
+  EXPECT_EQ(exporter->FontTableKern(), nullptr);
   // DSIG beside the layout tables unless legacy data is excluded.
   EXPECT_EQ(exporter->FontTables().TableByName(TTag("DSIG")) != nullptr, !c.ExcludeLegacy);
 
