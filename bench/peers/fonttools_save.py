@@ -1,0 +1,26 @@
+#!/usr/bin/python3
+"""Saves a font with fontTools as the export benchmark's peer and prints the
+seconds the save took.
+
+    fonttools_save.py PATH
+
+The font is read whole (lazy=False) and every table decompiled untimed;
+then save() into a BytesIO is timed (every table compiled again, the file
+assembled).
+"""
+import io
+import sys
+import time
+
+from fontTools.ttLib import TTFont
+
+
+def main():
+    font = TTFont(sys.argv[1], lazy=False)
+    font.ensureDecompiled()
+    start = time.perf_counter()
+    font.save(io.BytesIO())
+    print("%.6f" % (time.perf_counter() - start))
+
+
+main()
