@@ -3,17 +3,19 @@
 // from its own HVAR) and a synthetic font of 20 000 glyphs over 8 regions.
 // BM_*_FontTools runs fontTools' OnlineVarStoreBuilder + VarStore.optimize()
 // on the same entries in the same run and reports both times, the ratio and
-// both store sizes as counters.
+// both store sizes as counters. Both sides do the work kRepeats times and
+// report their fastest build and save in CPU time (the machine may be busy).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 
+#include "bench_cpu_time.h"
 #include "bench_font_tables.h"
 #include "fontdata/font_stream_helpers.h"
 #include "platform/process.h"
@@ -24,7 +26,10 @@
 namespace {
 
 using namespace vc;
+using vc::bench::CpuSeconds;
 using vc::bench::TableOffset;
+
+constexpr int kRepeats = 3;
 
 // The regions (one triple per axis) and the per-glyph (region, delta) lists.
 struct TEntries {
@@ -180,18 +185,23 @@ void FontToolsBench(benchmark::State& state, const TEntries& aEntries) {
   for (auto _ : state) {
     const int status = vc::platform::SpawnAndWait({"/usr/bin/python3",
                                                    std::string(VC_SOURCE_DIR) + "/bench/peers/item_variation_store_peer.py",
-                                                   folder + "/entries.txt", folder + "/result.txt"});
+                                                   folder + "/entries.txt", folder + "/result.txt",
+                                                   std::to_string(kRepeats)});
     std::ifstream result(folder + "/result.txt");
     if (status != 0 || !(result >> build >> save >> size)) state.SkipWithError("the fontTools peer did not run");
   }
-  const auto start = std::chrono::steady_clock::now();
-  const TBuilt built = Build(aEntries);
-  const auto middle = std::chrono::steady_clock::now();
-  int64_t mapSize = 0;
-  const int64_t ours = Save(built, aEntries.Axes, mapSize);
-  const auto end = std::chrono::steady_clock::now();
-  const double ourBuild = std::chrono::duration<double>(middle - start).count();
-  const double ourSave = std::chrono::duration<double>(end - middle).count();
+  double ourBuild = 1e9, ourSave = 1e9;
+  int64_t ours = 0;
+  for (int r = 0; r < kRepeats; ++r) {
+    const double start = CpuSeconds();
+    const TBuilt built = Build(aEntries);
+    const double middle = CpuSeconds();
+    int64_t mapSize = 0;
+    ours = Save(built, aEntries.Axes, mapSize);
+    const double end = CpuSeconds();
+    ourBuild = std::min(ourBuild, middle - start);
+    ourSave = std::min(ourSave, end - middle);
+  }
   state.counters["fonttools_build_ms"] = build * 1000;
   state.counters["fonttools_save_ms"] = save * 1000;
   state.counters["fonttools_bytes"] = double(size);

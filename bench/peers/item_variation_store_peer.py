@@ -8,6 +8,8 @@ and compiling. Reads the entries file the benchmark wrote:
     glyph n r d r d ...         (n region indexes with their deltas)
 
 and writes "build_seconds save_seconds store_bytes" into the output file.
+An optional third argument repeats the work that many times; the fastest
+build and the fastest save (CPU time) are reported.
 """
 import sys
 import time
@@ -34,22 +36,25 @@ def main():
                 n = int(w[1])
                 glyphs.append([(int(w[2 + 2 * i]), int(w[3 + 2 * i])) for i in range(n)])
     tags = [f"ax{a:02d}" for a in range(axes)]
+    repeats = int(sys.argv[3]) if len(sys.argv) > 3 else 1
 
-    start = time.perf_counter()
-    builder = OnlineVarStoreBuilder(tags)
-    for g in glyphs:
-        # the leading empty support and 0 stand for the default master
-        builder.setSupports([{}] + [regions[r] for r, _ in g])
-        builder.storeDeltas([0] + [d for _, d in g])
-    store = builder.finish()
-    store.optimize()
-    build = time.perf_counter() - start
+    build = save = float("inf")
+    for _ in range(repeats):
+        start = time.process_time()
+        builder = OnlineVarStoreBuilder(tags)
+        for g in glyphs:
+            # the leading empty support and 0 stand for the default master
+            builder.setSupports([{}] + [regions[r] for r, _ in g])
+            builder.storeDeltas([0] + [d for _, d in g])
+        store = builder.finish()
+        store.optimize()
+        build = min(build, time.process_time() - start)
 
-    start = time.perf_counter()
-    writer = OTTableWriter()
-    store.compile(writer, TTFont())
-    data = writer.getAllData()
-    save = time.perf_counter() - start
+        start = time.process_time()
+        writer = OTTableWriter()
+        store.compile(writer, TTFont())
+        data = writer.getAllData()
+        save = min(save, time.process_time() - start)
     with open(sys.argv[2], "w") as f:
         f.write("%.6f %.6f %d\n" % (build, save, len(data)))
 

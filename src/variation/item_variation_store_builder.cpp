@@ -84,6 +84,50 @@ struct TSubtableInfo {
   std::vector<char> Wide;
   int WideCount = 0;
   int Size = 0;
+  uint64_t RegionBits = 0;  // bit r % 64 for each region index r
+};
+
+uint64_t RegionBitsOf(const std::vector<int32_t>& aRegions) {
+  uint64_t bits = 0;
+  for (int32_t r : aRegions) bits |= uint64_t(1) << (uint32_t(r) & 63);
+  return bits;
+}
+
+// The first row of each (subtable, hash of its values) during placement:
+// open addressing with linear probing, sized once for every row there can
+// be (no node per row, nothing to rehash).
+class TRowIndex {
+public:
+  void Reserve(size_t aRows) {
+    size_t capacity = 16;
+    while (capacity < 2 * aRows) capacity *= 2;
+    fSlots.assign(capacity, TSlot());
+    fMask = capacity - 1;
+  }
+  // The slot of (aOuter, aHash) and whether it was added now (its row is
+  // then null).
+  std::pair<TDeltaSet**, bool> Emplace(int aOuter, uint64_t aHash) {
+    const uint64_t key = aHash ^ (uint64_t(uint32_t(aOuter)) * 0x9E3779B97F4A7C15ull);
+    for (size_t i = (key ^ (key >> 31)) & fMask;; i = (i + 1) & fMask) {
+      TSlot& slot = fSlots[i];
+      if (!slot.Used) {
+        slot = {aHash, aOuter, true, nullptr};
+        return {&slot.Row, true};
+      }
+      if (slot.Hash == aHash && slot.Outer == aOuter) return {&slot.Row, false};
+    }
+  }
+  void Clear() { std::vector<TSlot>().swap(fSlots); }
+
+private:
+  struct TSlot {
+    uint64_t Hash = 0;
+    int Outer = 0;
+    bool Used = false;
+    TDeltaSet* Row = nullptr;
+  };
+  std::vector<TSlot> fSlots;
+  size_t fMask = 0;
 };
 
 int EstimatedSize(int aRows, const std::vector<char>& aWide) {
@@ -101,14 +145,19 @@ public:
     // Subtables the store holds already take entries like new ones.
     const auto& existing = fStore.ItemVariationDataSubtables().List();
     fExistingCount = int(existing.size());
+    size_t rows = fEntries.size();
+    for (const auto& subtable : existing) rows += size_t(subtable->DeltaSets().Count());
+    fRowIndex.Reserve(rows);
     for (size_t i = 0; i < existing.size(); ++i) {
       fSubtablesByRegions[KeyOf(existing[i]->RegionIndexes().Items())].push_back(int(i));
-      auto& rows = fRowIndex.emplace_back();
-      for (const auto& row : existing[i]->DeltaSets().Rows()) rows.emplace(HashOf(row->Values()), row.get());
+      for (const auto& row : existing[i]->DeltaSets().Rows()) {
+        const auto [slot, added] = fRowIndex.Emplace(int(i), HashOf(row->Values()));
+        if (added) *slot = row.get();
+      }
     }
     PrepareEntries();
     for (auto& entry : fEntries) PlaceEntry(*entry);
-    fRowIndex.clear();
+    fRowIndex.Clear();
     fSubtablesByRegions.clear();
     fByPattern.clear();
     MergeSubtables();
@@ -223,15 +272,14 @@ private:
         fStore.AddSubtable().RegionIndexes().Assign(aEntry.RegionIndexes());
         outer = subtables.Count() - 1;
         samePattern.push_back(outer);
-        fRowIndex.emplace_back();
       }
     }
     // The first equal row: found by its hash, or (for another row with the
     // same hash) by a search.
     TItemVariationDataSubtable& subtable = subtables.Items(outer);
     const auto& deltas = aEntry.DeltaSet().Values();
-    auto [it, added] = fRowIndex[size_t(outer)].emplace(HashOf(deltas), nullptr);
-    TDeltaSet* row = it->second;
+    const auto [slot, added] = fRowIndex.Emplace(outer, HashOf(deltas));
+    TDeltaSet* row = *slot;
     if (!added && row->Values() != deltas) {
       const int found = subtable.FindEqualSet(aEntry.DeltaSet());
       row = found >= 0 ? &subtable.DeltaSets().Items(found) : nullptr;
@@ -239,7 +287,7 @@ private:
     if (!row) {
       row = &subtable.AddDeltaSet();
       row->Assign(aEntry.DeltaSet());
-      if (added) it->second = row;
+      if (added) *slot = row;
     }
     aEntry.SetConnectedDeltaSet(row);
   }
@@ -258,7 +306,11 @@ private:
     if (columns > 0 &&
         ia.Size + ib.Size + 4 - (6 + 2 * columns + rows * (columns + std::max(ia.WideCount, ib.WideCount))) <= 0)
       return 0;
-    if (!AlignMap(fLive[size_t(a)]->RegionIndexes().Items(), fLive[size_t(b)]->RegionIndexes().Items(), fMap)) return 0;
+    // b's regions must all be among a's: a cheap test on the region bits
+    // first (necessary, not sufficient), then the alignment.
+    if ((ib.RegionBits & ~ia.RegionBits) != 0 ||
+        !AlignMap(fLive[size_t(a)]->RegionIndexes().Items(), fLive[size_t(b)]->RegionIndexes().Items(), fMap))
+      return 0;
     aWide.resize(ia.Wide.size());
     for (size_t i = 0; i < ia.Wide.size(); ++i) aWide[i] = ia.Wide[i] || (fMap[i] >= 0 && ib.Wide[size_t(fMap[i])]);
     return ia.Size + ib.Size - EstimatedSize(rows, aWide) + 4;
@@ -289,6 +341,7 @@ private:
       for (bool w : s->WideColumns()) info.Wide.push_back(w ? 1 : 0);
       info.WideCount = int(std::count(info.Wide.begin(), info.Wide.end(), 1));
       info.Size = EstimatedSize(info.Rows, info.Wide);
+      info.RegionBits = RegionBitsOf(s->RegionIndexes().Items());
     }
     fChanged.assign(fLive.size(), 0);
     fPending.assign(fLive.size(), 0);
@@ -330,6 +383,7 @@ private:
       info.Wide = fWide;
       info.WideCount = int(std::count(info.Wide.begin(), info.Wide.end(), 1));
       info.Size = EstimatedSize(info.Rows, info.Wide);
+      info.RegionBits = fInfo[size_t(best.Item1)].RegionBits;
       // b takes a's columns (zero deltas where it had none), then a's rows.
       auto& bRegions = b.RegionIndexes();
       for (int i = 0; i < a.RegionIndexes().Count(); ++i) {
@@ -372,10 +426,21 @@ private:
       for (size_t r = 0; r < rows.size(); ++r) places.push_back({rows[r].get(), int(s), int(r)});
     }
     std::sort(places.begin(), places.end());
-    for (auto& entry : fEntries) {
-      const TPlace key{entry->ConnectedDeltaSet(), 0, 0};
-      auto it = std::lower_bound(places.begin(), places.end(), key);
-      if (it == places.end() || it->Row != key.Row) throw FontException("Could not find variation value record info!");
+    // The entries' rows sorted the same way meet their places in one walk.
+    std::vector<std::pair<TPlace, size_t>> wanted;
+    wanted.reserve(fEntries.size());
+    for (size_t e = 0; e < fEntries.size(); ++e) wanted.push_back({{fEntries[e]->ConnectedDeltaSet(), 0, 0}, e});
+    std::sort(wanted.begin(), wanted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const TPlace*> placeOf(fEntries.size(), nullptr);
+    auto next = places.begin();
+    for (const auto& [key, e] : wanted) {
+      while (next != places.end() && *next < key) ++next;
+      if (next != places.end() && next->Row == key.Row) placeOf[e] = &*next;
+    }
+    for (size_t e = 0; e < fEntries.size(); ++e) {
+      auto& entry = fEntries[e];
+      const TPlace* it = placeOf[e];
+      if (!it) throw FontException("Could not find variation value record info!");
       if (it->Outer >= TItemVariationStore::kNoVariation || it->Inner > 0xFFFF)
         throw FontException("Item variation store: more than 65535 data subtables");
       entry->ValueRecord().deltaSetOuterIndex = static_cast<uint16_t>(it->Outer);
@@ -391,7 +456,7 @@ private:
   std::unordered_map<std::string, std::vector<int>> fByPattern;
   std::string fKey;
   int fExistingCount = 0;
-  std::vector<std::unordered_map<uint64_t, TDeltaSet*>> fRowIndex;
+  TRowIndex fRowIndex;
   // During merging: the subtables by their first position (null once merged
   // away), a change counter for each, and the candidates.
   std::vector<TItemVariationDataSubtable*> fLive;

@@ -1,0 +1,16 @@
+#pragma once
+// CPU time of this process in seconds. The benchmarks that compare with a
+// peer program time both sides in CPU time (the peers use Python's
+// time.process_time), so that other work on a busy machine does not count.
+
+#include <time.h>
+
+namespace vc::bench {
+
+inline double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace vc::bench
