@@ -31,6 +31,9 @@
 #include "tables/table_post.h"
 #include "tables/table_svg.h"
 #include "variation/font_masters.h"
+#include "variation/variation_axes.h"
+#include "variation/variation_axis.h"
+#include "tables/table_maxp.h"
 
 namespace vc {
 namespace {
@@ -508,6 +511,82 @@ TEST_F(ExportSmall, FilesInAFolderAndAtAPath) {
   const auto check = testing::RunOracle("export/oracle/sfnt_check.py",
                                         {out.Path() + "/given.ttf", out.Path() + "/given.ttf"});
   EXPECT_EQ(check.Output, "ok\n");
+}
+
+TEST_F(ExportSmall, RawTablesAreCopiedUnlessTheyRepeatABuiltTable) {
+  auto math = std::make_unique<TTableUnknown>(TTag("MATH"));
+  math->MemoryStream().WriteBuffer("\x00\x01\x00\x00\x12", 5);
+  Font().UnknownTables().Add(std::move(math));
+  Export();
+  auto* copied = dynamic_cast<TTableUnknown*>(exporter->FontTables().TableByName(TTag("MATH")));
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(Bytes(copied->MemoryStream()), std::string("\x00\x01\x00\x00\x12", 5));
+
+  Font().UnknownTables().Add(std::make_unique<TTableUnknown>(TTag("head")));
+  EXPECT_EQ(MessageOf([&] { Export(); }), "Table head already exists!");
+}
+
+TEST_F(ExportSmall, AtMost65535Glyphs) {
+  options.ExcludeUnusedGlyphs = false;
+  Font().BeginUpdate();
+  while (Font().Count() < 65535) Font().InsertGlyphEx(Font().Count());
+  Font().EndUpdate();
+  Export();
+  EXPECT_EQ(exporter->FontTableMaxp()->NumGlyphs(), 65535);
+  EXPECT_EQ(exporter->FontTableLoca()->Count(), 65536);
+
+  Font().BeginUpdate();
+  Font().InsertGlyphEx(Font().Count());
+  Font().EndUpdate();
+  EXPECT_EQ(MessageOf([&] { Export(); }), "Can't save font files with more than 65535 glyphs.");
+}
+
+// Without stored definitions, one is made from the font's used axes, a
+// subset per continuous axis, when some used axis is discrete.
+TEST_F(ExportSmall, VariableFontDefinitionsFromTheAxes) {
+  struct TAxis {
+    const char* Tag;
+    bool Discrete;
+    bool Used;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<TAxis> Axes;
+    std::vector<std::string> Subsets;  // of the one definition; none made when empty
+  };
+  const std::vector<TCase> cases = {
+      {"no axes", {}, {}},
+      {"one continuous axis", {{"wght", false, true}}, {}},
+      {"two discrete and one continuous axis", {{"ital", true, true}, {"wght", false, true}, {"CASL", true, true}}, {"wght"}},
+      {"discrete axis unused", {{"ital", true, false}, {"wght", false, true}}, {}},
+      {"continuous axes beside a discrete one", {{"wght", false, true}, {"wdth", false, true}, {"ital", true, true}},
+       {"wght", "wdth"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Font().VariationAxes().Clear();
+    for (const TAxis& a : c.Axes) {
+      TVariationAxis* axis = Font().VariationAxes().AddVariationAxis(-1);
+      axis->AxisTag = TTag(a.Tag);
+      axis->Names.SetDefaultName(a.Tag);
+      axis->axisDiscrete = a.Discrete;
+      axis->axisUsed = a.Used;
+    }
+    Font().VariationAxes().RebuildIds();
+    exporter = MakeExporter();
+    exporter->BuildVariableFontDefinitions();
+    const TVFVariableFonts& made = exporter->VariableFonts();
+    if (c.Subsets.empty()) {
+      EXPECT_EQ(made.Count(), 0);
+      continue;
+    }
+    ASSERT_EQ(made.Count(), 1);
+    EXPECT_EQ(made.Items(0).FileName(), Font().GlobalMetrics().fFontName.DefaultName());
+    std::vector<std::string> subsets;
+    for (int i = 0; i < made.Items(0).Count(); ++i) subsets.push_back(made.Items(0).Items(i).Name());
+    EXPECT_EQ(subsets, c.Subsets);
+  }
+  Font().VariationAxes().Clear();
 }
 
 // Release names and CFF exports store valid, unique PostScript names on the
