@@ -110,9 +110,23 @@ TEST_P(ExportRealFonts, ExportedAgainMatchTheirSources) {
   options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
   options.ExcludeLegacyFontData = c.ExcludeLegacy;
   options.ExcludeUnusedGlyphs = false;
+  // The user's glyphs and layout stay as they were (the export prepares,
+  // splits and renames on its working copy).
+  auto snapshot = [&] {
+    TMemoryStream stream;
+    for (int i = 0; i < Font().Count(); ++i) {
+      Font().Items(i)->Layers()->SaveCompleteToStream(stream);
+      const std::string& name = Font().Items(i)->Name();
+      stream.WriteBuffer(name.data(), int64_t(name.size()));
+    }
+    Font().FeatureSet().SaveToProjectStreamEx(stream);
+    return Bytes(stream);
+  };
+  const std::string before = snapshot();
   auto exporter = MakeExporter();
   const std::string file = out.Path() + "/" + fs::path(c.Path).filename().string();
   exporter->ExportToFile(file);
+  EXPECT_TRUE(snapshot() == before) << "the user's font changed";
   if (const char* keep = getenv("VC_KEEP_EXPORTS")) fs::copy_file(file, fs::path(keep) / fs::path(file).filename(),
                                                                fs::copy_options::overwrite_existing);
   // The split set's feature tags, sorted, each once.
