@@ -34,6 +34,7 @@ vc::TFontContainer& Font(int aIndex) {
     vc::TGarbageCollector::SetActive(false);
     font = new vc::TFontContainer();
     vc::TOpenTypeImporter importer(font);
+    importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
     vc::TMemoryStream stream;
     stream.LoadFromFile(kFonts[aIndex]);
     const std::vector<uint8_t>& bytes = stream.Bytes();

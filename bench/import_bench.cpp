@@ -58,6 +58,7 @@ void BM_ImportFont(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     vc::TFontContainer container;
     vc::TOpenTypeImporter importer(&container);
+    importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);  // the peer keeps the file's names too
     if (font.Face == 0 && std::string(font.Path).ends_with(".ttf")) {
       importer.ImportFromFile(font.Path);
     } else {

@@ -463,6 +463,134 @@ public:
   // -1 without such a glyph.
   TBoundingBoxInfo CalculateFontBoundingBox(TBaseLayer* aLayer);
 
+  // ---- metric calculations (fontcontainer_metrics.cpp) --------------------
+  // Ink boxes are taken at aLayer (each glyph's layer instance there); y
+  // grows upwards, a box's Top is its smallest y.
+
+  // CalcCalculatedProperties(default master).AvgCharWidth.
+  int32_t CalculateAvgCharWidth();
+  // The union of the ink boxes of the glyphs with outlines mapped from code
+  // points 20 to 127 and 160 to 255 (decimal); a symbol font measures all
+  // glyphs (CalculateMetricsBoundingBoxAll). 0, 0, 0, 0 when none.
+  TDoubleRect CalculateMetricsBoundingBox(TBaseLayer* aLayer);
+  // The union of the ink boxes of every glyph with outlines but those named
+  // ".notdef"; 0, 0, 0, 0 when none.
+  TDoubleRect CalculateMetricsBoundingBoxAll(TBaseLayer* aLayer);
+  // The rounded average of the rounded ink tops (largest y) of the glyphs
+  // with outlines mapped from A to Z (a to z without the ascender letters
+  // b d f h i j k l t); units per em x 0.7 rounded when there are none.
+  int32_t CalcCapHeightAverage(TBaseLayer* aLayer);
+  int32_t CalcxHeightAverage(TBaseLayer* aLayer);
+  // A primary master with a non-zero italic angle whose layer of aGlyph has
+  // outlines: its caret offset f_hcof becomes half the difference of the
+  // glyph's slanted side bearings, rounded. Nothing otherwise.
+  void CalcCaretOffset(TFontMaster& aMaster, TGlyphContainer& aGlyph);
+  // When U+0049 is mapped and the default master's caret offset is 0:
+  // CalcCaretOffset of that glyph for every master it has a layer for.
+  void CalcCaretOffsets();
+  // Suggested sub- and superscript sizes and offsets, strikeout and
+  // underline values for every primary master (up to the first one that is
+  // not), measured from the digit, superscript and subscript glyphs, "_" and
+  // the em dash where the font has them. The subscript y offset is a
+  // downward distance (positive below the baseline), as OS/2 stores it.
+  void AutoCalcAdditionalMetrics();
+  // The guide heights a suffixed glyph's siblings give (the glyph's layer
+  // aLayer): cap height and base from "H" (or "h" for small or petite
+  // capitals) with the same suffixes, else x-height and base from "x".
+  // Empty for a name without suffixes.
+  TGlyphMetrics GetMetricsByGlyphName(TBaseGlyphLayer& aLayer);
+  // The same, falling back to the master metrics' x-height and cap height
+  // at the layer's location when no sibling gave either.
+  TGlyphMetrics GetMetricsByGlyphNameEx(TBaseGlyphLayer& aLayer);
+  // The OS/2 Unicode-range bits of the character map (none for a symbol
+  // font): a bit is set when at least 1% of one of its blocks is mapped and
+  // defined (one character for bits 57, 60 and 90); bit 38 needs bit 7.
+  TUnicodeRanges CalculatedUnicodeRanges();
+  // Stores the calculated Unicode ranges and code-page ranges (the current
+  // range 1 deciding its bits 17 to 21) into the global metrics.
+  void AutoCalcCharRanges();
+
+  // ---- passes over every glyph and font-wide suggestions
+  // (fontcontainer_glyphops.cpp, fontcontainer_fontwide.cpp) ---------------
+
+  // Each the glyph's (or its layer stack's) operation of that name, in
+  // glyph order.
+  void ClearAnchorSelections();
+  void ClearReferences();
+  void CalcCombinedStates();
+  void DecomposeHybrids();
+  void ForceSupportedComponents();
+  void FlattenComponents();
+  void ProcessElementsOutOfBounds();
+  void RemoveAllGlyphOutlines();
+  void SetUseMetricsExpressions();
+  void UpdateUseMyMetrics();
+  // The default master's metrics of every glyph.
+  void FixLSB();
+  // Every glyph's reorder index becomes its index + 1008197300.
+  void InitGlyphReordering();
+  // Some glyph's layers place the glyph of that index.
+  bool HasDependancy(int32_t aGlyphIndex) const;
+  // Every layer's outline reports a change, so slant-dependent caches are
+  // rebuilt.
+  void ItalicAngleChanged();
+  // Decomposes the layers of every glyph that the action asks for: all
+  // (comDecomposeAll), those of a stack holding a scaled component
+  // (comDecomposeScaled, comDecomposeOverScal) or overlapping components
+  // (comDecomposeOverlapping, comDecomposeOverScal); nothing for
+  // comNoChange.
+  void ProcessComponentAction(TComponentAction aComponentAction);
+  // Decomposes the default master layer of every glyph that places the
+  // glyph of aGlyphIndex there.
+  void DecomposeCompositesThatUseGlyph(int32_t aGlyphIndex);
+  // A glyph whose main outline is missing or empty loses all its layers and
+  // gets, per master, the missing-glyph box: height H = the master's cap
+  // height (units per em x 0.7 when that is below a quarter em), width
+  // H x 3 div 4, stroke and bearings 10 x (H x 0.0125 rounded).
+  void ForceNotdefOutline(TGlyphContainer& aGlyph);
+  // gomFMX_OpenContours for stroked open contours, else the alternate or
+  // winding fill rule.
+  static TGlyphOutlineMode OutlineMode(TOpenContours aOpenContours, bool aGlyphOutlineFillMode);
+
+  // Default gasp ranges (limit 400) for a font without any; the primary
+  // masters take the first ten upper limits as f_gsp0 ... f_gsp9.
+  void UpdateGasp();
+  // The rounded ink top of "H" ("x") at aLayer, interpolated where the
+  // glyph has no layer; units per em x 0.7 (0.5) rounded without the glyph
+  // or for a top of 0.
+  int32_t SuggestedAdditionalMetricsCapHeight(TBaseLayer* aLayer);
+  int32_t SuggestedAdditionalMetricsxHeight(TBaseLayer* aLayer);
+  // Every primary master takes the suggested cap height and x-height.
+  void PerformMetricsCapx();
+  // Typographic and clipping ascender and descender of the primary masters
+  // from the metric boxes over all masters: the clipping values hold every
+  // glyph, the typographic ones the basic character set stretched to one
+  // em, the line gap what is left (at most a fifth of an em). A font
+  // without any outline keeps its values.
+  void PerformMetricsHorizontal();
+  // The clipping height of aMetrics; units per em when that is below a
+  // tenth of an em.
+  int32_t GetSafeLineHeight(const TVariationMetrics& aMetrics) const;
+  // Caret offset and italic angle at aLayer (interpolated where needed);
+  // a used "slnt" axis gives the angle instead; the angle is kept within
+  // -60 ... 60. Zeros without a layer.
+  TSlantData SlantData(TBaseLayer* aLayer);
+  double ItalicAngle(TBaseLayer* aLayer) { return SlantData(aLayer).SlantAngle; }
+  // Moves every component that places aMember, in each glyph's default
+  // master layer, by aDistance horizontally.
+  void MoveCompositeMembers(TGlyphContainer* aMember, double aDistance);
+  // Deletes (in an update bracket that does not dispatch) every glyph
+  // without a layer for aLayer that no kept glyph places there.
+  void RemoveGlyphsWithoutLayer(TBaseLayer* aLayer);
+  // Every name of name IDs 0 to 25 takes its text with the placeholders
+  // expanded for the default instance.
+  void ReplaceNameVariables();
+  // The default family name and the default instance's full and PostScript
+  // names become aName.
+  void SetFontTestName(const std::string& aName);
+  // The PostScript-style name of the default family and style names.
+  std::string CalcFileName() const;
+
   // ---- glyph naming (fontcontainer_naming.cpp) ---------------------------
 
   // The name the glyph's preferred code point gives (DefaultGlyphName); for

@@ -8,6 +8,7 @@
 #include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
 #include "model/glyph_name_algebra.h"
+#include "model/hex_digits.h"
 #include "model/utils_loop.h"
 #include "runtime/utils_numbers.h"
 
@@ -18,21 +19,6 @@ using GS = TGlyphContainerState;
 namespace {
 
 bool IsPending(const TGlyphContainer* aGlyph) { return aGlyph->States().Contains(GS::gsDeletePending); }
-
-// The value of a text of hexadecimal digits only; -1 otherwise.
-int64_t HexValue(std::string_view aDigits) {
-  if (aDigits.empty()) return -1;
-  int64_t value = 0;
-  for (char c : aDigits) {
-    int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return -1;
-    value = value * 16 + digit;
-  }
-  return value;
-}
 
 }  // namespace
 
@@ -202,9 +188,9 @@ bool TFontContainer::GlyphFromDefinition(const std::string& aText, TGlyphContain
   if (cp < 0) {
     int32_t number;
     if (TryStrToInt(text, number)) cp = number;
-    else if (text.rfind("uni", 0) == 0 && text.size() == 7) cp = HexValue(std::string_view(text).substr(3));
+    else if (text.rfind("uni", 0) == 0 && text.size() == 7) cp = HexDigitsValue(std::string_view(text).substr(3));
     else if (text.rfind("u", 0) == 0 && text.size() >= 5 && text.size() <= 7)
-      cp = HexValue(std::string_view(text).substr(1));
+      cp = HexDigitsValue(std::string_view(text).substr(1));
   }
   const bool scalar = (cp >= 0 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0x10FFFF);
   return scalar && GlyphByCodepoint(cp, aGlyph);

@@ -245,6 +245,23 @@ public:
   // The main outline's component glyph names joined with "+"; empty without
   // a main outline.
   std::string ToFormula() const;
+  // Of the default master's components, the first that places a glyph
+  // with a default master unmoved and unscaled and as wide (rounded) as
+  // this glyph lends its metrics (UseMetrics); the others do not.
+  void UpdateUseMyMetrics();
+  // When the first component of the default master lends its metrics (see
+  // UpdateUseMyMetrics), the glyph's left side bearing and advance width
+  // follow it: their formulas become "base()" and the default master's
+  // targets for them etGlyph.
+  void SetUseMetricsExpressions();
+  // The used class is a mark, the font's anchors hold mark anchors for the
+  // glyph, or the preferred code point is a non-spacing mark or a modifier
+  // symbol.
+  bool GlyphIsMark();
+  // A colour layer or a non-empty SVG colour document.
+  bool HasColor() const;
+  // The glyph's tag is the indexed tag aTagIndex.
+  bool HasTag(int aTagIndex) const;
 
   // ---- reference counter -------------------------------------------------
 

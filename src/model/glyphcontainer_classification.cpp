@@ -13,6 +13,7 @@
 #include "model/glyph_name_algebra.h"
 #include "model/glyphcontainer.h"
 #include "outline/outline_base.h"
+#include "outline/outline_metrics.h"
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
 
@@ -292,6 +293,54 @@ std::string TGlyphContainer::ToFormula() const {
     if (components[k]) result += components[k]->Name();
   }
   return result;
+}
+
+// ---------------------------------------------------------------- metrics from a component
+
+namespace {
+
+// The component members of the default master's outline, in element order.
+std::vector<TCompositeMember*> MainComponents(const TGlyphContainer& aGlyph) {
+  std::vector<TCompositeMember*> result;
+  TOutlineBase* outline = aGlyph.MainOutline();
+  if (!outline) return result;
+  TOutlineElements& elements = outline->Elements();
+  for (int32_t k = 0; k < elements.Count(); ++k)
+    if (TOutlineComponent* component = elements[k]->AsComponent()) result.push_back(&component->Component());
+  return result;
+}
+
+// The member places a glyph with a default master unmoved and unscaled, and
+// that glyph's rounded advance width is aWidth.
+bool LendsMetrics(const TCompositeMember& aMember, int32_t aWidth) {
+  auto* glyph = dynamic_cast<TGlyphContainer*>(aMember.GetGlyph());
+  if (!glyph || !glyph->DefaultMetrics() || !aMember.IdentityMatrix()) return false;
+  return glyph->DefaultMetrics()->IntValueAW() == aWidth;
+}
+
+}  // namespace
+
+void TGlyphContainer::UpdateUseMyMetrics() {
+  const std::vector<TCompositeMember*> members = MainComponents(*this);
+  if (members.empty()) return;
+  for (TCompositeMember* member : members) member->UseMetrics = false;
+  const int32_t width = DefaultMetrics()->IntValueAW();
+  for (TCompositeMember* member : members)
+    if (LendsMetrics(*member, width)) {
+      member->UseMetrics = true;
+      break;
+    }
+}
+
+void TGlyphContainer::SetUseMetricsExpressions() {
+  const std::vector<TCompositeMember*> members = MainComponents(*this);
+  if (members.empty()) return;
+  TOutlineMetrics& metrics = *DefaultMetrics();
+  if (!members[0]->UseMetrics || !LendsMetrics(*members[0], metrics.IntValueAW())) return;
+  SetExpressionLSB("base()");
+  SetExpressionAW("base()");
+  metrics.SetTargetLSB(TExpressionTarget::etGlyph);
+  metrics.SetTargetAW(TExpressionTarget::etGlyph);
 }
 
 }  // namespace vc

@@ -244,6 +244,7 @@ void TOpenTypeImporter::ReleaseVarImporter() {
 
 void TOpenTypeImporter::RunSteps(TStream& aStream, TImportContext aContext) {
   TFontContainer& font = *fFontContainer;
+  const bool autoNames = fFixGlyphNames == TFixGlyphNames::fgnAlways;
   TWarningCollector::Clear();
   font.ClearAll();
   ReadTableDirectory(aStream, aStream.GetPosition());
@@ -286,6 +287,13 @@ void TOpenTypeImporter::RunSteps(TStream& aStream, TImportContext aContext) {
   ImportSVGDocuments();
   font.UpdateIndexes();
   ImportOpenTypeFeatures();
+  if (CheckAbort()) return;
+  if (autoNames || (fFixGlyphNames == TFixGlyphNames::fgnAuto && aContext == TImportContext::Normal &&
+                    !fFontWasCFF && !HasPostscriptNames())) {
+    font.AutoNameGlyphs();
+    if (CheckAbort()) return;
+  }
+  font.SetUseMetricsExpressions();
   if (CheckAbort()) return;
   if (aContext == TImportContext::Normal) {
     ImportNames();

@@ -379,6 +379,7 @@ void TOpenTypeImporter::ImportMasterItalicAngles() {
         master.MetricsEx().SetItalicAngle(master.Coordinates()[a]);
     }
   }
+  font.CalcCaretOffsets();
 }
 
 // ---------------------------------------------------------------- names
@@ -459,9 +460,15 @@ void TOpenTypeImporter::ImportOpenTypeFeatures() {
   if (font.IsReadOnly()) return;
   featureSet.PrepareAfterLoad();
   featureSet.AnchorClasses().RebuildIds();
-  TFeatureSetUpdate update(featureSet);
-  featureSet.Features().CreatePrettyNames(true);
-  featureSet.Lookups().CreatePrettyNames(true);
+  {
+    TFeatureSetUpdate update(featureSet);
+    featureSet.Features().CreatePrettyNames(true);
+    featureSet.Lookups().CreatePrettyNames(true);
+  }
+  // The glyph types and ligature component counts the layout implies.
+  featureSet.MarkGlyphFlags(true);
+  for (TGlyphContainer* glyph : font.List())
+    if (glyph->OTType() == TGlyphOpenTypeType::gotLigature) glyph->SetLigaCompCount(glyph->LigaCompCountCalc());
 }
 
 void TOpenTypeImporter::ImportVOLTSource() {

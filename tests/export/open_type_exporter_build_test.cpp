@@ -68,6 +68,7 @@ protected:
   void Import(const char* aPath) {
     fontHolder = std::make_unique<TFontContainer>();
     TOpenTypeImporter importer(fontHolder.get());
+    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);  // exported names compare with the file's
     importer.ImportFromFile(aPath);
   }
   std::unique_ptr<TOpenTypeExporter> MakeExporter() {

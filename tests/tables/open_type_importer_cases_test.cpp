@@ -236,12 +236,13 @@ TEST(OpenTypeImporter, AbortLeavesTheEarlierSteps) {
   ASSERT_GE(tests, 4);
   // Tests after the directory, the outlines, the advance widths, the six
   // of the variation tables, each SVG document (an abort there skips the
-  // remaining documents only), the layout features and the names.
-  ASSERT_EQ(tests, 13);
+  // remaining documents only), the layout features, the metric formulas and
+  // the names.
+  ASSERT_EQ(tests, 14);
   std::vector<std::pair<int, std::string>> expected = {{1, "----"}, {2, "go--"}, {3, "go--"}};
   for (int n = 4; n <= 9; ++n) expected.emplace_back(n, "go--");
-  for (const auto& later : {std::make_pair(12, "gofn"), std::make_pair(13, "gofn"), std::make_pair(12, "gof-"),
-                            std::make_pair(13, "gofn")})
+  for (const auto& later : {std::make_pair(13, "gofn"), std::make_pair(14, "gofn"), std::make_pair(12, "gof-"),
+                            std::make_pair(13, "gof-"), std::make_pair(14, "gofn")})
     expected.emplace_back(later.first, later.second);
   for (int n = 1; n <= tests; ++n) {
     SCOPED_TRACE(n);

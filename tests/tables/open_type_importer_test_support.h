@@ -72,6 +72,10 @@ struct TImport {
   TFontContainer Font;
   TOpenTypeImporter Importer{&Font};
 
+  // The glyphs keep the names of the file (the comparisons with fontTools
+  // read them); a test of automatic naming sets another mode.
+  TImport() { Importer.SetFixGlyphNames(TFixGlyphNames::fgnNever); }
+
   // Imports aBytes with the stream at aOffset; the exception text, "" when
   // the import succeeded.
   std::string Run(const std::vector<uint8_t>& aBytes, TImportContext aContext = TImportContext::Normal,
