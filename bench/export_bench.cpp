@@ -42,6 +42,7 @@ void BM_ExportFont(benchmark::State& state) {
   const double fontTools = FontToolsSeconds(path);
   vc::TFontContainer font;
   vc::TOpenTypeImporter importer(&font);
+  importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);  // the file's names, as the peer keeps them
   importer.ImportFromFile(path);
   vc::TCustomTTFExportOptions options;
   options.IncludeGlyphNames = vc::TGlyphNameStyle::gnsProduction;

@@ -460,15 +460,9 @@ void TOpenTypeImporter::ImportOpenTypeFeatures() {
   if (font.IsReadOnly()) return;
   featureSet.PrepareAfterLoad();
   featureSet.AnchorClasses().RebuildIds();
-  {
-    TFeatureSetUpdate update(featureSet);
-    featureSet.Features().CreatePrettyNames(true);
-    featureSet.Lookups().CreatePrettyNames(true);
-  }
-  // The glyph types and ligature component counts the layout implies.
-  featureSet.MarkGlyphFlags(true);
-  for (TGlyphContainer* glyph : font.List())
-    if (glyph->OTType() == TGlyphOpenTypeType::gotLigature) glyph->SetLigaCompCount(glyph->LigaCompCountCalc());
+  TFeatureSetUpdate update(featureSet);
+  featureSet.Features().CreatePrettyNames(true);
+  featureSet.Lookups().CreatePrettyNames(true);
 }
 
 void TOpenTypeImporter::ImportVOLTSource() {
