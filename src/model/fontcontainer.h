@@ -51,6 +51,7 @@
 #include "variation/style_attributes.h"
 #include "variation/var_instances.h"
 #include "variation/variation_metrics.h"
+#include "variation/vf_subsets.h"
 
 namespace vc {
 
@@ -357,6 +358,101 @@ public:
   void EndFastGlyphNameSearch();
   int32_t FastGlyphNameSearchCount() const { return static_cast<int32_t>(fFastGlyphNameSearchCount); }
 
+  // ---- design space (fontcontainer_designspace.cpp) ---------------------
+  // Coordinate lists of masters, instances, the spare instance and the
+  // current location hold one value per axis in use, at the axis's location
+  // index; every operation here keeps them so.
+
+  // A new axis at aIndex (appended when negative). A used one (not
+  // aIsGlobal) gets its default coordinate, at its location index, in every
+  // coordinate list and tuple.
+  TVariationAxis* AddVariationAxis(int aIndex, bool aIsGlobal);
+  // Removes the axis at aIndex with its STAT values; a used one also takes
+  // its coordinates and its feature-variation conditions along. Raises
+  // EListError for a bad index.
+  void DeleteVariationAxis(int aIndex);
+  // Moves the axis in the list; the coordinates of a used axis follow its
+  // new location index.
+  void MoveVariationAxis(int aIndexFrom, int aIndexTo);
+  // A new instance at the axes' default coordinates.
+  TVarInstance* AddVarInstance();
+  void DeleteInstance(int aIndex);
+  // Every glyph and the feature set drop the master's data, then the master
+  // goes. Raises EListError for a bad index and FontException for the last
+  // master, before anything changes.
+  void DeleteMaster(int aIndex);
+  // Makes aMaster the default of the feature set, the glyphs (whose layer
+  // for it is made when missing) and the masters.
+  void ForceDefault(TFontMaster* aMaster);
+  // Every axis becomes global; every coordinate list and tuple empties and
+  // the feature variations lose their conditions.
+  void ForceGlobalAxes();
+  // The feature set and every glyph drop their variation layers.
+  void ForceSingleInstance();
+  // Runs MoveCodepoints of the substitute lookups of the GSUB feature
+  // variation that holds at the layer's location, when there is one.
+  void ApplyVariations(TBaseLayer* aLayer);
+  // A master's name; else the style name of an instance at the layer's
+  // location, a master's name there, or the axes' display name of it.
+  std::string GetLayerName(TBaseLayer* aLayer);
+  // Builds the named instances the STAT values describe into aVarInstances
+  // (emptied first), sorted by their coordinates. Raises FontException
+  // before adding when they would exceed 65,535.
+  void GenerateInstancesFromAxisValues(TVarInstances& aVarInstances);
+
+  // Reduces the font to the subspace of the variable font's subsets; an axis
+  // without a subset is pinned at its default. Raises FontException for a
+  // font without masters and for a subset that is not finite, lies outside
+  // its axis or has min > default > max, and an exception when discrete
+  // axes are pinned where no master lies; the font is unchanged then.
+  void SubSet(TVFVariableFont& aVariableFont);
+  // The reduction to three user locations (one value per axis in use):
+  // masters are made at the box's corners, those outside and the instances
+  // outside go, the feature variations and STAT values are restricted, and
+  // axes whose range collapsed (and discrete ones) leave use.
+  void ApplySubsetRanges(const TVarCoordinates& aUserMin, const TVarCoordinates& aUserDef,
+                         const TVarCoordinates& aUserMax);
+  // Removes the instances, feature-variation ranges and STAT values outside
+  // the axes' current ranges; masters stay.
+  void TruncateVariableFont();
+  // Keeps the default master and the instance at its location, restricts
+  // the feature variations and STAT values to that location, then
+  // ForceGlobalAxes.
+  void RemoveVar();
+  // Every used axis's user range (and default, from the default master)
+  // recomputed from its value map ends, its masters and the feature
+  // variations' conditions; an axis with none of the first two keeps its
+  // range. Then every master's tuple is recomputed.
+  void UpdateAxesValues();
+  // The instance's weight class, width class and PANOSE weight from its
+  // "wght" and "wdth" user coordinates.
+  void UpdateAxisValues(TVarInstance& aVarInstance);
+
+  // ---- STAT values and master names (fontcontainer_stat.cpp) -------------
+
+  // Each appends a record to the STAT values when the value lies in the
+  // axis range and answers it; null otherwise. Linked: format 3 when the
+  // linked value is in range too, else 1. Range: format 2 with the 16.16
+  // bounds. Combi: format 4 over two axes.
+  TStatAxisValue* AddAxisValue(TVariationAxis* aAxis, double aValue, const std::string& aName, bool aElidable);
+  TStatAxisValue* AddAxisValueLinked(TVariationAxis* aAxis, double aValue, double aLinkedValue,
+                                     const std::string& aName, bool aElidable);
+  TStatAxisValue* AddAxisValueRange(TVariationAxis* aAxis, int32_t aMinimum, double aValue, int32_t aMaximum,
+                                    const std::string& aName, bool aElidable);
+  TStatAxisValue* AddAxisValueCombi(TVariationAxis* aAxis1, double aValue1, TVariationAxis* aAxis2,
+                                    double aValue2, const std::string& aName, bool aElidable);
+  // Derives STAT values from the words of the included instances' names.
+  void GenerateAxisValuesFromInstances();
+  // Appends the usual values of the registered axes in use.
+  void GenerateDefaultAxisValues();
+  // Names the unnamed masters, then makes master names unique and gives the
+  // masters colours.
+  void ProcessFontMasters();
+  void NameUnnamedMasters();
+  // The registered name of a value ("Bold", "" for 400), else "wght=450.5"
+  // (formatted the same everywhere).
+  static std::string DefaultAxisValueName(const TVariationAxis& aAxis, double aValue);
+
   // ---- brackets and events (fontcontainer_events.cpp) --------------------
 
   bool IsUpdating() const { return fIsUpdating; }
@@ -383,13 +479,15 @@ public:
   void EncodingChanged() { fHaveEncodingChanged = true; }
   void AnchorsChanged() { fHaveOpenTypeFeaturesChanged = true; }
   void ForceSyncSelection() { fHaveGlyphSelectionChanged = true; }
-  // Sets the axes flag and drops the masters' cached instance.
+  // Sets the axes flag, drops the masters' cached instance and recomputes
+  // the axis ranges (UpdateAxesValues).
   void AxesChanged();
-  // Sets the masters flag, makes the default master the current location
-  // and drops the masters' cached instance.
+  // Sets the masters flag, makes the default master the current location,
+  // drops the masters' cached instance and recomputes the axis ranges.
   void MastersChanged();
-  // Drops the masters' cached instance (no flag).
-  void MastersLocationChanged() { InvalidateVariations(); }
+  // Drops the masters' cached instance and recomputes the axis ranges (no
+  // flag).
+  void MastersLocationChanged();
   // Cached interpolation results that a change of masters or axes outdates.
   void InvalidateVariations();
   // OpenTypeFeaturesChanged sets the layout flag, then AxesChanged.
@@ -787,6 +885,11 @@ public:
 
 private:
   friend class TGlyphContainer;
+
+  // The axes leave use: each one's coordinate leaves every coordinate list
+  // and tuple (highest location index first) and its conditions leave the
+  // feature variations; then the axes are renumbered.
+  void TakeAxesOutOfUse(const std::vector<TVariationAxis*>& aAxes);
 
   void RemoveDeletePendingGlyphs(TGlyphListEx& aDeleted);
   void DispatchChanges(const TGlyphListEx& aDeleted);

@@ -323,12 +323,19 @@ void TFontContainer::OpenTypeFeaturesChanged() {
 void TFontContainer::AxesChanged() {
   fHaveAxesChanged = true;
   InvalidateVariations();
+  UpdateAxesValues();
 }
 
 void TFontContainer::MastersChanged() {
   fHaveMastersChanged = true;
   fLayerInstance.SetLayer(fFontMasters->DefaultMaster());
   InvalidateVariations();
+  UpdateAxesValues();
+}
+
+void TFontContainer::MastersLocationChanged() {
+  InvalidateVariations();
+  UpdateAxesValues();
 }
 
 void TFontContainer::InvalidateVariations() {

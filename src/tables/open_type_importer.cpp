@@ -303,6 +303,7 @@ void TOpenTypeImporter::RunSteps(TStream& aStream, TImportContext aContext) {
     if (CheckAbort()) return;
   }
   if (fAllowNonZeroOffset) ImportLegacyAdvanceWidths();
+  font.ProcessFontMasters();
 }
 
 // ---------------------------------------------------------------- validity test

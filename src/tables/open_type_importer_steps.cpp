@@ -146,6 +146,7 @@ void TOpenTypeImporter::ImportDefaultInstance() {
     instance.FamilyClass = defaultInstance->FamilyClass;
     instance.Panose = defaultInstance->Panose;
   }
+  for (int i = 0; i < instances.Count(); ++i) font.UpdateAxisValues(instances.Items(i));
 }
 
 void TOpenTypeImporter::ImportDefaultMasterMetrics() {
@@ -398,6 +399,7 @@ void TOpenTypeImporter::ImportNames() {
       for (const auto& field : language->NameLanguageList) {
         font.VariationAxes().ProcessNaming(language->LanguageID, field->NameID, field->NameString);
         font.VarInstances().ProcessNaming(language->LanguageID, field->NameID, field->NameString);
+        font.StyleAttributes().ProcessNaming(language->LanguageID, field->NameID, field->NameString);
       }
   font.FixFontNames();
 }

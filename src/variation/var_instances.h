@@ -106,6 +106,8 @@ public:
   TVarInstance& operator[](int aIndex) const { return Items(aIndex); }
   // A spare instance with the default values; not a member of the list.
   const TVarInstance& Dummy() const { return fDummy; }
+  // The spare instance, for the font container's design-space edits.
+  TVarInstance& MutableDummy() { return fDummy; }
   // The number of members with Include set.
   int IncludesCount() const;
 

@@ -1,0 +1,210 @@
+// Axis edits on Inter's design space: seeded random adds (used or global,
+// at any index), moves and deletes keep every coordinate with its axis, and
+// undoing an edit by its inverse restores the streams byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "model/design_space_test_support.h"
+
+namespace vc {
+namespace {
+
+using testing::InterFont;
+using testing::StreamsOf;
+
+// Per object, per used axis tag: the design coordinate.
+using TValues = std::map<std::string, std::map<std::string, float>>;
+
+TValues ValuesOf(TFontContainer& aFont) {
+  TValues values;
+  TVariationAxes& axes = aFont.VariationAxes();
+  axes.RebuildIds();
+  const auto take = [&](const std::string& aKey, const TVarCoordinates& aCoordinates) {
+    EXPECT_EQ(aCoordinates.Count(), axes.Used()) << aKey;
+    values[aKey];
+    for (int i = 0; i < axes.Count(); ++i)
+      if (axes[i].axisUsed && aCoordinates.ValidIndex(axes[i].LocationIndex()))
+        values[aKey][TagToString(axes[i].AxisTag)] = aCoordinates[axes[i].LocationIndex()];
+  };
+  for (int m = 0; m < aFont.FontMasters().Count(); ++m)
+    take("master " + std::to_string(m), aFont.FontMasters()[m].Coordinates());
+  for (int i = 0; i < aFont.VarInstances().Count(); ++i)
+    take("instance " + std::to_string(i), aFont.VarInstances()[i].Coordinates);
+  take("spare", aFont.VarInstances().Dummy().Coordinates);
+  if (TBaseLayer* layer = aFont.LayerInstance().Layer()) {
+    TVarCoordinates at;
+    axes.SetCoordinates(at, layer->Tuple(), true);
+    take("location", at);
+  }
+  return values;
+}
+
+// Every master's tuple is what its coordinates give.
+void CheckTuples(TFontContainer& aFont) {
+  for (int m = 0; m < aFont.FontMasters().Count(); ++m) {
+    TFontMaster& master = aFont.FontMasters()[m];
+    TVarTuple before;
+    before.Assign(master.Tuple());
+    master.RecalcTuple();
+    ASSERT_EQ(before.Count(), master.Tuple().Count());
+    for (int i = 0; i < before.Count(); ++i) EXPECT_NEAR(before[i], master.Tuple()[i], 1e-9) << "master " << m;
+  }
+}
+
+TEST(DesignSpaceAxes, SeededEditsKeepEveryValueWithItsAxis) {
+  TFontContainer* inter = InterFont();
+  if (!inter) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  TFontContainer font;
+  font.AssignVL14(*inter);
+  // Leave the current location between the masters.
+  font.LayerInstance().SetInstance(TVarTuple{0.25, -0.5});
+  // Spare coordinates in step with the axes.
+  font.VariationAxes().DefaultCoordinates(font.VarInstances().MutableDummy().Coordinates);
+  std::mt19937 random(20261218);
+  int added = 0;
+  for (int step = 0; step < 60; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    TValues expected = ValuesOf(font);
+    TVariationAxes& axes = font.VariationAxes();
+    const int kind = axes.Count() <= 1 ? 0 : static_cast<int>(random() % 3);
+    if (kind == 0) {
+      const int index = static_cast<int>(random() % (axes.Count() + 1));
+      const bool global = random() % 3 == 0;
+      char tag[5];
+      std::snprintf(tag, sizeof tag, "X%03d", added++);
+      // Mimic an editor: the axis gets its range while it is added.
+      TVariationAxis* axis = font.AddVariationAxis(index < axes.Count() ? index : -1, global);
+      axis->AxisTag = TTag(tag);
+      if (!global) {
+        // New axes sit at their default (0 here): set the range around it.
+        axis->minValue = 0;
+        axis->defaultValue = 0;
+        axis->maxValue = 100;
+        for (auto& [key, byTag] : expected) byTag[tag] = 0;
+      }
+    } else if (kind == 1) {
+      const int from = static_cast<int>(random() % axes.Count());
+      const int to = static_cast<int>(random() % axes.Count());
+      font.MoveVariationAxis(from, to);
+    } else {
+      const int index = static_cast<int>(random() % axes.Count());
+      const std::string tag = TagToString(axes[index].AxisTag);
+      font.DeleteVariationAxis(index);
+      for (auto& [key, byTag] : expected) byTag.erase(tag);
+    }
+    EXPECT_EQ(ValuesOf(font), expected);
+    font.UpdateAxesValues();
+    CheckTuples(font);
+  }
+}
+
+TEST(DesignSpaceAxes, InverseEditsRestoreTheStreams) {
+  TFontContainer* inter = InterFont();
+  if (!inter) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  TFontContainer font;
+  font.AssignVL14(*inter);
+  // A global axis between the used ones: list and location indexes differ.
+  TVariationAxis* global = font.AddVariationAxis(1, true);
+  global->InitByTag(TTag("ital"));
+  font.AddAxisValue(global, 1, "Italic", false);
+  const std::string before = StreamsOf(font);
+  const int count = font.VariationAxes().Count();
+  for (int index = 0; index <= count; ++index)
+    for (bool isGlobal : {false, true}) {
+      SCOPED_TRACE("add at " + std::to_string(index) + (isGlobal ? " global" : " used"));
+      font.AddVariationAxis(index == count ? -1 : index, isGlobal);
+      font.DeleteVariationAxis(index);
+      EXPECT_TRUE(StreamsOf(font) == before);
+    }
+  for (int from = 0; from < count; ++from)
+    for (int to = 0; to < count; ++to) {
+      SCOPED_TRACE("move " + std::to_string(from) + " to " + std::to_string(to));
+      font.MoveVariationAxis(from, to);
+      font.MoveVariationAxis(to, from);
+      EXPECT_TRUE(StreamsOf(font) == before);
+    }
+}
+
+// The cases of the axis edits, on the small space.
+TEST(DesignSpaceAxes, AddDeleteAndMoveCases) {
+  TFontContainer font;
+  testing::BuildSmallSpace(font, false);
+  TFontMaster& first = font.FontMasters()[0];
+  const int instances = font.VarInstances().Count();
+  font.AddVariationAxis(0, true);
+  EXPECT_EQ(first.Coordinates().Count(), 2);
+  EXPECT_EQ(font.VarInstances()[0].Coordinates.Count(), 2);
+  TVariationAxis* used = font.AddVariationAxis(0, false);
+  EXPECT_EQ(first.Coordinates().Count(), 3);
+  EXPECT_EQ(first.Coordinates()[used->LocationIndex()], 0);
+  // Deleting a used axis takes its coordinate and STAT values; a global one
+  // only itself and its values.
+  TVariationAxis* wdth = font.VariationAxes().FindByTag(TTag("wdth"));
+  font.AddAxisValue(wdth, 75, "Condensed", false);
+  font.AddAxisValue(font.VariationAxes().FindByTag(TTag("wght")), 700, "Bold", false);
+  font.DeleteVariationAxis(font.VariationAxes().IndexByTag(TTag("wdth")));
+  EXPECT_EQ(first.Coordinates().Count(), 2);
+  EXPECT_EQ(font.StyleAttributes().StatAxisValues.Count(), 1);
+  font.DeleteVariationAxis(1);  // the global axis
+  EXPECT_EQ(first.Coordinates().Count(), 2);
+  EXPECT_EQ(font.VarInstances().Count(), instances);
+  EXPECT_THROW(font.DeleteVariationAxis(7), EListError);
+  // The instance added lies at the default; a static font's default
+  // instance is included, a variable font's is not.
+  TVarInstance* added = font.AddVarInstance();
+  EXPECT_TRUE(font.VariationAxes().IsDefault(added->Coordinates));
+  font.DeleteInstance(font.VarInstances().Count() - 1);
+  EXPECT_EQ(font.VarInstances().Count(), instances);
+  TFontContainer plain;
+  plain.ForceDefaultInstance();
+  EXPECT_TRUE(plain.VarInstances()[0].Include);
+  TFontContainer variable;
+  variable.AddVariationAxis(-1, false)->InitByTag(TTag("wght"));
+  variable.ForceDefaultInstance();
+  EXPECT_FALSE(variable.VarInstances()[0].Include);
+}
+
+TEST(DesignSpaceAxes, MastersAndLayerNames) {
+  TFontContainer font;
+  testing::BuildSmallSpace(font, false);
+  TFontMasters& masters = font.FontMasters();
+  const int count = masters.Count();
+  // Deleting a master takes its glyph layers; the last one cannot go.
+  font.DeleteMaster(count - 1);
+  EXPECT_EQ(masters.Count(), count - 1);
+  for (TGlyphContainer* glyph : font.List()) EXPECT_EQ(glyph->Layers()->MasterCount(), count - 1);
+  EXPECT_THROW(font.DeleteMaster(count + 3), EListError);
+  TFontContainer single;
+  single.ForceDefaultInstance();
+  EXPECT_THROW(single.DeleteMaster(0), FontException);
+  EXPECT_EQ(single.FontMasters().Count(), 1);
+
+  // A master's name; an instance's at its place; else the display name.
+  EXPECT_EQ(font.GetLayerName(&masters[0]), masters[0].Name());
+  TBaseLayerInstance at;
+  TVarTuple tuple;
+  TVarCoordinates c{700, 100};
+  font.VariationAxes().SetTuple(tuple, c);
+  at.SetInstance(tuple);
+  EXPECT_EQ(font.GetLayerName(at.Layer()), "wght 700 wdth 100");
+  TVarInstance* bold = font.AddVarInstance();
+  bold->Coordinates.Assign(c);
+  bold->StyleName.SetDefaultName("Bold");
+  EXPECT_EQ(font.GetLayerName(at.Layer()), "Bold");
+
+  // ForceDefault: every glyph gets a layer for the new default master.
+  TFontMaster* master = masters.AddMasterAt(tuple, false);
+  master->SetCoordinates(c);
+  font.ForceDefault(master);
+  EXPECT_EQ(masters.DefaultMaster(), master);
+  for (TGlyphContainer* glyph : font.List()) EXPECT_NE(glyph->Layers()->FindByMaster(master), nullptr);
+  // ForceSingleInstance keeps the masters' own layers only.
+  font.ForceSingleInstance();
+  for (TGlyphContainer* glyph : font.List()) EXPECT_EQ(glyph->Layers()->MasterCount(), 1);
+}
+
+}  // namespace
+}  // namespace vc
