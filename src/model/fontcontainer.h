@@ -424,8 +424,8 @@ public:
   // variations' conditions; an axis with none of the first two keeps its
   // range. Then every master's tuple is recomputed.
   void UpdateAxesValues();
-  // The instance's weight class, width class and PANOSE weight from its
-  // "wght" and "wdth" user coordinates.
+  // The instance's weight and width classes from its "wght" and "wdth" user
+  // coordinates, and its PANOSE weight when a "wght" axis is in use.
   void UpdateAxisValues(TVarInstance& aVarInstance);
 
   // ---- STAT values and master names (fontcontainer_stat.cpp) -------------

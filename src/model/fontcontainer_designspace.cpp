@@ -268,17 +268,21 @@ void TFontContainer::UpdateAxesValues() {
 
 void TFontContainer::UpdateAxisValues(TVarInstance& aVarInstance) {
   fVariationAxes.RebuildIds();
+  bool weighted = false;
   for (int i = 0; i < fVariationAxes.Count(); ++i) {
     const TVariationAxis& axis = fVariationAxes.Items(i);
     if (!axis.axisUsed || !aVarInstance.Coordinates.ValidIndex(axis.LocationIndex())) continue;
     const double user = axis.DesignSpaceToUser(aVarInstance.Coordinates.Get(axis.LocationIndex()));
-    if (axis.AxisTag == TTag("wght"))
+    if (axis.AxisTag == TTag("wght")) {
       aVarInstance.WeightClass = static_cast<int32_t>(std::nearbyint(user));
-    else if (axis.AxisTag == TTag("wdth"))
+      weighted = true;
+    } else if (axis.AxisTag == TTag("wdth")) {
       aVarInstance.WidthClass = WidthPercentToWidthClass(user);
+    }
   }
+  // Without a weight axis the font's own PANOSE weight stands.
   const uint8_t family = aVarInstance.Panose.FamilyType;
-  if (family >= 2 && family <= 4)
+  if (weighted && family >= 2 && family <= 4)
     aVarInstance.Panose.Weight = static_cast<uint8_t>(WeightClassToPanoseWeight(aVarInstance.WeightClass));
 }
 

@@ -389,6 +389,15 @@ TEST(DesignSpaceRanges, UpdateAxesValuesAndAxisValues) {
   font.UpdateAxisValues(instance);
   EXPECT_EQ(instance.WidthClass, 3);
   EXPECT_EQ(instance.Panose.Weight, 1);
+  // A static font keeps its PANOSE weight.
+  TFontContainer plain;
+  plain.ForceDefaultInstance();
+  TVarInstance& own = plain.VarInstances()[0];
+  own.Panose.FamilyType = 2;
+  own.Panose.Weight = 6;
+  plain.UpdateAxisValues(own);
+  EXPECT_EQ(own.Panose.Weight, 6);
+  EXPECT_EQ(own.WeightClass, 400);
 }
 
 }  // namespace
