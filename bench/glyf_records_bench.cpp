@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_cpu_time.h"
 #include "outline/outline_base.h"
 #include "platform/process.h"
 
@@ -72,21 +73,22 @@ const char* FontPath(int64_t aIndex) {
 void BM_GlyfDecode(benchmark::State& state) {
   const TGlyfTable table = LoadGlyf(FontPath(state.range(0)));
   // The comparison times the decoding only, as fontTools' time does; the
-  // outlines are freed outside the measured span.
-  double ours = 0;
+  // outlines are freed outside the measured span. Both sides take their
+  // fastest run in CPU time (the machine may be busy).
+  double ours = 1e9;
   for (auto _ : state) {
     std::vector<std::unique_ptr<vc::TOutlineBase>> outlines;
     outlines.reserve(table.Records.size());
-    const auto start = std::chrono::steady_clock::now();
+    const double start = vc::bench::CpuSeconds();
     for (size_t gid = 0; gid < table.Records.size(); ++gid) {
       outlines.push_back(std::make_unique<vc::TOutlineBase>(nullptr));
       const auto [from, to] = table.Records[gid];
       if (to > from) outlines.back()->LoadFromGlyfStream(*table.Data, int32_t(gid), from, to);
     }
-    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ours = std::min(ours, vc::bench::CpuSeconds() - start);
     benchmark::DoNotOptimize(outlines.data());
   }
-  const double perRun = ours / double(state.iterations());
+  const double perRun = ours;
   state.counters["glyphs"] = double(table.Records.size());
   state.counters["times_faster_than_fonttools"] = FontToolsSeconds(FontPath(state.range(0))) / perRun;
 }

@@ -7,7 +7,7 @@ Times, over every glyph of FONT:
          completing untouched points with iup_delta;
   write: choosing the stored points (iup_delta_optimize, tolerance 0.5) and
          compiling the record (compileGlyph_) with one shared tuple list.
-Prints "read_seconds", "write_seconds" (the best of REPEAT runs each),
+Prints "read_seconds", "write_seconds" (CPU time, the best of REPEAT runs each),
 "write_bytes" (records plus shared tuples) and "original_bytes" (the gvar
 table's records plus shared tuples).
 """
@@ -74,11 +74,11 @@ def main():
     best_read = best_write = None
     size = 0
     for _ in range(repeat):
-        t0 = time.perf_counter()
+        t0 = time.process_time()
         variations = read_all()
-        t1 = time.perf_counter()
+        t1 = time.process_time()
         size = write_all(variations)
-        t2 = time.perf_counter()
+        t2 = time.process_time()
         best_read = t1 - t0 if best_read is None else min(best_read, t1 - t0)
         best_write = t2 - t1 if best_write is None else min(best_write, t2 - t1)
     print("read_seconds %f" % best_read)

@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
+#include <new>
+#include <vector>
 
 #include "fontdata/font_stream_helpers.h"
 
@@ -9,6 +12,84 @@ namespace vc {
 
 namespace {
 std::atomic<int64_t> gNodeIdCounter{0};
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VC_POINT_POOL 0
+#else
+#define VC_POINT_POOL 1
+#endif
+
+#if VC_POINT_POOL
+namespace {
+
+constexpr size_t kSlotSize = sizeof(TTrueTypePoint);
+constexpr size_t kBlockSlots = 1024;
+
+// Blocks of slots stay for the whole run (a slot freed on one thread may be
+// reused by it while another thread's points live in the same block); the
+// list keeps them reachable. Made on first use: points may be made while
+// other static objects are initialised.
+void KeepBlock(void* aBlock) {
+  static std::mutex* mutex = new std::mutex();
+  static std::vector<void*>* blocks = new std::vector<void*>();
+  const std::lock_guard<std::mutex> lock(*mutex);
+  blocks->push_back(aBlock);
+}
+
+// Freed slots of this thread, then the untouched rest of its last block.
+struct TPointPool {
+  struct TFreeSlot {
+    TFreeSlot* Next;
+  };
+  TFreeSlot* Free = nullptr;
+  unsigned char* Next = nullptr;
+  unsigned char* End = nullptr;
+
+  void* Allocate() {
+    if (Free) {
+      TFreeSlot* slot = Free;
+      Free = slot->Next;
+      return slot;
+    }
+    if (Next == End) {
+      void* block = ::operator new(kSlotSize * kBlockSlots);
+      KeepBlock(block);
+      Next = static_cast<unsigned char*>(block);
+      End = Next + kSlotSize * kBlockSlots;
+    }
+    void* slot = Next;
+    Next += kSlotSize;
+    return slot;
+  }
+  void Release(void* aSlot) {
+    auto* slot = static_cast<TFreeSlot*>(aSlot);
+    slot->Next = Free;
+    Free = slot;
+  }
+};
+
+thread_local TPointPool tPointPool;
+
+}  // namespace
+#endif
+
+void* TTrueTypePoint::operator new(std::size_t aSize) {
+#if VC_POINT_POOL
+  if (aSize == kSlotSize) return tPointPool.Allocate();
+#endif
+  return ::operator new(aSize);
+}
+
+void TTrueTypePoint::operator delete(void* aPointer, std::size_t aSize) noexcept {
+  if (!aPointer) return;
+#if VC_POINT_POOL
+  if (aSize == kSlotSize) {
+    tPointPool.Release(aPointer);
+    return;
+  }
+#endif
+  ::operator delete(aPointer, aSize);
 }
 
 int64_t TTrueTypePoint::NewNodeId() { return gNodeIdCounter.fetch_add(1, std::memory_order_relaxed) + 1; }

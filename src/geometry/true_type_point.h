@@ -2,6 +2,7 @@
 // The outline point: a coordinate in font units, an on-curve flag, working
 // flags of the editing algorithms and a process-wide node id.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "fontdata/font_data_types.h"
@@ -48,6 +49,13 @@ public:
   virtual ~TTrueTypePoint() = default;
   TTrueTypePoint(const TTrueTypePoint&) = delete;
   TTrueTypePoint& operator=(const TTrueTypePoint&) = delete;
+
+  // Outlines hold many points made and freed one by one: plain points come
+  // from a per-thread pool of equal slots (derived classes, of another
+  // size, from the general heap). Builds with AddressSanitizer use the
+  // general heap for all, so that it sees every point's lifetime.
+  static void* operator new(std::size_t aSize);
+  static void operator delete(void* aPointer, std::size_t aSize) noexcept;
 
   // Takes the next id of the process-wide counter (the first is 1).
   static int64_t NewNodeId();

@@ -241,6 +241,7 @@ bool TGlyphNameData::NameFromSubstitute() { return TakeSuggestion(true); }
 bool TGlyphNameData::NameFromLigature() { return TakeSuggestion(false); }
 
 void TGlyphNameData::SortByPreferredPrefix() {
+  if (fList.size() < 2) return;  // (the sort would still take a buffer)
   std::stable_sort(fList.begin(), fList.end(), [](const auto& a, const auto& b) {
     const int32_t rankA = PreferredPrefixRank(a->Suffix), rankB = PreferredPrefixRank(b->Suffix);
     if (rankA != rankB) return rankA < rankB;
