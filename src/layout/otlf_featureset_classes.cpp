@@ -64,7 +64,22 @@ TGlyphClass* TGlyphClassList::GetClassByNameCI(const std::string& aName) const {
   return nullptr;
 }
 
+TGlyphClass* const* TGlyphClassList::FastSingleSlot(const TGlyphContainer* aGlyph) const {
+  if (!IsInFastGlyphId() || !aGlyph) return nullptr;
+  const TFontContainer* font = fFeatureSet->FontContainer();
+  const int32_t index = aGlyph->GlyphIndex();
+  if (!font || !font->ValidGlyphId(index) || font->Items(index) != aGlyph) return nullptr;
+  static TGlyphClass* const kNone = nullptr;
+  return static_cast<size_t>(index) < fSingles.size() ? &fSingles[static_cast<size_t>(index)] : &kNone;
+}
+
 bool TGlyphClassList::FindByGlyph(const TGlyphContainer* aGlyph, TGlyphClass*& aClass) const {
+  // In the fast glyph-id mode the table holds every one-glyph class.
+  if (TGlyphClass* const* slot = FastSingleSlot(aGlyph)) {
+    if (!*slot) return false;
+    aClass = *slot;
+    return true;
+  }
   for (TGlyphClass* cls : fItems)
     if (cls->Matches(aGlyph)) {
       aClass = cls;
@@ -74,6 +89,11 @@ bool TGlyphClassList::FindByGlyph(const TGlyphContainer* aGlyph, TGlyphClass*& a
 }
 
 bool TGlyphClassList::FindByGlyphId(int32_t aIndex, TGlyphClass*& aClass) const {
+  if (IsInFastGlyphId() && aIndex >= 0) {
+    TGlyphClass* cls = static_cast<size_t>(aIndex) < fSingles.size() ? fSingles[static_cast<size_t>(aIndex)] : nullptr;
+    if (cls) aClass = cls;
+    return cls != nullptr;
+  }
   for (TGlyphClass* cls : fItems)
     if (cls->IsSingleClass() && cls->PrimaryGlyphIndex() == aIndex && aIndex >= 0) {
       aClass = cls;
@@ -127,6 +147,7 @@ std::unique_ptr<TGlyphClass> TGlyphClassList::NewSingle(TGlyphContainer* aGlyph)
 }
 
 TGlyphClass* TGlyphClassList::ForceByGlyph(TGlyphContainer* aGlyph) {
+  if (FastSingleSlot(aGlyph)) return ForceByGlyphId(aGlyph->GlyphIndex());
   TGlyphClass* cls = nullptr;
   if (FindByGlyph(aGlyph, cls)) return cls;
   cls = NewSingle(aGlyph).release();
@@ -174,7 +195,15 @@ bool TGlyphClassList::ForceByGlyphName(const std::string& aName, TGlyphClass*& a
   cls->SetName(glyph->Name());
   aClass = cls.release();
   Add(aClass);
+  RegisterFastSingle(aClass);
   return true;
+}
+
+void TGlyphClassList::RegisterFastSingle(TGlyphClass* aClass) {
+  const int32_t index = aClass->PrimaryGlyphIndex();
+  if (!IsInFastGlyphId() || index < 0) return;
+  if (static_cast<size_t>(index) >= fSingles.size()) fSingles.resize(static_cast<size_t>(index) + 1, nullptr);
+  if (!fSingles[static_cast<size_t>(index)]) fSingles[static_cast<size_t>(index)] = aClass;
 }
 
 TGlyphClass* TGlyphClassList::ForceByName(const std::string& aName) {
@@ -216,15 +245,28 @@ void TGlyphClassList::CreateUniqueClassName(TGlyphClass* aClass, const std::stri
     if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z')) suffix = std::string("_") + static_cast<char>(cp);
   }
   if (!suffix.empty()) {
-    if (!GetClassByName(prefix + suffix)) {
+    if (!NameTaken(prefix + suffix, aClass)) {
       aClass->SetName(prefix + suffix);
       return;
     }
     prefix += suffix;
   }
-  while (GetClassByName(prefix + std::to_string(n))) ++n;
+  while (NameTaken(prefix + std::to_string(n), aClass)) ++n;
   aClass->SetName(prefix + std::to_string(n));
   if (aCounter) *aCounter = n;
+}
+
+bool TGlyphClassList::NameTaken(const std::string& aName, const TGlyphClass* aFor) const {
+  if (!IsInFastGlyphId() || !aFor->IsSingleClass()) return GetClassByName(aName) != nullptr;
+  if (fFastNamesScanned > fItems.size()) {
+    fFastNames.clear();
+    fFastNamesScanned = 0;
+  }
+  for (; fFastNamesScanned < fItems.size(); ++fFastNamesScanned) {
+    const TGlyphClass* cls = fItems[fFastNamesScanned];
+    if (cls && !cls->IsSingleClass()) fFastNames.insert(cls->Name());
+  }
+  return aName == "class0" || fFastNames.count(aName) > 0;
 }
 
 void TGlyphClassList::CreateUniqueAutoClassName(TGlyphClass* aClass, const std::string& aPrefix) const {
@@ -352,6 +394,8 @@ void TGlyphClassList::EndFastGlyphId() {
 }
 
 void TGlyphClassList::RebuildSingles() {
+  fFastNames.clear();
+  fFastNamesScanned = 0;
   TFontContainer* font = fFeatureSet->FontContainer();
   fSingles.assign(font ? static_cast<size_t>(font->GlyphCount()) : 0, nullptr);
   for (TGlyphClass* cls : fItems) {
@@ -359,7 +403,8 @@ void TGlyphClassList::RebuildSingles() {
     const int32_t index = cls->PrimaryGlyphIndex();
     if (index < 0) continue;
     if (static_cast<size_t>(index) >= fSingles.size()) fSingles.resize(static_cast<size_t>(index) + 1, nullptr);
-    fSingles[static_cast<size_t>(index)] = cls;
+    // The first class of a glyph, as the searches answer.
+    if (!fSingles[static_cast<size_t>(index)]) fSingles[static_cast<size_t>(index)] = cls;
   }
 }
 

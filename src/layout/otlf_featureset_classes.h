@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "layout/otlf_glyphclass.h"
@@ -157,8 +158,25 @@ private:
   int32_t fM2BMCounter = 0;
   int32_t fM2MBCounter = 0;
   int32_t fM2MMCounter = 0;
+  // In the fast glyph-id mode, the table entry of aGlyph (a glyph of the
+  // font at its index; null there when it has no class yet); else, or for
+  // another glyph, nullptr.
+  TGlyphClass* const* FastSingleSlot(const TGlyphContainer* aGlyph) const;
+  // Enters a one-glyph class made outside ForceByGlyphId in the table (in
+  // the fast mode, when its glyph has none yet).
+  void RegisterFastSingle(TGlyphClass* aClass);
+
+  // Whether a non-single class is named aName, for naming the one-glyph
+  // class aFor: in the fast glyph-id mode through a set of the names that
+  // the classes appended since the mode began had when first seen (one-glyph
+  // classes are made by the thousand there; a stale answer only changes the
+  // new class's name), else GetClassByName.
+  bool NameTaken(const std::string& aName, const TGlyphClass* aFor) const;
+
   int32_t fSinglesInSync = 0;
   std::vector<TGlyphClass*> fSingles;
+  mutable std::unordered_set<std::string> fFastNames;
+  mutable size_t fFastNamesScanned = 0;
 };
 
 }  // namespace vc

@@ -5,6 +5,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/lookups/otlf_context.h"
+#include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_helpers.h"
 #include "layout/otlf_lookup_classes.h"
@@ -173,6 +174,9 @@ void TFeatureSetLookupList::SplitLargeSubTables() {
   for (auto* lookup : fItems) lookup->SplitLargeSubTables();
 }
 void TFeatureSetLookupList::PrepareForFontSave() {
+  // One glyph-id table of the one-glyph classes for every lookup (made
+  // again per subtable otherwise).
+  TLookupsFastGlyphIdScope fast(*this);
   for (auto* lookup : fItems) lookup->PrepareForFontSave();
 }
 void TFeatureSetLookupList::Optimize() {

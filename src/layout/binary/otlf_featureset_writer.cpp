@@ -7,6 +7,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_table_optimizer.h"
+#include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
@@ -233,6 +234,8 @@ void TOpenTypeFeatureSetWriter::SaveToStream(TStream& aStream) {
 }
 
 void TOpenTypeFeatureSetWriter::SavePreparedToStream(TStream& aStream) {
+  // Subtables that look up one-glyph classes share one glyph-id table.
+  TLookupsFastGlyphIdScope fast(fFeatureSet->Lookups());
   fTableTag = TableTag();
   TFontContainer* font = fFeatureSet->FontContainer();
   const bool hasVariations = font && font->IsVariable() && fFeatureSet->Variations().Count() > 0;

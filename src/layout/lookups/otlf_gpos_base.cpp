@@ -28,6 +28,16 @@ void TAbstractGPOSLookupSub::WriteValueRecord(TStream& aStream, uint16_t aValueF
   const TGPOSValueLayerMasterPrimary* layer = aLayers.DefaultMaster();
   WriteValueFields(aStream, aValueFormat, layer ? layer->Value() : TOTGPOSValue());
   if ((aValueFormat & 0x00F0) == 0) return;
+  // A value the same in every layer varies nowhere: NULL device offsets,
+  // without preparing an interpolator (most records of a variable font's
+  // subtable whose format holds device fields for a few).
+  bool varies = false;
+  for (int i = 0; i < aLayers.Count() && !varies && layer; ++i) varies = !aLayers[i].Value().Matches(&layer->Value());
+  if (!varies) {
+    for (int field = 4; field <= 7; ++field)
+      if (aValueFormat & (1u << field)) WriteUInt16BE(aStream, 0);
+    return;
+  }
   TGPOSValueInterpolator interpolator(&aLayers.Font().VariationAxes(), aLayers);
   interpolator.Prepare();
   for (int field = 4; field <= 7; ++field)

@@ -151,6 +151,7 @@ void TGSUBLigatureLookupSub::BuildCoverage(const TFlatItemListLigature& aList, T
 
 void TGSUBLigatureLookupSub::SaveToFontStream(TOpenTypeFeatureFontStream& aStream, TTableOptimizer* aOptimizer) const {
   const int64_t start = aStream.Position();
+  TFastGlyphIdScope fast(FeatureSet());
   TFlatItemListLigature flat;
   BuildFlatList(flat);
   TOpenTypeCoverageTable coverage(FeatureSet());
@@ -214,6 +215,7 @@ void TGSUBLigatureLookupSub::BreakItem(int32_t aIndex) {
 }
 
 void TGSUBLigatureLookupSub::BreakAllItems() {
+  TFastGlyphIdScope fast(FeatureSet());
   for (int32_t i = fItems.Count() - 1; i >= 0; --i) BreakItem(i);
 }
 

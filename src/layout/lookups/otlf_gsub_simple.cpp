@@ -59,6 +59,15 @@ TFastGlyphIdScope::~TFastGlyphIdScope() {
   if (fFeatureSet) fFeatureSet->GlyphClasses().EndFastGlyphId();
 }
 
+TLookupsFastGlyphIdScope::TLookupsFastGlyphIdScope(const TFeatureSetLookupList& aLookups) {
+  for (const TAbstractFeatureSetLookup* lookup : aLookups) {
+    TOpenTypeFeatureSet* set = lookup ? lookup->FeatureSet() : nullptr;
+    if (!set || std::find(fSets.begin(), fSets.end(), set) != fSets.end()) continue;
+    fSets.push_back(set);
+    fScopes.push_back(std::make_unique<TFastGlyphIdScope>(set));
+  }
+}
+
 int32_t ClassGlyphCount(const TGlyphClass* aClass) { return aClass ? aClass->Glyphs().Count() : 0; }
 
 TGlyphContainer* ClassGlyphAt(const TGlyphClass* aClass, int32_t aIndex) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
+#include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
 #include "layout/otlf_glyphclass.h"
 
@@ -65,6 +66,17 @@ public:
 
 private:
   TOpenTypeFeatureSet* fFeatureSet;
+};
+
+// TFastGlyphIdScope for the feature set of every lookup of a list (the
+// lookups of a split part belong to the set it was split from).
+class TLookupsFastGlyphIdScope {
+public:
+  explicit TLookupsFastGlyphIdScope(const TFeatureSetLookupList& aLookups);
+
+private:
+  std::vector<TOpenTypeFeatureSet*> fSets;
+  std::vector<std::unique_ptr<TFastGlyphIdScope>> fScopes;
 };
 
 // The glyphs of aClass; 0 for an absent class.

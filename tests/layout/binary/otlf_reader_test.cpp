@@ -103,12 +103,14 @@ std::vector<uint8_t> ReadFile(const std::string& aPath) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The bytes of table aTag of a single-font file; empty when absent.
+// The bytes of table aTag of a font file (of its first face in a
+// collection); empty when absent.
 std::vector<uint8_t> TableBytes(const std::vector<uint8_t>& aFile, const std::string& aTag) {
   const auto u16 = [&](size_t at) { return static_cast<uint32_t>((aFile.at(at) << 8) | aFile.at(at + 1)); };
   const auto u32 = [&](size_t at) { return (u16(at) << 16) | u16(at + 2); };
-  for (uint32_t i = 0; i < u16(4); ++i) {
-    const size_t rec = 12 + 16 * size_t{i};
+  const size_t face = aFile.size() >= 16 && std::string(aFile.begin(), aFile.begin() + 4) == "ttcf" ? u32(12) : 0;
+  for (uint32_t i = 0; i < u16(face + 4); ++i) {
+    const size_t rec = face + 12 + 16 * size_t{i};
     if (std::string(aFile.begin() + static_cast<long>(rec), aFile.begin() + static_cast<long>(rec) + 4) == aTag)
       return {aFile.begin() + u32(rec + 8), aFile.begin() + u32(rec + 8) + u32(rec + 12)};
   }
@@ -406,7 +408,10 @@ protected:
   std::vector<std::string> PrepareFont(const std::string& aPath, const std::vector<uint8_t>& aFile) {
     TearDown();
     SetUp();
-    const testing::TOracleResult oracle = testing::RunOracleCached("layout/oracle/layout_dump.py", {aPath});
+    // Collections are read through their first face.
+    std::vector<std::string> args{aPath};
+    if (aPath.ends_with(".ttc")) args.push_back("0");
+    const testing::TOracleResult oracle = testing::RunOracleCached("layout/oracle/layout_dump.py", args);
     EXPECT_EQ(oracle.Status, 0);
     std::vector<std::string> glyphs, expected;
     std::vector<std::vector<std::string>> marksets;
@@ -485,7 +490,10 @@ TEST_F(ReaderTest, RealFontsMatchFontTools) {
                                  "/usr/share/fonts/truetype/noto/NotoSansBengali-Regular.ttf",
                                  "/usr/share/fonts/truetype/noto/NotoSansTelugu-Regular.ttf",
                                  "/usr/share/fonts/truetype/noto/NotoLoopedLao-Regular.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoSansCoptic-Regular.ttf"}) {
+                                 "/usr/share/fonts/truetype/noto/NotoSansCoptic-Regular.ttf",
+                                 // Extension lookups, 281 chained context subtables sharing
+                                 // coverages, 65,535 glyphs.
+                                 "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"}) {
     SCOPED_TRACE(path);
     const std::vector<uint8_t> file = ReadFile(path);
     if (file.empty()) continue;

@@ -1,0 +1,34 @@
+#!/usr/bin/python3
+"""fontTools beside the layout reader benchmark: decompiling a font's GSUB and
+GPOS tables fully.
+
+Usage: fonttools_layout_decompile.py FONT FACE
+
+Reads the raw tables once, then times decompiling both (whichever the font
+has) from their bytes with every lookup expanded (`ensureDecompiled`), three
+runs; prints the median seconds of one run.
+"""
+import sys
+import time
+
+from fontTools.ttLib import TTFont, newTable
+
+
+def main():
+    font = TTFont(sys.argv[1], fontNumber=int(sys.argv[2]), lazy=True)
+    font.getGlyphOrder()
+    raw = {tag: font.reader[tag] for tag in ("GSUB", "GPOS") if tag in font.reader}
+    runs = []
+    for _ in range(3):
+        start = time.perf_counter()
+        for tag, data in raw.items():
+            table = newTable(tag)
+            table.decompile(data, font)
+            table.ensureDecompiled(recurse=True)
+        runs.append(time.perf_counter() - start)
+    runs.sort()
+    print(f"{runs[1]:.6f}")
+
+
+if __name__ == "__main__":
+    main()
