@@ -8,6 +8,7 @@
 #include "fontdata/table_name.h"
 #include "layout/binary/otlf_reader.h"
 #include "layout/otlf_anchors.h"
+#include "layout/otlf_featureparams.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "model/font_name_lists.h"
@@ -397,6 +398,7 @@ void TOpenTypeImporter::ImportNames() {
   if (const TNamePlatformList* windows = name->GetPlatform(3, symbol ? 0 : 1))
     for (const auto& language : windows->NameLanguageList)
       for (const auto& field : language->NameLanguageList) {
+        font.FeatureSet().FeatureParams().ProcessNaming(language->LanguageID, field->NameID, field->NameString);
         font.VariationAxes().ProcessNaming(language->LanguageID, field->NameID, field->NameString);
         font.VarInstances().ProcessNaming(language->LanguageID, field->NameID, field->NameString);
         font.StyleAttributes().ProcessNaming(language->LanguageID, field->NameID, field->NameString);

@@ -90,7 +90,7 @@ protected:
 
 // A real font imported and exported again through the whole pipeline.
 struct TRealFont {
-  const char* Path;
+  std::string Path;
   bool AsCFF;
   // Macintosh names and cmap only where the source has them.
   bool ExcludeLegacy;
@@ -105,7 +105,7 @@ class ExportRealFonts : public ExportBuild, public ::testing::WithParamInterface
 TEST_P(ExportRealFonts, ExportedAgainMatchTheirSources) {
   const TRealFont& c = GetParam();
   if (!fs::exists(c.Path)) GTEST_SKIP() << c.Path;
-  Import(c.Path);
+  Import(c.Path.c_str());
   options = TCustomTTFExportOptions();
   options.ExportAsCFF = c.AsCFF;
   options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
@@ -135,10 +135,12 @@ TEST_P(ExportRealFonts, ExportedAgainMatchTheirSources) {
   EXPECT_TRUE(std::is_sorted(tags.begin(), tags.end()));
   EXPECT_EQ(std::adjacent_find(tags.begin(), tags.end()), tags.end());
   EXPECT_FALSE(tags.empty());
-  // The hinting tables kept (the TrueType fonts here are all hinted; their
-  // bytes are compared below); kerning went into GPOS, not kern.
-  for (TTableHinting* hinting : {exporter->FontTableCvt(), exporter->FontTableFpgm(), exporter->FontTablePrep()})
-    EXPECT_EQ(hinting != nullptr && hinting->MemoryStream().Size() > 0, !c.AsCFF);
+  // The font's hinting tables kept for TrueType outlines (their bytes are
+  // compared below); kerning went into GPOS, not kern.
+  const std::pair<const char*, TTableHinting*> hinting[] = {
+      {"cvt ", exporter->FontTableCvt()}, {"fpgm", exporter->FontTableFpgm()}, {"prep", exporter->FontTablePrep()}};
+  for (const auto& [tag, table] : hinting)
+    EXPECT_EQ(table != nullptr, !c.AsCFF && Font().HintingTables().TableByTag(TTag(tag)) != nullptr) << tag;
   EXPECT_EQ(exporter->FontTableKern(), nullptr);
   // DSIG beside the layout tables unless legacy data is excluded.
   EXPECT_EQ(exporter->FontTables().TableByName(TTag("DSIG")) != nullptr, !c.ExcludeLegacy);
@@ -176,6 +178,17 @@ const TRealFont kRealFonts[] = {
     {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", false, true, {}},
     {kCantarell, true, true, {}},
     {"/usr/share/fonts/truetype/noto/NotoLoopedThai-Regular.ttf", false, true, {}},
+    // Feature parameters of size, ss01 and cv01 with names (name IDs 256
+    // and up; tests/export/oracle/layout_fixtures.py).
+    {std::string(VC_TEST_DATA_DIR) + "/export/feature-params.ttf", false, false, {}},
+    // An oblique bold style: its italic bits are recomputed from the name.
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf", false, false, {"Nkoo"}},
+    // The source's GPOS has an empty DFLT script; the split set keeps only
+    // scripts whose features reach lookups of the table's kind, so a run of
+    // inherited-script marks falls back to latn's mark positioning.
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", false, false, {"Nkoo", "Zinh"}},
+    // Its stored usMaxContext is 0: ours is compared with the layout's.
+    {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", false, true, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ExportRealFonts, ::testing::ValuesIn(kRealFonts),

@@ -188,7 +188,11 @@ void TOpenTypeFeatureSetOptimizer::DeleteEmptyFeatures() {
   for (int32_t i = features.Count() - 1; i >= 0; --i) {
     TOpenTypeFeature* feature = features.Get(i);
     if (feature->Lookups().Count() > 0 || fFeatureSet->Variations().FeatureInUse(feature)) continue;
-    if (keepSize && GetFeatureParamType(feature->Tag()) == TFeatureParamGroup::fpgOpticalSize) continue;
+    // A split part has no parameters of its own: its size feature carries
+    // the parameter bytes the whole set wrote for it.
+    if ((keepSize || feature->FeatureParams().Size() > 0) &&
+        GetFeatureParamType(feature->Tag()) == TFeatureParamGroup::fpgOpticalSize)
+      continue;
     fFeatureSet->DeleteFeature(feature);
   }
 }

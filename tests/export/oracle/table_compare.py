@@ -30,6 +30,7 @@ import sys
 import tempfile
 
 from fontTools.pens.recordingPen import RecordingPen
+from fontTools.otlLib.maxContextCalc import maxCtxFont
 from fontTools.ttLib import TTFont
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -65,6 +66,7 @@ RECOMPUTED = {
         "flags": "bits 0 and 1 set, bit 3 only with the hinting tables kept",
         "indexToLocFormat": "chosen from the new glyf lengths",
         "modified": "set when eacModified asks for it",
+        "macStyle": "bold and italic follow fsSelection, recomputed from the style name (an Oblique style is not italic)",
         "lowestRecPPEM": "raised to 7 at least",
         "xMin": "the box of the outlines' points, recomputed",
         "yMin": "the box of the outlines' points, recomputed",
@@ -101,6 +103,7 @@ RECOMPUTED = {
         "usDefaultChar": "a field the source's version may lack",
         "usBreakChar": "from the character map",
         "fsSelection": "bits recomputed from the style name",
+        "usMaxContext": "from the layout tables written: compared with fontTools' count over the source's",
         "sxHeight": "a field the source's version may lack",
         "sCapHeight": "a field the source's version may lack",
         "usLowerOpticalPointSize": "a field of version 5 only",
@@ -222,6 +225,34 @@ def gdef_content(font, rename):
     return classes, carets
 
 
+def param_names(font):
+    """The strings the feature parameters of GSUB and GPOS refer to, by
+    feature tag and role."""
+    strings = {}
+    for r in font["name"].names:
+        strings.setdefault(r.nameID, {})[(r.platformID, r.platEncID, r.langID)] = r.toUnicode()
+    result = {}
+    for tag in ("GSUB", "GPOS"):
+        if tag not in font:
+            continue
+        for record in font[tag].table.FeatureList.FeatureRecord:
+            params = record.Feature.FeatureParams
+            if params is None:
+                continue
+            roles = {}
+            for field in ("UINameID", "FeatUILabelNameID", "FeatUITooltipTextNameID", "SampleTextNameID",
+                          "SubfamilyNameID"):
+                if getattr(params, field, 0):
+                    roles[field] = strings.get(getattr(params, field))
+            first = getattr(params, "FirstParamUILabelNameID", 0)
+            for k in range(getattr(params, "NumNamedParameters", 0)):
+                roles[f"label{k}"] = strings.get(first + k)
+            if hasattr(params, "Character"):
+                roles["characters"] = list(params.Character)
+            result[record.FeatureTag] = roles
+    return result
+
+
 def renamed_back(lines, rename):
     """Dump lines of ours with every renamed glyph under the source's name."""
     back = {b: a for a, b in rename.items() if a != b}
@@ -295,6 +326,10 @@ def main():
     for tag in ("head", "hhea", "maxp", "OS/2", "post", "vhea"):
         if tag in ours and tag in theirs:
             compare_fields(tag, ours, theirs, problems)
+    # Some sources store a usMaxContext their layout does not have (0 in
+    # several Noto fonts): ours is compared with the count over their layout.
+    if "OS/2" in ours and ours["OS/2"].version >= 2 and ours["OS/2"].usMaxContext != maxCtxFont(theirs):
+        problems.append(f"OS/2.usMaxContext: {ours['OS/2'].usMaxContext} != {maxCtxFont(theirs)} (source layout)")
     # hmtx: advances as in the source; a left side bearing as in the source
     # unless the source's disagrees with its own glyf points, where ours is
     # the points' minimum.
@@ -337,7 +372,14 @@ def main():
     def names(font):
         return {(r.nameID, r.platformID, r.platEncID, r.langID): r.toUnicode() for r in font["name"].names}
     a, b = names(ours), names(theirs)
+    # Font-specific names (256 and up) get fresh IDs: compared through the
+    # feature parameters that refer to them (names nothing refers to are
+    # not kept).
+    if param_names(ours) != param_names(theirs):
+        problems.append(f"feature parameter names: {param_names(ours)} != {param_names(theirs)}")
     for key in sorted(set(a) | set(b)):
+        if key[0] >= 256:
+            continue
         # A typographic family or subfamily equal to name 1 or 2 is not
         # written again.
         if key[0] in (16, 17) and key not in a and b[key] == b.get((key[0] - 15,) + key[1:]):
