@@ -395,6 +395,14 @@ public:
   // A master's name; else the style name of an instance at the layer's
   // location, a master's name there, or the axes' display name of it.
   std::string GetLayerName(TBaseLayer* aLayer);
+  // Adds the default master of the single-master font aSource as a master
+  // at aCoordinates (the first master of an empty font copies the whole
+  // font), with the instance there.
+  void ImportMaster(TFontContainer& aSource, const TVarCoordinates& aCoordinates);
+  // Fills the empty aDstMaster layers of the glyphs matched (by preferred
+  // code point, else name) to aSrcContainer's glyphs from their aSrcMaster
+  // layers, and imports the feature set's values of that master.
+  void ImportMasterData(TFontMaster* aDstMaster, TFontContainer& aSrcContainer, TFontMaster* aSrcMaster);
   // Builds the named instances the STAT values describe into aVarInstances
   // (emptied first), sorted by their coordinates. Raises FontException
   // before adding when they would exceed 65,535.
@@ -890,6 +898,10 @@ private:
   // and tuple (highest location index first) and its conditions leave the
   // feature variations; then the axes are renumbered.
   void TakeAxesOutOfUse(const std::vector<TVariationAxis*>& aAxes);
+  // Inside an open bracket, into an empty font: every glyph (with its
+  // layers by master index), the character map, the variation sequences,
+  // the raw tables, gasp and the feature set of aSource.
+  void AssignGlyphsAndTables(TFontContainer& aSource);
 
   void RemoveDeletePendingGlyphs(TGlyphListEx& aDeleted);
   void DispatchChanges(const TGlyphListEx& aDeleted);

@@ -85,32 +85,36 @@ void TFontContainer::AssignVL14(TFontContainer& aSource) {
     fTags.Assign(aSource.fTags);
     fGlobalMetrics.Assign(aSource.fGlobalMetrics);
 
-    // The glyph anchors name anchor classes by id: the set's copy keeps
-    // them, and the helper layers read theirs through the copied anchors.
-    SetGlyphCount(aSource.Count());
-    for (int32_t i = 0; i < Count(); ++i) fItems[size_t(i)]->AssignVL14(*aSource.fItems[size_t(i)]);
-    UpdateIndexes();
-    aSource.UpdateIndexes();
-
-    TCharacterList& characters = aSource.Characters();
-    for (int32_t i = 0; i < characters.Count(); ++i) {
-      const TCharacterContainer* c = characters.GetItem(i);
-      if (c->Glyph()) AddCharacter(c->Codepoint(), c->Glyph()->GlyphIndex());
-    }
-    TUniVarSequences& sequences = aSource.UniVarSequences();
-    for (int32_t i = 0; i < sequences.Count(); ++i) {
-      const TUniVarSequence& s = sequences.Items(i);
-      if (s.Glyph) fUniVarSequences->AddSequence(s.Base, s.Selector, fItems[size_t(s.Glyph->GlyphIndex())]);
-    }
-    fUnknownTables.Assign(aSource.fUnknownTables);
-    fHintingTables.Assign(aSource.fHintingTables);
-    fGaspRanges.Assign(aSource.fGaspRanges);
-    fFeatureSet->AssignVL14(*aSource.fFeatureSet);
+    AssignGlyphsAndTables(aSource);
   } catch (...) {
     EndUpdate(false);
     throw;
   }
   EndUpdate(false);
+}
+
+void TFontContainer::AssignGlyphsAndTables(TFontContainer& aSource) {
+  // The glyph anchors name anchor classes by id: the set's copy keeps
+  // them, and the helper layers read theirs through the copied anchors.
+  SetGlyphCount(aSource.Count());
+  for (int32_t i = 0; i < Count(); ++i) fItems[size_t(i)]->AssignVL14(*aSource.fItems[size_t(i)]);
+  UpdateIndexes();
+  aSource.UpdateIndexes();
+
+  TCharacterList& characters = aSource.Characters();
+  for (int32_t i = 0; i < characters.Count(); ++i) {
+    const TCharacterContainer* c = characters.GetItem(i);
+    if (c->Glyph()) AddCharacter(c->Codepoint(), c->Glyph()->GlyphIndex());
+  }
+  TUniVarSequences& sequences = aSource.UniVarSequences();
+  for (int32_t i = 0; i < sequences.Count(); ++i) {
+    const TUniVarSequence& s = sequences.Items(i);
+    if (s.Glyph) fUniVarSequences->AddSequence(s.Base, s.Selector, fItems[size_t(s.Glyph->GlyphIndex())]);
+  }
+  fUnknownTables.Assign(aSource.fUnknownTables);
+  fHintingTables.Assign(aSource.fHintingTables);
+  fGaspRanges.Assign(aSource.fGaspRanges);
+  fFeatureSet->AssignVL14(*aSource.fFeatureSet);
 }
 
 }  // namespace vc

@@ -6,11 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <typeinfo>
 
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_geometry.h"
 #include "layout/otlf_featureset_lookups.h"
+#include "layout/lookups/otlf_gpos_pair.h"
+#include "layout/lookups/otlf_gpos_single.h"
+#include "layout/otlf_anchors.h"
 #include "layout/otlf_featurevariations.h"
+#include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
 #include "outline/glyph_layers.h"
 #include "variation/base_layer.h"
@@ -212,6 +217,95 @@ std::string TFontContainer::GetLayerName(TBaseLayer* aLayer) {
   TFontMaster* master = nullptr;
   if (fFontMasters->FindByTuple(aLayer->Tuple(), master)) return master->Name();
   return fVariationAxes.DisplayName(aLayer->Tuple());
+}
+
+// ---------------------------------------------------------------- importing a master
+
+namespace {
+
+// The source lookups' values at aSrcMaster become those of aDstMaster in the
+// first lookup of the same name and class; the glyph anchors likewise.
+void ImportFeatureSetMaster(TOpenTypeFeatureSet& aDst, TFontMaster* aDstMaster, TOpenTypeFeatureSet& aSrc,
+                            TFontMaster* aSrcMaster) {
+  aDst.Anchors().ImportMaster(aDstMaster, aSrc.Anchors(), aSrcMaster);
+  for (TAbstractFeatureSetLookup* source : aSrc.Lookups().Items()) {
+    TAbstractFeatureSetLookup* target = nullptr;
+    for (TAbstractFeatureSetLookup* lookup : aDst.Lookups().Items())
+      if (lookup->Name() == source->Name()) {
+        target = lookup;
+        break;
+      }
+    if (!target || typeid(*target) != typeid(*source)) continue;
+    if (auto* single = dynamic_cast<TGPOSSingleLookup*>(target))
+      single->ImportMaster(aDstMaster, *source, aSrcMaster);
+    else if (auto* pair = dynamic_cast<TGPOSPairLookup*>(target))
+      pair->ImportMaster(aDstMaster, *source, aSrcMaster);
+  }
+}
+
+}  // namespace
+
+void TFontContainer::ImportMaster(TFontContainer& aSource, const TVarCoordinates& aCoordinates) {
+  TFontMaster* source = aSource.FontMasters().DefaultMaster();
+  if (!source) RaiseFontException("The font to import as a master has no default master.");
+  if (aCoordinates.Count() != fVariationAxes.Used())
+    RaiseFontExceptionFmt("The master location %s does not fit the axes in use.",
+                          {fVariationAxes.DisplayName(aCoordinates)});
+  TFontMaster* master = nullptr;
+  if (fFontMasters->Count() > 0) {
+    master = fFontMasters->AddMaster();
+    master->SetCoordinates(aCoordinates);
+  } else {
+    master = fFontMasters->AddDefault();
+    fLayerInstance.SetLayer(master);
+  }
+  BeginUpdate();
+  try {
+    master->SetName(source->Name());
+    master->Metrics().Assign(source->Metrics());
+    master->MetricsEx().Assign(source->MetricsEx());
+    master->SetNote(source->Note());
+    const TVarInstance& sourceInstance = aSource.GetDefaultVarInstance();
+    TVarInstance* existing = nullptr;
+    const bool include =
+        fVarInstances->FindByCoordinates(aCoordinates, existing) ? existing->Include : sourceInstance.Include;
+    TVarInstance* instance = fVarInstances->ForceInstance(aCoordinates);
+    instance->Assign(sourceInstance);
+    instance->Include = include;
+    instance->Coordinates.Assign(aCoordinates);
+    if (Count() > 0 || fFontMasters->Count() > 1) {
+      ImportMasterData(master, aSource, source);
+    } else {
+      fIsSymbol = aSource.fIsSymbol;
+      fTags.Assign(aSource.fTags);
+      fGlobalMetrics.Assign(aSource.fGlobalMetrics);
+      aSource.FeatureSet().AnchorClasses().RebuildIds();
+      AssignGlyphsAndTables(aSource);
+    }
+  } catch (...) {
+    EndUpdate(false);
+    throw;
+  }
+  EndUpdate(false);
+}
+
+void TFontContainer::ImportMasterData(TFontMaster* aDstMaster, TFontContainer& aSrcContainer,
+                                      TFontMaster* aSrcMaster) {
+  for (TGlyphContainer* sourceGlyph : aSrcContainer.List()) {
+    TGlyphContainer* glyph = nullptr;
+    const int32_t codepoint = sourceGlyph->PreferredCodePoint();
+    if (codepoint < 0 || !GlyphByCodepoint(codepoint, glyph)) glyph = nullptr;
+    if (!glyph && !GlyphByName(sourceGlyph->Name(), glyph)) continue;
+    TGlyphLayerMaster* sourceLayer = sourceGlyph->Layers()->FindByMaster(aSrcMaster);
+    // Without interpolation: an interpolated layer is never empty.
+    TGlyphLayerMaster* layer = glyph->Layers()->ForceMaster(aDstMaster, false);
+    if (!sourceLayer || !layer->Outline().IsEmpty()) continue;
+    layer->CopyFrom(*sourceLayer);
+    const TTagObject& sourceTag = sourceGlyph->TagObject();
+    if (sourceTag.Available() && !sourceTag.EqualsEx(glyph->TagObject()))
+      layer->TagObject().SetTagIndex(fTags.ForceColor(sourceTag.TagColor()));
+  }
+  ImportFeatureSetMaster(*fFeatureSet, aDstMaster, aSrcContainer.FeatureSet(), aSrcMaster);
 }
 
 // ---------------------------------------------------------------- ranges and classes

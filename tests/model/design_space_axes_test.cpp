@@ -8,6 +8,8 @@
 #include <random>
 
 #include "model/design_space_test_support.h"
+#include "runtime/utils_serialization.h"
+#include "tables/var_import_support.h"
 
 namespace vc {
 namespace {
@@ -204,6 +206,97 @@ TEST(DesignSpaceAxes, MastersAndLayerNames) {
   // ForceSingleInstance keeps the masters' own layers only.
   font.ForceSingleInstance();
   for (TGlyphContainer* glyph : font.List()) EXPECT_EQ(glyph->Layers()->MasterCount(), 1);
+}
+
+}  // namespace
+}  // namespace vc
+
+namespace vc {
+namespace {
+
+const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+std::string GlyphStreams(TFontContainer& aFont) {
+  TMemoryStream s;
+  for (TGlyphContainer* glyph : aFont.List()) {
+    glyph->Layers()->SaveToStreamVL14(s);
+    WriteStreamString(s, glyph->Name());
+  }
+  for (int32_t i = 0; i < aFont.Characters().Count(); ++i) {
+    const TCharacterContainer* c = aFont.Characters().GetItem(i);
+    WriteStreamString(s, std::to_string(c->Codepoint()) + ">" + std::to_string(c->Glyph()->GlyphIndex()));
+  }
+  aFont.GlobalMetrics().SaveToStream(s);
+  const std::vector<uint8_t>& bytes = s.Bytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(DesignSpaceImportMaster, DejaVuSansThenBoldAsAWeightMaster) {
+  if (!std::filesystem::exists(kDejaVu) || !std::filesystem::exists(kDejaVuBold))
+    GTEST_SKIP() << "fonts-dejavu is not installed";
+  testing::TImport regular, bold;
+  ASSERT_EQ(regular.Run(testing::FileBytes(kDejaVu)), "");
+  ASSERT_EQ(bold.Run(testing::FileBytes(kDejaVuBold)), "");
+
+  // Into an empty font: the whole font.
+  TFontContainer font;
+  font.ImportMaster(regular.Font, TVarCoordinates{});
+  EXPECT_TRUE(GlyphStreams(font) == GlyphStreams(regular.Font));
+  EXPECT_TRUE(font.FeatureSet().EqualContent(regular.Font.FeatureSet()));
+  EXPECT_EQ(font.FontMasters().Count(), 1);
+  EXPECT_EQ(font.FontMasters()[0].Name(), regular.Font.FontMasters()[0].Name());
+
+  // With a weight axis, Bold at 700: matched glyphs take Bold's outlines,
+  // a layer already drawn at 700 stays, and unmatched glyphs get none.
+  TVariationAxis* wght = font.AddVariationAxis(-1, false);
+  wght->InitByTag(TTag("wght"));
+  wght->minValue = wght->defaultValue = 400;
+  wght->maxValue = 700;
+  font.FontMasters()[0].SetCoordinates(TVarCoordinates{400});
+  font.VariationAxes().DefaultCoordinates(font.VarInstances()[0].Coordinates);
+  font.VarInstances()[0].Coordinates.Put(0, 400);
+  // A glyph Bold lacks.
+  font.BeginUpdate();
+  TGlyphContainer* extra = font.AddGlyph();
+  extra->SetName("only.regular");
+  font.EndUpdate(false);
+  font.ImportMaster(bold.Font, TVarCoordinates{700});
+  TFontMaster* imported = &font.FontMasters()[font.FontMasters().Count() - 1];
+  EXPECT_EQ(imported->Coordinates()[0], 700);
+  EXPECT_EQ(imported->Name(), bold.Font.FontMasters()[0].Name());
+  int compared = 0;
+  for (TGlyphContainer* source : bold.Font.List()) {
+    TGlyphContainer* glyph = nullptr;
+    if (!font.GlyphByName(source->Name(), glyph)) continue;
+    const TGlyphLayerMaster* layer = glyph->Layers()->FindByMaster(imported);
+    ASSERT_NE(layer, nullptr) << source->Name();
+    const testing::TLayerPoints expected = testing::PointsOf(*source->Layers()->DefaultMaster());
+    const testing::TLayerPoints got = testing::PointsOf(*layer);
+    EXPECT_EQ(got.X, expected.X) << source->Name();
+    EXPECT_EQ(got.Y, expected.Y) << source->Name();
+    if (++compared == 200) break;
+  }
+  EXPECT_EQ(compared, 200);
+  EXPECT_EQ(extra->Layers()->FindByMaster(imported), nullptr);
+  // Importing into a master whose "a" is drawn already fills only the
+  // empty layers.
+  TFontMaster* drawn = font.FontMasters().AddMaster();
+  drawn->SetCoordinates(TVarCoordinates{650});
+  TGlyphContainer *a = nullptr, *b = nullptr;
+  ASSERT_TRUE(font.GlyphByName("a", a));
+  ASSERT_TRUE(font.GlyphByName("b", b));
+  const testing::TLayerPoints aBefore = testing::PointsOf(*a->Layers()->ForceMaster(drawn, true));
+  font.ImportMasterData(drawn, bold.Font, bold.Font.FontMasters().DefaultMaster());
+  EXPECT_EQ(testing::PointsOf(*a->Layers()->FindByMaster(drawn)).X, aBefore.X);
+  TGlyphContainer* boldB = nullptr;
+  ASSERT_TRUE(bold.Font.GlyphByName("b", boldB));
+  EXPECT_EQ(testing::PointsOf(*b->Layers()->FindByMaster(drawn)).X,
+            testing::PointsOf(*boldB->Layers()->DefaultMaster()).X);
+  // The instance at 700 is Bold's default instance.
+  TVarInstance* instance = nullptr;
+  ASSERT_TRUE(font.VarInstances().FindByCoordinates(TVarCoordinates{700}, instance));
+  EXPECT_EQ(instance->WeightClass, bold.Font.GetDefaultVarInstance().WeightClass);
 }
 
 }  // namespace
