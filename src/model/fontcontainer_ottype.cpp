@@ -14,46 +14,6 @@ namespace vc {
 
 namespace {
 
-struct TTypeCalc {
-  TGlyphOpenTypeType Type = TGlyphOpenTypeType::gotUnassigned;
-  int32_t Count = 0;
-};
-
-bool IsLetter(TGeneralCategory aCategory) {
-  switch (aCategory) {
-    case TGeneralCategory::gcUppercaseLetter:
-    case TGeneralCategory::gcLowercaseLetter:
-    case TGeneralCategory::gcTitlecaseLetter:
-    case TGeneralCategory::gcModifierLetter:
-    case TGeneralCategory::gcOtherLetter:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Decompositions nest only a few levels in the Unicode data; the limit keeps
-// a damaged data file from recursing without end.
-constexpr int32_t cMaxDecompositionDepth = 8;
-
-TTypeCalc CalcFromCodePoint(int32_t aCodePoint, int32_t aDepth) {
-  const TUnicodeMapping* info = UnicodeNames ? UnicodeNames->GetUnicodeCodePointInfo(aCodePoint) : nullptr;
-  if (!info) return {};
-  if (info->GeneralCategory == TGeneralCategory::gcNonspacingMark) return {TGlyphOpenTypeType::gotMark, 0};
-  if (!IsLetter(info->GeneralCategory)) return {};
-  int32_t sum = 0;
-  if (info->DecompositionMapping1 > 32 && aDepth < cMaxDecompositionDepth) {
-    for (const int32_t part : {info->DecompositionMapping1, info->DecompositionMapping2, info->DecompositionMapping3,
-                               info->DecompositionMapping4}) {
-      if (part <= 0) continue;
-      const TTypeCalc calc = CalcFromCodePoint(part, aDepth + 1);
-      if (calc.Type == TGlyphOpenTypeType::gotBase || calc.Type == TGlyphOpenTypeType::gotLigature) sum += calc.Count;
-    }
-  }
-  if (sum >= 2) return {TGlyphOpenTypeType::gotLigature, sum};
-  return {TGlyphOpenTypeType::gotBase, 1};
-}
-
 bool IsBaseOrLigature(const TGlyphContainer& aGlyph) {
   const TGlyphOpenTypeType type = aGlyph.OTTypeUsed();
   return type == TGlyphOpenTypeType::gotBase || type == TGlyphOpenTypeType::gotLigature;
@@ -72,8 +32,8 @@ void TFontContainer::InitOTTypeCalc(bool aRecalcOTType) {
   BeginFastGlyphNameSearch();
   try {
     for (TGlyphContainer* glyph : fItems) {
-      TTypeCalc calc;
-      if (glyph->CodePoints().Count() > 0) calc = CalcFromCodePoint(glyph->CodePoints().Get(0), 0);
+      TGlyphContainer::TDecompositionType calc;
+      if (glyph->CodePoints().Count() > 0) calc = TGlyphContainer::OTTypeOfDecomposition(glyph->CodePoints().Get(0));
       glyph->SetOTTypeCalc(calc.Type);
       glyph->SetLigaCompCountCalc(calc.Count);
       if (calc.Type != TGlyphOpenTypeType::gotUnassigned)

@@ -203,6 +203,23 @@ public:
   // letter, or a code point of a strong or number bidirectional class, a
   // base; anything else (and a code point the database lacks) unassigned.
   static TGlyphOpenTypeType OTTypeOfCodePoint(int32_t aCodePoint);
+  // The class and ligature component count a code point's decomposition
+  // suggests: a mark (count 0); a letter a base (count 1), or a ligature of
+  // the counts of the bases and ligatures its decomposition lists when they
+  // add up to 2 or more; anything else unassigned (count 0). Decompositions
+  // nested deeper than 16 levels (damaged data) count as unassigned.
+  struct TDecompositionType {
+    TGlyphOpenTypeType Type = TGlyphOpenTypeType::gotUnassigned;
+    int32_t Count = 0;
+  };
+  static TDecompositionType OTTypeOfDecomposition(int32_t aCodePoint);
+  // LigaCompCountCalc becomes 0; with aRecalcOTType OTTypeCalc becomes the
+  // class of the first code point, else of the glyph named as the name
+  // without suffixes, else of the glyph of the first ligature part (without
+  // suffixes preferred); a glyph still unassigned is a mark when it is
+  // unmapped and the font's anchors hold mark anchors for it. Glyphs found
+  // by name answer with what they hold, so the font types in glyph order.
+  void InitOTTypeCalc(bool aRecalcOTType);
   // The explicit class when it is a base, ligature or mark; else the class
   // of the first code point; for an unassigned glyph whose name has several
   // ligature parts, the class of the glyph named as the first part (without

@@ -2,6 +2,7 @@
 // OpenType class from composites, mark tests, its script and its production
 // name.
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "fontdata/opentype_script_tags.h"
 #include "fontdata/unicode_blocks.h"
 #include "fontdata/unicode_names.h"
+#include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
 #include "model/glyph_name_algebra.h"
 #include "model/glyphcontainer.h"
@@ -101,6 +103,78 @@ TGlyphOpenTypeType TGlyphContainer::OTTypeOfCodePoint(int32_t aCodePoint) {
     default:
       return TGlyphOpenTypeType::gotUnassigned;
   }
+}
+
+namespace {
+
+constexpr int32_t kMaxDecompositionDepth = 16;
+// Counts of crafted data stop here (real ligatures count a few components).
+constexpr int32_t kMaxComponentCount = 0xFFFF;
+
+// The walk over one code point's decompositions. Results are kept per code
+// point, so data listing the same code point many times is visited once; a
+// code point met again on its own path (a loop in damaged data) counts as
+// unassigned.
+struct TDecompositionWalk {
+  using TResult = TGlyphContainer::TDecompositionType;
+  std::vector<int32_t> Path;
+  std::vector<std::pair<int32_t, TResult>> Known;
+
+  TResult Type(int32_t aCodePoint) {
+    for (const auto& [cp, result] : Known)
+      if (cp == aCodePoint) return result;
+    if (static_cast<int32_t>(Path.size()) > kMaxDecompositionDepth ||
+        std::find(Path.begin(), Path.end(), aCodePoint) != Path.end())
+      return {};
+    const TUnicodeMapping* info = CodePointInfo(aCodePoint);
+    if (!info) return {};
+    if (info->GeneralCategory == TGeneralCategory::gcNonspacingMark) return TResult{TGlyphOpenTypeType::gotMark, 0};
+    if (!IsLetterCategory(info->GeneralCategory)) return {};
+    if (info->DecompositionMapping1 <= 32) return TResult{TGlyphOpenTypeType::gotBase, 1};
+    Path.push_back(aCodePoint);
+    int32_t sum = 0;
+    for (const int32_t part : {info->DecompositionMapping1, info->DecompositionMapping2,
+                               info->DecompositionMapping3, info->DecompositionMapping4}) {
+      if (part <= 0) continue;
+      const TResult calc = Type(part);
+      if (calc.Type == TGlyphOpenTypeType::gotBase || calc.Type == TGlyphOpenTypeType::gotLigature)
+        sum = std::min(sum + calc.Count, kMaxComponentCount);
+    }
+    Path.pop_back();
+    const TResult result =
+        sum >= 2 ? TResult{TGlyphOpenTypeType::gotLigature, sum} : TResult{TGlyphOpenTypeType::gotBase, 1};
+    Known.emplace_back(aCodePoint, result);
+    return result;
+  }
+};
+
+}  // namespace
+
+TGlyphContainer::TDecompositionType TGlyphContainer::OTTypeOfDecomposition(int32_t aCodePoint) {
+  TDecompositionWalk walk;
+  return walk.Type(aCodePoint);
+}
+
+void TGlyphContainer::InitOTTypeCalc(bool aRecalcOTType) {
+  fLigaCompCountCalc = 0;
+  if (!aRecalcOTType) return;
+  using GOT = TGlyphOpenTypeType;
+  GOT type = OTTypeOfCodePoint(FirstCodePoint());
+  if (type == GOT::gotUnassigned) {
+    const TComplexGlyphName name(Name());
+    if (!name.SuffixList().empty())
+      if (TGlyphContainer* base = FindGlyph(fFontContainer, name.GlyphNameWithoutSuffix()); base && base != this)
+        type = base->fOTTypeCalc;
+    if (type == GOT::gotUnassigned && !name.Ligatures().empty()) {
+      TGlyphContainer* part = FindGlyph(fFontContainer, name.LigatureWithoutSuffix(0));
+      if (!part) part = FindGlyph(fFontContainer, name.Ligatures()[0]);
+      if (part && part != this) type = part->fOTTypeCalc;
+    }
+  }
+  if (type == GOT::gotUnassigned && !IsMapped() && fFontContainer &&
+      fFontContainer->FeatureSet().Anchors().GlyphHasMarkAnchors(this))
+    type = GOT::gotMark;
+  fOTTypeCalc = type;
 }
 
 TGlyphOpenTypeType TGlyphContainer::OTTypeComplex() const {

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "fontdata/glyph_names.h"
 #include "fontdata/opentype_script_tags.h"
+#include "fontdata/unicode_names.h"
 #include "geometry/contour.h"
 #include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_featureset_classes.h"
@@ -106,6 +108,79 @@ TEST_F(GlyphClassification, CompositeClasses) {
   EXPECT_EQ(self->OTTypeComplex(), GOT::gotUnassigned);
   EXPECT_EQ(fiffi->ToFormula(), "f+fi.liga+f_f_i");
   EXPECT_EQ(f->ToFormula(), "");
+}
+
+TEST_F(GlyphClassification, ClassOfDecomposition) {
+  struct TCase {
+    int32_t CodePoint;
+    GOT Type;
+    int32_t Count;
+  };
+  const std::vector<TCase> cases = {
+      {0xFB01, GOT::gotLigature, 2},  // f + i
+      {0x00E9, GOT::gotBase, 1},      // e + combining acute: the mark adds nothing
+      {0x01C6, GOT::gotLigature, 2},  // d + z with caron (itself a base)
+      {0x0041, GOT::gotBase, 1},      {0x0301, GOT::gotMark, 0},
+      {0x0020, GOT::gotUnassigned, 0}, {0x0378, GOT::gotUnassigned, 0}};
+  for (const TCase& c : cases) {
+    const TGlyphContainer::TDecompositionType t = TGlyphContainer::OTTypeOfDecomposition(c.CodePoint);
+    EXPECT_EQ(t.Type, c.Type) << std::hex << c.CodePoint;
+    EXPECT_EQ(t.Count, c.Count) << std::hex << c.CodePoint;
+  }
+}
+
+// Damaged Unicode data: decompositions that loop, or nest and fan out far
+// deeper than real data does, end quickly with a bounded answer.
+TEST_F(GlyphClassification, DecompositionOfDamagedData) {
+  std::vector<std::string> lines = {"0041;LATIN CAPITAL LETTER A;Lu;0;L;;;;;N;;;;0061;",
+                                    "E000;LOOP ONE;Lu;0;L;E001 E001;;;;N;;;;;",
+                                    "E001;LOOP TWO;Lu;0;L;E000 0041;;;;N;;;;;"};
+  // F000 -> F001 x4 -> F002 x4 ... 40 levels: 4^40 paths without sharing.
+  for (int i = 0; i < 40; ++i) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%04X;FAN %d;Lu;0;L;%04X %04X %04X %04X;;;;N;;;;;", 0xF000 + i, i,
+                  0xF001 + i, 0xF001 + i, 0xF001 + i, 0xF001 + i);
+    lines.push_back(line);
+  }
+  lines.push_back("F028;FAN END;Lu;0;L;;;;;N;;;;;");
+  TUnicodeNames crafted;
+  crafted.LoadFromLines(lines);
+  TUnicodeNames* real = UnicodeNames;
+  UnicodeNames = &crafted;
+  const TGlyphContainer::TDecompositionType loop = TGlyphContainer::OTTypeOfDecomposition(0xE000);
+  const TGlyphContainer::TDecompositionType fan = TGlyphContainer::OTTypeOfDecomposition(0xF000);
+  UnicodeNames = real;
+  // E000 = E001 (= E000 on its own path: nothing, + A: 1) + E001 again (1).
+  EXPECT_EQ(loop.Type, GOT::gotLigature);
+  EXPECT_EQ(loop.Count, 2);
+  // Below 16 levels the fan counts as unassigned; above, each level
+  // multiplies by four (4^16 components) up to the cap.
+  EXPECT_EQ(fan.Type, GOT::gotLigature);
+  EXPECT_EQ(fan.Count, 0xFFFF);
+}
+
+TEST_F(GlyphClassification, CalculatedClassOfOneGlyph) {
+  TGlyphContainer* a = Glyph("a", 'a');
+  TGlyphContainer* f = Glyph("f", 'f');
+  TGlyphContainer* asc = Glyph("a.sc");
+  TGlyphContainer* fx = Glyph("f_x");
+  TGlyphContainer* loose = Glyph("loose");
+  TGlyphContainer* space = Glyph("space", ' ');
+  for (TGlyphContainer* g : {a, f, asc, fx, loose, space}) {
+    g->SetLigaCompCountCalc(5);
+    g->InitOTTypeCalc(true);
+    EXPECT_EQ(g->LigaCompCountCalc(), 0) << g->Name();
+  }
+  EXPECT_EQ(a->OTTypeCalc(), GOT::gotBase);
+  EXPECT_EQ(asc->OTTypeCalc(), GOT::gotBase);  // from "a"
+  EXPECT_EQ(fx->OTTypeCalc(), GOT::gotBase);   // from its first part "f"
+  EXPECT_EQ(loose->OTTypeCalc(), GOT::gotUnassigned);
+  EXPECT_EQ(space->OTTypeCalc(), GOT::gotUnassigned);
+  a->SetOTTypeCalc(GOT::gotLigature);
+  a->SetLigaCompCountCalc(3);
+  a->InitOTTypeCalc(false);  // only the count is reset
+  EXPECT_EQ(a->OTTypeCalc(), GOT::gotLigature);
+  EXPECT_EQ(a->LigaCompCountCalc(), 0);
 }
 
 TEST_F(GlyphClassification, MarksAndScripts) {
