@@ -92,7 +92,20 @@ void TTrueTypePoint::operator delete(void* aPointer, std::size_t aSize) noexcept
   ::operator delete(aPointer, aSize);
 }
 
-int64_t TTrueTypePoint::NewNodeId() { return gNodeIdCounter.fetch_add(1, std::memory_order_relaxed) + 1; }
+// Each thread takes ids from the counter in batches: an atomic step per
+// point cost as much as reading it from a glyph record. One thread gets 1,
+// 2, 3 ... as from the counter itself; ids of several threads stay unique.
+constexpr int64_t kNodeIdBatch = 1024;
+thread_local int64_t tNextNodeId = 0;
+thread_local int64_t tEndNodeId = 0;
+
+int64_t TTrueTypePoint::NewNodeId() {
+  if (tNextNodeId == tEndNodeId) {
+    tNextNodeId = gNodeIdCounter.fetch_add(kNodeIdBatch, std::memory_order_relaxed) + 1;
+    tEndNodeId = tNextNodeId + kNodeIdBatch;
+  }
+  return tNextNodeId++;
+}
 
 TTrueTypePoint::TTrueTypePoint() : fNodeId(NewNodeId()) {}
 
