@@ -244,20 +244,26 @@ void TGlyphClassList::CreateUniqueClassName(TGlyphClass* aClass, const std::stri
     const int32_t cp = aClass->Glyphs()[0]->FirstCodePoint();
     if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z')) suffix = std::string("_") + static_cast<char>(cp);
   }
+  // In the fast glyph-id mode the name set learns each name given here (the
+  // class may already have been seen without it).
+  const auto give = [&](const std::string& aName) {
+    aClass->SetName(aName);
+    if (IsInFastGlyphId() && !aClass->IsSingleClass()) fFastNames.insert(aName);
+  };
   if (!suffix.empty()) {
     if (!NameTaken(prefix + suffix, aClass)) {
-      aClass->SetName(prefix + suffix);
+      give(prefix + suffix);
       return;
     }
     prefix += suffix;
   }
   while (NameTaken(prefix + std::to_string(n), aClass)) ++n;
-  aClass->SetName(prefix + std::to_string(n));
+  give(prefix + std::to_string(n));
   if (aCounter) *aCounter = n;
 }
 
-bool TGlyphClassList::NameTaken(const std::string& aName, const TGlyphClass* aFor) const {
-  if (!IsInFastGlyphId() || !aFor->IsSingleClass()) return GetClassByName(aName) != nullptr;
+bool TGlyphClassList::NameTaken(const std::string& aName, const TGlyphClass*) const {
+  if (!IsInFastGlyphId()) return GetClassByName(aName) != nullptr;
   if (fFastNamesScanned > fItems.size()) {
     fFastNames.clear();
     fFastNamesScanned = 0;

@@ -166,11 +166,10 @@ private:
   // the fast mode, when its glyph has none yet).
   void RegisterFastSingle(TGlyphClass* aClass);
 
-  // Whether a non-single class is named aName, for naming the one-glyph
-  // class aFor: in the fast glyph-id mode through a set of the names that
-  // the classes appended since the mode began had when first seen (one-glyph
-  // classes are made by the thousand there; a stale answer only changes the
-  // new class's name), else GetClassByName.
+  // Whether a non-single class is named aName, for naming aFor: in the fast
+  // glyph-id mode through a set of the names the classes had when first
+  // seen there plus the names CreateUniqueClassName gave since (classes are
+  // made by the thousand while a table is read), else GetClassByName.
   bool NameTaken(const std::string& aName, const TGlyphClass* aFor) const;
 
   int32_t fSinglesInSync = 0;
