@@ -301,3 +301,62 @@ TEST(DesignSpaceImportMaster, DejaVuSansThenBoldAsAWeightMaster) {
 
 }  // namespace
 }  // namespace vc
+
+#include "layout/lookups/otlf_gsub_single.h"
+#include "layout/otlf_featureset_lookups.h"
+
+namespace vc {
+namespace {
+
+// A wght axis and a GSUB feature variation at wght 600..900 whose substitute
+// feature runs a single substitution a -> a.alt: at each location the
+// character of "a" maps to the glyph the variation gives it.
+TEST(DesignSpaceVariations, ApplyVariationsMovesTheCharactersOfTheSubstitutes) {
+  const struct {
+    float Weight;
+    const char* Glyph;
+  } cases[] = {{400, "a"}, {599, "a"}, {600, "a.alt"}, {700, "a.alt"}, {900, "a.alt"}, {100, "a"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Weight);
+    TFontContainer font;
+    TVariationAxis* wght = font.AddVariationAxis(-1, false);
+    wght->InitByTag(TTag("wght"));
+    wght->minValue = 100;
+    wght->defaultValue = 400;
+    wght->maxValue = 900;
+    font.FontMasters().AddDefault();
+    font.BeginUpdate();
+    font.AddGlyph()->SetName("a");
+    font.AddGlyph()->SetName("a.alt");
+    font.AddCharacter(0x61, 0);
+    font.EndUpdate(false);
+    TOpenTypeFeatureSet& set = font.FeatureSet();
+    TAbstractFeatureSetLookup* lookup = set.AddLookup(&TGSUBSingleLookup::New);
+    auto* sub = dynamic_cast<TAbstractGSUBSimpleLookupSub*>(lookup->AddSubTable());
+    // Format 1: coverage [glyph 0], delta 1.
+    const uint8_t bytes[] = {0, 1, 0, 6, 0, 1, 0, 1, 0, 1, 0, 0};
+    TOpenTypeFeatureFontStream stream;
+    stream.WriteBuffer(bytes, sizeof bytes);
+    stream.SetPosition(0);
+    sub->LoadFromFontStream(stream);
+    TOpenTypeFeature* rvrn = set.AddFeature(MakeOTTag('r', 'v', 'r', 'n'), false);
+    TOpenTypeFeature* substitute = set.AddVarFeature(MakeOTTag('r', 'v', 'r', 'n'));
+    substitute->Lookups().Add(lookup);
+    TOpenTypeFeatureVariation* variation = set.Variations().AddVariation();
+    variation->Conditions().AddConditionUser(wght, 600, 900);
+    variation->Substitutions().AddSubstitution(rvrn, substitute);
+
+    TVarTuple tuple{wght->UserToNormalized(c.Weight)};
+    TBaseLayerInstance at;
+    at.SetInstance(tuple);
+    font.BeginUpdate();
+    font.ApplyVariations(at.Layer());
+    font.EndUpdate(false);
+    TGlyphContainer* glyph = nullptr;
+    ASSERT_TRUE(font.GlyphByCodepoint(0x61, glyph));
+    EXPECT_EQ(glyph->Name(), c.Glyph);
+  }
+}
+
+}  // namespace
+}  // namespace vc
