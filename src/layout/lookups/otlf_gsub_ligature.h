@@ -76,6 +76,14 @@ public:
   int32_t GetFullItemCount() const override;
   // The largest number of components of a rule; 0 without rules.
   int32_t GetMaxContext() const override;
+  // Per rule whose input glyphs (the first of each class) are all used,
+  // flags the output's first glyph with gfOTLFGSUB, and sets the output's
+  // computed type from the first component's type: a base makes a
+  // ligature of the base and ligature components (a base below two), a
+  // ligature a ligature of that count, a mark a mark. Answers the number
+  // of glyphs newly flagged. Raises EListError for a rule with input but
+  // no output.
+  int32_t MarkGlyphFlags() override;
   // Breaks every rule into glyph rules, numbers them, then sorts and drops
   // repeated inputs (the first rule of an input stays).
   void PrepareForFontSave() override;
