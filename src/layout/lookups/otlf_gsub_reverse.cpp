@@ -68,20 +68,9 @@ void TGSUBRevChainingContextLookupSub::BuildFlatList(TFlatItemList& aList) const
   for (const TContextSubstTable* record : fRule->SubstTables()) {
     const auto* single = dynamic_cast<const TGSUBSingleLookup*>(record->Table());
     if (!single) continue;
-    for (const TAbstractFeatureSetLookupSub* sub : single->SubTables()) {
-      const auto* simple = dynamic_cast<const TAbstractGSUBSimpleLookupSub*>(sub);
-      if (!simple) continue;
-      for (const TGSUBSimpleItem* item : simple->Items()) {
-        if (item->Input().Count() == 0 || item->Output().Count() == 0) continue;
-        const TGlyphContainerList& in = item->Input().Get(0)->Glyphs();
-        const TGlyphContainerList& out = item->Output().Get(0)->Glyphs();
-        if (out.IsEmpty()) continue;
-        const bool byPosition = in.Count() == out.Count() && in.Count() > 1;
-        for (int32_t i = 0; i < in.Count(); ++i) aList.AddUnique(in[i], out[byPosition ? i : 0]);
-      }
-    }
+    for (const TAbstractFeatureSetLookupSub* sub : single->SubTables())
+      if (const auto* pairs = dynamic_cast<const TGSUBSingleLookupSub*>(sub)) pairs->GetFlatList(aList);
   }
-  aList.SortByGlyphId();
 }
 
 void TGSUBRevChainingContextLookupSub::PrepareForExport() {

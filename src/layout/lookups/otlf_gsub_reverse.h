@@ -55,9 +55,10 @@ public:
   void ResolveLookupReferences(TFeatureSetLookupList* aList) override { fRule->ResolveLookupReferences(aList); }
 
   // Collects the substitutions of the nested single substitution lookups
-  // (records, subtables and rules in order; the first pair of an input
-  // glyph wins) into List, sorted by input glyph index, and removes the
-  // records.
+  // (records, subtables and rules in order, each subtable's
+  // TGSUBSingleLookupSub::GetFlatList; the first pair of an input glyph
+  // wins) into List, sorted by input glyph index, and removes the records.
+  // Raises EListError for a nested rule without input or output.
   void PrepareForExport();
   // The pairs PrepareForExport would collect, into aList (cleared first).
   void BuildFlatList(TFlatItemList& aList) const;
