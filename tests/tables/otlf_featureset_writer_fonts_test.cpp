@@ -121,6 +121,16 @@ const TFontCase kFonts[] = {
     // Extension lookups; its large single substitutions are split at other
     // places than the font's.
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0, {}},
+    // Class kerning of 194 x 153 records, close to 64 KB.
+    {"/usr/share/fonts/truetype/noto/NotoSerifEthiopic-Regular.ttf", 0, {}},
+    // Context formats 1 and 2 in GSUB and GPOS.
+    {"/usr/share/fonts/truetype/noto/NotoMusic-Regular.ttf", 0, {}},
+    // GPOS chained context formats 1 to 3.
+    {"/usr/share/fonts/truetype/noto/NotoSansBengali-Regular.ttf", 0, {}},
+    {"/usr/share/fonts/truetype/noto/NotoSansTelugu-Regular.ttf", 0, {}},
+    {"/usr/share/fonts/truetype/noto/NotoLoopedLao-Regular.ttf", 0, {}},
+    // A reverse chaining lookup.
+    {"/usr/share/fonts/truetype/noto/NotoSansCoptic-Regular.ttf", 0, {}},
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, {"no:Nkoo"}, nullptr, true},
     {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 0, {}, nullptr, true},
     {"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", 0, {}, nullptr, true},
@@ -131,6 +141,10 @@ const TFontCase kFonts[] = {
     // 300 x 300 class kerning with glyph exceptions, split past 64 KB: every
     // first glyph shaped before every second one.
     {"fixture:kern_classes", 0, {"pairs:4E00-5057:5058-5183"}},
+    // Context rules (class 0 first, in the input and lookahead, a ClassDef
+    // class no rule uses) and rsub with and without context: every word of
+    // up to four letters shaped, so each rule meets every short sequence.
+    {"fixture:context_rules", 0, {"words:61-68:4"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Writer, WriterFonts, ::testing::ValuesIn(kFonts),

@@ -1,7 +1,7 @@
 """Checks GSUB, GPOS and GDEF tables we wrote against the font they came from.
 
 Usage: replace_tables.py FONT FACE CACHEDIR GSUB GPOS GDEF [VARIATIONS...] [no:SCRIPT...]
-                         [pairs:FIRST:SECOND]
+                         [pairs:FIRST:SECOND] [words:RANGE:LENGTH]
 
 GSUB, GPOS and GDEF are files holding our tables (an empty file: the table
 is left out; "-": the font's own table stays). A copy of face FACE of FONT gets them as raw bytes (fontTools
@@ -16,7 +16,10 @@ does not compile them again) and is checked:
                              characters of that script (ISO 15924 code) out;
                              "pairs:4E00-4E02:4E03-4E05" adds a line per
                              character of the first range that puts it before
-                             each character of the second (hex code points)
+                             each character of the second (hex code points);
+                             "words:61-68:3" adds every word of one to three
+                             characters of the range, so each context rule
+                             meets every glyph sequence that short
   dump SAME|DIFF ...         the canonical layout dump (layout_dump.py) of
                              both fonts (a variable font's adjustments also
                              at each end of each axis), lookups named by
@@ -54,6 +57,18 @@ def pair_lines(spec):
         return range(int(low, 16), int(high or low, 16) + 1)
     _, first, second = spec.split(":")
     return ["".join(chr(a) + chr(b) for b in cps(second)) for a in cps(first)]
+
+
+def word_lines(spec):
+    _, span, length = spec.split(":")
+    low, _, high = span.partition("-")
+    letters = [chr(cp) for cp in range(int(low, 16), int(high or low, 16) + 1)]
+    words = [""]
+    lines = []
+    for _ in range(int(length)):
+        words = [w + c for w in words for c in letters]
+        lines += words
+    return lines
 
 
 def corpus(font, excluded):
@@ -191,8 +206,9 @@ def differences(a, b, limit=6):
 def main():
     font_path, face, cache_dir = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     ours = dict(zip(("GSUB", "GPOS", "GDEF"), sys.argv[4:7]))
-    variations = [""] + [a for a in sys.argv[7:] if not a.startswith(("no:", "pairs:"))]
+    variations = [""] + [a for a in sys.argv[7:] if not a.startswith(("no:", "pairs:", "words:"))]
     pairs = [line for a in sys.argv[7:] if a.startswith("pairs:") for line in pair_lines(a)]
+    pairs += [line for a in sys.argv[7:] if a.startswith("words:") for line in word_lines(a)]
     excluded = {a[3:] for a in sys.argv[7:] if a.startswith("no:")}
     with open(__file__, "rb") as f:
         script_digest = hashlib.sha1(f.read()).hexdigest()
