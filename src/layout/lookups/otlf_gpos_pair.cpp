@@ -51,7 +51,8 @@ void SeekInside(TStream& aStream, int64_t aStart, int64_t aOffset) {
 
 // Distinct classes in order of first use: a class with the same glyphs in
 // the same order as a listed one counts as that one. Look-ups go through a
-// hash of the glyphs, so big subtables stay linear.
+// hash of the glyphs, so big subtables stay linear; a class met before is
+// found by its address (the classes do not change while the list is used).
 class TDistinctClasses {
 public:
   explicit TDistinctClasses(TOpenTypeFeatureSet* aSet) : fList(aSet) {}
@@ -62,19 +63,25 @@ public:
   // there is none; -1 for nullptr.
   int32_t Add(TGlyphClass* aClass) {
     if (!aClass) return -1;
+    if (const auto known = fByClass.find(aClass); known != fByClass.end()) return known->second;
     const auto [it, added] = fByGlyphs.emplace(Key(*aClass), fList.Count());
     if (added) fList.Add(aClass);
+    fByClass.emplace(aClass, it->second);
     return it->second;
   }
   // The position of the listed class equal to aClass, or -1.
   int32_t Find(const TGlyphClass* aClass) const {
     if (!aClass) return -1;
+    if (const auto known = fByClass.find(aClass); known != fByClass.end()) return known->second;
     const auto it = fByGlyphs.find(Key(*aClass));
-    return it == fByGlyphs.end() ? -1 : it->second;
+    if (it == fByGlyphs.end()) return -1;
+    fByClass.emplace(aClass, it->second);
+    return it->second;
   }
   // Positions again after the list was reordered (the first of equals).
   void Reindex() {
     fByGlyphs.clear();
+    fByClass.clear();
     for (int32_t i = 0; i < fList.Count(); ++i) fByGlyphs.emplace(Key(*fList[i]), i);
   }
 
@@ -89,6 +96,87 @@ private:
 
   TGlyphClassReferenceList fList;
   std::unordered_map<std::string, int32_t> fByGlyphs;
+  mutable std::unordered_map<const TGlyphClass*, int32_t> fByClass;
+};
+
+// The two value records of each pair of a subtable in the subtable's value
+// formats, made once per pair in list order (the pairs' layers lie in that
+// order in memory). A record the same in every layer is kept as its bytes;
+// a record that varies somewhere is written through WriteValueRecord,
+// which stores its device tables at its place in the stream.
+class TPairRecords {
+public:
+  TPairRecords(const TGPOSPairList& aPairs, uint16_t aFormat1, uint16_t aFormat2)
+      : fFormat1(aFormat1), fFormat2(aFormat2), fSize1(RecordSize(aFormat1)), fSize2(RecordSize(aFormat2)) {
+    const size_t count = static_cast<size_t>(aPairs.Count());
+    fBytes.resize(count * (fSize1 + fSize2));
+    fVaries.resize(count);
+    for (size_t p = 0; p < count; ++p) {
+      const TGPOSPair* pair = aPairs[static_cast<int32_t>(p)];
+      uint8_t* at = fBytes.data() + p * (fSize1 + fSize2);
+      fVaries[p] = static_cast<uint8_t>((Encode(aFormat1, pair->LayersFirst(), at) ? 0 : 1) |
+                                        (Encode(aFormat2, pair->LayersSecond(), at + fSize1) ? 0 : 2));
+    }
+  }
+  size_t Size() const { return fSize1 + fSize2; }
+  // Appends the records of pair aIndex (of the list given) to aRun.
+  void Write(TOpenTypeFeatureFontStream& aStream, std::vector<uint8_t>& aRun, size_t aIndex, const TGPOSPair& aPair,
+             const TAbstractGPOSLookupSub& aSub, TTableOptimizer& aOptimizer) const {
+    const uint8_t* at = fBytes.data() + aIndex * (fSize1 + fSize2);
+    const uint8_t varies = fVaries[aIndex];
+    if (varies == 0) {
+      aRun.insert(aRun.end(), at, at + fSize1 + fSize2);
+      return;
+    }
+    if (varies & 1) {
+      Flush(aStream, aRun);
+      aSub.WriteValueRecord(aStream, fFormat1, aPair.LayersFirst(), aOptimizer);
+    } else {
+      aRun.insert(aRun.end(), at, at + fSize1);
+    }
+    if (varies & 2) {
+      Flush(aStream, aRun);
+      aSub.WriteValueRecord(aStream, fFormat2, aPair.LayersSecond(), aOptimizer);
+    } else {
+      aRun.insert(aRun.end(), at + fSize1, at + fSize1 + fSize2);
+    }
+  }
+  // Appends zero records (a cell without a pair).
+  void WriteEmpty(std::vector<uint8_t>& aRun) const { aRun.insert(aRun.end(), fSize1 + fSize2, 0); }
+  static void Flush(TOpenTypeFeatureFontStream& aStream, std::vector<uint8_t>& aRun) {
+    if (!aRun.empty()) aStream.WriteBuffer(aRun.data(), static_cast<int64_t>(aRun.size()));
+    aRun.clear();
+  }
+
+private:
+  static size_t RecordSize(uint16_t aFormat) {
+    size_t size = 0;
+    for (int bit = 0; bit < 8; ++bit)
+      if (aFormat & (1u << bit)) size += 2;
+    return size;
+  }
+  // The bytes WriteValueRecord writes for a record that varies nowhere;
+  // false (nothing written) when it varies.
+  static bool Encode(uint16_t aFormat, const TGPOSValueLayers& aLayers, uint8_t* aOut) {
+    const TGPOSValueLayerMasterPrimary* layer = aLayers.DefaultMaster();
+    const TOTGPOSValue value = layer ? layer->Value() : TOTGPOSValue();
+    if ((aFormat & 0x00F0) != 0 && layer)
+      for (int i = 0; i < aLayers.Count(); ++i)
+        if (!aLayers[i].Value().Matches(&layer->Value())) return false;
+    const int16_t fields[4] = {value.XPlacement(), value.YPlacement(), value.XAdvance(), value.YAdvance()};
+    for (int bit = 0; bit < 8; ++bit) {
+      if (!(aFormat & (1u << bit))) continue;
+      const uint16_t word = bit < 4 ? static_cast<uint16_t>(fields[bit]) : 0;
+      *aOut++ = static_cast<uint8_t>(word >> 8);
+      *aOut++ = static_cast<uint8_t>(word);
+    }
+    return true;
+  }
+
+  uint16_t fFormat1, fFormat2;
+  size_t fSize1, fSize2;
+  std::vector<uint8_t> fBytes;
+  std::vector<uint8_t> fVaries;
 };
 
 // The first two of aClasses (i < j, by position, i first) that share a
@@ -755,13 +843,15 @@ void TGPOSPairLookupSub::WriteFormat1(TOpenTypeFeatureFontStream& aStream, TTabl
     int32_t First;
     int32_t Second;
     const TGPOSPair* Pair;
+    int32_t Index;  // of Pair in fItems
   };
   std::vector<TGlyphPair> pairs;
-  for (const TGPOSPair* pair : fItems) {
+  for (int32_t p = 0; p < fItems.Count(); ++p) {
+    const TGPOSPair* pair = fItems[p];
     if (!pair->ClassFirst() || !pair->ClassSecond()) continue;
     for (const TGlyphContainer* g1 : pair->ClassFirst()->Glyphs().Items())
       for (const TGlyphContainer* g2 : pair->ClassSecond()->Glyphs().Items())
-        pairs.push_back({g1->GlyphIndex(), g2->GlyphIndex(), pair});
+        pairs.push_back({g1->GlyphIndex(), g2->GlyphIndex(), pair, p});
   }
   std::stable_sort(pairs.begin(), pairs.end(), [](const TGlyphPair& a, const TGlyphPair& b) {
     return a.First != b.First ? a.First < b.First : a.Second < b.Second;
@@ -809,6 +899,8 @@ void TGPOSPairLookupSub::WriteFormat1(TOpenTypeFeatureFontStream& aStream, TTabl
   };
   std::unordered_map<uint64_t, std::vector<size_t>> written;
   const int32_t subOffset = aOptimizer.SubOffset();
+  const TPairRecords values(fItems, format1, format2);
+  std::vector<uint8_t> run;
   for (TPairSet& set : sets) {
     uint64_t hash = set.To - set.From;
     for (size_t k = set.From; k < set.To; ++k) hash = hash * 1000003u + static_cast<uint64_t>(pairs[k].Second);
@@ -826,10 +918,11 @@ void TGPOSPairLookupSub::WriteFormat1(TOpenTypeFeatureFontStream& aStream, TTabl
     aOptimizer.SetSubOffset(static_cast<int32_t>(aStream.Position()));
     WriteUInt16BE(aStream, static_cast<int64_t>(set.To - set.From));
     for (size_t k = set.From; k < set.To; ++k) {
-      WriteUInt16BE(aStream, pairs[k].Second);
-      WriteValueRecord(aStream, format1, pairs[k].Pair->LayersFirst(), aOptimizer);
-      WriteValueRecord(aStream, format2, pairs[k].Pair->LayersSecond(), aOptimizer);
+      run.push_back(static_cast<uint8_t>(pairs[k].Second >> 8));
+      run.push_back(static_cast<uint8_t>(pairs[k].Second));
+      values.Write(aStream, run, static_cast<size_t>(pairs[k].Index), *pairs[k].Pair, *this, aOptimizer);
     }
+    TPairRecords::Flush(aStream, run);
   }
   aOptimizer.SetSubOffset(subOffset);
   const int64_t end = aStream.Position();
@@ -869,12 +962,15 @@ void TGPOSPairLookupSub::WriteFormat2(TOpenTypeFeatureFontStream& aStream, TTabl
   // The pair of each (class 1, class 2) record: the first pair with those
   // glyphs.
   const size_t width = static_cast<size_t>(list2.Count());
-  std::unordered_map<size_t, const TGPOSPair*> records;
-  for (const TGPOSPair* pair : fItems) {
+  std::vector<int32_t> records(static_cast<size_t>(list1.Count()) * width, -1);
+  for (int32_t p = 0; p < fItems.Count(); ++p) {
+    const TGPOSPair* pair = fItems[p];
     if (!Usable(pair->ClassFirst()) || !Usable(pair->ClassSecond())) continue;
     const int32_t i = distinct1.Find(pair->ClassFirst());
     const int32_t j = distinct2.Find(pair->ClassSecond());
-    if (i >= 0 && j >= 0) records.emplace(static_cast<size_t>(i) * width + static_cast<size_t>(j), pair);
+    if (i < 0 || j < 0) continue;
+    int32_t& cell = records[static_cast<size_t>(i) * width + static_cast<size_t>(j)];
+    if (cell < 0) cell = p;
   }
 
   const uint16_t format1 = GetValueFormatsLeft();
@@ -887,17 +983,17 @@ void TGPOSPairLookupSub::WriteFormat2(TOpenTypeFeatureFontStream& aStream, TTabl
   WriteUInt16BE(aStream, aOptimizer.OptStoreClassDefinition(aStream, static_cast<int32_t>(start + 10), TOffsetFormat::ofuint16, classDef2));
   WriteUInt16BE(aStream, list1.Count());
   WriteUInt16BE(aStream, list2.Count());
-  for (size_t i = 0; i < static_cast<size_t>(list1.Count()); ++i)
-    for (size_t j = 0; j < width; ++j) {
-      const auto found = records.find(i * width + j);
-      if (found == records.end()) {
-        WriteEmptyValueRecord(aStream, format1);
-        WriteEmptyValueRecord(aStream, format2);
-      } else {
-        WriteValueRecord(aStream, format1, found->second->LayersFirst(), aOptimizer);
-        WriteValueRecord(aStream, format2, found->second->LayersSecond(), aOptimizer);
-      }
-    }
+  const TPairRecords values(fItems, format1, format2);
+  std::vector<uint8_t> run;
+  run.reserve(std::min<size_t>(records.size() * values.Size(), size_t{1} << 20));
+  for (const int32_t p : records) {
+    if (p < 0)
+      values.WriteEmpty(run);
+    else
+      values.Write(aStream, run, static_cast<size_t>(p), *fItems[p], *this, aOptimizer);
+    if (run.size() >= (size_t{1} << 20)) TPairRecords::Flush(aStream, run);
+  }
+  TPairRecords::Flush(aStream, run);
 }
 
 // ---- splitting -------------------------------------------------------------------------------
