@@ -2,11 +2,15 @@
 // the importer does: the font is imported once (glyphs, GDEF classes); each
 // iteration clears its feature set, reads GDEF again (not timed), then
 // GSUB and GPOS (timed). fontTools decompiling the same two tables fully
-// (bench/peers/fonttools_layout_decompile.py, median of three) is the peer.
+// (bench/peers/fonttools_layout_decompile.py) is the peer. Both sides are
+// timed in CPU time, each as its fastest of three runs:
+//   ours_s        our fastest read of both tables
+//   fonttools_s   fontTools' fastest decompile of both tables
+//   speedup       fonttools_s / ours_s
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "runtime/streams_stream.h"
 #include "tables/open_type_importer.h"
 #include "tables/otlf_reader_gdef.h"
+#include "bench_cpu_time.h"
 #include "../tests/support/oracle.h"
 
 namespace {
@@ -85,7 +90,7 @@ void BM_ReadLayoutTables(benchmark::State& state) {
       stream.SetPosition(0);
       vc::TGDEFOpenTypeFeatureSetReader(set).LoadFromStream(stream);
     }
-    const auto start = std::chrono::steady_clock::now();
+    const double start = vc::bench::CpuSeconds();
     vc::TGSUBOpenTypeFeatureSetReader gsub(set);
     vc::TGPOSOpenTypeFeatureSetReader gpos(set);
     vc::TOpenTypeFeatureSetReader* readers[2] = {&gsub, &gpos};
@@ -97,13 +102,15 @@ void BM_ReadLayoutTables(benchmark::State& state) {
       readers[t]->SetOnWarning([](const std::string&, bool& aContinue) { aContinue = true; });
       readers[t]->LoadFromStream(stream);
     }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double run = vc::bench::CpuSeconds() - start;
+    seconds = seconds > 0 ? std::min(seconds, run) : run;
     lookups = set.Lookups().Count();
   }
   state.SetLabel(std::string(font.Path));
   state.counters["lookups"] = double(lookups);
+  state.counters["ours_s"] = seconds;
   state.counters["fonttools_s"] = fontTools;
-  if (fontTools > 0 && seconds > 0) state.counters["speedup"] = fontTools / (seconds / double(state.iterations()));
+  if (fontTools > 0 && seconds > 0) state.counters["speedup"] = fontTools / seconds;
 }
 BENCHMARK(BM_ReadLayoutTables)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 

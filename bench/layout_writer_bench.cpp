@@ -3,11 +3,19 @@
 // GPOS parts, each part prepared and written, then GDEF; with the packing
 // option off (range 1 = 0) and on (1). Fonts are read once, before the
 // loop. fontTools compiling the same decompiled tables
-// (bench/peers/fonttools_layout_compile.py, median of three) is the peer.
+// (bench/peers/fonttools_layout_compile.py) is the peer. Both sides are
+// timed in CPU time, each as its fastest of three runs:
+//   ours_s        our fastest run (prepare, split, write GSUB, GPOS, GDEF)
+//   fonttools_s   fontTools' fastest run (compile GDEF, GSUB, GPOS)
+//   speedup       fonttools_s / ours_s
+// With VC_LAYOUT_WRITER_BENCH_OUT=<folder> the written tables are saved
+// there (<font>[-packed].<tag>), to check that a change leaves the bytes as
+// they were.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +26,7 @@
 #include "runtime/streams_stream.h"
 #include "tables/open_type_importer.h"
 #include "tables/otlf_split.h"
+#include "bench_cpu_time.h"
 #include "../tests/support/oracle.h"
 
 namespace {
@@ -75,10 +84,11 @@ void BM_WriteLayoutTables(benchmark::State& state) {
   const double fontTools = FontToolsSeconds(path, font.Face);
   double seconds = 0;
   int64_t bytes = 0;
+  vc::TMemoryStream last[3];
   for (auto _ : state) {
     vc::TOpenTypeFeatureSet copy(&container);
     copy.AssignVL14(container.FeatureSet());
-    const auto written = std::chrono::steady_clock::now();
+    const double start = vc::bench::CpuSeconds();
     copy.PrepareBeforeSplit();
     vc::TMemoryStream gsub, gpos, gdef;
     {
@@ -89,13 +99,22 @@ void BM_WriteLayoutTables(benchmark::State& state) {
     }
     copy.SaveToFontGDEFStream(gdef);
     // The copy is the exporter's step before this one: not counted.
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - written).count();
+    const double run = vc::bench::CpuSeconds() - start;
+    seconds = seconds > 0 ? std::min(seconds, run) : run;
     bytes = gsub.Size() + gpos.Size() + gdef.Size();
+    last[0].Clear(), last[1].Clear(), last[2].Clear();
+    last[0].CopyFrom(gsub, 0), last[1].CopyFrom(gpos, 0), last[2].CopyFrom(gdef, 0);
+  }
+  if (const char* out = std::getenv("VC_LAYOUT_WRITER_BENCH_OUT")) {
+    const std::string stem = std::string(out) + "/" + std::filesystem::path(path).filename().string() +
+                             (state.range(1) ? "-packed" : "");
+    last[0].SaveToFile(stem + ".GSUB"), last[1].SaveToFile(stem + ".GPOS"), last[2].SaveToFile(stem + ".GDEF");
   }
   state.SetLabel(std::filesystem::path(path).filename().string() + (state.range(1) ? " packed" : ""));
   state.counters["bytes"] = double(bytes);
+  state.counters["ours_s"] = seconds;
   state.counters["fonttools_s"] = fontTools;
-  if (fontTools > 0 && seconds > 0) state.counters["speedup"] = fontTools / (seconds / double(state.iterations()));
+  if (fontTools > 0 && seconds > 0) state.counters["speedup"] = fontTools / seconds;
 }
 BENCHMARK(BM_WriteLayoutTables)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})

@@ -5,8 +5,8 @@ GPOS and GDEF tables.
 Usage: fonttools_layout_compile.py FONT FACE
 
 Decompiles the three tables (whichever the font has), then times
-`table.compile(font)` of each, three runs; prints the median seconds of
-one run over all three tables.
+`table.compile(font)` of each, three runs; prints the CPU seconds of the
+fastest run over all three tables.
 """
 import sys
 import time
@@ -20,12 +20,11 @@ def main():
     tables = [font[tag] for tag in tags]
     runs = []
     for _ in range(3):
-        start = time.perf_counter()
+        start = time.process_time()
         for table in tables:
             table.compile(font)
-        runs.append(time.perf_counter() - start)
-    runs.sort()
-    print(f"{runs[1]:.6f}")
+        runs.append(time.process_time() - start)
+    print(f"{min(runs):.6f}")
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@ Usage: fonttools_layout_decompile.py FONT FACE
 
 Reads the raw tables once, then times decompiling both (whichever the font
 has) from their bytes with every lookup expanded (`ensureDecompiled`), three
-runs; prints the median seconds of one run.
+runs; prints the CPU seconds of the fastest run.
 """
 import sys
 import time
@@ -20,14 +20,13 @@ def main():
     raw = {tag: font.reader[tag] for tag in ("GSUB", "GPOS") if tag in font.reader}
     runs = []
     for _ in range(3):
-        start = time.perf_counter()
+        start = time.process_time()
         for tag, data in raw.items():
             table = newTable(tag)
             table.decompile(data, font)
             table.ensureDecompiled(recurse=True)
-        runs.append(time.perf_counter() - start)
-    runs.sort()
-    print(f"{runs[1]:.6f}")
+        runs.append(time.process_time() - start)
+    print(f"{min(runs):.6f}")
 
 
 if __name__ == "__main__":
