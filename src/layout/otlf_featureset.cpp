@@ -382,6 +382,9 @@ void TOpenTypeFeatureSet::CopySteps(TOpenTypeFeatureSet& aSource, bool aMerge) {
   fGlyphClasses->Assign(*aSource.fGlyphClasses);
   fLookups->Assign(*aSource.fLookups);
   fFeatures->Assign(*aSource.fFeatures);
+  // The features feature variations substitute in, before the records
+  // that refer to them.
+  fVarFeatures->Assign(*aSource.fVarFeatures);
   fScripts->Assign(*aSource.fScripts);
   fFeatureParams->Assign(*aSource.fFeatureParams);
   fVariations->Assign(*aSource.fVariations);

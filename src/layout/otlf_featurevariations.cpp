@@ -387,9 +387,16 @@ void TOpenTypeFeatureVariationList::Assign(const TOpenTypeFeatureVariationList& 
     TOpenTypeFeatureVariation* record = AddVariation();
     for (const TVarCondition* c : source->Conditions())
       record->Conditions().AddConditionUser(AxisAt(fFeatureSet, c->Axis->ItemIndex()), c->MinValue, c->MaxValue);
+    // A substitute is a feature of the set's list or of its list of
+    // variation substitutes, at the same index in this set.
+    auto counterpart = [&](const TOpenTypeFeature* aFeature) {
+      TOpenTypeFeatureSet* set = aSource.FeatureSet();
+      const int32_t substitute = set ? set->VarFeatures().IndexOf(aFeature) : -1;
+      if (substitute >= 0) return fFeatureSet->VarFeatures().Get(substitute);
+      return fFeatureSet->Features().Get(aFeature->Id234());
+    };
     for (const TVarFeatureSubstitution* pair : source->Substitutions())
-      record->Substitutions().AddSubstitution(fFeatureSet->Features().Get(pair->FeatureFrom->Id234()),
-                                              fFeatureSet->Features().Get(pair->FeatureTo->Id234()));
+      record->Substitutions().AddSubstitution(counterpart(pair->FeatureFrom), counterpart(pair->FeatureTo));
   }
   RebuildIds();
 }
