@@ -366,6 +366,8 @@ private:
   TVarInstance* DefaultNamedInstance() const;
   bool CopyHasHintingTables() const;
   void RejectSmartComponents();
+  // Raises FontException naming the first glyph with a mask contour.
+  void RejectMaskContours();
   void BuildCmap(TTableCmap& aCmap);
   void BuildLayoutTables();
 

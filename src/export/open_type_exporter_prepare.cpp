@@ -3,10 +3,11 @@
 // instance or the current location) and the reduction of the copy to what
 // the file holds.
 //
-// Steps whose model operation is not built yet raise FontException ("...
-// is not available yet.") when the copy needs them, so nothing is written
-// unprocessed; where the copy holds nothing for such a step, it has nothing
-// to do.
+// Steps whose operation is not built yet (overlap removal, mask
+// flattening, stroking open contours, path decorations) raise FontException
+// ("... is not available yet.") when the copy needs them, so nothing is
+// written unprocessed; where the copy holds nothing for such a step, it has
+// nothing to do.
 
 #include <cmath>
 
@@ -19,6 +20,8 @@
 #include "model/glyphcontainer.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
+#include "outline/outline_element.h"
+#include "outline/outline_elements.h"
 #include "tables/table_head.h"
 #include "tables/true_type_to_cff.h"
 #include "variation/font_master.h"
@@ -32,12 +35,6 @@ namespace vc {
 namespace {
 
 constexpr int32_t kMaxGlyphs = 65535;
-
-bool HasPlaceholder(const TSingleNameList& aList) {
-  for (int i = 0; i < aList.Count(); ++i)
-    if (aList.Items(i).Value.find('<') != std::string::npos) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -71,7 +68,8 @@ void TOpenTypeExporter::NormalizeExportVar() {
   if (fOptions.ExportVar == TExportVar::evAllInstances) {
     fVarInstances->Assign(source.VarInstances());
   } else if (fOptions.ExportVar == TExportVar::evFromAxisValues) {
-    RaiseFontException("Generating instances from axis values is not available yet.");
+    fOptions.ExportVar = TExportVar::evAllInstances;
+    source.GenerateInstancesFromAxisValues(*fVarInstances);
   }
 }
 
@@ -94,9 +92,10 @@ void TOpenTypeExporter::PrepareWorkingCopy() {
 void TOpenTypeExporter::PrepareVariableFont(int aIndex) {
   PrepareWorkingCopy();
   TFontContainer& font = *fFontContainer;
-  if (font.IsVariable()) {
-    if (aIndex >= 0) RaiseFontException("Exporting a subset of a variable font is not available yet.");
-    RaiseFontException("Truncating a variable font to its axis ranges is not available yet.");
+  if (aIndex < 0) {
+    font.TruncateVariableFont();
+  } else {
+    font.SubSet(fVariableFonts.Items(aIndex));
   }
   font.FontMasters().SortByTags();
   fMasterDst = font.FontMasters().DefaultMaster();
@@ -149,14 +148,18 @@ void TOpenTypeExporter::PrepareExport() {
   const bool isStatic = fOptions.ExportVar != TExportVar::evVariable;
   font.BeginUpdate();
   try {
-    if (fMasterDst != font.FontMasters().DefaultMaster())
-      RaiseFontException("Making another master the default master is not available yet.");
+    font.ForceDefault(fMasterDst);
     if (isStatic) {
+      // The substitutions valid at the exported location are applied to
+      // the glyphs; then no feature variation and no rvrn feature is left.
+      font.ApplyVariations(fMasterDst);
       TOpenTypeFeatureSet& features = font.FeatureSet();
-      const bool rvrn = features.Features().FindByTag(TOpenTypeFeatureTagRec(MakeOTTag('r', 'v', 'r', 'n'))) != nullptr;
-      if (font.IsVariable() || font.FontMasters().Count() > 1 || features.Variations().Count() > 0 ||
-          features.VarFeatures().Count() > 0 || rvrn)
-        RaiseFontException("Exporting a static instance of a variable font is not available yet.");
+      while (features.Variations().Count() > 0)
+        features.DeleteVariation(features.Variations().Get(features.Variations().Count() - 1));
+      const TOpenTypeFeatureTagRec rvrn(MakeOTTag('r', 'v', 'r', 'n'));
+      for (int32_t i = features.Features().Count() - 1; i >= 0; --i)
+        if (features.Features().Get(i)->Tag() == rvrn) features.DeleteFeature(features.Features().Get(i));
+      font.ForceSingleInstance();
     }
     if (fOptions.FlattenComponents) {
       Progress("Flatten components...", 4, true);
@@ -193,8 +196,7 @@ void TOpenTypeExporter::PrepareExport() {
   font.BeginUpdate();
   try {
     Progress("Processing components...", 6, true);
-    if (fOptions.ComponentAction != TComponentAction::comNoChange)
-      RaiseFontException("Decomposing components by the export options is not available yet.");
+    font.ProcessComponentAction(fOptions.ComponentAction);
     Progress("Expanding stroked contours...", 8, true);
     font.ExpandStrokes();
     switch (fOptions.OpenContours) {
@@ -209,20 +211,15 @@ void TOpenTypeExporter::PrepareExport() {
         break;
     }
     Progress("Flattening mask contours...", 8, true);
+    RejectMaskContours();
     if (fOptions.ContourAction == TContourAction::conRemoveOverlap)
       RaiseFontException("Removing overlaps is not available yet.");
-    if (fOptions.AutoCalcs.Contains(TExportAutoCalc::eacCharRanges))
-      RaiseFontException("Calculating the character ranges is not available yet.");
-    if (fOptions.AutoCalcs.Contains(TExportAutoCalc::eacMetrics))
-      RaiseFontException("Calculating the additional metrics is not available yet.");
+    if (fOptions.AutoCalcs.Contains(TExportAutoCalc::eacCharRanges)) font.AutoCalcCharRanges();
+    if (fOptions.AutoCalcs.Contains(TExportAutoCalc::eacMetrics)) font.AutoCalcAdditionalMetrics();
     if (fOptions.AutoCalcs.Contains(TExportAutoCalc::eacModified))
       font.GlobalMetrics().fModified = fClock ? fClock() : CurrentLongDateTime();
-    if (!fOptions.FontFamily.empty()) RaiseFontException("Test family names are not available yet.");
-    // Placeholders in names are expanded by an operation not built yet;
-    // names without any have nothing to expand.
-    TVarInstance& instance = const_cast<TVarInstance&>(font.GetDefaultVarInstance());
-    for (const auto& [id, list] : SingleNameListsByNameID(font.GlobalMetrics(), instance))
-      if (HasPlaceholder(*list)) RaiseFontException("Expanding name placeholders is not available yet.");
+    if (!fOptions.FontFamily.empty()) font.SetFontTestName(fOptions.FontFamily);
+    font.ReplaceNameVariables();
     font.AutoCalcNaming(isStatic, fOptions.AutoCalcs.Contains(TExportAutoCalc::eacFamilyNames),
                         fOptions.AutoCalcs.Contains(TExportAutoCalc::eacExtendedNames));
   } catch (...) {
@@ -263,6 +260,22 @@ void TOpenTypeExporter::RunGlyphFilter() {
   font.EndUpdate(false);
 }
 
+void TOpenTypeExporter::RejectMaskContours() {
+  // Mask contours cut the contours below them; written as they are they
+  // would fill instead.
+  TFontContainer& font = *fFontContainer;
+  for (int32_t i = 0; i < font.Count(); ++i) {
+    TGlyphContainer& glyph = *font.Items(i);
+    TGlyphLayers& layers = *glyph.Layers();
+    for (int32_t j = 0; j < layers.Count(); ++j) {
+      TOutlineElements& elements = layers.Items(j)->Outline().Elements();
+      for (int32_t k = 0; k < elements.Count(); ++k)
+        if (elements.Items(k)->Mask())
+          RaiseFontExceptionFmt("Flattening the mask contours of %s is not available yet.", {glyph.Name()});
+    }
+  }
+}
+
 void TOpenTypeExporter::EnsureNotdefFirst() {
   TFontContainer& font = *fFontContainer;
   font.BeginUpdate();
@@ -277,9 +290,7 @@ void TOpenTypeExporter::EnsureNotdefFirst() {
       notdef = font.InsertGlyph(0);
     }
     notdef->SetName(".notdef");
-    TGlyphLayerMaster* layer = notdef->Layers() ? notdef->Layers()->DefaultMaster() : nullptr;
-    if (!layer || !layer->Outline().HasOutlines())
-      RaiseFontException("Giving the .notdef glyph its outline is not available yet.");
+    font.ForceNotdefOutline(*notdef);
     font.UpdateIndexes();
   } catch (...) {
     font.EndUpdate(false);

@@ -19,6 +19,7 @@
 #include "model/glyphcontainer.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
+#include "outline/outline_elements.h"
 #include "outline/outline_metrics.h"
 #include "runtime/application_settings.h"
 #include "tables/cff/table_cff.h"
@@ -155,6 +156,15 @@ void TOpenTypeExporter::PrepareForSave() {
     }
     for (int32_t i = 0; i < font.Count(); ++i) font.Items(i)->ProcessElementsOutOfBounds();
     RejectSmartComponents();
+    // TrueType points are written as integers: rounded in every master
+    // layer (halves to even) before glyf and gvar are built, glyf holds the
+    // default master exactly and the deltas are taken between written
+    // values, so every master reads back as it was written.
+    if (!asCFF)
+      for (int32_t i = 0; i < font.Count(); ++i) {
+        TGlyphLayers& layers = *font.Items(i)->Layers();
+        for (int32_t j = 0; j < layers.Count(); ++j) layers.Items(j)->Outline().Elements().RoundCoordinates();
+      }
 
     // A4: style flags.
     if (TVarInstance* instance = DefaultNamedInstance()) {
@@ -422,7 +432,7 @@ void TOpenTypeExporter::BuildTables() {
   CheckAborted();
   Progress("Collecting variable font data", 47, true);
   const bool variable = fOptions.ExportVar == TExportVar::evVariable && font.IsVariable();
-  if (!variable && font.IsVariable()) RaiseFontException("Removing variation data is not available yet.");
+  if (!variable) font.RemoveVar();
   TVarExporter writer(font);
   if (font.VariationAxes().Count() > 0) {
     font.VariationAxes().AddToName(name.NameList);

@@ -8,12 +8,15 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "export/open_type_exporter.h"
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_featurevariations.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "model/model_test_support.h"
@@ -30,10 +33,14 @@
 #include "tables/table_os2.h"
 #include "tables/table_post.h"
 #include "tables/table_svg.h"
+#include "variation/font_master.h"
 #include "variation/font_masters.h"
+#include "variation/var_instances.h"
 #include "variation/variation_axes.h"
+#include "variation/variation_metrics.h"
 #include "variation/variation_axis.h"
 #include "tables/table_maxp.h"
+#include "tables/var_fixture_font.h"
 
 namespace vc {
 namespace {
@@ -96,6 +103,8 @@ struct TRealFont {
   bool ExcludeLegacy;
   // Scripts (ISO 15924) left out of the shaping corpus, with the reason.
   std::vector<std::string> NoScripts;
+  // Exported as a variable font (evVariable) over its whole design space.
+  bool Variable = false;
 };
 
 void PrintTo(const TRealFont& aFont, std::ostream* aOut) { *aOut << aFont.Path; }
@@ -111,6 +120,7 @@ TEST_P(ExportRealFonts, ExportedAgainMatchTheirSources) {
   options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
   options.ExcludeLegacyFontData = c.ExcludeLegacy;
   options.ExcludeUnusedGlyphs = false;
+  if (c.Variable) options.ExportVar = TExportVar::evVariable;
   // The user's glyphs and layout stay as they were (the export prepares,
   // splits and renames on its working copy).
   auto snapshot = [&] {
@@ -189,14 +199,171 @@ const TRealFont kRealFonts[] = {
     {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", false, false, {"Nkoo", "Zinh"}},
     // Its stored usMaxContext is 0: ours is compared with the layout's.
     {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", false, true, {}},
+    // A variable TrueType font (wght and slnt, 18 named instances): compared
+    // at every location and shaped at every named instance too.
+    {"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", false, true, {}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ExportRealFonts, ::testing::ValuesIn(kRealFonts),
                          [](const ::testing::TestParamInfo<TRealFont>& aInfo) {
                            std::string name = fs::path(aInfo.param.Path).stem().string();
-                           name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                           name.erase(std::remove_if(name.begin(), name.end(),
+                                                     [](char aChar) { return aChar == '-' || aChar == '.'; }),
+                                      name.end());
                            return name;
                          });
+
+// A variable font with feature variations (featurevars.ttf, made by
+// tests/export/oracle/layout_fixtures.py) exported as one static font per
+// named instance: no variation tables, no rvrn and no FeatureVariations
+// left, the substitution valid at the instance applied to the character
+// map, and each file shapes as the source does at its location.
+TEST_F(ExportBuild, StaticInstancesOfAVariableFontWithFeatureVariations) {
+  const std::string source = std::string(VC_TEST_DATA_DIR) + "/export/featurevars.ttf";
+  Import(source.c_str());
+  ASSERT_TRUE(Font().IsVariable());
+  struct TExpected {
+    const char* Suffix;
+    const char* Location;
+    const char* A;
+  };
+  const TExpected expected[] = {{"-Bold.ttf", "wght=700", "A: A.alt 600\n"}, {"-Regular.ttf", "wght=400", "A: A 600\n"}};
+  // The named instances, and instances made from the STAT values (the
+  // same two here).
+  for (TExportVar exportVar : {TExportVar::evAllInstances, TExportVar::evFromAxisValues}) {
+    SCOPED_TRACE(int(exportVar));
+    options = TCustomTTFExportOptions();
+    options.ExportVar = exportVar;
+    options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
+    options.ExcludeUnusedGlyphs = false;
+    testing::TTempFolder folder{"vc-static-out"};
+    auto exporter = MakeExporter();
+    exporter->ExportToFolder(folder.Path());
+    EXPECT_EQ(options.ExportVar, TExportVar::evAllInstances);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 2u);
+    for (size_t i = 0; i < files.size(); ++i) {
+      SCOPED_TRACE(files[i]);
+      const std::string& file = files[i];
+      const size_t suffix = strlen(expected[i].Suffix);
+      EXPECT_TRUE(file.size() > suffix && file.compare(file.size() - suffix, suffix, expected[i].Suffix) == 0);
+      const std::string ours = testing::RunOracle("export/oracle/static_summary.py", {file}).Output;
+      const std::string theirs =
+          testing::RunOracle("export/oracle/static_summary.py", {source, expected[i].Location}).Output;
+      for (const char* absent : {"fvar", "gvar", "rvrn"}) EXPECT_EQ(ours.find(absent), std::string::npos) << ours;
+      EXPECT_NE(ours.find("featurevariations: no\n"), std::string::npos) << ours;
+      EXPECT_NE(ours.find(expected[i].A), std::string::npos) << ours;
+      ASSERT_NE(theirs.find("shape:"), std::string::npos);
+      EXPECT_EQ(ours.substr(std::min(ours.size(), ours.find("shape:"))), theirs.substr(theirs.find("shape:")));
+    }
+  }
+  // The user's font keeps its variations.
+  EXPECT_TRUE(Font().IsVariable());
+  EXPECT_GT(Font().FeatureSet().Variations().Count(), 0);
+}
+
+// The variation fixture's model (tests/tables/var_fixture_font.h) as a
+// whole font to export: its clipping descenders below the baseline, as
+// the importer stores them.
+void AddExportableVarFixture(TFontContainer& aFont, TVariationAxis*& aWght, TVariationAxis*& aWdth) {
+  testing::AddVarFixtureAxes(aFont, aWght, aWdth);
+  testing::AddVarFixtureGlyphs(aFont);
+  for (int i = 0; i < aFont.FontMasters().Count(); ++i) {
+    TVariationMetrics& metrics = aFont.FontMasters().Items(i).Metrics();
+    metrics.f_hcld = -std::abs(metrics.f_hcld);
+  }
+}
+
+// A variable export names what it could not vary: a glyph whose masters
+// are incompatible is written without gvar data and listed in Warnings.
+TEST_F(ExportBuild, WarningsNameGlyphsWrittenWithoutVariations) {
+  TVariationAxis *wght = nullptr, *wdth = nullptr;
+  AddExportableVarFixture(Font(), wght, wdth);
+  Font().GlobalMetrics().fFontName.SetDefaultName("Warn Test");
+  options = TCustomTTFExportOptions();
+  options.ExportVar = TExportVar::evVariable;
+  options.ExcludeUnusedGlyphs = false;
+  auto exporter = MakeExporter();
+  TMemoryStream compatible;
+  exporter->ExportToStream(compatible);
+  EXPECT_TRUE(exporter->Warnings().empty());
+  ASSERT_NE(exporter->FontTables().TableByName(TTag("gvar")), nullptr);
+
+  TFontMaster* bold = nullptr;
+  ASSERT_TRUE(Font().FontMasters().FindByName("Bold", bold));
+  TGlyphContainer* h = Font().Items(Font().GlyphIndexByName("H"));
+  TOutlineElements& elements = h->Layers()->FindByMaster(bold)->Outline().Elements();
+  elements.Delete(elements.Count() - 1);
+  exporter = MakeExporter();
+  TMemoryStream incompatible;
+  exporter->ExportToStream(incompatible);
+  EXPECT_EQ(exporter->Warnings(), std::vector<std::string>{"Glyph H: written without variations (incompatible masters)"});
+}
+
+// Folder runs over the masters and over the named instances of a small
+// variable font: one file each, progress moving once from 0 to 100 over
+// the run (instances left out still count); ExportToStream refuses both.
+TEST_F(ExportBuild, FolderRunsOverMastersAndInstances) {
+  TVariationAxis *wght = nullptr, *wdth = nullptr;
+  AddExportableVarFixture(Font(), wght, wdth);
+  Font().GlobalMetrics().fFontName.SetDefaultName("Runs Test");
+  TFontMaster* condensed = nullptr;
+  ASSERT_TRUE(Font().FontMasters().FindByName("Condensed", condensed));
+  Font().DeleteMaster(Font().FontMasters().IndexOf(condensed));
+  ASSERT_EQ(Font().FontMasters().Count(), 3);
+  // Regular (the default instance), Light and Bold in design coordinates;
+  // only the first and the last are included.
+  TVarInstances& instances = Font().VarInstances();
+  ASSERT_EQ(instances.Count(), 1);
+  instances.Items(0).StyleName.SetDefaultName("Regular");
+  for (auto [name, value] : {std::pair{"Light", 20.0f}, {"Semi", 120.0f}, {"Bold", 200.0f}}) {
+    TVarInstance* instance = Font().AddVarInstance();
+    instance->StyleName.SetDefaultName(name);
+    instance->Coordinates.Put(wght->LocationIndex(), value);
+  }
+  for (int i = 0; i < instances.Count(); ++i) instances.Items(i).Include = i == 0 || i == 3;
+  options = TCustomTTFExportOptions();
+  options.ExcludeUnusedGlyphs = false;
+  struct TRun {
+    TExportVar ExportVar;
+    std::vector<std::string> Files;
+    // Progress reported never lies strictly between these.
+    int GapFrom, GapTo;
+  };
+  const TRun runs[] = {
+      {TExportVar::evAllMasters, {"RunsTest-Bold.ttf", "RunsTest-Light.ttf", "RunsTest-Regular.ttf"}, 100, 0},
+      {TExportVar::evAllInstances, {"RunsTest-Bold.ttf", "RunsTest-Regular.ttf"}, 25, 75},
+  };
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(int(run.ExportVar));
+    options.ExportVar = run.ExportVar;
+    testing::TTempFolder folder{"vc-runs-out"};
+    auto exporter = MakeExporter();
+    std::vector<int> progress;
+    exporter->SetOnProgress([&](TOpenTypeExporter*, const std::string&, int aValue, bool) { progress.push_back(aValue); });
+    exporter->ExportToFolder(folder.Path());
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, run.Files);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_LE(progress.front(), 1);
+    EXPECT_EQ(progress.back(), 100);
+    if (run.ExportVar == TExportVar::evAllMasters) {
+      for (int boundary : {33, 66})
+        EXPECT_NE(std::find(progress.begin(), progress.end(), boundary), progress.end()) << boundary;
+    }
+    for (int value : progress) EXPECT_FALSE(value > run.GapFrom && value < run.GapTo) << value;
+
+    options.ExportVar = run.ExportVar;
+    exporter = MakeExporter();
+    TMemoryStream stream;
+    EXPECT_EQ(MessageOf([&] { exporter->ExportToStream(stream); }), "This ExportVar is not supported!");
+  }
+}
 
 // A font with GPOS only (tests/export/oracle/gpos_latn_fixture.py): as
 // TrueType it gets a GSUB with the script latn, as CFF none; usMaxContext
@@ -432,12 +599,19 @@ TEST_F(ExportSmall, FirstGlyphRule) {
   EXPECT_EQ(exporter->FontContainer().Items(0)->Name(), ".notdef");
   EXPECT_EQ(exporter->FontContainer().Items(1)->FirstCodePoint(), 0x20);
 
-  // A mapped glyph 0 and no .notdef: a new empty glyph 0 would need the
-  // standard outline, which is not built yet.
+  // A mapped glyph 0 and no .notdef: a new glyph 0 with the missing-glyph
+  // box.
   Font().BeginUpdate();
   Font().Items(1)->SetName("other");
   Font().EndUpdate();
-  EXPECT_EQ(MessageOf([&] { Export(); }), "Giving the .notdef glyph its outline is not available yet.");
+  Export();
+  // "other" is unused and left out.
+  ASSERT_EQ(exporter->FontContainer().Count(), 2);
+  TGlyphContainer& notdef = *exporter->FontContainer().Items(0);
+  EXPECT_EQ(notdef.Name(), ".notdef");
+  EXPECT_FALSE(notdef.IsMapped());
+  EXPECT_EQ(notdef.Layers()->DefaultMaster()->Outline().NumberOfContours(), 2);
+  EXPECT_EQ(exporter->FontContainer().Items(1)->Name(), "space");
 }
 
 TEST_F(ExportSmall, TheUsersFontIsNeverChanged) {
@@ -506,17 +680,22 @@ TEST_F(ExportSmall, StepsNotBuiltYetRefuse) {
   const std::vector<TCase> cases = {
       {"overlap removal", [](auto& o) { o.ContourAction = TContourAction::conRemoveOverlap; },
        "Removing overlaps is not available yet."},
-      {"component decomposition", [](auto& o) { o.ComponentAction = TComponentAction::comDecomposeAll; },
-       "Decomposing components by the export options is not available yet."},
-      {"character ranges", [](auto& o) { o.AutoCalcs = {TExportAutoCalc::eacCharRanges}; },
-       "Calculating the character ranges is not available yet."},
-      {"test family name", [](auto& o) { o.FontFamily = "Test"; }, "Test family names are not available yet."},
+      {"double-stroked open contours", [](auto& o) { o.OpenContours = TOpenContours::ocDoubleStroke; },
+       "Stroking open contours is not available yet."},
+      {"mask contours", [](auto& o) { o.ContourAction = TContourAction::conNoChange; },
+       "Flattening the mask contours of .notdef is not available yet."},
       {"web fonts", [](auto& o) { o.FontDestination = TFontDestination::fdWeb; }, nullptr},
   };
+  TOutlineElements& elements = Font().Items(0)->Layers()->DefaultMaster()->Outline().Elements();
+  ASSERT_GT(elements.Count(), 0);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     options = TCustomTTFExportOptions();
     c.Set(options);
+    const bool masks = std::string(c.Name) == "mask contours";
+    const bool open = std::string(c.Name) == "double-stroked open contours";
+    elements.Items(0)->SetMask(masks);
+    if (open) elements.Items(0)->ToggleOpenContour();
     if (!c.Message) {
       exporter = MakeExporter();
       EXPECT_EQ(MessageOf([&] { exporter->ExportToFile(out.Path() + "/web.ttf"); }),
@@ -525,7 +704,36 @@ TEST_F(ExportSmall, StepsNotBuiltYetRefuse) {
       continue;
     }
     EXPECT_EQ(MessageOf([&] { Export(); }), c.Message);
+    if (open) elements.Items(0)->ToggleOpenContour();
   }
+  elements.Items(0)->SetMask(false);
+  // Without either, the same options export.
+  options = TCustomTTFExportOptions();
+  options.OpenContours = TOpenContours::ocDoubleStroke;
+  EXPECT_NO_THROW(Export());
+}
+
+// Steps the options ask for run on the working copy: components
+// decomposed, the test family name, the character ranges.
+TEST_F(ExportSmall, OptionalStepsChangeTheCopy) {
+  Font().BeginUpdate();
+  TGlyphContainer* user = Font().AddGlyph();
+  user->SetName("user");
+  user->Layers()->DefaultMaster()->Outline().Elements().AddComponent()->Component().SetGlyph(Font().Items(0));
+  Font().AddCharacter(0x41, Font().IndexOf(user));
+  Font().EndUpdate();
+  Font().GlobalMetrics().fUnicodeRange1 = 0;
+  options.ComponentAction = TComponentAction::comDecomposeAll;
+  options.FontFamily = "Trial";
+  options.AutoCalcs = {TExportAutoCalc::eacCharRanges};
+  Export();
+  TFontContainer& copy = exporter->FontContainer();
+  const TGlyphContainer* exported = copy.Items(copy.GlyphIndexByName("user"));
+  EXPECT_FALSE(exported->Layers()->DefaultMaster()->Outline().HasComposites());
+  EXPECT_EQ(exported->Layers()->DefaultMaster()->Outline().NumberOfContours(), 2);
+  EXPECT_TRUE(Font().Items(2)->Layers()->DefaultMaster()->Outline().HasComposites()) << "the user's glyph kept";
+  EXPECT_EQ(exporter->FontContainer().GlobalMetrics().fFontName.DefaultName(), "Trial");
+  EXPECT_NE(exporter->FontTableOS_2()->ulUnicodeRange1 & 1u, 0u) << "Basic Latin";
 }
 
 TEST_F(ExportSmall, FilesInAFolderAndAtAPath) {

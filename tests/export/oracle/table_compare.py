@@ -57,7 +57,12 @@ NOT_IMPORTED = {
     "cvar": "CVT variations, not imported",
     "kern": "turned into GPOS or dropped",
     "DSIG": "written only beside GSUB or GPOS, by the options",
+    "HVAR": "TrueType variable fonts get none: advances vary through gvar's phantom points",
 }
+
+# MVAR tags a variable export may add: the caret offsets the slanted masters
+# get from their italic angle.
+CARET_MVAR_TAGS = {"hcof", "hcrs", "hcrn"}
 
 # Fields the export computes again, one reason each.
 RECOMPUTED = {
@@ -193,7 +198,8 @@ def original_layout(theirs_path, lines, cache_dir, excluded):
             text_file = os.path.join(tmp, "corpus.txt")
             with open(text_file, "w", encoding="utf-8") as f:
                 f.write("\n".join(lines) + "\n")
-            return {"dump": replace_tables.canonical(replace_tables.dump(theirs_path, 0)),
+            at = replace_tables.axis_extremes(TTFont(theirs_path))
+            return {"dump": replace_tables.canonical(replace_tables.dump(theirs_path, 0, at)),
                     "shape": replace_tables.shape(theirs_path, 0, text_file, "")}
     if not cache_dir:
         return make()
@@ -268,7 +274,9 @@ def compare_layout(ours_path, theirs_path, ours, theirs, cache_dir, excluded, re
         return
     lines = replace_tables.corpus(theirs, excluded) + SAMPLES
     original = original_layout(theirs_path, lines, cache_dir, excluded)
-    mine = replace_tables.canonical(renamed_back(replace_tables.dump(ours_path, 0), rename))
+    # A variable font's adjustments are dumped at each axis end too.
+    at = replace_tables.axis_extremes(theirs)
+    mine = replace_tables.canonical(renamed_back(replace_tables.dump(ours_path, 0, at), rename))
     if mine != original["dump"]:
         problems.append("layout dump differs:")
         problems.extend(replace_tables.differences(original["dump"], mine))
@@ -292,6 +300,145 @@ def compare_layout(ours_path, theirs_path, ours, theirs, cache_dir, excluded, re
         problems.append(f"GDEF ligature carets: {len(changed)} glyphs differ, first {changed[:3]}")
 
 
+def name_string(font, name_id):
+    """The default (Windows English, else first) string of a name ID."""
+    if name_id in (None, 0xFFFF):
+        return None
+    name = font["name"]
+    record = name.getName(name_id, 3, 1, 0x409) or next((r for r in name.names if r.nameID == name_id), None)
+    return record.toUnicode() if record else None
+
+
+def fvar_content(font):
+    if "fvar" not in font:
+        return None
+    fvar = font["fvar"]
+    axes = [(a.axisTag, a.minValue, a.defaultValue, a.maxValue, a.flags, name_string(font, a.axisNameID))
+            for a in fvar.axes]
+    instances = sorted((tuple(sorted(i.coordinates.items())), name_string(font, i.subfamilyNameID),
+                        name_string(font, getattr(i, "postscriptNameID", 0xFFFF)), i.flags)
+                       for i in fvar.instances)
+    return {"axes": axes, "instances": instances}
+
+
+def avar_content(font):
+    if "avar" not in font:
+        return None
+    return {tag: sorted((round(k, 4), round(v, 4)) for k, v in segments.items())
+            for tag, segments in font["avar"].segments.items()
+            if any(round(k, 4) != round(v, 4) for k, v in segments.items())} or None
+
+
+def stat_content(font):
+    if "STAT" not in font:
+        return None
+    table = font["STAT"].table
+    axes = [(a.AxisTag, name_string(font, a.AxisNameID), a.AxisOrdering) for a in table.DesignAxisRecord.Axis]
+    values = []
+    for v in (table.AxisValueArray.AxisValue if table.AxisValueArray else []):
+        record = {"format": v.Format, "flags": v.Flags, "name": name_string(font, v.ValueNameID)}
+        if v.Format == 4:
+            record["values"] = sorted((axes[r.AxisIndex][0], r.Value) for r in v.AxisValueRecord)
+        else:
+            record["axis"] = axes[v.AxisIndex][0]
+            record["value"] = v.Value
+            for field in ("NominalValue", "RangeMinValue", "RangeMaxValue", "LinkedValue"):
+                if hasattr(v, field):
+                    record[field] = getattr(v, field)
+        values.append(json.dumps(record, sort_keys=True))
+    return {"axes": axes, "values": sorted(values),
+            "elided": name_string(font, getattr(table, "ElidedFallbackNameID", None))}
+
+
+def locations(font):
+    """The default, every axis end and every fourth named instance (drawing
+    every glyph takes about a second per location), in user coordinates."""
+    axes = font["fvar"].axes
+    result = [{a.axisTag: a.defaultValue for a in axes}]
+    result += [dict(i.coordinates) for i in font["fvar"].instances[::4]]
+    for axis in axes:
+        for value in (axis.minValue, axis.maxValue):
+            location = {a.axisTag: a.defaultValue for a in axes}
+            location[axis.axisTag] = value
+            result.append(location)
+    unique = []
+    for location in result:
+        if location not in unique:
+            unique.append(location)
+    return unique
+
+
+def points_at(font, location, rename):
+    """Every glyph's drawing (components as placed) and advance at the
+    location, by the source's glyph names."""
+    glyphs = font.getGlyphSet(location=location)
+    back = {b: a for a, b in rename.items()}
+    result = {}
+    for name in font.getGlyphOrder():
+        pen = RecordingPen()
+        # Without HVAR the advance comes from the phantom points, known
+        # once the glyph is drawn.
+        glyph = glyphs[name]
+        glyph.draw(pen)
+        result[back.get(name, name)] = (glyph.width, [
+            (op, [tuple(p) if not isinstance(p, str) else back.get(p, p) for p in args]) for op, args in pen.value])
+    return result
+
+
+def close_drawings(a, b, tolerance):
+    if abs(a[0] - b[0]) > tolerance or len(a[1]) != len(b[1]):
+        return False
+    for (op_a, args_a), (op_b, args_b) in zip(a[1], b[1]):
+        if op_a != op_b or len(args_a) != len(args_b):
+            return False
+        for p, q in zip(args_a, args_b):
+            if isinstance(p, str) or isinstance(q, str):
+                if p != q:
+                    return False
+            elif len(p) != len(q) or any(abs(x - y) > tolerance for x, y in zip(p, q)):
+                return False
+    return True
+
+
+def compare_variations(ours_path, theirs_path, ours, theirs, cache_dir, excluded, rename, problems):
+    """fvar, avar and STAT decoded with their names as strings; MVAR only
+    with caret values; the outlines and advances at every location; the
+    layout's shaping at every named instance."""
+    for what, content in (("fvar", fvar_content), ("avar", avar_content), ("STAT", stat_content)):
+        a, b = content(ours), content(theirs)
+        if a != b:
+            problems.append(f"{what}: {a} != {b}")
+    if "MVAR" in ours and "MVAR" not in theirs:
+        extra = {r.ValueTag for r in ours["MVAR"].table.ValueRecord} - CARET_MVAR_TAGS
+        if extra:
+            problems.append(f"MVAR: tags {sorted(extra)} the source does not vary")
+    if "fvar" not in theirs or "fvar" not in ours:
+        return
+    for location in locations(theirs):
+        mine, truth = points_at(ours, location, rename), points_at(theirs, location, {})
+        # Deltas the source leaves to be inferred are written explicitly:
+        # rounding may move such a point by up to half a unit.
+        bad = [n for n in truth if n not in mine or not close_drawings(mine[n], truth[n], 0.5)]
+        if bad:
+            problems.append(f"outlines at {location}: {len(bad)} glyphs differ, first {bad[:3]}")
+    if not any(tag in theirs for tag in ("GSUB", "GPOS")):
+        return
+    lines = replace_tables.corpus(theirs, excluded) + SAMPLES
+    with tempfile.TemporaryDirectory() as tmp:
+        text_file = os.path.join(tmp, "corpus.txt")
+        with open(text_file, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+        for instance in theirs["fvar"].instances:
+            variation = ",".join(f"{tag}={value:g}" for tag, value in instance.coordinates.items())
+            a = replace_tables.shape(theirs_path, 0, text_file, variation)
+            b = replace_tables.shape(ours_path, 0, text_file, variation)
+            diff = [(text, x, y) for text, x, y in zip(lines, a, b) if x != y]
+            if diff or len(a) != len(b):
+                problems.append(f"hb-shape at {variation}: {len(diff)} of {len(lines)} lines differ")
+                for text, x, y in diff[:2]:
+                    problems.append(f"  {text[:60]}\n    - {x[:200]}\n    + {y[:200]}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("ours")
@@ -308,6 +455,10 @@ def main():
     expected = set(theirs.keys()) - set(NOT_IMPORTED) - absent - {"GlyphOrder"}
     # DSIG is written by the options, whatever the source had.
     got = set(ours.keys()) - {"GlyphOrder", "DSIG"}
+    # The caret offsets of slanted masters vary through an MVAR of their own
+    # (checked with the variation tables).
+    if "MVAR" in ours and "MVAR" not in theirs:
+        got.discard("MVAR")
     # A TrueType font whose GPOS has latn gets a GSUB with latn too (without
     # lookups), for shapers that look for the script in GSUB first.
     if "GSUB" in ours and "GSUB" not in theirs and "glyf" in ours:
@@ -377,8 +528,11 @@ def main():
     # not kept).
     if param_names(ours) != param_names(theirs):
         problems.append(f"feature parameter names: {param_names(ours)} != {param_names(theirs)}")
+    # Without legacy data (ExcludeLegacyFontData) no Macintosh name is
+    # written.
+    mac_excluded = not any(key[1] == 1 for key in a)
     for key in sorted(set(a) | set(b)):
-        if key[0] >= 256:
+        if key[0] >= 256 or (mac_excluded and key[1] == 1):
             continue
         # A typographic family or subfamily equal to name 1 or 2 is not
         # written again.
@@ -403,6 +557,8 @@ def main():
                 if pa != pb:
                     problems.append(f"glyf {name}: instructions differ")
                     break
+    if "fvar" in theirs:
+        compare_variations(ours_path, theirs_path, ours, theirs, args.cache, set(args.no), rename, problems)
     if not {"GSUB", "GPOS"} & absent:
         compare_layout(ours_path, theirs_path, ours, theirs, args.cache, set(args.no), rename, problems)
     ots = subprocess.run(["ots-sanitize", ours_path], capture_output=True, text=True)
