@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Saves a font with fontTools as the export benchmark's peer and prints the
-seconds the save took.
+seconds the save took, wall and CPU time.
 
     fonttools_save.py PATH
 
@@ -18,9 +18,9 @@ from fontTools.ttLib import TTFont
 def main():
     font = TTFont(sys.argv[1], lazy=False)
     font.ensureDecompiled()
-    start = time.perf_counter()
+    start, cpu = time.perf_counter(), time.process_time()
     font.save(io.BytesIO())
-    print("%.6f" % (time.perf_counter() - start))
+    print("%.6f %.6f" % (time.perf_counter() - start, time.process_time() - cpu))
 
 
 main()
