@@ -304,12 +304,23 @@ TEST(FeatureVariationStreams, ProjectFormsAndCopies) {
     }
   }
 
-  // A whole-set copy puts the conditions on the copy's own axes.
+  // A whole-set copy puts the conditions on the copy's own axes, and a
+  // substitute of the variation-substitute list (as the font reader makes
+  // them) in the copy's list of those.
+  source.Set().AddVarFeature(T("rvrn"));
+  TOpenTypeFeature* substitute = source.Set().AddVarFeature(T("rclt"));
+  list.AddVariation()->Substitutions().AddSubstitution(source.Feature(0), substitute);
+  source.Set().RebuildIds();
   TVariableFont copy;
   copy.Set().AssignVL14(source.Set());
-  ASSERT_EQ(copy.Set().Variations().Count(), 2);
+  ASSERT_EQ(copy.Set().Variations().Count(), 3);
   EXPECT_EQ(copy.Set().Variations().Get(0)->Conditions().Get(1)->Axis, copy.Axis(0));
   EXPECT_EQ(copy.Set().Variations().Get(1)->Substitutions().Get(0)->FeatureTo, copy.Set().Features().Get(1));
+  ASSERT_EQ(copy.Set().VarFeatures().Count(), 2);
+  const TVarFeatureSubstitution* pair = copy.Set().Variations().Get(2)->Substitutions().Get(0);
+  EXPECT_EQ(pair->FeatureFrom, copy.Set().Features().Get(0));
+  EXPECT_EQ(pair->FeatureTo, copy.Set().VarFeatures().Get(1));
+  EXPECT_EQ(pair->FeatureTo->Tag(), TOpenTypeFeatureTagRec(T("rclt")));
 }
 
 TEST(FeatureVariationStreams, AxisUndo) {
