@@ -276,6 +276,37 @@ void AddExportableVarFixture(TFontContainer& aFont, TVariationAxis*& aWght, TVar
   }
 }
 
+// A static instance of a real variable font: Inter.var's Bold (wght 700)
+// alone, exported as a static font, shapes as the variable font does at
+// that location (glyphs equal, positions within a unit) and passes
+// ots-sanitize.
+TEST_F(ExportBuild, AStaticInstanceOfInterShapesAsTheVariableFontThere) {
+  const char* const path = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
+  if (!fs::exists(path)) GTEST_SKIP() << path;
+  Import(path);
+  TVarInstances& instances = Font().VarInstances();
+  int bold = -1;
+  for (int i = 0; i < instances.Count(); ++i) {
+    instances.Items(i).Include = instances.Items(i).StyleName.DefaultName() == "Bold";
+    if (instances.Items(i).Include) bold = i;
+  }
+  ASSERT_GE(bold, 0);
+  options = TCustomTTFExportOptions();
+  options.ExportVar = TExportVar::evAllInstances;
+  options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
+  options.ExcludeLegacyFontData = true;
+  options.ExcludeUnusedGlyphs = false;
+  auto exporter = MakeExporter();
+  exporter->ExportToFolder(out.Path());
+  const std::string file = out.Path() + "/Inter-Bold.ttf";
+  ASSERT_TRUE(fs::exists(file));
+  for (const char* tag : {"fvar", "gvar", "avar", "MVAR", "HVAR"})
+    EXPECT_EQ(exporter->FontTables().TableByName(TTag(tag)), nullptr) << tag;
+  EXPECT_FALSE(exporter->FontContainer().IsVariable());
+  const auto check = testing::RunOracle("export/oracle/shape_compare.py", {file, path, "wght=700,slnt=0"});
+  EXPECT_EQ(check.Output, "ok\n");
+}
+
 // A variable export names what it could not vary: a glyph whose masters
 // are incompatible is written without gvar data and listed in Warnings.
 TEST_F(ExportBuild, WarningsNameGlyphsWrittenWithoutVariations) {
