@@ -23,6 +23,7 @@
 #include "open_type_importer_test_support.h"
 #include "tables/kern_converter.h"
 #include "tables/table_kern.h"
+#include "variation/font_masters.h"
 
 namespace vc {
 namespace {
@@ -207,6 +208,93 @@ TEST(OpenTypeImporterKern, GPOSKerningWinsOverTheKernTable) {
   TImport mono;
   ASSERT_EQ(mono.Run(FileBytes(kDejaVuSansMono)), "");
   EXPECT_FALSE(mono.Importer.LegacyKern());
+}
+
+// The table's pairs as (left, right, value).
+std::set<std::tuple<int, int, int>> PairsOf(const TTableKern& aTable) {
+  std::set<std::tuple<int, int, int>> pairs;
+  for (int i = 0; i < aTable.Count(); ++i) pairs.emplace(aTable.Get(i)->Left, aTable.Get(i)->Right, aTable.Get(i)->Value);
+  return pairs;
+}
+
+// The kern table of the kern-only subset, turned into GPOS kerning by the
+// import and back into a table: fontTools' pairs again (every kerned glyph
+// of the subset is encoded).
+TEST(KerningConverter, GPOSToKernGivesBackTheImportedKernTable) {
+  const std::string font = KernOnlyFont();
+  const auto oracle = testing::RunOracleCached("tables/oracle/kern_oracle.py", {"pairs", font});
+  ASSERT_EQ(oracle.Status, 0) << oracle.Output;
+  std::set<std::tuple<int, int, int>> expected;
+  for (const std::string& line : oracle.Lines()) {
+    int left = 0, right = 0, value = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d %d %d", &left, &right, &value), 3) << line;
+    expected.emplace(left, right, value);
+  }
+  TImport import;
+  ASSERT_EQ(import.Run(FileBytes(font)), "");
+  TTableKern kern;
+  kern.AddKerningPairNew(1, 1, 5);  // replaced
+  TKerningConverter().GPOSToKern(import.Font.FeatureSet(), kern);
+  EXPECT_EQ(PairsOf(kern), expected);
+}
+
+// Which kerning reaches the table: pairs of a lookup some feature runs
+// (reached from two languages, taken once), from subtables adjusting only
+// the first advance, with a value, between encoded glyphs; classes expand
+// to every glyph pair; of two pairs of the same glyphs the first stays.
+TEST(KerningConverter, GPOSToKernTakesPlainKerningOfEncodedGlyphs) {
+  TFontContainer font;
+  font.BeginUpdate();
+  for (int i = 0; i < 10; ++i) font.AddGlyph()->SetName("g" + std::to_string(i));
+  font.EndUpdate(false);
+  font.FontMasters().AddDefault();
+  for (int i = 1; i <= 8; ++i) font.AddCharacter(0x40 + i, i);  // glyph 9 stays unencoded
+  TOpenTypeFeatureSet& fs = font.FeatureSet();
+  TFontMaster* master = font.FontMasters().DefaultMaster();
+  TGlyphClassList& classes = fs.GlyphClasses();
+  const auto userClass = [&](const std::string& aName, const std::vector<int>& aIds) {
+    std::unique_ptr<TGlyphClass> cls = classes.AddGlyphClass(TGlyphClassSource::gcsUser, aName);
+    for (const int id : aIds) cls->Glyphs().Add(font.Items(id));
+    TGlyphClass* result = cls.get();
+    classes.Add(cls.release());
+    return result;
+  };
+  const auto addPair = [&](TAbstractFeatureSetLookupSub* aSub, TGlyphClass* aFirst, TGlyphClass* aSecond, int aXAdv,
+                           int aXPla = 0) {
+    auto* pair = new TGPOSPair(&fs, aFirst, aSecond);
+    TOTGPOSValue& value = pair->LayersFirst().AddMaster(master)->Value();
+    value.SetXAdvance(static_cast<int16_t>(aXAdv));
+    value.SetXPlacement(static_cast<int16_t>(aXPla));
+    pair->LayersSecond().AddMaster(master);
+    static_cast<TGPOSPairLookupSub*>(aSub)->Items().Add(pair);
+  };
+
+  TAbstractFeatureSetLookup* kerning = fs.AddLookup(lkGPOSPairAdjustment);
+  TAbstractFeatureSetLookupSub* plain = kerning->AddSubTable();
+  addPair(plain, userClass("left", {1, 2, 3}), userClass("right", {4, 5, 6, 7}), -30);
+  addPair(plain, classes.ForceByGlyphId(1), classes.ForceByGlyphId(9), -5);  // glyph 9 unencoded
+  addPair(plain, classes.ForceByGlyphId(2), classes.ForceByGlyphId(8), 0);   // no value
+  TAbstractFeatureSetLookupSub* placing = kerning->AddSubTable();
+  addPair(placing, classes.ForceByGlyphId(8), classes.ForceByGlyphId(2), -40, 10);  // also places
+  TAbstractFeatureSetLookupSub* later = kerning->AddSubTable();
+  addPair(later, classes.ForceByGlyphId(1), classes.ForceByGlyphId(4), -99);  // 1/4 again
+  addPair(later, classes.ForceByGlyphId(8), classes.ForceByGlyphId(8), 15);
+  TAbstractFeatureSetLookup* unused = fs.AddLookup(lkGPOSPairAdjustment);
+  addPair(unused->AddSubTable(), classes.ForceByGlyphId(5), classes.ForceByGlyphId(5), -7);  // no feature
+
+  TOpenTypeFeature* feature = fs.AddFeature(MakeOTTag("kern"), false);
+  feature->Lookups().Add(kerning);
+  TOpenTypeFeatureScript* latin = fs.Scripts().ForceByEnum(TOpenTypeScriptTag(MakeOTTag("latn")));
+  latin->ForceLanguage(TOpenTypeLanguageTag(0))->Features().Add(feature);
+  latin->ForceLanguage(TOpenTypeLanguageTag(MakeOTTag("TRK ")))->Features().Add(feature);
+
+  TTableKern kern;
+  TKerningConverter().GPOSToKern(fs, kern);
+  std::set<std::tuple<int, int, int>> expected = {{8, 8, 15}};
+  for (const int left : {1, 2, 3})
+    for (const int right : {4, 5, 6, 7}) expected.emplace(left, right, -30);
+  EXPECT_EQ(PairsOf(kern), expected);
+  EXPECT_EQ(kern.Count(), 13);
 }
 
 TEST(KerningConverter, PairsOfValidGlyphsInTableOrder) {
