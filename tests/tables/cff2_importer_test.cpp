@@ -465,14 +465,19 @@ TEST(CFF2ImporterFonts, VariableFixtureThroughTheFontImporter) {
   EXPECT_EQ(named, import.Font.Count());
 }
 
+// Static CFF2 versions of Cantarell Regular and of the CID-keyed CJK
+// subset (Font DICTs and FDSelect kept): every glyph as fontTools draws it,
+// and point for point as our CFF reader reads the source font.
 TEST(CFF2ImporterFonts, StaticConversionsAgainstFontTools) {
-  const std::vector<std::string> fonts = {"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf"};
+  const std::vector<std::string> fonts = {"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
+                                          std::string(VC_TEST_DATA_DIR) + "/tables/cff/cjk_subset.otf"};
   for (const std::string& source : fonts) {
     if (!std::filesystem::exists(source)) continue;
+    SCOPED_TRACE(source);
     testing::TTempFolder temp;
     const std::string file = temp.Path() + "/static-cff2.otf";
     const auto made = vc::testing::RunOracle("tables/oracle/cff2_static.py", {source, file});
-    ASSERT_EQ(made.Status, 0);
+    ASSERT_EQ(made.Status, 0) << made.Output;
     const auto dump = vc::testing::RunOracle("tables/oracle/cff2_glyphs_dump.py", {file});
     ASSERT_EQ(dump.Status, 0);
     const testing::TTableBytes tables = testing::ReadFontTables(file);
@@ -480,6 +485,21 @@ TEST(CFF2ImporterFonts, StaticConversionsAgainstFontTools) {
     f.LoadBase(tables);
     f.LoadCFF2(tables);
     CompareWithDump(f.Font, dump.Output, true);
+
+    testing::TImport cff;
+    ASSERT_EQ(cff.Run(testing::FileBytes(source)), "");
+    ASSERT_EQ(cff.Font.Count(), f.Font.Count());
+    int differences = 0;
+    for (int32_t g = 0; g < f.Font.Count(); ++g) {
+      const TLayerPoints ours = PointsOf(*f.Font.Items(g)->Layers()->DefaultMaster());
+      const TLayerPoints read = PointsOf(*cff.Font.Items(g)->Layers()->DefaultMaster());
+      bool same = ours.X.size() == read.X.size() && ours.On == read.On;
+      for (size_t k = 0; same && k < ours.X.size(); ++k)
+        same = std::abs(ours.X[k] - read.X[k]) <= 0.001 && std::abs(ours.Y[k] - read.Y[k]) <= 0.001;
+      if (!same && ++differences <= 5)
+        ADD_FAILURE() << "glyph " << g << ": " << ours.X.size() << " points from CFF2, " << read.X.size() << " from CFF";
+    }
+    EXPECT_EQ(differences, 0);
   }
 }
 

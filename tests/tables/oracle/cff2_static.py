@@ -3,7 +3,8 @@
 cff2_static.py SOURCE.otf TARGET.otf
 
 The charstrings lose their subroutines and their width operands (CFF2 has
-none; the advances stay in hmtx), then the table becomes CFF2.
+none; the advances stay in hmtx), then the table becomes CFF2. A CID-keyed
+font keeps its Font DICTs and FDSelect.
 """
 import sys
 
@@ -20,7 +21,6 @@ def main(source, target):
     cff = font["CFF "].cff
     cff.desubroutinize()
     top = cff.topDictIndex[0]
-    private = top.Private
     charstrings = top.CharStrings
     for name in charstrings.keys():
         cs = charstrings[name]
@@ -33,7 +33,7 @@ def main(source, target):
         program = specializer.commandsToProgram(commands)
         if program and program[-1] == "endchar":
             program = program[:-1]
-        charstrings[name] = T2CharString(program=program, private=private, globalSubrs=cs.globalSubrs)
+        charstrings[name] = T2CharString(program=program, private=cs.private, globalSubrs=cs.globalSubrs)
     convertCFFtoCFF2(font)
     font.save(target)
 
