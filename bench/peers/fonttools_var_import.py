@@ -7,7 +7,8 @@ distinct start, peak and end tuple of gvar's regions (the masters), drawing
 every glyph of getGlyphSet(location=tuple, normalized=True) into a
 RecordingPen and reading its width. Prints "decompile_seconds",
 "masters_seconds" and "fonttools_seconds" (their sum), the best of REPEAT
-runs each.
+runs each, in wall-clock time (perf_counter), and the same with "_cpu_" in
+CPU time (process_time).
 """
 import sys
 import time
@@ -20,6 +21,7 @@ TABLES = ["fvar", "avar", "gvar", "HVAR", "MVAR", "STAT"]
 
 def run(path):
     start = time.perf_counter()
+    start_cpu = time.process_time()
     font = TTFont(path, lazy=False)
     for tag in TABLES:
         if tag in font:
@@ -31,6 +33,7 @@ def run(path):
             for k in range(3):
                 tuples.add(tuple(v.axes.get(t, (0, 0, 0))[k] for t in tags))
     decompiled = time.perf_counter()
+    decompiled_cpu = time.process_time()
     order = font.getGlyphOrder()
     for t in sorted(tuples):
         glyphset = font.getGlyphSet(location=dict(zip(tags, t)), normalized=True)
@@ -39,7 +42,8 @@ def run(path):
             glyph.draw(RecordingPen())
             glyph.width
     done = time.perf_counter()
-    return decompiled - start, done - decompiled
+    done_cpu = time.process_time()
+    return decompiled - start, done - decompiled, decompiled_cpu - start_cpu, done_cpu - decompiled_cpu
 
 
 def main():
@@ -51,6 +55,11 @@ def main():
     print("decompile_seconds %.6f" % decompile)
     print("masters_seconds %.6f" % masters)
     print("fonttools_seconds %.6f" % (decompile + masters))
+    decompile_cpu = min(t[2] for t in times)
+    masters_cpu = min(t[3] for t in times)
+    print("decompile_cpu_seconds %.6f" % decompile_cpu)
+    print("masters_cpu_seconds %.6f" % masters_cpu)
+    print("fonttools_cpu_seconds %.6f" % (decompile_cpu + masters_cpu))
 
 
 if __name__ == "__main__":
