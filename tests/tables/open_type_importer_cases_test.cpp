@@ -15,6 +15,7 @@
 #include "tables/open_type_importer.h"
 #include "tables/open_type_importer_test_support.h"
 #include "tables/table_ot_base.h"
+#include "variation/font_masters.h"
 
 namespace vc {
 namespace {
@@ -207,6 +208,30 @@ TEST(OpenTypeImporter, GDEFVersion13WithAStoreTheFontCannotUse) {
   EXPECT_EQ(run.Font.Items(4)->OTType(), TGlyphOpenTypeType::gotMark);
   EXPECT_EQ(run.Font.FeatureSet().FilterClasses().Count(), 0);
   EXPECT_EQ(run.Font.FontMasters().Count(), 1);
+}
+
+// In a variable font the variation-index caret gets a master at the
+// store's region (wght 900) holding default + delta; the other carets stay
+// on the default master only.
+TEST(OpenTypeImporter, GDEFVariableCaretsPerMaster) {
+  TImport run;
+  ASSERT_EQ(run.Run(FileBytes(ImportDataDir() + "import_gdef13_var.ttf")), "");
+  EXPECT_TRUE(run.Importer.Warnings().empty()) << run.Importer.Warnings().front();
+  EXPECT_EQ(CaretsOf(run.Font, nullptr), (std::vector<std::tuple<int, int, int>>{{3, 0, 300}, {3, 1, 450}, {3, 2, 600}}));
+  TFontMasters& masters = run.Font.FontMasters();
+  ASSERT_EQ(masters.Count(), 2);
+  TFontMaster* heavy = nullptr;
+  for (int m = 0; m < masters.Count(); ++m)
+    if (&masters[m] != masters.DefaultMaster()) heavy = &masters[m];
+  ASSERT_NE(heavy, nullptr);
+  ASSERT_EQ(heavy->Coordinates().Count(), 1);
+  EXPECT_DOUBLE_EQ(heavy->Coordinates()[0], 900);
+  TOpenTypeFeatureSet& fs = run.Font.FeatureSet();
+  TAnchorClass* caret = fs.AnchorClasses().FindClass("caret");
+  ASSERT_NE(caret, nullptr);
+  const TOTGPOSAnchor* varied = fs.Anchors().FindAnchor(run.Font.Items(3), caret, false, 2, heavy);
+  ASSERT_NE(varied, nullptr);
+  EXPECT_EQ(varied->XCoord(), 640);
 }
 
 TEST(OpenTypeImporter, SVGDocumentsGoToTheFirstGlyphOfTheirRange) {

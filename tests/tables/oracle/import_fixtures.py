@@ -16,6 +16,10 @@ carets of f_i in format 1 (300), format 3 with a hinting device table (450)
 and format 3 with a variation index (600) into an item variation store over
 one axis (the font has no fvar, so the store cannot be used).
 
+import_gdef13_var.ttf: the same GDEF 1.3 table in a variable font (fvar
+with one axis, wght 100..400..900, and a gvar without variations): the
+variation-index caret of f_i is 600 at the default and 640 at wght 900.
+
 damaged_dejavu.ttf, damaged_cantarell.otf: subsets of about 20 glyphs of
 DejaVu Sans (with GSUB, GPOS, GDEF and kern) and of Cantarell, the seeds of
 the damaged-input tests.
@@ -158,6 +162,17 @@ def gdef13(path, tmp):
     fb.font.save(path)
 
 
+def gdef13_var(path, tmp):
+    fb = base_font()
+    fb.setupFvar(axes=[("wght", 100, 400, 900, "Weight")], instances=[])
+    fb.setupGvar({})
+    with open(tmp, "w") as f:
+        f.write(GDEF13)
+    fb.font.importXML(tmp)
+    os.remove(tmp)
+    fb.font.save(path)
+
+
 def subset(source, path, text):
     from fontTools import subset as ftsubset
     ftsubset.main([source, "--text=" + text, "--layout-features=*", "--legacy-kern", "--output-file=" + path])
@@ -172,6 +187,7 @@ def main():
            "AVTWYaeofilg\u00e9")
     small(os.path.join(out, "import_small.ttf"))
     gdef13(os.path.join(out, "import_gdef13.ttf"), os.path.join(out, "gdef13.ttx"))
+    gdef13_var(os.path.join(out, "import_gdef13_var.ttf"), os.path.join(out, "gdef13.ttx"))
 
 
 main()
