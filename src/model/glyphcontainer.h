@@ -406,6 +406,8 @@ public:
   std::string HostExpression(int32_t aMetric) const override;
   void HostUpdateLinkedMetrics() override { UpdateLinkedMetrics(false); }
   TFontMasters* HostFontMasters() const override;
+  const TGlyphAnchors* HostGlyphAnchors() const override;
+  const TGlyphContainer* HostGlyphContainer() const override { return this; }
 
   // ---- derived-data passes -----------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "variation/font_master.h"
@@ -297,6 +298,10 @@ std::string TGlyphContainer::HostExpression(int32_t aMetric) const {
 
 TFontMasters* TGlyphContainer::HostFontMasters() const {
   return fFontContainer ? &fFontContainer->FontMasters() : nullptr;
+}
+
+const TGlyphAnchors* TGlyphContainer::HostGlyphAnchors() const {
+  return fFontContainer ? &fFontContainer->FeatureSet().Anchors() : nullptr;
 }
 
 void TGlyphContainer::HostMoveCompositeMembers(double aDiffX) {

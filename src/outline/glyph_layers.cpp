@@ -145,7 +145,9 @@ std::unique_ptr<TGlyphLayerSmart> TGlyphLayers::SmartInstanceFromBase(TBaseGlyph
   if (!fSmartInterpolator) {
     static const TSmartAxes kNoAxes;
     const TSmartAxes* axes = fHost ? fHost->HostSmartAxes() : nullptr;
-    auto interpolator = std::make_unique<TSmartComponentInterpolator>(axes ? *axes : kNoAxes, *this);
+    auto interpolator = std::make_unique<TSmartComponentInterpolator>(
+        axes ? *axes : kNoAxes, *this, fHost ? fHost->HostGlyphAnchors() : nullptr,
+        fHost ? fHost->HostGlyphContainer() : nullptr);
     interpolator->Prepare();
     fSmartInterpolator = std::move(interpolator);
   }

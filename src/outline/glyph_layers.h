@@ -22,6 +22,7 @@ namespace vc {
 class TFontMasters;
 class TFontMasterReferenceList;
 class TGlyphAnchors;
+class TGlyphContainer;
 class TVarAnchorSetList;
 class TGlyphLayerInterpolator;
 class TGlyphLayers;
@@ -60,6 +61,10 @@ public:
   virtual void HostUpdateLinkedMetrics() {}
   // The font's master list; null outside a font.
   virtual TFontMasters* HostFontMasters() const { return nullptr; }
+  // The font's glyph-anchor store and the glyph it knows this stack by;
+  // null outside a font.
+  virtual const TGlyphAnchors* HostGlyphAnchors() const { return nullptr; }
+  virtual const TGlyphContainer* HostGlyphContainer() const { return nullptr; }
 };
 
 // A non-owning list of layers that can be put in design-space order.

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 
+#include "layout/otlf_anchorlayers.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_glyphanchors.h"
 #include "outline/glyph_layers.h"
 #include "variation/ds_location.h"
 #include "variation/font_master.h"
 
 namespace vc {
 
-TSmartComponentInterpolator::TSmartComponentInterpolator(const TSmartAxes& aSmartAxes, TGlyphLayers& aLayers)
-    : fSmartAxes(aSmartAxes), fLayers(aLayers) {}
+TSmartComponentInterpolator::TSmartComponentInterpolator(const TSmartAxes& aSmartAxes, TGlyphLayers& aLayers,
+                                                         const TGlyphAnchors* aGlyphAnchors,
+                                                         const TGlyphContainer* aGlyph)
+    : fSmartAxes(aSmartAxes), fLayers(aLayers), fGlyphAnchors(aGlyphAnchors), fGlyph(aGlyph) {}
 
 TSmartComponentInterpolator::~TSmartComponentInterpolator() = default;
 
@@ -19,6 +24,8 @@ void TSmartComponentInterpolator::Prepare() {
   fSearchTuples.clear();
   fLayerTuples.clear();
   fTupleVariationHeaders.reset();
+  fAnchorVariationHeaders.reset();
+  fDefaultAnchorLayer.reset();
   fDefaultOutline.reset();
   fVariationAxes.reset();
   fDefaultTuple.reset();
@@ -78,8 +85,80 @@ void TSmartComponentInterpolator::Prepare() {
         fTupleVariationHeaders->Add(std::move(header));
     }
     fTupleVariationHeaders->DoCombineEx();
+    PrepareAnchors();
   }
   fPrepared = true;
+}
+
+TVarAnchorSetList* TSmartComponentInterpolator::GlyphAnchorSets() const {
+  if (!fGlyphAnchors || !fGlyph) return nullptr;
+  TAnchorContainer* container = fGlyphAnchors->ByGlyph(fGlyph);
+  return container ? &container->VarAnchorSetList() : nullptr;
+}
+
+namespace {
+
+// Entry i := anchor 0 of aSource (a null entry when it has none set).
+void PutEntry(TOTGPOSAnchorList& aEntries, int aIndex, const TOTGPOSAnchorList& aSource) {
+  TOTGPOSAnchor* entry = aEntries.ForceAnchor(aIndex);
+  TOTGPOSAnchor* anchor = aSource.FindAnchor(0);
+  if (TOTGPOSAnchor::IsSet(anchor)) {
+    entry->Assign(*anchor);
+  } else {
+    entry->SetIsNULL(true);
+  }
+}
+
+}  // namespace
+
+void TSmartComponentInterpolator::PrepareAnchors() {
+  TVarAnchorSetList* sets = GlyphAnchorSets();
+  TBaseLayer* base = fDefaultLayer->GetBaseLayer();
+  TFontMaster* master = base ? base->MasterOrNull() : nullptr;
+  if (!sets || sets->Count() == 0 || !master) return;
+  fDefaultAnchorLayer = std::make_unique<TVarAnchorLayerPrimary>(master);
+  TOTGPOSAnchorList& defaults = fDefaultAnchorLayer->Anchors();
+  for (int i = 0; i < sets->Count(); ++i) {
+    const std::unique_ptr<TVarAnchorLayerInstance> instance = sets->Items(i).AnchorsLayers().InstanceNeededEx(*master);
+    PutEntry(defaults, i, instance->Anchors());
+  }
+  fAnchorVariationHeaders = std::make_unique<TAnchorVariationHeadersEx>(fDefaultAnchorLayer.get());
+  TVarTuple start, end;
+  for (size_t l = 0; l < fSmartLayers.size(); ++l) {
+    const TVarAnchorSetList& own = fSmartLayers[l]->Anchors();
+    if (own.Count() == 0) continue;
+    const TVarTuple& peak = *fLayerTuples[l];
+    if (!FindRegion(fSearchTuples, peak, start, end)) continue;
+    TVarAnchorLayerInterpolated actual(peak);
+    for (int i = 0; i < sets->Count(); ++i) {
+      const TVarAnchorSet& set = sets->Items(i);
+      const TVarAnchorSet* mine = own.FindAnchorSet(set.AnchorClass(), set.Mark());
+      const TVarAnchorLayerPrimary* layer = mine ? mine->AnchorsLayers().DefaultMaster() : nullptr;
+      if (layer) {
+        PutEntry(actual.Anchors(), i, layer->Anchors());
+      } else {
+        actual.Anchors().ForceAnchor(i)->SetIsNULL(true);
+      }
+    }
+    TVarAnchorLayerInterpolated prediction(peak);
+    fAnchorVariationHeaders->InterpolateFromDeltas(prediction, false);
+    auto header = std::make_unique<TAnchorVariationHeaderEx>(start, peak, end, fVariationAxes.get());
+    header->BuildDeltas(prediction, actual);
+    if (!header->Useless()) fAnchorVariationHeaders->Add(std::move(header));
+  }
+  fAnchorVariationHeaders->DoCombineEx();
+}
+
+void TSmartComponentInterpolator::HandOutAnchors(const TOTGPOSAnchorList& aAnchors, TGlyphLayerSmart& aResult) const {
+  TVarAnchorSetList* sets = GlyphAnchorSets();
+  TFontMaster* master = aResult.Master();
+  if (!sets || !master) return;
+  for (int i = 0; i < sets->Count() && i < aAnchors.Count(); ++i) {
+    const TVarAnchorSet& set = sets->Items(i);
+    TVarAnchorSet* target = aResult.Anchors().ForceAnchorSet(set.AnchorClass(), set.Mark());
+    TVarAnchorLayerPrimary* layer = target->AnchorsLayers().ForceMaster(master, false);
+    layer->Anchors().ForceAnchor(0)->Assign(aAnchors[i]);
+  }
 }
 
 std::unique_ptr<TGlyphLayerSmart> TSmartComponentInterpolator::GenerateInstance(
@@ -97,6 +176,13 @@ std::unique_ptr<TGlyphLayerSmart> TSmartComponentInterpolator::GenerateInstance(
   fTupleVariationHeaders->InterpolateFromDeltas(target, *tuple, true);
   result->Outline().AssignWithConnections(instance.Outline());
   result->Metrics().Assign(instance.Metrics());
+  // With anchor sets but no varying anchor, the instance still carries the
+  // default ones.
+  if (fAnchorVariationHeaders) {
+    TVarAnchorLayerInterpolated anchors(*tuple);
+    fAnchorVariationHeaders->InterpolateFromDeltas(anchors, true);
+    HandOutAnchors(anchors.Anchors(), *result);
+  }
   return result;
 }
 
