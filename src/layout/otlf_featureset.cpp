@@ -272,6 +272,10 @@ TAbstractFeatureSetLookup* TOpenTypeFeatureSet::AddTempRevLookup(TLookupClass aC
   return result;
 }
 
+void TOpenTypeFeatureSet::ResolveReferences(TFeatureSetLookupList* aLookupList) {
+  fLookups->ResolveLookupReferences(aLookupList);
+}
+
 void TOpenTypeFeatureSet::MoveRevToActualLookups() {
   fTempRevLookups->SetOwnsObjects(false);
   for (TAbstractFeatureSetLookup* lookup : *fTempRevLookups) fLookups->Add(lookup);

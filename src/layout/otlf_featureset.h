@@ -182,6 +182,10 @@ public:
   TAbstractFeatureSetLookup* AddLookup(TLookupKind aKind);
   // As AddLookup, into the temporary reverse-lookup list.
   TAbstractFeatureSetLookup* AddTempRevLookup(TLookupClass aClass);
+  // Every lookup resolves the lookup indexes it read (nested lookup
+  // records) against aLookupList, the lookups in file order (the binary
+  // reader's list; nullptr resolves nothing).
+  void ResolveReferences(TFeatureSetLookupList* aLookupList);
   // Appends the temporary reverse lookups to the lookup list, in order;
   // the temporary list stops owning for good and is left empty.
   void MoveRevToActualLookups();
@@ -265,6 +269,11 @@ public:
   void DeleteVarLayers();
   // The glyph anchors, then every lookup, recompute aFontMaster's values.
   void Reinterpolate(TFontMaster* aFontMaster);
+  // aSrcFeatureSet's anchors and values at aSrcMaster (another font's set)
+  // become aDstMaster's here: the glyph anchors import theirs, then each
+  // source lookup in list order gives its values to the first lookup of
+  // this set with exactly its name, when that has the same lookup kind.
+  void ImportMaster(TFontMaster* aDstMaster, TOpenTypeFeatureSet& aSrcFeatureSet, TFontMaster* aSrcMaster);
 
   // Glyph deletion: renumbers, then the glyph classes and the lookups
   // compute their deletion flags for the glyphs the font marked for

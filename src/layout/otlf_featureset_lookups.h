@@ -290,6 +290,13 @@ public:
   // ---- the class's own answers ---------------------------------------------
   // Sum of the subtables' item counts.
   virtual int32_t GetItemCount() const { return fSubTables->GetItemCount(); }
+  // Copies aSource's values at aSourceMaster (a lookup of another font's
+  // set) into this lookup's values of aTargetMaster; the base copies
+  // nothing (the GPOS single and pair adjustment lookups do).
+  virtual void ImportMaster(TFontMaster* aTargetMaster, const TAbstractFeatureSetLookup& aSource,
+                            TFontMaster* aSourceMaster) {
+    (void)aTargetMaster, (void)aSource, (void)aSourceMaster;
+  }
   // Whether the lookup walks a run from its last glyph; the base false.
   virtual bool IsReverseRun() const { return false; }
   // 1 without subtables, else the first subtable's answer.

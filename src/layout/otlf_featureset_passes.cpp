@@ -50,6 +50,21 @@ void TOpenTypeFeatureSet::Reinterpolate(TFontMaster* aFontMaster) {
   for (TAbstractFeatureSetLookup* lookup : *fLookups) lookup->Reinterpolate(aFontMaster);
 }
 
+void TOpenTypeFeatureSet::ImportMaster(TFontMaster* aDstMaster, TOpenTypeFeatureSet& aSrcFeatureSet,
+                                       TFontMaster* aSrcMaster) {
+  fAnchors->ImportMaster(aDstMaster, *aSrcFeatureSet.fAnchors, aSrcMaster);
+  for (const TAbstractFeatureSetLookup* source : *aSrcFeatureSet.fLookups) {
+    TAbstractFeatureSetLookup* target = nullptr;
+    for (TAbstractFeatureSetLookup* lookup : *fLookups)
+      if (lookup->Name() == source->Name()) {
+        target = lookup;
+        break;
+      }
+    if (target && target->GetLookupKind() == source->GetLookupKind())
+      target->ImportMaster(aDstMaster, *source, aSrcMaster);
+  }
+}
+
 // ---- glyph deletion --------------------------------------------------------------------
 
 void TOpenTypeFeatureSet::PrepareForGlyphDeletion() {

@@ -6,13 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <typeinfo>
 
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_geometry.h"
 #include "layout/otlf_featureset_lookups.h"
-#include "layout/lookups/otlf_gpos_pair.h"
-#include "layout/lookups/otlf_gpos_single.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_featurevariations.h"
 #include "layout/otlf_glyphanchors.h"
@@ -221,30 +218,6 @@ std::string TFontContainer::GetLayerName(TBaseLayer* aLayer) {
 
 // ---------------------------------------------------------------- importing a master
 
-namespace {
-
-// The source lookups' values at aSrcMaster become those of aDstMaster in the
-// first lookup of the same name and class; the glyph anchors likewise.
-void ImportFeatureSetMaster(TOpenTypeFeatureSet& aDst, TFontMaster* aDstMaster, TOpenTypeFeatureSet& aSrc,
-                            TFontMaster* aSrcMaster) {
-  aDst.Anchors().ImportMaster(aDstMaster, aSrc.Anchors(), aSrcMaster);
-  for (TAbstractFeatureSetLookup* source : aSrc.Lookups().Items()) {
-    TAbstractFeatureSetLookup* target = nullptr;
-    for (TAbstractFeatureSetLookup* lookup : aDst.Lookups().Items())
-      if (lookup->Name() == source->Name()) {
-        target = lookup;
-        break;
-      }
-    if (!target || typeid(*target) != typeid(*source)) continue;
-    if (auto* single = dynamic_cast<TGPOSSingleLookup*>(target))
-      single->ImportMaster(aDstMaster, *source, aSrcMaster);
-    else if (auto* pair = dynamic_cast<TGPOSPairLookup*>(target))
-      pair->ImportMaster(aDstMaster, *source, aSrcMaster);
-  }
-}
-
-}  // namespace
-
 void TFontContainer::ImportMaster(TFontContainer& aSource, const TVarCoordinates& aCoordinates) {
   TFontMaster* source = aSource.FontMasters().DefaultMaster();
   if (!source) RaiseFontException("The font to import as a master has no default master.");
@@ -305,7 +278,7 @@ void TFontContainer::ImportMasterData(TFontMaster* aDstMaster, TFontContainer& a
     if (sourceTag.Available() && !sourceTag.EqualsEx(glyph->TagObject()))
       layer->TagObject().SetTagIndex(fTags.ForceColor(sourceTag.TagColor()));
   }
-  ImportFeatureSetMaster(*fFeatureSet, aDstMaster, aSrcContainer.FeatureSet(), aSrcMaster);
+  fFeatureSet->ImportMaster(aDstMaster, aSrcContainer.FeatureSet(), aSrcMaster);
 }
 
 // ---------------------------------------------------------------- ranges and classes

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_glyphclass.h"
+#include "layout/otlf_gposvalues.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_scripts.h"
+#include "layout/lookups/otlf_gpos_single.h"
+#include "model/fontcontainer.h"
+#include "variation/font_master.h"
 
 namespace vc {
 namespace {
@@ -101,6 +108,55 @@ TEST(FeatureSetPasses, PrettyNamesSortScriptsAndNameFeatures) {
   lookup->SetName("bad name(1)");
   set.ForceValidNames();
   EXPECT_EQ(lookup->Name().find(' '), std::string::npos);
+}
+
+// A font of the glyphs g0 to g2 with a default master.
+struct TSmallFont {
+  std::unique_ptr<TFontContainer> Font = std::make_unique<TFontContainer>();
+  TFontMaster* Master = nullptr;
+  TSmallFont() {
+    Font->BeginUpdate();
+    for (int g = 0; g < 3; ++g) Font->AddGlyph()->SetName("g" + std::to_string(g));
+    Font->EndUpdate(false);
+    Master = Font->FontMasters().AddDefault();
+  }
+  TOpenTypeFeatureSet& Set() { return Font->FeatureSet(); }
+  TAbstractFeatureSetLookup* Lookup(TLookupKind aKind, const std::string& aName) {
+    TAbstractFeatureSetLookup* lookup = Set().AddLookup(aKind);
+    lookup->SetName(aName);
+    lookup->AddSubTable();
+    return lookup;
+  }
+  std::vector<std::string> Values(TAbstractFeatureSetLookup* aLookup) const {
+    std::vector<std::string> values;
+    for (TAbstractFeatureSetLookupSub* sub : aLookup->SubTables())
+      for (const TGPOSSingle* item : static_cast<TGPOSSingleLookupSub*>(sub)->Items())
+        values.push_back(item->GlyphClass()->Name() + " " +
+                         std::to_string(item->Layers().InstanceNeededEx(Master)->Value().XAdvance()));
+    return values;
+  }
+};
+
+TEST(FeatureSetPasses, ImportMasterGoesToTheFirstLookupOfTheNameAndKind) {
+  TSmallFont source, target;
+  const auto value = [&](TAbstractFeatureSetLookup* aLookup, int aGlyph, int aAdvance) {
+    auto* item = new TGPOSSingle(&source.Set(), source.Set().GlyphClasses().ForceByGlyphId(aGlyph));
+    item->Layers().AddMaster(source.Master)->Value().SetXAdvance(static_cast<int16_t>(aAdvance));
+    static_cast<TGPOSSingleLookupSub*>(aLookup->SubTables()[0])->Items().Add(item);
+  };
+  value(source.Lookup(lkGPOSSingleAdjustment, "kern"), 1, -30);
+  value(source.Lookup(lkGPOSSingleAdjustment, "other"), 2, 5);
+  value(source.Lookup(lkGPOSSingleAdjustment, "missing"), 2, 7);
+
+  TAbstractFeatureSetLookup* first = target.Lookup(lkGPOSSingleAdjustment, "kern");
+  TAbstractFeatureSetLookup* second = target.Lookup(lkGPOSSingleAdjustment, "kern");
+  // Same name, another kind: left alone.
+  TAbstractFeatureSetLookup* other = target.Lookup(lkGPOSPairAdjustment, "other");
+  target.Set().ImportMaster(target.Master, source.Set(), source.Master);
+  EXPECT_EQ(target.Values(first), (std::vector<std::string>{"_g1 -30"}));
+  EXPECT_TRUE(target.Values(second).empty());
+  EXPECT_EQ(other->GetItemCount(), 0);
+  EXPECT_EQ(target.Set().Lookups().Count(), 3);
 }
 
 }  // namespace

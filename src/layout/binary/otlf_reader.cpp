@@ -153,7 +153,7 @@ void TOpenTypeFeatureSetReader::ReadLookupList(TOpenTypeFeatureFontStream& aStre
   classes.EndFastGlyphId();
   TFeatureSetLookupList plain(&fFeatureSet, false);
   for (int32_t i = 0; i < fLookupList.Count(); ++i) plain.Add(fLookupList.Get(i).Lookup);
-  fFeatureSet.Lookups().ResolveLookupReferences(&plain);
+  fFeatureSet.ResolveReferences(&plain);
   fFeatureSet.MoveRevToActualLookups();
 }
 

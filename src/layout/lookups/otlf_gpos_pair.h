@@ -291,7 +291,8 @@ public:
   void PrepareForFontSave() override;
   // As single adjustment's ImportMaster, pairs matched by both class
   // names; a pair is added only when both classes resolve.
-  void ImportMaster(TFontMaster* aTargetMaster, const TAbstractFeatureSetLookup& aSource, TFontMaster* aSourceMaster);
+  void ImportMaster(TFontMaster* aTargetMaster, const TAbstractFeatureSetLookup& aSource,
+                    TFontMaster* aSourceMaster) override;
 
   static std::unique_ptr<TAbstractFeatureSetLookup> New(TOpenTypeFeatureSet* aSet) {
     return std::make_unique<TGPOSPairLookup>(aSet);

@@ -205,7 +205,8 @@ public:
   // skipped when a glyph is missing) to the subtable of the same position
   // (or the last). Nothing without subtables or for a source of another
   // kind.
-  void ImportMaster(TFontMaster* aTargetMaster, const TAbstractFeatureSetLookup& aSource, TFontMaster* aSourceMaster);
+  void ImportMaster(TFontMaster* aTargetMaster, const TAbstractFeatureSetLookup& aSource,
+                    TFontMaster* aSourceMaster) override;
 
   static std::unique_ptr<TAbstractFeatureSetLookup> New(TOpenTypeFeatureSet* aSet) {
     return std::make_unique<TGPOSSingleLookup>(aSet);
