@@ -246,8 +246,29 @@ bool TVarFeatureSubstitutions::Useless() const {
 
 // ---- records ----------------------------------------------------------------------------
 
+namespace {
+
+// The user value of a normalised bound at the axis's resolution, unless
+// that no longer converts back to the same 2.14 value (where the avar map
+// is steep, one resolution step spans several 2.14 steps): then the
+// fewest decimals that do, else the exact value.
+double UserBound(const TVariationAxis* aAxis, double aNormalized) {
+  const auto f2dot14 = [](double aValue) { return std::lround(aValue * 16384); };
+  const long wanted = f2dot14(aNormalized);
+  const double rounded = aAxis->NormalizedToUserRounded(aNormalized);
+  if (f2dot14(aAxis->UserToNormalized(rounded)) == wanted) return rounded;
+  const double exact = aAxis->NormalizedToUser(aNormalized);
+  for (double k = 1; k <= 1e6; k *= 10) {
+    const double value = std::round(exact * k) / k;
+    if (f2dot14(aAxis->UserToNormalized(value)) == wanted) return value;
+  }
+  return exact;
+}
+
+}  // namespace
+
 TVarCondition* TOpenTypeFeatureVariation::AddCondition(TVariationAxis* aAxis, double aMin, double aMax) {
-  return fConditions.AddConditionUser(aAxis, aAxis->NormalizedToUserRounded(aMin), aAxis->NormalizedToUserRounded(aMax));
+  return fConditions.AddConditionUser(aAxis, UserBound(aAxis, aMin), UserBound(aAxis, aMax));
 }
 
 bool TOpenTypeFeatureVariation::MatchesLocation(const TVarTuple& aLocation) const {
