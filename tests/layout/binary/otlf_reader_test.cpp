@@ -20,6 +20,7 @@
 #include "layout/lookups/otlf_gsub_ligature.h"
 #include "layout/lookups/otlf_gsub_single.h"
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_lookuptypes.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/binary/otlf_table_optimizer.h"
 #include "layout/otlf_featureset_lookuplist.h"
@@ -527,6 +528,39 @@ TEST_F(ReaderTest, RealFontsMatchFontTools) {
       ADD_FAILURE() << "line " << (differ.first - dump.begin()) << "\nread:     "
                     << (differ.first != dump.end() ? differ.first->substr(0, 600) : "(end)")
                     << "\nexpected: " << (differ.second != expected.end() ? differ.second->substr(0, 600) : "(end)");
+  }
+}
+
+// Every lookup of these fonts keeps its kind, flags and number of
+// subtables (fontTools' count, extensions unwrapped).
+TEST_F(ReaderTest, LookupFramesMatchFontTools) {
+  for (const std::string path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                                 "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+                                 "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf"}) {
+    SCOPED_TRACE(path);
+    const std::vector<uint8_t> file = ReadFile(path);
+    if (file.empty()) continue;
+    ASSERT_NO_FATAL_FAILURE(PrepareFont(path, file));
+    const testing::TOracleResult oracle = testing::RunOracleCached("layout/oracle/lookup_frames.py", {path});
+    ASSERT_EQ(oracle.Status, 0);
+    TGSUBOpenTypeFeatureSetReader gsub(Set());
+    TGPOSOpenTypeFeatureSetReader gpos(Set());
+    ASSERT_TRUE(Read(gsub, TableBytes(file, "GSUB")));
+    ASSERT_TRUE(Read(gpos, TableBytes(file, "GPOS")));
+    std::vector<std::string> frames;
+    const std::pair<const TOpenTypeFeatureSetReader*, const char*> readers[] = {{&gsub, "G"}, {&gpos, "P"}};
+    for (const auto& [reader, prefix] : readers)
+      for (int32_t i = 0; i < reader->LookupList().Count(); ++i) {
+        const TAbstractFeatureSetLookup* lookup = reader->LookupList().Get(i).Lookup;
+        if (!lookup) continue;
+        const int context = ContextType(*lookup);
+        const int type = context ? context : LookupKindToLookupType(lookup->GetLookupKind());
+        frames.push_back("frame " + std::string(prefix) + std::to_string(i) + " " + std::to_string(type) + " " +
+                         std::to_string(lookup->Flags() & ~lfUseMarkFilteringSet) + " " +
+                         std::to_string(lookup->SubTables().Count()));
+      }
+    EXPECT_EQ(frames, oracle.Lines());
   }
 }
 
