@@ -2,11 +2,12 @@
 """fontTools beside the layout reader benchmark: decompiling a font's GSUB and
 GPOS tables fully.
 
-Usage: fonttools_layout_decompile.py FONT FACE
+Usage: fonttools_layout_decompile.py FONT FACE [TAGS]
 
-Reads the raw tables once, then times decompiling both (whichever the font
-has) from their bytes with every lookup expanded (`ensureDecompiled`), three
-runs; prints the CPU seconds of the fastest run.
+TAGS: the tables, joined by "," (default GSUB,GPOS; the feature-set stream
+benchmark adds GDEF). Reads the raw tables once, then times decompiling them
+(whichever the font has) from their bytes with every lookup expanded
+(`ensureDecompiled`), three runs; prints the CPU seconds of the fastest run.
 """
 import sys
 import time
@@ -17,7 +18,8 @@ from fontTools.ttLib import TTFont, newTable
 def main():
     font = TTFont(sys.argv[1], fontNumber=int(sys.argv[2]), lazy=True)
     font.getGlyphOrder()
-    raw = {tag: font.reader[tag] for tag in ("GSUB", "GPOS") if tag in font.reader}
+    tags = sys.argv[3].split(",") if len(sys.argv) > 3 else ["GSUB", "GPOS"]
+    raw = {tag: font.reader[tag] for tag in tags if tag in font.reader}
     runs = []
     for _ in range(3):
         start = time.process_time()

@@ -1,0 +1,104 @@
+// The layout sets of imported real fonts through the feature set's project
+// and undo streams: format 12 written, read into a fresh set of the same
+// font and written again gives the same bytes; a master's deletion undone
+// through its record restores the set exactly; every glyph of a mark
+// coverage gets the mark type (fontTools lists the coverages).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "model/fontcontainer.h"
+#include "support/oracle.h"
+#include "tables/open_type_importer_test_support.h"
+#include "variation/font_master.h"
+
+namespace vc {
+namespace {
+
+using testing::FileBytes;
+using testing::TImport;
+
+std::vector<uint8_t> Saved(TOpenTypeFeatureSet& aSet) {
+  TMemoryStream stream;
+  aSet.SaveToProjectStreamEx(stream);
+  return stream.Bytes();
+}
+
+const char* const kFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+    "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf",
+};
+
+TEST(FeatureSetStreamsFonts, ImportedSetsRoundTripByteForByte) {
+  for (const char* path : kFonts) {
+    if (!std::filesystem::exists(path)) continue;
+    SCOPED_TRACE(path);
+    TImport import;
+    ASSERT_EQ(import.Run(FileBytes(path)), "");
+    TOpenTypeFeatureSet& set = import.Font.FeatureSet();
+    ASSERT_GT(set.Lookups().Count(), 0);
+    const std::vector<uint8_t> first = Saved(set);
+    TOpenTypeFeatureSet copy(&import.Font);
+    TBytesStream stream(first);
+    copy.LoadFromProjectStreamEx(stream);
+    EXPECT_EQ(Saved(copy), first);
+    EXPECT_TRUE(copy.EqualContent(set));
+  }
+}
+
+TEST(FeatureSetStreamsFonts, MasterDeletionUndoneThroughItsRecord) {
+  const char* path = kFonts[3];
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  TImport import;
+  ASSERT_EQ(import.Run(FileBytes(path)), "");
+  TFontContainer& font = import.Font;
+  TOpenTypeFeatureSet& set = font.FeatureSet();
+  ASSERT_GT(font.FontMasters().Count(), 2);
+  const std::vector<uint8_t> before = Saved(set);
+  // The last master other than the default (Inter's kerning varies there).
+  TFontMaster* master = nullptr;
+  for (int m = 0; m < font.FontMasters().Count(); ++m)
+    if (&font.FontMasters()[m] != font.FontMasters().DefaultMaster()) master = &font.FontMasters()[m];
+  ASSERT_NE(master, nullptr);
+  master->MarkForDeletion();
+  TMemoryStream undo;
+  set.SaveToUndoStreamMasters(undo);
+  set.DeleteMaster(master);
+  EXPECT_NE(Saved(set), before);
+  undo.SetPosition(0);
+  set.LoadFromUndoStreamMasters(undo);
+  EXPECT_EQ(Saved(set), before);
+}
+
+// Every glyph of a MarkBasePos or MarkMarkPos mark coverage of Noto Sans
+// (as fontTools reads it) is a mark once the imported set has marked the
+// glyph flags (with the glyph types computed again).
+TEST(FeatureSetStreamsFonts, MarkCoverageGlyphsAreMarks) {
+  const char* path = kFonts[1];
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fonts-noto-core is not installed";
+  const testing::TOracleResult marks = testing::RunOracleCached("tables/oracle/mark_coverage_glyphs.py", {path});
+  ASSERT_EQ(marks.Status, 0) << marks.Output;
+  TImport import;
+  ASSERT_EQ(import.Run(FileBytes(path)), "");
+  import.Font.FeatureSet().MarkGlyphFlags(true);
+  int checked = 0;
+  for (const std::string& name : marks.Lines()) {
+    TGlyphContainer* glyph = nullptr;
+    ASSERT_TRUE(import.Font.GlyphByName(name, glyph)) << name;
+    EXPECT_EQ(glyph->OTTypeCalc(), TGlyphOpenTypeType::gotMark) << name;
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+}
+
+}  // namespace
+}  // namespace vc
