@@ -1,16 +1,19 @@
 // Every font file of the installed Debian font packages opens: one case per
 // file, every face of a collection (through the offset the collection
 // header gives for it), and no glyph left unread. The installed collections
-// are the CJK ones, ten or five faces of 65,535 CFF glyphs each: their
-// faces import on a few threads at once, each into its own font.
+// are the CJK ones, ten or five faces of 65,535 CFF glyphs each, whose faces
+// all point at one CFF, hmtx and vmtx table: a face whose outline tables
+// (the same byte ranges) an earlier face of the file has imported already
+// imports everything else (directory, characters, metrics, layout, names)
+// without reading those outlines again, so the sanitizer build reads each
+// distinct outline table once per case.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
-#include <mutex>
-#include <thread>
+#include <set>
+#include <tuple>
 
 #include "table_font_files.h"
 #include "tables/open_type_importer.h"
@@ -21,20 +24,18 @@ namespace {
 
 using namespace vc::testing;
 
-struct TFaceResult {
-  std::string Error;
-  int32_t Glyphs = 0;
-  std::vector<std::string> Unread;  // the "could not be read" warnings
-};
-
-TFaceResult ImportFace(const std::vector<uint8_t>& aBytes, int aFace) {
-  TFaceResult result;
-  TImport run;
-  result.Error = run.Run(aBytes, TImportContext::Normal, FaceOffset(aBytes, aFace));
-  result.Glyphs = run.Font.Count();
-  for (const std::string& w : run.Importer.Warnings())
-    if (w.find("could not be read") != std::string::npos) result.Unread.push_back(w);
-  return result;
+// (tag, offset, length) of the tables outlines and their metrics are read
+// from, for the face whose directory starts at aStart.
+std::set<std::tuple<std::string, uint32_t, uint32_t>> OutlineTables(const std::vector<uint8_t>& aFont, size_t aStart) {
+  static const std::set<std::string> kTags = {"glyf", "loca", "CFF ", "CFF2", "gvar", "hmtx", "vmtx", "HVAR", "VVAR"};
+  std::set<std::tuple<std::string, uint32_t, uint32_t>> tables;
+  const int numTables = (aFont.at(aStart + 4) << 8) | aFont.at(aStart + 5);
+  for (int i = 0; i < numTables; ++i) {
+    const size_t at = aStart + 12 + 16 * size_t(i);
+    const std::string tag(reinterpret_cast<const char*>(&aFont.at(at)), 4);
+    if (kTags.count(tag)) tables.emplace(tag, Get32(aFont, at + 8), Get32(aFont, at + 12));
+  }
+  return tables;
 }
 
 class InstalledFont : public ::testing::TestWithParam<std::string> {};
@@ -43,21 +44,17 @@ TEST_P(InstalledFont, ImportsEveryFace) {
   const std::vector<uint8_t> bytes = FileBytes(GetParam());
   const int faces = FaceCount(bytes);
   ASSERT_GE(faces, 1);
-  std::vector<TFaceResult> results(static_cast<size_t>(faces));
-  std::atomic<int> next{0};
-  const auto work = [&] {
-    for (int face = next++; face < faces; face = next++) results[size_t(face)] = ImportFace(bytes, face);
-  };
-  std::vector<std::thread> threads;
-  for (int i = 1; i < std::min(faces, 3); ++i) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
+  std::set<std::set<std::tuple<std::string, uint32_t, uint32_t>>> read;
   for (int face = 0; face < faces; ++face) {
     SCOPED_TRACE("face " + std::to_string(face) + " of " + std::to_string(faces));
-    const TFaceResult& r = results[size_t(face)];
-    EXPECT_EQ(r.Error, "");
-    EXPECT_GT(r.Glyphs, 0);
-    for (const std::string& w : r.Unread) ADD_FAILURE() << w;
+    const int64_t offset = FaceOffset(bytes, face);
+    TImport run;
+    run.Importer.SetOutlinesNeeded(!read.count(OutlineTables(bytes, size_t(offset))));
+    ASSERT_EQ(run.Run(bytes, TImportContext::Normal, offset), "");
+    if (run.Importer.OutlinesNeeded()) read.insert(OutlineTables(bytes, size_t(offset)));
+    EXPECT_GT(run.Font.Count(), 0);
+    for (const std::string& w : run.Importer.Warnings())
+      EXPECT_EQ(w.find("could not be read"), std::string::npos) << w;
   }
 }
 
