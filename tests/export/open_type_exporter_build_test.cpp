@@ -307,6 +307,30 @@ TEST_F(ExportBuild, AStaticInstanceOfInterShapesAsTheVariableFontThere) {
   EXPECT_EQ(check.Output, "ok\n");
 }
 
+// A font with a discrete axis gets one variable-font definition (its
+// continuous axes): the folder export reduces the copy to it (SubSet pins
+// the discrete wdth at its default), one file named after the definition.
+TEST_F(ExportBuild, ADefinitionOfADiscreteAxisIsExportedAsItsSubset) {
+  TVariationAxis *wght = nullptr, *wdth = nullptr;
+  AddExportableVarFixture(Font(), wght, wdth);
+  Font().GlobalMetrics().fFontName.SetDefaultName("Subset Test");
+  wdth->axisDiscrete = true;
+  options = TCustomTTFExportOptions();
+  options.ExportVar = TExportVar::evVariable;
+  options.ExcludeUnusedGlyphs = false;
+  auto exporter = MakeExporter();
+  exporter->ExportToFolder(out.Path());
+  ASSERT_EQ(exporter->VariableFonts().Count(), 1);
+  EXPECT_TRUE(fs::exists(out.Path() + "/Subset Test.ttf"));
+  TFontContainer& copy = exporter->FontContainer();
+  EXPECT_EQ(copy.VariationAxes().Used(), 1);
+  EXPECT_EQ(copy.FontMasters().Count(), 3) << "the condensed master is outside the subset";
+  TFontMaster* condensed = nullptr;
+  EXPECT_FALSE(copy.FontMasters().FindByName("Condensed", condensed));
+  ASSERT_NE(exporter->FontTables().TableByName(TTag("fvar")), nullptr);
+  EXPECT_EQ(Font().FontMasters().Count(), 4) << "the user's font keeps its masters";
+}
+
 // A variable export names what it could not vary: a glyph whose masters
 // are incompatible is written without gvar data and listed in Warnings.
 TEST_F(ExportBuild, WarningsNameGlyphsWrittenWithoutVariations) {
