@@ -629,6 +629,9 @@ public:
   void FlattenComponents();
   void ProcessElementsOutOfBounds();
   void RemoveAllGlyphOutlines();
+  void ConvertVariableComposites();
+  void PerformSingleStroke();
+  void PerformDoubleStroke();
   void SetUseMetricsExpressions();
   void UpdateUseMyMetrics();
   // The default master's metrics of every glyph.
@@ -637,6 +640,13 @@ public:
   void InitGlyphReordering();
   // Some glyph's layers place the glyph of that index.
   bool HasDependancy(int32_t aGlyphIndex) const;
+  // Run after loading, in an update bracket: every glyph links its layers'
+  // components to the glyphs at their stored indexes, then every glyph
+  // breaks the component references that would make it contain itself,
+  // then every glyph leaves the state gsLoading.
+  void InitCompositeConnections();
+  // Has no effect: kerning values do not follow side-bearing changes.
+  void AdjustKerningPairs(int32_t aGlyphIndex, int32_t aLeftAdjustment, int32_t aRightAdjustment);
   // Every layer's outline reports a change, so slant-dependent caches are
   // rebuilt.
   void ItalicAngleChanged();
@@ -784,6 +794,12 @@ public:
   // Inside an update bracket: remaps every code point between the Unicode
   // and the symbol encoding (characters without a counterpart are removed).
   void SetIsSymbol(bool aValue);
+  // In an update bracket: SetIsSymbol(true), every instance gets the symbol
+  // PANOSE (5, 0, 1, 0, 1, 0, 0, 0, 0, 0) and family class 0x0C00, then the
+  // Unicode and code-page ranges are calculated anew (AutoCalcCharRanges).
+  void ConvertToSymbolEx();
+  // The same back to Unicode: PANOSE 2 and nine zeros, family class 0.
+  void ConvertToUnicodeEx();
   // Raise ECharacterException for a bad glyph index or code point.
   void AddCharacter(int64_t aCodepoint, int32_t aGlyphIndex);
   // A new glyph at the end for aCodepoint: named "u" and at least four

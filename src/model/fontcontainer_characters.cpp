@@ -7,6 +7,7 @@
 #include "fontdata/glyph_names.h"
 #include "fontdata/unicode_names.h"
 #include "model/fontcontainer.h"
+#include "variation/var_instances.h"
 #include "runtime/utils_format.h"
 
 namespace vc {
@@ -129,6 +130,35 @@ void TFontContainer::SetIsSymbol(bool aValue) {
   fHaveGlyphIndexesChanged = true;
   RemapCodepoints(aValue);
 }
+
+namespace {
+
+void ConvertEncoding(TFontContainer& aFont, bool aToSymbol) {
+  aFont.BeginUpdate();
+  try {
+    aFont.SetIsSymbol(aToSymbol);
+    TPanose panose;
+    panose.FamilyType = aToSymbol ? 5 : 2;
+    panose.Weight = aToSymbol ? 1 : 0;
+    panose.Contrast = aToSymbol ? 1 : 0;
+    for (int i = 0; i < aFont.VarInstances().Count(); ++i) {
+      TVarInstance& instance = aFont.VarInstances().Items(i);
+      instance.Panose = panose;
+      instance.FamilyClass = aToSymbol ? 0x0C00 : 0;
+    }
+    aFont.AutoCalcCharRanges();
+  } catch (...) {
+    aFont.EndUpdate(false);
+    throw;
+  }
+  aFont.EndUpdate();
+}
+
+}  // namespace
+
+void TFontContainer::ConvertToSymbolEx() { ConvertEncoding(*this, true); }
+
+void TFontContainer::ConvertToUnicodeEx() { ConvertEncoding(*this, false); }
 
 void TFontContainer::RemapCodepoints(bool aToSymbol) {
   // Code points change under the walk: the list counts as unsorted from here.

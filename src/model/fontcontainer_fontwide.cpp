@@ -37,6 +37,18 @@ void TFontContainer::RemoveAllGlyphOutlines() {
   for (TGlyphContainer* glyph : fItems) glyph->RemoveAllOutlines();
 }
 
+void TFontContainer::ConvertVariableComposites() {
+  for (TGlyphContainer* glyph : fItems) glyph->ConvertVariableComposites();
+}
+
+void TFontContainer::PerformSingleStroke() {
+  for (TGlyphContainer* glyph : fItems) glyph->PerformSingleStroke();
+}
+
+void TFontContainer::PerformDoubleStroke() {
+  for (TGlyphContainer* glyph : fItems) glyph->PerformDoubleStroke();
+}
+
 void TFontContainer::SetUseMetricsExpressions() {
   for (TGlyphContainer* glyph : fItems) glyph->SetUseMetricsExpressions();
 }

@@ -56,6 +56,21 @@ bool TFontContainer::HasDependancy(int32_t aGlyphIndex) const {
   return false;
 }
 
+void TFontContainer::InitCompositeConnections() {
+  BeginUpdate();
+  try {
+    for (TGlyphContainer* glyph : fItems) glyph->InitCompositeConnections();
+    for (TGlyphContainer* glyph : fItems) glyph->FixCompositeRecursion();
+    for (TGlyphContainer* glyph : fItems) glyph->DoStateChange({}, {TGlyphContainerState::gsLoading});
+  } catch (...) {
+    EndUpdate(false);
+    throw;
+  }
+  EndUpdate(false);
+}
+
+void TFontContainer::AdjustKerningPairs(int32_t, int32_t, int32_t) {}
+
 // ---------------------------------------------------------------- components
 
 void TFontContainer::ProcessComponentAction(TComponentAction aComponentAction) {

@@ -317,6 +317,14 @@ public:
   // Every layer empties its outline when it places this glyph.
   void FixCompositeRecursion();
   void DecomposeHybrids() { fLayers->DecomposeHybrids(); }
+  // The layer stack is decomposed when its layers place components with
+  // different transformations (interpolation issue lciOutlineGlyphMatrix);
+  // unchanged otherwise.
+  void ConvertVariableComposites();
+  // The main outline's paths apply their single stroke (nothing without a
+  // main outline); every layer's paths apply their double stroke.
+  void PerformSingleStroke();
+  void PerformDoubleStroke();
   // ---- curve kinds and strokes of all layers
   // With aKeepCompatible the stack's ForceCompatibleCurves; otherwise every
   // layer's elements convert within aTolerance, then its contours are

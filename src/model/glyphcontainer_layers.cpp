@@ -8,6 +8,8 @@
 #include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
+#include "outline/outline_base.h"
+#include "outline/outline_elements.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/variation_metrics.h"
@@ -87,6 +89,18 @@ void TGlyphContainer::InitCompositeConnections() {
 
 void TGlyphContainer::FixCompositeRecursion() {
   for (int32_t i = 0; i < fLayers->Count(); ++i) fLayers->Items(i)->FixCompositeRecursion();
+}
+
+void TGlyphContainer::ConvertVariableComposites() {
+  if (fLayers->InterpolationIssues().Contains(TLayerCompatibilityIssue::lciOutlineGlyphMatrix)) fLayers->Decompose();
+}
+
+void TGlyphContainer::PerformSingleStroke() {
+  if (TOutlineBase* outline = MainOutline()) outline->Elements().PerformSingleStroke();
+}
+
+void TGlyphContainer::PerformDoubleStroke() {
+  for (int32_t i = 0; i < fLayers->Count(); ++i) fLayers->Items(i)->Outline().Elements().PerformDoubleStroke();
 }
 
 void TGlyphContainer::RemoveAllOutlines() {

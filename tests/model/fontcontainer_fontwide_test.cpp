@@ -1,6 +1,7 @@
 // Font-wide passes and suggestions over small fonts built in code: gasp
 // defaults, cap and x-height suggestions, horizontal metrics, slant, line
-// height, component metrics, component actions, the missing-glyph box and
+// height, component metrics, component actions, composite links after
+// loading, variable composites, stroke passes, the missing-glyph box and
 // glyph queries.
 
 #include <gtest/gtest.h>
@@ -151,6 +152,70 @@ TEST_F(FontWide, ComponentActionsAndDependencies) {
   fFont.DecomposeCompositesThatUseGlyph(a->GlyphIndex());
   EXPECT_FALSE(plain->MainOutline()->HasComposites());
   EXPECT_FALSE(fFont.HasDependancy(a->GlyphIndex()));
+}
+
+// The passes after loading: components stored by index are linked, a loop
+// of two glyphs placing each other is broken (one of them keeps the other),
+// and no glyph stays in gsLoading.
+TEST_F(FontWide, CompositeConnectionsAfterLoading) {
+  TGlyphContainer* a = Glyph("a", 'a', 500, 20, 0, 480, 500);
+  TGlyphContainer* acute = Glyph("aacute", 0xE1, 500);
+  TGlyphContainer* p = Glyph("p", -1, 500);
+  TGlyphContainer* q = Glyph("q", -1, 500);
+  auto stored = [](TGlyphContainer* aUser, TGlyphContainer* aMember) {
+    aUser->MainOutline()->Elements().AddComponent()->Component().GlyphIndexOrg =
+        static_cast<uint16_t>(aMember->GlyphIndex());
+  };
+  stored(acute, a);
+  stored(p, q);
+  stored(q, p);
+  for (TGlyphContainer* g : {a, acute, p, q}) g->DoStateChange({TGlyphContainerState::gsLoading}, {});
+  fFont.InitCompositeConnections();
+  const TOutlineComponents& members = acute->MainOutline()->Elements().OutlineComponents();
+  ASSERT_EQ(members.Count(), 1);
+  EXPECT_EQ(members[0]->GetGlyph(), a);
+  EXPECT_NE(p->UsesGlyph(q->GlyphIndex()), q->UsesGlyph(p->GlyphIndex()));
+  for (TGlyphContainer* g : fFont.List()) EXPECT_FALSE(g->States().Contains(TGlyphContainerState::gsLoading));
+  EXPECT_TRUE(fFont.IsUpdating());  // the caller's bracket stays open
+  fFont.AdjustKerningPairs(a->GlyphIndex(), 10, 10);
+  EXPECT_EQ(a->DefaultMetrics()->AdvanceWidth(), 500);
+}
+
+// Composites whose components scale differently between masters are
+// decomposed; those placing them alike at every master stay composites.
+TEST_F(FontWide, VariableCompositesAreDecomposed) {
+  TGlyphContainer* a = Glyph("a", 'a', 500, 20, 0, 480, 500);
+  TFontMaster* bold = fFont.FontMasters().AddMaster();
+  a->Layers()->ForceMaster(bold, true);
+  const TCM identity = AffineMatrix(0, 0, 1, 1, 0, 0);
+  TGlyphContainer* alike = Composite("alike", 500, {{a, identity}});
+  TGlyphContainer* scaled = Composite("scaled", 500, {{a, identity}});
+  alike->Layers()->ForceMaster(bold, false)->Outline().AddGlyphMember(a);
+  TOutlineBase& boldScaled = scaled->Layers()->ForceMaster(bold, false)->Outline();
+  boldScaled.AddGlyphMember(a);
+  boldScaled.Elements()[0]->AsComponent()->Component().SetMatrix(AffineMatrix(0, 0, 0.8, 0.8, 0, 0));
+  fFont.ConvertVariableComposites();
+  EXPECT_TRUE(alike->MainOutline()->HasComposites());
+  EXPECT_FALSE(scaled->MainOutline()->HasComposites());
+  EXPECT_TRUE(scaled->MainOutline()->HasContours());
+  EXPECT_FALSE(boldScaled.HasComposites());
+}
+
+// Single strokes close the main outline's paths with a copy of their first
+// point; double strokes run back along every layer's paths.
+TEST_F(FontWide, StrokePasses) {
+  TGlyphContainer* a = Glyph("a", 'a', 500, 20, 0, 480, 500);
+  TFontMaster* bold = fFont.FontMasters().AddMaster();
+  TOutlineBase& boldOutline = a->Layers()->ForceMaster(bold, true)->Outline();
+  TGlyphContainer* empty = Glyph("space", ' ', 250);
+  auto points = [](TOutlineBase& aOutline) { return aOutline.Elements()[0]->AsPath()->Contour().Count(); };
+  fFont.PerformSingleStroke();
+  EXPECT_EQ(points(*a->MainOutline()), 5);
+  EXPECT_EQ(points(boldOutline), 4);
+  fFont.PerformDoubleStroke();
+  EXPECT_EQ(points(*a->MainOutline()), 10);  // first point, then the other four backwards
+  EXPECT_EQ(points(boldOutline), 8);
+  EXPECT_TRUE(empty->MainOutline()->IsEmpty());
 }
 
 TEST_F(FontWide, MoveCompositeMembers) {

@@ -1,6 +1,6 @@
 // The font's metric calculations over small fonts built in code: average
 // width, boxes, cap and x-height averages, additional metrics, guide heights
-// of suffixed glyphs and Unicode-range bits.
+// of suffixed glyphs, Unicode-range bits and the symbol conversion.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "outline/outline_metrics.h"
 #include "runtime/utils_garbagecollector.h"
 #include "variation/font_master.h"
+#include "variation/var_instances.h"
 
 namespace vc {
 namespace {
@@ -188,6 +189,33 @@ TEST_F(FontMetrics, UnicodeRangeBits) {
     EXPECT_EQ(font.CalculatedUnicodeRanges().Range1, 0u) << c.Name;
     font.EndUpdate(false);
   }
+}
+
+// Converting to the symbol encoding and back remaps the characters, sets
+// the instances' PANOSE and family class, and recalculates the ranges: a
+// symbol font has only code-page bit 31 and no Unicode bits.
+TEST_F(FontMetrics, SymbolConversionRecalculatesTheRanges) {
+  for (int32_t cp = 'A'; cp <= 'Z'; ++cp) Glyph(std::string(1, char(cp)), cp, 600, 0, 0, 500, 700);
+  fFont.GlobalMetrics().fCodePageRange1 = 1u << 17;
+  fFont.ConvertToSymbolEx();
+  TVarInstance& instance = fFont.VarInstances().Items(0);
+  EXPECT_TRUE(fFont.IsSymbol());
+  TGlyphContainer* found = nullptr;
+  EXPECT_TRUE(fFont.GlyphByCodepoint(0xF041, found));
+  EXPECT_EQ(instance.Panose.FamilyType, 5);
+  EXPECT_EQ(instance.Panose.Weight, 1);
+  EXPECT_EQ(instance.Panose.Contrast, 1);
+  EXPECT_EQ(instance.FamilyClass, 0x0C00);
+  EXPECT_EQ(fFont.GlobalMetrics().fCodePageRange1, 0x80000000u);
+  EXPECT_EQ(fFont.GlobalMetrics().fCodePageRange2, 0u);
+  EXPECT_EQ(fFont.GlobalMetrics().fUnicodeRange1, 0u);
+  fFont.ConvertToUnicodeEx();
+  EXPECT_FALSE(fFont.IsSymbol());
+  EXPECT_TRUE(fFont.GlyphByCodepoint('A', found));
+  EXPECT_EQ(instance.Panose, (TPanose{2, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(instance.FamilyClass, 0);
+  EXPECT_EQ(fFont.GlobalMetrics().fUnicodeRange1, 1u);
+  EXPECT_EQ(fFont.GlobalMetrics().fCodePageRange1 & 1u, 1u);
 }
 
 }  // namespace
