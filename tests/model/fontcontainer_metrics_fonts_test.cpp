@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <tuple>
@@ -15,15 +16,19 @@
 #include <vector>
 
 #include "../support/oracle.h"
+#include "fontdata/font_data_types.h"
 #include "fontdata/font_stream_helpers.h"
 #include "fontdata/os2_unicode_ranges.h"
 #include "model/code_pages_unit.h"
 #include "model/fontcontainer.h"
+#include "model/glyph_name_algebra.h"
 #include "model_test_support.h"
 #include "outline/outline_metrics.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tables/open_type_importer.h"
 #include "variation/font_master.h"
+#include "variation/variation_axis.h"
+#include "variation/variation_metrics.h"
 
 namespace vc {
 namespace {
@@ -153,6 +158,50 @@ TEST_F(MetricsFonts, CalculatedPropertiesMatchFontTools) {
       EXPECT_NE(std::find(ft.begin() + 1, ft.end(), index), ft.end()) << side << " glyph " << index;
     }
   }
+}
+
+// Between Inter's masters (wght 550, slnt -5) the font box and the hhea
+// extremes of the interpolated glyphs agree with fontTools' glyph set at that
+// location drawn into control-bounds pens, within a unit of rounding.
+TEST_F(MetricsFonts, CalculatedPropertiesAtALocationMatchFontTools) {
+  const testing::TOracleResult run =
+      testing::RunOracleCached("model/oracle/bounds_at_location.py", {kInter, "wght=550", "slnt=-5"});
+  ASSERT_EQ(run.Status, 0);
+  std::map<std::string, std::vector<int64_t>> expected;
+  for (const std::string& line : run.Lines()) {
+    std::istringstream in(line);
+    std::string kind, field;
+    in >> kind >> field;
+    for (int64_t v; in >> v;) expected[field].push_back(v);
+  }
+  std::unique_ptr<TFontContainer> font = Import(kInter);
+  TVarTuple tuple;
+  for (int32_t i = 0; i < font->VariationAxes().Count(); ++i) {
+    const TVariationAxis& axis = font->VariationAxes().Items(i);
+    const double user = axis.AxisTag == TTag("wght") ? 550 : axis.AxisTag == TTag("slnt") ? -5 : axis.defaultValue;
+    tuple.Add(axis.UserToNormalized(user));
+  }
+  ASSERT_EQ(tuple.Count(), 2);
+  TLayerInterpolated location(tuple);
+  const TCalculatedProperties p = font->CalcCalculatedProperties(&location);
+  const std::vector<std::pair<std::string, int64_t>> values = {{"advanceWidthMax", p.AdvanceWidthMax},
+                                                               {"minLeftSideBearing", p.MinLeftSideBearing},
+                                                               {"minRightSideBearing", p.MinRightSideBearing},
+                                                               {"xMaxExtent", p.MaxXExtent}};
+  for (const auto& [key, value] : values) EXPECT_NEAR(value, expected.at(key).at(0), 1) << key;
+  const TBoundingBoxInfo& box = p.BoundingBoxInfo;
+  const std::vector<std::tuple<std::string, double, int32_t>> sides = {{"xMin", box.BoundingBox.Left, box.xMinIndex},
+                                                                       {"yMin", box.BoundingBox.Top, box.yMinIndex},
+                                                                       {"xMax", box.BoundingBox.Right, box.xMaxIndex},
+                                                                       {"yMax", box.BoundingBox.Bottom, box.yMaxIndex}};
+  for (const auto& [side, value, index] : sides) {
+    const std::vector<int64_t>& ft = expected.at(side);
+    EXPECT_NEAR(value, ft.at(0), 1) << side;
+    EXPECT_NE(std::find(ft.begin() + 1, ft.end(), index), ft.end()) << side << " glyph " << index;
+  }
+  // Not the default master's values.
+  const TCalculatedProperties atDefault = font->CalcCalculatedProperties(font->FontMasters().DefaultMaster());
+  EXPECT_NE(atDefault.BoundingBoxInfo.BoundingBox.Right, box.BoundingBox.Right);
 }
 
 // On every bit whose blocks the font covers wholly or not at all the bits
@@ -297,6 +346,87 @@ TEST_F(MetricsFonts, AdditionalMetricsFollowTheFontsSigns) {
     EXPECT_GT(m.f_unds, 0);
     EXPECT_LT(m.f_undo, 0);
   }
+}
+
+// Production names read back by fontTools' AGL rules: a mapped glyph's name
+// gives its preferred code point (but 0, 13 and private use, which take
+// other names); an unmapped glyph whose name's parts all read as code
+// points outside private use keeps that sequence and its suffixes. Every
+// name is a valid PostScript name.
+TEST_F(MetricsFonts, ReleaseNamesReadBackWithFontTools) {
+  const std::string folder = testing::MakeTempFolder("vc-agl");
+  for (const std::string& file : {kDejaVu, kNoto}) {
+    SCOPED_TRACE(file);
+    std::unique_ptr<TFontContainer> font = Import(file);
+    struct TEntry {
+      TGlyphContainer* Glyph;
+      std::string Release;
+      size_t ReleaseLine, NameLine, FirstPartLine, PartCount;
+    };
+    std::vector<TEntry> entries;
+    std::vector<std::string> lines;
+    for (TGlyphContainer* glyph : font->List()) {
+      TEntry e{glyph, glyph->ReleaseName(), lines.size(), 0, 0, 0};
+      lines.push_back(e.Release);
+      if (!glyph->IsMapped()) {
+        const std::string base = glyph->Name().substr(0, glyph->Name().find('.'));
+        e.NameLine = lines.size();
+        lines.push_back(base);
+        e.FirstPartLine = lines.size();
+        const TComplexGlyphName parts(base);
+        for (const std::string& part : parts.Ligatures()) lines.push_back(part);
+        e.PartCount = lines.size() - e.FirstPartLine;
+      }
+      entries.push_back(e);
+    }
+    const std::string list = folder + "/names.txt";
+    {
+      std::ofstream out(list);
+      for (const std::string& line : lines) out << line << "\n";
+    }
+    const testing::TOracleResult run = testing::RunOracle("model/oracle/agl_to_unicode.py", {list});
+    ASSERT_EQ(run.Status, 0);
+    std::vector<std::vector<int32_t>> read(lines.size());
+    for (const std::string& line : run.Lines()) {
+      std::istringstream in(line);
+      size_t number;
+      in >> number;
+      ASSERT_LT(number, read.size());
+      for (std::string hex; in >> hex;)
+        if (hex != "-") read[number].push_back(static_cast<int32_t>(std::stol(hex, nullptr, 16)));
+    }
+    auto privateUse = [](int32_t c) { return (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000; };
+    int mapped = 0, sequences = 0;
+    for (const TEntry& e : entries) {
+      const std::string& name = e.Glyph->Name();
+      EXPECT_FALSE(e.Release.empty()) << name;
+      EXPECT_EQ(ValidPostScriptName(e.Release), e.Release) << name;
+      if (e.Glyph->IsMapped()) {
+        const int32_t p = e.Glyph->PreferredCodePoint();
+        if (p == 0 || p == 13 || privateUse(p)) continue;
+        EXPECT_EQ(read[e.ReleaseLine], std::vector<int32_t>{p}) << name << " as " << e.Release;
+        ++mapped;
+        continue;
+      }
+      bool resolves = e.PartCount > 0;
+      for (size_t k = 0; k < e.PartCount; ++k) {
+        const std::vector<int32_t>& part = read[e.FirstPartLine + k];
+        resolves = resolves && part.size() == 1 && !privateUse(part[0]);
+      }
+      if (!resolves) continue;
+      EXPECT_EQ(read[e.ReleaseLine], read[e.NameLine]) << name << " as " << e.Release;
+      const size_t dot = name.find('.');
+      if (dot != std::string::npos && dot > 0) {
+        EXPECT_EQ(e.Release.substr(e.Release.size() - std::min(e.Release.size(), name.size() - dot)),
+                  name.substr(dot))
+            << name << " as " << e.Release;
+      }
+      ++sequences;
+    }
+    EXPECT_GT(mapped, 2000);
+    EXPECT_GT(sequences, 50);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // The block table equals fontTools' apart from the bits measured otherwise
