@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The font-wide recalculations of fontTools, as the metrics benchmark's peer:
-prints the seconds they took (the font is opened and decompiled untimed).
+prints the CPU and wall seconds they took (the font is opened and decompiled
+untimed).
 
     fonttools_recalc.py PATH FACE
 
@@ -17,11 +18,11 @@ def main():
     path, face = sys.argv[1], int(sys.argv[2])
     font = TTFont(path, fontNumber=face, lazy=False)
     font.ensureDecompiled()
-    start = time.perf_counter()
+    cpu, wall = time.process_time(), time.perf_counter()
     font["hhea"].recalc(font)
     font["OS/2"].recalcUnicodeRanges(font)
     font["OS/2"].recalcAvgCharWidth(font)
-    print("%.6f" % (time.perf_counter() - start))
+    print("%.6f %.6f" % (time.process_time() - cpu, time.perf_counter() - wall))
 
 
 main()
