@@ -1,7 +1,6 @@
 #include "variation/item_variation_store_builder.h"
 
 #include <algorithm>
-#include <map>
 #include <queue>
 #include <string>
 #include <unordered_map>
@@ -23,6 +22,10 @@ uint64_t HashOf(const std::vector<int32_t>& aValues) {
   }
   return h;
 }
+
+struct TValuesHash {
+  size_t operator()(const std::vector<int32_t>& aValues) const { return size_t(HashOf(aValues)); }
+};
 
 std::string KeyOf(const std::vector<int32_t>& aValues) {
   return std::string(reinterpret_cast<const char*>(aValues.data()), aValues.size() * sizeof(int32_t));
@@ -76,15 +79,18 @@ bool AlignMap(const std::vector<int32_t>& aTarget, const std::vector<int32_t>& a
   return j == aRegions.size();
 }
 
-// What the merging step knows of a subtable: its rows, its columns' region
-// indexes, which columns hold a value outside -128 ... 127, and the
-// estimated size (as TItemVariationDataSubtable::OptimizedSubtableSize).
+// What the merging step knows of a subtable for testing pairs: its rows,
+// columns, columns holding a value outside -128 ... 127, the estimated size
+// (as TItemVariationDataSubtable::OptimizedSubtableSize) and its regions as
+// bits. Which columns are wide is kept apart (the tests of most pairs do
+// not need it).
 struct TSubtableInfo {
+  uint64_t RegionBits = 0;  // bit r % 64 for each region index r
+  int RegionsId = 0;  // equal for subtables with equal region lists
   int Rows = 0;
-  std::vector<char> Wide;
+  int Columns = 0;
   int WideCount = 0;
   int Size = 0;
-  uint64_t RegionBits = 0;  // bit r % 64 for each region index r
 };
 
 uint64_t RegionBitsOf(const std::vector<int32_t>& aRegions) {
@@ -104,28 +110,27 @@ public:
     fSlots.assign(capacity, TSlot());
     fMask = capacity - 1;
   }
-  // The slot of (aOuter, aHash) and whether it was added now (its row is
-  // then null).
-  std::pair<TDeltaSet**, bool> Emplace(int aOuter, uint64_t aHash) {
+  struct TSlot {
+    uint64_t Hash = 0;
+    int Outer = -1;  // -1: unused
+    int Inner = -1;  // the row's index in its subtable
+  };
+  // The slot of (aOuter, aHash) and whether it was added now (its Inner is
+  // then -1).
+  std::pair<TSlot*, bool> Emplace(int aOuter, uint64_t aHash) {
     const uint64_t key = aHash ^ (uint64_t(uint32_t(aOuter)) * 0x9E3779B97F4A7C15ull);
     for (size_t i = (key ^ (key >> 31)) & fMask;; i = (i + 1) & fMask) {
       TSlot& slot = fSlots[i];
-      if (!slot.Used) {
-        slot = {aHash, aOuter, true, nullptr};
-        return {&slot.Row, true};
+      if (slot.Outer < 0) {
+        slot = {aHash, aOuter, -1};
+        return {&slot, true};
       }
-      if (slot.Hash == aHash && slot.Outer == aOuter) return {&slot.Row, false};
+      if (slot.Hash == aHash && slot.Outer == aOuter) return {&slot, false};
     }
   }
   void Clear() { std::vector<TSlot>().swap(fSlots); }
 
 private:
-  struct TSlot {
-    uint64_t Hash = 0;
-    int Outer = 0;
-    bool Used = false;
-    TDeltaSet* Row = nullptr;
-  };
   std::vector<TSlot> fSlots;
   size_t fMask = 0;
 };
@@ -150,13 +155,15 @@ public:
     fRowIndex.Reserve(rows);
     for (size_t i = 0; i < existing.size(); ++i) {
       fSubtablesByRegions[KeyOf(existing[i]->RegionIndexes().Items())].push_back(int(i));
-      for (const auto& row : existing[i]->DeltaSets().Rows()) {
-        const auto [slot, added] = fRowIndex.Emplace(int(i), HashOf(row->Values()));
-        if (added) *slot = row.get();
+      const auto& rows = existing[i]->DeltaSets().Rows();
+      for (size_t r = 0; r < rows.size(); ++r) {
+        const auto [slot, added] = fRowIndex.Emplace(int(i), HashOf(rows[r]->Values()));
+        if (added) slot->Inner = int(r);
       }
     }
     PrepareEntries();
-    for (auto& entry : fEntries) PlaceEntry(*entry);
+    fPlaces.resize(fEntries.size());
+    for (size_t e = 0; e < fEntries.size(); ++e) PlaceEntry(e);
     fRowIndex.Clear();
     fSubtablesByRegions.clear();
     fByPattern.clear();
@@ -169,29 +176,35 @@ private:
   void PrepareEntries() {
     const int regionCount = fStore.VariationRegionList().Count();
     std::vector<std::pair<int32_t, int32_t>> pairs;
-    std::map<std::vector<int32_t>, size_t> groupOf;
+    std::unordered_map<std::vector<int32_t>, size_t, TValuesHash> groupOf;
     std::vector<std::vector<TItemVariationOptimizeEntry*>> groups;
-    for (auto& entry : fEntries) {
-      TIntegerList& regionList = entry->RegionIndexes();
+    fGroupOf.resize(fEntries.size());
+    for (size_t e = 0; e < fEntries.size(); ++e) {
+      TItemVariationOptimizeEntry& entry = *fEntries[e];
+      TIntegerList& regionList = entry.RegionIndexes();
       const auto& regions = regionList.Items();
-      auto& deltas = entry->DeltaSet().Values();
+      auto& deltas = entry.DeltaSet().Values();
       if (regions.size() != deltas.size())
         throw FontException("Item variation store: a collected value does not have one delta per region");
       // Moving every region to the front, from the highest index down,
-      // leaves the regions in ascending order with their deltas.
-      pairs.clear();
-      for (size_t i = 0; i < regions.size(); ++i) pairs.emplace_back(regions[i], deltas[i]);
-      std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-      for (size_t i = 0; i < pairs.size(); ++i) {
-        regionList.Put(int(i), pairs[i].first);
-        deltas[i] = pairs[i].second;
+      // leaves the regions in ascending order with their deltas (regions
+      // collected in ascending order stay as they are).
+      if (!std::is_sorted(regions.begin(), regions.end())) {
+        pairs.clear();
+        for (size_t i = 0; i < regions.size(); ++i) pairs.emplace_back(regions[i], deltas[i]);
+        std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < pairs.size(); ++i) {
+          regionList.Put(int(i), pairs[i].first);
+          deltas[i] = pairs[i].second;
+        }
       }
       auto it = groupOf.find(regions);
       if (it == groupOf.end()) {
         it = groupOf.emplace(regions, groups.size()).first;
         groups.emplace_back();
       }
-      groups[it->second].push_back(entry.get());
+      fGroupOf[e] = uint32_t(it->second);
+      groups[it->second].push_back(&entry);
     }
     for (auto& group : groups) OrderGroupRegions(group, regionCount);
   }
@@ -204,15 +217,18 @@ private:
     if (regions.size() < 2) return;
     std::vector<TFitRecord> noFit(static_cast<size_t>(aRegionCount));
     for (int r = 0; r < aRegionCount; ++r) noFit[size_t(r)].RegionIndex = r;
+    // The positions that count: a valid region's first listing.
+    std::vector<size_t> counted;
+    for (size_t p = 0; p < regions.size(); ++p) {
+      const int32_t r = regions[p];
+      if (r >= 0 && r < aRegionCount &&
+          std::find(regions.begin(), regions.begin() + std::ptrdiff_t(p), r) == regions.begin() + std::ptrdiff_t(p))
+        counted.push_back(p);
+    }
     for (const TItemVariationOptimizeEntry* entry : aGroup) {
       const auto& deltas = entry->DeltaSet().Values();
-      for (size_t p = 0; p < regions.size(); ++p) {
-        const int32_t r = regions[p];
-        if (r < 0 || r >= aRegionCount || FitsInt8(deltas[p])) continue;
-        if (std::find(regions.begin(), regions.begin() + std::ptrdiff_t(p), r) != regions.begin() + std::ptrdiff_t(p))
-          continue;  // only the first listing of a region counts
-        ++noFit[size_t(r)].RegionCounter;
-      }
+      for (size_t p : counted)
+        if (!FitsInt8(deltas[p])) ++noFit[size_t(regions[p])].RegionCounter;
     }
     std::stable_sort(noFit.begin(), noFit.end(), [](const TFitRecord& a, const TFitRecord& b) {
       return a.RegionCounter != b.RegionCounter ? a.RegionCounter < b.RegionCounter : a.RegionIndex < b.RegionIndex;
@@ -231,24 +247,28 @@ private:
       identity = identity && order[i].second == int(i);
     }
     if (identity) return;
+    TIntegerList ordered;
+    for (const auto& o : order) ordered.Add(o.first);
     std::vector<int32_t> scratch;
     for (TItemVariationOptimizeEntry* entry : aGroup) {
-      for (size_t i = 0; i < permutation.size(); ++i) entry->RegionIndexes().Put(int(i), order[i].first);
+      entry->RegionIndexes().Assign(ordered);
       Permute(entry->DeltaSet().Values(), permutation, scratch);
     }
   }
 
   // Subtables made here hold a first row of the entry that opened them, so
   // the ones that take an entry are those with its regions and its pattern
-  // of wide columns (fByPattern, in creation order, all but the last full).
+  // of wide columns (fByPattern keeps the last one made: the ones before it
+  // are full).
   // Subtables the store held before are searched one by one.
-  void PlaceEntry(TItemVariationOptimizeEntry& aEntry) {
+  void PlaceEntry(size_t aIndex) {
+    TItemVariationOptimizeEntry& aEntry = *fEntries[aIndex];
     auto& subtables = fStore.ItemVariationDataSubtables();
     std::string& key = fKey;
     const auto& regions = aEntry.RegionIndexes().Items();
-    key.assign(reinterpret_cast<const char*>(regions.data()), regions.size() * sizeof(int32_t));
     int outer = -1;
     if (!fSubtablesByRegions.empty()) {
+      key.assign(reinterpret_cast<const char*>(regions.data()), regions.size() * sizeof(int32_t));
       auto found = fSubtablesByRegions.find(key);
       if (found != fSubtablesByRegions.end())
         for (int index : found->second) {
@@ -261,17 +281,17 @@ private:
         }
     }
     if (outer < 0) {
-      key.push_back('\x01');
+      // The entry's group stands for its region list.
+      const uint32_t group = fGroupOf[aIndex];
+      key.assign(reinterpret_cast<const char*>(&group), sizeof(group));
       for (int32_t v : aEntry.DeltaSet().Values()) key.push_back(FitsInt8(v) ? 'b' : 'w');
-      auto found = fByPattern.find(key);
-      if (found == fByPattern.end()) found = fByPattern.emplace(key, std::vector<int>()).first;
-      std::vector<int>& samePattern = found->second;
-      if (!samePattern.empty() && subtables.Items(samePattern.back()).DeltaSets().Count() < kMaxRows) {
-        outer = samePattern.back();
+      int& samePattern = fByPattern.try_emplace(key, -1).first->second;
+      if (samePattern >= 0 && subtables.Items(samePattern).DeltaSets().Count() < kMaxRows) {
+        outer = samePattern;
       } else {
         fStore.AddSubtable().RegionIndexes().Assign(aEntry.RegionIndexes());
         outer = subtables.Count() - 1;
-        samePattern.push_back(outer);
+        samePattern = outer;
       }
     }
     // The first equal row: found by its hash, or (for another row with the
@@ -279,17 +299,20 @@ private:
     TItemVariationDataSubtable& subtable = subtables.Items(outer);
     const auto& deltas = aEntry.DeltaSet().Values();
     const auto [slot, added] = fRowIndex.Emplace(outer, HashOf(deltas));
-    TDeltaSet* row = *slot;
+    int inner = slot->Inner;
+    TDeltaSet* row = added ? nullptr : &subtable.DeltaSets().Items(inner);
     if (!added && row->Values() != deltas) {
-      const int found = subtable.FindEqualSet(aEntry.DeltaSet());
-      row = found >= 0 ? &subtable.DeltaSets().Items(found) : nullptr;
+      inner = subtable.FindEqualSet(aEntry.DeltaSet());
+      row = inner >= 0 ? &subtable.DeltaSets().Items(inner) : nullptr;
     }
     if (!row) {
       row = &subtable.AddDeltaSet();
       row->Assign(aEntry.DeltaSet());
-      if (added) *slot = row;
+      inner = subtable.DeltaSets().Count() - 1;
+      if (added) slot->Inner = inner;
     }
     aEntry.SetConnectedDeltaSet(row);
+    fPlaces[aIndex] = {outer, inner};
   }
 
   // The bytes merging subtable a into b saves (the merged subtable has a's
@@ -298,21 +321,28 @@ private:
   int Savings(int a, int b, std::vector<char>& aWide) {
     const TSubtableInfo& ia = fInfo[size_t(a)];
     const TSubtableInfo& ib = fInfo[size_t(b)];
+    // b's regions must all be among a's: a cheap test on the region bits
+    // (necessary, not sufficient) before anything else.
+    if ((ib.RegionBits & ~ia.RegionBits) != 0) return 0;
     const int rows = ia.Rows + ib.Rows;
-    if (rows > kMaxRows || ib.Wide.size() > ia.Wide.size()) return 0;
+    if (rows > kMaxRows || ib.Columns > ia.Columns) return 0;
     // The merged subtable is at least as wide as either: most pairs are
     // rejected by that bound before their columns are aligned.
-    const int columns = int(ia.Wide.size());
+    const int columns = ia.Columns;
     if (columns > 0 &&
         ia.Size + ib.Size + 4 - (6 + 2 * columns + rows * (columns + std::max(ia.WideCount, ib.WideCount))) <= 0)
       return 0;
-    // b's regions must all be among a's: a cheap test on the region bits
-    // first (necessary, not sufficient), then the alignment.
-    if ((ib.RegionBits & ~ia.RegionBits) != 0 ||
-        !AlignMap(fLive[size_t(a)]->RegionIndexes().Items(), fLive[size_t(b)]->RegionIndexes().Items(), fMap))
-      return 0;
-    aWide.resize(ia.Wide.size());
-    for (size_t i = 0; i < ia.Wide.size(); ++i) aWide[i] = ia.Wide[i] || (fMap[i] >= 0 && ib.Wide[size_t(fMap[i])]);
+    const std::vector<char>& wideA = fWideOf[size_t(a)];
+    const std::vector<char>& wideB = fWideOf[size_t(b)];
+    aWide.resize(wideA.size());
+    if (ia.RegionsId == ib.RegionsId) {
+      // The same regions: the columns align one to one.
+      for (size_t i = 0; i < wideA.size(); ++i) aWide[i] = wideA[i] || wideB[i];
+    } else {
+      if (!AlignMap(fLive[size_t(a)]->RegionIndexes().Items(), fLive[size_t(b)]->RegionIndexes().Items(), fMap))
+        return 0;
+      for (size_t i = 0; i < wideA.size(); ++i) aWide[i] = wideA[i] || (fMap[i] >= 0 && wideB[size_t(fMap[i])]);
+    }
     return ia.Size + ib.Size - EstimatedSize(rows, aWide) + 4;
   }
 
@@ -334,21 +364,38 @@ private:
     auto& list = fStore.ItemVariationDataSubtables().List();
     fLive.clear();
     fInfo.clear();
+    fWideOf.clear();
+    std::unordered_map<std::vector<int32_t>, int, TValuesHash> regionsIds;
     for (auto& s : list) {
       fLive.push_back(s.get());
       TSubtableInfo& info = fInfo.emplace_back();
+      std::vector<char>& wide = fWideOf.emplace_back();
       info.Rows = s->DeltaSets().Count();
-      for (bool w : s->WideColumns()) info.Wide.push_back(w ? 1 : 0);
-      info.WideCount = int(std::count(info.Wide.begin(), info.Wide.end(), 1));
-      info.Size = EstimatedSize(info.Rows, info.Wide);
+      for (bool w : s->WideColumns()) wide.push_back(w ? 1 : 0);
+      info.Columns = int(wide.size());
+      info.WideCount = int(std::count(wide.begin(), wide.end(), 1));
+      info.Size = EstimatedSize(info.Rows, wide);
       info.RegionBits = RegionBitsOf(s->RegionIndexes().Items());
+      info.RegionsId = regionsIds.emplace(s->RegionIndexes().Items(), int(regionsIds.size())).first->second;
     }
     fChanged.assign(fLive.size(), 0);
     fPending.assign(fLive.size(), 0);
+    fMergedInto.resize(fLive.size());
+    for (size_t s = 0; s < fLive.size(); ++s) fMergedInto[s] = {int(s), 0};
     const int n = int(fLive.size());
-    for (int a = 0; a < n; ++a)
-      for (int b = 0; b < n; ++b)
-        if (a != b) TryPair(a, b);
+    // Every pair in order. The subtables whose regions can lie among a's
+    // (by the region bits) are picked first without branching: most pairs
+    // fail that test, and at random.
+    fPick.resize(size_t(n));
+    for (int a = fExistingCount; a < n; ++a) {
+      const uint64_t outside = ~fInfo[size_t(a)].RegionBits;
+      size_t picked = 0;
+      for (int b = 0; b < n; ++b) {
+        fPick[picked] = b;
+        picked += size_t(((fInfo[size_t(b)].RegionBits & outside) == 0) & (b != a));
+      }
+      for (size_t i = 0; i < picked; ++i) TryPair(a, fPick[i]);
+    }
     size_t stale = 0;
     while (!fCandidates.empty()) {
       // Stale candidates are dropped in bulk once they are the majority.
@@ -380,10 +427,12 @@ private:
       Savings(best.Item1, best.Item2, fWide);
       TSubtableInfo& info = fInfo[size_t(best.Item2)];
       info.Rows += fInfo[size_t(best.Item1)].Rows;
-      info.Wide = fWide;
-      info.WideCount = int(std::count(info.Wide.begin(), info.Wide.end(), 1));
-      info.Size = EstimatedSize(info.Rows, info.Wide);
+      fWideOf[size_t(best.Item2)] = fWide;
+      info.Columns = int(fWide.size());
+      info.WideCount = int(std::count(fWide.begin(), fWide.end(), 1));
+      info.Size = EstimatedSize(info.Rows, fWide);
       info.RegionBits = fInfo[size_t(best.Item1)].RegionBits;
+      info.RegionsId = fInfo[size_t(best.Item1)].RegionsId;
       // b takes a's columns (zero deltas where it had none), then a's rows.
       auto& bRegions = b.RegionIndexes();
       for (int i = 0; i < a.RegionIndexes().Count(); ++i) {
@@ -391,6 +440,7 @@ private:
         bRegions.Insert(i, a.RegionIndexes().Get(i));
         b.DeltaSets().InsertZero(i);
       }
+      fMergedInto[best.Item1] = {bIndex, b.DeltaSets().Count()};
       for (auto& row : a.DeltaSets().TakeAll()) b.DeltaSets().Add(std::move(row));
       b.InvalidateSize();
       fChanged[best.Item2] = fSequence;
@@ -400,10 +450,18 @@ private:
           list.erase(list.begin() + std::ptrdiff_t(i));
           break;
         }
+      // The live subtables whose regions can hold b's or lie among them.
+      const uint64_t bits = info.RegionBits;
+      size_t picked = 0;
       for (int s = 0; s < n; ++s) {
-        if (!fLive[size_t(s)] || s == bIndex) continue;
-        TryPair(s, bIndex);
-        TryPair(bIndex, s);
+        const uint64_t other = fInfo[size_t(s)].RegionBits;
+        fPick[picked] = s;
+        picked += size_t((fLive[size_t(s)] != nullptr) & (s != bIndex) &
+                         (((bits & ~other) == 0) | ((other & ~bits) == 0)));
+      }
+      for (size_t i = 0; i < picked; ++i) {
+        TryPair(fPick[i], bIndex);
+        TryPair(bIndex, fPick[i]);
       }
     }
   }
@@ -412,61 +470,61 @@ private:
     return !fLive[c.Item1] || !fLive[c.Item2] || c.Sequence() < fChanged[c.Item1] || c.Sequence() < fChanged[c.Item2];
   }
 
+  // Every entry's row is where placement put it, moved along with its
+  // subtable's rows by each merge (a merged subtable's rows follow the
+  // rows of the one it merged into; columns move, rows never do).
   void ResolveValueRecords() {
-    // Every row with its place, sorted by the row's address for look-up.
-    struct TPlace {
-      const TDeltaSet* Row;
-      int Outer, Inner;
-      bool operator<(const TPlace& o) const { return std::less<const TDeltaSet*>()(Row, o.Row); }
-    };
-    std::vector<TPlace> places;
-    const auto& list = fStore.ItemVariationDataSubtables().List();
-    for (size_t s = 0; s < list.size(); ++s) {
-      const auto& rows = list[s]->DeltaSets().Rows();
-      for (size_t r = 0; r < rows.size(); ++r) places.push_back({rows[r].get(), int(s), int(r)});
-    }
-    std::sort(places.begin(), places.end());
-    // The entries' rows sorted the same way meet their places in one walk.
-    std::vector<std::pair<TPlace, size_t>> wanted;
-    wanted.reserve(fEntries.size());
-    for (size_t e = 0; e < fEntries.size(); ++e) wanted.push_back({{fEntries[e]->ConnectedDeltaSet(), 0, 0}, e});
-    std::sort(wanted.begin(), wanted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<const TPlace*> placeOf(fEntries.size(), nullptr);
-    auto next = places.begin();
-    for (const auto& [key, e] : wanted) {
-      while (next != places.end() && *next < key) ++next;
-      if (next != places.end() && next->Row == key.Row) placeOf[e] = &*next;
+    const size_t n = fMergedInto.size();
+    std::vector<int> position(n, -1);
+    int live = 0;
+    for (size_t s = 0; s < n; ++s)
+      if (fLive[s]) position[s] = live++;
+    // Per subtable of placement: its live subtable and its first row there.
+    std::vector<std::pair<int, int>> final(n);
+    for (size_t s = 0; s < n; ++s) {
+      int t = int(s), offset = 0;
+      while (fMergedInto[size_t(t)].first != t) {
+        offset += fMergedInto[size_t(t)].second;
+        t = fMergedInto[size_t(t)].first;
+      }
+      final[s] = {position[size_t(t)], offset};
     }
     for (size_t e = 0; e < fEntries.size(); ++e) {
-      auto& entry = fEntries[e];
-      const TPlace* it = placeOf[e];
-      if (!it) throw FontException("Could not find variation value record info!");
-      if (it->Outer >= TItemVariationStore::kNoVariation || it->Inner > 0xFFFF)
+      const auto [outer0, inner0] = fPlaces[e];
+      const int outer = final[size_t(outer0)].first;
+      const int inner = final[size_t(outer0)].second + inner0;
+      if (outer < 0) throw FontException("Could not find variation value record info!");
+      if (outer >= TItemVariationStore::kNoVariation || inner > 0xFFFF)
         throw FontException("Item variation store: more than 65535 data subtables");
-      entry->ValueRecord().deltaSetOuterIndex = static_cast<uint16_t>(it->Outer);
-      entry->ValueRecord().deltaSetInnerIndex = static_cast<uint16_t>(it->Inner);
+      fEntries[e]->ValueRecord().deltaSetOuterIndex = static_cast<uint16_t>(outer);
+      fEntries[e]->ValueRecord().deltaSetInnerIndex = static_cast<uint16_t>(inner);
     }
   }
 
   TItemVariationStore& fStore;
   std::vector<std::unique_ptr<TItemVariationOptimizeEntry>>& fEntries;
   // During placement: the store's earlier subtables by region list, the new
-  // ones by region list and wide pattern, and per subtable its rows.
+  // ones by group and wide pattern, and per subtable its rows.
   std::unordered_map<std::string, std::vector<int>> fSubtablesByRegions;
-  std::unordered_map<std::string, std::vector<int>> fByPattern;
+  std::unordered_map<std::string, int> fByPattern;
   std::string fKey;
+  std::vector<uint32_t> fGroupOf;  // per entry: its group (region list)
+  std::vector<std::pair<int, int>> fPlaces;  // per entry: its row's (outer, inner) at placement
   int fExistingCount = 0;
   TRowIndex fRowIndex;
   // During merging: the subtables by their first position (null once merged
   // away), a change counter for each, and the candidates.
   std::vector<TItemVariationDataSubtable*> fLive;
   std::vector<TSubtableInfo> fInfo;
+  std::vector<std::vector<char>> fWideOf;  // per subtable: which columns are wide
   std::vector<char> fWide;
   std::vector<uint64_t> fChanged;  // the sequence number at a subtable's last change
   std::vector<size_t> fPending;  // candidates in the heap naming a subtable
   std::vector<TCombinedItems> fCandidates;  // a max-heap
+  std::vector<std::pair<int, int>> fMergedInto;  // per subtable: (where its rows went, at which row)
   uint64_t fSequence = 0;
   std::vector<int> fMap;
+  std::vector<int> fPick;
 };
 
 }  // namespace

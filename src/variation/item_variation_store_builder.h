@@ -28,6 +28,12 @@ public:
 
   // Appends one region index with its delta.
   void Add(int32_t aRegionIndex, int32_t aDelta) {
+    if (fDeltaSet.Values().capacity() == 0) {
+      // Room for a typical glyph's regions at once (not one growth step
+      // per region for each of the two lists).
+      fRegionIndexes.Reserve(kInitialCapacity);
+      fDeltaSet.Values().reserve(kInitialCapacity);
+    }
     fRegionIndexes.Add(aRegionIndex);
     fDeltaSet.Add(aDelta);
   }
@@ -50,7 +56,12 @@ public:
   bool RegionNeedsWord(int32_t aRegionIndex) const;
 
 private:
-  TIntegerList fRegionIndexes;
+  static constexpr size_t kInitialCapacity = 8;
+  class TRegionIndexes : public TIntegerList {
+  public:
+    void Reserve(size_t aCapacity) { fItems.reserve(aCapacity); }
+  };
+  TRegionIndexes fRegionIndexes;
   TDeltaSet fDeltaSet;
   TVarValueRecord fValueRecord;
   TDeltaSet* fConnectedDeltaSet = nullptr;
