@@ -29,7 +29,7 @@ using namespace vc;
 using vc::bench::CpuSeconds;
 using vc::bench::TableOffset;
 
-constexpr int kRepeats = 3;
+constexpr int kRepeats = 5;
 
 // The regions (one triple per axis) and the per-glyph (region, delta) lists.
 struct TEntries {
