@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "fontdata/glyph_names.h"
 #include "geometry/contour.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
@@ -152,13 +157,63 @@ TEST_F(FontGlyphNaming, AutomaticNamesWithoutLayout) {
   Glyph("uni00660069");            // spelled out from its code points
   Glyph("mystery");                // nothing better: keeps its name
   Glyph("");                       // no name and nothing to derive: glyph5
+  Glyph("Dslash");                 // a legacy name: its current one
   fFont.UpdateIndexes();
 
   fFont.AutoNameGlyphs();
-  EXPECT_EQ(Names(), (std::vector<std::string>{".notdef", "a", "a.ss01", "f_i", "mystery", "glyph5"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{".notdef", "a", "a.ss01", "f_i", "mystery", "glyph5", "Dcroat"}));
   EXPECT_EQ(a->Name(), "a");
   TGlyphContainer* found = nullptr;
   EXPECT_TRUE(fFont.GlyphByName("a.ss01", found));
+}
+
+// DejaVu Sans' glyph order and map as fontTools reads them
+// (data/fontcontainer_dejavu_cmap.json, oracle/fontcontainer_dejavu_cmap.py),
+// every glyph without a name: the names are unique and each mapped glyph's
+// name reads back as its preferred code point, except for the default names
+// derived from Unicode names that the AGLFN gives to another character
+// (listed: Latin letters named like the Greek ones, U+2010 HYPHEN like the
+// hyphen-minus, U+2609 SUN like U+263C).
+TEST(FontGlyphNamingDejaVu, UnnamedGlyphsAreNamedAfterTheirCodePoints) {
+  testing::EnsureReferenceData();
+  TGarbageCollector::SetActive(false);
+  std::ifstream in(std::string(VC_SOURCE_DIR) + "/tests/model/data/fontcontainer_dejavu_cmap.json");
+  const nlohmann::json j = nlohmann::json::parse(in);
+  {
+    TFontContainer font;
+    font.BeginUpdate();
+    font.SetGlyphCount(static_cast<int32_t>(j["glyphOrder"].size()));
+    for (const auto& p : j["cmap"]) font.AddCharacter(p[0].get<int64_t>(), p[1].get<int32_t>());
+    font.EndUpdate(false);
+
+    font.AutoNameGlyphs();
+    std::set<std::string> seen;
+    std::map<int32_t, std::string> other;
+    int32_t mapped = 0;
+    for (int32_t k = 0; k < font.Count(); ++k) {
+      const std::string& name = font.Items(k)->Name();
+      ASSERT_FALSE(name.empty()) << k;
+      EXPECT_TRUE(seen.insert(name).second) << "twice: " << name;
+      const int32_t cp = font.Items(k)->PreferredCodePoint();
+      if (k == 0 || cp < 0) continue;
+      ++mapped;
+      if (CodePointOfGlyphName(name) != cp) other[cp] = name;
+    }
+    EXPECT_GT(mapped, 5000);
+    EXPECT_EQ(other, (std::map<int32_t, std::string>{{0x194, "Gamma"},
+                                                      {0x196, "Iota"},
+                                                      {0x1B1, "Upsilon"},
+                                                      {0x251, "alpha"},
+                                                      {0x263, "gamma"},
+                                                      {0x269, "iota"},
+                                                      {0x278, "phi"},
+                                                      {0x28A, "upsilon"},
+                                                      {0x1E9F, "delta"},
+                                                      {0x2010, "hyphen"},
+                                                      {0x2609, "sun"},
+                                                      {0x2C6D, "Alpha"}}));
+  }
+  TGarbageCollector::SetActive(true);
 }
 
 }  // namespace

@@ -49,6 +49,21 @@ TEST_F(AutoNameGlyphs, NamesFromSubstitutions) {
   EXPECT_FALSE(import.Font.IsUpdating());
 }
 
+TEST_F(AutoNameGlyphs, ArabicFormsAndTheirLigature) {
+  testing::TImport import;
+  ASSERT_EQ(import.Run(testing::FileBytes(std::string(VC_TEST_DATA_DIR) + "/tables/autoname-arabic.ttf")), "");
+  TFontContainer& font = import.Font;
+  ASSERT_EQ(font.Count(), 6);
+  font.AutoNameGlyphs();
+  EXPECT_EQ(font.Items(1)->Name(), "lam-arab");
+  EXPECT_EQ(font.Items(2)->Name(), "alef-arab");
+  EXPECT_EQ(font.Items(3)->Name(), "lam-arab.init");
+  EXPECT_EQ(font.Items(4)->Name(), "alef-arab.fina");
+  // An initial and a final form joined: the ligature stands alone, with
+  // the script suffix once.
+  EXPECT_EQ(font.Items(5)->Name(), "lam_alef-arab.isol");
+}
+
 TEST_F(AutoNameGlyphs, RealFontComesOutUnique) {
   testing::TImport import;
   ASSERT_EQ(import.Run(testing::FileBytes("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")), "");
