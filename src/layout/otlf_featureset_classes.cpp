@@ -117,7 +117,52 @@ TGlyphClass* TGlyphClassList::FindClassByGlyph(const TGlyphContainer* aGlyph) co
   return nullptr;
 }
 
+namespace {
+
+uint64_t GlyphsHash(const TGlyphClass& aClass) {
+  uint64_t hash = 1469598103934665603ull;
+  for (const TGlyphContainer* glyph : aClass.Glyphs().Items()) {
+    hash ^= reinterpret_cast<uintptr_t>(glyph);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+}  // namespace
+
+bool TGlyphClassList::FindByClassIndexed(const TGlyphClass* aClass, TGlyphClass*& aFound) const {
+  if (fIndexedCount > fItems.size()) {
+    fClassIndex.clear();
+    fIndexedCount = 0;
+  }
+  for (; fIndexedCount < fItems.size(); ++fIndexedCount)
+    if (TGlyphClass* cls = fItems[fIndexedCount]; cls && !cls->IsSingleClass())
+      fClassIndex[GlyphsHash(*cls)].push_back({cls, fIndexedCount});
+  aFound = nullptr;
+  const auto bucket = fClassIndex.find(GlyphsHash(*aClass));
+  if (bucket == fClassIndex.end()) return true;
+  for (const TIndexedClass& entry : bucket->second) {
+    if (entry.Position >= fItems.size() || fItems[entry.Position] != entry.Class) {
+      fClassIndex.clear();
+      fIndexedCount = 0;
+      return false;
+    }
+    if (!entry.Class->IsSingleClass() && entry.Class->Matches(*aClass)) {
+      aFound = entry.Class;
+      return true;
+    }
+  }
+  return true;
+}
+
 bool TGlyphClassList::FindByClass(const TGlyphClass* aClass, TGlyphClass*& aFound) const {
+  if (fClassIndexDepth > 0) {
+    TGlyphClass* found = nullptr;
+    if (FindByClassIndexed(aClass, found)) {
+      if (found) aFound = found;
+      return found != nullptr;
+    }
+  }
   for (TGlyphClass* cls : fItems)
     if (!cls->IsSingleClass() && cls->Matches(*aClass)) {
       aFound = cls;
@@ -345,6 +390,8 @@ void TGlyphClassList::Detach(TGlyphClass* aClass) {
   for (TGlyphClass* cls : fItems)
     if (cls != aClass) cls->SubClasses().RemoveAll(aClass);
   std::replace(fSingles.begin(), fSingles.end(), aClass, static_cast<TGlyphClass*>(nullptr));
+  fClassIndex.clear();
+  fIndexedCount = 0;
 }
 
 void TGlyphClassList::DeleteClass(int32_t aIndex) {
@@ -397,6 +444,20 @@ void TGlyphClassList::BeginFastGlyphId() {
 
 void TGlyphClassList::EndFastGlyphId() {
   if (fSinglesInSync > 0) --fSinglesInSync;
+}
+
+void TGlyphClassList::BeginClassIndex() {
+  if (fClassIndexDepth++ == 0) {
+    fClassIndex.clear();
+    fIndexedCount = 0;
+  }
+}
+
+void TGlyphClassList::EndClassIndex() {
+  if (fClassIndexDepth > 0 && --fClassIndexDepth == 0) {
+    fClassIndex.clear();
+    fIndexedCount = 0;
+  }
 }
 
 void TGlyphClassList::RebuildSingles() {

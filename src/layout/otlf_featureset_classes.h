@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -60,7 +61,8 @@ public:
   bool FindByGlyphName(const std::string& aName, TGlyphClass*& aClass) const;
   // The first class of any source holding aGlyph.
   TGlyphClass* FindClassByGlyph(const TGlyphContainer* aGlyph) const;
-  // The first non-single class with the same glyphs in the same order.
+  // The first non-single class with the same glyphs in the same order
+  // (while the class index is on, found through it).
   bool FindByClass(const TGlyphClass* aClass, TGlyphClass*& aFound) const;
 
   // ---- find or create -------------------------------------------------------
@@ -129,6 +131,15 @@ public:
   // ---- fast glyph-id mode ----------------------------------------------------
   void BeginFastGlyphId();
   void EndFastGlyphId();
+  // The class index, for a table reader that makes classes by the thousand
+  // and looks each up before adding it: FindByClass (and so ForceByClass
+  // and ForceByGlyphIds) then finds classes through a hash of their glyphs
+  // instead of comparing every class. Each class is entered with the
+  // glyphs it has when first looked past; while the index is on, the
+  // classes listed must not change their glyphs. Calls nest; the index is
+  // dropped when the last one ends.
+  void BeginClassIndex();
+  void EndClassIndex();
   // Sizes the table to the font's glyph count and fills in the single
   // classes.
   void RebuildSingles();
@@ -176,6 +187,20 @@ private:
   std::vector<TGlyphClass*> fSingles;
   mutable std::unordered_set<std::string> fFastNames;
   mutable size_t fFastNamesScanned = 0;
+
+  // FindByClass through the class index: true when it could answer (the
+  // answer in aFound, nullptr for none); false when an entry's position no
+  // longer holds its class (the list changed), after dropping the index.
+  bool FindByClassIndexed(const TGlyphClass* aClass, TGlyphClass*& aFound) const;
+  struct TIndexedClass {
+    TGlyphClass* Class;
+    size_t Position;
+  };
+  int32_t fClassIndexDepth = 0;
+  // The non-single classes at positions below fIndexedCount by a hash of
+  // their glyphs, each bucket in list order.
+  mutable std::unordered_map<uint64_t, std::vector<TIndexedClass>> fClassIndex;
+  mutable size_t fIndexedCount = 0;
 };
 
 }  // namespace vc

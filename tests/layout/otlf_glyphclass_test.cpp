@@ -417,6 +417,43 @@ TEST_F(GlyphClassTest, FastModeSeesGlyphsAddedMeanwhile) {
   EXPECT_FALSE(Classes().IsInFastGlyphId());
 }
 
+// The class index answers as the scan does: the first equal class in list
+// order, never a single class, also after classes were removed or moved
+// while it was on.
+TEST_F(GlyphClassTest, ClassIndexFindsWhatTheScanFinds) {
+  Make({"a"}, Src::gcsSingle, "_a");
+  TGlyphClass* first = Make({"a", "b"}, Src::gcsUser, "first");
+  TGlyphClass* second = Make({"a", "b"}, Src::gcsFont, "second");
+  TGlyphIdList ab, ba, a;
+  for (const GlyphID id : {1, 2}) ab.Add(id);
+  for (const GlyphID id : {2, 1}) ba.Add(id);
+  a.Add(1);
+  Classes().BeginClassIndex();
+  Classes().BeginClassIndex();  // nested
+  TGlyphClass* found = nullptr;
+  EXPECT_FALSE(Classes().ForceByGlyphIds(ab, found));
+  EXPECT_EQ(found, first);
+  EXPECT_TRUE(Classes().ForceByGlyphIds(ba, found));  // order counts
+  TGlyphClass* reversed = found;
+  EXPECT_FALSE(Classes().ForceByGlyphIds(ba, found));
+  EXPECT_EQ(found, reversed);
+  EXPECT_TRUE(Classes().ForceByGlyphIds(a, found));  // the single class does not answer
+  EXPECT_NE(found->Source(), Src::gcsSingle);
+  Classes().RemoveClass(first);
+  EXPECT_FALSE(Classes().ForceByGlyphIds(ab, found));
+  EXPECT_EQ(found, second);
+  TGlyphClass* third = Make({"a", "b"}, Src::gcsUser, "third");
+  Classes().Move(Classes().IndexOf(third), 0);
+  EXPECT_FALSE(Classes().ForceByGlyphIds(ab, found));
+  EXPECT_EQ(found, third);
+  Classes().EndClassIndex();
+  EXPECT_FALSE(Classes().ForceByGlyphIds(ab, found));
+  EXPECT_EQ(found, third);
+  Classes().EndClassIndex();
+  EXPECT_FALSE(Classes().ForceByGlyphIds(ab, found));
+  EXPECT_EQ(found, third);
+}
+
 TEST_F(GlyphClassTest, RemovedClassesLeaveNoReferences) {
   TGlyphClass* gone = Make({"a", "b"}, Src::gcsGDEF, "gone");
   TGlyphClass* parent = Make({"a", "b", "c"}, Src::gcsUser, "parent");

@@ -141,15 +141,18 @@ void TOpenTypeFeatureSetReader::ReadLookupList(TOpenTypeFeatureFontStream& aStre
   const std::vector<uint16_t> offsets = ReadWords(aStream, ReadUInt16BE(aStream));
   TGlyphClassList& classes = fFeatureSet.GlyphClasses();
   classes.BeginFastGlyphId();
+  classes.BeginClassIndex();
   try {
     for (const uint16_t offset : offsets) {
       SeekTo(aStream, start, offset);
       ReadLookup(aStream);
     }
   } catch (...) {
+    classes.EndClassIndex();
     classes.EndFastGlyphId();
     throw;
   }
+  classes.EndClassIndex();
   classes.EndFastGlyphId();
   TFeatureSetLookupList plain(&fFeatureSet, false);
   for (int32_t i = 0; i < fLookupList.Count(); ++i) plain.Add(fLookupList.Get(i).Lookup);
