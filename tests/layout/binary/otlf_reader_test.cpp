@@ -1,9 +1,12 @@
 #include "layout/binary/otlf_reader.h"
 
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -797,6 +800,131 @@ TEST_F(ReaderTest, FeatureVariationsKeepOnlyWhatCanHold) {
   ASSERT_TRUE(Read(plain, table));
   EXPECT_EQ(Set().Variations().Count(), 0);
   EXPECT_EQ(Set().Features().Count(), 1);
+}
+
+}  // namespace
+}  // namespace vc
+
+namespace vc {
+namespace {
+
+// The fonts layout/oracle/reader_fixtures.py builds (again when the script
+// is newer), in the build folder; the script's fact lines in aFacts.
+std::string ReaderFixtures(std::vector<std::string>& aFacts) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(VC_BINARY_DIR) / "oracle-cache" / "reader-fixtures";
+  const fs::path script = fs::path(VC_SOURCE_DIR) / "tests/layout/oracle/reader_fixtures.py";
+  const fs::path facts = folder / "facts.txt";
+  if (!fs::exists(facts) || fs::last_write_time(facts) < fs::last_write_time(script)) {
+    // Built aside and renamed over the folder, so a reader never sees half
+    // of it.
+    fs::create_directories(folder.parent_path());
+    std::string aside = (folder.parent_path() / "reader-fixtures-XXXXXX").string();
+    if (!mkdtemp(aside.data())) return "";
+    const testing::TOracleResult made = testing::RunOracle("layout/oracle/reader_fixtures.py", {aside});
+    if (made.Status != 0) return "";
+    std::ofstream(fs::path(aside) / "facts.txt") << made.Output;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::rename(aside, folder, ec);
+  }
+  std::ifstream in(facts);
+  for (std::string line; std::getline(in, line);) aFacts.push_back(line);
+  return folder.string();
+}
+
+// feaLib, fontBuilder and varLib.featureVars fixtures: the valid font reads
+// as fontTools reads it (a blank feature tag as its placeholder), with its
+// required feature first, its shared Lookup table as two lookups and its
+// FeatureVariations record; the patched font drops what cannot be read and
+// keeps every other lookup at its index.
+TEST_F(ReaderTest, FontToolsFixtures) {
+  std::vector<std::string> facts;
+  const std::string folder = ReaderFixtures(facts);
+  ASSERT_FALSE(folder.empty());
+  for (const char* fact : {"blank 0", "shared G0 G1", "patched G4 type 9", "patched G5 type 12",
+                           "patched G3 second extension type 2", "patched G2 markFilteringSet 99"})
+    ASSERT_NE(std::find(facts.begin(), facts.end(), fact), facts.end()) << fact;
+  const std::string plain = folder + "/reader_plain.ttf";
+  const std::vector<uint8_t> file = ReadFile(plain);
+  std::vector<std::string> expected;
+  ASSERT_NO_FATAL_FAILURE(expected = PrepareFont(plain, file));
+  // The blank tag of feature 0 reads as "___0" (and sorts elsewhere).
+  for (std::string& line : expected) {
+    if (!line.starts_with("lang ")) continue;
+    const std::string head = line.substr(0, 14);  // "lang SCRI LANG"
+    std::string rest = line.substr(14);
+    const size_t blank = rest.find("    :");
+    if (blank != std::string::npos) rest.replace(blank, 5, " ___0:");
+    std::istringstream in(rest);
+    std::vector<std::string> features{std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+    std::sort(features.begin(), features.end());
+    line = head;
+    for (const std::string& feature : features) line += " " + feature;
+  }
+  {
+    TGSUBOpenTypeFeatureSetReader gsub(Set());
+    TGPOSOpenTypeFeatureSetReader gpos(Set());
+    ASSERT_TRUE(Read(gsub, TableBytes(file, "GSUB")));
+    EXPECT_EQ(Dump(gsub, gpos), expected);
+    ASSERT_EQ(gsub.LookupList().Count(), 10);
+    EXPECT_NE(gsub.LookupList().Get(0).Lookup, gsub.LookupList().Get(1).Lookup);
+    TOpenTypeFeatureScript* latn = nullptr;
+    for (TOpenTypeFeatureScript* script : Set().Scripts())
+      if (TagText(script->Tag().Signature) == "latn") latn = script;
+    ASSERT_NE(latn, nullptr);
+    ASSERT_NE(latn->DefaultLanguage(), nullptr);
+    EXPECT_EQ(TagText(latn->DefaultLanguage()->Features().Get(0)->Tag().Signature), "liga");
+    // wght from 0.5 to 1 puts rvrn's substitute (lookup G9) in place.
+    ASSERT_EQ(Set().Variations().Count(), 1);
+    const TOpenTypeFeatureVariation* variation = Set().Variations().Get(0);
+    ASSERT_EQ(variation->Conditions().Count(), 1);
+    const TVarCondition* condition = variation->Conditions().Get(0);
+    EXPECT_EQ(condition->Axis, &fFont->VariationAxes()[0]);
+    EXPECT_DOUBLE_EQ(condition->NormalizedMinValue(), 0.5);
+    EXPECT_DOUBLE_EQ(condition->NormalizedMaxValue(), 1.0);
+    ASSERT_EQ(variation->Substitutions().Count(), 1);
+    const TVarFeatureSubstitution* substitution = variation->Substitutions().Get(0);
+    EXPECT_EQ(TagText(substitution->FeatureFrom->Tag().Signature), "rvrn");
+    EXPECT_EQ(substitution->FeatureFrom->Lookups().Count(), 0);
+    EXPECT_EQ(substitution->FeatureTo->Lookups().Items(),
+              std::vector<TAbstractFeatureSetLookup*>{gsub.LookupList().Get(9).Lookup});
+  }
+
+  ASSERT_NO_FATAL_FAILURE(PrepareFont(plain, file));
+  TGSUBOpenTypeFeatureSetReader odd(Set());
+  std::vector<std::string> warnings;
+  odd.SetOnWarning([&](const std::string& aText, bool&) { warnings.push_back(aText); });
+  ASSERT_TRUE(Read(odd, TableBytes(ReadFile(folder + "/reader_odd.ttf"), "GSUB")));
+  const TReaderLookupList& lookups = odd.LookupList();
+  ASSERT_EQ(lookups.Count(), 10);
+  EXPECT_EQ(lookups.Get(4).Lookup, nullptr);  // type 9
+  EXPECT_EQ(lookups.Get(5).Lookup, nullptr);  // type 12
+  for (const int32_t i : {0, 1, 2, 3, 6, 7, 8, 9}) EXPECT_NE(lookups.Get(i).Lookup, nullptr) << i;
+  if (lookups.Get(6).Lookup) EXPECT_EQ(lookups.Get(6).Lookup->GetLookupKind(), lkGSUBMultiple);
+  if (lookups.Get(7).Lookup) EXPECT_EQ(lookups.Get(7).Lookup->GetLookupKind(), lkGSUBAlternate);
+  // The Extension subtable of another type is dropped, the first stays.
+  if (const TAbstractFeatureSetLookup* mixed = lookups.Get(3).Lookup) {
+    EXPECT_EQ(mixed->GetLookupKind(), lkGSUBSingle);
+    EXPECT_EQ(mixed->SubTables().Count(), 1);
+  }
+  EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) {
+    return w.find("type 2 in an extension of type 1") != std::string::npos;
+  }));
+  // A set index past the sets: neither the flag nor a class.
+  if (const TAbstractFeatureSetLookup* filtered = lookups.Get(2).Lookup) {
+    EXPECT_EQ(filtered->Flags() & lfUseMarkFilteringSet, 0);
+    EXPECT_EQ(filtered->FilterClass(), nullptr);
+  }
+  // ignoreMarks beside a valid set: the flag stays, the class goes.
+  if (const TAbstractFeatureSetLookup* ignoring = lookups.Get(8).Lookup) {
+    EXPECT_EQ(ignoring->Flags() & (lfIgnoreMarks | lfUseMarkFilteringSet), lfIgnoreMarks | lfUseMarkFilteringSet);
+    EXPECT_EQ(ignoring->FilterClass(), nullptr);
+  }
+  // The blank feature listed only the two lookups that were dropped.
+  TOpenTypeFeature* blank = Set().Features().Get(0);
+  EXPECT_EQ(TagText(blank->Tag().Signature), "___0");
+  EXPECT_EQ(blank->Lookups().Count(), 0);
 }
 
 }  // namespace
