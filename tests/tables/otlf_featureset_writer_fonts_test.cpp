@@ -138,6 +138,7 @@ const TFontCase kFonts[] = {
     {"/usr/share/fonts/truetype/noto/NotoNastaliqUrdu-Regular.ttf", 0, {}, nullptr, true},
     {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", 0, {}, nullptr, true},
     {"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", 0, {"wght=100", "wght=900", "slnt=-10"}, nullptr, true},
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0, {}, nullptr, true},
     // 300 x 300 class kerning with glyph exceptions, split past 64 KB: every
     // first glyph shaped before every second one.
     {"fixture:kern_classes", 0, {"pairs:4E00-5057:5058-5183"}},
