@@ -89,7 +89,7 @@ TEST_F(LigatureRules, ClassRulesBreakIntoGlyphRules) {
   EXPECT_EQ(sub.Items().Count(), 1);
 }
 
-TEST_F(LigatureRules, MarkGlyphFlagsReachesLigaturesAndComputesTheirTypes) {
+TEST_F(LigatureRules, MarkGlyphFlagsReachesTheLigaturesOfUsedComponents) {
   constexpr int fi = 4, fm = 5, mx = 6, fii = 7, m = 8, k = 9, ki = 10;
   // f, i and the mark m are mapped; k is not.
   fFont->BeginUpdate();
@@ -102,7 +102,7 @@ TEST_F(LigatureRules, MarkGlyphFlagsReachesLigaturesAndComputesTheirTypes) {
   TGSUBLigatureLookupSub& sub = NewSub();
   AddRule(sub, {Glyph(fi), Glyph(i)}, Glyph(fii));  // reached once fi is
   AddRule(sub, {Glyph(f), Glyph(i)}, Glyph(fi));
-  AddRule(sub, {Glyph(f), Glyph(m)}, Glyph(fm));  // a mark is no component
+  AddRule(sub, {Glyph(f), Glyph(m)}, Glyph(fm));
   AddRule(sub, {Glyph(m), Glyph(i)}, Glyph(mx));
   AddRule(sub, {Glyph(k), Glyph(i)}, Glyph(ki));  // k is not used
   const auto flagged = [&](int aId) { return fFont->Items(aId)->Flags().Contains(TGlyphContainerFlag::gfOTLFGSUB); };
@@ -112,20 +112,8 @@ TEST_F(LigatureRules, MarkGlyphFlagsReachesLigaturesAndComputesTheirTypes) {
   EXPECT_EQ(sub.MarkGlyphFlags(), 0);
   EXPECT_TRUE(flagged(fi) && flagged(fm) && flagged(mx) && flagged(fii));
   EXPECT_FALSE(flagged(ki));
-  struct Type {
-    int Glyph;
-    TGlyphOpenTypeType Calc;
-    int32_t Count;
-  };
-  for (const Type& t : std::vector<Type>{{fi, TGlyphOpenTypeType::gotLigature, 2},
-                                         {fii, TGlyphOpenTypeType::gotLigature, 2},
-                                         {fm, TGlyphOpenTypeType::gotBase, 0},
-                                         {mx, TGlyphOpenTypeType::gotMark, 0},
-                                         {ki, TGlyphOpenTypeType::gotLigature, 2}}) {
-    SCOPED_TRACE(t.Glyph);
-    EXPECT_EQ(fFont->Items(t.Glyph)->OTTypeCalc(), t.Calc);
-    EXPECT_EQ(fFont->Items(t.Glyph)->LigaCompCountCalc(), t.Count);
-  }
+  // The glyph types stay as they were.
+  EXPECT_EQ(fFont->Items(fi)->OTTypeCalc(), TGlyphOpenTypeType::gotUnassigned);
   // A rule with input and no output.
   auto* bare = new TGSUBSimpleItem(&Set());
   bare->Input().Add(Glyph(f));
