@@ -901,8 +901,12 @@ TEST_F(ReaderTest, FontToolsFixtures) {
   EXPECT_EQ(lookups.Get(4).Lookup, nullptr);  // type 9
   EXPECT_EQ(lookups.Get(5).Lookup, nullptr);  // type 12
   for (const int32_t i : {0, 1, 2, 3, 6, 7, 8, 9}) EXPECT_NE(lookups.Get(i).Lookup, nullptr) << i;
-  if (lookups.Get(6).Lookup) EXPECT_EQ(lookups.Get(6).Lookup->GetLookupKind(), lkGSUBMultiple);
-  if (lookups.Get(7).Lookup) EXPECT_EQ(lookups.Get(7).Lookup->GetLookupKind(), lkGSUBAlternate);
+  if (lookups.Get(6).Lookup) {
+    EXPECT_EQ(lookups.Get(6).Lookup->GetLookupKind(), lkGSUBMultiple);
+  }
+  if (lookups.Get(7).Lookup) {
+    EXPECT_EQ(lookups.Get(7).Lookup->GetLookupKind(), lkGSUBAlternate);
+  }
   // The Extension subtable of another type is dropped, the first stays.
   if (const TAbstractFeatureSetLookup* mixed = lookups.Get(3).Lookup) {
     EXPECT_EQ(mixed->GetLookupKind(), lkGSUBSingle);
