@@ -197,12 +197,14 @@ std::unique_ptr<TGlyphContainer> TFontContainer::CreateTempGlyph() {
 
 void TFontContainer::Empty() {
   fFeatureSet->Clear(false);
+  fPalettes.Clear();
   fCharacters->Clear();
   fUniVarSequences->Clear();
 }
 
 void TFontContainer::ClearAll() {
   fFeatureSet->Clear(true);
+  fPalettes.Clear();
   fCharacters->Clear();
   fUniVarSequences->Clear();
   fGaspRanges.Clear();

@@ -622,6 +622,8 @@ public:
   // Each the glyph's (or its layer stack's) operation of that name, in
   // glyph order.
   void ClearAnchorSelections();
+  void ClearColorGlyphs();
+  void RemoveDeletedGlyphsFromColor();
   void ClearReferences();
   void CalcCombinedStates();
   void DecomposeHybrids();
@@ -791,6 +793,49 @@ public:
   // ---- character map (fontcontainer_characters.cpp) ----------------------
 
   bool IsSymbol() const { return fIsSymbol; }
+
+  // ---- palettes and colour layers (fontcontainer_palettes.cpp) ----------
+
+  TPalettesList& Palettes() { return fPalettes; }
+  const TPalettesList& Palettes() const { return fPalettes; }
+  // The first palette's colour count; 0 without palettes.
+  int32_t PaletteColorsCount() const { return fPalettes.Count() > 0 ? fPalettes.Items(0).Count() : 0; }
+  // The palette shown and the entry given to new colour layers; each is
+  // reset to 0 first when the palettes do not hold it.
+  int32_t ColorPaletteIndex();
+  // When different: sets it inside an update bracket and reports a
+  // settings change.
+  void SetColorPaletteIndex(int32_t aValue);
+  int32_t ColorPaletteEntryIndex();
+  void SetColorPaletteEntryIndex(int32_t aValue) { fColorPaletteEntryIndex = aValue; }
+  // 0 <= aIndex < PaletteColorsCount, or the foreground entry 0xFFFF.
+  bool ValidPaletteId(int32_t aIndex) const {
+    return (aIndex >= 0 && aIndex < PaletteColorsCount()) || aIndex == kForegroundPaletteEntry;
+  }
+  // A new palette without colours at aIndex (0 .. count); the caller fills it.
+  TFontPalette& InsertPalette(int32_t aIndex);
+  // Appends the palette of the 19 default colours.
+  void AddDefaultPalette();
+  // The default palette when there is none; then palette 0 and the entry
+  // of the first palette closest to opaque blue.
+  void InitPalette();
+  void DeletePalette(int32_t aIndex);
+  // Inserts aColor at aIndex in every palette; every colour layer's entry
+  // index at or above aIndex (but the foreground entry) moves up by one.
+  void InsertPaletteColor(int32_t aIndex, TAlphaColor aColor);
+  // Every colour layer's entry index above aIndex (but the foreground
+  // entry) moves down by one, then every palette loses its colour at
+  // aIndex. Layers on the deleted entry keep their index.
+  void DeletePaletteColor(int32_t aIndex);
+  // Raises EFontContainerException for a bad glyph index.
+  void AddColorLayer(int32_t aBaseGlyphIndex, int32_t aGlyphIndex, int32_t aPaletteIndex);
+  // Appends every glyph with a colour layer on the entry to aGlyphList;
+  // true when the list is not empty afterwards.
+  bool ColorInUse(int32_t aColorIndex, TGlyphListEx& aGlyphList) const;
+  // The entry of the first colour layer (glyph order, then layer order)
+  // that paints the glyph; otherwise the first palette's entry closest to
+  // opaque blue (0 without palettes).
+  int32_t GetBestColorIndex(int32_t aGlyphIndex) const;
   // Inside an update bracket: remaps every code point between the Unicode
   // and the symbol encoding (characters without a counterpart are removed).
   void SetIsSymbol(bool aValue);
@@ -970,6 +1015,9 @@ private:
   std::unique_ptr<TStyleAttributes> fStyleAttributes;
   std::unique_ptr<TFontContainerEventManager> fEvents;
   bool fIsSymbol = false;
+  TPalettesList fPalettes;
+  int32_t fColorPaletteIndex = 0;
+  int32_t fColorPaletteEntryIndex = 0;
   TOnExtendedProgress fOnProgress;
   // The names of the glyphs, in glyph order, as they were when it was filled.
   // Outside fast-search brackets it is filled again before a look-up after a

@@ -56,6 +56,13 @@ void TGlyphContainer::AssignVL14(TGlyphContainer& aSource) {
     stream.SetPosition(0);
     fLayers->LoadSmartFromStream(stream, kSmartVersion, masters);
   }
+  fColorGlyphs.Clear();
+  for (int32_t i = 0; i < aSource.fColorGlyphs.Count(); ++i) {
+    const TColorGlyph& layer = aSource.fColorGlyphs.Items(i);
+    const int32_t index = layer.fGlyph ? layer.fGlyph->GlyphIndex() : -1;
+    if (index >= 0 && index < fFontContainer->Count())
+      fColorGlyphs.Add(fFontContainer->Items(index), layer.fPaletteEntryIndex);
+  }
   fColorSVGDocument.SetSize(0);
   if (aSource.fColorSVGDocument.Size() > 0)
     fColorSVGDocument.WriteBuffer(aSource.fColorSVGDocument.Memory(), aSource.fColorSVGDocument.Size());
@@ -70,6 +77,9 @@ void TFontContainer::AssignVL14(TFontContainer& aSource) {
     fFontId = aSource.fFontId;
     fIncludesVertical = aSource.fIncludesVertical;
     fIsSymbol = aSource.fIsSymbol;
+    fPalettes.Assign(aSource.fPalettes);
+    fColorPaletteIndex = aSource.fColorPaletteIndex;
+    fColorPaletteEntryIndex = aSource.fColorPaletteEntryIndex;
     fVariationAxes.Assign(aSource.fVariationAxes);
     fFontMasters->Assign(*aSource.fFontMasters);
     fVarInstances->Assign(*aSource.fVarInstances);
@@ -97,6 +107,8 @@ void TFontContainer::AssignGlyphsAndTables(TFontContainer& aSource) {
   // The glyph anchors name anchor classes by id: the set's copy keeps
   // them, and the helper layers read theirs through the copied anchors.
   SetGlyphCount(aSource.Count());
+  // Colour layers find their glyphs by the source's glyph indexes.
+  aSource.UpdateIndexes();
   for (int32_t i = 0; i < Count(); ++i) fItems[size_t(i)]->AssignVL14(*aSource.fItems[size_t(i)]);
   UpdateIndexes();
   aSource.UpdateIndexes();

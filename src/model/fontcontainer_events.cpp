@@ -160,7 +160,10 @@ void TFontContainer::RemoveDeletePendingGlyphs(TGlyphListEx& aDeleted) {
   DeleteMarkedGlyphs();
   // Nothing that stays may keep pointing at a glyph that goes.
   for (TGlyphContainer* glyph : fItems)
-    if (!pending(glyph)) ReleasePendingGlyphs(*glyph);
+    if (!pending(glyph)) {
+      ReleasePendingGlyphs(*glyph);
+      glyph->RemoveDeletedGlyphsFromColor();
+    }
   // From the last glyph to the first, as the deleted list reports them.
   for (auto it = fItems.rbegin(); it != fItems.rend(); ++it)
     if (pending(*it)) aDeleted.Add(*it);

@@ -33,6 +33,10 @@ void TFontContainer::ProcessElementsOutOfBounds() {
   for (TGlyphContainer* glyph : fItems) glyph->ProcessElementsOutOfBounds();
 }
 
+void TFontContainer::RemoveDeletedGlyphsFromColor() {
+  for (TGlyphContainer* glyph : fItems) glyph->RemoveDeletedGlyphsFromColor();
+}
+
 void TFontContainer::RemoveAllGlyphOutlines() {
   for (TGlyphContainer* glyph : fItems) glyph->RemoveAllOutlines();
 }
@@ -189,6 +193,7 @@ void TFontContainer::RemoveGlyphsWithoutLayer(TBaseLayer* aLayer) {
       if (glyph->Layers() && glyph->Layers()->FindByLayer(aLayer)) glyph->MarkGeneric(aLayer);
     for (TGlyphContainer* glyph : fItems)
       if (!glyph->States().Contains(TGlyphContainerState::gsGeneric)) glyph->MarkForDeletion();
+    RemoveDeletedGlyphsFromColor();
     PrepareForGlyphDeletion();
     DataForUndoStored();
   } catch (...) {

@@ -137,6 +137,19 @@ bool TGlyphContainer::HasColor() const {
   return HostColorLayerCount() > 0 || !fColorSVGDocument.Bytes().empty();
 }
 
+void TGlyphContainer::ClearColor() {
+  fColorGlyphs.Clear();
+  fColorSVGDocument.SetSize(0);
+  fColorSVGDocument.SetPosition(0);
+}
+
+void TGlyphContainer::RemoveDeletedGlyphsFromColor() {
+  for (int32_t i = fColorGlyphs.Count() - 1; i >= 0; --i) {
+    const TGlyphContainer* glyph = fColorGlyphs.Items(i).fGlyph;
+    if (glyph && glyph->fStates.Contains(TGlyphContainerState::gsDeletePending)) fColorGlyphs.Delete(i);
+  }
+}
+
 bool TGlyphContainer::HasTag(int aTagIndex) const {
   return fTagObject && fTagObject->TagType() == TTagType::ttIndex && fTagObject->TagIndex() == aTagIndex;
 }

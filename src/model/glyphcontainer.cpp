@@ -24,12 +24,14 @@ TGlyphContainer::TGlyphContainer(TFontContainer* aFontContainer, bool aTemp)
   if (fFontContainer) fStableId = fFontContainer->NewStableGlyphId();
   fTagObject->OnChange = [this](TTagObject*) { TagPropertyChanged(); };
   fAnchorSelection.OnChange = [this] { AnchorSelectionChanged(); };
+  fColorGlyphs.OnChange = [this] { PropertyChanged(); };
   if (!aTemp) DoStateChange({GS::gsNew}, {});
 }
 
 TGlyphContainer::~TGlyphContainer() {
   CheckCondition(fCodepoints.IsEmpty(), "At this point fCodepoints should be empty!");
   fAnchorSelection.OnChange = nullptr;
+  fColorGlyphs.OnChange = nullptr;
   // The layers ask the glyph for its selections and font while they go.
   fLayers.reset();
 }

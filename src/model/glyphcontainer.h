@@ -20,6 +20,7 @@
 #include "fontdata/font_options.h"
 #include "fontdata/glyph_tags.h"
 #include "model/character_container.h"
+#include "model/font_palettes.h"
 #include "outline/glyph_layers.h"
 #include "runtime/streams_stream.h"
 #include "runtime/types_mapping.h"
@@ -277,6 +278,17 @@ public:
   bool GlyphIsMark();
   // A colour layer or a non-empty SVG colour document.
   bool HasColor() const;
+  // The COLR colour layers, bottom first.
+  TColorGlyphs& ColorGlyphs() { return fColorGlyphs; }
+  const TColorGlyphs& ColorGlyphs() const { return fColorGlyphs; }
+  // A colour layer uses palette entry aIndex.
+  bool UsesColor(int32_t aIndex) const { return fColorGlyphs.UsesColor(aIndex); }
+  void ClearColorGlyphs() { fColorGlyphs.Clear(); }
+  // Removes the colour layers and empties the SVG document.
+  void ClearColor();
+  // Deletes, last to first, every colour layer whose glyph is pending
+  // deletion.
+  void RemoveDeletedGlyphsFromColor();
   // The glyph's tag is the indexed tag aTagIndex.
   bool HasTag(int aTagIndex) const;
 
@@ -407,7 +419,7 @@ public:
   bool HostExportCalcOverlap() const override;
   TElementSelection& HostColorSelection() override { return fColorSelection; }
   TAnchorSelection& HostAnchorSelection() override { return fAnchorSelection; }
-  int32_t HostColorLayerCount() const override { return 0; }
+  int32_t HostColorLayerCount() const override { return fColorGlyphs.Count(); }
   TElementSelectionMode HostDrawSelectionMode() const override;
   bool HostColorLayerBoundingBox(TBaseLayer*, int32_t, TDoubleRect&) override { return false; }
   const TSmartAxes* HostSmartAxes() const override { return &fSmartAxes; }
@@ -466,6 +478,7 @@ private:
   TAnchorSelection fAnchorSelection;
   // The selection among the colour layers.
   TElementSelection fColorSelection;
+  TColorGlyphs fColorGlyphs;
   TFontContainer* fFontContainer;  // not owned
   TCharacterSelection fCodepoints;
   TSmartAxes fSmartAxes;

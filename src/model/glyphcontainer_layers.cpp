@@ -57,7 +57,7 @@ bool TGlyphContainer::ContainsMarkedComponent() const {
     TGlyphLayerNew* layer = fLayers->Items(i);
     if (dynamic_cast<TGlyphLayerMaster*>(layer) && layer->Outline().ContainsMarkedComponent()) return true;
   }
-  return false;
+  return fColorGlyphs.ContainsMarkedComponent();
 }
 
 bool TGlyphContainer::IsIncomplete() {
@@ -212,6 +212,8 @@ void TGlyphContainer::UpdateGlyphMemberFlags() {
       if (auto* g = dynamic_cast<TGlyphContainer*>(members[i]->GetGlyph()))
         g->DoFlagChange({GF::gfIsCompositeGlyphMember}, {});
   }
+  for (int32_t i = fColorGlyphs.Count() - 1; i >= 0; --i)
+    if (TGlyphContainer* g = fColorGlyphs.Items(i).fGlyph) g->DoFlagChange({GF::gfIsColorGlyphMember}, {});
   if (!fFontContainer) return;
   for (int32_t i = 0; i < fLayers->Count(); ++i) {
     TPathDecorations& decorations = fLayers->Items(i)->PathDecorations();
