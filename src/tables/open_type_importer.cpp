@@ -284,6 +284,8 @@ void TOpenTypeImporter::RunSteps(TStream& aStream, TImportContext aContext) {
   ReleaseVarImporter();
   if (aContext == TImportContext::ForWoffExport) return;
 
+  ImportPalettes();
+  ImportColorLayers();
   ImportSVGDocuments();
   font.UpdateIndexes();
   ImportOpenTypeFeatures();

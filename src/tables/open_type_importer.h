@@ -175,6 +175,8 @@ private:
   // Keeps the variation importer's warnings and frees it.
   void ReleaseVarImporter();
   void ImportNames();
+  void ImportPalettes();
+  void ImportColorLayers();
   void ImportSVGDocuments();
   void ImportOpenTypeFeatures();
   void ImportVOLTSource();

@@ -21,6 +21,8 @@
 #include "tables/otlf_featurearray.h"
 #include "tables/otlf_reader_gdef.h"
 #include "tables/table_cmap.h"
+#include "tables/table_colr.h"
+#include "tables/table_cpal.h"
 #include "tables/table_gasp.h"
 #include "tables/table_head.h"
 #include "tables/table_kern.h"
@@ -407,6 +409,39 @@ void TOpenTypeImporter::ImportNames() {
 }
 
 // ---------------------------------------------------------------- colour documents
+
+void TOpenTypeImporter::ImportPalettes() {
+  TFontContainer& font = *fFontContainer;
+  if (const TTableCPAL* cpal = Table<TTableCPAL>("CPAL")) {
+    const int64_t colorCount = static_cast<int64_t>(cpal->Colors.size());
+    for (const TCPALPalette& record : cpal->Palettes) {
+      TFontPalette& palette = font.Palettes().Add();
+      // A palette whose entries run past the colour records gets opaque
+      // black there, so every palette keeps the table's entry count.
+      for (int64_t i = 0; i < cpal->NumPaletteEntries; ++i) {
+        const int64_t index = int64_t{record.FirstColorIndex} + i;
+        palette.Add(index < colorCount ? cpal->Colors[size_t(index)].Color : 0xFF000000u);
+      }
+    }
+  }
+  font.InitPalette();
+}
+
+void TOpenTypeImporter::ImportColorLayers() {
+  const TTableCOLR* colr = Table<TTableCOLR>("COLR");
+  if (!colr) return;
+  TFontContainer& font = *fFontContainer;
+  const int64_t layerCount = static_cast<int64_t>(colr->GlyphLayers.size());
+  for (const TColrBaseGlyph& base : colr->BaseGlyphs) {
+    if (!font.ValidGlyphId(base.GlyphIndex) || base.NumLayers <= 0) continue;
+    for (int64_t i = base.FirstLayerIndex; i < int64_t{base.FirstLayerIndex} + base.NumLayers; ++i) {
+      if (i < 0 || i >= layerCount) continue;
+      const TColrGlyphLayer& layer = colr->GlyphLayers[size_t(i)];
+      if (font.ValidGlyphId(layer.GlyphIndex) && font.ValidPaletteId(layer.PaletteIndex))
+        font.AddColorLayer(base.GlyphIndex, layer.GlyphIndex, layer.PaletteIndex);
+    }
+  }
+}
 
 void TOpenTypeImporter::ImportSVGDocuments() {
   const TTableSVG* svg = Table<TTableSVG>("SVG ");
