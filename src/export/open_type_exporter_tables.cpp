@@ -13,6 +13,7 @@
 #include "layout/otlf_featureset_scripts.h"
 #include "fontdata/opentype_script_tags.h"
 #include "model/font_name_lists.h"
+#include "model/font_palettes.h"
 #include "model/fontcontainer.h"
 #include "model/gasp_ranges.h"
 #include "model/table_stream.h"
@@ -122,8 +123,8 @@ void TOpenTypeExporter::PrepareForSave() {
       cff = &AddTable<TTableCFF>(fFontTables, "CFF ");
     }
     TTableCmap& cmap = AddTable<TTableCmap>(fFontTables, "cmap");
-    AddTable<TTableCOLR>(fFontTables, "COLR");
-    AddTable<TTableCPAL>(fFontTables, "CPAL");
+    TTableCOLR& colr = AddTable<TTableCOLR>(fFontTables, "COLR");
+    TTableCPAL& cpal = AddTable<TTableCPAL>(fFontTables, "CPAL");
     TTableSVG& svg = AddTable<TTableSVG>(fFontTables, "SVG ");
     TTableHead& head = AddTable<TTableHead>(fFontTables, "head");
     TTableHhea& hhea = AddTable<TTableHhea>(fFontTables, "hhea");
@@ -198,14 +199,29 @@ void TOpenTypeExporter::PrepareForSave() {
       CheckAborted();
     }
 
-    // A5: palettes. The font model holds no colour palettes yet, so CPAL
-    // stays empty (and is dropped in step C).
+    // A5: palettes, every one with the first palette's colour count (the
+    // font's colour operations keep them equally long). A font without
+    // colour glyphs loses CPAL again in step C.
+    cpal.Clear();
+    const TPalettesList& palettes = font.Palettes();
+    if (palettes.Count() > 0) {
+      const int32_t entries = palettes.Items(0).Count();
+      if (entries > 0xFFFF) RaiseFontExceptionFmt("CPAL: %d palette entries exceed 65535", {entries});
+      cpal.NumPaletteEntries = static_cast<uint16_t>(entries);
+      for (int32_t p = 0; p < palettes.Count(); ++p) {
+        const TFontPalette& palette = palettes.Items(p);
+        cpal.Palettes.push_back(TCPALPalette{static_cast<int32_t>(cpal.Colors.size())});
+        for (int32_t c = 0; c < entries; ++c)
+          cpal.Colors.push_back(TCPALColor{c < palette.Count() ? palette.Colors(c) : TAlphaColor{0xFF000000u}});
+      }
+    }
 
     // A6.
     fCalculatedProperties = font.CalcCalculatedProperties(fMasterDst);
 
     // A7: glyph by glyph.
     std::vector<std::string> records;
+    const bool colrWanted = fOptions.ColorFormat == TColorFormat::cfBoth || fOptions.ColorFormat == TColorFormat::cfCOLR;
     const bool svgWanted = fOptions.ColorFormat == TColorFormat::cfBoth ||
                            fOptions.ColorFormat == TColorFormat::cfSVGCPAL ||
                            fOptions.ColorFormat == TColorFormat::cfSVG;
@@ -214,6 +230,14 @@ void TOpenTypeExporter::PrepareForSave() {
     hmtx.SetAllowRepeatLastWidth(!asCFF);
     for (int32_t i = 0; i < font.Count(); ++i) {
       TGlyphContainer& glyph = *font.Items(i);
+      if (colrWanted && glyph.ColorGlyphs().Count() > 0) {
+        const TColorGlyphs& layers = glyph.ColorGlyphs();
+        colr.BaseGlyphs.push_back(TColrBaseGlyph{i, static_cast<int32_t>(colr.GlyphLayers.size()), layers.Count()});
+        for (int32_t k = 0; k < layers.Count(); ++k) {
+          const TColorGlyph& layer = layers.Items(k);
+          colr.GlyphLayers.push_back(TColrGlyphLayer{layer.fGlyph->GlyphIndex(), layer.fPaletteEntryIndex});
+        }
+      }
       if (svgWanted && glyph.ColorSVGDocument().Size() > 0)
         svg.AddDocument(static_cast<uint16_t>(i), glyph.ColorSVGDocument());
       TGlyphLayers* layers = glyph.Layers();

@@ -280,6 +280,32 @@ void AddExportableVarFixture(TFontContainer& aFont, TVariationAxis*& aWght, TVar
 // alone, exported as a static font, shapes as the variable font does at
 // that location (glyphs equal, positions within a unit) and passes
 // ots-sanitize.
+// The imported palettes and colour layers are written again as CPAL and
+// COLR: fontTools reads the exported tables as it reads the source's. An
+// SVG-only export drops both.
+TEST_F(ExportBuild, ColourLayersAndPalettesAreWrittenAgain) {
+  const std::string path = std::string(VC_TEST_DATA_DIR) + "/tables/colr_svg_fixture.ttf";
+  ASSERT_TRUE(fs::exists(path));
+  Import(path.c_str());
+  ASSERT_GT(Font().Palettes().Count(), 0);
+  const auto source = testing::RunOracle("tables/oracle/colr_cpal_dump.py", {path});
+  ASSERT_EQ(source.Status, 0);
+  ASSERT_NE(source.Output.find("layers "), std::string::npos);
+  options.ExcludeUnusedGlyphs = false;
+  options.ColorFormat = TColorFormat::cfCOLR;
+  const std::string file = ExportToFile("colr.ttf");
+  const auto written = testing::RunOracle("tables/oracle/colr_cpal_dump.py", {file});
+  ASSERT_EQ(written.Status, 0);
+  EXPECT_EQ(written.Output, source.Output);
+
+  options.ColorFormat = TColorFormat::cfSVG;
+  auto exporter = MakeExporter();
+  TMemoryStream stream;
+  exporter->ExportToStream(stream);
+  EXPECT_EQ(exporter->FontTables().TableByName(TTag("COLR")), nullptr);
+  EXPECT_EQ(exporter->FontTables().TableByName(TTag("CPAL")), nullptr);
+}
+
 TEST_F(ExportBuild, AStaticInstanceOfInterShapesAsTheVariableFontThere) {
   const char* const path = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
   if (!fs::exists(path)) GTEST_SKIP() << path;
@@ -593,7 +619,7 @@ TEST_F(ExportSmall, PostNamesAndColourTables) {
     options.ColorFormat = c.Format;
     Export();
     EXPECT_EQ(HasTable("SVG "), c.Svg);
-    // No colour layers or palettes in the model: COLR and CPAL are empty and dropped.
+    // No colour layers or palettes in this font: COLR and CPAL are empty and dropped.
     EXPECT_FALSE(HasTable("COLR"));
     EXPECT_FALSE(HasTable("CPAL"));
   }
