@@ -55,6 +55,8 @@
 
 namespace vc {
 
+struct TOutlineDrawOptions;
+
 VC_DECLARE_EXCEPTION(EFontContainerException, Exception)
 
 // A list of glyphs, owning them or not. Stand-alone glyph sets use Find,
@@ -802,6 +804,13 @@ public:
   int32_t PaletteColorsCount() const { return fPalettes.Count() > 0 ? fPalettes.Items(0).Count() : 0; }
   // The palette shown and the entry given to new colour layers; each is
   // reset to 0 first when the palettes do not hold it.
+  // Drawing options for this font: the defaults for aCurrentPPI, then the
+  // draw mode, outline mode, fill flag and the font's palette. Open
+  // contours get a stroke width of em/128 (em/256 outside the editor) at
+  // 96 PPI, scaled to aCurrentPPI, rounded halves away from zero, at least 1.
+  void InitOutlineDrawOptions(TOutlineDrawOptions& aOutlineDrawOptions, int32_t aCurrentPPI,
+                              TGlyphDrawMode aGlyphDrawMode, TGlyphOutlineMode aGlyphOutlineMode,
+                              bool aFilledOutline, bool aInEditor);
   int32_t ColorPaletteIndex();
   // When different: sets it inside an update bracket and reports a
   // settings change.

@@ -2,6 +2,10 @@
 
 #include "model/fontcontainer.h"
 
+#include <algorithm>
+
+#include "fontdata/font_data_types_geometry.h"
+#include "fontdata/font_data_types_records.h"
 #include "runtime/lists_integerlist.h"
 #include "runtime/utils_format.h"
 
@@ -108,6 +112,20 @@ int32_t TFontContainer::GetBestColorIndex(int32_t aGlyphIndex) const {
     }
   }
   return fPalettes.Count() > 0 ? fPalettes.Items(0).FindClosestColor(kOpaqueBlue) : 0;
+}
+
+void TFontContainer::InitOutlineDrawOptions(TOutlineDrawOptions& aOutlineDrawOptions, int32_t aCurrentPPI,
+                                            TGlyphDrawMode aGlyphDrawMode, TGlyphOutlineMode aGlyphOutlineMode,
+                                            bool aFilledOutline, bool aInEditor) {
+  aOutlineDrawOptions.InitEx(aCurrentPPI);
+  aOutlineDrawOptions.GlyphDrawMode = aGlyphDrawMode;
+  aOutlineDrawOptions.GlyphOutlineMode = aGlyphOutlineMode;
+  aOutlineDrawOptions.FillOutline = aFilledOutline;
+  aOutlineDrawOptions.PaletteIndex = ColorPaletteIndex();
+  if (aGlyphOutlineMode == TGlyphOutlineMode::gomFMX_OpenContours) {
+    const int32_t width = fGlobalMetrics.fUnitsPerEm / (aInEditor ? 128 : 256);
+    aOutlineDrawOptions.StrokeWidth = static_cast<float>(std::max(1, MulDivRound(width, aCurrentPPI, 96)));
+  }
 }
 
 }  // namespace vc

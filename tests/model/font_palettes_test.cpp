@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fontdata/font_data_types_records.h"
 #include "fontdata/font_stream_helpers.h"
 #include "model/font_palettes.h"
 #include "model/fontcontainer.h"
@@ -307,6 +308,43 @@ TEST_F(FontPalettes, CopiedFontKeepsPalettesAndLayers) {
   EXPECT_EQ(layers.Items(1).fGlyph, copy.Items(3));
   EXPECT_EQ(layers.Items(1).fPaletteEntryIndex, 0xFFFF);
   fFont.BeginUpdate();
+}
+
+// Drawing options take the font's palette; open contours get a stroke
+// width from the em size, the PPI and whether the editor draws.
+TEST_F(FontPalettes, OutlineDrawOptions) {
+  Setup(3, {});
+  fFont.SetColorPaletteIndex(1);
+  struct Case {
+    int32_t em, ppi;
+    TGlyphOutlineMode mode;
+    bool editor;
+    float stroke;
+  } cases[] = {
+      {2048, 96, TGlyphOutlineMode::gomFMX_OpenContours, true, 16},
+      {2048, 96, TGlyphOutlineMode::gomFMX_OpenContours, false, 8},
+      {2048, 144, TGlyphOutlineMode::gomFMX_OpenContours, false, 12},
+      {100, 96, TGlyphOutlineMode::gomFMX_OpenContours, true, 1},
+      {2048, 99, TGlyphOutlineMode::gomFMX_OpenContours, true, 17},  // 16 * 99 / 96 = 16.5, half away from zero
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.em) + " " + std::to_string(c.ppi) + (c.editor ? " editor" : ""));
+    fFont.GlobalMetrics().fUnitsPerEm = c.em;
+    TOutlineDrawOptions options;
+    fFont.InitOutlineDrawOptions(options, c.ppi, TGlyphDrawMode::gdmColorCOLR, c.mode, true, c.editor);
+    EXPECT_EQ(options.StrokeWidth, c.stroke);
+    EXPECT_EQ(options.PaletteIndex, 1);
+    EXPECT_EQ(options.GlyphDrawMode, TGlyphDrawMode::gdmColorCOLR);
+    EXPECT_TRUE(options.FillOutline);
+    EXPECT_EQ(options.CurrentPPI, c.ppi);
+  }
+  TOutlineDrawOptions defaults;
+  defaults.InitEx(96);
+  TOutlineDrawOptions winding;
+  fFont.InitOutlineDrawOptions(winding, 96, TGlyphDrawMode::gdmMonochrome, TGlyphOutlineMode::gomFMX_Winding, false,
+                               true);
+  EXPECT_EQ(winding.StrokeWidth, defaults.StrokeWidth) << "only open contours change the stroke";
+  EXPECT_EQ(winding.GlyphOutlineMode, TGlyphOutlineMode::gomFMX_Winding);
 }
 
 }  // namespace
