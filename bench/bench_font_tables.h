@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "fontdata/font_stream_helpers.h"
 #include "runtime/streams_stream.h"
@@ -25,6 +26,15 @@ inline uint32_t TableOffset(TMemoryStream& aFont, const char* aTag, uint32_t& aL
     if (tag == TTag(aTag)) return offset;
   }
   throw std::runtime_error(std::string("no table ") + aTag);
+}
+
+// The offset of face aFace's table directory: 0 for a single font, else the
+// collection header's entry for that face (aFace must exist).
+inline uint32_t FaceOffset(const std::vector<uint8_t>& aBytes, int aFace) {
+  if (aBytes.size() < 16 || std::string(aBytes.begin(), aBytes.begin() + 4) != "ttcf") return 0;
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value = (value << 8) | aBytes.at(12 + 4 * size_t(aFace) + i);
+  return value;
 }
 
 }  // namespace vc::bench

@@ -26,6 +26,7 @@
 #include "runtime/streams_stream.h"
 #include "tables/open_type_importer.h"
 #include "../tests/support/oracle.h"
+#include "bench_font_tables.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ const TBenchFont kFonts[] = {
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0},
 };
 
-uint32_t FaceOffset(const std::vector<uint8_t>& aBytes, int aFace) {
-  if (aBytes.size() < 16 || std::string(aBytes.begin(), aBytes.begin() + 4) != "ttcf") return 0;
-  uint32_t value = 0;
-  for (size_t i = 0; i < 4; ++i) value = (value << 8) | aBytes.at(12 + 4 * size_t(aFace) + i);
-  return value;
-}
-
 double FontToolsSeconds(const TBenchFont& aFont) {
   const auto run = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_layout_decompile.py",
                                           {aFont.Path, std::to_string(aFont.Face), "GSUB,GPOS,GDEF"});
@@ -57,7 +51,7 @@ struct TImported {
   explicit TImported(const TBenchFont& aFont) {
     vc::TMemoryStream file;
     file.LoadFromFile(aFont.Path);
-    file.SetPosition(FaceOffset(file.Bytes(), aFont.Face));
+    file.SetPosition(vc::bench::FaceOffset(file.Bytes(), aFont.Face));
     vc::TOpenTypeImporter importer(&Font);
     importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
     importer.ImportFromStream(file, vc::TImportContext::Normal);

@@ -20,6 +20,7 @@
 #include "model/fontcontainer.h"
 #include "tables/open_type_importer.h"
 #include "../tests/support/oracle.h"
+#include "bench_font_tables.h"
 
 namespace {
 
@@ -56,13 +57,6 @@ TPeerSeconds FontToolsSeconds(const TBenchFont& aFont) {
   return {wall[1], cpu[1]};
 }
 
-uint32_t FaceOffset(const std::vector<uint8_t>& aBytes, int aFace) {
-  if (aBytes.size() < 16 || std::string(aBytes.begin(), aBytes.begin() + 4) != "ttcf") return 0;
-  uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) value = (value << 8) | aBytes[12 + 4 * size_t(aFace) + size_t(i)];
-  return value;
-}
-
 void BM_ImportFont(benchmark::State& state) {
   const TBenchFont& font = kFonts[state.range(0)];
   const TPeerSeconds fontTools = FontToolsSeconds(font);
@@ -79,7 +73,7 @@ void BM_ImportFont(benchmark::State& state) {
     } else {
       vc::TMemoryStream stream;
       stream.LoadFromFile(font.Path);
-      stream.SetPosition(FaceOffset(stream.Bytes(), font.Face));
+      stream.SetPosition(vc::bench::FaceOffset(stream.Bytes(), font.Face));
       importer.ImportFromStream(stream, vc::TImportContext::Normal);
     }
     wall = std::min(wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -24,6 +24,7 @@
 #include "tables/otlf_reader_gdef.h"
 #include "bench_cpu_time.h"
 #include "../tests/support/oracle.h"
+#include "bench_font_tables.h"
 
 namespace {
 
@@ -42,11 +43,6 @@ uint32_t U32(const std::vector<uint8_t>& aBytes, size_t aAt) {
   uint32_t value = 0;
   for (size_t i = 0; i < 4; ++i) value = (value << 8) | aBytes.at(aAt + i);
   return value;
-}
-
-uint32_t FaceOffset(const std::vector<uint8_t>& aBytes, int aFace) {
-  if (aBytes.size() < 16 || std::string(aBytes.begin(), aBytes.begin() + 4) != "ttcf") return 0;
-  return U32(aBytes, 12 + 4 * size_t(aFace));
 }
 
 // The bytes of table aTag of the face at aFaceOffset; empty when absent.
@@ -72,7 +68,7 @@ void BM_ReadLayoutTables(benchmark::State& state) {
   vc::TFontContainer container;
   vc::TMemoryStream file;
   file.LoadFromFile(font.Path);
-  const uint32_t face = FaceOffset(file.Bytes(), font.Face);
+  const uint32_t face = vc::bench::FaceOffset(file.Bytes(), font.Face);
   file.SetPosition(face);
   vc::TOpenTypeImporter(&container).ImportFromStream(file, vc::TImportContext::Normal);
   const std::vector<uint8_t> gdef = TableBytes(file.Bytes(), face, "GDEF");
