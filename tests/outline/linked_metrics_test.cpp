@@ -39,7 +39,8 @@ std::unique_ptr<TContour> Box(double x0, double y0, double x1, double y1) {
 }
 
 // Masters Regular and Bold; H (LSB 50, RSB 60), O, A, A-10, 1.alt; T, the
-// glyph the formulas are written for; Hhalf and Hmirror start with H scaled
+// glyph the formulas are written for; Жé, Aé and © (names
+// beyond ASCII); Hhalf and Hmirror start with H scaled
 // by 0.5 and -0.5; AOA places A, O and A. Cap height 700 in Regular.
 class LinkedMetrics : public ::testing::Test {
 protected:
@@ -59,6 +60,10 @@ protected:
     A = Simple("A", {10, 0, 490, 700}, 500, {10, 0, 590, 700}, 600);
     Simple("A-10", {77, 0, 177, 100}, 300, {77, 0, 177, 100}, 300);
     Simple("1.alt", {33, 0, 233, 700}, 280, {33, 0, 233, 700}, 280);
+    // Names beyond ASCII: letters of any script, and a symbol.
+    Simple("Жé", {44, 0, 244, 700}, 300, {44, 0, 244, 700}, 300);
+    Simple("Aé", {66, 0, 266, 700}, 300, {66, 0, 266, 700}, 300);
+    Simple("©", {55, 0, 255, 700}, 300, {55, 0, 255, 700}, 300);
     T = Simple("T", {100, 0, 400, 500}, 500, {100, 0, 400, 500}, 500);
     Hhalf = Composite("Hhalf", {{H, 0.5, 100}});
     Main(Hhalf).Elements().AddPath(Box(60, 0, 80, 100));
@@ -160,6 +165,16 @@ TEST_F(LinkedMetrics, FormulaTable) {
       {"T", "lsb(\"1.alt\")", ED::edLSB, kFails},
       {"T", "lsb(\"A B\")", ED::edLSB, kFails},
       {"T", "lsb(\"A\")", ED::edLSB, 10},
+      // a bare name starts with an ASCII letter and goes on with letters of
+      // any script; a call takes any letters, quotes anything
+      {"T", "Aé", ED::edLSB, 66},
+      {"T", "Aé - 6", ED::edLSB, 60},
+      {"T", "Жé", ED::edLSB, kFails},
+      {"T", "\"Жé\"", ED::edLSB, 44},
+      {"T", "lsb(Жé)+1", ED::edLSB, 45},
+      {"T", "\"©\"", ED::edLSB, 55},
+      {"T", "©", ED::edLSB, kFails},
+      {"T", "lsb(©)", ED::edLSB, kFails},
       {"T", "lsb(Nothing)", ED::edLSB, kFails},
       {"T", "\"unclosed", ED::edLSB, kFails},
       {"T", "lsb(A", ED::edLSB, kFails},
