@@ -5,9 +5,21 @@
 // variation-sequence dialog read and write it. The list keeps the order in
 // which sequences were added until it is sorted and does not refuse two
 // sequences of the same base and selector.
+//
+// Stream form (project files, comparisons): uint32 BE count, then per
+// sequence uint32 BE base, selector and the glyph's index in its font.
+//
+// Text form (".uvs" files, the user's import and export): two comment
+// lines "# Unicode Variation Sequences" and "# Base Selector GlyphName",
+// then one line per sequence "<base> <selector> <glyph name>", lines ending
+// CR LF. The numbers are in the user's code-point notation, except that
+// plain hexadecimal, which the reader would take for decimal, is written
+// with "0x". The file is Windows-1252 when every glyph name fits that code
+// page, else UTF-8 with a byte-order mark.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/utils_exceptions.h"
@@ -16,6 +28,7 @@ namespace vc {
 
 class TFontContainer;
 class TGlyphContainer;
+class TStream;
 
 VC_DECLARE_EXCEPTION(EUniVarSequenceException, Exception)
 
@@ -63,7 +76,43 @@ public:
   // no such glyph; the list is unchanged then.
   void Assign(const TUniVarSequences& aSource);
 
+  // The stream form. Raises EWriteException, with nothing written, for a
+  // sequence whose base or selector is negative or that has no glyph of
+  // this font.
+  void SaveToStream(TStream& aStream) const;
+  // Replaces the list with the sequences of the stream form. An entry whose
+  // glyph index is not a glyph of the font, or whose base or selector lies
+  // above 0x7FFFFFFF, is skipped. Raises EReadException, with the list
+  // unchanged, for a count the stream does not hold.
+  void LoadFromStream(TStream& aStream);
+  // Like LoadFromStream, but appends to the list (undo of deleted glyphs).
+  void AddFromStream(TStream& aStream);
+  // Both lists give the same stream form.
+  bool EqualsBinary(const TUniVarSequences& aOther) const;
+
+  // The text form, saved atomically. Sequences with a base or selector
+  // outside 0 .. 0x10FFFF are left out. Raises EWriteException when the
+  // file cannot be written.
+  void SaveToFile(const std::string& aFileName) const;
+  // Reads a text-form file (a byte-order mark decides the encoding, else
+  // Windows-1252) through LoadFromStrings. Raises EReadException, with the
+  // list unchanged, when the file cannot be read or is larger than
+  // kMaxFileSize.
+  void LoadFromFile(const std::string& aFileName);
+  // Clears the list, then adds one sequence per line "<base> <selector>
+  // <glyph name>" (anything after the name is ignored). Numbers are decimal
+  // or hexadecimal after "$" or "0x". Lines that are empty, begin with "#",
+  // have a number that is missing, negative or above 0x10FFFF, or name no
+  // glyph of the font are skipped.
+  void LoadFromStrings(const std::vector<std::string>& aLines);
+
+  // The largest ".uvs" file read (a file for every selector of every
+  // character would be far smaller).
+  static constexpr int64_t kMaxFileSize = 64 * 1024 * 1024;
+
 private:
+  void ReadStream(TStream& aStream, bool aAppend);
+
   TFontContainer* fFontContainer;  // not owned
   std::vector<std::unique_ptr<TUniVarSequence>> fItems;
 };
