@@ -1,6 +1,9 @@
 #include "model/font_palettes.h"
 
+#include <cstring>
+
 #include "fontdata/font_stream_helpers.h"
+#include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "runtime/lists_integerlist.h"
 #include "runtime/utils_exceptions.h"
@@ -101,6 +104,62 @@ bool TColorGlyphs::UsesColor(int32_t aPaletteEntryIndex) const {
   return false;
 }
 
+void TColorGlyphs::SaveToStream(TStream& aStream) const {
+  TMemoryStream scratch;
+  WriteInt32(scratch, Count());
+  for (const TColorGlyph& layer : fColorGlyphs) {
+    if (!layer.fGlyph) throw EWriteException("A colour layer has no glyph");
+    WriteInt32(scratch, layer.fGlyph->GlyphIndex());
+    WriteInt32(scratch, layer.fPaletteEntryIndex);
+  }
+  scratch.SetPosition(0);
+  aStream.CopyFrom(scratch, scratch.GetSize());
+}
+
+void TColorGlyphs::LoadFromStream(TStream& aStream, const TFontContainer& aFont) {
+  const int32_t count = ReadInt32(aStream);
+  if (count < 0 || int64_t{count} * 8 > aStream.Remaining())
+    throw EReadException(SafeFormat("Invalid colour layer count: %d", {count}));
+  std::vector<TColorGlyph> read;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t glyphIndex = ReadInt32(aStream);
+    const int32_t entry = ReadInt32(aStream);
+    if (aFont.ValidGlyphId(glyphIndex) && aFont.ValidPaletteId(entry)) read.push_back({aFont.Items(glyphIndex), entry});
+  }
+  fColorGlyphs = std::move(read);
+  DoChange();
+}
+
+void TColorGlyphs::SaveToStreamByName(TStream& aStream) const {
+  if (Count() > 0xFFFF) throw EWriteException(SafeFormat("Too many colour layers (%d)", {Count()}));
+  TMemoryStream scratch;
+  WriteUInt16BE(scratch, Count());
+  for (const TColorGlyph& layer : fColorGlyphs) {
+    if (!layer.fGlyph) throw EWriteException("A colour layer has no glyph");
+    WriteWideStringBE(scratch, layer.fGlyph->Name());
+    WriteUInt32BE(scratch, layer.fPaletteEntryIndex);
+  }
+  scratch.SetPosition(0);
+  aStream.CopyFrom(scratch, scratch.GetSize());
+}
+
+void TColorGlyphs::LoadFromStreamByName(TStream& aStream, TFontContainer& aFont) {
+  const uint16_t count = ReadUInt16BE(aStream);
+  if (int64_t{count} * 6 > aStream.Remaining())  // an empty name and the entry at least
+    throw EReadException(SafeFormat("Invalid colour layer count: %d", {int32_t{count}}));
+  std::vector<TColorGlyph> read;
+  for (uint16_t i = 0; i < count; ++i) {
+    const std::string name = ReadWideStringBE(aStream);
+    const uint32_t entry = ReadUInt32BE(aStream);
+    TGlyphContainer* glyph = nullptr;
+    if (!aFont.GlyphByName(name, glyph) || !glyph) continue;
+    const bool valid = entry <= INT32_MAX && aFont.ValidPaletteId(static_cast<int32_t>(entry));
+    read.push_back({glyph, valid ? static_cast<int32_t>(entry) : 0});
+  }
+  fColorGlyphs = std::move(read);
+  DoChange();
+}
+
 // ---------------------------------------------------------------- TFontPalette
 
 TAlphaColor& TFontPalette::Colors(int32_t aIndex) {
@@ -147,22 +206,23 @@ int32_t TFontPalette::FindClosestColor(TAlphaColor aColor) const {
 }
 
 void TFontPalette::LoadFromStream(TStream& aStream, int32_t aFormNumber) {
-  Clear();
+  TFontPalette read;
   if (aFormNumber >= 20) {
     const int32_t count = ReadInt32(aStream);
-    ForegroundColor = ReadCardinal(aStream);
-    BackgroundColor = ReadCardinal(aStream);
+    read.ForegroundColor = ReadCardinal(aStream);
+    read.BackgroundColor = ReadCardinal(aStream);
     CheckColorCount(aStream, count);
-    fColors.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) fColors.push_back(ReadCardinal(aStream));
+    read.fColors.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) read.fColors.push_back(ReadCardinal(aStream));
   } else {
     const uint16_t count = ReadUInt16BE(aStream);
-    ForegroundColor = ColorToARGB(static_cast<TColor>(ReadInt32BE(aStream)));
-    BackgroundColor = ColorToARGB(static_cast<TColor>(ReadInt32BE(aStream)));
+    read.ForegroundColor = ColorToARGB(static_cast<TColor>(ReadInt32BE(aStream)));
+    read.BackgroundColor = ColorToARGB(static_cast<TColor>(ReadInt32BE(aStream)));
     CheckColorCount(aStream, count);
-    fColors.reserve(count);
-    for (uint16_t i = 0; i < count; ++i) fColors.push_back(ReadUInt32BE(aStream));
+    read.fColors.reserve(count);
+    for (uint16_t i = 0; i < count; ++i) read.fColors.push_back(ReadUInt32BE(aStream));
   }
+  *this = std::move(read);
 }
 
 void TFontPalette::SaveToStream(TStream& aStream) const {
@@ -203,15 +263,48 @@ void TPalettesList::Assign(const TPalettesList& aSource) {
 }
 
 void TPalettesList::LoadFromStream(TStream& aStream, int32_t aFormNumber) {
-  Clear();
   const uint16_t count = ReadUInt16BE(aStream);
-  for (uint16_t i = 0; i < count; ++i) Add().LoadFromStream(aStream, aFormNumber);
+  const int64_t smallest = aFormNumber >= 20 ? 12 : 10;  // a palette without colours
+  if (count * smallest > aStream.Remaining())
+    throw EReadException(SafeFormat("Invalid palette count: %d", {int32_t{count}}));
+  std::vector<std::unique_ptr<TFontPalette>> read;
+  read.reserve(count);
+  for (uint16_t i = 0; i < count; ++i) {
+    read.push_back(std::make_unique<TFontPalette>());
+    read.back()->LoadFromStream(aStream, aFormNumber);
+  }
+  fPalettes = std::move(read);
 }
 
 void TPalettesList::SaveToStream(TStream& aStream) const {
   if (Count() > 0xFFFF) throw EWriteException(SafeFormat("Too many palettes (%d)", {int64_t{Count()}}));
   WriteUInt16BE(aStream, Count());
   for (const auto& palette : fPalettes) palette->SaveToStream(aStream);
+}
+
+// ---------------------------------------------------------------- palette files
+
+TPaletteFileHeader ReadPaletteFileHeader(TStream& aStream) {
+  char signature[4] = {};
+  if (aStream.Read(signature, 4) != 4 || std::memcmp(signature, "cpal", 4) != 0)
+    throw EReadException("Unknown Palette Format.");
+  TPaletteFileHeader header;
+  header.Version = ReadUInt16BE(aStream);
+  if (header.Version > TPaletteFileHeader::kVersion) throw EReadException("Unsupported Palette Format.");
+  header.EntryCount = ReadUInt16BE(aStream);
+  return header;
+}
+
+void WritePaletteFile(TStream& aStream, const TPalettesList& aPalettes) {
+  const int32_t entries = aPalettes.Count() > 0 ? aPalettes.Items(0).Count() : 0;
+  if (entries > 0xFFFF) throw EWriteException(SafeFormat("Too many palette entries (%d)", {entries}));
+  TMemoryStream scratch;
+  scratch.WriteBuffer("cpal", 4);
+  WriteUInt16BE(scratch, TPaletteFileHeader::kVersion);
+  WriteUInt16BE(scratch, entries);
+  aPalettes.SaveToStream(scratch);
+  scratch.SetPosition(0);
+  aStream.CopyFrom(scratch, scratch.GetSize());
 }
 
 }  // namespace vc

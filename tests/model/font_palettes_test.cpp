@@ -349,3 +349,197 @@ TEST_F(FontPalettes, OutlineDrawOptions) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> aParts) {
+  std::vector<uint8_t> out;
+  for (const auto& p : aParts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// The indexed form: golden bytes, pairs the font cannot hold skipped (the
+// foreground entry kept), and damaged streams refused with the layers kept.
+TEST_F(FontPalettes, ColorLayerStreamIndexed) {
+  Setup(2, {1, 0xFFFF});
+  fFont.EndUpdate();
+  TColorGlyphs& layers = fFont.Items(0)->ColorGlyphs();
+  layers.Insert(0, fFont.Items(3), 0);
+  TMemoryStream stream;
+  layers.SaveToStream(stream);
+  EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{3, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,  //
+                                                 1, 0, 0, 0, 0xFF, 0xFF, 0, 0}));
+  TColorGlyphs back;
+  int changes = 0;
+  back.OnChange = [&] { ++changes; };
+  stream.SetPosition(0);
+  back.LoadFromStream(stream, fFont);
+  EXPECT_EQ(changes, 1);
+  ASSERT_EQ(back.Count(), 3);
+  EXPECT_EQ(back.Items(0).fGlyph, fFont.Items(3));
+  EXPECT_EQ(back.Items(2).fPaletteEntryIndex, 0xFFFF);
+
+  TMemoryStream forged;
+  WriteInt32(forged, 5);
+  for (int32_t v : {-1, 0, 4, 0, 2, 2, 2, 0xFFFE, 2, 1}) WriteInt32(forged, v);
+  forged.SetPosition(0);
+  back.LoadFromStream(forged, fFont);
+  ASSERT_EQ(back.Count(), 1) << "glyph -1, glyph 4 (the count), entries 2 and 0xFFFE dropped";
+  EXPECT_EQ(back.Items(0).fGlyph, fFont.Items(2));
+  EXPECT_EQ(back.Items(0).fPaletteEntryIndex, 1);
+
+  for (int32_t count : {-1, 0x10000000}) {
+    TMemoryStream bad;
+    WriteInt32(bad, count);
+    WriteInt32(bad, 0);
+    WriteInt32(bad, 0);
+    bad.SetPosition(0);
+    EXPECT_THROW(back.LoadFromStream(bad, fFont), EReadException) << count;
+  }
+  for (int64_t length = 0; length < stream.Size(); ++length) {
+    TBytesStream cut(std::vector<uint8_t>(stream.Bytes().begin(), stream.Bytes().begin() + length));
+    EXPECT_THROW(back.LoadFromStream(cut, fFont), EReadException) << length;
+  }
+  EXPECT_EQ(back.Count(), 1) << "unchanged by every refused stream";
+  layers.Add(nullptr, 0);
+  TMemoryStream target;
+  EXPECT_THROW(layers.SaveToStream(target), EWriteException);
+  EXPECT_EQ(target.Size(), 0);
+  fFont.BeginUpdate();
+}
+
+// The form by glyph name: golden bytes; names the target font lacks are
+// skipped, entries it cannot show become 0.
+TEST_F(FontPalettes, ColorLayerStreamByName) {
+  Setup(2, {1, 0xFFFF});
+  fFont.EndUpdate();
+  TColorGlyphs& layers = fFont.Items(0)->ColorGlyphs();
+  layers.Add(fFont.Items(2), 0);
+  TMemoryStream stream;
+  layers.SaveToStreamByName(stream);
+  EXPECT_EQ(Bytes(stream), (std::vector<uint8_t>{0, 3, 0, 2, 0, 'a', 0, 0, 0, 1, 0, 2, 0, 'a', 0, 0, 0xFF, 0xFF,  //
+                                                 0, 2, 0, 'b', 0, 0, 0, 0}));
+  // Into a font with "b" and "a" (in that order) and one colour.
+  TFontContainer target;
+  target.BeginUpdate();
+  for (const char* n : {"b", "a"}) target.AddGlyph()->SetName(n);
+  target.InsertPalette(0).Add(0xFF000000u);
+  target.EndUpdate();
+  TColorGlyphs back;
+  stream.SetPosition(0);
+  back.LoadFromStreamByName(stream, target);
+  ASSERT_EQ(back.Count(), 3);
+  EXPECT_EQ(back.Items(0).fGlyph, target.Items(1));
+  EXPECT_EQ(back.Items(0).fPaletteEntryIndex, 0) << "entry 1 is not in the target's palettes";
+  EXPECT_EQ(back.Items(1).fPaletteEntryIndex, 0xFFFF);
+  EXPECT_EQ(back.Items(2).fGlyph, target.Items(0));
+
+  TMemoryStream missing;
+  WriteUInt16BE(missing, 2);
+  WriteWideStringBE(missing, "zz");
+  WriteUInt32BE(missing, 0);
+  WriteWideStringBE(missing, "b");
+  WriteUInt32BE(missing, 0x80000000u);
+  missing.SetPosition(0);
+  back.LoadFromStreamByName(missing, target);
+  ASSERT_EQ(back.Count(), 1);
+  EXPECT_EQ(back.Items(0).fGlyph, target.Items(0));
+  EXPECT_EQ(back.Items(0).fPaletteEntryIndex, 0);
+  for (int64_t length = 0; length < stream.Size(); ++length) {
+    TBytesStream cut(std::vector<uint8_t>(stream.Bytes().begin(), stream.Bytes().begin() + length));
+    EXPECT_THROW(back.LoadFromStreamByName(cut, target), EReadException) << length;
+  }
+  EXPECT_EQ(back.Count(), 1);
+  layers.SetPaletteEntryIndex(0, -2);
+  TMemoryStream refused;
+  EXPECT_THROW(layers.SaveToStreamByName(refused), EWriteException);
+  EXPECT_EQ(refused.Size(), 0);
+  fFont.BeginUpdate();
+}
+
+// A palette file: golden bytes of version 2; versions 0 and 1 with the
+// older palettes; the header's refusals; every truncation refused with the
+// palettes kept.
+TEST(PaletteFile, WriteAndRead) {
+  TPalettesList list;
+  for (int k = 0; k < 2; ++k) {
+    TFontPalette& p = list.Add();
+    p.Add(0xFF112233u + k);
+    p.Add(0x80000000u);
+  }
+  TMemoryStream file;
+  WritePaletteFile(file, list);
+  const std::vector<uint8_t> palette0 = {2, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                         0x33, 0x22, 0x11, 0xFF, 0, 0, 0, 0x80};
+  std::vector<uint8_t> palette1 = palette0;
+  palette1[12] = 0x34;
+  EXPECT_EQ(Bytes(file), Concat({{'c', 'p', 'a', 'l', 0, 2, 0, 2, 0, 2}, palette0, palette1}));
+  file.SetPosition(0);
+  const TPaletteFileHeader header = ReadPaletteFileHeader(file);
+  EXPECT_EQ(header.Version, 2);
+  EXPECT_EQ(header.EntryCount, 2);
+  TPalettesList back;
+  back.LoadFromStream(file, header.FormNumber());
+  ASSERT_EQ(back.Count(), 2);
+  EXPECT_EQ(back.Items(1), list.Items(1));
+
+  for (uint16_t version : {0, 1}) {
+    TMemoryStream old;
+    old.WriteBuffer("cpal", 4);
+    WriteUInt16BE(old, version);
+    WriteUInt16BE(old, 1);
+    WriteUInt16BE(old, 1);       // one palette
+    WriteUInt16BE(old, 1);       // of one colour
+    WriteInt32BE(old, 0x00FF0000);  // blue as an interface colour
+    WriteInt32BE(old, 0x00FFFFFF);
+    WriteUInt32BE(old, 0x80102030u);
+    old.SetPosition(0);
+    const TPaletteFileHeader h = ReadPaletteFileHeader(old);
+    EXPECT_EQ(h.FormNumber(), 19);
+    TPalettesList read;
+    read.LoadFromStream(old, h.FormNumber());
+    ASSERT_EQ(read.Count(), 1);
+    EXPECT_EQ(read.Items(0).ForegroundColor, 0xFF0000FFu);
+    EXPECT_EQ(read.Items(0).BackgroundColor, 0xFFFFFFFFu);
+    EXPECT_EQ(read.Items(0).Colors(0), 0x80102030u);
+  }
+
+  struct Bad {
+    std::string bytes;
+    const char* message;
+  } bad[] = {{"CPAL\x00\x02\x00\x00", "Unknown Palette Format."},
+             {"cpa", "Unknown Palette Format."},
+             {"", "Unknown Palette Format."},
+             {std::string("cpal\x00\x03\x00\x00", 8), "Unsupported Palette Format."}};
+  for (const Bad& b : bad) {
+    TBytesStream s(b.bytes);
+    try {
+      ReadPaletteFileHeader(s);
+      ADD_FAILURE() << "no exception";
+    } catch (const EReadException& e) {
+      EXPECT_STREQ(e.what(), b.message);
+    }
+  }
+  for (int64_t length = 0; length < file.Size(); ++length) {
+    TBytesStream cut(std::vector<uint8_t>(file.Bytes().begin(), file.Bytes().begin() + length));
+    EXPECT_THROW(
+        {
+          const TPaletteFileHeader h = ReadPaletteFileHeader(cut);
+          back.LoadFromStream(cut, h.FormNumber());
+        },
+        EReadException)
+        << length;
+    EXPECT_EQ(back.Count(), 2);
+    EXPECT_EQ(back.Items(0), list.Items(0));
+  }
+  // A forged palette count is refused before anything is read.
+  TMemoryStream forged;
+  WriteUInt16BE(forged, 0xFFFF);
+  WriteInt32(forged, 0);
+  forged.SetPosition(0);
+  EXPECT_THROW(back.LoadFromStream(forged, 20), EReadException);
+}
+
+}  // namespace
+}  // namespace vc
