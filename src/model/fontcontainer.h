@@ -796,6 +796,65 @@ public:
 
   bool IsSymbol() const { return fIsSymbol; }
 
+  // ---- undo and snapshot streams (fontcontainer_undo.cpp; the palette ----
+  // ---- pair in fontcontainer_palettes.cpp) -------------------------------
+  //
+  // Pairs of writers and readers for the font-wide part of undo steps and
+  // for snapshots of one aspect of the font. The streams carry no header or
+  // version: a reader reads what its writer wrote in the same program, so
+  // beyond the checked readers (a short stream raises EReadException) they
+  // trust their input; palette files, which come from outside, go through
+  // LoadPalettesFromStream only after ReadPaletteFileHeader, on the bounded
+  // palette reader.
+
+  // int32 BE count, then per character whose glyph has gsStoreDataForUndo,
+  // from the last character to the first, its int32 BE code point and the
+  // glyph's current index.
+  void SaveCharactersMarkedForDeletion(TStream& aStream);
+  // Adds the characters read (AddCharacter, which raises for a bad glyph
+  // index or code point) without clearing the list.
+  void LoadChararactersUndo(TStream& aStream);
+  // The sequences whose glyph has gsStoreDataForUndo, in list order, in
+  // the sequence list's stream form.
+  void SaveUVSMarkedForDeletion(TStream& aStream);
+  // Appends the sequences read; those whose glyph index is not a glyph of
+  // the font are skipped.
+  void LoadUVSUndo(TStream& aStream);
+  // The feature set's glyph-deletion record (SaveToUndoStream) and its
+  // reader.
+  void SaveOTLFMarkedForDeletion(TStream& aStream);
+  void LoadKerningPairsUndo(TStream& aStream);
+  // Per-axis data of the axes marked for deletion: at present the feature
+  // variations' conditions (the masters, instances and STAT values keep no
+  // per-axis undo record yet).
+  void SaveToUndoStreamAxis(TStream& aStream);
+  void LoadFromUndoStreamAxis(TStream& aStream);
+  // Per-master data of the masters marked for deletion: every glyph's layer
+  // stack in glyph-list order, then the feature set. The glyph list must
+  // not change between writing and reading.
+  void SaveToUndoStreamMasters(TStream& aStream);
+  void LoadFromUndoStreamMasters(TStream& aStream);
+  // One int32 per glyph in glyph-list order, no count: the glyph's stored
+  // index (renumbered only when the outermost update bracket closes, so a
+  // reorder inside a bracket records each glyph's former index).
+  void SaveGlyphOrderToStream(TStream& aStream);
+  // Reads one value per glyph, in glyph-list order, into its reorder
+  // index; sorting by reorder index then restores the recorded order.
+  void RestoreGlyphOrderFromStream(TStream& aStream);
+  // Every glyph's name in glyph-list order (uint16 BE byte length, UTF-16BE),
+  // no count.
+  void SaveGlyphNamesToStream(TStream& aStream);
+  // One name per glyph of the font, set through SetName.
+  void LoadGlyphNamesFromStream(TStream& aStream);
+  // The palette list (palette stream form of the current version).
+  void SavePalettesToStream(TStream& aStream);
+  // Replaces the palettes with the list read in the current form for a
+  // palette-file version of 2 or more, the older form below; then palette
+  // 0 is current and the current entry the first palette's colour closest
+  // to opaque blue (0 without palettes). Raises EReadException, with the
+  // palettes unchanged, for a damaged list.
+  void LoadPalettesFromStream(TStream& aStream, int32_t aPaletteFileVersion);
+
   // ---- palettes and colour layers (fontcontainer_palettes.cpp) ----------
 
   TPalettesList& Palettes() { return fPalettes; }

@@ -59,6 +59,14 @@ void TFontContainer::InitPalette() {
 
 void TFontContainer::DeletePalette(int32_t aIndex) { fPalettes.Delete(aIndex); }
 
+void TFontContainer::SavePalettesToStream(TStream& aStream) { fPalettes.SaveToStream(aStream); }
+
+void TFontContainer::LoadPalettesFromStream(TStream& aStream, int32_t aPaletteFileVersion) {
+  fPalettes.LoadFromStream(aStream, aPaletteFileVersion >= 2 ? 20 : 19);
+  fColorPaletteIndex = 0;
+  fColorPaletteEntryIndex = fPalettes.Count() > 0 ? fPalettes.Items(0).FindClosestColor(kOpaqueBlue) : 0;
+}
+
 void TFontContainer::InsertPaletteColor(int32_t aIndex, TAlphaColor aColor) {
   // Checked against every palette before any changes, so a bad index
   // leaves the palettes as they were.
