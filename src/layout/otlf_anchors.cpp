@@ -191,6 +191,11 @@ TOTGPOSAnchor* TOTGPOSAnchorList::ForceAnchor(int aIndex) {
 
 void TOTGPOSAnchorList::DeleteAnchor(int aIndex) { Items(aIndex).SetIsNULL(true); }
 
+void TOTGPOSAnchorList::RemoveSlot(int aIndex) {
+  Items(aIndex);
+  fItems.erase(fItems.begin() + aIndex);
+}
+
 void TOTGPOSAnchorList::Compact() {
   while (!fItems.empty() && fItems.back()->IsNULL()) fItems.pop_back();
 }

@@ -139,6 +139,9 @@ public:
   // Makes the slot's anchor null (the slot stays). Raises EListError outside
   // the list.
   void DeleteAnchor(int aIndex);
+  // Removes the slot; later slots move down. Raises EListError outside the
+  // list.
+  void RemoveSlot(int aIndex);
   // Drops null anchors from the end, up to the last set one.
   void Compact();
   bool ContainsExistingAnchors() const;
