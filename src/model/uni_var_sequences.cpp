@@ -157,8 +157,8 @@ void TUniVarSequences::SaveToFile(const std::string& aFileName) const {
   std::string text = "# Unicode Variation Sequences\r\n# Base Selector GlyphName\r\n";
   bool ansi = true;
   for (const auto& s : fItems) {
-    if (!IsCodePoint(s->Base) || !IsCodePoint(s->Selector)) continue;
-    const std::string name = s->Glyph ? s->Glyph->Name() : std::string();
+    if (!IsCodePoint(s->Base) || !IsCodePoint(s->Selector) || !s->Glyph) continue;
+    const std::string& name = s->Glyph->Name();
     ansi = ansi && FitsAnsi(name);
     text += CodePointToStrEx(notation, s->Base) + " " + CodePointToStrEx(notation, s->Selector) + " " + name + "\r\n";
   }

@@ -90,8 +90,8 @@ public:
   // Both lists give the same stream form.
   bool EqualsBinary(const TUniVarSequences& aOther) const;
 
-  // The text form, saved atomically. Sequences with a base or selector
-  // outside 0 .. 0x10FFFF are left out. Raises EWriteException when the
+  // The text form, saved atomically. Sequences without a glyph or with a
+  // base or selector outside 0 .. 0x10FFFF are left out. Raises EWriteException when the
   // file cannot be written.
   void SaveToFile(const std::string& aFileName) const;
   // Reads a text-form file (a byte-order mark decides the encoding, else
