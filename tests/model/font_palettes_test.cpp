@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -539,6 +540,53 @@ TEST(PaletteFile, WriteAndRead) {
   WriteInt32(forged, 0);
   forged.SetPosition(0);
   EXPECT_THROW(back.LoadFromStream(forged, 20), EReadException);
+}
+
+// Seeded byte flips of a palette file and of both colour-layer forms: each
+// reads or raises EReadException, and a refused one changes nothing.
+TEST_F(FontPalettes, FlippedBytes) {
+  Setup(3, {1, 0xFFFF, 2});
+  fFont.EndUpdate();
+  TMemoryStream file, indexed, byName;
+  WritePaletteFile(file, fFont.Palettes());
+  fFont.Items(0)->ColorGlyphs().SaveToStream(indexed);
+  fFont.Items(0)->ColorGlyphs().SaveToStreamByName(byName);
+  std::mt19937 random(7);
+  auto flipped = [&](TMemoryStream& aSource) {
+    std::vector<uint8_t> bytes = aSource.Bytes();
+    for (int flips = 1 + int(random() % 3); flips > 0; --flips)
+      bytes[random() % bytes.size()] ^= uint8_t(1 + random() % 255);
+    return TBytesStream(bytes);
+  };
+  for (int round = 0; round < 300; ++round) {
+    TPalettesList list;
+    list.Add().Add(0x12345678u);
+    TBytesStream f = flipped(file);
+    try {
+      const TPaletteFileHeader header = ReadPaletteFileHeader(f);
+      list.LoadFromStream(f, header.FormNumber());
+    } catch (const EReadException&) {
+      ASSERT_EQ(list.Count(), 1);
+      EXPECT_EQ(list.Items(0).Colors(0), 0x12345678u);
+    }
+    for (bool named : {false, true}) {
+      TColorGlyphs layers;
+      layers.Add(fFont.Items(3), 0);
+      TBytesStream s = flipped(named ? byName : indexed);
+      try {
+        if (named)
+          layers.LoadFromStreamByName(s, fFont);
+        else
+          layers.LoadFromStream(s, fFont);
+        for (int32_t k = 0; k < layers.Count(); ++k)
+          EXPECT_TRUE(fFont.ValidPaletteId(layers.Items(k).fPaletteEntryIndex));
+      } catch (const EReadException&) {
+        ASSERT_EQ(layers.Count(), 1);
+        EXPECT_EQ(layers.Items(0).fGlyph, fFont.Items(3));
+      }
+    }
+  }
+  fFont.BeginUpdate();
 }
 
 }  // namespace
