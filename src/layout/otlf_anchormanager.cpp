@@ -166,6 +166,11 @@ void TAnchorManager::LoadFromStream(TStream& aStream) {
   TAnchorClassList classes(true);
   classes.LoadFromStreamVL13(aStream);
   fEntries->LoadFromStreamVL13(aStream, version, classes);
+  TFontMaster* master = fFontContainer->FontMasters().DefaultMaster();
+  if (!master && fEntries->Count() > 0) {
+    fEntries->Clear();
+    RaiseError("The font has no default master for the anchors of its anchor block");
+  }
 
   // The block's classes join the feature set's by name rather than
   // replacing its list: anchors and lookups the font holds already keep
@@ -176,7 +181,6 @@ void TAnchorManager::LoadFromStream(TStream& aStream) {
   joined.reserve(static_cast<size_t>(classes.Count()));
   for (int i = 0; i < classes.Count(); ++i) joined.push_back(target.ForceClass(classes.Items(i)->Name()));
   TGlyphAnchors& store = featureSet.Anchors();
-  TFontMaster* master = fFontContainer->FontMasters().DefaultMaster();
   for (int32_t i = 0; i < fEntries->Count(); ++i) {
     TAnchorClassManagerEntry& entry = fEntries->Items(i);
     TAnchorClass* cls = entry.CClass() == classes.EntryExitClass()

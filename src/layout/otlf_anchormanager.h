@@ -155,8 +155,9 @@ public:
   // master unless that glyph, class and side holds slots there already (so
   // of two records for one glyph, class and side the first wins); the
   // records are then freed. Raises EReadException "Unsupported anchor
-  // format %.8x" for a version other than 1 or 2, and for damaged data; the
-  // font is unchanged then.
+  // format %.8x" for a version other than 1 or 2, for damaged data, and
+  // when the font has no default master for the records; the font is
+  // unchanged then.
   void LoadFromStream(TStream& aStream);
 
 private:

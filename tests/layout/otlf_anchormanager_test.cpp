@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,20 @@ TEST_F(AnchorManagerTest, DamagedBlocksRaiseAndChangeNothing) {
     }
     EXPECT_EQ(ClassNames(), "");
   }
+  // A font without a default master takes the classes of a block without
+  // records, but refuses records.
+  TFontContainer bare;
+  bare.BeginUpdate();
+  bare.AddGlyph()->SetName("a");
+  bare.EndUpdate(false);
+  ASSERT_EQ(bare.FontMasters().DefaultMaster(), nullptr);
+  testing::TBytesStream records(Header(1).LE32(1).LE32(0).Add(Anchor(1, 0, 0)).LE32(1).LE32(0).b);
+  EXPECT_THROW(TAnchorManager(&bare).LoadFromStream(records), EReadException);
+  EXPECT_EQ(bare.FeatureSet().AnchorClasses().Count(), 0);
+  testing::TBytesStream classesOnly(Header(2).LE32(0).b);
+  TAnchorManager(&bare).LoadFromStream(classesOnly);
+  EXPECT_EQ(bare.FeatureSet().AnchorClasses().Count(), 2);
+
   // Every truncation of a good block of each version.
   for (int32_t version : {1, 2}) {
     const TBytes ligature = TBytes().LE32(uint32_t(-2)).LE32(5).LE32(1).Add(Anchor(2, 1, 1)).LE32(1).LE32(0);
@@ -157,6 +172,42 @@ TEST_F(AnchorManagerTest, DamagedBlocksRaiseAndChangeNothing) {
     EXPECT_EQ(ClassNames(), "");
     EXPECT_EQ(Set().Anchors().Count(), 0);
   }
+}
+
+// Seeded byte flips of a block of each version: the block loads or raises
+// EReadException, never anything else (the sanitizers watch the rest).
+TEST_F(AnchorManagerTest, FlippedBytes) {
+  const TBytes blocks[] = {
+      Header(1)
+          .LE32(2)
+          .LE32(uint32_t(-2))
+          .LE32(5)
+          .LE32(2)
+          .Add(Anchor(2, 1, 1))
+          .Add(Anchor(1, 4, 4))
+          .LE32(1)
+          .LE32(0)
+          .LE32(3)
+          .Add(Anchor(1, 2, 2))
+          .LE32(0)
+          .LE32(1),
+      Header(2).LE32(1).LE32(5).LE32(2).U8(0).Add(Anchor(1, 1, 1)).U8(1).Add(Anchor(2, 0, 0)).LE32(2).LE32(1)};
+  std::mt19937 random(20240611);
+  int loaded = 0;
+  for (const TBytes& block : blocks)
+    for (int round = 0; round < 300; ++round) {
+      std::vector<uint8_t> bytes = block.b;
+      for (int flips = 1 + int(random() % 3); flips > 0; --flips)
+        bytes[random() % bytes.size()] ^= uint8_t(1 + random() % 255);
+      testing::TBytesStream stream(bytes);
+      TAnchorManager manager(&fFont);
+      try {
+        manager.LoadFromStream(stream);
+        ++loaded;
+      } catch (const EReadException&) {
+      }
+    }
+  EXPECT_GT(loaded, 0) << "some flips leave a readable block";
 }
 
 TEST_F(AnchorManagerTest, RecordEditing) {
