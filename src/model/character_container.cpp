@@ -102,6 +102,7 @@ void TCharacterList::Clear() {
   fKeys.clear();
   fKeyGlyphs.clear();
   fKeysValid = true;
+  KeysChanged();
   // Freed from the end: each character takes its code point from its glyph.
   while (!fCharacterList.empty()) fCharacterList.pop_back();
 }
@@ -115,6 +116,7 @@ void TCharacterList::Assign(const TCharacterList& aSource) {
 int32_t TCharacterList::Add(std::unique_ptr<TCharacterContainer> aValue) {
   const int64_t cp = aValue->Codepoint();
   int32_t index;
+  KeysChanged();
   if (!fSortedByCodepoint || fCharacterList.empty() || fCharacterList.back()->Codepoint() < cp) {
     index = Count();
     fCharacterList.push_back(std::move(aValue));
@@ -158,6 +160,7 @@ bool TCharacterList::Find(int64_t aCodepoint, int32_t& aIndex) {
       fKeyGlyphs[i] = fCharacterList[i]->Glyph()->GlyphIndex();
     }
     fKeysValid = true;
+    KeysChanged();
   }
   // A lower bound without data-dependent branches: look-ups in a large map
   // would otherwise pay a mispredicted branch at every step.
@@ -186,13 +189,47 @@ bool TCharacterList::EraseIf(const P& aPredicate) {
   }
   const bool erased = kept < fCharacterList.size();
   fCharacterList.resize(kept);
-  if (erased) fKeysValid = false;
+  if (erased) {
+    fKeysValid = false;
+    KeysChanged();
+  }
   return erased;
 }
 
 int32_t TCharacterList::GlyphIndexOf(int64_t aCodepoint) {
+  if (fPagesValid && fKeysValid && fSortedByCodepoint) {
+    if (aCodepoint >= 0 && aCodepoint < 0x110000) {
+      const int32_t page = fPageOf[static_cast<size_t>(aCodepoint >> 8)];
+      if (page < 0) return -1;
+      const int32_t glyph = fPages[static_cast<size_t>(page) * 256 + static_cast<size_t>(aCodepoint & 0xFF)];
+      return glyph == kNoGlyph ? -1 : glyph;
+    }
+  } else if (++fLookupsSinceChange > fKeys.size() / 4 + 64) {
+    // Many look-ups since the last change: the table pays for itself.
+    int32_t index;
+    Find(aCodepoint, index);  // brings the keys up to date
+    BuildPages();
+    return GlyphIndexOf(aCodepoint);
+  }
   int32_t index;
   return Find(aCodepoint, index) ? fKeyGlyphs[static_cast<size_t>(index)] : -1;
+}
+
+void TCharacterList::BuildPages() {
+  fPageOf.assign(0x110000 >> 8, -1);
+  fPages.clear();
+  for (size_t i = 0; i < fKeys.size(); ++i) {
+    const int64_t cp = fKeys[i];
+    if (cp < 0 || cp >= 0x110000) continue;
+    int32_t& page = fPageOf[static_cast<size_t>(cp >> 8)];
+    if (page < 0) {
+      page = static_cast<int32_t>(fPages.size() / 256);
+      fPages.resize(fPages.size() + 256, kNoGlyph);
+    }
+    int32_t& slot = fPages[static_cast<size_t>(page) * 256 + static_cast<size_t>(cp & 0xFF)];
+    if (slot == kNoGlyph) slot = fKeyGlyphs[i];  // the keys are sorted: the first character of the code point
+  }
+  fPagesValid = true;
 }
 
 void TCharacterList::DeleteMarkedForDeletion() {
@@ -218,6 +255,7 @@ std::unique_ptr<TCharacterContainer> TCharacterList::Extract(TCharacterContainer
     const auto index = aIt - fCharacterList.begin();
     std::unique_ptr<TCharacterContainer> result = std::move(*aIt);
     fCharacterList.erase(aIt);
+    KeysChanged();
     if (fKeysValid && static_cast<size_t>(index) < fKeys.size()) {
       fKeys.erase(fKeys.begin() + index);
       fKeyGlyphs.erase(fKeyGlyphs.begin() + index);

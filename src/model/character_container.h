@@ -158,6 +158,21 @@ private:
   std::vector<int64_t> fKeys;
   std::vector<int32_t> fKeyGlyphs;
   bool fKeysValid = true;
+  // GlyphIndexOf's direct table, built from the keys once enough look-ups
+  // have come since they last changed: per page of 256 code points below
+  // U+110000 the number of its block in fPages (-1 for a page without
+  // characters), each block the glyph index of its code points'
+  // first characters (kNoGlyph where none).
+  static constexpr int32_t kNoGlyph = INT32_MIN;
+  void KeysChanged() {
+    fPagesValid = false;
+    fLookupsSinceChange = 0;
+  }
+  void BuildPages();
+  std::vector<int32_t> fPageOf;
+  std::vector<int32_t> fPages;
+  bool fPagesValid = false;
+  size_t fLookupsSinceChange = 0;
 };
 
 }  // namespace vc

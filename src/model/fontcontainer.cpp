@@ -89,62 +89,56 @@ bool TGlyphListEx::AddUnique(TGlyphContainer* aGlyph) {
 
 void TGlyphDictByName::Clear() {
   fSlots.clear();
+  fEntries.clear();
   fArena.clear();
-  fCount = 0;
+}
+
+void TGlyphDictByName::Place(uint64_t aHash, uint32_t aEntry) {
+  const size_t mask = fSlots.size() - 1;
+  size_t i = aHash & mask;
+  while (fSlots[i].Entry) i = (i + 1) & mask;
+  fSlots[i] = TSlot{TagOf(aHash), aEntry};
 }
 
 void TGlyphDictByName::Grow() {
-  std::vector<TSlot> old;
-  old.swap(fSlots);
-  fSlots.resize(old.empty() ? 64 : old.size() * 2);
-  const size_t mask = fSlots.size() - 1;
-  if (old.empty()) return;
-  // Re-inserted run by run from a free slot on (the table is never full), so
-  // that no run is cut where the table wraps: entries of one name keep the
-  // order they were added in.
-  size_t start = 0;
-  while (old[start].Used) ++start;
-  for (size_t n = 0; n < old.size(); ++n) {
-    const TSlot& slot = old[(start + n) & (old.size() - 1)];
-    if (!slot.Used) continue;
-    size_t i = slot.Hash & mask;
-    while (fSlots[i].Used) i = (i + 1) & mask;
-    fSlots[i] = slot;
-  }
+  fSlots.assign(fSlots.empty() ? 64 : fSlots.size() * 2, TSlot{});
+  // Placed again in the order they were added, so that entries of one name
+  // keep that order along their probe run.
+  for (size_t e = 0; e < fEntries.size(); ++e) Place(fEntries[e].Hash, static_cast<uint32_t>(e + 1));
 }
 
 void TGlyphDictByName::Add(std::string_view aName, TGlyphContainer* aGlyph, int32_t aGlyphIndex) {
-  if ((fCount + 1) * 2 > fSlots.size()) Grow();
+  if (fArena.size() + aName.size() > UINT32_MAX || fEntries.size() >= UINT32_MAX / 2)
+    throw EFontContainerException("Too many glyph names");
+  if ((fEntries.size() + 1) * 2 > fSlots.size()) Grow();
   const uint64_t hash = HashOf(aName);
-  const size_t mask = fSlots.size() - 1;
-  size_t i = hash & mask;
-  while (fSlots[i].Used) i = (i + 1) & mask;
-  if (fArena.size() + aName.size() > UINT32_MAX) throw EFontContainerException("Too many glyph names");
-  fSlots[i] = TSlot{hash, static_cast<uint32_t>(fArena.size()), static_cast<uint32_t>(aName.size()), aGlyph,
-                    aGlyphIndex, true};
+  fEntries.push_back(TEntry{hash, static_cast<uint32_t>(fArena.size()), static_cast<uint32_t>(aName.size()), aGlyph,
+                            aGlyphIndex});
   fArena.append(aName);
-  ++fCount;
+  Place(hash, static_cast<uint32_t>(fEntries.size()));
 }
 
 TGlyphContainer* TGlyphDictByName::Find(std::string_view aName, const TGlyphContainer* aExclude) const {
-  const TSlot* slot = FindSlot(aName, aExclude);
-  return slot ? slot->Glyph : nullptr;
+  const TEntry* entry = FindEntry(aName, aExclude);
+  return entry ? entry->Glyph : nullptr;
 }
 
 int32_t TGlyphDictByName::FindGlyphIndex(std::string_view aName, bool aIndexesUnchanged) const {
-  const TSlot* slot = FindSlot(aName, nullptr);
-  if (!slot) return -1;
-  return aIndexesUnchanged ? slot->GlyphIndex : slot->Glyph->GlyphIndex();
+  const TEntry* entry = FindEntry(aName, nullptr);
+  if (!entry) return -1;
+  return aIndexesUnchanged ? entry->GlyphIndex : entry->Glyph->GlyphIndex();
 }
 
-const TGlyphDictByName::TSlot* TGlyphDictByName::FindSlot(std::string_view aName,
-                                                          const TGlyphContainer* aExclude) const {
+const TGlyphDictByName::TEntry* TGlyphDictByName::FindEntry(std::string_view aName,
+                                                            const TGlyphContainer* aExclude) const {
   if (fSlots.empty()) return nullptr;
   const uint64_t hash = HashOf(aName);
+  const uint32_t tag = TagOf(hash);
   const size_t mask = fSlots.size() - 1;
-  for (size_t i = hash & mask; fSlots[i].Used; i = (i + 1) & mask) {
-    const TSlot& slot = fSlots[i];
-    if (slot.Hash == hash && slot.Glyph && slot.Glyph != aExclude && KeyOf(slot) == aName) return &slot;
+  for (size_t i = hash & mask; fSlots[i].Entry; i = (i + 1) & mask) {
+    if (fSlots[i].Tag != tag) continue;
+    const TEntry& entry = fEntries[fSlots[i].Entry - 1];
+    if (entry.Hash == hash && entry.Glyph && entry.Glyph != aExclude && KeyOf(entry) == aName) return &entry;
   }
   return nullptr;
 }

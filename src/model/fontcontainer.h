@@ -121,7 +121,7 @@ protected:
 class TGlyphDictByName {
 public:
   void Clear();
-  bool Empty() const { return fCount == 0; }
+  bool Empty() const { return fEntries.empty(); }
   // Adds aGlyph under aName (after any glyph already there).
   // aGlyphIndex is the glyph's index when it is added, which
   // FindGlyphIndex answers while the indexes have not changed since.
@@ -134,27 +134,37 @@ public:
   // Forgets the glyphs aForget answers true for.
   template <class P>
   void RemoveIf(const P& aForget) {
-    for (TSlot& slot : fSlots)
-      if (slot.Glyph && aForget(slot.Glyph)) slot.Glyph = nullptr;  // the key stays: probing goes on past it
+    for (TEntry& entry : fEntries)
+      if (entry.Glyph && aForget(entry.Glyph)) entry.Glyph = nullptr;  // the key stays: probing goes on past it
   }
 
 private:
+  // The probe table holds 8 bytes per slot (the hash's upper half and the
+  // entry's number), so that a look-up in a large font touches one small
+  // slot before the entry it finds.
   struct TSlot {
-    uint64_t Hash = 0;
-    uint32_t Offset = 0;
-    uint32_t Length = 0;
-    TGlyphContainer* Glyph = nullptr;
-    int32_t GlyphIndex = -1;
-    bool Used = false;
+    uint32_t Tag = 0;
+    uint32_t Entry = 0;  // 1-based into fEntries; 0 for a free slot
+  };
+  struct TEntry {
+    uint64_t Hash;
+    uint32_t Offset;
+    uint32_t Length;
+    TGlyphContainer* Glyph;
+    int32_t GlyphIndex;
   };
   static uint64_t HashOf(std::string_view aName) { return std::hash<std::string_view>{}(aName); }
-  std::string_view KeyOf(const TSlot& aSlot) const { return std::string_view(fArena).substr(aSlot.Offset, aSlot.Length); }
+  static uint32_t TagOf(uint64_t aHash) { return static_cast<uint32_t>(aHash >> 32); }
+  std::string_view KeyOf(const TEntry& aEntry) const {
+    return std::string_view(fArena).substr(aEntry.Offset, aEntry.Length);
+  }
+  void Place(uint64_t aHash, uint32_t aEntry);
   void Grow();
-  const TSlot* FindSlot(std::string_view aName, const TGlyphContainer* aExclude) const;
+  const TEntry* FindEntry(std::string_view aName, const TGlyphContainer* aExclude) const;
 
-  std::vector<TSlot> fSlots;  // a power of two, at most half full
-  std::string fArena;         // the keys, one after the other
-  size_t fCount = 0;
+  std::vector<TSlot> fSlots;     // a power of two, at most half full
+  std::vector<TEntry> fEntries;  // in the order they were added
+  std::string fArena;            // the keys, one after the other
 };
 
 // ---------------------------------------------------------------- events
