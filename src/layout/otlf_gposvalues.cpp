@@ -188,6 +188,8 @@ TGPOSValueLayerMasterPrimary* TGPOSValueLayers::ForceMaster(TFontMaster* aMaster
 
 TGPOSValueLayerMasterPrimary* TGPOSValueLayers::DefaultMaster() const {
   if (fItems.empty()) return nullptr;
+  // One layer is the answer whether or not it is the default master's.
+  if (fItems.size() == 1) return fItems.front().get();
   // A set outside any font has no default master: the first layer stands in.
   TFontContainer* font = fFeatureSet ? fFeatureSet->FontContainer() : nullptr;
   const TFontMaster* def = font ? font->FontMasters().DefaultMaster() : nullptr;

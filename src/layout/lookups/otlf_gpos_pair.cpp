@@ -99,23 +99,65 @@ private:
   mutable std::unordered_map<const TGlyphClass*, int32_t> fByClass;
 };
 
+// The default-master values and value formats of both sides of every pair
+// of a list, read in one pass in list order (the pairs' layers lie in that
+// order in memory), for the writers: the subtable's value formats and the
+// records come from it without going through the layers again.
+class TPairValues {
+public:
+  struct TSide {
+    int16_t Fields[4];  // XPlacement, YPlacement, XAdvance, YAdvance
+    uint16_t Format;    // TGPOSValueLayers::GetValueFormats as a word
+  };
+  explicit TPairValues(const TGPOSPairList& aPairs) {
+    const size_t count = static_cast<size_t>(aPairs.Count());
+    fSides.resize(2 * count);
+    for (size_t p = 0; p < count; ++p) {
+      const TGPOSPair* pair = aPairs[static_cast<int32_t>(p)];
+      Read(pair->LayersFirst(), fSides[2 * p]);
+      Read(pair->LayersSecond(), fSides[2 * p + 1]);
+      fFormat1 |= fSides[2 * p].Format;
+      fFormat2 |= fSides[2 * p + 1].Format;
+    }
+  }
+  size_t Count() const { return fSides.size() / 2; }
+  const TSide& First(size_t aIndex) const { return fSides[2 * aIndex]; }
+  const TSide& Second(size_t aIndex) const { return fSides[2 * aIndex + 1]; }
+  // The OR of the first sides' and of the second sides' formats.
+  uint16_t Format1() const { return fFormat1; }
+  uint16_t Format2() const { return fFormat2; }
+
+private:
+  static void Read(const TGPOSValueLayers& aLayers, TSide& aSide) {
+    const TGPOSValueLayerMasterPrimary* layer = aLayers.DefaultMaster();
+    const TOTGPOSValue value = layer ? layer->Value() : TOTGPOSValue();
+    aSide.Fields[0] = value.XPlacement();
+    aSide.Fields[1] = value.YPlacement();
+    aSide.Fields[2] = value.XAdvance();
+    aSide.Fields[3] = value.YAdvance();
+    aSide.Format = ValueFormatsToWord(aLayers.GetValueFormats());
+  }
+
+  std::vector<TSide> fSides;
+  uint16_t fFormat1 = 0;
+  uint16_t fFormat2 = 0;
+};
+
 // The two value records of each pair of a subtable in the subtable's value
-// formats, made once per pair in list order (the pairs' layers lie in that
-// order in memory). A record the same in every layer is kept as its bytes;
-// a record that varies somewhere is written through WriteValueRecord,
-// which stores its device tables at its place in the stream.
+// formats. A record the same in every layer is kept as its bytes; a record
+// that varies somewhere is written through WriteValueRecord, which stores
+// its device tables at its place in the stream.
 class TPairRecords {
 public:
-  TPairRecords(const TGPOSPairList& aPairs, uint16_t aFormat1, uint16_t aFormat2)
+  TPairRecords(const TPairValues& aValues, uint16_t aFormat1, uint16_t aFormat2)
       : fFormat1(aFormat1), fFormat2(aFormat2), fSize1(RecordSize(aFormat1)), fSize2(RecordSize(aFormat2)) {
-    const size_t count = static_cast<size_t>(aPairs.Count());
+    const size_t count = aValues.Count();
     fBytes.resize(count * (fSize1 + fSize2));
     fVaries.resize(count);
     for (size_t p = 0; p < count; ++p) {
-      const TGPOSPair* pair = aPairs[static_cast<int32_t>(p)];
       uint8_t* at = fBytes.data() + p * (fSize1 + fSize2);
-      fVaries[p] = static_cast<uint8_t>((Encode(aFormat1, pair->LayersFirst(), at) ? 0 : 1) |
-                                        (Encode(aFormat2, pair->LayersSecond(), at + fSize1) ? 0 : 2));
+      fVaries[p] = static_cast<uint8_t>((Encode(aFormat1, aValues.First(p), at) ? 0 : 1) |
+                                        (Encode(aFormat2, aValues.Second(p), at + fSize1) ? 0 : 2));
     }
   }
   size_t Size() const { return fSize1 + fSize2; }
@@ -156,17 +198,14 @@ private:
     return size;
   }
   // The bytes WriteValueRecord writes for a record that varies nowhere;
-  // false (nothing written) when it varies.
-  static bool Encode(uint16_t aFormat, const TGPOSValueLayers& aLayers, uint8_t* aOut) {
-    const TGPOSValueLayerMasterPrimary* layer = aLayers.DefaultMaster();
-    const TOTGPOSValue value = layer ? layer->Value() : TOTGPOSValue();
-    if ((aFormat & 0x00F0) != 0 && layer)
-      for (int i = 0; i < aLayers.Count(); ++i)
-        if (!aLayers[i].Value().Matches(&layer->Value())) return false;
-    const int16_t fields[4] = {value.XPlacement(), value.YPlacement(), value.XAdvance(), value.YAdvance()};
+  // false (nothing written) when it varies. A side varies exactly when its
+  // own format has a device bit (some layer differs from the default in
+  // that field).
+  static bool Encode(uint16_t aFormat, const TPairValues::TSide& aSide, uint8_t* aOut) {
+    if ((aFormat & 0x00F0) != 0 && (aSide.Format & 0x00F0) != 0) return false;
     for (int bit = 0; bit < 8; ++bit) {
       if (!(aFormat & (1u << bit))) continue;
-      const uint16_t word = bit < 4 ? static_cast<uint16_t>(fields[bit]) : 0;
+      const uint16_t word = bit < 4 ? static_cast<uint16_t>(aSide.Fields[bit]) : 0;
       *aOut++ = static_cast<uint8_t>(word >> 8);
       *aOut++ = static_cast<uint8_t>(word);
     }
@@ -501,7 +540,12 @@ void TGPOSPairLookupSub::PrepareSaveFormat() {
 
 uint16_t TGPOSPairLookupSub::GetValueFormatsLeft() const {
   const uint16_t left = fItems.GetValueFormatsLeft();
-  if (left != 0 || fItems.GetValueFormatsRight() != 0 || !fParent) return left;
+  return left != 0 ? left : LeftFormat(left, fItems.GetValueFormatsRight());
+}
+
+uint16_t TGPOSPairLookupSub::LeftFormat(uint16_t aLeft, uint16_t aRight) const {
+  const uint16_t left = aLeft;
+  if (left != 0 || aRight != 0 || !fParent) return left;
   const TFeatureSetLookupSubList& siblings = fParent->SubTables();
   const int32_t index = siblings.IndexOf(this);
   return siblings.Count() > 1 && index >= 0 && index < siblings.Count() - 1 ? 0x0004 : left;
@@ -860,8 +904,9 @@ void TGPOSPairLookupSub::WriteFormat1(TOpenTypeFeatureFontStream& aStream, TTabl
                           [](const TGlyphPair& a, const TGlyphPair& b) { return a.First == b.First && a.Second == b.Second; }),
               pairs.end());
 
-  const uint16_t format1 = GetValueFormatsLeft();
-  const uint16_t format2 = GetValueFormatsRight();
+  const TPairValues scan(fItems);
+  const uint16_t format2 = scan.Format2();
+  const uint16_t format1 = LeftFormat(scan.Format1(), format2);
   // PairSets: runs of one first glyph.
   struct TPairSet {
     size_t From;
@@ -899,7 +944,7 @@ void TGPOSPairLookupSub::WriteFormat1(TOpenTypeFeatureFontStream& aStream, TTabl
   };
   std::unordered_map<uint64_t, std::vector<size_t>> written;
   const int32_t subOffset = aOptimizer.SubOffset();
-  const TPairRecords values(fItems, format1, format2);
+  const TPairRecords values(scan, format1, format2);
   std::vector<uint8_t> run;
   for (TPairSet& set : sets) {
     uint64_t hash = set.To - set.From;
@@ -973,8 +1018,9 @@ void TGPOSPairLookupSub::WriteFormat2(TOpenTypeFeatureFontStream& aStream, TTabl
     if (cell < 0) cell = p;
   }
 
-  const uint16_t format1 = GetValueFormatsLeft();
-  const uint16_t format2 = GetValueFormatsRight();
+  const TPairValues scan(fItems);
+  const uint16_t format2 = scan.Format2();
+  const uint16_t format1 = LeftFormat(scan.Format1(), format2);
   WriteUInt16BE(aStream, 2);
   WriteUInt16BE(aStream, aOptimizer.OptStoreCoverage(aStream, static_cast<int32_t>(start + 2), TOffsetFormat::ofuint16, coverage));
   WriteUInt16BE(aStream, format1);
@@ -983,7 +1029,7 @@ void TGPOSPairLookupSub::WriteFormat2(TOpenTypeFeatureFontStream& aStream, TTabl
   WriteUInt16BE(aStream, aOptimizer.OptStoreClassDefinition(aStream, static_cast<int32_t>(start + 10), TOffsetFormat::ofuint16, classDef2));
   WriteUInt16BE(aStream, list1.Count());
   WriteUInt16BE(aStream, list2.Count());
-  const TPairRecords values(fItems, format1, format2);
+  const TPairRecords values(scan, format1, format2);
   std::vector<uint8_t> run;
   run.reserve(std::min<size_t>(records.size() * values.Size(), size_t{1} << 20));
   for (const int32_t p : records) {

@@ -171,6 +171,9 @@ public:
   // and valueFormat2 are 0 and another subtable follows in the lookup, so
   // the subtable still stops the search for its glyphs.
   uint16_t GetValueFormatsLeft() const;
+  // valueFormat1 from the OR of the first sides (aLeft) and valueFormat2
+  // (aRight), by the rule of GetValueFormatsLeft.
+  uint16_t LeftFormat(uint16_t aLeft, uint16_t aRight) const;
   // valueFormat2: the OR of the second sides.
   uint16_t GetValueFormatsRight() const { return fItems.GetValueFormatsRight(); }
   // The bytes SaveToFontStream writes with its child tables placed.

@@ -580,11 +580,34 @@ void TAbstractGSUBSimpleLookupSub::SplitLargeSubTable() {
   target->PrepareForFontSave();
 }
 
+namespace {
+
+// A class of the rules' inputs or outputs is not a one-glyph class.
+bool HoldsMultiGlyphClass(const TGSUBSimpleList& aItems) {
+  for (const TGSUBSimpleItem* item : aItems)
+    for (const TGlyphClassReferenceList* list : {&item->Input(), &item->Output()})
+      for (const TGlyphClass* cls : list->Items())
+        if (!cls->IsSingleClass()) return true;
+  return false;
+}
+
+}  // namespace
+
 void TAbstractGSUBSimpleLookupSub::PrepareForFontSave() {
-  TFastGlyphIdScope fast(fFeatureSet);
   TAbstractGSUBLookupSub::PrepareForFontSave();
-  BreakReferencedClasses();
-  fItems.SortByGlyphIndex();
+  // Breaking touches only classes of several glyphs; without one it would
+  // only sort (the glyph-class reference counts it leaves are recounted by
+  // every reader). This saves a pass over all the set's classes for each
+  // subtable of one-glyph rules.
+  if (HoldsMultiGlyphClass(fItems)) {
+    TFastGlyphIdScope fast(fFeatureSet);
+    BreakReferencedClasses();
+  } else {
+    SortItems();
+  }
+  // Both end with SortItems: the rules are numbered, sorted and their
+  // repeats marked. Sorting again would only move the marked repeats
+  // within their runs, and they go now.
   fItems.DeleteDuplicates();
 }
 
