@@ -1,6 +1,9 @@
 #include "variation/font_master_reference_list.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/utils_format.h"
 #include "variation/font_master.h"
@@ -41,11 +44,48 @@ void TFontMasterReferenceList::SortByOrigin(const TFontMaster& aOrigin) {
   for (size_t i = 0; i < keyed.size(); ++i) fItems[i] = keyed[i].second;
 }
 
+namespace {
+
+// FindRegion's answers by their inputs: the corners' coordinates in order
+// and the peak's, as bits (an interpolator asks the same for every glyph
+// and value of a font, and the search is cubic in the masters).
+struct TRegionAnswer {
+  bool Found = false;
+  TVarTuple Start;
+  TVarTuple End;
+};
+
+void AppendTuple(std::string& aKey, const TVarTuple& aTuple) {
+  const uint32_t count = static_cast<uint32_t>(aTuple.Count());
+  aKey.append(reinterpret_cast<const char*>(&count), sizeof count);
+  if (count > 0) aKey.append(reinterpret_cast<const char*>(aTuple.Items().data()), count * sizeof(double));
+}
+
+}  // namespace
+
 bool TFontMasterReferenceList::FindSE(const TBaseLayer& aMaster, TVarTuple& aTupleStart, TVarTuple& aTupleEnd) const {
+  thread_local std::unordered_map<std::string, TRegionAnswer> answers;
+  std::string key;
   std::vector<const TVarTuple*> corners;
   corners.reserve(fItems.size());
-  for (const TFontMaster* m : fItems) corners.push_back(&m->Tuple());
-  return FindRegion(corners, aMaster.Tuple(), aTupleStart, aTupleEnd);
+  for (const TFontMaster* m : fItems) {
+    corners.push_back(&m->Tuple());
+    AppendTuple(key, m->Tuple());
+  }
+  AppendTuple(key, aMaster.Tuple());
+  if (const auto known = answers.find(key); known != answers.end()) {
+    aTupleStart.Assign(known->second.Start);
+    aTupleEnd.Assign(known->second.End);
+    return known->second.Found;
+  }
+  TRegionAnswer answer;
+  answer.Found = FindRegion(corners, aMaster.Tuple(), answer.Start, answer.End);
+  aTupleStart.Assign(answer.Start);
+  aTupleEnd.Assign(answer.End);
+  const bool found = answer.Found;
+  if (answers.size() >= 4096) answers.clear();
+  answers.emplace(std::move(key), std::move(answer));
+  return found;
 }
 
 }  // namespace vc
