@@ -18,6 +18,17 @@ constexpr int32_t kSmartVersion = 13;
 }  // namespace
 
 void TGlyphContainer::AssignVL14(TGlyphContainer& aSource) {
+  TMemoryStream scratch;
+  AssignVL14(aSource, scratch);
+}
+
+void TGlyphContainer::AssignVL14(TGlyphContainer& aSource, TMemoryStream& aScratch) {
+  // Each layer stream starts empty, as a new stream would.
+  const auto restart = [&aScratch]() -> TMemoryStream& {
+    aScratch.SetSize(0);
+    aScratch.SetPosition(0);
+    return aScratch;
+  };
   fLastChange = aSource.fLastChange;
   SetName(aSource.Name());
   fGlyphNote = aSource.fGlyphNote;
@@ -36,13 +47,13 @@ void TGlyphContainer::AssignVL14(TGlyphContainer& aSource) {
 
   TFontMasters& masters = fFontContainer->FontMasters();
   {
-    TMemoryStream stream;
+    TMemoryStream& stream = restart();
     aSource.fLayers->SaveToStreamVL14(stream);
     stream.SetPosition(0);
     fLayers->LoadGlyphFromStreamVL14(stream, kLayerVersion, masters);
   }
   {
-    TMemoryStream stream;
+    TMemoryStream& stream = restart();
     aSource.fLayers->SaveAuxiliaryToStream(stream);
     stream.SetPosition(0);
     fLayers->LoadAuxiliaryFromStream(stream, kLayerVersion, kContainerVersion, masters,
@@ -51,7 +62,7 @@ void TGlyphContainer::AssignVL14(TGlyphContainer& aSource) {
   fSmartAxes.Assign(aSource.fSmartAxes);
   CopySmartCoordinatesFrom(aSource);
   if (aSource.IsSmartComponent()) {
-    TMemoryStream stream;
+    TMemoryStream& stream = restart();
     aSource.fLayers->SaveSmartToStream(stream);
     stream.SetPosition(0);
     fLayers->LoadSmartFromStream(stream, kSmartVersion, masters);
@@ -109,7 +120,8 @@ void TFontContainer::AssignGlyphsAndTables(TFontContainer& aSource) {
   SetGlyphCount(aSource.Count());
   // Colour layers find their glyphs by the source's glyph indexes.
   aSource.UpdateIndexes();
-  for (int32_t i = 0; i < Count(); ++i) fItems[size_t(i)]->AssignVL14(*aSource.fItems[size_t(i)]);
+  TMemoryStream scratch;
+  for (int32_t i = 0; i < Count(); ++i) fItems[size_t(i)]->AssignVL14(*aSource.fItems[size_t(i)], scratch);
   UpdateIndexes();
   aSource.UpdateIndexes();
 

@@ -373,6 +373,9 @@ public:
   // coordinates; the SVG document. Code points come with the font's
   // character map. Raises what the layer streams raise.
   void AssignVL14(TGlyphContainer& aSource);
+  // The same with aScratch (emptied before each use) carrying the layer
+  // streams, so that a whole font's copy reuses one buffer.
+  void AssignVL14(TGlyphContainer& aSource, TMemoryStream& aScratch);
 
   // ---- change tests of the font's dispatch (kept in the states) ---------
 

@@ -36,6 +36,8 @@ class TVarAnchorSetList;
 // Called with the layer while it is destroyed.
 using TGlyphLayerFreeNotify = std::function<void(TGlyphLayerNew& aLayer)>;
 
+class TGlyphLayerMaster;
+
 class TGlyphLayerNew : public TBaseGlyphLayer {
 public:
   // Runs the free notifications, last registered first.
@@ -43,6 +45,9 @@ public:
 
   TGlyphLayerKind LayerKind() const { return fLayerKind; }
   TFontMaster* MasterRef() const { return fMasterRef; }
+  // This layer as a master layer, or nullptr (a dynamic_cast without the
+  // cost, for the searches that run over every layer of every glyph).
+  virtual TGlyphLayerMaster* AsLayerMaster() { return nullptr; }
   TPathDecorations& PathDecorations() { return fPathDecorations; }
   TPathDecorations* GetPathDecorations() override { return &fPathDecorations; }
   bool Ignore() const { return fIgnore; }
@@ -136,6 +141,7 @@ private:
 class TGlyphLayerMaster : public TGlyphLayerNew {
 public:
   TGlyphLayerMaster(ILayerStack* aOwner, TFontMaster* aMaster);
+  TGlyphLayerMaster* AsLayerMaster() override { return this; }
   TFontMaster* Master() const { return fMasterRef; }
   TBaseLayer* GetBaseLayer() const override;
   // Its own outline's change (outside interpolation) drops the stack's
@@ -146,6 +152,9 @@ public:
   // The default master's selection while the stack's layers are compatible.
   TGlyphLayerSelection& GetSelection() override;
 };
+
+// aLayer as a master layer; nullptr for nullptr or another kind.
+inline TGlyphLayerMaster* AsLayerMaster(TGlyphLayerNew* aLayer) { return aLayer ? aLayer->AsLayerMaster() : nullptr; }
 
 class TGlyphLayerIntermediate : public TGlyphLayerNew {
 public:

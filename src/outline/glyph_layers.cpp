@@ -236,14 +236,14 @@ TGlyphLayerDesignHelper* TGlyphLayers::AddBackground(TFontMaster* aMaster) {
 
 void TGlyphLayers::DeleteMaster(TFontMaster* aFontMaster) {
   RemoveWhere([aFontMaster](TGlyphLayerNew& l) {
-    return dynamic_cast<TGlyphLayerMaster*>(&l) && l.MasterRef() == aFontMaster;
+    return l.AsLayerMaster() && l.MasterRef() == aFontMaster;
   });
   InvalidateInstance();
 }
 
 void TGlyphLayers::DeleteVarLayers() {
   RemoveWhere([](TGlyphLayerNew& l) {
-    return dynamic_cast<TGlyphLayerMaster*>(&l) && !(l.MasterRef() && l.MasterRef()->IsDefault());
+    return l.AsLayerMaster() && !(l.MasterRef() && l.MasterRef()->IsDefault());
   });
 }
 
@@ -258,7 +258,7 @@ void TGlyphLayers::RemoveHelperLayers() {
 void TGlyphLayers::MigrateLegacyMaskToBackground() {
   const int32_t n = Count();  // the helpers appended here need no visit
   for (int32_t i = 0; i < n; ++i) {
-    auto* master = dynamic_cast<TGlyphLayerMaster*>(Items(i));
+    auto* master = AsLayerMaster(Items(i));
     if (!master) continue;
     TGlyphLayerNew* background = master->Background();
     if (!background || background->Outline().IsEmpty() || FindBackground(master->MasterRef())) continue;
@@ -274,7 +274,7 @@ void TGlyphLayers::MigrateLegacyMaskToBackground() {
 TGlyphLayerMaster* TGlyphLayers::DefaultMaster() const {
   TGlyphLayerMaster* first = nullptr;
   for (const auto& l : fItems) {
-    auto* m = dynamic_cast<TGlyphLayerMaster*>(l.get());
+    auto* m = AsLayerMaster(l.get());
     if (!m || m->Ignore()) continue;
     if (m->MasterRef() && m->MasterRef()->IsDefault()) return m;
     if (!first) first = m;
@@ -289,7 +289,7 @@ TOutlineBase* TGlyphLayers::MainOutline() const {
 
 TGlyphLayerMaster* TGlyphLayers::FindByMaster(const TFontMaster* aMaster) const {
   for (const auto& l : fItems) {
-    auto* m = dynamic_cast<TGlyphLayerMaster*>(l.get());
+    auto* m = AsLayerMaster(l.get());
     if (m && m->MasterRef() == aMaster) return m;
   }
   return nullptr;
@@ -302,7 +302,7 @@ TGlyphLayerMaster* TGlyphLayers::FindByLayer(TBaseLayer* aLayer) const {
     if (interpolated->MasterHint())
       if (TGlyphLayerMaster* found = FindByMaster(interpolated->MasterHint())) return found;
   for (const auto& l : fItems) {
-    auto* m = dynamic_cast<TGlyphLayerMaster*>(l.get());
+    auto* m = AsLayerMaster(l.get());
     if (m && m->GetBaseLayer() && m->GetBaseLayer()->Tuple().Equals(&aLayer->Tuple())) return m;
   }
   return nullptr;

@@ -89,6 +89,13 @@ int64_t TMemoryStream::Write(const void* aBuffer, int64_t aCount) {
   if (aCount <= 0 || fPosition < 0) return 0;
   int64_t end = 0;
   if (__builtin_add_overflow(fPosition, aCount, &end)) return 0;
+  if (fPosition == GetSize() && static_cast<uint64_t>(end) <= fData.max_size()) {
+    // Appending: no zero fill of the new bytes first.
+    const auto* bytes = static_cast<const uint8_t*>(aBuffer);
+    fData.insert(fData.end(), bytes, bytes + aCount);
+    fPosition = end;
+    return aCount;
+  }
   if (end > GetSize()) {
     if (static_cast<uint64_t>(end) > fData.max_size()) return 0;
     fData.resize(static_cast<size_t>(end));

@@ -263,7 +263,7 @@ TFontMaster* TGlyphLayerInterpolatorEx::GetDefaultMaster() {
 
 void TGlyphLayerInterpolatorEx::CollectMasters() {
   for (int i = 0; i < fLayers.Count(); ++i) {
-    auto* layer = dynamic_cast<TGlyphLayerMaster*>(fLayers[i]);
+    auto* layer = AsLayerMaster(fLayers[i]);
     if (!layer || layer->Ignore() || !layer->MasterRef() || !layer->MasterRef()->Enabled()) continue;
     fMasters.Add(layer->MasterRef());
   }
