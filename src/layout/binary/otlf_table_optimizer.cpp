@@ -479,49 +479,97 @@ void TTableOptimizer::ProcessAll(TStream& aStreamDest, int32_t aOffset) {
   aStreamDest.Seek(0, TSeekOrigin::soEnd);
 }
 
+namespace {
+
+// A leaf's bytes with their KMP failure table (the length of the longest
+// proper prefix of bytes[0 .. i] that is also its suffix).
+struct TPackCandidate {
+  TTableOptimizerBase* Leaf;
+  std::vector<int32_t> Fail;
+};
+
+std::vector<int32_t> FailureTable(const std::vector<uint8_t>& aBytes) {
+  std::vector<int32_t> fail(aBytes.size(), 0);
+  int32_t k = 0;
+  for (size_t i = 1; i < aBytes.size(); ++i) {
+    while (k > 0 && aBytes[i] != aBytes[static_cast<size_t>(k)]) k = fail[static_cast<size_t>(k) - 1];
+    if (aBytes[i] == aBytes[static_cast<size_t>(k)]) ++k;
+    fail[i] = k;
+  }
+  return fail;
+}
+
+// Where aBytes goes against aTail (the stream's last bytes): true and
+// aInside the distance from the stream's end back to the leftmost
+// occurrence of aBytes within aTail; else false and aOverlap the longest
+// proper prefix of aBytes that ends aTail (0 for none). Empty bytes lie
+// inside any tail that is not empty.
+bool MatchTail(const std::vector<uint8_t>& aBytes, const std::vector<int32_t>& aFail,
+               const std::vector<uint8_t>& aTail, size_t& aInside, size_t& aOverlap) {
+  const size_t w = aTail.size();
+  aInside = aOverlap = 0;
+  if (aBytes.empty()) {
+    aInside = w;
+    return w > 0;
+  }
+  size_t q = 0;
+  for (size_t i = 0; i < w; ++i) {
+    while (q > 0 && aTail[i] != aBytes[q]) q = static_cast<size_t>(aFail[q - 1]);
+    if (aTail[i] == aBytes[q]) ++q;
+    if (q == aBytes.size()) {
+      aInside = w - (i + 1 - aBytes.size());
+      return true;
+    }
+  }
+  aOverlap = q;
+  return false;
+}
+
+}  // namespace
+
 void TTableOptimizer::PackLeaves(TStream& aStream, std::vector<TTableOptimizerBase*>& aCandidates) {
+  // Each round places the candidates that lie inside the bytes placed last
+  // there, then appends the one overlapping those bytes most (the longer
+  // on a tie, the earlier on a tie of both), overlapping.
+  std::vector<TPackCandidate> candidates;
+  candidates.reserve(aCandidates.size());
+  for (TTableOptimizerBase* leaf : aCandidates) candidates.push_back({leaf, FailureTable(leaf->Stream().Bytes())});
   std::vector<uint8_t> tail;  // the bytes of the leaf placed last: the stream's last bytes
-  while (!aCandidates.empty()) {
+  while (!candidates.empty()) {
     const int64_t end = aStream.Seek(0, TSeekOrigin::soEnd);
-    const size_t w = tail.size();
-    TTableOptimizerBase* best = nullptr;
+    constexpr size_t kNone = SIZE_MAX;
+    size_t best = kNone;
     size_t bestOverlap = 0;
-    std::vector<TTableOptimizerBase*> remaining;
-    remaining.reserve(aCandidates.size());
-    for (TTableOptimizerBase* candidate : aCandidates) {
+    size_t kept = 0;
+    for (size_t c = 0; c < candidates.size(); ++c) {
+      TTableOptimizerBase* candidate = candidates[c].Leaf;
       const std::vector<uint8_t>& bytes = candidate->Stream().Bytes();
-      size_t overlap = 0;
-      bool inside = false;
-      for (size_t l = w; l >= 1; --l) {
-        const size_t m = std::min(l, bytes.size());
-        if (std::equal(bytes.begin(), bytes.begin() + static_cast<long>(m), tail.begin() + static_cast<long>(w - l))) {
-          if (l < bytes.size()) {
-            overlap = l;
-          } else {
-            inside = true;
-            candidate->SetOffset(static_cast<int32_t>(end - static_cast<int64_t>(l)));
-            candidate->SetRegularCandidate(false);
-          }
-          break;
-        }
+      size_t inside = 0, overlap = 0;
+      if (MatchTail(bytes, candidates[c].Fail, tail, inside, overlap)) {
+        candidate->SetOffset(static_cast<int32_t>(end - static_cast<int64_t>(inside)));
+        candidate->SetRegularCandidate(false);
+        continue;
       }
-      if (inside) continue;
-      remaining.push_back(candidate);
-      if (!best || overlap > bestOverlap ||
-          (overlap == bestOverlap && bytes.size() > best->Stream().Bytes().size())) {
-        best = candidate;
+      if (kept != c) candidates[kept] = std::move(candidates[c]);
+      if (best == kNone || overlap > bestOverlap ||
+          (overlap == bestOverlap && bytes.size() > candidates[best].Leaf->Stream().Bytes().size())) {
+        best = kept;
         bestOverlap = overlap;
       }
+      ++kept;
     }
-    if (!best) break;
-    best->SetOffset(static_cast<int32_t>(end - static_cast<int64_t>(bestOverlap)));
+    candidates.resize(kept);
+    if (best == kNone) break;
+    TTableOptimizerBase* placed = candidates[best].Leaf;
+    placed->SetOffset(static_cast<int32_t>(end - static_cast<int64_t>(bestOverlap)));
     aStream.SetPosition(end - static_cast<int64_t>(bestOverlap));
-    best->Stream().SaveToStream(aStream);
-    best->SetRegularCandidate(false);
-    tail = best->Stream().Bytes();
-    remaining.erase(std::find(remaining.begin(), remaining.end(), best));
-    aCandidates.swap(remaining);
+    placed->Stream().SaveToStream(aStream);
+    placed->SetRegularCandidate(false);
+    tail = placed->Stream().Bytes();
+    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(best));
   }
+  aCandidates.clear();
+  for (TPackCandidate& candidate : candidates) aCandidates.push_back(candidate.Leaf);
 }
 
 int64_t TTableOptimizer::StreamSize() {
