@@ -172,7 +172,13 @@ void TFontContainer::DeleteMaster(int aIndex) {
   TFontMaster* master = &fFontMasters->Items(aIndex);
   if (master == fFontMasters->DefaultMaster() && fFontMasters->Count() == 1)
     throw FontException("TFontMasters.DeleteMaster : the default master is the last master");
-  for (TGlyphContainer* glyph : fItems) glyph->Layers()->DeleteMaster(master);
+  for (TGlyphContainer* glyph : fItems) {
+    glyph->Layers()->DeleteMaster(master);
+    // Reference images bound to the master go with its layer.
+    TReferenceArtworkItems& artwork = glyph->ReferenceArtwork();
+    for (int i = artwork.Count() - 1; i >= 0; --i)
+      if (artwork[i].MasterRef == master) artwork.Delete(i);
+  }
   fFeatureSet->DeleteMaster(master);
   const bool current = fLayerInstance.Layer() == master;
   fFontMasters->DeleteMaster(aIndex);

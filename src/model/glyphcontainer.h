@@ -21,6 +21,7 @@
 #include "fontdata/glyph_tags.h"
 #include "model/character_container.h"
 #include "model/font_palettes.h"
+#include "model/layerspanel_persistence.h"
 #include "outline/glyph_layers.h"
 #include "runtime/streams_stream.h"
 #include "runtime/types_mapping.h"
@@ -57,6 +58,10 @@ public:
   const TCharacterSelection& CodePoints() const { return fCodepoints; }
   TTagObject& TagObject() { return *fTagObject; }
   TMemoryStream& ColorSVGDocument() { return fColorSVGDocument; }
+  const TMemoryStream& ColorSVGDocument() const { return fColorSVGDocument; }
+  // The reference images shown behind the glyph's outline.
+  TReferenceArtworkItems& ReferenceArtwork() { return fReferenceArtwork; }
+  const TReferenceArtworkItems& ReferenceArtwork() const { return fReferenceArtwork; }
   // The glyph's own axes: a glyph with at least one is a smart component.
   TSmartAxes& SmartAxes() { return fSmartAxes; }
   const TSmartAxes& SmartAxes() const { return fSmartAxes; }
@@ -377,6 +382,90 @@ public:
   // streams, so that a whole font's copy reuses one buffer.
   void AssignVL14(TGlyphContainer& aSource, TMemoryStream& aScratch);
 
+  // ---- stream forms (glyphcontainer_streams.cpp)
+  // Numbers are little-endian unless named BE. Texts are a 32-bit count of
+  // UTF-16LE code units ("Text") or a BE 16-bit byte length and UTF-16BE
+  // ("Text BE"). Offsets count from a record's first byte. The readers run
+  // inside an update bracket of the font. They read through a window that
+  // ends at the record's end, check every count and offset against the
+  // bytes there and raise EReadException on a short or damaged record;
+  // the glyph may then hold part of the record (the callers discard it).
+  // Writers raise EWriteException for a value that does not fit its field,
+  // before the record is complete.
+
+  // The glyph record of the project file: int32 size and the offsets of
+  // the layer, colour and extension blocks; last change (int64 LONGDATETIME
+  // seconds), name and note (Text BE), tag, uint16 class, component count
+  // and export options, byte auto-attach, expressions; the master layers;
+  // indexed colour layers and the SVG document; reference artwork, smart
+  // axes, smart layers and smart coordinates. Written as the newest layout
+  // (record version kGlyphRecordVersion); the stream is left at its end.
+  static constexpr int32_t kGlyphRecordVersion = 21;
+  void SaveGlyphToStreamVL14(TStream& aStream);
+  // Reads a record of version aVersion (a three-field header up to 10, no
+  // expressions up to 5, colour layers by name up to 7, helper layers
+  // after the artwork below 15, no smart data up to 11) starting at the
+  // position and leaves the stream at the record's end. The name is taken
+  // as stored.
+  void LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion);
+  // The clipboard's glyph-data record: int32 size and eight offsets (name,
+  // note, class, auto-attach, expressions, code points, colour layers, SVG
+  // document), then those blocks.
+  void SaveGlyphDataToStream(TStream& aStream);
+  // Reads the blocks the flags select (see the flags' names): the name is
+  // made unique in the font; an index tag takes this font's entry of the
+  // colour the source's index had in this font's tags (ForceColor); code
+  // points by aCharacterPropertyFlag (cpfKeep adds those no glyph maps,
+  // cpfOverrule makes them exactly this glyph's, cpfAdd moves them here);
+  // code points that are negative are skipped. aMetricsPropertyFlags is not
+  // consulted.
+  void LoadGlyphDataFromStream(TStream& aStream, TGlyphPropertyFlags aGlyphPropertyFlags,
+                               TMetricsPropertyFlags aMetricsPropertyFlags,
+                               TCharacterPropertyFlag aCharacterPropertyFlag);
+  // One layer (at a master or any location) in universal form and the
+  // glyph's anchors there, behind two int32 offsets. The stream is left at
+  // its end.
+  void SaveInstanceToUniversalStream(TStream& aStream, TBaseLayer* aBaseLayer);
+  // Reads the layer into this glyph's layer of aBaseLayer (made when
+  // missing) and, with gpAnchors, the anchors there scaled by aScale.
+  void LoadInstanceFromUniversalStream(TStream& aStream, TFontMaster* aBaseLayer, bool aSameFont, double aScale,
+                                       TGlyphPropertyFlags aGlyphPropertyFlags,
+                                       TMetricsPropertyFlags aMetricsPropertyFlags);
+  // Six Text fields: LSB, RSB, AW, TSB, BSB, AH (stored into the fields).
+  void SaveExpressionsToStream(TStream& aStream) const;
+  void LoadExpressionsFromStream(TStream& aStream);
+  // Indexed colour layers: int32 count, then int32 glyph index and int32
+  // palette entry per layer. The reader replaces the layers and skips
+  // pairs whose glyph or entry the font lacks.
+  void SaveColorDataToStream(TStream& aStream) const;
+  void LoadColorDataFromStream(TStream& aStream);
+  // Colour layers by glyph name: BE uint16 count, then Text BE name and BE
+  // uint32 entry per layer. The reader skips names the font lacks and
+  // takes entry 0 for an entry the palettes lack.
+  void SaveColorDataToStreamCB(TStream& aStream) const;
+  void LoadColorDataFromStreamCB(TStream& aStream);
+  // The SVG document: BE uint32 byte count, then the bytes.
+  void ColorSVGDocumentToStreamEx(TStream& aStream) const;
+  void ColorSVGDocumentFromStreamEx(TStream& aStream);
+  // Replaces the document by aSize bytes of the stream.
+  void ColorSVGDocumentFromStream(TStream& aStream, int64_t aSize);
+  // int32 count; per component of a master layer that carries smart
+  // coordinates: int32 layer index, int32 element index, the coordinates
+  // (TVarCoordinates version-14 form). Entries that name no component are
+  // read and dropped.
+  void SaveSmartCoordinatesToStream(TStream& aStream) const;
+  void LoadSmartCoordinatesFromStream(TStream& aStream);
+  // int32 master-layer count; per master layer its background's anchor-set
+  // list (project form) or int32 0 without a background. The reader makes
+  // the background of a layer whose record is not empty; records beyond the
+  // glyph's master layers are read and dropped.
+  void SaveBackgroundAnchorsToUndoStream(TStream& aStream) const;
+  void LoadBackgroundAnchorsFromUndoStream(TStream& aStream);
+  // Readers of the version-13 project blocks, into the default master's
+  // layer (made when missing); EReadException without a default master.
+  void LoadPropertiesFromStreamVL13(TStream& aStream, int32_t aVersion);
+  void LoadGlyphOutlineFromProjectStreamVL13(TStream& aStream, int32_t aVersion);
+
   // ---- change tests of the font's dispatch (kept in the states) ---------
 
   // gsOutlineChanged, else (once per bracket) whether the layer stack
@@ -487,6 +576,7 @@ private:
   TSmartAxes fSmartAxes;
   std::unique_ptr<TTagObject> fTagObject;
   TMemoryStream fColorSVGDocument;
+  TReferenceArtworkItems fReferenceArtwork;
   std::string fName;
   int64_t fStableId = 0;
   std::string fSortName;
