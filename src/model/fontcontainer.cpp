@@ -209,6 +209,7 @@ void TFontContainer::ClearAll() {
   fFontMasters->ClearFull();
   fVarInstances->Clear();
   fStyleAttributes->Clear();
+  fVariableFonts.Clear();
   fVariationAxes.Clear();
   fItemVariationStore->Clear();
   fGlyphNameSearcher2.Clear();

@@ -802,6 +802,67 @@ public:
   // and modification date (local time).
   std::string NameVersionString() const;
 
+  // ---- the project file's font section (fontcontainer_section.cpp) ------
+  // A header (version, font id, symbol and vertical flags, 19 offsets from
+  // the section start), then the sub-streams of the font's objects and the
+  // container's own: glyph records, characters, variation sequences,
+  // helper layers and background anchors. Numbers are little-endian unless
+  // named BE.
+
+  // The variable fonts the font defines (subsets of its design space).
+  TVFVariableFonts& VariableFonts() { return fVariableFonts; }
+  // Writes the section (version 27) at the position and leaves the
+  // position at the stream's end. The section is built aside: a failure
+  // (EWriteException for an offset beyond 32 bits, or what a sub-stream
+  // writer raises) writes nothing.
+  void SaveToProjectStreamEx(TStream& aStream);
+  // Reads a section that starts at the position and runs to the stream's
+  // end into this empty font, inside its own update bracket (closed without
+  // dispatch). Every sub-stream is read within the bytes up to the next
+  // one. Raises EReadException (or a sub-stream's own exception) on a
+  // damaged section: offsets outside the section, a missing sub-stream,
+  // glyph-record ends that do not ascend, counts beyond the bytes, a
+  // character of a negative code point or a glyph outside the font; the
+  // font is then emptied again (font id and flags as before).
+  void LoadFromProjectStreamEx(TStream& aStream);
+  // The glyph section: int32 format 21, int32 count n, the offset list
+  // (int32 n and, per glyph, the end of its record from the section's
+  // start), then the glyph records, each padded to a multiple of 4.
+  void SaveGlyphOutlinesToProjectStream(TStream& aStream);
+  // Reads a glyph section that runs to the stream's end into an empty font.
+  void LoadGlyphOutlinesFromStreamVL14(TStream& aStream);
+  // int32 BE count, then per character (in list order) BE code point and
+  // BE glyph index. The reader replaces the character map.
+  void SaveCharactersToStream(TStream& aStream);
+  void LoadChararactersFromStream(TStream& aStream);
+  // BE uint32 count, then per sequence BE uint32 base, selector and glyph
+  // index. The reader replaces the sequences and skips entries whose glyph
+  // the font lacks.
+  void SaveUVSToStream(TStream& aStream);
+  void LoadUVSFromStream(TStream& aStream);
+  // int32 glyph count, then every glyph's helper layers (the layer stack's
+  // auxiliary form). The reader reads the first min(count, glyph count)
+  // glyphs, with aVersion the section version.
+  void SaveHelperLayersToStream(TStream& aStream);
+  void LoadHelperLayersFromStream(TStream& aStream, int32_t aVersion);
+  // int32 glyph count, then every glyph's background-anchor record
+  // (TGlyphContainer::SaveBackgroundAnchorsToUndoStream).
+  void SaveBackgroundAnchorsToStream(TStream& aStream);
+  void LoadBackgroundAnchorsFromStream(TStream& aStream);
+  // The names of older project files (a legacy names sub-stream or the
+  // block PROP) into the global metrics and the default instance (added
+  // at the default master's location when there is none), then
+  // FixFontNames.
+  void LoadFontNamesFromStream(TStream& aStream);
+  // The block LUTL of version-13 projects: BE format, BE offset list, then
+  // the outlines of the first n glyphs of this font (which must have them);
+  // the bracket closes dispatching when aDispatch.
+  void LoadGlyphOutlinesFromStreamVL13(TStream& aStream, bool aDispatch);
+  // The block GLYF of version-13 projects: int32 format (0: nothing
+  // more), an unused int32, then the properties of the first aGlyphCount
+  // glyphs.
+  void LoadGlyphPropsFromStreamVL13(TStream& aStream, int32_t aGlyphCount);
+
   // ---- character map (fontcontainer_characters.cpp) ----------------------
 
   bool IsSymbol() const { return fIsSymbol; }
@@ -1091,6 +1152,7 @@ private:
   std::unique_ptr<TItemVariationStore> fItemVariationStore;
   std::unique_ptr<TVarInstances> fVarInstances;
   std::unique_ptr<TStyleAttributes> fStyleAttributes;
+  TVFVariableFonts fVariableFonts;
   std::unique_ptr<TFontContainerEventManager> fEvents;
   bool fIsSymbol = false;
   TPalettesList fPalettes;

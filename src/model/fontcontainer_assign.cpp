@@ -95,6 +95,7 @@ void TFontContainer::AssignVL14(TFontContainer& aSource) {
     fFontMasters->Assign(*aSource.fFontMasters);
     fVarInstances->Assign(*aSource.fVarInstances);
     fStyleAttributes->Assign(*aSource.fStyleAttributes);
+    fVariableFonts.Assign(aSource.fVariableFonts);
 
     TBaseLayer* current = aSource.fLayerInstance.Layer();
     TFontMaster* master = nullptr;

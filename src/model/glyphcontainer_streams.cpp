@@ -87,7 +87,9 @@ void SeekTo(TStream& aStream, int64_t aOffset) { aStream.SetPosition(aOffset); }
 void TGlyphContainer::SaveGlyphToStreamVL14(TStream& aStream) {
   const int64_t start = aStream.Position();
   for (int i = 0; i < 4; ++i) WriteInt32(aStream, 0);
-  WriteInt64(aStream, DateTimeToLongDateTime(fLastChange));
+  // A time before 1904 (a glyph never changed) is stored as 0, which reads
+  // back as 1904-01-01 and is written as 0 again.
+  WriteInt64(aStream, std::max<int64_t>(0, DateTimeToLongDateTime(fLastChange)));
   WriteWideStringBE(aStream, fName);
   WriteWideStringBE(aStream, fGlyphNote);
   fTagObject->SaveToStream(aStream);
@@ -494,7 +496,9 @@ void TGlyphContainer::SaveSmartCoordinatesToStream(TStream& aStream) const {
     for (int32_t k = 0; k < elements.Count(); ++k) {
       const TOutlineComponent* component = elements[k]->AsComponent();
       if (component && component->Component().HasSmartCoordinates())
-        entries.push_back({i, elements[k]->ElementIndex(), &component->Component().SmartCoordinates()});
+        // The element's position in its list, which the reader indexes
+        // (the element's stored index may be stale).
+        entries.push_back({i, k, &component->Component().SmartCoordinates()});
     }
   }
   WriteInt32(aStream, static_cast<int64_t>(entries.size()));

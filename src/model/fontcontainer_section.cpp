@@ -1,0 +1,437 @@
+// The font's section of the project file: a fixed header with one offset
+// per sub-stream, then the sub-streams (axes, masters, instances, STAT
+// data, global metrics, palettes, tags, glyphs, characters, features,
+// variation sequences, gasp ranges, raw tables, variable fonts, helper
+// layers, background anchors), and the readers of the older project blocks
+// PROP, LUTL and GLYF.
+//
+// The section is written into a scratch buffer and copied to the target
+// once complete. It is read through windows: the section ends at the end of
+// the stream, each sub-stream at the next sub-stream's start, each glyph
+// record at its offset-table entry. A section that fails to read leaves the
+// font as empty as it was before.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "fontdata/font_stream_helpers.h"
+#include "layout/otlf_glyphanchors.h"
+#include "model/fontcontainer.h"
+#include "model/vellumcraft_project_properties.h"
+#include "outline/glyph_layers.h"
+#include "runtime/streams_substream.h"
+#include "runtime/utils_format.h"
+#include "variation/font_master.h"
+
+namespace vc {
+
+namespace {
+
+constexpr int32_t kFontSectionVersion = 27;
+constexpr int32_t kGlyphSectionFormat = 21;
+constexpr int32_t kHelperLayerVersion = 21;
+constexpr int kOffsetCount = 19;
+constexpr int64_t kHeaderFixed = 12;
+
+// The header's sub-streams, by their place in the offset table.
+enum TSubStreamIndex {
+  ssAxes, ssMasters, ssInstances, ssStat, ssGlobalMetrics, ssNames, ssPalettes, ssTags, ssGlyphs,
+  ssCharacters, ssFeatures, ssUVS, ssGasp, ssUnknownTables, ssHintingTables, ssNote, ssVariableFonts,
+  ssHelperLayers, ssBackgroundAnchors,
+};
+
+// The number of offsets a header of version aVersion holds.
+int OffsetCountOf(int32_t aVersion) {
+  if (aVersion >= 22) return 19;
+  if (aVersion >= 21) return 18;
+  if (aVersion >= 19) return 17;
+  return 16;
+}
+
+int32_t Offset32(int64_t aValue, const char* aWhat) {
+  if (aValue < 0 || aValue > std::numeric_limits<int32_t>::max())
+    throw EWriteException(Format("The %s offset (%d) does not fit its 32-bit field", {aWhat, aValue}));
+  return static_cast<int32_t>(aValue);
+}
+
+int32_t ReadCount(TStream& aStream, int64_t aMinEntry, const char* aWhat) {
+  const int32_t count = ReadInt32(aStream);
+  if (count < 0 || count > aStream.Remaining() / aMinEntry)
+    throw EReadException(Format("The %s count %d does not fit the section", {aWhat, count}));
+  return count;
+}
+
+// The font the section is read into goes back to the state of a new
+// container when the read fails.
+void ResetToEmpty(TFontContainer& aFont, TVFVariableFonts& aVariableFonts) {
+  aFont.ClearAll();
+  aFont.GlobalMetrics().Assign(TGlobalMetrics());
+  aVariableFonts.Clear();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- writing
+
+void TFontContainer::SaveToProjectStreamEx(TStream& aStream) {
+  // Glyph records and helper layers refer to masters, tags and anchor
+  // classes by their current ids.
+  UpdateIndexes();
+  fTags.RebuildIds();
+  fFontMasters->RebuildIds();
+  fFeatureSet->RebuildIds();
+  TMemoryStream section;
+  section.SetSize(kHeaderFixed + 4 * kOffsetCount);
+  section.Seek(0, TSeekOrigin::soEnd);
+  int32_t offsets[kOffsetCount] = {};
+  auto mark = [&](TSubStreamIndex aIndex) { offsets[aIndex] = Offset32(section.Position(), "sub-stream"); };
+
+  mark(ssAxes);
+  fVariationAxes.SaveToProjectStream(section);
+  mark(ssMasters);
+  fFontMasters->SaveToProjectStream(section);
+  mark(ssInstances);
+  fVarInstances->SaveToProjectStream(section);
+  mark(ssStat);
+  fStyleAttributes->SaveToProjectStream(section);
+  mark(ssGlobalMetrics);
+  fGlobalMetrics.SaveToStream(section);
+  mark(ssPalettes);
+  fPalettes.SaveToStream(section);
+  mark(ssTags);
+  fTags.SaveToStream(section);
+  mark(ssGlyphs);
+  SaveGlyphOutlinesToProjectStream(section);
+  mark(ssCharacters);
+  SaveCharactersToStream(section);
+  mark(ssFeatures);
+  fFeatureSet->SaveToProjectStreamEx(section);
+  section.Seek(0, TSeekOrigin::soEnd);
+  mark(ssUVS);
+  SaveUVSToStream(section);
+  mark(ssGasp);
+  fGaspRanges.SaveToStream(section);
+  mark(ssUnknownTables);
+  fUnknownTables.SaveToStream(section);
+  mark(ssHintingTables);
+  fHintingTables.SaveToStream(section);
+  if (fVariableFonts.Count() > 0) {
+    mark(ssVariableFonts);
+    fVariableFonts.SaveToStream(section);
+  }
+  mark(ssHelperLayers);
+  SaveHelperLayersToStream(section);
+  mark(ssBackgroundAnchors);
+  SaveBackgroundAnchorsToStream(section);
+
+  section.SetPosition(0);
+  WriteInt32(section, kFontSectionVersion);
+  WriteCardinal(section, fFontId);
+  WriteByte(section, fIsSymbol ? 1 : 0);
+  WriteByte(section, fIncludesVertical ? 1 : 0);
+  WriteByte(section, 0);
+  WriteByte(section, 0);
+  for (int32_t offset : offsets) WriteInt32(section, offset);
+  section.SaveToStream(aStream);
+  aStream.Seek(0, TSeekOrigin::soEnd);
+}
+
+void TFontContainer::SaveGlyphOutlinesToProjectStream(TStream& aStream) {
+  const int64_t start = aStream.Position();
+  const int32_t n = Count();
+  WriteInt32(aStream, kGlyphSectionFormat);
+  WriteInt32(aStream, n);
+  const std::vector<uint8_t> table(4 + 4 * size_t(n), 0);
+  aStream.WriteBuffer(table.data(), static_cast<int64_t>(table.size()));
+  TIntegerList offsets;
+  for (int32_t i = 0; i < n; ++i) {
+    DoProgress("Processing glyph outlines", static_cast<int>(std::lround(100.0 * i / n)));
+    fItems[size_t(i)]->SaveGlyphToStreamVL14(aStream);
+    PadStreamToBoundary(aStream, 4);
+    offsets.Add(Offset32(aStream.Position() - start, "glyph record"));
+  }
+  const int64_t end = aStream.Position();
+  aStream.SetPosition(start + 8);
+  offsets.SaveToStream(aStream);
+  aStream.SetPosition(end);
+}
+
+void TFontContainer::SaveCharactersToStream(TStream& aStream) {
+  TCharacterList& characters = *fCharacters;
+  std::vector<std::pair<int64_t, int32_t>> entries;
+  entries.reserve(size_t(characters.Count()));
+  for (int32_t i = 0; i < characters.Count(); ++i) {
+    const TCharacterContainer* c = characters.GetItem(i);
+    if (!c->Glyph()) continue;
+    entries.emplace_back(c->Codepoint(), c->Glyph()->GlyphIndex());
+  }
+  WriteInt32BE(aStream, static_cast<int64_t>(entries.size()));
+  for (const auto& [codepoint, glyph] : entries) {
+    WriteInt32BE(aStream, codepoint);
+    WriteInt32BE(aStream, glyph);
+  }
+}
+
+void TFontContainer::SaveUVSToStream(TStream& aStream) {
+  TUniVarSequences& sequences = *fUniVarSequences;
+  WriteUInt32BE(aStream, sequences.Count());
+  for (int32_t i = 0; i < sequences.Count(); ++i) {
+    const TUniVarSequence& s = sequences.Items(i);
+    WriteUInt32BE(aStream, s.Base);
+    WriteUInt32BE(aStream, s.Selector);
+    WriteUInt32BE(aStream, s.Glyph ? s.Glyph->GlyphIndex() : -1);
+  }
+}
+
+void TFontContainer::SaveHelperLayersToStream(TStream& aStream) {
+  WriteInt32(aStream, Count());
+  for (TGlyphContainer* glyph : fItems) glyph->Layers()->SaveAuxiliaryToStream(aStream);
+}
+
+void TFontContainer::SaveBackgroundAnchorsToStream(TStream& aStream) {
+  WriteInt32(aStream, Count());
+  for (TGlyphContainer* glyph : fItems) glyph->SaveBackgroundAnchorsToUndoStream(aStream);
+}
+
+// ---------------------------------------------------------------- reading
+
+void TFontContainer::LoadFromProjectStreamEx(TStream& aStream) {
+  const int64_t start = aStream.Position();
+  const int64_t size = aStream.Size() - start;
+  if (size < 0) throw EReadException("The font section starts beyond the stream");
+  TSubStream section(aStream, start, size);
+
+  const int32_t version = ReadInt32(section);
+  const uint32_t fontId = ReadCardinal(section);
+  const bool isSymbol = ReadByte(section) != 0;
+  const bool includesVertical = ReadByte(section) != 0;
+  ReadByte(section);
+  ReadByte(section);
+  const int stored = OffsetCountOf(version);
+  const int64_t headerSize = kHeaderFixed + 4 * int64_t(stored);
+  int64_t offsets[kOffsetCount] = {};
+  for (int i = 0; i < stored; ++i) offsets[i] = ReadInt32(section);
+  for (int i = 0; i < stored; ++i)
+    if (offsets[i] != 0 && (offsets[i] < headerSize || offsets[i] > size))
+      throw EReadException(Format("The font section's offset %d (%d) lies outside the section", {i + 1, offsets[i]}));
+  for (int i : {ssAxes, ssMasters, ssInstances, ssStat, ssGlobalMetrics, ssPalettes, ssTags, ssGlyphs, ssCharacters,
+                ssFeatures, ssUVS, ssGasp, ssUnknownTables, ssHintingTables})
+    if (offsets[i] == 0) throw EReadException(Format("The font section lacks its sub-stream %d", {i + 1}));
+
+  // A sub-stream ends where the next one (by position) starts.
+  auto window = [&](int aIndex) {
+    int64_t end = size;
+    for (int i = 0; i < stored; ++i)
+      if (offsets[i] > offsets[aIndex] && offsets[i] < end) end = offsets[i];
+    return TSubStream(section, offsets[aIndex], end - offsets[aIndex]);
+  };
+
+  const uint32_t oldId = fFontId;
+  const bool oldSymbol = fIsSymbol;
+  const bool oldVertical = fIncludesVertical;
+  BeginUpdate();
+  try {
+    fFontId = fontId;
+    fIsSymbol = isSymbol;
+    fIncludesVertical = includesVertical;
+    { TSubStream s = window(ssAxes); fVariationAxes.LoadFromProjectStream(s); }
+    { TSubStream s = window(ssMasters); fFontMasters->LoadFromProjectStream(s); }
+    { TSubStream s = window(ssInstances); fVarInstances->LoadFromProjectStream(s); }
+    { TSubStream s = window(ssStat); fStyleAttributes->LoadFromProjectStream(s); }
+    { TSubStream s = window(ssGlobalMetrics); fGlobalMetrics.LoadFromStream(s, version); }
+    if (offsets[ssNames] > 0) { TSubStream s = window(ssNames); LoadFontNamesFromStream(s); }
+    { TSubStream s = window(ssPalettes); fPalettes.LoadFromStream(s, version); }
+    { TSubStream s = window(ssTags); fTags.LoadFromStream(s); }
+    { TSubStream s = window(ssGlyphs); LoadGlyphOutlinesFromStreamVL14(s); }
+    { TSubStream s = window(ssCharacters); LoadChararactersFromStream(s); }
+    { TSubStream s = window(ssFeatures); fFeatureSet->LoadFromProjectStreamEx(s); }
+    if (offsets[ssHelperLayers] > 0) { TSubStream s = window(ssHelperLayers); LoadHelperLayersFromStream(s, version); }
+    if (offsets[ssBackgroundAnchors] > 0) { TSubStream s = window(ssBackgroundAnchors); LoadBackgroundAnchorsFromStream(s); }
+    { TSubStream s = window(ssUVS); LoadUVSFromStream(s); }
+    { TSubStream s = window(ssGasp); fGaspRanges.LoadFromStream(s); }
+    { TSubStream s = window(ssUnknownTables); fUnknownTables.LoadFromStream(s); }
+    { TSubStream s = window(ssHintingTables); fHintingTables.LoadFromStream(s); }
+    if (offsets[ssNote] > 0) {
+      TSubStream s = window(ssNote);
+      std::string note = ReadUnicodeString(s);
+      if (TFontMaster* master = fFontMasters->DefaultMaster()) master->SetNote(note);
+    }
+    if (version >= 19 && offsets[ssVariableFonts] > 0) {
+      TSubStream s = window(ssVariableFonts);
+      fVariableFonts.LoadFromStream(s);
+    }
+
+    TFontMaster* master = fFontMasters->DefaultMaster();
+    fLayerInstance.SetLayer(master);
+    if (master) {
+      master->SetSelected(true);
+      if (fVarInstances->Count() > 0) {
+        fVarInstances->ClearSelection();
+        const int index = fVarInstances->FindByCoordinates(master->Coordinates());
+        fVarInstances->Items(index >= 0 ? index : 0).Selected = true;
+      }
+    }
+  } catch (...) {
+    try {
+      ResetToEmpty(*this, fVariableFonts);
+      fFontId = oldId;
+      fIsSymbol = oldSymbol;
+      fIncludesVertical = oldVertical;
+    } catch (...) {
+    }
+    EndUpdate(false);
+    throw;
+  }
+  EndUpdate(false);
+  aStream.SetPosition(start + size);
+}
+
+void TFontContainer::LoadGlyphOutlinesFromStreamVL14(TStream& aStream) {
+  const int64_t size = aStream.Size() - aStream.Position();
+  TSubStream section(aStream, aStream.Position(), size);
+  const int32_t format = ReadInt32(section);
+  const int32_t n = ReadInt32(section);
+  if (n < 0 || n > section.Remaining() / 8)
+    throw EReadException(Format("The glyph count %d does not fit the glyph section", {n}));
+  TIntegerList offsets;
+  offsets.LoadFromStream(section);
+  if (offsets.Count() != n)
+    throw EReadException(Format("The glyph section holds %d offsets for %d glyphs", {offsets.Count(), n}));
+  int64_t previous = section.Position();
+  for (int32_t i = 0; i < n; ++i) {
+    const int64_t next = offsets[i];
+    if (next <= previous || next > size)
+      throw EReadException(Format("The end of glyph record %d (%d) lies outside the glyph section", {i, next}));
+    previous = next;
+  }
+
+  BeginUpdate();
+  try {
+    SetGlyphCount(n);
+    for (TGlyphContainer* glyph : fItems) glyph->DoStateChange({TGlyphContainerState::gsLoading}, {});
+    int64_t recordStart = section.Position();
+    for (int32_t i = 0; i < n; ++i) {
+      TSubStream record(section, recordStart, offsets[i] - recordStart);
+      fItems[size_t(i)]->LoadGlyphFromStreamVL14(record, format);
+      recordStart = offsets[i];
+    }
+    InitCompositeConnections();
+  } catch (...) {
+    EndUpdate(false);
+    throw;
+  }
+  EndUpdate(false);
+}
+
+void TFontContainer::LoadChararactersFromStream(TStream& aStream) {
+  fCharacters->Clear();
+  const int32_t count = ReadInt32BE(aStream);
+  if (count < 0 || count > aStream.Remaining() / 8)
+    throw EReadException(Format("The character count %d does not fit the section", {count}));
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t codepoint = ReadInt32BE(aStream);
+    const int32_t glyph = ReadInt32BE(aStream);
+    if (codepoint < 0) throw EReadException(Format("Invalid code point %d in the character section", {codepoint}));
+    if (!ValidGlyphId(glyph))
+      throw EReadException(Format("The character U+%.4X names glyph %d of %d", {codepoint, glyph, Count()}));
+    AddCharacter(codepoint, glyph);
+  }
+}
+
+void TFontContainer::LoadUVSFromStream(TStream& aStream) {
+  fUniVarSequences->Clear();
+  const uint32_t count = ReadUInt32BE(aStream);
+  if (count > uint64_t(aStream.Remaining()) / 12)
+    throw EReadException(Format("The variation sequence count %d does not fit the section", {count}));
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t base = ReadUInt32BE(aStream);
+    const uint32_t selector = ReadUInt32BE(aStream);
+    const uint32_t glyph = ReadUInt32BE(aStream);
+    if (glyph >= uint32_t(Count()) || base > uint32_t(INT32_MAX) || selector > uint32_t(INT32_MAX)) continue;
+    fUniVarSequences->AddSequence(int32_t(base), int32_t(selector), fItems[glyph]);
+  }
+}
+
+void TFontContainer::LoadHelperLayersFromStream(TStream& aStream, int32_t aVersion) {
+  const int32_t count = ReadCount(aStream, 4, "helper-layer glyph");
+  const int32_t glyphs = std::min(count, Count());
+  for (int32_t i = 0; i < glyphs; ++i)
+    fItems[size_t(i)]->Layers()->LoadAuxiliaryFromStream(aStream, kHelperLayerVersion, aVersion, *fFontMasters,
+                                                         &fFeatureSet->Anchors());
+}
+
+void TFontContainer::LoadBackgroundAnchorsFromStream(TStream& aStream) {
+  const int32_t count = ReadCount(aStream, 4, "background-anchor glyph");
+  const int32_t glyphs = std::min(count, Count());
+  for (int32_t i = 0; i < glyphs; ++i) fItems[size_t(i)]->LoadBackgroundAnchorsFromUndoStream(aStream);
+}
+
+void TFontContainer::LoadFontNamesFromStream(TStream& aStream) {
+  // The names need a real instance at the default location: the
+  // placeholder GetDefaultVarInstance answers otherwise would lose them.
+  TFontMaster* master = fFontMasters->DefaultMaster();
+  TVarInstance* instance = nullptr;
+  if (!master || !fVarInstances->FindByCoordinates(master->Coordinates(), instance)) {
+    ForceDefaultInstance();
+    fFontMasters->DefaultMaster()->SetSelected(false);
+    fVarInstances->FindByCoordinates(fFontMasters->DefaultMaster()->Coordinates(), instance);
+  }
+  TFontNaming naming;
+  naming.LoadFromStream(aStream, fGlobalMetrics, *instance);
+  FixFontNames();
+}
+
+// ---------------------------------------------------------------- version 13 blocks
+
+void TFontContainer::LoadGlyphOutlinesFromStreamVL13(TStream& aStream, bool aDispatch) {
+  const int64_t size = aStream.Size() - aStream.Position();
+  TSubStream block(aStream, aStream.Position(), size);
+  const uint32_t format = ReadUInt32BE(block);
+  if (format > uint32_t(INT32_MAX)) throw EReadException(Format("Invalid outline block format %d", {format}));
+  const uint32_t n = ReadUInt32BE(block);
+  if (n > uint64_t(block.Remaining()) / 4)
+    throw EReadException(Format("The outline count %d does not fit the block", {n}));
+  if (int64_t(n) > Count())
+    throw EReadException(Format("The outline block holds %d glyphs, the font %d", {n, Count()}));
+  std::vector<int64_t> offsets(n);
+  int64_t previous = block.Position() + 4 * int64_t(n);
+  for (uint32_t i = 0; i < n; ++i) offsets[i] = ReadUInt32BE(block);
+  for (uint32_t i = 0; i < n; ++i) {
+    if (offsets[i] < previous || offsets[i] > size)
+      throw EReadException(Format("The end of outline %d (%d) lies outside the block", {i, offsets[i]}));
+    previous = offsets[i];
+  }
+  BeginUpdate();
+  try {
+    for (uint32_t i = 0; i < n; ++i) fItems[i]->DoStateChange({TGlyphContainerState::gsLoading}, {});
+    int64_t recordStart = block.Position();
+    for (uint32_t i = 0; i < n; ++i) {
+      TSubStream record(block, recordStart, offsets[i] - recordStart);
+      fItems[i]->LoadGlyphOutlineFromProjectStreamVL13(record, int32_t(format));
+      recordStart = offsets[i];
+    }
+    InitCompositeConnections();
+  } catch (...) {
+    EndUpdate(false);
+    throw;
+  }
+  EndUpdate(aDispatch);
+}
+
+void TFontContainer::LoadGlyphPropsFromStreamVL13(TStream& aStream, int32_t aGlyphCount) {
+  const int32_t format = ReadInt32(aStream);
+  if (format == 0) return;
+  ReadInt32(aStream);
+  const int32_t glyphs = std::min(aGlyphCount, Count());
+  BeginUpdate();
+  try {
+    for (int32_t i = 0; i < glyphs; ++i) fItems[size_t(i)]->LoadPropertiesFromStreamVL13(aStream, format);
+  } catch (...) {
+    EndUpdate(false);
+    throw;
+  }
+  EndUpdate(true);
+}
+
+}  // namespace vc
