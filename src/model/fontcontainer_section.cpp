@@ -173,16 +173,7 @@ void TFontContainer::SaveCharactersToStream(TStream& aStream) {
   }
 }
 
-void TFontContainer::SaveUVSToStream(TStream& aStream) {
-  TUniVarSequences& sequences = *fUniVarSequences;
-  WriteUInt32BE(aStream, sequences.Count());
-  for (int32_t i = 0; i < sequences.Count(); ++i) {
-    const TUniVarSequence& s = sequences.Items(i);
-    WriteUInt32BE(aStream, s.Base);
-    WriteUInt32BE(aStream, s.Selector);
-    WriteUInt32BE(aStream, s.Glyph ? s.Glyph->GlyphIndex() : -1);
-  }
-}
+void TFontContainer::SaveUVSToStream(TStream& aStream) { fUniVarSequences->SaveToStream(aStream); }
 
 void TFontContainer::SaveHelperLayersToStream(TStream& aStream) {
   WriteInt32(aStream, Count());
@@ -339,19 +330,7 @@ void TFontContainer::LoadChararactersFromStream(TStream& aStream) {
   }
 }
 
-void TFontContainer::LoadUVSFromStream(TStream& aStream) {
-  fUniVarSequences->Clear();
-  const uint32_t count = ReadUInt32BE(aStream);
-  if (count > uint64_t(aStream.Remaining()) / 12)
-    throw EReadException(Format("The variation sequence count %d does not fit the section", {count}));
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t base = ReadUInt32BE(aStream);
-    const uint32_t selector = ReadUInt32BE(aStream);
-    const uint32_t glyph = ReadUInt32BE(aStream);
-    if (glyph >= uint32_t(Count()) || base > uint32_t(INT32_MAX) || selector > uint32_t(INT32_MAX)) continue;
-    fUniVarSequences->AddSequence(int32_t(base), int32_t(selector), fItems[glyph]);
-  }
-}
+void TFontContainer::LoadUVSFromStream(TStream& aStream) { fUniVarSequences->LoadFromStream(aStream); }
 
 void TFontContainer::LoadHelperLayersFromStream(TStream& aStream, int32_t aVersion) {
   const int32_t count = ReadCount(aStream, 4, "helper-layer glyph");

@@ -260,22 +260,12 @@ void TGlyphContainer::LoadGlyphDataFromStream(TStream& aStream, TGlyphPropertyFl
     const int32_t cp = ReadInt32(record);
     if (cp >= 0) codepoints.push_back(cp);
   }
-  // The colour block is parsed aside into a scratch glyph-less list: names
-  // and entries, resolved when applied.
-  struct TNamedLayer {
-    std::string Name;
-    uint32_t Entry;
-  };
-  std::vector<TNamedLayer> namedLayers;
+  // The colour block is read aside and taken over with the rest.
+  TColorGlyphs colorGlyphs;
   TMemoryStream svg;
   if (aGlyphPropertyFlags.Contains(GP::gpOutlineColor)) {
     SeekTo(record, header[7]);
-    const uint16_t layers = ReadUInt16BE(record);
-    record.CheckRemaining(int64_t(layers) * 6);
-    for (uint16_t i = 0; i < layers; ++i) {
-      std::string layerName = ReadTextBE(record);
-      namedLayers.push_back({std::move(layerName), ReadUInt32BE(record)});
-    }
+    colorGlyphs.LoadFromStreamByName(record, *fFontContainer);
     SeekTo(record, header[8]);
     ReadMemoryStream(record, svg);
   }
@@ -331,15 +321,7 @@ void TGlyphContainer::LoadGlyphDataFromStream(TStream& aStream, TGlyphPropertyFl
       break;
   }
   if (aGlyphPropertyFlags.Contains(GP::gpOutlineColor)) {
-    fColorGlyphs.Clear();
-    for (const TNamedLayer& layer : namedLayers) {
-      TGlyphContainer* glyph = nullptr;
-      if (!font.GlyphByName(layer.Name, glyph)) continue;
-      const int32_t entry = layer.Entry <= uint32_t(INT32_MAX) && font.ValidPaletteId(int32_t(layer.Entry))
-                                ? int32_t(layer.Entry)
-                                : 0;
-      fColorGlyphs.Add(glyph, entry);
-    }
+    fColorGlyphs.Assign(colorGlyphs);
     fColorSVGDocument.Clear();
     if (svg.Size() > 0) fColorSVGDocument.WriteBuffer(svg.Memory(), svg.Size());
     fColorSVGDocument.SetPosition(0);
@@ -410,53 +392,14 @@ void TGlyphContainer::LoadExpressionsFromStream(TStream& aStream) {
   fExpressionAH = std::move(values[5]);
 }
 
-void TGlyphContainer::SaveColorDataToStream(TStream& aStream) const {
-  WriteInt32(aStream, fColorGlyphs.Count());
-  for (int32_t i = 0; i < fColorGlyphs.Count(); ++i) {
-    const TColorGlyph& layer = fColorGlyphs.Items(i);
-    WriteInt32(aStream, layer.fGlyph ? layer.fGlyph->GlyphIndex() : -1);
-    WriteInt32(aStream, layer.fPaletteEntryIndex);
-  }
-}
+void TGlyphContainer::SaveColorDataToStream(TStream& aStream) const { fColorGlyphs.SaveToStream(aStream); }
 
-void TGlyphContainer::LoadColorDataFromStream(TStream& aStream) {
-  const int32_t count = ReadCount(aStream, 8, "colour layer");
-  std::vector<std::pair<int32_t, int32_t>> pairs(static_cast<size_t>(count));
-  for (auto& [glyph, entry] : pairs) {
-    glyph = ReadInt32(aStream);
-    entry = ReadInt32(aStream);
-  }
-  fColorGlyphs.Clear();
-  for (const auto& [glyph, entry] : pairs)
-    if (fFontContainer->ValidGlyphId(glyph) && fFontContainer->ValidPaletteId(entry))
-      fColorGlyphs.Add(fFontContainer->Items(glyph), entry);
-}
+void TGlyphContainer::LoadColorDataFromStream(TStream& aStream) { fColorGlyphs.LoadFromStream(aStream, *fFontContainer); }
 
-void TGlyphContainer::SaveColorDataToStreamCB(TStream& aStream) const {
-  WriteUInt16BE(aStream, fColorGlyphs.Count());
-  for (int32_t i = 0; i < fColorGlyphs.Count(); ++i) {
-    const TColorGlyph& layer = fColorGlyphs.Items(i);
-    WriteWideStringBE(aStream, layer.fGlyph ? layer.fGlyph->Name() : std::string());
-    WriteUInt32BE(aStream, static_cast<uint32_t>(layer.fPaletteEntryIndex));
-  }
-}
+void TGlyphContainer::SaveColorDataToStreamCB(TStream& aStream) const { fColorGlyphs.SaveToStreamByName(aStream); }
 
 void TGlyphContainer::LoadColorDataFromStreamCB(TStream& aStream) {
-  const uint16_t count = ReadUInt16BE(aStream);
-  aStream.CheckRemaining(int64_t(count) * 6);
-  std::vector<std::pair<std::string, uint32_t>> layers;
-  layers.reserve(count);
-  for (uint16_t i = 0; i < count; ++i) {
-    std::string name = ReadTextBE(aStream);
-    layers.emplace_back(std::move(name), ReadUInt32BE(aStream));
-  }
-  fColorGlyphs.Clear();
-  for (const auto& [name, entry] : layers) {
-    TGlyphContainer* glyph = nullptr;
-    if (!fFontContainer->GlyphByName(name, glyph)) continue;
-    const bool valid = entry <= uint32_t(INT32_MAX) && fFontContainer->ValidPaletteId(int32_t(entry));
-    fColorGlyphs.Add(glyph, valid ? int32_t(entry) : 0);
-  }
+  fColorGlyphs.LoadFromStreamByName(aStream, *fFontContainer);
 }
 
 void TGlyphContainer::ColorSVGDocumentToStreamEx(TStream& aStream) const {
