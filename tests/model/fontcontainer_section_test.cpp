@@ -315,32 +315,31 @@ TEST_F(FontSection, DamagedSectionsRaiseAndLeaveTheFontEmpty) {
 
 // Imported Debian fonts: the section read back writes the same bytes, and
 // the font read from it exports the same tables as the imported one.
-TEST_F(FontSection, RealFontsRoundTrip) {
-  for (const char* file : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                           "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"}) {
-    SCOPED_TRACE(file);
-    TFontContainer font;
-    TOpenTypeImporter importer(&font);
-    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-    importer.ImportFromFile(file);
-    const std::vector<uint8_t> bytes = SectionOf(font);
-    auto copy = Read(bytes);
-    EXPECT_EQ(testing::FirstDifference(SectionOf(*copy), bytes), -1) << testing::DifferenceContext(SectionOf(*copy), bytes);
-    Check(bytes);
+class FontSectionRealFonts : public FontSection, public ::testing::WithParamInterface<const char*> {};
 
-    auto exported = [](TFontContainer& aFont) {
-      TCustomTTFExportOptions options;
-      TOpenTypeExporter exporter(aFont, options, nullptr);
-      TMemoryStream out;
-      exporter.ExportToStream(out);
-      return out.Bytes();
-    };
-    const std::vector<uint8_t> first = exported(font);
-    const std::vector<uint8_t> second = exported(*copy);
-    EXPECT_EQ(first.size(), second.size());
-    EXPECT_TRUE(first == second);
-  }
+TEST_P(FontSectionRealFonts, RoundTrip) {
+  TFontContainer font;
+  TOpenTypeImporter importer(&font);
+  importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+  importer.ImportFromFile(GetParam());
+  const std::vector<uint8_t> bytes = SectionOf(font);
+  auto copy = Read(bytes);
+  EXPECT_EQ(testing::FirstDifference(SectionOf(*copy), bytes), -1);
+  Check(bytes);
+
+  auto exported = [](TFontContainer& aFont) {
+    TCustomTTFExportOptions options;
+    TOpenTypeExporter exporter(aFont, options, nullptr);
+    TMemoryStream out;
+    exporter.ExportToStream(out);
+    return out.Bytes();
+  };
+  EXPECT_EQ(testing::FirstDifference(exported(font), exported(*copy)), -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, FontSectionRealFonts,
+                         ::testing::Values("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                           "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"));
 
 }  // namespace
 }  // namespace vc
