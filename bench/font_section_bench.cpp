@@ -1,0 +1,114 @@
+// The font section of the project file, which saving and opening a project
+// write and read: imported real fonts written into memory and read back
+// into a fresh font. fontTools compiling and decompiling every outline of
+// the same font (bench/peers/fonttools_outlines.py, fastest of three, CPU
+// time) is the peer of both.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "../tests/support/oracle.h"
+#include "bench_cpu_time.h"
+#include "bench_font_tables.h"
+#include "model/fontcontainer.h"
+#include "runtime/streams_stream.h"
+#include "runtime/utils_garbagecollector.h"
+#include "tables/open_type_importer.h"
+
+namespace {
+
+struct TBenchFont {
+  const char* Path;
+  int Face;
+};
+
+const TBenchFont kFonts[] = {
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
+    {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0},
+};
+
+struct TPeer {
+  double Decompile = 0;
+  double Compile = 0;
+};
+
+TPeer FontTools(const TBenchFont& aFont) {
+  const auto run = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_outlines.py",
+                                          {aFont.Path, std::to_string(aFont.Face)});
+  TPeer peer;
+  std::istringstream in(run.Output);
+  if (run.Status == 0) in >> peer.Decompile >> peer.Compile;
+  return peer;
+}
+
+// Each font imported once for all benchmarks.
+vc::TFontContainer& Imported(int aIndex) {
+  static std::map<int, std::unique_ptr<vc::TFontContainer>> fonts;
+  std::unique_ptr<vc::TFontContainer>& font = fonts[aIndex];
+  if (!font) {
+    vc::TGarbageCollector::SetActive(false);
+    font = std::make_unique<vc::TFontContainer>();
+    vc::TMemoryStream file;
+    file.LoadFromFile(kFonts[aIndex].Path);
+    file.SetPosition(vc::bench::FaceOffset(file.Bytes(), kFonts[aIndex].Face));
+    vc::TOpenTypeImporter importer(font.get());
+    importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
+    importer.ImportFromStream(file, vc::TImportContext::Normal);
+  }
+  return *font;
+}
+
+void BM_FontSectionWrite(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  vc::TFontContainer& font = Imported(index);
+  const TPeer peer = FontTools(kFonts[index]);
+  double cpu = 0;
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    vc::TMemoryStream stream;
+    const double start = vc::bench::CpuSeconds();
+    font.SaveToProjectStreamEx(stream);
+    cpu += vc::bench::CpuSeconds() - start;
+    bytes = stream.Size();
+  }
+  const double perRun = cpu / double(state.iterations());
+  state.SetLabel(kFonts[index].Path);
+  state.counters["glyphs"] = font.Count();
+  state.counters["bytes"] = double(bytes);
+  state.counters["cpu_ms"] = 1000 * perRun;
+  state.counters["fonttools_compile_ms"] = 1000 * peer.Compile;
+  if (peer.Compile > 0 && perRun > 0) state.counters["ratio"] = peer.Compile / perRun;
+}
+BENCHMARK(BM_FontSectionWrite)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FontSectionRead(benchmark::State& state) {
+  const int index = static_cast<int>(state.range(0));
+  vc::TFontContainer& font = Imported(index);
+  vc::TMemoryStream saved;
+  font.SaveToProjectStreamEx(saved);
+  const TPeer peer = FontTools(kFonts[index]);
+  double cpu = 0;
+  for (auto _ : state) {
+    auto copy = std::make_unique<vc::TFontContainer>();
+    saved.SetPosition(0);
+    const double start = vc::bench::CpuSeconds();
+    copy->LoadFromProjectStreamEx(saved);
+    cpu += vc::bench::CpuSeconds() - start;
+    state.PauseTiming();
+    copy.reset();  // freeing is not reading
+    state.ResumeTiming();
+  }
+  const double perRun = cpu / double(state.iterations());
+  state.SetLabel(kFonts[index].Path);
+  state.counters["bytes"] = double(saved.Size());
+  state.counters["cpu_ms"] = 1000 * perRun;
+  state.counters["fonttools_decompile_ms"] = 1000 * peer.Decompile;
+  if (peer.Decompile > 0 && perRun > 0) state.counters["ratio"] = peer.Decompile / perRun;
+}
+BENCHMARK(BM_FontSectionRead)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
