@@ -93,6 +93,16 @@ void TGlyphDictByName::Clear() {
   fArena.clear();
 }
 
+void TGlyphDictByName::Reserve(size_t aCount) {
+  fEntries.reserve(aCount);
+  size_t slots = fSlots.empty() ? 64 : fSlots.size();
+  while (aCount * 2 > slots) slots *= 2;
+  if (slots != fSlots.size()) {
+    fSlots.assign(slots, TSlot{});
+    for (size_t e = 0; e < fEntries.size(); ++e) Place(fEntries[e].Hash, static_cast<uint32_t>(e + 1));
+  }
+}
+
 void TGlyphDictByName::Place(uint64_t aHash, uint32_t aEntry) {
   const size_t mask = fSlots.size() - 1;
   size_t i = aHash & mask;
@@ -224,6 +234,7 @@ void TFontContainer::AssignOtherFields(const TFontContainer& aSource) {
 
 void TFontContainer::FillGlyphNameSearcher() {
   fGlyphNameSearcher2.Clear();
+  fGlyphNameSearcher2.Reserve(fItems.size());
   for (TGlyphContainer* glyph : fItems) fGlyphNameSearcher2.Add(glyph->Name(), glyph, glyph->fGlyphIndex);
   fNameIndexValid = true;
   fNameIndexEpoch = fDirtyGlyphIndexes ? UINT64_MAX : fIndexEpoch;

@@ -121,6 +121,8 @@ protected:
 class TGlyphDictByName {
 public:
   void Clear();
+  // Room for aCount names without growing on the way.
+  void Reserve(size_t aCount);
   bool Empty() const { return fEntries.empty(); }
   // Adds aGlyph under aName (after any glyph already there).
   // aGlyphIndex is the glyph's index when it is added, which
