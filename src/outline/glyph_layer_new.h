@@ -138,7 +138,7 @@ private:
   bool fIgnore = false;
 };
 
-class TGlyphLayerMaster : public TGlyphLayerNew {
+class TGlyphLayerMaster final : public TGlyphLayerNew {
 public:
   TGlyphLayerMaster(ILayerStack* aOwner, TFontMaster* aMaster);
   TGlyphLayerMaster* AsLayerMaster() override { return this; }

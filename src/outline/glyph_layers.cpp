@@ -1,6 +1,7 @@
 #include "outline/glyph_layers.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "runtime/lists_integerlist.h"
 #include "runtime/utils_format.h"

@@ -154,11 +154,20 @@ void TOutlineElement::SetStrokeAttrs(const TStrokeAttrs& aValue) {
   Changed();
 }
 
-TOutlinePath* TOutlineElement::AsPath() { return dynamic_cast<TOutlinePath*>(this); }
-TOutlineComponent* TOutlineElement::AsComponent() { return dynamic_cast<TOutlineComponent*>(this); }
-const TOutlinePath* TOutlineElement::AsPath() const { return dynamic_cast<const TOutlinePath*>(this); }
+// The element type names the final class (paths and components have no
+// subclasses), so a static cast answers what a dynamic one would, without
+// walking the type hierarchy for every element of every glyph.
+TOutlinePath* TOutlineElement::AsPath() {
+  return GetElementType() == TElementType::etPath ? static_cast<TOutlinePath*>(this) : nullptr;
+}
+TOutlineComponent* TOutlineElement::AsComponent() {
+  return GetElementType() == TElementType::etComponent ? static_cast<TOutlineComponent*>(this) : nullptr;
+}
+const TOutlinePath* TOutlineElement::AsPath() const {
+  return GetElementType() == TElementType::etPath ? static_cast<const TOutlinePath*>(this) : nullptr;
+}
 const TOutlineComponent* TOutlineElement::AsComponent() const {
-  return dynamic_cast<const TOutlineComponent*>(this);
+  return GetElementType() == TElementType::etComponent ? static_cast<const TOutlineComponent*>(this) : nullptr;
 }
 
 void TOutlineElement::MoveElement(double aX, double aY) {

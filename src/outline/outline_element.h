@@ -176,7 +176,7 @@ private:
   int32_t fRevertIndex = 0;
 };
 
-class TOutlinePath : public TOutlineElement {
+class TOutlinePath final : public TOutlineElement {
 public:
   // Takes ownership of aContour and becomes its parent.
   TOutlinePath(TOutlineElements* aParent, std::unique_ptr<TContour> aContour);
@@ -227,7 +227,7 @@ private:
   bool fCachedExpansionKeepOverlaps = false;
 };
 
-class TOutlineComponent : public TOutlineElement {
+class TOutlineComponent final : public TOutlineElement {
 public:
   explicit TOutlineComponent(TOutlineElements* aParent);
   ~TOutlineComponent() override;
