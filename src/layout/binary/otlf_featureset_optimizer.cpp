@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "layout/lookups/otlf_gsub_reverse.h"
@@ -240,16 +242,58 @@ void TOpenTypeFeatureSetOptimizer::OptimizeLookups() { fFeatureSet->Optimize(); 
 
 void TOpenTypeFeatureSetOptimizer::CompactAnchors() { fFeatureSet->Anchors().CompactAll(); }
 
+// Per anchor class, the first base set and the first mark set of each
+// glyph (what TVarAnchorSetList::FindAnchorSet answers there), ordered by
+// glyph position and base before mark. Built in one pass over the anchors
+// so that comparing two classes walks their uses, not every glyph.
+struct TOpenTypeFeatureSetOptimizer::TAnchorUses {
+  struct TUse {
+    int64_t Key;  // 2 * the glyph's position in the anchors + mark
+    const TVarAnchorSet* Set;
+  };
+  std::unordered_map<const TAnchorClass*, std::vector<TUse>> ByClass;
+  bool Valid = false;
+
+  void Build(const TGlyphAnchors& aAnchors) {
+    ByClass.clear();
+    for (int c = 0; c < aAnchors.Count(); ++c) {
+      const TVarAnchorSetList& sets = aAnchors.Items(c).VarAnchorSetList();
+      for (int i = 0; i < sets.Count(); ++i) {
+        const TVarAnchorSet& set = sets.Items(i);
+        std::vector<TUse>& uses = ByClass[set.AnchorClass()];
+        const int64_t key = 2 * int64_t{c} + (set.Mark() ? 1 : 0);
+        // Only the first set of a class and kind in a glyph counts.
+        if (!uses.empty() && uses.back().Key == key) continue;
+        if (uses.size() >= 2 && uses[uses.size() - 2].Key == key) continue;
+        uses.push_back({key, &set});
+        // A mark set seen before the base set of the same glyph.
+        if (uses.size() >= 2 && uses[uses.size() - 2].Key > key) std::swap(uses[uses.size() - 2], uses.back());
+      }
+    }
+    Valid = true;
+  }
+
+  const std::vector<TUse>& Of(const TAnchorClass* aClass) const {
+    static const std::vector<TUse> kNone;
+    const auto found = ByClass.find(aClass);
+    return found == ByClass.end() ? kNone : found->second;
+  }
+};
+
 void TOpenTypeFeatureSetOptimizer::OptimizeAnchorClasses() {
   CompactAnchors();
   TAnchorClassList& classes = fFeatureSet->AnchorClasses();
+  TAnchorUses uses;
   // After a merge A stands one place earlier and is tried again against
   // the classes before it: equivalent classes end in the last of them.
   for (int i = classes.Count() - 1; i >= 1; --i) {
     TAnchorClass* a = classes.Items(i);
     for (int j = i - 1; j >= 0; --j) {
       TAnchorClass* b = classes.Items(j);
-      if (!TryMergeAnchorClass(a, b)) continue;
+      if (!uses.Valid) uses.Build(fFeatureSet->Anchors());
+      if (!TryMergeAnchorClass(a, b, uses)) continue;
+      // The merge moved sets between classes: the uses are read again.
+      uses.Valid = false;
       fFeatureSet->ReplaceAnchorClass(b, a);
       NameAnchorClass(*fFeatureSet, a, kMergeNaming);
       fFeatureSet->DeleteAnchorClass(b);
@@ -299,7 +343,8 @@ void TOpenTypeFeatureSetOptimizer::DeleteUnreferenced() {
     if (classes.Get(i)->RefCount() == 0) classes.RemoveClass(classes.Get(i));
 }
 
-bool TOpenTypeFeatureSetOptimizer::TryMergeAnchorClass(TAnchorClass* aA, TAnchorClass* aB) {
+bool TOpenTypeFeatureSetOptimizer::TryMergeAnchorClass(TAnchorClass* aA, TAnchorClass* aB,
+                                                       const TAnchorUses& aUses) {
   if (aA == aB || aA->IsCursive() || aB->IsCursive()) return false;
   // The GDEF reader keeps ligature carets as anchors of this class; they
   // are no attachment anchors, and the GDEF writer finds them by the name.
@@ -308,19 +353,18 @@ bool TOpenTypeFeatureSetOptimizer::TryMergeAnchorClass(TAnchorClass* aA, TAnchor
   // [0] base sets, [1] mark sets: of A, and of those shared with B.
   int64_t countA[2] = {0, 0};
   int64_t shared[2] = {0, 0};
-  for (int c = 0; c < anchors.Count(); ++c) {
-    const TVarAnchorSetList& sets = anchors.Items(c).VarAnchorSetList();
-    for (const bool mark : {false, true}) {
-      const TVarAnchorSet* setA = sets.FindAnchorSet(aA, mark);
-      if (!setA) continue;
-      ++countA[mark];
-      const TVarAnchorSet* setB = sets.FindAnchorSet(aB, mark);
-      if (!setB) continue;
-      // One glyph where the two differ keeps them apart, whatever the
-      // other glyphs show.
-      if (!SameAnchorLayers(*setA, *setB)) return false;
-      ++shared[mark];
-    }
+  const std::vector<TAnchorUses::TUse>& usesA = aUses.Of(aA);
+  const std::vector<TAnchorUses::TUse>& usesB = aUses.Of(aB);
+  size_t b = 0;
+  for (const TAnchorUses::TUse& useA : usesA) {
+    const size_t mark = static_cast<size_t>(useA.Key & 1);
+    ++countA[mark];
+    while (b < usesB.size() && usesB[b].Key < useA.Key) ++b;
+    if (b == usesB.size() || usesB[b].Key != useA.Key) continue;
+    // One glyph where the two differ keeps them apart, whatever the
+    // other glyphs show.
+    if (!SameAnchorLayers(*useA.Set, *usesB[b].Set)) return false;
+    ++shared[mark];
   }
   if (shared[0] == 0 && shared[1] == 0) return false;
   // At least a tenth of A's glyphs of one kind are shared with B.

@@ -91,8 +91,10 @@ private:
 
   // When B's anchor sets agree with A's (every layer of a glyph holding
   // both, on enough glyphs), B's sets become sets of A and the answer is
-  // true; otherwise nothing changes.
-  bool TryMergeAnchorClass(TAnchorClass* aA, TAnchorClass* aB);
+  // true; otherwise nothing changes. aUses: each class's first base and
+  // mark set per glyph, as built from the anchors as they stand.
+  struct TAnchorUses;
+  bool TryMergeAnchorClass(TAnchorClass* aA, TAnchorClass* aB, const TAnchorUses& aUses);
 
   TOpenTypeFeatureSet* fFeatureSet;
 };
