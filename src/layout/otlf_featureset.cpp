@@ -2,6 +2,7 @@
 
 #include "layout/binary/otlf_featureset_writer.h"
 #include "layout/binary/otlf_gdef_writer.h"
+#include "layout/lookups/otlf_context.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_glyphanchors.h"
 
@@ -310,6 +311,7 @@ void TOpenTypeFeatureSet::ClearReferences() {
 }
 
 void TOpenTypeFeatureSet::UpdateReferenceCounters() {
+  const TReferencePass pass;
   ClearReferences();
   fAnchors->ClearReferences();
   fScripts->ReferenceFeatures();

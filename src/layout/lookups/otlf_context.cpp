@@ -1,11 +1,13 @@
 #include "layout/lookups/otlf_context.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
+#include "layout/lookups/otlf_gsub_reverse.h"
 #include "model/glyphcontainer.h"
 #include "runtime/utils_numbers.h"
 
@@ -46,6 +48,66 @@ void TContextSubstTable::AssignVL14(const TAbstractFeatureSetObject& aSource) {
   fTable = nullptr;
   fIndex = source.fTable ? source.fTable->Id234() : source.fIndex;
   fSequence = source.fSequence;
+}
+
+namespace {
+
+thread_local uint64_t tReferencePass = 0;
+std::atomic<uint64_t> gReferencePasses{0};
+
+// Referencing aLookup's nested lookups does nothing: none of its
+// subtables has records of its own.
+bool HasNoNestedLookups(const TAbstractFeatureSetLookup& aLookup) {
+  for (const TAbstractFeatureSetLookupSub* sub : aLookup.SubTables())
+    if (dynamic_cast<const TAbstractContextBaseLookupSub*>(sub) ||
+        dynamic_cast<const TGSUBRevChainingContextLookupSub*>(sub))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+TReferencePass::TReferencePass() : fOuter(tReferencePass) { tReferencePass = ++gReferencePasses; }
+
+TReferencePass::~TReferencePass() { tReferencePass = fOuter; }
+
+uint64_t TReferencePass::Current() { return tReferencePass; }
+
+void TAbstractContextBaseLookupSub::ReferenceLookups(bool aIncludeRev) {
+  const uint64_t pass = TReferencePass::Current();
+  if (pass == 0) {
+    fRules->ReferenceLookups(aIncludeRev);
+    return;
+  }
+  if (fReferencePass != pass) {
+    fReferencePass = pass;
+    fReferenceCounts.clear();
+    fReferenceNested.clear();
+    for (const TContextRule* rule : *fRules)
+      for (const TContextSubstTable* record : rule->SubstTables()) {
+        TAbstractFeatureSetLookup* table = record->Table();
+        if (!table) continue;
+        if (!HasNoNestedLookups(*table)) {
+          fReferenceNested.push_back(table);
+          continue;
+        }
+        const auto known = std::find_if(fReferenceCounts.begin(), fReferenceCounts.end(),
+                                        [&](const auto& aEntry) { return aEntry.first == table; });
+        if (known == fReferenceCounts.end())
+          fReferenceCounts.emplace_back(table, 1);
+        else
+          ++known->second;
+      }
+  }
+  // A reference to a lookup without nested lookups only counts, so those
+  // may come in any order; the others go as TContextSubstTable does, in
+  // record order, as their nesting depends on the counts as they grow.
+  for (const auto& [table, count] : fReferenceCounts)
+    for (int32_t i = 0; i < count; ++i) table->Reference();
+  for (TAbstractFeatureSetLookup* table : fReferenceNested) {
+    table->Reference();
+    if (table->RefCount() < kMaxNestedReferences) table->ReferenceLookups(aIncludeRev);
+  }
 }
 
 void TContextSubstTable::ReferenceLookups(bool aIncludeRev) {

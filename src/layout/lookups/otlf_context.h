@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout/otlf_featureset_lookups.h"
@@ -258,6 +259,24 @@ private:
   TGlyphClassReferenceList fLookahead;
 };
 
+// ---- reference passes ---------------------------------------------------------------
+
+// While one lives, the lookup references counted on this thread form one
+// pass over a feature set that does not change meanwhile, so context
+// subtables may keep what they found in their rules for the pass.
+class TReferencePass {
+public:
+  TReferencePass();
+  ~TReferencePass();
+  TReferencePass(const TReferencePass&) = delete;
+  TReferencePass& operator=(const TReferencePass&) = delete;
+  // The running pass on this thread; 0 outside any.
+  static uint64_t Current();
+
+private:
+  uint64_t fOuter;
+};
+
 // ---- the subtable base ------------------------------------------------------------------
 
 class TAbstractContextBaseLookupSub : public TAbstractFeatureSetLookupSub {
@@ -302,7 +321,11 @@ public:
   void DeleteMarkedGlyphs() override;
   void RemoveInvalidItems() override;
   void ReferenceClasses(bool aIncludeSingle) override;
-  void ReferenceLookups(bool aIncludeRev) override { fRules->ReferenceLookups(aIncludeRev); }
+  // Every record's lookup is referenced (and, below the nesting limit,
+  // its own nested lookups). Within a reference pass (TReferencePass) the
+  // rules are walked once: features reach the same lookups through every
+  // language, and later walks take the records' lookups from lists.
+  void ReferenceLookups(bool aIncludeRev) override;
   void ReplaceLookup(TAbstractFeatureSetLookup* aOld, TAbstractFeatureSetLookup* aNew) override {
     fRules->ReplaceLookup(aOld, aNew);
   }
@@ -371,6 +394,14 @@ protected:
   // Held by pointer: the writer, a const member, sorts the rules it writes.
   std::unique_ptr<TContextRuleList> fRules;
   TContextFlags fFlags;
+
+private:
+  // The reference pass the lists below were taken in (0: none): the
+  // records' lookups without nested lookups with their record counts, in
+  // first-record order, and the records' other lookups in record order.
+  uint64_t fReferencePass = 0;
+  std::vector<std::pair<TAbstractFeatureSetLookup*, int32_t>> fReferenceCounts;
+  std::vector<TAbstractFeatureSetLookup*> fReferenceNested;
 };
 
 // ---- the two subtable families ------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fontdata/opentype_script_tags.h"
 #include "layout/binary/otlf_reader.h"
 #include "layout/binary/otlf_table_optimizer.h"
 #include "layout/lookups/otlf_context_dump.h"
@@ -17,6 +18,7 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_lookup_classes.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
@@ -622,6 +624,65 @@ TEST_F(ContextTest, DamagedSubtablesDropRulesOrRaise) {
   const TContextRule& rule = *shared.Rules().Get(0);
   EXPECT_EQ(rule.BackTrack().Get(0), rule.Input().Get(0));
   EXPECT_EQ(rule.LookAhead().Get(0), rule.Input().Get(0));
+}
+
+// ---- reference counts -----------------------------------------------------------------------
+
+// The recount of a feature set takes the nested lookups of context rules
+// from lists it keeps for the pass; the counts must equal those of walking
+// every rule of every lookup each time a language reaches it, with lookups
+// nested in one another (up to the nesting limit) as well as plain ones.
+TEST_F(ContextTest, RecountInAPassEqualsWalkingEveryRule) {
+  TAbstractChainedContextLookupSub* outer = NewSub({{{}, {{1}}, {}}, {{}, {{2}}, {}}, {{}, {{3}}, {}}});
+  TAbstractChainedContextLookupSub* inner = NewSub({{{}, {{4}}, {}}, {{}, {{5}}, {}}});
+  TAbstractChainedContextLookupSub* cycle = NewSub({{{}, {{6}}, {}}});
+  TAbstractFeatureSetLookup* outerLookup = Set().Lookups().Get(Set().Lookups().Count() - 3);
+  TAbstractFeatureSetLookup* innerLookup = Set().Lookups().Get(Set().Lookups().Count() - 2);
+  TAbstractFeatureSetLookup* cycleLookup = Set().Lookups().Get(Set().Lookups().Count() - 1);
+  ASSERT_EQ(outerLookup->SubTables().Get(0), static_cast<TAbstractFeatureSetLookupSub*>(outer));
+  // outer: the single lookup three times, inner twice; inner: the single
+  // lookup and the cycle; the cycle calls itself and outer.
+  outer->Rules().Get(0)->SubstTables().Add(innerLookup, 0);
+  outer->Rules().Get(2)->SubstTables().Add(innerLookup, 0);
+  inner->Rules().Get(1)->SubstTables().Add(cycleLookup, 0);
+  cycle->Rules().Get(0)->SubstTables().Add(cycleLookup, 0);
+  cycle->Rules().Get(0)->SubstTables().Add(outerLookup, 0);
+  TOpenTypeFeature* feature = Set().AddFeature(MakeOTTag("calt"), false);
+  feature->Lookups().Add(outerLookup);
+  feature->Lookups().Add(fSingle);
+  for (const char* script : {"latn", "cyrl", "grek"}) {
+    TOpenTypeFeatureScript* entry = Set().Scripts().ForceByEnum(TOpenTypeScriptTag(MakeOTTag(script)));
+    for (const char* language : {"", "ROM ", "TRK "}) {
+      TOpenTypeFeatureLanguage* lang =
+          entry->ForceLanguage(TOpenTypeLanguageTag(*language ? MakeOTTag(language) : 0));
+      lang->Features().Add(feature);
+    }
+  }
+  const std::vector<TAbstractFeatureSetLookup*> lookups = {fSingle, outerLookup, innerLookup, cycleLookup};
+  const auto counts = [&] {
+    std::vector<int32_t> result;
+    for (const TAbstractFeatureSetLookup* lookup : lookups) result.push_back(lookup->RefCount());
+    return result;
+  };
+  // Walking outside a pass, as the recount did before it kept lists.
+  Set().ClearReferences();
+  Set().Scripts().ReferenceFeatures();
+  Set().Scripts().ReferenceLookups();
+  const std::vector<int32_t> walked = counts();
+  EXPECT_GE(walked[3], 100);  // the cycle went round up to the limit
+  for (int round = 0; round < 2; ++round) {
+    Set().UpdateReferenceCounters();
+    EXPECT_EQ(counts(), walked) << "round " << round;
+  }
+  // A rule dropped between passes is not counted from the last pass's lists.
+  outer->Rules().Delete(1);
+  Set().ClearReferences();
+  Set().Scripts().ReferenceFeatures();
+  Set().Scripts().ReferenceLookups();
+  const std::vector<int32_t> fewer = counts();
+  EXPECT_NE(fewer, walked);
+  Set().UpdateReferenceCounters();
+  EXPECT_EQ(counts(), fewer);
 }
 
 }  // namespace
