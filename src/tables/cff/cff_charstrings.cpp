@@ -36,6 +36,10 @@ TCFFElementsSink::~TCFFElementsSink() = default;
 
 void TCFFElementsSink::BeginContour() { fCurrent = std::make_unique<TContour>(TBezierCurve::bcCubicCFF); }
 
+void TCFFElementsSink::ReservePoints(int32_t aCount) {
+  if (fCurrent) fCurrent->Reserve(aCount);
+}
+
 void TCFFElementsSink::AddPoint(const TCoordinatePoint& aPoint, bool aOnCurve) {
   if (!fCurrent) BeginContour();
   fCurrent->AddNewCoordinatePoint(aPoint, aOnCurve);
@@ -379,6 +383,7 @@ private:
       if (first.OnCurve && last.OnCurve && first.P.IsEqual(last.P)) fPoints.pop_back();
     }
     fSink.BeginContour();
+    fSink.ReservePoints(static_cast<int32_t>(fPoints.size()));
     for (const TPathPoint& p : fPoints) fSink.AddPoint(fTransform ? TransformPoint(fMatrix, p.P) : p.P, p.OnCurve);
     fSink.EndContour();
     fPoints.clear();

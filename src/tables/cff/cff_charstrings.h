@@ -34,6 +34,8 @@ public:
   virtual ~ICFFOutlineSink() = default;
   // A contour starts; its points follow in order, then EndContour.
   virtual void BeginContour() = 0;
+  // The number of points of the contour just begun, before they come.
+  virtual void ReservePoints(int32_t) {}
   virtual void AddPoint(const TCoordinatePoint& aPoint, bool aOnCurve) = 0;
   virtual void EndContour() = 0;
   // A component of glyph aGlyphIndex moved by the offset.
@@ -73,6 +75,7 @@ public:
   ~TCFFElementsSink() override;
 
   void BeginContour() override;
+  void ReservePoints(int32_t aCount) override;
   void AddPoint(const TCoordinatePoint& aPoint, bool aOnCurve) override;
   void EndContour() override;
   // Raises FontException for a glyph index outside 0 .. 65535.
