@@ -1,6 +1,7 @@
 #include "fontdata/font_data_types.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "runtime/utils_textconv.h"
@@ -117,11 +118,27 @@ std::string KnownTableDescription(const TTag& aTag) {
   return row ? std::string(row->Description) : std::string();
 }
 
-int MacRomanToUnicode(int aCode) {
+namespace {
+
+int MacRomanRowToUnicode(int aCode) {
   int result = -1;
   for (const auto& row : kMacintoshCharacterSets)
     if (row.MacChar == aCode) result = row.Unicode;  // the last such row
   return result;
+}
+
+}  // namespace
+
+int MacRomanToUnicode(int aCode) {
+  // Names and cmap subtables ask byte by byte: the byte values are looked
+  // up once in the table.
+  static const std::array<int, 256> kByByte = [] {
+    std::array<int, 256> table{};
+    for (int code = 0; code < 256; ++code) table[static_cast<size_t>(code)] = MacRomanRowToUnicode(code);
+    return table;
+  }();
+  if (aCode >= 0 && aCode < 256) return kByByte[static_cast<size_t>(aCode)];
+  return MacRomanRowToUnicode(aCode);
 }
 
 int UnicodeToMacRoman(int aUnicode) {
