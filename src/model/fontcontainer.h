@@ -630,6 +630,53 @@ public:
   // range 1 deciding its bits 17 to 21) into the global metrics.
   void AutoCalcCharRanges();
 
+  // ---- glyph order (fontcontainer_sort.cpp) ------------------------------
+  // Sort keys are UTF-8 texts compared in UTF-16 code-unit order
+  // (CompareUtf16Order). Every comparer is a strict weak order that ends in
+  // the glyph index, so equal glyphs never meet by chance.
+
+  // Reorders the glyph list in one dispatching update bracket. The glyphs
+  // keep their stored indexes (the positions before the sort) until the
+  // outermost bracket closes, when they are renumbered and fsIndexes is
+  // reported. The kinds:
+  //   gsbRecommended: by a text key per glyph (GlyphSortKey, then the name
+  //     and the old index); unencoded colour-layer glyphs of a colour glyph
+  //     move right behind the glyph its name's first part names.
+  //   gsbCodepoint: special glyphs first (CompareSpecialGlyphs), then
+  //     mapped glyphs by their lowest code point, then unmapped ones.
+  //   gsbName: special glyphs, then CompareGlyphNames.
+  //   gsbGlyphType: special glyphs, then by the default master outline's
+  //     glyph type (none counts as gtEmpty), then CompareGlyphNames.
+  //   gsbAlphanumeric: special glyphs, then glyphs whose lowest code point
+  //     is a Unicode scalar value, compared as UTF-16 text with a to z read
+  //     as A to Z, then the rest.
+  //   gsbGlyphReorderIndex: by the reorder index.
+  // Equal glyphs go by their old index. Without the Unicode database the
+  // recommended keys stop after the script (a coarse but valid order).
+  void SortGlyphs(TGlyphSortBy aSortBy);
+  // The special rank of a glyph: by name, ignoring case, "space" 3,
+  // "nonmarkingreturn" 2, ".null" and "null" 1, ".notdef" 0; other names by
+  // code point (U+0000 1, U+000D 2), an unmapped glyph 0 at index 0 ranks
+  // 0; -1 for a glyph that is not special.
+  static int32_t GetSpecialGlyphRank(const TGlyphContainer& aGlyph);
+  // True when at least one of the two is special; aResult (-1, 0, 1) puts
+  // special glyphs first, by rank, then by glyph index.
+  static bool CompareSpecialGlyphs(const TGlyphContainer& aA, const TGlyphContainer& aB, int32_t& aResult);
+  // Ordinal (UTF-16) order of the names, a named glyph before an unnamed
+  // one, equal names by glyph index.
+  static int32_t CompareGlyphNames(const TGlyphContainer& aA, const TGlyphContainer& aB);
+  // The recommended-order key of a glyph: from its preferred code point, or
+  // for an unmapped glyph from its special name, its name's ligature parts
+  // (the glyphs they name), its mark class, else "90-" and its index.
+  std::string GlyphSortKey(TGlyphContainer& aGlyph);
+  // The key of aCodePoint for aGlyph, whose code point (or name part) was
+  // found in aSource, with the name's suffix text aSuffix.
+  std::string CodePointSortKey(TGlyphContainer& aGlyph, int32_t aCodePoint, TGlyphContainer& aSource,
+                               const std::string& aSuffix, bool aIsLigature);
+  // "10-1" for ".notdef", "10-2" for ".null", "null" and "NULL", "10-3" for
+  // "nonmarkingreturn" and "CR" (exact names); empty otherwise.
+  static std::string SpecialNameSortKey(const TGlyphContainer& aGlyph);
+
   // ---- passes over every glyph and font-wide suggestions
   // (fontcontainer_glyphops.cpp, fontcontainer_fontwide.cpp) ---------------
 
@@ -977,6 +1024,11 @@ public:
   // that paints the glyph; otherwise the first palette's entry closest to
   // opaque blue (0 without palettes).
   int32_t GetBestColorIndex(int32_t aGlyphIndex) const;
+  // In an update bracket: every glyph with colour layers whose SVG document
+  // is empty draws one from them (TGlyphContainer::ConvertCOLRtoSVG) with a
+  // stroke width of units per em div 32 and the palette ColorPaletteIndex
+  // (glyphcontainer_colour.cpp). Raises what the glyphs raise.
+  void ConvertCOLRtoSVG(bool aIncludeCPAL, bool aSingleLine);
   // Inside an update bracket: remaps every code point between the Unicode
   // and the symbol encoding (characters without a counterpart are removed).
   void SetIsSymbol(bool aValue);

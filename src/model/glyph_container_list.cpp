@@ -1,5 +1,8 @@
 #include "model/glyph_container_list.h"
 
+#include "model/fontcontainer.h"
+#include "runtime/utils_textconv.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <unordered_set>
@@ -71,6 +74,21 @@ void TGlyphContainerList::SortByLSB() {
 
 void TGlyphContainerList::SortByRSB() {
   SortByMetric([](TOutlineMetrics& m) { return int64_t{m.IntValueRSB()}; });
+}
+
+void TGlyphContainerList::PrepareSortNames(TFontContainer& aFont) {
+  aFont.UpdateIndexes();
+  for (TGlyphContainer* glyph : aFont.List()) glyph->SetSortName({});
+  for (TGlyphContainer* glyph : fItems)
+    glyph->SetSortName(aFont.GlyphSortKey(*glyph) + "-1-" + glyph->Name() + "-" + std::to_string(glyph->GlyphIndex()) +
+                       "_");
+}
+
+void TGlyphContainerList::SortByGlyphName(TFontContainer& aFont) {
+  PrepareSortNames(aFont);
+  std::sort(fItems.begin(), fItems.end(), [](const TGlyphContainer* a, const TGlyphContainer* b) {
+    return CompareUtf16Order(a->SortName(), b->SortName()) < 0;
+  });
 }
 
 }  // namespace vc

@@ -11,6 +11,8 @@
 
 namespace vc {
 
+class TFontContainer;
+
 class TGlyphContainerList {
 public:
   int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
@@ -48,6 +50,13 @@ public:
   void SortByAdvanceWidth();
   void SortByLSB();
   void SortByRSB();
+  // Clears the sort name of every glyph of aFont, then gives each listed
+  // glyph the font's sort key (TFontContainer::GlyphSortKey), "-1-", its
+  // name, "-", its glyph index and "_" as sort name: distinct for distinct
+  // glyphs of one font.
+  void PrepareSortNames(TFontContainer& aFont);
+  // PrepareSortNames, then ascending by sort name in UTF-16 order.
+  void SortByGlyphName(TFontContainer& aFont);
 
 private:
   template <class F>

@@ -1,5 +1,6 @@
 #include "runtime/utils_textconv.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace vc {
@@ -101,6 +102,25 @@ size_t Utf16Length(std::string_view aText) {
   size_t n = 0, i = 0;
   while (i < aText.size()) n += DecodeUtf8(aText, i) >= 0x10000 ? 2 : 1;
   return n;
+}
+
+std::string Utf8OfCodePoint(char32_t aCodePoint) {
+  std::string out;
+  AppendUtf8(out, (aCodePoint >= 0xD800 && aCodePoint <= 0xDFFF) || aCodePoint > 0x10FFFF ? 0xFFFD : aCodePoint);
+  return out;
+}
+
+int CompareUtf16Order(std::string_view aA, std::string_view aB) {
+  const size_t n = std::min(aA.size(), aB.size());
+  size_t i = 0;
+  while (i < n && aA[i] == aB[i]) ++i;
+  if (i == n) return aA.size() < aB.size() ? -1 : (aA.size() > aB.size() ? 1 : 0);
+  // The texts agree up to a character that starts with the same bytes, so
+  // only where two lead bytes differ can UTF-8 and UTF-16 order part: the
+  // leads 0xEE and 0xEF (U+E000 to U+FFFF) rank above those of four-byte
+  // characters (surrogate pairs in UTF-16).
+  auto rank = [](unsigned char c) -> unsigned { return c == 0xEE || c == 0xEF ? c + 0x100u : c; };
+  return rank(static_cast<unsigned char>(aA[i])) < rank(static_cast<unsigned char>(aB[i])) ? -1 : 1;
 }
 
 char32_t AnsiCharToUnicode(unsigned char aByte) {

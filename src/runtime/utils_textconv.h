@@ -11,8 +11,15 @@ namespace vc {
 std::u16string Utf8ToUtf16(std::string_view aText);
 // A lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view aText);
+// The UTF-8 form of one code point; a surrogate or a value above U+10FFFF
+// gives U+FFFD.
+std::string Utf8OfCodePoint(char32_t aCodePoint);
 // Number of UTF-16 code units of the UTF-8 text.
 size_t Utf16Length(std::string_view aText);
+// -1, 0 or 1: the order of two UTF-8 texts as their UTF-16 forms compare by
+// code units (characters U+E000 to U+FFFF after those above U+FFFF, unlike
+// the byte order of UTF-8). Any byte sequence gets a total order.
+int CompareUtf16Order(std::string_view aA, std::string_view aB);
 
 // Windows-1252 bytes to UTF-8. The five unassigned bytes map to the C1
 // control characters of the same value.
