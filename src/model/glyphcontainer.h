@@ -322,10 +322,30 @@ public:
   // stops at the first.
   bool IsIncomplete();
   bool IsOvercomplete();
-  // gdmColorIfAvailable becomes gdmColorSVG when the SVG document holds a
-  // byte, else gdmMonochrome (the glyph has no colour layers); other modes
-  // stay.
+  // ---- colour conversions (glyphcontainer_colour.cpp)
+
+  // gdmColorIfAvailable becomes gdmColorCOLR for a glyph with colour
+  // layers, else gdmColorSVG when the SVG document holds a byte, else
+  // gdmMonochrome; other modes stay.
   TGlyphDrawMode ModeNormalized(TGlyphDrawMode aMode) const;
+  // Replaces the SVG document by one drawn from the colour layers (emptied
+  // for a glyph without them), then PropertyChanged. The document is an
+  // svg element (version 1.1) holding one g flipped by scale(1,-1) and one
+  // path per layer whose glyph has a main outline, in layer order, painted
+  // in the layer's entry of palette aColorPaletteIndex: "#RRGGBB", with
+  // aIncludeCPAL "var(--colorN, #RRGGBB)", an opacity for a colour that is
+  // not opaque, currentColor for the text-colour entry. With aSingleLine
+  // the paths are stroked (aStrokeWidth, round caps and joins) instead of
+  // filled. ASCII lines ending in CR LF. Raises EListError for a palette or
+  // a palette entry the font does not hold, leaving the document as it was.
+  void ConvertCOLRtoSVG(bool aIncludeCPAL, bool aSingleLine, int32_t aStrokeWidth, int32_t aColorPaletteIndex);
+  // Every master layer's elements become one component per colour layer,
+  // in layer order, placing the layer's glyph; a layer that is the glyph
+  // itself keeps the layer's former elements at its place. The colour
+  // layers stay; helper and smart layers and a glyph without colour layers
+  // are left alone. Raises FontException, before any change, when a layer
+  // glyph places this glyph.
+  void ConvertCOLRtoMono();
 
   // Every layer links its components to the font's glyphs at their stored
   // indexes (a component that would make the glyph contain itself is

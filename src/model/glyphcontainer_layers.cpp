@@ -78,11 +78,6 @@ bool TGlyphContainer::IsOvercomplete() {
   return false;
 }
 
-TGlyphDrawMode TGlyphContainer::ModeNormalized(TGlyphDrawMode aMode) const {
-  if (aMode != TGlyphDrawMode::gdmColorIfAvailable) return aMode;
-  return !fColorSVGDocument.Bytes().empty() ? TGlyphDrawMode::gdmColorSVG : TGlyphDrawMode::gdmMonochrome;
-}
-
 void TGlyphContainer::InitCompositeConnections() {
   for (int32_t i = 0; i < fLayers->Count(); ++i) fLayers->Items(i)->Outline().InitCompositeConnections();
 }
