@@ -167,8 +167,15 @@ void TOpenTypeExporter::PrepareExport() {
     }
     if (!fOptions.ExportAsCFF)
       for (int32_t i = 0; i < font.Count(); ++i) font.Items(i)->Layers()->ForceSupportedComponents();
-    // Colour preparation: the font model holds no colour layers yet, so
-    // there is nothing to convert to SVG or to clear.
+    // Colour preparation: SVG output draws the colour layers of glyphs
+    // without an SVG document; output without COLR drops the layers.
+    const TColorFormat colorFormat = fOptions.ColorFormat;
+    if (colorFormat == TColorFormat::cfBoth || colorFormat == TColorFormat::cfSVGCPAL ||
+        colorFormat == TColorFormat::cfSVG)
+      font.ConvertCOLRtoSVG(colorFormat == TColorFormat::cfSVGCPAL,
+                            fOptions.OpenContours == TOpenContours::ocSingleStroke ||
+                                fOptions.OpenContours == TOpenContours::ocDoubleStroke);
+    if (colorFormat != TColorFormat::cfBoth && colorFormat != TColorFormat::cfCOLR) font.ClearColorGlyphs();
     font.FeatureSet().CheckRanges();
     for (int32_t i = 0; i < font.Count(); ++i) {
       TGlyphContainer& glyph = *font.Items(i);

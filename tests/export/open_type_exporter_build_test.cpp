@@ -306,6 +306,30 @@ TEST_F(ExportBuild, ColourLayersAndPalettesAreWrittenAgain) {
   EXPECT_EQ(exporter->FontTables().TableByName(TTag("CPAL")), nullptr);
 }
 
+// An SVG colour export draws the COLR layers of every colour glyph as its
+// SVG document: ots-sanitize passes the file and fontTools finds one
+// document per colour glyph with one path per layer; COLR goes.
+TEST_F(ExportBuild, SvgColourFormatDrawsTheColourLayers) {
+  const std::string path = std::string(VC_TEST_DATA_DIR) + "/model/colour_convert_fixture.ttf";
+  ASSERT_TRUE(fs::exists(path));
+  Import(path.c_str());
+  options.ExcludeUnusedGlyphs = false;
+  for (const TColorFormat format : {TColorFormat::cfSVG, TColorFormat::cfSVGCPAL, TColorFormat::cfBoth}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    options.ColorFormat = format;
+    const std::string file = ExportToFile("svg" + std::to_string(static_cast<int>(format)) + ".ttf");
+    const auto check = testing::RunOracle("export/oracle/svg_colour_check.py", {file, path});
+    ASSERT_EQ(check.Status, 0);
+    const std::vector<std::string> lines = check.Lines();
+    ASSERT_EQ(lines.size(), 2u) << check.Output;
+    EXPECT_EQ(lines[1], "ok 4");
+    EXPECT_EQ(lines[0].find(" COLR") != std::string::npos, format == TColorFormat::cfBoth) << lines[0];
+  }
+  // The user's font keeps its colour layers and has no documents.
+  EXPECT_GT(Font().Items(1)->ColorGlyphs().Count(), 0);
+  EXPECT_EQ(Font().Items(1)->ColorSVGDocument().Size(), 0);
+}
+
 TEST_F(ExportBuild, AStaticInstanceOfInterShapesAsTheVariableFontThere) {
   const char* const path = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
   if (!fs::exists(path)) GTEST_SKIP() << path;
