@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -380,6 +381,94 @@ TEST(FontContainerSortFonts, DejaVuOrdersMatchPythonSortsAlsoFromAReorderedList)
     if (stride == 1) {
       EXPECT_EQ(StableOrder(*font), sorted);
     }
+  }
+  TGarbageCollector::SetActive(true);
+}
+
+// Undo and redo of a sort as the command records them: inside the sort's
+// bracket every glyph, in the new order, writes its stored index (still
+// the one before the sort); undo gives each glyph that value as reorder
+// index and sorts by it, writing the indexes again for redo. The record is
+// kept here in the glyph-order stream's form (one index per glyph in list
+// order).
+class TIndexCounter : public IFontContainerEventListener {
+public:
+  void BeginDispatch(TFontContainerEventManager&) override {}
+  void EndDispatch(TFontContainerEventManager&) override {}
+  void FontChanged(TFontContainerEventManager&, TFontChangeStates s) override {
+    if (s.Contains(TFontChangeState::fsIndexes)) ++Indexes;
+  }
+  void GlyphsInserted(TFontContainerEventManager&, const TGlyphListEx&) override {}
+  void GlyphsChanged(TFontContainerEventManager&, const TGlyphListEx&) override {}
+  void GlyphsDeleted(TFontContainerEventManager&, const TGlyphListEx&) override {}
+  void GlyphPropertiesChanged(TFontContainerEventManager&, const TGlyphListEx&) override {}
+  void GlyphOutlineSelectionChanged(TFontContainerEventManager&, const TGlyphListEx&) override {}
+  void GlyphSyncSelection(TFontContainerEventManager&) override {}
+  int Indexes = 0;
+};
+
+std::vector<int32_t> WriteOrder(TFontContainer& aFont) {
+  std::vector<int32_t> order;
+  for (TGlyphContainer* g : aFont.List()) order.push_back(g->GlyphIndex());
+  return order;
+}
+
+// Restores a written order in one bracket and returns the order to write
+// for the way back.
+std::vector<int32_t> RestoreOrder(TFontContainer& aFont, const std::vector<int32_t>& aOrder) {
+  aFont.BeginUpdate();
+  for (size_t i = 0; i < aOrder.size(); ++i) aFont.Items(static_cast<int32_t>(i))->SetGlyphReorderIndex(aOrder[i]);
+  aFont.SortGlyphs(SB::gsbGlyphReorderIndex);
+  std::vector<int32_t> back = WriteOrder(aFont);
+  aFont.EndUpdate();
+  return back;
+}
+
+TEST(FontContainerSortFonts, UndoAndRedoRestoreBothOrders) {
+  testing::EnsureReferenceData();
+  TGarbageCollector::SetActive(false);
+  for (const std::string& path : {kDejaVu, kAmiri}) {
+    if (!std::filesystem::exists(path)) continue;
+    SCOPED_TRACE(path);
+    std::unique_ptr<TFontContainer> font = Import(path);
+    auto counter = std::make_shared<TIndexCounter>();
+    font->AddListener(counter);
+    // A scrambled start: the file's glyph i at i * stride mod n.
+    const int64_t n = font->Count();
+    const int64_t stride = std::gcd(n, int64_t{7919}) == 1 ? 7919 : 7907;
+    std::map<int64_t, int64_t> fileIndex;
+    for (TGlyphContainer* g : font->List()) fileIndex[g->StableId()] = g->GlyphIndex();
+    auto scramble = [&](int64_t aStride) {
+      font->BeginUpdate();
+      for (TGlyphContainer* g : font->List())
+        g->SetGlyphReorderIndex(static_cast<int32_t>(fileIndex[g->StableId()] * aStride % n));
+      font->EndUpdate();
+    };
+    for (const SB kind : {SB::gsbRecommended, SB::gsbCodepoint, SB::gsbName, SB::gsbGlyphType,
+                          SB::gsbAlphanumeric, SB::gsbGlyphReorderIndex}) {
+      SCOPED_TRACE(static_cast<int>(kind));
+      // Each kind starts from the scrambled list (the reorder-index sort
+      // goes back to the file's order).
+      scramble(stride);
+      font->SortGlyphs(SB::gsbGlyphReorderIndex);
+      scramble(1);
+      const std::vector<int64_t> original = StableOrder(*font);
+      const int before = counter->Indexes;
+      font->BeginUpdate();
+      font->SortGlyphs(kind);
+      std::vector<int32_t> undo = WriteOrder(*font);
+      font->EndUpdate();
+      const std::vector<int64_t> sorted = StableOrder(*font);
+      EXPECT_NE(sorted, original);
+      std::vector<int32_t> redo = RestoreOrder(*font, undo);
+      EXPECT_EQ(StableOrder(*font), original);
+      undo = RestoreOrder(*font, redo);
+      EXPECT_EQ(StableOrder(*font), sorted);
+      RestoreOrder(*font, undo);
+      EXPECT_EQ(StableOrder(*font), original);
+      EXPECT_EQ(counter->Indexes - before, 4) << "one index dispatch per bracket";
+    }
+    font->RemoveListener(counter.get());
   }
   TGarbageCollector::SetActive(true);
 }
