@@ -45,10 +45,12 @@ TPeer FontTools(const TBenchFont& aFont) {
   return peer;
 }
 
-// Each font imported once for all benchmarks.
+// Each font imported once for all benchmarks, and left to the end of the
+// process: freed at exit, a font would outlive the runtime singletons its
+// destructor needs.
 vc::TFontContainer& Imported(int aIndex) {
-  static std::map<int, std::unique_ptr<vc::TFontContainer>> fonts;
-  std::unique_ptr<vc::TFontContainer>& font = fonts[aIndex];
+  static auto* fonts = new std::map<int, std::unique_ptr<vc::TFontContainer>>;
+  std::unique_ptr<vc::TFontContainer>& font = (*fonts)[aIndex];
   if (!font) {
     vc::TGarbageCollector::SetActive(false);
     font = std::make_unique<vc::TFontContainer>();
