@@ -68,6 +68,11 @@ public:
   void AddNewPointDouble(double X, double Y, bool OnCurve);
   TTrueTypePoint* AddNewCoordinatePoint(const TCoordinatePoint& aPoint, bool OnCurve,
                                         TTrueTypePointFlags aFlags = {});
+  // Appends aCount new points at once, as aCount AddNewCoordinatePoint calls
+  // would: aInit(k, point) sets up the k-th (made off-curve at the origin,
+  // no flags, a fresh node id) before the list is told of it.
+  template <class F>
+  void AddNewPoints(int32_t aCount, F&& aInit);
   void AddCopy(const TTrueTypePoint& Value);
   void AddCubic(const TBezierCubic& aCubic);
   void AddCubicABC(const TBezierCubic& aCubic);
@@ -279,6 +284,23 @@ private:
   TContourDirection fContourDirectionTmp = TContourDirection::cdClockwise;
   void* fParent = nullptr;
 };
+
+template <class F>
+void TContour::AddNewPoints(int32_t aCount, F&& aInit) {
+  if (aCount <= 0) return;
+  const size_t first = fItems.size();
+  fItems.resize(first + static_cast<size_t>(aCount));
+  try {
+    TTrueTypePoint::NewPoints(fItems.data() + first, static_cast<size_t>(aCount));
+  } catch (...) {
+    fItems.resize(first);
+    throw;
+  }
+  for (size_t k = first; k < fItems.size(); ++k) {
+    aInit(k - first, *fItems[k]);
+    Notify(fItems[k], TCollectionNotification::cnAdded);
+  }
+}
 
 // The angle in radians between aP1->aP2 and aP2->aP3 (0 for a straight run,
 // pi for a reversal); 0 when either vector is shorter than 1e-6.

@@ -109,6 +109,22 @@ int64_t TTrueTypePoint::NewNodeId() {
 
 TTrueTypePoint::TTrueTypePoint() : fNodeId(NewNodeId()) {}
 
+void TTrueTypePoint::NewPoints(TTrueTypePoint** aPoints, size_t aCount) {
+  size_t made = 0;
+  try {
+    for (; made < aCount; ++made) {
+#if VC_POINT_POOL
+      aPoints[made] = ::new (tPointPool.Allocate()) TTrueTypePoint();
+#else
+      aPoints[made] = new TTrueTypePoint();
+#endif
+    }
+  } catch (...) {
+    for (size_t k = 0; k < made; ++k) delete aPoints[k];
+    throw;
+  }
+}
+
 TTrueTypePoint::TTrueTypePoint(const TCoordinatePoint& aCoordinate, bool aOnCurve) : fNodeId(NewNodeId()) {
   Coordinate = aCoordinate;
   OnCurve = aOnCurve;

@@ -59,6 +59,10 @@ public:
 
   // Takes the next id of the process-wide counter (the first is 1).
   static int64_t NewNodeId();
+  // Makes aCount plain points (off-curve at the origin, no flags, fresh node
+  // ids in ascending order) into aPoints[0 .. aCount-1], as aCount
+  // `new TTrueTypePoint()` would, in one go; each is freed by delete.
+  static void NewPoints(TTrueTypePoint** aPoints, size_t aCount);
 
   int64_t GetNodeId() const { return fNodeId; }
   int64_t NodeId() const { return fNodeId; }

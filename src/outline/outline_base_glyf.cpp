@@ -1,6 +1,7 @@
 // TrueType glyph records of an outline: reading one record of a glyf table
 // inside its byte window, and writing the outline back as a record.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -62,11 +63,12 @@ public:
   }
   int16_t I16() { return static_cast<int16_t>(U16()); }
   double F2Dot14() { return F2Dot14ToDouble(I16()); }
-  std::vector<uint8_t> Bytes(size_t aCount) {
+  // The next aCount bytes, in place.
+  const uint8_t* Take(size_t aCount) {
     Need(aCount);
-    std::vector<uint8_t> r(fBytes + fPos, fBytes + fPos + aCount);
+    const uint8_t* p = fBytes + fPos;
     fPos += aCount;
-    return r;
+    return p;
   }
 
 private:
@@ -85,15 +87,64 @@ TDoubleRect ReadBox(TRecordReader& r) {
   return box;
 }
 
-void ReadSimple(TRecordReader& r, int16_t n, TOutlineElements& aElements, std::vector<uint8_t>& aInstructions) {
-  std::vector<uint16_t> endPts(static_cast<size_t>(n));
-  for (uint16_t& e : endPts) e = r.U16();
+// Scratch arrays of the simple-record reader, kept per thread from one
+// record to the next so that a record costs no allocation of its own.
+struct TSimpleScratch {
+  std::vector<uint16_t> EndPts;
+  std::vector<uint8_t> Flags;
+  std::vector<uint8_t> Data;  // the coordinate bytes and two bytes of padding
+  std::vector<int32_t> Xs, Ys;
+};
+
+// How one coordinate is stored, from its two flag bits: 0 a word, 1 a byte
+// subtracted, 2 the previous value, 3 a byte added.
+template <int kShortBit, int kSameBit>
+unsigned CoordinateForm(uint8_t aFlag) {
+  return ((aFlag >> kShortBit) & 1u) | (((aFlag >> kSameBit) & 1u) << 1);
+}
+constexpr uint8_t kFormBytes[4] = {2, 1, 0, 1};
+
+// The bytes of one coordinate array.
+template <int kShortBit, int kSameBit>
+size_t CoordinateBytes(const uint8_t* aFlags, size_t aCount) {
+  size_t bytes = 0;
+  for (size_t i = 0; i < aCount; ++i) bytes += kFormBytes[CoordinateForm<kShortBit, kSameBit>(aFlags[i])];
+  return bytes;
+}
+
+// Decodes one coordinate array from aData, which holds at least two bytes
+// past the array (the decoder reads a word wherever it stands and keeps
+// what the flag says, so that random flags cost no mispredicted branch).
+template <int kShortBit, int kSameBit>
+void DecodeCoordinates(const uint8_t* aData, const uint8_t* aFlags, size_t aCount, int32_t* aOut) {
+  int32_t v = 0;
+  for (size_t i = 0; i < aCount; ++i) {
+    const unsigned form = CoordinateForm<kShortBit, kSameBit>(aFlags[i]);
+    const int32_t byte = aData[0];
+    const int32_t word = static_cast<int16_t>(static_cast<uint16_t>((aData[0] << 8) | aData[1]));
+    v += (word & -static_cast<int32_t>(form == 0)) + (byte & -static_cast<int32_t>(form == 3)) -
+         (byte & -static_cast<int32_t>(form == 1));
+    aData += kFormBytes[form];
+    aOut[i] = v;
+  }
+}
+
+void ReadSimple(TRecordReader& r, int16_t n, TOutlineElements& aElements, const uint8_t*& aInstructions,
+                size_t& aInstructionCount) {
+  static_assert(kXShort == 1 << 1 && kXSame == 1 << 4 && kYShort == 1 << 2 && kYSame == 1 << 5);
+  thread_local TSimpleScratch scratch;
+  std::vector<uint16_t>& endPts = scratch.EndPts;
+  endPts.resize(static_cast<size_t>(n));
+  const uint8_t* ends = r.Take(2 * static_cast<size_t>(n));
+  for (size_t k = 0; k < endPts.size(); ++k) endPts[k] = static_cast<uint16_t>((ends[2 * k] << 8) | ends[2 * k + 1]);
   const uint16_t count = static_cast<uint16_t>(endPts.back() + 1);
   if (count == 0) RaiseFontExceptionFmt("Simple Glyph with %d number of points", {0});
-  aInstructions = r.Bytes(r.U16());
+  aInstructionCount = r.U16();
+  aInstructions = r.Take(aInstructionCount);
 
   // Flags, one per point; a repeat that runs past the last point is dropped.
-  std::vector<uint8_t> flags(count);
+  std::vector<uint8_t>& flags = scratch.Flags;
+  flags.resize(count);
   for (size_t i = 0; i < count;) {
     const uint8_t flag = r.U8();
     size_t run = 1;
@@ -102,46 +153,50 @@ void ReadSimple(TRecordReader& r, int16_t n, TOutlineElements& aElements, std::v
       TWarningCollector::AddFmt("Invalid repeat count in glyf data! Pos %d", {static_cast<int64_t>(r.Pos())});
       run = count - i;
     }
-    for (size_t k = 0; k < run; ++k) flags[i++] = flag;
+    std::fill_n(flags.begin() + static_cast<std::ptrdiff_t>(i), run, flag);
+    i += run;
   }
-  std::vector<int32_t> xs(count), ys(count);
-  int32_t x = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t f = flags[i];
-    if (f & kXShort)
-      x += (f & kXSame) ? r.U8() : -static_cast<int32_t>(r.U8());
-    else if (!(f & kXSame))
-      x += r.I16();
-    xs[i] = x;
-  }
-  int32_t y = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t f = flags[i];
-    if (f & kYShort)
-      y += (f & kYSame) ? r.U8() : -static_cast<int32_t>(r.U8());
-    else if (!(f & kYSame))
-      y += r.I16();
-    ys[i] = y;
-  }
+  // X bytes, then Y bytes, copied with padding for the decoder.
+  const size_t xBytes = CoordinateBytes<1, 4>(flags.data(), count);
+  const size_t yBytes = CoordinateBytes<2, 5>(flags.data(), count);
+  std::vector<uint8_t>& data = scratch.Data;
+  data.resize(xBytes + yBytes + 2);
+  std::copy_n(r.Take(xBytes + yBytes), xBytes + yBytes, data.begin());
+  data[xBytes + yBytes] = data[xBytes + yBytes + 1] = 0;
+  std::vector<int32_t>& xs = scratch.Xs;
+  std::vector<int32_t>& ys = scratch.Ys;
+  xs.resize(count);
+  ys.resize(count);
+  DecodeCoordinates<1, 4>(data.data(), flags.data(), count, xs.data());
+  DecodeCoordinates<2, 5>(data.data() + xBytes, flags.data(), count, ys.data());
 
+  // Point i joins the first contour from the current one on whose end point
+  // is not below i; the last contour takes every point left.
+  const size_t contours = endPts.size();
   size_t k = 0;
-  const auto newContour = [&](size_t aFirst) {
-    TContour* c = &aElements.AddPath(TBezierCurve::bcQuadraticTTF)->Contour();
-    const int64_t last = std::min<int64_t>(endPts[k], count - 1);
-    c->Reserve(static_cast<int32_t>(std::max<int64_t>(last - static_cast<int64_t>(aFirst) + 1, 0)));
-    return c;
-  };
-  TContour* contour = newContour(0);
-  for (size_t i = 0; i < count; ++i) {
-    while (k + 1 < endPts.size() && endPts[k] < i) {
-      ++k;
-      contour = newContour(i);
+  size_t i = 0;
+  TContour* contour = &aElements.AddPath(TBezierCurve::bcQuadraticTTF)->Contour();
+  for (;;) {
+    const size_t stop = k + 1 < contours ? std::min<size_t>(size_t(endPts[k]) + 1, count) : count;
+    if (stop > i) {
+      const size_t from = i;
+      contour->AddNewPoints(static_cast<int32_t>(stop - from), [&](size_t aIndex, TTrueTypePoint& aPoint) {
+        const size_t p = from + aIndex;
+        aPoint.Coordinate = CoordinatePoint(xs[p], ys[p]);
+        aPoint.OnCurve = (flags[p] & kOnCurve) != 0;
+      });
+      i = stop;
     }
-    contour->AddNewPoint(xs[i], ys[i], (flags[i] & kOnCurve) != 0);
+    if (i >= count) break;
+    while (k + 1 < contours && endPts[k] < i) {
+      ++k;
+      contour = &aElements.AddPath(TBezierCurve::bcQuadraticTTF)->Contour();
+    }
   }
 }
 
-void ReadComposite(TRecordReader& r, TOutlineElements& aElements, std::vector<uint8_t>& aInstructions) {
+void ReadComposite(TRecordReader& r, TOutlineElements& aElements, const uint8_t*& aInstructions,
+                   size_t& aInstructionCount) {
   uint16_t flags = 0;
   do {
     flags = r.U16();
@@ -197,7 +252,10 @@ void ReadComposite(TRecordReader& r, TOutlineElements& aElements, std::vector<ui
     target.ScaledComponentOffset = m.ScaledComponentOffset;
     target.UnscaledComponentOffset = m.UnscaledComponentOffset;
   } while (flags & kMoreComponents);
-  if (flags & kHaveInstructions) aInstructions = r.Bytes(r.U16());
+  if (flags & kHaveInstructions) {
+    aInstructionCount = r.U16();
+    aInstructions = r.Take(aInstructionCount);
+  }
 }
 
 int16_t BoxValue(double aValue, bool aUp) {
@@ -235,15 +293,16 @@ void TOutlineBase::LoadFromGlyfStream(TStream& StreamData, int32_t aGlyphId, int
 
   TRecordReader r(bytes, size, aGlyphId);
   TOutlineElements elements(this);
-  std::vector<uint8_t> instructions;
+  const uint8_t* instructions = nullptr;
+  size_t instructionCount = 0;
   TDoubleRect box;
   const int16_t n = r.I16();
   if (n > 0) {
     box = ReadBox(r);
-    ReadSimple(r, n, elements, instructions);
+    ReadSimple(r, n, elements, instructions, instructionCount);
   } else if (n == -1) {
     box = ReadBox(r);
-    ReadComposite(r, elements, instructions);
+    ReadComposite(r, elements, instructions, instructionCount);
   } else {
     TWarningCollector::AddFmt("Unexpected number of contours %d in glyph %d", {n, aGlyphId});
   }
@@ -252,8 +311,7 @@ void TOutlineBase::LoadFromGlyfStream(TStream& StreamData, int32_t aGlyphId, int
   Clear();
   fElements->TakeOver(elements);
   fInstructionStream.Clear();
-  if (!instructions.empty())
-    fInstructionStream.WriteBuffer(instructions.data(), static_cast<int64_t>(instructions.size()));
+  if (instructionCount > 0) fInstructionStream.WriteBuffer(instructions, static_cast<int64_t>(instructionCount));
   fInstructionStream.SetPosition(0);
   if (n > 0 || n == -1) fBoundingBoxPoint = box;
 }

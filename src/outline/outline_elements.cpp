@@ -236,11 +236,10 @@ void TOutlineElements::DeleteElementsOfType(TElementType aType) {
 
 void TOutlineElements::TakeOver(TOutlineElements& aSource) {
   Clear();
-  for (auto& e : aSource.fItems) {
-    e->fParent = this;
-    fItems.push_back(std::move(e));
-    Changed();
-  }
+  if (&aSource == this || aSource.fItems.empty()) return;
+  fItems.swap(aSource.fItems);
+  for (auto& e : fItems) e->fParent = this;
+  Changed();
   aSource.fItems.clear();
   aSource.fListsValid = false;
 }

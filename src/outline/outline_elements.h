@@ -105,7 +105,8 @@ public:
   // Assign within one font, else AddElement for each source element.
   void AssignUniversal(const TOutlineElements& aSource);
   // Replaces the content by aSource's element objects themselves (aSource
-  // ends empty): nothing is copied, every member field stays.
+  // ends empty): nothing is copied, every member field stays. The removal of
+  // the old content reports per element, the arrival one change in all.
   void TakeOver(TOutlineElements& aSource);
   void MoveEx(int32_t aCurIndex, int32_t aNewIndex);
   // Exchanges two elements without a change report.
