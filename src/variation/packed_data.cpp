@@ -1,5 +1,6 @@
 #include "variation/packed_data.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -17,45 +18,70 @@ void PutWord(std::vector<uint8_t>& aOut, int aValue) {
   aOut.push_back(static_cast<uint8_t>(aValue & 0xFF));
 }
 
-// The packed form of a point-number list; raises before returning anything.
-std::vector<uint8_t> EncodePointNumbers(const std::vector<int32_t>& aItems, bool aUseAll) {
-  std::vector<uint8_t> out;
+// Walks the packed form of a point-number list (not UseAll, not empty):
+// aCount(count) for the count, then aRun(first, length, words) for every
+// run of differences. Raises before handing out anything.
+template <class FCount, class FRun>
+void ForEachPointRun(const std::vector<int32_t>& aItems, FCount aCount, FRun aRun) {
   const size_t count = aItems.size();
-  if (aUseAll || count == 0) {
-    out.push_back(0);
-    return out;
-  }
   if (count > 0x7FFF)
     RaiseFontException("Too many packed point numbers (" + std::to_string(count) + ")");
-  if (count < 0x80) {
-    PutByte(out, static_cast<int>(count));
-  } else {
-    PutByte(out, static_cast<int>((count >> 8) + 0x80));
-    PutByte(out, static_cast<int>(count & 0xFF));
-  }
-  std::vector<int32_t> diffs(count);
   for (size_t i = 0; i < count; ++i) {
     const int64_t d = int64_t(aItems[i]) - (i == 0 ? 0 : int64_t(aItems[i - 1]));
     if (d < 0 || d > 0xFFFF)
       throw EWriteException("Point numbers not ascending: " + std::to_string(aItems[i]) + " after " +
                             std::to_string(i == 0 ? 0 : aItems[i - 1]));
-    diffs[i] = static_cast<int32_t>(d);
   }
+  const auto diff = [&](size_t i) { return aItems[i] - (i == 0 ? 0 : aItems[i - 1]); };
+  aCount(count);
   size_t i = 0;
   while (i < count) {
-    const bool word = diffs[i] > 128;
+    const bool word = diff(i) > 128;
     size_t len = 1;
-    while (i + len < count && len < 128 && (diffs[i + len] > 128) == word) ++len;
-    PutByte(out, static_cast<int>(len - 1) + (word ? 0x80 : 0));
-    for (size_t k = i; k < i + len; ++k) {
-      if (word)
-        PutWord(out, diffs[k]);
-      else
-        PutByte(out, diffs[k]);
-    }
+    while (i + len < count && len < 128 && (diff(i + len) > 128) == word) ++len;
+    aRun(i, len, word);
     i += len;
   }
+}
+
+// The packed form of a point-number list; raises before returning anything.
+std::vector<uint8_t> EncodePointNumbers(const std::vector<int32_t>& aItems, bool aUseAll) {
+  std::vector<uint8_t> out;
+  if (aUseAll || aItems.empty()) {
+    out.push_back(0);
+    return out;
+  }
+  ForEachPointRun(
+      aItems,
+      [&](size_t aCount) {
+        if (aCount < 0x80) {
+          PutByte(out, static_cast<int>(aCount));
+        } else {
+          PutByte(out, static_cast<int>((aCount >> 8) + 0x80));
+          PutByte(out, static_cast<int>(aCount & 0xFF));
+        }
+      },
+      [&](size_t aFirst, size_t aLength, bool aWords) {
+        PutByte(out, static_cast<int>(aLength - 1) + (aWords ? 0x80 : 0));
+        for (size_t k = aFirst; k < aFirst + aLength; ++k) {
+          const int32_t d = aItems[k] - (k == 0 ? 0 : aItems[k - 1]);
+          if (aWords)
+            PutWord(out, d);
+          else
+            PutByte(out, d);
+        }
+      });
   return out;
+}
+
+// The size of EncodePointNumbers' result.
+size_t PointNumbersSize(const std::vector<int32_t>& aItems, bool aUseAll) {
+  if (aUseAll || aItems.empty()) return 1;
+  size_t size = 0;
+  ForEachPointRun(
+      aItems, [&](size_t aCount) { size = aCount < 0x80 ? 1 : 2; },
+      [&](size_t, size_t aLength, bool aWords) { size += 1 + aLength * (aWords ? 2 : 1); });
+  return size;
 }
 
 enum class TDeltaKind { dkNone, dkZero, dkByte, dkWord };
@@ -66,20 +92,24 @@ TDeltaKind KindOf(int32_t aValue) {
   return TDeltaKind::dkWord;
 }
 
-struct TPlainRun {
-  TDeltaKind Kind = TDeltaKind::dkNone;
-  size_t Length = 0;
-};
+// The kind of every value and the longest stretch (at most 64 values) of
+// that kind starting at it, kept per thread between calls.
+struct TDeltaRuns {
+  std::vector<TDeltaKind> Kind;
+  std::vector<uint8_t> Length;
 
-// The longest stretch (at most 64 values) of the kind of the value at aPos.
-TPlainRun PlainRun(const int32_t* aValues, size_t n, size_t aPos) {
-  TPlainRun run;
-  if (aPos >= n) return run;
-  run.Kind = KindOf(aValues[aPos]);
-  run.Length = 1;
-  while (aPos + run.Length < n && run.Length < 64 && KindOf(aValues[aPos + run.Length]) == run.Kind) ++run.Length;
-  return run;
-}
+  void Build(const int32_t* aValues, size_t n) {
+    Kind.resize(n);
+    Length.resize(n);
+    for (size_t k = 0; k < n; ++k) Kind[k] = KindOf(aValues[k]);
+    for (size_t k = n; k-- > 0;)
+      Length[k] = k + 1 < n && Kind[k + 1] == Kind[k] ? static_cast<uint8_t>(std::min(Length[k + 1] + 1, 64)) : 1;
+  }
+  // The kind and stretch at aPos; dkNone and 0 past the end.
+  TDeltaKind KindAt(size_t aPos) const { return aPos < Kind.size() ? Kind[aPos] : TDeltaKind::dkNone; }
+  size_t LengthAt(size_t aPos) const { return aPos < Length.size() ? Length[aPos] : 0; }
+};
+thread_local TDeltaRuns tDeltaRuns;
 
 // Walks the runs of the packed form of aValues, handing each run's control
 // byte position, kind and extent to aRun.
@@ -88,21 +118,23 @@ void ForEachDeltaRun(const int32_t* aValues, size_t n, F aRun) {
   for (size_t k = 0; k < n; ++k)
     if (aValues[k] < -32768 || aValues[k] > 32767)
       throw EWriteException("Packed delta out of range: " + std::to_string(aValues[k]));
+  TDeltaRuns& runs = tDeltaRuns;
+  runs.Build(aValues, n);
   size_t pos = 0;
   while (pos < n) {
-    const TPlainRun first = PlainRun(aValues, n, pos);
-    const TDeltaKind kind = first.Kind;
-    size_t len = first.Length;
+    const TDeltaKind kind = runs.KindAt(pos);
+    size_t len = runs.LengthAt(pos);
     for (;;) {
-      const TPlainRun next = PlainRun(aValues, n, pos + len);
-      if (next.Length == 0 || kind == TDeltaKind::dkZero) break;
-      if (next.Kind == kind) {
-        if (len + next.Length > 63) break;
-        len += next.Length;
+      const size_t nextLength = runs.LengthAt(pos + len);
+      const TDeltaKind nextKind = runs.KindAt(pos + len);
+      if (nextLength == 0 || kind == TDeltaKind::dkZero) break;
+      if (nextKind == kind) {
+        if (len + nextLength > 63) break;
+        len += nextLength;
         continue;
       }
       const TDeltaKind lone = kind == TDeltaKind::dkByte ? TDeltaKind::dkZero : TDeltaKind::dkByte;
-      if (next.Kind == lone && next.Length == 1 && len + 1 <= 63 && PlainRun(aValues, n, pos + len + 1).Kind == kind) {
+      if (nextKind == lone && nextLength == 1 && len + 1 <= 63 && runs.KindAt(pos + len + 1) == kind) {
         len += 1;
         continue;
       }
@@ -240,9 +272,7 @@ void TPackedPointNumbers::SaveToFontStream(TStream& aStream) const {
   aStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
-int TPackedPointNumbers::CalcDataSize() const {
-  return static_cast<int>(EncodePointNumbers(fItems, fUseAll).size());
-}
+int TPackedPointNumbers::CalcDataSize() const { return static_cast<int>(PointNumbersSize(fItems, fUseAll)); }
 
 void TPackedPointNumbers::AssignEx(const TPackedPointNumbers& aSource) {
   Assign(aSource);

@@ -53,6 +53,12 @@ public:
   void SetUseAll(bool aValue) { fUseAll = aValue; }
   // Neither UseAll nor any number.
   bool IsEmpty() const { return !fUseAll && fItems.empty(); }
+  // Makes room for aCount numbers; Append adds one as Add does.
+  void Reserve(int aCount) { fItems.reserve(static_cast<size_t>(aCount > 0 ? aCount : 0)); }
+  void Append(int32_t aValue) {
+    fItems.push_back(aValue);
+    Notify();
+  }
 
   // Reads one packed point-number record and appends its numbers (a record
   // of the single byte 0 sets UseAll and leaves the list as it was). A run

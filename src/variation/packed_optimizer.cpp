@@ -10,11 +10,23 @@ namespace vc {
 
 namespace {
 
+// RoundToInt (half to even) without the call, for the values of this file.
+inline int64_t RoundHalfEven(double aValue) {
+  // Adding and taking away 1.5 * 2^52 leaves the nearest integer, ties to
+  // even, for any value of smaller magnitude than 2^51.
+  constexpr double kShift = 6755399441055744.0;
+  if (std::fabs(aValue) < 2251799813685248.0) return static_cast<int64_t>((aValue + kShift) - kShift);
+  return RoundToInt(aValue);
+}
+
 // One contour of the default outline with what a reader will see: its
 // coordinates and the header's deltas, both rounded to integers.
 struct TContourView {
+  struct TPoint {
+    int32_t x, y, dx, dy;
+  };
   int n = 0;
-  std::vector<int32_t> x, y, dx, dy;
+  std::vector<TPoint> p;
 
   // The index on the contour; a subtraction covers the indexes the span
   // search makes (0 ... 2n - 1), so no division is needed there.
@@ -40,13 +52,15 @@ struct TContourView {
     if (c <= c1 && c <= c2) return dk == (c1 < c2 ? d1 : d2);
     if (c >= c1 && c >= c2) return dk == (c1 > c2 ? d1 : d2);
     const double t = double(c - c1) / double(c2 - c1);
-    return RoundToInt((1 - t) * d1 + t * d2) == dk;
+    return RoundHalfEven((1 - t) * d1 + t * d2) == dk;
   }
   // Every point strictly between a and b is recovered exactly from a and b.
   bool CanInferSpan(int a, int b) const {
+    const TPoint pa = p[size_t(a)], pb = p[size_t(b)];
     for (int k = a + 1 == n ? 0 : a + 1; k != b; k = k + 1 == n ? 0 : k + 1) {
-      if (!Infers(x[size_t(a)], x[size_t(b)], x[size_t(k)], dx[size_t(a)], dx[size_t(b)], dx[size_t(k)])) return false;
-      if (!Infers(y[size_t(a)], y[size_t(b)], y[size_t(k)], dy[size_t(a)], dy[size_t(b)], dy[size_t(k)])) return false;
+      const TPoint& pk = p[size_t(k)];
+      if (!Infers(pa.x, pb.x, pk.x, pa.dx, pb.dx, pk.dx)) return false;
+      if (!Infers(pa.y, pb.y, pk.y, pa.dy, pb.dy, pk.dy)) return false;
     }
     return true;
   }
@@ -58,27 +72,47 @@ struct TSpan {
   bool Found() const { return Start >= 0; }
 };
 
-TSpan FindFirstSpan(const TContourView& v, bool aAllowSpans) {
+// The longest span (64 points down to 3) that can be inferred, the first
+// of them; aLength becomes its length. Every longer span of the contour
+// cannot be inferred then.
+TSpan FindFirstSpan(const TContourView& v, bool aAllowSpans, int& aLength) {
   if (!aAllowSpans) return {};
   for (int len = std::min(v.n - 1, 64); len >= 3; --len)
     for (int s = 0; s < v.n; ++s) {
       const int e = v.RealIndex(s + len - 1);
-      if (v.CanInferSpan(s, e)) return {s, e};
+      if (v.CanInferSpan(s, e)) {
+        aLength = len;
+        return {s, e};
+      }
     }
   return {};
 }
 
-TSpan FindNextSpan(const TContourView& v, int aFrom, int aLimit) {
+// Over the spans of 64 points down to 3 lying in aFrom ... aLimit (longer
+// first, then from aFrom on), a span that can be inferred becomes the result
+// when there is none yet or it ends where the result starts or before. So
+// the first span found at each length is the only one there that can
+// qualify (a later one ends past its start), and once there is a result
+// only spans starting early enough to end by its start need a look.
+// aMaxLength: no span longer lies in the range and can be inferred (the
+// searches before this one over ranges holding it found none); it becomes
+// the length of the first span found here, the longest in the range.
+TSpan FindNextSpan(const TContourView& v, int aFrom, int aLimit, int& aMaxLength) {
   int count = aLimit - aFrom + 1;
   if (aLimit < aFrom) count += v.n;
   TSpan result;
-  for (int len = std::min(count, 64); len >= 3; --len) {
-    for (int e = aFrom;; e = v.RealIndex(e + 1)) {
+  int resultStart = 0;  // points from aFrom to the result's start, both included
+  for (int len = std::min({count, 64, aMaxLength}); len >= 3; --len) {
+    const int lastStart = result.Found() ? resultStart - len + 1 : count - len + 1;
+    int e = aFrom;
+    for (int start = 1; start <= lastStart; ++start, e = v.RealIndex(e + 1)) {
       const int end = v.RealIndex(e + len - 1);
-      if (v.CanInferSpan(e, end) &&
-          (!result.Found() || v.NumberOfPointsInRange(aFrom, end) <= v.NumberOfPointsInRange(aFrom, result.Start)))
+      if (v.CanInferSpan(e, end)) {
+        if (!result.Found()) aMaxLength = len;
         result = {e, end};
-      if (end == aLimit) break;
+        resultStart = start;
+        break;
+      }
     }
   }
   return result;
@@ -89,7 +123,7 @@ TSpan FindNextSpan(const TContourView& v, int aFrom, int aLimit) {
 // written anyway).
 int32_t Rounded(double aValue) {
   if (!std::isfinite(aValue)) return 0;
-  return static_cast<int32_t>(RoundToInt(std::clamp(aValue, -1e9, 1e9)));
+  return static_cast<int32_t>(RoundHalfEven(std::clamp(aValue, -1e9, 1e9)));
 }
 
 }  // namespace
@@ -102,41 +136,42 @@ int TTupleVariationHeader::CandidateTotalSize(int aIndex) const { return fTotalS
 
 void TTupleVariationHeader::RoundedDeltas(const TPackedPointNumbers& aPoints, std::vector<int32_t>& aX,
                                           std::vector<int32_t>& aY) const {
-  aX.clear();
-  aY.clear();
-  auto add = [&](int aIndex) {
-    const TCoordinatePoint& d = fDeltas[aIndex].delta;
+  const int count = aPoints.UseAll() ? fDeltas.Count() : aPoints.Count();
+  aX.resize(size_t(count));
+  aY.resize(size_t(count));
+  const int32_t* numbers = aPoints.UseAll() ? nullptr : aPoints.Items().data();
+  for (int k = 0; k < count; ++k) {
+    const int index = numbers ? numbers[k] : k;
+    const TCoordinatePoint& d = fDeltas[index].delta;
+    // Within 65536 the rounding cannot overflow; the 16-bit test follows.
     if (!(std::fabs(d.X) <= 65536) || !(std::fabs(d.Y) <= 65536))
-      RaiseError(GlyphText("delta out of range at point " + std::to_string(aIndex)));
-    const int64_t rx = RoundToInt(d.X), ry = RoundToInt(d.Y);
+      RaiseError(GlyphText("delta out of range at point " + std::to_string(index)));
+    const int64_t rx = RoundHalfEven(d.X), ry = RoundHalfEven(d.Y);
     if (rx < -32768 || rx > 32767 || ry < -32768 || ry > 32767)
-      RaiseError(GlyphText("delta out of range at point " + std::to_string(aIndex)));
-    aX.push_back(static_cast<int32_t>(rx));
-    aY.push_back(static_cast<int32_t>(ry));
-  };
-  if (aPoints.UseAll()) {
-    aX.reserve(size_t(fDeltas.Count()));
-    aY.reserve(size_t(fDeltas.Count()));
-    for (int i = 0; i < fDeltas.Count(); ++i) add(i);
-  } else {
-    aX.reserve(size_t(aPoints.Count()));
-    aY.reserve(size_t(aPoints.Count()));
-    for (int32_t i : aPoints.Items()) add(i);
+      RaiseError(GlyphText("delta out of range at point " + std::to_string(index)));
+    aX[size_t(k)] = static_cast<int32_t>(rx);
+    aY[size_t(k)] = static_cast<int32_t>(ry);
   }
 }
 
-int TTupleVariationHeader::DeltaDataSize(const TPackedPointNumbers& aPoints) const {
-  std::vector<int32_t> xs, ys;
-  RoundedDeltas(aPoints, xs, ys);
-  return PackedDeltasSize(xs.data(), xs.size()) + PackedDeltasSize(ys.data(), ys.size());
-}
+namespace {
+
+// The rounded deltas of one header, kept per thread between calls.
+struct TRoundedScratch {
+  std::vector<int32_t> X, Y;
+  std::vector<int32_t> AllX, AllY;
+  std::vector<uint8_t> Bytes;
+};
+thread_local TRoundedScratch tRounded;
+
+}  // namespace
 
 void TTupleVariationHeader::SaveDeltas(TStream& aStream, const TPackedPointNumbers& aPoints) const {
-  std::vector<int32_t> xs, ys;
-  RoundedDeltas(aPoints, xs, ys);
-  std::vector<uint8_t> bytes;
-  AppendPackedDeltas(xs.data(), xs.size(), bytes);
-  AppendPackedDeltas(ys.data(), ys.size(), bytes);
+  RoundedDeltas(aPoints, tRounded.X, tRounded.Y);
+  std::vector<uint8_t>& bytes = tRounded.Bytes;
+  bytes.clear();
+  AppendPackedDeltas(tRounded.X.data(), tRounded.X.size(), bytes);
+  AppendPackedDeltas(tRounded.Y.data(), tRounded.Y.size(), bytes);
   if (!bytes.empty()) aStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
@@ -155,6 +190,7 @@ void TTupleVariationHeader::SaveVariationData(TStream& aStream, const TPackedPoi
 
 void TTupleVariationHeader::CalcPointNumbers(TPackedPointNumbers& aCandidate, bool aAllowSpans) {
   aCandidate.Reset();
+  aCandidate.Reserve(fDeltas.Count());
   if (fOutline && fOutline->GlyphType() == TGlyphType::gtSimple) {
     int base = 0;
     TContourView v;
@@ -163,33 +199,29 @@ void TTupleVariationHeader::CalcPointNumbers(TPackedPointNumbers& aCandidate, bo
       if (fDeltas.Active(base, n) == 0) {
         // nothing varies on this contour
       } else if (fDeltas.Same(base, n)) {
-        aCandidate.Add(base);
+        aCandidate.Append(base);
       } else {
         if (aAllowSpans) {
           v.n = n;
-          v.x.resize(size_t(n));
-          v.y.resize(size_t(n));
-          v.dx.resize(size_t(n));
-          v.dy.resize(size_t(n));
+          v.p.resize(size_t(n));
           for (int k = 0; k < n; ++k) {
             const TCoordinatePoint p = fOutline->Point(c, k);
-            v.x[size_t(k)] = Rounded(p.X);
-            v.y[size_t(k)] = Rounded(p.Y);
-            v.dx[size_t(k)] = Rounded(fDeltas[base + k].delta.X);
-            v.dy[size_t(k)] = Rounded(fDeltas[base + k].delta.Y);
+            const TCoordinatePoint& d = fDeltas[base + k].delta;
+            v.p[size_t(k)] = {Rounded(p.X), Rounded(p.Y), Rounded(d.X), Rounded(d.Y)};
           }
         }
-        const TSpan first = FindFirstSpan(v, aAllowSpans);
+        int maxLength = 0;
+        const TSpan first = FindFirstSpan(v, aAllowSpans, maxLength);
         if (!first.Found()) {
-          for (int k = 0; k < n; ++k) aCandidate.Add(base + k);
+          for (int k = 0; k < n; ++k) aCandidate.Append(base + k);
         } else {
           const int r = first.Start;
           TSpan cur = first;
           for (;;) {
-            const TSpan next = FindNextSpan(v, cur.End, r);
+            const TSpan next = FindNextSpan(v, cur.End, r, maxLength);
             const int stop = next.Found() ? next.Start : r;
             for (int k = cur.End;; k = v.RealIndex(k + 1)) {
-              aCandidate.Add(base + k);
+              aCandidate.Append(base + k);
               if (k == stop) break;
             }
             if (!next.Found()) break;
@@ -201,24 +233,38 @@ void TTupleVariationHeader::CalcPointNumbers(TPackedPointNumbers& aCandidate, bo
     }
     aCandidate.Sort();
     for (int i = base; i < fDeltas.Count(); ++i)
-      if (fDeltas[i].Active()) aCandidate.Add(i);
+      if (fDeltas[i].Active()) aCandidate.Append(i);
   } else {
     for (int i = 0; i < fDeltas.Count(); ++i)
-      if (fDeltas[i].Active()) aCandidate.Add(i);
+      if (fDeltas[i].Active()) aCandidate.Append(i);
   }
   if (aCandidate.Count() == 0) fEmpty = true;
 }
 
 void TTupleVariationHeader::PrepareForSave() {
   fHasPrivatePointNumbers = true;
+  // Every delta rounded once (this raises for the first one outside 16
+  // bits); the other candidates take their subsets from these.
+  fPPN[0].Reset();
+  fPPN[0].SetUseAll(true);
+  std::vector<int32_t>& allX = tRounded.AllX;
+  std::vector<int32_t>& allY = tRounded.AllY;
+  RoundedDeltas(fPPN[0], allX, allY);
   for (int c = 0; c <= 2; ++c) {
     if (c == 0) {
-      fPPN[0].Reset();
-      fPPN[0].SetUseAll(true);
+      fVarSize[0] = PackedDeltasSize(allX.data(), allX.size()) + PackedDeltasSize(allY.data(), allY.size());
     } else {
       CalcPointNumbers(fPPN[c], c == 2);
+      std::vector<int32_t>& xs = tRounded.X;
+      std::vector<int32_t>& ys = tRounded.Y;
+      xs.clear();
+      ys.clear();
+      for (int32_t i : fPPN[c].Items()) {
+        xs.push_back(allX[size_t(i)]);
+        ys.push_back(allY[size_t(i)]);
+      }
+      fVarSize[c] = PackedDeltasSize(xs.data(), xs.size()) + PackedDeltasSize(ys.data(), ys.size());
     }
-    fVarSize[c] = DeltaDataSize(fPPN[c]);
     fTotalSize[c] = fPPN[c].CalcDataSize() + fVarSize[c];
   }
   int chosen = 2;

@@ -243,8 +243,6 @@ private:
   // The deltas at aPoints (all with UseAll) rounded half to even, X and Y
   // apart. Raises FontException naming the glyph for one outside 16 bits.
   void RoundedDeltas(const TPackedPointNumbers& aPoints, std::vector<int32_t>& aX, std::vector<int32_t>& aY) const;
-  // The number of bytes SaveDeltas writes for aPoints.
-  int DeltaDataSize(const TPackedPointNumbers& aPoints) const;
   void CalcPointNumbers(TPackedPointNumbers& aCandidate, bool aAllowSpans);
   // "Glyph <n>: <text>", for messages.
   std::string GlyphText(const std::string& aText) const;
