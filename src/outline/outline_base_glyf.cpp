@@ -263,8 +263,28 @@ int16_t BoxValue(double aValue, bool aUp) {
   return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0));
 }
 
+// RoundToInt (half to even), without the call for the usual magnitudes:
+// adding and taking away 1.5 * 2^52 leaves the nearest integer, ties to
+// even, for any value of smaller magnitude than 2^51.
+int64_t RoundCoordinate(double aValue) {
+  constexpr double kShift = 6755399441055744.0;
+  if (std::fabs(aValue) < 2251799813685248.0) return static_cast<int64_t>((aValue + kShift) - kShift);
+  return RoundToInt(aValue);
+}
+
 int32_t ClampedCoordinate(double aValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(RoundToInt(aValue), -32768, 32767));
+  return static_cast<int32_t>(std::clamp<int64_t>(RoundCoordinate(aValue), -32768, 32767));
+}
+
+// Scratch arrays of the simple-record writer, kept per thread.
+struct TEncodeScratch {
+  std::vector<const TContour*> Contours;
+  std::vector<uint8_t> Record, Flags, Xs, Ys;
+};
+
+void PutU16(std::vector<uint8_t>& aOut, uint32_t aValue) {
+  aOut.push_back(static_cast<uint8_t>(aValue >> 8));
+  aOut.push_back(static_cast<uint8_t>(aValue));
 }
 
 }  // namespace
@@ -385,97 +405,108 @@ void TOutlineBase::SaveToStreamTTF(TStream& StreamData, bool aHasOverlap, bool a
     RaiseFontExceptionFmt("Glyph %s: %d instruction bytes do not fit a glyf record",
                           {GlyphLabel(-1), SizeOfInstructions()});
   const TDoubleRect box = BoundingBox();
-  TMemoryStream out;
-  const auto writeHeader = [&](int64_t aContours) {
-    WriteInt16BE(out, aContours);
-    WriteInt16BE(out, BoxValue(box.Left, false));
-    WriteInt16BE(out, BoxValue(box.Top, false));
-    WriteInt16BE(out, BoxValue(box.Right, true));
-    WriteInt16BE(out, BoxValue(box.Bottom, true));
-  };
-  const auto writeInstructions = [&] {
-    WriteUInt16BE(out, SizeOfInstructions());
-    out.WriteBuffer(fInstructionStream.Bytes().data(), SizeOfInstructions());
-  };
+  const int16_t boxValues[4] = {BoxValue(box.Left, false), BoxValue(box.Top, false), BoxValue(box.Right, true),
+                                BoxValue(box.Bottom, true)};
 
   if (kind == TGlyphType::gtComposite) {
-    writeHeader(-1);
+    TMemoryStream out;
+    WriteInt16BE(out, -1);
+    for (const int16_t v : boxValues) WriteInt16BE(out, v);
     WriteCompositeEntries(out, aHasOverlap, instructions);
-    if (instructions) writeInstructions();
-  } else {
-    // Empty contours carry nothing and have no end point: they are left out.
-    std::vector<const TContour*> contours;
-    for (const TContour* c : fElements->OutlineContours())
-      if (c->Count() > 0) contours.push_back(c);
-    int64_t points = 0;
-    for (const TContour* c : contours) points += c->Count();
-    if (contours.size() > 32767)
-      RaiseFontExceptionFmt("Glyph %s: %d contours do not fit a glyf record",
-                            {GlyphLabel(-1), static_cast<int64_t>(contours.size())});
-    if (points > 0xFFFF)
-      RaiseFontExceptionFmt("Glyph %s: %d points do not fit a glyf record", {GlyphLabel(-1), points});
-    writeHeader(static_cast<int64_t>(contours.size()));
-    int64_t end = -1;
-    for (const TContour* c : contours) {
-      end += c->Count();
-      WriteUInt16BE(out, end);
+    if (instructions) {
+      WriteUInt16BE(out, SizeOfInstructions());
+      out.WriteBuffer(fInstructionStream.Bytes().data(), SizeOfInstructions());
     }
-    if (instructions)
-      writeInstructions();
-    else
-      WriteUInt16BE(out, 0);
-
-    std::vector<uint8_t> flags;
-    std::vector<uint8_t> xs, ys;
-    flags.reserve(static_cast<size_t>(points));
-    int32_t prevX = 0, prevY = 0;
-    const auto encode = [](int32_t aDelta, uint8_t aShort, uint8_t aSame, uint8_t& aFlag, std::vector<uint8_t>& aOut) {
-      if (aDelta == 0) {
-        aFlag |= aSame;
-      } else if (aDelta >= -255 && aDelta <= 255) {
-        aFlag |= aShort;
-        if (aDelta > 0) aFlag |= aSame;
-        aOut.push_back(static_cast<uint8_t>(std::abs(aDelta)));
-      } else {
-        aOut.push_back(static_cast<uint8_t>((aDelta >> 8) & 0xFF));
-        aOut.push_back(static_cast<uint8_t>(aDelta & 0xFF));
-      }
-    };
-    for (const TContour* c : contours)
-      for (const TTrueTypePoint* p : *c) {
-        const int32_t x = ClampedCoordinate(p->Coordinate.X);
-        const int32_t y = ClampedCoordinate(p->Coordinate.Y);
-        const int32_t dx = x - prevX;
-        const int32_t dy = y - prevY;
-        if (dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767)
-          RaiseFontExceptionFmt("Glyph %s: the step (%d, %d) between two points does not fit a glyf record",
-                                {GlyphLabel(-1), dx, dy});
-        uint8_t flag = flags.empty() && aHasOverlap ? kOverlapSimple : 0;
-        if (p->OnCurve) flag |= kOnCurve;
-        encode(dx, kXShort, kXSame, flag, xs);
-        encode(dy, kYShort, kYSame, flag, ys);
-        flags.push_back(flag);
-        prevX = x;
-        prevY = y;
-      }
-    std::vector<uint8_t> packed;
-    packed.reserve(flags.size());
-    for (size_t i = 0; i < flags.size();) {
-      size_t run = 1;
-      while (i + run < flags.size() && run < 256 && flags[i + run] == flags[i]) ++run;
-      if (run == 1) {
-        packed.push_back(flags[i]);
-      } else {
-        packed.push_back(static_cast<uint8_t>(flags[i] | kRepeat));
-        packed.push_back(static_cast<uint8_t>(run - 1));
-      }
-      i += run;
-    }
-    out.WriteBuffer(packed.data(), static_cast<int64_t>(packed.size()));
-    if (!xs.empty()) out.WriteBuffer(xs.data(), static_cast<int64_t>(xs.size()));
-    if (!ys.empty()) out.WriteBuffer(ys.data(), static_cast<int64_t>(ys.size()));
+    StreamData.WriteBuffer(out.Bytes().data(), out.Size());
+    return;
   }
-  StreamData.WriteBuffer(out.Bytes().data(), out.Size());
+
+  // Empty contours carry nothing and have no end point: they are left out.
+  thread_local TEncodeScratch scratch;
+  std::vector<const TContour*>& contours = scratch.Contours;
+  contours.clear();
+  for (const TContour* c : fElements->OutlineContours())
+    if (c->Count() > 0) contours.push_back(c);
+  int64_t points = 0;
+  for (const TContour* c : contours) points += c->Count();
+  if (contours.size() > 32767)
+    RaiseFontExceptionFmt("Glyph %s: %d contours do not fit a glyf record",
+                          {GlyphLabel(-1), static_cast<int64_t>(contours.size())});
+  if (points > 0xFFFF) RaiseFontExceptionFmt("Glyph %s: %d points do not fit a glyf record", {GlyphLabel(-1), points});
+
+  // One flag per point and the coordinate bytes: a delta of 0 is left out,
+  // one of 1 ... 255 either way takes a byte (the same-bit giving the sign),
+  // any other a word.
+  std::vector<uint8_t>& flags = scratch.Flags;
+  std::vector<uint8_t>& xs = scratch.Xs;
+  std::vector<uint8_t>& ys = scratch.Ys;
+  flags.resize(static_cast<size_t>(points));
+  xs.resize(2 * static_cast<size_t>(points));
+  ys.resize(2 * static_cast<size_t>(points));
+  size_t nx = 0, ny = 0, np = 0;
+  const auto encode = [](int32_t aDelta, uint8_t aShort, uint8_t aSame, uint8_t& aFlag, uint8_t* aOut, size_t& aAt) {
+    if (aDelta == 0) {
+      aFlag |= aSame;
+    } else if (aDelta >= -255 && aDelta <= 255) {
+      aFlag |= aShort;
+      if (aDelta > 0) aFlag |= aSame;
+      aOut[aAt++] = static_cast<uint8_t>(std::abs(aDelta));
+    } else {
+      aOut[aAt++] = static_cast<uint8_t>((aDelta >> 8) & 0xFF);
+      aOut[aAt++] = static_cast<uint8_t>(aDelta & 0xFF);
+    }
+  };
+  int32_t prevX = 0, prevY = 0;
+  for (const TContour* c : contours)
+    for (const TTrueTypePoint* p : *c) {
+      const int32_t x = ClampedCoordinate(p->Coordinate.X);
+      const int32_t y = ClampedCoordinate(p->Coordinate.Y);
+      const int32_t dx = x - prevX;
+      const int32_t dy = y - prevY;
+      if (dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767)
+        RaiseFontExceptionFmt("Glyph %s: the step (%d, %d) between two points does not fit a glyf record",
+                              {GlyphLabel(-1), dx, dy});
+      uint8_t flag = np == 0 && aHasOverlap ? kOverlapSimple : 0;
+      if (p->OnCurve) flag |= kOnCurve;
+      encode(dx, kXShort, kXSame, flag, xs.data(), nx);
+      encode(dy, kYShort, kYSame, flag, ys.data(), ny);
+      flags[np++] = flag;
+      prevX = x;
+      prevY = y;
+    }
+
+  // Header, end points, instructions, flags in runs of up to 256, X, Y.
+  std::vector<uint8_t>& record = scratch.Record;
+  record.clear();
+  record.reserve(10 + 2 * contours.size() + 2 + static_cast<size_t>(SizeOfInstructions()) + 2 * np + nx + ny);
+  PutU16(record, static_cast<uint16_t>(contours.size()));
+  for (const int16_t v : boxValues) PutU16(record, static_cast<uint16_t>(v));
+  int64_t end = -1;
+  for (const TContour* c : contours) {
+    end += c->Count();
+    PutU16(record, static_cast<uint32_t>(end));
+  }
+  if (instructions) {
+    const std::vector<uint8_t>& bytes = fInstructionStream.Bytes();
+    PutU16(record, static_cast<uint32_t>(bytes.size()));
+    record.insert(record.end(), bytes.begin(), bytes.end());
+  } else {
+    PutU16(record, 0);
+  }
+  for (size_t i = 0; i < np;) {
+    size_t run = 1;
+    while (i + run < np && run < 256 && flags[i + run] == flags[i]) ++run;
+    if (run == 1) {
+      record.push_back(flags[i]);
+    } else {
+      record.push_back(static_cast<uint8_t>(flags[i] | kRepeat));
+      record.push_back(static_cast<uint8_t>(run - 1));
+    }
+    i += run;
+  }
+  record.insert(record.end(), xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(nx));
+  record.insert(record.end(), ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(ny));
+  StreamData.WriteBuffer(record.data(), static_cast<int64_t>(record.size()));
 }
 
 void TOutlineBase::SaveToStreamWoffComposite(TStream& StreamData) {
