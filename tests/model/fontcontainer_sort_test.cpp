@@ -22,6 +22,7 @@
 #include "model/glyph_container_list.h"
 #include "model/glyph_name_algebra.h"
 #include "model_test_support.h"
+#include "runtime/streams_stream.h"
 #include "runtime/utils_garbagecollector.h"
 #include "runtime/utils_textconv.h"
 #include "tables/open_type_importer.h"
@@ -407,19 +408,21 @@ public:
   int Indexes = 0;
 };
 
-std::vector<int32_t> WriteOrder(TFontContainer& aFont) {
-  std::vector<int32_t> order;
-  for (TGlyphContainer* g : aFont.List()) order.push_back(g->GlyphIndex());
-  return order;
+// The glyph-order undo record of the font as it stands.
+std::vector<uint8_t> WriteOrder(TFontContainer& aFont) {
+  TMemoryStream record;
+  aFont.SaveGlyphOrderToStream(record);
+  return record.Bytes();
 }
 
 // Restores a written order in one bracket and returns the order to write
 // for the way back.
-std::vector<int32_t> RestoreOrder(TFontContainer& aFont, const std::vector<int32_t>& aOrder) {
+std::vector<uint8_t> RestoreOrder(TFontContainer& aFont, const std::vector<uint8_t>& aOrder) {
   aFont.BeginUpdate();
-  for (size_t i = 0; i < aOrder.size(); ++i) aFont.Items(static_cast<int32_t>(i))->SetGlyphReorderIndex(aOrder[i]);
+  TBytesStream record(aOrder);
+  aFont.RestoreGlyphOrderFromStream(record);
   aFont.SortGlyphs(SB::gsbGlyphReorderIndex);
-  std::vector<int32_t> back = WriteOrder(aFont);
+  std::vector<uint8_t> back = WriteOrder(aFont);
   aFont.EndUpdate();
   return back;
 }
@@ -456,11 +459,11 @@ TEST(FontContainerSortFonts, UndoAndRedoRestoreBothOrders) {
       const int before = counter->Indexes;
       font->BeginUpdate();
       font->SortGlyphs(kind);
-      std::vector<int32_t> undo = WriteOrder(*font);
+      std::vector<uint8_t> undo = WriteOrder(*font);
       font->EndUpdate();
       const std::vector<int64_t> sorted = StableOrder(*font);
       EXPECT_NE(sorted, original);
-      std::vector<int32_t> redo = RestoreOrder(*font, undo);
+      std::vector<uint8_t> redo = RestoreOrder(*font, undo);
       EXPECT_EQ(StableOrder(*font), original);
       undo = RestoreOrder(*font, redo);
       EXPECT_EQ(StableOrder(*font), sorted);

@@ -85,14 +85,11 @@ protected:
   }
   // The glyph list sorted by reorder index (what the font's reorder sort
   // does), inside a bracket, recording the order for the next step.
+  // Sorts by reorder index in one bracket and writes the order to restore
+  // for the way back.
   void SortByReorderIndex(TStream& aRecord) {
     fFont.BeginUpdate();
-    for (int32_t target = 0; target < fFont.Count(); ++target) {
-      int32_t best = target;
-      for (int32_t i = target + 1; i < fFont.Count(); ++i)
-        if (fFont.Items(i)->GlyphReorderIndex() < fFont.Items(best)->GlyphReorderIndex()) best = i;
-      fFont.MoveGlyph(best, target);
-    }
+    fFont.SortGlyphs(TGlyphSortBy::gsbGlyphReorderIndex);
     fFont.SaveGlyphOrderToStream(aRecord);
     fFont.EndUpdate(false);
   }
