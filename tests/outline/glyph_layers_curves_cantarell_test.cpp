@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -150,6 +152,33 @@ TDeviation ContourDeviation(const TPoints& aCubic, const TPoints& aQuadratic) {
   return result;
 }
 
+// FNV-1a over the bit patterns of converted points: the conversion's
+// output pinned exactly, so that a faster route to the same splits and
+// control points shows as unchanged and any numeric drift as a change.
+class TPointDigest {
+public:
+  void Add(const void* aData, size_t aSize) {
+    const auto* bytes = static_cast<const unsigned char*>(aData);
+    for (size_t i = 0; i < aSize; ++i) fValue = (fValue ^ bytes[i]) * 0x100000001b3ULL;
+  }
+  void Add(const std::vector<TPoints>& aContours) {
+    for (const TPoints& contour : aContours) {
+      const uint64_t count = contour.size();
+      Add(&count, sizeof count);
+      for (const TPoint& p : contour) {
+        Add(&p.X, sizeof p.X);
+        Add(&p.Y, sizeof p.Y);
+        const unsigned char on = p.On ? 1 : 0;
+        Add(&on, 1);
+      }
+    }
+  }
+  uint64_t Value() const { return fValue; }
+
+private:
+  uint64_t fValue = 0xcbf29ce484222325ULL;
+};
+
 std::vector<TPoints> PointsOf(TOutlineBase& aOutline) {
   std::vector<TPoints> result;
   for (const TContour* c : aOutline.Elements().OutlineContours()) {
@@ -232,6 +261,7 @@ TEST_F(CantarellCurves, QuadraticConversionKeepsInterpolatableGlyphsSoAndStaysCl
   std::set<std::string> compatibleNames;
   double worstCompatible = 0, worstOther = 0;
   int compatible = 0, others = 0;
+  TPointDigest digest;
   for (const auto& nameJson : (*doc)["glyphs"]) {
     const std::string name = nameJson.get<std::string>();
     const bool interpolatable = !problems.contains(name) || !Structural(problems[name]);
@@ -239,6 +269,7 @@ TEST_F(CantarellCurves, QuadraticConversionKeepsInterpolatableGlyphsSoAndStaysCl
     g->ForceQuadraticBezierCurves();
     for (size_t m = 0; m < kMasters; ++m) {
       const std::vector<TPoints> after = PointsOf(OutlineOf(g, m));
+      digest.Add(after);
       const auto& before = (*doc)["data"][m][name];
       ASSERT_EQ(after.size(), before.size()) << name << " master " << m;
       for (const TContour* c : OutlineOf(g, m).Elements().OutlineContours())
@@ -278,6 +309,9 @@ TEST_F(CantarellCurves, QuadraticConversionKeepsInterpolatableGlyphsSoAndStaysCl
   }
   // Most of the design interpolates (1,057 of 1,322 glyphs with fontTools 4.38).
   EXPECT_GT(compatible, 3 * others);
+  // Every converted point of every glyph and master, bit for bit, as the
+  // straightforward evaluation of the conversion gave them.
+  EXPECT_EQ(digest.Value(), 0xce15c234496891bcULL) << std::hex << digest.Value();
 
   // fontTools' checker over our converted masters finds nothing structural.
   const std::filesystem::path dump = std::filesystem::temp_directory_path() / "vc_cantarell_quadratic.json";
