@@ -226,13 +226,14 @@ bool TangentIntersection(const TBezierCubic& aCubic, TCoordinatePoint& aPoint) {
 double CubicQuadraticDeviation(const TBezierQuadratic& aQuadratic, const TBezierCubic& aCubic, double aTolerance) {
   static constexpr double kRanges[7][2] = {{0.2, 0.3}, {0.7, 0.8}, {0.45, 0.55}, {0, 0.2},
                                            {0.3, 0.45}, {0.55, 0.7}, {0.8, 1}};
+  const TQuadraticNearestPoints nearest(aQuadratic);
   double m = 0;
   for (const auto& range : kRanges) {
     for (double t = range[0]; t <= range[1]; t += 0.02) {
       if (m >= aTolerance) break;
       const TCoordinatePoint p = CubicBezierPoint(aCubic, t);
-      const TNearestPointOnBezierQuadraticResult r = TIntersecting::FindNearestPointOnBezierMargin(
-          aQuadratic, p, 0, 1, aTolerance, TNearestPointOnBezierQuadraticResult{});
+      const TNearestPointOnBezierQuadraticResult r =
+          nearest.Find(p, aTolerance, TNearestPointOnBezierQuadraticResult{});
       m = r.Found ? std::max(m, r.Distance) : 9999;
     }
   }

@@ -43,6 +43,62 @@ double PolishCubicRoot(double a, double b, double c, double d, double t) {
   return t;
 }
 
+// SameValueE7, here where the root finder and the nearest-point search
+// can inline it.
+inline bool NearE7(double a, double b) { return std::fabs(a - b) <= 1e-7; }
+
+// Real roots of a*t^3 + b*t^2 + c*t + d = 0 into aRoots; their count (at most 3).
+int SolveCubicRoots(double a, double b, double c, double d, double (&aRoots)[3]) {
+  int count = 0;
+  if (std::fabs(a) > 1e-4) {
+    const double m = b / a;
+    const double n = c / a;
+    const double o = d / a;
+    const double p = n - m * m / 3;
+    const double q = m * (2 * m * m - 9 * n) / 27 + o;
+    const double D = q * q + 4 * p * p * p / 27;
+    const double shift = -m / 3;
+    if (NearE7(D, 0)) {
+      const double h = NearE7(q, 0) ? 0 : std::cbrt(-q / 2);
+      aRoots[count++] = 2 * h + shift;
+      aRoots[count++] = shift - h;
+    } else if (D > 0) {
+      const double s = std::sqrt(D);
+      const double argU = (s - q) / 2;
+      const double argV = (-q - s) / 2;
+      const double u = NearE7(argU, 0) ? 0 : std::cbrt(argU);
+      const double v = NearE7(argV, 0) ? 0 : std::cbrt(argV);
+      aRoots[count++] = u + v + shift;
+    } else {
+      const double r = 2 * std::sqrt(-p / 3);
+      // Rounding can push the cosine a hair outside [-1, 1].
+      const double cosArg = std::clamp(-std::sqrt(-27 / (p * p * p)) * q / 2, -1.0, 1.0);
+      const double phi = std::acos(cosArg) / 3;
+      aRoots[count++] = r * std::cos(phi) + shift;
+      aRoots[count++] = r * std::cos(phi + 2.0943951023931953) + shift;
+      aRoots[count++] = r * std::cos(phi + 4.1887902047863905) + shift;
+    }
+  } else {
+    // The cubic term is negligible: solve b t^2 + c t + d = 0 (a true
+    // quadratic for either sign of b), then polish on the full cubic.
+    if (std::fabs(b) <= 1e-7) {
+      if (!NearE7(c, 0)) aRoots[count++] = -d / c;
+    } else {
+      const double delta = c * c - 4 * b * d;
+      if (NearE7(delta, 0)) {
+        aRoots[count++] = -c / (2 * b);
+      } else if (delta > 0) {
+        const double s = std::sqrt(delta);
+        aRoots[count++] = (-c - s) / (2 * b);
+        aRoots[count++] = (-c + s) / (2 * b);
+      }
+    }
+    if (a != 0)
+      for (int i = 0; i < count; ++i) aRoots[i] = PolishCubicRoot(a, b, c, d, aRoots[i]);
+  }
+  return count;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -489,53 +545,10 @@ bool TIntersecting::TouchingCrossAreas(const TCrossArea& aArea1, const TCrossAre
 
 bool TIntersecting::SolveCubicEquation(double a, double b, double c, double d, TSolutions& aSolutions) {
   aSolutions.clear();
-  if (std::fabs(a) > 1e-4) {
-    const double m = b / a;
-    const double n = c / a;
-    const double o = d / a;
-    const double p = n - m * m / 3;
-    const double q = m * (2 * m * m - 9 * n) / 27 + o;
-    const double D = q * q + 4 * p * p * p / 27;
-    const double shift = -m / 3;
-    if (SameValueE7(D, 0)) {
-      const double h = SameValueE7(q, 0) ? 0 : std::cbrt(-q / 2);
-      aSolutions.push_back(2 * h + shift);
-      aSolutions.push_back(shift - h);
-    } else if (D > 0) {
-      const double s = std::sqrt(D);
-      const double argU = (s - q) / 2;
-      const double argV = (-q - s) / 2;
-      const double u = SameValueE7(argU, 0) ? 0 : std::cbrt(argU);
-      const double v = SameValueE7(argV, 0) ? 0 : std::cbrt(argV);
-      aSolutions.push_back(u + v + shift);
-    } else {
-      const double r = 2 * std::sqrt(-p / 3);
-      // Rounding can push the cosine a hair outside [-1, 1].
-      const double cosArg = std::clamp(-std::sqrt(-27 / (p * p * p)) * q / 2, -1.0, 1.0);
-      const double phi = std::acos(cosArg) / 3;
-      aSolutions.push_back(r * std::cos(phi) + shift);
-      aSolutions.push_back(r * std::cos(phi + 2.0943951023931953) + shift);
-      aSolutions.push_back(r * std::cos(phi + 4.1887902047863905) + shift);
-    }
-  } else {
-    // The cubic term is negligible: solve b t^2 + c t + d = 0 (a true
-    // quadratic for either sign of b), then polish on the full cubic.
-    if (std::fabs(b) <= 1e-7) {
-      if (!SameValueE7(c, 0)) aSolutions.push_back(-d / c);
-    } else {
-      const double delta = c * c - 4 * b * d;
-      if (SameValueE7(delta, 0)) {
-        aSolutions.push_back(-c / (2 * b));
-      } else if (delta > 0) {
-        const double s = std::sqrt(delta);
-        aSolutions.push_back((-c - s) / (2 * b));
-        aSolutions.push_back((-c + s) / (2 * b));
-      }
-    }
-    if (a != 0)
-      for (double& t : aSolutions) t = PolishCubicRoot(a, b, c, d, t);
-  }
-  return !aSolutions.empty();
+  double roots[3];
+  const int count = SolveCubicRoots(a, b, c, d, roots);
+  aSolutions.assign(roots, roots + count);
+  return count > 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -566,8 +579,47 @@ TNearestPointOnLineResult TIntersecting::FindNearestPointOnLine(
 TNearestPointOnBezierQuadraticResult TIntersecting::FindNearestPointOnBezierMargin(
     const TBezierQuadratic& TheBezier, const TCoordinatePoint& aPoint, double /*TStart*/, double /*TEnd*/,
     double aMargin, const TNearestPointOnBezierQuadraticResult& aNearestPointOnBezierQuadraticResult) {
-  TNearestPointOnBezierQuadraticResult result = aNearestPointOnBezierQuadraticResult;
+  return TQuadraticNearestPoints(TheBezier).Find(aPoint, aMargin, aNearestPointOnBezierQuadraticResult);
+}
+
+TQuadraticNearestPoints::TQuadraticNearestPoints(const TBezierQuadratic& aCurve) : fCurve(aCurve) {
+  const TCoordinatePoint& A = aCurve.PointA;
+  const TCoordinatePoint& B = aCurve.PointB;
+  const TCoordinatePoint& C = aCurve.PointC;
+  fStraight =
+      TIntersecting::FindNearestPointOnLine(TLineDouble{A, C}, B, 0.5, TNearestPointOnLineResult{}).Found;
+  fD = CoordinatePoint(B.X - A.X, B.Y - A.Y);
+  fB = CoordinatePoint(A.X - 2 * B.X + C.X, A.Y - 2 * B.Y + C.Y);
+  fA3 = Dot(fB, fB);
+  fA2 = 3 * Dot(fD, fB);
+  fDD2 = 2 * Dot(fD, fD);
+  fBoxed = true;
+  double extent = 0;
+  for (const TCoordinatePoint* p : {&A, &B, &C}) {
+    if (!std::isfinite(p->X) || !std::isfinite(p->Y)) fBoxed = false;
+    extent = std::max({extent, std::fabs(p->X), std::fabs(p->Y)});
+  }
+  if (fBoxed) {
+    fBox = DoubleRect(std::min({A.X, B.X, C.X}), std::min({A.Y, B.Y, C.Y}), std::max({A.X, B.X, C.X}),
+                      std::max({A.Y, B.Y, C.Y}));
+    // Every candidate is a point of the curve at a parameter in [0, 1], a
+    // convex combination of the control points: in their box but for a few
+    // units in the last place of the largest coordinate.
+    fSlack = 1e-9 * (1 + extent);
+  }
+}
+
+TNearestPointOnBezierQuadraticResult TQuadraticNearestPoints::Find(
+    const TCoordinatePoint& aPoint, double aMargin, const TNearestPointOnBezierQuadraticResult& aIncoming) const {
+  TNearestPointOnBezierQuadraticResult result = aIncoming;
   result.Distance = 9999;
+  // A point farther than the margin from the box of the control points is
+  // farther than it from every candidate (the chord's foot is offered only
+  // within the margin of the chord's box).
+  const double reach = aMargin + fSlack;
+  if (fBoxed && (aPoint.X < fBox.Left - reach || aPoint.X > fBox.Right + reach || aPoint.Y < fBox.Top - reach ||
+                 aPoint.Y > fBox.Bottom + reach))
+    return result;
   auto offer = [&](const TCoordinatePoint& pt, double t, double dist) {
     if (dist <= aMargin && dist < result.Distance) {
       result.Found = true;
@@ -576,26 +628,29 @@ TNearestPointOnBezierQuadraticResult TIntersecting::FindNearestPointOnBezierMarg
       result.Distance = dist;
     }
   };
-  const TCoordinatePoint& A = TheBezier.PointA;
-  const TCoordinatePoint& B = TheBezier.PointB;
-  const TCoordinatePoint& C = TheBezier.PointC;
-  const TLineDouble chord{A, C};
-  const TNearestPointOnLineResult control = FindNearestPointOnLine(chord, B, 0.5, TNearestPointOnLineResult{});
-  if (control.Found) {
-    const TNearestPointOnLineResult onChord = FindNearestPointOnLine(chord, aPoint, aMargin, TNearestPointOnLineResult{});
+  const TCoordinatePoint& A = fCurve.PointA;
+  const TCoordinatePoint& B = fCurve.PointB;
+  const TCoordinatePoint& C = fCurve.PointC;
+  if (fStraight) {
+    const TNearestPointOnLineResult onChord =
+        TIntersecting::FindNearestPointOnLine(TLineDouble{A, C}, aPoint, aMargin, TNearestPointOnLineResult{});
     if (onChord.Found) offer(onChord.PointOnCurve, 0.5, onChord.Distance);
     return result;
   }
-  const TCoordinatePoint d = CoordinatePoint(B.X - A.X, B.Y - A.Y);
-  const TCoordinatePoint b = CoordinatePoint(A.X - 2 * B.X + C.X, A.Y - 2 * B.Y + C.Y);
   const TCoordinatePoint w = CoordinatePoint(A.X - aPoint.X, A.Y - aPoint.Y);
-  TSolutions roots;
-  SolveCubicEquation(Dot(b, b), 3 * Dot(d, b), 2 * Dot(d, d) + Dot(w, b), Dot(w, d), roots);
-  for (double t : roots) {
+  double roots[3];
+  const int count = SolveCubicRoots(fA3, fA2, fDD2 + Dot(w, fB), Dot(w, fD), roots);
+  for (int i = 0; i < count; ++i) {
+    double t = roots[i];
     if (std::isnan(t)) continue;
     t = std::clamp(t, 0.0, 1.0);
-    const TCoordinatePoint pt = QuadraticBezierPoint(TheBezier, t);
-    offer(pt, t, DistanceBetweenPoints(pt, aPoint));
+    // QuadraticBezierPoint, term for term.
+    const double u = 1 - t;
+    const TCoordinatePoint pt = CoordinatePoint(u * u * A.X + 2 * t * u * B.X + t * t * C.X,
+                                                u * u * A.Y + 2 * t * u * B.Y + t * t * C.Y);
+    const double dx = aPoint.X - pt.X;
+    const double dy = aPoint.Y - pt.Y;
+    offer(pt, t, std::sqrt(dx * dx + dy * dy));
   }
   return result;
 }

@@ -262,4 +262,25 @@ public:
                                                              double aCircleRadius);
 };
 
+// Nearest points on one quadratic for many query points: the answers of
+// TIntersecting::FindNearestPointOnBezierMargin (which runs through this),
+// with the work that depends on the curve alone done once: the test of the
+// control point against the chord, the leading coefficients of the cubic
+// whose roots are the candidate parameters, and the box of the curve.
+class TQuadraticNearestPoints {
+public:
+  explicit TQuadraticNearestPoints(const TBezierQuadratic& aCurve);
+  TNearestPointOnBezierQuadraticResult Find(const TCoordinatePoint& aPoint, double aMargin,
+                                            const TNearestPointOnBezierQuadraticResult& aIncoming) const;
+
+private:
+  TBezierQuadratic fCurve;
+  bool fStraight = false;          // the control point lies within 0.5 of the chord
+  TCoordinatePoint fD{}, fB{};     // B - A and A - 2B + C
+  double fA3 = 0, fA2 = 0, fDD2 = 0;
+  bool fBoxed = false;             // finite curve: fBox holds its control points
+  TDoubleRect fBox{};
+  double fSlack = 0;               // rounding allowance of points evaluated on the curve
+};
+
 }  // namespace vc
