@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "geometry/intersecting.h"
 
@@ -37,20 +39,160 @@ bool ForEqualPieces(const TBezierCubic& aCubic, int32_t aCount, Visit aVisit) {
   return true;
 }
 
-bool AllPiecesFound(const TBezierCubic& aCubic, int32_t aCount, double aTolerance) {
+// The t ranges of the deviation samples, the middle of the curve first.
+constexpr double kDeviationRanges[7][2] = {{0.2, 0.3}, {0.7, 0.8}, {0.45, 0.55}, {0, 0.2},
+                                           {0.3, 0.45}, {0.55, 0.7}, {0.8, 1}};
+
+// CubicQuadraticDeviation(aQuadratic, aCubic, aTolerance) < 10, the test of
+// the one-piece approximation. With a tolerance between 0 and 10 a found
+// sample lies within the tolerance, so the deviation stays below 10 unless a
+// sample has no nearest point before one lies exactly at the tolerance
+// (which ends the sampling): the same samples in the same order, each only
+// searched until a candidate lies inside the tolerance.
+bool DeviationBelowLimit(const TBezierQuadratic& aQuadratic, const TBezierCubic& aCubic, double aTolerance) {
+  if (!(aTolerance > 0 && aTolerance < 10.0)) return CubicQuadraticDeviation(aQuadratic, aCubic, aTolerance) < 10.0;
+  const TQuadraticNearestPoints nearest(aQuadratic);
+  for (const auto& range : kDeviationRanges)
+    for (double t = range[0]; t <= range[1]; t += 0.02) switch (nearest.TestMargin(CubicBezierPoint(aCubic, t), aTolerance)) {
+        case TQuadraticNearestPoints::mtOutside:
+          return false;
+        case TQuadraticNearestPoints::mtOnMargin:
+          return true;
+        case TQuadraticNearestPoints::mtInside:
+          break;
+      }
+  return true;
+}
+
+// ApproximateCubicByQuadratic's Found and ControlPoint; without aFound the
+// last deviation, which decides only Found, is skipped.
+TCoordinatePoint OnePiece(const TBezierCubic& aCubic, double aTolerance, bool* aFound) {
+  const TCoordinatePoint& A = aCubic.PointA;
+  const TCoordinatePoint& B = aCubic.PointB;
+  const TCoordinatePoint& C = aCubic.PointC;
+  const TCoordinatePoint& D = aCubic.PointD;
+  if (aFound) *aFound = true;
+  TCoordinatePoint x;
+  if (TangentIntersection(aCubic, x) && DeviationBelowLimit(TBezierQuadratic{A, x, D}, aCubic, aTolerance)) return x;
+  const TCoordinatePoint S = QuadraticControlFromStart(aCubic);
+  const TCoordinatePoint E = QuadraticControlFromEnd(aCubic);
+  TCoordinatePoint P = TIntersecting::PointBetween(S, E);
+  const double L = TIntersecting::DistanceBetweenPoints(A, B) + TIntersecting::DistanceBetweenPoints(B, C) +
+                   TIntersecting::DistanceBetweenPoints(C, D);
+  if (L < 0.1) return P;
+  if (TIntersecting::SameValueEx(A.X, B.X)) P = S;
+  if (TIntersecting::SameValueEx(A.Y, B.Y)) P = S;
+  if (TIntersecting::SameValueEx(C.X, D.X)) P = E;
+  if (TIntersecting::SameValueEx(C.Y, D.Y)) P = E;
+  if (aFound) *aFound = DeviationBelowLimit(TBezierQuadratic{A, P, D}, aCubic, aTolerance);
+  return P;
+}
+
+// Whether all aCount equal pieces are found; aPieces gets the start and
+// control point of each piece up to the first that is not.
+bool FindPieces(const TBezierCubic& aCubic, int32_t aCount, double aTolerance,
+                std::vector<TQuadraticOutlinePoint>& aPieces) {
+  aPieces.clear();
   return ForEqualPieces(aCubic, aCount, [&](const TBezierCubic& piece) {
-    return ApproximateCubicByQuadratic(piece, aTolerance).Found;
+    bool found = false;
+    const TCoordinatePoint control = OnePiece(piece, aTolerance, &found);
+    if (!found) return false;
+    aPieces.push_back(TQuadraticOutlinePoint{piece.PointA, true});
+    aPieces.push_back(TQuadraticOutlinePoint{control, false});
+    return true;
   });
 }
 
 void AppendPieces(const TBezierCubic& aCubic, double aTolerance, int32_t aCount,
                   std::vector<TQuadraticOutlinePoint>& aPoints) {
   ForEqualPieces(aCubic, aCount, [&](const TBezierCubic& piece) {
-    const TQuadraticApproximation approx = ApproximateCubicByQuadratic(piece, aTolerance);
     aPoints.push_back(TQuadraticOutlinePoint{piece.PointA, true});
-    aPoints.push_back(TQuadraticOutlinePoint{approx.ControlPoint, false});
+    aPoints.push_back(TQuadraticOutlinePoint{OnePiece(piece, aTolerance, nullptr), false});
     return true;
   });
+}
+
+// The pieces of the piece counts found last on this thread. The compatible
+// conversion counts the pieces of every master's segment first and converts
+// each with the largest count afterwards, most often its own: the pieces
+// depend on the cubic, the tolerance and the count alone, so what a hit
+// gives is what computing them again would give.
+class TPieceMemo {
+public:
+  const TQuadraticOutlinePoint* Find(const TBezierCubic& aCubic, double aTolerance, int32_t aCount) const {
+    const auto it = fIndex.find(Key(aCubic, aTolerance, aCount));
+    if (it == fIndex.end()) return nullptr;
+    const TEntry& e = fEntries[it->second];
+    if (e.Count != aCount || !SameBits(e.Cubic, aCubic) || std::memcmp(&e.Tolerance, &aTolerance, sizeof aTolerance) != 0)
+      return nullptr;
+    return fPoints.data() + e.First;
+  }
+  void Store(const TBezierCubic& aCubic, double aTolerance, int32_t aCount,
+             const std::vector<TQuadraticOutlinePoint>& aPieces) {
+    if (fEntries.size() >= kCapacity) {
+      fEntries.clear();
+      fPoints.clear();
+      fIndex.clear();
+    }
+    fIndex[Key(aCubic, aTolerance, aCount)] = fEntries.size();
+    fEntries.push_back(TEntry{aCubic, aTolerance, aCount, fPoints.size()});
+    fPoints.insert(fPoints.end(), aPieces.begin(), aPieces.end());
+  }
+
+private:
+  static constexpr size_t kCapacity = 4096;
+  struct TEntry {
+    TBezierCubic Cubic;
+    double Tolerance;
+    int32_t Count;
+    size_t First;  // 2 * Count points from here in fPoints
+  };
+  static bool SameBits(const TBezierCubic& a, const TBezierCubic& b) {
+    const TCoordinatePoint* pa[] = {&a.PointA, &a.PointB, &a.PointC, &a.PointD};
+    const TCoordinatePoint* pb[] = {&b.PointA, &b.PointB, &b.PointC, &b.PointD};
+    for (int i = 0; i < 4; ++i)
+      if (std::memcmp(&pa[i]->X, &pb[i]->X, sizeof(double)) != 0 ||
+          std::memcmp(&pa[i]->Y, &pb[i]->Y, sizeof(double)) != 0)
+        return false;
+    return true;
+  }
+  static uint64_t Key(const TBezierCubic& aCubic, double aTolerance, int32_t aCount) {
+    uint64_t h = 0xcbf29ce484222325ULL ^ static_cast<uint64_t>(aCount);
+    auto add = [&h](double v) {
+      uint64_t bits = 0;
+      std::memcpy(&bits, &v, sizeof bits);
+      h = (h ^ bits) * 0x100000001b3ULL;
+      h ^= h >> 29;
+    };
+    for (const TCoordinatePoint* p : {&aCubic.PointA, &aCubic.PointB, &aCubic.PointC, &aCubic.PointD}) {
+      add(p->X);
+      add(p->Y);
+    }
+    add(aTolerance);
+    return h;
+  }
+  std::vector<TEntry> fEntries;
+  std::vector<TQuadraticOutlinePoint> fPoints;
+  std::unordered_map<uint64_t, size_t> fIndex;
+};
+
+TPieceMemo& PieceMemo() {
+  thread_local TPieceMemo memo;
+  return memo;
+}
+
+// The first count from aFrom to 20 (skipping aSkip) whose pieces are all
+// found, recorded in the memo; 21 when there is none.
+int32_t FirstFoundCount(const TBezierCubic& aCubic, double aTolerance, int32_t aFrom, int32_t aSkip) {
+  std::vector<TQuadraticOutlinePoint> pieces;
+  for (int32_t n = aFrom; n <= 20; ++n) {
+    if (n == aSkip) continue;
+    if (FindPieces(aCubic, n, aTolerance, pieces)) {
+      PieceMemo().Store(aCubic, aTolerance, n, pieces);
+      return n;
+    }
+  }
+  return 21;
 }
 
 void ConvertRange(const TBezierCubic& aCubic, double aTolerance, double tStart, double tEnd, int depth,
@@ -66,9 +208,14 @@ void ConvertRange(const TBezierCubic& aCubic, double aTolerance, double tStart, 
       ConvertRange(TBezierCubic{s[3], s[4], s[5], s[6]}, aTolerance, tSplit, tEnd, next, aPoints);
       return;
     }
-    int32_t n = 1;
-    while (n < kMaxQuadraticPieces && !AllPiecesFound(aCubic, n, aTolerance)) ++n;
-    AppendPieces(aCubic, aTolerance, n, aPoints);
+    // The pieces of the first count that works are those appended.
+    std::vector<TQuadraticOutlinePoint> pieces;
+    for (int32_t n = 1; n < kMaxQuadraticPieces; ++n)
+      if (FindPieces(aCubic, n, aTolerance, pieces)) {
+        aPoints.insert(aPoints.end(), pieces.begin(), pieces.end());
+        return;
+      }
+    AppendPieces(aCubic, aTolerance, kMaxQuadraticPieces, aPoints);
     return;
   }
   aPoints.push_back(TQuadraticOutlinePoint{aCubic.PointA, true});
@@ -127,9 +274,20 @@ TBezierCubic TBezierCubic::FromQuadratic(const TCoordinatePoint& P0, const TCoor
 }
 
 int32_t TBezierCubic::QuadraticPieceCount(double aTolerance) const {
-  for (int32_t n = 1; n <= 20; ++n)
-    if (AllPiecesFound(*this, n, aTolerance)) return n;
-  return 21;
+  return FirstFoundCount(*this, aTolerance, 1, 0);
+}
+
+int32_t TBezierCubic::QuadraticPieceCountAtLeast(double aTolerance, int32_t aFloor) const {
+  // Whether the count exceeds aFloor is known once aFloor pieces work; the
+  // count itself then does not matter.
+  if (aFloor >= 21) return aFloor;
+  if (aFloor < 2) return std::max(aFloor, QuadraticPieceCount(aTolerance));
+  std::vector<TQuadraticOutlinePoint> pieces;
+  if (FindPieces(*this, aFloor, aTolerance, pieces)) {
+    PieceMemo().Store(*this, aTolerance, aFloor, pieces);
+    return aFloor;
+  }
+  return std::max(aFloor, FirstFoundCount(*this, aTolerance, 1, aFloor));
 }
 
 // ---------------------------------------------------------------------------
@@ -224,11 +382,9 @@ bool TangentIntersection(const TBezierCubic& aCubic, TCoordinatePoint& aPoint) {
 }
 
 double CubicQuadraticDeviation(const TBezierQuadratic& aQuadratic, const TBezierCubic& aCubic, double aTolerance) {
-  static constexpr double kRanges[7][2] = {{0.2, 0.3}, {0.7, 0.8}, {0.45, 0.55}, {0, 0.2},
-                                           {0.3, 0.45}, {0.55, 0.7}, {0.8, 1}};
   const TQuadraticNearestPoints nearest(aQuadratic);
   double m = 0;
-  for (const auto& range : kRanges) {
+  for (const auto& range : kDeviationRanges) {
     for (double t = range[0]; t <= range[1]; t += 0.02) {
       if (m >= aTolerance) break;
       const TCoordinatePoint p = CubicBezierPoint(aCubic, t);
@@ -294,6 +450,10 @@ void CubicAsQuadraticPoints(const TBezierCubic& aCubic, double aTolerance,
 void CubicAsQuadraticPiecesPoints(const TBezierCubic& aCubic, double aTolerance, int32_t aCount,
                                   std::vector<TQuadraticOutlinePoint>& aPoints) {
   if (aCount <= 0) return;
+  if (const TQuadraticOutlinePoint* known = PieceMemo().Find(aCubic, aTolerance, aCount)) {
+    aPoints.insert(aPoints.end(), known, known + 2 * aCount);
+    return;
+  }
   AppendPieces(aCubic, aTolerance, aCount, aPoints);
 }
 

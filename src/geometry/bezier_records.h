@@ -44,6 +44,8 @@ struct TBezierCubic {
   // Number of equal pieces (1..20) whose one-piece quadratic approximations
   // are all found; 21 when no count up to 20 works.
   int32_t QuadraticPieceCount(double aTolerance) const;
+  // max(aFloor, QuadraticPieceCount(aTolerance)).
+  int32_t QuadraticPieceCountAtLeast(double aTolerance, int32_t aFloor) const;
 };
 
 inline TBezierQuadratic BezierQuadratic(const TCoordinatePoint& a, const TCoordinatePoint& b,

@@ -519,12 +519,14 @@ void TContour::CompatConvertToQuadraticInit(TIntegerList& aMaxSegments, double a
   int32_t index = 0;
   IterateAllClosed(
       [&](const TContourSegment& s, void*, bool&) {
-        const int32_t n =
-            s.SegmentType == TSegmentType::stCubic ? s.ToBezierRecCubic().QuadraticPieceCount(aTolerance) : 1;
-        if (index < aMaxSegments.Count())
-          aMaxSegments.Put(index, std::max(aMaxSegments.Get(index), n));
-        else
-          aMaxSegments.Add(n);
+        const bool cubic = s.SegmentType == TSegmentType::stCubic;
+        if (index < aMaxSegments.Count()) {
+          const int32_t known = aMaxSegments.Get(index);
+          aMaxSegments.Put(index, cubic ? s.ToBezierRecCubic().QuadraticPieceCountAtLeast(aTolerance, known)
+                                        : std::max(known, 1));
+        } else {
+          aMaxSegments.Add(cubic ? s.ToBezierRecCubic().QuadraticPieceCount(aTolerance) : 1);
+        }
         ++index;
       },
       nullptr);

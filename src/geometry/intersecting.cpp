@@ -47,9 +47,11 @@ double PolishCubicRoot(double a, double b, double c, double d, double t) {
 // can inline it.
 inline bool NearE7(double a, double b) { return std::fabs(a - b) <= 1e-7; }
 
-// Real roots of a*t^3 + b*t^2 + c*t + d = 0 into aRoots; their count (at most 3).
-int SolveCubicRoots(double a, double b, double c, double d, double (&aRoots)[3]) {
-  int count = 0;
+// The real roots of a*t^3 + b*t^2 + c*t + d = 0, each passed to aVisit as it
+// is computed; aVisit returns true to stop (the remaining roots are then not
+// computed).
+template <typename Visit>
+void ForCubicRoots(double a, double b, double c, double d, Visit aVisit) {
   if (std::fabs(a) > 1e-4) {
     const double m = b / a;
     const double n = c / a;
@@ -60,43 +62,44 @@ int SolveCubicRoots(double a, double b, double c, double d, double (&aRoots)[3])
     const double shift = -m / 3;
     if (NearE7(D, 0)) {
       const double h = NearE7(q, 0) ? 0 : std::cbrt(-q / 2);
-      aRoots[count++] = 2 * h + shift;
-      aRoots[count++] = shift - h;
+      if (aVisit(2 * h + shift)) return;
+      aVisit(shift - h);
     } else if (D > 0) {
       const double s = std::sqrt(D);
       const double argU = (s - q) / 2;
       const double argV = (-q - s) / 2;
       const double u = NearE7(argU, 0) ? 0 : std::cbrt(argU);
       const double v = NearE7(argV, 0) ? 0 : std::cbrt(argV);
-      aRoots[count++] = u + v + shift;
+      aVisit(u + v + shift);
     } else {
       const double r = 2 * std::sqrt(-p / 3);
       // Rounding can push the cosine a hair outside [-1, 1].
       const double cosArg = std::clamp(-std::sqrt(-27 / (p * p * p)) * q / 2, -1.0, 1.0);
       const double phi = std::acos(cosArg) / 3;
-      aRoots[count++] = r * std::cos(phi) + shift;
-      aRoots[count++] = r * std::cos(phi + 2.0943951023931953) + shift;
-      aRoots[count++] = r * std::cos(phi + 4.1887902047863905) + shift;
+      if (aVisit(r * std::cos(phi) + shift)) return;
+      if (aVisit(r * std::cos(phi + 2.0943951023931953) + shift)) return;
+      aVisit(r * std::cos(phi + 4.1887902047863905) + shift);
     }
-  } else {
-    // The cubic term is negligible: solve b t^2 + c t + d = 0 (a true
-    // quadratic for either sign of b), then polish on the full cubic.
-    if (std::fabs(b) <= 1e-7) {
-      if (!NearE7(c, 0)) aRoots[count++] = -d / c;
-    } else {
-      const double delta = c * c - 4 * b * d;
-      if (NearE7(delta, 0)) {
-        aRoots[count++] = -c / (2 * b);
-      } else if (delta > 0) {
-        const double s = std::sqrt(delta);
-        aRoots[count++] = (-c - s) / (2 * b);
-        aRoots[count++] = (-c + s) / (2 * b);
-      }
-    }
-    if (a != 0)
-      for (int i = 0; i < count; ++i) aRoots[i] = PolishCubicRoot(a, b, c, d, aRoots[i]);
+    return;
   }
-  return count;
+  // The cubic term is negligible: solve b t^2 + c t + d = 0 (a true
+  // quadratic for either sign of b), then polish on the full cubic.
+  double roots[2];
+  int count = 0;
+  if (std::fabs(b) <= 1e-7) {
+    if (!NearE7(c, 0)) roots[count++] = -d / c;
+  } else {
+    const double delta = c * c - 4 * b * d;
+    if (NearE7(delta, 0)) {
+      roots[count++] = -c / (2 * b);
+    } else if (delta > 0) {
+      const double s = std::sqrt(delta);
+      roots[count++] = (-c - s) / (2 * b);
+      roots[count++] = (-c + s) / (2 * b);
+    }
+  }
+  for (int i = 0; i < count; ++i)
+    if (aVisit(a != 0 ? PolishCubicRoot(a, b, c, d, roots[i]) : roots[i])) return;
 }
 
 }  // namespace
@@ -545,10 +548,11 @@ bool TIntersecting::TouchingCrossAreas(const TCrossArea& aArea1, const TCrossAre
 
 bool TIntersecting::SolveCubicEquation(double a, double b, double c, double d, TSolutions& aSolutions) {
   aSolutions.clear();
-  double roots[3];
-  const int count = SolveCubicRoots(a, b, c, d, roots);
-  aSolutions.assign(roots, roots + count);
-  return count > 0;
+  ForCubicRoots(a, b, c, d, [&](double t) {
+    aSolutions.push_back(t);
+    return false;
+  });
+  return !aSolutions.empty();
 }
 
 // ---------------------------------------------------------------------------
@@ -609,17 +613,30 @@ TQuadraticNearestPoints::TQuadraticNearestPoints(const TBezierQuadratic& aCurve)
   }
 }
 
+template <typename Visit>
+void TQuadraticNearestPoints::ForCandidates(const TCoordinatePoint& aPoint, Visit aVisit) const {
+  const TCoordinatePoint& A = fCurve.PointA;
+  const TCoordinatePoint& B = fCurve.PointB;
+  const TCoordinatePoint& C = fCurve.PointC;
+  const TCoordinatePoint w = CoordinatePoint(A.X - aPoint.X, A.Y - aPoint.Y);
+  ForCubicRoots(fA3, fA2, fDD2 + Dot(w, fB), Dot(w, fD), [&](double t) {
+    if (std::isnan(t)) return false;
+    t = std::clamp(t, 0.0, 1.0);
+    // QuadraticBezierPoint and DistanceBetweenPoints, term for term.
+    const double u = 1 - t;
+    const TCoordinatePoint pt = CoordinatePoint(u * u * A.X + 2 * t * u * B.X + t * t * C.X,
+                                                u * u * A.Y + 2 * t * u * B.Y + t * t * C.Y);
+    const double dx = aPoint.X - pt.X;
+    const double dy = aPoint.Y - pt.Y;
+    return aVisit(pt, t, std::sqrt(dx * dx + dy * dy));
+  });
+}
+
 TNearestPointOnBezierQuadraticResult TQuadraticNearestPoints::Find(
     const TCoordinatePoint& aPoint, double aMargin, const TNearestPointOnBezierQuadraticResult& aIncoming) const {
   TNearestPointOnBezierQuadraticResult result = aIncoming;
   result.Distance = 9999;
-  // A point farther than the margin from the box of the control points is
-  // farther than it from every candidate (the chord's foot is offered only
-  // within the margin of the chord's box).
-  const double reach = aMargin + fSlack;
-  if (fBoxed && (aPoint.X < fBox.Left - reach || aPoint.X > fBox.Right + reach || aPoint.Y < fBox.Top - reach ||
-                 aPoint.Y > fBox.Bottom + reach))
-    return result;
+  if (Outside(aPoint, aMargin)) return result;
   auto offer = [&](const TCoordinatePoint& pt, double t, double dist) {
     if (dist <= aMargin && dist < result.Distance) {
       result.Found = true;
@@ -628,31 +645,53 @@ TNearestPointOnBezierQuadraticResult TQuadraticNearestPoints::Find(
       result.Distance = dist;
     }
   };
-  const TCoordinatePoint& A = fCurve.PointA;
-  const TCoordinatePoint& B = fCurve.PointB;
-  const TCoordinatePoint& C = fCurve.PointC;
   if (fStraight) {
-    const TNearestPointOnLineResult onChord =
-        TIntersecting::FindNearestPointOnLine(TLineDouble{A, C}, aPoint, aMargin, TNearestPointOnLineResult{});
+    const TNearestPointOnLineResult onChord = TIntersecting::FindNearestPointOnLine(
+        TLineDouble{fCurve.PointA, fCurve.PointC}, aPoint, aMargin, TNearestPointOnLineResult{});
     if (onChord.Found) offer(onChord.PointOnCurve, 0.5, onChord.Distance);
     return result;
   }
-  const TCoordinatePoint w = CoordinatePoint(A.X - aPoint.X, A.Y - aPoint.Y);
-  double roots[3];
-  const int count = SolveCubicRoots(fA3, fA2, fDD2 + Dot(w, fB), Dot(w, fD), roots);
-  for (int i = 0; i < count; ++i) {
-    double t = roots[i];
-    if (std::isnan(t)) continue;
-    t = std::clamp(t, 0.0, 1.0);
-    // QuadraticBezierPoint, term for term.
-    const double u = 1 - t;
-    const TCoordinatePoint pt = CoordinatePoint(u * u * A.X + 2 * t * u * B.X + t * t * C.X,
-                                                u * u * A.Y + 2 * t * u * B.Y + t * t * C.Y);
-    const double dx = aPoint.X - pt.X;
-    const double dy = aPoint.Y - pt.Y;
-    offer(pt, t, std::sqrt(dx * dx + dy * dy));
-  }
+  ForCandidates(aPoint, [&](const TCoordinatePoint& pt, double t, double dist) {
+    offer(pt, t, dist);
+    return false;
+  });
   return result;
+}
+
+bool TQuadraticNearestPoints::Outside(const TCoordinatePoint& aPoint, double aMargin) const {
+  // A point farther than the margin from the box of the control points is
+  // farther than it from every candidate (the chord's foot is offered only
+  // within the margin of the chord's box).
+  const double reach = aMargin + fSlack;
+  return fBoxed && (aPoint.X < fBox.Left - reach || aPoint.X > fBox.Right + reach ||
+                    aPoint.Y < fBox.Top - reach || aPoint.Y > fBox.Bottom + reach);
+}
+
+TQuadraticNearestPoints::TMarginTest TQuadraticNearestPoints::TestMargin(const TCoordinatePoint& aPoint,
+                                                                         double aMargin) const {
+  // The candidates of Find, until one lies inside the margin.
+  if (!(aMargin < 9999)) {
+    const TNearestPointOnBezierQuadraticResult r = Find(aPoint, aMargin, TNearestPointOnBezierQuadraticResult{});
+    if (!r.Found) return mtOutside;
+    return r.Distance < aMargin ? mtInside : mtOnMargin;
+  }
+  if (Outside(aPoint, aMargin)) return mtOutside;
+  if (fStraight) {
+    const TNearestPointOnLineResult onChord = TIntersecting::FindNearestPointOnLine(
+        TLineDouble{fCurve.PointA, fCurve.PointC}, aPoint, aMargin, TNearestPointOnLineResult{});
+    if (!onChord.Found || !(onChord.Distance <= aMargin)) return mtOutside;
+    return onChord.Distance < aMargin ? mtInside : mtOnMargin;
+  }
+  TMarginTest test = mtOutside;
+  ForCandidates(aPoint, [&](const TCoordinatePoint&, double, double dist) {
+    if (dist < aMargin) {
+      test = mtInside;
+      return true;
+    }
+    if (dist <= aMargin) test = mtOnMargin;
+    return false;
+  });
+  return test;
 }
 
 TNearestPointOnBezierQuadraticResult TIntersecting::FindNearestPointOnBezier(

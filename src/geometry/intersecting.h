@@ -272,8 +272,20 @@ public:
   explicit TQuadraticNearestPoints(const TBezierQuadratic& aCurve);
   TNearestPointOnBezierQuadraticResult Find(const TCoordinatePoint& aPoint, double aMargin,
                                             const TNearestPointOnBezierQuadraticResult& aIncoming) const;
+  // Where the distance that Find would report lies against the margin: no
+  // nearest point (outside), exactly at the margin, or below it. Stops at the
+  // first candidate below the margin.
+  enum TMarginTest { mtOutside, mtOnMargin, mtInside };
+  TMarginTest TestMargin(const TCoordinatePoint& aPoint, double aMargin) const;
 
 private:
+  // True when no candidate can lie within the margin.
+  bool Outside(const TCoordinatePoint& aPoint, double aMargin) const;
+  // The candidates of the cubic's roots, each passed to aVisit (point,
+  // parameter, distance), which returns true to stop.
+  template <typename Visit>
+  void ForCandidates(const TCoordinatePoint& aPoint, Visit aVisit) const;
+
   TBezierQuadratic fCurve;
   bool fStraight = false;          // the control point lies within 0.5 of the chord
   TCoordinatePoint fD{}, fB{};     // B - A and A - 2B + C
