@@ -472,6 +472,11 @@ void TOpenTypeImporter::ImportOpenTypeFeatures() {
   TTableOTBase* gsub = Table<TTableOTBase>("GSUB");
   TTableOTBase* gpos = Table<TTableOTBase>("GPOS");
   if (!gdef && !gsub && !gpos) return;
+  // A font with layout tables states its glyph types in GDEF: a glyph the
+  // table leaves without a class (or every glyph, without a class
+  // definition) is unassigned, not automatic, so that no computed type
+  // reaches GDEF when the font is written again.
+  for (TGlyphContainer* glyph : font.List()) glyph->SetOTType(TGlyphOpenTypeType::gotUnassigned);
 
   if (gdef && !gdef->IsEmpty()) {
     TGDEFOpenTypeFeatureSetReader reader(featureSet);
@@ -499,9 +504,15 @@ void TOpenTypeImporter::ImportOpenTypeFeatures() {
   if (font.IsReadOnly()) return;
   featureSet.PrepareAfterLoad();
   featureSet.AnchorClasses().RebuildIds();
-  TFeatureSetUpdate update(featureSet);
-  featureSet.Features().CreatePrettyNames(true);
-  featureSet.Lookups().CreatePrettyNames(true);
+  {
+    TFeatureSetUpdate update(featureSet);
+    featureSet.Features().CreatePrettyNames(true);
+    featureSet.Lookups().CreatePrettyNames(true);
+  }
+  // The glyph types and ligature component counts the layout implies.
+  featureSet.MarkGlyphFlags(true);
+  for (TGlyphContainer* glyph : font.List())
+    if (glyph->OTType() == TGlyphOpenTypeType::gotLigature) glyph->SetLigaCompCount(glyph->LigaCompCountCalc());
 }
 
 void TOpenTypeImporter::ImportVOLTSource() {

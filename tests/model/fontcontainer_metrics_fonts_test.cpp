@@ -273,18 +273,25 @@ TEST_F(MetricsFonts, CaretOffsetsMatchFontTools) {
 }
 
 // The import's later steps: composites whose first component lends its
-// metrics (USE_MY_METRICS) follow it by formula.
-TEST_F(MetricsFonts, ImportSetsMetricsFormulas) {
+// metrics (USE_MY_METRICS) follow it by formula; ligatures take their
+// calculated component counts.
+TEST_F(MetricsFonts, ImportSetsMetricsFormulasAndLigatureCounts) {
   const TRecalc expected = Oracle(kDejaVu);
   std::unique_ptr<TFontContainer> font = Import(kDejaVu);
-  int formulas = 0;
+  int formulas = 0, ligatures = 0;
   for (TGlyphContainer* glyph : font->List()) {
-    if (glyph->ExpressionAW() != "base()") continue;
-    ++formulas;
-    EXPECT_EQ(glyph->ExpressionLSB(), "base()");
-    EXPECT_EQ(glyph->DefaultMetrics()->TargetAW(), TExpressionTarget::etGlyph);
+    if (glyph->ExpressionAW() == "base()") {
+      ++formulas;
+      EXPECT_EQ(glyph->ExpressionLSB(), "base()");
+      EXPECT_EQ(glyph->DefaultMetrics()->TargetAW(), TExpressionTarget::etGlyph);
+    }
+    if (glyph->OTType() == TGlyphOpenTypeType::gotLigature) {
+      EXPECT_EQ(glyph->LigaCompCount(), glyph->LigaCompCountCalc()) << glyph->Name();
+      ligatures += glyph->LigaCompCount() >= 2;
+    }
   }
   EXPECT_EQ(formulas, expected.Values.at("usemetrics"));
+  EXPECT_GT(ligatures, 0);
   TGlyphContainer* aacute = nullptr;
   ASSERT_TRUE(font->GlyphByCodepoint(0xE1, aacute));
   EXPECT_EQ(aacute->ExpressionAW(), "base()");

@@ -178,7 +178,8 @@ TEST(OpenTypeImporter, GDEFClassesCaretsAndMarkSets) {
   ASSERT_EQ(run.Run(Small()), "");
   TFontContainer& font = run.Font;
   using T = TGlyphOpenTypeType;
-  const std::vector<T> types = {T::gotAuto, T::gotBase, T::gotBase, T::gotLigature, T::gotMark, T::gotMark};
+  // Glyph 0 has no GDEF class: unassigned, as the font states it.
+  const std::vector<T> types = {T::gotUnassigned, T::gotBase, T::gotBase, T::gotLigature, T::gotMark, T::gotMark};
   for (size_t g = 0; g < types.size(); ++g) EXPECT_EQ(font.Items(int32_t(g))->OTType(), types[g]) << g;
   EXPECT_EQ(CaretsOf(font, nullptr), (std::vector<std::tuple<int, int, int>>{{3, 0, 300}, {3, 1, 600}}));
 

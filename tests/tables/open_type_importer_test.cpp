@@ -10,6 +10,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_anchors.h"
+#include "layout/otlf_common_classdef.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
@@ -17,6 +18,7 @@
 #include "layout/otlf_glyphclass.h"
 #include "model/font_name_lists.h"
 #include "model/fontcontainer.h"
+#include "model/model_test_support.h"
 #include "outline/outline_element.h"
 #include "support/oracle.h"
 #include "tables/open_type_importer_test_support.h"
@@ -153,6 +155,74 @@ INSTANTIATE_TEST_SUITE_P(
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
       return name;
     });
+
+// A font with layout tables states its glyph types in GDEF: the classes it
+// lists, and no class for every other glyph (every glyph of a font without
+// GDEF), while the model still computes what each glyph would be (a
+// ligature and its component count from its code point and the ligature
+// substitution that makes it). Written again, GDEF lists the source's
+// classes only.
+TEST(OpenTypeImporter, GlyphsTheFontLeavesUnclassedKeepNoClass) {
+  EnsureReferenceData();  // the Unicode data the computed types come from
+  using T = TGlyphOpenTypeType;
+  struct Glyph {
+    const char* Name;
+    T Type;
+    T Calc;
+    int32_t Count;  // LigaCompCountCalc
+    int32_t Written;  // the GDEF class written, 0 for none
+  };
+  struct Case {
+    std::string Path;
+    std::vector<Glyph> Glyphs;
+  };
+  const std::vector<Case> cases = {
+      {"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
+       {{"fi", T::gotUnassigned, T::gotLigature, 2, 0},
+        {"fl", T::gotUnassigned, T::gotLigature, 2, 0},
+        {"uni2116", T::gotUnassigned, T::gotLigature, 2, 0},  // from N o period
+        {"period", T::gotUnassigned, T::gotUnassigned, 0, 0},
+        {"f", T::gotBase, T::gotBase, 1, 1}}},
+      // GSUB and GPOS without GDEF.
+      {std::string(VC_TEST_DATA_DIR) + "/export/featurevars.ttf",
+       {{"A", T::gotUnassigned, T::gotBase, 1, 0},
+        {"A.alt", T::gotUnassigned, T::gotBase, 0, 0}}},  // through the substitution A -> A.alt
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path);
+    if (!std::filesystem::exists(c.Path)) GTEST_SKIP() << c.Path;
+    TImport run;
+    ASSERT_EQ(run.Run(FileBytes(c.Path)), "");
+    TFontContainer& font = run.Font;
+    TMemoryStream gdef;
+    font.FeatureSet().SaveToFontGDEFStream(gdef);
+    gdef.SetPosition(4);
+    const int64_t offset = ReadUInt16BE(gdef);
+    TOTClassDef written;
+    if (offset != 0) {
+      gdef.SetPosition(offset);
+      written.LoadFromStream(gdef);
+    }
+    const auto classOf = [&](const TGlyphContainer& aGlyph) {
+      return offset == 0 ? 0 : std::max(written.ClassOf(aGlyph.GlyphIndex()), 0);
+    };
+    for (const Glyph& g : c.Glyphs) {
+      SCOPED_TRACE(g.Name);
+      TGlyphContainer* glyph = nullptr;
+      ASSERT_TRUE(font.GlyphByName(g.Name, glyph));
+      EXPECT_EQ(glyph->OTType(), g.Type);
+      EXPECT_EQ(glyph->OTTypeCalc(), g.Calc);
+      EXPECT_EQ(glyph->LigaCompCountCalc(), g.Count);
+      EXPECT_EQ(classOf(*glyph), g.Written);
+    }
+    // No glyph is automatic, and each keeps its class on the way out.
+    for (const TGlyphContainer* glyph : font.List()) {
+      ASSERT_NE(glyph->OTType(), T::gotAuto) << glyph->Name();
+      const int type = static_cast<int>(glyph->OTType());
+      ASSERT_EQ(classOf(*glyph), type) << glyph->Name();
+    }
+  }
+}
 
 }  // namespace
 }  // namespace vc
