@@ -182,7 +182,8 @@ TEST(OpenTypeImporter, GlyphsTheFontLeavesUnclassedKeepNoClass) {
         {"fl", T::gotUnassigned, T::gotLigature, 2, 0},
         {"uni2116", T::gotUnassigned, T::gotLigature, 2, 0},  // from N o period
         {"period", T::gotUnassigned, T::gotUnassigned, 0, 0},
-        {"f", T::gotBase, T::gotBase, 1, 1}}},
+        {"f", T::gotBase, T::gotBase, 1, 1},
+        {"uni030A_uni0301", T::gotMark, T::gotMark, 0, 3}}},  // from two marks
       // GSUB and GPOS without GDEF.
       {std::string(VC_TEST_DATA_DIR) + "/export/featurevars.ttf",
        {{"A", T::gotUnassigned, T::gotBase, 1, 0},

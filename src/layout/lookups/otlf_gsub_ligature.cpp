@@ -192,10 +192,34 @@ int32_t TGSUBLigatureLookupSub::MarkGlyphFlags() {
   for (const TGSUBSimpleItem* item : fItems) {
     if (item->Input().Count() == 0) continue;
     bool allUsed = true;
-    for (const TGlyphClass* cls : item->Input().Items())
-      if (ClassGlyphCount(cls) > 0) allUsed = allUsed && cls->Glyphs()[0]->IsUsed();
+    int32_t components = 0;
+    for (const TGlyphClass* cls : item->Input().Items()) {
+      if (ClassGlyphCount(cls) == 0) continue;
+      const TGlyphContainer* glyph = cls->Glyphs()[0];
+      allUsed = allUsed && glyph->IsUsed();
+      const TGlyphOpenTypeType type = glyph->OTTypeUsed();
+      if (type == TGlyphOpenTypeType::gotBase || type == TGlyphOpenTypeType::gotLigature) ++components;
+    }
     TGlyphClass* output = item->Output()[0];
     if (allUsed && ClassGlyphCount(output) > 0) flagged += output->MarkGlyphFlags(TGlyphContainerFlag::gfOTLFGSUB, 1);
+    const TGlyphClass* first = item->Input()[0];
+    if (ClassGlyphCount(first) == 0 || !output) continue;
+    switch (first->Glyphs()[0]->OTTypeUsed()) {
+      case TGlyphOpenTypeType::gotBase:
+        if (components < 2)
+          output->SetOTTypeCalc(TGlyphOpenTypeType::gotBase, 0);
+        else
+          output->SetOTTypeCalc(TGlyphOpenTypeType::gotLigature, components);
+        break;
+      case TGlyphOpenTypeType::gotLigature:
+        output->SetOTTypeCalc(TGlyphOpenTypeType::gotLigature, components);
+        break;
+      case TGlyphOpenTypeType::gotMark:
+        output->SetOTTypeCalc(TGlyphOpenTypeType::gotMark, 0);
+        break;
+      default:
+        break;
+    }
   }
   return flagged;
 }

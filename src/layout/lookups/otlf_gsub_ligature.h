@@ -77,11 +77,12 @@ public:
   // The largest number of components of a rule; 0 without rules.
   int32_t GetMaxContext() const override;
   // Per rule whose input glyphs (the first of each class) are all used,
-  // flags the output's first glyph with gfOTLFGSUB. Answers the number of
-  // glyphs newly flagged. Raises EListError for a rule with input but no
-  // output. The glyph types are left alone: a ligature's computed type
-  // would reach GDEF on export for glyphs the imported font left
-  // unclassed.
+  // flags the output's first glyph with gfOTLFGSUB. Every rule sets its
+  // output's computed type from the first component's type in use: a base
+  // makes a ligature of the base and ligature components (a base below
+  // two), a ligature a ligature of that count, a mark a mark. Answers the
+  // number of glyphs newly flagged. Raises EListError for a rule with
+  // input but no output.
   int32_t MarkGlyphFlags() override;
   // Breaks every rule into glyph rules, numbers them, then sorts and drops
   // repeated inputs (the first rule of an input stays).

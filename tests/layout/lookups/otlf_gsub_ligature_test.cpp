@@ -89,7 +89,7 @@ TEST_F(LigatureRules, ClassRulesBreakIntoGlyphRules) {
   EXPECT_EQ(sub.Items().Count(), 1);
 }
 
-TEST_F(LigatureRules, MarkGlyphFlagsReachesTheLigaturesOfUsedComponents) {
+TEST_F(LigatureRules, MarkGlyphFlagsReachesLigaturesAndComputesTheirTypes) {
   constexpr int fi = 4, fm = 5, mx = 6, fii = 7, m = 8, k = 9, ki = 10;
   // f, i and the mark m are mapped; k is not.
   fFont->BeginUpdate();
@@ -102,23 +102,94 @@ TEST_F(LigatureRules, MarkGlyphFlagsReachesTheLigaturesOfUsedComponents) {
   TGSUBLigatureLookupSub& sub = NewSub();
   AddRule(sub, {Glyph(fi), Glyph(i)}, Glyph(fii));  // reached once fi is
   AddRule(sub, {Glyph(f), Glyph(i)}, Glyph(fi));
-  AddRule(sub, {Glyph(f), Glyph(m)}, Glyph(fm));
+  AddRule(sub, {Glyph(f), Glyph(m)}, Glyph(fm));  // a mark is no component
   AddRule(sub, {Glyph(m), Glyph(i)}, Glyph(mx));
   AddRule(sub, {Glyph(k), Glyph(i)}, Glyph(ki));  // k is not used
   const auto flagged = [&](int aId) { return fFont->Items(aId)->Flags().Contains(TGlyphContainerFlag::gfOTLFGSUB); };
   EXPECT_EQ(sub.MarkGlyphFlags(), 3);  // fi, fm, mx
   EXPECT_FALSE(flagged(fii));
+  // fii's first component fi was untyped when its rule came: no type yet.
+  EXPECT_EQ(fFont->Items(fii)->OTTypeCalc(), TGlyphOpenTypeType::gotUnassigned);
   EXPECT_EQ(sub.MarkGlyphFlags(), 1);  // fii, through fi
   EXPECT_EQ(sub.MarkGlyphFlags(), 0);
   EXPECT_TRUE(flagged(fi) && flagged(fm) && flagged(mx) && flagged(fii));
   EXPECT_FALSE(flagged(ki));
-  // The glyph types stay as they were.
-  EXPECT_EQ(fFont->Items(fi)->OTTypeCalc(), TGlyphOpenTypeType::gotUnassigned);
+  struct Type {
+    int Glyph;
+    TGlyphOpenTypeType Calc;
+    int32_t Count;
+  };
+  for (const Type& t : std::vector<Type>{{fi, TGlyphOpenTypeType::gotLigature, 2},
+                                         {fii, TGlyphOpenTypeType::gotLigature, 2},  // fi and i
+                                         {fm, TGlyphOpenTypeType::gotBase, 0},
+                                         {mx, TGlyphOpenTypeType::gotMark, 0},
+                                         {ki, TGlyphOpenTypeType::gotLigature, 2}}) {  // typed though not used
+    SCOPED_TRACE(t.Glyph);
+    EXPECT_EQ(fFont->Items(t.Glyph)->OTTypeCalc(), t.Calc);
+    EXPECT_EQ(fFont->Items(t.Glyph)->LigaCompCountCalc(), t.Count);
+  }
   // A rule with input and no output.
   auto* bare = new TGSUBSimpleItem(&Set());
   bare->Input().Add(Glyph(f));
   sub.Items().Add(bare);
   EXPECT_THROW(sub.MarkGlyphFlags(), EListError);
+}
+
+// The computed type of a ligature comes from its components' types in use:
+// the chosen type where one is set, the computed one for automatic glyphs.
+// The ligature's own chosen type is left alone.
+TEST_F(LigatureRules, LigatureTypesFromTheComponentsTypesInUse) {
+  using T = TGlyphOpenTypeType;
+  constexpr int auto_base = 1, chosen_base = 2, chosen_lig = 3, chosen_mark = 4, component = 5, none = 6, out = 7;
+  struct Case {
+    const char* Name;
+    std::vector<int> Input;
+    T OutType;  // the ligature's chosen type
+    int32_t CountBefore;  // its computed count before
+    T Calc;
+    int32_t Count;
+    T Used;
+  };
+  const std::vector<Case> cases = {
+      {"two bases", {auto_base, chosen_base}, T::gotAuto, 0, T::gotLigature, 2, T::gotLigature},
+      {"three components", {chosen_base, chosen_lig, auto_base}, T::gotAuto, 0, T::gotLigature, 3, T::gotLigature},
+      {"a ligature first", {chosen_lig, chosen_base}, T::gotAuto, 0, T::gotLigature, 2, T::gotLigature},
+      {"a ligature alone", {chosen_lig}, T::gotAuto, 0, T::gotLigature, 1, T::gotLigature},
+      {"a base alone", {chosen_base}, T::gotAuto, 0, T::gotBase, 0, T::gotBase},
+      {"marks and components do not count", {chosen_base, chosen_mark, component}, T::gotAuto, 0, T::gotBase, 0,
+       T::gotBase},
+      {"a mark first", {chosen_mark, chosen_base}, T::gotAuto, 0, T::gotMark, 0, T::gotMark},
+      {"an unassigned first", {none, chosen_base}, T::gotAuto, 0, T::gotUnassigned, 0, T::gotUnassigned},
+      {"a component first", {component, chosen_base}, T::gotAuto, 0, T::gotUnassigned, 0, T::gotUnassigned},
+      // The count only grows.
+      {"a larger count stays", {auto_base, chosen_base}, T::gotAuto, 5, T::gotLigature, 5, T::gotLigature},
+      // A ligature the font leaves without a class keeps none in use.
+      {"chosen unassigned", {auto_base, chosen_base}, T::gotUnassigned, 0, T::gotLigature, 2, T::gotUnassigned},
+      {"chosen base", {auto_base, chosen_base}, T::gotBase, 0, T::gotLigature, 2, T::gotBase},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fLookup.reset();  // it belongs to the font MakeFont replaces
+    MakeFont(8);
+    fFont->Items(auto_base)->SetOTTypeCalc(T::gotBase);
+    const std::pair<int, T> chosen[] = {{chosen_base, T::gotBase},   {chosen_lig, T::gotLigature},
+                                        {chosen_mark, T::gotMark},   {component, T::gziZavionent},
+                                        {none, T::gotUnassigned},    {out, c.OutType}};
+    for (const auto& [id, type] : chosen) fFont->Items(id)->SetOTType(type);
+    // A computed type the chosen one hides does not count.
+    for (const int id : {chosen_mark, component, none}) fFont->Items(id)->SetOTTypeCalc(T::gotBase);
+    fFont->Items(out)->SetLigaCompCountCalc(c.CountBefore);
+    TGSUBLigatureLookupSub& sub = NewSub();
+    std::vector<TGlyphClass*> input;
+    for (const int id : c.Input) input.push_back(Glyph(id));
+    AddRule(sub, input, Glyph(out));
+    sub.MarkGlyphFlags();
+    const TGlyphContainer& ligature = *fFont->Items(out);
+    EXPECT_EQ(ligature.OTTypeCalc(), c.Calc);
+    EXPECT_EQ(ligature.LigaCompCountCalc(), c.Count);
+    EXPECT_EQ(ligature.OTType(), c.OutType);
+    EXPECT_EQ(ligature.OTTypeUsed(), c.Used);
+  }
 }
 
 TEST_F(LigatureRules, ReadingKeepsOnlyWholeLigatures) {
