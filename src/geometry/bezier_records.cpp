@@ -50,17 +50,15 @@ constexpr double kDeviationRanges[7][2] = {{0.2, 0.3}, {0.7, 0.8}, {0.45, 0.55},
 // (which ends the sampling): the same samples in the same order, each only
 // searched until a candidate lies inside the tolerance.
 bool DeviationBelowLimit(const TBezierQuadratic& aQuadratic, const TBezierCubic& aCubic, double aTolerance) {
-  if (!(aTolerance > 0 && aTolerance < 10.0)) return CubicQuadraticDeviation(aQuadratic, aCubic, aTolerance) < 10.0;
+  if (!(aTolerance > 0 && aTolerance < 10.0))
+    return CubicQuadraticDeviation(aQuadratic, aCubic, aTolerance) < 10.0;
   const TQuadraticNearestPoints nearest(aQuadratic);
   for (const auto& range : kDeviationRanges)
-    for (double t = range[0]; t <= range[1]; t += 0.02) switch (nearest.TestMargin(CubicBezierPoint(aCubic, t), aTolerance)) {
-        case TQuadraticNearestPoints::mtOutside:
-          return false;
-        case TQuadraticNearestPoints::mtOnMargin:
-          return true;
-        case TQuadraticNearestPoints::mtInside:
-          break;
-      }
+    for (double t = range[0]; t <= range[1]; t += 0.02) {
+      const auto test = nearest.TestMargin(CubicBezierPoint(aCubic, t), aTolerance);
+      if (test == TQuadraticNearestPoints::mtOutside) return false;
+      if (test == TQuadraticNearestPoints::mtOnMargin) return true;
+    }
   return true;
 }
 
@@ -123,7 +121,8 @@ public:
     const auto it = fIndex.find(Key(aCubic, aTolerance, aCount));
     if (it == fIndex.end()) return nullptr;
     const TEntry& e = fEntries[it->second];
-    if (e.Count != aCount || !SameBits(e.Cubic, aCubic) || std::memcmp(&e.Tolerance, &aTolerance, sizeof aTolerance) != 0)
+    if (e.Count != aCount || !SameBits(e.Cubic, aCubic) ||
+        std::memcmp(&e.Tolerance, &aTolerance, sizeof aTolerance) != 0)
       return nullptr;
     return fPoints.data() + e.First;
   }

@@ -661,8 +661,9 @@ TNearestPointOnBezierQuadraticResult TQuadraticNearestPoints::Find(
 bool TQuadraticNearestPoints::Outside(const TCoordinatePoint& aPoint, double aMargin) const {
   // A point farther than the margin from the box of the control points is
   // farther than it from every candidate (the chord's foot is offered only
-  // within the margin of the chord's box).
-  const double reach = aMargin + fSlack;
+  // within the margin of the chord's box). The allowance grows with the
+  // margin for the rounding of distances near it.
+  const double reach = aMargin + fSlack + 1e-9 * std::fabs(aMargin);
   return fBoxed && (aPoint.X < fBox.Left - reach || aPoint.X > fBox.Right + reach ||
                     aPoint.Y < fBox.Top - reach || aPoint.Y > fBox.Bottom + reach);
 }

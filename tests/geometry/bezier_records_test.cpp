@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "geometry/bezier_records.h"
@@ -280,6 +282,93 @@ TEST(BezierRecords, CubicToQuadraticConversion) {
   CubicAsQuadraticPoints({{0, 0}, {nan, 1}, {2, 2}, {3, 3}}, 1, line);
   ASSERT_EQ(line.size(), 1u);
   EXPECT_TRUE(line[0].OnCurve);
+}
+
+// The conversion's shortcuts (piece counts from a known count, pieces kept
+// from the count for the second pass) against the plain search on a thread
+// that has counted nothing yet.
+TEST(BezierRecords, PieceCountShortcutsGiveTheSearchedResults) {
+  const double k = 0.5522847498;
+  std::vector<TBezierCubic> cubics;
+  for (double r : {10.0, 300.0, 2000.0}) cubics.push_back({{r, 0}, {r, k * r}, {k * r, r}, {0, r}});
+  cubics.push_back({{0, 0}, {0, 133}, {200, 133}, {200, 0}});
+  cubics.push_back({{0, 0}, {80, 150}, {30, -100}, {100, 0}});
+  cubics.push_back({{0, 0}, {10, 0}, {20, 0}, {30, 0}});
+  cubics.push_back({{5, 5}, {5.01, 5.02}, {5.03, 5.01}, {5.04, 5}});
+  cubics.push_back({{112, 0}, {112, 180.5}, {241.25, 312}, {420, 312}});
+  const double tolerances[] = {0.5, 0.1, 1e-9};
+  struct TExpected {
+    int32_t Count;
+    std::vector<TQuadraticOutlinePoint> Points;
+  };
+  std::vector<TExpected> expected;
+  std::thread([&] {
+    for (const TBezierCubic& c : cubics)
+      for (double tol : tolerances) {
+        TExpected e;
+        e.Count = c.QuadraticPieceCount(tol);
+        CubicAsQuadraticPiecesPoints(c, tol, e.Count, e.Points);
+        expected.push_back(e);
+      }
+  }).join();
+  auto samePoints = [](const std::vector<TQuadraticOutlinePoint>& a, const std::vector<TQuadraticOutlinePoint>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].Point.X != b[i].Point.X || a[i].Point.Y != b[i].Point.Y || a[i].OnCurve != b[i].OnCurve) return false;
+    return true;
+  };
+  size_t e = 0;
+  for (size_t c = 0; c < cubics.size(); ++c)
+    for (double tol : tolerances) {
+      const TExpected& want = expected[e++];
+      for (int32_t floor : {0, 1, 2, 3, 5, 20, 21, 25})
+        EXPECT_EQ(cubics[c].QuadraticPieceCountAtLeast(tol, floor), std::max(floor, want.Count))
+            << "cubic " << c << " tolerance " << tol << " floor " << floor;
+      // Counted on this thread first: the pieces come from that count.
+      EXPECT_EQ(cubics[c].QuadraticPieceCount(tol), want.Count);
+      std::vector<TQuadraticOutlinePoint> points;
+      CubicAsQuadraticPiecesPoints(cubics[c], tol, want.Count, points);
+      EXPECT_TRUE(samePoints(points, want.Points)) << "cubic " << c << " tolerance " << tol;
+      // Another count than the one found: computed afresh.
+      points.clear();
+      std::vector<TQuadraticOutlinePoint> fresh;
+      CubicAsQuadraticPiecesPoints(cubics[c], tol, want.Count + 1, points);
+      std::thread([&] { CubicAsQuadraticPiecesPoints(cubics[c], tol, want.Count + 1, fresh); }).join();
+      EXPECT_TRUE(samePoints(points, fresh)) << "cubic " << c << " tolerance " << tol;
+    }
+}
+
+// TestMargin tells what Find would report: nothing, a distance at the
+// margin, or one below it; also at the exact margin and outside the curve's box.
+TEST(BezierRecords, NearestPointMarginTestMatchesFind) {
+  const TBezierQuadratic curves[] = {
+      {{0, 0}, {50, 0.2}, {100, 0}},    // taken as its chord
+      {{0, 0}, {50, 100}, {100, 0}},    // arch
+      {{0, 0}, {0, 0}, {100, 40}},      // control on the start
+      {{3, 3}, {3.01, 3.02}, {3.02, 3}},  // tiny
+      {{-200, 50}, {400, -300}, {10, 90}},
+  };
+  std::vector<TCoordinatePoint> points;
+  for (double x = -20; x <= 120; x += 3.7)
+    for (double y = -20; y <= 70; y += 2.9) points.push_back({x, y});
+  points.push_back({30, 0.5});   // 0.5 exactly from the chord of the first curve
+  points.push_back({30, -0.5});
+  points.push_back({1000, 1000});
+  for (const TBezierQuadratic& q : curves) {
+    const TQuadraticNearestPoints nearest(q);
+    for (double margin : {0.5, 3.0, 40.0, -1.0})
+      for (const TCoordinatePoint& p : points) {
+        const TNearestPointOnBezierQuadraticResult r = TI::FindNearestPointOnBezierMargin(q, p, 0, 1, margin, {});
+        const auto want = !r.Found ? TQuadraticNearestPoints::mtOutside
+                          : r.Distance < margin ? TQuadraticNearestPoints::mtInside
+                                                : TQuadraticNearestPoints::mtOnMargin;
+        EXPECT_EQ(nearest.TestMargin(p, margin), want) << p.X << ", " << p.Y << " margin " << margin;
+      }
+  }
+  const TQuadraticNearestPoints chord(curves[0]);
+  EXPECT_EQ(chord.TestMargin({30, 0.5}, 0.5), TQuadraticNearestPoints::mtOnMargin);
+  EXPECT_EQ(chord.TestMargin({30, 0.25}, 0.5), TQuadraticNearestPoints::mtInside);
+  EXPECT_EQ(chord.TestMargin({30, 0.75}, 0.5), TQuadraticNearestPoints::mtOutside);
 }
 
 }  // namespace
