@@ -129,7 +129,13 @@ class TFlattenTree {
 public:
   explicit TFlattenTree(const TBezier& aCurve) { fNodes.push_back(MakeNode(aCurve, 0, 1, 0)); }
 
-  void Flatten(TRayPolygon& aPolygon, double aY) { Walk(aPolygon, 0, aY); }
+  // The walk adds a piece's start only for the whole curve: a left half
+  // starts where its parent does and a right half where the left one ends,
+  // with the same bits, and adding the point just added again changes nothing.
+  void Flatten(TRayPolygon& aPolygon, double aY) {
+    aPolygon.AddRayPoint(fNodes[0].Piece.PointA);
+    Walk(aPolygon, 0, aY);
+  }
 
 private:
   using K = TCurveKind<TBezier>;
@@ -142,7 +148,8 @@ private:
     double TStart = 0;
     double TEnd = 0;
     int32_t Depth = 0;
-    bool Chord = false;  // a chord whatever the line
+    bool Chord = false;  // a chord whatever the line (not finite, or deep enough)
+    int8_t Flat = -1;    // flat for its parameter span: 1, 0, or -1 until asked
     int32_t Left = -1;   // the left half; the right half follows it
   };
 
@@ -152,7 +159,7 @@ private:
     n.TStart = aTStart;
     n.TEnd = aTEnd;
     n.Depth = aDepth;
-    n.Chord = !K::AllFinite(aPiece) || aDepth >= kMaxSubdivisionDepth || K::Flat(aPiece, aTEnd - aTStart);
+    n.Chord = !K::AllFinite(aPiece) || aDepth >= kMaxSubdivisionDepth;
     if (!n.Chord) {
       n.MinY = K::MinY(aPiece);
       n.MaxY = K::MaxY(aPiece);
@@ -161,8 +168,13 @@ private:
   }
 
   // Every point is finite here, so the minimum and maximum tell whether all
-  // points lie on one side of the line.
-  static bool ChordFor(const TNode& n, double aY) { return n.Chord || n.MaxY < aY - 1e-7 || n.MinY > aY + 1e-7; }
+  // points lie on one side of the line. Flatness is only needed, and so only
+  // computed, for a piece the line passes through.
+  static bool ChordFor(TNode& n, double aY) {
+    if (n.Chord || n.MaxY < aY - 1e-7 || n.MinY > aY + 1e-7) return true;
+    if (n.Flat < 0) n.Flat = K::Flat(n.Piece, n.TEnd - n.TStart) ? 1 : 0;
+    return n.Flat != 0;
+  }
 
   static void Halves(const TNode& n, TNode& aLeft, TNode& aRight) {
     TBezier left, right;
@@ -173,8 +185,7 @@ private:
   }
 
   void Walk(TRayPolygon& aPolygon, int32_t aIndex, double aY) {
-    const TNode& n = fNodes[static_cast<size_t>(aIndex)];
-    aPolygon.AddRayPoint(n.Piece.PointA);
+    TNode& n = fNodes[static_cast<size_t>(aIndex)];
     if (ChordFor(n, aY)) {
       aPolygon.AddRayPoint(K::End(n.Piece));
       return;
@@ -186,6 +197,7 @@ private:
       }
       TNode left, right;
       Halves(n, left, right);
+      if (fNodes.capacity() < fNodes.size() + 2) fNodes.reserve(std::max<size_t>(32, fNodes.size() * 2));
       fNodes[static_cast<size_t>(aIndex)].Left = static_cast<int32_t>(fNodes.size());
       fNodes.push_back(left);
       fNodes.push_back(right);
@@ -203,8 +215,7 @@ private:
     WalkFresh(aPolygon, right, aY);
   }
 
-  static void WalkFresh(TRayPolygon& aPolygon, const TNode& n, double aY) {
-    aPolygon.AddRayPoint(n.Piece.PointA);
+  static void WalkFresh(TRayPolygon& aPolygon, TNode& n, double aY) {
     if (ChordFor(n, aY)) {
       aPolygon.AddRayPoint(K::End(n.Piece));
       return;
@@ -334,6 +345,10 @@ private:
 // points it was built from; never 0.
 std::atomic<uint64_t> gShapeBuilds{0};
 
+// The innermost TContourMSIPointsFixed scope of this thread; 0: none.
+std::atomic<uint64_t> gFixedScopes{0};
+thread_local uint64_t tFixedScope = 0;
+
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
@@ -365,6 +380,7 @@ struct TContourMSIShape {
 
   TBezierCurve Curve = TBezierCurve::bcCubicCFF;
   uint64_t Build = 0;  // unique to this build of this shape
+  uint64_t CheckedIn = 0;  // the points-fixed scope it was last checked in
   std::vector<TSnapshot> Points;
   // Answers about this contour and another one, by the build number of the
   // other contour's shape (which names its points): RelativeOverlapStatus,
@@ -606,9 +622,18 @@ struct TContourMSIShape {
   }
 };
 
+TContourMSIPointsFixed::TContourMSIPointsFixed() : fPrevious(tFixedScope) { tFixedScope = ++gFixedScopes; }
+
+TContourMSIPointsFixed::~TContourMSIPointsFixed() { tFixedScope = fPrevious; }
+
 const TContourMSIShape& TContourMSI::Shape() const {
-  if (!fShape) fShape = std::make_unique<TContourMSIShape>();
+  if (!fShape) {
+    fShape = std::make_unique<TContourMSIShape>();
+  } else if (tFixedScope != 0 && fShape->CheckedIn == tFixedScope && fShape->Contour != nullptr) {
+    return *fShape;
+  }
   if (fShape->Contour == nullptr || !fShape->Matches(*this)) fShape->Rebuild(*this);
+  fShape->CheckedIn = tFixedScope;
   return *fShape;
 }
 
@@ -802,6 +827,7 @@ TContourMSI::~TContourMSI() { Clear(); }
 
 void TContourMSI::Notify(TTrueTypePointMSI* aItem, TCollectionNotification aAction) {
   TPointObjectList<TTrueTypePointMSI>::Notify(aItem, aAction);
+  if (fShape) fShape->CheckedIn = 0;
   if (aAction == TCollectionNotification::cnAdded) {
     ++aItem->RefCount;
   } else if (aAction == TCollectionNotification::cnRemoved) {

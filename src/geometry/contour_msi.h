@@ -23,6 +23,22 @@ class TContourMSIList;
 class TTrueTypePointMSI;
 struct TContourMSIShape;
 
+// While one of these lives on a thread, the points of the boolean-operation
+// contours used on that thread keep their coordinates, flags and order: a
+// contour's shape, once checked against its points in the scope, is taken as
+// it is until the contour's own point list changes (the check walks every
+// point and is asked for every location question).
+class TContourMSIPointsFixed {
+public:
+  TContourMSIPointsFixed();
+  ~TContourMSIPointsFixed();
+  TContourMSIPointsFixed(const TContourMSIPointsFixed&) = delete;
+  TContourMSIPointsFixed& operator=(const TContourMSIPointsFixed&) = delete;
+
+private:
+  uint64_t fPrevious;
+};
+
 // Where a point lies against a boolean-operation contour.
 enum class TPointLocation : uint8_t { plInside, plOutside, plOnContour };
 // How two boolean-operation contours lie to each other.

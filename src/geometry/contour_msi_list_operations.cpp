@@ -244,6 +244,7 @@ void TContourMSIList::ClassifyElementaryContours(const TContourMSIList& TheIniti
 
   int32_t depth = 1;
   bool changed = true;
+  auto fixed = std::make_unique<TContourMSIPointsFixed>();  // until the deletions below
   while (changed) {
     changed = false;
     for (int32_t si = work->Count() - 1; si >= 0; --si) {
@@ -279,6 +280,7 @@ void TContourMSIList::ClassifyElementaryContours(const TContourMSIList& TheIniti
     }
     ++depth;
   }
+  fixed.reset();
   for (int32_t i = work->Count() - 1; i >= 0; --i) {
     if (!work->Get(i)->IsValidElementaryContour) work->Delete(i);
   }
@@ -286,6 +288,7 @@ void TContourMSIList::ClassifyElementaryContours(const TContourMSIList& TheIniti
 }
 
 void TContourMSIList::CalculateElementDepth2() {
+  const TContourMSIPointsFixed fixed;  // only questions below
   std::vector<TVerticalSpan> spans;
   for (const TContourMSI* c : ContourList) spans.push_back(VerticalSpan(*c));
   for (size_t ci = 0; ci < ContourList.size(); ++ci) {

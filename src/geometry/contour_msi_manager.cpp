@@ -97,6 +97,9 @@ bool TContourMSIManager::OverlapAdd(TOutlineContours& aSource, TMSIOperation aOp
 }
 
 void TContourMSIManager::BuildElementaryContours(TContourMSIList& aInitial, TContourMSIList& aResult) {
+  // The walks only read the points of the contours they follow and collect
+  // them into new contours.
+  const TContourMSIPointsFixed fixed;
   for (int32_t ci = 0; ci < aInitial.Count(); ++ci) {
     TContourMSI* c = aInitial.Get(ci);
     auto pending = NewList();
