@@ -572,6 +572,25 @@ TEST(ContourMSI, LocationAnswersFollowEveryChangeOfThePoints) {
   EXPECT_TRUE(arch->PointInContour(3, 35));
 }
 
+TEST(ContourMSI, PointsFixedScopeStillSeesListChangesAndEndsCleanly) {
+  auto square = Square(0, 0, 100);
+  {
+    const TContourMSIPointsFixed fixed;
+    EXPECT_TRUE(square->PointInContour(50, 50));
+    square->Delete(2);  // the triangle (0, 0), (0, 100), (100, 0): a list change
+    EXPECT_FALSE(square->PointInContour(80, 80));
+    EXPECT_TRUE(square->PointInContour(20, 20));
+    {
+      const TContourMSIPointsFixed inner;  // a nested scope checks again
+      EXPECT_TRUE(square->PointInContour(20, 20));
+    }
+  }
+  // Outside the scope a point moved in place is seen again.
+  for (TTrueTypePointMSI* p : *square) p->Coordinate.X += 300;
+  EXPECT_FALSE(square->PointInContour(20, 20));
+  EXPECT_TRUE(square->PointInContour(320, 20));
+}
+
 TEST(ContourMSI, FlattenedTurningAngleAndMeasuresThroughContours) {
   auto sq = Square(0, 0, 100);
   EXPECT_NEAR(sq->CalcFlattenedTurningAngle(), 360, 1e-6);
