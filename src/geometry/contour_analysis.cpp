@@ -5,6 +5,7 @@
 #include "geometry/contour_analysis.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -187,20 +188,57 @@ TPointInfo TContour::GetPointInfo(int32_t aIndex) const {
   return info;
 }
 
+namespace {
+
+bool SameSegmentPoints(const TContourSegment& a, const TContourSegment& b) {
+  const auto same = [](const TCoordinatePoint& p, const TCoordinatePoint& q) {
+    return std::memcmp(&p.X, &q.X, sizeof p.X) == 0 && std::memcmp(&p.Y, &q.Y, sizeof p.Y) == 0;
+  };
+  return a.SegmentType == b.SegmentType && same(a.fPoint1, b.fPoint1) && same(a.fPoint2, b.fPoint2) &&
+         same(a.fPoint3, b.fPoint3) && same(a.fPoint4, b.fPoint4);
+}
+
+}  // namespace
+
 double TContour::CalcContourAngleInternal() const {
   if (Count() < 3) return 0;
-  TContourIterationContourDirection visitor;
-  visitor.ContourAngle = 0;
+  // The angle sum over the segments in their order: each curve's turn from
+  // start to end, then the turn from its end to the next segment's start.
+  // Every angle is worked out once: the next segment is usually one already
+  // met, whose start angle is taken when it has the same points.
+  struct TAngles {
+    TContourSegment Segment;
+    double Start = 0;
+    double End = 0;
+  };
+  std::vector<TAngles> segments;
   IterateSegments(
       [](const TContourSegment& s, void* aData, bool& /*Abort*/) {
-        auto& v = *static_cast<TContourIterationContourDirection*>(aData);
-        const TContourSegment next = s.GetNextSegment();
-        if (next.SegmentType == TSegmentType::stUndefined) return;
-        if (Curve(s)) v.ContourAngle += AngleDifference(s.AngleAtStart(), s.AngleAtEnd());
-        v.ContourAngle += AngleDifference(s.AngleAtEnd(), next.AngleAtStart());
+        static_cast<std::vector<TAngles>*>(aData)->push_back({s, s.AngleAtStart(), s.AngleAtEnd()});
       },
-      &visitor);
-  return visitor.ContourAngle;
+      &segments);
+  std::vector<int32_t> byFirstIndex(static_cast<size_t>(Count()), -1);
+  for (size_t k = 0; k < segments.size(); ++k) {
+    const int32_t first = segments[k].Segment.FirstIndex;
+    if (first >= 0 && first < Count() && byFirstIndex[static_cast<size_t>(first)] < 0)
+      byFirstIndex[static_cast<size_t>(first)] = static_cast<int32_t>(k);
+  }
+  double angle = 0;
+  for (const TAngles& a : segments) {
+    const TContourSegment next = a.Segment.GetNextSegment();
+    if (next.SegmentType == TSegmentType::stUndefined) continue;
+    double nextStart;
+    const int32_t known = next.FirstIndex >= 0 && next.FirstIndex < Count()
+                              ? byFirstIndex[static_cast<size_t>(next.FirstIndex)]
+                              : -1;
+    if (known >= 0 && SameSegmentPoints(segments[static_cast<size_t>(known)].Segment, next))
+      nextStart = segments[static_cast<size_t>(known)].Start;
+    else
+      nextStart = next.AngleAtStart();
+    if (Curve(a.Segment)) angle += AngleDifference(a.Start, a.End);
+    angle += AngleDifference(a.End, nextStart);
+  }
+  return angle;
 }
 
 bool PointNearSegment(const TContourSegment& s, const TCoordinatePoint& aPoint, double aMargin) {
