@@ -104,6 +104,23 @@ bool TColorGlyphs::UsesColor(int32_t aPaletteEntryIndex) const {
   return false;
 }
 
+TDoubleRect TColorGlyphs::GetBoundingBox(TBaseLayer* aLayer) const {
+  TDoubleRect result;
+  bool first = true;
+  for (const TColorGlyph& layer : fColorGlyphs) {
+    if (!layer.fGlyph) continue;
+    const TDoubleRect box = layer.fGlyph->BoundingBoxInk(aLayer);
+    result = first ? box : UnionRect(result, box);
+    first = false;
+  }
+  return result;
+}
+
+void TColorGlyphs::SelectionChanged() {
+  fStates.Include(TLayerState::lsSelectionChanged);
+  if (OnSelectionChange) OnSelectionChange();
+}
+
 void TColorGlyphs::SaveToStream(TStream& aStream) const {
   TMemoryStream scratch;
   WriteInt32(scratch, Count());

@@ -25,9 +25,12 @@
 #include <vector>
 
 #include "fontdata/color_utils.h"
+#include "fontdata/font_data_types_geometry.h"
+#include "outline/base_glyph_layer.h"
 
 namespace vc {
 
+class TBaseLayer;
 class TFontContainer;
 class TGlyphContainer;
 class TStream;
@@ -87,13 +90,28 @@ public:
   // stream too short. Fires OnChange once.
   void LoadFromStreamByName(TStream& aStream, TFontContainer& aFont);
 
+  // The union of the ink boxes of the layers' glyphs at aLayer (each
+  // measured through a temporary instance where the glyph has no layer
+  // there); (0, 0, 0, 0) without layers. Layers without a glyph are left
+  // out. Raises where an instance cannot be made.
+  TDoubleRect GetBoundingBox(TBaseLayer* aLayer) const;
+
+  // lsSelectionChanged once the glyph's colour-layer selection changed
+  // (SelectionChanged, which also fires OnSelectionChange); ResetStates
+  // empties the set.
+  TLayerStates States() const { return fStates; }
+  void ResetStates() { fStates.Clear(); }
+  void SelectionChanged();
+
   std::function<void()> OnChange;
+  std::function<void()> OnSelectionChange;
 
 private:
   void DoChange() {
     if (OnChange) OnChange();
   }
   std::vector<TColorGlyph> fColorGlyphs;
+  TLayerStates fStates;
 };
 
 // One palette: its colours in entry order, with the foreground and

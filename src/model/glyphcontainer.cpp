@@ -25,6 +25,8 @@ TGlyphContainer::TGlyphContainer(TFontContainer* aFontContainer, bool aTemp)
   fTagObject->OnChange = [this](TTagObject*) { TagPropertyChanged(); };
   fAnchorSelection.OnChange = [this] { AnchorSelectionChanged(); };
   fColorGlyphs.OnChange = [this] { PropertyChanged(); };
+  fColorSelection.OnChange = [this] { fColorGlyphs.SelectionChanged(); };
+  fColorGlyphs.OnSelectionChange = [this] { fLayers->ColorSelectionChanged(); };
   if (!aTemp) DoStateChange({GS::gsNew}, {});
 }
 
@@ -32,12 +34,15 @@ TGlyphContainer::~TGlyphContainer() {
   CheckCondition(fCodepoints.IsEmpty(), "At this point fCodepoints should be empty!");
   fAnchorSelection.OnChange = nullptr;
   fColorGlyphs.OnChange = nullptr;
+  fColorSelection.OnChange = nullptr;
+  fColorGlyphs.OnSelectionChange = nullptr;
   // The layers ask the glyph for its selections and font while they go.
   fLayers.reset();
 }
 
 void TGlyphContainer::ResetStates() {
   fStates.Clear();
+  fColorGlyphs.ResetStates();
   fLayers->ResetStates();
 }
 

@@ -314,6 +314,17 @@ public:
   TOutlineMetrics* DefaultMetrics() const;
   // A main outline with components and AutoAttach set.
   bool CanAutoAttach() const;
+  // The ink box of the outline at aLayer (a master or any design-space
+  // location; the default master for none): the stack's layer there, else
+  // a temporary instance layer, freed afterwards. (0, 0, 0, 0) for a glyph
+  // without layers. Raises where the instance cannot be made.
+  TDoubleRect BoundingBoxInk(TBaseLayer* aLayer);
+  // Only for a used glyph (IsUsed): a master layer reports outline-metrics
+  // issues, or the glyph mapped from U+00A0 is not as wide (rounded, at the
+  // default masters) as the font's glyph for U+0020.
+  bool HasOutlineMetricsIssues();
+  // A master layer's colour layers differ from it in offset or advance.
+  bool HasColorMetricsIssues();
   // aGlyphIndex is this glyph's own index, or a layer places that glyph.
   bool UsesGlyph(int32_t aGlyphIndex) const override;
   // A master layer's outline places a glyph flagged gfUsedBy.

@@ -48,6 +48,37 @@ bool TGlyphContainer::CanAutoAttach() const {
   return main && fAutoAttach && main->HasComposites();
 }
 
+TDoubleRect TGlyphContainer::BoundingBoxInk(TBaseLayer* aLayer) {
+  if (!aLayer) {
+    TGlyphLayerMaster* main = fLayers->DefaultMaster();
+    return main ? main->Outline().BoundingBoxInk() : TDoubleRect();
+  }
+  const std::unique_ptr<TLayerInstance> instance = fLayers->InstanceNeededEx(aLayer);
+  return instance->Layer()->Outline().BoundingBoxInk();
+}
+
+bool TGlyphContainer::HasOutlineMetricsIssues() {
+  if (!IsUsed()) return false;
+  for (int32_t i = 0; i < fLayers->Count(); ++i) {
+    TGlyphLayerNew* layer = fLayers->Items(i);
+    if (layer->LayerKind() == TGlyphLayerKind::glkMaster && layer->HasOutlineMetricsIssues()) return true;
+  }
+  if (!fFontContainer || !fCodepoints.Contains(0x00A0)) return false;
+  TCharacterContainer* space = fFontContainer->CharacterByCodepoint(0x0020);
+  TGlyphContainer* spaceGlyph = space ? space->Glyph() : nullptr;
+  TOutlineMetrics* own = DefaultMetrics();
+  TOutlineMetrics* other = spaceGlyph ? spaceGlyph->DefaultMetrics() : nullptr;
+  return own && other && own->IntValueAW() != other->IntValueAW();
+}
+
+bool TGlyphContainer::HasColorMetricsIssues() {
+  for (int32_t i = 0; i < fLayers->Count(); ++i) {
+    TGlyphLayerNew* layer = fLayers->Items(i);
+    if (layer->LayerKind() == TGlyphLayerKind::glkMaster && layer->HasColorMetricsIssues()) return true;
+  }
+  return false;
+}
+
 bool TGlyphContainer::UsesGlyph(int32_t aGlyphIndex) const {
   return aGlyphIndex == fGlyphIndex || fLayers->UsesGlyph(aGlyphIndex);
 }

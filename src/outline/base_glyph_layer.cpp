@@ -6,9 +6,15 @@
 #include "geometry/contour.h"
 #include "geometry/coordinate_list.h"
 #include "geometry/intersecting.h"
+#include "fontdata/unicode_names.h"
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "outline/glyph_layers.h"
 #include "outline/outline_element.h"
 #include "runtime/utils_format.h"
 #include "variation/base_layer.h"
+#include "variation/font_masters.h"
+#include "variation/variation_metrics.h"
 
 namespace vc {
 
@@ -26,6 +32,62 @@ const TMarkContour kMark[] = {
     {{{1560, 0}, {1560, 1400}, {1720, 1400}, {1720, 0}}},
     {{{1840, 0}, {1840, 700}, {2000, 700}, {2000, 0}}},
 };
+
+TGlyphContainer* GlyphContainerOf(const TBaseGlyphLayer& aLayer) {
+  return dynamic_cast<TGlyphContainer*>(aLayer.LayerGlyph());
+}
+
+// The horizontal clipping lines of the font's master metrics at aBaseLayer
+// (the default master's for none); 0 without a font or master.
+struct TClipping {
+  double Ascent = 0;
+  double Descent = 0;
+};
+TClipping MasterClipping(TFontContainer* aFont, const TBaseLayer* aBaseLayer) {
+  TClipping result;
+  if (!aFont) return result;
+  TFontMasters& masters = aFont->FontMasters();
+  const TBaseLayer* layer = aBaseLayer ? aBaseLayer : masters.DefaultMaster();
+  if (!layer) return result;
+  const std::unique_ptr<TMetricsInstance> metrics = masters.MetricsNeeded(layer);
+  result.Ascent = metrics->Metrics().f_hcla;
+  result.Descent = metrics->Metrics().f_hcld;
+  return result;
+}
+
+// Calls aVisit(index, instance layer) for each colour layer of aLayer's
+// glyph that paints a glyph, bottom first or (aTopDown) top first, with
+// that glyph's layer at aLayer's base layer; aVisit returns false to stop.
+// Each instance is freed before the next is made.
+template <class F>
+void ForEachColorLayer(const TBaseGlyphLayer& aLayer, bool aTopDown, const F& aVisit) {
+  TGlyphContainer* glyph = GlyphContainerOf(aLayer);
+  if (!glyph) return;
+  const TColorGlyphs& colors = glyph->ColorGlyphs();
+  const int32_t count = colors.Count();
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t index = aTopDown ? count - 1 - k : k;
+    TGlyphContainer* painted = colors.Items(index).fGlyph;
+    if (!painted) continue;
+    const std::unique_ptr<TLayerInstance> instance = painted->Layers()->InstanceNeededEx(aLayer.GetBaseLayer());
+    if (!aVisit(index, *instance->Layer())) return;
+  }
+}
+
+// The colour-layer hit tests: aGlyphs (when given) emptied, then the index
+// of every colour layer aMatch accepts added.
+template <class F>
+bool CollectColorLayers(const TBaseGlyphLayer& aLayer, bool aTopDown, TElementSelection* aGlyphs, const F& aMatch) {
+  if (aGlyphs) aGlyphs->Clear();
+  bool found = false;
+  ForEachColorLayer(aLayer, aTopDown, [&](int32_t aIndex, TGlyphLayerNew& aInstance) {
+    if (!aMatch(aInstance)) return true;
+    found = true;
+    if (aGlyphs) aGlyphs->AddSelection(aIndex);
+    return true;
+  });
+  return found;
+}
 
 }  // namespace
 
@@ -316,6 +378,82 @@ std::string TBaseGlyphLayer::OutlineTypeString() const {
 bool TBaseGlyphLayer::OutlineAtPos(const TCoordinatePoint& aPos) {
   TElementSelection found;
   return Outline().Elements().ElementsAtPos(aPos, 0, found, {TElementType::etPath, TElementType::etComponent});
+}
+
+// ---------------------------------------------------------------- colour layers, checks, boxes
+
+bool TBaseGlyphLayer::ColorGlyphAtPos(const TCoordinatePoint& aPos, TElementSelection* aGlyphs) {
+  return CollectColorLayers(*this, true, aGlyphs, [&](TGlyphLayerNew& aLayer) { return aLayer.OutlineAtPos(aPos); });
+}
+
+bool TBaseGlyphLayer::ColorGlyphInRectangle(const TDoubleRect& aRect, TElementSelection* aGlyphs) {
+  TDoubleRect rect = aRect;
+  rect.NormalizeRect();
+  return CollectColorLayers(*this, false, aGlyphs, [&](TGlyphLayerNew& aLayer) {
+    TDoubleRect box = aLayer.Outline().BoundingBoxInk();
+    box.NormalizeRect();
+    return rect.Contains(box);
+  });
+}
+
+bool TBaseGlyphLayer::ColorGlyphInContour(const TContour& aContour, TElementSelection* aGlyphs) {
+  return CollectColorLayers(*this, false, aGlyphs,
+                            [&](TGlyphLayerNew& aLayer) { return aLayer.Outline().GlyphInContour(aContour); });
+}
+
+bool TBaseGlyphLayer::HasColorMetricsIssues() {
+  const double offset = Metrics().HorizontalOffset();
+  const int32_t width = Metrics().IntValueAW();
+  bool issue = false;
+  ForEachColorLayer(*this, false, [&](int32_t, TGlyphLayerNew& aLayer) {
+    issue = std::fabs(aLayer.Metrics().HorizontalOffset() - offset) > 1e-4 || aLayer.Metrics().IntValueAW() != width;
+    return !issue;
+  });
+  return issue;
+}
+
+bool TBaseGlyphLayer::HasOutlineMetricsIssues() {
+  const TDoubleRect box = Outline().BoundingBox();
+  if (box.Left < -16384 || box.Top < -16384 || box.Right > 16383 || box.Bottom > 16383) return true;
+  TGlyphContainer* glyph = GlyphContainerOf(*this);
+  TFontContainer* font = glyph ? glyph->FontContainer() : nullptr;
+  if (!font) return false;
+  const double upm = font->GlobalMetrics().fUnitsPerEm;
+  const TClipping clipping = MasterClipping(font, GetBaseLayer());
+  if (box.Bottom > clipping.Ascent + 0.9 * upm || box.Top < clipping.Descent - 0.9 * upm) return true;
+  const int32_t width = Metrics().IntValueAW();
+  if (width > 0.1 * upm && (Metrics().IntValueRSB() < -0.9 * upm || Metrics().IntValueLSB() < -0.9 * upm))
+    return true;
+  if (width - box.GetWidth() > upm) return true;
+  if (width != 0 || !UnicodeNames || glyph->OTTypeUsed() == TGlyphOpenTypeType::gotMark) return false;
+  for (int32_t codePoint : glyph->CodePoints().Items()) {
+    const TUnicodeMapping* info = UnicodeNames->GetUnicodeCodePointInfo(codePoint);
+    if (info && info->RequiresPositiveAW()) return true;
+  }
+  return false;
+}
+
+TDoubleRect TBaseGlyphLayer::BoundingBoxByMode(TGlyphDrawMode aMode) {
+  using M = TGlyphDrawMode;
+  TGlyphContainer* glyph = GlyphContainerOf(*this);
+  M mode = aMode;
+  if (glyph)
+    mode = glyph->ModeNormalized(aMode);
+  else if (mode == M::gdmColorIfAvailable)
+    mode = M::gdmMonochrome;
+  switch (mode) {
+    case M::gdmColorCOLR:
+    case M::gdmColorDev:
+      if (glyph && glyph->ColorGlyphs().Count() > 0) return glyph->ColorGlyphs().GetBoundingBox(GetBaseLayer());
+      break;
+    case M::gdmColorSVG:
+    case M::gdmColorSBIX:
+      break;
+    default:
+      if (Outline().HasOutlines()) return Outline().BoundingBoxInkFlattened();
+  }
+  const TClipping clipping = MasterClipping(glyph ? glyph->FontContainer() : nullptr, GetBaseLayer());
+  return DoubleRect(0, clipping.Descent, Metrics().IntValueAW(), clipping.Ascent);
 }
 
 // ---------------------------------------------------------------- status texts

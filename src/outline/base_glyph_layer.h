@@ -219,6 +219,37 @@ public:
   // stroke expander does.
   void ExpandStrokes(const TElementSelection* aSelection);
 
+  // ---- colour layers, metric checks and boxes. The colour layers are the
+  // glyph's (a layer outside a glyph has none); each is measured through a
+  // temporary instance of its glyph at this layer's base layer, freed after
+  // use also when an exception passes. The font's master metrics at the
+  // base layer give the clipping lines (raises FontException where they
+  // have to be interpolated and cannot be).
+  // Each clears aGlyphs (when given), adds the index of every colour layer
+  // that matches and answers whether any did: an outline of the layer lies
+  // under aPos (tested from the top layer down); the layer's ink box lies
+  // inside aRect (both normalised, edges included); the layer lies inside
+  // aContour.
+  bool ColorGlyphAtPos(const TCoordinatePoint& aPos, TElementSelection* aGlyphs);
+  bool ColorGlyphInRectangle(const TDoubleRect& aRect, TElementSelection* aGlyphs);
+  bool ColorGlyphInContour(const TContour& aContour, TElementSelection* aGlyphs);
+  // A colour layer's horizontal offset (within 1e-4) or rounded advance
+  // width differs from this layer's.
+  bool HasColorMetricsIssues();
+  // The outline reaches outside -16384 .. 16383; it reaches more than 0.9 em
+  // beyond the clipping lines; a rounded side bearing lies below -0.9 em
+  // while the advance is above 0.1 em; the advance exceeds the outline's
+  // width by more than an em; or a code point whose category needs an
+  // advance has none while the glyph is not used as a mark. Outside a font
+  // only the coordinate range is checked.
+  bool HasOutlineMetricsIssues();
+  // The box the layer shows in aMode (gdmColorIfAvailable resolved by the
+  // glyph): the colour layers' union in the COLR modes (for a glyph with
+  // colour layers), nothing from the outline in the SVG and bitmap modes,
+  // else the flattened ink box of an outline that draws something; failing
+  // these (0, hcld, rounded advance, hcla).
+  TDoubleRect BoundingBoxByMode(TGlyphDrawMode aMode);
+
   // ---- status texts
   // Empty when no point is selected (or the only one no longer exists).
   std::string GetStatusGlyphInfoPoints();
