@@ -4,8 +4,16 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "geometry/composite_member.h"
+#include "layout/otlf_anchorlayers.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_featureset.h"
 #include "layout/otlf_glyphanchors.h"
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "outline/glyph_layers.h"
 #include "runtime/streams_stream.h"
+#include "runtime/utils_exceptions.h"
+#include "runtime/utils_format.h"
 #include "variation/font_master.h"
 #include "variation/variation_metrics.h"
 
@@ -14,6 +22,55 @@ namespace vc {
 namespace {
 
 constexpr int64_t kOffsetTableSize = 24;
+
+// The layer's glyph and the font's glyph-anchor store; both null outside a
+// font.
+struct TAnchorStore {
+  TGlyphContainer* Glyph = nullptr;
+  TGlyphAnchors* Anchors = nullptr;
+};
+TAnchorStore AnchorStoreOf(const TBaseGlyphLayer& aLayer) {
+  TAnchorStore store;
+  store.Glyph = dynamic_cast<TGlyphContainer*>(aLayer.LayerGlyph());
+  TFontContainer* font = store.Glyph ? store.Glyph->FontContainer() : nullptr;
+  if (font) store.Anchors = &font->FeatureSet().Anchors();
+  else store.Glyph = nullptr;
+  return store;
+}
+
+void EmptyAnchorSets(TVarAnchorSetList& aList) {
+  for (int i = aList.Count() - 1; i >= 0; --i) aList.Delete(i);
+}
+
+// For each set of aSource holding anchors of aMaster: the set aForceSet
+// gives for its class and side has its anchors of aMaster replaced by
+// copies, in index order.
+template <class F>
+void CopyMasterAnchors(const TVarAnchorSetList& aSource, TFontMaster* aMaster, const F& aForceSet) {
+  if (!aMaster) return;
+  for (int i = 0; i < aSource.Count(); ++i) {
+    const TVarAnchorSet& set = aSource.Items(i);
+    const TVarAnchorLayerPrimary* from = set.AnchorsLayers().FindByLayer(aMaster);
+    if (!from) continue;
+    TVarAnchorSet* target = aForceSet(set.AnchorClass(), set.Mark());
+    TOTGPOSAnchorList& to = target->AnchorsLayers().ForceMaster(aMaster, false)->Anchors();
+    to.Clear();
+    const TOTGPOSAnchorList& anchors = from->Anchors();
+    for (int k = 0; k < anchors.Count(); ++k) to.ForceAnchor(k)->Assign(anchors[k]);
+  }
+}
+
+// A helper-anchor record into aAnchors; outside a font only an empty record
+// can be taken (FontException otherwise).
+void ReadHelperAnchorRecord(TStream& aStream, TVarAnchorSetList& aAnchors, const TAnchorStore& aStore) {
+  if (aStore.Anchors) {
+    TGlyphLayers::LoadHelperLayerAnchors(aStream, aAnchors, *aStore.Anchors);
+    return;
+  }
+  const int32_t count = ReadInt32(aStream);
+  if (count < 0) throw EReadException(Format("The anchor set count %d is negative", {count}));
+  if (count > 0) throw FontException("Helper layer anchors cannot be read without the font's glyph anchors");
+}
 
 }  // namespace
 
@@ -63,7 +120,9 @@ TGlyphLayerNew* TGlyphLayerNew::Background() {
 }
 
 void TGlyphLayerNew::ClearBackground() {
-  if (fBackgroundLayer) fBackgroundLayer->Outline().Clear();
+  if (!fBackgroundLayer) return;
+  fBackgroundLayer->Outline().Clear();
+  EmptyAnchorSets(fBackgroundLayer->Anchors());
 }
 
 void TGlyphLayerNew::CopyToBackground(bool aAdd) {
@@ -78,14 +137,51 @@ void TGlyphLayerNew::CopyToBackground(bool aAdd) {
   } else {
     for (const TElementSelectionItem& item : selection.Items()) target.AddElement(*source[item.ElementIndex]);
   }
+  if (selection.Count() == 0) CopyMainAnchorsToBackground(!aAdd);
 }
 
 void TGlyphLayerNew::SwapWithBackground() {
   TGlyphLayerNew* background = Background();
   if (!background) return;
   Main().SwapOutline(background->Main());
+  SwapMainAnchorsWithHelperLayer(fBackgroundLayer.get());
   GetSelection().Clear();
   OutlineChanged(this);
+}
+
+void TGlyphLayerNew::CopyMainAnchorsToBackground(bool aClear) {
+  Background();
+  CopyMainAnchorsToHelperLayer(fBackgroundLayer.get(), aClear);
+}
+
+void TGlyphLayerNew::CopyMainAnchorsToHelperLayer(TGlyphLayerDesignHelper* aHelper, bool aClear) {
+  if (!aHelper) return;
+  TVarAnchorSetList& helper = aHelper->Anchors();
+  if (aClear) EmptyAnchorSets(helper);
+  const TAnchorStore store = AnchorStoreOf(*this);
+  TVarAnchorSetList* glyphSets = nullptr;
+  if (!store.Anchors || !store.Anchors->FindByGlyph(store.Glyph, glyphSets)) return;
+  helper.SetFeatureSet(store.Anchors->FeatureSet());
+  CopyMasterAnchors(*glyphSets, fMasterRef,
+                    [&](TAnchorClass* aClass, bool aMark) { return helper.ForceAnchorSet(aClass, aMark); });
+}
+
+void TGlyphLayerNew::SwapMainAnchorsWithHelperLayer(TGlyphLayerDesignHelper* aHelper) {
+  // Only a master layer's anchors are the glyph's: a helper or smart layer
+  // of the same master exchanging them too would pass them on.
+  if (!aHelper || !fMasterRef || !AsLayerMaster()) return;
+  const TAnchorStore store = AnchorStoreOf(*this);
+  if (!store.Anchors) return;
+  // What the helper holds for this master, aside.
+  TVarAnchorSetList saved(store.Anchors->FeatureSet());
+  CopyMasterAnchors(aHelper->Anchors(), fMasterRef,
+                    [&](TAnchorClass* aClass, bool aMark) { return saved.ForceAnchorSet(aClass, aMark); });
+  CopyMainAnchorsToHelperLayer(aHelper, true);
+  TVarAnchorSetList* glyphSets = nullptr;
+  if (store.Anchors->FindByGlyph(store.Glyph, glyphSets)) glyphSets->DeleteMaster(fMasterRef);
+  CopyMasterAnchors(saved, fMasterRef, [&](TAnchorClass* aClass, bool aMark) {
+    return store.Anchors->ForceAnchorSet(store.Glyph, aClass, aMark);
+  });
 }
 
 void TGlyphLayerNew::DecomposeComponentsMarkedForDeletion() {
@@ -192,7 +288,11 @@ void TGlyphLayerNew::SaveToUniversalStream(TStream& aStream) {
     decomposed.SaveToUniversalStream(buffer);
   }
   offsets[3] = buffer.GetPosition();
-  if (TGlyphLayerNew* background = Background()) background->Outline().SaveToUniversalStream(buffer);
+  Background();
+  if (fBackgroundLayer) {
+    fBackgroundLayer->Outline().SaveToUniversalStream(buffer);
+    TGlyphLayers::SaveHelperLayerAnchors(buffer, fBackgroundLayer->Anchors());
+  }
   offsets[4] = buffer.GetPosition();
   Metrics().SaveToUniversalStream(buffer);
   offsets[5] = buffer.GetPosition();
@@ -249,8 +349,11 @@ void TGlyphLayerNew::LoadFromUniversalStream(TStream& aStream, int64_t aRecordEn
   if (aGlyphPropertyFlags.Contains(GP::gpBackground) && background < metrics) {
     record.SetPosition(background);
     TGlyphLayerNew* b = Background();
-    b->Outline().LoadFromUniversalStream(record, aScale);
-    if (!aSameFont) b->Outline().RemoveHintingData();
+    if (b) {
+      b->Outline().LoadFromUniversalStream(record, aScale);
+      if (!aSameFont) b->Outline().RemoveHintingData();
+      if (record.GetPosition() < metrics) ReadHelperAnchorRecord(record, fBackgroundLayer->Anchors(), AnchorStoreOf(*this));
+    }
   }
   record.SetPosition(metrics);
   Metrics().LoadFromUniversalStream(record, aScale, aGlyphPropertyFlags, aMetricsPropertyFlags);
@@ -258,6 +361,31 @@ void TGlyphLayerNew::LoadFromUniversalStream(TStream& aStream, int64_t aRecordEn
     record.SetPosition(decorations);
     fPathDecorations.LoadFromStream(record, Font(), this, {});
   }
+}
+
+void TGlyphLayerNew::SaveBackgroundToStream(TStream& aStream) const {
+  TMemoryStream buffer;
+  WriteBoolean(buffer, fBackgroundLayer != nullptr);
+  if (fBackgroundLayer) {
+    fBackgroundLayer->Outline().PreciseSaveToStreamEx(buffer);
+    TGlyphLayers::SaveHelperLayerAnchors(buffer, fBackgroundLayer->Anchors());
+  }
+  aStream.WriteBuffer(buffer.Bytes().data(), static_cast<int64_t>(buffer.Bytes().size()));
+}
+
+void TGlyphLayerNew::LoadBackgroundFromStream(TStream& aStream) {
+  if (!ReadBoolean(aStream)) return;
+  // The outline is read aside and the anchor sets (which their reader
+  // takes over only when whole) after it, so a damaged record changes
+  // nothing.
+  TBackgroundLayer scratch(nullptr, fMasterRef);
+  scratch.Outline().PreciseLoadFromStreamEx(aStream, 27);
+  TGlyphLayerNew* background = Background();
+  TVarAnchorSetList& anchors = background ? fBackgroundLayer->Anchors() : scratch.Anchors();
+  ReadHelperAnchorRecord(aStream, anchors, AnchorStoreOf(*this));
+  if (!background) return;
+  background->Main().SwapOutline(scratch.Main());
+  background->Outline().Changed();
 }
 
 void TGlyphLayerNew::SaveMaskFlagsToStream(TStream& aStream) const { Outline().Elements().SaveMaskFlagsToStream(aStream); }

@@ -29,6 +29,7 @@ namespace vc {
 
 class TBackgroundLayer;
 class TFontMaster;
+class TGlyphLayerDesignHelper;
 class TGlyphLayerNew;
 class TLayerInterpolated;
 class TVarAnchorSetList;
@@ -62,14 +63,36 @@ public:
   // The background, made on the first call; null for a background layer.
   TGlyphLayerNew* Background();
   TBackgroundLayer* BackgroundIfExists() const { return fBackgroundLayer.get(); }
-  // Empties an existing background's outline; makes none.
+  // Empties an existing background's outline and anchor sets; makes none.
   void ClearBackground();
   // Copies the selected elements (all without a selection) to the
-  // background, after emptying it unless aAdd.
+  // background, after emptying it unless aAdd. Without a selection the
+  // glyph's anchors of this layer's master go along
+  // (CopyMainAnchorsToBackground(not aAdd)).
   void CopyToBackground(bool aAdd);
-  // Exchanges the outline objects of this layer and its background, then
-  // empties the working selection and reports OutlineChanged(self).
+  // Exchanges the outline objects of this layer and its background and the
+  // glyph's anchors of this layer's master with the background's
+  // (SwapMainAnchorsWithHelperLayer), then empties the working selection and
+  // reports OutlineChanged(self).
   void SwapWithBackground();
+
+  // ---- anchors of helper layers. The glyph's anchors live in the font's
+  // glyph-anchor store, per anchor class and side, per master; a helper
+  // layer keeps its own sets. Only the anchors of this layer's master
+  // (MasterRef) travel.
+  void CopyMainAnchorsToBackground(bool aClear);
+  // Empties aHelper's sets when aClear; then, for each of the glyph's sets
+  // with anchors of this master, aHelper's set of that class and side (made
+  // when missing) gets its anchors of this master replaced by copies.
+  // Nothing for a null helper; outside a font only the emptying happens.
+  void CopyMainAnchorsToHelperLayer(TGlyphLayerDesignHelper* aHelper, bool aClear);
+  // The glyph's anchors of this master and aHelper's change places: aHelper
+  // then holds (only) the glyph's, and the glyph's sets hold what aHelper
+  // had for this master, every other master's glyph anchors untouched.
+  // Nothing for a null helper, for a layer that is not a master layer (the
+  // glyph's anchors are its master layers') and outside a font (the
+  // helper's anchors stay).
+  void SwapMainAnchorsWithHelperLayer(TGlyphLayerDesignHelper* aHelper);
   // Decomposes the components placing glyphs pending deletion in this
   // outline, empties the element selection of the layer's own selection,
   // then does the same decomposition in the background (made when missing).
@@ -106,15 +129,25 @@ public:
   void SaveToStreamVL14Universal(TStream& aStream);
   void LoadFromStreamVL14Universal(TStream& aStream, int32_t aVersion, double aScale);
   // The offset-table record: six offsets from the record's start, then the
-  // tag, outline, decomposed outline (only with components), background,
-  // metrics and decorations sections.
+  // tag, outline, decomposed outline (only with components), background
+  // (its outline, then its anchor sets), metrics and decorations sections.
   void SaveToUniversalStream(TStream& aStream) override;
   // Reads the sections the flags select from a record that ends at
   // aRecordEnd (a stream position). Raises EReadException when the tag
   // offset is not 24 or a non-zero offset lies outside the record or before
-  // the section it follows; nothing is read then.
+  // the section it follows; nothing is read then. The background's anchor
+  // sets are read when its section holds them (outside a font only an
+  // empty record is taken, FontException otherwise).
   void LoadFromUniversalStream(TStream& aStream, int64_t aRecordEnd, bool aSameFont, double aScale,
                                TGlyphPropertyFlags aGlyphPropertyFlags, TMetricsPropertyFlags aMetricsPropertyFlags);
+  // Background record: a Boolean byte telling whether a background exists,
+  // then its outline in the precise project form and its anchor sets (the
+  // helper-anchor record). The reader makes the background when the record
+  // has one and reads the outline as project version 27; outside a font a
+  // record with anchor sets is refused (FontException). It raises
+  // EReadException on a damaged record with the background unchanged.
+  void SaveBackgroundToStream(TStream& aStream) const;
+  void LoadBackgroundFromStream(TStream& aStream);
   void SaveMaskFlagsToStream(TStream& aStream) const;
   void LoadMaskFlagsFromStream(TStream& aStream);
   void SaveStrokeAttrsToStream(TStream& aStream) const;
