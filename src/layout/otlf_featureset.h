@@ -419,8 +419,11 @@ public:
 
   // The glyph-deletion undo record: PrepareForGlyphDeletion, then the glyph
   // classes' record, every lookup's record in list order and the glyph
-  // anchors' record. It reads back only into a set with the same lookups
-  // in the same order.
+  // anchors' record; then the class count before writing and the store
+  // positions of the deleted glyphs' anchor containers, so that reading
+  // drops the one-glyph classes that splitting rules left and puts the
+  // containers back where they were. It reads back only into a set with
+  // the same lookups in the same order.
   void SaveToUndoStream(TStream& aStream);
   void LoadFromUndoStream(TStream& aStream);
   // The master undo record: renumbering, every lookup's masters record in

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_anchors.h"
@@ -14,6 +16,8 @@
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_featurevariations.h"
 #include "layout/otlf_glyphanchors.h"
+#include "layout/otlf_glyphclass.h"
+#include "model/fontcontainer.h"
 #include "runtime/streams_stream.h"
 
 namespace vc {
@@ -294,12 +298,49 @@ bool TOpenTypeFeatureSet::EqualContent(TOpenTypeFeatureSet& aSource) {
 
 // ---- undo records ----------------------------------------------------------------
 
+namespace {
+
+// Deletes the classes at aFirst and after that nothing refers to: the
+// one-glyph classes that splitting rules into per-glyph rules left behind.
+void DropUnreferencedClassesFrom(TOpenTypeFeatureSet& aSet, int32_t aFirst) {
+  TGlyphClassList& classes = aSet.GlyphClasses();
+  if (aFirst < 0 || aFirst >= classes.Count()) return;
+  for (TGlyphClass* cls : classes) cls->ClearReferences();
+  aSet.Lookups().ReferenceClasses(true);
+  aSet.AttachmentClasses().ReferenceClasses(true);
+  aSet.FilterClasses().ReferenceClasses(true);
+  for (int32_t i = classes.Count() - 1; i >= aFirst; --i)
+    if (classes.Get(i)->RefCount() == 0) classes.RemoveClass(classes.Get(i));
+}
+
+}  // namespace
+
+// After the three parts the record holds what they cannot carry: the class
+// count before the record was written (writing and deleting split rules
+// into per-glyph rules, whose new one-glyph classes the undo drops again)
+// and the store positions of the anchor containers of the deleted glyphs
+// (int32 count, then per container int32 position and glyph index), which
+// the anchors' part gives back at the end of the store.
 void TOpenTypeFeatureSet::SaveToUndoStream(TStream& aStream) {
   PrepareForGlyphDeletion();
+  const int32_t classCount = fGlyphClasses->Count();
   TMemoryStream scratch;
   fGlyphClasses->SaveToUndoStream(scratch);
   for (const TAbstractFeatureSetLookup* lookup : *fLookups) lookup->SaveToUndoStream(scratch);
   fAnchors->SaveToUndoStream(scratch);
+  DropUnreferencedClassesFrom(*this, classCount);
+  WriteInteger(scratch, classCount);
+  std::vector<std::pair<int32_t, int32_t>> positions;
+  for (int32_t i = 0; i < fAnchors->Count(); ++i) {
+    const TGlyphContainer* glyph = fAnchors->Items(i).Glyph();
+    if (glyph->States().Contains(TGlyphContainerState::gsDeletePending))
+      positions.emplace_back(i, glyph->GlyphIndex());
+  }
+  WriteInteger(scratch, static_cast<int32_t>(positions.size()));
+  for (const auto& [position, glyph] : positions) {
+    WriteInteger(scratch, position);
+    WriteInteger(scratch, glyph);
+  }
   scratch.SaveToStream(aStream);
 }
 
@@ -307,6 +348,18 @@ void TOpenTypeFeatureSet::LoadFromUndoStream(TStream& aStream) {
   fGlyphClasses->LoadFromUndoStream(aStream);
   for (TAbstractFeatureSetLookup* lookup : *fLookups) lookup->LoadFromUndoStream(aStream);
   fAnchors->LoadFromUndoStream(aStream);
+  DropUnreferencedClassesFrom(*this, ReadInteger(aStream));
+  const int32_t count = ReadInteger(aStream);
+  if (count < 0 || int64_t{count} * 8 > aStream.Remaining())
+    throw EReadException(Format("Invalid anchor position count (%d)", {count}));
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t position = ReadInteger(aStream);
+    const int32_t index = ReadInteger(aStream);
+    if (!fFontContainer || !fFontContainer->ValidGlyphId(index))
+      throw EReadException(Format("Invalid glyph index (%d)", {index}));
+    const int current = fAnchors->IndexOfGlyph(fFontContainer->Items(index));
+    if (current >= 0) fAnchors->MoveContainer(current, position);
+  }
 }
 
 void TOpenTypeFeatureSet::SaveToUndoStreamMasters(TStream& aStream) {

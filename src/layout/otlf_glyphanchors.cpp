@@ -373,6 +373,23 @@ void TGlyphAnchors::DeleteMarkedGlyphs() {
     if (fItems[size_t(i)]->Glyph()->States().Contains(TGlyphContainerState::gsDeletePending)) DeleteContainerAt(i);
 }
 
+int TGlyphAnchors::IndexOfGlyph(const TGlyphContainer* aGlyph) const {
+  for (int i = 0; i < Count(); ++i)
+    if (fItems[size_t(i)]->Glyph() == aGlyph) return i;
+  return -1;
+}
+
+void TGlyphAnchors::MoveContainer(int aCurIndex, int aNewIndex) {
+  if (fItems.empty()) return;
+  const int last = Count() - 1;
+  aCurIndex = std::clamp(aCurIndex, 0, last);
+  aNewIndex = std::clamp(aNewIndex, 0, last);
+  if (aCurIndex == aNewIndex) return;
+  std::unique_ptr<TAnchorContainer> container = std::move(fItems[size_t(aCurIndex)]);
+  fItems.erase(fItems.begin() + aCurIndex);
+  fItems.insert(fItems.begin() + aNewIndex, std::move(container));
+}
+
 TVarAnchorSet* TGlyphAnchors::FindAnchorSet(const TGlyphContainer* aGlyph, const TAnchorClass* aAnchorClass,
                                             bool aMark) const {
   TAnchorContainer* c = ByGlyph(aGlyph);

@@ -205,6 +205,10 @@ public:
   void DeleteByGlyph(const TGlyphContainer* aGlyph);
   // Removes the containers of glyphs whose state holds gsDeletePending.
   void DeleteMarkedGlyphs();
+  // The position of aGlyph's container, -1 when it has none.
+  int IndexOfGlyph(const TGlyphContainer* aGlyph) const;
+  // Moves one container (both indexes clamped to the list).
+  void MoveContainer(int aCurIndex, int aNewIndex);
 
   // ---- sets
   TVarAnchorSet* FindAnchorSet(const TGlyphContainer* aGlyph, const TAnchorClass* aAnchorClass, bool aMark) const;

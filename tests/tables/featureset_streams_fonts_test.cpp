@@ -1,7 +1,7 @@
 // The layout sets of imported real fonts through the feature set's project
 // and undo streams: format 12 written, read into a fresh set of the same
-// font and written again gives the same bytes; a master's deletion undone
-// through its record restores the set exactly; every glyph of a mark
+// font and written again gives the same bytes; a master's and a glyph
+// deletion undone through their records restore the set exactly; every glyph of a mark
 // coverage gets the mark type (fontTools lists the coverages).
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "model/fontcontainer.h"
 #include "support/oracle.h"
@@ -77,6 +78,63 @@ TEST(FeatureSetStreamsFonts, MasterDeletionUndoneThroughItsRecord) {
   undo.SetPosition(0);
   set.LoadFromUndoStreamMasters(undo);
   EXPECT_EQ(Saved(set), before);
+}
+
+// Deleting glyphs as the font document does (marked in a bracket, the
+// set's undo record written, the glyphs removed when the bracket closes)
+// and undoing it (glyphs back at their indexes, then the record read) gives
+// the set as it was. The glyphs taken are the bases of kerning pairs,
+// ligature components and marks where the font has them by these names,
+// and every 9th glyph besides.
+TEST(FeatureSetStreamsFonts, GlyphDeletionUndoneThroughItsRecord) {
+  static const char* const kNamed[] = {"A", "T", "V", "f", "i", "l", "uni0301", "acutecomb", "uni0627",
+                                       "uni0644", "uni064E", "alef-ar", "lam-ar", "fatha-ar"};
+  int tested = 0;
+  for (const char* path : kFonts) {
+    if (!std::filesystem::exists(path)) continue;
+    SCOPED_TRACE(path);
+    TImport import;
+    ASSERT_EQ(import.Run(FileBytes(path)), "");
+    TFontContainer& font = import.Font;
+    const std::vector<uint8_t> before = Saved(font.FeatureSet());
+    const int32_t classesBefore = font.FeatureSet().GlyphClasses().Count();
+    std::set<int32_t> doomed;
+    for (const char* name : kNamed) {
+      TGlyphContainer* glyph = nullptr;
+      if (font.GlyphByName(name, glyph)) doomed.insert(glyph->GlyphIndex());
+    }
+    for (int32_t i = 5; i < font.Count(); i += 9) doomed.insert(i);
+    std::vector<std::string> names;
+    for (const int32_t i : doomed) names.push_back(font.Items(i)->Name());
+
+    const int32_t glyphCount = font.Count();
+    TMemoryStream record;
+    font.BeginUpdate();
+    for (const int32_t i : doomed) font.Items(i)->MarkForDeletion();
+    font.SaveOTLFMarkedForDeletion(record);
+    font.EndUpdate(false);
+    ASSERT_EQ(font.Count(), glyphCount - static_cast<int32_t>(doomed.size()));
+    EXPECT_NE(Saved(font.FeatureSet()), before);
+
+    font.BeginUpdate();
+    size_t k = 0;
+    for (const int32_t i : doomed) font.InsertGlyph(i)->SetName(names[k++]);
+    font.EndUpdate(false);
+    record.SetPosition(0);
+    font.LoadKerningPairsUndo(record);
+    EXPECT_EQ(record.Position(), record.Size());
+
+    TOpenTypeFeatureSet expected(&font);
+    TBytesStream stream(before);
+    expected.LoadFromProjectStreamEx(stream);
+    EXPECT_TRUE(font.FeatureSet().EqualContent(expected));
+    EXPECT_EQ(Saved(font.FeatureSet()), before);
+    // Writing the record and deleting split rules into per-glyph ones;
+    // their new one-glyph classes do not stay.
+    EXPECT_EQ(font.FeatureSet().GlyphClasses().Count(), classesBefore);
+    ++tested;
+  }
+  if (tested == 0) GTEST_SKIP() << "none of the fonts is installed";
 }
 
 // Every glyph of a MarkBasePos or MarkMarkPos mark coverage of Noto Sans
