@@ -348,6 +348,15 @@ public:
   // Some right-to-left script (in list order) refers to aFeature in its
   // default or another language system.
   bool FeatureInRTL(const TOpenTypeFeature* aFeature) const;
+  // Reshapes the feature variations so that no two of them overlap (equal
+  // conditions merge into the first) and the one matching a location
+  // carries the substitute lookups of every variation that matched there
+  // before. Two variations that differ on one axis are cut along that axis
+  // (the overlap goes to one of them, the part beyond the other stays with
+  // its owner); two that differ on several axes are cut into their
+  // intersection and the boxes of the rest. Every bound of a new condition
+  // is a bound of an old one, so the work is bounded.
+  void SplitOverlappingVariations();
   // The binary tables are read by their own readers: DoLoadFromFontStream.
   void LoadFromFontStream(TOpenTypeFeatureFontStream& aStream) { DoLoadFromFontStream(aStream); }
   // Writes this set as one binary GSUB or GPOS table at the stream's

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
+#include "layout/otlf_featureset.h"
 #include "layout/otlf_featurevariations.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
@@ -82,6 +84,63 @@ TEST(FeatureVariationsFonts, ConditionsAndSelectionMatchFontTools) {
   // every record's bounds.
   EXPECT_EQ(variations.Get(records - 1)->Conditions().Count(), 0);
   EXPECT_GT(points, 400);
+}
+
+
+// The imported records split so that no two overlap: at every grid
+// location (normalised, through the record selection of shaping) the first
+// matching record carries the substitute lookups of every record that
+// matched there before, and no location loses or gains a record.
+TEST(FeatureVariationsFonts, SplitRecordsCarryEveryOverlappingRecord) {
+  testing::TTempFolder folder;
+  const std::string path = folder.Path() + "/featvar.ttf";
+  const testing::TOracleResult oracle = testing::RunOracle("tables/oracle/feature_variations_oracle.py", {path});
+  ASSERT_EQ(oracle.Status, 0) << oracle.Output;
+  TImport import;
+  ASSERT_EQ(import.Run(FileBytes(path)), "");
+  TFontContainer& font = import.Font;
+  TOpenTypeFeatureVariationList& variations = font.FeatureSet().Variations();
+  ASSERT_GT(variations.Count(), 2);
+
+  std::vector<TVarTuple> locations;
+  for (int x = -20; x <= 20; ++x)
+    for (int y = -20; y <= 20; ++y) {
+      TVarTuple location{0.0, 0.0};
+      location.Put(font.VariationAxes().Items(0).LocationIndex(), x / 20.0 * 0.97 + 0.013);
+      location.Put(font.VariationAxes().Items(1).LocationIndex(), y / 20.0 * 0.97 + 0.017);
+      locations.push_back(location);
+    }
+  const auto lookupsOf = [](const TOpenTypeFeatureVariation* aVariation) {
+    std::set<const TAbstractFeatureSetLookup*> lookups;
+    if (aVariation && aVariation->Substitutions().Count() > 0)
+      for (const TAbstractFeatureSetLookup* l : aVariation->Substitutions().Get(0)->FeatureTo->Lookups()) lookups.insert(l);
+    return lookups;
+  };
+  std::vector<std::set<const TAbstractFeatureSetLookup*>> expected;
+  for (const TVarTuple& location : locations) {
+    std::set<const TAbstractFeatureSetLookup*> all;
+    for (const TOpenTypeFeatureVariation* v : variations)
+      if (v->MatchesLocation(location)) all.merge(lookupsOf(v));
+    expected.push_back(all);
+  }
+  font.FeatureSet().SplitOverlappingVariations();
+  for (int i = 0; i < variations.Count(); ++i)
+    for (int j = i + 1; j < variations.Count(); ++j) {
+      bool overlap = true;
+      for (const TVarCondition* c : variations.Get(i)->Conditions())
+        if (const TVarCondition* d = variations.Get(j)->Conditions().FindByAxis(c->Axis)) overlap = overlap && c->Overlaps(*d);
+      EXPECT_FALSE(overlap)
+          << variations.Get(i)->Conditions().GetDisplayName() << " / " << variations.Get(j)->Conditions().GetDisplayName();
+    }
+  for (size_t k = 0; k < locations.size(); ++k) {
+    const TOpenTypeFeatureVariation* found = nullptr;
+    for (const TOpenTypeFeatureVariation* v : variations)
+      if (v->MatchesLocation(locations[k])) {
+        found = v;
+        break;
+      }
+    EXPECT_EQ(lookupsOf(found), expected[k]) << "at " << locations[k].Get(0) << ", " << locations[k].Get(1);
+  }
 }
 
 }  // namespace
