@@ -551,6 +551,7 @@ public:
   TFontMasters* HostFontMasters() const override;
   const TGlyphAnchors* HostGlyphAnchors() const override;
   const TGlyphContainer* HostGlyphContainer() const override { return this; }
+  void HostTransformAnchors(const TBaseLayer* aBaseLayer, const TCM& aMatrix) override;
 
   // ---- derived-data passes -----------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "outline/outline_base.h"
@@ -344,6 +345,10 @@ TFontMasters* TGlyphContainer::HostFontMasters() const {
 
 const TGlyphAnchors* TGlyphContainer::HostGlyphAnchors() const {
   return fFontContainer ? &fFontContainer->FeatureSet().Anchors() : nullptr;
+}
+
+void TGlyphContainer::HostTransformAnchors(const TBaseLayer* aBaseLayer, const TCM& aMatrix) {
+  if (fFontContainer) fFontContainer->FeatureSet().Anchors().TransMatrix(this, aBaseLayer, aMatrix);
 }
 
 void TGlyphContainer::HostMoveCompositeMembers(double aDiffX) {

@@ -348,6 +348,7 @@ void TBaseGlyphLayer::FixCompositeRecursion() {
 void TBaseGlyphLayer::ProcessHorDiff() {
   const double d = Metrics().HorDiff();
   if (std::fabs(d) > 1e-4) Outline().MoveOutline(d, 0);
+  Outline().Elements().ProcessMemberHorDiff();
 }
 
 void TBaseGlyphLayer::MakeQMLogo(int32_t aUnitsPerEm) {

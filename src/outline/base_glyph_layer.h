@@ -201,7 +201,8 @@ public:
   // Clears the outline when it places its own glyph.
   void FixCompositeRecursion();
   // Moves the outline by the metrics' pending hmtx difference when it
-  // exceeds 1e-4.
+  // exceeds 1e-4; then the components move back by their glyphs' pending
+  // differences (TOutlineElements::ProcessMemberHorDiff).
   void ProcessHorDiff();
   // Replaces the outline by the maker's mark (five quadratic contours drawn
   // on a 2048-unit em, scaled to aUnitsPerEm) with side bearings of

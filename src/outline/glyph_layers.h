@@ -65,6 +65,10 @@ public:
   // null outside a font.
   virtual const TGlyphAnchors* HostGlyphAnchors() const { return nullptr; }
   virtual const TGlyphContainer* HostGlyphContainer() const { return nullptr; }
+  // The glyph's anchors at aBaseLayer follow a transformation of its
+  // outline there (locked ones, and while the glyph's components are placed
+  // by anchors all but the inherited ones, stay); nothing outside a font.
+  virtual void HostTransformAnchors(const TBaseLayer* /*aBaseLayer*/, const TCM& /*aMatrix*/) {}
 };
 
 // A non-owning list of layers that can be put in design-space order.

@@ -4,6 +4,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "geometry/coordinate_list.h"
+#include "outline/glyph_layers.h"
 #include "runtime/utils_format.h"
 #include "runtime/utils_garbagecollector.h"
 
@@ -378,7 +379,19 @@ void TOutlineBase::ScaleOutline(double aScale) {
 
 void TOutlineBase::TransMatrix(const TCM& aMatrix) {
   fElements->TransMatrix(aMatrix);
+  TransformGlyphAnchors(aMatrix);
   Changed();
+}
+
+void TOutlineBase::TransformGlyphAnchors(const TCM& aMatrix) {
+  IComponentGlyph* glyph = GetGlyph();
+  TBaseLayer* base = GetBaseLayer();
+  if (!glyph || !base) return;
+  // Only the glyph's own layer carries its anchors: an instance or smart
+  // layer computed at the same location, or a background, moves alone.
+  if (glyph->LayerOutline(base) != this) return;
+  if (TGlyphLayers* layers = glyph->Layers())
+    if (IGlyphLayersHost* host = layers->Host()) host->HostTransformAnchors(base, aMatrix);
 }
 
 void TOutlineBase::DoTransformScale(double aScaleX, double aScaleY, const TCoordinatePoint& aPoint) {

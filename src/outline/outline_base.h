@@ -150,6 +150,8 @@ public:
   // ---- geometry (each reports a change)
   void MoveOutline(double aDiffX, double aDiffY);
   void ScaleOutline(double aScale);
+  // The elements, then the glyph's anchors of this layer (when this is the
+  // glyph's own layer at its base layer), by the same matrix.
   void TransMatrix(const TCM& aMatrix);
   void DoTransformScale(double aScaleX, double aScaleY, const TCoordinatePoint& aPoint);
   void DoTransformScalePerContour(double aScaleX, double aScaleY, TCornerKind aCornerKind);
@@ -304,6 +306,9 @@ public:
   void LoadHintingDataFromStream(TStream& StreamData);
 
 private:
+  // The glyph's anchors at this outline's base layer follow aMatrix, when
+  // this outline is the glyph's own layer there.
+  void TransformGlyphAnchors(const TCM& aMatrix);
   void BindElements(TOutlineElements& aElements);
   void CopyInstructions(const TOutlineBase& aSource);
   void RefreshBoxes();

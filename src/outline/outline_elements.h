@@ -220,6 +220,9 @@ public:
   // Point-matched components get the offsets that put their point Match2
   // onto point Match1 of the points before them.
   void FixAllNotAreXYValues();
+  // Moves every component back by the pending horizontal shift (HorDiff)
+  // of its glyph's default master layer, when that exceeds 1e-4.
+  void ProcessMemberHorDiff();
   void ResetComposites();
   // A component places the glyph, directly or through main outlines.
   bool UsesGlyph(int32_t aGlyphIndex) const;

@@ -240,6 +240,22 @@ void TOutlineElements::FixAllNotAreXYValues() {
   }
 }
 
+void TOutlineElements::ProcessMemberHorDiff() {
+  for (const auto& e : fItems) {
+    TOutlineComponent* c = e->AsComponent();
+    IComponentGlyph* glyph = c ? c->Component().GetGlyph() : nullptr;
+    TGlyphLayers* layers = glyph ? glyph->Layers() : nullptr;
+    const TGlyphLayerMaster* main = layers ? layers->DefaultMaster() : nullptr;
+    if (!main) continue;
+    // The placed glyph's outline moved by its pending shift: the component
+    // moves back, so the composite keeps its look.
+    const double d = main->Metrics().HorDiff();
+    if (std::fabs(d) <= 1e-4) continue;
+    c->Component().Move(-d, 0);
+    c->Changed();
+  }
+}
+
 void TOutlineElements::ResetComposites() {
   for (const auto& e : fItems)
     if (TOutlineComponent* c = e->AsComponent()) c->Component().Reset();
