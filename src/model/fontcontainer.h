@@ -1144,6 +1144,17 @@ public:
   // aStrings becomes the expansion in range form.
   int32_t CheckGlyphDefinitions(std::vector<std::string>& aStrings, bool aUpdateInput, bool aKeepMissing,
                                 bool aRanges);
+  // Builds the glyph of a definition ("name" or "name = part + part ...").
+  // With aNew a glyph of that name is inserted at aIndex (inside an update
+  // bracket), placed by anchors when it has parts, and takes the code point
+  // the glyph-name list gives its name (and that code point's standard
+  // name) when no glyph is mapped from it yet; otherwise the glyph at aIndex
+  // is rebuilt. Its main outline is emptied and gets one component per part
+  // found (GlyphFromDefinition; a part that would make a cycle is left
+  // out); then its class follows the components, they are positioned and
+  // its linked metrics updated. A glyph left without components takes its
+  // calculated class and, as a base or ligature, an advance of 0.8 em.
+  TGlyphContainer* DoAddGlyphByDefinition(const std::string& aDefinition, int32_t aIndex, bool aNew);
 
 private:
   friend class TGlyphContainer;

@@ -10,6 +10,7 @@
 #include "model/glyph_name_algebra.h"
 #include "model/hex_digits.h"
 #include "model/utils_loop.h"
+#include "outline/outline_base.h"
 #include "runtime/utils_numbers.h"
 
 namespace vc {
@@ -218,6 +219,42 @@ int32_t TFontContainer::CheckGlyphDefinitions(std::vector<std::string>& aStrings
     if (exists != aKeepMissing) ++result;
   }
   return result;
+}
+
+TGlyphContainer* TFontContainer::DoAddGlyphByDefinition(const std::string& aDefinition, int32_t aIndex, bool aNew) {
+  const TLigatureDefinition definition(aDefinition);
+  const std::vector<std::string>& parts = definition.Components();
+  TGlyphContainer* glyph;
+  if (aNew) {
+    glyph = InsertGlyph(aIndex);
+    glyph->SetName(definition.GlyphName());
+    glyph->SetAutoAttach(!parts.empty());
+    const int32_t codePoint = UnicodeValueOfGlyphName(definition.GlyphName());
+    if (codePoint >= 0 && GlyphIndexByCodepoint(codePoint) < 0) {
+      glyph->SetName(DefaultGlyphNameEx(codePoint, definition.GlyphName()));
+      AddCharacter(codePoint, aIndex);
+    }
+  } else {
+    glyph = Items(aIndex);
+  }
+  if (TOutlineBase* main = glyph->MainOutline()) {
+    main->Clear();
+    for (const std::string& part : parts) {
+      TGlyphContainer* member;
+      if (GlyphFromDefinition(part, member)) main->AddGlyphMember(member);
+    }
+    glyph->SetOTType2BasedOnCompositeMembers();
+    glyph->DoPositionGlyphMembers();
+    glyph->UpdateLinkedMetrics(false);
+  }
+  const TOutlineBase* main = glyph->MainOutline();
+  if (!main || main->NumberOfComponentsElements() == 0) {
+    glyph->InitOTTypeCalc(true);
+    const TGlyphOpenTypeType type = glyph->OTTypeUsed();
+    if (type == TGlyphOpenTypeType::gotBase || type == TGlyphOpenTypeType::gotLigature)
+      SetDefaultAdvanceWidth(*glyph, 0.8);
+  }
+  return glyph;
 }
 
 }  // namespace vc

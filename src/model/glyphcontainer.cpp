@@ -4,6 +4,8 @@
 
 #include "fontdata/glyph_names.h"
 #include "fontdata/unicode_names.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_glyphanchors.h"
 #include "model/character_container.h"
 #include "model/fontcontainer.h"
 #include "model/glyph_name_algebra.h"
@@ -211,9 +213,40 @@ void TGlyphContainer::ClearInvalidExpressions() {
   });
 }
 
+namespace {
+
+// Locks a glyph's anchors in its font's glyph-anchor store for the
+// guard's lifetime; they are unlocked on every way out.
+class TAnchorLockGuard {
+public:
+  TAnchorLockGuard(TGlyphAnchors* aAnchors, const TGlyphContainer* aGlyph) : fAnchors(aAnchors), fGlyph(aGlyph) {
+    if (fAnchors) fAnchors->LockAnchors(fGlyph, true);
+  }
+  ~TAnchorLockGuard() {
+    if (fAnchors) fAnchors->LockAnchors(fGlyph, false);
+  }
+  TAnchorLockGuard(const TAnchorLockGuard&) = delete;
+  TAnchorLockGuard& operator=(const TAnchorLockGuard&) = delete;
+
+private:
+  TGlyphAnchors* fAnchors;
+  const TGlyphContainer* fGlyph;
+};
+
+}  // namespace
+
 void TGlyphContainer::DoPositionGlyphMembers() {
   if (fStates.Contains(GS::gsAutoAttachProcessed)) return;
   DoStateChange({GS::gsPropertyChanged, GS::gsAutoAttachProcessed}, {});
+  {
+    // While the components are placed, moving them must not carry this
+    // glyph's own anchors along; the placement writes the components'
+    // anchors into them explicitly (each copy unlocks its target).
+    const TAnchorLockGuard lock(fFontContainer ? &fFontContainer->FeatureSet().Anchors() : nullptr, this);
+    // The placement of the components by their anchors (the layer stack's
+    // automatic positioning) is not built yet; its call belongs here,
+    // inside the lock.
+  }
   UpdateLinkedMetrics(false);
 }
 

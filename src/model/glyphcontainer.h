@@ -565,7 +565,9 @@ public:
   // bracket, opened when none is open.
   void ClearInvalidExpressions();
   // Once per bracket (guarded by gsAutoAttachProcessed): enters
-  // gsPropertyChanged and gsAutoAttachProcessed, then UpdateLinkedMetrics.
+  // gsPropertyChanged and gsAutoAttachProcessed; the glyph's anchors are
+  // locked while its components are placed and unlocked on every way out;
+  // then UpdateLinkedMetrics.
   void DoPositionGlyphMembers();
 
   // ---- mutation tokens and validation cache ------------------------------
