@@ -450,11 +450,13 @@ TEST(GlyphLayersRealFont, DejaVuSansComposites) {
       EXPECT_EQ(members[k]->offsetY, expected.second.second) << r.Name;
     }
   }
-  for (size_t i = 0; i < rows.size(); ++i) {
-    TGlyphLayerMaster* layer = font.Items(static_cast<int32_t>(i))->Layers()->DefaultMaster();
-    layer->Metrics().InitHmtxMetrics(double(rows[i].LSB), double(rows[i].AW));
-    layer->ProcessHorDiff();
-  }
+  // As the importer does: every difference is taken against the outlines as
+  // stored before any is applied (a composite's components follow the
+  // differences of their glyphs).
+  for (size_t i = 0; i < rows.size(); ++i)
+    font.Items(static_cast<int32_t>(i))->Layers()->DefaultMaster()->Metrics().InitHmtxMetrics(double(rows[i].LSB),
+                                                                                               double(rows[i].AW));
+  for (size_t i = 0; i < rows.size(); ++i) font.Items(static_cast<int32_t>(i))->Layers()->DefaultMaster()->ProcessHorDiff();
   font.EndUpdate(false);
 
   int composites = 0;

@@ -56,11 +56,12 @@ std::vector<TGlyfRow> LoadGlyfFont(const std::string& aPath, TFontContainer& aFo
     if (r.End > r.Start) g->MainOutline()->LoadFromGlyfStream(stream, g->GlyphIndex(), glyf + r.Start, glyf + r.End);
   }
   for (TGlyphContainer* g : aFont.List()) g->InitCompositeConnections();
-  for (size_t i = 0; i < rows.size(); ++i) {
-    TGlyphLayerMaster* layer = aFont.Items(static_cast<int32_t>(i))->Layers()->DefaultMaster();
-    layer->Metrics().InitHmtxMetrics(double(rows[i].LSB), double(rows[i].AW));
-    layer->ProcessHorDiff();
-  }
+  // As the importer does: every difference against the outlines as stored,
+  // then all applied (components follow the differences of their glyphs).
+  for (size_t i = 0; i < rows.size(); ++i)
+    aFont.Items(static_cast<int32_t>(i))->Layers()->DefaultMaster()->Metrics().InitHmtxMetrics(double(rows[i].LSB),
+                                                                                                double(rows[i].AW));
+  for (size_t i = 0; i < rows.size(); ++i) aFont.Items(static_cast<int32_t>(i))->Layers()->DefaultMaster()->ProcessHorDiff();
   return rows;
 }
 
