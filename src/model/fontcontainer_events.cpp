@@ -377,17 +377,25 @@ void TFontContainer::ProcessAutoAttach() {
   // Anchors inherited in the last pass become "was inherited"; locks and
   // used-by marks of that pass go.
   fFeatureSet->Anchors().ClearInternalFlags();
-  for (TGlyphContainer* glyph : fItems)
+  bool anyAutoAttach = false;
+  for (TGlyphContainer* glyph : fItems) {
     glyph->DoStateChange({GS::gsChanging}, {GS::gsAutoAttachProcessed, GS::gsProcessedLinkedMetrics});
-  BeginFastGlyphNameSearch();
-  try {
-    for (TGlyphContainer* glyph : fItems)
-      if (glyph->AutoAttach()) glyph->DoPositionGlyphMembers();
-  } catch (...) {
-    EndFastGlyphNameSearch();
-    throw;
+    anyAutoAttach = anyAutoAttach || glyph->AutoAttach();
   }
-  EndFastGlyphNameSearch();
+  // The positioning looks glyphs up by name in a snapshot of the names;
+  // without a glyph to position the snapshot (a pass over every name after
+  // a rename) is not needed.
+  if (anyAutoAttach) {
+    BeginFastGlyphNameSearch();
+    try {
+      for (TGlyphContainer* glyph : fItems)
+        if (glyph->AutoAttach()) glyph->DoPositionGlyphMembers();
+    } catch (...) {
+      EndFastGlyphNameSearch();
+      throw;
+    }
+    EndFastGlyphNameSearch();
+  }
   if (fAutoUpdateLinkedMetrics) ProcessLinkedMetrics();
 }
 
