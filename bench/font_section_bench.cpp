@@ -94,6 +94,7 @@ void BM_FontSectionRead(benchmark::State& state) {
   font.SaveToProjectStreamEx(saved);
   const TPeer peer = FontTools(kFonts[index]);
   double cpu = 0;
+  bool same = true;
   for (auto _ : state) {
     auto copy = std::make_unique<vc::TFontContainer>();
     saved.SetPosition(0);
@@ -101,9 +102,14 @@ void BM_FontSectionRead(benchmark::State& state) {
     copy->LoadFromProjectStreamEx(saved);
     cpu += vc::bench::CpuSeconds() - start;
     state.PauseTiming();
+    // What was read writes the same bytes again (checked, not timed).
+    vc::TMemoryStream again;
+    copy->SaveToProjectStreamEx(again);
+    same = same && again.Bytes() == saved.Bytes();
     copy.reset();  // freeing is not reading
     state.ResumeTiming();
   }
+  if (!same) state.SkipWithError("the section read back writes other bytes");
   const double perRun = cpu / double(state.iterations());
   state.SetLabel(kFonts[index].Path);
   state.counters["bytes"] = double(saved.Size());

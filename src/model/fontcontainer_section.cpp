@@ -20,6 +20,7 @@
 #include "model/fontcontainer.h"
 #include "model/vellumcraft_project_properties.h"
 #include "outline/glyph_layers.h"
+#include "runtime/streams_memoryview.h"
 #include "runtime/streams_substream.h"
 #include "runtime/utils_format.h"
 #include "variation/font_master.h"
@@ -191,7 +192,10 @@ void TFontContainer::LoadFromProjectStreamEx(TStream& aStream) {
   const int64_t start = aStream.Position();
   const int64_t size = aStream.Size() - start;
   if (size < 0) throw EReadException("The font section starts beyond the stream");
-  TSubStream section(aStream, start, size);
+  // The readers below take many small fields through nested windows: over
+  // a stream in memory the windows read the bytes directly.
+  TReadWindow sectionWindow(aStream, start, size);
+  TStream& section = sectionWindow;
 
   const int32_t version = ReadInt32(section);
   const uint32_t fontId = ReadCardinal(section);
@@ -215,7 +219,7 @@ void TFontContainer::LoadFromProjectStreamEx(TStream& aStream) {
     int64_t end = size;
     for (int i = 0; i < stored; ++i)
       if (offsets[i] > offsets[aIndex] && offsets[i] < end) end = offsets[i];
-    return TSubStream(section, offsets[aIndex], end - offsets[aIndex]);
+    return TReadWindow(section, offsets[aIndex], end - offsets[aIndex]);
   };
 
   const uint32_t oldId = fFontId;
@@ -226,30 +230,30 @@ void TFontContainer::LoadFromProjectStreamEx(TStream& aStream) {
     fFontId = fontId;
     fIsSymbol = isSymbol;
     fIncludesVertical = includesVertical;
-    { TSubStream s = window(ssAxes); fVariationAxes.LoadFromProjectStream(s); }
-    { TSubStream s = window(ssMasters); fFontMasters->LoadFromProjectStream(s); }
-    { TSubStream s = window(ssInstances); fVarInstances->LoadFromProjectStream(s); }
-    { TSubStream s = window(ssStat); fStyleAttributes->LoadFromProjectStream(s); }
-    { TSubStream s = window(ssGlobalMetrics); fGlobalMetrics.LoadFromStream(s, version); }
-    if (offsets[ssNames] > 0) { TSubStream s = window(ssNames); LoadFontNamesFromStream(s); }
-    { TSubStream s = window(ssPalettes); fPalettes.LoadFromStream(s, version); }
-    { TSubStream s = window(ssTags); fTags.LoadFromStream(s); }
-    { TSubStream s = window(ssGlyphs); LoadGlyphOutlinesFromStreamVL14(s); }
-    { TSubStream s = window(ssCharacters); LoadChararactersFromStream(s); }
-    { TSubStream s = window(ssFeatures); fFeatureSet->LoadFromProjectStreamEx(s); }
-    if (offsets[ssHelperLayers] > 0) { TSubStream s = window(ssHelperLayers); LoadHelperLayersFromStream(s, version); }
-    if (offsets[ssBackgroundAnchors] > 0) { TSubStream s = window(ssBackgroundAnchors); LoadBackgroundAnchorsFromStream(s); }
-    { TSubStream s = window(ssUVS); LoadUVSFromStream(s); }
-    { TSubStream s = window(ssGasp); fGaspRanges.LoadFromStream(s); }
-    { TSubStream s = window(ssUnknownTables); fUnknownTables.LoadFromStream(s); }
-    { TSubStream s = window(ssHintingTables); fHintingTables.LoadFromStream(s); }
+    { TReadWindow s = window(ssAxes); fVariationAxes.LoadFromProjectStream(s); }
+    { TReadWindow s = window(ssMasters); fFontMasters->LoadFromProjectStream(s); }
+    { TReadWindow s = window(ssInstances); fVarInstances->LoadFromProjectStream(s); }
+    { TReadWindow s = window(ssStat); fStyleAttributes->LoadFromProjectStream(s); }
+    { TReadWindow s = window(ssGlobalMetrics); fGlobalMetrics.LoadFromStream(s, version); }
+    if (offsets[ssNames] > 0) { TReadWindow s = window(ssNames); LoadFontNamesFromStream(s); }
+    { TReadWindow s = window(ssPalettes); fPalettes.LoadFromStream(s, version); }
+    { TReadWindow s = window(ssTags); fTags.LoadFromStream(s); }
+    { TReadWindow s = window(ssGlyphs); LoadGlyphOutlinesFromStreamVL14(s); }
+    { TReadWindow s = window(ssCharacters); LoadChararactersFromStream(s); }
+    { TReadWindow s = window(ssFeatures); fFeatureSet->LoadFromProjectStreamEx(s); }
+    if (offsets[ssHelperLayers] > 0) { TReadWindow s = window(ssHelperLayers); LoadHelperLayersFromStream(s, version); }
+    if (offsets[ssBackgroundAnchors] > 0) { TReadWindow s = window(ssBackgroundAnchors); LoadBackgroundAnchorsFromStream(s); }
+    { TReadWindow s = window(ssUVS); LoadUVSFromStream(s); }
+    { TReadWindow s = window(ssGasp); fGaspRanges.LoadFromStream(s); }
+    { TReadWindow s = window(ssUnknownTables); fUnknownTables.LoadFromStream(s); }
+    { TReadWindow s = window(ssHintingTables); fHintingTables.LoadFromStream(s); }
     if (offsets[ssNote] > 0) {
-      TSubStream s = window(ssNote);
+      TReadWindow s = window(ssNote);
       std::string note = ReadUnicodeString(s);
       if (TFontMaster* master = fFontMasters->DefaultMaster()) master->SetNote(note);
     }
     if (version >= 19 && offsets[ssVariableFonts] > 0) {
-      TSubStream s = window(ssVariableFonts);
+      TReadWindow s = window(ssVariableFonts);
       fVariableFonts.LoadFromStream(s);
     }
 
@@ -280,7 +284,8 @@ void TFontContainer::LoadFromProjectStreamEx(TStream& aStream) {
 
 void TFontContainer::LoadGlyphOutlinesFromStreamVL14(TStream& aStream) {
   const int64_t size = aStream.Size() - aStream.Position();
-  TSubStream section(aStream, aStream.Position(), size);
+  TReadWindow sectionWindow(aStream, aStream.Position(), size);
+  TStream& section = sectionWindow;
   const int32_t format = ReadInt32(section);
   const int32_t n = ReadInt32(section);
   if (n < 0 || n > section.Remaining() / 8)
@@ -303,7 +308,7 @@ void TFontContainer::LoadGlyphOutlinesFromStreamVL14(TStream& aStream) {
     for (TGlyphContainer* glyph : fItems) glyph->DoStateChange({TGlyphContainerState::gsLoading}, {});
     int64_t recordStart = section.Position();
     for (int32_t i = 0; i < n; ++i) {
-      TSubStream record(section, recordStart, offsets[i] - recordStart);
+      TReadWindow record(section, recordStart, offsets[i] - recordStart);
       fItems[size_t(i)]->LoadGlyphFromStreamVL14(record, format);
       recordStart = offsets[i];
     }

@@ -3,7 +3,7 @@
 // pieces (expressions, colour layers, SVG document, smart coordinates,
 // background anchors) and the readers of the version-13 project blocks.
 //
-// Records are read through a window (TSubStream) that ends at the record's
+// Records are read through a window (TReadWindow) that ends at the record's
 // end, so no reader inside can reach past it; offsets and counts are checked
 // against the window before anything is sought or allocated.
 
@@ -19,6 +19,7 @@
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
 #include "outline/outline_metrics.h"
+#include "runtime/streams_memoryview.h"
 #include "runtime/streams_substream.h"
 #include "runtime/utils_format.h"
 #include "variation/font_master.h"
@@ -127,7 +128,8 @@ void TGlyphContainer::LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion
   const int64_t start = aStream.Position();
   const int fields = aVersion > kFourFieldHeaderAfter ? 4 : 3;
   const std::vector<int64_t> header = ReadRecordHeader(aStream, fields, {1, 2}, "glyph record");
-  TSubStream record(aStream, start, header[0]);
+  TReadWindow recordWindow(aStream, start, header[0]);
+  TStream& record = recordWindow;
   TFontMasters& masters = fFontContainer->FontMasters();
   const TGlyphAnchors& glyphAnchors = fFontContainer->FeatureSet().Anchors();
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <numeric>
 
+#include "runtime/streams_memoryview.h"
 #include "runtime/streams_stream.h"
 #include "runtime/streams_streamguard.h"
 #include "runtime/streams_substream.h"
@@ -175,6 +176,65 @@ TEST(SubStream, WindowRules) {
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Substream writing is not supported");
   }
+}
+
+// A TReadWindow over memory (a view, at any depth of windows) follows the
+// rules of a TSubStream, except that it leaves its parent's position alone;
+// over other streams it is a TSubStream.
+TEST(ReadWindow, ViewsFollowTheSubStreamRules) {
+  TBytesStream parent(Iota(20));
+  TSubStream middle(parent, 2, 16);
+  TReadWindow outer(middle, 1, 14);  // bytes 3 ... 16 of the parent
+  ASSERT_NE(dynamic_cast<TMemoryViewStream*>(&outer.Stream()), nullptr);
+  EXPECT_EQ(StreamMemory(outer), parent.Memory() + 3);
+  EXPECT_NO_THROW(TReadWindow(outer, 14, 0));
+  struct Bad { int64_t offset, size; };
+  for (const Bad& b : {Bad{14, 1}, Bad{15, 0}, Bad{-1, 5}, Bad{5, -1}, Bad{INT64_MAX, 2}, Bad{2, INT64_MAX}}) {
+    try {
+      TReadWindow w(outer, b.offset, b.size);
+      FAIL() << b.offset << "," << b.size;
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "Substream offset is out of range");
+    }
+  }
+
+  TReadWindow window(outer, 2, 10);  // bytes 5 ... 14
+  TStream& sub = window;
+  EXPECT_EQ(sub.Size(), 10);
+  parent.SetPosition(1);
+  sub.SetPosition(6);
+  uint8_t buf[10] = {};
+  EXPECT_EQ(sub.Read(buf, 10), 4);  // shortened at the window's end
+  EXPECT_EQ(buf[0], 11);
+  EXPECT_EQ(buf[3], 14);
+  EXPECT_EQ(sub.Position(), 10);
+  EXPECT_EQ(parent.Position(), 1);
+  EXPECT_EQ(sub.Read(buf, 1), 0);
+  EXPECT_EQ(sub.Seek(-5, TSeekOrigin::soBeginning), 0);
+  EXPECT_EQ(sub.Seek(-3, TSeekOrigin::soEnd), 7);
+  EXPECT_EQ(sub.Seek(100, TSeekOrigin::soCurrent), 10);
+  EXPECT_EQ(sub.Seek(INT64_MIN, TSeekOrigin::soCurrent), 0);
+  sub.SetPosition(8);
+  EXPECT_THROW(sub.ReadBuffer(buf, 3), EReadException);
+  try {
+    sub.Write(buf, 1);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Substream writing is not supported");
+  }
+
+  TempDir dir;
+  {
+    TFileStream out(dir.File("w.bin"), TFileMode::fmCreate);
+    out.WriteBuffer(Iota(20).data(), 20);
+  }
+  TFileStream file(dir.File("w.bin"), TFileMode::fmOpenRead);
+  TReadWindow onFile(file, 4, 8);
+  EXPECT_EQ(StreamMemory(file), nullptr);
+  ASSERT_NE(dynamic_cast<TSubStream*>(&onFile.Stream()), nullptr);
+  onFile.Stream().ReadBuffer(buf, 2);
+  EXPECT_EQ(buf[1], 5);
+  EXPECT_THROW(TReadWindow(file, 15, 6), Exception);
 }
 
 TEST(StreamGuard, RefusesLeavingTheExtent) {

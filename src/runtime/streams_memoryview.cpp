@@ -1,0 +1,56 @@
+#include "runtime/streams_memoryview.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vc {
+
+int64_t TMemoryViewStream::Read(void* aBuffer, int64_t aCount) {
+  if (aCount <= 0) return 0;
+  const int64_t n = std::min(aCount, fSize - fPosition);
+  if (n <= 0) return 0;
+  std::memcpy(aBuffer, fData + fPosition, static_cast<size_t>(n));
+  fPosition += n;
+  return n;
+}
+
+int64_t TMemoryViewStream::Write(const void*, int64_t) { throw Exception("Substream writing is not supported"); }
+
+int64_t TMemoryViewStream::Seek(int64_t aOffset, TSeekOrigin aOrigin) {
+  int64_t base = 0;
+  switch (aOrigin) {
+    case TSeekOrigin::soBeginning: base = 0; break;
+    case TSeekOrigin::soCurrent: base = fPosition; break;
+    case TSeekOrigin::soEnd: base = fSize; break;
+  }
+  int64_t pos = 0;
+  if (__builtin_add_overflow(base, aOffset, &pos)) pos = aOffset < 0 ? 0 : fSize;
+  fPosition = std::clamp<int64_t>(pos, 0, fSize);
+  return fPosition;
+}
+
+const uint8_t* StreamMemory(TStream& aStream) {
+  if (auto* view = dynamic_cast<TMemoryViewStream*>(&aStream)) return view->Data();
+  if (auto* memory = dynamic_cast<TMemoryStream*>(&aStream)) return memory->Memory();
+  if (auto* sub = dynamic_cast<TSubStream*>(&aStream)) {
+    const uint8_t* parent = StreamMemory(sub->Parent());
+    return parent ? parent + sub->Offset() : nullptr;
+  }
+  return nullptr;
+}
+
+TReadWindow::TReadWindow(TStream& aParent, int64_t aOffset, int64_t aSize) {
+  const uint8_t* memory = StreamMemory(aParent);
+  if (!memory) {
+    fSub.emplace(aParent, aOffset, aSize);
+    return;
+  }
+  const int64_t parentSize = aParent.GetSize();
+  int64_t end = 0;
+  if (aOffset < 0 || aSize < 0 || __builtin_add_overflow(aOffset, aSize, &end) || parentSize < aOffset ||
+      parentSize < end)
+    throw Exception("Substream offset is out of range");
+  fView.emplace(memory + aOffset, aSize);
+}
+
+}  // namespace vc
