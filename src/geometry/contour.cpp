@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -256,12 +257,26 @@ void TContour::LoadFromProjectStream(TStream& StreamData, uint32_t aVersion) {
   if (aVersion > 2) fClosed = ReadBoolean(StreamData);
   const auto count = static_cast<int32_t>(ReadUInt32BE(StreamData));
   if (count <= 0) return;
-  StreamData.CheckRemaining(static_cast<int64_t>(count) * 18);
-  for (int32_t i = 0; i < count; ++i) {
-    auto p = std::make_unique<TTrueTypePoint>();
-    p->LoadFromProjectStream(StreamData);
-    Add(p.release());
-  }
+  // All points in one read, 18 bytes each (TTrueTypePoint's project form),
+  // checked before any point is made.
+  constexpr size_t kPointBytes = 18;
+  StreamData.CheckRemaining(static_cast<int64_t>(count) * int64_t(kPointBytes));
+  thread_local std::vector<uint8_t> bytes;
+  bytes.resize(size_t(count) * kPointBytes);
+  StreamData.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  const auto coordinate = [&](size_t aPoint, size_t aField) {
+    double v;
+    std::memcpy(&v, bytes.data() + aPoint * kPointBytes + 2 + 8 * aField, sizeof v);
+    return v;
+  };
+  for (size_t k = 0; k < size_t(count); ++k)
+    if (!std::isfinite(coordinate(k, 0)) || !std::isfinite(coordinate(k, 1)))
+      throw EReadException("Invalid point coordinate");
+  AddNewPoints(count, [&](size_t k, TTrueTypePoint& p) {
+    const uint8_t* b = bytes.data() + k * kPointBytes;
+    p.OnCurve = b[0] == 0 && b[1] == 1;
+    p.Coordinate = {coordinate(k, 0), coordinate(k, 1)};
+  });
 }
 
 void TContour::SaveToProjectStream(TStream& StreamData) const {
