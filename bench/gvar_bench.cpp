@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -48,6 +49,14 @@ const TInter* Inter() {
   return inter;
 }
 
+// FNV-1a over the records, each followed by its size.
+constexpr uint64_t kDigestStart = 14695981039346656037ull;
+uint64_t Digest(uint64_t aDigest, const std::vector<uint8_t>& aBytes) {
+  for (uint8_t b : aBytes) aDigest = (aDigest ^ b) * 1099511628211ull;
+  for (int shift = 0; shift < 64; shift += 8) aDigest = (aDigest ^ ((aBytes.size() >> shift) & 0xFF)) * 1099511628211ull;
+  return aDigest;
+}
+
 void BM_ReadInterGlyphVariations(benchmark::State& state) {
   const TInter* inter = Inter();
   if (!inter) {
@@ -78,18 +87,26 @@ void BM_WriteInterGlyphVariations(benchmark::State& state) {
   }
   auto lists = inter->Walk->ReadAll(inter->Glyphs);
   int64_t bytes = 0;
+  uint64_t digest = 0;
   for (auto _ : state) {
     vc::TVarTuples shared;
     bytes = 0;
+    digest = kDigestStart;
     for (auto& l : lists) {
       vc::TMemoryStream out;
       l->SaveToStream(out, shared);
       bytes += out.Size();
+      digest = Digest(digest, out.Bytes());
     }
     bytes += int64_t(shared.Count()) * inter->Walk->AxisCount * 2;
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["written_bytes"] = double(bytes);
+  // A digest of the records' bytes: a change of the writer that should
+  // keep its output shows here first.
+  char label[40];
+  std::snprintf(label, sizeof label, "records_digest=%016llx", static_cast<unsigned long long>(digest));
+  state.SetLabel(label);
   if (inter->Peer.count("write_seconds")) {
     state.counters["fonttools_ratio"] =
         benchmark::Counter(inter->Peer.at("write_seconds"), benchmark::Counter::kIsIterationInvariantRate);

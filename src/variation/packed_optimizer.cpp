@@ -64,6 +64,37 @@ struct TContourView {
     }
     return true;
   }
+
+  // The search for the longest span tries every start at every length:
+  // it reads a copy of the contour's values laid out twice over, where a
+  // span's points have consecutive indexes.
+  std::vector<int32_t> cx, cy, cdx, cdy;
+  void PrepareSearch() {
+    const size_t twice = 2 * size_t(n);
+    cx.resize(twice);
+    cy.resize(twice);
+    cdx.resize(twice);
+    cdy.resize(twice);
+    for (size_t i = 0; i < twice; ++i) {
+      const TPoint& q = p[i < size_t(n) ? i : i - size_t(n)];
+      cx[i] = q.x;
+      cy[i] = q.y;
+      cdx[i] = q.dx;
+      cdy[i] = q.dy;
+    }
+  }
+  // CanInferSpan(a, RealIndex(b)) for a < b < 2n.
+  bool CanInferLinear(int a, int b) const {
+    const int32_t* x = cx.data();
+    const int32_t* y = cy.data();
+    const int32_t* dx = cdx.data();
+    const int32_t* dy = cdy.data();
+    for (int k = a + 1; k < b; ++k) {
+      if (!Infers(x[a], x[b], x[k], dx[a], dx[b], dx[k])) return false;
+      if (!Infers(y[a], y[b], y[k], dy[a], dy[b], dy[k])) return false;
+    }
+    return true;
+  }
 };
 
 struct TSpan {
@@ -75,16 +106,17 @@ struct TSpan {
 // The longest span (64 points down to 3) that can be inferred, the first
 // of them; aLength becomes its length. Every longer span of the contour
 // cannot be inferred then.
-TSpan FindFirstSpan(const TContourView& v, bool aAllowSpans, int& aLength) {
+TSpan FindFirstSpan(TContourView& v, bool aAllowSpans, int& aLength) {
   if (!aAllowSpans) return {};
-  for (int len = std::min(v.n - 1, 64); len >= 3; --len)
-    for (int s = 0; s < v.n; ++s) {
-      const int e = v.RealIndex(s + len - 1);
-      if (v.CanInferSpan(s, e)) {
+  const int longest = std::min(v.n - 1, 64);
+  if (longest < 3) return {};
+  v.PrepareSearch();
+  for (int len = longest; len >= 3; --len)
+    for (int s = 0; s < v.n; ++s)
+      if (v.CanInferLinear(s, s + len - 1)) {
         aLength = len;
-        return {s, e};
+        return {s, v.RealIndex(s + len - 1)};
       }
-    }
   return {};
 }
 
