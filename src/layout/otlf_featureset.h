@@ -351,10 +351,11 @@ public:
   // Reshapes the feature variations so that no two of them overlap (equal
   // conditions merge into the first) and the one matching a location
   // carries the substitute lookups of every variation that matched there
-  // before. Two variations that differ on one axis are cut along that axis
-  // (the overlap goes to one of them, the part beyond the other stays with
-  // its owner); two that differ on several axes are cut into their
-  // intersection and the boxes of the rest. Every bound of a new condition
+  // before. Two variations that differ on one axis, both with a condition
+  // on it, are cut along that axis (the overlap goes to one of them, the
+  // part beyond the other stays with its owner); any other two (several
+  // axes, or an axis only one of them has a condition on) are cut into
+  // their intersection and the boxes of the rest. Every bound of a new condition
   // is a bound of an old one, so the work is bounded.
   void SplitOverlappingVariations();
   // The binary tables are read by their own readers: DoLoadFromFontStream.
