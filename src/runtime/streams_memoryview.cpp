@@ -17,15 +17,7 @@ int64_t TMemoryViewStream::Read(void* aBuffer, int64_t aCount) {
 int64_t TMemoryViewStream::Write(const void*, int64_t) { throw Exception("Substream writing is not supported"); }
 
 int64_t TMemoryViewStream::Seek(int64_t aOffset, TSeekOrigin aOrigin) {
-  int64_t base = 0;
-  switch (aOrigin) {
-    case TSeekOrigin::soBeginning: base = 0; break;
-    case TSeekOrigin::soCurrent: base = fPosition; break;
-    case TSeekOrigin::soEnd: base = fSize; break;
-  }
-  int64_t pos = 0;
-  if (__builtin_add_overflow(base, aOffset, &pos)) pos = aOffset < 0 ? 0 : fSize;
-  fPosition = std::clamp<int64_t>(pos, 0, fSize);
+  fPosition = WindowSeekPosition(fPosition, fSize, aOffset, aOrigin);
   return fPosition;
 }
 

@@ -25,16 +25,20 @@ int64_t TSubStream::Read(void* aBuffer, int64_t aCount) {
 
 int64_t TSubStream::Write(const void*, int64_t) { throw Exception("Substream writing is not supported"); }
 
-int64_t TSubStream::Seek(int64_t aOffset, TSeekOrigin aOrigin) {
+int64_t WindowSeekPosition(int64_t aPosition, int64_t aSize, int64_t aOffset, TSeekOrigin aOrigin) {
   int64_t base = 0;
   switch (aOrigin) {
     case TSeekOrigin::soBeginning: base = 0; break;
-    case TSeekOrigin::soCurrent: base = fPosition; break;
-    case TSeekOrigin::soEnd: base = fSize; break;
+    case TSeekOrigin::soCurrent: base = aPosition; break;
+    case TSeekOrigin::soEnd: base = aSize; break;
   }
   int64_t pos = 0;
-  if (__builtin_add_overflow(base, aOffset, &pos)) pos = aOffset < 0 ? 0 : fSize;
-  fPosition = std::clamp<int64_t>(pos, 0, fSize);
+  if (__builtin_add_overflow(base, aOffset, &pos)) pos = aOffset < 0 ? 0 : aSize;
+  return std::clamp<int64_t>(pos, 0, aSize);
+}
+
+int64_t TSubStream::Seek(int64_t aOffset, TSeekOrigin aOrigin) {
+  fPosition = WindowSeekPosition(fPosition, fSize, aOffset, aOrigin);
   return fPosition;
 }
 

@@ -6,6 +6,10 @@
 
 namespace vc {
 
+// The new position of a window of aSize bytes at aPosition after seeking
+// aOffset from aOrigin: clamped to 0 .. aSize, also when the sum overflows.
+int64_t WindowSeekPosition(int64_t aPosition, int64_t aSize, int64_t aOffset, TSeekOrigin aOrigin);
+
 class TSubStream : public TStream {
 public:
   // Raises Exception "Substream offset is out of range" when the window
