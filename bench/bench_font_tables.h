@@ -12,6 +12,12 @@
 
 namespace vc::bench {
 
+// A font file and the face to take from it (0 outside collections).
+struct TBenchFont {
+  const char* Path;
+  int Face;
+};
+
 // The offset of table aTag, its length in aLength; raises std::runtime_error
 // when the font has no such table.
 inline uint32_t TableOffset(TMemoryStream& aFont, const char* aTag, uint32_t& aLength) {

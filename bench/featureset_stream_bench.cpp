@@ -30,10 +30,7 @@
 
 namespace {
 
-struct TBenchFont {
-  const char* Path;
-  int Face;
-};
+using vc::bench::TBenchFont;
 
 const TBenchFont kFonts[] = {
     {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", 0},

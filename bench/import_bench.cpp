@@ -24,10 +24,7 @@
 
 namespace {
 
-struct TBenchFont {
-  const char* Path;
-  int Face;
-};
+using vc::bench::TBenchFont;
 
 const TBenchFont kFonts[] = {
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
