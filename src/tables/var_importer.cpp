@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "fontdata/font_data_types_geometry.h"
 #include "fontdata/font_stream_helpers.h"
@@ -404,15 +406,23 @@ void TVarImporter::InstantiateMasters() {
   }
 
   // 2. A master at every start, peak and end of the glyphs' regions.
+  // Glyphs share their regions: each distinct tuple is looked up once per
+  // walk. Every tuple read from gvar is a 2.14 value, so equal tuples are
+  // equal coordinates and the master found first stays the one found.
   auto forEachTuple = [&](auto aAction) {
+    std::map<std::vector<double>, TFontMaster*> found;
     for (int g = 0; g < fGlyphVariations->Count(); ++g) {
       TTupleVariationHeaders& headers = *fGlyphVariations->Items(g);
       for (int h = 0; h < headers.Count(); ++h) {
         const TTupleVariationHeader& header = *headers.Items(h);
         for (const TVarTuple* tuple : {&header.PeakTuple(), &header.StartTuple(), &header.EndTuple()}) {
-          TVarTuple copy;
-          copy.Assign(*tuple);
-          aAction(headers, masters.ForceMaster(copy, true));
+          auto known = found.find(tuple->Items());
+          if (known == found.end()) {
+            TVarTuple copy;
+            copy.Assign(*tuple);
+            known = found.emplace(tuple->Items(), masters.ForceMaster(copy, true)).first;
+          }
+          aAction(headers, known->second);
         }
       }
     }
