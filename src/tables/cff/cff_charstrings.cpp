@@ -34,19 +34,30 @@ TCFFElementsSink::TCFFElementsSink(TOutlineElements& aElements) : fElements(aEle
 
 TCFFElementsSink::~TCFFElementsSink() = default;
 
-void TCFFElementsSink::BeginContour() { fCurrent = std::make_unique<TContour>(TBezierCurve::bcCubicCFF); }
+void TCFFElementsSink::BeginContour() {
+  fOpen = true;
+  fPoints.clear();
+}
 
 void TCFFElementsSink::ReservePoints(int32_t aCount) {
-  if (fCurrent) fCurrent->Reserve(aCount);
+  if (fOpen && aCount > 0) fPoints.reserve(static_cast<size_t>(aCount));
 }
 
 void TCFFElementsSink::AddPoint(const TCoordinatePoint& aPoint, bool aOnCurve) {
-  if (!fCurrent) BeginContour();
-  fCurrent->AddNewCoordinatePoint(aPoint, aOnCurve);
+  if (!fOpen) BeginContour();
+  fPoints.push_back({aPoint, aOnCurve});
 }
 
 void TCFFElementsSink::EndContour() {
-  if (fCurrent) fElements.AddPath(std::move(fCurrent));
+  if (!fOpen) return;
+  fOpen = false;
+  auto contour = std::make_unique<TContour>(TBezierCurve::bcCubicCFF);
+  contour->AddNewPoints(static_cast<int32_t>(fPoints.size()), [this](size_t aIndex, TTrueTypePoint& aPoint) {
+    aPoint.Coordinate = fPoints[aIndex].Coordinate;
+    aPoint.OnCurve = fPoints[aIndex].OnCurve;
+  });
+  fPoints.clear();
+  fElements.AddPath(std::move(contour));
 }
 
 void TCFFElementsSink::AddComponent(int32_t aGlyphIndex, double aOffsetX, double aOffsetY) {

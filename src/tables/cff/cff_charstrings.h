@@ -20,6 +20,7 @@
 #include <functional>
 
 #include <memory>
+#include <vector>
 
 #include "geometry/outline_contours.h"
 #include "tables/cff/cff_font.h"
@@ -82,8 +83,14 @@ public:
   void AddComponent(int32_t aGlyphIndex, double aOffsetX, double aOffsetY) override;
 
 private:
+  struct TSinkPoint {
+    TCoordinatePoint Coordinate;
+    bool OnCurve;
+  };
   TOutlineElements& fElements;
-  std::unique_ptr<TContour> fCurrent;
+  // The open contour's points, made into one contour at its end.
+  std::vector<TSinkPoint> fPoints;
+  bool fOpen = false;
 };
 
 // What the CharStrings writer reads of the font being written.
