@@ -2,8 +2,11 @@
 // and where it puts it in the font container.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <unordered_set>
+#include <vector>
 
 #include "fontdata/table_name.h"
 #include "layout/binary/otlf_reader.h"
@@ -13,6 +16,12 @@
 #include "layout/otlf_featureset_scripts.h"
 #include "model/font_name_lists.h"
 #include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "outline/glyph_layer_new.h"
+#include "outline/glyph_layers.h"
+#include "outline/outline_base.h"
+#include "outline/outline_element.h"
+#include "outline/outline_elements.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "tables/cff/cff2_importer.h"
 #include "tables/cff/table_cff.h"
@@ -45,6 +54,63 @@
 namespace vc {
 
 IVOLTSourceCompiler* RegisteredVOLTSourceCompiler();
+
+namespace {
+
+// Runs aWork(i) for every i in [0, aCount), spread over up to eight threads
+// (the calling one among them) in chunks. aWork must be pure computation on
+// the object of its own index and must not throw.
+template <class F>
+void ForEachIndexInParallel(int32_t aCount, F&& aWork) {
+  constexpr int32_t kChunk = 128;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const int32_t workers = static_cast<int32_t>(std::min<unsigned>({8u, cores, static_cast<unsigned>((aCount + kChunk - 1) / kChunk)}));
+  std::atomic<int32_t> next{0};
+  const auto run = [&] {
+    for (int32_t from; (from = next.fetch_add(kChunk, std::memory_order_relaxed)) < aCount;)
+      for (int32_t i = from; i < std::min(aCount, from + kChunk); ++i) aWork(i);
+  };
+  std::vector<std::thread> threads;
+  try {
+    for (int32_t t = 1; t < workers; ++t) threads.emplace_back(run);
+  } catch (const std::system_error&) {
+    // Fewer threads: the calling one does the rest.
+  }
+  run();
+  for (std::thread& thread : threads) thread.join();
+}
+
+// Fills the box caches of every default-layer outline that has only
+// contours, on several threads: each such outline's boxes depend on its own
+// points alone. Outlines with components (whose boxes read other glyphs),
+// masks or strokes are left to be measured where they are first asked.
+// The layers are those of the default master, which must be primary: a
+// layer's italic angle is then read from the master, not interpolated.
+void MeasureSimpleOutlines(TFontContainer& aFont) {
+  const TFontMaster* master = aFont.FontMasters().DefaultMaster();
+  if (!master || !master->IsPrimary()) return;
+  std::vector<TOutlineBase*> outlines;
+  outlines.reserve(static_cast<size_t>(aFont.Count()));
+  for (TGlyphContainer* glyph : aFont.List()) {
+    TGlyphLayerMaster* layer = glyph->Layers()->DefaultMaster();
+    if (!layer || layer->MasterRef() != master || layer->HasPathDecorations()) continue;
+    TOutlineBase& outline = layer->Outline();
+    bool simple = true;
+    for (const auto& e : outline.Elements())
+      if (!e->AsPath() || e->Mask() || e->IsStroked()) simple = false;
+    if (simple && outline.Elements().Count() > 0) outlines.push_back(&outline);
+  }
+  if (outlines.size() < 512) return;
+  ForEachIndexInParallel(static_cast<int32_t>(outlines.size()), [&](int32_t aIndex) {
+    try {
+      outlines[static_cast<size_t>(aIndex)]->BoundingBoxInkFlattened();
+    } catch (...) {
+      // Measured again, and raised, where the box is first asked for.
+    }
+  });
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- characters
 
@@ -311,6 +377,8 @@ void TOpenTypeImporter::ImportAdvanceWidths() {
   const TTableVmtx* vmtx = Table<TTableVmtx>("vmtx");
   TFontContainer& font = *fFontContainer;
   const bool widthOnly = fFontWasCFF || (font.GlobalMetrics().fFlags & 0x0002) != 0;
+  // The vertical metrics measure every glyph's ink box.
+  if (vmtx) MeasureSimpleOutlines(font);
   for (int32_t i = 0; i < font.Count(); ++i) {
     TGlyphLayerMaster* layer = font.Items(i)->Layers()->DefaultMaster();
     if (!layer) continue;
