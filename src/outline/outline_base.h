@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "geometry/intersecting.h"
 #include "outline/outline_elements.h"
@@ -287,6 +288,31 @@ public:
   // the window raises EReadException naming the glyph; the outline is
   // unchanged then.
   void LoadFromGlyfStream(TStream& StreamData, int32_t aGlyphId, int64_t aStartPos, int64_t aEndPos);
+  // A simple record decoded into plain values, apart from any outline:
+  // DecodeSimpleGlyfRecord touches nothing but its arguments, so records
+  // may be decoded on several threads; TakeSimpleGlyfRecord then makes the
+  // values the outline's elements, as LoadFromGlyfStream would. The
+  // instructions point into the record's bytes, which must outlive the
+  // values.
+  struct TSimpleGlyfValues {
+    TDoubleRect Box;
+    std::vector<uint16_t> EndPts;
+    std::vector<uint8_t> Flags;  // one per point
+    std::vector<uint8_t> Data;   // scratch: the coordinate bytes
+    std::vector<int32_t> Xs, Ys;
+    const uint8_t* Instructions = nullptr;
+    size_t InstructionCount = 0;
+    size_t Length = 0;  // the bytes of the record read
+  };
+  // Decodes the aSize bytes of a record when it is a simple one and answers
+  // true; false (nothing decoded) for a composite or empty record, which
+  // LoadFromGlyfStream reads. Raises what LoadFromGlyfStream raises for the
+  // record.
+  static bool DecodeSimpleGlyfRecord(const uint8_t* aBytes, size_t aSize, int32_t aGlyphId,
+                                     TSimpleGlyfValues& aValues);
+  // Takes over values decoded from the record at aStartPos of StreamData
+  // and leaves the stream after the record.
+  void TakeSimpleGlyfRecord(TStream& StreamData, int64_t aStartPos, const TSimpleGlyfValues& aValues);
   // Writes the record (nothing for an empty outline). Raises FontException
   // for a hybrid outline and for values the record cannot hold; nothing is
   // written then.

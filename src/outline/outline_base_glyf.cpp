@@ -87,15 +87,6 @@ TDoubleRect ReadBox(TRecordReader& r) {
   return box;
 }
 
-// Scratch arrays of the simple-record reader, kept per thread from one
-// record to the next so that a record costs no allocation of its own.
-struct TSimpleScratch {
-  std::vector<uint16_t> EndPts;
-  std::vector<uint8_t> Flags;
-  std::vector<uint8_t> Data;  // the coordinate bytes and two bytes of padding
-  std::vector<int32_t> Xs, Ys;
-};
-
 // How one coordinate is stored, from its two flag bits: 0 a word, 1 a byte
 // subtracted, 2 the previous value, 3 a byte added.
 template <int kShortBit, int kSameBit>
@@ -129,21 +120,22 @@ void DecodeCoordinates(const uint8_t* aData, const uint8_t* aFlags, size_t aCoun
   }
 }
 
-void ReadSimple(TRecordReader& r, int16_t n, TOutlineElements& aElements, const uint8_t*& aInstructions,
-                size_t& aInstructionCount) {
+using TSimpleValues = TOutlineBase::TSimpleGlyfValues;
+
+// The body of a simple record (after its box) into aValues.
+void DecodeSimple(TRecordReader& r, int16_t n, TSimpleValues& aValues) {
   static_assert(kXShort == 1 << 1 && kXSame == 1 << 4 && kYShort == 1 << 2 && kYSame == 1 << 5);
-  thread_local TSimpleScratch scratch;
-  std::vector<uint16_t>& endPts = scratch.EndPts;
+  std::vector<uint16_t>& endPts = aValues.EndPts;
   endPts.resize(static_cast<size_t>(n));
   const uint8_t* ends = r.Take(2 * static_cast<size_t>(n));
   for (size_t k = 0; k < endPts.size(); ++k) endPts[k] = static_cast<uint16_t>((ends[2 * k] << 8) | ends[2 * k + 1]);
   const uint16_t count = static_cast<uint16_t>(endPts.back() + 1);
   if (count == 0) RaiseFontExceptionFmt("Simple Glyph with %d number of points", {0});
-  aInstructionCount = r.U16();
-  aInstructions = r.Take(aInstructionCount);
+  aValues.InstructionCount = r.U16();
+  aValues.Instructions = r.Take(aValues.InstructionCount);
 
   // Flags, one per point; a repeat that runs past the last point is dropped.
-  std::vector<uint8_t>& flags = scratch.Flags;
+  std::vector<uint8_t>& flags = aValues.Flags;
   flags.resize(count);
   for (size_t i = 0; i < count;) {
     const uint8_t flag = r.U8();
@@ -159,17 +151,25 @@ void ReadSimple(TRecordReader& r, int16_t n, TOutlineElements& aElements, const 
   // X bytes, then Y bytes, copied with padding for the decoder.
   const size_t xBytes = CoordinateBytes<1, 4>(flags.data(), count);
   const size_t yBytes = CoordinateBytes<2, 5>(flags.data(), count);
-  std::vector<uint8_t>& data = scratch.Data;
+  std::vector<uint8_t>& data = aValues.Data;
   data.resize(xBytes + yBytes + 2);
   std::copy_n(r.Take(xBytes + yBytes), xBytes + yBytes, data.begin());
   data[xBytes + yBytes] = data[xBytes + yBytes + 1] = 0;
-  std::vector<int32_t>& xs = scratch.Xs;
-  std::vector<int32_t>& ys = scratch.Ys;
+  std::vector<int32_t>& xs = aValues.Xs;
+  std::vector<int32_t>& ys = aValues.Ys;
   xs.resize(count);
   ys.resize(count);
   DecodeCoordinates<1, 4>(data.data(), flags.data(), count, xs.data());
   DecodeCoordinates<2, 5>(data.data() + xBytes, flags.data(), count, ys.data());
+}
 
+// The contours of decoded values appended to aElements.
+void BuildSimple(const TSimpleValues& aValues, TOutlineElements& aElements) {
+  const std::vector<uint16_t>& endPts = aValues.EndPts;
+  const std::vector<uint8_t>& flags = aValues.Flags;
+  const int32_t* xs = aValues.Xs.data();
+  const int32_t* ys = aValues.Ys.data();
+  const size_t count = flags.size();
   // Point i joins the first contour from the current one on whose end point
   // is not below i; the last contour takes every point left.
   const size_t contours = endPts.size();
@@ -311,16 +311,21 @@ void TOutlineBase::LoadFromGlyfStream(TStream& StreamData, int32_t aGlyphId, int
     bytes = copy.data();
   }
 
+  // Simple records (the most) go through the same decoded values as
+  // records decoded aside.
+  thread_local TSimpleGlyfValues values;
+  if (DecodeSimpleGlyfRecord(bytes, size, aGlyphId, values)) {
+    TakeSimpleGlyfRecord(StreamData, aStartPos, values);
+    return;
+  }
+
   TRecordReader r(bytes, size, aGlyphId);
   TOutlineElements elements(this);
   const uint8_t* instructions = nullptr;
   size_t instructionCount = 0;
   TDoubleRect box;
   const int16_t n = r.I16();
-  if (n > 0) {
-    box = ReadBox(r);
-    ReadSimple(r, n, elements, instructions, instructionCount);
-  } else if (n == -1) {
+  if (n == -1) {
     box = ReadBox(r);
     ReadComposite(r, elements, instructions, instructionCount);
   } else {
@@ -333,7 +338,32 @@ void TOutlineBase::LoadFromGlyfStream(TStream& StreamData, int32_t aGlyphId, int
   fInstructionStream.Clear();
   if (instructionCount > 0) fInstructionStream.WriteBuffer(instructions, static_cast<int64_t>(instructionCount));
   fInstructionStream.SetPosition(0);
-  if (n > 0 || n == -1) fBoundingBoxPoint = box;
+  if (n == -1) fBoundingBoxPoint = box;
+}
+
+bool TOutlineBase::DecodeSimpleGlyfRecord(const uint8_t* aBytes, size_t aSize, int32_t aGlyphId,
+                                          TSimpleGlyfValues& aValues) {
+  TRecordReader r(aBytes, aSize, aGlyphId);
+  const int16_t n = r.I16();
+  if (n <= 0) return false;
+  aValues.Box = ReadBox(r);
+  DecodeSimple(r, n, aValues);
+  aValues.Length = r.Pos();
+  return true;
+}
+
+void TOutlineBase::TakeSimpleGlyfRecord(TStream& StreamData, int64_t aStartPos, const TSimpleGlyfValues& aValues) {
+  TOutlineElements elements(this);
+  BuildSimple(aValues, elements);
+  StreamData.SetPosition(aStartPos + static_cast<int64_t>(aValues.Length));
+
+  Clear();
+  fElements->TakeOver(elements);
+  fInstructionStream.Clear();
+  if (aValues.InstructionCount > 0)
+    fInstructionStream.WriteBuffer(aValues.Instructions, static_cast<int64_t>(aValues.InstructionCount));
+  fInstructionStream.SetPosition(0);
+  fBoundingBoxPoint = aValues.Box;
 }
 
 void TOutlineBase::WriteCompositeEntries(TStream& aStream, bool aHasOverlap, bool aInstructions) const {
