@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -121,10 +122,26 @@ void TOpenTypeImporter::ImportCharacters() {
   font.Characters().Clear();
   // Names are still empty here, so glyph 0 counts as ".notdef".
   const bool ignoreGlyph0 = font.Count() > 0;
-  std::unordered_set<int64_t> mapped;
+  // The code points mapped so far: a bit per Unicode code point, a set for
+  // the codes beyond.
+  std::vector<uint64_t> unicodeMapped((0x110000 + 63) / 64, 0);
+  std::unordered_set<int64_t> otherMapped;
+  size_t mappedCount = 0;
+  const auto firstTime = [&](int64_t aCode) {
+    if (aCode >= 0 && aCode < 0x110000) {
+      uint64_t& word = unicodeMapped[static_cast<size_t>(aCode >> 6)];
+      const uint64_t bit = uint64_t{1} << (aCode & 63);
+      if (word & bit) return false;
+      word |= bit;
+    } else if (!otherMapped.insert(aCode).second) {
+      return false;
+    }
+    ++mappedCount;
+    return true;
+  };
   const auto add = [&](int64_t aCode, int32_t aGlyph) {
     if ((ignoreGlyph0 && aGlyph == 0) || !font.ValidGlyphId(aGlyph)) return;
-    if (!mapped.insert(aCode).second) return;
+    if (!firstTime(aCode)) return;
     font.AddCharacter(aCode, aGlyph);
   };
   const auto addAll = [&](const TCmapEncodingSubTable* aSubTable) {
@@ -139,20 +156,20 @@ void TOpenTypeImporter::ImportCharacters() {
     addAll(full);
     fLastResort = full->SubTableFormat() == 13;
   }
-  if (mapped.empty())
+  if (mappedCount == 0)
     if (const TCmapEncodingSubTable* symbol = cmap->GetCmapEncodingSubTable(3, 0)) {
       font.SetIsSymbol(true);
       addAll(symbol);
     }
   if (!font.IsSymbol()) {
-    if (mapped.empty())
+    if (mappedCount == 0)
       for (int i = 0; i < records.Count(); ++i) {
         const TCmapEncodingTableEntry* entry = records.Get(i);
         const uint16_t encoding = entry->PlatformSpecificEncodingID;
         if (entry->PlatFormID == 3 && encoding != 0 && encoding != 1 && encoding != 10)
           addAll(entry->CmapEncodingSubTable.get());
       }
-    const bool wasEmpty = mapped.empty();
+    const bool wasEmpty = mappedCount == 0;
     if (const TCmapEncodingSubTable* mac = cmap->GetCmapEncodingSubTable(1, 0))
       for (const TCharacterToGlyphIndexMapping& m : mac->CharacterToGlyphIndexMappings.CharacterToGlyphIndexMappingsList) {
         const int32_t code = m.Character;
@@ -163,7 +180,7 @@ void TOpenTypeImporter::ImportCharacters() {
           if (unicode >= 0) add(unicode, m.GlyphIndex);
         }
       }
-    if (mapped.empty())
+    if (mappedCount == 0)
       for (int i = 0; i < records.Count(); ++i)
         if (records.Get(i)->PlatFormID == 0) addAll(records.Get(i)->CmapEncodingSubTable.get());
   }
@@ -300,20 +317,61 @@ void TOpenTypeImporter::RetrieveOutlinesFromGlyfTable() {
   const int64_t dataSize = data.GetSize();
   const int32_t glyphCount = std::min<int32_t>(maxp->NumGlyphs(), font.Count());
   const int32_t locaGlyphs = std::max(0, loca->Count() - 1);
+  const auto window = [&](int32_t aGlyph, int64_t& aBegin, int64_t& aEnd) {
+    aBegin = aEnd = 0;
+    if (aGlyph < locaGlyphs) {
+      aBegin = loca->IndexToLocationList[static_cast<size_t>(aGlyph)].Offset;
+      aEnd = loca->IndexToLocationList[static_cast<size_t>(aGlyph) + 1].Offset;
+    }
+  };
+  const auto readable = [&](int64_t aBegin, int64_t aEnd) { return aEnd >= aBegin && aEnd <= dataSize; };
+
+  // The simple records are decoded first, on several threads (decoding
+  // touches no glyph); the glyphs then take them over in glyph order, so
+  // that what the font gets, and every warning, is as one by one.
+  struct TDecoded {
+    TOutlineBase::TSimpleGlyfValues Values;
+    std::exception_ptr Error;
+    bool Simple = false;
+  };
+  std::vector<TDecoded> decoded;
+  if (glyphCount >= 512) {
+    decoded.resize(static_cast<size_t>(glyphCount));
+    ForEachIndexInParallel(glyphCount, [&](int32_t aGlyph) {
+      int64_t begin, end;
+      window(aGlyph, begin, end);
+      if (begin == end || begin < 0 || !readable(begin, end)) return;
+      TDecoded& d = decoded[static_cast<size_t>(aGlyph)];
+      try {
+        d.Simple = TOutlineBase::DecodeSimpleGlyfRecord(data.Memory() + begin, static_cast<size_t>(end - begin),
+                                                        aGlyph, d.Values);
+      } catch (...) {
+        d.Error = std::current_exception();
+      }
+    });
+  }
+
   int lastPercentage = -1;
   for (int32_t i = 0; i < glyphCount; ++i) {
     TGlyphContainer* glyph = font.Items(i);
     int64_t begin = 0;
     int64_t end = 0;
-    if (i < locaGlyphs) {
-      begin = loca->IndexToLocationList[static_cast<size_t>(i)].Offset;
-      end = loca->IndexToLocationList[static_cast<size_t>(i) + 1].Offset;
-    }
+    window(i, begin, end);
     if (begin != end) {
-      if (end >= begin && end <= dataSize) {
+      if (readable(begin, end)) {
         TOutlineBase& outline = glyph->Layers()->DefaultMaster()->Outline();
         try {
-          outline.LoadFromGlyfStream(data, i, begin, end);
+          if (decoded.empty()) {
+            outline.LoadFromGlyfStream(data, i, begin, end);
+          } else {
+            TDecoded& d = decoded[static_cast<size_t>(i)];
+            if (d.Error) std::rethrow_exception(d.Error);
+            if (d.Simple)
+              outline.TakeSimpleGlyfRecord(data, begin, d.Values);
+            else
+              outline.LoadFromGlyfStream(data, i, begin, end);
+            d.Values = {};
+          }
         } catch (const std::exception& e) {
           outline.Clear();
           Warn("Glyph %d could not be read: %s", {int64_t{i}, std::string(e.what())});
