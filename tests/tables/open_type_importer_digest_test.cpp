@@ -19,6 +19,7 @@
 #include "model/glyphcontainer.h"
 #include "open_type_importer_test_support.h"
 #include "outline/glyph_layers.h"
+#include "outline/outline_base.h"
 #include "variation/font_masters.h"
 #include "variation/variation_metrics.h"
 
@@ -110,6 +111,62 @@ INSTANTIATE_TEST_SUITE_P(
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;
     });
+
+// Large fonts decode their glyf records on several threads: a damaged record
+// there still leaves exactly the warning and the empty glyph that reading
+// it alone gives, and every other glyph as it was.
+TEST(ImportDigestDamage, DamagedRecordOfALargeFont) {
+  const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
+  std::vector<uint8_t> bytes = FileBytes(path);
+  const auto records = RecordsOf(bytes);
+  const size_t glyf = Get32(bytes, records.at("glyf") + 8);
+  const size_t loca = Get32(bytes, records.at("loca") + 8);
+  const size_t head = Get32(bytes, records.at("head") + 8);
+  const bool longLoca = ((bytes.at(head + 50) << 8) | bytes.at(head + 51)) != 0;
+  const auto offset = [&](size_t aGlyph) -> size_t {
+    return longLoca ? Get32(bytes, loca + 4 * aGlyph) : 2 * size_t((bytes.at(loca + 2 * aGlyph) << 8) | bytes.at(loca + 2 * aGlyph + 1));
+  };
+  // The first simple glyph past the first thread's share: its instruction
+  // length now runs past the record.
+  size_t glyph = 3000;
+  while ((bytes.at(glyf + offset(glyph)) & 0x80) != 0 || offset(glyph + 1) == offset(glyph)) ++glyph;
+  const size_t record = glyf + offset(glyph);
+  const int contours = (bytes.at(record) << 8) | bytes.at(record + 1);
+  ASSERT_GT(contours, 0);
+  bytes.at(record + 10 + 2 * size_t(contours)) = 0xFF;
+  bytes.at(record + 11 + 2 * size_t(contours)) = 0xFF;
+
+  std::string alone;
+  {
+    TMemoryStream table;
+    table.WriteBuffer(bytes.data() + glyf, static_cast<int64_t>(offset(glyph + 1)));
+    TOutlineBase outline(nullptr);
+    try {
+      outline.LoadFromGlyfStream(table, int32_t(glyph), int64_t(offset(glyph)), int64_t(offset(glyph + 1)));
+    } catch (const std::exception& e) {
+      alone = e.what();
+    }
+  }
+  ASSERT_FALSE(alone.empty());
+
+  TImport damaged, intact;
+  ASSERT_EQ(damaged.Run(bytes), "");
+  ASSERT_EQ(intact.Run(FileBytes(path)), "");
+  EXPECT_EQ(damaged.Count("Glyph " + std::to_string(glyph) + " could not be read: " + alone), 1);
+  int unread = 0;
+  for (const std::string& w : damaged.Importer.Warnings()) unread += w.find("could not be read") != std::string::npos;
+  EXPECT_EQ(unread, 1);
+  for (int i = 0; i < damaged.Font.Count(); ++i) {
+    TMemoryStream a, b;
+    damaged.Font.Items(i)->Layers()->SaveToStreamVL14(a);
+    intact.Font.Items(i)->Layers()->SaveToStreamVL14(b);
+    if (i == int(glyph))
+      EXPECT_EQ(damaged.Font.Items(i)->Layers()->DefaultMaster()->Outline().Elements().Count(), 0);
+    else
+      ASSERT_EQ(a.Bytes(), b.Bytes()) << "glyph " << i;
+  }
+}
 
 }  // namespace
 }  // namespace vc
