@@ -7,10 +7,15 @@
 //   ours_s        our fastest read of both tables
 //   fonttools_s   fontTools' fastest decompile of both tables
 //   speedup       fonttools_s / ours_s
+// With VC_LAYOUT_READER_BENCH_OUT=<folder> the project stream of the set
+// read last is saved there (<font>.layout), to check that a change leaves
+// what the reader builds as it was.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,6 +103,11 @@ void BM_ReadLayoutTables(benchmark::State& state) {
     const double run = vc::bench::CpuSeconds() - start;
     seconds = seconds > 0 ? std::min(seconds, run) : run;
     lookups = set.Lookups().Count();
+  }
+  if (const char* out = std::getenv("VC_LAYOUT_READER_BENCH_OUT")) {
+    vc::TMemoryStream dump;
+    container.FeatureSet().SaveToProjectStream(dump);
+    dump.SaveToFile(std::string(out) + "/" + std::filesystem::path(font.Path).filename().string() + ".layout");
   }
   state.SetLabel(std::string(font.Path));
   state.counters["lookups"] = double(lookups);
