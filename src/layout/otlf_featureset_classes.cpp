@@ -19,6 +19,9 @@ std::string LowerAscii(std::string aText) {
   return aText;
 }
 
+// What Trim strips from a glyph name's ends.
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
 }  // namespace
 
 TGlyphClassList::TGlyphClassList(TOpenTypeFeatureSet* aFeatureSet)
@@ -201,7 +204,9 @@ TGlyphClass* TGlyphClassList::ForceByGlyph(TGlyphContainer* aGlyph) {
 }
 
 TGlyphClass* TGlyphClassList::ForceByGlyphId(int32_t aIndex) {
-  TPerformanceManager::StartTimer("TGlyphClassList.ForceByGlyphId", "");
+  // The timer's name is made once: this runs for every glyph a table names.
+  static const std::string kTimer = "TGlyphClassList.ForceByGlyphId", kNoInfo;
+  TPerformanceManager::StartTimer(kTimer, kNoInfo);
   TFontContainer* font = fFeatureSet->FontContainer();
   if (!font || font->GlyphCount() == 0) throw EFeatureSetException("A glyph class list without glyphs");
   if (!font->ValidGlyphId(aIndex)) aIndex = 0;
@@ -219,7 +224,7 @@ TGlyphClass* TGlyphClassList::ForceByGlyphId(int32_t aIndex) {
     cls = NewSingle(font->Items(aIndex)).release();
     Add(cls);
   }
-  TPerformanceManager::PauseTimer("TGlyphClassList.ForceByGlyphId");
+  TPerformanceManager::PauseTimer(kTimer);
   return cls;
 }
 
@@ -281,29 +286,41 @@ void TGlyphClassList::CreateUniqueClassName(TGlyphClass* aClass, const std::stri
     return;
   }
   int32_t n = (aCounter && *aCounter != 0) ? *aCounter : 1;
-  std::string prefix = aPrefix;
-  std::string suffix;
+  // The name is built in place: prefix, suffix, then the running number
+  // (one class per glyph is named here while a font is read).
+  std::string name = aPrefix;
   if (aClass->Glyphs().Count() == 1) {
-    suffix = "_" + Trim(aClass->Glyphs()[0]->Name());
+    const std::string& glyph = aClass->Glyphs()[0]->Name();
+    size_t b = 0, e = glyph.size();
+    while (b < e && IsBlank(glyph[b])) ++b;
+    while (e > b && IsBlank(glyph[e - 1])) --e;
+    name.reserve(aPrefix.size() + 1 + (e - b) + 4);
+    name += '_';
+    name.append(glyph, b, e - b);
   } else if (aClass->Glyphs().Count() > 1) {
     const int32_t cp = aClass->Glyphs()[0]->FirstCodePoint();
-    if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z')) suffix = std::string("_") + static_cast<char>(cp);
+    if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z')) {
+      name += '_';
+      name += static_cast<char>(cp);
+    }
   }
   // In the fast glyph-id mode the name set learns each name given here (the
   // class may already have been seen without it).
-  const auto give = [&](const std::string& aName) {
-    aClass->SetName(aName);
+  const auto give = [&](std::string&& aName) {
     if (IsInFastGlyphId() && !aClass->IsSingleClass()) fFastNames.insert(aName);
+    aClass->SetName(std::move(aName));
   };
-  if (!suffix.empty()) {
-    if (!NameTaken(prefix + suffix, aClass)) {
-      give(prefix + suffix);
-      return;
-    }
-    prefix += suffix;
+  if (name.size() > aPrefix.size() && !NameTaken(name, aClass)) {
+    give(std::move(name));
+    return;
   }
-  while (NameTaken(prefix + std::to_string(n), aClass)) ++n;
-  give(prefix + std::to_string(n));
+  const size_t stem = name.size();
+  name += std::to_string(n);
+  while (NameTaken(name, aClass)) {
+    name.resize(stem);
+    name += std::to_string(++n);
+  }
+  give(std::move(name));
   if (aCounter) *aCounter = n;
 }
 

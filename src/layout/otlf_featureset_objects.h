@@ -55,6 +55,7 @@ public:
 
   const std::string& Name() const { return fName; }
   void SetName(const std::string& aName) { fName = aName; }
+  void SetName(std::string&& aName) { fName = std::move(aName); }
   // The attached data, owned by this object; nullptr when none is attached.
   TObjectEx* UserData() const { return fUserData.get(); }
   // Attaches aUserData (taking it over) and frees what was attached before.
