@@ -852,9 +852,22 @@ void TGPOSPairLookupSub::ReadFormat2(TOpenTypeFeatureFontStream& aStream, int64_
   std::vector<int8_t> done1(class1Count, 0), done2(class2Count, 0);
   std::vector<TGlyphClass*> made1(class1Count, nullptr), made2(class2Count, nullptr);
   std::vector<std::unique_ptr<TGPOSPair>> read;
+  // A record of zero bytes only (no values, no device offsets) reads as an
+  // empty pair, which is skipped: it is stepped over without making one.
+  // The first record is always read in full (it raises what reading any
+  // record would, such as a font without a default master).
+  const int64_t recordSize = ValueRecordSize(format1) + ValueRecordSize(format2);
+  const auto zeroRecord = [&](int64_t aAt) {
+    const uint8_t* bytes = aStream.Memory() + aAt;
+    return std::all_of(bytes, bytes + recordSize, [](uint8_t b) { return b == 0; });
+  };
   for (int32_t i = 0; i < class1Count; ++i) {
     TGlyphClass* first = classOf(nullptr, i, done1, made1);
     for (int32_t j = 0; j < class2Count; ++j) {
+      if ((i > 0 || j > 0) && zeroRecord(aStream.Position())) {
+        aStream.SetPosition(aStream.Position() + recordSize);
+        continue;
+      }
       auto pair = std::make_unique<TGPOSPair>(FeatureSet(), nullptr, nullptr);
       pair->LayersFirst().ReadValueRecord(aStream, aStart, ValueFormatsFromWord(format1));
       pair->LayersSecond().ReadValueRecord(aStream, aStart, ValueFormatsFromWord(format2));
