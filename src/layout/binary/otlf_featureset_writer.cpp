@@ -7,6 +7,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_table_optimizer.h"
+#include "layout/lookups/otlf_gpos_base.h"
 #include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
@@ -229,6 +230,9 @@ void TOpenTypeFeatureSetWriter::CheckOffset16(int64_t aValue, const std::string&
 }
 
 void TOpenTypeFeatureSetWriter::SaveToStream(TStream& aStream) {
+  // The preparation measures subtables, the writer writes them: both reuse
+  // the variations of equal value sets.
+  TGPOSValueVariationCacheScope valueVariations;
   fFeatureSet->PrepareForSave();
   SavePreparedToStream(aStream);
 }

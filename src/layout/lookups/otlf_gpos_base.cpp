@@ -1,5 +1,11 @@
 #include "layout/lookups/otlf_gpos_base.h"
 
+#include <array>
+#include <bit>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_table_optimizer.h"
 #include "layout/otlf_featureset.h"
@@ -10,6 +16,86 @@
 #include "variation/item_variation_store.h"
 
 namespace vc {
+
+namespace {
+
+// What a prepared interpolator hands to WriteVariationIndex, kept.
+class TValueVariationSnapshot : public IGPOSValueVariation {
+public:
+  explicit TValueVariationSnapshot(const IGPOSValueVariation& aSource) {
+    for (int h = 0; h < aSource.HeaderCount(); ++h) {
+      auto region = std::make_unique<TVariationRegion>();
+      region->Assign(aSource.HeaderRegion(h));
+      fRegions.push_back(std::move(region));
+      std::array<int32_t, 4> deltas{};
+      for (int field = 4; field <= 7; ++field) deltas[size_t(field - 4)] = aSource.HeaderDelta(h, field);
+      fDeltas.push_back(deltas);
+    }
+  }
+  int HeaderCount() const override { return static_cast<int>(fRegions.size()); }
+  const TVariationRegion& HeaderRegion(int aIndex) const override { return *fRegions.at(size_t(aIndex)); }
+  int32_t HeaderDelta(int aIndex, int aFieldNumber) const override {
+    if (aFieldNumber < 4 || aFieldNumber > 7) return 0;
+    return fDeltas.at(size_t(aIndex))[size_t(aFieldNumber - 4)];
+  }
+
+private:
+  std::vector<std::unique_ptr<TVariationRegion>> fRegions;
+  std::vector<std::array<int32_t, 4>> fDeltas;
+};
+
+struct TKeyHash {
+  size_t operator()(const std::vector<uint64_t>& aKey) const {
+    uint64_t hash = 1469598103934665603ull;
+    for (uint64_t word : aKey) {
+      hash ^= word;
+      hash *= 1099511628211ull;
+    }
+    return static_cast<size_t>(hash ^ (hash >> 29));
+  }
+};
+
+using TValueVariationCache =
+    std::unordered_map<std::vector<uint64_t>, std::unique_ptr<TValueVariationSnapshot>, TKeyHash>;
+
+thread_local TValueVariationCache* gValueVariationCache = nullptr;
+
+// Everything the preparation of the interpolator over aLayers reads: the
+// default layer's position, then each layer's master, values, flags and
+// location.
+void ValueVariationKey(const TGPOSValueLayers& aLayers, std::vector<uint64_t>& aKey) {
+  aKey.clear();
+  const TGPOSValueLayerMasterPrimary* def = aLayers.DefaultMaster();
+  int64_t defIndex = -1;
+  for (int i = 0; i < aLayers.Count(); ++i)
+    if (&aLayers[i] == def) defIndex = i;
+  aKey.push_back(static_cast<uint64_t>(defIndex));
+  for (int i = 0; i < aLayers.Count(); ++i) {
+    const TGPOSValueLayerMasterPrimary& layer = aLayers[i];
+    const TFontMaster* master = layer.Master();
+    const TOTGPOSValue& v = layer.Value();
+    aKey.push_back(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(master)));
+    aKey.push_back(uint64_t{uint16_t(v.XPlacement())} | uint64_t{uint16_t(v.YPlacement())} << 16 |
+                   uint64_t{uint16_t(v.XAdvance())} << 32 | uint64_t{uint16_t(v.YAdvance())} << 48);
+    aKey.push_back((layer.Ignore() ? 1u : 0u) | (master && master->Enabled() ? 2u : 0u));
+    if (!master) continue;
+    const TVarTuple& tuple = master->Tuple();
+    aKey.push_back(static_cast<uint64_t>(tuple.Count()));
+    for (double x : tuple.Items()) aKey.push_back(std::bit_cast<uint64_t>(x));
+  }
+}
+
+}  // namespace
+
+TGPOSValueVariationCacheScope::TGPOSValueVariationCacheScope() : fOwner(gValueVariationCache == nullptr) {
+  if (fOwner) gValueVariationCache = new TValueVariationCache();
+}
+
+TGPOSValueVariationCacheScope::~TGPOSValueVariationCacheScope() {
+  if (!fOwner) return;
+  delete gValueVariationCache;
+  gValueVariationCache = nullptr;
+}
 
 void TAbstractGPOSLookupSub::WriteValueFields(TStream& aStream, uint16_t aValueFormat, const TOTGPOSValue& aValue) {
   if (aValueFormat & 0x0001) WriteInt16BE(aStream, aValue.XPlacement());
@@ -38,13 +124,28 @@ void TAbstractGPOSLookupSub::WriteValueRecord(TStream& aStream, uint16_t aValueF
       if (aValueFormat & (1u << field)) WriteUInt16BE(aStream, 0);
     return;
   }
-  TGPOSValueInterpolator interpolator(&aLayers.Font().VariationAxes(), aLayers);
-  interpolator.Prepare();
-  for (int field = 4; field <= 7; ++field)
-    if (aValueFormat & (1u << field)) {
-      const uint16_t offset = WriteVariationIndex(aStream, field, interpolator, aOptimizer);
-      WriteUInt16BE(aStream, offset);
-    }
+  const auto writeOffsets = [&](const IGPOSValueVariation& aVariation) {
+    for (int field = 4; field <= 7; ++field)
+      if (aValueFormat & (1u << field)) {
+        const uint16_t offset = WriteVariationIndex(aStream, field, aVariation, aOptimizer);
+        WriteUInt16BE(aStream, offset);
+      }
+  };
+  if (!gValueVariationCache) {
+    TGPOSValueInterpolator interpolator(&aLayers.Font().VariationAxes(), aLayers);
+    interpolator.Prepare();
+    writeOffsets(interpolator);
+    return;
+  }
+  thread_local std::vector<uint64_t> key;
+  ValueVariationKey(aLayers, key);
+  auto found = gValueVariationCache->find(key);
+  if (found == gValueVariationCache->end()) {
+    TGPOSValueInterpolator interpolator(&aLayers.Font().VariationAxes(), aLayers);
+    interpolator.Prepare();
+    found = gValueVariationCache->emplace(key, std::make_unique<TValueVariationSnapshot>(interpolator)).first;
+  }
+  writeOffsets(*found->second);
 }
 
 uint16_t TAbstractGPOSLookupSub::WriteVariationIndex(TStream& aStream, int aFieldNumber,

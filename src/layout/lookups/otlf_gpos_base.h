@@ -36,6 +36,23 @@ public:
   virtual int32_t HeaderDelta(int aIndex, int aFieldNumber) const = 0;
 };
 
+// While a scope is open on its thread, WriteValueRecord prepares the value
+// interpolator once per distinct value set (the default layer, and each
+// layer's master, location, flags and values) and reuses what it found for
+// every later set equal to it: a variable font's kerning repeats few
+// values over many records. Scopes nest; the cache lives until the
+// outermost one closes. The table writer opens one for each table.
+class TGPOSValueVariationCacheScope {
+public:
+  TGPOSValueVariationCacheScope();
+  ~TGPOSValueVariationCacheScope();
+  TGPOSValueVariationCacheScope(const TGPOSValueVariationCacheScope&) = delete;
+  TGPOSValueVariationCacheScope& operator=(const TGPOSValueVariationCacheScope&) = delete;
+
+private:
+  bool fOwner;
+};
+
 class TAbstractGPOSLookupSub : public TAbstractFeatureSetLookupSub {
 public:
   using TAbstractFeatureSetLookupSub::TAbstractFeatureSetLookupSub;
