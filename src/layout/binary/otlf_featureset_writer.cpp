@@ -240,6 +240,8 @@ void TOpenTypeFeatureSetWriter::SaveToStream(TStream& aStream) {
 void TOpenTypeFeatureSetWriter::SavePreparedToStream(TStream& aStream) {
   // Subtables that look up one-glyph classes share one glyph-id table.
   TLookupsFastGlyphIdScope fast(fFeatureSet->Lookups());
+  // The anchor sets stay as they are while the prepared set is written.
+  TAnchorInterpolatorCacheScope anchorInterpolators;
   fTableTag = TableTag();
   TFontContainer* font = fFeatureSet->FontContainer();
   const bool hasVariations = font && font->IsVariable() && fFeatureSet->Variations().Count() > 0;

@@ -1,6 +1,8 @@
 #include "layout/binary/otlf_table_optimizer.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 #include <typeinfo>
 
 #include "layout/binary/otlf_common_coverage.h"
@@ -93,6 +95,24 @@ bool SameLeaf(const TTableOptimizerBase* a, const TTableOptimizerBase* b) {
 
 // ---- TFontAnchorSource ------------------------------------------------------------------
 
+namespace {
+
+using TAnchorInterpolators =
+    std::unordered_map<const TVarAnchorLayers*, std::unique_ptr<TAnchorLayerInterpolator>>;
+thread_local TAnchorInterpolators* gAnchorInterpolators = nullptr;
+
+}  // namespace
+
+TAnchorInterpolatorCacheScope::TAnchorInterpolatorCacheScope() : fOwner(gAnchorInterpolators == nullptr) {
+  if (fOwner) gAnchorInterpolators = new TAnchorInterpolators();
+}
+
+TAnchorInterpolatorCacheScope::~TAnchorInterpolatorCacheScope() {
+  if (!fOwner) return;
+  delete gAnchorInterpolators;
+  gAnchorInterpolators = nullptr;
+}
+
 bool TFontAnchorSource::FindAnchor(const TGlyphContainer* aGlyph, const TAnchorClass* aClass, bool aMark,
                                    int32_t aComponent, TOptimizerAnchor& aAnchor) {
   const TGlyphAnchors& anchors = fFeatureSet.Anchors();
@@ -105,8 +125,21 @@ bool TFontAnchorSource::FindAnchor(const TGlyphContainer* aGlyph, const TAnchorC
   aAnchor.Y = found->YCoord();
   TFontContainer* font = fFeatureSet.FontContainer();
   if (!font || !font->IsVariable()) return true;
-  TAnchorLayerInterpolator interpolator(&font->VariationAxes(), set->AnchorsLayers());
-  interpolator.Prepare();
+  std::unique_ptr<TAnchorLayerInterpolator> own;
+  TAnchorLayerInterpolator* interpolatorPtr = nullptr;
+  if (gAnchorInterpolators) {
+    std::unique_ptr<TAnchorLayerInterpolator>& cached = (*gAnchorInterpolators)[&set->AnchorsLayers()];
+    if (!cached) {
+      cached = std::make_unique<TAnchorLayerInterpolator>(&font->VariationAxes(), set->AnchorsLayers());
+      cached->Prepare();
+    }
+    interpolatorPtr = cached.get();
+  } else {
+    own = std::make_unique<TAnchorLayerInterpolator>(&font->VariationAxes(), set->AnchorsLayers());
+    own->Prepare();
+    interpolatorPtr = own.get();
+  }
+  TAnchorLayerInterpolator& interpolator = *interpolatorPtr;
   TItemVariationStore& store = font->ItemVariationStore();
   aAnchor.HasXVariation = store.StoreAnchorVar(interpolator, aComponent, true, aAnchor.XVariation);
   aAnchor.HasYVariation = store.StoreAnchorVar(interpolator, aComponent, false, aAnchor.YVariation);

@@ -104,6 +104,24 @@ public:
 // The anchors of a font: its glyph anchors at the default master, the
 // variation of a variable font's anchors stored into its item variation
 // store (one row per coordinate that varies, equal rows shared).
+// While a scope is open on its thread, TFontAnchorSource prepares the
+// interpolator of each anchor set of a variable font once and reuses it for
+// every later look-up of that set (its components, and the subtables'
+// measuring and writing). The anchor sets must neither change nor be freed
+// while the scope is open: the table writer opens one for writing a
+// prepared set. Scopes nest; the cache lives until the outermost one
+// closes.
+class TAnchorInterpolatorCacheScope {
+public:
+  TAnchorInterpolatorCacheScope();
+  ~TAnchorInterpolatorCacheScope();
+  TAnchorInterpolatorCacheScope(const TAnchorInterpolatorCacheScope&) = delete;
+  TAnchorInterpolatorCacheScope& operator=(const TAnchorInterpolatorCacheScope&) = delete;
+
+private:
+  bool fOwner;
+};
+
 class TFontAnchorSource : public IOptimizerAnchorSource {
 public:
   explicit TFontAnchorSource(TOpenTypeFeatureSet& aFeatureSet) : fFeatureSet(aFeatureSet) {}
