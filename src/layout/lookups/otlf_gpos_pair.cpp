@@ -64,7 +64,7 @@ public:
   int32_t Add(TGlyphClass* aClass) {
     if (!aClass) return -1;
     if (const auto known = fByClass.find(aClass); known != fByClass.end()) return known->second;
-    const auto [it, added] = fByGlyphs.emplace(Key(*aClass), fList.Count());
+    const auto [it, added] = fByGlyphs.emplace(aClass, fList.Count());
     if (added) fList.Add(aClass);
     fByClass.emplace(aClass, it->second);
     return it->second;
@@ -73,7 +73,7 @@ public:
   int32_t Find(const TGlyphClass* aClass) const {
     if (!aClass) return -1;
     if (const auto known = fByClass.find(aClass); known != fByClass.end()) return known->second;
-    const auto it = fByGlyphs.find(Key(*aClass));
+    const auto it = fByGlyphs.find(aClass);
     if (it == fByGlyphs.end()) return -1;
     fByClass.emplace(aClass, it->second);
     return it->second;
@@ -82,20 +82,29 @@ public:
   void Reindex() {
     fByGlyphs.clear();
     fByClass.clear();
-    for (int32_t i = 0; i < fList.Count(); ++i) fByGlyphs.emplace(Key(*fList[i]), i);
+    for (int32_t i = 0; i < fList.Count(); ++i) fByGlyphs.emplace(fList[i], i);
   }
 
 private:
-  static std::string Key(const TGlyphClass& aClass) {
-    std::string key;
-    key.reserve(aClass.Glyphs().Items().size() * sizeof(void*));
-    for (const TGlyphContainer* glyph : aClass.Glyphs().Items())
-      key.append(reinterpret_cast<const char*>(&glyph), sizeof glyph);
-    return key;
-  }
+  // Classes are keyed by their glyphs (the same objects in the same order).
+  struct TGlyphsHash {
+    size_t operator()(const TGlyphClass* aClass) const {
+      uint64_t hash = 1469598103934665603ull;
+      for (const TGlyphContainer* glyph : aClass->Glyphs().Items()) {
+        hash ^= static_cast<uint64_t>(reinterpret_cast<uintptr_t>(glyph));
+        hash *= 1099511628211ull;
+      }
+      return static_cast<size_t>(hash ^ (hash >> 29));
+    }
+  };
+  struct TGlyphsEqual {
+    bool operator()(const TGlyphClass* a, const TGlyphClass* b) const {
+      return a->Glyphs().Items() == b->Glyphs().Items();
+    }
+  };
 
   TGlyphClassReferenceList fList;
-  std::unordered_map<std::string, int32_t> fByGlyphs;
+  std::unordered_map<const TGlyphClass*, int32_t, TGlyphsHash, TGlyphsEqual> fByGlyphs;
   mutable std::unordered_map<const TGlyphClass*, int32_t> fByClass;
 };
 

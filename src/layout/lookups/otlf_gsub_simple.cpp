@@ -401,17 +401,68 @@ int32_t TScriptCountList::MostPopularScript() const {
 
 void TFlatItemList::Clear() {
   fItems.clear();
-  fLefts.clear();
+  fLeftSlots.clear();
+  fLeftCount = 0;
+  fHasNullLeft = false;
+}
+
+namespace {
+
+size_t LeftSlot(const TGlyphContainer* aGlyph, size_t aMask) {
+  uint64_t hash = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(aGlyph));
+  hash ^= hash >> 33;
+  hash *= 0xff51afd7ed558ccdull;
+  hash ^= hash >> 33;
+  return static_cast<size_t>(hash) & aMask;
+}
+
+}  // namespace
+
+bool TFlatItemList::ContainsLeft(const TGlyphContainer* aLeft) const {
+  if (!aLeft) return fHasNullLeft;
+  if (fLeftSlots.empty()) return false;
+  const size_t mask = fLeftSlots.size() - 1;
+  for (size_t slot = LeftSlot(aLeft, mask);; slot = (slot + 1) & mask) {
+    if (fLeftSlots[slot] == aLeft) return true;
+    if (!fLeftSlots[slot]) return false;
+  }
+}
+
+bool TFlatItemList::InsertLeft(const TGlyphContainer* aLeft) {
+  if (!aLeft) {
+    const bool added = !fHasNullLeft;
+    fHasNullLeft = true;
+    return added;
+  }
+  // At most half full.
+  if (2 * (fLeftCount + 1) > fLeftSlots.size()) {
+    std::vector<const TGlyphContainer*> old(std::max<size_t>(64, 2 * fLeftSlots.size()), nullptr);
+    old.swap(fLeftSlots);
+    const size_t mask = fLeftSlots.size() - 1;
+    for (const TGlyphContainer* glyph : old) {
+      if (!glyph) continue;
+      size_t slot = LeftSlot(glyph, mask);
+      while (fLeftSlots[slot]) slot = (slot + 1) & mask;
+      fLeftSlots[slot] = glyph;
+    }
+  }
+  const size_t mask = fLeftSlots.size() - 1;
+  size_t slot = LeftSlot(aLeft, mask);
+  for (; fLeftSlots[slot]; slot = (slot + 1) & mask)
+    if (fLeftSlots[slot] == aLeft) return false;
+  fLeftSlots[slot] = aLeft;
+  ++fLeftCount;
+  return true;
 }
 
 void TFlatItemList::Add(TGlyphContainer* aLeft, TGlyphContainer* aRight) {
   fItems.push_back({aLeft, aRight});
-  fLefts.insert(aLeft);
+  InsertLeft(aLeft);
 }
 
 bool TFlatItemList::AddUnique(TGlyphContainer* aLeft, TGlyphContainer* aRight) {
-  if (ContainsLeft(aLeft)) return false;
-  Add(aLeft, aRight);
+  if (!InsertLeft(aLeft)) return false;
+  fItems.push_back({aLeft, aRight});
   return true;
 }
 

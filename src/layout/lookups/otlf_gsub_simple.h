@@ -252,13 +252,21 @@ public:
   void Add(TGlyphContainer* aLeft, TGlyphContainer* aRight);
   // Adds unless an entry has aLeft already; true when added.
   bool AddUnique(TGlyphContainer* aLeft, TGlyphContainer* aRight);
-  bool ContainsLeft(const TGlyphContainer* aLeft) const { return fLefts.count(aLeft) > 0; }
+  bool ContainsLeft(const TGlyphContainer* aLeft) const;
   // By the glyph index of Left (stable).
   void SortByGlyphId();
 
 private:
+  // Enters aLeft in the set of Left glyphs; false when it was there.
+  bool InsertLeft(const TGlyphContainer* aLeft);
+
   std::vector<TFlatListItem> fItems;
-  std::unordered_set<const TGlyphContainer*> fLefts;
+  // The distinct Left glyphs, open addressing over a power-of-two table
+  // (lists of whole subtables are built glyph by glyph: no allocation per
+  // glyph); nullptr marks a free slot, and a null Left is kept apart.
+  std::vector<const TGlyphContainer*> fLeftSlots;
+  size_t fLeftCount = 0;
+  bool fHasNullLeft = false;
 };
 
 // One input glyph and the rule that substitutes it (neither owned): the
