@@ -1,6 +1,7 @@
 #include "layout/lookups/otlf_gpos_pair.h"
 
 #include <algorithm>
+#include <cstring>
 #include <climits>
 #include <string>
 #include <unordered_map>
@@ -49,6 +50,61 @@ void SeekInside(TStream& aStream, int64_t aStart, int64_t aOffset) {
   aStream.SetPosition(aStart + aOffset);
 }
 
+// A map from class addresses to positions: open addressing over a
+// power-of-two table, for the look-ups of every pair of a subtable.
+class TClassPositions {
+public:
+  // The position of aClass; -1 when not entered.
+  int32_t Find(const TGlyphClass* aClass) const {
+    if (fSlots.empty()) return -1;
+    const size_t mask = fSlots.size() - 1;
+    for (size_t slot = Slot(aClass, mask);; slot = (slot + 1) & mask) {
+      if (fSlots[slot].Class == aClass) return fSlots[slot].Position;
+      if (!fSlots[slot].Class) return -1;
+    }
+  }
+  // Enters aClass (not null, not entered yet) at aPosition.
+  void Insert(const TGlyphClass* aClass, int32_t aPosition) {
+    if (2 * (fCount + 1) > fSlots.size()) Grow();
+    const size_t mask = fSlots.size() - 1;
+    size_t slot = Slot(aClass, mask);
+    while (fSlots[slot].Class) slot = (slot + 1) & mask;
+    fSlots[slot] = {aClass, aPosition};
+    ++fCount;
+  }
+  void Clear() {
+    fSlots.clear();
+    fCount = 0;
+  }
+
+private:
+  struct TEntry {
+    const TGlyphClass* Class = nullptr;
+    int32_t Position = -1;
+  };
+  static size_t Slot(const TGlyphClass* aClass, size_t aMask) {
+    uint64_t hash = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(aClass));
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return static_cast<size_t>(hash) & aMask;
+  }
+  void Grow() {
+    std::vector<TEntry> old(std::max<size_t>(64, 2 * fSlots.size()));
+    old.swap(fSlots);
+    const size_t mask = fSlots.size() - 1;
+    for (const TEntry& entry : old) {
+      if (!entry.Class) continue;
+      size_t slot = Slot(entry.Class, mask);
+      while (fSlots[slot].Class) slot = (slot + 1) & mask;
+      fSlots[slot] = entry;
+    }
+  }
+
+  std::vector<TEntry> fSlots;
+  size_t fCount = 0;
+};
+
 // Distinct classes in order of first use: a class with the same glyphs in
 // the same order as a listed one counts as that one. Look-ups go through a
 // hash of the glyphs, so big subtables stay linear; a class met before is
@@ -63,25 +119,25 @@ public:
   // there is none; -1 for nullptr.
   int32_t Add(TGlyphClass* aClass) {
     if (!aClass) return -1;
-    if (const auto known = fByClass.find(aClass); known != fByClass.end()) return known->second;
+    if (const int32_t known = fByClass.Find(aClass); known >= 0) return known;
     const auto [it, added] = fByGlyphs.emplace(aClass, fList.Count());
     if (added) fList.Add(aClass);
-    fByClass.emplace(aClass, it->second);
+    fByClass.Insert(aClass, it->second);
     return it->second;
   }
   // The position of the listed class equal to aClass, or -1.
   int32_t Find(const TGlyphClass* aClass) const {
     if (!aClass) return -1;
-    if (const auto known = fByClass.find(aClass); known != fByClass.end()) return known->second;
+    if (const int32_t known = fByClass.Find(aClass); known >= 0) return known;
     const auto it = fByGlyphs.find(aClass);
     if (it == fByGlyphs.end()) return -1;
-    fByClass.emplace(aClass, it->second);
+    fByClass.Insert(aClass, it->second);
     return it->second;
   }
   // Positions again after the list was reordered (the first of equals).
   void Reindex() {
     fByGlyphs.clear();
-    fByClass.clear();
+    fByClass.Clear();
     for (int32_t i = 0; i < fList.Count(); ++i) fByGlyphs.emplace(fList[i], i);
   }
 
@@ -105,7 +161,7 @@ private:
 
   TGlyphClassReferenceList fList;
   std::unordered_map<const TGlyphClass*, int32_t, TGlyphsHash, TGlyphsEqual> fByGlyphs;
-  mutable std::unordered_map<const TGlyphClass*, int32_t> fByClass;
+  mutable TClassPositions fByClass;
 };
 
 // The default-master values and value formats of both sides of every pair
@@ -176,30 +232,38 @@ public:
     const uint8_t* at = fBytes.data() + aIndex * (fSize1 + fSize2);
     const uint8_t varies = fVaries[aIndex];
     if (varies == 0) {
-      aRun.insert(aRun.end(), at, at + fSize1 + fSize2);
+      Append(aRun, at, fSize1 + fSize2);
       return;
     }
     if (varies & 1) {
       Flush(aStream, aRun);
       aSub.WriteValueRecord(aStream, fFormat1, aPair.LayersFirst(), aOptimizer);
     } else {
-      aRun.insert(aRun.end(), at, at + fSize1);
+      Append(aRun, at, fSize1);
     }
     if (varies & 2) {
       Flush(aStream, aRun);
       aSub.WriteValueRecord(aStream, fFormat2, aPair.LayersSecond(), aOptimizer);
     } else {
-      aRun.insert(aRun.end(), at + fSize1, at + fSize1 + fSize2);
+      Append(aRun, at + fSize1, fSize2);
     }
   }
   // Appends zero records (a cell without a pair).
-  void WriteEmpty(std::vector<uint8_t>& aRun) const { aRun.insert(aRun.end(), fSize1 + fSize2, 0); }
+  void WriteEmpty(std::vector<uint8_t>& aRun) const { aRun.resize(aRun.size() + fSize1 + fSize2, 0); }
   static void Flush(TOpenTypeFeatureFontStream& aStream, std::vector<uint8_t>& aRun) {
     if (!aRun.empty()) aStream.WriteBuffer(aRun.data(), static_cast<int64_t>(aRun.size()));
     aRun.clear();
   }
 
 private:
+  // A few bytes at the end of aRun (a generic insert costs more than the
+  // copy for records of 2 to 16 bytes).
+  static void Append(std::vector<uint8_t>& aRun, const uint8_t* aBytes, size_t aCount) {
+    if (aCount == 0) return;
+    const size_t at = aRun.size();
+    aRun.resize(at + aCount);
+    std::memcpy(aRun.data() + at, aBytes, aCount);
+  }
   static size_t RecordSize(uint16_t aFormat) {
     size_t size = 0;
     for (int bit = 0; bit < 8; ++bit)
