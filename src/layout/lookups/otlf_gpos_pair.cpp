@@ -447,16 +447,20 @@ void TGPOSPairList::SortByGlyphIndex() {
   struct TKey {
     int32_t First;
     int32_t Second;
+    int32_t Index;  // the pair's ItemIndex, as it stands while sorting
     TGPOSPair* Pair;
   };
   std::vector<TKey> keys;
   keys.reserve(fItems.size());
-  for (TGPOSPair* pair : fItems) keys.push_back({PrimaryIndex(pair->ClassFirst()), PrimaryIndex(pair->ClassSecond()), pair});
-  std::stable_sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+  for (TGPOSPair* pair : fItems)
+    keys.push_back({PrimaryIndex(pair->ClassFirst()), PrimaryIndex(pair->ClassSecond()), pair->ItemIndex(), pair});
+  const auto less = [](const TKey& a, const TKey& b) {
     if (a.First != b.First) return a.First < b.First;
     if (a.Second != b.Second) return a.Second < b.Second;
-    return a.Pair->ItemIndex() < b.Pair->ItemIndex();
-  });
+    return a.Index < b.Index;
+  };
+  // A list sorted before (each save sorts it again) stays as it is.
+  if (!std::is_sorted(keys.begin(), keys.end(), less)) std::stable_sort(keys.begin(), keys.end(), less);
   // In each run of equal keys the first pair not yet marked stays.
   for (size_t start = 0; start < keys.size();) {
     size_t end = start + 1;

@@ -283,8 +283,12 @@ void TGSUBSimpleList::NumberItems() {
 void TGSUBSimpleList::SortByGlyphIndex() {
   // The sort key of each rule: its input's glyph indexes, or only the
   // first one for a one-input rule (whose outputs do not count).
+  // The first index apart: a one-input rule (nearly all of them) needs no
+  // list of its own.
   struct TKey {
-    std::vector<int32_t> Glyphs;
+    int32_t First;
+    std::vector<int32_t> Rest;
+    int32_t Index;  // the item's ItemIndex, as it stands while sorting
     TGSUBSimpleItem* Item;
     size_t Position;
   };
@@ -292,29 +296,30 @@ void TGSUBSimpleList::SortByGlyphIndex() {
   keys.reserve(fItems.size());
   for (size_t i = 0; i < fItems.size(); ++i) {
     TGSUBSimpleItem* item = fItems[i];
-    TKey key{{}, item, i};
-    key.Glyphs.push_back(item->Input().FirstGlyphIndex());  // EListError for an empty input
+    TKey key{item->Input().FirstGlyphIndex(), {}, item->ItemIndex(), item, i};  // EListError for an empty input
     if (item->Input().Count() > 1)
       for (int32_t p = 1; p < item->Input().Count(); ++p) {
         const TGlyphClass* cls = item->Input()[p];
-        key.Glyphs.push_back(cls ? cls->PrimaryGlyphIndex() : -1);
+        key.Rest.push_back(cls ? cls->PrimaryGlyphIndex() : -1);
       }
     keys.push_back(std::move(key));
   }
   // <0, 0, >0 by input only.
   const auto compareInput = [](const TKey& p, const TKey& q) {
-    if (p.Glyphs[0] != q.Glyphs[0]) return p.Glyphs[0] < q.Glyphs[0] ? -1 : 1;
-    if (p.Glyphs.size() != q.Glyphs.size()) return p.Glyphs.size() > q.Glyphs.size() ? -1 : 1;
-    for (size_t i = 1; i < p.Glyphs.size(); ++i)
-      if (p.Glyphs[i] != q.Glyphs[i]) return p.Glyphs[i] < q.Glyphs[i] ? -1 : 1;
+    if (p.First != q.First) return p.First < q.First ? -1 : 1;
+    if (p.Rest.size() != q.Rest.size()) return p.Rest.size() > q.Rest.size() ? -1 : 1;
+    for (size_t i = 0; i < p.Rest.size(); ++i)
+      if (p.Rest[i] != q.Rest[i]) return p.Rest[i] < q.Rest[i] ? -1 : 1;
     return 0;
   };
-  std::sort(keys.begin(), keys.end(), [&](const TKey& p, const TKey& q) {
+  const auto less = [&](const TKey& p, const TKey& q) {
     const int c = compareInput(p, q);
     if (c != 0) return c < 0;
-    if (p.Item->ItemIndex() != q.Item->ItemIndex()) return p.Item->ItemIndex() < q.Item->ItemIndex();
+    if (p.Index != q.Index) return p.Index < q.Index;
     return p.Position < q.Position;
-  });
+  };
+  // A total order: a list sorted before stays as it is.
+  if (!std::is_sorted(keys.begin(), keys.end(), less)) std::sort(keys.begin(), keys.end(), less);
   // In each run of equal inputs the first rule not yet marked stays.
   for (size_t start = 0; start < keys.size();) {
     size_t end = start + 1;
