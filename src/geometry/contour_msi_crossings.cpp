@@ -203,10 +203,11 @@ void CurveCurve(TContourMSIIterationIntersecting& aState, const TContourMSISegme
   Connect(aState, m.CrossPoint, p1, S1, p2, S2);
 }
 
-// The search of one segment of B against the state's segment of A.
-void SearchPair(const TContourMSISegment& S2, void* aData, bool& Abort) {
-  auto& state = *static_cast<TContourMSIIterationIntersecting*>(aData);
-  const TContourMSISegment S1 = state.Segment;
+// The search of one segment of B against the state's segment of A, whose
+// box is aBox1.
+void SearchPair(TContourMSIIterationIntersecting& state, const TBox& aBox1, const TContourMSISegment& S2,
+                bool& Abort) {
+  const TContourMSISegment& S1 = state.Segment;
   TCoordinateList excludes;
   if (S1.Source == S2.Source) {
     if (S1.FirstIndex == S2.FirstIndex) return;
@@ -216,7 +217,7 @@ void SearchPair(const TContourMSISegment& S2, void* aData, bool& Abort) {
   // Far apart, the pair neither meets nor shares an end; a pair of curves of
   // two kinds still goes on to be refused below.
   const bool mixedCurves = IsCurve(S1) && IsCurve(S2) && S1.SegmentType != S2.SegmentType;
-  if (!mixedCurves && Apart(SegmentBox(S1), SegmentBox(S2))) return;
+  if (!mixedCurves && Apart(aBox1, SegmentBox(S2))) return;
   state.EqualUnconnected(S2);
   if (S1.PointMSIFirst) excludes.AddCoordinateUnique(S1.PointMSIFirst->Coordinate);
   if (S2.PointMSIFirst) excludes.AddCoordinateUnique(S2.PointMSIFirst->Coordinate);
@@ -286,6 +287,14 @@ bool PrepairConnectionsBetweenTwoContours(TContourMSI& aContourA, TContourMSI& a
   }
   TContourMSIIterationIntersecting ownState;
   TContourMSIIterationIntersecting& state = aState ? *aState : ownState;
+  // A segment of aContourA whose box lies apart from aContourB's box lies
+  // apart from every segment of aContourB, which is searched for nothing
+  // then. aContourB's points change only where a meeting inserts points
+  // into it; its box is taken again when its point count changed.
+  const bool boxSkips = aState == nullptr && &aContourA != &aContourB &&
+                        aContourA.BezierCurve() == aContourB.BezierCurve();
+  TBox boxB;
+  int32_t boxBCount = -1;
   int32_t i = 0;
   while (i < aContourA.Count()) {
     if (aCheckTimeLimit) aCheckTimeLimit();
@@ -295,7 +304,25 @@ bool PrepairConnectionsBetweenTwoContours(TContourMSI& aContourA, TContourMSI& a
     if (segment.SegmentType == TSegmentType::stLine || IsCurve(segment)) {
       state.Init();
       state.Segment = segment;
-      aContourB.IterateSegments(SearchPair, &state);
+      const TBox box1 = SegmentBox(segment);
+      if (boxSkips) {
+        if (boxBCount != aContourB.Count()) {
+          boxB = ContourBox(aContourB);
+          boxBCount = aContourB.Count();
+        }
+        if (Apart(box1, boxB)) {
+          if (aContourB.Count() > aMaxCount) return false;
+          continue;
+        }
+      }
+      // Every segment of aContourB as its count of points was at the start,
+      // until a crossing is found.
+      const int32_t last = aContourB.Count() - 1;
+      bool abort = false;
+      for (int32_t j = 0; j <= last && !abort;) {
+        const TContourMSISegment s2 = aContourB.GetSegment(j);
+        if (s2.SegmentType != TSegmentType::stUndefined) SearchPair(state, box1, s2, abort);
+      }
       if (state.Intersecting) i = start;
     }
     if (aContourB.Count() > aMaxCount) return false;
