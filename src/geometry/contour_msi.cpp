@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -42,6 +45,27 @@ struct TRayCrossing {
 // closing edge from the last back to the first, is tested as it appears.
 // What the polygon is, and so which edges cross the line, depends on the
 // line alone; the edges that cross it are collected for other points on it.
+// The crossing rule of the inside test for the edge from s to e: it counts
+// when exactly one end lies above the line by more than 1e-7; a horizontal
+// edge never counts.
+inline void AddRayEdge(const TCoordinatePoint& s, const TCoordinatePoint& e, double Y,
+                       std::vector<TRayCrossing>& aCrossings) {
+  const bool counts = (LessOrSame(s.Y, Y) && LessNotSame(Y, e.Y)) || (LessOrSame(e.Y, Y) && LessNotSame(Y, s.Y));
+  if (!counts) return;
+  aCrossings.push_back({s.X, (e.X - s.X) * (Y - s.Y) / (e.Y - s.Y)});
+}
+
+// Two points closer than 1e-4 in both coordinates: the inside test's polygon
+// takes the second as the first.
+inline bool NearRayPoint(const TCoordinatePoint& a, const TCoordinatePoint& b) {
+  return std::fabs(a.X - b.X) < 1e-4 && std::fabs(a.Y - b.Y) < 1e-4;
+}
+
+// Pieces of the inside test's walk whose points all lie this far above or
+// below the line add no crossing: every end of their edges is on one side of
+// it for the crossing rule, whatever the rounding (coordinates within 1e7).
+constexpr double kRayReach = 1e-6;
+
 class TRayPolygon {
 public:
   TRayPolygon(double Y, std::vector<TRayCrossing>& aCrossings) : fY(Y), fCrossings(aCrossings) {}
@@ -62,16 +86,8 @@ public:
   }
 
 private:
-  static bool Near(const TCoordinatePoint& a, const TCoordinatePoint& b) {
-    return std::fabs(a.X - b.X) < 1e-4 && std::fabs(a.Y - b.Y) < 1e-4;
-  }
-  // The crossing rule of the inside test; a horizontal edge never counts.
-  void Edge(const TCoordinatePoint& s, const TCoordinatePoint& e) {
-    const double Y = fY;
-    const bool counts = (LessOrSame(s.Y, Y) && LessNotSame(Y, e.Y)) || (LessOrSame(e.Y, Y) && LessNotSame(Y, s.Y));
-    if (!counts) return;
-    fCrossings.push_back({s.X, (e.X - s.X) * (Y - s.Y) / (e.Y - s.Y)});
-  }
+  static bool Near(const TCoordinatePoint& a, const TCoordinatePoint& b) { return NearRayPoint(a, b); }
+  void Edge(const TCoordinatePoint& s, const TCoordinatePoint& e) { AddRayEdge(s, e, fY, fCrossings); }
 
   double fY;
   std::vector<TRayCrossing>& fCrossings;
@@ -127,7 +143,11 @@ struct TCurveKind<TBezierCubic> {
 template <typename TBezier>
 class TFlattenTree {
 public:
-  explicit TFlattenTree(const TBezier& aCurve) { fNodes.push_back(MakeNode(aCurve, 0, 1, 0)); }
+  // aFirst is the first point of the polygon the walk adds to; aCloses: the
+  // curve ends at that point, closing the polygon.
+  TFlattenTree(const TBezier& aCurve, const TCoordinatePoint& aFirst, bool aCloses) : fFirst(aFirst), fCloses(aCloses) {
+    fNodes.Append() = MakeNode(aCurve, 0, true);
+  }
 
   // The walk adds a piece's start only for the whole curve: a left half
   // starts where its parent does and a right half where the left one ends,
@@ -137,34 +157,101 @@ public:
     Walk(aPolygon, 0, aY);
   }
 
+  // The crossings that Flatten's walk adds for the line y = aY, when the
+  // polygon's last point is the curve's start: the walk's pieces are chords
+  // between consecutive piece ends, so its edges are the chords of the pieces
+  // it ends at, and those beyond kRayReach of the line add nothing. That
+  // holds while the polygon takes every piece end (none within 1e-4 of the
+  // piece's start or of the polygon's first point); false, with some
+  // crossings added, where a piece the walk ends at is not so, or the kept
+  // pieces are used up.
+  bool AddCrossings(double aY, std::vector<TRayCrossing>& aCrossings) { return Crossings(0, aY, aCrossings); }
+
 private:
   using K = TCurveKind<TBezier>;
   static constexpr size_t kMaxKeptPieces = 1 << 14;
 
+  // A piece at depth d spans 2^-d of the curve's parameter (the halvings of
+  // [0, 1] are exact in doubles far beyond the depth limit).
   struct TNode {
     TBezier Piece{};
     double MinY = 0;
     double MaxY = 0;
-    double TStart = 0;
-    double TEnd = 0;
-    int32_t Depth = 0;
-    bool Chord = false;  // a chord whatever the line (not finite, or deep enough)
-    int8_t Flat = -1;    // flat for its parameter span: 1, 0, or -1 until asked
     int32_t Left = -1;   // the left half; the right half follows it
+    int16_t Depth = 0;
+    bool Chord = false;  // a chord whatever the line (not finite, or deep enough)
+    bool Finite = false;
+    // As the walk's last piece, the polygon might not take its end (see
+    // AddCrossings).
+    bool Skippable = true;
+    bool Last = false;   // ends where the curve ends
+    int8_t Flat = -1;    // flat for its parameter span: 1, 0, or -1 until asked
   };
 
-  static TNode MakeNode(const TBezier& aPiece, double aTStart, double aTEnd, int32_t aDepth) {
+  // Fills in what follows from n.Piece, n.Depth and n.Last.
+  void Complete(TNode& n) const {
+    const TBezier& p = n.Piece;
+    n.Finite = K::AllFinite(p);
+    n.Chord = !n.Finite || n.Depth >= kMaxSubdivisionDepth;
+    if (n.Finite) {
+      n.MinY = K::MinY(p);
+      n.MaxY = K::MaxY(p);
+      const TCoordinatePoint& end = K::End(p);
+      // The closing curve's last piece ends at the first point itself.
+      const bool endsAtFirst = fCloses && n.Last;
+      n.Skippable = NearRayPoint(p.PointA, end) || (!endsAtFirst && NearRayPoint(fFirst, end));
+    }
+  }
+
+  TNode MakeNode(const TBezier& aPiece, int32_t aDepth, bool aLast) const {
     TNode n;
     n.Piece = aPiece;
-    n.TStart = aTStart;
-    n.TEnd = aTEnd;
-    n.Depth = aDepth;
-    n.Chord = !K::AllFinite(aPiece) || aDepth >= kMaxSubdivisionDepth;
-    if (!n.Chord) {
-      n.MinY = K::MinY(aPiece);
-      n.MaxY = K::MaxY(aPiece);
-    }
+    n.Depth = static_cast<int16_t>(aDepth);
+    n.Last = aLast;
+    Complete(n);
     return n;
+  }
+
+  // Every point of a finite piece lies more than kRayReach above or below
+  // the line: the walk ends at it, and its chord adds no crossing.
+  static bool Beyond(const TNode& n, double aY) {
+    return n.Finite && (n.MaxY < aY - kRayReach || n.MinY > aY + kRayReach);
+  }
+
+  bool Crossings(int32_t aIndex, double aY, std::vector<TRayCrossing>& aCrossings) {
+    TNode& n = fNodes[static_cast<size_t>(aIndex)];
+    if (ChordFor(n, aY)) {
+      if (n.Skippable) return false;
+      AddRayEdge(n.Piece.PointA, K::End(n.Piece), aY, aCrossings);
+      return true;
+    }
+    if (n.Left < 0 && !Split(aIndex)) return false;
+    const int32_t left = fNodes[static_cast<size_t>(aIndex)].Left;
+    for (const int32_t half : {left, left + 1}) {
+      const TNode& h = fNodes[static_cast<size_t>(half)];
+      if (Beyond(h, aY)) {
+        if (h.Skippable) return false;
+        continue;
+      }
+      if (!Crossings(half, aY, aCrossings)) return false;
+    }
+    return true;
+  }
+
+  // Keeps the halves of node aIndex; false when no more pieces are kept.
+  bool Split(int32_t aIndex) {
+    const size_t at = fNodes.Size();
+    if (at + 2 > kMaxKeptPieces) return false;
+    TNode& n = fNodes[static_cast<size_t>(aIndex)];
+    TNode& left = fNodes.Append();
+    TNode& right = fNodes.Append();
+    K::Split(n.Piece, left.Piece, right.Piece);
+    left.Depth = right.Depth = static_cast<int16_t>(n.Depth + 1);
+    right.Last = n.Last;
+    Complete(left);
+    Complete(right);
+    n.Left = static_cast<int32_t>(at);
+    return true;
   }
 
   // Every point is finite here, so the minimum and maximum tell whether all
@@ -172,16 +259,15 @@ private:
   // computed, for a piece the line passes through.
   static bool ChordFor(TNode& n, double aY) {
     if (n.Chord || n.MaxY < aY - 1e-7 || n.MinY > aY + 1e-7) return true;
-    if (n.Flat < 0) n.Flat = K::Flat(n.Piece, n.TEnd - n.TStart) ? 1 : 0;
+    if (n.Flat < 0) n.Flat = K::Flat(n.Piece, std::ldexp(1.0, -n.Depth)) ? 1 : 0;
     return n.Flat != 0;
   }
 
-  static void Halves(const TNode& n, TNode& aLeft, TNode& aRight) {
+  void Halves(const TNode& n, TNode& aLeft, TNode& aRight) const {
     TBezier left, right;
     K::Split(n.Piece, left, right);
-    const double mid = (n.TStart + n.TEnd) / 2;
-    aLeft = MakeNode(left, n.TStart, mid, n.Depth + 1);
-    aRight = MakeNode(right, mid, n.TEnd, n.Depth + 1);
+    aLeft = MakeNode(left, n.Depth + 1, false);
+    aRight = MakeNode(right, n.Depth + 1, n.Last);
   }
 
   void Walk(TRayPolygon& aPolygon, int32_t aIndex, double aY) {
@@ -190,17 +276,9 @@ private:
       aPolygon.AddRayPoint(K::End(n.Piece));
       return;
     }
-    if (n.Left < 0) {
-      if (fNodes.size() + 2 > kMaxKeptPieces) {
-        WalkHalves(aPolygon, n, aY);
-        return;
-      }
-      TNode left, right;
-      Halves(n, left, right);
-      if (fNodes.capacity() < fNodes.size() + 2) fNodes.reserve(std::max<size_t>(32, fNodes.size() * 2));
-      fNodes[static_cast<size_t>(aIndex)].Left = static_cast<int32_t>(fNodes.size());
-      fNodes.push_back(left);
-      fNodes.push_back(right);
+    if (n.Left < 0 && !Split(aIndex)) {
+      WalkHalves(aPolygon, n, aY);
+      return;
     }
     const int32_t left = fNodes[static_cast<size_t>(aIndex)].Left;
     Walk(aPolygon, left, aY);
@@ -208,14 +286,14 @@ private:
   }
 
   // The same walk below n without keeping the pieces.
-  static void WalkHalves(TRayPolygon& aPolygon, const TNode& n, double aY) {
+  void WalkHalves(TRayPolygon& aPolygon, const TNode& n, double aY) const {
     TNode left, right;
     Halves(n, left, right);
     WalkFresh(aPolygon, left, aY);
     WalkFresh(aPolygon, right, aY);
   }
 
-  static void WalkFresh(TRayPolygon& aPolygon, TNode& n, double aY) {
+  void WalkFresh(TRayPolygon& aPolygon, TNode& n, double aY) const {
     if (ChordFor(n, aY)) {
       aPolygon.AddRayPoint(K::End(n.Piece));
       return;
@@ -223,37 +301,44 @@ private:
     WalkHalves(aPolygon, n, aY);
   }
 
-  std::vector<TNode> fNodes;
+  // The kept pieces: blocks of 32, 32, 64, 128, ... nodes that stay where
+  // they are as more are added; a node is built when it is added.
+  class TNodes {
+  public:
+    size_t Size() const { return fSize; }
+    TNode& operator[](size_t i) {
+      if (i < kFirstBlock) return fBlocks[0].get()[i];
+      const auto b = static_cast<size_t>(std::bit_width(i / kFirstBlock));
+      return fBlocks[b].get()[i - (kFirstBlock << (b - 1))];
+    }
+    TNode& Append() {
+      const size_t capacity = fBlocks.empty() ? 0 : kFirstBlock << (fBlocks.size() - 1);
+      if (fSize == capacity) {
+        const size_t size = fBlocks.empty() ? kFirstBlock : capacity;
+        fBlocks.emplace_back(static_cast<TNode*>(::operator new(size * sizeof(TNode))));
+      }
+      return *new (&(*this)[fSize++]) TNode();
+    }
+
+  private:
+    static constexpr size_t kFirstBlock = 32;
+    struct TFree {
+      void operator()(TNode* p) const { ::operator delete(p); }
+    };
+    std::vector<std::unique_ptr<TNode, TFree>> fBlocks;
+    size_t fSize = 0;
+  };
+  static_assert(std::is_trivially_destructible_v<TNode>);
+
+  TNodes fNodes;
+  TCoordinatePoint fFirst;
+  bool fCloses;
 };
 
 // TTrueTypePoint::IsEqual: the same on-curve flag, each coordinate within 1e-7.
 inline bool PointsEqual(const TTrueTypePoint* a, const TTrueTypePoint* b) {
   return a->OnCurve == b->OnCurve && SameE7(a->Coordinate.X, b->Coordinate.X) &&
          SameE7(a->Coordinate.Y, b->Coordinate.Y);
-}
-
-// aContour has two cyclically consecutive points equal to (a, b) or (b, a).
-bool HasEdge(const TContourMSI& aContour, const TTrueTypePoint* a, const TTrueTypePoint* b) {
-  const int32_t n = aContour.Count();
-  for (int32_t j = 0; j < n; ++j) {
-    const TTrueTypePoint* q0 = aContour.RealPoint(j);
-    const TTrueTypePoint* q1 = aContour.RealPoint(j + 1);
-    if ((PointsEqual(q0, a) && PointsEqual(q1, b)) || (PointsEqual(q0, b) && PointsEqual(q1, a))) return true;
-  }
-  return false;
-}
-
-// aContour has three consecutive points equal to (a, b, c) or (c, b, a).
-bool HasCurve(const TContourMSI& aContour, const TTrueTypePoint* a, const TTrueTypePoint* b, const TTrueTypePoint* c) {
-  const int32_t n = aContour.Count();
-  for (int32_t j = 0; j < n; ++j) {
-    const TTrueTypePoint* q0 = aContour.RealPoint(j);
-    const TTrueTypePoint* q1 = aContour.RealPoint(j + 1);
-    const TTrueTypePoint* q2 = aContour.RealPoint(j + 2);
-    if (!PointsEqual(q1, b)) continue;
-    if ((PointsEqual(q0, a) && PointsEqual(q2, c)) || (PointsEqual(q0, c) && PointsEqual(q2, a))) return true;
-  }
-  return false;
 }
 
 // The contour as a TContour, for the questions that TContour answers.
@@ -406,6 +491,12 @@ struct TContourMSIShape {
   double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
   std::vector<double> LineEndYs;
   std::vector<const TRayPiece*> CurvePieces;
+  // The pieces by bands of height (see BuildBands); empty where the pieces
+  // must be walked in order.
+  size_t BandCount = 0;
+  double BandScale = 0;
+  std::vector<uint32_t> BandStarts;
+  std::vector<uint32_t> BandPieces;
 
   bool Matches(const TContourMSI& aContour) const {
     if (Curve != aContour.BezierCurve() || Points.size() != static_cast<size_t>(aContour.Count())) return false;
@@ -426,6 +517,7 @@ struct TContourMSIShape {
     Locations.Clear();
     Curve = aContour.BezierCurve();
     Points.clear();
+    ByX.clear();
     for (const TTrueTypePointMSI* p : aContour) Points.push_back({p, p->Coordinate, p->OnCurve, p->IsVirtual()});
     Contour = AsContour(aContour);
     ContourBox = Contour->CalculateFullBoundingBox();
@@ -458,6 +550,8 @@ struct TContourMSIShape {
     }
     LineEndYs.clear();
     CurvePieces.clear();
+    BandStarts.clear();
+    BandPieces.clear();
     if (!Bounded || Points.empty()) {
       Bounded = false;
       return;
@@ -479,6 +573,7 @@ struct TContourMSIShape {
       }
     }
     std::sort(LineEndYs.begin(), LineEndYs.end());
+    BuildBands();
   }
 
   // The walk of the inside test: a line to every on-curve point, a curve over
@@ -499,13 +594,6 @@ struct TContourMSIShape {
       for (size_t j = 1; j < k; ++j) {
         piece.MinY = std::min(piece.MinY, piece.P[j].Y);
         piece.MaxY = std::max(piece.MaxY, piece.P[j].Y);
-      }
-      if (aKind == TSegmentType::stQuadratic) {
-        piece.Tree = static_cast<int32_t>(QuadraticTrees.size());
-        QuadraticTrees.emplace_back(TBezierQuadratic{piece.P[0], piece.P[1], piece.P[2]});
-      } else if (aKind == TSegmentType::stCubic) {
-        piece.Tree = static_cast<int32_t>(CubicTrees.size());
-        CubicTrees.emplace_back(TBezierCubic{piece.P[0], piece.P[1], piece.P[2], piece.P[3]});
       }
       Pieces.push_back(piece);
     };
@@ -536,6 +624,161 @@ struct TContourMSIShape {
         }
       }
     }
+    // The walk's polygon starts at the first piece's start.
+    for (size_t k = 0; k < Pieces.size(); ++k) {
+      TRayPiece& piece = Pieces[k];
+      const TCoordinatePoint& first = Pieces[0].P[0];
+      const bool closes = k + 1 == Pieces.size();
+      if (piece.Kind == TSegmentType::stQuadratic) {
+        piece.Tree = static_cast<int32_t>(QuadraticTrees.size());
+        QuadraticTrees.emplace_back(TBezierQuadratic{piece.P[0], piece.P[1], piece.P[2]}, first, closes);
+      } else if (piece.Kind == TSegmentType::stCubic) {
+        piece.Tree = static_cast<int32_t>(CubicTrees.size());
+        CubicTrees.emplace_back(TBezierCubic{piece.P[0], piece.P[1], piece.P[2], piece.P[3]}, first, closes);
+      }
+    }
+  }
+
+  static const TCoordinatePoint& PieceEnd(const TRayPiece& aPiece) {
+    switch (aPiece.Kind) {
+      case TSegmentType::stCubic: return aPiece.P[3];
+      case TSegmentType::stQuadratic: return aPiece.P[2];
+      default: return aPiece.P[1];
+    }
+  }
+
+  // Whether the inside test's polygon takes every piece's end whatever the
+  // line (the walks' inner points aside): the pieces join end to start, the
+  // last one ends where the first one starts, and no end but the last lies
+  // within 1e-4 of the piece's start or of the first start. Then each piece
+  // adds the crossings of its own edges alone, and only the pieces near the
+  // line need a look; they are listed by bands of the contour's height.
+  void BuildBands() {
+    BandStarts.clear();
+    BandPieces.clear();
+    const size_t n = Pieces.size();
+    if (!Bounded || n < 2) return;
+    const TCoordinatePoint& first = Pieces[0].P[0];
+    if (!SameBits(PieceEnd(Pieces[n - 1]).X, first.X) || !SameBits(PieceEnd(Pieces[n - 1]).Y, first.Y)) return;
+    for (size_t k = 0; k + 1 < n; ++k) {
+      const TCoordinatePoint& end = PieceEnd(Pieces[k]);
+      const TCoordinatePoint& next = Pieces[k + 1].P[0];
+      if (!SameBits(end.X, next.X) || !SameBits(end.Y, next.Y)) return;
+      if (NearRayPoint(Pieces[k].P[0], end) || NearRayPoint(first, end)) return;
+    }
+    // Bands of equal height from MinY; a piece is listed in every band its
+    // span (widened by kRayReach) meets. Fewer bands where long pieces would
+    // make the lists large.
+    size_t bands = std::clamp<size_t>(n / 2, 1, 512);
+    for (;;) {
+      BandScale = MaxY > MinY ? static_cast<double>(bands) / (MaxY - MinY) : 0.0;
+      BandCount = bands;
+      size_t total = 0;
+      for (const TRayPiece& piece : Pieces) total += Band(piece.MaxY + kRayReach) - Band(piece.MinY - kRayReach) + 1;
+      if (total <= 8 * n || bands == 1) break;
+      bands /= 2;
+    }
+    BandStarts.assign(BandCount + 1, 0);
+    for (const TRayPiece& piece : Pieces)
+      for (size_t b = Band(piece.MinY - kRayReach); b <= Band(piece.MaxY + kRayReach); ++b) ++BandStarts[b + 1];
+    for (size_t b = 0; b < BandCount; ++b) BandStarts[b + 1] += BandStarts[b];
+    BandPieces.resize(BandStarts[BandCount]);
+    std::vector<uint32_t> fill(BandStarts.begin(), BandStarts.end() - 1);
+    for (size_t k = 0; k < n; ++k) {
+      const TRayPiece& piece = Pieces[k];
+      for (size_t b = Band(piece.MinY - kRayReach); b <= Band(piece.MaxY + kRayReach); ++b)
+        BandPieces[fill[b]++] = static_cast<uint32_t>(k);
+    }
+  }
+
+  // The band of a height; rises with aY, so a piece whose widened span holds
+  // aY is listed in its band.
+  size_t Band(double aY) const {
+    const double b = std::floor((aY - MinY) * BandScale);
+    if (!(b > 0)) return 0;
+    if (b >= static_cast<double>(BandCount)) return BandCount - 1;
+    return static_cast<size_t>(b);
+  }
+
+  // The inside test's crossings for the line y = aY from the pieces near it
+  // (see BuildBands); false where a walk could not tell them (aCrossings
+  // then holds some of them).
+  bool BandCrossings(double Y, std::vector<TRayCrossing>& aCrossings) const {
+    const size_t band = Band(Y);
+    for (uint32_t b = BandStarts[band]; b < BandStarts[band + 1]; ++b) {
+      const TRayPiece& piece = Pieces[BandPieces[b]];
+      if (piece.MaxY < Y - kRayReach || piece.MinY > Y + kRayReach) continue;
+      if (piece.Kind == TSegmentType::stLine) {
+        AddRayEdge(piece.P[0], piece.P[1], Y, aCrossings);
+        continue;
+      }
+      const bool quadratic = piece.Kind == TSegmentType::stQuadratic;
+      if (piece.MaxY < Y - 1e-7 || piece.MinY > Y + 1e-7) {
+        AddRayEdge(piece.P[0], piece.P[quadratic ? 2 : 3], Y, aCrossings);
+      } else if (quadratic) {
+        if (!QuadraticTrees[static_cast<size_t>(piece.Tree)].AddCrossings(Y, aCrossings)) return false;
+      } else {
+        if (!CubicTrees[static_cast<size_t>(piece.Tree)].AddCrossings(Y, aCrossings)) return false;
+      }
+    }
+    return true;
+  }
+
+  // The points in the order of their X, for the look-ups of equal points;
+  // made on first use.
+  mutable std::vector<int32_t> ByX;
+
+  static bool SnapshotEqual(const TSnapshot& s, const TTrueTypePoint* p) {
+    return s.OnCurve == p->OnCurve && SameE7(s.Coordinate.X, p->Coordinate.X) && SameE7(s.Coordinate.Y, p->Coordinate.Y);
+  }
+  const TSnapshot& Cyclic(int64_t i) const {
+    const int64_t n = static_cast<int64_t>(Points.size());
+    return Points[static_cast<size_t>(((i % n) + n) % n)];
+  }
+
+  // Calls aVisit with the index of every point equal to aPoint (the same
+  // on-curve flag, each coordinate within 1e-7), in no particular order,
+  // until it returns true; returns whether it did.
+  template <typename TVisit>
+  bool AnyEqualPoint(const TTrueTypePoint* aPoint, TVisit&& aVisit) const {
+    if (Points.empty()) return false;
+    const double x = aPoint->Coordinate.X;
+    if (!Bounded || !std::isfinite(x)) {
+      // No order to search by: every point.
+      for (size_t k = 0; k < Points.size(); ++k)
+        if (SnapshotEqual(Points[k], aPoint) && aVisit(static_cast<int64_t>(k))) return true;
+      return false;
+    }
+    if (ByX.size() != Points.size()) {
+      ByX.resize(Points.size());
+      for (size_t k = 0; k < ByX.size(); ++k) ByX[k] = static_cast<int32_t>(k);
+      std::stable_sort(ByX.begin(), ByX.end(), [this](int32_t a, int32_t b) {
+        return Points[static_cast<size_t>(a)].Coordinate.X < Points[static_cast<size_t>(b)].Coordinate.X;
+      });
+    }
+    // Equal X within 1e-7 lies well within 1e-6 whatever the rounding.
+    const auto from = std::lower_bound(ByX.begin(), ByX.end(), x - 1e-6, [this](int32_t k, double v) {
+      return Points[static_cast<size_t>(k)].Coordinate.X < v;
+    });
+    for (auto it = from; it != ByX.end(); ++it) {
+      const TSnapshot& s = Points[static_cast<size_t>(*it)];
+      if (s.Coordinate.X > x + 1e-6) break;
+      if (SnapshotEqual(s, aPoint) && aVisit(static_cast<int64_t>(*it))) return true;
+    }
+    return false;
+  }
+
+  // Two cyclically consecutive points equal to (a, b) or (b, a).
+  bool HasEdge(const TTrueTypePoint* a, const TTrueTypePoint* b) const {
+    return AnyEqualPoint(a, [&](int64_t k) { return SnapshotEqual(Cyclic(k + 1), b) || SnapshotEqual(Cyclic(k - 1), b); });
+  }
+  // Three consecutive points equal to (a, b, c) or (c, b, a).
+  bool HasCurve(const TTrueTypePoint* a, const TTrueTypePoint* b, const TTrueTypePoint* c) const {
+    return AnyEqualPoint(b, [&](int64_t k) {
+      const TSnapshot& before = Cyclic(k - 1);
+      const TSnapshot& after = Cyclic(k + 1);
+      return (SnapshotEqual(before, a) && SnapshotEqual(after, c)) || (SnapshotEqual(before, c) && SnapshotEqual(after, a));
+    });
   }
 
   // A point with these coordinates may equal (within 1e-7) some point of the
@@ -584,6 +827,10 @@ struct TContourMSIShape {
     if (known != RayCrossings.end()) return LeftOfOddCrossings(known->second, X);
     if (RayCrossings.size() >= kMaxRayLines) RayCrossings.clear();
     std::vector<TRayCrossing>& crossings = RayCrossings[key];
+    if (!BandStarts.empty()) {
+      if (BandCrossings(Y, crossings)) return LeftOfOddCrossings(crossings, X);
+      crossings.clear();
+    }
     TRayPolygon polygon(Y, crossings);
     for (const TRayPiece& piece : Pieces) {
       if (piece.Kind == TSegmentType::stLine) {
@@ -919,6 +1166,14 @@ int32_t TContourMSI::GetIndexOfEqualPoint(const TContourMSI& aContour, int32_t a
   return -1;
 }
 
+bool TContourMSI::HasEqualPoint(const TContourMSI& aContour, int32_t aIndex, bool aOnlyOncurve) const {
+  if (!aContour.ValidIndex(aIndex)) return false;
+  const TTrueTypePointMSI* point = aContour[aIndex];
+  if ((aOnlyOncurve && !point->OnCurve) || Count() == 0) return false;
+  const bool same = &aContour == this;
+  return Shape().AnyEqualPoint(point, [&](int64_t i) { return !same || i != aIndex; });
+}
+
 int32_t TContourMSI::NumberOfConnectionsWithContour(const TContourMSI* aContour) const {
   int32_t result = 0;
   for (const TTrueTypePointMSI* p : *this)
@@ -1160,7 +1415,7 @@ TOverlapStatus TContourMSI::RelativeOverlapStatus(const TContourMSI& aOtherConto
 }
 
 TOverlapStatus TContourMSI::RelativeOverlapStatusOfShapes(const TContourMSIShape& mine, const TContourMSIShape& other,
-                                                          const TContourMSI& aOtherContour) const {
+                                                          const TContourMSI& /*aOtherContour*/) const {
   // The answer depends on the points of both contours only.
   if (const TOverlapStatus* known = mine.Relative.Find(other.Build, 0)) return *known;
   TOverlapStatus result = TOverlapStatus::osNotOverlapping;
@@ -1172,8 +1427,7 @@ TOverlapStatus TContourMSI::RelativeOverlapStatusOfShapes(const TContourMSIShape
     const TTrueTypePointMSI* p1 = RealPoint(i + 1);
     const TTrueTypePointMSI* p2 = RealPoint(i + 2);
     // A shared edge or curve needs a point of the other contour equal to p0.
-    const bool shared = other.MayHold(p0->Coordinate) &&
-                        (p1->OnCurve ? HasEdge(aOtherContour, p0, p1) : HasCurve(aOtherContour, p0, p1, p2));
+    const bool shared = other.MayHold(p0->Coordinate) && (p1->OnCurve ? other.HasEdge(p0, p1) : other.HasCurve(p0, p1, p2));
     if (shared) {
       i += 1;
       continue;
@@ -1230,7 +1484,7 @@ bool TContourMSI::UnsharedEdgesInside(const TContourMSI& aOtherContour) const {
   for (int64_t i = 0; i < Count(); ++i) {
     const TTrueTypePointMSI* p0 = RealPoint(i);
     const TTrueTypePointMSI* p1 = RealPoint(i + 1);
-    if (other.MayHold(p0->Coordinate) && HasEdge(aOtherContour, p0, p1)) continue;
+    if (other.MayHold(p0->Coordinate) && other.HasEdge(p0, p1)) continue;
     const TCoordinatePoint test =
         p1->OnCurve ? MidPoint(p0->Coordinate, p1->Coordinate)
                     : QuadraticBezierPoint(p0->Coordinate, p1->Coordinate, RealPoint(i + 2)->Coordinate, 0.5);

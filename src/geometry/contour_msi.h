@@ -164,6 +164,8 @@ public:
   bool IsEqualSameDirection(const TContourMSI& OtherContour) const;
   int32_t GetIndexOfEqualPointByPoint(const TTrueTypePoint& aPoint) const;
   int32_t GetIndexOfEqualPoint(const TContourMSI& aContour, int32_t aIndex, bool aOnlyOncurve) const;
+  // GetIndexOfEqualPoint(...) >= 0, through an index of this contour's points.
+  bool HasEqualPoint(const TContourMSI& aContour, int32_t aIndex, bool aOnlyOncurve) const;
   int32_t NumberOfConnectionsWithContour(const TContourMSI* aContour) const;
   void ClearConnections();
 

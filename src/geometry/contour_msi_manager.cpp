@@ -212,7 +212,7 @@ bool TContourMSIManager::WalkContour(TContourMSI* msi, TContourMSI* aPartner, st
       do {
         TTrueTypePointMSI* p2 = other->Items(j);
         returning = false;
-        if (!skip2 && msi->GetIndexOfEqualPoint(*other, j, true) >= 0) {
+        if (!skip2 && msi->HasEqualPoint(*other, j, true)) {
           const TCrossPointList& connections = p2->CrossContourPointList;
           for (int32_t q = 0; q < connections.Count(); ++q) {
             const TCrossContourPointItem* item = connections.Get(q);
