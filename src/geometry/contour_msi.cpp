@@ -1,6 +1,7 @@
 #include "geometry/contour_msi.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -170,6 +171,19 @@ public:
 private:
   using K = TCurveKind<TBezier>;
   static constexpr size_t kMaxKeptPieces = 1 << 14;
+  // The crossing walk keeps the pieces down to this depth only: below it,
+  // lines seldom pass through the same piece again.
+  static constexpr int32_t kKeptDepth = 5;
+  // 2^-d, the parameter span of a piece at depth d.
+  static constexpr std::array<double, kMaxSubdivisionDepth + 1> kSpans = [] {
+    std::array<double, kMaxSubdivisionDepth + 1> spans{};
+    double span = 1;
+    for (double& s : spans) {
+      s = span;
+      span /= 2;
+    }
+    return spans;
+  }();
 
   // A piece at depth d spans 2^-d of the curve's parameter (the halvings of
   // [0, 1] are exact in doubles far beyond the depth limit).
@@ -225,7 +239,7 @@ private:
       AddRayEdge(n.Piece.PointA, K::End(n.Piece), aY, aCrossings);
       return true;
     }
-    if (n.Left < 0 && !Split(aIndex)) return false;
+    if (n.Left < 0 && (n.Depth >= kKeptDepth || !Split(aIndex))) return HalvesCrossings(n, aY, aCrossings);
     const int32_t left = fNodes[static_cast<size_t>(aIndex)].Left;
     for (const int32_t half : {left, left + 1}) {
       const TNode& h = fNodes[static_cast<size_t>(half)];
@@ -234,6 +248,28 @@ private:
         continue;
       }
       if (!Crossings(half, aY, aCrossings)) return false;
+    }
+    return true;
+  }
+
+  // Crossings below n without keeping the pieces.
+  bool HalvesCrossings(const TNode& n, double aY, std::vector<TRayCrossing>& aCrossings) const {
+    TNode halves[2];
+    K::Split(n.Piece, halves[0].Piece, halves[1].Piece);
+    halves[0].Depth = halves[1].Depth = static_cast<int16_t>(n.Depth + 1);
+    halves[1].Last = n.Last;
+    for (TNode& h : halves) {
+      Complete(h);
+      if (Beyond(h, aY)) {
+        if (h.Skippable) return false;
+        continue;
+      }
+      if (ChordFor(h, aY)) {
+        if (h.Skippable) return false;
+        AddRayEdge(h.Piece.PointA, K::End(h.Piece), aY, aCrossings);
+        continue;
+      }
+      if (!HalvesCrossings(h, aY, aCrossings)) return false;
     }
     return true;
   }
@@ -259,7 +295,7 @@ private:
   // computed, for a piece the line passes through.
   static bool ChordFor(TNode& n, double aY) {
     if (n.Chord || n.MaxY < aY - 1e-7 || n.MinY > aY + 1e-7) return true;
-    if (n.Flat < 0) n.Flat = K::Flat(n.Piece, std::ldexp(1.0, -n.Depth)) ? 1 : 0;
+    if (n.Flat < 0) n.Flat = K::Flat(n.Piece, kSpans[static_cast<size_t>(n.Depth)]) ? 1 : 0;
     return n.Flat != 0;
   }
 
