@@ -620,7 +620,7 @@ struct TContourMSIShape {
     QuadraticTrees.clear();
     CubicTrees.clear();
     const int64_t n = aContour.Count();
-    const auto at = [&aContour](int64_t i) { return aContour.RealPoint(i); };
+    const auto at = [&aContour](int64_t i) { return aContour.CyclicPoint(i); };
     const auto add = [this](TSegmentType aKind, std::initializer_list<TCoordinatePoint> aPoints) {
       TRayPiece piece;
       piece.Kind = aKind;
@@ -1051,7 +1051,7 @@ TContourMSISegment TContourMSISegment::GetPrevSegment() const {
 }
 
 int32_t TContourMSISegment::OffsetFromFirstIndex(int32_t aOffset) const {
-  return Source->RealIndex(static_cast<int64_t>(FirstIndex) + aOffset);
+  return Source->CyclicIndex(static_cast<int64_t>(FirstIndex) + aOffset);
 }
 
 bool TContourMSISegment::IsLastIndex(int32_t /*aIndex*/) const { return LastIndex <= FirstIndex; }
@@ -1164,7 +1164,7 @@ void TContourMSI::ListCopy(const TContourMSI& Source) {
 bool TContourMSI::MatchesAt(const TContourMSI& aOther, int32_t aOffset, bool aBackward) const {
   const int64_t n = Count();
   for (int64_t k = 0; k < n; ++k) {
-    const TTrueTypePointMSI* mine = RealPoint(aBackward ? n + aOffset - k : aOffset + k);
+    const TTrueTypePointMSI* mine = CyclicPoint(aBackward ? n + aOffset - k : aOffset + k);
     if (!PointsEqual(mine, aOther.fItems[static_cast<size_t>(k)])) return false;
   }
   return true;
@@ -1228,8 +1228,8 @@ void TContourMSI::ClearConnections() {
 void TContourMSI::InsertVirtualOnCurvePoints() {
   if (fBezierCurve != TBezierCurve::bcQuadraticTTF || Count() < 2) return;
   for (int32_t i = Count() - 1; i >= 0; --i) {
-    const TTrueTypePointMSI* a = RealPoint(i);
-    const TTrueTypePointMSI* b = RealPoint(static_cast<int64_t>(i) + 1);
+    const TTrueTypePointMSI* a = CyclicPoint(i);
+    const TTrueTypePointMSI* b = CyclicPoint(static_cast<int64_t>(i) + 1);
     if (a->OnCurve || b->OnCurve) continue;
     auto v = std::make_unique<TTrueTypePointMSI>(MidPoint(a->Coordinate, b->Coordinate), true);
     v->MarkVirtual();
@@ -1242,7 +1242,7 @@ void TContourMSI::RemoveAdjacentPoints() {
   if (Count() < 2) return;
   for (int32_t i = Count() - 1; i >= 0 && Count() > 1; --i) {
     if (i >= Count()) continue;
-    if (RealPoint(i)->IsEqual(*RealPoint(static_cast<int64_t>(i) + 1))) Delete(i);
+    if (CyclicPoint(i)->IsEqual(*CyclicPoint(static_cast<int64_t>(i) + 1))) Delete(i);
   }
 }
 
@@ -1294,12 +1294,12 @@ TContourMSISegment TContourMSI::GetSegment(int32_t& aIndex) {
     return s;
   }
   const int64_t i = aIndex;
-  TTrueTypePointMSI* p0 = RealPoint(i);
-  TTrueTypePointMSI* p1 = RealPoint(i + 1);
-  TTrueTypePointMSI* p2 = RealPoint(i + 2);
-  TTrueTypePointMSI* p3 = RealPoint(i + 3);
-  s.FirstIndex = RealIndex(i);
-  s.LastIndex = RealIndex(i + 1);
+  TTrueTypePointMSI* p0 = CyclicPoint(i);
+  TTrueTypePointMSI* p1 = CyclicPoint(i + 1);
+  TTrueTypePointMSI* p2 = CyclicPoint(i + 2);
+  TTrueTypePointMSI* p3 = CyclicPoint(i + 3);
+  s.FirstIndex = CyclicIndex(i);
+  s.LastIndex = CyclicIndex(i + 1);
   const bool quadratic = fBezierCurve == TBezierCurve::bcQuadraticTTF;
   int32_t advance = 1;
   if (p0->OnCurve) {
@@ -1314,7 +1314,7 @@ TContourMSISegment TContourMSI::GetSegment(int32_t& aIndex) {
         s.SegmentType = TSegmentType::stQuadratic;
         s.fPoint2 = p1->Coordinate;
         s.fPoint3 = p2->Coordinate;
-        s.LastIndex = RealIndex(i + 2);
+        s.LastIndex = CyclicIndex(i + 2);
         s.PointMSILast = p2;
         advance = 2;
       }
@@ -1328,7 +1328,7 @@ TContourMSISegment TContourMSI::GetSegment(int32_t& aIndex) {
       s.fPoint2 = p1->Coordinate;
       s.fPoint3 = p2->Coordinate;
       s.fPoint4 = p3->Coordinate;
-      s.LastIndex = RealIndex(i + 3);
+      s.LastIndex = CyclicIndex(i + 3);
       s.PointMSILast = p3;
       advance = 3;
     }
@@ -1339,7 +1339,7 @@ TContourMSISegment TContourMSI::GetSegment(int32_t& aIndex) {
     if (p2->OnCurve) {
       s.fPoint3 = p2->Coordinate;
       s.VirtualPoints = {TVirtualPoint::vpFirst};
-      s.LastIndex = RealIndex(i + 2);
+      s.LastIndex = CyclicIndex(i + 2);
       s.PointMSILast = p2;
       advance = 2;
     } else {
@@ -1388,11 +1388,11 @@ namespace {
 bool CubicSegmentMiddle(const TContourMSI& aContour, int64_t i, TCoordinatePoint& aMiddle) {
   if (aContour.BezierCurve() != TBezierCurve::bcCubicCFF || aContour.Count() < 4) return false;
   int64_t s = i;
-  for (int k = 0; k < 2 && !aContour.RealPoint(s)->OnCurve; ++k) --s;
-  const TTrueTypePointMSI* p0 = aContour.RealPoint(s);
-  const TTrueTypePointMSI* p1 = aContour.RealPoint(s + 1);
-  const TTrueTypePointMSI* p2 = aContour.RealPoint(s + 2);
-  const TTrueTypePointMSI* p3 = aContour.RealPoint(s + 3);
+  for (int k = 0; k < 2 && !aContour.CyclicPoint(s)->OnCurve; ++k) --s;
+  const TTrueTypePointMSI* p0 = aContour.CyclicPoint(s);
+  const TTrueTypePointMSI* p1 = aContour.CyclicPoint(s + 1);
+  const TTrueTypePointMSI* p2 = aContour.CyclicPoint(s + 2);
+  const TTrueTypePointMSI* p3 = aContour.CyclicPoint(s + 3);
   if (!p0->OnCurve || p1->OnCurve || p2->OnCurve || !p3->OnCurve) return false;
   aMiddle = CubicBezierPoint(p0->Coordinate, p1->Coordinate, p2->Coordinate, p3->Coordinate, 0.5);
   return true;
@@ -1406,10 +1406,10 @@ TCoordinatePoint TContourMSI::HalfWayAfterPoint(int32_t Index) const {
   // from it, on the other side of another contour.
   TCoordinatePoint middle;
   if (CubicSegmentMiddle(*this, i, middle)) return middle;
-  const TTrueTypePointMSI* a = RealPoint(i - 1);
-  const TTrueTypePointMSI* b = RealPoint(i);
-  const TTrueTypePointMSI* c = RealPoint(i + 1);
-  const TTrueTypePointMSI* d = RealPoint(i + 2);
+  const TTrueTypePointMSI* a = CyclicPoint(i - 1);
+  const TTrueTypePointMSI* b = CyclicPoint(i);
+  const TTrueTypePointMSI* c = CyclicPoint(i + 1);
+  const TTrueTypePointMSI* d = CyclicPoint(i + 2);
   const TCoordinatePoint start =
       b->OnCurve ? b->Coordinate : QuadraticBezierPoint(a->Coordinate, b->Coordinate, c->Coordinate, 0.5);
   const TCoordinatePoint end =
@@ -1459,9 +1459,9 @@ TOverlapStatus TContourMSI::RelativeOverlapStatusOfShapes(const TContourMSIShape
   int64_t i = 0;
   // Once overlapping, no further test point changes the answer.
   while (i < n && result != TOverlapStatus::osOverlapping) {
-    const TTrueTypePointMSI* p0 = RealPoint(i);
-    const TTrueTypePointMSI* p1 = RealPoint(i + 1);
-    const TTrueTypePointMSI* p2 = RealPoint(i + 2);
+    const TTrueTypePointMSI* p0 = CyclicPoint(i);
+    const TTrueTypePointMSI* p1 = CyclicPoint(i + 1);
+    const TTrueTypePointMSI* p2 = CyclicPoint(i + 2);
     // A shared edge or curve needs a point of the other contour equal to p0.
     const bool shared = other.MayHold(p0->Coordinate) && (p1->OnCurve ? other.HasEdge(p0, p1) : other.HasCurve(p0, p1, p2));
     if (shared) {
@@ -1518,12 +1518,12 @@ bool TContourMSI::UnsharedEdgesInside(const TContourMSI& aOtherContour) const {
   if (aOtherContour.Count() == 0) return Count() == 0;
   const TContourMSIShape& other = aOtherContour.Shape();
   for (int64_t i = 0; i < Count(); ++i) {
-    const TTrueTypePointMSI* p0 = RealPoint(i);
-    const TTrueTypePointMSI* p1 = RealPoint(i + 1);
+    const TTrueTypePointMSI* p0 = CyclicPoint(i);
+    const TTrueTypePointMSI* p1 = CyclicPoint(i + 1);
     if (other.MayHold(p0->Coordinate) && other.HasEdge(p0, p1)) continue;
     const TCoordinatePoint test =
         p1->OnCurve ? MidPoint(p0->Coordinate, p1->Coordinate)
-                    : QuadraticBezierPoint(p0->Coordinate, p1->Coordinate, RealPoint(i + 2)->Coordinate, 0.5);
+                    : QuadraticBezierPoint(p0->Coordinate, p1->Coordinate, CyclicPoint(i + 2)->Coordinate, 0.5);
     if (!other.Inside(test.X, test.Y)) return false;
   }
   return true;

@@ -159,6 +159,21 @@ public:
   void BasicCopy(const TContourMSI& Source);
   void ListCopy(const TContourMSI& Source);
 
+  // RealPoint and RealIndex without their divisions where the index lies in
+  // the list or one round past it.
+  TTrueTypePointMSI* CyclicPoint(int64_t aIndex) const {
+    const auto n = static_cast<int64_t>(fItems.size());
+    if (aIndex >= 0 && aIndex < n) return fItems[static_cast<size_t>(aIndex)];
+    if (aIndex >= n && aIndex - n < n) return fItems[static_cast<size_t>(aIndex - n)];
+    return RealPoint(aIndex);
+  }
+  int32_t CyclicIndex(int64_t aIndex) const {
+    const auto n = static_cast<int64_t>(fItems.size());
+    if (aIndex >= 0 && aIndex < n) return static_cast<int32_t>(aIndex);
+    if (aIndex >= n && aIndex - n < n) return static_cast<int32_t>(aIndex - n);
+    return RealIndex(aIndex);
+  }
+
   // Equal point by point for some start offset, read forward or backward.
   bool IsEqual(const TContourMSI& OtherContour) const;
   bool IsEqualSameDirection(const TContourMSI& OtherContour) const;

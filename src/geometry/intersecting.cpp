@@ -152,7 +152,15 @@ bool TIntersecting::FlatCubic(const TBezierCubic& TheBezierCubic, double aTDiff)
   const TCoordinatePoint& p2 = TheBezierCubic.PointC;
   const TCoordinatePoint& p3 = TheBezierCubic.PointD;
   if (aTDiff > 0.01) return false;
-  if (DistanceBetweenPoints(p0, p1) + DistanceBetweenPoints(p1, p2) + DistanceBetweenPoints(p2, p3) < 0.01)
+  // A leg of the control polygon longer than this in one coordinate makes
+  // the polygon's length 0.01 or more whatever the rounding: no need for the
+  // square roots.
+  constexpr double kLongLeg = 0.0101;
+  const bool longLeg = std::fabs(p1.X - p0.X) > kLongLeg || std::fabs(p1.Y - p0.Y) > kLongLeg ||
+                       std::fabs(p2.X - p1.X) > kLongLeg || std::fabs(p2.Y - p1.Y) > kLongLeg ||
+                       std::fabs(p3.X - p2.X) > kLongLeg || std::fabs(p3.Y - p2.Y) > kLongLeg;
+  if (!longLeg &&
+      DistanceBetweenPoints(p0, p1) + DistanceBetweenPoints(p1, p2) + DistanceBetweenPoints(p2, p3) < 0.01)
     return true;
   if (aTDiff > 1e-4) return false;
   return std::fabs(p0.X + p2.X - 2 * p1.X) + std::fabs(p1.X + p3.X - 2 * p2.X) + std::fabs(p0.Y + p2.Y - 2 * p1.Y) +
