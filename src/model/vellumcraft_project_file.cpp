@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <random>
+#include <system_error>
+#include <thread>
 
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_system.h"
@@ -21,6 +24,16 @@ namespace {
 constexpr uint8_t cSignature[8] = {0x89, 'V', 'L', 'P', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr int64_t cCrcPiece = 32 * 1024;
 constexpr size_t cZlibPiece = 1 << 20;
+// Packed content larger than this is compressed in pieces of this size.
+constexpr size_t cDeflatePiece = 256 * 1024;
+// Piece starts closer than this to the previous one or to the end are not
+// taken; at most this many pieces; a piece inflating to more than the cap
+// is left to the single inflater.
+constexpr size_t cInflateMinPiece = 4096;
+constexpr size_t cInflateMaxPieces = 8192;
+constexpr size_t cInflatePieceCap = size_t(64) << 20;
+// Rounds of dropping piece starts that do not hold before giving up.
+constexpr int cInflateRounds = 4;
 const char* const cCorruptProject = "The project file is corrupt.";
 
 uint32_t GetU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
@@ -56,21 +69,64 @@ uint32_t CheckedU32(uint64_t aValue, const char* aWhat) {
   return static_cast<uint32_t>(aValue);
 }
 
-// The zlib stream (default level) of the whole of aSource.
-std::vector<uint8_t> Deflate(TStream& aSource) {
+// Runs aWork(0) … aWork(aCount - 1) on up to one thread per core (the
+// calling thread among them). Once a call has raised no further ones
+// start; the first exception is raised again after every thread stopped.
+template <class TWork>
+void ForEachIndexParallel(size_t aCount, const TWork& aWork) {
+  std::atomic<size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::exception_ptr error;
+  std::mutex errorLock;
+  auto run = [&] {
+    for (size_t i; !failed.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < aCount;) {
+      try {
+        aWork(i);
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(errorLock);
+        if (!error) error = std::current_exception();
+        failed = true;
+      }
+    }
+  };
+  const size_t wanted = std::min<size_t>(aCount, std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> threads;
+  try {
+    for (size_t t = 1; t < wanted; ++t) threads.emplace_back(run);
+  } catch (const std::system_error&) {
+    // Fewer threads than asked for: the ones started do all the work.
+  }
+  run();
+  for (std::thread& t : threads) t.join();
+  if (error) std::rethrow_exception(error);
+}
+
+// The bytes of a block's content: the memory of a memory stream, else a
+// copy read from its beginning into aCopy.
+std::pair<const uint8_t*, size_t> ContentBytes(TStream& aSource, std::vector<uint8_t>& aCopy) {
+  if (auto* memory = dynamic_cast<TMemoryStream*>(&aSource))
+    return {memory->Memory(), static_cast<size_t>(memory->Size())};
+  aCopy.resize(static_cast<size_t>(aSource.Size()));
+  aSource.SetPosition(0);
+  if (!aCopy.empty()) aSource.ReadBuffer(aCopy.data(), static_cast<int64_t>(aCopy.size()));
+  return {aCopy.data(), aCopy.size()};
+}
+
+// The zlib stream (default level) of aData as one deflate stream.
+std::vector<uint8_t> DeflateWhole(const uint8_t* aData, size_t aSize) {
   z_stream z{};
   if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) throw EWriteException("Compression failed.");
   std::vector<uint8_t> out;
-  std::vector<uint8_t> in(cZlibPiece);
   std::vector<uint8_t> buffer(cZlibPiece);
-  aSource.SetPosition(0);
+  size_t consumed = 0;
   int flush = Z_NO_FLUSH;
   int rc = Z_OK;
   do {
-    const int64_t n = aSource.Read(in.data(), static_cast<int64_t>(in.size()));
-    flush = n <= 0 ? Z_FINISH : Z_NO_FLUSH;
-    z.next_in = in.data();
-    z.avail_in = static_cast<uInt>(std::max<int64_t>(n, 0));
+    const size_t n = std::min(aSize - consumed, cZlibPiece);
+    flush = n == 0 ? Z_FINISH : Z_NO_FLUSH;
+    z.next_in = const_cast<Bytef*>(aData + consumed);
+    z.avail_in = static_cast<uInt>(n);
+    consumed += n;
     do {
       z.next_out = buffer.data();
       z.avail_out = static_cast<uInt>(buffer.size());
@@ -83,13 +139,266 @@ std::vector<uint8_t> Deflate(TStream& aSource) {
   return out;
 }
 
+// One piece of a pieced zlib stream: raw deflate data (default level, no
+// history before the piece) ending in a full flush, or for the last piece
+// in the final block.
+std::vector<uint8_t> DeflateRawPiece(const uint8_t* aData, size_t aSize, bool aLast) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw EWriteException("Compression failed.");
+  std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(aSize)) + 16);
+  z.next_in = const_cast<Bytef*>(aData);
+  z.avail_in = static_cast<uInt>(aSize);
+  const int flush = aLast ? Z_FINISH : Z_FULL_FLUSH;
+  int rc = Z_OK;
+  for (;;) {
+    z.next_out = out.data() + z.total_out;
+    z.avail_out = static_cast<uInt>(out.size() - z.total_out);
+    rc = deflate(&z, flush);
+    if (rc == Z_STREAM_ERROR || (aLast ? rc == Z_STREAM_END : z.avail_out > 0)) break;
+    out.resize(out.size() * 2);
+  }
+  const size_t written = z.total_out;
+  deflateEnd(&z);
+  if (aLast ? rc != Z_STREAM_END : (rc != Z_OK || z.avail_in != 0)) throw EWriteException("Compression failed.");
+  out.resize(written);
+  return out;
+}
+
+struct TPackedContent {
+  std::vector<uint8_t> Compressed;
+  uint32_t Crc = 0;  // of the content
+};
+
+// The zlib stream of a block's content and the content's CRC-32. Content
+// of more than one piece is compressed piece by piece on several threads,
+// each piece independent of the ones before and ended by a full flush: one
+// valid zlib stream whose pieces a reader can inflate side by side.
+TPackedContent Pack(TStream& aSource) {
+  std::vector<uint8_t> copy;
+  const auto [data, size] = ContentBytes(aSource, copy);
+  TPackedContent packed;
+  if (size <= cDeflatePiece) {
+    packed.Crc = static_cast<uint32_t>(crc32_z(crc32(0, nullptr, 0), data, size));
+    packed.Compressed = DeflateWhole(data, size);
+    return packed;
+  }
+  const size_t count = (size + cDeflatePiece - 1) / cDeflatePiece;
+  std::vector<std::vector<uint8_t>> pieces(count);
+  std::vector<uLong> adlers(count), crcs(count);
+  ForEachIndexParallel(count, [&](size_t i) {
+    const size_t begin = i * cDeflatePiece;
+    const size_t n = std::min(cDeflatePiece, size - begin);
+    pieces[i] = DeflateRawPiece(data + begin, n, i + 1 == count);
+    adlers[i] = adler32_z(adler32(0, nullptr, 0), data + begin, n);
+    crcs[i] = crc32_z(crc32(0, nullptr, 0), data + begin, n);
+  });
+  uLong adler = adlers[0], crc = crcs[0];
+  size_t total = 2 + 4;
+  for (size_t i = 0; i < count; ++i) {
+    const auto n = static_cast<z_off_t>(std::min(cDeflatePiece, size - i * cDeflatePiece));
+    if (i > 0) {
+      adler = adler32_combine(adler, adlers[i], n);
+      crc = crc32_combine(crc, crcs[i], n);
+    }
+    total += pieces[i].size();
+  }
+  packed.Crc = static_cast<uint32_t>(crc);
+  std::vector<uint8_t>& out = packed.Compressed;
+  out.reserve(total);
+  out.push_back(0x78);  // deflate, 32 KiB window
+  out.push_back(0x9C);  // default level, no dictionary
+  for (const std::vector<uint8_t>& piece : pieces) out.insert(out.end(), piece.begin(), piece.end());
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(adler >> shift));
+  return packed;
+}
+
+// How inflating one piece of a pieced zlib stream ended.
+enum class TPieceEnd {
+  peClean,     // at the piece's end, between two blocks (the last piece: the final block and the check value)
+  peShort,     // the piece's bytes ran out inside a block: its end is no piece start
+  peBroken,    // damaged data, or the final block before the piece's end: its start is no piece start
+  peTooLarge,  // the output would pass the cap
+};
+
+struct TInflatedPiece {
+  size_t Begin = 0;
+  size_t End = 0;  // of the compressed bytes
+  TPieceEnd Result = TPieceEnd::peBroken;
+  bool Done = false;
+  std::vector<uint8_t> Output;
+  uLong Adler = 0;
+  uLong Crc = 0;
+  uint32_t StoredAdler = 0;  // the last piece: the stream's check value
+};
+
+// Inflates aPiece's bytes as raw deflate data with no history. aProduced:
+// the output of all pieces so far, kept below aLimit.
+void InflatePiece(const uint8_t* aCompressed, size_t aSize, bool aLast, TInflatedPiece& aPiece,
+                  std::atomic<int64_t>& aProduced, int64_t aLimit) {
+  aPiece.Done = true;
+  aPiece.Result = TPieceEnd::peBroken;
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return;
+  std::vector<uint8_t>& out = aPiece.Output;
+  out.resize(std::min<size_t>(cInflatePieceCap, 4 * (aPiece.End - aPiece.Begin) + 4096));
+  z.next_in = const_cast<Bytef*>(aCompressed + aPiece.Begin);
+  z.avail_in = static_cast<uInt>((aLast ? aSize : aPiece.End) - aPiece.Begin);
+  for (;;) {
+    if (z.total_out == out.size()) {
+      if (out.size() >= cInflatePieceCap || aProduced.load() + int64_t(out.size()) > aLimit) {
+        aPiece.Result = TPieceEnd::peTooLarge;
+        break;
+      }
+      out.resize(std::min<size_t>(cInflatePieceCap, 2 * out.size()));
+    }
+    z.next_out = out.data() + z.total_out;
+    z.avail_out = static_cast<uInt>(out.size() - z.total_out);
+    const uInt before = z.avail_in + z.avail_out;
+    const int rc = inflate(&z, aLast ? Z_NO_FLUSH : Z_BLOCK);
+    if (rc == Z_STREAM_END) {
+      if (aLast && z.avail_in >= 4) {
+        aPiece.StoredAdler = uint32_t(z.next_in[0]) << 24 | uint32_t(z.next_in[1]) << 16 |
+                             uint32_t(z.next_in[2]) << 8 | uint32_t(z.next_in[3]);
+        aPiece.Result = TPieceEnd::peClean;
+      }
+      break;
+    }
+    if (rc != Z_OK && rc != Z_BUF_ERROR) break;
+    if (!aLast && z.avail_in == 0) {
+      // Between two blocks, on a byte boundary: the next piece may start here.
+      const bool between = (z.data_type & 128) != 0 && (z.data_type & (64 | 7)) == 0;
+      if (between || rc == Z_BUF_ERROR) {
+        aPiece.Result = between ? TPieceEnd::peClean : TPieceEnd::peShort;
+        break;
+      }
+    }
+    if (z.avail_in + z.avail_out == before && z.avail_out > 0) {  // no progress
+      if (!aLast && z.avail_in == 0) aPiece.Result = TPieceEnd::peShort;
+      break;
+    }
+  }
+  const size_t n = z.total_out;
+  inflateEnd(&z);
+  if (aPiece.Result != TPieceEnd::peClean) {
+    std::vector<uint8_t>().swap(out);
+    return;
+  }
+  if (aProduced.fetch_add(int64_t(n)) + int64_t(n) > aLimit) {
+    aPiece.Result = TPieceEnd::peTooLarge;
+    return;
+  }
+  out.resize(n);
+  aPiece.Adler = adler32_z(adler32(0, nullptr, 0), out.data(), n);
+  aPiece.Crc = crc32_z(crc32(0, nullptr, 0), out.data(), n);
+}
+
+// Inflates a whole zlib stream into aOut (emptied first) piece by piece on
+// several threads, where the stream was written in independent pieces
+// ended by full flushes. Piece starts are looked for at the empty stored
+// block a full flush leaves (00 00 FF FF). A start holds when the piece
+// before it ends exactly there between two blocks and the piece from there
+// inflates with no history; a start that does not hold is dropped and the
+// pieces around it are inflated again as one. The first piece starts at the
+// stream's start, so by induction the result equals that of one inflater.
+// False (aOut empty) when the stream does not split, the data or the check
+// value is damaged, or the output would exceed aLimit: the caller then
+// inflates the stream in one go, which names the fault. aCrc: the CRC-32 of
+// the output.
+bool InflatePieces(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut, int64_t aLimit, uint32_t& aCrc) {
+  const size_t size = aCompressed.size();
+  const uint8_t* c = aCompressed.data();
+  if (size < 2 * cInflateMinPiece || c[0] != 0x78 || (c[1] & 0x20) != 0 || ((c[0] << 8) | c[1]) % 31 != 0)
+    return false;
+  std::vector<TInflatedPiece> pieces(1);
+  pieces[0].Begin = 2;
+  for (size_t i = 2; i + 4 <= size;) {
+    const void* hit = std::memchr(c + i, 0x00, size - i - 3);
+    if (!hit) break;
+    i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - c);
+    if (c[i + 1] == 0x00 && c[i + 2] == 0xFF && c[i + 3] == 0xFF && i + 4 - pieces.back().Begin >= cInflateMinPiece &&
+        size - (i + 4) >= cInflateMinPiece) {
+      if (pieces.size() >= cInflateMaxPieces) return false;
+      pieces.back().End = i + 4;
+      pieces.emplace_back().Begin = i + 4;
+      i += 4;
+    } else {
+      ++i;
+    }
+  }
+  if (pieces.size() < 2) return false;
+  pieces.back().End = size;
+
+  std::atomic<int64_t> produced{0};
+  for (int round = 0;; ++round) {
+    std::vector<size_t> pending;
+    for (size_t k = 0; k < pieces.size(); ++k)
+      if (!pieces[k].Done) pending.push_back(k);
+    ForEachIndexParallel(pending.size(), [&](size_t i) {
+      const size_t k = pending[i];
+      InflatePiece(c, size, k + 1 == pieces.size(), pieces[k], produced, aLimit);
+    });
+    bool clean = true;
+    for (const TInflatedPiece& piece : pieces) {
+      if (piece.Result == TPieceEnd::peTooLarge) return false;
+      clean = clean && piece.Result == TPieceEnd::peClean;
+    }
+    if (clean) break;
+    if (pieces[0].Result == TPieceEnd::peBroken || round == cInflateRounds) return false;
+    // Drop the starts that do not hold; the pieces around them merge.
+    std::vector<TInflatedPiece> merged;
+    merged.push_back(std::move(pieces[0]));
+    for (size_t k = 1; k < pieces.size(); ++k) {
+      if (merged.back().Result == TPieceEnd::peShort || pieces[k].Result == TPieceEnd::peBroken) {
+        TInflatedPiece& into = merged.back();
+        into.End = pieces[k].End;
+        into.Done = false;
+        produced -= int64_t(into.Output.size() + pieces[k].Output.size());
+        std::vector<uint8_t>().swap(into.Output);
+        into.Result = TPieceEnd::peBroken;
+        if (pieces[k].Result == TPieceEnd::peShort) into.Result = TPieceEnd::peShort;
+      } else {
+        merged.push_back(std::move(pieces[k]));
+      }
+    }
+    for (TInflatedPiece& piece : merged)
+      if (!piece.Done) piece.Result = TPieceEnd::peBroken;
+    pieces = std::move(merged);
+  }
+
+  const size_t count = pieces.size();
+  uLong adler = pieces[0].Adler, crc = pieces[0].Crc;
+  std::vector<size_t> offsets(count + 1, 0);
+  for (size_t k = 0; k < count; ++k) {
+    const auto n = static_cast<z_off_t>(pieces[k].Output.size());
+    if (k > 0) {
+      adler = adler32_combine(adler, pieces[k].Adler, n);
+      crc = crc32_combine(crc, pieces[k].Crc, n);
+    }
+    offsets[k + 1] = offsets[k] + pieces[k].Output.size();
+  }
+  if (static_cast<uint32_t>(adler) != pieces.back().StoredAdler) return false;
+  aOut.Clear();
+  aOut.SetSize(static_cast<int64_t>(offsets[count]));
+  uint8_t* target = aOut.Memory();
+  ForEachIndexParallel(count, [&](size_t k) {
+    if (!pieces[k].Output.empty()) std::memcpy(target + offsets[k], pieces[k].Output.data(), pieces[k].Output.size());
+    std::vector<uint8_t>().swap(pieces[k].Output);
+  });
+  aCrc = static_cast<uint32_t>(crc);
+  return true;
+}
+
 // Inflates a whole zlib stream into aOut; raises when it is damaged or
-// yields more than aLimit bytes.
-void InflateCapped(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut, int64_t aLimit) {
+// yields more than aLimit bytes. aCrc: the CRC-32 of the output.
+void InflateCapped(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut, int64_t aLimit, uint32_t& aCrc) {
+  if (InflatePieces(aCompressed, aOut, aLimit, aCrc)) return;
+  aOut.Clear();
   z_stream z{};
   if (inflateInit(&z) != Z_OK) throw Exception("Project file is corrupt: out of memory");
   std::vector<uint8_t> buffer(cZlibPiece);
   size_t consumed = 0;
+  uLong crc = crc32(0, nullptr, 0);
   int rc = Z_OK;
   try {
     while (rc != Z_STREAM_END) {
@@ -107,6 +416,7 @@ void InflateCapped(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut,
       const int64_t produced = static_cast<int64_t>(buffer.size() - z.avail_out);
       if (aOut.Size() + produced > aLimit) throw Exception("Project file is corrupt: the block is too large");
       aOut.WriteBuffer(buffer.data(), produced);
+      crc = crc32_z(crc, buffer.data(), static_cast<size_t>(produced));
       if (rc == Z_OK && produced == 0 && z.avail_in == 0 && consumed >= aCompressed.size())
         throw Exception("Project file is corrupt: Unexpected end of stream");
     }
@@ -115,6 +425,7 @@ void InflateCapped(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut,
     throw;
   }
   inflateEnd(&z);
+  aCrc = static_cast<uint32_t>(crc);
 }
 
 }  // namespace
@@ -206,8 +517,10 @@ void TVLPFileBlock::Unpack() {
   stored.ReadBuffer(compressed.data() + size_t(count - 1) * chunkSize, static_cast<int64_t>(lastLength));
 
   fDataStream->Clear();
-  InflateCapped(compressed, *fDataStream, TVellumcraftProjectFile::MaxBlockSize());
+  uint32_t crc = 0;
+  InflateCapped(compressed, *fDataStream, TVellumcraftProjectFile::MaxBlockSize(), crc);
   fDataStream->SetPosition(0);
+  fDataCrc = crc;
 }
 
 TStream& TVLPFileBlock::GetSavableStream() {
@@ -317,7 +630,7 @@ bool TVellumcraftProjectFile::ReadDirectory() {
       continue;
     }
     // Other versions may store the complement of the CRC.
-    const uint32_t actual = StreamCrc32(block.Stream());
+    const uint32_t actual = block.DataCrc() ? *block.DataCrc() : StreamCrc32(block.Stream());
     if (actual != crc && ~actual != crc)
       AddWarning("The block \"" + tag.ToString() + "\" does not match its checksum.");
   }
@@ -370,15 +683,18 @@ void TVellumcraftProjectFile::WriteFile(TStream& aOut) {
     TVLPFileBlock& block = fBlocks.Get(static_cast<int32_t>(i));
     TStream& content = block.GetSavableStream();
     uint8_t* entry = directory.data() + cVLPDirectoryEntrySize * i;
-    const uint32_t crc = StreamCrc32(content);
+    const bool pack = IsPackedBlockTag(block.BlockTag());
+    if (pack && content.Size() > MaxBlockSize())
+      throw EWriteException("The block \"" + block.BlockTag().ToString() + "\" is too large to be saved.");
+    TPackedContent packed;
+    if (pack) packed = Pack(content);
+    const uint32_t crc = pack ? packed.Crc : StreamCrc32(content);
     PutU32(entry, block.BlockTag().Sig());
     PutU32(entry + 4, crc);
     const uint32_t offset = CheckedU32(static_cast<uint64_t>(file.Position()), "offset");
     PutU32(entry + 13, offset);
-    if (IsPackedBlockTag(block.BlockTag())) {
-      if (content.Size() > MaxBlockSize())
-        throw EWriteException("The block \"" + block.BlockTag().ToString() + "\" is too large to be saved.");
-      const std::vector<uint8_t> compressed = Deflate(content);
+    if (pack) {
+      const std::vector<uint8_t>& compressed = packed.Compressed;
       const uint64_t length = compressed.size();
       const uint32_t chunkSize = ChunkSizeForCompressedLength(length);
       const uint32_t chunks = static_cast<uint32_t>((length + chunkSize - 1) / chunkSize);

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ public:
   // The unpacked data of a packed block, else the stored stream; at
   // position 0.
   TStream& Stream();
+  // The CRC-32 of the unpacked data, taken while unpacking; none for a
+  // block stored unpacked or not unpacked.
+  const std::optional<uint32_t>& DataCrc() const { return fDataCrc; }
 
 private:
   void Unpack();
@@ -87,6 +91,7 @@ private:
   std::unique_ptr<TMemoryStream> fDataStream;
   bool fOwnStream;
   TVellumcraftProjectCallback fCallback;
+  std::optional<uint32_t> fDataCrc;
 };
 
 // The blocks in directory order.

@@ -221,6 +221,65 @@ TEST_F(ProjectFileTest, ChunkSizesFollowTheCompressedLength) {
   }
 }
 
+// Large packed blocks are written as one zlib stream in independent pieces
+// and read back piece by piece. Content with the bytes of a full-flush
+// marker (00 00 FF FF) inside incompressible runs, whose stored blocks carry
+// them verbatim, gives false piece starts: reading must see through them,
+// in our pieced streams and in the single stream of the reference writer.
+TEST_F(ProjectFileTest, LargeBlocksInPieces) {
+  Bytes content;
+  for (uint32_t part = 0; part < 12; ++part) {
+    const Bytes words = WordBytes(150000 + 7000 * part, 40 + part);
+    Bytes noise = RandomBytes(60000 + 3000 * part, 60 + part);
+    for (size_t at = 100; at + 4 < noise.size(); at += 4099) {
+      noise[at] = noise[at + 1] = 0x00;
+      noise[at + 2] = noise[at + 3] = 0xFF;
+    }
+    content.insert(content.end(), words.begin(), words.end());
+    content.insert(content.end(), noise.begin(), noise.end());
+  }
+  const Bytes plain = WordBytes(4 << 20, 70);
+
+  const Bytes ours = Save({{"FONT", content}, {"GLYF", plain}});
+  WriteAll(Path("pieces.vlp"), ours);
+  const testing::TOracleResult r = testing::RunOracle(cOracle, {"parse", Path("pieces.vlp")});
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  const nlohmann::json parsed = nlohmann::json::parse(r.Output);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(parsed["blocks"][i]["crc"], parsed["blocks"][i]["content_crc"]) << i;
+    EXPECT_EQ(parsed["blocks"][i]["content"], Hex(i == 0 ? content : plain)) << i;
+  }
+  EXPECT_EQ(Save({{"FONT", content}, {"GLYF", plain}}), ours);  // the pieces do not depend on timing
+
+  const std::string reference = ReferenceFile(
+      {{"blocks", {Block("FONT", content, true), Block("GLYF", plain, true)}}}, "single.vlp");
+  for (const std::string& path : {Path("pieces.vlp"), reference}) {
+    SCOPED_TRACE(path);
+    TVellumcraftProjectFile file;
+    ASSERT_TRUE(file.LoadFromFile(path));
+    EXPECT_FALSE(file.HasWarnings());
+    EXPECT_EQ(StreamBytes(*file.GetStream(TBlockTagRec("FONT"))), content);
+    EXPECT_EQ(StreamBytes(*file.GetStream(TBlockTagRec("GLYF"))), plain);
+  }
+
+  // A changed byte inside the pieces: the block fails, the other one reads.
+  Bytes flipped = ours;
+  const size_t font = 20 + 2 * 17;
+  flipped[font + flipped.size() / 4] ^= 0x5A;
+  TBytesStream s(flipped);
+  TVellumcraftProjectFile file;
+  EXPECT_FALSE(file.LoadFromStream(s));
+  EXPECT_EQ(file.LastError(), "The project file is corrupt.");
+  EXPECT_EQ(StreamBytes(*file.GetStream(TBlockTagRec("GLYF"))), plain);
+
+  // The block size limit holds for pieced streams too.
+  TBytesStream again(Save({{"GLYF", Bytes(100, 1)}, {"FONT", content}}));
+  TVellumcraftProjectFile::SetMaxBlockSize(int64_t(content.size()) - 1);
+  TVellumcraftProjectFile limited;
+  EXPECT_FALSE(limited.LoadFromStream(again));
+  EXPECT_EQ(limited.LastError(), "The project file is corrupt.");
+}
+
 // Patches the format version of a saved file.
 Bytes WithFormat(Bytes aFile, uint16_t aMajor, uint16_t aMinor) {
   aFile[12] = static_cast<uint8_t>(aMajor);
