@@ -1,7 +1,8 @@
 // Real fonts through a project file: DejaVu Sans and Noto Sans imported,
 // saved as a project, loaded into a fresh font and exported. Every table's
 // ttx dump (oracle/ttx_table_digests.py; head.modified and
-// checkSumAdjustment aside) equals that of the imported font's own export.
+// checkSumAdjustment aside) equals that of the imported font's own export,
+// and the loaded font saved again writes the same font section.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,9 @@
 #include "../support/temp_folder.h"
 #include "export/open_type_exporter.h"
 #include "fontdata/font_stream_helpers.h"
+#include "model/vellumcraft_project_file.h"
 #include "tables/open_type_importer.h"
+#include "project_section_fixture.h"
 #include "vellumcraft_project_test_support.h"
 #include "model_test_support.h"
 #include "runtime/utils_garbagecollector.h"
@@ -83,6 +86,21 @@ TEST_P(VellumcraftProjectFonts, ImportSaveLoadExport) {
   testing::TProjectWithFont loaded(imported.Project->FileName());
   loaded.Project->LoadFromFile();
   EXPECT_EQ(loaded.Font->Count(), imported.Font->Count());
+
+  // Saved again, the loaded font writes the section it was read from.
+  auto fontBlock = [](const std::string& aFile) {
+    TVellumcraftProjectFile file;
+    EXPECT_TRUE(file.LoadFromFile(aFile));
+    TStream* s = file.GetStream(TBlockTagRec("FONT"));
+    std::vector<uint8_t> bytes(s ? static_cast<size_t>(s->Size()) : 0);
+    if (!bytes.empty()) s->ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+    return bytes;
+  };
+  const std::vector<uint8_t> saved = fontBlock(imported.Project->FileName());
+  loaded.Project->SetFileName(folder.Path() + "/" + stem + "-again.vlp");
+  loaded.Project->SaveToFile();
+  EXPECT_GT(saved.size(), 100000u);
+  EXPECT_EQ(testing::FirstDifference(fontBlock(loaded.Project->FileName()), saved), -1);
 
   const std::string direct = KeepInBuildFolder(stem + "-direct.ttf", Exported(*imported.Font));
   const std::string viaProject = KeepInBuildFolder(stem + "-project.ttf", Exported(*loaded.Font));
