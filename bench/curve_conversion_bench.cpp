@@ -8,10 +8,14 @@
 //   ms            our CPU time for the whole font, the fastest pass
 //   cu2qu_ms      cu2qu's CPU time, the fastest of three passes
 //   cu2qu_ratio   our time / cu2qu's (lower is better for us)
+//   digest_ok     1 when the converted points are, bit for bit, those the
+//                 Cantarell curve test pins (FNV-1a over every point of every
+//                 glyph and master), else 0
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -34,6 +38,8 @@ using namespace vc;
 const char* const kWeights[] = {"Thin", "Light", "Regular", "Bold", "ExtraBold"};
 const double kLocations[] = {-1.0, -1.0 / 3.0, 0.0, 0.75, 1.0};
 constexpr size_t kDefault = 2;
+// The converted points' digest that the Cantarell curve test pins.
+constexpr uint64_t kPinnedDigest = 0xce15c234496891bcULL;
 
 struct TCantarell {
   nlohmann::json Doc;
@@ -71,7 +77,7 @@ TCantarell* Cantarell() {
 }
 
 // A font holding every glyph of the dump at its five masters.
-std::unique_ptr<TFontContainer> Build(const nlohmann::json& aDoc) {
+std::unique_ptr<TFontContainer> Build(const nlohmann::json& aDoc, std::vector<TFontMaster*>& aMasters) {
   auto font = std::make_unique<TFontContainer>();
   font->VariationAxes().AddVariationAxis(-1)->InitByTag("wght");
   font->VariationAxes().RebuildIds();
@@ -80,6 +86,7 @@ std::unique_ptr<TFontContainer> Build(const nlohmann::json& aDoc) {
     masters.push_back(m == kDefault ? font->FontMasters().AddDefault()
                                     : font->FontMasters().AddMasterAt({kLocations[m]}, false));
   font->FontMasters().SetDefaultMaster(masters[kDefault]);
+  aMasters = masters;
   font->BeginUpdate();
   for (const auto& nameJson : aDoc["glyphs"]) {
     const std::string name = nameJson.get<std::string>();
@@ -97,6 +104,30 @@ std::unique_ptr<TFontContainer> Build(const nlohmann::json& aDoc) {
   return font;
 }
 
+// The digest of tests/outline/glyph_layers_curves_cantarell_test.cpp: per
+// glyph and master, per contour its point count, then each point's X, Y and
+// on-curve byte.
+uint64_t PointDigest(TFontContainer& aFont, const std::vector<TFontMaster*>& aMasters) {
+  uint64_t value = 0xcbf29ce484222325ULL;
+  auto add = [&value](const void* aData, size_t aSize) {
+    const auto* bytes = static_cast<const unsigned char*>(aData);
+    for (size_t i = 0; i < aSize; ++i) value = (value ^ bytes[i]) * 0x100000001b3ULL;
+  };
+  for (int32_t g = 0; g < aFont.Count(); ++g)
+    for (TFontMaster* master : aMasters)
+      for (const TContour* c : aFont.Items(g)->Layers()->FindByMaster(master)->Outline().Elements().OutlineContours()) {
+        const uint64_t count = static_cast<uint64_t>(c->Count());
+        add(&count, sizeof count);
+        for (int32_t i = 0; i < c->Count(); ++i) {
+          add(&(*c)[i]->Coordinate.X, sizeof(double));
+          add(&(*c)[i]->Coordinate.Y, sizeof(double));
+          const unsigned char on = (*c)[i]->OnCurve ? 1 : 0;
+          add(&on, 1);
+        }
+      }
+  return value;
+}
+
 void BM_ForceQuadraticCantarellMasters(benchmark::State& state) {
   TCantarell* data = Cantarell();
   if (!data) {
@@ -105,15 +136,18 @@ void BM_ForceQuadraticCantarellMasters(benchmark::State& state) {
   }
   TGarbageCollector::SetActive(false);
   double best = 0;
+  bool digestOk = false;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<TFontContainer> font = Build(data->Doc);
+    std::vector<TFontMaster*> masters;
+    std::unique_ptr<TFontContainer> font = Build(data->Doc, masters);
     state.ResumeTiming();
     const double start = vc::bench::CpuSeconds();
     font->ForceQuadraticBezierCurves();
     const double pass = vc::bench::CpuSeconds() - start;
     best = best > 0 ? std::min(best, pass) : pass;
     state.PauseTiming();
+    digestOk = PointDigest(*font, masters) == kPinnedDigest;
     while (font->IsUpdating()) font->EndUpdate(false);
     font.reset();
     state.ResumeTiming();
@@ -123,6 +157,7 @@ void BM_ForceQuadraticCantarellMasters(benchmark::State& state) {
   state.counters["cu2qu_ms"] = data->PeerSeconds * 1000;
   state.counters["cu2qu_segments"] = data->PeerSegments;
   state.counters["cu2qu_ratio"] = data->PeerSeconds > 0 ? best / data->PeerSeconds : 0;
+  state.counters["digest_ok"] = digestOk ? 1 : 0;
 }
 BENCHMARK(BM_ForceQuadraticCantarellMasters)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "geometry/true_type_point.h"
@@ -47,41 +49,103 @@ double PolishCubicRoot(double a, double b, double c, double d, double t) {
 // can inline it.
 inline bool NearE7(double a, double b) { return std::fabs(a - b) <= 1e-7; }
 
-// The real roots of a*t^3 + b*t^2 + c*t + d = 0, each passed to aVisit as it
-// is computed; aVisit returns true to stop (the remaining roots are then not
-// computed).
-template <typename Visit>
-void ForCubicRoots(double a, double b, double c, double d, Visit aVisit) {
+// A cube root of x with a bound on its distance to std::cbrt(x), without
+// the library's call: a guess from the bit pattern within a few percent,
+// aSteps Halley steps (one gives about five digits, two about twelve), and
+// the bound from the residual. False where there is no bound (zero, not
+// finite, far outside the normal range, or a residual of a quarter).
+bool BoundedCbrt(double x, int aSteps, double& aRoot, double& aError) {
+  const double ax = std::fabs(x);
+  if (!(ax > 1e-280 && ax < 1e280)) return false;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &ax, sizeof bits);
+  // A third of the exponent: bits / 3 by a multiply.
+  bits = static_cast<uint64_t>((static_cast<unsigned __int128>(bits) * 0xAAAAAAAAAAAAAAABULL) >> 65) +
+         0x2A9F7893782DA1CEULL;
+  double y = 0;
+  std::memcpy(&y, &bits, sizeof y);
+  for (int i = 0; i < aSteps; ++i) {
+    const double y3 = y * y * y;
+    y = y * (y3 + 2 * ax) / (2 * y3 + ax);
+  }
+  // y^3 = ax (1 + r) puts y within |r| / (3 (1 - |r|)) of the cube root
+  // (relative); y * y * y rounds twice, and std::cbrt is within an ulp.
+  const double r = std::fabs(y * y * y - ax) / ax * (1 + 1e-15) + 5e-16;
+  if (!(r < 0.25)) return false;
+  const double e = r / (3 * (1 - r)) + 3e-16;
+  aRoot = x < 0 ? -y : y;
+  aError = e * std::fabs(y) * (1 + 2 * e);
+  return true;
+}
+
+TCubicLead CubicLead(double a, double b) {
+  TCubicLead lead;
+  lead.m = b / a;
+  lead.mm3 = lead.m * lead.m / 3;
+  lead.m2m = 2 * lead.m * lead.m;
+  lead.shift = -lead.m / 3;
+  return lead;
+}
+
+// The real roots of a*t^3 + b*t^2 + c*t + d = 0, each passed to aVisit(t,
+// error) as it is computed; aVisit returns true to stop (the remaining roots
+// are then not computed). aLead, where given, is CubicLead(a, b); aSteps
+// the Halley steps of BoundedCbrt.
+// Exact (Bounded false): the roots as this finder has always computed them,
+// error 0. Bounded: the same formulas with BoundedCbrt for the cube roots,
+// each root with a bound on its distance to the exact one; false (at once, or
+// after roots already passed) where no bound is had: the branches of three
+// real roots and of a negligible cubic term, and cube roots that BoundedCbrt
+// does not assure.
+template <bool Bounded, typename Visit>
+bool ForCubicRootsWith(double a, double b, double c, double d, const TCubicLead* aLead, int aSteps, Visit aVisit) {
+  constexpr double kSumError = 1e-15;  // rounding of a sum of the roots' terms, against their magnitudes
+  auto cbrt = [aSteps](double x, double& aRoot, double& aError) {
+    if constexpr (Bounded) {
+      if (!BoundedCbrt(x, aSteps, aRoot, aError)) return false;
+    } else {
+      aRoot = std::cbrt(x);
+      aError = 0;
+    }
+    return true;
+  };
   if (std::fabs(a) > 1e-4) {
-    const double m = b / a;
+    const TCubicLead lead = aLead ? *aLead : CubicLead(a, b);
+    const double m = lead.m;
     const double n = c / a;
     const double o = d / a;
-    const double p = n - m * m / 3;
-    const double q = m * (2 * m * m - 9 * n) / 27 + o;
+    const double p = n - lead.mm3;
+    const double q = m * (lead.m2m - 9 * n) / 27 + o;
     const double D = q * q + 4 * p * p * p / 27;
-    const double shift = -m / 3;
+    const double shift = lead.shift;
     if (NearE7(D, 0)) {
-      const double h = NearE7(q, 0) ? 0 : std::cbrt(-q / 2);
-      if (aVisit(2 * h + shift)) return;
-      aVisit(shift - h);
+      double h = 0, eh = 0;
+      if (!NearE7(q, 0) && !cbrt(-q / 2, h, eh)) return false;
+      const double sum = Bounded ? kSumError * (3 * std::fabs(h) + std::fabs(shift)) : 0;
+      if (aVisit(2 * h + shift, 2 * eh + sum)) return true;
+      aVisit(shift - h, eh + sum);
     } else if (D > 0) {
       const double s = std::sqrt(D);
       const double argU = (s - q) / 2;
       const double argV = (-q - s) / 2;
-      const double u = NearE7(argU, 0) ? 0 : std::cbrt(argU);
-      const double v = NearE7(argV, 0) ? 0 : std::cbrt(argV);
-      aVisit(u + v + shift);
+      double u = 0, eu = 0, v = 0, ev = 0;
+      if (!NearE7(argU, 0) && !cbrt(argU, u, eu)) return false;
+      if (!NearE7(argV, 0) && !cbrt(argV, v, ev)) return false;
+      const double sum = Bounded ? kSumError * (2 * std::fabs(u) + 2 * std::fabs(v) + std::fabs(shift)) : 0;
+      aVisit(u + v + shift, eu + ev + sum);
     } else {
+      if constexpr (Bounded) return false;
       const double r = 2 * std::sqrt(-p / 3);
       // Rounding can push the cosine a hair outside [-1, 1].
       const double cosArg = std::clamp(-std::sqrt(-27 / (p * p * p)) * q / 2, -1.0, 1.0);
       const double phi = std::acos(cosArg) / 3;
-      if (aVisit(r * std::cos(phi) + shift)) return;
-      if (aVisit(r * std::cos(phi + 2.0943951023931953) + shift)) return;
-      aVisit(r * std::cos(phi + 4.1887902047863905) + shift);
+      if (aVisit(r * std::cos(phi) + shift, 0.0)) return true;
+      if (aVisit(r * std::cos(phi + 2.0943951023931953) + shift, 0.0)) return true;
+      aVisit(r * std::cos(phi + 4.1887902047863905) + shift, 0.0);
     }
-    return;
+    return true;
   }
+  if constexpr (Bounded) return false;
   // The cubic term is negligible: solve b t^2 + c t + d = 0 (a true
   // quadratic for either sign of b), then polish on the full cubic.
   double roots[2];
@@ -99,7 +163,14 @@ void ForCubicRoots(double a, double b, double c, double d, Visit aVisit) {
     }
   }
   for (int i = 0; i < count; ++i)
-    if (aVisit(a != 0 ? PolishCubicRoot(a, b, c, d, roots[i]) : roots[i])) return;
+    if (aVisit(a != 0 ? PolishCubicRoot(a, b, c, d, roots[i]) : roots[i], 0.0)) return true;
+  return true;
+}
+
+// The exact roots, each passed to aVisit(t).
+template <typename Visit>
+void ForCubicRoots(double a, double b, double c, double d, Visit aVisit) {
+  ForCubicRootsWith<false>(a, b, c, d, nullptr, 0, [&](double t, double) { return aVisit(t); });
 }
 
 }  // namespace
@@ -618,6 +689,13 @@ TQuadraticNearestPoints::TQuadraticNearestPoints(const TBezierQuadratic& aCurve)
     // convex combination of the control points: in their box but for a few
     // units in the last place of the largest coordinate.
     fSlack = 1e-9 * (1 + extent);
+    // |Q'(t)| = 2 |(B - A) + t (A - 2B + C)|, largest at an end.
+    const TCoordinatePoint cb = CoordinatePoint(C.X - B.X, C.Y - B.Y);
+    fSpeed = 2 * std::sqrt(std::max(Dot(fD, fD), Dot(cb, cb)));
+  }
+  if (std::fabs(fA3) > 1e-4) {
+    fLead = CubicLead(fA3, fA2);
+    fBounded = fBoxed && !fStraight;
   }
 }
 
@@ -638,6 +716,43 @@ void TQuadraticNearestPoints::ForCandidates(const TCoordinatePoint& aPoint, Visi
     const double dy = aPoint.Y - pt.Y;
     return aVisit(pt, t, std::sqrt(dx * dx + dy * dy));
   });
+}
+
+std::optional<TQuadraticNearestPoints::TMarginTest> TQuadraticNearestPoints::TestMarginBounded(
+    const TCoordinatePoint& aPoint, double aMargin) const {
+  // The distance of each candidate of ForCandidates lies within the bound
+  // of this one's: the parameter within the root's bound, the curve moving
+  // at most fSpeed per unit of it, and the evaluation's rounding.
+  const TCoordinatePoint& A = fCurve.PointA;
+  const TCoordinatePoint& B = fCurve.PointB;
+  const TCoordinatePoint& C = fCurve.PointC;
+  const TCoordinatePoint w = CoordinatePoint(A.X - aPoint.X, A.Y - aPoint.Y);
+  TMarginTest test = mtOutside;
+  bool decided = false;
+  auto visit = [&](double t, double aError) {
+    t = std::clamp(t, 0.0, 1.0);
+    const double u = 1 - t;
+    const double dx = aPoint.X - (u * u * A.X + 2 * t * u * B.X + t * t * C.X);
+    const double dy = aPoint.Y - (u * u * A.Y + 2 * t * u * B.Y + t * t * C.Y);
+    const double dist = std::sqrt(dx * dx + dy * dy);
+    const double error = fSpeed * aError + 4 * fSlack + 1e-15 * dist;
+    if (dist + error < aMargin) {
+      test = mtInside;
+      return true;
+    }
+    if (dist - error > aMargin) return false;
+    decided = false;  // also for a parameter or distance that is not a number
+    return true;
+  };
+  // One Halley step decides most points; two where a candidate lies nearer
+  // the margin or the cube roots cancel.
+  for (int steps = 1; steps <= 2; ++steps) {
+    test = mtOutside;
+    decided = true;
+    if (!ForCubicRootsWith<true>(fA3, fA2, fDD2 + Dot(w, fB), Dot(w, fD), &fLead, steps, visit)) break;
+    if (decided) return test;
+  }
+  return std::nullopt;
 }
 
 TNearestPointOnBezierQuadraticResult TQuadraticNearestPoints::Find(
@@ -690,6 +805,9 @@ TQuadraticNearestPoints::TMarginTest TQuadraticNearestPoints::TestMargin(const T
         TLineDouble{fCurve.PointA, fCurve.PointC}, aPoint, aMargin, TNearestPointOnLineResult{});
     if (!onChord.Found || !(onChord.Distance <= aMargin)) return mtOutside;
     return onChord.Distance < aMargin ? mtInside : mtOnMargin;
+  }
+  if (fBounded) {
+    if (const std::optional<TMarginTest> bounded = TestMarginBounded(aPoint, aMargin)) return *bounded;
   }
   TMarginTest test = mtOutside;
   ForCandidates(aPoint, [&](const TCoordinatePoint&, double, double dist) {

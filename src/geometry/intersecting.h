@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "fontdata/font_data_types.h"
@@ -262,6 +263,12 @@ public:
                                                              double aCircleRadius);
 };
 
+// The terms of the depressed form of a t^3 + b t^2 + c t + d that depend on
+// a and b alone: m = b / a, m * m / 3, 2 * m * m and -m / 3.
+struct TCubicLead {
+  double m = 0, mm3 = 0, m2m = 0, shift = 0;
+};
+
 // Nearest points on one quadratic for many query points: the answers of
 // TIntersecting::FindNearestPointOnBezierMargin (which runs through this),
 // with the work that depends on the curve alone done once: the test of the
@@ -279,6 +286,11 @@ public:
   TMarginTest TestMargin(const TCoordinatePoint& aPoint, double aMargin) const;
 
 private:
+  // TestMargin's answer where the candidates, taken with cube roots of a
+  // bounded error, lie clearly inside or outside the margin; none where one
+  // lies too close to it to tell, or where a branch of the root finder has
+  // no bound (three real roots). Only where fBounded.
+  std::optional<TMarginTest> TestMarginBounded(const TCoordinatePoint& aPoint, double aMargin) const;
   // True when no candidate can lie within the margin.
   bool Outside(const TCoordinatePoint& aPoint, double aMargin) const;
   // The candidates of the cubic's roots, each passed to aVisit (point,
@@ -293,6 +305,9 @@ private:
   bool fBoxed = false;             // finite curve: fBox holds its control points
   TDoubleRect fBox{};
   double fSlack = 0;               // rounding allowance of points evaluated on the curve
+  double fSpeed = 0;               // bound on |Q'(t)| over [0, 1] (boxed curves)
+  TCubicLead fLead{};              // of the candidates' cubic, where its cubic term counts
+  bool fBounded = false;           // TestMarginBounded applies: boxed, not straight, cubic term counts
 };
 
 }  // namespace vc

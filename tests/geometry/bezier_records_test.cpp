@@ -371,5 +371,60 @@ TEST(BezierRecords, NearestPointMarginTestMatchesFind) {
   EXPECT_EQ(chord.TestMargin({30, 0.75}, 0.5), TQuadraticNearestPoints::mtOutside);
 }
 
+// The margin test takes most points through cube roots of a bounded error
+// and only those it cannot tell through the root finder itself: points
+// along the normals of curves at the margin, a hair and a little inside and
+// outside it, points where one term of the root formula nearly vanishes (the
+// finder then drops it) and points inside the evolute (three real roots),
+// all told as Find tells them.
+TEST(BezierRecords, NearestPointMarginTestMatchesFindNearTheMargin) {
+  const TBezierQuadratic curves[] = {
+      {{0, 0}, {50, 100}, {100, 0}},
+      {{112, 0}, {112, 150}, {300, 312}},
+      {{1500, -700}, {2400, 900}, {-300, 1200}},
+      {{10, 10}, {14, 13}, {11, 19}},
+      {{0, 0}, {400, 2}, {800, 40}},
+  };
+  for (const TBezierQuadratic& q : curves) {
+    const TQuadraticNearestPoints nearest(q);
+    std::vector<TCoordinatePoint> points;
+    for (int i = 0; i <= 200; ++i) {
+      const double t = i / 200.0;
+      const double u = 1 - t;
+      const TCoordinatePoint at{u * u * q.PointA.X + 2 * t * u * q.PointB.X + t * t * q.PointC.X,
+                                u * u * q.PointA.Y + 2 * t * u * q.PointB.Y + t * t * q.PointC.Y};
+      double dx = 2 * (u * (q.PointB.X - q.PointA.X) + t * (q.PointC.X - q.PointB.X));
+      double dy = 2 * (u * (q.PointB.Y - q.PointA.Y) + t * (q.PointC.Y - q.PointB.Y));
+      const double len = std::hypot(dx, dy);
+      if (len == 0) continue;
+      dx /= len;
+      dy /= len;
+      for (double side : {-1.0, 1.0})
+        for (double off : {0.0, 0.2, 0.5 - 1e-3, 0.5 - 1e-9, 0.5, 0.5 + 1e-9, 0.5 + 1e-3, 0.9, 40.0})
+          points.push_back({at.X - side * dy * off, at.Y + side * dx * off});
+    }
+    // A grid over the curve's box and around it, fine enough to cross the
+    // bands where a cube root of the formula is dropped.
+    const double left = std::min({q.PointA.X, q.PointB.X, q.PointC.X}) - 5;
+    const double right = std::max({q.PointA.X, q.PointB.X, q.PointC.X}) + 5;
+    const double bottom = std::min({q.PointA.Y, q.PointB.Y, q.PointC.Y}) - 5;
+    const double top = std::max({q.PointA.Y, q.PointB.Y, q.PointC.Y}) + 5;
+    for (int i = 0; i <= 300; ++i)
+      for (int j = 0; j <= 300; ++j)
+        points.push_back({left + (right - left) * i / 300.0, bottom + (top - bottom) * j / 300.0});
+    int mismatches = 0;
+    for (double margin : {0.5, 3.0, 40.0})
+      for (const TCoordinatePoint& p : points) {
+        const TNearestPointOnBezierQuadraticResult r = TI::FindNearestPointOnBezierMargin(q, p, 0, 1, margin, {});
+        const auto want = !r.Found ? TQuadraticNearestPoints::mtOutside
+                          : r.Distance < margin ? TQuadraticNearestPoints::mtInside
+                                                : TQuadraticNearestPoints::mtOnMargin;
+        if (nearest.TestMargin(p, margin) != want && ++mismatches <= 10)
+          ADD_FAILURE() << q.PointB.X << ": " << p.X << ", " << p.Y << " margin " << margin;
+      }
+    EXPECT_EQ(mismatches, 0);
+  }
+}
+
 }  // namespace
 }  // namespace vc
