@@ -1,6 +1,7 @@
 #include "variation/packed_optimizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "fontdata/font_stream_helpers.h"
@@ -54,21 +55,16 @@ struct TContourView {
     const double t = double(c - c1) / double(c2 - c1);
     return RoundHalfEven((1 - t) * d1 + t * d2) == dk;
   }
-  // Every point strictly between a and b is recovered exactly from a and b.
-  bool CanInferSpan(int a, int b) const {
-    const TPoint pa = p[size_t(a)], pb = p[size_t(b)];
-    for (int k = a + 1 == n ? 0 : a + 1; k != b; k = k + 1 == n ? 0 : k + 1) {
-      const TPoint& pk = p[size_t(k)];
-      if (!Infers(pa.x, pb.x, pk.x, pa.dx, pb.dx, pk.dx)) return false;
-      if (!Infers(pa.y, pb.y, pk.y, pa.dy, pb.dy, pk.dy)) return false;
-    }
-    return true;
-  }
-
   // The search for the longest span tries every start at every length:
   // it reads a copy of the contour's values laid out twice over, where a
   // span's points have consecutive indexes.
   std::vector<int32_t> cx, cy, cdx, cdy;
+  // The starts (bits, words per length) whose span of a length passes the
+  // cheap test of OpenLengths (every span that can be inferred is among
+  // them), and the lengths any start passes at (bit len - 1).
+  std::vector<uint64_t> starts;
+  size_t words = 0;
+  uint64_t lengths = 0;
   void PrepareSearch() {
     const size_t twice = 2 * size_t(n);
     cx.resize(twice);
@@ -82,8 +78,79 @@ struct TContourView {
       cdx[i] = q.dx;
       cdy[i] = q.dy;
     }
+    const int longest = std::min(n - 1, 64);
+    words = (size_t(n) + 63) / 64;
+    starts.assign(65 * words, 0);
+    lengths = 0;
+    for (int s = 0; s < n; ++s) {
+      uint64_t bits = OpenLengths(s, longest);
+      lengths |= bits;
+      for (; bits != 0; bits &= bits - 1) {
+        const int len = std::countr_zero(bits) + 1;
+        starts[size_t(len) * words + size_t(s) / 64] |= uint64_t(1) << (s % 64);
+      }
+    }
   }
-  // CanInferSpan(a, RealIndex(b)) for a < b < 2n.
+  // Whether one coordinate's inner deltas, ranging over lo ... hi, can
+  // pass Infers between ends (c1, d1) and (c2, d2): apart from ends of
+  // equal coordinates, an inner delta never leaves the range of the end
+  // deltas.
+  static bool RangeOpen(int32_t c1, int32_t c2, int32_t d1, int32_t d2, int32_t lo, int32_t hi) {
+    if (c1 == c2) {
+      const int32_t d = d1 == d2 ? d1 : 0;
+      return lo == d && hi == d;
+    }
+    return std::min(d1, d2) <= lo && hi <= std::max(d1, d2);
+  }
+  // The lengths 3 ... aLongest of spans from aStart whose inner deltas lie
+  // within the ranges Infers allows. Once the inner deltas of one
+  // coordinate lie both above and below the start's, no longer span can
+  // pass: the end's delta would have to lie on both sides.
+  uint64_t OpenLengths(int aStart, int aLongest) const {
+    uint64_t bits = 0;
+    const int32_t dxa = cdx[size_t(aStart)], dya = cdy[size_t(aStart)];
+    const int32_t xa = cx[size_t(aStart)], ya = cy[size_t(aStart)];
+    int32_t loX = INT32_MAX, hiX = INT32_MIN, loY = INT32_MAX, hiY = INT32_MIN;
+    for (int len = 3; len <= aLongest; ++len) {
+      const size_t inner = size_t(aStart + len - 2), end = inner + 1;
+      loX = std::min(loX, cdx[inner]);
+      hiX = std::max(hiX, cdx[inner]);
+      loY = std::min(loY, cdy[inner]);
+      hiY = std::max(hiY, cdy[inner]);
+      if ((loX < dxa && hiX > dxa) || (loY < dya && hiY > dya)) break;
+      if (RangeOpen(xa, cx[end], dxa, cdx[end], loX, hiX) && RangeOpen(ya, cy[end], dya, cdy[end], loY, hiY))
+        bits |= uint64_t(1) << (len - 1);
+    }
+    return bits;
+  }
+  bool LengthOpen(int aLength) const { return ((lengths >> (aLength - 1)) & 1) != 0; }
+  // Walks the aCount starts from aFrom on (wrapping past the contour's
+  // end) and calls aVisit(e, position) for those whose span of aLength
+  // points passes the cheap test, in walking order (position 1 is aFrom);
+  // stops when aVisit returns true. aCount is at most n.
+  template <class F>
+  void ForEachOpenStart(int aLength, int aFrom, int aCount, F&& aVisit) const {
+    const uint64_t* row = starts.data() + size_t(aLength) * words;
+    int pos = aFrom, walked = 0, remaining = aCount;
+    while (remaining > 0) {
+      const int pieceEnd = std::min(n, pos + remaining);
+      for (int w = pos / 64; w <= (pieceEnd - 1) / 64; ++w) {
+        const int low = w * 64;
+        uint64_t bits = row[size_t(w)];
+        if (pos > low) bits &= ~uint64_t(0) << (pos - low);
+        if (pieceEnd - low < 64) bits &= (uint64_t(1) << (pieceEnd - low)) - 1;
+        for (; bits != 0; bits &= bits - 1) {
+          const int e = low + std::countr_zero(bits);
+          if (aVisit(e, walked + e - pos + 1)) return;
+        }
+      }
+      walked += pieceEnd - pos;
+      remaining -= pieceEnd - pos;
+      pos = 0;
+    }
+  }
+  // Every point strictly between a and b (a < b < 2n, as laid out twice)
+  // is recovered exactly from a and b.
   bool CanInferLinear(int a, int b) const {
     const int32_t* x = cx.data();
     const int32_t* y = cy.data();
@@ -111,13 +178,17 @@ TSpan FindFirstSpan(TContourView& v, bool aAllowSpans, int& aLength) {
   const int longest = std::min(v.n - 1, 64);
   if (longest < 3) return {};
   v.PrepareSearch();
-  for (int len = longest; len >= 3; --len)
-    for (int s = 0; s < v.n; ++s)
-      if (v.CanInferLinear(s, s + len - 1)) {
-        aLength = len;
-        return {s, v.RealIndex(s + len - 1)};
-      }
-  return {};
+  TSpan found;
+  for (int len = longest; len >= 3 && !found.Found(); --len) {
+    if (!v.LengthOpen(len)) continue;
+    v.ForEachOpenStart(len, 0, v.n, [&](int aStart, int) {
+      if (!v.CanInferLinear(aStart, aStart + len - 1)) return false;
+      aLength = len;
+      found = {aStart, v.RealIndex(aStart + len - 1)};
+      return true;
+    });
+  }
+  return found;
 }
 
 // Over the spans of 64 points down to 3 lying in aFrom ... aLimit (longer
@@ -136,16 +207,14 @@ TSpan FindNextSpan(const TContourView& v, int aFrom, int aLimit, int& aMaxLength
   int resultStart = 0;  // points from aFrom to the result's start, both included
   for (int len = std::min({count, 64, aMaxLength}); len >= 3; --len) {
     const int lastStart = result.Found() ? resultStart - len + 1 : count - len + 1;
-    int e = aFrom;
-    for (int start = 1; start <= lastStart; ++start, e = v.RealIndex(e + 1)) {
-      const int end = v.RealIndex(e + len - 1);
-      if (v.CanInferSpan(e, end)) {
-        if (!result.Found()) aMaxLength = len;
-        result = {e, end};
-        resultStart = start;
-        break;
-      }
-    }
+    if (lastStart < 1 || !v.LengthOpen(len)) continue;
+    v.ForEachOpenStart(len, aFrom, lastStart, [&](int aStart, int aPosition) {
+      if (!v.CanInferLinear(aStart, aStart + len - 1)) return false;
+      if (!result.Found()) aMaxLength = len;
+      result = {aStart, v.RealIndex(aStart + len - 1)};
+      resultStart = aPosition;
+      return true;
+    });
   }
   return result;
 }
