@@ -1,7 +1,12 @@
 #include "tables/var_exporter.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
@@ -32,6 +37,41 @@ std::vector<TVariationAxis*> UsedAxes(TVariationAxes& aAxes) {
   for (int i = 0; i < aAxes.Count(); ++i)
     if (aAxes[i].axisUsed) used.push_back(&aAxes[i]);
   return used;
+}
+
+// PrepareForSave of every interpolator's headers (null entries skipped),
+// spread over worker threads; what a glyph's preparation raises is kept in
+// aFailures at its index.
+void PrepareGlyphVariations(const std::vector<TGlyphLayerInterpolator*>& aInterpolators,
+                            std::vector<std::exception_ptr>& aFailures) {
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    // Glyphs are taken in small batches: one glyph's work is short.
+    constexpr size_t kBatch = 16;
+    for (;;) {
+      const size_t first = next.fetch_add(kBatch);
+      if (first >= aInterpolators.size()) return;
+      const size_t last = std::min(first + kBatch, aInterpolators.size());
+      for (size_t i = first; i < last; ++i) {
+        if (!aInterpolators[i]) continue;
+        try {
+          aInterpolators[i]->TupleVariationHeaders().PrepareForSave();
+        } catch (...) {
+          aFailures[i] = std::current_exception();
+        }
+      }
+    }
+  };
+  const size_t workers =
+      std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, aInterpolators.size() / 64 + 1});
+  std::vector<std::thread> threads;
+  try {
+    for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer threads (down to this one) do the same work.
+  }
+  work();
+  for (std::thread& t : threads) t.join();
 }
 
 // An axis index of a STAT value record: the item index of the pair's axis.
@@ -102,22 +142,30 @@ void TVarExporter::SaveToStreamGvar(TStream& aStream) {
   const int axisCount = axes.Used();
   const int glyphCount = fFontContainer.Count();
 
+  // The glyphs' interpolators are made here (they read and cache model
+  // data); then the point numbers of every glyph are chosen on worker
+  // threads (each list reads only its own headers and outline); then the
+  // records are written in glyph order, sharing the tuples.
+  std::vector<TGlyphLayerInterpolator*> interpolators(static_cast<size_t>(glyphCount), nullptr);
+  for (int i = 0; i < glyphCount; ++i)
+    if (TGlyphLayers* layers = fFontContainer.Items(i)->Layers())
+      interpolators[size_t(i)] = layers->PrepareInterpolator();
+  std::vector<std::exception_ptr> failures(static_cast<size_t>(glyphCount));
+  PrepareGlyphVariations(interpolators, failures);
+
   TMemoryStream data;
   TVarTuples sharedTuples;
   TOffsets offsets;
   offsets.Add(0);
   for (int i = 0; i < glyphCount; ++i) {
     TGlyphContainer* glyph = fFontContainer.Items(i);
-    TGlyphLayers* layers = glyph->Layers();
-    if (layers) {
-      TGlyphLayerInterpolator* interpolator = layers->PrepareInterpolator();
-      if (interpolator) {
-        for (TFontMaster* master : interpolator->SkippedMasters())
-          AddWarning("Glyph " + glyph->Name() + ": no region for master " + master->GetName());
-        if (interpolator->TupleVariationHeaders().SaveToStream(data, sharedTuples) ==
-            TGlyphVariationsSaved::gvsIncompatible)
-          AddWarning("Glyph " + glyph->Name() + ": written without variations (incompatible masters)");
-      }
+    if (TGlyphLayerInterpolator* interpolator = interpolators[size_t(i)]) {
+      for (TFontMaster* master : interpolator->SkippedMasters())
+        AddWarning("Glyph " + glyph->Name() + ": no region for master " + master->GetName());
+      if (failures[size_t(i)]) std::rethrow_exception(failures[size_t(i)]);
+      if (interpolator->TupleVariationHeaders().SaveToStream(data, sharedTuples) ==
+          TGlyphVariationsSaved::gvsIncompatible)
+        AddWarning("Glyph " + glyph->Name() + ": written without variations (incompatible masters)");
     }
     if (data.Size() > INT32_MAX) RaiseError("The glyph variation data exceeds 2 GB");
     offsets.Add(static_cast<int32_t>(data.Size()));

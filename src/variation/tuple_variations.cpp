@@ -434,18 +434,30 @@ void TTupleVariationHeaders::LoadFromStream(TStream& aStream, int64_t aLength, i
   for (auto& h : headers) fItems.push_back(std::move(h));
 }
 
-TGlyphVariationsSaved TTupleVariationHeaders::SaveToStream(TStream& aStream, TVarTuples& aSharedTuples) {
-  const int glyph = fOutline ? fOutline->GlyphIndex() : -1;
+TGlyphVariationsSaved TTupleVariationHeaders::PrepareForSave() {
+  fPrepared = false;
+  fSharedPointNumbers.Reset();
   if (!FullyCompatible()) return TGlyphVariationsSaved::gvsIncompatible;
   if (Count() > 4095)
-    RaiseFontExceptionFmt("Too many tuple variation headers (%d) for glyph %d", {Count(), glyph});
+    RaiseFontExceptionFmt("Too many tuple variation headers (%d) for glyph %d",
+                          {Count(), fOutline ? fOutline->GlyphIndex() : -1});
   for (int i = Count() - 1; i >= 0; --i) {
     fItems[size_t(i)]->PrepareForSave();
     if (fItems[size_t(i)]->Empty()) Delete(i);
   }
   if (Count() == 0) return TGlyphVariationsSaved::gvsNothing;
-  TPackedPointNumbers shared;
-  ChooseSharedPointNumbers(shared);
+  ChooseSharedPointNumbers(fSharedPointNumbers);
+  fPrepared = true;
+  fPreparedResult = TGlyphVariationsSaved::gvsWritten;
+  return fPreparedResult;
+}
+
+TGlyphVariationsSaved TTupleVariationHeaders::SaveToStream(TStream& aStream, TVarTuples& aSharedTuples) {
+  const int glyph = fOutline ? fOutline->GlyphIndex() : -1;
+  const TGlyphVariationsSaved prepared = fPrepared ? fPreparedResult : PrepareForSave();
+  fPrepared = false;
+  if (prepared != TGlyphVariationsSaved::gvsWritten) return prepared;
+  const TPackedPointNumbers& shared = fSharedPointNumbers;
   const int tupleCount = aSharedTuples.Count();
   TMemoryStream record;
   try {

@@ -295,6 +295,14 @@ public:
   // headers or a value that does not fit its field; neither the stream nor
   // aSharedTuples is changed then.
   TGlyphVariationsSaved SaveToStream(TStream& aStream, TVarTuples& aSharedTuples);
+  // SaveToStream's first step on its own: removes the empty headers,
+  // chooses every header's point numbers and the shared ones, and returns
+  // what SaveToStream will do; raises as SaveToStream does for more than
+  // 4095 headers or a delta that does not fit 16 bits. It reads nothing but
+  // the list's headers and its outline, so the lists of different glyphs
+  // may be prepared on different threads at once. The next SaveToStream
+  // writes this preparation: the headers must not change in between.
+  TGlyphVariationsSaved PrepareForSave();
   // No header is incompatible.
   bool FullyCompatible() const;
   // The layer at aLocation: a copy of the default outline and metrics with
@@ -323,6 +331,10 @@ private:
   std::unique_ptr<TVarOutline> fOwnedOutline;
   const TVarOutline* fOutline = nullptr;
   TGlyphLayers* fLayers = nullptr;
+  // Left by PrepareForSave for the next SaveToStream.
+  bool fPrepared = false;
+  TGlyphVariationsSaved fPreparedResult = TGlyphVariationsSaved::gvsNothing;
+  TPackedPointNumbers fSharedPointNumbers;
 };
 
 // The header lists of a font's glyphs, in glyph order.

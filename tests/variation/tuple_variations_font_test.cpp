@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "fontdata/font_stream_helpers.h"
 #include "runtime/streams_stream.h"
@@ -158,6 +159,34 @@ TEST_F(InterVariations, EveryRecordWrittenDecodesToTheSameDeltas) {
     }
   }
   EXPECT_EQ(failures, 0);
+}
+
+// Every glyph's list prepared beforehand, on two threads at once, and then
+// written in glyph order gives the records and shared tuples that writing
+// each list straight away gives.
+TEST_F(InterVariations, RecordsPreparedOnThreadsAreTheSame) {
+  auto straight = ReadAll();
+  auto prepared = ReadAll();
+  ASSERT_EQ(straight.size(), prepared.size());
+  std::vector<TGlyphVariationsSaved> outcomes(prepared.size());
+  const auto prepare = [&](size_t aFirst) {
+    for (size_t g = aFirst; g < prepared.size(); g += 2) outcomes[g] = prepared[g]->PrepareForSave();
+  };
+  std::thread other(prepare, 1);
+  prepare(0);
+  other.join();
+  TVarTuples sharedStraight, sharedPrepared;
+  for (size_t g = 0; g < straight.size(); ++g) {
+    TMemoryStream a, b;
+    const TGlyphVariationsSaved savedStraight = straight[g]->SaveToStream(a, sharedStraight);
+    EXPECT_EQ(prepared[g]->SaveToStream(b, sharedPrepared), savedStraight) << "glyph " << g;
+    EXPECT_EQ(outcomes[g], savedStraight) << "glyph " << g;
+    ASSERT_EQ(a.Bytes(), b.Bytes()) << "glyph " << g;
+  }
+  TMemoryStream a, b;
+  sharedStraight.SaveToStream(a);
+  sharedPrepared.SaveToStream(b);
+  EXPECT_EQ(a.Bytes(), b.Bytes());
 }
 
 TEST_F(InterVariations, InstancesMatchTheInstancer) {

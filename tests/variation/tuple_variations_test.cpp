@@ -353,6 +353,13 @@ TEST(TupleVariations, WritingLimits) {
     EXPECT_EQ(e.Message(), "Too many tuple variation headers (4096) for glyph 7");
   }
   EXPECT_EQ(out2.Size(), 0);
+  // Preparing alone raises the same.
+  try {
+    tooMany.PrepareForSave();
+    ADD_FAILURE() << "no error";
+  } catch (const FontException& e) {
+    EXPECT_EQ(e.Message(), "Too many tuple variation headers (4096) for glyph 7");
+  }
 
   // Header records longer than 65535 bytes: 4000 headers with explicit
   // regions on four axes take 20 bytes each.
