@@ -77,7 +77,7 @@ TEST_P(WriterDigests, WrittenTablesKeepTheirBytes) {
     const char* tags[3] = {"GSUB", "GPOS", "GDEF"};
     for (int t = 0; t < 3; ++t) {
       const std::string_view data(reinterpret_cast<const char*>(tables[t].Bytes().data()), tables[t].Bytes().size());
-      EXPECT_EQ(Md5Hex(data), c.Digests[packing][t]) << tags[t] << (packing ? " packed" : "");
+      EXPECT_EQ(platform::Md5Hex(data), c.Digests[packing][t]) << tags[t] << (packing ? " packed" : "");
     }
   }
 }
