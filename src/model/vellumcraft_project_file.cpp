@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <random>
-#include <system_error>
-#include <thread>
 
 #include "runtime/kbl_dialogs.h"
+#include "runtime/parallel_for.h"
 #include "runtime/kbl_system.h"
 #include "runtime/streams_substream.h"
 #include "runtime/threading_threadex.h"
@@ -67,38 +65,6 @@ uint32_t CheckedU32(uint64_t aValue, const char* aWhat) {
     throw EWriteException(std::string("The project file cannot hold the block: its ") + aWhat +
                           " exceeds 4 GiB.");
   return static_cast<uint32_t>(aValue);
-}
-
-// Runs aWork(0) … aWork(aCount - 1) on up to one thread per core (the
-// calling thread among them). Once a call has raised no further ones
-// start; the first exception is raised again after every thread stopped.
-template <class TWork>
-void ForEachIndexParallel(size_t aCount, const TWork& aWork) {
-  std::atomic<size_t> next{0};
-  std::atomic<bool> failed{false};
-  std::exception_ptr error;
-  std::mutex errorLock;
-  auto run = [&] {
-    for (size_t i; !failed.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < aCount;) {
-      try {
-        aWork(i);
-      } catch (...) {
-        const std::lock_guard<std::mutex> lock(errorLock);
-        if (!error) error = std::current_exception();
-        failed = true;
-      }
-    }
-  };
-  const size_t wanted = std::min<size_t>(aCount, std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<std::thread> threads;
-  try {
-    for (size_t t = 1; t < wanted; ++t) threads.emplace_back(run);
-  } catch (const std::system_error&) {
-    // Fewer threads than asked for: the ones started do all the work.
-  }
-  run();
-  for (std::thread& t : threads) t.join();
-  if (error) std::rethrow_exception(error);
 }
 
 // The bytes of a block's content: the memory of a memory stream, else a
@@ -186,7 +152,7 @@ TPackedContent Pack(TStream& aSource) {
   const size_t count = (size + cDeflatePiece - 1) / cDeflatePiece;
   std::vector<std::vector<uint8_t>> pieces(count);
   std::vector<uLong> adlers(count), crcs(count);
-  ForEachIndexParallel(count, [&](size_t i) {
+  ParallelForEachIndex(count, 1, SIZE_MAX, [&](size_t i) {
     const size_t begin = i * cDeflatePiece;
     const size_t n = std::min(cDeflatePiece, size - begin);
     pieces[i] = DeflateRawPiece(data + begin, n, i + 1 == count);
@@ -334,7 +300,7 @@ bool InflatePieces(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut,
     std::vector<size_t> pending;
     for (size_t k = 0; k < pieces.size(); ++k)
       if (!pieces[k].Done) pending.push_back(k);
-    ForEachIndexParallel(pending.size(), [&](size_t i) {
+    ParallelForEachIndex(pending.size(), 1, SIZE_MAX, [&](size_t i) {
       const size_t k = pending[i];
       InflatePiece(c, size, k + 1 == pieces.size(), pieces[k], produced, aLimit);
     });
@@ -381,7 +347,7 @@ bool InflatePieces(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut,
   aOut.Clear();
   aOut.SetSize(static_cast<int64_t>(offsets[count]));
   uint8_t* target = aOut.Memory();
-  ForEachIndexParallel(count, [&](size_t k) {
+  ParallelForEachIndex(count, 1, SIZE_MAX, [&](size_t k) {
     if (!pieces[k].Output.empty()) std::memcpy(target + offsets[k], pieces[k].Output.data(), pieces[k].Output.size());
     std::vector<uint8_t>().swap(pieces[k].Output);
   });

@@ -2,10 +2,8 @@
 // and where it puts it in the font container.
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <exception>
-#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "outline/outline_base.h"
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
+#include "runtime/parallel_for.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "tables/cff/cff2_importer.h"
 #include "tables/cff/table_cff.h"
@@ -58,29 +57,6 @@ IVOLTSourceCompiler* RegisteredVOLTSourceCompiler();
 
 namespace {
 
-// Runs aWork(i) for every i in [0, aCount), spread over up to eight threads
-// (the calling one among them) in chunks. aWork must be pure computation on
-// the object of its own index and must not throw.
-template <class F>
-void ForEachIndexInParallel(int32_t aCount, F&& aWork) {
-  constexpr int32_t kChunk = 128;
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const int32_t workers = static_cast<int32_t>(std::min<unsigned>({8u, cores, static_cast<unsigned>((aCount + kChunk - 1) / kChunk)}));
-  std::atomic<int32_t> next{0};
-  const auto run = [&] {
-    for (int32_t from; (from = next.fetch_add(kChunk, std::memory_order_relaxed)) < aCount;)
-      for (int32_t i = from; i < std::min(aCount, from + kChunk); ++i) aWork(i);
-  };
-  std::vector<std::thread> threads;
-  try {
-    for (int32_t t = 1; t < workers; ++t) threads.emplace_back(run);
-  } catch (const std::system_error&) {
-    // Fewer threads: the calling one does the rest.
-  }
-  run();
-  for (std::thread& thread : threads) thread.join();
-}
-
 // Fills the box caches of every default-layer outline that has only
 // contours, on several threads: each such outline's boxes depend on its own
 // points alone. Outlines with components (whose boxes read other glyphs),
@@ -102,9 +78,9 @@ void MeasureSimpleOutlines(TFontContainer& aFont) {
     if (simple && outline.Elements().Count() > 0) outlines.push_back(&outline);
   }
   if (outlines.size() < 512) return;
-  ForEachIndexInParallel(static_cast<int32_t>(outlines.size()), [&](int32_t aIndex) {
+  ParallelForEachIndex(outlines.size(), 128, 8, [&](size_t aIndex) {
     try {
-      outlines[static_cast<size_t>(aIndex)]->BoundingBoxInkFlattened();
+      outlines[aIndex]->BoundingBoxInkFlattened();
     } catch (...) {
       // Measured again, and raised, where the box is first asked for.
     }
@@ -337,7 +313,8 @@ void TOpenTypeImporter::RetrieveOutlinesFromGlyfTable() {
   std::vector<TDecoded> decoded;
   if (glyphCount >= 512) {
     decoded.resize(static_cast<size_t>(glyphCount));
-    ForEachIndexInParallel(glyphCount, [&](int32_t aGlyph) {
+    ParallelForEachIndex(static_cast<size_t>(glyphCount), 128, 8, [&](size_t aIndex) {
+      const auto aGlyph = static_cast<int32_t>(aIndex);
       int64_t begin, end;
       window(aGlyph, begin, end);
       if (begin == end || begin < 0 || !readable(begin, end)) return;

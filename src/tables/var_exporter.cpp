@@ -1,17 +1,15 @@
 #include "tables/var_exporter.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "outline/glyph_layers.h"
+#include "runtime/parallel_for.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/interpolators.h"
@@ -44,34 +42,16 @@ std::vector<TVariationAxis*> UsedAxes(TVariationAxes& aAxes) {
 // aFailures at its index.
 void PrepareGlyphVariations(const std::vector<TGlyphLayerInterpolator*>& aInterpolators,
                             std::vector<std::exception_ptr>& aFailures) {
-  std::atomic<size_t> next{0};
-  const auto work = [&] {
-    // Glyphs are taken in small batches: one glyph's work is short.
-    constexpr size_t kBatch = 16;
-    for (;;) {
-      const size_t first = next.fetch_add(kBatch);
-      if (first >= aInterpolators.size()) return;
-      const size_t last = std::min(first + kBatch, aInterpolators.size());
-      for (size_t i = first; i < last; ++i) {
-        if (!aInterpolators[i]) continue;
-        try {
-          aInterpolators[i]->TupleVariationHeaders().PrepareForSave();
-        } catch (...) {
-          aFailures[i] = std::current_exception();
-        }
-      }
+  // Glyphs are taken in small batches (one glyph's work is short), by a
+  // thread for every 64 of them at most.
+  ParallelForEachIndex(aInterpolators.size(), 16, std::min<size_t>(8, aInterpolators.size() / 64 + 1), [&](size_t i) {
+    if (!aInterpolators[i]) return;
+    try {
+      aInterpolators[i]->TupleVariationHeaders().PrepareForSave();
+    } catch (...) {
+      aFailures[i] = std::current_exception();
     }
-  };
-  const size_t workers =
-      std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, aInterpolators.size() / 64 + 1});
-  std::vector<std::thread> threads;
-  try {
-    for (size_t t = 1; t < workers; ++t) threads.emplace_back(work);
-  } catch (const std::system_error&) {
-    // Fewer threads (down to this one) do the same work.
-  }
-  work();
-  for (std::thread& t : threads) t.join();
+  });
 }
 
 // An axis index of a STAT value record: the item index of the pair's axis.
