@@ -35,7 +35,9 @@ TEST(ParallelForEachIndex, RaisesTheFirstErrorAfterEveryThreadStopped) {
     EXPECT_THROW(ParallelForEachIndex(100000, 1, threads, work), std::runtime_error) << threads << " threads";
     EXPECT_EQ(running.load(), 0) << threads << " threads";
     // On one thread nothing starts after the failing call.
-    if (threads == 1) EXPECT_EQ(started.load(), 11);
+    if (threads == 1) {
+      EXPECT_EQ(started.load(), 11);
+    }
   }
 }
 
