@@ -105,12 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TDigestCase{"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", 0, 0xEB7CDC82621D3DE5},
                       TDigestCase{"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", 0, 0x26483BD453410B99},
                       TDigestCase{"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0, 0xF628AA2D55F3864B}),
-    [](const auto& aInfo) {
-      std::string name = std::filesystem::path(aInfo.param.Path).stem().string();
-      for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+    [](const auto& aInfo) { return FontFileTestName(aInfo.param.Path); });
 
 // Large fonts decode their glyf records on several threads: a damaged record
 // there still leaves exactly the warning and the empty glyph that reading

@@ -149,12 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TOracleFont{"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0, 97},
                       TOracleFont{"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", 0, 5},
                       TOracleFont{ImportDataDir() + "import_small.ttf", 0, 1}),
-    [](const auto& aInfo) {
-      std::string name = std::filesystem::path(aInfo.param.Path).stem().string();
-      for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    [](const auto& aInfo) { return FontFileTestName(aInfo.param.Path); });
 
 // A font with layout tables states its glyph types in GDEF: the classes it
 // lists, and no class for every other glyph (every glyph of a font without
