@@ -60,11 +60,14 @@ void TLookupObjectList::Build(TOpenTypeFeatureSet& aFeatureSet, const TAppSettin
       }
     if (!item->fDupe) {
       fLookupHeaderSize += 6 + 2 * int64_t{lookup->SubTables().Count()} + (lookup->FilterClass() ? 2 : 0);
-      TTableOptimizer optimizer;
+      item->fOptimizer = std::make_unique<TTableOptimizer>();
+      TTableOptimizer& optimizer = *item->fOptimizer;
       optimizer.SetSettings(aSettings);
       for (TAbstractFeatureSetLookupSub* sub : lookup->SubTables()) {
         auto measure = std::make_unique<TLookupSub>(sub);
+        measure->fFirstEntry = optimizer.Count();
         sub->SaveToFontStream(measure->fStream, &optimizer);
+        measure->fEndEntry = optimizer.Count();
         item->fSize += measure->Size();
         item->fSubs.push_back(std::move(measure));
       }
@@ -317,8 +320,15 @@ void TOpenTypeFeatureSetWriter::WriteExtendedSubtables(TLookup& aLookup, TStream
     const uint8_t reserved[8] = {};
     fSubTableStream->WriteBuffer(reserved, 8);
     sub->fExtensionOffset = fExtensionStream->Size();
-    optimizer.SetSubOffset(static_cast<int32_t>(sub->fExtensionOffset));
-    sub->fLookupSub->SaveToFontStream(*fExtensionStream, &optimizer);
+    if (aSeparate) {
+      // A second attempt: the measured entries went to the first.
+      optimizer.SetSubOffset(static_cast<int32_t>(sub->fExtensionOffset));
+      sub->fLookupSub->SaveToFontStream(*fExtensionStream, &optimizer);
+    } else {
+      AppendStream(*fExtensionStream, sub->fStream);
+      optimizer.TakeOver(*aLookup.fOptimizer, sub->fFirstEntry, sub->fEndEntry,
+                         static_cast<int32_t>(sub->fExtensionOffset));
+    }
     if (fExtensionStream->Size() - sub->fExtensionOffset != sub->Size()) RaiseError("Lookup Size Mismatch!");
     if (aSeparate) {
       optimizer.ProcessAll(*fExtensionStream, 0);
@@ -378,8 +388,9 @@ void TOpenTypeFeatureSetWriter::BuildLookupList(TStream& aStream) {
           fSubTableStream->Seek(0, TSeekOrigin::soEnd);
           WriteUInt16BE(table, SubtableOffset(position));
           sub->fLookupOffset = fSubTableStream->Size();
-          shared.SetSubOffset(static_cast<int32_t>(sub->fLookupOffset));
-          sub->fLookupSub->SaveToFontStream(*fSubTableStream, &shared);
+          AppendStream(*fSubTableStream, sub->fStream);
+          shared.TakeOver(*lookup.fOptimizer, sub->fFirstEntry, sub->fEndEntry,
+                          static_cast<int32_t>(sub->fLookupOffset));
           if (fSubTableStream->Size() - sub->fLookupOffset != sub->Size()) RaiseError("Lookup Size Mismatch!");
         }
       }

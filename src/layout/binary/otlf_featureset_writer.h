@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/binary/otlf_table_optimizer.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_objects.h"
 
@@ -42,6 +43,10 @@ public:
   TAbstractFeatureSetLookupSub* fLookupSub;
   // The subtable's own bytes as measured (its out-of-line data excluded).
   TOpenTypeFeatureFontStream fStream;
+  // The entries the lookup's measuring optimizer made for this subtable:
+  // from fFirstEntry to fEndEntry. Writing takes them over with the bytes.
+  int32_t fFirstEntry = 0;
+  int32_t fEndEntry = 0;
   // Where the subtable, or its Extension subtable, starts in the subtable
   // area.
   int64_t fLookupOffset = 0;
@@ -62,6 +67,8 @@ public:
   // Size of the subtables' out-of-line data, measured with the lookup's
   // own optimizer.
   int64_t fOptiSize = 0;
+  // That optimizer, holding the subtables' entries until they are written.
+  std::unique_ptr<TTableOptimizer> fOptimizer;
   // Written through Extension subtables.
   bool fExtended = false;
   // Position of the Lookup table among the Lookup tables.

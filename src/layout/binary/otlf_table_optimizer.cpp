@@ -186,6 +186,17 @@ void TTableOptimizerBase::StoreOffset(TStream& aDest, int32_t aDefaultBase, bool
   aDest.SetPosition(saved);
 }
 
+void TTableOptimizerBase::Relocate(int32_t aShift) {
+  if (fPosition >= 0) fPosition += aShift;
+  if (!fOwnBase) fSubOffset += aShift;
+}
+
+void TTableOptimizerBase::ResetPlacement() {
+  fOffset = 0;
+  fUse = nullptr;
+  fRegularCandidate = true;
+}
+
 // ---- TTableOptimizerRecursive and its kinds ----------------------------------------------
 
 void TTableOptimizerRecursive::SaveToStream(TStream& aStream) {
@@ -406,6 +417,73 @@ TTableOptimizer::~TTableOptimizer() = default;
 void TTableOptimizer::ClearFull() {
   fRecursiveRefs.Clear();
   fItems.clear();
+  fTakeOver.reset();
+}
+
+void TTableOptimizer::TakeOver(TTableOptimizer& aSource, int32_t aFrom, int32_t aTo, int32_t aShift) {
+  if (!aSource.fTakeOver) {
+    aSource.fTakeOver = std::make_unique<TTakeOverState>();
+    TTakeOverState& state = *aSource.fTakeOver;
+    for (size_t i = 0; i < aSource.fItems.size(); ++i) {
+      const TTableOptimizerBase* entry = aSource.fItems[i].get();
+      state.Index.emplace(entry, i);
+      if (entry->IsRecursive() && !entry->Use())
+        for (const TTableOptimizerBase* child : static_cast<const TTableOptimizerRecursive*>(entry)->Children())
+          if (child) state.Children.emplace(child, true);
+    }
+  }
+  // Children come before their parent: each is taken over with it.
+  for (int32_t i = aFrom; i < aTo; ++i) {
+    TTableOptimizerBase* entry = aSource.fItems.at(static_cast<size_t>(i)).get();
+    if (entry && !aSource.fTakeOver->Children.count(entry)) TakeOverEntry(aSource, entry, aShift);
+  }
+}
+
+void TTableOptimizer::TakeOverEntry(TTableOptimizer& aSource, TTableOptimizerBase* aEntry, int32_t aShift) {
+  TTakeOverState& state = *aSource.fTakeOver;
+  std::unique_ptr<TTableOptimizerBase>& owner = aSource.fItems.at(state.Index.at(aEntry));
+  aEntry->Relocate(aShift);
+  if (!aEntry->IsRecursive()) {
+    aEntry->ResetPlacement();
+    fItems.push_back(std::move(owner));
+    return;
+  }
+  auto* entry = static_cast<TTableOptimizerRecursive*>(aEntry);
+  if (TTableOptimizerBase* earlier = entry->Use()) {
+    // Shared within the source: shared with what the earlier one became.
+    TTableOptimizerRecursive* target = TakenOverAs(aSource, static_cast<TTableOptimizerRecursive*>(earlier));
+    entry->ResetPlacement();
+    entry->SetUse(target);
+    fItems.push_back(std::move(owner));
+    return;
+  }
+  entry->ResetPlacement();
+  TTableOptimizerRecursive* same = nullptr;
+  if (fRecursiveRefs.FindSame(*entry, same)) {
+    // Its children stay behind in the source, as a store operation would
+    // not have built them.
+    entry->SetUse(same);
+    state.Resolved[entry] = same;
+    entry->DropChildren();
+    fItems.push_back(std::move(owner));
+    return;
+  }
+  for (TTableOptimizerBase* child : entry->Children())
+    if (child) TakeOverEntry(aSource, child, aShift);
+  fItems.push_back(std::move(owner));
+  fRecursiveRefs.Add(entry);
+  state.Resolved[entry] = entry;
+}
+
+TTableOptimizerRecursive* TTableOptimizer::TakenOverAs(TTableOptimizer& aSource, TTableOptimizerRecursive* aEntry) {
+  TTakeOverState& state = *aSource.fTakeOver;
+  if (const auto known = state.Resolved.find(aEntry); known != state.Resolved.end()) return known->second;
+  // Left behind as the child of an entry shared here: an equal one was
+  // built with the entry it is shared with.
+  TTableOptimizerRecursive* same = nullptr;
+  if (!fRecursiveRefs.FindSame(*aEntry, same)) RaiseError("TTableOptimizer.TakeOver: a shared entry has no equal");
+  state.Resolved[aEntry] = same;
+  return same;
 }
 
 bool TTableOptimizer::CompressOn() const { return fSettings && fSettings->FontExportCompressOTLF; }

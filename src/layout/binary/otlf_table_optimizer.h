@@ -176,6 +176,12 @@ public:
   // with aHint appended, for a distance the field cannot hold. The stream
   // position is restored.
   void StoreOffset(TStream& aDest, int32_t aDefaultBase, bool aDummy, const std::string& aHint) const;
+  // Moves the field and its base by aShift: the entry was made for a
+  // subtable written aShift bytes earlier than where it now lies.
+  void Relocate(int32_t aShift);
+  // Forgets where it was placed and whom it pointed to: a measuring pass
+  // laid it out, and it is placed again.
+  void ResetPlacement();
 
 protected:
   TMemoryStream fStream;
@@ -505,6 +511,16 @@ public:
   int64_t StreamSize();
   // Frees every entry.
   void ClearFull();
+  // Takes over the entries aSource made while one subtable was written
+  // into a stream of its own (its entries from aFrom to aTo, with their
+  // children), now that the subtable's bytes lie aShift bytes further on in
+  // this optimizer's stream: the entries end up as writing the subtable
+  // here would have made them, equal recursive entries shared with this
+  // optimizer's as its store operations share them. aSource is a measuring
+  // optimizer whose StreamSize may have been taken; entries of a later
+  // subtable of it may point to entries taken over before. Its remaining
+  // entries are only kept for that: use it for nothing else afterwards.
+  void TakeOver(TTableOptimizer& aSource, int32_t aFrom, int32_t aTo, int32_t aShift);
 
   // ---- store operations ------------------------------------------------------------
   // Each takes the stream the subtable writes (the output stream when one
@@ -622,6 +638,11 @@ private:
   TTableOptimizerRecursive* CommitComplex(std::unique_ptr<TTableOptimizerRecursive> aEntry,
                                           std::vector<std::unique_ptr<TTableOptimizerBase>> aChildren);
   bool CompressOn() const;
+  // TakeOver of one entry of aSource with its children.
+  void TakeOverEntry(TTableOptimizer& aSource, TTableOptimizerBase* aEntry, int32_t aShift);
+  // The entry of this optimizer that aSource's recursive entry aEntry
+  // (which aSource kept, not pointing elsewhere) is shared as.
+  TTableOptimizerRecursive* TakenOverAs(TTableOptimizer& aSource, TTableOptimizerRecursive* aEntry);
   void PackLeaves(TStream& aStream, std::vector<TTableOptimizerBase*>& aCandidates);
 
   TStream* fStreamDest = nullptr;
@@ -631,6 +652,15 @@ private:
   const TAppSettings* fSettings = nullptr;
   std::vector<std::unique_ptr<TTableOptimizerBase>> fItems;
   TRecursiveRefs fRecursiveRefs;
+  // While entries are taken over from this optimizer: the position in
+  // fItems of each entry, the entries that are another's child, and the
+  // entry of the taking optimizer each recursive entry became.
+  struct TTakeOverState {
+    std::unordered_map<const TTableOptimizerBase*, size_t> Index;
+    std::unordered_map<const TTableOptimizerBase*, bool> Children;
+    std::unordered_map<const TTableOptimizerRecursive*, TTableOptimizerRecursive*> Resolved;
+  };
+  std::unique_ptr<TTakeOverState> fTakeOver;
 };
 
 }  // namespace vc
