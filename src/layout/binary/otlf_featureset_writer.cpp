@@ -309,8 +309,22 @@ int64_t TOpenTypeFeatureSetWriter::SubtableOffset(int64_t aLookupPos) {
   return offset;
 }
 
+bool TOpenTypeFeatureSetWriter::CannotShareExtendedData(TLookup& aLookup) {
+  int64_t total = 0;
+  for (const auto& sub : aLookup.fSubs) total += sub->Size();
+  // The shared data lies behind the last subtable; a field's base lies
+  // within its subtable.
+  int64_t end = 0;
+  for (const auto& sub : aLookup.fSubs) {
+    end += sub->Size();
+    if (total - end <= kMaxOffset16) break;
+    if (aLookup.fOptimizer->HasField16(sub->fFirstEntry, sub->fEndEntry)) return true;
+  }
+  return false;
+}
+
 void TOpenTypeFeatureSetWriter::WriteExtendedSubtables(TLookup& aLookup, TStream& aLookupTable, int64_t aLookupPos,
-                                                       bool aSeparate) {
+                                                       bool aSeparate, bool aMeasured) {
   TTableOptimizer optimizer(fExtensionStream.get(), static_cast<int32_t>(fExtensionStream->Size()), fSettings);
   for (const auto& sub : aLookup.fSubs) {
     fSubTableStream->Seek(0, TSeekOrigin::soEnd);
@@ -320,8 +334,9 @@ void TOpenTypeFeatureSetWriter::WriteExtendedSubtables(TLookup& aLookup, TStream
     const uint8_t reserved[8] = {};
     fSubTableStream->WriteBuffer(reserved, 8);
     sub->fExtensionOffset = fExtensionStream->Size();
-    if (aSeparate) {
-      // A second attempt: the measured entries went to the first.
+    // Each subtable's data of its own: measured entries shared with an
+    // earlier subtable's do not serve.
+    if (!aMeasured || (aSeparate && aLookup.fOptimizer->SharesEarlierEntry(sub->fFirstEntry, sub->fEndEntry))) {
       optimizer.SetSubOffset(static_cast<int32_t>(sub->fExtensionOffset));
       sub->fLookupSub->SaveToFontStream(*fExtensionStream, &optimizer);
     } else {
@@ -372,16 +387,21 @@ void TOpenTypeFeatureSetWriter::BuildLookupList(TStream& aStream) {
       if (lookup.fExtended) {
         const int64_t subTableSize = fSubTableStream->Size();
         const int64_t extensionSize = fExtensionStream->Size();
-        try {
-          WriteExtendedSubtables(lookup, table, position, false);
-        } catch (const TableOptimizerOffsetException&) {
-          // The subtables cannot share their data within 16-bit offsets:
-          // write them again, each with its data of its own.
-          fSubTableStream->SetSize(subTableSize);
-          fExtensionStream->SetSize(extensionSize);
-          table.SetSize(6);
-          table.Seek(0, TSeekOrigin::soEnd);
-          WriteExtendedSubtables(lookup, table, position, true);
+        if (CannotShareExtendedData(lookup)) {
+          WriteExtendedSubtables(lookup, table, position, true, true);
+        } else {
+          try {
+            WriteExtendedSubtables(lookup, table, position, false, true);
+          } catch (const TableOptimizerOffsetException&) {
+            // The subtables cannot share their data within 16-bit offsets:
+            // write them again, each with its data of its own (the
+            // measured entries went to the first attempt).
+            fSubTableStream->SetSize(subTableSize);
+            fExtensionStream->SetSize(extensionSize);
+            table.SetSize(6);
+            table.Seek(0, TSeekOrigin::soEnd);
+            WriteExtendedSubtables(lookup, table, position, true, false);
+          }
         }
       } else {
         for (const auto& sub : lookup.fSubs) {

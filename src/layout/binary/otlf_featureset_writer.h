@@ -257,8 +257,15 @@ private:
   void BuildLookupList(TStream& aStream);
   void BuildFeatureVariations(TStream& aStream);
   // Writes the subtables of an extended lookup into the subtable and
-  // extension areas; with aSeparate nothing is shared between them.
-  void WriteExtendedSubtables(TLookup& aLookup, TStream& aLookupTable, int64_t aLookupPos, bool aSeparate);
+  // extension areas; with aSeparate nothing is shared between them. With
+  // aMeasured the subtables' measured bytes and entries are placed (where
+  // they serve), else the subtables are written again.
+  void WriteExtendedSubtables(TLookup& aLookup, TStream& aLookupTable, int64_t aLookupPos, bool aSeparate,
+                              bool aMeasured);
+  // Sharing the data of aLookup's subtables behind all of them cannot work:
+  // a subtable with a 16-bit field ends more than 65,535 bytes before the
+  // end of the subtables.
+  static bool CannotShareExtendedData(TLookup& aLookup);
   // The offset of a subtable (or its Extension subtable) about to be
   // appended to the subtable area, from the Lookup table at aLookupPos;
   // raises the overrun error past 65,535.

@@ -420,18 +420,39 @@ void TTableOptimizer::ClearFull() {
   fTakeOver.reset();
 }
 
-void TTableOptimizer::TakeOver(TTableOptimizer& aSource, int32_t aFrom, int32_t aTo, int32_t aShift) {
-  if (!aSource.fTakeOver) {
-    aSource.fTakeOver = std::make_unique<TTakeOverState>();
-    TTakeOverState& state = *aSource.fTakeOver;
-    for (size_t i = 0; i < aSource.fItems.size(); ++i) {
-      const TTableOptimizerBase* entry = aSource.fItems[i].get();
-      state.Index.emplace(entry, i);
-      if (entry->IsRecursive() && !entry->Use())
-        for (const TTableOptimizerBase* child : static_cast<const TTableOptimizerRecursive*>(entry)->Children())
-          if (child) state.Children.emplace(child, true);
-    }
+void TTableOptimizer::PrepareTakeOver() {
+  if (fTakeOver) return;
+  fTakeOver = std::make_unique<TTakeOverState>();
+  TTakeOverState& state = *fTakeOver;
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    const TTableOptimizerBase* entry = fItems[i].get();
+    state.Index.emplace(entry, i);
+    if (entry->IsRecursive() && !entry->Use())
+      for (const TTableOptimizerBase* child : static_cast<const TTableOptimizerRecursive*>(entry)->Children())
+        if (child) state.Children.emplace(child, true);
   }
+}
+
+bool TTableOptimizer::HasField16(int32_t aFrom, int32_t aTo) {
+  PrepareTakeOver();
+  for (int32_t i = aFrom; i < aTo; ++i) {
+    const TTableOptimizerBase* entry = fItems.at(static_cast<size_t>(i)).get();
+    if (entry && entry->OffsetFormat() == TOffsetFormat::ofuint16 && !fTakeOver->Children.count(entry)) return true;
+  }
+  return false;
+}
+
+bool TTableOptimizer::SharesEarlierEntry(int32_t aFrom, int32_t aTo) {
+  PrepareTakeOver();
+  for (int32_t i = aFrom; i < aTo; ++i) {
+    const TTableOptimizerBase* entry = fItems.at(static_cast<size_t>(i)).get();
+    if (entry && entry->Use() && fTakeOver->Index.at(entry->Use()) < static_cast<size_t>(aFrom)) return true;
+  }
+  return false;
+}
+
+void TTableOptimizer::TakeOver(TTableOptimizer& aSource, int32_t aFrom, int32_t aTo, int32_t aShift) {
+  aSource.PrepareTakeOver();
   // Children come before their parent: each is taken over with it.
   for (int32_t i = aFrom; i < aTo; ++i) {
     TTableOptimizerBase* entry = aSource.fItems.at(static_cast<size_t>(i)).get();

@@ -521,6 +521,12 @@ public:
   // subtable of it may point to entries taken over before. Its remaining
   // entries are only kept for that: use it for nothing else afterwards.
   void TakeOver(TTableOptimizer& aSource, int32_t aFrom, int32_t aTo, int32_t aShift);
+  // Among the entries from aFrom to aTo: one for a 16-bit field of the
+  // subtable itself (not of a parent entry).
+  bool HasField16(int32_t aFrom, int32_t aTo);
+  // Among the entries from aFrom to aTo: one shared with an entry before
+  // aFrom (which another optimizer may have taken and freed).
+  bool SharesEarlierEntry(int32_t aFrom, int32_t aTo);
 
   // ---- store operations ------------------------------------------------------------
   // Each takes the stream the subtable writes (the output stream when one
@@ -638,6 +644,8 @@ private:
   TTableOptimizerRecursive* CommitComplex(std::unique_ptr<TTableOptimizerRecursive> aEntry,
                                           std::vector<std::unique_ptr<TTableOptimizerBase>> aChildren);
   bool CompressOn() const;
+  // The take-over state of this optimizer as a source, made on first use.
+  void PrepareTakeOver();
   // TakeOver of one entry of aSource with its children.
   void TakeOverEntry(TTableOptimizer& aSource, TTableOptimizerBase* aEntry, int32_t aShift);
   // The entry of this optimizer that aSource's recursive entry aEntry
