@@ -1071,13 +1071,19 @@ void TGPOSPairLookupSub::WriteFormat2(TOpenTypeFeatureFontStream& aStream, TTabl
   TGlyphClassList& classes = FeatureSet()->GlyphClasses();
   TDistinctClasses distinct1(FeatureSet()), distinct2(FeatureSet());
   distinct2.Add(classes.Class0());
-  for (const TGPOSPair* pair : fItems) {
+  // Per pair its first class's place before the sort and its second
+  // class's place (-1 for a pair left out).
+  std::vector<std::pair<int32_t, int32_t>> places(static_cast<size_t>(fItems.Count()), {-1, -1});
+  for (int32_t p = 0; p < fItems.Count(); ++p) {
+    const TGPOSPair* pair = fItems[p];
     if (!Usable(pair->ClassFirst()) || !Usable(pair->ClassSecond())) continue;
-    distinct1.Add(pair->ClassFirst());
-    distinct2.Add(pair->ClassSecond());
+    places[static_cast<size_t>(p)] = {distinct1.Add(pair->ClassFirst()), distinct2.Add(pair->ClassSecond())};
   }
+  const std::vector<TGlyphClass*> unsorted1(distinct1.List().Items().begin(), distinct1.List().Items().end());
   distinct1.List().Sort4PairAdjustmentFormat2();
   distinct1.Reindex();
+  std::vector<int32_t> sorted1(unsorted1.size());
+  for (size_t k = 0; k < unsorted1.size(); ++k) sorted1[k] = distinct1.Find(unsorted1[k]);
   const TGlyphClassReferenceList& list1 = distinct1.List();
   const TGlyphClassReferenceList& list2 = distinct2.List();
 
@@ -1099,11 +1105,10 @@ void TGPOSPairLookupSub::WriteFormat2(TOpenTypeFeatureFontStream& aStream, TTabl
   const size_t width = static_cast<size_t>(list2.Count());
   std::vector<int32_t> records(static_cast<size_t>(list1.Count()) * width, -1);
   for (int32_t p = 0; p < fItems.Count(); ++p) {
-    const TGPOSPair* pair = fItems[p];
-    if (!Usable(pair->ClassFirst()) || !Usable(pair->ClassSecond())) continue;
-    const int32_t i = distinct1.Find(pair->ClassFirst());
-    const int32_t j = distinct2.Find(pair->ClassSecond());
-    if (i < 0 || j < 0) continue;
+    const auto [first, j] = places[static_cast<size_t>(p)];
+    if (first < 0 || j < 0) continue;
+    const int32_t i = sorted1[static_cast<size_t>(first)];
+    if (i < 0) continue;
     int32_t& cell = records[static_cast<size_t>(i) * width + static_cast<size_t>(j)];
     if (cell < 0) cell = p;
   }
