@@ -20,8 +20,12 @@ void TAbstractFeatureSetLookupSub::BreakReferencedClasses() {
   TGlyphClassList& classes = fFeatureSet->GlyphClasses();
   classes.ClearReferences();
   ReferenceClasses(false);
-  const std::vector<TGlyphClass*> items = classes.Items();
-  for (TGlyphClass* cls : items)
+  // Breaking adds one-glyph classes to the list: the candidates are taken
+  // first (in a font with many classes a subtable references few of them).
+  std::vector<TGlyphClass*> referenced;
+  for (TGlyphClass* cls : classes.Items())
+    if (cls->RefCount() > 0 && !cls->IsSingleClass()) referenced.push_back(cls);
+  for (TGlyphClass* cls : referenced)
     if (cls->RefCount() > 0 && !cls->IsSingleClass()) BreakClass(cls);
   SortItems();
 }
