@@ -39,9 +39,49 @@ public:
     return fDeltas.at(size_t(aIndex))[size_t(aFieldNumber - 4)];
   }
 
+  // The size of an item variation store. While tables are written a store
+  // only grows, so two equal sizes of one store mean equal contents.
+  struct TStoreSize {
+    const TItemVariationStore* Store = nullptr;
+    int Regions = 0;
+    int Subtables = 0;
+    int64_t Rows = 0;
+    bool operator==(const TStoreSize&) const = default;
+  };
+  static TStoreSize SizeOf(const TItemVariationStore& aStore) {
+    TStoreSize size;
+    size.Store = &aStore;
+    size.Regions = aStore.VariationRegionList().Count();
+    const TItemVariationDataSubtables& subtables = aStore.ItemVariationDataSubtables();
+    size.Subtables = subtables.Count();
+    for (int i = 0; i < size.Subtables; ++i) size.Rows += subtables.Items(i).DeltaSets().Count();
+    return size;
+  }
+  // The store's answer for field aFieldNumber kept by Keep, when the store
+  // has the size it had then.
+  bool FindKept(int aFieldNumber, const TStoreSize& aSize, bool& aHas, TVarValueRecord& aRecord) const {
+    const TKept& kept = fKept[size_t(aFieldNumber - 4)];
+    if (!kept.Known || !(kept.Size == aSize)) return false;
+    aHas = kept.Has;
+    aRecord = kept.Record;
+    return true;
+  }
+  // Keeps the answer of a merge that left the store as it was (of size
+  // aSize): merging again at that size answers the same.
+  void Keep(int aFieldNumber, const TStoreSize& aSize, bool aHas, const TVarValueRecord& aRecord) const {
+    fKept[size_t(aFieldNumber - 4)] = {true, aSize, aHas, aRecord};
+  }
+
 private:
+  struct TKept {
+    bool Known = false;
+    TStoreSize Size;
+    bool Has = false;
+    TVarValueRecord Record;
+  };
   std::vector<std::unique_ptr<TVariationRegion>> fRegions;
   std::vector<std::array<int32_t, 4>> fDeltas;
+  mutable std::array<TKept, 4> fKept;
 };
 
 struct TKeyHash {
@@ -153,17 +193,27 @@ uint16_t TAbstractGPOSLookupSub::WriteVariationIndex(TStream& aStream, int aFiel
                                                      TTableOptimizer& aOptimizer) const {
   if (aFieldNumber < 4 || aFieldNumber > 7) return 0;
   TItemVariationStore& store = fFeatureSet->FontContainer()->ItemVariationStore();
-  TItemVariationDataSubtable subtable;
-  TDeltaSet& row = subtable.AddDeltaSet();
-  for (int header = 0; header < aVariation.HeaderCount(); ++header) {
-    const int32_t delta = aVariation.HeaderDelta(header, aFieldNumber);
-    if (delta == 0) continue;
-    subtable.RegionIndexes().Add(store.ForceRegion(aVariation.HeaderRegion(header)));
-    row.Add(delta);
-  }
-  if (subtable.RegionIndexes().Count() == 0) return 0;
+  // A value set met before (its variation kept for the table being
+  // written) whose merge left the store unchanged gets the same row again.
+  const auto* snapshot = dynamic_cast<const TValueVariationSnapshot*>(&aVariation);
+  TValueVariationSnapshot::TStoreSize size;
+  bool has = false;
   TVarValueRecord record;
-  store.MergeVariation(subtable, record);
+  if (snapshot) size = TValueVariationSnapshot::SizeOf(store);
+  if (!snapshot || !snapshot->FindKept(aFieldNumber, size, has, record)) {
+    TItemVariationDataSubtable subtable;
+    TDeltaSet& row = subtable.AddDeltaSet();
+    for (int header = 0; header < aVariation.HeaderCount(); ++header) {
+      const int32_t delta = aVariation.HeaderDelta(header, aFieldNumber);
+      if (delta == 0) continue;
+      subtable.RegionIndexes().Add(store.ForceRegion(aVariation.HeaderRegion(header)));
+      row.Add(delta);
+    }
+    has = subtable.RegionIndexes().Count() > 0;
+    if (has) store.MergeVariation(subtable, record);
+    if (snapshot && TValueVariationSnapshot::SizeOf(store) == size) snapshot->Keep(aFieldNumber, size, has, record);
+  }
+  if (!has) return 0;
   const int32_t position = static_cast<int32_t>(aStream.Position());
   return static_cast<uint16_t>(aOptimizer.OptStoreVariationIndex(aStream, position, TOffsetFormat::ofuint16, record));
 }
