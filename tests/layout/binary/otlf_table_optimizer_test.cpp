@@ -334,6 +334,72 @@ TEST(TableOptimizerCarets, LigatureGlyphsReadByFontTools) {
   }
 }
 
+// Subtables measured in streams of their own by one optimizer and then
+// taken over behind an earlier subtable give the bytes of writing all of
+// them into one stream: entries equal to the earlier subtable's are
+// shared with its entries (also a caret left behind with a LigGlyph shared
+// that way), entries shared within the measured ones stay shared.
+TEST(TableOptimizerCarets, TakenOverSubtablesMatchWritingThemInPlace) {
+  const auto caret = [](int16_t aCoord, int aVariation) {
+    TOptimizerCaret c;
+    c.Coord = aCoord;
+    if (aVariation >= 0) {
+      c.HasVariation = true;
+      c.Variation.deltaSetOuterIndex = 1;
+      c.Variation.deltaSetInnerIndex = static_cast<uint16_t>(aVariation);
+    }
+    return c;
+  };
+  using TCarets = std::vector<TOptimizerCaret>;
+  const TCarets a = {caret(100, 2), caret(200, -1)};
+  const TCarets b = {caret(300, 3), caret(100, 2)};
+  // A subtable: a format word, one LigGlyph field per caret list, then a
+  // coverage field.
+  const std::vector<std::vector<const TCarets*>> subtables = {{&a}, {&a, &b}, {&b, &b}};
+  const auto write = [&](TMemoryStream& aStream, TTableOptimizer& aOptimizer, size_t aIndex) {
+    WriteUInt16BE(aStream, 1);
+    for (const TCarets* carets : subtables[aIndex]) {
+      const int32_t position = static_cast<int32_t>(aStream.Position());
+      WriteUInt16BE(aStream, aOptimizer.OptStoreLigatureGlyph(aStream, position, TOffsetFormat::ofuint16, *carets));
+    }
+    aOptimizer.OptStoreInstantCoverage(aStream, Coverage({5, static_cast<int>(6 + aIndex)}));
+  };
+  for (const bool compress : {false, true}) {
+    TAppSettings settings;
+    settings.FontExportCompressOTLF = compress;
+    TMemoryStream direct;
+    TTableOptimizer inPlace(&direct, 0, &settings);
+    for (size_t i = 0; i < subtables.size(); ++i) {
+      inPlace.SetSubOffset(static_cast<int32_t>(direct.Size()));
+      write(direct, inPlace, i);
+    }
+    inPlace.ProcessAll(direct, 0);
+
+    // Subtable 0 in place, 1 and 2 measured and taken over.
+    TMemoryStream taken;
+    TTableOptimizer target(&taken, 0, &settings);
+    write(taken, target, 0);
+    TTableOptimizer measuring;
+    measuring.SetSettings(&settings);
+    TMemoryStream own[2];
+    int32_t ranges[2][2];
+    for (size_t i = 1; i < subtables.size(); ++i) {
+      ranges[i - 1][0] = measuring.Count();
+      write(own[i - 1], measuring, i);
+      ranges[i - 1][1] = measuring.Count();
+    }
+    EXPECT_GT(measuring.StreamSize(), 0);
+    for (size_t i = 0; i < 2; ++i) {
+      const int32_t shift = static_cast<int32_t>(taken.Size());
+      taken.WriteBuffer(own[i].Bytes().data(), static_cast<int64_t>(own[i].Bytes().size()));
+      target.TakeOver(measuring, ranges[i][0], ranges[i][1], shift);
+    }
+    target.ProcessAll(taken, 0);
+    EXPECT_EQ(Hex(taken.Bytes()), Hex(direct.Bytes())) << compress;
+    EXPECT_EQ(target.RecursiveRefs().Items().size(), inPlace.RecursiveRefs().Items().size());
+  }
+}
+
 // ---- feature variations ------------------------------------------------------------------
 
 class TPlainLookup : public TAbstractFeatureSetLookup {
