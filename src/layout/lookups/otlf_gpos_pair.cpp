@@ -119,11 +119,18 @@ public:
   // there is none; -1 for nullptr.
   int32_t Add(TGlyphClass* aClass) {
     if (!aClass) return -1;
-    if (const int32_t known = fByClass.Find(aClass); known >= 0) return known;
-    const auto [it, added] = fByGlyphs.emplace(aClass, fList.Count());
-    if (added) fList.Add(aClass);
-    fByClass.Insert(aClass, it->second);
-    return it->second;
+    // Pairs sorted by their first class repeat it from pair to pair.
+    if (aClass == fLastClass) return fLastPosition;
+    int32_t position = fByClass.Find(aClass);
+    if (position < 0) {
+      const auto [it, added] = fByGlyphs.emplace(aClass, fList.Count());
+      if (added) fList.Add(aClass);
+      fByClass.Insert(aClass, it->second);
+      position = it->second;
+    }
+    fLastClass = aClass;
+    fLastPosition = position;
+    return position;
   }
   // The position of the listed class equal to aClass, or -1.
   int32_t Find(const TGlyphClass* aClass) const {
@@ -138,6 +145,7 @@ public:
   void Reindex() {
     fByGlyphs.clear();
     fByClass.Clear();
+    fLastClass = nullptr;
     for (int32_t i = 0; i < fList.Count(); ++i) fByGlyphs.emplace(fList[i], i);
   }
 
@@ -162,6 +170,9 @@ private:
   TGlyphClassReferenceList fList;
   std::unordered_map<const TGlyphClass*, int32_t, TGlyphsHash, TGlyphsEqual> fByGlyphs;
   mutable TClassPositions fByClass;
+  // The class Add met last and its position.
+  const TGlyphClass* fLastClass = nullptr;
+  int32_t fLastPosition = -1;
 };
 
 // The default-master values and value formats of both sides of every pair
@@ -226,6 +237,12 @@ public:
     }
   }
   size_t Size() const { return fSize1 + fSize2; }
+  // Neither record of pair aIndex varies: aBytes its Size() bytes.
+  bool Fixed(size_t aIndex, const uint8_t*& aBytes) const {
+    if (fVaries[aIndex] != 0) return false;
+    aBytes = fBytes.data() + aIndex * (fSize1 + fSize2);
+    return true;
+  }
   // Appends the records of pair aIndex (of the list given) to aRun.
   void Write(TOpenTypeFeatureFontStream& aStream, std::vector<uint8_t>& aRun, size_t aIndex, const TGPOSPair& aPair,
              const TAbstractGPOSLookupSub& aSub, TTableOptimizer& aOptimizer) const {
@@ -1125,16 +1142,27 @@ void TGPOSPairLookupSub::WriteFormat2(TOpenTypeFeatureFontStream& aStream, TTabl
   WriteUInt16BE(aStream, list1.Count());
   WriteUInt16BE(aStream, list2.Count());
   const TPairRecords values(scan, format1, format2);
-  std::vector<uint8_t> run;
-  run.reserve(std::min<size_t>(records.size() * values.Size(), size_t{1} << 20));
-  for (const int32_t p : records) {
-    if (p < 0)
-      values.WriteEmpty(run);
-    else
-      values.Write(aStream, run, static_cast<size_t>(p), *fItems[p], *this, aOptimizer);
-    if (run.size() >= (size_t{1} << 20)) TPairRecords::Flush(aStream, run);
+  // The records go into one buffer of all cells (empty cells stay zero);
+  // a record that varies is written through the stream, after the cells
+  // before it.
+  const size_t cellSize = values.Size();
+  std::vector<uint8_t> run(records.size() * cellSize, 0);
+  size_t flushed = 0;  // cells already in the stream
+  for (size_t c = 0; c < records.size(); ++c) {
+    const int32_t p = records[c];
+    if (p < 0) continue;
+    if (const uint8_t* fixed = nullptr; values.Fixed(static_cast<size_t>(p), fixed)) {
+      if (cellSize > 0) std::memcpy(run.data() + c * cellSize, fixed, cellSize);
+      continue;
+    }
+    if (c > flushed) aStream.WriteBuffer(run.data() + flushed * cellSize, static_cast<int64_t>((c - flushed) * cellSize));
+    std::vector<uint8_t> cell;
+    values.Write(aStream, cell, static_cast<size_t>(p), *fItems[p], *this, aOptimizer);
+    TPairRecords::Flush(aStream, cell);
+    flushed = c + 1;
   }
-  TPairRecords::Flush(aStream, run);
+  if (records.size() > flushed)
+    aStream.WriteBuffer(run.data() + flushed * cellSize, static_cast<int64_t>((records.size() - flushed) * cellSize));
 }
 
 // ---- splitting -------------------------------------------------------------------------------
