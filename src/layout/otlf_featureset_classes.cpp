@@ -1,6 +1,7 @@
 #include "layout/otlf_featureset_classes.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset.h"
@@ -405,7 +406,7 @@ void TGlyphClassList::ReferenceClasses(bool) { ReferenceAll(); }
 void TGlyphClassList::Detach(TGlyphClass* aClass) {
   fFeatureSet->ForgetClass(aClass);
   for (TGlyphClass* cls : fItems)
-    if (cls != aClass) cls->SubClasses().RemoveAll(aClass);
+    if (cls != aClass && std::as_const(*cls).SubClasses().Count() > 0) cls->SubClasses().RemoveAll(aClass);
   std::replace(fSingles.begin(), fSingles.end(), aClass, static_cast<TGlyphClass*>(nullptr));
   fClassIndex.clear();
   fIndexedCount = 0;

@@ -30,11 +30,19 @@ void CountGlyphs(const TGlyphContainerList& aGlyphs) {
 // ---- TGlyphClass -------------------------------------------------------------
 
 TGlyphClass::TGlyphClass(TOpenTypeFeatureSet* aFeatureSet, TGlyphClassSource aSource)
-    : TAbstractFeatureSetObject(aFeatureSet),
-      fSubClasses(std::make_unique<TGlyphClassReferenceList>(aFeatureSet)),
-      fSource(aSource) {}
+    : TAbstractFeatureSetObject(aFeatureSet), fSource(aSource) {}
 
 TGlyphClass::~TGlyphClass() = default;
+
+TGlyphClassReferenceList& TGlyphClass::SubClasses() {
+  if (!fSubClasses) fSubClasses = std::make_unique<TGlyphClassReferenceList>(fFeatureSet);
+  return *fSubClasses;
+}
+
+const TGlyphClassReferenceList& TGlyphClass::SubClasses() const {
+  static const TGlyphClassReferenceList kNone(nullptr);
+  return fSubClasses ? *fSubClasses : kNone;
+}
 
 TFontContainer* TGlyphClass::Font() const { return fFeatureSet ? fFeatureSet->FontContainer() : nullptr; }
 

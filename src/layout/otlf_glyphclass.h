@@ -19,6 +19,7 @@
 #include <string>
 
 #include "fontdata/font_data_types.h"
+#include "layout/otlf_block_pool.h"
 #include "layout/otlf_featureset_objects.h"
 #include "layout/otspec_common.h"
 #include "model/glyph_container_list.h"
@@ -40,12 +41,16 @@ enum class TClassUniqueState : uint8_t { cusUnknown, cusYes, cusNo };
 
 class TGlyphClass : public TAbstractFeatureSetObject {
 public:
+  VC_POOLED_OBJECT(TGlyphClass)
+
   TGlyphClass(TOpenTypeFeatureSet* aFeatureSet, TGlyphClassSource aSource);
   ~TGlyphClass() override;
 
   TGlyphClassFlags Flags() const { return fFlags; }
-  TGlyphClassReferenceList& SubClasses() { return *fSubClasses; }
-  const TGlyphClassReferenceList& SubClasses() const { return *fSubClasses; }
+  // The sub-class list is made on first non-const use (most classes have
+  // none); until then the const view is a shared empty list.
+  TGlyphClassReferenceList& SubClasses();
+  const TGlyphClassReferenceList& SubClasses() const;
   TGlyphClassSource Source() const { return fSource; }
   void SetSource(TGlyphClassSource aSource) { fSource = aSource; }
   TGlyphContainerList& Glyphs() { return fGlyphs; }

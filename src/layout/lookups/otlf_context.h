@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "layout/otlf_block_pool.h"
 #include "layout/otlf_featureset_lookups.h"
 #include "layout/otlf_glyphclass.h"
 
@@ -47,6 +48,8 @@ using TContextFlags = TSet<TContextFlag>;
 // position (Index) until ResolveLookupReferences finds the lookup.
 class TContextSubstTable : public TAbstractFeatureSetObject {
 public:
+  VC_POOLED_OBJECT(TContextSubstTable)
+
   explicit TContextSubstTable(TOpenTypeFeatureSet* aFeatureSet) : TAbstractFeatureSetObject(aFeatureSet) {}
 
   TAbstractFeatureSetLookup* Table() const { return fTable; }
@@ -111,6 +114,8 @@ public:
 
 class TContextRule : public TAbstractFeatureSetObject {
 public:
+  VC_POOLED_OBJECT(TContextRule)
+
   explicit TContextRule(TOpenTypeFeatureSet* aFeatureSet);
 
   // Entry 0 is the glyph right before the first input glyph, entry 1 the

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "layout/lookups/otlf_gpos_base.h"
+#include "layout/otlf_block_pool.h"
 #include "layout/otlf_glyphclass.h"
 
 namespace vc {
@@ -44,6 +45,8 @@ struct TOverlappingClasses {
 // One pair: two classes (not owned) and a value set per side (owned).
 class TGPOSPair : public TAbstractFeatureSetObject {
 public:
+  VC_POOLED_OBJECT(TGPOSPair)
+
   // A pair of the two classes with empty value sets.
   TGPOSPair(TOpenTypeFeatureSet* aFeatureSet, TGlyphClass* aFirst, TGlyphClass* aSecond);
   ~TGPOSPair() override;

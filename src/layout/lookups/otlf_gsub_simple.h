@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
+#include "layout/otlf_block_pool.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
 #include "layout/otlf_glyphclass.h"
@@ -97,6 +98,8 @@ TGSUBSimpleItemType CombineGSUBItemKinds(TGSUBSimpleItemType aSoFar, TGSUBSimple
 
 class TGSUBSimpleItem : public TAbstractFeatureSetObject {
 public:
+  VC_POOLED_OBJECT(TGSUBSimpleItem)
+
   // A rule with empty input and output.
   explicit TGSUBSimpleItem(TOpenTypeFeatureSet* aFeatureSet);
 

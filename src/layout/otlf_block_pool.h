@@ -1,0 +1,77 @@
+#pragma once
+// Fixed-size memory blocks for the small layout-model objects that the
+// table readers make by the ten thousand (glyph classes, substitution
+// rules): a class routes its operator new and delete through one pool per
+// block size, so making and freeing such an object takes a free-list step
+// instead of a trip through the general allocator.
+//
+// A pool hands out blocks carved from slabs of many blocks; a freed block
+// goes back on its pool's free list for the next object of that size. The
+// slabs stay for the life of the process (each pool is made once and never
+// destroyed, so objects freed during static destruction remain valid).
+// Allocation and release are serialised by a spin lock (held for a few
+// instructions): objects may be made on any thread. Under AddressSanitizer a free block is poisoned, so a use
+// after delete is still reported.
+
+#include <cstddef>
+#include <atomic>
+#include <new>
+#include <vector>
+
+namespace vc {
+
+class TBlockPool {
+public:
+  // Blocks of at least aBlockSize bytes, aligned for any ordinary object.
+  explicit TBlockPool(size_t aBlockSize);
+  // Frees the slabs: every block must have been released (the pools of
+  // BlockPoolFor are never destroyed).
+  ~TBlockPool();
+  TBlockPool(const TBlockPool&) = delete;
+  TBlockPool& operator=(const TBlockPool&) = delete;
+
+  size_t BlockSize() const { return fBlockSize; }
+  // A block of BlockSize bytes; raises std::bad_alloc when memory runs out.
+  void* Allocate();
+  // Hands back a block Allocate gave out (nullptr: nothing).
+  void Release(void* aBlock) noexcept;
+
+private:
+  struct TFreeBlock {
+    TFreeBlock* Next;
+  };
+  void AddSlab();
+  void Lock() noexcept;
+  void Unlock() noexcept { fLocked.store(false, std::memory_order_release); }
+
+  const size_t fBlockSize;
+  std::atomic<bool> fLocked{false};
+  TFreeBlock* fFree = nullptr;
+  std::vector<std::byte*> fSlabs;
+};
+
+// The pool of aBlockSize-byte blocks (one per size, made on first use).
+TBlockPool& BlockPoolFor(size_t aBlockSize);
+
+// BlockPoolFor(N), looked up once.
+template <size_t N>
+TBlockPool& BlockPoolOfSize() {
+  static TBlockPool& pool = BlockPoolFor(N);
+  return pool;
+}
+
+// Operator new and delete of a class T whose objects come from the pool of
+// sizeof(T); an object of a larger derived class goes to the general
+// allocator. Use in a public section of the class: VC_POOLED_OBJECT(TMyClass)
+#define VC_POOLED_OBJECT(T)                                                               \
+  static void* operator new(size_t aSize) {                                               \
+    return aSize == sizeof(T) ? ::vc::BlockPoolOfSize<sizeof(T)>().Allocate() : ::operator new(aSize); \
+  }                                                                                       \
+  static void operator delete(void* aBlock, size_t aSize) noexcept {                      \
+    if (aSize == sizeof(T))                                                               \
+      ::vc::BlockPoolOfSize<sizeof(T)>().Release(aBlock);                                      \
+    else                                                                                  \
+      ::operator delete(aBlock);                                                          \
+  }
+
+}  // namespace vc
