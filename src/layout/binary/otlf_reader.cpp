@@ -29,11 +29,13 @@ constexpr uint32_t kTagBlank = 0x20202020;
 // aCount 16-bit words read as one block.
 std::vector<uint16_t> ReadWords(TStream& aStream, int64_t aCount) {
   aStream.CheckRemaining(aCount * 2);
-  std::vector<uint8_t> block(static_cast<size_t>(aCount) * 2);
-  if (aCount > 0) aStream.ReadBuffer(block.data(), static_cast<int64_t>(block.size()));
   std::vector<uint16_t> words(static_cast<size_t>(aCount));
-  for (size_t i = 0; i < words.size(); ++i)
-    words[i] = static_cast<uint16_t>((block[2 * i] << 8) | block[2 * i + 1]);
+  if (aCount > 0) aStream.ReadBuffer(words.data(), aCount * 2);
+  // Turned from big-endian in place.
+  for (uint16_t& word : words) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&word);
+    word = static_cast<uint16_t>((bytes[0] << 8) | bytes[1]);
+  }
   return words;
 }
 

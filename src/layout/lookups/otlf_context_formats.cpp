@@ -25,7 +25,12 @@ void SeekTo(TStream& aStream, int64_t aBase, int64_t aOffset) { SeekToSubtableOf
 std::vector<uint16_t> ReadWords(TStream& aStream, int64_t aCount) {
   aStream.CheckRemaining(aCount * 2);
   std::vector<uint16_t> words(static_cast<size_t>(aCount));
-  for (uint16_t& word : words) word = ReadUInt16BE(aStream);
+  if (aCount > 0) aStream.ReadBuffer(words.data(), aCount * 2);
+  // Turned from big-endian in place.
+  for (uint16_t& word : words) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&word);
+    word = static_cast<uint16_t>((bytes[0] << 8) | bytes[1]);
+  }
   return words;
 }
 

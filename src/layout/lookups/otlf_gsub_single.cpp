@@ -47,8 +47,13 @@ void TGSUBSingleLookupSub::LoadFromFontStream(TOpenTypeFeatureFontStream& aStrea
   } else {
     const uint16_t count = ReadUInt16BE(aStream);
     aStream.CheckRemaining(int64_t{count} * 2);
+    // Read as one block, then turned from big-endian in place.
     std::vector<uint16_t> substitutes(count);
-    for (uint16_t& id : substitutes) id = ReadUInt16BE(aStream);
+    if (count > 0) aStream.ReadBuffer(substitutes.data(), int64_t{count} * 2);
+    for (uint16_t& id : substitutes) {
+      const auto* bytes = reinterpret_cast<const uint8_t*>(&id);
+      id = static_cast<uint16_t>((bytes[0] << 8) | bytes[1]);
+    }
     LoadCoverage(aStream, start, coverageOffset, coverage);
     const size_t n = std::min(substitutes.size(), coverage.Items().size());
     for (size_t i = 0; i < n; ++i) pairs.emplace_back(coverage.Items()[i], substitutes[i]);
