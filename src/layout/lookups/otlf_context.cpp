@@ -83,20 +83,27 @@ void TAbstractContextBaseLookupSub::ReferenceLookups(bool aIncludeRev) {
     fReferencePass = pass;
     fReferenceCounts.clear();
     fReferenceNested.clear();
+    // Records name few distinct lookups: each is classified once.
+    std::vector<const TAbstractFeatureSetLookup*> nested;
     for (const TContextRule* rule : *fRules)
       for (const TContextSubstTable* record : rule->SubstTables()) {
         TAbstractFeatureSetLookup* table = record->Table();
         if (!table) continue;
-        if (!HasNoNestedLookups(*table)) {
-          fReferenceNested.push_back(table);
-          continue;
-        }
         const auto known = std::find_if(fReferenceCounts.begin(), fReferenceCounts.end(),
                                         [&](const auto& aEntry) { return aEntry.first == table; });
-        if (known == fReferenceCounts.end())
-          fReferenceCounts.emplace_back(table, 1);
-        else
+        if (known != fReferenceCounts.end()) {
           ++known->second;
+          continue;
+        }
+        bool isNested = std::find(nested.begin(), nested.end(), table) != nested.end();
+        if (!isNested && !HasNoNestedLookups(*table)) {
+          nested.push_back(table);
+          isNested = true;
+        }
+        if (isNested)
+          fReferenceNested.push_back(table);
+        else
+          fReferenceCounts.emplace_back(table, 1);
       }
   }
   // A reference to a lookup without nested lookups only counts, so those
