@@ -308,7 +308,7 @@ void TGlyphClassList::CreateUniqueClassName(TGlyphClass* aClass, const std::stri
   // In the fast glyph-id mode the name set learns each name given here (the
   // class may already have been seen without it).
   const auto give = [&](std::string&& aName) {
-    if (IsInFastGlyphId() && !aClass->IsSingleClass()) fFastNames.insert(aName);
+    if (IsInFastGlyphId() && !aClass->IsSingleClass()) RememberFastName(aName);
     aClass->SetName(std::move(aName));
   };
   if (name.size() > aPrefix.size() && !NameTaken(name, aClass)) {
@@ -327,15 +327,27 @@ void TGlyphClassList::CreateUniqueClassName(TGlyphClass* aClass, const std::stri
 
 bool TGlyphClassList::NameTaken(const std::string& aName, const TGlyphClass*) const {
   if (!IsInFastGlyphId()) return GetClassByName(aName) != nullptr;
-  if (fFastNamesScanned > fItems.size()) {
-    fFastNames.clear();
-    fFastNamesScanned = 0;
-  }
+  if (fFastNamesScanned > fItems.size()) ForgetFastNames();
   for (; fFastNamesScanned < fItems.size(); ++fFastNamesScanned) {
     const TGlyphClass* cls = fItems[fFastNamesScanned];
-    if (cls && !cls->IsSingleClass()) fFastNames.insert(cls->Name());
+    if (cls && !cls->IsSingleClass()) RememberFastName(cls->Name());
   }
-  return aName == "class0" || fFastNames.count(aName) > 0;
+  if (aName == "class0") return true;
+  // Most names asked for (one per one-glyph class) start with a character
+  // no listed name starts with: no hash needed.
+  if (!aName.empty() && !fFastNameFirsts[static_cast<uint8_t>(aName[0])]) return false;
+  return fFastNames.count(aName) > 0;
+}
+
+void TGlyphClassList::RememberFastName(const std::string& aName) const {
+  if (!aName.empty()) fFastNameFirsts[static_cast<uint8_t>(aName[0])] = true;
+  fFastNames.insert(aName);
+}
+
+void TGlyphClassList::ForgetFastNames() const {
+  fFastNames.clear();
+  fFastNameFirsts.fill(false);
+  fFastNamesScanned = 0;
 }
 
 void TGlyphClassList::CreateUniqueAutoClassName(TGlyphClass* aClass, const std::string& aPrefix) const {
@@ -479,8 +491,7 @@ void TGlyphClassList::EndClassIndex() {
 }
 
 void TGlyphClassList::RebuildSingles() {
-  fFastNames.clear();
-  fFastNamesScanned = 0;
+  ForgetFastNames();
   TFontContainer* font = fFeatureSet->FontContainer();
   fSingles.assign(font ? static_cast<size_t>(font->GlyphCount()) : 0, nullptr);
   for (TGlyphClass* cls : fItems) {

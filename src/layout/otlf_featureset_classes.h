@@ -12,6 +12,7 @@
 // attachment and filtering lists, from every class's sub-classes and from
 // the fast-mode table, so nothing is left referring to it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -186,7 +187,11 @@ private:
   int32_t fSinglesInSync = 0;
   std::vector<TGlyphClass*> fSingles;
   mutable std::unordered_set<std::string> fFastNames;
+  // The first characters of the names in fFastNames.
+  mutable std::array<bool, 256> fFastNameFirsts{};
   mutable size_t fFastNamesScanned = 0;
+  void RememberFastName(const std::string& aName) const;
+  void ForgetFastNames() const;
 
   // FindByClass through the class index: true when it could answer (the
   // answer in aFound, nullptr for none); false when an entry's position no
