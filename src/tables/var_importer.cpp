@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_metrics.h"
+#include "runtime/parallel_for.h"
 #include "runtime/streams_stream.h"
 #include "runtime/streams_substream.h"
 #include "variation/font_masters.h"
@@ -224,18 +226,44 @@ void TVarImporter::LoadFromStreamGvar(TStream& aStream) {
   t.Seek(sharedTuplesOffset, int64_t(sharedTupleCount) * axisCount * 2, "shared tuples");
   sharedTuples.LoadFromStream(aStream, sharedTupleCount, axisCount);
 
+  // Each glyph's record reads nothing but its own list and default
+  // outline: from memory, the records are read on several threads first;
+  // the errors are then reported in glyph order, as one by one.
+  std::vector<std::unique_ptr<TTupleVariationHeaders>> lists(glyphCount);
+  std::vector<std::exception_ptr> errors;
+  for (int i = 0; i < glyphCount; ++i)
+    lists[size_t(i)] = std::make_unique<TTupleVariationHeaders>(*fFontContainer.Items(i)->Layers());
+  auto* memory = dynamic_cast<TMemoryStream*>(&aStream);
+  if (memory && glyphCount >= 512) {
+    errors.resize(glyphCount);
+    const uint8_t* records = memory->Memory() + t.Start() + dataArrayOffset;
+    ParallelForEachIndex(glyphCount, 64, 8, [&](size_t aGlyph) {
+      const int64_t begin = offsets[aGlyph];
+      const int64_t length = offsets[aGlyph + 1] - begin;
+      if (length <= 0) return;
+      try {
+        lists[aGlyph]->LoadFromBytes(records + begin, length, axisCount, sharedTuples);
+      } catch (...) {
+        errors[aGlyph] = std::current_exception();
+      }
+    });
+  }
   auto variations = std::make_unique<TGlyphVariations>();
   for (int i = 0; i < glyphCount; ++i) {
-    TGlyphLayers& layers = *fFontContainer.Items(i)->Layers();
-    auto headers = std::make_unique<TTupleVariationHeaders>(layers);
+    std::unique_ptr<TTupleVariationHeaders>& headers = lists[size_t(i)];
     const int64_t begin = offsets[static_cast<size_t>(i)];
     const int64_t length = offsets[static_cast<size_t>(i) + 1] - begin;
     if (length > 0) {
       t.Seek(int64_t(dataArrayOffset) + begin, length, "glyph variation data");
       try {
-        headers->LoadFromStream(aStream, length, axisCount, sharedTuples);
+        if (errors.empty())
+          headers->LoadFromStream(aStream, length, axisCount, sharedTuples);
+        else if (errors[size_t(i)])
+          std::rethrow_exception(errors[size_t(i)]);
+        else
+          aStream.Seek(length, TSeekOrigin::soCurrent);
       } catch (const Exception& e) {
-        headers = std::make_unique<TTupleVariationHeaders>(layers);
+        headers = std::make_unique<TTupleVariationHeaders>(*fFontContainer.Items(i)->Layers());
         Warn(SafeFormat("Glyph %d: variation data could not be read: %s", {i, std::string(e.what())}));
       }
     }

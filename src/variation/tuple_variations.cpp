@@ -402,6 +402,18 @@ void TTupleVariationHeaders::LoadFromStream(TStream& aStream, int64_t aLength, i
     aStream.ReadBuffer(bytes.data(), aLength);
     base = bytes.data();
   }
+  LoadFromBytes(base, aLength, aAxisCount, aSharedTuples);
+}
+
+void TTupleVariationHeaders::LoadFromBytes(const uint8_t* aBase, int64_t aLength, int aAxisCount,
+                                           const TVarTuples& aSharedTuples) {
+  const int glyph = fOutline ? fOutline->GlyphIndex() : -1;
+  auto fail = [glyph](const std::string& aText) -> EReadException {
+    return EReadException("Glyph " + std::to_string(glyph) + " variation data: " + aText);
+  };
+  if (aLength < 0) throw fail("negative length");
+  if (aLength == 0) return;
+  const uint8_t* base = aBase;
   std::vector<std::unique_ptr<TTupleVariationHeader>> headers;
   try {
     TByteCursor window{base, base + aLength};

@@ -289,6 +289,10 @@ public:
   // point number beyond its list, or missing point numbers; the list is
   // unchanged then. The stream is left at the end of the window.
   void LoadFromStream(TStream& aStream, int64_t aLength, int aAxisCount, const TVarTuples& aSharedTuples);
+  // As LoadFromStream, from the aLength bytes at aBase. It touches nothing
+  // but the list, its headers and its own glyph's default outline: the lists
+  // of different glyphs may be read on different threads at once.
+  void LoadFromBytes(const uint8_t* aBase, int64_t aLength, int aAxisCount, const TVarTuples& aSharedTuples);
   // Writes the glyph's record: nothing for a list holding an incompatible
   // header or no header with an active delta. Empty headers are removed
   // from the list. Raises FontException naming the glyph for more than 4095

@@ -163,5 +163,49 @@ TEST(ImportDigestDamage, DamagedRecordOfALargeFont) {
   }
 }
 
+// Large variable fonts read their glyph variation records on several
+// threads: damaged records there are reported in glyph order, each with the
+// reason reading it alone gives, and leave their glyphs without master layers.
+TEST(ImportDigestDamage, DamagedVariationRecordsOfALargeFont) {
+  const char* path = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
+  std::vector<uint8_t> bytes = FileBytes(path);
+  const size_t gvar = Get32(bytes, RecordsOf(bytes).at("gvar") + 8);
+  const auto u16 = [&](size_t aAt) { return size_t((bytes.at(aAt) << 8) | bytes.at(aAt + 1)); };
+  const bool longOffsets = (u16(gvar + 14) & 1) != 0;
+  const size_t data = gvar + Get32(bytes, gvar + 16);
+  const auto offset = [&](size_t aGlyph) -> size_t {
+    return longOffsets ? Get32(bytes, gvar + 20 + 4 * aGlyph) : 2 * u16(gvar + 20 + 2 * aGlyph);
+  };
+  // Two glyphs of different threads' shares, with records too short for the
+  // largest header count.
+  std::vector<size_t> glyphs;
+  for (size_t g : {size_t{700}, size_t{2000}}) {
+    while (offset(g + 1) == offset(g) || offset(g + 1) - offset(g) >= 4 * 0x0FFF + 4) ++g;
+    glyphs.push_back(g);
+    bytes.at(data + offset(g)) |= 0x0F;
+    bytes.at(data + offset(g) + 1) = 0xFF;
+  }
+
+  TImport damaged, intact;
+  ASSERT_EQ(damaged.Run(bytes), "");
+  ASSERT_EQ(intact.Run(FileBytes(path)), "");
+  std::vector<std::string> unread;
+  for (const std::string& w : damaged.Importer.Warnings())
+    if (w.find("variation data could not be read") != std::string::npos) unread.push_back(w);
+  std::vector<std::string> expected;
+  for (size_t g : glyphs) {
+    const std::string id = std::to_string(g);
+    expected.push_back("Glyph " + id + ": variation data could not be read: Glyph " + id +
+                       " variation data: Stream read error");
+  }
+  EXPECT_EQ(unread, expected);
+  for (size_t g : glyphs) {
+    EXPECT_GT(intact.Font.Items(int(g))->Layers()->Count(), 1) << "glyph " << g;
+    EXPECT_EQ(damaged.Font.Items(int(g))->Layers()->Count(), 1) << "glyph " << g;
+  }
+  EXPECT_EQ(damaged.Font.FontMasters().Count(), intact.Font.FontMasters().Count());
+}
+
 }  // namespace
 }  // namespace vc
