@@ -62,6 +62,19 @@ void TInterpolatedLayerOutline::PointInc(int aContour, int aIndex, double aDX, d
   p.Y += aDY;
 }
 
+void TInterpolatedLayerOutline::ContourInc(int aContour, const TVarDelta* aDeltas, double aScale) {
+  Refresh();
+  TContour& contour = *fContours.at(static_cast<size_t>(aContour));
+  const int np = contour.Count();
+  for (int k = 0; k < np; ++k) {
+    const TVarDelta& d = aDeltas[k];
+    if (!d.available) continue;
+    TCoordinatePoint& p = contour.Items(k)->Coordinate;
+    p.X += aScale * d.delta.X;
+    p.Y += aScale * d.delta.Y;
+  }
+}
+
 void TInterpolatedLayerOutline::ComponentOffsetInc(int aComponent, double aDX, double aDY) {
   Refresh();
   TCompositeMember& m = *fComponents.at(static_cast<size_t>(aComponent));

@@ -60,6 +60,7 @@ public:
   TCoordinatePoint Point(int aContour, int aIndex) const override;
   int ComponentCount() const override;
   void PointInc(int aContour, int aIndex, double aDX, double aDY) override;
+  void ContourInc(int aContour, const TVarDelta* aDeltas, double aScale) override;
   void ComponentOffsetInc(int aComponent, double aDX, double aDY) override;
   void ComponentMatrixInc(int aComponent, const TVarCompMatrix& aDelta) override;
   void ComponentSmartInc(int aComponent, int aIndex, double aDelta) override;

@@ -12,6 +12,12 @@ namespace vc {
 
 // ---- TVarOutline ----------------------------------------------------------
 
+void TVarOutline::ContourInc(int aContour, const TVarDelta* aDeltas, double aScale) {
+  const int np = ContourPointCount(aContour);
+  for (int k = 0; k < np; ++k)
+    if (aDeltas[k].available) PointInc(aContour, k, aScale * aDeltas[k].delta.X, aScale * aDeltas[k].delta.Y);
+}
+
 int TVarOutline::NumberedItemCount() const {
   if (GlyphType() == TGlyphType::gtComposite) return ComponentCount();
   int n = 0;
@@ -264,8 +270,15 @@ bool TTupleVariationHeader::Apply(TVarOutline& aLayer, const TVarTuple& aLocatio
   if (SameValueE4(s, 0)) return true;
   if (fIncompatible) return false;
   int i = 0;
-  for (int c = 0; c < aLayer.ContourCount(); ++c) {
+  const int deltaCount = fDeltas.Count();
+  for (int c = 0, contours = aLayer.ContourCount(); c < contours; ++c) {
     const int np = aLayer.ContourPointCount(c);
+    if (np <= deltaCount - i) {
+      // Every point of the contour has its delta: one pass over the contour.
+      if (np > 0) aLayer.ContourInc(c, &fDeltas[i], s);
+      i += np;
+      continue;
+    }
     for (int k = 0; k < np; ++k, ++i) {
       const TVarDelta& d = fDeltas[i];
       if (d.available) aLayer.PointInc(c, k, s * d.delta.X, s * d.delta.Y);

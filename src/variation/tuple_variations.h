@@ -46,6 +46,8 @@ using TVarCompMatrixList = std::vector<TVarCompMatrix>;
 // The outline side of glyph variations: the default outline the deltas are
 // numbered by (read members) and a layer's outline and metrics that receive
 // scaled deltas (the Inc members).
+class TVarDelta;
+
 class TVarOutline {
 public:
   virtual ~TVarOutline() = default;
@@ -60,6 +62,9 @@ public:
 
   // Adds to a point's coordinates.
   virtual void PointInc(int aContour, int aIndex, double aDX, double aDY) = 0;
+  // Adds aScale times each available delta of aDeltas (one per point of the
+  // contour, in order) to the contour's points, as PointInc would.
+  virtual void ContourInc(int aContour, const TVarDelta* aDeltas, double aScale);
   // Adds to a component's offsetX and offsetY.
   virtual void ComponentOffsetInc(int aComponent, double aDX, double aDY) = 0;
   // Adds the four values to xScale, yScale, scale01 and scale10.
