@@ -95,14 +95,6 @@ unsigned CoordinateForm(uint8_t aFlag) {
 }
 constexpr uint8_t kFormBytes[4] = {2, 1, 0, 1};
 
-// The bytes of one coordinate array.
-template <int kShortBit, int kSameBit>
-size_t CoordinateBytes(const uint8_t* aFlags, size_t aCount) {
-  size_t bytes = 0;
-  for (size_t i = 0; i < aCount; ++i) bytes += kFormBytes[CoordinateForm<kShortBit, kSameBit>(aFlags[i])];
-  return bytes;
-}
-
 // Decodes one coordinate array from aData, which holds at least two bytes
 // past the array (the decoder reads a word wherever it stands and keeps
 // what the flag says, so that random flags cost no mispredicted branch).
@@ -135,8 +127,11 @@ void DecodeSimple(TRecordReader& r, int16_t n, TSimpleValues& aValues) {
   aValues.Instructions = r.Take(aValues.InstructionCount);
 
   // Flags, one per point; a repeat that runs past the last point is dropped.
+  // The sizes of the X and Y arrays are summed per run of equal flags.
   std::vector<uint8_t>& flags = aValues.Flags;
   flags.resize(count);
+  size_t xBytes = 0;
+  size_t yBytes = 0;
   for (size_t i = 0; i < count;) {
     const uint8_t flag = r.U8();
     size_t run = 1;
@@ -145,12 +140,15 @@ void DecodeSimple(TRecordReader& r, int16_t n, TSimpleValues& aValues) {
       TWarningCollector::AddFmt("Invalid repeat count in glyf data! Pos %d", {static_cast<int64_t>(r.Pos())});
       run = count - i;
     }
-    std::fill_n(flags.begin() + static_cast<std::ptrdiff_t>(i), run, flag);
+    xBytes += run * kFormBytes[CoordinateForm<1, 4>(flag)];
+    yBytes += run * kFormBytes[CoordinateForm<2, 5>(flag)];
+    if (run == 1)
+      flags[i] = flag;
+    else
+      std::fill_n(flags.begin() + static_cast<std::ptrdiff_t>(i), run, flag);
     i += run;
   }
   // X bytes, then Y bytes, copied with padding for the decoder.
-  const size_t xBytes = CoordinateBytes<1, 4>(flags.data(), count);
-  const size_t yBytes = CoordinateBytes<2, 5>(flags.data(), count);
   std::vector<uint8_t>& data = aValues.Data;
   data.resize(xBytes + yBytes + 2);
   std::copy_n(r.Take(xBytes + yBytes), xBytes + yBytes, data.begin());
