@@ -67,8 +67,9 @@ std::string TGlyphContainer::DisplayName() const {
 }
 
 void TGlyphContainer::DoStateChange(TGlyphContainerStates aEnter, TGlyphContainerStates aLeave) {
-  CheckCondition(fFontContainer && fFontContainer->UpdateCount() > 0,
-                 "Do not change the state outside begin-end-updates!");
+  // The message is made once: states change many times per glyph.
+  static const std::string kOutsideUpdate = "Do not change the state outside begin-end-updates!";
+  CheckCondition(fFontContainer && fFontContainer->UpdateCount() > 0, kOutsideUpdate);
   fStates = (fStates + aEnter) - aLeave;
 }
 
