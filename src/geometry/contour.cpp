@@ -92,7 +92,11 @@ void TContour::Assign(const TContour& Source) {
   Clear();
   fBezierCurve = Source.fBezierCurve;
   fClosed = Source.fClosed;
-  for (const TTrueTypePoint* p : Source) AddCopy(*p);
+  // The copies are made in one go, as AddCopy would make them one by one.
+  const auto first = Source.begin();
+  AddNewPoints(Source.Count(), [&](size_t aIndex, TTrueTypePoint& aPoint) {
+    aPoint.Assign(**(first + static_cast<std::ptrdiff_t>(aIndex)));
+  });
 }
 
 void TContour::AddFromContour(TContour& aContour) {
