@@ -24,6 +24,7 @@
 #include "runtime/parallel_for.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "tables/cff/cff2_importer.h"
+#include "tables/cff/cff_charstrings.h"
 #include "tables/cff/table_cff.h"
 #include "tables/kern_converter.h"
 #include "tables/open_type_importer.h"
@@ -374,23 +375,56 @@ void TOpenTypeImporter::RetrieveOutlinesFromCFFTable() {
   TFontContainer& font = *fFontContainer;
   if (cmap && cff && post && Table<TTableHmtx>("hmtx")) {
     const int32_t count = std::min(font.Count(), cff->GlyphCount());
+    // Large fonts run the charstrings of a batch of glyphs on several
+    // threads first (running one changes nothing but its own state and
+    // sink); the glyphs then take the drawn outlines over in glyph order,
+    // so that what the font gets, and every warning, is as one by one.
+    constexpr int32_t kBatch = 2048;
+    struct TDrawn {
+      TCFFRecordingSink Sink;
+      std::exception_ptr Error;
+    };
+    std::vector<TDrawn> drawn;
+    if (count >= 512) drawn.resize(static_cast<size_t>(std::min(count, kBatch)));
     int lastPercentage = -1;
-    for (int32_t i = 0; i < count; ++i) {
-      TGlyphContainer* glyph = font.Items(i);
-      TGlyphLayerMaster* layer = glyph->Layers()->DefaultMaster();
-      try {
-        cff->GetGlyphOutlines(i, cmap, *layer);
-      } catch (const std::exception& e) {
-        layer->Outline().Clear();
-        Warn("Glyph %d could not be read: %s", {int64_t{i}, std::string(e.what())});
-      }
-      std::string name = post->GetPostScriptName(i);
-      if (name.empty()) name = cff->GetGlyphName(i);
-      glyph->SetName(name);
-      const int percentage = static_cast<int>(std::lround(20.0 + 80.0 * i / count));
-      if (percentage != lastPercentage) {
-        DoProgress(percentage);
-        lastPercentage = percentage;
+    for (int32_t first = 0; first < count; first += kBatch) {
+      const int32_t last = std::min(count, first + kBatch);
+      if (!drawn.empty())
+        ParallelForEachIndex(static_cast<size_t>(last - first), 32, 8, [&](size_t aIndex) {
+          TDrawn& d = drawn[aIndex];
+          d.Sink.Clear();
+          d.Error = nullptr;
+          TCFFGlyphState state;
+          try {
+            cff->DrawGlyph(first + static_cast<int32_t>(aIndex), cmap, d.Sink, state);
+          } catch (...) {
+            d.Error = std::current_exception();
+          }
+        });
+      for (int32_t i = first; i < last; ++i) {
+        TGlyphContainer* glyph = font.Items(i);
+        TGlyphLayerMaster* layer = glyph->Layers()->DefaultMaster();
+        try {
+          if (drawn.empty()) {
+            cff->GetGlyphOutlines(i, cmap, *layer);
+          } else {
+            TDrawn& d = drawn[static_cast<size_t>(i - first)];
+            if (d.Error) std::rethrow_exception(d.Error);
+            TCFFElementsSink sink(layer->Outline().Elements());
+            d.Sink.Replay(sink);
+          }
+        } catch (const std::exception& e) {
+          layer->Outline().Clear();
+          Warn("Glyph %d could not be read: %s", {int64_t{i}, std::string(e.what())});
+        }
+        std::string name = post->GetPostScriptName(i);
+        if (name.empty()) name = cff->GetGlyphName(i);
+        glyph->SetName(name);
+        const int percentage = static_cast<int>(std::lround(20.0 + 80.0 * i / count));
+        if (percentage != lastPercentage) {
+          DoProgress(percentage);
+          lastPercentage = percentage;
+        }
       }
     }
     return;

@@ -69,6 +69,37 @@ void TCFFElementsSink::AddComponent(int32_t aGlyphIndex, double aOffsetX, double
   member.offsetY = aOffsetY;
 }
 
+void TCFFRecordingSink::BeginContour() { fEvents.push_back({TKind::Begin, false, 0, {}}); }
+
+void TCFFRecordingSink::ReservePoints(int32_t aCount) { fEvents.push_back({TKind::Reserve, false, aCount, {}}); }
+
+void TCFFRecordingSink::AddPoint(const TCoordinatePoint& aPoint, bool aOnCurve) {
+  fEvents.push_back({TKind::Point, aOnCurve, 0, aPoint});
+}
+
+void TCFFRecordingSink::EndContour() { fEvents.push_back({TKind::End, false, 0, {}}); }
+
+void TCFFRecordingSink::AddComponent(int32_t aGlyphIndex, double aOffsetX, double aOffsetY) {
+  TEvent e{TKind::Component, false, aGlyphIndex, {}};
+  e.Point.X = aOffsetX;
+  e.Point.Y = aOffsetY;
+  fEvents.push_back(e);
+}
+
+void TCFFRecordingSink::Replay(ICFFOutlineSink& aSink) const {
+  for (const TEvent& e : fEvents) {
+    switch (e.Kind) {
+      case TKind::Begin: aSink.BeginContour(); break;
+      case TKind::Reserve: aSink.ReservePoints(e.Value); break;
+      case TKind::Point: aSink.AddPoint(e.Point, e.OnCurve); break;
+      case TKind::End: aSink.EndContour(); break;
+      case TKind::Component: aSink.AddComponent(e.Value, e.Point.X, e.Point.Y); break;
+    }
+  }
+}
+
+void TCFFRecordingSink::Clear() { fEvents.clear(); }
+
 // ---- interpreter -----------------------------------------------------------------
 
 namespace {
@@ -88,7 +119,7 @@ struct TPathPoint {
 // contour being built. Each subroutine level reads through its own cursor.
 class TType2Interpreter {
 public:
-  TType2Interpreter(TCFFCharStrings& aOwner, const TCFFSubroutines& aLocal, const TCFFSubroutines& aGlobal,
+  TType2Interpreter(TCFFGlyphState& aOwner, const TCFFSubroutines& aLocal, const TCFFSubroutines& aGlobal,
                     const TCM& aMatrix, ICFFOutlineSink& aSink)
       : fOwner(aOwner), fLocal(aLocal), fGlobal(aGlobal), fMatrix(aMatrix), fSink(aSink),
         fTransform(!IsIdentityMatrix(aMatrix)) {
@@ -98,13 +129,13 @@ public:
   void Run(TCFFSpan aCharString) {
     Execute(aCharString.Cursor(), 0);
     CloseContour();
-    fOwner.fCurrentCoordinate = P;
+    fOwner.CurrentCoordinate = P;
   }
 
 private:
   // Runs one level; true once endchar has ended the glyph.
   bool Execute(TCFFCursor c, int32_t aDepth) {
-    TCFFCharStrings& o = fOwner;
+    TCFFGlyphState& o = fOwner;
     while (!c.AtEnd()) {
       const uint8_t b0 = c.Byte();
       if (b0 >= 32 || b0 == 28) {
@@ -279,11 +310,11 @@ private:
         case tt2endchar:
           TakeWidth(op);
           if (K.Count == 4) {
-            o.fIsComposite = true;
-            o.fCompositeCharacterCodeAOffsetX = static_cast<int32_t>(RoundToInt(K.Shift()));
-            o.fCompositeCharacterCodeAOffsetY = static_cast<int32_t>(RoundToInt(K.Shift()));
-            o.fCompositeCharacterCodeB = static_cast<int32_t>(RoundToInt(K.Shift()));
-            o.fCompositeCharacterCodeA = static_cast<int32_t>(RoundToInt(K.Shift()));
+            o.IsComposite = true;
+            o.CompositeCharacterCodeAOffsetX = static_cast<int32_t>(RoundToInt(K.Shift()));
+            o.CompositeCharacterCodeAOffsetY = static_cast<int32_t>(RoundToInt(K.Shift()));
+            o.CompositeCharacterCodeB = static_cast<int32_t>(RoundToInt(K.Shift()));
+            o.CompositeCharacterCodeA = static_cast<int32_t>(RoundToInt(K.Shift()));
           }
           K.CheckEmpty(true);
           CloseContour();
@@ -309,13 +340,13 @@ private:
           const int64_t index = RoundToInt(K.Pop());
           const double value = K.Pop();
           if (index < 0 || index > 31) RaiseDamagedCharString("put outside the transient array");
-          o.fTransientArray[index] = value;
+          o.TransientArray[index] = value;
           break;
         }
         case tt2get: {
           const int64_t index = RoundToInt(K.Pop());
           if (index < 0 || index > 31) RaiseDamagedCharString("get outside the transient array");
-          K.Push(o.fTransientArray[index]);
+          K.Push(o.TransientArray[index]);
           break;
         }
         case tt2and:
@@ -400,7 +431,7 @@ private:
     fPoints.clear();
   }
 
-  TCFFCharStrings& fOwner;
+  TCFFGlyphState& fOwner;
   const TCFFSubroutines& fLocal;
   const TCFFSubroutines& fGlobal;
   const TCM& fMatrix;
@@ -414,13 +445,7 @@ private:
   int32_t fOperatorCount = 0;
 };
 
-void TCFFCharStrings::Clear() {
-  for (double& v : fTransientArray) v = 0;
-  fCurrentCoordinate = {};
-  fIsComposite = false;
-  fCompositeCharacterCodeA = fCompositeCharacterCodeB = 0;
-  fCompositeCharacterCodeAOffsetX = fCompositeCharacterCodeAOffsetY = 0;
-}
+void TCFFCharStrings::Clear() { fState = {}; }
 
 void TCFFCharStrings::ClearItems() {
   Clear();
@@ -429,22 +454,32 @@ void TCFFCharStrings::ClearItems() {
 
 void TCFFCharStrings::LoadGlyphFromData(TCFFSpan aCharString, const TCFFSubroutines& aSubroutines,
                                         const TCM& aMatrix, ICFFOutlineSink& aSink) {
-  TType2Interpreter interpreter(*this, aSubroutines, fParent->SubrsGlobal(), aMatrix, aSink);
+  LoadGlyphFromData(aCharString, aSubroutines, aMatrix, aSink, fState);
+}
+
+void TCFFCharStrings::LoadGlyphFromData(TCFFSpan aCharString, const TCFFSubroutines& aSubroutines,
+                                        const TCM& aMatrix, ICFFOutlineSink& aSink, TCFFGlyphState& aState) const {
+  TType2Interpreter interpreter(aState, aSubroutines, fParent->SubrsGlobal(), aMatrix, aSink);
   interpreter.Run(aCharString);
 }
 
 void TCFFCharStrings::GetGlyphOutline(int32_t aIndex, ICFFOutlineSink& aSink, const TCFFStandardCodeLookup& aLookup) {
+  GetGlyphOutline(aIndex, aSink, aLookup, fState);
+}
+
+void TCFFCharStrings::GetGlyphOutline(int32_t aIndex, ICFFOutlineSink& aSink, const TCFFStandardCodeLookup& aLookup,
+                                      TCFFGlyphState& aState) const {
   const TCFFSpan item = Item(aIndex);
-  Clear();
-  LoadGlyphFromData(item, fEntry->GetFDSubroutines(aIndex), fEntry->GlyphMatrix(aIndex), aSink);
-  if (!fIsComposite) return;
-  const int32_t accent = aLookup ? aLookup(fCompositeCharacterCodeA) : -1;
-  const int32_t base = aLookup ? aLookup(fCompositeCharacterCodeB) : -1;
+  aState = {};
+  LoadGlyphFromData(item, fEntry->GetFDSubroutines(aIndex), fEntry->GlyphMatrix(aIndex), aSink, aState);
+  if (!aState.IsComposite) return;
+  const int32_t accent = aLookup ? aLookup(aState.CompositeCharacterCodeA) : -1;
+  const int32_t base = aLookup ? aLookup(aState.CompositeCharacterCodeB) : -1;
   if (accent < 0 || base < 0)
     RaiseFontExceptionFmt("CFF - Can't create composite for encodings %d and %d.",
-                          {fCompositeCharacterCodeA, fCompositeCharacterCodeB});
+                          {aState.CompositeCharacterCodeA, aState.CompositeCharacterCodeB});
   aSink.AddComponent(base, 0, 0);
-  aSink.AddComponent(accent, fCompositeCharacterCodeAOffsetX, fCompositeCharacterCodeAOffsetY);
+  aSink.AddComponent(accent, aState.CompositeCharacterCodeAOffsetX, aState.CompositeCharacterCodeAOffsetY);
 }
 
 void TCFFCharStrings::SaveToStream(TStream& aStream) {

@@ -93,6 +93,31 @@ private:
   bool fOpen = false;
 };
 
+// A sink that keeps what is drawn into it, to be drawn again into another
+// sink later (Replay), in the same order. Glyphs drawn on worker threads
+// reach their outlines this way, on the thread that owns them.
+class TCFFRecordingSink : public ICFFOutlineSink {
+public:
+  void BeginContour() override;
+  void ReservePoints(int32_t aCount) override;
+  void AddPoint(const TCoordinatePoint& aPoint, bool aOnCurve) override;
+  void EndContour() override;
+  void AddComponent(int32_t aGlyphIndex, double aOffsetX, double aOffsetY) override;
+  // Draws everything kept into aSink; raises as aSink does.
+  void Replay(ICFFOutlineSink& aSink) const;
+  void Clear();
+
+private:
+  enum class TKind : uint8_t { Begin, Reserve, Point, End, Component };
+  struct TEvent {
+    TKind Kind;
+    bool OnCurve;
+    int32_t Value;  // the reserve count or component glyph
+    TCoordinatePoint Point;  // a point, or a component's offset
+  };
+  std::vector<TEvent> fEvents;
+};
+
 // What the CharStrings writer reads of the font being written.
 class ICFFGlyphSource {
 public:
@@ -107,6 +132,17 @@ public:
 // its base and accent that way); below 0 when the font has none.
 using TCFFStandardCodeLookup = std::function<int32_t(int32_t aCode)>;
 
+// The interpreter state while one glyph is read.
+struct TCFFGlyphState {
+  double TransientArray[32] = {};
+  TCoordinatePoint CurrentCoordinate;
+  bool IsComposite = false;
+  int32_t CompositeCharacterCodeA = 0;
+  int32_t CompositeCharacterCodeB = 0;
+  int32_t CompositeCharacterCodeAOffsetX = 0;
+  int32_t CompositeCharacterCodeAOffsetY = 0;
+};
+
 // The CharStrings INDEX of a font entry, one item per glyph, and the
 // interpreter state while one glyph is read.
 class TCFFCharStrings : public TCFFStreamIndex {
@@ -119,12 +155,12 @@ public:
   using TCFFStreamIndex::TCFFStreamIndex;
 
   // The state of the last glyph read.
-  bool IsComposite() const { return fIsComposite; }
-  int32_t CompositeCharacterCodeA() const { return fCompositeCharacterCodeA; }
-  int32_t CompositeCharacterCodeB() const { return fCompositeCharacterCodeB; }
-  int32_t CompositeCharacterCodeAOffsetX() const { return fCompositeCharacterCodeAOffsetX; }
-  int32_t CompositeCharacterCodeAOffsetY() const { return fCompositeCharacterCodeAOffsetY; }
-  const TCoordinatePoint& CurrentCoordinate() const { return fCurrentCoordinate; }
+  bool IsComposite() const { return fState.IsComposite; }
+  int32_t CompositeCharacterCodeA() const { return fState.CompositeCharacterCodeA; }
+  int32_t CompositeCharacterCodeB() const { return fState.CompositeCharacterCodeB; }
+  int32_t CompositeCharacterCodeAOffsetX() const { return fState.CompositeCharacterCodeAOffsetX; }
+  int32_t CompositeCharacterCodeAOffsetY() const { return fState.CompositeCharacterCodeAOffsetY; }
+  const TCoordinatePoint& CurrentCoordinate() const { return fState.CurrentCoordinate; }
 
   // Resets the interpreter state (transient array, current point, composite
   // flag); the items stay.
@@ -146,11 +182,19 @@ public:
   // or get outside 0..31, more than 100,000 operators. Contours finished
   // before a failure stay in the sink.
   void GetGlyphOutline(int32_t aIndex, ICFFOutlineSink& aSink, const TCFFStandardCodeLookup& aLookup = {});
+  // As GetGlyphOutline, with the interpreter state in aState (reset first)
+  // instead of this object's. It only reads the items, the subroutines and
+  // the font entry: several threads may draw glyphs at once, each with its
+  // own state and sink (and a lookup that is safe to call from them).
+  void GetGlyphOutline(int32_t aIndex, ICFFOutlineSink& aSink, const TCFFStandardCodeLookup& aLookup,
+                       TCFFGlyphState& aState) const;
 
   // Runs one charstring with a fresh operand stack, the given local
   // subroutines and matrix.
   void LoadGlyphFromData(TCFFSpan aCharString, const TCFFSubroutines& aSubroutines, const TCM& aMatrix,
                          ICFFOutlineSink& aSink);
+  void LoadGlyphFromData(TCFFSpan aCharString, const TCFFSubroutines& aSubroutines, const TCM& aMatrix,
+                         ICFFOutlineSink& aSink, TCFFGlyphState& aState) const;
 
   // Writes one item per glyph of the entry's glyph source, then the INDEX.
   // Raises Exception when the entry has no glyph source.
@@ -159,13 +203,7 @@ public:
 private:
   friend class TType2Interpreter;
 
-  double fTransientArray[32] = {};
-  TCoordinatePoint fCurrentCoordinate;
-  bool fIsComposite = false;
-  int32_t fCompositeCharacterCodeA = 0;
-  int32_t fCompositeCharacterCodeB = 0;
-  int32_t fCompositeCharacterCodeAOffsetX = 0;
-  int32_t fCompositeCharacterCodeAOffsetY = 0;
+  TCFFGlyphState fState;
 };
 
 // Writes one glyph as a Type 2 charstring: moves, lines and curves with

@@ -516,6 +516,14 @@ void TCFFFontEntry::GetGlyphOutline(int32_t aIndex, const TTableCmap* aCMAPTable
   fCharStrings->GetGlyphOutline(aIndex, sink, lookup);
 }
 
+void TCFFFontEntry::DrawGlyph(int32_t aIndex, const TTableCmap* aCMAPTable, ICFFOutlineSink& aSink,
+                              TCFFGlyphState& aState) const {
+  TCFFStandardCodeLookup lookup;
+  if (aCMAPTable)
+    lookup = [aCMAPTable](int32_t aCode) { return aCMAPTable->GetGlyphIndexFromAdobeStandardEncodingVector(aCode); };
+  fCharStrings->GetGlyphOutline(aIndex, aSink, lookup, aState);
+}
+
 void TCFFFontEntry::LoadFromData(const TCFFBytes& aData, TCFFSpan aDict, bool aIsFontDict) {
   TCFFTopDictReader::Load(*this, aData, aDict, aIsFontDict);
 }

@@ -36,6 +36,8 @@ class TCFFCharStrings;
 class ICFFGlyphSource;
 class TBaseGlyphLayer;
 class TTableCmap;
+class ICFFOutlineSink;
+struct TCFFGlyphState;
 
 // The bytes of a CFF table being read; INDEX items made from them share them.
 using TCFFBytes = std::shared_ptr<const std::vector<uint8_t>>;
@@ -342,6 +344,10 @@ public:
   // look-up, so such a glyph raises). Raises as
   // TCFFCharStrings::GetGlyphOutline; what was drawn before a failure stays.
   void GetGlyphOutline(int32_t aIndex, const TTableCmap* aCMAPTable, TBaseGlyphLayer& aLayer);
+  // Draws glyph aIndex as GetGlyphOutline does, into aSink with the
+  // interpreter state in aState; it changes nothing here, so several threads
+  // may draw glyphs at once, each with its own sink and state.
+  void DrawGlyph(int32_t aIndex, const TTableCmap* aCMAPTable, ICFFOutlineSink& aSink, TCFFGlyphState& aState) const;
 
   // What the CharStrings writer draws (not owned; set before writing).
   ICFFGlyphSource* GlyphSource() const { return fGlyphSource; }

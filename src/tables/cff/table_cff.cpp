@@ -32,4 +32,9 @@ void TTableCFF::GetGlyphOutlines(int32_t aIndex, const TTableCmap* aCMAPTable, T
   if (fFirstFont) fFirstFont->GetGlyphOutline(aIndex, aCMAPTable, aLayer);
 }
 
+void TTableCFF::DrawGlyph(int32_t aIndex, const TTableCmap* aCMAPTable, ICFFOutlineSink& aSink,
+                          TCFFGlyphState& aState) const {
+  if (fFirstFont) fFirstFont->DrawGlyph(aIndex, aCMAPTable, aSink, aState);
+}
+
 }  // namespace vc

@@ -49,6 +49,9 @@ public:
   // without a first font); aCMAPTable finds the parts of accented glyphs.
   // Raises as TCFFFontEntry::GetGlyphOutline.
   void GetGlyphOutlines(int32_t aIndex, const TTableCmap* aCMAPTable, TBaseGlyphLayer& aLayer);
+  // As TCFFFontEntry::DrawGlyph (nothing without a font): safe to call from
+  // several threads at once, each with its own sink and state.
+  void DrawGlyph(int32_t aIndex, const TTableCmap* aCMAPTable, ICFFOutlineSink& aSink, TCFFGlyphState& aState) const;
   // Has no effect: a new table already holds an empty font set.
   void Clear() {}
 
