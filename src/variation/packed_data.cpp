@@ -160,9 +160,7 @@ std::vector<int32_t> ReadVL13(TStream& aStream) {
 
 }  // namespace
 
-void TByteCursor::Need(int64_t aCount) const {
-  if (aCount < 0 || End - Pos < aCount) throw EReadException("Stream read error");
-}
+void TByteCursor::RaiseShort() { throw EReadException("Stream read error"); }
 
 int PackedDeltasSize(const int32_t* aValues, size_t aCount) {
   size_t size = 0;
@@ -263,7 +261,10 @@ void TPackedPointNumbers::LoadFromFontStream(TByteCursor& aCursor) {
   bool useAll = false;
   ReadPointNumbers(TCursorSource{aCursor}, numbers, useAll);
   if (useAll) fUseAll = true;
-  fItems.insert(fItems.end(), numbers.begin(), numbers.end());
+  if (fItems.empty())
+    fItems.swap(numbers);
+  else
+    fItems.insert(fItems.end(), numbers.begin(), numbers.end());
   Notify();
 }
 
@@ -304,12 +305,38 @@ void TPackedDeltas::LoadFromStream(TStream& aStream, int aTotal) {
 }
 
 void TPackedDeltas::LoadFromStream(TByteCursor& aCursor, int aTotal) {
-  std::vector<int32_t> values;
-  ReadDeltas(TCursorSource{aCursor}, values, aTotal > 0 ? size_t(aTotal) * 2 : 0);
-  if (fItems.empty())
-    fItems.swap(values);
-  else
-    fItems.insert(fItems.end(), values.begin(), values.end());
+  // Runs are decoded straight into the list; a read that fails takes back
+  // what it appended.
+  const size_t start = fItems.size();
+  const size_t wanted = start + (aTotal > 0 ? size_t(aTotal) * 2 : 0);
+  try {
+    fItems.reserve(wanted);
+    while (fItems.size() < wanted) {
+      const uint8_t control = aCursor.U8();
+      const size_t runLength = (control & 0x3F) + 1;
+      const size_t at = fItems.size();
+      if (control & 0x80) {
+        fItems.resize(at + runLength, 0);
+      } else if (control & 0x40) {
+        aCursor.Need(int64_t(runLength) * 2);
+        fItems.resize(at + runLength);
+        int32_t* out = fItems.data() + at;
+        const uint8_t* in = aCursor.Pos;
+        for (size_t k = 0; k < runLength; ++k) out[k] = static_cast<int16_t>((in[2 * k] << 8) | in[2 * k + 1]);
+        aCursor.Pos += runLength * 2;
+      } else {
+        aCursor.Need(int64_t(runLength));
+        fItems.resize(at + runLength);
+        int32_t* out = fItems.data() + at;
+        const uint8_t* in = aCursor.Pos;
+        for (size_t k = 0; k < runLength; ++k) out[k] = static_cast<int8_t>(in[k]);
+        aCursor.Pos += runLength;
+      }
+    }
+  } catch (...) {
+    fItems.resize(start);
+    throw;
+  }
   Notify();
 }
 

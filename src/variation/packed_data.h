@@ -26,7 +26,10 @@ struct TByteCursor {
   const uint8_t* End = nullptr;
 
   int64_t Remaining() const { return End - Pos; }
-  void Need(int64_t aCount) const;
+  void Need(int64_t aCount) const {
+    if (aCount < 0 || End - Pos < aCount) RaiseShort();
+  }
+  [[noreturn]] static void RaiseShort();
   uint8_t U8() {
     Need(1);
     return *Pos++;

@@ -145,12 +145,21 @@ std::string TTupleVariationHeader::GlyphText(const std::string& aText) const {
 
 namespace {
 
-TVarTuple ReadTuple(TByteCursor& aCursor, int aAxisCount) {
+void ReadTuple(TByteCursor& aCursor, int aAxisCount, TVarTuple& aTuple) {
   aCursor.Need(int64_t(aAxisCount) * 2);
-  TVarTuple t;
-  for (int k = 0; k < aAxisCount; ++k) t.Add(static_cast<int16_t>(aCursor.U16()) / 16384.0);
-  return t;
+  aTuple.Clear();
+  for (int k = 0; k < aAxisCount; ++k) aTuple.Add(static_cast<int16_t>(aCursor.U16()) / 16384.0);
 }
+
+// Tuples of the header being read, kept per thread so that reading a header
+// allocates nothing but its own three tuples.
+struct TReadTuples {
+  TVarTuple Peak, Start, End;
+};
+thread_local TReadTuples tReadTuples;
+
+// The packed deltas of the header being read, kept per thread.
+thread_local TPackedDeltas tReadDeltas;
 
 }  // namespace
 
@@ -170,31 +179,33 @@ void TTupleVariationHeader::LoadFromStream(TStream& aStream, int aAxisCount, con
 void TTupleVariationHeader::LoadFromStream(TByteCursor& aCursor, int aAxisCount, const TVarTuples& aSharedTuples) {
   const int size = aCursor.U16();
   const uint16_t tupleIndex = aCursor.U16();
-  TVarTuple peak;
+  TReadTuples& t = tReadTuples;
+  const TVarTuple* peak = &t.Peak;
   if (tupleIndex & 0x8000) {
-    peak = ReadTuple(aCursor, aAxisCount);
+    ReadTuple(aCursor, aAxisCount, t.Peak);
   } else {
     const int shared = tupleIndex & 0x0FFF;
     if (shared >= aSharedTuples.Count())
       throw EReadException("Shared tuple index " + std::to_string(shared) + " beyond " +
                            std::to_string(aSharedTuples.Count()) + " shared tuples");
-    peak.Assign(aSharedTuples.Items(shared));
+    peak = &aSharedTuples.Items(shared);
   }
-  TVarTuple start, end;
   if (tupleIndex & 0x4000) {
-    start = ReadTuple(aCursor, aAxisCount);
-    end = ReadTuple(aCursor, aAxisCount);
+    ReadTuple(aCursor, aAxisCount, t.Start);
+    ReadTuple(aCursor, aAxisCount, t.End);
   } else {
-    for (double x : peak.Items()) {
-      start.Add(x > 0 ? 0 : x);
-      end.Add(x > 0 ? x : 0);
+    t.Start.Clear();
+    t.End.Clear();
+    for (double x : peak->Items()) {
+      t.Start.Add(x > 0 ? 0 : x);
+      t.End.Add(x > 0 ? x : 0);
     }
   }
   fVariationDataSize = size;
   fHasPrivatePointNumbers = (tupleIndex & 0x2000) != 0;
-  fPeakTuple.Assign(peak);
-  fStartTuple.Assign(start);
-  fEndTuple.Assign(end);
+  fPeakTuple.Assign(*peak);
+  fStartTuple.Assign(t.Start);
+  fEndTuple.Assign(t.End);
 }
 
 void TTupleVariationHeader::LoadVariationData(TStream& aStream, const TPackedPointNumbers& aSharedPointNumbers) {
@@ -218,7 +229,8 @@ void TTupleVariationHeader::LoadVariationData(TByteCursor& aCursor, const TPacke
   const int n = (fOutline ? fOutline->NumberedItemCount() : 0) + 4;
   fDeltas.Init(n);
   const int m = points->UseAll() ? n : points->Count();
-  TPackedDeltas packed;
+  TPackedDeltas& packed = tReadDeltas;
+  packed.Clear();
   packed.LoadFromStream(aCursor, m);
   const int32_t* values = packed.Items().data();
   if (points->UseAll()) {

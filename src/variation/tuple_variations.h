@@ -87,7 +87,7 @@ public:
   int NumberedItemCount() const;
 };
 
-class TVarDelta : public TObjectEx {
+class TVarDelta final : public TObjectEx {
 public:
   // Marks the delta read and adds to it (a point listed twice accumulates).
   void ProcessDelta(double aDiffX, double aDiffY) {
