@@ -287,7 +287,19 @@ void TContour::SaveToProjectStream(TStream& StreamData) const {
   WriteUInt16BE(StreamData, static_cast<int64_t>(fBezierCurve));
   WriteBoolean(StreamData, fClosed);
   WriteUInt32BE(StreamData, Count());
-  for (const TTrueTypePoint* p : *this) p->SaveToProjectStream(StreamData);
+  // All points in one write, each in TTrueTypePoint's project form.
+  constexpr size_t kPointBytes = 18;
+  thread_local std::vector<uint8_t> bytes;
+  bytes.resize(size_t(Count()) * kPointBytes);
+  uint8_t* b = bytes.data();
+  for (const TTrueTypePoint* p : *this) {
+    b[0] = 0;
+    b[1] = p->OnCurve ? 1 : 0;
+    std::memcpy(b + 2, &p->Coordinate.X, sizeof(double));
+    std::memcpy(b + 10, &p->Coordinate.Y, sizeof(double));
+    b += kPointBytes;
+  }
+  if (!bytes.empty()) StreamData.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
 // ---------------------------------------------------------------------------
