@@ -90,7 +90,13 @@ int64_t TMemoryStream::Write(const void* aBuffer, int64_t aCount) {
   int64_t end = 0;
   if (__builtin_add_overflow(fPosition, aCount, &end)) return 0;
   if (fPosition == GetSize() && static_cast<uint64_t>(end) <= fData.max_size()) {
-    // Appending: no zero fill of the new bytes first.
+    // Appending: no zero fill of the new bytes first. A stream that grows
+    // starts with room for a few hundred bytes (most streams written piece
+    // by piece are buffers of a record or more), then doubles.
+    constexpr size_t kFirstCapacity = 256;
+    if (fData.capacity() - fData.size() < static_cast<size_t>(aCount))
+      fData.reserve(
+          std::min(std::max({fData.capacity() * 2, static_cast<size_t>(end), kFirstCapacity}), fData.max_size()));
     const auto* bytes = static_cast<const uint8_t*>(aBuffer);
     fData.insert(fData.end(), bytes, bytes + aCount);
     fPosition = end;
