@@ -23,6 +23,20 @@ namespace {
 
 constexpr int64_t kOffsetTableSize = 24;
 
+// The project form of an outline without elements and instructions
+// (TOutlineBase::PreciseSaveToStreamEx): an element count of 0 and an
+// instruction length of 0.
+constexpr uint8_t kEmptyOutlineRecord[8] = {};
+
+bool IsEmptyOutlineRecordNext(TStream& aStream) {
+  if (aStream.Remaining() < int64_t(sizeof kEmptyOutlineRecord)) return false;
+  uint8_t bytes[sizeof kEmptyOutlineRecord];
+  const int64_t position = aStream.Position();
+  aStream.ReadBuffer(bytes, sizeof bytes);
+  aStream.SetPosition(position);
+  return std::equal(std::begin(bytes), std::end(bytes), std::begin(kEmptyOutlineRecord));
+}
+
 // The layer's glyph and the font's glyph-anchor store; both null outside a
 // font.
 struct TAnchorStore {
@@ -238,7 +252,12 @@ void TGlyphLayerNew::SaveToStreamVL14(TStream& aStream) {
   TMemoryStream buffer;
   TagObject().SaveToStream(buffer);
   Outline().PreciseSaveToStreamEx(buffer);
-  Background()->Outline().PreciseSaveToStreamEx(buffer);
+  // A layer that never had a background writes the record of an empty
+  // one without making it.
+  if (fBackgroundLayer)
+    fBackgroundLayer->Outline().PreciseSaveToStreamEx(buffer);
+  else
+    buffer.WriteBuffer(kEmptyOutlineRecord, sizeof kEmptyOutlineRecord);
   Metrics().SaveToStreamVL14(buffer);
   fPathDecorations.SaveToStream(buffer, this);
   aStream.WriteBuffer(buffer.Bytes().data(), static_cast<int64_t>(buffer.Bytes().size()));
@@ -248,7 +267,15 @@ void TGlyphLayerNew::LoadFromStreamVL14(TStream& aStream, int32_t aVersion) {
   TagObject().LoadFromStream(aStream);
   Outline().PreciseLoadFromStreamEx(aStream, static_cast<uint32_t>(aVersion));
   OwnSelection().Clear();
-  if (aVersion > 9) Background()->Outline().PreciseLoadFromStreamEx(aStream, static_cast<uint32_t>(aVersion));
+  if (aVersion > 9) {
+    // An empty background record read into a layer without background
+    // would only make a fresh one: it is skipped, and the background made
+    // when first asked for.
+    if (!fBackgroundLayer && IsEmptyOutlineRecordNext(aStream))
+      aStream.Seek(sizeof kEmptyOutlineRecord, TSeekOrigin::soCurrent);
+    else
+      Background()->Outline().PreciseLoadFromStreamEx(aStream, static_cast<uint32_t>(aVersion));
+  }
   Metrics().LoadFromStreamVL14(aStream, aVersion);
   if (aVersion > 13) fPathDecorations.LoadFromStream(aStream, Font(), this, {});
 }

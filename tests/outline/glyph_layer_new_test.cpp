@@ -223,8 +223,9 @@ TEST_F(GlyphLayerNewTest, ProjectRecordsByVersion) {
     int Decorations;
   } cases[] = {
       {9, TBytes().Append(tag).Append(empty).Append(metrics).Data(), false, 0},
-      {13, TBytes().Append(tag).Append(empty).Append(empty).Append(metrics).Data(), true, 0},
-      {14, TBytes().Append(tag).Append(empty).Append(empty).Append(metrics).Append(decorations).Data(), true, 1},
+      // An empty background record makes no background.
+      {13, TBytes().Append(tag).Append(empty).Append(empty).Append(metrics).Data(), false, 0},
+      {14, TBytes().Append(tag).Append(empty).Append(empty).Append(metrics).Append(decorations).Data(), false, 1},
   };
   for (const auto& c : cases) {
     TGlyphLayerMaster l(&stack, nullptr);
@@ -235,6 +236,23 @@ TEST_F(GlyphLayerNewTest, ProjectRecordsByVersion) {
     EXPECT_EQ(l.Metrics().AdvanceWidth(), 300) << c.Version;
     EXPECT_EQ(l.TagObject().TagIndex(), 2) << c.Version;
     EXPECT_EQ(l.PathDecorations().Count(), c.Decorations) << c.Version;
+  }
+
+  // A layer without background writes the record of an empty one, and
+  // writing does not make it.
+  {
+    TGlyphLayerMaster without(&stack, nullptr);
+    TGlyphLayerMaster with(&stack, nullptr);
+    with.Background();
+    const auto record = Bytes([&](TStream& s) { without.SaveToStreamVL14(s); });
+    EXPECT_EQ(record, Bytes([&](TStream& s) { with.SaveToStreamVL14(s); }));
+    EXPECT_EQ(without.BackgroundIfExists(), nullptr);
+    // Read back into a layer with a background, the record empties it.
+    AddBox(*with.Background(), 0, 0, 5, 5);
+    auto s = testing::StreamOf(record);
+    with.LoadFromStreamVL14(s, 27);
+    EXPECT_EQ(s.GetPosition(), int64_t(record.size()));
+    EXPECT_EQ(with.Background()->Outline().NumberOfContours(), 0);
   }
 
   // A current record gives back outline, background and the decoration on its node.
