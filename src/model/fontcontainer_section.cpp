@@ -20,6 +20,7 @@
 #include "model/fontcontainer.h"
 #include "model/vellumcraft_project_properties.h"
 #include "outline/glyph_layers.h"
+#include "runtime/parallel_for.h"
 #include "runtime/streams_memoryview.h"
 #include "runtime/streams_substream.h"
 #include "runtime/utils_format.h"
@@ -34,6 +35,10 @@ constexpr int32_t kGlyphSectionFormat = 21;
 constexpr int32_t kHelperLayerVersion = 21;
 constexpr int kOffsetCount = 19;
 constexpr int64_t kHeaderFixed = 12;
+// Fonts of at least this many glyphs read their glyphs' master layers on
+// worker threads, in chunks of this many glyphs.
+constexpr int32_t kParallelGlyphRecords = 64;
+constexpr size_t kGlyphRecordChunk = 16;
 
 // The header's sub-streams, by their place in the offset table.
 enum TSubStreamIndex {
@@ -306,12 +311,27 @@ void TFontContainer::LoadGlyphOutlinesFromStreamVL14(TStream& aStream) {
   try {
     SetGlyphCount(n);
     for (TGlyphContainer* glyph : fItems) glyph->DoStateChange({TGlyphContainerState::gsLoading}, {});
-    int64_t recordStart = section.Position();
+    const int64_t firstRecord = section.Position();
+    // The master layers, most of a record's work, are read aside on
+    // worker threads first (each glyph's own objects only); the records
+    // are then read in glyph order, taking those layers over.
+    std::vector<TGlyphLayers::TDecodedMasterLayers> decoded;
+    const uint8_t* memory = StreamMemory(section);
+    if (n >= kParallelGlyphRecords && memory) {
+      decoded.resize(size_t(n));
+      ParallelForEachIndex(size_t(n), kGlyphRecordChunk, SIZE_MAX, [&](size_t i) {
+        const int64_t begin = i == 0 ? firstRecord : offsets[int32_t(i) - 1];
+        TMemoryViewStream record(memory + begin, offsets[int32_t(i)] - begin);
+        fItems[i]->DecodeMasterLayersVL14(record, format, decoded[i]);
+      });
+    }
+    int64_t recordStart = firstRecord;
     for (int32_t i = 0; i < n; ++i) {
       TReadWindow record(section, recordStart, offsets[i] - recordStart);
-      fItems[size_t(i)]->LoadGlyphFromStreamVL14(record, format);
+      fItems[size_t(i)]->LoadGlyphFromStreamVL14(record, format, decoded.empty() ? nullptr : &decoded[size_t(i)]);
       recordStart = offsets[i];
     }
+    decoded.clear();
     InitCompositeConnections();
   } catch (...) {
     EndUpdate(false);

@@ -9,6 +9,7 @@
 #include "model/character_container.h"
 #include "model/fontcontainer.h"
 #include "model/glyph_name_algebra.h"
+#include "outline/outline_elements.h"
 #include "runtime/utils_format.h"
 #include "variation/font_masters.h"
 #include "variation/variation_metrics.h"
@@ -252,7 +253,13 @@ void TGlyphContainer::DoPositionGlyphMembers() {
 }
 
 void TGlyphContainer::BumpMutationToken() {
-  if (fFontContainer) fMutationToken = fFontContainer->NewMutationToken();
+  if (!fFontContainer) return;
+  // Layers read aside on a worker thread: the reader replays the bump.
+  if (TDeferredLoadCapture* capture = ActiveDeferredLoadCapture()) {
+    ++capture->MutationBumps;
+    return;
+  }
+  fMutationToken = fFontContainer->NewMutationToken();
 }
 
 bool TGlyphContainer::IsValidationCacheFresh(uint32_t aSettingsHash) const {

@@ -439,6 +439,15 @@ public:
   // position and leaves the stream at the record's end. The name is taken
   // as stored.
   void LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion);
+  // The same with the record's master layers read aside beforehand
+  // (DecodeMasterLayersVL14, on any thread): they are put in place when
+  // valid and placeable, else read again from the record.
+  void LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion, TGlyphLayers::TDecodedMasterLayers* aDecoded);
+  // Reads the master layers of the record at aStream's position aside
+  // (TGlyphLayers::DecodeMasterLayersVL14); touches only this glyph, so
+  // glyphs may be read so side by side while the font is otherwise left
+  // alone. Never raises.
+  void DecodeMasterLayersVL14(TStream& aStream, int32_t aVersion, TGlyphLayers::TDecodedMasterLayers& aDecoded) noexcept;
   // The clipboard's glyph-data record: int32 size and eight offsets (name,
   // note, class, auto-attach, expressions, code points, colour layers, SVG
   // document), then those blocks.

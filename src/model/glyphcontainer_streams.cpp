@@ -124,7 +124,29 @@ void TGlyphContainer::SaveGlyphToStreamVL14(TStream& aStream) {
   aStream.SetPosition(end);
 }
 
+void TGlyphContainer::DecodeMasterLayersVL14(TStream& aStream, int32_t aVersion,
+                                             TGlyphLayers::TDecodedMasterLayers& aDecoded) noexcept {
+  aDecoded.Valid = false;
+  try {
+    const int64_t start = aStream.Position();
+    const int fields = aVersion > kFourFieldHeaderAfter ? 4 : 3;
+    const std::vector<int64_t> header = ReadRecordHeader(aStream, fields, {1, 2}, "glyph record");
+    TReadWindow recordWindow(aStream, start, header[0]);
+    TStream& record = recordWindow;
+    SeekTo(record, header[1]);
+    fLayers->DecodeMasterLayersVL14(record, aVersion, fFontContainer->FontMasters(), aDecoded);
+  } catch (...) {
+    aDecoded.Valid = false;
+    aDecoded.Layers.clear();
+  }
+}
+
 void TGlyphContainer::LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion) {
+  LoadGlyphFromStreamVL14(aStream, aVersion, nullptr);
+}
+
+void TGlyphContainer::LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion,
+                                              TGlyphLayers::TDecodedMasterLayers* aDecoded) {
   const int64_t start = aStream.Position();
   const int fields = aVersion > kFourFieldHeaderAfter ? 4 : 3;
   const std::vector<int64_t> header = ReadRecordHeader(aStream, fields, {1, 2}, "glyph record");
@@ -167,7 +189,8 @@ void TGlyphContainer::LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion
   }
 
   SeekTo(record, header[1]);
-  fLayers->LoadGlyphFromStreamVL14(record, aVersion, masters);
+  if (!aDecoded || !fLayers->InstallDecodedMasterLayers(*aDecoded, record))
+    fLayers->LoadGlyphFromStreamVL14(record, aVersion, masters);
 
   SeekTo(record, header[2]);
   if (aVersion > kIndexedColorAfter)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "outline/glyph_layer_new.h"
+#include "outline/outline_elements.h"
 
 namespace vc {
 
@@ -289,6 +290,26 @@ public:
   // replaces every layer of the stack.
   void SaveToStreamVL14(TStream& aStream);
   void LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion, TFontMasters& aMasters);
+  // The master layers read aside (on a worker thread, touching only this
+  // stack's glyph: see TDeferredLoadScope) and what their reading left for
+  // the calling thread. Valid when the read succeeded and needs nothing
+  // from other glyphs' state (no path decorations, which take other
+  // glyphs' names).
+  struct TDecodedMasterLayers {
+    std::vector<std::unique_ptr<TGlyphLayerNew>> Layers;
+    TDeferredLoadCapture Capture;
+    int64_t End = 0;  // the stream position after the layers
+    bool Valid = false;
+  };
+  // Reads what LoadGlyphFromStreamVL14 reads into aDecoded, the stack
+  // unchanged; never raises (a failed read leaves aDecoded invalid).
+  void DecodeMasterLayersVL14(TStream& aStream, int32_t aVersion, TFontMasters& aMasters,
+                              TDecodedMasterLayers& aDecoded) noexcept;
+  // On the calling thread, in glyph order: when every component read may
+  // be placed, replays the mutation-token bumps, puts the layers in place
+  // as LoadGlyphFromStreamVL14 does and moves aStream to aDecoded.End;
+  // false (nothing changed) otherwise.
+  bool InstallDecodedMasterLayers(TDecodedMasterLayers& aDecoded, TStream& aStream);
   // Helper layers: a count, then per helper its master index (-1 without
   // one), name, visibility, lock, colour, opacity, layer record (project or
   // universal form), helper anchors (read from layer version 15 on) and the

@@ -265,6 +265,39 @@ void TGlyphLayers::LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion, T
   InvalidateInstance();
 }
 
+void TGlyphLayers::DecodeMasterLayersVL14(TStream& aStream, int32_t aVersion, TFontMasters& aMasters,
+                                          TDecodedMasterLayers& aDecoded) noexcept {
+  aDecoded.Valid = false;
+  try {
+    {
+      TDeferredLoadScope scope(aDecoded.Capture);
+      aDecoded.Layers = ReadMasterLayers(*this, aStream, aVersion, aMasters);
+    }
+    aDecoded.End = aStream.Position();
+    aDecoded.Valid = std::none_of(aDecoded.Layers.begin(), aDecoded.Layers.end(),
+                                  [](const auto& l) { return l->PathDecorations().Count() > 0; });
+  } catch (...) {
+    aDecoded.Valid = false;
+  }
+  if (!aDecoded.Valid) aDecoded.Layers.clear();
+}
+
+bool TGlyphLayers::InstallDecodedMasterLayers(TDecodedMasterLayers& aDecoded, TStream& aStream) {
+  if (!aDecoded.Valid) return false;
+  for (const auto& [owner, placed] : aDecoded.Capture.Placements)
+    if (!placed || !MayPlaceGlyph(owner, placed)) return false;
+  if (fHost)
+    for (int32_t i = 0; i < aDecoded.Capture.MutationBumps; ++i) fHost->BumpMutationToken();
+  while (!fItems.empty()) fItems.pop_back();
+  fItems = std::move(aDecoded.Layers);
+  aDecoded.Valid = false;
+  Changed();
+  InvalidateCompatibility();
+  InvalidateInstance();
+  aStream.SetPosition(aDecoded.End);
+  return true;
+}
+
 void TGlyphLayers::SaveAuxiliaryToStream(TStream& aStream) {
   TMemoryStream buffer;
   WriteHelperLayers(*this, buffer, false);

@@ -484,7 +484,12 @@ void TOutlineComponent::LoadFromStream(TStream& aStream, uint32_t aVersion) {
   const TAttributeRecord r = ReadAttributeRecord(aStream, aVersion, StrokeAttrs());
   const uint16_t storedIndex = member->GlyphIndexOrg;
   fCompositeMember = std::move(member);
-  if (placed && MayPlaceGlyph(owner, placed)) {
+  if (TDeferredLoadCapture* capture = ActiveDeferredLoadCapture()) {
+    // Read aside: the caller checks the placement.
+    capture->Placements.emplace_back(owner, placed);
+    fCompositeMember->SetGlyph(placed);
+    fCompositeMember->GlyphIndexOrg = storedIndex;
+  } else if (placed && MayPlaceGlyph(owner, placed)) {
     fCompositeMember->SetGlyph(placed);
     fCompositeMember->GlyphIndexOrg = storedIndex;
   } else {

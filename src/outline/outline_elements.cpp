@@ -39,6 +39,18 @@ bool MayPlaceGlyph(const IComponentGlyph* aOwner, const IComponentGlyph* aCandid
   return aCandidate != aOwner && !aCandidate->UsesGlyph(aOwner->GlyphIndex());
 }
 
+namespace {
+thread_local TDeferredLoadCapture* tDeferredLoadCapture = nullptr;
+}  // namespace
+
+TDeferredLoadCapture* ActiveDeferredLoadCapture() { return tDeferredLoadCapture; }
+
+TDeferredLoadScope::TDeferredLoadScope(TDeferredLoadCapture& aCapture) : fPrevious(tDeferredLoadCapture) {
+  tDeferredLoadCapture = &aCapture;
+}
+
+TDeferredLoadScope::~TDeferredLoadScope() { tDeferredLoadCapture = fPrevious; }
+
 TOutlineElements::TOutlineElements(TObjectEx* aParent) : fParent(aParent), fOutlineContours(false) {}
 
 TOutlineElements::~TOutlineElements() {

@@ -402,6 +402,32 @@ private:
 // aOwner (no glyph can contain itself).
 bool MayPlaceGlyph(const IComponentGlyph* aOwner, const IComponentGlyph* aCandidate);
 
+// What reading a glyph's layers aside on a worker thread leaves for the
+// calling thread: while a TDeferredLoadScope is active on a thread, a
+// component read there is linked to its glyph without the containment
+// check (which looks at other glyphs) and its owner and glyph are listed
+// here instead; the glyph's mutation-token bumps are counted here instead
+// of drawing on the font's counter. The caller checks the placements and
+// replays the bumps in glyph order, or reads the glyph again.
+struct TDeferredLoadCapture {
+  std::vector<std::pair<const IComponentGlyph*, const IComponentGlyph*>> Placements;
+  int32_t MutationBumps = 0;
+};
+
+// The capture active on this thread; nullptr outside a TDeferredLoadScope.
+TDeferredLoadCapture* ActiveDeferredLoadCapture();
+
+class TDeferredLoadScope {
+public:
+  explicit TDeferredLoadScope(TDeferredLoadCapture& aCapture);
+  ~TDeferredLoadScope();
+  TDeferredLoadScope(const TDeferredLoadScope&) = delete;
+  TDeferredLoadScope& operator=(const TDeferredLoadScope&) = delete;
+
+private:
+  TDeferredLoadCapture* fPrevious;
+};
+
 // Raised beyond this depth of nested components.
 constexpr int kMaxComponentDepth = 64;
 

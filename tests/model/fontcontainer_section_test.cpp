@@ -17,6 +17,7 @@
 #include "project_section_fixture.h"
 #include "tables/open_type_importer.h"
 #include "fontdata/name_data_types.h"
+#include "outline/path_decorations.h"
 #include "variation/var_instances.h"
 
 namespace vc {
@@ -311,6 +312,88 @@ TEST_F(FontSection, DamagedSectionsRaiseAndLeaveTheFontEmpty) {
         EXPECT_FALSE(load(forged));
       }
     }
+}
+
+// Larger fonts read their glyphs' master layers on worker threads; a
+// stream that is not in memory is read glyph by glyph. Both give the same
+// font: the same bytes written again (a component that would make its
+// glyph contain itself is dropped), the same mutation tokens, and for
+// damaged sections the same error.
+TEST_F(FontSection, WorkerThreadReadingMatchesGlyphByGlyph) {
+  TFontContainer font;
+  testing::FillRichFont(font);
+  font.BeginUpdate();
+  TGlyphContainer* previous = nullptr;
+  while (font.Count() < 90) {
+    TGlyphContainer* g = font.AddGlyph();
+    g->SetName("g" + std::to_string(g->GlyphIndex()));
+    if (previous && g->GlyphIndex() % 3 == 0) {
+      g->MainOutline()->AddGlyphMember(previous);
+    } else {
+      testing::AddBox(*g->Layers()->DefaultMaster(), 0, 0, 10 + g->GlyphIndex(), 700);
+      testing::AddBox(*g->Layers()->DefaultMaster()->Background(), 0, 0, 5, 5);
+    }
+    previous = g;
+  }
+  // Glyphs 40 and 41 place each other: 41's component is dropped on reading.
+  font.Items(40)->MainOutline()->Elements().AddComponent()->Component().SetGlyph(font.Items(41));
+  font.Items(41)->MainOutline()->Elements().AddComponent()->Component().SetGlyph(font.Items(40));
+  // A decoration names a glyph read later.
+  TPathDecoration* decoration = font.Items(50)->Layers()->DefaultMaster()->PathDecorations().Add();
+  decoration->Glyph = font.Items(60);
+  font.EndUpdate(false);
+  const std::vector<uint8_t> bytes = SectionOf(font);
+
+  struct TResult {
+    std::string Error;
+    std::vector<uint8_t> Bytes;
+    std::vector<int64_t> Tokens;
+    std::vector<int32_t> Components;
+  };
+  const std::string file = folder.Path() + "/section.bin";
+  auto read = [&](const std::vector<uint8_t>& aBytes, bool aInMemory) {
+    TResult r;
+    TFontContainer copy;
+    try {
+      if (aInMemory) {
+        TBytesStream in(aBytes);
+        copy.LoadFromProjectStreamEx(in);
+      } else {
+        folder.Write("section.bin", aBytes);
+        TFileStream in(file, TFileMode::fmOpenRead);
+        copy.LoadFromProjectStreamEx(in);
+      }
+      r.Bytes = SectionOf(copy);
+      for (int32_t i = 0; i < copy.Count(); ++i) {
+        r.Tokens.push_back(copy.Items(i)->MutationToken());
+        r.Components.push_back(copy.Items(i)->MainOutline()->NumberOfComponentsElements());
+      }
+      r.Tokens.push_back(copy.CurrentMutationToken());
+    } catch (const Exception& e) {
+      r.Error = e.Message();
+    }
+    return r;
+  };
+  auto expectSame = [](const TResult& aThreads, const TResult& aSerial) {
+    EXPECT_EQ(aThreads.Error, aSerial.Error);
+    EXPECT_EQ(testing::FirstDifference(aThreads.Bytes, aSerial.Bytes), -1);
+    EXPECT_EQ(aThreads.Tokens, aSerial.Tokens);
+    EXPECT_EQ(aThreads.Components, aSerial.Components);
+  };
+
+  const TResult threads = read(bytes, true);
+  ASSERT_EQ(threads.Error, "");
+  expectSame(threads, read(bytes, false));
+  EXPECT_EQ(threads.Components[40], 1);
+  EXPECT_EQ(threads.Components[41], 0);
+
+  std::mt19937 random(977);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<uint8_t> flipped = bytes;
+    for (int k = 0; k < 2; ++k) flipped[random() % flipped.size()] ^= static_cast<uint8_t>(1 + random() % 255);
+    SCOPED_TRACE(round);
+    expectSame(read(flipped, true), read(flipped, false));
+  }
 }
 
 // Imported Debian fonts: the section read back writes the same bytes, and
