@@ -1,9 +1,11 @@
 #include "geometry/bezier_records.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "geometry/intersecting.h"
 
@@ -49,16 +51,35 @@ constexpr double kDeviationRanges[7][2] = {{0.2, 0.3}, {0.7, 0.8}, {0.45, 0.55},
 // sample has no nearest point before one lies exactly at the tolerance
 // (which ends the sampling): the same samples in the same order, each only
 // searched until a candidate lies inside the tolerance.
+// The Bernstein weights of the deviation samples in their order, as
+// CubicBezierPoint takes them for each t.
+struct TDeviationWeights {
+  std::vector<std::array<double, 4>> Weights;
+  TDeviationWeights() {
+    for (const auto& range : kDeviationRanges)
+      for (double t = range[0]; t <= range[1]; t += 0.02) {
+        const double u = 1 - t;
+        Weights.push_back({u * u * u, 3 * t * u * u, 3 * t * t * u, t * t * t});
+      }
+  }
+};
+
 bool DeviationBelowLimit(const TBezierQuadratic& aQuadratic, const TBezierCubic& aCubic, double aTolerance) {
   if (!(aTolerance > 0 && aTolerance < 10.0))
     return CubicQuadraticDeviation(aQuadratic, aCubic, aTolerance) < 10.0;
+  static const TDeviationWeights samples;
   const TQuadraticNearestPoints nearest(aQuadratic);
-  for (const auto& range : kDeviationRanges)
-    for (double t = range[0]; t <= range[1]; t += 0.02) {
-      const auto test = nearest.TestMargin(CubicBezierPoint(aCubic, t), aTolerance);
-      if (test == TQuadraticNearestPoints::mtOutside) return false;
-      if (test == TQuadraticNearestPoints::mtOnMargin) return true;
-    }
+  const TCoordinatePoint& P0 = aCubic.PointA;
+  const TCoordinatePoint& P1 = aCubic.PointB;
+  const TCoordinatePoint& P2 = aCubic.PointC;
+  const TCoordinatePoint& P3 = aCubic.PointD;
+  for (const std::array<double, 4>& b : samples.Weights) {
+    const TCoordinatePoint point = CoordinatePoint(b[0] * P0.X + b[1] * P1.X + b[2] * P2.X + b[3] * P3.X,
+                                                   b[0] * P0.Y + b[1] * P1.Y + b[2] * P2.Y + b[3] * P3.Y);
+    const auto test = nearest.TestMargin(point, aTolerance);
+    if (test == TQuadraticNearestPoints::mtOutside) return false;
+    if (test == TQuadraticNearestPoints::mtOnMargin) return true;
+  }
   return true;
 }
 

@@ -78,6 +78,33 @@ bool BoundedCbrt(double x, int aSteps, double& aRoot, double& aError) {
   return true;
 }
 
+// BoundedCbrt with one Halley step and the bound taken without dividing:
+// the residual is scaled by the power of two at or below |x| (so by at least
+// 1 / |x|), and r / (3 (1 - r)) is bounded by r (1 + 2 r) / 3 for r below a
+// quarter. The bound is at most twice BoundedCbrt's.
+inline bool QuickBoundedCbrt(double x, double& aRoot, double& aError) {
+  const double ax = std::fabs(x);
+  if (!(ax > 1e-280 && ax < 1e280)) return false;
+  uint64_t bits = 0;
+  std::memcpy(&bits, &ax, sizeof bits);
+  // 2^-e for the exponent e of ax: at least 1 / ax, within a factor of two.
+  const uint64_t inverseBits = (2046 - (bits >> 52)) << 52;
+  double inverse = 0;
+  std::memcpy(&inverse, &inverseBits, sizeof inverse);
+  bits = static_cast<uint64_t>((static_cast<unsigned __int128>(bits) * 0xAAAAAAAAAAAAAAABULL) >> 65) +
+         0x2A9F7893782DA1CEULL;
+  double y = 0;
+  std::memcpy(&y, &bits, sizeof y);
+  const double g3 = y * y * y;
+  y = y * (g3 + 2 * ax) / (2 * g3 + ax);
+  const double r = std::fabs(y * y * y - ax) * inverse * (1 + 1e-15) + 5e-16;
+  if (!(r < 0.25)) return false;
+  const double e = r * (1 + 2 * r) * 0.33333333333333337 * (1 + 1e-15) + 3e-16;
+  aRoot = x < 0 ? -y : y;
+  aError = e * y * (1 + 2 * e);
+  return true;
+}
+
 TCubicLead CubicLead(double a, double b) {
   TCubicLead lead;
   lead.m = b / a;
@@ -718,6 +745,47 @@ void TQuadraticNearestPoints::ForCandidates(const TCoordinatePoint& aPoint, Visi
   });
 }
 
+std::optional<TQuadraticNearestPoints::TMarginTest> TQuadraticNearestPoints::TestMarginQuick(
+    const TCoordinatePoint& aPoint, double aMargin) const {
+  // ForCubicRootsWith's one-root branch, term for term up to the cube
+  // roots, which QuickBoundedCbrt takes; the distance compared squared.
+  // Anything else is left to TestMarginBounded.
+  const TCoordinatePoint& A = fCurve.PointA;
+  const TCoordinatePoint& B = fCurve.PointB;
+  const TCoordinatePoint& C = fCurve.PointC;
+  const TCoordinatePoint w = CoordinatePoint(A.X - aPoint.X, A.Y - aPoint.Y);
+  const double c = fDD2 + Dot(w, fB);
+  const double d = Dot(w, fD);
+  const double m = fLead.m;
+  const double n = c / fA3;
+  const double o = d / fA3;
+  const double p = n - fLead.mm3;
+  const double q = m * (fLead.m2m - 9 * n) / 27 + o;
+  const double D = q * q + 4 * p * p * p / 27;
+  if (!(D > 0) || NearE7(D, 0)) return std::nullopt;
+  const double s = std::sqrt(D);
+  const double argU = (s - q) / 2;
+  const double argV = (-q - s) / 2;
+  double u = 0, eu = 0, v = 0, ev = 0;
+  if (!NearE7(argU, 0) && !QuickBoundedCbrt(argU, u, eu)) return std::nullopt;
+  if (!NearE7(argV, 0) && !QuickBoundedCbrt(argV, v, ev)) return std::nullopt;
+  const double shift = fLead.shift;
+  const double tError = eu + ev + 1e-15 * (2 * std::fabs(u) + 2 * std::fabs(v) + std::fabs(shift));
+  const double t = std::clamp(u + v + shift, 0.0, 1.0);
+  const double tu = 1 - t;
+  const double dx = aPoint.X - (tu * tu * A.X + 2 * t * tu * B.X + t * t * C.X);
+  const double dy = aPoint.Y - (tu * tu * A.Y + 2 * t * tu * B.Y + t * t * C.Y);
+  const double d2 = dx * dx + dy * dy;
+  // TestMarginBounded's allowance but for its part in the distance, which
+  // the factors on the squares cover with the rounding of the square root.
+  const double error = fSpeed * tError + 4 * fSlack;
+  const double below = aMargin - error;
+  if (below > 0 && d2 < below * below * (1 - 1e-14)) return mtInside;
+  const double above = aMargin + error;
+  if (d2 > above * above * (1 + 1e-14)) return mtOutside;
+  return std::nullopt;
+}
+
 std::optional<TQuadraticNearestPoints::TMarginTest> TQuadraticNearestPoints::TestMarginBounded(
     const TCoordinatePoint& aPoint, double aMargin) const {
   // The distance of each candidate of ForCandidates lies within the bound
@@ -807,6 +875,7 @@ TQuadraticNearestPoints::TMarginTest TQuadraticNearestPoints::TestMargin(const T
     return onChord.Distance < aMargin ? mtInside : mtOnMargin;
   }
   if (fBounded) {
+    if (const std::optional<TMarginTest> quick = TestMarginQuick(aPoint, aMargin)) return *quick;
     if (const std::optional<TMarginTest> bounded = TestMarginBounded(aPoint, aMargin)) return *bounded;
   }
   TMarginTest test = mtOutside;

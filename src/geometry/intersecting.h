@@ -291,6 +291,9 @@ private:
   // lies too close to it to tell, or where a branch of the root finder has
   // no bound (three real roots). Only where fBounded.
   std::optional<TMarginTest> TestMarginBounded(const TCoordinatePoint& aPoint, double aMargin) const;
+  // The same for the common case of one real root, cheaper: none where
+  // TestMarginBounded might still tell.
+  std::optional<TMarginTest> TestMarginQuick(const TCoordinatePoint& aPoint, double aMargin) const;
   // True when no candidate can lie within the margin.
   bool Outside(const TCoordinatePoint& aPoint, double aMargin) const;
   // The candidates of the cubic's roots, each passed to aVisit (point,
