@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "fontdata/font_data_types.h"
+#include "layout/otlf_block_pool.h"
 #include "layout/otspec_gpos.h"
 #include "runtime/utils_exceptions.h"
 #include "variation/base_layer.h"
@@ -113,6 +114,8 @@ private:
 // The value of one font master.
 class TGPOSValueLayerMasterPrimary : public TGPOSValueLayerMaster {
 public:
+  VC_POOLED_OBJECT(TGPOSValueLayerMasterPrimary)
+
   // A zero value for aMaster (kept, not owned).
   explicit TGPOSValueLayerMasterPrimary(TFontMaster* aMaster) : fMaster(aMaster) {}
 
@@ -208,6 +211,8 @@ private:
 // masters' Enabled flags or locations or the default layer have changed.
 class TGPOSValueLayers : public TObjectEx {
 public:
+  VC_POOLED_OBJECT(TGPOSValueLayers)
+
   // An empty set of aFeatureSet, which must belong to a font.
   explicit TGPOSValueLayers(TOpenTypeFeatureSet* aFeatureSet);
   TGPOSValueLayers(const TGPOSValueLayers&) = delete;
