@@ -73,12 +73,23 @@ bool DeviationBelowLimit(const TBezierQuadratic& aQuadratic, const TBezierCubic&
   const TCoordinatePoint& P1 = aCubic.PointB;
   const TCoordinatePoint& P2 = aCubic.PointC;
   const TCoordinatePoint& P3 = aCubic.PointD;
-  for (const std::array<double, 4>& b : samples.Weights) {
-    const TCoordinatePoint point = CoordinatePoint(b[0] * P0.X + b[1] * P1.X + b[2] * P2.X + b[3] * P3.X,
-                                                   b[0] * P0.Y + b[1] * P1.Y + b[2] * P2.Y + b[3] * P3.Y);
-    const auto test = nearest.TestMargin(point, aTolerance);
-    if (test == TQuadraticNearestPoints::mtOutside) return false;
-    if (test == TQuadraticNearestPoints::mtOnMargin) return true;
+  auto at = [&](size_t i) {
+    const std::array<double, 4>& b = samples.Weights[i];
+    return CoordinatePoint(b[0] * P0.X + b[1] * P1.X + b[2] * P2.X + b[3] * P3.X,
+                           b[0] * P0.Y + b[1] * P1.Y + b[2] * P2.Y + b[3] * P3.Y);
+  };
+  // Two samples tested at once, their answers taken in order.
+  const size_t count = samples.Weights.size();
+  for (size_t i = 0; i < count; i += 2) {
+    std::array<TQuadraticNearestPoints::TMarginTest, 2> tests{};
+    if (i + 1 < count)
+      tests = nearest.TestMarginPair(at(i), at(i + 1), aTolerance);
+    else
+      tests[0] = nearest.TestMargin(at(i), aTolerance);
+    for (size_t k = 0; k < 2 && i + k < count; ++k) {
+      if (tests[k] == TQuadraticNearestPoints::mtOutside) return false;
+      if (tests[k] == TQuadraticNearestPoints::mtOnMargin) return true;
+    }
   }
   return true;
 }

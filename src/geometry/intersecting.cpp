@@ -105,6 +105,45 @@ inline bool QuickBoundedCbrt(double x, double& aRoot, double& aError) {
   return true;
 }
 
+// Two doubles in the lanes of one vector: each operation is the scalar
+// one on each lane, rounded alike.
+typedef double TPair __attribute__((vector_size(16)));
+typedef int64_t TPairMask __attribute__((vector_size(16)));
+
+inline TPair PairAbs(TPair x) {
+  return reinterpret_cast<TPair>(reinterpret_cast<TPairMask>(x) & TPairMask{INT64_MAX, INT64_MAX});
+}
+
+// QuickBoundedCbrt on both lanes; aValid tells in which its bound holds.
+inline void QuickBoundedCbrtPair(TPair x, TPair& aRoot, TPair& aError, bool (&aValid)[2]) {
+  const TPair ax = PairAbs(x);
+  TPair inverse{}, y{};
+  for (int i = 0; i < 2; ++i) {
+    aValid[i] = ax[i] > 1e-280 && ax[i] < 1e280;
+    uint64_t bits = 0;
+    const double a = aValid[i] ? ax[i] : 1.0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const uint64_t inverseBits = (2046 - (bits >> 52)) << 52;
+    double v = 0;
+    std::memcpy(&v, &inverseBits, sizeof v);
+    inverse[i] = v;
+    bits = static_cast<uint64_t>((static_cast<unsigned __int128>(bits) * 0xAAAAAAAAAAAAAAABULL) >> 65) +
+           0x2A9F7893782DA1CEULL;
+    std::memcpy(&v, &bits, sizeof v);
+    y[i] = v;
+  }
+  const TPair g3 = y * y * y;
+  y = y * (g3 + 2.0 * ax) / (2.0 * g3 + ax);
+  const TPair r = PairAbs(y * y * y - ax) * inverse * (1.0 + 1e-15) + 5e-16;
+  const TPair e = r * (1.0 + 2.0 * r) * 0.33333333333333337 * (1.0 + 1e-15) + 3e-16;
+  const TPair error = e * y * (1.0 + 2.0 * e);
+  for (int i = 0; i < 2; ++i) {
+    aValid[i] = aValid[i] && r[i] < 0.25;
+    aRoot[i] = x[i] < 0 ? -y[i] : y[i];
+    aError[i] = error[i];
+  }
+}
+
 TCubicLead CubicLead(double a, double b) {
   TCubicLead lead;
   lead.m = b / a;
@@ -784,6 +823,91 @@ std::optional<TQuadraticNearestPoints::TMarginTest> TQuadraticNearestPoints::Tes
   const double above = aMargin + error;
   if (d2 > above * above * (1 + 1e-14)) return mtOutside;
   return std::nullopt;
+}
+
+void TQuadraticNearestPoints::TestMarginQuickPair(const TCoordinatePoint (&aPoints)[2], double aMargin,
+                                                  std::optional<TMarginTest> (&aTests)[2]) const {
+  // TestMarginQuick, lane for lane.
+  const TCoordinatePoint& A = fCurve.PointA;
+  const TCoordinatePoint& B = fCurve.PointB;
+  const TCoordinatePoint& C = fCurve.PointC;
+  const TPair px{aPoints[0].X, aPoints[1].X};
+  const TPair py{aPoints[0].Y, aPoints[1].Y};
+  const TPair wx = A.X - px;
+  const TPair wy = A.Y - py;
+  const TPair c = fDD2 + (wx * fB.X + wy * fB.Y);
+  const TPair d = wx * fD.X + wy * fD.Y;
+  const double m = fLead.m;
+  const TPair n = c / fA3;
+  const TPair o = d / fA3;
+  const TPair p = n - fLead.mm3;
+  const TPair q = m * (fLead.m2m - 9.0 * n) / 27.0 + o;
+  const TPair D = q * q + 4.0 * p * p * p / 27.0;
+  bool open[2];
+  TPair s{};
+  for (int i = 0; i < 2; ++i) {
+    aTests[i].reset();
+    open[i] = D[i] > 0 && !NearE7(D[i], 0);
+    s[i] = std::sqrt(open[i] ? D[i] : 1.0);
+  }
+  const TPair argU = (s - q) / 2.0;
+  const TPair argV = (-q - s) / 2.0;
+  TPair u{}, eu{}, v{}, ev{};
+  bool validU[2], validV[2];
+  QuickBoundedCbrtPair(argU, u, eu, validU);
+  QuickBoundedCbrtPair(argV, v, ev, validV);
+  for (int i = 0; i < 2; ++i) {
+    if (NearE7(argU[i], 0)) {
+      u[i] = eu[i] = 0;
+    } else if (!validU[i]) {
+      open[i] = false;
+    }
+    if (NearE7(argV[i], 0)) {
+      v[i] = ev[i] = 0;
+    } else if (!validV[i]) {
+      open[i] = false;
+    }
+  }
+  const double shift = fLead.shift;
+  const TPair tError = eu + ev + 1e-15 * (2.0 * PairAbs(u) + 2.0 * PairAbs(v) + std::fabs(shift));
+  TPair t = u + v + shift;
+  const TPair zero{0.0, 0.0};
+  const TPair one{1.0, 1.0};
+  t = t < zero ? zero : (one < t ? one : t);
+  const TPair tu = 1.0 - t;
+  const TPair dx = px - (tu * tu * A.X + 2.0 * t * tu * B.X + t * t * C.X);
+  const TPair dy = py - (tu * tu * A.Y + 2.0 * t * tu * B.Y + t * t * C.Y);
+  const TPair d2 = dx * dx + dy * dy;
+  const TPair error = fSpeed * tError + 4.0 * fSlack;
+  const TPair below = aMargin - error;
+  const TPair inside = below * below * (1.0 - 1e-14);
+  const TPair above = aMargin + error;
+  const TPair outside = above * above * (1.0 + 1e-14);
+  for (int i = 0; i < 2; ++i) {
+    if (!open[i]) continue;
+    if (below[i] > 0 && d2[i] < inside[i])
+      aTests[i] = mtInside;
+    else if (d2[i] > outside[i])
+      aTests[i] = mtOutside;
+  }
+}
+
+std::array<TQuadraticNearestPoints::TMarginTest, 2> TQuadraticNearestPoints::TestMarginPair(
+    const TCoordinatePoint& aFirst, const TCoordinatePoint& aSecond, double aMargin) const {
+  if (!fBounded || !(aMargin < 9999)) return {TestMargin(aFirst, aMargin), TestMargin(aSecond, aMargin)};
+  const TCoordinatePoint points[2] = {aFirst, aSecond};
+  std::optional<TMarginTest> quick[2];
+  TestMarginQuickPair(points, aMargin, quick);
+  std::array<TMarginTest, 2> tests{};
+  for (int i = 0; i < 2; ++i) {
+    if (Outside(points[i], aMargin))
+      tests[i] = mtOutside;
+    else if (quick[i])
+      tests[i] = *quick[i];
+    else
+      tests[i] = TestMargin(points[i], aMargin);
+  }
+  return tests;
 }
 
 std::optional<TQuadraticNearestPoints::TMarginTest> TQuadraticNearestPoints::TestMarginBounded(

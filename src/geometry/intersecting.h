@@ -284,6 +284,9 @@ public:
   // first candidate below the margin.
   enum TMarginTest { mtOutside, mtOnMargin, mtInside };
   TMarginTest TestMargin(const TCoordinatePoint& aPoint, double aMargin) const;
+  // TestMargin of two points, most of the work done for both at once.
+  std::array<TMarginTest, 2> TestMarginPair(const TCoordinatePoint& aFirst, const TCoordinatePoint& aSecond,
+                                            double aMargin) const;
 
 private:
   // TestMargin's answer where the candidates, taken with cube roots of a
@@ -294,6 +297,10 @@ private:
   // The same for the common case of one real root, cheaper: none where
   // TestMarginBounded might still tell.
   std::optional<TMarginTest> TestMarginQuick(const TCoordinatePoint& aPoint, double aMargin) const;
+  // TestMarginQuick of two points in the lanes of vector operations; a lane
+  // it cannot tell is left unset.
+  void TestMarginQuickPair(const TCoordinatePoint (&aPoints)[2], double aMargin,
+                           std::optional<TMarginTest> (&aTests)[2]) const;
   // True when no candidate can lie within the margin.
   bool Outside(const TCoordinatePoint& aPoint, double aMargin) const;
   // The candidates of the cubic's roots, each passed to aVisit (point,

@@ -413,15 +413,26 @@ TEST(BezierRecords, NearestPointMarginTestMatchesFindNearTheMargin) {
       for (int j = 0; j <= 300; ++j)
         points.push_back({left + (right - left) * i / 300.0, bottom + (top - bottom) * j / 300.0});
     int mismatches = 0;
-    for (double margin : {0.5, 3.0, 40.0})
+    for (double margin : {0.5, 3.0, 40.0}) {
+      std::vector<TQuadraticNearestPoints::TMarginTest> wants;
       for (const TCoordinatePoint& p : points) {
         const TNearestPointOnBezierQuadraticResult r = TI::FindNearestPointOnBezierMargin(q, p, 0, 1, margin, {});
         const auto want = !r.Found ? TQuadraticNearestPoints::mtOutside
                           : r.Distance < margin ? TQuadraticNearestPoints::mtInside
                                                 : TQuadraticNearestPoints::mtOnMargin;
+        wants.push_back(want);
         if (nearest.TestMargin(p, margin) != want && ++mismatches <= 10)
           ADD_FAILURE() << q.PointB.X << ": " << p.X << ", " << p.Y << " margin " << margin;
       }
+      // The same points two at a time, each beside its neighbour in the list.
+      for (size_t i = 0; i + 1 < points.size(); i += 2) {
+        const auto tests = nearest.TestMarginPair(points[i], points[i + 1], margin);
+        for (size_t k = 0; k < 2; ++k)
+          if (tests[k] != wants[i + k] && ++mismatches <= 10)
+            ADD_FAILURE() << q.PointB.X << ": pair " << points[i + k].X << ", " << points[i + k].Y << " margin "
+                          << margin;
+      }
+    }
     EXPECT_EQ(mismatches, 0);
   }
 }
