@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include "open_type_importer_test_support.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
+#include "tables/cff/cff_charstrings.h"
+#include "tables/cff/table_cff.h"
 #include "variation/font_masters.h"
 #include "variation/variation_metrics.h"
 
@@ -205,6 +208,75 @@ TEST(ImportDigestDamage, DamagedVariationRecordsOfALargeFont) {
     EXPECT_EQ(damaged.Font.Items(int(g))->Layers()->Count(), 1) << "glyph " << g;
   }
   EXPECT_EQ(damaged.Font.FontMasters().Count(), intact.Font.FontMasters().Count());
+}
+
+// Large CFF fonts run their charstrings on several threads: damaged ones
+// there give, in glyph order, the warning and empty glyph that running them
+// alone gives, and leave every other glyph as it was.
+TEST(ImportDigestDamage, DamagedCharStringsOfALargeFont) {
+  const char* path = "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
+  std::vector<uint8_t> bytes = FileBytes(path);
+  const size_t record = RecordsOf(bytes).at("CFF ");
+  const size_t at = Get32(bytes, record + 8);
+  const std::vector<uint8_t> table(bytes.begin() + std::ptrdiff_t(at),
+                                   bytes.begin() + std::ptrdiff_t(at + Get32(bytes, record + 12)));
+  const auto load = [](const std::vector<uint8_t>& aTable) {
+    auto cff = std::make_unique<TTableCFF>(TTag("CFF "));
+    TBytesStream stream(aTable);
+    cff->LoadFromStream(stream);
+    return cff;
+  };
+  const std::unique_ptr<TTableCFF> intactTable = load(table);
+  ASSERT_GT(intactTable->GlyphCount(), 1000);
+  // Two glyphs far apart, with charstrings long enough to overflow the
+  // operand stack once every byte pushes a number, and found once in the file.
+  std::vector<int32_t> glyphs;
+  for (int32_t g : {100, 1100}) {
+    for (;; ++g) {
+      const TCFFSpan span = intactTable->FirstFont()->CharStrings().Item(g);
+      if (span.Size < 60) continue;
+      const auto found = std::search(bytes.begin(), bytes.end(), span.Data, span.Data + span.Size);
+      if (found == bytes.end() || std::search(found + 1, bytes.end(), span.Data, span.Data + span.Size) != bytes.end())
+        continue;
+      std::fill_n(found, span.Size, uint8_t{0x8B});
+      break;
+    }
+    glyphs.push_back(g);
+  }
+  std::vector<std::string> expected;
+  {
+    const std::vector<uint8_t> damagedTable(bytes.begin() + std::ptrdiff_t(at),
+                                            bytes.begin() + std::ptrdiff_t(at + table.size()));
+    const std::unique_ptr<TTableCFF> alone = load(damagedTable);
+    for (int32_t g : glyphs) {
+      TCFFRecordingSink sink;
+      try {
+        alone->GetGlyphOutlines(g, sink);
+        ADD_FAILURE() << "glyph " << g << " was drawn";
+      } catch (const std::exception& e) {
+        expected.push_back("Glyph " + std::to_string(g) + " could not be read: " + e.what());
+      }
+    }
+  }
+
+  TImport damaged, intact;
+  ASSERT_EQ(damaged.Run(bytes), "");
+  ASSERT_EQ(intact.Run(FileBytes(path)), "");
+  std::vector<std::string> unread;
+  for (const std::string& w : damaged.Importer.Warnings())
+    if (w.find("could not be read") != std::string::npos) unread.push_back(w);
+  EXPECT_EQ(unread, expected);
+  for (int i = 0; i < damaged.Font.Count(); ++i) {
+    if (std::find(glyphs.begin(), glyphs.end(), i) != glyphs.end()) {
+      EXPECT_EQ(damaged.Font.Items(i)->Layers()->DefaultMaster()->Outline().Elements().Count(), 0);
+      continue;
+    }
+    TMemoryStream a, b;
+    damaged.Font.Items(i)->Layers()->SaveToStreamVL14(a);
+    intact.Font.Items(i)->Layers()->SaveToStreamVL14(b);
+    ASSERT_EQ(a.Bytes(), b.Bytes()) << "glyph " << i;
+  }
 }
 
 }  // namespace
