@@ -294,21 +294,24 @@ TEST_F(TableOptimizerAnchors, AnchorsAndLigatureAttachments) {
   EXPECT_EQ(format3, 1);
 }
 
+// A caret at aCoord; with a variation (outer index 1, inner aVariation)
+// unless aVariation is negative.
+TOptimizerCaret Caret(int16_t aCoord, int aVariation) {
+  TOptimizerCaret c;
+  c.Coord = aCoord;
+  if (aVariation >= 0) {
+    c.HasVariation = true;
+    c.Variation.deltaSetOuterIndex = 1;
+    c.Variation.deltaSetInnerIndex = static_cast<uint16_t>(aVariation);
+  }
+  return c;
+}
+
 TEST(TableOptimizerCarets, LigatureGlyphsReadByFontTools) {
-  const auto caret = [](int16_t aCoord, int aVariation) {
-    TOptimizerCaret c;
-    c.Coord = aCoord;
-    if (aVariation >= 0) {
-      c.HasVariation = true;
-      c.Variation.deltaSetOuterIndex = 1;
-      c.Variation.deltaSetInnerIndex = static_cast<uint16_t>(aVariation);
-    }
-    return c;
-  };
   TRegion region(false);
   TTableOptimizer& optimizer = region.fOptimizer;
-  const std::vector<TOptimizerCaret> fi = {caret(300, 4), caret(0, -1)};
-  const std::vector<TOptimizerCaret> ffi = {caret(300, 4), caret(600, 5), caret(900, -1)};
+  const std::vector<TOptimizerCaret> fi = {Caret(300, 4), Caret(0, -1)};
+  const std::vector<TOptimizerCaret> ffi = {Caret(300, 4), Caret(600, 5), Caret(900, -1)};
   for (const auto* carets : {&fi, &ffi, &fi}) {
     const int32_t position = static_cast<int32_t>(region.fStream.Position());
     WriteUInt16BE(region.fStream, optimizer.OptStoreLigatureGlyph(region.fStream, position, TOffsetFormat::ofuint16, *carets));
@@ -340,19 +343,9 @@ TEST(TableOptimizerCarets, LigatureGlyphsReadByFontTools) {
 // shared with its entries (also a caret left behind with a LigGlyph shared
 // that way), entries shared within the measured ones stay shared.
 TEST(TableOptimizerCarets, TakenOverSubtablesMatchWritingThemInPlace) {
-  const auto caret = [](int16_t aCoord, int aVariation) {
-    TOptimizerCaret c;
-    c.Coord = aCoord;
-    if (aVariation >= 0) {
-      c.HasVariation = true;
-      c.Variation.deltaSetOuterIndex = 1;
-      c.Variation.deltaSetInnerIndex = static_cast<uint16_t>(aVariation);
-    }
-    return c;
-  };
   using TCarets = std::vector<TOptimizerCaret>;
-  const TCarets a = {caret(100, 2), caret(200, -1)};
-  const TCarets b = {caret(300, 3), caret(100, 2)};
+  const TCarets a = {Caret(100, 2), Caret(200, -1)};
+  const TCarets b = {Caret(300, 3), Caret(100, 2)};
   // A subtable: a format word, one LigGlyph field per caret list, then a
   // coverage field.
   const std::vector<std::vector<const TCarets*>> subtables = {{&a}, {&a, &b}, {&b, &b}};
