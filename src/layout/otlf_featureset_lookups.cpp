@@ -1,5 +1,7 @@
 #include "layout/otlf_featureset_lookups.h"
 
+#include <algorithm>
+
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
@@ -18,13 +20,38 @@ bool TAbstractFeatureSetLookupSub::IsGSUB() const { return fParent && fParent->I
 
 void TAbstractFeatureSetLookupSub::BreakReferencedClasses() {
   TGlyphClassList& classes = fFeatureSet->GlyphClasses();
-  classes.ClearReferences();
-  ReferenceClasses(false);
+  // The classes the subtable uses are logged while counted: in a font with
+  // tens of thousands of one-glyph classes a subtable uses few, so neither
+  // clearing nor scanning the whole list pays. The logged classes are
+  // counted again from zero, so their counts are this subtable's alone.
+  std::vector<TGlyphClass*> used;
+  {
+    TGlyphClassUseLog log(used);
+    ReferenceClasses(false);
+  }
+  for (TGlyphClass* cls : used) cls->ClearReferences();
+  for (TGlyphClass* cls : used) cls->TAbstractFeatureSetObject::Reference();
   // Breaking adds one-glyph classes to the list: the candidates are taken
-  // first (in a font with many classes a subtable references few of them).
+  // first, each once and in list order (only listed classes are broken).
   std::vector<TGlyphClass*> referenced;
-  for (TGlyphClass* cls : classes.Items())
-    if (cls->RefCount() > 0 && !cls->IsSingleClass()) referenced.push_back(cls);
+  for (TGlyphClass* cls : used)
+    if (!cls->IsSingleClass()) referenced.push_back(cls);
+  std::sort(referenced.begin(), referenced.end());
+  referenced.erase(std::unique(referenced.begin(), referenced.end()), referenced.end());
+  const auto numbered = [&classes](const TGlyphClass* aClass) {
+    const int32_t id = aClass->Id234();
+    return id >= 0 && id < classes.Count() && classes.Get(id) == aClass;
+  };
+  if (std::all_of(referenced.begin(), referenced.end(), numbered)) {
+    std::sort(referenced.begin(), referenced.end(),
+              [](const TGlyphClass* a, const TGlyphClass* b) { return a->Id234() < b->Id234(); });
+  } else {
+    // Ids out of date: the list's own order.
+    std::vector<TGlyphClass*> listed;
+    for (TGlyphClass* cls : classes)
+      if (std::binary_search(referenced.begin(), referenced.end(), cls)) listed.push_back(cls);
+    referenced = std::move(listed);
+  }
   for (TGlyphClass* cls : referenced)
     if (cls->RefCount() > 0 && !cls->IsSingleClass()) BreakClass(cls);
   SortItems();

@@ -79,8 +79,9 @@ public:
   bool IsGPOS() const;
   bool IsGSUB() const;
   // Breaks every non-single class this subtable uses into its glyphs
-  // (BreakClass), then SortItems. The class list's reference counts then
-  // reflect this subtable alone: callers recount afterwards.
+  // (BreakClass), then SortItems. The reference counts of the classes the
+  // subtable uses then reflect this subtable alone, other classes keep
+  // theirs: callers recount afterwards.
   void BreakReferencedClasses();
 
   // The base payload: name and comment, then (from format version 10) the

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fontdata/font_data_types.h"
 #include "layout/otlf_block_pool.h"
@@ -39,12 +40,39 @@ using TGlyphClassFlags = TSet<TGlyphClassFlag>;
 // Whether a class holds each glyph at most once, as last computed.
 enum class TClassUniqueState : uint8_t { cusUnknown, cusYes, cusNo };
 
+class TGlyphClass;
+
+// While open, every TGlyphClass::Reference on this thread appends the
+// class to aLog (once per call), so that a pass counting the uses of one
+// lookup subtable learns which classes it reached without scanning the
+// whole class list. Logs nest: the innermost open one receives.
+class TGlyphClassUseLog {
+public:
+  explicit TGlyphClassUseLog(std::vector<TGlyphClass*>& aLog) : fPrevious(tOpen) { tOpen = &aLog; }
+  ~TGlyphClassUseLog() { tOpen = fPrevious; }
+  TGlyphClassUseLog(const TGlyphClassUseLog&) = delete;
+  TGlyphClassUseLog& operator=(const TGlyphClassUseLog&) = delete;
+  // The innermost open log of this thread, or nullptr.
+  static std::vector<TGlyphClass*>* Open() { return tOpen; }
+
+private:
+  static inline thread_local std::vector<TGlyphClass*>* tOpen = nullptr;
+  std::vector<TGlyphClass*>* fPrevious;
+};
+
 class TGlyphClass : public TAbstractFeatureSetObject {
 public:
   VC_POOLED_OBJECT(TGlyphClass)
 
   TGlyphClass(TOpenTypeFeatureSet* aFeatureSet, TGlyphClassSource aSource);
   ~TGlyphClass() override;
+
+  // Counts a use; while a TGlyphClassUseLog is open on this thread the
+  // class is also appended to that log.
+  void Reference() override {
+    ++fRefCount;
+    if (std::vector<TGlyphClass*>* log = TGlyphClassUseLog::Open()) log->push_back(this);
+  }
 
   TGlyphClassFlags Flags() const { return fFlags; }
   // The sub-class list is made on first non-const use (most classes have

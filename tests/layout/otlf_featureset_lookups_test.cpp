@@ -689,6 +689,41 @@ TEST_F(LookupTest, BreakingTheClassesASubtableUses) {
   EXPECT_EQ(used->RefCount(), 2);
 }
 
+// The classes are broken in list order whatever order the subtable uses
+// them in; a count left from elsewhere on a class the subtable does not
+// use, and a class outside the list, are not broken. With the class ids up
+// to date and out of date.
+TEST_F(LookupTest, BreakingTheClassesASubtableUsesInListOrder) {
+  auto* counted = new TGlyphClass(&fSet, TGlyphClassSource::gcsUser);
+  auto* first = new TGlyphClass(&fSet, TGlyphClassSource::gcsUser);
+  auto* second = new TGlyphClass(&fSet, TGlyphClassSource::gcsUser);
+  TGlyphClass outside(&fSet, TGlyphClassSource::gcsUser);
+  first->SetName("first");
+  second->SetName("second");
+  counted->SetName("counted");
+  outside.SetName("outside");
+  for (TGlyphClass* cls : {counted, first, second}) fSet.GlyphClasses().Add(cls);
+  auto* lookup = fSet.AddLookup(lkGSUBLigature);
+  lookup->SetName("L");
+  TTestSub* sub = AddSub(lookup, {1});
+  sub->UsesClasses = {second, &outside, first, second};
+  for (const bool numbered : {false, true}) {
+    SCOPED_TRACE(numbered);
+    fSet.GlyphClasses().RebuildIds();
+    if (!numbered) first->SetId234(7);  // out of date
+    counted->ClearReferences();
+    counted->Reference();
+    std::vector<std::string> calls;
+    gCalls = &calls;
+    lookup->BreakReferencedClasses();
+    gCalls = nullptr;
+    EXPECT_EQ(calls, (std::vector<std::string>{"L:Subtable 1:break first", "L:Subtable 1:break second",
+                                               "L:Subtable 1:sort"}));
+    EXPECT_EQ(first->RefCount(), 1);
+    EXPECT_EQ(second->RefCount(), 2);
+  }
+}
+
 TEST_F(LookupTest, VirtualSetsOwnNothing) {
   auto* lookup = fSet.AddLookup(lkGSUBLigature);
   AddSub(lookup, {1});
