@@ -43,10 +43,35 @@ void ReadFormat2(TStream& aStream, std::vector<GlyphID>& aIds) {
     for (int32_t id = word(r * 6); id <= word(r * 6 + 2); ++id) aIds.push_back(static_cast<GlyphID>(id));
 }
 
-void WriteFormat1(TMemoryStream& aTarget, const std::vector<GlyphID>& aIds) {
-  WriteUInt16BE(aTarget, 1);
-  WriteUInt16BE(aTarget, static_cast<int64_t>(aIds.size()));
-  for (const GlyphID id : aIds) WriteUInt16BE(aTarget, id);
+// Big-endian words stored into a byte buffer sized up front, written to a
+// stream in one go.
+class TWordBuffer {
+public:
+  explicit TWordBuffer(size_t aWords) : fBytes(2 * aWords) {}
+  // Raises for a value outside 0 to 65,535 as WriteUInt16BE does; nothing
+  // reaches the stream then.
+  void Put(int64_t aValue) {
+    if (aValue < 0 || aValue > 0xFFFF) {
+      TMemoryStream unused;
+      WriteUInt16BE(unused, aValue);
+    }
+    fBytes[fAt] = static_cast<uint8_t>(aValue >> 8);
+    fBytes[fAt + 1] = static_cast<uint8_t>(aValue);
+    fAt += 2;
+  }
+  void WriteTo(TStream& aStream) const { aStream.WriteBuffer(fBytes.data(), static_cast<int64_t>(fAt)); }
+
+private:
+  std::vector<uint8_t> fBytes;
+  size_t fAt = 0;
+};
+
+void WriteFormat1(TStream& aTarget, const std::vector<GlyphID>& aIds) {
+  TWordBuffer words(2 + aIds.size());
+  words.Put(1);
+  words.Put(static_cast<int64_t>(aIds.size()));
+  for (const GlyphID id : aIds) words.Put(id);
+  words.WriteTo(aTarget);
 }
 
 }  // namespace
@@ -87,26 +112,22 @@ void TOpenTypeCoverageTable::SaveToStream(TStream& aStream) const {
     throw EWriteException(Format("Coverage table of %d glyph ids in %d runs fits neither format",
                                  {static_cast<int32_t>(count), static_cast<int32_t>(runCount)}));
   const bool useFormat1 = format1Fits && (!format2Fits || count < 3 * runCount);
-  TMemoryStream scratch;
   if (useFormat1) {
-    WriteFormat1(scratch, fItems);
-  } else {
-    WriteUInt16BE(scratch, 2);
-    WriteUInt16BE(scratch, runCount);
-    for (const TGlyphRangeEntry& run : runs.Items()) {
-      WriteUInt16BE(scratch, run.StartGlyph);
-      WriteUInt16BE(scratch, run.EndGlyph);
-      WriteUInt16BE(scratch, run.Data);
-    }
+    WriteFormat1(aStream, fItems);
+    return;
   }
-  scratch.SaveToStream(aStream);
+  TWordBuffer words(2 + 3 * static_cast<size_t>(runCount));
+  words.Put(2);
+  words.Put(runCount);
+  for (const TGlyphRangeEntry& run : runs.Items()) {
+    words.Put(run.StartGlyph);
+    words.Put(run.EndGlyph);
+    words.Put(run.Data);
+  }
+  words.WriteTo(aStream);
 }
 
-void TOpenTypeCoverageTable::SaveToStreamFormat1(TStream& aStream) const {
-  TMemoryStream scratch;
-  WriteFormat1(scratch, fItems);
-  scratch.SaveToStream(aStream);
-}
+void TOpenTypeCoverageTable::SaveToStreamFormat1(TStream& aStream) const { WriteFormat1(aStream, fItems); }
 
 void TOpenTypeCoverageTable::AddUnique(GlyphID aId) {
   if (!Contains(aId)) Add(aId);

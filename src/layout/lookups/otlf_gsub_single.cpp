@@ -125,8 +125,19 @@ void TGSUBSingleLookupSub::SaveToFontStream(TOpenTypeFeatureFontStream& aStream,
     WriteUInt16BE(aStream, first ? AsUInt16(int64_t{first->Right->GlyphIndex()} - first->Left->GlyphIndex()) : 0);
     return;
   }
-  WriteUInt16BE(aStream, static_cast<uint16_t>(flat.Count()));
-  for (const TFlatListItem& pair : flat.Items()) WriteUInt16BE(aStream, static_cast<uint16_t>(pair.Right->GlyphIndex()));
+  // glyphCount and the substitutes, stored big-endian into one block.
+  std::vector<uint8_t> words(2 + 2 * static_cast<size_t>(flat.Count()));
+  const auto put = [&words](size_t aAt, uint16_t aValue) {
+    words[aAt] = static_cast<uint8_t>(aValue >> 8);
+    words[aAt + 1] = static_cast<uint8_t>(aValue);
+  };
+  put(0, static_cast<uint16_t>(flat.Count()));
+  size_t at = 2;
+  for (const TFlatListItem& pair : flat.Items()) {
+    put(at, static_cast<uint16_t>(pair.Right->GlyphIndex()));
+    at += 2;
+  }
+  aStream.WriteBuffer(words.data(), static_cast<int64_t>(words.size()));
 }
 
 bool TGSUBSingleLookupSub::IncludesGlyph(const TGlyphContainer* aGlyph) const {
