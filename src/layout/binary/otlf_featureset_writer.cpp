@@ -8,6 +8,7 @@
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_table_optimizer.h"
 #include "layout/lookups/otlf_gpos_base.h"
+#include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
@@ -66,7 +67,10 @@ void TLookupObjectList::Build(TOpenTypeFeatureSet& aFeatureSet, const TAppSettin
       for (TAbstractFeatureSetLookupSub* sub : lookup->SubTables()) {
         auto measure = std::make_unique<TLookupSub>(sub);
         measure->fFirstEntry = optimizer.Count();
-        sub->SaveToFontStream(measure->fStream, &optimizer);
+        // A pair subtable measured while the save was prepared hands over
+        // what it wrote then.
+        const auto* pairs = dynamic_cast<const TGPOSPairLookupSub*>(sub);
+        if (!pairs || !pairs->TakeMeasured(measure->fStream, optimizer)) sub->SaveToFontStream(measure->fStream, &optimizer);
         measure->fEndEntry = optimizer.Count();
         item->fSize += measure->Size();
         item->fSubs.push_back(std::move(measure));
@@ -234,8 +238,10 @@ void TOpenTypeFeatureSetWriter::CheckOffset16(int64_t aValue, const std::string&
 
 void TOpenTypeFeatureSetWriter::SaveToStream(TStream& aStream) {
   // The preparation measures subtables, the writer writes them: both reuse
-  // the variations of equal value sets.
+  // the variations of equal value sets, and the writer takes the pair
+  // subtables as they were last measured.
   TGPOSValueVariationCacheScope valueVariations;
+  TPairMeasureScope pairMeasures;
   fFeatureSet->PrepareForSave();
   SavePreparedToStream(aStream);
 }

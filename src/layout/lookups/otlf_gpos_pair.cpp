@@ -1,6 +1,7 @@
 #include "layout/lookups/otlf_gpos_pair.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <climits>
 #include <string>
@@ -1167,12 +1168,50 @@ void TGPOSPairLookupSub::WriteFormat2(TOpenTypeFeatureFontStream& aStream, TTabl
 
 // ---- splitting -------------------------------------------------------------------------------
 
+namespace {
+std::atomic<uint64_t> gPairMeasureScopes{0};
+thread_local uint64_t tPairMeasureScope = 0;
+}  // namespace
+
+TPairMeasureScope::TPairMeasureScope() : fPrevious(tPairMeasureScope) { tPairMeasureScope = ++gPairMeasureScopes; }
+
+TPairMeasureScope::~TPairMeasureScope() { tPairMeasureScope = fPrevious; }
+
+uint64_t TPairMeasureScope::Current() { return tPairMeasureScope; }
+
+struct TGPOSPairLookupSub::TMeasured {
+  TMeasured() : Optimizer(&Stream, 0) {}
+  TOpenTypeFeatureFontStream Stream;
+  TTableOptimizer Optimizer;
+  uint64_t Scope = 0;
+  int32_t ItemCount = 0;
+};
+
+TGPOSPairLookupSub::~TGPOSPairLookupSub() = default;
+
 int64_t TGPOSPairLookupSub::MeasureSize() const {
-  TOpenTypeFeatureFontStream scratch;
-  TTableOptimizer optimizer(&scratch, 0);
-  optimizer.SetDummyMode(true);
-  SaveToFontStream(scratch, &optimizer);
-  return scratch.Size() + optimizer.StreamSize();
+  fMeasured.reset();
+  auto measured = std::make_unique<TMeasured>();
+  measured->Optimizer.SetDummyMode(true);
+  SaveToFontStream(measured->Stream, &measured->Optimizer);
+  const int64_t size = measured->Stream.Size() + measured->Optimizer.StreamSize();
+  if (const uint64_t scope = TPairMeasureScope::Current(); scope != 0) {
+    measured->Scope = scope;
+    measured->ItemCount = fItems.Count();
+    fMeasured = std::move(measured);
+  }
+  return size;
+}
+
+bool TGPOSPairLookupSub::TakeMeasured(TOpenTypeFeatureFontStream& aStream, TTableOptimizer& aOptimizer) const {
+  std::unique_ptr<TMeasured> measured = std::move(fMeasured);
+  if (!measured || measured->Scope == 0 || measured->Scope != TPairMeasureScope::Current() ||
+      measured->ItemCount != fItems.Count() || aStream.Size() != 0)
+    return false;
+  const std::vector<uint8_t>& bytes = measured->Stream.Bytes();
+  if (!bytes.empty()) aStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  aOptimizer.TakeOver(measured->Optimizer, 0, measured->Optimizer.Count(), 0);
+  return true;
 }
 
 TGPOSPairLookupSub* TGPOSPairLookupSub::InsertSplitSubTable(int32_t aOffset) {

@@ -137,6 +137,7 @@ class TGPOSPairLookupSub : public TAbstractGPOSLookupSub {
 
 public:
   TGPOSPairLookupSub(TOpenTypeFeatureSet* aFeatureSet, TAbstractFeatureSetLookup* aParent);
+  ~TGPOSPairLookupSub() override;
 
   TGPOSPairList& Items() { return fItems; }
   const TGPOSPairList& Items() const { return fItems; }
@@ -179,8 +180,17 @@ public:
   uint16_t LeftFormat(uint16_t aLeft, uint16_t aRight) const;
   // valueFormat2: the OR of the second sides.
   uint16_t GetValueFormatsRight() const { return fItems.GetValueFormatsRight(); }
-  // The bytes SaveToFontStream writes with its child tables placed.
+  // The bytes SaveToFontStream writes with its child tables placed. While
+  // a TPairMeasureScope is open on this thread the subtable keeps what it
+  // wrote for that (its bytes and the optimizer entries), for TakeMeasured.
   int64_t MeasureSize() const;
+  // The bytes and entries of the last MeasureSize in the scope open now
+  // (the table writer measures the subtables it wrote during the save
+  // preparation of the same write): appends the bytes to aStream (at its
+  // start) and takes the entries into aOptimizer as writing the subtable
+  // there would have made them, then forgets them. False, with nothing
+  // done, when there are none.
+  bool TakeMeasured(TOpenTypeFeatureFontStream& aStream, TTableOptimizer& aOptimizer) const;
 
   // The subtable header (internal flag bit 1: PairPosFormat1), then the
   // pairs.
@@ -283,6 +293,25 @@ private:
   TGPOSPairList fItems;
   bool fPairPosFormat1 = false;
   TPairLookupSaveFormat fSaveFormat = TPairLookupSaveFormat::plsfUndefined;
+  struct TMeasured;
+  mutable std::unique_ptr<TMeasured> fMeasured;
+};
+
+// While open, pair subtables keep what MeasureSize wrote for TakeMeasured.
+// The table writer opens one around a write (save preparation and
+// writing), during which the subtables change no more once measured; what
+// a subtable kept in an earlier scope is never taken. Scopes nest.
+class TPairMeasureScope {
+public:
+  TPairMeasureScope();
+  ~TPairMeasureScope();
+  TPairMeasureScope(const TPairMeasureScope&) = delete;
+  TPairMeasureScope& operator=(const TPairMeasureScope&) = delete;
+  // The open scope's number, 0 when none is open.
+  static uint64_t Current();
+
+private:
+  uint64_t fPrevious;
 };
 
 class TGPOSPairLookup : public TAbstractGPOSLookup {

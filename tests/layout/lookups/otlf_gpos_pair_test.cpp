@@ -56,6 +56,49 @@ TEST_F(PairTest, ClassPairsWriteFormat2WithTheLargestClassAsClassZero) {
                                           }));
 }
 
+// What a measure kept is taken only in the scope it was made in, only once
+// and only while the pairs are as measured; taken, it writes the table the
+// subtable writes.
+TEST_F(PairTest, MeasuredSubtablesAreTakenInTheirScopeOnly) {
+  TGPOSPairLookup lookup(&Set());
+  auto& sub = static_cast<TGPOSPairLookupSub&>(*lookup.AddSubTable());
+  SetValue(AddPair(sub, Class("AA", {A, Aacute}), Class("VW", {V, W}))->LayersFirst(), -50);
+  SetValue(AddPair(sub, Glyph(B), Glyph(T))->LayersFirst(), -20);
+  lookup.PrepareForFontSave();
+  const auto take = [&sub](std::string& aHex) {
+    TOpenTypeFeatureFontStream out;
+    TTableOptimizer optimizer(&out, 0);
+    if (!sub.TakeMeasured(out, optimizer)) return false;
+    optimizer.ProcessAll(out, 0);
+    static const char* digits = "0123456789abcdef";
+    aHex.clear();
+    for (const uint8_t b : out.Bytes()) aHex += {digits[b >> 4], digits[b & 15]};
+    return true;
+  };
+  std::string hex;
+  sub.MeasureSize();
+  EXPECT_FALSE(take(hex)) << "measured outside a scope";
+  {
+    TPairMeasureScope scope;
+    const int64_t size = sub.MeasureSize();
+    ASSERT_TRUE(take(hex));
+    EXPECT_EQ(hex, Write(sub));
+    EXPECT_EQ(static_cast<int64_t>(hex.size() / 2), size);
+    EXPECT_FALSE(take(hex)) << "taken twice";
+
+    sub.MeasureSize();
+    {
+      TPairMeasureScope inner;
+      EXPECT_FALSE(take(hex)) << "measured in the outer scope";
+    }
+    sub.MeasureSize();
+    SetValue(AddPair(sub, Glyph(A), Glyph(T))->LayersFirst(), -10);
+    EXPECT_FALSE(take(hex)) << "a pair added since";
+    sub.MeasureSize();
+  }
+  EXPECT_FALSE(take(hex)) << "the scope closed";
+}
+
 TEST_F(PairTest, FormatChoice) {
   // Glyph pairs only, overlapping first classes, overlapping second
   // classes, and a subtable kept as glyph pairs by the user.
