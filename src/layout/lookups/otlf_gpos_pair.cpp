@@ -462,36 +462,45 @@ void TGPOSPairList::NumberItems() {
 }
 
 void TGPOSPairList::SortByGlyphIndex() {
+  // Each pair's first and second glyph index in one word (sign bits
+  // flipped, so that unsigned order is signed order), its ItemIndex as it
+  // stands while sorting, and its position, which keeps equal keys in
+  // their order.
   struct TKey {
-    int32_t First;
-    int32_t Second;
-    int32_t Index;  // the pair's ItemIndex, as it stands while sorting
-    TGPOSPair* Pair;
+    uint64_t Glyphs;
+    int32_t Index;
+    uint32_t Position;
   };
+  const auto word = [](int32_t aValue) { return static_cast<uint32_t>(aValue) ^ 0x80000000u; };
   std::vector<TKey> keys;
   keys.reserve(fItems.size());
-  for (TGPOSPair* pair : fItems)
-    keys.push_back({PrimaryIndex(pair->ClassFirst()), PrimaryIndex(pair->ClassSecond()), pair->ItemIndex(), pair});
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    const TGPOSPair* pair = fItems[i];
+    keys.push_back({(uint64_t{word(PrimaryIndex(pair->ClassFirst()))} << 32) | word(PrimaryIndex(pair->ClassSecond())),
+                    pair->ItemIndex(), static_cast<uint32_t>(i)});
+  }
   const auto less = [](const TKey& a, const TKey& b) {
-    if (a.First != b.First) return a.First < b.First;
-    if (a.Second != b.Second) return a.Second < b.Second;
-    return a.Index < b.Index;
+    if (a.Glyphs != b.Glyphs) return a.Glyphs < b.Glyphs;
+    if (a.Index != b.Index) return a.Index < b.Index;
+    return a.Position < b.Position;
   };
   // A list sorted before (each save sorts it again) stays as it is.
-  if (!std::is_sorted(keys.begin(), keys.end(), less)) std::stable_sort(keys.begin(), keys.end(), less);
+  if (!std::is_sorted(keys.begin(), keys.end(), less)) std::sort(keys.begin(), keys.end(), less);
+  const std::vector<TGPOSPair*> unsorted(fItems.begin(), fItems.end());
   // In each run of equal keys the first pair not yet marked stays.
   for (size_t start = 0; start < keys.size();) {
     size_t end = start + 1;
-    while (end < keys.size() && keys[end].First == keys[start].First && keys[end].Second == keys[start].Second) ++end;
+    while (end < keys.size() && keys[end].Glyphs == keys[start].Glyphs) ++end;
     bool kept = false;
     for (size_t i = start; i < end; ++i) {
-      if (keys[i].Pair->ItemIndex() == -1) continue;
-      if (kept) keys[i].Pair->SetItemIndex(-1);
+      TGPOSPair* pair = unsorted[keys[i].Position];
+      if (pair->ItemIndex() == -1) continue;
+      if (kept) pair->SetItemIndex(-1);
       kept = true;
     }
     start = end;
   }
-  for (size_t i = 0; i < keys.size(); ++i) fItems[i] = keys[i].Pair;
+  for (size_t i = 0; i < keys.size(); ++i) fItems[i] = unsorted[keys[i].Position];
 }
 
 void TGPOSPairList::RemoveDuplicates() {
