@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_common_coverage.h"
@@ -472,9 +474,21 @@ bool TFlatItemList::AddUnique(TGlyphContainer* aLeft, TGlyphContainer* aRight) {
 }
 
 void TFlatItemList::SortByGlyphId() {
-  std::stable_sort(fItems.begin(), fItems.end(), [](const TFlatListItem& a, const TFlatListItem& b) {
-    return a.Left->GlyphIndex() < b.Left->GlyphIndex();
-  });
+  // The glyph indexes are taken once; a list built from sorted items is
+  // mostly in order already.
+  std::vector<std::pair<int32_t, uint32_t>> keys(fItems.size());
+  bool sorted = true;
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    keys[i] = {fItems[i].Left->GlyphIndex(), static_cast<uint32_t>(i)};
+    if (i > 0 && keys[i].first < keys[i - 1].first) sorted = false;
+  }
+  if (sorted) return;
+  // Position as the last key: the order of equal indexes is kept.
+  std::sort(keys.begin(), keys.end());
+  std::vector<TFlatListItem> items;
+  items.reserve(fItems.size());
+  for (const auto& key : keys) items.push_back(fItems[key.second]);
+  fItems.swap(items);
 }
 
 // ---- TFlatItemListRule ---------------------------------------------------------------------
