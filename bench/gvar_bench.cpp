@@ -57,6 +57,48 @@ uint64_t Digest(uint64_t aDigest, const std::vector<uint8_t>& aBytes) {
   return aDigest;
 }
 
+// FNV-1a over what reading made of the records: per header its region,
+// data size, private point numbers and every delta with its flag.
+uint64_t ReadDigest(const std::vector<std::unique_ptr<vc::TTupleVariationHeaders>>& aLists) {
+  uint64_t digest = kDigestStart;
+  auto mix = [&digest](const void* aData, size_t aSize) {
+    const auto* p = static_cast<const uint8_t*>(aData);
+    for (size_t k = 0; k < aSize; ++k) digest = (digest ^ p[k]) * 1099511628211ull;
+  };
+  auto mixTuple = [&mix](const vc::TVarTuple& aTuple) {
+    const int32_t n = aTuple.Count();
+    mix(&n, sizeof n);
+    for (int k = 0; k < n; ++k) {
+      const double v = aTuple[k];
+      mix(&v, sizeof v);
+    }
+  };
+  for (const auto& l : aLists) {
+    const int32_t count = l->Count();
+    mix(&count, sizeof count);
+    for (int h = 0; h < count; ++h) {
+      const vc::TTupleVariationHeader& header = *l->Items(h);
+      mixTuple(header.StartTuple());
+      mixTuple(header.PeakTuple());
+      mixTuple(header.EndTuple());
+      const int32_t fields[3] = {header.VariationDataSize(), header.HasPrivatePointNumbers() ? 1 : 0,
+                                 header.PrivatePointNumbers().UseAll() ? 1 : 0};
+      mix(fields, sizeof fields);
+      const auto& numbers = header.PrivatePointNumbers().Items();
+      mix(numbers.data(), numbers.size() * sizeof(int32_t));
+      const vc::TDeltaList& deltas = header.Deltas();
+      for (int k = 0; k < deltas.Count(); ++k) {
+        const vc::TVarDelta& d = deltas[k];
+        const uint8_t available = d.available ? 1 : 0;
+        mix(&available, 1);
+        mix(&d.delta.X, sizeof d.delta.X);
+        mix(&d.delta.Y, sizeof d.delta.Y);
+      }
+    }
+  }
+  return digest;
+}
+
 void BM_ReadInterGlyphVariations(benchmark::State& state) {
   const TInter* inter = Inter();
   if (!inter) {
@@ -70,6 +112,12 @@ void BM_ReadInterGlyphVariations(benchmark::State& state) {
     for (const auto& l : lists) headers += l->Count();
     benchmark::DoNotOptimize(headers);
   }
+  // A digest of what was read: a change of the reader that should keep
+  // its results shows here first.
+  char label[40];
+  std::snprintf(label, sizeof label, "read_digest=%016llx",
+                static_cast<unsigned long long>(ReadDigest(inter->Walk->ReadAll(inter->Glyphs))));
+  state.SetLabel(label);
   state.counters["glyphs"] = double(inter->Glyphs.size());
   state.counters["headers"] = double(headers);
   // fontTools' seconds times iterations over our elapsed seconds.
