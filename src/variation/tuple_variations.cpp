@@ -37,22 +37,50 @@ namespace {
 
 TVarDelta& TDeltaList::Items(int aIndex) {
   if (aIndex < 0 || aIndex >= Count()) RaiseIndex(aIndex);
-  return fItems[size_t(aIndex)];
+  return fData[aIndex];
 }
 
 const TVarDelta& TDeltaList::Items(int aIndex) const {
   if (aIndex < 0 || aIndex >= Count()) RaiseIndex(aIndex);
-  return fItems[size_t(aIndex)];
+  return fData[aIndex];
 }
 
 void TDeltaList::Init(int aCount) {
-  fItems.clear();
-  fItems.resize(size_t(std::max(aCount, 0)));
+  const int n = std::max(aCount, 0);
+  // The list's own stretch is reused when it is large enough.
+  if (n > fCapacity) {
+    fBlock.reset();
+    fData = nullptr;
+    fCount = fCapacity = 0;
+    Grow(n);
+  }
+  for (int k = 0; k < n; ++k) fData[k] = TVarDelta();
+  fCount = n;
+}
+
+void TDeltaList::Grow(int aCapacity) {
+  std::shared_ptr<TVarDelta[]> block = std::make_shared<TVarDelta[]>(size_t(aCapacity));
+  std::copy(fData, fData + fCount, block.get());
+  fData = block.get();
+  fBlock = std::move(block);
+  fCapacity = aCapacity;
+}
+
+void TDeltaList::CopyFrom(const TDeltaList& aOther) {
+  fBlock.reset();
+  fData = nullptr;
+  fCount = fCapacity = 0;
+  if (aOther.fCount == 0) return;
+  Grow(aOther.fCount);
+  std::copy(aOther.fData, aOther.fData + aOther.fCount, fData);
+  fCount = aOther.fCount;
 }
 
 void TDeltaList::AddDelta(double aX, double aY) {
-  fItems.emplace_back();
-  fItems.back().ProcessInferredDelta(aX, aY);
+  if (fCount == fCapacity) Grow(std::max(8, fCapacity * 2));
+  fData[fCount] = TVarDelta();
+  fData[fCount].ProcessInferredDelta(aX, aY);
+  ++fCount;
 }
 
 int TDeltaList::Active(int aIndex, int aCount) const {
@@ -72,8 +100,8 @@ bool TDeltaList::Same(int aIndex, int aCount) const {
 
 bool TDeltaList::Same(const TDeltaList& aOther) const {
   if (Count() != aOther.Count()) return false;
-  for (size_t k = 0; k < fItems.size(); ++k)
-    if (!fItems[k].delta.IsEqual(aOther.fItems[k].delta)) return false;
+  for (int k = 0; k < fCount; ++k)
+    if (!fData[k].delta.IsEqual(aOther.fData[k].delta)) return false;
   return true;
 }
 
@@ -217,6 +245,12 @@ void TTupleVariationHeader::LoadVariationData(TStream& aStream, const TPackedPoi
 }
 
 void TTupleVariationHeader::LoadVariationData(TByteCursor& aCursor, const TPackedPointNumbers& aSharedPointNumbers) {
+  const int n = (fOutline ? fOutline->NumberedItemCount() : 0) + 4;
+  fDeltas.Init(n);
+  ReadVariationData(aCursor, aSharedPointNumbers);
+}
+
+void TTupleVariationHeader::ReadVariationData(TByteCursor& aCursor, const TPackedPointNumbers& aSharedPointNumbers) {
   const uint8_t* start = aCursor.Pos;
   const TPackedPointNumbers* points = &aSharedPointNumbers;
   if (fHasPrivatePointNumbers) {
@@ -226,22 +260,22 @@ void TTupleVariationHeader::LoadVariationData(TByteCursor& aCursor, const TPacke
   } else if (aSharedPointNumbers.IsEmpty()) {
     throw EReadException("No Point Numbers");
   }
-  const int n = (fOutline ? fOutline->NumberedItemCount() : 0) + 4;
-  fDeltas.Init(n);
+  const int n = fDeltas.Count();
+  TVarDelta* deltas = &fDeltas[0];
   const int m = points->UseAll() ? n : points->Count();
   TPackedDeltas& packed = tReadDeltas;
   packed.Clear();
   packed.LoadFromStream(aCursor, m);
   const int32_t* values = packed.Items().data();
   if (points->UseAll()) {
-    for (int i = 0; i < n; ++i) fDeltas[i].ProcessDelta(values[i], values[m + i]);
+    for (int i = 0; i < n; ++i) deltas[i].ProcessDelta(values[i], values[m + i]);
   } else {
     const int32_t* numbers = points->Items().data();
     for (int i = 0; i < m; ++i) {
       const int index = numbers[i];
       if (index >= n)
         throw EReadException("Point number " + std::to_string(index) + " beyond " + std::to_string(n) + " points");
-      fDeltas[index].ProcessDelta(values[i], values[m + i]);
+      deltas[index].ProcessDelta(values[i], values[m + i]);
     }
     InferDeltas();
   }
@@ -254,7 +288,8 @@ void TTupleVariationHeader::LoadVariationData(TByteCursor& aCursor, const TPacke
 void TTupleVariationHeader::InferDeltas() {
   if (!fOutline || fOutline->GlyphType() == TGlyphType::gtComposite) return;
   int base = 0;
-  std::vector<int> touched;
+  thread_local std::vector<int> tTouched;
+  std::vector<int>& touched = tTouched;
   for (int c = 0; c < fOutline->ContourCount(); ++c) {
     const int np = fOutline->ContourPointCount(c);
     touched.clear();
@@ -439,36 +474,51 @@ void TTupleVariationHeaders::LoadFromBytes(const uint8_t* aBase, int64_t aLength
   if (aLength < 0) throw fail("negative length");
   if (aLength == 0) return;
   const uint8_t* base = aBase;
-  std::vector<std::unique_ptr<TTupleVariationHeader>> headers;
+  // The headers are appended as they are read; a failure takes them back.
+  const size_t first = fItems.size();
   try {
     TByteCursor window{base, base + aLength};
     const uint16_t countField = window.U16();
     const uint16_t dataOffset = window.U16();
     const int count = countField & 0x0FFF;
     window.Need(int64_t(count) * 4);
-    headers.reserve(size_t(count));
+    fItems.reserve(first + size_t(count));
     for (int k = 0; k < count; ++k) {
-      auto h = std::make_unique<TTupleVariationHeader>(fOutline);
-      h->LoadFromStream(window, aAxisCount, aSharedTuples);
-      headers.push_back(std::move(h));
+      fItems.push_back(std::make_unique<TTupleVariationHeader>(fOutline));
+      fItems.back()->LoadFromStream(window, aAxisCount, aSharedTuples);
     }
     if (dataOffset > aLength) throw EReadException("data offset past the end of the record");
     TByteCursor data{base + dataOffset, base + aLength};
     TPackedPointNumbers shared;
     if (countField & 0x8000) shared.LoadFromFontStream(data);
-    for (auto& h : headers) {
-      const int64_t size = h->fVariationDataSize;
+    // Every header has a delta per numbered item and phantom point; the
+    // deltas of up to kSharedDeltas of them share one block.
+    constexpr int kSharedDeltas = 2048;
+    const int n = (fOutline ? fOutline->NumberedItemCount() : 0) + 4;
+    const int perBlock = std::max(1, kSharedDeltas / n);
+    std::shared_ptr<TVarDelta[]> block;
+    for (size_t k = first; k < fItems.size(); ++k) {
+      TTupleVariationHeader& h = *fItems[k];
+      const int inBlock = int(k - first) % perBlock;
+      if (inBlock == 0)
+        block = std::make_shared<TVarDelta[]>(size_t(n) * size_t(std::min<size_t>(perBlock, fItems.size() - k)));
+      h.fDeltas.Attach(block, block.get() + size_t(inBlock) * size_t(n), n);
+      const int64_t size = h.fVariationDataSize;
       if (data.Remaining() < size) throw EReadException("header data past the end of the record");
       TByteCursor own{data.Pos, data.Pos + size};
-      h->LoadVariationData(own, shared);
+      h.ReadVariationData(own, shared);
       data.Pos += size;
     }
   } catch (const EReadException& e) {
+    fItems.resize(first);
     throw fail(e.Message());
   } catch (const EListError& e) {
+    fItems.resize(first);
     throw fail(e.Message());
+  } catch (...) {
+    fItems.resize(first);
+    throw;
   }
-  for (auto& h : headers) fItems.push_back(std::move(h));
 }
 
 TGlyphVariationsSaved TTupleVariationHeaders::PrepareForSave() {

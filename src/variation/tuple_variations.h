@@ -24,6 +24,7 @@
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_geometry.h"
 #include "fontdata/var_tuple.h"
+#include "layout/otlf_block_pool.h"
 #include "variation/packed_data.h"
 #include "variation/var_headers.h"
 
@@ -108,9 +109,36 @@ public:
   TCoordinatePoint delta;
 };
 
+// The deltas of one header. A list read from a font may hold its deltas in
+// a block shared with the other headers of the glyph (one allocation for
+// the glyph): each list keeps to its own stretch of the block, grows into a
+// block of its own, and copies are deep.
 class TDeltaList {
 public:
-  int Count() const { return static_cast<int>(fItems.size()); }
+  TDeltaList() = default;
+  TDeltaList(const TDeltaList& aOther) { CopyFrom(aOther); }
+  TDeltaList& operator=(const TDeltaList& aOther) {
+    if (this != &aOther) CopyFrom(aOther);
+    return *this;
+  }
+  TDeltaList(TDeltaList&& aOther) noexcept
+      : fBlock(std::move(aOther.fBlock)), fData(aOther.fData), fCount(aOther.fCount), fCapacity(aOther.fCapacity) {
+    aOther.fData = nullptr;
+    aOther.fCount = aOther.fCapacity = 0;
+  }
+  TDeltaList& operator=(TDeltaList&& aOther) noexcept {
+    if (this != &aOther) {
+      fBlock = std::move(aOther.fBlock);
+      fData = aOther.fData;
+      fCount = aOther.fCount;
+      fCapacity = aOther.fCapacity;
+      aOther.fData = nullptr;
+      aOther.fCount = aOther.fCapacity = 0;
+    }
+    return *this;
+  }
+
+  int Count() const { return fCount; }
   // Raises EListError outside the list.
   TVarDelta& Items(int aIndex);
   const TVarDelta& Items(int aIndex) const;
@@ -120,7 +148,7 @@ public:
   void Init(int aCount);
   // Appends an available delta.
   void AddDelta(double aX, double aY);
-  void Clear() { fItems.clear(); }
+  void Clear() { fCount = 0; }
   // The number of active deltas among the aCount from aIndex.
   int Active(int aIndex, int aCount) const;
   // aCount <= 1, or every delta of the range equals the first (1e-7).
@@ -130,7 +158,24 @@ public:
   void DumpToLog() const {}
 
 private:
-  std::vector<TVarDelta> fItems;
+  friend class TTupleVariationHeaders;
+
+  // The list becomes the aCount deltas at aData, inside aBlock (shared
+  // with other lists, each on its own stretch); they must be fresh (not
+  // available, zero).
+  void Attach(std::shared_ptr<TVarDelta[]> aBlock, TVarDelta* aData, int aCount) {
+    fBlock = std::move(aBlock);
+    fData = aData;
+    fCount = fCapacity = aCount;
+  }
+  // Moves the deltas to a block of their own with room for aCapacity.
+  void Grow(int aCapacity);
+  void CopyFrom(const TDeltaList& aOther);
+
+  std::shared_ptr<TVarDelta[]> fBlock;
+  TVarDelta* fData = nullptr;
+  int fCount = 0;
+  int fCapacity = 0;
 };
 
 // The shared tuples of a `gvar` table.
@@ -176,6 +221,10 @@ class TTupleVariationHeader : public TVarBaseHeader {
   VC_EXCEPTION_CLASS(FontException)
 
 public:
+  // A font's records make headers by the ten thousand: their blocks come
+  // from a pool (they may be freed on any thread).
+  VC_POOLED_OBJECT(TTupleVariationHeader)
+
   // aOutline: the default outline the deltas are numbered by (not owned).
   explicit TTupleVariationHeader(const TVarOutline* aOutline);
   TTupleVariationHeader(const TVarOutline* aOutline, const TVarTuple& aStartTuple, const TVarTuple& aPeakTuple,
@@ -244,6 +293,9 @@ public:
 private:
   friend class TTupleVariationHeaders;
 
+  // LoadVariationData into deltas already made (one per numbered item and
+  // phantom point, fresh).
+  void ReadVariationData(TByteCursor& aCursor, const TPackedPointNumbers& aSharedPointNumbers);
   void InferDeltas();
   // The deltas at aPoints (all with UseAll) rounded half to even, X and Y
   // apart. Raises FontException naming the glyph for one outside 16 bits.

@@ -119,6 +119,58 @@ TEST(TupleVariations, ImpliedRegionsAndSharedPoints) {
   ExpectDeltas(*h[0], {{1, 0}, {6, 0}, {6, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}});
 }
 
+TEST(TupleVariations, HeadersOfARecordKeepTheirOwnDeltas) {
+  // Three headers over the square with every point (shared UseAll): header
+  // k moves point i by X = 10 k + i.
+  const TPlainVarOutline o = Square();
+  TVarTuples shared;
+  shared.Force(TVarTuple{1});
+  TBytes r;
+  r.BE16(0x8000 | 3).BE16(16);
+  for (int k = 0; k < 3; ++k) r.BE16(10).BE16(0);
+  r.U8(0);
+  for (int k = 0; k < 3; ++k) {
+    r.U8(0x07);
+    for (int i = 0; i < 8; ++i) r.U8(uint8_t(10 * k + i));
+    r.U8(0x87);
+  }
+  TTupleVariationHeaders h(&o);
+  ReadRecord(h, r, shared);
+  ASSERT_EQ(h.Count(), 3);
+  auto expected = [](int k) {
+    std::vector<TCoordinatePoint> d;
+    for (int i = 0; i < 8; ++i) d.push_back({double(10 * k + i), 0});
+    return d;
+  };
+  // Growing, refilling and emptying one header's deltas leave the others'.
+  h[0]->Deltas().AddDelta(-1, -1);
+  std::vector<TCoordinatePoint> grown = expected(0);
+  grown.push_back({-1, -1});
+  ExpectDeltas(*h[0], grown);
+  ExpectDeltas(*h[1], expected(1));
+  h[1]->Deltas().Init(3);
+  ExpectDeltas(*h[1], {{0, 0}, {0, 0}, {0, 0}});
+  EXPECT_FALSE(h[1]->Deltas()[0].available);
+  ExpectDeltas(*h[2], expected(2));
+  h[2]->Deltas().Clear();
+  std::vector<TCoordinatePoint> third;
+  for (int i = 0; i < 9; ++i) {
+    h[2]->Deltas().AddDelta(100 + i, 0);
+    third.push_back({double(100 + i), 0});
+  }
+  ExpectDeltas(*h[2], third);
+  ExpectDeltas(*h[1], {{0, 0}, {0, 0}, {0, 0}});
+  // A copy is its own; a header outlives the others of its record.
+  TTupleVariationHeaders fresh(&o);
+  ReadRecord(fresh, r, shared);
+  TDeltaList copy = fresh[1]->Deltas();
+  copy[0].ProcessInferredDelta(5, 5);
+  EXPECT_EQ(fresh[1]->Deltas()[0].delta.X, 10);
+  fresh.Delete(2);
+  fresh.Delete(0);
+  ExpectDeltas(*fresh[0], expected(1));
+}
+
 TEST(TupleVariations, InferenceBetweenTouchedPoints) {
   // A contour along X: points at x 0, 5, 10, 20, 30; 0 and 10 touched with
   // X deltas 0 and 5 (point at 5 gets 2.5 -> 2), 30 touched with 7.
