@@ -305,38 +305,49 @@ void TPackedDeltas::LoadFromStream(TStream& aStream, int aTotal) {
 }
 
 void TPackedDeltas::LoadFromStream(TByteCursor& aCursor, int aTotal) {
-  // Runs are decoded straight into the list; a read that fails takes back
-  // what it appended.
+  // Runs are decoded straight into the list, made long enough up front for
+  // the last run to reach up to 63 values past the wanted count (zero runs
+  // then only move on); a read that fails takes back what it appended.
   const size_t start = fItems.size();
-  const size_t wanted = start + (aTotal > 0 ? size_t(aTotal) * 2 : 0);
-  try {
-    fItems.reserve(wanted);
-    while (fItems.size() < wanted) {
-      const uint8_t control = aCursor.U8();
-      const size_t runLength = (control & 0x3F) + 1;
-      const size_t at = fItems.size();
-      if (control & 0x80) {
-        fItems.resize(at + runLength, 0);
-      } else if (control & 0x40) {
-        aCursor.Need(int64_t(runLength) * 2);
-        fItems.resize(at + runLength);
-        int32_t* out = fItems.data() + at;
-        const uint8_t* in = aCursor.Pos;
-        for (size_t k = 0; k < runLength; ++k) out[k] = static_cast<int16_t>((in[2 * k] << 8) | in[2 * k + 1]);
-        aCursor.Pos += runLength * 2;
-      } else {
-        aCursor.Need(int64_t(runLength));
-        fItems.resize(at + runLength);
-        int32_t* out = fItems.data() + at;
-        const uint8_t* in = aCursor.Pos;
-        for (size_t k = 0; k < runLength; ++k) out[k] = static_cast<int8_t>(in[k]);
-        aCursor.Pos += runLength;
-      }
+  const size_t wanted = aTotal > 0 ? size_t(aTotal) * 2 : 0;
+  fItems.resize(start + wanted + 63);
+  int32_t* const first = fItems.data() + start;
+  int32_t* const goal = first + wanted;
+  int32_t* out = first;
+  const uint8_t* in = aCursor.Pos;
+  const uint8_t* const end = aCursor.End;
+  while (out < goal) {
+    if (in == end) {
+      aCursor.Pos = in;
+      fItems.resize(start);
+      TByteCursor::RaiseShort();
     }
-  } catch (...) {
-    fItems.resize(start);
-    throw;
+    const uint8_t control = *in++;
+    const size_t runLength = (control & 0x3F) + 1;
+    if (control & 0x80) {
+      out += runLength;
+    } else if (control & 0x40) {
+      if (size_t(end - in) < runLength * 2) {
+        aCursor.Pos = in;
+        fItems.resize(start);
+        TByteCursor::RaiseShort();
+      }
+      for (size_t k = 0; k < runLength; ++k) out[k] = static_cast<int16_t>((in[2 * k] << 8) | in[2 * k + 1]);
+      in += runLength * 2;
+      out += runLength;
+    } else {
+      if (size_t(end - in) < runLength) {
+        aCursor.Pos = in;
+        fItems.resize(start);
+        TByteCursor::RaiseShort();
+      }
+      for (size_t k = 0; k < runLength; ++k) out[k] = static_cast<int8_t>(in[k]);
+      in += runLength;
+      out += runLength;
+    }
   }
+  aCursor.Pos = in;
+  fItems.resize(start + size_t(out - first));
   Notify();
 }
 
