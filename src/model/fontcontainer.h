@@ -531,6 +531,10 @@ public:
   // glyph waits while a glyph it is built from is still changing, so glyphs
   // on a cycle of components are left out.
   void ProcessLinkedMetrics();
+  // Inside ProcessLinkedMetrics: the glyph's layers take the boxes the pass
+  // measured for them ahead (a glyph calls it once its boxes are marked
+  // stale, before its formulas run).
+  void TakeMeasuredLinkedBoxes(const TGlyphContainer& aGlyph);
   // Every glyph's usage flags gfIsCompositeGlyphMember, gfIsColorGlyphMember
   // and gfUVS are recomputed: cleared, then entered on every glyph a main
   // outline places and on the glyph of every variation sequence.
@@ -1239,6 +1243,8 @@ private:
   bool fIncludesVertical = false;
   bool fExportCalcOverlap = false;
   bool fAutoUpdateLinkedMetrics = true;
+  // The boxes measured for the linked-metrics pass running (null outside).
+  struct TMeasuredLinkedBoxes* fMeasuredLinkedBoxes = nullptr;
   bool fIsReadOnly = false;
   std::unique_ptr<TOpenTypeFeatureSet> fFeatureSet;
 };

@@ -3,16 +3,46 @@
 
 #include <algorithm>
 #include <exception>
+#include <numbers>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
+#include "outline/glyph_layer_new.h"
+#include "outline/glyph_layers.h"
+#include "outline/outline_base.h"
+#include "outline/outline_element.h"
+#include "outline/outline_elements.h"
+#include "runtime/parallel_for.h"
 #include "runtime/threading_threadlist.h"
 #include "runtime/utils_garbagecollector.h"
 
 namespace vc {
 
 using GS = TGlyphContainerState;
+
+// The boxes of composite layers measured on worker threads as a
+// linked-metrics pass starts. A layer qualifies when its formulas are what
+// reads its boxes in the pass and nothing the pass does can move what it
+// measures before then: every glyph it places is drawn from contours only,
+// at a layer of its own at the same location, and follows no formula (so
+// the pass neither moves it nor the components placing it). The composite
+// itself only moves by its own formulas, after it took the boxes.
+struct TMeasuredLinkedBoxes {
+  struct TEntry {
+    TBaseGlyphLayer* Layer = nullptr;
+    double Angle = 0;  // the layer's italic angle, in degrees
+    bool WantsMember = false;
+    bool Measured = false;
+    TBoundingRects Boxes;
+    TDoubleRect MemberBox{};
+  };
+  std::vector<TEntry> Entries;
+  std::unordered_map<const TGlyphContainer*, std::pair<size_t, size_t>> ByGlyph;
+};
 
 // ---------------------------------------------------------------- TFontContainerEventManager
 
@@ -399,7 +429,118 @@ void TFontContainer::ProcessAutoAttach() {
   if (fAutoUpdateLinkedMetrics) ProcessLinkedMetrics();
 }
 
+namespace {
+
+// Below this many qualifying layers the boxes are measured where they are
+// read, as without the pass's measuring.
+constexpr size_t kMinMeasuredLinkedLayers = 256;
+
+// The placed glyph's layer at aBase when the pass leaves it untouched: a
+// layer of its own, contours only (none stroked), no formula.
+bool FixedPlacedLayer(IComponentGlyph* aGlyph, const TGlyphLayers* aOwner, TBaseLayer* aBase) {
+  TGlyphLayers* layers = aGlyph->Layers();
+  if (!layers || layers == aOwner) return false;
+  TGlyphLayerMaster* placed = aBase ? layers->FindByLayer(aBase) : layers->DefaultMaster();
+  if (!placed || placed->HasPathDecorations() || placed->Metrics().HasAnyFormula()) return false;
+  TOutlineElements& elements = placed->Outline().Elements();
+  for (const auto& e : elements)
+    if (!e->AsPath() || e->IsStroked()) return false;
+  elements.OutlineContours();  // the lists are built here, not on the workers
+  return true;
+}
+
+// Some formula of the metrics calls base() (whose member box is preset).
+bool CallsBase(const TOutlineMetrics& aMetrics) {
+  for (int32_t index = 0; index < 6; ++index)
+    if (aMetrics.ActiveExpression(static_cast<TOutlineMetrics::TMetric>(index)).find("base") != std::string::npos) return true;
+  return false;
+}
+
+void MeasureLinkedBoxes(const std::vector<TGlyphContainer*>& aGlyphs, TMeasuredLinkedBoxes& aMeasured) {
+  for (TGlyphContainer* glyph : aGlyphs) {
+    if (!glyph->States().Contains(GS::gsChanging) || glyph->States().Contains(GS::gsProcessedLinkedMetrics)) continue;
+    TGlyphLayers* layers = glyph->Layers();
+    const size_t first = aMeasured.Entries.size();
+    for (int32_t i = 0; i < layers->Count(); ++i) {
+      TGlyphLayerNew* layer = layers->Items(i);
+      TOutlineBase& outline = layer->Outline();
+      if (outline.Parent() != layer || layer->GlyphLoading() || layer->HasPathDecorations() ||
+          !layer->Metrics().HasAnyFormula())
+        continue;
+      TOutlineElements& elements = outline.Elements();
+      if (elements.OutlineComponents().Count() == 0) continue;
+      elements.OutlineContours();
+      TBaseLayer* base = layer->GetBaseLayer();
+      bool fixed = true;
+      for (const auto& e : elements) {
+        if (TOutlineComponent* c = e->AsComponent()) {
+          IComponentGlyph* placed = c->Component().GetGlyph();
+          if (placed && (c->Component().HasSmartCoordinates() || !FixedPlacedLayer(placed, layers, base))) fixed = false;
+        } else if (!e->AsPath() || e->IsStroked()) {
+          fixed = false;
+        }
+        if (!fixed) break;
+      }
+      if (!fixed) continue;
+      TMeasuredLinkedBoxes::TEntry entry;
+      entry.Layer = layer;
+      entry.Angle = layer->ItalicAngle();
+      entry.WantsMember = elements.Items(0)->AsComponent() && CallsBase(layer->Metrics());
+      aMeasured.Entries.push_back(entry);
+    }
+    if (aMeasured.Entries.size() > first) aMeasured.ByGlyph[glyph] = {first, aMeasured.Entries.size()};
+  }
+  if (aMeasured.Entries.size() < kMinMeasuredLinkedLayers) {
+    aMeasured.Entries.clear();
+    aMeasured.ByGlyph.clear();
+    return;
+  }
+  // Pure computation: each entry reads its own outline and the layers it
+  // places (lists built above) and writes only itself.
+  ParallelForEachIndex(aMeasured.Entries.size(), 16, 8, [&](size_t aIndex) {
+    TMeasuredLinkedBoxes::TEntry& entry = aMeasured.Entries[aIndex];
+    try {
+      TOutlineBase& outline = entry.Layer->Outline();
+      entry.Boxes = outline.Elements().CalcBoundings(entry.Angle);
+      if (entry.WantsMember)
+        entry.MemberBox = outline.VisualBoundingBoxSkewedMember(0, entry.Angle * (std::numbers::pi / 180));
+      entry.Measured = true;
+    } catch (...) {
+      // Measured again, and raised, where the pass reads the boxes.
+    }
+  });
+}
+
+}  // namespace
+
+void TFontContainer::TakeMeasuredLinkedBoxes(const TGlyphContainer& aGlyph) {
+  if (!fMeasuredLinkedBoxes) return;
+  const auto found = fMeasuredLinkedBoxes->ByGlyph.find(&aGlyph);
+  if (found == fMeasuredLinkedBoxes->ByGlyph.end()) return;
+  for (size_t i = found->second.first; i < found->second.second; ++i) {
+    TMeasuredLinkedBoxes::TEntry& entry = fMeasuredLinkedBoxes->Entries[i];
+    if (!entry.Measured) continue;
+    entry.Measured = false;
+    TOutlineBase& outline = entry.Layer->Outline();
+    outline.TakeMeasuredBoxes(entry.Boxes);
+    if (entry.WantsMember) outline.PresetMemberBox(0, entry.Angle * (std::numbers::pi / 180), entry.MemberBox);
+  }
+}
+
 void TFontContainer::ProcessLinkedMetrics() {
+  TMeasuredLinkedBoxes measured;
+  MeasureLinkedBoxes(fItems, measured);
+  // The presets hold for this pass only: afterwards the glyphs they place
+  // may change without the composite hearing of it at once.
+  struct TMeasuredScope {
+    TFontContainer& Font;
+    TMeasuredLinkedBoxes& Measured;
+    ~TMeasuredScope() {
+      Font.fMeasuredLinkedBoxes = nullptr;
+      for (const TMeasuredLinkedBoxes::TEntry& entry : Measured.Entries) entry.Layer->Outline().DropMemberBoxPreset();
+    }
+  } scope{*this, measured};
+  if (!measured.Entries.empty()) fMeasuredLinkedBoxes = &measured;
   // Dependency order: a pass processes the glyphs whose dependencies are
   // done; passes repeat until one processes nothing.
   for (bool processed = true; processed;) {

@@ -204,6 +204,7 @@ void TGlyphContainer::UpdateLinkedMetrics(bool aInvalidateBoundingBoxes) {
     // A placed glyph changed: the boxes that include it are stale.
     if (aInvalidateBoundingBoxes)
       for (int32_t i = 0; i < fLayers->Count(); ++i) fLayers->Items(i)->Outline().Changed();
+    if (fFontContainer) fFontContainer->TakeMeasuredLinkedBoxes(*this);
     for (int32_t i = 0; i < fLayers->Count(); ++i) fLayers->Items(i)->Metrics().UpdateLinkedMetrics();
   });
 }

@@ -53,6 +53,7 @@ TBaseLayer* TOutlineBase::GetBaseLayer() const { return fParent ? fParent->GetBa
 void TOutlineBase::Changed() {
   fBoundingBoxesOutdated = true;
   fBoundingBoxesFlattenedOutdated = true;
+  fMemberBoxPreset.Member = -1;
   if (OnChange) OnChange(*this);
 }
 
@@ -213,6 +214,21 @@ void TOutlineBase::CalcBoundingBoxes() {
   fBoundingBoxRevSlanted = r.BoundingBoxRevSlanted;
 }
 
+void TOutlineBase::TakeMeasuredBoxes(const TBoundingRects& aBoxes) {
+  if (!fParent || fParent->GlyphLoading() || !fBoundingBoxesOutdated) return;
+  fBoundingBoxPoint = aBoxes.BoundingBoxPoint;
+  fBoundingBoxInk = aBoxes.BoundingBoxInk;
+  fBoundingBoxOn = aBoxes.BoundingBoxOn;
+  fBoundingBoxRevSlanted = aBoxes.BoundingBoxRevSlanted;
+  fBoundingBoxesOutdated = false;
+}
+
+void TOutlineBase::PresetMemberBox(int32_t aMemberIndex, double aAngleX, const TDoubleRect& aBox) {
+  fMemberBoxPreset.Member = aMemberIndex;
+  fMemberBoxPreset.AngleX = aAngleX;
+  fMemberBoxPreset.Box = aBox;
+}
+
 void TOutlineBase::RefreshFlattenedBoxes() {
   if (!fParent || fParent->GlyphLoading() || !fBoundingBoxesFlattenedOutdated) return;
   CalcBoundingBoxesFlattened();
@@ -296,6 +312,8 @@ TDoubleRect TOutlineBase::GlyphVisualBoundingBox(int32_t aIndex) const {
 }
 
 TDoubleRect TOutlineBase::VisualBoundingBoxSkewedMember(int32_t aMemberIndex, double aAngleX) const {
+  if (aMemberIndex >= 0 && aMemberIndex == fMemberBoxPreset.Member && aAngleX == fMemberBoxPreset.AngleX)
+    return fMemberBoxPreset.Box;
   TOutlineContours contours;
   MemberContoursInto(aMemberIndex, contours);
   TSkewRecord skew;

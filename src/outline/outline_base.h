@@ -58,6 +58,7 @@ public:
     fParent = aParent;
     fBoundingBoxesOutdated = true;
     fBoundingBoxesFlattenedOutdated = true;
+    fMemberBoxPreset.Member = -1;
   }
   TOutlineElements& Elements() const { return *fElements; }
   TMemoryStream& InstructionStream() { return fInstructionStream; }
@@ -115,6 +116,18 @@ public:
   const TDoubleRect& BoundingBoxRevSlantedFlattened();
   void CalcBoundingBoxes();
   void CalcBoundingBoxesFlattened();
+  bool BoxesOutdated() const { return fBoundingBoxesOutdated; }
+  // Boxes measured elsewhere (on a worker thread, by the elements'
+  // CalcBoundings at the layer's italic angle) for the outline as it stands
+  // now: taken where a read would compute them, that is when the boxes are
+  // outdated and the outline has a layer whose glyph is not loading.
+  void TakeMeasuredBoxes(const TBoundingRects& aBoxes);
+  // A member's box measured ahead as VisualBoundingBoxSkewedMember measures
+  // it: until the outline changes or the preset is dropped, that call
+  // answers it for the same member and angle. Whoever presets must drop it
+  // once the glyphs it places may change unseen.
+  void PresetMemberBox(int32_t aMemberIndex, double aAngleX, const TDoubleRect& aBox);
+  void DropMemberBoxPreset() { fMemberBoxPreset.Member = -1; }
   // Raises EListError for an index outside the list.
   TDoubleRect ElementVisualBoundingBox(int32_t aIndex) const;
   TDoubleRect VisualBoundingBoxSkewed(double aAngleX) const;
@@ -363,6 +376,11 @@ private:
   TDoubleRect fBoundingBoxOnFlattened;
   TDoubleRect fBoundingBoxRevSlantedFlattened;
   bool fBoundingBoxesFlattenedOutdated = false;
+  struct TMemberBoxPreset {
+    int32_t Member = -1;
+    double AngleX = 0;
+    TDoubleRect Box{};
+  } fMemberBoxPreset;
 };
 
 }  // namespace vc

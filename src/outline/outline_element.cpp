@@ -260,7 +260,10 @@ TOutlinePath::TOutlinePath(TOutlineElements* aParent, TBezierCurve aBezierCurve)
 
 TOutlinePath::~TOutlinePath() = default;
 
-void TOutlinePath::InvalidateCachedExpansion() { fCachedExpansion.reset(); }
+void TOutlinePath::InvalidateCachedExpansion() {
+  // Measuring reads paths on several threads: nothing is written without a cache.
+  if (fCachedExpansion) fCachedExpansion.reset();
+}
 
 TOutlineContours* TOutlinePath::GetExpandedContours() {
   if (!IsStroked()) {

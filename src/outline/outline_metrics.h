@@ -162,6 +162,9 @@ public:
   // The formula a metric follows: the glyph's for etGlyph, the layer's own
   // for etLayer, none (empty) for any other target.
   std::string ActiveExpression(TMetric aMetric) const;
+  // Some metric follows a formula (UpdateLinkedMetrics changes nothing
+  // without one).
+  bool HasAnyFormula() const;
   // Evaluates the formulas in the order LSB, RSB, AW, TSB, BSB, AH and
   // applies each valid result; a failed formula leaves its metric and clears
   // its validity flag. An AW formula beside LSB and RSB formulas (AH beside

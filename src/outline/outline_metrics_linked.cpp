@@ -66,6 +66,12 @@ std::string TOutlineMetrics::ActiveExpression(TMetric aMetric) const {
   }
 }
 
+bool TOutlineMetrics::HasAnyFormula() const {
+  for (int32_t index = 0; index < 6; ++index)
+    if (!ActiveExpression(static_cast<TMetric>(index)).empty()) return true;
+  return false;
+}
+
 bool TOutlineMetrics::UseBaseLeft() const { return ActiveExpression(mLSB) == "base()"; }
 bool TOutlineMetrics::UseBaseWidth() const { return ActiveExpression(mAW) == "base()"; }
 bool TOutlineMetrics::UseBaseRight() const {

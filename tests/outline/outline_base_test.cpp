@@ -411,6 +411,30 @@ TEST_F(OutlineBaseTest, ProbesAndMemberBoxes) {
   EXPECT_EQ(c2.VisualBoundingBoxSkewed(0), DoubleRect(200, 50, 220, 90));
 }
 
+TEST_F(OutlineBaseTest, MeasuredBoxesAndMemberPresetsHoldUntilAChange) {
+  TOutlineBase& c2 = Main("c2");
+  const TDoubleRect fresh = c2.VisualBoundingBoxSkewedMember(0, 0.5);
+  const TDoubleRect marker = DoubleRect(1, 2, 3, 4);
+  c2.PresetMemberBox(0, 0.5, marker);
+  EXPECT_EQ(c2.VisualBoundingBoxSkewedMember(0, 0.5), marker);
+  EXPECT_NE(c2.VisualBoundingBoxSkewedMember(0, 0.25), marker);  // another angle is measured
+  c2.Changed();
+  EXPECT_EQ(c2.VisualBoundingBoxSkewedMember(0, 0.5), fresh);
+  c2.PresetMemberBox(0, 0.5, marker);
+  c2.DropMemberBoxPreset();
+  EXPECT_EQ(c2.VisualBoundingBoxSkewedMember(0, 0.5), fresh);
+
+  // Measured boxes replace only boxes a read would compute again.
+  TBoundingRects measured;
+  measured.BoundingBoxInk = marker;
+  const TDoubleRect ink = c2.BoundingBoxInk();
+  c2.TakeMeasuredBoxes(measured);
+  EXPECT_EQ(c2.BoundingBoxInk(), ink);
+  c2.Changed();
+  c2.TakeMeasuredBoxes(measured);
+  EXPECT_EQ(c2.BoundingBoxInk(), marker);
+}
+
 TEST_F(OutlineBaseTest, CountsStopAtTheNestingLimit) {
   // "x" places itself (a damaged font the link checks never saw).
   Place(Main("x"), "x", AffineMatrix(0, 0, 1, 1, 0, 0));
