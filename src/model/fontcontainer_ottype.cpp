@@ -2,6 +2,7 @@
 // hand-offs to its feature set: usage flags and glyph deletion.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fontdata/unicode_names.h"
@@ -41,16 +42,17 @@ void TFontContainer::InitOTTypeCalc(bool aRecalcOTType) {
       else
         glyph->DoStateChange({}, {TGlyphContainerState::gsCalcOTClass});
     }
-    // The glyphs still untyped, by the number of their name's parts.
-    std::vector<std::vector<TGlyphContainer*>> byParts(256);
+    // The glyphs still untyped, by the number of their name's parts, with
+    // their names taken apart once.
+    std::vector<std::vector<std::pair<TGlyphContainer*, TComplexGlyphName>>> byParts(256);
     for (TGlyphContainer* glyph : fItems) {
       if (glyph->States().Contains(TGlyphContainerState::gsCalcOTClass)) continue;
-      const size_t parts = TComplexGlyphName(glyph->Name()).Ligatures().size();
-      if (parts >= 1 && parts <= 255) byParts[parts].push_back(glyph);
+      TComplexGlyphName name(glyph->Name());
+      const size_t parts = name.Ligatures().size();
+      if (parts >= 1 && parts <= 255) byParts[parts].emplace_back(glyph, std::move(name));
     }
     for (size_t parts = 1; parts <= 255; ++parts) {
-      for (TGlyphContainer* glyph : byParts[parts]) {
-        const TComplexGlyphName name(glyph->Name());
+      for (const auto& [glyph, name] : byParts[parts]) {
         glyph->DoStateChange({TGlyphContainerState::gsCalcOTClass}, {});
         int32_t sum = 0;
         for (size_t j = 0; j < parts; ++j) {
