@@ -184,19 +184,31 @@ void TOutlineElements::AddComponents(const TOutlineElements& aSrc) {
 void TOutlineElements::Assign(const TOutlineElements& aSource) {
   if (&aSource == this) return;
   Clear();
-  for (const auto& e : aSource.fItems) {
-    TOutlineElement* added;
-    if (const TOutlinePath* path = e->AsPath()) {
-      TOutlinePath* p = AddPath(TBezierCurve::bcQuadraticTTF);
-      p->Contour().Assign(path->Contour());
-      added = p;
-    } else {
-      TOutlineComponent* c = AddComponent();
-      c->Component().AssignEx(e->AsComponent()->Component());
-      added = c;
+  if (aSource.fItems.empty()) return;
+  // The copies join the list quietly; it reports one change at the end
+  // (also when a copy fails part way).
+  fItems.reserve(aSource.fItems.size());
+  try {
+    for (const auto& e : aSource.fItems) {
+      std::unique_ptr<TOutlineElement> added;
+      if (const TOutlinePath* path = e->AsPath()) {
+        auto p = std::make_unique<TOutlinePath>(this, TBezierCurve::bcQuadraticTTF);
+        p->Contour().Assign(path->Contour());
+        added = std::move(p);
+      } else {
+        auto c = std::make_unique<TOutlineComponent>(this);
+        c->Component().AssignEx(e->AsComponent()->Component());
+        added = std::move(c);
+      }
+      added->fParent = this;
+      added->CopyAttributesFrom(*e);
+      fItems.push_back(std::move(added));
     }
-    added->CopyAttributesFrom(*e);
+  } catch (...) {
+    Changed();
+    throw;
   }
+  Changed();
 }
 
 void TOutlineElements::AssignUniversal(const TOutlineElements& aSource) {
