@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "fontdata/font_data_types_geometry.h"
@@ -496,7 +497,9 @@ void TVarImporter::InstantiateMasters() {
   }
 
   // 4. Every glyph's layer at each master its regions name.
-  forEachTuple([](TTupleVariationHeaders& aHeaders, TFontMaster* aMaster) { aHeaders.GenerateLayer(aMaster); });
+  std::vector<std::pair<TTupleVariationHeaders*, TFontMaster*>> layers;
+  forEachTuple([&](TTupleVariationHeaders& aHeaders, TFontMaster* aMaster) { layers.emplace_back(&aHeaders, aMaster); });
+  TTupleVariationHeaders::GenerateLayers(layers);
 }
 
 void TVarImporter::ApplyMetricsVariations() {

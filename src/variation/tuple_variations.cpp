@@ -1,9 +1,14 @@
 #include "variation/tuple_variations.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <exception>
+#include <memory>
 
 #include "fontdata/font_stream_helpers.h"
 #include "outline/glyph_layers.h"
+#include "runtime/parallel_for.h"
 #include "runtime/streams_stream.h"
 #include "variation/font_master.h"
 #include "variation/interpolators.h"
@@ -313,9 +318,22 @@ void TTupleVariationHeader::InferDeltas() {
 }
 
 bool TTupleVariationHeader::Apply(TVarOutline& aLayer, const TVarTuple& aLocation, bool aAllowExtrapolation) const {
+  double s = 0;
+  switch (ApplyPoints(aLayer, aLocation, aAllowExtrapolation, s)) {
+    case TPointsApplied::paSkipped: return true;
+    case TPointsApplied::paIncompatible: return false;
+    case TPointsApplied::paMoved: break;
+  }
+  ApplyMembers(aLayer, s);
+  return true;
+}
+
+TTupleVariationHeader::TPointsApplied TTupleVariationHeader::ApplyPoints(TVarOutline& aLayer, const TVarTuple& aLocation,
+                                                                         bool aAllowExtrapolation, double& aScalar) const {
   const double s = CalcAxisScalar(aLocation, aAllowExtrapolation);
-  if (SameValueE4(s, 0)) return true;
-  if (fIncompatible) return false;
+  aScalar = s;
+  if (SameValueE4(s, 0)) return TPointsApplied::paSkipped;
+  if (fIncompatible) return TPointsApplied::paIncompatible;
   int i = 0;
   const int deltaCount = fDeltas.Count();
   for (int c = 0, contours = aLayer.ContourCount(); c < contours; ++c) {
@@ -331,6 +349,14 @@ bool TTupleVariationHeader::Apply(TVarOutline& aLayer, const TVarTuple& aLocatio
       if (d.available) aLayer.PointInc(c, k, s * d.delta.X, s * d.delta.Y);
     }
   }
+  return TPointsApplied::paMoved;
+}
+
+void TTupleVariationHeader::ApplyMembers(TVarOutline& aLayer, double aScalar) const {
+  const double s = aScalar;
+  // The components' deltas follow every contour point's.
+  int i = 0;
+  for (int c = 0, contours = aLayer.ContourCount(); c < contours; ++c) i += aLayer.ContourPointCount(c);
   for (int j = 0; j < aLayer.ComponentCount(); ++j, ++i) {
     const TVarDelta& d = fDeltas[i];
     if (d.available) aLayer.ComponentOffsetInc(j, s * d.delta.X, s * d.delta.Y);
@@ -346,7 +372,6 @@ bool TTupleVariationHeader::Apply(TVarOutline& aLayer, const TVarTuple& aLocatio
   const int n = fDeltas.Count();
   aLayer.VFInc(s * fDeltas[n - 4].delta.X, s * fDeltas[n - 3].delta.X, s * fDeltas[n - 2].delta.Y,
                s * fDeltas[n - 1].delta.Y);
-  return true;
 }
 
 bool TTupleVariationHeader::Useless() const {
@@ -412,6 +437,78 @@ bool TTupleVariationHeaders::GenerateLayer(TFontMaster* aMaster) {
   // The deltas moved points in place: the outline's boxes learn it here.
   layer->Outline().Changed();
   return compatible;
+}
+
+void TTupleVariationHeaders::GenerateLayers(
+    const std::vector<std::pair<TTupleVariationHeaders*, TFontMaster*>>& aPairs) {
+  struct TJob {
+    const TTupleVariationHeaders* Headers = nullptr;
+    TGlyphLayerMaster* Layer = nullptr;
+    const TVarTuple* Location = nullptr;
+    std::unique_ptr<TInterpolatedLayerOutline> Target;
+    std::vector<double> Scalars;   // per header, where it moved the points
+    std::vector<uint8_t> Moved;
+    size_t Stop = SIZE_MAX;        // the incompatible or failing header
+    std::exception_ptr Error;
+  };
+  std::vector<TJob> jobs;
+  std::exception_ptr making;
+  try {
+    for (const auto& [headers, master] : aPairs) {
+      if (!headers->fLayers) throw FontException("The glyph's variations were read without its layers");
+      if (headers->fLayers->FindByMaster(master)) continue;
+      TGlyphLayerMaster* def = headers->fLayers->DefaultMaster();
+      TJob job;
+      job.Headers = headers;
+      job.Location = &master->Tuple();
+      job.Layer = headers->fLayers->AddMaster(master);
+      job.Target = std::make_unique<TInterpolatedLayerOutline>(job.Layer, def);
+      jobs.push_back(std::move(job));
+      jobs.back().Target->DuplicateDefaultOutline();
+    }
+  } catch (...) {
+    // The layers made so far are finished first, as one by one.
+    making = std::current_exception();
+  }
+  const auto move = [&](size_t aIndex) {
+    TJob& job = jobs[aIndex];
+    const auto& items = job.Headers->fItems;
+    job.Scalars.assign(items.size(), 0);
+    job.Moved.assign(items.size(), 0);
+    size_t h = 0;
+    try {
+      for (; h < items.size(); ++h) {
+        double s = 0;
+        const auto applied = items[h]->ApplyPoints(*job.Target, *job.Location, false, s);
+        if (applied == TTupleVariationHeader::TPointsApplied::paIncompatible) {
+          job.Stop = h;
+          return;
+        }
+        if (applied == TTupleVariationHeader::TPointsApplied::paMoved) {
+          job.Moved[h] = 1;
+          job.Scalars[h] = s;
+        }
+      }
+    } catch (...) {
+      job.Error = std::current_exception();
+      job.Stop = h;
+    }
+  };
+  if (jobs.size() >= 64) {
+    ParallelForEachIndex(jobs.size(), 16, 8, move);
+  } else {
+    for (size_t i = 0; i < jobs.size(); ++i) move(i);
+  }
+  for (TJob& job : jobs) {
+    const auto& items = job.Headers->fItems;
+    for (size_t h = 0; h < std::min(job.Stop, items.size()); ++h)
+      if (job.Moved[h]) items[h]->ApplyMembers(*job.Target, job.Scalars[h]);
+    if (job.Error) std::rethrow_exception(job.Error);
+    if (job.Stop != SIZE_MAX) job.Target->ClearToDefaultMetrics();
+    // The deltas moved points in place: the outline's boxes learn it here.
+    job.Layer->Outline().Changed();
+  }
+  if (making) std::rethrow_exception(making);
 }
 
 double TTupleVariationHeaders::Deviation(int i, int j, double s) const {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fontdata/font_data_types.h"
@@ -296,6 +297,14 @@ private:
   // LoadVariationData into deltas already made (one per numbered item and
   // phantom point, fresh).
   void ReadVariationData(TByteCursor& aCursor, const TPackedPointNumbers& aSharedPointNumbers);
+  // Apply in two halves: the point deltas (any thread, one layer per
+  // thread), then the component and metric deltas with the scalar the
+  // first half used. The first half skips a header whose scalar is 0 and
+  // stops at an incompatible one, as Apply does.
+  enum class TPointsApplied { paSkipped, paIncompatible, paMoved };
+  TPointsApplied ApplyPoints(TVarOutline& aLayer, const TVarTuple& aLocation, bool aAllowExtrapolation,
+                             double& aScalar) const;
+  void ApplyMembers(TVarOutline& aLayer, double aScalar) const;
   void InferDeltas();
   // The deltas at aPoints (all with UseAll) rounded half to even, X and Y
   // apart. Raises FontException naming the glyph for one outside 16 bits.
@@ -382,6 +391,12 @@ public:
   // (with the default metrics). Raises FontException for a list made
   // without a layer stack.
   bool GenerateLayer(TFontMaster* aMaster);
+  // GenerateLayer for each pair in order, with the same layers: each layer
+  // is made as a copy of its default one on the calling thread, the
+  // headers' point deltas are added on up to eight threads (a layer on one
+  // of them), then the component and metric deltas on the calling thread
+  // in pair order, where an error is raised at its layer's turn.
+  static void GenerateLayers(const std::vector<std::pair<TTupleVariationHeaders*, TFontMaster*>>& aPairs);
 
   const TVarOutline* Outline() const { return fOutline; }
   // The layer stack the list was made over; null for a list over a plain
