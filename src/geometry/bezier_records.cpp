@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -52,15 +53,24 @@ constexpr double kDeviationRanges[7][2] = {{0.2, 0.3}, {0.7, 0.8}, {0.45, 0.55},
 // (which ends the sampling): the same samples in the same order, each only
 // searched until a candidate lies inside the tolerance.
 // The Bernstein weights of the deviation samples in their order, as
-// CubicBezierPoint takes them for each t.
+// CubicBezierPoint takes them for each t, one array per weight.
 struct TDeviationWeights {
-  std::vector<std::array<double, 4>> Weights;
+  static constexpr size_t kCount = 54;
+  alignas(16) double W0[kCount], W1[kCount], W2[kCount], W3[kCount];
   TDeviationWeights() {
+    size_t i = 0;
     for (const auto& range : kDeviationRanges)
       for (double t = range[0]; t <= range[1]; t += 0.02) {
         const double u = 1 - t;
-        Weights.push_back({u * u * u, 3 * t * u * u, 3 * t * t * u, t * t * t});
+        if (i < kCount) {
+          W0[i] = u * u * u;
+          W1[i] = 3 * t * u * u;
+          W2[i] = 3 * t * t * u;
+          W3[i] = t * t * t;
+        }
+        ++i;
       }
+    if (i != kCount) std::abort();  // the ranges and the count disagree
   }
 };
 
@@ -68,30 +78,20 @@ bool DeviationBelowLimit(const TBezierQuadratic& aQuadratic, const TBezierCubic&
   if (!(aTolerance > 0 && aTolerance < 10.0))
     return CubicQuadraticDeviation(aQuadratic, aCubic, aTolerance) < 10.0;
   static const TDeviationWeights samples;
-  const TQuadraticNearestPoints nearest(aQuadratic);
+  constexpr size_t count = TDeviationWeights::kCount;
   const TCoordinatePoint& P0 = aCubic.PointA;
   const TCoordinatePoint& P1 = aCubic.PointB;
   const TCoordinatePoint& P2 = aCubic.PointC;
   const TCoordinatePoint& P3 = aCubic.PointD;
-  auto at = [&](size_t i) {
-    const std::array<double, 4>& b = samples.Weights[i];
-    return CoordinatePoint(b[0] * P0.X + b[1] * P1.X + b[2] * P2.X + b[3] * P3.X,
-                           b[0] * P0.Y + b[1] * P1.Y + b[2] * P2.Y + b[3] * P3.Y);
-  };
-  // Two samples tested at once, their answers taken in order.
-  const size_t count = samples.Weights.size();
-  for (size_t i = 0; i < count; i += 2) {
-    std::array<TQuadraticNearestPoints::TMarginTest, 2> tests{};
-    if (i + 1 < count)
-      tests = nearest.TestMarginPair(at(i), at(i + 1), aTolerance);
-    else
-      tests[0] = nearest.TestMargin(at(i), aTolerance);
-    for (size_t k = 0; k < 2 && i + k < count; ++k) {
-      if (tests[k] == TQuadraticNearestPoints::mtOutside) return false;
-      if (tests[k] == TQuadraticNearestPoints::mtOnMargin) return true;
-    }
+  // Every sample point first (the loop vectorises), then the samples tested
+  // in order until one is outside or on the margin.
+  alignas(16) double xs[count], ys[count];
+  for (size_t i = 0; i < count; ++i) {
+    xs[i] = samples.W0[i] * P0.X + samples.W1[i] * P1.X + samples.W2[i] * P2.X + samples.W3[i] * P3.X;
+    ys[i] = samples.W0[i] * P0.Y + samples.W1[i] * P1.Y + samples.W2[i] * P2.Y + samples.W3[i] * P3.Y;
   }
-  return true;
+  const TQuadraticNearestPoints nearest(aQuadratic);
+  return nearest.FirstNotInside(xs, ys, count, aTolerance) != TQuadraticNearestPoints::mtOutside;
 }
 
 // ApproximateCubicByQuadratic's Found and ControlPoint; without aFound the

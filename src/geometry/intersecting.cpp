@@ -105,45 +105,6 @@ inline bool QuickBoundedCbrt(double x, double& aRoot, double& aError) {
   return true;
 }
 
-// Two doubles in the lanes of one vector: each operation is the scalar
-// one on each lane, rounded alike.
-typedef double TPair __attribute__((vector_size(16)));
-typedef int64_t TPairMask __attribute__((vector_size(16)));
-
-inline TPair PairAbs(TPair x) {
-  return reinterpret_cast<TPair>(reinterpret_cast<TPairMask>(x) & TPairMask{INT64_MAX, INT64_MAX});
-}
-
-// QuickBoundedCbrt on both lanes; aValid tells in which its bound holds.
-inline void QuickBoundedCbrtPair(TPair x, TPair& aRoot, TPair& aError, bool (&aValid)[2]) {
-  const TPair ax = PairAbs(x);
-  TPair inverse{}, y{};
-  for (int i = 0; i < 2; ++i) {
-    aValid[i] = ax[i] > 1e-280 && ax[i] < 1e280;
-    uint64_t bits = 0;
-    const double a = aValid[i] ? ax[i] : 1.0;
-    std::memcpy(&bits, &a, sizeof bits);
-    const uint64_t inverseBits = (2046 - (bits >> 52)) << 52;
-    double v = 0;
-    std::memcpy(&v, &inverseBits, sizeof v);
-    inverse[i] = v;
-    bits = static_cast<uint64_t>((static_cast<unsigned __int128>(bits) * 0xAAAAAAAAAAAAAAABULL) >> 65) +
-           0x2A9F7893782DA1CEULL;
-    std::memcpy(&v, &bits, sizeof v);
-    y[i] = v;
-  }
-  const TPair g3 = y * y * y;
-  y = y * (g3 + 2.0 * ax) / (2.0 * g3 + ax);
-  const TPair r = PairAbs(y * y * y - ax) * inverse * (1.0 + 1e-15) + 5e-16;
-  const TPair e = r * (1.0 + 2.0 * r) * 0.33333333333333337 * (1.0 + 1e-15) + 3e-16;
-  const TPair error = e * y * (1.0 + 2.0 * e);
-  for (int i = 0; i < 2; ++i) {
-    aValid[i] = aValid[i] && r[i] < 0.25;
-    aRoot[i] = x[i] < 0 ? -y[i] : y[i];
-    aError[i] = error[i];
-  }
-}
-
 TCubicLead CubicLead(double a, double b) {
   TCubicLead lead;
   lead.m = b / a;
@@ -825,89 +786,209 @@ std::optional<TQuadraticNearestPoints::TMarginTest> TQuadraticNearestPoints::Tes
   return std::nullopt;
 }
 
-void TQuadraticNearestPoints::TestMarginQuickPair(const TCoordinatePoint (&aPoints)[2], double aMargin,
-                                                  std::optional<TMarginTest> (&aTests)[2]) const {
-  // TestMarginQuick, lane for lane.
-  const TCoordinatePoint& A = fCurve.PointA;
-  const TCoordinatePoint& B = fCurve.PointB;
-  const TCoordinatePoint& C = fCurve.PointC;
-  const TPair px{aPoints[0].X, aPoints[1].X};
-  const TPair py{aPoints[0].Y, aPoints[1].Y};
-  const TPair wx = A.X - px;
-  const TPair wy = A.Y - py;
-  const TPair c = fDD2 + (wx * fB.X + wy * fB.Y);
-  const TPair d = wx * fD.X + wy * fD.Y;
-  const double m = fLead.m;
-  const TPair n = c / fA3;
-  const TPair o = d / fA3;
-  const TPair p = n - fLead.mm3;
-  const TPair q = m * (fLead.m2m - 9.0 * n) / 27.0 + o;
-  const TPair D = q * q + 4.0 * p * p * p / 27.0;
-  bool open[2];
-  TPair s{};
-  for (int i = 0; i < 2; ++i) {
-    aTests[i].reset();
-    open[i] = D[i] > 0 && !NearE7(D[i], 0);
-    s[i] = std::sqrt(open[i] ? D[i] : 1.0);
-  }
-  const TPair argU = (s - q) / 2.0;
-  const TPair argV = (-q - s) / 2.0;
-  TPair u{}, eu{}, v{}, ev{};
-  bool validU[2], validV[2];
-  QuickBoundedCbrtPair(argU, u, eu, validU);
-  QuickBoundedCbrtPair(argV, v, ev, validV);
-  for (int i = 0; i < 2; ++i) {
-    if (NearE7(argU[i], 0)) {
-      u[i] = eu[i] = 0;
-    } else if (!validU[i]) {
-      open[i] = false;
+// Outside, then TestMarginQuick, of N points in the lanes of vector
+// operations: each lane computed as the scalar code computes it, but for the
+// cube roots' guess, taken from the high word of the bit pattern (a third of
+// it by a multiply, fdlibm's bias), which the bound covers alike.
+// |x| on every lane (the sign bit cleared); a macro, for vectors wider
+// than the base instruction set do not pass by value.
+#define VC_LANES_ABS(x) reinterpret_cast<V>(reinterpret_cast<M>(x) & INT64_MAX)
+
+struct TNearestKernel {
+  template <int N>
+  struct TLanes {
+    typedef double V __attribute__((vector_size(8 * N)));
+    typedef int64_t M __attribute__((vector_size(8 * N)));
+    typedef uint64_t U __attribute__((vector_size(8 * N)));
+  };
+
+  template <int N>
+  [[gnu::always_inline]] static inline void Codes(const TQuadraticNearestPoints& aNearest, const double* aX,
+                                                  const double* aY, double aMargin, int64_t* aCodes) {
+    using V = typename TLanes<N>::V;
+    using M = typename TLanes<N>::M;
+    using U = typename TLanes<N>::U;
+    const TCoordinatePoint& A = aNearest.fCurve.PointA;
+    const TCoordinatePoint& B = aNearest.fCurve.PointB;
+    const TCoordinatePoint& C = aNearest.fCurve.PointC;
+    const TDoubleRect& box = aNearest.fBox;
+    const TCubicLead& lead = aNearest.fLead;
+    V px, py;
+    std::memcpy(&px, aX, sizeof px);
+    std::memcpy(&py, aY, sizeof py);
+    const V zero = px * 0.0 - px * 0.0 + 0.0;  // all lanes 0 (any finite point)
+    const V one = zero + 1.0;
+    const double reach = aMargin + aNearest.fSlack + 1e-9 * std::fabs(aMargin);
+    const M away = (px < box.Left - reach) | (px > box.Right + reach) | (py < box.Top - reach) |
+                   (py > box.Bottom + reach);
+    const V wx = A.X - px;
+    const V wy = A.Y - py;
+    const V c = aNearest.fDD2 + (wx * aNearest.fB.X + wy * aNearest.fB.Y);
+    const V d = wx * aNearest.fD.X + wy * aNearest.fD.Y;
+    const double m = lead.m;
+    const V n = c / aNearest.fA3;
+    const V o = d / aNearest.fA3;
+    const V p = n - lead.mm3;
+    const V q = m * (lead.m2m - 9.0 * n) / 27.0 + o;
+    const V D = q * q + 4.0 * p * p * p / 27.0;
+    M open = D > 1e-7;  // D > 0 and not NearE7(D, 0)
+    const V rooted = open ? D : one;
+    V s;
+#if defined(__SSE2__)
+    // Correctly rounded as std::sqrt, two lanes at a time.
+    for (int i = 0; i < N; i += 2) {
+      typedef double TTwo __attribute__((vector_size(16)));
+      TTwo two;
+      std::memcpy(&two, reinterpret_cast<const double*>(&rooted) + i, sizeof two);
+      two = __builtin_ia32_sqrtpd(two);
+      std::memcpy(reinterpret_cast<double*>(&s) + i, &two, sizeof two);
     }
-    if (NearE7(argV[i], 0)) {
-      v[i] = ev[i] = 0;
-    } else if (!validV[i]) {
-      open[i] = false;
-    }
+#else
+    for (int i = 0; i < N; ++i) s[i] = std::sqrt(rooted[i]);
+#endif
+    const V argU = (s - q) / 2.0;
+    const V argV = (-q - s) / 2.0;
+    V u, eu, v, ev;
+    M validU, validV;
+    Cbrt<N>(argU, one, u, eu, validU);
+    Cbrt<N>(argV, one, v, ev, validV);
+    // A term near zero is dropped, as the root finder drops it.
+    const M nearU = VC_LANES_ABS(argU) <= 1e-7;
+    const M nearV = VC_LANES_ABS(argV) <= 1e-7;
+    u = nearU ? zero : u;
+    eu = nearU ? zero : eu;
+    v = nearV ? zero : v;
+    ev = nearV ? zero : ev;
+    open &= (nearU | validU) & (nearV | validV);
+    const double shift = lead.shift;
+    const V tError = eu + ev + 1e-15 * (2.0 * VC_LANES_ABS(u) + 2.0 * VC_LANES_ABS(v) + std::fabs(shift));
+    V t = u + v + shift;
+    t = t < zero ? zero : (one < t ? one : t);
+    const V tu = 1.0 - t;
+    const V dx = px - (tu * tu * A.X + 2.0 * t * tu * B.X + t * t * C.X);
+    const V dy = py - (tu * tu * A.Y + 2.0 * t * tu * B.Y + t * t * C.Y);
+    const V d2 = dx * dx + dy * dy;
+    const V error = aNearest.fSpeed * tError + 4.0 * aNearest.fSlack;
+    const V below = aMargin - error;
+    const V above = aMargin + error;
+    const M inside = open & (below > 0.0) & (d2 < below * below * (1.0 - 1e-14));
+    const M outside = away | (open & (d2 > above * above * (1.0 + 1e-14)));
+    // 1 inside, -1 outside, 0 not told.
+    const M codes = (inside & 1) | outside;
+    std::memcpy(aCodes, &codes, sizeof codes);
+    (void)sizeof(U);
   }
-  const double shift = fLead.shift;
-  const TPair tError = eu + ev + 1e-15 * (2.0 * PairAbs(u) + 2.0 * PairAbs(v) + std::fabs(shift));
-  TPair t = u + v + shift;
-  const TPair zero{0.0, 0.0};
-  const TPair one{1.0, 1.0};
-  t = t < zero ? zero : (one < t ? one : t);
-  const TPair tu = 1.0 - t;
-  const TPair dx = px - (tu * tu * A.X + 2.0 * t * tu * B.X + t * t * C.X);
-  const TPair dy = py - (tu * tu * A.Y + 2.0 * t * tu * B.Y + t * t * C.Y);
-  const TPair d2 = dx * dx + dy * dy;
-  const TPair error = fSpeed * tError + 4.0 * fSlack;
-  const TPair below = aMargin - error;
-  const TPair inside = below * below * (1.0 - 1e-14);
-  const TPair above = aMargin + error;
-  const TPair outside = above * above * (1.0 + 1e-14);
-  for (int i = 0; i < 2; ++i) {
-    if (!open[i]) continue;
-    if (below[i] > 0 && d2[i] < inside[i])
-      aTests[i] = mtInside;
-    else if (d2[i] > outside[i])
-      aTests[i] = mtOutside;
+
+
+  // QuickBoundedCbrt on every lane; aValid is all ones where its bound holds.
+  template <int N>
+  [[gnu::always_inline]] static inline void Cbrt(const typename TLanes<N>::V& x, const typename TLanes<N>::V& one,
+                                                 typename TLanes<N>::V& aRoot, typename TLanes<N>::V& aError,
+                                                 typename TLanes<N>::M& aValid) {
+    using V = typename TLanes<N>::V;
+    using M = typename TLanes<N>::M;
+    using U = typename TLanes<N>::U;
+    const V ax = VC_LANES_ABS(x);
+    const M inRange = (ax > 1e-280) & (ax < 1e280);
+    const V a = inRange ? ax : one;
+    const U bits = reinterpret_cast<U>(a);
+    // 2^-e for the exponent e of a: at least 1 / a, within a factor of two.
+    const V inverse = reinterpret_cast<V>((2046 - (bits >> 52)) << 52);
+    const U high = bits >> 32;
+    V y = reinterpret_cast<V>((((high * 0xAAAAAAABULL) >> 33) + 0x2A9F7893ULL) << 32);
+    const V g3 = y * y * y;
+    y = y * (g3 + 2.0 * a) / (2.0 * g3 + a);
+    const V r = VC_LANES_ABS(y * y * y - a) * inverse * (1.0 + 1e-15) + 5e-16;
+    const V e = r * (1.0 + 2.0 * r) * 0.33333333333333337 * (1.0 + 1e-15) + 3e-16;
+    aError = e * y * (1.0 + 2.0 * e);
+    aValid = inRange & (r < 0.25);
+    aRoot = x < 0.0 ? -y : y;
   }
+};
+
+#undef VC_LANES_ABS
+
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VC_NEAREST_AVX2 1
+// Four lanes in the 256-bit registers of AVX2 (without FMA: every product
+// and sum rounds on its own, as in the scalar code).
+__attribute__((target("avx2"))) void NearestCodes4Avx2(const TQuadraticNearestPoints& aNearest, const double* aX,
+                                                        const double* aY, double aMargin, int64_t* aCodes) {
+  TNearestKernel::Codes<4>(aNearest, aX, aY, aMargin, aCodes);
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+}  // namespace
+
+void TQuadraticNearestPoints::TestMarginQuickCodes(const double* aX, const double* aY, double aMargin,
+                                                   int64_t (&aCodes)[2]) const {
+  TNearestKernel::Codes<2>(*this, aX, aY, aMargin, aCodes);
+}
+
+void TQuadraticNearestPoints::TestMarginQuickCodes4(const double* aX, const double* aY, double aMargin,
+                                                    int64_t (&aCodes)[4]) const {
+#if defined(VC_NEAREST_AVX2)
+  if (HasAvx2()) {
+    NearestCodes4Avx2(*this, aX, aY, aMargin, aCodes);
+    return;
+  }
+#endif
+  TNearestKernel::Codes<2>(*this, aX, aY, aMargin, aCodes);
+  TNearestKernel::Codes<2>(*this, aX + 2, aY + 2, aMargin, aCodes + 2);
 }
 
 std::array<TQuadraticNearestPoints::TMarginTest, 2> TQuadraticNearestPoints::TestMarginPair(
     const TCoordinatePoint& aFirst, const TCoordinatePoint& aSecond, double aMargin) const {
   if (!fBounded || !(aMargin < 9999)) return {TestMargin(aFirst, aMargin), TestMargin(aSecond, aMargin)};
-  const TCoordinatePoint points[2] = {aFirst, aSecond};
-  std::optional<TMarginTest> quick[2];
-  TestMarginQuickPair(points, aMargin, quick);
+  const double xs[2] = {aFirst.X, aSecond.X};
+  const double ys[2] = {aFirst.Y, aSecond.Y};
+  int64_t codes[2];
+  TestMarginQuickCodes(xs, ys, aMargin, codes);
   std::array<TMarginTest, 2> tests{};
-  for (int i = 0; i < 2; ++i) {
-    if (Outside(points[i], aMargin))
-      tests[i] = mtOutside;
-    else if (quick[i])
-      tests[i] = *quick[i];
-    else
-      tests[i] = TestMargin(points[i], aMargin);
-  }
+  for (int i = 0; i < 2; ++i)
+    tests[i] = codes[i] > 0 ? mtInside : codes[i] < 0 ? mtOutside : TestMargin(CoordinatePoint(xs[i], ys[i]), aMargin);
   return tests;
+}
+
+TQuadraticNearestPoints::TMarginTest TQuadraticNearestPoints::FirstNotInside(const double* aX, const double* aY,
+                                                                             size_t aCount, double aMargin) const {
+  size_t i = 0;
+  if (fBounded && aMargin < 9999) {
+    for (; i + 3 < aCount; i += 4) {
+      int64_t codes[4];
+      TestMarginQuickCodes4(aX + i, aY + i, aMargin, codes);
+      if (codes[0] + codes[1] + codes[2] + codes[3] == 4) continue;  // all inside
+      for (size_t k = 0; k < 4; ++k) {
+        if (codes[k] > 0) continue;
+        if (codes[k] < 0) return mtOutside;
+        const TMarginTest test = TestMargin(CoordinatePoint(aX[i + k], aY[i + k]), aMargin);
+        if (test != mtInside) return test;
+      }
+    }
+    for (; i + 1 < aCount; i += 2) {
+      int64_t codes[2];
+      TestMarginQuickCodes(aX + i, aY + i, aMargin, codes);
+      if (codes[0] + codes[1] == 2) continue;  // both inside
+      for (size_t k = 0; k < 2; ++k) {
+        if (codes[k] > 0) continue;
+        if (codes[k] < 0) return mtOutside;
+        const TMarginTest test = TestMargin(CoordinatePoint(aX[i + k], aY[i + k]), aMargin);
+        if (test != mtInside) return test;
+      }
+    }
+  }
+  for (; i < aCount; ++i) {
+    const TMarginTest test = TestMargin(CoordinatePoint(aX[i], aY[i]), aMargin);
+    if (test != mtInside) return test;
+  }
+  return mtInside;
 }
 
 std::optional<TQuadraticNearestPoints::TMarginTest> TQuadraticNearestPoints::TestMarginBounded(

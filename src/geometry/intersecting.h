@@ -287,6 +287,9 @@ public:
   // TestMargin of two points, most of the work done for both at once.
   std::array<TMarginTest, 2> TestMarginPair(const TCoordinatePoint& aFirst, const TCoordinatePoint& aSecond,
                                             double aMargin) const;
+  // TestMargin of the points (aX[i], aY[i]) in order up to the first answer
+  // that is not mtInside, which it returns; mtInside when there is none.
+  TMarginTest FirstNotInside(const double* aX, const double* aY, size_t aCount, double aMargin) const;
 
 private:
   // TestMargin's answer where the candidates, taken with cube roots of a
@@ -297,10 +300,13 @@ private:
   // The same for the common case of one real root, cheaper: none where
   // TestMarginBounded might still tell.
   std::optional<TMarginTest> TestMarginQuick(const TCoordinatePoint& aPoint, double aMargin) const;
-  // TestMarginQuick of two points in the lanes of vector operations; a lane
-  // it cannot tell is left unset.
-  void TestMarginQuickPair(const TCoordinatePoint (&aPoints)[2], double aMargin,
-                           std::optional<TMarginTest> (&aTests)[2]) const;
+  // Outside, then TestMarginQuick, of the two points (aX[i], aY[i]) in the
+  // lanes of vector operations: per point 1 inside, -1 outside, 0 where it
+  // cannot tell. Only where fBounded.
+  void TestMarginQuickCodes(const double* aX, const double* aY, double aMargin, int64_t (&aCodes)[2]) const;
+  // The same for four points.
+  void TestMarginQuickCodes4(const double* aX, const double* aY, double aMargin, int64_t (&aCodes)[4]) const;
+  friend struct TNearestKernel;
   // True when no candidate can lie within the margin.
   bool Outside(const TCoordinatePoint& aPoint, double aMargin) const;
   // The candidates of the cubic's roots, each passed to aVisit (point,

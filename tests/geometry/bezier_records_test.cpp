@@ -432,6 +432,19 @@ TEST(BezierRecords, NearestPointMarginTestMatchesFindNearTheMargin) {
             ADD_FAILURE() << q.PointB.X << ": pair " << points[i + k].X << ", " << points[i + k].Y << " margin "
                           << margin;
       }
+      // Runs of nine points (four, four and one at a time): the first answer
+      // that is not inside, as the points tested one by one give it.
+      std::vector<double> xs, ys;
+      for (const TCoordinatePoint& p : points) {
+        xs.push_back(p.X);
+        ys.push_back(p.Y);
+      }
+      for (size_t i = 0; i + 9 <= points.size(); i += 5) {
+        auto want = TQuadraticNearestPoints::mtInside;
+        for (size_t k = i; k < i + 9 && want == TQuadraticNearestPoints::mtInside; ++k) want = wants[k];
+        if (nearest.FirstNotInside(xs.data() + i, ys.data() + i, 9, margin) != want && ++mismatches <= 10)
+          ADD_FAILURE() << q.PointB.X << ": run from " << points[i].X << ", " << points[i].Y << " margin " << margin;
+      }
     }
     EXPECT_EQ(mismatches, 0);
   }
