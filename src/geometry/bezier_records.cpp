@@ -84,14 +84,19 @@ bool DeviationBelowLimit(const TBezierQuadratic& aQuadratic, const TBezierCubic&
   const TCoordinatePoint& P2 = aCubic.PointC;
   const TCoordinatePoint& P3 = aCubic.PointD;
   // Every sample point first (the loop vectorises), then the samples tested
-  // in order until one is outside or on the margin.
-  alignas(16) double xs[count], ys[count];
+  // in order until one is outside or on the margin. The last sample
+  // repeated twice fills the last group of four: its answer then counts
+  // only where the last sample's own already does, the same.
+  constexpr size_t padded = count + 2;
+  alignas(32) double xs[padded], ys[padded];
   for (size_t i = 0; i < count; ++i) {
     xs[i] = samples.W0[i] * P0.X + samples.W1[i] * P1.X + samples.W2[i] * P2.X + samples.W3[i] * P3.X;
     ys[i] = samples.W0[i] * P0.Y + samples.W1[i] * P1.Y + samples.W2[i] * P2.Y + samples.W3[i] * P3.Y;
   }
+  xs[count] = xs[count + 1] = xs[count - 1];
+  ys[count] = ys[count + 1] = ys[count - 1];
   const TQuadraticNearestPoints nearest(aQuadratic);
-  return nearest.FirstNotInside(xs, ys, count, aTolerance) != TQuadraticNearestPoints::mtOutside;
+  return nearest.FirstNotInside(xs, ys, padded, aTolerance) != TQuadraticNearestPoints::mtOutside;
 }
 
 // ApproximateCubicByQuadratic's Found and ControlPoint; without aFound the

@@ -880,6 +880,32 @@ struct TNearestKernel {
   }
 
 
+  // FirstNotInside for a bounded curve and a margin below 9999, N points at
+  // a time; the lanes the quick test cannot tell go through TestMargin.
+  template <int N>
+  [[gnu::always_inline]] static inline TQuadraticNearestPoints::TMarginTest First(
+      const TQuadraticNearestPoints& aNearest, const double* aX, const double* aY, size_t aCount, double aMargin) {
+    size_t i = 0;
+    for (; i + N <= aCount; i += N) {
+      int64_t codes[N];
+      Codes<N>(aNearest, aX + i, aY + i, aMargin, codes);
+      int64_t inside = 0;
+      for (int k = 0; k < N; ++k) inside += codes[k];
+      if (inside == N) continue;
+      for (int k = 0; k < N; ++k) {
+        if (codes[k] > 0) continue;
+        if (codes[k] < 0) return TQuadraticNearestPoints::mtOutside;
+        const auto test = aNearest.TestMargin(CoordinatePoint(aX[i + k], aY[i + k]), aMargin);
+        if (test != TQuadraticNearestPoints::mtInside) return test;
+      }
+    }
+    for (; i < aCount; ++i) {
+      const auto test = aNearest.TestMargin(CoordinatePoint(aX[i], aY[i]), aMargin);
+      if (test != TQuadraticNearestPoints::mtInside) return test;
+    }
+    return TQuadraticNearestPoints::mtInside;
+  }
+
   // QuickBoundedCbrt on every lane; aValid is all ones where its bound holds.
   template <int N>
   [[gnu::always_inline]] static inline void Cbrt(const typename TLanes<N>::V& x, const typename TLanes<N>::V& one,
@@ -914,9 +940,9 @@ namespace {
 #define VC_NEAREST_AVX2 1
 // Four lanes in the 256-bit registers of AVX2 (without FMA: every product
 // and sum rounds on its own, as in the scalar code).
-__attribute__((target("avx2"))) void NearestCodes4Avx2(const TQuadraticNearestPoints& aNearest, const double* aX,
-                                                        const double* aY, double aMargin, int64_t* aCodes) {
-  TNearestKernel::Codes<4>(aNearest, aX, aY, aMargin, aCodes);
+__attribute__((target("avx2"))) TQuadraticNearestPoints::TMarginTest NearestFirstAvx2(
+    const TQuadraticNearestPoints& aNearest, const double* aX, const double* aY, size_t aCount, double aMargin) {
+  return TNearestKernel::First<4>(aNearest, aX, aY, aCount, aMargin);
 }
 
 bool HasAvx2() {
@@ -930,18 +956,6 @@ bool HasAvx2() {
 void TQuadraticNearestPoints::TestMarginQuickCodes(const double* aX, const double* aY, double aMargin,
                                                    int64_t (&aCodes)[2]) const {
   TNearestKernel::Codes<2>(*this, aX, aY, aMargin, aCodes);
-}
-
-void TQuadraticNearestPoints::TestMarginQuickCodes4(const double* aX, const double* aY, double aMargin,
-                                                    int64_t (&aCodes)[4]) const {
-#if defined(VC_NEAREST_AVX2)
-  if (HasAvx2()) {
-    NearestCodes4Avx2(*this, aX, aY, aMargin, aCodes);
-    return;
-  }
-#endif
-  TNearestKernel::Codes<2>(*this, aX, aY, aMargin, aCodes);
-  TNearestKernel::Codes<2>(*this, aX + 2, aY + 2, aMargin, aCodes + 2);
 }
 
 std::array<TQuadraticNearestPoints::TMarginTest, 2> TQuadraticNearestPoints::TestMarginPair(
@@ -959,32 +973,13 @@ std::array<TQuadraticNearestPoints::TMarginTest, 2> TQuadraticNearestPoints::Tes
 
 TQuadraticNearestPoints::TMarginTest TQuadraticNearestPoints::FirstNotInside(const double* aX, const double* aY,
                                                                              size_t aCount, double aMargin) const {
-  size_t i = 0;
   if (fBounded && aMargin < 9999) {
-    for (; i + 3 < aCount; i += 4) {
-      int64_t codes[4];
-      TestMarginQuickCodes4(aX + i, aY + i, aMargin, codes);
-      if (codes[0] + codes[1] + codes[2] + codes[3] == 4) continue;  // all inside
-      for (size_t k = 0; k < 4; ++k) {
-        if (codes[k] > 0) continue;
-        if (codes[k] < 0) return mtOutside;
-        const TMarginTest test = TestMargin(CoordinatePoint(aX[i + k], aY[i + k]), aMargin);
-        if (test != mtInside) return test;
-      }
-    }
-    for (; i + 1 < aCount; i += 2) {
-      int64_t codes[2];
-      TestMarginQuickCodes(aX + i, aY + i, aMargin, codes);
-      if (codes[0] + codes[1] == 2) continue;  // both inside
-      for (size_t k = 0; k < 2; ++k) {
-        if (codes[k] > 0) continue;
-        if (codes[k] < 0) return mtOutside;
-        const TMarginTest test = TestMargin(CoordinatePoint(aX[i + k], aY[i + k]), aMargin);
-        if (test != mtInside) return test;
-      }
-    }
+#if defined(VC_NEAREST_AVX2)
+    if (HasAvx2()) return NearestFirstAvx2(*this, aX, aY, aCount, aMargin);
+#endif
+    return TNearestKernel::First<2>(*this, aX, aY, aCount, aMargin);
   }
-  for (; i < aCount; ++i) {
+  for (size_t i = 0; i < aCount; ++i) {
     const TMarginTest test = TestMargin(CoordinatePoint(aX[i], aY[i]), aMargin);
     if (test != mtInside) return test;
   }

@@ -304,8 +304,6 @@ private:
   // lanes of vector operations: per point 1 inside, -1 outside, 0 where it
   // cannot tell. Only where fBounded.
   void TestMarginQuickCodes(const double* aX, const double* aY, double aMargin, int64_t (&aCodes)[2]) const;
-  // The same for four points.
-  void TestMarginQuickCodes4(const double* aX, const double* aY, double aMargin, int64_t (&aCodes)[4]) const;
   friend struct TNearestKernel;
   // True when no candidate can lie within the margin.
   bool Outside(const TCoordinatePoint& aPoint, double aMargin) const;
