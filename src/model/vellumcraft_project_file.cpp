@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <random>
+#include <utility>
 
 #include "runtime/kbl_dialogs.h"
 #include "runtime/parallel_for.h"
@@ -187,12 +190,33 @@ enum class TPieceEnd {
   peTooLarge,  // the output would pass the cap
 };
 
+// Bytes that a resize leaves as they are: the inflater writes every byte
+// it hands over, so zero-filling them first would only cost time.
+template <class T>
+struct TUninitializedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = TUninitializedAllocator<U>;
+  };
+  TUninitializedAllocator() = default;
+  template <class U>
+  TUninitializedAllocator(const TUninitializedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* aPointer) noexcept {
+    ::new (static_cast<void*>(aPointer)) U;
+  }
+  template <class U, class... TArgs>
+  void construct(U* aPointer, TArgs&&... aArgs) {
+    ::new (static_cast<void*>(aPointer)) U(std::forward<TArgs>(aArgs)...);
+  }
+};
+
 struct TInflatedPiece {
   size_t Begin = 0;
   size_t End = 0;  // of the compressed bytes
   TPieceEnd Result = TPieceEnd::peBroken;
   bool Done = false;
-  std::vector<uint8_t> Output;
+  std::vector<uint8_t, TUninitializedAllocator<uint8_t>> Output;
   uLong Adler = 0;
   uLong Crc = 0;
   uint32_t StoredAdler = 0;  // the last piece: the stream's check value
@@ -206,7 +230,7 @@ void InflatePiece(const uint8_t* aCompressed, size_t aSize, bool aLast, TInflate
   aPiece.Result = TPieceEnd::peBroken;
   z_stream z{};
   if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return;
-  std::vector<uint8_t>& out = aPiece.Output;
+  auto& out = aPiece.Output;
   out.resize(std::min<size_t>(cInflatePieceCap, 4 * (aPiece.End - aPiece.Begin) + 4096));
   z.next_in = const_cast<Bytef*>(aCompressed + aPiece.Begin);
   z.avail_in = static_cast<uInt>((aLast ? aSize : aPiece.End) - aPiece.Begin);
@@ -247,7 +271,7 @@ void InflatePiece(const uint8_t* aCompressed, size_t aSize, bool aLast, TInflate
   const size_t n = z.total_out;
   inflateEnd(&z);
   if (aPiece.Result != TPieceEnd::peClean) {
-    std::vector<uint8_t>().swap(out);
+    decltype(aPiece.Output)().swap(out);
     return;
   }
   if (aProduced.fetch_add(int64_t(n)) + int64_t(n) > aLimit) {
@@ -320,7 +344,7 @@ bool InflatePieces(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut,
         into.End = pieces[k].End;
         into.Done = false;
         produced -= int64_t(into.Output.size() + pieces[k].Output.size());
-        std::vector<uint8_t>().swap(into.Output);
+        decltype(into.Output)().swap(into.Output);
         into.Result = TPieceEnd::peBroken;
         if (pieces[k].Result == TPieceEnd::peShort) into.Result = TPieceEnd::peShort;
       } else {
@@ -349,7 +373,7 @@ bool InflatePieces(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut,
   uint8_t* target = aOut.Memory();
   ParallelForEachIndex(count, 1, SIZE_MAX, [&](size_t k) {
     if (!pieces[k].Output.empty()) std::memcpy(target + offsets[k], pieces[k].Output.data(), pieces[k].Output.size());
-    std::vector<uint8_t>().swap(pieces[k].Output);
+    decltype(pieces[k].Output)().swap(pieces[k].Output);
   });
   aCrc = static_cast<uint32_t>(crc);
   return true;
