@@ -312,17 +312,18 @@ void TFontContainer::LoadGlyphOutlinesFromStreamVL14(TStream& aStream) {
     SetGlyphCount(n);
     for (TGlyphContainer* glyph : fItems) glyph->DoStateChange({TGlyphContainerState::gsLoading}, {});
     const int64_t firstRecord = section.Position();
-    // The master layers, most of a record's work, are read aside on
-    // worker threads first (each glyph's own objects only); the records
-    // are then read in glyph order, taking those layers over.
-    std::vector<TGlyphLayers::TDecodedMasterLayers> decoded;
+    // The records' fixed fields and master layers, most of a record's
+    // work, are read aside on worker threads first (each glyph's own
+    // objects only); the records are then read in glyph order, taking
+    // those over.
+    std::vector<TGlyphContainer::TDecodedRecordVL14> decoded;
     const uint8_t* memory = StreamMemory(section);
     if (n >= kParallelGlyphRecords && memory) {
       decoded.resize(size_t(n));
       ParallelForEachIndex(size_t(n), kGlyphRecordChunk, SIZE_MAX, [&](size_t i) {
         const int64_t begin = i == 0 ? firstRecord : offsets[int32_t(i) - 1];
         TMemoryViewStream record(memory + begin, offsets[int32_t(i)] - begin);
-        fItems[i]->DecodeMasterLayersVL14(record, format, decoded[i]);
+        fItems[i]->DecodeGlyphRecordVL14(record, format, decoded[i]);
       });
     }
     int64_t recordStart = firstRecord;

@@ -439,15 +439,32 @@ public:
   // position and leaves the stream at the record's end. The name is taken
   // as stored.
   void LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion);
-  // The same with the record's master layers read aside beforehand
-  // (DecodeMasterLayersVL14, on any thread): they are put in place when
-  // valid and placeable, else read again from the record.
-  void LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion, TGlyphLayers::TDecodedMasterLayers* aDecoded);
-  // Reads the master layers of the record at aStream's position aside
-  // (TGlyphLayers::DecodeMasterLayersVL14); touches only this glyph, so
-  // glyphs may be read so side by side while the font is otherwise left
-  // alone. Never raises.
-  void DecodeMasterLayersVL14(TStream& aStream, int32_t aVersion, TGlyphLayers::TDecodedMasterLayers& aDecoded) noexcept;
+  // A record read aside (DecodeGlyphRecordVL14): its header and fixed
+  // fields (the tag is only checked there and read again where it lies,
+  // at TagPosition), valid when all of them read, and its master layers.
+  struct TDecodedRecordVL14 {
+    std::vector<int64_t> Header;
+    int64_t LastChange = 0;
+    std::string Name;
+    std::string Note;
+    int64_t TagPosition = 0;
+    uint16_t OTType = 0;
+    uint16_t LigaCompCount = 0;
+    uint16_t ExportOptions = 0;
+    bool AutoAttach = false;
+    std::string Expressions[6];
+    bool FieldsValid = false;
+    TGlyphLayers::TDecodedMasterLayers Layers;
+  };
+  // The same with the record read aside beforehand (on any thread): the
+  // fields are taken when valid, the master layers put in place when valid
+  // and placeable; whatever is not is read again from the record.
+  void LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion, TDecodedRecordVL14* aDecoded);
+  // Reads the header, fixed fields and master layers (see
+  // TGlyphLayers::DecodeMasterLayersVL14) of the record at aStream's
+  // position aside; touches only this glyph, so glyphs may be read so side
+  // by side while the font is otherwise left alone. Never raises.
+  void DecodeGlyphRecordVL14(TStream& aStream, int32_t aVersion, TDecodedRecordVL14& aDecoded) noexcept;
   // The clipboard's glyph-data record: int32 size and eight offsets (name,
   // note, class, auto-attach, expressions, code points, colour layers, SVG
   // document), then those blocks.

@@ -124,20 +124,53 @@ void TGlyphContainer::SaveGlyphToStreamVL14(TStream& aStream) {
   aStream.SetPosition(end);
 }
 
-void TGlyphContainer::DecodeMasterLayersVL14(TStream& aStream, int32_t aVersion,
-                                             TGlyphLayers::TDecodedMasterLayers& aDecoded) noexcept {
-  aDecoded.Valid = false;
+namespace {
+
+// The fixed fields of a glyph record between its header and its layers,
+// read from the record's position; the tag into aTag.
+void ReadRecordFieldsVL14(TStream& aRecord, int32_t aVersion, TTagObject& aTag,
+                          TGlyphContainer::TDecodedRecordVL14& aFields) {
+  aFields.LastChange = ReadInt64(aRecord);
+  aFields.Name = ReadTextBE(aRecord);
+  aFields.Note = ReadTextBE(aRecord);
+  aFields.TagPosition = aRecord.Position();
+  aTag.LoadFromStream(aRecord);
+  aFields.OTType = ReadWord(aRecord);
+  if (aFields.OTType > static_cast<uint16_t>(TGlyphOpenTypeType::gotAuto))
+    throw EReadException(Format("Unknown OpenType glyph class %d", {aFields.OTType}));
+  aFields.LigaCompCount = ReadWord(aRecord);
+  aFields.ExportOptions = ReadWord(aRecord);
+  aFields.AutoAttach = ReadByte(aRecord) != 0;
+  if (aVersion > kExpressionsAfter)
+    for (std::string& e : aFields.Expressions) e = ReadUnicodeString(aRecord);
+}
+
+}  // namespace
+
+void TGlyphContainer::DecodeGlyphRecordVL14(TStream& aStream, int32_t aVersion,
+                                            TDecodedRecordVL14& aDecoded) noexcept {
+  aDecoded.FieldsValid = false;
+  aDecoded.Layers.Valid = false;
   try {
     const int64_t start = aStream.Position();
     const int fields = aVersion > kFourFieldHeaderAfter ? 4 : 3;
-    const std::vector<int64_t> header = ReadRecordHeader(aStream, fields, {1, 2}, "glyph record");
-    TReadWindow recordWindow(aStream, start, header[0]);
+    aDecoded.Header = ReadRecordHeader(aStream, fields, {1, 2}, "glyph record");
+    TReadWindow recordWindow(aStream, start, aDecoded.Header[0]);
     TStream& record = recordWindow;
-    SeekTo(record, header[1]);
-    fLayers->DecodeMasterLayersVL14(record, aVersion, fFontContainer->FontMasters(), aDecoded);
+    try {
+      record.SetPosition(4 * int64_t(fields));
+      TTagObject tag(nullptr);
+      ReadRecordFieldsVL14(record, aVersion, tag, aDecoded);
+      aDecoded.FieldsValid = true;
+    } catch (...) {
+      aDecoded.FieldsValid = false;
+    }
+    SeekTo(record, aDecoded.Header[1]);
+    fLayers->DecodeMasterLayersVL14(record, aVersion, fFontContainer->FontMasters(), aDecoded.Layers);
   } catch (...) {
-    aDecoded.Valid = false;
-    aDecoded.Layers.clear();
+    aDecoded.FieldsValid = false;
+    aDecoded.Layers.Valid = false;
+    aDecoded.Layers.Layers.clear();
   }
 }
 
@@ -145,51 +178,47 @@ void TGlyphContainer::LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion
   LoadGlyphFromStreamVL14(aStream, aVersion, nullptr);
 }
 
-void TGlyphContainer::LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion,
-                                              TGlyphLayers::TDecodedMasterLayers* aDecoded) {
+void TGlyphContainer::LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion, TDecodedRecordVL14* aDecoded) {
   const int64_t start = aStream.Position();
   const int fields = aVersion > kFourFieldHeaderAfter ? 4 : 3;
-  const std::vector<int64_t> header = ReadRecordHeader(aStream, fields, {1, 2}, "glyph record");
+  const bool decoded = aDecoded && aDecoded->FieldsValid;
+  TDecodedRecordVL14 own;
+  TDecodedRecordVL14& r = decoded ? *aDecoded : own;
+  if (!decoded) r.Header = ReadRecordHeader(aStream, fields, {1, 2}, "glyph record");
+  const std::vector<int64_t>& header = r.Header;
   TReadWindow recordWindow(aStream, start, header[0]);
   TStream& record = recordWindow;
   TFontMasters& masters = fFontContainer->FontMasters();
   const TGlyphAnchors& glyphAnchors = fFontContainer->FeatureSet().Anchors();
 
-  record.SetPosition(4 * int64_t(fields));
-  const int64_t lastChange = ReadInt64(record);
-  std::string name = ReadTextBE(record);
-  std::string note = ReadTextBE(record);
   TTagObject tag(&fFontContainer->Tags());
-  tag.LoadFromStream(record);
-  const uint16_t otType = ReadWord(record);
-  if (otType > static_cast<uint16_t>(TGlyphOpenTypeType::gotAuto))
-    throw EReadException(Format("Unknown OpenType glyph class %d", {otType}));
-  const uint16_t ligaCompCount = ReadWord(record);
-  const uint16_t exportOptions = ReadWord(record);
-  const bool autoAttach = ReadByte(record) != 0;
-  std::string expressions[6];
-  if (aVersion > kExpressionsAfter)
-    for (std::string& e : expressions) e = ReadUnicodeString(record);
+  if (decoded) {
+    record.SetPosition(r.TagPosition);
+    tag.LoadFromStream(record);
+  } else {
+    record.SetPosition(4 * int64_t(fields));
+    ReadRecordFieldsVL14(record, aVersion, tag, r);
+  }
 
-  fLastChange = LongDateTimeToDateTime(lastChange);
-  fFontContainer->StoreGlyphName(this, name);
-  fGlyphNote = std::move(note);
+  fLastChange = LongDateTimeToDateTime(r.LastChange);
+  fFontContainer->StoreGlyphName(this, r.Name);
+  fGlyphNote = std::move(r.Note);
   fTagObject->Assign(tag);
-  SetOTType(static_cast<TGlyphOpenTypeType>(otType));
-  SetLigaCompCount(ligaCompCount);
-  SetExportOptions(TGlyphExportOptions::FromBits(exportOptions));
-  SetAutoAttach(autoAttach);
+  SetOTType(static_cast<TGlyphOpenTypeType>(r.OTType));
+  SetLigaCompCount(r.LigaCompCount);
+  SetExportOptions(TGlyphExportOptions::FromBits(r.ExportOptions));
+  SetAutoAttach(r.AutoAttach);
   if (aVersion > kExpressionsAfter) {
-    fExpressionLSB = std::move(expressions[0]);
-    fExpressionRSB = std::move(expressions[1]);
-    fExpressionAW = std::move(expressions[2]);
-    fExpressionTSB = std::move(expressions[3]);
-    fExpressionBSB = std::move(expressions[4]);
-    fExpressionAH = std::move(expressions[5]);
+    fExpressionLSB = std::move(r.Expressions[0]);
+    fExpressionRSB = std::move(r.Expressions[1]);
+    fExpressionAW = std::move(r.Expressions[2]);
+    fExpressionTSB = std::move(r.Expressions[3]);
+    fExpressionBSB = std::move(r.Expressions[4]);
+    fExpressionAH = std::move(r.Expressions[5]);
   }
 
   SeekTo(record, header[1]);
-  if (!aDecoded || !fLayers->InstallDecodedMasterLayers(*aDecoded, record))
+  if (!aDecoded || !fLayers->InstallDecodedMasterLayers(aDecoded->Layers, record))
     fLayers->LoadGlyphFromStreamVL14(record, aVersion, masters);
 
   SeekTo(record, header[2]);
