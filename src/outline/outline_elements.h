@@ -217,6 +217,10 @@ public:
   // the glyph would contain itself), then deletes invalid elements. Does
   // nothing for a list outside a font.
   void InitCompositeConnections();
+  // Every element is a path with points: InitCompositeConnections and the
+  // recursion check leave such a list as it is. Only reads the list, so
+  // lists of different glyphs may be asked side by side.
+  bool HoldsOnlyValidPaths() const;
   // Point-matched components get the offsets that put their point Match2
   // onto point Match1 of the points before them.
   void FixAllNotAreXYValues();

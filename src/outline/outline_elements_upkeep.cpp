@@ -1,6 +1,7 @@
 // Whole-list edits, component upkeep, boxes, validation and clean-up of an
 // element list.
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -218,6 +219,13 @@ void TOutlineElements::InitCompositeConnections() {
       m.GlyphIndexOrg = stored;
     }
   DeleteInvalidElements();
+}
+
+bool TOutlineElements::HoldsOnlyValidPaths() const {
+  return std::all_of(fItems.begin(), fItems.end(), [](const auto& e) {
+    const TOutlinePath* p = e->AsPath();
+    return p && !p->IsInvalid();
+  });
 }
 
 void TOutlineElements::FixAllNotAreXYValues() {

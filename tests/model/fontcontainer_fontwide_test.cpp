@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/contour.h"
@@ -156,12 +157,18 @@ TEST_F(FontWide, ComponentActionsAndDependencies) {
 
 // The passes after loading: components stored by index are linked, a loop
 // of two glyphs placing each other is broken (one of them keeps the other),
-// and no glyph stays in gsLoading.
+// paths without points go also from glyphs without components, glyphs
+// with only real paths keep them, and no glyph stays in gsLoading.
 TEST_F(FontWide, CompositeConnectionsAfterLoading) {
   TGlyphContainer* a = Glyph("a", 'a', 500, 20, 0, 480, 500);
   TGlyphContainer* acute = Glyph("aacute", 0xE1, 500);
   TGlyphContainer* p = Glyph("p", -1, 500);
   TGlyphContainer* q = Glyph("q", -1, 500);
+  TGlyphContainer* hollow = Glyph("hollow", -1, 500, 0, 0, 100, 100);
+  hollow->MainOutline()->Elements().AddPath(TBezierCurve::bcQuadraticTTF);
+  TGlyphContainer* bold = Glyph("bold", -1, 500, 0, 0, 100, 100);
+  bold->Layers()->ForceMaster(fFont.FontMasters().AddMaster(), false)->Outline().Elements().AddPath(
+      TBezierCurve::bcQuadraticTTF);
   auto stored = [](TGlyphContainer* aUser, TGlyphContainer* aMember) {
     aUser->MainOutline()->Elements().AddComponent()->Component().GlyphIndexOrg =
         static_cast<uint16_t>(aMember->GlyphIndex());
@@ -169,8 +176,12 @@ TEST_F(FontWide, CompositeConnectionsAfterLoading) {
   stored(acute, a);
   stored(p, q);
   stored(q, p);
-  for (TGlyphContainer* g : {a, acute, p, q}) g->DoStateChange({TGlyphContainerState::gsLoading}, {});
+  for (TGlyphContainer* g : fFont.List()) g->DoStateChange({TGlyphContainerState::gsLoading}, {});
   fFont.InitCompositeConnections();
+  EXPECT_EQ(a->MainOutline()->Elements().Count(), 1);
+  EXPECT_EQ(hollow->MainOutline()->Elements().Count(), 1);
+  for (int32_t i = 0; i < bold->Layers()->Count(); ++i)
+    EXPECT_EQ(bold->Layers()->Items(i)->Outline().Elements().Count(), i == 0 ? 1 : 0) << i;
   const TOutlineComponents& members = acute->MainOutline()->Elements().OutlineComponents();
   ASSERT_EQ(members.Count(), 1);
   EXPECT_EQ(members[0]->GetGlyph(), a);
@@ -179,6 +190,28 @@ TEST_F(FontWide, CompositeConnectionsAfterLoading) {
   EXPECT_TRUE(fFont.IsUpdating());  // the caller's bracket stays open
   fFont.AdjustKerningPairs(a->GlyphIndex(), 10, 10);
   EXPECT_EQ(a->DefaultMetrics()->AdvanceWidth(), 500);
+}
+
+// In a font whose composites are all linked as loading links them, a
+// composite that also holds a path without points loses that path, and
+// the others keep their links.
+TEST_F(FontWide, LinkedCompositesKeepTheirLinksAndEmptyPathsGo) {
+  TGlyphContainer* a = Glyph("a", 'a', 500, 20, 0, 480, 500);
+  TGlyphContainer* b = Glyph("b", 'b', 500);
+  TGlyphContainer* c = Glyph("c", 'c', 500);
+  TGlyphContainer* d = Glyph("d", 'd', 500);
+  b->MainOutline()->AddGlyphMember(a);
+  c->MainOutline()->AddGlyphMember(b);
+  d->MainOutline()->AddGlyphMember(a);
+  d->MainOutline()->Elements().AddPath(TBezierCurve::bcQuadraticTTF);
+  fFont.InitCompositeConnections();
+  const std::vector<std::pair<TGlyphContainer*, TGlyphContainer*>> links = {{b, a}, {c, b}, {d, a}};
+  for (const auto& [glyph, member] : links) {
+    const TOutlineElements& elements = glyph->MainOutline()->Elements();
+    ASSERT_EQ(elements.Count(), 1) << glyph->GlyphName();
+    ASSERT_NE(elements[0]->AsComponent(), nullptr) << glyph->GlyphName();
+    EXPECT_EQ(elements[0]->AsComponent()->Component().GetGlyph(), member) << glyph->GlyphName();
+  }
 }
 
 // Composites whose components scale differently between masters are
