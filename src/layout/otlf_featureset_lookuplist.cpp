@@ -214,7 +214,7 @@ void TFeatureSetLookupReferenceList::AssignByRef(const TFeatureSetObjectList<TAb
 }
 
 void TFeatureSetLookupReferenceList::AppendByRef(const TFeatureSetObjectList<TAbstractFeatureSetLookup>& aSource) {
-  const std::vector<TAbstractFeatureSetLookup*> items = aSource.Items();
+  const std::vector<TAbstractFeatureSetLookup*> items = aSource.Items().ToVector();
   for (auto* lookup : items) Add(lookup);
 }
 

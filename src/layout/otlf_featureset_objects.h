@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "fontdata/font_data_types.h"
+#include "runtime/lists_inlinevector.h"
 #include "runtime/lists_integerlist.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_exceptions.h"
@@ -162,7 +163,10 @@ protected:
 template <class T>
 class TFeatureSetObjectList {
 public:
-  using iterator = typename std::vector<T*>::const_iterator;
+  // The items; one is held without an allocation (most lists of rules
+  // hold a single class).
+  using TItems = TInlineVector<T*, 1>;
+  using iterator = typename TItems::const_iterator;
 
   TFeatureSetObjectList(TOpenTypeFeatureSet* aFeatureSet, bool aOwnsObjects)
       : fFeatureSet(aFeatureSet), fOwnsObjects(aOwnsObjects) {
@@ -205,7 +209,7 @@ public:
   }
   iterator begin() const { return fItems.begin(); }
   iterator end() const { return fItems.end(); }
-  const std::vector<T*>& Items() const { return fItems; }
+  const TItems& Items() const { return fItems; }
 
   // Appends aItem; returns its index.
   int32_t Add(T* aItem) {
@@ -247,7 +251,7 @@ public:
   }
   // Removes every entry; the items are freed while owning.
   void Clear() {
-    std::vector<T*> items;
+    TItems items;
     items.swap(fItems);
     for (T* item : items) Release(item);
   }
@@ -278,7 +282,7 @@ public:
   // changes nothing.
   virtual void AssignItemsByRef(const TFeatureSetObjectList& aSource) {
     if (&aSource == this) return;
-    std::vector<T*> old;
+    TItems old;
     old.swap(fItems);
     if (fOwnsObjects) {
       const std::unordered_set<const T*> kept(aSource.fItems.begin(), aSource.fItems.end());
@@ -332,7 +336,7 @@ protected:
 
   TOpenTypeFeatureSet* const fFeatureSet;
   bool fOwnsObjects;
-  std::vector<T*> fItems;
+  TItems fItems;
 };
 
 // A list that refers to items owned elsewhere; it never owns them, never

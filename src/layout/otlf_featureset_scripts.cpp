@@ -172,13 +172,13 @@ TOpenTypeFeature* TOpenTypeFeatureReferenceList::FindByName(const std::string& a
 
 void TOpenTypeFeatureReferenceList::AssignByRef(const TFeatureSetObjectList<TOpenTypeFeature>& aSource) {
   if (&aSource == this) return;
-  const std::vector<TOpenTypeFeature*> items = aSource.Items();
+  const std::vector<TOpenTypeFeature*> items = aSource.Items().ToVector();
   fItems = items;
 }
 
 void TOpenTypeFeatureReferenceList::AddFeaturesByTagByRef(const TOpenTypeFeatureReferenceList& aSource,
                                                           TOpenTypeFeatureTagRec aTag) {
-  const std::vector<TOpenTypeFeature*> items = aSource.Items();
+  const std::vector<TOpenTypeFeature*> items = aSource.Items().ToVector();
   for (TOpenTypeFeature* feature : items)
     if (feature->Tag() == aTag) Add(feature);
 }

@@ -506,12 +506,12 @@ void TLanguageSystems::SortByFea() {
 }
 
 void TLookupList::AddUniqueRange(const TLookupList& aList) {
-  const std::vector<TAbstractFeatureSetLookup*> items = aList.Items();
+  const std::vector<TAbstractFeatureSetLookup*> items = aList.Items().ToVector();
   for (TAbstractFeatureSetLookup* lookup : items) AddUnique(lookup);
 }
 
 void TLookupList::RemoveRange(const TLookupList& aList) {
-  const std::vector<TAbstractFeatureSetLookup*> items = aList.Items();
+  const std::vector<TAbstractFeatureSetLookup*> items = aList.Items().ToVector();
   for (TAbstractFeatureSetLookup* lookup : items) {
     const int32_t index = IndexOf(lookup);
     if (index >= 0) Delete(index);

@@ -111,7 +111,7 @@ bool TGlyphClass::GetIsUnique(std::string& aRepeated) {
 void TGlyphClass::RemoveDupes() {
   ResetCounters(fGlyphs);
   CountGlyphs(fGlyphs);
-  std::vector<TGlyphContainer*> glyphs = fGlyphs.Items();
+  std::vector<TGlyphContainer*> glyphs = fGlyphs.Items().ToVector();
   for (size_t i = glyphs.size(); i-- > 0;) {
     if (glyphs[i]->ReferenceCount() != 1) {
       glyphs[i]->Dereference();
@@ -123,7 +123,7 @@ void TGlyphClass::RemoveDupes() {
 }
 
 void TGlyphClass::AddByClass(const TGlyphClass& aOther) {
-  const std::vector<TGlyphContainer*> glyphs = aOther.fGlyphs.Items();
+  const std::vector<TGlyphContainer*> glyphs = aOther.fGlyphs.Items().ToVector();
   for (TGlyphContainer* glyph : glyphs) fGlyphs.Add(glyph);
   fUniqueState = TClassUniqueState::cusUnknown;
 }
@@ -141,7 +141,7 @@ void TGlyphClass::AddGlyphByIDs(const TGlyphIdList& aIds) {
 void TGlyphClass::AddUniqueByGlyph(TGlyphContainer* aGlyph) { fGlyphs.AddUnique(aGlyph); }
 
 void TGlyphClass::AddUniqueByClass(const TGlyphClass& aOther) {
-  const std::vector<TGlyphContainer*> glyphs = aOther.fGlyphs.Items();
+  const std::vector<TGlyphContainer*> glyphs = aOther.fGlyphs.Items().ToVector();
   for (TGlyphContainer* glyph : glyphs) fGlyphs.AddUnique(glyph);
 }
 
@@ -203,7 +203,7 @@ void TGlyphClass::CalculateClassDeletionFlags() {
 }
 
 void TGlyphClass::RemoveDeletingGlyphs() {
-  std::vector<TGlyphContainer*> glyphs = fGlyphs.Items();
+  std::vector<TGlyphContainer*> glyphs = fGlyphs.Items().ToVector();
   const bool hadGlyphs = !glyphs.empty();
   glyphs.erase(std::remove_if(glyphs.begin(), glyphs.end(), PendingDeletion), glyphs.end());
   SetGlyphs(std::move(glyphs));
@@ -289,7 +289,7 @@ void TGlyphClass::LoadFromUndoStream(TStream& aStream) {
     const int32_t index = ReadInteger(aStream);
     if (position < 0 || position > fGlyphs.Count()) RaiseError("Undo/Redo data corrupted: Invalid glyphlist index");
     if (!font || !font->ValidGlyphId(index)) RaiseError("Undo/Redo data corrupted: Invalid glyph index");
-    std::vector<TGlyphContainer*> glyphs = fGlyphs.Items();
+    std::vector<TGlyphContainer*> glyphs = fGlyphs.Items().ToVector();
     glyphs.insert(glyphs.begin() + position, font->Items(index));
     SetGlyphs(std::move(glyphs));
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/glyphcontainer.h"
+#include "runtime/lists_inlinevector.h"
 
 namespace vc {
 
@@ -15,10 +16,14 @@ class TFontContainer;
 
 class TGlyphContainerList {
 public:
+  // The glyphs; one is held without an allocation (one-glyph classes are
+  // made by the thousand).
+  using TItems = TInlineVector<TGlyphContainer*, 1>;
+
   int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
   bool IsEmpty() const { return fItems.empty(); }
   TGlyphContainer* operator[](int32_t aIndex) const { return fItems.at(static_cast<size_t>(aIndex)); }
-  const std::vector<TGlyphContainer*>& Items() const { return fItems; }
+  const TItems& Items() const { return fItems; }
   void Add(TGlyphContainer* aGlyph) { fItems.push_back(aGlyph); }
   void Clear() { fItems.clear(); }
   bool Contains(const TGlyphContainer* aGlyph) const;
@@ -62,7 +67,7 @@ private:
   template <class F>
   void SortByMetric(const F& aValue);
 
-  std::vector<TGlyphContainer*> fItems;
+  TItems fItems;
 };
 
 }  // namespace vc

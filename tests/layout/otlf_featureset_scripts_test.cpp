@@ -39,7 +39,7 @@ protected:
     return names;
   }
   static std::vector<TOpenTypeFeature*> Of(const TOpenTypeFeatureLanguage* aLanguage) {
-    return aLanguage->Features().Items();
+    return aLanguage->Features().Items().ToVector();
   }
 
   TLookupClassOverride fRows;

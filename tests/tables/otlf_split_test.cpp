@@ -359,8 +359,8 @@ TEST_P(SplitFonts, PartsAreTheFontsTables) {
   ASSERT_EQ(import.Run(FileBytes(path)), "");
   TOpenTypeFeatureSet& source = import.Font.FeatureSet();
   const std::vector<uint8_t> before = ProjectBytes(source);
-  const std::vector<TAbstractFeatureSetLookup*> lookups = source.Lookups().Items();
-  const std::vector<TGlyphClass*> classes = source.GlyphClasses().Items();
+  const std::vector<TAbstractFeatureSetLookup*> lookups = source.Lookups().Items().ToVector();
+  const std::vector<TGlyphClass*> classes = source.GlyphClasses().Items().ToVector();
   {
     TOpenTypeFeatureSplitter splitter(source);
     splitter.Split();

@@ -51,7 +51,7 @@ bool IsBlankTag(uint32_t aTag) {
 // The features of aLanguage, in order (nullptr: none).
 std::vector<TOpenTypeFeature*> FeaturesOf(const TOpenTypeFeatureLanguage* aLanguage) {
   if (!aLanguage) return {};
-  return aLanguage->Features().Items();
+  return aLanguage->Features().Items().ToVector();
 }
 
 void AppendFeatures(TOpenTypeFeatureLanguage* aLanguage, const std::vector<TOpenTypeFeature*>& aFeatures) {
@@ -301,7 +301,7 @@ void TOpenTypeFeatureSetReader::MergeScript(TOpenTypeFeatureScript* aExisting, T
   // What each side falls back to, taken before anything is appended.
   const std::vector<TOpenTypeFeature*> oldDefault = FeaturesOf(aExisting->DefaultLanguage());
   const std::vector<TOpenTypeFeature*> newDefault = FeaturesOf(aNew->DefaultLanguage());
-  const std::vector<TOpenTypeFeatureLanguage*> oldLanguages = aExisting->Languages().Items();
+  const std::vector<TOpenTypeFeatureLanguage*> oldLanguages = aExisting->Languages().Items().ToVector();
   for (TOpenTypeFeatureLanguage* language : aNew->Languages()) {
     TOpenTypeFeatureLanguage* target = aExisting->Languages().FindByTag(language->Tag());
     if (!target) {

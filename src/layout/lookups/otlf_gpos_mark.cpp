@@ -102,7 +102,7 @@ TGlyphContainer* TGPOSXXXLookupSub::ValidGlyph(int32_t aId) const {
 void TGPOSXXXLookupSub::BreakInList(TGlyphClassReferenceList& aList, TGlyphClass* aClass) {
   for (int32_t i = aList.Count() - 1; i >= 0; --i) {
     if (aList[i] != aClass) continue;
-    const std::vector<TGlyphContainer*> glyphs = aClass->Glyphs().Items();
+    const std::vector<TGlyphContainer*> glyphs = aClass->Glyphs().Items().ToVector();
     aList.Delete(i);
     for (size_t k = 0; k < glyphs.size(); ++k)
       aList.Insert(i + static_cast<int32_t>(k), fFeatureSet->GlyphClasses().ForceByGlyph(glyphs[k]));
@@ -509,7 +509,7 @@ void TGPOSMarkToXXXLookupSub::BreakClass(TGlyphClass* aClass) {
     if (fMarks[i] != aClass) continue;
     TAnchorClass* anchorClass = nullptr;
     if (!fPairs.RemoveByMark(aClass, anchorClass)) break;
-    const std::vector<TGlyphContainer*> glyphs = aClass->Glyphs().Items();
+    const std::vector<TGlyphContainer*> glyphs = aClass->Glyphs().Items().ToVector();
     fMarks.Delete(i);
     for (size_t k = 0; k < glyphs.size(); ++k) {
       TGlyphClass* single = fFeatureSet->GlyphClasses().ForceByGlyph(glyphs[k]);

@@ -539,8 +539,8 @@ bool TGPOSPairLookupSub::BreakPair(int32_t aIndex) {
   std::unique_ptr<TGPOSPair> old(fItems.Extract(pair));
   if (!first || !second) return true;
   TGlyphClassList& classes = FeatureSet()->GlyphClasses();
-  const std::vector<TGlyphContainer*>& firsts = first->Glyphs().Items();
-  const std::vector<TGlyphContainer*>& seconds = second->Glyphs().Items();
+  const auto& firsts = first->Glyphs().Items();
+  const auto& seconds = second->Glyphs().Items();
   for (auto g1 = firsts.rbegin(); g1 != firsts.rend(); ++g1)
     for (auto g2 = seconds.rbegin(); g2 != seconds.rend(); ++g2) {
       auto glyphPair = std::make_unique<TGPOSPair>(FeatureSet(), classes.ForceByGlyph(*g1), classes.ForceByGlyph(*g2));

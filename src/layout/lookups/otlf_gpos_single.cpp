@@ -352,7 +352,7 @@ void TGPOSSingleLookupSub::BreakClass(TGlyphClass* aClass) {
   for (int32_t i = fItems.Count() - 1; i >= 0; --i) {
     if (fItems[i]->GlyphClass() != aClass) continue;
     std::unique_ptr<TGPOSSingle> old(fItems.Extract(fItems[i]));
-    const std::vector<TGlyphContainer*>& glyphs = aClass->Glyphs().Items();
+    const auto& glyphs = aClass->Glyphs().Items();
     for (auto glyph = glyphs.rbegin(); glyph != glyphs.rend(); ++glyph) {
       auto item = std::make_unique<TGPOSSingle>(FeatureSet(), classes.ForceByGlyph(*glyph));
       item->Layers().Assign(old->Layers());

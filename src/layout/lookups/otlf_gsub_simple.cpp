@@ -227,7 +227,7 @@ void TGSUBSimpleList::DeleteMarkedGlyphs() {
     if (!Affected(*Get(i), flat)) continue;
     flat.RemoveDeletingItems();
     Delete(i);
-    std::vector<TGSUBSimpleItem*> survivors = flat.Items();
+    std::vector<TGSUBSimpleItem*> survivors = flat.Items().ToVector();
     flat.SetOwnsObjects(false);
     flat.Clear();
     flat.SetOwnsObjects(true);

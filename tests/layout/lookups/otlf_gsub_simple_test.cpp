@@ -254,10 +254,10 @@ TEST_F(GSUBSimpleTest, DeletionIsUndoneRuleForRule) {
   TTestSimpleSub* sub = Subtable();
   for (const char* rule : {"a > x", "a b c > x y z", "b > y", "f | i j > f_i f_j", "c > z"}) sub->Items().Add(Rule(rule));
   const std::vector<std::string> before = Rules(sub->Items());
-  const std::vector<TGSUBSimpleItem*> items = sub->Items().Items();
+  const std::vector<TGSUBSimpleItem*> items = sub->Items().Items().ToVector();
   std::vector<std::vector<TGlyphClass*>> classes;  // each rule's input and output classes
   for (const TGSUBSimpleItem* item : items) {
-    classes.push_back(item->Input().Items());
+    classes.push_back(item->Input().Items().ToVector());
     classes.back().push_back(nullptr);
     classes.back().insert(classes.back().end(), item->Output().Items().begin(), item->Output().Items().end());
   }
@@ -283,7 +283,7 @@ TEST_F(GSUBSimpleTest, DeletionIsUndoneRuleForRule) {
   EXPECT_EQ(Rules(sub->Items()), before);
   for (size_t i = 0; i < classes.size(); ++i) {
     const TGSUBSimpleItem* item = sub->Items()[static_cast<int32_t>(i)];
-    std::vector<TGlyphClass*> now = item->Input().Items();
+    std::vector<TGlyphClass*> now = item->Input().Items().ToVector();
     now.push_back(nullptr);
     now.insert(now.end(), item->Output().Items().begin(), item->Output().Items().end());
     EXPECT_EQ(now, classes[i]) << "the same class objects, rule " << i;
