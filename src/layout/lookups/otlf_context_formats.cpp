@@ -14,6 +14,7 @@
 #include "layout/otlf_featureset_classes.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
+#include "runtime/lists_inlinevector.h"
 
 namespace vc {
 
@@ -34,16 +35,31 @@ std::vector<uint16_t> ReadWords(TStream& aStream, int64_t aCount) {
   return words;
 }
 
+// The words of one rule (its sequences, its records): short arrays, read
+// by the ten thousand, held without an allocation.
+using TRuleWords = TInlineVector<uint16_t, 12>;
+
+// aCount 16-bit words read in one piece into aWords.
+void ReadWordsInto(TStream& aStream, int64_t aCount, TRuleWords& aWords) {
+  aStream.CheckRemaining(aCount * 2);
+  aWords.resize(static_cast<size_t>(aCount));
+  if (aCount > 0) aStream.ReadBuffer(aWords.data(), aCount * 2);
+  for (uint16_t& word : aWords) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&word);
+    word = static_cast<uint16_t>((bytes[0] << 8) | bytes[1]);
+  }
+}
+
 // A count, then that many words; with aImplied the array holds count - 1
-// words (the first input is given elsewhere) and the answer keeps the count.
-std::vector<uint16_t> ReadCountedWords(TStream& aStream, bool aImplied, uint16_t& aCount) {
+// words (the first input is given elsewhere) and aCount keeps the count.
+void ReadCountedWords(TStream& aStream, bool aImplied, uint16_t& aCount, TRuleWords& aWords) {
   aCount = ReadUInt16BE(aStream);
-  return ReadWords(aStream, aImplied ? std::max(0, aCount - 1) : aCount);
+  ReadWordsInto(aStream, aImplied ? std::max(0, aCount - 1) : aCount, aWords);
 }
 
 // The nested records of a rule: the stream's (sequenceIndex,
 // lookupListIndex) pairs as unresolved records.
-void AddRecords(const std::vector<uint16_t>& aWords, TContextRule& aRule) {
+void AddRecords(const TRuleWords& aWords, TContextRule& aRule) {
   for (size_t i = 0; i + 1 < aWords.size(); i += 2) aRule.SubstTables().Add(aWords[i + 1], aWords[i]);
 }
 
@@ -163,7 +179,9 @@ void TAbstractContextBaseLookupSub::ReadClassRuleSets(TStream& aStream, int64_t 
 }
 
 void TAbstractContextBaseLookupSub::ReadSubstRecords(TStream& aStream, int32_t aCount, TContextRule& aRule) {
-  AddRecords(ReadWords(aStream, int64_t{aCount} * 2), aRule);
+  TRuleWords words;
+  ReadWordsInto(aStream, int64_t{aCount} * 2, words);
+  AddRecords(words, aRule);
 }
 
 TGlyphClass* TAbstractContextBaseLookupSub::ForceFontClass(const std::vector<uint16_t>& aIds) {
@@ -204,17 +222,19 @@ void TAbstractContextBaseLookupSub::ComputeExclusions(const TChainedContextForma
 bool TAbstractContextLookupSub::ReadRule(TStream& aStream, TContextRule& aRule, int32_t aFirstGlyph) {
   const uint16_t glyphCount = ReadUInt16BE(aStream);
   const uint16_t recordCount = ReadUInt16BE(aStream);
-  const std::vector<uint16_t> ids = ReadWords(aStream, std::max(0, glyphCount - 1));
+  TRuleWords ids;
+  ReadWordsInto(aStream, std::max(0, glyphCount - 1), ids);
   ReadSubstRecords(aStream, recordCount, aRule);
   const TFontContainer* font = FeatureSet()->FontContainer();
   if (glyphCount == 0 || !font) return false;
-  std::vector<int32_t> glyphs{aFirstGlyph};
-  glyphs.insert(glyphs.end(), ids.begin(), ids.end());
   // A glyph the font lacks can never match: the rule goes.
-  for (const int32_t id : glyphs)
+  if (!font->ValidGlyphId(aFirstGlyph)) return false;
+  for (const int32_t id : ids)
     if (!font->ValidGlyphId(id)) return false;
-  CountLayoutReadItems(static_cast<int64_t>(glyphs.size()));
-  for (const int32_t id : glyphs) aRule.Input().Add(FeatureSet()->GlyphClasses().ForceByGlyphId(id));
+  CountLayoutReadItems(static_cast<int64_t>(ids.size()) + 1);
+  TGlyphClassList& classes = FeatureSet()->GlyphClasses();
+  aRule.Input().Add(classes.ForceByGlyphId(aFirstGlyph));
+  for (const int32_t id : ids) aRule.Input().Add(classes.ForceByGlyphId(id));
   return true;
 }
 
@@ -222,7 +242,8 @@ bool TAbstractContextLookupSub::ReadClassRule(TStream& aStream, const TChainedCo
                                               int32_t aClassValue, TContextRule& aRule) {
   const uint16_t glyphCount = ReadUInt16BE(aStream);
   const uint16_t recordCount = ReadUInt16BE(aStream);
-  const std::vector<uint16_t> values = ReadWords(aStream, std::max(0, glyphCount - 1));
+  TRuleWords values;
+  ReadWordsInto(aStream, std::max(0, glyphCount - 1), values);
   ReadSubstRecords(aStream, recordCount, aRule);
   if (glyphCount == 0) return false;
   const TGlyphClassReferenceList& input = aClasses.Input();
@@ -273,14 +294,14 @@ void TAbstractContextLookupSub::SaveToFontStream(TOpenTypeFeatureFontStream&, TT
 
 bool TAbstractChainedContextLookupSub::ReadRule(TStream& aStream, TContextRule& aRule, int32_t aFirstGlyph) {
   uint16_t counts[3] = {0, 0, 0};
-  std::vector<uint16_t> arrays[3];
-  for (int which = 0; which < 3; ++which) arrays[which] = ReadCountedWords(aStream, which == 1, counts[which]);
+  TRuleWords arrays[3];
+  for (int which = 0; which < 3; ++which) ReadCountedWords(aStream, which == 1, counts[which], arrays[which]);
   ReadSubstRecords(aStream, ReadUInt16BE(aStream), aRule);
   if (counts[1] == 0) return false;
   arrays[1].insert(arrays[1].begin(), static_cast<uint16_t>(aFirstGlyph));
   const TFontContainer* font = FeatureSet()->FontContainer();
   if (!font) return false;
-  for (const std::vector<uint16_t>& ids : arrays)
+  for (const TRuleWords& ids : arrays)
     for (const uint16_t id : ids)
       if (!font->ValidGlyphId(id)) return false;
   CountLayoutReadItems(static_cast<int64_t>(arrays[0].size() + arrays[1].size() + arrays[2].size()));
@@ -294,8 +315,8 @@ bool TAbstractChainedContextLookupSub::ReadRule(TStream& aStream, TContextRule& 
 bool TAbstractChainedContextLookupSub::ReadClassRule(TStream& aStream, const TChainedContextFormat2Helper& aClasses,
                                                      int32_t aClassValue, TContextRule& aRule) {
   uint16_t counts[3] = {0, 0, 0};
-  std::vector<uint16_t> arrays[3];
-  for (int which = 0; which < 3; ++which) arrays[which] = ReadCountedWords(aStream, which == 1, counts[which]);
+  TRuleWords arrays[3];
+  for (int which = 0; which < 3; ++which) ReadCountedWords(aStream, which == 1, counts[which], arrays[which]);
   ReadSubstRecords(aStream, ReadUInt16BE(aStream), aRule);
   if (counts[1] == 0) return false;
   arrays[1].insert(arrays[1].begin(), static_cast<uint16_t>(aClassValue));
@@ -333,8 +354,8 @@ void TAbstractChainedContextLookupSub::ReadContextFormat2(TStream& aStream) {
 void TAbstractChainedContextLookupSub::ReadContextFormat3(TStream& aStream) {
   const int64_t start = aStream.Position() - 2;
   uint16_t counts[3] = {0, 0, 0};
-  std::vector<uint16_t> offsets[3];
-  for (int which = 0; which < 3; ++which) offsets[which] = ReadCountedWords(aStream, false, counts[which]);
+  TRuleWords offsets[3];
+  for (int which = 0; which < 3; ++which) ReadCountedWords(aStream, false, counts[which], offsets[which]);
   auto rule = std::make_unique<TContextRule>(FeatureSet());
   ReadSubstRecords(aStream, ReadUInt16BE(aStream), *rule);
   TGlyphClassReaderOptimizer seen;
