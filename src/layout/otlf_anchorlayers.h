@@ -68,6 +68,8 @@ private:
 // The anchors of one font master.
 class TVarAnchorLayerPrimary : public TVarAnchorLayerMaster {
 public:
+  VC_POOLED_OBJECT(TVarAnchorLayerPrimary)
+
   explicit TVarAnchorLayerPrimary(TFontMaster* aMaster) : fMaster(aMaster) {}
   TBaseLayer* BaseLayer() const override;
   TFontMaster* Master() const { return fMaster; }

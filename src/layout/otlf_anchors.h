@@ -26,6 +26,7 @@
 
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_geometry.h"
+#include "layout/otlf_block_pool.h"
 #include "runtime/lists_integerlist.h"
 #include "runtime/utils_exceptions.h"
 
@@ -37,6 +38,8 @@ class TStream;
 
 class TOTGPOSAnchor : public TObjectEx {
 public:
+  VC_POOLED_OBJECT(TOTGPOSAnchor)
+
   // A set anchor at (0, 0) without flags or references.
   TOTGPOSAnchor() = default;
   TOTGPOSAnchor(const TOTGPOSAnchor&) = delete;

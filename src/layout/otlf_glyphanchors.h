@@ -47,6 +47,8 @@ enum class TAnchorType : uint8_t { atEntry, atExit, atBase, atMark };
 // The anchors of one glyph for one class and side, per master.
 class TVarAnchorSet : public TObjectEx {
 public:
+  VC_POOLED_OBJECT(TVarAnchorSet)
+
   // A set without layers, for the parent list's feature set.
   TVarAnchorSet(TVarAnchorSetList* aParent, TAnchorClass* aAnchorClass, bool aMark);
   TVarAnchorSet(const TVarAnchorSet&) = delete;
