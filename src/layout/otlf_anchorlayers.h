@@ -128,6 +128,8 @@ private:
 
 class TVarAnchorLayers : public TObjectEx {
 public:
+  VC_POOLED_OBJECT(TVarAnchorLayers)
+
   // An empty set of aFeatureSet's font.
   explicit TVarAnchorLayers(TOpenTypeFeatureSet* aFeatureSet);
   TVarAnchorLayers(const TVarAnchorLayers&) = delete;

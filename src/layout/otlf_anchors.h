@@ -118,6 +118,8 @@ private:
 // ligature component.
 class TOTGPOSAnchorList : public TObjectEx {
 public:
+  VC_POOLED_OBJECT(TOTGPOSAnchorList)
+
   TOTGPOSAnchorList() = default;
   TOTGPOSAnchorList(const TOTGPOSAnchorList&) = delete;
   TOTGPOSAnchorList& operator=(const TOTGPOSAnchorList&) = delete;
