@@ -129,6 +129,9 @@ public:
   virtual void ClearReferences() { fRefCount = 0; }
   // Adds 1 to RefCount.
   virtual void Reference() { ++fRefCount; }
+  // Adds aCount to RefCount, as aCount calls of Reference do (a class that
+  // overrides Reference overrides this too).
+  virtual void ReferenceTimes(int32_t aCount) { fRefCount += aCount; }
   // Binary layout tables: the base item has nothing to read or write.
   virtual void LoadFromFontStream(TOpenTypeFeatureFontStream&) {}
   virtual void SaveToFontStream(TOpenTypeFeatureFontStream&, TTableOptimizer*) const {}

@@ -9,6 +9,7 @@
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/lookups/otlf_gsub_reverse.h"
 #include "model/glyphcontainer.h"
+#include "runtime/lists_inlinevector.h"
 #include "runtime/utils_numbers.h"
 
 namespace vc {
@@ -83,8 +84,9 @@ void TAbstractContextBaseLookupSub::ReferenceLookups(bool aIncludeRev) {
     fReferencePass = pass;
     fReferenceCounts.clear();
     fReferenceNested.clear();
+    fReferenceNestedSlots.clear();
+    fReferenceNestedTotals.clear();
     // Records name few distinct lookups: each is classified once.
-    std::vector<const TAbstractFeatureSetLookup*> nested;
     for (const TContextRule* rule : *fRules)
       for (const TContextSubstTable* record : rule->SubstTables()) {
         TAbstractFeatureSetLookup* table = record->Table();
@@ -95,25 +97,52 @@ void TAbstractContextBaseLookupSub::ReferenceLookups(bool aIncludeRev) {
           ++known->second;
           continue;
         }
-        bool isNested = std::find(nested.begin(), nested.end(), table) != nested.end();
-        if (!isNested && !HasNoNestedLookups(*table)) {
-          nested.push_back(table);
-          isNested = true;
+        auto slot = std::find_if(fReferenceNestedTotals.begin(), fReferenceNestedTotals.end(),
+                                 [&](const auto& aEntry) { return aEntry.first == table; });
+        if (slot == fReferenceNestedTotals.end() && !HasNoNestedLookups(*table)) {
+          fReferenceNestedTotals.emplace_back(table, 0);
+          slot = fReferenceNestedTotals.end() - 1;
         }
-        if (isNested)
+        if (slot != fReferenceNestedTotals.end()) {
+          ++slot->second;
           fReferenceNested.push_back(table);
-        else
+          fReferenceNestedSlots.push_back(static_cast<uint32_t>(slot - fReferenceNestedTotals.begin()));
+        } else {
           fReferenceCounts.emplace_back(table, 1);
+        }
       }
   }
   // A reference to a lookup without nested lookups only counts, so those
   // may come in any order; the others go as TContextSubstTable does, in
   // record order, as their nesting depends on the counts as they grow.
-  for (const auto& [table, count] : fReferenceCounts)
-    for (int32_t i = 0; i < count; ++i) table->Reference();
-  for (TAbstractFeatureSetLookup* table : fReferenceNested) {
+  for (const auto& [table, count] : fReferenceCounts) table->ReferenceTimes(count);
+  // A record whose lookup has a count of kSaturated or more only adds 1 to
+  // it (counts only grow during a pass): once every nested lookup here is
+  // that far, the records left are counted at once. Whether all are is
+  // asked again only after a record went into its lookup.
+  constexpr int32_t kSaturated = kMaxNestedReferences - 1;
+  const size_t lookups = fReferenceNestedTotals.size();
+  TInlineVector<int32_t, 8> counted(lookups, 0);
+  bool recursed = true;
+  for (size_t i = 0; i < fReferenceNested.size(); ++i) {
+    TAbstractFeatureSetLookup* table = fReferenceNested[i];
+    if (recursed && table->RefCount() >= kSaturated) {
+      recursed = false;
+      const bool allSaturated =
+          std::all_of(fReferenceNestedTotals.begin(), fReferenceNestedTotals.end(),
+                      [](const auto& aEntry) { return aEntry.first->RefCount() >= kSaturated; });
+      if (allSaturated) {
+        for (size_t s = 0; s < lookups; ++s)
+          fReferenceNestedTotals[s].first->ReferenceTimes(fReferenceNestedTotals[s].second - counted[s]);
+        return;
+      }
+    }
+    ++counted[fReferenceNestedSlots[i]];
     table->Reference();
-    if (table->RefCount() < kMaxNestedReferences) table->ReferenceLookups(aIncludeRev);
+    if (table->RefCount() < kMaxNestedReferences) {
+      table->ReferenceLookups(aIncludeRev);
+      recursed = true;
+    }
   }
 }
 

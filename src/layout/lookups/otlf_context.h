@@ -403,10 +403,14 @@ protected:
 private:
   // The reference pass the lists below were taken in (0: none): the
   // records' lookups without nested lookups with their record counts, in
-  // first-record order, and the records' other lookups in record order.
+  // first-record order, and the records' other lookups in record order,
+  // each with its place in fReferenceNestedTotals (those lookups, once
+  // each, with their record counts).
   uint64_t fReferencePass = 0;
   std::vector<std::pair<TAbstractFeatureSetLookup*, int32_t>> fReferenceCounts;
   std::vector<TAbstractFeatureSetLookup*> fReferenceNested;
+  std::vector<uint32_t> fReferenceNestedSlots;
+  std::vector<std::pair<TAbstractFeatureSetLookup*, int32_t>> fReferenceNestedTotals;
 };
 
 // ---- the two subtable families ------------------------------------------------------------

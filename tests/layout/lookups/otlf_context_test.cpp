@@ -644,6 +644,9 @@ TEST_F(ContextTest, RecountInAPassEqualsWalkingEveryRule) {
   // lookup and the cycle; the cycle calls itself and outer.
   outer->Rules().Get(0)->SubstTables().Add(innerLookup, 0);
   outer->Rules().Get(2)->SubstTables().Add(innerLookup, 0);
+  // Records left once the lookups they name have reached the limit, behind
+  // records of two nested lookups that get there at different times.
+  for (int k = 0; k < 4; ++k) outer->Rules().Get(2)->SubstTables().Add(k % 2 ? innerLookup : cycleLookup, 0);
   inner->Rules().Get(1)->SubstTables().Add(cycleLookup, 0);
   cycle->Rules().Get(0)->SubstTables().Add(cycleLookup, 0);
   cycle->Rules().Get(0)->SubstTables().Add(outerLookup, 0);
