@@ -73,6 +73,11 @@ public:
     ++fRefCount;
     if (std::vector<TGlyphClass*>* log = TGlyphClassUseLog::Open()) log->push_back(this);
   }
+  void ReferenceTimes(int32_t aCount) override {
+    fRefCount += aCount;
+    if (aCount <= 0) return;
+    if (std::vector<TGlyphClass*>* log = TGlyphClassUseLog::Open()) log->push_back(this);
+  }
 
   TGlyphClassFlags Flags() const { return fFlags; }
   // The sub-class list is made on first non-const use (most classes have
