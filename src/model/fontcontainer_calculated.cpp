@@ -39,6 +39,34 @@ void TakeExtent(int32_t aValue, int32_t aGlyph, int32_t& aMax, int32_t& aIndex) 
   }
 }
 
+// Widens the font box of aInfo by glyph aGlyph's box; the first box taken
+// sets it (aFirst then becomes false).
+void TakeGlyphBox(const TDoubleRect& aBox, int32_t aGlyph, bool& aFirst, TBoundingBoxInfo& aInfo) {
+  TDoubleRect& all = aInfo.BoundingBox;
+  if (aFirst) {
+    all = aBox;
+    aInfo.xMinIndex = aInfo.xMaxIndex = aInfo.yMinIndex = aInfo.yMaxIndex = aGlyph;
+    aFirst = false;
+    return;
+  }
+  if (aBox.Left < all.Left) {
+    all.Left = aBox.Left;
+    aInfo.xMinIndex = aGlyph;
+  }
+  if (aBox.Right > all.Right) {
+    all.Right = aBox.Right;
+    aInfo.xMaxIndex = aGlyph;
+  }
+  if (aBox.Top < all.Top) {
+    all.Top = aBox.Top;
+    aInfo.yMinIndex = aGlyph;
+  }
+  if (aBox.Bottom > all.Bottom) {
+    all.Bottom = aBox.Bottom;
+    aInfo.yMaxIndex = aGlyph;
+  }
+}
+
 }  // namespace
 
 TCalculatedProperties TFontContainer::CalcCalculatedProperties(TBaseLayer* aLayer) {
@@ -46,6 +74,11 @@ TCalculatedProperties TFontContainer::CalcCalculatedProperties(TBaseLayer* aLaye
   result.Init();
   int64_t widthSum = 0;
   int32_t widthCount = 0;
+  // The font box (CalculateFontBoundingBox) is taken in the same pass from
+  // the glyph boxes read here.
+  TBoundingBoxInfo fontBox;
+  fontBox.xMinIndex = fontBox.xMaxIndex = fontBox.yMinIndex = fontBox.yMaxIndex = -1;
+  bool firstBox = true;
   for (int32_t i = 0; i < Count(); ++i) {
     TGlyphLayers* layers = Items(i)->Layers();
     if (!layers) continue;
@@ -74,6 +107,7 @@ TCalculatedProperties TFontContainer::CalcCalculatedProperties(TBaseLayer* aLaye
     const bool hasOutlines = outline.HasOutlines();
     const TDoubleRect box = hasOutlines ? outline.BoundingBoxFlattened() : TDoubleRect{};
     if (hasOutlines) {
+      TakeGlyphBox(box, i, firstBox, fontBox);
       const int32_t lsb = metrics.IntValueHmxtLSB();
       TakeMin(lsb, i, result.MinLeftSideBearing, result.MinLeftSideBearingIndex);
       TakeMin(metrics.IntValueHmxtRSB(), i, result.MinRightSideBearing, result.MinRightSideBearingIndex);
@@ -103,7 +137,7 @@ TCalculatedProperties TFontContainer::CalcCalculatedProperties(TBaseLayer* aLaye
       }
     }
   }
-  result.BoundingBoxInfo = CalculateFontBoundingBox(aLayer);
+  result.BoundingBoxInfo = fontBox;
   return result;
 }
 
@@ -118,30 +152,7 @@ TBoundingBoxInfo TFontContainer::CalculateFontBoundingBox(TBaseLayer* aLayer) {
     if (!instance || !instance->Layer()) continue;
     TOutlineBase& outline = instance->Layer()->Outline();
     if (!outline.HasOutlines()) continue;
-    const TDoubleRect& box = outline.BoundingBoxFlattened();
-    TDoubleRect& all = info.BoundingBox;
-    if (first) {
-      all = box;
-      info.xMinIndex = info.xMaxIndex = info.yMinIndex = info.yMaxIndex = i;
-      first = false;
-      continue;
-    }
-    if (box.Left < all.Left) {
-      all.Left = box.Left;
-      info.xMinIndex = i;
-    }
-    if (box.Right > all.Right) {
-      all.Right = box.Right;
-      info.xMaxIndex = i;
-    }
-    if (box.Top < all.Top) {
-      all.Top = box.Top;
-      info.yMinIndex = i;
-    }
-    if (box.Bottom > all.Bottom) {
-      all.Bottom = box.Bottom;
-      info.yMaxIndex = i;
-    }
+    TakeGlyphBox(outline.BoundingBoxFlattened(), i, first, info);
   }
   return info;
 }
