@@ -242,6 +242,10 @@ void TOpenTypeFeatureSetWriter::SaveToStream(TStream& aStream) {
   // subtables as they were last measured.
   TGPOSValueVariationCacheScope valueVariations;
   TPairMeasureScope pairMeasures;
+  // One glyph-id table of the one-glyph classes serves the preparation and
+  // the writing instead of one made for each (the preparation's steps before
+  // the lookups' own change features and ids only, no class).
+  TLookupsFastGlyphIdScope fast(fFeatureSet->Lookups());
   fFeatureSet->PrepareForSave();
   SavePreparedToStream(aStream);
 }
