@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "layout/otlf_anchors.h"
 #include "variation/font_master.h"
@@ -89,10 +90,35 @@ void TAnchorLayerInterpolator::AddMasterHeader(TFontMaster* aMaster, const TVarT
   const TVarAnchorLayerPrimary* layer = fLayers.FindByLayer(aMaster);
   if (!layer) return;
   const TVarTuple& peak = aMaster->Tuple();
-  TVarAnchorLayerInterpolated prediction(peak);
-  fAnchorVariationHeaders.InterpolateFromDeltas(prediction, false);
   auto header = std::make_unique<TAnchorVariationHeaderEx>(aTupleStart, peak, aTupleEnd, fVariationAxes);
-  header->BuildDeltas(prediction, *layer);
+  // The deltas against what the headers so far predict at the peak: the
+  // default's anchors moved by the headers' sums there (copies carry no
+  // lock), computed slot by slot as InterpolateFromDeltas and BuildDeltas
+  // would on a layer made there, without making one (one per master of
+  // every anchor set a variable font's GPOS writes).
+  if (TObjectEx* defaultLayer = fAnchorVariationHeaders.Default()) {
+    const auto* def = dynamic_cast<const TVarAnchorLayerMaster*>(defaultLayer);
+    if (!def) throw Exception("Invalid class typecast");
+    const TOTGPOSAnchorList& base = def->Anchors();
+    thread_local std::vector<TCoordinatePoint> sums;
+    sums.assign(size_t(base.Count()), TCoordinatePoint{0, 0});
+    for (int h = 0; h < fAnchorVariationHeaders.Count(); ++h)
+      fAnchorVariationHeaders.Items(h)->Apply(sums, peak, false);
+    std::vector<TCoordinatePoint>& deltas = header->Deltas();
+    deltas.reserve(size_t(base.Count()));
+    TOTGPOSAnchor predicted;
+    for (int k = 0; k < base.Count(); ++k) {
+      TOTGPOSAnchor* target = nullptr;
+      if (base[k].IsSet() && layer->Anchors().ValidAnchor(k, target)) {
+        predicted.Assign(base[k]);
+        predicted.Move(sums[size_t(k)].X, sums[size_t(k)].Y);
+        const TPoint d = target->Diff(predicted);
+        deltas.push_back({double(d.X), double(d.Y)});
+      } else {
+        deltas.push_back({0, 0});
+      }
+    }
+  }
   if (!header->Useless()) fAnchorVariationHeaders.Add(std::move(header));
 }
 
