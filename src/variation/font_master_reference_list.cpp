@@ -65,9 +65,12 @@ void AppendTuple(std::string& aKey, const TVarTuple& aTuple) {
 
 bool TFontMasterReferenceList::FindSE(const TBaseLayer& aMaster, TVarTuple& aTupleStart, TVarTuple& aTupleEnd) const {
   thread_local std::unordered_map<std::string, TRegionAnswer> answers;
-  std::string key;
-  std::vector<const TVarTuple*> corners;
-  corners.reserve(fItems.size());
+  // The key and the corner list are kept per thread and refilled: asking
+  // allocates nothing once they are large enough.
+  thread_local std::string key;
+  thread_local std::vector<const TVarTuple*> corners;
+  key.clear();
+  corners.clear();
   for (const TFontMaster* m : fItems) {
     corners.push_back(&m->Tuple());
     AppendTuple(key, m->Tuple());
@@ -84,7 +87,7 @@ bool TFontMasterReferenceList::FindSE(const TBaseLayer& aMaster, TVarTuple& aTup
   aTupleEnd.Assign(answer.End);
   const bool found = answer.Found;
   if (answers.size() >= 4096) answers.clear();
-  answers.emplace(std::move(key), std::move(answer));
+  answers.emplace(key, std::move(answer));
   return found;
 }
 
