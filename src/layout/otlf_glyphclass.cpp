@@ -57,7 +57,12 @@ void TGlyphClass::SetGlyphs(std::vector<TGlyphContainer*> aGlyphs) {
   for (TGlyphContainer* glyph : aGlyphs) fGlyphs.Add(glyph);
 }
 
-int32_t TGlyphClass::PrimaryGlyphIndex() const { return fGlyphs.IsEmpty() ? -1 : fGlyphs[0]->GlyphIndex(); }
+// The glyph's own GlyphIndex, called directly: no class derives from
+// TGlyphContainer, and the virtual call would read the glyph's table pointer,
+// a second cache line of a glyph object, for every class of a pass over them.
+int32_t TGlyphClass::PrimaryGlyphIndex() const {
+  return fGlyphs.IsEmpty() ? -1 : fGlyphs[0]->TGlyphContainer::GlyphIndex();
+}
 
 bool TGlyphClass::TryGetPrimaryGlyph(TGlyphContainer*& aGlyph) const {
   aGlyph = fGlyphs.IsEmpty() ? nullptr : fGlyphs[0];
@@ -340,7 +345,7 @@ TGlyphContainer* TGlyphClassReferenceList::FirstGlyph() const {
 
 int32_t TGlyphClassReferenceList::FirstGlyphIndex() const {
   const TGlyphContainer* glyph = FirstGlyph();
-  return glyph ? glyph->GlyphIndex() : -1;
+  return glyph ? glyph->TGlyphContainer::GlyphIndex() : -1;
 }
 
 int32_t TGlyphClassReferenceList::GetTotalGlyphCount() const {
