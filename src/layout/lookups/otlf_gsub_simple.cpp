@@ -479,7 +479,7 @@ void TFlatItemList::SortByGlyphId() {
   std::vector<std::pair<int32_t, uint32_t>> keys(fItems.size());
   bool sorted = true;
   for (size_t i = 0; i < fItems.size(); ++i) {
-    keys[i] = {fItems[i].Left->GlyphIndex(), static_cast<uint32_t>(i)};
+    keys[i] = {fItems[i].Left->TGlyphContainer::GlyphIndex(), static_cast<uint32_t>(i)};
     if (i > 0 && keys[i].first < keys[i - 1].first) sorted = false;
   }
   if (sorted) return;
@@ -494,9 +494,20 @@ void TFlatItemList::SortByGlyphId() {
 // ---- TFlatItemListRule ---------------------------------------------------------------------
 
 void TFlatItemListRule::SortByGlyphId() {
-  std::stable_sort(fItems.begin(), fItems.end(), [](const TFlatListItemRule& a, const TFlatListItemRule& b) {
-    return a.Left->GlyphIndex() < b.Left->GlyphIndex();
-  });
+  // The glyph indexes are taken once, not at every comparison; the position
+  // as the last key keeps the order of entries of one glyph.
+  std::vector<std::pair<int32_t, uint32_t>> keys(fItems.size());
+  bool sorted = true;
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    keys[i] = {fItems[i].Left->TGlyphContainer::GlyphIndex(), static_cast<uint32_t>(i)};
+    if (i > 0 && keys[i].first < keys[i - 1].first) sorted = false;
+  }
+  if (sorted) return;
+  std::sort(keys.begin(), keys.end());
+  std::vector<TFlatListItemRule> items;
+  items.reserve(fItems.size());
+  for (const auto& key : keys) items.push_back(fItems[key.second]);
+  fItems.swap(items);
 }
 
 void TFlatItemListRule::DeleteRepeatedGlyphs() {
@@ -507,7 +518,8 @@ void TFlatItemListRule::DeleteRepeatedGlyphs() {
 
 void TFlatItemListRule::BuildCoverage(TOpenTypeCoverageTable& aCoverage) const {
   aCoverage.Clear();
-  for (const TFlatListItemRule& entry : fItems) aCoverage.Add(static_cast<GlyphID>(entry.Left->GlyphIndex()));
+  for (const TFlatListItemRule& entry : fItems)
+    aCoverage.Add(static_cast<GlyphID>(entry.Left->TGlyphContainer::GlyphIndex()));
 }
 
 void WriteCoveredRuleTables(TOpenTypeFeatureFontStream& aStream, TTableOptimizer* aOptimizer,

@@ -115,14 +115,23 @@ void TGSUBSingleLookupSub::SaveToFontStream(TOpenTypeFeatureFontStream& aStream,
   TFlatItemList flat;
   GetFlatList(flat);
   if (flat.Count() > 0xFFFF) throw EWriteException(Format("Single substitution subtable has too many glyphs (%d)", {flat.Count()}));
+  // Each pair's glyph indexes, read once (the glyphs lie all over memory):
+  // the coverage, the common delta and the substitutes come from them.
+  std::vector<std::pair<int32_t, int32_t>> ids(flat.Items().size());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const TFlatListItem& pair = flat.Items()[i];
+    ids[i] = {pair.Left->TGlyphContainer::GlyphIndex(), pair.Right->TGlyphContainer::GlyphIndex()};
+  }
   TOpenTypeCoverageTable coverage(FeatureSet());
-  BuildCoverage(flat, coverage);
-  const bool format1 = HasCommonDelta(flat);
+  for (const auto& id : ids) coverage.Add(static_cast<GlyphID>(id.first));
+  const auto delta = [](const std::pair<int32_t, int32_t>& aIds) {
+    return AsUInt16(int64_t{aIds.second} - aIds.first);
+  };
+  const bool format1 = std::all_of(ids.begin(), ids.end(), [&](const auto& aIds) { return delta(aIds) == delta(ids.front()); });
   WriteUInt16BE(aStream, format1 ? 1 : 2);
   WriteUInt16BE(aStream, aOptimizer->OptStoreCoverage(aStream, static_cast<int32_t>(start + 2), TOffsetFormat::ofuint16, coverage));
   if (format1) {
-    const TFlatListItem* first = flat.Count() > 0 ? &flat.Get(0) : nullptr;
-    WriteUInt16BE(aStream, first ? AsUInt16(int64_t{first->Right->GlyphIndex()} - first->Left->GlyphIndex()) : 0);
+    WriteUInt16BE(aStream, ids.empty() ? 0 : delta(ids.front()));
     return;
   }
   // glyphCount and the substitutes, stored big-endian into one block.
@@ -133,8 +142,8 @@ void TGSUBSingleLookupSub::SaveToFontStream(TOpenTypeFeatureFontStream& aStream,
   };
   put(0, static_cast<uint16_t>(flat.Count()));
   size_t at = 2;
-  for (const TFlatListItem& pair : flat.Items()) {
-    put(at, static_cast<uint16_t>(pair.Right->GlyphIndex()));
+  for (const auto& id : ids) {
+    put(at, static_cast<uint16_t>(id.second));
     at += 2;
   }
   aStream.WriteBuffer(words.data(), static_cast<int64_t>(words.size()));
