@@ -55,7 +55,8 @@ void TGDEFOpenTypeFeatureSetWriter::BuildGlyphClassDef(TOTClassDef& aClassDef) {
       case TGlyphOpenTypeType::gziZavionent: cls = 4; break;
       default: continue;
     }
-    SetGlyphClass(aClassDef, glyph->GlyphIndex(), cls);
+    // A direct call: the virtual one would read a third line of every glyph.
+    SetGlyphClass(aClassDef, glyph->TGlyphContainer::GlyphIndex(), cls);
   }
 }
 
