@@ -227,7 +227,7 @@ public:
 
 private:
   friend class TVarAnchorLayerInstance;
-  using TItems = std::vector<std::unique_ptr<TVarAnchorLayerPrimary>>;
+  using TItems = TPoolVector<std::unique_ptr<TVarAnchorLayerPrimary>>;
   // Fills aLayer's anchors with the instance at its base layer.
   void InterpolateLayer(TVarAnchorLayerMaster& aLayer) const;
   // The master's position in its font; EWriteException when not listed.

@@ -177,7 +177,7 @@ public:
   void LoadFromStreamLegacyV1(TStream& aStream);
 
 private:
-  using TItems = std::vector<std::unique_ptr<TOTGPOSAnchor>>;
+  using TItems = TPoolVector<std::unique_ptr<TOTGPOSAnchor>>;
   template <typename ReadOne>
   static TItems ReadCounted(TStream& aStream, int64_t aMinSize, ReadOne aReadOne);
 

@@ -93,4 +93,28 @@ TBlockPool& BlockPoolFor(size_t aBlockSize) {
   return *pool;
 }
 
+namespace {
+
+// The pools of 16, 32, 48 and 64 bytes, looked up once.
+TBlockPool* const* SmallPools() {
+  static TBlockPool* const pools[kSmallBlockMax / 16] = {&BlockPoolFor(16), &BlockPoolFor(32), &BlockPoolFor(48),
+                                                          &BlockPoolFor(64)};
+  return pools;
+}
+
+}  // namespace
+
+void* SmallBlockAllocate(size_t aBytes) {
+  if (aBytes > kSmallBlockMax) return ::operator new(aBytes);
+  return SmallPools()[aBytes == 0 ? 0 : (aBytes - 1) / 16]->Allocate();
+}
+
+void SmallBlockRelease(void* aBlock, size_t aBytes) noexcept {
+  if (aBytes > kSmallBlockMax) {
+    ::operator delete(aBlock);
+    return;
+  }
+  SmallPools()[aBytes == 0 ? 0 : (aBytes - 1) / 16]->Release(aBlock);
+}
+
 }  // namespace vc

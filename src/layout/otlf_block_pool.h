@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <atomic>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -59,6 +60,54 @@ TBlockPool& BlockPoolOfSize() {
   static TBlockPool& pool = BlockPoolFor(N);
   return pool;
 }
+
+// Small blocks by size: a request of up to kSmallBlockMax bytes is served
+// by the pool of its size rounded up to 16 bytes; a larger one by the
+// general allocator. SmallBlockRelease takes the size given to
+// SmallBlockAllocate.
+constexpr size_t kSmallBlockMax = 64;
+void* SmallBlockAllocate(size_t aBytes);
+void SmallBlockRelease(void* aBlock, size_t aBytes) noexcept;
+
+// An allocator for the storage of the short lists the layout model keeps by
+// the ten thousand (a glyph's anchor sets, a set's layers, a layer's
+// anchors, a value set's layers): such a list mostly holds one to four
+// entries, and its storage then comes from a small-block pool instead of
+// the general allocator. Stateless; all instances are interchangeable.
+template <class T>
+struct TPoolAllocator {
+  using value_type = T;
+  TPoolAllocator() noexcept = default;
+  template <class U>
+  TPoolAllocator(const TPoolAllocator<U>&) noexcept {}
+
+  T* allocate(size_t aCount) {
+    if constexpr (alignof(T) > alignof(std::max_align_t)) {
+      return std::allocator<T>().allocate(aCount);
+    } else {
+      if (aCount > kSmallBlockMax / sizeof(T)) return std::allocator<T>().allocate(aCount);
+      return static_cast<T*>(SmallBlockAllocate(aCount * sizeof(T)));
+    }
+  }
+  void deallocate(T* aBlock, size_t aCount) noexcept {
+    if constexpr (alignof(T) > alignof(std::max_align_t)) {
+      std::allocator<T>().deallocate(aBlock, aCount);
+    } else {
+      if (aCount > kSmallBlockMax / sizeof(T))
+        std::allocator<T>().deallocate(aBlock, aCount);
+      else
+        SmallBlockRelease(aBlock, aCount * sizeof(T));
+    }
+  }
+  template <class U>
+  bool operator==(const TPoolAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+// A std::vector whose storage comes from the small-block pools while short.
+template <class T>
+using TPoolVector = std::vector<T, TPoolAllocator<T>>;
 
 // Operator new and delete of a class T whose objects come from the pool of
 // sizeof(T); an object of a larger derived class goes to the general

@@ -247,7 +247,7 @@ void TVarAnchorSetList::SaveToProjectStream(TStream& aStream) const {
 
 void TVarAnchorSetList::LoadFromStreamVL14(TStream& aStream, const TGlyphAnchors& aGlyphAnchors) {
   const int32_t count = ReadCount(aStream, 9, "anchor set");
-  std::vector<std::unique_ptr<TVarAnchorSet>> loaded;
+  TPoolVector<std::unique_ptr<TVarAnchorSet>> loaded;
   for (int32_t i = 0; i < count; ++i) {
     TAnchorClass* cls = aGlyphAnchors.StoredClass(ReadInteger(aStream));
     const bool mark = ReadFlag(aStream);

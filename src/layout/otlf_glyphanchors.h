@@ -88,6 +88,8 @@ private:
 // set per class and side.
 class TVarAnchorSetList : public TObjectEx {
 public:
+  VC_POOLED_OBJECT(TVarAnchorSetList)
+
   // A list inside aParent (which gives it the feature set).
   explicit TVarAnchorSetList(TAnchorContainer* aParent);
   // A free-standing list resolving classes through aFeatureSet.
@@ -148,7 +150,7 @@ private:
 
   TAnchorContainer* fParent = nullptr;
   TOpenTypeFeatureSet* fFeatureSet = nullptr;
-  std::vector<std::unique_ptr<TVarAnchorSet>> fItems;
+  TPoolVector<std::unique_ptr<TVarAnchorSet>> fItems;
 };
 
 // A list of sets that does not own them (entries may be none).
@@ -168,6 +170,8 @@ private:
 // The anchors of one glyph.
 class TAnchorContainer : public TObjectEx {
 public:
+  VC_POOLED_OBJECT(TAnchorContainer)
+
   TAnchorContainer(TOpenTypeFeatureSet* aFeatureSet, TGlyphContainer* aGlyph);
   ~TAnchorContainer() override;
   TOpenTypeFeatureSet* FeatureSet() const { return fFeatureSet; }
@@ -389,7 +393,11 @@ private:
 
   TOpenTypeFeatureSet* fFeatureSet;
   std::vector<std::unique_ptr<TAnchorContainer>> fItems;
-  std::unordered_map<const TGlyphContainer*, TAnchorContainer*> fByGlyph;
+  // Its nodes come from the small-block pools (one per glyph with anchors).
+  std::unordered_map<const TGlyphContainer*, TAnchorContainer*, std::hash<const TGlyphContainer*>,
+                     std::equal_to<const TGlyphContainer*>,
+                     TPoolAllocator<std::pair<const TGlyphContainer* const, TAnchorContainer*>>>
+      fByGlyph;
 };
 
 }  // namespace vc

@@ -316,7 +316,7 @@ public:
   void SaveToStreamVL14(TStream& aStream) const;
 
 private:
-  using TLayerList = std::vector<std::unique_ptr<TGPOSValueLayerMasterPrimary>>;
+  using TLayerList = TPoolVector<std::unique_ptr<TGPOSValueLayerMasterPrimary>>;
 
   TGPOSValueLayerMasterPrimary* Append(std::unique_ptr<TGPOSValueLayerMasterPrimary> aLayer);
   // Fills aLayer with the value at its base layer's location, computed from

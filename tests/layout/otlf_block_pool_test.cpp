@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vc {
@@ -49,6 +50,39 @@ TEST(BlockPool, LargerDerivedObjectsUseTheGeneralAllocator) {
   }
   for (size_t i = 1; i < objects.size(); i += 2)
     EXPECT_EQ(static_cast<TPooledDerived*>(objects[i].get())->Extra[15], uint64_t(i / 2));
+}
+
+// Short lists take their storage from the small-block pools and longer
+// ones from the general allocator; storage handed back (growth, copies,
+// swaps, clears) must go to the pool it came from, or later lists would
+// share blocks (and overwrite each other's values).
+TEST(BlockPool, PoolVectorsKeepTheirValuesThroughGrowthAndReuse) {
+  std::vector<TPoolVector<uint64_t>> lists(300);
+  for (int round = 0; round < 3; ++round) {
+    for (size_t i = 0; i < lists.size(); ++i) {
+      TPoolVector<uint64_t>& list = lists[i];
+      list.clear();
+      if (i % 3 == 0) list.shrink_to_fit();
+      for (size_t k = 0; k < i % 13; ++k) list.push_back(i * 1000 + k + uint64_t(round) * 1000000);
+    }
+    // Copies and swaps move storage between lists of other sizes.
+    for (size_t i = 0; i + 1 < lists.size(); i += 2) lists[i].swap(lists[i + 1]);
+    for (size_t i = 0; i + 1 < lists.size(); i += 2) lists[i].swap(lists[i + 1]);
+    TPoolVector<uint64_t> copy = lists[25];
+    lists[25] = lists[7];
+    lists[7] = copy;
+    std::swap(lists[7], lists[25]);
+    for (size_t i = 0; i < lists.size(); ++i) {
+      ASSERT_EQ(lists[i].size(), i % 13) << "list " << i;
+      for (size_t k = 0; k < lists[i].size(); ++k)
+        EXPECT_EQ(lists[i][k], i * 1000 + k + uint64_t(round) * 1000000) << "list " << i << " entry " << k;
+    }
+  }
+  TPoolVector<std::unique_ptr<int>> owners;
+  for (int i = 0; i < 40; ++i) owners.push_back(std::make_unique<int>(i));
+  owners.erase(owners.begin() + 3, owners.end());
+  owners.shrink_to_fit();
+  EXPECT_EQ(*owners.back(), 2);
 }
 
 TEST(BlockPool, ThreadsNeverShareABlock) {

@@ -25,11 +25,21 @@ namespace vc {
 
 namespace {
 
+// aCount big-endian 16-bit words into aWords, read as one block.
+void ReadWordsInto(TStream& aStream, uint16_t* aWords, int64_t aCount) {
+  if (aCount <= 0) return;
+  aStream.ReadBuffer(aWords, aCount * 2);
+  for (int64_t i = 0; i < aCount; ++i) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(aWords + i);
+    aWords[i] = static_cast<uint16_t>((bytes[0] << 8) | bytes[1]);
+  }
+}
+
 // aCount 16-bit words read as one block after checking they are there.
 std::vector<uint16_t> ReadWordBlock(TStream& aStream, int64_t aCount) {
   aStream.CheckRemaining(aCount * 2);
   std::vector<uint16_t> words(static_cast<size_t>(aCount));
-  for (uint16_t& word : words) word = ReadUInt16BE(aStream);
+  ReadWordsInto(aStream, words.data(), aCount);
   return words;
 }
 
@@ -112,15 +122,19 @@ void TGPOSXXXLookupSub::BreakInList(TGlyphClassReferenceList& aList, TGlyphClass
 void TGPOSXXXLookupSub::DoReadAnchor(TStream& aStream, TGlyphContainer* aGlyph, int32_t aClassIndex, bool aMark,
                                      int32_t aComponent, std::vector<TReadAnchor>& aAnchors) const {
   const int64_t start = aStream.Position();
-  const uint16_t format = ReadUInt16BE(aStream);
-  const int16_t x = static_cast<int16_t>(ReadUInt16BE(aStream));
-  const int16_t y = static_cast<int16_t>(ReadUInt16BE(aStream));
+  // Format, x and y in one read.
+  uint16_t words[3];
+  ReadWordsInto(aStream, words, 3);
+  const uint16_t format = words[0];
+  const int16_t x = static_cast<int16_t>(words[1]);
+  const int16_t y = static_cast<int16_t>(words[2]);
   TReadAnchor anchor;
   anchor.Glyph = aGlyph;
   anchor.ClassIndex = aClassIndex;
   anchor.Mark = aMark;
   anchor.Component = aComponent;
-  anchor.Values.push_back({true, {}, x, y});
+  anchor.X = x;
+  anchor.Y = y;
   if (format == 2) {
     LogWarning("Known, but only partly supported anchor table (Format 2 - provides an index to a glyph contour "
                "point; the AnchorPoint) found!");
@@ -147,9 +161,9 @@ void TGPOSXXXLookupSub::DoReadAnchor(TStream& aStream, TGlyphContainer* aGlyph, 
       const TVarTuple& location = *locations.Items(i);
       const int32_t dx = varies[0] ? store.GetDelta(location, outer[0], inner[0]) : 0;
       const int32_t dy = varies[1] ? store.GetDelta(location, outer[1], inner[1]) : 0;
-      TReadAnchorValue value{false, {}, Clamp16(int64_t{x} + dx), Clamp16(int64_t{y} + dy)};
+      TReadAnchorValue value{{}, Clamp16(int64_t{x} + dx), Clamp16(int64_t{y} + dy)};
       value.Location.Assign(location);
-      anchor.Values.push_back(std::move(value));
+      anchor.Variations.push_back(std::move(value));
     }
   }
   aAnchors.push_back(std::move(anchor));
@@ -162,14 +176,14 @@ void TGPOSXXXLookupSub::StoreReadAnchors(const std::vector<TReadAnchor>& aAnchor
   TAnchorClass* entryExit = fFeatureSet->AnchorClasses().EntryExitClass();
   for (const TReadAnchor& read : aAnchors) {
     TAnchorClass* cls = read.ClassIndex < 0 ? entryExit : aClasses.at(static_cast<size_t>(read.ClassIndex));
-    for (const TReadAnchorValue& value : read.Values) {
-      TFontMaster* master = nullptr;
-      if (!value.AtDefault) {
-        TVarTuple location;
-        location.Assign(value.Location);
-        master = font->FontMasters().ForceMaster(location, true);
-      }
-      TOTGPOSAnchor* anchor = anchors.ForceAnchor(read.Glyph, cls, read.Mark, read.Component, master);
+    TOTGPOSAnchor* anchor = anchors.ForceAnchor(read.Glyph, cls, read.Mark, read.Component, nullptr);
+    anchor->SetXCoord(read.X);
+    anchor->SetYCoord(read.Y);
+    for (const TReadAnchorValue& value : read.Variations) {
+      TVarTuple location;
+      location.Assign(value.Location);
+      TFontMaster* master = font->FontMasters().ForceMaster(location, true);
+      anchor = anchors.ForceAnchor(read.Glyph, cls, read.Mark, read.Component, master);
       anchor->SetXCoord(value.X);
       anchor->SetYCoord(value.Y);
     }

@@ -47,23 +47,25 @@ class TOpenTypeCoverageTable;
 
 // ---- anchors while a subtable is read ------------------------------------------------
 
-// One anchor as an Anchor table gives it: its coordinates at the default
-// master and, for a variable anchor, at each location its deltas name.
+// A variable anchor's coordinates at one location its deltas name.
 struct TReadAnchorValue {
-  bool AtDefault = true;  // false: at Location
   TVarTuple Location;
   int16_t X = 0;
   int16_t Y = 0;
 };
 
 // An anchor read for a glyph: ClassIndex is the mark class of the binary
-// subtable (-1: the entry/exit class of cursive attachment).
+// subtable (-1: the entry/exit class of cursive attachment); X and Y at the
+// default master, then, for a variable anchor, the coordinates at each
+// location its deltas name (most anchors have none, and no list).
 struct TReadAnchor {
   TGlyphContainer* Glyph = nullptr;
   int32_t ClassIndex = 0;
   bool Mark = false;
   int32_t Component = 0;
-  std::vector<TReadAnchorValue> Values;
+  int16_t X = 0;
+  int16_t Y = 0;
+  std::vector<TReadAnchorValue> Variations;
 };
 
 // What one mark subtable holds once read, before it enters the model.
