@@ -389,23 +389,34 @@ void TGPOSValueLayers::ReadValueRecord(TStream& aStream, int64_t aParentTableSta
   TFontMaster* def = masters.DefaultMaster();
   if (!def) throw FontException("TGPOSValueLayers.ReadValueRecord : no default master");
 
-  // The record itself: up to four values, then up to four offsets.
-  TOTGPOSValue value;
-  for (TValueFormat field : {TValueFormat::vfXPlacement, TValueFormat::vfYPlacement, TValueFormat::vfXAdvance,
-                             TValueFormat::vfYAdvance})
-    if (aFields.Contains(field)) value.SetValueByFormat(field, ReadInt16BE(aStream));
-  static constexpr TValueFormat kDevices[4] = {TValueFormat::vfXPlaDevice, TValueFormat::vfYPlaDevice,
-                                               TValueFormat::vfXAdvDevice, TValueFormat::vfYAdvDevice};
-  uint16_t offsets[4] = {0, 0, 0, 0};
-  for (int i = 0; i < 4; ++i)
-    if (aFields.Contains(kDevices[i])) offsets[i] = ReadUInt16BE(aStream);
-  const int64_t recordEnd = aStream.Position();
+  // The record itself: up to four values, then up to four offsets, read as
+  // one block.
+  static constexpr TValueFormat kFields[8] = {TValueFormat::vfXPlacement, TValueFormat::vfYPlacement,
+                                              TValueFormat::vfXAdvance,   TValueFormat::vfYAdvance,
+                                              TValueFormat::vfXPlaDevice, TValueFormat::vfYPlaDevice,
+                                              TValueFormat::vfXAdvDevice, TValueFormat::vfYAdvDevice};
+  static constexpr const TValueFormat* kDevices = kFields + 4;
+  uint8_t bytes[16];
+  int64_t size = 0;
+  for (TValueFormat field : kFields)
+    if (aFields.Contains(field)) size += 2;
+  if (size > 0) aStream.ReadBuffer(bytes, size);
+  int16_t words[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  for (int i = 0, at = 0; i < 8; ++i) {
+    if (!aFields.Contains(kFields[i])) continue;
+    words[i] = static_cast<int16_t>((bytes[at] << 8) | bytes[at + 1]);
+    at += 2;
+  }
+  TOTGPOSValue value(words[0], words[1], words[2], words[3]);
+  uint16_t offsets[4];
+  for (int i = 0; i < 4; ++i) offsets[i] = static_cast<uint16_t>(words[4 + i]);
 
   TLayerList layers;
   layers.push_back(std::make_unique<TGPOSValueLayerMasterPrimary>(def));
   layers.front()->Value().Assign(value);
 
   if (font.IsVariable()) {
+    const int64_t recordEnd = aStream.Position();
     // The VariationIndex tables behind the offsets; device tables are
     // skipped.
     TVarValValueRecordList references;
