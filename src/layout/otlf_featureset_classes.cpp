@@ -316,22 +316,38 @@ void TGlyphClassList::CreateUniqueClassName(TGlyphClass* aClass, const std::stri
     return;
   }
   const size_t stem = name.size();
+  // In the fast glyph-id mode taken names stay taken, so the numbers known
+  // taken after a stem need not be tried again (reading a table names
+  // hundreds of classes "KernClass1", "KernClass2", ...).
+  int32_t* known = nullptr;
+  if (IsInFastGlyphId()) {
+    SyncFastNames();
+    known = &fFastNumbered[name];
+    if (n <= *known) n = *known + 1;
+  }
   name += std::to_string(n);
   while (NameTaken(name, aClass)) {
+    if (known && n == *known + 1) *known = n;
     name.resize(stem);
     name += std::to_string(++n);
   }
+  const bool remembered = IsInFastGlyphId() && !aClass->IsSingleClass();
   give(std::move(name));
+  if (known && remembered && n == *known + 1) *known = n;
   if (aCounter) *aCounter = n;
 }
 
-bool TGlyphClassList::NameTaken(const std::string& aName, const TGlyphClass*) const {
-  if (!IsInFastGlyphId()) return GetClassByName(aName) != nullptr;
+void TGlyphClassList::SyncFastNames() const {
   if (fFastNamesScanned > fItems.size()) ForgetFastNames();
   for (; fFastNamesScanned < fItems.size(); ++fFastNamesScanned) {
     const TGlyphClass* cls = fItems[fFastNamesScanned];
     if (cls && !cls->IsSingleClass()) RememberFastName(cls->Name());
   }
+}
+
+bool TGlyphClassList::NameTaken(const std::string& aName, const TGlyphClass*) const {
+  if (!IsInFastGlyphId()) return GetClassByName(aName) != nullptr;
+  SyncFastNames();
   if (aName == "class0") return true;
   // Most names asked for (one per one-glyph class) start with a character
   // no listed name starts with: no hash needed.
@@ -346,6 +362,7 @@ void TGlyphClassList::RememberFastName(const std::string& aName) const {
 
 void TGlyphClassList::ForgetFastNames() const {
   fFastNames.clear();
+  fFastNumbered.clear();
   fFastNameFirsts.fill(false);
   fFastNamesScanned = 0;
 }

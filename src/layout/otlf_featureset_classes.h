@@ -190,6 +190,12 @@ private:
   // The first characters of the names in fFastNames.
   mutable std::array<bool, 256> fFastNameFirsts{};
   mutable size_t fFastNamesScanned = 0;
+  // Per name stem, the count n of numbered names stem + "1" ... stem + n
+  // known to be in fFastNames (so taken until it is forgotten).
+  mutable std::unordered_map<std::string, int32_t> fFastNumbered;
+  // Enters the names of the classes listed since the last call (after
+  // forgetting every name when the list has shrunk).
+  void SyncFastNames() const;
   void RememberFastName(const std::string& aName) const;
   void ForgetFastNames() const;
 

@@ -398,6 +398,54 @@ TEST_F(GlyphClassTest, GeneratedNames) {
   EXPECT_EQ(ro->Name(), "RO");
 }
 
+// The fast glyph-id mode remembers, per name stem, the numbers known taken;
+// it must name as the plain search does: around numbers other classes hold,
+// from a counter past the known run, again after a class was removed (its
+// name is free then), and for one-glyph classes (whose names are never
+// counted as taken).
+TEST_F(GlyphClassTest, FastModeNamesAsThePlainSearch) {
+  const auto run = [&](bool aFast) {
+    std::vector<TGlyphClass*> made{Make({"A"}, Src::gcsUser, "K_A2"), Make({"A"}, Src::gcsUser, "K_A4"),
+                                   Make({"c"}, Src::gcsUser, "_c")};
+    if (aFast) Classes().BeginFastGlyphId();
+    std::vector<std::string> names;
+    const auto name = [&](TGlyphClass* aClass, int32_t* aCounter = nullptr) {
+      Classes().CreateUniqueClassName(aClass, aClass->IsSingleClass() ? "" : "K", aCounter);
+      names.push_back(aClass->Name());
+      made.push_back(aClass);
+      return aClass;
+    };
+    TGlyphClass* first = nullptr;
+    for (int i = 0; i < 4; ++i) {
+      TGlyphClass* cls = name(Make({"A", "b"}));
+      if (i == 1) first = cls;
+    }
+    // Two classes leave (the list shrinks): "K_A1" and "K_A4" are free.
+    TGlyphClass* next = Make({"A", "b"});
+    for (TGlyphClass* gone : {first, made[1]}) {
+      Classes().RemoveClass(gone);
+      std::erase(made, gone);
+    }
+    name(next);
+    int32_t counter = 7;
+    name(Make({"A", "b"}), &counter);
+    names.push_back(std::to_string(counter));
+    counter = 2;
+    name(Make({"A", "b"}), &counter);
+    names.push_back(std::to_string(counter));
+    name(Make({"A", "b"}));
+    name(Make({"c"}, Src::gcsSingle));
+    name(Make({"c"}, Src::gcsSingle));
+    if (aFast) Classes().EndFastGlyphId();
+    for (TGlyphClass* cls : made) Classes().RemoveClass(cls);
+    return names;
+  };
+  const std::vector<std::string> plain = run(false);
+  EXPECT_EQ(plain, (std::vector<std::string>{"K_A", "K_A1", "K_A3", "K_A5", "K_A1", "K_A7", "7", "K_A4", "4",
+                                             "K_A6", "_c1", "_c1"}));
+  EXPECT_EQ(run(true), plain);
+}
+
 TEST_F(GlyphClassTest, FastModeSeesGlyphsAddedMeanwhile) {
   TGlyphClass* a = Classes().ForceByGlyph(G("a"));
   Classes().BeginFastGlyphId();
