@@ -139,7 +139,16 @@ void TGlyphClass::AddGlyphByID(int32_t aIndex) {
 }
 
 void TGlyphClass::AddGlyphByIDs(const TGlyphIdList& aIds) {
-  for (const GlyphID id : aIds.Items()) fGlyphs.Add(GlyphOrDefault(id));
+  AddGlyphsByID(aIds.Items().data(), aIds.Items().size());
+  fUniqueState = TClassUniqueState::cusUnknown;
+}
+
+void TGlyphClass::AddGlyphsByID(const GlyphID* aIds, size_t aCount) {
+  if (aCount == 0) return;
+  TFontContainer* font = Font();
+  if (!font) throw EFeatureSetException("A glyph class without a font has no glyphs");
+  fGlyphs.Reserve(static_cast<size_t>(fGlyphs.Count()) + aCount);
+  for (size_t i = 0; i < aCount; ++i) fGlyphs.Add(font->Items(font->ValidGlyphId(aIds[i]) ? aIds[i] : 0));
   fUniqueState = TClassUniqueState::cusUnknown;
 }
 

@@ -117,6 +117,9 @@ public:
   // does not have.
   void AddGlyphByID(int32_t aIndex);
   void AddGlyphByIDs(const TGlyphIdList& aIds);
+  // AddGlyphByID of each of the aCount ids at aIds, the glyph list grown
+  // once; nothing for no ids.
+  void AddGlyphsByID(const GlyphID* aIds, size_t aCount);
   // Append unless present; the unique state stays.
   void AddUniqueByGlyph(TGlyphContainer* aGlyph);
   void AddUniqueByClass(const TGlyphClass& aOther);

@@ -25,6 +25,8 @@ public:
   TGlyphContainer* operator[](int32_t aIndex) const { return fItems.at(static_cast<size_t>(aIndex)); }
   const TItems& Items() const { return fItems; }
   void Add(TGlyphContainer* aGlyph) { fItems.push_back(aGlyph); }
+  // Room for aCount glyphs in all, so that adding up to them allocates once.
+  void Reserve(size_t aCount) { fItems.reserve(aCount); }
   void Clear() { fItems.clear(); }
   bool Contains(const TGlyphContainer* aGlyph) const;
 

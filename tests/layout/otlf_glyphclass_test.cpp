@@ -87,6 +87,15 @@ TEST_F(GlyphClassTest, NamesAndGlyphsByIndex) {
   TGlyphIdList ids;
   cls->GetGlyphIdList(ids);
   EXPECT_EQ(ids.Items(), (std::vector<GlyphID>{3, 0, 0}));
+  // Many ids at once append as one at a time does, ids past the font as
+  // glyph 0.
+  const GlyphID more[] = {4, 200, 1, 15};
+  cls->AddGlyphsByID(more, 4);
+  cls->AddGlyphsByID(more, 0);
+  EXPECT_EQ(Names(cls), (std::vector<std::string>{"c", ".notdef", ".notdef", "d", ".notdef", "a", "nine"}));
+  TGlyphClass orphan(nullptr, Src::gcsFont);
+  orphan.AddGlyphsByID(more, 0);
+  EXPECT_THROW(orphan.AddGlyphsByID(more, 1), EFeatureSetException);
   EXPECT_TRUE(Make({"a"}, Src::gcsSingle)->Matches(G("a")));
   EXPECT_FALSE(Make({"a"}, Src::gcsFont)->Matches(G("a")));
   EXPECT_FALSE(Make({"a"}, Src::gcsSingle)->Matches(nullptr));

@@ -188,7 +188,7 @@ TGlyphClass* TAbstractContextBaseLookupSub::ForceFontClass(const std::vector<uin
   CountLayoutReadItems(static_cast<int64_t>(aIds.size()));
   TGlyphClassList& classes = FeatureSet()->GlyphClasses();
   std::unique_ptr<TGlyphClass> made = classes.AddGlyphClass(TGlyphClassSource::gcsFont, "");
-  for (const uint16_t id : aIds) made->AddGlyphByID(id);
+  made->AddGlyphsByID(aIds.data(), aIds.size());
   TGlyphClass* cls = made.release();
   if (classes.ForceByClass(cls)) classes.CreateUniqueContextClassName(cls);
   return cls;

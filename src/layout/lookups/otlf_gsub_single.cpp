@@ -70,9 +70,12 @@ void TGSUBSingleLookupSub::LoadFromFontStream(TOpenTypeFeatureFontStream& aStrea
   };
   if (format == 1 && pairs.size() >= 3) {
     TGlyphClass* sides[2] = {nullptr, nullptr};
+    std::vector<GlyphID> ids(pairs.size());
     for (int side = 0; side < 2; ++side) {
       std::unique_ptr<TGlyphClass> cls = classes.AddGlyphClass(TGlyphClassSource::gcsFont, "");
-      for (const auto& p : pairs) cls->AddGlyphByID(side == 0 ? p.first : p.second);
+      for (size_t i = 0; i < pairs.size(); ++i)
+        ids[i] = static_cast<GlyphID>(side == 0 ? pairs[i].first : pairs[i].second);
+      cls->AddGlyphsByID(ids.data(), ids.size());
       TGlyphClass* shared = cls.release();
       if (classes.ForceByClass(shared)) classes.CreateUniqueAutoClassName(shared, "SubstClass");
       sides[side] = shared;
