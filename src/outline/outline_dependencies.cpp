@@ -3,6 +3,8 @@
 // and glyphs marked as searched for. The answers come from the placed glyphs
 // (IComponentGlyph), which cache theirs in their states for the bracket.
 
+#include <vector>
+
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
 #include "outline/outline_elements.h"
@@ -40,24 +42,48 @@ bool TOutlineElements::HasChangedDependancy() const {
                         [](IComponentGlyph& g) { return g.HasChangedDependancy(); });
 }
 
-TGlyphContainerStates TOutlineElements::HasChangingDependancy() const {
-  TGlyphContainerStates result;
-  AnyPlacedGlyph(const_cast<TOutlineElements&>(*this), [&](IComponentGlyph& g) {
-    result += g.States();
-    TGlyphLayers* layers = g.Layers();
-    if (layers && !layers->CheckingDependancy) {
-      layers->CheckingDependancy = true;
-      try {
-        result += layers->HasChangingDependancy();
-      } catch (...) {
-        layers->CheckingDependancy = false;
-        throw;
-      }
-      layers->CheckingDependancy = false;
+namespace {
+
+// The layer stacks one question about changing dependencies has asked: each
+// stack is asked once per question (its answer is a union of states, which
+// asking again cannot change), so a glyph placed in many layers of many
+// glyphs is not walked again for each of them. The first (outermost) call
+// on a thread owns the walk and clears the marks at its end; the list keeps
+// its room from question to question.
+thread_local std::vector<TGlyphLayers*>* gChangingWalk = nullptr;
+
+template <class F>
+TGlyphContainerStates InChangingWalk(const F& aAsk) {
+  if (gChangingWalk) return aAsk();
+  thread_local std::vector<TGlyphLayers*> asked;
+  asked.clear();
+  gChangingWalk = &asked;
+  struct TEnd {
+    ~TEnd() {
+      for (TGlyphLayers* layers : *gChangingWalk) layers->CheckingDependancy = false;
+      gChangingWalk = nullptr;
     }
-    return false;
+  } end;
+  return aAsk();
+}
+
+}  // namespace
+
+TGlyphContainerStates TOutlineElements::HasChangingDependancy() const {
+  return InChangingWalk([this] {
+    TGlyphContainerStates result;
+    AnyPlacedGlyph(const_cast<TOutlineElements&>(*this), [&](IComponentGlyph& g) {
+      result += g.States();
+      TGlyphLayers* layers = g.Layers();
+      if (layers && !layers->CheckingDependancy) {
+        gChangingWalk->push_back(layers);
+        layers->CheckingDependancy = true;
+        result += layers->HasChangingDependancy();
+      }
+      return false;
+    });
+    return result;
   });
-  return result;
 }
 
 bool TOutlineElements::HasComponentsMarkedForDeletion() const {
@@ -155,9 +181,11 @@ bool TGlyphLayers::HasChangedDependancy() {
 }
 
 TGlyphContainerStates TGlyphLayers::HasChangingDependancy() {
-  TGlyphContainerStates result;
-  for (int32_t i = 0; i < Count(); ++i) result += Items(i)->Outline().HasChangingDependancy();
-  return result;
+  return InChangingWalk([this] {
+    TGlyphContainerStates result;
+    for (int32_t i = 0; i < Count(); ++i) result += Items(i)->Outline().HasChangingDependancy();
+    return result;
+  });
 }
 
 bool TGlyphLayers::HasDecorationsMarkedForDeletion() const {

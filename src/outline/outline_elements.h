@@ -241,8 +241,9 @@ public:
   // True at the first placed glyph that reports a changed dependency.
   bool HasChangedDependancy() const;
   // The union of the placed glyphs' states and of what their layer stacks
-  // report in turn. A stack already being asked (CheckingDependancy) is not
-  // asked again, so glyphs that place each other end.
+  // report in turn. A stack already asked in the same question
+  // (CheckingDependancy) is not asked again, so glyphs that place each other
+  // end and a glyph placed many times is walked once.
   TGlyphContainerStates HasChangingDependancy() const;
   // A component places a glyph pending deletion (gsDeletePending).
   bool HasComponentsMarkedForDeletion() const;
