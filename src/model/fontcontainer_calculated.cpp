@@ -105,7 +105,7 @@ TCalculatedProperties TFontContainer::CalcCalculatedProperties(TBaseLayer* aLaye
     }
     TakeMax(advance, i, result.AdvanceWidthMax, result.AdvanceWidthMaxIndex);
     const bool hasOutlines = outline.HasOutlines();
-    const TDoubleRect box = hasOutlines ? outline.BoundingBoxFlattened() : TDoubleRect{};
+    const TDoubleRect box = hasOutlines ? outline.PointBoxFlattened() : TDoubleRect{};
     if (hasOutlines) {
       TakeGlyphBox(box, i, firstBox, fontBox);
       const int32_t lsb = metrics.IntValueHmxtLSB();
@@ -152,7 +152,7 @@ TBoundingBoxInfo TFontContainer::CalculateFontBoundingBox(TBaseLayer* aLayer) {
     if (!instance || !instance->Layer()) continue;
     TOutlineBase& outline = instance->Layer()->Outline();
     if (!outline.HasOutlines()) continue;
-    TakeGlyphBox(outline.BoundingBoxFlattened(), i, first, info);
+    TakeGlyphBox(outline.PointBoxFlattened(), i, first, info);
   }
   return info;
 }

@@ -53,6 +53,7 @@ TBaseLayer* TOutlineBase::GetBaseLayer() const { return fParent ? fParent->GetBa
 void TOutlineBase::Changed() {
   fBoundingBoxesOutdated = true;
   fBoundingBoxesFlattenedOutdated = true;
+  fPointBoxMeasured = false;
   fMemberBoxPreset.Member = -1;
   if (OnChange) OnChange(*this);
 }
@@ -235,12 +236,16 @@ void TOutlineBase::RefreshFlattenedBoxes() {
   fBoundingBoxesFlattenedOutdated = false;
 }
 
-void TOutlineBase::CalcBoundingBoxesFlattened() {
+void TOutlineBase::CheckFlattenable() const {
   bool needsFlattening = fParent && fParent->HasPathDecorations();
   for (const auto& e : *fElements)
     if (e->Mask() || e->IsStroked()) needsFlattening = true;
   if (needsFlattening)
     throw FontException("The flattened outline of masks, strokes and path decorations is not available");
+}
+
+void TOutlineBase::CalcBoundingBoxesFlattened() {
+  CheckFlattenable();
   RefreshBoxes();
   fBoundingBoxPointFlattened = fBoundingBoxPoint;
   fBoundingBoxInkFlattened = fBoundingBoxInk;
@@ -264,6 +269,33 @@ const TDoubleRect& TOutlineBase::BoundingBoxRevSlanted() {
   RefreshBoxes();
   return fBoundingBoxRevSlanted;
 }
+const TDoubleRect& TOutlineBase::PointBox() {
+  // Where BoundingBox() would not measure, it answers.
+  if (!fParent || fParent->GlyphLoading() || !fBoundingBoxesOutdated) return fBoundingBoxPoint;
+  if (!fPointBoxMeasured) {
+    // The point box of CalcBoundings: the contours' own, or the decomposed
+    // copy's for an outline with components (measured without copying).
+    if (fElements->OutlineComponents().Count() == 0) {
+      fPointBox = fElements->OutlineContours().CalculateContourGlyfBoundings();
+    } else {
+      TDoubleRect box{};
+      bool any = false;
+      for (const auto& e : *fElements) e->AddDecomposedPointBox(box, any);
+      fPointBox = any ? box : TDoubleRect{};
+    }
+    fPointBoxMeasured = true;
+  }
+  return fPointBox;
+}
+
+const TDoubleRect& TOutlineBase::PointBoxFlattened() {
+  // Where BoundingBoxFlattened() would not measure, it answers; otherwise
+  // its flattened point box is the plain one.
+  if (!fParent || fParent->GlyphLoading() || !fBoundingBoxesFlattenedOutdated) return fBoundingBoxPointFlattened;
+  CheckFlattenable();
+  return PointBox();
+}
+
 const TDoubleRect& TOutlineBase::BoundingBoxFlattened() {
   RefreshFlattenedBoxes();
   return fBoundingBoxPointFlattened;
@@ -677,6 +709,7 @@ void TOutlineBase::PreciseLoadFromStreamEx(TStream& aStream, uint32_t aVersion) 
     fBoundingBoxPoint = pointBox;
   }
   fBoundingBoxesFlattenedOutdated = true;
+  fPointBoxMeasured = false;
 }
 
 void TOutlineBase::SaveToUniversalStream(TStream& aStream) const {

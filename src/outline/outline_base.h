@@ -61,6 +61,7 @@ public:
     fParent = aParent;
     fBoundingBoxesOutdated = true;
     fBoundingBoxesFlattenedOutdated = true;
+    fPointBoxMeasured = false;
     fMemberBoxPreset.Member = -1;
   }
   TOutlineElements& Elements() const { return *fElements; }
@@ -117,6 +118,14 @@ public:
   const TDoubleRect& BoundingBoxInkFlattened();
   const TDoubleRect& BoundingBoxOnFlattened();
   const TDoubleRect& BoundingBoxRevSlantedFlattened();
+  // The point box alone, equal to what BoundingBox() and
+  // BoundingBoxFlattened() return: taken from their boxes when those are
+  // current, otherwise measured without the ink boxes (kept until the
+  // outline changes). Whoever reads only point boxes (glyf records, side
+  // bearings, font-wide extremes) is spared measuring the curves.
+  const TDoubleRect& PointBox();
+  // Raises as BoundingBoxFlattened() does.
+  const TDoubleRect& PointBoxFlattened();
   void CalcBoundingBoxes();
   void CalcBoundingBoxesFlattened();
   bool BoxesOutdated() const { return fBoundingBoxesOutdated; }
@@ -355,6 +364,8 @@ private:
   void CopyInstructions(const TOutlineBase& aSource);
   void RefreshBoxes();
   void RefreshFlattenedBoxes();
+  // Raises FontException when the flattened form is not available.
+  void CheckFlattenable() const;
   // The outline of a placed glyph at this base layer (its main outline when
   // its stack has no layer there).
   TOutlineBase* PlacedOutline(IComponentGlyph* aGlyph) const;
@@ -379,6 +390,9 @@ private:
   TDoubleRect fBoundingBoxOnFlattened;
   TDoubleRect fBoundingBoxRevSlantedFlattened;
   bool fBoundingBoxesFlattenedOutdated = false;
+  // The point box measured alone while the full boxes are outdated.
+  TDoubleRect fPointBox;
+  bool fPointBoxMeasured = false;
   struct TMemberBoxPreset {
     int32_t Member = -1;
     double AngleX = 0;

@@ -432,7 +432,7 @@ void TOutlineBase::SaveToStreamTTF(TStream& StreamData, bool aHasOverlap, bool a
   if (instructions && SizeOfInstructions() > 0xFFFF)
     RaiseFontExceptionFmt("Glyph %s: %d instruction bytes do not fit a glyf record",
                           {GlyphLabel(-1), SizeOfInstructions()});
-  const TDoubleRect box = BoundingBox();
+  const TDoubleRect box = PointBox();
   const int16_t boxValues[4] = {BoxValue(box.Left, false), BoxValue(box.Top, false), BoxValue(box.Right, true),
                                 BoxValue(box.Bottom, true)};
 

@@ -221,6 +221,32 @@ void TOutlineElement::SaveToStreamUniversal(TStream&) const { Abstract("SaveToSt
 void TOutlineElement::ExportToUFO(std::vector<std::string>&) const { Abstract("ExportToUFO"); }
 void TOutlineElement::CopyDecomposed(TOutlineElements&) { Abstract("CopyDecomposed"); }
 void TOutlineElement::CopyDecomposed(TOutlineContours&) { Abstract("CopyDecomposed"); }
+
+namespace {
+
+void AddPointBox(const TDoubleRect& aPart, TDoubleRect& aBox, bool& aAny) {
+  aBox = aAny ? TIntersecting::MergeBoundingBoxes(aBox, aPart) : aPart;
+  aAny = true;
+}
+
+void AddContourPointBoxes(TOutlineContours& aContours, TDoubleRect& aBox, bool& aAny) {
+  for (const TContour* c : aContours)
+    if (c->Count() > 0) AddPointBox(c->CalculateFullBoundingBox(), aBox, aAny);
+}
+
+}  // namespace
+
+void TOutlineElement::AddDecomposedPointBox(TDoubleRect& aBox, bool& aAny) {
+  auto temp = std::make_unique<TOutlineElements>(fParent ? fParent->Parent() : nullptr);
+  try {
+    CopyDecomposed(*temp);
+    AddContourPointBoxes(temp->OutlineContours(), aBox, aAny);
+  } catch (...) {
+    TGarbageCollector::Collect(std::move(temp));
+    throw;
+  }
+  TGarbageCollector::Collect(std::move(temp));
+}
 void TOutlineElement::AddFlattened(TOutlineElements&, const TCM&) { Abstract("AddFlattened"); }
 void TOutlineElement::TransMatrix(const TCM&) { Abstract("TransMatrix"); }
 void TOutlineElement::TransMatrixEx(const TCM&) { Abstract("TransMatrixEx"); }
@@ -346,6 +372,16 @@ void TOutlinePath::CopyDecomposed(TOutlineElements& aDest) {
 }
 
 void TOutlinePath::CopyDecomposed(TOutlineContours& aDest) { aDest.AddDuplicateFrom(*fContour); }
+
+void TOutlinePath::AddDecomposedPointBox(TDoubleRect& aBox, bool& aAny) {
+  // The contours CopyDecomposed copies, as they are.
+  TOutlineContours* expanded = GetExpandedContours();
+  if (expanded && expanded->Count() > 0) {
+    AddContourPointBoxes(*expanded, aBox, aAny);
+    return;
+  }
+  if (fContour->Count() > 0) AddPointBox(fContour->CalculateFullBoundingBox(), aBox, aAny);
+}
 
 void TOutlinePath::AddFlattened(TOutlineElements& aDest, const TCM& aMatrix) {
   TOutlinePath* path = aDest.AddPath(TBezierCurve::bcQuadraticTTF);
@@ -554,6 +590,29 @@ void TOutlineComponent::CopyDecomposed(TOutlineElements& aDest) {
     copy->Contour().Assign(p->Contour());
     copy->SetAttributesQuiet(Mask() || p->Mask(), p->StrokeAttrs());
   }
+}
+
+void TOutlineComponent::AddDecomposedPointBox(TDoubleRect& aBox, bool& aAny) {
+  const TCM matrix = fCompositeMember->GetMatrix();
+  // TransformPoint gives x + offset for 1 * x + 0 * y + offset, a function
+  // that never decreases in x: the extremes of the moved points are the
+  // moved extremes (reversing a contour keeps its points).
+  if (!(matrix[0] == 1 && matrix[1] == 0 && matrix[3] == 0 && matrix[4] == 1)) {
+    TOutlineElement::AddDecomposedPointBox(aBox, aAny);
+    return;
+  }
+  IComponentGlyph* glyph = fCompositeMember->GetGlyph();
+  if (!glyph) return;
+  TComponentDepthGuard depth;
+  const std::shared_ptr<TOutlineElements> placed =
+      glyph->PlacedElements(GetBaseLayer(), fCompositeMember->SmartCoordinates());
+  if (!placed) return;
+  TDoubleRect box{};
+  bool any = false;
+  for (const auto& e : *placed) e->AddDecomposedPointBox(box, any);
+  if (!any) return;
+  const double dx = matrix[2], dy = matrix[5];
+  AddPointBox(TDoubleRect{box.Left + dx, box.Top + dy, box.Right + dx, box.Bottom + dy}, aBox, aAny);
 }
 
 void TOutlineComponent::CopyDecomposed(TOutlineContours& aDest) {

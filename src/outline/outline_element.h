@@ -141,6 +141,13 @@ public:
   virtual void ExportToUFO(std::vector<std::string>& aOutput) const;
   virtual void CopyDecomposed(TOutlineElements& aDest);
   virtual void CopyDecomposed(TOutlineContours& aDest);
+  // Widens aBox (aAny: whether it holds a box yet) by the point box of the
+  // contours CopyDecomposed(TOutlineElements&) adds, each non-empty one
+  // measured by CalculateFullBoundingBox: the same box, made without the
+  // copies where the element allows (a path's own contours, a component
+  // placed without scale or rotation measured through its glyph's elements
+  // and moved by its offset, which moves every point's coordinates alike).
+  virtual void AddDecomposedPointBox(TDoubleRect& aBox, bool& aAny);
   virtual void AddFlattened(TOutlineElements& aDest, const TCM& aMatrix);
   virtual void TransMatrix(const TCM& aMatrix);
   virtual void TransMatrixEx(const TCM& aMatrix);
@@ -202,6 +209,7 @@ public:
   void ExportToUFO(std::vector<std::string>& aOutput) const override;
   void CopyDecomposed(TOutlineElements& aDest) override;
   void CopyDecomposed(TOutlineContours& aDest) override;
+  void AddDecomposedPointBox(TDoubleRect& aBox, bool& aAny) override;
   void AddFlattened(TOutlineElements& aDest, const TCM& aMatrix) override;
   void TransMatrix(const TCM& aMatrix) override;
   void TransMatrixEx(const TCM& aMatrix) override { TransMatrix(aMatrix); }
@@ -259,6 +267,7 @@ public:
   void FreeDecomposed() override;
   void CopyDecomposed(TOutlineElements& aDest) override;
   void CopyDecomposed(TOutlineContours& aDest) override;
+  void AddDecomposedPointBox(TDoubleRect& aBox, bool& aAny) override;
   void AddFlattened(TOutlineElements& aDest, const TCM& aMatrix) override;
   void AddToPath(TPathData& aPathDataClosed, TPathData& aPathDataOpen,
                  const TOutlineDrawOptions& aOutlineDrawOptions, const TCM& aMatrix) override;

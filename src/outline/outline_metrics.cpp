@@ -109,16 +109,16 @@ int32_t TOutlineMetrics::IntValueAW() const { return RoundValue(fAdvanceWidth); 
 int32_t TOutlineMetrics::IntValueAH() const { return RoundValue(fAdvanceHeight); }
 
 int32_t TOutlineMetrics::IntValueHmxtLSB() {
-  return RoundValue(Outline().BoundingBoxFlattened().Left - fHorizontalOffset);
+  return RoundValue(Outline().PointBoxFlattened().Left - fHorizontalOffset);
 }
 int32_t TOutlineMetrics::IntValueHmxtRSB() {
-  return RoundValue(fHorizontalOffset + fAdvanceWidth - Outline().BoundingBoxFlattened().Right);
+  return RoundValue(fHorizontalOffset + fAdvanceWidth - Outline().PointBoxFlattened().Right);
 }
 int32_t TOutlineMetrics::IntValueHmxtTSB() {
-  return RoundValue(fVerticalOffset - Outline().BoundingBoxFlattened().Bottom);
+  return RoundValue(fVerticalOffset - Outline().PointBoxFlattened().Bottom);
 }
 int32_t TOutlineMetrics::IntValueHmxtBSB() {
-  return RoundValue(fAdvanceHeight - fVerticalOffset + Outline().BoundingBoxFlattened().Top);
+  return RoundValue(fAdvanceHeight - fVerticalOffset + Outline().PointBoxFlattened().Top);
 }
 
 int32_t TOutlineMetrics::PosLSB() const { return RoundValue(fHorizontalOffset); }

@@ -16,6 +16,7 @@
 #include "../support/oracle.h"
 #include "model/fontcontainer.h"
 #include "model_test_support.h"
+#include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tables/open_type_importer.h"
@@ -128,6 +129,32 @@ TEST_F(GlyphInkBoundsFonts, InterpolatedLocationMatchesFontToolsOnInterSample) {
   }
   EXPECT_GT(checked, 300);
   EXPECT_GT(moved, checked / 2);  // not the default master's boxes
+}
+
+// The point box measured alone (PointBox, as glyf records and side
+// bearings read it) equals the one measured with the ink boxes, exactly,
+// at every master layer of DejaVu Sans and Inter (composites nested and
+// placed at offsets).
+TEST_F(GlyphInkBoundsFonts, PointBoxAloneEqualsTheFullBoxesAtEveryMaster) {
+  for (const std::string& file : {kDejaVu, kInter}) {
+    SCOPED_TRACE(file);
+    std::unique_ptr<TFontContainer> font = Import(file);
+    int32_t composites = 0;
+    for (int32_t i = 0; i < font->Count(); ++i) {
+      TGlyphLayers& layers = *font->Items(i)->Layers();
+      for (int32_t j = 0; j < layers.Count(); ++j) {
+        TOutlineBase& outline = layers.Items(j)->Outline();
+        // Stale boxes, without a change report.
+        outline.SetParent(outline.Parent());
+        const TDoubleRect alone = outline.PointBox();
+        const TDoubleRect flattened = outline.PointBoxFlattened();
+        EXPECT_TRUE(alone == outline.BoundingBox()) << font->Items(i)->Name() << " layer " << j;
+        EXPECT_TRUE(flattened == outline.BoundingBoxFlattened()) << font->Items(i)->Name() << " layer " << j;
+        composites += outline.HasComposites();
+      }
+    }
+    EXPECT_GT(composites, 500);
+  }
 }
 
 }  // namespace

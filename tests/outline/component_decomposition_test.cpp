@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "geometry/coordinate_list.h"
+#include "outline/outline_base.h"
 #include "outline_test_support.h"
 
 namespace vc {
@@ -13,13 +18,14 @@ namespace {
 using testing::MakeContour;
 using testing::TRecordingPath;
 using testing::TTestFont;
+using testing::TTestLayer;
 using testing::TTestOutline;
 
 constexpr TBezierCurve kQ = TBezierCurve::bcQuadraticTTF;
 
 class ComponentDecompositionTest : public ::testing::Test {
 protected:
-  ComponentDecompositionTest() : font({"square", "pair", "composite", "smart", "loop"}) {
+  ComponentDecompositionTest() : font({"square", "pair", "composite", "smart", "loop", "nested"}) {
     // square: one quadratic square (0,0)-(10,10), clockwise.
     Give("square")->Elements.AddPath(
         MakeContour(kQ, {{0, 0, true}, {0, 10, true}, {10, 10, true}, {10, 0, true}}));
@@ -160,6 +166,84 @@ TEST_F(ComponentDecompositionTest, DrawingAndHitTestsGoThroughTheDecomposition) 
   EXPECT_TRUE(composite.Elements[1]->IntersectsWithContour(*bar, &points));
   EXPECT_EQ(points.Count(), 4);
   composite.Elements[1]->FreeDecomposed();
+}
+
+// The point box measured without the decomposed copy equals the copy's
+// (CalcBoundings on it), exactly: own paths, nested placements moved by
+// fractional offsets, reversed, masked, smart and empty placements, and
+// scaled, rotated and mirrored ones (measured through a copy).
+TEST_F(ComponentDecompositionTest, PointBoxOfTheDecompositionWithoutTheCopy) {
+  // nested: the pair moved by a fraction and a triangle of its own.
+  TOutlineElements& nested = Give("nested")->Elements;
+  Place(nested, "pair", AffineMatrix(0.1, -0.3, 1, 1, 0, 0));
+  nested.AddPath(MakeContour(kQ, {{-3.7, 2, true}, {4, 21.9, false}, {9, 1, true}}));
+  struct TCase {
+    const char* Name;
+    std::vector<std::pair<const char*, TCM>> Placed;
+    bool OwnPath;
+  };
+  const TCM moved = AffineMatrix(100.25, -50.5, 1, 1, 0, 0);
+  const TCase cases[] = {
+      {"moved nested", {{"nested", moved}, {"square", AffineMatrix(-7, 3, 1, 1, 0, 0)}}, false},
+      {"with a path of its own", {{"nested", moved}}, true},
+      {"scaled", {{"nested", AffineMatrix(3, 4, 2, 0.5, 0, 0)}}, false},
+      {"rotated", {{"pair", AffineMatrix(0, 0, 0, 0, 1, -1)}, {"nested", moved}}, false},
+      {"mirrored", {{"nested", AffineMatrix(10, 0, -1, 1, 0, 0)}}, true},
+      {"smart", {{"smart", moved}}, false},
+      {"nothing placed", {{"loop", moved}}, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestOutline composite(font["composite"]);
+    if (c.OwnPath) composite.Elements.AddPath(MakeContour(kQ, {{-20, -20, true}, {-20, 5, false}, {3, 3, true}}));
+    for (const auto& [glyph, matrix] : c.Placed) Place(composite.Elements, glyph, matrix);
+    // A reversed, a masked and a smart placement change no point.
+    if (composite.Elements.Count() > 1) composite.Elements[composite.Elements.Count() - 1]->ChangeContourDirection();
+    composite.Elements[0]->SetAttributesQuiet(true, {});
+    if (std::string(c.Name) == "smart") composite.Elements[0]->AsComponent()->Component().SetSmartCoordinates({0.5f});
+    TOutlineElements copy(nullptr);
+    composite.Elements.Decompose(copy);
+    const TDoubleRect expected = copy.OutlineContours().CalcBoundings(0).BoundingBoxPoint;
+    TDoubleRect box{};
+    bool any = false;
+    for (const auto& e : composite.Elements) e->AddDecomposedPointBox(box, any);
+    EXPECT_EQ(any, std::string(c.Name) != "nothing placed");
+    EXPECT_EQ(box.Left, expected.Left);
+    EXPECT_EQ(box.Top, expected.Top);
+    EXPECT_EQ(box.Right, expected.Right);
+    EXPECT_EQ(box.Bottom, expected.Bottom);
+  }
+}
+
+// The outline's point box alone: equal to BoundingBox() after every change,
+// answered from the full boxes when those are current, and not measured
+// where BoundingBox() would not measure either (no layer, glyph loading).
+TEST_F(ComponentDecompositionTest, OutlinePointBoxFollowsTheFullBoxes) {
+  TTestLayer layer(font["composite"]);
+  TOutlineBase outline(&layer);
+  Place(outline.Elements(), "pair", AffineMatrix(5.5, 1, 1, 1, 0, 0));
+  const TDoubleRect placed = DoubleRect(5.5, 1, 35.5, 11);
+  EXPECT_EQ(outline.PointBox(), placed);
+  EXPECT_EQ(outline.PointBoxFlattened(), placed);
+  EXPECT_EQ(outline.BoundingBox(), placed);
+  // A change is seen by the next read, before and after the full boxes.
+  outline.Elements().AddPath(MakeContour(kQ, {{-2, -3, true}, {0, 40, false}, {1, 1, true}}));
+  const TDoubleRect grown = DoubleRect(-2, -3, 35.5, 40);
+  EXPECT_EQ(outline.PointBox(), grown);
+  EXPECT_EQ(outline.BoundingBox(), grown);
+  EXPECT_EQ(outline.PointBox(), grown);
+  // While the glyph loads, both answer what they held.
+  layer.Loading = true;
+  outline.Elements().Delete(1);
+  EXPECT_EQ(outline.PointBox(), grown);
+  EXPECT_EQ(outline.BoundingBox(), grown);
+  layer.Loading = false;
+  EXPECT_EQ(outline.PointBox(), placed);
+  // Masks have no flattened box yet: both raise.
+  outline.Elements()[0]->SetAttributesQuiet(true, {});
+  outline.Changed();
+  EXPECT_THROW(outline.PointBoxFlattened(), FontException);
+  EXPECT_THROW(outline.BoundingBoxFlattened(), FontException);
 }
 
 TEST_F(ComponentDecompositionTest, NestingBeyondTheLimitRaises) {
