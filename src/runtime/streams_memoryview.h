@@ -19,20 +19,18 @@ namespace vc {
 // seeking is clamped to 0 .. size, reads past the end are shortened.
 class TMemoryViewStream : public TStream {
 public:
-  TMemoryViewStream(const uint8_t* aData, int64_t aSize) : fData(aData), fSize(aSize) {}
+  TMemoryViewStream(const uint8_t* aData, int64_t aSize) {
+    fView = aData;
+    fViewSize = aSize;
+  }
 
   int64_t Read(void* aBuffer, int64_t aCount) override;
   // Always raises Exception "Substream writing is not supported".
   int64_t Write(const void* aBuffer, int64_t aCount) override;
   int64_t Seek(int64_t aOffset, TSeekOrigin aOrigin) override;
-  int64_t GetSize() override { return fSize; }
+  int64_t GetSize() override { return fViewSize; }
 
-  const uint8_t* Data() const { return fData; }
-
-private:
-  const uint8_t* fData;
-  int64_t fSize;
-  int64_t fPosition = 0;
+  const uint8_t* Data() const { return fView; }
 };
 
 // The bytes of aStream from its position 0 when they lie in memory: a

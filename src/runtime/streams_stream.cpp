@@ -24,13 +24,13 @@ int64_t TStream::GetSize() {
 
 void TStream::SetSize(int64_t) { throw EStreamError("Stream size cannot be changed"); }
 
-int64_t TStream::Remaining() {
+int64_t TStream::RemainingOf() {
   const int64_t pos = GetPosition();
   const int64_t size = GetSize();
   return pos < size ? size - pos : 0;
 }
 
-void TStream::ReadBuffer(void* aBuffer, int64_t aCount) {
+void TStream::ReadBufferFrom(void* aBuffer, int64_t aCount) {
   if (aCount < 0) throw EReadException("Stream read error");
   auto* p = static_cast<uint8_t*>(aBuffer);
   int64_t done = 0;
@@ -68,10 +68,6 @@ int64_t TStream::CopyFrom(TStream& aSource, int64_t aCount) {
     left -= n;
   }
   return aCount;
-}
-
-void TStream::CheckRemaining(int64_t aCount) {
-  if (aCount < 0 || aCount > Remaining()) throw EReadException("Stream read error");
 }
 
 // ---- TMemoryStream -----------------------------------------------------

@@ -7,6 +7,7 @@
 // checked forms and raise when the stream cannot deliver or take every byte.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,16 +38,31 @@ public:
   virtual int64_t GetSize();
   // Streams that cannot change their size raise EStreamError.
   virtual void SetSize(int64_t aSize);
-  int64_t GetPosition() { return Seek(0, TSeekOrigin::soCurrent); }
-  void SetPosition(int64_t aPosition) { Seek(aPosition, TSeekOrigin::soBeginning); }
+  int64_t GetPosition() { return fView ? fViewPosition : Seek(0, TSeekOrigin::soCurrent); }
+  void SetPosition(int64_t aPosition) {
+    if (fView && aPosition >= 0 && aPosition <= fViewSize)
+      fViewPosition = aPosition;
+    else
+      Seek(aPosition, TSeekOrigin::soBeginning);
+  }
 
-  int64_t Size() { return GetSize(); }
+  int64_t Size() { return fView ? fViewSize : GetSize(); }
+  // The bytes a stream over memory reads from its position 0 (see fView);
+  // nullptr for other streams.
+  const uint8_t* ViewMemory() const { return fView; }
   int64_t Position() { return GetPosition(); }
   // Bytes between the position and the end (0 when the position is past it).
-  int64_t Remaining();
+  int64_t Remaining() { return fView ? fViewSize - fViewPosition : RemainingOf(); }
 
   // Reads exactly aCount bytes or raises EReadException "Stream read error".
-  void ReadBuffer(void* aBuffer, int64_t aCount);
+  void ReadBuffer(void* aBuffer, int64_t aCount) {
+    if (fView && aCount >= 0 && aCount <= fViewSize - fViewPosition) {
+      if (aCount > 0) std::memcpy(aBuffer, fView + fViewPosition, static_cast<size_t>(aCount));
+      fViewPosition += aCount;
+      return;
+    }
+    ReadBufferFrom(aBuffer, aCount);
+  }
   // Writes exactly aCount bytes or raises EWriteException "Stream write error".
   void WriteBuffer(const void* aBuffer, int64_t aCount);
   // Copies aCount bytes from aSource's position; aCount 0 copies the whole
@@ -54,7 +70,22 @@ public:
   int64_t CopyFrom(TStream& aSource, int64_t aCount);
   // Raises EReadException unless at least aCount bytes remain. Readers of
   // untrusted data call it before allocating or looping over a stored count.
-  void CheckRemaining(int64_t aCount);
+  void CheckRemaining(int64_t aCount) {
+    if (aCount < 0 || aCount > Remaining()) throw EReadException("Stream read error");
+  }
+
+protected:
+  // A read-only stream over bytes in memory sets these (fView non-null,
+  // fViewPosition kept within 0 .. fViewSize), so that the checked reads
+  // above, which readers call for every field, copy the bytes without a
+  // virtual call.
+  const uint8_t* fView = nullptr;
+  int64_t fViewSize = 0;
+  int64_t fViewPosition = 0;
+
+private:
+  int64_t RemainingOf();
+  void ReadBufferFrom(void* aBuffer, int64_t aCount);
 };
 
 // A stream over a growable block of memory it owns.
