@@ -60,10 +60,33 @@ void WriteLE(TStream& s, T v) {
   s.WriteBuffer(&v, sizeof v);
 }
 
-std::string DecodeUtf16BE(const std::vector<uint8_t>& bytes, size_t units) {
+std::string DecodeUtf16BE(const uint8_t* bytes, size_t units) {
+  // Names and most other texts are ASCII: their bytes are taken as they are.
+  size_t ascii = 0;
+  while (ascii < units && bytes[2 * ascii] == 0 && bytes[2 * ascii + 1] < 0x80) ++ascii;
+  if (ascii == units) {
+    std::string out(units, '\0');
+    for (size_t i = 0; i < units; ++i) out[i] = static_cast<char>(bytes[2 * i + 1]);
+    return out;
+  }
   std::u16string u(units, u'\0');
   for (size_t i = 0; i < units; ++i) u[i] = static_cast<char16_t>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
   return Utf16ToUtf8(u);
+}
+
+// Reads aCount bytes of UTF-16BE text (aCount / 2 units decoded) through a
+// buffer on the stack where they fit.
+std::string ReadUtf16BE(TStream& s, size_t aCount) {
+  if (aCount == 0) return {};
+  uint8_t small[256];
+  std::vector<uint8_t> large;
+  uint8_t* bytes = small;
+  if (aCount > sizeof small) {
+    large.resize(aCount);
+    bytes = large.data();
+  }
+  s.ReadBuffer(bytes, static_cast<int64_t>(aCount));
+  return DecodeUtf16BE(bytes, aCount / 2);
 }
 
 void WriteUtf16BE(TStream& s, const std::u16string& u) {
@@ -210,17 +233,13 @@ TTag ReadTag(TStream& s) {
 std::string ReadWideStringBE(TStream& s) {
   const uint16_t len = ReadUInt16BE(s);
   s.CheckRemaining(len);
-  std::vector<uint8_t> bytes(len);
-  if (len) s.ReadBuffer(bytes.data(), len);
-  return DecodeUtf16BE(bytes, len / 2);
+  return ReadUtf16BE(s, len);
 }
 
 std::string ReadWideCharsBE(TStream& s, int32_t byteLength) {
   const size_t units = static_cast<uint16_t>(byteLength) / 2;
   s.CheckRemaining(static_cast<int64_t>(units * 2));
-  std::vector<uint8_t> bytes(units * 2);
-  if (units) s.ReadBuffer(bytes.data(), static_cast<int64_t>(units * 2));
-  return DecodeUtf16BE(bytes, units);
+  return ReadUtf16BE(s, units * 2);
 }
 
 void ReadMemoryStream(TStream& s, TMemoryStream& aTarget) {
@@ -384,6 +403,7 @@ TPanose ReadPanose(TStream& s) {
 
 std::string ReadUnicodeString(TStream& s) {
   const uint32_t count = ReadCardinal(s);
+  if (count == 0) return {};
   s.CheckRemaining(int64_t(count) * 2);
   std::u16string u(count, u'\0');
   if (count) s.ReadBuffer(u.data(), int64_t(count) * 2);

@@ -87,6 +87,10 @@ std::string Utf16ToUtf8(std::u16string_view aText) {
   out.reserve(aText.size());
   for (size_t i = 0; i < aText.size(); ++i) {
     char32_t c = aText[i];
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < aText.size() && aText[i + 1] >= 0xDC00 && aText[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (aText[i + 1] - 0xDC00);
       ++i;

@@ -129,6 +129,35 @@ TEST(FontNumbers, ShortAndDamagedInputRaises) {
   }
 }
 
+// Texts read back as written whether they are ASCII or not, short or longer
+// than a small read buffer, with the first other character anywhere.
+TEST(FontNumbers, WideTextsRoundTrip) {
+  const std::string longAscii(300, 'g');
+  const std::vector<std::string> texts = {
+      "",
+      "a",
+      std::string("nul\0inside", 10),
+      longAscii,
+      "\xC3\xA9" + longAscii,
+      longAscii + "\xE2\x82\xAC",
+      "uni" + std::string("\xF0\x9F\x98\x80") + "x",
+      "\x7F\xC2\x80",
+  };
+  for (const std::string& text : texts) {
+    TBytesStream be(Written([&](TStream& s) {
+      WriteWideStringBE(s, text);
+      WriteUnicodeString(s, text);
+      WriteWideCharsBE(s, text);
+      WriteInt32(s, 7);
+    }));
+    EXPECT_EQ(ReadWideStringBE(be), text) << text.size();
+    EXPECT_EQ(ReadUnicodeString(be), text) << text.size();
+    const int64_t rest = be.Size() - be.Position() - 4;
+    EXPECT_EQ(ReadWideCharsBE(be, int32_t(rest)), text) << text.size();
+    EXPECT_EQ(ReadInt32(be), 7);
+  }
+}
+
 TEST(FontNumbers, WideAndAnsiTexts) {
   const Bytes wide = Written([](TStream& s) { WriteWideStringBE(s, "A\xE2\x82\xAC\xF0\x9F\x98\x80"); });
   EXPECT_EQ(Hex(wide), "0008004120acd83dde00");
