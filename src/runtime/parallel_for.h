@@ -13,6 +13,11 @@
 
 namespace vc {
 
+// Sets up the process's memory allocator for several threads filling their
+// own heaps at once (see parallel_for.cpp); done once, by the first call,
+// before it starts worker threads. Programs may call it at start-up.
+void PrepareWorkerHeaps();
+
 // Runs aWork(i) for every i in [0, aCount) on up to aMaxThreads threads (the
 // calling one among them, never more than one per core or per chunk),
 // handing out chunks of aChunk consecutive indices. Once a call has raised,
@@ -42,6 +47,7 @@ void ParallelForEachIndex(size_t aCount, size_t aChunk, size_t aMaxThreads, cons
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t workers = std::min({std::max<size_t>(aMaxThreads, 1), cores, (aCount + chunk - 1) / chunk});
   std::vector<std::thread> threads;
+  if (workers > 1) PrepareWorkerHeaps();
   try {
     for (size_t t = 1; t < workers; ++t) threads.emplace_back(run);
   } catch (const std::system_error&) {

@@ -237,6 +237,38 @@ TEST(ReadWindow, ViewsFollowTheSubStreamRules) {
   EXPECT_THROW(TReadWindow(file, 15, 6), Exception);
 }
 
+// The checked reads of a view: exact reads move the position, a read past
+// the end raises and leaves the position at the end (as the Read loop
+// does), positions outside the view are clamped.
+TEST(ReadWindow, CheckedReadsOfAView) {
+  const std::vector<uint8_t> bytes = Iota(12);
+  TMemoryViewStream view(bytes.data(), 12);
+  TStream& s = view;
+  uint8_t buf[16] = {};
+  s.ReadBuffer(buf, 0);
+  s.ReadBuffer(buf, 5);
+  EXPECT_EQ(buf[4], 4);
+  EXPECT_EQ(s.Position(), 5);
+  EXPECT_EQ(s.Remaining(), 7);
+  EXPECT_NO_THROW(s.CheckRemaining(7));
+  EXPECT_THROW(s.CheckRemaining(8), EReadException);
+  EXPECT_THROW(s.CheckRemaining(-1), EReadException);
+  EXPECT_THROW(s.ReadBuffer(buf, -1), EReadException);
+  EXPECT_EQ(s.Position(), 5);
+  EXPECT_THROW(s.ReadBuffer(buf, 8), EReadException);
+  EXPECT_EQ(buf[6], 11);
+  EXPECT_EQ(s.Position(), 12);
+  EXPECT_EQ(s.Remaining(), 0);
+  s.ReadBuffer(buf, 0);
+  s.SetPosition(20);
+  EXPECT_EQ(s.Position(), 12);
+  s.SetPosition(-3);
+  EXPECT_EQ(s.Position(), 0);
+  s.SetPosition(12);
+  EXPECT_EQ(s.Size(), 12);
+  EXPECT_EQ(StreamMemory(s), bytes.data());
+}
+
 TEST(StreamGuard, RefusesLeavingTheExtent) {
   TBytesStream s(Iota(10));
   TStreamGuard g(s);
