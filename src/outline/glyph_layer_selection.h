@@ -19,7 +19,6 @@
 
 #include "fontdata/font_data_types.h"
 #include "geometry/point_selection.h"
-#include "layout/otlf_block_pool.h"
 #include "runtime/lists_integerlist.h"
 
 namespace vc {
@@ -216,8 +215,6 @@ public:
 
 class TGlyphLayerSelection {
 public:
-  // Made by the thousand when a font opens: from a block pool.
-  VC_POOLED_OBJECT(TGlyphLayerSelection)
   // aOwner may be null; operations that need the layer then raise EInvalidCast.
   explicit TGlyphLayerSelection(ISelectionLayer* aOwner);
   ~TGlyphLayerSelection();
@@ -323,8 +320,6 @@ private:
 // Invalidate, and the control point of the rotate and skew handles.
 class TSelectionBoundingBoxes {
 public:
-  // Made by the thousand when a font opens: from a block pool.
-  VC_POOLED_OBJECT(TSelectionBoundingBoxes)
   // aOwner may be null; reading a box then raises EInvalidCast.
   explicit TSelectionBoundingBoxes(ISelectionLayer* aOwner) : fOwner(aOwner) {}
 

@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "fontdata/font_data_types.h"
-#include "layout/otlf_block_pool.h"
 #include "outline/basic_expression.h"
 #include "runtime/utils_exceptions.h"
 
@@ -49,8 +48,6 @@ public:
 
 class TOutlineMetrics : public TObjectEx {
 public:
-  // Made by the thousand when a font opens: from a block pool.
-  VC_POOLED_OBJECT(TOutlineMetrics)
   // The six metrics, in the order of the stream forms.
   enum TMetric : uint8_t { mLSB, mRSB, mAW, mTSB, mBSB, mAH };
 
