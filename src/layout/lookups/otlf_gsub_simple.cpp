@@ -473,42 +473,35 @@ bool TFlatItemList::AddUnique(TGlyphContainer* aLeft, TGlyphContainer* aRight) {
   return true;
 }
 
-void TFlatItemList::SortByGlyphId() {
-  // The glyph indexes are taken once; a list built from sorted items is
-  // mostly in order already.
-  std::vector<std::pair<int32_t, uint32_t>> keys(fItems.size());
+namespace {
+
+// Sorts flat items by their left glyph's index, the indexes taken once, not
+// at every comparison; the position as the last key keeps the order of
+// entries of one glyph. A list built from sorted items is mostly in order
+// already.
+template <typename TItem>
+void SortItemsByLeftGlyphId(std::vector<TItem>& aItems) {
+  std::vector<std::pair<int32_t, uint32_t>> keys(aItems.size());
   bool sorted = true;
-  for (size_t i = 0; i < fItems.size(); ++i) {
-    keys[i] = {fItems[i].Left->TGlyphContainer::GlyphIndex(), static_cast<uint32_t>(i)};
+  for (size_t i = 0; i < aItems.size(); ++i) {
+    keys[i] = {aItems[i].Left->TGlyphContainer::GlyphIndex(), static_cast<uint32_t>(i)};
     if (i > 0 && keys[i].first < keys[i - 1].first) sorted = false;
   }
   if (sorted) return;
-  // Position as the last key: the order of equal indexes is kept.
   std::sort(keys.begin(), keys.end());
-  std::vector<TFlatListItem> items;
-  items.reserve(fItems.size());
-  for (const auto& key : keys) items.push_back(fItems[key.second]);
-  fItems.swap(items);
+  std::vector<TItem> items;
+  items.reserve(aItems.size());
+  for (const auto& key : keys) items.push_back(aItems[key.second]);
+  aItems.swap(items);
 }
+
+}  // namespace
+
+void TFlatItemList::SortByGlyphId() { SortItemsByLeftGlyphId(fItems); }
 
 // ---- TFlatItemListRule ---------------------------------------------------------------------
 
-void TFlatItemListRule::SortByGlyphId() {
-  // The glyph indexes are taken once, not at every comparison; the position
-  // as the last key keeps the order of entries of one glyph.
-  std::vector<std::pair<int32_t, uint32_t>> keys(fItems.size());
-  bool sorted = true;
-  for (size_t i = 0; i < fItems.size(); ++i) {
-    keys[i] = {fItems[i].Left->TGlyphContainer::GlyphIndex(), static_cast<uint32_t>(i)};
-    if (i > 0 && keys[i].first < keys[i - 1].first) sorted = false;
-  }
-  if (sorted) return;
-  std::sort(keys.begin(), keys.end());
-  std::vector<TFlatListItemRule> items;
-  items.reserve(fItems.size());
-  for (const auto& key : keys) items.push_back(fItems[key.second]);
-  fItems.swap(items);
-}
+void TFlatItemListRule::SortByGlyphId() { SortItemsByLeftGlyphId(fItems); }
 
 void TFlatItemListRule::DeleteRepeatedGlyphs() {
   fItems.erase(std::unique(fItems.begin(), fItems.end(),
