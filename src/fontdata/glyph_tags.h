@@ -11,6 +11,7 @@
 
 #include "fontdata/color_utils.h"
 #include "fontdata/font_data_types.h"
+#include "layout/otlf_block_pool.h"
 #include "runtime/utils_exceptions.h"
 
 namespace vc {
@@ -82,6 +83,8 @@ bool DefaultTagColorIndex(TAlphaColor aColor, int& aIndex);
 
 class TTagObject : public TObjectEx {
 public:
+  // Made by the thousand when a font opens: from a block pool.
+  VC_POOLED_OBJECT(TTagObject)
   explicit TTagObject(TTagSettings* aTags) : fTags(aTags) {}
 
   TTagSettings* Tags() const { return fTags; }

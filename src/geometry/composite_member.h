@@ -19,6 +19,7 @@
 
 #include "fontdata/font_data_types.h"
 #include "fontdata/var_tuple.h"
+#include "layout/otlf_block_pool.h"
 
 namespace vc {
 
@@ -91,6 +92,8 @@ public:
 
 class TCompositeMember {
 public:
+  // Made by the thousand when a font opens: from a block pool.
+  VC_POOLED_OBJECT(TCompositeMember)
   TCompositeMember() = default;
   TCompositeMember(const TCompositeMember&) = delete;
   TCompositeMember& operator=(const TCompositeMember&) = delete;

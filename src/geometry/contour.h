@@ -13,6 +13,7 @@
 #include "geometry/contour_segment.h"
 #include "geometry/point_object_list.h"
 #include "geometry/true_type_point.h"
+#include "layout/otlf_block_pool.h"
 
 namespace vc {
 
@@ -29,6 +30,8 @@ using TContourGetSegmentProc = std::function<void(const TContourSegment& aSegmen
 
 class TContour : public TPointObjectList<TTrueTypePoint> {
 public:
+  // Made by the thousand when a font opens: from a block pool.
+  VC_POOLED_OBJECT(TContour)
   // Empty, owning its points, closed.
   explicit TContour(TBezierCurve aBezierCurve);
   ~TContour() override;

@@ -6,14 +6,26 @@
 // instead of a trip through the general allocator.
 //
 // A pool hands out blocks carved from slabs of many blocks; a freed block
-// goes back on its pool's free list for the next object of that size. The
-// slabs stay for the life of the process (each pool is made once and never
-// destroyed, so objects freed during static destruction remain valid).
-// Allocation and release are serialised by a spin lock (held for a few
-// instructions): objects may be made on any thread. Under AddressSanitizer a free block is poisoned, so a use
-// after delete is still reported.
+// goes back on a free list for the next object of that size. The slabs stay
+// for the life of the process (each pool of BlockPoolFor is made once and
+// never destroyed, so objects freed during static destruction remain valid).
+//
+// Objects may be made and freed on any thread. The pools of BlockPoolFor
+// keep a small free list per thread: a thread takes blocks from and gives
+// blocks back to its own list without any lock, and only moves whole
+// batches of blocks between its list and the pool's shared lists, under a
+// spin lock held for a few instructions. A block freed on another thread
+// than the one that took it joins the freeing thread's list. When a thread
+// ends, its lists go back to the shared ones; blocks freed after that on
+// the same thread (by later thread-exit code, or during static destruction)
+// go straight to the shared lists. A pool made directly (not through
+// BlockPoolFor) has no per-thread lists and takes the lock for every block.
+//
+// Under AddressSanitizer a free block is poisoned, on a thread's list as
+// on the shared ones, so a use after delete is still reported.
 
 #include <cstddef>
+#include <cstdint>
 #include <atomic>
 #include <memory>
 #include <new>
@@ -23,7 +35,8 @@ namespace vc {
 
 class TBlockPool {
 public:
-  // Blocks of at least aBlockSize bytes, aligned for any ordinary object.
+  // Blocks of at least aBlockSize bytes, aligned for any ordinary object;
+  // no per-thread lists.
   explicit TBlockPool(size_t aBlockSize);
   // Frees the slabs: every block must have been released (the pools of
   // BlockPoolFor are never destroyed).
@@ -34,20 +47,57 @@ public:
   size_t BlockSize() const { return fBlockSize; }
   // A block of BlockSize bytes; raises std::bad_alloc when memory runs out.
   void* Allocate();
-  // Hands back a block Allocate gave out (nullptr: nothing).
+  // Hands back a block Allocate gave out (nullptr: nothing), on any thread.
   void Release(void* aBlock) noexcept;
 
 private:
+  friend TBlockPool& BlockPoolFor(size_t aBlockSize);
+  friend struct TThreadListsOwner;
+
+  // A free block; NextBatch links the first blocks of the whole batches on
+  // fBatches.
   struct TFreeBlock {
     TFreeBlock* Next;
+    TFreeBlock* NextBatch;
   };
-  void AddSlab();
+  // A thread's free list of one pool.
+  struct TThreadList {
+    TFreeBlock* Head;
+    uint32_t Count;
+  };
+  enum : uint8_t { kListsUnused, kListsInUse, kListsGone };
+  static constexpr int kThreadListSlots = 64;
+  // The free lists of the calling thread, by pool slot.
+  struct TThreadLists {
+    TThreadList Lists[kThreadListSlots];
+    uint8_t State;
+  };
+  static thread_local TThreadLists tThreadLists;
+
+  TBlockPool(size_t aBlockSize, int aSlot);
+  void* AllocateShared();
+  void ReleaseShared(TFreeBlock* aBlock) noexcept;
+  void* Refill(TThreadList& aList);
+  void Overflow(TThreadList& aList) noexcept;
+  void ReturnList(TThreadList& aList) noexcept;
+  static void UseThreadLists();
+  static void ReturnThreadLists() noexcept;
+  // Under the lock: at most aMax fresh blocks from the current slab (a new
+  // one when it is used up), their count in aCount.
+  std::byte* Carve(size_t aMax, size_t& aCount);
   void Lock() noexcept;
   void Unlock() noexcept { fLocked.store(false, std::memory_order_release); }
 
   const size_t fBlockSize;
+  // Blocks moved between a thread's list and the shared lists at a time.
+  const uint32_t fBatch;
+  // Index into a thread's lists; -1: no per-thread lists.
+  const int fSlot;
   std::atomic<bool> fLocked{false};
   TFreeBlock* fFree = nullptr;
+  TFreeBlock* fBatches = nullptr;
+  std::byte* fCursor = nullptr;
+  std::byte* fSlabEnd = nullptr;
   std::vector<std::byte*> fSlabs;
 };
 

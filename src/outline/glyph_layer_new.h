@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "fontdata/color_utils.h"
+#include "layout/otlf_block_pool.h"
 #include "outline/base_glyph_layer.h"
 #include "fontdata/var_tuple.h"
 
@@ -173,6 +174,8 @@ private:
 
 class TGlyphLayerMaster final : public TGlyphLayerNew {
 public:
+  // Made by the thousand when a font opens: from a block pool.
+  VC_POOLED_OBJECT(TGlyphLayerMaster)
   TGlyphLayerMaster(ILayerStack* aOwner, TFontMaster* aMaster);
   TGlyphLayerMaster* AsLayerMaster() override { return this; }
   TFontMaster* Master() const { return fMasterRef; }

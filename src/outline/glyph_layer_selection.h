@@ -19,6 +19,7 @@
 
 #include "fontdata/font_data_types.h"
 #include "geometry/point_selection.h"
+#include "layout/otlf_block_pool.h"
 #include "runtime/lists_integerlist.h"
 
 namespace vc {
@@ -215,6 +216,8 @@ public:
 
 class TGlyphLayerSelection {
 public:
+  // Made by the thousand when a font opens: from a block pool.
+  VC_POOLED_OBJECT(TGlyphLayerSelection)
   // aOwner may be null; operations that need the layer then raise EInvalidCast.
   explicit TGlyphLayerSelection(ISelectionLayer* aOwner);
   ~TGlyphLayerSelection();
@@ -320,6 +323,8 @@ private:
 // Invalidate, and the control point of the rotate and skew handles.
 class TSelectionBoundingBoxes {
 public:
+  // Made by the thousand when a font opens: from a block pool.
+  VC_POOLED_OBJECT(TSelectionBoundingBoxes)
   // aOwner may be null; reading a box then raises EInvalidCast.
   explicit TSelectionBoundingBoxes(ISelectionLayer* aOwner) : fOwner(aOwner) {}
 

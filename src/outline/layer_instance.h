@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "layout/otlf_block_pool.h"
 #include "outline/outline_base.h"
 #include "outline/outline_metrics.h"
 
@@ -19,6 +20,8 @@ class TStream;
 // the layer's OutlineChanged, the metrics theirs to MetricsChanged.
 class TOutlineData : public TObjectEx {
 public:
+  // Made by the thousand when a font opens: from a block pool.
+  VC_POOLED_OBJECT(TOutlineData)
   explicit TOutlineData(TBaseGlyphLayer* aOwner);
   ~TOutlineData() override;
   TOutlineData(const TOutlineData&) = delete;

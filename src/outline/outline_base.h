@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "geometry/intersecting.h"
+#include "layout/otlf_block_pool.h"
 #include "outline/outline_elements.h"
 #include "runtime/streams_stream.h"
 
@@ -43,6 +44,8 @@ public:
 
 class TOutlineBase : public TObjectEx, public IOutlineElementsOwner {
 public:
+  // Made by the thousand when a font opens: from a block pool.
+  VC_POOLED_OBJECT(TOutlineBase)
   explicit TOutlineBase(IOutlineLayer* aParent);
   ~TOutlineBase() override;
   TOutlineBase(const TOutlineBase&) = delete;

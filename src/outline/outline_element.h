@@ -20,6 +20,7 @@
 #include "fontdata/font_data_types_records.h"
 #include "geometry/composite_member.h"
 #include "geometry/contour.h"
+#include "layout/otlf_block_pool.h"
 #include "runtime/utils_exceptions.h"
 
 namespace vc {
@@ -185,6 +186,8 @@ private:
 
 class TOutlinePath final : public TOutlineElement {
 public:
+  // Made by the thousand when a font opens: from a block pool.
+  VC_POOLED_OBJECT(TOutlinePath)
   // Takes ownership of aContour and becomes its parent.
   TOutlinePath(TOutlineElements* aParent, std::unique_ptr<TContour> aContour);
   // An empty contour of that curve kind.
@@ -237,6 +240,8 @@ private:
 
 class TOutlineComponent final : public TOutlineElement {
 public:
+  // Made by the thousand when a font opens: from a block pool.
+  VC_POOLED_OBJECT(TOutlineComponent)
   explicit TOutlineComponent(TOutlineElements* aParent);
   ~TOutlineComponent() override;
 

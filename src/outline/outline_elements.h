@@ -21,6 +21,7 @@
 #include "geometry/composite_member.h"
 #include "geometry/contour_editing.h"
 #include "geometry/outline_contours.h"
+#include "layout/otlf_block_pool.h"
 #include "outline/glyph_layer_selection.h"
 #include "outline/outline_element.h"
 
@@ -52,6 +53,8 @@ struct TElementSelectionInfo {
 
 class TOutlineElements {
 public:
+  // Made by the thousand when a font opens: from a block pool.
+  VC_POOLED_OBJECT(TOutlineElements)
   // aParent: the owning outline, or any object for a temporary list.
   explicit TOutlineElements(TObjectEx* aParent);
   ~TOutlineElements();

@@ -14,6 +14,7 @@
 
 #include "geometry/coordinate_list.h"
 #include "geometry/point_selection.h"
+#include "layout/otlf_block_pool.h"
 #include "outline/glyph_layer_selection.h"
 
 namespace vc {
@@ -42,6 +43,8 @@ void SetValidationParameters(const TValidationParameters& aParameters);
 
 class TOutlineIssues : public TObjectEx {
 public:
+  // Made by the thousand when a font opens: from a block pool.
+  VC_POOLED_OBJECT(TOutlineIssues)
   // aOwner: the layer whose outline is checked (not owned).
   explicit TOutlineIssues(TBaseGlyphLayer* aOwner) : fOwner(aOwner) {}
   TOutlineIssues(const TOutlineIssues&) = delete;

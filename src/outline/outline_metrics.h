@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "fontdata/font_data_types.h"
+#include "layout/otlf_block_pool.h"
 #include "outline/basic_expression.h"
 #include "runtime/utils_exceptions.h"
 
@@ -48,6 +49,8 @@ public:
 
 class TOutlineMetrics : public TObjectEx {
 public:
+  // Made by the thousand when a font opens: from a block pool.
+  VC_POOLED_OBJECT(TOutlineMetrics)
   // The six metrics, in the order of the stream forms.
   enum TMetric : uint8_t { mLSB, mRSB, mAW, mTSB, mBSB, mAH };
 

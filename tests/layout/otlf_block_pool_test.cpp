@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <utility>
@@ -109,6 +115,99 @@ TEST(BlockPool, ThreadsNeverShareABlock) {
     });
   for (std::thread& thread : threads) thread.join();
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[size_t(t)], 0) << "thread " << t;
+}
+
+// The shared pools keep a free list per thread. Blocks made on one thread
+// and freed on another, in numbers that move whole batches back and forth
+// between the threads' lists and the shared ones, are never handed out
+// twice while in use.
+TEST(BlockPool, BlocksFreedOnOtherThreadsAreNeverSharedWhileInUse) {
+  TBlockPool& pool = BlockPoolFor(176);
+  constexpr int kThreads = 6, kRounds = 40, kPerRound = 300;
+  constexpr size_t kWords = 176 / sizeof(uint64_t);
+  std::mutex lock;
+  std::vector<std::vector<uint64_t*>> inboxes(kThreads);
+  std::vector<int> failures(kThreads, 0);
+  auto stamp = [](uint64_t* aBlock, uint64_t aOwner) {
+    for (size_t w = 0; w < kWords; ++w) aBlock[w] = aOwner;
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      std::set<uint64_t*> mine;
+      for (int r = 0; r < kRounds; ++r) {
+        std::vector<uint64_t*> made;
+        for (int i = 0; i < kPerRound; ++i) {
+          auto* block = static_cast<uint64_t*>(pool.Allocate());
+          failures[size_t(t)] += !mine.insert(block).second;
+          stamp(block, uint64_t(t) << 32 | uint64_t(r));
+          made.push_back(block);
+        }
+        // Every block still holds what this thread wrote: no other thread
+        // was given it meanwhile.
+        for (uint64_t* block : made)
+          failures[size_t(t)] += std::count(block, block + kWords, uint64_t(t) << 32 | uint64_t(r)) != kWords;
+        for (uint64_t* block : made) mine.erase(block);
+        std::vector<uint64_t*> received;
+        {
+          std::lock_guard<std::mutex> guard(lock);
+          auto& next = inboxes[size_t((t + 1) % kThreads)];
+          next.insert(next.end(), made.begin(), made.end());
+          received.swap(inboxes[size_t(t)]);
+        }
+        for (uint64_t* block : received) pool.Release(block);
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  // Blocks left in the inboxes were made by threads that have ended.
+  for (auto& inbox : inboxes)
+    for (uint64_t* block : inbox) pool.Release(block);
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[size_t(t)], 0) << "thread " << t;
+}
+
+// A thread's free list goes back to the shared pool when the thread ends:
+// the blocks it freed are among the next ones handed out, on any thread (a
+// few more may come along: blocks a thread took for its list but never
+// handed out go back too), and a block on a thread's list is poisoned like
+// one on the shared lists.
+TEST(BlockPool, EndingThreadsReturnTheirBlocks) {
+  TBlockPool& pool = BlockPoolFor(1008);  // used by no other test
+  constexpr int kBlocks = 1000, kSpare = 64;  // kSpare: at least a batch
+  auto includes = [](const std::set<void*>& aTaken, const std::set<void*>& aFreed) {
+    return std::includes(aTaken.begin(), aTaken.end(), aFreed.begin(), aFreed.end());
+  };
+  std::set<void*> freedByWorker;
+  std::thread worker([&] {
+    std::vector<void*> blocks;
+    for (int i = 0; i < kBlocks; ++i) blocks.push_back(pool.Allocate());
+    for (void* block : blocks) {
+      pool.Release(block);
+      freedByWorker.insert(block);
+#if defined(__SANITIZE_ADDRESS__)
+      EXPECT_TRUE(__asan_address_is_poisoned(block));
+#endif
+    }
+  });
+  worker.join();
+  std::vector<void*> again;
+  for (int i = 0; i < kBlocks + kSpare; ++i) again.push_back(pool.Allocate());
+  const std::set<void*> takenByMain(again.begin(), again.end());
+  EXPECT_EQ(takenByMain.size(), again.size());
+  EXPECT_TRUE(includes(takenByMain, freedByWorker));
+  // Freed by threads that end at once, and taken again by the next one.
+  std::vector<std::thread> enders;
+  for (int t = 0; t < 4; ++t)
+    enders.emplace_back([&, t] {
+      for (size_t i = size_t(t); i < again.size(); i += 4) pool.Release(again[i]);
+    });
+  for (std::thread& thread : enders) thread.join();
+  std::set<void*> taken;
+  std::thread taker([&] {
+    for (int i = 0; i < kBlocks + 2 * kSpare; ++i) taken.insert(pool.Allocate());
+  });
+  taker.join();
+  EXPECT_TRUE(includes(taken, takenByMain));
+  for (void* block : taken) pool.Release(block);
 }
 
 }  // namespace
