@@ -99,14 +99,22 @@ TBaseGlyphLayer::TBaseGlyphLayer(ILayerStack* aOwner) : fOwner(aOwner) {
   fMain = std::make_unique<TOutlineData>(this);
   fSelection = std::make_unique<TGlyphLayerSelection>(this);
   fSelection->OnChange = [this] { SelectionChanged(); };
+}
+
+TSelectionBoundingBoxes& TBaseGlyphLayer::MakeSelectionBoundingBoxes() {
   fSelectionBoundingBoxes = std::make_unique<TSelectionBoundingBoxes>(this);
   fSelectionBoundingBoxes->OnChange = [this] { SelectionChanged(); };
-  fIssues = std::make_unique<TOutlineIssues>(this);
+  return *fSelectionBoundingBoxes;
+}
+
+TOutlineIssues& TBaseGlyphLayer::MakeIssues() const {
+  fIssues = std::make_unique<TOutlineIssues>(const_cast<TBaseGlyphLayer*>(this));
+  return *fIssues;
 }
 
 TBaseGlyphLayer::~TBaseGlyphLayer() {
   fSelection->OnChange = nullptr;
-  fSelectionBoundingBoxes->OnChange = nullptr;
+  if (fSelectionBoundingBoxes) fSelectionBoundingBoxes->OnChange = nullptr;
   fTagObject->OnChange = nullptr;
   fSelectionBoundingBoxes.reset();
   fSelection.reset();
@@ -162,7 +170,7 @@ void TBaseGlyphLayer::ResetControlPointContour() {
   if (fOwner)
     fOwner->ResetControlPointContour();
   else
-    fSelectionBoundingBoxes->ResetControlPointContour();
+    SelectionBoundingBoxes().ResetControlPointContour();
 }
 
 bool TBaseGlyphLayer::ColorLayerBoundingBox(int32_t aIndex, TDoubleRect& aBox) {
@@ -284,7 +292,7 @@ void TBaseGlyphLayer::SaveToUniversalStream(TStream& aStream) {
 }
 
 void TBaseGlyphLayer::SaveToStreamTTF(TStream& StreamData, bool aIncludeHinting) {
-  const bool hasOverlap = fOwner && fOwner->ExportCalcOverlap() && fIssues->HasIntersections();
+  const bool hasOverlap = fOwner && fOwner->ExportCalcOverlap() && Issues().HasIntersections();
   Outline().SaveToStreamTTF(StreamData, hasOverlap, aIncludeHinting, false);
 }
 
@@ -293,7 +301,7 @@ void TBaseGlyphLayer::SaveToStreamTTF(TStream& StreamData, bool aIncludeHinting)
 void TBaseGlyphLayer::CopyFrom(TBaseGlyphLayer& aSource) {
   Outline().Assign(aSource.Outline());
   Metrics().Assign(aSource.Metrics());
-  fSelectionBoundingBoxes->Invalidate();
+  InvalidateSelectionBoundingBoxes();
   OutlineChanged(this);
   if (fOwner) {
     fOwner->InvalidateInstance();
@@ -310,7 +318,7 @@ void TBaseGlyphLayer::Duplicate_C222(TBaseGlyphLayer* aSource, bool aDecomposeCo
   } else {
     Outline().Clear();
   }
-  fSelectionBoundingBoxes->Invalidate();
+  InvalidateSelectionBoundingBoxes();
   OutlineChanged(this);
 }
 
@@ -495,7 +503,7 @@ std::string TBaseGlyphLayer::GetStatusGlyphInfoPoints() {
 void TBaseGlyphLayer::GetSelectedPointInfo(bool& SameX, bool& SameY, bool& SameCurveType, double& XValue,
                                            double& YValue, bool& OnCurve, TDoubleRect& aBoundingBox) {
   if (GetSelection().SelectionModeForw() != TElementSelectionMode::smPoint) return;
-  aBoundingBox = fSelectionBoundingBoxes->Point();
+  aBoundingBox = SelectionBoundingBoxes().Point();
   SameX = SameY = SameCurveType = true;
   const TPointSelection& sel = GetSelection().PointSelection();
   const TOutlineElements& elements = Outline().Elements();

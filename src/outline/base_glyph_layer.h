@@ -86,8 +86,9 @@ class TBaseGlyphLayer : public TObjectEx,
                         public ISelectionLayer,
                         public IDecoratedLayer {
 public:
-  // Makes the outline data, the selection and the selection boxes, bound to
-  // this layer's notifications. aOwner may be null for a layer outside a
+  // Makes the outline data and the selection, bound to this layer's
+  // notifications (the selection boxes and the issues are made on first
+  // use: most layers never need them). aOwner may be null for a layer outside a
   // stack (the owner's services are then absent).
   explicit TBaseGlyphLayer(ILayerStack* aOwner);
   ~TBaseGlyphLayer() override;
@@ -101,7 +102,13 @@ public:
   TOutlineMetrics& Metrics() const { return fMain->Metrics(); }
   // The layer's own selection (GetSelection decides which one it works with).
   TGlyphLayerSelection& OwnSelection() { return *fSelection; }
-  TSelectionBoundingBoxes& SelectionBoundingBoxes() { return *fSelectionBoundingBoxes; }
+  TSelectionBoundingBoxes& SelectionBoundingBoxes() {
+    return fSelectionBoundingBoxes ? *fSelectionBoundingBoxes : MakeSelectionBoundingBoxes();
+  }
+  // Marks the selection boxes for recalculation (boxes not made yet are).
+  void InvalidateSelectionBoundingBoxes() {
+    if (fSelectionBoundingBoxes) fSelectionBoundingBoxes->Invalidate();
+  }
   // The owning glyph's index; -1 outside a glyph.
   int32_t GlyphIndex() const;
   // The base layer is a primary or intermediate master.
@@ -122,8 +129,10 @@ public:
 
   // ---- validation: the outline checks' findings, kept until the outline
   // changes in the layer kinds that react to changes, or until invalidated
-  TOutlineIssues& Issues() const { return *fIssues; }
-  void InvalidateValidationIssues() { fIssues->Invalidate(); }
+  TOutlineIssues& Issues() const { return fIssues ? *fIssues : MakeIssues(); }
+  void InvalidateValidationIssues() {
+    if (fIssues) fIssues->Invalidate();
+  }
   // Clean-ups of the outline (results as there; the selection is kept).
   bool CorrectContourDirections() { return Outline().CorrectContourDirections(); }
   bool FixDuplicateKnots() { return Outline().FixDuplicateKnots(); }
@@ -277,12 +286,15 @@ public:
   TOutlineElements* DecoratedElements() const override { return &Outline().Elements(); }
 
 private:
+  TSelectionBoundingBoxes& MakeSelectionBoundingBoxes();
+  TOutlineIssues& MakeIssues() const;
+
   ILayerStack* fOwner;
   std::unique_ptr<TTagObject> fTagObject;
   std::unique_ptr<TOutlineData> fMain;
   std::unique_ptr<TGlyphLayerSelection> fSelection;
   std::unique_ptr<TSelectionBoundingBoxes> fSelectionBoundingBoxes;
-  std::unique_ptr<TOutlineIssues> fIssues;
+  mutable std::unique_ptr<TOutlineIssues> fIssues;
   TLayerStates fStates;
   // Stand-ins for the glyph's selections of a layer outside a stack.
   std::unique_ptr<TElementSelection> fLooseColorSelection;

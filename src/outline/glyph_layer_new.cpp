@@ -119,7 +119,7 @@ IComponentFont* TGlyphLayerNew::Font() const {
 }
 
 void TGlyphLayerNew::HelperOutlineChanged() {
-  SelectionBoundingBoxes().Invalidate();
+  InvalidateSelectionBoundingBoxes();
   InvalidateValidationIssues();
   DoStateChange({TLayerState::lsOutlineChanged}, {});
   if (Owner()) Owner()->StackChanged();
@@ -441,7 +441,7 @@ void TGlyphLayerMaster::MetricsChanged() { DoStateChange({TLayerState::lsOutline
 
 void TGlyphLayerMaster::SelectionChanged() {
   if (!Owner() || CompatibilityIssues().Contains(TLayerCompatibilityIssue::lciOutlines))
-    SelectionBoundingBoxes().Invalidate();
+    InvalidateSelectionBoundingBoxes();
   else
     Owner()->InvalidateAllSelectionBoxes();
   DoStateChange({TLayerState::lsSelectionChanged}, {});
@@ -468,7 +468,7 @@ void TGlyphLayerIntermediate::SelectionChanged() {
   if (Owner())
     Owner()->InvalidateAllSelectionBoxes();
   else
-    SelectionBoundingBoxes().Invalidate();
+    InvalidateSelectionBoundingBoxes();
   DoStateChange({TLayerState::lsSelectionChanged}, {});
 }
 
@@ -487,7 +487,7 @@ TGlyphLayerSmart::~TGlyphLayerSmart() = default;
 TBaseLayer* TGlyphLayerSmart::GetBaseLayer() const { return fMasterRef; }
 
 void TGlyphLayerSmart::SelectionChanged() {
-  SelectionBoundingBoxes().Invalidate();
+  InvalidateSelectionBoundingBoxes();
   DoStateChange({TLayerState::lsSelectionChanged}, {});
 }
 
@@ -500,7 +500,7 @@ TGlyphLayerDesignHelper::~TGlyphLayerDesignHelper() = default;
 TBaseLayer* TGlyphLayerDesignHelper::GetBaseLayer() const { return fMasterRef; }
 
 void TGlyphLayerDesignHelper::SelectionChanged() {
-  SelectionBoundingBoxes().Invalidate();
+  InvalidateSelectionBoundingBoxes();
   DoStateChange({TLayerState::lsSelectionChanged}, {});
 }
 

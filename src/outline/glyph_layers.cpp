@@ -459,7 +459,7 @@ void TGlyphLayers::ResetControlPointContour() {
   for (const auto& l : fItems) l->SelectionBoundingBoxes().ResetControlPointContour();
 }
 void TGlyphLayers::InvalidateSelectionBoundingBoxes() {
-  for (const auto& l : fItems) l->SelectionBoundingBoxes().Invalidate();
+  for (const auto& l : fItems) l->InvalidateSelectionBoundingBoxes();
 }
 
 void TGlyphLayers::InvalidateValidationIssues() {
