@@ -115,21 +115,17 @@ void TBlockPool::Lock() noexcept {
     while (fLocked.load(std::memory_order_relaxed)) std::this_thread::yield();
 }
 
-void* TBlockPool::Allocate() {
-  if (fSlot >= 0) {
-    TThreadList& list = tThreadLists.Lists[fSlot];
-    if (TFreeBlock* block = list.Head) {
-      VC_POOL_UNPOISON(block, fBlockSize);
-      list.Head = block->Next;
-      --list.Count;
-      return block;
-    }
-    if (tThreadLists.State != kListsGone) return Refill(list);
-  }
+#if defined(__SANITIZE_ADDRESS__)
+void TBlockPool::PoisonBlock(void* aBlock) const noexcept { VC_POOL_POISON(aBlock, fBlockSize); }
+void TBlockPool::UnpoisonBlock(void* aBlock) const noexcept { VC_POOL_UNPOISON(aBlock, fBlockSize); }
+#endif
+
+void* TBlockPool::AllocateSlow() {
+  if (fSlot >= 0 && tThreadLists.State != kListsGone) return Refill(tThreadLists.Lists[fSlot]);
   return AllocateShared();
 }
 
-void TBlockPool::Release(void* aBlock) noexcept {
+void TBlockPool::ReleaseSlow(void* aBlock) noexcept {
   if (!aBlock) return;
   auto* block = static_cast<TFreeBlock*>(aBlock);
   if (fSlot >= 0 && tThreadLists.State != kListsGone) {

@@ -46,9 +46,36 @@ public:
 
   size_t BlockSize() const { return fBlockSize; }
   // A block of BlockSize bytes; raises std::bad_alloc when memory runs out.
-  void* Allocate();
+  // A block on the calling thread's list is taken inline; the rest is out
+  // of line.
+  void* Allocate() {
+    if (fSlot >= 0) {
+      TThreadList& list = tThreadLists.Lists[fSlot];
+      if (TFreeBlock* block = list.Head) {
+        UnpoisonBlock(block);
+        list.Head = block->Next;
+        --list.Count;
+        return block;
+      }
+    }
+    return AllocateSlow();
+  }
   // Hands back a block Allocate gave out (nullptr: nothing), on any thread.
-  void Release(void* aBlock) noexcept;
+  void Release(void* aBlock) noexcept {
+    if (fSlot >= 0 && tThreadLists.State == kListsInUse) {
+      TThreadList& list = tThreadLists.Lists[fSlot];
+      if (list.Count + 1 < 2 * fBatch) {
+        auto* block = static_cast<TFreeBlock*>(aBlock);
+        if (!block) return;
+        block->Next = list.Head;
+        PoisonBlock(block);
+        list.Head = block;
+        ++list.Count;
+        return;
+      }
+    }
+    ReleaseSlow(aBlock);
+  }
 
 private:
   friend TBlockPool& BlockPoolFor(size_t aBlockSize);
@@ -72,7 +99,19 @@ private:
     TThreadList Lists[kThreadListSlots];
     uint8_t State;
   };
-  static thread_local TThreadLists tThreadLists;
+  // Zero-initialised and trivially destructible, so reached without a
+  // thread-local wrapper call.
+  static constinit thread_local TThreadLists tThreadLists;
+
+#if defined(__SANITIZE_ADDRESS__)
+  void PoisonBlock(void* aBlock) const noexcept;
+  void UnpoisonBlock(void* aBlock) const noexcept;
+#else
+  void PoisonBlock(void*) const noexcept {}
+  void UnpoisonBlock(void*) const noexcept {}
+#endif
+  void* AllocateSlow();
+  void ReleaseSlow(void* aBlock) noexcept;
 
   TBlockPool(size_t aBlockSize, int aSlot);
   void* AllocateShared();
