@@ -11,6 +11,7 @@
 #include "model/glyphcontainer.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_element.h"
+#include "runtime/streams_stream.h"
 #include "runtime/utils_format.h"
 #include "variation/base_layer.h"
 #include "variation/font_masters.h"
@@ -92,10 +93,6 @@ bool CollectColorLayers(const TBaseGlyphLayer& aLayer, bool aTopDown, TElementSe
 }  // namespace
 
 TBaseGlyphLayer::TBaseGlyphLayer(ILayerStack* aOwner) : fOwner(aOwner) {
-  fTagObject = std::make_unique<TTagObject>(aOwner ? aOwner->StackTags() : nullptr);
-  fTagObject->OnChange = [this](TTagObject*) {
-    if (fOwner) fOwner->TagPropertyChanged();
-  };
   fMain = std::make_unique<TOutlineData>(this);
   fSelection = std::make_unique<TGlyphLayerSelection>(this);
   fSelection->OnChange = [this] { SelectionChanged(); };
@@ -107,6 +104,46 @@ TSelectionBoundingBoxes& TBaseGlyphLayer::MakeSelectionBoundingBoxes() {
   return *fSelectionBoundingBoxes;
 }
 
+TTagObject& TBaseGlyphLayer::MakeTagObject() const {
+  fTagObject = std::make_unique<TTagObject>(fOwner ? fOwner->StackTags() : nullptr);
+  fTagObject->OnChange = [this](TTagObject*) {
+    if (fOwner) fOwner->TagPropertyChanged();
+  };
+  return *fTagObject;
+}
+
+namespace {
+
+bool IsUntagged(const TTagObject& aTag) { return aTag.TagType() == TTagType::ttNone && aTag.TagData() == 0; }
+
+}  // namespace
+
+void TBaseGlyphLayer::SaveTagToStream(TStream& aStream) const {
+  if (fTagObject)
+    fTagObject->SaveToStream(aStream);
+  else
+    TTagObject(nullptr).SaveToStream(aStream);
+}
+
+void TBaseGlyphLayer::LoadTagFromStream(TStream& aStream) {
+  if (fTagObject) {
+    fTagObject->LoadFromStream(aStream);
+    return;
+  }
+  TTagObject read(nullptr);
+  read.LoadFromStream(aStream);
+  if (IsUntagged(read)) return;
+  // Loaded again into the new tag, so that it sees the same changes.
+  TMemoryStream record;
+  read.SaveToStream(record);
+  record.SetPosition(0);
+  MakeTagObject().LoadFromStream(record);
+}
+
+void TBaseGlyphLayer::AssignTag(const TTagObject& aSource) {
+  if (fTagObject || !IsUntagged(aSource)) TagObject().Assign(aSource);
+}
+
 TOutlineIssues& TBaseGlyphLayer::MakeIssues() const {
   fIssues = std::make_unique<TOutlineIssues>(const_cast<TBaseGlyphLayer*>(this));
   return *fIssues;
@@ -115,7 +152,7 @@ TOutlineIssues& TBaseGlyphLayer::MakeIssues() const {
 TBaseGlyphLayer::~TBaseGlyphLayer() {
   fSelection->OnChange = nullptr;
   if (fSelectionBoundingBoxes) fSelectionBoundingBoxes->OnChange = nullptr;
-  fTagObject->OnChange = nullptr;
+  if (fTagObject) fTagObject->OnChange = nullptr;
   fSelectionBoundingBoxes.reset();
   fSelection.reset();
   fTagObject.reset();
@@ -286,7 +323,7 @@ void TBaseGlyphLayer::LoadOutlineFromUniversalStream(TStream& aStream, double aS
 }
 
 void TBaseGlyphLayer::SaveToUniversalStream(TStream& aStream) {
-  fTagObject->SaveToStream(aStream);
+  SaveTagToStream(aStream);
   fMain->SaveToUniversalStream(aStream);
   Metrics().SaveToUniversalStream(aStream);
 }

@@ -97,7 +97,14 @@ public:
 
   ILayerStack* Owner() const { return fOwner; }
   TOutlineData& Main() const { return *fMain; }
-  TTagObject& TagObject() const { return *fTagObject; }
+  // Made on first use: most layers never carry a tag.
+  TTagObject& TagObject() const { return fTagObject ? *fTagObject : MakeTagObject(); }
+  // The tag's record; a layer whose tag was never made writes and reads
+  // that of an untagged layer without making it.
+  void SaveTagToStream(TStream& aStream) const;
+  void LoadTagFromStream(TStream& aStream);
+  // TagObject().Assign(aSource), without making the tag for an untagged source.
+  void AssignTag(const TTagObject& aSource);
   TOutlineBase& Outline() const { return *fMain->Outline(); }
   TOutlineMetrics& Metrics() const { return fMain->Metrics(); }
   // The layer's own selection (GetSelection decides which one it works with).
@@ -288,9 +295,10 @@ public:
 private:
   TSelectionBoundingBoxes& MakeSelectionBoundingBoxes();
   TOutlineIssues& MakeIssues() const;
+  TTagObject& MakeTagObject() const;
 
   ILayerStack* fOwner;
-  std::unique_ptr<TTagObject> fTagObject;
+  mutable std::unique_ptr<TTagObject> fTagObject;
   std::unique_ptr<TOutlineData> fMain;
   std::unique_ptr<TGlyphLayerSelection> fSelection;
   std::unique_ptr<TSelectionBoundingBoxes> fSelectionBoundingBoxes;

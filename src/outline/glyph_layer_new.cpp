@@ -250,7 +250,7 @@ bool TGlyphLayerNew::CompatibleOutlines() {
 
 void TGlyphLayerNew::SaveToStreamVL14(TStream& aStream) {
   TMemoryStream buffer;
-  TagObject().SaveToStream(buffer);
+  SaveTagToStream(buffer);
   Outline().PreciseSaveToStreamEx(buffer);
   // A layer that never had a background writes the record of an empty
   // one without making it.
@@ -264,7 +264,7 @@ void TGlyphLayerNew::SaveToStreamVL14(TStream& aStream) {
 }
 
 void TGlyphLayerNew::LoadFromStreamVL14(TStream& aStream, int32_t aVersion) {
-  TagObject().LoadFromStream(aStream);
+  LoadTagFromStream(aStream);
   Outline().PreciseLoadFromStreamEx(aStream, static_cast<uint32_t>(aVersion));
   OwnSelection().Clear();
   if (aVersion > 9) {
@@ -282,7 +282,7 @@ void TGlyphLayerNew::LoadFromStreamVL14(TStream& aStream, int32_t aVersion) {
 
 void TGlyphLayerNew::SaveToStreamVL14Universal(TStream& aStream) {
   TMemoryStream buffer;
-  TagObject().SaveToStream(buffer);
+  SaveTagToStream(buffer);
   Outline().SaveToUniversalStream(buffer);
   Background()->Outline().SaveToUniversalStream(buffer);
   Metrics().SaveToStreamVL14(buffer);
@@ -291,7 +291,7 @@ void TGlyphLayerNew::SaveToStreamVL14Universal(TStream& aStream) {
 }
 
 void TGlyphLayerNew::LoadFromStreamVL14Universal(TStream& aStream, int32_t aVersion, double aScale) {
-  TagObject().LoadFromStream(aStream);
+  LoadTagFromStream(aStream);
   Outline().LoadFromUniversalStream(aStream, aScale);
   OwnSelection().Clear();
   if (aVersion > 9) Background()->Outline().LoadFromUniversalStream(aStream, aScale);
@@ -304,7 +304,7 @@ void TGlyphLayerNew::SaveToUniversalStream(TStream& aStream) {
   for (int i = 0; i < 6; ++i) WriteInt32(buffer, 0);
   int64_t offsets[6];
   offsets[0] = buffer.GetPosition();
-  TagObject().SaveToStream(buffer);
+  SaveTagToStream(buffer);
   offsets[1] = buffer.GetPosition();
   Outline().SaveToUniversalStream(buffer);
   offsets[2] = offsets[1];
@@ -360,12 +360,13 @@ void TGlyphLayerNew::LoadFromUniversalStream(TStream& aStream, int64_t aRecordEn
   using GP = TGlyphPropertyFlag;
   if (aGlyphPropertyFlags.Contains(GP::gpNoteTagExport)) {
     record.SetPosition(tag);
-    TTagObject read(TagObject().Tags());
+    TTagSettings* tags = Owner() ? Owner()->StackTags() : nullptr;
+    TTagObject read(tags);
     read.LoadFromStream(record);
-    if (read.TagType() == TTagType::ttIndex && TagObject().Tags())
-      TagObject().SetTagIndex(TagObject().Tags()->ForceColor(read.TagColor()));
+    if (read.TagType() == TTagType::ttIndex && tags)
+      TagObject().SetTagIndex(tags->ForceColor(read.TagColor()));
     else
-      TagObject().Assign(read);
+      AssignTag(read);
   }
   if (aGlyphPropertyFlags.Contains(GP::gpOutline)) {
     record.SetPosition(aGlyphPropertyFlags.Contains(GP::gpOutlineDecomposed) ? decomposed : outline);
