@@ -52,9 +52,9 @@ public:
     TStoreSize size;
     size.Store = &aStore;
     size.Regions = aStore.VariationRegionList().Count();
-    const TItemVariationDataSubtables& subtables = aStore.ItemVariationDataSubtables();
-    size.Subtables = subtables.Count();
-    for (int i = 0; i < size.Subtables; ++i) size.Rows += subtables.Items(i).DeltaSets().Count();
+    const auto& subtables = aStore.ItemVariationDataSubtables().List();
+    size.Subtables = static_cast<int>(subtables.size());
+    for (const auto& subtable : subtables) size.Rows += subtable->DeltaSets().Count();
     return size;
   }
   // The store's answer for field aFieldNumber kept by Keep, when the store
