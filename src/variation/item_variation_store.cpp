@@ -626,10 +626,18 @@ int TItemVariationStore::ForceRegion(const TVariationRegion& aVariationRegion) {
   return fVariationRegionList.Add(std::move(copy));
 }
 
+TItemVariationDataSubtable& TItemVariationStore::ScratchRow() {
+  thread_local TItemVariationDataSubtable scratch;
+  if (scratch.DeltaSets().Count() == 0) scratch.AddDeltaSet();
+  scratch.RegionIndexes().Clear();
+  scratch.DeltaSets().Items(0).Clear();
+  return scratch;
+}
+
 bool TItemVariationStore::StoreAnchorVar(TAnchorLayerInterpolator& aInterpolator, int aComponentIndex, bool aX,
                                          TVarValueRecord& aValueRecord) {
-  TItemVariationDataSubtable subtable;
-  TDeltaSet& row = subtable.AddDeltaSet();
+  TItemVariationDataSubtable& subtable = ScratchRow();
+  TDeltaSet& row = subtable.DeltaSets().Items(0);
   const TAnchorVariationHeadersEx& headers = aInterpolator.AnchorVariationHeaders();
   for (int i = 0; i < headers.Count(); ++i) {
     const TAnchorVariationHeaderEx& header = *headers.Items(i);

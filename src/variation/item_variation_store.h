@@ -349,6 +349,10 @@ public:
   // (FindOptimalOuterIndex), or a new one, and there the first equal row or
   // a new copy.
   void MergeVariation(const TItemVariationDataSubtable& aSubtable, TVarValueRecord& aValueRecord);
+  // A subtable of one empty row and no columns for building the row of one
+  // value before MergeVariation: one per thread, emptied by each call (its
+  // lists keep their room, so building a row allocates nothing).
+  static TItemVariationDataSubtable& ScratchRow();
   // Stores the variation of one coordinate (x with aX, else y) of anchor
   // slot aComponentIndex as the interpolator's headers give it: per header
   // its delta rounded to an integer, a column with the header's region

@@ -201,8 +201,8 @@ uint16_t TAbstractGPOSLookupSub::WriteVariationIndex(TStream& aStream, int aFiel
   TVarValueRecord record;
   if (snapshot) size = TValueVariationSnapshot::SizeOf(store);
   if (!snapshot || !snapshot->FindKept(aFieldNumber, size, has, record)) {
-    TItemVariationDataSubtable subtable;
-    TDeltaSet& row = subtable.AddDeltaSet();
+    TItemVariationDataSubtable& subtable = TItemVariationStore::ScratchRow();
+    TDeltaSet& row = subtable.DeltaSets().Items(0);
     for (int header = 0; header < aVariation.HeaderCount(); ++header) {
       const int32_t delta = aVariation.HeaderDelta(header, aFieldNumber);
       if (delta == 0) continue;
