@@ -242,25 +242,35 @@ bool BuildOutlineDeltas(TTupleVariationHeader& aHeader, TBaseGlyphLayer& aPredic
 TGlyphLayerInterpolatorBase::TGlyphLayerInterpolatorBase(const TVariationAxes* aVariationAxes)
     : fVariationAxes(aVariationAxes) {}
 
+void TGlyphLayerInterpolatorBase::ForEachMasterRegion(
+    const TFontMasterReferenceList& aMasters, TFontMaster& aOrigin,
+    const std::function<void(TFontMaster*, const TVarTuple*, const TVarTuple*)>& aVisit) {
+  TFontMasterReferenceList work;
+  for (TFontMaster* m : aMasters)
+    if (m != &aOrigin) work.Add(m);
+  work.SortByOrigin(aOrigin);
+  TVarTuple start, end;
+  for (TFontMaster* m : work) {
+    if (aMasters.FindSE(*m, start, end))
+      aVisit(m, &start, &end);
+    else
+      aVisit(m, nullptr, nullptr);
+  }
+}
+
 void TGlyphLayerInterpolatorBase::Prepare() {
   fMasters.Clear();
   fSkippedMasters.clear();
   fIncompatibleMasters.clear();
   CollectMasters();
   TFontMaster* origin = fMasters.Count() > 0 ? GetDefaultMaster() : nullptr;
-  if (origin) {
-    TFontMasterReferenceList work;
-    for (TFontMaster* m : fMasters)
-      if (m != origin) work.Add(m);
-    work.SortByOrigin(*origin);
-    TVarTuple start, end;
-    for (TFontMaster* m : work) {
-      if (fMasters.FindSE(*m, start, end))
-        AddMasterHeader(m, start, end);
+  if (origin)
+    ForEachMasterRegion(fMasters, *origin, [&](TFontMaster* aMaster, const TVarTuple* aStart, const TVarTuple* aEnd) {
+      if (aStart)
+        AddMasterHeader(aMaster, *aStart, *aEnd);
       else
-        fSkippedMasters.push_back(m);
-    }
-  }
+        fSkippedMasters.push_back(aMaster);
+    });
   CombineHeaders();
 }
 

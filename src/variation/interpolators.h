@@ -22,6 +22,7 @@
 // Also here: the region search every interpolator uses (FindRegion) and
 // TInterpolatedLayerOutline, the glyph layer as the header lists see it.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -125,6 +126,13 @@ public:
   // region cannot be computed). Filled by Prepare.
   const std::vector<TFontMaster*>& IncompatibleMasters() const { return fIncompatibleMasters; }
   const TVariationAxes* VariationAxes() const { return fVariationAxes; }
+
+  // The masters of aMasters other than aOrigin, nearest to aOrigin first,
+  // each with its region among aMasters (FindSE) as Prepare takes them:
+  // aVisit(master, start, end), with null ends for a master the region
+  // search finds no region for.
+  static void ForEachMasterRegion(const TFontMasterReferenceList& aMasters, TFontMaster& aOrigin,
+                                  const std::function<void(TFontMaster*, const TVarTuple*, const TVarTuple*)>& aVisit);
 
 protected:
   // The origin all deltas are relative to; null when there is none.

@@ -59,6 +59,8 @@ public:
   // masters.
   void Generate(TVarAnchorLayerMaster& aInstance);
   TAnchorVariationHeadersEx& AnchorVariationHeaders() { return fAnchorVariationHeaders; }
+  // Appends the masters that take part in an interpolator over aLayers.
+  static void CollectMasters(const TVarAnchorLayers& aLayers, TFontMasterReferenceList& aMasters);
 
 protected:
   TFontMaster* GetDefaultMaster() override;
@@ -69,6 +71,58 @@ protected:
 private:
   const TVarAnchorLayers& fLayers;
   TAnchorVariationHeadersEx fAnchorVariationHeaders;
+};
+
+// The variation of an anchor set's slots as the headers of its prepared
+// interpolator give it: per header (in their order) its region and one
+// delta per slot of the default layer.
+struct TAnchorVariation {
+  // The regions, owned by the plan that made the variation.
+  std::vector<const TVariationRegion*> Regions;
+  // Per header the index of its region in the store the variation goes
+  // to, when known (-1 else); the plan keeps these for its regions.
+  std::vector<int*> RegionIndexes;
+  std::vector<TCoordinatePoint> Deltas;
+  int Slots = 0;
+
+  int HeaderCount() const { return static_cast<int>(Regions.size()); }
+  // As TAnchorVariationHeaderEx::GetSingleDelta of header aHeader.
+  TCoordinatePoint Delta(int aHeader, int aSlot) const {
+    if (aSlot < 0 || aSlot >= Slots) return {0, 0};
+    return Deltas[size_t(aHeader) * size_t(Slots) + size_t(aSlot)];
+  }
+};
+
+// What the interpolators of the anchor sets of one font have in common:
+// per list of taking part masters and origin, the masters' order and
+// regions, the scalars of each region at the later masters' peaks and
+// which regions a combination of headers could join. Interpolate then
+// gives an anchor set's variation without preparing an interpolator. The
+// font's masters, their tuples and the axes must not change while the
+// plans are kept, nor the item variation store lose regions (the plans
+// keep the regions' indexes there).
+class TAnchorVariationPlans {
+public:
+  TAnchorVariationPlans();
+  ~TAnchorVariationPlans();
+  TAnchorVariationPlans(const TAnchorVariationPlans&) = delete;
+  TAnchorVariationPlans& operator=(const TAnchorVariationPlans&) = delete;
+
+  // aLayers' variation as a TAnchorLayerInterpolator over them, prepared,
+  // holds it in its headers. False, aVariation undefined, when two of the
+  // headers might combine: the caller prepares an interpolator then.
+  bool Interpolate(const TVariationAxes* aVariationAxes, const TVarAnchorLayers& aLayers,
+                   TAnchorVariation& aVariation);
+
+private:
+  struct TPlan;
+  TPlan& Find(const TVariationAxes* aVariationAxes, TFontMaster* aOrigin);
+  std::vector<std::unique_ptr<TPlan>> fPlans;
+  // The masters of the set being interpolated.
+  TFontMasterReferenceList fMasters;
+  std::vector<TCoordinatePoint> fSums;
+  std::vector<TCoordinatePoint> fDeltas;
+  std::vector<int> fKept;
 };
 
 }  // namespace vc

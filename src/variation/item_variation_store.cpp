@@ -634,22 +634,48 @@ TItemVariationDataSubtable& TItemVariationStore::ScratchRow() {
   return scratch;
 }
 
-bool TItemVariationStore::StoreAnchorVar(TAnchorLayerInterpolator& aInterpolator, int aComponentIndex, bool aX,
-                                         TVarValueRecord& aValueRecord) {
-  TItemVariationDataSubtable& subtable = ScratchRow();
+namespace {
+
+// The row of one anchor coordinate: per header (aCount of them) its delta
+// aDelta(i) rounded to an integer, a column with region aRegion(i) for each
+// that is not 0, placed by MergeVariation. False when there is none.
+template <class TDelta, class TRegion>
+bool StoreAnchorRow(TItemVariationStore& aStore, int aCount, bool aX, TDelta aDelta, TRegion aRegion,
+                    TVarValueRecord& aValueRecord) {
+  TItemVariationDataSubtable& subtable = TItemVariationStore::ScratchRow();
   TDeltaSet& row = subtable.DeltaSets().Items(0);
-  const TAnchorVariationHeadersEx& headers = aInterpolator.AnchorVariationHeaders();
-  for (int i = 0; i < headers.Count(); ++i) {
-    const TAnchorVariationHeaderEx& header = *headers.Items(i);
-    const TPoint delta = header.GetSingleDelta(aComponentIndex).AsPoint();
+  for (int i = 0; i < aCount; ++i) {
+    const TPoint delta = aDelta(i).AsPoint();
     const int32_t value = aX ? delta.X : delta.Y;
     if (value == 0) continue;
-    subtable.RegionIndexes().Add(ForceRegion(header));
+    subtable.RegionIndexes().Add(aRegion(i));
     row.Add(value);
   }
   if (subtable.RegionIndexes().Count() == 0) return false;
-  MergeVariation(subtable, aValueRecord);
+  aStore.MergeVariation(subtable, aValueRecord);
   return true;
+}
+
+}  // namespace
+
+bool TItemVariationStore::StoreAnchorVar(TAnchorLayerInterpolator& aInterpolator, int aComponentIndex, bool aX,
+                                         TVarValueRecord& aValueRecord) {
+  const TAnchorVariationHeadersEx& headers = aInterpolator.AnchorVariationHeaders();
+  return StoreAnchorRow(
+      *this, headers.Count(), aX, [&](int i) { return headers.Items(i)->GetSingleDelta(aComponentIndex); },
+      [&](int i) { return ForceRegion(*headers.Items(i)); }, aValueRecord);
+}
+
+bool TItemVariationStore::StoreAnchorVar(const TAnchorVariation& aVariation, int aComponentIndex, bool aX,
+                                         TVarValueRecord& aValueRecord) {
+  return StoreAnchorRow(
+      *this, aVariation.HeaderCount(), aX, [&](int i) { return aVariation.Delta(i, aComponentIndex); },
+      [&](int i) {
+        int& index = *aVariation.RegionIndexes[size_t(i)];
+        if (index < 0) index = ForceRegion(*aVariation.Regions[size_t(i)]);
+        return index;
+      },
+      aValueRecord);
 }
 
 void TItemVariationStore::MergeVariation(const TItemVariationDataSubtable& aSubtable, TVarValueRecord& aValueRecord) {

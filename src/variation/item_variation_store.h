@@ -30,6 +30,7 @@ class TFontMaster;
 class TVariationAxes;
 class TVarTupleRefs;
 class TAnchorLayerInterpolator;
+struct TAnchorVariation;
 class TItemVariationOptimizeEntry;
 
 // One row of a data subtable: one delta per column.
@@ -360,6 +361,11 @@ public:
   // MergeVariation. False, aValueRecord and the store unchanged, when no
   // header moves that coordinate. The interpolator must be prepared.
   bool StoreAnchorVar(TAnchorLayerInterpolator& aInterpolator, int aComponentIndex, bool aX,
+                      TVarValueRecord& aValueRecord);
+  // The same from an anchor set's variation as TAnchorVariationPlans gives
+  // it (a region index known there is taken as it is: the store must not
+  // have lost regions since).
+  bool StoreAnchorVar(const TAnchorVariation& aVariation, int aComponentIndex, bool aX,
                       TVarValueRecord& aValueRecord);
   // Appends a new empty subtable and returns it.
   TItemVariationDataSubtable& AddSubtable();

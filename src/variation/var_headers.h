@@ -104,6 +104,53 @@ protected:
   int32_t fDeltaAdvanceWidth = 0;
 };
 
+// The regions' side of TObjectVarHeaderList::CanCombine, for a kept region
+// aKept and a region aTaken that it would take in.
+
+// The only axis on which the regions differ (start, peak or end), or -1
+// when none or more than one does or the tuples differ in length.
+inline int SingleDifferingAxis(const TVariationRegion& a, const TVariationRegion& b) {
+  const int n = a.PeakTuple().Count();
+  for (const TVarTuple* t : {&a.StartTuple(), &a.EndTuple(), &b.StartTuple(), &b.PeakTuple(), &b.EndTuple()})
+    if (t->Count() != n) return -1;
+  int found = -1;
+  for (int k = 0; k < n; ++k) {
+    if (SameValueE7(a.StartTuple()[k], b.StartTuple()[k]) && SameValueE7(a.PeakTuple()[k], b.PeakTuple()[k]) &&
+        SameValueE7(a.EndTuple()[k], b.EndTuple()[k]))
+      continue;
+    if (found >= 0) return -1;
+    found = k;
+  }
+  return found;
+}
+// On axis k, aTaken's peak lies at aKept's end and aTaken starts where
+// aKept starts or peaks: aKept's end would move to aTaken's.
+inline bool CombineStretchesEnd(const TVariationRegion& aKept, const TVariationRegion& aTaken, int k) {
+  return SameValueE7(aKept.EndTuple()[k], aTaken.PeakTuple()[k]) &&
+         (SameValueE7(aKept.StartTuple()[k], aTaken.StartTuple()[k]) ||
+          SameValueE7(aKept.PeakTuple()[k], aTaken.StartTuple()[k]));
+}
+// The mirror case: aKept's start would move to aTaken's.
+inline bool CombineStretchesStart(const TVariationRegion& aKept, const TVariationRegion& aTaken, int k) {
+  return SameValueE7(aKept.StartTuple()[k], aTaken.PeakTuple()[k]) &&
+         (SameValueE7(aKept.EndTuple()[k], aTaken.EndTuple()[k]) ||
+          SameValueE7(aKept.PeakTuple()[k], aTaken.EndTuple()[k]));
+}
+// On axis k aKept runs from below the default up to it and aTaken from the
+// default upwards, both peaking there: aKept's end would move to aTaken's.
+inline bool CombineCrossesDefault(const TVariationRegion& aKept, const TVariationRegion& aTaken, int k) {
+  return LessNotSameE7(aKept.StartTuple()[k], 0) && SameValueE7(aKept.PeakTuple()[k], 0) &&
+         SameValueE7(aKept.EndTuple()[k], 0) && SameValueE7(aTaken.StartTuple()[k], 0) &&
+         SameValueE7(aTaken.PeakTuple()[k], 0) && GreaterNotSameE7(aTaken.EndTuple()[k], 0);
+}
+// Whether CanCombine could let a header of region aKept take in one of
+// region aTaken, by the regions alone (the deltas decide the rest).
+inline bool RegionsMayCombine(const TVariationRegion& aKept, const TVariationRegion& aTaken) {
+  const int k = SingleDifferingAxis(aKept, aTaken);
+  return k >= 0 && (CombineStretchesEnd(aKept, aTaken, k) || CombineStretchesStart(aKept, aTaken, k) ||
+                    CombineCrossesDefault(aKept, aTaken, k));
+}
+
 // An owning list of headers of kind T over the default object the deltas
 // are relative to (not owned).
 template <class T>
@@ -174,26 +221,21 @@ public:
     const TVarBaseHeader& q = *fItems[size_t(i)];
     const int k = SingleDifferingAxis(p, q);
     if (k < 0) return false;
-    auto same = [](double a, double b) { return SameValueE7(a, b); };
-    if (same(p.EndTuple()[k], q.PeakTuple()[k]) &&
-        (same(p.StartTuple()[k], q.StartTuple()[k]) || same(p.PeakTuple()[k], q.StartTuple()[k]))) {
+    if (CombineStretchesEnd(p, q, k)) {
       const double s = CalcScalar(q.PeakTuple(), p.StartTuple(), p.PeakTuple(), q.EndTuple());
       if (Deviation(i, j, s) < s * 0.25) {
         p.EndTuple().Assign(q.EndTuple());
         return true;
       }
     }
-    if (same(p.StartTuple()[k], q.PeakTuple()[k]) &&
-        (same(p.EndTuple()[k], q.EndTuple()[k]) || same(p.PeakTuple()[k], q.EndTuple()[k]))) {
+    if (CombineStretchesStart(p, q, k)) {
       const double s = CalcScalar(q.PeakTuple(), q.StartTuple(), p.PeakTuple(), p.EndTuple());
       if (Deviation(i, j, s) < s * 0.25) {
         p.StartTuple().Assign(q.StartTuple());
         return true;
       }
     }
-    if (LessNotSameE7(p.StartTuple()[k], 0) && same(p.PeakTuple()[k], 0) && same(p.EndTuple()[k], 0) &&
-        same(q.StartTuple()[k], 0) && same(q.PeakTuple()[k], 0) && GreaterNotSameE7(q.EndTuple()[k], 0) &&
-        Deviation(i, j, 1) < 0.25) {
+    if (CombineCrossesDefault(p, q, k) && Deviation(i, j, 1) < 0.25) {
       p.EndTuple().Put(k, q.EndTuple()[k]);
       return true;
     }
@@ -201,22 +243,6 @@ public:
   }
 
 protected:
-  // The only axis on which the regions differ (start, peak or end), or -1
-  // when none or more than one does or the tuples differ in length.
-  static int SingleDifferingAxis(const TVarBaseHeader& a, const TVarBaseHeader& b) {
-    const int n = a.PeakTuple().Count();
-    for (const TVarTuple* t : {&a.StartTuple(), &a.EndTuple(), &b.StartTuple(), &b.PeakTuple(), &b.EndTuple()})
-      if (t->Count() != n) return -1;
-    int found = -1;
-    for (int k = 0; k < n; ++k) {
-      if (SameValueE7(a.StartTuple()[k], b.StartTuple()[k]) && SameValueE7(a.PeakTuple()[k], b.PeakTuple()[k]) &&
-          SameValueE7(a.EndTuple()[k], b.EndTuple()[k]))
-        continue;
-      if (found >= 0) return -1;
-      found = k;
-    }
-    return found;
-  }
   void CheckIndex(int aIndex) const {
     if (aIndex < 0 || aIndex >= Count()) throw EListError("List index out of bounds (" + std::to_string(aIndex) + ")");
   }

@@ -4,15 +4,18 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../outline/glyph_layer_test_support.h"
 #include "../variation/stream_bytes.h"
 #include "anchor_layers_fixture.h"
 #include "fontdata/font_stream_helpers.h"
+#include "layout/binary/otlf_table_optimizer.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layer_selection.h"
 #include "variation/ds_location.h"
+#include "variation/item_variation_store.h"
 
 namespace vc {
 namespace {
@@ -626,6 +629,88 @@ TEST_F(GlyphAnchorsTest, AutoAttachPassClearsInternalFlags) {
   EXPECT_TRUE(inherited->WasInherited());
   EXPECT_FALSE(inherited->Locked());
   EXPECT_FALSE(inherited->AutoAttach());
+}
+
+}  // namespace
+}  // namespace vc
+
+namespace vc {
+namespace {
+
+// The table writer's anchor look-ups: within a cache scope the sets over
+// the same masters share their regions and scalars, and a set whose
+// headers might combine (an intermediate master on a line) is interpolated
+// in full. Each answer and the store it fills equal those of an
+// interpolator prepared per look-up outside any scope.
+TEST_F(GlyphAnchorsTest, AnchorSourceInScopeAnswersAsTheInterpolator) {
+  TFontMaster* semibold = fFont.FontMasters().AddMasterAt(TVarTuple{0.5, 0}, false);
+  semibold->SetName("SemiBold");
+  fFont.FontMasters().RebuildIds();
+  ASSERT_TRUE(fFont.IsVariable());
+  TFontMaster* regular = M(0);
+  TFontMaster* thin = M(1);
+  TFontMaster* black = M(2);
+  TFontMaster* wide = M(4);
+  // A base over every master but the intermediate one, values off any line.
+  for (auto [master, x, y] : {std::tuple{regular, 100, 500}, {thin, 80, 490}, {black, 140, 530},
+                              {M(3), 90, 500}, {wide, 130, 505}})
+    At("A", top, false, 0, x, y, master);
+  // A mark over fewer masters: a plan of its own.
+  for (auto [master, x, y] : {std::tuple{regular, 50, 0}, {thin, 40, 0}, {black, 70, 10}})
+    At("acute", top, true, 0, x, y, master);
+  // A ligature whose second slot moves on one master only.
+  for (auto [master, x0, x1] : {std::tuple{regular, 100, 300}, {black, 120, 300}, {wide, 100, 340}}) {
+    At("f_i", top, false, 0, x0, 600, master);
+    At("f_i", top, false, 1, x1, 600, master);
+  }
+  // The intermediate master on the line from the default to Black: its
+  // header and Black's may combine.
+  for (auto [master, x] : {std::tuple{regular, 200}, {semibold, 250}, {black, 300}})
+    At("Aacute", top, false, 0, x, 700, master);
+  // The same masters off the line: they do not combine.
+  for (auto [master, x] : {std::tuple{regular, 200}, {semibold, 270}, {black, 300}})
+    At("gravecomb", top, true, 0, x, 0, master);
+  // Moves below half a unit: no variation.
+  At("dotaccentcomb", top, true, 0, 10, 10, regular);
+  At("dotaccentcomb", top, true, 0, 10, 10, black);
+
+  const struct {
+    const char* Glyph;
+    bool Mark;
+    int Slot;
+  } lookups[] = {{"A", false, 0},        {"acute", true, 0},     {"f_i", false, 0},
+                 {"f_i", false, 1},      {"f_i", false, 2},      {"Aacute", false, 0},
+                 {"gravecomb", true, 0}, {"dotaccentcomb", true, 0}, {"A", false, 0},
+                 {"beh", false, 0}};
+  const auto run = [&](bool aScoped) {
+    fFont.ItemVariationStore().Clear();
+    std::unique_ptr<TAnchorInterpolatorCacheScope> scope;
+    if (aScoped) scope = std::make_unique<TAnchorInterpolatorCacheScope>();
+    TFontAnchorSource source(Set());
+    std::string text;
+    for (const auto& lookup : lookups) {
+      TOptimizerAnchor anchor;
+      if (!source.FindAnchor(G(lookup.Glyph), top, lookup.Mark, lookup.Slot, anchor)) {
+        text += "none\n";
+        continue;
+      }
+      text += std::to_string(anchor.X) + "," + std::to_string(anchor.Y);
+      for (const auto& [has, record] : {std::pair{anchor.HasXVariation, anchor.XVariation},
+                                        {anchor.HasYVariation, anchor.YVariation}})
+        text += has ? " " + std::to_string(record.deltaSetOuterIndex) + "/" + std::to_string(record.deltaSetInnerIndex)
+                    : " -";
+      text += "\n";
+    }
+    TMemoryStream store;
+    fFont.ItemVariationStore().SaveToStream(store, 2);
+    for (const uint8_t byte : StreamBytes(store)) text += "0123456789abcdef"[byte >> 4], text += "0123456789abcdef"[byte & 15];
+    return text;
+  };
+  const std::string scoped = run(true);
+  EXPECT_EQ(scoped, run(false));
+  // Something varies, on both coordinates, and the small moves do not.
+  EXPECT_NE(scoped.find("100,500 0/0 0/"), std::string::npos) << scoped;
+  EXPECT_NE(scoped.find("10,10 - -"), std::string::npos) << scoped;
 }
 
 }  // namespace

@@ -97,8 +97,14 @@ bool SameLeaf(const TTableOptimizerBase* a, const TTableOptimizerBase* b) {
 
 namespace {
 
-using TAnchorInterpolators =
-    std::unordered_map<const TVarAnchorLayers*, std::unique_ptr<TAnchorLayerInterpolator>>;
+// What the open scope keeps: the plans shared by the anchor sets over the
+// same masters, and the interpolators of the sets whose headers might
+// combine.
+struct TAnchorInterpolators {
+  TAnchorVariationPlans Plans;
+  TAnchorVariation Variation;
+  std::unordered_map<const TVarAnchorLayers*, std::unique_ptr<TAnchorLayerInterpolator>> Prepared;
+};
 thread_local TAnchorInterpolators* gAnchorInterpolators = nullptr;
 
 }  // namespace
@@ -125,10 +131,19 @@ bool TFontAnchorSource::FindAnchor(const TGlyphContainer* aGlyph, const TAnchorC
   aAnchor.Y = found->YCoord();
   TFontContainer* font = fFeatureSet.FontContainer();
   if (!font || !font->IsVariable()) return true;
+  TItemVariationStore& store = font->ItemVariationStore();
+  if (gAnchorInterpolators &&
+      gAnchorInterpolators->Plans.Interpolate(&font->VariationAxes(), set->AnchorsLayers(),
+                                              gAnchorInterpolators->Variation)) {
+    const TAnchorVariation& variation = gAnchorInterpolators->Variation;
+    aAnchor.HasXVariation = store.StoreAnchorVar(variation, aComponent, true, aAnchor.XVariation);
+    aAnchor.HasYVariation = store.StoreAnchorVar(variation, aComponent, false, aAnchor.YVariation);
+    return true;
+  }
   std::unique_ptr<TAnchorLayerInterpolator> own;
   TAnchorLayerInterpolator* interpolatorPtr = nullptr;
   if (gAnchorInterpolators) {
-    std::unique_ptr<TAnchorLayerInterpolator>& cached = (*gAnchorInterpolators)[&set->AnchorsLayers()];
+    std::unique_ptr<TAnchorLayerInterpolator>& cached = gAnchorInterpolators->Prepared[&set->AnchorsLayers()];
     if (!cached) {
       cached = std::make_unique<TAnchorLayerInterpolator>(&font->VariationAxes(), set->AnchorsLayers());
       cached->Prepare();
@@ -140,7 +155,6 @@ bool TFontAnchorSource::FindAnchor(const TGlyphContainer* aGlyph, const TAnchorC
     interpolatorPtr = own.get();
   }
   TAnchorLayerInterpolator& interpolator = *interpolatorPtr;
-  TItemVariationStore& store = font->ItemVariationStore();
   aAnchor.HasXVariation = store.StoreAnchorVar(interpolator, aComponent, true, aAnchor.XVariation);
   aAnchor.HasYVariation = store.StoreAnchorVar(interpolator, aComponent, false, aAnchor.YVariation);
   return true;

@@ -104,13 +104,15 @@ public:
 // The anchors of a font: its glyph anchors at the default master, the
 // variation of a variable font's anchors stored into its item variation
 // store (one row per coordinate that varies, equal rows shared).
-// While a scope is open on its thread, TFontAnchorSource prepares the
-// interpolator of each anchor set of a variable font once and reuses it for
-// every later look-up of that set (its components, and the subtables'
-// measuring and writing). The anchor sets must neither change nor be freed
-// while the scope is open: the table writer opens one for writing a
-// prepared set. Scopes nest; the cache lives until the outermost one
-// closes.
+// While a scope is open on its thread, TFontAnchorSource shares what the
+// interpolation of anchor sets over the same masters has in common
+// (TAnchorVariationPlans) and prepares the interpolator of a set whose
+// headers might combine once, reusing it for every later look-up of that
+// set (its components, and the subtables' measuring and writing). The
+// anchor sets and the font's masters must neither change nor be freed, nor
+// the store lose regions, while the scope is open: the table writer opens
+// one for writing a prepared set. Scopes nest; the cache lives until the
+// outermost one closes.
 class TAnchorInterpolatorCacheScope {
 public:
   TAnchorInterpolatorCacheScope();
