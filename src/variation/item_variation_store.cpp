@@ -148,6 +148,15 @@ TDeltaSet& TItemVariationDataSubtable::AddDeltaSet() {
   return fDeltaSets.Add();
 }
 
+int32_t TItemVariationDataSubtable::ShortDeltaCount() const {
+  const auto& rows = fDeltaSets.Rows();
+  if (static_cast<size_t>(fShortDeltaRows) > rows.size()) fShortDeltaRows = fShortDeltaCount = 0;
+  for (size_t i = static_cast<size_t>(fShortDeltaRows); i < rows.size(); ++i)
+    fShortDeltaCount = std::max(fShortDeltaCount, rows[i]->CalcShortDeltaCount());
+  fShortDeltaRows = static_cast<int32_t>(rows.size());
+  return fShortDeltaCount;
+}
+
 int TItemVariationDataSubtable::FindEqualSet(const TDeltaSet& aSet) const {
   const auto& rows = fDeltaSets.Rows();
   for (size_t i = 0; i < rows.size(); ++i)
@@ -355,8 +364,7 @@ int TItemVariationDataSubtables::FindEqualSubtable(const TItemVariationDataSubta
 int TItemVariationDataSubtables::FindOptimalOuterIndex(const TItemVariationDataSubtable& aOther) const {
   const int32_t half = aOther.DeltaSets().CalcShortDeltaCount() / 2;
   for (size_t i = 0; i < fItems.size(); ++i)
-    if (fItems[i]->RegionIndexes().Matches(aOther.RegionIndexes()) &&
-        fItems[i]->DeltaSets().CalcShortDeltaCount() / 2 == half)
+    if (fItems[i]->RegionIndexes().Matches(aOther.RegionIndexes()) && fItems[i]->ShortDeltaCount() / 2 == half)
       return static_cast<int>(i);
   return -1;
 }

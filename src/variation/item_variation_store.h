@@ -146,9 +146,17 @@ public:
   // other column. Cached until the subtable changes through this class
   // (Merge, Optimize, MergeInto, InvalidateSize).
   int32_t OptimizedSubtableSize() const;
-  // Drops the cached size; callers that change rows or columns directly
-  // call it.
-  void InvalidateSize() const { fOptimizedSubtableSize = 0; }
+  // Drops the cached size (and short delta count); callers that change
+  // rows or columns directly call it.
+  void InvalidateSize() const {
+    fOptimizedSubtableSize = 0;
+    fShortDeltaRows = 0;
+    fShortDeltaCount = 0;
+  }
+  // DeltaSets().CalcShortDeltaCount(), kept: rows appended since the last
+  // call are looked at, all rows again after InvalidateSize or when rows
+  // went.
+  int32_t ShortDeltaCount() const;
   // Per column: does some row hold a value outside -128 ... 127.
   const std::vector<bool>& WideColumns() const;
 
@@ -156,6 +164,8 @@ private:
   void CalcOptimizedSubtableSize() const;
 
   mutable int32_t fOptimizedSubtableSize = 0;
+  mutable int32_t fShortDeltaRows = 0;
+  mutable int32_t fShortDeltaCount = 0;
   mutable std::vector<bool> fWideColumns;
   TIntegerList fRegionIndexes;
   TDeltaSets fDeltaSets;
