@@ -1014,9 +1014,12 @@ void TGPOSPairLookupSub::WriteFormat1(TOpenTypeFeatureFontStream& aStream, TTabl
       for (const TGlyphContainer* g2 : pair->ClassSecond()->Glyphs().Items())
         pairs.push_back({g1->GlyphIndex(), g2->GlyphIndex(), pair, p});
   }
-  std::stable_sort(pairs.begin(), pairs.end(), [](const TGlyphPair& a, const TGlyphPair& b) {
+  // Pairs already in order (a subtable split for its size was sorted so)
+  // are only checked.
+  const auto before = [](const TGlyphPair& a, const TGlyphPair& b) {
     return a.First != b.First ? a.First < b.First : a.Second < b.Second;
-  });
+  };
+  if (!std::is_sorted(pairs.begin(), pairs.end(), before)) std::stable_sort(pairs.begin(), pairs.end(), before);
   pairs.erase(std::unique(pairs.begin(), pairs.end(),
                           [](const TGlyphPair& a, const TGlyphPair& b) { return a.First == b.First && a.Second == b.Second; }),
               pairs.end());
