@@ -31,6 +31,9 @@ int32_t TGlyphIdList::IndexOf(GlyphID aId) const {
   return it == fItems.end() ? -1 : static_cast<int32_t>(it - fItems.begin());
 }
 
-void TGlyphIdList::Sort() { std::sort(fItems.begin(), fItems.end()); }
+void TGlyphIdList::Sort() {
+  // Lists in order already (most classes are kept so) are only checked.
+  if (!std::is_sorted(fItems.begin(), fItems.end())) std::sort(fItems.begin(), fItems.end());
+}
 
 }  // namespace vc
