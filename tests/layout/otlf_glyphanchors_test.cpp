@@ -639,8 +639,8 @@ namespace {
 
 // The table writer's anchor look-ups: within a cache scope the sets over
 // the same masters share their regions and scalars, and a set whose
-// headers might combine (an intermediate master on a line) is interpolated
-// in full. Each answer and the store it fills equal those of an
+// headers might combine (around an intermediate master) is interpolated in
+// full. Each answer and the store it fills equal those of an
 // interpolator prepared per look-up outside any scope.
 TEST_F(GlyphAnchorsTest, AnchorSourceInScopeAnswersAsTheInterpolator) {
   TFontMaster* semibold = fFont.FontMasters().AddMasterAt(TVarTuple{0.5, 0}, false);
@@ -664,10 +664,10 @@ TEST_F(GlyphAnchorsTest, AnchorSourceInScopeAnswersAsTheInterpolator) {
     At("f_i", top, false, 1, x1, 600, master);
   }
   // The intermediate master on the line from the default to Black: its
-  // header and Black's may combine.
+  // header moves nothing and goes.
   for (auto [master, x] : {std::tuple{regular, 200}, {semibold, 250}, {black, 300}})
     At("Aacute", top, false, 0, x, 700, master);
-  // The same masters off the line: they do not combine.
+  // Off the line: its header and Black's keep regions that may combine.
   for (auto [master, x] : {std::tuple{regular, 200}, {semibold, 270}, {black, 300}})
     At("gravecomb", top, true, 0, x, 0, master);
   // Moves below half a unit: no variation.
@@ -709,7 +709,7 @@ TEST_F(GlyphAnchorsTest, AnchorSourceInScopeAnswersAsTheInterpolator) {
   const std::string scoped = run(true);
   EXPECT_EQ(scoped, run(false));
   // Something varies, on both coordinates, and the small moves do not.
-  EXPECT_NE(scoped.find("100,500 0/0 0/"), std::string::npos) << scoped;
+  EXPECT_EQ(scoped.rfind("100,500 0/0 1/0\n", 0), 0u) << scoped;
   EXPECT_NE(scoped.find("10,10 - -"), std::string::npos) << scoped;
 }
 
