@@ -20,6 +20,15 @@ bool IsBaseOrLigature(const TGlyphContainer& aGlyph) {
   return type == TGlyphOpenTypeType::gotBase || type == TGlyphOpenTypeType::gotLigature;
 }
 
+// A name of one part with no script and no suffix (nothing to trim, split
+// or cut off): each of its part's names is the name itself.
+bool IsPlainGlyphName(const std::string& aName) {
+  if (aName.empty()) return false;
+  for (const char c : aName)
+    if (static_cast<unsigned char>(c) <= ' ' || c == '_' || c == '.' || c == '-') return false;
+  return true;
+}
+
 }  // namespace
 
 void TFontContainer::InitOTTypeCalc(bool aRecalcOTType) {
@@ -43,27 +52,50 @@ void TFontContainer::InitOTTypeCalc(bool aRecalcOTType) {
         glyph->DoStateChange({}, {TGlyphContainerState::gsCalcOTClass});
     }
     // The glyphs still untyped, by the number of their name's parts, with
-    // their names taken apart once.
-    std::vector<std::vector<std::pair<TGlyphContainer*, TComplexGlyphName>>> byParts(256);
+    // their names taken apart once; a plain name (one part, no script, no
+    // suffix) is its own only part and needs no taking apart.
+    struct TUntyped {
+      TGlyphContainer* Glyph;
+      int32_t Name;  // into names; -1 for a plain name
+    };
+    std::vector<TComplexGlyphName> names;
+    std::vector<std::vector<TUntyped>> byParts(256);
     for (TGlyphContainer* glyph : fItems) {
       if (glyph->States().Contains(TGlyphContainerState::gsCalcOTClass)) continue;
+      if (IsPlainGlyphName(glyph->Name())) {
+        byParts[1].push_back({glyph, -1});
+        continue;
+      }
       TComplexGlyphName name(glyph->Name());
       const size_t parts = name.Ligatures().size();
-      if (parts >= 1 && parts <= 255) byParts[parts].emplace_back(glyph, std::move(name));
+      if (parts < 1 || parts > 255) continue;
+      byParts[parts].push_back({glyph, static_cast<int32_t>(names.size())});
+      names.push_back(std::move(name));
     }
     for (size_t parts = 1; parts <= 255; ++parts) {
-      for (const auto& [glyph, name] : byParts[parts]) {
+      for (const auto& [glyph, nameIndex] : byParts[parts]) {
         glyph->DoStateChange({TGlyphContainerState::gsCalcOTClass}, {});
         int32_t sum = 0;
-        for (size_t j = 0; j < parts; ++j) {
-          const auto index = static_cast<int32_t>(j);
-          for (const std::string& candidate :
-               {name.LigatureWithSuffix(index), name.LigatureWithoutSuffix(index), name.Ligatures()[j]}) {
-            TGlyphContainer* part = nullptr;
-            if (GlyphByNameEx(candidate, glyph, part) && part != glyph && IsBaseOrLigature(*part)) {
-              sum += part->LigaCompCountUsed();
-              break;
-            }
+        // A part's candidate names are tried in turn; one equal to a
+        // candidate tried before finds what that one found.
+        auto found = [&](const std::string& aCandidate) {
+          TGlyphContainer* part = nullptr;
+          if (!GlyphByNameEx(aCandidate, glyph, part) || part == glyph || !IsBaseOrLigature(*part)) return false;
+          sum += part->LigaCompCountUsed();
+          return true;
+        };
+        if (nameIndex < 0) {
+          found(glyph->Name());
+        } else {
+          const TComplexGlyphName& name = names[static_cast<size_t>(nameIndex)];
+          for (size_t j = 0; j < parts; ++j) {
+            const auto index = static_cast<int32_t>(j);
+            const std::string withSuffix = name.LigatureWithSuffix(index);
+            if (found(withSuffix)) continue;
+            const std::string withoutSuffix = name.LigatureWithoutSuffix(index);
+            if (withoutSuffix != withSuffix && found(withoutSuffix)) continue;
+            const std::string& written = name.Ligatures()[j];
+            if (written != withSuffix && written != withoutSuffix) found(written);
           }
         }
         if (sum > 0) {

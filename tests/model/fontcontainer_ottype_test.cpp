@@ -63,6 +63,9 @@ TEST_F(FontContainerOTType, TypesFromCodePointsAndLigatureNames) {
       {"i.sc", 0, T::gotBase, 1},
       {"fi_i", 0, T::gotLigature, 3},  // a ligature part counts its components
       {"x_y", 0, T::gotUnassigned, 0},
+      {"f_i-cy.alt", 0, T::gotLigature, 2},  // found by the parts as written
+      {"i", 0, T::gotBase, 1},               // takes the type of the other glyph of its name
+      {"q", 0, T::gotUnassigned, 0},
   };
   for (const TCase& c : cases) Add(c.Name, c.CodePoint);
   fFont.InitOTTypeCalc(true);
