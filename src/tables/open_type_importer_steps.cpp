@@ -50,6 +50,7 @@
 #include "tables/table_vmtx.h"
 #include "tables/var_importer.h"
 #include "variation/font_masters.h"
+#include "variation/item_variation_scalars.h"
 #include "variation/variation_axes.h"
 
 namespace vc {
@@ -634,9 +635,14 @@ void TOpenTypeImporter::ImportOpenTypeFeatures() {
     aReader.LoadFromStream(stream);
   };
   TGSUBOpenTypeFeatureSetReader gsubReader(featureSet);
-  readLayout(gsub, gsubReader);
   TGPOSOpenTypeFeatureSetReader gposReader(featureSet);
-  readLayout(gpos, gposReader);
+  {
+    // The layout reader asks the store (read with GDEF) for deltas at a
+    // few locations, row after row; it does not change the store.
+    const TDeltaScalarCacheScope scalars(font.ItemVariationStore());
+    readLayout(gsub, gsubReader);
+    readLayout(gpos, gposReader);
+  }
 
   if (font.IsReadOnly()) return;
   featureSet.PrepareAfterLoad();

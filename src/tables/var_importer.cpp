@@ -18,6 +18,7 @@
 #include "runtime/streams_stream.h"
 #include "runtime/streams_substream.h"
 #include "variation/font_masters.h"
+#include "variation/item_variation_scalars.h"
 #include "variation/item_variation_store.h"
 #include "variation/style_attributes.h"
 #include "variation/tuple_variations.h"
@@ -600,6 +601,7 @@ bool TVarImporter::ReadDeltaSetIndexMap(TVarTableWindow& t, uint32_t aOffset, co
 void TVarImporter::ApplyMetricDeltas(const TItemVariationStore& aStore, const std::vector<TDeltaSetEntry>& aEntries,
                                      TMetricKind aKind) {
   const TFontMaster* defaultMaster = fFontContainer.FontMasters().DefaultMaster();
+  const TDeltaScalarCacheScope scalars(aStore);
   for (int i = 0; i < fFontContainer.GlyphCount() && i < static_cast<int>(aEntries.size()); ++i) {
     TGlyphLayers& layers = *fFontContainer.Items(i)->Layers();
     const TGlyphLayerMaster* def = layers.DefaultMaster();

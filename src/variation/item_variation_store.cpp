@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "runtime/utils_format.h"
 #include "variation/font_master.h"
 #include "variation/interpolators_anchors.h"
+#include "variation/item_variation_scalars.h"
 #include "variation/item_variation_store_builder.h"
 #include "variation/tuple_variations.h"
 #include "variation/variation_axes.h"
@@ -505,10 +507,64 @@ int64_t TVarDataOptimizer::GetOffset(const TItemVariationDataSubtable& aSubtable
 
 // ---- TItemVariationStore -------------------------------------------------------
 
+namespace {
+
+// The region scalars GetDelta met at each location while a
+// TDeltaScalarCacheScope is open on this thread, per location by the
+// coordinates' exact bits (so -0 and NaN coordinates find their own entry).
+struct TScalarCache {
+  static constexpr size_t kMaxLocations = 256;  // beyond, scalars are computed as asked
+  struct TLocation {
+    std::vector<double> Coordinates;
+    std::vector<double> Scalars;  // per region; NaN until computed
+  };
+  const TItemVariationStore* Store = nullptr;
+  std::vector<TLocation> Locations;
+  size_t Last = 0;
+
+  // The entry of aTuple, made when missing; null when the cache is full.
+  TLocation* Find(const TVarTuple& aTuple, size_t aRegionCount) {
+    const std::vector<double>& coordinates = aTuple.Items();
+    const size_t count = Locations.size();
+    // Callers walk a few locations in turn: the search starts at the last one.
+    for (size_t k = 0; k < count; ++k) {
+      TLocation& location = Locations[(Last + k) % count];
+      if (location.Coordinates.size() == coordinates.size() &&
+          (coordinates.empty() ||
+           std::memcmp(location.Coordinates.data(), coordinates.data(), coordinates.size() * sizeof(double)) == 0)) {
+        Last = (Last + k) % count;
+        return &location;
+      }
+    }
+    if (count >= kMaxLocations) return nullptr;
+    Locations.push_back({coordinates, std::vector<double>(aRegionCount, std::nan(""))});
+    Last = count;
+    return &Locations.back();
+  }
+};
+
+thread_local TScalarCache* tScalarCache = nullptr;
+
+}  // namespace
+
+TDeltaScalarCacheScope::TDeltaScalarCacheScope(const TItemVariationStore& aStore) {
+  if (tScalarCache) return;
+  tScalarCache = new TScalarCache;
+  tScalarCache->Store = &aStore;
+  fOwner = true;
+}
+
+TDeltaScalarCacheScope::~TDeltaScalarCacheScope() {
+  if (!fOwner) return;
+  delete tScalarCache;
+  tScalarCache = nullptr;
+}
+
 TItemVariationStore::TItemVariationStore() = default;
 TItemVariationStore::~TItemVariationStore() = default;
 
 void TItemVariationStore::Clear() {
+  if (tScalarCache && tScalarCache->Store == this) tScalarCache->Locations.clear();  // the old regions'
   fVariationRegionList.Clear();
   fItemVariationDataSubtables.Clear();
   fItemVariationOptimizeEntries.clear();
@@ -570,9 +626,20 @@ int32_t TItemVariationStore::GetDelta(const TVarTuple& aTuple, int aDeltaOuter, 
   const auto& regions = subtable.RegionIndexes().Items();
   double sum = 0;
   const size_t n = std::min(values.size(), regions.size());
+  TScalarCache::TLocation* cached = nullptr;
+  if (tScalarCache && tScalarCache->Store == this)
+    cached = tScalarCache->Find(aTuple, static_cast<size_t>(fVariationRegionList.Count()));
   for (size_t j = 0; j < n; ++j) {
     if (values[j] == 0 || !fVariationRegionList.ValidIndex(regions[j])) continue;
-    sum += fVariationRegionList.Items(regions[j]).CalcAxisScalar(aTuple, false) * values[j];
+    double scalar;
+    if (cached && static_cast<size_t>(regions[j]) < cached->Scalars.size()) {
+      double& known = cached->Scalars[static_cast<size_t>(regions[j])];
+      if (std::isnan(known)) known = fVariationRegionList.Items(regions[j]).CalcAxisScalar(aTuple, false);
+      scalar = known;
+    } else {
+      scalar = fVariationRegionList.Items(regions[j]).CalcAxisScalar(aTuple, false);
+    }
+    sum += scalar * values[j];
   }
   return RoundHalfEven(sum);
 }

@@ -11,6 +11,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "stream_bytes.h"
+#include "variation/item_variation_scalars.h"
 #include "variation/item_variation_store.h"
 #include "variation/item_variation_store_builder.h"
 #include "variation/tuple_variations.h"
@@ -120,6 +121,51 @@ TEST(ItemVariationStore, GetDeltaSumsScaledColumnsAndRoundsHalfToEven) {
   TVarTupleRefs none;
   store.ApplicableTuples(4, none);
   EXPECT_EQ(none.Count(), 0);
+}
+
+// Deltas asked inside a scalar cache scope are the ones asked without:
+// locations met again (also after more than the cache keeps), -0 beside 0,
+// a nested scope, and regions replaced while the scope is open.
+TEST(ItemVariationStore, ScalarCacheScopeAnswersAsWithout) {
+  auto fill = [](TItemVariationStore& aStore, double aShift) {
+    for (int i = 0; i < 6; ++i) {
+      const double peak = (i % 3 + 1) / 3.0 - aShift;
+      aStore.ForceRegion(TVariationRegion(TVarTuple{i < 3 ? 0.0 : -1.0, 0}, TVarTuple{i < 3 ? peak : -peak, i % 2 ? 0.5 : 0},
+                                          TVarTuple{i < 3 ? 1.0 : 0.0, 1}));
+    }
+    FillSubtable(aStore.AddSubtable(), {0, 1, 2, 3, 4, 5, 7}, {{10, -7, 3, 101, 0, 55, 9}, {1, 1, 1, 1, 1, 1, 1}});
+    FillSubtable(aStore.AddSubtable(), {5, 3, 1}, {{-300, 17, 4}});
+  };
+  std::vector<TVarTuple> locations;
+  for (int k = 0; k < 300; ++k) locations.push_back(TVarTuple{(k % 41 - 20) / 20.0, (k % 7) / 6.0});
+  for (int k = 0; k < 40; ++k) locations.push_back(locations[size_t(k * 7)]);
+  locations.push_back(TVarTuple{-0.0, 0.5});
+  locations.push_back(TVarTuple{0.0, 0.5});
+  auto deltas = [&](const TItemVariationStore& aStore) {
+    std::vector<int32_t> out;
+    for (const TVarTuple& t : locations)
+      for (int outer = 0; outer < 2; ++outer)
+        for (int inner = 0; inner < 2; ++inner) out.push_back(aStore.GetDelta(t, outer, inner));
+    return out;
+  };
+  TItemVariationStore store, shifted;
+  fill(store, 0);
+  fill(shifted, 0.25);
+  const std::vector<int32_t> plain = deltas(store), plainShifted = deltas(shifted);
+  ASSERT_NE(plain, plainShifted);
+  {
+    const TDeltaScalarCacheScope scope(store);
+    EXPECT_EQ(deltas(store), plain);
+    {
+      const TDeltaScalarCacheScope inner(store);
+      EXPECT_EQ(deltas(store), plain);
+    }
+    EXPECT_EQ(deltas(store), plain);
+    store.Clear();
+    fill(store, 0.25);
+    EXPECT_EQ(deltas(store), plainShifted);
+  }
+  EXPECT_EQ(deltas(store), plainShifted);
 }
 
 TEST(ItemVariationStore, NoVariationPairIsZeroEvenWithSubtable65535) {
