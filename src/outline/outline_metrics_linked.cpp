@@ -30,6 +30,22 @@ thread_local int32_t gGlyphReferenceDepth = 0;
 
 constexpr std::array<const char*, 6> kKeywords = {"lsb", "rsb", "aw", "tsb", "bsb", "ah"};
 
+// Only these targets carry a formula (ActiveExpression is empty for others).
+bool TargetsFormula(TExpressionTarget aTarget) {
+  return aTarget == TExpressionTarget::etGlyph || aTarget == TExpressionTarget::etLayer;
+}
+
+// While one layer's formulas are evaluated (UpdateLinkedMetrics), a member
+// box a formula measures is kept as its outline's preset for the formulas
+// after it (the outline drops it when it changes). It is dropped when a
+// formula brings a glyph not yet processed up to date (that may move the
+// glyphs the outline places) and when the evaluation ends.
+struct TMemberBoxMemo {
+  const TOutlineMetrics* Metrics = nullptr;
+  TOutlineBase* Kept = nullptr;  // the outline holding a kept box
+};
+thread_local TMemberBoxMemo* gMemberBoxMemo = nullptr;
+
 TGlyphLayers* StackOf(TBaseGlyphLayer* aLayer) {
   if (!aLayer) return nullptr;
   IComponentGlyph* glyph = aLayer->LayerGlyph();
@@ -68,7 +84,7 @@ std::string TOutlineMetrics::ActiveExpression(TMetric aMetric) const {
 
 bool TOutlineMetrics::HasAnyFormula() const {
   for (int32_t index = 0; index < 6; ++index)
-    if (!ActiveExpression(static_cast<TMetric>(index)).empty()) return true;
+    if (TargetsFormula(fTarget[index]) && !ActiveExpression(static_cast<TMetric>(index)).empty()) return true;
   return false;
 }
 
@@ -155,6 +171,11 @@ void TOutlineMetrics::ExpressionCallback(TBasicExpression& /*aSender*/, TExpress
 
   if (gGlyphReferenceDepth < kMaxGlyphReferenceDepth) {
     if (IGlyphLayersHost* referencedHost = referenced->Layers()->Host()) {
+      if (gMemberBoxMemo && gMemberBoxMemo->Metrics == this && gMemberBoxMemo->Kept &&
+          !referenced->States().Contains(TGlyphContainerState::gsProcessedLinkedMetrics)) {
+        gMemberBoxMemo->Kept->DropMemberBoxPreset();
+        gMemberBoxMemo->Kept = nullptr;
+      }
       ++gGlyphReferenceDepth;
       try {
         referencedHost->HostUpdateLinkedMetrics();
@@ -207,6 +228,10 @@ void TOutlineMetrics::ExpressionCallback(TBasicExpression& /*aSender*/, TExpress
   if (member < 0) return;
   const double angle = layer->ItalicAngle() * (std::numbers::pi / 180);
   const TDoubleRect c = outline.VisualBoundingBoxSkewedMember(member, angle);
+  if (gMemberBoxMemo && gMemberBoxMemo->Metrics == this) {
+    outline.PresetMemberBox(member, angle, c);
+    gMemberBoxMemo->Kept = &outline;
+  }
   const TDoubleRect s = outline.BoundingBoxRevSlanted();
   const TDoubleRect ink = outline.BoundingBoxInk();
   switch (aDestination) {
@@ -226,11 +251,21 @@ void TOutlineMetrics::ExpressionCallback(TBasicExpression& /*aSender*/, TExpress
 
 void TOutlineMetrics::UpdateLinkedMetrics() {
   fExpressionValid.fill(true);
+  struct TMemoScope {
+    TMemberBoxMemo Memo;
+    TMemberBoxMemo* Outer;
+    ~TMemoScope() {
+      gMemberBoxMemo = Outer;
+      if (Memo.Kept) Memo.Kept->DropMemberBoxPreset();
+    }
+  } memo{{this, nullptr}, gMemberBoxMemo};
+  gMemberBoxMemo = &memo.Memo;
   std::array<bool, 6> hasFormula{};
   std::array<int32_t, 6> values{};
   auto valid = [&](TMetric aMetric) { return hasFormula[aMetric] && fExpressionValid[aMetric]; };
   for (int32_t index = 0; index < 6; ++index) {
     const auto metric = static_cast<TMetric>(index);
+    if (!TargetsFormula(fTarget[metric])) continue;
     const std::string formula = ActiveExpression(metric);
     if (formula.empty()) continue;
     hasFormula[metric] = true;

@@ -334,6 +334,36 @@ TEST_F(LinkedMetrics, UpdateAppliesTheCombinations) {
   }
 }
 
+// A member box one formula measured serves the next ones only while it
+// still holds: not once the first moved the outline, nor once a formula
+// brought up to date a glyph (Y) that moves inside the placed one (G). The
+// applied right side is what the formula gives when asked afterwards.
+TEST_F(LinkedMetrics, LaterFormulasMeasureMemberBoxesAfresh) {
+  M& aoa = LayerOf(AOA, Regular)->Metrics();
+  aoa.SetTargetLSB(TExpressionTarget::etLayer);
+  aoa.SetExpressionLSB("comp(O) + 25");
+  aoa.SetTargetRSB(TExpressionTarget::etLayer);
+  aoa.SetExpressionRSB("comp(O)");
+  const int32_t lsbBefore = aoa.IntValueLSBSlanted();
+  AOA->UpdateLinkedMetrics(false);
+  EXPECT_NE(aoa.IntValueLSBSlanted(), lsbBefore);
+  EXPECT_EQ(aoa.IntValueRSBSlanted(), Eval(AOA, "comp(O)", ED::edRSB));
+
+  TGlyphContainer* Y = Simple("Y", {10, 0, 110, 100}, 200, {10, 0, 110, 100}, 200);
+  Y->SetExpressionLSB("40");
+  LayerOf(Y, Regular)->Metrics().SetTargetLSB(TExpressionTarget::etGlyph);
+  TGlyphContainer* G = Composite("G", {{Y, 1, 0}});
+  TGlyphContainer* C = Composite("C", {{G, 1, 0}});
+  M& c = LayerOf(C, Regular)->Metrics();
+  c.SetTargetLSB(TExpressionTarget::etLayer);
+  c.SetExpressionLSB("base()");
+  c.SetTargetRSB(TExpressionTarget::etLayer);
+  c.SetExpressionRSB("lsb(Y) - lsb(Y) + base()");
+  C->UpdateLinkedMetrics(false);
+  EXPECT_EQ(LayerOf(Y, Regular)->Metrics().IntValueLSBSlanted(), 40);
+  EXPECT_EQ(c.IntValueRSBSlanted(), Eval(C, "base()", ED::edRSB));
+}
+
 TEST_F(LinkedMetrics, TargetsSelectTheFormula) {
   M& m = LayerOf(T, Regular)->Metrics();
   T->SetExpressionLSB("H");  // the glyph's formula
