@@ -120,6 +120,13 @@ protected:
     if (!e.Process(aFormula)) return std::nullopt;
     return e.Value();
   }
+  // The layer's own left and right side formulas.
+  static void SetLayerSideFormulas(M& aMetrics, const std::string& aLSB, const std::string& aRSB) {
+    aMetrics.SetTargetLSB(TExpressionTarget::etLayer);
+    aMetrics.SetExpressionLSB(aLSB);
+    aMetrics.SetTargetRSB(TExpressionTarget::etLayer);
+    aMetrics.SetExpressionRSB(aRSB);
+  }
   void SetItalicAngle(double aDegrees) {
     for (TFontMaster* m : {Regular, Bold}) m->MetricsEx().SetItalicAngle(aDegrees);
     for (int32_t i = 0; i < fFont.Count(); ++i)
@@ -340,10 +347,7 @@ TEST_F(LinkedMetrics, UpdateAppliesTheCombinations) {
 // applied right side is what the formula gives when asked afterwards.
 TEST_F(LinkedMetrics, LaterFormulasMeasureMemberBoxesAfresh) {
   M& aoa = LayerOf(AOA, Regular)->Metrics();
-  aoa.SetTargetLSB(TExpressionTarget::etLayer);
-  aoa.SetExpressionLSB("comp(O) + 25");
-  aoa.SetTargetRSB(TExpressionTarget::etLayer);
-  aoa.SetExpressionRSB("comp(O)");
+  SetLayerSideFormulas(aoa, "comp(O) + 25", "comp(O)");
   const int32_t lsbBefore = aoa.IntValueLSBSlanted();
   AOA->UpdateLinkedMetrics(false);
   EXPECT_NE(aoa.IntValueLSBSlanted(), lsbBefore);
@@ -355,10 +359,7 @@ TEST_F(LinkedMetrics, LaterFormulasMeasureMemberBoxesAfresh) {
   TGlyphContainer* G = Composite("G", {{Y, 1, 0}});
   TGlyphContainer* C = Composite("C", {{G, 1, 0}});
   M& c = LayerOf(C, Regular)->Metrics();
-  c.SetTargetLSB(TExpressionTarget::etLayer);
-  c.SetExpressionLSB("base()");
-  c.SetTargetRSB(TExpressionTarget::etLayer);
-  c.SetExpressionRSB("lsb(Y) - lsb(Y) + base()");
+  SetLayerSideFormulas(c, "base()", "lsb(Y) - lsb(Y) + base()");
   C->UpdateLinkedMetrics(false);
   EXPECT_EQ(LayerOf(Y, Regular)->Metrics().IntValueLSBSlanted(), 40);
   EXPECT_EQ(c.IntValueRSBSlanted(), Eval(C, "base()", ED::edRSB));
@@ -401,10 +402,7 @@ TEST_F(LinkedMetrics, TargetsSelectTheFormula) {
 
 TEST_F(LinkedMetrics, ClearInvalidExpressionsDropsFailedTargets) {
   M& m = LayerOf(T, Regular)->Metrics();
-  m.SetTargetLSB(TExpressionTarget::etLayer);
-  m.SetExpressionLSB("lsb(Nothing)");
-  m.SetTargetRSB(TExpressionTarget::etLayer);
-  m.SetExpressionRSB("20");
+  SetLayerSideFormulas(m, "lsb(Nothing)", "20");
   fFont.EndUpdate(false);  // the glyph opens its own bracket
   T->ClearInvalidExpressions();
   EXPECT_FALSE(fFont.IsUpdating());
