@@ -144,14 +144,24 @@ uint16_t Count(const std::vector<TEntry>& aList, bool aFold, const char* aTooMan
 template <class TEntry>
 std::vector<TEntry> Read(TStream& aStream, uint16_t aLongCount, uint16_t aNumGlyphs) {
   const int64_t longRecords = std::min(aLongCount, aNumGlyphs);
-  aStream.CheckRemaining(4 * longRecords + 2 * (aNumGlyphs - longRecords));
+  const int64_t size = 4 * longRecords + 2 * (aNumGlyphs - longRecords);
+  aStream.CheckRemaining(size);
+  // The records in one read, taken apart from memory.
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (size > 0) aStream.ReadBuffer(bytes.data(), size);
+  const uint8_t* p = bytes.data();
+  auto word = [&p] {
+    const auto value = static_cast<uint16_t>(p[0] << 8 | p[1]);
+    p += 2;
+    return value;
+  };
   std::vector<TEntry> list(aNumGlyphs);
   uint16_t lastAdvance = 0;
   for (int64_t i = 0; i < aNumGlyphs; ++i) {
     auto& [advance, bearing] = list[static_cast<size_t>(i)];
-    if (i < longRecords) lastAdvance = ReadUInt16BE(aStream);
+    if (i < longRecords) lastAdvance = word();
     advance = lastAdvance;
-    bearing = ReadInt16BE(aStream);
+    bearing = static_cast<int16_t>(word());
   }
   return list;
 }
