@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fontdata/font_data_types_geometry.h"
 #include "outline/glyph_layers.h"
 #include "runtime/utils_performancemanager.h"
 #include "variation/font_master.h"
@@ -190,6 +191,26 @@ bool FindRegion(const std::vector<const TVarTuple*>& aCorners, const TVarTuple& 
 
 // ---------------------------------------------------------------- outline deltas
 
+namespace {
+
+// The smart-coordinate deltas of component aMaster against aPrediction
+// (missing coordinates count 0) appended to aHeader.
+void AddSmartDeltas(TTupleVariationHeader& aHeader, const TCompositeMember& aPrediction,
+                    const TCompositeMember& aMaster) {
+  const TVarCoordinates& ps = aPrediction.SmartCoordinates();
+  const TVarCoordinates& ms = aMaster.SmartCoordinates();
+  TVarCoordinates smart;
+  const int n = std::max(ps.Count(), ms.Count());
+  for (int i = 0; i < n; ++i) {
+    const double a = i < ms.Count() ? ms.Get(i) : 0.0;
+    const double b = i < ps.Count() ? ps.Get(i) : 0.0;
+    smart.Add(static_cast<float>(a - b));
+  }
+  aHeader.SmartDeltas().push_back(smart);
+}
+
+}  // namespace
+
 bool BuildOutlineDeltas(TTupleVariationHeader& aHeader, TBaseGlyphLayer& aPrediction, TBaseGlyphLayer& aMaster) {
   TOutlineElements& pe = aPrediction.Outline().Elements();
   TOutlineElements& me = aMaster.Outline().Elements();
@@ -217,16 +238,7 @@ bool BuildOutlineDeltas(TTupleVariationHeader& aHeader, TBaseGlyphLayer& aPredic
     deltas.AddDelta(m.offsetX - p.offsetX, m.offsetY - p.offsetY);
     aHeader.Transform().push_back(
         {m.xScale - p.xScale, m.yScale - p.yScale, m.scale01 - p.scale01, m.scale10 - p.scale10});
-    const TVarCoordinates& ps = p.SmartCoordinates();
-    const TVarCoordinates& ms = m.SmartCoordinates();
-    TVarCoordinates smart;
-    const int n = std::max(ps.Count(), ms.Count());
-    for (int i = 0; i < n; ++i) {
-      const double a = i < ms.Count() ? ms.Get(i) : 0.0;
-      const double b = i < ps.Count() ? ps.Get(i) : 0.0;
-      smart.Add(static_cast<float>(a - b));
-    }
-    aHeader.SmartDeltas().push_back(smart);
+    AddSmartDeltas(aHeader, p, m);
   }
   const TOutlineMetrics& pmx = aPrediction.Metrics();
   const TOutlineMetrics& mmx = aMaster.Metrics();
@@ -310,17 +322,134 @@ TGlyphLayerInterpolator::TGlyphLayerInterpolator(const TVariationAxes* aVariatio
       fDefaultOutline(fDefaultLayer, fDefaultLayer),
       fTupleVariationHeaders(&fDefaultOutline, fDefaultLayer) {}
 
+TGlyphLayerInterpolator::TPredicted TGlyphLayerInterpolator::PredictedOutlineDeltas(TTupleVariationHeader& aHeader,
+                                                                                  TBaseGlyphLayer& aMaster,
+                                                                                  const TVarTuple& aPeak) const {
+  // The prediction is the default layer's outline and metrics, each value
+  // moved by every header's scaled delta in header order (as Apply moves a
+  // copy of the default layer); each slot is computed on its own here,
+  // without making that copy. A header that would move the horizontal
+  // offset (which moves the whole outline) or the components' smart
+  // coordinates, or whose deltas do not cover the outline, needs the layer.
+  if (!fDefaultLayer) return TPredicted::pdLayer;
+  TBaseGlyphLayer& def = *fDefaultLayer;
+  TOutlineElements& de = def.Outline().Elements();
+  const TOutlineContours& dc = de.OutlineContours();
+  const TOutlineComponents& dm = de.OutlineComponents();
+  int points = 0;
+  for (int c = 0; c < dc.Count(); ++c) points += dc[c]->Count();
+  const int n = points + dm.Count() + 4;
+  const TOutlineMetrics& dmx = def.Metrics();
+  const double hoff = dmx.HorizontalOffset();
+  struct TActive {
+    const TTupleVariationHeader* Header;
+    const TVarDelta* Deltas;
+    double Scalar;
+  };
+  thread_local std::vector<TActive> active;
+  active.clear();
+  for (int h = 0; h < fTupleVariationHeaders.Count(); ++h) {
+    const TTupleVariationHeader& header = *fTupleVariationHeaders.Items(h);
+    const double s = header.CalcAxisScalar(aPeak, false);
+    if (SameValueE4(s, 0)) continue;
+    if (header.Incompatible()) return TPredicted::pdIncompatible;
+    const TDeltaList& d = header.Deltas();
+    if (d.Count() != n) return TPredicted::pdLayer;
+    for (const TVarCoordinates& smart : header.SmartDeltas())
+      if (smart.Count() > 0) return TPredicted::pdLayer;
+    if (!SameValueE4(hoff + s * d[n - 4].delta.X, hoff)) return TPredicted::pdLayer;
+    active.push_back({&header, &d[0], s});
+  }
+
+  TOutlineElements& me = aMaster.Outline().Elements();
+  const TOutlineContours& mc = me.OutlineContours();
+  const TOutlineComponents& mm = me.OutlineComponents();
+  if (dc.Count() != mc.Count() || dm.Count() != mm.Count()) return TPredicted::pdIncompatible;
+  for (int c = 0; c < dc.Count(); ++c)
+    if (dc[c]->Count() != mc[c]->Count()) return TPredicted::pdIncompatible;
+
+  TDeltaList& deltas = aHeader.Deltas();
+  deltas.Init(n);
+  TVarDelta* out = &deltas[0];
+  int i = 0;
+  for (int c = 0; c < dc.Count(); ++c) {
+    const TContour& p = *dc[c];
+    const TContour& m = *mc[c];
+    for (int k = 0; k < p.Count(); ++k, ++i) {
+      TCoordinatePoint q = p[k]->Coordinate;
+      for (const TActive& a : active) {
+        const TVarDelta& d = a.Deltas[i];
+        if (!d.available) continue;
+        q.X += a.Scalar * d.delta.X;
+        q.Y += a.Scalar * d.delta.Y;
+      }
+      const TCoordinatePoint& t = m[k]->Coordinate;
+      out[i].ProcessInferredDelta(t.X - q.X, t.Y - q.Y);
+    }
+  }
+  for (int j = 0; j < dm.Count(); ++j, ++i) {
+    const TCompositeMember& p = *dm[j];
+    const TCompositeMember& m = *mm[j];
+    double offsetX = p.offsetX, offsetY = p.offsetY;
+    double xScale = p.xScale, yScale = p.yScale, scale01 = p.scale01, scale10 = p.scale10;
+    for (const TActive& a : active) {
+      const double s = a.Scalar;
+      const TVarDelta& d = a.Deltas[i];
+      if (d.available) {
+        offsetX += s * d.delta.X;
+        offsetY += s * d.delta.Y;
+      }
+      const TVarCompMatrixList& transform = a.Header->Transform();
+      if (j < int(transform.size())) {
+        const TVarCompMatrix& t = transform[size_t(j)];
+        xScale += s * t.DeltaxScale;
+        yScale += s * t.DeltayScale;
+        scale01 += s * t.Deltascale01;
+        scale10 += s * t.Deltascale10;
+      }
+    }
+    out[i].ProcessInferredDelta(m.offsetX - offsetX, m.offsetY - offsetY);
+    aHeader.Transform().push_back({m.xScale - xScale, m.yScale - yScale, m.scale01 - scale01, m.scale10 - scale10});
+    AddSmartDeltas(aHeader, p, m);
+  }
+  double advanceWidth = dmx.AdvanceWidth(), verticalOffset = dmx.VerticalOffset(),
+         advanceHeight = dmx.AdvanceHeight();
+  for (const TActive& a : active) {
+    advanceWidth += a.Scalar * a.Deltas[n - 3].delta.X;
+    verticalOffset += a.Scalar * a.Deltas[n - 2].delta.Y;
+    advanceHeight += a.Scalar * a.Deltas[n - 1].delta.Y;
+  }
+  const TOutlineMetrics& mmx = aMaster.Metrics();
+  out[i++].ProcessInferredDelta(mmx.HorizontalOffset() - hoff, 0);
+  out[i++].ProcessInferredDelta(double(mmx.IntValueAW()) - int32_t(RoundToInt(advanceWidth)), 0);
+  out[i++].ProcessInferredDelta(0, mmx.VerticalOffset() - verticalOffset);
+  out[i++].ProcessInferredDelta(0, double(mmx.IntValueAH()) - int32_t(RoundToInt(advanceHeight)));
+  return TPredicted::pdDone;
+}
+
 void TGlyphLayerInterpolator::AddMasterHeader(TFontMaster* aMaster, const TVarTuple& aTupleStart,
                                               const TVarTuple& aTupleEnd) {
   TGlyphLayerMaster* layer = fLayers.FindByLayer(aMaster);
   if (!layer || layer->Ignore()) return;
   const TVarTuple& peak = aMaster->Tuple();
-  TGlyphLayerInterpolated prediction(&fLayers, peak, nullptr);
-  TInterpolatedLayerOutline target(&prediction, fDefaultLayer);
   auto header = std::make_unique<TTupleVariationHeader>(&fDefaultOutline, aTupleStart, peak, aTupleEnd, fVariationAxes);
-  const bool compatible = !layer->CompatibilityIssues().Contains(TLayerCompatibilityIssue::lciOutlines) &&
-                          fTupleVariationHeaders.InterpolateFromDeltas(target, peak, false) &&
-                          BuildOutlineDeltas(*header, prediction, *layer);
+  bool compatible = !layer->CompatibilityIssues().Contains(TLayerCompatibilityIssue::lciOutlines);
+  if (compatible) {
+    switch (PredictedOutlineDeltas(*header, *layer, peak)) {
+      case TPredicted::pdDone:
+        break;
+      case TPredicted::pdIncompatible:
+        compatible = false;
+        break;
+      case TPredicted::pdLayer: {
+        TGlyphLayerInterpolated prediction(&fLayers, peak, nullptr);
+        TInterpolatedLayerOutline target(&prediction, fDefaultLayer);
+        compatible = fTupleVariationHeaders.InterpolateFromDeltas(target, peak, false) &&
+                     BuildOutlineDeltas(*header, prediction, *layer);
+        break;
+      }
+    }
+  }
   if (!compatible) {
     auto incompatible =
         std::make_unique<TTupleVariationHeader>(&fDefaultOutline, aTupleStart, peak, aTupleEnd, fVariationAxes);

@@ -197,6 +197,16 @@ protected:
   bool InterpolateLayer(TBaseGlyphLayer& aLayer) override;
 
 private:
+  enum class TPredicted { pdDone, pdIncompatible, pdLayer };
+  // The outline deltas of master layer aMaster against what the headers so
+  // far predict at aPeak, into aHeader, as InterpolateFromDeltas on a copy
+  // of the default layer and BuildOutlineDeltas would give them: pdDone, or
+  // pdIncompatible (nothing added) for an incompatible header there or
+  // outlines of other counts, or pdLayer (nothing added) where only that
+  // copy gives the same numbers.
+  TPredicted PredictedOutlineDeltas(TTupleVariationHeader& aHeader, TBaseGlyphLayer& aMaster,
+                                    const TVarTuple& aPeak) const;
+
   TInterpolatedLayerOutline fDefaultOutline;
   TTupleVariationHeaders fTupleVariationHeaders;
 };

@@ -269,7 +269,9 @@ public:
   TDeltaList& Deltas() { return fDeltas; }
   const TDeltaList& Deltas() const { return fDeltas; }
   TVarCompMatrixList& Transform() { return fTransform; }
+  const TVarCompMatrixList& Transform() const { return fTransform; }
   std::vector<TVarCoordinates>& SmartDeltas() { return fSmartDeltas; }
+  const std::vector<TVarCoordinates>& SmartDeltas() const { return fSmartDeltas; }
   bool Empty() const { return fEmpty; }
   bool HasPrivatePointNumbers() const { return fHasPrivatePointNumbers; }
   void SetHasPrivatePointNumbers(bool aValue) { fHasPrivatePointNumbers = aValue; }

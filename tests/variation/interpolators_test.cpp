@@ -288,6 +288,67 @@ TEST_F(GlyphInterpolatorTest, StackOperationsInterpolate) {
   EXPECT_FALSE(h->Ignore());
 }
 
+// A master inside the regions of others: at (0.5, 1) the first axis's
+// header counts half and the second axis's fully, and the master's header
+// holds what that prediction misses, for points, component offset and
+// matrix, advance and (where they vary) smart coordinates.
+TEST_F(GlyphInterpolatorTest, MasterInsideOtherRegionsIsMeasuredAgainstTheirSum) {
+  Axis("wdth", 50, 100, 200);
+  struct TMasterShape {
+    TVarTuple Tuple;
+    double Right, Top, OffsetX, XScale, Advance;
+    float Smart;
+  };
+  // Predicted at (0.5, 1): right 100 + 160 / 2 = 180, top 170, offset 37.5,
+  // xScale 0.875, advance 225, smart 5.
+  const std::vector<TMasterShape> shapes = {
+      {{0, 0}, 100, 100, 30, 1.0, 120, 0},
+      {{1, 0}, 260, 100, 45, 1.25, 300, 10},
+      {{0, 1}, 100, 170, 30, 0.75, 135, 0},
+      {{0.5, 1}, 207, 181, 41.5, 1.125, 241, 7},
+  };
+  for (const bool smart : {false, true}) {
+    SCOPED_TRACE(smart ? "with smart coordinates" : "without smart coordinates");
+    TFontMasters list(&axes);
+    TGlyphLayers layers(nullptr);
+    for (const TMasterShape& m : shapes) {
+      TFontMaster* master = layers.Count() == 0 ? list.AddDefault() : list.AddMasterAt(m.Tuple, false);
+      TGlyphLayerMaster* layer = layers.AddMaster(master);
+      AddRect(*layer, 0, m.Right, m.Top);
+      TCompositeMember& member = layer->Outline().Elements().AddComponent()->Component();
+      member.offsetX = m.OffsetX;
+      member.xScale = m.XScale;
+      if (smart) member.SetSmartCoordinates(TVarCoordinates{m.Smart});
+      layer->Metrics().InitAW(m.Advance);
+    }
+    layers.InvalidateInstance();
+    TGlyphLayerInterpolator* ip = layers.PrepareInterpolator();
+    ASSERT_TRUE(ip->IncompatibleMasters().empty());
+    ASSERT_TRUE(ip->SkippedMasters().empty());
+    TTupleVariationHeaders& headers = ip->TupleVariationHeaders();
+    TTupleVariationHeader* h = nullptr;
+    for (int i = 0; i < headers.Count(); ++i)
+      if (headers[i]->PeakTuple().Items() == std::vector<double>{0.5, 1}) h = headers[i];
+    ASSERT_NE(h, nullptr);
+    // Four points, the component, four phantom deltas.
+    ASSERT_EQ(h->Deltas().Count(), 9);
+    EXPECT_DOUBLE_EQ(h->Deltas()[2].delta.X, 27);
+    EXPECT_DOUBLE_EQ(h->Deltas()[2].delta.Y, 11);
+    EXPECT_DOUBLE_EQ(h->Deltas()[0].delta.X, 0);
+    EXPECT_DOUBLE_EQ(h->Deltas()[4].delta.X, 4);
+    ASSERT_EQ(h->Transform().size(), 1u);
+    EXPECT_DOUBLE_EQ(h->Transform()[0].DeltaxScale, 0.25);
+    EXPECT_DOUBLE_EQ(h->Deltas()[6].delta.X, 16);
+    ASSERT_EQ(h->SmartDeltas().size(), 1u);
+    if (smart) {
+      ASSERT_EQ(h->SmartDeltas()[0].Count(), 1);
+      EXPECT_FLOAT_EQ(h->SmartDeltas()[0].Get(0), 2);
+    } else {
+      EXPECT_EQ(h->SmartDeltas()[0].Count(), 0);
+    }
+  }
+}
+
 class MetricsInterpolatorTest : public InterpolatorFixture {
 protected:
   MetricsInterpolatorTest() {
