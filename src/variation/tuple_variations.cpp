@@ -395,23 +395,22 @@ bool TTupleVariationHeader::NeedsIntermediateRegion() const {
 
 void TTupleVariationHeader::SaveToStreams(TStream& aStreamHeaders, TStream& aStreamData, TVarTuples& aSharedTuples,
                                           const TPackedPointNumbers& aSharedPointNumbers) {
-  TMemoryStream data;
-  SaveVariationData(data, aSharedPointNumbers);
-  if (data.Size() > 0xFFFF)
-    RaiseError(GlyphText("variation data of " + std::to_string(data.Size()) + " bytes does not fit 16 bits"));
-  fVariationDataSize = static_cast<int>(data.Size());
+  // Both parts go straight to their streams: the record's writer builds
+  // them aside and drops them when this raises.
+  const int64_t start = aStreamData.Position();
+  SaveVariationData(aStreamData, aSharedPointNumbers);
+  const int64_t size = aStreamData.Position() - start;
+  if (size > 0xFFFF) RaiseError(GlyphText("variation data of " + std::to_string(size) + " bytes does not fit 16 bits"));
+  fVariationDataSize = static_cast<int>(size);
   const int index = aSharedTuples.Force(fPeakTuple);
   if (aSharedTuples.Count() > 4095) RaiseError("Too many shared tuples.");
   const bool intermediate = NeedsIntermediateRegion();
-  TMemoryStream header;
-  WriteUInt16BE(header, fVariationDataSize);
-  WriteUInt16BE(header, index + (intermediate ? 0x4000 : 0) + (fHasPrivatePointNumbers ? 0x2000 : 0));
+  WriteUInt16BE(aStreamHeaders, fVariationDataSize);
+  WriteUInt16BE(aStreamHeaders, index + (intermediate ? 0x4000 : 0) + (fHasPrivatePointNumbers ? 0x2000 : 0));
   if (intermediate) {
-    fStartTuple.SaveToStream(header);
-    fEndTuple.SaveToStream(header);
+    fStartTuple.SaveToStream(aStreamHeaders);
+    fEndTuple.SaveToStream(aStreamHeaders);
   }
-  header.SaveToStream(aStreamHeaders);
-  data.SaveToStream(aStreamData);
 }
 
 // ---- TTupleVariationHeaders -----------------------------------------------
