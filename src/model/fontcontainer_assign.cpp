@@ -15,6 +15,12 @@ constexpr int32_t kLayerVersion = 21;
 constexpr int32_t kContainerVersion = 27;
 constexpr int32_t kSmartVersion = 13;
 
+bool HasHelperLayers(const TGlyphLayers& aLayers) {
+  for (int32_t i = 0; i < aLayers.Count(); ++i)
+    if (aLayers.Items(i)->LayerKind() == TGlyphLayerKind::glkHelper) return true;
+  return false;
+}
+
 }  // namespace
 
 void TGlyphContainer::AssignVL14(TGlyphContainer& aSource) {
@@ -52,7 +58,9 @@ void TGlyphContainer::AssignVL14(TGlyphContainer& aSource, TMemoryStream& aScrat
     stream.SetPosition(0);
     fLayers->LoadGlyphFromStreamVL14(stream, kLayerVersion, masters);
   }
-  {
+  // The master layers just read replaced the whole stack: without helper
+  // layers in the source the helper stream would carry an empty list.
+  if (HasHelperLayers(*aSource.fLayers)) {
     TMemoryStream& stream = restart();
     aSource.fLayers->SaveAuxiliaryToStream(stream);
     stream.SetPosition(0);
