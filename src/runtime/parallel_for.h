@@ -18,6 +18,14 @@ namespace vc {
 // before it starts worker threads. Programs may call it at start-up.
 void PrepareWorkerHeaps();
 
+// Runs aRun(aContext) on the calling thread and on up to aHelpers threads of
+// a pool kept for the process (started as first needed, then asleep between
+// calls), and returns once every one of them has returned; aRun must not
+// raise. False, without running anything, when the pool is busy with
+// another call (a call from inside a pooled loop, or from another thread) or
+// cannot be used in this process (a forked child).
+bool RunOnWorkerPool(size_t aHelpers, void (*aRun)(void*), void* aContext);
+
 // Runs aWork(i) for every i in [0, aCount) on up to aMaxThreads threads (the
 // calling one among them, never more than one per core or per chunk),
 // handing out chunks of aChunk consecutive indices. Once a call has raised,
@@ -44,17 +52,26 @@ void ParallelForEachIndex(size_t aCount, size_t aChunk, size_t aMaxThreads, cons
       }
     }
   };
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t workers = std::min({std::max<size_t>(aMaxThreads, 1), cores, (aCount + chunk - 1) / chunk});
-  std::vector<std::thread> threads;
-  if (workers > 1) PrepareWorkerHeaps();
-  try {
-    for (size_t t = 1; t < workers; ++t) threads.emplace_back(run);
-  } catch (const std::system_error&) {
-    // Fewer threads than asked for.
+  if (workers <= 1) {
+    run();
+  } else {
+    PrepareWorkerHeaps();
+    // Pooled threads cost a wake-up instead of a thread's start and end
+    // (its stack, its thread-local state, its heap's attachment).
+    const auto pooled = [](void* aRun) { (*static_cast<decltype(run)*>(aRun))(); };
+    if (!RunOnWorkerPool(workers - 1, pooled, const_cast<void*>(static_cast<const void*>(&run)))) {
+      std::vector<std::thread> threads;
+      try {
+        for (size_t t = 1; t < workers; ++t) threads.emplace_back(run);
+      } catch (const std::system_error&) {
+        // Fewer threads than asked for.
+      }
+      run();
+      for (std::thread& t : threads) t.join();
+    }
   }
-  run();
-  for (std::thread& t : threads) t.join();
   if (error) std::rethrow_exception(error);
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace vc {
@@ -37,6 +38,30 @@ TEST(ParallelForEachIndex, RaisesTheFirstErrorAfterEveryThreadStopped) {
     // On one thread nothing starts after the failing call.
     if (threads == 1) {
       EXPECT_EQ(started.load(), 11);
+    }
+  }
+}
+
+// Loops started inside a loop's work and loops of two threads at once each
+// visit their indices once (the worker pool serves one loop at a time; the
+// others start threads of their own).
+TEST(ParallelForEachIndex, NestedAndSimultaneousLoopsVisitEveryIndexOnce) {
+  constexpr size_t kOuter = 64, kInner = 200;
+  const auto nested = [](std::vector<std::atomic<int>>& aVisits) {
+    ParallelForEachIndex(kOuter, 1, 8, [&](size_t i) {
+      ParallelForEachIndex(kInner, 16, 4, [&](size_t j) { aVisits[i * kInner + j].fetch_add(1); });
+    });
+  };
+  std::vector<std::atomic<int>> first(kOuter * kInner), second(kOuter * kInner);
+  for (int round = 0; round < 3; ++round) {
+    for (auto& v : first) v = 0;
+    for (auto& v : second) v = 0;
+    std::thread other([&] { nested(second); });
+    nested(first);
+    other.join();
+    for (size_t k = 0; k < first.size(); ++k) {
+      ASSERT_EQ(first[k].load(), 1) << "round " << round << ", index " << k;
+      ASSERT_EQ(second[k].load(), 1) << "round " << round << ", index " << k;
     }
   }
 }
