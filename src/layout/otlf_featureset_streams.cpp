@@ -18,6 +18,7 @@
 #include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_glyphclass.h"
 #include "model/fontcontainer.h"
+#include "runtime/streams_memoryview.h"
 #include "runtime/streams_stream.h"
 
 namespace vc {
@@ -248,10 +249,8 @@ void TOpenTypeFeatureSet::LoadFromProjectStreamRecent(TStream& aStream, uint32_t
     int64_t next = end - start;
     for (const int64_t other : offsets)
       if (other > offsets[i]) next = std::min(next, other);
-    aStream.SetPosition(start + offsets[i]);
-    TMemoryStream section;
-    if (next > offsets[i]) section.CopyFrom(aStream, next - offsets[i]);
-    section.SetPosition(0);
+    // Read in place where the stream lies in memory, not from a copy.
+    TReadWindow section(aStream, start + offsets[i], next - offsets[i]);
     sections[i].Load(section, aVersion);
   }
   aStream.SetPosition(end);
