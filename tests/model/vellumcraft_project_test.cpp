@@ -163,9 +163,13 @@ TEST_F(VellumcraftProject, SaveKeepsModeAndLinks) {
   ASSERT_EQ(lstat(Path("hop.vlp").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(ReadProjectBlocks(Path("real/target.vlp")).size(), 4u);
-  const std::string once = testing::FileBytes(Path("real/target.vlp"));
+  // Saved again through the links: the target is replaced, the links stay.
+  // (Sizes may differ by a few bytes: the META block holds the save time.)
+  ASSERT_EQ(truncate(Path("real/target.vlp").c_str(), 0), 0);
   p.Project->SaveToFile();
-  EXPECT_EQ(testing::FileBytes(Path("link.vlp")).size(), once.size());
+  ASSERT_EQ(lstat(Path("link.vlp").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadProjectBlocks(Path("link.vlp")).size(), 4u);
   EXPECT_EQ(testing::FolderEntries(Path("real")), std::vector<std::string>{"target.vlp"});
 }
 
