@@ -229,6 +229,44 @@ TGlyphClass* TGlyphClassList::ForceByGlyphId(int32_t aIndex) {
   return cls;
 }
 
+void TGlyphClassList::ForceByGlyphIds(const int32_t* aIds, size_t aCount, TGlyphClass** aClasses) {
+  TFontContainer* font = fFeatureSet->FontContainer();
+  if (!IsInFastGlyphId() || !font || aCount == 0) {
+    for (size_t i = 0; i < aCount; ++i) aClasses[i] = ForceByGlyphId(aIds[i]);
+    return;
+  }
+  if (font->GlyphCount() == 0) throw EFeatureSetException("A glyph class list without glyphs");
+  // First the classes there are; the glyphs of the others are noted.
+  struct TPending {
+    size_t Position;
+    int32_t Index;
+    TGlyphContainer* Glyph;
+  };
+  std::vector<TPending> pending;
+  pending.reserve(aCount);
+  for (size_t i = 0; i < aCount; ++i) {
+    const int32_t index = font->ValidGlyphId(aIds[i]) ? aIds[i] : 0;
+    if (static_cast<size_t>(index) >= fSingles.size()) fSingles.resize(static_cast<size_t>(index) + 1, nullptr);
+    aClasses[i] = fSingles[static_cast<size_t>(index)];
+    if (!aClasses[i]) pending.push_back({i, index, font->Items(index)});
+  }
+  // Then the missing ones in order (a glyph named twice gets its class the
+  // first time). Naming a class reads its glyph's name from a glyph object
+  // that is rarely in the cache: asking for it a few classes ahead lets the
+  // fetches overlap instead of stalling one after the other.
+  constexpr size_t kAhead = 8;
+  for (size_t k = 0; k < std::min(pending.size(), kAhead); ++k) __builtin_prefetch(&pending[k].Glyph->Name());
+  for (size_t k = 0; k < pending.size(); ++k) {
+    if (k + kAhead < pending.size()) __builtin_prefetch(&pending[k + kAhead].Glyph->Name());
+    TGlyphClass*& slot = fSingles[static_cast<size_t>(pending[k].Index)];
+    if (!slot) {
+      slot = NewSingle(pending[k].Glyph).release();
+      Add(slot);
+    }
+    aClasses[pending[k].Position] = slot;
+  }
+}
+
 bool TGlyphClassList::ForceByGlyphIds(const TGlyphIdList& aIds, TGlyphClass*& aClass) {
   auto cls = std::make_unique<TGlyphClass>(fFeatureSet, TGlyphClassSource::gcsFont);
   cls->AddGlyphByIDs(aIds);

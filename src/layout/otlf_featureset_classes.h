@@ -76,6 +76,11 @@ public:
   // The single class of the glyph of aIndex (glyph 0 for an index the font
   // does not have); in fast mode from the table, which new classes join.
   TGlyphClass* ForceByGlyphId(int32_t aIndex);
+  // ForceByGlyphId of each of the aCount ids at aIds in turn, the class of
+  // aIds[i] put in aClasses[i]: the same classes made in the same order. In
+  // fast mode the glyphs of the classes still to make are fetched into the
+  // cache a few classes ahead (naming a class reads its glyph's name).
+  void ForceByGlyphIds(const int32_t* aIds, size_t aCount, TGlyphClass** aClasses);
   // A gcsFont class of the ids' glyphs, shared through ForceByClass.
   bool ForceByGlyphIds(const TGlyphIdList& aIds, TGlyphClass*& aClass);
   // The single class of the glyph named aName, made (named as the glyph)

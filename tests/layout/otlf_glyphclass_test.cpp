@@ -474,6 +474,35 @@ TEST_F(GlyphClassTest, FastModeSeesGlyphsAddedMeanwhile) {
   EXPECT_FALSE(Classes().IsInFastGlyphId());
 }
 
+// Many ids at once make and find the classes one call per id would: in the
+// same list order, with the same names, repeats and ids the font does not
+// have (glyph 0) included, in both modes.
+TEST_F(GlyphClassTest, ManyIdsAtOnceAsOneAtATime) {
+  const std::vector<int32_t> ids{3, 1, 99, 3, 0, 2, -1, 1, 16, 4};
+  const auto run = [&](bool aFast, bool aAtOnce) {
+    Make({"c"}, Src::gcsUser, "_c");
+    Classes().ForceByGlyphId(2);
+    if (aFast) Classes().BeginFastGlyphId();
+    std::vector<TGlyphClass*> got(ids.size());
+    if (aAtOnce)
+      Classes().ForceByGlyphIds(ids.data(), ids.size(), got.data());
+    else
+      for (size_t i = 0; i < ids.size(); ++i) got[i] = Classes().ForceByGlyphId(ids[i]);
+    if (aFast) Classes().EndFastGlyphId();
+    std::vector<std::string> seen;
+    for (const TGlyphClass* cls : got) seen.push_back(std::to_string(Classes().IndexOf(cls)) + cls->Name());
+    for (const TGlyphClass* cls : Classes()) seen.push_back(cls->Name());
+    while (Classes().Count() > 0) Classes().RemoveClass(Classes().Get(0));
+    return seen;
+  };
+  const std::vector<std::string> expected{"2_c1", "3_a", "4_.notdef", "2_c1", "4_.notdef", "1_b", "4_.notdef",
+                                          "3_a",  "4_.notdef", "5_d", "_c", "_b", "_c1", "_a", "_.notdef", "_d"};
+  for (const bool fast : {false, true}) {
+    EXPECT_EQ(run(fast, false), expected) << fast;
+    EXPECT_EQ(run(fast, true), expected) << fast;
+  }
+}
+
 // The class index answers as the scan does: the first equal class in list
 // order, never a single class, also after classes were removed or moved
 // while it was on.

@@ -43,6 +43,7 @@ void TGSUBSingleLookupSub::LoadFromFontStream(TOpenTypeFeatureFontStream& aStrea
   if (format == 1) {
     const uint16_t delta = ReadUInt16BE(aStream);
     LoadCoverage(aStream, start, coverageOffset, coverage);
+    pairs.reserve(coverage.Items().size());
     for (const GlyphID id : coverage.Items()) pairs.emplace_back(id, static_cast<uint16_t>(id + delta));
   } else {
     const uint16_t count = ReadUInt16BE(aStream);
@@ -56,6 +57,7 @@ void TGSUBSingleLookupSub::LoadFromFontStream(TOpenTypeFeatureFontStream& aStrea
     }
     LoadCoverage(aStream, start, coverageOffset, coverage);
     const size_t n = std::min(substitutes.size(), coverage.Items().size());
+    pairs.reserve(n);
     for (size_t i = 0; i < n; ++i) pairs.emplace_back(coverage.Items()[i], substitutes[i]);
   }
   CountLayoutReadItems(static_cast<int64_t>(pairs.size()));
@@ -83,7 +85,17 @@ void TGSUBSingleLookupSub::LoadFromFontStream(TOpenTypeFeatureFontStream& aStrea
     addRule(sides[0], sides[1]);
     return;
   }
-  for (const auto& [from, to] : pairs) addRule(classes.ForceByGlyphId(from), classes.ForceByGlyphId(to));
+  // The classes of both sides are made in one go, in the order a rule at a
+  // time would make them.
+  std::vector<int32_t> ids;
+  ids.reserve(2 * pairs.size());
+  for (const auto& [from, to] : pairs) {
+    ids.push_back(to);
+    ids.push_back(from);
+  }
+  std::vector<TGlyphClass*> sides(ids.size());
+  classes.ForceByGlyphIds(ids.data(), ids.size(), sides.data());
+  for (size_t i = 0; i < pairs.size(); ++i) addRule(sides[2 * i + 1], sides[2 * i]);
 }
 
 void TGSUBSingleLookupSub::GetFlatList(TFlatItemList& aList) const {
