@@ -23,6 +23,11 @@ std::string LowerAscii(std::string aText) {
 // What Trim strips from a glyph name's ends.
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// Asks for the part of aGlyph that naming and indexing a class read (its
+// name, with its index nearby), for a loop over many glyphs that would
+// otherwise wait for each in turn.
+void PrefetchGlyph(const TGlyphContainer* aGlyph) { __builtin_prefetch(&aGlyph->Name()); }
+
 }  // namespace
 
 TGlyphClassList::TGlyphClassList(TOpenTypeFeatureSet* aFeatureSet)
@@ -255,9 +260,9 @@ void TGlyphClassList::ForceByGlyphIds(const int32_t* aIds, size_t aCount, TGlyph
   // that is rarely in the cache: asking for it a few classes ahead lets the
   // fetches overlap instead of stalling one after the other.
   constexpr size_t kAhead = 8;
-  for (size_t k = 0; k < std::min(pending.size(), kAhead); ++k) __builtin_prefetch(&pending[k].Glyph->Name());
+  for (size_t k = 0; k < std::min(pending.size(), kAhead); ++k) PrefetchGlyph(pending[k].Glyph);
   for (size_t k = 0; k < pending.size(); ++k) {
-    if (k + kAhead < pending.size()) __builtin_prefetch(&pending[k + kAhead].Glyph->Name());
+    if (k + kAhead < pending.size()) PrefetchGlyph(pending[k + kAhead].Glyph);
     TGlyphClass*& slot = fSingles[static_cast<size_t>(pending[k].Index)];
     if (!slot) {
       slot = NewSingle(pending[k].Glyph).release();
@@ -549,7 +554,15 @@ void TGlyphClassList::RebuildSingles() {
   ForgetFastNames();
   TFontContainer* font = fFeatureSet->FontContainer();
   fSingles.assign(font ? static_cast<size_t>(font->GlyphCount()) : 0, nullptr);
-  for (TGlyphClass* cls : fItems) {
+  // Every single class's glyph is asked for its index; the glyph objects lie
+  // far apart, so each is fetched a few classes ahead.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    if (i + kAhead < fItems.size()) {
+      const TGlyphClass* ahead = fItems[i + kAhead];
+      if (ahead->IsSingleClass() && !ahead->Glyphs().IsEmpty()) PrefetchGlyph(ahead->Glyphs().Items()[0]);
+    }
+    TGlyphClass* cls = fItems[i];
     if (!cls->IsSingleClass()) continue;
     const int32_t index = cls->PrimaryGlyphIndex();
     if (index < 0) continue;
