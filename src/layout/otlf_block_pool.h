@@ -55,6 +55,10 @@ public:
         UnpoisonBlock(block);
         list.Head = block->Next;
         --list.Count;
+        // The next block handed out is rarely in the cache (blocks come back
+        // in the order their objects were freed); its line is asked for now
+        // so that the next Allocate does not wait for it.
+        __builtin_prefetch(list.Head, 1);
         return block;
       }
     }
