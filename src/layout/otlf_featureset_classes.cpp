@@ -23,6 +23,16 @@ std::string LowerAscii(std::string aText) {
 // What Trim strips from a glyph name's ends.
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// The bounds [aBegin, aEnd) of aText without what Trim strips from its ends.
+void TrimmedBounds(const std::string& aText, size_t& aBegin, size_t& aEnd) {
+  aBegin = 0;
+  aEnd = aText.size();
+  while (aBegin < aEnd && IsBlank(aText[aBegin])) ++aBegin;
+  while (aEnd > aBegin && IsBlank(aText[aEnd - 1])) --aEnd;
+}
+
+const std::string kNoPrefix;
+
 // Asks for the part of aGlyph that naming and indexing a class read (its
 // name, with its index nearby), for a loop over many glyphs that would
 // otherwise wait for each in turn.
@@ -196,8 +206,30 @@ bool TGlyphClassList::ForceByClass(TGlyphClass*& aClass) {
 std::unique_ptr<TGlyphClass> TGlyphClassList::NewSingle(TGlyphContainer* aGlyph) const {
   auto cls = std::make_unique<TGlyphClass>(fFeatureSet, TGlyphClassSource::gcsSingle);
   cls->Glyphs().Add(aGlyph);
-  CreateUniqueClassName(cls.get(), "");
+  if (!NameFreeSingle(cls.get(), aGlyph)) CreateUniqueClassName(cls.get(), kNoPrefix);
   return cls;
+}
+
+bool TGlyphClassList::NameFreeSingle(TGlyphClass* aClass, const TGlyphContainer* aGlyph) const {
+  // CreateUniqueClassName's answer without its general steps, for the case
+  // met once per glyph while a table is read: the fast mode, a font that
+  // is not read-only, a name left after trimming, and no listed name
+  // starting with '_' (so "_" + the name is free).
+  if (!IsInFastGlyphId()) return false;
+  const TFontContainer* font = fFeatureSet->FontContainer();
+  if (font && font->IsReadOnly()) return false;
+  const std::string& glyph = aGlyph->Name();
+  size_t b, e;
+  TrimmedBounds(glyph, b, e);
+  if (b == e) return false;
+  SyncFastNames();
+  if (fFastNameFirsts[static_cast<uint8_t>('_')]) return false;
+  std::string name;
+  name.reserve(1 + (e - b));
+  name += '_';
+  name.append(glyph, b, e - b);
+  aClass->SetName(std::move(name));
+  return true;
 }
 
 TGlyphClass* TGlyphClassList::ForceByGlyph(TGlyphContainer* aGlyph) {
@@ -335,9 +367,8 @@ void TGlyphClassList::CreateUniqueClassName(TGlyphClass* aClass, const std::stri
   std::string name = aPrefix;
   if (aClass->Glyphs().Count() == 1) {
     const std::string& glyph = aClass->Glyphs()[0]->Name();
-    size_t b = 0, e = glyph.size();
-    while (b < e && IsBlank(glyph[b])) ++b;
-    while (e > b && IsBlank(glyph[e - 1])) --e;
+    size_t b, e;
+    TrimmedBounds(glyph, b, e);
     name.reserve(aPrefix.size() + 1 + (e - b) + 4);
     name += '_';
     name.append(glyph, b, e - b);

@@ -169,6 +169,10 @@ private:
   void Detach(TGlyphClass* aClass);
   void DeleteClass(int32_t aIndex);
   std::unique_ptr<TGlyphClass> NewSingle(TGlyphContainer* aGlyph) const;
+  // Names the one-glyph class aClass of aGlyph as CreateUniqueClassName
+  // would when that needs no search (true); false, leaving it unnamed,
+  // otherwise.
+  bool NameFreeSingle(TGlyphClass* aClass, const TGlyphContainer* aGlyph) const;
 
   std::unique_ptr<TGlyphClass> fClass0;
   int32_t fM2BBCounter = 0;

@@ -476,11 +476,15 @@ TEST_F(GlyphClassTest, FastModeSeesGlyphsAddedMeanwhile) {
 
 // Many ids at once make and find the classes one call per id would: in the
 // same list order, with the same names, repeats and ids the font does not
-// have (glyph 0) included, in both modes.
+// have (glyph 0) included, in both modes; with and without a listed name
+// starting with '_', for names trimmed (to nothing, too) and in a read-only
+// font.
 TEST_F(GlyphClassTest, ManyIdsAtOnceAsOneAtATime) {
-  const std::vector<int32_t> ids{3, 1, 99, 3, 0, 2, -1, 1, 16, 4};
-  const auto run = [&](bool aFast, bool aAtOnce) {
-    Make({"c"}, Src::gcsUser, "_c");
+  G("d")->SetName(" d\t");
+  G("four")->SetName(" ");
+  const std::vector<int32_t> ids{3, 1, 99, 3, 0, 2, -1, 1, 16, 4, 10};
+  const auto run = [&](bool aTaken, bool aFast, bool aAtOnce) {
+    if (aTaken) Make({"c"}, Src::gcsUser, "_c");
     Classes().ForceByGlyphId(2);
     if (aFast) Classes().BeginFastGlyphId();
     std::vector<TGlyphClass*> got(ids.size());
@@ -490,16 +494,28 @@ TEST_F(GlyphClassTest, ManyIdsAtOnceAsOneAtATime) {
       for (size_t i = 0; i < ids.size(); ++i) got[i] = Classes().ForceByGlyphId(ids[i]);
     if (aFast) Classes().EndFastGlyphId();
     std::vector<std::string> seen;
-    for (const TGlyphClass* cls : got) seen.push_back(std::to_string(Classes().IndexOf(cls)) + cls->Name());
+    for (const TGlyphClass* cls : got) seen.push_back(std::to_string(Classes().IndexOf(cls)) + ":" + cls->Name());
     for (const TGlyphClass* cls : Classes()) seen.push_back(cls->Name());
     while (Classes().Count() > 0) Classes().RemoveClass(Classes().Get(0));
     return seen;
   };
-  const std::vector<std::string> expected{"2_c1", "3_a", "4_.notdef", "2_c1", "4_.notdef", "1_b", "4_.notdef",
-                                          "3_a",  "4_.notdef", "5_d", "_c", "_b", "_c1", "_a", "_.notdef", "_d"};
-  for (const bool fast : {false, true}) {
-    EXPECT_EQ(run(fast, false), expected) << fast;
-    EXPECT_EQ(run(fast, true), expected) << fast;
+  const std::vector<std::string> free{"1:_c", "2:_a", "3:_.notdef", "1:_c", "3:_.notdef", "0:_b",
+                                      "3:_.notdef", "2:_a", "3:_.notdef", "4:_d", "5:_", "_b",
+                                      "_c", "_a", "_.notdef", "_d", "_"};
+  const std::vector<std::string> taken{"2:_c1", "3:_a", "4:_.notdef", "2:_c1", "4:_.notdef", "1:_b",
+                                       "4:_.notdef", "3:_a", "4:_.notdef", "5:_d", "6:_", "_c",
+                                       "_b", "_c1", "_a", "_.notdef", "_d", "_"};
+  for (const bool readOnly : {false, true}) {
+    fFont.SetIsReadOnly(readOnly);
+    for (const bool isTaken : {false, true}) {
+      const std::vector<std::string> expected = run(isTaken, false, false);
+      if (!readOnly) {
+        EXPECT_EQ(expected, isTaken ? taken : free);
+      }
+      EXPECT_EQ(run(isTaken, false, true), expected) << readOnly << isTaken;
+      EXPECT_EQ(run(isTaken, true, false), expected) << readOnly << isTaken;
+      EXPECT_EQ(run(isTaken, true, true), expected) << readOnly << isTaken;
+    }
   }
 }
 
