@@ -85,8 +85,9 @@ void TGSUBSingleLookupSub::LoadFromFontStream(TOpenTypeFeatureFontStream& aStrea
     addRule(sides[0], sides[1]);
     return;
   }
-  // The classes of both sides are made in one go, in the order a rule at a
-  // time would make them.
+  // The classes of both sides are made in one go: for each rule the
+  // substitute's class, then the input's. That is the order the class list
+  // has always been filled in, and the list's order is part of the model.
   std::vector<int32_t> ids;
   ids.reserve(2 * pairs.size());
   for (const auto& [from, to] : pairs) {
