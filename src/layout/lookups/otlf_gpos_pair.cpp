@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <climits>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
@@ -309,6 +311,45 @@ private:
   std::vector<uint8_t> fVaries;
 };
 
+// A pair's sort key: its glyph word, its ItemIndex and its position.
+struct TPairSortKey {
+  uint64_t Glyphs;
+  int32_t Index;
+  uint32_t Position;
+};
+
+// Sorts aKeys by Glyphs, equal words keeping their order: a counting pass
+// per digit of 11 bits, lowest first, the digits placed over the bits of
+// the word that are not the same in every key (glyph words differ in few
+// bits); short lists by merging.
+void StableSortByGlyphs(std::vector<TPairSortKey>& aKeys) {
+  const auto byGlyphs = [](const TPairSortKey& a, const TPairSortKey& b) { return a.Glyphs < b.Glyphs; };
+  if (aKeys.size() < 512) {
+    std::stable_sort(aKeys.begin(), aKeys.end(), byGlyphs);
+    return;
+  }
+  constexpr int kDigitBits = 11;
+  constexpr size_t kDigits = size_t{1} << kDigitBits;
+  uint64_t differing = 0;
+  for (const TPairSortKey& key : aKeys) differing |= key.Glyphs ^ aKeys.front().Glyphs;
+  std::vector<int> shifts;
+  for (int shift = 0; shift < 64 && (differing >> shift) != 0; shift += kDigitBits)
+    shift += std::countr_zero(differing >> shift), shifts.push_back(shift);
+  // The starts of every digit's buckets, counted in one pass.
+  std::vector<uint32_t> starts(shifts.size() * kDigits, 0);
+  for (const TPairSortKey& key : aKeys)
+    for (size_t d = 0; d < shifts.size(); ++d) ++starts[d * kDigits + ((key.Glyphs >> shifts[d]) & (kDigits - 1))];
+  std::vector<TPairSortKey> sorted(aKeys.size());
+  for (size_t d = 0; d < shifts.size(); ++d) {
+    uint32_t* start = starts.data() + d * kDigits;
+    uint32_t total = 0;
+    for (size_t k = 0; k < kDigits; ++k) total += std::exchange(start[k], total);
+    const int shift = shifts[d];
+    for (const TPairSortKey& key : aKeys) sorted[start[(key.Glyphs >> shift) & (kDigits - 1)]++] = key;
+    aKeys.swap(sorted);
+  }
+}
+
 // The first two of aClasses (i < j, by position, i first) that share a
 // glyph; false when no two do.
 bool FirstOverlap(const TGlyphClassReferenceList& aClasses, int32_t& aFirst, int32_t& aSecond) {
@@ -466,38 +507,44 @@ void TGPOSPairList::SortByGlyphIndex() {
   // flipped, so that unsigned order is signed order), its ItemIndex as it
   // stands while sorting, and its position, which keeps equal keys in
   // their order.
-  struct TKey {
-    uint64_t Glyphs;
-    int32_t Index;
-    uint32_t Position;
-  };
   const auto word = [](int32_t aValue) { return static_cast<uint32_t>(aValue) ^ 0x80000000u; };
-  std::vector<TKey> keys;
+  std::vector<TPairSortKey> keys;
   keys.reserve(fItems.size());
+  bool indexRises = true;  // ItemIndex never falls from one pair to the next
   for (size_t i = 0; i < fItems.size(); ++i) {
     const TGPOSPair* pair = fItems[i];
     keys.push_back({(uint64_t{word(PrimaryIndex(pair->ClassFirst()))} << 32) | word(PrimaryIndex(pair->ClassSecond())),
                     pair->ItemIndex(), static_cast<uint32_t>(i)});
+    if (i > 0 && keys[i].Index < keys[i - 1].Index) indexRises = false;
   }
-  const auto less = [](const TKey& a, const TKey& b) {
+  const auto less = [](const TPairSortKey& a, const TPairSortKey& b) {
     if (a.Glyphs != b.Glyphs) return a.Glyphs < b.Glyphs;
     if (a.Index != b.Index) return a.Index < b.Index;
     return a.Position < b.Position;
   };
-  // A list sorted before (each save sorts it again) stays as it is.
-  if (!std::is_sorted(keys.begin(), keys.end(), less)) std::sort(keys.begin(), keys.end(), less);
+  // A list sorted before (each save sorts it again) stays as it is. With
+  // ItemIndex rising along the list (numbered just before) the order of
+  // equal words is the list order: a stable sort by the word alone.
+  if (!std::is_sorted(keys.begin(), keys.end(), less)) {
+    if (indexRises)
+      StableSortByGlyphs(keys);
+    else
+      std::sort(keys.begin(), keys.end(), less);
+  }
   const std::vector<TGPOSPair*> unsorted(fItems.begin(), fItems.end());
-  // In each run of equal keys the first pair not yet marked stays.
+  // In each run of equal keys the first pair not yet marked stays (a run
+  // of one pair changes nothing).
   for (size_t start = 0; start < keys.size();) {
     size_t end = start + 1;
     while (end < keys.size() && keys[end].Glyphs == keys[start].Glyphs) ++end;
     bool kept = false;
-    for (size_t i = start; i < end; ++i) {
-      TGPOSPair* pair = unsorted[keys[i].Position];
-      if (pair->ItemIndex() == -1) continue;
-      if (kept) pair->SetItemIndex(-1);
-      kept = true;
-    }
+    if (end - start > 1)
+      for (size_t i = start; i < end; ++i) {
+        TGPOSPair* pair = unsorted[keys[i].Position];
+        if (pair->ItemIndex() == -1) continue;
+        if (kept) pair->SetItemIndex(-1);
+        kept = true;
+      }
     start = end;
   }
   for (size_t i = 0; i < keys.size(); ++i) fItems[i] = unsorted[keys[i].Position];

@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
@@ -200,6 +201,56 @@ TEST_F(PairTest, RepeatedPairsKeepTheFirstAndBreakingKeepsPlaceAndValues) {
     pairs.push_back(pair->ClassFirst()->DisplayName() + " " + pair->ClassSecond()->DisplayName() + " " +
                     (pair->LayersFirst().Count() ? std::to_string(pair->LayersFirst()[0].Value().XAdvance()) : "-"));
   EXPECT_EQ(pairs, (std::vector<std::string>{"g1 g4 -1", "g1 g5 -", "g1 g6 -2", "g2 g5 -"}));
+}
+
+// Long lists in random order over glyph ids of several thousands, with
+// repeats, empty and missing classes: sorted by first then second glyph
+// (-1 for none), equal keys by ItemIndex, then by place; of repeats the
+// first not yet marked stays. Once numbered in list order (as before a
+// save), once with ItemIndex falling along the list.
+TEST_F(PairTest, SortingLongListsOrdersByGlyphsThenItemIndexThenPlace) {
+  MakeFont(5000);
+  TGlyphClass* empty = Class("Empty", {});
+  for (const bool numbered : {true, false}) {
+    SCOPED_TRACE(numbered);
+    TGPOSPairList list(&Set(), true);
+    std::mt19937 random(numbered ? 7 : 8);
+    const auto side = [&]() -> TGlyphClass* {
+      const uint32_t r = random() % 200;
+      if (r == 0) return nullptr;
+      if (r == 1) return empty;
+      return Glyph(static_cast<int>(r < 100 ? random() % 40 : random() % 5000));
+    };
+    for (int i = 0; i < 3000; ++i) {
+      TGPOSPair* pair = new TGPOSPair(&Set(), side(), side());
+      list.Add(pair);
+      pair->SetItemIndex(numbered ? i : 1000 - i / 3);
+    }
+    list.Get(0)->SetItemIndex(-1);  // marked before: the next of its key stays
+    struct TExpected {
+      int32_t First, Second, Index, Place;
+      const TGPOSPair* Pair;
+    };
+    std::vector<TExpected> expected;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+      const TGPOSPair* pair = list[i];
+      const auto index = [](const TGlyphClass* aClass) { return aClass ? aClass->PrimaryGlyphIndex() : -1; };
+      expected.push_back({index(pair->ClassFirst()), index(pair->ClassSecond()), pair->ItemIndex(), i, pair});
+    }
+    std::sort(expected.begin(), expected.end(), [](const TExpected& a, const TExpected& b) {
+      return std::tie(a.First, a.Second, a.Index, a.Place) < std::tie(b.First, b.Second, b.Index, b.Place);
+    });
+    std::set<std::pair<int32_t, int32_t>> seen;
+    std::vector<bool> kept;
+    for (const TExpected& e : expected)
+      kept.push_back(e.Pair->ItemIndex() != -1 && seen.insert({e.First, e.Second}).second);
+    list.SortByGlyphIndex();
+    ASSERT_EQ(list.Count(), static_cast<int32_t>(expected.size()));
+    for (size_t k = 0; k < expected.size(); ++k) {
+      ASSERT_EQ(list[static_cast<int32_t>(k)], expected[k].Pair) << k;
+      EXPECT_EQ(list[static_cast<int32_t>(k)]->ItemIndex() != -1, kept[k]) << k;
+    }
+  }
 }
 
 // Reads aWords as a pair subtable; the pairs as "FIRSTS SECONDS XADV" (glyph
