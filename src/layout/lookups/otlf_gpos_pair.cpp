@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <cstring>
 #include <climits>
 #include <string>
 #include <unordered_map>
@@ -125,12 +124,7 @@ public:
     // Pairs sorted by their first class repeat it from pair to pair.
     if (aClass == fLastClass) return fLastPosition;
     int32_t position = fByClass.Find(aClass);
-    if (position < 0) {
-      const auto [it, added] = fByGlyphs.emplace(aClass, fList.Count());
-      if (added) fList.Add(aClass);
-      fByClass.Insert(aClass, it->second);
-      position = it->second;
-    }
+    if (position < 0) position = AddNew(aClass);
     fLastClass = aClass;
     fLastPosition = position;
     return position;
@@ -153,6 +147,14 @@ public:
   }
 
 private:
+  // A class not met before (kept out of line: Add is inlined into the
+  // loops over the pairs).
+  [[gnu::noinline]] int32_t AddNew(TGlyphClass* aClass) {
+    const auto [it, added] = fByGlyphs.emplace(aClass, fList.Count());
+    if (added) fList.Add(aClass);
+    fByClass.Insert(aClass, it->second);
+    return it->second;
+  }
   // Classes are keyed by their glyphs (the same objects in the same order).
   struct TGlyphsHash {
     size_t operator()(const TGlyphClass* aClass) const {
@@ -192,7 +194,7 @@ public:
     const size_t count = static_cast<size_t>(aPairs.Count());
     fSides.resize(2 * count);
     for (size_t p = 0; p < count; ++p) {
-      const TGPOSPair* pair = aPairs[static_cast<int32_t>(p)];
+      const TGPOSPair* pair = aPairs.Items()[p];
       Read(pair->LayersFirst(), fSides[2 * p]);
       Read(pair->LayersSecond(), fSides[2 * p + 1]);
       fFormat1 |= fSides[2 * p].Format;
@@ -208,13 +210,20 @@ public:
 
 private:
   static void Read(const TGPOSValueLayers& aLayers, TSide& aSide) {
-    const TGPOSValueLayerMasterPrimary* layer = aLayers.DefaultMaster();
+    // A single layer is the default one, and nothing varies: its format is
+    // the fields that are not zero.
+    const bool single = aLayers.Count() == 1;
+    const TGPOSValueLayerMasterPrimary* layer = single ? &aLayers[0] : aLayers.DefaultMaster();
     const TOTGPOSValue value = layer ? layer->Value() : TOTGPOSValue();
     aSide.Fields[0] = value.XPlacement();
     aSide.Fields[1] = value.YPlacement();
     aSide.Fields[2] = value.XAdvance();
     aSide.Fields[3] = value.YAdvance();
-    aSide.Format = ValueFormatsToWord(aLayers.GetValueFormats());
+    if (single)
+      aSide.Format = static_cast<uint16_t>((aSide.Fields[0] != 0 ? 1 : 0) | (aSide.Fields[1] != 0 ? 2 : 0) |
+                                           (aSide.Fields[2] != 0 ? 4 : 0) | (aSide.Fields[3] != 0 ? 8 : 0));
+    else
+      aSide.Format = ValueFormatsToWord(aLayers.GetValueFormats());
   }
 
   std::vector<TSide> fSides;
@@ -223,92 +232,81 @@ private:
 };
 
 // The two value records of each pair of a subtable in the subtable's value
-// formats. A record the same in every layer is kept as its bytes; a record
-// that varies somewhere is written through WriteValueRecord, which stores
-// its device tables at its place in the stream.
+// formats. A record the same in every layer is encoded from the values; a
+// record that varies somewhere is written through WriteValueRecord, which
+// stores its device tables at its place in the stream.
 class TPairRecords {
 public:
   TPairRecords(const TPairValues& aValues, uint16_t aFormat1, uint16_t aFormat2)
-      : fFormat1(aFormat1), fFormat2(aFormat2), fSize1(RecordSize(aFormat1)), fSize2(RecordSize(aFormat2)) {
-    const size_t count = aValues.Count();
-    fBytes.resize(count * (fSize1 + fSize2));
-    fVaries.resize(count);
-    for (size_t p = 0; p < count; ++p) {
-      uint8_t* at = fBytes.data() + p * (fSize1 + fSize2);
-      fVaries[p] = static_cast<uint8_t>((Encode(aFormat1, aValues.First(p), at) ? 0 : 1) |
-                                        (Encode(aFormat2, aValues.Second(p), at + fSize1) ? 0 : 2));
-    }
-  }
-  size_t Size() const { return fSize1 + fSize2; }
-  // Neither record of pair aIndex varies: aBytes its Size() bytes.
-  bool Fixed(size_t aIndex, const uint8_t*& aBytes) const {
-    if (fVaries[aIndex] != 0) return false;
-    aBytes = fBytes.data() + aIndex * (fSize1 + fSize2);
+      : fValues(aValues), fFormat1(aFormat1), fFormat2(aFormat2), fSide1(aFormat1), fSide2(aFormat2) {}
+  size_t Size() const { return fSide1.Size + fSide2.Size; }
+  // Neither record of pair aIndex varies: both encoded at aOut (Size()
+  // bytes).
+  bool EncodeFixed(size_t aIndex, uint8_t* aOut) const {
+    const TPairValues::TSide& first = fValues.First(aIndex);
+    const TPairValues::TSide& second = fValues.Second(aIndex);
+    if (fSide1.Varies(first) || fSide2.Varies(second)) return false;
+    fSide1.Encode(first, aOut);
+    fSide2.Encode(second, aOut + fSide1.Size);
     return true;
   }
   // Appends the records of pair aIndex (of the list given) to aRun.
   void Write(TOpenTypeFeatureFontStream& aStream, std::vector<uint8_t>& aRun, size_t aIndex, const TGPOSPair& aPair,
              const TAbstractGPOSLookupSub& aSub, TTableOptimizer& aOptimizer) const {
-    const uint8_t* at = fBytes.data() + aIndex * (fSize1 + fSize2);
-    const uint8_t varies = fVaries[aIndex];
-    if (varies == 0) {
-      Append(aRun, at, fSize1 + fSize2);
-      return;
-    }
-    if (varies & 1) {
+    const TPairValues::TSide& first = fValues.First(aIndex);
+    const TPairValues::TSide& second = fValues.Second(aIndex);
+    if (fSide1.Varies(first)) {
       Flush(aStream, aRun);
       aSub.WriteValueRecord(aStream, fFormat1, aPair.LayersFirst(), aOptimizer);
     } else {
-      Append(aRun, at, fSize1);
+      fSide1.Encode(first, Grow(aRun, fSide1.Size));
     }
-    if (varies & 2) {
+    if (fSide2.Varies(second)) {
       Flush(aStream, aRun);
       aSub.WriteValueRecord(aStream, fFormat2, aPair.LayersSecond(), aOptimizer);
     } else {
-      Append(aRun, at + fSize1, fSize2);
+      fSide2.Encode(second, Grow(aRun, fSide2.Size));
     }
   }
-  // Appends zero records (a cell without a pair).
-  void WriteEmpty(std::vector<uint8_t>& aRun) const { aRun.resize(aRun.size() + fSize1 + fSize2, 0); }
   static void Flush(TOpenTypeFeatureFontStream& aStream, std::vector<uint8_t>& aRun) {
     if (!aRun.empty()) aStream.WriteBuffer(aRun.data(), static_cast<int64_t>(aRun.size()));
     aRun.clear();
   }
 
 private:
-  // A few bytes at the end of aRun (a generic insert costs more than the
-  // copy for records of 2 to 16 bytes).
-  static void Append(std::vector<uint8_t>& aRun, const uint8_t* aBytes, size_t aCount) {
-    if (aCount == 0) return;
+  // One side's record: the fields of its format in order.
+  struct TLayout {
+    explicit TLayout(uint16_t aFormat) : Devices((aFormat & 0x00F0) != 0) {
+      for (uint8_t bit = 0; bit < 8; ++bit)
+        if (aFormat & (1u << bit)) Bits[Count++] = bit;
+      Size = 2 * Count;
+    }
+    // A side varies exactly when the format and its own format have a
+    // device bit (some layer differs from the default in that field).
+    bool Varies(const TPairValues::TSide& aSide) const { return Devices && (aSide.Format & 0x00F0) != 0; }
+    // The bytes WriteValueRecord writes for a record that varies nowhere.
+    void Encode(const TPairValues::TSide& aSide, uint8_t* aOut) const {
+      for (size_t k = 0; k < Count; ++k) {
+        const uint16_t word = Bits[k] < 4 ? static_cast<uint16_t>(aSide.Fields[Bits[k]]) : 0;
+        aOut[2 * k] = static_cast<uint8_t>(word >> 8);
+        aOut[2 * k + 1] = static_cast<uint8_t>(word);
+      }
+    }
+    bool Devices;
+    uint8_t Bits[8] = {};
+    size_t Count = 0;
+    size_t Size = 0;
+  };
+  // aCount more bytes at the end of aRun, answered for writing.
+  static uint8_t* Grow(std::vector<uint8_t>& aRun, size_t aCount) {
     const size_t at = aRun.size();
     aRun.resize(at + aCount);
-    std::memcpy(aRun.data() + at, aBytes, aCount);
-  }
-  static size_t RecordSize(uint16_t aFormat) {
-    size_t size = 0;
-    for (int bit = 0; bit < 8; ++bit)
-      if (aFormat & (1u << bit)) size += 2;
-    return size;
-  }
-  // The bytes WriteValueRecord writes for a record that varies nowhere;
-  // false (nothing written) when it varies. A side varies exactly when its
-  // own format has a device bit (some layer differs from the default in
-  // that field).
-  static bool Encode(uint16_t aFormat, const TPairValues::TSide& aSide, uint8_t* aOut) {
-    if ((aFormat & 0x00F0) != 0 && (aSide.Format & 0x00F0) != 0) return false;
-    for (int bit = 0; bit < 8; ++bit) {
-      if (!(aFormat & (1u << bit))) continue;
-      const uint16_t word = bit < 4 ? static_cast<uint16_t>(aSide.Fields[bit]) : 0;
-      *aOut++ = static_cast<uint8_t>(word >> 8);
-      *aOut++ = static_cast<uint8_t>(word);
-    }
-    return true;
+    return aRun.data() + at;
   }
 
+  const TPairValues& fValues;
   uint16_t fFormat1, fFormat2;
-  size_t fSize1, fSize2;
-  std::vector<uint8_t> fBytes;
-  std::vector<uint8_t> fVaries;
+  TLayout fSide1, fSide2;
 };
 
 // A pair's sort key: its glyph word, its ItemIndex and its position.
@@ -1210,11 +1208,7 @@ void TGPOSPairLookupSub::WriteFormat2(TOpenTypeFeatureFontStream& aStream, TTabl
   size_t flushed = 0;  // cells already in the stream
   for (size_t c = 0; c < records.size(); ++c) {
     const int32_t p = records[c];
-    if (p < 0) continue;
-    if (const uint8_t* fixed = nullptr; values.Fixed(static_cast<size_t>(p), fixed)) {
-      if (cellSize > 0) std::memcpy(run.data() + c * cellSize, fixed, cellSize);
-      continue;
-    }
+    if (p < 0 || values.EncodeFixed(static_cast<size_t>(p), run.data() + c * cellSize)) continue;
     if (c > flushed) aStream.WriteBuffer(run.data() + flushed * cellSize, static_cast<int64_t>((c - flushed) * cellSize));
     std::vector<uint8_t> cell;
     values.Write(aStream, cell, static_cast<size_t>(p), *fItems[p], *this, aOptimizer);
