@@ -126,18 +126,51 @@ void TGSUBSingleLookupSub::BuildCoverage(const TFlatItemList& aList, TOpenTypeCo
   for (const TFlatListItem& pair : aList.Items()) aCoverage.Add(static_cast<GlyphID>(pair.Left->GlyphIndex()));
 }
 
+namespace {
+
+// The glyph indexes of the flattened pairs of aItems while every input glyph
+// lies after the one before it (rules sorted by input, mostly of one glyph
+// each): then no input glyph repeats and the pairs are in order as made, as
+// GetFlatList would give them. False, at the first input glyph out of that
+// order, otherwise.
+bool FlatIdsInOrder(const TGSUBSimpleList& aItems, std::vector<std::pair<int32_t, int32_t>>& aIds) {
+  aIds.clear();
+  int32_t last = -1;
+  for (const TGSUBSimpleItem* item : aItems) {
+    const TGlyphClass* input = item->Input()[0];
+    const TGlyphClass* output = item->Output()[0];
+    const int32_t inputs = ClassGlyphCount(input);
+    const int32_t outputs = ClassGlyphCount(output);
+    if (inputs == 0 || outputs == 0) continue;
+    const bool paired = inputs == outputs && inputs > 1;
+    for (int32_t i = 0; i < inputs; ++i) {
+      const int32_t left = input->Glyphs()[i]->TGlyphContainer::GlyphIndex();
+      if (left <= last) return false;
+      last = left;
+      aIds.emplace_back(left, output->Glyphs()[paired ? i : 0]->TGlyphContainer::GlyphIndex());
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void TGSUBSingleLookupSub::SaveToFontStream(TOpenTypeFeatureFontStream& aStream, TTableOptimizer* aOptimizer) const {
   const int64_t start = aStream.Position();
-  TFlatItemList flat;
-  GetFlatList(flat);
-  if (flat.Count() > 0xFFFF) throw EWriteException(Format("Single substitution subtable has too many glyphs (%d)", {flat.Count()}));
   // Each pair's glyph indexes, read once (the glyphs lie all over memory):
   // the coverage, the common delta and the substitutes come from them.
-  std::vector<std::pair<int32_t, int32_t>> ids(flat.Items().size());
-  for (size_t i = 0; i < ids.size(); ++i) {
-    const TFlatListItem& pair = flat.Items()[i];
-    ids[i] = {pair.Left->TGlyphContainer::GlyphIndex(), pair.Right->TGlyphContainer::GlyphIndex()};
+  std::vector<std::pair<int32_t, int32_t>> ids;
+  if (!FlatIdsInOrder(fItems, ids)) {
+    TFlatItemList flat;
+    GetFlatList(flat);
+    ids.resize(flat.Items().size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+      const TFlatListItem& pair = flat.Items()[i];
+      ids[i] = {pair.Left->TGlyphContainer::GlyphIndex(), pair.Right->TGlyphContainer::GlyphIndex()};
+    }
   }
+  if (ids.size() > 0xFFFF)
+    throw EWriteException(Format("Single substitution subtable has too many glyphs (%d)", {static_cast<int32_t>(ids.size())}));
   TOpenTypeCoverageTable coverage(FeatureSet());
   for (const auto& id : ids) coverage.Add(static_cast<GlyphID>(id.first));
   const auto delta = [](const std::pair<int32_t, int32_t>& aIds) {
@@ -151,12 +184,12 @@ void TGSUBSingleLookupSub::SaveToFontStream(TOpenTypeFeatureFontStream& aStream,
     return;
   }
   // glyphCount and the substitutes, stored big-endian into one block.
-  std::vector<uint8_t> words(2 + 2 * static_cast<size_t>(flat.Count()));
+  std::vector<uint8_t> words(2 + 2 * ids.size());
   const auto put = [&words](size_t aAt, uint16_t aValue) {
     words[aAt] = static_cast<uint8_t>(aValue >> 8);
     words[aAt + 1] = static_cast<uint8_t>(aValue);
   };
-  put(0, static_cast<uint16_t>(flat.Count()));
+  put(0, static_cast<uint16_t>(ids.size()));
   size_t at = 2;
   for (const auto& id : ids) {
     put(at, static_cast<uint16_t>(id.second));

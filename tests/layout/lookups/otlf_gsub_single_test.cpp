@@ -223,6 +223,8 @@ TEST_F(SubstWriterTest, SingleChoosesTheFormatByTheDelta) {
       {"class to class", {{{3, 1, 2}, {9, 7, 8}}}, "000100060006", {"format 1", "map 1>7", "map 2>8", "map 3>9"}},
       // The earlier rule of a glyph is the one written.
       {"two rules of a glyph", {{{1}, {4}}, {{1}, {5}}, {{2}, {5}}}, "000100060003", {"format 1", "map 1>4", "map 2>5"}},
+      {"a glyph again after others", {{{1}, {4}}, {{2}, {5}}, {{3}, {6}}, {{1}, {9}}}, "000100060003",
+       {"format 1", "map 1>4", "map 2>5", "map 3>6"}},
   };
   int n = 0;
   for (const TCase& c : cases) {
