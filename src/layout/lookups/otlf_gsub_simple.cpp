@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -283,6 +284,7 @@ void TGSUBSimpleList::NumberItems() {
 }
 
 void TGSUBSimpleList::SortByGlyphIndex() {
+  if (SortOneInputRules()) return;
   // The sort key of each rule: its input's glyph indexes, or only the
   // first one for a one-input rule (whose outputs do not count).
   // The first index apart: a one-input rule (nearly all of them) needs no
@@ -336,6 +338,49 @@ void TGSUBSimpleList::SortByGlyphIndex() {
     start = end;
   }
   for (size_t i = 0; i < keys.size(); ++i) fItems[i] = keys[i].Item;
+}
+
+bool TGSUBSimpleList::SortOneInputRules() {
+  if (!std::all_of(fItems.begin(), fItems.end(), [](const TGSUBSimpleItem* aItem) { return aItem->Input().Count() == 1; }))
+    return false;
+  // The key of a one-input rule: its first glyph index, its ItemIndex as it
+  // stands while sorting, its position.
+  struct TKey {
+    int32_t First;
+    int32_t Index;
+    uint32_t Position;
+  };
+  std::vector<TKey> keys(fItems.size());
+  bool sorted = true;
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    const TGSUBSimpleItem* item = fItems[i];
+    keys[i] = {item->Input().FirstGlyphIndex(), item->ItemIndex(), static_cast<uint32_t>(i)};
+    if (i > 0 && std::tie(keys[i].First, keys[i].Index) < std::tie(keys[i - 1].First, keys[i - 1].Index)) sorted = false;
+  }
+  if (!sorted)
+    std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+      return std::tie(a.First, a.Index, a.Position) < std::tie(b.First, b.Index, b.Position);
+    });
+  const std::vector<TGSUBSimpleItem*> unsorted =
+      sorted ? std::vector<TGSUBSimpleItem*>() : std::vector<TGSUBSimpleItem*>(fItems.begin(), fItems.end());
+  const auto itemAt = [&](size_t aIndex) { return sorted ? fItems[aIndex] : unsorted[keys[aIndex].Position]; };
+  // In each run of one first glyph the first rule not yet marked stays.
+  for (size_t start = 0; start < keys.size();) {
+    size_t end = start + 1;
+    while (end < keys.size() && keys[end].First == keys[start].First) ++end;
+    bool kept = false;
+    if (end - start > 1)
+      for (size_t i = start; i < end; ++i) {
+        TGSUBSimpleItem* item = itemAt(i);
+        if (item->ItemIndex() == -1) continue;
+        if (kept) item->SetItemIndex(-1);
+        kept = true;
+      }
+    start = end;
+  }
+  if (!sorted)
+    for (size_t i = 0; i < keys.size(); ++i) fItems[i] = unsorted[keys[i].Position];
+  return true;
 }
 
 void TGSUBSimpleList::DeleteDuplicates() {

@@ -209,6 +209,11 @@ public:
   // Count (signed 32-bit), then every rule. Reading replaces the list;
   // raises EReadException for damaged data, leaving the list unchanged.
   void LoadFromProjectStream(TStream& aStream, uint32_t aVersion) override;
+
+private:
+  // SortByGlyphIndex for a list whose rules all have one input class (keys
+  // of the first glyph alone); false, with nothing done, for another list.
+  bool SortOneInputRules();
 };
 
 // Rules referred to, not owned.

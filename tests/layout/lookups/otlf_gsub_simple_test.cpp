@@ -209,6 +209,31 @@ TEST_F(GSUBSimpleTest, SortingKeepsTheFirstOfDuplicates) {
   EXPECT_EQ(Rules(empty), (std::vector<std::string>{" > x", "a > x"}));
 }
 
+// Lists of one-input rules: by first glyph, then ItemIndex, then place;
+// of one glyph the first rule not marked already stays.
+TEST_F(GSUBSimpleTest, SortingOneInputRules) {
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<const char*, int32_t>> Rules;  // rule, ItemIndex
+    std::vector<std::string> Sorted;
+  };
+  const std::vector<Case> cases = {
+      {"in order", {{"a > x", 0}, {"a > y", 0}, {"b > y", 0}}, {"a > x", "b > y"}},
+      {"out of order", {{"b > y", 0}, {"a > x", 0}, {"c > z", 0}, {"a > y", 0}}, {"a > x", "b > y", "c > z"}},
+      {"the lower ItemIndex first", {{"a > x", 5}, {"a > y", 2}, {"b > y", 0}}, {"a > y", "b > y"}},
+      {"marked before", {{"a > x", -1}, {"a > y", 0}, {"b > z", 1}}, {"a > y", "b > z"}},
+  };
+  for (const Case& c : cases) {
+    TGSUBSimpleList list(&Set(), true);
+    for (const auto& [rule, index] : c.Rules) {
+      list.Add(Rule(rule));
+      list.Get(list.Count() - 1)->SetItemIndex(index);
+    }
+    list.PrepareForFontSave();
+    EXPECT_EQ(Rules(list), c.Sorted) << c.Name;
+  }
+}
+
 TEST_F(GSUBSimpleTest, BreakingKeepsEverySubstitution) {
   struct Case {
     TLookupKind Kind;
