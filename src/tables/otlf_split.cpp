@@ -1,6 +1,7 @@
 #include "tables/otlf_split.h"
 
 #include "fontdata/opentype_script_tags.h"
+#include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
@@ -169,6 +170,7 @@ void TOpenTypeFeatureSplitter::Split() {
   // Each part's class list is built once, after every lookup is placed.
   AssignClasses(*fGPOSSet);
   AssignClasses(*fGSUBSet);
+  fFastGlyphIds = std::make_unique<TFastGlyphIdScope>(&fFeatureSet);
 }
 
 }  // namespace vc

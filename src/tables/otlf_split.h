@@ -37,6 +37,7 @@
 namespace vc {
 
 class TAbstractFeatureSetLookup;
+class TFastGlyphIdScope;
 class TOpenTypeFeature;
 class TOpenTypeFeatureLanguage;
 class TOpenTypeFeatureScript;
@@ -73,7 +74,9 @@ public:
   // Fills both parts from the source; call it once. The source's content
   // is left as it was: only the reference counts of its glyph classes
   // change (they are left as counted for the GSUB part's lookups). A part
-  // without scripts is a table the font does not need.
+  // without scripts is a table the font does not need. From then on until
+  // the splitter goes the source's class list keeps its one-glyph-class
+  // table (fast glyph-id mode), so that the writes of both parts share it.
   void Split();
 
   // The parts; empty until Split.
@@ -108,6 +111,9 @@ private:
   std::unique_ptr<TVirtualOpenTypeFeatureSet> fGPOSSet;
   std::unique_ptr<TVirtualOpenTypeFeatureSet> fGSUBSet;
   std::unique_ptr<TJoinSplitHelper> fSplitHelper;
+  // The source's one-glyph-class table, made once after Split for the
+  // writing of both parts (each write would make its own otherwise).
+  std::unique_ptr<TFastGlyphIdScope> fFastGlyphIds;
 };
 
 }  // namespace vc

@@ -302,7 +302,10 @@ TEST(Splitter, PartsShareTheSourcesFilteringSetsAndOwnNoLookup) {
   b.Language("latn", "dflt", {b.Feature("ccmp", "ccmp1", {s1, p1})});
   {
     TOpenTypeFeatureSplitter splitter(source);
+    EXPECT_FALSE(source.GlyphClasses().IsInFastGlyphId());
     splitter.Split();
+    // The source's one-glyph-class table serves the writes of both parts.
+    EXPECT_TRUE(source.GlyphClasses().IsInFastGlyphId());
     EXPECT_EQ(&splitter.GSUBSet().FilterClasses(), &source.FilterClasses());
     EXPECT_EQ(&splitter.GPOSSet().FilterClasses(), &source.FilterClasses());
     // A writer numbering the GSUB part's filtering class appends it to the
@@ -312,7 +315,8 @@ TEST(Splitter, PartsShareTheSourcesFilteringSetsAndOwnNoLookup) {
     EXPECT_EQ(source.FilterClasses().Count(), 2);
   }
   // The parts are gone; the lookups and classes they listed are the
-  // source's and still whole.
+  // source's and still whole, and its class list searches as before.
+  EXPECT_FALSE(source.GlyphClasses().IsInFastGlyphId());
   EXPECT_EQ(source.Lookups().Count(), 2);
   EXPECT_EQ(source.GlyphClasses().Count(), 2);
   EXPECT_EQ(s1->FilterClass(), marks);
