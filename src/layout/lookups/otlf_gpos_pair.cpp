@@ -872,9 +872,10 @@ bool TGPOSPairLookupSub::Matches(const TAbstractFeatureSetLookupSub& aOther) con
 }
 
 void TGPOSPairLookupSub::ReferenceClasses(bool aIncludeSingle) {
+  // Counted in place (no class derives from TGlyphClass).
   for (TGPOSPair* pair : fItems)
     for (TGlyphClass* cls : {pair->ClassFirst(), pair->ClassSecond()})
-      if (cls && (aIncludeSingle || !cls->IsSingleClass())) cls->Reference();
+      if (cls && (aIncludeSingle || !cls->IsSingleClass())) cls->TGlyphClass::Reference();
 }
 
 void TGPOSPairLookupSub::PrepareForFontSave() {

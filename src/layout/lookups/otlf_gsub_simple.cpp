@@ -113,9 +113,12 @@ bool TGSUBSimpleItem::Matches(const TGSUBSimpleItem& aOther) const {
 
 bool TGSUBSimpleItem::HasNilReference() const { return fInput.Contains(nullptr) || fOutput.Contains(nullptr); }
 
-void TGSUBSimpleItem::ReferenceClasses(bool aIncludeSingle) {
-  fInput.ReferenceClasses(aIncludeSingle);
-  fOutput.ReferenceClasses(aIncludeSingle);
+void TGSUBSimpleItem::ReferenceClasses(bool) {
+  // Every class of the input, then of the output, counted in place (the
+  // lists' own loop is a call per list, and lists of whole subtables' rules
+  // hold a class or two each); no class derives from TGlyphClass.
+  for (TGlyphClass* cls : fInput.Items()) cls->TGlyphClass::Reference();
+  for (TGlyphClass* cls : fOutput.Items()) cls->TGlyphClass::Reference();
 }
 
 void TGSUBSimpleItem::Clear() {
