@@ -497,7 +497,8 @@ void TGPOSPairList::RemoveInvalidItems() {
 }
 
 void TGPOSPairList::NumberItems() {
-  for (int32_t i = 0; i < Count(); ++i) Get(i)->SetItemIndex(i);
+  int32_t index = 0;
+  for (TGPOSPair* pair : fItems) pair->SetItemIndex(index++);
 }
 
 void TGPOSPairList::SortByGlyphIndex() {
@@ -549,6 +550,8 @@ void TGPOSPairList::SortByGlyphIndex() {
 }
 
 void TGPOSPairList::RemoveDuplicates() {
+  // Mostly there is none.
+  if (std::none_of(fItems.begin(), fItems.end(), [](const TGPOSPair* aPair) { return aPair->ItemIndex() == -1; })) return;
   for (int32_t i = Count() - 1; i >= 0; --i)
     if (Get(i)->ItemIndex() == -1) Delete(i);
 }

@@ -283,7 +283,8 @@ void TGSUBSimpleList::LoadFromUndoStream(TStream& aStream) {
 }
 
 void TGSUBSimpleList::NumberItems() {
-  for (int32_t i = 0; i < Count(); ++i) Get(i)->SetItemIndex(i);
+  int32_t index = 0;
+  for (TGSUBSimpleItem* item : fItems) item->SetItemIndex(index++);
 }
 
 void TGSUBSimpleList::SortByGlyphIndex() {
@@ -387,6 +388,9 @@ bool TGSUBSimpleList::SortOneInputRules() {
 }
 
 void TGSUBSimpleList::DeleteDuplicates() {
+  // Mostly there is none.
+  if (std::none_of(fItems.begin(), fItems.end(), [](const TGSUBSimpleItem* aItem) { return aItem->ItemIndex() == -1; }))
+    return;
   for (int32_t i = Count() - 1; i >= 0; --i)
     if (Get(i)->ItemIndex() == -1) Delete(i);
 }
