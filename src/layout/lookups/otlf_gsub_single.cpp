@@ -99,16 +99,50 @@ void TGSUBSingleLookupSub::LoadFromFontStream(TOpenTypeFeatureFontStream& aStrea
   for (size_t i = 0; i < pairs.size(); ++i) addRule(sides[2 * i + 1], sides[2 * i]);
 }
 
-void TGSUBSingleLookupSub::GetFlatList(TFlatItemList& aList) const {
-  for (const TGSUBSimpleItem* item : fItems) {
+namespace {
+
+// Hands every glyph pair of the rules of aItems, in order, to aVisit
+// (input glyph, output glyph; rules with an empty class give none) until it
+// answers false; false then.
+template <typename TVisit>
+bool ForEachGlyphPair(const TGSUBSimpleList& aItems, TVisit&& aVisit) {
+  for (const TGSUBSimpleItem* item : aItems) {
     const TGlyphClass* input = item->Input()[0];
     const TGlyphClass* output = item->Output()[0];
     const int32_t inputs = ClassGlyphCount(input);
     const int32_t outputs = ClassGlyphCount(output);
     if (inputs == 0 || outputs == 0) continue;
     const bool paired = inputs == outputs && inputs > 1;
-    for (int32_t i = 0; i < inputs; ++i) aList.AddUnique(input->Glyphs()[i], output->Glyphs()[paired ? i : 0]);
+    for (int32_t i = 0; i < inputs; ++i)
+      if (!aVisit(input->Glyphs()[i], output->Glyphs()[paired ? i : 0])) return false;
   }
+  return true;
+}
+
+// The glyph indexes of the flattened pairs of aItems while every input glyph
+// lies after the one before it (rules sorted by input, mostly of one glyph
+// each): then no input glyph repeats and the pairs are in order as made, as
+// GetFlatList would give them. False, at the first input glyph out of that
+// order, otherwise.
+bool FlatIdsInOrder(const TGSUBSimpleList& aItems, std::vector<std::pair<int32_t, int32_t>>& aIds) {
+  aIds.clear();
+  int32_t last = -1;
+  return ForEachGlyphPair(aItems, [&](const TGlyphContainer* aInput, const TGlyphContainer* aOutput) {
+    const int32_t left = aInput->TGlyphContainer::GlyphIndex();
+    if (left <= last) return false;
+    last = left;
+    aIds.emplace_back(left, aOutput->TGlyphContainer::GlyphIndex());
+    return true;
+  });
+}
+
+}  // namespace
+
+void TGSUBSingleLookupSub::GetFlatList(TFlatItemList& aList) const {
+  ForEachGlyphPair(fItems, [&aList](TGlyphContainer* aInput, TGlyphContainer* aOutput) {
+    aList.AddUnique(aInput, aOutput);
+    return true;
+  });
   aList.SortByGlyphId();
 }
 
@@ -125,35 +159,6 @@ void TGSUBSingleLookupSub::BuildCoverage(const TFlatItemList& aList, TOpenTypeCo
   aCoverage.Clear();
   for (const TFlatListItem& pair : aList.Items()) aCoverage.Add(static_cast<GlyphID>(pair.Left->GlyphIndex()));
 }
-
-namespace {
-
-// The glyph indexes of the flattened pairs of aItems while every input glyph
-// lies after the one before it (rules sorted by input, mostly of one glyph
-// each): then no input glyph repeats and the pairs are in order as made, as
-// GetFlatList would give them. False, at the first input glyph out of that
-// order, otherwise.
-bool FlatIdsInOrder(const TGSUBSimpleList& aItems, std::vector<std::pair<int32_t, int32_t>>& aIds) {
-  aIds.clear();
-  int32_t last = -1;
-  for (const TGSUBSimpleItem* item : aItems) {
-    const TGlyphClass* input = item->Input()[0];
-    const TGlyphClass* output = item->Output()[0];
-    const int32_t inputs = ClassGlyphCount(input);
-    const int32_t outputs = ClassGlyphCount(output);
-    if (inputs == 0 || outputs == 0) continue;
-    const bool paired = inputs == outputs && inputs > 1;
-    for (int32_t i = 0; i < inputs; ++i) {
-      const int32_t left = input->Glyphs()[i]->TGlyphContainer::GlyphIndex();
-      if (left <= last) return false;
-      last = left;
-      aIds.emplace_back(left, output->Glyphs()[paired ? i : 0]->TGlyphContainer::GlyphIndex());
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 void TGSUBSingleLookupSub::SaveToFontStream(TOpenTypeFeatureFontStream& aStream, TTableOptimizer* aOptimizer) const {
   const int64_t start = aStream.Position();
