@@ -126,6 +126,7 @@ bool ForEachGlyphPair(const TGSUBSimpleList& aItems, TVisit&& aVisit) {
 // order, otherwise.
 bool FlatIdsInOrder(const TGSUBSimpleList& aItems, std::vector<std::pair<int32_t, int32_t>>& aIds) {
   aIds.clear();
+  aIds.reserve(static_cast<size_t>(aItems.Count()));
   int32_t last = -1;
   return ForEachGlyphPair(aItems, [&](const TGlyphContainer* aInput, const TGlyphContainer* aOutput) {
     const int32_t left = aInput->TGlyphContainer::GlyphIndex();
