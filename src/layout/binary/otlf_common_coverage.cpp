@@ -102,10 +102,12 @@ void TOpenTypeCoverageTable::LoadFromStreamFormat1(TStream& aStream, bool aStart
 }
 
 void TOpenTypeCoverageTable::SaveToStream(TStream& aStream) const {
-  TCoverageRangeList runs;
-  runs.Assign(*this);
   const int64_t count = Count();
-  const int64_t runCount = runs.Count();
+  // The runs TCoverageRangeList::Assign makes: a new one at every id that
+  // does not follow the one before. They are made only for format 2.
+  int64_t runCount = count > 0 ? 1 : 0;
+  for (size_t i = 1; i < fItems.size(); ++i)
+    if (int32_t{fItems[i]} != int32_t{fItems[i - 1]} + 1) ++runCount;
   const bool format1Fits = count <= kMaxCount;
   const bool format2Fits = runCount <= kMaxCount;
   if (!format1Fits && !format2Fits)
@@ -116,6 +118,8 @@ void TOpenTypeCoverageTable::SaveToStream(TStream& aStream) const {
     WriteFormat1(aStream, fItems);
     return;
   }
+  TCoverageRangeList runs;
+  runs.Assign(*this);
   TWordBuffer words(2 + 3 * static_cast<size_t>(runCount));
   words.Put(2);
   words.Put(runCount);
