@@ -92,11 +92,18 @@ void TContour::Assign(const TContour& Source) {
   Clear();
   fBezierCurve = Source.fBezierCurve;
   fClosed = Source.fClosed;
-  // The copies are made in one go, as AddCopy would make them one by one.
-  const auto first = Source.begin();
-  AddNewPoints(Source.Count(), [&](size_t aIndex, TTrueTypePoint& aPoint) {
-    aPoint.Assign(**(first + static_cast<std::ptrdiff_t>(aIndex)));
-  });
+  // The copies are made in one go, each keeping its source's node id as
+  // AddCopy's would.
+  const size_t count = Source.fItems.size();
+  if (count == 0) return;
+  fItems.resize(count);
+  try {
+    TTrueTypePoint::NewCopies(fItems.data(), Source.fItems.data(), count);
+  } catch (...) {
+    fItems.clear();
+    throw;
+  }
+  for (TTrueTypePoint* p : fItems) Notify(p, TCollectionNotification::cnAdded);
 }
 
 void TContour::AddFromContour(TContour& aContour) {

@@ -125,6 +125,28 @@ void TTrueTypePoint::NewPoints(TTrueTypePoint** aPoints, size_t aCount) {
   }
 }
 
+TTrueTypePoint::TTrueTypePoint(TCopyOf aCopy) : fNodeId(aCopy.Source.fNodeId) {
+  Coordinate = aCopy.Source.Coordinate;
+  OnCurve = aCopy.Source.OnCurve;
+  Flags = aCopy.Source.Flags;
+}
+
+void TTrueTypePoint::NewCopies(TTrueTypePoint** aPoints, const TTrueTypePoint* const* aSources, size_t aCount) {
+  size_t made = 0;
+  try {
+    for (; made < aCount; ++made) {
+#if VC_POINT_POOL
+      aPoints[made] = ::new (tPointPool.Allocate()) TTrueTypePoint(TCopyOf{*aSources[made]});
+#else
+      aPoints[made] = new TTrueTypePoint(TCopyOf{*aSources[made]});
+#endif
+    }
+  } catch (...) {
+    for (size_t k = 0; k < made; ++k) delete aPoints[k];
+    throw;
+  }
+}
+
 TTrueTypePoint::TTrueTypePoint(const TCoordinatePoint& aCoordinate, bool aOnCurve) : fNodeId(NewNodeId()) {
   Coordinate = aCoordinate;
   OnCurve = aOnCurve;

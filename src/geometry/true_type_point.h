@@ -63,6 +63,10 @@ public:
   // ids in ascending order) into aPoints[0 .. aCount-1], as aCount
   // `new TTrueTypePoint()` would, in one go; each is freed by delete.
   static void NewPoints(TTrueTypePoint** aPoints, size_t aCount);
+  // Makes aCount plain points into aPoints[0 .. aCount-1], each what a new
+  // point given Assign(*aSources[k]) would be (the source's node id kept),
+  // in one go; each is freed by delete.
+  static void NewCopies(TTrueTypePoint** aPoints, const TTrueTypePoint* const* aSources, size_t aCount);
 
   int64_t GetNodeId() const { return fNodeId; }
   int64_t NodeId() const { return fNodeId; }
@@ -97,6 +101,12 @@ public:
 
 protected:
   int64_t fNodeId;
+
+private:
+  struct TCopyOf {
+    const TTrueTypePoint& Source;
+  };
+  explicit TTrueTypePoint(TCopyOf aCopy);
 };
 
 }  // namespace vc
