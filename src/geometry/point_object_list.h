@@ -78,6 +78,12 @@ public:
     std::vector<T*> old;
     old.swap(fItems);
     for (T* item : old) Notify(item, TCollectionNotification::cnRemoved);
+    // A list refilled after clearing (a contour copied over, a reference
+    // list rebuilt) keeps its storage.
+    if (fItems.capacity() == 0) {
+      old.clear();
+      fItems.swap(old);
+    }
   }
   void Move(int32_t aCurIndex, int32_t aNewIndex) {
     const size_t from = CheckedIndex(aCurIndex);

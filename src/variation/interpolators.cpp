@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "fontdata/font_data_types_geometry.h"
 #include "outline/glyph_layers.h"
@@ -20,14 +21,26 @@ TInterpolatedLayerOutline::TInterpolatedLayerOutline(TBaseGlyphLayer* aLayer, TB
 
 void TInterpolatedLayerOutline::Refresh() const {
   if (fListsValid) return;
-  fContours.clear();
-  fComponents.clear();
+  fContours = nullptr;
+  fComponents = nullptr;
   if (fLayer) {
     TOutlineElements& elements = fLayer->Outline().Elements();
-    for (TContour* c : elements.OutlineContours()) fContours.push_back(c);
-    for (TCompositeMember* m : elements.OutlineComponents()) fComponents.push_back(m);
+    fContours = &elements.OutlineContours();
+    fComponents = &elements.OutlineComponents();
   }
   fListsValid = true;
+}
+
+TContour& TInterpolatedLayerOutline::ContourAt(int aContour) const {
+  Refresh();
+  if (!fContours || aContour < 0 || aContour >= fContours->Count()) throw std::out_of_range("contour index");
+  return *(*fContours)[aContour];
+}
+
+TCompositeMember& TInterpolatedLayerOutline::ComponentAt(int aComponent) const {
+  Refresh();
+  if (!fComponents || aComponent < 0 || aComponent >= fComponents->Count()) throw std::out_of_range("component index");
+  return *(*fComponents)[aComponent];
 }
 
 int TInterpolatedLayerOutline::GlyphIndex() const { return fLayer ? fLayer->GlyphIndex() : -1; }
@@ -38,34 +51,28 @@ TGlyphType TInterpolatedLayerOutline::GlyphType() const {
 
 int TInterpolatedLayerOutline::ContourCount() const {
   Refresh();
-  return static_cast<int>(fContours.size());
+  return fContours ? fContours->Count() : 0;
 }
 
-int TInterpolatedLayerOutline::ContourPointCount(int aContour) const {
-  Refresh();
-  return fContours.at(static_cast<size_t>(aContour))->Count();
-}
+int TInterpolatedLayerOutline::ContourPointCount(int aContour) const { return ContourAt(aContour).Count(); }
 
 TCoordinatePoint TInterpolatedLayerOutline::Point(int aContour, int aIndex) const {
-  Refresh();
-  return fContours.at(static_cast<size_t>(aContour))->Items(aIndex)->Coordinate;
+  return ContourAt(aContour).Items(aIndex)->Coordinate;
 }
 
 int TInterpolatedLayerOutline::ComponentCount() const {
   Refresh();
-  return static_cast<int>(fComponents.size());
+  return fComponents ? fComponents->Count() : 0;
 }
 
 void TInterpolatedLayerOutline::PointInc(int aContour, int aIndex, double aDX, double aDY) {
-  Refresh();
-  TCoordinatePoint& p = fContours.at(static_cast<size_t>(aContour))->Items(aIndex)->Coordinate;
+  TCoordinatePoint& p = ContourAt(aContour).Items(aIndex)->Coordinate;
   p.X += aDX;
   p.Y += aDY;
 }
 
 void TInterpolatedLayerOutline::ContourInc(int aContour, const TVarDelta* aDeltas, double aScale) {
-  Refresh();
-  TContour& contour = *fContours.at(static_cast<size_t>(aContour));
+  TContour& contour = ContourAt(aContour);
   const int np = contour.Count();
   for (int k = 0; k < np; ++k) {
     const TVarDelta& d = aDeltas[k];
@@ -77,15 +84,13 @@ void TInterpolatedLayerOutline::ContourInc(int aContour, const TVarDelta* aDelta
 }
 
 void TInterpolatedLayerOutline::ComponentOffsetInc(int aComponent, double aDX, double aDY) {
-  Refresh();
-  TCompositeMember& m = *fComponents.at(static_cast<size_t>(aComponent));
+  TCompositeMember& m = ComponentAt(aComponent);
   m.offsetX += aDX;
   m.offsetY += aDY;
 }
 
 void TInterpolatedLayerOutline::ComponentMatrixInc(int aComponent, const TVarCompMatrix& aDelta) {
-  Refresh();
-  TCompositeMember& m = *fComponents.at(static_cast<size_t>(aComponent));
+  TCompositeMember& m = ComponentAt(aComponent);
   m.xScale += aDelta.DeltaxScale;
   m.yScale += aDelta.DeltayScale;
   m.scale01 += aDelta.Deltascale01;
@@ -93,8 +98,7 @@ void TInterpolatedLayerOutline::ComponentMatrixInc(int aComponent, const TVarCom
 }
 
 void TInterpolatedLayerOutline::ComponentSmartInc(int aComponent, int aIndex, double aDelta) {
-  Refresh();
-  TCompositeMember& m = *fComponents.at(static_cast<size_t>(aComponent));
+  TCompositeMember& m = ComponentAt(aComponent);
   if (aIndex < 0 || aDelta == 0) return;
   TVarCoordinates c;
   c.Assign(m.SmartCoordinates());

@@ -41,6 +41,8 @@ class TFontMasters;
 class TGlyphLayerNew;
 class TGlyphLayers;
 class TMetricsExtended;
+class TOutlineComponents;
+class TOutlineContours;
 class TVariationAxes;
 class TVariationMetrics;
 
@@ -71,12 +73,17 @@ public:
 
 private:
   void Refresh() const;
+  // Raise std::out_of_range outside the lists, as their vectors' at() did.
+  TContour& ContourAt(int aContour) const;
+  TCompositeMember& ComponentAt(int aComponent) const;
 
   TBaseGlyphLayer* fLayer;
   TBaseGlyphLayer* fDefault;
+  // The layer's own contour and component lists, once brought up to date
+  // (null without a layer).
   mutable bool fListsValid = false;
-  mutable std::vector<TContour*> fContours;
-  mutable std::vector<TCompositeMember*> fComponents;
+  mutable TOutlineContours* fContours = nullptr;
+  mutable TOutlineComponents* fComponents = nullptr;
 };
 
 // The region of a master at aPeak among the candidate corners aCorners
