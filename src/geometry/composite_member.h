@@ -12,6 +12,7 @@
 // (x, y) of the placed glyph lands at
 //   x' = xScale x + scale10 y + offsetX,  y' = scale01 x + yScale y + offsetY.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -200,6 +201,8 @@ public:
   TCompositeMember* Items(int32_t aIndex) const;
   TCompositeMember* operator[](int32_t aIndex) const { return Items(aIndex); }
   void Add(TCompositeMember* aMember) { fItems.push_back(aMember); }
+  // Makes room for aCount members without adding any.
+  void Reserve(int32_t aCount) { fItems.reserve(static_cast<size_t>(std::max(aCount, 0))); }
   void Clear() { fItems.clear(); }
   auto begin() const { return fItems.begin(); }
   auto end() const { return fItems.end(); }

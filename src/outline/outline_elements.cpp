@@ -88,6 +88,12 @@ void TOutlineElements::UpdateLists() {
   if (fListsValid) return;
   fOutlineContours.Clear();
   fOutlineComponents.Clear();
+  // Each list grows once: an element is a path or a component.
+  int32_t paths = 0;
+  for (const auto& e : fItems)
+    if (e->AsPath()) ++paths;
+  fOutlineContours.Reserve(paths);
+  fOutlineComponents.Reserve(Count() - paths);
   for (const auto& e : fItems) {
     if (TOutlinePath* p = e->AsPath())
       fOutlineContours.Add(&p->Contour());
