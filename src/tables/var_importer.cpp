@@ -17,6 +17,7 @@
 #include "runtime/parallel_for.h"
 #include "runtime/streams_stream.h"
 #include "runtime/streams_substream.h"
+#include "runtime/utils_garbagecollector.h"
 #include "variation/font_masters.h"
 #include "variation/item_variation_scalars.h"
 #include "variation/item_variation_store.h"
@@ -80,7 +81,9 @@ TVarImporter::TVarImporter(TFontContainer& aFontContainer)
       fValueRecords(std::make_unique<TMVValueRecords>()),
       fItemVariationStore(std::make_unique<TItemVariationStore>()) {}
 
-TVarImporter::~TVarImporter() = default;
+// The glyphs' variation records are many small objects that nothing reads
+// once the master layers are made: the collector's thread frees them.
+TVarImporter::~TVarImporter() { TGarbageCollector::Collect(std::move(fGlyphVariations)); }
 
 bool TVarImporter::FontIsVariable(const char* aTag) {
   if (fFontContainer.VariationAxes().Used() > 0) return true;
