@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <utility>
@@ -439,25 +440,56 @@ void TVarImporter::InstantiateMasters() {
   }
 
   // 2. A master at every start, peak and end of the glyphs' regions.
-  // Glyphs share their regions: each distinct tuple is looked up once per
-  // walk. Every tuple read from gvar is a 2.14 value, so equal tuples are
-  // equal coordinates and the master found first stays the one found.
-  auto forEachTuple = [&](auto aAction) {
-    std::map<std::vector<double>, TFontMaster*> found;
+  // Glyphs share their regions: the walk over every glyph's headers (peak,
+  // start and end of each) is made once, each tuple noted by the index of
+  // its first equal; each walk over the visits then looks up each distinct
+  // tuple once, in the order of first sight. Every tuple read from gvar is
+  // a 2.14 value, so equal tuples are equal coordinates and the master
+  // found first stays the one found.
+  struct TVisit {
+    TTupleVariationHeaders* Headers;
+    size_t Tuple;
+  };
+  std::vector<TVisit> visits;
+  std::vector<const TVarTuple*> distinct;
+  {
+    std::map<std::vector<double>, size_t> seen;
+    // Glyphs mostly list the same regions in the same order: the tuple
+    // found last at the same header and place is tried first.
+    std::vector<size_t> recent;
     for (int g = 0; g < fGlyphVariations->Count(); ++g) {
       TTupleVariationHeaders& headers = *fGlyphVariations->Items(g);
+      if (recent.size() < size_t(headers.Count()) * 3) recent.resize(size_t(headers.Count()) * 3, SIZE_MAX);
       for (int h = 0; h < headers.Count(); ++h) {
         const TTupleVariationHeader& header = *headers.Items(h);
+        size_t* last = &recent[size_t(h) * 3];
         for (const TVarTuple* tuple : {&header.PeakTuple(), &header.StartTuple(), &header.EndTuple()}) {
-          auto known = found.find(tuple->Items());
-          if (known == found.end()) {
-            TVarTuple copy;
-            copy.Assign(*tuple);
-            known = found.emplace(tuple->Items(), masters.ForceMaster(copy, true)).first;
+          size_t index = *last;
+          if (index == SIZE_MAX || distinct[index]->Items() != tuple->Items()) {
+            auto known = seen.find(tuple->Items());
+            if (known == seen.end()) {
+              known = seen.emplace(tuple->Items(), distinct.size()).first;
+              distinct.push_back(tuple);
+            }
+            index = *last = known->second;
           }
-          aAction(headers, known->second);
+          visits.push_back({&headers, index});
+          ++last;
         }
       }
+    }
+  }
+  auto forEachTuple = [&](auto aAction) {
+    std::vector<TFontMaster*> found(distinct.size(), nullptr);
+    std::vector<bool> looked(distinct.size(), false);
+    for (const TVisit& visit : visits) {
+      if (!looked[visit.Tuple]) {
+        TVarTuple copy;
+        copy.Assign(*distinct[visit.Tuple]);
+        found[visit.Tuple] = masters.ForceMaster(copy, true);
+        looked[visit.Tuple] = true;
+      }
+      aAction(*visit.Headers, found[visit.Tuple]);
     }
   };
   std::vector<TFontMaster*> fromRegions;
@@ -502,6 +534,7 @@ void TVarImporter::InstantiateMasters() {
 
   // 4. Every glyph's layer at each master its regions name.
   std::vector<std::pair<TTupleVariationHeaders*, TFontMaster*>> layers;
+  layers.reserve(visits.size());
   forEachTuple([&](TTupleVariationHeaders& aHeaders, TFontMaster* aMaster) { layers.emplace_back(&aHeaders, aMaster); });
   TTupleVariationHeaders::GenerateLayers(layers);
 }
