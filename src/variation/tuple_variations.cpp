@@ -441,51 +441,50 @@ bool TTupleVariationHeaders::GenerateLayer(TFontMaster* aMaster) {
 void TTupleVariationHeaders::GenerateLayers(
     const std::vector<std::pair<TTupleVariationHeaders*, TFontMaster*>>& aPairs) {
   struct TJob {
-    const TTupleVariationHeaders* Headers = nullptr;
-    TGlyphLayerMaster* Layer = nullptr;
-    const TVarTuple* Location = nullptr;
-    std::unique_ptr<TInterpolatedLayerOutline> Target;
-    std::vector<double> Scalars;   // per header, where it moved the points
-    std::vector<uint8_t> Moved;
+    const TTupleVariationHeaders* Headers;
+    TGlyphLayerMaster* Layer;
+    const TVarTuple* Location;
+    TInterpolatedLayerOutline Target;
+    size_t First;                  // the job's stretch of the scalars and marks
     size_t Stop = SIZE_MAX;        // the incompatible or failing header
     std::exception_ptr Error;
   };
   std::vector<TJob> jobs;
+  jobs.reserve(aPairs.size());
+  size_t stretch = 0;
   std::exception_ptr making;
   try {
     for (const auto& [headers, master] : aPairs) {
       if (!headers->fLayers) throw FontException("The glyph's variations were read without its layers");
       if (headers->fLayers->FindByMaster(master)) continue;
       TGlyphLayerMaster* def = headers->fLayers->DefaultMaster();
-      TJob job;
-      job.Headers = headers;
-      job.Location = &master->Tuple();
-      job.Layer = headers->fLayers->AddMaster(master);
-      job.Target = std::make_unique<TInterpolatedLayerOutline>(job.Layer, def);
-      jobs.push_back(std::move(job));
-      jobs.back().Target->DuplicateDefaultOutline();
+      TGlyphLayerMaster* layer = headers->fLayers->AddMaster(master);
+      jobs.push_back(TJob{headers, layer, &master->Tuple(), TInterpolatedLayerOutline(layer, def), stretch});
+      stretch += headers->fItems.size();
+      jobs.back().Target.DuplicateDefaultOutline();
     }
   } catch (...) {
     // The layers made so far are finished first, as one by one.
     making = std::current_exception();
   }
+  // Per header of each job: its scalar, where it moved the points.
+  std::vector<double> scalars(stretch, 0);
+  std::vector<uint8_t> moved(stretch, 0);
   const auto move = [&](size_t aIndex) {
     TJob& job = jobs[aIndex];
     const auto& items = job.Headers->fItems;
-    job.Scalars.assign(items.size(), 0);
-    job.Moved.assign(items.size(), 0);
     size_t h = 0;
     try {
       for (; h < items.size(); ++h) {
         double s = 0;
-        const auto applied = items[h]->ApplyPoints(*job.Target, *job.Location, false, s);
+        const auto applied = items[h]->ApplyPoints(job.Target, *job.Location, false, s);
         if (applied == TTupleVariationHeader::TPointsApplied::paIncompatible) {
           job.Stop = h;
           return;
         }
         if (applied == TTupleVariationHeader::TPointsApplied::paMoved) {
-          job.Moved[h] = 1;
-          job.Scalars[h] = s;
+          moved[job.First + h] = 1;
+          scalars[job.First + h] = s;
         }
       }
     } catch (...) {
@@ -501,9 +500,9 @@ void TTupleVariationHeaders::GenerateLayers(
   for (TJob& job : jobs) {
     const auto& items = job.Headers->fItems;
     for (size_t h = 0; h < std::min(job.Stop, items.size()); ++h)
-      if (job.Moved[h]) items[h]->ApplyMembers(*job.Target, job.Scalars[h]);
+      if (moved[job.First + h]) items[h]->ApplyMembers(job.Target, scalars[job.First + h]);
     if (job.Error) std::rethrow_exception(job.Error);
-    if (job.Stop != SIZE_MAX) job.Target->ClearToDefaultMetrics();
+    if (job.Stop != SIZE_MAX) job.Target.ClearToDefaultMetrics();
     // The deltas moved points in place: the outline's boxes learn it here.
     job.Layer->Outline().Changed();
   }
