@@ -14,20 +14,39 @@ double Ratio(double aNumerator, double aDenominator) {
   return aDenominator == 0 ? 0.0 : aNumerator / aDenominator;
 }
 
+// SameValueE4, inlined for the scalar loop.
+inline bool Within4(double a, double b) { return std::fabs(a - b) <= 1e-4; }
+
+// One axis of CalcScalar: multiplies aScalar by the axis' factor; false
+// where the location lies outside the region on the axis.
+inline bool ScaleByAxis(double l, double s, double p, double e, double& aScalar) {
+  if (s > p || p > e) return true;
+  if (s < 0 && e > 0 && p != 0) return true;
+  if (Within4(p, 0)) return true;
+  if (l < s || l > e) return false;
+  if (Within4(l, p)) return true;
+  aScalar *= p > l ? Ratio(l - s, p - s) : Ratio(e - l, e - p);
+  return true;
+}
+
 }  // namespace
 
 double CalcScalar(const TVarTuple& aLocation, const TVarTuple& aStart, const TVarTuple& aPeak,
                   const TVarTuple& aEnd) {
+  const int n = aLocation.Count();
   double scalar = 1.0;
-  for (int k = 0; k < aLocation.Count(); ++k) {
-    const double l = aLocation.Get(k), s = aStart.Get(k), p = aPeak.Get(k), e = aEnd.Get(k);
-    if (s > p || p > e) continue;
-    if (s < 0 && e > 0 && p != 0) continue;
-    if (SameValueE4(p, 0)) continue;
-    if (l < s || l > e) return 0.0;
-    if (SameValueE4(l, p)) continue;
-    scalar *= p > l ? Ratio(l - s, p - s) : Ratio(e - l, e - p);
+  if (aStart.Count() >= n && aPeak.Count() >= n && aEnd.Count() >= n) {
+    // Every tuple reaches every axis of the location: read in place.
+    const double* location = aLocation.Items().data();
+    const double* start = aStart.Items().data();
+    const double* peak = aPeak.Items().data();
+    const double* end = aEnd.Items().data();
+    for (int k = 0; k < n; ++k)
+      if (!ScaleByAxis(location[k], start[k], peak[k], end[k], scalar)) return 0.0;
+    return scalar;
   }
+  for (int k = 0; k < n; ++k)
+    if (!ScaleByAxis(aLocation.Get(k), aStart.Get(k), aPeak.Get(k), aEnd.Get(k), scalar)) return 0.0;
   return scalar;
 }
 
