@@ -359,6 +359,19 @@ void TBaseGlyphLayer::Duplicate_C222(TBaseGlyphLayer* aSource, bool aDecomposeCo
   OutlineChanged(this);
 }
 
+void TBaseGlyphLayer::DuplicateOutlineUnreported(const TBaseGlyphLayer& aSource) {
+  if (&aSource == this) return;
+  Outline().CopyFromExUnreported(aSource.Outline());
+}
+
+void TBaseGlyphLayer::FinishDuplicate(TBaseGlyphLayer& aSource) {
+  if (&aSource == this) return;
+  Outline().ReportCopy(aSource.Outline());
+  Metrics().Assign(aSource.Metrics());
+  InvalidateSelectionBoundingBoxes();
+  OutlineChanged(this);
+}
+
 void TBaseGlyphLayer::DuplicateDefaultOutline_C111() {
   Duplicate_C222(fOwner ? fOwner->DefaultMasterGlyphLayer() : nullptr, false, true);
 }

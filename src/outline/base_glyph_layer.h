@@ -202,6 +202,13 @@ public:
   // layer itself as source changes nothing.
   void Duplicate_C222(TBaseGlyphLayer* aSource, bool aDecomposeComposite, bool aIncludeMetrics);
   void DuplicateDefaultOutline_C111();
+  // Duplicate_C222(&aSource, false, true) for a layer with an empty
+  // outline, in two steps: the outline's copy, which writes nothing but
+  // this layer's outline and reports nothing (layers of one stack may be
+  // filled so on several threads at once), then, on the stack's thread,
+  // the metrics and every report in the order Duplicate_C222 makes them.
+  void DuplicateOutlineUnreported(const TBaseGlyphLayer& aSource);
+  void FinishDuplicate(TBaseGlyphLayer& aSource);
 
   // ---- commands (those that renumber elements empty the element selection)
   void Decompose();

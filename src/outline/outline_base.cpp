@@ -82,6 +82,16 @@ void TOutlineBase::CopyFromEx(const TOutlineBase& aSource) {
   CopyInstructions(aSource);
 }
 
+void TOutlineBase::CopyFromExUnreported(const TOutlineBase& aSource) {
+  if (&aSource == this) return;
+  fElements->AssignUnreported(*aSource.fElements);
+  CopyInstructions(aSource);
+}
+
+void TOutlineBase::ReportCopy(const TOutlineBase& aSource) {
+  if (&aSource != this && aSource.fElements->Count() > 0) fElements->ReportAssigned();
+}
+
 // ---------------------------------------------------------------- kind and counts
 
 TGlyphType TOutlineBase::GlyphType() const {

@@ -81,6 +81,12 @@ public:
   // The same with components placing the source's glyph objects.
   void CopyFromEx(const TOutlineBase& aSource);
   void AssignWithConnections(const TOutlineBase& aSource) { CopyFromEx(aSource); }
+  // CopyFromEx into an empty outline in two steps: the copy, which writes
+  // nothing but this outline and reports nothing (see
+  // TOutlineElements::AssignUnreported), then the report CopyFromEx makes
+  // (none for a source without elements).
+  void CopyFromExUnreported(const TOutlineBase& aSource);
+  void ReportCopy(const TOutlineBase& aSource);
 
   // ---- kind and counts (component counts follow the placed glyphs' main outlines)
   TGlyphType GlyphType() const;

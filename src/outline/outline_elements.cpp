@@ -193,28 +193,39 @@ void TOutlineElements::Assign(const TOutlineElements& aSource) {
   if (aSource.fItems.empty()) return;
   // The copies join the list quietly; it reports one change at the end
   // (also when a copy fails part way).
-  fItems.reserve(aSource.fItems.size());
   try {
-    for (const auto& e : aSource.fItems) {
-      std::unique_ptr<TOutlineElement> added;
-      if (const TOutlinePath* path = e->AsPath()) {
-        auto p = std::make_unique<TOutlinePath>(this, TBezierCurve::bcQuadraticTTF);
-        p->Contour().Assign(path->Contour());
-        added = std::move(p);
-      } else {
-        auto c = std::make_unique<TOutlineComponent>(this);
-        c->Component().AssignEx(e->AsComponent()->Component());
-        added = std::move(c);
-      }
-      added->fParent = this;
-      added->CopyAttributesFrom(*e);
-      fItems.push_back(std::move(added));
-    }
+    CopyItemsFrom(aSource);
   } catch (...) {
     Changed();
     throw;
   }
   Changed();
+}
+
+void TOutlineElements::AssignUnreported(const TOutlineElements& aSource) {
+  if (&aSource == this) return;
+  if (!fItems.empty()) throw EListError("Unreported copy into a list that holds elements");
+  fListsValid = false;
+  CopyItemsFrom(aSource);
+}
+
+void TOutlineElements::CopyItemsFrom(const TOutlineElements& aSource) {
+  fItems.reserve(fItems.size() + aSource.fItems.size());
+  for (const auto& e : aSource.fItems) {
+    std::unique_ptr<TOutlineElement> added;
+    if (const TOutlinePath* path = e->AsPath()) {
+      auto p = std::make_unique<TOutlinePath>(this, TBezierCurve::bcQuadraticTTF);
+      p->Contour().Assign(path->Contour());
+      added = std::move(p);
+    } else {
+      auto c = std::make_unique<TOutlineComponent>(this);
+      c->Component().AssignEx(e->AsComponent()->Component());
+      added = std::move(c);
+    }
+    added->fParent = this;
+    added->CopyAttributesFrom(*e);
+    fItems.push_back(std::move(added));
+  }
 }
 
 void TOutlineElements::AssignUniversal(const TOutlineElements& aSource) {

@@ -105,6 +105,16 @@ public:
   void AddComponents(const TOutlineElements& aSrc);
   // Copies of the source's elements, components placing the same glyphs.
   void Assign(const TOutlineElements& aSource);
+  // Assign into an empty list without reporting the change: the lists are
+  // only marked stale, and the caller reports it later with
+  // ReportAssigned(). It writes nothing but this list and reads aSource, so
+  // lists of different outlines may be filled so on several threads at once.
+  void AssignUnreported(const TOutlineElements& aSource);
+  // The report of such a copy; the contour and component lists stay as they
+  // are (stale, or built since from the copied elements).
+  void ReportAssigned() {
+    if (OnChange) OnChange(*this);
+  }
   // Assign within one font, else AddElement for each source element.
   void AssignUniversal(const TOutlineElements& aSource);
   // Replaces the content by aSource's element objects themselves (aSource
@@ -391,6 +401,8 @@ private:
   bool JoinOpenContours(double aJoinMargin);
   IOutlineElementsOwner& Owner() const;
   void UpdateLists();
+  // Appends a copy of every element of aSource, reporting nothing.
+  void CopyItemsFrom(const TOutlineElements& aSource);
   // 0 extend corners, 1 single stroke, 2 double stroke, 3 reset point flags.
   void ApplyContourOperation(int aOperation);
   TOutlineElement* InsertItem(int32_t aIndex, std::unique_ptr<TOutlineElement> aElement);

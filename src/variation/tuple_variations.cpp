@@ -440,13 +440,20 @@ bool TTupleVariationHeaders::GenerateLayer(TFontMaster* aMaster) {
 
 void TTupleVariationHeaders::GenerateLayers(
     const std::vector<std::pair<TTupleVariationHeaders*, TFontMaster*>>& aPairs) {
+  // The layers are made in walk order; each is filled with a copy of its
+  // default layer's outline and moved by the point deltas on up to eight
+  // threads (a layer on one; nothing reported meanwhile), then, in walk
+  // order, receives the default metrics and the reports of the copy, the
+  // component and metric deltas and the report of its change.
   struct TJob {
     const TTupleVariationHeaders* Headers;
     TGlyphLayerMaster* Layer;
+    TGlyphLayerMaster* Default;
     const TVarTuple* Location;
     TInterpolatedLayerOutline Target;
     size_t First;                  // the job's stretch of the scalars and marks
     size_t Stop = SIZE_MAX;        // the incompatible or failing header
+    bool Copied = false;
     std::exception_ptr Error;
   };
   std::vector<TJob> jobs;
@@ -459,9 +466,8 @@ void TTupleVariationHeaders::GenerateLayers(
       if (headers->fLayers->FindByMaster(master)) continue;
       TGlyphLayerMaster* def = headers->fLayers->DefaultMaster();
       TGlyphLayerMaster* layer = headers->fLayers->AddMaster(master);
-      jobs.push_back(TJob{headers, layer, &master->Tuple(), TInterpolatedLayerOutline(layer, def), stretch});
+      jobs.push_back(TJob{headers, layer, def, &master->Tuple(), TInterpolatedLayerOutline(layer, def), stretch});
       stretch += headers->fItems.size();
-      jobs.back().Target.DuplicateDefaultOutline();
     }
   } catch (...) {
     // The layers made so far are finished first, as one by one.
@@ -475,6 +481,8 @@ void TTupleVariationHeaders::GenerateLayers(
     const auto& items = job.Headers->fItems;
     size_t h = 0;
     try {
+      if (job.Default) job.Layer->DuplicateOutlineUnreported(*job.Default);
+      job.Copied = true;
       for (; h < items.size(); ++h) {
         double s = 0;
         const auto applied = items[h]->ApplyPoints(job.Target, *job.Location, false, s);
@@ -498,6 +506,13 @@ void TTupleVariationHeaders::GenerateLayers(
     for (size_t i = 0; i < jobs.size(); ++i) move(i);
   }
   for (TJob& job : jobs) {
+    if (job.Default) {
+      job.Layer->FinishDuplicate(*job.Default);
+    } else {
+      job.Layer->Duplicate_C222(nullptr, false, false);
+      job.Layer->Metrics().Clear();
+    }
+    if (!job.Copied) std::rethrow_exception(job.Error);
     const auto& items = job.Headers->fItems;
     for (size_t h = 0; h < std::min(job.Stop, items.size()); ++h)
       if (moved[job.First + h]) items[h]->ApplyMembers(job.Target, scalars[job.First + h]);
