@@ -354,10 +354,13 @@ TTupleVariationHeader::TPointsApplied TTupleVariationHeader::ApplyPoints(TVarOut
 
 void TTupleVariationHeader::ApplyMembers(TVarOutline& aLayer, double aScalar) const {
   const double s = aScalar;
-  // The components' deltas follow every contour point's.
+  // The components' deltas follow every contour point's (counted only for
+  // a layer with components).
+  const int components = aLayer.ComponentCount();
   int i = 0;
-  for (int c = 0, contours = aLayer.ContourCount(); c < contours; ++c) i += aLayer.ContourPointCount(c);
-  for (int j = 0; j < aLayer.ComponentCount(); ++j, ++i) {
+  if (components > 0)
+    for (int c = 0, contours = aLayer.ContourCount(); c < contours; ++c) i += aLayer.ContourPointCount(c);
+  for (int j = 0; j < components; ++j, ++i) {
     const TVarDelta& d = fDeltas[i];
     if (d.available) aLayer.ComponentOffsetInc(j, s * d.delta.X, s * d.delta.Y);
     if (j < int(fTransform.size())) {
