@@ -25,36 +25,70 @@ namespace {
 
 constexpr size_t kSlotSize = sizeof(TTrueTypePoint);
 constexpr size_t kBlockSlots = 1024;
+// Free slots move between a thread and the shared store in batches of this
+// many.
+constexpr uint32_t kBatchSlots = 256;
+
+struct TFreeSlot {
+  TFreeSlot* Next;
+  TFreeSlot* NextBatch;  // on the shared store: the next batch's first slot
+};
 
 // Blocks of slots stay for the whole run (a slot freed on one thread may be
-// reused by it while another thread's points live in the same block); the
-// list keeps them reachable. Made on first use: points may be made while
-// other static objects are initialised.
-void KeepBlock(void* aBlock) {
-  static std::mutex* mutex = new std::mutex();
-  static std::vector<void*>* blocks = new std::vector<void*>();
-  const std::lock_guard<std::mutex> lock(*mutex);
-  blocks->push_back(aBlock);
+// reused by another while points of a third live in the same block); the
+// list keeps them reachable. Whole batches of free slots wait here for any
+// thread: points made on worker threads and freed on the main one go back
+// to the workers' next loops instead of each worker taking fresh blocks.
+// Made on first use: points may be made while other static objects are
+// initialised.
+struct TSharedSlots {
+  std::mutex Lock;
+  std::vector<void*> Blocks;
+  TFreeSlot* Batches = nullptr;
+};
+
+TSharedSlots& Shared() {
+  static TSharedSlots* shared = new TSharedSlots();
+  return *shared;
 }
 
-// Freed slots of this thread, then the untouched rest of its last block.
+// A thread's free slots: the list it takes from and gives to, a full batch
+// kept aside, then the untouched rest of its last block.
 struct TPointPool {
-  struct TFreeSlot {
-    TFreeSlot* Next;
-  };
   TFreeSlot* Free = nullptr;
+  uint32_t FreeCount = 0;
+  TFreeSlot* Full = nullptr;
   unsigned char* Next = nullptr;
   unsigned char* End = nullptr;
 
   void* Allocate() {
-    if (Free) {
-      TFreeSlot* slot = Free;
+    if (TFreeSlot* slot = Free) {
       Free = slot->Next;
+      --FreeCount;
       return slot;
+    }
+    if (!Full && Next != End) {
+      void* slot = Next;
+      Next += kSlotSize;
+      return slot;
+    }
+    return AllocateSlow();
+  }
+  // An empty list takes the batch aside, else the untouched rest of the
+  // last block, else a batch from the shared store, else a new block.
+  [[gnu::noinline]] void* AllocateSlow() {
+    if (!Full && Next == End) TakeSharedBatch();
+    if (Full) {
+      Free = Full;
+      Full = nullptr;
+      FreeCount = kBatchSlots;
+      return Allocate();
     }
     if (Next == End) {
       void* block = ::operator new(kSlotSize * kBlockSlots);
-      KeepBlock(block);
+      TSharedSlots& shared = Shared();
+      const std::lock_guard<std::mutex> lock(shared.Lock);
+      shared.Blocks.push_back(block);
       Next = static_cast<unsigned char*>(block);
       End = Next + kSlotSize * kBlockSlots;
     }
@@ -63,11 +97,35 @@ struct TPointPool {
     return slot;
   }
   void Release(void* aSlot) {
+    if (FreeCount == kBatchSlots) {
+      // The list is a full batch: it goes aside, the one aside (if any)
+      // to the shared store.
+      if (Full) {
+        TSharedSlots& shared = Shared();
+        const std::lock_guard<std::mutex> lock(shared.Lock);
+        Full->NextBatch = shared.Batches;
+        shared.Batches = Full;
+      }
+      Full = Free;
+      Free = nullptr;
+      FreeCount = 0;
+    }
     auto* slot = static_cast<TFreeSlot*>(aSlot);
     slot->Next = Free;
     Free = slot;
+    ++FreeCount;
+  }
+  void TakeSharedBatch() {
+    TSharedSlots& shared = Shared();
+    const std::lock_guard<std::mutex> lock(shared.Lock);
+    if (TFreeSlot* batch = shared.Batches) {
+      shared.Batches = batch->NextBatch;
+      Full = batch;
+    }
   }
 };
+
+static_assert(kSlotSize >= sizeof(TFreeSlot));
 
 thread_local TPointPool tPointPool;
 
