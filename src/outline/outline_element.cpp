@@ -512,13 +512,14 @@ TOutlineComponent::~TOutlineComponent() = default;
 void TOutlineComponent::LoadFromStream(TStream& aStream, uint32_t aVersion) {
   auto member = std::make_unique<TCompositeMember>();
   member->LoadFromStreamEx(aStream, aVersion);
-  IComponentFont* font = Parent() ? Parent()->ListFont() : nullptr;
+  IComponentGlyph* owner = Parent() ? Parent()->ListGlyph() : nullptr;
+  IComponentFont* font = owner ? owner->ComponentFont() : nullptr;
   if (!font) throw EReadException("A component cannot be read outside a font");
-  IComponentGlyph* owner = Parent()->ListGlyph();
-  const std::string ownerName = owner ? owner->GlyphName() : std::string();
+  // The owner's name only for the messages.
+  auto ownerName = [owner] { return owner->GlyphName(); };
   if (member->GlyphIndexOrg >= font->GlyphCount())
     throw EReadException(Format("Glyph %s: component glyph index %d is beyond the font's %d glyphs",
-                                {ownerName, member->GlyphIndexOrg, font->GlyphCount()}));
+                                {ownerName(), member->GlyphIndexOrg, font->GlyphCount()}));
   IComponentGlyph* placed = font->GlyphAt(member->GlyphIndexOrg);
   const TAttributeRecord r = ReadAttributeRecord(aStream, aVersion, StrokeAttrs());
   const uint16_t storedIndex = member->GlyphIndexOrg;
@@ -533,7 +534,7 @@ void TOutlineComponent::LoadFromStream(TStream& aStream, uint32_t aVersion) {
     fCompositeMember->GlyphIndexOrg = storedIndex;
   } else {
     TWarningCollector::AddFmt("Glyph %s: component placing glyph %d dropped, a glyph cannot contain itself",
-                              {ownerName, storedIndex});
+                              {ownerName(), storedIndex});
   }
   SetAttributesQuiet(r.HasMask ? r.Mask : Mask(), r.HasStroke ? r.Stroke : StrokeAttrs());
 }

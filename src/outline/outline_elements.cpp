@@ -4,6 +4,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "geometry/coordinate_list.h"
+#include "outline/outline_base.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_format.h"
 
@@ -53,6 +54,12 @@ TDeferredLoadScope::~TDeferredLoadScope() { tDeferredLoadCapture = fPrevious; }
 
 TOutlineElements::TOutlineElements(TObjectEx* aParent) : fParent(aParent), fOutlineContours(false) {}
 
+TOutlineElements::TOutlineElements(TOutlineBase* aParent)
+    : fParent(aParent), fOwner(aParent), fOutlineContours(false) {}
+
+TOutlineElements::TOutlineElements(TObjectEx* aParent, IOutlineElementsOwner* aOwner)
+    : fParent(aParent), fOwner(aOwner), fOutlineContours(false) {}
+
 TOutlineElements::~TOutlineElements() {
   fOutlineContours.Clear();
   fOutlineComponents.Clear();
@@ -66,6 +73,7 @@ TOutlineElement* TOutlineElements::Items(int32_t aIndex) const {
 }
 
 IOutlineElementsOwner& TOutlineElements::Owner() const {
+  if (fOwner) return *fOwner;
   auto* owner = dynamic_cast<IOutlineElementsOwner*>(fParent);
   if (!owner) throw EInvalidCast("Invalid class typecast");
   return *owner;
@@ -441,7 +449,7 @@ void TOutlineElements::LoadFromStreamEx(TStream& aStream, uint32_t aVersion) {
   const uint32_t count = ReadCardinal(aStream);
   // Every record holds at least its type byte and a few bytes more.
   aStream.CheckRemaining(static_cast<int64_t>(count) * 2);
-  TOutlineElements scratch(fParent);
+  TOutlineElements scratch(fParent, fOwner);
   for (uint32_t i = 0; i < count; ++i) scratch.ReadElement(aStream, aVersion);
   TakeOver(scratch);
 }
@@ -489,7 +497,7 @@ void TOutlineElements::ReadElementUniversal(TStream& aStream) {
 void TOutlineElements::LoadFromStreamUniversal(TStream& aStream) {
   const uint32_t count = ReadCardinal(aStream);
   aStream.CheckRemaining(static_cast<int64_t>(count) * 2);
-  TOutlineElements scratch(fParent);
+  TOutlineElements scratch(fParent, fOwner);
   for (uint32_t i = 0; i < count; ++i) scratch.ReadElementUniversal(aStream);
   TakeOver(scratch);
 }

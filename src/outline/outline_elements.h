@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ namespace vc {
 
 class TStream;
 class TCoordinateList;
+class TOutlineBase;
 
 // The outline that owns an element list, as the list sees it.
 class IOutlineElementsOwner {
@@ -57,6 +59,9 @@ public:
   VC_POOLED_OBJECT(TOutlineElements)
   // aParent: the owning outline, or any object for a temporary list.
   explicit TOutlineElements(TObjectEx* aParent);
+  // A list of the outline aParent, which is its owner without a look-up.
+  explicit TOutlineElements(TOutlineBase* aParent);
+  explicit TOutlineElements(std::nullptr_t) : TOutlineElements(static_cast<TObjectEx*>(nullptr)) {}
   ~TOutlineElements();
   TOutlineElements(const TOutlineElements&) = delete;
   TOutlineElements& operator=(const TOutlineElements&) = delete;
@@ -400,6 +405,8 @@ private:
   bool CloseJoinedContour(double aJoinMargin);
   bool JoinOpenContours(double aJoinMargin);
   IOutlineElementsOwner& Owner() const;
+  // A list beside this one: the same parent and owner.
+  TOutlineElements(TObjectEx* aParent, IOutlineElementsOwner* aOwner);
   void UpdateLists();
   // Appends a copy of every element of aSource, reporting nothing.
   void CopyItemsFrom(const TOutlineElements& aSource);
@@ -412,6 +419,9 @@ private:
   // The glyph of that name in this list's font when it may be placed here.
   IComponentGlyph* PlaceableGlyph(const std::string& aName) const;
   TObjectEx* fParent;
+  // fParent as the owner when it was made by an outline; else null, and
+  // Owner() looks it up.
+  IOutlineElementsOwner* fOwner = nullptr;
   std::vector<std::unique_ptr<TOutlineElement>> fItems;
   bool fListsValid = false;
   TOutlineContours fOutlineContours;

@@ -181,7 +181,7 @@ void TOutlineElements::DecomposeSelectedComponents(const TElementSelection& aSel
       smart = layers->SmartInstanceFromBase(*source, member.SmartCoordinates());
       source = smart.get();
     }
-    TOutlineElements placed(fParent);
+    TOutlineElements placed(fParent, fOwner);
     placed.Assign(source->Outline().Elements());
     placed.TransMatrix(member.GetMatrix());
     if (member.OppositeDirection) placed.ChangeContourDirections();
@@ -235,11 +235,11 @@ void TOutlineElements::FixAllNotAreXYValues() {
     TCompositeMember& m = c->Component();
     m.AreXYValues = true;
     // The points so far, with every earlier point-matched component already placed.
-    TOutlineElements before(fParent);
+    TOutlineElements before(fParent, fOwner);
     for (int32_t k = 0; k < i; ++k) fItems[static_cast<size_t>(k)]->CopyDecomposed(before);
     TTrueTypePoint* target;
     if (!before.GetNode(static_cast<int32_t>(static_cast<uint8_t>(m.Match1)), target)) continue;
-    TOutlineElements placed(fParent);
+    TOutlineElements placed(fParent, fOwner);
     c->CopyDecomposed(placed);
     TTrueTypePoint* source;
     if (!placed.GetNode(static_cast<int32_t>(static_cast<uint8_t>(m.Match2)), source)) continue;
@@ -283,7 +283,7 @@ bool TOutlineElements::UsesGlyph(int32_t aGlyphIndex) const {
 
 TBoundingRects TOutlineElements::CalcBoundings(double aAngle) {
   if (OutlineComponents().Count() == 0) return OutlineContours().CalcBoundings(aAngle);
-  auto temp = std::make_unique<TOutlineElements>(fParent);
+  std::unique_ptr<TOutlineElements> temp(new TOutlineElements(fParent, fOwner));
   TBoundingRects r;
   try {
     Decompose(*temp);

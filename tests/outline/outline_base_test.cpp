@@ -351,6 +351,38 @@ TEST_F(OutlineBaseTest, StreamForms) {
   }
 }
 
+// An outline's component records find font and glyph through the outline
+// (its read-aside list included): the named glyph is linked; an index
+// beyond the font raises naming the outline's glyph; an outline outside any
+// glyph cannot read one.
+TEST_F(OutlineBaseTest, ComponentRecordsReadThroughTheirOutline) {
+  const auto read = [](TOutlineBase& aOutline, TMemoryStream& aStream) {
+    aStream.SetPosition(0);
+    aOutline.PreciseLoadFromStreamEx(aStream, 27);
+  };
+  TMemoryStream placesS;
+  Main("c1").PreciseSaveToStreamEx(placesS);
+  TOutlineBase& g = Main("g");
+  read(g, placesS);
+  ASSERT_EQ(g.NumberOfComponentsElements(), 1);
+  EXPECT_EQ(g.Elements().OutlineComponents()[0]->GetGlyph(), font["s"]);
+
+  TTestFont larger({"a", "b", "c", "d", "e", "f", "g", "h", "far"});
+  TOutlineBase& h = larger["h"]->MakeMain();
+  h.Elements().AddComponent()->Component().SetGlyph(larger["far"]);
+  TMemoryStream placesFar;
+  h.PreciseSaveToStreamEx(placesFar);
+  try {
+    read(Main("x"), placesFar);
+    ADD_FAILURE() << "a component beyond the font was read";
+  } catch (const EReadException& e) {
+    EXPECT_STREQ(e.what(), "Glyph x: component glyph index 8 is beyond the font's 7 glyphs");
+  }
+
+  TOutlineBase loose(nullptr);
+  EXPECT_THROW(read(loose, placesS), EReadException);
+}
+
 TEST_F(OutlineBaseTest, UniversalFormScalesOnlyBeyondItsTolerance) {
   TOutlineBase& s = Main("s");
   s.InstructionStream().WriteBuffer("\x01\x02", 2);
