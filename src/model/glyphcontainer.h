@@ -10,6 +10,7 @@
 // passes and survive brackets. The code-point list mirrors the font's
 // character map: only the font's character operations change it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -443,7 +444,8 @@ public:
   // fields (the tag is only checked there and read again where it lies,
   // at TagPosition), valid when all of them read, and its master layers.
   struct TDecodedRecordVL14 {
-    std::vector<int64_t> Header;
+    // Size and block offsets (the fourth 0 in a three-field header).
+    std::array<int64_t, 4> Header{};
     int64_t LastChange = 0;
     std::string Name;
     std::string Note;

@@ -8,6 +8,7 @@
 // against the window before anything is sought or allocated.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -37,7 +38,7 @@ constexpr int32_t kHelperLayersBelow = 15;
 // Helper layers read from old glyph records come from project files older
 // than the ones that keep background anchors in their helper records.
 constexpr int32_t kOldContainerVersion = 20;
-constexpr int32_t kDataRecordHeaderFields = 9;
+constexpr size_t kDataRecordHeaderFields = 9;
 
 int64_t CheckedOffset(int64_t aValue, const char* aWhat) {
   if (aValue > std::numeric_limits<int32_t>::max())
@@ -60,18 +61,21 @@ std::string ReadTextBE(TStream& aStream) {
   return ReadWideCharsBE(aStream, length);
 }
 
-// Reads aCount header fields and checks the record: its size covers the
-// header and lies inside the stream, every non-zero offset lies inside the
-// record after the header; the offsets in aRequired must not be 0.
-std::vector<int64_t> ReadRecordHeader(TStream& aStream, int aCount, std::initializer_list<int> aRequired,
-                                      const char* aWhat) {
+// Reads aCount (at most N) header fields and checks the record: its size
+// covers the header and lies inside the stream, every non-zero offset lies
+// inside the record after the header; the offsets in aRequired must not be
+// 0. Fields past aCount are 0.
+template <size_t N>
+std::array<int64_t, N> ReadRecordHeader(TStream& aStream, int aCount, std::initializer_list<int> aRequired,
+                                        const char* aWhat) {
   const int64_t available = aStream.Remaining();
-  std::vector<int64_t> fields(static_cast<size_t>(aCount));
-  for (int64_t& f : fields) f = ReadInt32(aStream);
+  std::array<int64_t, N> fields{};
+  const size_t count = std::min(size_t(aCount), N);
+  for (size_t i = 0; i < count; ++i) fields[i] = ReadInt32(aStream);
   const int64_t header = 4 * int64_t(aCount);
   if (fields[0] < header || fields[0] > available)
     throw EReadException(Format("The %s size %d does not fit the stream (%d bytes left)", {aWhat, fields[0], available}));
-  for (size_t i = 1; i < fields.size(); ++i)
+  for (size_t i = 1; i < count; ++i)
     if (fields[i] != 0 && (fields[i] < header || fields[i] > fields[0]))
       throw EReadException(Format("A %s offset (%d) lies outside the record of %d bytes", {aWhat, fields[i], fields[0]}));
   for (int i : aRequired)
@@ -154,7 +158,7 @@ void TGlyphContainer::DecodeGlyphRecordVL14(TStream& aStream, int32_t aVersion,
   try {
     const int64_t start = aStream.Position();
     const int fields = aVersion > kFourFieldHeaderAfter ? 4 : 3;
-    aDecoded.Header = ReadRecordHeader(aStream, fields, {1, 2}, "glyph record");
+    aDecoded.Header = ReadRecordHeader<4>(aStream, fields, {1, 2}, "glyph record");
     TReadWindow recordWindow(aStream, start, aDecoded.Header[0]);
     TStream& record = recordWindow;
     try {
@@ -184,8 +188,8 @@ void TGlyphContainer::LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion
   const bool decoded = aDecoded && aDecoded->FieldsValid;
   TDecodedRecordVL14 own;
   TDecodedRecordVL14& r = decoded ? *aDecoded : own;
-  if (!decoded) r.Header = ReadRecordHeader(aStream, fields, {1, 2}, "glyph record");
-  const std::vector<int64_t>& header = r.Header;
+  if (!decoded) r.Header = ReadRecordHeader<4>(aStream, fields, {1, 2}, "glyph record");
+  const std::array<int64_t, 4>& header = r.Header;
   TReadWindow recordWindow(aStream, start, header[0]);
   TStream& record = recordWindow;
   TFontMasters& masters = fFontContainer->FontMasters();
@@ -246,7 +250,7 @@ void TGlyphContainer::LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion
 
 void TGlyphContainer::SaveGlyphDataToStream(TStream& aStream) {
   const int64_t start = aStream.Position();
-  for (int i = 0; i < kDataRecordHeaderFields; ++i) WriteInt32(aStream, 0);
+  for (size_t i = 0; i < kDataRecordHeaderFields; ++i) WriteInt32(aStream, 0);
   int64_t offsets[kDataRecordHeaderFields - 1];
   offsets[0] = aStream.Position() - start;
   WriteUnicodeString(aStream, fName);
@@ -284,8 +288,8 @@ void TGlyphContainer::LoadGlyphDataFromStream(TStream& aStream, TGlyphPropertyFl
                                               TCharacterPropertyFlag aCharacterPropertyFlag) {
   using GP = TGlyphPropertyFlag;
   const int64_t start = aStream.Position();
-  const std::vector<int64_t> header =
-      ReadRecordHeader(aStream, kDataRecordHeaderFields, {1, 2, 3, 4, 5, 6, 7, 8}, "glyph-data record");
+  const auto header = ReadRecordHeader<kDataRecordHeaderFields>(aStream, int(kDataRecordHeaderFields),
+                                                                 {1, 2, 3, 4, 5, 6, 7, 8}, "glyph-data record");
   TSubStream record(aStream, start, header[0]);
 
   // Everything is read first; the glyph changes only after a complete read.
