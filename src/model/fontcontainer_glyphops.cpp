@@ -12,6 +12,7 @@
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
 #include "outline/outline_metrics.h"
+#include "runtime/lists_inlinevector.h"
 #include "runtime/parallel_for.h"
 #include "variation/font_master.h"
 
@@ -22,13 +23,16 @@ namespace {
 // Glyphs per chunk of the worker threads' look at the glyphs' elements.
 constexpr size_t kPlainGlyphChunk = 256;
 
+// The outlines a walk through components is in, outermost first; a few in
+// place (a walk rarely goes deeper), so that telling costs no allocation.
+using TWalkPath = TInlineVector<const TOutlineBase*, 8>;
+
 // Whether the outline places the glyph at aIndex, directly or through the
 // placed glyphs' main outlines, as TOutlineBase::UsesGlyph answers, but by
 // reading alone; no answer (nullopt) where an outline comes back on its own
 // path or the nesting gets too deep, where that one answers otherwise or
 // raises. aPath: the outlines being asked, outermost first.
-std::optional<bool> OutlinePlacesGlyph(const TOutlineBase& aOutline, int32_t aIndex,
-                                       std::vector<const TOutlineBase*>& aPath) {
+std::optional<bool> OutlinePlacesGlyph(const TOutlineBase& aOutline, int32_t aIndex, TWalkPath& aPath) {
   if (aPath.size() + 1 >= size_t(kMaxComponentDepth)) return std::nullopt;
   if (std::find(aPath.begin(), aPath.end(), &aOutline) != aPath.end()) return std::nullopt;
   aPath.push_back(&aOutline);
@@ -54,7 +58,7 @@ std::optional<bool> OutlinePlacesGlyph(const TOutlineBase& aOutline, int32_t aIn
 std::optional<bool> GlyphPlacesGlyph(const TGlyphContainer& aGlyph, int32_t aIndex) {
   if (aIndex == aGlyph.GlyphIndex()) return true;
   const TGlyphLayers& layers = *aGlyph.Layers();
-  std::vector<const TOutlineBase*> path;
+  TWalkPath path;
   for (int32_t k = 0; k < layers.Count(); ++k) {
     const std::optional<bool> r = OutlinePlacesGlyph(layers.Items(k)->Outline(), aIndex, path);
     if (!r || *r) return r;
@@ -98,7 +102,7 @@ TConnectionState ConnectionStateOf(const TFontContainer& aFont, const TGlyphCont
     }
     const int32_t index = layer.GlyphIndex();
     if (index >= 0) {
-      std::vector<const TOutlineBase*> path;
+      TWalkPath path;
       const std::optional<bool> recursive = OutlinePlacesGlyph(layer.Outline(), index, path);
       if (!recursive || *recursive) return TConnectionState::csUnsettled;
     }
