@@ -12,6 +12,7 @@
 
 #include "runtime/kbl_dialogs.h"
 #include "runtime/parallel_for.h"
+#include "runtime/qmc_crc32.h"
 #include "runtime/kbl_system.h"
 #include "runtime/streams_substream.h"
 #include "runtime/threading_threadex.h"
@@ -58,7 +59,8 @@ uint32_t StreamCrc32(TStream& aStream) {
   aStream.SetPosition(0);
   std::vector<uint8_t> piece(cCrcPiece);
   uLong crc = crc32(0, nullptr, 0);
-  for (int64_t n; (n = aStream.Read(piece.data(), cCrcPiece)) > 0;) crc = crc32(crc, piece.data(), static_cast<uInt>(n));
+  for (int64_t n; (n = aStream.Read(piece.data(), cCrcPiece)) > 0;)
+    crc = ZlibCrc32(static_cast<uint32_t>(crc), piece.data(), static_cast<size_t>(n));
   aStream.SetPosition(saved);
   return static_cast<uint32_t>(crc);
 }
@@ -148,7 +150,7 @@ TPackedContent Pack(TStream& aSource) {
   const auto [data, size] = ContentBytes(aSource, copy);
   TPackedContent packed;
   if (size <= cDeflatePiece) {
-    packed.Crc = static_cast<uint32_t>(crc32_z(crc32(0, nullptr, 0), data, size));
+    packed.Crc = ZlibCrc32(0, data, size);
     packed.Compressed = DeflateWhole(data, size);
     return packed;
   }
@@ -160,7 +162,7 @@ TPackedContent Pack(TStream& aSource) {
     const size_t n = std::min(cDeflatePiece, size - begin);
     pieces[i] = DeflateRawPiece(data + begin, n, i + 1 == count);
     adlers[i] = adler32_z(adler32(0, nullptr, 0), data + begin, n);
-    crcs[i] = crc32_z(crc32(0, nullptr, 0), data + begin, n);
+    crcs[i] = ZlibCrc32(0, data + begin, n);
   });
   uLong adler = adlers[0], crc = crcs[0];
   size_t total = 2 + 4;
@@ -280,7 +282,7 @@ void InflatePiece(const uint8_t* aCompressed, size_t aSize, bool aLast, TInflate
   }
   out.resize(n);
   aPiece.Adler = adler32_z(adler32(0, nullptr, 0), out.data(), n);
-  aPiece.Crc = crc32_z(crc32(0, nullptr, 0), out.data(), n);
+  aPiece.Crc = ZlibCrc32(0, out.data(), n);
 }
 
 // Inflates a whole zlib stream into aOut (emptied first) piece by piece on
@@ -406,7 +408,7 @@ void InflateCapped(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut,
       const int64_t produced = static_cast<int64_t>(buffer.size() - z.avail_out);
       if (aOut.Size() + produced > aLimit) throw Exception("Project file is corrupt: the block is too large");
       aOut.WriteBuffer(buffer.data(), produced);
-      crc = crc32_z(crc, buffer.data(), static_cast<size_t>(produced));
+      crc = ZlibCrc32(static_cast<uint32_t>(crc), buffer.data(), static_cast<size_t>(produced));
       if (rc == Z_OK && produced == 0 && z.avail_in == 0 && consumed >= aCompressed.size())
         throw Exception("Project file is corrupt: Unexpected end of stream");
     }

@@ -17,4 +17,10 @@ uint32_t UpdateCrc32(uint32_t aCrc, const void* aData, size_t aCount);
 // UpdateCrc32 from kCrc32Start over one byte range.
 inline uint32_t CalcCrc32(const void* aData, size_t aCount) { return UpdateCrc32(kCrc32Start, aData, aCount); }
 
+// zlib's crc32_z(aCrc, aData, aCount): the usual CRC-32 continued from the
+// value aCrc of the bytes before (0 for none). Long ranges are folded 64
+// bytes at a time with carry-less multiplication where the processor has
+// it (the project file checks every block it reads or writes this way).
+uint32_t ZlibCrc32(uint32_t aCrc, const void* aData, size_t aCount);
+
 }  // namespace vc
