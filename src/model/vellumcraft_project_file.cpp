@@ -161,7 +161,7 @@ TPackedContent Pack(TStream& aSource) {
     const size_t begin = i * cDeflatePiece;
     const size_t n = std::min(cDeflatePiece, size - begin);
     pieces[i] = DeflateRawPiece(data + begin, n, i + 1 == count);
-    adlers[i] = adler32_z(adler32(0, nullptr, 0), data + begin, n);
+    adlers[i] = ZlibAdler32(1, data + begin, n);
     crcs[i] = ZlibCrc32(0, data + begin, n);
   });
   uLong adler = adlers[0], crc = crcs[0];
@@ -281,7 +281,7 @@ void InflatePiece(const uint8_t* aCompressed, size_t aSize, bool aLast, TInflate
     return;
   }
   out.resize(n);
-  aPiece.Adler = adler32_z(adler32(0, nullptr, 0), out.data(), n);
+  aPiece.Adler = ZlibAdler32(1, out.data(), n);
   aPiece.Crc = ZlibCrc32(0, out.data(), n);
 }
 

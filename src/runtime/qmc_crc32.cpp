@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -75,6 +76,53 @@ VC_CRC_TARGET uint32_t FoldedCrc(uint32_t aCrc, const unsigned char* aData, size
   return ZlibCrc(ZlibCrc(0xFFFFFFFFu, lane, sizeof lane), aData, aCount);
 }
 
+#define VC_ADLER_TARGET __attribute__((target("avx2")))
+
+constexpr uint32_t kAdlerModulus = 65521;
+// 32-byte blocks summed before the sums are reduced: 5536 bytes, within
+// the 5552 after which zlib reduces, so no vector lane overflows.
+constexpr size_t kAdlerRoundBlocks = 173;
+
+VC_ADLER_TARGET inline uint64_t Sum64(__m256i aLanes) {
+  const __m128i s = _mm_add_epi64(_mm256_castsi256_si128(aLanes), _mm256_extracti128_si256(aLanes, 1));
+  return uint64_t(_mm_cvtsi128_si64(s)) + uint64_t(_mm_extract_epi64(s, 1));
+}
+
+VC_ADLER_TARGET inline uint64_t Sum32(__m256i aLanes) {
+  return Sum64(_mm256_add_epi64(_mm256_cvtepu32_epi64(_mm256_castsi256_si128(aLanes)),
+                                _mm256_cvtepu32_epi64(_mm256_extracti128_si256(aLanes, 1))));
+}
+
+// Per block of 32 bytes the byte sum grows by their sum, the weighted sum
+// by 32 times the byte sum before the block and the bytes weighted 32 down
+// to 1; zlib finishes the tail.
+VC_ADLER_TARGET uint32_t SummedAdler(uint32_t aAdler, const unsigned char* aData, size_t aCount) {
+  uint64_t a = aAdler & 0xFFFF, b = aAdler >> 16;
+  const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
+                                           13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+  const __m256i ones = _mm256_set1_epi16(1);
+  const __m256i zero = _mm256_setzero_si256();
+  while (aCount >= 32) {
+    const size_t blocks = std::min(aCount / 32, kAdlerRoundBlocks);
+    __m256i sums = zero, before = zero, weighted = zero;
+    for (size_t k = 0; k < blocks; ++k, aData += 32) {
+      const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aData));
+      before = _mm256_add_epi64(before, sums);
+      sums = _mm256_add_epi64(sums, _mm256_sad_epu8(bytes, zero));
+      weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(bytes, weights), ones));
+    }
+    aCount -= 32 * blocks;
+    b = (b + 32 * blocks * a + 32 * Sum64(before) + Sum32(weighted)) % kAdlerModulus;
+    a = (a + Sum64(sums)) % kAdlerModulus;
+  }
+  return static_cast<uint32_t>(adler32_z(static_cast<uint32_t>(b << 16 | a), aData, aCount));
+}
+
+bool CanSum() {
+  static const bool can = __builtin_cpu_supports("avx2");
+  return can;
+}
+
 bool CanFold() {
   static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
   return can;
@@ -89,6 +137,14 @@ uint32_t ZlibCrc32(uint32_t aCrc, const void* aData, size_t aCount) {
   if (aCount >= kFoldMin && CanFold()) return FoldedCrc(aCrc, p, aCount);
 #endif
   return ZlibCrc(aCrc, p, aCount);
+}
+
+uint32_t ZlibAdler32(uint32_t aAdler, const void* aData, size_t aCount) {
+  const auto* p = static_cast<const unsigned char*>(aData);
+#if VC_CRC_FOLDING
+  if (aCount >= kFoldMin && CanSum()) return SummedAdler(aAdler, p, aCount);
+#endif
+  return static_cast<uint32_t>(adler32_z(aAdler, p, aCount));
 }
 
 uint32_t UpdateCrc32(uint32_t aCrc, const void* aData, size_t aCount) {

@@ -1,8 +1,9 @@
 #pragma once
-// The CRC-32 of the undo history's item streams: the ISO-HDLC polynomial
-// (reflected 0xEDB88320), table-driven, byte by byte, started at 0xFFFFFFFF
-// and kept without the final inversion, so a finished value is the bitwise
-// complement of the usual CRC-32 (zlib's crc32) of the same bytes.
+// Check values. The CRC-32 of the undo history's item streams: the ISO-HDLC
+// polynomial (reflected 0xEDB88320), table-driven, byte by byte, started at
+// 0xFFFFFFFF and kept without the final inversion, so a finished value is
+// the bitwise complement of the usual CRC-32 (zlib's crc32) of the same
+// bytes; and zlib's own CRC-32 and Adler-32 values for the project file.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,5 +23,10 @@ inline uint32_t CalcCrc32(const void* aData, size_t aCount) { return UpdateCrc32
 // bytes at a time with carry-less multiplication where the processor has
 // it (the project file checks every block it reads or writes this way).
 uint32_t ZlibCrc32(uint32_t aCrc, const void* aData, size_t aCount);
+
+// zlib's adler32_z(aAdler, aData, aCount), the check value of its streams
+// (1 for no bytes before); long ranges are summed 32 bytes at a time with
+// vector instructions where the processor has them.
+uint32_t ZlibAdler32(uint32_t aAdler, const void* aData, size_t aCount);
 
 }  // namespace vc

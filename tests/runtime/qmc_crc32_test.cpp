@@ -1,7 +1,8 @@
-// The CRC-32 of the project file's blocks: the same value as zlib's for
-// every length around the folding's steps (64-byte rounds, 16-byte lanes,
-// the shortest folded range), every start value and alignment, and a run
-// continued piece by piece.
+// The check values of the project file's blocks, CRC-32 and Adler-32: the
+// same as zlib's for every length around the vector loops' steps (64-byte
+// rounds and 16-byte lanes, 32-byte blocks and 5536-byte rounds, the
+// shortest range they take), start values, alignments, bytes that make the
+// largest sums, and runs continued piece by piece.
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -36,6 +37,27 @@ TEST(ZlibCrc32, MatchesZlib) {
   for (size_t at = 0, n = 1; at < bytes.size(); at += n, n = n * 3 % 1021 + 1)
     pieces = ZlibCrc32(pieces, bytes.data() + at, std::min(n, bytes.size() - at));
   EXPECT_EQ(pieces, Zlib(0, bytes.data(), bytes.size()));
+}
+
+TEST(ZlibAdler32, MatchesZlib) {
+  std::mt19937 random(11);
+  std::vector<uint8_t> mixed(40000);
+  for (uint8_t& b : mixed) b = static_cast<uint8_t>(random());
+  const std::vector<uint8_t> full(40000, 0xFF);
+  const size_t lengths[] = {0, 1, 31, 32, 127, 128, 129, 5535, 5536, 5537, 5552, 11072, 11073, 39000};
+  const std::vector<uint8_t>* sets[] = {&mixed, &full};
+  for (const std::vector<uint8_t>* bytes : sets)
+    for (size_t length : lengths)
+      for (uint32_t start : {1u, 0x00010000u, 0xFFF0FFF0u})
+        for (size_t offset : {0u, 3u}) {
+          const uint8_t* data = bytes->data() + offset;
+          EXPECT_EQ(ZlibAdler32(start, data, length), static_cast<uint32_t>(adler32_z(start, data, length)))
+              << length << " from " << start << " at " << offset;
+        }
+  uint32_t pieces = 1;
+  for (size_t at = 0, n = 1; at < mixed.size(); at += n, n = n * 5 % 6007 + 1)
+    pieces = ZlibAdler32(pieces, mixed.data() + at, std::min(n, mixed.size() - at));
+  EXPECT_EQ(pieces, static_cast<uint32_t>(adler32_z(1, mixed.data(), mixed.size())));
 }
 
 }  // namespace
