@@ -402,7 +402,11 @@ void TTupleVariationHeader::SaveToStreams(TStream& aStreamHeaders, TStream& aStr
   // them aside and drops them when this raises.
   const int64_t start = aStreamData.Position();
   SaveVariationData(aStreamData, aSharedPointNumbers);
-  const int64_t size = aStreamData.Position() - start;
+  SaveHeaderRecord(aStreamHeaders, aSharedTuples, aStreamData.Position() - start);
+}
+
+void TTupleVariationHeader::SaveHeaderRecord(TStream& aStreamHeaders, TVarTuples& aSharedTuples, int64_t aDataSize) {
+  const int64_t size = aDataSize;
   if (size > 0xFFFF) RaiseError(GlyphText("variation data of " + std::to_string(size) + " bytes does not fit 16 bits"));
   fVariationDataSize = static_cast<int>(size);
   const int index = aSharedTuples.Force(fPeakTuple);
@@ -637,6 +641,8 @@ void TTupleVariationHeaders::LoadFromBytes(const uint8_t* aBase, int64_t aLength
 TGlyphVariationsSaved TTupleVariationHeaders::PrepareForSave() {
   fPrepared = false;
   fSharedPointNumbers.Reset();
+  fPreparedData.Clear();
+  fPreparedDataEnds.clear();
   if (!FullyCompatible()) return TGlyphVariationsSaved::gvsIncompatible;
   if (Count() > 4095)
     RaiseFontExceptionFmt("Too many tuple variation headers (%d) for glyph %d",
@@ -647,6 +653,17 @@ TGlyphVariationsSaved TTupleVariationHeaders::PrepareForSave() {
   }
   if (Count() == 0) return TGlyphVariationsSaved::gvsNothing;
   ChooseSharedPointNumbers(fSharedPointNumbers);
+  // The data too is written here, where the lists of several glyphs may be
+  // prepared at once.
+  try {
+    for (const auto& h : fItems) {
+      h->SaveVariationData(fPreparedData, fSharedPointNumbers);
+      fPreparedDataEnds.push_back(fPreparedData.Position());
+    }
+  } catch (...) {
+    fPreparedData.Clear();
+    fPreparedDataEnds.clear();
+  }
   fPrepared = true;
   fPreparedResult = TGlyphVariationsSaved::gvsWritten;
   return fPreparedResult;
@@ -661,8 +678,18 @@ TGlyphVariationsSaved TTupleVariationHeaders::SaveToStream(TStream& aStream, TVa
   const int tupleCount = aSharedTuples.Count();
   TMemoryStream record;
   try {
-    TMemoryStream headers, data;
-    for (auto& h : fItems) h->SaveToStreams(headers, data, aSharedTuples, shared);
+    TMemoryStream headers, written;
+    TMemoryStream* data = &written;
+    if (!fPreparedDataEnds.empty() && fPreparedDataEnds.size() == fItems.size()) {
+      int64_t start = 0;
+      for (size_t k = 0; k < fItems.size(); ++k) {
+        fItems[k]->SaveHeaderRecord(headers, aSharedTuples, fPreparedDataEnds[k] - start);
+        start = fPreparedDataEnds[k];
+      }
+      data = &fPreparedData;
+    } else {
+      for (auto& h : fItems) h->SaveToStreams(headers, written, aSharedTuples, shared);
+    }
     const int64_t dataOffset = headers.Size() + 4;
     if (dataOffset > 0xFFFF)
       RaiseFontException("Glyph " + std::to_string(glyph) + ": variation headers of " +
@@ -671,7 +698,7 @@ TGlyphVariationsSaved TTupleVariationHeaders::SaveToStream(TStream& aStream, TVa
     WriteUInt16BE(record, dataOffset);
     headers.SaveToStream(record);
     if (!shared.IsEmpty()) shared.SaveToFontStream(record);
-    data.SaveToStream(record);
+    data->SaveToStream(record);
   } catch (const FontException&) {
     aSharedTuples.Truncate(tupleCount);
     throw;
@@ -679,6 +706,8 @@ TGlyphVariationsSaved TTupleVariationHeaders::SaveToStream(TStream& aStream, TVa
     aSharedTuples.Truncate(tupleCount);
     RaiseFontException("Glyph " + std::to_string(glyph) + ": " + e.Message());
   }
+  fPreparedData.Clear();
+  fPreparedDataEnds.clear();
   record.SaveToStream(aStream);
   return TGlyphVariationsSaved::gvsWritten;
 }

@@ -299,6 +299,9 @@ private:
   // LoadVariationData into deltas already made (one per numbered item and
   // phantom point, fresh).
   void ReadVariationData(TByteCursor& aCursor, const TPackedPointNumbers& aSharedPointNumbers);
+  // SaveToStreams once the data (aDataSize bytes) is written: checks its
+  // size, adds the peak to aSharedTuples and writes the header record.
+  void SaveHeaderRecord(TStream& aStreamHeaders, TVarTuples& aSharedTuples, int64_t aDataSize);
   // Apply in two halves: the point deltas (any thread, one layer per
   // thread), then the component and metric deltas with the scalar the
   // first half used. The first half skips a header whose scalar is 0 and
@@ -413,6 +416,11 @@ private:
   bool fPrepared = false;
   TGlyphVariationsSaved fPreparedResult = TGlyphVariationsSaved::gvsNothing;
   TPackedPointNumbers fSharedPointNumbers;
+  // The headers' data as SaveToStream writes it, one after another, and
+  // where each header's ends; no ends when writing it raised (SaveToStream
+  // writes the data itself then, and raises there).
+  TMemoryStream fPreparedData;
+  std::vector<int64_t> fPreparedDataEnds;
 };
 
 // The header lists of a font's glyphs, in glyph order.
