@@ -461,7 +461,7 @@ void TTupleVariationHeaders::GenerateLayers(
     size_t First;                  // the job's stretch of the scalars and marks
     size_t Stop = SIZE_MAX;        // the incompatible or failing header
     bool Copied = false;
-    std::exception_ptr Error;
+    std::exception_ptr Error{};
   };
   std::vector<TJob> jobs;
   jobs.reserve(aPairs.size());
