@@ -684,7 +684,9 @@ void TItemVariationStore::AllTuples(TVarTupleRefs& aVarTupleList) const {
 
 void TItemVariationStore::ApplicableTuples(int aDeltaOuter, TVarTupleRefs& aVarTupleList) const {
   if (!fItemVariationDataSubtables.ValidIndex(aDeltaOuter)) return;
-  for (int32_t index : fItemVariationDataSubtables.Items(aDeltaOuter).RegionIndexes().Items()) {
+  const std::vector<int32_t>& indexes = fItemVariationDataSubtables.Items(aDeltaOuter).RegionIndexes().Items();
+  aVarTupleList.Reserve(3 * static_cast<int>(indexes.size()));
+  for (int32_t index : indexes) {
     if (!fVariationRegionList.ValidIndex(index)) continue;
     const TVariationRegion& r = fVariationRegionList.Items(index);
     aVarTupleList.AddUnique(&r.StartTuple());

@@ -148,8 +148,17 @@ void TVarTuples::SaveToStream(TStream& aStream) const {
 }
 
 void TVarTupleRefs::AddUnique(const TVarTuple* aVarTuple) {
-  for (const TVarTuple* t : fItems)
-    if (t->Equals(aVarTuple)) return;
+  // TVarTuple::Equals, inline: the lists are short and searched for every
+  // varying value a layout table reads.
+  constexpr double kTolerance = 0.999 / 16384;
+  const std::vector<double>& added = aVarTuple->Items();
+  for (const TVarTuple* t : fItems) {
+    const std::vector<double>& held = t->Items();
+    if (held.size() != added.size()) continue;
+    size_t i = 0;
+    while (i < held.size() && std::fabs(held[i] - added[i]) < kTolerance) ++i;
+    if (i == held.size()) return;
+  }
   fItems.push_back(aVarTuple);
 }
 

@@ -207,6 +207,8 @@ public:
   const TVarTuple* Items(int aIndex) const { return fItems.at(static_cast<size_t>(aIndex)); }
   // Appends aVarTuple unless an equal tuple is in the list.
   void AddUnique(const TVarTuple* aVarTuple);
+  // Room for aCount more tuples.
+  void Reserve(int aCount) { fItems.reserve(fItems.size() + static_cast<size_t>(aCount)); }
 
 private:
   std::vector<const TVarTuple*> fItems;
