@@ -14,6 +14,7 @@
 #include "layout/binary/otlf_reader.h"
 #include "layout/binary/otlf_table_optimizer.h"
 #include "layout/lookups/otlf_gpos_single.h"
+#include "layout/lookups/otlf_repeat_runs.h"
 #include "layout/otlf_common_classdef.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
@@ -531,21 +532,10 @@ void TGPOSPairList::SortByGlyphIndex() {
       std::sort(keys.begin(), keys.end(), less);
   }
   const std::vector<TGPOSPair*> unsorted(fItems.begin(), fItems.end());
-  // In each run of equal keys the first pair not yet marked stays (a run
-  // of one pair changes nothing).
-  for (size_t start = 0; start < keys.size();) {
-    size_t end = start + 1;
-    while (end < keys.size() && keys[end].Glyphs == keys[start].Glyphs) ++end;
-    bool kept = false;
-    if (end - start > 1)
-      for (size_t i = start; i < end; ++i) {
-        TGPOSPair* pair = unsorted[keys[i].Position];
-        if (pair->ItemIndex() == -1) continue;
-        if (kept) pair->SetItemIndex(-1);
-        kept = true;
-      }
-    start = end;
-  }
+  // In each run of equal keys the first pair not yet marked stays.
+  MarkRepeatsInRuns(
+      keys.size(), [&](size_t aStart, size_t aAt) { return keys[aAt].Glyphs == keys[aStart].Glyphs; },
+      [&](size_t aAt) { return unsorted[keys[aAt].Position]; });
   for (size_t i = 0; i < keys.size(); ++i) fItems[i] = unsorted[keys[i].Position];
 }
 

@@ -9,6 +9,7 @@
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_common_coverage.h"
 #include "layout/binary/otlf_table_optimizer.h"
+#include "layout/lookups/otlf_repeat_runs.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "model/fontcontainer.h"
@@ -369,19 +370,8 @@ bool TGSUBSimpleList::SortOneInputRules() {
       sorted ? std::vector<TGSUBSimpleItem*>() : std::vector<TGSUBSimpleItem*>(fItems.begin(), fItems.end());
   const auto itemAt = [&](size_t aIndex) { return sorted ? fItems[aIndex] : unsorted[keys[aIndex].Position]; };
   // In each run of one first glyph the first rule not yet marked stays.
-  for (size_t start = 0; start < keys.size();) {
-    size_t end = start + 1;
-    while (end < keys.size() && keys[end].First == keys[start].First) ++end;
-    bool kept = false;
-    if (end - start > 1)
-      for (size_t i = start; i < end; ++i) {
-        TGSUBSimpleItem* item = itemAt(i);
-        if (item->ItemIndex() == -1) continue;
-        if (kept) item->SetItemIndex(-1);
-        kept = true;
-      }
-    start = end;
-  }
+  MarkRepeatsInRuns(
+      keys.size(), [&](size_t aStart, size_t aAt) { return keys[aAt].First == keys[aStart].First; }, itemAt);
   if (!sorted)
     for (size_t i = 0; i < keys.size(); ++i) fItems[i] = unsorted[keys[i].Position];
   return true;
