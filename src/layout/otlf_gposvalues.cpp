@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <optional>
 
 #include "fontdata/font_stream_helpers.h"
 #include "fontdata/unit_warning_collector.h"
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_variation_rows.h"
 #include "model/fontcontainer.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_format.h"
@@ -112,16 +114,6 @@ TBaseLayer* TGPOSValueLayerMasterPrimary::GetBaseLayer() const { return fMaster;
 void TGPOSValueLayerMasterPrimary::Assign(const TGPOSValueLayerMasterPrimary& aSource) {
   fMaster = aSource.fMaster;
   Value().Assign(aSource.Value());
-}
-
-TVarValValueRecord& TVarValValueRecordList::Items(int aIndex) const {
-  if (aIndex < 0 || aIndex >= Count()) throw EListError(Format("List index out of bounds (%d)", {aIndex}));
-  return *fItems[static_cast<size_t>(aIndex)];
-}
-
-TVarValValueRecord& TVarValValueRecordList::Add() {
-  fItems.push_back(std::make_unique<TVarValValueRecord>());
-  return *fItems.back();
 }
 
 // ---- TGPOSValueLayers ------------------------------------------------------
@@ -391,22 +383,16 @@ void TGPOSValueLayers::ReadValueRecord(TStream& aStream, int64_t aParentTableSta
 
   // The record itself: up to four values, then up to four offsets, read as
   // one block.
-  static constexpr TValueFormat kFields[8] = {TValueFormat::vfXPlacement, TValueFormat::vfYPlacement,
-                                              TValueFormat::vfXAdvance,   TValueFormat::vfYAdvance,
-                                              TValueFormat::vfXPlaDevice, TValueFormat::vfYPlaDevice,
-                                              TValueFormat::vfXAdvDevice, TValueFormat::vfYAdvDevice};
-  static constexpr const TValueFormat* kDevices = kFields + 4;
+  static constexpr TValueFormat kDevices[4] = {TValueFormat::vfXPlaDevice, TValueFormat::vfYPlaDevice,
+                                               TValueFormat::vfXAdvDevice, TValueFormat::vfYAdvDevice};
+  static_assert(Ord(TValueFormat::vfXPlacement) == 0 && Ord(TValueFormat::vfYAdvDevice) == 7);
+  const unsigned present = static_cast<unsigned>(aFields.Bits() & 0xFF);
   uint8_t bytes[16];
-  int64_t size = 0;
-  for (TValueFormat field : kFields)
-    if (aFields.Contains(field)) size += 2;
+  const int64_t size = 2 * std::popcount(present);
   if (size > 0) aStream.ReadBuffer(bytes, size);
   int16_t words[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-  for (int i = 0, at = 0; i < 8; ++i) {
-    if (!aFields.Contains(kFields[i])) continue;
-    words[i] = static_cast<int16_t>((bytes[at] << 8) | bytes[at + 1]);
-    at += 2;
-  }
+  for (unsigned rest = present, at = 0; rest != 0; rest &= rest - 1, at += 2)
+    words[std::countr_zero(rest)] = static_cast<int16_t>((bytes[at] << 8) | bytes[at + 1]);
   TOTGPOSValue value(words[0], words[1], words[2], words[3]);
   uint16_t offsets[4];
   for (int i = 0; i < 4; ++i) offsets[i] = static_cast<uint16_t>(words[4 + i]);
@@ -415,11 +401,17 @@ void TGPOSValueLayers::ReadValueRecord(TStream& aStream, int64_t aParentTableSta
   layers.push_back(std::make_unique<TGPOSValueLayerMasterPrimary>(def));
   layers.front()->Value().Assign(value);
 
-  if (font.IsVariable()) {
+  if ((present & 0xF0) != 0 && font.IsVariable()) {
     const int64_t recordEnd = aStream.Position();
     // The VariationIndex tables behind the offsets; device tables are
     // skipped.
-    TVarValValueRecordList references;
+    struct TReference {
+      uint16_t Outer;
+      uint16_t Inner;
+      TValueFormat Field;
+    };
+    TReference references[4];
+    int referenceCount = 0;
     const int64_t size = aStream.Size();
     for (int i = 0; i < 4; ++i) {
       if (offsets[i] == 0) continue;
@@ -430,36 +422,38 @@ void TGPOSValueLayers::ReadValueRecord(TStream& aStream, int64_t aParentTableSta
       const uint16_t outer = ReadUInt16BE(aStream);
       const uint16_t inner = ReadUInt16BE(aStream);
       if (ReadUInt16BE(aStream) != kVariationIndexFormat) continue;
-      TVarValValueRecord& reference = references.Add();
-      reference.deltaSetOuterIndex = outer;
-      reference.deltaSetInnerIndex = inner;
-      reference.ValueFormat = kDevices[i];
+      references[referenceCount++] = {outer, inner, FieldOfDevice(kDevices[i])};
     }
     aStream.SetPosition(recordEnd);
 
-    // A layer for every location the referenced rows vary at.
-    const TItemVariationStore& store = font.ItemVariationStore();
-    for (int r = 0; r < references.Count(); ++r) {
-      TVarTupleRefs tuples;
-      store.ApplicableTuples(references.Items(r).deltaSetOuterIndex, tuples);
-      for (int t = 0; t < tuples.Count(); ++t) {
-        TVarTuple tuple;
-        tuple.Assign(*tuples.Items(t));
-        TFontMaster* master = masters.ForceMaster(tuple, true);
-        const bool known = std::any_of(layers.begin(), layers.end(), [master](const auto& l) { return l->Master() == master; });
-        if (!known) layers.push_back(std::make_unique<TGPOSValueLayerMasterPrimary>(master));
+    if (referenceCount > 0) {
+      // A layer for every location the referenced rows vary at.
+      const TItemVariationStore& store = font.ItemVariationStore();
+      // Outside a scope, the record's rows are worked out for it alone.
+      std::optional<TVariationRows> own;
+      TVariationRows* cache = TVariationRows::Current(font);
+      if (!cache) cache = &own.emplace(font);
+      const TVariationRows::TMasterRow* rows[4];
+      for (int r = 0; r < referenceCount; ++r) {
+        rows[r] = &cache->MasterRow(masters, store, def, references[r].Outer, references[r].Inner);
+        for (size_t m = 1; m < rows[r]->Masters.size(); ++m) {
+          TFontMaster* master = rows[r]->Masters[m];
+          const bool known =
+              std::any_of(layers.begin(), layers.end(), [master](const auto& l) { return l->Master() == master; });
+          if (!known) layers.push_back(std::make_unique<TGPOSValueLayerMasterPrimary>(master));
+        }
       }
-    }
-    for (size_t l = 1; l < layers.size(); ++l) layers[l]->Value().Assign(value);
-    for (int r = 0; r < references.Count(); ++r) {
-      const TVarValValueRecord& reference = references.Items(r);
-      const TValueFormat field = FieldOfDevice(reference.ValueFormat);
-      for (const auto& layer : layers) {
-        const int32_t delta =
-            store.GetDelta(layer->BaseLayer()->Tuple(), reference.deltaSetOuterIndex, reference.deltaSetInnerIndex);
-        if (delta == 0) continue;
-        TOTGPOSValue& v = layer->Value();
-        v.SetValueByFormat(field, AddClamped(static_cast<int16_t>(v.ValueByFormat(field)), delta));
+      for (size_t l = 1; l < layers.size(); ++l) layers[l]->Value().Assign(value);
+      for (int r = 0; r < referenceCount; ++r) {
+        const TVariationRows::TMasterRow& row = *rows[r];
+        const TValueFormat field = references[r].Field;
+        for (size_t l = 0; l < layers.size(); ++l) {
+          const auto& layer = layers[l];
+          const int32_t delta = row.DeltaAt(l, layer->Master(), store, references[r].Outer, references[r].Inner);
+          if (delta == 0) continue;
+          TOTGPOSValue& v = layer->Value();
+          v.SetValueByFormat(field, AddClamped(static_cast<int16_t>(v.ValueByFormat(field)), delta));
+        }
       }
     }
   }

@@ -174,28 +174,6 @@ private:
   TGPOSValueLayerMaster* fLayer = nullptr;
 };
 
-// A variation reference met while one ValueRecord is read: the delta-set
-// row and the field it adjusts, named by its offset's member (vfXPlaDevice
-// adjusts XPlacement, vfYPlaDevice YPlacement, vfXAdvDevice XAdvance,
-// vfYAdvDevice YAdvance).
-class TVarValValueRecord : public TVarValueRecord {
-public:
-  TValueFormat ValueFormat = TValueFormat::vfXPlaDevice;
-};
-
-class TVarValValueRecordList {
-public:
-  int Count() const { return static_cast<int>(fItems.size()); }
-  // Raises EListError outside the list.
-  TVarValValueRecord& Items(int aIndex) const;
-  // Appends a new record and returns it.
-  TVarValValueRecord& Add();
-  void Clear() { fItems.clear(); }
-
-private:
-  std::vector<std::unique_ptr<TVarValValueRecord>> fItems;
-};
-
 // The value of one adjustment in every master that has one. Every
 // operation that creates a layer looks for the master's layer first, except
 // AddMaster, which appends without looking; look-ups take the first match.

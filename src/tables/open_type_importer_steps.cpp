@@ -13,6 +13,7 @@
 #include "layout/otlf_featureparams.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_scripts.h"
+#include "layout/otlf_variation_rows.h"
 #include "model/font_name_lists.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
@@ -638,8 +639,10 @@ void TOpenTypeImporter::ImportOpenTypeFeatures() {
   TGPOSOpenTypeFeatureSetReader gposReader(featureSet);
   {
     // The layout reader asks the store (read with GDEF) for deltas at a
-    // few locations, row after row; it does not change the store.
+    // few locations, row after row; it does not change the store, and
+    // removes no master.
     const TDeltaScalarCacheScope scalars(font.ItemVariationStore());
+    const TVariationRowScope rows(font);
     readLayout(gsub, gsubReader);
     readLayout(gpos, gposReader);
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "../support/oracle.h"
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_variation_rows.h"
 #include "model/fontcontainer.h"
 #include "runtime/streams_stream.h"
 #include "variation/font_master.h"
@@ -474,6 +476,75 @@ TEST(ReadValueRecord, LocationsWithoutMasterGetNewMasters) {
   }
   // A new master on an axis is primary.
   EXPECT_TRUE(f.Masters()[3].IsPrimary());
+}
+
+// A row scope works out each row once: reading the records twice inside one
+// gives what reading them without gives, in a font whose masters the reading
+// makes (in the same order).
+TEST(ReadValueRecord, ARowScopeReadsWhatTheRecordsReadWithout) {
+  const TRecordsOracle& oracle = RecordsOracle();
+  struct TRead {
+    std::vector<std::vector<std::vector<int>>> Sets;
+    std::vector<std::vector<double>> Masters;
+  };
+  const auto readTwice = [&](bool aScope) {
+    GPOSValuesFont f;
+    TBytesStream store(oracle.Store);
+    f.font.ItemVariationStore().LoadFromStream(store, 2);
+    std::optional<TVariationRowScope> scope;
+    if (aScope) scope.emplace(f.font);
+    TRead read;
+    TBytesStream in(oracle.Blob);
+    for (int round = 0; round < 2; ++round)
+      for (const TRecordCase& c : oracle.Records) {
+        TGPOSValueLayers set(f.Set());
+        in.SetPosition(c.Position);
+        set.ReadValueRecord(in, 0, ValueFormatsFromWord(c.Format));
+        read.Sets.push_back(Dump(set));
+      }
+    for (int m = 0; m < f.Masters().Count(); ++m) read.Masters.push_back(f.Masters()[m].Tuple().Items());
+    return read;
+  };
+  const TRead without = readTwice(false);
+  const TRead within = readTwice(true);
+  EXPECT_EQ(within.Sets, without.Sets);
+  EXPECT_EQ(within.Masters, without.Masters);
+}
+
+// A record whose rows lie in two subtables: each row's delta counts at the
+// masters only the other row's regions bring too.
+TEST(ReadValueRecord, RowsOfTwoSubtablesVaryAtEachOthersMasters) {
+  // Regions wght 0 .. 1 .. 1 and wght 0 .. 0.5 .. 1; subtable 0 has the
+  // first with the row (100), subtable 1 the second with the row (40).
+  const std::vector<uint8_t> store = {
+      0, 1, 0, 0, 0, 16, 0, 2, 0, 0, 0, 44, 0, 0, 0, 54,                          // header
+      0, 2, 0, 2,                                                                 // region list
+      0, 0, 0x40, 0, 0x40, 0, 0, 0, 0, 0, 0, 0,                                   //   wght 0 1 1
+      0, 0, 0x20, 0, 0x40, 0, 0, 0, 0, 0, 0, 0,                                   //   wght 0 0.5 1
+      0, 1, 0, 1, 0, 1, 0, 0, 0, 100,                                             // subtable 0
+      0, 1, 0, 1, 0, 1, 0, 1, 0, 40};                                             // subtable 1
+  // XPlacement 0 varied by row (0, 0), XAdvance 0 by row (1, 0).
+  const std::vector<uint8_t> record = {0, 0, 0, 0, 0, 8, 0, 14, 0, 0, 0, 0, 0x80, 0, 0, 1, 0, 0, 0x80, 0};
+  for (const bool scoped : {false, true}) {
+    SCOPED_TRACE(scoped);
+    GPOSValuesFont f;
+    TBytesStream in(store);
+    f.font.ItemVariationStore().LoadFromStream(in, 2);
+    std::optional<TVariationRowScope> scope;
+    if (scoped) scope.emplace(f.font);
+    for (int round = 0; round < 2; ++round) {
+      TGPOSValueLayers set(f.Set());
+      TBytesStream blob(record);
+      set.ReadValueRecord(blob, 0, ValueFormatsFromWord(0x0055));
+      ASSERT_EQ(set.Count(), 3);
+      const std::vector<std::vector<double>> locations = {{0, 0}, {1, 0}, {0.5, 0}};
+      const std::vector<std::vector<int>> fields = {{0, 0, 0, 0}, {100, 0, 0, 0}, {50, 0, 40, 0}};
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(set[i].Master()->Tuple().Items(), locations[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(Fields(set[i].Value()), fields[static_cast<size_t>(i)]) << i;
+      }
+    }
+  }
 }
 
 TEST_F(ReadValueRecordTest, AStaticFontReadsTheDefaultValuesOnly) {
