@@ -57,6 +57,31 @@ const TVariationRows::TMasterRow& TVariationRows::MasterRow(TFontMasters& aMaste
   return row;
 }
 
+const TVariationRows::TAnchorRows& TVariationRows::AnchorRows(const TItemVariationStore& aStore, const bool aVaries[2],
+                                                              const uint16_t aOuter[2], const uint16_t aInner[2]) {
+  uint64_t key = 0;
+  for (int axis = 0; axis < 2; ++axis)
+    if (aVaries[axis]) key |= uint64_t{Key(aOuter[axis], aInner[axis])} << (32 * axis);
+  const size_t kind = aVaries[0] && aVaries[1] ? 2 : aVaries[0] ? 0 : 1;
+  const auto [found, added] = fAnchorRows[kind].try_emplace(key);
+  TAnchorRows& rows = found->second;
+  if (!added) return rows;
+  TVarTupleRefs locations;
+  for (int axis = 0; axis < 2; ++axis)
+    if (aVaries[axis]) aStore.ApplicableTuples(aOuter[axis], locations);
+  const size_t count = static_cast<size_t>(locations.Count());
+  rows.Locations.reserve(count);
+  rows.X.reserve(count);
+  rows.Y.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const TVarTuple& location = *locations.Items(static_cast<int>(i));
+    rows.Locations.push_back(&location);
+    rows.X.push_back(aVaries[0] ? aStore.GetDelta(location, aOuter[0], aInner[0]) : 0);
+    rows.Y.push_back(aVaries[1] ? aStore.GetDelta(location, aOuter[1], aInner[1]) : 0);
+  }
+  return rows;
+}
+
 TVariationRowScope::TVariationRowScope(const TFontContainer& aFont) {
   if (tVariationRows) return;
   tVariationRows = new TVariationRows(aFont);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_glyphanchors.h"
+#include "layout/otlf_variation_rows.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "runtime/streams_stream.h"
@@ -154,16 +156,16 @@ void TGPOSXXXLookupSub::DoReadAnchor(TStream& aStream, TGlyphContainer* aGlyph, 
       varies[axis] = ReadUInt16BE(aStream) == 0x8000;  // hinting device tables take no part
     }
     const TItemVariationStore& store = font->ItemVariationStore();
-    TVarTupleRefs locations;
-    for (int axis = 0; axis < 2; ++axis)
-      if (varies[axis]) store.ApplicableTuples(outer[axis], locations);
-    for (int i = 0; i < locations.Count(); ++i) {
-      const TVarTuple& location = *locations.Items(i);
-      const int32_t dx = varies[0] ? store.GetDelta(location, outer[0], inner[0]) : 0;
-      const int32_t dy = varies[1] ? store.GetDelta(location, outer[1], inner[1]) : 0;
-      TReadAnchorValue value{{}, Clamp16(int64_t{x} + dx), Clamp16(int64_t{y} + dy)};
-      value.Location.Assign(location);
-      anchor.Variations.push_back(std::move(value));
+    if (varies[0] || varies[1]) {
+      // Outside a scope, the anchor's rows are worked out for it alone.
+      std::optional<TVariationRows> own;
+      TVariationRows* rows = TVariationRows::Current(*font);
+      if (!rows) rows = &own.emplace(*font);
+      const TVariationRows::TAnchorRows& deltas = rows->AnchorRows(store, varies, outer, inner);
+      anchor.Variations.reserve(deltas.Locations.size());
+      for (size_t i = 0; i < deltas.Locations.size(); ++i)
+        anchor.Variations.push_back(
+            {deltas.Locations[i], Clamp16(int64_t{x} + deltas.X[i]), Clamp16(int64_t{y} + deltas.Y[i])});
     }
   }
   aAnchors.push_back(std::move(anchor));
@@ -174,15 +176,25 @@ void TGPOSXXXLookupSub::StoreReadAnchors(const std::vector<TReadAnchor>& aAnchor
   TGlyphAnchors& anchors = fFeatureSet->Anchors();
   TFontContainer* font = fFeatureSet->FontContainer();
   TAnchorClass* entryExit = fFeatureSet->AnchorClasses().EntryExitClass();
+  // The master of each location met, forced once: forcing it again would
+  // find the same master.
+  std::vector<std::pair<const TVarTuple*, TFontMaster*>> forced;
+  const auto masterAt = [&](const TVarTuple* aLocation) {
+    for (const auto& [location, master] : forced)
+      if (location == aLocation) return master;
+    TVarTuple location;
+    location.Assign(*aLocation);
+    TFontMaster* master = font->FontMasters().ForceMaster(location, true);
+    forced.emplace_back(aLocation, master);
+    return master;
+  };
   for (const TReadAnchor& read : aAnchors) {
     TAnchorClass* cls = read.ClassIndex < 0 ? entryExit : aClasses.at(static_cast<size_t>(read.ClassIndex));
     TOTGPOSAnchor* anchor = anchors.ForceAnchor(read.Glyph, cls, read.Mark, read.Component, nullptr);
     anchor->SetXCoord(read.X);
     anchor->SetYCoord(read.Y);
     for (const TReadAnchorValue& value : read.Variations) {
-      TVarTuple location;
-      location.Assign(value.Location);
-      TFontMaster* master = font->FontMasters().ForceMaster(location, true);
+      TFontMaster* master = masterAt(value.Location);
       anchor = anchors.ForceAnchor(read.Glyph, cls, read.Mark, read.Component, master);
       anchor->SetXCoord(value.X);
       anchor->SetYCoord(value.Y);

@@ -49,7 +49,7 @@ class TOpenTypeCoverageTable;
 
 // A variable anchor's coordinates at one location its deltas name.
 struct TReadAnchorValue {
-  TVarTuple Location;
+  const TVarTuple* Location = nullptr;  // a region location of the font's item variation store
   int16_t X = 0;
   int16_t Y = 0;
 };

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "layout/lookups/attach_test_support.h"
+#include "layout/otlf_variation_rows.h"
 #include "support/oracle.h"
 
 namespace vc {
@@ -34,15 +36,21 @@ TEST(AttachmentReading, RealFontsMatchFontTools) {
     if (file.empty()) continue;
     const testing::TOracleResult oracle = testing::RunOracleCached("layout/oracle/attach_dump.py", {path});
     ASSERT_EQ(oracle.Status, 0);
-    TAttachFont font;
-    const std::vector<std::string> expected = SetUpFromDump(font, oracle.Lines());
-    font.LoadGdefStore(TableBytes(file, "GDEF"));
-    TGPOSOpenTypeFeatureSetReader reader(font.Set());
-    TOpenTypeFeatureFontStream stream;
-    Fill(stream, TableBytes(file, "GPOS"));
-    ASSERT_NO_THROW(reader.LoadFromStream(stream));
-    const std::vector<std::string> actual = DumpAttachments(font.Set(), reader);
-    ExpectSameLines(actual, expected);
+    // Read with the rows of a scope too, as the importer reads.
+    for (const bool scoped : {false, true}) {
+      SCOPED_TRACE(scoped);
+      TAttachFont font;
+      const std::vector<std::string> expected = SetUpFromDump(font, oracle.Lines());
+      font.LoadGdefStore(TableBytes(file, "GDEF"));
+      std::optional<TVariationRowScope> scope;
+      if (scoped) scope.emplace(font.Font());
+      TGPOSOpenTypeFeatureSetReader reader(font.Set());
+      TOpenTypeFeatureFontStream stream;
+      Fill(stream, TableBytes(file, "GPOS"));
+      ASSERT_NO_THROW(reader.LoadFromStream(stream));
+      const std::vector<std::string> actual = DumpAttachments(font.Set(), reader);
+      ExpectSameLines(actual, expected);
+    }
   }
 }
 

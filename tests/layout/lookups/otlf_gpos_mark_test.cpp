@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "layout/binary/otlf_table_optimizer.h"
 #include "layout/lookups/attach_test_support.h"
 #include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_variation_rows.h"
 #include "runtime/utils_exceptions.h"
 #include "variation/variation_region.h"
 
@@ -540,6 +542,38 @@ TEST_F(AttachVariable, VariableAnchorsAreClampedAndTheirIndexesChecked) {
   const TVarTuple bold{1.0};
   EXPECT_EQ(100 + store.GetDelta(bold, word(anchor + word(anchor + 6)), word(anchor + word(anchor + 6) + 2)), 32767);
   EXPECT_EQ(700 + store.GetDelta(bold, word(anchor + word(anchor + 8)), word(anchor + word(anchor + 8) + 2)), 670);
+}
+
+// An anchor varying in x by a row over wght 0 ... 1 ... 1 (100) and in y by
+// a row of another subtable over wght 0 ... 0.5 ... 1 (40) has a master at
+// the locations of both, with both rows' deltas there; read alike with the
+// rows of a scope and without.
+TEST_F(AttachVariable, AnchorsWithRowsOfTwoSubtablesVaryAtTheLocationsOfBoth) {
+  TItemVariationStore& store = fFont.Font().ItemVariationStore();
+  TVarValueRecord x, y;
+  const auto row = [&](const TVariationRegion& aRegion, int32_t aDelta, TVarValueRecord& aRow) {
+    TItemVariationDataSubtable subtable;
+    subtable.AddDeltaSet().Add(aDelta);
+    subtable.RegionIndexes().Add(store.ForceRegion(aRegion));
+    store.MergeVariation(subtable, aRow);
+  };
+  row(TVariationRegion(TVarTuple{0.0}, TVarTuple{1.0}, TVarTuple{1.0}), 100, x);
+  row(TVariationRegion(TVarTuple{0.0}, TVarTuple{0.5}, TVarTuple{1.0}), 40, y);
+  ASSERT_NE(x.deltaSetOuterIndex, y.deltaSetOuterIndex);
+  TBytes t = MarkBase();
+  t.Put(14, 1), t.Put(22, 1), t.Put(28, 1), t.Put(50, 1);
+  t.Data.resize(56);
+  t.W(3).W(100).W(700).W(10).W(16);
+  t.W(x.deltaSetOuterIndex).W(x.deltaSetInnerIndex).W(0x8000);
+  t.W(y.deltaSetOuterIndex).W(y.deltaSetInnerIndex).W(0x8000);
+  for (const bool scoped : {false, true}) {
+    std::optional<TVariationRowScope> scope;
+    if (scoped) scope.emplace(fFont.Font());
+    TGPOSMarkToXXXLookupSub* sub = MarkToBase();
+    ASSERT_EQ(Read(*sub, t.Data), "");
+    EXPECT_EQ(AnchorText(Set(), G(1), sub->Pairs()[0]->AnchorClass(), false, 0), "100,700{16384=200,700;8192=150,740}")
+        << scoped;
+  }
 }
 
 }  // namespace
