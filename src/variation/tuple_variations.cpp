@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <unordered_set>
 
 #include "fontdata/font_stream_helpers.h"
 #include "outline/glyph_layers.h"
@@ -456,18 +458,24 @@ bool TTupleVariationHeaders::GenerateLayer(TFontMaster* aMaster) {
 
 void TTupleVariationHeaders::GenerateLayers(
     const std::vector<std::pair<TTupleVariationHeaders*, TFontMaster*>>& aPairs) {
-  // The layers are made in walk order; each is filled with a copy of its
+  // The layers are added in walk order; each is filled with a copy of its
   // default layer's outline and moved by the point deltas on up to eight
   // threads (a layer on one; nothing reported meanwhile), then, in walk
   // order, receives the default metrics and the reports of the copy, the
-  // component and metric deltas and the report of its change.
+  // component and metric deltas and the report of its change. While every
+  // glyph met has its default master's layer, no pair names the default
+  // master and each glyph's pairs come together, adding a layer changes no
+  // later pair's default layer or look-up: the layers are then made on the
+  // threads too and added before the reports. Otherwise the layers made so
+  // far are added, and the rest made and added here, in walk order.
   struct TJob {
-    const TTupleVariationHeaders* Headers;
-    TGlyphLayerMaster* Layer;
+    TTupleVariationHeaders* Headers;
+    TFontMaster* Master;
     TGlyphLayerMaster* Default;
-    const TVarTuple* Location;
-    TInterpolatedLayerOutline Target;
+    TGlyphLayerMaster* Layer;      // null until made
     size_t First;                  // the job's stretch of the scalars and marks
+    std::unique_ptr<TGlyphLayerMaster> Made{};
+    std::optional<TInterpolatedLayerOutline> Target{};
     size_t Stop = SIZE_MAX;        // the incompatible or failing header
     bool Copied = false;
     std::exception_ptr Error{};
@@ -476,13 +484,46 @@ void TTupleVariationHeaders::GenerateLayers(
   jobs.reserve(aPairs.size());
   size_t stretch = 0;
   std::exception_ptr making;
+  bool deferred = true;
+  const auto addDeferred = [&] {
+    for (TJob& job : jobs) {
+      if (job.Layer) continue;
+      job.Layer = job.Headers->fLayers->AddMaster(job.Master);
+      job.Target.emplace(job.Layer, job.Default);
+    }
+  };
   try {
+    // The layer stacks whose pairs have come, and the current one's first job.
+    std::unordered_set<const TGlyphLayers*> passed;
+    const TGlyphLayers* current = nullptr;
+    size_t currentFirst = 0;
     for (const auto& [headers, master] : aPairs) {
       if (!headers->fLayers) throw FontException("The glyph's variations were read without its layers");
+      if (deferred && headers->fLayers != current) {
+        if (current) passed.insert(current);
+        if (passed.count(headers->fLayers) != 0) {
+          deferred = false;
+          addDeferred();
+        }
+        current = headers->fLayers;
+        currentFirst = jobs.size();
+      }
       if (headers->fLayers->FindByMaster(master)) continue;
       TGlyphLayerMaster* def = headers->fLayers->DefaultMaster();
-      TGlyphLayerMaster* layer = headers->fLayers->AddMaster(master);
-      jobs.push_back(TJob{headers, layer, def, &master->Tuple(), TInterpolatedLayerOutline(layer, def), stretch});
+      if (deferred && (!def || !def->MasterRef() || !def->MasterRef()->IsDefault() || master->IsDefault())) {
+        deferred = false;
+        addDeferred();
+      }
+      if (deferred) {
+        const bool repeated = std::any_of(jobs.begin() + static_cast<std::ptrdiff_t>(currentFirst), jobs.end(),
+                                          [master](const TJob& aJob) { return aJob.Master == master; });
+        if (repeated) continue;
+        jobs.push_back(TJob{headers, master, def, nullptr, stretch});
+      } else {
+        TGlyphLayerMaster* layer = headers->fLayers->AddMaster(master);
+        jobs.push_back(TJob{headers, master, def, layer, stretch});
+        jobs.back().Target.emplace(layer, def);
+      }
       stretch += headers->fItems.size();
     }
   } catch (...) {
@@ -497,11 +538,16 @@ void TTupleVariationHeaders::GenerateLayers(
     const auto& items = job.Headers->fItems;
     size_t h = 0;
     try {
+      if (!job.Layer) {
+        job.Made = std::make_unique<TGlyphLayerMaster>(job.Headers->fLayers, job.Master);
+        job.Layer = job.Made.get();
+        job.Target.emplace(job.Layer, job.Default);
+      }
       if (job.Default) job.Layer->DuplicateOutlineUnreported(*job.Default);
       job.Copied = true;
       for (; h < items.size(); ++h) {
         double s = 0;
-        const auto applied = items[h]->ApplyPoints(job.Target, *job.Location, false, s);
+        const auto applied = items[h]->ApplyPoints(*job.Target, job.Master->Tuple(), false, s);
         if (applied == TTupleVariationHeader::TPointsApplied::paIncompatible) {
           job.Stop = h;
           return;
@@ -522,6 +568,12 @@ void TTupleVariationHeaders::GenerateLayers(
     for (size_t i = 0; i < jobs.size(); ++i) move(i);
   }
   for (TJob& job : jobs) {
+    if (!job.Layer) std::rethrow_exception(job.Error);
+    if (!job.Made) continue;
+    job.Headers->fLayers->Add(std::move(job.Made));
+    job.Headers->fLayers->Changed();
+  }
+  for (TJob& job : jobs) {
     if (job.Default) {
       job.Layer->FinishDuplicate(*job.Default);
     } else {
@@ -531,9 +583,9 @@ void TTupleVariationHeaders::GenerateLayers(
     if (!job.Copied) std::rethrow_exception(job.Error);
     const auto& items = job.Headers->fItems;
     for (size_t h = 0; h < std::min(job.Stop, items.size()); ++h)
-      if (moved[job.First + h]) items[h]->ApplyMembers(job.Target, scalars[job.First + h]);
+      if (moved[job.First + h]) items[h]->ApplyMembers(*job.Target, scalars[job.First + h]);
     if (job.Error) std::rethrow_exception(job.Error);
-    if (job.Stop != SIZE_MAX) job.Target.ClearToDefaultMetrics();
+    if (job.Stop != SIZE_MAX) job.Target->ClearToDefaultMetrics();
     // The deltas moved points in place: the outline's boxes learn it here.
     job.Layer->Outline().Changed();
   }

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "../support/oracle.h"
 #include "outline/glyph_layers.h"
@@ -152,6 +154,67 @@ TEST(TupleVariationsLayers, ComponentsTakeOffsetMatrixAndSmartDeltas) {
   EXPECT_EQ(members[1]->offsetY, -5);
   EXPECT_EQ(members[1]->xScale, 1.5);
   EXPECT_EQ(members[0]->SmartCoordinates().Items(), (std::vector<float>{0, 30}));
+}
+
+// GenerateLayers over pair lists of every shape makes what GenerateLayer
+// makes pair by pair: stacks and their layers in the same order, points and
+// advances alike. The lists repeat pairs, come back to a glyph after
+// another, and name a stack whose default layer is not the default
+// master's.
+TEST(TupleVariationsLayers, LayersOfAPairListAreThoseMadeOneByOne) {
+  TDesignSpace space;
+  space.Axis("wght", 100, 400, 900);
+  TFontMaster* regular = space.masters.AddDefault();
+  TFontMaster* bold = space.masters.AddMasterAt(TVarTuple{1}, false);
+  TFontMaster* semi = space.masters.AddMasterAt(TVarTuple{0.5}, false);
+  struct TGlyphs {
+    std::vector<std::unique_ptr<TGlyphLayers>> Stacks;
+    std::vector<std::unique_ptr<TTupleVariationHeaders>> Lists;
+  };
+  // Glyphs 0 and 1 on the default master, glyph 2 on the semibold one;
+  // each with a header moving its right side and advance at bold.
+  const auto make = [&] {
+    TGlyphs g;
+    for (int i = 0; i < 3; ++i) {
+      g.Stacks.push_back(std::make_unique<TGlyphLayers>(nullptr));
+      const double w = 100 + 10 * i;
+      FillDefault(*g.Stacks.back(), i == 2 ? semi : regular, {{{0, 0}, {0, 100}, {w, 100}, {w, 0}}}, {}, 500);
+      g.Lists.push_back(std::make_unique<TTupleVariationHeaders>(*g.Stacks.back()));
+      auto* h = g.Lists.back()->Add(std::make_unique<TTupleVariationHeader>(g.Lists.back()->Outline(), TVarTuple{0},
+                                                                            TVarTuple{1}, TVarTuple{1}));
+      h->Deltas().Init(8);
+      for (int k = 0; k < 8; ++k) h->Deltas()[k].ProcessDelta(k == 2 || k == 3 ? 60 + i : 0, 0);
+      h->Deltas()[5].ProcessDelta(40, 0);
+    }
+    return g;
+  };
+  const auto dump = [&](TGlyphs& aGlyphs) {
+    std::vector<std::string> lines;
+    for (auto& stack : aGlyphs.Stacks)
+      for (int l = 0; l < stack->Count(); ++l) {
+        TGlyphLayerMaster* layer = AsLayerMaster(stack->Items(l));
+        std::string line = std::to_string(space.masters.IndexOf(layer->MasterRef())) + ":";
+        for (const TCoordinatePoint& p : Positions(*layer)) line += " " + std::to_string(p.X) + "," + std::to_string(p.Y);
+        lines.push_back(line + " " + std::to_string(layer->Metrics().AdvanceWidth()));
+      }
+    return lines;
+  };
+  const std::vector<std::vector<std::pair<int, TFontMaster*>>> cases = {
+      {{0, semi}, {0, bold}, {0, semi}, {0, regular}, {1, bold}, {1, semi}},
+      {{0, semi}, {1, bold}, {0, bold}, {1, semi}, {0, semi}},
+      {{0, bold}, {2, bold}, {2, regular}, {1, semi}, {1, bold}},
+  };
+  for (size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(c);
+    TGlyphs one = make(), all = make();
+    std::vector<std::pair<TTupleVariationHeaders*, TFontMaster*>> pairs;
+    for (const auto& [glyph, master] : cases[c]) {
+      one.Lists[static_cast<size_t>(glyph)]->GenerateLayer(master);
+      pairs.emplace_back(all.Lists[static_cast<size_t>(glyph)].get(), master);
+    }
+    TTupleVariationHeaders::GenerateLayers(pairs);
+    EXPECT_EQ(dump(all), dump(one));
+  }
 }
 
 // Inter: every glyph's record read over a stack holding its default layer,
