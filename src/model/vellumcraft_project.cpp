@@ -309,11 +309,16 @@ bool TVellumcraftProject::LoadBlocks(TVellumcraftProjectFile& aFile) {
   if (!openTypeFont) {
     font.LoadFromProjectStreamEx(fontStream);
   } else {
+    // The importer reads a font held in a memory stream in place: an
+    // unpacked block's view is copied into one.
+    TMemoryStream copy;
+    if (fontStream.ViewMemory()) copy.LoadFromStream(fontStream);
+    TStream& fontFile = fontStream.ViewMemory() ? static_cast<TStream&>(copy) : fontStream;
     TOpenTypeImporter importer(&font);
     importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
     importer.SetAllowNonZeroOffset(true);
     importer.SetOnCheckAbortEx([this](TObjectEx*, bool& aAbort) { aAbort = aAbort || LoadAborted(); });
-    importer.ImportFromStream(fontStream, TImportContext::FromProject);
+    importer.ImportFromStream(fontFile, TImportContext::FromProject);
   }
   if (LoadAborted()) return false;
   StepProgress(5);

@@ -14,6 +14,7 @@
 #include "runtime/parallel_for.h"
 #include "runtime/qmc_crc32.h"
 #include "runtime/kbl_system.h"
+#include "runtime/streams_memoryview.h"
 #include "runtime/streams_substream.h"
 #include "runtime/threading_threadex.h"
 
@@ -192,8 +193,8 @@ enum class TPieceEnd {
   peTooLarge,  // the output would pass the cap
 };
 
-// Bytes that a resize leaves as they are: the inflater writes every byte
-// it hands over, so zero-filling them first would only cost time.
+// Bytes that a resize leaves as they are: the reads and the inflater write
+// every byte handed over, so zero-filling them first would only cost time.
 template <class T>
 struct TUninitializedAllocator : std::allocator<T> {
   template <class U>
@@ -213,12 +214,15 @@ struct TUninitializedAllocator : std::allocator<T> {
   }
 };
 
+// A packed block's stored and unpacked bytes.
+using TInflatedBytes = std::vector<uint8_t, TUninitializedAllocator<uint8_t>>;
+
 struct TInflatedPiece {
   size_t Begin = 0;
   size_t End = 0;  // of the compressed bytes
   TPieceEnd Result = TPieceEnd::peBroken;
   bool Done = false;
-  std::vector<uint8_t, TUninitializedAllocator<uint8_t>> Output;
+  TInflatedBytes Output;
   uLong Adler = 0;
   uLong Crc = 0;
   uint32_t StoredAdler = 0;  // the last piece: the stream's check value
@@ -285,7 +289,7 @@ void InflatePiece(const uint8_t* aCompressed, size_t aSize, bool aLast, TInflate
   aPiece.Crc = ZlibCrc32(0, out.data(), n);
 }
 
-// Inflates a whole zlib stream into aOut (emptied first) piece by piece on
+// Inflates a whole zlib stream into aOut (replaced) piece by piece on
 // several threads, where the stream was written in independent pieces
 // ended by full flushes. Piece starts are looked for at the empty stored
 // block a full flush leaves (00 00 FF FF). A start holds when the piece
@@ -297,7 +301,7 @@ void InflatePiece(const uint8_t* aCompressed, size_t aSize, bool aLast, TInflate
 // value is damaged, or the output would exceed aLimit: the caller then
 // inflates the stream in one go, which names the fault. aCrc: the CRC-32 of
 // the output.
-bool InflatePieces(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut, int64_t aLimit, uint32_t& aCrc) {
+bool InflatePieces(const TInflatedBytes& aCompressed, TInflatedBytes& aOut, int64_t aLimit, uint32_t& aCrc) {
   const size_t size = aCompressed.size();
   const uint8_t* c = aCompressed.data();
   if (size < 2 * cInflateMinPiece || c[0] != 0x78 || (c[1] & 0x20) != 0 || ((c[0] << 8) | c[1]) % 31 != 0)
@@ -370,9 +374,10 @@ bool InflatePieces(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut,
     offsets[k + 1] = offsets[k] + pieces[k].Output.size();
   }
   if (static_cast<uint32_t>(adler) != pieces.back().StoredAdler) return false;
-  aOut.Clear();
-  aOut.SetSize(static_cast<int64_t>(offsets[count]));
-  uint8_t* target = aOut.Memory();
+  // Every byte is written by the copies below: the buffer is not filled first.
+  TInflatedBytes().swap(aOut);
+  aOut.resize(offsets[count]);
+  uint8_t* target = aOut.data();
   ParallelForEachIndex(count, 1, SIZE_MAX, [&](size_t k) {
     if (!pieces[k].Output.empty()) std::memcpy(target + offsets[k], pieces[k].Output.data(), pieces[k].Output.size());
     decltype(pieces[k].Output)().swap(pieces[k].Output);
@@ -383,9 +388,9 @@ bool InflatePieces(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut,
 
 // Inflates a whole zlib stream into aOut; raises when it is damaged or
 // yields more than aLimit bytes. aCrc: the CRC-32 of the output.
-void InflateCapped(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut, int64_t aLimit, uint32_t& aCrc) {
+void InflateCapped(const TInflatedBytes& aCompressed, TInflatedBytes& aOut, int64_t aLimit, uint32_t& aCrc) {
   if (InflatePieces(aCompressed, aOut, aLimit, aCrc)) return;
-  aOut.Clear();
+  TInflatedBytes().swap(aOut);
   z_stream z{};
   if (inflateInit(&z) != Z_OK) throw Exception("Project file is corrupt: out of memory");
   std::vector<uint8_t> buffer(cZlibPiece);
@@ -406,8 +411,8 @@ void InflateCapped(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut,
       if (rc != Z_OK && rc != Z_STREAM_END)
         throw Exception(std::string("Project file is corrupt: ") + (z.msg ? z.msg : "the packed data is damaged"));
       const int64_t produced = static_cast<int64_t>(buffer.size() - z.avail_out);
-      if (aOut.Size() + produced > aLimit) throw Exception("Project file is corrupt: the block is too large");
-      aOut.WriteBuffer(buffer.data(), produced);
+      if (int64_t(aOut.size()) + produced > aLimit) throw Exception("Project file is corrupt: the block is too large");
+      aOut.insert(aOut.end(), buffer.data(), buffer.data() + produced);
       crc = ZlibCrc32(static_cast<uint32_t>(crc), buffer.data(), static_cast<size_t>(produced));
       if (rc == Z_OK && produced == 0 && z.avail_in == 0 && consumed >= aCompressed.size())
         throw Exception("Project file is corrupt: Unexpected end of stream");
@@ -421,6 +426,28 @@ void InflateCapped(const std::vector<uint8_t>& aCompressed, TMemoryStream& aOut,
 }
 
 }  // namespace
+
+// The unpacked content of a packed block: bytes the block owns, read as a
+// view over them.
+class TUnpackedBlockStream final : public TMemoryViewStream {
+public:
+  TUnpackedBlockStream() : TMemoryViewStream(nullptr, 0) {}
+
+  TInflatedBytes& Bytes() { return fBytes; }
+  // Shows the bytes (after they were replaced), from position 0.
+  void ShowBytes() {
+    fView = fBytes.data();
+    fViewSize = static_cast<int64_t>(fBytes.size());
+    fViewPosition = 0;
+  }
+  void Clear() {
+    TInflatedBytes().swap(fBytes);
+    ShowBytes();
+  }
+
+private:
+  TInflatedBytes fBytes;
+};
 
 bool IsPackedBlockTag(const TBlockTagRec& aTag) {
   return aTag == TBlockTagRec("META") || aTag == TBlockTagRec("GLYF") || aTag == TBlockTagRec("LUTL") ||
@@ -456,7 +483,7 @@ TVLPFileBlock::TVLPFileBlock(TVellumcraftProjectFile& aProject, const TBlockTagR
       fBlockFlags(aFlags),
       fProject(&aProject),
       fStream(aStream),
-      fDataStream(std::make_unique<TMemoryStream>()),
+      fDataStream(std::make_unique<TUnpackedBlockStream>()),
       fOwnStream(aOwnStream) {}
 
 TVLPFileBlock::~TVLPFileBlock() {
@@ -503,15 +530,15 @@ void TVLPFileBlock::Unpack() {
     throw Exception("Project file is corrupt: Unexpected end of stream");
   const uint64_t lastLength = compressedSize - uint64_t(count - 1) * chunkSize;
 
-  std::vector<uint8_t> compressed(static_cast<size_t>(compressedSize));
+  TInflatedBytes compressed(static_cast<size_t>(compressedSize));  // every byte is read below
   for (uint32_t i = 0; i + 1 < count; ++i)
     stored.ReadBuffer(compressed.data() + size_t(table[i]) * chunkSize, chunkSize);
   stored.ReadBuffer(compressed.data() + size_t(count - 1) * chunkSize, static_cast<int64_t>(lastLength));
 
   fDataStream->Clear();
   uint32_t crc = 0;
-  InflateCapped(compressed, *fDataStream, TVellumcraftProjectFile::MaxBlockSize(), crc);
-  fDataStream->SetPosition(0);
+  InflateCapped(compressed, fDataStream->Bytes(), TVellumcraftProjectFile::MaxBlockSize(), crc);
+  fDataStream->ShowBytes();
   fDataCrc = crc;
 }
 

@@ -31,6 +31,7 @@ namespace vc {
 VC_DECLARE_EXCEPTION(EVellumcraftProjectException, Exception)
 
 class TVellumcraftProjectFile;
+class TUnpackedBlockStream;
 
 // The current format version.
 inline constexpr uint16_t cVLPFormatMajor = 21;
@@ -88,7 +89,7 @@ private:
   TBlockFlags fBlockFlags;
   TVellumcraftProjectFile* fProject;
   TStream* fStream;
-  std::unique_ptr<TMemoryStream> fDataStream;
+  std::unique_ptr<TUnpackedBlockStream> fDataStream;
   bool fOwnStream;
   TVellumcraftProjectCallback fCallback;
   std::optional<uint32_t> fDataCrc;
