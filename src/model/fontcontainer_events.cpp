@@ -267,6 +267,23 @@ void TFontContainer::ResetGlyphStates() {
   for (TGlyphContainer* glyph : fItems) glyph->ResetStates();
 }
 
+namespace {
+
+// Glyphs per chunk of the worker threads' building of element lists.
+constexpr size_t kOutlineListChunk = 256;
+
+// The element lists (contours, components) of every layer's outline, which
+// the passes of the dispatch read for each glyph, built on worker threads
+// first: each glyph's own lists only, as its first reader would build them.
+void BuildOutlineLists(const std::vector<TGlyphContainer*>& aGlyphs) {
+  ParallelForEachIndex(aGlyphs.size(), kOutlineListChunk, SIZE_MAX, [&](size_t aIndex) {
+    TGlyphLayers& layers = *aGlyphs[aIndex]->Layers();
+    for (int32_t i = 0; i < layers.Count(); ++i) layers.Items(i)->Outline().Elements().OutlineContours();
+  });
+}
+
+}  // namespace
+
 void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
   if (!aDeleted.IsEmpty()) fEvents->DispatchGlyphsDeleted(aDeleted);
 
@@ -282,6 +299,7 @@ void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
     if (glyph->Layers()->CalcCombinedStates().Contains(LS::lsOutlineChanged)) usage = attach = true;
   }
   if (usage) {
+    BuildOutlineLists(fItems);
     UpdateGlyphMemberFlags();
     // Answered once per glyph and kept in the states of the glyphs asked.
     for (TGlyphContainer* glyph : fItems) glyph->Layers()->HasChangedDependancy();
