@@ -5,6 +5,7 @@
 #include <exception>
 #include <numbers>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -545,6 +546,57 @@ void TFontContainer::TakeMeasuredLinkedBoxes(const TGlyphContainer& aGlyph) {
   }
 }
 
+namespace {
+
+// Whether some glyph that aLayers place, directly or through the layers of
+// the glyphs placed, is still changing: what
+// aLayers.HasChangingDependancy().Contains(gsChanging) answers. During a
+// linked-metrics pass no glyph starts changing, so a placed glyph found
+// settled (not changing, nor placing one that is) stays settled: those are
+// kept in aSettled and not walked again. aVisited: the layer stacks this
+// question walked. aCut is set when the walk skipped a stack already
+// walked, whose glyphs it then did not see from here.
+class TChangingDependencies {
+public:
+  explicit TChangingDependencies(size_t aGlyphs) { fSettled.reserve(aGlyphs); }
+
+  bool Any(TGlyphLayers& aLayers) {
+    fVisited.clear();
+    bool cut = false;
+    return Walk(aLayers, cut);
+  }
+
+private:
+  bool Walk(TGlyphLayers& aLayers, bool& aCut) {
+    for (int32_t i = 0; i < aLayers.Count(); ++i)
+      for (const TCompositeMember* m : aLayers.Items(i)->Outline().Elements().OutlineComponents()) {
+        IComponentGlyph* g = m->GetGlyph();
+        if (!g || fSettled.contains(g)) continue;
+        if (g->States().Contains(GS::gsChanging)) return true;
+        TGlyphLayers* layers = g->Layers();
+        if (layers && std::find(fVisited.begin(), fVisited.end(), layers) != fVisited.end()) {
+          aCut = true;
+          continue;
+        }
+        bool cut = false;
+        if (layers) {
+          fVisited.push_back(layers);
+          if (Walk(*layers, cut)) return true;
+        }
+        if (cut)
+          aCut = true;
+        else
+          fSettled.insert(g);
+      }
+    return false;
+  }
+
+  std::unordered_set<const IComponentGlyph*> fSettled;
+  std::vector<const TGlyphLayers*> fVisited;
+};
+
+}  // namespace
+
 void TFontContainer::ProcessLinkedMetrics() {
   TMeasuredLinkedBoxes measured;
   MeasureLinkedBoxes(fItems, measured);
@@ -561,12 +613,13 @@ void TFontContainer::ProcessLinkedMetrics() {
   if (!measured.Entries.empty()) fMeasuredLinkedBoxes = &measured;
   // Dependency order: a pass processes the glyphs whose dependencies are
   // done; passes repeat until one processes nothing.
+  TChangingDependencies dependencies(fItems.size());
   for (bool processed = true; processed;) {
     processed = false;
     for (TGlyphContainer* glyph : fItems) {
       if (!glyph->States().Contains(GS::gsChanging)) continue;
       // Glyphs this one is built from come first; on a cycle none goes.
-      if (glyph->Layers()->HasChangingDependancy().Contains(GS::gsChanging)) continue;
+      if (dependencies.Any(*glyph->Layers())) continue;
       const bool member = glyph->HasMemberChanges();
       glyph->UpdateLinkedMetrics(member);
       glyph->MarkChanged();

@@ -10,6 +10,7 @@
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "outline/glyph_layers.h"
+#include "outline/outline_metrics.h"
 #include "project_section_fixture.h"
 
 namespace vc {
@@ -70,6 +71,56 @@ TEST(GlyphDependencies, ChangingGlyphsAreSeenThroughPlacementsAndCycles) {
   EXPECT_FALSE(changing(c));
   e->DoStateChange({}, {GS::gsChanging});
   for (TGlyphContainer* g : font.List()) EXPECT_FALSE(changing(g)) << g->Name();
+  font.EndUpdate(false);
+}
+
+// The pass itself: glyphs brought up to date early by a formula naming them
+// (r1 names y, r2 names w) are no longer changing, but y and w place each
+// other and y also places q, which is never processed (q and q2 place each
+// other). x (placing y) and z (placing w) must wait; a walk that took w for
+// settled when it came back to y from w would let z go.
+TEST(GlyphDependencies, ThePassWaitsForChangingGlyphsBehindEarlyProcessedOnes) {
+  TFontContainer font;
+  font.Init(false, 0);
+  font.BeginUpdate();
+  const auto add = [&](const std::string& aName) {
+    TGlyphContainer* g = font.AddGlyph();
+    g->SetName(aName);
+    testing::AddBox(*g->Layers()->DefaultMaster(), 0, 0, 100, 700);
+    return g;
+  };
+  const auto place = [](TGlyphContainer* aGlyph, TGlyphContainer* aPlaced) {
+    aGlyph->MainOutline()->Elements().AddComponent()->Component().SetGlyph(aPlaced);
+  };
+  const auto names = [](TGlyphContainer* aGlyph, const std::string& aFormula) {
+    TOutlineMetrics& m = aGlyph->Layers()->DefaultMaster()->Metrics();
+    m.SetTargetLSB(TExpressionTarget::etLayer);
+    m.SetExpressionLSB(aFormula);
+  };
+  TGlyphContainer* r1 = add("r1");
+  TGlyphContainer* r2 = add("r2");
+  TGlyphContainer* x = add("x");
+  TGlyphContainer* z = add("z");
+  TGlyphContainer* y = add("y");
+  TGlyphContainer* w = add("w");
+  TGlyphContainer* q = add("q");
+  TGlyphContainer* q2 = add("q2");
+  names(r1, "y");
+  names(r2, "w");
+  place(x, y);
+  place(z, w);
+  place(y, w);
+  place(y, q);
+  place(w, y);
+  place(q, q2);
+  place(q2, q);
+  font.ProcessAutoAttach();
+  for (TGlyphContainer* g : {r1, r2, y, w})
+    EXPECT_TRUE(g->States().Contains(GS::gsProcessedLinkedMetrics)) << g->Name();
+  for (TGlyphContainer* g : {x, z, q, q2}) {
+    EXPECT_FALSE(g->States().Contains(GS::gsProcessedLinkedMetrics)) << g->Name();
+    EXPECT_TRUE(g->States().Contains(GS::gsChanging)) << g->Name();
+  }
   font.EndUpdate(false);
 }
 
