@@ -142,6 +142,14 @@ int32_t TCharacterList::Add(int64_t aCodepoint, int32_t aGlyphIndex) {
   return Add(std::make_unique<TCharacterContainer>(aCodepoint, fFontContainer->Items(aGlyphIndex)));
 }
 
+void TCharacterList::Reserve(int32_t aCount) {
+  if (aCount <= 0) return;
+  const size_t n = fCharacterList.size() + static_cast<size_t>(aCount);
+  fCharacterList.reserve(n);
+  fKeys.reserve(n);
+  fKeyGlyphs.reserve(n);
+}
+
 void TCharacterList::EnsureSorted() {
   if (fSortedByCodepoint) return;
   fSortedByCodepoint = true;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "layout/otlf_block_pool.h"
 #include "runtime/utils_exceptions.h"
 
 namespace vc {
@@ -26,6 +27,9 @@ VC_DECLARE_EXCEPTION(ECharacterException, Exception)
 
 class TCharacterContainer : public TObjectEx {
 public:
+  // Made by the thousand when a font opens: from a block pool.
+  VC_POOLED_OBJECT(TCharacterContainer)
+
   // Maps aCodepoint to aGlyph: appends it to the glyph's code-point list and
   // marks the glyph's property changed. Raises ECharacterException for a
   // negative code point or one above INT32_MAX (the glyph's list holds
@@ -118,6 +122,8 @@ public:
   // ECharacterException for a bad glyph index or code point; nothing changes
   // then.
   int32_t Add(int64_t aCodepoint, int32_t aGlyphIndex);
+  // Makes room for aCount more characters.
+  void Reserve(int32_t aCount);
   // Sorts when needed, then true with the index of the first character of
   // the code point, or false with the insertion index.
   bool Find(int64_t aCodepoint, int32_t& aIndex);

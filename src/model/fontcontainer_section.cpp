@@ -346,6 +346,7 @@ void TFontContainer::LoadChararactersFromStream(TStream& aStream) {
   const int32_t count = ReadInt32BE(aStream);
   if (count < 0 || count > aStream.Remaining() / 8)
     throw EReadException(Format("The character count %d does not fit the section", {count}));
+  fCharacters->Reserve(count);
   for (int32_t i = 0; i < count; ++i) {
     const int32_t codepoint = ReadInt32BE(aStream);
     const int32_t glyph = ReadInt32BE(aStream);
