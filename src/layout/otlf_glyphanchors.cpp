@@ -256,13 +256,17 @@ void TVarAnchorSetList::LoadFromStreamVL14(TStream& aStream, const TGlyphAnchors
     loaded.push_back(std::move(set));
   }
   for (auto& s : loaded) {
-    bool added = false;
-    TVarAnchorSet* target = FindOrAdd(s->AnchorClass(), s->Mark(), added);
-    if (added)
-      fItems.back() = std::move(s);
-    else
+    if (TVarAnchorSet* target = FindAnchorSet(s->AnchorClass(), s->Mark()))
       target->SwapLayers(*s);
+    else
+      fItems.push_back(std::move(s));
   }
+}
+
+void TVarAnchorSetList::TakeSets(TVarAnchorSetList& aSource) {
+  fItems = std::move(aSource.fItems);
+  aSource.fItems.clear();
+  for (auto& s : fItems) s->fParent = this;
 }
 
 // ---- TVarAnchorSetRefList, TAnchorContainer ----------------------------------------
@@ -682,6 +686,11 @@ void TGlyphAnchors::LoadFromUndoStream(TStream& aStream) {
   }
   for (auto& [glyph, list] : loaded) {
     TVarAnchorSetList& target = ForceByGlyph(glyph);
+    // A glyph without sets takes the sets read (one per class and side).
+    if (target.Count() == 0) {
+      target.TakeSets(*list);
+      continue;
+    }
     for (auto& s : list->fItems) {
       bool added = false;
       TVarAnchorSet* set = target.FindOrAdd(s->AnchorClass(), s->Mark(), added);

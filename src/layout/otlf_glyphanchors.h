@@ -78,6 +78,7 @@ public:
   void SaveToProjectStream(TStream& aStream) const;
 
 private:
+  friend class TVarAnchorSetList;
   TVarAnchorSetList* fParent;
   bool fMark;
   std::unique_ptr<TVarAnchorLayers> fAnchorsLayers;
@@ -144,6 +145,8 @@ public:
 private:
   friend class TGlyphAnchors;
   TVarAnchorSet* FindOrAdd(TAnchorClass* aAnchorClass, bool aMark, bool& aAdded);
+  // Takes aSource's sets over (this list has none), leaving it empty.
+  void TakeSets(TVarAnchorSetList& aSource);
   // The class of this list's feature set standing for aSource's class.
   TAnchorClass* ResolveClass(const TAnchorClass* aSource) const;
   void CopyFrom(const TVarAnchorSetList& aSource);
