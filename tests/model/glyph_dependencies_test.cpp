@@ -18,15 +18,17 @@ namespace {
 
 using GS = TGlyphContainerState;
 
+TGlyphContainer* AddGlyph(TFontContainer& aFont, const std::string& aName) {
+  TGlyphContainer* g = aFont.AddGlyph();
+  g->SetName(aName);
+  return g;
+}
+
 TEST(GlyphDependencies, ChangingGlyphsAreSeenThroughPlacementsAndCycles) {
   TFontContainer font;
   font.Init(false, 0);
   font.BeginUpdate();
-  const auto add = [&](const std::string& aName) {
-    TGlyphContainer* g = font.AddGlyph();
-    g->SetName(aName);
-    return g;
-  };
+  const auto add = [&](const std::string& aName) { return AddGlyph(font, aName); };
   TGlyphContainer* a = add("a");
   testing::AddBox(*a->Layers()->DefaultMaster(), 0, 0, 100, 700);
   TGlyphContainer* b = add("b");  // places a
@@ -83,12 +85,7 @@ TEST(GlyphDependencies, ThePassWaitsForChangingGlyphsBehindEarlyProcessedOnes) {
   TFontContainer font;
   font.Init(false, 0);
   font.BeginUpdate();
-  const auto add = [&](const std::string& aName) {
-    TGlyphContainer* g = font.AddGlyph();
-    g->SetName(aName);
-    testing::AddBox(*g->Layers()->DefaultMaster(), 0, 0, 100, 700);
-    return g;
-  };
+  const auto add = [&](const std::string& aName) { return AddGlyph(font, aName); };
   const auto place = [](TGlyphContainer* aGlyph, TGlyphContainer* aPlaced) {
     aGlyph->MainOutline()->Elements().AddComponent()->Component().SetGlyph(aPlaced);
   };
