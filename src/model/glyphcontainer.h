@@ -20,6 +20,7 @@
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_options.h"
 #include "fontdata/glyph_tags.h"
+#include "layout/otlf_block_pool.h"
 #include "model/character_container.h"
 #include "model/font_palettes.h"
 #include "model/layerspanel_persistence.h"
@@ -39,6 +40,10 @@ class TFontContainer;
 // component (IComponentGlyph).
 class TGlyphContainer : public TObjectEx, public IComponentGlyph, public IGlyphLayersHost {
 public:
+  // Made by the thousand when a font opens: from a block pool, one after
+  // the other in memory, as the passes over the font visit them.
+  VC_POOLED_OBJECT(TGlyphContainer)
+
   // A glyph of aFontContainer with the next stable id of that font. Unless
   // aTemp it is marked new (gsNew), so a listed glyph is made inside an
   // update bracket; a temporary glyph belongs to the font without being

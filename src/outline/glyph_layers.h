@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "layout/otlf_block_pool.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/outline_elements.h"
 
@@ -101,6 +102,9 @@ private:
 
 class TGlyphLayers : public TObjectEx, public ILayerStack {
 public:
+  // One per glyph: from a block pool.
+  VC_POOLED_OBJECT(TGlyphLayers)
+
   explicit TGlyphLayers(IGlyphLayersHost* aHost);
   ~TGlyphLayers() override;
   TGlyphLayers(const TGlyphLayers&) = delete;
