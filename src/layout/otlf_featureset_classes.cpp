@@ -506,6 +506,20 @@ void TGlyphClassList::AssignReferenced(const TGlyphClassList& aSource) {
 
 void TGlyphClassList::ReferenceClasses(bool) { ReferenceAll(); }
 
+void TGlyphClassList::ClearReferences() {
+  // The counts are mostly 0 already (every class made by a table read is
+  // cleared again when the read ends): a class is written only when its
+  // count is not, and the classes, which lie far apart, are fetched a few
+  // ahead.
+  constexpr size_t kAhead = 16;
+  const size_t count = fItems.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count && fItems[i + kAhead]) fItems[i + kAhead]->PrefetchRefCount();
+    TGlyphClass* cls = fItems[i];
+    if (cls && cls->RefCount() != 0) cls->ClearReferences();
+  }
+}
+
 void TGlyphClassList::Detach(TGlyphClass* aClass) {
   fFeatureSet->ForgetClass(aClass);
   for (TGlyphClass* cls : fItems)

@@ -123,6 +123,8 @@ public:
 
   // ---- references and clean-up ----------------------------------------------
   void ReferenceClasses(bool aIncludeSingle);
+  // Sets every class's RefCount to 0.
+  void ClearReferences() override;
   // Deletes aClass when its RefCount is 0.
   void RemoveUnreferenced(TGlyphClass* aClass);
   // Removes aClass from the list and frees it (after detaching it).

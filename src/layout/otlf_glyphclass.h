@@ -78,6 +78,9 @@ public:
     if (aCount <= 0) return;
     if (std::vector<TGlyphClass*>* log = TGlyphClassUseLog::Open()) log->push_back(this);
   }
+  void ClearReferences() final { fRefCount = 0; }
+  // Asks for the cache line of the use count, for a pass over many classes.
+  void PrefetchRefCount() const { __builtin_prefetch(&fRefCount); }
 
   TGlyphClassFlags Flags() const { return fFlags; }
   // The sub-class list is made on first non-const use (most classes have
