@@ -479,6 +479,8 @@ void TGlyphClassList::Assign(const TGlyphClassList& aSource) {
   fFeatureSet->DetachAllClasses();
   Clear();
   fSingles.clear();
+  fSinglesExact = false;
+  fKeptSingles.reset();
   for (const TGlyphClass* source : aSource.fItems) {
     auto cls = std::make_unique<TGlyphClass>(fFeatureSet, source->Source());
     cls->AssignByValue(*source);
@@ -525,6 +527,9 @@ void TGlyphClassList::Detach(TGlyphClass* aClass) {
   for (TGlyphClass* cls : fItems)
     if (cls != aClass && std::as_const(*cls).SubClasses().Count() > 0) cls->SubClasses().RemoveAll(aClass);
   std::replace(fSingles.begin(), fSingles.end(), aClass, static_cast<TGlyphClass*>(nullptr));
+  // A later single class of the same glyph would have taken the slot.
+  fSinglesExact = false;
+  fKeptSingles.reset();
   fClassIndex.clear();
   fIndexedCount = 0;
 }
@@ -573,12 +578,36 @@ void TGlyphClassList::CleanClasses(TGlyphClassCleanFlags aFlags) {
 // ---- fast glyph-id mode --------------------------------------------------------------
 
 void TGlyphClassList::BeginFastGlyphId() {
-  if (!IsInFastGlyphId()) RebuildSingles();
+  if (!IsInFastGlyphId() && !TakeKeptSingles()) RebuildSingles();
   ++fSinglesInSync;
 }
 
 void TGlyphClassList::EndFastGlyphId() {
-  if (fSinglesInSync > 0) --fSinglesInSync;
+  if (fSinglesInSync > 0 && --fSinglesInSync == 0) KeepSingles();
+}
+
+void TGlyphClassList::KeepSingles() {
+  fKeptSingles.reset();
+  const TFontContainer* font = fFeatureSet->FontContainer();
+  if (!fSinglesExact || !font || font->DirtyGlyphIndexes() || font->IndexEpoch() != fSinglesEpoch) return;
+  auto kept = std::make_unique<TKeptSingles>();
+  kept->Items.assign(fItems.begin(), fItems.end());
+  kept->Font = font;
+  kept->IndexEpoch = font->IndexEpoch();
+  kept->EditEpoch = TGlyphClass::WatchEdits();
+  fKeptSingles = std::move(kept);
+}
+
+bool TGlyphClassList::TakeKeptSingles() {
+  const std::unique_ptr<TKeptSingles> kept = std::move(fKeptSingles);
+  const TFontContainer* font = fFeatureSet->FontContainer();
+  if (!kept || kept->Font != font || !font || kept->IndexEpoch != font->IndexEpoch() ||
+      kept->EditEpoch != TGlyphClass::EditEpoch() || kept->Items.size() != fItems.size() ||
+      !std::equal(kept->Items.begin(), kept->Items.end(), fItems.begin()))
+    return false;
+  // RebuildSingles starts the name set afresh: names may have changed.
+  ForgetFastNames();
+  return true;
 }
 
 void TGlyphClassList::BeginClassIndex() {
@@ -597,8 +626,13 @@ void TGlyphClassList::EndClassIndex() {
 
 void TGlyphClassList::RebuildSingles() {
   ForgetFastNames();
+  fKeptSingles.reset();
   TFontContainer* font = fFeatureSet->FontContainer();
   fSingles.assign(font ? static_cast<size_t>(font->GlyphCount()) : 0, nullptr);
+  // Classes made while the mode is on enter the table at their glyph's
+  // position, which is its index while the font's indexes are current.
+  fSinglesExact = font && !font->DirtyGlyphIndexes();
+  fSinglesEpoch = font ? font->IndexEpoch() : 0;
   // Every single class's glyph is asked for its index; the glyph objects lie
   // far apart, so each is fetched a few classes ahead.
   constexpr size_t kAhead = 8;
@@ -611,6 +645,11 @@ void TGlyphClassList::RebuildSingles() {
     if (!cls->IsSingleClass()) continue;
     const int32_t index = cls->PrimaryGlyphIndex();
     if (index < 0) continue;
+    // A glyph of another font (or at a stale index) could change its index
+    // unseen.
+    if (fSinglesExact && (!font->ValidGlyphId(index) ||
+                          font->List()[static_cast<size_t>(index)] != std::as_const(*cls).Glyphs().Items()[0]))
+      fSinglesExact = false;
     if (static_cast<size_t>(index) >= fSingles.size()) fSingles.resize(static_cast<size_t>(index) + 1, nullptr);
     // The first class of a glyph, as the searches answer.
     if (!fSingles[static_cast<size_t>(index)]) fSingles[static_cast<size_t>(index)] = cls;
@@ -623,6 +662,8 @@ void TGlyphClassList::LoadFromProjectStream(TStream& aStream, uint32_t aVersion)
   fFeatureSet->DetachAllClasses();
   Clear();
   fSingles.clear();
+  fSinglesExact = false;
+  fKeptSingles.reset();
   const int32_t count = ReadInteger(aStream);
   // A class payload holds at least its name, comment, source and count.
   if (count < 0 || int64_t{count} * 13 > aStream.Remaining())

@@ -197,6 +197,28 @@ private:
 
   int32_t fSinglesInSync = 0;
   std::vector<TGlyphClass*> fSingles;
+  // Whether fSingles is what RebuildSingles would make of the classes
+  // listed: every single class entered holds the font's own glyph at its
+  // index, and no class left the list while the mode was on.
+  bool fSinglesExact = false;
+  // The font's index epoch when fSingles was made.
+  uint64_t fSinglesEpoch = 0;
+  // What fSingles was made from when the last fast mode ended, so that the
+  // next one can take the table over (instead of fetching every single
+  // class's glyph again) while none of it changed: the classes listed, the
+  // font, its index epoch and the class edit epoch.
+  struct TKeptSingles {
+    std::vector<TGlyphClass*> Items;
+    const TFontContainer* Font = nullptr;
+    uint64_t IndexEpoch = 0;
+    uint64_t EditEpoch = 0;
+  };
+  std::unique_ptr<TKeptSingles> fKeptSingles;
+  // Keeps fSingles for the next fast mode when it is exact.
+  void KeepSingles();
+  // Takes the table kept by KeepSingles over when nothing it was made from
+  // changed since; false (dropping what was kept) otherwise.
+  bool TakeKeptSingles();
   mutable std::unordered_set<std::string> fFastNames;
   // The first characters of the names in fFastNames.
   mutable std::array<bool, 256> fFastNameFirsts{};

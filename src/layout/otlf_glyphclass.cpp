@@ -32,7 +32,7 @@ void CountGlyphs(const TGlyphContainerList& aGlyphs) {
 TGlyphClass::TGlyphClass(TOpenTypeFeatureSet* aFeatureSet, TGlyphClassSource aSource)
     : TAbstractFeatureSetObject(aFeatureSet), fSource(aSource) {}
 
-TGlyphClass::~TGlyphClass() = default;
+TGlyphClass::~TGlyphClass() { NoteEdit(); }
 
 TGlyphClassReferenceList& TGlyphClass::SubClasses() {
   if (!fSubClasses) fSubClasses = std::make_unique<TGlyphClassReferenceList>(fFeatureSet);
@@ -53,6 +53,7 @@ TGlyphContainer* TGlyphClass::GlyphOrDefault(int32_t aIndex) const {
 }
 
 void TGlyphClass::SetGlyphs(std::vector<TGlyphContainer*> aGlyphs) {
+  NoteEdit();
   fGlyphs.Clear();
   for (TGlyphContainer* glyph : aGlyphs) fGlyphs.Add(glyph);
 }
@@ -129,11 +130,13 @@ void TGlyphClass::RemoveDupes() {
 
 void TGlyphClass::AddByClass(const TGlyphClass& aOther) {
   const std::vector<TGlyphContainer*> glyphs = aOther.fGlyphs.Items().ToVector();
+  NoteEdit();
   for (TGlyphContainer* glyph : glyphs) fGlyphs.Add(glyph);
   fUniqueState = TClassUniqueState::cusUnknown;
 }
 
 void TGlyphClass::AddGlyphByID(int32_t aIndex) {
+  NoteEdit();
   fGlyphs.Add(GlyphOrDefault(aIndex));
   fUniqueState = TClassUniqueState::cusUnknown;
 }
@@ -147,19 +150,27 @@ void TGlyphClass::AddGlyphsByID(const GlyphID* aIds, size_t aCount) {
   if (aCount == 0) return;
   TFontContainer* font = Font();
   if (!font) throw EFeatureSetException("A glyph class without a font has no glyphs");
+  NoteEdit();
   fGlyphs.Reserve(static_cast<size_t>(fGlyphs.Count()) + aCount);
   for (size_t i = 0; i < aCount; ++i) fGlyphs.Add(font->Items(font->ValidGlyphId(aIds[i]) ? aIds[i] : 0));
   fUniqueState = TClassUniqueState::cusUnknown;
 }
 
-void TGlyphClass::AddUniqueByGlyph(TGlyphContainer* aGlyph) { fGlyphs.AddUnique(aGlyph); }
+void TGlyphClass::AddUniqueByGlyph(TGlyphContainer* aGlyph) {
+  NoteEdit();
+  fGlyphs.AddUnique(aGlyph);
+}
 
 void TGlyphClass::AddUniqueByClass(const TGlyphClass& aOther) {
   const std::vector<TGlyphContainer*> glyphs = aOther.fGlyphs.Items().ToVector();
+  NoteEdit();
   for (TGlyphContainer* glyph : glyphs) fGlyphs.AddUnique(glyph);
 }
 
-void TGlyphClass::AddUniqueGlyphByID(int32_t aIndex) { fGlyphs.AddUnique(GlyphOrDefault(aIndex)); }
+void TGlyphClass::AddUniqueGlyphByID(int32_t aIndex) {
+  NoteEdit();
+  fGlyphs.AddUnique(GlyphOrDefault(aIndex));
+}
 
 void TGlyphClass::AssignByValue(const TGlyphClass& aOther) {
   std::vector<TGlyphContainer*> glyphs;
@@ -232,6 +243,7 @@ std::string TGlyphClass::GetDisplayName() const {
 void TGlyphClass::DoAssign(const TAbstractFeatureSetObject& aSource) {
   TAbstractFeatureSetObject::DoAssign(aSource);
   const auto& source = dynamic_cast<const TGlyphClass&>(aSource);
+  NoteEdit();
   fSource = source.fSource;
   fGlyphs.Assign(source.fGlyphs);
   fUniqueState = source.fUniqueState;
@@ -258,6 +270,7 @@ void TGlyphClass::LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion)
       if (!font || !font->ValidGlyphId(index)) throw EReadException(Format("Invalid glyph index (%d)", {index}));
       glyphs.push_back(font->Items(index));
     }
+    NoteEdit();
     fSource = static_cast<TGlyphClassSource>(source);
     SetGlyphs(std::move(glyphs));
     fUniqueState = TClassUniqueState::cusUnknown;

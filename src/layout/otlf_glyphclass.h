@@ -15,6 +15,7 @@
 // duplicates) use each glyph's reference counter as scratch space, so they
 // overwrite the counters of the glyphs they touch.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -88,8 +89,15 @@ public:
   TGlyphClassReferenceList& SubClasses();
   const TGlyphClassReferenceList& SubClasses() const;
   TGlyphClassSource Source() const { return fSource; }
-  void SetSource(TGlyphClassSource aSource) { fSource = aSource; }
-  TGlyphContainerList& Glyphs() { return fGlyphs; }
+  void SetSource(TGlyphClassSource aSource) {
+    NoteEdit();
+    fSource = aSource;
+  }
+  // The glyphs for changing (counted as an edit, see EditEpoch).
+  TGlyphContainerList& Glyphs() {
+    NoteEdit();
+    return fGlyphs;
+  }
   const TGlyphContainerList& Glyphs() const { return fGlyphs; }
   // The glyph index of the first glyph; -1 for an empty class.
   int32_t PrimaryGlyphIndex() const;
@@ -148,8 +156,8 @@ public:
   // Sets every glyph's computed type and raises its computed component
   // count to aCompCount when that is larger.
   void SetOTTypeCalc(TGlyphOpenTypeType aType, int32_t aCompCount);
-  void SortByCodePoint() { fGlyphs.SortByCodePoint(); }
-  void SortByGlyphId() { fGlyphs.SortByGlyphId(); }
+  void SortByCodePoint() { Glyphs().SortByCodePoint(); }
+  void SortByGlyphId() { Glyphs().SortByGlyphId(); }
   // Adds kgfHasGlyphsDeleting when some glyph is pending deletion, and
   // kgfMarkedForDeletion too when all are; never removes a flag.
   void CalculateClassDeletionFlags();
@@ -172,6 +180,19 @@ public:
   void SaveToUndoStream(TStream& aStream) const override;
   void LoadFromUndoStream(TStream& aStream) override;
 
+  // Edits of classes, for a class list that keeps what it learned about its
+  // one-glyph classes from one table read to the next: a change of a
+  // class's source or glyphs (or the non-const Glyphs(), which allows one)
+  // and the end of a class are edits. WatchEdits answers the current edit
+  // epoch; the epoch moves on at the first edit after that call, on any
+  // thread and of any class, so an unchanged epoch means that no class was
+  // edited since.
+  static uint64_t WatchEdits() {
+    sEditWatched.store(true, std::memory_order_relaxed);
+    return sEditEpoch.load(std::memory_order_relaxed);
+  }
+  static uint64_t EditEpoch() { return sEditEpoch.load(std::memory_order_relaxed); }
+
 protected:
   // The glyph's name for a gcsSingle class holding one; else "@" + name.
   std::string GetDisplayName() const override;
@@ -185,6 +206,16 @@ private:
   // The font's glyph of aIndex, glyph 0 for an index it does not have.
   TGlyphContainer* GlyphOrDefault(int32_t aIndex) const;
   void SetGlyphs(std::vector<TGlyphContainer*> aGlyphs);
+  // Counts an edit while some list watches (a load and a test otherwise).
+  static void NoteEdit() {
+    if (sEditWatched.load(std::memory_order_relaxed)) {
+      sEditWatched.store(false, std::memory_order_relaxed);
+      sEditEpoch.fetch_add(1, std::memory_order_relaxed);
+    }
+  }
+
+  static inline std::atomic<bool> sEditWatched{false};
+  static inline std::atomic<uint64_t> sEditEpoch{0};
 
   TGlyphClassFlags fFlags;
   std::unique_ptr<TGlyphClassReferenceList> fSubClasses;

@@ -1110,6 +1110,9 @@ public:
   // Stores each glyph's position as its index when they may be stale.
   void UpdateIndexes();
   bool DirtyGlyphIndexes() const { return fDirtyGlyphIndexes; }
+  // Moves on whenever the glyphs' stored indexes are set anew (an unchanged
+  // value: no glyph of the font has changed its index).
+  uint64_t IndexEpoch() const { return fIndexEpoch; }
 
   // The feature set prepares for removing the glyphs pending deletion (its
   // classes and lookups compute their deletion flags).

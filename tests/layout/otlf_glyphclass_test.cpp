@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -472,6 +473,57 @@ TEST_F(GlyphClassTest, FastModeSeesGlyphsAddedMeanwhile) {
   EXPECT_EQ(Names(Classes().ForceByGlyphId(16)), std::vector<std::string>{"late"});
   Classes().EndFastGlyphId();
   EXPECT_FALSE(Classes().IsInFastGlyphId());
+}
+
+// A fast mode takes over the table of one-glyph classes the last one left
+// only while nothing it was made from changed in between: after each change
+// the table answers as the plain search does.
+TEST_F(GlyphClassTest, FastModeTakesOverTheLastTableOnlyWhileUnchanged) {
+  struct TCase {
+    const char* Change;
+    std::function<void(std::vector<TGlyphClass*>&)> Apply;
+  };
+  const TCase cases[] = {
+      {"nothing", [](std::vector<TGlyphClass*>&) {}},
+      {"a class's glyph replaced",
+       [&](std::vector<TGlyphClass*>& aMade) {
+         aMade[0]->Glyphs().Clear();
+         aMade[0]->Glyphs().Add(G("d"));
+       }},
+      {"a class no longer single", [](std::vector<TGlyphClass*>& aMade) { aMade[1]->SetSource(Src::gcsFont); }},
+      {"a class taken out of the list", [&](std::vector<TGlyphClass*>& aMade) { delete Classes().Extract(aMade[2]); }},
+      {"two classes of one glyph swapped",
+       [&](std::vector<TGlyphClass*>&) { Classes().Exchange(2, Classes().Count() - 1); }},
+      {"the glyphs renumbered",
+       [&](std::vector<TGlyphClass*>&) {
+         fFont.MoveGlyph(1, 4);
+         fFont.UpdateIndexes();
+       }},
+  };
+  const auto answers = [&] {
+    std::vector<TGlyphClass*> found;
+    for (int32_t id = 0; id < 16; ++id) {
+      TGlyphClass* cls = nullptr;
+      Classes().FindByGlyphId(id, cls);
+      found.push_back(cls);
+    }
+    return found;
+  };
+  for (const TCase& c : cases) {
+    Classes().BeginFastGlyphId();
+    std::vector<TGlyphClass*> made;
+    for (const int32_t id : {1, 2, 3}) made.push_back(Classes().ForceByGlyphId(id));
+    Classes().EndFastGlyphId();
+    Make({"c"}, Src::gcsSingle);
+    Classes().BeginFastGlyphId();
+    Classes().EndFastGlyphId();
+    c.Apply(made);
+    const std::vector<TGlyphClass*> plain = answers();
+    Classes().BeginFastGlyphId();
+    EXPECT_EQ(answers(), plain) << c.Change;
+    Classes().EndFastGlyphId();
+    while (Classes().Count() > 0) Classes().RemoveClass(Classes().Get(0));
+  }
 }
 
 // Many ids at once make and find the classes one call per id would: in the
