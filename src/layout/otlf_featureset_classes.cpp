@@ -203,40 +203,42 @@ bool TGlyphClassList::ForceByClass(TGlyphClass*& aClass) {
   return true;
 }
 
-std::unique_ptr<TGlyphClass> TGlyphClassList::NewSingle(TGlyphContainer* aGlyph) const {
+std::unique_ptr<TGlyphClass> TGlyphClassList::NewSingle(TGlyphContainer* aGlyph, bool aFreeNames) const {
   auto cls = std::make_unique<TGlyphClass>(fFeatureSet, TGlyphClassSource::gcsSingle);
   cls->Glyphs().Add(aGlyph);
-  if (!NameFreeSingle(cls.get(), aGlyph)) CreateUniqueClassName(cls.get(), kNoPrefix);
-  return cls;
-}
-
-bool TGlyphClassList::NameFreeSingle(TGlyphClass* aClass, const TGlyphContainer* aGlyph) const {
-  // CreateUniqueClassName's answer without its general steps, for the case
-  // met once per glyph while a table is read: the fast mode, a font that
-  // is not read-only, a name left after trimming, and no listed name
-  // starting with '_' (so "_" + the name is free).
-  if (!IsInFastGlyphId()) return false;
-  const TFontContainer* font = fFeatureSet->FontContainer();
-  if (font && font->IsReadOnly()) return false;
+  // CreateUniqueClassName's answer without its general steps when "_" + the
+  // trimmed glyph name is free (see SinglesNameFreely) and not empty.
   const std::string& glyph = aGlyph->Name();
   size_t b, e;
   TrimmedBounds(glyph, b, e);
-  if (b == e) return false;
+  if (aFreeNames && b != e)
+    cls->SetNameFrom('_', glyph, b, e);
+  else
+    CreateUniqueClassName(cls.get(), kNoPrefix);
+  return cls;
+}
+
+void TGlyphClassList::AddSingle(TGlyphClass* aClass) {
+  Add(aClass);
+  // The name set has nothing to learn from a single class: when it had
+  // seen every class before this one, it has seen this one too (instead of
+  // reading it again, no longer in the cache, when it next catches up).
+  if (fFastNamesScanned + 1 == fItems.size()) fFastNamesScanned = fItems.size();
+}
+
+bool TGlyphClassList::SinglesNameFreely() const {
+  if (!IsInFastGlyphId()) return false;
+  const TFontContainer* font = fFeatureSet->FontContainer();
+  if (font && font->IsReadOnly()) return false;
   SyncFastNames();
-  if (fFastNameFirsts[static_cast<uint8_t>('_')]) return false;
-  std::string name;
-  name.reserve(1 + (e - b));
-  name += '_';
-  name.append(glyph, b, e - b);
-  aClass->SetName(std::move(name));
-  return true;
+  return !fFastNameFirsts[static_cast<uint8_t>('_')];
 }
 
 TGlyphClass* TGlyphClassList::ForceByGlyph(TGlyphContainer* aGlyph) {
   if (FastSingleSlot(aGlyph)) return ForceByGlyphId(aGlyph->GlyphIndex());
   TGlyphClass* cls = nullptr;
   if (FindByGlyph(aGlyph, cls)) return cls;
-  cls = NewSingle(aGlyph).release();
+  cls = NewSingle(aGlyph, SinglesNameFreely()).release();
   Add(cls);
   return cls;
 }
@@ -254,12 +256,12 @@ TGlyphClass* TGlyphClassList::ForceByGlyphId(int32_t aIndex) {
     if (static_cast<size_t>(aIndex) >= fSingles.size()) fSingles.resize(static_cast<size_t>(aIndex) + 1, nullptr);
     cls = fSingles[static_cast<size_t>(aIndex)];
     if (!cls) {
-      cls = NewSingle(font->Items(aIndex)).release();
-      Add(cls);
+      cls = NewSingle(font->List()[static_cast<size_t>(aIndex)], SinglesNameFreely()).release();
+      AddSingle(cls);
       fSingles[static_cast<size_t>(aIndex)] = cls;
     }
   } else if (!FindByGlyphId(aIndex, cls)) {
-    cls = NewSingle(font->Items(aIndex)).release();
+    cls = NewSingle(font->List()[static_cast<size_t>(aIndex)], false).release();
     Add(cls);
   }
   TPerformanceManager::PauseTimer(kTimer);
@@ -285,20 +287,23 @@ void TGlyphClassList::ForceByGlyphIds(const int32_t* aIds, size_t aCount, TGlyph
     const int32_t index = font->ValidGlyphId(aIds[i]) ? aIds[i] : 0;
     if (static_cast<size_t>(index) >= fSingles.size()) fSingles.resize(static_cast<size_t>(index) + 1, nullptr);
     aClasses[i] = fSingles[static_cast<size_t>(index)];
-    if (!aClasses[i]) pending.push_back({i, index, font->Items(index)});
+    if (!aClasses[i]) pending.push_back({i, index, font->List()[static_cast<size_t>(index)]});
   }
   // Then the missing ones in order (a glyph named twice gets its class the
   // first time). Naming a class reads its glyph's name from a glyph object
   // that is rarely in the cache: asking for it a few classes ahead lets the
   // fetches overlap instead of stalling one after the other.
+  // Making single classes leaves the names that decide how they are named
+  // as they are, so that is settled once for all of them.
+  const bool freeNames = !pending.empty() && SinglesNameFreely();
   constexpr size_t kAhead = 8;
   for (size_t k = 0; k < std::min(pending.size(), kAhead); ++k) PrefetchGlyph(pending[k].Glyph);
   for (size_t k = 0; k < pending.size(); ++k) {
     if (k + kAhead < pending.size()) PrefetchGlyph(pending[k + kAhead].Glyph);
     TGlyphClass*& slot = fSingles[static_cast<size_t>(pending[k].Index)];
     if (!slot) {
-      slot = NewSingle(pending[k].Glyph).release();
-      Add(slot);
+      slot = NewSingle(pending[k].Glyph, freeNames).release();
+      AddSingle(slot);
     }
     aClasses[pending[k].Position] = slot;
   }

@@ -170,11 +170,16 @@ private:
   // Drops every reference to aClass that the list and the set keep.
   void Detach(TGlyphClass* aClass);
   void DeleteClass(int32_t aIndex);
-  std::unique_ptr<TGlyphClass> NewSingle(TGlyphContainer* aGlyph) const;
-  // Names the one-glyph class aClass of aGlyph as CreateUniqueClassName
-  // would when that needs no search (true); false, leaving it unnamed,
-  // otherwise.
-  bool NameFreeSingle(TGlyphClass* aClass, const TGlyphContainer* aGlyph) const;
+  // A new one-glyph class of aGlyph (not inserted), named as
+  // CreateUniqueClassName names it; aFreeNames is SinglesNameFreely(),
+  // which making single classes does not change.
+  std::unique_ptr<TGlyphClass> NewSingle(TGlyphContainer* aGlyph, bool aFreeNames) const;
+  // Whether "_" + a glyph's name is free for its single class with no
+  // search: the fast mode, a font that is not read-only and no listed name
+  // starting with '_'.
+  bool SinglesNameFreely() const;
+  // Appends the new single class aClass.
+  void AddSingle(TGlyphClass* aClass);
 
   std::unique_ptr<TGlyphClass> fClass0;
   int32_t fM2BBCounter = 0;

@@ -84,6 +84,11 @@ public:
   void PrefetchRefCount() const { __builtin_prefetch(&fRefCount); }
 
   TGlyphClassFlags Flags() const { return fFlags; }
+  // The name becomes aPrefix followed by aText's characters [aBegin, aEnd).
+  void SetNameFrom(char aPrefix, const std::string& aText, size_t aBegin, size_t aEnd) {
+    fName.assign(1, aPrefix);
+    fName.append(aText, aBegin, aEnd - aBegin);
+  }
   // The sub-class list is made on first non-const use (most classes have
   // none); until then the const view is a shared empty list.
   TGlyphClassReferenceList& SubClasses();
