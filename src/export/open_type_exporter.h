@@ -369,7 +369,13 @@ private:
   // Raises FontException naming the first glyph with a mask contour.
   void RejectMaskContours();
   void BuildCmap(TTableCmap& aCmap);
-  void BuildLayoutTables();
+  // The writing of the layout tables' data, set up by BuildLayoutTables.
+  struct TLayoutWriting;
+  // Splits the features and adds the GSUB, GPOS and GDEF tables the file
+  // holds. Writes their data, or with aDeferred leaves that to aDeferred's
+  // Run (on any one thread, while nothing else reads or changes the feature
+  // set, the axes or the masters).
+  void BuildLayoutTables(TLayoutWriting* aDeferred);
 
   TFontContainer& fFontContainerOrg;
   std::unique_ptr<TFontContainer> fFontContainer;

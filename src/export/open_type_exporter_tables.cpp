@@ -4,8 +4,11 @@
 // options keep (DropColorTables) and the raw tables (CopyRawTables).
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "export/open_type_exporter.h"
 #include "fontdata/table_name.h"
@@ -72,7 +75,55 @@ T& AddTable(TFontTables& aTables, const char* aTag) {
 
 TMemoryStream& StreamOf(TFontTable& aTable) { return static_cast<TStreamTable&>(aTable).MemoryStream(); }
 
+// Runs aAside on a thread of its own while aHere runs on the calling one;
+// returns when both have ended. What aAside raised is raised again first,
+// else what aHere raised. Without a thread to start, aAside runs first.
+template <class TAside, class THere>
+void RunBeside(const TAside& aAside, const THere& aHere) {
+  std::exception_ptr asideError;
+  std::thread thread;
+  try {
+    thread = std::thread([&] {
+      try {
+        aAside();
+      } catch (...) {
+        asideError = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {
+    aAside();
+    aHere();
+    return;
+  }
+  std::exception_ptr hereError;
+  try {
+    aHere();
+  } catch (...) {
+    hereError = std::current_exception();
+  }
+  thread.join();
+  if (asideError) std::rethrow_exception(asideError);
+  if (hereError) std::rethrow_exception(hereError);
+}
+
 }  // namespace
+
+struct TOpenTypeExporter::TLayoutWriting {
+  std::unique_ptr<TOpenTypeFeatureSplitter> Splitter;
+  TAppSettings Settings;
+  // The tables' streams; null for a table the file does not hold.
+  TStream* GSUB = nullptr;
+  TStream* GPOS = nullptr;
+  TStream* GDEF = nullptr;
+  bool Done = false;
+
+  void Run() {
+    Done = true;
+    if (GSUB) Splitter->GSUBSet().SaveToFontStream(*GSUB, &Settings);
+    if (GPOS) Splitter->GPOSSet().SaveToFontStream(*GPOS, &Settings);
+    if (GDEF) Splitter->FeatureSet().SaveToFontGDEFStream(*GDEF);
+  }
+};
 
 TVarInstance* TOpenTypeExporter::DefaultNamedInstance() const {
   TFontMaster* master = fFontContainer->FontMasters().DefaultMaster();
@@ -449,37 +500,53 @@ void TOpenTypeExporter::BuildTables() {
   if (font.IsVariable()) write(nameOf(25), 25);
   font.FeatureSet().FeatureParams().AddToName(name, font.FeatureSet().Features());
 
-  // B3: layout tables.
-  BuildLayoutTables();
+  // B3: layout tables. A variable TrueType font writes their data on a
+  // thread of its own beside gvar (which reads the glyphs' layers, the
+  // axes and the masters, as the layout writing does, and changes only the
+  // layers' interpolation caches); what comes between changes nothing the
+  // layout writing reads.
+  const bool variable = fOptions.ExportVar == TExportVar::evVariable && font.IsVariable();
+  TLayoutWriting layout;
+  const bool besideGvar = variable && !asCFF;
+  BuildLayoutTables(besideGvar ? &layout : nullptr);
 
   // B4: variation tables.
-  CheckAborted();
-  Progress("Collecting variable font data", 47, true);
-  const bool variable = fOptions.ExportVar == TExportVar::evVariable && font.IsVariable();
-  if (!variable) font.RemoveVar();
   TVarExporter writer(font);
-  if (font.VariationAxes().Count() > 0) {
-    font.VariationAxes().AddToName(name.NameList);
-    font.StyleAttributes().AddToName(name.NameList);
-    writer.SaveToStreamSTAT(StreamOf(AddTable<TTableSTAT>(fFontTables, "STAT")));
-  }
-  if (variable) {
-    font.VarInstances().AddToName(name.NameList);
-    font.VariationAxes().Optimize();
-    Progress("Collecting variable font data.", 50, true);
-    if (font.VariationAxes().HasAxisValueMaps())
-      writer.SaveToStreamAvar(StreamOf(AddTable<TTableAvar>(fFontTables, "avar")));
-    Progress("Collecting variable font data..", 54, true);
-    writer.SaveToStreamFvar(StreamOf(AddTable<TTableFvar>(fFontTables, "fvar")));
-    Progress("Collecting variable font data...", 58, true);
-    if (!asCFF) writer.SaveToStreamGvar(StreamOf(AddTable<TTableGvar>(fFontTables, "gvar")));
-    Progress("Collecting variable font data....", 62, true);
-    if (asCFF) writer.SaveToStreamHVAR(StreamOf(AddTable<TTableHVAR>(fFontTables, "HVAR")));
-    font.FontMasters().NormalizeCaret();
-    Progress("Collecting variable font data.....", 63, true);
-    if (font.FontMasters().HasVariableMetrics())
-      writer.SaveToStreamMVAR(StreamOf(AddTable<TTableMVAR>(fFontTables, "MVAR")));
-    Progress("Collecting variable font data......", 63, true);
+  try {
+    CheckAborted();
+    Progress("Collecting variable font data", 47, true);
+    if (!variable) font.RemoveVar();
+    if (font.VariationAxes().Count() > 0) {
+      font.VariationAxes().AddToName(name.NameList);
+      font.StyleAttributes().AddToName(name.NameList);
+      writer.SaveToStreamSTAT(StreamOf(AddTable<TTableSTAT>(fFontTables, "STAT")));
+    }
+    if (variable) {
+      font.VarInstances().AddToName(name.NameList);
+      font.VariationAxes().Optimize();
+      Progress("Collecting variable font data.", 50, true);
+      if (font.VariationAxes().HasAxisValueMaps())
+        writer.SaveToStreamAvar(StreamOf(AddTable<TTableAvar>(fFontTables, "avar")));
+      Progress("Collecting variable font data..", 54, true);
+      writer.SaveToStreamFvar(StreamOf(AddTable<TTableFvar>(fFontTables, "fvar")));
+      Progress("Collecting variable font data...", 58, true);
+      if (!asCFF) {
+        TMemoryStream& gvar = StreamOf(AddTable<TTableGvar>(fFontTables, "gvar"));
+        RunBeside([&] { layout.Run(); }, [&] { writer.SaveToStreamGvar(gvar); });
+      }
+      Progress("Collecting variable font data....", 62, true);
+      if (asCFF) writer.SaveToStreamHVAR(StreamOf(AddTable<TTableHVAR>(fFontTables, "HVAR")));
+      font.FontMasters().NormalizeCaret();
+      Progress("Collecting variable font data.....", 63, true);
+      if (font.FontMasters().HasVariableMetrics())
+        writer.SaveToStreamMVAR(StreamOf(AddTable<TTableMVAR>(fFontTables, "MVAR")));
+      Progress("Collecting variable font data......", 63, true);
+    }
+  } catch (...) {
+    // The layout writing came first: what it raises is raised instead.
+    const std::exception_ptr error = std::current_exception();
+    if (besideGvar && !layout.Done) layout.Run();
+    std::rethrow_exception(error);
   }
   fWarnings.insert(fWarnings.end(), writer.Warnings().begin(), writer.Warnings().end());
   Progress(65);
@@ -501,13 +568,16 @@ void TOpenTypeExporter::BuildTables() {
   Progress(66);
 }
 
-void TOpenTypeExporter::BuildLayoutTables() {
+void TOpenTypeExporter::BuildLayoutTables(TLayoutWriting* aDeferred) {
   TOpenTypeFeatureSet& features = fFontContainer->FeatureSet();
   CheckAborted();
   Progress("Collecting OpenType layout features", 22, true);
   fFeatureTags.clear();
   features.PrepareBeforeSplit();
-  TOpenTypeFeatureSplitter splitter(features);
+  TLayoutWriting own;
+  TLayoutWriting& writing = aDeferred ? *aDeferred : own;
+  writing.Splitter = std::make_unique<TOpenTypeFeatureSplitter>(features);
+  TOpenTypeFeatureSplitter& splitter = *writing.Splitter;
   splitter.Split();
   Progress(23);
   TOpenTypeFeatureSet& gsub = splitter.GSUBSet();
@@ -520,24 +590,25 @@ void TOpenTypeExporter::BuildLayoutTables() {
       if (std::find(fFeatureTags.begin(), fFeatureTags.end(), tag) == fFeatureTags.end()) fFeatureTags.push_back(tag);
     }
   std::sort(fFeatureTags.begin(), fFeatureTags.end());
-  TAppSettings settings;
-  settings.FontExportCompressOTLF = fOptions.CompressOTLF;
+  writing.Settings.FontExportCompressOTLF = fOptions.CompressOTLF;
   bool written = false;
-  auto writePart = [&]<class T>(TOpenTypeFeatureSet& aPart, const char* aTag, int aPercent) {
+  auto writePart = [&]<class T>(TOpenTypeFeatureSet& aPart, const char* aTag, int aPercent) -> TStream* {
     CheckAborted();
-    if (aPart.Scripts().Count() == 0) return;
+    if (aPart.Scripts().Count() == 0) return nullptr;
     T& table = AddTable<T>(fFontTables, aTag);
     table.SetMaxContext(aPart.GetMaxContext());
     Progress(aPercent);
-    aPart.SaveToFontStream(table.Data(), &settings);
+    if (!aDeferred) aPart.SaveToFontStream(table.Data(), &writing.Settings);
     written = true;
+    return &table.Data();
   };
-  writePart.operator()<TTableGSUB>(gsub, "GSUB", 25);
-  writePart.operator()<TTableGPOS>(gpos, "GPOS", 35);
+  writing.GSUB = writePart.operator()<TTableGSUB>(gsub, "GSUB", 25);
+  writing.GPOS = writePart.operator()<TTableGPOS>(gpos, "GPOS", 35);
   CheckAborted();
   if (written) {
     Progress(45);
-    features.SaveToFontGDEFStream(AddTable<TTableGDEF>(fFontTables, "GDEF").Data());
+    writing.GDEF = &AddTable<TTableGDEF>(fFontTables, "GDEF").Data();
+    if (!aDeferred) features.SaveToFontGDEFStream(*writing.GDEF);
   }
   Progress(46);
 }

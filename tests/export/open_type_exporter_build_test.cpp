@@ -54,6 +54,22 @@ std::string Bytes(TMemoryStream& aStream) {
   return std::string(reinterpret_cast<const char*>(aStream.Memory()), size_t(aStream.Size()));
 }
 
+// Exports with an abort at progress report aAt (counted from 1): true when
+// the export raised ETTFExportAborted, false when it ended normally.
+bool AbortedAtReport(TOpenTypeExporter& aExporter, int aAt) {
+  int seen = 0;
+  aExporter.SetOnProgress([&](TOpenTypeExporter* aSender, const std::string&, int, bool) {
+    if (++seen == aAt) aSender->Abort();
+  });
+  TMemoryStream stream;
+  try {
+    aExporter.ExportToStream(stream);
+  } catch (const ETTFExportAborted&) {
+    return true;
+  }
+  return false;
+}
+
 template <class F>
 std::string MessageOf(F&& aCall) {
   try {
@@ -274,6 +290,35 @@ void AddExportableVarFixture(TFontContainer& aFont, TVariationAxis*& aWght, TVar
     TVariationMetrics& metrics = aFont.FontMasters().Items(i).Metrics();
     metrics.f_hcld = -std::abs(metrics.f_hcld);
   }
+}
+
+// A variable TrueType font writes its layout tables beside gvar: an abort
+// at any progress report still ends the export with ETTFExportAborted (the
+// layout writing finished or joined first), and the export after the
+// aborted ones writes the same bytes as the first.
+TEST_F(ExportBuild, AnAbortAtAnyPhaseOfAVariableFontEndsTheExport) {
+  const std::string source = std::string(VC_TEST_DATA_DIR) + "/export/featurevars.ttf";
+  Import(source.c_str());
+  ASSERT_TRUE(Font().IsVariable());
+  options = TCustomTTFExportOptions();
+  options.ExportVar = TExportVar::evVariable;
+  options.ExcludeUnusedGlyphs = false;
+  int reports = 0;
+  auto exporter = MakeExporter();
+  exporter->SetOnProgress([&](TOpenTypeExporter*, const std::string&, int, bool) { ++reports; });
+  TMemoryStream first;
+  exporter->ExportToStream(first);
+  ASSERT_NE(exporter->FontTables().TableByName(TTag("GSUB")), nullptr);
+  ASSERT_NE(exporter->FontTables().TableByName(TTag("gvar")), nullptr);
+  for (int at = 1; at < reports - 1; ++at) {
+    SCOPED_TRACE(at);
+    exporter = MakeExporter();
+    EXPECT_TRUE(AbortedAtReport(*exporter, at));
+  }
+  exporter = MakeExporter();
+  TMemoryStream again;
+  exporter->ExportToStream(again);
+  EXPECT_EQ(Bytes(again), Bytes(first));
 }
 
 // A static instance of a real variable font: Inter.var's Bold (wght 700)
@@ -762,17 +807,8 @@ TEST_F(ExportSmall, AnAbortAtAnyPhaseEndsTheExport) {
   for (int at = 1; at <= reports; ++at) {
     SCOPED_TRACE(at);
     exporter = MakeExporter();
-    int seen = 0;
-    exporter->SetOnProgress([&](TOpenTypeExporter* aSender, const std::string&, int, bool) {
-      if (++seen == at) aSender->Abort();
-    });
-    TMemoryStream stream;
-    if (at >= reports - 1) {
-      // The last two reports come after the font is written.
-      EXPECT_NO_THROW(exporter->ExportToStream(stream));
-      continue;
-    }
-    EXPECT_THROW(exporter->ExportToStream(stream), ETTFExportAborted);
+    // The last two reports come after the font is written.
+    EXPECT_EQ(AbortedAtReport(*exporter, at), at < reports - 1);
   }
 }
 
