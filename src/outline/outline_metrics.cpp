@@ -1,7 +1,11 @@
 #include "outline/outline_metrics.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "fontdata/font_data_types_geometry.h"
 #include "fontdata/font_stream_helpers.h"
@@ -33,10 +37,32 @@ std::string TrimControls(const std::string& aText) {
   return aText.substr(first, last - first);
 }
 
-void WriteCheckedSingle(TStream& aStream, double x) {
+float CheckedSingle(double x) {
   const float f = static_cast<float>(x);
   if (!std::isfinite(x) || !std::isfinite(f)) throw EWriteException("A glyph metric does not fit a single");
-  WriteSingle(aStream, f);
+  return f;
+}
+
+template <class T>
+void AppendRaw(std::vector<uint8_t>& aBytes, T aValue) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&aValue);
+  aBytes.insert(aBytes.end(), bytes, bytes + sizeof aValue);
+}
+
+// The formula block as WriteUnicodeString and WriteByte write it, field by
+// field: an empty text (most of them) is its zero length alone.
+void AppendFormulaBlock(std::vector<uint8_t>& aBytes, const std::array<std::string, 6>& aExpressions,
+                        const std::array<TExpressionTarget, 6>& aTargets) {
+  for (const std::string& e : aExpressions) {
+    if (e.empty()) {
+      AppendRaw<uint32_t>(aBytes, 0);
+      continue;
+    }
+    TMemoryStream text;
+    WriteUnicodeString(text, e);
+    aBytes.insert(aBytes.end(), text.Bytes().begin(), text.Bytes().end());
+  }
+  for (const TExpressionTarget t : aTargets) aBytes.push_back(static_cast<uint8_t>(t));
 }
 
 }  // namespace
@@ -260,18 +286,22 @@ TOutlineMetrics::TFormulaBlock TOutlineMetrics::ReadFormulaBlock(TStream& aStrea
 }
 
 void TOutlineMetrics::WriteFormulaBlock(TStream& aStream) const {
-  for (const auto& e : fExpression) WriteUnicodeString(aStream, e);
-  for (auto t : fTarget) WriteByte(aStream, static_cast<uint8_t>(t));
+  std::vector<uint8_t> bytes;
+  AppendFormulaBlock(bytes, fExpression, fTarget);
+  aStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
 void TOutlineMetrics::SaveToStreamVL14(TStream& aStream) const {
-  TMemoryStream buffer;
-  WriteCheckedSingle(buffer, fHorizontalOffset);
-  WriteCheckedSingle(buffer, fAdvanceWidth);
-  WriteCheckedSingle(buffer, fVerticalOffset);
-  WriteCheckedSingle(buffer, fAdvanceHeight);
-  WriteFormulaBlock(buffer);
-  aStream.WriteBuffer(buffer.Bytes().data(), static_cast<int64_t>(buffer.Bytes().size()));
+  // The record is put together here and written at once: a write into a
+  // stream for each field costs more than the field.
+  std::vector<uint8_t> bytes;
+  bytes.reserve(64);
+  AppendRaw(bytes, CheckedSingle(fHorizontalOffset));
+  AppendRaw(bytes, CheckedSingle(fAdvanceWidth));
+  AppendRaw(bytes, CheckedSingle(fVerticalOffset));
+  AppendRaw(bytes, CheckedSingle(fAdvanceHeight));
+  AppendFormulaBlock(bytes, fExpression, fTarget);
+  aStream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
 void TOutlineMetrics::LoadFromStreamVL14(TStream& aStream, int32_t aVersion) {
