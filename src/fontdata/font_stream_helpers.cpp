@@ -449,7 +449,9 @@ void WriteCoordinatePoint(TStream& s, const TCoordinatePoint& p) {
 }
 
 void WriteMatrix(TStream& s, const TCM& m) {
-  for (double v : m) WriteDouble(s, v);
+  // The nine values in one write, each as WriteDouble writes it.
+  static_assert(sizeof(TCM) == 9 * sizeof(double));
+  s.WriteBuffer(m.data(), sizeof(TCM));
 }
 
 void WritePanose(TStream& s, const TPanose& p) {

@@ -1,6 +1,7 @@
 #include "geometry/composite_member.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "fontdata/font_stream_helpers.h"
 #include "geometry/outline_contours.h"
@@ -218,9 +219,15 @@ void TCompositeMember::LoadFromStreamEx(TStream& aStream, uint32_t aVersion) {
 }
 
 void TCompositeMember::SaveToStreamEx(TStream& aStream) const {
-  WriteInteger(aStream, LinkedGlyphIndex());
-  WriteMatrix(aStream, GetMatrix());
-  WriteBoolean(aStream, OppositeDirection);
+  // The glyph index, the matrix and the direction flag in one write, each
+  // as WriteInteger, WriteMatrix and WriteBoolean write it.
+  const int32_t index = LinkedGlyphIndex();
+  const TCM matrix = GetMatrix();
+  uint8_t bytes[sizeof index + sizeof matrix + 1];
+  std::memcpy(bytes, &index, sizeof index);
+  std::memcpy(bytes + sizeof index, matrix.data(), sizeof matrix);
+  bytes[sizeof index + sizeof matrix] = OppositeDirection ? 1 : 0;
+  aStream.WriteBuffer(bytes, sizeof bytes);
   fSmartCoordinates.SaveToStreamVL14(aStream);
 }
 

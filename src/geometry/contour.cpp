@@ -291,14 +291,21 @@ void TContour::LoadFromProjectStream(TStream& StreamData, uint32_t aVersion) {
 }
 
 void TContour::SaveToProjectStream(TStream& StreamData) const {
-  WriteUInt16BE(StreamData, static_cast<int64_t>(fBezierCurve));
-  WriteBoolean(StreamData, fClosed);
-  WriteUInt32BE(StreamData, Count());
-  // All points in one write, each in TTrueTypePoint's project form.
+  // The header (the curve kind, a 16-bit big-endian value; the closed flag;
+  // the 32-bit big-endian point count) and all points in one write, each
+  // point in TTrueTypePoint's project form.
+  constexpr size_t kHeaderBytes = 7;
   constexpr size_t kPointBytes = 18;
+  const auto kind = static_cast<int64_t>(fBezierCurve);
+  const int64_t count = Count();
   thread_local std::vector<uint8_t> bytes;
-  bytes.resize(size_t(Count()) * kPointBytes);
+  bytes.resize(kHeaderBytes + size_t(count) * kPointBytes);
   uint8_t* b = bytes.data();
+  b[0] = uint8_t(kind >> 8);
+  b[1] = uint8_t(kind);
+  b[2] = fClosed ? 1 : 0;
+  for (int k = 0; k < 4; ++k) b[3 + k] = uint8_t(uint32_t(count) >> (24 - 8 * k));
+  b += kHeaderBytes;
   for (const TTrueTypePoint* p : *this) {
     b[0] = 0;
     b[1] = p->OnCurve ? 1 : 0;
@@ -306,7 +313,7 @@ void TContour::SaveToProjectStream(TStream& StreamData) const {
     std::memcpy(b + 10, &p->Coordinate.Y, sizeof(double));
     b += kPointBytes;
   }
-  if (!bytes.empty()) StreamData.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  StreamData.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
 }
 
 // ---------------------------------------------------------------------------

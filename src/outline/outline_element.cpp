@@ -182,9 +182,11 @@ TBaseLayer* TOutlineElement::GetBaseLayer() const {
 }
 
 void TOutlineElement::SaveAttributesToStream(TStream& aStream) const {
-  WriteBoolean(aStream, fMask);
-  WriteBoolean(aStream, IsStroked());
-  if (IsStroked()) WriteStrokeFields(aStream, fStrokeAttrs);
+  // Both flags in one write, each as WriteBoolean writes it.
+  const bool stroked = IsStroked();
+  const uint8_t flags[2] = {uint8_t(fMask ? 1 : 0), uint8_t(stroked ? 1 : 0)};
+  aStream.WriteBuffer(flags, sizeof flags);
+  if (stroked) WriteStrokeFields(aStream, fStrokeAttrs);
 }
 
 void TOutlineElement::LoadAttributesFromStream(TStream& aStream, uint32_t aVersion) {
