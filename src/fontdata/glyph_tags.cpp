@@ -1,5 +1,8 @@
 #include "fontdata/glyph_tags.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "runtime/lists_integerlist.h"
 #include "runtime/streams_stream.h"
 #include "fontdata/font_stream_helpers.h"
@@ -177,8 +180,13 @@ bool TTagObject::EqualsEx(const TTagObject& aTagObject) const {
 }
 
 void TTagObject::SaveToStream(TStream& aStream) const {
-  WriteWord(aStream, static_cast<uint16_t>(fTagType));
-  WriteInteger(aStream, fTagData);
+  // Both fields in one write, as WriteWord and WriteInteger write them.
+  const uint16_t type = static_cast<uint16_t>(fTagType);
+  const int32_t data = fTagData;
+  uint8_t bytes[sizeof type + sizeof data];
+  std::memcpy(bytes, &type, sizeof type);
+  std::memcpy(bytes + sizeof type, &data, sizeof data);
+  aStream.WriteBuffer(bytes, sizeof bytes);
 }
 
 void TTagObject::LoadFromStream(TStream& aStream) {

@@ -97,6 +97,11 @@ TPathDecoration* TPathDecorations::FindAt(const IDecoratedLayer* aLayer, int32_t
 }
 
 void TPathDecorations::WriteResolved(TStream& aStream, const std::vector<TResolved>& aItems) {
+  if (aItems.empty()) {
+    // Most layers have none: the count alone, without a buffer.
+    WriteInt32(aStream, 0);
+    return;
+  }
   TMemoryStream buffer;
   WriteInt32(buffer, static_cast<int64_t>(aItems.size()));
   for (const auto& r : aItems) r.Decoration->SaveToStream(buffer, r.ContourIndex, r.NodeIndex);
