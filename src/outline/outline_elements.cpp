@@ -449,7 +449,21 @@ void TOutlineElements::LoadFromStreamEx(TStream& aStream, uint32_t aVersion) {
   const uint32_t count = ReadCardinal(aStream);
   // Every record holds at least its type byte and a few bytes more.
   aStream.CheckRemaining(static_cast<int64_t>(count) * 2);
+  if (fItems.empty() && !OnChange) {
+    // Nothing to keep and no one to tell (a list being built aside, such as
+    // an outline's): read in place, emptied again when the read raises.
+    fItems.reserve(count);
+    try {
+      for (uint32_t i = 0; i < count; ++i) ReadElement(aStream, aVersion);
+    } catch (...) {
+      fItems.clear();
+      fListsValid = false;
+      throw;
+    }
+    return;
+  }
   TOutlineElements scratch(fParent, fOwner);
+  scratch.fItems.reserve(count);
   for (uint32_t i = 0; i < count; ++i) scratch.ReadElement(aStream, aVersion);
   TakeOver(scratch);
 }

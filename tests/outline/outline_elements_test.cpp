@@ -444,6 +444,11 @@ TEST_F(OutlineElementsTest, DamagedProjectStreamsLeaveTheListUnchanged) {
     TBytesStream universal(c.bytes);
     EXPECT_THROW(List().LoadFromStreamUniversal(universal), EReadException);
     EXPECT_EQ(Describe(List()), "P8,CB");
+    // An empty list nobody listens to is read in place: it is empty again.
+    TTestOutline aside(font["Aacute"]);
+    TBytesStream again(c.bytes);
+    EXPECT_THROW(aside.Elements.LoadFromStreamEx(again, 19), EReadException);
+    EXPECT_EQ(aside.Elements.Count(), 0);
   }
 }
 
