@@ -271,20 +271,29 @@ void TContour::LoadFromProjectStream(TStream& StreamData, uint32_t aVersion) {
   // All points in one read, 18 bytes each (TTrueTypePoint's project form),
   // checked before any point is made.
   constexpr size_t kPointBytes = 18;
-  StreamData.CheckRemaining(static_cast<int64_t>(count) * int64_t(kPointBytes));
-  thread_local std::vector<uint8_t> bytes;
-  bytes.resize(size_t(count) * kPointBytes);
-  StreamData.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  const int64_t size = static_cast<int64_t>(count) * int64_t(kPointBytes);
+  StreamData.CheckRemaining(size);
+  // A stream over memory is read in place, others through a buffer.
+  const uint8_t* data;
+  if (const uint8_t* view = StreamData.ViewMemory()) {
+    data = view + StreamData.Position();
+    StreamData.SetPosition(StreamData.Position() + size);
+  } else {
+    thread_local std::vector<uint8_t> buffer;
+    buffer.resize(static_cast<size_t>(size));
+    StreamData.ReadBuffer(buffer.data(), size);
+    data = buffer.data();
+  }
   const auto coordinate = [&](size_t aPoint, size_t aField) {
     double v;
-    std::memcpy(&v, bytes.data() + aPoint * kPointBytes + 2 + 8 * aField, sizeof v);
+    std::memcpy(&v, data + aPoint * kPointBytes + 2 + 8 * aField, sizeof v);
     return v;
   };
   for (size_t k = 0; k < size_t(count); ++k)
     if (!std::isfinite(coordinate(k, 0)) || !std::isfinite(coordinate(k, 1)))
       throw EReadException("Invalid point coordinate");
   AddNewPoints(count, [&](size_t k, TTrueTypePoint& p) {
-    const uint8_t* b = bytes.data() + k * kPointBytes;
+    const uint8_t* b = data + k * kPointBytes;
     p.OnCurve = b[0] == 0 && b[1] == 1;
     p.Coordinate = {coordinate(k, 0), coordinate(k, 1)};
   });

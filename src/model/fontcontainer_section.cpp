@@ -295,10 +295,12 @@ void TFontContainer::LoadGlyphOutlinesFromStreamVL14(TStream& aStream) {
   const int32_t n = ReadInt32(section);
   if (n < 0 || n > section.Remaining() / 8)
     throw EReadException(Format("The glyph count %d does not fit the glyph section", {n}));
-  TIntegerList offsets;
-  offsets.LoadFromStream(section);
-  if (offsets.Count() != n)
-    throw EReadException(Format("The glyph section holds %d offsets for %d glyphs", {offsets.Count(), n}));
+  TIntegerList offsetList;
+  offsetList.LoadFromStream(section);
+  if (offsetList.Count() != n)
+    throw EReadException(Format("The glyph section holds %d offsets for %d glyphs", {offsetList.Count(), n}));
+  // Read once per record on every thread below: taken in place.
+  const int32_t* const offsets = offsetList.Items().data();
   int64_t previous = section.Position();
   for (int32_t i = 0; i < n; ++i) {
     const int64_t next = offsets[i];

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_glyphanchors.h"
@@ -186,8 +187,9 @@ void TGlyphContainer::LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion
   const int64_t start = aStream.Position();
   const int fields = aVersion > kFourFieldHeaderAfter ? 4 : 3;
   const bool decoded = aDecoded && aDecoded->FieldsValid;
-  TDecodedRecordVL14 own;
-  TDecodedRecordVL14& r = decoded ? *aDecoded : own;
+  // A record of its own only when none was read aside.
+  std::optional<TDecodedRecordVL14> own;
+  TDecodedRecordVL14& r = decoded ? *aDecoded : own.emplace();
   if (!decoded) r.Header = ReadRecordHeader<4>(aStream, fields, {1, 2}, "glyph record");
   const std::array<int64_t, 4>& header = r.Header;
   TReadWindow recordWindow(aStream, start, header[0]);

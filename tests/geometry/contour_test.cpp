@@ -14,6 +14,7 @@
 #include "geometry/intersecting.h"
 #include "geometry/point_selection.h"
 #include "runtime/lists_integerlist.h"
+#include "runtime/streams_memoryview.h"
 #include "runtime/streams_stream.h"
 
 namespace vc {
@@ -232,6 +233,17 @@ TEST(ContourStreams, ProjectFormGoldenBytesAndVersions) {
   d.LoadFromProjectStream(s, 3);
   EXPECT_FALSE(d.Closed());
   EXPECT_EQ(Text(d), "1,2+");
+
+  // Over memory the points are taken in place; the next record follows.
+  Make(Q::bcCubicCFF, {{3, 4, false}, {5, 6, true}})->SaveToProjectStream(s);
+  TMemoryViewStream view(s.Memory(), s.Size());
+  TContour g(Q::bcQuadraticTTF), h(Q::bcQuadraticTTF);
+  g.LoadFromProjectStream(view, 3);
+  h.LoadFromProjectStream(view, 3);
+  EXPECT_EQ(Text(g), "1,2+");
+  EXPECT_EQ(Text(h), "3,4- 5,6+");
+  EXPECT_TRUE(h.Closed());
+  EXPECT_EQ(view.Remaining(), 0);
 
   // The older form: no closed byte; Closed keeps its value.
   TMemoryStream old;
