@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "fontdata/font_data_types_geometry.h"
@@ -258,17 +260,84 @@ bool BuildOutlineDeltas(TTupleVariationHeader& aHeader, TBaseGlyphLayer& aPredic
 TGlyphLayerInterpolatorBase::TGlyphLayerInterpolatorBase(const TVariationAxes* aVariationAxes)
     : fVariationAxes(aVariationAxes) {}
 
+namespace {
+
+// The visiting order and regions ForEachMasterRegion finds for one list of
+// masters, by its inputs: the masters' coordinates in order (as bits), which
+// of them are the origin, and the origin's coordinates. Every glyph with the
+// same masters asks the same; the answers are searched latest found first
+// and compared against the list's tuples in place.
+struct TMasterRegions {
+  struct TVisit {
+    size_t Index;  // into the list
+    bool Found;
+    TVarTuple Start, End;
+  };
+  std::vector<std::vector<double>> Tuples;
+  std::vector<bool> IsOrigin;
+  std::vector<double> Origin;
+  std::vector<TVisit> Visits;
+};
+
+bool SameBits(const std::vector<double>& aKnown, const std::vector<double>& aValues) {
+  return aKnown.size() == aValues.size() &&
+         (aKnown.empty() || std::memcmp(aKnown.data(), aValues.data(), aKnown.size() * sizeof(double)) == 0);
+}
+
+bool Describes(const TMasterRegions& aRegions, const TFontMasterReferenceList& aMasters, const TFontMaster& aOrigin) {
+  if (aRegions.Tuples.size() != size_t(aMasters.Count()) || !SameBits(aRegions.Origin, aOrigin.Tuple().Items()))
+    return false;
+  size_t i = 0;
+  for (const TFontMaster* m : aMasters) {
+    if (aRegions.IsOrigin[i] != (m == &aOrigin) || !SameBits(aRegions.Tuples[i], m->Tuple().Items())) return false;
+    ++i;
+  }
+  return true;
+}
+
+std::shared_ptr<const TMasterRegions> FindMasterRegions(const TFontMasterReferenceList& aMasters,
+                                                        TFontMaster& aOrigin) {
+  thread_local std::vector<std::shared_ptr<const TMasterRegions>> known;
+  for (size_t i = 0; i < known.size(); ++i)
+    if (Describes(*known[i], aMasters, aOrigin)) {
+      std::rotate(known.begin(), known.begin() + std::ptrdiff_t(i), known.begin() + std::ptrdiff_t(i) + 1);
+      return known.front();
+    }
+  auto regions = std::make_shared<TMasterRegions>();
+  TFontMasterReferenceList work;
+  for (TFontMaster* m : aMasters) {
+    regions->Tuples.push_back(m->Tuple().Items());
+    regions->IsOrigin.push_back(m == &aOrigin);
+    if (m != &aOrigin) work.Add(m);
+  }
+  regions->Origin = aOrigin.Tuple().Items();
+  work.SortByOrigin(aOrigin);
+  // The sort is stable: the k-th visit of a master listed twice is its k-th
+  // place in the list.
+  std::vector<bool> placed(size_t(aMasters.Count()), false);
+  for (TFontMaster* m : work) {
+    TMasterRegions::TVisit& visit = regions->Visits.emplace_back();
+    visit.Index = 0;
+    while (placed[visit.Index] || aMasters[int(visit.Index)] != m) ++visit.Index;
+    placed[visit.Index] = true;
+    visit.Found = aMasters.FindSE(*m, visit.Start, visit.End);
+  }
+  if (known.size() >= 256) known.pop_back();
+  known.insert(known.begin(), regions);
+  return regions;
+}
+
+}  // namespace
+
 void TGlyphLayerInterpolatorBase::ForEachMasterRegion(
     const TFontMasterReferenceList& aMasters, TFontMaster& aOrigin,
     const std::function<void(TFontMaster*, const TVarTuple*, const TVarTuple*)>& aVisit) {
-  TFontMasterReferenceList work;
-  for (TFontMaster* m : aMasters)
-    if (m != &aOrigin) work.Add(m);
-  work.SortByOrigin(aOrigin);
-  TVarTuple start, end;
-  for (TFontMaster* m : work) {
-    if (aMasters.FindSE(*m, start, end))
-      aVisit(m, &start, &end);
+  // Held while visiting: a visit may ask for other lists' regions.
+  const std::shared_ptr<const TMasterRegions> regions = FindMasterRegions(aMasters, aOrigin);
+  for (const TMasterRegions::TVisit& visit : regions->Visits) {
+    TFontMaster* m = aMasters[int(visit.Index)];
+    if (visit.Found)
+      aVisit(m, &visit.Start, &visit.End);
     else
       aVisit(m, nullptr, nullptr);
   }

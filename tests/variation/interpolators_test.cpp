@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "interpolator_fixture.h"
 #include "variation/fontvariationmetrics.h"
 
@@ -48,6 +50,60 @@ TEST(FindRegion, Cases) {
     EXPECT_EQ(start.Items(), c.Start.Items()) << c.Name;
     EXPECT_EQ(end.Items(), c.End.Items()) << c.Name;
   }
+}
+
+// What ForEachMasterRegion hands its visitor, compared against the region
+// search of each master in the expected order.
+struct TVisited {
+  TFontMaster* Master;
+  bool Found;
+  std::vector<double> Start, End;
+  bool operator==(const TVisited&) const = default;
+};
+
+std::vector<TVisited> Visits(const TFontMasterReferenceList& aList, TFontMaster& aOrigin) {
+  std::vector<TVisited> visits;
+  TGlyphLayerInterpolatorBase::ForEachMasterRegion(
+      aList, aOrigin, [&](TFontMaster* aMaster, const TVarTuple* aStart, const TVarTuple* aEnd) {
+        visits.push_back({aMaster, aStart != nullptr, aStart ? aStart->Items() : std::vector<double>{},
+                          aEnd ? aEnd->Items() : std::vector<double>{}});
+      });
+  return visits;
+}
+
+std::vector<TVisited> Expected(const TFontMasterReferenceList& aList, const std::vector<TFontMaster*>& aOrder) {
+  std::vector<TVisited> visits;
+  for (TFontMaster* m : aOrder) {
+    TVarTuple start, end;
+    const bool found = aList.FindSE(*m, start, end);
+    visits.push_back({m, found, found ? start.Items() : std::vector<double>{},
+                      found ? end.Items() : std::vector<double>{}});
+  }
+  return visits;
+}
+
+// Lists of other masters at the same locations, a master listed twice and a
+// master moved between two walks each get their own visits.
+TEST(ForEachMasterRegion, VisitsTheListsOwnMastersAtTheirCurrentLocations) {
+  std::vector<std::unique_ptr<TFontMaster>> owned;
+  auto master = [&](const TVarTuple& aTuple) {
+    owned.push_back(std::make_unique<TFontMaster>(nullptr));
+    owned.back()->Tuple().Assign(aTuple);
+    return owned.back().get();
+  };
+  TFontMaster *o1 = master({0}), *a1 = master({1}), *b1 = master({0.5});
+  TFontMaster *o2 = master({0}), *a2 = master({1}), *b2 = master({0.5});
+  TFontMasterReferenceList first, second;
+  for (TFontMaster* m : {o1, a1, b1}) first.Add(m);
+  for (TFontMaster* m : {o2, a2, b2, a2}) second.Add(m);
+
+  EXPECT_EQ(Visits(first, *o1), Expected(first, {b1, a1}));
+  EXPECT_EQ(Visits(second, *o2), Expected(second, {b2, a2, a2}));
+  EXPECT_EQ(Visits(first, *o1), Expected(first, {b1, a1}));
+  a1->Tuple().Assign(TVarTuple{-1});
+  EXPECT_EQ(Visits(first, *o1), Expected(first, {b1, a1}));
+  // The origin counts by identity: o2 in the first list is a master to visit.
+  EXPECT_EQ(Visits(first, *o2), Expected(first, {o1, b1, a1}));
 }
 
 class GlyphInterpolatorTest : public InterpolatorFixture {
