@@ -113,11 +113,16 @@ inline int SingleDifferingAxis(const TVariationRegion& a, const TVariationRegion
   const int n = a.PeakTuple().Count();
   for (const TVarTuple* t : {&a.StartTuple(), &a.EndTuple(), &b.StartTuple(), &b.PeakTuple(), &b.EndTuple()})
     if (t->Count() != n) return -1;
+  // All six tuples hold n coordinates: they are read without index checks.
+  const double* as = a.StartTuple().Items().data();
+  const double* ap = a.PeakTuple().Items().data();
+  const double* ae = a.EndTuple().Items().data();
+  const double* bs = b.StartTuple().Items().data();
+  const double* bp = b.PeakTuple().Items().data();
+  const double* be = b.EndTuple().Items().data();
   int found = -1;
   for (int k = 0; k < n; ++k) {
-    if (SameValueE7(a.StartTuple()[k], b.StartTuple()[k]) && SameValueE7(a.PeakTuple()[k], b.PeakTuple()[k]) &&
-        SameValueE7(a.EndTuple()[k], b.EndTuple()[k]))
-      continue;
+    if (SameValueE7(as[k], bs[k]) && SameValueE7(ap[k], bp[k]) && SameValueE7(ae[k], be[k])) continue;
     if (found >= 0) return -1;
     found = k;
   }
@@ -197,9 +202,16 @@ public:
   // neighbour can take in by stretching its region (CanCombine).
   void DoCombineEx() {
     if (Count() < 2) return;
-    std::stable_sort(fItems.begin(), fItems.end(), [](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
-      return a->PeakTuple().DistanceToDefault() > b->PeakTuple().DistanceToDefault();
-    });
+    // Each distance is computed once; the insertion sort swaps only pairs
+    // out of order, so equal distances keep their order.
+    thread_local std::vector<double> distances;
+    distances.clear();
+    for (const std::unique_ptr<T>& h : fItems) distances.push_back(h->PeakTuple().DistanceToDefault());
+    for (size_t i = 1; i < fItems.size(); ++i)
+      for (size_t j = i; j > 0 && distances[j - 1] < distances[j]; --j) {
+        std::swap(distances[j - 1], distances[j]);
+        std::swap(fItems[j - 1], fItems[j]);
+      }
     for (int i = Count() - 1; i >= 0; --i) {
       if (fItems[size_t(i)]->Incompatible()) continue;
       for (int j = 0; j < Count(); ++j) {
