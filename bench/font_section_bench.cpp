@@ -2,7 +2,9 @@
 // write and read: imported real fonts written into memory and read back
 // into a fresh font. fontTools compiling and decompiling every outline of
 // the same font (bench/peers/fonttools_outlines.py, fastest of three, CPU
-// time) is the peer of both.
+// time) is the peer of both. Glyph records are written and read on worker
+// threads: ratio compares our process CPU (all threads) with the peer's,
+// ratio_wall the time the caller waits.
 
 #include <benchmark/benchmark.h>
 
@@ -65,13 +67,14 @@ void BM_FontSectionWrite(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
   vc::TFontContainer& font = Imported(index);
   const TPeer peer = FontTools(kFonts[index]);
-  double cpu = 0;
+  double cpu = 0, wall = 0;
   int64_t bytes = 0;
   for (auto _ : state) {
     vc::TMemoryStream stream;
-    const double start = vc::bench::CpuSeconds();
+    const double start = vc::bench::CpuSeconds(), wallStart = vc::bench::WallSeconds();
     font.SaveToProjectStreamEx(stream);
     cpu += vc::bench::CpuSeconds() - start;
+    wall += vc::bench::WallSeconds() - wallStart;
     bytes = stream.Size();
   }
   const double perRun = cpu / double(state.iterations());
@@ -80,7 +83,9 @@ void BM_FontSectionWrite(benchmark::State& state) {
   state.counters["bytes"] = double(bytes);
   state.counters["cpu_ms"] = 1000 * perRun;
   state.counters["fonttools_compile_ms"] = 1000 * peer.Compile;
+  state.counters["wall_ms"] = 1000 * wall / double(state.iterations());
   if (peer.Compile > 0 && perRun > 0) state.counters["ratio"] = peer.Compile / perRun;
+  if (peer.Compile > 0 && wall > 0) state.counters["ratio_wall"] = peer.Compile * double(state.iterations()) / wall;
 }
 BENCHMARK(BM_FontSectionWrite)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -90,14 +95,15 @@ void BM_FontSectionRead(benchmark::State& state) {
   vc::TMemoryStream saved;
   font.SaveToProjectStreamEx(saved);
   const TPeer peer = FontTools(kFonts[index]);
-  double cpu = 0;
+  double cpu = 0, wall = 0;
   bool same = true;
   for (auto _ : state) {
     auto copy = std::make_unique<vc::TFontContainer>();
     saved.SetPosition(0);
-    const double start = vc::bench::CpuSeconds();
+    const double start = vc::bench::CpuSeconds(), wallStart = vc::bench::WallSeconds();
     copy->LoadFromProjectStreamEx(saved);
     cpu += vc::bench::CpuSeconds() - start;
+    wall += vc::bench::WallSeconds() - wallStart;
     state.PauseTiming();
     // What was read writes the same bytes again (checked, not timed).
     vc::TMemoryStream again;
@@ -112,7 +118,9 @@ void BM_FontSectionRead(benchmark::State& state) {
   state.counters["bytes"] = double(saved.Size());
   state.counters["cpu_ms"] = 1000 * perRun;
   state.counters["fonttools_decompile_ms"] = 1000 * peer.Decompile;
+  state.counters["wall_ms"] = 1000 * wall / double(state.iterations());
   if (peer.Decompile > 0 && perRun > 0) state.counters["ratio"] = peer.Decompile / perRun;
+  if (peer.Decompile > 0 && wall > 0) state.counters["ratio_wall"] = peer.Decompile * double(state.iterations()) / wall;
 }
 BENCHMARK(BM_FontSectionRead)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
