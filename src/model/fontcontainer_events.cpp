@@ -12,6 +12,7 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
+#include "outline/basic_expression.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
@@ -426,6 +427,9 @@ void TFontContainer::ProcessAutoAttach() {
   // Anchors inherited in the last pass become "was inherited"; locks and
   // used-by marks of that pass go.
   fFeatureSet->Anchors().ClearInternalFlags();
+  // Layers of a glyph and glyphs alike share formula texts: each text is
+  // scanned once for both passes.
+  const TScannedExpressionCache scannedFormulas;
   bool anyAutoAttach = false;
   for (TGlyphContainer* glyph : fItems) {
     glyph->DoStateChange({GS::gsChanging}, {GS::gsAutoAttachProcessed, GS::gsProcessedLinkedMetrics});

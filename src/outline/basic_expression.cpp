@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <unordered_map>
 
 #include "fontdata/unicode_names.h"
 #include "runtime/utils_textconv.h"
@@ -122,6 +124,18 @@ bool TBasicExpression::ReadParameter() {
 }
 
 void TBasicExpression::NextToken() {
+  if (!fScanned) {
+    ReadToken();
+    return;
+  }
+  const std::vector<TScannedExpression::TToken>& tokens = fScanned->Tokens;
+  fToken = &tokens[fNextToken < tokens.size() ? fNextToken++ : tokens.size() - 1];
+  fTokenType = fToken->Type;
+  fNumber = fToken->Number;
+  if (fToken->Failed) fFailed = true;
+}
+
+void TBasicExpression::ReadToken() {
   const int32_t length = static_cast<int32_t>(fInput.size());
   for (;;) {
     fTokenStart = fNextCharPos;
@@ -243,7 +257,8 @@ double TBasicExpression::CallFunction() {
   }
   bool valid = false;
   double value = 0;
-  fCallback(*this, fDestination, fFunction, fCallbackParams, valid, value);
+  if (fToken) fCallback(*this, fDestination, fToken->Function, fToken->Params, valid, value);
+  else fCallback(*this, fDestination, fFunction, fCallbackParams, valid, value);
   if (!valid || !std::isfinite(value)) {
     fFailed = true;
     return 0;
@@ -334,7 +349,7 @@ double TBasicExpression::Factor(int32_t aDepth) {
   }
 }
 
-bool TBasicExpression::Process(const std::string& aInput) {
+void TBasicExpression::Start(const std::string& aInput) {
   std::string input = aInput;
   if (input.starts_with("+=")) input.replace(0, 2, "self()+");
   else if (input.starts_with("-=")) input.replace(0, 2, "self()-");
@@ -346,6 +361,9 @@ bool TBasicExpression::Process(const std::string& aInput) {
   fCallbackParams.clear();
   fParamCount = 0;
   fNextCharPos = 1;
+}
+
+bool TBasicExpression::Evaluate() {
   try {
     NextToken();
     const double result = Expression(0);
@@ -359,6 +377,83 @@ bool TBasicExpression::Process(const std::string& aInput) {
     return false;
   }
   return fTokenType == ET::etEOS;
+}
+
+bool TBasicExpression::Process(const std::string& aInput) {
+  fScanned = nullptr;
+  fToken = nullptr;
+  Start(aInput);
+  return Evaluate();
+}
+
+bool TBasicExpression::Process(const TScannedExpression& aScanned) {
+  fScanned = &aScanned;
+  fNextToken = 0;
+  fToken = nullptr;
+  fFailed = false;
+  fValue = 0;
+  const bool result = Evaluate();
+  fScanned = nullptr;
+  fToken = nullptr;
+  return result;
+}
+
+bool TBasicExpression::Scan(const std::string& aInput, TScannedExpression& aScanned) {
+  TBasicExpression scanner(nullptr, TExpressionDestination::edLSB);
+  scanner.Start(aInput);
+  aScanned.Tokens.clear();
+  try {
+    do {
+      scanner.fFailed = false;
+      scanner.fFunction.clear();
+      scanner.fCallbackParams.clear();
+      scanner.ReadToken();
+      TScannedExpression::TToken& token = aScanned.Tokens.emplace_back();
+      token.Type = scanner.fTokenType;
+      token.Failed = scanner.fFailed;
+      token.Number = scanner.fNumber;
+      if (token.Type == ET::etCallback) {
+        token.Function = std::move(scanner.fFunction);
+        token.Params = std::move(scanner.fCallbackParams);
+      }
+    } while (scanner.fTokenType != ET::etEOS);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+struct TScannedExpressionCache::TImpl {
+  std::unordered_map<std::string, std::unique_ptr<TScannedExpression>> Scans;
+};
+
+namespace {
+thread_local TScannedExpressionCache* gActiveScannedExpressions = nullptr;
+}  // namespace
+
+TScannedExpressionCache::TScannedExpressionCache() : fImpl(nullptr), fOuter(gActiveScannedExpressions) {
+  gActiveScannedExpressions = this;
+}
+
+TScannedExpressionCache::~TScannedExpressionCache() {
+  gActiveScannedExpressions = fOuter;
+  delete fImpl;
+}
+
+const TScannedExpression* TScannedExpressionCache::Find(const std::string& aText) {
+  TScannedExpressionCache* cache = gActiveScannedExpressions;
+  if (!cache) return nullptr;
+  if (!cache->fImpl) cache->fImpl = new TImpl;
+  auto [it, added] = cache->fImpl->Scans.try_emplace(aText);
+  if (added) {
+    // Letters beyond ASCII are told by the Unicode database: such texts are
+    // scanned where they are evaluated.
+    bool ascii = true;
+    for (const char c : aText) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    auto scanned = std::make_unique<TScannedExpression>();
+    if (ascii && TBasicExpression::Scan(aText, *scanned)) it->second = std::move(scanned);
+  }
+  return it->second.get();
 }
 
 }  // namespace vc

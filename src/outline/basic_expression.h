@@ -29,6 +29,41 @@ enum class TExpressionTokenType : uint8_t {
 
 class TBasicExpression;
 
+// A formula scanned into its tokens once, to be evaluated any number of
+// times (TBasicExpression::Process). Scanning does not depend on the
+// callback or the destination, only on the text.
+struct TScannedExpression {
+  struct TToken {
+    TExpressionTokenType Type = TExpressionTokenType::etUnknown;
+    bool Failed = false;  // reading the token failed the formula
+    double Number = 0;
+    std::string Function;
+    std::vector<std::string> Params;
+  };
+  std::vector<TToken> Tokens;  // up to and including the end of the input
+};
+
+// Scanned formulas keyed by their text, kept while a scope is active on
+// this thread (the font's end-of-update passes open one). A formula text
+// changed in between is a different key and is scanned again.
+class TScannedExpressionCache {
+public:
+  TScannedExpressionCache();
+  ~TScannedExpressionCache();
+  TScannedExpressionCache(const TScannedExpressionCache&) = delete;
+  TScannedExpressionCache& operator=(const TScannedExpressionCache&) = delete;
+
+  // The active cache's scan of aText; nullptr when no cache is active or
+  // the text cannot be kept (its scan reads the Unicode database, which
+  // may be loaded in between).
+  static const TScannedExpression* Find(const std::string& aText);
+
+private:
+  struct TImpl;
+  TImpl* fImpl;
+  TScannedExpressionCache* fOuter;
+};
+
 // Resolves a call: aFunction is the call's name (empty for a bare or quoted
 // name), aParams its non-empty parameters. Sets aValid and aValue when it
 // can resolve the call; leaving aValid false makes the formula fail.
@@ -50,11 +85,19 @@ public:
   // read and nothing failed; the rounded result is then in Value. Never
   // raises for any input (exceptions of the callback included).
   bool Process(const std::string& aInput);
+  // Evaluates a formula scanned before: the same result as Process on its
+  // text.
+  bool Process(const TScannedExpression& aScanned);
+  // Scans aInput as Process would; false when the scan raised.
+  static bool Scan(const std::string& aInput, TScannedExpression& aScanned);
   int32_t Value() const { return fValue; }
   TExpressionDestination Destination() const { return fDestination; }
 
 private:
   void NextToken();
+  void ReadToken();
+  void Start(const std::string& aInput);
+  bool Evaluate();
   bool ReadParameter();
   bool IsParameterChar(char32_t c, bool aHasChars) const;
   char32_t CharAt(int32_t aPos) const;
@@ -79,6 +122,10 @@ private:
   int32_t fNextCharPos = 1;
   int32_t fTokenStart = 1;
   int32_t fTokenLength = 0;
+  // Replaying a scanned formula: its tokens and the next one's index.
+  const TScannedExpression* fScanned = nullptr;
+  size_t fNextToken = 0;
+  const TScannedExpression::TToken* fToken = nullptr;
 };
 
 }  // namespace vc

@@ -280,7 +280,8 @@ void TOutlineMetrics::UpdateLinkedMetrics() {
           ExpressionCallback(aSender, aDestination, aFunction, aParams, aValid, aValue);
         },
         static_cast<TExpressionDestination>(index));
-    if (!expression.Process(formula)) {
+    const TScannedExpression* scanned = TScannedExpressionCache::Find(formula);
+    if (!(scanned ? expression.Process(*scanned) : expression.Process(formula))) {
       fExpressionValid[metric] = false;
       continue;
     }

@@ -117,8 +117,18 @@ protected:
         [&metrics](TBasicExpression& s, ED d, const std::string& f, const std::vector<std::string>& p, bool& ok,
                    double& v) { metrics.ExpressionCallback(s, d, f, p, ok, v); },
         aDestination);
-    if (!e.Process(aFormula)) return std::nullopt;
-    return e.Value();
+    const std::optional<int32_t> result = e.Process(aFormula) ? std::optional<int32_t>(e.Value()) : std::nullopt;
+    // The formula scanned once (and kept by the active cache, if any) gives
+    // the same result, also when evaluated again.
+    std::optional<TScannedExpressionCache> own;
+    if (!TScannedExpressionCache::Find(aFormula)) own.emplace();
+    if (const TScannedExpression* scanned = TScannedExpressionCache::Find(aFormula)) {
+      for (int32_t pass = 0; pass < 2; ++pass) {
+        const bool ok = e.Process(*scanned);
+        EXPECT_EQ(ok ? std::optional<int32_t>(e.Value()) : std::nullopt, result) << "scanned, pass " << pass;
+      }
+    }
+    return result;
   }
   // The layer's own left and right side formulas.
   static void SetLayerSideFormulas(M& aMetrics, const std::string& aLSB, const std::string& aRSB) {
@@ -241,6 +251,9 @@ TEST_F(LinkedMetrics, FormulaTable) {
       {"AOA", "comp(H)", ED::edLSB, kFails},
       {"AOA", "comp()", ED::edLSB, kFails},
   };
+  // One cache for the whole table: a text met again (for another glyph,
+  // metric or state) reuses its scan.
+  const TScannedExpressionCache cache;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Glyph + ": " + c.Formula.substr(0, 40));
     TGlyphContainer* glyph = nullptr;
