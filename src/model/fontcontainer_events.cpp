@@ -458,17 +458,42 @@ namespace {
 // read, as without the pass's measuring.
 constexpr size_t kMinMeasuredLinkedLayers = 256;
 
+// Placed composites are looked through this many levels deep; a deeper
+// nesting (or a cycle) leaves the layer to be measured where it is read.
+constexpr int32_t kMaxFixedNesting = 8;
+
 // The placed glyph's layer at aBase when the pass leaves it untouched: a
-// layer of its own, contours only (none stroked), no formula.
-bool FixedPlacedLayer(IComponentGlyph* aGlyph, const TGlyphLayers* aOwner, TBaseLayer* aBase) {
+// layer of its own with no formula, drawn from contours (none stroked) and
+// from components placing such layers in turn, at their own locations.
+bool FixedPlacedLayer(IComponentGlyph* aGlyph, const TGlyphLayers* aOwner, TBaseLayer* aBase, int32_t aNesting = 0) {
   TGlyphLayers* layers = aGlyph->Layers();
   if (!layers || layers == aOwner) return false;
   TGlyphLayerMaster* placed = aBase ? layers->FindByLayer(aBase) : layers->DefaultMaster();
   if (!placed || placed->HasPathDecorations() || placed->Metrics().HasAnyFormula()) return false;
   TOutlineElements& elements = placed->Outline().Elements();
-  for (const auto& e : elements)
-    if (!e->AsPath() || e->IsStroked()) return false;
+  TBaseLayer* innerBase = nullptr;
+  bool innerBaseKnown = false;
+  for (const auto& e : elements) {
+    if (TOutlineComponent* c = e->AsComponent()) {
+      IComponentGlyph* inner = c->Component().GetGlyph();
+      if (!inner) continue;  // draws nothing
+      if (aNesting + 1 >= kMaxFixedNesting || c->Component().HasSmartCoordinates()) return false;
+      if (!innerBaseKnown) {
+        // The location its components are drawn at, as they ask for it.
+        try {
+          innerBase = elements.GetBaseLayer();
+        } catch (const Exception&) {
+          return false;
+        }
+        innerBaseKnown = true;
+      }
+      if (!FixedPlacedLayer(inner, aOwner, innerBase, aNesting + 1)) return false;
+    } else if (!e->AsPath() || e->IsStroked()) {
+      return false;
+    }
+  }
   elements.OutlineContours();  // the lists are built here, not on the workers
+  elements.OutlineComponents();
   return true;
 }
 

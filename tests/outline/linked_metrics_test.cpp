@@ -378,6 +378,38 @@ TEST_F(LinkedMetrics, LaterFormulasMeasureMemberBoxesAfresh) {
   EXPECT_EQ(c.IntValueRSBSlanted(), Eval(C, "base()", ED::edRSB));
 }
 
+TEST_F(LinkedMetrics, FontPassReadsPlacedCompositesWhereTheyEndUp) {
+  // Composites placing composites: one no formula moves, one its own formula
+  // moves, and one placing that moving one. Each composite after them starts
+  // with one of those and has a mark at 0, so base() sets its left side to
+  // 0 only when it reads where the placed glyph ends up. Enough of them read
+  // boxes for the pass to measure those on worker threads.
+  auto formulaLSB = [this](TGlyphContainer* aGlyph, const std::string& aFormula) -> M& {
+    M& metrics = LayerOf(aGlyph, Regular)->Metrics();
+    metrics.SetTargetLSB(TExpressionTarget::etLayer);
+    metrics.SetExpressionLSB(aFormula);
+    return metrics;
+  };
+  TGlyphContainer* still = Composite("Astill", {{A, 1, 20}});
+  TGlyphContainer* moving = Composite("Amoving", {{A, 1, 0}});
+  M& moved = formulaLSB(moving, "120");
+  TGlyphContainer* deep = Composite("Adeep", {{moving, 1, 0}});
+  std::vector<TGlyphContainer*> composites;
+  for (int i = 0; i < 400; ++i) {
+    TGlyphContainer* placed = i % 8 == 1 ? moving : i % 8 == 2 ? deep : still;
+    TGlyphContainer* g = Composite("c" + std::to_string(i), {{placed, 1, 0}});
+    Main(g).Elements().AddPath(Box(0, 0, 5, 5));
+    formulaLSB(g, "base()");
+    composites.push_back(g);
+  }
+  fFont.ProcessAutoAttach();
+  EXPECT_EQ(moved.IntValueLSBSlanted(), 120);
+  for (TGlyphContainer* g : composites) {
+    EXPECT_TRUE(LayerOf(g, Regular)->Metrics().ExpressionValidLSB()) << g->Name();
+    EXPECT_EQ(LayerOf(g, Regular)->Metrics().IntValueLSBSlanted(), 0) << g->Name();
+  }
+}
+
 TEST_F(LinkedMetrics, TargetsSelectTheFormula) {
   M& m = LayerOf(T, Regular)->Metrics();
   T->SetExpressionLSB("H");  // the glyph's formula
