@@ -68,9 +68,10 @@ std::string TGlyphContainer::DisplayName() const {
 }
 
 void TGlyphContainer::DoStateChange(TGlyphContainerStates aEnter, TGlyphContainerStates aLeave) {
-  // The message is made once: states change many times per glyph.
-  static const std::string kOutsideUpdate = "Do not change the state outside begin-end-updates!";
-  CheckCondition(fFontContainer && fFontContainer->UpdateCount() > 0, kOutsideUpdate);
+  // States change many times per glyph: the check is reported only when it
+  // fails (the message made then).
+  if (!fFontContainer || fFontContainer->UpdateCount() <= 0) [[unlikely]]
+    CheckCondition(false, "Do not change the state outside begin-end-updates!");
   fStates = (fStates + aEnter) - aLeave;
 }
 
