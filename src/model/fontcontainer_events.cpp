@@ -41,9 +41,16 @@ struct TMeasuredLinkedBoxes {
     bool Measured = false;
     TBoundingRects Boxes;
     TDoubleRect MemberBox{};
+    const IComponentGlyph* Glyph = nullptr;  // of a placed layer
   };
   std::vector<TEntry> Entries;
   std::unordered_map<const TGlyphContainer*, std::pair<size_t, size_t>> ByGlyph;
+  // The layers that base() reads for those composites (their first
+  // components' glyphs at their locations), which the pass leaves alone,
+  // by glyph: taken as their glyph's boxes are marked stale, like the
+  // composites' own.
+  std::vector<TEntry> Placed;
+  std::unordered_map<const IComponentGlyph*, std::pair<size_t, size_t>> PlacedByGlyph;
 };
 
 // ---------------------------------------------------------------- TFontContainerEventManager
@@ -505,6 +512,7 @@ bool CallsBase(const TOutlineMetrics& aMetrics) {
 }
 
 void MeasureLinkedBoxes(const std::vector<TGlyphContainer*>& aGlyphs, TMeasuredLinkedBoxes& aMeasured) {
+  std::unordered_set<const TBaseGlyphLayer*> placedLayers;
   for (TGlyphContainer* glyph : aGlyphs) {
     if (!glyph->States().Contains(GS::gsChanging) || glyph->States().Contains(GS::gsProcessedLinkedMetrics)) continue;
     TGlyphLayers* layers = glyph->Layers();
@@ -533,20 +541,34 @@ void MeasureLinkedBoxes(const std::vector<TGlyphContainer*>& aGlyphs, TMeasuredL
       TMeasuredLinkedBoxes::TEntry entry;
       entry.Layer = layer;
       entry.Angle = layer->ItalicAngle();
-      entry.WantsMember = elements.Items(0)->AsComponent() && CallsBase(layer->Metrics());
+      TOutlineComponent* firstComponent = elements.Items(0)->AsComponent();
+      entry.WantsMember = firstComponent && CallsBase(layer->Metrics());
       aMeasured.Entries.push_back(entry);
+      // The layer base() reads: the first glyph's own at this location.
+      IComponentGlyph* placedGlyph = entry.WantsMember ? firstComponent->Component().GetGlyph() : nullptr;
+      TGlyphLayerMaster* placed = placedGlyph && base && base->Enabled() ? placedGlyph->Layers()->FindByLayer(base) : nullptr;
+      if (placed && placed->Outline().Parent() == placed && !placed->GlyphLoading() && placedLayers.insert(placed).second) {
+        TMeasuredLinkedBoxes::TEntry placedEntry;
+        placedEntry.Layer = placed;
+        placedEntry.Angle = placed->ItalicAngle();
+        placedEntry.Glyph = placedGlyph;
+        aMeasured.Placed.push_back(placedEntry);
+      }
     }
     if (aMeasured.Entries.size() > first) aMeasured.ByGlyph[glyph] = {first, aMeasured.Entries.size()};
   }
   if (aMeasured.Entries.size() < kMinMeasuredLinkedLayers) {
     aMeasured.Entries.clear();
     aMeasured.ByGlyph.clear();
+    aMeasured.Placed.clear();
     return;
   }
   // Pure computation: each entry reads its own outline and the layers it
   // places (lists built above) and writes only itself.
-  ParallelForEachIndex(aMeasured.Entries.size(), 16, 8, [&](size_t aIndex) {
-    TMeasuredLinkedBoxes::TEntry& entry = aMeasured.Entries[aIndex];
+  const size_t composites = aMeasured.Entries.size();
+  ParallelForEachIndex(composites + aMeasured.Placed.size(), 16, 8, [&](size_t aIndex) {
+    TMeasuredLinkedBoxes::TEntry& entry =
+        aIndex < composites ? aMeasured.Entries[aIndex] : aMeasured.Placed[aIndex - composites];
     try {
       TOutlineBase& outline = entry.Layer->Outline();
       entry.Boxes = outline.Elements().CalcBoundings(entry.Angle);
@@ -557,12 +579,26 @@ void MeasureLinkedBoxes(const std::vector<TGlyphContainer*>& aGlyphs, TMeasuredL
       // Measured again, and raised, where the pass reads the boxes.
     }
   });
+  std::stable_sort(aMeasured.Placed.begin(), aMeasured.Placed.end(),
+                   [](const auto& a, const auto& b) { return std::less<>()(a.Glyph, b.Glyph); });
+  for (size_t i = 0, end; i < aMeasured.Placed.size(); i = end) {
+    for (end = i + 1; end < aMeasured.Placed.size() && aMeasured.Placed[end].Glyph == aMeasured.Placed[i].Glyph;) ++end;
+    aMeasured.PlacedByGlyph[aMeasured.Placed[i].Glyph] = {i, end};
+  }
 }
 
 }  // namespace
 
 void TFontContainer::TakeMeasuredLinkedBoxes(const TGlyphContainer& aGlyph) {
   if (!fMeasuredLinkedBoxes) return;
+  const auto placed = fMeasuredLinkedBoxes->PlacedByGlyph.find(&aGlyph);
+  if (placed != fMeasuredLinkedBoxes->PlacedByGlyph.end())
+    for (size_t i = placed->second.first; i < placed->second.second; ++i) {
+      TMeasuredLinkedBoxes::TEntry& entry = fMeasuredLinkedBoxes->Placed[i];
+      if (!entry.Measured) continue;
+      entry.Measured = false;
+      entry.Layer->Outline().TakeMeasuredBoxes(entry.Boxes);
+    }
   const auto found = fMeasuredLinkedBoxes->ByGlyph.find(&aGlyph);
   if (found == fMeasuredLinkedBoxes->ByGlyph.end()) return;
   for (size_t i = found->second.first; i < found->second.second; ++i) {
