@@ -226,6 +226,11 @@ struct TInflatedPiece {
   uLong Adler = 0;
   uLong Crc = 0;
   uint32_t StoredAdler = 0;  // the last piece: the stream's check value
+  // Where the output goes instead of Output: a place of this size (output
+  // beyond it ends the piece as too large). Produced: the piece's output.
+  uint8_t* Window = nullptr;
+  size_t WindowSize = 0;
+  size_t Produced = 0;
 };
 
 // Inflates aPiece's bytes as raw deflate data with no history. aProduced:
@@ -237,19 +242,32 @@ void InflatePiece(const uint8_t* aCompressed, size_t aSize, bool aLast, TInflate
   z_stream z{};
   if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return;
   auto& out = aPiece.Output;
-  out.resize(std::min<size_t>(cInflatePieceCap, 4 * (aPiece.End - aPiece.Begin) + 4096));
-  z.next_in = const_cast<Bytef*>(aCompressed + aPiece.Begin);
-  z.avail_in = static_cast<uInt>((aLast ? aSize : aPiece.End) - aPiece.Begin);
-  for (;;) {
+  if (!aPiece.Window) out.resize(std::min<size_t>(cInflatePieceCap, 4 * (aPiece.End - aPiece.Begin) + 4096));
+  // A full window is followed by one byte: output there is too much.
+  uint8_t beyond = 0;
+  auto room = [&] {
+    if (aPiece.Window) {
+      if (z.total_out > aPiece.WindowSize) return false;
+      const bool full = z.total_out == aPiece.WindowSize;
+      z.next_out = full ? &beyond : aPiece.Window + z.total_out;
+      z.avail_out = full ? 1 : static_cast<uInt>(aPiece.WindowSize - z.total_out);
+      return true;
+    }
     if (z.total_out == out.size()) {
-      if (out.size() >= cInflatePieceCap || aProduced.load() + int64_t(out.size()) > aLimit) {
-        aPiece.Result = TPieceEnd::peTooLarge;
-        break;
-      }
+      if (out.size() >= cInflatePieceCap || aProduced.load() + int64_t(out.size()) > aLimit) return false;
       out.resize(std::min<size_t>(cInflatePieceCap, 2 * out.size()));
     }
     z.next_out = out.data() + z.total_out;
     z.avail_out = static_cast<uInt>(out.size() - z.total_out);
+    return true;
+  };
+  z.next_in = const_cast<Bytef*>(aCompressed + aPiece.Begin);
+  z.avail_in = static_cast<uInt>((aLast ? aSize : aPiece.End) - aPiece.Begin);
+  for (;;) {
+    if (!room()) {
+      aPiece.Result = TPieceEnd::peTooLarge;
+      break;
+    }
     const uInt before = z.avail_in + z.avail_out;
     const int rc = inflate(&z, aLast ? Z_NO_FLUSH : Z_BLOCK);
     if (rc == Z_STREAM_END) {
@@ -276,6 +294,7 @@ void InflatePiece(const uint8_t* aCompressed, size_t aSize, bool aLast, TInflate
   }
   const size_t n = z.total_out;
   inflateEnd(&z);
+  if (aPiece.Window && n > aPiece.WindowSize) aPiece.Result = TPieceEnd::peTooLarge;  // it wrote beyond
   if (aPiece.Result != TPieceEnd::peClean) {
     decltype(aPiece.Output)().swap(out);
     return;
@@ -284,9 +303,53 @@ void InflatePiece(const uint8_t* aCompressed, size_t aSize, bool aLast, TInflate
     aPiece.Result = TPieceEnd::peTooLarge;
     return;
   }
-  out.resize(n);
-  aPiece.Adler = ZlibAdler32(1, out.data(), n);
-  aPiece.Crc = ZlibCrc32(0, out.data(), n);
+  if (!aPiece.Window) out.resize(n);
+  const uint8_t* data = aPiece.Window ? aPiece.Window : out.data();
+  aPiece.Produced = n;
+  aPiece.Adler = ZlibAdler32(1, data, n);
+  aPiece.Crc = ZlibCrc32(0, data, n);
+}
+
+// The pieces of our writer inflate to cDeflatePiece bytes each but the
+// last: inflated straight into their places in aOut (replaced), side by
+// side, they need no copy. True when every piece inflated cleanly to its
+// size and the check value holds (aCrc: the CRC-32 of the output); false
+// (aOut empty) otherwise, for the reading piece by piece to take over.
+bool InflateInPlace(const uint8_t* aCompressed, size_t aSize, std::vector<TInflatedPiece> aPieces, TInflatedBytes& aOut,
+                    int64_t aLimit, uint32_t& aCrc) {
+  const size_t count = aPieces.size();
+  TInflatedBytes().swap(aOut);
+  if (aLimit < 0 || count > uint64_t(aLimit) / cDeflatePiece) return false;
+  aOut.resize(count * cDeflatePiece);  // every byte kept is written by the inflaters
+  for (size_t k = 0; k < count; ++k) {
+    aPieces[k].Window = aOut.data() + k * cDeflatePiece;
+    aPieces[k].WindowSize = cDeflatePiece;
+  }
+  std::atomic<int64_t> produced{0};
+  ParallelForEachIndex(count, 1, SIZE_MAX, [&](size_t k) {
+    InflatePiece(aCompressed, aSize, k + 1 == count, aPieces[k], produced, aLimit);
+  });
+  uLong adler = aPieces[0].Adler, crc = aPieces[0].Crc;
+  size_t total = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const TInflatedPiece& piece = aPieces[k];
+    if (piece.Result != TPieceEnd::peClean || (k + 1 < count && piece.Produced != cDeflatePiece)) {
+      TInflatedBytes().swap(aOut);
+      return false;
+    }
+    if (k > 0) {
+      adler = adler32_combine(adler, piece.Adler, static_cast<z_off_t>(piece.Produced));
+      crc = crc32_combine(crc, piece.Crc, static_cast<z_off_t>(piece.Produced));
+    }
+    total += piece.Produced;
+  }
+  if (static_cast<uint32_t>(adler) != aPieces.back().StoredAdler) {
+    TInflatedBytes().swap(aOut);
+    return false;
+  }
+  aOut.resize(total);
+  aCrc = static_cast<uint32_t>(crc);
+  return true;
 }
 
 // Inflates a whole zlib stream into aOut (replaced) piece by piece on
@@ -324,6 +387,7 @@ bool InflatePieces(const TInflatedBytes& aCompressed, TInflatedBytes& aOut, int6
   }
   if (pieces.size() < 2) return false;
   pieces.back().End = size;
+  if (InflateInPlace(c, size, pieces, aOut, aLimit, aCrc)) return true;
 
   std::atomic<int64_t> produced{0};
   for (int round = 0;; ++round) {

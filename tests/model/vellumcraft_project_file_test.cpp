@@ -262,6 +262,25 @@ TEST_F(ProjectFileTest, LargeBlocksInPieces) {
     EXPECT_EQ(StreamBytes(*file.GetStream(TBlockTagRec("GLYF"))), plain);
   }
 
+  // Pieces of other sizes: of 256 KiB but a longer last one (by far, by a
+  // byte), shorter ones, and of 1 MiB.
+  const struct {
+    size_t Size;
+    std::vector<size_t> FlushAt;
+  } others[] = {{3 << 20, {256 << 10, 512 << 10}}, {(512 << 10) + 1, {256 << 10}},
+                  {1 << 20, {100 << 10, 356 << 10, 612 << 10, 868 << 10}}, {3 << 20, {1 << 20, 2 << 20}}};
+  for (const auto& other : others) {
+    SCOPED_TRACE(other.Size);
+    Bytes content = WordBytes(other.Size, 80);
+    content.back() = 0xAB;  // a byte of its own: the stream ends on a literal
+    nlohmann::json block = Block("FONT", content, true);
+    block["flush_at"] = other.FlushAt;
+    TVellumcraftProjectFile file;
+    ASSERT_TRUE(file.LoadFromFile(ReferenceFile({{"blocks", {block}}}, "flushed.vlp")));
+    EXPECT_FALSE(file.HasWarnings());
+    EXPECT_EQ(StreamBytes(*file.GetStream(TBlockTagRec("FONT"))), content);
+  }
+
   // A changed byte inside the pieces: the block fails, the other one reads.
   Bytes flipped = ours;
   const size_t font = 20 + 2 * 17;

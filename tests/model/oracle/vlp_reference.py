@@ -91,7 +91,14 @@ def write(path, spec_path):
         content = open(b["file"], "rb").read()
         crc = binascii.crc32(content) & 0xFFFFFFFF
         if b.get("packed"):
-            z = zlib.compress(content)
+            # "flush_at": content offsets ending pieces with a full flush
+            # (one zlib stream whose pieces inflate on their own).
+            co = zlib.compressobj()
+            z, start = b"", 0
+            for end in b.get("flush_at", []):
+                z += co.compress(content[start:end]) + co.flush(zlib.Z_FULL_FLUSH)
+                start = end
+            z += co.compress(content[start:]) + co.flush()
             k = b.get("k", chunk_size(len(z)))
             c = (len(z) + k - 1) // k
             order = list(range(c - 1))
