@@ -1,6 +1,7 @@
 #include "tables/var_importer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -442,10 +443,13 @@ void TVarImporter::InstantiateMasters() {
   // 2. A master at every start, peak and end of the glyphs' regions.
   // Glyphs share their regions: the walk over every glyph's headers (peak,
   // start and end of each) is made once, each tuple noted by the index of
-  // its first equal; each walk over the visits then looks up each distinct
-  // tuple once, in the order of first sight. Every tuple read from gvar is
+  // its first equal (so the indices first appear in the walk in their
+  // order); each look-up of the masters then finds each distinct tuple's
+  // master once, in that order. Every tuple read from gvar is
   // a 2.14 value, so equal tuples are equal coordinates and the master
-  // found first stays the one found.
+  // found first stays the one found. A header whose region is the one its
+  // shared peak implies has the same three tuples as every other header
+  // of that shared peak: their indices are found once per shared tuple.
   struct TVisit {
     TTupleVariationHeaders* Headers;
     size_t Tuple;
@@ -453,15 +457,24 @@ void TVarImporter::InstantiateMasters() {
   std::vector<TVisit> visits;
   std::vector<const TVarTuple*> distinct;
   {
+    size_t headerCount = 0;
+    for (int g = 0; g < fGlyphVariations->Count(); ++g) headerCount += size_t(fGlyphVariations->Items(g)->Count());
+    visits.reserve(headerCount * 3);
     std::map<std::vector<double>, size_t> seen;
     // Glyphs mostly list the same regions in the same order: the tuple
     // found last at the same header and place is tried first.
     std::vector<size_t> recent;
+    std::vector<std::array<size_t, 3>> byShared;
     for (int g = 0; g < fGlyphVariations->Count(); ++g) {
       TTupleVariationHeaders& headers = *fGlyphVariations->Items(g);
       if (recent.size() < size_t(headers.Count()) * 3) recent.resize(size_t(headers.Count()) * 3, SIZE_MAX);
       for (int h = 0; h < headers.Count(); ++h) {
         const TTupleVariationHeader& header = *headers.Items(h);
+        const int shared = header.SharedRegion();
+        if (shared >= 0 && size_t(shared) < byShared.size() && byShared[size_t(shared)][0] != SIZE_MAX) {
+          for (size_t index : byShared[size_t(shared)]) visits.push_back({&headers, index});
+          continue;
+        }
         size_t* last = &recent[size_t(h) * 3];
         for (const TVarTuple* tuple : {&header.PeakTuple(), &header.StartTuple(), &header.EndTuple()}) {
           size_t index = *last;
@@ -476,27 +489,27 @@ void TVarImporter::InstantiateMasters() {
           visits.push_back({&headers, index});
           ++last;
         }
+        if (shared >= 0) {
+          if (byShared.size() <= size_t(shared)) byShared.resize(size_t(shared) + 1, {SIZE_MAX, SIZE_MAX, SIZE_MAX});
+          for (size_t k = 0; k < 3; ++k) byShared[size_t(shared)][k] = visits[visits.size() - 3 + k].Tuple;
+        }
       }
     }
   }
-  auto forEachTuple = [&](auto aAction) {
+  const auto forceMasters = [&] {
     std::vector<TFontMaster*> found(distinct.size(), nullptr);
-    std::vector<bool> looked(distinct.size(), false);
-    for (const TVisit& visit : visits) {
-      if (!looked[visit.Tuple]) {
-        TVarTuple copy;
-        copy.Assign(*distinct[visit.Tuple]);
-        found[visit.Tuple] = masters.ForceMaster(copy, true);
-        looked[visit.Tuple] = true;
-      }
-      aAction(*visit.Headers, found[visit.Tuple]);
+    for (size_t i = 0; i < distinct.size(); ++i) {
+      TVarTuple copy;
+      copy.Assign(*distinct[i]);
+      found[i] = masters.ForceMaster(copy, true);
     }
+    return found;
   };
+  // In the walk's order, a master first appears with its first tuple.
   std::vector<TFontMaster*> fromRegions;
-  forEachTuple([&](TTupleVariationHeaders&, TFontMaster* aMaster) {
-    if (!aMaster->IsPrimary() && std::find(fromRegions.begin(), fromRegions.end(), aMaster) == fromRegions.end())
-      fromRegions.push_back(aMaster);
-  });
+  for (TFontMaster* master : forceMasters())
+    if (!master->IsPrimary() && std::find(fromRegions.begin(), fromRegions.end(), master) == fromRegions.end())
+      fromRegions.push_back(master);
   std::vector<TFontMaster*> intermediates;
   for (int m = 0; m < masters.Count(); ++m)
     if (!masters[m].IsPrimary()) intermediates.push_back(&masters[m]);
@@ -535,7 +548,8 @@ void TVarImporter::InstantiateMasters() {
   // 4. Every glyph's layer at each master its regions name.
   std::vector<std::pair<TTupleVariationHeaders*, TFontMaster*>> layers;
   layers.reserve(visits.size());
-  forEachTuple([&](TTupleVariationHeaders& aHeaders, TFontMaster* aMaster) { layers.emplace_back(&aHeaders, aMaster); });
+  const std::vector<TFontMaster*> found = forceMasters();
+  for (const TVisit& visit : visits) layers.emplace_back(visit.Headers, found[visit.Tuple]);
   TTupleVariationHeaders::GenerateLayers(layers);
 }
 

@@ -247,6 +247,7 @@ void TTupleVariationHeader::LoadFromStream(TByteCursor& aCursor, int aAxisCount,
   }
   fVariationDataSize = size;
   fHasPrivatePointNumbers = (tupleIndex & 0x2000) != 0;
+  fSharedRegion = (tupleIndex & 0xC000) == 0 ? tupleIndex & 0x0FFF : -1;
   fPeakTuple.Assign(*peak);
   fStartTuple.Assign(t.Start);
   fEndTuple.Assign(t.End);

@@ -280,6 +280,11 @@ public:
   const TPackedPointNumbers& PrivatePointNumbers() const { return fPrivatePointNumbers; }
   int VariationDataSize() const { return fVariationDataSize; }
   const TVarOutline* Outline() const { return fOutline; }
+  // As last read: the index of the shared tuple that was the peak when the
+  // record's region is the one that peak implies (no tuple of its own),
+  // else -1. Headers read with the same shared tuples and the same index
+  // have equal regions. Changing the region later does not update it.
+  int SharedRegion() const { return fSharedRegion; }
 
   // The point-number candidates of saving: 0 all points, 1 the contours
   // with active deltas, 2 as 1 but leaving out what a reader infers.
@@ -328,6 +333,7 @@ private:
   TVarCompMatrixList fTransform;
   std::vector<TVarCoordinates> fSmartDeltas;
   bool fEmpty = false;
+  int fSharedRegion = -1;
   TPackedPointNumbers fPPN[3];
   int fVarSize[3] = {0, 0, 0};
   int fTotalSize[3] = {0, 0, 0};
