@@ -236,15 +236,19 @@ void TVarImporter::LoadFromStreamGvar(TStream& aStream) {
   // Each glyph's record reads nothing but its own list and default
   // outline: from memory, the records are read on several threads first;
   // the errors are then reported in glyph order, as one by one.
+  // The lists are made there too: making one reads nothing but its glyph's
+  // layers.
   std::vector<std::unique_ptr<TTupleVariationHeaders>> lists(glyphCount);
   std::vector<std::exception_ptr> errors;
-  for (int i = 0; i < glyphCount; ++i)
-    lists[size_t(i)] = std::make_unique<TTupleVariationHeaders>(*fFontContainer.Items(i)->Layers());
+  const auto makeList = [&](int aGlyph) {
+    lists[size_t(aGlyph)] = std::make_unique<TTupleVariationHeaders>(*fFontContainer.Items(aGlyph)->Layers());
+  };
   auto* memory = dynamic_cast<TMemoryStream*>(&aStream);
   if (memory && glyphCount >= 512) {
     errors.resize(glyphCount);
     const uint8_t* records = memory->Memory() + t.Start() + dataArrayOffset;
     ParallelForEachIndex(glyphCount, 64, 8, [&](size_t aGlyph) {
+      makeList(static_cast<int>(aGlyph));
       const int64_t begin = offsets[aGlyph];
       const int64_t length = offsets[aGlyph + 1] - begin;
       if (length <= 0) return;
@@ -254,6 +258,8 @@ void TVarImporter::LoadFromStreamGvar(TStream& aStream) {
         errors[aGlyph] = std::current_exception();
       }
     });
+  } else {
+    for (int i = 0; i < glyphCount; ++i) makeList(i);
   }
   auto variations = std::make_unique<TGlyphVariations>();
   for (int i = 0; i < glyphCount; ++i) {
