@@ -387,8 +387,9 @@ void TGPOSValueLayers::ReadValueRecord(TStream& aStream, int64_t aParentTableSta
                                                TValueFormat::vfXAdvDevice, TValueFormat::vfYAdvDevice};
   static_assert(Ord(TValueFormat::vfXPlacement) == 0 && Ord(TValueFormat::vfYAdvDevice) == 7);
   const unsigned present = static_cast<unsigned>(aFields.Bits() & 0xFF);
+  static constexpr uint8_t kNibbleBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
   uint8_t bytes[16];
-  const int64_t size = 2 * std::popcount(present);
+  const int64_t size = 2 * (kNibbleBits[present & 15] + kNibbleBits[present >> 4]);
   if (size > 0) aStream.ReadBuffer(bytes, size);
   int16_t words[8] = {0, 0, 0, 0, 0, 0, 0, 0};
   for (unsigned rest = present, at = 0; rest != 0; rest &= rest - 1, at += 2)
@@ -401,7 +402,9 @@ void TGPOSValueLayers::ReadValueRecord(TStream& aStream, int64_t aParentTableSta
   layers.push_back(std::make_unique<TGPOSValueLayerMasterPrimary>(def));
   layers.front()->Value().Assign(value);
 
-  if ((present & 0xF0) != 0 && font.IsVariable()) {
+  // Device offsets, when present, are mostly zero: the stream only moves
+  // for one that is not.
+  if ((offsets[0] | offsets[1] | offsets[2] | offsets[3]) != 0 && font.IsVariable()) {
     const int64_t recordEnd = aStream.Position();
     // The VariationIndex tables behind the offsets; device tables are
     // skipped.
@@ -419,10 +422,11 @@ void TGPOSValueLayers::ReadValueRecord(TStream& aStream, int64_t aParentTableSta
       if (aParentTableStartPos < 0 || at + 6 > size)
         throw EReadException(Format("GPOS ValueRecord: the device offset %d lies outside the table", {int(offsets[i])}));
       aStream.SetPosition(at);
-      const uint16_t outer = ReadUInt16BE(aStream);
-      const uint16_t inner = ReadUInt16BE(aStream);
-      if (ReadUInt16BE(aStream) != kVariationIndexFormat) continue;
-      references[referenceCount++] = {outer, inner, FieldOfDevice(kDevices[i])};
+      uint8_t table[6];
+      aStream.ReadBuffer(table, 6);
+      if (((table[4] << 8) | table[5]) != kVariationIndexFormat) continue;
+      references[referenceCount++] = {static_cast<uint16_t>((table[0] << 8) | table[1]),
+                                      static_cast<uint16_t>((table[2] << 8) | table[3]), FieldOfDevice(kDevices[i])};
     }
     aStream.SetPosition(recordEnd);
 
