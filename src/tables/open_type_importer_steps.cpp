@@ -28,6 +28,7 @@
 #include "tables/cff/cff_charstrings.h"
 #include "tables/cff/table_cff.h"
 #include "tables/kern_converter.h"
+#include "tables/layout_table_stream.h"
 #include "tables/open_type_importer.h"
 #include "tables/otlf_featurearray.h"
 #include "tables/otlf_reader_gdef.h"
@@ -629,10 +630,9 @@ void TOpenTypeImporter::ImportOpenTypeFeatures() {
       Warn("%s", {aText});
       aContinue = true;
     });
-    TOpenTypeFeatureFontStream stream;
-    aTable->Data().SetPosition(0);
-    stream.LoadFromStream(aTable->Data());
-    stream.SetPosition(0);
+    TMemoryStream& data = aTable->Data();
+    TLayoutTableStream stream(data);
+    data.SetPosition(data.Size());  // where reading the whole table leaves it
     aReader.LoadFromStream(stream);
   };
   TGSUBOpenTypeFeatureSetReader gsubReader(featureSet);
