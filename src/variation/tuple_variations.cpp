@@ -498,6 +498,10 @@ void TTupleVariationHeaders::GenerateLayers(
     std::unordered_set<const TGlyphLayers*> passed;
     const TGlyphLayers* current = nullptr;
     size_t currentFirst = 0;
+    // While deferred, the current stack gets no layer: its default layer
+    // stays, and a master that has a job of the stack has no layer in it
+    // and passed every test below when its job was made.
+    TGlyphLayerMaster* currentDefault = nullptr;
     for (const auto& [headers, master] : aPairs) {
       if (!headers->fLayers) throw FontException("The glyph's variations were read without its layers");
       if (deferred && headers->fLayers != current) {
@@ -508,17 +512,18 @@ void TTupleVariationHeaders::GenerateLayers(
         }
         current = headers->fLayers;
         currentFirst = jobs.size();
+        currentDefault = current->DefaultMaster();
       }
+      if (deferred && std::any_of(jobs.begin() + static_cast<std::ptrdiff_t>(currentFirst), jobs.end(),
+                                  [master](const TJob& aJob) { return aJob.Master == master; }))
+        continue;
       if (headers->fLayers->FindByMaster(master)) continue;
-      TGlyphLayerMaster* def = headers->fLayers->DefaultMaster();
+      TGlyphLayerMaster* def = deferred ? currentDefault : headers->fLayers->DefaultMaster();
       if (deferred && (!def || !def->MasterRef() || !def->MasterRef()->IsDefault() || master->IsDefault())) {
         deferred = false;
         addDeferred();
       }
       if (deferred) {
-        const bool repeated = std::any_of(jobs.begin() + static_cast<std::ptrdiff_t>(currentFirst), jobs.end(),
-                                          [master](const TJob& aJob) { return aJob.Master == master; });
-        if (repeated) continue;
         jobs.push_back(TJob{headers, master, def, nullptr, stretch});
       } else {
         TGlyphLayerMaster* layer = headers->fLayers->AddMaster(master);
