@@ -11,6 +11,7 @@
 // the glyph container implements; a stack without host has no glyph, font
 // tags or colour layers.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -117,6 +118,8 @@ public:
   TGlyphLayerNew* operator[](int32_t aIndex) const { return Items(aIndex); }
   // Takes the layer (made with this stack as owner) and appends it.
   TGlyphLayerNew* Add(std::unique_ptr<TGlyphLayerNew> aLayer);
+  // Room for aCount layers in all, so that adding up to them moves none.
+  void Reserve(int32_t aCount) { fItems.reserve(static_cast<size_t>(std::max(aCount, 0))); }
   // Frees the layer at aIndex; raises EListError outside the list.
   void Delete(int32_t aIndex);
   bool CheckingDependancy = false;

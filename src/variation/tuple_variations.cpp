@@ -573,6 +573,14 @@ void TTupleVariationHeaders::GenerateLayers(
   } else {
     for (size_t i = 0; i < jobs.size(); ++i) move(i);
   }
+  // A stack's jobs come together: it grows once for the layers made.
+  for (size_t i = 0; i < jobs.size();) {
+    TGlyphLayers* stack = jobs[i].Headers->fLayers;
+    int32_t made = 0;
+    for (; i < jobs.size() && jobs[i].Headers->fLayers == stack; ++i)
+      if (jobs[i].Made) ++made;
+    if (made > 1) stack->Reserve(stack->Count() + made);
+  }
   for (TJob& job : jobs) {
     if (!job.Layer) std::rethrow_exception(job.Error);
     if (!job.Made) continue;
