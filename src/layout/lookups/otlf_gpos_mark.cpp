@@ -188,14 +188,22 @@ void TGPOSXXXLookupSub::StoreReadAnchors(const std::vector<TReadAnchor>& aAnchor
     forced.emplace_back(aLocation, master);
     return master;
   };
+  TFontMaster* def = font ? font->FontMasters().DefaultMaster() : nullptr;
   for (const TReadAnchor& read : aAnchors) {
     TAnchorClass* cls = read.ClassIndex < 0 ? entryExit : aClasses.at(static_cast<size_t>(read.ClassIndex));
-    TOTGPOSAnchor* anchor = anchors.ForceAnchor(read.Glyph, cls, read.Mark, read.Component, nullptr);
+    if (!def || read.Component < 0) {
+      // Raises as the anchors raise it.
+      anchors.ForceAnchor(read.Glyph, cls, read.Mark, read.Component, nullptr);
+      continue;
+    }
+    // The glyph's anchor set, found once for the anchor at every master.
+    TVarAnchorLayers& layers = anchors.ForceAnchorSet(read.Glyph, cls, read.Mark)->AnchorsLayers();
+    TOTGPOSAnchor* anchor = layers.ForceMaster(def, false)->Anchors().ForceAnchor(read.Component);
     anchor->SetXCoord(read.X);
     anchor->SetYCoord(read.Y);
     for (const TReadAnchorValue& value : read.Variations) {
       TFontMaster* master = masterAt(value.Location);
-      anchor = anchors.ForceAnchor(read.Glyph, cls, read.Mark, read.Component, master);
+      anchor = layers.ForceMaster(master, false)->Anchors().ForceAnchor(read.Component);
       anchor->SetXCoord(value.X);
       anchor->SetYCoord(value.Y);
     }
