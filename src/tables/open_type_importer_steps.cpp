@@ -259,8 +259,26 @@ void TOpenTypeImporter::RetrieveOutlines() {
   if (!fOutlinesNeeded) return;
   TFontContainer& font = *fFontContainer;
   TFontMaster* master = font.FontMasters().DefaultMaster();
-  for (TGlyphContainer* glyph : font.List())
-    if (!glyph->Layers()->DefaultMaster()) glyph->Layers()->AddMaster(master);
+  // Large fonts make the missing default layers on several threads (making
+  // one reads nothing but its glyph's layers); the glyphs then take them in
+  // glyph order, as AddMaster adds them.
+  std::vector<std::unique_ptr<TGlyphLayerMaster>> made;
+  if (font.Count() >= 512) {
+    made.resize(static_cast<size_t>(font.Count()));
+    ParallelForEachIndex(made.size(), 128, 8, [&](size_t aIndex) {
+      TGlyphLayers* layers = font.Items(static_cast<int32_t>(aIndex))->Layers();
+      if (!layers->DefaultMaster()) made[aIndex] = std::make_unique<TGlyphLayerMaster>(layers, master);
+    });
+  }
+  for (int32_t i = 0; i < font.Count(); ++i) {
+    TGlyphLayers* layers = font.Items(i)->Layers();
+    if (made.empty()) {
+      if (!layers->DefaultMaster()) layers->AddMaster(master);
+    } else if (made[static_cast<size_t>(i)]) {
+      layers->Add(std::move(made[static_cast<size_t>(i)]));
+      layers->Changed();
+    }
+  }
 
   if (Table<TTableLoca>("loca") && Table<TTableGlyf>("glyf")) {
     if (fVersion.Major != 1 || fVersion.Minor != 0) {
