@@ -10,6 +10,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "outline/glyph_layers.h"
+#include "outline/outline_elements.h"
 #include "runtime/parallel_for.h"
 #include "runtime/streams_stream.h"
 #include "variation/font_master.h"
@@ -587,23 +588,65 @@ void TTupleVariationHeaders::GenerateLayers(
     job.Headers->fLayers->Add(std::move(job.Made));
     job.Headers->fLayers->Changed();
   }
-  for (TJob& job : jobs) {
-    if (job.Default) {
-      job.Layer->FinishDuplicate(*job.Default);
+  const auto finish = [&](TJob& aJob) {
+    if (aJob.Default) {
+      aJob.Layer->FinishDuplicate(*aJob.Default);
     } else {
-      job.Layer->Duplicate_C222(nullptr, false, false);
-      job.Layer->Metrics().Clear();
+      aJob.Layer->Duplicate_C222(nullptr, false, false);
+      aJob.Layer->Metrics().Clear();
     }
-    if (!job.Copied) std::rethrow_exception(job.Error);
-    const auto& items = job.Headers->fItems;
-    for (size_t h = 0; h < std::min(job.Stop, items.size()); ++h)
-      if (moved[job.First + h]) items[h]->ApplyMembers(*job.Target, scalars[job.First + h]);
-    if (job.Error) std::rethrow_exception(job.Error);
-    if (job.Stop != SIZE_MAX) job.Target->ClearToDefaultMetrics();
+    if (!aJob.Copied) std::rethrow_exception(aJob.Error);
+    const auto& items = aJob.Headers->fItems;
+    for (size_t h = 0; h < std::min(aJob.Stop, items.size()); ++h)
+      if (moved[aJob.First + h]) items[h]->ApplyMembers(*aJob.Target, scalars[aJob.First + h]);
+    if (aJob.Error) std::rethrow_exception(aJob.Error);
+    if (aJob.Stop != SIZE_MAX) aJob.Target->ClearToDefaultMetrics();
     // The deltas moved points in place: the outline's boxes learn it here.
-    job.Layer->Outline().Changed();
+    aJob.Layer->Outline().Changed();
+  };
+  // Finishing a copied and moved layer that has its default layer writes
+  // nothing but the layer, its stack and its glyph; of the glyph, only its
+  // mutation token, which draws on the font's counter. When every layer was
+  // made on the threads (so each stack's jobs come together) and copied and
+  // moved in full, the stacks are finished on several threads, each
+  // stack's jobs in walk order on one of them, their glyphs' token bumps
+  // counted aside and then replayed here in walk order: the font's counter
+  // and every token end as one by one. (A fault there, which a layer copied
+  // and moved in full does not meet, ends the call with the first stack's
+  // error in walk order.)
+  const bool aside = deferred && !making && jobs.size() >= 64 && std::all_of(jobs.begin(), jobs.end(), [](const TJob& aJob) {
+    return aJob.Default && aJob.Copied && !aJob.Error && aJob.Stop == SIZE_MAX;
+  });
+  if (!aside) {
+    for (TJob& job : jobs) finish(job);
+    if (making) std::rethrow_exception(making);
+    return;
   }
-  if (making) std::rethrow_exception(making);
+  struct TStack {
+    size_t First, Last;
+    TDeferredLoadCapture Capture{};
+    std::exception_ptr Error{};
+  };
+  std::vector<TStack> stacks;
+  for (size_t i = 0; i < jobs.size();) {
+    const size_t first = i;
+    while (i < jobs.size() && jobs[i].Headers->fLayers == jobs[first].Headers->fLayers) ++i;
+    stacks.push_back(TStack{first, i});
+  }
+  ParallelForEachIndex(stacks.size(), 16, 8, [&](size_t aIndex) {
+    TStack& stack = stacks[aIndex];
+    const TDeferredLoadScope scope(stack.Capture);
+    try {
+      for (size_t j = stack.First; j < stack.Last; ++j) finish(jobs[j]);
+    } catch (...) {
+      stack.Error = std::current_exception();
+    }
+  });
+  for (TStack& stack : stacks) {
+    if (IGlyphLayersHost* host = jobs[stack.First].Headers->fLayers->Host())
+      for (int32_t b = 0; b < stack.Capture.MutationBumps; ++b) host->BumpMutationToken();
+    if (stack.Error) std::rethrow_exception(stack.Error);
+  }
 }
 
 double TTupleVariationHeaders::Deviation(int i, int j, double s) const {
