@@ -66,18 +66,26 @@ const TVariationRows::TAnchorRows& TVariationRows::AnchorRows(const TItemVariati
   const auto [found, added] = fAnchorRows[kind].try_emplace(key);
   TAnchorRows& rows = found->second;
   if (!added) return rows;
-  TVarTupleRefs locations;
+  // The locations depend on the subtables alone: rows of the same
+  // subtables share them.
+  uint64_t subtables = 0;
   for (int axis = 0; axis < 2; ++axis)
-    if (aVaries[axis]) aStore.ApplicableTuples(aOuter[axis], locations);
-  const size_t count = static_cast<size_t>(locations.Count());
-  rows.Locations.reserve(count);
+    if (aVaries[axis]) subtables |= uint64_t{aOuter[axis]} << (32 * axis);
+  const auto [known, first] = fAnchorLocations[kind].try_emplace(subtables);
+  if (first) {
+    TVarTupleRefs locations;
+    for (int axis = 0; axis < 2; ++axis)
+      if (aVaries[axis]) aStore.ApplicableTuples(aOuter[axis], locations);
+    known->second.reserve(static_cast<size_t>(locations.Count()));
+    for (int i = 0; i < locations.Count(); ++i) known->second.push_back(locations.Items(i));
+  }
+  rows.Locations = known->second;
+  const size_t count = rows.Locations.size();
   rows.X.reserve(count);
   rows.Y.reserve(count);
-  for (size_t i = 0; i < count; ++i) {
-    const TVarTuple& location = *locations.Items(static_cast<int>(i));
-    rows.Locations.push_back(&location);
-    rows.X.push_back(aVaries[0] ? aStore.GetDelta(location, aOuter[0], aInner[0]) : 0);
-    rows.Y.push_back(aVaries[1] ? aStore.GetDelta(location, aOuter[1], aInner[1]) : 0);
+  for (const TVarTuple* location : rows.Locations) {
+    rows.X.push_back(aVaries[0] ? aStore.GetDelta(*location, aOuter[0], aInner[0]) : 0);
+    rows.Y.push_back(aVaries[1] ? aStore.GetDelta(*location, aOuter[1], aInner[1]) : 0);
   }
   return rows;
 }

@@ -69,6 +69,9 @@ private:
   std::unordered_map<uint16_t, std::vector<TFontMaster*>> fSubtableMasters;
   std::unordered_map<uint32_t, TMasterRow> fMasterRows;
   std::unordered_map<uint64_t, TAnchorRows> fAnchorRows[3];  // x only, y only, both
+  // The locations of the rows' subtables, by their outer indices (as the
+  // rows' keys, inner indices left out).
+  std::unordered_map<uint64_t, std::vector<const TVarTuple*>> fAnchorLocations[3];
 };
 
 // Keeps the rows the layout readers meet on this thread for aFont while it

@@ -1,6 +1,7 @@
 #include "variation/item_variation_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -526,16 +527,18 @@ struct TScalarCache {
   TLocation* Find(const TVarTuple& aTuple, size_t aRegionCount) {
     const std::vector<double>& coordinates = aTuple.Items();
     const size_t count = Locations.size();
+    // The same bits as the tuple's (a location has a handful of axes).
+    const auto same = [&coordinates](const TLocation& aLocation) {
+      if (aLocation.Coordinates.size() != coordinates.size()) return false;
+      for (size_t i = 0; i < coordinates.size(); ++i)
+        if (std::bit_cast<uint64_t>(aLocation.Coordinates[i]) != std::bit_cast<uint64_t>(coordinates[i])) return false;
+      return true;
+    };
     // Callers walk a few locations in turn: the search starts at the last one.
-    for (size_t k = 0; k < count; ++k) {
-      TLocation& location = Locations[(Last + k) % count];
-      if (location.Coordinates.size() == coordinates.size() &&
-          (coordinates.empty() ||
-           std::memcmp(location.Coordinates.data(), coordinates.data(), coordinates.size() * sizeof(double)) == 0)) {
-        Last = (Last + k) % count;
-        return &location;
-      }
-    }
+    for (size_t k = Last; k < count; ++k)
+      if (same(Locations[k])) return &Locations[Last = k];
+    for (size_t k = 0; k < Last && k < count; ++k)
+      if (same(Locations[k])) return &Locations[Last = k];
     if (count >= kMaxLocations) return nullptr;
     Locations.push_back({coordinates, std::vector<double>(aRegionCount, std::nan(""))});
     Last = count;
