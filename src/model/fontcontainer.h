@@ -363,6 +363,10 @@ public:
   // character map, the variation sequences and the feature set. Nothing
   // for aSource itself. Raises what the copies raise.
   void AssignVL14(TFontContainer& aSource);
+  // The same with every glyph's layers through their streams (the master
+  // layers are otherwise copied object to object where their records would
+  // read back so): the reference the direct copy is measured against.
+  void AssignVL14ThroughStreams(TFontContainer& aSource);
 
   // A counted bracket: entering at depth 0 takes a snapshot of every glyph's
   // name (the first glyph of a duplicated name wins); leaving at depth 0
@@ -1174,6 +1178,8 @@ private:
   // layers by master index), the character map, the variation sequences,
   // the raw tables, gasp and the feature set of aSource.
   void AssignGlyphsAndTables(TFontContainer& aSource);
+  void AssignGlyphsAndTables(TFontContainer& aSource, bool aThroughStreams);
+  void AssignVL14(TFontContainer& aSource, bool aThroughStreams);
 
   void RemoveDeletePendingGlyphs(TGlyphListEx& aDeleted);
   void DispatchChanges(const TGlyphListEx& aDeleted);

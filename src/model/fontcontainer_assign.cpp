@@ -1,6 +1,8 @@
 // Copying a whole font into another container (the export's working copy):
-// the font-wide collections, then every glyph through its layer streams,
-// the character map, the variation sequences and the feature set.
+// the font-wide collections, then every glyph (its master layers object to
+// object where their records would read back so, else through the layer
+// streams; helper and smart layers through theirs), the character map, the
+// variation sequences and the feature set.
 
 #include "model/fontcontainer.h"
 #include "outline/glyph_layers.h"
@@ -29,6 +31,10 @@ void TGlyphContainer::AssignVL14(TGlyphContainer& aSource) {
 }
 
 void TGlyphContainer::AssignVL14(TGlyphContainer& aSource, TMemoryStream& aScratch) {
+  AssignVL14(aSource, aScratch, false);
+}
+
+void TGlyphContainer::AssignVL14(TGlyphContainer& aSource, TMemoryStream& aScratch, bool aThroughStreams) {
   // Each layer stream starts empty, as a new stream would.
   const auto restart = [&aScratch]() -> TMemoryStream& {
     aScratch.SetSize(0);
@@ -52,7 +58,7 @@ void TGlyphContainer::AssignVL14(TGlyphContainer& aSource, TMemoryStream& aScrat
   fExpressionAH = aSource.fExpressionAH;
 
   TFontMasters& masters = fFontContainer->FontMasters();
-  {
+  if (aThroughStreams || !fLayers->CopyMasterLayersFrom(*aSource.fLayers, masters, fFontContainer->Count())) {
     TMemoryStream& stream = restart();
     aSource.fLayers->SaveToStreamVL14(stream);
     stream.SetPosition(0);
@@ -88,7 +94,11 @@ void TGlyphContainer::AssignVL14(TGlyphContainer& aSource, TMemoryStream& aScrat
   fColorSVGDocument.SetPosition(0);
 }
 
-void TFontContainer::AssignVL14(TFontContainer& aSource) {
+void TFontContainer::AssignVL14(TFontContainer& aSource) { AssignVL14(aSource, false); }
+
+void TFontContainer::AssignVL14ThroughStreams(TFontContainer& aSource) { AssignVL14(aSource, true); }
+
+void TFontContainer::AssignVL14(TFontContainer& aSource, bool aThroughStreams) {
   if (&aSource == this) return;
   BeginUpdate();
   try {
@@ -115,7 +125,7 @@ void TFontContainer::AssignVL14(TFontContainer& aSource) {
     fTags.Assign(aSource.fTags);
     fGlobalMetrics.Assign(aSource.fGlobalMetrics);
 
-    AssignGlyphsAndTables(aSource);
+    AssignGlyphsAndTables(aSource, aThroughStreams);
   } catch (...) {
     EndUpdate(false);
     throw;
@@ -123,14 +133,16 @@ void TFontContainer::AssignVL14(TFontContainer& aSource) {
   EndUpdate(false);
 }
 
-void TFontContainer::AssignGlyphsAndTables(TFontContainer& aSource) {
+void TFontContainer::AssignGlyphsAndTables(TFontContainer& aSource) { AssignGlyphsAndTables(aSource, false); }
+
+void TFontContainer::AssignGlyphsAndTables(TFontContainer& aSource, bool aThroughStreams) {
   // The glyph anchors name anchor classes by id: the set's copy keeps
   // them, and the helper layers read theirs through the copied anchors.
   SetGlyphCount(aSource.Count());
   // Colour layers find their glyphs by the source's glyph indexes.
   aSource.UpdateIndexes();
   TMemoryStream scratch;
-  for (int32_t i = 0; i < Count(); ++i) fItems[size_t(i)]->AssignVL14(*aSource.fItems[size_t(i)], scratch);
+  for (int32_t i = 0; i < Count(); ++i) fItems[size_t(i)]->AssignVL14(*aSource.fItems[size_t(i)], scratch, aThroughStreams);
   UpdateIndexes();
   aSource.UpdateIndexes();
 

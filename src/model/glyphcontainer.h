@@ -418,6 +418,9 @@ public:
   // The same with aScratch (emptied before each use) carrying the layer
   // streams, so that a whole font's copy reuses one buffer.
   void AssignVL14(TGlyphContainer& aSource, TMemoryStream& aScratch);
+  // aThroughStreams: the master layers through their stream too, never
+  // copied object to object.
+  void AssignVL14(TGlyphContainer& aSource, TMemoryStream& aScratch, bool aThroughStreams);
 
   // ---- stream forms (glyphcontainer_streams.cpp)
   // Numbers are little-endian unless named BE. Texts are a 32-bit count of

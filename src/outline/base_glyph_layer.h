@@ -103,6 +103,9 @@ public:
   // that of an untagged layer without making it.
   void SaveTagToStream(TStream& aStream) const;
   void LoadTagFromStream(TStream& aStream);
+  // LoadTagFromStream of aSource's tag record, without the record for an
+  // untagged source (glyph_layers_copy.cpp).
+  void CopyTagAsReadFrom(const TBaseGlyphLayer& aSource);
   // TagObject().Assign(aSource), without making the tag for an untagged source.
   void AssignTag(const TTagObject& aSource);
   TOutlineBase& Outline() const { return *fMain->Outline(); }

@@ -126,6 +126,14 @@ public:
   // from version 10 on), metrics, decorations (read from version 14 on).
   void SaveToStreamVL14(TStream& aStream);
   void LoadFromStreamVL14(TStream& aStream, int32_t aVersion);
+  // The working copy without the record (glyph_layers_copy.cpp): whether
+  // this layer's record reads back into a font of aGlyphCount glyphs
+  // without an error and CopyAsReadFrom gives what it would (no path
+  // decorations, no background or an empty one, elements and metrics that
+  // copy as read); then LoadFromStreamVL14 of aSource's record into this
+  // new layer, without the record.
+  bool CopiesAsRead(int32_t aGlyphCount) const;
+  void CopyAsReadFrom(const TGlyphLayerNew& aSource);
   // The same with the outlines in universal form (scaled on reading).
   void SaveToStreamVL14Universal(TStream& aStream);
   void LoadFromStreamVL14Universal(TStream& aStream, int32_t aVersion, double aScale);

@@ -296,6 +296,12 @@ public:
   // project record (layer version aVersion on reading). The reader
   // replaces every layer of the stack.
   void SaveToStreamVL14(TStream& aStream);
+  // LoadGlyphFromStreamVL14 of aSource's SaveToStreamVL14 record, the
+  // layers copied object to object (glyph_layers_copy.cpp); false, with
+  // nothing changed, when a layer's record would not read back as copied
+  // (CopiesAsRead) or the record could not be written: the caller takes
+  // the stream then. aGlyphCount: the glyph count of this stack's font.
+  bool CopyMasterLayersFrom(const TGlyphLayers& aSource, TFontMasters& aMasters, int32_t aGlyphCount);
   void LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion, TFontMasters& aMasters);
   // The master layers read aside (on a worker thread, touching only this
   // stack's glyph: see TDeferredLoadScope) and what their reading left for

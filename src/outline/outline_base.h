@@ -354,6 +354,12 @@ public:
   // ---- project and exchange streams
   void PreciseSaveToStreamEx(TStream& aStream) const;
   void PreciseLoadFromStreamEx(TStream& aStream, uint32_t aVersion);
+  // PreciseSaveToStreamEx of aSource read back into this outline with the
+  // newest version, without the record; aSource's elements must copy as
+  // read (TOutlineElements::CopiesAsRead) (glyph_layers_copy.cpp).
+  void CopyAsReadFrom(const TOutlineBase& aSource);
+  // No elements and no instructions: the record of an empty outline.
+  bool IsEmptyRecord() const;
   void SaveToUniversalStream(TStream& aStream) const;
   // Scales the outline when aScale differs from 1 by more than 1e-4.
   void LoadFromUniversalStream(TStream& aStream, double aScale);

@@ -206,6 +206,9 @@ public:
   void LoadFromStream(TStream& aStream, uint32_t aVersion) override;
   void SaveToStream(TStream& aStream) const override;
   void SaveToStreamUniversal(TStream& aStream) const override;
+  // What reading aSource's project record (SaveToStream) into a new path
+  // of a list gives, without the record (glyph_layers_copy.cpp).
+  void CopyAsReadFrom(const TOutlinePath& aSource);
   void ExportToUFO(std::vector<std::string>& aOutput) const override;
   void CopyDecomposed(TOutlineElements& aDest) override;
   void CopyDecomposed(TOutlineContours& aDest) override;
@@ -255,6 +258,9 @@ public:
   void LoadFromStream(TStream& aStream, uint32_t aVersion) override;
   void SaveToStream(TStream& aStream) const override;
   void SaveToStreamUniversal(TStream& aStream) const override;
+  // What reading aSource's project record into a new component of a list
+  // in a font gives (the glyph found by index there), without the record.
+  void CopyAsReadFrom(const TOutlineComponent& aSource);
   void ExportToUFO(std::vector<std::string>& aOutput) const override;
   void TransMatrix(const TCM& aMatrix) override { fCompositeMember->TransMatrix(aMatrix); }
   void TransMatrixEx(const TCM& aMatrix) override { fCompositeMember->TransMatrixEx(aMatrix); }

@@ -173,6 +173,15 @@ public:
   // the list unchanged.
   void LoadFromStreamEx(TStream& aStream, uint32_t aVersion);
   void SaveToStreamEx(TStream& aStream) const;
+  // The working copy without the record (glyph_layers_copy.cpp). Whether
+  // every element's record reads back without an error into a list of a
+  // font of aGlyphCount glyphs: finite coordinates, matrices, smart
+  // coordinates and stroke fields, known curve and cap kinds, components of
+  // indexes below aGlyphCount.
+  bool CopiesAsRead(int32_t aGlyphCount) const;
+  // Into an empty list without OnChange: the elements reading aSource's
+  // record (SaveToStreamEx) gives, in the same order of object making.
+  void CopyAsReadFrom(const TOutlineElements& aSource);
   void SaveElementToStream(TStream& aStream, int32_t aIndex) const;
   void LoadFromStreamUniversal(TStream& aStream);
   void SaveToStreamUniversal(TStream& aStream) const;

@@ -230,6 +230,13 @@ public:
   // record, a non-finite value or a target outside its enumeration; nothing
   // is changed then.
   void LoadFromStreamVL14(TStream& aStream, int32_t aVersion);
+  // Whether SaveToStreamVL14 writes this record without an error (every
+  // value fits a single).
+  bool CopiesAsRead() const;
+  // SaveToStreamVL14 of aSource read back with the newest version, without
+  // the record: the values as singles, the formulas as their text form
+  // gives them (glyph_layers_copy.cpp).
+  void CopyAsReadFrom(const TOutlineMetrics& aSource);
   // The six measured values as doubles, then the formula block.
   void SaveToUniversalStream(TStream& aStream);
   // Applies the metrics and formulas the flags select, scaled by aScale and
