@@ -88,42 +88,40 @@ std::string FormulaAsRead(const std::string& aText) {
   return aText;
 }
 
+// A new contour as a contour's project record gives it back: curve kind,
+// closed flag, and per point (fresh, with a new node id) its kind and
+// coordinates.
+std::unique_ptr<TContour> ContourAsRead(const TContour& aSource) {
+  auto contour = std::make_unique<TContour>(aSource.BezierCurve());
+  contour->SetClosed(aSource.Closed());
+  const TTrueTypePoint* const* points = aSource.Count() > 0 ? &*aSource.begin() : nullptr;
+  contour->AddNewPoints(aSource.Count(), [points](size_t k, TTrueTypePoint& p) {
+    p.OnCurve = points[k]->OnCurve;
+    p.Coordinate = points[k]->Coordinate;
+  });
+  return contour;
+}
+
 bool IsUntagged(const TTagObject& aTag) { return aTag.TagType() == TTagType::ttNone && aTag.TagData() == 0; }
 
 }  // namespace
 
 // ---------------------------------------------------------------- elements
 
-void TOutlinePath::CopyAsReadFrom(const TOutlinePath& aSource) {
-  const TContour& from = aSource.Contour();
-  auto contour = std::make_unique<TContour>(from.BezierCurve());
-  contour->SetClosed(from.Closed());
-  contour->AddNewPoints(from.Count(), [&from](size_t k, TTrueTypePoint& p) {
-    const TTrueTypePoint* q = from[static_cast<int32_t>(k)];
-    p.OnCurve = q->OnCurve;
-    p.Coordinate = q->Coordinate;
-  });
-  const TStrokeAttrs stroke = StrokeAsRead(aSource, StrokeAttrs());
-  contour->SetParent(this);
-  fContour = std::move(contour);
-  SetAttributesQuiet(aSource.Mask(), stroke);
-  Changed();
-}
-
 void TOutlineComponent::CopyAsReadFrom(const TOutlineComponent& aSource) {
+  // The new component's own member is as fresh as the one the reader
+  // makes: it takes the stored fields.
   const TCompositeMember& from = *aSource.fCompositeMember;
-  auto member = std::make_unique<TCompositeMember>();
-  const auto storedIndex = static_cast<uint16_t>(from.LinkedGlyphIndex());
-  member->GlyphIndexOrg = storedIndex;
-  member->SetMatrix(from.GetMatrix());
-  member->OppositeDirection = from.OppositeDirection;
-  member->SetSmartCoordinates(from.SmartCoordinates());
   IComponentGlyph* owner = Parent() ? Parent()->ListGlyph() : nullptr;
   IComponentFont* font = owner ? owner->ComponentFont() : nullptr;
   if (!font) throw EReadException("A component cannot be read outside a font");
+  const auto storedIndex = static_cast<uint16_t>(from.LinkedGlyphIndex());
+  fCompositeMember->GlyphIndexOrg = storedIndex;
+  fCompositeMember->SetMatrix(from.GetMatrix());
+  fCompositeMember->OppositeDirection = from.OppositeDirection;
+  fCompositeMember->SetSmartCoordinates(from.SmartCoordinates());
   IComponentGlyph* placed = font->GlyphAt(storedIndex);
   const TStrokeAttrs stroke = StrokeAsRead(aSource, StrokeAttrs());
-  fCompositeMember = std::move(member);
   if (placed && MayPlaceGlyph(owner, placed)) {
     fCompositeMember->SetGlyph(placed);
     fCompositeMember->GlyphIndexOrg = storedIndex;
@@ -153,8 +151,11 @@ void TOutlineElements::CopyAsReadFrom(const TOutlineElements& aSource) {
     for (const auto& e : aSource.fItems) {
       std::unique_ptr<TOutlineElement> element;
       if (const TOutlinePath* path = e->AsPath()) {
-        auto copy = std::make_unique<TOutlinePath>(this, TBezierCurve::bcQuadraticTTF);
-        copy->CopyAsReadFrom(*path);
+        // The path the record gives: a new contour, the mask and the stroke
+        // as read.
+        auto copy = std::make_unique<TOutlinePath>(this, ContourAsRead(path->Contour()));
+        copy->SetAttributesQuiet(path->Mask(), StrokeAsRead(*path, copy->StrokeAttrs()));
+        copy->Changed();
         element = std::move(copy);
       } else {
         auto copy = std::make_unique<TOutlineComponent>(this);
@@ -205,13 +206,17 @@ void TOutlineMetrics::CopyAsReadFrom(const TOutlineMetrics& aSource) {
   const double aw = static_cast<float>(aSource.fAdvanceWidth);
   const double vo = static_cast<float>(aSource.fVerticalOffset);
   const double ah = static_cast<float>(aSource.fAdvanceHeight);
-  std::array<std::string, 6> expressions;
-  for (size_t i = 0; i < expressions.size(); ++i) expressions[i] = FormulaAsRead(aSource.fExpression[i]);
   MoveToHorizontalOffset(offset);
   fAdvanceWidth = aw;
   fVerticalOffset = vo;
   fAdvanceHeight = ah;
-  fExpression = std::move(expressions);
+  for (size_t i = 0; i < fExpression.size(); ++i) {
+    const std::string& text = aSource.fExpression[i];
+    if (text.empty())
+      fExpression[i].clear();
+    else
+      fExpression[i] = FormulaAsRead(text);
+  }
   fTarget = aSource.fTarget;
 }
 

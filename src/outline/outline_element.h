@@ -206,9 +206,6 @@ public:
   void LoadFromStream(TStream& aStream, uint32_t aVersion) override;
   void SaveToStream(TStream& aStream) const override;
   void SaveToStreamUniversal(TStream& aStream) const override;
-  // What reading aSource's project record (SaveToStream) into a new path
-  // of a list gives, without the record (glyph_layers_copy.cpp).
-  void CopyAsReadFrom(const TOutlinePath& aSource);
   void ExportToUFO(std::vector<std::string>& aOutput) const override;
   void CopyDecomposed(TOutlineElements& aDest) override;
   void CopyDecomposed(TOutlineContours& aDest) override;
