@@ -29,9 +29,15 @@ constexpr size_t kBlockSlots = 1024;
 // many.
 constexpr uint32_t kBatchSlots = 256;
 
-struct TFreeSlot {
-  TFreeSlot* Next;
-  TFreeSlot* NextBatch;  // on the shared store: the next batch's first slot
+// Free slots are kept as arrays of their addresses, not as a list threaded
+// through the slots: taking one reads the next address from the array
+// instead of from the slot handed out last, so that a run of points made
+// from slots that are no longer in this core's cache waits for them all at
+// once rather than one after the other.
+struct TSlotBatch {
+  TSlotBatch* Next = nullptr;  // on the shared store's lists
+  uint32_t Count = 0;
+  void* Slots[kBatchSlots];
 };
 
 // Blocks of slots stay for the whole run (a slot freed on one thread may be
@@ -39,12 +45,13 @@ struct TFreeSlot {
 // list keeps them reachable. Whole batches of free slots wait here for any
 // thread: points made on worker threads and freed on the main one go back
 // to the workers' next loops instead of each worker taking fresh blocks.
-// Made on first use: points may be made while other static objects are
-// initialised.
+// Emptied batches wait for a thread filling one. Made on first use: points
+// may be made while other static objects are initialised.
 struct TSharedSlots {
   std::mutex Lock;
   std::vector<void*> Blocks;
-  TFreeSlot* Batches = nullptr;
+  TSlotBatch* Full = nullptr;
+  TSlotBatch* Empty = nullptr;
 };
 
 TSharedSlots& Shared() {
@@ -52,21 +59,16 @@ TSharedSlots& Shared() {
   return *shared;
 }
 
-// A thread's free slots: the list it takes from and gives to, a full batch
+// A thread's free slots: the batch it takes from and gives to, a full batch
 // kept aside, then the untouched rest of its last block.
 struct TPointPool {
-  TFreeSlot* Free = nullptr;
-  uint32_t FreeCount = 0;
-  TFreeSlot* Full = nullptr;
+  TSlotBatch* Free = nullptr;
+  TSlotBatch* Full = nullptr;
   unsigned char* Next = nullptr;
   unsigned char* End = nullptr;
 
   void* Allocate() {
-    if (TFreeSlot* slot = Free) {
-      Free = slot->Next;
-      --FreeCount;
-      return slot;
-    }
+    if (Free && Free->Count != 0) return Free->Slots[--Free->Count];
     if (!Full && Next != End) {
       void* slot = Next;
       Next += kSlotSize;
@@ -74,15 +76,15 @@ struct TPointPool {
     }
     return AllocateSlow();
   }
-  // An empty list takes the batch aside, else the untouched rest of the
+  // An empty batch takes the batch aside, else the untouched rest of the
   // last block, else a batch from the shared store, else a new block.
   [[gnu::noinline]] void* AllocateSlow() {
     if (!Full && Next == End) TakeSharedBatch();
     if (Full) {
+      if (Free) GiveEmptyBatch(Free);
       Free = Full;
       Full = nullptr;
-      FreeCount = kBatchSlots;
-      return Allocate();
+      return Free->Slots[--Free->Count];
     }
     if (Next == End) {
       void* block = ::operator new(kSlotSize * kBlockSlots);
@@ -97,35 +99,48 @@ struct TPointPool {
     return slot;
   }
   void Release(void* aSlot) {
-    if (FreeCount == kBatchSlots) {
-      // The list is a full batch: it goes aside, the one aside (if any)
-      // to the shared store.
-      if (Full) {
-        TSharedSlots& shared = Shared();
-        const std::lock_guard<std::mutex> lock(shared.Lock);
-        Full->NextBatch = shared.Batches;
-        shared.Batches = Full;
+    if ((!Free || Free->Count == kBatchSlots) && !ReleaseSlow()) return;
+    Free->Slots[Free->Count++] = aSlot;
+  }
+  // No batch yet, or a full one: that goes aside, the one aside (if any)
+  // to the shared store, and an empty batch takes its place. False when no
+  // memory is left for a batch: a point's delete cannot raise, and the slot
+  // is given up.
+  [[gnu::noinline]] bool ReleaseSlow() {
+    TSharedSlots& shared = Shared();
+    {
+      const std::lock_guard<std::mutex> lock(shared.Lock);
+      if (Free) {
+        if (Full) {
+          Full->Next = shared.Full;
+          shared.Full = Full;
+        }
+        Full = Free;
+        Free = nullptr;
       }
-      Full = Free;
-      Free = nullptr;
-      FreeCount = 0;
+      if (TSlotBatch* empty = shared.Empty) {
+        shared.Empty = empty->Next;
+        Free = empty;
+      }
     }
-    auto* slot = static_cast<TFreeSlot*>(aSlot);
-    slot->Next = Free;
-    Free = slot;
-    ++FreeCount;
+    if (!Free) Free = new (std::nothrow) TSlotBatch;
+    return Free != nullptr;
   }
   void TakeSharedBatch() {
     TSharedSlots& shared = Shared();
     const std::lock_guard<std::mutex> lock(shared.Lock);
-    if (TFreeSlot* batch = shared.Batches) {
-      shared.Batches = batch->NextBatch;
+    if (TSlotBatch* batch = shared.Full) {
+      shared.Full = batch->Next;
       Full = batch;
     }
   }
+  static void GiveEmptyBatch(TSlotBatch* aBatch) {
+    TSharedSlots& shared = Shared();
+    const std::lock_guard<std::mutex> lock(shared.Lock);
+    aBatch->Next = shared.Empty;
+    shared.Empty = aBatch;
+  }
 };
-
-static_assert(kSlotSize >= sizeof(TFreeSlot));
 
 thread_local TPointPool tPointPool;
 

@@ -111,6 +111,58 @@ TEST(TrueTypePoint, NodeIdsStayUniqueAcrossThreads) {
   EXPECT_EQ(all.size(), size_t(kThreads * kPerThread));
 }
 
+// Points made on some threads and freed on others, as when worker threads
+// read a font that the main thread closes, then made again while earlier
+// ones still live: no storage is handed out twice (each live point keeps
+// its own coordinate), over more points than any free batch holds.
+TEST(TrueTypePoint, PointsFreedOnOtherThreadsAreReusedWithoutSharingStorage) {
+  constexpr int kThreads = 4;
+  constexpr size_t kPerThread = 3000;
+  using TPoints = std::vector<TTrueTypePoint*>;
+  const auto make = [](TPoints& aPoints, size_t aCount, double aTag) {
+    const size_t first = aPoints.size();
+    aPoints.resize(first + aCount);
+    TTrueTypePoint::NewPoints(aPoints.data() + first, aCount);
+    for (size_t k = first; k < aPoints.size(); ++k) aPoints[k]->Coordinate = CoordinatePoint(aTag, double(k));
+  };
+  const auto onThreads = [](auto aWork) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back(aWork, t);
+    for (auto& th : threads) th.join();
+  };
+  std::vector<TPoints> first(kThreads), second(kThreads);
+  onThreads([&](int t) { make(first[t], kPerThread, t); });
+  // Every other point of the first round freed here, in reverse order.
+  TPoints kept;
+  for (TPoints& points : first)
+    for (size_t k = points.size(); k-- > 0;) {
+      if (k % 2) {
+        delete points[k];
+      } else {
+        kept.push_back(points[k]);
+        points[k]->Coordinate.Y = -1.0 - double(kept.size());
+      }
+    }
+  onThreads([&](int t) { make(second[t], kPerThread, 100 + t); });
+  TPoints mine;
+  make(mine, kPerThread, 200);
+
+  TPoints live = kept;
+  for (const TPoints& points : second) live.insert(live.end(), points.begin(), points.end());
+  live.insert(live.end(), mine.begin(), mine.end());
+  TPoints sorted = live;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  for (size_t k = 0; k < kept.size(); ++k) ASSERT_EQ(kept[k]->Coordinate.Y, -2.0 - double(k)) << k;
+  for (int t = 0; t < kThreads; ++t)
+    for (size_t k = 0; k < kPerThread; ++k) {
+      ASSERT_EQ(second[t][k]->Coordinate.X, 100 + t) << t << " " << k;
+      ASSERT_EQ(second[t][k]->Coordinate.Y, double(k)) << t << " " << k;
+    }
+  for (size_t k = 0; k < kPerThread; ++k) ASSERT_EQ(mine[k]->Coordinate.Y, double(k)) << k;
+  for (TTrueTypePoint* p : live) delete p;
+}
+
 std::vector<uint8_t> Bytes(const TMemoryStream& s) { return s.Bytes(); }
 
 TEST(TrueTypePoint, FontStreamForm) {
