@@ -139,6 +139,7 @@ void TBlockPool::ReleaseSlow(void* aBlock) noexcept {
     }
     TThreadList& list = tThreadLists.Lists[fSlot];
     block->Next = list.Head;
+    block->After = AfterOf(list.Head);
     VC_POOL_POISON(block, fBlockSize);
     list.Head = block;
     if (++list.Count >= 2 * fBatch) Overflow(list);
@@ -211,6 +212,7 @@ void* TBlockPool::Refill(TThreadList& aList) {
     TFreeBlock* next = nullptr;
     for (size_t i = count; i-- > 1;) {
       auto* block = reinterpret_cast<TFreeBlock*>(fresh + i * fBlockSize);
+      SetLink(block, &TFreeBlock::After, next ? AfterOf(next) : nullptr);
       SetLink(block, &TFreeBlock::Next, next);
       next = block;
     }

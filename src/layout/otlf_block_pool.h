@@ -55,10 +55,12 @@ public:
         UnpoisonBlock(block);
         list.Head = block->Next;
         --list.Count;
-        // The next block handed out is rarely in the cache (blocks come back
-        // in the order their objects were freed); its line is asked for now
-        // so that the next Allocate does not wait for it.
-        __builtin_prefetch(list.Head, 1);
+        // The next blocks handed out are rarely in the cache (blocks come
+        // back in the order their objects were freed): the whole next block
+        // is asked for now, for writing, and the link of the one after it,
+        // so that neither the next Allocate nor the next constructor waits.
+        PrefetchBlock(list.Head);
+        __builtin_prefetch(block->After);
         return block;
       }
     }
@@ -72,6 +74,7 @@ public:
         auto* block = static_cast<TFreeBlock*>(aBlock);
         if (!block) return;
         block->Next = list.Head;
+        block->After = AfterOf(list.Head);
         PoisonBlock(block);
         list.Head = block;
         ++list.Count;
@@ -85,12 +88,32 @@ private:
   friend TBlockPool& BlockPoolFor(size_t aBlockSize);
   friend struct TThreadListsOwner;
 
-  // A free block; NextBatch links the first blocks of the whole batches on
-  // fBatches.
+  // A free block. On fBatches, NextBatch of the first block of a batch
+  // links the batches; elsewhere the same word (After) names the block that
+  // followed the next one when the block was freed, a hint for prefetching
+  // that may be out of date (prefetching any address is harmless).
   struct TFreeBlock {
     TFreeBlock* Next;
-    TFreeBlock* NextBatch;
+    union {
+      TFreeBlock* NextBatch;
+      TFreeBlock* After;
+    };
   };
+  // The Next of aBlock (nullptr: nullptr), read past its poisoning.
+  TFreeBlock* AfterOf(TFreeBlock* aBlock) const noexcept {
+    if (!aBlock) return nullptr;
+    UnpoisonBlock(aBlock);
+    TFreeBlock* next = aBlock->Next;
+    PoisonBlock(aBlock);
+    return next;
+  }
+  // Asks for every cache line of aBlock (nullptr: none), for writing.
+  void PrefetchBlock(const void* aBlock) const noexcept {
+    if (!aBlock) return;
+    const auto first = reinterpret_cast<uintptr_t>(aBlock) & ~uintptr_t{63};
+    const auto last = reinterpret_cast<uintptr_t>(aBlock) + fBlockSize - 1;
+    for (uintptr_t line = first; line <= last; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+  }
   // A thread's free list of one pool.
   struct TThreadList {
     TFreeBlock* Head;

@@ -36,7 +36,13 @@ const std::string kNoPrefix;
 // Asks for the part of aGlyph that naming and indexing a class read (its
 // name, with its index nearby), for a loop over many glyphs that would
 // otherwise wait for each in turn.
-void PrefetchGlyph(const TGlyphContainer* aGlyph) { __builtin_prefetch(&aGlyph->Name()); }
+// The name's string object may straddle two cache lines: both are asked
+// for (a short name's text lies inside it).
+void PrefetchGlyph(const TGlyphContainer* aGlyph) {
+  const auto* name = reinterpret_cast<const char*>(&aGlyph->Name());
+  __builtin_prefetch(name);
+  __builtin_prefetch(name + sizeof(std::string) - 1);
+}
 
 }  // namespace
 
