@@ -569,25 +569,23 @@ void TTupleVariationHeaders::GenerateLayers(
       job.Stop = h;
     }
   };
-  if (jobs.size() >= 64) {
-    ParallelForEachIndex(jobs.size(), 16, 8, move);
-  } else {
-    for (size_t i = 0; i < jobs.size(); ++i) move(i);
-  }
-  // A stack's jobs come together: it grows once for the layers made.
-  for (size_t i = 0; i < jobs.size();) {
-    TGlyphLayers* stack = jobs[i].Headers->fLayers;
+  // Adds the layers a stack's jobs made (a stack's jobs come together: it
+  // grows once for them), in walk order; raises the error of a job whose
+  // layer could not be made.
+  const auto addMade = [&](size_t aFirst, size_t aLast) {
+    TGlyphLayers* stack = jobs[aFirst].Headers->fLayers;
     int32_t made = 0;
-    for (; i < jobs.size() && jobs[i].Headers->fLayers == stack; ++i)
+    for (size_t i = aFirst; i < aLast; ++i)
       if (jobs[i].Made) ++made;
     if (made > 1) stack->Reserve(stack->Count() + made);
-  }
-  for (TJob& job : jobs) {
-    if (!job.Layer) std::rethrow_exception(job.Error);
-    if (!job.Made) continue;
-    job.Headers->fLayers->Add(std::move(job.Made));
-    job.Headers->fLayers->Changed();
-  }
+    for (size_t i = aFirst; i < aLast; ++i) {
+      TJob& job = jobs[i];
+      if (!job.Layer) std::rethrow_exception(job.Error);
+      if (!job.Made) continue;
+      stack->Add(std::move(job.Made));
+      stack->Changed();
+    }
+  };
   const auto finish = [&](TJob& aJob) {
     if (aJob.Default) {
       aJob.Layer->FinishDuplicate(*aJob.Default);
@@ -604,28 +602,42 @@ void TTupleVariationHeaders::GenerateLayers(
     // The deltas moved points in place: the outline's boxes learn it here.
     aJob.Layer->Outline().Changed();
   };
-  // Finishing a copied and moved layer that has its default layer writes
-  // nothing but the layer, its stack and its glyph; of the glyph, only its
-  // mutation token, which draws on the font's counter. When every layer was
-  // made on the threads (so each stack's jobs come together) and copied and
-  // moved in full, the stacks are finished on several threads, each
-  // stack's jobs in walk order on one of them, their glyphs' token bumps
-  // counted aside and then replayed here in walk order: the font's counter
-  // and every token end as one by one. (A fault there, which a layer copied
-  // and moved in full does not meet, ends the call with the first stack's
-  // error in walk order.)
-  const bool aside = deferred && !making && jobs.size() >= 64 && std::all_of(jobs.begin(), jobs.end(), [](const TJob& aJob) {
-    return aJob.Default && aJob.Copied && !aJob.Error && aJob.Stop == SIZE_MAX;
-  });
-  if (!aside) {
+  if (!deferred || making || jobs.size() < 64) {
+    if (jobs.size() >= 64) {
+      ParallelForEachIndex(jobs.size(), 16, 8, move);
+    } else {
+      for (size_t i = 0; i < jobs.size(); ++i) move(i);
+    }
+    for (size_t i = 0; i < jobs.size();) {
+      const size_t first = i;
+      while (i < jobs.size() && jobs[i].Headers->fLayers == jobs[first].Headers->fLayers) ++i;
+      addMade(first, i);
+    }
     for (TJob& job : jobs) finish(job);
     if (making) std::rethrow_exception(making);
     return;
   }
+  // Every layer is made on the threads, each stack's jobs come together.
+  // Adding a stack's layers and finishing a copied and moved layer that has
+  // its default layer write nothing but the layer, its stack and its glyph;
+  // of the glyph, only its mutation token, which draws on the font's
+  // counter. So each stack is made, moved, added to and finished on one
+  // thread, its jobs in walk order, when all of them were copied and moved
+  // in full; its glyph's token bumps are counted aside (those of the adding
+  // apart from those of the finishing) and replayed here: first every
+  // stack's adding in walk order, then every stack's finishing, as the
+  // adding of all layers and then their finishing one by one would bump
+  // them. A stack with an incompatible or failing job is added to and
+  // finished here, in the same two walks. (A fault on the threads, which a
+  // layer copied and moved in full does not meet, ends the call with the
+  // first such stack's error in walk order.)
   struct TStack {
     size_t First, Last;
-    TDeferredLoadCapture Capture{};
+    TDeferredLoadCapture Added{};
+    TDeferredLoadCapture Finished{};
+    std::exception_ptr AddError{};
     std::exception_ptr Error{};
+    bool Done = false;
   };
   std::vector<TStack> stacks;
   for (size_t i = 0; i < jobs.size();) {
@@ -633,18 +645,46 @@ void TTupleVariationHeaders::GenerateLayers(
     while (i < jobs.size() && jobs[i].Headers->fLayers == jobs[first].Headers->fLayers) ++i;
     stacks.push_back(TStack{first, i});
   }
-  ParallelForEachIndex(stacks.size(), 16, 8, [&](size_t aIndex) {
+  ParallelForEachIndex(stacks.size(), 4, 8, [&](size_t aIndex) {
     TStack& stack = stacks[aIndex];
-    const TDeferredLoadScope scope(stack.Capture);
+    for (size_t i = stack.First; i < stack.Last; ++i) move(i);
+    for (size_t i = stack.First; i < stack.Last; ++i) {
+      const TJob& job = jobs[i];
+      if (!job.Default || !job.Copied || job.Error || job.Stop != SIZE_MAX) return;
+    }
+    stack.Done = true;
     try {
-      for (size_t j = stack.First; j < stack.Last; ++j) finish(jobs[j]);
+      const TDeferredLoadScope scope(stack.Added);
+      addMade(stack.First, stack.Last);
+    } catch (...) {
+      stack.AddError = std::current_exception();
+      return;
+    }
+    const TDeferredLoadScope scope(stack.Finished);
+    try {
+      for (size_t i = stack.First; i < stack.Last; ++i) finish(jobs[i]);
     } catch (...) {
       stack.Error = std::current_exception();
     }
   });
+  const auto replay = [&](const TStack& aStack, const TDeferredLoadCapture& aCapture) {
+    if (IGlyphLayersHost* host = jobs[aStack.First].Headers->fLayers->Host())
+      for (int32_t b = 0; b < aCapture.MutationBumps; ++b) host->BumpMutationToken();
+  };
   for (TStack& stack : stacks) {
-    if (IGlyphLayersHost* host = jobs[stack.First].Headers->fLayers->Host())
-      for (int32_t b = 0; b < stack.Capture.MutationBumps; ++b) host->BumpMutationToken();
+    if (!stack.Done) {
+      addMade(stack.First, stack.Last);
+      continue;
+    }
+    replay(stack, stack.Added);
+    if (stack.AddError) std::rethrow_exception(stack.AddError);
+  }
+  for (TStack& stack : stacks) {
+    if (!stack.Done) {
+      for (size_t i = stack.First; i < stack.Last; ++i) finish(jobs[i]);
+      continue;
+    }
+    replay(stack, stack.Finished);
     if (stack.Error) std::rethrow_exception(stack.Error);
   }
 }

@@ -217,6 +217,116 @@ TEST(TupleVariationsLayers, LayersOfAPairListAreThoseMadeOneByOne) {
   }
 }
 
+// A glyph as its layer stack sees it: every bump takes the next token of a
+// counter the glyphs share, or is counted by the capture of the thread.
+class TTokenHost : public IGlyphLayersHost {
+public:
+  explicit TTokenHost(int64_t& aCounter) : fCounter(aCounter) {}
+  IComponentGlyph* HostGlyph() const override { return nullptr; }
+  TTagSettings* HostTags() const override { return nullptr; }
+  double HostItalicAngle(TBaseLayer*) const override { return 0; }
+  bool HostGlyphLoading() const override { return false; }
+  void BumpMutationToken() override {
+    if (TDeferredLoadCapture* capture = ActiveDeferredLoadCapture()) {
+      ++capture->MutationBumps;
+      return;
+    }
+    Token = ++fCounter;
+  }
+  void HostTagPropertyChanged() override {}
+  void HostMoveCompositeMembers(double) override {}
+  bool HostExportCalcOverlap() const override { return false; }
+  TElementSelection& HostColorSelection() override { return fColors; }
+  TAnchorSelection& HostAnchorSelection() override { return fAnchors; }
+  int32_t HostColorLayerCount() const override { return 0; }
+  TElementSelectionMode HostDrawSelectionMode() const override { return TElementSelectionMode::smElement; }
+  bool HostColorLayerBoundingBox(TBaseLayer*, int32_t, TDoubleRect&) override { return false; }
+
+  int64_t Token = 0;
+
+private:
+  int64_t& fCounter;
+  TElementSelection fColors;
+  TAnchorSelection fAnchors;
+};
+
+// Enough glyphs for the threads, each with the layers of three masters to
+// make: a pair list whose glyphs come one after the other (handled on the
+// threads) ends with the layers, points, advances and glyph tokens of the
+// same list that comes back to its first glyph at the end (handled on the
+// calling thread). Some glyphs carry an incompatible header: their layers
+// stay empty, made beside those of the other glyphs.
+TEST(TupleVariationsLayers, LayersMadeOnTheThreadsAreThoseOfTheCallingThread) {
+  TDesignSpace space;
+  space.Axis("wght", 100, 400, 900);
+  TFontMaster* regular = space.masters.AddDefault();
+  TFontMaster* light = space.masters.AddMasterAt(TVarTuple{-1}, false);
+  TFontMaster* semi = space.masters.AddMasterAt(TVarTuple{0.5}, false);
+  TFontMaster* bold = space.masters.AddMasterAt(TVarTuple{1}, false);
+  constexpr int kGlyphs = 40;
+  struct TGlyphs {
+    int64_t Counter = 0;
+    std::vector<std::unique_ptr<TTokenHost>> Hosts;
+    std::vector<std::unique_ptr<TGlyphLayers>> Stacks;
+    std::vector<std::unique_ptr<TTupleVariationHeaders>> Lists;
+  };
+  const auto make = [&](TGlyphs& g, int aIncompatibleEvery) {
+    for (int i = 0; i < kGlyphs; ++i) {
+      g.Hosts.push_back(std::make_unique<TTokenHost>(g.Counter));
+      g.Stacks.push_back(std::make_unique<TGlyphLayers>(g.Hosts.back().get()));
+      const double w = 100 + 10 * i;
+      FillDefault(*g.Stacks.back(), regular, {{{0, 0}, {0, 100}, {w, 100}, {w, 0}}}, {}, 500 + i);
+      g.Lists.push_back(std::make_unique<TTupleVariationHeaders>(*g.Stacks.back()));
+      TTupleVariationHeaders& list = *g.Lists.back();
+      const auto add = [&](double aStart, double aPeak, double aEnd, double aMove) {
+        auto* h = list.Add(std::make_unique<TTupleVariationHeader>(list.Outline(), TVarTuple{aStart}, TVarTuple{aPeak},
+                                                                   TVarTuple{aEnd}));
+        h->Deltas().Init(8);
+        for (int k = 0; k < 8; ++k) h->Deltas()[k].ProcessDelta(k == 2 || k == 3 ? aMove + i : 0, k == 1 ? i : 0);
+        h->Deltas()[5].ProcessDelta(aMove / 2, 0);
+        return h;
+      };
+      add(0, 1, 1, 60);
+      add(-1, -1, 0, -30);
+      if (aIncompatibleEvery > 0 && i % aIncompatibleEvery == 3) add(0, 1, 1, 0)->SetIncompatible(true);
+    }
+  };
+  const auto dump = [&](TGlyphs& aGlyphs) {
+    std::vector<std::string> lines;
+    for (size_t s = 0; s < aGlyphs.Stacks.size(); ++s) {
+      TGlyphLayers& stack = *aGlyphs.Stacks[s];
+      lines.push_back("token " + std::to_string(aGlyphs.Hosts[s]->Token));
+      for (int l = 0; l < stack.Count(); ++l) {
+        TGlyphLayerMaster* layer = AsLayerMaster(stack.Items(l));
+        std::string line = std::to_string(space.masters.IndexOf(layer->MasterRef())) + ":";
+        for (const TCoordinatePoint& p : Positions(*layer)) line += " " + std::to_string(p.X) + "," + std::to_string(p.Y);
+        lines.push_back(line + " " + std::to_string(layer->Metrics().AdvanceWidth()));
+      }
+    }
+    lines.push_back("counter " + std::to_string(aGlyphs.Counter));
+    return lines;
+  };
+  for (int every : {0, 7}) {
+    SCOPED_TRACE(every);
+    TGlyphs threads, calling;
+    make(threads, every);
+    make(calling, every);
+    std::vector<std::pair<TTupleVariationHeaders*, TFontMaster*>> threadPairs, callingPairs;
+    for (int i = 0; i < kGlyphs; ++i)
+      for (TFontMaster* master : {semi, bold, light}) {
+        threadPairs.emplace_back(threads.Lists[static_cast<size_t>(i)].get(), master);
+        callingPairs.emplace_back(calling.Lists[static_cast<size_t>(i)].get(), master);
+      }
+    callingPairs.emplace_back(calling.Lists[0].get(), semi);
+    TTupleVariationHeaders::GenerateLayers(threadPairs);
+    TTupleVariationHeaders::GenerateLayers(callingPairs);
+    const std::vector<std::string> made = dump(threads);
+    EXPECT_EQ(made, dump(calling));
+    EXPECT_EQ(std::count(made.begin(), made.end(), "token 0"), 0);
+    if (every > 0) EXPECT_TRUE(calling.Stacks[3]->FindByMaster(bold)->Outline().IsEmpty());
+  }
+}
+
 // Inter: every glyph's record read over a stack holding its default layer,
 // then the master layer of every peak in the font generated; each point's
 // move from the default equals the sum of fontTools' deltas (completed by
