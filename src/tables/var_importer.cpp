@@ -474,11 +474,23 @@ void TVarImporter::InstantiateMasters() {
     for (int g = 0; g < fGlyphVariations->Count(); ++g) {
       TTupleVariationHeaders& headers = *fGlyphVariations->Items(g);
       if (recent.size() < size_t(headers.Count()) * 3) recent.resize(size_t(headers.Count()) * 3, SIZE_MAX);
+      // A glyph's headers name most of its tuples several times: a visit
+      // repeating one of the glyph's (of the first 64 tuples) would make
+      // nothing, and is left out.
+      uint64_t visited = 0;
+      const auto visit = [&](size_t aIndex) {
+        if (aIndex < 64) {
+          const uint64_t bit = uint64_t{1} << aIndex;
+          if (visited & bit) return;
+          visited |= bit;
+        }
+        visits.push_back({&headers, aIndex});
+      };
       for (int h = 0; h < headers.Count(); ++h) {
         const TTupleVariationHeader& header = *headers.Items(h);
         const int shared = header.SharedRegion();
         if (shared >= 0 && size_t(shared) < byShared.size() && byShared[size_t(shared)][0] != SIZE_MAX) {
-          for (size_t index : byShared[size_t(shared)]) visits.push_back({&headers, index});
+          for (size_t index : byShared[size_t(shared)]) visit(index);
           continue;
         }
         size_t* last = &recent[size_t(h) * 3];
@@ -492,12 +504,12 @@ void TVarImporter::InstantiateMasters() {
             }
             index = *last = known->second;
           }
-          visits.push_back({&headers, index});
+          visit(index);
           ++last;
         }
         if (shared >= 0) {
           if (byShared.size() <= size_t(shared)) byShared.resize(size_t(shared) + 1, {SIZE_MAX, SIZE_MAX, SIZE_MAX});
-          for (size_t k = 0; k < 3; ++k) byShared[size_t(shared)][k] = visits[visits.size() - 3 + k].Tuple;
+          for (size_t k = 0; k < 3; ++k) byShared[size_t(shared)][k] = recent[size_t(h) * 3 + k];
         }
       }
     }
