@@ -19,6 +19,7 @@
 // indexes against the font's master list, coordinates against the 16-bit
 // range; damaged data raises EReadException and leaves the set unchanged.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -153,6 +154,8 @@ public:
   TVarAnchorLayerPrimary* DefaultMaster() const;
   bool IsNull() const { return fItems.empty(); }
   void SetEmpty() { fItems.clear(); }
+  // Room for aCount layers without growing the list again.
+  void Reserve(int aCount) { fItems.reserve(static_cast<size_t>(std::max(aCount, 0))); }
   // Removes the layer of aLayer (identity of the master); false when none.
   bool DeleteLayer(const TBaseLayer* aLayer);
 

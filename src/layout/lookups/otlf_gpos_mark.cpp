@@ -198,6 +198,7 @@ void TGPOSXXXLookupSub::StoreReadAnchors(const std::vector<TReadAnchor>& aAnchor
     }
     // The glyph's anchor set, found once for the anchor at every master.
     TVarAnchorLayers& layers = anchors.ForceAnchorSet(read.Glyph, cls, read.Mark)->AnchorsLayers();
+    if (layers.IsNull()) layers.Reserve(1 + static_cast<int>(read.Variations.size()));
     TOTGPOSAnchor* anchor = layers.ForceMaster(def, false)->Anchors().ForceAnchor(read.Component);
     anchor->SetXCoord(read.X);
     anchor->SetYCoord(read.Y);
