@@ -43,8 +43,12 @@ std::vector<TPostScriptNameEntry> StandardEntries() {
 std::vector<TPostScriptNameEntry> ReadFormat2Names(TStream& aStream) {
   const uint16_t numGlyphs = ReadUInt16BE(aStream);
   aStream.CheckRemaining(int64_t(numGlyphs) * 2);
+  // The index array in one read (a read per index costs more than the
+  // decoding).
+  std::vector<uint8_t> words(size_t(numGlyphs) * 2);
+  if (numGlyphs > 0) aStream.ReadBuffer(words.data(), int64_t(words.size()));
   std::vector<uint16_t> indices(numGlyphs);
-  for (uint16_t& index : indices) index = ReadUInt16BE(aStream);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint16_t((words[2 * i] << 8) | words[2 * i + 1]);
   // The string data runs to the end of the table; a string cut short by the
   // end is not held.
   const int64_t remaining = aStream.Remaining();
