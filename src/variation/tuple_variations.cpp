@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 
 #include "fontdata/font_stream_helpers.h"
 #include "outline/glyph_layers.h"
@@ -494,20 +494,32 @@ void TTupleVariationHeaders::GenerateLayers(
       job.Target.emplace(job.Layer, job.Default);
     }
   };
+  // The first pair that comes back to a stack after pairs of another one
+  // (none: SIZE_MAX); from there on the layers are made here.
+  size_t firstReturn = SIZE_MAX;
+  {
+    std::vector<std::pair<const TGlyphLayers*, size_t>> runs;  // a stack's pairs: the stack, the first pair
+    for (size_t i = 0; i < aPairs.size(); ++i)
+      if (runs.empty() || runs.back().first != aPairs[i].first->fLayers) runs.emplace_back(aPairs[i].first->fLayers, i);
+    std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? std::less<const TGlyphLayers*>()(a.first, b.first) : a.second < b.second;
+    });
+    for (size_t i = 1; i < runs.size(); ++i)
+      if (runs[i].first == runs[i - 1].first) firstReturn = std::min(firstReturn, runs[i].second);
+  }
   try {
-    // The layer stacks whose pairs have come, and the current one's first job.
-    std::unordered_set<const TGlyphLayers*> passed;
+    // The current layer stack and its first job.
     const TGlyphLayers* current = nullptr;
     size_t currentFirst = 0;
     // While deferred, the current stack gets no layer: its default layer
     // stays, and a master that has a job of the stack has no layer in it
     // and passed every test below when its job was made.
     TGlyphLayerMaster* currentDefault = nullptr;
-    for (const auto& [headers, master] : aPairs) {
+    for (size_t pair = 0; pair < aPairs.size(); ++pair) {
+      const auto& [headers, master] = aPairs[pair];
       if (!headers->fLayers) throw FontException("The glyph's variations were read without its layers");
       if (deferred && headers->fLayers != current) {
-        if (current) passed.insert(current);
-        if (passed.count(headers->fLayers) != 0) {
+        if (pair == firstReturn) {
           deferred = false;
           addDeferred();
         }
@@ -537,8 +549,9 @@ void TTupleVariationHeaders::GenerateLayers(
     // The layers made so far are finished first, as one by one.
     making = std::current_exception();
   }
-  // Per header of each job: its scalar, where it moved the points.
-  std::vector<double> scalars(stretch, 0);
+  // Per header of each job: its scalar, where it moved the points (the
+  // scalar is only read there).
+  const std::unique_ptr<double[]> scalars(new double[stretch]);
   std::vector<uint8_t> moved(stretch, 0);
   const auto move = [&](size_t aIndex) {
     TJob& job = jobs[aIndex];

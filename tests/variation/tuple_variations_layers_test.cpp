@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../outline/layers_test_host.h"
 #include "../support/oracle.h"
 #include "outline/glyph_layers.h"
 #include "tuple_variations_fixture.h"
@@ -219,13 +220,9 @@ TEST(TupleVariationsLayers, LayersOfAPairListAreThoseMadeOneByOne) {
 
 // A glyph as its layer stack sees it: every bump takes the next token of a
 // counter the glyphs share, or is counted by the capture of the thread.
-class TTokenHost : public IGlyphLayersHost {
+class TTokenHost : public testing::TTestHost {
 public:
   explicit TTokenHost(int64_t& aCounter) : fCounter(aCounter) {}
-  IComponentGlyph* HostGlyph() const override { return nullptr; }
-  TTagSettings* HostTags() const override { return nullptr; }
-  double HostItalicAngle(TBaseLayer*) const override { return 0; }
-  bool HostGlyphLoading() const override { return false; }
   void BumpMutationToken() override {
     if (TDeferredLoadCapture* capture = ActiveDeferredLoadCapture()) {
       ++capture->MutationBumps;
@@ -233,21 +230,11 @@ public:
     }
     Token = ++fCounter;
   }
-  void HostTagPropertyChanged() override {}
-  void HostMoveCompositeMembers(double) override {}
-  bool HostExportCalcOverlap() const override { return false; }
-  TElementSelection& HostColorSelection() override { return fColors; }
-  TAnchorSelection& HostAnchorSelection() override { return fAnchors; }
-  int32_t HostColorLayerCount() const override { return 0; }
-  TElementSelectionMode HostDrawSelectionMode() const override { return TElementSelectionMode::smElement; }
-  bool HostColorLayerBoundingBox(TBaseLayer*, int32_t, TDoubleRect&) override { return false; }
 
   int64_t Token = 0;
 
 private:
   int64_t& fCounter;
-  TElementSelection fColors;
-  TAnchorSelection fAnchors;
 };
 
 // Enough glyphs for the threads, each with the layers of three masters to
@@ -323,7 +310,9 @@ TEST(TupleVariationsLayers, LayersMadeOnTheThreadsAreThoseOfTheCallingThread) {
     const std::vector<std::string> made = dump(threads);
     EXPECT_EQ(made, dump(calling));
     EXPECT_EQ(std::count(made.begin(), made.end(), "token 0"), 0);
-    if (every > 0) EXPECT_TRUE(calling.Stacks[3]->FindByMaster(bold)->Outline().IsEmpty());
+    if (every > 0) {
+      EXPECT_TRUE(calling.Stacks[3]->FindByMaster(bold)->Outline().IsEmpty());
+    }
   }
 }
 
