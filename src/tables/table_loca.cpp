@@ -1,5 +1,8 @@
 #include "tables/table_loca.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "runtime/debug_logging.h"
 
 namespace vc {
@@ -42,10 +45,21 @@ void TTableLoca::LoadFromStream(TStream& aStream) {
   const bool isLong = indexToLocFormat == 1;
   const int64_t count = int64_t(NumGlyphs) + 1;
   aStream.CheckRemaining(count * (isLong ? 4 : 2));
+  // The offsets in one read (a read per offset costs more than the
+  // decoding).
+  std::vector<uint8_t> bytes(static_cast<size_t>(count * (isLong ? 4 : 2)));
+  aStream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   std::vector<TIndexToLocation> list(static_cast<size_t>(count));
   bool unaligned = false;
+  const uint8_t* at = bytes.data();
   for (TIndexToLocation& entry : list) {
-    entry.Offset = isLong ? ReadUInt32BE(aStream) : uint32_t(ReadUInt16BE(aStream)) * 2;
+    if (isLong) {
+      entry.Offset = (uint32_t(at[0]) << 24) | (uint32_t(at[1]) << 16) | (uint32_t(at[2]) << 8) | at[3];
+      at += 4;
+    } else {
+      entry.Offset = ((uint32_t(at[0]) << 8) | at[1]) * 2;
+      at += 2;
+    }
     if (entry.Offset % 4 != 0) unaligned = true;
   }
   if (unaligned) TLogCollector::LogString("TheIndexToLocation.Offset mod 4 <> 0", TLogTags::FontIssue);
