@@ -259,24 +259,31 @@ void TOpenTypeImporter::RetrieveOutlines() {
   if (!fOutlinesNeeded) return;
   TFontContainer& font = *fFontContainer;
   TFontMaster* master = font.FontMasters().DefaultMaster();
-  // Large fonts make the missing default layers on several threads (making
-  // one reads nothing but its glyph's layers); the glyphs then take them in
-  // glyph order, as AddMaster adds them.
-  std::vector<std::unique_ptr<TGlyphLayerMaster>> made;
+  // Large fonts make and add the missing default layers on several threads
+  // (adding one writes nothing but its glyph's layers and its glyph's
+  // mutation token); the token bumps are counted aside and replayed in
+  // glyph order, as AddMaster one glyph after the other bumps them.
   if (font.Count() >= 512) {
-    made.resize(static_cast<size_t>(font.Count()));
-    ParallelForEachIndex(made.size(), 128, 8, [&](size_t aIndex) {
+    std::vector<int32_t> bumps(static_cast<size_t>(font.Count()), 0);
+    ParallelForEachIndex(bumps.size(), 128, 8, [&](size_t aIndex) {
       TGlyphLayers* layers = font.Items(static_cast<int32_t>(aIndex))->Layers();
-      if (!layers->DefaultMaster()) made[aIndex] = std::make_unique<TGlyphLayerMaster>(layers, master);
+      if (layers->DefaultMaster()) return;
+      auto layer = std::make_unique<TGlyphLayerMaster>(layers, master);
+      TDeferredLoadCapture capture;
+      {
+        const TDeferredLoadScope scope(capture);
+        layers->Add(std::move(layer));
+        layers->Changed();
+      }
+      bumps[aIndex] = capture.MutationBumps;
     });
-  }
-  for (int32_t i = 0; i < font.Count(); ++i) {
-    TGlyphLayers* layers = font.Items(i)->Layers();
-    if (made.empty()) {
+    for (int32_t i = 0; i < font.Count(); ++i)
+      if (IGlyphLayersHost* host = font.Items(i)->Layers()->Host())
+        for (int32_t b = 0; b < bumps[static_cast<size_t>(i)]; ++b) host->BumpMutationToken();
+  } else {
+    for (int32_t i = 0; i < font.Count(); ++i) {
+      TGlyphLayers* layers = font.Items(i)->Layers();
       if (!layers->DefaultMaster()) layers->AddMaster(master);
-    } else if (made[static_cast<size_t>(i)]) {
-      layers->Add(std::move(made[static_cast<size_t>(i)]));
-      layers->Changed();
     }
   }
 
