@@ -37,15 +37,25 @@ std::vector<TVariationAxis*> UsedAxes(TVariationAxes& aAxes) {
   return used;
 }
 
-// PrepareForSave of every interpolator's headers (null entries skipped),
-// spread over worker threads; what a glyph's preparation raises is kept in
-// aFailures at its index.
-void PrepareGlyphVariations(const std::vector<TGlyphLayerInterpolator*>& aInterpolators,
+// Every glyph's interpolator made (it reads the glyph's own layers, the
+// axes and the masters, and caches into the glyph's layers only) and its
+// headers' PrepareForSave, spread over worker threads. What making a
+// glyph's interpolator raises is kept in aMakeFailures at its index (that
+// glyph's entry stays null), what its preparation raises in aFailures.
+void PrepareGlyphVariations(TFontContainer& aFont, std::vector<TGlyphLayerInterpolator*>& aInterpolators,
+                            std::vector<std::exception_ptr>& aMakeFailures,
                             std::vector<std::exception_ptr>& aFailures) {
   // Glyphs are taken in small batches (one glyph's work is short), by a
   // thread for every 64 of them at most.
   ParallelForEachIndex(aInterpolators.size(), 16, std::min<size_t>(8, aInterpolators.size() / 64 + 1), [&](size_t i) {
-    if (!aInterpolators[i]) return;
+    TGlyphLayers* layers = aFont.Items(int(i))->Layers();
+    if (!layers) return;
+    try {
+      aInterpolators[i] = layers->PrepareInterpolator();
+    } catch (...) {
+      aMakeFailures[i] = std::current_exception();
+      return;
+    }
     try {
       aInterpolators[i]->TupleVariationHeaders().PrepareForSave();
     } catch (...) {
@@ -122,16 +132,17 @@ void TVarExporter::SaveToStreamGvar(TStream& aStream) {
   const int axisCount = axes.Used();
   const int glyphCount = fFontContainer.Count();
 
-  // The glyphs' interpolators are made here (they read and cache model
-  // data); then the point numbers of every glyph are chosen on worker
-  // threads (each list reads only its own headers and outline); then the
-  // records are written in glyph order, sharing the tuples.
+  // The glyphs' interpolators are made and the point numbers of every
+  // glyph chosen on worker threads, glyph by glyph; a glyph whose
+  // interpolator could not be made fails the table before anything is
+  // written (the first such glyph in glyph order). Then the records are
+  // written in glyph order, sharing the tuples.
   std::vector<TGlyphLayerInterpolator*> interpolators(static_cast<size_t>(glyphCount), nullptr);
-  for (int i = 0; i < glyphCount; ++i)
-    if (TGlyphLayers* layers = fFontContainer.Items(i)->Layers())
-      interpolators[size_t(i)] = layers->PrepareInterpolator();
+  std::vector<std::exception_ptr> makeFailures(static_cast<size_t>(glyphCount));
   std::vector<std::exception_ptr> failures(static_cast<size_t>(glyphCount));
-  PrepareGlyphVariations(interpolators, failures);
+  PrepareGlyphVariations(fFontContainer, interpolators, makeFailures, failures);
+  for (const std::exception_ptr& failure : makeFailures)
+    if (failure) std::rethrow_exception(failure);
 
   TMemoryStream data;
   TVarTuples sharedTuples;
