@@ -5,6 +5,7 @@
 #include "layout/lookups/otlf_context.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_glyphanchors.h"
+#include "layout/otlf_gposvalues.h"
 
 #include "layout/otlf_featureparams.h"
 #include "layout/otlf_featureset_classes.h"
@@ -355,6 +356,8 @@ void TOpenTypeFeatureSet::Clear(bool aFull) {
 void TOpenTypeFeatureSet::AssignVL14(TOpenTypeFeatureSet& aSource) {
   if (&aSource == this) return;
   TFeatureSetUpdate update(*this);
+  // The copy adds and renames no master of either font.
+  const TGPOSValueMasterNamesakes namesakes;
   try {
     aSource.RebuildIds();
     CopySteps(aSource, false);

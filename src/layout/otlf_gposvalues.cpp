@@ -241,6 +241,7 @@ bool TGPOSValueLayers::Matches(const TGPOSValueLayers& aOther) const {
 void TGPOSValueLayers::Assign(const TGPOSValueLayers& aSource) {
   if (&aSource == this) return;
   fItems.clear();
+  fItems.reserve(aSource.fItems.size());
   TFontMasters& masters = Font().FontMasters();
   const auto copy = [this](TFontMaster* aMaster, const TGPOSValueLayerMasterPrimary& aFrom) {
     ForceMaster(aMaster, false)->Value().Assign(aFrom.Value());
@@ -262,9 +263,36 @@ void TGPOSValueLayers::Assign(const TGPOSValueLayers& aSource) {
   }
   for (const auto& layer : aSource.fItems) {
     if (!layer->Master()) continue;
-    TFontMaster* master = nullptr;
-    if (masters.FindByName(layer->Master()->Name(), master)) copy(master, *layer);
+    if (TFontMaster* master = TGPOSValueMasterNamesakes::Find(masters, *layer->Master())) copy(master, *layer);
   }
+}
+
+namespace {
+
+thread_local TGPOSValueMasterNamesakes* tNamesakes = nullptr;
+
+}  // namespace
+
+TGPOSValueMasterNamesakes::TGPOSValueMasterNamesakes() : fOuter(tNamesakes) { tNamesakes = this; }
+
+TGPOSValueMasterNamesakes::~TGPOSValueMasterNamesakes() { tNamesakes = fOuter; }
+
+TFontMaster* TGPOSValueMasterNamesakes::Find(const TFontMasters& aMasters, const TFontMaster& aSource) {
+  TFontMaster* found = nullptr;
+  TGPOSValueMasterNamesakes* scope = tNamesakes;
+  if (!scope) {
+    aMasters.FindByName(aSource.Name(), found);
+    return found;
+  }
+  if (scope->fMasters != &aMasters) {
+    scope->fMasters = &aMasters;
+    scope->fFound.clear();
+  }
+  for (const auto& [source, namesake] : scope->fFound)
+    if (source == &aSource) return namesake;
+  aMasters.FindByName(aSource.Name(), found);
+  scope->fFound.emplace_back(&aSource, found);
+  return found;
 }
 
 TDeleteRange TGPOSValueLayers::ContainsMasterMarkedForDeletion() const {

@@ -36,6 +36,7 @@ namespace vc {
 
 class TFontContainer;
 class TFontMaster;
+class TFontMasters;
 class TOpenTypeFeatureSet;
 class TStream;
 class TGPOSValueInterpolator;
@@ -315,6 +316,28 @@ private:
   std::unique_ptr<TGPOSValueInterpolator> fInterpolator;
   std::vector<uint64_t> fInterpolatorKey;
   std::vector<uint64_t> fKeyScratch;
+};
+
+// While one lives on a thread, the value layers copied there from another
+// font's (TGPOSValueLayers::Assign by master name) find the namesake of each
+// source master once, not once per set. Neither font's masters may change
+// meanwhile; scopes nest (the innermost one serves).
+class TGPOSValueMasterNamesakes {
+public:
+  TGPOSValueMasterNamesakes();
+  ~TGPOSValueMasterNamesakes();
+  TGPOSValueMasterNamesakes(const TGPOSValueMasterNamesakes&) = delete;
+  TGPOSValueMasterNamesakes& operator=(const TGPOSValueMasterNamesakes&) = delete;
+
+  // The first master of aMasters named as aSource, or null (as
+  // TFontMasters::FindByName), through the innermost scope of this thread
+  // when there is one.
+  static TFontMaster* Find(const TFontMasters& aMasters, const TFontMaster& aSource);
+
+private:
+  TGPOSValueMasterNamesakes* fOuter;
+  const TFontMasters* fMasters = nullptr;
+  std::vector<std::pair<const TFontMaster*, TFontMaster*>> fFound;
 };
 
 }  // namespace vc

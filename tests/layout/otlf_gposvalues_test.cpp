@@ -258,6 +258,25 @@ TEST_F(GPOSValueLayersTest, AssignWithinTheSetAndBetweenFonts) {
   EXPECT_EQ(copy[0].Master(), otherBold);
   EXPECT_EQ(copy[0].Value().XAdvance(), -30);
 
+  // A scope remembering the namesakes answers for the font copied into:
+  // copies into two fonts in turn each find their own master.
+  {
+    const TGPOSValueMasterNamesakes namesakes;
+    GPOSValuesFont third;
+    third.Default()->SetName("Book");
+    TFontMaster* thirdBold = third.At(1, 0, "Bold");
+    for (int round = 0; round < 2; ++round) {
+      TGPOSValueLayers intoOther(other.Set()), intoThird(third.Set());
+      intoOther.Assign(set);
+      intoThird.Assign(set);
+      ASSERT_EQ(intoOther.Count(), 1);
+      EXPECT_EQ(intoOther[0].Master(), otherBold);
+      ASSERT_EQ(intoThird.Count(), 1);
+      EXPECT_EQ(intoThird[0].Master(), thirdBold);
+      EXPECT_EQ(intoThird[0].Value().XAdvance(), -30);
+    }
+  }
+
   // Between single-master fonts the one value goes over, whatever the names.
   GPOSValuesFont single(false), single2(false);
   single2.Default()->SetName("Other");
