@@ -4,8 +4,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -46,6 +48,25 @@
 namespace vc {
 
 namespace {
+
+// CalcTableChecksum of aLength bytes from aPos: the words of a memory stream
+// summed where they lie, those of other streams through the reader (which
+// also raises for a range past the end).
+uint32_t SumWords(TStream& aStream, int64_t aPos, int64_t aLength) {
+  auto* memory = dynamic_cast<TMemoryStream*>(&aStream);
+  const int64_t words = aLength / 4;
+  if (!memory || aPos < 0 || words <= 0 || aPos + words * 4 > memory->Size())
+    return CalcTableChecksum(aStream, aPos, aLength);
+  const uint8_t* p = memory->Memory() + aPos;
+  uint32_t sum = 0;
+  for (int64_t i = 0; i < words; ++i, p += 4) {
+    uint32_t word;
+    std::memcpy(&word, p, 4);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap32(word);
+    sum += word;
+  }
+  return sum;
+}
 
 std::mutex gRegistryLock;
 std::shared_ptr<IFontHinter> gHinter;
@@ -415,7 +436,7 @@ void TOpenTypeExporter::SaveTablesToStream(TStream& aStream) {
     fNextTablePosition = aStream.Position();
     CheckUInt32(tableStart - fStartPosition, "the offset");
     CheckUInt32(length, "the length");
-    const uint32_t checksum = CalcTableChecksum(aStream, tableStart, fNextTablePosition - tableStart);
+    const uint32_t checksum = SumWords(aStream, tableStart, fNextTablePosition - tableStart);
     fTotalChecksum += checksum;
 
     aStream.SetPosition(fStartPosition + 12 + 16 * int64_t(item.OffsetTableIndex));
@@ -430,7 +451,11 @@ void TOpenTypeExporter::SaveTablesToStream(TStream& aStream) {
 
   CheckAborted();
   if (fChecksumAdjust > 0) {
-    fTotalChecksum = CalcTableChecksum(aStream, fStartPosition, fNextTablePosition - fStartPosition);
+    // The tables lie one after the other from the end of the directory,
+    // each padded to whole words and summed with its padding: the sum of
+    // the file is the directory's sum plus theirs.
+    fTotalChecksum =
+        static_cast<uint32_t>(fTotalChecksum + SumWords(aStream, fStartPosition, 12 + 16 * int64_t(numTables)));
     const uint32_t adjustment = static_cast<uint32_t>(0xB1B0AFBAu - static_cast<uint32_t>(fTotalChecksum));
     if (TTableHead* head = FontTableHead()) head->CheckSumAdjustment = adjustment;
     aStream.SetPosition(fChecksumAdjust);
