@@ -10,6 +10,8 @@
 // answer false for it.
 
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "fontdata/unit_warning_collector.h"
 #include "geometry/composite_member.h"
@@ -104,6 +106,38 @@ std::unique_ptr<TContour> ContourAsRead(const TContour& aSource) {
 
 bool IsUntagged(const TTagObject& aTag) { return aTag.TagType() == TTagType::ttNone && aTag.TagData() == 0; }
 
+// The placements checked while one glyph's master layers are copied on this
+// thread (the copies stay aside until the last is made, and nothing else
+// changes meanwhile): a component glyph's answer holds for every layer.
+struct TPlacementAnswers {
+  std::vector<std::tuple<const IComponentGlyph*, const IComponentGlyph*, bool>> Known;
+};
+thread_local TPlacementAnswers* tPlacementAnswers = nullptr;
+
+class TPlacementAnswersScope {
+public:
+  explicit TPlacementAnswersScope(TPlacementAnswers& aAnswers) : fOuter(tPlacementAnswers) {
+    tPlacementAnswers = &aAnswers;
+  }
+  ~TPlacementAnswersScope() { tPlacementAnswers = fOuter; }
+  TPlacementAnswersScope(const TPlacementAnswersScope&) = delete;
+  TPlacementAnswersScope& operator=(const TPlacementAnswersScope&) = delete;
+
+private:
+  TPlacementAnswers* fOuter;
+};
+
+// MayPlaceGlyph, answered from the copy's earlier checks where it has one.
+bool MayPlaceInCopy(const IComponentGlyph* aOwner, const IComponentGlyph* aCandidate) {
+  TPlacementAnswers* answers = tPlacementAnswers;
+  if (!answers) return MayPlaceGlyph(aOwner, aCandidate);
+  for (const auto& [owner, candidate, allowed] : answers->Known)
+    if (owner == aOwner && candidate == aCandidate) return allowed;
+  const bool allowed = MayPlaceGlyph(aOwner, aCandidate);
+  answers->Known.emplace_back(aOwner, aCandidate, allowed);
+  return allowed;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- elements
@@ -122,7 +156,7 @@ void TOutlineComponent::CopyAsReadFrom(const TOutlineComponent& aSource) {
   fCompositeMember->SetSmartCoordinates(from.SmartCoordinates());
   IComponentGlyph* placed = font->GlyphAt(storedIndex);
   const TStrokeAttrs stroke = StrokeAsRead(aSource, StrokeAttrs());
-  if (placed && MayPlaceGlyph(owner, placed)) {
+  if (placed && MayPlaceInCopy(owner, placed)) {
     fCompositeMember->SetGlyph(placed);
     fCompositeMember->GlyphIndexOrg = storedIndex;
   } else {
@@ -255,6 +289,8 @@ bool TGlyphLayers::CopyMasterLayersFrom(const TGlyphLayers& aSource, TFontMaster
     if (!layer->CopiesAsRead(aGlyphCount)) return false;
   }
   std::vector<std::unique_ptr<TGlyphLayerNew>> read;
+  TPlacementAnswers placements;
+  const TPlacementAnswersScope scope(placements);
   for (const auto& layer : aSource.fItems) {
     if (layer->LayerKind() != TGlyphLayerKind::glkMaster) continue;
     read.push_back(std::make_unique<TGlyphLayerMaster>(this, &aMasters.Items(layer->MasterRef()->ItemIndex())));

@@ -193,9 +193,28 @@ TEST(FontWorkingCopy, DirectCopyIsTheStreamedCopyOfFixtures) {
   TGlyphLayerMaster* main = decorated->Layers()->DefaultMaster();
   testing::AddBox(*main, 0, 0, 100, 100);
   main->PathDecorations().Add()->NodeId = main->Outline().Elements()[0]->AsPath()->Contour()[1]->NodeId();
+  // Two glyphs placing each other in both masters (a read font may hold
+  // such a cycle): the copy drops the placements of the later one, layer
+  // by layer, with the first's already copied.
+  TGlyphContainer* cycleA = font.AddGlyph();
+  cycleA->SetName("cycleA");
+  TGlyphContainer* cycleB = font.AddGlyph();
+  cycleB->SetName("cycleB");
+  for (auto [glyph, placed] : {std::pair{cycleA, cycleB}, std::pair{cycleB, cycleA}}) {
+    glyph->Layers()->DefaultMaster()->Outline().Elements().AddComponent()->Component().SetGlyph(placed);
+    glyph->Layers()->ForceMaster(bold, false)->Outline().Elements().AddComponent()->Component().SetGlyph(placed);
+  }
   font.EndUpdate();
   ASSERT_GT(main->PathDecorations().Count(), 0);
   CompareCopies(font);
+  TFontContainer direct;
+  direct.AssignVL14(font);
+  for (auto [index, components] : {std::pair{cycleA->GlyphIndex(), 1}, std::pair{cycleB->GlyphIndex(), 0}}) {
+    TGlyphLayers& layers = *direct.Items(index)->Layers();
+    ASSERT_EQ(layers.Count(), 2);
+    for (int32_t l = 0; l < layers.Count(); ++l)
+      EXPECT_EQ(layers.Items(l)->Outline().Elements().OutlineComponents().Count(), components) << index << " " << l;
+  }
 }
 
 }  // namespace
