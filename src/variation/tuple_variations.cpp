@@ -425,8 +425,16 @@ void TTupleVariationHeader::SaveHeaderRecord(TStream& aStreamHeaders, TVarTuples
   const int index = aSharedTuples.Force(fPeakTuple);
   if (aSharedTuples.Count() > 4095) RaiseError("Too many shared tuples.");
   const bool intermediate = NeedsIntermediateRegion();
-  WriteUInt16BE(aStreamHeaders, fVariationDataSize);
-  WriteUInt16BE(aStreamHeaders, index + (intermediate ? 0x4000 : 0) + (fHasPrivatePointNumbers ? 0x2000 : 0));
+  const int tupleIndex = index + (intermediate ? 0x4000 : 0) + (fHasPrivatePointNumbers ? 0x2000 : 0);
+  if (fVariationDataSize >= 0 && tupleIndex >= 0 && tupleIndex <= 0xFFFF) {
+    // Both fields in one write.
+    const uint8_t fields[4] = {uint8_t(fVariationDataSize >> 8), uint8_t(fVariationDataSize), uint8_t(tupleIndex >> 8),
+                               uint8_t(tupleIndex)};
+    aStreamHeaders.WriteBuffer(fields, 4);
+  } else {
+    WriteUInt16BE(aStreamHeaders, fVariationDataSize);
+    WriteUInt16BE(aStreamHeaders, tupleIndex);
+  }
   if (intermediate) {
     fStartTuple.SaveToStream(aStreamHeaders);
     fEndTuple.SaveToStream(aStreamHeaders);
@@ -847,9 +855,16 @@ TGlyphVariationsSaved TTupleVariationHeaders::SaveToStream(TStream& aStream, TVa
   if (prepared != TGlyphVariationsSaved::gvsWritten) return prepared;
   const TPackedPointNumbers& shared = fSharedPointNumbers;
   const int tupleCount = aSharedTuples.Count();
-  TMemoryStream record;
+  // The record and its headers are put together in buffers this thread
+  // keeps for the next glyph (a glyph's record is written whole or not at
+  // all).
+  thread_local TMemoryStream record, headers;
+  record.SetSize(0);
+  record.SetPosition(0);
+  headers.SetSize(0);
+  headers.SetPosition(0);
   try {
-    TMemoryStream headers, written;
+    TMemoryStream written;
     TMemoryStream* data = &written;
     if (!fPreparedDataEnds.empty() && fPreparedDataEnds.size() == fItems.size()) {
       int64_t start = 0;
