@@ -677,19 +677,29 @@ void TFontContainer::ProcessLinkedMetrics() {
   } scope{*this, measured};
   if (!measured.Entries.empty()) fMeasuredLinkedBoxes = &measured;
   // Dependency order: a pass processes the glyphs whose dependencies are
-  // done; passes repeat until one processes nothing.
+  // done; passes repeat until one processes nothing. No glyph starts
+  // changing during the passes, so a pass after the first looks only at the
+  // glyphs the one before had to leave waiting, in the same order.
   TChangingDependencies dependencies(fItems.size());
+  std::vector<TGlyphContainer*> waiting, stillWaiting;
+  const std::vector<TGlyphContainer*>* pass = &fItems;
   for (bool processed = true; processed;) {
     processed = false;
-    for (TGlyphContainer* glyph : fItems) {
+    stillWaiting.clear();
+    for (TGlyphContainer* glyph : *pass) {
       if (!glyph->States().Contains(GS::gsChanging)) continue;
       // Glyphs this one is built from come first; on a cycle none goes.
-      if (dependencies.Any(*glyph->Layers())) continue;
+      if (dependencies.Any(*glyph->Layers())) {
+        stillWaiting.push_back(glyph);
+        continue;
+      }
       const bool member = glyph->HasMemberChanges();
       glyph->UpdateLinkedMetrics(member);
       glyph->MarkChanged();
       processed = true;
     }
+    waiting.swap(stillWaiting);
+    pass = &waiting;
   }
 }
 

@@ -121,5 +121,44 @@ TEST(GlyphDependencies, ThePassWaitsForChangingGlyphsBehindEarlyProcessedOnes) {
   font.EndUpdate(false);
 }
 
+TEST(GlyphDependencies, GlyphsBeforeTheGlyphsTheyPlaceWaitOnePassPerLevel) {
+  TFontContainer font;
+  font.Init(false, 0);
+  font.BeginUpdate();
+  const auto add = [&](const std::string& aName) { return AddGlyph(font, aName); };
+  const auto place = [](TGlyphContainer* aGlyph, TGlyphContainer* aPlaced) {
+    aGlyph->MainOutline()->Elements().AddComponent()->Component().SetGlyph(aPlaced);
+  };
+  // In glyph order each level places the next one: c4 is done in the first
+  // pass, c1 in the fourth. s places the cycle of p1 and p2 and waits with
+  // them to the end; t, after them, places only c1.
+  TGlyphContainer* c1 = add("c1");
+  TGlyphContainer* s = add("s");
+  TGlyphContainer* c2 = add("c2");
+  TGlyphContainer* p1 = add("p1");
+  TGlyphContainer* c3 = add("c3");
+  TGlyphContainer* p2 = add("p2");
+  TGlyphContainer* c4 = add("c4");
+  TGlyphContainer* t = add("t");
+  testing::AddBox(*c4->Layers()->DefaultMaster(), 0, 0, 100, 700);
+  place(c1, c2);
+  place(c2, c3);
+  place(c3, c4);
+  place(s, p1);
+  place(p1, p2);
+  place(p2, p1);
+  place(t, c1);
+  font.ProcessAutoAttach();
+  for (TGlyphContainer* g : {c1, c2, c3, c4, t}) {
+    EXPECT_TRUE(g->States().Contains(GS::gsProcessedLinkedMetrics)) << g->Name();
+    EXPECT_FALSE(g->States().Contains(GS::gsChanging)) << g->Name();
+  }
+  for (TGlyphContainer* g : {s, p1, p2}) {
+    EXPECT_FALSE(g->States().Contains(GS::gsProcessedLinkedMetrics)) << g->Name();
+    EXPECT_TRUE(g->States().Contains(GS::gsChanging)) << g->Name();
+  }
+  font.EndUpdate(false);
+}
+
 }  // namespace
 }  // namespace vc
