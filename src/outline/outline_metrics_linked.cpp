@@ -4,6 +4,7 @@
 
 #include <array>
 #include <numbers>
+#include <string_view>
 
 #include "geometry/composite_member.h"
 #include "outline/base_glyph_layer.h"
@@ -28,7 +29,38 @@ using ED = TExpressionDestination;
 constexpr int32_t kMaxGlyphReferenceDepth = 64;
 thread_local int32_t gGlyphReferenceDepth = 0;
 
-constexpr std::array<const char*, 6> kKeywords = {"lsb", "rsb", "aw", "tsb", "bsb", "ah"};
+// The functions of the formula language, named once per call.
+enum class TFunction : uint8_t {
+  fnOther, fnSelf, fnSnap, fnBase, fnComp,
+  fnLSB, fnRSB, fnAW, fnTSB, fnBSB, fnAH,  // in the order of TMetric
+  fnBoxLeft, fnBoxRight, fnBoxWidth, fnBoxTop, fnBoxBottom, fnBoxHeight,
+};
+
+TFunction FunctionOf(const std::string& aName) {
+  struct TName {
+    std::string_view Text;
+    TFunction Function;
+  };
+  static constexpr TName kNames[] = {
+      {"self", TFunction::fnSelf}, {"snap", TFunction::fnSnap}, {"base", TFunction::fnBase},
+      {"comp", TFunction::fnComp}, {"umm", TFunction::fnComp},  {"lsb", TFunction::fnLSB},
+      {"rsb", TFunction::fnRSB},   {"aw", TFunction::fnAW},     {"tsb", TFunction::fnTSB},
+      {"bsb", TFunction::fnBSB},   {"ah", TFunction::fnAH},     {"bl", TFunction::fnBoxLeft},
+      {"br", TFunction::fnBoxRight}, {"bw", TFunction::fnBoxWidth}, {"bt", TFunction::fnBoxTop},
+      {"bb", TFunction::fnBoxBottom}, {"bh", TFunction::fnBoxHeight},
+  };
+  for (const TName& n : kNames)
+    if (n.Text == aName) return n.Function;
+  return TFunction::fnOther;
+}
+
+// The metric a keyword function reads; -1 for the other functions.
+int32_t KeywordMetric(TFunction aFunction) {
+  if (aFunction < TFunction::fnLSB || aFunction > TFunction::fnAH) return -1;
+  return static_cast<int32_t>(aFunction) - static_cast<int32_t>(TFunction::fnLSB);
+}
+
+const std::string kNoName;
 
 // Only these targets carry a formula (ActiveExpression is empty for others).
 bool TargetsFormula(TExpressionTarget aTarget) {
@@ -101,9 +133,9 @@ void TOutlineMetrics::ExpressionCallback(TBasicExpression& /*aSender*/, TExpress
   const int32_t destination = static_cast<int32_t>(aDestination);
   TBaseGlyphLayer* layer = fParent ? fParent->MetricsGlyphLayer() : nullptr;
   IComponentGlyph* glyph = layer ? layer->LayerGlyph() : nullptr;
-  std::string function = aFunction == "umm" ? std::string("comp") : aFunction;
+  TFunction function = aFunction.empty() ? TFunction::fnOther : FunctionOf(aFunction);
 
-  if (function == "self" && aParams.empty()) {
+  if (function == TFunction::fnSelf && aParams.empty()) {
     if (!glyph || !glyph->States().Contains(TGlyphContainerState::gsAutoAttachProcessed)) return;
     switch (aDestination) {
       case ED::edLSB: aValue = IntValueLSBSlanted(); break;
@@ -116,10 +148,10 @@ void TOutlineMetrics::ExpressionCallback(TBasicExpression& /*aSender*/, TExpress
     aValid = true;
     return;
   }
-  if (function.empty()) function = kKeywords[static_cast<size_t>(destination)];
+  if (aFunction.empty()) function = static_cast<TFunction>(static_cast<int32_t>(TFunction::fnLSB) + destination);
   if (aParams.size() > 2 || !layer) return;
-  const std::string name = aParams.empty() ? std::string() : aParams[0];
-  const std::string masterName = aParams.size() > 1 ? aParams[1] : std::string();
+  const std::string& name = aParams.empty() ? kNoName : aParams[0];
+  const std::string& masterName = aParams.size() > 1 ? aParams[1] : kNoName;
 
   IGlyphLayersHost* host = HostOf(layer);
   TFontMasters* masters = host ? host->HostFontMasters() : nullptr;
@@ -133,7 +165,7 @@ void TOutlineMetrics::ExpressionCallback(TBasicExpression& /*aSender*/, TExpress
   }
 
   TOutlineBase& outline = Outline();
-  if (function == "snap") {
+  if (function == TFunction::fnSnap) {
     if (!masters || !location) return;
     const std::unique_ptr<TMetricsInstance> metrics = masters->MetricsNeeded(location);
     const TVariationMetrics& values = metrics->Metrics();
@@ -155,7 +187,7 @@ void TOutlineMetrics::ExpressionCallback(TBasicExpression& /*aSender*/, TExpress
   IComponentGlyph* referenced = nullptr;
   int32_t component = -1;
   double scale = 1;
-  if (function == "base") {
+  if (function == TFunction::fnBase) {
     TOutlineComponent* first = elements.Count() > 0 ? elements.Items(0)->AsComponent() : nullptr;
     if (!first || !first->Component().GetGlyph()) return;
     referenced = first->Component().GetGlyph();
@@ -192,8 +224,7 @@ void TOutlineMetrics::ExpressionCallback(TBasicExpression& /*aSender*/, TExpress
   if (!other) return;
   TOutlineMetrics& r = other->Metrics();
 
-  for (int32_t keyword = 0; keyword < 6; ++keyword) {
-    if (function != kKeywords[static_cast<size_t>(keyword)]) continue;
+  if (const int32_t keyword = KeywordMetric(function); keyword >= 0) {
     // A metric cannot be defined by itself.
     if (&r == this && keyword == destination) return;
     switch (keyword) {
@@ -208,18 +239,19 @@ void TOutlineMetrics::ExpressionCallback(TBasicExpression& /*aSender*/, TExpress
   }
   if (!aValid) {
     const TDoubleRect& box = other->Outline().BoundingBoxInk();
-    if (function == "bl") aValue = box.Left;
-    else if (function == "br") aValue = box.Right;
-    else if (function == "bw") aValue = box.Right - box.Left;
-    else if (function == "bt") aValue = box.Bottom;
-    else if (function == "bb") aValue = box.Top;
-    else if (function == "bh") aValue = box.Bottom - box.Top;
-    if (function == "bl" || function == "br" || function == "bw" || function == "bt" || function == "bb" ||
-        function == "bh")
-      aValid = true;
+    aValid = true;
+    switch (function) {
+      case TFunction::fnBoxLeft: aValue = box.Left; break;
+      case TFunction::fnBoxRight: aValue = box.Right; break;
+      case TFunction::fnBoxWidth: aValue = box.Right - box.Left; break;
+      case TFunction::fnBoxTop: aValue = box.Bottom; break;
+      case TFunction::fnBoxBottom: aValue = box.Top; break;
+      case TFunction::fnBoxHeight: aValue = box.Bottom - box.Top; break;
+      default: aValid = false; break;
+    }
   }
 
-  if (function == "comp" && !name.empty()) {
+  if (function == TFunction::fnComp && !name.empty()) {
     const bool last = aDestination == ED::edRSB || aDestination == ED::edBSB;
     component = last ? elements.FindLast(name) : elements.FindFirst(name);
   }

@@ -201,6 +201,12 @@ TEST_F(LinkedMetrics, FormulaTable) {
       {"T", "bw(O)", ED::edLSB, 540},
       {"T", "bt(O) - bb(O)", ED::edLSB, 720},
       {"T", "bh(O)", ED::edLSB, 720},
+      {"T", "tsb(O)", ED::edLSB, -710},
+      {"T", "bsb(O)", ED::edLSB, -10},
+      {"T", "ah(O)", ED::edLSB, 0},
+      {"T", "rsb() + aw()", ED::edLSB, 600},
+      {"T", "lsb()", ED::edLSB, kFails},
+      {"T", "self(O)", ED::edLSB, kFails},
       // arithmetic
       {"T", "12.5", ED::edLSB, 12},
       {"T", "13.5", ED::edLSB, 14},
