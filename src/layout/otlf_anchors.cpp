@@ -266,6 +266,12 @@ TOTGPOSAnchorList::TItems TOTGPOSAnchorList::ReadCounted(TStream& aStream, int64
 
 void TOTGPOSAnchorList::LoadFromStreamVL14(TStream& aStream) {
   TItems items = ReadCounted(aStream, 9, ReadVL14);
+  // Appended: into an empty list the read list is taken as it is.
+  if (fItems.empty()) {
+    fItems = std::move(items);
+    return;
+  }
+  fItems.reserve(fItems.size() + items.size());
   for (auto& a : items) fItems.push_back(std::move(a));
 }
 

@@ -248,6 +248,7 @@ void TVarAnchorSetList::SaveToProjectStream(TStream& aStream) const {
 void TVarAnchorSetList::LoadFromStreamVL14(TStream& aStream, const TGlyphAnchors& aGlyphAnchors) {
   const int32_t count = ReadCount(aStream, 9, "anchor set");
   TPoolVector<std::unique_ptr<TVarAnchorSet>> loaded;
+  loaded.reserve(size_t(count));
   for (int32_t i = 0; i < count; ++i) {
     TAnchorClass* cls = aGlyphAnchors.StoredClass(ReadInteger(aStream));
     const bool mark = ReadFlag(aStream);
@@ -255,6 +256,7 @@ void TVarAnchorSetList::LoadFromStreamVL14(TStream& aStream, const TGlyphAnchors
     set->AnchorsLayers().LoadFromStreamVL14(aStream);
     loaded.push_back(std::move(set));
   }
+  fItems.reserve(fItems.size() + loaded.size());
   for (auto& s : loaded) {
     if (TVarAnchorSet* target = FindAnchorSet(s->AnchorClass(), s->Mark()))
       target->SwapLayers(*s);
