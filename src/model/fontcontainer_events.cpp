@@ -12,6 +12,7 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
+#include "model/uni_var_sequences.h"
 #include "outline/basic_expression.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
@@ -281,14 +282,22 @@ namespace {
 // Glyphs per chunk of the worker threads' building of element lists.
 constexpr size_t kOutlineListChunk = 256;
 
-// The element lists (contours, components) of every layer's outline, which
-// the passes of the dispatch read for each glyph, built on worker threads
-// first: each glyph's own lists only, as its first reader would build them.
-void BuildOutlineLists(const std::vector<TGlyphContainer*>& aGlyphs) {
-  ParallelForEachIndex(aGlyphs.size(), kOutlineListChunk, SIZE_MAX, [&](size_t aIndex) {
-    TGlyphLayers& layers = *aGlyphs[aIndex]->Layers();
-    for (int32_t i = 0; i < layers.Count(); ++i) layers.Items(i)->Outline().Elements().OutlineContours();
-  });
+using GF = TGlyphContainerFlag;
+
+// The flags the member-flag pass sets afresh.
+TGlyphContainerFlags MemberFlags() { return {GF::gfIsCompositeGlyphMember, GF::gfIsColorGlyphMember, GF::gfUVS}; }
+
+// Sets the member flags (cleared before) of the glyphs each glyph's main
+// outline and colour layers place and of the glyphs of variation
+// sequences; aAlso(glyph) runs in the same sweep after each glyph's part.
+template <class F>
+void SetMemberFlags(const std::vector<TGlyphContainer*>& aGlyphs, TUniVarSequences& aSequences, const F& aAlso) {
+  for (TGlyphContainer* glyph : aGlyphs) {
+    glyph->UpdateGlyphMemberFlags();
+    aAlso(*glyph);
+  }
+  for (int32_t i = 0; i < aSequences.Count(); ++i)
+    if (TGlyphContainer* glyph = aSequences.Items(i).Glyph) glyph->DoFlagChange({GF::gfUVS}, {});
 }
 
 }  // namespace
@@ -308,10 +317,21 @@ void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
     if (glyph->Layers()->CalcCombinedStates().Contains(LS::lsOutlineChanged)) usage = attach = true;
   }
   if (usage) {
-    BuildOutlineLists(fItems);
-    UpdateGlyphMemberFlags();
-    // Answered once per glyph and kept in the states of the glyphs asked.
-    for (TGlyphContainer* glyph : fItems) glyph->Layers()->HasChangedDependancy();
+    // On worker threads, each glyph on its own: the element lists
+    // (contours, components) of every layer's outline, which the passes
+    // below read for each glyph, built as their first reader would build
+    // them, and the member flags cleared for the sweep that sets them.
+    const TGlyphContainerFlags memberFlags = MemberFlags();
+    ParallelForEachIndex(fItems.size(), kOutlineListChunk, SIZE_MAX, [&](size_t aIndex) {
+      TGlyphContainer* glyph = fItems[aIndex];
+      glyph->DoFlagChange({}, memberFlags);
+      TGlyphLayers& layers = *glyph->Layers();
+      for (int32_t i = 0; i < layers.Count(); ++i) layers.Items(i)->Outline().Elements().OutlineContours();
+    });
+    // One sweep sets the member flags and asks whether a placed glyph
+    // changed (answered once per glyph and kept in the states of the glyphs
+    // asked): neither reads what the other writes.
+    SetMemberFlags(fItems, *fUniVarSequences, [](TGlyphContainer& aGlyph) { aGlyph.Layers()->HasChangedDependancy(); });
   }
   if (attach) {
     // Positioning changes glyph states: it runs as if inside a bracket.
@@ -732,11 +752,8 @@ void TFontContainer::SetAutoUpdateLinkedMetrics(bool aValue) {
 namespace vc {
 
 void TFontContainer::UpdateGlyphMemberFlags() {
-  using GF = TGlyphContainerFlag;
-  ClearFlags({GF::gfIsCompositeGlyphMember, GF::gfIsColorGlyphMember, GF::gfUVS});
-  for (TGlyphContainer* glyph : fItems) glyph->UpdateGlyphMemberFlags();
-  for (int32_t i = 0; i < fUniVarSequences->Count(); ++i)
-    if (TGlyphContainer* glyph = fUniVarSequences->Items(i).Glyph) glyph->DoFlagChange({GF::gfUVS}, {});
+  ClearFlags(MemberFlags());
+  SetMemberFlags(fItems, *fUniVarSequences, [](TGlyphContainer&) {});
 }
 
 bool TFontContainer::HasOpenContours() const {

@@ -260,6 +260,17 @@ TEST_F(GlyphLayers, MemberFlagsAndDecorationNames) {
   EXPECT_EQ(named->Glyph, Acute);
   EXPECT_TRUE(Acute->IsUsed());
 
+  // A dispatching bracket that changed an outline sets them afresh as well:
+  // stale member flags go, the others stay.
+  Acute->DoFlagChange({GF::gfIsColorGlyphMember, GF::gfUVS}, {});
+  Aacute->DoFlagChange({GF::gfIsCompositeGlyphMember, GF::gfMatch}, {});
+  A->DoFlagChange({}, {GF::gfIsCompositeGlyphMember, GF::gfUVS});
+  Main(Acute).MoveOutline(0, 1);
+  NextBracket();
+  EXPECT_EQ(A->Flags(), (TGlyphContainerFlags{GF::gfIsCompositeGlyphMember, GF::gfUVS, GF::gfMatch}));
+  EXPECT_EQ(Acute->Flags(), TGlyphContainerFlags{GF::gfIsCompositeGlyphMember});
+  EXPECT_EQ(Aacute->Flags(), TGlyphContainerFlags{GF::gfMatch});
+
   Acute->DoFlagChange({GF::gfUsedBy}, {});
   EXPECT_TRUE(Aacute->ContainsMarkedComponent());
   EXPECT_FALSE(A->ContainsMarkedComponent());
