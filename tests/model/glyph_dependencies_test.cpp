@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
@@ -22,6 +24,10 @@ TGlyphContainer* AddGlyph(TFontContainer& aFont, const std::string& aName) {
   TGlyphContainer* g = aFont.AddGlyph();
   g->SetName(aName);
   return g;
+}
+
+void Place(TGlyphContainer* aGlyph, TGlyphContainer* aPlaced) {
+  aGlyph->MainOutline()->Elements().AddComponent()->Component().SetGlyph(aPlaced);
 }
 
 TEST(GlyphDependencies, ChangingGlyphsAreSeenThroughPlacementsAndCycles) {
@@ -86,9 +92,7 @@ TEST(GlyphDependencies, ThePassWaitsForChangingGlyphsBehindEarlyProcessedOnes) {
   font.Init(false, 0);
   font.BeginUpdate();
   const auto add = [&](const std::string& aName) { return AddGlyph(font, aName); };
-  const auto place = [](TGlyphContainer* aGlyph, TGlyphContainer* aPlaced) {
-    aGlyph->MainOutline()->Elements().AddComponent()->Component().SetGlyph(aPlaced);
-  };
+  const auto place = Place;
   const auto names = [](TGlyphContainer* aGlyph, const std::string& aFormula) {
     TOutlineMetrics& m = aGlyph->Layers()->DefaultMaster()->Metrics();
     m.SetTargetLSB(TExpressionTarget::etLayer);
@@ -125,37 +129,23 @@ TEST(GlyphDependencies, GlyphsBeforeTheGlyphsTheyPlaceWaitOnePassPerLevel) {
   TFontContainer font;
   font.Init(false, 0);
   font.BeginUpdate();
-  const auto add = [&](const std::string& aName) { return AddGlyph(font, aName); };
-  const auto place = [](TGlyphContainer* aGlyph, TGlyphContainer* aPlaced) {
-    aGlyph->MainOutline()->Elements().AddComponent()->Component().SetGlyph(aPlaced);
-  };
   // In glyph order each level places the next one: c4 is done in the first
   // pass, c1 in the fourth. s places the cycle of p1 and p2 and waits with
   // them to the end; t, after them, places only c1.
-  TGlyphContainer* c1 = add("c1");
-  TGlyphContainer* s = add("s");
-  TGlyphContainer* c2 = add("c2");
-  TGlyphContainer* p1 = add("p1");
-  TGlyphContainer* c3 = add("c3");
-  TGlyphContainer* p2 = add("p2");
-  TGlyphContainer* c4 = add("c4");
-  TGlyphContainer* t = add("t");
-  testing::AddBox(*c4->Layers()->DefaultMaster(), 0, 0, 100, 700);
-  place(c1, c2);
-  place(c2, c3);
-  place(c3, c4);
-  place(s, p1);
-  place(p1, p2);
-  place(p2, p1);
-  place(t, c1);
+  std::map<std::string, TGlyphContainer*> g;
+  for (const char* name : {"c1", "s", "c2", "p1", "c3", "p2", "c4", "t"}) g[name] = AddGlyph(font, name);
+  testing::AddBox(*g["c4"]->Layers()->DefaultMaster(), 0, 0, 100, 700);
+  for (const auto& [glyph, placed] : {std::pair{"c1", "c2"}, {"c2", "c3"}, {"c3", "c4"}, {"s", "p1"}, {"p1", "p2"},
+                                      {"p2", "p1"}, {"t", "c1"}})
+    Place(g[glyph], g[placed]);
   font.ProcessAutoAttach();
-  for (TGlyphContainer* g : {c1, c2, c3, c4, t}) {
-    EXPECT_TRUE(g->States().Contains(GS::gsProcessedLinkedMetrics)) << g->Name();
-    EXPECT_FALSE(g->States().Contains(GS::gsChanging)) << g->Name();
+  for (const char* name : {"c1", "c2", "c3", "c4", "t"}) {
+    EXPECT_TRUE(g[name]->States().Contains(GS::gsProcessedLinkedMetrics)) << name;
+    EXPECT_FALSE(g[name]->States().Contains(GS::gsChanging)) << name;
   }
-  for (TGlyphContainer* g : {s, p1, p2}) {
-    EXPECT_FALSE(g->States().Contains(GS::gsProcessedLinkedMetrics)) << g->Name();
-    EXPECT_TRUE(g->States().Contains(GS::gsChanging)) << g->Name();
+  for (const char* name : {"s", "p1", "p2"}) {
+    EXPECT_FALSE(g[name]->States().Contains(GS::gsProcessedLinkedMetrics)) << name;
+    EXPECT_TRUE(g[name]->States().Contains(GS::gsChanging)) << name;
   }
   font.EndUpdate(false);
 }
