@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_glyphanchors.h"
@@ -349,9 +350,17 @@ void TFontContainer::LoadChararactersFromStream(TStream& aStream) {
   if (count < 0 || count > aStream.Remaining() / 8)
     throw EReadException(Format("The character count %d does not fit the section", {count}));
   fCharacters->Reserve(count);
+  // The pairs (big-endian code point and glyph index) fit the section: they
+  // are read at once and taken apart in memory.
+  std::vector<uint8_t> pairs(size_t(count) * 8);
+  if (count > 0) aStream.ReadBuffer(pairs.data(), static_cast<int64_t>(pairs.size()));
+  const auto int32At = [&](size_t aOffset) {
+    const uint8_t* b = pairs.data() + aOffset;
+    return static_cast<int32_t>(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]));
+  };
   for (int32_t i = 0; i < count; ++i) {
-    const int32_t codepoint = ReadInt32BE(aStream);
-    const int32_t glyph = ReadInt32BE(aStream);
+    const int32_t codepoint = int32At(8 * size_t(i));
+    const int32_t glyph = int32At(8 * size_t(i) + 4);
     if (codepoint < 0) throw EReadException(Format("Invalid code point %d in the character section", {codepoint}));
     if (!ValidGlyphId(glyph))
       throw EReadException(Format("The character U+%.4X names glyph %d of %d", {codepoint, glyph, Count()}));

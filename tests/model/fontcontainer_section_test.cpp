@@ -314,6 +314,42 @@ TEST_F(FontSection, DamagedSectionsRaiseAndLeaveTheFontEmpty) {
     }
 }
 
+TEST_F(FontSection, DamagedCharacterPairsRaiseAndLeaveTheFontEmpty) {
+  TFontContainer rich;
+  testing::FillRichFont(rich);
+  const std::vector<uint8_t> bytes = SectionOf(rich);
+  TBytesStream header(bytes);
+  header.SetPosition(12 + 9 * 4);  // the characters' sub-stream
+  const size_t characters = size_t(ReadInt32(header));
+  header.SetPosition(int64_t(characters));
+  ASSERT_GT(ReadInt32BE(header), 1);
+  const struct {
+    const char* What;
+    size_t Field;
+    int32_t Value;
+    const char* Message;
+  } cases[] = {
+      {"a negative code point", characters + 4, -1, "Invalid code point -1"},
+      {"the second glyph beyond the font", characters + 16, rich.Count(), "names glyph"},
+      {"a count beyond the section", characters, 0x7FFFFFF0, "does not fit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<uint8_t> forged = bytes;
+    for (int k = 0; k < 4; ++k) forged[c.Field + size_t(k)] = uint8_t(uint32_t(c.Value) >> (24 - 8 * k));
+    TFontContainer font;
+    TBytesStream in(forged);
+    try {
+      font.LoadFromProjectStreamEx(in);
+      ADD_FAILURE() << "read";
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(font.Count(), 0);
+    EXPECT_EQ(font.Characters().Count(), 0);
+  }
+}
+
 // Larger fonts read their glyphs' master layers on worker threads; a
 // stream that is not in memory is read glyph by glyph. Both give the same
 // font: the same bytes written again (a component that would make its
