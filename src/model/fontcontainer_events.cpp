@@ -540,11 +540,12 @@ void MeasureLinkedBoxes(const std::vector<TGlyphContainer*>& aGlyphs, TMeasuredL
     for (int32_t i = 0; i < layers->Count(); ++i) {
       TGlyphLayerNew* layer = layers->Items(i);
       TOutlineBase& outline = layer->Outline();
-      if (outline.Parent() != layer || layer->GlyphLoading() || layer->HasPathDecorations() ||
-          !layer->Metrics().HasAnyFormula())
-        continue;
       TOutlineElements& elements = outline.Elements();
-      if (elements.OutlineComponents().Count() == 0) continue;
+      // Pure questions, the one that rules out most layers (no component)
+      // first.
+      if (elements.OutlineComponents().Count() == 0 || outline.Parent() != layer || layer->GlyphLoading() ||
+          layer->HasPathDecorations() || !layer->Metrics().HasAnyFormula())
+        continue;
       elements.OutlineContours();
       TBaseLayer* base = layer->GetBaseLayer();
       bool fixed = true;
