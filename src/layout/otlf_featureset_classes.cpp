@@ -595,9 +595,11 @@ void TGlyphClassList::BeginFastGlyphId() {
 
 void TGlyphClassList::EndFastGlyphId() {
   if (fSinglesInSync > 0 && --fSinglesInSync == 0) KeepSingles();
+  fEndedClassIndex.reset();
 }
 
 void TGlyphClassList::KeepSingles() {
+  const std::unique_ptr<TEndedClassIndex> ended = std::move(fEndedClassIndex);
   fKeptSingles.reset();
   const TFontContainer* font = fFeatureSet->FontContainer();
   if (!fSinglesExact || !font || font->DirtyGlyphIndexes() || font->IndexEpoch() != fSinglesEpoch) return;
@@ -606,6 +608,7 @@ void TGlyphClassList::KeepSingles() {
   kept->Font = font;
   kept->IndexEpoch = font->IndexEpoch();
   kept->EditEpoch = TGlyphClass::WatchEdits();
+  if (ended && ended->IndexedCount <= fItems.size()) kept->ClassIndex = std::make_unique<TEndedClassIndex>(std::move(*ended));
   fKeptSingles = std::move(kept);
 }
 
@@ -618,18 +621,22 @@ bool TGlyphClassList::TakeKeptSingles() {
     return false;
   // RebuildSingles starts the name set afresh: names may have changed.
   ForgetFastNames();
+  if (fCarryClassIndex) fTakenClassIndex = std::move(kept->ClassIndex);
   return true;
 }
 
 void TGlyphClassList::BeginClassIndex() {
+  const std::unique_ptr<TEndedClassIndex> taken = std::move(fTakenClassIndex);
   if (fClassIndexDepth++ == 0) {
     fClassIndex.clear();
     fIndexedCount = 0;
+    if (fCarryClassIndex && taken) TakeClassIndex(*taken);
   }
 }
 
 void TGlyphClassList::EndClassIndex() {
   if (fClassIndexDepth > 0 && --fClassIndexDepth == 0) {
+    if (fCarryClassIndex) fEndedClassIndex.reset(new TEndedClassIndex{std::move(fClassIndex), fIndexedCount});
     fClassIndex.clear();
     fIndexedCount = 0;
   }
@@ -638,6 +645,7 @@ void TGlyphClassList::EndClassIndex() {
 void TGlyphClassList::RebuildSingles() {
   ForgetFastNames();
   fKeptSingles.reset();
+  fTakenClassIndex.reset();
   TFontContainer* font = fFeatureSet->FontContainer();
   fSingles.assign(font ? static_cast<size_t>(font->GlyphCount()) : 0, nullptr);
   // Classes made while the mode is on enter the table at their glyph's
@@ -738,6 +746,32 @@ void TGlyphClassList::LoadFromUndoStream(TStream& aStream) {
       Get(position)->LoadFromUndoStream(aStream);
     }
   }
+}
+
+// ---- class index kept with the singles ------------------------------------------------
+
+void TGlyphClassList::BeginFastGlyphIdAndClassIndex() {
+  TCarry carry(fCarryClassIndex, !IsInFastGlyphId() && fClassIndexDepth == 0);
+  BeginFastGlyphId();
+  BeginClassIndex();
+}
+
+void TGlyphClassList::EndClassIndexAndFastGlyphId() {
+  TCarry carry(fCarryClassIndex, fClassIndexDepth == 1 && fSinglesInSync == 1);
+  EndClassIndex();
+  EndFastGlyphId();
+}
+
+void TGlyphClassList::TakeClassIndex(TEndedClassIndex& aIndex) {
+  fClassIndex = std::move(aIndex.Index);
+  fIndexedCount = aIndex.IndexedCount;
+  // The classes listed are those the index was made from, unchanged since
+  // (TakeKeptSingles saw no edit): its entries are the non-single classes
+  // below its count, and their names are what the name set would learn
+  // from those positions.
+  for (const auto& bucket : fClassIndex)
+    for (const TIndexedClass& entry : bucket.second) RememberFastName(entry.Class->Name());
+  fFastNamesScanned = fIndexedCount;
 }
 
 }  // namespace vc

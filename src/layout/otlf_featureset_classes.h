@@ -148,6 +148,15 @@ public:
   // dropped when the last one ends.
   void BeginClassIndex();
   void EndClassIndex();
+  // BeginFastGlyphId, then BeginClassIndex; EndClassIndex, then
+  // EndFastGlyphId. A table reader brackets its reading with these: when
+  // both calls end their mode, the class index is kept with the table of
+  // single classes, and when both start theirs and the table kept is taken
+  // over, the index (with the names of its classes) is taken over too, so
+  // the next table's reader finds the classes read before without visiting
+  // each of them again. Same answers as the separate calls.
+  void BeginFastGlyphIdAndClassIndex();
+  void EndClassIndexAndFastGlyphId();
   // Sizes the table to the font's glyph count and fills in the single
   // classes.
   void RebuildSingles();
@@ -208,6 +217,17 @@ private:
   bool fSinglesExact = false;
   // The font's index epoch when fSingles was made.
   uint64_t fSinglesEpoch = 0;
+  struct TIndexedClass {
+    TGlyphClass* Class;
+    size_t Position;
+  };
+  using TClassIndex = std::unordered_map<uint64_t, std::vector<TIndexedClass>>;
+  // A class index as it ended together with the fast mode: every
+  // non-single class below IndexedCount, by the hash of its glyphs.
+  struct TEndedClassIndex {
+    TClassIndex Index;
+    size_t IndexedCount = 0;
+  };
   // What fSingles was made from when the last fast mode ended, so that the
   // next one can take the table over (instead of fetching every single
   // class's glyph again) while none of it changed: the classes listed, the
@@ -217,9 +237,27 @@ private:
     const TFontContainer* Font = nullptr;
     uint64_t IndexEpoch = 0;
     uint64_t EditEpoch = 0;
+    std::unique_ptr<TEndedClassIndex> ClassIndex;
   };
+  // While BeginFastGlyphIdAndClassIndex starts both modes, or
+  // EndClassIndexAndFastGlyphId ends both: the class index is carried from
+  // the one mode's end to the other's start.
+  bool fCarryClassIndex = false;
+  struct TCarry {
+    TCarry(bool& aFlag, bool aValue) : Flag(aFlag) { Flag = aValue; }
+    ~TCarry() { Flag = false; }
+    bool& Flag;
+  };
+  // The index EndClassIndex ended, for the KeepSingles that follows it.
+  std::unique_ptr<TEndedClassIndex> fEndedClassIndex;
+  // The index TakeKeptSingles took over, for the BeginClassIndex that
+  // follows it.
+  std::unique_ptr<TEndedClassIndex> fTakenClassIndex;
+  // Makes aIndex the class index and enters its classes' names.
+  void TakeClassIndex(TEndedClassIndex& aIndex);
   std::unique_ptr<TKeptSingles> fKeptSingles;
-  // Keeps fSingles for the next fast mode when it is exact.
+  // Keeps fSingles for the next fast mode when it is exact, with the class
+  // index that ended with the mode.
   void KeepSingles();
   // Takes the table kept by KeepSingles over when nothing it was made from
   // changed since; false (dropping what was kept) otherwise.
@@ -241,14 +279,10 @@ private:
   // answer in aFound, nullptr for none); false when an entry's position no
   // longer holds its class (the list changed), after dropping the index.
   bool FindByClassIndexed(const TGlyphClass* aClass, TGlyphClass*& aFound) const;
-  struct TIndexedClass {
-    TGlyphClass* Class;
-    size_t Position;
-  };
   int32_t fClassIndexDepth = 0;
   // The non-single classes at positions below fIndexedCount by a hash of
   // their glyphs, each bucket in list order.
-  mutable std::unordered_map<uint64_t, std::vector<TIndexedClass>> fClassIndex;
+  mutable TClassIndex fClassIndex;
   mutable size_t fIndexedCount = 0;
 };
 

@@ -608,6 +608,70 @@ TEST_F(GlyphClassTest, ClassIndexFindsWhatTheScanFinds) {
   EXPECT_EQ(found, third);
 }
 
+// A table read after another takes the class index, and the names of its
+// classes, over from the one before while the classes stayed as they were:
+// it finds, makes and names classes as separate calls of the two modes do.
+TEST_F(GlyphClassTest, NextTableTakesTheClassIndexOverAsItWas) {
+  struct TCase {
+    const char* Change;
+    std::function<void(TGlyphClass*)> Apply;
+  };
+  const TCase cases[] = {
+      {"nothing", [](TGlyphClass*) {}},
+      {"a class renamed", [](TGlyphClass* aClass) { aClass->SetName("CG_7"); }},
+      {"a class's glyphs changed", [&](TGlyphClass* aClass) { aClass->Glyphs().Add(G("c")); }},
+      {"a class no longer listed", [&](TGlyphClass* aClass) { Classes().RemoveClass(aClass); }},
+  };
+  const auto ids = [](std::initializer_list<GlyphID> aIds) {
+    TGlyphIdList list;
+    for (const GlyphID id : aIds) list.Add(id);
+    return list;
+  };
+  const TGlyphIdList ab = ids({1, 2}), bc = ids({2, 3}), cd = ids({3, 4});
+  const auto read = [&](bool aTogether, const std::function<void()>& aBody) {
+    if (aTogether) {
+      Classes().BeginFastGlyphIdAndClassIndex();
+    } else {
+      Classes().BeginFastGlyphId();
+      Classes().BeginClassIndex();
+    }
+    aBody();
+    if (aTogether) {
+      Classes().EndClassIndexAndFastGlyphId();
+    } else {
+      Classes().EndClassIndex();
+      Classes().EndFastGlyphId();
+    }
+  };
+  const auto force = [&](const TGlyphIdList& aIds) {
+    TGlyphClass* cls = nullptr;
+    if (Classes().ForceByGlyphIds(aIds, cls)) Classes().CreateUniqueContextClassName(cls);
+    return cls;
+  };
+  const auto run = [&](bool aTogether, const TCase& aCase) {
+    TGlyphClass* first = nullptr;
+    read(aTogether, [&] {
+      const int32_t singles[] = {1, 2, 3};
+      TGlyphClass* made[3];
+      Classes().ForceByGlyphIds(singles, 3, made);
+      first = force(ab);
+      force(bc);
+    });
+    aCase.Apply(first);
+    std::vector<std::string> seen;
+    read(aTogether, [&] {
+      for (const TGlyphIdList* list : {&ab, &bc, &cd}) {
+        const TGlyphClass* cls = force(*list);
+        seen.push_back(std::to_string(Classes().IndexOf(cls)) + ":" + cls->Name());
+      }
+    });
+    for (const TGlyphClass* cls : Classes()) seen.push_back(cls->Name());
+    while (Classes().Count() > 0) Classes().RemoveClass(Classes().Get(0));
+    return seen;
+  };
+  for (const TCase& c : cases) EXPECT_EQ(run(true, c), run(false, c)) << c.Change;
+}
+
 TEST_F(GlyphClassTest, RemovedClassesLeaveNoReferences) {
   TGlyphClass* gone = Make({"a", "b"}, Src::gcsGDEF, "gone");
   TGlyphClass* parent = Make({"a", "b", "c"}, Src::gcsUser, "parent");

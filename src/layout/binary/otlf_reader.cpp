@@ -142,8 +142,7 @@ void TOpenTypeFeatureSetReader::ReadLookupList(TOpenTypeFeatureFontStream& aStre
   const int64_t start = aStream.Position();
   const std::vector<uint16_t> offsets = ReadWords(aStream, ReadUInt16BE(aStream));
   TGlyphClassList& classes = fFeatureSet.GlyphClasses();
-  classes.BeginFastGlyphId();
-  classes.BeginClassIndex();
+  classes.BeginFastGlyphIdAndClassIndex();
   try {
     for (const uint16_t offset : offsets) {
       SeekTo(aStream, start, offset);
@@ -154,8 +153,7 @@ void TOpenTypeFeatureSetReader::ReadLookupList(TOpenTypeFeatureFontStream& aStre
     classes.EndFastGlyphId();
     throw;
   }
-  classes.EndClassIndex();
-  classes.EndFastGlyphId();
+  classes.EndClassIndexAndFastGlyphId();
   TFeatureSetLookupList plain(&fFeatureSet, false);
   for (int32_t i = 0; i < fLookupList.Count(); ++i) plain.Add(fLookupList.Get(i).Lookup);
   fFeatureSet.ResolveReferences(&plain);
