@@ -520,17 +520,31 @@ void TGlyphClassList::AssignReferenced(const TGlyphClassList& aSource) {
 void TGlyphClassList::ReferenceClasses(bool) { ReferenceAll(); }
 
 void TGlyphClassList::ClearReferences() {
+  // The classes listed when the counts were last cleared still count 0
+  // while no class was counted since and those classes still open the
+  // list (a class at a position it had then is that class, or one made
+  // since, which counts 0 too): then only the classes listed since are
+  // visited. A table read ends with a clearing, and the next table's read
+  // adds classes to the end.
+  size_t from = 0;
+  if (fClearedEpoch == TGlyphClass::ReferenceEpoch() && fCleared.size() <= fItems.size() &&
+      std::equal(fCleared.begin(), fCleared.end(), fItems.begin()))
+    from = fCleared.size();
+  else
+    fCleared.clear();
   // The counts are mostly 0 already (every class made by a table read is
   // cleared again when the read ends): a class is written only when its
   // count is not, and the classes, which lie far apart, are fetched a few
   // ahead.
   constexpr size_t kAhead = 16;
   const size_t count = fItems.size();
-  for (size_t i = 0; i < count; ++i) {
+  for (size_t i = from; i < count; ++i) {
     if (i + kAhead < count && fItems[i + kAhead]) fItems[i + kAhead]->PrefetchRefCount();
     TGlyphClass* cls = fItems[i];
     if (cls && cls->RefCount() != 0) cls->ClearReferences();
   }
+  fCleared.insert(fCleared.end(), fItems.begin() + static_cast<std::ptrdiff_t>(from), fItems.end());
+  fClearedEpoch = TGlyphClass::WatchReferences();
 }
 
 void TGlyphClassList::Detach(TGlyphClass* aClass) {

@@ -279,6 +279,11 @@ private:
   // answer in aFound, nullptr for none); false when an entry's position no
   // longer holds its class (the list changed), after dropping the index.
   bool FindByClassIndexed(const TGlyphClass* aClass, TGlyphClass*& aFound) const;
+  // The classes listed when ClearReferences last ran, in order, and the
+  // use epoch it left (see TGlyphClass::WatchReferences).
+  std::vector<TGlyphClass*> fCleared;
+  uint64_t fClearedEpoch = 0;
+
   int32_t fClassIndexDepth = 0;
   // The non-single classes at positions below fIndexedCount by a hash of
   // their glyphs, each bucket in list order.

@@ -69,16 +69,29 @@ public:
   ~TGlyphClass() override;
 
   // Counts a use; while a TGlyphClassUseLog is open on this thread the
-  // class is also appended to that log.
+  // class is also appended to that log. Counting moves the use epoch on
+  // (see WatchReferences).
   void Reference() override {
+    NoteReference();
     ++fRefCount;
     if (std::vector<TGlyphClass*>* log = TGlyphClassUseLog::Open()) log->push_back(this);
   }
   void ReferenceTimes(int32_t aCount) override {
+    if (aCount != 0) NoteReference();
     fRefCount += aCount;
     if (aCount <= 0) return;
     if (std::vector<TGlyphClass*>* log = TGlyphClassUseLog::Open()) log->push_back(this);
   }
+  // Use counts, for a class list that clears the counts of all its classes
+  // again and again: WatchReferences answers the current use epoch, which
+  // moves on at the first count after that call (Reference or
+  // ReferenceTimes, on any thread and of any class), so an unchanged epoch
+  // means that no class's count changed since but by ClearReferences.
+  static uint64_t WatchReferences() {
+    sReferenceWatched.store(true, std::memory_order_relaxed);
+    return sReferenceEpoch.load(std::memory_order_relaxed);
+  }
+  static uint64_t ReferenceEpoch() { return sReferenceEpoch.load(std::memory_order_relaxed); }
   void ClearReferences() final { fRefCount = 0; }
   // Asks for the cache line of the use count, for a pass over many classes.
   void PrefetchRefCount() const { __builtin_prefetch(&fRefCount); }
@@ -219,6 +232,15 @@ private:
     }
   }
 
+  static void NoteReference() {
+    if (sReferenceWatched.load(std::memory_order_relaxed)) {
+      sReferenceWatched.store(false, std::memory_order_relaxed);
+      sReferenceEpoch.fetch_add(1, std::memory_order_relaxed);
+    }
+  }
+
+  static inline std::atomic<bool> sReferenceWatched{false};
+  static inline std::atomic<uint64_t> sReferenceEpoch{0};
   static inline std::atomic<bool> sEditWatched{false};
   static inline std::atomic<uint64_t> sEditEpoch{0};
 

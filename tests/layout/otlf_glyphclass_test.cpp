@@ -672,6 +672,35 @@ TEST_F(GlyphClassTest, NextTableTakesTheClassIndexOverAsItWas) {
   for (const TCase& c : cases) EXPECT_EQ(run(true, c), run(false, c)) << c.Change;
 }
 
+// Clearing the use counts leaves every listed class at 0 whatever happened
+// since the last clearing: classes counted, counted classes listed anywhere.
+TEST_F(GlyphClassTest, ClearingTheCountsAfterChanges) {
+  struct TCase {
+    const char* Change;
+    std::function<void(TGlyphClass*)> Apply;  // given a class counted before the last clearing
+  };
+  const TCase cases[] = {
+      {"a listed class counted", [&](TGlyphClass*) { Classes().Get(1)->Reference(); }},
+      {"a listed class counted three times", [&](TGlyphClass*) { Classes().Get(2)->ReferenceTimes(3); }},
+      {"a counted class listed first", [&](TGlyphClass* aCounted) { Classes().Insert(0, aCounted); }},
+      {"a counted class listed last", [&](TGlyphClass* aCounted) { Classes().Add(aCounted); }},
+      {"a counted class in a listed one's place", [&](TGlyphClass* aCounted) { Classes().Put(1, aCounted); }},
+  };
+  for (const TCase& c : cases) {
+    for (const char* name : {"a", "b", "c"}) Make({name}, Src::gcsSingle);
+    auto* counted = new TGlyphClass(&Set(), Src::gcsFont);
+    counted->Glyphs().Add(G("d"));
+    counted->Reference();
+    Classes().ClearReferences();
+    Classes().ClearReferences();
+    c.Apply(counted);
+    Classes().ClearReferences();
+    for (const TGlyphClass* cls : Classes()) EXPECT_EQ(cls->RefCount(), 0) << c.Change;
+    if (!Classes().Contains(counted)) delete counted;
+    while (Classes().Count() > 0) Classes().RemoveClass(Classes().Get(0));
+  }
+}
+
 TEST_F(GlyphClassTest, RemovedClassesLeaveNoReferences) {
   TGlyphClass* gone = Make({"a", "b"}, Src::gcsGDEF, "gone");
   TGlyphClass* parent = Make({"a", "b", "c"}, Src::gcsUser, "parent");
