@@ -2,7 +2,7 @@
 // project read and write: the layout sets of imported real fonts written
 // into memory and read back into a fresh set of the same font. fontTools
 // decompiling the font's GSUB, GPOS and GDEF fully
-// (bench/peers/fonttools_layout_decompile.py, fastest of three, CPU time) is the peer
+// (bench/peers/fonttools_layout_decompile.py, fastest of five, CPU time) is the peer
 // of reading.
 //
 // BM_ForceByGlyphIds reports what finding or making the classes of a read

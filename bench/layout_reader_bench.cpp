@@ -2,11 +2,16 @@
 // the importer does: the font is imported once (glyphs, GDEF classes); each
 // iteration clears its feature set, reads GDEF again (not timed), then
 // GSUB and GPOS (timed). fontTools decompiling the same two tables fully
-// (bench/peers/fonttools_layout_decompile.py) is the peer. Both sides are
-// timed in CPU time, each as its fastest of three runs:
-//   ours_s        our fastest read of both tables
-//   fonttools_s   fontTools' fastest decompile of both tables
-//   speedup       fonttools_s / ours_s
+// (bench/peers/fonttools_layout_decompile.py) is the peer. Opening a font
+// waits for this read, so it is judged by wall time; the process CPU time is
+// reported beside it. Each figure is the fastest of five runs:
+//   ours_s            our fastest read of both tables, wall (steady clock)
+//   ours_cpu_s        our fastest read of both tables, process CPU time
+//   fonttools_s       fontTools' fastest decompile of both tables, wall
+//   fonttools_cpu_s   the same in process CPU time (fontTools uses one
+//                     thread, so it agrees with its wall time)
+//   speedup           fonttools_s / ours_s
+//   speedup_cpu       fonttools_cpu_s / ours_cpu_s
 // With VC_LAYOUT_READER_BENCH_OUT=<folder> the project stream of the set
 // read last is saved there (<font>.layout), to check that a change leaves
 // what the reader builds as it was.
@@ -16,6 +21,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,10 +65,20 @@ std::vector<uint8_t> TableBytes(const std::vector<uint8_t>& aBytes, uint32_t aFa
   return {};
 }
 
-double FontToolsSeconds(const TBenchFont& aFont) {
+struct TPeerSeconds {
+  double Cpu = 0, Wall = 0;
+};
+
+// fontTools' fastest CPU and wall seconds; zeros when the peer did not run.
+TPeerSeconds FontToolsSeconds(const TBenchFont& aFont) {
   const auto run = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_layout_decompile.py",
                                           {aFont.Path, std::to_string(aFont.Face)});
-  return run.Status == 0 && !run.Output.empty() ? std::stod(run.Output) : 0;
+  TPeerSeconds peer;
+  if (run.Status != 0 || run.Output.empty()) return peer;
+  std::istringstream in(run.Output);
+  in >> peer.Cpu >> peer.Wall;
+  if (!in) peer.Wall = peer.Cpu;
+  return peer;
 }
 
 void BM_ReadLayoutTables(benchmark::State& state) {
@@ -76,8 +92,8 @@ void BM_ReadLayoutTables(benchmark::State& state) {
   const std::vector<uint8_t> gdef = TableBytes(file.Bytes(), face, "GDEF");
   const std::vector<uint8_t> layout[2] = {TableBytes(file.Bytes(), face, "GSUB"),
                                           TableBytes(file.Bytes(), face, "GPOS")};
-  const double fontTools = FontToolsSeconds(font);
-  double seconds = 0;
+  const TPeerSeconds fontTools = FontToolsSeconds(font);
+  double seconds = 0, cpu = 0;
   int64_t lookups = 0;
   for (auto _ : state) {
     vc::TOpenTypeFeatureSet& set = container.FeatureSet();
@@ -88,7 +104,7 @@ void BM_ReadLayoutTables(benchmark::State& state) {
       stream.SetPosition(0);
       vc::TGDEFOpenTypeFeatureSetReader(set).LoadFromStream(stream);
     }
-    const double start = vc::bench::CpuSeconds();
+    const double start = vc::bench::WallSeconds(), cpuStart = vc::bench::CpuSeconds();
     vc::TGSUBOpenTypeFeatureSetReader gsub(set);
     vc::TGPOSOpenTypeFeatureSetReader gpos(set);
     vc::TOpenTypeFeatureSetReader* readers[2] = {&gsub, &gpos};
@@ -100,8 +116,9 @@ void BM_ReadLayoutTables(benchmark::State& state) {
       readers[t]->SetOnWarning([](const std::string&, bool& aContinue) { aContinue = true; });
       readers[t]->LoadFromStream(stream);
     }
-    const double run = vc::bench::CpuSeconds() - start;
+    const double run = vc::bench::WallSeconds() - start, runCpu = vc::bench::CpuSeconds() - cpuStart;
     seconds = seconds > 0 ? std::min(seconds, run) : run;
+    cpu = cpu > 0 ? std::min(cpu, runCpu) : runCpu;
     lookups = set.Lookups().Count();
   }
   if (const char* out = std::getenv("VC_LAYOUT_READER_BENCH_OUT")) {
@@ -112,9 +129,12 @@ void BM_ReadLayoutTables(benchmark::State& state) {
   state.SetLabel(std::string(font.Path));
   state.counters["lookups"] = double(lookups);
   state.counters["ours_s"] = seconds;
-  state.counters["fonttools_s"] = fontTools;
-  if (fontTools > 0 && seconds > 0) state.counters["speedup"] = fontTools / seconds;
+  state.counters["ours_cpu_s"] = cpu;
+  state.counters["fonttools_s"] = fontTools.Wall;
+  state.counters["fonttools_cpu_s"] = fontTools.Cpu;
+  if (fontTools.Wall > 0 && seconds > 0) state.counters["speedup"] = fontTools.Wall / seconds;
+  if (fontTools.Cpu > 0 && cpu > 0) state.counters["speedup_cpu"] = fontTools.Cpu / cpu;
 }
-BENCHMARK(BM_ReadLayoutTables)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadLayoutTables)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

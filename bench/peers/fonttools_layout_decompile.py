@@ -7,7 +7,9 @@ Usage: fonttools_layout_decompile.py FONT FACE [TAGS]
 TAGS: the tables, joined by "," (default GSUB,GPOS; the feature-set stream
 benchmark adds GDEF). Reads the raw tables once, then times decompiling them
 (whichever the font has) from their bytes with every lookup expanded
-(`ensureDecompiled`), three runs; prints the CPU seconds of the fastest run.
+(`ensureDecompiled`), five runs; prints the CPU seconds of the fastest run,
+then the wall seconds of the fastest run (fontTools runs on one thread, so
+the two agree on a quiet machine).
 """
 import sys
 import time
@@ -20,15 +22,16 @@ def main():
     font.getGlyphOrder()
     tags = sys.argv[3].split(",") if len(sys.argv) > 3 else ["GSUB", "GPOS"]
     raw = {tag: font.reader[tag] for tag in tags if tag in font.reader}
-    runs = []
-    for _ in range(3):
-        start = time.process_time()
+    cpu, wall = [], []
+    for _ in range(5):
+        start, wall_start = time.process_time(), time.perf_counter()
         for tag, data in raw.items():
             table = newTable(tag)
             table.decompile(data, font)
             table.ensureDecompiled(recurse=True)
-        runs.append(time.process_time() - start)
-    print(f"{min(runs):.6f}")
+        cpu.append(time.process_time() - start)
+        wall.append(time.perf_counter() - wall_start)
+    print(f"{min(cpu):.6f} {min(wall):.6f}")
 
 
 if __name__ == "__main__":
