@@ -1,6 +1,7 @@
 #include "layout/lookups/otlf_gpos_single.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
@@ -10,6 +11,7 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_gposvalues.h"
+#include "layout/lookups/otlf_repeat_runs.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "runtime/utils_format.h"
@@ -109,25 +111,33 @@ void TGPOSSingleList::NumberItems() {
 }
 
 void TGPOSSingleList::SortByGlyphIndex() {
-  const auto key = [](const TGPOSSingle* aItem) {
-    return aItem->GlyphClass() ? aItem->GlyphClass()->PrimaryGlyphIndex() : -1;
+  // The key of each item, read once: its first glyph's index (-1 without a
+  // class), its ItemIndex as it stands while sorting, its position (which
+  // keeps the sort stable).
+  struct TKey {
+    int32_t Glyph;
+    int32_t Index;
+    uint32_t Position;
   };
-  std::stable_sort(fItems.begin(), fItems.end(), [&](const TGPOSSingle* a, const TGPOSSingle* b) {
-    if (key(a) != key(b)) return key(a) < key(b);
-    return a->ItemIndex() < b->ItemIndex();
-  });
-  // In each run of one glyph the first item not yet marked stays.
-  for (size_t start = 0; start < fItems.size();) {
-    size_t end = start + 1;
-    while (end < fItems.size() && key(fItems[end]) == key(fItems[start])) ++end;
-    bool kept = false;
-    for (size_t i = start; i < end; ++i) {
-      if (fItems[i]->ItemIndex() == -1) continue;
-      if (kept) fItems[i]->SetItemIndex(-1);
-      kept = true;
-    }
-    start = end;
+  std::vector<TKey> keys(fItems.size());
+  bool sorted = true;
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    const TGPOSSingle* item = fItems[i];
+    keys[i] = {item->GlyphClass() ? item->GlyphClass()->PrimaryGlyphIndex() : -1, item->ItemIndex(),
+               static_cast<uint32_t>(i)};
+    if (i > 0 && std::tie(keys[i].Glyph, keys[i].Index) < std::tie(keys[i - 1].Glyph, keys[i - 1].Index)) sorted = false;
   }
+  if (!sorted) {
+    std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+      return std::tie(a.Glyph, a.Index, a.Position) < std::tie(b.Glyph, b.Index, b.Position);
+    });
+    const std::vector<TGPOSSingle*> unsorted(fItems.begin(), fItems.end());
+    for (size_t i = 0; i < keys.size(); ++i) fItems[i] = unsorted[keys[i].Position];
+  }
+  // In each run of one glyph the first item not yet marked stays.
+  MarkRepeatsInRuns(
+      keys.size(), [&](size_t aStart, size_t aAt) { return keys[aAt].Glyph == keys[aStart].Glyph; },
+      [&](size_t aAt) { return fItems[aAt]; });
 }
 
 void TGPOSSingleList::RemoveDuplicates() {

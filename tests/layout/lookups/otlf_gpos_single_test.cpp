@@ -76,6 +76,32 @@ TEST_F(SingleTest, PreparingBreaksSortsAndKeepsTheFirstOfAGlyph) {
   EXPECT_EQ(Items(sub), (std::vector<std::string>{"g1:2", "g2:2", "g5:1"}));
 }
 
+TEST_F(SingleTest, SortingOrdersByGlyphThenItemIndexThenPlaceAndMarksRepeats) {
+  // Each item is added as glyph gN with its place as XAdvance and the
+  // given ItemIndex; the result lists "gN:place:ItemIndex" after sorting.
+  struct Case {
+    std::vector<int> Glyphs;
+    std::vector<int> Indexes;
+    std::vector<std::string> Sorted;
+  };
+  const std::vector<Case> cases = {
+      {{3, 1, 3, 1}, {0, 1, 2, 3}, {"g1:1:1", "g1:3:-1", "g3:0:0", "g3:2:-1"}},
+      {{2, 2}, {5, 4}, {"g2:1:4", "g2:0:-1"}},
+      {{2, 2, 2}, {3, -1, 7}, {"g2:1:-1", "g2:0:3", "g2:2:-1"}},
+      {{4, 4, 1}, {0, 0, 0}, {"g1:2:0", "g4:0:0", "g4:1:-1"}},
+      {{1, 2, 3}, {0, 1, 2}, {"g1:0:0", "g2:1:1", "g3:2:2"}},
+  };
+  for (const Case& c : cases) {
+    TGPOSSingleLookupSub& sub = NewSub();
+    for (size_t k = 0; k < c.Glyphs.size(); ++k)
+      Add(sub, Glyph(c.Glyphs[k]), static_cast<int>(k))->SetItemIndex(c.Indexes[k]);
+    sub.Items().SortByGlyphIndex();
+    std::vector<std::string> sorted = Items(sub);
+    for (size_t k = 0; k < sorted.size(); ++k) sorted[k] += ":" + std::to_string(sub.Items()[static_cast<int32_t>(k)]->ItemIndex());
+    EXPECT_EQ(sorted, c.Sorted) << "case " << &c - cases.data();
+  }
+}
+
 TEST_F(SingleTest, ReadingFormat2TakesTheShorterCount) {
   TGPOSSingleLookupSub& sub = NewSub();
   // Five coverage glyphs, four XAdvance records; the glyph outside the font
