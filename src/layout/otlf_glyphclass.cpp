@@ -151,8 +151,12 @@ void TGlyphClass::AddGlyphsByID(const GlyphID* aIds, size_t aCount) {
   TFontContainer* font = Font();
   if (!font) throw EFeatureSetException("A glyph class without a font has no glyphs");
   NoteEdit();
+  // The font's glyph table read directly: an id past it becomes 0, and a
+  // font without glyphs raises (as Items(0) does) before anything changes.
+  const std::vector<TGlyphContainer*>& glyphs = font->List();
+  if (glyphs.empty()) font->Items(0);
   fGlyphs.Reserve(static_cast<size_t>(fGlyphs.Count()) + aCount);
-  for (size_t i = 0; i < aCount; ++i) fGlyphs.Add(font->Items(font->ValidGlyphId(aIds[i]) ? aIds[i] : 0));
+  for (size_t i = 0; i < aCount; ++i) fGlyphs.Add(glyphs[aIds[i] < glyphs.size() ? aIds[i] : 0]);
   fUniqueState = TClassUniqueState::cusUnknown;
 }
 

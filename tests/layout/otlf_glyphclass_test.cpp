@@ -94,6 +94,11 @@ TEST_F(GlyphClassTest, NamesAndGlyphsByIndex) {
   cls->AddGlyphsByID(more, 4);
   cls->AddGlyphsByID(more, 0);
   EXPECT_EQ(Names(cls), (std::vector<std::string>{"c", ".notdef", ".notdef", "d", ".notdef", "a", "nine"}));
+  // The font's last glyph and the id just past it.
+  const GlyphID edge[] = {static_cast<GlyphID>(fFont.Count() - 1), static_cast<GlyphID>(fFont.Count())};
+  TGlyphClass* edges = Make({});
+  edges->AddGlyphsByID(edge, 2);
+  EXPECT_EQ(Names(edges), (std::vector<std::string>{fFont.Items(fFont.Count() - 1)->Name(), ".notdef"}));
   TGlyphClass orphan(nullptr, Src::gcsFont);
   orphan.AddGlyphsByID(more, 0);
   EXPECT_THROW(orphan.AddGlyphsByID(more, 1), EFeatureSetException);
