@@ -1,6 +1,7 @@
 #include "layout/lookups/otlf_gsub_single.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -94,8 +95,9 @@ void TGSUBSingleLookupSub::LoadFromFontStream(TOpenTypeFeatureFontStream& aStrea
     ids.push_back(to);
     ids.push_back(from);
   }
-  std::vector<TGlyphClass*> sides(ids.size());
-  classes.ForceByGlyphIds(ids.data(), ids.size(), sides.data());
+  // Left unset: ForceByGlyphIds fills every entry.
+  const std::unique_ptr<TGlyphClass*[]> sides(new TGlyphClass*[ids.size()]);
+  classes.ForceByGlyphIds(ids.data(), ids.size(), sides.get());
   for (size_t i = 0; i < pairs.size(); ++i) addRule(sides[2 * i + 1], sides[2 * i]);
 }
 
