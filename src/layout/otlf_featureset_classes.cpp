@@ -302,6 +302,10 @@ void TGlyphClassList::ForceByGlyphIds(const int32_t* aIds, size_t aCount, TGlyph
   // Making single classes leaves the names that decide how they are named
   // as they are, so that is settled once for all of them.
   const bool freeNames = !pending.empty() && SinglesNameFreely();
+  // Room for every new class at once (growing as appending one by one
+  // would, at least doubling), so that listing each one is a plain store.
+  if (const size_t needed = fItems.size() + pending.size(); needed > fItems.capacity())
+    fItems.reserve(std::max(needed, 2 * fItems.capacity()));
   constexpr size_t kAhead = 8;
   for (size_t k = 0; k < std::min(pending.size(), kAhead); ++k) PrefetchGlyph(pending[k].Glyph);
   for (size_t k = 0; k < pending.size(); ++k) {
