@@ -1,7 +1,6 @@
 #include "layout/lookups/otlf_gpos_single.h"
 
 #include <algorithm>
-#include <tuple>
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
@@ -111,33 +110,11 @@ void TGPOSSingleList::NumberItems() {
 }
 
 void TGPOSSingleList::SortByGlyphIndex() {
-  // The key of each item, read once: its first glyph's index (-1 without a
-  // class), its ItemIndex as it stands while sorting, its position (which
-  // keeps the sort stable).
-  struct TKey {
-    int32_t Glyph;
-    int32_t Index;
-    uint32_t Position;
-  };
-  std::vector<TKey> keys(fItems.size());
-  bool sorted = true;
-  for (size_t i = 0; i < fItems.size(); ++i) {
-    const TGPOSSingle* item = fItems[i];
-    keys[i] = {item->GlyphClass() ? item->GlyphClass()->PrimaryGlyphIndex() : -1, item->ItemIndex(),
-               static_cast<uint32_t>(i)};
-    if (i > 0 && std::tie(keys[i].Glyph, keys[i].Index) < std::tie(keys[i - 1].Glyph, keys[i - 1].Index)) sorted = false;
-  }
-  if (!sorted) {
-    std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
-      return std::tie(a.Glyph, a.Index, a.Position) < std::tie(b.Glyph, b.Index, b.Position);
-    });
-    const std::vector<TGPOSSingle*> unsorted(fItems.begin(), fItems.end());
-    for (size_t i = 0; i < keys.size(); ++i) fItems[i] = unsorted[keys[i].Position];
-  }
-  // In each run of one glyph the first item not yet marked stays.
-  MarkRepeatsInRuns(
-      keys.size(), [&](size_t aStart, size_t aAt) { return keys[aAt].Glyph == keys[aStart].Glyph; },
-      [&](size_t aAt) { return fItems[aAt]; });
+  // By the first glyph's index (-1 without a class); in each run of one
+  // glyph the first item not yet marked stays.
+  SortByKeyMarkingRepeats(fItems, [](const TGPOSSingle* aItem) {
+    return aItem->GlyphClass() ? aItem->GlyphClass()->PrimaryGlyphIndex() : -1;
+  });
 }
 
 void TGPOSSingleList::RemoveDuplicates() {

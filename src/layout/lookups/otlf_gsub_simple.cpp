@@ -348,32 +348,9 @@ void TGSUBSimpleList::SortByGlyphIndex() {
 bool TGSUBSimpleList::SortOneInputRules() {
   if (!std::all_of(fItems.begin(), fItems.end(), [](const TGSUBSimpleItem* aItem) { return aItem->Input().Count() == 1; }))
     return false;
-  // The key of a one-input rule: its first glyph index, its ItemIndex as it
-  // stands while sorting, its position.
-  struct TKey {
-    int32_t First;
-    int32_t Index;
-    uint32_t Position;
-  };
-  std::vector<TKey> keys(fItems.size());
-  bool sorted = true;
-  for (size_t i = 0; i < fItems.size(); ++i) {
-    const TGSUBSimpleItem* item = fItems[i];
-    keys[i] = {item->Input().FirstGlyphIndex(), item->ItemIndex(), static_cast<uint32_t>(i)};
-    if (i > 0 && std::tie(keys[i].First, keys[i].Index) < std::tie(keys[i - 1].First, keys[i - 1].Index)) sorted = false;
-  }
-  if (!sorted)
-    std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
-      return std::tie(a.First, a.Index, a.Position) < std::tie(b.First, b.Index, b.Position);
-    });
-  const std::vector<TGSUBSimpleItem*> unsorted =
-      sorted ? std::vector<TGSUBSimpleItem*>() : std::vector<TGSUBSimpleItem*>(fItems.begin(), fItems.end());
-  const auto itemAt = [&](size_t aIndex) { return sorted ? fItems[aIndex] : unsorted[keys[aIndex].Position]; };
-  // In each run of one first glyph the first rule not yet marked stays.
-  MarkRepeatsInRuns(
-      keys.size(), [&](size_t aStart, size_t aAt) { return keys[aAt].First == keys[aStart].First; }, itemAt);
-  if (!sorted)
-    for (size_t i = 0; i < keys.size(); ++i) fItems[i] = unsorted[keys[i].Position];
+  // By the first glyph index; in each run of one first glyph the first rule
+  // not yet marked stays.
+  SortByKeyMarkingRepeats(fItems, [](const TGSUBSimpleItem* aItem) { return aItem->Input().FirstGlyphIndex(); });
   return true;
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <vector>
 
 namespace vc {
 
@@ -23,6 +28,35 @@ void MarkRepeatsInRuns(size_t aCount, TSameRun aSameRun, TItemAt aItemAt) {
       }
     start = end;
   }
+}
+
+// Sorts aItems (pointers to items with ItemIndex) by aKeyOf(item), then by
+// ItemIndex as it stands, equal pairs keeping their places, and marks the
+// repeats of each key as MarkRepeatsInRuns does. Every key is read once,
+// before anything changes; a list already in order is left as it is.
+template <class TItems, class TKeyOf>
+void SortByKeyMarkingRepeats(TItems& aItems, TKeyOf aKeyOf) {
+  struct TKey {
+    int32_t Key;
+    int32_t Index;
+    uint32_t Position;
+  };
+  std::vector<TKey> keys(aItems.size());
+  bool sorted = true;
+  for (size_t i = 0; i < aItems.size(); ++i) {
+    keys[i] = {aKeyOf(aItems[i]), aItems[i]->ItemIndex(), static_cast<uint32_t>(i)};
+    if (i > 0 && std::tie(keys[i].Key, keys[i].Index) < std::tie(keys[i - 1].Key, keys[i - 1].Index)) sorted = false;
+  }
+  if (!sorted) {
+    std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+      return std::tie(a.Key, a.Index, a.Position) < std::tie(b.Key, b.Index, b.Position);
+    });
+    const std::vector<std::decay_t<decltype(aItems[0])>> unsorted(aItems.begin(), aItems.end());
+    for (size_t i = 0; i < keys.size(); ++i) aItems[i] = unsorted[keys[i].Position];
+  }
+  MarkRepeatsInRuns(
+      keys.size(), [&](size_t aStart, size_t aAt) { return keys[aAt].Key == keys[aStart].Key; },
+      [&](size_t aAt) { return aItems[aAt]; });
 }
 
 }  // namespace vc
