@@ -97,9 +97,6 @@ TGSUBSimpleItemType CombineGSUBItemKinds(TGSUBSimpleItemType aSoFar, TGSUBSimple
 
 // ---- TGSUBSimpleItem -------------------------------------------------------------------
 
-TGSUBSimpleItem::TGSUBSimpleItem(TOpenTypeFeatureSet* aFeatureSet)
-    : TAbstractFeatureSetObject(aFeatureSet), fInput(aFeatureSet), fOutput(aFeatureSet) {}
-
 TGSUBSimpleItemType TGSUBSimpleItem::ItemType() const {
   if (fInput.Count() == 1) {
     if (fFlags.Contains(TGSUBSimpleItemFlag::sifMarkedAsAlternate)) return It::sitAlternate;

@@ -100,8 +100,10 @@ class TGSUBSimpleItem : public TAbstractFeatureSetObject {
 public:
   VC_POOLED_OBJECT(TGSUBSimpleItem)
 
-  // A rule with empty input and output.
-  explicit TGSUBSimpleItem(TOpenTypeFeatureSet* aFeatureSet);
+  // A rule with empty input and output (made inline: readers make rules by
+  // the ten thousand).
+  explicit TGSUBSimpleItem(TOpenTypeFeatureSet* aFeatureSet)
+      : TAbstractFeatureSetObject(aFeatureSet), fInput(aFeatureSet), fOutput(aFeatureSet) {}
 
   TGlyphClassReferenceList& Input() { return fInput; }
   const TGlyphClassReferenceList& Input() const { return fInput; }
