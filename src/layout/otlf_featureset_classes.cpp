@@ -289,11 +289,14 @@ void TGlyphClassList::ForceByGlyphIds(const int32_t* aIds, size_t aCount, TGlyph
   };
   std::vector<TPending> pending;
   pending.reserve(aCount);
+  // Glyphs added since RebuildSingles lie beyond the table: it grows to the
+  // font's glyph count once (a slot past a glyph's class is empty either way).
+  const std::vector<TGlyphContainer*>& glyphs = font->List();
+  if (fSingles.size() < glyphs.size()) fSingles.resize(glyphs.size(), nullptr);
   for (size_t i = 0; i < aCount; ++i) {
-    const int32_t index = font->ValidGlyphId(aIds[i]) ? aIds[i] : 0;
-    if (static_cast<size_t>(index) >= fSingles.size()) fSingles.resize(static_cast<size_t>(index) + 1, nullptr);
+    const int32_t index = static_cast<uint32_t>(aIds[i]) < glyphs.size() ? aIds[i] : 0;
     aClasses[i] = fSingles[static_cast<size_t>(index)];
-    if (!aClasses[i]) pending.push_back({i, index, font->List()[static_cast<size_t>(index)]});
+    if (!aClasses[i]) pending.push_back({i, index, glyphs[static_cast<size_t>(index)]});
   }
   // Then the missing ones in order (a glyph named twice gets its class the
   // first time). Naming a class reads its glyph's name from a glyph object

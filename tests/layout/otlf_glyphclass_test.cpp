@@ -531,6 +531,29 @@ TEST_F(GlyphClassTest, FastModeTakesOverTheLastTableOnlyWhileUnchanged) {
   }
 }
 
+// A glyph added while the fast mode is on is reached by its id, many ids at
+// once as one at a time; the id past it gives glyph 0's class.
+TEST_F(GlyphClassTest, IdsReachGlyphsAddedInFastMode) {
+  for (const bool atOnce : {false, true}) {
+    Classes().BeginFastGlyphId();
+    fFont.BeginUpdate();
+    fFont.AddGlyph()->SetName(atOnce ? "late2" : "late1");
+    fFont.EndUpdate(false);
+    const int32_t last = fFont.Count() - 1;
+    const std::vector<int32_t> ids{last, last + 1, last};
+    std::vector<TGlyphClass*> got(ids.size());
+    if (atOnce)
+      Classes().ForceByGlyphIds(ids.data(), ids.size(), got.data());
+    else
+      for (size_t i = 0; i < ids.size(); ++i) got[i] = Classes().ForceByGlyphId(ids[i]);
+    Classes().EndFastGlyphId();
+    EXPECT_EQ(got[0]->Glyphs()[0], fFont.Items(last)) << atOnce;
+    EXPECT_EQ(got[0]->Name(), atOnce ? "_late2" : "_late1");
+    EXPECT_EQ(got[1]->Glyphs()[0], fFont.Items(0)) << atOnce;
+    EXPECT_EQ(got[2], got[0]) << atOnce;
+  }
+}
+
 // Many ids at once make and find the classes one call per id would: in the
 // same list order, with the same names, repeats and ids the font does not
 // have (glyph 0) included, in both modes; with and without a listed name
