@@ -313,7 +313,7 @@ void TGPOSValueLayers::ForceIntersections() {
   TFontMasters& masters = Font().FontMasters();
   // One interpolator over the layers there before: the new layers are no
   // sources for one another.
-  TLayerList added;
+  std::vector<std::unique_ptr<TGPOSValueLayerMasterPrimary>> added;
   for (int i = 0; i < masters.Count(); ++i) {
     TFontMaster* master = &masters.Items(i);
     if (FindByLayer(master)) continue;
@@ -325,12 +325,12 @@ void TGPOSValueLayers::ForceIntersections() {
 }
 
 void TGPOSValueLayers::DeleteMaster(const TFontMaster* aFontMaster) {
-  std::erase_if(fItems, [aFontMaster](const auto& l) { return l->Master() == aFontMaster; });
+  fItems.EraseIf([aFontMaster](const auto& l) { return l->Master() == aFontMaster; });
 }
 
 void TGPOSValueLayers::DeleteVarLayers() {
   const TFontMaster* def = Font().FontMasters().DefaultMaster();
-  std::erase_if(fItems, [def](const auto& l) { return l->Master() != def; });
+  fItems.EraseIf([def](const auto& l) { return l->Master() != def; });
 }
 
 TGPOSValueLayerMasterPrimary* TGPOSValueLayers::Reinterpolate(TFontMaster* aFontMaster) {

@@ -27,6 +27,7 @@
 
 #include "fontdata/font_data_types.h"
 #include "layout/otlf_block_pool.h"
+#include "layout/otlf_owned_list.h"
 #include "layout/otspec_gpos.h"
 #include "runtime/utils_exceptions.h"
 #include "variation/base_layer.h"
@@ -295,7 +296,7 @@ public:
   void SaveToStreamVL14(TStream& aStream) const;
 
 private:
-  using TLayerList = TPoolVector<std::unique_ptr<TGPOSValueLayerMasterPrimary>>;
+  using TLayerList = TOwnedList<TGPOSValueLayerMasterPrimary>;
 
   TGPOSValueLayerMasterPrimary* Append(std::unique_ptr<TGPOSValueLayerMasterPrimary> aLayer);
   // Fills aLayer with the value at its base layer's location, computed from
