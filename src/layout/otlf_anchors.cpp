@@ -271,8 +271,7 @@ void TOTGPOSAnchorList::LoadFromStreamVL14(TStream& aStream) {
     fItems = std::move(items);
     return;
   }
-  fItems.reserve(fItems.size() + items.size());
-  for (auto& a : items) fItems.push_back(std::move(a));
+  fItems.Append(std::move(items));
 }
 
 void TOTGPOSAnchorList::LoadFromStream(TStream& aStream) { fItems = ReadCounted(aStream, 7, ReadProject); }

@@ -27,6 +27,7 @@
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_geometry.h"
 #include "layout/otlf_block_pool.h"
+#include "layout/otlf_owned_list.h"
 #include "runtime/lists_integerlist.h"
 #include "runtime/utils_exceptions.h"
 
@@ -177,7 +178,7 @@ public:
   void LoadFromStreamLegacyV1(TStream& aStream);
 
 private:
-  using TItems = TPoolVector<std::unique_ptr<TOTGPOSAnchor>>;
+  using TItems = TOwnedList<TOTGPOSAnchor>;
   template <typename ReadOne>
   static TItems ReadCounted(TStream& aStream, int64_t aMinSize, ReadOne aReadOne);
 
