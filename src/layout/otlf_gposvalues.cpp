@@ -141,6 +141,12 @@ int16_t AddClamped(int16_t aValue, int32_t aDelta) {
 
 }  // namespace
 
+struct TGPOSValueLayers::TInterpolation {
+  std::unique_ptr<TGPOSValueInterpolator> Interpolator;
+  std::vector<uint64_t> Key;
+  std::vector<uint64_t> KeyScratch;
+};
+
 TGPOSValueLayers::TGPOSValueLayers(TOpenTypeFeatureSet* aFeatureSet) : fFeatureSet(aFeatureSet) {}
 
 TGPOSValueLayers::~TGPOSValueLayers() = default;
@@ -373,15 +379,17 @@ void TGPOSValueLayers::GenerateValue(TGPOSValueLayerMaster& aLayer) {
 }
 
 TGPOSValueInterpolator& TGPOSValueLayers::Interpolator() {
-  InterpolatorKey(fKeyScratch);
-  if (!fInterpolator || fKeyScratch != fInterpolatorKey) {
-    fInterpolator.reset();
+  if (!fInterpolation) fInterpolation = std::make_unique<TInterpolation>();
+  TInterpolation& kept = *fInterpolation;
+  InterpolatorKey(kept.KeyScratch);
+  if (!kept.Interpolator || kept.KeyScratch != kept.Key) {
+    kept.Interpolator.reset();
     auto fresh = std::make_unique<TGPOSValueInterpolator>(&Font().VariationAxes(), *this);
     fresh->Prepare();
-    fInterpolator = std::move(fresh);
-    fInterpolatorKey.swap(fKeyScratch);
+    kept.Interpolator = std::move(fresh);
+    kept.Key.swap(kept.KeyScratch);
   }
-  return *fInterpolator;
+  return *kept.Interpolator;
 }
 
 void TGPOSValueLayers::InterpolatorKey(std::vector<uint64_t>& aKey) const {

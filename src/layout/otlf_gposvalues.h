@@ -312,11 +312,13 @@ private:
   // Everything the preparation of an interpolator reads, as words.
   void InterpolatorKey(std::vector<uint64_t>& aKey) const;
 
+  // The interpolator kept and what it was prepared from; made by the first
+  // interpolation (most sets never interpolate).
+  struct TInterpolation;
+
   TOpenTypeFeatureSet* fFeatureSet = nullptr;
   TLayerList fItems;
-  std::unique_ptr<TGPOSValueInterpolator> fInterpolator;
-  std::vector<uint64_t> fInterpolatorKey;
-  std::vector<uint64_t> fKeyScratch;
+  std::unique_ptr<TInterpolation> fInterpolation;
 };
 
 // While one lives on a thread, the value layers copied there from another
