@@ -173,6 +173,8 @@ void BuildSimple(const TSimpleValues& aValues, TOutlineElements& aElements) {
   const size_t contours = endPts.size();
   size_t k = 0;
   size_t i = 0;
+  // A path per contour at most (one when there are none).
+  aElements.Reserve(static_cast<int32_t>(std::max<size_t>(contours, 1)));
   TContour* contour = &aElements.AddPath(TBezierCurve::bcQuadraticTTF)->Contour();
   for (;;) {
     const size_t stop = k + 1 < contours ? std::min<size_t>(size_t(endPts[k]) + 1, count) : count;
@@ -195,6 +197,8 @@ void BuildSimple(const TSimpleValues& aValues, TOutlineElements& aElements) {
 
 void ReadComposite(TRecordReader& r, TOutlineElements& aElements, const uint8_t*& aInstructions,
                    size_t& aInstructionCount) {
+  // Composites mostly place two glyphs.
+  aElements.Reserve(2);
   uint16_t flags = 0;
   do {
     flags = r.U16();

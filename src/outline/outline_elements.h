@@ -93,6 +93,10 @@ public:
   void Changed();
 
   // ---- adding, copying, removing
+  // Room for aCount elements in all, so that adding up to there moves none.
+  void Reserve(int32_t aCount) {
+    if (aCount > 0) fItems.reserve(static_cast<size_t>(aCount));
+  }
   TOutlinePath* AddPath(TBezierCurve aBezierCurve);
   TOutlinePath* InsertPath(int32_t aIndex, TBezierCurve aBezierCurve);
   // The new path owns aContour.
