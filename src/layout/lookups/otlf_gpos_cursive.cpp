@@ -38,7 +38,7 @@ void TGPOSCursiveLookupSub::ReadFormat1(TStream& aStream, int64_t aStart) {
   aStream.SetPosition(records);
   aStream.CheckRemaining(int64_t{count} * 4);
   CountLayoutReadItems(count);
-  std::vector<TReadAnchor> anchors;
+  TReadAnchors anchors;
   std::vector<TGlyphContainer*> entries, exits;
   for (size_t i = 0; i < count; ++i) {
     const uint16_t entry = ReadUInt16BE(aStream);

@@ -122,7 +122,7 @@ void TGPOSXXXLookupSub::BreakInList(TGlyphClassReferenceList& aList, TGlyphClass
 }
 
 void TGPOSXXXLookupSub::DoReadAnchor(TStream& aStream, TGlyphContainer* aGlyph, int32_t aClassIndex, bool aMark,
-                                     int32_t aComponent, std::vector<TReadAnchor>& aAnchors) const {
+                                     int32_t aComponent, TReadAnchors& aAnchors) const {
   const int64_t start = aStream.Position();
   // Format, x and y in one read.
   uint16_t words[3];
@@ -162,16 +162,17 @@ void TGPOSXXXLookupSub::DoReadAnchor(TStream& aStream, TGlyphContainer* aGlyph, 
       TVariationRows* rows = TVariationRows::Current(*font);
       if (!rows) rows = &own.emplace(*font);
       const TVariationRows::TAnchorRows& deltas = rows->AnchorRows(store, varies, outer, inner);
-      anchor.Variations.reserve(deltas.Locations.size());
+      anchor.FirstValue = static_cast<uint32_t>(aAnchors.Values.size());
+      anchor.ValueCount = static_cast<uint32_t>(deltas.Locations.size());
       for (size_t i = 0; i < deltas.Locations.size(); ++i)
-        anchor.Variations.push_back(
+        aAnchors.Values.push_back(
             {deltas.Locations[i], Clamp16(int64_t{x} + deltas.X[i]), Clamp16(int64_t{y} + deltas.Y[i])});
     }
   }
-  aAnchors.push_back(std::move(anchor));
+  aAnchors.Items.push_back(anchor);
 }
 
-void TGPOSXXXLookupSub::StoreReadAnchors(const std::vector<TReadAnchor>& aAnchors,
+void TGPOSXXXLookupSub::StoreReadAnchors(const TReadAnchors& aAnchors,
                                          const std::vector<TAnchorClass*>& aClasses) const {
   TGlyphAnchors& anchors = fFeatureSet->Anchors();
   TFontContainer* font = fFeatureSet->FontContainer();
@@ -189,7 +190,7 @@ void TGPOSXXXLookupSub::StoreReadAnchors(const std::vector<TReadAnchor>& aAnchor
     return master;
   };
   TFontMaster* def = font ? font->FontMasters().DefaultMaster() : nullptr;
-  for (const TReadAnchor& read : aAnchors) {
+  for (const TReadAnchor& read : aAnchors.Items) {
     TAnchorClass* cls = read.ClassIndex < 0 ? entryExit : aClasses.at(static_cast<size_t>(read.ClassIndex));
     if (!def || read.Component < 0) {
       // Raises as the anchors raise it.
@@ -198,11 +199,12 @@ void TGPOSXXXLookupSub::StoreReadAnchors(const std::vector<TReadAnchor>& aAnchor
     }
     // The glyph's anchor set, found once for the anchor at every master.
     TVarAnchorLayers& layers = anchors.ForceAnchorSet(read.Glyph, cls, read.Mark)->AnchorsLayers();
-    if (layers.IsNull()) layers.Reserve(1 + static_cast<int>(read.Variations.size()));
+    if (layers.IsNull()) layers.Reserve(1 + static_cast<int>(read.ValueCount));
     TOTGPOSAnchor* anchor = layers.ForceMaster(def, false)->Anchors().ForceAnchor(read.Component);
     anchor->SetXCoord(read.X);
     anchor->SetYCoord(read.Y);
-    for (const TReadAnchorValue& value : read.Variations) {
+    for (uint32_t v = 0; v < read.ValueCount; ++v) {
+      const TReadAnchorValue& value = aAnchors.Values[read.FirstValue + v];
       TFontMaster* master = masterAt(value.Location);
       anchor = layers.ForceMaster(master, false)->Anchors().ForceAnchor(read.Component);
       anchor->SetXCoord(value.X);

@@ -57,7 +57,8 @@ struct TReadAnchorValue {
 // An anchor read for a glyph: ClassIndex is the mark class of the binary
 // subtable (-1: the entry/exit class of cursive attachment); X and Y at the
 // default master, then, for a variable anchor, the coordinates at each
-// location its deltas name (most anchors have none, and no list).
+// location its deltas name: ValueCount values of its list from FirstValue
+// on (most anchors have none).
 struct TReadAnchor {
   TGlyphContainer* Glyph = nullptr;
   int32_t ClassIndex = 0;
@@ -65,7 +66,15 @@ struct TReadAnchor {
   int32_t Component = 0;
   int16_t X = 0;
   int16_t Y = 0;
-  std::vector<TReadAnchorValue> Variations;
+  uint32_t FirstValue = 0;
+  uint32_t ValueCount = 0;
+};
+
+// The anchors read from a subtable, in reading order, and the values of the
+// variable ones, one after the other (one list for all).
+struct TReadAnchors {
+  std::vector<TReadAnchor> Items;
+  std::vector<TReadAnchorValue> Values;
 };
 
 // What one mark subtable holds once read, before it enters the model.
@@ -77,7 +86,7 @@ struct TMarkSubTableRead {
   // coverage held several glyphs (then they form one class).
   std::vector<TGlyphContainer*> Bases;
   bool BaseClass = false;
-  std::vector<TReadAnchor> Anchors;
+  TReadAnchors Anchors;
   // Ligature component counts to raise: glyph and count read.
   std::vector<std::pair<TGlyphContainer*, int32_t>> ComponentCounts;
 };
@@ -112,19 +121,19 @@ public:
   // and unknown formats log a warning and keep their coordinates) into
   // aAnchors for aGlyph. Raises EReadException for data outside the stream.
   void DoReadAnchor(TStream& aStream, TGlyphContainer* aGlyph, int32_t aClassIndex, bool aMark, int32_t aComponent,
-                    std::vector<TReadAnchor>& aAnchors) const;
+                    TReadAnchors& aAnchors) const;
   void ReadAnchor(TStream& aStream, TGlyphContainer* aGlyph, int32_t aClassIndex, bool aMark,
-                  std::vector<TReadAnchor>& aAnchors) const {
+                  TReadAnchors& aAnchors) const {
     DoReadAnchor(aStream, aGlyph, aClassIndex, aMark, 0, aAnchors);
   }
   void ReadComponentAnchor(TStream& aStream, TGlyphContainer* aGlyph, int32_t aClassIndex, int32_t aComponent,
-                           std::vector<TReadAnchor>& aAnchors) const {
+                           TReadAnchors& aAnchors) const {
     DoReadAnchor(aStream, aGlyph, aClassIndex, false, aComponent, aAnchors);
   }
   // Sets the read anchors in the glyph anchors: class index i is
   // aClasses[i], -1 the entry/exit class; masters at the locations of
   // variable anchors are created when missing.
-  void StoreReadAnchors(const std::vector<TReadAnchor>& aAnchors, const std::vector<TAnchorClass*>& aClasses) const;
+  void StoreReadAnchors(const TReadAnchors& aAnchors, const std::vector<TAnchorClass*>& aClasses) const;
 
 protected:
   // True unless both lists hold a class.
