@@ -140,6 +140,9 @@ unsigned char UnicodeToAnsiChar(char32_t aChar) {
 }
 
 std::string AnsiToUtf8(std::string_view aBytes) {
+  // ASCII (most glyph names, all of many fonts' texts) is the same in UTF-8.
+  if (std::all_of(aBytes.begin(), aBytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(aBytes);
   std::string out;
   out.reserve(aBytes.size());
   for (char c : aBytes) AppendUtf8(out, AnsiCharToUnicode(static_cast<unsigned char>(c)));
