@@ -130,6 +130,14 @@ void TOpenTypeImporter::ImportCharacters() {
       add(m.Character, m.GlyphIndex);
   };
   const TCmapMappingTable& records = cmap->CmapMappingTable;
+  // Room for the Unicode subtables' mappings, which most fonts' characters
+  // are.
+  {
+    size_t unicode = 0;
+    for (const TCmapEncodingSubTable* table : {cmap->GetCmapEncodingSubTable(3, 1), cmap->GetCmapEncodingSubTable(3, 10)})
+      if (table) unicode += table->CharacterToGlyphIndexMappings.CharacterToGlyphIndexMappingsList.size();
+    font.Characters().Reserve(static_cast<int32_t>(std::min<size_t>(unicode, 0x110000)));
+  }
 
   addAll(cmap->GetCmapEncodingSubTable(3, 1));
   if (const TCmapEncodingSubTable* full = cmap->GetCmapEncodingSubTable(3, 10)) {
