@@ -14,15 +14,6 @@ constexpr double kZero12 = 1e-12;
 
 // ---- rounding and tolerances -------------------------------------------
 
-int64_t RoundToInt(double x) {
-  if (std::isnan(x)) return 0;
-  // Values outside the 64-bit range saturate instead of invoking undefined
-  // conversions.
-  if (x >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
-  if (x <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(std::nearbyint(x));
-}
-
 bool SameValueE4(double a, double b) { return std::fabs(a - b) <= 1e-4; }
 bool SameValueE7(double a, double b) { return std::fabs(a - b) <= 1e-7; }
 bool LessOrSameE7(double a, double b) { return a < b || SameValueE7(a, b); }
@@ -57,10 +48,6 @@ TPoint TCoordinatePoint::AsPoint() const {
 }
 
 TPointF TCoordinatePoint::AsPointF() const { return {static_cast<float>(X), static_cast<float>(Y)}; }
-
-TCoordinatePoint TCoordinatePoint::Round() const {
-  return {static_cast<double>(RoundToInt(X)), static_cast<double>(RoundToInt(Y))};
-}
 
 bool TCoordinatePoint::IsEqual(const TCoordinatePoint& aCoordinate) const {
   return SameValueE7(X, aCoordinate.X) && SameValueE7(Y, aCoordinate.Y);

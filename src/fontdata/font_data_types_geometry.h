@@ -7,7 +7,9 @@
 // unless a routine says degrees. Everything here is a plain value.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace vc {
@@ -36,8 +38,20 @@ struct TRect {
 
 // ---- rounding and tolerances -------------------------------------------
 
-// Nearest integer, halves to the even neighbour (0.5 -> 0, 1.5 -> 2, -2.5 -> -2).
-int64_t RoundToInt(double x);
+// Nearest integer, halves to the even neighbour (0.5 -> 0, 1.5 -> 2, -2.5 -> -2);
+// NaN gives 0, values outside the 64-bit range saturate instead of invoking
+// undefined conversions. Inline: outlines round every point with it.
+inline int64_t RoundToInt(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+  if (x <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(std::nearbyint(x));
+}
+
+// RoundToInt(x) lies in -32768 .. 32767, told without rounding: halves go
+// to the even neighbour, so -32768.5 stays in and 32767.5 goes out; NaN
+// rounds to 0.
+inline bool RoundsIntoInt16(double x) { return (x >= -32768.5 && x < 32767.5) || std::isnan(x); }
 
 bool SameValueE4(double a, double b);
 bool SameValueE7(double a, double b);
@@ -65,7 +79,7 @@ struct TCoordinatePoint {
   void Init() { X = 0; Y = 0; }
   TPoint AsPoint() const;
   TPointF AsPointF() const;
-  TCoordinatePoint Round() const;
+  TCoordinatePoint Round() const { return {static_cast<double>(RoundToInt(X)), static_cast<double>(RoundToInt(Y))}; }
   TCoordinatePoint Add(const TCoordinatePoint& aPoint) const { return {X + aPoint.X, Y + aPoint.Y}; }
   TCoordinatePoint Subtract(const TCoordinatePoint& aPoint) const { return {X - aPoint.X, Y - aPoint.Y}; }
   // Both coordinates equal within 1e-7.

@@ -517,7 +517,7 @@ bool IsInt8Range(int64_t v) { return v >= -128 && v <= 127; }
 bool IsInt16Range(int64_t v) { return v >= -32768 && v <= 32767; }
 bool IsUInt16Range(int64_t v) { return v >= 0 && v <= 65535; }
 bool IsUInt32Range(int64_t v) { return v >= 0 && v <= 4294967295LL; }
-bool IsF2Dot14Range(double x) { return IsInt16Range(RoundToInt(x * 16384)); }
+bool IsF2Dot14Range(double x) { return RoundsIntoInt16(x * 16384); }
 
 int CompareF2Dot14(double a, double b) { return CompareInt(RoundToInt(a * 16384), RoundToInt(b * 16384)); }
 bool GreaterOrEqualF2Dot14(double a, double b) { return CompareF2Dot14(a, b) >= 0; }

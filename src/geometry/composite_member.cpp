@@ -16,11 +16,6 @@ namespace {
 
 constexpr double kRadToDeg = 57.29577951308232;
 
-bool InInt16Range(double aValue) {
-  const int64_t v = RoundToInt(aValue);
-  return v >= -32768 && v <= 32767;
-}
-
 }  // namespace
 
 double ReadFiniteDouble(TStream& aStream) {
@@ -128,7 +123,7 @@ bool TCompositeMember::ScaleOutOfBounds() const {
 }
 
 bool TCompositeMember::OutOfBounds() const {
-  return ScaleOutOfBounds() || !InInt16Range(offsetX) || !InInt16Range(offsetY);
+  return ScaleOutOfBounds() || !RoundsIntoInt16(offsetX) || !RoundsIntoInt16(offsetY);
 }
 
 bool TCompositeMember::IdentityMatrix() const {

@@ -768,7 +768,7 @@ bool TContour::IsTiny() const {
 
 bool TContour::OutOfBounds() const {
   for (const TTrueTypePoint* p : *this)
-    if (!IsInt16Range(RoundToInt(p->Coordinate.X)) || !IsInt16Range(RoundToInt(p->Coordinate.Y))) return true;
+    if (!RoundsIntoInt16(p->Coordinate.X) || !RoundsIntoInt16(p->Coordinate.Y)) return true;
   return false;
 }
 

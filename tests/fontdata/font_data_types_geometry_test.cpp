@@ -17,6 +17,21 @@ TEST(GeometryRounding, RoundToIntHalvesToEven) {
     EXPECT_EQ(RoundToInt(c.in), c.out) << c.in;
 }
 
+// The range test without rounding agrees with rounding and then testing, at
+// the halves on both ends (the even neighbour decides), just beside them,
+// and for NaN (rounds to 0) and the infinities.
+TEST(GeometryRounding, RoundsIntoInt16AtTheEnds) {
+  struct Case { double in; bool inside; };
+  for (const Case& c : {Case{0, true}, {-32768.5, true}, {std::nextafter(-32768.5, -1e9), false},
+                        {-32769.5, false}, {32767.5, false}, {std::nextafter(32767.5, 0.0), true},
+                        {32766.5, true}, {-32767.5, true}, {NAN, true}, {INFINITY, false}, {-INFINITY, false},
+                        {1e300, false}}) {
+    const int64_t rounded = RoundToInt(c.in);
+    EXPECT_EQ(rounded >= -32768 && rounded <= 32767, c.inside) << c.in;
+    EXPECT_EQ(RoundsIntoInt16(c.in), c.inside) << c.in;
+  }
+}
+
 TEST(GeometryRounding, MulDivAndCompare) {
   EXPECT_EQ(MulDivRound(1, 1, 2), 1);
   EXPECT_EQ(MulDivRound(-1, 1, 2), -1);
