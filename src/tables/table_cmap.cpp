@@ -415,18 +415,21 @@ TCmapEncodingSubTable* TTableCmap::GetCmapEncodingSubTable(uint16_t aPlatformID,
 }
 
 void TTableCmap::AddCharacterEx(uint16_t aGlyphIndex, int32_t aCodepoint, bool aIsUnicodeFont) {
-  int32_t macCode = -1;
-  if (aIsUnicodeFont) {
-    switch (aCodepoint) {
-      case 0: case 8: case 9: case 13: case 29: macCode = aCodepoint; break;
-      default: macCode = UnicodeToMacRoman(aCodepoint); break;
+  // The Macintosh code, looked up only for a Macintosh subtable (a search
+  // of the character set table).
+  const auto macCodeOf = [&]() -> int32_t {
+    if (aIsUnicodeFont) {
+      switch (aCodepoint) {
+        case 0: case 8: case 9: case 13: case 29: return aCodepoint;
+        default: return UnicodeToMacRoman(aCodepoint);
+      }
     }
-  } else if (aCodepoint >= 0xF000 && aCodepoint <= 0xF0FF) {
-    macCode = aCodepoint - 0xF000;
-  }
+    return aCodepoint >= 0xF000 && aCodepoint <= 0xF0FF ? aCodepoint - 0xF000 : -1;
+  };
   for (const auto& entry : CmapMappingTable.EncodingTableEntries) {
     TCmapEncodingSubTable& subTable = *entry->CmapEncodingSubTable;
     if (entry->PlatFormID == 1) {
+      const int32_t macCode = macCodeOf();
       // Code 240 is the Apple logo, which no font may claim.
       if (macCode >= 0) subTable.AddCharacterToGlyphIndexMappings(macCode == 240 ? 0 : aGlyphIndex, macCode);
     } else if (aCodepoint <= 0xFFFF || subTable.SupportsSupplementaryPlanes()) {
