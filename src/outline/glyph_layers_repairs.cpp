@@ -258,6 +258,20 @@ void TGlyphLayers::ExpandStrokes(const TElementSelection* aSelection) {
 
 void TGlyphLayers::ExpandStrokesCompatible(const TGlyphLayerList* aLayers, const TElementSelection* aSelection) {
   if (!aLayers || aLayers->Count() == 0) return;
+  // Layers without a stroked path have nothing to schedule or expand (most
+  // glyphs): the passes below would only invalidate the instance.
+  const auto hasStroke = [](const TBaseGlyphLayer* aLayer) {
+    const TOutlineElements& elements = aLayer->Outline().Elements();
+    for (int32_t i = 0; i < elements.Count(); ++i) {
+      TOutlinePath* path = nullptr;
+      if (elements.ElementAsPath(i, path) && path->IsStroked()) return true;
+    }
+    return false;
+  };
+  if (aLayers->Count() > 1 && std::none_of(aLayers->Items.begin(), aLayers->Items.end(), hasStroke)) {
+    InvalidateInstance();
+    return;
+  }
   const TElementSelection* selection = aSelection && aSelection->Count() > 0 ? aSelection : nullptr;
   const bool keepOverlaps = StrokeKeepOverlaps();
   SetStrokeKeepOverlaps(true);

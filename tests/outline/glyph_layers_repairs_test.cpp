@@ -321,6 +321,33 @@ TEST_F(StrokeRepairs, SharedScheduleGivesEqualPointCounts) {
   EXPECT_EQ(ContourOf(0, 1).Count(), 4);
 }
 
+TEST_F(StrokeRepairs, MastersWithoutStrokesOnlyInvalidateTheInstance) {
+  MakeMasters(1, {{0}, {1}});
+  for (size_t m = 0; m < 2; ++m)
+    Layer(m)->Outline().Elements().AddPath(MakeContour(BC::bcCubicCFF, {{0, 0, true}, {300, 0, true}}, false));
+  bool expanded = false;
+  SetStrokeExpandHook([&](const TContour& c, const TStrokeAttrs& s, TBezierCurve k, TOutlineContours& d) {
+    expanded = true;
+    SplittingExpander(c, s, k, d);
+  });
+  const TGlyphLayerList masters = Masters();
+  const int64_t generation = Layers().InstanceGeneration();
+  Layers().ExpandStrokesCompatible(&masters, nullptr);
+  EXPECT_FALSE(expanded);
+  EXPECT_GT(Layers().InstanceGeneration(), generation);
+  EXPECT_EQ(ContourOf(0).Count(), 2);
+  EXPECT_EQ(CurrentStrokeSchedule(), nullptr);
+  EXPECT_FALSE(StrokeKeepOverlaps());
+
+  // A stroke in the last master alone is expanded by the shared schedule.
+  AddStroke(1, 420);
+  Layers().ExpandStrokesCompatible(&masters, nullptr);
+  EXPECT_TRUE(expanded);
+  ASSERT_EQ(Layer(1)->Outline().Elements().Count(), 2);
+  EXPECT_FALSE(Layer(1)->Outline().Elements()[1]->IsStroked());
+  EXPECT_EQ(ContourOf(0).Count(), 2);
+}
+
 TEST_F(StrokeRepairs, FailuresRestoreTheThreadState) {
   MakeMasters(1, {{0}, {1}});
   AddStroke(0, 250);
