@@ -258,6 +258,10 @@ public:
   // metric tables; sets Version and CalculatedProperties. Raises
   // FontException when no master was chosen.
   void PrepareForSave();
+  // Rounds every layer's points of aFont (halves to even) as TrueType
+  // writes them, glyph by glyph on worker threads, with the glyphs'
+  // mutation tokens as rounding one glyph after the other leaves them.
+  static void RoundAllCoordinates(TFontContainer& aFont);
   // Step B: name, layout and variation tables, usMaxContext and DSIG.
   void BuildTables();
   // Step C: the colour tables the ColorFormat keeps.

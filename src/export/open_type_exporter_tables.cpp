@@ -9,6 +9,7 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "export/open_type_exporter.h"
 #include "fontdata/table_name.h"
@@ -26,6 +27,7 @@
 #include "outline/outline_elements.h"
 #include "outline/outline_metrics.h"
 #include "runtime/application_settings.h"
+#include "runtime/parallel_for.h"
 #include "tables/cff/table_cff.h"
 #include "tables/font_table_registry.h"
 #include "tables/otlf_split.h"
@@ -212,11 +214,7 @@ void TOpenTypeExporter::PrepareForSave() {
     // layer (halves to even) before glyf and gvar are built, glyf holds the
     // default master exactly and the deltas are taken between written
     // values, so every master reads back as it was written.
-    if (!asCFF)
-      for (int32_t i = 0; i < font.Count(); ++i) {
-        TGlyphLayers& layers = *font.Items(i)->Layers();
-        for (int32_t j = 0; j < layers.Count(); ++j) layers.Items(j)->Outline().Elements().RoundCoordinates();
-      }
+    if (!asCFF) RoundAllCoordinates(font);
 
     // A4: style flags.
     if (TVarInstance* instance = DefaultNamedInstance()) {
@@ -357,6 +355,33 @@ void TOpenTypeExporter::PrepareForSave() {
     throw;
   }
   font.EndUpdate(false);
+}
+
+// Every layer's points rounded (halves to even), glyph by glyph on worker
+// threads: rounding writes nothing but the glyph's own layers and its
+// mutation token. The token bumps are counted aside and replayed in glyph
+// order, as rounding one glyph after the other bumps them; a failure is
+// raised again at its glyph, after the bumps of the glyphs before it.
+void TOpenTypeExporter::RoundAllCoordinates(TFontContainer& aFont) {
+  const size_t count = static_cast<size_t>(aFont.Count());
+  std::vector<int32_t> bumps(count, 0);
+  std::vector<std::exception_ptr> failures(count);
+  ParallelForEachIndex(count, 16, std::min<size_t>(8, count / 64 + 1), [&](size_t i) {
+    TDeferredLoadCapture capture;
+    try {
+      const TDeferredLoadScope scope(capture);
+      TGlyphLayers& layers = *aFont.Items(static_cast<int32_t>(i))->Layers();
+      for (int32_t j = 0; j < layers.Count(); ++j) layers.Items(j)->Outline().Elements().RoundCoordinates();
+    } catch (...) {
+      failures[i] = std::current_exception();
+    }
+    bumps[i] = capture.MutationBumps;
+  });
+  for (size_t i = 0; i < count; ++i) {
+    if (IGlyphLayersHost* host = aFont.Items(static_cast<int32_t>(i))->Layers()->Host())
+      for (int32_t b = 0; b < bumps[i]; ++b) host->BumpMutationToken();
+    if (failures[i]) std::rethrow_exception(failures[i]);
+  }
 }
 
 void TOpenTypeExporter::RejectSmartComponents() {

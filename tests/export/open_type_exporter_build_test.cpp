@@ -21,7 +21,11 @@
 #include "model/glyphcontainer.h"
 #include "model/model_test_support.h"
 #include "model/table_stream.h"
+#include "geometry/contour.h"
 #include "outline/glyph_layers.h"
+#include "outline/outline_base.h"
+#include "outline/outline_element.h"
+#include "outline/outline_elements.h"
 #include "runtime/utils_garbagecollector.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
@@ -400,6 +404,69 @@ TEST_F(ExportBuild, AStaticInstanceOfInterShapesAsTheVariableFontThere) {
   EXPECT_FALSE(exporter->FontContainer().IsVariable());
   const auto check = testing::RunOracle("export/oracle/shape_compare.py", {file, path, "wght=700,slnt=0"});
   EXPECT_EQ(check.Output, "ok\n");
+}
+
+// The points rounded on worker threads end as rounding one glyph after the
+// other leaves them: every point halves-to-even, every glyph's mutation
+// token the same. Inter.var (2548 glyphs, several masters) with every
+// point moved by halves, once rounded glyph by glyph and once at once.
+TEST_F(ExportBuild, RoundingOnWorkersMatchesGlyphByGlyph) {
+  const char* const path = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
+  if (!fs::exists(path)) GTEST_SKIP() << path;
+  auto load = [&] {
+    Import(path);
+    auto font = std::move(fontHolder);
+    for (int32_t i = 0; i < font->Count(); ++i) {
+      TGlyphLayers& layers = *font->Items(i)->Layers();
+      for (int32_t j = 0; j < layers.Count(); ++j) {
+        TOutlineElements& elements = layers.Items(j)->Outline().Elements();
+        for (int32_t k = 0; k < elements.Count(); ++k)
+          if (TOutlinePath* p = elements[k]->AsPath())
+            for (TTrueTypePoint* point : p->Contour()) point->Coordinate = {point->Coordinate.X + 0.5, point->Coordinate.Y - 1.5};
+      }
+    }
+    return font;
+  };
+  std::unique_ptr<TFontContainer> serial = load(), parallel = load();
+  ASSERT_EQ(serial->Count(), parallel->Count());
+  ASSERT_GT(serial->Count(), 512);
+  serial->BeginUpdate();
+  for (int32_t i = 0; i < serial->Count(); ++i) {
+    TGlyphLayers& layers = *serial->Items(i)->Layers();
+    for (int32_t j = 0; j < layers.Count(); ++j) layers.Items(j)->Outline().Elements().RoundCoordinates();
+  }
+  serial->EndUpdate(false);
+  parallel->BeginUpdate();
+  TOpenTypeExporter::RoundAllCoordinates(*parallel);
+  parallel->EndUpdate(false);
+  int64_t points = 0;
+  for (int32_t i = 0; i < serial->Count(); ++i) {
+    SCOPED_TRACE(serial->Items(i)->Name());
+    EXPECT_EQ(parallel->Items(i)->MutationToken(), serial->Items(i)->MutationToken());
+    TGlyphLayers& a = *serial->Items(i)->Layers();
+    TGlyphLayers& b = *parallel->Items(i)->Layers();
+    ASSERT_EQ(a.Count(), b.Count());
+    for (int32_t j = 0; j < a.Count(); ++j) {
+      TOutlineElements& ea = a.Items(j)->Outline().Elements();
+      TOutlineElements& eb = b.Items(j)->Outline().Elements();
+      ASSERT_EQ(ea.Count(), eb.Count());
+      for (int32_t k = 0; k < ea.Count(); ++k) {
+        const TOutlinePath* pa = ea[k]->AsPath();
+        const TOutlinePath* pb = eb[k]->AsPath();
+        ASSERT_EQ(pa == nullptr, pb == nullptr);
+        if (!pa) continue;
+        ASSERT_EQ(pa->Contour().Count(), pb->Contour().Count());
+        for (int32_t q = 0; q < pa->Contour().Count(); ++q) {
+          const TCoordinatePoint& c = pb->Contour().Items(q)->Coordinate;
+          ASSERT_EQ(c.X, pa->Contour().Items(q)->Coordinate.X);
+          ASSERT_EQ(c.Y, pa->Contour().Items(q)->Coordinate.Y);
+          ASSERT_EQ(c.X, std::nearbyint(c.X));
+          ++points;
+        }
+      }
+    }
+  }
+  EXPECT_GT(points, 0);
 }
 
 // A font with a discrete axis gets one variable-font definition (its
