@@ -262,6 +262,10 @@ public:
   // writes them, glyph by glyph on worker threads, with the glyphs'
   // mutation tokens as rounding one glyph after the other leaves them.
   static void RoundAllCoordinates(TFontContainer& aFont);
+  // Every glyph's DecomposeHybrids, with the same outlines, selections,
+  // compatibility answers and mutation tokens: on worker threads unless
+  // some layer is hybrid (decomposing reads the placed glyphs).
+  static void DecomposeAllHybrids(TFontContainer& aFont);
   // Step B: name, layout and variation tables, usMaxContext and DSIG.
   void BuildTables();
   // Step C: the colour tables the ColorFormat keeps.

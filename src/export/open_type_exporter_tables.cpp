@@ -197,7 +197,7 @@ void TOpenTypeExporter::PrepareForSave() {
     if (fOptions.IncludeGlyphNames == TGlyphNameStyle::gnsRelease || asCFF) font.ForceValidPostScriptNames(asCFF);
 
     // A3: outlines the format can hold.
-    for (int32_t i = 0; i < font.Count(); ++i) font.Items(i)->DecomposeHybrids();
+    DecomposeAllHybrids(font);
     if (!asCFF) {
       Progress("Force quadratic bezier curves", 15, true);
       font.ForceQuadraticBezierCurves();
@@ -357,12 +357,15 @@ void TOpenTypeExporter::PrepareForSave() {
   font.EndUpdate(false);
 }
 
-// Every layer's points rounded (halves to even), glyph by glyph on worker
-// threads: rounding writes nothing but the glyph's own layers and its
-// mutation token. The token bumps are counted aside and replayed in glyph
-// order, as rounding one glyph after the other bumps them; a failure is
-// raised again at its glyph, after the bumps of the glyphs before it.
-void TOpenTypeExporter::RoundAllCoordinates(TFontContainer& aFont) {
+namespace {
+
+// aWork(glyph) for every glyph of aFont, glyph by glyph on worker threads,
+// for work that writes nothing but the glyph's own layers and its mutation
+// token. The token bumps are counted aside and replayed in glyph order, as
+// the work one glyph after the other bumps them; a failure is raised again
+// at its glyph, after the bumps of the glyphs before it.
+template <class TWork>
+void ForEachGlyphOnWorkers(TFontContainer& aFont, const TWork& aWork) {
   const size_t count = static_cast<size_t>(aFont.Count());
   std::vector<int32_t> bumps(count, 0);
   std::vector<std::exception_ptr> failures(count);
@@ -370,8 +373,7 @@ void TOpenTypeExporter::RoundAllCoordinates(TFontContainer& aFont) {
     TDeferredLoadCapture capture;
     try {
       const TDeferredLoadScope scope(capture);
-      TGlyphLayers& layers = *aFont.Items(static_cast<int32_t>(i))->Layers();
-      for (int32_t j = 0; j < layers.Count(); ++j) layers.Items(j)->Outline().Elements().RoundCoordinates();
+      aWork(*aFont.Items(static_cast<int32_t>(i)));
     } catch (...) {
       failures[i] = std::current_exception();
     }
@@ -382,6 +384,33 @@ void TOpenTypeExporter::RoundAllCoordinates(TFontContainer& aFont) {
       for (int32_t b = 0; b < bumps[i]; ++b) host->BumpMutationToken();
     if (failures[i]) std::rethrow_exception(failures[i]);
   }
+}
+
+}  // namespace
+
+// Rounding a glyph's points writes nothing but its own layers and token.
+void TOpenTypeExporter::RoundAllCoordinates(TFontContainer& aFont) {
+  ForEachGlyphOnWorkers(aFont, [](TGlyphContainer& aGlyph) {
+    TGlyphLayers& layers = *aGlyph.Layers();
+    for (int32_t j = 0; j < layers.Count(); ++j) layers.Items(j)->Outline().Elements().RoundCoordinates();
+  });
+}
+
+void TOpenTypeExporter::DecomposeAllHybrids(TFontContainer& aFont) {
+  // Decomposing a hybrid layer reads the glyphs it places: with one
+  // anywhere the glyphs go one after the other.
+  for (int32_t i = 0; i < aFont.Count(); ++i) {
+    const TGlyphLayers& layers = *aFont.Items(i)->Layers();
+    for (int32_t j = 0; j < layers.Count(); ++j)
+      if (layers.Items(j)->Outline().GlyphType() == TGlyphType::gtHybrid) {
+        for (int32_t k = 0; k < aFont.Count(); ++k) aFont.Items(k)->DecomposeHybrids();
+        return;
+      }
+  }
+  // Otherwise each glyph's call decomposes nothing: it clears its layers'
+  // element selections (settling their compatibility, which compares its
+  // own layers) and invalidates its instance.
+  ForEachGlyphOnWorkers(aFont, [](TGlyphContainer& aGlyph) { aGlyph.DecomposeHybrids(); });
 }
 
 void TOpenTypeExporter::RejectSmartComponents() {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -406,67 +407,102 @@ TEST_F(ExportBuild, AStaticInstanceOfInterShapesAsTheVariableFontThere) {
   EXPECT_EQ(check.Output, "ok\n");
 }
 
-// The points rounded on worker threads end as rounding one glyph after the
-// other leaves them: every point halves-to-even, every glyph's mutation
-// token the same. Inter.var (2548 glyphs, several masters) with every
-// point moved by halves, once rounded glyph by glyph and once at once.
-TEST_F(ExportBuild, RoundingOnWorkersMatchesGlyphByGlyph) {
+// The preparation steps run on worker threads end as the steps one glyph
+// after the other leave the glyphs: the same points, element counts,
+// compatibility answers, instance generations and mutation tokens. Inter.var
+// (2548 glyphs, several masters) with every point moved by halves, once
+// glyph by glyph and once at once; hybrid decomposition also with a path
+// added to a composite glyph (the glyphs then go one after the other).
+TEST_F(ExportBuild, PreparationOnWorkersMatchesGlyphByGlyph) {
   const char* const path = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
   if (!fs::exists(path)) GTEST_SKIP() << path;
-  auto load = [&] {
-    Import(path);
-    auto font = std::move(fontHolder);
-    for (int32_t i = 0; i < font->Count(); ++i) {
-      TGlyphLayers& layers = *font->Items(i)->Layers();
-      for (int32_t j = 0; j < layers.Count(); ++j) {
-        TOutlineElements& elements = layers.Items(j)->Outline().Elements();
+  using TStep = std::function<void(TFontContainer&)>;
+  const auto eachLayer = [](TFontContainer& aFont, const std::function<void(TBaseGlyphLayer&)>& aDo) {
+    for (int32_t i = 0; i < aFont.Count(); ++i) {
+      TGlyphLayers& layers = *aFont.Items(i)->Layers();
+      for (int32_t j = 0; j < layers.Count(); ++j) aDo(*layers.Items(j));
+    }
+  };
+  struct Case {
+    const char* what;
+    bool hybrid;
+    TStep serial, parallel;
+  };
+  const TStep round = [&](TFontContainer& f) {
+    eachLayer(f, [](TBaseGlyphLayer& l) { l.Outline().Elements().RoundCoordinates(); });
+  };
+  const TStep decompose = [](TFontContainer& f) { f.DecomposeHybrids(); };
+  const Case cases[] = {
+      {"rounding", false, round, TOpenTypeExporter::RoundAllCoordinates},
+      {"no hybrid", false, decompose, TOpenTypeExporter::DecomposeAllHybrids},
+      {"a hybrid", true, decompose, TOpenTypeExporter::DecomposeAllHybrids},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto load = [&] {
+      Import(path);
+      auto font = std::move(fontHolder);
+      eachLayer(*font, [](TBaseGlyphLayer& l) {
+        TOutlineElements& elements = l.Outline().Elements();
         for (int32_t k = 0; k < elements.Count(); ++k)
           if (TOutlinePath* p = elements[k]->AsPath())
-            for (TTrueTypePoint* point : p->Contour()) point->Coordinate = {point->Coordinate.X + 0.5, point->Coordinate.Y - 1.5};
+            for (TTrueTypePoint* point : p->Contour())
+              point->Coordinate = {point->Coordinate.X + 0.5, point->Coordinate.Y - 1.5};
+      });
+      if (c.hybrid) {
+        // A square path beside the components of the first composite glyph.
+        for (int32_t i = 0; i < font->Count(); ++i) {
+          TGlyphLayers& layers = *font->Items(i)->Layers();
+          if (layers.Count() == 0 || layers.Items(0)->Outline().GlyphType() != TGlyphType::gtComposite) continue;
+          for (int32_t j = 0; j < layers.Count(); ++j) {
+            auto square = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+            for (const auto& [x, y] : {std::pair{0, 0}, {0, 100}, {100, 100}, {100, 0}})
+              square->AddNewPointDouble(x, y, true);
+            layers.Items(j)->Outline().Elements().AddPath(std::move(square));
+          }
+          break;
+        }
       }
-    }
-    return font;
-  };
-  std::unique_ptr<TFontContainer> serial = load(), parallel = load();
-  ASSERT_EQ(serial->Count(), parallel->Count());
-  ASSERT_GT(serial->Count(), 512);
-  serial->BeginUpdate();
-  for (int32_t i = 0; i < serial->Count(); ++i) {
-    TGlyphLayers& layers = *serial->Items(i)->Layers();
-    for (int32_t j = 0; j < layers.Count(); ++j) layers.Items(j)->Outline().Elements().RoundCoordinates();
-  }
-  serial->EndUpdate(false);
-  parallel->BeginUpdate();
-  TOpenTypeExporter::RoundAllCoordinates(*parallel);
-  parallel->EndUpdate(false);
-  int64_t points = 0;
-  for (int32_t i = 0; i < serial->Count(); ++i) {
-    SCOPED_TRACE(serial->Items(i)->Name());
-    EXPECT_EQ(parallel->Items(i)->MutationToken(), serial->Items(i)->MutationToken());
-    TGlyphLayers& a = *serial->Items(i)->Layers();
-    TGlyphLayers& b = *parallel->Items(i)->Layers();
-    ASSERT_EQ(a.Count(), b.Count());
-    for (int32_t j = 0; j < a.Count(); ++j) {
-      TOutlineElements& ea = a.Items(j)->Outline().Elements();
-      TOutlineElements& eb = b.Items(j)->Outline().Elements();
-      ASSERT_EQ(ea.Count(), eb.Count());
-      for (int32_t k = 0; k < ea.Count(); ++k) {
-        const TOutlinePath* pa = ea[k]->AsPath();
-        const TOutlinePath* pb = eb[k]->AsPath();
-        ASSERT_EQ(pa == nullptr, pb == nullptr);
-        if (!pa) continue;
-        ASSERT_EQ(pa->Contour().Count(), pb->Contour().Count());
-        for (int32_t q = 0; q < pa->Contour().Count(); ++q) {
-          const TCoordinatePoint& c = pb->Contour().Items(q)->Coordinate;
-          ASSERT_EQ(c.X, pa->Contour().Items(q)->Coordinate.X);
-          ASSERT_EQ(c.Y, pa->Contour().Items(q)->Coordinate.Y);
-          ASSERT_EQ(c.X, std::nearbyint(c.X));
-          ++points;
+      return font;
+    };
+    std::unique_ptr<TFontContainer> serial = load(), parallel = load();
+    ASSERT_EQ(serial->Count(), parallel->Count());
+    ASSERT_GT(serial->Count(), 512);
+    serial->BeginUpdate();
+    c.serial(*serial);
+    serial->EndUpdate(false);
+    parallel->BeginUpdate();
+    c.parallel(*parallel);
+    parallel->EndUpdate(false);
+    int64_t points = 0;
+    for (int32_t i = 0; i < serial->Count(); ++i) {
+      SCOPED_TRACE(serial->Items(i)->Name());
+      EXPECT_EQ(parallel->Items(i)->MutationToken(), serial->Items(i)->MutationToken());
+      TGlyphLayers& a = *serial->Items(i)->Layers();
+      TGlyphLayers& b = *parallel->Items(i)->Layers();
+      EXPECT_EQ(b.InstanceGeneration(), a.InstanceGeneration());
+      EXPECT_EQ(b.CompatibleLayers(), a.CompatibleLayers());
+      ASSERT_EQ(a.Count(), b.Count());
+      for (int32_t j = 0; j < a.Count(); ++j) {
+        TOutlineElements& ea = a.Items(j)->Outline().Elements();
+        TOutlineElements& eb = b.Items(j)->Outline().Elements();
+        ASSERT_EQ(ea.Count(), eb.Count());
+        for (int32_t k = 0; k < ea.Count(); ++k) {
+          const TOutlinePath* pa = ea[k]->AsPath();
+          const TOutlinePath* pb = eb[k]->AsPath();
+          ASSERT_EQ(pa == nullptr, pb == nullptr);
+          if (!pa) continue;
+          ASSERT_EQ(pa->Contour().Count(), pb->Contour().Count());
+          for (int32_t q = 0; q < pa->Contour().Count(); ++q) {
+            ASSERT_EQ(pb->Contour().Items(q)->Coordinate.X, pa->Contour().Items(q)->Coordinate.X);
+            ASSERT_EQ(pb->Contour().Items(q)->Coordinate.Y, pa->Contour().Items(q)->Coordinate.Y);
+            ++points;
+          }
         }
       }
     }
+    EXPECT_GT(points, 0);
   }
-  EXPECT_GT(points, 0);
 }
 
 // A font with a discrete axis gets one variable-font definition (its
