@@ -34,6 +34,8 @@ namespace {
 constexpr int32_t kFontSectionVersion = 27;
 constexpr int32_t kGlyphSectionFormat = 21;
 constexpr int32_t kHelperLayerVersion = 21;
+// Glyph records of formats below this one hold their glyphs' helper layers.
+constexpr int32_t kHelperLayersInRecordsBelow = 15;
 constexpr int kOffsetCount = 19;
 constexpr int64_t kHeaderFixed = 12;
 // Fonts of at least this many glyphs read their glyphs' master layers on
@@ -67,6 +69,25 @@ int32_t ReadCount(TStream& aStream, int64_t aMinEntry, const char* aWhat) {
   if (count < 0 || count > aStream.Remaining() / aMinEntry)
     throw EReadException(Format("The %s count %d does not fit the section", {aWhat, count}));
   return count;
+}
+
+// The helper layers of the font's glyphs, in glyph order. A glyph's helper
+// layers are replaced by those read; when aGlyphsHoldHelpers is false no
+// glyph has any yet, so a glyph with none to read keeps its layers as they
+// are without a visit.
+void ReadHelperLayerSection(TFontContainer& aFont, TStream& aStream, int32_t aVersion, bool aGlyphsHoldHelpers) {
+  const int32_t count = ReadCount(aStream, 4, "helper-layer glyph");
+  const int32_t glyphs = std::min(count, aFont.Count());
+  TFontMasters& masters = aFont.FontMasters();
+  const TGlyphAnchors* anchors = &aFont.FeatureSet().Anchors();
+  for (int32_t i = 0; i < glyphs; ++i) {
+    if (!aGlyphsHoldHelpers && aStream.Remaining() >= 4) {
+      const int64_t position = aStream.Position();
+      if (ReadInt32(aStream) == 0) continue;
+      aStream.SetPosition(position);
+    }
+    aFont.Items(i)->Layers()->LoadAuxiliaryFromStream(aStream, kHelperLayerVersion, aVersion, masters, anchors);
+  }
 }
 
 // The font the section is read into goes back to the state of a new
@@ -244,10 +265,25 @@ void TFontContainer::LoadFromProjectStreamEx(TStream& aStream) {
     if (offsets[ssNames] > 0) { TReadWindow s = window(ssNames); LoadFontNamesFromStream(s); }
     { TReadWindow s = window(ssPalettes); fPalettes.LoadFromStream(s, version); }
     { TReadWindow s = window(ssTags); fTags.LoadFromStream(s); }
-    { TReadWindow s = window(ssGlyphs); LoadGlyphOutlinesFromStreamVL14(s); }
+    // Glyph records of older formats carry helper layers; newer glyphs get
+    // theirs from the helper-layer sub-stream only.
+    bool recordsHoldHelpers = true;
+    {
+      TReadWindow s = window(ssGlyphs);
+      TStream& glyphs = s;
+      if (glyphs.Remaining() >= 4) {
+        const int64_t position = glyphs.Position();
+        recordsHoldHelpers = ReadInt32(glyphs) < kHelperLayersInRecordsBelow;
+        glyphs.SetPosition(position);
+      }
+      LoadGlyphOutlinesFromStreamVL14(glyphs);
+    }
     { TReadWindow s = window(ssCharacters); LoadChararactersFromStream(s); }
     { TReadWindow s = window(ssFeatures); fFeatureSet->LoadFromProjectStreamEx(s); }
-    if (offsets[ssHelperLayers] > 0) { TReadWindow s = window(ssHelperLayers); LoadHelperLayersFromStream(s, version); }
+    if (offsets[ssHelperLayers] > 0) {
+      TReadWindow s = window(ssHelperLayers);
+      ReadHelperLayerSection(*this, s, version, recordsHoldHelpers);
+    }
     if (offsets[ssBackgroundAnchors] > 0) { TReadWindow s = window(ssBackgroundAnchors); LoadBackgroundAnchorsFromStream(s); }
     { TReadWindow s = window(ssUVS); LoadUVSFromStream(s); }
     { TReadWindow s = window(ssGasp); fGaspRanges.LoadFromStream(s); }
@@ -371,11 +407,7 @@ void TFontContainer::LoadChararactersFromStream(TStream& aStream) {
 void TFontContainer::LoadUVSFromStream(TStream& aStream) { fUniVarSequences->LoadFromStream(aStream); }
 
 void TFontContainer::LoadHelperLayersFromStream(TStream& aStream, int32_t aVersion) {
-  const int32_t count = ReadCount(aStream, 4, "helper-layer glyph");
-  const int32_t glyphs = std::min(count, Count());
-  for (int32_t i = 0; i < glyphs; ++i)
-    fItems[size_t(i)]->Layers()->LoadAuxiliaryFromStream(aStream, kHelperLayerVersion, aVersion, *fFontMasters,
-                                                         &fFeatureSet->Anchors());
+  ReadHelperLayerSection(*this, aStream, aVersion, true);
 }
 
 void TFontContainer::LoadBackgroundAnchorsFromStream(TStream& aStream) {

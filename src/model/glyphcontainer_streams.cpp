@@ -40,6 +40,9 @@ constexpr int32_t kHelperLayersBelow = 15;
 // than the ones that keep background anchors in their helper records.
 constexpr int32_t kOldContainerVersion = 20;
 constexpr size_t kDataRecordHeaderFields = 9;
+// Background-anchor records of up to this many layers are first looked at
+// together.
+constexpr int32_t kShortAnchorRecordRun = 16;
 
 int64_t CheckedOffset(int64_t aValue, const char* aWhat) {
   if (aValue > std::numeric_limits<int32_t>::max())
@@ -541,6 +544,16 @@ void TGlyphContainer::SaveBackgroundAnchorsToUndoStream(TStream& aStream) const 
 
 void TGlyphContainer::LoadBackgroundAnchorsFromUndoStream(TStream& aStream) {
   const int32_t count = ReadCount(aStream, 4, "background anchor record");
+  // Empty records (a zero anchor count each, four bytes) change nothing:
+  // when every record is empty they are passed over without visiting the
+  // layers.
+  if (count <= kShortAnchorRecordRun) {
+    uint8_t records[4 * kShortAnchorRecordRun];
+    const int64_t position = aStream.Position();
+    aStream.ReadBuffer(records, 4 * int64_t(count));
+    if (std::all_of(records, records + 4 * count, [](uint8_t aByte) { return aByte == 0; })) return;
+    aStream.SetPosition(position);
+  }
   const TGlyphAnchors& glyphAnchors = fFontContainer->FeatureSet().Anchors();
   int32_t read = 0;
   auto nextIsEmpty = [&aStream] {

@@ -256,6 +256,25 @@ TEST_F(GlyphStreams, BackgroundAnchorsAndEmptySvg) {
   EXPECT_EQ(a->ColorSVGDocument().Size(), 0);
 }
 
+// Empty background-anchor records (a zero count each) change nothing, as
+// many as the glyph has master layers, fewer or more, also past the run the
+// reader looks at at once: the anchors stay and the reader ends after them.
+TEST_F(GlyphStreams, EmptyBackgroundAnchorRecordsKeepTheAnchors) {
+  TGlyphContainer* a = Glyph("A");
+  for (const int32_t records : {0, 1, 2, 3, 16, 17, 40}) {
+    TMemoryStream s;
+    WriteInt32(s, records);
+    for (int32_t i = 0; i < records; ++i) WriteInt32(s, 0);
+    WriteInt32(s, 7);  // what follows the records
+    s.SetPosition(0);
+    a->LoadBackgroundAnchorsFromUndoStream(s);
+    EXPECT_EQ(s.Position(), 4 + 4 * int64_t(records)) << records;
+    ASSERT_NE(a->Layers()->Items(1)->BackgroundIfExists(), nullptr) << records;
+    EXPECT_EQ(a->Layers()->Items(1)->BackgroundIfExists()->Anchors().Count(), 1) << records;
+    EXPECT_EQ(a->Layers()->Items(0)->BackgroundIfExists(), nullptr) << records;
+  }
+}
+
 TEST_F(GlyphStreams, UniversalInstanceRecord) {
   TGlyphContainer* a = Glyph("A");
   TFontMaster* bold = &font.FontMasters().Items(1);
