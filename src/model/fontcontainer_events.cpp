@@ -282,6 +282,22 @@ namespace {
 // Glyphs per chunk of the worker threads' building of element lists.
 constexpr size_t kOutlineListChunk = 256;
 
+// The font whose end-of-update passes run after the element lists of all
+// its glyphs' layers were built, with no element list changed since; set
+// for the time of those passes.
+thread_local const TFontContainer* tListsBuiltFor = nullptr;
+
+class TListsBuiltScope {
+public:
+  explicit TListsBuiltScope(const TFontContainer* aFont) : fPrevious(tListsBuiltFor) { tListsBuiltFor = aFont; }
+  ~TListsBuiltScope() { tListsBuiltFor = fPrevious; }
+  TListsBuiltScope(const TListsBuiltScope&) = delete;
+  TListsBuiltScope& operator=(const TListsBuiltScope&) = delete;
+
+private:
+  const TFontContainer* fPrevious;
+};
+
 using GF = TGlyphContainerFlag;
 
 // The flags the member-flag pass sets afresh.
@@ -335,6 +351,7 @@ void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
   }
   if (attach) {
     // Positioning changes glyph states: it runs as if inside a bracket.
+    const TListsBuiltScope lists(usage ? this : nullptr);
     ++fUpdateCount;
     try {
       ProcessAutoAttach();
@@ -466,6 +483,8 @@ void TFontContainer::ProcessAutoAttach() {
   // without a glyph to position the snapshot (a pass over every name after
   // a rename) is not needed.
   if (anyAutoAttach) {
+    // The positioning may change outlines.
+    tListsBuiltFor = nullptr;
     BeginFastGlyphNameSearch();
     try {
       for (TGlyphContainer* glyph : fItems)
@@ -531,52 +550,109 @@ bool CallsBase(const TOutlineMetrics& aMetrics) {
   return false;
 }
 
-void MeasureLinkedBoxes(const std::vector<TGlyphContainer*>& aGlyphs, TMeasuredLinkedBoxes& aMeasured) {
-  std::unordered_set<const TBaseGlyphLayer*> placedLayers;
-  for (TGlyphContainer* glyph : aGlyphs) {
-    if (!glyph->States().Contains(GS::gsChanging) || glyph->States().Contains(GS::gsProcessedLinkedMetrics)) continue;
-    TGlyphLayers* layers = glyph->Layers();
-    const size_t first = aMeasured.Entries.size();
-    for (int32_t i = 0; i < layers->Count(); ++i) {
-      TGlyphLayerNew* layer = layers->Items(i);
-      TOutlineBase& outline = layer->Outline();
-      TOutlineElements& elements = outline.Elements();
-      // Pure questions, the one that rules out most layers (no component)
-      // first.
-      if (elements.OutlineComponents().Count() == 0 || outline.Parent() != layer || layer->GlyphLoading() ||
-          layer->HasPathDecorations() || !layer->Metrics().HasAnyFormula())
-        continue;
-      elements.OutlineContours();
-      TBaseLayer* base = layer->GetBaseLayer();
-      bool fixed = true;
-      for (const auto& e : elements) {
-        if (TOutlineComponent* c = e->AsComponent()) {
-          IComponentGlyph* placed = c->Component().GetGlyph();
-          if (placed && (c->Component().HasSmartCoordinates() || !FixedPlacedLayer(placed, layers, base))) fixed = false;
-        } else if (!e->AsPath() || e->IsStroked()) {
-          fixed = false;
-        }
-        if (!fixed) break;
+// A layer of a glyph that qualifies for measuring, and the layer base()
+// reads for it when the pass leaves that one alone.
+struct TLinkedCandidate {
+  TMeasuredLinkedBoxes::TEntry Entry;
+  TGlyphLayerMaster* Placed = nullptr;
+  IComponentGlyph* PlacedGlyph = nullptr;
+};
+
+// The layers of aGlyph that qualify, in layer order, appended to aOut.
+// Only reads the font once the element lists of every layer are built.
+void CollectLinkedCandidates(TGlyphContainer& aGlyph, std::vector<TLinkedCandidate>& aOut) {
+  if (!aGlyph.States().Contains(GS::gsChanging) || aGlyph.States().Contains(GS::gsProcessedLinkedMetrics)) return;
+  TGlyphLayers* layers = aGlyph.Layers();
+  for (int32_t i = 0; i < layers->Count(); ++i) {
+    TGlyphLayerNew* layer = layers->Items(i);
+    TOutlineBase& outline = layer->Outline();
+    TOutlineElements& elements = outline.Elements();
+    // Pure questions, the one that rules out most layers (no component)
+    // first.
+    if (elements.OutlineComponents().Count() == 0 || outline.Parent() != layer || layer->GlyphLoading() ||
+        layer->HasPathDecorations() || !layer->Metrics().HasAnyFormula())
+      continue;
+    elements.OutlineContours();
+    TBaseLayer* base = layer->GetBaseLayer();
+    bool fixed = true;
+    for (const auto& e : elements) {
+      if (TOutlineComponent* c = e->AsComponent()) {
+        IComponentGlyph* placed = c->Component().GetGlyph();
+        if (placed && (c->Component().HasSmartCoordinates() || !FixedPlacedLayer(placed, layers, base))) fixed = false;
+      } else if (!e->AsPath() || e->IsStroked()) {
+        fixed = false;
       }
-      if (!fixed) continue;
-      TMeasuredLinkedBoxes::TEntry entry;
-      entry.Layer = layer;
-      entry.Angle = layer->ItalicAngle();
-      TOutlineComponent* firstComponent = elements.Items(0)->AsComponent();
-      entry.WantsMember = firstComponent && CallsBase(layer->Metrics());
-      aMeasured.Entries.push_back(entry);
-      // The layer base() reads: the first glyph's own at this location.
-      IComponentGlyph* placedGlyph = entry.WantsMember ? firstComponent->Component().GetGlyph() : nullptr;
-      TGlyphLayerMaster* placed = placedGlyph && base && base->Enabled() ? placedGlyph->Layers()->FindByLayer(base) : nullptr;
-      if (placed && placed->Outline().Parent() == placed && !placed->GlyphLoading() && placedLayers.insert(placed).second) {
+      if (!fixed) break;
+    }
+    if (!fixed) continue;
+    TLinkedCandidate& candidate = aOut.emplace_back();
+    TMeasuredLinkedBoxes::TEntry& entry = candidate.Entry;
+    entry.Layer = layer;
+    entry.Angle = layer->ItalicAngle();
+    TOutlineComponent* firstComponent = elements.Items(0)->AsComponent();
+    entry.WantsMember = firstComponent && CallsBase(layer->Metrics());
+    // The layer base() reads: the first glyph's own at this location.
+    IComponentGlyph* placedGlyph = entry.WantsMember ? firstComponent->Component().GetGlyph() : nullptr;
+    TGlyphLayerMaster* placed = placedGlyph && base && base->Enabled() ? placedGlyph->Layers()->FindByLayer(base) : nullptr;
+    if (placed && placed->Outline().Parent() == placed && !placed->GlyphLoading()) {
+      candidate.Placed = placed;
+      candidate.PlacedGlyph = placedGlyph;
+    }
+  }
+}
+
+// Fonts of at least this many glyphs look for the layers to measure on
+// worker threads, in chunks of this many glyphs, when every element list is
+// built (so that looking only reads).
+constexpr size_t kParallelLinkedCandidates = 1024;
+constexpr size_t kLinkedCandidateChunk = 256;
+
+void MeasureLinkedBoxes(const std::vector<TGlyphContainer*>& aGlyphs, TMeasuredLinkedBoxes& aMeasured,
+                        bool aListsBuilt) {
+  std::unordered_set<const TBaseGlyphLayer*> placedLayers;
+  // The candidates of each glyph taken over in glyph order: the same
+  // entries, in the same order, however they were looked for.
+  auto take = [&](TGlyphContainer* aGlyph, const TLinkedCandidate* aFirst, const TLinkedCandidate* aEnd) {
+    const size_t first = aMeasured.Entries.size();
+    for (const TLinkedCandidate* c = aFirst; c != aEnd; ++c) {
+      aMeasured.Entries.push_back(c->Entry);
+      if (c->Placed && placedLayers.insert(c->Placed).second) {
         TMeasuredLinkedBoxes::TEntry placedEntry;
-        placedEntry.Layer = placed;
-        placedEntry.Angle = placed->ItalicAngle();
-        placedEntry.Glyph = placedGlyph;
+        placedEntry.Layer = c->Placed;
+        placedEntry.Angle = c->Placed->ItalicAngle();
+        placedEntry.Glyph = c->PlacedGlyph;
         aMeasured.Placed.push_back(placedEntry);
       }
     }
-    if (aMeasured.Entries.size() > first) aMeasured.ByGlyph[glyph] = {first, aMeasured.Entries.size()};
+    if (aMeasured.Entries.size() > first) aMeasured.ByGlyph[aGlyph] = {first, aMeasured.Entries.size()};
+  };
+  if (aListsBuilt && aGlyphs.size() >= kParallelLinkedCandidates) {
+    const size_t chunks = (aGlyphs.size() + kLinkedCandidateChunk - 1) / kLinkedCandidateChunk;
+    std::vector<std::vector<TLinkedCandidate>> found(chunks);
+    std::vector<std::vector<uint32_t>> ends(chunks);  // each glyph's end in its chunk's candidates
+    ParallelForEachIndex(chunks, 1, SIZE_MAX, [&](size_t aChunk) {
+      const size_t begin = aChunk * kLinkedCandidateChunk, end = std::min(aGlyphs.size(), begin + kLinkedCandidateChunk);
+      ends[aChunk].reserve(end - begin);
+      for (size_t i = begin; i < end; ++i) {
+        CollectLinkedCandidates(*aGlyphs[i], found[aChunk]);
+        ends[aChunk].push_back(uint32_t(found[aChunk].size()));
+      }
+    });
+    for (size_t chunk = 0; chunk < chunks; ++chunk) {
+      const TLinkedCandidate* data = found[chunk].data();
+      uint32_t from = 0;
+      for (size_t k = 0; k < ends[chunk].size(); ++k) {
+        take(aGlyphs[chunk * kLinkedCandidateChunk + k], data + from, data + ends[chunk][k]);
+        from = ends[chunk][k];
+      }
+    }
+  } else {
+    std::vector<TLinkedCandidate> found;
+    for (TGlyphContainer* glyph : aGlyphs) {
+      found.clear();
+      CollectLinkedCandidates(*glyph, found);
+      take(glyph, found.data(), found.data() + found.size());
+    }
   }
   if (aMeasured.Entries.size() < kMinMeasuredLinkedLayers) {
     aMeasured.Entries.clear();
@@ -685,7 +761,7 @@ private:
 
 void TFontContainer::ProcessLinkedMetrics() {
   TMeasuredLinkedBoxes measured;
-  MeasureLinkedBoxes(fItems, measured);
+  MeasureLinkedBoxes(fItems, measured, tListsBuiltFor == this);
   // The presets hold for this pass only: afterwards the glyphs they place
   // may change without the composite hearing of it at once.
   struct TMeasuredScope {

@@ -389,30 +389,45 @@ TEST_F(LinkedMetrics, FontPassReadsPlacedCompositesWhereTheyEndUp) {
   // moves, and one placing that moving one. Each composite after them starts
   // with one of those and has a mark at 0, so base() sets its left side to
   // 0 only when it reads where the placed glyph ends up. Enough of them read
-  // boxes for the pass to measure those on worker threads.
-  auto formulaLSB = [this](TGlyphContainer* aGlyph, const std::string& aFormula) -> M& {
-    M& metrics = LayerOf(aGlyph, Regular)->Metrics();
-    metrics.SetTargetLSB(TExpressionTarget::etLayer);
-    metrics.SetExpressionLSB(aFormula);
-    return metrics;
+  // boxes for the pass to measure those on worker threads; in the larger
+  // font, run by the end of the update that made them, the pass also looks
+  // for them on worker threads.
+  struct TCase {
+    int Composites;
+    bool ByEndOfUpdate;
   };
-  TGlyphContainer* still = Composite("Astill", {{A, 1, 20}});
-  TGlyphContainer* moving = Composite("Amoving", {{A, 1, 0}});
-  M& moved = formulaLSB(moving, "120");
-  TGlyphContainer* deep = Composite("Adeep", {{moving, 1, 0}});
-  std::vector<TGlyphContainer*> composites;
-  for (int i = 0; i < 400; ++i) {
-    TGlyphContainer* placed = i % 8 == 1 ? moving : i % 8 == 2 ? deep : still;
-    TGlyphContainer* g = Composite("c" + std::to_string(i), {{placed, 1, 0}});
-    Main(g).Elements().AddPath(Box(0, 0, 5, 5));
-    formulaLSB(g, "base()");
-    composites.push_back(g);
-  }
-  fFont.ProcessAutoAttach();
-  EXPECT_EQ(moved.IntValueLSBSlanted(), 120);
-  for (TGlyphContainer* g : composites) {
-    EXPECT_TRUE(LayerOf(g, Regular)->Metrics().ExpressionValidLSB()) << g->Name();
-    EXPECT_EQ(LayerOf(g, Regular)->Metrics().IntValueLSBSlanted(), 0) << g->Name();
+  for (const TCase& c : {TCase{400, false}, TCase{1300, true}}) {
+    SCOPED_TRACE(c.Composites);
+    auto formulaLSB = [this](TGlyphContainer* aGlyph, const std::string& aFormula) -> M& {
+      M& metrics = LayerOf(aGlyph, Regular)->Metrics();
+      metrics.SetTargetLSB(TExpressionTarget::etLayer);
+      metrics.SetExpressionLSB(aFormula);
+      return metrics;
+    };
+    const std::string tag = std::to_string(c.Composites);
+    TGlyphContainer* still = Composite("Astill" + tag, {{A, 1, 20}});
+    TGlyphContainer* moving = Composite("Amoving" + tag, {{A, 1, 0}});
+    M& moved = formulaLSB(moving, "120");
+    TGlyphContainer* deep = Composite("Adeep" + tag, {{moving, 1, 0}});
+    std::vector<TGlyphContainer*> composites;
+    for (int i = 0; i < c.Composites; ++i) {
+      TGlyphContainer* placed = i % 8 == 1 ? moving : i % 8 == 2 ? deep : still;
+      TGlyphContainer* g = Composite("c" + tag + "." + std::to_string(i), {{placed, 1, 0}});
+      Main(g).Elements().AddPath(Box(0, 0, 5, 5));
+      formulaLSB(g, "base()");
+      composites.push_back(g);
+    }
+    if (c.ByEndOfUpdate) {
+      fFont.EndUpdate(true);
+      fFont.BeginUpdate();
+    } else {
+      fFont.ProcessAutoAttach();
+    }
+    EXPECT_EQ(moved.IntValueLSBSlanted(), 120);
+    for (TGlyphContainer* g : composites) {
+      EXPECT_TRUE(LayerOf(g, Regular)->Metrics().ExpressionValidLSB()) << g->Name();
+      EXPECT_EQ(LayerOf(g, Regular)->Metrics().IntValueLSBSlanted(), 0) << g->Name();
+    }
   }
 }
 
