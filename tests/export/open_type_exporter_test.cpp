@@ -89,7 +89,8 @@ public:
     aOnProgress(50);
     return std::make_unique<TRun>(*this);
   }
-  int Calls = 0;
+  // Read by a test's aborting thread while the export runs.
+  std::atomic<int> Calls{0};
   uint32_t ExitCode = 0;
   std::string Message;
   bool NeverEnds = false;
@@ -406,7 +407,7 @@ TEST_F(OpenTypeExporterFiles, HintingThroughTheRegisteredHinter) {
     options.ExistingFiles = TExistingFileAction::efaOverwrite;
     exporter->SaveFontToFile(target);
     const std::string written = ReadFile(target);
-    EXPECT_EQ(hinter->Calls, c.Calls) << int(c.Hinting);
+    EXPECT_EQ(hinter->Calls.load(), c.Calls) << int(c.Hinting);
     EXPECT_EQ(written.size() > 8 && written.substr(written.size() - 8) == "HINTED!!", c.Hinted) << int(c.Hinting);
     EXPECT_EQ(exporter->DidHintingFail(), c.Failed) << int(c.Hinting);
     EXPECT_EQ(exporter->HintErrorMsg(), c.Message) << int(c.Hinting);
@@ -425,7 +426,7 @@ TEST_F(OpenTypeExporterFiles, HintingThroughTheRegisteredHinter) {
   options.IncludeHinting = TTTFETriStateValue::tsvAlways;
   options.ExportAsCFF = true;
   exporter->SaveFontToFile(out.Path() + "/Font-Regular.otf");
-  EXPECT_EQ(hinter->Calls, 0);
+  EXPECT_EQ(hinter->Calls.load(), 0);
 }
 
 TEST_F(OpenTypeExporterFiles, AbortDuringTheHintingWaitStopsTheProgram) {
