@@ -312,9 +312,28 @@ void TOpenTypeImporter::RetrieveOutlines() {
     fFontWasCFF = true;
   }
 
-  for (TGlyphContainer* glyph : font.List()) glyph->InitCompositeConnections();
-  for (TGlyphContainer* glyph : font.List())
-    if (TOutlineBase* outline = glyph->MainOutline()) outline->FixAllNotAreXYValues();
+  // A glyph whose layers hold only paths with points is left as it is by
+  // both passes (nothing to link, delete or place) and no pass over another
+  // glyph changes its elements: large fonts tell those glyphs on several
+  // threads (telling only reads) and the passes skip them.
+  const std::vector<TGlyphContainer*>& glyphs = font.List();
+  std::vector<uint8_t> plain;
+  if (glyphs.size() >= 512) {
+    plain.assign(glyphs.size(), 0);
+    ParallelForEachIndex(plain.size(), 256, 8, [&](size_t aIndex) {
+      const TGlyphLayers& layers = *glyphs[aIndex]->Layers();
+      bool only = true;
+      for (int32_t k = 0; only && k < layers.Count(); ++k)
+        only = layers.Items(k)->Outline().Elements().HoldsOnlyValidPaths();
+      plain[aIndex] = only ? 1 : 0;
+    });
+  }
+  const auto skipped = [&](size_t aIndex) { return !plain.empty() && plain[aIndex] != 0; };
+  for (size_t i = 0; i < glyphs.size(); ++i)
+    if (!skipped(i)) glyphs[i]->InitCompositeConnections();
+  for (size_t i = 0; i < glyphs.size(); ++i)
+    if (!skipped(i))
+      if (TOutlineBase* outline = glyphs[i]->MainOutline()) outline->FixAllNotAreXYValues();
 }
 
 void TOpenTypeImporter::RetrieveOutlinesFromGlyfTable() {

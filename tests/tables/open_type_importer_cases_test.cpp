@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 
 #include "fontdata/font_stream_helpers.h"
@@ -153,6 +155,41 @@ TEST(OpenTypeImporter, DirectoryCases) {
     EXPECT_EQ(run.Font.UpdateCount(), 0);
     if (c.Error.empty() && c.Check) c.Check(run);
   }
+}
+
+// A simple record whose second contour ends where the first does reads
+// as an empty path between them, which the import drops, also in a font
+// large enough for the glyphs that need no such care to be told apart on
+// several threads.
+TEST(OpenTypeImporter, EmptyContoursAreDropped) {
+  const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  std::vector<uint8_t> bytes = FileBytes(path);
+  const std::map<std::string, size_t> records = RecordsOf(bytes);
+  const auto tableAt = [&](const char* aTag) { return size_t(Get32(bytes, records.at(aTag) + 8)); };
+  const auto get16 = [&](size_t aAt) { return (bytes.at(aAt) << 8) | bytes.at(aAt + 1); };
+  const size_t head = tableAt("head"), loca = tableAt("loca"), glyf = tableAt("glyf");
+  const bool longOffsets = get16(head + 50) == 1;
+  const auto recordAt = [&](int aGlyph) {
+    return glyf + (longOffsets ? Get32(bytes, loca + 4 * size_t(aGlyph)) : 2 * size_t(get16(loca + 2 * size_t(aGlyph))));
+  };
+  const int glyphCount = get16(tableAt("maxp") + 4);
+  ASSERT_GE(glyphCount, 512);
+  // The first glyph of three contours or more.
+  int glyph = -1, contours = 0;
+  for (int g = 0; g < glyphCount && glyph < 0; ++g) {
+    const size_t at = recordAt(g);
+    if (recordAt(g + 1) <= at || int16_t(get16(at)) < 3) continue;
+    glyph = g;
+    contours = int16_t(get16(at));
+    bytes.at(at + 12) = bytes.at(at + 10);  // the second end point is the first one
+    bytes.at(at + 13) = bytes.at(at + 11);
+  }
+  ASSERT_GE(glyph, 0);
+  TImport run;
+  ASSERT_EQ(run.Run(bytes), "");
+  EXPECT_EQ(GlyphOutline(run.Font, glyph), std::to_string(contours - 1));
+  EXPECT_TRUE(run.Font.Items(glyph)->MainOutline()->Elements().HoldsOnlyValidPaths());
 }
 
 TEST(OpenTypeImporter, ContextsDecideTheLateSteps) {
