@@ -24,6 +24,7 @@
 #include "outline/outline_elements.h"
 #include "runtime/parallel_for.h"
 #include "runtime/utils_exceptionhandler.h"
+#include "runtime/utils_garbagecollector.h"
 #include "tables/cff/cff2_importer.h"
 #include "tables/cff/cff_charstrings.h"
 #include "tables/cff/table_cff.h"
@@ -403,7 +404,6 @@ void TOpenTypeImporter::RetrieveOutlinesFromGlyfTable() {
               outline.TakeSimpleGlyfRecord(data, begin, d.Values);
             else
               outline.LoadFromGlyfStream(data, i, begin, end);
-            d.Values = {};
           }
         } catch (const std::exception& e) {
           outline.Clear();
@@ -420,6 +420,9 @@ void TOpenTypeImporter::RetrieveOutlinesFromGlyfTable() {
       lastPercentage = percentage;
     }
   }
+  // The decoded values were made on the worker threads: the collector's
+  // thread frees them, not this one.
+  if (!decoded.empty()) TGarbageCollector::Collect(std::make_unique<std::vector<TDecoded>>(std::move(decoded)));
 }
 
 void TOpenTypeImporter::RetrieveOutlinesFromCFFTable() {
