@@ -434,13 +434,22 @@ void TGPOSValueLayers::ReadValueRecord(TStream& aStream, int64_t aParentTableSta
   uint16_t offsets[4];
   for (int i = 0; i < 4; ++i) offsets[i] = static_cast<uint16_t>(words[4 + i]);
 
+  // Device offsets, when present, are mostly zero: the stream only moves
+  // for one that is not. Without any (the most records), the set becomes
+  // the default master's layer alone, made before the old layers go.
+  if ((offsets[0] | offsets[1] | offsets[2] | offsets[3]) == 0 || !font.IsVariable()) {
+    auto layer = std::make_unique<TGPOSValueLayerMasterPrimary>(def);
+    layer->Value().Assign(value);
+    fItems.clear();
+    fItems.push_back(std::move(layer));
+    return;
+  }
+
   TLayerList layers;
   layers.push_back(std::make_unique<TGPOSValueLayerMasterPrimary>(def));
   layers.front()->Value().Assign(value);
 
-  // Device offsets, when present, are mostly zero: the stream only moves
-  // for one that is not.
-  if ((offsets[0] | offsets[1] | offsets[2] | offsets[3]) != 0 && font.IsVariable()) {
+  {
     const int64_t recordEnd = aStream.Position();
     // The VariationIndex tables behind the offsets; device tables are
     // skipped.
