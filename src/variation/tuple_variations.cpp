@@ -1,10 +1,12 @@
 #include "variation/tuple_variations.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -343,8 +345,13 @@ bool TTupleVariationHeader::Apply(TVarOutline& aLayer, const TVarTuple& aLocatio
 
 TTupleVariationHeader::TPointsApplied TTupleVariationHeader::ApplyPoints(TVarOutline& aLayer, const TVarTuple& aLocation,
                                                                          bool aAllowExtrapolation, double& aScalar) const {
-  const double s = CalcAxisScalar(aLocation, aAllowExtrapolation);
-  aScalar = s;
+  aScalar = CalcAxisScalar(aLocation, aAllowExtrapolation);
+  return ApplyPointsScaled(aLayer, aScalar);
+}
+
+TTupleVariationHeader::TPointsApplied TTupleVariationHeader::ApplyPointsScaled(TVarOutline& aLayer,
+                                                                               double aScalar) const {
+  const double s = aScalar;
   if (SameValueE4(s, 0)) return TPointsApplied::paSkipped;
   if (fIncompatible) return TPointsApplied::paIncompatible;
   int i = 0;
@@ -481,6 +488,7 @@ void TTupleVariationHeaders::GenerateLayers(
   struct TJob {
     TTupleVariationHeaders* Headers;
     TFontMaster* Master;
+    size_t MasterIndex;            // in masters below
     TGlyphLayerMaster* Default;
     TGlyphLayerMaster* Layer;      // null until made
     size_t First;                  // the job's stretch of the scalars and marks
@@ -492,6 +500,14 @@ void TTupleVariationHeaders::GenerateLayers(
   };
   std::vector<TJob> jobs;
   jobs.reserve(aPairs.size());
+  // The masters of the jobs, each once.
+  std::vector<const TFontMaster*> masters;
+  const auto masterIndex = [&masters](const TFontMaster* aMaster) {
+    for (size_t m = masters.size(); m-- > 0;)
+      if (masters[m] == aMaster) return m;
+    masters.push_back(aMaster);
+    return masters.size() - 1;
+  };
   size_t stretch = 0;
   std::exception_ptr making;
   bool deferred = true;
@@ -545,10 +561,10 @@ void TTupleVariationHeaders::GenerateLayers(
         addDeferred();
       }
       if (deferred) {
-        jobs.push_back(TJob{headers, master, def, nullptr, stretch});
+        jobs.push_back(TJob{headers, master, masterIndex(master), def, nullptr, stretch});
       } else {
         TGlyphLayerMaster* layer = headers->fLayers->AddMaster(master);
-        jobs.push_back(TJob{headers, master, def, layer, stretch});
+        jobs.push_back(TJob{headers, master, masterIndex(master), def, layer, stretch});
         jobs.back().Target.emplace(layer, def);
       }
       stretch += headers->fItems.size();
@@ -561,6 +577,27 @@ void TTupleVariationHeaders::GenerateLayers(
   // scalar is only read there).
   const std::unique_ptr<double[]> scalars(new double[stretch]);
   std::vector<uint8_t> moved(stretch, 0);
+  // Headers of one shared region have equal regions: the scalar of a
+  // shared region at a master is worked out once per thread and kept for
+  // the call (NaN until then).
+  thread_local std::vector<double> tSharedScalars;
+  thread_local uint64_t tSharedScalarsCall = 0;
+  static std::atomic<uint64_t> calls{0};
+  const uint64_t call = ++calls;
+  const auto applyPoints = [&](const TTupleVariationHeader& aHeader, TJob& aJob, double& aScalar) {
+    const int shared = aHeader.SharedRegion();
+    if (shared < 0) return aHeader.ApplyPoints(*aJob.Target, aJob.Master->Tuple(), false, aScalar);
+    std::vector<double>& known = tSharedScalars;
+    if (tSharedScalarsCall != call) {
+      known.clear();
+      tSharedScalarsCall = call;
+    }
+    const size_t at = size_t(shared) * masters.size() + aJob.MasterIndex;
+    if (known.size() <= at) known.resize(at + 1, std::numeric_limits<double>::quiet_NaN());
+    if (std::isnan(known[at])) known[at] = aHeader.CalcAxisScalar(aJob.Master->Tuple(), false);
+    aScalar = known[at];
+    return aHeader.ApplyPointsScaled(*aJob.Target, aScalar);
+  };
   const auto move = [&](size_t aIndex) {
     TJob& job = jobs[aIndex];
     const auto& items = job.Headers->fItems;
@@ -575,7 +612,7 @@ void TTupleVariationHeaders::GenerateLayers(
       job.Copied = true;
       for (; h < items.size(); ++h) {
         double s = 0;
-        const auto applied = items[h]->ApplyPoints(*job.Target, job.Master->Tuple(), false, s);
+        const auto applied = applyPoints(*items[h], job, s);
         if (applied == TTupleVariationHeader::TPointsApplied::paIncompatible) {
           job.Stop = h;
           return;

@@ -316,6 +316,8 @@ private:
   enum class TPointsApplied { paSkipped, paIncompatible, paMoved };
   TPointsApplied ApplyPoints(TVarOutline& aLayer, const TVarTuple& aLocation, bool aAllowExtrapolation,
                              double& aScalar) const;
+  // The first half with the location's scalar worked out already.
+  TPointsApplied ApplyPointsScaled(TVarOutline& aLayer, double aScalar) const;
   void ApplyMembers(TVarOutline& aLayer, double aScalar) const;
   void InferDeltas();
   // The deltas at aPoints (all with UseAll) rounded half to even, X and Y
