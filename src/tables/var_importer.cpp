@@ -473,6 +473,12 @@ void TVarImporter::InstantiateMasters() {
     std::vector<std::array<size_t, 3>> byShared;
     for (int g = 0; g < fGlyphVariations->Count(); ++g) {
       TTupleVariationHeaders& headers = *fGlyphVariations->Items(g);
+      // The next glyph's headers are far apart in memory: they are asked
+      // for while this glyph's are walked.
+      if (g + 1 < fGlyphVariations->Count()) {
+        const TTupleVariationHeaders& next = *fGlyphVariations->Items(g + 1);
+        for (int h = 0; h < next.Count(); ++h) __builtin_prefetch(next.Items(h));
+      }
       if (recent.size() < size_t(headers.Count()) * 3) recent.resize(size_t(headers.Count()) * 3, SIZE_MAX);
       // A glyph's headers name most of its tuples several times: a visit
       // repeating one of the glyph's (of the first 64 tuples) would make
