@@ -540,6 +540,12 @@ void TTupleVariationHeaders::GenerateLayers(
     // and passed every test below when its job was made.
     TGlyphLayerMaster* currentDefault = nullptr;
     for (size_t pair = 0; pair < aPairs.size(); ++pair) {
+      // The stacks are far apart in memory: a stack a few glyphs ahead is
+      // asked for, and its first layer once the stack is there.
+      if (pair + 16 < aPairs.size()) __builtin_prefetch(aPairs[pair + 16].first->fLayers);
+      if (pair + 8 < aPairs.size())
+        if (const TGlyphLayers* ahead = aPairs[pair + 8].first->fLayers; ahead && ahead->Count() > 0)
+          __builtin_prefetch(ahead->Items(0));
       const auto& [headers, master] = aPairs[pair];
       if (!headers->fLayers) throw FontException("The glyph's variations were read without its layers");
       if (deferred && headers->fLayers != current) {
