@@ -56,32 +56,32 @@ void TAbstractFeatureSetObject::AssignByRef(const TAbstractFeatureSetObject* aOb
 void TAbstractFeatureSetObject::LoadFromProjectStreamVL13(TStream& aStream, uint32_t) {
   Clear();
   std::string name = fName;
-  std::string comment = fComment;
+  std::string comment = Comment();
   ReadCountedText(aStream, name);
   ReadCountedText(aStream, comment);
   fName = std::move(name);
-  fComment = std::move(comment);
+  StoreComment(std::move(comment));
 }
 
 void TAbstractFeatureSetObject::SaveToProjectStreamVL14(TStream& aStream) const {
   WriteStreamString(aStream, fName);
-  WriteStreamString(aStream, fComment);
+  WriteStreamString(aStream, Comment());
 }
 
 void TAbstractFeatureSetObject::AssignVL14(const TAbstractFeatureSetObject& aSource) {
   Clear();
   fName = aSource.fName;
-  fComment = aSource.fComment;
+  StoreComment(aSource.Comment());
 }
 
 void TAbstractFeatureSetObject::DoAssign(const TAbstractFeatureSetObject& aSource) {
   fName = aSource.fName;
-  fComment = aSource.fComment;
+  StoreComment(aSource.Comment());
 }
 
 void TAbstractFeatureSetObject::DoAssignByRef(const TAbstractFeatureSetObject& aSource) {
   fName = aSource.fName;
-  fComment = aSource.fComment;
+  StoreComment(aSource.Comment());
 }
 
 }  // namespace vc

@@ -58,17 +58,42 @@ public:
   void SetName(const std::string& aName) { fName = aName; }
   void SetName(std::string&& aName) { fName = std::move(aName); }
   // The attached data, owned by this object; nullptr when none is attached.
-  TObjectEx* UserData() const { return fUserData.get(); }
+  TObjectEx* UserData() const { return fRare ? fRare->UserData.get() : nullptr; }
   // Attaches aUserData (taking it over) and frees what was attached before.
-  void SetUserData(std::unique_ptr<TObjectEx> aUserData) { fUserData = std::move(aUserData); }
+  void SetUserData(std::unique_ptr<TObjectEx> aUserData) {
+    if (aUserData || fRare) Rare().UserData = std::move(aUserData);
+  }
 
   // Replaces the name by its valid PostScript form: ASCII only, printable
   // characters 33 to 126 without those a PostScript name may not hold.
   void ForceValidName();
 
 protected:
+  // What few objects ever get (attached data, a comment), kept apart so
+  // that the objects made by the ten thousand stay small: made on the first
+  // attachment or non-empty comment, then kept.
+  struct TRareData {
+    std::unique_ptr<TObjectEx> UserData;
+    std::string Comment;
+  };
+  TRareData& Rare() {
+    if (!fRare) fRare = std::make_unique<TRareData>();
+    return *fRare;
+  }
+  const std::string& RareComment() const {
+    static const std::string kNone;
+    return fRare ? fRare->Comment : kNone;
+  }
+  // The comment becomes aComment (an empty one makes no block).
+  void StoreComment(const std::string& aComment) {
+    if (!aComment.empty() || fRare) Rare().Comment = aComment;
+  }
+  void StoreComment(std::string&& aComment) {
+    if (!aComment.empty() || fRare) Rare().Comment = std::move(aComment);
+  }
+
   std::string fName;
-  std::unique_ptr<TObjectEx> fUserData;
+  std::unique_ptr<TRareData> fRare;
 };
 
 // Base of every item of the layout model.
@@ -81,8 +106,8 @@ public:
   explicit TAbstractFeatureSetObject(TOpenTypeFeatureSet* aFeatureSet) : fFeatureSet(aFeatureSet) {}
   ~TAbstractFeatureSetObject() override = default;
 
-  const std::string& Comment() const { return fComment; }
-  void SetComment(const std::string& aComment) { fComment = aComment; }
+  const std::string& Comment() const { return RareComment(); }
+  void SetComment(const std::string& aComment) { StoreComment(aComment); }
   // The item's index in its owning list after the last id rebuild; not
   // meaningful at any other time.
   int32_t Id234() const { return fId234; }
@@ -147,7 +172,6 @@ protected:
   // Copies name and comment; AssignByRef's only step.
   virtual void DoAssignByRef(const TAbstractFeatureSetObject& aSource);
 
-  std::string fComment;
   int32_t fId234 = 0;
   TOpenTypeFeatureSetStates fState;
   int32_t fRefCount = 0;

@@ -257,7 +257,7 @@ void TGlyphClass::DoAssignByRef(const TAbstractFeatureSetObject& aSource) { DoAs
 
 void TGlyphClass::LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) {
   std::string name = fName;
-  std::string comment = fComment;
+  std::string comment = Comment();
   TAbstractFeatureSetObject::LoadFromProjectStreamVL13(aStream, aVersion);
   const uint8_t source = ReadByte(aStream);
   const int32_t count = ReadInteger(aStream);
@@ -280,7 +280,7 @@ void TGlyphClass::LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion)
     fUniqueState = TClassUniqueState::cusUnknown;
   } catch (...) {
     fName = std::move(name);
-    fComment = std::move(comment);
+    StoreComment(std::move(comment));
     throw;
   }
 }

@@ -120,6 +120,47 @@ TEST_F(FeatureSetObjects, UserDataIsOwnedByTheItem) {
   EXPECT_EQ(live, 0);
 }
 
+// User data and comment are kept together apart from the item: setting,
+// replacing or emptying one leaves the other as it was, and an emptied
+// comment copies, streams and reads back as one never set.
+TEST_F(FeatureSetObjects, UserDataAndCommentAreIndependent) {
+  int live = 0;
+  TTestItem item(&fSet, "item");
+  item.SetUserData(std::make_unique<TTracked>(live));
+  item.SetComment("note");
+  item.SetUserData(nullptr);
+  EXPECT_EQ(live, 0);
+  EXPECT_EQ(item.UserData(), nullptr);
+  EXPECT_EQ(item.Comment(), "note");
+  item.SetUserData(std::make_unique<TTracked>(live));
+  item.SetComment("");
+  EXPECT_EQ(item.Comment(), "");
+  EXPECT_NE(item.UserData(), nullptr);
+
+  TTestItem never(&fSet, "item");
+  TMemoryStream emptied, unset;
+  item.SaveToProjectStreamVL14(emptied);
+  never.SaveToProjectStreamVL14(unset);
+  EXPECT_EQ(Bytes(emptied), Bytes(unset));
+
+  // Copies in both directions: an empty comment replaces a set one.
+  struct Case {
+    const char* before;
+    const char* source;
+  };
+  for (const Case& c : {Case{"", ""}, Case{"", "new"}, Case{"old", ""}, Case{"old", "new"}}) {
+    SCOPED_TRACE(std::string(c.before) + "<-" + c.source);
+    TTestItem source(&fSet, "src");
+    source.SetComment(c.source);
+    TTestItem assigned(&fSet, "a"), byRef(&fSet, "b"), vl14(&fSet, "c");
+    for (TTestItem* dest : {&assigned, &byRef, &vl14}) dest->SetComment(c.before);
+    assigned.Assign(&source);
+    byRef.AssignByRef(&source);
+    vl14.AssignVL14(source);
+    for (TTestItem* dest : {&assigned, &byRef, &vl14}) EXPECT_EQ(dest->Comment(), c.source);
+  }
+}
+
 TEST_F(FeatureSetObjects, ForceValidNameKeepsPostScriptCharacters) {
   TTestItem item(&fSet, "a b(c)\xC3\xA9/d_1");
   item.ForceValidName();
