@@ -184,11 +184,8 @@ void TBlockPool::ReleaseSlow(void* aBlock) noexcept {
       }
     }
     TThreadList& list = tThreadLists.Lists[fSlot];
-    block->Next = list.Head;
-    block->After = AfterOf(list.Head);
-    VC_POOL_POISON(block, fBlockSize);
-    list.Head = block;
-    if (++list.Count >= 2 * fBatch) Overflow(list);
+    Push(list, block);
+    if (list.Count >= 2 * fBatch) Overflow(list);
     return;
   }
   ReleaseShared(block);
@@ -258,13 +255,16 @@ void* TBlockPool::Refill(TThreadList& aList) {
     TFreeBlock* next = nullptr;
     for (size_t i = count; i-- > 1;) {
       auto* block = reinterpret_cast<TFreeBlock*>(fresh + i * fBlockSize);
-      SetLink(block, &TFreeBlock::After, next ? AfterOf(next) : nullptr);
+      SetLink(block, &TFreeBlock::After,
+              i + 4 < count ? reinterpret_cast<TFreeBlock*>(fresh + (i + 4) * fBlockSize) : nullptr);
       SetLink(block, &TFreeBlock::Next, next);
       next = block;
     }
     aList.Head = next;
     aList.Count = uint32_t(count - 1);
   }
+  // What Ahead named was handed out before the list ran empty.
+  std::fill(std::begin(aList.Ahead), std::end(aList.Ahead), nullptr);
   VC_POOL_UNPOISON(first, fBlockSize);
   return first;
 }
@@ -286,6 +286,7 @@ void TBlockPool::ReturnList(TThreadList& aList) noexcept {
   uint32_t count = aList.Count;
   aList.Head = nullptr;
   aList.Count = 0;
+  std::fill(std::begin(aList.Ahead), std::end(aList.Ahead), nullptr);
   // Whole batches first, then the rest as single blocks.
   TFreeBlock* batches = nullptr;
   TFreeBlock* lastBatch = nullptr;

@@ -58,12 +58,16 @@ public:
         UnpoisonBlock(block);
         list.Head = block->Next;
         --list.Count;
+        list.Ahead[0] = list.Ahead[1];
+        list.Ahead[1] = list.Ahead[2];
+        list.Ahead[2] = block->After;
         // The next blocks handed out are rarely in the cache (blocks come
         // back in the order their objects were freed): the whole next block
-        // is asked for now, for writing, and the link of the one after it,
-        // so that neither the next Allocate nor the next constructor waits.
+        // is asked for now, for writing, and the link of the block four
+        // places on, so that neither a following Allocate (which reads the
+        // block's link) nor the next constructor waits.
         PrefetchBlock(list.Head);
-        __builtin_prefetch(block->After);
+        __builtin_prefetch(list.Ahead[2]);
         return block;
       }
     }
@@ -76,11 +80,7 @@ public:
       if (list.Count + 1 < 2 * fBatch) {
         auto* block = static_cast<TFreeBlock*>(aBlock);
         if (!block) return;
-        block->Next = list.Head;
-        block->After = AfterOf(list.Head);
-        PoisonBlock(block);
-        list.Head = block;
-        ++list.Count;
+        Push(list, block);
         return;
       }
     }
@@ -92,9 +92,10 @@ private:
   friend struct TThreadListsOwner;
 
   // A free block. On fBatches, NextBatch of the first block of a batch
-  // links the batches; elsewhere the same word (After) names the block that
-  // followed the next one when the block was freed, a hint for prefetching
-  // that may be out of date (prefetching any address is harmless).
+  // links the batches; elsewhere the same word (After) names the block four
+  // places further down the list when the block was freed, a hint for
+  // prefetching that may be out of date (prefetching any address is
+  // harmless).
   struct TFreeBlock {
     TFreeBlock* Next;
     union {
@@ -102,14 +103,6 @@ private:
       TFreeBlock* After;
     };
   };
-  // The Next of aBlock (nullptr: nullptr), read past its poisoning.
-  TFreeBlock* AfterOf(TFreeBlock* aBlock) const noexcept {
-    if (!aBlock) return nullptr;
-    UnpoisonBlock(aBlock);
-    TFreeBlock* next = aBlock->Next;
-    PoisonBlock(aBlock);
-    return next;
-  }
   // Asks for every cache line of aBlock (nullptr: none), for writing.
   void PrefetchBlock(const void* aBlock) const noexcept {
     if (!aBlock) return;
@@ -117,11 +110,25 @@ private:
     const auto last = reinterpret_cast<uintptr_t>(aBlock) + fBlockSize - 1;
     for (uintptr_t line = first; line <= last; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
   }
-  // A thread's free list of one pool.
+  // A thread's free list of one pool. Ahead holds hints (never followed) to
+  // the blocks one, two and three places below Head, so that a block freed
+  // learns the one four places below it without reading other blocks.
   struct TThreadList {
     TFreeBlock* Head;
     uint32_t Count;
+    TFreeBlock* Ahead[3];
   };
+  // Puts aBlock on top of aList.
+  void Push(TThreadList& aList, TFreeBlock* aBlock) const noexcept {
+    aBlock->Next = aList.Head;
+    aBlock->After = aList.Ahead[2];
+    PoisonBlock(aBlock);
+    aList.Ahead[2] = aList.Ahead[1];
+    aList.Ahead[1] = aList.Ahead[0];
+    aList.Ahead[0] = aList.Head;
+    aList.Head = aBlock;
+    ++aList.Count;
+  }
   enum : uint8_t { kListsUnused, kListsInUse, kListsGone };
   static constexpr int kThreadListSlots = 64;
   // The free lists of the calling thread, by pool slot.
