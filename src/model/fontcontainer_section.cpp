@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
@@ -21,6 +23,8 @@
 #include "model/fontcontainer.h"
 #include "model/vellumcraft_project_properties.h"
 #include "outline/glyph_layers.h"
+#include "outline/outline_base.h"
+#include "outline/outline_element.h"
 #include "runtime/parallel_for.h"
 #include "runtime/streams_memoryview.h"
 #include "runtime/streams_substream.h"
@@ -88,6 +92,17 @@ void ReadHelperLayerSection(TFontContainer& aFont, TStream& aStream, int32_t aVe
     }
     aFont.Items(i)->Layers()->LoadAuxiliaryFromStream(aStream, kHelperLayerVersion, aVersion, masters, anchors);
   }
+}
+
+// Whether no layer's outline holds a component placing a glyph (so that
+// the layers use no glyph: see TOutlineElements::UsesGlyph).
+bool LayersPlaceNoGlyph(const std::vector<std::unique_ptr<TGlyphLayerNew>>& aLayers) {
+  for (const auto& layer : aLayers)
+    for (const auto& e : layer->Outline().Elements()) {
+      const TOutlineComponent* c = e->AsComponent();
+      if (c && c->Component().GetGlyph()) return false;
+    }
+  return true;
 }
 
 // The font the section is read into goes back to the state of a new
@@ -356,19 +371,43 @@ void TFontContainer::LoadGlyphOutlinesFromStreamVL14(TStream& aStream) {
     // objects only); the records are then read in glyph order, taking
     // those over.
     std::vector<TGlyphContainer::TDecodedRecordVL14> decoded;
+    // Per glyph: its decoded layers place no glyph (told on the worker
+    // threads); and, for the glyphs read so far, their layers as read place
+    // no glyph, which spares the containment checks of the glyphs read
+    // later a walk through their layers.
+    std::vector<uint8_t> decodedPlaceNone, placeNone;
+    const std::function<bool(const IComponentGlyph&)> readPlacesNoGlyph = [&](const IComponentGlyph& aGlyph) {
+      const int32_t index = aGlyph.GlyphIndex();
+      return index >= 0 && index < n && placeNone[size_t(index)] &&
+             static_cast<const IComponentGlyph*>(fItems[size_t(index)]) == &aGlyph;
+    };
     const uint8_t* memory = StreamMemory(section);
     if (n >= kParallelGlyphRecords && memory) {
       decoded.resize(size_t(n));
+      decodedPlaceNone.assign(size_t(n), 0);
+      placeNone.assign(size_t(n), 0);
       ParallelForEachIndex(size_t(n), kGlyphRecordChunk, SIZE_MAX, [&](size_t i) {
         const int64_t begin = i == 0 ? firstRecord : offsets[int32_t(i) - 1];
         TMemoryViewStream record(memory + begin, offsets[int32_t(i)] - begin);
         fItems[i]->DecodeGlyphRecordVL14(record, format, decoded[i]);
+        decodedPlaceNone[i] = decoded[i].Layers.Valid && LayersPlaceNoGlyph(decoded[i].Layers.Layers);
       });
     }
     int64_t recordStart = firstRecord;
     for (int32_t i = 0; i < n; ++i) {
       TReadWindow record(section, recordStart, offsets[i] - recordStart);
-      fItems[size_t(i)]->LoadGlyphFromStreamVL14(record, format, decoded.empty() ? nullptr : &decoded[size_t(i)]);
+      if (decoded.empty()) {
+        fItems[size_t(i)]->LoadGlyphFromStreamVL14(record, format, nullptr);
+      } else {
+        TGlyphLayers::TDecodedMasterLayers& layers = decoded[size_t(i)].Layers;
+        const bool valid = layers.Valid;
+        const size_t count = layers.Layers.size();
+        layers.PlacesNoGlyph = &readPlacesNoGlyph;
+        fItems[size_t(i)]->LoadGlyphFromStreamVL14(record, format, &decoded[size_t(i)]);
+        // Taken over (no longer valid), and no layer added since.
+        placeNone[size_t(i)] = decodedPlaceNone[size_t(i)] && valid && !layers.Valid &&
+                               fItems[size_t(i)]->Layers()->Count() == static_cast<int32_t>(count);
+      }
       recordStart = offsets[i];
     }
     decoded.clear();

@@ -11,7 +11,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <optional>
+#include <memory>
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_glyphanchors.h"
@@ -190,9 +190,11 @@ void TGlyphContainer::LoadGlyphFromStreamVL14(TStream& aStream, int32_t aVersion
   const int64_t start = aStream.Position();
   const int fields = aVersion > kFourFieldHeaderAfter ? 4 : 3;
   const bool decoded = aDecoded && aDecoded->FieldsValid;
-  // A record of its own only when none was read aside.
-  std::optional<TDecodedRecordVL14> own;
-  TDecodedRecordVL14& r = decoded ? *aDecoded : own.emplace();
+  // A record of its own only when none was read aside (made on the heap:
+  // a record in place would be cleared on every call).
+  std::unique_ptr<TDecodedRecordVL14> own;
+  if (!decoded) own = std::make_unique<TDecodedRecordVL14>();
+  TDecodedRecordVL14& r = decoded ? *aDecoded : *own;
   if (!decoded) r.Header = ReadRecordHeader<4>(aStream, fields, {1, 2}, "glyph record");
   const std::array<int64_t, 4>& header = r.Header;
   TReadWindow recordWindow(aStream, start, header[0]);

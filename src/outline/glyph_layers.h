@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -313,6 +314,11 @@ public:
     TDeferredLoadCapture Capture;
     int64_t End = 0;  // the stream position after the layers
     bool Valid = false;
+    // Set by the caller before installing, when it knows glyphs none of
+    // whose layers places a glyph: answers true for such a glyph (false
+    // where it does not know). Placing one of those is checked by its
+    // glyph index alone.
+    const std::function<bool(const IComponentGlyph&)>* PlacesNoGlyph = nullptr;
   };
   // Reads what LoadGlyphFromStreamVL14 reads into aDecoded, the stack
   // unchanged; never raises (a failed read leaves aDecoded invalid).

@@ -284,8 +284,14 @@ void TGlyphLayers::DecodeMasterLayersVL14(TStream& aStream, int32_t aVersion, TF
 
 bool TGlyphLayers::InstallDecodedMasterLayers(TDecodedMasterLayers& aDecoded, TStream& aStream) {
   if (!aDecoded.Valid) return false;
-  for (const auto& [owner, placed] : aDecoded.Capture.Placements)
+  for (const auto& [owner, placed] : aDecoded.Capture.Placements) {
+    if (placed && owner && aDecoded.PlacesNoGlyph && (*aDecoded.PlacesNoGlyph)(*placed)) {
+      // MayPlaceGlyph: a glyph that places no glyph uses its own index only.
+      if (placed == owner || placed->GlyphIndex() == owner->GlyphIndex()) return false;
+      continue;
+    }
     if (!placed || !MayPlaceGlyph(owner, placed)) return false;
+  }
   if (fHost)
     for (int32_t i = 0; i < aDecoded.Capture.MutationBumps; ++i) fHost->BumpMutationToken();
   while (!fItems.empty()) fItems.pop_back();

@@ -377,6 +377,12 @@ TEST_F(FontSection, WorkerThreadReadingMatchesGlyphByGlyph) {
   // A decoration names a glyph read later.
   TPathDecoration* decoration = font.Items(50)->Layers()->DefaultMaster()->PathDecorations().Add();
   decoration->Glyph = font.Items(60);
+  // Glyph 70 places glyph 75 in a smart layer only (read after its master
+  // layers), and 75 places 70: 75's component is dropped on reading.
+  auto smart = std::make_unique<TGlyphLayerSmart>(font.Items(70)->Layers());
+  smart->Outline().Elements().AddComponent()->Component().SetGlyph(font.Items(75));
+  font.Items(70)->Layers()->Add(std::move(smart));
+  font.Items(75)->MainOutline()->Elements().AddComponent()->Component().SetGlyph(font.Items(70));
   font.EndUpdate(false);
   const std::vector<uint8_t> bytes = SectionOf(font);
 
@@ -422,6 +428,7 @@ TEST_F(FontSection, WorkerThreadReadingMatchesGlyphByGlyph) {
   expectSame(threads, read(bytes, false));
   EXPECT_EQ(threads.Components[40], 1);
   EXPECT_EQ(threads.Components[41], 0);
+  EXPECT_EQ(threads.Components[75], 1);
 
   std::mt19937 random(977);
   for (int round = 0; round < 40; ++round) {
