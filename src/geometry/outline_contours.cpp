@@ -218,11 +218,29 @@ TDoubleRect TOutlineContours::CalculateContourOnBoundings() const {
   return u.Box();
 }
 
-TDoubleRect TOutlineContours::CalculateContourVisualBoundings() const {
-  TBoxUnion u;
-  for (const TContour* c : *this)
-    if (c->Count() > 1) u.Add(c->CalculateVisualBoundingBox());
+namespace {
+
+// The ink box of every contour of aContours and, in aLeadingInk, of the
+// first aLeading of them; each contour is measured once.
+TDoubleRect ContourVisualBoundings(const TOutlineContours& aContours, int32_t aLeading, TDoubleRect* aLeadingInk) {
+  TBoxUnion u, leading;
+  int32_t index = 0;
+  for (const TContour* c : aContours) {
+    if (c->Count() > 1) {
+      const TDoubleRect box = c->CalculateVisualBoundingBox();
+      u.Add(box);
+      if (index < aLeading) leading.Add(box);
+    }
+    ++index;
+  }
+  if (aLeadingInk) *aLeadingInk = leading.Box();
   return u.Box();
+}
+
+}  // namespace
+
+TDoubleRect TOutlineContours::CalculateContourVisualBoundings() const {
+  return ContourVisualBoundings(*this, 0, nullptr);
 }
 
 TDoubleRect TOutlineContours::CalculateContourRevSlantedBoundings(double aAngle) const {
@@ -236,10 +254,10 @@ TDoubleRect TOutlineContours::CalculateContourRevSlantedBoundings(double aAngle)
   return u.Box();
 }
 
-TBoundingRects TOutlineContours::CalcBoundings(double aAngle) const {
+TBoundingRects TOutlineContours::CalcBoundings(double aAngle, int32_t aLeading, TDoubleRect* aLeadingInk) const {
   TBoundingRects r;
   r.BoundingBoxPoint = CalculateContourGlyfBoundings();
-  r.BoundingBoxInk = CalculateContourVisualBoundings();
+  r.BoundingBoxInk = ContourVisualBoundings(*this, aLeading, aLeadingInk);
   r.BoundingBoxOn = CalculateContourOnBoundings();
   r.BoundingBoxRevSlanted = std::abs(aAngle) <= 1e-4 ? r.BoundingBoxInk
                                                       : CalculateContourRevSlantedBoundings(aAngle * std::numbers::pi / 180);

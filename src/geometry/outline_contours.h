@@ -65,8 +65,11 @@ public:
   TDoubleRect CalculateContourVisualBoundings() const;
   // aAngle in radians.
   TDoubleRect CalculateContourRevSlantedBoundings(double aAngle) const;
-  // aAngle in degrees (the font's italic angle).
-  TBoundingRects CalcBoundings(double aAngle) const;
+  // aAngle in degrees (the font's italic angle). With aLeadingInk, also the
+  // ink box of the first aLeading contours alone (what
+  // CalculateContourVisualBoundings answers for a list of those), from the
+  // same measuring of each contour.
+  TBoundingRects CalcBoundings(double aAngle, int32_t aLeading = 0, TDoubleRect* aLeadingInk = nullptr) const;
   // First 0 and count 0 take the whole list; a bad range or a range without a
   // contour of more than two points gives false.
   bool VisualBoundingBoxRange(TDoubleRect& aRect, int32_t aFirst, int32_t aCount) const;

@@ -668,9 +668,15 @@ void MeasureLinkedBoxes(const std::vector<TGlyphContainer*>& aGlyphs, TMeasuredL
         aIndex < composites ? aMeasured.Entries[aIndex] : aMeasured.Placed[aIndex - composites];
     try {
       TOutlineBase& outline = entry.Layer->Outline();
-      entry.Boxes = outline.Elements().CalcBoundings(entry.Angle);
-      if (entry.WantsMember)
-        entry.MemberBox = outline.VisualBoundingBoxSkewedMember(0, entry.Angle * (std::numbers::pi / 180));
+      if (entry.WantsMember && entry.Angle == 0) {
+        // Unslanted, the first component's box is the ink box of its
+        // copies in the decomposition measured for the layer's boxes.
+        entry.Boxes = outline.Elements().CalcBoundings(entry.Angle, &entry.MemberBox);
+      } else {
+        entry.Boxes = outline.Elements().CalcBoundings(entry.Angle);
+        if (entry.WantsMember)
+          entry.MemberBox = outline.VisualBoundingBoxSkewedMember(0, entry.Angle * (std::numbers::pi / 180));
+      }
       entry.Measured = true;
     } catch (...) {
       // Measured again, and raised, where the pass reads the boxes.

@@ -278,8 +278,11 @@ public:
   // A component places a glyph flagged gfUsedBy.
   bool ContainsMarkedComponent() const;
   // Point, ink, on-curve and reverse-slanted boxes (aAngle in degrees), of
-  // the decomposition when there are components.
-  TBoundingRects CalcBoundings(double aAngle);
+  // the decomposition when there are components. With aFirstInk, also the
+  // ink box of what the first element draws (for a component, what
+  // TOutlineBase::VisualBoundingBoxSkewedMember(0, 0) answers), measured
+  // from the same decomposition.
+  TBoundingRects CalcBoundings(double aAngle, TDoubleRect* aFirstInk = nullptr);
 
   // ---- validation and clean-up
   void DeleteInvalidElements();

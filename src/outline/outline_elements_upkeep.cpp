@@ -281,13 +281,28 @@ bool TOutlineElements::UsesGlyph(int32_t aGlyphIndex) const {
   return false;
 }
 
-TBoundingRects TOutlineElements::CalcBoundings(double aAngle) {
-  if (OutlineComponents().Count() == 0) return OutlineContours().CalcBoundings(aAngle);
+TBoundingRects TOutlineElements::CalcBoundings(double aAngle, TDoubleRect* aFirstInk) {
+  if (OutlineComponents().Count() == 0) {
+    // Without components each element is a path of one contour (or draws none).
+    const int32_t first = !fItems.empty() && fItems[0]->AsPath() ? 1 : 0;
+    return OutlineContours().CalcBoundings(aAngle, first, aFirstInk);
+  }
   std::unique_ptr<TOutlineElements> temp(new TOutlineElements(fParent, fOwner));
   TBoundingRects r;
   try {
-    Decompose(*temp);
-    r = temp->OutlineContours().CalcBoundings(aAngle);
+    if (aFirstInk) {
+      // As Decompose, noting where the first element's copies end.
+      fItems[0]->CopyDecomposed(*temp);
+      const int32_t firstElements = temp->Count();
+      for (size_t i = 1; i < fItems.size(); ++i) fItems[i]->CopyDecomposed(*temp);
+      int32_t firstContours = 0;
+      for (int32_t i = 0; i < firstElements; ++i)
+        if (temp->Items(i)->AsPath()) ++firstContours;
+      r = temp->OutlineContours().CalcBoundings(aAngle, firstContours, aFirstInk);
+    } else {
+      Decompose(*temp);
+      r = temp->OutlineContours().CalcBoundings(aAngle);
+    }
   } catch (...) {
     TGarbageCollector::Collect(std::move(temp));
     throw;

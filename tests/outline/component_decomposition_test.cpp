@@ -43,6 +43,12 @@ protected:
     font[aGlyph]->Outline = std::make_shared<TTestOutline>(font[aGlyph]);
     return font[aGlyph]->Outline.get();
   }
+  // nested: the pair moved by a fraction and a triangle of its own.
+  void GiveNested() {
+    TOutlineElements& nested = Give("nested")->Elements;
+    Place(nested, "pair", AffineMatrix(0.1, -0.3, 1, 1, 0, 0));
+    nested.AddPath(MakeContour(kQ, {{-3.7, 2, true}, {4, 21.9, false}, {9, 1, true}}));
+  }
   TOutlineComponent* Place(TOutlineElements& aList, const char* aGlyph, const TCM& aMatrix) {
     TOutlineComponent* c = aList.AddComponent();
     c->Component().SetGlyph(font[aGlyph]);
@@ -173,10 +179,7 @@ TEST_F(ComponentDecompositionTest, DrawingAndHitTestsGoThroughTheDecomposition) 
 // fractional offsets, reversed, masked, smart and empty placements, and
 // scaled, rotated and mirrored ones (measured through a copy).
 TEST_F(ComponentDecompositionTest, PointBoxOfTheDecompositionWithoutTheCopy) {
-  // nested: the pair moved by a fraction and a triangle of its own.
-  TOutlineElements& nested = Give("nested")->Elements;
-  Place(nested, "pair", AffineMatrix(0.1, -0.3, 1, 1, 0, 0));
-  nested.AddPath(MakeContour(kQ, {{-3.7, 2, true}, {4, 21.9, false}, {9, 1, true}}));
+  GiveNested();
   struct TCase {
     const char* Name;
     std::vector<std::pair<const char*, TCM>> Placed;
@@ -212,6 +215,59 @@ TEST_F(ComponentDecompositionTest, PointBoxOfTheDecompositionWithoutTheCopy) {
     EXPECT_EQ(box.Top, expected.Top);
     EXPECT_EQ(box.Right, expected.Right);
     EXPECT_EQ(box.Bottom, expected.Bottom);
+  }
+}
+
+// The boxes measured together with the first element's ink box are those
+// of CalcBoundings alone, and that ink box is the first component's
+// unslanted member box (or the first path's own box): nested placements
+// moved by fractions, scaled, rotated, mirrored, reversed and masked ones,
+// curves whose ink leaves their points, more elements after the first, and
+// a slanted measuring (the ink box is never slanted).
+TEST_F(ComponentDecompositionTest, FirstElementInkFromTheLayersDecomposition) {
+  GiveNested();
+  struct TCase {
+    const char* Name;
+    std::vector<std::pair<const char*, TCM>> Placed;
+    bool PathFirst;
+    double Angle;
+  };
+  const TCM moved = AffineMatrix(100.25, -50.5, 1, 1, 0, 0);
+  const TCase cases[] = {
+      {"moved nested, then a square", {{"nested", moved}, {"square", AffineMatrix(-7, 3, 1, 1, 0, 0)}}, false, 0},
+      {"scaled", {{"nested", AffineMatrix(3, 4, 2, 0.5, 0, 0)}}, false, 0},
+      {"rotated", {{"pair", AffineMatrix(0, 0, 0, 0, 1, -1)}, {"nested", moved}}, false, 0},
+      {"mirrored, then a path", {{"nested", AffineMatrix(10, 0, -1, 1, 0, 0)}}, false, 0},
+      {"slanted", {{"nested", moved}, {"pair", AffineMatrix(-40, 7, 1, 1, 0, 0)}}, false, 12},
+      {"path first", {{"nested", moved}}, true, 0},
+      {"paths only", {}, true, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestLayer layer(font["composite"]);
+    TOutlineBase outline(&layer);
+    TOutlineElements& elements = outline.Elements();
+    if (c.PathFirst) elements.AddPath(MakeContour(kQ, {{-20, -20, true}, {-20, 5, false}, {3, 3, true}}));
+    for (const auto& [glyph, matrix] : c.Placed) Place(elements, glyph, matrix);
+    if (c.Placed.size() <= 1) elements.AddPath(MakeContour(kQ, {{-20, -20, true}, {-31, 5, false}, {3, 3, true}}));
+    elements[0]->ChangeContourDirection();
+    elements[elements.Count() - 1]->SetAttributesQuiet(true, {});
+    const TBoundingRects alone = elements.CalcBoundings(c.Angle);
+    TDoubleRect first{1, 2, 3, 4};
+    const TBoundingRects together = elements.CalcBoundings(c.Angle, &first);
+    EXPECT_EQ(together.BoundingBoxPoint, alone.BoundingBoxPoint);
+    EXPECT_EQ(together.BoundingBoxInk, alone.BoundingBoxInk);
+    EXPECT_EQ(together.BoundingBoxOn, alone.BoundingBoxOn);
+    EXPECT_EQ(together.BoundingBoxRevSlanted, alone.BoundingBoxRevSlanted);
+    TOutlineContours copies;
+    if (c.PathFirst) {
+      copies.AddDuplicateFrom(elements[0]->AsPath()->Contour());
+    } else {
+      EXPECT_EQ(first, outline.VisualBoundingBoxSkewedMember(0, 0));
+      elements[0]->CopyDecomposed(copies);
+    }
+    EXPECT_EQ(first, copies.CalculateContourVisualBoundings());
+    EXPECT_NE(first, alone.BoundingBoxInk);  // the other elements draw beyond it
   }
 }
 
