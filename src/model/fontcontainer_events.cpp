@@ -52,6 +52,10 @@ struct TMeasuredLinkedBoxes {
   // composites' own.
   std::vector<TEntry> Placed;
   std::unordered_map<const IComponentGlyph*, std::pair<size_t, size_t>> PlacedByGlyph;
+  // By the glyph's position in the pass's list: 1 for a glyph seen to have
+  // no component in any layer (0 when not looked at), which then depends on
+  // no glyph for the pass.
+  std::vector<uint8_t> PlacesNone;
 };
 
 // ---------------------------------------------------------------- TFontContainerEventManager
@@ -558,18 +562,22 @@ struct TLinkedCandidate {
   IComponentGlyph* PlacedGlyph = nullptr;
 };
 
-// The layers of aGlyph that qualify, in layer order, appended to aOut.
-// Only reads the font once the element lists of every layer are built.
-void CollectLinkedCandidates(TGlyphContainer& aGlyph, std::vector<TLinkedCandidate>& aOut) {
+// The layers of aGlyph that qualify, in layer order, appended to aOut;
+// aPlacesNone is set when no layer of the glyph has a component. Only reads
+// the font once the element lists of every layer are built.
+void CollectLinkedCandidates(TGlyphContainer& aGlyph, std::vector<TLinkedCandidate>& aOut, uint8_t& aPlacesNone) {
   if (!aGlyph.States().Contains(GS::gsChanging) || aGlyph.States().Contains(GS::gsProcessedLinkedMetrics)) return;
   TGlyphLayers* layers = aGlyph.Layers();
+  bool placesNone = true;
   for (int32_t i = 0; i < layers->Count(); ++i) {
     TGlyphLayerNew* layer = layers->Items(i);
     TOutlineBase& outline = layer->Outline();
     TOutlineElements& elements = outline.Elements();
     // Pure questions, the one that rules out most layers (no component)
     // first.
-    if (elements.OutlineComponents().Count() == 0 || outline.Parent() != layer || layer->GlyphLoading() ||
+    if (elements.OutlineComponents().Count() == 0) continue;
+    placesNone = false;
+    if (outline.Parent() != layer || layer->GlyphLoading() ||
         layer->HasPathDecorations() || !layer->Metrics().HasAnyFormula())
       continue;
     elements.OutlineContours();
@@ -599,6 +607,7 @@ void CollectLinkedCandidates(TGlyphContainer& aGlyph, std::vector<TLinkedCandida
       candidate.PlacedGlyph = placedGlyph;
     }
   }
+  aPlacesNone = placesNone;
 }
 
 // Fonts of at least this many glyphs look for the layers to measure on
@@ -626,6 +635,7 @@ void MeasureLinkedBoxes(const std::vector<TGlyphContainer*>& aGlyphs, TMeasuredL
     }
     if (aMeasured.Entries.size() > first) aMeasured.ByGlyph[aGlyph] = {first, aMeasured.Entries.size()};
   };
+  aMeasured.PlacesNone.assign(aGlyphs.size(), 0);
   if (aListsBuilt && aGlyphs.size() >= kParallelLinkedCandidates) {
     const size_t chunks = (aGlyphs.size() + kLinkedCandidateChunk - 1) / kLinkedCandidateChunk;
     std::vector<std::vector<TLinkedCandidate>> found(chunks);
@@ -634,7 +644,7 @@ void MeasureLinkedBoxes(const std::vector<TGlyphContainer*>& aGlyphs, TMeasuredL
       const size_t begin = aChunk * kLinkedCandidateChunk, end = std::min(aGlyphs.size(), begin + kLinkedCandidateChunk);
       ends[aChunk].reserve(end - begin);
       for (size_t i = begin; i < end; ++i) {
-        CollectLinkedCandidates(*aGlyphs[i], found[aChunk]);
+        CollectLinkedCandidates(*aGlyphs[i], found[aChunk], aMeasured.PlacesNone[i]);
         ends[aChunk].push_back(uint32_t(found[aChunk].size()));
       }
     });
@@ -648,10 +658,10 @@ void MeasureLinkedBoxes(const std::vector<TGlyphContainer*>& aGlyphs, TMeasuredL
     }
   } else {
     std::vector<TLinkedCandidate> found;
-    for (TGlyphContainer* glyph : aGlyphs) {
+    for (size_t i = 0; i < aGlyphs.size(); ++i) {
       found.clear();
-      CollectLinkedCandidates(*glyph, found);
-      take(glyph, found.data(), found.data() + found.size());
+      CollectLinkedCandidates(*aGlyphs[i], found, aMeasured.PlacesNone[i]);
+      take(aGlyphs[i], found.data(), found.data() + found.size());
     }
   }
   if (aMeasured.Entries.size() < kMinMeasuredLinkedLayers) {
@@ -723,10 +733,15 @@ namespace {
 // settled (not changing, nor placing one that is) stays settled: those are
 // kept in aSettled and not walked again. aVisited: the layer stacks this
 // question walked. aCut is set when the walk skipped a stack already
-// walked, whose glyphs it then did not see from here.
+// walked, whose glyphs it then did not see from here. A glyph of aGlyphs
+// marked in aPlacesNone (by position) has no component: it is settled
+// unless changing, without a walk over its layers.
 class TChangingDependencies {
 public:
-  explicit TChangingDependencies(size_t aGlyphs) { fSettled.reserve(aGlyphs); }
+  TChangingDependencies(const std::vector<TGlyphContainer*>& aGlyphs, const std::vector<uint8_t>& aPlacesNone)
+      : fGlyphs(aGlyphs), fPlacesNone(aPlacesNone) {
+    fSettled.reserve(aGlyphs.size());
+  }
 
   bool Any(TGlyphLayers& aLayers) {
     fVisited.clear();
@@ -741,6 +756,10 @@ private:
         IComponentGlyph* g = m->GetGlyph();
         if (!g || fSettled.contains(g)) continue;
         if (g->States().Contains(GS::gsChanging)) return true;
+        if (PlacesNone(*g)) {
+          fSettled.insert(g);
+          continue;
+        }
         TGlyphLayers* layers = g->Layers();
         if (layers && std::find(fVisited.begin(), fVisited.end(), layers) != fVisited.end()) {
           aCut = true;
@@ -759,6 +778,14 @@ private:
     return false;
   }
 
+  bool PlacesNone(const IComponentGlyph& aGlyph) const {
+    const int32_t index = aGlyph.GlyphIndex();
+    return index >= 0 && size_t(index) < fPlacesNone.size() && fPlacesNone[size_t(index)] &&
+           static_cast<const IComponentGlyph*>(fGlyphs[size_t(index)]) == &aGlyph;
+  }
+
+  const std::vector<TGlyphContainer*>& fGlyphs;
+  const std::vector<uint8_t>& fPlacesNone;
   std::unordered_set<const IComponentGlyph*> fSettled;
   std::vector<const TGlyphLayers*> fVisited;
 };
@@ -783,16 +810,21 @@ void TFontContainer::ProcessLinkedMetrics() {
   // done; passes repeat until one processes nothing. No glyph starts
   // changing during the passes, so a pass after the first looks only at the
   // glyphs the one before had to leave waiting, in the same order.
-  TChangingDependencies dependencies(fItems.size());
+  TChangingDependencies dependencies(fItems, measured.PlacesNone);
   std::vector<TGlyphContainer*> waiting, stillWaiting;
   const std::vector<TGlyphContainer*>* pass = &fItems;
-  for (bool processed = true; processed;) {
+  // The first pass goes over the font's list, whose glyphs without
+  // components wait for none.
+  const std::vector<uint8_t>* placesNone = &measured.PlacesNone;
+  for (bool processed = true; processed; placesNone = nullptr) {
     processed = false;
     stillWaiting.clear();
-    for (TGlyphContainer* glyph : *pass) {
+    for (size_t index = 0; index < pass->size(); ++index) {
+      TGlyphContainer* glyph = (*pass)[index];
       if (!glyph->States().Contains(GS::gsChanging)) continue;
       // Glyphs this one is built from come first; on a cycle none goes.
-      if (dependencies.Any(*glyph->Layers())) {
+      const bool independent = placesNone && (*placesNone)[index];
+      if (!independent && dependencies.Any(*glyph->Layers())) {
         stillWaiting.push_back(glyph);
         continue;
       }
