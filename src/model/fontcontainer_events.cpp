@@ -310,11 +310,15 @@ TGlyphContainerFlags MemberFlags() { return {GF::gfIsCompositeGlyphMember, GF::g
 // Sets the member flags (cleared before) of the glyphs each glyph's main
 // outline and colour layers place and of the glyphs of variation
 // sequences; aAlso(glyph) runs in the same sweep after each glyph's part.
+// The glyphs marked in aPlain (by position, when given) place nothing and
+// have no path decorations: they are passed over.
 template <class F>
-void SetMemberFlags(const std::vector<TGlyphContainer*>& aGlyphs, TUniVarSequences& aSequences, const F& aAlso) {
-  for (TGlyphContainer* glyph : aGlyphs) {
-    glyph->UpdateGlyphMemberFlags();
-    aAlso(*glyph);
+void SetMemberFlags(const std::vector<TGlyphContainer*>& aGlyphs, const std::vector<uint8_t>* aPlain,
+                    TUniVarSequences& aSequences, const F& aAlso) {
+  for (size_t i = 0; i < aGlyphs.size(); ++i) {
+    if (aPlain && (*aPlain)[i]) continue;
+    aGlyphs[i]->UpdateGlyphMemberFlags();
+    aAlso(*aGlyphs[i]);
   }
   for (int32_t i = 0; i < aSequences.Count(); ++i)
     if (TGlyphContainer* glyph = aSequences.Items(i).Glyph) glyph->DoFlagChange({GF::gfUVS}, {});
@@ -336,22 +340,36 @@ void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
     if (states.Contains(GS::gsPropertyChanged) || states.Contains(GS::gsAnchorChanged)) usage = attach = true;
     if (glyph->Layers()->CalcCombinedStates().Contains(LS::lsOutlineChanged)) usage = attach = true;
   }
+  // By glyph position, seen as the element lists are built: 1 for a glyph
+  // with no component and no path decoration in any layer and no colour
+  // glyph, whose layers the sweeps below need not ask about placed glyphs.
+  std::vector<uint8_t> plain;
   if (usage) {
     // On worker threads, each glyph on its own: the element lists
     // (contours, components) of every layer's outline, which the passes
     // below read for each glyph, built as their first reader would build
     // them, and the member flags cleared for the sweep that sets them.
     const TGlyphContainerFlags memberFlags = MemberFlags();
+    plain.assign(fItems.size(), 0);
     ParallelForEachIndex(fItems.size(), kOutlineListChunk, SIZE_MAX, [&](size_t aIndex) {
       TGlyphContainer* glyph = fItems[aIndex];
       glyph->DoFlagChange({}, memberFlags);
       TGlyphLayers& layers = *glyph->Layers();
-      for (int32_t i = 0; i < layers.Count(); ++i) layers.Items(i)->Outline().Elements().OutlineContours();
+      bool isPlain = glyph->ColorGlyphs().Count() == 0;
+      for (int32_t i = 0; i < layers.Count(); ++i) {
+        TGlyphLayerNew* layer = layers.Items(i);
+        TOutlineElements& elements = layer->Outline().Elements();
+        elements.OutlineContours();
+        isPlain = isPlain && elements.OutlineComponents().Count() == 0 && layer->PathDecorations().Count() == 0;
+      }
+      plain[aIndex] = isPlain;
     });
     // One sweep sets the member flags and asks whether a placed glyph
     // changed (answered once per glyph and kept in the states of the glyphs
-    // asked): neither reads what the other writes.
-    SetMemberFlags(fItems, *fUniVarSequences, [](TGlyphContainer& aGlyph) { aGlyph.Layers()->HasChangedDependancy(); });
+    // asked): neither reads what the other writes. A plain glyph flags
+    // nothing and places nothing to ask about.
+    SetMemberFlags(fItems, &plain, *fUniVarSequences,
+                   [](TGlyphContainer& aGlyph) { aGlyph.Layers()->HasChangedDependancy(); });
   }
   if (attach) {
     // Positioning changes glyph states: it runs as if inside a bracket.
@@ -364,14 +382,21 @@ void TFontContainer::DispatchChanges(const TGlyphListEx& aDeleted) {
       throw;
     }
     --fUpdateCount;
+    // Positioning may change outlines: what was seen of them is not known
+    // to hold any more.
+    if (tListsBuiltFor != this) plain.clear();
   }
 
-  for (TGlyphContainer* glyph : fItems) {
+  for (size_t index = 0; index < fItems.size(); ++index) {
+    TGlyphContainer* glyph = fItems[index];
     TGlyphLayers& layers = *glyph->Layers();
     bool member = false;
-    for (int32_t i = 0; i < layers.Count(); ++i)
-      member = layers[i]->Outline().HasMemberChanges() || member;
-    member = member || DecorationsOfChangedGlyphs(layers);
+    // A plain glyph's layers place no glyph and have no decoration.
+    if (plain.empty() || !plain[index]) {
+      for (int32_t i = 0; i < layers.Count(); ++i)
+        member = layers[i]->Outline().HasMemberChanges() || member;
+      member = member || DecorationsOfChangedGlyphs(layers);
+    }
     const TLayerStates layerStates = layers.CalcCombinedStates();
     const TGlyphContainerStates states = glyph->States();
     if (states.Contains(GS::gsNew)) {
@@ -868,7 +893,7 @@ namespace vc {
 
 void TFontContainer::UpdateGlyphMemberFlags() {
   ClearFlags(MemberFlags());
-  SetMemberFlags(fItems, *fUniVarSequences, [](TGlyphContainer&) {});
+  SetMemberFlags(fItems, nullptr, *fUniVarSequences, [](TGlyphContainer&) {});
 }
 
 bool TFontContainer::HasOpenContours() const {
