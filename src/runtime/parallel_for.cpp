@@ -153,6 +153,13 @@ private:
 
   void Serve() {
     tPoolThread = true;
+    // A helper woken for a call must not take the core from the running
+    // thread that woke it (which goes on with the loop itself): as a batch
+    // thread it waits for a free core or the next tick instead. Without the
+    // policy the wake of a whole pool can stall the caller for
+    // milliseconds on a busy machine. Same share of the CPU otherwise.
+    const sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
     uint32_t seen = 0;  // a thread started for a call looks for a place at once
     for (;;) {
       seen = WaitForCall(seen);
