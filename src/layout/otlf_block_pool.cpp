@@ -47,6 +47,7 @@ std::atomic<TBlockPool*> gSlotPools[64];
 constexpr size_t kRegionBytes = size_t{2} << 20;
 
 std::byte* RegionSlab(size_t aBytes) {
+  if (aBytes > kRegionBytes) return nullptr;  // a slab of one very large block
   static std::mutex lock;
   static std::byte* cursor = nullptr;
   static std::byte* end = nullptr;
