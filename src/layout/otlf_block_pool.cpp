@@ -7,11 +7,8 @@
 #include <thread>
 #include <type_traits>
 
-#include <sys/mman.h>
-
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
-#include <sanitizer/lsan_interface.h>
 #define VC_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define VC_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
 #else
@@ -37,47 +34,6 @@ size_t SlabBlocks(size_t aBlockSize) { return std::max<size_t>(1, kSlabBytes / a
 
 // The pools with per-thread lists, by slot.
 std::atomic<TBlockPool*> gSlotPools[64];
-
-// The slabs of the pools of BlockPoolFor, which are never freed, are cut
-// from regions of 2 MiB aligned to 2 MiB that the kernel is asked to back
-// with huge pages: the objects of those pools are made by the hundred
-// thousand and visited in no particular order, and one address translation
-// then covers a whole region instead of a 4 KiB page. nullptr when no region
-// can be had (the slab then comes from the general allocator).
-constexpr size_t kRegionBytes = size_t{2} << 20;
-
-std::byte* RegionSlab(size_t aBytes) {
-  if (aBytes > kRegionBytes) return nullptr;  // a slab of one very large block
-  static std::mutex lock;
-  static std::byte* cursor = nullptr;
-  static std::byte* end = nullptr;
-  const std::lock_guard<std::mutex> guard(lock);
-  if (size_t(end - cursor) < aBytes) {
-    // Twice the size mapped, so that an aligned region lies inside; the
-    // rest is handed back.
-    void* mapped = mmap(nullptr, 2 * kRegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    auto* base = static_cast<std::byte*>(mapped);
-    const uintptr_t address = reinterpret_cast<uintptr_t>(base);
-    auto* region = base + ((kRegionBytes - address % kRegionBytes) % kRegionBytes);
-    if (region > base) munmap(base, size_t(region - base));
-    if (std::byte* tail = region + kRegionBytes; tail < base + 2 * kRegionBytes)
-      munmap(tail, size_t(base + 2 * kRegionBytes - tail));
-#if defined(MADV_HUGEPAGE)
-    madvise(region, kRegionBytes, MADV_HUGEPAGE);
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-    // The leak checker looks for pointers in the heap's blocks, which the
-    // slabs used to be, but not in mapped memory.
-    __lsan_register_root_region(region, kRegionBytes);
-#endif
-    cursor = region;
-    end = region + kRegionBytes;
-  }
-  std::byte* slab = cursor;
-  cursor += (aBytes + kAlign - 1) / kAlign * kAlign;
-  return slab;
-}
 
 }  // namespace
 
@@ -141,12 +97,9 @@ TBlockPool::~TBlockPool() {
 std::byte* TBlockPool::Carve(size_t aMax, size_t& aCount) {
   if (fCursor == fSlabEnd) {
     const size_t bytes = SlabBlocks(fBlockSize) * fBlockSize;
-    std::byte* slab = fSlot >= 0 ? RegionSlab(bytes) : nullptr;
-    if (!slab) {
-      fSlabs.reserve(fSlabs.size() + 1);
-      slab = static_cast<std::byte*>(::operator new(bytes));
-      fSlabs.push_back(slab);
-    }
+    fSlabs.reserve(fSlabs.size() + 1);
+    auto* slab = static_cast<std::byte*>(::operator new(bytes));
+    fSlabs.push_back(slab);
     VC_POOL_POISON(slab, bytes);
     fCursor = slab;
     fSlabEnd = slab + bytes;

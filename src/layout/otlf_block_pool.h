@@ -9,9 +9,6 @@
 // goes back on a free list for the next object of that size. The slabs stay
 // for the life of the process (each pool of BlockPoolFor is made once and
 // never destroyed, so objects freed during static destruction remain valid).
-// The pools of BlockPoolFor share regions of memory backed by huge pages
-// where the system allows, so that visiting many such objects in any order
-// does not miss the address translations at every turn.
 //
 // Objects may be made and freed on any thread. The pools of BlockPoolFor
 // keep a small free list per thread: a thread takes blocks from and gives

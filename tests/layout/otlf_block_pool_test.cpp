@@ -44,41 +44,6 @@ TEST(BlockPool, ObjectsGetDistinctBlocksAndFreedBlocksAreReused) {
   EXPECT_EQ(again.get(), freed);
 }
 
-// The pools of BlockPoolFor cut their slabs from shared regions: blocks of
-// pools of different sizes, over several regions' worth of memory, never
-// overlap, are aligned for any object and keep what is written into them.
-TEST(BlockPool, PoolsOfDifferentSizesNeverShareMemory) {
-  struct TBlock {
-    std::byte* At;
-    size_t Size;
-    TBlockPool* Pool;
-  };
-  std::vector<TBlock> blocks;
-  size_t total = 0;
-  for (int round = 0; total < (size_t{6} << 20); ++round)
-    for (const size_t size : {size_t{48}, size_t{208}, size_t{1040}, size_t{4112}}) {
-      TBlockPool& pool = BlockPoolFor(size);
-      auto* at = static_cast<std::byte*>(pool.Allocate());
-      std::fill_n(at, pool.BlockSize(), std::byte(round));
-      blocks.push_back({at, pool.BlockSize(), &pool});
-      total += pool.BlockSize();
-    }
-  std::vector<TBlock> sorted = blocks;
-  std::sort(sorted.begin(), sorted.end(), [](const TBlock& a, const TBlock& b) { return a.At < b.At; });
-  for (size_t i = 0; i < sorted.size(); ++i) {
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(sorted[i].At) % alignof(std::max_align_t), 0u);
-    if (i + 1 < sorted.size()) {
-      ASSERT_LE(sorted[i].At + sorted[i].Size, sorted[i + 1].At);
-    }
-  }
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    const auto expected = std::byte(i / 4);
-    EXPECT_EQ(blocks[i].At[0], expected);
-    EXPECT_EQ(blocks[i].At[blocks[i].Size - 1], expected);
-  }
-  for (const TBlock& block : blocks) block.Pool->Release(block.At);
-}
-
 TEST(BlockPool, LargerDerivedObjectsUseTheGeneralAllocator) {
   // Under AddressSanitizer a derived object written into a base-sized block
   // would run into the poisoned free block next to it.
