@@ -106,7 +106,7 @@ TEST_F(VellumcraftProjectDamage, TruncatedAndFlippedFiles) {
   testing::TProjectWithFont rich(Path("rich.vlp"));
   testing::FillRichFont(*rich.Font);
   rich.Project->SaveToFile();
-  const std::string bytes = testing::FileBytes(Path("rich.vlp"));
+  const std::string bytes = testing::FileText(Path("rich.vlp"));
   ASSERT_TRUE(Load(bytes));
 
   StartRecording();

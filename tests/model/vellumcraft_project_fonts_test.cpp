@@ -56,7 +56,7 @@ std::string KeepInBuildFolder(const std::string& aName, const std::vector<uint8_
   std::filesystem::create_directories(dir);
   const std::string path = (dir / aName).string();
   const std::string bytes(aBytes.begin(), aBytes.end());
-  if (testing::FileBytes(path) != bytes) {
+  if (testing::FileText(path) != bytes) {
     const std::string tmp = path + "." + std::to_string(getpid()) + ".tmp";
     std::ofstream(tmp, std::ios::binary) << bytes;
     std::filesystem::rename(tmp, path);

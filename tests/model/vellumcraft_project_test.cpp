@@ -109,7 +109,7 @@ TEST_F(VellumcraftProject, FailingSaveKeepsThePreviousFile) {
   TProjectWithFont p(Path("keep.vlp"));
   testing::FillRichFont(*p.Font);
   p.Project->SaveToFile();
-  const std::string before = testing::FileBytes(Path("keep.vlp"));
+  const std::string before = testing::FileText(Path("keep.vlp"));
   ASSERT_FALSE(before.empty());
 
   int fontProgress = 0;
@@ -119,7 +119,7 @@ TEST_F(VellumcraftProject, FailingSaveKeepsThePreviousFile) {
   });
   p.Project->ExportSettings().WriteString("options.ttf", "path", "changed");
   EXPECT_THROW(p.Project->SaveToFile(), EWriteException);
-  EXPECT_EQ(testing::FileBytes(Path("keep.vlp")), before);
+  EXPECT_EQ(testing::FileText(Path("keep.vlp")), before);
   EXPECT_EQ(testing::FolderEntries(folder.Path()), std::vector<std::string>{"keep.vlp"});
   EXPECT_TRUE(p.Project->IsDirty());
   ASSERT_TRUE(p.Font->OnProgress());
@@ -181,7 +181,7 @@ TEST_F(VellumcraftProject, BackupIsACopy) {
   p.Project->SaveToFile();
   folder.Write("b.project.bck", std::string("an older backup"));
   p.Project->CreateBackup();
-  EXPECT_EQ(testing::FileBytes(Path("b.project.bck")), testing::FileBytes(Path("b.project.vlp")));
+  EXPECT_EQ(testing::FileText(Path("b.project.bck")), testing::FileText(Path("b.project.vlp")));
   EXPECT_EQ(testing::FolderEntries(folder.Path()), (std::vector<std::string>{"b.project.bck", "b.project.vlp"}));
 }
 

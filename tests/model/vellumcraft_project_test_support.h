@@ -48,7 +48,11 @@ inline const TBlockInfo* FindBlock(const std::vector<TBlockInfo>& aBlocks, const
   return nullptr;
 }
 
-inline std::string FileBytes(const std::string& aPath) {
+// The bytes of the file at aPath, empty when it cannot be read. (Named
+// apart from the importer tests' FileBytes, which returns a byte vector and
+// raises: two inline functions of one signature in one test program would
+// be one function to the linker.)
+inline std::string FileText(const std::string& aPath) {
   std::string bytes;
   platform::ReadFileBytes(aPath, bytes);
   return bytes;

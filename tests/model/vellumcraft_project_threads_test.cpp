@@ -131,7 +131,7 @@ TEST_F(VellumcraftProjectThreads, AbortDuringLoad) {
 
 TEST_F(VellumcraftProjectThreads, FailedLoadEndsInError) {
   const std::string file = SaveRich("rich.vlp");
-  std::string bytes = testing::FileBytes(file);
+  std::string bytes = testing::FileText(file);
   bytes.resize(bytes.size() / 2);
   folder.Write("half.vlp", bytes);
   TProjectWithFont p(Path("half.vlp"));
