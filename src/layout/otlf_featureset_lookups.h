@@ -162,6 +162,10 @@ public:
   virtual void SplitLargeSubTable() {}
   virtual void PrepareForFontSave() {}
   virtual void SortItems() {}
+  // The table reader's step after LoadFromFontStream: SortItems, which a
+  // subtable whose reading left its items as sorting would leave them may
+  // skip.
+  virtual void SortReadItems() { SortItems(); }
   // Recomputes the internal flags before a project save (the base: 0) and
   // may write extra data into aExtraData.
   virtual void ClearInternalFlags(TMemoryStream& aExtraData);

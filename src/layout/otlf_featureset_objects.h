@@ -238,6 +238,8 @@ public:
   iterator end() const { return fItems.end(); }
   const TItems& Items() const { return fItems; }
 
+  // Room for aCount items without growing again.
+  void Reserve(int32_t aCount) { fItems.reserve(static_cast<size_t>(std::max(aCount, 0))); }
   // Appends aItem; returns its index.
   int32_t Add(T* aItem) {
     fItems.push_back(aItem);

@@ -200,7 +200,7 @@ void TOpenTypeFeatureSetReader::ReadLookup(TOpenTypeFeatureFontStream& aStream) 
       try {
         SeekTo(aStream, start, offset);
         sub->LoadFromFontStream(aStream);
-        sub->SortItems();
+        sub->SortReadItems();
       } catch (const EOTLFTableReaderException& e) {
         lookup->SubTables().Remove(sub);
         LogInfo("Failed to load subtable! \"" + std::string(e.what()) + "\"");

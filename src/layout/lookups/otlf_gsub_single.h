@@ -38,6 +38,10 @@ public:
   // EReadException for data the stream does not hold; no rule is added
   // then.
   void LoadFromFontStream(TOpenTypeFeatureFontStream& aStream) override;
+  // SortItems, unless the last LoadFromFontStream (into an empty subtable,
+  // changed no further) made one rule per glyph in ascending input glyph
+  // order, which SortItems would keep as it is.
+  void SortReadItems() override;
   // Writes the flattened pairs as format 1 when every pair has the same
   // delta (mod 65536; so with at most one pair, and for an empty subtable,
   // which writes delta 0 and an empty coverage), else as format 2, the
@@ -93,6 +97,11 @@ public:
   static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {
     return std::make_unique<TGSUBSingleLookupSub>(aSet, aParent);
   }
+
+private:
+  // The rule count LoadFromFontStream left in ascending input order, one
+  // rule per glyph, numbered; -1: none.
+  int32_t fReadInOrder = -1;
 };
 
 class TGSUBSingleLookup : public TAbstractGSUBSimpleLookup {

@@ -112,6 +112,77 @@ TEST_F(GSUBReadersTest, SingleFormats) {
   }
 }
 
+// The reader's sorting step after a read leaves the rules as SortItems
+// does (order, numbers, repeats dropped): also where it skips the sort, for
+// a coverage in ascending order read into an empty subtable, with
+// thousands of rules (made on worker threads), and where it must sort, for
+// a coverage out of order or with repeats and for a second read into the
+// same subtable.
+TEST_F(GSUBReadersTest, SortingAfterAReadAsSortItems) {
+  fFont->BeginUpdate();
+  for (int i = 10; i < 6000; ++i) fFont->AddGlyph()->SetName("g" + std::to_string(i));
+  fFont->EndUpdate(false);
+  // Format 2 mapping each of aGlyphs to aGlyph + 1.
+  const auto format2 = [](const std::vector<uint32_t>& aGlyphs) {
+    const auto count = static_cast<uint32_t>(aGlyphs.size());
+    std::vector<uint32_t> words{2, 6 + 2 * count, count};
+    for (const uint32_t g : aGlyphs) words.push_back(g + 1);
+    words.push_back(1);
+    words.push_back(count);
+    words.insert(words.end(), aGlyphs.begin(), aGlyphs.end());
+    return Words(words);
+  };
+  std::vector<uint32_t> many;
+  for (uint32_t g = 2; g < 5900; ++g)
+    if (g % 7 != 0) many.push_back(g);
+  struct TCase {
+    const char* Name;
+    std::vector<std::vector<uint32_t>> Reads;
+  };
+  const std::vector<TCase> cases = {
+      {"ascending", {{1, 4, 8}}},
+      {"thousands ascending", {many}},
+      {"out of order", {{8, 1, 4}}},
+      {"repeats", {{1, 4, 4, 8}}},
+      {"two reads", {{4, 8}, {1, 2}}},
+  };
+  // The rules of the subtable after the reads and aSort, with their numbers.
+  const auto read = [&](const TCase& aCase, bool aAsReader) {
+    TAbstractFeatureSetLookup* lookup = fFont->FeatureSet().AddLookup(&TGSUBSingleLookup::New);
+    auto* sub = dynamic_cast<TGSUBSingleLookupSub*>(lookup->AddSubTable());
+    for (const std::vector<uint32_t>& glyphs : aCase.Reads) {
+      const std::vector<uint8_t> bytes = format2(glyphs);
+      TOpenTypeFeatureFontStream stream;
+      stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+      stream.SetPosition(0);
+      sub->LoadFromFontStream(stream);
+      if (aAsReader)
+        sub->SortReadItems();
+      else
+        sub->SortItems();
+    }
+    std::vector<std::string> rules;
+    for (const TGSUBSimpleItem* item : sub->Items())
+      rules.push_back(item->Input()[0]->Glyphs()[0]->Name() + ">" + item->Output()[0]->Glyphs()[0]->Name() + "#" +
+                      std::to_string(item->ItemIndex()));
+    return rules;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<std::string> sorted = read(c, false);
+    EXPECT_EQ(read(c, true), sorted);
+    if (std::string(c.Name) == "out of order") {
+      EXPECT_EQ(sorted, (Rules{"g1>g2#1", "g4>g5#2", "g8>g9#0"}));
+    }
+    if (std::string(c.Name) == "repeats") {
+      EXPECT_EQ(sorted, (Rules{"g1>g2#0", "g4>g5#1", "g4>g5#-1", "g8>g9#3"}));
+    }
+    if (std::string(c.Name) == "thousands ascending") {
+      EXPECT_EQ(sorted.size(), many.size());
+    }
+  }
+}
+
 TEST_F(GSUBReadersTest, MultipleAndAlternate) {
   // Coverage g1 g2; g1's array g3 g4, g2's array empty.
   const std::vector<uint32_t> body = {1, 10, 2, 18, 24, 1, 2, 1, 2, 2, 3, 4, 0};
