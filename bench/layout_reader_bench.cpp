@@ -1,10 +1,13 @@
 // Reading the GSUB and GPOS tables of whole fonts into the layout model, as
 // the importer does: the font is imported once (glyphs, GDEF classes); each
-// iteration clears its feature set, reads GDEF again (not timed), then
-// GSUB and GPOS (timed). fontTools decompiling the same two tables fully
+// iteration clears its feature set, reads GDEF again and waits until the
+// collector has freed what was cleared (not timed), then reads GSUB and
+// GPOS with the count of references after both (timed). fontTools
+// decompiling the same two tables fully
 // (bench/peers/fonttools_layout_decompile.py) is the peer. Opening a font
 // waits for this read, so it is judged by wall time; the process CPU time is
-// reported beside it. Each figure is the fastest of five runs:
+// reported beside it. Each figure is the fastest of five runs (of
+// VC_BENCH_ITERATIONS runs where set, for profiling):
 //   ours_s            our fastest read of both tables, wall (steady clock)
 //   ours_cpu_s        our fastest read of both tables, process CPU time
 //   fonttools_s       fontTools' fastest decompile of both tables, wall
@@ -19,10 +22,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "layout/binary/otlf_reader.h"
@@ -31,6 +37,7 @@
 #include "layout/otlf_featureset_objects.h"
 #include "model/fontcontainer.h"
 #include "runtime/streams_stream.h"
+#include "runtime/utils_garbagecollector.h"
 #include "tables/open_type_importer.h"
 #include "tables/otlf_reader_gdef.h"
 #include "bench_cpu_time.h"
@@ -81,6 +88,13 @@ TPeerSeconds FontToolsSeconds(const TBenchFont& aFont) {
   return peer;
 }
 
+// Five, or VC_BENCH_ITERATIONS when set to a positive count.
+int64_t BenchIterations() {
+  const char* text = std::getenv("VC_BENCH_ITERATIONS");
+  const int64_t count = text ? std::atoll(text) : 0;
+  return count > 0 ? count : 5;
+}
+
 void BM_ReadLayoutTables(benchmark::State& state) {
   const TBenchFont& font = kFonts[state.range(0)];
   vc::TFontContainer container;
@@ -104,10 +118,15 @@ void BM_ReadLayoutTables(benchmark::State& state) {
       stream.SetPosition(0);
       vc::TGDEFOpenTypeFeatureSetReader(set).LoadFromStream(stream);
     }
+    // What was cleared is freed on the collector's thread: the read starts
+    // once that is done, as when a font is opened with nothing else going on.
+    while (vc::TGarbageCollector::Instance()->IsBusy()) std::this_thread::sleep_for(std::chrono::microseconds(200));
     const double start = vc::bench::WallSeconds(), cpuStart = vc::bench::CpuSeconds();
     vc::TGSUBOpenTypeFeatureSetReader gsub(set);
     vc::TGPOSOpenTypeFeatureSetReader gpos(set);
     vc::TOpenTypeFeatureSetReader* readers[2] = {&gsub, &gpos};
+    // As in the importer, references are counted once, after both tables.
+    std::optional<vc::TFeatureSetUpdate> update(std::in_place, set);
     for (int t = 0; t < 2; ++t) {
       if (layout[t].empty()) continue;
       vc::TOpenTypeFeatureFontStream stream;
@@ -116,6 +135,7 @@ void BM_ReadLayoutTables(benchmark::State& state) {
       readers[t]->SetOnWarning([](const std::string&, bool& aContinue) { aContinue = true; });
       readers[t]->LoadFromStream(stream);
     }
+    update.reset();
     const double run = vc::bench::WallSeconds() - start, runCpu = vc::bench::CpuSeconds() - cpuStart;
     seconds = seconds > 0 ? std::min(seconds, run) : run;
     cpu = cpu > 0 ? std::min(cpu, runCpu) : runCpu;
@@ -135,6 +155,6 @@ void BM_ReadLayoutTables(benchmark::State& state) {
   if (fontTools.Wall > 0 && seconds > 0) state.counters["speedup"] = fontTools.Wall / seconds;
   if (fontTools.Cpu > 0 && cpu > 0) state.counters["speedup_cpu"] = fontTools.Cpu / cpu;
 }
-BENCHMARK(BM_ReadLayoutTables)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadLayoutTables)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations());
 
 }  // namespace

@@ -698,6 +698,9 @@ void TOpenTypeImporter::ImportOpenTypeFeatures() {
     // removes no master.
     const TDeltaScalarCacheScope scalars(font.ItemVariationStore());
     const TVariationRowScope rows(font);
+    // The references are counted once, after both tables (each reader
+    // counts them when done, unless an update is open).
+    const TFeatureSetUpdate update(featureSet);
     readLayout(gsub, gsubReader);
     readLayout(gpos, gposReader);
   }
