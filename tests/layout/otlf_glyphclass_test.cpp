@@ -66,6 +66,16 @@ protected:
   }
   TOpenTypeFeatureSet& Set() { return fFont.FeatureSet(); }
   TGlyphClassList& Classes() { return Set().GlyphClasses(); }
+  // The classes of aIds, found or made by one ForceByGlyphIds call, or by
+  // one ForceByGlyphId call per id.
+  std::vector<TGlyphClass*> ForceIds(const std::vector<int32_t>& aIds, bool aAtOnce) {
+    std::vector<TGlyphClass*> got(aIds.size());
+    if (aAtOnce)
+      Classes().ForceByGlyphIds(aIds.data(), aIds.size(), got.data());
+    else
+      for (size_t i = 0; i < aIds.size(); ++i) got[i] = Classes().ForceByGlyphId(aIds[i]);
+    return got;
+  }
 
   TFontContainer fFont;
 };
@@ -541,11 +551,7 @@ TEST_F(GlyphClassTest, IdsReachGlyphsAddedInFastMode) {
     fFont.EndUpdate(false);
     const int32_t last = fFont.Count() - 1;
     const std::vector<int32_t> ids{last, last + 1, last};
-    std::vector<TGlyphClass*> got(ids.size());
-    if (atOnce)
-      Classes().ForceByGlyphIds(ids.data(), ids.size(), got.data());
-    else
-      for (size_t i = 0; i < ids.size(); ++i) got[i] = Classes().ForceByGlyphId(ids[i]);
+    const std::vector<TGlyphClass*> got = ForceIds(ids, atOnce);
     Classes().EndFastGlyphId();
     EXPECT_EQ(got[0]->Glyphs()[0], fFont.Items(last)) << atOnce;
     EXPECT_EQ(got[0]->Name(), atOnce ? "_late2" : "_late1");
@@ -567,11 +573,7 @@ TEST_F(GlyphClassTest, ManyIdsAtOnceAsOneAtATime) {
     if (aTaken) Make({"c"}, Src::gcsUser, "_c");
     Classes().ForceByGlyphId(2);
     if (aFast) Classes().BeginFastGlyphId();
-    std::vector<TGlyphClass*> got(ids.size());
-    if (aAtOnce)
-      Classes().ForceByGlyphIds(ids.data(), ids.size(), got.data());
-    else
-      for (size_t i = 0; i < ids.size(); ++i) got[i] = Classes().ForceByGlyphId(ids[i]);
+    const std::vector<TGlyphClass*> got = ForceIds(ids, aAtOnce);
     if (aFast) Classes().EndFastGlyphId();
     std::vector<std::string> seen;
     for (const TGlyphClass* cls : got) seen.push_back(std::to_string(Classes().IndexOf(cls)) + ":" + cls->Name());
@@ -616,11 +618,7 @@ TEST_F(GlyphClassTest, ThousandsOfNewClassesAtOnceAsOneAtATime) {
   const auto run = [&](bool aAtOnce) {
     Classes().ForceByGlyphId(2);
     Classes().BeginFastGlyphId();
-    std::vector<TGlyphClass*> got(ids.size());
-    if (aAtOnce)
-      Classes().ForceByGlyphIds(ids.data(), ids.size(), got.data());
-    else
-      for (size_t i = 0; i < ids.size(); ++i) got[i] = Classes().ForceByGlyphId(ids[i]);
+    const std::vector<TGlyphClass*> got = ForceIds(ids, aAtOnce);
     Classes().EndFastGlyphId();
     std::vector<std::string> seen;
     for (const TGlyphClass* cls : got) seen.push_back(std::to_string(Classes().IndexOf(cls)));
