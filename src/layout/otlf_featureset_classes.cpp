@@ -7,7 +7,6 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "model/fontcontainer.h"
-#include "runtime/parallel_for.h"
 #include "runtime/utils_numbers.h"
 #include "runtime/utils_performancemanager.h"
 
@@ -33,13 +32,6 @@ void TrimmedBounds(const std::string& aText, size_t& aBegin, size_t& aEnd) {
 }
 
 const std::string kNoPrefix;
-
-// ForceByGlyphIds makes this many new single classes or more on worker
-// threads, in chunks of kSharedSinglesChunk on up to kSharedSinglesThreads
-// threads: below that, waking the threads costs about what they save.
-constexpr size_t kSharedSingles = 4096;
-constexpr size_t kSharedSinglesChunk = 512;
-constexpr size_t kSharedSinglesThreads = 8;
 
 // Asks for the part of aGlyph that naming and indexing a class read (its
 // name, with its index nearby), for a loop over many glyphs that would
@@ -217,29 +209,18 @@ bool TGlyphClassList::ForceByClass(TGlyphClass*& aClass) {
   return true;
 }
 
-std::unique_ptr<TGlyphClass> TGlyphClassList::NewFreeSingle(TGlyphContainer* aGlyph, uint8_t& aUnnamed) const {
+std::unique_ptr<TGlyphClass> TGlyphClassList::NewSingle(TGlyphContainer* aGlyph, bool aFreeNames) const {
   auto cls = std::make_unique<TGlyphClass>(fFeatureSet, TGlyphClassSource::gcsSingle);
   cls->Glyphs().Add(aGlyph);
+  // CreateUniqueClassName's answer without its general steps when "_" + the
+  // trimmed glyph name is free (see SinglesNameFreely) and not empty.
   const std::string& glyph = aGlyph->Name();
   size_t b, e;
   TrimmedBounds(glyph, b, e);
-  aUnnamed = b == e;
-  if (b != e) cls->SetNameFrom('_', glyph, b, e);
-  return cls;
-}
-
-std::unique_ptr<TGlyphClass> TGlyphClassList::NewSingle(TGlyphContainer* aGlyph, bool aFreeNames) const {
-  // CreateUniqueClassName's answer without its general steps when "_" + the
-  // trimmed glyph name is free (see SinglesNameFreely) and not empty.
-  uint8_t unnamed = 1;
-  std::unique_ptr<TGlyphClass> cls;
-  if (aFreeNames) {
-    cls = NewFreeSingle(aGlyph, unnamed);
-  } else {
-    cls = std::make_unique<TGlyphClass>(fFeatureSet, TGlyphClassSource::gcsSingle);
-    cls->Glyphs().Add(aGlyph);
-  }
-  if (unnamed) CreateUniqueClassName(cls.get(), kNoPrefix);
+  if (aFreeNames && b != e)
+    cls->SetNameFrom('_', glyph, b, e);
+  else
+    CreateUniqueClassName(cls.get(), kNoPrefix);
   return cls;
 }
 
@@ -329,33 +310,6 @@ void TGlyphClassList::ForceByGlyphIds(const int32_t* aIds, size_t aCount, TGlyph
   if (const size_t needed = fItems.size() + pending.size(); needed > fItems.capacity())
     fItems.reserve(std::max(needed, 2 * fItems.capacity()));
   constexpr size_t kAhead = 8;
-  if (freeNames && pending.size() >= kSharedSingles) {
-    // Many classes: which glyphs get one is settled here, in order; the
-    // classes are made on worker threads, each reading its glyph's name
-    // (one cache miss apiece, the cost of the whole step); they are listed
-    // here in order. A glyph named twice gets its class the first time.
-    std::vector<uint8_t> taken(glyphs.size(), 0);
-    std::vector<size_t> firsts;
-    firsts.reserve(pending.size());
-    for (size_t k = 0; k < pending.size(); ++k)
-      if (!std::exchange(taken[static_cast<size_t>(pending[k].Index)], 1)) firsts.push_back(k);
-    std::vector<std::unique_ptr<TGlyphClass>> made(firsts.size());
-    std::vector<uint8_t> unnamed(firsts.size(), 0);
-    PooledForEachIndex(firsts.size(), kSharedSinglesChunk, kSharedSinglesThreads, [&](size_t aIndex) {
-      if (aIndex + kAhead < firsts.size()) PrefetchGlyph(pending[firsts[aIndex + kAhead]].Glyph);
-      made[aIndex] = NewFreeSingle(pending[firsts[aIndex]].Glyph, unnamed[aIndex]);
-    });
-    for (size_t u = 0; u < firsts.size(); ++u) {
-      // A blank glyph name leaves the class to the general naming, which
-      // looks at the classes listed before it.
-      if (unnamed[u]) CreateUniqueClassName(made[u].get(), kNoPrefix);
-      TGlyphClass* cls = made[u].release();
-      fSingles[static_cast<size_t>(pending[firsts[u]].Index)] = cls;
-      AddSingle(cls);
-    }
-    for (const TPending& entry : pending) aClasses[entry.Position] = fSingles[static_cast<size_t>(entry.Index)];
-    return;
-  }
   for (size_t k = 0; k < std::min(pending.size(), kAhead); ++k) PrefetchGlyph(pending[k].Glyph);
   for (size_t k = 0; k < pending.size(); ++k) {
     if (k + kAhead < pending.size()) PrefetchGlyph(pending[k + kAhead].Glyph);

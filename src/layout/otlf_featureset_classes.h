@@ -183,10 +183,6 @@ private:
   // CreateUniqueClassName names it; aFreeNames is SinglesNameFreely(),
   // which making single classes does not change.
   std::unique_ptr<TGlyphClass> NewSingle(TGlyphContainer* aGlyph, bool aFreeNames) const;
-  // NewSingle(aGlyph, true) for a glyph with a name that is not blank; for
-  // one with a blank name an unnamed class, and aUnnamed := 1 (else 0).
-  // Reads nothing but aGlyph: safe on any thread.
-  std::unique_ptr<TGlyphClass> NewFreeSingle(TGlyphContainer* aGlyph, uint8_t& aUnnamed) const;
   // Whether "_" + a glyph's name is free for its single class with no
   // search: the fast mode, a font that is not read-only and no listed name
   // starting with '_'.

@@ -26,10 +26,14 @@ void PrepareWorkerHeaps();
 // cannot be used in this process (a forked child).
 bool RunOnWorkerPool(size_t aHelpers, void (*aRun)(void*), void* aContext);
 
-namespace detail {
-
-template <bool kStartThreads, class TWork>
-void ForEachIndexOnThreads(size_t aCount, size_t aChunk, size_t aMaxThreads, const TWork& aWork) {
+// Runs aWork(i) for every i in [0, aCount) on up to aMaxThreads threads (the
+// calling one among them, never more than one per core or per chunk),
+// handing out chunks of aChunk consecutive indices. Once a call has raised,
+// no further chunks start; the first exception is raised again after every
+// thread stopped. Where fewer threads can be started, those running do all
+// the work.
+template <class TWork>
+void ParallelForEachIndex(size_t aCount, size_t aChunk, size_t aMaxThreads, const TWork& aWork) {
   if (aCount == 0) return;
   const size_t chunk = std::max<size_t>(aChunk, 1);
   std::atomic<size_t> next{0};
@@ -59,41 +63,16 @@ void ForEachIndexOnThreads(size_t aCount, size_t aChunk, size_t aMaxThreads, con
     const auto pooled = [](void* aRun) { (*static_cast<decltype(run)*>(aRun))(); };
     if (!RunOnWorkerPool(workers - 1, pooled, const_cast<void*>(static_cast<const void*>(&run)))) {
       std::vector<std::thread> threads;
-      if constexpr (kStartThreads) {
-        try {
-          for (size_t t = 1; t < workers; ++t) threads.emplace_back(run);
-        } catch (const std::system_error&) {
-          // Fewer threads than asked for.
-        }
+      try {
+        for (size_t t = 1; t < workers; ++t) threads.emplace_back(run);
+      } catch (const std::system_error&) {
+        // Fewer threads than asked for.
       }
       run();
       for (std::thread& t : threads) t.join();
     }
   }
   if (error) std::rethrow_exception(error);
-}
-
-}  // namespace detail
-
-// Runs aWork(i) for every i in [0, aCount) on up to aMaxThreads threads (the
-// calling one among them, never more than one per core or per chunk),
-// handing out chunks of aChunk consecutive indices. Once a call has raised,
-// no further chunks start; the first exception is raised again after every
-// thread stopped. Where fewer threads can be started, those running do all
-// the work.
-template <class TWork>
-void ParallelForEachIndex(size_t aCount, size_t aChunk, size_t aMaxThreads, const TWork& aWork) {
-  detail::ForEachIndexOnThreads<true>(aCount, aChunk, aMaxThreads, aWork);
-}
-
-// ParallelForEachIndex on the pool's threads only: while the pool is busy
-// (this call comes from inside a pooled loop, or another thread has it) or
-// unusable, the calling thread does all the work instead of starting
-// threads. For loops of a millisecond or so, which a thread's start would
-// cost more than it saves.
-template <class TWork>
-void PooledForEachIndex(size_t aCount, size_t aChunk, size_t aMaxThreads, const TWork& aWork) {
-  detail::ForEachIndexOnThreads<false>(aCount, aChunk, aMaxThreads, aWork);
 }
 
 }  // namespace vc

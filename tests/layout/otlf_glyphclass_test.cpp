@@ -601,38 +601,6 @@ TEST_F(GlyphClassTest, ManyIdsAtOnceAsOneAtATime) {
   }
 }
 
-// A call that makes thousands of classes (made on worker threads) makes
-// and names them as one call per id does, in the same list order: blank
-// glyph names among them get the general names of their place, repeats
-// and ids the font lacks find the class made first.
-TEST_F(GlyphClassTest, ThousandsOfNewClassesAtOnceAsOneAtATime) {
-  fFont.BeginUpdate();
-  for (int i = 0; i < 6000; ++i) fFont.AddGlyph()->SetName(i % 1500 == 7 ? " " : "g" + std::to_string(i));
-  fFont.EndUpdate(false);
-  std::vector<int32_t> ids;
-  for (int32_t i = 0; i < fFont.Count(); ++i) {
-    ids.push_back(fFont.Count() - 1 - i);
-    if (i % 5 == 0) ids.push_back(i / 2);
-    if (i % 777 == 0) ids.push_back(fFont.Count() + i);
-  }
-  const auto run = [&](bool aAtOnce) {
-    Classes().ForceByGlyphId(2);
-    Classes().BeginFastGlyphId();
-    const std::vector<TGlyphClass*> got = ForceIds(ids, aAtOnce);
-    Classes().EndFastGlyphId();
-    std::vector<std::string> seen;
-    for (const TGlyphClass* cls : got) seen.push_back(std::to_string(Classes().IndexOf(cls)));
-    for (const TGlyphClass* cls : Classes()) seen.push_back(cls->Name() + "/" + cls->Glyphs()[0]->Name());
-    Set().Clear(true);
-    return seen;
-  };
-  const std::vector<std::string> expected = run(false);
-  ASSERT_EQ(expected.size(), ids.size() + size_t(fFont.Count()));
-  EXPECT_EQ(expected[ids.size() + 1], "_g5999/g5999");
-  EXPECT_EQ(expected[ids.size() + 2], "_.notdef/.notdef");
-  EXPECT_EQ(run(true), expected);
-}
-
 // The class index answers as the scan does: the first equal class in list
 // order, never a single class, also after classes were removed or moved
 // while it was on.

@@ -70,32 +70,6 @@ TEST(ParallelForEachIndex, NestedAndSimultaneousLoopsVisitEveryIndexOnce) {
   }
 }
 
-// A pooled loop inside a pooled loop finds the pool busy: its caller does
-// all of its work (no thread is started for it) and still raises the first
-// error; the outer loop visits every index once.
-TEST(PooledForEachIndex, RunsOnTheCallerWhileThePoolIsBusy) {
-  constexpr size_t kOuter = 32, kInner = 500;
-  std::vector<std::atomic<int>> visits(kOuter * kInner);
-  std::atomic<int> foreign{0}, raised{0};
-  PooledForEachIndex(kOuter, 1, 8, [&](size_t i) {
-    const std::thread::id caller = std::this_thread::get_id();
-    PooledForEachIndex(kInner, 8, 8, [&](size_t j) {
-      if (std::this_thread::get_id() != caller) foreign.fetch_add(1);
-      visits[i * kInner + j].fetch_add(1);
-    });
-    try {
-      PooledForEachIndex(kInner, 8, 8, [&](size_t j) {
-        if (j == 100) throw std::runtime_error("inner");
-      });
-    } catch (const std::runtime_error&) {
-      raised.fetch_add(1);
-    }
-  });
-  EXPECT_EQ(foreign.load(), 0);
-  EXPECT_EQ(raised.load(), int(kOuter));
-  for (size_t k = 0; k < visits.size(); ++k) ASSERT_EQ(visits[k].load(), 1) << k;
-}
-
 // Short loops one after the other, as loading runs them, with the number of
 // threads and chunks changing from call to call and now and then a pause
 // long enough for the pool's threads to fall asleep: every call sees its

@@ -15,7 +15,6 @@
 #include "model/fontcontainer.h"
 #include "model/glyph_name_data.h"
 #include "model/glyphcontainer.h"
-#include "runtime/parallel_for.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_format.h"
 
@@ -30,12 +29,6 @@ void LoadCoverage(TStream& aStream, int64_t aStart, uint16_t aOffset, TOpenTypeC
   aStream.SetPosition(aStart + aOffset);
   aCoverage.LoadFromStream(aStream);
 }
-
-// LoadFromFontStream makes this many rules or more on worker threads, in
-// chunks of kSharedRulesChunk on up to kSharedRulesThreads threads.
-constexpr size_t kSharedRules = 4096;
-constexpr size_t kSharedRulesChunk = 512;
-constexpr size_t kSharedRulesThreads = 8;
 
 }  // namespace
 
@@ -77,6 +70,8 @@ void TGSUBSingleLookupSub::LoadFromFontStream(TOpenTypeFeatureFontStream& aStrea
     auto item = std::make_unique<TGSUBSimpleItem>(FeatureSet());
     item->Input().Add(aInput);
     item->Output().Add(aOutput);
+    // Numbered as SortItems numbers the rules.
+    item->SetItemIndex(fItems.Count());
     fItems.Add(item.release());
   };
   if (format == 1 && pairs.size() >= 3) {
@@ -106,23 +101,9 @@ void TGSUBSingleLookupSub::LoadFromFontStream(TOpenTypeFeatureFontStream& aStrea
   // Left unset: ForceByGlyphIds fills every entry.
   const std::unique_ptr<TGlyphClass*[]> sides(new TGlyphClass*[ids.size()]);
   classes.ForceByGlyphIds(ids.data(), ids.size(), sides.get());
-  // The rules, numbered as SortItems numbers them; many are made on worker
-  // threads (each a fresh block of memory to fill), then listed in order.
   const int32_t first = fItems.Count();
-  std::vector<std::unique_ptr<TGSUBSimpleItem>> rules(pairs.size());
-  const auto makeRule = [&](size_t aIndex) {
-    auto item = std::make_unique<TGSUBSimpleItem>(FeatureSet());
-    item->Input().Add(sides[2 * aIndex + 1]);
-    item->Output().Add(sides[2 * aIndex]);
-    item->SetItemIndex(first + static_cast<int32_t>(aIndex));
-    rules[aIndex] = std::move(item);
-  };
-  if (rules.size() >= kSharedRules)
-    PooledForEachIndex(rules.size(), kSharedRulesChunk, kSharedRulesThreads, makeRule);
-  else
-    for (size_t i = 0; i < rules.size(); ++i) makeRule(i);
-  fItems.Reserve(first + static_cast<int32_t>(rules.size()));
-  for (auto& rule : rules) fItems.Add(rule.release());
+  fItems.Reserve(first + static_cast<int32_t>(pairs.size()));
+  for (size_t i = 0; i < pairs.size(); ++i) addRule(sides[2 * i + 1], sides[2 * i]);
   // Coverage glyphs come in ascending order in a sound font: sorting then
   // has nothing to move, mark or number.
   const bool ascending = std::adjacent_find(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {

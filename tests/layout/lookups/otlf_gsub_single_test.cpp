@@ -113,15 +113,11 @@ TEST_F(GSUBReadersTest, SingleFormats) {
 }
 
 // The reader's sorting step after a read leaves the rules as SortItems
-// does (order, numbers, repeats dropped): also where it skips the sort, for
-// a coverage in ascending order read into an empty subtable, with
-// thousands of rules (made on worker threads), and where it must sort, for
-// a coverage out of order or with repeats and for a second read into the
-// same subtable.
+// does (order, numbers, repeats marked): also where it skips the sort, for
+// a coverage in ascending order read into an empty subtable, and where it
+// must sort, for a coverage out of order or with repeats and for a second
+// read into the same subtable.
 TEST_F(GSUBReadersTest, SortingAfterAReadAsSortItems) {
-  fFont->BeginUpdate();
-  for (int i = 10; i < 6000; ++i) fFont->AddGlyph()->SetName("g" + std::to_string(i));
-  fFont->EndUpdate(false);
   // Format 2 mapping each of aGlyphs to aGlyph + 1.
   const auto format2 = [](const std::vector<uint32_t>& aGlyphs) {
     const auto count = static_cast<uint32_t>(aGlyphs.size());
@@ -132,21 +128,18 @@ TEST_F(GSUBReadersTest, SortingAfterAReadAsSortItems) {
     words.insert(words.end(), aGlyphs.begin(), aGlyphs.end());
     return Words(words);
   };
-  std::vector<uint32_t> many;
-  for (uint32_t g = 2; g < 5900; ++g)
-    if (g % 7 != 0) many.push_back(g);
   struct TCase {
     const char* Name;
     std::vector<std::vector<uint32_t>> Reads;
   };
   const std::vector<TCase> cases = {
       {"ascending", {{1, 4, 8}}},
-      {"thousands ascending", {many}},
       {"out of order", {{8, 1, 4}}},
       {"repeats", {{1, 4, 4, 8}}},
       {"two reads", {{4, 8}, {1, 2}}},
   };
-  // The rules of the subtable after the reads and aSort, with their numbers.
+  // The rules of the subtable, with their numbers, after the reads, each
+  // followed by the reader's step (aAsReader) or by SortItems.
   const auto read = [&](const TCase& aCase, bool aAsReader) {
     TAbstractFeatureSetLookup* lookup = fFont->FeatureSet().AddLookup(&TGSUBSingleLookup::New);
     auto* sub = dynamic_cast<TGSUBSingleLookupSub*>(lookup->AddSubTable());
@@ -176,9 +169,6 @@ TEST_F(GSUBReadersTest, SortingAfterAReadAsSortItems) {
     }
     if (std::string(c.Name) == "repeats") {
       EXPECT_EQ(sorted, (Rules{"g1>g2#0", "g4>g5#1", "g4>g5#-1", "g8>g9#3"}));
-    }
-    if (std::string(c.Name) == "thousands ascending") {
-      EXPECT_EQ(sorted.size(), many.size());
     }
   }
 }
