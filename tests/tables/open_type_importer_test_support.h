@@ -20,17 +20,9 @@
 #include "model/fontcontainer.h"
 #include "runtime/streams_stream.h"
 #include "tables/open_type_importer.h"
+#include "tables/table_font_files.h"
 
 namespace vc::testing {
-
-// A test name for a font file: its stem, every character that is not a
-// letter or digit turned into '_'.
-inline std::string FontFileTestName(const std::string& aPath) {
-  std::string name = std::filesystem::path(aPath).stem().string();
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
 
 inline std::string ImportDataDir() { return std::string(VC_TEST_DATA_DIR) + "/import/"; }
 

@@ -4,6 +4,7 @@
 // collection, and readers run over damaged copies of a table.
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,6 +16,15 @@
 #include "runtime/streams_stream.h"
 
 namespace vc::testing {
+
+// A test name for a font file: its stem, every character that is not a
+// letter or digit turned into '_'.
+inline std::string FontFileTestName(const std::string& aPath) {
+  std::string name = std::filesystem::path(aPath).stem().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
 
 // Every .ttf, .otf and .ttc below the folders, sorted.
 inline std::vector<std::string> FontFilesIn(const std::vector<std::string>& aFolders) {

@@ -38,6 +38,7 @@
 #include "runtime/utils_garbagecollector.h"
 #include "layout/lookups/otlf_context_dump.h"
 #include "support/oracle.h"
+#include "tables/table_font_files.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/item_variation_store.h"
@@ -482,57 +483,71 @@ protected:
 
 // ---- real fonts against fontTools -------------------------------------------------------
 
-TEST_F(ReaderTest, RealFontsMatchFontTools) {
-  TLookupClassOverride doubles(AllFrameRows());
-  for (const std::string path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoSerifEthiopic-Regular.ttf",
-                                 "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
-                                 "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoNastaliqUrdu-Regular.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoMusic-Regular.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoSansBengali-Regular.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoSansTelugu-Regular.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoLoopedLao-Regular.ttf",
-                                 "/usr/share/fonts/truetype/noto/NotoSansCoptic-Regular.ttf",
-                                 // Extension lookups, 281 chained context subtables sharing
-                                 // coverages, 65,535 glyphs.
-                                 "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"}) {
-    SCOPED_TRACE(path);
-    const std::vector<uint8_t> file = ReadFile(path);
-    if (file.empty()) continue;
-    std::vector<std::string> expected;
-    ASSERT_NO_FATAL_FAILURE(expected = PrepareFont(path, file));
-    TGSUBOpenTypeFeatureSetReader gsub(Set());
-    TGPOSOpenTypeFeatureSetReader gpos(Set());
-    ASSERT_TRUE(Read(gsub, TableBytes(file, "GSUB")));
-    ASSERT_TRUE(Read(gpos, TableBytes(file, "GPOS")));
-    const std::vector<std::string> dump = Dump(gsub, gpos);
-    if (!OtherMasters().empty()) {
-      // The value records read masters in: fontTools gives the values there.
-      std::string locations;
-      for (const TFontMaster* master : OtherMasters()) {
-        locations += locations.empty() ? "" : ";";
-        for (int a = 0; a < master->Tuple().Count(); ++a)
-          locations += (a ? "," : "") + std::to_string(master->Tuple()[a]);
-      }
-      const testing::TOracleResult varied =
-          testing::RunOracleCached("layout/oracle/layout_dump.py", {path, "--at", locations});
-      ASSERT_EQ(varied.Status, 0);
-      expected.clear();
-      for (const std::string& line : varied.Lines())
-        if (!line.starts_with("glyph ") && !line.starts_with("markset ") && !line.starts_with("attach ") &&
-            !line.starts_with("axis "))
-          expected.push_back(line);
-    }
-    // The first line that differs, for a readable failure on big dumps.
-    const auto differ = std::mismatch(dump.begin(), dump.end(), expected.begin(), expected.end());
-    if (differ.first != dump.end() || differ.second != expected.end())
-      ADD_FAILURE() << "line " << (differ.first - dump.begin()) << "\nread:     "
-                    << (differ.first != dump.end() ? differ.first->substr(0, 600) : "(end)")
-                    << "\nexpected: " << (differ.second != expected.end() ? differ.second->substr(0, 600) : "(end)");
-  }
+// The fonts of the Debian packages the reader is compared on: every font of
+// fonts-dejavu-core (with its neighbours in the folder), fonts-noto-core and
+// fonts-cantarell, Inter.var, and face 0 of each Noto CJK collection (the
+// CJK faces: Extension lookups, 281 chained context subtables sharing
+// coverages, 65,535 glyphs).
+std::vector<std::string> PackageFonts() {
+  std::vector<std::string> fonts =
+      testing::FontFilesIn({"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/noto",
+                            "/usr/share/fonts/opentype/cantarell", "/usr/share/fonts/opentype/noto"});
+  const std::string inter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
+  if (std::filesystem::exists(inter)) fonts.push_back(inter);
+  return fonts;
 }
+
+class ReaderFontsTest : public ReaderTest, public ::testing::WithParamInterface<std::string> {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ReaderFontsTest);
+
+TEST_P(ReaderFontsTest, MatchesFontTools) {
+  TLookupClassOverride doubles(AllFrameRows());
+  const std::string path = GetParam();
+  SCOPED_TRACE(path);
+  const std::vector<uint8_t> file = ReadFile(path);
+  if (file.empty()) GTEST_SKIP() << "unreadable: " << path;
+  std::vector<std::string> expected;
+  ASSERT_NO_FATAL_FAILURE(expected = PrepareFont(path, file));
+  TGSUBOpenTypeFeatureSetReader gsub(Set());
+  TGPOSOpenTypeFeatureSetReader gpos(Set());
+  // A table the font lacks is not read, as the importer does.
+  const std::vector<uint8_t> gsubTable = TableBytes(file, "GSUB"), gposTable = TableBytes(file, "GPOS");
+  if (!gsubTable.empty()) {
+    ASSERT_TRUE(Read(gsub, gsubTable));
+  }
+  if (!gposTable.empty()) {
+    ASSERT_TRUE(Read(gpos, gposTable));
+  }
+  const std::vector<std::string> dump = Dump(gsub, gpos);
+  if (!OtherMasters().empty()) {
+    // The value records read masters in: fontTools gives the values there.
+    std::string locations;
+    for (const TFontMaster* master : OtherMasters()) {
+      locations += locations.empty() ? "" : ";";
+      for (int a = 0; a < master->Tuple().Count(); ++a)
+        locations += (a ? "," : "") + std::to_string(master->Tuple()[a]);
+    }
+    const testing::TOracleResult varied =
+        testing::RunOracleCached("layout/oracle/layout_dump.py", {path, "--at", locations});
+    ASSERT_EQ(varied.Status, 0);
+    expected.clear();
+    for (const std::string& line : varied.Lines())
+      if (!line.starts_with("glyph ") && !line.starts_with("markset ") && !line.starts_with("attach ") &&
+          !line.starts_with("axis "))
+        expected.push_back(line);
+  }
+  // The first line that differs, for a readable failure on big dumps.
+  const auto differ = std::mismatch(dump.begin(), dump.end(), expected.begin(), expected.end());
+  if (differ.first != dump.end() || differ.second != expected.end())
+    ADD_FAILURE() << "line " << (differ.first - dump.begin()) << "\nread:     "
+                  << (differ.first != dump.end() ? differ.first->substr(0, 600) : "(end)")
+                  << "\nexpected: " << (differ.second != expected.end() ? differ.second->substr(0, 600) : "(end)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, ReaderFontsTest, ::testing::ValuesIn(PackageFonts()),
+                         [](const ::testing::TestParamInfo<std::string>& aInfo) {
+                           return testing::FontFileTestName(aInfo.param);
+                         });
 
 // Every lookup of these fonts keeps its kind, flags and number of
 // subtables (fontTools' count, extensions unwrapped).
