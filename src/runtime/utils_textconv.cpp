@@ -102,6 +102,8 @@ std::string Utf16ToUtf8(std::u16string_view aText) {
   return out;
 }
 
+char32_t Utf8NextCodePoint(std::string_view aText, size_t& aPos) { return DecodeUtf8(aText, aPos); }
+
 size_t Utf16Length(std::string_view aText) {
   size_t n = 0, i = 0;
   while (i < aText.size()) n += DecodeUtf8(aText, i) >= 0x10000 ? 2 : 1;

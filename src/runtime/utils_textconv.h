@@ -14,6 +14,11 @@ std::string Utf16ToUtf8(std::u16string_view aText);
 // The UTF-8 form of one code point; a surrogate or a value above U+10FFFF
 // gives U+FFFD.
 std::string Utf8OfCodePoint(char32_t aCodePoint);
+// Decodes the code point that starts at aText[aPos] and moves aPos past
+// it; aPos must lie inside the text. An invalid or cut sequence gives
+// U+FFFD and moves past the bytes it consumed (at least one), so a loop over
+// any bytes ends and never reads past the end.
+char32_t Utf8NextCodePoint(std::string_view aText, size_t& aPos);
 // Number of UTF-16 code units of the UTF-8 text.
 size_t Utf16Length(std::string_view aText);
 // -1, 0 or 1: the order of two UTF-8 texts as their UTF-16 forms compare by
