@@ -100,7 +100,9 @@ TEST(IconDataModule, EveryImageOfEveryListIsThereOrBlank) {
   // drawn fallback.
   for (int i = 0; i < Tdm::kIconCount; ++i) {
     const std::string name = IconThemeName(i);
-    if (!name.empty()) EXPECT_TRUE(QIcon::hasThemeIcon(QString::fromStdString(name))) << i << " " << name;
+    if (!name.empty()) {
+      EXPECT_TRUE(QIcon::hasThemeIcon(QString::fromStdString(name))) << i << " " << name;
+    }
   }
   EXPECT_EQ(IconThemeName(icons::kOpen), "document-open");
   EXPECT_EQ(IconThemeName(199), "");
