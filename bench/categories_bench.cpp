@@ -8,14 +8,17 @@
 #include <memory>
 
 #include "../tests/model/model_test_support.h"
+#include "bench_font_tables.h"
 #include "../tests/views/category_tree.h"
 #include "geometry/contour.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "outline/outline_base.h"
 #include "outline/outline_elements.h"
+#include "runtime/streams_stream.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tables/open_type_importer.h"
+#include "views/resultset.h"
 
 namespace {
 
@@ -27,7 +30,10 @@ vc::TFontContainer& Font() {
     auto f = std::make_unique<vc::TFontContainer>();
     vc::TOpenTypeImporter importer(f.get());
     importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
-    importer.ImportFromFile(cFont);
+    vc::TMemoryStream stream;
+    stream.LoadFromFile(cFont);
+    stream.SetPosition(vc::bench::FaceOffset(stream.Bytes(), 0));
+    importer.ImportFromStream(stream, vc::TImportContext::Normal);
     return f;
   }();
   return *font;
@@ -70,7 +76,7 @@ void BM_OutlinePassAfterOneGlyphChanged(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     font.BeginUpdate();
-    auto c = std::make_unique<vc::TContour>(vc::TBezierCurve::bcCubicOTF);
+    auto c = std::make_unique<vc::TContour>(vc::TBezierCurve::bcCubicCFF);
     c->AddNewPointDouble(0, 0, true);
     c->AddNewPointDouble(0, 100, true);
     c->AddNewPointDouble(100, 100, true);
