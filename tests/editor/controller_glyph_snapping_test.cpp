@@ -330,7 +330,9 @@ TEST_F(SnappingTest, ResizeDiagonalLineMustBeatBoth) {
     const bool won =
         TestResizeSnapLine(fContext, diagonal, search, TWorkingPoint::wpRightTop, none, pointer, false, end, dh, dv);
     EXPECT_EQ(won, c.DiagonalWins) << c.Pointer.X << "," << c.Pointer.Y;
-    if (won) EXPECT_NEAR(end.X, end.Y, 1e-9);
+    if (won) {
+      EXPECT_NEAR(end.X, end.Y, 1e-9);
+    }
   }
   // Outside the search rectangle nothing snaps; the centre handle never.
   TCoordinatePoint end{403, 401};
