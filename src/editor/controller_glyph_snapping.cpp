@@ -230,6 +230,47 @@ bool FindGuidelineAt(const TSnapContext& aContext, int32_t aX, int32_t aY, TGuid
   return aHit.Found();
 }
 
+TGuideline* GuidelineOfHit(const TSnapContext& aContext, const TGuidelineHit& aHit) {
+  if (!aContext.Project) return nullptr;
+  TGuideLineSettings& settings = aContext.Project->GuideLines();
+  if (aHit.Horizontal >= 0 && aHit.Horizontal < settings.GuidelinesHorizontal().Count())
+    return &settings.GuidelinesHorizontal().Get(aHit.Horizontal);
+  if (aHit.Vertical >= 0 && aHit.Vertical < settings.GuidelinesVertical().Count())
+    return &settings.GuidelinesVertical().Get(aHit.Vertical);
+  if (aHit.Diagonal >= 0 && aHit.Diagonal < settings.GuidelinesDiagonal().Count())
+    return &settings.GuidelinesDiagonal().Get(aHit.Diagonal);
+  return nullptr;
+}
+
+TGuideline* GuidelineDragStart(const TSnapContext& aContext, const TGuidelineHit& aHit, bool aShift,
+                               TCoordinatePoint& aStart) {
+  TGuideline* guideline = GuidelineOfHit(aContext, aHit);
+  if (!guideline) return nullptr;
+  const IGlyphEditView& view = *aContext.View;
+  if (aShift)
+    aStart = guideline->NearestPointOnGuideline(CanvasToUnits(view, static_cast<float>(view.GetCanvasWidth() / 2),
+                                                              static_cast<float>(view.GetCanvasHeight() / 2)));
+  else if (aHit.Horizontal < 0 && aHit.Vertical < 0)
+    aStart = aHit.DiagonalCrossPoint;
+  return guideline;
+}
+
+bool HoverPointAt(const TSnapContext& aContext, int32_t aX, int32_t aY, int64_t& aNodeId) {
+  aNodeId = 0;
+  TGlyphLayerNew* layer = aContext.ActiveLayer;
+  if (!layer || layer->SelectionMode() != TElementSelectionMode::smPoint) return false;
+  TDoubleRect r = MarginRectUnits(aContext, aX, aY);
+  r.NormalizeRect();
+  int32_t element = -1, point = -1;
+  TTrueTypePoint* node = nullptr;
+  if (!layer->Outline().Elements().BestPointInRectangle(r, &layer->GetSelection().PointSelection(),
+                                                        {true, true, false}, element, point, node) ||
+      !node)
+    return false;
+  aNodeId = node->NodeId();
+  return true;
+}
+
 // ---- grid lines
 
 int32_t GridStep(const TSnapContext& aContext) {

@@ -93,6 +93,20 @@ TWorkingPoint SelectionHandleAt(const TSnapContext& aContext, int32_t aX, int32_
 // locked. aHit is reset first; true when one was found.
 bool FindGuidelineAt(const TSnapContext& aContext, int32_t aX, int32_t aY, TGuidelineHit& aHit);
 
+// The guideline of a hit in the project's lists, or null.
+TGuideline* GuidelineOfHit(const TSnapContext& aContext, const TGuidelineHit& aHit);
+// Where a drag of the hit guideline starts: with Shift (turning it) the
+// point of its line nearest the canvas centre; a diagonal one without
+// Shift from the point found under the pointer; otherwise aStart stays.
+// Returns the guideline (null when the hit names none).
+TGuideline* GuidelineDragStart(const TSnapContext& aContext, const TGuidelineHit& aHit, bool aShift,
+                               TCoordinatePoint& aStart);
+// The point to highlight under the pointer in point mode: the best point
+// in the margin square, selected and on-curve points preferred, off-curve
+// points included. False (aNodeId 0) outside point mode, without a layer
+// or when none lies there.
+bool HoverPointAt(const TSnapContext& aContext, int32_t aX, int32_t aY, int64_t& aNodeId);
+
 // ---- grid lines
 
 // The grid step in units at the current zoom: MinGridUnits doubled until

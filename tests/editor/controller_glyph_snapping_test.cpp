@@ -277,6 +277,48 @@ TEST_F(SnappingTest, FindGuidelineAtSkipsLockedAndHiddenGuidelines) {
   EXPECT_FALSE(FindGuidelineAt(fContext, onHorizontal.X, onHorizontal.Y, hit));
 }
 
+TEST_F(SnappingTest, GuidelineDragStartsOnTheFoundLine) {
+  TGuidelineHit hit;
+  const TPoint onDiagonal = fView.Pixel(302, 300);
+  ASSERT_TRUE(FindGuidelineAt(fContext, onDiagonal.X, onDiagonal.Y, hit));
+  TCoordinatePoint start{302, 300};
+  EXPECT_EQ(GuidelineDragStart(fContext, hit, false, start), &fProject.GuideLines().GuidelinesDiagonal().Get(0));
+  EXPECT_NEAR(start.X, 301, 1e-6);  // the crossing point under the pointer
+  // With Shift: the point nearest the canvas centre (500, 400).
+  EXPECT_NE(GuidelineDragStart(fContext, hit, true, start), nullptr);
+  EXPECT_NEAR(start.X, 450, 1e-6);
+  EXPECT_NEAR(start.Y, 450, 1e-6);
+  // A horizontal one without Shift keeps the press.
+  const TPoint onHorizontal = fView.Pixel(250, 502);
+  ASSERT_TRUE(FindGuidelineAt(fContext, onHorizontal.X, onHorizontal.Y, hit));
+  start = {250, 502};
+  EXPECT_EQ(GuidelineDragStart(fContext, hit, false, start), &fProject.GuideLines().GuidelinesHorizontal().Get(0));
+  EXPECT_DOUBLE_EQ(start.Y, 502);
+  EXPECT_EQ(GuidelineDragStart(fContext, TGuidelineHit{}, false, start), nullptr);
+}
+
+TEST_F(SnappingTest, HoverPointPrefersSelectedPoints) {
+  TGlyphContainer* g = AddGlyph("hover");
+  TGlyphLayerMaster& layer = LayerOf(g);
+  layer.Outline().Elements().AddPath(PolygonContour({{100, 100}, {102, 100}}));
+  fContext.ActiveLayer = &layer;
+  int64_t id = -1;
+  const TPoint p = fView.Pixel(101.7, 100);
+  EXPECT_FALSE(HoverPointAt(fContext, p.X, p.Y, id));  // element mode
+  EXPECT_EQ(id, 0);
+  layer.SetSelectionMode(TElementSelectionMode::smPoint);
+  TTrueTypePoint *first = nullptr, *second = nullptr;
+  ASSERT_TRUE(layer.Outline().Elements().GetNode(0, 0, first));
+  ASSERT_TRUE(layer.Outline().Elements().GetNode(0, 1, second));
+  ASSERT_TRUE(HoverPointAt(fContext, p.X, p.Y, id));
+  EXPECT_EQ(id, second->NodeId());  // the nearer one
+  layer.GetSelection().AddPointSelection(0, 0);
+  ASSERT_TRUE(HoverPointAt(fContext, p.X, p.Y, id));
+  EXPECT_EQ(id, first->NodeId());  // the selected one
+  const TPoint far = fView.Pixel(200, 200);
+  EXPECT_FALSE(HoverPointAt(fContext, far.X, far.Y, id));
+}
+
 TEST_F(SnappingTest, ResizeHandleSnapsToTheNearerGuidelineOfEachKind) {
   // Added after the fixture's 500 and 700, nearer to the pointer.
   fProject.GuideLines().GuidelinesHorizontal().Add(497);
