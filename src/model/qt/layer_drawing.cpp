@@ -33,10 +33,12 @@ TGlyphDrawMode ResolvedMode(const TBaseGlyphLayer& aLayer, TGlyphDrawMode aMode)
 
 uint32_t WithAlpha(uint32_t aColor, uint32_t aAlpha) { return (aColor & 0x00FFFFFFu) | (aAlpha << 24); }
 
-void DrawBackgroundLayer(TGlyphLayerNew& aLayer, TOutlineCanvas& aCanvas, TOutlineDrawOptions aOptions,
+// Draws the existing background faintly; true when it drew (the canvas
+// then holds the view's background and guides already).
+bool DrawBackgroundLayer(TGlyphLayerNew& aLayer, TOutlineCanvas& aCanvas, TOutlineDrawOptions aOptions,
                          const TOutlinePositionScaleTransformData& aData) {
   TGlyphLayerNew* background = aLayer.BackgroundIfExists();
-  if (!background || background->Outline().IsEmpty()) return;
+  if (!background || background->Outline().IsEmpty()) return false;
   aOptions.LineColor = WithAlpha(aOptions.LineColor, 60);
   aOptions.FillColor = WithAlpha(aOptions.FillColor, 60);
   aOptions.SuppressDecorations = true;
@@ -44,6 +46,7 @@ void DrawBackgroundLayer(TGlyphLayerNew& aLayer, TOutlineCanvas& aCanvas, TOutli
   aOptions.ShowNodes = aOptions.ShowBackgroundNodes;
   if (aOptions.ShowBackgroundNodes) aOptions.NodeColor = 0x78808080u;
   DrawOnBitmap(background->Outline(), aCanvas, aOptions, aData);
+  return true;
 }
 
 // The monochrome outline, with the decorations applied unless suppressed.
@@ -105,8 +108,13 @@ void DrawOnBitmap(TBaseGlyphLayer& aLayer, TOutlineCanvas& aCanvas, TOutlineDraw
   const TGlyphDrawMode mode = ResolvedMode(aLayer, requested);
   TSceneBracket scene(aCanvas);
   if (!scene.Ok()) return;
+  // The layer draws over its background: what the background's drawing
+  // cleared and guided is not cleared again.
   if (auto* concrete = dynamic_cast<TGlyphLayerNew*>(&aLayer); concrete && aOptions.ShowBackground)
-    DrawBackgroundLayer(*concrete, aCanvas, aOptions, aData);
+    if (DrawBackgroundLayer(*concrete, aCanvas, aOptions, aData)) {
+      aOptions.FillBackground = false;
+      aOptions.ShowMetrics = false;
+    }
   switch (mode) {
     case TGlyphDrawMode::gdmMonochrome:
       DrawMonochrome(aLayer, aCanvas, aOptions, aData);
@@ -114,6 +122,7 @@ void DrawOnBitmap(TBaseGlyphLayer& aLayer, TOutlineCanvas& aCanvas, TOutlineDraw
     case TGlyphDrawMode::gdmColorCOLR:
     case TGlyphDrawMode::gdmColorDev: {
       if (requested == TGlyphDrawMode::gdmColorDev) aOptions.DrawLine = true;
+      if (!aData.Layer) aData.Layer = aLayer.GetBaseLayer();  // the colour layers at this layer's location
       TGlyphContainer* glyph = GlyphOf(aLayer);
       TFontContainer* font = glyph ? glyph->FontContainer() : nullptr;
       if (font && font->Palettes().ValidIndex(aOptions.PaletteIndex))

@@ -71,6 +71,12 @@ int TBitmapPool::LockedCount() const {
   return static_cast<int>(std::count_if(fList.begin(), fList.end(), [](const auto& o) { return o->Locked(); }));
 }
 
+bool TBitmapPool::HoldsSize(int aWidth, int aHeight) const {
+  std::lock_guard<std::mutex> guard(fLock);
+  return std::any_of(fList.begin(), fList.end(),
+                     [&](const auto& o) { return o->Available() && o->HasSize(aWidth, aHeight); });
+}
+
 TBitmapPool& BitmapPool() {
   static TBitmapPool pool;
   return pool;

@@ -52,6 +52,8 @@ public:
   // ---- for tests and diagnostics
   int Count() const;
   int LockedCount() const;
+  // An available image of exactly that size is pooled.
+  bool HoldsSize(int aWidth, int aHeight) const;
   static constexpr int kMaxPoolSize = 16;
 
 private:
