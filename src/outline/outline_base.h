@@ -117,9 +117,10 @@ public:
   const TDoubleRect& BoundingBoxInk();
   const TDoubleRect& BoundingBoxOn();
   const TDoubleRect& BoundingBoxRevSlanted();
-  // The flattened boxes: the plain ones when nothing needs flattening.
-  // Raises FontException for an outline with masks, stroked paths or path
-  // decorations, whose flattened form is not available yet.
+  // The flattened boxes: the plain ones when nothing needs flattening,
+  // else those of the layer's flattened copy (TGlyphLayerNew::
+  // BuildFlattenedTemp; the plain ones outside a font). Raises what the
+  // flattening raises (a missing merge, decomposer or stroke expander).
   const TDoubleRect& BoundingBoxFlattened();
   const TDoubleRect& BoundingBoxInkFlattened();
   const TDoubleRect& BoundingBoxOnFlattened();
@@ -376,8 +377,9 @@ private:
   void CopyInstructions(const TOutlineBase& aSource);
   void RefreshBoxes();
   void RefreshFlattenedBoxes();
-  // Raises FontException when the flattened form is not available.
-  void CheckFlattenable() const;
+  // Path decorations, masks or stroked paths: the flattened boxes are
+  // measured on the layer's flattened copy.
+  bool NeedsFlattenedBoxes() const;
   // The outline of a placed glyph at this base layer (its main outline when
   // its stack has no layer there).
   TOutlineBase* PlacedOutline(IComponentGlyph* aGlyph) const;
