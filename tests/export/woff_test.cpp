@@ -28,6 +28,8 @@ const std::string kNotoArabic = "/usr/share/fonts/truetype/noto/NotoSansArabic-R
 const std::string kCantarell = "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf";
 const std::string kInter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
 
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) { return Get32(b, at); }
+
 std::vector<uint8_t> WriteWoff(const std::string& aFont, int aVersion) {
   TWOFFExporter writer;
   writer.LoadTTFFromFile(aFont);
@@ -148,9 +150,26 @@ TEST_P(WebFonts, WOFF2) {
   const TOracleResult check = RunOracle("export/oracle/woff_check.py", {"woff2", font, path, folder.Path()});
   ASSERT_EQ(check.Status, 0);
   EXPECT_EQ(check.Output, "ok\n");
-  // Our reader: every table but glyf and loca as in the source.
+  // Our reader: every table but glyf and loca as in the source, every glyph
+  // of glyf as well, each record on a 4-byte boundary, checksums 0.
+  const std::vector<uint8_t> sfnt = DecodeWoff(woff);
+  const std::string decodedPath = folder.Write("decoded.ttf", sfnt);
+  const uint16_t numTables = uint16_t(sfnt[4] << 8 | sfnt[5]);
+  for (size_t i = 0; i < numTables; ++i) EXPECT_EQ(U32(sfnt, 12 + 16 * i + 4), 0u);
   auto source = ReadFontTables(font);
-  auto decoded = ReadFontTables(folder.Write("decoded.ttf", DecodeWoff(woff)));
+  auto decoded = ReadFontTables(decodedPath);
+  if (source.count("glyf")) {
+    const TOracleResult glyphs = RunOracle("export/oracle/woff_check.py", {"glyphs", font, decodedPath});
+    ASSERT_EQ(glyphs.Status, 0);
+    EXPECT_EQ(glyphs.Output, "ok\n");
+    const std::string& loca = decoded["loca"];
+    const size_t entry = uint8_t(source["head"][51]) == 0 ? 2 : 4;
+    for (size_t at = 0; at + entry <= loca.size(); at += entry) {
+      uint32_t offset = 0;
+      for (size_t k = 0; k < entry; ++k) offset = offset << 8 | uint8_t(loca[at + k]);
+      EXPECT_EQ(offset * (entry == 2 ? 2 : 1) % 4, 0u) << at;
+    }
+  }
   for (const char* rebuilt : {"glyf", "loca"}) {
     source.erase(rebuilt);
     decoded.erase(rebuilt);
@@ -166,6 +185,8 @@ struct TReadCase {
   std::string File;  // made by woff_check.py make: ref.woff2 (woff2_compress), ft.woff, ft.woff2, ft-plain.woff2
   int Step;
 };
+
+void PrintTo(const TReadCase& aCase, std::ostream* aOut) { *aOut << aCase.Font << " " << aCase.File; }
 
 class WebFontReading : public ::testing::TestWithParam<TReadCase> {};
 
@@ -276,8 +297,6 @@ struct TSubsetParts {
     return entries;
   }
 };
-
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) { return Get32(b, at); }
 
 TEST(WOFFReader, RefusalsWithTheirMessages) {
   TSubsetParts parts;
@@ -437,6 +456,21 @@ TEST(WOFFWriter, SmallCases) {
   // Both read back with every table.
   EXPECT_EQ(LoadError(b1), "");
   EXPECT_EQ(LoadError(b2), "");
+
+  // A WOFF 1 file of collection flavor reads (only WOFF 2 refuses it); a
+  // WOFF 2 entry of another table with transform bits reads no
+  // transformLength and is taken as stored.
+  std::vector<uint8_t> flavored = b1;
+  Put32(flavored, 4, 0x74746366);
+  EXPECT_EQ(LoadError(flavored), "");
+  EXPECT_EQ(LoadError(AssembleWOFF2(0x00010000, {{"cmap", 2, {1, 2, 3}}, {"zzzz", 1, {4}}})), "");
+
+  // An abort stops the next header or directory write.
+  writer.Abort();
+  TMemoryStream aborted;
+  EXPECT_THROW(writer.SaveWOFFToStreamWoff(aborted), EWOFFExportAborted);
+  EXPECT_THROW(writer.SaveWOFFToStreamWoff2(aborted), EWOFFExportAborted);
+  EXPECT_EQ(aborted.Size(), 0);
 
   TWOFFExporter noHead;
   TTrueTypeTableInfo* only = noHead.FontLight().Tables().Add();

@@ -14,6 +14,9 @@ ots-sanitize, and makes the web fonts the WOFF reader is tested on.
         SOURCE's tables (head but bytes 8-11, glyf glyph by glyph, loca
         rebuilt); fontTools reads OURS whole; ots-sanitize passes; OURS is
         at most 0.5 % larger than woff2_compress's file.
+    woff_check.py glyphs SOURCE DECODED
+        Every glyph of DECODED's glyf equals SOURCE's: points, on-curve
+        flags, contour ends, instructions, components and boxes.
     woff_check.py make SOURCE WORKDIR
         Writes WORKDIR/ft.woff, ft.woff2 and ft-plain.woff2 (no transform)
         with fontTools and WORKDIR/ref.woff2 with woff2_compress.
@@ -154,6 +157,11 @@ def main():
         shutil.copyfile(source, base)
         subprocess.run(["woff2_compress", base], check=True, capture_output=True)
         print("ok")
+        return
+    if mode == "glyphs":
+        src, decoded = TTFont(sys.argv[2]), TTFont(sys.argv[3])
+        bad = [n for n in src.getGlyphOrder() if glyph_key(src["glyf"], n) != glyph_key(decoded["glyf"], n)]
+        print("\n".join("glyph %s differs" % n for n in bad[:10]) if bad else "ok")
         return
     if mode == "subset":
         from fontTools import subset
