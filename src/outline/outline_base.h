@@ -342,6 +342,15 @@ public:
   // record.
   static bool DecodeSimpleGlyfRecord(const uint8_t* aBytes, size_t aSize, int32_t aGlyphId,
                                      TSimpleGlyfValues& aValues);
+  // Encodes a simple record into aRecord (cleared first): the box, aContours
+  // end points, the instructions, then aPoints points (integer coordinates;
+  // bit 0 of aOnCurve on-curve), with the overlap flag on the first point
+  // when aOverlap. Answers false, aRecord then unspecified, when a step
+  // between two points does not fit 16 bits.
+  static bool EncodeSimpleGlyfRecord(std::vector<uint8_t>& aRecord, const int16_t aBox[4], const uint16_t* aEndPts,
+                                     size_t aContours, const int32_t* aXs, const int32_t* aYs,
+                                     const uint8_t* aOnCurve, size_t aPoints, const uint8_t* aInstructions,
+                                     size_t aInstructionCount, bool aOverlap);
   // Takes over values decoded from the record at aStartPos of StreamData
   // and leaves the stream after the record.
   void TakeSimpleGlyfRecord(TStream& StreamData, int64_t aStartPos, const TSimpleGlyfValues& aValues);
