@@ -13,6 +13,16 @@
 
 namespace vc {
 
+// The glyf component flags the WOFF 2 glyf transform reads and writes.
+namespace woff_component_flags {
+constexpr uint16_t kArgsAreWords = 0x0001;
+constexpr uint16_t kHaveScale = 0x0008;
+constexpr uint16_t kMoreComponents = 0x0020;
+constexpr uint16_t kHaveXYScale = 0x0040;
+constexpr uint16_t kHaveTwoByTwo = 0x0080;
+constexpr uint16_t kHaveInstructions = 0x0100;
+}  // namespace woff_component_flags
+
 struct TWOFF1Header {
   uint32_t Flavor = 0;
   uint32_t Length = 0;

@@ -13,14 +13,10 @@ namespace vc {
 
 namespace {
 
+using namespace woff_component_flags;
+
 constexpr const char* kNoHead = "Input font does not contain a (valid) HEAD table";
 
-constexpr uint16_t kArgsAreWords = 0x0001;
-constexpr uint16_t kHaveScale = 0x0008;
-constexpr uint16_t kMoreComponents = 0x0020;
-constexpr uint16_t kHaveXYScale = 0x0040;
-constexpr uint16_t kHaveTwoByTwo = 0x0080;
-constexpr uint16_t kHaveInstructions = 0x0100;
 
 uint16_t U16At(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 uint32_t U32At(const uint8_t* p) {

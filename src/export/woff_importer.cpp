@@ -13,13 +13,9 @@ namespace vc {
 
 namespace {
 
+using namespace woff_component_flags;
+
 constexpr const char* kSizeMismatch = "Compressed size does not match decompressed size";
-constexpr uint16_t kArgsAreWords = 0x0001;
-constexpr uint16_t kHaveScale = 0x0008;
-constexpr uint16_t kMoreComponents = 0x0020;
-constexpr uint16_t kHaveXYScale = 0x0040;
-constexpr uint16_t kHaveTwoByTwo = 0x0080;
-constexpr uint16_t kHaveInstructions = 0x0100;
 constexpr uint32_t kCollectionFlavor = 0x74746366;  // 'ttcf'
 constexpr uint32_t kCollectionFlavorSwapped = 0x66637474;
 
