@@ -139,15 +139,10 @@ std::string NumberText(double aValue) {
 // UTF-8 text to ISO-8859-1 bytes; a character beyond U+00FF becomes a
 // character reference.
 std::string ToLatin1(const std::string& aText) {
-  const std::u16string units = Utf8ToUtf16(aText);
   std::string out;
-  out.reserve(units.size());
-  for (size_t i = 0; i < units.size(); ++i) {
-    char32_t c = units[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-      ++i;
-    }
+  out.reserve(aText.size());
+  for (size_t pos = 0; pos < aText.size();) {
+    const char32_t c = Utf8NextCodePoint(aText, pos);
     if (c < 0x100)
       out += static_cast<char>(c);
     else
