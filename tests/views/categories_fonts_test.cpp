@@ -138,13 +138,10 @@ TEST_P(CategoriesOnFonts, Suffixes) {
 }
 
 TEST_P(CategoriesOnFonts, Anchors) {
-  // Known difference: with the importer of today, Amiri's anchor classes hold
-  // 13 glyphs more (5,170 against 5,157; bases 5,126 against 5,113) than the
-  // oracle finds in its GPOS. Skipped, not passed, until the cause is found.
-  if (GetParam() == "Amiri") GTEST_SKIP() << "Amiri: 13 anchor glyphs more than the oracle finds";
   // The importer merges anchor classes that share anchors, so classes are
   // compared through the glyphs of any class on each side; the cursive
-  // class exactly.
+  // class exactly. GDEF's ligature carets count as the base side of the
+  // class "caret" (Amiri's f-ligatures).
   std::set<TGlyphContainer*> glyphs, bases, marks;
   auto collect = [&](TAbstractCategory* aCategory, std::set<TGlyphContainer*>& aInto) {
     TResultSet set(true);

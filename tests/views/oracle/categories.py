@@ -4,8 +4,9 @@ Unicode files the program loads (/usr/share/unicode): unmapped and
 multi-mapped glyphs, characters per general-category group, mapped glyphs
 per script, per block the available and undefined characters with the
 block's size, the glyph-name suffixes in natural order, glyphs per anchor
-class and side (GPOS mark and cursive subtables) with the glyphs of any mark
-class on either side, and glyphs per master of a
+class and side (GPOS mark and cursive subtables, and the ligature carets of
+GDEF, which the program keeps as the base side of an anchor class "caret")
+with the glyphs of any mark class on either side, and glyphs per master of a
 variable font (one master per distinct start, peak and end of the gvar
 regions, plus the default).
 
@@ -224,6 +225,15 @@ def anchors(font):
                         entry.add(g)
                     if r.ExitAnchor is not None:
                         exit_.add(g)
+    # Ligature carets are anchors of the class "caret" on the base side, one
+    # per caret; a ligature glyph without carets has none.
+    gdef = font["GDEF"].table if "GDEF" in font else None
+    if gdef is not None and getattr(gdef, "LigCaretList", None):
+        carets = {g for g, lig in zip(gdef.LigCaretList.Coverage.glyphs, gdef.LigCaretList.LigGlyph)
+                  if lig.CaretCount > 0}
+        if carets:
+            classes.append([len(carets), len(carets), 0])
+            all_bases.update(carets)
     classes.sort()
     union = {"glyphs": len(all_marks | all_bases), "base": len(all_bases), "mark": len(all_marks)}
     return classes, {"glyphs": len(entry | exit_), "exit": len(exit_), "entry": len(entry)}, union
