@@ -35,6 +35,8 @@ private:
 VC_DECLARE_EXCEPTION(EConvertError, Exception)
 VC_DECLARE_EXCEPTION(EReadException, Exception)
 VC_DECLARE_EXCEPTION(EWriteException, Exception)
+// A call whose arguments cannot be used (a required value missing).
+VC_DECLARE_EXCEPTION(EArgumentException, Exception)
 
 // Root class of the model, algorithm and service classes.
 //
