@@ -478,4 +478,65 @@ void SwapBuffer32(void* aAddress, size_t aByteCount) {
   }
 }
 
+std::vector<std::string> SplitDelimitedText(const std::string& aText, char aDelimiter) {
+  std::vector<std::string> parts;
+  const size_t n = aText.find('\0') == std::string::npos ? aText.size() : aText.find('\0');
+  auto isBlank = [&](size_t i) { return i < n && static_cast<unsigned char>(aText[i]) <= ' '; };
+  size_t p = 0;
+  while (isBlank(p)) ++p;
+  while (p < n) {
+    std::string part;
+    if (aText[p] == '"') {
+      ++p;
+      while (p < n) {
+        if (aText[p] == '"') {
+          if (p + 1 < n && aText[p + 1] == '"') {
+            part += '"';
+            p += 2;
+            continue;
+          }
+          ++p;
+          break;
+        }
+        part += aText[p++];
+      }
+    } else {
+      const size_t start = p;
+      while (p < n && static_cast<unsigned char>(aText[p]) > ' ' && aText[p] != aDelimiter) ++p;
+      part.assign(aText, start, p - start);
+    }
+    parts.push_back(std::move(part));
+    while (isBlank(p)) ++p;
+    if (p < n && aText[p] == aDelimiter) {
+      if (p + 1 >= n) parts.emplace_back();
+      do ++p;
+      while (isBlank(p));
+    }
+  }
+  return parts;
+}
+
+std::string JoinDelimitedText(const std::vector<std::string>& aParts, char aDelimiter) {
+  if (aParts.size() == 1 && aParts[0].empty()) return "\"\"";
+  std::string out;
+  for (size_t k = 0; k < aParts.size(); ++k) {
+    const std::string& part = aParts[k];
+    if (k > 0) out += aDelimiter;
+    const bool quote = std::any_of(part.begin(), part.end(), [&](char c) {
+      return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == aDelimiter;
+    });
+    if (!quote) {
+      out += part;
+      continue;
+    }
+    out += '"';
+    for (char c : part) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+  return out;
+}
+
 }  // namespace vc

@@ -101,6 +101,20 @@ std::u32string LowerCaseCodePoints(const std::string& aText);
 // runs of ordinary blanks stay.
 std::string NormalizeSpaces(const std::string& aText);
 
+// Splits a delimited text as the run-time string list reads one (quote
+// character '"', blanks separate too): leading blanks and control characters
+// are skipped; a part starting with '"' runs to the closing quote, a doubled
+// quote inside standing for one (an unclosed quote runs to the end); any
+// other part runs to the next blank, control character or delimiter; blanks
+// around a delimiter are skipped, two delimiters in a row give an empty part
+// between them and a final delimiter an empty last part. A NUL ends the text.
+// An empty text gives no parts.
+std::vector<std::string> SplitDelimitedText(const std::string& aText, char aDelimiter);
+// The parts joined by the delimiter; a part holding a blank, a control
+// character, '"' or the delimiter is quoted (inner quotes doubled). A single
+// empty part is written as "" so that it reads back.
+std::string JoinDelimitedText(const std::vector<std::string>& aParts, char aDelimiter);
+
 // Byte order ----------------------------------------------------------------
 
 constexpr uint16_t SwapBytes16(uint16_t aValue) { return static_cast<uint16_t>((aValue << 8) | (aValue >> 8)); }

@@ -19,6 +19,12 @@ uint32_t Fnv1a32(const void* aData, size_t aSize, uint32_t aHash) {
   return aHash;
 }
 
+uint64_t Fnv1a64(const void* aData, size_t aSize, uint64_t aHash) {
+  const auto* p = static_cast<const unsigned char*>(aData);
+  for (size_t i = 0; i < aSize; ++i) aHash = (aHash ^ p[i]) * 1099511628211ull;
+  return aHash;
+}
+
 uint32_t TNameEqComp::GetHashCode(std::string_view aValue) const {
   // Decodes UTF-8 on the fly; a malformed sequence counts as U+FFFD.
   uint32_t h = 2166136261u;

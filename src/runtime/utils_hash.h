@@ -24,5 +24,10 @@ public:
 
 // 32-bit FNV-1a over raw bytes (offset basis 2166136261, prime 16777619).
 uint32_t Fnv1a32(const void* aData, size_t aSize, uint32_t aHash = 2166136261u);
+// 64-bit FNV-1a over raw bytes (offset basis 14695981039346656037, prime
+// 1099511628211).
+uint64_t Fnv1a64(const void* aData, size_t aSize, uint64_t aHash = 14695981039346656037ull);
+// The same over the bytes of a text.
+inline uint64_t Fnv1a64(std::string_view aText) { return Fnv1a64(aText.data(), aText.size()); }
 
 }  // namespace vc

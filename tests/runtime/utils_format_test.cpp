@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "runtime/utils_exceptions.h"
 #include "runtime/utils_format.h"
+#include "runtime/utils_hash.h"
 
 namespace vc {
 namespace {
@@ -188,6 +190,71 @@ TEST(FormatHelpers, ByteOrder) {
     }
     EXPECT_EQ(0, std::memcmp(six, "\x01\x02\x03\x04\x05\x06", 6)) << "unchanged";
   }
+}
+
+TEST(FormatHelpers, SplitDelimitedText) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* text;
+    char delimiter;
+    V parts;
+  } cases[] = {
+      {"", '.', {}},
+      {"   ", '.', {}},
+      {"sc", '.', {"sc"}},
+      {"sc.ss01", '.', {"sc", "ss01"}},
+      {"a..b", '.', {"a", "", "b"}},       // two delimiters: an empty part between
+      {"a.", '.', {"a", ""}},              // a final delimiter: an empty last part
+      {"a. ", '.', {"a"}},                 // ... but not when blanks follow it
+      {".a", '.', {"", "a"}},
+      {"a b", '.', {"a", "b"}},            // blanks separate as well
+      {"  a  .  b  ", '.', {"a", "b"}},    // blanks around a delimiter are skipped
+      {"a\tb", '.', {"a", "b"}},           // so do control characters
+      {"\"a b\".c", '.', {"a b", "c"}},    // quotes keep blanks
+      {"\"a.b\"", '.', {"a.b"}},           // ... and delimiters
+      {"\"say \"\"hi\"\"\"", '|', {"say \"hi\""}},
+      {"\"open", '|', {"open"}},           // an unclosed quote runs to the end
+      {"\"ab\"cd|e", '|', {"ab", "cd", "e"}},
+      {"a|b;c", '|', {"a", "b;c"}},
+      {"a;;b;", ';', {"a", "", "b", ""}},
+      {"caf\xc3\xa9.x", '.', {"caf\xc3\xa9", "x"}},  // UTF-8 bytes are ordinary characters
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitDelimitedText(c.text, c.delimiter), c.parts) << c.text;
+  EXPECT_EQ(SplitDelimitedText(std::string("a\0.b", 4), '.'), V{"a"});  // a NUL ends the text
+}
+
+TEST(FormatHelpers, JoinDelimitedTextRoundTrips) {
+  using V = std::vector<std::string>;
+  struct Case {
+    V parts;
+    char delimiter;
+    const char* text;
+  } cases[] = {
+      {{}, '|', ""},
+      {{""}, '|', "\"\""},
+      {{"a", "b"}, '|', "a|b"},
+      {{"a", "", "b"}, '|', "a||b"},
+      {{"a", ""}, '|', "a|"},
+      {{"", "a"}, '|', "|a"},
+      {{"a b"}, '|', "\"a b\""},
+      {{"a|b", "c"}, '|', "\"a|b\"|c"},
+      {{"a;b"}, '|', "a;b"},  // only this delimiter quotes
+      {{"x\ty"}, ';', "\"x\ty\""},
+      {{"say \"hi\""}, ';', "\"say \"\"hi\"\"\""},
+      {{"/home/u/My Fonts/a.ttf", "/tmp/b.otf"}, ';', "\"/home/u/My Fonts/a.ttf\";/tmp/b.otf"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(JoinDelimitedText(c.parts, c.delimiter), c.text);
+    EXPECT_EQ(SplitDelimitedText(JoinDelimitedText(c.parts, c.delimiter), c.delimiter), c.parts) << c.text;
+  }
+}
+
+TEST(FormatHelpers, Fnv1a64) {
+  // Published FNV-1a 64 test values.
+  EXPECT_EQ(Fnv1a64(""), 0xcbf29ce484222325ull);
+  EXPECT_EQ(Fnv1a64("a"), 0xaf63dc4c8601ec8cull);
+  EXPECT_EQ(Fnv1a64("foobar"), 0x85944171f73967e8ull);
+  EXPECT_NE(Fnv1a64("a.sc"), Fnv1a64("a.SC"));
 }
 
 }  // namespace
