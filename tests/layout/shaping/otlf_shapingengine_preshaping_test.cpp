@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,7 @@ protected:
   void SetUp() override {
     BoxGlyphFont::SetUp();
     Glyph(".notdef", -1, 500, 50, 0, 450, 700);
-    for (int32_t c : {0x0E01, 0x0E33, 0x0E4D, 0x0E32, 0x0E81, 0x0EB3, 0x0ECD, 0x0EB2, 0x0EB4, '(', ')', 0x05D0, 'e',
+    for (int32_t c : std::initializer_list<int32_t>{0x0E01, 0x0E33, 0x0E4D, 0x0E32, 0x0E81, 0x0EB3, 0x0ECD, 0x0EB2, 0x0EB4, '(', ')', 0x05D0, 'e',
                       0xE9, 0x0301, 'a', 0x0327})
       Glyph(SafeFormat("uni%.4X", {c}), c, 500, 50, 0, 450, 700);
   }
