@@ -529,7 +529,7 @@ void TAbstractFeatureSetLookup::ApplyToRunFull(TScriptSegment& aSegment, int32_t
     if (!aSegment.TakeDeletedCurrent()) aSegment.NextRunIndex();
   }
   aSegment.SetRunMode(false);
-  if (GetLookupKind() == 7 && (Flags() & lfRightToLeft)) aSegment.AlignCursive();
+  if (GetLookupKind() == lkGPOSCursive && (Flags() & lfRightToLeft)) aSegment.AlignCursive();
 }
 
 }  // namespace vc
