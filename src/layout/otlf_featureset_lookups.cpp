@@ -6,6 +6,7 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_glyphclass.h"
+#include "layout/shaping/otlf_shapingengine.h"
 #include "runtime/utils_garbagecollector.h"
 #include "runtime/utils_numbers.h"
 #include "model/glyph_name_data.h"
@@ -502,6 +503,33 @@ void TAbstractFeatureSetLookup::DoAssign(const TAbstractFeatureSetObject& aSourc
 void TAbstractFeatureSetLookup::DoAssignByRef(const TAbstractFeatureSetObject& aSource) {
   TAbstractFeatureSetObject::DoAssignByRef(aSource);
   fFlags = static_cast<const TAbstractFeatureSetLookup&>(aSource).fFlags;
+}
+
+// ---- shaping ----
+
+bool TAbstractFeatureSetLookup::ApplyToRun1255(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
+  TOTLFDebugData* trace = aSegment.DebugData();
+  const int32_t alternate = trace && trace->GetLastFeatureTag() == ShapingTag("rand") ? -1 : aAlternateIndex;
+  for (TAbstractFeatureSetLookupSub* sub : SubTables()) {
+    if (trace) trace->StoreLookupSub(sub);
+    if (sub->ApplyToRun(aSegment, aIndex, alternate)) return true;
+  }
+  return false;
+}
+
+void TAbstractFeatureSetLookup::ApplyToRunFull(TScriptSegment& aSegment, int32_t aAlternateIndex) {
+  if (aSegment.OutOfTime()) throw Exception("Shaping engine out of time");
+  const uint32_t tag = aSegment.DebugData() ? aSegment.DebugData()->GetLastFeatureTag() : 0;
+  aSegment.SetRunMode(IsReverseRun());
+  aSegment.ResetRunIndex();
+  while (aSegment.Running()) {
+    if (aSegment.DoProcess(tag, aSegment.RunIndex())) ApplyToRun1255(aSegment, aSegment.RunIndex(), aAlternateIndex);
+    // An empty multiple substitution deleted the glyph at the index: the one
+    // now standing there is offered next.
+    if (!aSegment.TakeDeletedCurrent()) aSegment.NextRunIndex();
+  }
+  aSegment.SetRunMode(false);
+  if (GetLookupKind() == lkGPOSCursive && (Flags() & lfRightToLeft)) aSegment.AlignCursive();
 }
 
 }  // namespace vc

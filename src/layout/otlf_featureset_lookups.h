@@ -32,6 +32,7 @@ class TGlyphNameData;
 class TGlyphNameRequests;
 class TFeatureSetLookupList;
 class TGlyphClass;
+class TScriptSegment;
 class TAnchorClass;
 class TFontMaster;
 
@@ -169,6 +170,14 @@ public:
   // Recomputes the internal flags before a project save (the base: 0) and
   // may write extra data into aExtraData.
   virtual void ClearInternalFlags(TMemoryStream& aExtraData);
+
+  // Applies the subtable to the segment's glyph at aIndex: true when it
+  // applied (and recorded itself in the segment). aAlternateIndex chooses
+  // among alternates (-1: at random). The base never applies.
+  virtual bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
+    (void)aSegment, (void)aIndex, (void)aAlternateIndex;
+    return false;
+  }
 
 protected:
   // The name alone while GetItemCount is negative; else "name (n)", or
@@ -319,6 +328,16 @@ public:
     return false;
   }
   virtual void DeleteMarkedGlyphs() { fSubTables->DeleteMarkedGlyphs(); }
+
+  // ---- shaping
+  // Tries the subtables in order at aIndex, each recorded in the segment's
+  // trace first; true at the first that applies. The alternate index is
+  // -1 while the feature being applied is 'rand'.
+  bool ApplyToRun1255(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex);
+  // Applies the lookup over the whole segment, moving its run index; raises
+  // Exception "Shaping engine out of time" before it starts when the
+  // segment's time is up.
+  void ApplyToRunFull(TScriptSegment& aSegment, int32_t aAlternateIndex);
   // PrepareForFontSave of every subtable, last to first.
   virtual void PrepareForFontSave() { fSubTables->PrepareForFontSave(); }
   virtual void BreakClass(TGlyphClass* aClass) { fSubTables->BreakClass(aClass); }

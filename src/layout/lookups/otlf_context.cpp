@@ -8,8 +8,10 @@
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/lookups/otlf_gsub_reverse.h"
+#include "layout/shaping/otlf_shapingengine.h"
 #include "model/glyphcontainer.h"
 #include "runtime/lists_inlinevector.h"
+#include "runtime/utils_format.h"
 #include "runtime/utils_numbers.h"
 
 namespace vc {
@@ -764,4 +766,164 @@ void TAbstractContextBaseLookup::SaveToUndoStream(TStream& aStream) const {
 
 void TAbstractContextBaseLookup::LoadFromUndoStream(TStream& aStream) { ReadContextUndoRecords(*this, aStream); }
 
+// ---- applying to a script segment -------------------------------------------------------
+
+namespace {
+
+// Restores a segment value when the scope ends, also on an exception.
+class TSegmentDepthScope {
+public:
+  explicit TSegmentDepthScope(TScriptSegment& aSegment) : fSegment(aSegment) { fSegment.SetDepth(fSegment.Depth() + 1); }
+  ~TSegmentDepthScope() { fSegment.SetDepth(fSegment.Depth() - 1); }
+  TSegmentDepthScope(const TSegmentDepthScope&) = delete;
+  TSegmentDepthScope& operator=(const TSegmentDepthScope&) = delete;
+
+private:
+  TScriptSegment& fSegment;
+};
+
+class TOperateRangeScope {
+public:
+  TOperateRangeScope(TScriptSegment& aSegment, int32_t aLength)
+      : fSegment(aSegment), fSaved(aSegment.OperateRangeLength()) {
+    fSegment.SetOperateRangeLength(aLength);
+  }
+  ~TOperateRangeScope() { fSegment.SetOperateRangeLength(fSaved); }
+  TOperateRangeScope(const TOperateRangeScope&) = delete;
+  TOperateRangeScope& operator=(const TOperateRangeScope&) = delete;
+
+private:
+  TScriptSegment& fSegment;
+  int32_t fSaved;
+};
+
+class TContextRuleNodeScope {
+public:
+  TContextRuleNodeScope(TOTLFDebugData* aTrace, const TAbstractFeatureSetObject* aRule, bool aReverse)
+      : fTrace(aTrace) {
+    if (!fTrace) return;
+    if (aReverse) fTrace->StoreBeginContextRuleRev(aRule);
+    else fTrace->StoreBeginContextRule(aRule);
+  }
+  ~TContextRuleNodeScope() {
+    if (fTrace) fTrace->StoreEndContextRule();
+  }
+  TContextRuleNodeScope(const TContextRuleNodeScope&) = delete;
+  TContextRuleNodeScope& operator=(const TContextRuleNodeScope&) = delete;
+
+private:
+  TOTLFDebugData* fTrace;
+};
+
+constexpr int32_t kContextDepthLimit = 100;
+
+}  // namespace
+
+bool TContextSubstTable::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aOperateRange,
+                                    int32_t aAlternateIndex) const {
+  (void)aIndex;
+  if (aSegment.AtBreakPoint()) return false;
+  // Nested lookups of an untrusted font may take long: the time limit holds
+  // for each of them, not only for the outer lookup pass.
+  if (aSegment.OutOfTime()) throw Exception("Shaping engine out of time");
+  TOperateRangeScope range(aSegment, aOperateRange - fSequence);
+  const int32_t position = aSegment.SequenceIndex(fSequence);
+  TOTLFDebugData* trace = aSegment.DebugData();
+  if (position < 0 || !fTable) {
+    if (trace) {
+      trace->StoreLookupDone();
+      trace->StoreError(SafeFormat("%s - Sequence index out of bounds %d",
+                                   {fTable ? fTable->DisplayName() : std::string(), fSequence}));
+    }
+    return false;
+  }
+  if (trace) trace->StoreLookup(fTable, fSequence);
+  return fTable->ApplyToRun1255(aSegment, position, aAlternateIndex);
+}
+
+bool TContextRule::ApplyRecords(TScriptSegment& aSegment, int32_t aIndex, int32_t aOperateRange,
+                                int32_t aAlternateIndex, bool aUntilApplied, const std::string& aMatchText,
+                                bool aDepthWarning) {
+  TSegmentDepthScope depth(aSegment);
+  TOTLFDebugData* trace = aSegment.DebugData();
+  if (aSegment.Depth() >= kContextDepthLimit) {
+    if (trace && aDepthWarning) trace->StoreWarning("Context depth overrun. Be aware of infinite recursion.");
+    return false;
+  }
+  if (trace) trace->StoreRuleMatch(SafeFormat("Match index %d :%s", {aIndex, aMatchText}));
+  bool applied = false;
+  for (TContextSubstTable* record : fSubstTables) {
+    if (record->ApplyToRun(aSegment, aIndex, aOperateRange, aAlternateIndex)) {
+      applied = true;
+      if (aUntilApplied) break;
+    }
+  }
+  return applied;
+}
+
+bool TContextRule::ApplyToRun(const TAbstractContextBaseLookupSub& aSub, TScriptSegment& aSegment, int32_t aIndex,
+                              int32_t aAlternateIndex) {
+  const TAbstractFeatureSetLookup* lookup = aSub.Parent();
+  const uint16_t flags = lookup ? lookup->Flags() : 0;
+  const TGlyphClass* filter = lookup ? lookup->FilterClass() : nullptr;
+  const int32_t backCount = fBackTrack.Count();
+  const int32_t inputCount = fInput.Count();
+  const int32_t aheadCount = fLookAhead.Count();
+  if (aSegment.AtBreakPoint()) return false;
+  if (backCount == 0 && aheadCount == 0 && fSubstTables.Count() == 0) return false;
+  if (inputCount == 0 || aIndex < backCount || aIndex + inputCount + aheadCount > aSegment.Count()) return false;
+  if (aSegment.OperateRangeActive() && aSegment.OperateRangeLength() < inputCount) return false;
+  if (aSegment.IgnoreGlyph(aIndex, flags, filter)) return false;
+
+  if (!fInput.ClassContainsGlyph(0, &aSub.InputExcl(), aSegment.Items(aIndex)->Glyph())) return false;
+  int32_t p = aIndex;
+  for (int32_t k = 0; k < backCount; ++k) {
+    p = aSegment.GetPrevCompGlyph(p, flags, filter);
+    if (p < 0 || !fBackTrack.ClassContainsGlyph(k, &aSub.BackTrackExcl(), aSegment.Items(p)->Glyph())) return false;
+  }
+  aSegment.ResetSequence();
+  aSegment.InSequence(aIndex);
+  p = aIndex;
+  for (int32_t k = 1; k < inputCount; ++k) {
+    p = aSegment.GetNextCompGlyph(p, flags, filter);
+    if (p < 0 || !fInput.ClassContainsGlyph(k, &aSub.InputExcl(), aSegment.Items(p)->Glyph())) return false;
+    aSegment.InSequence(p);
+  }
+  for (int32_t k = 0; k < aheadCount; ++k) {
+    p = aSegment.GetNextCompGlyph(p, flags, filter);
+    if (p < 0 || !fLookAhead.ClassContainsGlyph(k, &aSub.LookAheadExcl(), aSegment.Items(p)->Glyph())) return false;
+  }
+
+  std::string text;
+  if (aSegment.DebugData()) {
+    if (backCount > 0) {
+      text += " BackTrack:";
+      p = aIndex;
+      for (int32_t k = 0; k < backCount && (p = aSegment.GetPrevCompGlyph(p, flags, filter)) >= 0; ++k)
+        text += " " + aSegment.Items(p)->GlyphName();
+    }
+    text += " Input: " + aSegment.Items(aIndex)->GlyphName();
+    p = aIndex;
+    for (int32_t k = 1; k < inputCount && (p = aSegment.GetNextCompGlyph(p, flags, filter)) >= 0; ++k)
+      text += " " + aSegment.Items(p)->GlyphName();
+    if (aheadCount > 0 && p >= 0) {
+      text += " LookAhead:";
+      for (int32_t k = 0; k < aheadCount && (p = aSegment.GetNextCompGlyph(p, flags, filter)) >= 0; ++k)
+        text += " " + aSegment.Items(p)->GlyphName();
+    }
+  }
+  ApplyRecords(aSegment, aIndex, inputCount, aAlternateIndex, false, text, true);
+  return true;
+}
+
+bool TAbstractContextBaseLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
+  if (aSegment.AtBreakPoint()) return false;
+  for (TContextRule* rule : *fRules) {
+    TContextRuleNodeScope node(aSegment.DebugData(), rule, false);
+    if (rule->ApplyToRun(*this, aSegment, aIndex, aAlternateIndex)) return true;
+  }
+  return false;
+}
+
 }  // namespace vc
+

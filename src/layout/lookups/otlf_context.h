@@ -35,6 +35,8 @@
 namespace vc {
 
 class TFeatureSetLookupList;
+class TScriptSegment;
+class TAbstractContextBaseLookupSub;
 class TOpenTypeCoverageTable;
 class TOTClassDef;
 
@@ -70,6 +72,13 @@ public:
   void SaveToProjectStreamVL14(TStream& aStream) const override;
   // Reads the two values; the record is unresolved afterwards.
   void LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) override;
+
+  // Applies the lookup at the glyph marked with the record's sequence
+  // index, inside an operating range of aOperateRange minus that index
+  // (restored afterwards); the glyph index is not used. An index that
+  // reaches no marked glyph is a trace error and applies nothing. Raises
+  // Exception "Shaping engine out of time" when the segment's time is up.
+  bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aOperateRange, int32_t aAlternateIndex) const;
 
 protected:
   void DoAssign(const TAbstractFeatureSetObject& aSource) override;
@@ -148,6 +157,19 @@ public:
   int32_t GetItemCount() const;
   // Input count plus lookahead count.
   int32_t GetContextLength() const { return fInput.Count() + fLookAhead.Count(); }
+  // Matches the rule at aIndex (backtrack, input and lookahead found past
+  // the glyphs aSub's lookup ignores; input glyphs marked in sequence) and
+  // applies its records in order. A match nested 100 deep applies nothing
+  // but a trace warning.
+  bool ApplyToRun(const TAbstractContextBaseLookupSub& aSub, TScriptSegment& aSegment, int32_t aIndex,
+                  int32_t aAlternateIndex);
+  // Applies the records in order, each through ApplyToRun, with
+  // aOperateRange; with aUntilApplied it stops at the first that applied.
+  // Inside the segment's nesting counter (restored also on an exception);
+  // at 100 levels or more nothing is applied and aDepthWarning, when set,
+  // is recorded in the trace. Answers whether a record applied.
+  bool ApplyRecords(TScriptSegment& aSegment, int32_t aIndex, int32_t aOperateRange, int32_t aAlternateIndex,
+                    bool aUntilApplied, const std::string& aMatchText, bool aDepthWarning);
   // ccfDelete alone when a class of the three lists is marked for deletion.
   void CalculateDeletionFlags();
   // Drops empty references from the three lists, last to first.
@@ -303,6 +325,9 @@ public:
   int32_t GetItemCount() const override { return fRules->GetItemCount(); }
   int32_t GetMaxContext() const override { return fRules->GetMaxContext(); }
   bool UsesClass0() const { return fRules->UsesClass0(); }
+  // Tries the rules in order at aIndex (each in its own trace node); true
+  // at the first that matched. Not at the trace's break point.
+  bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
   // Another subtable of a lookup of the same kind with equal flags,
   // matching exclusion lists and matching rules; never this subtable.
   bool Matches(const TAbstractFeatureSetLookupSub& aOther) const override;

@@ -7,6 +7,7 @@
 #include "layout/binary/otlf_table_optimizer.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
+#include "layout/shaping/otlf_shapingengine.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "runtime/streams_stream.h"
@@ -65,6 +66,27 @@ int32_t TGSUBAlternateLookupSub::MarkGlyphFlags() {
       if (cls) flagged += cls->MarkGlyphFlagsAll(TGlyphContainerFlag::gfOTLFGSUB);
   }
   return flagged;
+}
+
+bool TGSUBAlternateLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
+  if (aSegment.AtBreakPoint()) return false;
+  TGlyphPositioning* entry = aSegment.Items(aIndex);
+  if (!entry->IncludeGSUB) return false;
+  TGlyphContainer* glyph = entry->Glyph();
+  int32_t alternate = aAlternateIndex;
+  for (TGSUBSimpleItem* rule : Items()) {
+    if (!aSegment.ValidInputCountExact(rule->Input().Count())) continue;
+    if (ClassGlyphPosition(rule->Input()[0], glyph) < 0) continue;
+    const int32_t count = rule->Output().Count();
+    if (count == 0) continue;
+    if (alternate == -1) alternate = static_cast<int32_t>(aSegment.Root()->Random()() % static_cast<uint32_t>(count));
+    if (alternate < 0 || alternate >= count) continue;
+    const TGlyphClass* output = rule->Output()[alternate];
+    if (ClassGlyphCount(output) == 0) continue;
+    aSegment.StoreSubstitutionSingle(aIndex, rule, glyph, output->Glyphs()[0]);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace vc

@@ -43,6 +43,13 @@ public:
   // input logs "Alternate substitution with 0 glyphclasses in input??" and
   // counts nothing.
   int32_t GetFullItemCount() const override;
+  // Replaces the glyph at aIndex by the first glyph of output class
+  // aAlternateIndex of the first rule whose input holds it (and whose input
+  // count fits the segment's operating range). An index of -1 is drawn from
+  // the run's random generator for the first rule that matches and kept for
+  // the later ones; a rule without that output class, or with it empty, is
+  // passed over.
+  bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
   // Flags every glyph of every output class of each rule whose first input
   // glyph is used with gfOTLFGSUB; answers how many glyphs were newly
   // flagged.

@@ -9,6 +9,7 @@
 #include "layout/binary/otlf_table_optimizer.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
+#include "layout/shaping/otlf_shapingengine.h"
 #include "model/fontcontainer.h"
 #include "model/glyph_name_data.h"
 #include "model/glyphcontainer.h"
@@ -269,6 +270,68 @@ void TGSUBLigatureLookupSub::CollectSuggestedGlyphNameInfo(TGlyphNameRequests& a
       if (!glyphs.IsEmpty()) entry.Glyphs.Add(glyphs[0]);
     }
   }
+}
+
+bool TGSUBLigatureLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
+  (void)aAlternateIndex;
+  if (aSegment.AtBreakPoint()) return false;
+  TGlyphPositioning* first = aSegment.Items(aIndex);
+  const uint16_t flags = fParent ? fParent->Flags() : 0;
+  const TGlyphClass* filter = fParent ? fParent->FilterClass() : nullptr;
+  TGlyphPositioningList components;
+  for (TGSUBSimpleItem* rule : Items()) {
+    const int32_t n = rule->Input().Count();
+    if (!aSegment.ValidInputCount(n) || aIndex + n > aSegment.Count()) continue;
+    components.assign(1, first);
+    bool matched = true;
+    int32_t index = aIndex;
+    while (matched && static_cast<int32_t>(components.size()) < n) {
+      index = aSegment.GetNextCompGlyph(index, flags, filter);
+      if (index < 0) {
+        matched = false;
+        break;
+      }
+      TGlyphPositioning* next = aSegment.Items(index);
+      components.push_back(next);
+      if (first->fLigatureIndex < 1 || first->fComponentIndex < 1)
+        matched = !(next->fLigatureIndex > 0 && next->fComponentIndex > 0 && next->fLigatureIndex != first->fLigatureIndex);
+      else
+        matched = next->fLigatureIndex == first->fLigatureIndex && next->fComponentIndex == first->fComponentIndex;
+    }
+    if (!matched) continue;
+    int64_t combination = 0, product = 1;
+    bool allMarks = true;
+    for (int32_t k = 0; matched && k < n; ++k) {
+      TGlyphPositioning* entry = components[static_cast<size_t>(k)];
+      const TGlyphClass* input = rule->Input()[k];
+      if (!entry->IncludeGSUB || !input) {
+        matched = false;
+        break;
+      }
+      const auto& glyphs = input->Glyphs().Items();
+      const auto found = std::find(glyphs.begin(), glyphs.end(), entry->Glyph());
+      if (found == glyphs.end()) {
+        matched = false;
+        break;
+      }
+      combination = combination * input->Glyphs().Count() + (found - glyphs.begin());
+      product *= input->Glyphs().Count();
+      allMarks = allMarks && entry->ActsAsMark();
+    }
+    if (!matched) continue;
+    const TGlyphClass* output = rule->Output()[0];
+    if (!output || output->Glyphs().Count() == 0) continue;
+    const TGlyphContainerList& outputGlyphs = output->Glyphs();
+    TGlyphContainer* result = outputGlyphs[0];
+    if (outputGlyphs.Count() > 1) {
+      if (product == outputGlyphs.Count()) result = outputGlyphs[static_cast<int32_t>(combination)];
+      else if (aSegment.DebugData())
+        aSegment.DebugData()->StoreWarning("Ligature number of input and output items mismatch; using first output glyph");
+    }
+    aSegment.StoreSubstitutionLigature(aIndex, rule, components, allMarks, result);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace vc

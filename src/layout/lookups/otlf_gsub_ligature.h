@@ -64,6 +64,10 @@ public:
   // format and EReadException for data or offsets outside the stream or
   // past the reader's item cap; no rule is added then.
   void LoadFromFontStream(TOpenTypeFeatureFontStream& aStream) override;
+  // Forms the ligature of the first rule whose components (found past the
+  // glyphs the lookup ignores, none of another ligature) match from the
+  // glyph at aIndex. Not at the trace's break point.
+  bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
   // Writes LigatureSubstFormat1 from the flattened rules: one LigatureSet
   // per first glyph, ascending, each with its ligatures in flattened order
   // (equal sets shared by the optimizer). The rules must be prepared

@@ -9,6 +9,7 @@
 #include "layout/binary/otlf_table_optimizer.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
+#include "layout/shaping/otlf_shapingengine.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "runtime/streams_stream.h"
@@ -93,6 +94,32 @@ void TGSUBMultipleLookupSub::BreakAllItems() {
   for (int32_t i = fItems.Count() - 1; i >= 0; --i)
     if (fItems[i]->Input().Count() == 1 && ClassGlyphCount(fItems[i]->Input()[0]) > 1)
       BreakItemInOrder(i, true);
+}
+
+bool TGSUBMultipleLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
+  (void)aAlternateIndex;
+  if (aSegment.AtBreakPoint()) return false;
+  TGlyphPositioning* entry = aSegment.Items(aIndex);
+  if (!entry->IncludeGSUB) return false;
+  TGlyphContainer* glyph = entry->Glyph();
+  thread_local std::vector<TGlyphContainer*> outputs;
+  for (TGSUBSimpleItem* rule : Items()) {
+    if (rule->Input().Count() == 0) continue;
+    const int32_t position = ClassGlyphPosition(rule->Input()[0], glyph);
+    if (position < 0) continue;
+    outputs.clear();
+    bool complete = true;
+    for (int32_t k = 0; complete && k < rule->Output().Count(); ++k) {
+      const TGlyphClass* output = rule->Output()[k];
+      const int32_t count = ClassGlyphCount(output);
+      if (count == 0) complete = false;
+      else outputs.push_back(output->Glyphs()[position < count ? position : 0]);
+    }
+    if (!complete) continue;
+    aSegment.StoreSubstitutionMultiple(aIndex, rule, glyph, outputs);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace vc

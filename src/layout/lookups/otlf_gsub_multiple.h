@@ -42,6 +42,12 @@ public:
   // The glyph counts of all input classes of every rule, summed; a rule
   // without input logs a warning and counts nothing.
   int32_t GetFullItemCount() const override;
+  // Replaces the glyph at aIndex by the outputs of the first rule whose
+  // input holds it at position p: per output class its glyph p, or its
+  // first glyph when it has fewer. A rule without output deletes the glyph;
+  // a rule with an empty output class is passed over. Not at the trace's
+  // break point, nor for a glyph shaping may not substitute.
+  bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
   // Flags the first glyph of every non-empty output class of each rule
   // whose first input glyph is used with gfOTLFGSUB; answers how many
   // glyphs were newly flagged.

@@ -74,6 +74,13 @@ TLookupsFastGlyphIdScope::TLookupsFastGlyphIdScope(const TFeatureSetLookupList& 
 
 int32_t ClassGlyphCount(const TGlyphClass* aClass) { return aClass ? aClass->Glyphs().Count() : 0; }
 
+int32_t ClassGlyphPosition(const TGlyphClass* aClass, const TGlyphContainer* aGlyph) {
+  if (!aClass) return -1;
+  const auto& glyphs = aClass->Glyphs().Items();
+  const auto found = std::find(glyphs.begin(), glyphs.end(), aGlyph);
+  return found == glyphs.end() ? -1 : static_cast<int32_t>(found - glyphs.begin());
+}
+
 TGlyphContainer* ClassGlyphAt(const TGlyphClass* aClass, int32_t aIndex) {
   if (!aClass || aIndex < 0 || aIndex >= aClass->Glyphs().Count())
     throw EListError(Format("List index out of bounds (%d)", {aIndex}));

@@ -85,6 +85,8 @@ int32_t ClassGlyphCount(const TGlyphClass* aClass);
 // The glyph at aIndex of aClass. Raises EListError "List index out of
 // bounds (<index>)" for an absent class or an index it does not hold.
 TGlyphContainer* ClassGlyphAt(const TGlyphClass* aClass, int32_t aIndex);
+// The position of aGlyph in aClass; -1 when absent (also for no class).
+int32_t ClassGlyphPosition(const TGlyphClass* aClass, const TGlyphContainer* aGlyph);
 
 enum class TGSUBSimpleItemType : uint8_t { sitInvalid, sitSingle, sitMultiple, sitAlternate, sitLigature };
 enum class TGSUBSimpleItemFlag : uint8_t { sifMarkedForDeletion, sifMarkedAsAlternate };

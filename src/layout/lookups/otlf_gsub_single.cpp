@@ -12,6 +12,7 @@
 #include "layout/binary/otlf_table_optimizer.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
+#include "layout/shaping/otlf_shapingengine.h"
 #include "model/fontcontainer.h"
 #include "model/glyph_name_data.h"
 #include "model/glyphcontainer.h"
@@ -330,6 +331,31 @@ void TGSUBSingleLookupSub::CollectSuggestedGlyphNameInfo(TGlyphNameRequests& aRe
       if (TGlyphNameData* data = aRequests.Claim(output[p])) data->AddFromSingle().Glyphs.Add(input[p]);
     }
   }
+}
+
+bool TGSUBSingleLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
+  (void)aAlternateIndex;
+  if (aSegment.AtBreakPoint()) return false;
+  TGlyphPositioning* entry = aSegment.Items(aIndex);
+  if (!entry->IncludeGSUB) return false;
+  TGlyphContainer* glyph = entry->Glyph();
+  for (TGSUBSimpleItem* rule : Items()) {
+    const TGlyphClass* input = rule->Input()[0];
+    if (!input) continue;
+    const auto& inputGlyphs = input->Glyphs().Items();
+    const auto found = std::find(inputGlyphs.begin(), inputGlyphs.end(), glyph);
+    if (found == inputGlyphs.end()) continue;
+    const int32_t position = static_cast<int32_t>(found - inputGlyphs.begin());
+    const TGlyphClass* output = rule->Output()[0];
+    if (!output || output->Glyphs().Count() == 0) continue;
+    const TGlyphContainerList& outputGlyphs = output->Glyphs();
+    TGlyphContainer* result = outputGlyphs[0];
+    if (outputGlyphs.Count() > 1 && position < input->Glyphs().Count() && position < outputGlyphs.Count())
+      result = outputGlyphs[position];
+    aSegment.StoreSubstitutionSingle(aIndex, rule, glyph, result);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace vc

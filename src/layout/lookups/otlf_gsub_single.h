@@ -38,6 +38,12 @@ public:
   // EReadException for data the stream does not hold; no rule is added
   // then.
   void LoadFromFontStream(TOpenTypeFeatureFontStream& aStream) override;
+  // Replaces the glyph at aIndex by the output of the first rule whose
+  // input holds it (the output at the same position when the output class
+  // has several glyphs and the position lies in both, else its first
+  // glyph). Not at the trace's break point, nor for a glyph shaping may not
+  // substitute. Raises EListError for a rule without input or output.
+  bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
   // SortItems, unless the last LoadFromFontStream (into an empty subtable,
   // changed no further) made one rule per glyph in ascending input glyph
   // order, which SortItems would keep as it is.

@@ -102,6 +102,11 @@ int32_t TGlyphPositioning::AdvanceWidth() const {
 
 std::string TGlyphPositioning::GlyphName() const { return IsNewLine() ? std::string("newline") : fGlyph->Name(); }
 
+void TGlyphPositioning::SetGlyph(TGlyphContainer* aGlyph, TBaseLayer* aLayer) {
+  fGlyph = aGlyph;
+  fInstanceObject = aGlyph->Layers()->InstanceNeededEx(aLayer);
+}
+
 bool TGlyphPositioning::ActsAsMark() const { return fGlyph->OTTypeUsed() == TGlyphOpenTypeType::gotMark; }
 
 void TGlyphPositioning::SetLayoutPosValue(const TOTGPOSValue& aValue) {

@@ -73,6 +73,8 @@ public:
   // "newline" for a line break, else the glyph's name.
   std::string GlyphName() const;
 
+  // The entry shows aGlyph instead; its layer instance is made anew.
+  void SetGlyph(TGlyphContainer* aGlyph, TBaseLayer* aLayer);
   bool ActsAsMark() const;
   bool IsNewLine() const { return fOriginalCodepoint == 10; }
   bool IsSpaceChar() const { return fOriginalGeneralCategory == TGeneralCategory::gcSpaceSeparator; }

@@ -97,6 +97,15 @@ public:
   // The first entry of the smart text's current item, or none.
   TGlyphPositioning* GetCurrent() const;
 
+  // ---- pre-shaping
+  // Mirroring (right to left), the Thai and Lao sara am split (unless the
+  // run shows all instances) and normalisation (not for Hebrew). Entries
+  // replaced hand their smart-text items to the first entry made for them.
+  void ScriptShapeOpenType();
+  void MirrorCharacters();
+  void DecomposeSaraAm();
+  void NormalizeClusters();
+
   // ---- trace helpers
   void Start();
   void StoreInstance();

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fontdata/smart_text.h"
+#include "layout/lookups/otlf_context.h"
+#include "layout/lookups/otlf_gsub_alternate.h"
+#include "layout/lookups/otlf_gsub_ligature.h"
+#include "layout/lookups/otlf_gsub_multiple.h"
+#include "layout/lookups/otlf_gsub_single.h"
+#include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_glyphclass.h"
+#include "layout/otlf_lookuptypes.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_objects.h"
+#include "layout/shaping/otlf_shapingengine.h"
+#include "model/box_glyph_font.h"
+
+namespace vc {
+namespace {
+
+// Box glyphs a to z, the ffi ligature and x.alt; lookups read from their
+// binary subtables.
+class LookupApplyTest : public testing::BoxGlyphFont {
+protected:
+  void SetUp() override {
+    BoxGlyphFont::SetUp();
+    Glyph(".notdef", -1, 500, 50, 0, 450, 700);
+    for (char c = 'a'; c <= 'z'; ++c) Glyph(std::string(1, c), c, 500, 50, 0, 450, 700);
+    Glyph("f_f_i", 0xFB03, 900, 50, 0, 850, 700);
+    Glyph("acute", 0x0301, 0)->SetOTType(TGlyphOpenTypeType::gotMark);
+    fFont.EndUpdate(false);
+  }
+  TOpenTypeFeatureSet& Set() { return fFont.FeatureSet(); }
+  // "": class 0; one name: the glyph's one-glyph class; several: a class
+  // of those glyphs in order.
+  TGlyphClass* Cls(const std::string& aNames) {
+    std::vector<std::string> names;
+    for (size_t at = 0; at < aNames.size();) {
+      const size_t end = std::min(aNames.find(' ', at), aNames.size());
+      names.push_back(aNames.substr(at, end - at));
+      at = end + 1;
+    }
+    if (names.empty()) return Set().GlyphClasses().Class0();
+    if (names.size() == 1) return Set().GlyphClasses().ForceByGlyphId(Id(names[0]));
+    std::unique_ptr<TGlyphClass> cls = Set().GlyphClasses().AddGlyphClass(TGlyphClassSource::gcsUser, "");
+    for (const std::string& name : names) cls->AddGlyphByID(Id(name));
+    cls->SetName("c" + std::to_string(Set().GlyphClasses().Count()));
+    TGlyphClass* result = cls.get();
+    Set().GlyphClasses().Add(cls.release());
+    return result;
+  }
+  // A lookup of aKind with one subtable of the rules input -> outputs (each
+  // output a class as Cls spells it).
+  TAbstractFeatureSetLookup* Simple(TLookupKind aKind,
+                                    const std::vector<std::pair<std::string, std::vector<std::string>>>& aRules) {
+    TAbstractFeatureSetLookup* lookup = Set().AddLookup(aKind);
+    auto* sub = dynamic_cast<TAbstractGSUBSimpleLookupSub*>(lookup->AddSubTable());
+    for (const auto& [input, outputs] : aRules) {
+      auto item = std::make_unique<TGSUBSimpleItem>(&Set());
+      item->Input().Add(Cls(input));
+      for (const std::string& output : outputs) item->Output().Add(Cls(output));
+      sub->Items().Add(item.release());
+    }
+    return lookup;
+  }
+  struct TRecord {
+    TAbstractFeatureSetLookup* Lookup;
+    int32_t Sequence;
+  };
+  struct TRule {
+    std::vector<std::string> BackTrack, Input, LookAhead;
+    std::vector<TRecord> Records;
+  };
+  // A chained context lookup of one subtable with aRules.
+  TAbstractFeatureSetLookup* Chained(const std::vector<TRule>& aRules, uint16_t aFlags = 0,
+                                     TLookupKind aKind = lkGSUBChainedContext) {
+    TAbstractFeatureSetLookup* lookup = Set().AddLookup(aKind);
+    lookup->SetFlags(aFlags);
+    auto* sub = dynamic_cast<TAbstractContextBaseLookupSub*>(lookup->AddSubTable());
+    for (const TRule& spec : aRules) AddRule(*sub, spec);
+    return lookup;
+  }
+  void AddRule(TAbstractContextBaseLookupSub& aSub, const TRule& aSpec) {
+    auto rule = std::make_unique<TContextRule>(&Set());
+    for (const std::string& names : aSpec.BackTrack) rule->BackTrack().Add(Cls(names));
+    for (const std::string& names : aSpec.Input) rule->Input().Add(Cls(names));
+    for (const std::string& names : aSpec.LookAhead) rule->LookAhead().Add(Cls(names));
+    for (const TRecord& record : aSpec.Records) rule->SubstTables().Add(record.Lookup, record.Sequence);
+    aSub.Rules().Add(rule.release());
+  }
+  // aText shaped by aLookup alone: the glyph names.
+  std::string Shape(TAbstractFeatureSetLookup* aLookup, const std::string& aText, int32_t aAlternate = 0) {
+    fRun = std::make_unique<TGlyphRun>(&fFont);
+    fRun->AddString(aText, Layer());
+    fRun->Prepare(0);
+    aLookup->ApplyToRunFull(*fRun->Items(0), aAlternate);
+    return Names(*fRun->Items(0));
+  }
+  // Whether some node of the trace shows aText.
+  static bool TraceHolds(const TOTLFDebugActions& aNode, const std::string& aText) {
+    for (int32_t i = 0; i < aNode.Count(); ++i) {
+      const TOTLFDebugBase* node = aNode.Items(i);
+      if (node->DisplayName().find(aText) != std::string::npos) return true;
+      if (const auto* group = dynamic_cast<const TOTLFDebugActions*>(node); group && TraceHolds(*group, aText))
+        return true;
+    }
+    return false;
+  }
+  std::unique_ptr<TGlyphRun> fRun;
+  uint16_t Id(const std::string& aName) { return static_cast<uint16_t>(fFont.GlyphIndexByName(aName)); }
+  TBaseLayer* Layer() { return fFont.LayerInstance().Layer(); }
+  // Reads big-endian words into a new subtable of aLookup.
+  static void Read(TAbstractFeatureSetLookup* aLookup, const std::vector<uint16_t>& aWords,
+                   TAbstractFeatureSetLookupSub* aSub = nullptr) {
+    TAbstractFeatureSetLookupSub* sub = aSub ? aSub : aLookup->AddSubTable();
+    TOpenTypeFeatureFontStream stream;
+    for (uint16_t w : aWords) {
+      const uint8_t bytes[2] = {static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w)};
+      stream.WriteBuffer(bytes, 2);
+    }
+    stream.SetPosition(0);
+    sub->LoadFromFontStream(stream);
+  }
+  static std::string Names(const TScriptSegment& aSegment) {
+    std::string out;
+    for (int32_t i = 0; i < aSegment.Count(); ++i) out += (i ? " " : "") + aSegment.Items(i)->Glyph()->Name();
+    return out;
+  }
+};
+
+TEST_F(LookupApplyTest, LigatureOverTheRunLinksTheSmartText) {
+  TAbstractFeatureSetLookup* lookup = fFont.FeatureSet().AddLookup(&TGSUBLigatureLookup::New);
+  // One set for f: f f i -> f_f_i.
+  Read(lookup, {1, 20, 1, 8, 1, 4, Id("f_f_i"), 3, Id("f"), Id("i"), 1, 1, Id("f")});
+  TSmartText text;
+  text.SetText("office");
+  text.SetCurrent(0);
+  TGlyphRun run(&fFont);
+  run.AddSmartText(text, Layer());  // the current o is not substituted; nothing to do with it here
+  run.Prepare(0);
+  TScriptSegment* segment = run.Items(0);
+  lookup->ApplyToRunFull(*segment, 0);
+  EXPECT_EQ(Names(*segment), "o f_f_i c e");
+  EXPECT_EQ(segment->Items(1)->SmartChar(), text.Items(1));
+  for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(text.Items(i)->Destination(), segment->Items(1));
+  ASSERT_TRUE(text.ForceCharacter(segment->Items(1)));
+  EXPECT_EQ(text.GetText(), "o\xEF\xAC\x83" "ce");
+
+  // Shaped again, the ligature glyph stays; a second force changes nothing
+  // in the text, and freeing the run leaves no links.
+  run.ClearAndInit(false);
+  run.AddSmartText(text, Layer());
+  run.Prepare(0);
+  lookup->ApplyToRunFull(*run.Items(0), 0);
+  EXPECT_EQ(Names(*run.Items(0)), "o f_f_i c e");
+  ASSERT_TRUE(text.ForceCharacter(run.Items(0)->Items(1)));
+  EXPECT_EQ(text.GetText(), "o\xEF\xAC\x83" "ce");
+  run.ClearAndInit(false);
+  for (int32_t i = 0; i < text.Count(); ++i) EXPECT_EQ(text.Items(i)->Destination(), nullptr);
+}
+
+TEST_F(LookupApplyTest, CurrentGlyphAndBreakPointsStopSubstitution) {
+  TAbstractFeatureSetLookup* lookup = fFont.FeatureSet().AddLookup(&TGSUBLigatureLookup::New);
+  Read(lookup, {1, 20, 1, 8, 1, 4, Id("f_f_i"), 3, Id("f"), Id("i"), 1, 1, Id("f")});
+  TSmartText text;
+  text.SetText("ffi");
+  text.SetCurrent(1);
+  TGlyphRun run(&fFont);
+  run.AddSmartText(text, Layer());
+  run.Prepare(0);
+  lookup->ApplyToRunFull(*run.Items(0), 0);
+  EXPECT_EQ(Names(*run.Items(0)), "f f i");  // the glyph under the cursor is shown as itself
+
+  run.ClearAndInit(true);
+  run.SetBreakPoint(0);
+  run.AddString("ffi", Layer());
+  run.Prepare(0);
+  lookup->ApplyToRunFull(*run.Items(0), 0);
+  EXPECT_EQ(Names(*run.Items(0)), "f f i");
+}
+
+TEST_F(LookupApplyTest, SingleSubstitutionTakesTheFirstRule) {
+  TAbstractFeatureSetLookup* lookup = fFont.FeatureSet().AddLookup(&TGSUBSingleLookup::New);
+  TAbstractFeatureSetLookupSub* sub = lookup->AddSubTable();
+  const uint16_t a = Id("a");
+  Read(lookup, {1, 6, static_cast<uint16_t>(Id("x") - a), 1, 1, a}, sub);  // a -> x
+  Read(lookup, {1, 6, static_cast<uint16_t>(Id("y") - a), 1, 1, a}, sub);  // a -> y, later
+  TGlyphRun run(&fFont);
+  run.AddString("bab", Layer());
+  run.Prepare(0);
+  lookup->ApplyToRunFull(*run.Items(0), 0);
+  EXPECT_EQ(Names(*run.Items(0)), "b x b");
+  EXPECT_EQ(run.Items(0)->RunIndex(), 3);
+}
+
+TEST_F(LookupApplyTest, OutOfTimeRaisesBeforeTheLookupStarts) {
+  TAbstractFeatureSetLookup* lookup = fFont.FeatureSet().AddLookup(&TGSUBSingleLookup::New);
+  TGlyphRun run(&fFont);
+  run.AddString("a", Layer());
+  run.Prepare(1);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+  while (std::chrono::steady_clock::now() < until) {
+  }
+  EXPECT_TRUE(run.GetOutOfTime());
+  try {
+    lookup->ApplyToRunFull(*run.Items(0), 0);
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "Shaping engine out of time");
+  }
+}
+
+TEST_F(LookupApplyTest, MultipleSubstitution) {
+  // b in [a b] takes the second glyph of the two-glyph output class and the
+  // only glyph of the other; the next glyph after the outputs is offered
+  // next, so c -> nothing deletes both c's and leaves d to its own rule.
+  TAbstractFeatureSetLookup* lookup =
+      Simple(lkGSUBMultiple, {{"a b", {"x z", "y"}}, {"c", {}}, {"d", {"d", "d"}}, {"b", {"q"}}});
+  const struct {
+    const char* Text;
+    const char* Shaped;
+  } cases[] = {{"b", "z y"}, {"a", "x y"}, {"ccd", "d d"}, {"eccb", "e z y"}, {"cc", ""}};
+  for (const auto& c : cases) EXPECT_EQ(Shape(lookup, c.Text), c.Shaped) << c.Text;
+  // The outputs are not offered to the lookup again: y is not replaced.
+  TAbstractFeatureSetLookup* chain = Simple(lkGSUBMultiple, {{"a", {"a", "y"}}, {"y", {"z"}}});
+  EXPECT_EQ(Shape(chain, "ay"), "a y z");
+}
+
+TEST_F(LookupApplyTest, AlternateSubstitution) {
+  TAbstractFeatureSetLookup* lookup = Simple(lkGSUBAlternate, {{"a", {"p", "q", "r"}}, {"a", {"s", "t", "u", "v"}}});
+  const struct {
+    int32_t Alternate;
+    const char* Shaped;
+  } cases[] = {{0, "p b"}, {1, "q b"}, {3, "v b"}, {4, "a b"}, {-2, "a b"}};
+  for (const auto& c : cases) EXPECT_EQ(Shape(lookup, "ab", c.Alternate), c.Shaped) << c.Alternate;
+  // At random: one of the first rule's alternates, the same for every run
+  // (each run seeds its generator alike).
+  const std::string first = Shape(lookup, "aaaaaaaa", -1);
+  EXPECT_EQ(Shape(lookup, "aaaaaaaa", -1), first);
+  EXPECT_EQ(first.find_first_not_of("pqr "), std::string::npos) << first;
+  EXPECT_NE(first, "p p p p p p p p");
+}
+
+TEST_F(LookupApplyTest, ContextRuleMatching) {
+  TAbstractFeatureSetLookup* toX = Simple(lkGSUBSingle, {{"a", {"x"}}, {"b", {"y"}}, {"c", {"z"}}});
+  TAbstractFeatureSetLookup* toQ = Simple(lkGSUBSingle, {{"a", {"q"}}});
+  const struct {
+    const char* Name;
+    std::vector<TRule> Rules;
+    uint16_t Flags;
+    const char* Text;
+    const char* Shaped;
+  } cases[] = {
+      {"backtrack and lookahead", {{{"b"}, {"a"}, {"c"}, {{toX, 0}}}}, 0, "bacbad", "b x c b a d"},
+      {"raw position before the backtrack", {{{"b"}, {"a"}, {}, {{toX, 0}}}}, 0, "ab", "a b"},
+      {"first matching rule only", {{{}, {"a"}, {"b"}, {{toX, 0}}}, {{}, {"a"}, {"b"}, {{toQ, 0}}}}, 0, "ab", "x b"},
+      {"records in order at their sequence index", {{{}, {"a", "b", "c"}, {}, {{toX, 2}, {toX, 0}}}}, 0, "abc",
+       "x b z"},
+      {"a record that does not apply does not stop the others", {{{}, {"b", "a"}, {}, {{toQ, 0}, {toQ, 1}}}}, 0,
+       "ba", "b q"},
+      {"no context and no records never matches", {{{}, {"a"}, {}, {}}, {{}, {"a"}, {}, {{toQ, 0}}}}, 0, "a", "q"},
+      {"ignored mark between input glyphs", {{{}, {"a", "b"}, {}, {{toX, 1}}}}, lfIgnoreMarks, "a\xCC\x81" "b",
+       "a acute y"},
+      {"mark not ignored breaks the input", {{{}, {"a", "b"}, {}, {{toX, 1}}}}, 0, "a\xCC\x81" "b", "a acute b"},
+      {"class 0 matches glyphs of no class of the rule", {{{}, {"", "b"}, {}, {{toX, 0}}}}, 0, "abbcb",
+       "x b b z b"},
+  };
+  for (const auto& c : cases) {
+    TAbstractFeatureSetLookup* lookup = Chained(c.Rules, c.Flags);
+    EXPECT_EQ(Shape(lookup, c.Text), c.Shaped) << c.Name;
+  }
+}
+
+TEST_F(LookupApplyTest, NestedContextRulesKeepToTheirRange) {
+  // The outer rule [a b] applies a nested rule of three inputs at sequence
+  // 0: inside a range of two glyphs it cannot match; one of two inputs can.
+  TAbstractFeatureSetLookup* toX = Simple(lkGSUBSingle, {{"a", {"x"}}});
+  TAbstractFeatureSetLookup* three = Chained({{{}, {"a", "b", "c"}, {}, {{toX, 0}}}});
+  TAbstractFeatureSetLookup* two = Chained({{{}, {"a", "b"}, {}, {{toX, 0}}}});
+  EXPECT_EQ(Shape(Chained({{{}, {"a", "b"}, {}, {{three, 0}}}}), "abc"), "a b c");
+  EXPECT_EQ(Shape(Chained({{{}, {"a", "b"}, {}, {{two, 0}}}}), "abc"), "x b c");
+  // After a nested rule matched, the outer range is restored: a later
+  // record of the outer rule reaches its own sequence index again.
+  TAbstractFeatureSetLookup* toY = Simple(lkGSUBSingle, {{"b", {"y"}}});
+  EXPECT_EQ(Shape(Chained({{{}, {"a", "b"}, {}, {{two, 0}, {toY, 1}}}}), "ab"), "x y");
+}
+
+TEST_F(LookupApplyTest, SelfNestingContextStopsAtTheDepthLimit) {
+  TAbstractFeatureSetLookup* lookup = Set().AddLookup(lkGSUBChainedContext);
+  auto* sub = dynamic_cast<TAbstractContextBaseLookupSub*>(lookup->AddSubTable());
+  AddRule(*sub, {{}, {"a"}, {}, {{lookup, 0}}});
+  EXPECT_EQ(Shape(lookup, "ab"), "a b");
+  EXPECT_EQ(fRun->Items(0)->Depth(), 0);
+  EXPECT_TRUE(TraceHolds(*fRun->Items(0)->DebugData(), "Context depth overrun. Be aware of infinite recursion."));
+  // A record past the input sequence is an error in the trace.
+  TAbstractFeatureSetLookup* toX = Simple(lkGSUBSingle, {{"b", {"x"}}});
+  EXPECT_EQ(Shape(Chained({{{}, {"a"}, {"b"}, {{toX, 1}}}}), "ab"), "a b");
+  EXPECT_TRUE(TraceHolds(*fRun->Items(0)->DebugData(), "Sequence index out of bounds 1"));
+}
+
+}  // namespace
+}  // namespace vc
+
