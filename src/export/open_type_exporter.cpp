@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 
+#include "export/autohinter.h"
 #include "fontdata/font_stream_helpers.h"
 #include "fontdata/table_name.h"
 #include "model/table_stream.h"
@@ -69,7 +70,6 @@ uint32_t SumWords(TStream& aStream, int64_t aPos, int64_t aLength) {
 }
 
 std::mutex gRegistryLock;
-std::shared_ptr<IFontHinter> gHinter;
 std::set<std::string> gConfirmedFolders;
 
 std::string NormalFolder(const std::string& aFolder) {
@@ -135,16 +135,6 @@ const std::vector<std::string> kOrderCFF = {"head", "hhea", "maxp", "OS/2", "nam
                                             "hmtx", "LTSH", "VDMX", "hdmx", "kern", "gasp", "PCLT", "DSIG"};
 
 }  // namespace
-
-void RegisterFontHinter(std::shared_ptr<IFontHinter> aHinter) {
-  std::lock_guard<std::mutex> guard(gRegistryLock);
-  gHinter = std::move(aHinter);
-}
-
-std::shared_ptr<IFontHinter> RegisteredFontHinter() {
-  std::lock_guard<std::mutex> guard(gRegistryLock);
-  return gHinter;
-}
 
 void ConfirmExportFolder(const std::string& aFolder) {
   std::lock_guard<std::mutex> guard(gRegistryLock);
@@ -544,30 +534,29 @@ bool TOpenTypeExporter::HintFont(const std::string& aInputFile, const std::strin
   CheckAborted();
   if (fOptions.IncludeHinting == TTTFETriStateValue::tsvHVF) return false;
   Progress("Generating hinting information...", 91, true);
-  const std::shared_ptr<IFontHinter> hinter = RegisteredFontHinter();
-  if (!hinter) {
-    fHintExitCode = 1;
-    fHintMessage = kHinterMissing;
-    LogWarning(fHintMessage);
-    return false;
-  }
-  std::vector<std::string> parameters;
-  if (HintAsSymbolFont(*fFontContainer, fMasterDst)) parameters.push_back("--symbol");
-  // The run's progress arrives on its own thread, only while it runs.
-  std::unique_ptr<IFontHintingRun> run = hinter->HintFont(
-      aInputFile, aOutputFile, parameters,
-      [this](int aPercent) { Progress(static_cast<int>(std::lround(91 + 8 * aPercent / 100.0))); });
-  while (!run->WaitFor(10)) {
+  // A run that ends without its report (its thread failed) counts as failed.
+  fHintExitCode = TThreadedConsoleAppRunner::kNotStartedExitCode;
+  fHintMessage = "ttfautohint ended without a result";
+  TTTFAutoHintRunner runner;
+  if (HintAsSymbolFont(*fFontContainer, fMasterDst)) runner.fParameters.push_back("--symbol");
+  // Both events arrive on the runner's thread while this one waits for it.
+  runner.fOnHintingProgress = [this](uint8_t aPercent) {
+    Progress(static_cast<int>(std::lround(91 + 8 * aPercent / 100.0)));
+  };
+  runner.fOnHintingDone = [this](uint32_t aCode, const std::string& aMessage) {
+    fHintExitCode = aCode;
+    fHintMessage = aMessage;
+  };
+  runner.HintFont(aInputFile, aOutputFile);
+  while (!runner.WaitFor(10)) {
     if (fAborted) {
-      run->Terminate();
-      while (!run->WaitFor(10)) {
-      }
+      runner.Terminate();
+      runner.WaitFor(INFINITE);
       throw ETTFExportAborted("");
     }
   }
-  fHintExitCode = run->ExitCode();
-  fHintMessage = run->Message();
   CheckAborted();
+  if (fHintExitCode != 0) LogWarning(fHintMessage);
   return fHintExitCode == 0 && platform::FileExists(aOutputFile);
 }
 

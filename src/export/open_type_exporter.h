@@ -8,10 +8,9 @@
 // table, the table directory in tag order, the tables' data in the preferred
 // order of the table-order file, each padded to four bytes, the checksums
 // and head.checkSumAdjustment. The output step writes the result to its
-// path atomically, following the existing-file policy, and may run an
-// outside hinting program on the way (through IFontHinter; without a
-// registered hinter a hinting request delivers the unhinted file and
-// reports the failure).
+// path atomically, following the existing-file policy, and may run the
+// outside hinting program ttfautohint on the way (TTTFAutoHintRunner; a
+// failed run delivers the unhinted file and reports the failure).
 //
 // Abort may be called from any thread; the running export stops at its next
 // check with ETTFExportAborted and nothing reaches the target path.
@@ -75,36 +74,6 @@ class TVarInstances;
 // Ends an export that was asked to stop.
 VC_DECLARE_EXCEPTION(ETTFExportAborted, Exception)
 
-// One run of an outside hinting program, started by IFontHinter::HintFont.
-class IFontHintingRun {
-public:
-  virtual ~IFontHintingRun() = default;
-  // Waits at most aMilliseconds; true once the run has ended.
-  virtual bool WaitFor(int aMilliseconds) = 0;
-  // Stops the program; the run ends soon after.
-  virtual void Terminate() = 0;
-  // Once the run has ended: the program's exit code (0 = success) and its
-  // message.
-  virtual uint32_t ExitCode() const = 0;
-  virtual std::string Message() const = 0;
-};
-
-// Hints TrueType font files with an outside program.
-class IFontHinter {
-public:
-  virtual ~IFontHinter() = default;
-  // Starts hinting aInputFile into aOutputFile with the extra parameters;
-  // aOnProgress (0 .. 100) may be called on the run's own thread until the
-  // run has ended.
-  virtual std::unique_ptr<IFontHintingRun> HintFont(const std::string& aInputFile, const std::string& aOutputFile,
-                                                    const std::vector<std::string>& aParameters,
-                                                    std::function<void(int)> aOnProgress) = 0;
-};
-
-// The hinter exports use; null (the start) when none is available.
-void RegisterFontHinter(std::shared_ptr<IFontHinter> aHinter);
-std::shared_ptr<IFontHinter> RegisteredFontHinter();
-
 // Marks a folder as confirmed or chosen by the user in this run of the
 // program: options read from a project may overwrite files there.
 void ConfirmExportFolder(const std::string& aFolder);
@@ -121,9 +90,6 @@ public:
   // on the export thread.
   using TProgressEvent =
       std::function<void(TOpenTypeExporter* aSender, const std::string& aActivity, int aPercent, bool aForce)>;
-
-  // The message text of hinting without a hinter.
-  static constexpr const char* kHinterMissing = "ttfautohint is not available.";
 
   // Keeps the font (read only) and the options (the run may change
   // ExportVar), holds aLayer as the location of single-instance exports and
@@ -315,11 +281,12 @@ public:
   // ETTFExportAborted after Abort; the target is untouched then.
   std::string SaveFontToFile(const std::string& aPath);
 
-  // The hinting step from aInputFile to aOutputFile: true when the hinted
-  // file was made. tsvHVF runs nothing and fails with exit code 0; without a
-  // registered hinter the step fails with exit code 1 and kHinterMissing.
-  // Raises ETTFExportAborted when aborted before or during the run (the
-  // program is terminated first).
+  // The hinting step from aInputFile to aOutputFile (ttfautohint through
+  // TTTFAutoHintRunner): true when the hinted file was made. tsvHVF runs
+  // nothing and fails with exit code 0; a failed run leaves its exit code
+  // and message (a missing program: 0xFFFFFFFF and "ttfautohint not
+  // found"). Raises ETTFExportAborted when aborted before or during the run
+  // (the program is stopped first).
   bool HintFont(const std::string& aInputFile, const std::string& aOutputFile);
 
   // Whether the hinter is told the font is a symbol font: unless the font

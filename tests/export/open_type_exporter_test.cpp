@@ -2,7 +2,7 @@
 // tables written again must pass fontTools' checksum checks and
 // ots-sanitize byte for byte; the offset table, the records, padding,
 // checksums and the table order on small fixtures; the existing-file
-// policy, aborts at every check, and hinting through a fake hinter.
+// policy, aborts at every check, and hinting through a fake ttfautohint.
 
 #include "export/open_type_exporter.h"
 
@@ -25,6 +25,7 @@
 #include "platform/file_io.h"
 #include "runtime/kbl_system.h"
 #include "runtime/utils_garbagecollector.h"
+#include "fake_hinter_program.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
 #include "tables/table_font_files.h"
@@ -68,37 +69,6 @@ void AddRawTable(TFontTables& aTables, const std::string& aTag, const std::strin
   aTables.Add(std::move(table));
 }
 
-// A fake outside hinter: records its calls and ends as told.
-class TFakeHinter : public IFontHinter {
-public:
-  struct TRun : IFontHintingRun {
-    TFakeHinter& Owner;
-    explicit TRun(TFakeHinter& aOwner) : Owner(aOwner) {}
-    bool WaitFor(int) override { return !Owner.NeverEnds || Owner.Terminated; }
-    void Terminate() override { Owner.Terminated = true; }
-    uint32_t ExitCode() const override { return Owner.ExitCode; }
-    std::string Message() const override { return Owner.Message; }
-  };
-  std::unique_ptr<IFontHintingRun> HintFont(const std::string& aInput, const std::string& aOutput,
-                                            const std::vector<std::string>& aParameters,
-                                            std::function<void(int)> aOnProgress) override {
-    ++Calls;
-    Parameters = aParameters;
-    Input = ReadFile(aInput);
-    if (ExitCode == 0 && !NeverEnds) std::ofstream(aOutput, std::ios::binary) << Input << "HINTED!!";
-    aOnProgress(50);
-    return std::make_unique<TRun>(*this);
-  }
-  // Read by a test's aborting thread while the export runs.
-  std::atomic<int> Calls{0};
-  uint32_t ExitCode = 0;
-  std::string Message;
-  bool NeverEnds = false;
-  std::atomic<bool> Terminated{false};
-  std::vector<std::string> Parameters;
-  std::string Input;
-};
-
 class OpenTypeExporter : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -106,7 +76,6 @@ protected:
     setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
     if (const char* t = std::getenv("TMPDIR")) oldTemp = t;
     setenv("TMPDIR", temp.Path().c_str(), 1);
-    RegisterFontHinter(nullptr);
     exporter = std::make_unique<TOpenTypeExporter>(font, options, nullptr);
     exporter->SetOnProgress([this](TOpenTypeExporter*, const std::string& aActivity, int aPercent, bool) {
       progress.push_back(aPercent);
@@ -115,7 +84,6 @@ protected:
     });
   }
   void TearDown() override {
-    RegisterFontHinter(nullptr);
     if (oldTemp) {
       setenv("TMPDIR", oldTemp->c_str(), 1);
     } else {
@@ -356,8 +324,7 @@ TEST_F(OpenTypeExporterFiles, AnInstalledFontIsNotRenamed) {
 TEST_F(OpenTypeExporterFiles, AnAbortAtAnyCheckLeavesTheTargetAlone) {
   options.IncludeHinting = TTTFETriStateValue::tsvAlways;
   options.ExistingFiles = TExistingFileAction::efaOverwrite;
-  auto hinter = std::make_shared<TFakeHinter>();
-  RegisterFontHinter(hinter);
+  testing::TFakeHinterProgram hinter(home.Path(), "ttfautohint");
   exporter->SaveFontToFile(target);
   const size_t reports = progress.size();
   ASSERT_GT(reports, 8u);
@@ -382,66 +349,81 @@ TEST_F(OpenTypeExporterFiles, AnAbortAtAnyCheckLeavesTheTargetAlone) {
   }
 }
 
-TEST_F(OpenTypeExporterFiles, HintingThroughTheRegisteredHinter) {
-  auto hinter = std::make_shared<TFakeHinter>();
+TEST_F(OpenTypeExporterFiles, HintingRunsTheHintingProgram) {
+  testing::TFakeHinterProgram hinter(home.Path(), "ttfautohint");
   struct TCase {
     TTTFETriStateValue Hinting;
-    bool Registered;
-    uint32_t ExitCode;
-    int Calls;
+    const char* Mode;
+    size_t Runs;
     bool Hinted, Failed;
     std::string Message;
   } cases[] = {
-      {TTTFETriStateValue::tsvAlways, true, 0, 1, true, false, ""},
-      {TTTFETriStateValue::tsvAlways, true, 3, 1, false, true, "bad glyph"},
-      {TTTFETriStateValue::tsvAlways, false, 0, 0, false, true, "ttfautohint is not available."},
-      {TTTFETriStateValue::tsvHVF, true, 0, 0, false, false, ""},
-      {TTTFETriStateValue::tsvDefault, true, 0, 0, false, false, ""},
+      {TTTFETriStateValue::tsvAlways, "ttfautohint", 1, true, false, ""},
+      {TTTFETriStateValue::tsvAlways, "fail", 1, false, true, "x"},
+      {TTTFETriStateValue::tsvAlways, "missing", 0, false, true, "ttfautohint not found"},
+      {TTTFETriStateValue::tsvHVF, "ttfautohint", 0, false, false, ""},
+      {TTTFETriStateValue::tsvDefault, "ttfautohint", 0, false, false, ""},
   };
   for (const TCase& c : cases) {
-    hinter->Calls = 0;
-    hinter->ExitCode = c.ExitCode;
-    hinter->Message = c.ExitCode ? "bad glyph" : "";
-    RegisterFontHinter(c.Registered ? hinter : nullptr);
+    hinter.ClearRuns();
+    hinter.SetMode(c.Mode);
+    const std::string path = std::getenv("PATH");
+    if (std::string(c.Mode) == "missing") setenv("PATH", (home.Path() + "/nothing-here").c_str(), 1);
     options.IncludeHinting = c.Hinting;
     options.ExistingFiles = TExistingFileAction::efaOverwrite;
+    progress.clear();
     exporter->SaveFontToFile(target);
+    setenv("PATH", path.c_str(), 1);
     const std::string written = ReadFile(target);
-    EXPECT_EQ(hinter->Calls.load(), c.Calls) << int(c.Hinting);
-    EXPECT_EQ(written.size() > 8 && written.substr(written.size() - 8) == "HINTED!!", c.Hinted) << int(c.Hinting);
-    EXPECT_EQ(exporter->DidHintingFail(), c.Failed) << int(c.Hinting);
-    EXPECT_EQ(exporter->HintErrorMsg(), c.Message) << int(c.Hinting);
-    if (c.Calls > 0) {
-      // The working copy has no glyph for U+006F: hinted as a symbol font.
-      EXPECT_EQ(hinter->Parameters, std::vector<std::string>{"--symbol"});
-      EXPECT_EQ(hinter->Input, written.substr(0, hinter->Input.size()));
+    const auto runs = hinter.Runs();
+    ASSERT_EQ(runs.size(), c.Runs) << c.Mode << int(c.Hinting);
+    EXPECT_EQ(written.size() > 8 && written.substr(written.size() - 8) == "HINTED!!", c.Hinted) << c.Mode;
+    EXPECT_EQ(exporter->DidHintingFail(), c.Failed) << c.Mode;
+    EXPECT_EQ(exporter->HintErrorMsg(), c.Message) << c.Mode;
+    if (std::string(c.Mode) == "missing") {
+      EXPECT_EQ(exporter->HintExitCode(), 0xFFFFFFFFu);
+    }
+    if (c.Runs > 0) {
+      // The working copy has no glyph for U+006F: hinted as a symbol font,
+      // the settings' parameters after it, the two files last.
+      const std::vector<std::string>& args = runs[0];
+      ASSERT_EQ(args.size(), 11u);
+      EXPECT_EQ(args[0], "--symbol");
+      EXPECT_EQ(args[1], "--verbose");
+      EXPECT_EQ(ReadFile(args[9]), written.substr(0, ReadFile(args[9]).size()));
       EXPECT_EQ(progress.back(), 100);
-      EXPECT_NE(std::find(progress.begin(), progress.end(), 95), progress.end());  // 91 + 8 * 50%
+    }
+    if (c.Hinted) {
+      // ttfautohint's progress never completes a percentage: only the end
+      // reports, 91 + 8 * 100%.
+      const auto at91 = std::find(progress.begin(), progress.end(), 91);
+      ASSERT_NE(at91, progress.end());
+      EXPECT_EQ(std::vector<int>(at91, progress.end()), (std::vector<int>{91, 99, 100}));
     }
     EXPECT_EQ(TempEntries(), 0);
   }
   // CFF outlines are never hinted.
-  hinter->Calls = 0;
-  RegisterFontHinter(hinter);
+  hinter.ClearRuns();
+  hinter.SetMode("ttfautohint");
   options.IncludeHinting = TTTFETriStateValue::tsvAlways;
   options.ExportAsCFF = true;
   exporter->SaveFontToFile(out.Path() + "/Font-Regular.otf");
-  EXPECT_EQ(hinter->Calls.load(), 0);
+  EXPECT_EQ(hinter.Runs().size(), 0u);
 }
 
 TEST_F(OpenTypeExporterFiles, AbortDuringTheHintingWaitStopsTheProgram) {
-  auto hinter = std::make_shared<TFakeHinter>();
-  hinter->NeverEnds = true;
-  RegisterFontHinter(hinter);
+  testing::TFakeHinterProgram hinter(home.Path(), "sleep");
   options.IncludeHinting = TTTFETriStateValue::tsvAlways;
   out.Write("Font-Regular.ttf", std::string("old font"));
   std::thread aborter([&] {
-    while (hinter->Calls == 0) std::this_thread::yield();
+    while (hinter.Runs().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     exporter->Abort();
   });
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_THROW(exporter->SaveFontToFile(target), ETTFExportAborted);
   aborter.join();
-  EXPECT_TRUE(hinter->Terminated);
+  // The sleeping program was stopped, not waited for.
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
   EXPECT_EQ(ReadFile(target), "old font");
   EXPECT_EQ(TempEntries(), 0);
 }
