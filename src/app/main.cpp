@@ -10,11 +10,15 @@
 #include "runtime/qt/utils_exceptionhandler_qt.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "runtime/utils_initializer.h"
+#include "tools/tools_initializer.h"
 
 namespace {
 
 // Every service module of the program registers here, before Initialize.
-void RegisterProgramUnits() { vc::RegisterRuntimeUnits(); }
+void RegisterProgramUnits() {
+  vc::RegisterRuntimeUnits();
+  vc::ToolsInitializer(vc::TInitializerEvent::ieRegister);
+}
 
 void PrintLine(const QString& aText) {
   std::fputs((aText + QLatin1Char('\n')).toUtf8().constData(), stdout);

@@ -463,6 +463,101 @@ TFlatShape ClipperRegion(const TFlatShape& aInputs, TRegionRule aRule, double aS
   return FromClipper(out, aScale);
 }
 
+const char* BinaryOperationName(TBinaryOperation aOperation) {
+  switch (aOperation) {
+    case TBinaryOperation::Union:
+      return "union";
+    case TBinaryOperation::Intersection:
+      return "intersection";
+    case TBinaryOperation::Difference:
+      return "difference";
+    case TBinaryOperation::Exclusion:
+      return "exclusion";
+  }
+  return "?";
+}
+
+bool BinaryKeeps(TBinaryOperation aOperation, bool aInSubject, bool aInClip) {
+  switch (aOperation) {
+    case TBinaryOperation::Union:
+      return aInSubject || aInClip;
+    case TBinaryOperation::Intersection:
+      return aInSubject && aInClip;
+    case TBinaryOperation::Difference:
+      return aInSubject && !aInClip;
+    case TBinaryOperation::Exclusion:
+      return aInSubject != aInClip;
+  }
+  return false;
+}
+
+TRegionReport CheckBinaryOperation(const TFlatShape& aSubject, const TFlatShape& aClip, const TFlatShape& aResult,
+                                   TBinaryOperation aOperation, const TGridOptions& aOptions) {
+  TRegionReport report;
+  const bool hasS = HasPoints(aSubject), hasC = HasPoints(aClip), hasR = HasPoints(aResult);
+  if (!hasS && !hasC && !hasR) return report;
+  TDoubleRect box = Merge(Merge(ShapeBounds(aSubject), hasS, ShapeBounds(aClip), hasC), hasS || hasC,
+                          ShapeBounds(aResult), hasR);
+  box.Left -= aOptions.Padding;
+  box.Top -= aOptions.Padding;
+  box.Right += aOptions.Padding;
+  box.Bottom += aOptions.Padding;
+  const int n = std::max(aOptions.Steps, 2);
+  TRowSampler s(aSubject), c(aClip), r(aResult);
+  for (int row = 0; row < n; ++row) {
+    const double y = box.Top + (row + 0.5) * (box.Bottom - box.Top) / n + 1.0e-3;
+    s.SetRow(y, aOptions.Margin);
+    c.SetRow(y, aOptions.Margin);
+    r.SetRow(y, aOptions.Margin);
+    for (int col = 0; col < n; ++col) {
+      const P p{box.Left + (col + 0.5) * (box.Right - box.Left) / n + 0.7e-3, y};
+      if (s.NearBoundary(p, aOptions.Margin) || c.NearBoundary(p, aOptions.Margin) || r.NearBoundary(p, aOptions.Margin)) {
+        ++report.Skipped;
+        continue;
+      }
+      ++report.Sampled;
+      const int ws = s.Winding(p), wc = c.Winding(p);
+      const bool expected = BinaryKeeps(aOperation, ws != 0, wc != 0);
+      const bool actual = r.Winding(p) != 0;
+      if (expected != actual) report.Mismatches.push_back({p, ws + 100 * wc, expected, actual});
+    }
+  }
+  return report;
+}
+
+TFlatShape ClipperBinaryRegion(const TFlatShape& aSubject, const TFlatShape& aClip, TBinaryOperation aOperation,
+                               double aScale) {
+  if (!(aScale > 0)) throw std::invalid_argument("scale must be positive");
+  const ClipperLib::Paths subject = ToClipper(aSubject, aScale), clip = ToClipper(aClip, aScale);
+  ClipperLib::ClipType type = ClipperLib::ctUnion;
+  switch (aOperation) {
+    case TBinaryOperation::Union:
+      type = ClipperLib::ctUnion;
+      break;
+    case TBinaryOperation::Intersection:
+      type = ClipperLib::ctIntersection;
+      break;
+    case TBinaryOperation::Difference:
+      type = ClipperLib::ctDifference;
+      break;
+    case TBinaryOperation::Exclusion:
+      type = ClipperLib::ctXor;
+      break;
+  }
+  if (subject.empty()) {
+    if (aOperation == TBinaryOperation::Union || aOperation == TBinaryOperation::Exclusion)
+      return FromClipper(ClipperRun(clip, {}, ClipperLib::ctUnion, ClipperLib::pftNonZero), aScale);
+    return {};
+  }
+  return FromClipper(ClipperRun(subject, clip, type, ClipperLib::pftNonZero), aScale);
+}
+
+double ShapeArea(const TFlatShape& aShape) {
+  double a2 = 0;
+  for (const auto& poly : aShape) a2 += SignedArea2(poly);
+  return std::fabs(a2) / 2;
+}
+
 std::unique_ptr<TContour> RandomSimpleContour(std::mt19937& aRandom, const TRandomContourOptions& aOptions) {
   const int n = std::max(aOptions.Vertices, 3);
   if (!(aOptions.MinRadius > 0) || aOptions.MaxRadius < aOptions.MinRadius)

@@ -119,6 +119,26 @@ TRegionReport CompareShapes(const TFlatShape& aExpected, const TFlatShape& aActu
 // are in Clipper's orientation; test them with InsideShape/CompareShapes.
 TFlatShape ClipperRegion(const TFlatShape& aInputs, TRegionRule aRule, double aScale = 1024.0);
 
+// ---- two operands
+
+// Operations between two operands, each filled by the non-zero rule on its
+// own (so a glyph's overlapping contours count once, not as an intersection).
+enum class TBinaryOperation { Union, Intersection, Difference, Exclusion };
+const char* BinaryOperationName(TBinaryOperation aOperation);
+bool BinaryKeeps(TBinaryOperation aOperation, bool aInSubject, bool aInClip);
+
+// Checks that "inside aResult" equals the operation on "inside aSubject" and
+// "inside aClip" at every grid point away from the boundaries of all three.
+// A mismatch's InputWinding is the subject's winding plus 100 times the clip's.
+TRegionReport CheckBinaryOperation(const TFlatShape& aSubject, const TFlatShape& aClip, const TFlatShape& aResult,
+                                   TBinaryOperation aOperation, const TGridOptions& aOptions = {});
+// The same region by Clipper (non-zero fills, subject and clip).
+TFlatShape ClipperBinaryRegion(const TFlatShape& aSubject, const TFlatShape& aClip, TBinaryOperation aOperation,
+                               double aScale = 1024.0);
+// The area a result shape fills: |sum of signed areas| (outer contours one
+// way, holes the other, none overlapping).
+double ShapeArea(const TFlatShape& aShape);
+
 // ---- seeded random simple contours
 
 struct TRandomContourOptions {

@@ -1,0 +1,22 @@
+#include "tools/tools_initializer.h"
+
+#include "outline/outline_element.h"
+#include "tools/merge/qm_merge_vl_operation.h"
+
+namespace vc {
+
+void ToolsInitializer(TInitializerEvent aEvent) {
+  switch (aEvent) {
+    case TInitializerEvent::ieRegister:
+      TUnitInitializer::Register(&ToolsInitializer, 20);
+      break;
+    case TInitializerEvent::ieInitialize:
+      SetMergeSelectedElementsHook(&merge::MergeSelectedElements);
+      break;
+    case TInitializerEvent::ieFinalize:
+      SetMergeSelectedElementsHook(nullptr);
+      break;
+  }
+}
+
+}  // namespace vc
