@@ -430,6 +430,15 @@ void TTableCmap::AddCharacterEx(uint16_t aGlyphIndex, int32_t aCodepoint, bool a
     TCmapEncodingSubTable& subTable = *entry->CmapEncodingSubTable;
     if (entry->PlatFormID == 1) {
       const int32_t macCode = macCodeOf();
+      if (macCode == 219 && aIsUnicodeFont) {
+        // Mac Roman holds the euro sign at 0xDB, where the currency sign
+        // was before: the euro keeps the code whichever comes first.
+        auto& list = subTable.CharacterToGlyphIndexMappings.CharacterToGlyphIndexMappingsList;
+        if (aCodepoint == 0x20AC)
+          std::erase_if(list, [](const auto& m) { return m.Character == 219; });
+        else if (subTable.GetGlyphIndex(219) >= 0)
+          continue;
+      }
       // Code 240 is the Apple logo, which no font may claim.
       if (macCode >= 0) subTable.AddCharacterToGlyphIndexMappings(macCode == 240 ? 0 : aGlyphIndex, macCode);
     } else if (aCodepoint <= 0xFFFF || subTable.SupportsSupplementaryPlanes()) {
