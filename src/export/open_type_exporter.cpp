@@ -198,9 +198,10 @@ void TOpenTypeExporter::SaveToStream(TStream& aStream) {
 }
 
 void TOpenTypeExporter::OutputStep(const std::string& aPath) {
-  if (fOptions.FontDestination == TFontDestination::fdWeb)
-    RaiseFontException("Web font export is not available yet.");
-  if (fOptions.ExistingFiles == TExistingFileAction::efaSkip && platform::FileExists(aPath)) return;
+  // A web export writes other files than aPath; their policy runs each.
+  if (fOptions.FontDestination != TFontDestination::fdWeb &&
+      fOptions.ExistingFiles == TExistingFileAction::efaSkip && platform::FileExists(aPath))
+    return;
   BuildFontTables();
   SaveFontToFile(aPath);
 }
@@ -498,11 +499,10 @@ bool TOpenTypeExporter::ApplyExistingFilePolicy(std::string& aPath) const {
 }
 
 std::string TOpenTypeExporter::SaveFontToFile(const std::string& aPath) {
-  if (fOptions.FontDestination == TFontDestination::fdWeb)
-    RaiseFontException("Web font export is not available yet.");
   CheckAborted();
   std::string path = aPath;
-  if (fOptions.ExistingFiles == TExistingFileAction::efaSkip && platform::FileExists(path)) return {};
+  const bool web = fOptions.FontDestination == TFontDestination::fdWeb;
+  if (!web && fOptions.ExistingFiles == TExistingFileAction::efaSkip && platform::FileExists(path)) return {};
   // The policy runs once the file is ready, so that a failed or aborted
   // export leaves an existing file where it was.
   TMemoryStream font;
@@ -518,6 +518,7 @@ std::string TOpenTypeExporter::SaveFontToFile(const std::string& aPath) {
     if (HintFont(unhinted, hinted)) bytes = ReadWholeFile(hinted);
   }
   CheckAborted();
+  if (web) return SaveWebFonts(aPath, bytes);
   if (!ApplyExistingFilePolicy(path)) return {};
   std::string error;
   if (!platform::WriteFileAtomic(path, bytes, 0644, &error)) throw EWriteException("Cannot write " + path + ": " + error);

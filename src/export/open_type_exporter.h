@@ -312,7 +312,8 @@ public:
   // asked for TrueType outlines (intermediate files in a private folder,
   // removed on every way out), and replaces the target atomically (mode
   // 0644). Returns the path written, empty when the policy skipped it.
-  // Raises FontException for a web destination (not available yet),
+  // A web destination writes the path with the extensions ".woff" and
+  // ".woff2" instead, as WOFFVersions asks (SaveWebFonts). Raises
   // Exception for an installed font the policy would rename, and
   // ETTFExportAborted after Abort; the target is untouched then.
   std::string SaveFontToFile(const std::string& aPath);
@@ -364,6 +365,11 @@ private:
   // True when the file is to be written; aPath may change.
   bool ApplyExistingFilePolicy(std::string& aPath) const;
   bool HintingRequested() const;
+  // The web output of the font file aFontBytes (kept in memory, no
+  // temporary file): aPath with ".woff" when WOFFVersions is 0 or 1 and
+  // with ".woff2" when it is 0 or 2, each through the existing-file policy
+  // and written atomically. Returns the last path written, empty when none.
+  std::string SaveWebFonts(const std::string& aPath, const std::string& aFontBytes);
 
   // Adds aLine to Warnings unless it is there already.
   void AddWarning(const std::string& aLine);

@@ -39,10 +39,13 @@ constexpr int32_t kMaxGlyphs = 65535;
 }  // namespace
 
 void TOpenTypeExporter::BuildVariableFontDefinitions() {
-  // The font model keeps no stored definitions yet, so one is made from the
-  // source's axes.
   fVariableFonts.Clear();
   TFontContainer& source = fFontContainerOrg;
+  if (source.VariableFonts().Count() > 0) {
+    fVariableFonts.Assign(source.VariableFonts());
+    return;
+  }
+  // Without stored definitions, one is made from the source's axes.
   TVFVariableFont made;
   made.SetFileName(source.GlobalMetrics().fFontName.DefaultName());
   bool discrete = false;

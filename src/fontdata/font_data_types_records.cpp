@@ -97,12 +97,12 @@ void TCalculatedProperties::Init() {
 }
 
 void InitPreviewColors(TPreviewColors& aColors) {
-  aColors.Options = 0;
+  aColors.ColorMarks = false;
   aColors.TextColor = 0xFF000000u;
-  aColors.MarkColor = 0xFFFF0000u;
-  aColors.LineColor = 0xFF000000u;
-  aColors.FillColor = 0xFF000000u;
-  aColors.UseColors = true;
+  aColors.HighlightColor = 0xFFFF0000u;
+  aColors.BaseColor = 0xFF000000u;
+  aColors.MarkColor = 0xFF000000u;
+  aColors.KeepFillColor = true;
 }
 
 // ---- captions

@@ -170,14 +170,17 @@ struct TIndexToLocation {
   uint32_t Offset = 0;
 };
 
-// The colours of a text preview.
+// The fill colours of the glyphs of a text preview: TextColor for every
+// glyph, HighlightColor for highlighted ones, and with ColorMarks
+// MarkColor for marks and BaseColor for the others; with KeepFillColor the
+// drawing options' fill colour stays for every glyph.
 struct TPreviewColors {
-  uint32_t Options = 0;
+  bool ColorMarks = false;
   uint32_t TextColor = 0;
+  uint32_t HighlightColor = 0;
+  uint32_t BaseColor = 0;
   uint32_t MarkColor = 0;
-  uint32_t LineColor = 0;
-  uint32_t FillColor = 0;
-  bool UseColors = false;
+  bool KeepFillColor = false;
 };
 void InitPreviewColors(TPreviewColors& aColors);
 

@@ -713,6 +713,9 @@ public:
   void DecomposeHybrids();
   void ForceSupportedComponents();
   void FlattenComponents();
+  // Every glyph's layers FlattenMasks; raises at the first layer that fails
+  // (the glyphs before it keep their change).
+  void FlattenMasks();
   void ProcessElementsOutOfBounds();
   void RemoveAllGlyphOutlines();
   void ConvertVariableComposites();

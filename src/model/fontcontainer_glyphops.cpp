@@ -141,6 +141,11 @@ void TFontContainer::FlattenComponents() {
     if (glyph->Layers()) glyph->Layers()->FlattenComponents();
 }
 
+void TFontContainer::FlattenMasks() {
+  for (TGlyphContainer* glyph : fItems)
+    if (glyph->Layers()) glyph->Layers()->FlattenMasks();
+}
+
 void TFontContainer::FixLSB() {
   for (TGlyphContainer* glyph : fItems)
     if (TOutlineMetrics* metrics = glyph->DefaultMetrics()) metrics->FixLSB();

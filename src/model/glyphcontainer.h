@@ -580,7 +580,9 @@ public:
   TAnchorSelection& HostAnchorSelection() override { return fAnchorSelection; }
   int32_t HostColorLayerCount() const override { return fColorGlyphs.Count(); }
   TElementSelectionMode HostDrawSelectionMode() const override;
-  bool HostColorLayerBoundingBox(TBaseLayer*, int32_t, TDoubleRect&) override { return false; }
+  // Colour layer aIndex's ink box at aBaseLayer; false for an index outside
+  // the layers or a layer without glyph.
+  bool HostColorLayerBoundingBox(TBaseLayer* aBaseLayer, int32_t aIndex, TDoubleRect& aBox) override;
   const TSmartAxes* HostSmartAxes() const override { return &fSmartAxes; }
   std::string HostExpression(int32_t aMetric) const override;
   void HostUpdateLinkedMetrics() override { UpdateLinkedMetrics(false); }

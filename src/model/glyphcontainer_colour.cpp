@@ -139,4 +139,12 @@ void TFontContainer::ConvertCOLRtoSVG(bool aIncludeCPAL, bool aSingleLine) {
   EndUpdate();
 }
 
+bool TGlyphContainer::HostColorLayerBoundingBox(TBaseLayer* aBaseLayer, int32_t aIndex, TDoubleRect& aBox) {
+  if (!fColorGlyphs.ValidIndex(aIndex)) return false;
+  TGlyphContainer* glyph = fColorGlyphs.Items(aIndex).fGlyph;
+  if (!glyph) return false;
+  aBox = glyph->BoundingBoxInk(aBaseLayer);
+  return true;
+}
+
 }  // namespace vc

@@ -18,6 +18,7 @@
 
 #include "fontdata/font_data_types.h"
 #include "fontdata/glyph_tags.h"
+#include "outline/element_flattening.h"
 #include "outline/glyph_layer_selection.h"
 #include "outline/layer_instance.h"
 #include "outline/outline_base.h"
@@ -242,9 +243,34 @@ public:
   // Replaces each stroked path (each selected one when aSelection holds
   // any index) by the contours of its expansion, in place and in order,
   // keeping its mask flag and curve kind; a path whose expansion is empty
-  // stays. Removes the hinting data when any path qualifies. Raises as the
-  // stroke expander does.
-  void ExpandStrokes(const TElementSelection* aSelection);
+  // stays. Removes the hinting data when any path qualifies. Answers where
+  // every element went. Raises as the stroke expander does.
+  TElementIndexMap ExpandStrokes(const TElementSelection* aSelection);
+
+  // ---- boolean operations, masks and strokes (base_glyph_layer_booleans.cpp).
+  // Each works on a copy of the elements (and of the path decorations) and
+  // takes the copy over only when every step succeeded: a failure raises
+  // FontException naming the glyph and the layer (a missing merge raises
+  // EBooleanOperationsNotAvailable as it is) and leaves the outline, its
+  // hinting data and the decorations as they were.
+  // The decorations become contours (added to a non-empty selection), the
+  // selected stroked paths are expanded (the selection follows them); a
+  // selection of nothing or of every element flattens the masks first
+  // (and stays a selection of every element), otherwise the masks leave the
+  // selection; then the merge runs over the selection.
+  void ContoursOperation(const TElementSelection& aSelection, TMSIOperation aOperation, int32_t aTimeout);
+  // Decomposes the mask components and cuts the masks out of what lies
+  // before them (timeout 3000 per mask path plus 10000); drops the hinting
+  // data when it did anything. Nothing without a mask.
+  void FlattenMasks();
+  // Masks cut the closed contours before them in element order; open paths
+  // and components go to the end (open and component masks are dropped);
+  // with aFlattenOverlapsAfter the overlaps of what remains are merged.
+  void ApplyOrderBasedMaskSubtraction(int32_t aTimeout, bool aFlattenOverlapsAfter);
+  // When the validation reports overlapping contours: the union of every
+  // element (timeout 3000 per element plus 10000), then the hinting data is
+  // dropped. Nothing otherwise.
+  void RemoveOverlap();
 
   // ---- colour layers, metric checks and boxes. The colour layers are the
   // glyph's (a layer outside a glyph has none); each is measured through a

@@ -10,6 +10,7 @@
 #include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
+#include "outline/element_flattening.h"
 #include "outline/glyph_layers.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_exceptions.h"
@@ -116,6 +117,46 @@ void TGlyphLayerNew::UnregisterFreeNotify(const void* aKey) {
 IComponentFont* TGlyphLayerNew::Font() const {
   IComponentGlyph* g = LayerGlyph();
   return g ? g->ComponentFont() : nullptr;
+}
+
+bool TGlyphLayerNew::InFont() const { return Owner() && LayerGlyph() && Font(); }
+
+void TGlyphLayerNew::FlattenInto(TOutlineElements& aWork) {
+  for (const auto& e : Outline().Elements()) CopyElementInto(aWork, *e);
+  if (fPathDecorations.Count() > 0) {
+    TPathDecorations decorations;
+    decorations.Assign(fPathDecorations);
+    DecomposePathDecorations(aWork, decorations);
+  }
+  DecomposeComponentsIn(aWork, [](const TOutlineElement&) { return true; });
+  ExpandStrokesIn(aWork, nullptr, nullptr);
+  ApplyOrderBasedMaskSubtractionIn(aWork, 0, false, true);
+}
+
+std::unique_ptr<TOutlineElements> TGlyphLayerNew::FlattenedElements() {
+  if (!InFont() || !NeedsFlattening(Outline().Elements(), &fPathDecorations)) return nullptr;
+  auto work = std::make_unique<TOutlineElements>(&Outline());
+  FlattenInto(*work);
+  return work;
+}
+
+std::unique_ptr<TGlyphLayerTemp> TGlyphLayerNew::BuildFlattenedTemp() {
+  if (!InFont()) return nullptr;
+  TBaseLayer* base = GetBaseLayer();
+  TVarTuple location;
+  if (base) {
+    location.Assign(base->Tuple());
+  } else if (auto* glyph = dynamic_cast<TGlyphContainer*>(LayerGlyph());
+             glyph && glyph->FontContainer() && glyph->FontContainer()->FontMasters().DefaultMaster()) {
+    location.Assign(glyph->FontContainer()->FontMasters().DefaultMaster()->Tuple());
+  }
+  TFontMaster* hint = base ? base->MasterOrNull() : nullptr;
+  auto temp = std::make_unique<TGlyphLayerTemp>(Owner(), location, hint);
+  temp->Outline().Assign(Outline());
+  TOutlineElements work(&Outline());
+  FlattenInto(work);
+  temp->Outline().Elements().TakeOver(work);
+  return temp;
 }
 
 void TGlyphLayerNew::HelperOutlineChanged() {

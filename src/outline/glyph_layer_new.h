@@ -39,6 +39,7 @@ class TVarAnchorSetList;
 using TGlyphLayerFreeNotify = std::function<void(TGlyphLayerNew& aLayer)>;
 
 class TGlyphLayerMaster;
+class TGlyphLayerTemp;
 
 class TGlyphLayerNew : public TBaseGlyphLayer {
 public:
@@ -98,6 +99,18 @@ public:
   // outline, empties the element selection of the layer's own selection,
   // then does the same decomposition in the background (made when missing).
   void DecomposeComponentsMarkedForDeletion();
+
+  // ---- the flattened form: decorations, components, strokes and masks
+  // resolved into plain contours (merge failures drop the masks of the
+  // failed step; the error of a missing merge or decomposer passes on).
+  // A copy of the layer at its base layer's location (the default master's
+  // without one), not added to the stack, holding the flattened outline;
+  // null for a layer outside a stack, glyph or font.
+  std::unique_ptr<TGlyphLayerTemp> BuildFlattenedTemp();
+  // The flattened elements alone, in a list beside this outline's; null
+  // when the outline holds nothing to resolve or the layer is outside a
+  // font (the outline draws as it is then).
+  std::unique_ptr<TOutlineElements> FlattenedElements();
 
   // Makes this layer's elements compatible with aMain's (the stack's default
   // master layer when null); nothing without a main layer or for this one.
@@ -171,6 +184,9 @@ protected:
 
 private:
   IComponentFont* Font() const;
+  bool InFont() const;
+  // Fills aWork (empty, beside this outline) with the flattened elements.
+  void FlattenInto(TOutlineElements& aWork);
 
   std::vector<std::pair<const void*, TGlyphLayerFreeNotify>> fFreeNotifyList;
   TPathDecorations fPathDecorations;

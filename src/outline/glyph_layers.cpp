@@ -443,6 +443,24 @@ void TGlyphLayers::FlattenComponents() {
   for (const auto& l : fItems) l->FlattenComponents();
   InvalidateInstance();
 }
+void TGlyphLayers::FlattenMasks() {
+  try {
+    for (const auto& l : fItems) l->FlattenMasks();
+  } catch (...) {
+    InvalidateInstance();
+    throw;
+  }
+  InvalidateInstance();
+}
+void TGlyphLayers::RemoveOverlap() {
+  try {
+    for (const auto& l : fItems) l->RemoveOverlap();
+  } catch (...) {
+    InvalidateInstance();
+    throw;
+  }
+  InvalidateInstance();
+}
 void TGlyphLayers::PreventSelectionOutOfBounds() {
   for (const auto& l : fItems) l->PreventSelectionOutOfBounds();
 }

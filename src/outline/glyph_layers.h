@@ -239,6 +239,10 @@ public:
   void ForceSupportedComponents();
   void ProcessElementsOutOfBounds();
   void FlattenComponents();
+  // Every layer's FlattenMasks or RemoveOverlap, then InvalidateInstance
+  // (also when a layer raises; the layers before it keep their change).
+  void FlattenMasks();
+  void RemoveOverlap();
   void PreventSelectionOutOfBounds();
   void ResetComposites();
   void ClearTags();

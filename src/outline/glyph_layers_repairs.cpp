@@ -323,43 +323,10 @@ void TGlyphLayers::ExpandStrokesCompatible(const TGlyphLayerList* aLayers, const
 
 // ---------------------------------------------------------------- one layer
 
-void TBaseGlyphLayer::ExpandStrokes(const TElementSelection* aSelection) {
-  TOutlineElements& elements = Outline().Elements();
-  const bool selective = aSelection && aSelection->Count() > 0;
-  auto qualifies = [&](int32_t aIndex, TOutlinePath*& aPath) {
-    return elements.ElementAsPath(aIndex, aPath) && aPath->IsStroked() &&
-           (!selective || aSelection->SelectionExists(aIndex));
-  };
-  bool any = false;
-  for (int32_t i = 0; i < elements.Count() && !any; ++i) {
-    TOutlinePath* path = nullptr;
-    any = qualifies(i, path);
-  }
-  if (!any) return;
-  for (int32_t i = elements.Count() - 1; i >= 0; --i) {
-    TOutlinePath* path = nullptr;
-    if (!qualifies(i, path)) continue;
-    TOutlineContours* expanded = path->GetExpandedContours();
-    if (!expanded || expanded->Count() == 0) continue;
-    // Copies first: the expansion belongs to the path that goes.
-    const bool mask = path->Mask();
-    const TBezierCurve kind = path->Contour().BezierCurve();
-    std::vector<std::unique_ptr<TContour>> copies;
-    for (const TContour* source : *expanded) {
-      auto copy = std::make_unique<TContour>(kind);
-      copy->Assign(*source);
-      if (copy->BezierCurve() != kind) copy->SetBezierCurve(kind, 0.5);
-      copies.push_back(std::move(copy));
-    }
-    elements.Delete(i);
-    for (size_t k = 0; k < copies.size(); ++k) {
-      TOutlinePath* inserted = elements.InsertPath(i + static_cast<int32_t>(k), kind);
-      inserted->Contour().Assign(*copies[k]);
-      inserted->SetMask(mask);
-      inserted->Changed();
-    }
-  }
-  Outline().RemoveHintingData();
+TElementIndexMap TBaseGlyphLayer::ExpandStrokes(const TElementSelection* aSelection) {
+  TElementIndexMap map;
+  if (ExpandStrokesIn(Outline().Elements(), aSelection, &map)) Outline().RemoveHintingData();
+  return map;
 }
 
 }  // namespace vc

@@ -4,6 +4,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "geometry/coordinate_list.h"
+#include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
 #include "runtime/utils_format.h"
 #include "runtime/utils_garbagecollector.h"
@@ -246,16 +247,24 @@ void TOutlineBase::RefreshFlattenedBoxes() {
   fBoundingBoxesFlattenedOutdated = false;
 }
 
-void TOutlineBase::CheckFlattenable() const {
-  bool needsFlattening = fParent && fParent->HasPathDecorations();
+bool TOutlineBase::NeedsFlattenedBoxes() const {
+  if (fParent && fParent->HasPathDecorations()) return true;
   for (const auto& e : *fElements)
-    if (e->Mask() || e->IsStroked()) needsFlattening = true;
-  if (needsFlattening)
-    throw FontException("The flattened outline of masks, strokes and path decorations is not available");
+    if (e->Mask() || e->IsStroked()) return true;
+  return false;
 }
 
 void TOutlineBase::CalcBoundingBoxesFlattened() {
-  CheckFlattenable();
+  if (NeedsFlattenedBoxes())
+    if (auto* layer = dynamic_cast<TGlyphLayerNew*>(fParent))
+      if (std::unique_ptr<TGlyphLayerTemp> temp = layer->BuildFlattenedTemp()) {
+        const TBoundingRects r = temp->Outline().Elements().CalcBoundings(fParent->ItalicAngle());
+        fBoundingBoxPointFlattened = r.BoundingBoxPoint;
+        fBoundingBoxInkFlattened = r.BoundingBoxInk;
+        fBoundingBoxOnFlattened = r.BoundingBoxOn;
+        fBoundingBoxRevSlantedFlattened = r.BoundingBoxRevSlanted;
+        return;
+      }
   RefreshBoxes();
   fBoundingBoxPointFlattened = fBoundingBoxPoint;
   fBoundingBoxInkFlattened = fBoundingBoxInk;
@@ -302,7 +311,7 @@ const TDoubleRect& TOutlineBase::PointBoxFlattened() {
   // Where BoundingBoxFlattened() would not measure, it answers; otherwise
   // its flattened point box is the plain one.
   if (!fParent || fParent->GlyphLoading() || !fBoundingBoxesFlattenedOutdated) return fBoundingBoxPointFlattened;
-  CheckFlattenable();
+  if (NeedsFlattenedBoxes()) return BoundingBoxFlattened();
   return PointBox();
 }
 

@@ -117,9 +117,10 @@ public:
   const TDoubleRect& BoundingBoxInk();
   const TDoubleRect& BoundingBoxOn();
   const TDoubleRect& BoundingBoxRevSlanted();
-  // The flattened boxes: the plain ones when nothing needs flattening.
-  // Raises FontException for an outline with masks, stroked paths or path
-  // decorations, whose flattened form is not available yet.
+  // The flattened boxes: the plain ones when nothing needs flattening,
+  // else those of the layer's flattened copy (TGlyphLayerNew::
+  // BuildFlattenedTemp; the plain ones outside a font). Raises what the
+  // flattening raises (a missing merge, decomposer or stroke expander).
   const TDoubleRect& BoundingBoxFlattened();
   const TDoubleRect& BoundingBoxInkFlattened();
   const TDoubleRect& BoundingBoxOnFlattened();
@@ -341,6 +342,15 @@ public:
   // record.
   static bool DecodeSimpleGlyfRecord(const uint8_t* aBytes, size_t aSize, int32_t aGlyphId,
                                      TSimpleGlyfValues& aValues);
+  // Encodes a simple record into aRecord (cleared first): the box, aContours
+  // end points, the instructions, then aPoints points (integer coordinates;
+  // bit 0 of aOnCurve on-curve), with the overlap flag on the first point
+  // when aOverlap. Answers false, aRecord then unspecified, when a step
+  // between two points does not fit 16 bits.
+  static bool EncodeSimpleGlyfRecord(std::vector<uint8_t>& aRecord, const int16_t aBox[4], const uint16_t* aEndPts,
+                                     size_t aContours, const int32_t* aXs, const int32_t* aYs,
+                                     const uint8_t* aOnCurve, size_t aPoints, const uint8_t* aInstructions,
+                                     size_t aInstructionCount, bool aOverlap);
   // Takes over values decoded from the record at aStartPos of StreamData
   // and leaves the stream after the record.
   void TakeSimpleGlyfRecord(TStream& StreamData, int64_t aStartPos, const TSimpleGlyfValues& aValues);
@@ -376,8 +386,9 @@ private:
   void CopyInstructions(const TOutlineBase& aSource);
   void RefreshBoxes();
   void RefreshFlattenedBoxes();
-  // Raises FontException when the flattened form is not available.
-  void CheckFlattenable() const;
+  // Path decorations, masks or stroked paths: the flattened boxes are
+  // measured on the layer's flattened copy.
+  bool NeedsFlattenedBoxes() const;
   // The outline of a placed glyph at this base layer (its main outline when
   // its stack has no layer there).
   TOutlineBase* PlacedOutline(IComponentGlyph* aGlyph) const;

@@ -281,7 +281,13 @@ int32_t ClampedCoordinate(double aValue) {
 // Scratch arrays of the simple-record writer, kept per thread.
 struct TEncodeScratch {
   std::vector<const TContour*> Contours;
-  std::vector<uint8_t> Record, Flags, Xs, Ys;
+  std::vector<uint8_t> Record, Flags;
+  std::vector<int32_t> Xs, Ys;
+  std::vector<uint16_t> EndPts;
+};
+// Scratch arrays of the record encoder: flags and coordinate bytes.
+struct TRecordScratch {
+  std::vector<uint8_t> Flags, Xs, Ys;
 };
 
 void PutU16(std::vector<uint8_t>& aOut, uint32_t aValue) {
@@ -466,16 +472,54 @@ void TOutlineBase::SaveToStreamTTF(TStream& StreamData, bool aHasOverlap, bool a
                           {GlyphLabel(-1), static_cast<int64_t>(contours.size())});
   if (points > 0xFFFF) RaiseFontExceptionFmt("Glyph %s: %d points do not fit a glyf record", {GlyphLabel(-1), points});
 
+  std::vector<int32_t>& xs = scratch.Xs;
+  std::vector<int32_t>& ys = scratch.Ys;
+  std::vector<uint8_t>& on = scratch.Flags;
+  std::vector<uint16_t>& endPts = scratch.EndPts;
+  xs.resize(static_cast<size_t>(points));
+  ys.resize(static_cast<size_t>(points));
+  on.resize(static_cast<size_t>(points));
+  endPts.resize(contours.size());
+  size_t np = 0;
+  for (size_t k = 0; k < contours.size(); ++k) {
+    for (const TTrueTypePoint* p : *contours[k]) {
+      xs[np] = ClampedCoordinate(p->Coordinate.X);
+      ys[np] = ClampedCoordinate(p->Coordinate.Y);
+      on[np] = p->OnCurve ? kOnCurve : 0;
+      ++np;
+    }
+    endPts[k] = static_cast<uint16_t>(np - 1);
+  }
+  const std::vector<uint8_t>& bytes = fInstructionStream.Bytes();
+  std::vector<uint8_t>& record = scratch.Record;
+  if (!EncodeSimpleGlyfRecord(record, boxValues, endPts.data(), endPts.size(), xs.data(), ys.data(), on.data(), np,
+                              instructions ? bytes.data() : nullptr, instructions ? bytes.size() : 0, aHasOverlap)) {
+    for (size_t i = 0; i < np; ++i) {
+      const int32_t dx = xs[i] - (i ? xs[i - 1] : 0);
+      const int32_t dy = ys[i] - (i ? ys[i - 1] : 0);
+      if (dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767)
+        RaiseFontExceptionFmt("Glyph %s: the step (%d, %d) between two points does not fit a glyf record",
+                              {GlyphLabel(-1), dx, dy});
+    }
+  }
+  StreamData.WriteBuffer(record.data(), static_cast<int64_t>(record.size()));
+}
+
+bool TOutlineBase::EncodeSimpleGlyfRecord(std::vector<uint8_t>& aRecord, const int16_t aBox[4],
+                                          const uint16_t* aEndPts, size_t aContours, const int32_t* aXs,
+                                          const int32_t* aYs, const uint8_t* aOnCurve, size_t aPoints,
+                                          const uint8_t* aInstructions, size_t aInstructionCount, bool aOverlap) {
   // One flag per point and the coordinate bytes: a delta of 0 is left out,
   // one of 1 ... 255 either way takes a byte (the same-bit giving the sign),
   // any other a word.
+  thread_local TRecordScratch scratch;
   std::vector<uint8_t>& flags = scratch.Flags;
   std::vector<uint8_t>& xs = scratch.Xs;
   std::vector<uint8_t>& ys = scratch.Ys;
-  flags.resize(static_cast<size_t>(points));
-  xs.resize(2 * static_cast<size_t>(points));
-  ys.resize(2 * static_cast<size_t>(points));
-  size_t nx = 0, ny = 0, np = 0;
+  flags.resize(aPoints);
+  xs.resize(2 * aPoints);
+  ys.resize(2 * aPoints);
+  size_t nx = 0, ny = 0;
   const auto encode = [](int32_t aDelta, uint8_t aShort, uint8_t aSame, uint8_t& aFlag, uint8_t* aOut, size_t& aAt) {
     if (aDelta == 0) {
       aFlag |= aSame;
@@ -489,56 +533,43 @@ void TOutlineBase::SaveToStreamTTF(TStream& StreamData, bool aHasOverlap, bool a
     }
   };
   int32_t prevX = 0, prevY = 0;
-  for (const TContour* c : contours)
-    for (const TTrueTypePoint* p : *c) {
-      const int32_t x = ClampedCoordinate(p->Coordinate.X);
-      const int32_t y = ClampedCoordinate(p->Coordinate.Y);
-      const int32_t dx = x - prevX;
-      const int32_t dy = y - prevY;
-      if (dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767)
-        RaiseFontExceptionFmt("Glyph %s: the step (%d, %d) between two points does not fit a glyf record",
-                              {GlyphLabel(-1), dx, dy});
-      uint8_t flag = np == 0 && aHasOverlap ? kOverlapSimple : 0;
-      if (p->OnCurve) flag |= kOnCurve;
-      encode(dx, kXShort, kXSame, flag, xs.data(), nx);
-      encode(dy, kYShort, kYSame, flag, ys.data(), ny);
-      flags[np++] = flag;
-      prevX = x;
-      prevY = y;
-    }
+  for (size_t i = 0; i < aPoints; ++i) {
+    const int32_t x = aXs[i];
+    const int32_t y = aYs[i];
+    const int32_t dx = x - prevX;
+    const int32_t dy = y - prevY;
+    if (dx < -32768 || dx > 32767 || dy < -32768 || dy > 32767) return false;
+    uint8_t flag = i == 0 && aOverlap ? kOverlapSimple : 0;
+    if (aOnCurve[i] & kOnCurve) flag |= kOnCurve;
+    encode(dx, kXShort, kXSame, flag, xs.data(), nx);
+    encode(dy, kYShort, kYSame, flag, ys.data(), ny);
+    flags[i] = flag;
+    prevX = x;
+    prevY = y;
+  }
 
   // Header, end points, instructions, flags in runs of up to 256, X, Y.
-  std::vector<uint8_t>& record = scratch.Record;
-  record.clear();
-  record.reserve(10 + 2 * contours.size() + 2 + static_cast<size_t>(SizeOfInstructions()) + 2 * np + nx + ny);
-  PutU16(record, static_cast<uint16_t>(contours.size()));
-  for (const int16_t v : boxValues) PutU16(record, static_cast<uint16_t>(v));
-  int64_t end = -1;
-  for (const TContour* c : contours) {
-    end += c->Count();
-    PutU16(record, static_cast<uint32_t>(end));
-  }
-  if (instructions) {
-    const std::vector<uint8_t>& bytes = fInstructionStream.Bytes();
-    PutU16(record, static_cast<uint32_t>(bytes.size()));
-    record.insert(record.end(), bytes.begin(), bytes.end());
-  } else {
-    PutU16(record, 0);
-  }
-  for (size_t i = 0; i < np;) {
+  aRecord.clear();
+  aRecord.reserve(10 + 2 * aContours + 2 + aInstructionCount + 2 * aPoints + nx + ny);
+  PutU16(aRecord, static_cast<uint16_t>(aContours));
+  for (int k = 0; k < 4; ++k) PutU16(aRecord, static_cast<uint16_t>(aBox[k]));
+  for (size_t k = 0; k < aContours; ++k) PutU16(aRecord, aEndPts[k]);
+  PutU16(aRecord, static_cast<uint32_t>(aInstructionCount));
+  if (aInstructionCount) aRecord.insert(aRecord.end(), aInstructions, aInstructions + aInstructionCount);
+  for (size_t i = 0; i < aPoints;) {
     size_t run = 1;
-    while (i + run < np && run < 256 && flags[i + run] == flags[i]) ++run;
+    while (i + run < aPoints && run < 256 && flags[i + run] == flags[i]) ++run;
     if (run == 1) {
-      record.push_back(flags[i]);
+      aRecord.push_back(flags[i]);
     } else {
-      record.push_back(static_cast<uint8_t>(flags[i] | kRepeat));
-      record.push_back(static_cast<uint8_t>(run - 1));
+      aRecord.push_back(static_cast<uint8_t>(flags[i] | kRepeat));
+      aRecord.push_back(static_cast<uint8_t>(run - 1));
     }
     i += run;
   }
-  record.insert(record.end(), xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(nx));
-  record.insert(record.end(), ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(ny));
-  StreamData.WriteBuffer(record.data(), static_cast<int64_t>(record.size()));
+  aRecord.insert(aRecord.end(), xs.begin(), xs.begin() + static_cast<std::ptrdiff_t>(nx));
+  aRecord.insert(aRecord.end(), ys.begin(), ys.begin() + static_cast<std::ptrdiff_t>(ny));
+  return true;
 }
 
 void TOutlineBase::SaveToStreamWoffComposite(TStream& StreamData) {

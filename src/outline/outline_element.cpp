@@ -131,6 +131,23 @@ bool IsXmlText(const std::string& aText) {
 }  // namespace
 
 void SetStrokeExpandHook(TStrokeExpandHook aHook) { StrokeExpandHook() = std::move(aHook); }
+
+namespace {
+TMergeSelectedElementsHook& MergeHook() {
+  static TMergeSelectedElementsHook hook;
+  return hook;
+}
+}  // namespace
+
+void SetMergeSelectedElementsHook(TMergeSelectedElementsHook aHook) { MergeHook() = std::move(aHook); }
+bool HasMergeSelectedElementsHook() { return static_cast<bool>(MergeHook()); }
+
+void MergeSelectedElements(TOutlineElements& aElements, const TElementSelection& aSelection,
+                           TMSIOperation aOperation, int32_t aTimeout) {
+  const TMergeSelectedElementsHook& hook = MergeHook();
+  if (!hook) throw EBooleanOperationsNotAvailable("Boolean operations on outlines are not available yet");
+  hook(aElements, aSelection, aOperation, aTimeout);
+}
 bool HasStrokeExpandHook() { return static_cast<bool>(StrokeExpandHook()); }
 bool StrokeKeepOverlaps() { return tStrokeKeepOverlaps; }
 void SetStrokeKeepOverlaps(bool aValue) { tStrokeKeepOverlaps = aValue; }

@@ -18,6 +18,7 @@
 
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_records.h"
+#include "fontdata/font_stream_helpers.h"
 #include "geometry/composite_member.h"
 #include "geometry/contour.h"
 #include "layout/otlf_block_pool.h"
@@ -32,6 +33,7 @@ class TOutlinePath;
 class TOutlineComponent;
 class TCoordinateList;
 class TBaseLayer;
+class TElementSelection;
 
 VC_DECLARE_EXCEPTION(EAbstractError, Exception)
 VC_DECLARE_EXCEPTION(EInvalidCast, Exception)
@@ -76,6 +78,25 @@ using TStrokeExpandHook =
                        TOutlineContours& aDest)>;
 void SetStrokeExpandHook(TStrokeExpandHook aHook);
 bool HasStrokeExpandHook();
+// The path merge of the outline tools: for opUnion the selected closed path
+// contours of aElements are united; for the other operations the unselected
+// closed path contours are the subject and the selected ones the clip. When
+// the result holds contours, the selected elements (opUnion) or all elements
+// (the other operations) are deleted and the result is appended as path
+// elements; an empty result leaves the list as it was. Raises on a failure
+// or a timeout (aTimeout milliseconds; 0 is the merge's own choice). Set
+// once at start-up.
+using TMergeSelectedElementsHook = std::function<void(
+    TOutlineElements& aElements, const TElementSelection& aSelection, TMSIOperation aOperation, int32_t aTimeout)>;
+void SetMergeSelectedElementsHook(TMergeSelectedElementsHook aHook);
+bool HasMergeSelectedElementsHook();
+// What MergeSelectedElements raises while no merge is set. Only this error
+// passes every step that otherwise copes with a failed merge.
+VC_DECLARE_EXCEPTION(EBooleanOperationsNotAvailable, FontException)
+// Calls the merge; raises EBooleanOperationsNotAvailable ("Boolean
+// operations on outlines are not available yet") when none is set.
+void MergeSelectedElements(TOutlineElements& aElements, const TElementSelection& aSelection,
+                           TMSIOperation aOperation, int32_t aTimeout);
 // The expander's per-thread switch: expanded strokes keep their overlaps.
 bool StrokeKeepOverlaps();
 void SetStrokeKeepOverlaps(bool aValue);

@@ -697,6 +697,11 @@ void TLanguageManager::Unsubscribe(const void* aOwner) {
   if (it != fSubscribers.end()) fSubscribers.erase(it);
 }
 
+bool TLanguageManager::IsSubscribed(const void* aOwner) const {
+  std::lock_guard<std::recursive_mutex> guard(fLock);
+  return std::any_of(fSubscribers.begin(), fSubscribers.end(), [&](const auto& s) { return s.first == aOwner; });
+}
+
 void TLanguageManager::SetGlobalLocalizer(std::function<void()> aLocalizer) {
   std::lock_guard<std::recursive_mutex> guard(fLock);
   fGlobalLocalizer = std::move(aLocalizer);

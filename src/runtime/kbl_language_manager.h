@@ -411,6 +411,8 @@ public:
   // entry of that owner.
   void Subscribe(const void* aOwner, TLangChangeListenerMethod aListener);
   void Unsubscribe(const void* aOwner);
+  // The owner has a listener.
+  bool IsSubscribed(const void* aOwner) const;
 
   // The user interface's walk over all forms of the screen.
   void SetGlobalLocalizer(std::function<void()> aLocalizer);

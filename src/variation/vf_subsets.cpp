@@ -23,6 +23,15 @@ int32_t ReadCount(TStream& aStream, int64_t aMinSize, const char* aWhat) {
   return count;
 }
 
+// Moves one owned item to another position, the others keeping their order.
+template <class T>
+void MoveItem(std::vector<std::unique_ptr<T>>& aItems, int aFrom, int aTo) {
+  if (aFrom == aTo) return;
+  std::unique_ptr<T> item = std::move(aItems[aFrom]);
+  aItems.erase(aItems.begin() + aFrom);
+  aItems.insert(aItems.begin() + aTo, std::move(item));
+}
+
 double ReadFiniteDouble(TStream& aStream) {
   const double v = ReadDouble(aStream);
   if (!std::isfinite(v)) throw EReadException("A variable-font subset holds a value that is not a number");
@@ -103,6 +112,12 @@ void TVFVariableFont::Delete(int aIndex) {
   fItems.erase(fItems.begin() + aIndex);
 }
 
+void TVFVariableFont::Move(int aFrom, int aTo) {
+  Items(aFrom);
+  Items(aTo);
+  MoveItem(fItems, aFrom, aTo);
+}
+
 TVFSubset* TVFVariableFont::AddSubset() {
   fItems.push_back(std::make_unique<TVFSubset>());
   return fItems.back().get();
@@ -161,6 +176,12 @@ TVFVariableFont* TVFVariableFonts::Add() {
 void TVFVariableFonts::Delete(int aIndex) {
   Items(aIndex);
   fItems.erase(fItems.begin() + aIndex);
+}
+
+void TVFVariableFonts::Move(int aFrom, int aTo) {
+  Items(aFrom);
+  Items(aTo);
+  MoveItem(fItems, aFrom, aTo);
 }
 
 void TVFVariableFonts::Assign(const TVFVariableFonts& aSource) {

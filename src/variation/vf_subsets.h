@@ -43,6 +43,8 @@ public:
   double UserDefault() const { return fUserDefault; }
   void SetUserDefault(double aValue);
   TVFSubsetIncludes Includes() const { return fIncludes; }
+  // Removes the member from Includes; the stored value stays, unshown.
+  void Exclude(TVFSubsetInclude aMember) { fIncludes.Exclude(aMember); }
 
   // The name (a 32-bit count of UTF-16 code units and the units), the four
   // values as 8-byte reals (value, minimum, maximum, default) and the
@@ -74,6 +76,9 @@ public:
   TVFSubset& operator[](int aIndex) const { return Items(aIndex); }
   // Raises EListError outside the list.
   void Delete(int aIndex);
+  // Moves the subset at aFrom to position aTo. Raises EListError when
+  // either lies outside the list.
+  void Move(int aFrom, int aTo);
   void Clear() { fItems.clear(); }
 
   const std::string& Name() const { return fName; }
@@ -117,6 +122,9 @@ public:
   TVFVariableFont* Add();
   // Raises EListError outside the list.
   void Delete(int aIndex);
+  // Moves the entry at aFrom to position aTo. Raises EListError when either
+  // lies outside the list.
+  void Move(int aFrom, int aTo);
   void Clear() { fItems.clear(); }
   // Copies of the source's entries in place of its own.
   void Assign(const TVFVariableFonts& aSource);

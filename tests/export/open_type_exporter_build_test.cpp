@@ -972,7 +972,6 @@ TEST_F(ExportSmall, StepsNotBuiltYetRefuse) {
        "Stroking open contours is not available yet."},
       {"mask contours", [](auto& o) { o.ContourAction = TContourAction::conNoChange; },
        "Flattening the mask contours of .notdef is not available yet."},
-      {"web fonts", [](auto& o) { o.FontDestination = TFontDestination::fdWeb; }, nullptr},
   };
   TOutlineElements& elements = Font().Items(0)->Layers()->DefaultMaster()->Outline().Elements();
   ASSERT_GT(elements.Count(), 0);
@@ -984,13 +983,6 @@ TEST_F(ExportSmall, StepsNotBuiltYetRefuse) {
     const bool open = std::string(c.Name) == "double-stroked open contours";
     elements.Items(0)->SetMask(masks);
     if (open) elements.Items(0)->ToggleOpenContour();
-    if (!c.Message) {
-      exporter = MakeExporter();
-      EXPECT_EQ(MessageOf([&] { exporter->ExportToFile(out.Path() + "/web.ttf"); }),
-                "Web font export is not available yet.");
-      EXPECT_FALSE(fs::exists(out.Path() + "/web.ttf"));
-      continue;
-    }
     EXPECT_EQ(MessageOf([&] { Export(); }), c.Message);
     if (open) elements.Items(0)->ToggleOpenContour();
   }

@@ -446,10 +446,29 @@ TEST_F(OpenTypeExporterFiles, AbortDuringTheHintingWaitStopsTheProgram) {
   EXPECT_EQ(TempEntries(), 0);
 }
 
-TEST_F(OpenTypeExporterFiles, WebFontsAreRefusedBeforeAnythingIsWritten) {
+// A web destination writes the web fonts WOFFVersions asks for beside each
+// other, in place of the font file, and leaves no temporary file.
+TEST_F(OpenTypeExporter, WebDestinationWritesTheAskedWebFonts) {
+  LoadTables(kDejaVu);
+  exporter->SetVersion(0x00010000);
   options.FontDestination = TFontDestination::fdWeb;
-  EXPECT_THROW(exporter->SaveFontToFile(target), FontException);
-  EXPECT_TRUE(FolderFiles().empty());
+  struct TCase {
+    int32_t Versions;
+    std::vector<std::string> Files;
+  } cases[] = {{0, {"DejaVuSans.woff", "DejaVuSans.woff2"}}, {1, {"DejaVuSans.woff"}}, {2, {"DejaVuSans.woff2"}}};
+  for (const TCase& c : cases) {
+    options.WOFFVersions = c.Versions;
+    const std::string folder = out.Path() + "/v" + std::to_string(c.Versions);
+    fs::create_directories(folder);
+    const std::string written = exporter->SaveFontToFile(folder + "/DejaVuSans.ttf");
+    EXPECT_EQ(written, folder + "/" + c.Files.back());
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, c.Files);
+    for (const std::string& f : files) EXPECT_EQ(BE(ReadFile(folder + "/" + f), 0), f.back() == '2' ? 0x774F4632u : 0x774F4646u);
+    EXPECT_EQ(TempEntries(), 0);
+  }
 }
 
 TEST(OpenTypeExporterNames, DefaultFileNames) {

@@ -79,8 +79,12 @@ TEST(FontDataRecords, InitKeepsWhatTheyShould) {
 
   TPreviewColors colors;
   InitPreviewColors(colors);
-  EXPECT_EQ(colors.MarkColor, 0xFFFF0000u);
-  EXPECT_TRUE(colors.UseColors);
+  EXPECT_FALSE(colors.ColorMarks);
+  EXPECT_EQ(colors.TextColor, 0xFF000000u);
+  EXPECT_EQ(colors.HighlightColor, 0xFFFF0000u);
+  EXPECT_EQ(colors.BaseColor, 0xFF000000u);
+  EXPECT_EQ(colors.MarkColor, 0xFF000000u);
+  EXPECT_TRUE(colors.KeepFillColor);
 }
 
 TEST(FontDataRecords, Captions) {

@@ -295,11 +295,12 @@ TEST_F(ComponentDecompositionTest, OutlinePointBoxFollowsTheFullBoxes) {
   EXPECT_EQ(outline.BoundingBox(), grown);
   layer.Loading = false;
   EXPECT_EQ(outline.PointBox(), placed);
-  // Masks have no flattened box yet: both raise.
+  // A mask is flattened by a concrete layer only; this layer is none, so
+  // both flattened boxes are the plain point box.
   outline.Elements()[0]->SetAttributesQuiet(true, {});
   outline.Changed();
-  EXPECT_THROW(outline.PointBoxFlattened(), FontException);
-  EXPECT_THROW(outline.BoundingBoxFlattened(), FontException);
+  EXPECT_EQ(outline.PointBoxFlattened(), placed);
+  EXPECT_EQ(outline.BoundingBoxFlattened(), placed);
 }
 
 TEST_F(ComponentDecompositionTest, NestingBeyondTheLimitRaises) {

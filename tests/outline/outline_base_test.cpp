@@ -114,12 +114,14 @@ TEST_F(OutlineBaseTest, BoxesRefreshOutsideLoadingOnly) {
   EXPECT_EQ(Main("c2").ElementVisualBoundingBox(0), DoubleRect(200, 50, 220, 90));
   EXPECT_THROW(Main("c2").ElementVisualBoundingBox(1), EListError);
 
-  // Masks, strokes and decorations need the flattened form, not built yet.
+  // Masks, strokes and decorations are flattened by a concrete layer;
+  // this outline's layer is none, so its flattened boxes are the plain ones.
   g.Elements()[0]->SetMask(true);
-  EXPECT_THROW(g.BoundingBoxInkFlattened(), FontException);
+  EXPECT_EQ(g.BoundingBoxInkFlattened(), g.BoundingBoxInk());
   g.Elements()[0]->SetMask(false);
   font["g"]->Layer->Decorations = true;
-  EXPECT_THROW(g.BoundingBoxFlattened(), FontException);
+  g.MoveOutline(0, 0);
+  EXPECT_EQ(g.BoundingBoxFlattened(), g.BoundingBox());
   font["g"]->Layer->Decorations = false;
   EXPECT_EQ(g.BoundingBoxOnFlattened(), g.BoundingBoxOn());
 

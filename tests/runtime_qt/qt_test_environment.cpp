@@ -29,7 +29,9 @@ const char* kEnglish =
     "Forms.OptionsForm.cmbUnits.Items[2] = \"Millimetres\";\n"
     "Forms.OptionsForm.cmbUnits.Items[3] = \"Units\";\n"
     "Forms.OptionsForm.actOpen = \"&Open...\";\n"
-    "DataModules.MediaModule.actSave = \"Save\";\n";
+    "DataModules.MediaModule.actSave = \"Save\";\n"
+    "Frames.OuterFrame.lblOuter = \"Outer\";\n"
+    "Frames.InnerFrame.lblInner = \"Inner\";\n";
 
 const char* kGerman =
     "_meta.locale = \"de\";\n_meta.language = \"Deutsch\";\n"
@@ -60,6 +62,9 @@ const char* kGerman =
     "Forms.OptionsForm.lvFiles.Items[0] = \"eins\";\n"
     "Forms.OptionsForm.lvHidden.Columns[0] = \"versteckt\";\n"
     "Frames.PreviewFrame.lblSample = \"Beispiel\";\n"
+    "Frames.OuterFrame.lblOuter = \"Au\xC3\x9F" "en\";\n"
+    "Frames.InnerFrame.lblInner = \"Innen\";\n"
+    "Frames.OuterFrame.InnerFrame.lblInner = \"falsch\";\n"
     "DataModules.MediaModule.actSave = \"Speichern\";\n"
     "Globals.btnCancel = \"Abbrechen\";\n"
     "Snippets.GlobalMsgDlgYes = \"&Ja\";\n"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,6 +18,11 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_glyphclass.h"
+#include "model/font_name_lists.h"
+#include "outline/outline_element.h"
+#include "runtime/utils_numbers.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
 #include "model/fontcontainer.h"
 #include "runtime/streams_stream.h"
 #include "tables/open_type_importer.h"
@@ -132,6 +138,93 @@ inline std::string Differences(std::vector<std::string> aExpected, std::vector<s
   for (size_t i = 0; i < std::min(aMax, extra.size()); ++i) text += "\n  + " + extra[i].substr(0, 200);
   if (!text.empty()) text = std::to_string(missing.size()) + " missing, " + std::to_string(extra.size()) + " extra:" + text;
   return text;
+}
+
+// The model printed as tables/oracle/import_dump.py prints the font with
+// fontTools: every aStep-th glyph, the characters, variation sequences, GDEF
+// classes, carets, mark sets, names and the kept header values.
+
+inline std::string OutlineText(const TGlyphContainer& aGlyph) {
+  const TOutlineBase* outline = aGlyph.MainOutline();
+  if (!outline) return "";
+  std::vector<std::string> parts;
+  std::vector<std::string> components;
+  const TOutlineElements& elements = outline->Elements();
+  for (int32_t e = 0; e < elements.Count(); ++e) {
+    const TOutlineElement* element = elements[e];
+    if (const TOutlineComponent* comp = element->AsComponent()) {
+      const TCompositeMember& m = comp->Component();
+      components.push_back("c " + std::to_string(m.LinkedGlyphIndex()) + " " + std::to_string(RoundToInt(m.offsetX)) +
+                           " " + std::to_string(RoundToInt(m.offsetY)));
+    } else if (const TOutlinePath* path = element->AsPath()) {
+      std::string part;
+      for (const TTrueTypePoint* p : path->Contour()) {
+        if (!part.empty()) part += ' ';
+        part += std::to_string(RoundToInt(p->Coordinate.X)) + ' ' + std::to_string(RoundToInt(p->Coordinate.Y)) + ' ' +
+                (p->OnCurve ? '1' : '0');
+      }
+      parts.push_back(part);
+    }
+  }
+  parts.insert(parts.end(), components.begin(), components.end());
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : "|") + part;
+  return text;
+}
+
+inline std::vector<std::string> ModelDump(TFontContainer& aFont, int aStep) {
+  std::vector<std::string> out;
+  for (int32_t gid = 0; gid < aFont.Count(); gid += aStep) {
+    TGlyphContainer* g = aFont.Items(gid);
+    out.push_back("g " + std::to_string(gid) + " " + g->Name());
+    out.push_back("a " + std::to_string(gid) + " " + std::to_string(RoundToInt(g->DefaultMetrics()->ValueAW())));
+    out.push_back("o " + std::to_string(gid) + " " + OutlineText(*g));
+  }
+  for (int32_t i = 0; i < aFont.Characters().Count(); ++i) {
+    const TCharacterContainer* c = aFont.Characters().GetItem(i);
+    out.push_back("u " + std::to_string(c->Codepoint()) + " " + std::to_string(c->Glyph()->GlyphIndex()));
+  }
+  for (int32_t i = 0; i < aFont.UniVarSequences().Count(); ++i) {
+    const TUniVarSequence& s = aFont.UniVarSequences().Items(i);
+    out.push_back("v " + std::to_string(s.Base) + " " + std::to_string(s.Selector) + " " +
+                  std::to_string(s.Glyph->GlyphIndex()));
+  }
+  for (TGlyphContainer* g : aFont.List()) {
+    const int type = static_cast<int>(g->OTType());
+    if (type >= 1 && type <= 4) out.push_back("k " + std::to_string(g->GlyphIndex()) + " " + std::to_string(type));
+  }
+  TOpenTypeFeatureSet& fs = aFont.FeatureSet();
+  for (const auto& [glyph, k, x] : CaretsOf(aFont, nullptr))
+    out.push_back("c " + std::to_string(glyph) + " " + std::to_string(k) + " " + std::to_string(x));
+  for (int32_t i = 0; i < fs.FilterClasses().Count(); ++i)
+    for (int32_t gid : GlyphIdsOf(*fs.FilterClasses()[i])) out.push_back("m " + std::to_string(i) + " " + std::to_string(gid));
+
+  TGlobalMetrics& gm = aFont.GlobalMetrics();
+  TVarInstance& inst = const_cast<TVarInstance&>(aFont.GetDefaultVarInstance());
+  const auto names = SingleNameListsByNameID(gm, inst);
+  for (const auto& [id, list] : names)
+    if (list->FindName(0x409)) {
+      std::string text = list->NameByLanguage(0x409);
+      std::replace(text.begin(), text.end(), '\n', ' ');
+      std::replace(text.begin(), text.end(), '\r', ' ');
+      out.push_back("n " + std::to_string(id) + " " + text);
+    }
+
+  TFontMaster* master = aFont.FontMasters().DefaultMaster();
+  const TVariationMetrics& vm = master->Metrics();
+  const TMetricsExtended& ex = master->MetricsEx();
+  std::ostringstream italic;
+  italic << ex.fItalicAngle;
+  out.push_back("h unitsPerEm " + std::to_string(gm.fUnitsPerEm));
+  out.push_back("h ascender " + std::to_string(ex.fAscender));
+  out.push_back("h descender " + std::to_string(ex.fDescender));
+  out.push_back("h lineGap " + std::to_string(ex.fLineGap));
+  if (aFont.Count() > 0 && inst.WeightClass > 0) out.push_back("h weightClass " + std::to_string(inst.WeightClass));
+  out.push_back("h typoAscender " + std::to_string(vm.f_hasc));
+  out.push_back("h winAscent " + std::to_string(vm.f_hcla));
+  out.push_back("h italicAngle " + italic.str());
+  out.push_back("h underlinePosition " + std::to_string(vm.f_undo));
+  return out;
 }
 
 }  // namespace vc::testing

@@ -8,6 +8,7 @@
 
 #include <limits>
 
+#include "runtime/lists_integerlist.h"
 #include "runtime/streams_stream.h"
 #include "stream_bytes.h"
 
@@ -29,6 +30,37 @@ TEST(VFSubsetsTest, IncludesGrowWithEachWrite) {
   s.SetUserMaximum(0);
   EXPECT_EQ(s.Includes().Bits(), 0x0Fu);
   EXPECT_EQ(s.UserValue(), 500);
+}
+
+TEST(VFSubsetsTest, ExcludeKeepsTheValueAndMoveKeepsTheOthersInOrder) {
+  TVFSubset s;
+  s.SetUserDefault(300);
+  s.Exclude(I::siUserDefault);
+  EXPECT_TRUE(s.Includes().Empty());
+  EXPECT_EQ(s.UserDefault(), 300);
+
+  TVFVariableFonts fonts;
+  for (const char* name : {"a", "b", "c", "d"}) fonts.Add()->SetName(name);
+  auto names = [&] {
+    std::string r;
+    for (int i = 0; i < fonts.Count(); ++i) r += fonts[i].Name();
+    return r;
+  };
+  fonts.Move(0, 2);
+  EXPECT_EQ(names(), "bcad");
+  fonts.Move(3, 0);
+  EXPECT_EQ(names(), "dbca");
+  fonts.Move(1, 1);
+  EXPECT_EQ(names(), "dbca");
+  EXPECT_THROW(fonts.Move(0, 4), EListError);
+  EXPECT_THROW(fonts.Move(-1, 0), EListError);
+  EXPECT_EQ(names(), "dbca");
+  TVFVariableFont& font = fonts[0];
+  font.AddSubset()->SetName("x");
+  font.AddSubset()->SetName("y");
+  font.Move(1, 0);
+  EXPECT_EQ(font[0].Name(), "y");
+  EXPECT_THROW(font.Move(2, 0), EListError);
 }
 
 TEST(VFSubsetsTest, FindSubsetAndAssign) {

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMetaObject>
@@ -65,9 +66,26 @@ bool TLocalizationHandlers::SetProperties(QObject* aComponent, const TDetailedTr
 // ---------------------------------------------------------------------------
 // Frames
 
-TQMBaseFrame::TQMBaseFrame(QWidget* aParent) : QWidget(aParent) {}
+TQMBaseFrame::TQMBaseFrame(QWidget* aParent) : QWidget(aParent) { InstallQtLocalization(); }
 
-TQMBaseFrame::~TQMBaseFrame() { TFormLocalizer::Instance().CancelLocalization(this); }
+TQMBaseFrame::~TQMBaseFrame() {
+  TFormLocalizer::Instance().CancelLocalization(this);
+  if (fSubscribed) LanguageManager().Unsubscribe(this);
+}
+
+void TQMBaseFrame::LanguageChanged(const std::string&) {}
+
+void TQMBaseFrame::Localize() {
+  TFormLocalizer::Instance().PerformLocalization(this);
+  if (fSubscribed) return;
+  fSubscribed = true;
+  LanguageManager().Subscribe(this, [this](const std::string& aLang) { LanguageChanged(aLang); });
+}
+
+bool TQMBaseFrame::event(QEvent* aEvent) {
+  if (aEvent->type() == QEvent::Polish) Localize();
+  return QWidget::event(aEvent);
+}
 
 // ---------------------------------------------------------------------------
 // Data modules

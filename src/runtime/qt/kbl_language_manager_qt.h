@@ -55,13 +55,33 @@ public:
   static bool SetProperties(QObject* aComponent, const TDetailedTranslationItem& aItem);
 };
 
-// Marks a widget class as a frame: a reusable panel translated under
-// "Frames." + its class name less "T", wherever it is placed.
+// The base of every frame: a reusable panel translated under "Frames." + its
+// class name less "T", wherever it is placed (a frame nested in a form or in
+// another frame keeps its own key). A frame is translated once, when it is
+// first polished (before it is first shown, or when its form is translated,
+// whichever comes first), and from then until its destruction it listens to
+// language switches: every later global pass translates it again and calls
+// LanguageChanged with the new language code.
 class TQMBaseFrame : public QWidget {
   Q_OBJECT
 public:
   explicit TQMBaseFrame(QWidget* aParent = nullptr);
+  // Forgets the frame in the localizer and removes its listener.
   ~TQMBaseFrame() override;
+
+  // Rebuild texts computed in code here; empty in the base.
+  virtual void LanguageChanged(const std::string& aLanguage);
+
+  // Translates the frame unless it was translated already in this pass and
+  // subscribes it to language changes (once). Polishing calls it.
+  void Localize();
+  bool Subscribed() const { return fSubscribed; }
+
+protected:
+  bool event(QEvent* aEvent) override;
+
+private:
+  bool fSubscribed = false;
 };
 
 // Base of a non-visual container of actions and other named objects,

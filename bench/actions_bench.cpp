@@ -1,0 +1,144 @@
+// Perform, undo and redo of one point-move step, as the glyph editor makes
+// it when a drag is released: 20 selected on-curve points dragged with
+// paKeepG1 on the Noto Sans CJK JP glyph with the most points (one master,
+// the active layer), and on the Inter glyph with the most points whose six
+// masters are compatible (all layers at once). The step runs through the
+// test driver of tests/document, which follows the document's calling
+// protocol without its hinting and selection blocks. Prints milliseconds
+// per step (median and range over the runs) against the 16 ms frame.
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../tests/document/action_driver.h"
+#include "bench_cpu_time.h"
+#include "bench_font_tables.h"
+#include "document/font_actions_points.h"
+#include "fontdata/reference_data.h"
+#include "outline/outline_elements.h"
+#include "runtime/utils_garbagecollector.h"
+#include "tables/open_type_importer.h"
+#include "variation/font_masters.h"
+
+namespace {
+
+struct TCase {
+  const char* Name;
+  const char* Path;
+  int Face;
+  vc::TSelectionTarget Target;
+};
+
+const TCase kCases[] = {
+    {"Noto Sans CJK JP, active layer", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0,
+     vc::TSelectionTarget::stActiveLayer},
+    {"Inter, six masters, all layers", "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", 0,
+     vc::TSelectionTarget::stAllLayers},
+};
+
+std::unique_ptr<vc::TFontContainer> Import(const TCase& aCase) {
+  auto font = std::make_unique<vc::TFontContainer>();
+  vc::TMemoryStream file;
+  file.LoadFromFile(aCase.Path);
+  file.SetPosition(vc::bench::FaceOffset(file.Bytes(), aCase.Face));
+  vc::TOpenTypeImporter importer(font.get());
+  importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
+  importer.ImportFromStream(file, vc::TImportContext::Normal);
+  return font;
+}
+
+vc::TGlyphContainer* GlyphWithMostPoints(vc::TFontContainer& aFont, bool aCompatible) {
+  vc::TGlyphContainer* best = nullptr;
+  int32_t most = 0;
+  for (int32_t g = 0; g < aFont.Count(); ++g) {
+    vc::TGlyphContainer* glyph = aFont.Items(g);
+    vc::TOutlineBase* outline = glyph->MainOutline();
+    if (!outline || !outline->HasContours()) continue;
+    if (aCompatible && !glyph->Layers()->GetCompatibleLayers()) continue;
+    if (outline->NumberOfPoints() > most) {
+      most = outline->NumberOfPoints();
+      best = glyph;
+    }
+  }
+  return best;
+}
+
+double Median(std::vector<double> aValues) {
+  std::sort(aValues.begin(), aValues.end());
+  return aValues[aValues.size() / 2];
+}
+
+void BM_MovePointsStep(benchmark::State& state) {
+  static bool referenceData = [] {
+    // The reference lists load with the settings folders in a private place.
+    std::string home = "/tmp/vc-actions-bench-XXXXXX";
+    if (mkdtemp(home.data())) {
+      setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+      setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    }
+    (new vc::TdmGlobalNon())->InitFontData();
+    return true;
+  }();
+  (void)referenceData;
+  vc::TGarbageCollector::SetActive(false);
+  const TCase& c = kCases[state.range(0)];
+  std::unique_ptr<vc::TFontContainer> font = Import(c);
+  const bool allLayers = c.Target == vc::TSelectionTarget::stAllLayers;
+  vc::TGlyphContainer* glyph = GlyphWithMostPoints(*font, allLayers);
+  if (!glyph) {
+    state.SkipWithError("no glyph");
+    return;
+  }
+  font->LayerInstance().SetLayer(font->FontMasters().DefaultMaster());
+  vc::TGlyphLayerNew& layer = *glyph->Layers()->DefaultMaster();
+  vc::TGlyphLayerSelection& selection = layer.GetSelection();
+  vc::TOutlineElements& elements = layer.Outline().Elements();
+  for (int32_t e = 0; e < elements.Count() && selection.PointSelection().Count() < 20; ++e) {
+    vc::TOutlinePath* path = elements[e]->AsPath();
+    if (!path) continue;
+    for (int32_t i = 0; i < path->Contour().Count() && selection.PointSelection().Count() < 20; ++i)
+      if (path->Contour()[i]->OnCurve) selection.AddPointSelection(e, i);
+  }
+  vc::testing::TActionDriver driver(*font);
+  driver.EditAcrossLayers = true;
+  driver.Selection.SetSelected(glyph->GlyphIndex(), true);
+  std::vector<double> perform, undo, redo;
+  double sign = 1;
+  for (auto _ : state) {
+    vc::TActionOutlineMovePoints move(font.get(), vc::TActionType::atOutlineMovePoints, c.Target);
+    move.fActions = {vc::TPointAction::paKeepG1};
+    move.fOffset = {3 * sign, 2 * sign};
+    double t = vc::bench::WallSeconds();
+    const auto done = driver.Perform(move);
+    perform.push_back(vc::bench::WallSeconds() - t);
+    t = vc::bench::WallSeconds();
+    const vc::testing::TActionRecord inverse = driver.Replay(done.Record);
+    undo.push_back(vc::bench::WallSeconds() - t);
+    t = vc::bench::WallSeconds();
+    const vc::testing::TActionRecord again = driver.Replay(inverse);
+    redo.push_back(vc::bench::WallSeconds() - t);
+    benchmark::DoNotOptimize(again.Data.data());
+    sign = -sign;
+  }
+  auto report = [&](const char* aStep, std::vector<double>& aTimes) {
+    const auto [lo, hi] = std::minmax_element(aTimes.begin(), aTimes.end());
+    std::printf("%s, glyph %s (%d points, %d master layers): %s %.3f ms median (%.3f .. %.3f) per step, frame 16 ms\n",
+                c.Name, glyph->Name().c_str(), layer.Outline().NumberOfPoints(), glyph->Layers()->MasterCount(),
+                aStep, Median(aTimes) * 1e3, *lo * 1e3, *hi * 1e3);
+    state.counters[std::string(aStep) + "_ms"] = Median(aTimes) * 1e3;
+  };
+  report("perform", perform);
+  report("undo", undo);
+  report("redo", redo);
+  vc::TGarbageCollector::SetActive(true);
+}
+
+BENCHMARK(BM_MovePointsStep)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+}  // namespace

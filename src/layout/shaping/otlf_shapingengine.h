@@ -1,0 +1,207 @@
+#pragma once
+// The glyph run: the shaping container every text preview builds.
+//
+// A caller fills a run from text (with escapes for glyph names, line breaks
+// and feature settings), from a smart text, from characters or glyphs; the
+// run splits the input into script segments by script, direction and layer.
+// The caller then prepares the run (time limit, default script), lets the
+// feature set shape each segment, lays the run out and draws it. The run
+// owns the root of the shaping trace.
+//
+// A positioned glyph (TGlyphPositioning) is one glyph of a segment. It is
+// the destination of the smart-text items it was shaped from, and names its
+// source item; freeing either side unlinks it from the other.
+//
+// One thread at a time; no locks.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fontdata/font_data_types.h"
+#include "fontdata/smart_text.h"
+#include "layout/shaping/otlf_shapingengine_debug.h"
+#include "layout/shaping/otlf_shapingengine_segment.h"
+#include "runtime/types_mapping.h"
+
+namespace vc {
+
+class TBaseLayer;
+class TFontContainer;
+class TGlyphContainer;
+class TLayerInstance;
+class TOTGPOSValue;
+
+enum class TWritingMode { wmHorizontalTB, wmVerticalRL, wmVerticalLR };
+
+class TGlyphPositioning : public TObjectEx, public TSmartTextDestination {
+public:
+  // An entry of aScriptSegment for aGlyph in aLayer; aSmartChar (or none)
+  // becomes its source item and the item's destination becomes this entry.
+  TGlyphPositioning(TScriptSegment* aScriptSegment, TGlyphContainer* aGlyph, TBaseLayer* aLayer,
+                    TSmartChar* aSmartChar, int32_t aOriginalCodepoint);
+  // An entry replacing aOrgGlyphPositioning (or none): the glyph's preferred
+  // code point and the replaced entry's smart item; the replaced entry's
+  // category, joining type and bidi class.
+  TGlyphPositioning(TScriptSegment* aScriptSegment, TGlyphContainer* aGlyph, TBaseLayer* aLayer,
+                    TGlyphPositioning* aOrgGlyphPositioning);
+  ~TGlyphPositioning() override;
+
+  TScriptSegment* ScriptSegment() const { return fScriptSegment; }
+  // Only when the entry moves to another segment of the same layer.
+  void SetScriptSegment(TScriptSegment* aSegment) { fScriptSegment = aSegment; }
+  TGlyphContainer* Glyph() const { return fGlyph; }
+  TSmartChar* SmartChar() const { return SourceItem(); }
+  TLayerInstance* InstanceObject() const { return fInstanceObject.get(); }
+  int32_t OriginalCodepoint() const { return fOriginalCodepoint; }
+  TGeneralCategory OriginalGeneralCategory() const { return fOriginalGeneralCategory; }
+  TBidiClass BidiClass() const { return fBidiClass; }
+  void SetBidiClass(TBidiClass aValue) { fBidiClass = aValue; }
+  TOpenTypeJoiningTypes JoiningType() const { return fJoiningType; }
+  TGlyphOpenTypeType OrgOTTypeUsed() const { return fOrgOTTypeUsed; }
+  bool IsCurrent() const { return fIsCurrent; }
+  void SetIsCurrent(bool aValue) { fIsCurrent = aValue; }
+  bool IsSelected() const { return SourceItem() && SourceItem()->InSelection(); }
+  bool IsPlaceholder() const { return SourceItem() && SourceItem()->CharType() == TCharType::ctPlaceholder; }
+  // 0 while the glyph acts as a mark.
+  int32_t LeftSideBearing() const { return ActsAsMark() ? 0 : fLeftSideBearing; }
+  // 0 for a line break and for a glyph that was a mark when the entry was made.
+  int32_t AdvanceWidth() const;
+  // "newline" for a line break, else the glyph's name.
+  std::string GlyphName() const;
+
+  bool ActsAsMark() const;
+  bool IsNewLine() const { return fOriginalCodepoint == 10; }
+  bool IsSpaceChar() const { return fOriginalGeneralCategory == TGeneralCategory::gcSpaceSeparator; }
+  // Adds the value's four fields to the adjustments.
+  void SetLayoutPosValue(const TOTGPOSValue& aValue);
+  // Attaches to a base (or cursive neighbour) with the anchor difference.
+  void SetLayoutPosMark(TGlyphPositioning* aBase, int32_t aDiffX, int32_t aDiffY, bool aIsCursive,
+                        bool aVerticalAdjustFirst);
+  void CursForceBaseline();
+  void SequenceNeedsCursAlignment();
+  void ResetPosition();
+  TOTLFDebugActionBase* LastAction() const { return fActions.Last(); }
+  TOTLFDebugActionList& Actions() { return fActions; }
+  // "/" and the glyph name without a code point, else the character.
+  std::string ToText() const;
+
+  // TSmartTextDestination: the glyphs of this segment shaped from this
+  // entry's source item.
+  std::vector<TSmartShapedGlyph> GetGlyphsOfSource() const override;
+
+  // Adjustments (font units) and links of the positioning lookups.
+  int16_t fXAdvance = 0;
+  int16_t fYAdvance = 0;
+  int16_t fXPlacementVal = 0;
+  int16_t fXPlacementMrk = 0;
+  int16_t fYPlacement = 0;
+  TGlyphPositioning* fPlacementGlyphMarkPos = nullptr;
+  TGlyphPositioning* fConnectGlyphCursNext = nullptr;
+  TGlyphPositioning* fConnectGlyphCursPrev = nullptr;
+  TGlyphPositioning* fPlacementGlyphAdjkPos = nullptr;
+  bool fCursiveAdjust = false;
+  bool NeedsCursAlignment = false;
+  int32_t fComponentIndex = 0;
+  int32_t fLigatureIndex = 0;
+  bool InSequence = true;
+  bool IncludeGSUB = true;
+  // Cell of the last layout (device units).
+  double fLeft = 0, fRight = 0, fBase = 0, fTop = 0, fBottom = 0;
+  int32_t fLineHeight = 0;
+  double fScale = 0;
+  TGlyphDrawMode fGlyphDrawMode{};
+
+private:
+  void Init(TBaseLayer* aLayer);
+
+  TScriptSegment* fScriptSegment;
+  TGlyphContainer* fGlyph;
+  int32_t fOriginalCodepoint;
+  std::unique_ptr<TLayerInstance> fInstanceObject;
+  bool fIsCurrent = false;
+  const TUnicodeMapping* fUnicodeMapping = nullptr;
+  TBidiClass fBidiClass = TBidiClass::bcUnknown;
+  TOpenTypeJoiningTypes fJoiningType = TOpenTypeJoiningTypes::OTJTUndefined;
+  TGlyphOpenTypeType fOrgOTTypeUsed{};
+  int32_t fLeftSideBearing = 0;
+  int32_t fAdvanceWidth = 0;
+  TGeneralCategory fOriginalGeneralCategory = TGeneralCategory::gcUnassigned;
+  TOTLFDebugActionList fActions;
+};
+
+class TGlyphRun : public TObjectEx {
+public:
+  // Shaping of a segment stops with an Exception of this text when it
+  // grows beyond bounds, or the trace does.
+  static constexpr int32_t cMaxTraceNodes = 1000000;
+
+  explicit TGlyphRun(TFontContainer* aFontContainer);
+  ~TGlyphRun() override;
+  TGlyphRun(const TGlyphRun&) = delete;
+  TGlyphRun& operator=(const TGlyphRun&) = delete;
+
+  TFontContainer* FontContainer() const { return fFontContainer; }
+  int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
+  TScriptSegment* Items(int32_t aIndex) const { return fItems.at(static_cast<size_t>(aIndex)).get(); }
+  TOTLFDebugRoot& DebugRoot() const { return *fDebugRoot; }
+  const std::vector<int32_t>& MissingChars() const { return fMissingChars; }
+  uint32_t DefaultScript() const { return fDefaultScript; }
+  void SetDefaultScript(uint32_t aScript) { fDefaultScript = aScript; }
+  bool AllInstances() const { return fAllInstances; }
+  void SetAllInstances(bool aValue) { fAllInstances = aValue; }
+  // The run's generator for 'rand' (seeded 123 at creation and ClearAndInit).
+  std::mt19937& Random() { return fRandom; }
+
+  // Frees the segments and the trace; the break-point switch is stored.
+  void ClearAndInit(bool aEnableBreakPoint);
+  // Text with the escapes "/name", "//", "/?" (aActiveGlyph), "/newline",
+  // "/otsettings..." (feature settings).
+  void AddText(const std::string& aText, TGlyphContainer* aActiveGlyph, TBaseLayer* aLayer);
+  // Every character through AddChar; a CR before an LF is dropped.
+  void AddString(const std::string& aText, TBaseLayer* aLayer);
+  // Every item of the smart text; returns the entry of its current item.
+  TGlyphPositioning* AddSmartText(TSmartText& aSmartText, TBaseLayer* aLayer);
+  TGlyphPositioning* AddChar(int32_t aUCS4Char, TSmartChar* aSmartChar, TBaseLayer* aLayer);
+  TGlyphPositioning* AddGlyph(TGlyphContainer* aGlyph, TSmartChar* aSmartChar, int32_t aOriginalCodepoint,
+                              bool aAllowGSUB, TBaseLayer* aLayer);
+  TGlyphPositioning* AddGlyph(TGlyphContainer* aGlyph, TBaseLayer* aLayer);
+  // The font's first glyph; none when the font has no glyph.
+  TGlyphPositioning* AddFallbackGlyph(TSmartChar* aSmartChar, int32_t aCodePoint, TBaseLayer* aLayer);
+  TScriptSegment* NewSegment(uint32_t aScript, TBidiClass aBidiClass, TBaseLayer* aLayer);
+  void AddMissingCharsToDebug();
+  // Starts the time limit (below 1: none); settles scripts and directions.
+  void Prepare(int32_t aTimeout);
+  bool GetOutOfTime() const;
+  void SetBreakPoint(int32_t aBreakPointIndex) { fBreakPointIndex = aBreakPointIndex; }
+  int32_t BreakPointIndex() const { return fBreakPointIndex; }
+  bool BreakPointReached() const {
+    return fEnableBreakPoint && fBreakPointIndex >= 0 && fLastInternalIndex >= fBreakPointIndex;
+  }
+  // The next trace number; raises "Shaping stopped: trace too large" past
+  // cMaxTraceNodes.
+  int32_t NextInternalIndex();
+  TGlyphPositioning* GetCurrent() const;
+  std::string ToText() const;
+
+private:
+  void ParseFeatureSettings(const std::string& aToken);
+
+  std::vector<std::unique_ptr<TScriptSegment>> fItems;
+  bool fEnableBreakPoint = false;
+  int32_t fBreakPointIndex = -1;
+  uint32_t fDefaultScript;
+  TFontContainer* fFontContainer;
+  int32_t fLastInternalIndex = 0;
+  std::vector<int32_t> fMissingChars;
+  std::unique_ptr<TOTLFDebugRoot> fDebugRoot;
+  bool fAllInstances = false;
+  std::chrono::steady_clock::time_point fStart;
+  int32_t fTimeout = 0;
+  std::mt19937 fRandom{123};
+};
+
+}  // namespace vc

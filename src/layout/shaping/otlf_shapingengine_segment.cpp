@@ -1,0 +1,499 @@
+#include "layout/shaping/otlf_shapingengine_segment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "fontdata/default_glyph_names.h"
+#include "fontdata/unicode_names.h"
+#include "runtime/lists_integerlist.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_glyphclass.h"
+#include "layout/otlf_gposvalues.h"
+#include "layout/shaping/otlf_shapingengine.h"
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "runtime/utils_format.h"
+#include "variation/font_masters.h"
+#include "variation/variation_metrics.h"
+
+namespace vc {
+
+namespace {
+
+// A segment may grow to this many times its input, at least to the floor,
+// before shaping stops.
+constexpr int32_t cGrowthFactor = 64;
+constexpr int32_t cGrowthFloor = 16384;
+
+bool IsLetter(TGeneralCategory aCategory) { return static_cast<int>(aCategory) <= 4; }
+
+}  // namespace
+
+TScriptSegment::TScriptSegment(TGlyphRun* aRun, uint32_t aScript, TBidiClass aBidiClass, TBaseLayer* aLayer)
+    : fRoot(aRun), fScript(aScript),
+      fFeatureTagsInclude(std::make_unique<TOpenTypeFeatureTagRecList>()),
+      fFeatureTagsExclude(std::make_unique<TOpenTypeFeatureTagRecList>()),
+      fLayerInstance(std::make_unique<TBaseLayerInstance>()) {
+  SetBidiClass(aBidiClass);
+  fLayerInstance->SetLayer(aLayer);
+  if (aRun && aRun->FontContainer() && aLayer)
+    fMetricsInstance = aRun->FontContainer()->FontMasters().MetricsNeeded(aLayer);
+  if (aRun) fDebugData = aRun->DebugRoot().Append(std::make_unique<TOTLFDebugData>(aRun, &aRun->DebugRoot()));
+}
+
+TScriptSegment::~TScriptSegment() {
+  fMetricsInstance.reset();
+  fLayerInstance.reset();
+  fItems.clear();
+}
+
+TGlyphPositioning* TScriptSegment::Items(int32_t aIndex) const {
+  if (!ValidIndex(aIndex)) throw EListError("List index out of bounds (" + std::to_string(aIndex) + ")");
+  return fItems[static_cast<size_t>(aIndex)].get();
+}
+
+int32_t TScriptSegment::IndexOf(const TGlyphPositioning* aGlyph) const {
+  for (size_t i = 0; i < fItems.size(); ++i)
+    if (fItems[i].get() == aGlyph) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void TScriptSegment::AddGlyphPositioning(std::unique_ptr<TGlyphPositioning> aGlyph) {
+  fItems.push_back(std::move(aGlyph));
+  ++fInputCount;
+}
+
+TGlyphPositioning* TScriptSegment::Insert(int32_t aIndex, std::unique_ptr<TGlyphPositioning> aGlyph) {
+  if (aIndex < 0 || aIndex > Count()) throw EListError("List index out of bounds (" + std::to_string(aIndex) + ")");
+  TGlyphPositioning* glyph = aGlyph.get();
+  fItems.insert(fItems.begin() + aIndex, std::move(aGlyph));
+  CheckGrowth();
+  return glyph;
+}
+
+void TScriptSegment::Delete(int32_t aIndex) { Extract(aIndex).reset(); }
+
+std::unique_ptr<TGlyphPositioning> TScriptSegment::Extract(int32_t aIndex) {
+  if (!ValidIndex(aIndex)) throw EListError("List index out of bounds (" + std::to_string(aIndex) + ")");
+  std::unique_ptr<TGlyphPositioning> glyph = std::move(fItems[static_cast<size_t>(aIndex)]);
+  fItems.erase(fItems.begin() + aIndex);
+  return glyph;
+}
+
+void TScriptSegment::CheckGrowth() {
+  if (Count() > std::max(cGrowthFloor, cGrowthFactor * fInputCount))
+    throw Exception("Shaping stopped: too many glyphs");
+}
+
+void TScriptSegment::SetBidiClass(TBidiClass aBidiClass) {
+  fBidiClass = aBidiClass == TBidiClass::bcLeftToRight || aBidiClass == TBidiClass::bcRightToLeft ||
+                       aBidiClass == TBidiClass::bcArabicLetter
+                   ? aBidiClass
+                   : TBidiClass::bcUnknown;
+}
+
+void TScriptSegment::UpdateScriptAndDirection(uint32_t aScript, TBidiClass aBidiClass) {
+  fScript = aScript;
+  SetBidiClass(aBidiClass);
+}
+
+void TScriptSegment::FixBidi() {
+  if (fScript == ShapingTag("arab") && fBidiClass == TBidiClass::bcUnknown) fBidiClass = TBidiClass::bcArabicLetter;
+}
+
+bool TScriptSegment::OutOfTime() const { return fRoot && fRoot->GetOutOfTime(); }
+
+bool TScriptSegment::AtBreakPoint() const { return fRoot && fRoot->BreakPointReached(); }
+
+void TScriptSegment::OverrideFeatureSettings(TOpenTypeFeatureTagRecList& aFeatureTags) const {
+  if (fClearCurrentFeatureTags) aFeatureTags.Clear();
+  aFeatureTags.DoInclude(*fFeatureTagsInclude);
+  aFeatureTags.DoExclude(*fFeatureTagsExclude);
+}
+
+bool TScriptSegment::EndsWithNewLine() const { return !fItems.empty() && fItems.back()->IsNewLine(); }
+
+std::string TScriptSegment::ToText() const {
+  std::string text;
+  for (const auto& glyph : fItems) text += glyph->ToText();
+  return text;
+}
+
+TGlyphPositioning* TScriptSegment::GetCurrent() const {
+  for (const auto& glyph : fItems)
+    if (glyph->IsCurrent()) return glyph.get();
+  return nullptr;
+}
+
+// ---- trace helpers ----
+
+void TScriptSegment::Start() {
+  if (fDebugData) fDebugData->Start();
+}
+
+void TScriptSegment::StoreInstance() {
+  if (fDebugData && fRoot && fRoot->FontContainer())
+    fDebugData->StorePlain("Instance: " + fRoot->FontContainer()->GetLayerName(fLayerInstance->Layer()));
+}
+
+void TScriptSegment::StoreGlyphNames(const std::string& aTitle, bool aShowOriginal) {
+  if (!fDebugData) return;
+  std::string text = aTitle + ": ";
+  TFontContainer* font = fRoot ? fRoot->FontContainer() : nullptr;
+  for (const auto& glyph : fItems) {
+    std::string name = glyph->Glyph()->Name();
+    if (aShowOriginal && font && font->Count() > 0 && glyph->Glyph() == font->Items(0) && UnicodeNames) {
+      if (const TUnicodeMapping* mapping = UnicodeNames->GetUnicodeCodePointInfo(glyph->OriginalCodepoint()))
+        name = DefaultGlyphNameOf(*mapping);
+    }
+    text += "/" + name;
+  }
+  fDebugData->StorePlain(text);
+}
+
+void TScriptSegment::ValidateGlyphType() {
+  if (!fDebugData || !UnicodeNames) return;
+  std::set<const TGlyphContainer*> seen;
+  for (const auto& entry : fItems) {
+    TGlyphContainer* glyph = entry->Glyph();
+    if (!seen.insert(glyph).second) continue;
+    const int32_t codePoint = glyph->FirstCodePoint();
+    if (codePoint <= 0) continue;
+    const TUnicodeMapping* mapping = UnicodeNames->GetUnicodeCodePointInfo(codePoint);
+    if (!mapping) continue;
+    const TGlyphOpenTypeType type = glyph->OTTypeUsed();
+    const bool nonspacing = mapping->GeneralCategory == TGeneralCategory::gcNonspacingMark;
+    if (type == TGlyphOpenTypeType::gotBase && nonspacing)
+      fDebugData->StoreWarning(SafeFormat("Character %s is known as a nonspacing mark, but is defined as base.",
+                                          {glyph->Name()}));
+    else if (type == TGlyphOpenTypeType::gotLigature && nonspacing)
+      fDebugData->StoreWarning(SafeFormat("Character %s is known as a nonspacing mark, but is defined as ligature.",
+                                          {glyph->Name()}));
+    else if (type == TGlyphOpenTypeType::gotMark && entry->InstanceObject() && entry->InstanceObject()->Layer()) {
+      const int32_t width = entry->InstanceObject()->Layer()->Metrics().IntValueAW();
+      if (width != 0)
+        fDebugData->StoreWarning(SafeFormat(
+            "Glyph %s is marked as nonspacing mark, but has a non-zero advance width: %d.", {glyph->Name(), width}));
+    }
+  }
+}
+
+// ---- run index and positional forms ----
+
+void TScriptSegment::AdvanceRunIndex(int32_t aIndex) {
+  if (aIndex < fRunIndex) {
+    if (fDebugData) fDebugData->StoreWarning("Illegal run index update!");
+  } else if (aIndex > fRunIndex) {
+    fRunIndex = aIndex;
+  }
+}
+
+int32_t TScriptSegment::JoiningForm(int32_t aIndex) const {
+  using J = TOpenTypeJoiningTypes;
+  const TGlyphPositioning* prev = GetNonMarkGlyphPrev(aIndex);
+  const TGlyphPositioning* next = GetNonMarkGlyphNext(aIndex);
+  const bool prevJoins = prev && (prev->JoiningType() == J::OTJTLeftJoining || prev->JoiningType() == J::OTJTDualJoining ||
+                                  prev->JoiningType() == J::OTJTJoinCausing);
+  const bool nextJoins = next && (next->JoiningType() == J::OTJTRightJoining ||
+                                  next->JoiningType() == J::OTJTDualJoining || next->JoiningType() == J::OTJTJoinCausing);
+  switch (Items(aIndex)->JoiningType()) {
+    case J::OTJTRightJoining: return prevJoins ? 5 : 2;
+    case J::OTJTLeftJoining: return nextJoins ? 3 : 2;
+    case J::OTJTDualJoining:
+    case J::OTJTJoinCausing:
+      if (prevJoins && nextJoins) return 4;
+      if (prevJoins) return 5;
+      if (nextJoins) return 3;
+      return 2;
+    case J::OTJTNonJoining: return 1;
+    default: return 0;
+  }
+}
+
+bool TScriptSegment::DoProcess(uint32_t aFeatureTag, int32_t aIndex) const {
+  static constexpr uint32_t kIsol = ShapingTag("isol"), kInit = ShapingTag("init"), kMedi = ShapingTag("medi"),
+                            kFina = ShapingTag("fina");
+  if (aFeatureTag != kIsol && aFeatureTag != kInit && aFeatureTag != kMedi && aFeatureTag != kFina) return true;
+  if (IsLTR()) {
+    // Word positions in every left-to-right segment.
+    if (!IsLetter(Items(aIndex)->OriginalGeneralCategory())) return false;
+    const TGlyphPositioning* prev = GetNonMarkGlyphPrev(aIndex);
+    const TGlyphPositioning* next = GetNonMarkGlyphNext(aIndex);
+    const bool before = !prev || prev->IsSpaceChar();
+    const bool after = !next || next->IsSpaceChar();
+    if (aFeatureTag == kIsol) return before && after;
+    if (aFeatureTag == kInit) return before && !after;
+    if (aFeatureTag == kMedi) return !before && !after;
+    return !before && after;
+  }
+  const int32_t form = JoiningForm(aIndex);
+  if (aFeatureTag == kIsol) return form == 2;
+  if (aFeatureTag == kInit) return form == 3;
+  if (aFeatureTag == kMedi) return form == 4;
+  return form == 5;
+}
+
+// ---- searches ----
+
+bool TScriptSegment::IgnoreGlyph(int32_t aIndex, uint16_t aFlags, const TGlyphClass* aFilterClass) const {
+  const TGlyphContainer* glyph = Items(aIndex)->Glyph();
+  switch (glyph->OTTypeUsed()) {
+    case TGlyphOpenTypeType::gotBase: return (aFlags & 0x0002) != 0;
+    case TGlyphOpenTypeType::gotLigature: return (aFlags & 0x0004) != 0;
+    case TGlyphOpenTypeType::gotMark:
+      if (aFlags & 0x0008) return true;
+      return aFilterClass ? !aFilterClass->Glyphs().Contains(glyph) : false;
+    default: return false;
+  }
+}
+
+int32_t TScriptSegment::GetNextCompGlyph(int32_t aIndex, uint16_t aFlags, const TGlyphClass* aFilterClass) const {
+  if (!ValidIndex(aIndex + 1)) return -1;
+  for (int32_t i = aIndex + 1; i < Count(); ++i)
+    if (!IgnoreGlyph(i, aFlags, aFilterClass)) return i;
+  return -1;
+}
+
+int32_t TScriptSegment::GetPrevCompGlyph(int32_t aIndex, uint16_t aFlags, const TGlyphClass* aFilterClass) const {
+  if (!ValidIndex(aIndex - 1)) return -1;
+  for (int32_t i = aIndex - 1; i >= 0; --i)
+    if (!IgnoreGlyph(i, aFlags, aFilterClass)) return i;
+  return -1;
+}
+
+int32_t TScriptSegment::GetPrecedingBaseGlyph(int32_t aIndex, uint16_t aFlags, const TGlyphClass* aGlyphClass,
+                                              int32_t aType) const {
+  using T = TGlyphOpenTypeType;
+  if (!ValidIndex(aIndex - 1)) return -1;
+  for (int32_t i = aIndex - 1; i >= 0; --i) {
+    if (IgnoreGlyph(i, aFlags, aGlyphClass)) continue;
+    const T type = Items(i)->Glyph()->OTTypeUsed();
+    switch (aType) {
+      case 3:
+        if (type == T::gotUnassigned || type == T::gotBase || type == T::gotLigature || type == T::gziZavionent) return i;
+        if (type == T::gotMark) continue;
+        return -1;
+      case 4: return type == T::gotMark || type == T::gotUnassigned ? i : -1;
+      case 6:
+        if (type == T::gotLigature || type == T::gotUnassigned) return i;
+        if (type == T::gotMark) continue;
+        return -1;
+      case 7:
+        if (type == T::gotUnassigned || type == T::gotBase || type == T::gotLigature || type == T::gziZavionent) return i;
+        continue;
+      default: return i;
+    }
+  }
+  return -1;
+}
+
+TGlyphPositioning* TScriptSegment::GetNonMarkGlyphNext(int32_t aIndex) const {
+  for (int32_t i = aIndex + 1; i < Count(); ++i) {
+    TGlyphPositioning* glyph = fItems[static_cast<size_t>(i)].get();
+    if (!glyph->ActsAsMark() && glyph->JoiningType() != TOpenTypeJoiningTypes::OTJTTransparent) return glyph;
+  }
+  return nullptr;
+}
+
+TGlyphPositioning* TScriptSegment::GetNonMarkGlyphPrev(int32_t aIndex) const {
+  for (int32_t i = std::min(aIndex, Count()) - 1; i >= 0; --i) {
+    TGlyphPositioning* glyph = fItems[static_cast<size_t>(i)].get();
+    if (!glyph->ActsAsMark() && glyph->JoiningType() != TOpenTypeJoiningTypes::OTJTTransparent) return glyph;
+  }
+  return nullptr;
+}
+
+void TScriptSegment::InSequence(int32_t aIndex) { Items(aIndex)->InSequence = true; }
+
+void TScriptSegment::ResetSequence() {
+  for (const auto& glyph : fItems) glyph->InSequence = false;
+}
+
+int32_t TScriptSegment::SequenceIndex(int32_t aSequence) const {
+  int32_t seen = 0;
+  for (int32_t i = 0; i < Count(); ++i)
+    if (fItems[static_cast<size_t>(i)]->InSequence && seen++ == aSequence) return i;
+  return -1;
+}
+
+// ---- recording ----
+
+void TScriptSegment::Attach(TOTLFDebugActionBase* aAction, std::initializer_list<TGlyphPositioning*> aGlyphs) {
+  if (!aAction) return;
+  for (TGlyphPositioning* glyph : aGlyphs)
+    if (glyph) glyph->Actions().Add(aAction);
+}
+
+namespace {
+
+std::string ValueText(const TOTGPOSValue& aValue, bool aIsLTR) {
+  if (aIsLTR ? (aValue.YAdvance() == 0 && aValue.XPlacement() == 0 && aValue.YPlacement() == 0)
+             : (aValue.YAdvance() == 0 && aValue.YPlacement() == 0 && aValue.XAdvance() == aValue.XPlacement()))
+    if (!aValue.Empty()) return SafeFormat("kern value (%d)", {static_cast<int>(aValue.XAdvance())});
+  return aValue.ToInfoString();
+}
+
+}  // namespace
+
+void TScriptSegment::StoreSingle(int32_t aIndex, const TAbstractFeatureSetObject* aItem, TGlyphContainer* aGlyph,
+                                 const TOTGPOSValue& aValue) {
+  TGlyphPositioning* glyph = Items(aIndex);
+  glyph->SetLayoutPosValue(aValue);
+  const std::string info = aValue.Empty() ? std::string("no change") : ValueText(aValue, IsLTR());
+  if (fDebugData) Attach(fDebugData->StoreSingle(aIndex, aItem, aGlyph, info), {glyph});
+  AdvanceRunIndex(aIndex);
+}
+
+void TScriptSegment::StorePair(int32_t aIndex, int32_t aNextIndex, const TAbstractFeatureSetObject* aItem,
+                               TGlyphContainer* aFirst, TGlyphContainer* aSecond, const TOTGPOSValue& aValueFirst,
+                               const TOTGPOSValue& aValueSecond, bool aValueFormat2IsAvailable) {
+  TGlyphPositioning* first = Items(aIndex);
+  TGlyphPositioning* second = Items(aNextIndex);
+  first->SetLayoutPosValue(aValueFirst);
+  second->SetLayoutPosValue(aValueSecond);
+  second->fPlacementGlyphAdjkPos = first;
+  std::string info;
+  if (aValueFirst.Empty() && aValueSecond.Empty()) info = "no change";
+  else if (aValueSecond.Empty()) info = ValueText(aValueFirst, IsLTR());
+  else info = aValueFirst.ToInfoString() + " " + aValueSecond.ToInfoString();
+  if (fDebugData) Attach(fDebugData->StorePair(aIndex, aNextIndex, aItem, aFirst, aSecond, info), {first, second});
+  AdvanceRunIndex(aValueFormat2IsAvailable ? aNextIndex : aIndex);
+}
+
+void TScriptSegment::StoreMark(int32_t aIndex, int32_t aNextIndex, const TAbstractFeatureSetObject* aBase,
+                               const TAbstractFeatureSetObject* aMark, TGlyphContainer* aFirst,
+                               TGlyphContainer* aSecond, int32_t aComponentIndex, const TOTGPOSAnchor* aAnchorFirst,
+                               const TOTGPOSAnchor* aAnchorSecond, bool aIsCursive, bool aVerticalAdjustFirst) {
+  TGlyphPositioning* base = Items(aIndex);
+  TGlyphPositioning* mark = Items(aNextIndex);
+  std::string info = "(NULL)";
+  if (TOTGPOSAnchor::IsSet(aAnchorFirst) && TOTGPOSAnchor::IsSet(aAnchorSecond)) {
+    const TPoint diff = aAnchorFirst->Diff(*aAnchorSecond);
+    mark->SetLayoutPosMark(base, diff.X, diff.Y, aIsCursive, aVerticalAdjustFirst);
+    info = SafeFormat("(%d, %d)", {static_cast<int>(diff.X), static_cast<int>(diff.Y)});
+  }
+  if (fDebugData)
+    Attach(fDebugData->StoreMark(aIndex, aNextIndex, aBase, aMark, aFirst, aSecond, aComponentIndex, info),
+           {base, mark});
+  AdvanceRunIndex(aNextIndex);
+}
+
+TGlyphPositioning* TScriptSegment::InsertSubGlyph(int32_t aIndex, TGlyphContainer* aGlyph,
+                                                  TGlyphPositioning* aOrgGlyphPositioning) {
+  TBaseLayer* layer = fLayerInstance->Layer();
+  std::unique_ptr<TGlyphPositioning> entry =
+      aOrgGlyphPositioning ? std::make_unique<TGlyphPositioning>(this, aGlyph, layer, aOrgGlyphPositioning)
+                           : std::make_unique<TGlyphPositioning>(this, aGlyph, layer, nullptr, -1);
+  return Insert(aIndex, std::move(entry));
+}
+
+void TScriptSegment::StoreSubstitutionSingle(int32_t aIndex, const TAbstractFeatureSetObject* aItem,
+                                             TGlyphContainer* aInput, TGlyphContainer* aOutput) {
+  TGlyphPositioning* input = Items(aIndex);
+  TGlyphPositioning* output = InsertSubGlyph(aIndex + 1, aOutput, input);
+  output->Actions().AddRange(input->Actions());
+  output->fLigatureIndex = input->fLigatureIndex;
+  output->fComponentIndex = input->fComponentIndex;
+  Delete(aIndex);
+  if (fDebugData)
+    Attach(fDebugData->StoreSubstitution(aIndex, aItem, aInput, aOutput, aInput ? aInput->Name() : std::string(),
+                                         aOutput ? aOutput->Name() : std::string()),
+           {output});
+  AdvanceRunIndex(aIndex);
+}
+
+void TScriptSegment::StoreSubstitutionMultiple(int32_t aIndex, const TAbstractFeatureSetObject* aItem,
+                                               TGlyphContainer* aInput, const std::vector<TGlyphContainer*>& aOutputs) {
+  TGlyphPositioning* input = Items(aIndex);
+  for (size_t k = aOutputs.size(); k-- > 0;) {
+    TGlyphPositioning* output = InsertSubGlyph(aIndex + 1, aOutputs[k], input);
+    output->Actions().AddRange(input->Actions());
+    output->fLigatureIndex = input->fLigatureIndex;
+    output->fComponentIndex = input->fComponentIndex;
+  }
+  const std::string inputName = aInput ? aInput->Name() : std::string();
+  Delete(aIndex);
+  if (!aOutputs.empty()) {
+    std::string names;
+    for (TGlyphContainer* glyph : aOutputs) names += glyph->Name() + " ";
+    if (fDebugData)
+      Attach(fDebugData->StoreSubstitution(aIndex, aItem, aInput, aOutputs.front(), inputName, names), {Items(aIndex)});
+    AdvanceRunIndex(aIndex + static_cast<int32_t>(aOutputs.size()) - 1);
+  } else {
+    if (fDebugData)
+      fDebugData->StoreWarning(SafeFormat(
+          "Substitution (index %d - %s) is used as delete which is strongly discouraged", {aIndex, inputName}));
+    // The glyph after the deleted one now stands at the run index: the
+    // lookup loop offers it without stepping on.
+    if (aIndex == fRunIndex) fDeletedCurrent = true;
+  }
+}
+
+bool TScriptSegment::TakeDeletedCurrent() {
+  const bool value = fDeletedCurrent;
+  fDeletedCurrent = false;
+  return value;
+}
+
+void TScriptSegment::SetLigatureIndex(TGlyphPositioning* aGlyph) const { aGlyph->fLigatureIndex = fLigatureIndex; }
+
+void TScriptSegment::SetMarkComponentIndexAfter(TGlyphPositioning* aGlyph, int32_t aComponentIndex) {
+  const int32_t start = IndexOf(aGlyph);
+  if (start < 0) return;
+  for (int32_t i = start + 1; i < Count(); ++i) {
+    TGlyphPositioning* mark = fItems[static_cast<size_t>(i)].get();
+    if (mark->OrgOTTypeUsed() != TGlyphOpenTypeType::gotMark) break;
+    if (mark->fLigatureIndex == fLigatureIndex) {
+      mark->fComponentIndex = aComponentIndex;
+    } else {
+      mark->fLigatureIndex = fLigatureIndex;
+      mark->fComponentIndex += aComponentIndex;
+    }
+  }
+}
+
+void TScriptSegment::StoreSubstitutionLigature(int32_t aIndex, const TAbstractFeatureSetObject* aItem,
+                                               const TGlyphPositioningList& aComponents, bool aIsMarkLigature,
+                                               TGlyphContainer* aGlyphOutput) {
+  if (!aIsMarkLigature) {
+    IncLigatureIndex();
+    for (size_t k = 0; k < aComponents.size(); ++k) SetMarkComponentIndexAfter(aComponents[k], static_cast<int32_t>(k));
+  }
+  TGlyphPositioning* ligature = InsertSubGlyph(aIndex + 1, aGlyphOutput, Items(aIndex));
+  std::string names;
+  for (TGlyphPositioning* component : aComponents) {
+    ligature->Actions().AddRange(component->Actions());
+    if (TSmartChar* item = component->SmartChar()) item->SetDestination(ligature);
+    names += component->Glyph()->Name() + " ";
+  }
+  if (!aIsMarkLigature) SetLigatureIndex(ligature);
+  // Remove the components, last first.
+  std::vector<int32_t> indexes;
+  for (TGlyphPositioning* component : aComponents) {
+    const int32_t index = IndexOf(component);
+    if (index >= 0) indexes.push_back(index);
+  }
+  std::sort(indexes.begin(), indexes.end());
+  indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+  for (size_t k = indexes.size(); k-- > 0;) Delete(indexes[k]);
+  if (fDebugData) {
+    const int32_t at = IndexOf(ligature);
+    Attach(fDebugData->StoreSubstitution(at, aItem, nullptr, aGlyphOutput, names, aGlyphOutput->Name()), {ligature});
+  }
+  AdvanceRunIndex(aIndex);
+}
+
+void TScriptSegment::AlignCursive() {
+  for (const auto& head : fItems) {
+    if (head->fConnectGlyphCursPrev || !head->NeedsCursAlignment) continue;
+    TGlyphPositioning* last = nullptr;
+    int32_t steps = Count();
+    for (TGlyphPositioning* glyph = head->fConnectGlyphCursNext; glyph && steps-- > 0; glyph = glyph->fConnectGlyphCursNext)
+      if (glyph->fCursiveAdjust) last = glyph;
+    if (last) last->CursForceBaseline();
+  }
+  for (const auto& glyph : fItems) glyph->NeedsCursAlignment = false;
+}
+
+}  // namespace vc

@@ -1,0 +1,203 @@
+#pragma once
+// A script segment: the part of a glyph run shaped as one unit (consecutive
+// glyphs of one script, one direction and one layer).
+//
+// It owns its positioned glyphs and refers to its trace node (owned by the
+// run's trace root). The feature set drives lookups over it through the run
+// index; the lookup subtables find glyphs with its searches and record what
+// they did through its Store... operations, which change the glyphs, write
+// one trace action, list the action on the glyphs it names and move the run
+// index on.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "layout/otspec_features.h"
+#include "runtime/types_mapping.h"
+#include "runtime/utils_exceptions.h"
+
+namespace vc {
+
+class TBaseLayer;
+class TBaseLayerInstance;
+class TGlyphClass;
+class TGlyphContainer;
+class TGlyphPositioning;
+class TGlyphRun;
+class TMetricsInstance;
+class TOTGPOSAnchor;
+class TOTGPOSValue;
+class TOTLFDebugData;
+class TAbstractFeatureSetObject;
+class TOpenTypeFeatureTagRecList;
+
+class TOTLFDebugActionBase;
+
+using TGlyphPositioningList = std::vector<TGlyphPositioning*>;
+
+// The 32-bit value of a four-letter tag, first letter in the high byte.
+constexpr uint32_t ShapingTag(const char (&aText)[5]) {
+  return (uint32_t(uint8_t(aText[0])) << 24) | (uint32_t(uint8_t(aText[1])) << 16) |
+         (uint32_t(uint8_t(aText[2])) << 8) | uint32_t(uint8_t(aText[3]));
+}
+// Script values 0 (none), 1 (Common) and 2 (Inherited).
+constexpr bool IsPseudoScript(uint32_t aScript) { return aScript <= 2; }
+
+class TScriptSegment : public TObjectEx {
+public:
+  // An empty segment of aRun (not owned) in aLayer; its trace node is added
+  // to the run's trace root.
+  TScriptSegment(TGlyphRun* aRun, uint32_t aScript, TBidiClass aBidiClass, TBaseLayer* aLayer);
+  ~TScriptSegment() override;
+  TScriptSegment(const TScriptSegment&) = delete;
+  TScriptSegment& operator=(const TScriptSegment&) = delete;
+
+  // ---- the glyphs
+  int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
+  // Raises EListError outside 0 ... Count - 1.
+  TGlyphPositioning* Items(int32_t aIndex) const;
+  int32_t IndexOf(const TGlyphPositioning* aGlyph) const;
+  void AddGlyphPositioning(std::unique_ptr<TGlyphPositioning> aGlyph);
+  // Takes the entry in at aIndex (0 ... Count).
+  TGlyphPositioning* Insert(int32_t aIndex, std::unique_ptr<TGlyphPositioning> aGlyph);
+  // Frees the entry at aIndex.
+  void Delete(int32_t aIndex);
+  // Takes the entry at aIndex out of the list.
+  std::unique_ptr<TGlyphPositioning> Extract(int32_t aIndex);
+
+  // ---- settings
+  TGlyphRun* Root() const { return fRoot; }
+  uint32_t Script() const { return fScript; }
+  TBidiClass BidiClass() const { return fBidiClass; }
+  // Keeps 1, 2 or 3; any other class is stored as bcUnknown.
+  void SetBidiClass(TBidiClass aBidiClass);
+  bool IsLTR() const { return fBidiClass != TBidiClass::bcRightToLeft && fBidiClass != TBidiClass::bcArabicLetter; }
+  void UpdateScriptAndDirection(uint32_t aScript, TBidiClass aBidiClass);
+  // An 'arab' segment without a strong class becomes bcArabicLetter.
+  void FixBidi();
+  TBaseLayerInstance& LayerInstance() const { return *fLayerInstance; }
+  TMetricsInstance* MetricsInstance() const { return fMetricsInstance.get(); }
+  TOTLFDebugData* DebugData() const { return fDebugData; }
+  bool OutOfTime() const;
+
+  // Feature-settings segments (no glyphs).
+  bool FeatureTagsOnly() const { return fFeatureTagsOnly; }
+  void SetFeatureTagsOnly(bool aValue) { fFeatureTagsOnly = aValue; }
+  bool ClearCurrentFeatureTags() const { return fClearCurrentFeatureTags; }
+  void SetClearCurrentFeatureTags(bool aValue) { fClearCurrentFeatureTags = aValue; }
+  TOpenTypeFeatureTagRecList& FeatureTagsInclude() const { return *fFeatureTagsInclude; }
+  TOpenTypeFeatureTagRecList& FeatureTagsExclude() const { return *fFeatureTagsExclude; }
+  // Applies this segment's settings to the callers' list (only a
+  // feature-settings segment changes it).
+  void OverrideFeatureSettings(TOpenTypeFeatureTagRecList& aFeatureTags) const;
+
+  bool EndsWithNewLine() const;
+  std::string ToText() const;
+  // The first entry of the smart text's current item, or none.
+  TGlyphPositioning* GetCurrent() const;
+
+  // ---- trace helpers
+  void Start();
+  void StoreInstance();
+  void StoreGlyphNames(const std::string& aTitle, bool aShowOriginal);
+  void ValidateGlyphType();
+
+  // ---- run index
+  void SetRunMode(bool aIsReverse) { fRunModeIsReverse = aIsReverse; }
+  void ResetRunIndex() { fRunIndex = fRunModeIsReverse ? Count() - 1 : 0; }
+  bool Running() const { return fRunModeIsReverse ? fRunIndex >= 0 : fRunIndex < Count(); }
+  void NextRunIndex() { fRunIndex += fRunModeIsReverse ? -1 : 1; }
+  // Moves the index forward to aIndex; a move back is refused with a trace
+  // warning.
+  void AdvanceRunIndex(int32_t aIndex);
+  int32_t RunIndex() const { return fRunIndex; }
+  void SetRunIndex(int32_t aIndex) { fRunIndex = aIndex; }
+  int32_t Depth() const { return fDepth; }
+  void SetDepth(int32_t aDepth) { fDepth = aDepth; }
+  int32_t OperateRangeLength() const { return fOperateRangeLength; }
+  void SetOperateRangeLength(int32_t aLength) { fOperateRangeLength = aLength; }
+  bool OperateRangeActive() const { return fOperateRangeLength > 0; }
+  bool AtBreakPoint() const;
+  // Whether the feature applies at the glyph (positional forms).
+  bool DoProcess(uint32_t aFeatureTag, int32_t aIndex) const;
+  // 0 none, 1 non-joining, 2 isolated, 3 initial, 4 medial, 5 final.
+  int32_t JoiningForm(int32_t aIndex) const;
+
+  // ---- glyph searches (-1: none)
+  bool ValidIndex(int32_t aIndex) const { return aIndex >= 0 && aIndex < Count(); }
+  bool IgnoreGlyph(int32_t aIndex, uint16_t aFlags, const TGlyphClass* aFilterClass) const;
+  int32_t GetNextCompGlyph(int32_t aIndex, uint16_t aFlags, const TGlyphClass* aFilterClass) const;
+  int32_t GetPrevCompGlyph(int32_t aIndex, uint16_t aFlags, const TGlyphClass* aFilterClass) const;
+  int32_t GetPrecedingBaseGlyph(int32_t aIndex, uint16_t aFlags, const TGlyphClass* aGlyphClass, int32_t aType) const;
+  TGlyphPositioning* GetNonMarkGlyphNext(int32_t aIndex) const;
+  TGlyphPositioning* GetNonMarkGlyphPrev(int32_t aIndex) const;
+  bool ValidInputCount(int32_t aCount) const {
+    return aCount > 0 && (!OperateRangeActive() || fOperateRangeLength >= aCount);
+  }
+  bool ValidInputCountExact(int32_t aCount) const {
+    return aCount > 0 && (!OperateRangeActive() || aCount == fOperateRangeLength);
+  }
+  void InSequence(int32_t aIndex);
+  void ResetSequence();
+  int32_t SequenceIndex(int32_t aSequence) const;
+
+  // ---- recording what a lookup did
+  void StoreSingle(int32_t aIndex, const TAbstractFeatureSetObject* aItem, TGlyphContainer* aGlyph,
+                   const TOTGPOSValue& aValue);
+  void StorePair(int32_t aIndex, int32_t aNextIndex, const TAbstractFeatureSetObject* aItem, TGlyphContainer* aFirst,
+                 TGlyphContainer* aSecond, const TOTGPOSValue& aValueFirst, const TOTGPOSValue& aValueSecond,
+                 bool aValueFormat2IsAvailable);
+  void StoreMark(int32_t aIndex, int32_t aNextIndex, const TAbstractFeatureSetObject* aBase,
+                 const TAbstractFeatureSetObject* aMark, TGlyphContainer* aFirst, TGlyphContainer* aSecond,
+                 int32_t aComponentIndex, const TOTGPOSAnchor* aAnchorFirst, const TOTGPOSAnchor* aAnchorSecond,
+                 bool aIsCursive, bool aVerticalAdjustFirst);
+  void StoreSubstitutionSingle(int32_t aIndex, const TAbstractFeatureSetObject* aItem, TGlyphContainer* aInput,
+                               TGlyphContainer* aOutput);
+  // aOutputs in output order (may be empty: the glyph is deleted).
+  void StoreSubstitutionMultiple(int32_t aIndex, const TAbstractFeatureSetObject* aItem, TGlyphContainer* aInput,
+                                 const std::vector<TGlyphContainer*>& aOutputs);
+  void StoreSubstitutionLigature(int32_t aIndex, const TAbstractFeatureSetObject* aItem,
+                                 const TGlyphPositioningList& aComponents, bool aIsMarkLigature,
+                                 TGlyphContainer* aGlyphOutput);
+
+  // ---- ligature bookkeeping
+  // A new entry at aIndex: from aOrgGlyphPositioning (its smart item, code
+  // point data) when given, else with no item and code point -1.
+  TGlyphPositioning* InsertSubGlyph(int32_t aIndex, TGlyphContainer* aGlyph, TGlyphPositioning* aOrgGlyphPositioning);
+  void IncLigatureIndex() { ++fLigatureIndex; }
+  int32_t LigatureIndex() const { return fLigatureIndex; }
+  void SetLigatureIndex(TGlyphPositioning* aGlyph) const;
+  void SetMarkComponentIndexAfter(TGlyphPositioning* aGlyph, int32_t aComponentIndex);
+  void CalcComponentIndex() {}
+  void AlignCursive();
+  // Whether an empty multiple substitution removed the current glyph: the
+  // lookup loop then does not step past the glyph that took its place.
+  bool TakeDeletedCurrent();
+
+private:
+  void CheckGrowth();
+  // Trace action on the glyphs named.
+  static void Attach(TOTLFDebugActionBase* aAction, std::initializer_list<TGlyphPositioning*> aGlyphs);
+
+  std::vector<std::unique_ptr<TGlyphPositioning>> fItems;
+  TBidiClass fBidiClass = TBidiClass::bcUnknown;
+  TGlyphRun* fRoot;
+  uint32_t fScript;
+  int32_t fDepth = 0;
+  bool fRunModeIsReverse = false;
+  int32_t fRunIndex = 0;
+  int32_t fOperateRangeLength = 0;
+  int32_t fLigatureIndex = 1;
+  bool fClearCurrentFeatureTags = false;
+  std::unique_ptr<TOpenTypeFeatureTagRecList> fFeatureTagsInclude;
+  std::unique_ptr<TOpenTypeFeatureTagRecList> fFeatureTagsExclude;
+  bool fFeatureTagsOnly = false;
+  TOTLFDebugData* fDebugData = nullptr;
+  std::unique_ptr<TBaseLayerInstance> fLayerInstance;
+  std::unique_ptr<TMetricsInstance> fMetricsInstance;
+  int32_t fInputCount = 0;
+  bool fDeletedCurrent = false;
+};
+
+}  // namespace vc

@@ -1,0 +1,34 @@
+#pragma once
+// Shared helpers of the dialog tests: the application with its icon module
+// and language manager (set up once per process, settings and data folders
+// in a private temporary folder), fonts imported from the Debian packages,
+// and driving a modal dialog from inside its event loop.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace vc {
+class TFontContainer;
+}
+
+namespace vc::testing {
+
+// The Debian fonts the tests use.
+constexpr const char* kInterVar = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
+constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// A font imported from the file (glyph names kept as they are).
+std::unique_ptr<TFontContainer> ImportFont(const std::string& aPath);
+
+// Calls aDrive with the modal dialog once it runs (polling the event loop),
+// then lets aOpen (which shows the dialog and returns after it closed)
+// finish. Fails the test when no modal dialog appears within 5 seconds.
+void DriveModal(const std::function<void(QWidget&)>& aDrive, const std::function<void()>& aOpen);
+
+// Saves the widget's picture under the temporary folder as aName (a PNG).
+void SavePicture(QWidget& aWidget, const std::string& aName);
+
+}  // namespace vc::testing

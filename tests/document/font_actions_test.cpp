@@ -1,0 +1,245 @@
+// The action base: the type table and its names, the factory, the selection
+// hand-over and the calling protocol as an action sees it (glyph-level
+// steps stopping later glyphs, the beep case), through the test driver.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "action_test_support.h"
+#include "document/font_actions_points.h"
+
+namespace vc {
+namespace testing {
+namespace {
+
+// A type without caption whose class has not landed: a stand-in of that
+// name shows the class-name fallback.
+class TActionOutlineAddElements : public TActionBase {
+public:
+  using TActionBase::TActionBase;
+};
+
+// Records each glyph it performs or replays; stops at glyph aStopAt.
+class TGlyphLog : public TActionBase {
+public:
+  TGlyphLog(TFontContainer* aFont, std::vector<int32_t>* aLog, int32_t aStopAt)
+      : TActionBase(aFont, TActionType::atGlyphTypeChange, TSelectionTarget::stGlyphs), fLog(aLog), fStopAt(aStopAt) {}
+  bool PerformGlyph(TGlyphContainer& aGlyph, TStream& aStream) override {
+    WriteInt32(aStream, aGlyph.GlyphIndex());
+    fLog->push_back(aGlyph.GlyphIndex());
+    return aGlyph.GlyphIndex() != fStopAt;
+  }
+  void UndoGlyph(TGlyphContainer& aGlyph, TStream& aIn, TStream& aOut) override {
+    const int32_t index = ReadInt32(aIn);
+    EXPECT_EQ(index, aGlyph.GlyphIndex());
+    WriteInt32(aOut, index);
+    fLog->push_back(index);
+  }
+
+private:
+  std::vector<int32_t>* fLog;
+  int32_t fStopAt;
+};
+
+class FontActions : public ActionTest {};
+
+TEST_F(FontActions, TypeTableHoldsEveryCodeInOrder) {
+  struct TCase {
+    TActionType Type;
+    int Code;
+    const char* Member;
+    const char* ClassName;
+  };
+  const TCase cases[] = {
+      {TActionType::atFontPropertyChange, 0, "atFontPropertyChange", "TActionFontPropertyChange"},
+      {TActionType::atFontGaspRange, 27, "atFontGaspRange", "TActionFontMastersGaspRange"},
+      {TActionType::atOutlineDecomposeComponents, 55, "atOutlineDecomposeComponents", "TActionOutlineGeneric"},
+      {TActionType::atOutlineTransformPoints, 85, "atOutlineTransformPoints", "TActionOutlineTransformPoints"},
+      {TActionType::atOutlineMovePoints, 88, "atOutlineMovePoints", "TActionOutlineMovePoints"},
+      {TActionType::atOutlineAddGlyphMembers, 99, "atOutlineAddGlyphMembers", "TActionOutlineAddComponents"},
+      {TActionType::atGlyphLayerStructure, 113, "atGlyphLayerStructure", "TActionGlyphLayerStructure"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(static_cast<int>(c.Type), c.Code);
+    EXPECT_STREQ(ActionTypeInfo(c.Type).Member, c.Member);
+    EXPECT_STREQ(ActionTypeInfo(c.Type).ClassName, c.ClassName);
+  }
+  int own = 0, captioned = 0;
+  for (int code = 0; code < kActionTypeCount; ++code) {
+    const TActionTypeInfo& info = ActionTypeInfo(static_cast<TActionType>(code));
+    own += info.OwnName;
+    captioned += info.Caption != nullptr;
+  }
+  EXPECT_EQ(own, 26);
+  EXPECT_EQ(captioned, 84);
+  try {
+    ActionTypeInfo(static_cast<TActionType>(114));
+    FAIL() << "code 114 has a row";
+  } catch (const FontException& e) {
+    EXPECT_STREQ(e.what(), "Unknown action type");
+  }
+}
+
+TEST_F(FontActions, NamesFormatTheCaptionWithTheTargetWord) {
+  struct TCase {
+    TActionType Type;
+    TSelectionTarget Target;
+    const char* Name;
+  };
+  const TCase cases[] = {
+      {TActionType::atOutlineMakeEmpty, TSelectionTarget::stAllLayers, "All Layers - Clear"},
+      {TActionType::atOutlineMakeEmpty, TSelectionTarget::stFontGlyphs, " - Clear"},
+      {TActionType::atOutlineDecompose, TSelectionTarget::stGlyphs, "Decompose Glyph"},
+      {TActionType::atTagChange, TSelectionTarget::stFont, "Set Font Tag Color"},
+      {TActionType::atOutlineClearBackground, TSelectionTarget::stActiveLayer, "Layer - Clear Background"},
+      {TActionType::atOutlineToggleStroke, TSelectionTarget::stVisibleLayers, "Visible Layers - Toggle Stroke"},
+      {TActionType::atFontDeleteGlyphs, TSelectionTarget::stFontGlyphs, "Delete Glyphs"},
+      {TActionType::atOutlineValidationRemoveMarginalElements, TSelectionTarget::stAllLayers,
+       "Remove Empty Components and Flat Contours"},
+  };
+  for (const TCase& c : cases) {
+    TActionBase action(nullptr, c.Type, c.Target);
+    EXPECT_EQ(action.GetName(), c.Name);
+  }
+  // A set name is shown verbatim, placeholders and all.
+  TActionBase named(nullptr, TActionType::atOutlineMakeEmpty, TSelectionTarget::stAllLayers);
+  named.SetName("Clear %s twice");
+  EXPECT_EQ(named.Name(), "Clear %s twice");
+  // Without caption: the class name.
+  TActionOutlineAddElements add(nullptr, TActionType::atOutlineAddElements, TSelectionTarget::stActiveLayer);
+  EXPECT_EQ(add.GetName(), "TActionOutlineAddElements");
+}
+
+TEST_F(FontActions, FactoryBuildsTheTableClassWithDefaults) {
+  TFontContainer font;
+  int available = 0;
+  for (int code = 0; code < kActionTypeCount; ++code) {
+    const auto type = static_cast<TActionType>(code);
+    if (!ActionTypeAvailable(type)) {
+      try {
+        CreateActionOfType(&font, type, TSelectionTarget::stGlyphs);
+        ADD_FAILURE() << "code " << code << " built";
+      } catch (const FontException& e) {
+        EXPECT_EQ(std::string(e.what()), "Action type " + std::to_string(code) + " is not available yet");
+      }
+      continue;
+    }
+    ++available;
+    auto action = CreateActionOfType(&font, type, TSelectionTarget::stAllLayers);
+    EXPECT_EQ(action->GetClassName(), ActionTypeInfo(type).ClassName) << code;
+    EXPECT_EQ(action->ActionType(), type);
+    EXPECT_EQ(action->Target(), TSelectionTarget::stAllLayers);
+    EXPECT_EQ(action->FontContainer(), &font);
+    EXPECT_FALSE(action->Aborted());
+    EXPECT_EQ(action->AuxiliaryLayer(), nullptr);
+    EXPECT_EQ(action->SelectedLayerInstance(), nullptr);
+    EXPECT_EQ(action->ElementSelection().Count(), 0);
+    EXPECT_EQ(action->PointSelection().Count(), 0);
+  }
+  EXPECT_GE(available, 2);
+  EXPECT_THROW(CreateActionOfType(&font, static_cast<TActionType>(200), TSelectionTarget::stFont), FontException);
+  // A replayed move has its parameters at their defaults.
+  auto move = CreateActionOfType(&font, TActionType::atOutlineMovePoints, TSelectionTarget::stActiveLayer);
+  auto& points = dynamic_cast<TActionOutlineMovePoints&>(*move);
+  EXPECT_TRUE(points.fActions.Empty());
+  EXPECT_EQ(points.fOffset.X, 0);
+  EXPECT_EQ(points.fOffset.Y, 0);
+  EXPECT_EQ(points.fJoinMargin, 0);
+  auto transform = CreateActionOfType(&font, TActionType::atOutlineTransformPoints, TSelectionTarget::stActiveLayer);
+  TCM identity;
+  IdentityMatrix(identity);
+  EXPECT_EQ(dynamic_cast<TActionOutlineTransformPoints&>(*transform).fMatrix, identity);
+}
+
+TEST_F(FontActions, AssignSelectionsSelectsAllOnlyWhenAsked) {
+  THelperBetweenMasters f;
+  TGlyphLayerMaster* layer = f.Glyph->Layers()->FindByMaster(f.Regular);
+  f.AddBox(*layer, 500, 0, 600, 100);
+  ASSERT_EQ(layer->Outline().Elements().Count(), 2);
+  struct TCase {
+    const char* Name;
+    bool AutoSelectAll, AlwaysSelectAll, SelectSecond;
+    std::vector<int32_t> Expected;
+  };
+  const TCase cases[] = {
+      {"plain, nothing selected", false, false, false, {}},
+      {"auto, nothing selected", true, false, false, {0, 1}},
+      {"auto, one selected", true, false, true, {1}},
+      {"always, one selected", false, true, true, {0, 1}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGlyphLayerSelection& selection = layer->GetSelection();
+    selection.ClearSelections();
+    if (c.SelectSecond) selection.AddElementSelection(1);
+    selection.AddPointSelection(0, 2);
+    TActionOutlineMovePoints outline(&f.Font, TActionType::atOutlineMovePoints, TSelectionTarget::stActiveLayer);
+    TActionBase plain(&f.Font, TActionType::atOutlineMovePoints, TSelectionTarget::stActiveLayer);
+    TActionBase& action = c.AutoSelectAll ? static_cast<TActionBase&>(outline) : plain;
+    EXPECT_EQ(action.AutoSelectAll(), c.AutoSelectAll);
+    action.SetAlwaysSelectAll(c.AlwaysSelectAll);
+    action.AssignSelections(*layer);
+    std::vector<int32_t> copied;
+    for (const TElementSelectionItem& item : action.ElementSelection().Items()) copied.push_back(item.ElementIndex);
+    EXPECT_EQ(copied, c.Expected);
+    // The layer's own selection is what was copied; the points come along.
+    EXPECT_EQ(selection.ElementSelection().Count(), static_cast<int32_t>(c.Expected.size()));
+    ASSERT_EQ(action.PointSelection().Count(), 1);
+    EXPECT_EQ(action.PointSelection()[0], (TPointSelectionItem{0, 2}));
+  }
+}
+
+TEST_F(FontActions, GlyphStepRefusingStopsTheLaterGlyphs) {
+  TFontContainer font;
+  font.Init(false, 0);
+  font.BeginUpdate();
+  for (int i = 0; i < 3; ++i) font.AddGlyph();
+  font.EndUpdate();
+  ASSERT_EQ(font.Count(), 5);
+  TActionDriver driver(font);
+  for (int32_t g = 0; g < 5; ++g) driver.Selection.SetSelected(g, true);
+  std::vector<int32_t> log;
+  TGlyphLog action(&font, &log, 1);
+  const TActionDriver::TPerformed done = driver.Perform(action);
+  EXPECT_TRUE(done.Recorded);
+  EXPECT_FALSE(done.Continue);
+  EXPECT_EQ(log, (std::vector<int32_t>{0, 1}));
+  // Included flags: true, true, then false for the other three.
+  const std::vector<uint8_t> expected = {1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(done.Record.Data, expected);
+  log.clear();
+  const TActionRecord redo = driver.Replay(done.Record, std::make_unique<TGlyphLog>(&font, &log, -1));
+  EXPECT_EQ(log, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(redo.Data, expected);
+  EXPECT_TRUE(redo.Redo);
+}
+
+TEST_F(FontActions, LayerStepOutsideAMasterBeepsAndRecordsNothing) {
+  THelperBetweenMasters f;
+  TActionDriver driver(f.Font);
+  driver.Selection.SetSelected(f.Glyph->GlyphIndex(), true);
+  TBaseLayerInstance between;
+  between.SetInstance(TVarTuple{0.5});
+  driver.SetLayerInstance(&between);
+  const std::vector<uint8_t> before = Snapshot(f.Font, driver.Selection);
+  TActionOutlineMovePoints move(&f.Font, TActionType::atOutlineMovePoints, TSelectionTarget::stActiveLayer);
+  move.fOffset = {10, 0};
+  const TActionDriver::TPerformed done = driver.Perform(move);
+  EXPECT_TRUE(done.Beeped);
+  EXPECT_FALSE(done.Recorded);
+  EXPECT_FALSE(done.Continue);
+  EXPECT_TRUE(Snapshot(f.Font, driver.Selection) == before);
+  // With the helper layer as the auxiliary layer the step runs there.
+  TGlyphLayerNew* helper = (*f.Glyph->Layers())[1];
+  driver.AuxiliaryLayer = helper;
+  helper->GetSelection().AddPointSelection(0, 0);
+  const TRoundTrip r = RoundTrip(driver, f.Font, move);
+  EXPECT_TRUE(r.Performed.Continue);
+  EXPECT_EQ(r.Performed.Record.AuxiliaryPosition, 1);
+  EXPECT_FALSE(r.Before == r.After);
+}
+
+}  // namespace
+}  // namespace testing
+}  // namespace vc
