@@ -739,18 +739,25 @@ TEST_F(ExportSmall, CmapSubtablesByCharacterSet) {
 }
 
 // The Macintosh subtable keeps glyphs past 255 (the trimmed-array format
-// instead of the byte one) and gives 0xDB to the euro sign, mapped before
-// or after the currency sign.
+// instead of the byte one) and gives 0xDB, 0xBD and 0xDA to the euro sign,
+// Omega and the fraction slash, mapped before or after the currency sign,
+// the ohm sign and the division slash that shared those codes.
 TEST_F(ExportSmall, MacintoshSubtableKeepsHighGlyphsAndTheEuro) {
   options.ExcludeUnusedGlyphs = false;
-  for (const bool euroFirst : {false, true}) {
-    SCOPED_TRACE(euroFirst ? "euro first" : "currency first");
+  for (const bool currentFirst : {false, true}) {
+    SCOPED_TRACE(currentFirst ? "current character first" : "older character first");
     Font().Init(false, 0);
     Font().BeginUpdate();
     while (Font().Count() < 400) Font().InsertGlyphEx(Font().Count());
     Font().AddCharacter(0x2020, 300);  // dagger: Mac Roman 0xA0
-    Font().AddCharacter(euroFirst ? 0x20AC : 0xA4, euroFirst ? 301 : 302);
-    Font().AddCharacter(euroFirst ? 0xA4 : 0x20AC, euroFirst ? 302 : 301);
+    // (current, older) pairs, on glyphs (301 + 10k, 302 + 10k).
+    const std::pair<int32_t, int32_t> pairs[] = {{0x20AC, 0xA4}, {0x03A9, 0x2126}, {0x2044, 0x2215}};
+    for (int k = 0; k < 3; ++k) {
+      const auto [current, older] = pairs[k];
+      const int32_t glyph = 301 + 10 * k;
+      Font().AddCharacter(currentFirst ? current : older, currentFirst ? glyph : glyph + 1);
+      Font().AddCharacter(currentFirst ? older : current, currentFirst ? glyph + 1 : glyph);
+    }
     Font().AddCharacter(0x41, 7);
     Font().EndUpdate();
     Export();
@@ -769,8 +776,13 @@ TEST_F(ExportSmall, MacintoshSubtableKeepsHighGlyphsAndTheEuro) {
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetGlyphIndex(0xA0), 300);
     EXPECT_EQ(read->GetGlyphIndex(0xDB), 301);
+    EXPECT_EQ(read->GetGlyphIndex(0xBD), 311);
+    EXPECT_EQ(read->GetGlyphIndex(0xDA), 321);
     EXPECT_EQ(read->GetGlyphIndex(0x41), 7);
-    EXPECT_EQ(again.GetCmapEncodingSubTable(3, 1)->GetGlyphIndex(0xA4), 302);
+    const TCmapEncodingSubTable* unicode = again.GetCmapEncodingSubTable(3, 1);
+    EXPECT_EQ(unicode->GetGlyphIndex(0xA4), 302);
+    EXPECT_EQ(unicode->GetGlyphIndex(0x2126), 312);
+    EXPECT_EQ(unicode->GetGlyphIndex(0x2215), 322);
   }
   // Glyphs up to 255 keep the byte format.
   Font().Init(false, 0);
