@@ -179,6 +179,7 @@ void TOpenTypeExporter::BuildFontTables() {
   BuildTables();
   DropColorTables();
   CopyRawTables();
+  AddFileWarnings();
 }
 
 void TOpenTypeExporter::SaveToStream(TStream& aStream) {

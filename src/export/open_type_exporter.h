@@ -241,8 +241,11 @@ public:
   const TCalculatedProperties& CalculatedProperties() const { return fCalculatedProperties; }
   // The GSUB and GPOS feature tags of the last file, sorted, each once.
   const std::vector<TTag>& FeatureTags() const { return fFeatureTags; }
-  // What the last files left out or could not vary, by name (from the
-  // variation-table writer).
+  // What the last files changed, left out or could not vary, one line per
+  // kind with a count: tables of the imported font left out or added,
+  // glyph names replaced, control characters written to the Unicode
+  // character maps, a .notdef outline made, and the variation-table
+  // writer's lines.
   const std::vector<std::string>& Warnings() const { return fWarnings; }
   // glyf from the glyphs' records in glyph order and loca with each
   // record's offset and the final length. While the records (odd ones
@@ -335,6 +338,13 @@ private:
   // and written atomically. Returns the last path written, empty when none.
   std::string SaveWebFonts(const std::string& aPath, const std::string& aFontBytes);
 
+  // Adds aLine to Warnings unless it is there already.
+  void AddWarning(const std::string& aLine);
+  // The warnings of the file just built: what it leaves out or adds of
+  // the imported font's tables, glyph names replaced, control characters
+  // of the Macintosh character map written to the Unicode ones, a .notdef
+  // outline made.
+  void AddFileWarnings();
   // Preparation helpers.
   void PrepareWorkingCopy();
   void RunGlyphFilter();
@@ -382,6 +392,10 @@ private:
   TCalculatedProperties fCalculatedProperties;
   std::vector<TTag> fFeatureTags;
   std::vector<std::string> fWarnings;
+  // What the file being built changed, for its warnings (AddFileWarnings).
+  bool fNotdefOutlineAdded = false;
+  int32_t fGlyphNamesReplaced = 0;
+  std::string fGlyphNameExample;
   // Draws the CFF table's glyphs: lives until the table is written.
   std::unique_ptr<TTrueTypeToCFFConverter> fCFFConverter;
   std::function<int64_t()> fClock;

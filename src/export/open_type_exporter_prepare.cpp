@@ -88,6 +88,7 @@ void TOpenTypeExporter::PrepareWorkingCopy() {
   fCFFConverter.reset();
   fFontTables.Clear();
   fFontContainer->AssignVL14(fFontContainerOrg);
+  fNotdefOutlineAdded = false;
   if (fOptions.ForceNotdef) EnsureNotdefFirst();
   if (fFontContainer->Count() == 0) RaiseFontException("Can't save font files with zero glyphs.");
 }
@@ -300,7 +301,11 @@ void TOpenTypeExporter::EnsureNotdefFirst() {
       notdef = font.InsertGlyph(0);
     }
     notdef->SetName(".notdef");
+    const TOutlineBase* before = notdef->Layers() ? notdef->Layers()->MainOutline() : nullptr;
+    const bool hadOutline = before && !before->IsEmpty();
     font.ForceNotdefOutline(*notdef);
+    const TOutlineBase* after = notdef->Layers() ? notdef->Layers()->MainOutline() : nullptr;
+    fNotdefOutlineAdded = !hadOutline && after && !after->IsEmpty();
     font.UpdateIndexes();
   } catch (...) {
     font.EndUpdate(false);

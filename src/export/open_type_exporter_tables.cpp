@@ -4,6 +4,7 @@
 // options keep (DropColorTables) and the raw tables (CopyRawTables).
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <set>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "export/open_type_exporter.h"
+#include "fontdata/font_stream_helpers.h"
 #include "fontdata/table_name.h"
 #include "layout/otlf_featureparams.h"
 #include "layout/otlf_featureset_scripts.h"
@@ -28,6 +30,7 @@
 #include "outline/outline_metrics.h"
 #include "runtime/application_settings.h"
 #include "runtime/parallel_for.h"
+#include "tables/cff/cff_font.h"
 #include "tables/cff/table_cff.h"
 #include "tables/font_table_registry.h"
 #include "tables/otlf_split.h"
@@ -194,7 +197,17 @@ void TOpenTypeExporter::PrepareForSave() {
                            : nullptr;
 
     // A2: PostScript glyph names.
-    if (fOptions.IncludeGlyphNames == TGlyphNameStyle::gnsRelease || asCFF) font.ForceValidPostScriptNames(asCFF);
+    fGlyphNamesReplaced = 0;
+    fGlyphNameExample.clear();
+    if (fOptions.IncludeGlyphNames == TGlyphNameStyle::gnsRelease || asCFF) {
+      std::vector<std::string> names;
+      names.reserve(size_t(font.Count()));
+      for (int32_t i = 0; i < font.Count(); ++i) names.push_back(font.Items(i)->Name());
+      font.ForceValidPostScriptNames(asCFF);
+      for (int32_t i = 0; i < font.Count(); ++i)
+        if (font.Items(i)->Name() != names[size_t(i)] && ++fGlyphNamesReplaced == 1)
+          fGlyphNameExample = names[size_t(i)] + " \u2192 " + font.Items(i)->Name();
+    }
 
     // A3: outlines the format can hold.
     DecomposeAllHybrids(font);
@@ -490,6 +503,14 @@ void TOpenTypeExporter::BuildCmap(TTableCmap& aCmap) {
       addAll();
     }
   }
+  // The Macintosh subtable's byte format holds glyphs up to 255 only; a
+  // font with more glyphs in it gets the trimmed-array format, which
+  // holds them all.
+  if (TCmapEncodingSubTable* mac = aCmap.GetCmapEncodingSubTable(1, 0)) {
+    const auto& list = mac->CharacterToGlyphIndexMappings.CharacterToGlyphIndexMappingsList;
+    if (std::any_of(list.begin(), list.end(), [](const auto& m) { return m.GlyphIndex > 255; }))
+      mac->SetSubTableFormat(6);
+  }
   TUniVarSequences& sequences = font.UniVarSequences();
   if (sequences.Count() > 0) {
     aCmap.AddNewPlatform(0, 5);
@@ -638,6 +659,18 @@ void TOpenTypeExporter::BuildLayoutTables(TLayoutWriting* aDeferred) {
   TOpenTypeFeatureSet& gpos = splitter.GPOSSet();
   const TOpenTypeScriptTag latn(MakeOTTag('l', 'a', 't', 'n'));
   if (!fOptions.ExportAsCFF && gpos.Scripts().FindByTag(latn)) gsub.Scripts().ForceByEnum(latn);
+  // A script of the imported GSUB or GPOS table whose features reach no
+  // lookup of that kind (or that has no features) is not in the split
+  // part; while the layout model keeps the script, the part gets it back
+  // with an empty default language system. A table that only lists
+  // scripts is kept so: without GPOS, shapers position marks their own way.
+  const auto keepImportedScripts = [&](TOpenTypeFeatureSet& aPart, const std::vector<uint32_t>& aScripts) {
+    for (const uint32_t tag : aScripts)
+      if (!aPart.Scripts().FindByTag(tag) && features.Scripts().FindByTag(tag))
+        aPart.Scripts().ForceByEnum(tag)->ForceLanguage(0);
+  };
+  keepImportedScripts(gsub, fFontContainer->ImportedTables().GSUBScripts);
+  keepImportedScripts(gpos, fFontContainer->ImportedTables().GPOSScripts);
   for (TOpenTypeFeatureSet* part : {&gsub, &gpos})
     for (int32_t i = 0; i < part->Features().Count(); ++i) {
       const TTag tag(std::string(part->Features().Get(i)->Tag().Tag().data(), 4));
@@ -665,6 +698,62 @@ void TOpenTypeExporter::BuildLayoutTables(TLayoutWriting* aDeferred) {
     if (!aDeferred) features.SaveToFontGDEFStream(*writing.GDEF);
   }
   Progress(46);
+}
+
+void TOpenTypeExporter::AddWarning(const std::string& aLine) {
+  if (std::find(fWarnings.begin(), fWarnings.end(), aLine) == fWarnings.end()) fWarnings.push_back(aLine);
+}
+
+void TOpenTypeExporter::AddFileWarnings() {
+  TFontContainer& font = *fFontContainer;
+  const TFontContainer::TImportedTables& imported = font.ImportedTables();
+  const auto list = [](const std::vector<std::string>& aItems) {
+    std::string text;
+    for (const std::string& item : aItems) text += (text.empty() ? "" : ", ") + item;
+    return text;
+  };
+  const auto count = [](size_t aCount, const char* aOne, const char* aMany) {
+    return std::to_string(aCount) + " " + (aCount == 1 ? aOne : aMany);
+  };
+  if (!imported.Tables.empty()) {
+    std::vector<std::string> written, leftOut, added;
+    for (int i = 0; i < fFontTables.Count(); ++i)
+      written.push_back(TagToString(PadTag(fFontTables.Get(i)->TableTag())));
+    for (const std::string& tag : imported.Tables)
+      if (std::find(written.begin(), written.end(), tag) == written.end() &&
+          std::find(leftOut.begin(), leftOut.end(), tag) == leftOut.end())
+        leftOut.push_back(tag);
+    for (const std::string& tag : written)
+      if (std::find(imported.Tables.begin(), imported.Tables.end(), tag) == imported.Tables.end())
+        added.push_back(tag);
+    std::sort(leftOut.begin(), leftOut.end());
+    std::sort(added.begin(), added.end());
+    if (!leftOut.empty()) AddWarning(count(leftOut.size(), "table left out: ", "tables left out: ") + list(leftOut));
+    if (!added.empty()) AddWarning(count(added.size(), "table added: ", "tables added: ") + list(added));
+  }
+  if (fGlyphNamesReplaced > 0)
+    AddWarning(count(size_t(fGlyphNamesReplaced), "glyph name replaced by its production name",
+                     "glyph names replaced by production names") +
+               ", such as " + fGlyphNameExample + ".");
+  if (!font.IsSymbol() && !imported.MacintoshControlCodes.empty()) {
+    std::vector<std::string> codes;
+    for (const int32_t code : imported.MacintoshControlCodes)
+      if (font.CharacterByCodepoint(code)) {
+        char text[12];
+        snprintf(text, sizeof text, "U+%04X", unsigned(code));
+        codes.push_back(text);
+      }
+    if (!codes.empty())
+      AddWarning(count(codes.size(), "control character of the Macintosh character map written",
+                       "control characters of the Macintosh character map written") +
+                 " to the Unicode character maps too: " + list(codes) + ".");
+  }
+  if (TTableCFF* cff = FontTableCFF();
+      cff && cff->CFFFont().Count() > 0 && cff->CFFFont().GetItem(0)->CharSet().NeedsCIDKeys())
+    AddWarning(count(size_t(font.Count()), "glyph written CID-keyed, without its glyph name",
+                     "glyphs written CID-keyed, without glyph names") +
+               ": the names do not fit the CFF table's strings.");
+  if (fNotdefOutlineAdded) AddWarning("The .notdef glyph had no outline and was given the default one.");
 }
 
 void TOpenTypeExporter::DropColorTables() {

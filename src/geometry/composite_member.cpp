@@ -75,6 +75,14 @@ void TCompositeMember::Assign(const TCompositeMember& aSource) {
   SetMatrix(aSource.GetMatrix());
   OppositeDirection = aSource.OppositeDirection;
   fSmartCoordinates.Assign(aSource.fSmartCoordinates);
+  // The flags of the glyf record go with the placement, so that a copy of
+  // an imported composite (the exporter's working copy among them) writes
+  // the record it was read from.
+  UseRound = aSource.UseRound;
+  UseMetrics = aSource.UseMetrics;
+  OverlapCompound = aSource.OverlapCompound;
+  ScaledComponentOffset = aSource.ScaledComponentOffset;
+  UnscaledComponentOffset = aSource.UnscaledComponentOffset;
 }
 
 void TCompositeMember::AssignEx(const TCompositeMember& aSource) {

@@ -132,8 +132,10 @@ public:
   // UseMetrics off and the identity matrix; link, index, the other flags,
   // OppositeDirection and smart coordinates stay.
   void Reset();
-  // Copies GlyphIndexOrg, the matrix, OppositeDirection and the smart
-  // coordinates; the link and the other flags stay.
+  // Copies GlyphIndexOrg, the matrix, OppositeDirection, the smart
+  // coordinates and the glyf record's flags (UseRound, UseMetrics,
+  // OverlapCompound, ScaledComponentOffset, UnscaledComponentOffset); the
+  // link, AreXYValues and the match points stay.
   void Assign(const TCompositeMember& aSource);
   // Assign, and takes the source's glyph link too.
   void AssignEx(const TCompositeMember& aSource);

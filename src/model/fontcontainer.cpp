@@ -214,6 +214,7 @@ void TFontContainer::ClearAll() {
   fGaspRanges.Clear();
   fHintingTables.Clear();
   fUnknownTables.Clear();
+  fImportedTables = {};
   fTags.Reset();
   fLayerInstance.SetLayer(nullptr);
   fFontMasters->ClearFull();

@@ -307,6 +307,21 @@ public:
   TGaspRanges& GaspRanges() { return fGaspRanges; }
   THintingTables& HintingTables() { return fHintingTables; }
   TUnknownTables& UnknownTables() { return fUnknownTables; }
+  // What the font file held when the font was imported, for the exporter
+  // to write back what the model does not carry: the tags of the file's
+  // tables, the script tags of its GSUB and GPOS tables, and the control
+  // characters (0, 8, 9, 13, 29) only its Macintosh character map mapped,
+  // which the model maps like any character. Empty for a
+  // font made or loaded otherwise; copied by AssignVL14, not saved in
+  // projects.
+  struct TImportedTables {
+    std::vector<std::string> Tables;
+    std::vector<uint32_t> GSUBScripts;
+    std::vector<uint32_t> GPOSScripts;
+    std::vector<int32_t> MacintoshControlCodes;
+  };
+  TImportedTables& ImportedTables() { return fImportedTables; }
+  const TImportedTables& ImportedTables() const { return fImportedTables; }
   TVariationAxes& VariationAxes() { return fVariationAxes; }
   TFontMasters& FontMasters() { return *fFontMasters; }
   // The font's item variation store: the deltas behind the variation
@@ -1225,6 +1240,7 @@ private:
   TGlobalMetrics fGlobalMetrics;
   TGaspRanges fGaspRanges;
   TUnknownTables fUnknownTables;
+  TImportedTables fImportedTables;
   THintingTables fHintingTables;
   TTagSettings fTags;
   TBaseLayerInstance fLayerInstance;

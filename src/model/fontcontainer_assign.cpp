@@ -157,6 +157,7 @@ void TFontContainer::AssignGlyphsAndTables(TFontContainer& aSource, bool aThroug
     if (s.Glyph) fUniVarSequences->AddSequence(s.Base, s.Selector, fItems[size_t(s.Glyph->GlyphIndex())]);
   }
   fUnknownTables.Assign(aSource.fUnknownTables);
+  fImportedTables = aSource.fImportedTables;
   fHintingTables.Assign(aSource.fHintingTables);
   fGaspRanges.Assign(aSource.fGaspRanges);
   fFeatureSet->AssignVL14(*aSource.fFeatureSet);

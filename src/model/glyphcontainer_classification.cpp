@@ -3,6 +3,7 @@
 // name.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -411,6 +412,15 @@ void TGlyphContainer::SetUseMetricsExpressions() {
   if (members.empty()) return;
   TOutlineMetrics& metrics = *DefaultMetrics();
   if (!members[0]->UseMetrics || !LendsMetrics(*members[0], metrics.IntValueAW())) return;
+  // The formulas apply at the end of the update: only where they keep the
+  // glyph as it was read, so that an unedited font writes the same
+  // records. The LSB formula measures the component and the glyph by other
+  // boxes than the glyph's own LSB (and rounds): a move of half a unit or
+  // more would shift the components' written offsets.
+  int32_t lsb = 0;
+  if (!metrics.EvaluateFormula(TOutlineMetrics::mLSB, "base()", lsb) ||
+      !(std::fabs(lsb - metrics.ValueLSBSlanted()) < 0.5))
+    return;
   SetExpressionLSB("base()");
   SetExpressionAW("base()");
   metrics.SetTargetLSB(TExpressionTarget::etGlyph);

@@ -174,6 +174,9 @@ public:
   // TSB and BSB) is marked invalid unevaluated. Formulas naming another
   // glyph first bring that glyph's linked metrics up to date.
   void UpdateLinkedMetrics();
+  // Evaluates aFormula for aMetric as UpdateLinkedMetrics does, without
+  // applying it: true, with the rounded value in aValue, when it evaluates.
+  bool EvaluateFormula(TMetric aMetric, const std::string& aFormula, int32_t& aValue);
   // UpdateLinkedMetrics, then every metric whose formula failed gets the
   // target etValue; the formula texts stay.
   void ClearInvalidExpressions();

@@ -281,6 +281,28 @@ void TOutlineMetrics::ExpressionCallback(TBasicExpression& /*aSender*/, TExpress
   aValid = true;
 }
 
+bool TOutlineMetrics::EvaluateFormula(TMetric aMetric, const std::string& aFormula, int32_t& aValue) {
+  struct TMemoScope {
+    TMemberBoxMemo Memo;
+    TMemberBoxMemo* Outer;
+    ~TMemoScope() {
+      gMemberBoxMemo = Outer;
+      if (Memo.Kept) Memo.Kept->DropMemberBoxPreset();
+    }
+  } memo{{this, nullptr}, gMemberBoxMemo};
+  gMemberBoxMemo = &memo.Memo;
+  TBasicExpression expression(
+      [this](TBasicExpression& aSender, TExpressionDestination aDestination, const std::string& aFunction,
+             const std::vector<std::string>& aParams, bool& aValid, double& aValue) {
+        ExpressionCallback(aSender, aDestination, aFunction, aParams, aValid, aValue);
+      },
+      static_cast<TExpressionDestination>(aMetric));
+  const TScannedExpression* scanned = TScannedExpressionCache::Find(aFormula);
+  if (!(scanned ? expression.Process(*scanned) : expression.Process(aFormula))) return false;
+  aValue = expression.Value();
+  return true;
+}
+
 void TOutlineMetrics::UpdateLinkedMetrics() {
   fExpressionValid.fill(true);
   struct TMemoScope {

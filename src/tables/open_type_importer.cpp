@@ -135,6 +135,7 @@ void TOpenTypeImporter::ReadTableDirectory(TStream& aStream, int64_t aStart) {
         continue;
       }
       if (offset + length > size) length = size - offset;
+      if (pass == 1) fFontContainer->ImportedTables().Tables.push_back(tagText);
       if (IsFirstPassTable(tagText) != (pass == 1)) continue;
       NewFontTable(aStream, tag, offset, length);
       ++fTablesHandled;

@@ -163,7 +163,11 @@ void TOpenTypeImporter::ImportCharacters() {
       for (const TCharacterToGlyphIndexMapping& m : mac->CharacterToGlyphIndexMappings.CharacterToGlyphIndexMappingsList) {
         const int32_t code = m.Character;
         if (code == 0 || code == 8 || code == 9 || code == 13 || code == 29) {
+          const size_t before = mappedCount;
           add(code, m.GlyphIndex);
+          // A control character only the Macintosh map has: the exporter
+          // tells that it writes it to the Unicode maps too.
+          if (!wasEmpty && mappedCount != before) font.ImportedTables().MacintoshControlCodes.push_back(code);
         } else if (wasEmpty) {
           const int unicode = MacRomanToUnicode(code);
           if (unicode >= 0) add(unicode, m.GlyphIndex);
@@ -659,6 +663,28 @@ void TOpenTypeImporter::ImportSVGDocuments() {
 
 // ---------------------------------------------------------------- layout
 
+namespace {
+
+// The script tags of a GSUB or GPOS table's script list, in list order;
+// what does not fit the table's bytes is left out.
+std::vector<uint32_t> LayoutScriptTags(TMemoryStream& aData) {
+  std::vector<uint32_t> tags;
+  const auto* bytes = static_cast<const uint8_t*>(aData.Memory());
+  const size_t size = static_cast<size_t>(aData.Size());
+  const auto u16 = [&](size_t aAt) { return uint32_t(bytes[aAt]) << 8 | bytes[aAt + 1]; };
+  if (size < 6) return tags;
+  const size_t list = u16(4);
+  if (list == 0 || list + 2 > size) return tags;
+  const size_t count = u16(list);
+  for (size_t i = 0; i < count && list + 2 + 6 * i + 6 <= size; ++i) {
+    const size_t at = list + 2 + 6 * i;
+    tags.push_back(uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | u16(at + 2));
+  }
+  return tags;
+}
+
+}  // namespace
+
 void TOpenTypeImporter::ImportOpenTypeFeatures() {
   TFontContainer& font = *fFontContainer;
   TOpenTypeFeatureSet& featureSet = font.FeatureSet();
@@ -666,6 +692,8 @@ void TOpenTypeImporter::ImportOpenTypeFeatures() {
   TTableOTBase* gdef = Table<TTableOTBase>("GDEF");
   TTableOTBase* gsub = Table<TTableOTBase>("GSUB");
   TTableOTBase* gpos = Table<TTableOTBase>("GPOS");
+  if (gsub && !gsub->IsEmpty()) font.ImportedTables().GSUBScripts = LayoutScriptTags(gsub->Data());
+  if (gpos && !gpos->IsEmpty()) font.ImportedTables().GPOSScripts = LayoutScriptTags(gpos->Data());
   if (!gdef && !gsub && !gpos) return;
   // A font with layout tables states its glyph types in GDEF: a glyph the
   // table leaves without a class (or every glyph, without a class

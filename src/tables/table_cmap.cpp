@@ -65,6 +65,17 @@ std::unordered_set<uint64_t> MappingsOfFullSubTables(const TCmapMappingTable& aT
   return pairs;
 }
 
+// The character Apple's Mac Roman gives aMacCode where an older one shares
+// it, or -1.
+int32_t CurrentMacRomanCharacter(int32_t aMacCode) {
+  switch (aMacCode) {
+    case 189: return 0x03A9;
+    case 218: return 0x2044;
+    case 219: return 0x20AC;
+    default: return -1;
+  }
+}
+
 }  // namespace
 
 // ---- TCharacterToGlyphIndexMappings ------------------------------------
@@ -430,6 +441,18 @@ void TTableCmap::AddCharacterEx(uint16_t aGlyphIndex, int32_t aCodepoint, bool a
     TCmapEncodingSubTable& subTable = *entry->CmapEncodingSubTable;
     if (entry->PlatFormID == 1) {
       const int32_t macCode = macCodeOf();
+      const int32_t current = aIsUnicodeFont ? CurrentMacRomanCharacter(macCode) : -1;
+      if (current >= 0) {
+        // Mac Roman holds the euro sign at 0xDB, Omega at 0xBD and the
+        // fraction slash at 0xDA, where the currency sign, the ohm sign and
+        // the division slash were before: the current character keeps the
+        // code whichever comes first.
+        auto& list = subTable.CharacterToGlyphIndexMappings.CharacterToGlyphIndexMappingsList;
+        if (aCodepoint == current)
+          std::erase_if(list, [macCode](const auto& m) { return m.Character == macCode; });
+        else if (subTable.GetGlyphIndex(macCode) >= 0)
+          continue;
+      }
       // Code 240 is the Apple logo, which no font may claim.
       if (macCode >= 0) subTable.AddCharacterToGlyphIndexMappings(macCode == 240 ? 0 : aGlyphIndex, macCode);
     } else if (aCodepoint <= 0xFFFF || subTable.SupportsSupplementaryPlanes()) {

@@ -541,7 +541,9 @@ TEST_F(ExportBuild, WarningsNameGlyphsWrittenWithoutVariations) {
   auto exporter = MakeExporter();
   TMemoryStream compatible;
   exporter->ExportToStream(compatible);
-  EXPECT_TRUE(exporter->Warnings().empty());
+  // The fixture's .notdef has no outline: the export gives it one.
+  const std::string notdef = "The .notdef glyph had no outline and was given the default one.";
+  EXPECT_EQ(exporter->Warnings(), std::vector<std::string>{notdef});
   ASSERT_NE(exporter->FontTables().TableByName(TTag("gvar")), nullptr);
 
   TFontMaster* bold = nullptr;
@@ -552,7 +554,8 @@ TEST_F(ExportBuild, WarningsNameGlyphsWrittenWithoutVariations) {
   exporter = MakeExporter();
   TMemoryStream incompatible;
   exporter->ExportToStream(incompatible);
-  EXPECT_EQ(exporter->Warnings(), std::vector<std::string>{"Glyph H: written without variations (incompatible masters)"});
+  EXPECT_EQ(exporter->Warnings(),
+            (std::vector<std::string>{"Glyph H: written without variations (incompatible masters)", notdef}));
 }
 
 // Folder runs over the masters and over the named instances of a small
@@ -733,6 +736,59 @@ TEST_F(ExportSmall, CmapSubtablesByCharacterSet) {
   Font().EndUpdate();
   Export();
   EXPECT_EQ(CmapRecords(), (R{{1, 0}, {3, 0}})) << "symbol font";
+}
+
+// The Macintosh subtable keeps glyphs past 255 (the trimmed-array format
+// instead of the byte one) and gives 0xDB, 0xBD and 0xDA to the euro sign,
+// Omega and the fraction slash, mapped before or after the currency sign,
+// the ohm sign and the division slash that shared those codes.
+TEST_F(ExportSmall, MacintoshSubtableKeepsHighGlyphsAndTheEuro) {
+  options.ExcludeUnusedGlyphs = false;
+  for (const bool currentFirst : {false, true}) {
+    SCOPED_TRACE(currentFirst ? "current character first" : "older character first");
+    Font().Init(false, 0);
+    Font().BeginUpdate();
+    while (Font().Count() < 400) Font().InsertGlyphEx(Font().Count());
+    Font().AddCharacter(0x2020, 300);  // dagger: Mac Roman 0xA0
+    // (current, older) pairs, on glyphs (301 + 10k, 302 + 10k).
+    const std::pair<int32_t, int32_t> pairs[] = {{0x20AC, 0xA4}, {0x03A9, 0x2126}, {0x2044, 0x2215}};
+    for (int k = 0; k < 3; ++k) {
+      const auto [current, older] = pairs[k];
+      const int32_t glyph = 301 + 10 * k;
+      Font().AddCharacter(currentFirst ? current : older, currentFirst ? glyph : glyph + 1);
+      Font().AddCharacter(currentFirst ? older : current, currentFirst ? glyph + 1 : glyph);
+    }
+    Font().AddCharacter(0x41, 7);
+    Font().EndUpdate();
+    Export();
+    auto* cmap = dynamic_cast<TTableCmap*>(exporter->FontTables().TableByName(TTag("cmap")));
+    const TCmapEncodingSubTable* mac = cmap->GetCmapEncodingSubTable(1, 0);
+    ASSERT_NE(mac, nullptr);
+    EXPECT_EQ(mac->SubTableFormat(), 6);
+    // Read back from the written bytes.
+    TMemoryStream bytes;
+    cmap->SaveToStream(bytes);
+    bytes.SetPosition(0);
+    TTableCmap again;
+    again.InitializeNumGlyphs(400);
+    again.LoadFromStream(bytes);
+    const TCmapEncodingSubTable* read = again.GetCmapEncodingSubTable(1, 0);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetGlyphIndex(0xA0), 300);
+    EXPECT_EQ(read->GetGlyphIndex(0xDB), 301);
+    EXPECT_EQ(read->GetGlyphIndex(0xBD), 311);
+    EXPECT_EQ(read->GetGlyphIndex(0xDA), 321);
+    EXPECT_EQ(read->GetGlyphIndex(0x41), 7);
+    const TCmapEncodingSubTable* unicode = again.GetCmapEncodingSubTable(3, 1);
+    EXPECT_EQ(unicode->GetGlyphIndex(0xA4), 302);
+    EXPECT_EQ(unicode->GetGlyphIndex(0x2126), 312);
+    EXPECT_EQ(unicode->GetGlyphIndex(0x2215), 322);
+  }
+  // Glyphs up to 255 keep the byte format.
+  Font().Init(false, 0);
+  Export();
+  auto* cmap = dynamic_cast<TTableCmap*>(exporter->FontTables().TableByName(TTag("cmap")));
+  EXPECT_EQ(cmap->GetCmapEncodingSubTable(1, 0)->SubTableFormat(), 0);
 }
 
 TEST_F(ExportSmall, StyleFlagsFromTheDefaultInstancesStyleName) {

@@ -290,7 +290,11 @@ TEST_F(MetricsFonts, ImportSetsMetricsFormulasAndLigatureCounts) {
       ligatures += glyph->LigaCompCount() >= 2;
     }
   }
-  EXPECT_EQ(formulas, expected.Values.at("usemetrics"));
+  // A composite whose formula would move it by half a unit or more (the
+  // formula measures other boxes than the glyph's own side bearing) keeps
+  // its metrics without one.
+  EXPECT_LE(formulas, expected.Values.at("usemetrics"));
+  EXPECT_GT(formulas, expected.Values.at("usemetrics") / 2);
   EXPECT_GT(ligatures, 0);
   TGlyphContainer* aacute = nullptr;
   ASSERT_TRUE(font->GlyphByCodepoint(0xE1, aacute));

@@ -129,7 +129,9 @@ TEST(CompositeMember, ResetAssignEqualsAndRounding) {
   EXPECT_EQ(copy.GetGlyph(), font["a"]);  // Assign keeps the link
   EXPECT_EQ(copy.GlyphIndexOrg, 1);
   EXPECT_TRUE(copy.OppositeDirection);
-  EXPECT_FALSE(copy.UseRound);
+  // The glyf record's flags travel with the placement.
+  EXPECT_TRUE(copy.UseRound);
+  EXPECT_TRUE(copy.UseMetrics);
   EXPECT_EQ(copy.SmartCoordinates().Count(), 1);
   EXPECT_FALSE(copy.Equals(m));
   copy.AssignEx(m);

@@ -193,10 +193,20 @@ TEST(CFFOperators, CodesAndNamesMatchTheirTables) {
   EXPECT_EQ(TopDictOperatorOf(38, true), TCFFTopDictOperator::tdoFontName);
   EXPECT_EQ(TopDictOperatorOf(39, true), TCFFTopDictOperator::tdoUnknown);
   EXPECT_EQ(PrivateDictOperatorOf(15, true), TCFFPrivateDictOperator::pdo12_15);
-  // The CID entries are read but never written.
   EXPECT_TRUE(TopDictOperatorBytes(TCFFTopDictOperator::tdoBaseFontBlend, code, escaped));
   EXPECT_EQ(code, 23);
-  EXPECT_FALSE(TopDictOperatorBytes(TCFFTopDictOperator::tdoROS, code, escaped));
+  // A CID-keyed font is written with ROS, CIDCount, FDArray and FDSelect;
+  // the other CID entries are read but never written.
+  for (auto [op, expected] : {std::pair{TCFFTopDictOperator::tdoROS, 30}, {TCFFTopDictOperator::tdoCIDCount, 34},
+                              {TCFFTopDictOperator::tdoFDArray, 36}, {TCFFTopDictOperator::tdoFDSelect, 37}}) {
+    code = 0;
+    escaped = false;
+    EXPECT_TRUE(TopDictOperatorBytes(op, code, escaped));
+    EXPECT_EQ(code, expected);
+    EXPECT_TRUE(escaped);
+  }
+  EXPECT_FALSE(TopDictOperatorBytes(TCFFTopDictOperator::tdoCIDFontVersion, code, escaped));
+  EXPECT_FALSE(TopDictOperatorBytes(TCFFTopDictOperator::tdoFontName, code, escaped));
   EXPECT_FALSE(PrivateDictOperatorBytes(TCFFPrivateDictOperator::pdo12_15, code, escaped));
 }
 

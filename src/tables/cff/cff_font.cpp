@@ -1,6 +1,7 @@
 #include "tables/cff/cff_font.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "fontdata/font_data_types.h"
 #include "outline/base_glyph_layer.h"
@@ -239,6 +240,29 @@ void TCFFCharset::SaveToStream(TStream& aStream) {
   WriteUInt8(aStream, 0);
   for (size_t i = 1; i < fGlyphNames.size(); ++i)
     WriteUInt16BE(aStream, fParent->SetStringBySID(ValidPostScriptName(fGlyphNames[i])));
+}
+
+void TCFFCharset::SaveIdentityCIDsToStream(TStream& aStream) const {
+  const size_t count = fGlyphNames.size();
+  if (count > 0x10000) throw EWriteException("CFF fonts hold at most 65536 glyphs");
+  if (count < 2) {
+    WriteUInt8(aStream, 0);
+    return;
+  }
+  WriteUInt8(aStream, 2);
+  WriteUInt16BE(aStream, 1);
+  WriteUInt16BE(aStream, static_cast<uint32_t>(count - 2));
+}
+
+bool TCFFCharset::NeedsCIDKeys() const {
+  // Room for the strings of the Top DICT (its texts and the ROS strings).
+  constexpr size_t kTopDictStrings = 16;
+  std::unordered_set<std::string> strings;
+  for (size_t i = 1; i < fGlyphNames.size(); ++i) {
+    std::string name = ValidPostScriptName(fGlyphNames[i]);
+    if (CFFStandardStringSID(name) < 0) strings.insert(std::move(name));
+  }
+  return size_t{kCFFStandardStringCount} + strings.size() + kTopDictStrings > 0xFFFF;
 }
 
 // ---- FDSelect and FDArray -----------------------------------------------------------
@@ -546,6 +570,7 @@ void TCFFFontEntrySaveStreams::Rewind() {
   EncodingStream.SetPosition(0);
   SubroutineStream.SetPosition(0);
   PrivateDictStream.SetPosition(0);
+  FDSelectStream.SetPosition(0);
 }
 
 void TCFFFontSaveStreams::Clear() {
@@ -582,7 +607,19 @@ int64_t StreamSize(TMemoryStream& s) { return s.Size(); }
 
 void TCFFFontEntry::PrepareForSave() {
   fSaveStreams = std::make_unique<TCFFFontEntrySaveStreams>();
-  fCharSet->SaveToStream(fSaveStreams->CharSetStream);
+  fSaveAsCID = fCharSet->NeedsCIDKeys();
+  if (fSaveAsCID) {
+    fCharSet->SaveIdentityCIDsToStream(fSaveStreams->CharSetStream);
+    // FDSelect format 3: one range, every glyph in Font DICT 0.
+    TMemoryStream& select = fSaveStreams->FDSelectStream;
+    WriteUInt8(select, 3);
+    WriteUInt16BE(select, 1);
+    WriteUInt16BE(select, 0);
+    WriteUInt8(select, 0);
+    WriteUInt16BE(select, static_cast<uint32_t>(fCharSet->Count()));
+  } else {
+    fCharSet->SaveToStream(fSaveStreams->CharSetStream);
+  }
   fCharStrings->SaveToStream(fSaveStreams->CharStringStream);
   fSubr->SaveToStream(fSaveStreams->SubroutineStream);
   // Written once for its side effect: every string the Top DICT needs gets
@@ -601,6 +638,15 @@ void TCFFFontEntry::SaveDictToStream(TStream& aStream, int64_t aAssumedOffset) {
 
 void TCFFFontEntry::WriteTopDict(TStream& aStream, int64_t aAssumedOffset) {
   const int64_t start = aStream.Position();
+  if (fSaveAsCID) {
+    // ROS comes first in a CID-keyed font's Top DICT.
+    WriteDictInteger(aStream, fParent->SetStringBySID("Adobe"));
+    WriteDictInteger(aStream, fParent->SetStringBySID("Identity"));
+    WriteDictInteger(aStream, 0);
+    WriteTopOperator(aStream, TCFFTopDictOperator::tdoROS);
+    WriteDictInteger(aStream, fCharSet->Count());
+    WriteTopOperator(aStream, TCFFTopDictOperator::tdoCIDCount);
+  }
   const std::pair<const std::string*, TCFFTopDictOperator> strings[] = {
       {&fVersion, TCFFTopDictOperator::tdoVersion},
       {&fCopyright, TCFFTopDictOperator::tdoCopyright},
@@ -655,6 +701,33 @@ void TCFFFontEntry::WriteTopDict(TStream& aStream, int64_t aAssumedOffset) {
   const int64_t r1 = e1 < 1132 ? 3 : 6;
   const int64_t r2 = e2 < 1132 ? 3 : 6;
   const int64_t r3 = (e3 < 1132 ? 3 : 6) + (sPriv < 108 ? 1 : sPriv < 1132 ? 2 : 5);
+  if (fSaveAsCID) {
+    // Charset, CharStrings, FDSelect, the FDArray INDEX (one Font DICT of
+    // kFontDictSize bytes) and the Private DICT, in that order; room is
+    // kept for the longest integers (5 bytes) before each operator.
+    constexpr int64_t kFontDictSize = 11;
+    constexpr int64_t kFDArraySize = 2 + 1 + 2 + kFontDictSize;
+    const int64_t offsetCharset = base + d + 6 + 6 + 7 + 7;
+    const int64_t offsetCharStrings = offsetCharset + sCs;
+    const int64_t offsetFDSelect = offsetCharStrings + sChars;
+    const int64_t offsetFDArray = offsetFDSelect + StreamSize(fSaveStreams->FDSelectStream);
+    const int64_t offsetPrivate = offsetFDArray + kFDArraySize;
+    if (offsetPrivate + sPriv > 0x7FFFFFFF) throw EWriteException("CFF table too large");
+    WriteDictInteger(aStream, static_cast<int32_t>(offsetCharset));
+    WriteTopOperator(aStream, TCFFTopDictOperator::tdoCharset);
+    WriteDictInteger(aStream, static_cast<int32_t>(offsetCharStrings));
+    WriteTopOperator(aStream, TCFFTopDictOperator::tdoCharStrings);
+    WriteDictInteger(aStream, static_cast<int32_t>(offsetFDSelect));
+    WriteTopOperator(aStream, TCFFTopDictOperator::tdoFDSelect);
+    WriteDictInteger(aStream, static_cast<int32_t>(offsetFDArray));
+    WriteTopOperator(aStream, TCFFTopDictOperator::tdoFDArray);
+    fOffsetCharset = static_cast<int32_t>(offsetCharset);
+    fOffsetCharStrings = static_cast<int32_t>(offsetCharStrings);
+    fOffsetFDSelect = static_cast<int32_t>(offsetFDSelect);
+    fOffsetFDArray = static_cast<int32_t>(offsetFDArray);
+    fOffsetPrivate = static_cast<int32_t>(offsetPrivate);
+    return;
+  }
   const int64_t offsetCharset = base + d + r1 + r2 + r3;
   const int64_t offsetCharStrings = offsetCharset + sCs;
   const int64_t offsetPrivate = offsetCharStrings + sChars;
@@ -714,6 +787,24 @@ void TCFFFontEntry::SaveToStream(TStream& aStream) {
   };
   place(fOffsetCharset, fSaveStreams->CharSetStream);
   place(fOffsetCharStrings, fSaveStreams->CharStringStream);
+  if (fSaveAsCID) {
+    place(fOffsetFDSelect, fSaveStreams->FDSelectStream);
+    // The FDArray INDEX: one Font DICT with the Private DICT's size and
+    // offset as 5-byte integers.
+    TMemoryStream fdArray;
+    const auto int32 = [&fdArray](int32_t aValue) {
+      WriteUInt8(fdArray, 29);
+      WriteUInt32BE(fdArray, static_cast<uint32_t>(aValue));
+    };
+    WriteUInt16BE(fdArray, 1);
+    WriteUInt8(fdArray, 1);
+    WriteUInt8(fdArray, 1);
+    WriteUInt8(fdArray, 12);
+    int32(static_cast<int32_t>(fSaveStreams->PrivateDictStream.Size()));
+    int32(fOffsetPrivate);
+    WriteTopOperator(fdArray, TCFFTopDictOperator::tdoPrivate);
+    place(fOffsetFDArray, fdArray);
+  }
   place(fOffsetPrivate, fSaveStreams->PrivateDictStream);
 }
 

@@ -194,6 +194,13 @@ public:
   // Format 0: the byte 0, then the SID of every name from index 1 on, each
   // name made a valid PostScript name first.
   void SaveToStream(TStream& aStream);
+  // The charset of a CID-keyed font whose glyph i has CID i: format 2 with
+  // one range from CID 1 (the format byte alone for a single glyph).
+  void SaveIdentityCIDsToStream(TStream& aStream) const;
+  // The names from index 1 on, made valid PostScript names, need more
+  // strings than SIDs can number (beside the standard strings and room for
+  // the Top DICT's): only a CID-keyed font can hold that many glyphs.
+  bool NeedsCIDKeys() const;
 
 private:
   std::vector<std::string> fGlyphNames;
@@ -266,6 +273,8 @@ struct TCFFFontEntrySaveStreams {
   TMemoryStream EncodingStream;
   TMemoryStream SubroutineStream;
   TMemoryStream PrivateDictStream;
+  // CID-keyed fonts only.
+  TMemoryStream FDSelectStream;
   void Rewind();
 };
 
@@ -368,6 +377,11 @@ public:
   // Raises FontException when a piece would overlap what precedes it.
   void SaveToStream(TStream& aStream);
   void FinishSave() { fSaveStreams.reset(); }
+  // The last PrepareForSave chose a CID-keyed font (ROS Adobe-Identity-0,
+  // CID = glyph index, one Font DICT): the glyph names did not fit the
+  // String INDEX (TCFFCharset::NeedsCIDKeys). The glyph names are not
+  // written then.
+  bool SavedAsCID() const { return fSaveAsCID; }
 
 private:
   friend class TCFFFont;
@@ -392,6 +406,9 @@ private:
   int32_t fOffsetCharset = 0;
   int32_t fOffsetCharStrings = 0;
   int32_t fOffsetPrivate = 0;
+  bool fSaveAsCID = false;
+  int32_t fOffsetFDSelect = 0;
+  int32_t fOffsetFDArray = 0;
 };
 
 // The font set: the model of a whole `CFF ` table.

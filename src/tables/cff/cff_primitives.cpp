@@ -308,14 +308,14 @@ constexpr TDictOp kTopDictOps[] = {
     {"PostScript (12.21)", 21, true, true},
     {"BaseFontName (12.22)", 22, true, true},
     {"BaseFontBlend (12.23)", 23, true, true},
-    {"ROS (12.30)", 30, true, false},
+    {"ROS (12.30)", 30, true, true},
     {"CIDFontVersion (12.31)", 31, true, false},
     {"CIDFontRevision (12.32)", 32, true, false},
     {"CIDFontType (12.33)", 33, true, false},
-    {"CIDCount (12.34)", 34, true, false},
+    {"CIDCount (12.34)", 34, true, true},
     {"UIDBase (12.35)", 35, true, false},
-    {"FDArray (12.36)", 36, true, false},
-    {"FDSelect (12.37)", 37, true, false},
+    {"FDArray (12.36)", 36, true, true},
+    {"FDSelect (12.37)", 37, true, true},
     {"FontName (12.38)", 38, true, false},
 };
 

@@ -1,0 +1,122 @@
+// Round trips of real fonts: imported, exported with the options that keep
+// a font as it is (outlines as read, the current glyph names, Macintosh
+// data only where the font has it) and judged by fontTools and hb-shape
+// (tests/export/oracle/round_trip_compare.py): outlines, components and
+// their flags, character maps, names, advances, the table list and the
+// shaping equal, but for what the exporter's warnings name.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export/open_type_exporter.h"
+#include "model/fontcontainer.h"
+#include "model/model_test_support.h"
+#include "runtime/utils_garbagecollector.h"
+#include "support/oracle.h"
+#include "support/temp_folder.h"
+#include "tables/open_type_importer.h"
+
+namespace vc {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRoundTripFont {
+  std::string Path;
+  // Scripts (ISO 15924) left out of the shaping corpus, with the reason.
+  std::vector<std::string> NoScripts;
+  // Lines the warnings must hold (each the start of a line).
+  std::vector<std::string> Warned;
+};
+
+void PrintTo(const TRoundTripFont& aFont, std::ostream* aOut) { *aOut << aFont.Path; }
+
+class ExportRoundTrip : public ::testing::TestWithParam<TRoundTripFont> {
+protected:
+  void SetUp() override {
+    TGarbageCollector::SetActive(false);
+    testing::EnsureReferenceData();
+    setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
+  }
+  testing::TTempFolder home{"vc-round-trip-home"};
+  testing::TTempFolder out{"vc-round-trip-out"};
+};
+
+// The source's sfnt version and whether it has Macintosh names or a (1,0)
+// character map, by fontTools.
+struct TSourceFacts {
+  bool CFF = false;
+  bool Macintosh = false;
+  bool Variable = false;
+  bool NoPostNames = false;
+};
+
+TSourceFacts FactsOf(const std::string& aPath) {
+  const auto facts = testing::RunOracleCached("export/oracle/round_trip_compare.py", {"--facts", aPath});
+  TSourceFacts result;
+  std::istringstream in(facts.Output);
+  int cff = 0, mac = 0, variable = 0, noNames = 0;
+  in >> cff >> mac >> variable >> noNames;
+  result.CFF = cff != 0;
+  result.Macintosh = mac != 0;
+  result.Variable = variable != 0;
+  result.NoPostNames = noNames != 0;
+  return result;
+}
+
+TEST_P(ExportRoundTrip, ExportsWhatWasImported) {
+  const TRoundTripFont& c = GetParam();
+  if (!fs::exists(c.Path)) GTEST_SKIP() << c.Path;
+  const TSourceFacts facts = FactsOf(c.Path);
+  TFontContainer font;
+  TOpenTypeImporter importer(&font);
+  importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+  importer.ImportFromFile(c.Path);
+
+  TCustomTTFExportOptions options;
+  options.ExportAsCFF = facts.CFF;
+  // The current glyph names, or none for a TrueType font without them.
+  options.IncludeGlyphNames =
+      facts.NoPostNames && !facts.CFF ? TGlyphNameStyle::gnsNone : TGlyphNameStyle::gnsProduction;
+  options.ExcludeLegacyFontData = !facts.Macintosh;
+  options.ExcludeUnusedGlyphs = false;
+  options.ExportVar = facts.Variable ? TExportVar::evVariable : TExportVar::evSingleInstance;
+  TOpenTypeExporter exporter(font, options, nullptr);
+  const std::string file = out.Path() + "/" + fs::path(c.Path).filename().string();
+  exporter.ExportToFile(file);
+  if (const char* keep = getenv("VC_KEEP_EXPORTS"))
+    fs::copy_file(file, fs::path(keep) / fs::path(file).filename(), fs::copy_options::overwrite_existing);
+
+  std::string warnings;
+  for (const std::string& line : exporter.Warnings()) warnings += line + "\n";
+  for (const std::string& expected : c.Warned)
+    EXPECT_NE(warnings.find(expected), std::string::npos) << expected << "\nin\n" << warnings;
+  const std::string warningsFile = out.Write("warnings.txt", warnings);
+  std::vector<std::string> args{file, c.Path, warningsFile, "--cache", std::string(VC_BINARY_DIR) + "/oracle-cache"};
+  for (const std::string& script : c.NoScripts) args.insert(args.end(), {"--no", script});
+  const auto check = testing::RunOracle("export/oracle/round_trip_compare.py", args);
+  EXPECT_EQ(check.Status, 0);
+  EXPECT_EQ(check.Output, "ok\n") << "warnings:\n" << warnings;
+}
+
+const TRoundTripFont kRoundTripFonts[] = {
+    // CFF outlines with production names.
+    {"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", {}, {"21 glyph names replaced"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ExportRoundTrip, ::testing::ValuesIn(kRoundTripFonts),
+                         [](const ::testing::TestParamInfo<TRoundTripFont>& aInfo) {
+                           std::string name = fs::path(aInfo.param.Path).stem().string();
+                           std::erase_if(name, [](char aChar) { return !std::isalnum(static_cast<unsigned char>(aChar)); });
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace vc
