@@ -11,6 +11,7 @@
 #include "runtime/application_settings.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
+#include "runtime/threading_progressthread.h"
 
 namespace vc {
 namespace testing {
@@ -396,6 +397,53 @@ TEST_F(FontDocument, RaisingStepChangesNothing) {
     EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoRedoRepeatState(), TUndoRedoRepeatState::urrsNone);
     f.Doc.PerformUndo(1);  // the earlier step still undoes
     EXPECT_EQ(f.Layer(0, f.Regular).Outline().BoundingBox().Left, 100);
+  }
+}
+
+
+// The headless host: filters parsed from their "Name|patterns" form, no
+// answers to questions, and workers waited for with their outcome.
+class TStepWorker : public TProgressThreadEx {
+public:
+  explicit TStepWorker(int aEnd) : fEnd(aEnd) {}
+  int Steps = 0;
+
+protected:
+  void DoWork() override {
+    for (int i = 0; i < 3; ++i) {
+      Synchronize([this] { ++Steps; });  // runs on the waiting main thread
+    }
+    if (fEnd == 1) RaiseAborted();
+    if (fEnd == 2) throw FontException("worker failed");
+  }
+
+private:
+  int fEnd;
+};
+
+TEST_F(FontDocument, HeadlessHost) {
+  const std::vector<TFileFilter> filters = ParseFileFilters("Fonts|*.ttf;*.otf|Projects | *.vfc |Dangling");
+  ASSERT_EQ(filters.size(), 2u);
+  EXPECT_EQ(filters[0].Caption, "Fonts");
+  EXPECT_EQ(filters[0].Patterns, (std::vector<std::string>{"*.ttf", "*.otf"}));
+  EXPECT_EQ(filters[1].Caption, "Projects");
+  EXPECT_EQ(filters[1].Patterns, (std::vector<std::string>{"*.vfc"}));
+  EXPECT_TRUE(ParseFileFilters("").empty());
+  IDocumentUI& ui = DocumentUI();
+  EXPECT_FALSE(ui.AskOpenFile({}).has_value());
+  EXPECT_FALSE(ui.AskSaveFile({}).has_value());
+  EXPECT_FALSE(ui.AskFolder({}).has_value());
+  EXPECT_EQ(ui.MainWindow(), nullptr);
+  const TActionResult outcomes[] = {TActionResult::arSucceeded, TActionResult::arCancelled, TActionResult::arFailed};
+  for (int end = 0; end < 3; ++end) {
+    TStepWorker worker(end);
+    TActionStatus status;
+    ui.RunWorker(status, worker, "Work", true);
+    EXPECT_EQ(worker.Steps, 3);
+    EXPECT_EQ(status.fResult, outcomes[end]);
+    if (end == 2) {
+      EXPECT_NE(status.fInfo.find("worker failed"), std::string::npos);
+    }
   }
 }
 
