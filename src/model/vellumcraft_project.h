@@ -78,6 +78,9 @@ public:
   void CreateBackup();
 
   void FontDirtyChanged(bool aValue);
+  // A change of the font that has no undo step: the project counts as
+  // changed until it is saved (FontDirtyChanged does not clear it).
+  void MarkSettingsChanged() { SettingsChanged(); }
   void ClearDirtyAfterLoad();
   // Old projects kept a font file in "path" and other component and
   // contour defaults: for "options.ttf" and "options.woff", "path" becomes

@@ -24,6 +24,8 @@ extern const TSnippetRec GlobalTextAnalyzingProgress;   // "%s"
 extern const TSnippetRec GlobalTextValidationProgress;  // "%d", "%d"
 extern const TSnippetRec GlobalTextValidationNoProblems;
 extern const TSnippetRec GlobalTextValidationNotValidated;
+// Reported by commands whose work this program does not do yet.
+extern const TSnippetRec GlobalTextNotAvailableYet;
 
 extern const TNumberSnippetRec GlobalTextUndoNumber;
 extern const TNumberSnippetRec GlobalTextRedoNumber;

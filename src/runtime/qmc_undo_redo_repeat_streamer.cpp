@@ -84,6 +84,15 @@ void TUndoRedoRepeatItemList::Process() {
   RunPrepared(prepared);
 }
 
+bool TUndoRedoRepeatItemList::DeleteItem(const TMemoryStream* aStream) {
+  for (auto it = fItems.begin(); it != fItems.end(); ++it)
+    if ((*it)->UndoRedoRepeatMemoryStream.get() == aStream) {
+      fItems.erase(it);
+      return true;
+    }
+  return false;
+}
+
 int64_t TUndoRedoRepeatItemList::Size() const {
   int64_t size = 0;
   for (const auto& item : fItems) size += item->UndoRedoRepeatMemoryStream->Size();
@@ -117,13 +126,33 @@ void TqmcUndoRedoRepeatStreamer::UndoBeginUpdate(const std::string& TheName) {
   fRepeatItem.Clear();
   // The saved state was among the redo steps just discarded.
   if (fModifiedIndex >= UndoCount()) fModifiedIndex = kUnreachable;
+  fRecordingModifiedIndex = fModifiedIndex;
+  fRecordingStepDropped = false;
   TUndoRedoRepeatItemList* newest = fUndoList.Last();
   if (fAllowGroupUndo && newest != nullptr && newest->GetUndoRedoRepeatNameUI() == TheName) {
+    fRecordingOpenedStep = false;
+    fRecordingItemsAtBegin = newest->Count();
     // Recording into the saved step changes the state it stands for.
     if (fModifiedIndex == UndoCount() - 1) fModifiedIndex = kUnreachable;
   } else {
+    fRecordingOpenedStep = true;
+    fRecordingItemsAtBegin = 0;
     fUndoList.Add(TheName);
     fRepeatItem.SetName(TheName);
+  }
+}
+
+void TqmcUndoRedoRepeatStreamer::DropItem(const TMemoryStream* aStream) {
+  if (fUndoRedoRepeatState != TUndoRedoRepeatState::urrsUpdating || fRecordingStepDropped) RaiseCannotPerform();
+  TUndoRedoRepeatItemList* step = fUndoList.Last();
+  if (step == nullptr || !step->DeleteItem(aStream)) RaiseCannotPerform();
+  if (step->Count() == fRecordingItemsAtBegin) {
+    // The step is as it was before this recording.
+    fModifiedIndex = fRecordingModifiedIndex;
+    if (fRecordingOpenedStep) {
+      fUndoList.DeleteLast();
+      fRecordingStepDropped = true;
+    }
   }
 }
 
@@ -132,6 +161,8 @@ TMemoryStream* TqmcUndoRedoRepeatStreamer::Add(TOnUndoRedoRepeat UndoRedoRepeatP
     case TUndoRedoRepeatState::urrsNone: RaiseCannotPerform();
     case TUndoRedoRepeatState::urrsUndo: return fRedoList.Last()->AddItem(std::move(UndoRedoRepeatProcedure));
     case TUndoRedoRepeatState::urrsUpdating:
+      if (fRecordingStepDropped) RaiseCannotPerform();
+      return fUndoList.Last()->AddItem(std::move(UndoRedoRepeatProcedure));
     case TUndoRedoRepeatState::urrsRedo:
     case TUndoRedoRepeatState::urrsRepeat: return fUndoList.Last()->AddItem(std::move(UndoRedoRepeatProcedure));
   }
@@ -152,7 +183,8 @@ TMemoryStream* TqmcUndoRedoRepeatStreamer::AddRepeat(TOnUndoRedoRepeat UndoRedoR
 void TqmcUndoRedoRepeatStreamer::UndoEndUpdate() {
   if (fUndoRedoRepeatState != TUndoRedoRepeatState::urrsUpdating) RaiseCannotPerform();
   fUndoRedoRepeatState = TUndoRedoRepeatState::urrsNone;
-  fUndoList.Last()->Finalize();
+  if (!fRecordingStepDropped) fUndoList.Last()->Finalize();
+  fRecordingStepDropped = false;
   fRepeatItem.Finalize();
   TrimToLimits();
 }

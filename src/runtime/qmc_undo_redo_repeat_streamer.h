@@ -75,6 +75,8 @@ public:
   const std::string& GetUndoRedoRepeatNameUI() const { return fUndoRedoRepeatName; }
   void SetName(const std::string& aName) { fUndoRedoRepeatName = aName; }
   void Clear() { fItems.clear(); }
+  // Removes the item whose stream is aStream; false when there is none.
+  bool DeleteItem(const TMemoryStream* aStream);
   // Bytes of the streams as stored.
   int64_t Size() const;
 
@@ -115,6 +117,12 @@ public:
   // An item of the repeat step; nullptr while redoing or repeating.
   TMemoryStream* AddRepeat(TOnUndoRedoRepeat UndoRedoRepeatProcedure);
   void UndoEndUpdate();
+  // Takes back an item of the step being recorded (a change that was
+  // reverted before the step closed): the item whose stream Add returned
+  // as aStream leaves the step, and a step this recording opened that is
+  // left without items leaves the history. Raises "Can't perform this
+  // operation." outside a recording or for a stream of no item of it.
+  void DropItem(const TMemoryStream* aStream);
 
   void PerformUndo();
   void PerformRedo();
@@ -173,6 +181,13 @@ private:
   int32_t fMaxSize = 0;
   TUndoRedoRepeatState fUndoRedoRepeatState = TUndoRedoRepeatState::urrsNone;
   bool fAllowGroupUndo = false;
+  // The recording: whether it opened its own step, the step's item count
+  // and the saved-state index when it began, and whether DropItem removed
+  // the step.
+  bool fRecordingOpenedStep = false;
+  int fRecordingItemsAtBegin = 0;
+  int32_t fRecordingModifiedIndex = -1;
+  bool fRecordingStepDropped = false;
 };
 
 }  // namespace vc

@@ -463,6 +463,7 @@ TEST(GlobalTexts, RegisteredAndTranslatable) {
   EXPECT_TRUE(std::any_of(recs.begin(), recs.end(), [](const TSnippetRec& r) { return r.Name == "GlobalText.Cancelling"; }));
   EXPECT_EQ(TranslateSnippet(GlobalTextCancelling), "Cancelling...");
   EXPECT_EQ(TranslateSnippet(GlobalTextError), "An error occured");
+  EXPECT_EQ(TranslateSnippet(GlobalTextNotAvailableYet), "Not available yet.");
   EXPECT_EQ(TranslateSnippetFmt(GlobalTextValidationProgress, {3, 10}), "Validating glyph with index 3 out of 10 glyphs");
   EXPECT_EQ(TranslateNumberSnippet(GlobalTextGlyphsNumber, 1), "1 glyph");
   EXPECT_EQ(TranslateNumberSnippet(GlobalTextItemsSelected, 3), "3 items selected");

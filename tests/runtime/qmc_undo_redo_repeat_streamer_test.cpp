@@ -275,6 +275,39 @@ TEST(UndoRedoRepeatStreamer, GroupedStepsMergeAndLeaveTheSavedState) {
   EXPECT_EQ(doc.fText, "");
 }
 
+// A taken-back item leaves the step; a step the recording opened and left
+// empty leaves the history, and a merged step keeps its earlier items and
+// its saved state.
+TEST(UndoRedoRepeatStreamer, DroppedItemsLeaveTheStep) {
+  for (bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merged" : "own step");
+    TqmcUndoRedoRepeatStreamer u;
+    TextDocument doc(u);
+    u.SetAllowGroupUndo(merge);
+    doc.Edit("Move", "a");
+    u.ClearModifiedProperty();
+    u.UndoBeginUpdate("Move");
+    TMemoryStream* kept = u.Add(doc.Restorer());
+    WriteText(kept, "x");
+    TMemoryStream* dropped = u.Add(doc.Restorer());
+    u.DropItem(dropped);
+    EXPECT_THROW(u.DropItem(dropped), EqmcUndoRedoRepeatStreamerError);
+    u.DropItem(kept);
+    if (!merge) {
+      EXPECT_THROW(u.Add(doc.Restorer()), EqmcUndoRedoRepeatStreamerError);
+    }
+    u.UndoEndUpdate();
+    EXPECT_EQ(u.UndoCount(), 1);
+    EXPECT_EQ(u.UndoList().Last()->Count(), 1);
+    EXPECT_FALSE(u.Modified());
+    u.PerformUndo();
+    EXPECT_EQ(doc.fText, "");
+  }
+  TqmcUndoRedoRepeatStreamer u;
+  TMemoryStream other;
+  EXPECT_THROW(u.DropItem(&other), EqmcUndoRedoRepeatStreamerError);
+}
+
 TEST(UndoRedoRepeatStreamer, DamagedItemRefusesTheStepAndChangesNothing) {
   TqmcUndoRedoRepeatStreamer u;
   TextDocument doc(u);

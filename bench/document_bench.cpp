@@ -1,0 +1,124 @@
+// One command of the font document as the glyph editor makes it when a
+// point drag is released: one point of one glyph moved (a whole undo step,
+// with the hinting walk over every layer of the font), then its undo. On
+// DejaVu Sans ("A", whose instructions and those of the composites using it
+// go) and Noto Sans CJK JP face 0 (the glyph with the most points). Prints
+// milliseconds per command (median and range) against the 16 ms frame.
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench_cpu_time.h"
+#include "bench_font_tables.h"
+#include "document/font_actions_points.h"
+#include "document/true_type_font_manager.h"
+#include "fontdata/reference_data.h"
+#include "model/fontcontainer.h"
+#include "outline/glyph_layer_selection.h"
+#include "outline/glyph_layers.h"
+#include "runtime/utils_garbagecollector.h"
+#include "tables/open_type_importer.h"
+#include "variation/font_masters.h"
+
+namespace {
+
+struct TCase {
+  const char* Name;
+  const char* Path;
+  int Face;
+  const char* Glyph;  // null: the glyph with the most points
+};
+
+const TCase kCases[] = {
+    {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, "A"},
+    {"Noto Sans CJK JP", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0, nullptr},
+};
+
+vc::TGlyphContainer* FindGlyph(vc::TFontContainer& aFont, const char* aName) {
+  vc::TGlyphContainer* best = nullptr;
+  int32_t most = 0;
+  for (int32_t g = 0; g < aFont.Count(); ++g) {
+    vc::TGlyphContainer* glyph = aFont.Items(g);
+    if (aName) {
+      if (glyph->Name() == aName) return glyph;
+      continue;
+    }
+    vc::TOutlineBase* outline = glyph->MainOutline();
+    if (outline && outline->HasContours() && outline->NumberOfPoints() > most) {
+      most = outline->NumberOfPoints();
+      best = glyph;
+    }
+  }
+  return best;
+}
+
+double Median(std::vector<double> aValues) {
+  std::sort(aValues.begin(), aValues.end());
+  return aValues[aValues.size() / 2];
+}
+
+void BM_MovePointAndUndo(benchmark::State& state) {
+  static bool referenceData = [] {
+    std::string home = "/tmp/vc-document-bench-XXXXXX";
+    if (mkdtemp(home.data())) {
+      setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+      setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    }
+    (new vc::TdmGlobalNon())->InitFontData();
+    return true;
+  }();
+  (void)referenceData;
+  vc::TGarbageCollector::SetActive(false);
+  const TCase& c = kCases[state.range(0)];
+  vc::TTrueTypeFontManager doc;
+  vc::TFontContainer& font = doc.FontContainer();
+  {
+    vc::TMemoryStream file;
+    file.LoadFromFile(c.Path);
+    file.SetPosition(vc::bench::FaceOffset(file.Bytes(), c.Face));
+    vc::TOpenTypeImporter importer(&font);
+    importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
+    importer.ImportFromStream(file, vc::TImportContext::Normal);
+  }
+  vc::TGlyphContainer* glyph = FindGlyph(font, c.Glyph);
+  if (!glyph) {
+    state.SkipWithError("no glyph");
+    return;
+  }
+  font.LayerInstance().SetLayer(font.FontMasters().DefaultMaster());
+  doc.SetSelectedGlyph(*glyph);
+  vc::TGlyphLayerNew& layer = *glyph->Layers()->DefaultMaster();
+  std::vector<double> perform, undo;
+  for (auto _ : state) {
+    layer.GetSelection().ClearSelections();
+    layer.GetSelection().AddPointSelection(0, 0);
+    vc::TActionOutlineMovePoints move(&font, vc::TActionType::atOutlineMovePoints,
+                                      vc::TSelectionTarget::stActiveLayer);
+    move.fOffset = {3, 2};
+    double t = vc::bench::WallSeconds();
+    doc.PerformSelectionAction(move);
+    perform.push_back(vc::bench::WallSeconds() - t);
+    t = vc::bench::WallSeconds();
+    doc.PerformUndo(1);
+    undo.push_back(vc::bench::WallSeconds() - t);
+  }
+  auto report = [&](const char* aStep, std::vector<double>& aTimes) {
+    const auto [lo, hi] = std::minmax_element(aTimes.begin(), aTimes.end());
+    std::printf("%s (%d glyphs), glyph %s: %s %.3f ms median (%.3f .. %.3f) per command, frame 16 ms\n", c.Name,
+                font.Count(), glyph->Name().c_str(), aStep, Median(aTimes) * 1e3, *lo * 1e3, *hi * 1e3);
+    state.counters[std::string(aStep) + "_ms"] = Median(aTimes) * 1e3;
+  };
+  report("move", perform);
+  report("undo", undo);
+  vc::TGarbageCollector::SetActive(true);
+}
+
+BENCHMARK(BM_MovePointAndUndo)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+}  // namespace

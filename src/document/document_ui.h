@@ -1,0 +1,71 @@
+#pragma once
+// What the font documents need from the program's windows: the system beep,
+// running a worker under a progress window, file and folder questions, and
+// the main window as the owner of dialogs. The application installs one host
+// for the whole program; without one the documents run headless: no beep,
+// workers are waited for, questions are answered with none.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/threading_progress_types.h"
+
+namespace vc {
+
+class TProgressThreadEx;
+
+// A file dialog's filter: its caption and its patterns ("*.ttf", "*.otf").
+struct TFileFilter {
+  std::string Caption;
+  std::vector<std::string> Patterns;
+};
+
+// Parses "Name|*.ext;*.ext2|Other|*.x" into filters; a trailing caption
+// without patterns is dropped, blanks around the parts are trimmed.
+std::vector<TFileFilter> ParseFileFilters(const std::string& aFilter);
+
+// One open, save or folder question.
+struct TFileQuestion {
+  std::string Title;
+  std::vector<TFileFilter> Filters;
+  int32_t FilterIndex = 0;  // the filter shown first, from 0
+  std::string StartFolder;
+  std::string ProposedName;
+  std::string DefaultExtension;  // without the dot; appended when the answer has none
+  bool ConfirmOverwrite = true;  // save: ask before replacing a file
+  bool MustExist = true;         // open: only existing files
+};
+
+class IDocumentUI {
+public:
+  virtual ~IDocumentUI() = default;
+
+  virtual void Beep() = 0;
+  // Runs aWorker (not started yet) until it ends, with a progress window
+  // owned by the main window when aOwnedByMainWindow, else by none.
+  // aStatus gets the outcome: succeeded, cancelled, or the worker's error.
+  virtual void RunWorker(TActionStatus& aStatus, TProgressThreadEx& aWorker, const std::string& aCaption,
+                         bool aOwnedByMainWindow) = 0;
+  // A path, or none when the user declines.
+  virtual std::optional<std::string> AskOpenFile(const TFileQuestion& aQuestion) = 0;
+  virtual std::optional<std::string> AskSaveFile(const TFileQuestion& aQuestion) = 0;
+  virtual std::optional<std::string> AskFolder(const TFileQuestion& aQuestion) = 0;
+  // The main window (a QWidget* in the Qt host), null without one.
+  virtual void* MainWindow() = 0;
+};
+
+// The installed host, or the headless one. Never null.
+IDocumentUI& DocumentUI();
+// Installs aHost (not owned; null restores the headless host); returns the
+// previous host, null when it was the headless one.
+IDocumentUI* InstallDocumentUI(IDocumentUI* aHost);
+
+// The headless host's worker run: starts aWorker, waits for it while
+// servicing its synchronised calls, and maps its end to aStatus as the
+// progress window does (completed: succeeded; aborted: cancelled; error:
+// the error with its text).
+void RunWorkerHeadless(TActionStatus& aStatus, TProgressThreadEx& aWorker);
+
+}  // namespace vc

@@ -1,0 +1,80 @@
+#include "document/qt/document_ui_qt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+#include "runtime/qt/dialogs_progress.h"
+
+namespace vc {
+namespace {
+
+// A dialog as the question asks for; null filters leave "All files".
+void Prepare(QFileDialog& aDialog, const TFileQuestion& aQuestion) {
+  aDialog.setOption(QFileDialog::DontUseNativeDialog);
+  aDialog.setWindowTitle(QString::fromStdString(aQuestion.Title));
+  if (!aQuestion.StartFolder.empty()) aDialog.setDirectory(QString::fromStdString(aQuestion.StartFolder));
+  const QStringList filters = TQtDocumentUI::NameFilters(aQuestion.Filters);
+  if (!filters.isEmpty()) {
+    aDialog.setNameFilters(filters);
+    if (aQuestion.FilterIndex >= 0 && aQuestion.FilterIndex < filters.size())
+      aDialog.selectNameFilter(filters[aQuestion.FilterIndex]);
+  }
+  if (!aQuestion.DefaultExtension.empty()) aDialog.setDefaultSuffix(QString::fromStdString(aQuestion.DefaultExtension));
+  if (!aQuestion.ProposedName.empty()) aDialog.selectFile(QString::fromStdString(aQuestion.ProposedName));
+}
+
+std::optional<std::string> Answer(QFileDialog& aDialog) {
+  if (aDialog.exec() != QDialog::Accepted || aDialog.selectedFiles().isEmpty()) return std::nullopt;
+  return aDialog.selectedFiles().first().toStdString();
+}
+
+}  // namespace
+
+TQtDocumentUI::TQtDocumentUI(QWidget* aMainWindow) : fMainWindow(aMainWindow), fPrevious(InstallDocumentUI(this)) {}
+
+TQtDocumentUI::~TQtDocumentUI() { InstallDocumentUI(fPrevious); }
+
+QStringList TQtDocumentUI::NameFilters(const std::vector<TFileFilter>& aFilters) {
+  QStringList list;
+  for (const TFileFilter& f : aFilters) {
+    QStringList patterns;
+    for (const std::string& p : f.Patterns) patterns << QString::fromStdString(p);
+    list << QString::fromStdString(f.Caption) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                QLatin1Char(')');
+  }
+  return list;
+}
+
+void TQtDocumentUI::Beep() { QApplication::beep(); }
+
+void TQtDocumentUI::RunWorker(TActionStatus& aStatus, TProgressThreadEx& aWorker, const std::string& aCaption,
+                              bool aOwnedByMainWindow) {
+  aStatus = ExecuteWithProgressDialog(aOwnedByMainWindow ? fMainWindow.data() : nullptr, &aWorker, aCaption);
+}
+
+std::optional<std::string> TQtDocumentUI::AskOpenFile(const TFileQuestion& aQuestion) {
+  QFileDialog dialog(fMainWindow.data());
+  Prepare(dialog, aQuestion);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(aQuestion.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  return Answer(dialog);
+}
+
+std::optional<std::string> TQtDocumentUI::AskSaveFile(const TFileQuestion& aQuestion) {
+  QFileDialog dialog(fMainWindow.data());
+  Prepare(dialog, aQuestion);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !aQuestion.ConfirmOverwrite);
+  return Answer(dialog);
+}
+
+std::optional<std::string> TQtDocumentUI::AskFolder(const TFileQuestion& aQuestion) {
+  QFileDialog dialog(fMainWindow.data());
+  Prepare(dialog, aQuestion);
+  dialog.setFileMode(QFileDialog::Directory);
+  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  return Answer(dialog);
+}
+
+}  // namespace vc

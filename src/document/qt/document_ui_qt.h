@@ -1,0 +1,36 @@
+#pragma once
+// The document host of the windowed program: the system beep, workers under
+// the progress window, Qt's own (non-native) file dialogs, and the main
+// window as the owner of them all. Installed for its lifetime.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "document/document_ui.h"
+
+namespace vc {
+
+class TQtDocumentUI final : public IDocumentUI {
+public:
+  explicit TQtDocumentUI(QWidget* aMainWindow);
+  ~TQtDocumentUI() override;
+  TQtDocumentUI(const TQtDocumentUI&) = delete;
+  TQtDocumentUI& operator=(const TQtDocumentUI&) = delete;
+
+  void Beep() override;
+  void RunWorker(TActionStatus& aStatus, TProgressThreadEx& aWorker, const std::string& aCaption,
+                 bool aOwnedByMainWindow) override;
+  std::optional<std::string> AskOpenFile(const TFileQuestion& aQuestion) override;
+  std::optional<std::string> AskSaveFile(const TFileQuestion& aQuestion) override;
+  std::optional<std::string> AskFolder(const TFileQuestion& aQuestion) override;
+  void* MainWindow() override { return fMainWindow.data(); }
+
+  // "Caption (*.a *.b)" per filter, as the file dialog takes them.
+  static QStringList NameFilters(const std::vector<TFileFilter>& aFilters);
+
+private:
+  QPointer<QWidget> fMainWindow;
+  IDocumentUI* fPrevious;
+};
+
+}  // namespace vc

@@ -1,0 +1,245 @@
+#pragma once
+// The font document: one per open font, handed to every view of that font.
+// It owns the font container, the project, the undo history and the
+// document's selection (the selected glyphs and characters, the shown
+// layer), and every edit of the font goes through one of its commands.
+//
+// The action road: a command builds an action, PerformSelectionAction
+// applies it to the selection and records one undo step whose record names
+// the action and its target, keeps the selection, the hinting instructions
+// the edit threw away and what the action itself wrote. Undo and redo replay
+// that record with a fresh action and leave the record of the opposite
+// direction (RestorePerformSelectionAction).
+//
+// Undo groups: every undoable change is one titled group of the streamer
+// (UndoBeginUpdate ... UndoEndUpdate), which also brackets the font's
+// update, so listeners hear of the change once, when the group closes.
+// Groups do not nest.
+//
+// Every replay checks what it reads against the current font: an index, key
+// or kind that does not fit raises FontException kUndoHistoryMisfit and the
+// streamer clears the history; nothing is dereferenced that is not there.
+//
+// A command that raises after its group was opened changes nothing: the
+// part of the record written so far is replayed backwards, the step is
+// dropped (a step it would have joined keeps its earlier items) and the
+// exception passes on.
+//
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "document/font_actions.h"
+#include "fontdata/font_data_types.h"
+#include "fontdata/font_data_types_records.h"
+#include "fontdata/font_options.h"
+#include "model/character_container.h"
+#include "runtime/qmc_undo_redo_repeat_streamer.h"
+
+namespace vc {
+
+class TAppSettings;
+class TBaseLayerInstance;
+class TFontContainer;
+class TFontMaster;
+class TGlyphContainer;
+class TGlyphLayerMaster;
+class TGlyphLayerNew;
+class TMemoryStream;
+class TSelectedGlyphList;
+class TStream;
+class TVellumcraftProject;
+
+// Builds the action of a type for replays and for CreateAction; the
+// default is CreateActionOfType.
+using TActionFactory =
+    std::function<std::unique_ptr<TActionBase>(TFontContainer* aFont, TActionType aType, TSelectionTarget aTarget)>;
+
+class TTrueTypeFontManager : public TObjectEx {
+public:
+  // Creates the font container, the streamer, the selected layer
+  // instance, the selections and the project, linked: the project's font is
+  // this font and its renames reach SetFilename. FontIndex is -1.
+  TTrueTypeFontManager();
+  ~TTrueTypeFontManager() override;
+  TTrueTypeFontManager(const TTrueTypeFontManager&) = delete;
+  TTrueTypeFontManager& operator=(const TTrueTypeFontManager&) = delete;
+
+  // ---- owned objects and properties
+  TVellumcraftProject& Project() const { return *fProject; }
+  TFontContainer& FontContainer() const { return *fFontContainer; }
+  TqmcUndoRedoRepeatStreamer& UndoRedoRepeat() const { return *fUndoRedoRepeat; }
+  TBaseLayerInstance& SelectedLayerInstance() const { return *fSelectedLayerInstance; }
+  TSelectedGlyphList& SelectedGlyphList() const { return *fSelectedGlyphList; }
+  TCharacterRange& SelectedCharacterList() const { return *fSelectedCharacterList; }
+  // A helper or smart layer edited instead of a master layer (set by the
+  // glyph editor), or null; never freed by the document.
+  TGlyphLayerNew* AuxiliaryLayer() const { return fAuxiliaryLayer; }
+  void SetAuxiliaryLayer(TGlyphLayerNew* aValue) { fAuxiliaryLayer = aValue; }
+  int32_t FontIndex() const { return fFontIndex; }
+  void SetFontIndex(int32_t aValue) { fFontIndex = aValue; }
+  bool ValidInternalCopyState() const { return fValidInternalCopyState; }
+  void SetValidInternalCopyState(bool aValue) { fValidInternalCopyState = aValue; }
+
+  const std::string& Filename() const { return fFileName; }
+  // A different name is stored and reported to UpdateFileName; the same
+  // name changes and reports nothing.
+  void SetFilename(const std::string& aValue);
+  const TUpdateFileName& UpdateFileName() const { return fUpdateFileName; }
+  void SetUpdateFileName(TUpdateFileName aValue) { fUpdateFileName = std::move(aValue); }
+
+  // The application settings the document reads (not owned); null gives
+  // the defaults.
+  const TAppSettings& AppSettings() const;
+  void SetAppSettings(const TAppSettings* aValue) { fAppSettings = aValue; }
+  // The action builder (tests give their own actions); empty restores
+  // CreateActionOfType.
+  void SetActionFactory(TActionFactory aValue) { fActionFactory = std::move(aValue); }
+
+  // ---- selection
+  // The font's shown layer becomes the selected one; aGlyph alone is
+  // selected.
+  void SetSelectedGlyph(TGlyphContainer& aGlyph);
+  // aLayer's master becomes the selected layer; its glyph alone is selected.
+  void SetSelectedGlyphLayer(TGlyphLayerMaster& aLayer);
+
+  // ---- outline drawing and formats
+  TOpenContours OpenContours() const;
+  TGlyphOutlineMode OutlineMode() const;
+  void InitOutlineDrawOptions(TOutlineDrawOptions& aOptions, int32_t aCurrentPPI, bool aInEditor);
+  // The curve kind of outlines brought in from outside, from the setting
+  // ExchangeOutlineFormat (4: the project's TrueType export format).
+  TPreferredBezierCurve PreferredOutlineFormat() const;
+
+  // ---- undo and redo
+  // aCount steps inside one font update (so one change notification); a
+  // count of 0 or less performs nothing. Streamer errors pass on after
+  // the update was closed.
+  void PerformUndo(int32_t aCount);
+  void PerformRedo(int32_t aCount);
+  // Has no effect.
+  void PerformRepeat() {}
+
+  // ---- layers and toggles
+  // Enables or disables aLayer's master as one undo step "Layer State
+  // Change" that also removes (with undo) the hinting of the layer and of
+  // the composites that use its glyph. Nothing for a null layer.
+  void LayerState(TGlyphLayerMaster* aLayer, bool aEnable);
+  void ToggleAutoUpdateLinkedMetrics();
+  void TestItem(int32_t) {}
+  // The owner of the document's dialogs: the host's main window.
+  void* ApplicationMainForm() const;
+  // A change that is not undoable still makes the project ask to be saved.
+  void MarkChangedWithoutUndo();
+
+  // ---- the action road
+  // A new action of aType for aTarget from the factory; raises FontException
+  // "Unknown action type" for a code of 114 or more.
+  std::unique_ptr<TActionBase> CreateAction(TActionType aType, TSelectionTarget aTarget);
+  // CreateAction, the name (empty keeps the default caption), then
+  // PerformSelectionAction.
+  void PerformAction(TActionType aType, TSelectionTarget aTarget, const std::string& aName);
+  // Applies aAction to the selection and records one undo step. False when
+  // refused at the start (a layer command while an interpolated location is
+  // shown: one beep, no step); otherwise true unless a glyph operation
+  // declined. An action whose Perform declines records nothing (true).
+  bool PerformSelectionAction(TActionBase& aAction);
+  // The undo and redo callback of action records.
+  void RestorePerformSelectionAction(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  // Reads the type, target and edit-across-layers flag, builds the action
+  // and lets it read its own header.
+  std::unique_ptr<TActionBase> ReadActionHeader(TStream& aStream);
+  void WriteActionHeader(TStream& aStream, TActionBase& aAction);
+  // 2 (whole glyph) or 3 (one layer) for stAllLayers, else the action's
+  // target.
+  TSelectionTarget GlyphTargetKind(TGlyphContainer& aGlyph, const TActionBase& aAction) const;
+
+  // ---- undo groups
+  // Opens a group titled aTitle inside a font update. Refused while a group
+  // is open ("Can't perform this operation."); the font update is then
+  // ended again before the error passes on.
+  void UndoBeginUpdate(const std::string& aTitle);
+  // Closes the group and the font update; the internal copy becomes stale.
+  void UndoEndUpdate();
+  void UndoBeginUpdateForAction(TActionBase& aAction);
+  void UndoBeginUpdateForGlyph(TGlyphContainer& aGlyph, TFontMaster* aMaster, const std::string& aText);
+  // The group with the layer's title, then the hinting of the layer and of
+  // the composites using its glyph removed with undo items.
+  void UndoBeginUpdateForLayer(TGlyphLayerNew& aLayer, const std::string& aText);
+  std::string GlyphUndoTitlePrefix(TGlyphContainer& aGlyph, TFontMaster* aMaster) const;
+  std::string LayerUndoTitlePrefix(TGlyphLayerNew& aLayer) const;
+
+  // Removes aLayer's instructions with an undo item (inside a group); a
+  // layer without instructions records nothing.
+  void RemoveHintingUndoable(TGlyphLayerNew& aLayer);
+  // The same for aLayer and, for a master layer, for the same master's
+  // layer of every glyph that uses aLayer's glyph (through nested
+  // components too).
+  void RemoveHintingWithDependents(TGlyphLayerNew& aLayer);
+
+  // Record headers: glyph index and master item index (Int32 each).
+  void WriteHeaderGlyphLayer(TStream& aStream, TGlyphLayerNew& aLayer);
+  // The glyph's layer of the master; raises kUndoHistoryMisfit when the
+  // indexes or the layer do not fit the font.
+  TGlyphLayerMaster& ReadHeaderGlyphLayer(TStream& aStream);
+  void WriteHeaderAnchorLayer(TStream& aStream, TGlyphContainer& aGlyph, TFontMaster& aMaster);
+  void ReadHeaderAnchorLayer(TStream& aStream, TGlyphContainer*& aGlyph, TFontMaster*& aMaster);
+  static void WriteLayerStateFlags(TStream& aStream, uint16_t aFlags);
+  static uint16_t ReadLayerStateFlags(TStream& aStream);
+
+  // The layer-state record's flags.
+  static constexpr uint16_t kLayerStateOutline = 0x0002;
+  static constexpr uint16_t kLayerStateBackground = 0x0004;
+  static constexpr uint16_t kLayerStateSwapBackground = 0x0008;
+  static constexpr uint16_t kLayerStateElementSelection = 0x0010;
+  static constexpr uint16_t kLayerStateSecondElementSelection = 0x0020;
+  static constexpr uint16_t kLayerStatePointSelection = 0x0040;
+  static constexpr uint16_t kLayerStateSecondPointSelection = 0x0080;
+  static constexpr uint16_t kLayerStateControlPoint = 0x0100;
+
+  // ---- the document's own undo callbacks
+  void RestoreLayerState(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void SwapLayerState(TStream& aIn, TStream& aOut);
+  void UndoRemoveHinting(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RedoRemoveHinting(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestorePerformGenericOutlineOperation(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreMasterEnabled(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  // The callbacks bound to this document, for Add.
+  TOnUndoRedoRepeat OnRestorePerformSelectionAction();
+  TOnUndoRedoRepeat OnRestoreLayerState();
+  TOnUndoRedoRepeat OnUndoRemoveHinting();
+  TOnUndoRedoRepeat OnRedoRemoveHinting();
+  TOnUndoRedoRepeat OnRestorePerformGenericOutlineOperation();
+  TOnUndoRedoRepeat OnRestoreMasterEnabled();
+
+private:
+  void ProjectNameChanged(const std::string& aName);
+  // The layer a layer-level step works on in aGlyph: the auxiliary layer,
+  // else the glyph's layer of the selected location's master; null when
+  // none.
+  TGlyphLayerNew* TargetLayer(TGlyphContainer& aGlyph) const;
+  // The action record's replay: reads aIn, applies it, writes the record
+  // of the opposite direction into aOut.
+  void ReplayActionRecord(TStream& aIn, TStream& aOut);
+  // The glyph's layer of the master at aMasterIndex; misfit when none.
+  TGlyphLayerMaster& FitLayer(int32_t aGlyphIndex, int32_t aMasterIndex);
+
+  std::unique_ptr<TVellumcraftProject> fProject;
+  std::unique_ptr<TFontContainer> fFontContainer;
+  std::string fFileName;
+  int32_t fFontIndex = -1;
+  TUpdateFileName fUpdateFileName;
+  bool fValidInternalCopyState = false;
+  std::unique_ptr<TqmcUndoRedoRepeatStreamer> fUndoRedoRepeat;
+  std::unique_ptr<TBaseLayerInstance> fSelectedLayerInstance;
+  TGlyphLayerNew* fAuxiliaryLayer = nullptr;
+  std::unique_ptr<TSelectedGlyphList> fSelectedGlyphList;
+  std::unique_ptr<TCharacterRange> fSelectedCharacterList;
+  const TAppSettings* fAppSettings = nullptr;
+  TActionFactory fActionFactory;
+};
+
+}  // namespace vc
