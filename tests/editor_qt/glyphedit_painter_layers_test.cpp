@@ -1,0 +1,236 @@
+// The painter's layers on box glyphs of a small font, probed on the frame:
+// the faded background, the ghost of the outline before a drag under the
+// moved copy, helper layers (colour 0, half opacity), the placeholder of a
+// glyph without outlines, and the reference images (stacking, single
+// colour, halving, the move drag, broken data).
+
+#include <QBuffer>
+#include <QImage>
+
+#include <algorithm>
+
+#include "editor/glyphedit_common.h"
+#include "editor_qt/painter_test_support.h"
+#include "model/box_glyph_font.h"
+#include "model/glyphcontainer.h"
+#include "model/layerspanel_persistence.h"
+#include "outline/glyph_layer_new.h"
+#include "outline/glyph_layers.h"
+#include "outline/outline_base.h"
+#include "outline/outline_elements.h"
+
+namespace vc::testing {
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+int Gray(uint32_t c) { return static_cast<int>(c & 0xFF); }
+bool IsGray(uint32_t c) { return ((c >> 16) & 0xFF) == ((c >> 8) & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF); }
+
+// The darkest pixel of a small window (for thin, anti-aliased lines).
+uint32_t Darkest(const QImage& aImage, const QRect& aRect) {
+  uint32_t best = kWhite;
+  for (int y = aRect.top(); y <= aRect.bottom(); ++y)
+    for (int x = aRect.left(); x <= aRect.right(); ++x) {
+      const uint32_t c = PixelAt(aImage, x, y);
+      if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < (best & 0xFF) + ((best >> 8) & 0xFF) + ((best >> 16) & 0xFF))
+        best = c;
+    }
+  return best;
+}
+
+std::unique_ptr<TContour> Box(double x0, double y0, double x1, double y1) {
+  auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+  c->AddNewPointDouble(x0, y0, true);
+  c->AddNewPointDouble(x0, y1, true);
+  c->AddNewPointDouble(x1, y1, true);
+  c->AddNewPointDouble(x1, y0, true);
+  c->SetClosed(true);
+  return c;
+}
+
+QByteArray Png(const QImage& aImage) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  aImage.save(&buffer, "PNG");
+  return bytes;
+}
+
+// An item showing aImage at aUnitsPerPixel units per pixel from (aX, aY).
+std::unique_ptr<TReferenceArtworkItem> Artwork(const QImage& aImage, double aUnitsPerPixel, double aX = 0,
+                                               double aY = 0) {
+  auto item = std::make_unique<TReferenceArtworkItem>(nullptr);
+  const QByteArray bytes = Png(aImage);
+  item->ImageData.Write(bytes.constData(), bytes.size());
+  item->Matrix = TCM{aUnitsPerPixel, 0, aX, 0, aUnitsPerPixel, aY, 0, 0, 1};
+  return item;
+}
+
+QImage Solid(int aSize, QColor aColor) {
+  QImage image(aSize, aSize, QImage::Format_ARGB32);
+  image.fill(aColor);
+  return image;
+}
+
+// Zoom 0.2 with the font origin at (40, 250): unit x lands on 40 + x/5,
+// unit y on 250 - y/5. Glyph "box" is 100 ... 300 x 0 ... 200 (pixels 60 ...
+// 100 x 210 ... 250).
+class PainterLayers : public BoxGlyphFont {
+protected:
+  void SetUp() override {
+    BoxGlyphFont::SetUp();
+    fBoxGlyph = Glyph("box", -1, 400, 100, 0, 300, 200);
+    fMoved = Glyph("moved", -1, 400, 600, 0, 800, 200);
+    fRig.SetUp();
+    fRig.Show(fBoxGlyph, 0.2, 40, 250);
+  }
+  void TearDown() override {
+    fRig.TearDown();
+    BoxGlyphFont::TearDown();
+  }
+  struct Rig : PainterFixture {
+    void SetUp() { PainterFixture::SetUp(); }
+    void TearDown() { PainterFixture::TearDown(); }
+    void Show(TGlyphContainer* g, double z, int x, int y) { ShowGlyph(g, z, x, y); }
+    const QImage& Paint() { return PaintFrame(); }
+    void TestBody() override {}
+    using PainterFixture::fPainter;
+    using PainterFixture::fSettings;
+  } fRig;
+  TGlyphEditPainter& P() { return *fRig.fPainter; }
+  TGlyphLayerMaster& LayerOf(TGlyphContainer* g) { return *g->Layers()->DefaultMaster(); }
+  TGlyphContainer* fBoxGlyph = nullptr;
+  TGlyphContainer* fMoved = nullptr;
+};
+
+TEST_F(PainterLayers, FadedBackground) {
+  TGlyphLayerNew* background = LayerOf(fBoxGlyph).Background();
+  background->Outline().Elements().AddPath(Box(500, 0, 900, 400));  // pixels 140 ... 220 x 170 ... 250
+  fRig.fSettings.GlyphFillAlpha = 255;
+  fRig.fSettings.ShowBackground = false;
+  EXPECT_EQ(PixelAt(fRig.Paint(), 180, 210), kWhite);
+  fRig.fSettings.ShowBackground = true;
+  const QImage& frame = fRig.Paint();
+  SaveFrame(frame, "vc-painter-background.png");
+  // The fill at alpha 0x3C over white; the glyph itself fully dark.
+  const uint32_t faded = PixelAt(frame, 180, 210);
+  EXPECT_TRUE(IsGray(faded));
+  EXPECT_NEAR(Gray(faded), 255 - 0x3C, 2);
+  EXPECT_LT(Gray(PixelAt(frame, 80, 230)), 0x20);
+}
+
+TEST_F(PainterLayers, GhostUnderTheMovedCopy) {
+  P().fMovingLayer = &LayerOf(fMoved);
+  P().fGlyphMode = TGlyphMode::GM_MoveElementsStarted;
+  const QImage& frame = fRig.Paint();
+  SaveFrame(frame, "vc-painter-ghost.png");
+  // The outline before the drag: a thin light-grey frame, not filled.
+  const uint32_t ghost = Darkest(frame, QRect(57, 225, 7, 5));
+  EXPECT_TRUE(IsGray(ghost));
+  EXPECT_GE(Gray(ghost), 0xC0 - 2);
+  EXPECT_LT(Gray(ghost), 0xF8);
+  EXPECT_EQ(PixelAt(frame, 80, 230), kWhite);
+  // The moved copy in the outline colour.
+  EXPECT_LT(Gray(Darkest(frame, QRect(157, 225, 7, 5))), 0x80);
+}
+
+TEST_F(PainterLayers, HelperLayersColourZeroAndHalfOpacity) {
+  TGlyphLayerDesignHelper* helper = fBoxGlyph->Layers()->AddHelper(&Master(), "helper");
+  // The left edge at x 140.5: one pixel column fully covered.
+  helper->Outline().Elements().AddPath(Box(502.5, 2.5, 902.5, 402.5));
+  helper->LayerColor = 0;
+  const QRect edge(137, 200, 7, 5);
+  const uint32_t full = Darkest(fRig.Paint(), edge);
+  EXPECT_TRUE(IsGray(full));
+  EXPECT_NEAR(Gray(full), 0x80, 4);
+  helper->LayerOpacity = 0.5;
+  const uint32_t half = Darkest(fRig.Paint(), edge);
+  EXPECT_TRUE(IsGray(half));
+  EXPECT_NEAR(255 - Gray(half), (255 - Gray(full)) / 2, 4);
+  helper->LayerVisible = false;
+  EXPECT_EQ(Darkest(fRig.Paint(), edge), kWhite);
+}
+
+TEST_F(PainterLayers, PlaceholderOfAGlyphWithoutOutlines) {
+  TGlyphContainer* empty = Glyph("A", 'A', 500);
+  fRig.Show(empty, 0.2, 40, 250);
+  const QImage& frame = fRig.Paint();
+  SaveFrame(frame, "vc-painter-placeholder.png");
+  // The light grey letter, centred on half the advance (x 90).
+  int grey = 0, left = 400, right = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (PixelAt(frame, x, y) != kWhite) {
+        ++grey;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        EXPECT_GE(Gray(PixelAt(frame, x, y)), 0xD8 - 1);
+      }
+  EXPECT_GT(grey, 100);
+  EXPECT_NEAR((left + right) / 2.0, 90, 3);
+  // A code point that is no scalar value shows nothing.
+  TGlyphContainer* surrogate = Glyph("uniD800", 0xD800, 500);
+  fRig.Show(surrogate, 0.2, 40, 250);
+  EXPECT_EQ(CountOther(fRig.Paint(), QRect(0, 0, 400, 300), kWhite), 0);
+}
+
+TEST_F(PainterLayers, ReferenceImages) {
+  TReferenceArtworkItems& items = fBoxGlyph->ReferenceArtwork();
+  // Blue first, red second, overlapping from x 600 units (pixel 160).
+  TReferenceArtworkItem* blue = items.Add(Artwork(Solid(10, QColor(0, 0, 255)), 50, 600, 0));
+  TReferenceArtworkItem* red = items.Add(Artwork(Solid(10, QColor(255, 0, 0)), 50, 400, 0));
+  // Broken data is skipped; the others still show.
+  auto broken = std::make_unique<TReferenceArtworkItem>(nullptr);
+  broken->ImageData.Write("\x89PNG broken", 11);
+  items.Add(std::move(broken));
+  const QImage& frame = fRig.Paint();
+  SaveFrame(frame, "vc-painter-artwork.png");
+  EXPECT_EQ(PixelAt(frame, 170, 200), 0xFF0000FFu);  // both: the first on top
+  EXPECT_EQ(PixelAt(frame, 130, 200), 0xFFFF0000u);  // red alone
+  EXPECT_EQ(P().ArtworkHalvings(&items[2]), -1);
+
+  // Dragging the selected image moves it by the drag (500 units = 100 px).
+  TDragData drag;
+  drag.StartFrom({0, 0});
+  drag.MoveTo({500, 0});
+  P().fDragData = &drag;
+  P().fSelectedArtworkItem = red;
+  P().fGlyphMode = TGlyphMode::GM_MoveArtworkStarted;
+  EXPECT_EQ(PixelAt(fRig.Paint(), 270, 200), 0xFFFF0000u);
+  EXPECT_EQ(PixelAt(fRig.Paint(), 130, 200), kWhite);
+  P().fGlyphMode = TGlyphMode::GM_None;
+  P().fDragData = nullptr;
+
+  // Hidden and removed items go.
+  blue->Visible = false;
+  EXPECT_EQ(PixelAt(fRig.Paint(), 170, 200), 0xFFFF0000u);
+  items.Clear();
+  EXPECT_EQ(PixelAt(fRig.Paint(), 170, 200), kWhite);
+  EXPECT_EQ(P().ArtworkHalvings(red), -1);
+}
+
+TEST_F(PainterLayers, SingleColourAndHalving) {
+  // Grey 191 (luminance 191) on the left half, grey 192 on the right.
+  QImage image(64, 64, QImage::Format_ARGB32);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) image.setPixel(x, y, x < 32 ? qRgb(191, 191, 191) : qRgb(192, 192, 192));
+  TReferenceArtworkItem* item = fBoxGlyph->ReferenceArtwork().Add(Artwork(image, 10, 500, 0));
+  item->UseSingleColor = true;
+  item->SingleColor = 0xFF00A000;
+  // 10 units per pixel at zoom 0.2: 2 screen pixels per image pixel.
+  const QImage& frame = fRig.Paint();
+  EXPECT_EQ(P().ArtworkHalvings(item), 0);
+  EXPECT_EQ(PixelAt(frame, 140 + 20, 200), 0xFF00A000u);
+  EXPECT_EQ(PixelAt(frame, 140 + 100, 200), kWhite);
+  // At an effective scale of 0.2 the picture is halved twice (0.2, 0.4, 0.8).
+  item->Matrix = TCM{1, 0, 500, 0, 1, 0, 0, 0, 1};
+  const QImage& small = fRig.Paint();
+  EXPECT_EQ(P().ArtworkHalvings(item), 2);
+  EXPECT_EQ(PixelAt(small, 140 + 3, 248), 0xFF00A000u);
+  EXPECT_EQ(PixelAt(small, 140 + 10, 248), kWhite);
+  fBoxGlyph->ReferenceArtwork().Clear();
+}
+
+}  // namespace
+}  // namespace vc::testing
