@@ -23,6 +23,7 @@ const TSnippetRec GlobalTextValidationProgress{"Validation.Progress",
                                                "Validating glyph with index %d out of %d glyphs"};
 const TSnippetRec GlobalTextValidationNoProblems{"Validation.NoProblems", "No problems detected."};
 const TSnippetRec GlobalTextValidationNotValidated{"Validation.NotValidated", "Click Auto or Refresh."};
+const TSnippetRec GlobalTextNotAvailableYet{"Dialogs.NotAvailableYet", "Not available yet."};
 
 const TNumberSnippetRec GlobalTextUndoNumber{"GlobalText.UndoNumber", "Undo %d action", "Undo %d actions"};
 const TNumberSnippetRec GlobalTextRedoNumber{"GlobalText.RedoNumber", "Redo %d action", "Redo %d actions"};
@@ -38,7 +39,8 @@ void RegisterGlobalTexts() {
           &GlobalTextError, &GlobalTextExport, &GlobalTextUndo, &GlobalTextRedo, &GlobalTextNext,
           &GlobalTextFinish, &GlobalTextImportFromImage, &GlobalTextGeneratingMetrics,
           &GlobalTextGeneratingKerning, &GlobalTextPreviewBasedOn, &GlobalTextAnalyzingProgress,
-          &GlobalTextValidationProgress, &GlobalTextValidationNoProblems, &GlobalTextValidationNotValidated})
+          &GlobalTextValidationProgress, &GlobalTextValidationNoProblems, &GlobalTextValidationNotValidated,
+          &GlobalTextNotAvailableYet})
       RegisterSnippet(*s);
     for (const TNumberSnippetRec* s :
          {&GlobalTextUndoNumber, &GlobalTextRedoNumber, &GlobalTextGlyphsNumber, &GlobalTextItemsSelected})

@@ -24,6 +24,7 @@ extern const TSnippetRec GlobalTextAnalyzingProgress;   // "%s"
 extern const TSnippetRec GlobalTextValidationProgress;  // "%d", "%d"
 extern const TSnippetRec GlobalTextValidationNoProblems;
 extern const TSnippetRec GlobalTextValidationNotValidated;
+extern const TSnippetRec GlobalTextNotAvailableYet;
 
 extern const TNumberSnippetRec GlobalTextUndoNumber;
 extern const TNumberSnippetRec GlobalTextRedoNumber;
