@@ -2,11 +2,20 @@
 // Qt application and its main window.
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QFile>
 #include <QTimer>
 
-#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "app/app_state.h"
+#include "app/forms_splash.h"
+#include "app/ipc_multiinstance.h"
+#include "app/main_frm.h"
+#include "app/module_commandlineargs.h"
+#include "app/threading_synchronisation.h"
+#include "runtime/application_settings.h"
 #include "runtime/qt/utils_exceptionhandler_qt.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "runtime/utils_initializer.h"
@@ -20,9 +29,16 @@ void RegisterProgramUnits() {
   vc::ToolsInitializer(vc::TInitializerEvent::ieRegister);
 }
 
-void PrintLine(const QString& aText) {
-  std::fputs((aText + QLatin1Char('\n')).toUtf8().constData(), stdout);
-  std::fflush(stdout);
+// For the start-up tests: with VELLUMCRAFT_QUIT_FILE set, the main window is
+// closed as soon as that file exists.
+void WatchQuitFile(QWidget& aWindow) {
+  const QString path = qEnvironmentVariable("VELLUMCRAFT_QUIT_FILE");
+  if (path.isEmpty()) return;
+  auto* timer = new QTimer(&aWindow);
+  QObject::connect(timer, &QTimer::timeout, &aWindow, [&aWindow, path] {
+    if (QFile::exists(path)) aWindow.close();
+  });
+  timer->start(50);
 }
 
 }  // namespace
@@ -32,37 +48,56 @@ int main(int argc, char** argv) {
   // The application object turns exceptions escaping event handlers into
   // error reports and runs workers' synchronised calls from the event loop.
   vc::TApplicationEx app(argc, argv);
-  // The application title. The display name is left unset on purpose: Qt
-  // would append it to every window caption.
-  QApplication::setApplicationName(QStringLiteral("Quillmark Vellumcraft"));
+  std::vector<std::string> args;
+  for (const QString& arg : QApplication::arguments().mid(1)) args.push_back(arg.toStdString());
+  vc::TCommandLineArgsProcessor::SetProgramArguments(args);
 
-  // Self-check for the start-up test: with VELLUMCRAFT_PRINT_TITLES set, the
-  // program prints its title and the main window's caption once the window is
-  // shown, closes the window and reports the shut-down.
-  const bool printTitles = qEnvironmentVariableIsSet("VELLUMCRAFT_PRINT_TITLES");
-
-  vc::TExceptionHandler::StoreInfo("Vellumcraft", "Initialize");
+  vc::StoreProgramState("Initialize");
   vc::TUnitInitializer::Initialize();
-  int exitCode = 0;
-  {
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vellumcraft"));
-    window.resize(1024, 768);
-    window.show();
-    if (printTitles)
-      QTimer::singleShot(0, &window, [&window] {
-        PrintLine(QStringLiteral("title: ") + QApplication::applicationDisplayName());
-        PrintLine(QStringLiteral("caption: ") + window.windowTitle());
-        PrintLine(QStringLiteral("visible: ") + (window.isVisible() ? QStringLiteral("yes") : QStringLiteral("no")));
-        window.close();
-      });
-    exitCode = QApplication::exec();
+
+  bool startUp = true;
+  bool failed = false;
+  std::unique_ptr<vc::TAppSettings> settings;
+  vc::TStartupModules modules;
+  vc::TMainFormVellumcraft* mainForm = nullptr;
+  std::unique_ptr<vc::TNamedMutex> mutex;
+  std::unique_ptr<vc::TMultiInstanceHandler> instances;
+  try {
+    mutex = std::make_unique<vc::TNamedMutex>("QMVellumcraft16");
+    instances = std::make_unique<vc::TMultiInstanceHandler>("TMainFormVellumcraft");
+    // A later instance with arguments hands them to the primary one and ends.
+    if (!args.empty() && !instances->PrimaryInstance()) startUp = !instances->SendArgsToPrimaryInstance();
+  } catch (const std::exception& e) {
+    vc::TExceptionHandler::HandleApplicationException(e);
   }
-  vc::TUnitInitializer::Finalize();
-  vc::TExceptionHandler::StoreInfo("Vellumcraft", "Done");
-  if (printTitles)
-    PrintLine(vc::TUnitInitializer::GetState() == vc::TUnitInitializerState::isFinalized
-                  ? QStringLiteral("shutdown: finalized")
-                  : QStringLiteral("shutdown: not finalized"));
-  return exitCode;
+  try {
+    // The application title. The display name is left unset on purpose: Qt
+    // would append it to every window caption.
+    QApplication::setApplicationName(QStringLiteral("Quillmark Vellumcraft"));
+    if (startUp) {
+      settings = std::make_unique<vc::TAppSettings>();
+      settings->LoadFromFile();
+      startUp = vc::TSplashFormVellumcraft::Execute(modules, &failed);
+    }
+    if (startUp) {
+      mainForm = new vc::TMainFormVellumcraft(*settings);
+      if (instances) instances->SetMainWindow();
+      WatchQuitFile(*mainForm);
+      mainForm->show();
+      QApplication::exec();
+    }
+  } catch (const std::exception& e) {
+    vc::TExceptionHandler::HandleApplicationException(e);
+    failed = true;
+  }
+  instances.reset();
+  mutex.reset();
+  // Without a main window nobody else runs the finalisers.
+  if (!mainForm && vc::TUnitInitializer::GetState() == vc::TUnitInitializerState::isInitialized)
+    vc::TUnitInitializer::Finalize();
+  vc::StoreProgramState("Done");
+  // The main window's destruction writes the settings, ends the run and runs
+  // the finalisers.
+  delete mainForm;
+  return failed ? 1 : 0;
 }

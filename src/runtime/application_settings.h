@@ -342,6 +342,11 @@ public:
   // Names of all persisted fields, in file order.
   static std::vector<std::string> FieldNames();
 
+  // Set for this run when the user asked for the factory defaults at start:
+  // the windows then restore no placement, layout or last files. Never read
+  // from or written to the settings file.
+  bool FactoryDefaults = false;
+
   // The recent-files lists, kept in Recents64B as Base64 of their stream form.
   TRecentFiles& Recents() { return *fRecents; }
 

@@ -1,0 +1,374 @@
+#include "app/main_frm.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <QAbstractSpinBox>
+
+#include <cmath>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "app/app_state.h"
+#include "app/drop_handler.h"
+#include "app/font_logger.h"
+#include "app/forms_placement.h"
+#include "app/qmc_clipboard_viewer.h"
+#include "app/module_commandlineargs.h"
+#include "platform/file_io.h"
+#include "platform/user_folders.h"
+#include "runtime/application_settings.h"
+#include "runtime/qt/dm_unit.h"
+#include "runtime/qt/utils_screen.h"
+#include "runtime/threading_threadex.h"
+#include "runtime/utils_exceptionhandler.h"
+#include "runtime/utils_initializer.h"
+
+namespace vc {
+
+TMainFormVellumcraft* MainFormVellumcraft = nullptr;
+
+namespace {
+
+constexpr int kLayoutVersion = 1;
+// The layout file is ours, but it is read from disk: anything larger than
+// this is not a layout.
+constexpr size_t kMaxLayoutFileSize = 4 * 1024 * 1024;
+
+// A panel's content until the frame that fills it is added.
+QWidget* PanelContent(const char* aName) {
+  auto* content = new QWidget;
+  content->setObjectName(QString::fromLatin1(aName));
+  new QVBoxLayout(content);
+  return content;
+}
+
+}  // namespace
+
+std::string TMainFormVellumcraft::PlacementKey() { return PositionKey("Main Window"); }
+
+std::string TMainFormVellumcraft::LayoutFileName() {
+  return platform::JoinPath(platform::ProductDataFolder(), "layout.xml");
+}
+
+TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aParent)
+    : TQMBaseMainWindow(aParent), fSettings(aSettings) {
+  NameCurrentThread("VellumcraftMain");
+  setObjectName(QStringLiteral("MainFormVellumcraft"));
+  setWindowTitle(QStringLiteral("Vellumcraft"));
+  setDockNestingEnabled(true);
+  setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
+
+  // The middle: the document tabs over the documents.
+  auto* centre = new QWidget(this);
+  centre->setObjectName(QStringLiteral("pnlCentre"));
+  auto* centreLayout = new QVBoxLayout(centre);
+  centreLayout->setContentsMargins(0, 0, 0, 0);
+  centreLayout->setSpacing(0);
+  ChromeTabs1 = new QTabBar(centre);
+  ChromeTabs1->setObjectName(QStringLiteral("ChromeTabs1"));
+  centreLayout->addWidget(ChromeTabs1);
+  fDocuments = new QStackedWidget(centre);
+  fDocuments->setObjectName(QStringLiteral("pgDocuments"));
+  centreLayout->addWidget(fDocuments, 1);
+  setCentralWidget(centre);
+
+  // The tool panels.
+  dpFontProperties = AddPanel("dpFontProperties", "Font Properties", Qt::LeftDockWidgetArea,
+                              PanelContent("pnlFontProperties"));
+  pnlFind = PanelContent("pnlFind");
+  dpFind = AddPanel("dpFind", "Find", Qt::LeftDockWidgetArea, pnlFind);
+  dpGlyphProperties = AddPanel("dpGlyphProperties", "Glyph Properties", Qt::RightDockWidgetArea,
+                               PanelContent("GlyphPropertiesFrame1"));
+  dpTransform = AddPanel("dpTransform", "Transform", Qt::RightDockWidgetArea, PanelContent("pnlTransform"));
+  dpAnchors = AddPanel("dpAnchors", "Anchors", Qt::RightDockWidgetArea, PanelContent("AnchorManagerFrame1"));
+  dpMasters = AddPanel("dpMasters", "Masters and Layers", Qt::RightDockWidgetArea, PanelContent("FrameMasters1"));
+  dpVariations = AddPanel("dpVariations", "Variations", Qt::RightDockWidgetArea, PanelContent("pnlVariations"));
+  dpValidation = AddPanel("dpValidation", "Validation", Qt::RightDockWidgetArea, PanelContent("FrameValidation1"));
+  dpPreview = AddPanel("dpPreview", "Preview", Qt::BottomDockWidgetArea, PanelContent("pnlPreview"));
+  dpPalette = AddPanel("dpPalette", "Palette", Qt::BottomDockWidgetArea, PanelContent("FramePalette1"));
+  tabifyDockWidget(dpGlyphProperties, dpAnchors);
+  tabifyDockWidget(dpMasters, dpVariations);
+  tabifyDockWidget(dpPreview, dpPalette);
+
+  // The status bar: the progress panel, then three text panels.
+  sb = new QStatusBar(this);
+  sb->setObjectName(QStringLiteral("sb"));
+  sppnl = new QWidget(sb);
+  sppnl->setObjectName(QStringLiteral("sppnl"));
+  auto* progressLayout = new QHBoxLayout(sppnl);
+  progressLayout->setContentsMargins(0, 0, 0, 0);
+  ProgressBar1 = new QProgressBar(sppnl);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setMaximumWidth(200);
+  progressLayout->addWidget(ProgressBar1);
+  sb->addWidget(sppnl);
+  sbp1 = new QLabel(sb);
+  sbp1->setObjectName(QStringLiteral("sbp1"));
+  sbp2 = new QLabel(sb);
+  sbp2->setObjectName(QStringLiteral("sbp2"));
+  sbp3 = new QLabel(sb);
+  sbp3->setObjectName(QStringLiteral("sbp3"));
+  sb->addWidget(sbp1, 1);
+  sb->addPermanentWidget(sbp2);
+  sb->addPermanentWidget(sbp3);
+  setStatusBar(sb);
+
+  // Files dropped anywhere on the window, its docks or its status bar.
+  DropFileTarget1 = new TDropHandler(*this);
+  qmcClipboardViewer1 = new TqmcClipboardViewer(*this);
+  qmcClipboardViewer1->OnClipboardChanged = [this] { fCheckPasteFromClipboard = true; };
+  fFontLogger = std::make_unique<TFontLogger>();
+
+  fAvailable = true;
+  fDesignLayout = saveState(kLayoutVersion);
+  MainFormVellumcraft = this;
+
+  // Placement after the window is built, before it is shown.
+  FormCreate();
+  if (fSettings.FactoryDefaults)
+    SetDefaultMainWindowBounds(*this);
+  else
+    LoadMainWindowPlacement(*this, PlacementKey(), true, true);
+  fCreating = false;
+
+  // The unit finalisers run once the window is gone entirely (its children
+  // and base classes included): a child may still use a service as it goes.
+  connect(this, &QObject::destroyed, [] {
+    if (TUnitInitializer::GetState() == TUnitInitializerState::isInitialized) TUnitInitializer::Finalize();
+  });
+}
+
+TMainFormVellumcraft::~TMainFormVellumcraft() {
+  FormDestroy();
+  fSettings.SaveToFile();
+  if (MainFormVellumcraft == this) MainFormVellumcraft = nullptr;
+}
+
+QDockWidget* TMainFormVellumcraft::AddPanel(const char* aName, const char* aCaption, Qt::DockWidgetArea aArea,
+                                            QWidget* aContent) {
+  auto* dock = new QDockWidget(QString::fromUtf8(aCaption), this);
+  dock->setObjectName(QString::fromLatin1(aName));
+  dock->setWidget(aContent);
+  addDockWidget(aArea, dock);
+  return dock;
+}
+
+void TMainFormVellumcraft::FormCreate() {
+  StoreProgramState("Running");
+  TExceptionHandler::StoreTrail("App", "Running", "");
+  ApplySystemFont(*this, 0);
+  fIsFirstTime = true;
+  AlreadyInOnIdle = false;
+  // The tab bar: hints, scroll buttons only when needed, no selection by a
+  // right click (Qt's tab bar selects on the left button only).
+  ChromeTabs1->setUsesScrollButtons(true);
+  ChromeTabs1->setExpanding(false);
+  ChromeTabs1->setDocumentMode(true);
+  ChromeTabs1->setMovable(true);
+  ApplyDPIAwareLook();
+  fIdleConnection = connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock,
+                            this, &TMainFormVellumcraft::ApplicationIdle);
+}
+
+void TMainFormVellumcraft::ApplyDPIAwareLook() {
+  QFont messageFont = font();
+  if (dm) {
+    dm->ReinitDPIAwareness(*this, messageFont);
+    setFont(messageFont);
+  }
+  // The tab bar takes the window's font; its text the window-text colour.
+  ChromeTabs1->setFont(font());
+  QPalette tabPalette = ChromeTabs1->palette();
+  tabPalette.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+  ChromeTabs1->setPalette(tabPalette);
+}
+
+void TMainFormVellumcraft::WatchScreen() {
+  QWindow* window = windowHandle();
+  if (!window || fScreenConnection) return;
+  auto rewatch = [this](QScreen* aScreen) {
+    QObject::disconnect(fDpiConnection);
+    if (aScreen)
+      fDpiConnection = connect(aScreen, &QScreen::logicalDotsPerInchChanged, this, [this] {
+        if (fCreating) return;
+        // The docks and toolbars repaint once, after the new look is set.
+        QList<QWidget*> bracket;
+        for (QDockWidget* d : findChildren<QDockWidget*>()) bracket << d;
+        for (QToolBar* t : findChildren<QToolBar*>()) bracket << t;
+        for (QWidget* w : bracket) w->setUpdatesEnabled(false);
+        ApplyDPIAwareLook();
+        for (auto it = bracket.rbegin(); it != bracket.rend(); ++it) (*it)->setUpdatesEnabled(true);
+      });
+    if (!fCreating) ApplyDPIAwareLook();
+  };
+  fScreenConnection = connect(window, &QWindow::screenChanged, this, rewatch);
+  rewatch(window->screen());
+}
+
+void TMainFormVellumcraft::showEvent(QShowEvent* aEvent) {
+  TQMBaseMainWindow::showEvent(aEvent);
+  FormShow();
+}
+
+void TMainFormVellumcraft::FormShow() {
+  WatchScreen();
+  ApplyDPIAwareLook();
+  if (fNotFirstShow) return;
+  fNotFirstShow = true;
+  raise();
+  activateWindow();
+  fLayoutLoaded = !fSettings.FactoryDefaults && LoadDockLayout();
+  if (!fLayoutLoaded) ApplyFirstStartLayout();
+  sppnl->hide();
+  sb->setVisible(fSettings.ShowToolbarStatus);
+  for (QToolBar* toolbar : findChildren<QToolBar*>()) toolbar->setMovable(!fSettings.LockToolbars);
+}
+
+bool TMainFormVellumcraft::LoadDockLayout() {
+  try {
+    std::string bytes;
+    const std::string path = LayoutFileName();
+    if (!platform::FileExists(path) || !platform::ReadFileBytes(path, bytes) || bytes.size() > kMaxLayoutFileSize)
+      return false;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(bytes.data(), bytes.size())) return false;
+    const pugi::xml_node root = doc.child("layout");
+    if (root.attribute("version").as_int() != kLayoutVersion) return false;
+    const QByteArray state = QByteArray::fromBase64(QByteArray(root.child("state").text().get()));
+    if (state.isEmpty()) return false;
+    return restoreState(state, kLayoutVersion);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TMainFormVellumcraft::SaveDockLayout() {
+  try {
+    const QByteArray state = saveState(kLayoutVersion).toBase64();
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("layout");
+    root.append_attribute("version") = kLayoutVersion;
+    root.append_child("state").text().set(state.constData());
+    std::ostringstream out;
+    doc.save(out, "  ");
+    if (!platform::ForceFolders(platform::ProductDataFolder(), 0700)) return false;
+    return platform::WriteFileAtomic(LayoutFileName(), out.str());
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void TMainFormVellumcraft::ApplyFirstStartLayout() {
+  restoreState(fDesignLayout, kLayoutVersion);
+  for (QDockWidget* panel : {dpMasters, dpVariations, dpValidation, dpPalette, dpFontProperties}) panel->hide();
+  if (QLayout* l = layout()) l->activate();
+  // Font Properties floats on the window's monitor: an eighth of the work
+  // area's width from the left, a tenth of its height from the top, down to
+  // seven tenths of the rest.
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+  const int left = work.width() / 8;
+  const int top = work.height() / 10;
+  const int height = static_cast<int>(std::nearbyint(0.7 * (work.top() + work.height() - top)));
+  const int width = std::max(dpFontProperties->sizeHint().width(), dpFontProperties->widget()->sizeHint().width());
+  dpFontProperties->setFloating(true);
+  dpFontProperties->setGeometry(left, top, width, height);
+  // Find floats at 100, 200 in its panel's size.
+  const QRect find = pnlFind->geometry();
+  dpFind->setFloating(true);
+  dpFind->setGeometry(100, 200, std::max(find.width(), pnlFind->sizeHint().width()),
+                      std::max(find.top() + find.height(), pnlFind->sizeHint().height()));
+}
+
+bool TMainFormVellumcraft::ShowProgressBar() const { return sppnl->isVisible(); }
+
+void TMainFormVellumcraft::SetShowProgressBar(bool aShow) { sppnl->setVisible(aShow); }
+
+void TMainFormVellumcraft::closeEvent(QCloseEvent* aEvent) {
+  // A pending edit of the focused control is committed by taking the focus.
+  if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+  fAvailable = false;
+  StoreStateOnClose();
+  aEvent->accept();
+}
+
+void TMainFormVellumcraft::StoreStateOnClose() {
+  SaveMainWindowPlacement(*this, PlacementKey(), true);
+  // The stored positions do not depend on the lock state.
+  for (QToolBar* toolbar : findChildren<QToolBar*>()) toolbar->setMovable(true);
+  dpFind->close();
+  fSettings.ShowToolbarStatus = sb->isVisible();
+  SaveDockLayout();
+}
+
+void TMainFormVellumcraft::FormDestroy() {
+  StoreProgramState("Stopping");
+  TExceptionHandler::StoreTrail("App", "Stopping", "");
+  QObject::disconnect(fIdleConnection);
+  QObject::disconnect(fScreenConnection);
+  QObject::disconnect(fDpiConnection);
+  StoreProgramState("Stopped");
+  TExceptionHandler::StoreTrail("App", "Stopped", "");
+}
+
+void TMainFormVellumcraft::ApplicationIdle() {
+  if (AlreadyInOnIdle) return;
+  AlreadyInOnIdle = true;
+  if (fIsFirstTime && isVisible()) {
+    fIsFirstTime = false;
+    // Posted: the handler may open windows, which is no work for the moment
+    // before the event loop waits.
+    QTimer::singleShot(0, this, [] {
+      ProgramTrace("idle: first");
+      TCommandLineArgsProcessor::ProcessDefault();
+    });
+  }
+  AlreadyInOnIdle = false;
+}
+
+bool TMainFormVellumcraft::GenericKeyPress(QObject* /*aSender*/, QKeyEvent& aKey) {
+  if (aKey.key() == Qt::Key_Return || aKey.key() == Qt::Key_Enter) {
+    if (OnCommitEdit) OnCommitEdit();
+    return true;
+  }
+  if (aKey.key() == Qt::Key_Escape) {
+    if (OnCancelEdit && OnCancelEdit())
+      if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    return true;
+  }
+  return false;
+}
+
+void TMainFormVellumcraft::SetAllGenericKeyPress(QObject& aOwner) {
+  for (QObject* child : aOwner.findChildren<QObject*>()) {
+    if (qobject_cast<QComboBox*>(child) || qobject_cast<QLineEdit*>(child) || qobject_cast<QAbstractSpinBox*>(child)) {
+      child->removeEventFilter(this);
+      child->installEventFilter(this);
+    }
+  }
+}
+
+bool TMainFormVellumcraft::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::KeyPress && aWatched != this)
+    return GenericKeyPress(aWatched, static_cast<QKeyEvent&>(*aEvent));
+  return TQMBaseMainWindow::eventFilter(aWatched, aEvent);
+}
+
+}  // namespace vc
