@@ -28,6 +28,7 @@
 #include "platform/file_io.h"
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
+#include "runtime/qt/kbl_language_manager_qt.h"
 #include "support/temp_folder.h"
 #include "tools/bitmap_to_contours_conversion_unit.h"
 #include "tools/qt/graphics_utils_ex.h"
@@ -42,6 +43,9 @@ public:
     static char name[] = "vc_test_tools_qt";
     static char* argv[] = {name, nullptr};
     fApp = new QApplication(argc, argv);
+    // The forms install the translated Qt dialogs once per process; done
+    // here first, so that each test's own dialog function stays in place.
+    InstallQtLocalization();
   }
   void TearDown() override { delete fApp; }
 
