@@ -6,12 +6,14 @@
 
 #include "fontdata/smart_text.h"
 #include "layout/lookups/otlf_context.h"
+#include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gsub_alternate.h"
 #include "layout/lookups/otlf_gsub_ligature.h"
 #include "layout/lookups/otlf_gsub_multiple.h"
 #include "layout/lookups/otlf_gsub_single.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_glyphclass.h"
+#include "layout/otlf_gposvalues.h"
 #include "layout/otlf_lookuptypes.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_objects.h"
@@ -108,6 +110,22 @@ protected:
         return true;
     }
     return false;
+  }
+  // A pair of the two classes (as Cls spells them) adjusting the advance of
+  // each side.
+  void AddPair(TGPOSPairLookupSub& aSub, const std::string& aFirst, const std::string& aSecond, int16_t aFirstAdvance,
+               int16_t aSecondAdvance) {
+    auto pair = std::make_unique<TGPOSPair>(&Set(), Cls(aFirst), Cls(aSecond));
+    pair->LayersFirst().ForceMaster(&Master(), false)->Value().SetXAdvance(aFirstAdvance);
+    pair->LayersSecond().ForceMaster(&Master(), false)->Value().SetXAdvance(aSecondAdvance);
+    aSub.Items().Add(pair.release());
+  }
+  // The advance adjustments of the shaped glyphs.
+  std::string Advances() const {
+    std::string out;
+    for (int32_t i = 0; i < fRun->Items(0)->Count(); ++i)
+      out += (i ? " " : "") + std::to_string(fRun->Items(0)->Items(i)->fXAdvance);
+    return out;
   }
   std::unique_ptr<TGlyphRun> fRun;
   uint16_t Id(const std::string& aName) { return static_cast<uint16_t>(fFont.GlyphIndexByName(aName)); }
@@ -299,6 +317,35 @@ TEST_F(LookupApplyTest, SelfNestingContextStopsAtTheDepthLimit) {
   TAbstractFeatureSetLookup* toX = Simple(lkGSUBSingle, {{"b", {"x"}}});
   EXPECT_EQ(Shape(Chained({{{}, {"a"}, {"b"}, {{toX, 1}}}}), "ab"), "a b");
   EXPECT_TRUE(TraceHolds(*fRun->Items(0)->DebugData(), "Sequence index out of bounds 1"));
+}
+
+TEST_F(LookupApplyTest, PairAdjustment) {
+  const struct {
+    const char* Name;
+    bool GlyphPairsOnly;  // the class subtable keeps to glyph pairs
+    int16_t SecondAdvance;
+    const char* Text;
+    const char* Advances;
+  } cases[] = {
+      {"class pair", false, 0, "av", "-50 0"},
+      {"a mark the lookup ignores stands between", false, 0, "a\xCC\x81v", "-50 0 0"},
+      {"the second glyph starts the next pair", false, 0, "avw", "-50 -20 0"},
+      {"with a second value the run goes on after it", false, 5, "avw", "-50 5 0"},
+      {"first class matched alone ends the lookup", false, 0, "ax", "0 0"},
+      {"glyph pairs only: the next subtable is tried", true, 0, "ax", "-30 0"},
+  };
+  for (const auto& c : cases) {
+    TAbstractFeatureSetLookup* lookup = Set().AddLookup(lkGPOSPairAdjustment);
+    lookup->SetFlags(lfIgnoreMarks);
+    auto& classes = dynamic_cast<TGPOSPairLookupSub&>(*lookup->AddSubTable());
+    auto& glyphs = dynamic_cast<TGPOSPairLookupSub&>(*lookup->AddSubTable());
+    classes.SetPairPosFormat1(c.GlyphPairsOnly);
+    AddPair(classes, "a", "v w", -50, c.SecondAdvance);
+    AddPair(classes, "v", "w", -20, 0);
+    AddPair(glyphs, "a", "x", -30, 0);
+    Shape(lookup, c.Text);
+    EXPECT_EQ(Advances(), c.Advances) << c.Name;
+  }
 }
 
 }  // namespace
