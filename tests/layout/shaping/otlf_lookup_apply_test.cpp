@@ -10,6 +10,7 @@
 #include "layout/lookups/otlf_gsub_alternate.h"
 #include "layout/lookups/otlf_gsub_ligature.h"
 #include "layout/lookups/otlf_gsub_multiple.h"
+#include "layout/lookups/otlf_gsub_reverse.h"
 #include "layout/lookups/otlf_gsub_single.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_glyphclass.h"
@@ -223,6 +224,28 @@ TEST_F(LookupApplyTest, PairAdjustment) {
     Shape(lookup, c.Text);
     EXPECT_EQ(Advances(), c.Advances) << c.Name;
   }
+}
+
+TEST_F(LookupApplyTest, ReverseChainingRunsFromTheEnd) {
+  // b before c or x becomes x: from the end, each new x is the next b's
+  // lookahead.
+  TAbstractFeatureSetLookup* toX = Simple(lkGSUBSingle, {{"b", {"x"}}});
+  const auto reverse = [&](TAbstractFeatureSetLookup* aNested) {
+    TAbstractFeatureSetLookup* lookup = Set().AddLookup(lkGSUBReverseChainingContext);
+    auto& sub = dynamic_cast<TGSUBRevChainingContextLookupSub&>(*lookup->AddSubTable());
+    sub.Rule().BackTrack().Add(Cls("a b"));
+    sub.Rule().LookAhead().Add(Cls("c x"));
+    sub.Rule().SubstTables().Add(aNested, 0);
+    return lookup;
+  };
+  TAbstractFeatureSetLookup* lookup = reverse(toX);
+  EXPECT_EQ(Shape(lookup, "abbbc"), "a x x x c");
+  EXPECT_EQ(Shape(lookup, "bbc"), "b x c");  // the first b has no backtrack
+  EXPECT_EQ(Shape(lookup, "abd"), "a b d");
+  // Only single substitutions may be nested.
+  TAbstractFeatureSetLookup* multiple = reverse(Simple(lkGSUBMultiple, {{"b", {"x", "x"}}}));
+  EXPECT_EQ(Shape(multiple, "abc"), "a b c");
+  EXPECT_TRUE(TraceHolds(*fRun->Items(0)->DebugData(), "as only single substitution tables are supported here"));
 }
 
 }  // namespace
