@@ -131,6 +131,7 @@ TEST_P(ShapingFontsTest, LayoutModeMatchesHarfBuzz) {
 const TCase kCases[] = {
     {"dejavu/DejaVuSans.ttf", "Office affluent WAVE, Tokyo: AVATAR fjord"},
     {"dejavu/DejaVuSans.ttf", "nai\xCC\x88ve cafe\xCC\x81 x\xCC\xA3\xCC\x81"},
+    {"inter-vf/Inter.var.ttf", "Affix flow: Quartz AVAT 1/2 -> office"},
     {"noto/NotoSans-Regular.ttf", "Waffle Typography, AVA fjord; Ta\xCC\x81 VA"},
     {"noto/NotoSansArabic-Regular.ttf", "\xD8\xA7\xD9\x84\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD8\xB9\xD9\x84\xD9\x8A\xD9\x83\xD9\x85"},
     {"noto/NotoSansArabic-Regular.ttf", "\xD8\xA8\xD9\x90\xD8\xB3\xD9\x92\xD9\x85\xD9\x90 \xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8"},
