@@ -102,14 +102,16 @@ double HarfBuzzSeconds(const char* aFont, const std::string& aTextFile, int aIte
 }
 
 void Shape(benchmark::State& state, const char* aFont, const TText& aText) {
-  static std::unique_ptr<vc::TFontContainer> font;
+  // Never freed: freeing it after the program's own statics are gone
+  // would fail at exit.
+  static vc::TFontContainer* font = nullptr;
   static std::string loaded;
   if (loaded != aFont) {
-    font = Import(aFont);
+    font = Import(aFont).release();
     loaded = aFont;
   }
   vc::TBaseLayer* layer = font->LayerInstance().Layer();
-  vc::TGlyphRun run(font.get());
+  vc::TGlyphRun run(font);
   size_t glyphs = 0;
   for (auto _ : state) {
     glyphs = 0;
