@@ -6,13 +6,17 @@
 
 #include "fontdata/smart_text.h"
 #include "layout/lookups/otlf_context.h"
+#include "layout/lookups/otlf_gpos_mark.h"
 #include "layout/lookups/otlf_gpos_pair.h"
+#include "layout/lookups/otlf_gpos_single.h"
 #include "layout/lookups/otlf_gsub_alternate.h"
 #include "layout/lookups/otlf_gsub_ligature.h"
 #include "layout/lookups/otlf_gsub_multiple.h"
 #include "layout/lookups/otlf_gsub_reverse.h"
 #include "layout/lookups/otlf_gsub_single.h"
 #include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_glyphclass.h"
 #include "layout/otlf_gposvalues.h"
 #include "layout/otlf_lookuptypes.h"
@@ -246,6 +250,77 @@ TEST_F(LookupApplyTest, ReverseChainingRunsFromTheEnd) {
   TAbstractFeatureSetLookup* multiple = reverse(Simple(lkGSUBMultiple, {{"b", {"x", "x"}}}));
   EXPECT_EQ(Shape(multiple, "abc"), "a b c");
   EXPECT_TRUE(TraceHolds(*fRun->Items(0)->DebugData(), "as only single substitution tables are supported here"));
+}
+
+TEST_F(LookupApplyTest, SingleAdjustmentTakesTheFirstItemHoldingTheGlyph) {
+  TAbstractFeatureSetLookup* lookup = Set().AddLookup(lkGPOSSingleAdjustment);
+  auto& sub = dynamic_cast<TGPOSSingleLookupSub&>(*lookup->AddSubTable());
+  for (const auto& [names, advance] : {std::pair<const char*, int16_t>{"a b", 10}, {"b", 20}, {"c", 30}}) {
+    auto item = std::make_unique<TGPOSSingle>(&Set(), Cls(names));
+    item->Layers().ForceMaster(&Master(), false)->Value().SetXAdvance(advance);
+    sub.Items().Add(item.release());
+  }
+  Shape(lookup, "abcd");
+  EXPECT_EQ(Advances(), "10 10 30 0");
+}
+
+TEST_F(LookupApplyTest, MarkAttachment) {
+  // acute and grave attach to a through "top"; grave attaches to acute
+  // through "top2". b is a base without an anchor.
+  TAnchorClass* top = Set().AnchorClasses().ForceClass("top");
+  TAnchorClass* top2 = Set().AnchorClasses().ForceClass("top2");
+  const auto anchor = [&](const char* aGlyph, TAnchorClass* aClass, bool aMark, int16_t x, int16_t y) {
+    TOTGPOSAnchor* at = Set().Anchors().ForceAnchor(fFont.Items(Id(aGlyph)), aClass, aMark, 0, &Master());
+    at->SetXCoord(x);
+    at->SetYCoord(y);
+  };
+  anchor("a", top, false, 250, 700);
+  anchor("acute", top, true, 100, 0);
+  anchor("grave", top, true, 60, 0);
+  anchor("acute", top2, false, 100, 300);
+  anchor("grave", top2, true, 50, 0);
+  const auto markLookup = [&](TLookupKind aKind, const char* aBases, TAnchorClass* aClass) {
+    TAbstractFeatureSetLookup* lookup = Set().AddLookup(aKind);
+    auto& sub = dynamic_cast<TGPOSMarkToXXXLookupSub&>(*lookup->AddSubTable());
+    sub.Bases().Add(Cls(aBases));
+    sub.Marks().Add(Cls("acute grave"));
+    sub.Pairs().ForceAnchor(Cls("acute grave"), aClass);
+    return lookup;
+  };
+  TAbstractFeatureSetLookup* toBase = markLookup(lkGPOSMarkToBase, "a b", top);
+  TAbstractFeatureSetLookup* toMark = markLookup(lkGPOSMarkToMark, "acute", top2);
+  // The offset of each glyph from the glyph it is attached to ("-": none).
+  const auto attachments = [&]() {
+    std::string out;
+    const TScriptSegment& segment = *fRun->Items(0);
+    for (int32_t i = 0; i < segment.Count(); ++i) {
+      const TGlyphPositioning* glyph = segment.Items(i);
+      out += i ? " " : "";
+      if (!glyph->fPlacementGlyphMarkPos) out += "-";
+      else
+        out += glyph->fPlacementGlyphMarkPos->GlyphName() + "+" + std::to_string(glyph->fXPlacementMrk) + "," +
+               std::to_string(glyph->fYPlacement);
+    }
+    return out;
+  };
+  Shape(toBase, "a\xCC\x81");
+  EXPECT_EQ(attachments(), "- a+150,700");
+  // A mark after a mark passes over it to the base.
+  Shape(toBase, "a\xCC\x81\xCC\x80");
+  EXPECT_EQ(attachments(), "- a+150,700 a+190,700");
+  // Mark to mark: only the nearest preceding glyph, a mark.
+  Shape(toMark, "a\xCC\x81\xCC\x80");
+  EXPECT_EQ(attachments(), "- - acute+50,300");
+  Shape(toMark, "a\xCC\x80");
+  EXPECT_EQ(attachments(), "- -");
+  // A base without the anchor: applied, nothing moves; a mark at the start
+  // of the run has no base.
+  Shape(toBase, "b\xCC\x81");
+  EXPECT_EQ(attachments(), "- -");
+  EXPECT_TRUE(toBase->ApplyToRun1255(*fRun->Items(0), 1, 0));
+  Shape(toBase, "\xCC\x81" "a");
+  EXPECT_EQ(attachments(), "- -");
+  EXPECT_FALSE(toBase->ApplyToRun1255(*fRun->Items(0), 0, 0));
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ protected:
     for (char c = 'a'; c <= 'z'; ++c) Glyph(std::string(1, c), c, 500, 50, 0, 450, 700);
     Glyph("f_f_i", 0xFB03, 900, 50, 0, 850, 700);
     Glyph("acute", 0x0301, 0)->SetOTType(TGlyphOpenTypeType::gotMark);
+    Glyph("grave", 0x0300, 0)->SetOTType(TGlyphOpenTypeType::gotMark);
     Glyph("alef", 0x0627, 300, 50, 0, 250, 700);
     Glyph("eacute", 0xE9, 500, 50, 0, 450, 700);
     fFont.EndUpdate(false);
