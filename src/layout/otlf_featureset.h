@@ -42,6 +42,8 @@ class TOpenTypeFeature;
 class TOpenTypeFeatureList;
 class TOpenTypeFeatureLanguage;
 class TOpenTypeFeatureScript;
+class TScriptSegment;
+class TOpenTypeFeatureTagRecList;
 class TOpenTypeFeatureScriptList;
 class TAbstractFeatureSetLookup;
 class TOpenTypeFeatureVariation;
@@ -173,6 +175,20 @@ public:
   // The lookups the binary reader makes for reverse-chaining subtables,
   // until MoveRevToActualLookups.
   TFeatureSetLookupList& TempRevLookups() { return *fTempRevLookups; }
+
+  // ---- shaping
+  // Shapes the segment with the default language system of the first
+  // script of the segment's script tag that has one, else with DFLT's
+  // default language system (or with none).
+  void ApplyToRun(TScriptSegment& aScriptSegment, TOpenTypeFeatureTagRecList& aFeatureTags, int32_t aAlternateIndex,
+                  bool aLayoutMode);
+  // Shapes the segment with the given script and language system (either
+  // may be none): the trace's script and glyph names, the script's
+  // preparation (in layout mode or on the normalisation request), the
+  // glyph-type check and the language system's features. In layout mode an
+  // arab segment under another script is refused with a trace error.
+  void ApplyToRunSL(TOpenTypeFeatureScript* aScript, TOpenTypeFeatureLanguage* aLang, TScriptSegment& aScriptSegment,
+                    TOpenTypeFeatureTagRecList& aFeatureTags, int32_t aAlternateIndex, bool aLayoutMode);
 
   // A new lookup of aClass, appended to the lookup list; returns it.
   TAbstractFeatureSetLookup* AddLookup(TLookupClass aClass);

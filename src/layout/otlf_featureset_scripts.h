@@ -25,6 +25,8 @@ class TOpenTypeFeature;
 class TOpenTypeFeatureLanguage;
 class TOpenTypeFeatureLanguageList;
 class TOpenTypeFeatureScript;
+class TOpenTypeFeatureExList;
+class TScriptSegment;
 
 // ---- features ------------------------------------------------------------------------
 
@@ -150,6 +152,28 @@ public:
   // Removes the first reference to aFeature.
   void RemoveFeature(TOpenTypeFeature* aFeature) { fFeatures.Remove(aFeature); }
   void RemoveLookup(TAbstractFeatureSetLookup* aLookup) { fFeatures.RemoveLookup(aLookup); }
+
+  // ---- shaping
+  // Applies the segment's own feature settings to aFeatureTags, then the
+  // features: in fixed stages in layout mode, else the requested features'
+  // lookups in lookup-list order. A lookup runs at most once per request.
+  void ApplyFeatures(const TFeatureSetLookupList& aLookups, TScriptSegment& aScriptSegment,
+                     TOpenTypeFeatureTagRecList& aFeatureTags, int32_t aAlternateIndex, bool aLayoutMode);
+  // GSUB then GPOS lookups of aLookups in their order, each applied for
+  // the first entry whose feature is requested and reaches it. Feature
+  // variations are not consulted.
+  void ApplyInLookupOrder(const TFeatureSetLookupList& aLookups, const TOpenTypeFeatureExList& aEntries,
+                          TScriptSegment& aScriptSegment, const TOpenTypeFeatureTagRecList& aFeatureTags,
+                          int32_t aAlternateIndex);
+  // The feature variation at the segment's location, then the GSUB stages
+  // and the GPOS stage (the requested tags join the last GSUB stage and the
+  // GPOS stage).
+  void ApplyInStages(const TFeatureSetLookupList& aLookups, TOpenTypeFeatureExList& aEntries,
+                     TScriptSegment& aScriptSegment, const TOpenTypeFeatureTagRecList& aFeatureTags,
+                     int32_t aAlternateIndex);
+  // Every entry back to its own feature, then the substitutions of the GSUB
+  // feature variation that applies at the segment's layer.
+  void ApplyVariationSubstitutions(TOpenTypeFeatureExList& aEntries, TScriptSegment& aScriptSegment);
 
   // Project record: name, comment, the tag bytes (00 00 00 00 for the
   // default language system) and the feature ids (of the set's feature

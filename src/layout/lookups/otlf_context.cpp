@@ -820,30 +820,31 @@ constexpr int32_t kContextDepthLimit = 100;
 }  // namespace
 
 bool TContextSubstTable::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aOperateRange,
-                                    int32_t aAlternateIndex) const {
+                                    int32_t aAlternateIndex, bool aAtFirstInput) const {
   (void)aIndex;
   if (aSegment.AtBreakPoint()) return false;
   // Nested lookups of an untrusted font may take long: the time limit holds
   // for each of them, not only for the outer lookup pass.
   if (aSegment.OutOfTime()) throw Exception("Shaping engine out of time");
-  TOperateRangeScope range(aSegment, aOperateRange - fSequence);
-  const int32_t position = aSegment.SequenceIndex(fSequence);
+  const int32_t sequence = aAtFirstInput ? 0 : fSequence;
+  TOperateRangeScope range(aSegment, aOperateRange - sequence);
+  const int32_t position = aSegment.SequenceIndex(sequence);
   TOTLFDebugData* trace = aSegment.DebugData();
   if (position < 0 || !fTable) {
     if (trace) {
       trace->StoreLookupDone();
       trace->StoreError(SafeFormat("%s - Sequence index out of bounds %d",
-                                   {fTable ? fTable->DisplayName() : std::string(), fSequence}));
+                                   {fTable ? fTable->DisplayName() : std::string(), sequence}));
     }
     return false;
   }
-  if (trace) trace->StoreLookup(fTable, fSequence);
+  if (trace) trace->StoreLookup(fTable, sequence);
   return fTable->ApplyToRun1255(aSegment, position, aAlternateIndex);
 }
 
 bool TContextRule::ApplyRecords(TScriptSegment& aSegment, int32_t aIndex, int32_t aOperateRange,
                                 int32_t aAlternateIndex, bool aUntilApplied, const std::string& aMatchText,
-                                bool aDepthWarning) {
+                                bool aDepthWarning, bool aAtFirstInput) {
   TSegmentDepthScope depth(aSegment);
   TOTLFDebugData* trace = aSegment.DebugData();
   if (aSegment.Depth() >= kContextDepthLimit) {
@@ -853,7 +854,7 @@ bool TContextRule::ApplyRecords(TScriptSegment& aSegment, int32_t aIndex, int32_
   if (trace) trace->StoreRuleMatch(SafeFormat("Match index %d :%s", {aIndex, aMatchText}));
   bool applied = false;
   for (TContextSubstTable* record : fSubstTables) {
-    if (record->ApplyToRun(aSegment, aIndex, aOperateRange, aAlternateIndex)) {
+    if (record->ApplyToRun(aSegment, aIndex, aOperateRange, aAlternateIndex, aAtFirstInput)) {
       applied = true;
       if (aUntilApplied) break;
     }

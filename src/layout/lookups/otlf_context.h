@@ -78,7 +78,9 @@ public:
   // (restored afterwards); the glyph index is not used. An index that
   // reaches no marked glyph is a trace error and applies nothing. Raises
   // Exception "Shaping engine out of time" when the segment's time is up.
-  bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aOperateRange, int32_t aAlternateIndex) const;
+  // aAtFirstInput takes sequence index 0 instead of the record's.
+  bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aOperateRange, int32_t aAlternateIndex,
+                  bool aAtFirstInput = false) const;
 
 protected:
   void DoAssign(const TAbstractFeatureSetObject& aSource) override;
@@ -164,12 +166,14 @@ public:
   bool ApplyToRun(const TAbstractContextBaseLookupSub& aSub, TScriptSegment& aSegment, int32_t aIndex,
                   int32_t aAlternateIndex);
   // Applies the records in order, each through ApplyToRun, with
-  // aOperateRange; with aUntilApplied it stops at the first that applied.
+  // aOperateRange (at the first input glyph with aAtFirstInput); with
+  // aUntilApplied it stops at the first that applied.
   // Inside the segment's nesting counter (restored also on an exception);
   // at 100 levels or more nothing is applied and aDepthWarning, when set,
   // is recorded in the trace. Answers whether a record applied.
   bool ApplyRecords(TScriptSegment& aSegment, int32_t aIndex, int32_t aOperateRange, int32_t aAlternateIndex,
-                    bool aUntilApplied, const std::string& aMatchText, bool aDepthWarning);
+                    bool aUntilApplied, const std::string& aMatchText, bool aDepthWarning,
+                    bool aAtFirstInput = false);
   // ccfDelete alone when a class of the three lists is marked for deletion.
   void CalculateDeletionFlags();
   // Drops empty references from the three lists, last to first.

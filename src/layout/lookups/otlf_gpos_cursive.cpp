@@ -1,5 +1,8 @@
 #include "layout/lookups/otlf_gpos_cursive.h"
 
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_anchorlayers.h"
+#include "layout/shaping/otlf_shapingengine.h"
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_common_coverage.h"
 #include "layout/binary/otlf_reader.h"
@@ -125,6 +128,32 @@ void TGPOSCursiveLookupSub::ReferenceAnchors() {
     for (const TGlyphClass* cls : *list)
       if (cls)
         for (const TGlyphContainer* glyph : cls->Glyphs().Items()) anchors.ReferenceAnchor(glyph, entryExit, mark, 0);
+}
+
+
+bool TGPOSCursiveLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
+  (void)aAlternateIndex;
+  const uint16_t flags = fParent ? fParent->Flags() : 0;
+  const TGlyphClass* filter = fParent ? fParent->FilterClass() : nullptr;
+  if (aSegment.AtBreakPoint() || aIndex <= 0 || !aSegment.ValidIndex(aIndex)) return false;
+  const int32_t previous = aSegment.GetPrecedingBaseGlyph(aIndex, flags, filter, lkGPOSCursive);
+  if (previous < 0) return false;
+  TGlyphContainer* exitGlyph = aSegment.Items(previous)->Glyph();
+  TGlyphContainer* entryGlyph = aSegment.Items(aIndex)->Glyph();
+  TGlyphClass* exitClass = fBases.FindClassByGlyph(exitGlyph);
+  TGlyphClass* entryClass = fMarks.FindClassByGlyph(entryGlyph);
+  if (!exitClass || !entryClass) return false;
+  TBaseLayer* layer = aSegment.LayerInstance().Layer();
+  const TGlyphAnchors& anchors = FeatureSet()->Anchors();
+  const std::unique_ptr<TVarAnchorLayerInstance> exits = anchors.InstanceNeededExit(exitGlyph, layer);
+  const std::unique_ptr<TVarAnchorLayerInstance> entries = anchors.InstanceNeededEntry(entryGlyph, layer);
+  TOTGPOSAnchor* exitAnchor = nullptr;
+  TOTGPOSAnchor* entryAnchor = nullptr;
+  exits->Anchors().ValidAnchor(0, exitAnchor);
+  entries->Anchors().ValidAnchor(0, entryAnchor);
+  aSegment.StoreMark(previous, aIndex, exitClass, entryClass, exitGlyph, entryGlyph, 0, exitAnchor, entryAnchor, true,
+                     (flags & lfRightToLeft) != 0);
+  return true;
 }
 
 }  // namespace vc

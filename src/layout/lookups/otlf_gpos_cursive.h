@@ -40,6 +40,11 @@ public:
   // Both lists: each entry that is aClass becomes the one-glyph classes of
   // its glyphs, at its position.
   void BreakClass(TGlyphClass* aClass) override;
+  // Joins the glyph at aIndex (its entry anchor) to the nearest preceding
+  // glyph that is no mark and that the lookup does not ignore (its exit
+  // anchor): applied when both glyphs are listed, moving nothing when an
+  // anchor is missing. Not at the trace's break point, nor at index 0.
+  bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
   // Both lists lose every entry that is aClass.
   void RemoveClass(TGlyphClass* aClass) override;
   // False for itself and another lookup kind; else the same exit and entry

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "layout/otlf_anchorlayers.h"
+#include "layout/shaping/otlf_shapingengine.h"
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_common_coverage.h"
 #include "layout/binary/otlf_reader.h"
@@ -710,6 +712,45 @@ TLookupSubClass TGPOSMarkToXXXLookup::GetSubTableClass() const {
   return [](TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) -> std::unique_ptr<TAbstractFeatureSetLookupSub> {
     return std::make_unique<TGPOSMarkToXXXLookupSub>(aSet, aParent);
   };
+}
+
+
+bool TGPOSMarkToXXXLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
+  (void)aAlternateIndex;
+  const uint16_t flags = fParent ? fParent->Flags() : 0;
+  const TGlyphClass* filter = fParent ? fParent->FilterClass() : nullptr;
+  if (aSegment.AtBreakPoint() || aIndex <= 0 || !aSegment.ValidIndex(aIndex)) return false;
+  if (aSegment.IgnoreGlyph(aIndex, flags, filter)) return false;
+  const TLookupKind kind = fParent ? fParent->GetLookupKind() : lkGPOSMarkToBase;
+  const int32_t baseIndex = aSegment.GetPrecedingBaseGlyph(aIndex, flags, filter, kind);
+  if (baseIndex < 0) return false;
+  TGlyphPositioning* base = aSegment.Items(baseIndex);
+  TGlyphPositioning* mark = aSegment.Items(aIndex);
+  if (kind == lkGPOSMarkToMark) {
+    if (base->fComponentIndex != mark->fComponentIndex) return false;
+    if (base->fLigatureIndex != mark->fLigatureIndex &&
+        !(mark->fComponentIndex == 0 && (base->fLigatureIndex > 0 || mark->fLigatureIndex > 0)))
+      return false;
+  }
+  TGlyphClass* baseClass = fBases.FindClassByGlyph(base->Glyph());
+  if (!baseClass) return false;
+  const TMarkBaseSetAnchorPair* found = nullptr;
+  for (const TMarkBaseSetAnchorPair* pair : fPairs)
+    if (pair->MarkClass() && pair->MarkClass()->Glyphs().Contains(mark->Glyph())) {
+      found = pair;
+      break;
+    }
+  if (!found) return false;
+  const int32_t component = kind == lkGPOSMarkToLigature ? mark->fComponentIndex : 0;
+  TBaseLayer* layer = aSegment.LayerInstance().Layer();
+  const TGlyphAnchors& anchors = FeatureSet()->Anchors();
+  const std::unique_ptr<TVarAnchorLayerInstance> baseAnchors =
+      anchors.InstanceNeededEx(base->Glyph(), found->AnchorClass(), false, layer);
+  const std::unique_ptr<TVarAnchorLayerInstance> markAnchors =
+      anchors.InstanceNeededEx(mark->Glyph(), found->AnchorClass(), true, layer);
+  aSegment.StoreMark(baseIndex, aIndex, baseClass, found->MarkClass(), base->Glyph(), mark->Glyph(), component,
+                     baseAnchors->Anchors().FindAnchor(component), markAnchors->Anchors().FindAnchor(0), false, false);
+  return true;
 }
 
 }  // namespace vc

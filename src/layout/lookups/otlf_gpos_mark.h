@@ -228,6 +228,12 @@ public:
 
   TMarkBaseSetAnchorPairList& Pairs() { return fPairs; }
   const TMarkBaseSetAnchorPairList& Pairs() const { return fPairs; }
+  // Attaches the mark at aIndex to the glyph its lookup kind attaches to
+  // (base, preceding mark of the same ligature component, or ligature at
+  // the mark's component) through the first base class and the first pair
+  // holding the two glyphs. Applied also when an anchor is missing, moving
+  // nothing then. Not at the trace's break point, nor at index 0.
+  bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
 
   // The base part, bases and marks; before version 6 an obsolete list
   // (skipped); then the pairs.

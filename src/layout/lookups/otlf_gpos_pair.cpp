@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "layout/shaping/otlf_shapingengine.h"
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_common_coverage.h"
 #include "layout/binary/otlf_reader.h"
@@ -1393,6 +1394,42 @@ void TGPOSPairLookup::ImportMaster(TFontMaster* aTargetMaster, const TAbstractFe
       pair->LayersSecond().ForceMaster(aTargetMaster, false)->Value().Assign(second->Value());
     }
   }
+}
+
+
+bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
+  (void)aAlternateIndex;
+  const uint16_t flags = fParent ? fParent->Flags() : 0;
+  const TGlyphClass* filter = fParent ? fParent->FilterClass() : nullptr;
+  if (aSegment.AtBreakPoint() || !aSegment.ValidIndex(aIndex) || aIndex >= aSegment.Count() - 1) return false;
+  if (aSegment.OperateRangeActive() && aSegment.OperateRangeLength() < 2) return false;
+  if (aSegment.IgnoreGlyph(aIndex, flags, filter)) return false;
+  const int32_t next = aSegment.GetNextCompGlyph(aIndex, flags, filter);
+  if (next < 0) return false;
+  TGlyphContainer* first = aSegment.Items(aIndex)->Glyph();
+  TGlyphContainer* second = aSegment.Items(next)->Glyph();
+  bool classBased = false;
+  const TGlyphClass* lastFirstClass = nullptr;
+  for (TGPOSPair* pair : fItems) {
+    const TGlyphClass* firstClass = pair->ClassFirst();
+    const TGlyphClass* secondClass = pair->ClassSecond();
+    if (!fPairPosFormat1 && ((firstClass && !firstClass->IsSingleClass()) || (secondClass && !secondClass->IsSingleClass())))
+      classBased = true;
+    if (!firstClass || !firstClass->Glyphs().Contains(first)) continue;
+    lastFirstClass = firstClass;
+    if (!secondClass || !secondClass->Glyphs().Contains(second)) continue;
+    TBaseLayer* layer = aSegment.LayerInstance().Layer();
+    const std::unique_ptr<TGPOSLayerInstance> valueFirst = pair->LayersFirst().InstanceNeededEx(layer);
+    const std::unique_ptr<TGPOSLayerInstance> valueSecond = pair->LayersSecond().InstanceNeededEx(layer);
+    aSegment.StorePair(aIndex, next, pair, first, second, valueFirst->Value(), valueSecond->Value(),
+                       GetValueFormatsRight() != 0);
+    return true;
+  }
+  if (!classBased || !lastFirstClass) return false;
+  if (TOTLFDebugData* trace = aSegment.DebugData())
+    trace->StoreInfo(SafeFormat("Class based match for first %s - Index %d : %s",
+                                {lastFirstClass->Name(), aIndex, first->Name()}));
+  return true;
 }
 
 }  // namespace vc

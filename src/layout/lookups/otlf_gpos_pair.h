@@ -144,6 +144,12 @@ public:
   // Keep the subtable as glyph pairs: never write class pairs. Stored in
   // project streams.
   bool PairPosFormat1() const { return fPairPosFormat1; }
+  // Adjusts the glyph at aIndex and the next glyph the lookup does not
+  // ignore by the first pair whose classes hold them, at the segment's
+  // design-space location. When none does, a subtable of class pairs
+  // still counts as applied (changing nothing) when some first class held
+  // the first glyph. Not at the trace's break point.
+  bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
   void SetPairPosFormat1(bool aValue) { fPairPosFormat1 = aValue; }
   // The format the next write uses; set by PrepareSaveFormat or
   // DetermineFormat, never streamed or copied.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "layout/shaping/otlf_shapingengine.h"
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_common_coverage.h"
 #include "layout/binary/otlf_reader.h"
@@ -453,6 +454,20 @@ void TGPOSSingleLookup::ImportMaster(TFontMaster* aTargetMaster, const TAbstract
       item->Layers().ForceMaster(aTargetMaster, false)->Value().Assign(value->Value());
     }
   }
+}
+
+
+bool TGPOSSingleLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
+  (void)aAlternateIndex;
+  if (aSegment.AtBreakPoint() || !aSegment.ValidIndex(aIndex)) return false;
+  TGlyphContainer* glyph = aSegment.Items(aIndex)->Glyph();
+  for (TGPOSSingle* item : fItems) {
+    if (!item->GlyphClass() || !item->GlyphClass()->Glyphs().Contains(glyph)) continue;
+    const std::unique_ptr<TGPOSLayerInstance> value = item->Layers().InstanceNeededEx(aSegment.LayerInstance().Layer());
+    aSegment.StoreSingle(aIndex, item, glyph, value->Value());
+    return true;
+  }
+  return false;
 }
 
 }  // namespace vc

@@ -111,6 +111,9 @@ public:
   uint16_t GetValueFormats() const { return fItems.GetValueFormats(); }
   // Some item's class matches aClass.
   bool ItemExists(const TGlyphClass* aClass) const { return fItems.FindSingle(aClass) != nullptr; }
+  // Adds the value of the first item whose class holds the glyph at aIndex,
+  // at the segment's design-space location. Not at the trace's break point.
+  bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
 
   // The subtable header, then the items.
   void LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) override;

@@ -278,10 +278,13 @@ bool TGSUBLigatureLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex
   TGlyphPositioning* first = aSegment.Items(aIndex);
   const uint16_t flags = fParent ? fParent->Flags() : 0;
   const TGlyphClass* filter = fParent ? fParent->FilterClass() : nullptr;
-  TGlyphPositioningList components;
+  // Reused: no allocation per application.
+  thread_local TGlyphPositioningList components;
   for (TGSUBSimpleItem* rule : Items()) {
     const int32_t n = rule->Input().Count();
     if (!aSegment.ValidInputCount(n) || aIndex + n > aSegment.Count()) continue;
+    // Most rules fail at their first glyph: tested before any search.
+    if (!first->IncludeGSUB || !rule->Input()[0] || !rule->Input()[0]->Glyphs().Contains(first->Glyph())) continue;
     components.assign(1, first);
     bool matched = true;
     int32_t index = aIndex;

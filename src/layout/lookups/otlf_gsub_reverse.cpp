@@ -11,7 +11,9 @@
 #include "layout/lookups/otlf_gsub_single.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
+#include "layout/shaping/otlf_shapingengine.h"
 #include "model/glyphcontainer.h"
+#include "runtime/utils_format.h"
 
 namespace vc {
 
@@ -200,4 +202,82 @@ void TGSUBRevChainingContextLookup::SaveToUndoStream(TStream& aStream) const {
 
 void TGSUBRevChainingContextLookup::LoadFromUndoStream(TStream& aStream) { ReadContextUndoRecords(*this, aStream); }
 
+
+namespace {
+
+// The reverse rule's own trace node, closed on every way out.
+class TReverseRuleNodeScope {
+public:
+  TReverseRuleNodeScope(TOTLFDebugData* aTrace, const TAbstractFeatureSetObject* aRule) : fTrace(aTrace) {
+    if (fTrace) fTrace->StoreBeginContextRuleRev(aRule);
+  }
+  ~TReverseRuleNodeScope() {
+    if (fTrace) fTrace->StoreEndContextRule();
+  }
+  TReverseRuleNodeScope(const TReverseRuleNodeScope&) = delete;
+  TReverseRuleNodeScope& operator=(const TReverseRuleNodeScope&) = delete;
+
+private:
+  TOTLFDebugData* fTrace;
+};
+
+}  // namespace
+
+bool TGSUBRevChainingContextLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
+  TOTLFDebugData* trace = aSegment.DebugData();
+  TReverseRuleNodeScope node(trace, fRule.get());
+  const uint16_t flags = fParent ? fParent->Flags() : 0;
+  const TGlyphClass* filter = fParent ? fParent->FilterClass() : nullptr;
+  const int32_t backCount = fRule->BackTrack().Count();
+  const int32_t aheadCount = fRule->LookAhead().Count();
+  if (aSegment.AtBreakPoint() || !aSegment.ValidIndex(aIndex) || aSegment.IgnoreGlyph(aIndex, flags, filter)) return false;
+  if (aIndex < backCount || aIndex + 1 + aheadCount > aSegment.Count() || fRule->SubstTables().Count() == 0)
+    return false;
+  const TGlyphContainer* glyph = aSegment.Items(aIndex)->Glyph();
+  bool match = false;
+  for (const TContextSubstTable* record : fRule->SubstTables()) {
+    const auto* single = dynamic_cast<const TGSUBSingleLookup*>(record->Table());
+    if (!single) {
+      if (trace)
+        trace->StoreError(SafeFormat("Invalid substitution table %s as only single substitution tables are supported here",
+                                     {record->Table() ? record->Table()->Name() : std::string()}));
+      continue;
+    }
+    for (const TAbstractFeatureSetLookupSub* sub : single->SubTables())
+      if (const auto* singleSub = dynamic_cast<const TGSUBSingleLookupSub*>(sub); singleSub && singleSub->IncludesGlyph(glyph))
+        match = true;
+  }
+  std::string backText, aheadText;
+  int32_t p = aIndex;
+  for (int32_t k = 0; k < backCount; ++k) {
+    p = aSegment.GetPrevCompGlyph(p, flags, filter);
+    if (p < 0) return false;
+    const TGlyphContainer* other = aSegment.Items(p)->Glyph();
+    if (trace) backText += " " + other->Name();
+    const TGlyphClass* cls = fRule->BackTrack()[k];
+    if (!cls || !cls->Glyphs().Contains(other)) match = false;
+  }
+  p = aIndex;
+  for (int32_t k = 0; k < aheadCount; ++k) {
+    p = aSegment.GetNextCompGlyph(p, flags, filter);
+    if (p < 0) return false;
+    const TGlyphContainer* other = aSegment.Items(p)->Glyph();
+    if (trace) aheadText += " " + other->Name();
+    const TGlyphClass* cls = fRule->LookAhead()[k];
+    if (!cls || !cls->Glyphs().Contains(other)) match = false;
+  }
+  if (!match) return false;
+  aSegment.ResetSequence();
+  aSegment.InSequence(aIndex);
+  std::string text;
+  if (trace) {
+    if (backCount > 0) text += " BackTrack:" + backText;
+    text += " Input: " + glyph->Name();
+    if (aheadCount > 0) text += " LookAhead:" + aheadText;
+  }
+  fRule->ApplyRecords(aSegment, aIndex, 1, aAlternateIndex, true, text, false, true);
+  return true;
+}
+
 }  // namespace vc
+

@@ -38,6 +38,12 @@ public:
   int32_t GetItemCount() const override { return fRule->GetItemCount(); }
   // Empties the rule.
   void Clear() override;
+  // At aIndex: when a nested single substitution covers the glyph and the
+  // backtrack and lookahead glyphs (past the glyphs the lookup ignores) are
+  // in their classes, the nested lookups are tried at the glyph until one
+  // applies. A nested lookup of another kind is a trace error. The rule is
+  // traced in its own node. Not at the trace's break point.
+  bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
   // Clears, copies name and comment and the rule mapped into this set.
   void AssignVL14(const TAbstractFeatureSetObject& aSource) override;
   void BreakClass(TGlyphClass*) override {}

@@ -6,130 +6,30 @@
 
 #include "fontdata/smart_text.h"
 #include "layout/lookups/otlf_context.h"
+#include "layout/lookups/otlf_gpos_mark.h"
+#include "layout/lookups/otlf_gpos_pair.h"
+#include "layout/lookups/otlf_gpos_single.h"
 #include "layout/lookups/otlf_gsub_alternate.h"
 #include "layout/lookups/otlf_gsub_ligature.h"
 #include "layout/lookups/otlf_gsub_multiple.h"
+#include "layout/lookups/otlf_gsub_reverse.h"
 #include "layout/lookups/otlf_gsub_single.h"
 #include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_glyphclass.h"
+#include "layout/otlf_gposvalues.h"
 #include "layout/otlf_lookuptypes.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_objects.h"
 #include "layout/shaping/otlf_shapingengine.h"
 #include "model/box_glyph_font.h"
+#include "layout/shaping/shaping_fixture.h"
 
 namespace vc {
 namespace {
 
-// Box glyphs a to z, the ffi ligature and x.alt; lookups read from their
-// binary subtables.
-class LookupApplyTest : public testing::BoxGlyphFont {
-protected:
-  void SetUp() override {
-    BoxGlyphFont::SetUp();
-    Glyph(".notdef", -1, 500, 50, 0, 450, 700);
-    for (char c = 'a'; c <= 'z'; ++c) Glyph(std::string(1, c), c, 500, 50, 0, 450, 700);
-    Glyph("f_f_i", 0xFB03, 900, 50, 0, 850, 700);
-    Glyph("acute", 0x0301, 0)->SetOTType(TGlyphOpenTypeType::gotMark);
-    fFont.EndUpdate(false);
-  }
-  TOpenTypeFeatureSet& Set() { return fFont.FeatureSet(); }
-  // "": class 0; one name: the glyph's one-glyph class; several: a class
-  // of those glyphs in order.
-  TGlyphClass* Cls(const std::string& aNames) {
-    std::vector<std::string> names;
-    for (size_t at = 0; at < aNames.size();) {
-      const size_t end = std::min(aNames.find(' ', at), aNames.size());
-      names.push_back(aNames.substr(at, end - at));
-      at = end + 1;
-    }
-    if (names.empty()) return Set().GlyphClasses().Class0();
-    if (names.size() == 1) return Set().GlyphClasses().ForceByGlyphId(Id(names[0]));
-    std::unique_ptr<TGlyphClass> cls = Set().GlyphClasses().AddGlyphClass(TGlyphClassSource::gcsUser, "");
-    for (const std::string& name : names) cls->AddGlyphByID(Id(name));
-    cls->SetName("c" + std::to_string(Set().GlyphClasses().Count()));
-    TGlyphClass* result = cls.get();
-    Set().GlyphClasses().Add(cls.release());
-    return result;
-  }
-  // A lookup of aKind with one subtable of the rules input -> outputs (each
-  // output a class as Cls spells it).
-  TAbstractFeatureSetLookup* Simple(TLookupKind aKind,
-                                    const std::vector<std::pair<std::string, std::vector<std::string>>>& aRules) {
-    TAbstractFeatureSetLookup* lookup = Set().AddLookup(aKind);
-    auto* sub = dynamic_cast<TAbstractGSUBSimpleLookupSub*>(lookup->AddSubTable());
-    for (const auto& [input, outputs] : aRules) {
-      auto item = std::make_unique<TGSUBSimpleItem>(&Set());
-      item->Input().Add(Cls(input));
-      for (const std::string& output : outputs) item->Output().Add(Cls(output));
-      sub->Items().Add(item.release());
-    }
-    return lookup;
-  }
-  struct TRecord {
-    TAbstractFeatureSetLookup* Lookup;
-    int32_t Sequence;
-  };
-  struct TRule {
-    std::vector<std::string> BackTrack, Input, LookAhead;
-    std::vector<TRecord> Records;
-  };
-  // A chained context lookup of one subtable with aRules.
-  TAbstractFeatureSetLookup* Chained(const std::vector<TRule>& aRules, uint16_t aFlags = 0,
-                                     TLookupKind aKind = lkGSUBChainedContext) {
-    TAbstractFeatureSetLookup* lookup = Set().AddLookup(aKind);
-    lookup->SetFlags(aFlags);
-    auto* sub = dynamic_cast<TAbstractContextBaseLookupSub*>(lookup->AddSubTable());
-    for (const TRule& spec : aRules) AddRule(*sub, spec);
-    return lookup;
-  }
-  void AddRule(TAbstractContextBaseLookupSub& aSub, const TRule& aSpec) {
-    auto rule = std::make_unique<TContextRule>(&Set());
-    for (const std::string& names : aSpec.BackTrack) rule->BackTrack().Add(Cls(names));
-    for (const std::string& names : aSpec.Input) rule->Input().Add(Cls(names));
-    for (const std::string& names : aSpec.LookAhead) rule->LookAhead().Add(Cls(names));
-    for (const TRecord& record : aSpec.Records) rule->SubstTables().Add(record.Lookup, record.Sequence);
-    aSub.Rules().Add(rule.release());
-  }
-  // aText shaped by aLookup alone: the glyph names.
-  std::string Shape(TAbstractFeatureSetLookup* aLookup, const std::string& aText, int32_t aAlternate = 0) {
-    fRun = std::make_unique<TGlyphRun>(&fFont);
-    fRun->AddString(aText, Layer());
-    fRun->Prepare(0);
-    aLookup->ApplyToRunFull(*fRun->Items(0), aAlternate);
-    return Names(*fRun->Items(0));
-  }
-  // Whether some node of the trace shows aText.
-  static bool TraceHolds(const TOTLFDebugActions& aNode, const std::string& aText) {
-    for (int32_t i = 0; i < aNode.Count(); ++i) {
-      const TOTLFDebugBase* node = aNode.Items(i);
-      if (node->DisplayName().find(aText) != std::string::npos) return true;
-      if (const auto* group = dynamic_cast<const TOTLFDebugActions*>(node); group && TraceHolds(*group, aText))
-        return true;
-    }
-    return false;
-  }
-  std::unique_ptr<TGlyphRun> fRun;
-  uint16_t Id(const std::string& aName) { return static_cast<uint16_t>(fFont.GlyphIndexByName(aName)); }
-  TBaseLayer* Layer() { return fFont.LayerInstance().Layer(); }
-  // Reads big-endian words into a new subtable of aLookup.
-  static void Read(TAbstractFeatureSetLookup* aLookup, const std::vector<uint16_t>& aWords,
-                   TAbstractFeatureSetLookupSub* aSub = nullptr) {
-    TAbstractFeatureSetLookupSub* sub = aSub ? aSub : aLookup->AddSubTable();
-    TOpenTypeFeatureFontStream stream;
-    for (uint16_t w : aWords) {
-      const uint8_t bytes[2] = {static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w)};
-      stream.WriteBuffer(bytes, 2);
-    }
-    stream.SetPosition(0);
-    sub->LoadFromFontStream(stream);
-  }
-  static std::string Names(const TScriptSegment& aSegment) {
-    std::string out;
-    for (int32_t i = 0; i < aSegment.Count(); ++i) out += (i ? " " : "") + aSegment.Items(i)->Glyph()->Name();
-    return out;
-  }
-};
+class LookupApplyTest : public testing::ShapingFixture {};
 
 TEST_F(LookupApplyTest, LigatureOverTheRunLinksTheSmartText) {
   TAbstractFeatureSetLookup* lookup = fFont.FeatureSet().AddLookup(&TGSUBLigatureLookup::New);
@@ -299,6 +199,128 @@ TEST_F(LookupApplyTest, SelfNestingContextStopsAtTheDepthLimit) {
   TAbstractFeatureSetLookup* toX = Simple(lkGSUBSingle, {{"b", {"x"}}});
   EXPECT_EQ(Shape(Chained({{{}, {"a"}, {"b"}, {{toX, 1}}}}), "ab"), "a b");
   EXPECT_TRUE(TraceHolds(*fRun->Items(0)->DebugData(), "Sequence index out of bounds 1"));
+}
+
+TEST_F(LookupApplyTest, PairAdjustment) {
+  const struct {
+    const char* Name;
+    bool GlyphPairsOnly;  // the class subtable keeps to glyph pairs
+    int16_t SecondAdvance;
+    const char* Text;
+    const char* Advances;
+  } cases[] = {
+      {"class pair", false, 0, "av", "-50 0"},
+      {"a mark the lookup ignores stands between", false, 0, "a\xCC\x81v", "-50 0 0"},
+      {"the second glyph starts the next pair", false, 0, "avw", "-50 -20 0"},
+      {"with a second value the run goes on after it", false, 5, "avw", "-50 5 0"},
+      {"first class matched alone ends the lookup", false, 0, "ax", "0 0"},
+      {"glyph pairs only: the next subtable is tried", true, 0, "ax", "-30 0"},
+  };
+  for (const auto& c : cases) {
+    TAbstractFeatureSetLookup* lookup = Set().AddLookup(lkGPOSPairAdjustment);
+    lookup->SetFlags(lfIgnoreMarks);
+    auto& classes = dynamic_cast<TGPOSPairLookupSub&>(*lookup->AddSubTable());
+    auto& glyphs = dynamic_cast<TGPOSPairLookupSub&>(*lookup->AddSubTable());
+    classes.SetPairPosFormat1(c.GlyphPairsOnly);
+    AddPair(classes, "a", "v w", -50, c.SecondAdvance);
+    AddPair(classes, "v", "w", -20, 0);
+    AddPair(glyphs, "a", "x", -30, 0);
+    Shape(lookup, c.Text);
+    EXPECT_EQ(Advances(), c.Advances) << c.Name;
+  }
+}
+
+TEST_F(LookupApplyTest, ReverseChainingRunsFromTheEnd) {
+  // b before c or x becomes x: from the end, each new x is the next b's
+  // lookahead.
+  TAbstractFeatureSetLookup* toX = Simple(lkGSUBSingle, {{"b", {"x"}}});
+  const auto reverse = [&](TAbstractFeatureSetLookup* aNested) {
+    TAbstractFeatureSetLookup* lookup = Set().AddLookup(lkGSUBReverseChainingContext);
+    auto& sub = dynamic_cast<TGSUBRevChainingContextLookupSub&>(*lookup->AddSubTable());
+    sub.Rule().BackTrack().Add(Cls("a b"));
+    sub.Rule().LookAhead().Add(Cls("c x"));
+    sub.Rule().SubstTables().Add(aNested, 0);
+    return lookup;
+  };
+  TAbstractFeatureSetLookup* lookup = reverse(toX);
+  EXPECT_EQ(Shape(lookup, "abbbc"), "a x x x c");
+  EXPECT_EQ(Shape(lookup, "bbc"), "b x c");  // the first b has no backtrack
+  EXPECT_EQ(Shape(lookup, "abd"), "a b d");
+  // Only single substitutions may be nested.
+  TAbstractFeatureSetLookup* multiple = reverse(Simple(lkGSUBMultiple, {{"b", {"x", "x"}}}));
+  EXPECT_EQ(Shape(multiple, "abc"), "a b c");
+  EXPECT_TRUE(TraceHolds(*fRun->Items(0)->DebugData(), "as only single substitution tables are supported here"));
+}
+
+TEST_F(LookupApplyTest, SingleAdjustmentTakesTheFirstItemHoldingTheGlyph) {
+  TAbstractFeatureSetLookup* lookup = Set().AddLookup(lkGPOSSingleAdjustment);
+  auto& sub = dynamic_cast<TGPOSSingleLookupSub&>(*lookup->AddSubTable());
+  for (const auto& [names, advance] : {std::pair<const char*, int16_t>{"a b", 10}, {"b", 20}, {"c", 30}}) {
+    auto item = std::make_unique<TGPOSSingle>(&Set(), Cls(names));
+    item->Layers().ForceMaster(&Master(), false)->Value().SetXAdvance(advance);
+    sub.Items().Add(item.release());
+  }
+  Shape(lookup, "abcd");
+  EXPECT_EQ(Advances(), "10 10 30 0");
+}
+
+TEST_F(LookupApplyTest, MarkAttachment) {
+  // acute and grave attach to a through "top"; grave attaches to acute
+  // through "top2". b is a base without an anchor.
+  TAnchorClass* top = Set().AnchorClasses().ForceClass("top");
+  TAnchorClass* top2 = Set().AnchorClasses().ForceClass("top2");
+  const auto anchor = [&](const char* aGlyph, TAnchorClass* aClass, bool aMark, int16_t x, int16_t y) {
+    TOTGPOSAnchor* at = Set().Anchors().ForceAnchor(fFont.Items(Id(aGlyph)), aClass, aMark, 0, &Master());
+    at->SetXCoord(x);
+    at->SetYCoord(y);
+  };
+  anchor("a", top, false, 250, 700);
+  anchor("acute", top, true, 100, 0);
+  anchor("grave", top, true, 60, 0);
+  anchor("acute", top2, false, 100, 300);
+  anchor("grave", top2, true, 50, 0);
+  const auto markLookup = [&](TLookupKind aKind, const char* aBases, TAnchorClass* aClass) {
+    TAbstractFeatureSetLookup* lookup = Set().AddLookup(aKind);
+    auto& sub = dynamic_cast<TGPOSMarkToXXXLookupSub&>(*lookup->AddSubTable());
+    sub.Bases().Add(Cls(aBases));
+    sub.Marks().Add(Cls("acute grave"));
+    sub.Pairs().ForceAnchor(Cls("acute grave"), aClass);
+    return lookup;
+  };
+  TAbstractFeatureSetLookup* toBase = markLookup(lkGPOSMarkToBase, "a b", top);
+  TAbstractFeatureSetLookup* toMark = markLookup(lkGPOSMarkToMark, "acute", top2);
+  // The offset of each glyph from the glyph it is attached to ("-": none).
+  const auto attachments = [&]() {
+    std::string out;
+    const TScriptSegment& segment = *fRun->Items(0);
+    for (int32_t i = 0; i < segment.Count(); ++i) {
+      const TGlyphPositioning* glyph = segment.Items(i);
+      out += i ? " " : "";
+      if (!glyph->fPlacementGlyphMarkPos) out += "-";
+      else
+        out += glyph->fPlacementGlyphMarkPos->GlyphName() + "+" + std::to_string(glyph->fXPlacementMrk) + "," +
+               std::to_string(glyph->fYPlacement);
+    }
+    return out;
+  };
+  Shape(toBase, "a\xCC\x81");
+  EXPECT_EQ(attachments(), "- a+150,700");
+  // A mark after a mark passes over it to the base.
+  Shape(toBase, "a\xCC\x81\xCC\x80");
+  EXPECT_EQ(attachments(), "- a+150,700 a+190,700");
+  // Mark to mark: only the nearest preceding glyph, a mark.
+  Shape(toMark, "a\xCC\x81\xCC\x80");
+  EXPECT_EQ(attachments(), "- - acute+50,300");
+  Shape(toMark, "a\xCC\x80");
+  EXPECT_EQ(attachments(), "- -");
+  // A base without the anchor: applied, nothing moves; a mark at the start
+  // of the run has no base.
+  Shape(toBase, "b\xCC\x81");
+  EXPECT_EQ(attachments(), "- -");
+  EXPECT_TRUE(toBase->ApplyToRun1255(*fRun->Items(0), 1, 0));
+  Shape(toBase, "\xCC\x81" "a");
+  EXPECT_EQ(attachments(), "- -");
+  EXPECT_FALSE(toBase->ApplyToRun1255(*fRun->Items(0), 0, 0));
 }
 
 }  // namespace

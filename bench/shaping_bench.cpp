@@ -1,0 +1,155 @@
+// Shaping throughput in layout mode: DejaVu Sans on 1.67 MB of Latin text
+// (/usr/share/common-licenses, repeated) and Noto Sans Arabic on 1 MB of
+// Arabic text, one glyph run per line (ClearAndInit, AddString, Prepare,
+// ApplyToRun per segment). The peer is hb-shape on the same lines, run with
+// 1 and 11 iterations: a pass is the difference divided by 10. Each
+// benchmark reports milliseconds per pass for both and the ratio of
+// HarfBuzz's time to ours (the aim: at least 0.5).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../tests/model/model_test_support.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otspec_features.h"
+#include "layout/shaping/otlf_shapingengine.h"
+#include "model/fontcontainer.h"
+#include "runtime/streams_stream.h"
+#include "runtime/utils_garbagecollector.h"
+#include "tables/open_type_importer.h"
+
+namespace {
+
+std::unique_ptr<vc::TFontContainer> Import(const char* aPath) {
+  vc::testing::EnsureReferenceData();
+  vc::TGarbageCollector::SetActive(false);
+  auto font = std::make_unique<vc::TFontContainer>();
+  vc::TOpenTypeImporter importer(font.get());
+  importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
+  vc::TMemoryStream stream;
+  stream.LoadFromFile(aPath);
+  importer.ImportFromStream(stream, vc::TImportContext::Normal);
+  return font;
+}
+
+// aSeed's lines repeated until the text holds aBytes bytes; written to a
+// file for the peer.
+struct TText {
+  std::vector<std::string> Lines;
+  std::string Path;
+  size_t Bytes = 0;
+};
+
+TText Repeat(const std::vector<std::string>& aSeed, size_t aBytes, const std::string& aName) {
+  TText text;
+  std::string all;
+  while (text.Bytes < aBytes)
+    for (const std::string& line : aSeed) {
+      if (line.empty()) continue;
+      text.Lines.push_back(line);
+      text.Bytes += line.size() + 1;
+      all += line + "\n";
+      if (text.Bytes >= aBytes) break;
+    }
+  text.Path = (std::filesystem::temp_directory_path() / aName).string();
+  std::ofstream(text.Path, std::ios::binary) << all;
+  return text;
+}
+
+const TText& LatinText() {
+  static const TText text = [] {
+    std::vector<std::string> seed;
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/share/common-licenses")) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path());
+      for (std::string line; std::getline(in, line);) seed.push_back(line);
+    }
+    return Repeat(seed, 1670000, "vc-shaping-bench-latin.txt");
+  }();
+  return text;
+}
+
+const TText& ArabicText() {
+  static const TText text = Repeat(
+      {"\xD8\xA7\xD9\x84\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD8\xB9\xD9\x84\xD9\x8A\xD9\x83\xD9\x85 \xD9\x88\xD8\xB1\xD8\xAD\xD9\x85\xD8\xA9 "
+       "\xD8\xA7\xD9\x84\xD9\x84\xD9\x87 \xD9\x88\xD8\xA8\xD8\xB1\xD9\x83\xD8\xA7\xD8\xAA\xD9\x87",
+       "\xD9\x81\xD9\x8A \xD8\xA7\xD9\x84\xD9\x85\xD8\xAF\xD9\x8A\xD9\x86\xD8\xA9 \xD9\x83\xD8\xAA\xD8\xA8 \xD9\x83\xD8\xAB\xD9\x8A\xD8\xB1\xD8\xA9 "
+       "\xD9\x88\xD9\x85\xD9\x83\xD8\xAA\xD8\xA8\xD8\xA7\xD8\xAA \xD9\x82\xD8\xAF\xD9\x8A\xD9\x85\xD8\xA9 \xD9\x8A\xD9\x82\xD8\xB1\xD8\xA3\xD9\x87\xD8\xA7 "
+       "\xD8\xA7\xD9\x84\xD9\x86\xD8\xA7\xD8\xB3",
+       "\xD8\xA8\xD9\x90\xD8\xB3\xD9\x92\xD9\x85\xD9\x90 \xD8\xA7\xD9\x84\xD9\x84\xD9\x91\xD9\x8E\xD9\x87\xD9\x90 "
+       "\xD8\xA7\xD9\x84\xD8\xB1\xD9\x91\xD9\x8E\xD8\xAD\xD9\x92\xD9\x85\xD9\x8E\xD9\x86\xD9\x90 \xD8\xA7\xD9\x84\xD8\xB1\xD9\x91\xD9\x8E\xD8\xAD\xD9\x90\xD9\x8A\xD9\x85\xD9\x90"},
+      1000000, "vc-shaping-bench-arabic.txt");
+  return text;
+}
+
+// Wall seconds of one hb-shape run over the file.
+double HarfBuzzSeconds(const char* aFont, const std::string& aTextFile, int aIterations) {
+  const std::string command = "hb-shape --no-glyph-names -o /dev/null -n " + std::to_string(aIterations) + " '" +
+                              aFont + "' --text-file='" + aTextFile + "'";
+  const auto start = std::chrono::steady_clock::now();
+  const int status = std::system(command.c_str());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return status == 0 ? seconds : -1;
+}
+
+void Shape(benchmark::State& state, const char* aFont, const TText& aText) {
+  // Never freed: freeing it after the program's own statics are gone
+  // would fail at exit.
+  static vc::TFontContainer* font = nullptr;
+  static std::string loaded;
+  if (loaded != aFont) {
+    font = Import(aFont).release();
+    loaded = aFont;
+  }
+  vc::TBaseLayer* layer = font->LayerInstance().Layer();
+  vc::TGlyphRun run(font);
+  size_t glyphs = 0;
+  for (auto _ : state) {
+    glyphs = 0;
+    for (const std::string& line : aText.Lines) {
+      run.ClearAndInit(false);
+      run.AddString(line, layer);
+      run.Prepare(0);
+      for (int32_t s = 0; s < run.Count(); ++s) {
+        vc::TOpenTypeFeatureTagRecList tags;
+        font->FeatureSet().ApplyToRun(*run.Items(s), tags, 0, true);
+        glyphs += static_cast<size_t>(run.Items(s)->Count());
+      }
+    }
+  }
+  const double one = HarfBuzzSeconds(aFont, aText.Path, 1);
+  const double eleven = HarfBuzzSeconds(aFont, aText.Path, 11);
+  if (one < 0 || eleven < 0) {
+    state.SkipWithError("hb-shape did not run");
+    return;
+  }
+  const double peerMs = (eleven - one) / 10 * 1000;
+  state.counters["glyphs"] = static_cast<double>(glyphs);
+  state.counters["MB"] = static_cast<double>(aText.Bytes) / 1e6;
+  state.counters["hb_ms"] = peerMs;
+  // HarfBuzz's time per pass over ours (iterations x peer seconds / our seconds).
+  state.counters["ratio"] = benchmark::Counter(peerMs / 1000, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_ShapeLatinDejaVuSans(benchmark::State& state) {
+  Shape(state, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", LatinText());
+}
+BENCHMARK(BM_ShapeLatinDejaVuSans)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ShapeArabicNotoSansArabic(benchmark::State& state) {
+  Shape(state, "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", ArabicText());
+}
+BENCHMARK(BM_ShapeArabicNotoSansArabic)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
