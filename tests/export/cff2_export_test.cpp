@@ -52,7 +52,10 @@ protected:
     exporter = std::make_unique<TOpenTypeExporter>(*font, options, nullptr);
     TMemoryStream stream;
     exporter->ExportToStream(stream);
-    return out.Write(aName, Bytes(stream));
+    const std::string file = out.Write(aName, Bytes(stream));
+    if (const char* keep = getenv("VC_KEEP_EXPORTS"))
+      fs::copy_file(file, fs::path(keep) / aName, fs::copy_options::overwrite_existing);
+    return file;
   }
 
   testing::TTempFolder home{"vc-cff2-home"};

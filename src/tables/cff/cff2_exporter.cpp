@@ -284,6 +284,53 @@ void TCFF2Exporter::WriteVariableCharString(TStream& aStream, TGlyphContainer& a
     WriteUInt8(out, kOpVsIndex);
   }
 
+  // Rounded deltas per region, point and coordinate. Regions are taken by
+  // the number of axes their peak lies off the default, and each region's
+  // deltas make up for the rounding of the regions taken before it that
+  // reach its peak: a master at a region's peak comes back as its own
+  // rounded outline, without one rounding error per region adding up.
+  int32_t pointCount = 0;
+  for (const TContour* contour : contours) pointCount += contour->Count();
+  std::vector<int32_t> roundedX(size_t(R) * size_t(pointCount)), roundedY(roundedX.size());
+  {
+    std::vector<int32_t> order(static_cast<size_t>(R), 0);
+    for (int32_t r = 0; r < R; ++r) order[size_t(r)] = r;
+    auto offAxes = [&](int32_t r) {
+      int32_t n = 0;
+      for (double v : headers[r]->PeakTuple().Items()) n += v != 0;
+      return n;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return offAxes(a) < offAxes(b); });
+    // [k][l]: the scalar of region order[l] at the peak of region order[k].
+    std::vector<double> scalars(size_t(R) * size_t(R), 0.0);
+    for (int32_t k = 0; k < R; ++k)
+      for (int32_t l = 0; l < k; ++l)
+        scalars[size_t(k) * size_t(R) + size_t(l)] =
+            headers[order[size_t(l)]]->CalcAxisScalar(headers[order[size_t(k)]]->PeakTuple(), false);
+    int32_t p = 0;
+    for (const TContour* contour : contours)
+      for (int32_t j = 0; j < contour->Count(); ++j, ++p) {
+        const TCoordinatePoint& point = contour->Items(j)->Coordinate;
+        const double baseX = RoundedCoordinate(point.X), baseY = RoundedCoordinate(point.Y);
+        for (int32_t k = 0; k < R; ++k) {
+          const int32_t r = order[size_t(k)];
+          const TCoordinatePoint& d = headers[r]->Deltas()[p].delta;
+          double exactX = point.X + d.X, exactY = point.Y + d.Y, writtenX = baseX, writtenY = baseY;
+          for (int32_t l = 0; l < k; ++l) {
+            const double scalar = scalars[size_t(k) * size_t(R) + size_t(l)];
+            if (scalar == 0) continue;
+            const int32_t s = order[size_t(l)];
+            const TCoordinatePoint& e = headers[s]->Deltas()[p].delta;
+            exactX += scalar * e.X, exactY += scalar * e.Y;
+            writtenX += scalar * roundedX[size_t(s) * size_t(pointCount) + size_t(p)];
+            writtenY += scalar * roundedY[size_t(s) * size_t(pointCount) + size_t(p)];
+          }
+          roundedX[size_t(r) * size_t(pointCount) + size_t(p)] = RoundedCoordinate(exactX - writtenX);
+          roundedY[size_t(r) * size_t(pointCount) + size_t(p)] = RoundedCoordinate(exactY - writtenY);
+        }
+      }
+  }
+
   // The previously written point, its rounded position and rounded deltas;
   // per operand of the segment its relative value and relative deltas.
   int32_t px = 0, py = 0;
@@ -295,9 +342,8 @@ void TCFF2Exporter::WriteVariableCharString(TStream& aStream, TGlyphContainer& a
   auto addPoint = [&](int32_t aFlat, const TCoordinatePoint& aPoint) {
     const int32_t x = RoundedCoordinate(aPoint.X), y = RoundedCoordinate(aPoint.Y);
     for (int32_t r = 0; r < R; ++r) {
-      const TCoordinatePoint& d = headers[r]->Deltas()[aFlat].delta;
-      cdx[size_t(r)] = RoundedCoordinate(d.X);
-      cdy[size_t(r)] = RoundedCoordinate(d.Y);
+      cdx[size_t(r)] = roundedX[size_t(r) * size_t(pointCount) + size_t(aFlat)];
+      cdy[size_t(r)] = roundedY[size_t(r) * size_t(pointCount) + size_t(aFlat)];
     }
     for (int k = 0; k < 2; ++k) {
       int32_t* deltas = rel.data() + size_t(count) * size_t(R);

@@ -13,14 +13,15 @@ of the source (the export draws a .notdef box) is not compared. With --cubic, th
 (TrueType) is raised to cubic (controls at 2/3) and reversed, and contours
 are compared up to a cyclic rotation of their segments.
 
-Prints "ots ok" when ots-sanitize accepts OURS, then "master MAX" and "between MAX" (the largest coordinate difference of
-any glyph at those locations), then "ok", or "mismatch GLYPH LOCATION" for
-a glyph whose structure differs.
+Prints "ots ok" when ots-sanitize accepts OURS, then "master MAX" and
+"between MAX" (the largest coordinate difference of any glyph at those
+locations, with that glyph and location when not 0), then "ok", or
+"mismatch GLYPH LOCATION" for a glyph whose structure differs.
 """
 import subprocess
 import sys
 
-from fontTools.pens.recordingPen import RecordingPen
+from fontTools.pens.recordingPen import DecomposingRecordingPen, RecordingPen
 from fontTools.pens.reverseContourPen import ReverseContourPen
 from fontTools.ttLib import TTFont
 
@@ -154,7 +155,9 @@ def draw(font, name, location, cubic):
     rec = RecordingPen()
     glyphs = font.getGlyphSet(location=location, normalized=True)
     if cubic:
-        glyphs[name].draw(CubicPen(ReverseContourPen(rec)))
+        decomposed = DecomposingRecordingPen(glyphs)
+        glyphs[name].draw(decomposed)
+        decomposed.replay(CubicPen(ReverseContourPen(rec)))
     else:
         glyphs[name].draw(rec)
     return contours(rec)
@@ -181,7 +184,7 @@ def main():
     ours_names = ours.getGlyphOrder()
     ok = True
     for label, group in (("master", masters), ("between", between)):
-        worst = 0.0
+        worst, where = 0.0, ""
         for location in group:
             for index, name in enumerate(names):
                 a = draw(ours, ours_names[index], location, False)
@@ -198,8 +201,9 @@ def main():
                         print("mismatch", name, location)
                         ok = False
                         break
-                    worst = max(worst, d)
-        print(label, round(worst, 4))
+                    if d > worst:
+                        worst, where = d, f" ({name} at {location})"
+        print(f"{label} {round(worst, 4)}{where}")
     print("ok" if ok else "failed")
     return 0 if ok else 1
 
