@@ -88,8 +88,15 @@ void TCFF2Exporter::SaveToStream(TStream& aStream) {
     else
       WriteDefaultCharString(*charStrings[size_t(i)], glyph);
   }
+  auto charStringBytes = [&charStrings] {
+    int64_t total = 0;
+    for (const auto& c : charStrings) total += c->Size();
+    return total;
+  };
+  fCharStringBytesBefore = charStringBytes();
   TCharStringStreams subroutines;
   if (fIsVariable) ExtractSubroutines(charStrings, subroutines);
+  fCharStringBytesAfter = charStringBytes();
 
   TMemoryStream charStringsIndex;
   WriteIndex(charStringsIndex, charStrings);

@@ -86,6 +86,10 @@ public:
 
   // What the last SaveToStream could not vary, one text per glyph.
   const std::vector<std::string>& Warnings() const { return fWarnings; }
+  // The bytes of all charstrings of the last SaveToStream before and after
+  // the subroutiniser (the subroutines not counted).
+  int64_t CharStringBytesBefore() const { return fCharStringBytesBefore; }
+  int64_t CharStringBytesAfter() const { return fCharStringBytesAfter; }
 
   // ---- pieces, public for their tests ----
 
@@ -145,6 +149,8 @@ private:
   std::unique_ptr<TItemVariationStore> fItemVariationStore;
   std::vector<int32_t> fPerGlyphVsIndex;
   std::vector<std::string> fWarnings;
+  int64_t fCharStringBytesBefore = 0;
+  int64_t fCharStringBytesAfter = 0;
 };
 
 }  // namespace vc
