@@ -328,6 +328,31 @@ TEST(CFF2Writer, RefusalsLeaveTheOutputUntouched) {
   }
 }
 
+// A VariationStore of 65,536 bytes or more does not fit its 16-bit length:
+// the writer refuses, naming CFF2, before anything is written. Glyphs
+// varying towards every subset of twelve masters make 4095 subtables.
+TEST(CFF2Writer, AVariationStoreBeyondItsLengthFieldIsRefused) {
+  TSmallFont f;
+  for (int m = 0; m < 12; ++m) f.AddMaster(m < 8 ? TVarTuple{-1 + 0.25 * (m < 4 ? m : m + 1), 0} : TVarTuple{0, -1 + 0.25 * (m - 8)});
+  f.Font.BeginUpdate();
+  for (int mask = 1; mask < 4096; ++mask) {
+    std::vector<int> masters{0};
+    for (int m = 0; m < 12; ++m)
+      if (mask & (1 << m)) masters.push_back(m + 1);
+    f.AddGlyph("g" + std::to_string(mask), masters, [](int m) { return Square(100 + m); });
+  }
+  f.Font.EndUpdate(false);
+  TCFF2Exporter writer(f.Font, f.Masters[0]);
+  TMemoryStream out;
+  try {
+    writer.SaveToStream(out);
+    ADD_FAILURE() << "no exception";
+  } catch (const FontException& e) {
+    EXPECT_NE(std::string(e.what()).find("CFF2: the VariationStore of"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(out.Size(), 0);
+}
+
 // The table class: the registry makes a TTableCFF2 for CFF2, another tag
 // is refused, and the table writes what its writer builds from the font.
 TEST(CFF2Writer, TheTableWritesThroughTheWriter) {
