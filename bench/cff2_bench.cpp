@@ -6,7 +6,8 @@
 // decompiled untimed, compile() timed, median of 3 runs) is the peer.
 // Counters: charstrings_before / charstrings_after (the CharStrings bytes
 // around the subroutiniser), table_bytes, fonttools_ms and speedup (its
-// median wall time over our fastest run).
+// median wall time over our fastest run), fonttools_recompile_ms and
+// speedup_recompile (fontTools encoding every charstring program again).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -98,10 +99,14 @@ void BM_SaveInterCFF2(benchmark::State& state) {
   state.counters["table_bytes"] = double(bytes);
   state.counters["charstrings_before"] = double(p->Before);
   state.counters["charstrings_after"] = double(p->After);
-  if (p->Peer.count("compile_seconds")) {
+  if (p->Peer.count("compile_seconds") && p->Peer.count("compile_bytes")) {
     state.counters["fonttools_ms"] = p->Peer.at("compile_seconds") * 1000;
     state.counters["fonttools_bytes"] = p->Peer.at("compile_bytes");
     state.counters["speedup"] = p->Peer.at("compile_seconds") / fastest;
+  }
+  if (p->Peer.count("recompile_seconds")) {
+    state.counters["fonttools_recompile_ms"] = p->Peer.at("recompile_seconds") * 1000;
+    state.counters["speedup_recompile"] = p->Peer.at("recompile_seconds") / fastest;
   }
 }
 BENCHMARK(BM_SaveInterCFF2)->Unit(benchmark::kMillisecond)->Iterations(5);

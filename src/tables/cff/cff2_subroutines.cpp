@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "fontdata/font_stream_helpers.h"
+#include "runtime/parallel_for.h"
 #include "tables/cff/cff2_exporter.h"
 #include "tables/cff/cff_primitives.h"
 
@@ -92,77 +93,103 @@ void TCFF2Exporter::ExtractSubroutines(TCharStringStreams& aCharStrings, TCharSt
   std::vector<const uint8_t*> bytes(glyphs);
   std::vector<int32_t> sizes(glyphs);
   std::vector<std::vector<int32_t>> boundaries(glyphs);
-  size_t boundaryCount = 0;
   for (int32_t g = 0; g < glyphCount; ++g) {
     TMemoryStream& s = *aCharStrings[size_t(g)];
     bytes[size_t(g)] = s.Memory();
     sizes[size_t(g)] = static_cast<int32_t>(s.Size());
     boundaries[size_t(g)] = SegmentBoundaries(bytes[size_t(g)], sizes[size_t(g)]);
-    boundaryCount += boundaries[size_t(g)].size();
   }
 
-  // 2. Every run of 1 to 15 whole segments longer than 3 bytes.
-  std::vector<TSubSeqEntry> entries;
-  entries.reserve(boundaryCount * kMaxSegmentsPerRun + 1024);
-  for (int32_t g = 0; g < glyphCount; ++g) {
-    if (sizes[size_t(g)] == 0) continue;
-    const std::vector<int32_t>& b = boundaries[size_t(g)];
+  // 2. Every run of 1 to 15 whole segments longer than 3 bytes, glyph by
+  // glyph on worker threads, then dealt into buckets by the hash's top byte
+  // (in glyph order), so that the buckets sorted one by one are the whole
+  // array sorted.
+  std::vector<std::vector<TSubSeqEntry>> perGlyph(glyphs);
+  ParallelForEachIndex(glyphs, 16, 8, [&](size_t g) {
+    if (sizes[g] == 0) return;
+    const std::vector<int32_t>& b = boundaries[g];
     const int32_t count = static_cast<int32_t>(b.size());
+    std::vector<TSubSeqEntry>& entries = perGlyph[g];
+    entries.reserve(size_t(count) * kMaxSegmentsPerRun);
     for (int32_t s = 0; s + 1 < count; ++s)
       for (int32_t j = 1; j <= kMaxSegmentsPerRun && s + j < count; ++j) {
         const int32_t length = b[size_t(s + j)] - b[size_t(s)];
         if (length <= 3) continue;
-        entries.push_back({SequenceHash(bytes[size_t(g)], b[size_t(s)], length), g, b[size_t(s)], length});
+        entries.push_back({SequenceHash(bytes[g], b[size_t(s)], length), int32_t(g), b[size_t(s)], length});
       }
-  }
-  // 3.
-  if (entries.size() < 2) return;
-  // 4. By hash and length; equal ones by glyph and position, so the
-  // outcome never depends on the sort.
-  std::sort(entries.begin(), entries.end(), [](const TSubSeqEntry& a, const TSubSeqEntry& b) {
-    if (a.Hash != b.Hash) return a.Hash < b.Hash;
-    if (a.Len != b.Len) return a.Len < b.Len;
-    if (a.GlyphIdx != b.GlyphIdx) return a.GlyphIdx < b.GlyphIdx;
-    return a.StartPos < b.StartPos;
   });
+  constexpr size_t kBuckets = 256;
+  std::vector<std::vector<TSubSeqEntry>> buckets(kBuckets);
+  {
+    std::vector<size_t> counts(kBuckets, 0);
+    size_t total = 0;
+    for (const auto& entries : perGlyph)
+      for (const TSubSeqEntry& e : entries) ++counts[e.Hash >> 56];
+    for (size_t k = 0; k < kBuckets; ++k) {
+      buckets[k].reserve(counts[k]);
+      total += counts[k];
+    }
+    // 3.
+    if (total < 2) return;
+    for (auto& entries : perGlyph) {
+      for (const TSubSeqEntry& e : entries) buckets[e.Hash >> 56].push_back(e);
+      std::vector<TSubSeqEntry>().swap(entries);
+    }
+  }
 
-  // 5. Runs of equal hash and length: each unclaimed entry leads the later
-  // ones with its bytes.
-  std::vector<TCandidate> candidates;
-  for (size_t runStart = 0; runStart < entries.size();) {
-    size_t runEnd = runStart + 1;
-    while (runEnd < entries.size() && entries[runEnd].Hash == entries[runStart].Hash &&
-           entries[runEnd].Len == entries[runStart].Len)
-      ++runEnd;
-    if (runEnd - runStart >= 2) {
-      for (size_t p = runStart; p < runEnd; ++p) {
-        const TSubSeqEntry leader = entries[p];
-        if (leader.GlyphIdx < 0) continue;
-        TCandidate candidate;
-        candidate.GlyphIdx = leader.GlyphIdx;
-        candidate.StartPos = leader.StartPos;
-        candidate.Len = leader.Len;
-        candidate.Occurrences.push_back({leader.GlyphIdx, leader.StartPos});
-        for (size_t q = p + 1; q < runEnd; ++q) {
-          TSubSeqEntry& other = entries[q];
-          if (other.GlyphIdx < 0) continue;
-          if (!SameBytes(bytes[size_t(leader.GlyphIdx)], leader.StartPos, bytes[size_t(other.GlyphIdx)], other.StartPos,
-                         leader.Len))
-            continue;
-          candidate.Occurrences.push_back({other.GlyphIdx, other.StartPos});
-          other.GlyphIdx = -1;
-        }
-        const int64_t k = static_cast<int64_t>(candidate.Occurrences.size());
-        const int64_t saving = (k - 1) * leader.Len - 3 * k;
-        if (k > 1 && saving > 0) {
-          candidate.Saving = static_cast<int32_t>(std::min<int64_t>(saving, INT32_MAX));
-          candidates.push_back(std::move(candidate));
+  // 4. and 5., bucket by bucket on worker threads: sorted by hash and
+  // length (equal ones by glyph and position, so the outcome never depends
+  // on the sort); in runs of equal hash and length each unclaimed entry
+  // leads the later ones with its bytes.
+  std::vector<std::vector<TCandidate>> bucketCandidates(kBuckets);
+  ParallelForEachIndex(kBuckets, 1, 8, [&](size_t k) {
+    std::vector<TSubSeqEntry>& entries = buckets[k];
+    std::sort(entries.begin(), entries.end(), [](const TSubSeqEntry& a, const TSubSeqEntry& b) {
+      if (a.Hash != b.Hash) return a.Hash < b.Hash;
+      if (a.Len != b.Len) return a.Len < b.Len;
+      if (a.GlyphIdx != b.GlyphIdx) return a.GlyphIdx < b.GlyphIdx;
+      return a.StartPos < b.StartPos;
+    });
+    std::vector<TCandidate>& candidates = bucketCandidates[k];
+    for (size_t runStart = 0; runStart < entries.size();) {
+      size_t runEnd = runStart + 1;
+      while (runEnd < entries.size() && entries[runEnd].Hash == entries[runStart].Hash &&
+             entries[runEnd].Len == entries[runStart].Len)
+        ++runEnd;
+      if (runEnd - runStart >= 2) {
+        for (size_t p = runStart; p < runEnd; ++p) {
+          const TSubSeqEntry leader = entries[p];
+          if (leader.GlyphIdx < 0) continue;
+          TCandidate candidate;
+          candidate.GlyphIdx = leader.GlyphIdx;
+          candidate.StartPos = leader.StartPos;
+          candidate.Len = leader.Len;
+          candidate.Occurrences.push_back({leader.GlyphIdx, leader.StartPos});
+          for (size_t q = p + 1; q < runEnd; ++q) {
+            TSubSeqEntry& other = entries[q];
+            if (other.GlyphIdx < 0) continue;
+            if (!SameBytes(bytes[size_t(leader.GlyphIdx)], leader.StartPos, bytes[size_t(other.GlyphIdx)],
+                           other.StartPos, leader.Len))
+              continue;
+            candidate.Occurrences.push_back({other.GlyphIdx, other.StartPos});
+            other.GlyphIdx = -1;
+          }
+          const int64_t n = static_cast<int64_t>(candidate.Occurrences.size());
+          const int64_t saving = (n - 1) * leader.Len - 3 * n;
+          if (n > 1 && saving > 0) {
+            candidate.Saving = static_cast<int32_t>(std::min<int64_t>(saving, INT32_MAX));
+            candidates.push_back(std::move(candidate));
+          }
         }
       }
+      runStart = runEnd;
     }
-    runStart = runEnd;
-  }
-  std::vector<TSubSeqEntry>().swap(entries);
+    std::vector<TSubSeqEntry>().swap(entries);
+  });
+  std::vector<TCandidate> candidates;
+  for (auto& list : bucketCandidates)
+    for (TCandidate& c : list) candidates.push_back(std::move(c));
+  std::vector<std::vector<TCandidate>>().swap(bucketCandidates);
   // 6.
   if (candidates.empty()) return;
   // 7. Largest saving first; equal savings by their first occurrence.
