@@ -24,6 +24,7 @@
 #include "runtime/kbl_system.h"
 #include "runtime/utils_numbers.h"
 #include "tables/cff/table_cff.h"
+#include "tables/cff/table_cff2.h"
 #include "tables/table_colr.h"
 #include "tables/table_cpal.h"
 #include "tables/table_gasp.h"
@@ -412,6 +413,8 @@ void TOpenTypeExporter::SaveTablesToStream(TStream& aStream) {
     const bool isHead = PadTag(table.TableTag()) == TTag("head");
     aStream.SetPosition(tableStart);
     table.SaveToStream(aStream);
+    if (const auto* cff2 = dynamic_cast<const TTableCFF2*>(&table))
+      fWarnings.insert(fWarnings.end(), cff2->Warnings().begin(), cff2->Warnings().end());
     const int64_t length = aStream.Position() - tableStart;
     if (isHead) {
       // The head table is summed, and the font checksum taken, with

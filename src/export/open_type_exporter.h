@@ -356,7 +356,11 @@ private:
   // Table-building helpers.
   TVarInstance* DefaultNamedInstance() const;
   bool CopyHasHintingTables() const;
-  void RejectSmartComponents();
+  // Every glyph not pending deletion decomposes the smart components its
+  // layers place (TGlyphLayers::DecomposeSmartComponents).
+  void DecomposeSmartComponents();
+  // Every layer holding components decomposes them (CFF2 has none).
+  static void DecomposeAllComponents(TFontContainer& aFont);
   // Raises FontException naming the first glyph with a mask contour.
   void RejectMaskContours();
   void BuildCmap(TTableCmap& aCmap);

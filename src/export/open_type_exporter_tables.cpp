@@ -32,6 +32,7 @@
 #include "runtime/parallel_for.h"
 #include "tables/cff/cff_font.h"
 #include "tables/cff/table_cff.h"
+#include "tables/cff/table_cff2.h"
 #include "tables/font_table_registry.h"
 #include "tables/otlf_split.h"
 #include "tables/table_cmap.h"
@@ -161,7 +162,6 @@ void TOpenTypeExporter::PrepareForSave() {
   if (!fMasterDst) RaiseFontException("No master was chosen for the export");
   const bool asCFF = fOptions.ExportAsCFF;
   const bool variable = fOptions.ExportVar == TExportVar::evVariable;
-  if (asCFF && variable && font.IsVariable()) RaiseFontException("CFF2 export is not available yet.");
   const bool includeHinting = fOptions.IncludeHinting == TTTFETriStateValue::tsvDefault;
 
   font.BeginUpdate();
@@ -172,11 +172,14 @@ void TOpenTypeExporter::PrepareForSave() {
     TTableLoca* loca = nullptr;
     TTableGlyf* glyf = nullptr;
     TTableCFF* cff = nullptr;
+    TTableCFF2* cff2 = nullptr;
     if (!asCFF) {
       glyf = &AddTable<TTableGlyf>(fFontTables, "glyf");
       loca = &AddTable<TTableLoca>(fFontTables, "loca");
-    } else {
+    } else if (!variable) {
       cff = &AddTable<TTableCFF>(fFontTables, "CFF ");
+    } else {
+      cff2 = &AddTable<TTableCFF2>(fFontTables, "CFF2");
     }
     TTableCmap& cmap = AddTable<TTableCmap>(fFontTables, "cmap");
     TTableCOLR& colr = AddTable<TTableCOLR>(fFontTables, "COLR");
@@ -211,18 +214,26 @@ void TOpenTypeExporter::PrepareForSave() {
 
     // A3: outlines the format can hold.
     DecomposeAllHybrids(font);
+    // CFF2 has no components: every master comes back exactly when the
+    // layers are decomposed before the curves are converted.
+    if (cff2) DecomposeAllComponents(font);
     if (!asCFF) {
       Progress("Force quadratic bezier curves", 15, true);
       font.ForceQuadraticBezierCurves();
     } else {
       Progress("Force cubic bezier curves", 15, true);
       font.ForceCubicBezierCurves();
-      fCalculatedProperties = font.CalcCalculatedProperties(fMasterDst);
-      fCFFConverter = std::make_unique<TTrueTypeToCFFConverter>(font, fMasterDst, fCalculatedProperties, *cff);
-      fCFFConverter->Convert();
+      if (cff) {
+        fCalculatedProperties = font.CalcCalculatedProperties(fMasterDst);
+        fCFFConverter = std::make_unique<TTrueTypeToCFFConverter>(font, fMasterDst, fCalculatedProperties, *cff);
+        fCFFConverter->Convert();
+      } else {
+        cff2->SetFontContainer(&font);
+        cff2->SetDefaultMaster(fMasterDst);
+      }
     }
     for (int32_t i = 0; i < font.Count(); ++i) font.Items(i)->ProcessElementsOutOfBounds();
-    RejectSmartComponents();
+    DecomposeSmartComponents();
     // TrueType points are written as integers: rounded in every master
     // layer (halves to even) before glyf and gvar are built, glyf holds the
     // default master exactly and the deltas are taken between written
@@ -426,12 +437,25 @@ void TOpenTypeExporter::DecomposeAllHybrids(TFontContainer& aFont) {
   ForEachGlyphOnWorkers(aFont, [](TGlyphContainer& aGlyph) { aGlyph.DecomposeHybrids(); });
 }
 
-void TOpenTypeExporter::RejectSmartComponents() {
-  // Only a glyph with axes of its own can be placed as a smart component.
+void TOpenTypeExporter::DecomposeAllComponents(TFontContainer& aFont) {
+  // Decomposing reads the placed glyphs' layers: one glyph after the other.
+  for (int32_t i = 0; i < aFont.Count(); ++i) {
+    TGlyphLayers& layers = *aFont.Items(i)->Layers();
+    for (int32_t j = 0; j < layers.Count(); ++j)
+      if (layers.Items(j)->Outline().Elements().OutlineComponents().Count() > 0) {
+        layers.Decompose();
+        break;
+      }
+  }
+}
+
+void TOpenTypeExporter::DecomposeSmartComponents() {
+  // The placed instances are read from the smart glyphs' layers: one glyph
+  // after the other.
   for (int32_t i = 0; i < fFontContainer->Count(); ++i) {
     TGlyphContainer& glyph = *fFontContainer->Items(i);
-    if (glyph.IsSmartComponent())
-      RaiseFontExceptionFmt("Decomposing the smart component %s is not available yet.", {glyph.Name()});
+    if (glyph.States().Contains(TGlyphContainerState::gsDeletePending)) continue;
+    glyph.Layers()->DecomposeSmartComponents();
   }
 }
 

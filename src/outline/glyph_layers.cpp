@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "outline/outline_base.h"
+#include "outline/outline_elements.h"
 #include "runtime/lists_integerlist.h"
 #include "runtime/utils_format.h"
 #include "variation/ds_location.h"
@@ -426,6 +428,17 @@ void TGlyphLayers::DecomposedComponentsMarkedForDeletion() {
   for (const auto& l : fItems) l->Outline().NeedsSimplification(needed, false);
   for (TFontMaster* m : needed) ForceMaster(m, true);
   for (const auto& l : fItems) l->DecomposeComponentsMarkedForDeletion();
+}
+void TGlyphLayers::DecomposeSmartComponents() {
+  const bool placesSmart = std::any_of(fItems.begin(), fItems.end(), [](const auto& l) {
+    if (l->LayerKind() != TGlyphLayerKind::glkMaster) return false;
+    for (const TCompositeMember* member : l->Outline().Elements().OutlineComponents())
+      if (member->HasSmartCoordinates()) return true;
+    return false;
+  });
+  if (!placesSmart) return;
+  Decompose();
+  DeleteSmartLayers();
 }
 void TGlyphLayers::DecomposeHybrids() {
   for (const auto& l : fItems) l->DecomposeHybrids();

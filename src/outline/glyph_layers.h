@@ -232,6 +232,10 @@ public:
   // ---- whole-stack operations
   void Decompose();
   void DecomposeHybrids();
+  // When a master layer places a component with smart coordinates: every
+  // layer decomposed (each smart component drawn at its coordinates), then
+  // the smart layers deleted. Otherwise nothing changes.
+  void DecomposeSmartComponents();
   // Gives every master needed by a component placing a glyph pending
   // deletion an interpolated layer, then every layer (the new ones too)
   // decomposes those components, in its background as well.

@@ -6,6 +6,7 @@
 #include "fontdata/table_name.h"
 #include "model/table_stream.h"
 #include "tables/cff/table_cff.h"
+#include "tables/cff/table_cff2.h"
 #include "tables/table_cmap.h"
 #include "tables/table_colr.h"
 #include "tables/table_cpal.h"
@@ -58,8 +59,8 @@ void AddTableLibraryClasses(std::map<TTag, TFontTableFactory>& r) {
   r[TTag("cvt ")] = &CreateFontTable<TTableHinting>;
   r[TTag("fpgm")] = &CreateFontTable<TTableHinting>;
   r[TTag("prep")] = &CreateFontTable<TTableHinting>;
-  // Held as raw bytes for the CFF2 reader until CFF2 has a class of its own.
-  r[TTag("CFF2")] = &CreateFontTable<TTableOTBase>;
+  // Raw bytes for the CFF2 reader; written by the CFF2 writer.
+  r[TTag("CFF2")] = &CreateFontTable<TTableCFF2>;
 
   // Character maps.
   r[TTag("cmap")] = &CreateFontTable<TTableCmap>;

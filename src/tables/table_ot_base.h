@@ -3,8 +3,8 @@
 //
 // TTableOTBase holds a table's bytes in a memory stream: the layout writers
 // write the binary GSUB, GPOS and GDEF tables straight into Data, and the
-// importer hands Data to the layout readers and to the CFF2 reader (a CFF2
-// table is held as a plain TTableOTBase until it has a class of its own).
+// importer hands Data to the layout readers and to the CFF2 reader
+// (TTableCFF2 keeps its read bytes here).
 // TTableGlyf keeps the glyf table's bytes for the outline reader.
 
 #include <cstdint>
