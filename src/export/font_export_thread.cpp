@@ -22,7 +22,11 @@ void TAbstractFontExportThread::SetOpenForumFunction(TOpenForumFunction aFunctio
 
 TAbstractFontExportThread::TAbstractFontExportThread(TFontContainer& aFontContainer, const TMemIniFile* aSettings,
                                                      const std::string& aSection)
-    : TProgressThreadEx("TAbstractFontExportThread", true), fFontContainer(aFontContainer) {
+    : TAbstractFontExportThread(aFontContainer, aSettings, aSection, "TAbstractFontExportThread") {}
+
+TAbstractFontExportThread::TAbstractFontExportThread(TFontContainer& aFontContainer, const TMemIniFile* aSettings,
+                                                     const std::string& aSection, const std::string& aThreadName)
+    : TProgressThreadEx(aThreadName, true), fFontContainer(aFontContainer) {
   if (aSettings)
     fOptions = std::make_unique<TIniFileTTFExportOptions>(*aSettings, aSection);
   else
@@ -78,13 +82,13 @@ void TAbstractFontExportThread::CheckStatus() {
 }
 
 TTrueTypeFontExportThread::TTrueTypeFontExportThread(TFontContainer& aFontContainer, const TMemIniFile* aSettings)
-    : TAbstractFontExportThread(aFontContainer, aSettings, "options.ttf") {
+    : TAbstractFontExportThread(aFontContainer, aSettings, "options.ttf", "TTrueTypeFontExportThread") {
   Options().ExportOption = TGlyphExportOption::eoDesktop;
   Options().FontDestination = TFontDestination::fdDesktop;
 }
 
 TWoffExportThread::TWoffExportThread(TFontContainer& aFontContainer, const TMemIniFile* aSettings)
-    : TAbstractFontExportThread(aFontContainer, aSettings, "options.woff") {
+    : TAbstractFontExportThread(aFontContainer, aSettings, "options.woff", "TWoffExportThread") {
   Options().ExcludeLegacyFontData = true;
   Options().ExcludeDSIG = true;
   Options().ExportOption = TGlyphExportOption::eoWeb;

@@ -60,6 +60,9 @@ public:
   static void SetOpenForumFunction(TOpenForumFunction aFunction);
 
 protected:
+  // As above, the thread named aThreadName.
+  TAbstractFontExportThread(TFontContainer& aFontContainer, const TMemIniFile* aSettings, const std::string& aSection,
+                            const std::string& aThreadName);
   void DoWork() override;
 
 private:

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/random.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -159,6 +160,15 @@ void TThreadedConsoleAppRunner::Execute() {
         childOutput = listener.Accept(kStopWaitMs, error);
       else
         error = "the channel refused the connection";
+    }
+    // The connection accepted must be our own client's.
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (childOutput >= 0 &&
+        (getsockopt(childOutput, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.pid != getpid())) {
+      error = "another process took the channel";
+      close(childOutput);
+      childOutput = -1;
     }
   }
   int input[2] = {-1, -1};

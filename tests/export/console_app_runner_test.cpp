@@ -167,6 +167,12 @@ TEST_F(ConsoleRunner, OutputChunksBecomeProgressByTheRule) {
     EXPECT_EQ(runner.Progress, c.Progress) << ::testing::PrintToString(c.Chunks);
     EXPECT_EQ(runner.Completed, c.Completed) << ::testing::PrintToString(c.Chunks);
   }
+  // Output that never completes keeps only its newest part.
+  TRecordingRunner runner;
+  runner.DataAvailable(std::string(100000, 'a'));
+  runner.DataAvailable("42%");
+  EXPECT_EQ(runner.WriteData().size(), TTTFAutoHintRunner::kWriteDataLimit);
+  EXPECT_EQ(runner.WriteData().substr(runner.WriteData().size() - 4), "a42%");
 }
 
 TEST_F(ConsoleRunner, AFailedRunKeepsTheOutputAfterTheLastClearing) {

@@ -100,6 +100,7 @@ protected:
 TEST_F(FontExportThreads, ADesktopExportReportsProgressAndWritesItsTarget) {
   TTrueTypeFontExportThread thread(font, nullptr);
   EXPECT_EQ(thread.Options().ExportOption, TGlyphExportOption::eoDesktop);
+  EXPECT_EQ(thread.Name().rfind("TTrueTypeFontExportThread.", 0), 0u) << thread.Name();
   thread.Options().FileName = out.Path() + "/Subset.ttf";
   Run(thread);
   EXPECT_EQ(thread.FinishedState(), TProgressThreadState::tfCompleted) << thread.FinishedText();
@@ -191,6 +192,7 @@ TEST_F(FontExportThreads, AWebExportHasNoLegacyData) {
   TWoffExportThread web(font, &settings);
   EXPECT_EQ(web.Options().FontDestination, TFontDestination::fdWeb);
   EXPECT_EQ(web.Options().ExportOption, TGlyphExportOption::eoWeb);
+  EXPECT_EQ(web.Name().rfind("TWoffExportThread.", 0), 0u) << web.Name();
   web.Options().FileName = out.Path() + "/Web.ttf";
   Run(web);
   ASSERT_EQ(web.FinishedState(), TProgressThreadState::tfCompleted) << web.FinishedText();
