@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
@@ -295,6 +299,71 @@ TEST(MergeElementsOracle, FourOperationsOnCjkGlyphsAgainstTheirMovedCopies) {
     }
   }
   RecordProperty("WorstAreaDifference", std::to_string(worst));
+}
+
+nlohmann::json PeerAreas() {
+  const std::string cmd = std::string("/usr/bin/python3 '") + VC_SOURCE_DIR + "/tests/tools/oracle/cjk_peer_areas.py' 2>/dev/null";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    if (pclose(p) != 0) out.clear();
+  }
+  return out.empty() ? nlohmann::json() : nlohmann::json::parse(out);
+}
+
+// FontForge's removeOverlap() of each glyph alone and with its moved copy,
+// and booleanOperations' four operations of the glyph against the copy
+// (oracle/cjk_peer_areas.py).
+TEST(MergeElementsOracle, CjkGlyphsAgainstFontForgeAndBooleanOperations) {
+  const nlohmann::json peers = PeerAreas();
+  ASSERT_FALSE(peers.is_null()) << "the peer script failed";
+  const auto glyphs = fixture::LoadCjkGlyphs(fixture::CjkGlyphFixturePath(VC_SOURCE_DIR));
+  ASSERT_EQ(peers["glyphs"].size(), glyphs.size());
+  double worstFontForge = 0, worstBoolean = 0;
+  for (size_t k = 0; k < glyphs.size(); ++k) {
+    const auto& g = glyphs[k];
+    const nlohmann::json& peer = peers["glyphs"][k];
+    ASSERT_EQ(peer["name"].get<std::string>(), g.Name);
+    const auto both = fixture::WithShiftedCopy(*g.Contours, 13, 7);
+    const int32_t n = g.Contours->Count();
+    auto run = [&](const TOutlineContours& aContours, int32_t aFirstSelected, TMSIOperation aOperation) {
+      TOutlineElements list(nullptr);
+      list.AddContours(aContours);
+      TElementSelection sel;
+      for (int32_t i = aFirstSelected; i < list.Count(); ++i) sel.AddSelection(i);
+      Merge(list, sel, aOperation);
+      return oracle::ShapeArea(oracle::FlattenContours(ClosedPaths(list)));
+    };
+    const double alone = run(*g.Contours, 0, TMSIOperation::opUnion);
+    const double withCopy = run(*both, 0, TMSIOperation::opUnion);
+    const double ffAlone = peer["fontforgeAlone"].get<double>(), ffCopy = peer["fontforgeWithCopy"].get<double>();
+    EXPECT_LE(std::fabs(alone - ffAlone), 1e-4 * ffAlone) << g.Name << " alone: " << alone << " against " << ffAlone;
+    // FontForge's one result off by more than 0.01 %: its area is 88 units^2
+    // larger than ours, while ours agrees with Clipper on the flattened
+    // inputs within 20 units^2 (FourOperationsOnCjkGlyphsAgainstTheirMovedCopies)
+    // and with booleanOperations below.
+    const bool fontForgeOff = g.Name == "cid45038";
+    EXPECT_LE(std::fabs(withCopy - ffCopy), (fontForgeOff ? 3e-4 : 1e-4) * ffCopy)
+        << g.Name << " with copy: " << withCopy << " against " << ffCopy;
+    worstFontForge = std::max({worstFontForge, std::fabs(alone - ffAlone) / ffAlone, std::fabs(withCopy - ffCopy) / ffCopy});
+    const nlohmann::json& bo = peer["booleanOperations"];
+    const struct {
+      TMSIOperation Operation;
+      double Expected;
+    } ops[] = {{TMSIOperation::opUnion, bo["union"].get<double>()},
+               {TMSIOperation::opIntersection, bo["intersection"].get<double>()},
+               {TMSIOperation::opSubtraction, bo["difference"].get<double>()},
+               {TMSIOperation::opExclusion, bo["xor"].get<double>()}};
+    for (const auto& op : ops) {
+      const double ours = run(*both, op.Operation == TMSIOperation::opUnion ? 0 : n, op.Operation);
+      EXPECT_LE(std::fabs(ours - op.Expected), 60) << g.Name << " operation " << int(op.Operation);
+      worstBoolean = std::max(worstBoolean, std::fabs(ours - op.Expected));
+    }
+  }
+  RecordProperty("WorstFontForgeRelative", std::to_string(worstFontForge));
+  RecordProperty("WorstBooleanOperations", std::to_string(worstBoolean));
 }
 
 }  // namespace
