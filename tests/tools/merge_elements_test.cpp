@@ -301,8 +301,8 @@ TEST(MergeElementsOracle, FourOperationsOnCjkGlyphsAgainstTheirMovedCopies) {
   RecordProperty("WorstAreaDifference", std::to_string(worst));
 }
 
-nlohmann::json PeerAreas() {
-  const std::string cmd = std::string("/usr/bin/python3 '") + VC_SOURCE_DIR + "/tests/tools/oracle/cjk_peer_areas.py' 2>/dev/null";
+nlohmann::json PeerAreas(const char* aScript = "cjk_peer_areas.py") {
+  const std::string cmd = std::string("/usr/bin/python3 '") + VC_SOURCE_DIR + "/tests/tools/oracle/" + aScript + "' 2>/dev/null";
   std::string out;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[65536];
@@ -364,6 +364,56 @@ TEST(MergeElementsOracle, CjkGlyphsAgainstFontForgeAndBooleanOperations) {
   }
   RecordProperty("WorstFontForgeRelative", std::to_string(worstFontForge));
   RecordProperty("WorstBooleanOperations", std::to_string(worstBoolean));
+}
+
+// The exact area a list of cubic contours fills (outer and hole contours of
+// opposite directions): Green's theorem on every segment, by three-point
+// Gauss-Legendre quadrature, exact for the degree-5 integrand of a cubic.
+double ExactCubicArea(const std::vector<const TContour*>& aContours) {
+  double total = 0;
+  for (const TContour* c : aContours) {
+    const auto m = merge::CubicContourToMerge(*c, 0);
+    if (!m) continue;
+    for (const merge::TCurveSegment& s : m->Segments()) {
+      const double nodes[3] = {0.5 - std::sqrt(0.15), 0.5, 0.5 + std::sqrt(0.15)};
+      const double weights[3] = {5.0 / 18, 8.0 / 18, 5.0 / 18};
+      for (int k = 0; k < 3; ++k) {
+        const double t = nodes[k], h = 1e-7;
+        const merge::TMergePoint p = s.Eval(t);
+        const merge::TMergePoint d = (s.Eval(t + h) - s.Eval(t - h)) * (0.5 / h);
+        total += weights[k] * (p.X * d.Y - p.Y * d.X) / 2;
+      }
+    }
+  }
+  return std::fabs(total);
+}
+
+// Cantarell letters (cubic) intersected with a copy moved by (13, 7),
+// against FontForge's intersect() (oracle/cantarell_intersections.py).
+TEST(MergeElementsOracle, CantarellLettersIntersectedWithAMovedCopyMatchFontForge) {
+  const nlohmann::json peers = PeerAreas("cantarell_intersections.py");
+  ASSERT_FALSE(peers.is_null()) << "the FontForge script failed";
+  double worst = 0;
+  for (const nlohmann::json& g : peers["glyphs"]) {
+    const std::string name = g["name"].get<std::string>();
+    TOutlineElements list(nullptr);
+    for (const double dx : {0.0, 13.0})
+      for (const nlohmann::json& flat : g["contours"]) {
+        auto c = std::make_unique<TContour>(TBezierCurve::bcCubicCFF);
+        for (size_t i = 0; i + 2 < flat.size(); i += 3)
+          c->AddNewPointDouble(flat[i].get<double>() + dx, flat[i + 1].get<double>() + (dx != 0 ? 7 : 0),
+                               flat[i + 2].get<int>() != 0);
+        list.AddPath(std::move(c));
+      }
+    TElementSelection copy;
+    for (int32_t i = static_cast<int32_t>(g["contours"].size()); i < list.Count(); ++i) copy.AddSelection(i);
+    Merge(list, copy, TMSIOperation::opIntersection);
+    const double area = ExactCubicArea(ClosedPaths(list));
+    const double expected = g["area"].get<double>();
+    EXPECT_LE(std::fabs(area - expected), 2) << name << ": " << area << " against " << expected;
+    worst = std::max(worst, std::fabs(area - expected));
+  }
+  RecordProperty("WorstAreaDifference", std::to_string(worst));
 }
 
 }  // namespace
