@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "geometry/region_oracle.h"
+#include "merge_test_areas.h"
 #include "outline/glyph_layer_selection.h"
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
@@ -200,7 +201,7 @@ TEST(MergeDejaVuOracle, OverlappingCompositesMatchFontForge) {
       TOutlinePath* p = nullptr;
       if (list.ElementAsPath(i, p)) result.push_back(&p->Contour());
     }
-    const double area = oracle::ShapeArea(oracle::FlattenContours(result));
+    const double area = merge::ExactOutlineArea(result);
     const double expected = g["area"].get<double>();
     worst = std::max(worst, std::fabs(area - expected));
     EXPECT_LE(std::fabs(area - expected), 1e-4 * expected) << name << ": " << area << " against " << expected;

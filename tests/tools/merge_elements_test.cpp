@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
 #include "runtime/streams_stream.h"
+#include "merge_test_areas.h"
 #include "tools/merge/qm_merge_vl_adapter.h"
 #include "tools/merge/qm_merge_vl_operation.h"
 #include "tools/tools_initializer.h"
@@ -334,13 +336,13 @@ TEST(MergeElementsOracle, CjkGlyphsAgainstFontForgeAndBooleanOperations) {
       TElementSelection sel;
       for (int32_t i = aFirstSelected; i < list.Count(); ++i) sel.AddSelection(i);
       Merge(list, sel, aOperation);
-      return oracle::ShapeArea(oracle::FlattenContours(ClosedPaths(list)));
+      return merge::ExactOutlineArea(ClosedPaths(list));
     };
     const double alone = run(*g.Contours, 0, TMSIOperation::opUnion);
     const double withCopy = run(*both, 0, TMSIOperation::opUnion);
     const double ffAlone = peer["fontforgeAlone"].get<double>(), ffCopy = peer["fontforgeWithCopy"].get<double>();
     EXPECT_LE(std::fabs(alone - ffAlone), 1e-4 * ffAlone) << g.Name << " alone: " << alone << " against " << ffAlone;
-    // FontForge's one result off by more than 0.01 %: its area is 88 units^2
+    // FontForge's one result off by more than 0.01 %: its area is 90 units^2
     // larger than ours, while ours agrees with Clipper on the flattened
     // inputs within 20 units^2 (FourOperationsOnCjkGlyphsAgainstTheirMovedCopies)
     // and with booleanOperations below.
@@ -366,28 +368,6 @@ TEST(MergeElementsOracle, CjkGlyphsAgainstFontForgeAndBooleanOperations) {
   RecordProperty("WorstBooleanOperations", std::to_string(worstBoolean));
 }
 
-// The exact area a list of cubic contours fills (outer and hole contours of
-// opposite directions): Green's theorem on every segment, by three-point
-// Gauss-Legendre quadrature, exact for the degree-5 integrand of a cubic.
-double ExactCubicArea(const std::vector<const TContour*>& aContours) {
-  double total = 0;
-  for (const TContour* c : aContours) {
-    const auto m = merge::CubicContourToMerge(*c, 0);
-    if (!m) continue;
-    for (const merge::TCurveSegment& s : m->Segments()) {
-      const double nodes[3] = {0.5 - std::sqrt(0.15), 0.5, 0.5 + std::sqrt(0.15)};
-      const double weights[3] = {5.0 / 18, 8.0 / 18, 5.0 / 18};
-      for (int k = 0; k < 3; ++k) {
-        const double t = nodes[k], h = 1e-7;
-        const merge::TMergePoint p = s.Eval(t);
-        const merge::TMergePoint d = (s.Eval(t + h) - s.Eval(t - h)) * (0.5 / h);
-        total += weights[k] * (p.X * d.Y - p.Y * d.X) / 2;
-      }
-    }
-  }
-  return std::fabs(total);
-}
-
 // Cantarell letters (cubic) intersected with a copy moved by (13, 7),
 // against FontForge's intersect() (oracle/cantarell_intersections.py).
 TEST(MergeElementsOracle, CantarellLettersIntersectedWithAMovedCopyMatchFontForge) {
@@ -408,7 +388,7 @@ TEST(MergeElementsOracle, CantarellLettersIntersectedWithAMovedCopyMatchFontForg
     TElementSelection copy;
     for (int32_t i = static_cast<int32_t>(g["contours"].size()); i < list.Count(); ++i) copy.AddSelection(i);
     Merge(list, copy, TMSIOperation::opIntersection);
-    const double area = ExactCubicArea(ClosedPaths(list));
+    const double area = merge::ExactOutlineArea(ClosedPaths(list));
     const double expected = g["area"].get<double>();
     EXPECT_LE(std::fabs(area - expected), 2) << name << ": " << area << " against " << expected;
     worst = std::max(worst, std::fabs(area - expected));
