@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "geometry/region_oracle.h"
+#include "merge_test_areas.h"
 #include "outline/glyph_layer_selection.h"
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
@@ -30,9 +31,8 @@ using json = nlohmann::json;
 
 const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-json RunScript(const std::string& aArgs) {
-  const std::string cmd = std::string("/usr/bin/python3 '") + VC_SOURCE_DIR +
-                          "/tests/tools/oracle/dejavu_glyph_contours.py' " + aArgs;
+json RunScript(const std::string& aArgs, const char* aScript = "dejavu_glyph_contours.py") {
+  const std::string cmd = std::string("/usr/bin/python3 '") + VC_SOURCE_DIR + "/tests/tools/oracle/" + aScript + "' " + aArgs;
   std::string out;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[65536];
@@ -169,6 +169,68 @@ TEST(MergeDejaVuOracle, SimpleGlyphsComeBackContourForContour) {
   RecordProperty("Summary", summary.str());
   if (std::getenv("VC_PRINT_MERGE_DIFFERENCES") != nullptr)
     for (const std::string& n : differing) std::printf("DIFF %s\n", n.c_str());
+}
+
+// The composites whose decomposed contours overlap, united, against
+// FontForge's removeOverlap() (oracle/dejavu_composite_overlaps.py).
+TEST(MergeDejaVuOracle, OverlappingCompositesMatchFontForge) {
+  const json data = RunScript("", "dejavu_composite_overlaps.py");
+  ASSERT_FALSE(data.is_null()) << "the FontForge script failed";
+  ASSERT_FALSE(data["glyphs"].empty());
+  double worst = 0;
+  for (const json& g : data["glyphs"]) {
+    const std::string name = g["name"].get<std::string>();
+    TOutlineElements list(nullptr);
+    std::set<std::pair<double, double>> explicitOn;
+    for (const json& flat : g["contours"]) {
+      auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+      for (size_t i = 0; i + 2 < flat.size(); i += 3) {
+        const double x = flat[i].get<double>(), y = flat[i + 1].get<double>();
+        const bool on = flat[i + 2].get<int>() != 0;
+        c->AddNewPointDouble(x, y, on);
+        if (on) explicitOn.insert({x, y});
+      }
+      c->SetClosed(true);
+      list.AddPath(std::move(c));
+    }
+    TElementSelection all;
+    for (int32_t i = 0; i < list.Count(); ++i) all.AddSelection(i);
+    merge::MergeSelectedElements(list, all, TMSIOperation::opUnion, 0);
+    std::vector<const TContour*> result;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+      TOutlinePath* p = nullptr;
+      if (list.ElementAsPath(i, p)) result.push_back(&p->Contour());
+    }
+    const double area = merge::ExactOutlineArea(result);
+    const double expected = g["area"].get<double>();
+    worst = std::max(worst, std::fabs(area - expected));
+    EXPECT_LE(std::fabs(area - expected), 1e-4 * expected) << name << ": " << area << " against " << expected;
+    EXPECT_EQ(static_cast<int>(result.size()), g["contourCount"].get<int>()) << name;
+    for (const TContour* c : result) {
+      // Outer contours (those inside no other result contour) run clockwise.
+      bool inner = false;
+      for (const TContour* o : result)
+        if (o != c && o->PointInContour((*c)[0]->Coordinate, 0)) inner = true;
+      if (!inner) {
+        EXPECT_EQ(c->GetContourDirectionSure(), TContourDirection::cdClockwise) << name;
+      }
+      // An on-curve point half-way between two off-curve neighbours was explicit in the input.
+      const int32_t n = c->Count();
+      for (int32_t i = 0; i < n; ++i) {
+        const TTrueTypePoint& p = *(*c)[i];
+        const TTrueTypePoint& a = *(*c)[(i + n - 1) % n];
+        const TTrueTypePoint& b = *(*c)[(i + 1) % n];
+        if (!p.OnCurve || a.OnCurve || b.OnCurve) continue;
+        const bool midway = std::fabs(p.Coordinate.X - (a.Coordinate.X + b.Coordinate.X) / 2) <= 0.5 &&
+                            std::fabs(p.Coordinate.Y - (a.Coordinate.Y + b.Coordinate.Y) / 2) <= 0.5;
+        if (midway) {
+          EXPECT_EQ(explicitOn.count({p.Coordinate.X, p.Coordinate.Y}), 1u)
+              << name << ": implied point " << p.Coordinate.X << "," << p.Coordinate.Y << " became explicit";
+        }
+      }
+    }
+  }
+  RecordProperty("WorstAreaDifference", std::to_string(worst));
 }
 
 }  // namespace

@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
@@ -19,6 +24,7 @@
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
 #include "runtime/streams_stream.h"
+#include "merge_test_areas.h"
 #include "tools/merge/qm_merge_vl_adapter.h"
 #include "tools/merge/qm_merge_vl_operation.h"
 #include "tools/tools_initializer.h"
@@ -293,6 +299,99 @@ TEST(MergeElementsOracle, FourOperationsOnCjkGlyphsAgainstTheirMovedCopies) {
       const oracle::TRegionReport report = oracle::CheckBinaryOperation(s, c, result, op.Binary);
       EXPECT_TRUE(report.Ok()) << g.Name << " " << oracle::BinaryOperationName(op.Binary) << "\n" << report.Describe();
     }
+  }
+  RecordProperty("WorstAreaDifference", std::to_string(worst));
+}
+
+nlohmann::json PeerAreas(const char* aScript = "cjk_peer_areas.py") {
+  const std::string cmd = std::string("/usr/bin/python3 '") + VC_SOURCE_DIR + "/tests/tools/oracle/" + aScript + "' 2>/dev/null";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    if (pclose(p) != 0) out.clear();
+  }
+  return out.empty() ? nlohmann::json() : nlohmann::json::parse(out);
+}
+
+// FontForge's removeOverlap() of each glyph alone and with its moved copy,
+// and booleanOperations' four operations of the glyph against the copy
+// (oracle/cjk_peer_areas.py).
+TEST(MergeElementsOracle, CjkGlyphsAgainstFontForgeAndBooleanOperations) {
+  const nlohmann::json peers = PeerAreas();
+  ASSERT_FALSE(peers.is_null()) << "the peer script failed";
+  const auto glyphs = fixture::LoadCjkGlyphs(fixture::CjkGlyphFixturePath(VC_SOURCE_DIR));
+  ASSERT_EQ(peers["glyphs"].size(), glyphs.size());
+  double worstFontForge = 0, worstBoolean = 0;
+  for (size_t k = 0; k < glyphs.size(); ++k) {
+    const auto& g = glyphs[k];
+    const nlohmann::json& peer = peers["glyphs"][k];
+    ASSERT_EQ(peer["name"].get<std::string>(), g.Name);
+    const auto both = fixture::WithShiftedCopy(*g.Contours, 13, 7);
+    const int32_t n = g.Contours->Count();
+    auto run = [&](const TOutlineContours& aContours, int32_t aFirstSelected, TMSIOperation aOperation) {
+      TOutlineElements list(nullptr);
+      list.AddContours(aContours);
+      TElementSelection sel;
+      for (int32_t i = aFirstSelected; i < list.Count(); ++i) sel.AddSelection(i);
+      Merge(list, sel, aOperation);
+      return merge::ExactOutlineArea(ClosedPaths(list));
+    };
+    const double alone = run(*g.Contours, 0, TMSIOperation::opUnion);
+    const double withCopy = run(*both, 0, TMSIOperation::opUnion);
+    const double ffAlone = peer["fontforgeAlone"].get<double>(), ffCopy = peer["fontforgeWithCopy"].get<double>();
+    EXPECT_LE(std::fabs(alone - ffAlone), 1e-4 * ffAlone) << g.Name << " alone: " << alone << " against " << ffAlone;
+    // FontForge's one result off by more than 0.01 %: its area is 90 units^2
+    // larger than ours, while ours agrees with Clipper on the flattened
+    // inputs within 20 units^2 (FourOperationsOnCjkGlyphsAgainstTheirMovedCopies)
+    // and with booleanOperations below.
+    const bool fontForgeOff = g.Name == "cid45038";
+    EXPECT_LE(std::fabs(withCopy - ffCopy), (fontForgeOff ? 3e-4 : 1e-4) * ffCopy)
+        << g.Name << " with copy: " << withCopy << " against " << ffCopy;
+    worstFontForge = std::max({worstFontForge, std::fabs(alone - ffAlone) / ffAlone, std::fabs(withCopy - ffCopy) / ffCopy});
+    const nlohmann::json& bo = peer["booleanOperations"];
+    const struct {
+      TMSIOperation Operation;
+      double Expected;
+    } ops[] = {{TMSIOperation::opUnion, bo["union"].get<double>()},
+               {TMSIOperation::opIntersection, bo["intersection"].get<double>()},
+               {TMSIOperation::opSubtraction, bo["difference"].get<double>()},
+               {TMSIOperation::opExclusion, bo["xor"].get<double>()}};
+    for (const auto& op : ops) {
+      const double ours = run(*both, op.Operation == TMSIOperation::opUnion ? 0 : n, op.Operation);
+      EXPECT_LE(std::fabs(ours - op.Expected), 60) << g.Name << " operation " << int(op.Operation);
+      worstBoolean = std::max(worstBoolean, std::fabs(ours - op.Expected));
+    }
+  }
+  RecordProperty("WorstFontForgeRelative", std::to_string(worstFontForge));
+  RecordProperty("WorstBooleanOperations", std::to_string(worstBoolean));
+}
+
+// Cantarell letters (cubic) intersected with a copy moved by (13, 7),
+// against FontForge's intersect() (oracle/cantarell_intersections.py).
+TEST(MergeElementsOracle, CantarellLettersIntersectedWithAMovedCopyMatchFontForge) {
+  const nlohmann::json peers = PeerAreas("cantarell_intersections.py");
+  ASSERT_FALSE(peers.is_null()) << "the FontForge script failed";
+  double worst = 0;
+  for (const nlohmann::json& g : peers["glyphs"]) {
+    const std::string name = g["name"].get<std::string>();
+    TOutlineElements list(nullptr);
+    for (const double dx : {0.0, 13.0})
+      for (const nlohmann::json& flat : g["contours"]) {
+        auto c = std::make_unique<TContour>(TBezierCurve::bcCubicCFF);
+        for (size_t i = 0; i + 2 < flat.size(); i += 3)
+          c->AddNewPointDouble(flat[i].get<double>() + dx, flat[i + 1].get<double>() + (dx != 0 ? 7 : 0),
+                               flat[i + 2].get<int>() != 0);
+        list.AddPath(std::move(c));
+      }
+    TElementSelection copy;
+    for (int32_t i = static_cast<int32_t>(g["contours"].size()); i < list.Count(); ++i) copy.AddSelection(i);
+    Merge(list, copy, TMSIOperation::opIntersection);
+    const double area = merge::ExactOutlineArea(ClosedPaths(list));
+    const double expected = g["area"].get<double>();
+    EXPECT_LE(std::fabs(area - expected), 2) << name << ": " << area << " against " << expected;
+    worst = std::max(worst, std::fabs(area - expected));
   }
   RecordProperty("WorstAreaDifference", std::to_string(worst));
 }
