@@ -115,8 +115,9 @@ const TRoundTripFont kRoundTripFonts[] = {
     // current characters, control characters taken from it.
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", {}, {"2 tables left out: FFTM, kern", "5 control characters"}},
     {"/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", {}, {"5 control characters"}},
-    // A variable TrueType font.
-    {"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", {}, {}},
+    // A variable TrueType font: without HVAR, USE_MY_METRICS is left out
+    // where the placed glyph's advance differs in a master.
+    {"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", {}, {"composite glyphs written without USE_MY_METRICS"}},
     // CFF outlines whose release names are replaced.
     {"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", {}, {"137 glyph names replaced", "1 table left out: PCLT"}},
 };
