@@ -155,6 +155,34 @@ void AddRawCopies(TFontTables& aTables, const TRawTableList<T>& aList) {
   }
 }
 
+// A variable TrueType font is written without HVAR: with USE_MY_METRICS a
+// shaper varies the composite's advance as the component's. The flag is
+// cleared on the members of aLayer whose glyph's advance differs from the
+// composite's in one of the composite's master layers (or that glyph has
+// no layer for that master); true when any was cleared.
+bool ClearUseMyMetricsThatVaryOtherwise(TGlyphContainer& aGlyph, TGlyphLayerNew& aLayer) {
+  const TOutlineComponents& members = aLayer.Outline().Elements().OutlineComponents();
+  bool cleared = false;
+  for (int32_t k = 0; k < members.Count(); ++k) {
+    TCompositeMember& member = *members[k];
+    if (!member.UseMetrics) continue;
+    const auto* placed = dynamic_cast<const TGlyphContainer*>(member.GetGlyph());
+    bool same = placed != nullptr;
+    const TGlyphLayers& layers = *aGlyph.Layers();
+    for (int32_t i = 0; same && i < layers.Count(); ++i) {
+      TGlyphLayerNew* master = layers.Items(i);
+      if (master->LayerKind() != TGlyphLayerKind::glkMaster) continue;
+      const TGlyphLayerNew* other = placed->Layers()->FindByMaster(master->MasterRef());
+      same = other && other->Metrics().IntValueAW() == master->Metrics().IntValueAW();
+    }
+    if (!same) {
+      member.UseMetrics = false;
+      cleared = true;
+    }
+  }
+  return cleared;
+}
+
 }  // namespace
 
 void TOpenTypeExporter::PrepareForSave() {
@@ -301,6 +329,7 @@ void TOpenTypeExporter::PrepareForSave() {
     const bool names = !(asCFF && !variable) && (fOptions.IncludeGlyphNames == TGlyphNameStyle::gnsRelease ||
                                                   fOptions.IncludeGlyphNames == TGlyphNameStyle::gnsProduction);
     hmtx.SetAllowRepeatLastWidth(!asCFF);
+    int32_t useMetricsCleared = 0;
     for (int32_t i = 0; i < font.Count(); ++i) {
       TGlyphContainer& glyph = *font.Items(i);
       if (colrWanted && glyph.ColorGlyphs().Count() > 0) {
@@ -319,6 +348,8 @@ void TOpenTypeExporter::PrepareForSave() {
       if (!instance || !instance->Layer())
         RaiseFontExceptionFmt("The glyph %s has no outline at the exported location", {glyph.Name()});
       TGlyphLayerNew& layer = *instance->Layer();
+      if (!asCFF && variable && font.IsVariable() && ClearUseMyMetricsThatVaryOtherwise(glyph, layer))
+        ++useMetricsCleared;
       if (!asCFF) {
         TMemoryStream record;
         layer.SaveToStreamTTF(record, includeHinting);
@@ -330,6 +361,10 @@ void TOpenTypeExporter::PrepareForSave() {
       if (names) post.AddPostScriptName(glyph.Name());
     }
     if (!asCFF) FillGlyf(records, *glyf, *loca);
+    if (useMetricsCleared > 0)
+      AddWarning(std::to_string(useMetricsCleared) + (useMetricsCleared == 1 ? " composite glyph" : " composite glyphs") +
+                 " written without USE_MY_METRICS: the placed glyph's advance differs in a master, and without HVAR "
+                 "the variable font would take it.");
 
     // A8: character map.
     CheckAborted();

@@ -147,10 +147,12 @@ int UnicodeToMacRoman(int aUnicode) {
       if (row.Unicode == aUnicode) return row.MacChar;
   switch (aUnicode) {
     // Characters Apple's Mac Roman gives the codes of the older ones the
-    // table holds (currency sign, ohm sign, division slash).
+    // table holds (currency sign, ohm sign, division slash, bullet
+    // operator).
     case 0x20AC: return 219;
     case 0x03A9: return 189;
     case 0x2044: return 218;
+    case 0x00B7: return 225;
     case 13: return 13;
     case 0: return 0;
     default: return -1;

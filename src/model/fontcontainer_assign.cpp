@@ -4,6 +4,7 @@
 // streams; helper and smart layers through theirs), the character map, the
 // variation sequences and the feature set.
 
+#include "model/component_record_flags.h"
 #include "model/fontcontainer.h"
 #include "outline/glyph_layers.h"
 #include "variation/font_master.h"
@@ -64,6 +65,8 @@ void TGlyphContainer::AssignVL14(TGlyphContainer& aSource, TMemoryStream& aScrat
     stream.SetPosition(0);
     fLayers->LoadGlyphFromStreamVL14(stream, kLayerVersion, masters);
   }
+  // Neither the copy nor the layer records take the glyf record flags.
+  CopyComponentRecordFlags(aSource, *this);
   // The master layers just read replaced the whole stack: without helper
   // layers in the source the helper stream would carry an empty list.
   if (HasHelperLayers(*aSource.fLayers)) {

@@ -20,6 +20,7 @@
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_glyphanchors.h"
+#include "model/component_record_flags.h"
 #include "model/fontcontainer.h"
 #include "model/vellumcraft_project_properties.h"
 #include "outline/glyph_layers.h"
@@ -35,12 +36,12 @@ namespace vc {
 
 namespace {
 
-constexpr int32_t kFontSectionVersion = 27;
+constexpr int32_t kFontSectionVersion = 28;
 constexpr int32_t kGlyphSectionFormat = 21;
 constexpr int32_t kHelperLayerVersion = 21;
 // Glyph records of formats below this one hold their glyphs' helper layers.
 constexpr int32_t kHelperLayersInRecordsBelow = 15;
-constexpr int kOffsetCount = 19;
+constexpr int kOffsetCount = 20;
 constexpr int64_t kHeaderFixed = 12;
 // Fonts of at least this many glyphs read their glyphs' master layers on
 // worker threads, in chunks of this many glyphs.
@@ -51,11 +52,12 @@ constexpr size_t kGlyphRecordChunk = 16;
 enum TSubStreamIndex {
   ssAxes, ssMasters, ssInstances, ssStat, ssGlobalMetrics, ssNames, ssPalettes, ssTags, ssGlyphs,
   ssCharacters, ssFeatures, ssUVS, ssGasp, ssUnknownTables, ssHintingTables, ssNote, ssVariableFonts,
-  ssHelperLayers, ssBackgroundAnchors,
+  ssHelperLayers, ssBackgroundAnchors, ssComponentFlags,
 };
 
 // The number of offsets a header of version aVersion holds.
 int OffsetCountOf(int32_t aVersion) {
+  if (aVersion >= 28) return 20;
   if (aVersion >= 22) return 19;
   if (aVersion >= 21) return 18;
   if (aVersion >= 19) return 17;
@@ -167,6 +169,8 @@ void TFontContainer::SaveToProjectStreamEx(TStream& aStream) {
   SaveHelperLayersToStream(section);
   mark(ssBackgroundAnchors);
   SaveBackgroundAnchorsToStream(section);
+  mark(ssComponentFlags);
+  SaveComponentRecordFlags(*this, section);
 
   section.SetPosition(0);
   WriteInt32(section, kFontSectionVersion);
@@ -300,6 +304,7 @@ void TFontContainer::LoadFromProjectStreamEx(TStream& aStream) {
       ReadHelperLayerSection(*this, s, version, recordsHoldHelpers);
     }
     if (offsets[ssBackgroundAnchors] > 0) { TReadWindow s = window(ssBackgroundAnchors); LoadBackgroundAnchorsFromStream(s); }
+    if (offsets[ssComponentFlags] > 0) { TReadWindow s = window(ssComponentFlags); LoadComponentRecordFlags(*this, s); }
     { TReadWindow s = window(ssUVS); LoadUVSFromStream(s); }
     { TReadWindow s = window(ssGasp); fGaspRanges.LoadFromStream(s); }
     { TReadWindow s = window(ssUnknownTables); fUnknownTables.LoadFromStream(s); }

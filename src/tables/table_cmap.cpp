@@ -72,6 +72,7 @@ int32_t CurrentMacRomanCharacter(int32_t aMacCode) {
     case 189: return 0x03A9;
     case 218: return 0x2044;
     case 219: return 0x20AC;
+    case 225: return 0x00B7;
     default: return -1;
   }
 }
@@ -443,10 +444,11 @@ void TTableCmap::AddCharacterEx(uint16_t aGlyphIndex, int32_t aCodepoint, bool a
       const int32_t macCode = macCodeOf();
       const int32_t current = aIsUnicodeFont ? CurrentMacRomanCharacter(macCode) : -1;
       if (current >= 0) {
-        // Mac Roman holds the euro sign at 0xDB, Omega at 0xBD and the
-        // fraction slash at 0xDA, where the currency sign, the ohm sign and
-        // the division slash were before: the current character keeps the
-        // code whichever comes first.
+        // Mac Roman holds the euro sign at 0xDB, Omega at 0xBD, the
+        // fraction slash at 0xDA and the middle dot at 0xE1, where the
+        // currency sign, the ohm sign, the division slash and the bullet
+        // operator were before: the current character keeps the code
+        // whichever comes first.
         auto& list = subTable.CharacterToGlyphIndexMappings.CharacterToGlyphIndexMappingsList;
         if (aCodepoint == current)
           std::erase_if(list, [macCode](const auto& m) { return m.Character == macCode; });

@@ -739,9 +739,10 @@ TEST_F(ExportSmall, CmapSubtablesByCharacterSet) {
 }
 
 // The Macintosh subtable keeps glyphs past 255 (the trimmed-array format
-// instead of the byte one) and gives 0xDB, 0xBD and 0xDA to the euro sign,
-// Omega and the fraction slash, mapped before or after the currency sign,
-// the ohm sign and the division slash that shared those codes.
+// instead of the byte one) and gives 0xDB, 0xBD, 0xDA and 0xE1 to the euro
+// sign, Omega, the fraction slash and the middle dot, mapped before or
+// after the currency sign, the ohm sign, the division slash and the bullet
+// operator that shared those codes.
 TEST_F(ExportSmall, MacintoshSubtableKeepsHighGlyphsAndTheEuro) {
   options.ExcludeUnusedGlyphs = false;
   for (const bool currentFirst : {false, true}) {
@@ -751,8 +752,8 @@ TEST_F(ExportSmall, MacintoshSubtableKeepsHighGlyphsAndTheEuro) {
     while (Font().Count() < 400) Font().InsertGlyphEx(Font().Count());
     Font().AddCharacter(0x2020, 300);  // dagger: Mac Roman 0xA0
     // (current, older) pairs, on glyphs (301 + 10k, 302 + 10k).
-    const std::pair<int32_t, int32_t> pairs[] = {{0x20AC, 0xA4}, {0x03A9, 0x2126}, {0x2044, 0x2215}};
-    for (int k = 0; k < 3; ++k) {
+    const std::pair<int32_t, int32_t> pairs[] = {{0x20AC, 0xA4}, {0x03A9, 0x2126}, {0x2044, 0x2215}, {0xB7, 0x2219}};
+    for (int k = 0; k < 4; ++k) {
       const auto [current, older] = pairs[k];
       const int32_t glyph = 301 + 10 * k;
       Font().AddCharacter(currentFirst ? current : older, currentFirst ? glyph : glyph + 1);
@@ -778,17 +779,48 @@ TEST_F(ExportSmall, MacintoshSubtableKeepsHighGlyphsAndTheEuro) {
     EXPECT_EQ(read->GetGlyphIndex(0xDB), 301);
     EXPECT_EQ(read->GetGlyphIndex(0xBD), 311);
     EXPECT_EQ(read->GetGlyphIndex(0xDA), 321);
+    EXPECT_EQ(read->GetGlyphIndex(0xE1), 331);
     EXPECT_EQ(read->GetGlyphIndex(0x41), 7);
     const TCmapEncodingSubTable* unicode = again.GetCmapEncodingSubTable(3, 1);
     EXPECT_EQ(unicode->GetGlyphIndex(0xA4), 302);
     EXPECT_EQ(unicode->GetGlyphIndex(0x2126), 312);
     EXPECT_EQ(unicode->GetGlyphIndex(0x2215), 322);
+    EXPECT_EQ(unicode->GetGlyphIndex(0x2219), 332);
   }
   // Glyphs up to 255 keep the byte format.
   Font().Init(false, 0);
   Export();
   auto* cmap = dynamic_cast<TTableCmap*>(exporter->FontTables().TableByName(TTag("cmap")));
   EXPECT_EQ(cmap->GetCmapEncodingSubTable(1, 0)->SubTableFormat(), 0);
+}
+
+// A CFF font of 65,535 glyphs, the most the format allows: their names
+// need more strings than SIDs can number, so the font is written CID-keyed
+// (glyph i is CID i), with a warning; fontTools draws every glyph and
+// ots-sanitize accepts it. A few glyphs stay name-keyed.
+TEST_F(ExportSmall, AFullCFFFontIsWrittenCIDKeyed) {
+  options.ExcludeUnusedGlyphs = false;
+  options.ExportAsCFF = true;
+  for (const bool forceNotdef : {true, false}) {
+    SCOPED_TRACE(forceNotdef ? "ForceNotdef" : "without ForceNotdef");
+    options.ForceNotdef = forceNotdef;
+    Font().Init(false, 0);
+    Font().BeginUpdate();
+    while (Font().Count() < 65535) Font().InsertGlyphEx(Font().Count());
+    Font().EndUpdate();
+    const std::string file = out.Write("full.otf", Export());
+    EXPECT_EQ(testing::RunOracle("export/oracle/round_trip_compare.py", {"--cff", file}).Output,
+              "glyphs 65535 ros Adobe-Identity-0 drawn 1 ots ok\n");
+    const std::vector<std::string>& warnings = exporter->Warnings();
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(),
+                        "65535 glyphs written CID-keyed, without glyph names: the names do not fit the CFF "
+                        "table's strings."),
+              warnings.end());
+  }
+  Font().Init(false, 0);
+  const std::string file = out.Write("small.otf", Export());
+  EXPECT_EQ(testing::RunOracle("export/oracle/round_trip_compare.py", {"--cff", file}).Output,
+            "glyphs 2 ros none drawn 1 ots ok\n");
 }
 
 TEST_F(ExportSmall, StyleFlagsFromTheDefaultInstancesStyleName) {

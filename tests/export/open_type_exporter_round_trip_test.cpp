@@ -109,6 +109,17 @@ TEST_P(ExportRoundTrip, ExportsWhatWasImported) {
 const TRoundTripFont kRoundTripFonts[] = {
     // CFF outlines with production names.
     {"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", {}, {"21 glyph names replaced"}},
+    // A GPOS of scripts without lookups, kept.
+    {"/usr/share/fonts/truetype/noto/NotoSansMongolian-Regular.ttf", {}, {}},
+    // Composites with their record flags, a Macintosh map of Mac Roman's
+    // current characters, control characters taken from it.
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", {}, {"2 tables left out: FFTM, kern", "5 control characters"}},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", {}, {"5 control characters"}},
+    // A variable TrueType font: without HVAR, USE_MY_METRICS is left out
+    // where the placed glyph's advance differs in a master.
+    {"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", {}, {"composite glyphs written without USE_MY_METRICS"}},
+    // CFF outlines whose release names are replaced.
+    {"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", {}, {"137 glyph names replaced", "1 table left out: PCLT"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ExportRoundTrip, ::testing::ValuesIn(kRoundTripFonts),

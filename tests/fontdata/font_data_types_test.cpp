@@ -82,7 +82,8 @@ TEST(FontDataReferenceTables, MacRomanAndStandardEncoding) {
   struct Case {
     int in, toMac;
   } toMac[] = {{0x20AC, 219}, {0x00C4, 128}, {0x0041, 65}, {0x4E00, -1}, {13, 13}, {0, 0},
-               {0x00A4, 219}, {0x02C7, 255}, {0x2126, 189}, {0x03A9, 189}, {0x2215, 218}, {0x2044, 218}, {-5, -1}};
+               {0x00A4, 219}, {0x02C7, 255}, {0x2126, 189}, {0x03A9, 189}, {0x2215, 218}, {0x2044, 218}, {0x2219, 225}, {0x00B7, 225},
+               {-5, -1}};
   for (const auto& c : toMac) EXPECT_EQ(UnicodeToMacRoman(c.in), c.toMac) << c.in;
 
   EXPECT_EQ(MacRomanToUnicode(13), -1);  // nonmarkingreturn has no Unicode value

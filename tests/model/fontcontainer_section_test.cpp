@@ -66,8 +66,8 @@ TEST_F(FontSection, NewFontReadBackWritesTheSameBytes) {
   EXPECT_EQ(copy->Count(), 2);
   EXPECT_EQ(copy->GlyphIndexByCodepoint(0x20), 1);
   const auto facts = Check(bytes);
-  EXPECT_EQ(facts.at("version"), "27");
-  EXPECT_EQ(facts.at("header"), "88");
+  EXPECT_EQ(facts.at("version"), "28");
+  EXPECT_EQ(facts.at("header"), "92");
   EXPECT_EQ(facts.at("char"), "20:1 A0:1");
   // Without variable fonts offset 17 is 0 and nothing is written for it.
   TBytesStream in(bytes);
@@ -112,21 +112,27 @@ TEST_F(FontSection, RichFontReadBackWritesTheSameBytes) {
   ASSERT_EQ(members.Count(), 2);
   EXPECT_EQ(members[0]->GetGlyph(), a);
   EXPECT_EQ(members[1]->SmartCoordinates().Count(), 1);
+  // The glyf record flags the fixture sets come back.
+  EXPECT_TRUE(members[0]->UseMetrics);
+  EXPECT_TRUE(members[0]->UseRound);
+  EXPECT_FALSE(members[0]->UnscaledComponentOffset);
+  EXPECT_FALSE(members[1]->UseMetrics);
+  EXPECT_TRUE(members[1]->UnscaledComponentOffset);
 }
 
 // An older header: the offsets the version lacks dropped and every offset
 // moved by the bytes the header lost.
 std::vector<uint8_t> WithOlderHeader(const std::vector<uint8_t>& aBytes, int32_t aVersion, int aOffsets) {
-  const int32_t shrink = 4 * (19 - aOffsets);
+  const int32_t shrink = 4 * (20 - aOffsets);
   TBytesStream in(aBytes);
   in.SetPosition(12);
-  std::vector<int32_t> offsets(19);
+  std::vector<int32_t> offsets(20);
   for (int32_t& o : offsets) o = ReadInt32(in);
   TMemoryStream out;
   WriteInt32(out, aVersion);
   out.WriteBuffer(aBytes.data() + 4, 8);
   for (int i = 0; i < aOffsets; ++i) WriteInt32(out, offsets[size_t(i)] ? offsets[size_t(i)] - shrink : 0);
-  out.WriteBuffer(aBytes.data() + 88, static_cast<int64_t>(aBytes.size()) - 88);
+  out.WriteBuffer(aBytes.data() + 92, static_cast<int64_t>(aBytes.size()) - 92);
   return out.Bytes();
 }
 
@@ -134,7 +140,7 @@ TEST_F(FontSection, OlderHeadersRead) {
   TFontContainer font;
   font.Init(false, 0);
   const std::vector<uint8_t> bytes = SectionOf(font);
-  for (auto [version, offsets, header] : {std::tuple{22, 19, 88}, {21, 18, 84}, {20, 17, 80}, {19, 17, 80},
+  for (auto [version, offsets, header] : {std::tuple{27, 19, 88}, {22, 19, 88}, {21, 18, 84}, {20, 17, 80}, {19, 17, 80},
                                           {18, 16, 76}}) {
     SCOPED_TRACE(version);
     const std::vector<uint8_t> old = WithOlderHeader(bytes, version, offsets);
@@ -297,7 +303,7 @@ TEST_F(FontSection, DamagedSectionsRaiseAndLeaveTheFontEmpty) {
   in.SetPosition(12 + 8 * 4);
   const int32_t glyphs = ReadInt32(in);
   std::vector<size_t> fields;
-  for (size_t i = 0; i < 19; ++i) fields.push_back(12 + 4 * i);
+  for (size_t i = 0; i < 20; ++i) fields.push_back(12 + 4 * i);
   fields.push_back(size_t(glyphs) + 4);
   fields.push_back(size_t(glyphs) + 8);
   fields.push_back(size_t(glyphs) + 12);
@@ -347,6 +353,46 @@ TEST_F(FontSection, DamagedCharacterPairsRaiseAndLeaveTheFontEmpty) {
     }
     EXPECT_EQ(font.Count(), 0);
     EXPECT_EQ(font.Characters().Count(), 0);
+  }
+}
+
+// The component flag list (little-endian): a glyph listed with another
+// component count than it has keeps the flags of its records (none); a
+// count beyond the sub-stream raises and leaves the font empty.
+TEST_F(FontSection, ComponentFlagListThatDoesNotFit) {
+  TFontContainer rich;
+  testing::FillRichFont(rich);
+  const std::vector<uint8_t> bytes = SectionOf(rich);
+  TBytesStream header(bytes);
+  header.SetPosition(12 + 19 * 4);
+  const size_t list = size_t(ReadInt32(header));
+  header.SetPosition(int64_t(list));
+  TGlyphContainer* astem = nullptr;
+  ASSERT_TRUE(rich.GlyphByName("Astem", astem));
+  ASSERT_EQ(ReadInt32(header), 1);  // Astem alone
+  ASSERT_EQ(ReadInt32(header), astem->GlyphIndex());
+  ASSERT_EQ(ReadInt32(header), 2);
+  auto forge = [&](size_t aField, int32_t aValue) {
+    std::vector<uint8_t> forged = bytes;
+    std::memcpy(forged.data() + aField, &aValue, 4);
+    return forged;
+  };
+
+  auto copy = Read(forge(list + 8, 1));
+  TGlyphContainer* composite = nullptr;
+  ASSERT_TRUE(copy->GlyphByName("Astem", composite));
+  for (const TCompositeMember* m : composite->MainOutline()->Elements().OutlineComponents()) {
+    EXPECT_FALSE(m->UseMetrics);
+    EXPECT_FALSE(m->UseRound);
+    EXPECT_FALSE(m->UnscaledComponentOffset);
+  }
+  for (size_t field : {list, list + 8}) {
+    SCOPED_TRACE(field - list);
+    TFontContainer font;
+    const std::vector<uint8_t> forged = forge(field, 0x7FFFFFF0);
+    TBytesStream in(forged);
+    EXPECT_THROW(font.LoadFromProjectStreamEx(in), EReadException);
+    EXPECT_EQ(font.Count(), 0);
   }
 }
 

@@ -145,6 +145,11 @@ inline void FillRichFont(TFontContainer& aFont) {
   TVarCoordinates coordinates;
   coordinates.Add(25);
   composite->MainOutline()->Elements()[1]->AsComponent()->Component().SetSmartCoordinates(coordinates);
+  // glyf record flags, which the layer records do not hold.
+  TCompositeMember& first = composite->MainOutline()->Elements()[0]->AsComponent()->Component();
+  first.UseMetrics = true;
+  first.UseRound = true;
+  composite->MainOutline()->Elements()[1]->AsComponent()->Component().UnscaledComponentOffset = true;
   aFont.AddCharacter(0xC0, composite->GlyphIndex());
 
   aFont.UniVarSequences().AddSequence(0x41, 0xFE00, composite);

@@ -61,14 +61,17 @@ SEPARATORS = {0x85, 0x2028, 0x2029}
 
 def warned(lines):
     """What the warnings allow: renamed glyph count, control codes, tables
-    left out and added."""
-    allowed = {"names": 0, "codes": set(), "left": set(), "added": set(), "notdef": False}
+    left out and added, composites written without USE_MY_METRICS."""
+    allowed = {"names": 0, "codes": set(), "left": set(), "added": set(), "notdef": False, "metrics": 0}
     for line in lines:
         if line.startswith("The .notdef glyph had no outline"):
             allowed["notdef"] = True
         m = re.match(r"(\d+) glyphs? written CID-keyed, without", line)
         if m:
             allowed["names"] = int(m.group(1))
+        m = re.match(r"(\d+) composite glyphs? written without USE_MY_METRICS", line)
+        if m:
+            allowed["metrics"] = int(m.group(1))
         m = re.match(r"(\d+) glyph names replaced", line)
         if m:
             allowed["names"] = int(m.group(1))
@@ -305,6 +308,15 @@ def main():
         mine = components(font)
         bad = sorted((int(i) for i in set(mine) | set(theirs["components"])
                       if mine.get(i) != theirs["components"].get(i)))
+        # Composites warned as written without USE_MY_METRICS: exactly as
+        # many glyphs differ in that flag alone, ours lacking it.
+        def without_metrics(entries):
+            return [c[:4] + [c[4] & ~0x0200] for c in entries or []]
+        metrics_only = [i for i in bad if mine.get(str(i)) and
+                        without_metrics(mine.get(str(i))) == without_metrics(theirs["components"].get(str(i))) and
+                        not any(c[4] & 0x0200 for c in mine[str(i)])]
+        if metrics_only and len(metrics_only) == allowed["metrics"]:
+            bad = [i for i in bad if i not in metrics_only]
         if bad:
             first = bad[0]
             problems.append(f"components: {len(bad)} glyphs differ, first {theirs['names'][first]}: "

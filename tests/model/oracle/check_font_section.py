@@ -24,7 +24,7 @@ def main():
     data = open(sys.argv[1], "rb").read()
     size = len(data)
     version, font_id = struct.unpack_from("<iI", data, 0)
-    count = 19 if version >= 22 else 18 if version >= 21 else 17 if version >= 19 else 16
+    count = 20 if version >= 28 else 19 if version >= 22 else 18 if version >= 21 else 17 if version >= 19 else 16
     header = 12 + 4 * count
     offsets = list(struct.unpack_from("<%di" % count, data, 12))
     for i, o in enumerate(offsets):
