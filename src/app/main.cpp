@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "document/qt/document_ui_qt.h"
 #include "runtime/qt/utils_exceptionhandler_qt.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "runtime/utils_initializer.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Vellumcraft"));
     window.resize(1024, 768);
+    // The font documents' beep, progress windows and file dialogs.
+    vc::TQtDocumentUI documentUI(&window);
     window.show();
     if (printTitles)
       QTimer::singleShot(0, &window, [&window] {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/qt/document_ui_qt.h"
 #include "document_test_support.h"
 #include "model/vellumcraft_project.h"
 #include "runtime/application_settings.h"
@@ -445,6 +446,19 @@ TEST_F(FontDocument, HeadlessHost) {
       EXPECT_NE(status.fInfo.find("worker failed"), std::string::npos);
     }
   }
+}
+
+TEST_F(FontDocument, QtHostIsInstalledForItsLifetime) {
+  EXPECT_EQ(TQtDocumentUI::NameFilters(ParseFileFilters("Fonts|*.ttf;*.otf|All|*")),
+            (QStringList{"Fonts (*.ttf *.otf)", "All (*)"}));
+  IDocumentUI* headless = &DocumentUI();
+  {
+    TQtDocumentUI host(nullptr);
+    EXPECT_EQ(&DocumentUI(), &host);
+    TTrueTypeFontManager doc;
+    EXPECT_EQ(doc.ApplicationMainForm(), nullptr);
+  }
+  EXPECT_EQ(&DocumentUI(), headless);
 }
 
 }  // namespace
