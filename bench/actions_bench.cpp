@@ -3,9 +3,9 @@
 // paKeepG1 on the Noto Sans CJK JP glyph with the most points (one master,
 // the active layer), and on the Inter glyph with the most points whose six
 // masters are compatible (all layers at once). The step runs through the
-// test driver of tests/document, which follows the document's calling
-// protocol without its hinting and selection blocks. Prints milliseconds
-// per step (median and range over the runs) against the 16 ms frame.
+// font document, with its undo record, hinting walk and replays. Prints
+// milliseconds per step (median and range over the runs) against the 16 ms
+// frame.
 
 #include <benchmark/benchmark.h>
 
@@ -16,12 +16,18 @@
 #include <string>
 #include <vector>
 
-#include "../tests/document/action_driver.h"
 #include "bench_cpu_time.h"
 #include "bench_font_tables.h"
 #include "document/font_actions_points.h"
+#include "document/true_type_font_manager.h"
 #include "fontdata/reference_data.h"
+#include "model/fontcontainer.h"
+#include "model/selected_glyph_list.h"
+#include "outline/glyph_layer_selection.h"
+#include "outline/glyph_layers.h"
 #include "outline/outline_elements.h"
+#include "runtime/application_settings.h"
+#include "runtime/streams_stream.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tables/open_type_importer.h"
 #include "variation/font_masters.h"
@@ -42,15 +48,15 @@ const TCase kCases[] = {
      vc::TSelectionTarget::stAllLayers},
 };
 
-std::unique_ptr<vc::TFontContainer> Import(const TCase& aCase) {
-  auto font = std::make_unique<vc::TFontContainer>();
+std::unique_ptr<vc::TTrueTypeFontManager> Import(const TCase& aCase) {
+  auto doc = std::make_unique<vc::TTrueTypeFontManager>();
   vc::TMemoryStream file;
   file.LoadFromFile(aCase.Path);
   file.SetPosition(vc::bench::FaceOffset(file.Bytes(), aCase.Face));
-  vc::TOpenTypeImporter importer(font.get());
+  vc::TOpenTypeImporter importer(&doc->FontContainer());
   importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
   importer.ImportFromStream(file, vc::TImportContext::Normal);
-  return font;
+  return doc;
 }
 
 vc::TGlyphContainer* GlyphWithMostPoints(vc::TFontContainer& aFont, bool aCompatible) {
@@ -88,7 +94,8 @@ void BM_MovePointsStep(benchmark::State& state) {
   (void)referenceData;
   vc::TGarbageCollector::SetActive(false);
   const TCase& c = kCases[state.range(0)];
-  std::unique_ptr<vc::TFontContainer> font = Import(c);
+  std::unique_ptr<vc::TTrueTypeFontManager> doc = Import(c);
+  vc::TFontContainer* font = &doc->FontContainer();
   const bool allLayers = c.Target == vc::TSelectionTarget::stAllLayers;
   vc::TGlyphContainer* glyph = GlyphWithMostPoints(*font, allLayers);
   if (!glyph) {
@@ -105,25 +112,26 @@ void BM_MovePointsStep(benchmark::State& state) {
     for (int32_t i = 0; i < path->Contour().Count() && selection.PointSelection().Count() < 20; ++i)
       if (path->Contour()[i]->OnCurve) selection.AddPointSelection(e, i);
   }
-  vc::testing::TActionDriver driver(*font);
-  driver.EditAcrossLayers = true;
-  driver.Selection.SetSelected(glyph->GlyphIndex(), true);
+  vc::TAppSettings settings;
+  settings.EditAcrossLayers = true;
+  doc->SetAppSettings(&settings);
+  doc->SelectedLayerInstance().SetLayer(font->FontMasters().DefaultMaster());
+  doc->SelectedGlyphList().SetSelected(glyph->GlyphIndex(), true);
   std::vector<double> perform, undo, redo;
   double sign = 1;
   for (auto _ : state) {
-    vc::TActionOutlineMovePoints move(font.get(), vc::TActionType::atOutlineMovePoints, c.Target);
+    vc::TActionOutlineMovePoints move(font, vc::TActionType::atOutlineMovePoints, c.Target);
     move.fActions = {vc::TPointAction::paKeepG1};
     move.fOffset = {3 * sign, 2 * sign};
     double t = vc::bench::WallSeconds();
-    const auto done = driver.Perform(move);
+    doc->PerformSelectionAction(move);
     perform.push_back(vc::bench::WallSeconds() - t);
     t = vc::bench::WallSeconds();
-    const vc::testing::TActionRecord inverse = driver.Replay(done.Record);
+    doc->PerformUndo(1);
     undo.push_back(vc::bench::WallSeconds() - t);
     t = vc::bench::WallSeconds();
-    const vc::testing::TActionRecord again = driver.Replay(inverse);
+    doc->PerformRedo(1);
     redo.push_back(vc::bench::WallSeconds() - t);
-    benchmark::DoNotOptimize(again.Data.data());
     sign = -sign;
   }
   auto report = [&](const char* aStep, std::vector<double>& aTimes) {

@@ -15,6 +15,7 @@
 #include "app/main_frm.h"
 #include "app/module_commandlineargs.h"
 #include "app/threading_synchronisation.h"
+#include "document/qt/document_ui_qt.h"
 #include "runtime/application_settings.h"
 #include "runtime/qt/utils_exceptionhandler_qt.h"
 #include "runtime/utils_exceptionhandler.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<vc::TAppSettings> settings;
   vc::TStartupModules modules;
   vc::TMainFormVellumcraft* mainForm = nullptr;
+  // The font documents' beep, progress windows and file dialogs, owned by
+  // the main window; it outlives the window's documents.
+  std::unique_ptr<vc::TQtDocumentUI> documentUI;
   std::unique_ptr<vc::TNamedMutex> mutex;
   std::unique_ptr<vc::TMultiInstanceHandler> instances;
   try {
@@ -81,6 +85,7 @@ int main(int argc, char** argv) {
     }
     if (startUp) {
       mainForm = new vc::TMainFormVellumcraft(*settings);
+      documentUI = std::make_unique<vc::TQtDocumentUI>(mainForm);
       if (instances) instances->SetMainWindow();
       WatchQuitFile(*mainForm);
       mainForm->show();
@@ -99,5 +104,6 @@ int main(int argc, char** argv) {
   // The main window's destruction writes the settings, ends the run and runs
   // the finalisers.
   delete mainForm;
+  documentUI.reset();
   return failed ? 1 : 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Shared support of the action tests: font snapshots, the round trip every
-// action must pass (perform, undo, redo, undo, each state restored exactly)
-// and the fixture fonts (imported Debian fonts, each imported once per test
+// Shared support of the action tests: test fonts that live in font
+// documents, steps performed and undone through the document with their
+// records taken apart, font snapshots, the round trip every action must
+// pass (perform, undo, redo, undo, each state restored exactly) and the
+// fixture fonts (imported Debian fonts, each imported once per test
 // program, and a small font whose glyph holds a helper layer between two
 // master layers).
 
@@ -11,12 +13,23 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../model/model_test_support.h"
-#include "action_driver.h"
+#include "document/document_ui.h"
+#include "document/font_actions.h"
+#include "document/true_type_font_manager.h"
+#include "fontdata/font_stream_helpers.h"
+#include "model/fontcontainer.h"
+#include "model/selected_glyph_list.h"
+#include "outline/glyph_layers.h"
+#include "runtime/application_settings.h"
+#include "runtime/streams_stream.h"
+#include "variation/base_layer.h"
 #include "outline/outline_test_support.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tables/open_type_importer.h"
@@ -24,6 +37,186 @@
 #include "variation/font_masters.h"
 
 namespace vc::testing {
+
+// A font document that a test font lives in; TActionSteps finds it by its
+// font.
+class TTestDocument : public TTrueTypeFontManager {
+public:
+  TTestDocument() { Registry()[&FontContainer()] = this; }
+  ~TTestDocument() override { Registry().erase(&FontContainer()); }
+  static TTestDocument* Of(TFontContainer& aFont) {
+    auto it = Registry().find(&aFont);
+    return it == Registry().end() ? nullptr : it->second;
+  }
+
+private:
+  static std::map<TFontContainer*, TTestDocument*>& Registry() {
+    static std::map<TFontContainer*, TTestDocument*> registry;
+    return registry;
+  }
+};
+
+// One recorded step of the document, taken apart.
+struct TActionRecord {
+  TActionType Type = TActionType::atFontPropertyChange;
+  TSelectionTarget Target = TSelectionTarget::stFont;
+  bool EditAcrossLayers = false;
+  // Replaying this record runs the redo operations (false: the undo ones).
+  bool Redo = false;
+  std::vector<int32_t> Glyphs;
+  // The master named by a layer step, or the position of the auxiliary
+  // layer in the first glyph's stack.
+  TBaseLayer* Layer = nullptr;
+  int32_t AuxiliaryPosition = -1;
+  // The data block: what the action wrote.
+  std::vector<uint8_t> Data;
+  // The whole record and where its data block starts.
+  std::vector<uint8_t> Bytes;
+  int32_t DataOffset = 0;
+};
+
+// Performs actions on the document of a test font and undoes or redoes its
+// newest steps, as the editor's commands do.
+class TActionSteps {
+public:
+  explicit TActionSteps(TFontContainer& aFont)
+      : Selection(Document(aFont).SelectedGlyphList()), fFont(aFont), fDoc(Document(aFont)) {
+    Selection.Clear();
+    fDoc.SetAppSettings(&fSettings);
+    fDoc.SetAuxiliaryLayer(nullptr);
+  }
+  ~TActionSteps() {
+    fDoc.SetAppSettings(nullptr);
+    fDoc.SetAuxiliaryLayer(nullptr);
+  }
+  TActionSteps(const TActionSteps&) = delete;
+  TActionSteps& operator=(const TActionSteps&) = delete;
+
+  TTestDocument& Doc() const { return fDoc; }
+  TSelectedGlyphList& Selection;
+  bool EditAcrossLayers = false;
+  TGlyphLayerNew* AuxiliaryLayer = nullptr;
+  // The shown layer for the next steps; without one the font's.
+  void SetLayerInstance(TBaseLayerInstance* aInstance) { fLayerInstance = aInstance; }
+
+  struct TPerformed {
+    bool Continue = true;  // PerformSelectionAction's result
+    bool Recorded = false;
+    bool Beeped = false;
+    TActionRecord Record;
+  };
+
+  TPerformed Perform(TActionBase& aAction) {
+    TPerformed result;
+    fSettings.EditAcrossLayers = EditAcrossLayers;
+    fDoc.SetAuxiliaryLayer(AuxiliaryLayer);
+    fDoc.SelectedLayerInstance().Assign(fLayerInstance ? *fLayerInstance : fFont.LayerInstance());
+    TBeepCounter beeps;
+    const int before = fDoc.UndoRedoRepeat().UndoCount();
+    result.Continue = fDoc.PerformSelectionAction(aAction);
+    result.Beeped = beeps.Beeps > 0;
+    result.Recorded = fDoc.UndoRedoRepeat().UndoCount() > before;
+    if (result.Recorded) result.Record = Parse(Newest(fDoc.UndoRedoRepeat().UndoList()));
+    return result;
+  }
+
+  // Replays the newest step of aRecord's direction (undo for a performed
+  // record) and returns the record left for the opposite direction. A
+  // record whose data block a test changed is stored so first. The action
+  // comes from the factory unless given (a fresh test double of the
+  // recorded type and target).
+  TActionRecord Replay(const TActionRecord& aRecord, std::unique_ptr<TActionBase> aAction = nullptr) {
+    const TUndoRedoList& list = aRecord.Redo ? fDoc.UndoRedoRepeat().RedoList() : fDoc.UndoRedoRepeat().UndoList();
+    EXPECT_GT(list.Count(), 0);
+    if (list.Count() == 0) return aRecord;
+    std::vector<uint8_t> bytes(aRecord.Bytes.begin(), aRecord.Bytes.begin() + aRecord.DataOffset);
+    bytes.insert(bytes.end(), aRecord.Data.begin(), aRecord.Data.end());
+    TUndoRedoRepeatItem& item = *list.Last()->GetUndoRedoRepeatItem(0);
+    if (item.Restore()->Bytes() != bytes) {
+      auto stream = std::make_unique<TMemoryStream>();
+      if (!bytes.empty()) stream->WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+      item.UndoRedoRepeatMemoryStream = std::move(stream);
+      item.IsCompressed = false;
+      item.Finalize();
+    }
+    if (aAction) {
+      auto fresh = std::make_shared<std::unique_ptr<TActionBase>>(std::move(aAction));
+      fDoc.SetActionFactory([fresh](TFontContainer*, TActionType, TSelectionTarget) { return std::move(*fresh); });
+    }
+    struct TFactoryReset {
+      TTestDocument& Doc;
+      ~TFactoryReset() { Doc.SetActionFactory({}); }
+    } reset{fDoc};
+    if (aRecord.Redo)
+      fDoc.PerformRedo(1);
+    else
+      fDoc.PerformUndo(1);
+    return Parse(Newest(aRecord.Redo ? fDoc.UndoRedoRepeat().UndoList() : fDoc.UndoRedoRepeat().RedoList()));
+  }
+
+private:
+  class TBeepCounter final : public IDocumentUI {
+  public:
+    TBeepCounter() : fPrevious(InstallDocumentUI(this)) {}
+    ~TBeepCounter() override { InstallDocumentUI(fPrevious); }
+    int Beeps = 0;
+    void Beep() override { ++Beeps; }
+    void RunWorker(TActionStatus& aStatus, TProgressThreadEx& aWorker, const std::string&, bool) override {
+      RunWorkerHeadless(aStatus, aWorker);
+    }
+    std::optional<std::string> AskOpenFile(const TFileQuestion&) override { return std::nullopt; }
+    std::optional<std::string> AskSaveFile(const TFileQuestion&) override { return std::nullopt; }
+    std::optional<std::string> AskFolder(const TFileQuestion&) override { return std::nullopt; }
+    void* MainWindow() override { return nullptr; }
+
+  private:
+    IDocumentUI* fPrevious;
+  };
+
+  static TTestDocument& Document(TFontContainer& aFont) {
+    TTestDocument* doc = TTestDocument::Of(aFont);
+    if (!doc) throw std::logic_error("the test font lives in no document");
+    return *doc;
+  }
+  static std::vector<uint8_t> Newest(const TUndoRedoList& aList) {
+    return aList.Last()->GetUndoRedoRepeatItem(0)->Restore()->Bytes();
+  }
+  TActionRecord Parse(const std::vector<uint8_t>& aBytes) {
+    TActionRecord r;
+    r.Bytes = aBytes;
+    TBytesStream s(aBytes);
+    r.Type = static_cast<TActionType>(ReadUInt16(s) & 0xFF);
+    r.Target = static_cast<TSelectionTarget>(ReadUInt8(s));
+    r.EditAcrossLayers = ReadBoolean(s);
+    // No test action writes a header of its own.
+    if (!ReadBoolean(s)) return r;
+    r.Redo = !ReadBoolean(s);
+    const int32_t selection = ReadInt32(s);
+    ReadInt32(s);
+    r.DataOffset = ReadInt32(s);
+    if (selection) {
+      s.SetPosition(selection);
+      const int32_t n = ReadInt32(s);
+      for (int32_t i = 0; i < n; ++i) r.Glyphs.push_back(ReadInt32(s));
+      if (r.Target == TSelectionTarget::stActiveLayer || r.Target == TSelectionTarget::stAllLayers) {
+        const int32_t L = ReadInt32(s);
+        if (L == -2) {
+          ReadInt32(s);
+          r.AuxiliaryPosition = ReadInt32(s);
+        } else if (L >= 0 && L < fFont.FontMasters().Count()) {
+          r.Layer = &fFont.FontMasters()[L];
+        }
+      }
+    }
+    if (r.DataOffset > 0) r.Data.assign(aBytes.begin() + r.DataOffset, aBytes.end());
+    return r;
+  }
+
+  TFontContainer& fFont;
+  TTestDocument& fDoc;
+  TAppSettings fSettings;
+  TBaseLayerInstance* fLayerInstance = nullptr;
+};
 
 constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kCantarell = "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf";
@@ -80,7 +273,7 @@ inline std::string SnapshotDifference(const std::vector<uint8_t>& a, const std::
 
 // The records of a round trip.
 struct TRoundTrip {
-  TActionDriver::TPerformed Performed;
+  TActionSteps::TPerformed Performed;
   TActionRecord Undo1, Redo, Undo2;
   std::vector<uint8_t> Before, After;
 };
@@ -90,7 +283,7 @@ struct TRoundTrip {
 // it, and the two undo replays write the same record. The replays use the
 // factory's action, or aFresh's for a test double.
 using TFreshAction = std::function<std::unique_ptr<TActionBase>()>;
-inline TRoundTrip RoundTrip(TActionDriver& aDriver, TFontContainer& aFont, TActionBase& aAction,
+inline TRoundTrip RoundTrip(TActionSteps& aDriver, TFontContainer& aFont, TActionBase& aAction,
                             const TFreshAction& aFresh = {}) {
   auto fresh = [&]() { return aFresh ? aFresh() : std::unique_ptr<TActionBase>(); };
   TRoundTrip r;
@@ -112,35 +305,36 @@ inline TRoundTrip RoundTrip(TActionDriver& aDriver, TFontContainer& aFont, TActi
   return r;
 }
 
-// A new font imported from aPath, glyph names as stored.
-inline std::unique_ptr<TFontContainer> ImportFont(const std::string& aPath) {
+// A new document of the font imported from aPath, glyph names as stored.
+inline std::unique_ptr<TTestDocument> ImportFont(const std::string& aPath) {
   EnsureReferenceData();
-  auto font = std::make_unique<TFontContainer>();
-  TOpenTypeImporter importer(font.get());
+  auto doc = std::make_unique<TTestDocument>();
+  TOpenTypeImporter importer(&doc->FontContainer());
   importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
   importer.ImportFromFile(aPath);
-  return font;
+  return doc;
 }
 
 // Imported fonts, one per path per test program; null when the font is
 // not installed.
 inline TFontContainer* ImportedFont(const std::string& aPath) {
-  static std::map<std::string, std::unique_ptr<TFontContainer>> fonts;
+  static std::map<std::string, std::unique_ptr<TTestDocument>> fonts;
   auto it = fonts.find(aPath);
-  if (it != fonts.end()) return it->second.get();
+  if (it != fonts.end()) return &it->second->FontContainer();
   if (!std::filesystem::exists(aPath)) return nullptr;
-  return (fonts[aPath] = ImportFont(aPath)).get();
+  return &(fonts[aPath] = ImportFont(aPath))->FontContainer();
 }
 
 // The imported font cut down to glyph 0 and the glyphs of aCodepoints (its
 // layout features cleared first), so that snapshots stay small; one per
 // path per test program, null when the font is not installed.
 inline TFontContainer* ImportedGlyphs(const std::string& aPath, const std::vector<int64_t>& aCodepoints) {
-  static std::map<std::string, std::unique_ptr<TFontContainer>> fonts;
+  static std::map<std::string, std::unique_ptr<TTestDocument>> fonts;
   auto it = fonts.find(aPath);
-  if (it != fonts.end()) return it->second.get();
+  if (it != fonts.end()) return &it->second->FontContainer();
   if (!std::filesystem::exists(aPath)) return nullptr;
-  std::unique_ptr<TFontContainer> font = ImportFont(aPath);
+  std::unique_ptr<TTestDocument> doc = ImportFont(aPath);
+  TFontContainer* font = &doc->FontContainer();
   std::vector<bool> keep(static_cast<size_t>(font->Count()), false);
   keep[0] = true;
   for (int64_t c : aCodepoints) {
@@ -158,7 +352,8 @@ inline TFontContainer* ImportedGlyphs(const std::string& aPath, const std::vecto
   font->PrepareForGlyphDeletion();
   font->DataForUndoStored();
   font->EndUpdate();
-  return (fonts[aPath] = std::move(font)).get();
+  fonts[aPath] = std::move(doc);
+  return font;
 }
 
 // The glyph of aFont with the most points in its default master layer,
@@ -190,7 +385,8 @@ inline TGlyphContainer* GlyphByName(TFontContainer& aFont, const std::string& aN
 // "a" whose stack is: Regular's master layer, a helper layer of Regular,
 // then Bold's master layer, each holding a box of its own size.
 struct THelperBetweenMasters {
-  TFontContainer Font;
+  TTestDocument Doc;
+  TFontContainer& Font = Doc.FontContainer();
   TGlyphContainer* Glyph = nullptr;
   TFontMaster* Regular = nullptr;
   TFontMaster* Bold = nullptr;

@@ -44,7 +44,8 @@ private:
 
 // A font with three masters and glyphs "a" and "b", a box in every layer.
 struct TThreeMasters {
-  TFontContainer Font;
+  TTestDocument Doc;
+  TFontContainer& Font = Doc.FontContainer();
   std::vector<TFontMaster*> Masters;
   std::vector<TGlyphContainer*> Glyphs;
   TThreeMasters() {
@@ -78,7 +79,7 @@ class OutlineActionBases : public ActionTest {};
 
 TEST_F(OutlineActionBases, AbortOnTheSecondMasterStopsTheRest) {
   TThreeMasters f;
-  TActionDriver driver(f.Font);
+  TActionSteps driver(f.Font);
   for (TGlyphContainer* g : f.Glyphs) driver.Selection.SetSelected(g->GlyphIndex(), true);
   TOutlineStep step(&f.Font, TSelectionTarget::stGlyphs, 2);
   EXPECT_TRUE(step.AutoSelectAll());
@@ -107,7 +108,7 @@ TEST_F(OutlineActionBases, HelperLayerBetweenMastersIsNeverTouched) {
   THelperBetweenMasters f;
   TGlyphLayers& layers = *f.Glyph->Layers();
   ASSERT_EQ(layers[1]->LayerKind(), TGlyphLayerKind::glkHelper);
-  TActionDriver driver(f.Font);
+  TActionSteps driver(f.Font);
   driver.Selection.SetSelected(f.Glyph->GlyphIndex(), true);
   TMemoryStream helperBefore;
   layers[1]->SaveOutlineToStream(helperBefore);
@@ -135,7 +136,7 @@ TEST_F(OutlineActionBases, GlyphWithoutMastersWritesAnEmptyTable) {
   f.Glyph->Layers()->DeleteMaster(f.Bold);
   f.Font.EndUpdate();
   ASSERT_EQ(f.Glyph->Layers()->Count(), 1);
-  TActionDriver driver(f.Font);
+  TActionSteps driver(f.Font);
   driver.Selection.SetSelected(f.Glyph->GlyphIndex(), true);
   TOutlineStep step(&f.Font, TSelectionTarget::stGlyphs);
   const TRoundTrip r = RoundTrip(driver, f.Font, step, [&] {
@@ -151,7 +152,7 @@ TEST_F(OutlineActionBases, LeftEdgesSwapOnEveryReplay) {
   for (const bool empty : {false, true}) {
     SCOPED_TRACE(empty ? "step empties the outline" : "step moves the outline");
     THelperBetweenMasters f;
-    TActionDriver driver(f.Font);
+    TActionSteps driver(f.Font);
     driver.Selection.SetSelected(f.Glyph->GlyphIndex(), true);
     TOutlineStep step(&f.Font, TSelectionTarget::stActiveLayer, 0, empty);
     const TRoundTrip r = RoundTrip(driver, f.Font, step, [&] {
@@ -177,14 +178,14 @@ TEST_F(OutlineActionBases, LeftEdgesSwapOnEveryReplay) {
 TEST_F(OutlineActionBases, UndoFirstPutsAShiftedOutlineWhereTheStepLeftIt) {
   THelperBetweenMasters f;
   TGlyphLayerNew& layer = *f.Glyph->Layers()->FindByMaster(f.Regular);
-  TActionDriver driver(f.Font);
+  TActionSteps driver(f.Font);
   driver.Selection.SetSelected(f.Glyph->GlyphIndex(), true);
   // Drag the top-left corner 10 units left: the left edge moves too.
   layer.GetSelection().AddPointSelection(0, 1);
   const std::vector<uint8_t> before = Snapshot(f.Font, driver.Selection);
   TActionOutlineMovePoints move(&f.Font, TActionType::atOutlineMovePoints, TSelectionTarget::stActiveLayer);
   move.fOffset = {-10, 0};
-  const TActionDriver::TPerformed done = driver.Perform(move);
+  const TActionSteps::TPerformed done = driver.Perform(move);
   ASSERT_TRUE(done.Recorded);
   EXPECT_EQ(layer.Outline().BoundingBox().Left, 90);
   // Something moves the whole outline afterwards (a metrics update).
@@ -233,7 +234,7 @@ TEST_F(OutlineActionBases, GlyphBaseRestoresTheGlyphWithItsAnchors) {
   a->SetXCoord(250);
   a->SetYCoord(700);
   f.Font.EndUpdate();
-  TActionDriver driver(f.Font);
+  TActionSteps driver(f.Font);
   driver.Selection.SetSelected(f.Glyph->GlyphIndex(), true);
   f.Glyph->MainSelection()->AddElementSelection(0);
   TGlyphStep step(&f.Font, top, bottom);

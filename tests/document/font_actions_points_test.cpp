@@ -24,7 +24,8 @@ using PA = TPointAction;
 // whose last point lies 105 units above its first) and "odd" (incompatible:
 // Bold has a second contour).
 struct TMadeFont {
-  TFontContainer Font;
+  TTestDocument Doc;
+  TFontContainer& Font = Doc.FontContainer();
   TFontMaster* Regular = nullptr;
   TFontMaster* Bold = nullptr;
   TMadeFont() {
@@ -242,7 +243,7 @@ TEST_P(PointMoves, RoundTripOnEveryTarget) {
       selection.ClearSelections();
       const std::vector<TPointRef> selected = m.Select(layer);
       for (TPointRef ref : selected) selection.AddPointSelection(ref.Element, ref.Point);
-      TActionDriver driver(*font);
+      TActionSteps driver(*font);
       driver.EditAcrossLayers = t.EditAcrossLayers;
       driver.Selection.SetSelected(glyph->GlyphIndex(), true);
       TActionOutlineMovePoints move(font, TActionType::atOutlineMovePoints, t.Target);
@@ -250,7 +251,7 @@ TEST_P(PointMoves, RoundTripOnEveryTarget) {
       move.fOffset = m.Offset;
       move.fJoinMargin = m.Margin;
       const std::vector<uint8_t> before = Snapshot(*font, driver.Selection);
-      const TActionDriver::TPerformed done = driver.Perform(move);
+      const TActionSteps::TPerformed done = driver.Perform(move);
       ASSERT_TRUE(done.Recorded);
       EXPECT_FALSE(Snapshot(*font, driver.Selection) == before);
       if (m.Check) m.Check(layer, selected, done.Record);
@@ -287,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, PointMoves,
 
 TEST_F(PointActions, AcrossLayersEachGlyphKeepsItsOwnLevel) {
   TMadeFont& f = MadeFont();
-  TActionDriver driver(f.Font);
+  TActionSteps driver(f.Font);
   driver.EditAcrossLayers = true;
   TGlyphContainer* frac = GlyphByName(f.Font, "frac");
   TGlyphContainer* odd = GlyphByName(f.Font, "odd");
@@ -333,7 +334,7 @@ TEST_F(PointActions, OffsetsRoundHalvesToEven) {
     TGlyphLayerNew& layer = *f.Glyph->Layers()->FindByMaster(f.Regular);
     layer.GetSelection().AddPointSelection(0, 2);
     const TCoordinatePoint before = PointAt(layer, {0, 2}).Coordinate;
-    TActionDriver driver(f.Font);
+    TActionSteps driver(f.Font);
     driver.Selection.SetSelected(f.Glyph->GlyphIndex(), true);
     TActionOutlineMovePoints move(&f.Font, TActionType::atOutlineMovePoints, TSelectionTarget::stActiveLayer);
     move.fOffset = c.Offset;
@@ -380,7 +381,7 @@ TEST_F(PointActions, LayersWithoutContoursAreNotIncluded) {
   f.Font.BeginUpdate();
   TGlyphContainer* empty = f.Font.AddGlyph();
   f.Font.EndUpdate();
-  TActionDriver driver(f.Font);
+  TActionSteps driver(f.Font);
   driver.Selection.SetSelected(empty->GlyphIndex(), true);
   TActionOutlineMovePoints move(&f.Font, TActionType::atOutlineMovePoints, TSelectionTarget::stActiveLayer);
   move.fOffset = {3, 3};
@@ -403,7 +404,7 @@ protected:
     fGlyph = GlyphByName(fFont->Font, "frac");
     fLayer = fGlyph->Layers()->FindByMaster(fFont->Regular);
     for (int32_t i = 0; i < 7; ++i) fLayer->GetSelection().AddPointSelection(0, i);
-    fDriver = std::make_unique<TActionDriver>(fFont->Font);
+    fDriver = std::make_unique<TActionSteps>(fFont->Font);
     fDriver->Selection.SetSelected(fGlyph->GlyphIndex(), true);
   }
   std::vector<TCoordinatePoint> Points() {
@@ -415,7 +416,7 @@ protected:
   std::unique_ptr<TMadeFont> fFont;
   TGlyphContainer* fGlyph = nullptr;
   TGlyphLayerNew* fLayer = nullptr;
-  std::unique_ptr<TActionDriver> fDriver;
+  std::unique_ptr<TActionSteps> fDriver;
 };
 
 TEST_F(PointTransforms, SingularMatricesRecordTheOutline) {
@@ -460,7 +461,7 @@ TEST_F(PointTransforms, InvertibleTransformUndoesWithinTolerance) {
   TActionOutlineTransformPoints transform(&fFont->Font, TActionType::atOutlineTransformPoints,
                                           TSelectionTarget::stActiveLayer);
   transform.fMatrix = m;
-  const TActionDriver::TPerformed done = fDriver->Perform(transform);
+  const TActionSteps::TPerformed done = fDriver->Perform(transform);
   ASSERT_TRUE(done.Recorded);
   EXPECT_EQ(done.Record.Data[17], 1);
   const std::vector<TCoordinatePoint> transformed = Points();
@@ -541,19 +542,19 @@ TEST_F(DamagedRecords, MisfitsRaiseWithNothingChangedAndShortRecordsRaiseReadErr
          d[1 + static_cast<size_t>(first) + 16] = 7;
        },
        true},
-      {"a record cut inside a layer's data", [](THelperBetweenMasters&, std::vector<uint8_t>& d) { d.resize(d.size() - 5); },
+      {"a record cut inside a layer's data", [](THelperBetweenMasters&, std::vector<uint8_t>& d) { d.erase(d.end() - 5, d.end()); },
        false},
       {"a table cut short", [](THelperBetweenMasters&, std::vector<uint8_t>& d) { d.resize(7); }, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     THelperBetweenMasters f;
-    TActionDriver driver(f.Font);
+    TActionSteps driver(f.Font);
     driver.Selection.SetSelected(f.Glyph->GlyphIndex(), true);
     f.Glyph->MainSelection()->AddPointSelection(0, 1);
     TActionOutlineMovePoints move(&f.Font, TActionType::atOutlineMovePoints, TSelectionTarget::stGlyphs);
     move.fOffset = {-30, 40};
-    TActionDriver::TPerformed done = driver.Perform(move);
+    TActionSteps::TPerformed done = driver.Perform(move);
     ASSERT_TRUE(done.Recorded);
     ASSERT_EQ(done.Record.Data[0], 1);
     c.Damage(f, done.Record.Data);

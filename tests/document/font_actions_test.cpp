@@ -1,6 +1,6 @@
 // The action base: the type table and its names, the factory, the selection
 // hand-over and the calling protocol as an action sees it (glyph-level
-// steps stopping later glyphs, the beep case), through the test driver.
+// steps stopping later glyphs, the beep case), through the font document.
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,8 @@ TEST_F(FontActions, NamesFormatTheCaptionWithTheTargetWord) {
 }
 
 TEST_F(FontActions, FactoryBuildsTheTableClassWithDefaults) {
-  TFontContainer font;
+  TTestDocument doc;
+  TFontContainer& font = doc.FontContainer();
   int available = 0;
   for (int code = 0; code < kActionTypeCount; ++code) {
     const auto type = static_cast<TActionType>(code);
@@ -191,17 +192,18 @@ TEST_F(FontActions, AssignSelectionsSelectsAllOnlyWhenAsked) {
 }
 
 TEST_F(FontActions, GlyphStepRefusingStopsTheLaterGlyphs) {
-  TFontContainer font;
+  TTestDocument doc;
+  TFontContainer& font = doc.FontContainer();
   font.Init(false, 0);
   font.BeginUpdate();
   for (int i = 0; i < 3; ++i) font.AddGlyph();
   font.EndUpdate();
   ASSERT_EQ(font.Count(), 5);
-  TActionDriver driver(font);
+  TActionSteps driver(font);
   for (int32_t g = 0; g < 5; ++g) driver.Selection.SetSelected(g, true);
   std::vector<int32_t> log;
   TGlyphLog action(&font, &log, 1);
-  const TActionDriver::TPerformed done = driver.Perform(action);
+  const TActionSteps::TPerformed done = driver.Perform(action);
   EXPECT_TRUE(done.Recorded);
   EXPECT_FALSE(done.Continue);
   EXPECT_EQ(log, (std::vector<int32_t>{0, 1}));
@@ -217,7 +219,7 @@ TEST_F(FontActions, GlyphStepRefusingStopsTheLaterGlyphs) {
 
 TEST_F(FontActions, LayerStepOutsideAMasterBeepsAndRecordsNothing) {
   THelperBetweenMasters f;
-  TActionDriver driver(f.Font);
+  TActionSteps driver(f.Font);
   driver.Selection.SetSelected(f.Glyph->GlyphIndex(), true);
   TBaseLayerInstance between;
   between.SetInstance(TVarTuple{0.5});
@@ -225,7 +227,7 @@ TEST_F(FontActions, LayerStepOutsideAMasterBeepsAndRecordsNothing) {
   const std::vector<uint8_t> before = Snapshot(f.Font, driver.Selection);
   TActionOutlineMovePoints move(&f.Font, TActionType::atOutlineMovePoints, TSelectionTarget::stActiveLayer);
   move.fOffset = {10, 0};
-  const TActionDriver::TPerformed done = driver.Perform(move);
+  const TActionSteps::TPerformed done = driver.Perform(move);
   EXPECT_TRUE(done.Beeped);
   EXPECT_FALSE(done.Recorded);
   EXPECT_FALSE(done.Continue);

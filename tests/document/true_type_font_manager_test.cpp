@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "document/qt/document_ui_qt.h"
 #include "document_test_support.h"
 #include "model/vellumcraft_project.h"
 #include "runtime/application_settings.h"
@@ -445,6 +447,37 @@ TEST_F(FontDocument, HeadlessHost) {
       EXPECT_NE(status.fInfo.find("worker failed"), std::string::npos);
     }
   }
+}
+
+TEST_F(FontDocument, QtHostIsInstalledForItsLifetime) {
+  EXPECT_EQ(TQtDocumentUI::NameFilters(ParseFileFilters("Fonts|*.ttf;*.otf|All|*")),
+            (QStringList{"Fonts (*.ttf *.otf)", "All (*)"}));
+  IDocumentUI* headless = &DocumentUI();
+  {
+    TQtDocumentUI host(nullptr);
+    EXPECT_EQ(&DocumentUI(), &host);
+    TTrueTypeFontManager doc;
+    EXPECT_EQ(doc.ApplicationMainForm(), nullptr);
+  }
+  EXPECT_EQ(&DocumentUI(), headless);
+}
+
+// A change without undo step keeps the project dirty until it is saved.
+TEST_F(FontDocument, ChangesWithoutUndoKeepTheProjectDirty) {
+  TShiftDocument f;
+  const std::string folder = ::testing::TempDir() + "/vc-document-dirty";
+  std::filesystem::create_directories(folder);
+  f.Doc.Project().SetFileName(folder + "/a.vfc");
+  ASSERT_TRUE(f.Doc.Project().SaveToFile());
+  EXPECT_FALSE(f.Doc.Project().IsDirty());
+  f.Doc.MarkChangedWithoutUndo();
+  EXPECT_TRUE(f.Doc.Project().IsDirty());
+  f.Doc.Project().FontDirtyChanged(true);
+  f.Doc.Project().FontDirtyChanged(false);  // the undo history is back at its saved state
+  EXPECT_TRUE(f.Doc.Project().IsDirty());
+  ASSERT_TRUE(f.Doc.Project().SaveToFile());
+  EXPECT_FALSE(f.Doc.Project().IsDirty());
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
