@@ -288,7 +288,10 @@ protected:
   // The shaped run is kept while this key stays.
   struct TRunKey {
     const TSmartText* Text = nullptr;
-    std::string TextValue;
+    // Every item with the entry it is linked to: a replaced item (a new
+    // object, unlinked) or another current item reshapes.
+    std::vector<std::pair<const void*, const void*>> Items;
+    const void* Current = nullptr;
     const void* Script = nullptr;
     const void* Language = nullptr;
     int32_t Alternate = 0;

@@ -63,7 +63,15 @@ void TGlyphEditPainterBase::UpdateSmartText(bool aCompensate) {
   } else {
     TRunKey key;
     key.Text = fSmartText;
-    key.TextValue = fSmartText->GetText();
+    auto items = [this] {
+      std::vector<std::pair<const void*, const void*>> list;
+      list.reserve(static_cast<size_t>(fSmartText->Count()));
+      for (int i = 0; i < fSmartText->Count(); ++i)
+        list.emplace_back(fSmartText->Items(i), fSmartText->Items(i)->Destination());
+      return list;
+    };
+    key.Items = items();
+    key.Current = fSmartText->CurrentChar();
     key.Script = fScriptLanguageInfo.Script;
     key.Language = fScriptLanguageInfo.Language;
     key.Alternate = fAlternateIndex;
@@ -95,6 +103,7 @@ void TGlyphEditPainterBase::UpdateSmartText(bool aCompensate) {
         // A shaping failure shows an empty run; it is not reported.
         fGlyphRun->ClearAndInit(false);
       }
+      key.Items = items();  // now linked to the new run's entries
       fRunKey = std::move(key);
       fRunShaped = true;
     }

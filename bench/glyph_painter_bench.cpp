@@ -1,0 +1,187 @@
+// Painting the glyph window: the painter's Paint of a 1200 x 900 canvas at
+// 96 and 144 PPI, for DejaVu Sans "g" alone, the same over three 2000 x 2000
+// single-colour reference scans, and Inter's "H" in the compatibility view
+// (all masters side by side with captions and connections). FreeType
+// loading (no hinting) and rendering the same glyph at the same pixel size
+// is the peer. The text-run scenario waits for the shaping engine.
+// Figures (wall time, one thread), against the 16 ms frame budget:
+//   first_ms          the first paint of a fresh painter (decoding, caches)
+//   steady_ms_median  median of 30 following paints, steady_ms_max the slowest
+//   freetype_ms       FT_Load_Glyph + FT_Render_Glyph of the same glyph
+// At 144 PPI the canvas has 1.5 times the pixels in each direction.
+// Measured (release -O2, offscreen, 16-core machine under other builds):
+//   scene                  PPI  first_ms  steady median / max  freetype_ms
+//   DejaVu "g"              96     2.1        2.0 /  2.7          0.05
+//   DejaVu "g"             144     5.4        5.5 /  6.1          0.12
+//   "g" over three scans    96   183          6.5 /  9.1          0.08
+//   "g" over three scans   144   178         14.0 / 17.6          0.07
+//   Inter compatibility     96     1.7        1.6 /  2.4          0.03
+//   Inter compatibility    144     6.4        8.4 / 12.6          0.09
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/qt/glyphedit_painter.h"
+#include "editor/qt/qmc_paint_box.h"
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "model/layerspanel_persistence.h"
+#include "model/vellumcraft_project.h"
+#include "outline/glyph_layer_new.h"
+#include "outline/glyph_layers.h"
+#include "runtime/application_settings.h"
+#include "runtime/qt/dm_unit.h"
+#include "runtime/utils_garbagecollector.h"
+#include "tables/open_type_importer.h"
+
+namespace {
+
+using namespace vc;
+
+const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kInter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "glyph_painter_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto* a = new QApplication(argc, argv);
+    new Tdm;
+    return a;
+  }();
+  return *app;
+}
+
+TFontContainer& Font(const char* aPath) {
+  static std::vector<std::pair<std::string, std::unique_ptr<TFontContainer>>> fonts;
+  for (auto& [path, font] : fonts)
+    if (path == aPath) return *font;
+  auto f = std::make_unique<TFontContainer>();
+  TOpenTypeImporter importer(f.get());
+  importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+  importer.ImportFromFile(aPath);
+  fonts.emplace_back(aPath, std::move(f));
+  return *fonts.back().second;
+}
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct TScene {
+  const char* FontPath;
+  const char* Glyph;
+  int Scans;
+  bool Compatibility;
+};
+
+void RunScene(benchmark::State& aState, const TScene& aScene, int aPPI) {
+  App();
+  TGarbageCollector::SetActive(false);
+  TFontContainer& font = Font(aScene.FontPath);
+  auto* glyph = dynamic_cast<TGlyphContainer*>(font.GlyphByName(aScene.Glyph));
+  TGlyphLayerMaster* layer = glyph->Layers()->DefaultMaster();
+  layer->GetSelection().SetSelectionModeForw(TElementSelectionMode::smElement);
+  const double upm = font.GlobalMetrics().fUnitsPerEm;
+  const double zoom = 700.0 / upm * aPPI / 96;
+
+  std::vector<TReferenceArtworkItem*> scans;
+  for (int i = 0; i < aScene.Scans; ++i) {
+    QImage image(2000, 2000, QImage::Format_ARGB32);
+    image.fill(QColor(180, 200, 220));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    auto item = std::make_unique<TReferenceArtworkItem>(nullptr);
+    item->ImageData.Write(bytes.constData(), bytes.size());
+    item->Matrix = TCM{upm / 2000, 0, -100.0 * i, 0, upm / 2000, -200, 0, 0, 1};
+    item->Opacity = 0.5;
+    scans.push_back(glyph->ReferenceArtwork().Add(std::move(item)));
+  }
+  TAppSettings settings;
+  settings.ForceLightGlyphBackground = true;
+  TVellumcraftProject project;
+  if (aScene.Compatibility)
+    project.SetShowCompatibility({TCompatibilityOption::copVisible, TCompatibilityOption::copOffset,
+                                  TCompatibilityOption::copAllMasters});
+  TQmcPaintBox box;
+  box.resize(1200 * aPPI / 96, 900 * aPPI / 96);
+
+  std::vector<double> firsts, steadies;
+  for (auto _ : aState) {
+    TGlyphEditPainter painter(&box);
+    painter.fSettings = &settings;
+    painter.fVellumcraftProject = &project;
+    painter.fForcedPPI = aPPI;
+    painter.fGlyph = glyph;
+    painter.fActiveLayer = layer;
+    painter.fLayer = layer->Master();
+    painter.fScaleFactor = zoom;
+    painter.fScrollPos = TCoordinatePoint{-300 / zoom * aPPI / 96, -750.0 * aPPI / 96 / zoom};
+    auto t0 = std::chrono::steady_clock::now();
+    painter.Paint();
+    firsts.push_back(Ms(std::chrono::steady_clock::now() - t0));
+    for (int i = 0; i < 30; ++i) {
+      t0 = std::chrono::steady_clock::now();
+      painter.Paint();
+      steadies.push_back(Ms(std::chrono::steady_clock::now() - t0));
+    }
+    benchmark::DoNotOptimize(painter.Frame().constBits());
+  }
+  std::sort(firsts.begin(), firsts.end());
+  std::sort(steadies.begin(), steadies.end());
+  aState.counters["first_ms"] = firsts[firsts.size() / 2];
+  aState.counters["steady_ms_median"] = steadies[steadies.size() / 2];
+  aState.counters["steady_ms_max"] = steadies.back();
+
+  // The peer: the same glyph at the same pixel size.
+  FT_Library library;
+  FT_Init_FreeType(&library);
+  FT_Face face;
+  FT_New_Face(library, aScene.FontPath, 0, &face);
+  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(zoom * upm));
+  const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(glyph->PreferredCodePoint()));
+  std::vector<double> ft;
+  for (int i = 0; i < 31; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING);
+    FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+    benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+    ft.push_back(Ms(std::chrono::steady_clock::now() - t0));
+  }
+  std::sort(ft.begin(), ft.end());
+  aState.counters["freetype_ms"] = ft[ft.size() / 2];
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+
+  for (TReferenceArtworkItem* s : scans)
+    for (int i = 0; i < glyph->ReferenceArtwork().Count(); ++i)
+      if (&glyph->ReferenceArtwork()[i] == s) {
+        glyph->ReferenceArtwork().Delete(i);
+        break;
+      }
+}
+
+void BM_DejaVuG(benchmark::State& s) { RunScene(s, {kDejaVu, "g", 0, false}, static_cast<int>(s.range(0))); }
+void BM_DejaVuGOverScans(benchmark::State& s) { RunScene(s, {kDejaVu, "g", 3, false}, static_cast<int>(s.range(0))); }
+void BM_InterCompatibility(benchmark::State& s) {
+  RunScene(s, {kInter, "uni0048", 0, true}, static_cast<int>(s.range(0)));
+}
+BENCHMARK(BM_DejaVuG)->Arg(96)->Arg(144)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DejaVuGOverScans)->Arg(96)->Arg(144)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterCompatibility)->Arg(96)->Arg(144)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
