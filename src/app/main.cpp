@@ -17,6 +17,7 @@
 #include "app/threading_synchronisation.h"
 #include "runtime/application_settings.h"
 #include "runtime/qt/utils_exceptionhandler_qt.h"
+#include "runtime/qt/utils_screen.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "runtime/utils_initializer.h"
 
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
     // would append it to every window caption.
     QApplication::setApplicationName(QStringLiteral("Quillmark Vellumcraft"));
     if (startUp) {
+      // The program's default font: the system's message font.
+      QFont font;
+      vc::AssignSystemFont(font);
+      QApplication::setFont(font);
       settings = std::make_unique<vc::TAppSettings>();
       settings->LoadFromFile();
       startUp = vc::TSplashFormVellumcraft::Execute(modules, &failed);
