@@ -63,7 +63,10 @@ int main(int argc, char** argv) {
     mutex = std::make_unique<vc::TNamedMutex>("QMVellumcraft16");
     instances = std::make_unique<vc::TMultiInstanceHandler>("TMainFormVellumcraft");
     // A later instance with arguments hands them to the primary one and ends.
-    if (!args.empty() && !instances->PrimaryInstance()) startUp = !instances->SendArgsToPrimaryInstance();
+    if (!args.empty() && !instances->PrimaryInstance()) {
+      startUp = !instances->SendArgsToPrimaryInstance();
+      vc::ProgramTrace(startUp ? "handover: not accepted" : "handover: accepted");
+    }
   } catch (const std::exception& e) {
     vc::TExceptionHandler::HandleApplicationException(e);
   }
