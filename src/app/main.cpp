@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     instances = std::make_unique<vc::TMultiInstanceHandler>("TMainFormVellumcraft");
     // A later instance with arguments hands them to the primary one and ends.
     if (!args.empty() && !instances->PrimaryInstance()) {
+      vc::ProgramTrace("handover: asking");
       startUp = !instances->SendArgsToPrimaryInstance();
       vc::ProgramTrace(startUp ? "handover: not accepted" : "handover: accepted");
     }
