@@ -18,6 +18,7 @@
 #include "document/qt/document_ui_qt.h"
 #include "runtime/application_settings.h"
 #include "runtime/qt/utils_exceptionhandler_qt.h"
+#include "runtime/qt/utils_screen.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "runtime/utils_initializer.h"
 #include "tools/tools_initializer.h"
@@ -70,7 +71,11 @@ int main(int argc, char** argv) {
     mutex = std::make_unique<vc::TNamedMutex>("QMVellumcraft16");
     instances = std::make_unique<vc::TMultiInstanceHandler>("TMainFormVellumcraft");
     // A later instance with arguments hands them to the primary one and ends.
-    if (!args.empty() && !instances->PrimaryInstance()) startUp = !instances->SendArgsToPrimaryInstance();
+    if (!args.empty() && !instances->PrimaryInstance()) {
+      vc::ProgramTrace("handover: asking");
+      startUp = !instances->SendArgsToPrimaryInstance();
+      vc::ProgramTrace(startUp ? "handover: not accepted" : "handover: accepted");
+    }
   } catch (const std::exception& e) {
     vc::TExceptionHandler::HandleApplicationException(e);
   }
@@ -79,6 +84,10 @@ int main(int argc, char** argv) {
     // would append it to every window caption.
     QApplication::setApplicationName(QStringLiteral("Quillmark Vellumcraft"));
     if (startUp) {
+      // The program's default font: the system's message font.
+      QFont font;
+      vc::AssignSystemFont(font);
+      QApplication::setFont(font);
       settings = std::make_unique<vc::TAppSettings>();
       settings->LoadFromFile();
       startUp = vc::TSplashFormVellumcraft::Execute(modules, &failed);

@@ -30,6 +30,8 @@
 #include "app/forms_placement.h"
 #include "app/qmc_clipboard_viewer.h"
 #include "app/module_commandlineargs.h"
+#include "fontdata/font_data_types_records.h"
+#include "outline/outline_issues.h"
 #include "platform/file_io.h"
 #include "platform/user_folders.h"
 #include "runtime/application_settings.h"
@@ -38,6 +40,7 @@
 #include "runtime/threading_threadex.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "runtime/utils_initializer.h"
+#include "runtime/utils_numbers.h"
 
 namespace vc {
 
@@ -146,6 +149,8 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
     SetDefaultMainWindowBounds(*this);
   else
     LoadMainWindowPlacement(*this, PlacementKey(), true, true);
+  if (fSettings.CodePointNotation >= 0 && fSettings.CodePointNotation <= 255)
+    SetCodePointNotation(static_cast<uint8_t>(fSettings.CodePointNotation));
   fCreating = false;
 
   // The unit finalisers run once the window is gone entirely (its children
@@ -182,6 +187,9 @@ void TMainFormVellumcraft::FormCreate() {
   ChromeTabs1->setExpanding(false);
   ChromeTabs1->setDocumentMode(true);
   ChromeTabs1->setMovable(true);
+  // The fill rule of glyph lists and the validation limits the checks use.
+  SetDefaultGlyphOutlineModeFromSetting(fSettings.GlyphOutlineFillMode);
+  SetValidationParameters(TValidationParameters::FromSettings(fSettings));
   ApplyDPIAwareLook();
   fIdleConnection = connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock,
                             this, &TMainFormVellumcraft::ApplicationIdle);

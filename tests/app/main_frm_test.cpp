@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -21,6 +22,9 @@
 #include "app/forms_placement.h"
 #include "app/forms_splash.h"
 #include "app/main_frm.h"
+#include "fontdata/font_data_types_records.h"
+#include "outline/outline_issues.h"
+#include "runtime/utils_numbers.h"
 #include "app_test_environment.h"
 #include "platform/file_io.h"
 #include "runtime/application_settings.h"
@@ -104,7 +108,7 @@ TEST_F(MainWindow, FirstStartShowsTheFrameWithTheFirstStartPanels) {
   EXPECT_TRUE(find->isFloating());
   EXPECT_EQ(find->geometry().topLeft(), QPoint(100, 200));
 
-  window->grab().save(QString::fromStdString(fFolders.Path() + "/../vc-main-window.png"));
+  window->grab().save(QDir::temp().filePath("vc-main-window.png"));
 }
 
 TEST_F(MainWindow, CloseStoresPlacementAndLayoutAndTheNextStartRestoresThem) {
@@ -143,6 +147,22 @@ TEST_F(MainWindow, MaximizedWindowKeepsItsNormalBounds) {
   auto again = Open();
   EXPECT_TRUE(again->isMaximized());
   EXPECT_EQ(again->normalGeometry(), QRect(10, 20, 800, 600));
+}
+
+TEST_F(MainWindow, CreationAppliesTheSettingsProgramWide) {
+  fSettings.GlyphOutlineFillMode = 1;
+  fSettings.ValidationMaxNumberOfPoints = 77;
+  fSettings.CodePointNotation = 2;
+  auto window = Open();
+  EXPECT_EQ(DefaultGlyphOutlineMode(), TGlyphOutlineMode::gomFMX_Alternate);
+  EXPECT_EQ(ValidationParameters().ValidationMaxNumberOfPoints, 77);
+  EXPECT_EQ(GetCodePointNotation(), 2);
+  fSettings.GlyphOutlineFillMode = 0;
+  fSettings.ValidationMaxNumberOfPoints = 1000;
+  fSettings.CodePointNotation = 1;
+  TMainFormVellumcraft second(fSettings);
+  EXPECT_EQ(DefaultGlyphOutlineMode(), TGlyphOutlineMode::gomFMX_Winding);
+  EXPECT_EQ(GetCodePointNotation(), 1);
 }
 
 TEST_F(MainWindow, FactoryDefaultsIgnoreStoredStateButStillWriteIt) {
@@ -219,7 +239,10 @@ TEST(StartWindow, ClosingItBeforeTheLastStepEndsWithoutOK) {
   QObject::connect(&watch, &QTimer::timeout, [] {
     QWidget* splash = QApplication::activeModalWidget();
     auto* bar = splash ? splash->findChild<QProgressBar*>("pbProgress") : nullptr;
-    if (bar && bar->value() >= 20) splash->close();
+    if (bar && bar->value() >= 20) {
+      splash->grab().save(QDir::temp().filePath("vc-splash.png"));
+      splash->close();
+    }
   });
   watch.start(1);
   EXPECT_FALSE(TSplashFormVellumcraft::Execute(modules));

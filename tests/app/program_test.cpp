@@ -151,7 +151,7 @@ TEST_F(Program, ArgumentsGoToThePrimaryInstance) {
 
   TProgram sender(fHome.Path(), "sender", {"/tmp/my fonts/a b.ttf", "second.otf"});
   EXPECT_EQ(sender.Wait(), 0);
-  EXPECT_EQ(sender.Trace(), "state: Initialize\nstate: Done\n");
+  EXPECT_EQ(sender.Trace(), "state: Initialize\nhandover: asking\nhandover: accepted\nstate: Done\n");
   EXPECT_TRUE(primary.WaitForTrace("args: Other instance: [/tmp/my fonts/a b.ttf] [second.otf]"))
       << primary.Trace();
 
@@ -174,12 +174,17 @@ TEST_F(Program, AStoppedPrimaryIsGivenUpAfterTwoUnansweredQuestions) {
   TProgram primary(fHome.Path(), "primary", {});
   ASSERT_TRUE(primary.WaitForTrace("idle: first")) << primary.Trace();
   ASSERT_EQ(kill(primary.Pid(), SIGSTOP), 0);
-  const auto start = TClock::now();
   TProgram sender(fHome.Path(), "sender", {"own.ttf"});
-  ASSERT_TRUE(sender.WaitForTrace("state: Running", 30s)) << sender.Trace();
+  ASSERT_TRUE(sender.WaitForTrace("handover: asking", 30s)) << sender.Trace();
+  const auto start = TClock::now();
+  ASSERT_TRUE(sender.WaitForTrace("handover: not accepted", 30s)) << sender.Trace();
   const auto waited = TClock::now() - start;
+  RecordProperty("gave_up_after_ms",
+                 static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
+  // Two unanswered 2 s questions.
   EXPECT_GE(waited, 3900ms);
-  EXPECT_LT(waited, 10s);  // two 2 s questions, plus the start of an instrumented build
+  EXPECT_LT(waited, 6s);
+  ASSERT_TRUE(sender.WaitForTrace("state: Running", 30s)) << sender.Trace();
   ASSERT_TRUE(sender.WaitForTrace("args: Shell: [own.ttf]")) << sender.Trace();
   sender.Quit();
   EXPECT_EQ(sender.Wait(), 0);
