@@ -50,9 +50,11 @@ public:
   }
 
 private:
+  // Never destroyed: documents held in other function-local statics may
+  // outlive it at exit.
   static std::map<TFontContainer*, TTestDocument*>& Registry() {
-    static std::map<TFontContainer*, TTestDocument*> registry;
-    return registry;
+    static auto* registry = new std::map<TFontContainer*, TTestDocument*>;
+    return *registry;
   }
 };
 
