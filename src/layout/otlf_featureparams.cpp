@@ -31,9 +31,9 @@ std::vector<TOpenTypeFeature*> FeaturesTagged(TOpenTypeFeatureList& aFeatures, c
 }
 
 std::string NumberedTag(const char* aPrefix, int32_t aNumber) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%s%02d", aPrefix, static_cast<int>(aNumber));
-  return text;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%02d", static_cast<int>(aNumber));
+  return std::string(aPrefix) + digits;
 }
 
 // Hands out name IDs of a name table for one export: IDs from 256 up that
