@@ -18,6 +18,7 @@
 
 #include "bench_cpu_time.h"
 #include "bench_font_tables.h"
+#include "bench_reference_data.h"
 #include "document/font_actions_points.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/reference_data.h"
@@ -75,23 +76,10 @@ vc::TGlyphContainer* GlyphWithMostPoints(vc::TFontContainer& aFont, bool aCompat
   return best;
 }
 
-double Median(std::vector<double> aValues) {
-  std::sort(aValues.begin(), aValues.end());
-  return aValues[aValues.size() / 2];
-}
+using vc::bench::Median;
 
 void BM_MovePointsStep(benchmark::State& state) {
-  static bool referenceData = [] {
-    // The reference lists load with the settings folders in a private place.
-    std::string home = "/tmp/vc-actions-bench-XXXXXX";
-    if (mkdtemp(home.data())) {
-      setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-      setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    }
-    (new vc::TdmGlobalNon())->InitFontData();
-    return true;
-  }();
-  (void)referenceData;
+  vc::bench::EnsureReferenceData("vc-actions-bench");
   vc::TGarbageCollector::SetActive(false);
   const TCase& c = kCases[state.range(0)];
   std::unique_ptr<vc::TTrueTypeFontManager> doc = Import(c);

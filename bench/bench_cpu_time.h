@@ -5,6 +5,9 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace vc::bench {
 
 inline double CpuSeconds() {
@@ -19,6 +22,13 @@ inline double WallSeconds() {
   timespec t{};
   clock_gettime(CLOCK_MONOTONIC, &t);
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The middle value (the upper one of an even count); 0 for none.
+inline double Median(std::vector<double> aValues) {
+  if (aValues.empty()) return 0;
+  std::sort(aValues.begin(), aValues.end());
+  return aValues[aValues.size() / 2];
 }
 
 }  // namespace vc::bench

@@ -31,11 +31,6 @@ struct TTimes {
   }
 };
 
-inline double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // Runs a program with its arguments; wall and CPU seconds (user + system of
 // the child), or false when it failed.
 inline bool RunPeer(const std::vector<std::string>& aArgs, double& aWall, double& aCpu) {

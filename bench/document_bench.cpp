@@ -16,6 +16,7 @@
 
 #include "bench_cpu_time.h"
 #include "bench_font_tables.h"
+#include "bench_reference_data.h"
 #include "document/font_actions_points.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/reference_data.h"
@@ -58,22 +59,10 @@ vc::TGlyphContainer* FindGlyph(vc::TFontContainer& aFont, const char* aName) {
   return best;
 }
 
-double Median(std::vector<double> aValues) {
-  std::sort(aValues.begin(), aValues.end());
-  return aValues[aValues.size() / 2];
-}
+using vc::bench::Median;
 
 void BM_MovePointAndUndo(benchmark::State& state) {
-  static bool referenceData = [] {
-    std::string home = "/tmp/vc-document-bench-XXXXXX";
-    if (mkdtemp(home.data())) {
-      setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-      setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    }
-    (new vc::TdmGlobalNon())->InitFontData();
-    return true;
-  }();
-  (void)referenceData;
+  vc::bench::EnsureReferenceData("vc-document-bench");
   vc::TGarbageCollector::SetActive(false);
   const TCase& c = kCases[state.range(0)];
   vc::TTrueTypeFontManager doc;
