@@ -35,7 +35,6 @@ struct TQuadraticFit {
   double Error = 0;
   double MaxDeviation = 0;
   double MaxRun = 0;
-  int32_t AlignedLegs = 0;
   bool Accepted = false;
 };
 

@@ -26,7 +26,7 @@ UNICODE = "/usr/share/unicode"
 
 
 def ranges_file(name, value):
-    starts, items = [], []
+    items = []
     with open(f"{UNICODE}/{name}", encoding="utf-8") as f:
         for line in f:
             line = line.split("#", 1)[0].strip()
