@@ -30,6 +30,7 @@
 #include "app/forms_placement.h"
 #include "app/qmc_clipboard_viewer.h"
 #include "app/module_commandlineargs.h"
+#include "editor/qt/color_dialog.h"
 #include "fontdata/font_data_types_records.h"
 #include "outline/outline_issues.h"
 #include "platform/file_io.h"
@@ -190,6 +191,11 @@ void TMainFormVellumcraft::FormCreate() {
   // The fill rule of glyph lists and the validation limits the checks use.
   SetDefaultGlyphOutlineModeFromSetting(fSettings.GlyphOutlineFillMode);
   SetValidationParameters(TValidationParameters::FromSettings(fSettings));
+  // The colour pickers' custom colours; a damaged text leaves the list as it is.
+  try {
+    SetCustomColorsText(fSettings.CustomColors);
+  } catch (const std::exception&) {
+  }
   ApplyDPIAwareLook();
   fIdleConnection = connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock,
                             this, &TMainFormVellumcraft::ApplicationIdle);
@@ -214,20 +220,22 @@ void TMainFormVellumcraft::WatchScreen() {
   auto rewatch = [this](QScreen* aScreen) {
     QObject::disconnect(fDpiConnection);
     if (aScreen)
-      fDpiConnection = connect(aScreen, &QScreen::logicalDotsPerInchChanged, this, [this] {
-        if (fCreating) return;
-        // The docks and toolbars repaint once, after the new look is set.
-        QList<QWidget*> bracket;
-        for (QDockWidget* d : findChildren<QDockWidget*>()) bracket << d;
-        for (QToolBar* t : findChildren<QToolBar*>()) bracket << t;
-        for (QWidget* w : bracket) w->setUpdatesEnabled(false);
-        ApplyDPIAwareLook();
-        for (auto it = bracket.rbegin(); it != bracket.rend(); ++it) (*it)->setUpdatesEnabled(true);
-      });
+      fDpiConnection = connect(aScreen, &QScreen::logicalDotsPerInchChanged, this, &TMainFormVellumcraft::ScreenDpiChanged);
     if (!fCreating) ApplyDPIAwareLook();
   };
   fScreenConnection = connect(window, &QWindow::screenChanged, this, rewatch);
   rewatch(window->screen());
+}
+
+void TMainFormVellumcraft::ScreenDpiChanged() {
+  if (fCreating) return;
+  // The docks and toolbars repaint once, after the new look is set.
+  QList<QWidget*> bracket;
+  for (QDockWidget* d : findChildren<QDockWidget*>()) bracket << d;
+  for (QToolBar* t : findChildren<QToolBar*>()) bracket << t;
+  for (QWidget* w : bracket) w->setUpdatesEnabled(false);
+  ApplyDPIAwareLook();
+  for (auto it = bracket.rbegin(); it != bracket.rend(); ++it) (*it)->setUpdatesEnabled(true);
 }
 
 void TMainFormVellumcraft::showEvent(QShowEvent* aEvent) {
@@ -323,6 +331,7 @@ void TMainFormVellumcraft::StoreStateOnClose() {
   for (QToolBar* toolbar : findChildren<QToolBar*>()) toolbar->setMovable(true);
   dpFind->close();
   fSettings.ShowToolbarStatus = sb->isVisible();
+  fSettings.CustomColors = CustomColorsText();
   SaveDockLayout();
 }
 

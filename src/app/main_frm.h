@@ -91,6 +91,7 @@ private:
   // Icon lists of the window's scale and the tab bar's fonts.
   void ApplyDPIAwareLook();
   void WatchScreen();
+  void ScreenDpiChanged();
   bool LoadDockLayout();
   bool SaveDockLayout();
   void ApplyFirstStartLayout();

@@ -22,6 +22,7 @@
 #include "app/forms_placement.h"
 #include "app/forms_splash.h"
 #include "app/main_frm.h"
+#include "editor/qt/color_dialog.h"
 #include "fontdata/font_data_types_records.h"
 #include "outline/outline_issues.h"
 #include "runtime/utils_numbers.h"
@@ -163,6 +164,48 @@ TEST_F(MainWindow, CreationAppliesTheSettingsProgramWide) {
   TMainFormVellumcraft second(fSettings);
   EXPECT_EQ(DefaultGlyphOutlineMode(), TGlyphOutlineMode::gomFMX_Winding);
   EXPECT_EQ(GetCodePointNotation(), 1);
+}
+
+TEST_F(MainWindow, CustomColorsComeFromTheSettingsAndGoBackOnClose) {
+  fSettings.CustomColors = "ColorA=0000FF\nColorB=00FF00\n";
+  auto window = Open();
+  EXPECT_EQ(CustomColor(0), TColor(0x0000FF));
+  EXPECT_EQ(CustomColor(1), TColor(0x00FF00));
+  SetCustomColorsText("ColorC=123456\n");
+  window->close();
+  EXPECT_EQ(fSettings.CustomColors, CustomColorsText());
+  EXPECT_NE(fSettings.CustomColors.find("ColorC=123456"), std::string::npos);
+  EXPECT_EQ(fSettings.CustomColors.find("ColorA=0000FF"), std::string::npos);
+}
+
+TEST_F(MainWindow, AScreenDpiChangeReappliesTheLookWithDocksRepaintingOnce) {
+  auto window = Open();
+  auto* tabs = window->findChild<QTabBar*>("ChromeTabs1");
+  ASSERT_NE(tabs, nullptr);
+  QFont odd = window->font();
+  odd.setPointSize(31);
+  window->setFont(odd);
+  tabs->setFont(odd);
+  // Record whether a dock had its updates off while the look changed.
+  struct TUpdatesProbe : QObject {
+    QWidget* Watched = nullptr;
+    bool SawUpdatesOff = false;
+    bool eventFilter(QObject* aObject, QEvent* aEvent) override {
+      if (aEvent->type() == QEvent::FontChange && !Watched->updatesEnabled()) SawUpdatesOff = true;
+      return QObject::eventFilter(aObject, aEvent);
+    }
+  } probe;
+  probe.Watched = Panel(*window, "dpPreview");
+  ASSERT_NE(probe.Watched, nullptr);
+  probe.Watched->installEventFilter(&probe);
+  QScreen* screen = window->windowHandle()->screen();
+  ASSERT_TRUE(QMetaObject::invokeMethod(screen, "logicalDotsPerInchChanged", Qt::DirectConnection,
+                                        Q_ARG(qreal, screen->logicalDotsPerInch())));
+  EXPECT_NE(window->font().pointSize(), 31);
+  EXPECT_EQ(tabs->font(), window->font());
+  EXPECT_TRUE(probe.SawUpdatesOff);
+  for (const TPanel& panel : kPanels) EXPECT_TRUE(Panel(*window, panel.Name)->updatesEnabled()) << panel.Name;
+  probe.Watched->removeEventFilter(&probe);
 }
 
 TEST_F(MainWindow, FactoryDefaultsIgnoreStoredStateButStillWriteIt) {
