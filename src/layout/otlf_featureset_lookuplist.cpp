@@ -10,19 +10,9 @@
 #include "layout/otlf_featureset_helpers.h"
 #include "layout/otlf_lookup_classes.h"
 #include "runtime/utils_numbers.h"
+#include "runtime/utils_textconv.h"
 
 namespace vc {
-
-namespace {
-
-bool SameTextAscii(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-           return lower(x) == lower(y);
-         });
-}
-
-}  // namespace
 
 // ---- TFeatureSetLookupList -----------------------------------------------------
 

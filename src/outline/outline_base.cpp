@@ -452,6 +452,13 @@ void TOutlineBase::TransMatrix(const TCM& aMatrix) {
   Changed();
 }
 
+void TOutlineBase::TransMatrixPathsAndAnchors(const TCM& aMatrix) {
+  for (int32_t i = 0; i < fElements->Count(); ++i)
+    if (TOutlinePath* path = fElements->Items(i)->AsPath()) path->TransMatrix(aMatrix);
+  TransformGlyphAnchors(aMatrix);
+  Changed();
+}
+
 void TOutlineBase::TransformGlyphAnchors(const TCM& aMatrix) {
   IComponentGlyph* glyph = GetGlyph();
   TBaseLayer* base = GetBaseLayer();

@@ -186,6 +186,9 @@ public:
   // The elements, then the glyph's anchors of this layer (when this is the
   // glyph's own layer at its base layer), by the same matrix.
   void TransMatrix(const TCM& aMatrix);
+  // The paths and the glyph's anchors of this layer by aMatrix; components
+  // stay where they are.
+  void TransMatrixPathsAndAnchors(const TCM& aMatrix);
   void DoTransformScale(double aScaleX, double aScaleY, const TCoordinatePoint& aPoint);
   void DoTransformScalePerContour(double aScaleX, double aScaleY, TCornerKind aCornerKind);
   void ChangeThickness(int32_t SizeX, int32_t SizeY);

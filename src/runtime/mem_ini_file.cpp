@@ -1,21 +1,13 @@
 #include "runtime/mem_ini_file.h"
 
 #include "runtime/utils_numbers.h"
+#include "runtime/utils_textconv.h"
 
 namespace vc {
 
 namespace {
 
-bool SameName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+bool SameName(const std::string& a, const std::string& b) { return SameTextAscii(a, b); }
 
 std::string OneLine(const std::string& aText) {
   std::string s = aText;

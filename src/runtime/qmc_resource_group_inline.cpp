@@ -42,17 +42,6 @@ void WriteU32(TStream& s, uint64_t v) {
   s.WriteBuffer(b, 4);
 }
 
-bool SameNameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 TqmcResourceGroupInline::TqmcResourceGroupInline(void*) {}
@@ -105,7 +94,7 @@ void TqmcResourceGroupInline::SaveResourceToStream(const std::string& ResourceNa
       ReadShortText(s);  // source path
       const uint32_t offset = ReadU32(s);
       const uint32_t size = ReadU32(s);
-      if (!SameNameIgnoringAsciiCase(name, ResourceName)) continue;
+      if (!SameTextAscii(name, ResourceName)) continue;
       if (static_cast<int64_t>(offset) + size > s.Size())
         throw EReadException("Resource " + ResourceName + " lies outside its group.");
       s.SetPosition(offset);

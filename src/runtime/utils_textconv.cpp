@@ -159,4 +159,15 @@ std::string Utf8ToAnsi(std::string_view aText) {
   return out;
 }
 
+bool SameTextAscii(std::string_view aA, std::string_view aB) {
+  if (aA.size() != aB.size()) return false;
+  for (size_t i = 0; i < aA.size(); ++i) {
+    char x = aA[i], y = aB[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 }  // namespace vc

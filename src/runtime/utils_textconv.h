@@ -25,6 +25,9 @@ size_t Utf16Length(std::string_view aText);
 // code units (characters U+E000 to U+FFFF after those above U+FFFF, unlike
 // the byte order of UTF-8). Any byte sequence gets a total order.
 int CompareUtf16Order(std::string_view aA, std::string_view aB);
+// Equal when the ASCII letters are compared without case (other bytes as
+// they are).
+bool SameTextAscii(std::string_view aA, std::string_view aB);
 
 // Windows-1252 bytes to UTF-8. The five unassigned bytes map to the C1
 // control characters of the same value.

@@ -2,6 +2,7 @@
 
 #include "outline/outline_element.h"
 #include "tools/merge/qm_merge_vl_operation.h"
+#include "tools/transform_program.h"
 
 namespace vc {
 
@@ -12,6 +13,7 @@ void ToolsInitializer(TInitializerEvent aEvent) {
       break;
     case TInitializerEvent::ieInitialize:
       SetMergeSelectedElementsHook(&merge::MergeSelectedElements);
+      RegisterTransformCaptions();
       break;
     case TInitializerEvent::ieFinalize:
       SetMergeSelectedElementsHook(nullptr);
