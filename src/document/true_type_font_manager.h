@@ -229,10 +229,11 @@ public:
   // partly filled, and the document can still be destroyed.
 
   // What kind of source a path is (the first rule that matches wins;
-  // extensions compare without regard to ASCII case).
+  // extensions compare without regard to ASCII case). A font file that
+  // starts with a collection header opens its first member.
   enum class TFontSourceKind : uint8_t {
     fskNotFound, fskUnknownFolder, fskProject, fskGlyphsFile, fskGlyphsPackage, fskUFO, fskDesignspace,
-    fskBackupFont, fskWOFF, fskSfnt
+    fskBackupFont, fskWOFF, fskSfnt, fskCollection
   };
   struct TFontSource {
     TFontSourceKind Kind = TFontSourceKind::fskNotFound;

@@ -69,14 +69,19 @@ fs::path WithoutTrailingSeparators(const std::string& aPath) {
   return fs::path(s);
 }
 
+// The first four bytes, or "" when the file cannot be read.
+std::string Magic(const fs::path& aPath) {
+  std::ifstream in(aPath, std::ios::binary);
+  char magic[4] = {};
+  if (!in.read(magic, 4)) return "";
+  return std::string(magic, 4);
+}
+
 bool StartsAsWOFF(const fs::path& aPath) {
   std::error_code ec;
   const auto size = fs::file_size(aPath, ec);
   if (ec || size < 100) return false;
-  std::ifstream in(aPath, std::ios::binary);
-  char magic[4] = {};
-  if (!in.read(magic, 4)) return false;
-  const std::string m(magic, 4);
+  const std::string m = Magic(aPath);
   return m == "wOFF" || m == "wOF2";
 }
 
@@ -173,6 +178,8 @@ TTrueTypeFontManager::TFontSource TTrueTypeFontManager::ClassifyFontSource(const
       result.Kind = TFontSourceKind::fskBackupFont;
     } else if (StartsAsWOFF(path)) {
       result.Kind = TFontSourceKind::fskWOFF;
+    } else if (Magic(path) == "ttcf") {
+      result.Kind = TFontSourceKind::fskCollection;
     } else {
       result.Kind = TFontSourceKind::fskSfnt;
     }
@@ -231,6 +238,17 @@ void TTrueTypeFontManager::LoadFontFromFile(const std::string& aFileName, TActio
       stream.LoadFromFile(source.Path);
       stream.SetPosition(0);
       LoadFontFromStreamEx(stream, aStatus);
+      break;
+    }
+    case TFontSourceKind::fskCollection: {
+      // The sfnt reader cannot read a collection header: the first member
+      // is opened, as the collection entry point would.
+      TMemoryStream stream;
+      stream.LoadFromFile(source.Path);
+      stream.SetPosition(0);
+      LoadFontFromCollectionStream(stream, 0, aStatus);
+      if (aStatus.fResult == TActionResult::arInit)
+        aStatus.Error(SafeFormat("Failed to load font %d from collection %s.", {0, AbsolutePath(source.Path)}));
       break;
     }
     case TFontSourceKind::fskProject: LoadFontFromProject(aStatus); break;

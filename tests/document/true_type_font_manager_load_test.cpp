@@ -173,6 +173,7 @@ TEST_F(FontOpen, PathsAreClassifiedByTheFirstRuleThatMatches) {
   tmp.Write("w100.bin", "wOFF" + std::string(96, '\0'));
   tmp.Write("w2.woff2", "wOF2" + std::string(96, '\0'));
   tmp.Write("font.ttf", std::string(200, '\0'));
+  tmp.Write("fonts.ttc", "ttcf" + std::string(96, '\0'));
 
   const struct {
     std::string Path;
@@ -191,6 +192,7 @@ TEST_F(FontOpen, PathsAreClassifiedByTheFirstRuleThatMatches) {
       {"w100.bin", Kind::fskWOFF, ""},
       {"w2.woff2", Kind::fskWOFF, ""},
       {"font.ttf", Kind::fskSfnt, ""},
+      {"fonts.ttc", Kind::fskCollection, ""},
       {"m.ufo", Kind::fskUFO, ""},
       {"m.ufo/", Kind::fskUFO, ""},
       {"n.ufo", Kind::fskUnknownFolder, ""},
@@ -371,21 +373,26 @@ TEST_F(FontOpen, WorkerFailuresAndCancellationsComeBackWithoutMessage) {
   EXPECT_EQ(status.fInfo, "reader failed");  // the headless host keeps the worker's error
 }
 
-// A font file with a 12-byte header whose table offsets count from the
-// file's start, as a backup file keeps it.
-std::string BackupOf(const std::string& aFont, int32_t aOffset) {
-  std::string font = aFont;
-  const int tables = (static_cast<uint8_t>(font[4]) << 8) | static_cast<uint8_t>(font[5]);
+// The font with every table offset moved by aDelta, for a font placed
+// aDelta bytes into a file.
+std::string ShiftTableOffsets(std::string aFont, uint32_t aDelta) {
+  const int tables = (static_cast<uint8_t>(aFont[4]) << 8) | static_cast<uint8_t>(aFont[5]);
   for (int i = 0; i < tables; ++i) {
     const size_t at = 12 + 16 * static_cast<size_t>(i) + 8;
     uint32_t offset = 0;
-    for (int b = 0; b < 4; ++b) offset = (offset << 8) | static_cast<uint8_t>(font[at + b]);
-    offset += 12;
-    for (int b = 0; b < 4; ++b) font[at + b] = static_cast<char>((offset >> (24 - 8 * b)) & 0xFF);
+    for (int b = 0; b < 4; ++b) offset = (offset << 8) | static_cast<uint8_t>(aFont[at + b]);
+    offset += aDelta;
+    for (int b = 0; b < 4; ++b) aFont[at + b] = static_cast<char>((offset >> (24 - 8 * b)) & 0xFF);
   }
+  return aFont;
+}
+
+// A backup file: 12 bytes whose bytes 4 to 7 hold aOffset (little-endian),
+// then the font, its table offsets counted from the file's start.
+std::string BackupOf(const std::string& aFont, int32_t aOffset) {
   std::string header(12, '\0');
   for (int b = 0; b < 4; ++b) header[4 + b] = static_cast<char>((static_cast<uint32_t>(aOffset) >> (8 * b)) & 0xFF);
-  return header + font;
+  return header + ShiftTableOffsets(aFont, 12);
 }
 
 TEST_F(FontOpen, BackupFontsAreReadAtTheirStoredOffset) {
@@ -462,6 +469,21 @@ TEST_F(FontOpen, DamagedOrForeignCollectionsGiveTheirMessages) {
   TActionStatus status;
   doc.LoadFontFromCollection(tmp.Path() + "/none.ttc", 0, status);
   EXPECT_EQ(status.fInfo, Absolute(tmp.Path() + "/none.ttc") + " cannot be identified as a font collection file.");
+}
+
+TEST_F(FontOpen, ACollectionFileOpenedAsAFontOpensItsFirstMember) {
+  TTempFolder tmp;
+  const std::string font = ReadBytes(Fixtures() + "/colr.ttf");
+  // One member at offset 16, its table offsets counted from the file's start.
+  const std::string path =
+      tmp.Write("one.ttc", CollectionHeader("ttcf", 0x10000, 1, {16}) + ShiftTableOffsets(font, 16));
+  TTrueTypeFontManager doc;
+  TActionStatus status;
+  doc.LoadFontFromFileEx(path, status);
+  ASSERT_EQ(status.fResult, TActionResult::arSucceeded) << status.fInfo;
+  EXPECT_EQ(doc.FontIndex(), 0);
+  EXPECT_EQ(doc.FontContainer().Count(), 3);
+  EXPECT_EQ(doc.Filename(), path);
 }
 
 TEST_F(FontOpen, CollectionFacesOpenWithFontToolsCharacterMaps) {
