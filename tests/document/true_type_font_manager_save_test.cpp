@@ -228,13 +228,33 @@ TEST_F(FontSave, DesktopTestInstallsAUniquelyNamedPrivateCopyAndRemovesIt) {
   EXPECT_EQ(host.FolderMode, 0700u);
   EXPECT_EQ(host.Folder + "/", doc->LastFontTestFolder());
   EXPECT_FALSE(std::filesystem::exists(host.Folder));
-  EXPECT_EQ(host.Names, (std::vector<std::string>{"family " + family, "typo "}));
+  ASSERT_GE(host.Names.size(), 2u);
+  EXPECT_EQ(host.Names[0], "family " + family);
+  EXPECT_EQ(host.Names[1], "typo ");
+
+  // An instance export is tested under the copy's full name, a CFF one
+  // under its PostScript name: the names the installed file carries.
+  TMemIniFileEx& export_settings = doc->Project().ExportSettings();
+  export_settings.WriteInteger("options.ttf", "instances", 3);  // a single instance
+  for (const char* kind : {"full ", "ps "}) {
+    export_settings.WriteInteger("options.ttf", "outlinefmt", std::string(kind) == "ps " ? 1 : 0);
+    host.Log.clear();
+    doc->TestFontDesktop();
+    ASSERT_EQ(host.Log.size(), 3u) << kind;
+    std::string fromFile;
+    for (const std::string& line : host.Names)
+      if (line.rfind(kind, 0) == 0) fromFile = line.substr(std::string(kind).size());
+    EXPECT_FALSE(fromFile.empty()) << kind;
+    EXPECT_EQ(host.Log[1], "show " + fromFile + " | " + fromFile + " | colour") << kind;
+  }
+  export_settings.WriteInteger("options.ttf", "instances", 0);
+  export_settings.WriteInteger("options.ttf", "outlinefmt", 0);
 
   // The window fails: the font is removed and the folder goes all the same.
   host.Log.clear();
   host.ShowFails = true;
   EXPECT_THROW(doc->TestFontDesktop(), Exception);
-  EXPECT_EQ(host.Log.back(), "remove VL10009.ttf");
+  EXPECT_EQ(host.Log.back(), "remove VL10011.ttf");
   EXPECT_FALSE(std::filesystem::exists(host.Folder));
   RegisterFontTestHost(previous);
 }

@@ -17,7 +17,8 @@ saving and exporting font documents.
       svg.ttf (SVG only), post3.ttf (post format 3, no glyph names),
       upm2048.ttf (2048 units per em) and symbol.ttf (a symbol character map).
   open_save_export.py names FONT
-      "family NAME" (name ID 1) and "typo NAME" (name ID 16, or empty).
+      "family NAME" (name ID 1), "typo NAME" (16), "full NAME" (4) and
+      "ps NAME" (6), each empty when missing.
   open_save_export.py fragments FONT AXES INSTANCES
       checks the web test page's axes and instances fragments (files) of a
       variable font whose first axis is named "We'ight \\ "w"", whose
@@ -159,6 +160,8 @@ def cmd_names(path):
     name = TTFont(path)["name"]
     print("family %s" % (name.getDebugName(1) or ""))
     print("typo %s" % (name.getDebugName(16) or ""))
+    print("full %s" % (name.getDebugName(4) or ""))
+    print("ps %s" % (name.getDebugName(6) or ""))
 
 
 def js_quote(text):
