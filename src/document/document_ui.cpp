@@ -1,5 +1,7 @@
 #include "document/document_ui.h"
 
+#include "runtime/threading_threadex.h"
+
 #include "runtime/threading_progressthread.h"
 #include "runtime/utils_numbers.h"
 
@@ -65,7 +67,13 @@ IDocumentUI* InstallDocumentUI(IDocumentUI* aHost) {
 void RunWorkerHeadless(TActionStatus& aStatus, TProgressThreadEx& aWorker) {
   aWorker.Init();
   aWorker.Start();
-  aWorker.WaitFor();  // services the worker's synchronised calls meanwhile
+  // The worker's synchronised calls (progress reports) are answered as soon
+  // as they are queued, not once per slice of WaitFor.
+  while (!aWorker.Finished()) {
+    TMainThreadSynchronizer::CheckSynchronize();
+    TMainThreadSynchronizer::WaitForPending(5);
+  }
+  aWorker.WaitFor();  // at its end: serves what is left
   switch (aWorker.FinishedState()) {
     case TProgressThreadState::tfCompleted: aStatus.Success(); break;
     case TProgressThreadState::tfAbortedByUser: aStatus.Abort(); break;

@@ -25,6 +25,7 @@ struct TSyncRequest {
 struct TSyncQueue {
   std::mutex fLock;
   std::condition_variable fDone;
+  std::condition_variable fQueued;
   std::deque<std::shared_ptr<TSyncRequest>> fPending;
   TMainThreadSynchronizer::TWakeHook fWakeHook;
 };
@@ -115,6 +116,7 @@ void TMainThreadSynchronizer::Synchronize(const TMethod& aMethod) {
     queue.fPending.push_back(request);
     hook = queue.fWakeHook;
   }
+  queue.fQueued.notify_all();
   if (hook) hook();
   std::unique_lock<std::mutex> lock(queue.fLock);
   queue.fDone.wait(lock, [&] { return request->fDone; });
@@ -148,6 +150,13 @@ bool TMainThreadSynchronizer::CheckSynchronize() {
     queue.fDone.notify_all();
   }
   return any;
+}
+
+bool TMainThreadSynchronizer::WaitForPending(uint32_t aMilliseconds) {
+  TSyncQueue& queue = SyncQueue();
+  std::unique_lock<std::mutex> lock(queue.fLock);
+  return queue.fQueued.wait_for(lock, std::chrono::milliseconds(aMilliseconds),
+                                [&] { return !queue.fPending.empty(); });
 }
 
 bool TMainThreadSynchronizer::HasPending() {

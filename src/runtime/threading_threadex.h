@@ -82,6 +82,9 @@ public:
   // returns whether there was one. Does nothing on other threads.
   static bool CheckSynchronize();
   static bool HasPending();
+  // Blocks until a call is queued or aMilliseconds passed; true when one is
+  // pending. A waiting main thread uses it to answer calls at once.
+  static bool WaitForPending(uint32_t aMilliseconds);
   // Called (from any thread) whenever a call is queued, so that an event loop
   // can schedule CheckSynchronize. The Qt layer installs one.
   static void SetWakeMainThreadHook(TWakeHook aHook);
