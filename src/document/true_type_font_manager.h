@@ -33,6 +33,7 @@
 #include <string>
 
 #include "document/font_actions.h"
+#include "fontdata/combinedproperties.h"
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_records.h"
 #include "fontdata/font_data_types_geometry.h"
@@ -250,6 +251,21 @@ public:
   void SelectComposites();
   // Every glyph flips between selected and not selected.
   void InvertGlyphSelection();
+
+  // ---- combined glyph properties (what the glyph property panel shows)
+  // Over the selected glyphs in list order: each glyph's OpenType type,
+  // ligature component count in use, tag and note, then its layers: the
+  // auxiliary layer when it is one of the glyph's; else the glyph's layer of
+  // the selected location, or a temporary interpolated one (freed again)
+  // when the location is no master; with the setting EditAcrossLayers every
+  // master layer of the glyph instead (after the interpolated one).
+  TCombinedGlyphProperties CalcCombinedGlyphProperties();
+  // Adds aLayer: the interpolated flag, its tag when it has one, and per
+  // metric (left and right side bearings along the italic slant, advance
+  // width, top and bottom side bearings, advance height) the text its
+  // target gives (the layer's own formula, the value in decimal, or the
+  // glyph's formula) with the value.
+  void CombineLayerProperties(TCombinedGlyphProperties& aProperties, TGlyphLayerNew& aLayer, bool aInterpolated);
 
   // ---- glyph names, code points, export flags and glyph order
   // Each is one undo step whose record the matching Restore callback swaps
