@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
 #include "document/glyph_command_hosts.h"
+#include "document/qt/document_ui_qt.h"
+#include "export/open_type_exporter.h"
+#include "export/true_type_font_exporter_options.h"
 #include "document_test_support.h"
 #include "model/layerspanel_persistence.h"
 #include "model/vellumcraft_project.h"
@@ -263,6 +269,44 @@ TEST_F(OrderFiles, AnUnreadableFileRecordsNothing) {
   EXPECT_EQ(f.Names(), (std::vector<std::string>{"b", "a"}));
 }
 
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "vc_test_document";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = qobject_cast<QApplication*>(QApplication::instance());
+  if (!app) app = new QApplication(argc, argv);
+  return *app;
+}
+
+// The user picks the order file in the program's file dialog; a cancelled
+// dialog sorts nothing.
+TEST_F(OrderFiles, SortGlyphsFromFileAsksThroughTheFileDialog) {
+  App();
+  const std::string path = Write("order.txt", "c\nb\n");
+  TQtDocumentUI host(nullptr);
+  TNamedDocument f({"a", "b", "c"});
+  QStringList filters;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    filters = dialog->nameFilters();
+    dialog->selectFile(QString::fromStdString(path));
+    static_cast<QDialog*>(dialog)->accept();  // as the Open button does
+  });
+  f.Doc.SortGlyphsFromFile();
+  EXPECT_EQ(filters, (QStringList{"All Files (*.*) (*.*)", "All Text Files (*.txt)", "All UFO Order Files (lib.plist)"}));
+  EXPECT_EQ(f.Names(), (std::vector<std::string>{"c", "b", "a"}));
+  EXPECT_EQ(f.Steps(), 1);
+
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    qobject_cast<QDialog*>(dialog)->reject();
+  });
+  f.Doc.SortGlyphsFromFile();
+  EXPECT_EQ(f.Steps(), 1);
+}
+
 class TOrderReaderDouble final : public IGlyphOrderFileReader {
 public:
   TOrderReaderDouble() : fPrevious(InstallGlyphOrderFileReader(this)) {}
@@ -322,6 +366,38 @@ TEST_F(GlyphCommands, DamagedOrderRecordsAreMisfits) {
   shortRecord.SetPosition(0);
   EXPECT_THROW(f.Doc.RestoreGlyphOrder(nullptr, shortRecord), FontException);
   EXPECT_TRUE(f.Snap() == before);
+}
+
+// DejaVu Sans sorted by name: the exported glyph order is the document's
+// names sorted by the same rule in Python; after undo every exported table
+// equals the export before the sort.
+TEST_F(OrderFiles, ARealFontSortedByNameExportsInThatOrderAndUndoesExactly) {
+  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans not installed";
+  setenv("XDG_CONFIG_HOME", (fFolder.Path() + "/config").c_str(), 1);
+  std::unique_ptr<TTestDocument> doc = ImportFont(kDejaVuSans);
+  TFontContainer& font = doc->FontContainer();
+  auto exportTo = [&](const std::string& aName) {
+    TCustomTTFExportOptions options;
+    options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
+    TOpenTypeExporter exporter(font, options, nullptr);
+    TMemoryStream stream;
+    exporter.ExportToStream(stream);
+    return fFolder.Write(aName, stream.Bytes());
+  };
+  const std::string before = exportTo("before.ttf");
+  // The names the sort compares, which the importer may have changed from
+  // the file's ("nonbreakingspace" is "nbspace" here).
+  std::string names;
+  for (int32_t g = 0; g < font.Count(); ++g) names += font.Items(g)->Name() + "\n";
+  const std::string namesFile = fFolder.Write("names.txt", names);
+  doc->SortGlyphs(TGlyphSortBy::gsbName);
+  ASSERT_EQ(doc->UndoRedoRepeat().UndoCount(), 1);
+  const std::string sorted = exportTo("sorted.ttf");
+  doc->PerformUndo(1);
+  const std::string after = exportTo("after.ttf");
+  const TOracleResult r = RunOracle("document/oracle/sorted_glyph_order.py", {kDejaVuSans, namesFile, before, sorted, after});
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  EXPECT_EQ(r.Lines(), (std::vector<std::string>{"order ok", "undo ok"}));
 }
 
 // ---------------------------------------------------------------------------
