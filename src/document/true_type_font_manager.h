@@ -279,7 +279,7 @@ public:
   // Puts aNames[i] on glyph aGlyphs[i] as one step "Change Glyph Names".
   // Raises EListError, with nothing changed, for a glyph index outside the
   // font or lists of different lengths, and EWriteException for a current
-  // name longer than 32,767 UTF-16 units.
+  // or new name longer than 32,767 UTF-16 units.
   void SetGlyphNames(const TSelectedGlyphList& aGlyphs, const std::vector<std::string>& aNames);
   void ClearGlyphNames();
   void GenerateGlyphNames();

@@ -130,6 +130,13 @@ void TTrueTypeFontManager::SetGlyphNames(const TSelectedGlyphList& aGlyphs, cons
       [&](TStream& aRecord) {
         aGlyphs.SaveToStream(aRecord);
         for (int32_t n = 0; n < aGlyphs.Count(); ++n) WriteWideStringBE(aRecord, font.Items(aGlyphs.Items(n))->Name());
+        // The new names must fit the record of the undo too.
+        TMemoryStream check;
+        for (const std::string& name : aNames) {
+          WriteWideStringBE(check, name);
+          check.SetSize(0);
+          check.SetPosition(0);
+        }
       },
       [&](TStream&) {
         for (int32_t n = 0; n < aGlyphs.Count(); ++n) font.Items(aGlyphs.Items(n))->SetName(aNames[static_cast<size_t>(n)]);
@@ -144,6 +151,7 @@ void TTrueTypeFontManager::RestoreGlyphNamesOfList(TUndoRedoRepeatItem*, TMemory
   std::vector<std::string> names;
   names.reserve(static_cast<size_t>(glyphs.Count()));
   for (int32_t n = 0; n < glyphs.Count(); ++n) names.push_back(ReadWideStringBE(aRecord));
+  if (aRecord.Remaining() != 0) RaiseUndoHistoryMisfit();
   TMemoryStream* out = fUndoRedoRepeat->Add(
       [this](TUndoRedoRepeatItem* aSender, TMemoryStream& aStream) { RestoreGlyphNamesOfList(aSender, aStream); });
   glyphs.SaveToStream(*out);

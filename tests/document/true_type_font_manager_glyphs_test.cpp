@@ -140,6 +140,12 @@ TEST_F(GlyphCommands, BadNameListsChangeNothing) {
   EXPECT_EQ(f.Steps(), 0);
   EXPECT_EQ(f.Font.Items(1)->Name(), std::string(32768, 'n'));
   EXPECT_EQ(f.Font.Items(0)->Name(), "a");
+  // A new name the undo's record could not hold.
+  TSelectedGlyphList first;
+  first.SetSelected(0, true);
+  EXPECT_THROW(f.Doc.SetGlyphNames(first, {std::string(32768, 'm')}), EWriteException);
+  EXPECT_EQ(f.Steps(), 0);
+  EXPECT_EQ(f.Font.Items(0)->Name(), "a");
 }
 
 // ---------------------------------------------------------------------------
