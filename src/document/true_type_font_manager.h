@@ -326,8 +326,11 @@ public:
   void ActionDuplicateReferenceArtwork(TGlyphContainer* aGlyph, TReferenceArtworkItem* aSource);
 
   // Replaces aLayerMaster's outline and metrics by aLayerMasterSrc's, with
-  // composites decomposed, as one layer-state step titled by the layer's
-  // prefix and aTitle; nothing unless both layers are given.
+  // composites decomposed, as one step titled by the layer's prefix and
+  // aTitle (which also removes the hinting of the layer and of the
+  // composites using its glyph); nothing unless both layers are given.
+  // Raises EWriteException, with nothing changed, for a metric a single
+  // cannot hold.
   void ReplaceContoursInGlyph(TGlyphLayerMaster* aLayerMaster, TGlyphLayerNew* aLayerMasterSrc,
                               const std::string& aTitle);
 
@@ -338,6 +341,9 @@ public:
   void RestoreCodepointsRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
   void RestoreGlyphExportOptions(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
   void RestoreGlyphOrder(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  // The record of ReplaceContoursInGlyph: the glyph layer header, the
+  // layer's metrics (project form), then its outline (precise form).
+  void RestoreLayerOutlineAndMetrics(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
 
 private:
   void ProjectNameChanged(const std::string& aName);

@@ -35,6 +35,7 @@
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layer_selection.h"
 #include "outline/glyph_layers.h"
+#include "outline/outline_metrics.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_language_manager.h"
 #include "runtime/streams_stream.h"
@@ -481,6 +482,68 @@ bool TTrueTypeFontManager::CheckAutoAttach(TGlyphContainer& aGlyph) {
       "positioning through anchors.",
       TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Contours replaced from another layer
+
+namespace {
+
+// The version the layer records are read with (the newest project form).
+constexpr int32_t kLayerRecordVersion = 21;
+
+void WriteMetricsAndOutline(TStream& aStream, TGlyphLayerNew& aLayer) {
+  aLayer.Metrics().SaveToStreamVL14(aStream);
+  aLayer.SaveOutlineToStream(aStream);
+}
+
+}  // namespace
+
+void TTrueTypeFontManager::ReplaceContoursInGlyph(TGlyphLayerMaster* aLayerMaster, TGlyphLayerNew* aLayerMasterSrc,
+                                                  const std::string& aTitle) {
+  if (!aLayerMaster || !aLayerMasterSrc) return;
+  // The metrics are replaced too, so the record holds them beside the
+  // outline; one record restores both (the metrics first: reading them
+  // moves the outline, which the outline read then replaces).
+  {
+    TMemoryStream check;  // raises for metrics the record cannot hold, before the step opens
+    aLayerMaster->Metrics().SaveToStreamVL14(check);
+  }
+  UndoBeginUpdateForLayer(*aLayerMaster, aTitle);
+  TMemoryStream* record = nullptr;
+  try {
+    record = fUndoRedoRepeat->Add([this](TUndoRedoRepeatItem* aSender, TMemoryStream& aStream) {
+      RestoreLayerOutlineAndMetrics(aSender, aStream);
+    });
+    WriteHeaderGlyphLayer(*record, *aLayerMaster);
+    WriteMetricsAndOutline(*record, *aLayerMaster);
+  } catch (...) {
+    if (record) fUndoRedoRepeat->DropItem(record);
+    UndoEndUpdate();
+    throw;
+  }
+  try {
+    aLayerMaster->Duplicate_C222(aLayerMasterSrc, true, true);
+    aLayerMaster->GetSelection().ClearSelections();
+  } catch (...) {
+    UndoEndUpdate();
+    throw;
+  }
+  UndoEndUpdate();
+}
+
+void TTrueTypeFontManager::RestoreLayerOutlineAndMetrics(TUndoRedoRepeatItem*, TMemoryStream& aRecord) {
+  TGlyphLayerMaster& layer = ReadHeaderGlyphLayer(aRecord);
+  TMemoryStream current;
+  WriteHeaderGlyphLayer(current, layer);
+  WriteMetricsAndOutline(current, layer);
+  layer.Metrics().LoadFromStreamVL14(aRecord, kLayerRecordVersion);
+  layer.LoadOutlineFromStream(aRecord, kLayerRecordVersion);
+  TMemoryStream* out = fUndoRedoRepeat->Add([this](TUndoRedoRepeatItem* aSender, TMemoryStream& aStream) {
+    RestoreLayerOutlineAndMetrics(aSender, aStream);
+  });
+  current.SetPosition(0);
+  out->CopyFrom(current, current.Size());
 }
 
 // ---------------------------------------------------------------------------

@@ -469,6 +469,34 @@ TEST_F(GlyphCommands, AutoAttachGuardTellsTheUser) {
 }
 
 // ---------------------------------------------------------------------------
+// Contours replaced from another layer
+
+TEST_F(GlyphCommands, ReplacedContoursAndMetricsComeBackWithUndo) {
+  TNamedDocument f({"a", "b", "c"});
+  // Glyph 1 (hinted) takes glyph 2's outline and metrics.
+  TGlyphLayerMaster& target = f.Layer(1, f.Regular);
+  TGlyphLayerMaster& source = f.Layer(2, f.Regular);
+  THelperBetweenMasters::AddBox(source, 10, 10, 50, 700);
+  source.Metrics().InitAW(777);
+  target.Metrics().InitAW(600);
+  target.Metrics().SetExpressionAW("=a");  // kept, not in force
+  target.Metrics().SetTargetAW(TExpressionTarget::etValue);
+  ASSERT_FALSE(Instructions(target).empty());
+  ExpectOneReversibleStep(f, "Glyph 1 - Replace", [&] {
+    f.Doc.ReplaceContoursInGlyph(&target, &source, "Replace");
+    EXPECT_EQ(target.Metrics().IntValueAW(), 777);
+    EXPECT_EQ(target.Outline().Elements().Count(), source.Outline().Elements().Count());
+    EXPECT_TRUE(Instructions(target).empty());
+  });
+  EXPECT_EQ(target.Metrics().IntValueAW(), 600);
+  EXPECT_EQ(target.Metrics().ExpressionAW(), "=a");
+  EXPECT_FALSE(Instructions(target).empty());
+  f.Doc.ReplaceContoursInGlyph(nullptr, &source, "Replace");
+  f.Doc.ReplaceContoursInGlyph(&target, nullptr, "Replace");
+  EXPECT_EQ(f.Steps(), 0);
+}
+
+// ---------------------------------------------------------------------------
 // Reference artwork
 
 TEST_F(GlyphCommands, ArtworkOrderMovesWithinItsMaster) {
