@@ -33,14 +33,13 @@
 #include <string>
 
 #include "document/font_actions.h"
-#include "fontdata/combinedproperties.h"
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_records.h"
+#include "fontdata/combinedproperties.h"
 #include "fontdata/font_data_types_geometry.h"
 #include "fontdata/font_options.h"
 #include "geometry/contour_editing.h"
 #include "model/character_container.h"
-#include "runtime/lists_integerlist.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
 
 namespace vc {
@@ -52,6 +51,7 @@ class TFontMaster;
 class TGlyphContainer;
 class TGlyphLayerMaster;
 class TGlyphLayerNew;
+class TIntegerList;
 class TMemoryStream;
 class TReferenceArtworkItem;
 class TSelectedGlyphList;
@@ -139,86 +139,6 @@ public:
   void* ApplicationMainForm() const;
   // A change that is not undoable still makes the project ask to be saved.
   void MarkChangedWithoutUndo();
-
-  // ---- the action road
-  // A new action of aType for aTarget from the factory; raises FontException
-  // "Unknown action type" for a code of 114 or more.
-  std::unique_ptr<TActionBase> CreateAction(TActionType aType, TSelectionTarget aTarget);
-  // CreateAction, the name (empty keeps the default caption), then
-  // PerformSelectionAction.
-  void PerformAction(TActionType aType, TSelectionTarget aTarget, const std::string& aName);
-  // Applies aAction to the selection and records one undo step. False when
-  // refused at the start (a layer command while an interpolated location is
-  // shown: one beep, no step); otherwise true unless a glyph operation
-  // declined. An action whose Perform declines records nothing (true).
-  bool PerformSelectionAction(TActionBase& aAction);
-  // The undo and redo callback of action records.
-  void RestorePerformSelectionAction(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
-  // Reads the type, target and edit-across-layers flag, builds the action
-  // and lets it read its own header.
-  std::unique_ptr<TActionBase> ReadActionHeader(TStream& aStream);
-  void WriteActionHeader(TStream& aStream, TActionBase& aAction);
-  // 2 (whole glyph) or 3 (one layer) for stAllLayers, else the action's
-  // target.
-  TSelectionTarget GlyphTargetKind(TGlyphContainer& aGlyph, const TActionBase& aAction) const;
-
-  // ---- undo groups
-  // Opens a group titled aTitle inside a font update. Refused while a group
-  // is open ("Can't perform this operation."); the font update is then
-  // ended again before the error passes on.
-  void UndoBeginUpdate(const std::string& aTitle);
-  // Closes the group and the font update; the internal copy becomes stale.
-  void UndoEndUpdate();
-  void UndoBeginUpdateForAction(TActionBase& aAction);
-  void UndoBeginUpdateForGlyph(TGlyphContainer& aGlyph, TFontMaster* aMaster, const std::string& aText);
-  // The group with the layer's title, then the hinting of the layer and of
-  // the composites using its glyph removed with undo items.
-  void UndoBeginUpdateForLayer(TGlyphLayerNew& aLayer, const std::string& aText);
-  std::string GlyphUndoTitlePrefix(TGlyphContainer& aGlyph, TFontMaster* aMaster) const;
-  std::string LayerUndoTitlePrefix(TGlyphLayerNew& aLayer) const;
-
-  // Removes aLayer's instructions with an undo item (inside a group); a
-  // layer without instructions records nothing.
-  void RemoveHintingUndoable(TGlyphLayerNew& aLayer);
-  // The same for aLayer and, for a master layer, for the same master's
-  // layer of every glyph that uses aLayer's glyph (through nested
-  // components too).
-  void RemoveHintingWithDependents(TGlyphLayerNew& aLayer);
-
-  // Record headers: glyph index and master item index (Int32 each).
-  void WriteHeaderGlyphLayer(TStream& aStream, TGlyphLayerNew& aLayer);
-  // The glyph's layer of the master; raises kUndoHistoryMisfit when the
-  // indexes or the layer do not fit the font.
-  TGlyphLayerMaster& ReadHeaderGlyphLayer(TStream& aStream);
-  void WriteHeaderAnchorLayer(TStream& aStream, TGlyphContainer& aGlyph, TFontMaster& aMaster);
-  void ReadHeaderAnchorLayer(TStream& aStream, TGlyphContainer*& aGlyph, TFontMaster*& aMaster);
-  static void WriteLayerStateFlags(TStream& aStream, uint16_t aFlags);
-  static uint16_t ReadLayerStateFlags(TStream& aStream);
-
-  // The layer-state record's flags.
-  static constexpr uint16_t kLayerStateOutline = 0x0002;
-  static constexpr uint16_t kLayerStateBackground = 0x0004;
-  static constexpr uint16_t kLayerStateSwapBackground = 0x0008;
-  static constexpr uint16_t kLayerStateElementSelection = 0x0010;
-  static constexpr uint16_t kLayerStateSecondElementSelection = 0x0020;
-  static constexpr uint16_t kLayerStatePointSelection = 0x0040;
-  static constexpr uint16_t kLayerStateSecondPointSelection = 0x0080;
-  static constexpr uint16_t kLayerStateControlPoint = 0x0100;
-
-  // ---- the document's own undo callbacks
-  void RestoreLayerState(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
-  void SwapLayerState(TStream& aIn, TStream& aOut);
-  void UndoRemoveHinting(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
-  void RedoRemoveHinting(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
-  void RestorePerformGenericOutlineOperation(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
-  void RestoreMasterEnabled(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
-  // The callbacks bound to this document, for Add.
-  TOnUndoRedoRepeat OnRestorePerformSelectionAction();
-  TOnUndoRedoRepeat OnRestoreLayerState();
-  TOnUndoRedoRepeat OnUndoRemoveHinting();
-  TOnUndoRedoRepeat OnRedoRemoveHinting();
-  TOnUndoRedoRepeat OnRestorePerformGenericOutlineOperation();
-  TOnUndoRedoRepeat OnRestoreMasterEnabled();
 
   // ---- editing commands
   // Each command builds one action, sets its parameters and runs it through
@@ -344,6 +264,86 @@ public:
   // The record of ReplaceContoursInGlyph: the glyph layer header, the
   // layer's metrics (project form), then its outline (precise form).
   void RestoreLayerOutlineAndMetrics(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+
+  // ---- the action road
+  // A new action of aType for aTarget from the factory; raises FontException
+  // "Unknown action type" for a code of 114 or more.
+  std::unique_ptr<TActionBase> CreateAction(TActionType aType, TSelectionTarget aTarget);
+  // CreateAction, the name (empty keeps the default caption), then
+  // PerformSelectionAction.
+  void PerformAction(TActionType aType, TSelectionTarget aTarget, const std::string& aName);
+  // Applies aAction to the selection and records one undo step. False when
+  // refused at the start (a layer command while an interpolated location is
+  // shown: one beep, no step); otherwise true unless a glyph operation
+  // declined. An action whose Perform declines records nothing (true).
+  bool PerformSelectionAction(TActionBase& aAction);
+  // The undo and redo callback of action records.
+  void RestorePerformSelectionAction(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  // Reads the type, target and edit-across-layers flag, builds the action
+  // and lets it read its own header.
+  std::unique_ptr<TActionBase> ReadActionHeader(TStream& aStream);
+  void WriteActionHeader(TStream& aStream, TActionBase& aAction);
+  // 2 (whole glyph) or 3 (one layer) for stAllLayers, else the action's
+  // target.
+  TSelectionTarget GlyphTargetKind(TGlyphContainer& aGlyph, const TActionBase& aAction) const;
+
+  // ---- undo groups
+  // Opens a group titled aTitle inside a font update. Refused while a group
+  // is open ("Can't perform this operation."); the font update is then
+  // ended again before the error passes on.
+  void UndoBeginUpdate(const std::string& aTitle);
+  // Closes the group and the font update; the internal copy becomes stale.
+  void UndoEndUpdate();
+  void UndoBeginUpdateForAction(TActionBase& aAction);
+  void UndoBeginUpdateForGlyph(TGlyphContainer& aGlyph, TFontMaster* aMaster, const std::string& aText);
+  // The group with the layer's title, then the hinting of the layer and of
+  // the composites using its glyph removed with undo items.
+  void UndoBeginUpdateForLayer(TGlyphLayerNew& aLayer, const std::string& aText);
+  std::string GlyphUndoTitlePrefix(TGlyphContainer& aGlyph, TFontMaster* aMaster) const;
+  std::string LayerUndoTitlePrefix(TGlyphLayerNew& aLayer) const;
+
+  // Removes aLayer's instructions with an undo item (inside a group); a
+  // layer without instructions records nothing.
+  void RemoveHintingUndoable(TGlyphLayerNew& aLayer);
+  // The same for aLayer and, for a master layer, for the same master's
+  // layer of every glyph that uses aLayer's glyph (through nested
+  // components too).
+  void RemoveHintingWithDependents(TGlyphLayerNew& aLayer);
+
+  // Record headers: glyph index and master item index (Int32 each).
+  void WriteHeaderGlyphLayer(TStream& aStream, TGlyphLayerNew& aLayer);
+  // The glyph's layer of the master; raises kUndoHistoryMisfit when the
+  // indexes or the layer do not fit the font.
+  TGlyphLayerMaster& ReadHeaderGlyphLayer(TStream& aStream);
+  void WriteHeaderAnchorLayer(TStream& aStream, TGlyphContainer& aGlyph, TFontMaster& aMaster);
+  void ReadHeaderAnchorLayer(TStream& aStream, TGlyphContainer*& aGlyph, TFontMaster*& aMaster);
+  static void WriteLayerStateFlags(TStream& aStream, uint16_t aFlags);
+  static uint16_t ReadLayerStateFlags(TStream& aStream);
+
+  // The layer-state record's flags.
+  static constexpr uint16_t kLayerStateOutline = 0x0002;
+  static constexpr uint16_t kLayerStateBackground = 0x0004;
+  static constexpr uint16_t kLayerStateSwapBackground = 0x0008;
+  static constexpr uint16_t kLayerStateElementSelection = 0x0010;
+  static constexpr uint16_t kLayerStateSecondElementSelection = 0x0020;
+  static constexpr uint16_t kLayerStatePointSelection = 0x0040;
+  static constexpr uint16_t kLayerStateSecondPointSelection = 0x0080;
+  static constexpr uint16_t kLayerStateControlPoint = 0x0100;
+
+  // ---- the document's own undo callbacks
+  void RestoreLayerState(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void SwapLayerState(TStream& aIn, TStream& aOut);
+  void UndoRemoveHinting(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RedoRemoveHinting(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestorePerformGenericOutlineOperation(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreMasterEnabled(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  // The callbacks bound to this document, for Add.
+  TOnUndoRedoRepeat OnRestorePerformSelectionAction();
+  TOnUndoRedoRepeat OnRestoreLayerState();
+  TOnUndoRedoRepeat OnUndoRemoveHinting();
+  TOnUndoRedoRepeat OnRedoRemoveHinting();
+  TOnUndoRedoRepeat OnRestorePerformGenericOutlineOperation();
+  TOnUndoRedoRepeat OnRestoreMasterEnabled();
 
 private:
   void ProjectNameChanged(const std::string& aName);
