@@ -61,20 +61,23 @@ vc::TGlyphContainer* FindGlyph(vc::TFontContainer& aFont, const char* aName) {
 
 using vc::bench::Median;
 
+// Imports face aFace of aPath into the document's font.
+void ImportFace(vc::TTrueTypeFontManager& aDoc, const char* aPath, int aFace) {
+  vc::TMemoryStream file;
+  file.LoadFromFile(aPath);
+  file.SetPosition(vc::bench::FaceOffset(file.Bytes(), aFace));
+  vc::TOpenTypeImporter importer(&aDoc.FontContainer());
+  importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
+  importer.ImportFromStream(file, vc::TImportContext::Normal);
+}
+
 void BM_MovePointAndUndo(benchmark::State& state) {
   vc::bench::EnsureReferenceData("vc-document-bench");
   vc::TGarbageCollector::SetActive(false);
   const TCase& c = kCases[state.range(0)];
   vc::TTrueTypeFontManager doc;
   vc::TFontContainer& font = doc.FontContainer();
-  {
-    vc::TMemoryStream file;
-    file.LoadFromFile(c.Path);
-    file.SetPosition(vc::bench::FaceOffset(file.Bytes(), c.Face));
-    vc::TOpenTypeImporter importer(&font);
-    importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
-    importer.ImportFromStream(file, vc::TImportContext::Normal);
-  }
+  ImportFace(doc, c.Path, c.Face);
   vc::TGlyphContainer* glyph = FindGlyph(font, c.Glyph);
   if (!glyph) {
     state.SkipWithError("no glyph");
@@ -111,3 +114,33 @@ void BM_MovePointAndUndo(benchmark::State& state) {
 BENCHMARK(BM_MovePointAndUndo)->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The document's "Sort Glyphs" step by name on the whole font, then its
+// undo (the glyph order record replayed). Prints seconds per command.
+void BM_SortGlyphsByNameAndUndo(benchmark::State& state) {
+  vc::bench::EnsureReferenceData("vc-document-bench");
+  vc::TGarbageCollector::SetActive(false);
+  const TCase& c = kCases[state.range(0)];
+  vc::TTrueTypeFontManager doc;
+  ImportFace(doc, c.Path, c.Face);
+  std::vector<double> sort, undo;
+  for (auto _ : state) {
+    double t = vc::bench::WallSeconds();
+    doc.SortGlyphs(vc::TGlyphSortBy::gsbName);
+    sort.push_back(vc::bench::WallSeconds() - t);
+    t = vc::bench::WallSeconds();
+    doc.PerformUndo(1);
+    undo.push_back(vc::bench::WallSeconds() - t);
+  }
+  auto report = [&](const char* aStep, std::vector<double>& aTimes) {
+    const auto [lo, hi] = std::minmax_element(aTimes.begin(), aTimes.end());
+    std::printf("%s (%d glyphs): %s %.3f s median (%.3f .. %.3f) per command\n", c.Name, doc.FontContainer().Count(),
+                aStep, Median(aTimes), *lo, *hi);
+    state.counters[std::string(aStep) + "_s"] = Median(aTimes);
+  };
+  report("sort by name", sort);
+  report("undo sort", undo);
+  vc::TGarbageCollector::SetActive(true);
+}
+
+BENCHMARK(BM_SortGlyphsByNameAndUndo)->Arg(1)->Iterations(5)->Unit(benchmark::kSecond);
