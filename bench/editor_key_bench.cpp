@@ -5,6 +5,13 @@
 // cubic) and DejaVu Sans. No peer does this work.
 // Figures (wall time, one thread), against the 16 ms frame budget: median
 // and maximum of 200 nudges (nudge_ms) and of their undos (undo_ms).
+// Measured (release -O2, offscreen, 16-core machine under other builds):
+//   font                  glyphs  nudge median / max  undo median / max
+//   DejaVu Sans            6,253      5.5 /  8.8         4.9 /  8.9
+//   Noto Sans CJK JP      65,535     39.8 / 59.8        27.4 / 59.1
+// Nearly all of it is the font model's pass over every glyph when the
+// update bracket closes (combined states, state reset, linked metrics) and
+// the document's step; the controller's own work is the key table.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_font_tables.h"
+#include "bench_reference_data.h"
 #include "document/font_actions_points.h"
 #include "document/glyph_edit_commands.h"
 #include "document/true_type_font_manager.h"
@@ -29,6 +38,7 @@
 #include "outline/glyph_layer_selection.h"
 #include "runtime/qt/dm_unit.h"
 #include "runtime/utils_garbagecollector.h"
+#include "runtime/streams_stream.h"
 #include "tables/open_type_importer.h"
 
 namespace {
@@ -196,11 +206,15 @@ public:
 
 void Nudge(benchmark::State& aState, const char* aPath, const char* aGlyph) {
   App();
+  bench::EnsureReferenceData("editor_key_bench");
   TGarbageCollector::SetActive(false);
   TTrueTypeFontManager document;
   TOpenTypeImporter importer(&document.FontContainer());
   importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-  importer.ImportFromFile(aPath);
+  TMemoryStream stream;
+  stream.LoadFromFile(aPath);
+  stream.SetPosition(bench::FaceOffset(stream.Bytes(), 0));  // a collection's face 0 (JP)
+  importer.ImportFromStream(stream, TImportContext::Normal);
   TFontContainer& font = document.FontContainer();
   auto* glyph = dynamic_cast<TGlyphContainer*>(font.GlyphByName(aGlyph));
   if (!glyph) glyph = font.Items(font.GlyphCount() / 2);

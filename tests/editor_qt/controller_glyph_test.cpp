@@ -5,12 +5,17 @@
 
 #include "editor/qt/key_codes.h"
 #include "editor_qt/controller_test_support.h"
+#include "editor_qt/painter_test_support.h"
 #include "model/glyphcontainer.h"
 #include "model/selected_glyph_list.h"
 #include "outline/base_glyph_layer.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layer_selection.h"
 #include "outline/glyph_layers.h"
+#include "fontdata/var_tuple.h"
+#include "variation/base_layer.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
 #include "variation/variation_metrics.h"
 
 namespace vc::testing {
@@ -127,6 +132,55 @@ TEST_F(Controller, CommandsActOnTheWindowsGlyphOnly) {
   EXPECT_EQ(fCommands->Calls[0].SelectedGlyphs, std::vector<int32_t>{Glyph("box")->GlyphIndex()});
   // The document's selection stays at the window's glyph.
   EXPECT_EQ(fDocument->SelectedGlyphList().Count(), 1);
+}
+
+}  // namespace
+}  // namespace vc::testing
+
+namespace vc::testing {
+namespace {
+
+TEST_F(Controller, ColourGlyphsChooseTheColourKindAndPlainGlyphsLeaveIt) {
+  Font().BeginUpdate();
+  Glyph("empty")->ColorGlyphs().Add(Glyph("tri"), 0);
+  Font().EndUpdate(false);
+  fController->SelectGlyph(Glyph("empty"));
+  EXPECT_TRUE(fController->CurrentGlyphIsColor());
+  EXPECT_EQ(fController->SelectionMode(), TElementSelectionMode::smColorCOLR);
+  EXPECT_TRUE(fController->InColorEditMode());
+  fController->SelectGlyph(Glyph("tri"));
+  EXPECT_EQ(fController->SelectionMode(), TElementSelectionMode::smElement);
+}
+
+// Inter: two axes; a location between its masters is interpolated.
+TEST(ControllerLocations, AnInterpolatedLocationIsNotEditable) {
+  TControllerOnFont f(kInterVar);
+  TFontContainer& font = f.Document.FontContainer();
+  TControllerGlyph& c = *f.Controller;
+  c.SelectGlyphLayer(font.Items(font.GlyphIndexByCodepoint('H')), font.FontMasters().DefaultMaster());
+  ASSERT_TRUE(c.ActiveLayerIsEditable());
+  TBaseGlyphLayer* master = c.ActiveLayer();
+  // The overview shows a location that is no master; the window follows it
+  // while coordinates are synchronised.
+  font.LayerInstance().SetInstance(TVarTuple{0.37, 0.37});
+  font.SetSyncCoordinates(true);
+  c.UpdateActiveLayer();
+  ASSERT_NE(c.ActiveLayer(), nullptr);
+  EXPECT_NE(c.ActiveLayer(), master);
+  EXPECT_FALSE(c.ActiveLayerIsEditable());
+  // Keyboard moves are refused: the arrow scrolls instead.
+  c.ActiveLayer()->SetSelectionMode(TElementSelectionMode::smPoint);
+  c.ActiveLayer()->GetSelection().AddPointSelection(0, 0);
+  uint16_t k = keys::Right;
+  c.FormKeyDown(k, 0);
+  EXPECT_TRUE(f.Commands.Calls.empty());
+  EXPECT_EQ(f.Window.Count("ScrollByPixels 10 0"), 1);
+  // Without synchronisation a change of the window's own instance is
+  // picked up on the next read.
+  font.SetSyncCoordinates(false);
+  c.BaseLayerInstance().SetLayer(font.FontMasters().DefaultMaster());
+  EXPECT_EQ(c.ActiveLayer(), master);
+  EXPECT_TRUE(c.ActiveLayerIsEditable());
 }
 
 }  // namespace

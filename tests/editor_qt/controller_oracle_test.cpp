@@ -15,18 +15,9 @@ namespace vc::testing {
 namespace {
 
 TEST(ControllerOracle, OutlineSummaryOfEvery25thDejaVuGlyph) {
-  TTrueTypeFontManager document;
-  TOpenTypeImporter importer(&document.FontContainer());
-  importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-  importer.ImportFromFile(kDejaVuSans);
-  TRecordingWindow window;
-  TRecordingFontFrame frame;
-  TRecordingCommands commands(document);
-  TGlyphEditPainter painter(nullptr);
-  TGlyphSelectionHelper helper(document, commands);
-  TControllerGlyph controller(&frame, &window, document, helper, painter);
-  window.Controller = &controller;
-  controller.UpdateActiveLayer();
+  TControllerOnFont f(kDejaVuSans);
+  TTrueTypeFontManager& document = f.Document;
+  TControllerGlyph& controller = *f.Controller;
 
   const TOracleResult r = RunOracle("editor/oracle/glyf_counts.py", {kDejaVuSans, "25"});
   ASSERT_EQ(r.Status, 0);
@@ -39,7 +30,6 @@ TEST(ControllerOracle, OutlineSummaryOfEvery25thDejaVuGlyph) {
     controller.SetGlyphContainer(glyph);
     EXPECT_EQ(controller.StatusGlyphInfo(), glyph->Name() + " -->      " + line.substr(tab + 1)) << index;
   }
-  controller.SetAvailable(false);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "outline/outline_base.h"
 #include "outline/outline_elements.h"
 #include "outline/outline_metrics.h"
+#include "tables/open_type_importer.h"
 
 namespace vc::testing {
 
@@ -145,6 +146,20 @@ void ControllerFixture::Key(uint16_t aKey, TShiftState aShift, bool aHold) {
   if (aHold) return;
   k = aKey;
   fController->FormKeyUp(k, aShift);
+}
+
+TControllerOnFont::TControllerOnFont(const std::string& aPath) {
+  TOpenTypeImporter importer(&Document.FontContainer());
+  importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+  importer.ImportFromFile(aPath);
+  Controller = std::make_unique<TControllerGlyph>(&Frame, &Window, Document, Helper, Painter);
+  Window.Controller = Controller.get();
+  Controller->UpdateActiveLayer();
+}
+
+TControllerOnFont::~TControllerOnFont() {
+  Controller->SetAvailable(false);
+  Controller.reset();
 }
 
 }  // namespace vc::testing

@@ -265,6 +265,20 @@ protected:
   std::unique_ptr<TControllerGlyph> fController;
 };
 
+// A document with a font imported from a file and a controller on it (no
+// glyph shown yet).
+struct TControllerOnFont {
+  explicit TControllerOnFont(const std::string& aPath);
+  ~TControllerOnFont();
+  TTrueTypeFontManager Document;
+  TRecordingWindow Window;
+  TRecordingFontFrame Frame;
+  TRecordingCommands Commands{Document};
+  TGlyphEditPainter Painter{nullptr};
+  TGlyphSelectionHelper Helper{Document, Commands};
+  std::unique_ptr<TControllerGlyph> Controller;
+};
+
 constexpr TShiftState kShift = ShiftBit(TShiftStateItem::ssShift);
 constexpr TShiftState kAlt = ShiftBit(TShiftStateItem::ssAlt);
 constexpr TShiftState kCtrl = ShiftBit(TShiftStateItem::ssCtrl);
