@@ -463,14 +463,18 @@ void TControllerGlyph::FollowTextCursor() {
 }
 
 void TControllerGlyph::UpdateCurrentOffsetUnits() {
-  // The painter places the run so that its current glyph stands at the
-  // origin; the glyph's offset from the run's start in units follows from
-  // the painter's caret offset at the current zoom.
-  const TPointF offset = fGlyphEditPainter.CurrentGlyphOffset();
-  const double zoom = ActualZoomFactor();
-  if (zoom > 0) fCurrentOffsetUnits = {-offset.X / zoom * fGlyphEditPainter.GetPaintScale(),
-                                       offset.Y / zoom * fGlyphEditPainter.GetPaintScale()};
-  fGlyphEditPainter.SetCurrentOffsetUnits(fCurrentOffsetUnits);
+  // The painter lays the run out from fOrigin minus the offset; laid out
+  // without compensation, the current glyph then stands (offset - true
+  // offset) x scale away from fOrigin, which gives the true offset. Without
+  // a shaping engine there is no layout and the offset stays.
+  TGlyphEditPainterBase& p = fGlyphEditPainter;
+  const double k = ActualZoomFactor() / p.GetPaintScale();
+  if (!p.fShaper || k <= 0) return;
+  HandPainterState();
+  p.UpdateSmartText(false);
+  const TPointF d = p.CurrentGlyphOffset();
+  fCurrentOffsetUnits = {fCurrentOffsetUnits.X - d.X / k, fCurrentOffsetUnits.Y - d.Y / k};
+  p.SetCurrentOffsetUnits(fCurrentOffsetUnits);
 }
 
 // ---------------------------------------------------------------- font changes

@@ -444,6 +444,9 @@ private:
   };
 
   bool GlyphInList(const TGlyphListEx& aGlyphs) const;
+  // The painter's fields from the controller's state (PaintSetup without
+  // rebuilding the run).
+  void HandPainterState();
   void TextChanged();
   void FreeAuxiliaryLayer(TGlyphLayerNew& aLayer);
   // The unit offset of the run's current glyph from the run origin.

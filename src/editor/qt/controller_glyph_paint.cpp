@@ -24,6 +24,11 @@
 namespace vc {
 
 void TControllerGlyph::PaintSetup() {
+  HandPainterState();
+  fGlyphEditPainter.UpdateSmartText(fGlyphMode != TGlyphMode::GM_TextToolStarted);
+}
+
+void TControllerGlyph::HandPainterState() {
   TGlyphEditPainterBase& p = fGlyphEditPainter;
   p.fVellumcraftProject = &fFontManager.Project();
   p.fLayer = fBaseLayerInstance->Layer();
@@ -49,7 +54,6 @@ void TControllerGlyph::PaintSetup() {
   p.fHoverPointVisible = fHoverPointVisible;
   p.fHoverPointNodeId = fHoverPointNodeId;
   p.fHoverDecorationIndex = fHoverDecorationIndex;
-  p.UpdateSmartText(fGlyphMode != TGlyphMode::GM_TextToolStarted);
 }
 
 bool TControllerGlyph::TextRunGlyphAt(int32_t aX, int32_t aY, bool aActivate) {
