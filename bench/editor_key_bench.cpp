@@ -4,14 +4,16 @@
 // repaint request; then its undo. Fonts: Noto Sans CJK JP (65,535 glyphs,
 // cubic) and DejaVu Sans. No peer does this work.
 // Figures (wall time, one thread), against the 16 ms frame budget: median
-// and maximum of 200 nudges (nudge_ms) and of their undos (undo_ms).
+// and maximum of 200 nudges (nudge_ms), the median of the key releases
+// (keyup_ms: an empty update bracket) and of the undos (undo_ms).
 // Measured (release -O2, offscreen, 16-core machine under other builds):
-//   font                  glyphs  nudge median / max  undo median / max
-//   DejaVu Sans            6,253      5.5 /  8.8         4.9 /  8.9
-//   Noto Sans CJK JP      65,535     39.8 / 59.8        27.4 / 59.1
-// Nearly all of it is the font model's pass over every glyph when the
-// update bracket closes (combined states, state reset, linked metrics) and
-// the document's step; the controller's own work is the key table.
+//   font                  glyphs  nudge median / max  key up  undo median / max
+//   DejaVu Sans            6,253      4.2 /  7.0       0.4       3.8 /  8.6
+//   Noto Sans CJK JP      65,535     36.4 / 58.9      12.6      25.2 / 68.4
+// Nearly all of it is the font model's pass over every glyph when an
+// update bracket closes (combined states, state reset, linked metrics;
+// the key release's bracket is empty) and the document's step; the
+// controller's own work is the key table.
 
 #include <benchmark/benchmark.h>
 
@@ -229,7 +231,7 @@ void Nudge(benchmark::State& aState, const char* aPath, const char* aGlyph) {
   controller->SetSelectionMode(TElementSelectionMode::smPoint);
   controller->ActiveLayer()->GetSelection().AddPointSelection(0, 0);
 
-  std::vector<double> nudges, undos;
+  std::vector<double> nudges, keyups, undos;
   for (auto _ : aState) {
     for (int i = 0; i < 200; ++i) {
       const int before = window.Repaints;
@@ -238,7 +240,9 @@ void Nudge(benchmark::State& aState, const char* aPath, const char* aGlyph) {
       controller->FormKeyDown(key, 0);
       nudges.push_back(Ms(std::chrono::steady_clock::now() - t0));
       key = keys::Right;
+      t0 = std::chrono::steady_clock::now();
       controller->FormKeyUp(key, 0);
+      keyups.push_back(Ms(std::chrono::steady_clock::now() - t0));
       if (window.Repaints == before) aState.SkipWithError("no repaint requested");
       t0 = std::chrono::steady_clock::now();
       document.PerformUndo(1);
@@ -247,9 +251,11 @@ void Nudge(benchmark::State& aState, const char* aPath, const char* aGlyph) {
   }
   std::sort(nudges.begin(), nudges.end());
   std::sort(undos.begin(), undos.end());
+  std::sort(keyups.begin(), keyups.end());
   aState.counters["glyphs"] = font.GlyphCount();
   aState.counters["nudge_ms_median"] = nudges[nudges.size() / 2];
   aState.counters["nudge_ms_max"] = nudges.back();
+  aState.counters["keyup_ms_median"] = keyups[keyups.size() / 2];
   aState.counters["undo_ms_median"] = undos[undos.size() / 2];
   aState.counters["undo_ms_max"] = undos.back();
   controller->SetAvailable(false);
