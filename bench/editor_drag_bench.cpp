@@ -20,7 +20,6 @@
 #include "bench_cpu_time.h"
 #include "bench_font_tables.h"
 #include "bench_reference_data.h"
-#include "document/font_actions_points.h"
 #include "document/true_type_font_manager.h"
 #include "editor/controller_glyph_preview.h"
 #include "editor/controller_glyph_snapping.h"
@@ -183,10 +182,8 @@ void BM_PointDrag(benchmark::State& state) {
       painter.fMovingLayer = nullptr;
       frames.push_back(bench::WallSeconds() - t);
     }
-    TActionOutlineMovePoints move(&font, TActionType::atOutlineMovePoints, TSelectionTarget::stActiveLayer);
-    move.fOffset = {static_cast<double>(drag.DiffUnits().X), static_cast<double>(drag.DiffUnits().Y)};
     double t = bench::WallSeconds();
-    doc.PerformSelectionAction(move);
+    doc.GlyphMoveSelectedPoints(drag.DiffUnits().X, drag.DiffUnits().Y, SnapPointsDrag(context, drag), 0);
     release.push_back(bench::WallSeconds() - t);
     t = bench::WallSeconds();
     doc.PerformUndo(1);
