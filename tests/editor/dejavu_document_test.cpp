@@ -1,7 +1,7 @@
-// A point drag is one undo step: a point of DejaVu Sans "A" dragged 30
-// pixels in five moves is moved by one "Move Points" step, and its undo
-// gives back the glyf record (instructions included) that fontTools dumps
-// from the font itself (tests/editor/oracle/dejavu_sans_A.ttx).
+// The real document over DejaVu Sans: a point of "A" moved by one "Move
+// Points" step and undone gives back the glyf record (instructions
+// included) that fontTools dumps from the font itself
+// (tests/editor/oracle/dejavu_sans_A.ttx); the anchors of "a" are hit.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,7 +14,10 @@
 #include "document/true_type_font_manager.h"
 #include "editor/controller_glyph_snapping.h"
 #include "editor/editor_test_support.h"
+#include "editor/controller_glyph_anchors.h"
 #include "export/open_type_exporter.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
 #include "outline/glyph_layer_selection.h"
 #include "outline/glyph_layers.h"
@@ -36,7 +39,7 @@ std::string ReadText(const std::string& aPath) {
   return s.str();
 }
 
-class PointDragUndo : public ::testing::Test {
+class DejaVuDocument : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << kDejaVu;
@@ -74,7 +77,7 @@ protected:
   TGlyphContainer* fGlyph = nullptr;
 };
 
-TEST_F(PointDragUndo, OneStepUndoneToTheCommittedGlyf) {
+TEST_F(DejaVuDocument, PointMoveIsOneStepUndoneToTheCommittedGlyf) {
   const std::string original = ReadText(OracleScriptPath("editor/oracle/dejavu_sans_A.ttx"));
   ASSERT_FALSE(original.empty());
   EXPECT_EQ(ExportedA(), original);
@@ -94,6 +97,33 @@ TEST_F(PointDragUndo, OneStepUndoneToTheCommittedGlyf) {
   fDoc.PerformUndo(1);
   EXPECT_EQ(fDoc.UndoRedoRepeat().UndoCount(), steps);
   EXPECT_EQ(ExportedA(), original);
+}
+
+// Every mark-to-base anchor fontTools reads from GPOS for "a" is found by a
+// hit rectangle around it, and each anchor found there sits inside it.
+TEST_F(DejaVuDocument, BaseAnchorsOfTheFontAreHit) {
+  TGlyphContainer* a = nullptr;
+  ASSERT_TRUE(fDoc.FontContainer().GlyphByName("a", a));
+  const TOracleResult r = RunOracle("editor/oracle/base_anchors.py", {kDejaVu, "a"});
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  ASSERT_FALSE(r.Lines().empty());
+  const TGlyphAnchors& anchors = fDoc.FontContainer().FeatureSet().Anchors();
+  TGlyphLayerNew& layer = *a->Layers()->DefaultMaster();
+  for (const std::string& line : r.Lines()) {
+    std::istringstream in(line);
+    double x = 0, y = 0;
+    in >> x >> y;
+    TAnchorSelection found;
+    ASSERT_TRUE(FontAnchorsInRectangle(anchors, layer, {x - 3.5, y + 3.5, x + 3.5, y - 3.5}, &found)) << line;
+    for (const TAnchorSelectionItem& item : found.Items()) {
+      const TOTGPOSAnchor* anchor = anchors.FindAnchor(a, item.AnchorClassIndex, item.Mark, item.ComponentIndex,
+                                                       layer.GetBaseLayer());
+      ASSERT_NE(anchor, nullptr) << line;
+      EXPECT_FALSE(anchor->IsNULL());
+      EXPECT_LE(std::abs(anchor->XCoord() - x), 3) << line;
+      EXPECT_LE(std::abs(anchor->YCoord() - y), 3) << line;
+    }
+  }
 }
 
 }  // namespace
