@@ -4,12 +4,14 @@
 #include <cstdlib>
 
 #include "editor/editor_cursor_numbers.h"
+#include "editor/glyphedit_common.h"
 #include "geometry/contour.h"
 #include "geometry/intersecting.h"
 #include "geometry/point_selection.h"
 #include "outline/glyph_layer_selection.h"
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
+#include "runtime/utils_format.h"
 
 namespace vc {
 
@@ -155,6 +157,12 @@ bool HitMetricLine(const IGlyphEditView& aView, const TMetricLineHitData& aData,
                            aMarginPixels);
     default: return false;
   }
+}
+
+std::string DiagonalGuidelineStatusText(const TDragData& aDrag) {
+  const TCoordinatePoint pos = aDrag.GuidelinePos();
+  return SafeFormat("Diagonal guideline: point 1 (%d, %d) angle %1.3f degrees",
+                    {RoundToInt(pos.X), RoundToInt(pos.Y), aDrag.GuidelineAngle()});
 }
 
 bool StepSelectedItem(const TOutlineElements& aElements, TGlyphLayerSelection& aSelection,

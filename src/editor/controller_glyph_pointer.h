@@ -11,6 +11,7 @@
 // pixels (y down) unless a name says units. Nothing here changes a font.
 
 #include <cstdint>
+#include <string>
 
 #include "editor/glyph_edit_view.h"
 #include "fontdata/font_data_types.h"
@@ -19,6 +20,7 @@
 
 namespace vc {
 
+class TDragData;
 class TGlyphLayerSelection;
 class TOutlineElements;
 
@@ -79,6 +81,10 @@ struct TMetricLineHitData {
 // aLine: 1 left, 2 right, 3 top, 4 bottom; any other value false.
 bool HitMetricLine(const IGlyphEditView& aView, const TMetricLineHitData& aData, const TPoint& aCanvasPoint,
                    int32_t aLine, int32_t aMarginPixels);
+
+// The status text while a guideline is turned: its first point (the drag
+// data's guideline position, rounded) and its angle in degrees.
+std::string DiagonalGuidelineStatusText(const TDragData& aDrag);
 
 // Tab-stepping: in element mode the element after (aForward) or before
 // the first selected one, cyclically, or the first element when none is

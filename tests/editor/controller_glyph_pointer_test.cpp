@@ -99,6 +99,15 @@ TEST(PointerRules, MarqueeZoomFactor) {
   EXPECT_DOUBLE_EQ(MarqueeZoomFactor({10, 10}, {10, 10}, 800, 600, 0, 1, false, false), 100000);
 }
 
+TEST(PointerRules, TurnedGuidelineStatusText) {
+  // The press on a guideline at (200.4, 499.6) turned towards (300, 600).
+  TDragData drag;
+  drag.StartFrom({200.4, 499.6});
+  drag.SetGuidelinePos({200.4, 499.6});
+  drag.MoveTo({300, 600});
+  EXPECT_EQ(DiagonalGuidelineStatusText(drag), "Diagonal guideline: point 1 (200, 500) angle 45.000 degrees");
+}
+
 class MetricLines : public EditorFixture {};
 
 TEST_F(MetricLines, HitWithinTheMarginOfEachLine) {
