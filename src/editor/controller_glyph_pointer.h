@@ -21,6 +21,9 @@
 namespace vc {
 
 class TDragData;
+
+// The pointer buttons, as the window reports them.
+enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
 class TGlyphLayerSelection;
 class TOutlineElements;
 
