@@ -15,6 +15,7 @@
 #include "layout/otlf_anchorlayers.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_glyphanchors.h"
+#include "layout/otlf_anchors.h"
 #include "model/glyphcontainer.h"
 #include "model/guide_line_settings.h"
 #include "model/vellumcraft_project.h"
@@ -246,6 +247,64 @@ TEST_F(ControllerTools, SelectionCommands) {
   fCommands->Calls.clear();
   fController->CopySelection();
   EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(ControllerTools, AnchorsArePressedDraggedAndTyped) {
+  TOpenTypeFeatureSet& set = Font().FeatureSet();
+  TAnchorClass* top = set.AnchorClasses().CreateClass("top");
+  set.AnchorClasses().RebuildIds();
+  TGlyphContainer* box = Glyph("box");
+  TFontMaster* master = Font().FontMasters().DefaultMaster();
+  TVarAnchorLayers& layers = set.Anchors().ForceAnchorSet(box, top, false)->AnchorsLayers();
+  TOTGPOSAnchorList& anchorSlots = layers.ForceMaster(master, false)->Anchors();
+  TOTGPOSAnchor* a = anchorSlots.ForceAnchor(0);
+  a->SetXCoord(200);
+  a->SetYCoord(500);
+  TOTGPOSAnchor* null = anchorSlots.ForceAnchor(1);
+  null->SetXCoord(700);
+  null->SetYCoord(700);
+  null->SetIsNULL(true);  // never hit
+  // A press at the anchor selects it and a drag moves it as one command.
+  Drag(Px(200, 500), Px(220, 500));
+  EXPECT_EQ(Mode(), M::GM_None);
+  ASSERT_EQ(box->AnchorSelection().Count(), 1);
+  EXPECT_EQ(box->AnchorSelection()[0].ComponentIndex, 0);
+  ASSERT_EQ(Names(), std::vector<std::string>{"GlyphMoveSelectedElements"});
+  EXPECT_EQ(fCommands->Calls[0].Args, "20 0");
+  // The NULL anchor is not hit: the press there clears.
+  fController->MouseDown(B::mbLeft, kLeft, Px(700, 700).X, Px(700, 700).Y);
+  fController->MouseUp(B::mbLeft, 0, Px(700, 700).X, Px(700, 700).Y);
+  EXPECT_EQ(box->AnchorSelection().Count(), 0);
+  // Typed coordinates go to the document even when unchanged.
+  box->AnchorSelection().AddSelection(top->Id(), false, 0);
+  fController->UpdateAnchorPosition(200, 500);
+  ASSERT_EQ(fCanvas.Log.size(), 1u);
+  EXPECT_EQ(fCanvas.Log[0], "ModifyAnchor " + TRecordingCanvasCommands::Item(top->Id(), false, 0) + " 200 500");
+  // A double click on the anchor opens its dialog.
+  fController->MouseDown(B::mbLeft, kLeft, Px(200, 500).X, Px(200, 500).Y);
+  fController->MouseUp(B::mbLeft, 0, Px(200, 500).X, Px(200, 500).Y);
+  fController->DblClick();
+  ASSERT_EQ(fCanvas.Log.size(), 2u);
+  EXPECT_EQ(fCanvas.Log[1], "EditAnchor " + TRecordingCanvasCommands::Item(top->Id(), false, 0) + " 200 500");
+}
+
+TEST_F(ControllerTools, HelperLayerAnchorsMoveThroughTheHelperCommand) {
+  TOpenTypeFeatureSet& set = Font().FeatureSet();
+  TAnchorClass* top = set.AnchorClasses().CreateClass("top");
+  set.AnchorClasses().RebuildIds();
+  TFontMaster* master = Font().FontMasters().DefaultMaster();
+  TGlyphLayerDesignHelper* helper = Glyph("box")->Layers()->AddHelper(master, "Sketch");
+  helper->Anchors().SetFeatureSet(&set);
+  TOTGPOSAnchorList& anchorSlots =
+      helper->Anchors().ForceAnchorSet(top, true)->AnchorsLayers().ForceMaster(master, false)->Anchors();
+  anchorSlots.ForceAnchor(0)->SetXCoord(600);
+  anchorSlots.ForceAnchor(0)->SetYCoord(300);
+  fController->SetAuxiliaryLayer(helper);
+  Drag(Px(600, 300), Px(600, 330));
+  EXPECT_EQ(fCanvas.Log, std::vector<std::string>{"ActionMoveHelperAnchors 0 30"});
+  EXPECT_TRUE(Names().empty());
+  fController->DeleteSelection();
+  EXPECT_EQ(fCanvas.Log.back(), "DeleteHelperLayerAnchors");
 }
 
 // A point of DejaVu Sans "A" dragged 30 pixels in five moves: one step, and
