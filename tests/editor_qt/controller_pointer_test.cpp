@@ -11,6 +11,9 @@
 #include "geometry/point_selection.h"
 #include "model/glyphcontainer.h"
 #include "model/guide_line_settings.h"
+#include "model/metrics_settings.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
 #include "model/vellumcraft_project.h"
 #include "outline/base_glyph_layer.h"
 #include "outline/glyph_layer_selection.h"
@@ -235,6 +238,65 @@ TEST_F(ControllerPointer, DoubleClicksSwitchSelectionKind) {
   Release(Px(200, 200));
   EXPECT_EQ(fController->SelectionMode(), TElementSelectionMode::smElement);
   EXPECT_FALSE(fController->CompositeDoubleClick);
+}
+
+TEST_F(ControllerPointer, EdgeCases) {
+  // A drag from a point on a locked master never starts; the release only
+  // ends the mode.
+  PointMode();
+  fDocument->FontContainer().FontMasters().DefaultMaster()->SetLocked(true);
+  Press(Px(100, 0));
+  Move(Px(140, 0));
+  EXPECT_EQ(Mode(), M::GM_MovePointsStart);
+  Release(Px(140, 0));
+  EXPECT_EQ(Mode(), M::GM_None);
+  EXPECT_TRUE(Names().empty());
+  fDocument->FontContainer().FontMasters().DefaultMaster()->SetLocked(false);
+
+  // A move with the button flag but without ssLeft is a hover.
+  Press(Px(100, 0));
+  Move(Px(400, 600), 0);
+  EXPECT_FALSE(fController->LeftMouseButtonDown());
+  fController->SetGlyphMode(M::GM_None);
+
+  // The left side-bearing line of a zero-width glyph dragged right changes
+  // the right side bearing.
+  TMetricsSettings& metrics = fDocument->Project().Metrics();
+  metrics.SetVisible(true);
+  metrics.SetLocked(false);
+  fController->SetGlyphContainer(AddGlyph("zero", -1, 0, 100, 0, 300, 200));
+  fController->SetSelectionMode(TElementSelectionMode::smElement);
+  Press(Px(0, 400));
+  EXPECT_EQ(Mode(), M::GM_MoveBearingLeftStart);
+  Move(Px(10, 400));
+  Release(Px(10, 400));
+  ASSERT_EQ(Names(), std::vector<std::string>{"ActionLayerPropertyChange"});
+  EXPECT_EQ(Args(), std::to_string(int(TGlyphProperty::gpRSB)) + " -290");
+  metrics.SetVisible(false);
+
+  // Hover over a guideline: Shift turns (13), Ctrl copies (14, also with Shift).
+  fDocument->Project().GuideLines().SetShowGuideLines(true);
+  fDocument->Project().GuideLines().GuidelinesHorizontal().Add(600);
+  Move(Px(700, 600), 0);
+  EXPECT_EQ(fWindow.Cursor, cursors::crVSplit);
+  Move(Px(700, 601), kShift);
+  EXPECT_EQ(fWindow.Cursor, cursors::crGuideline);
+  Move(Px(700, 600), kCtrl);
+  EXPECT_EQ(fWindow.Cursor, cursors::crDuplicate);
+  Move(Px(700, 601), kShift | kCtrl);
+  EXPECT_EQ(fWindow.Cursor, cursors::crDuplicate);
+  fDocument->Project().GuideLines().SetShowGuideLines(false);
+  // The rotate tool's corner handles rotate.
+  fController->SetGlyphContainer(Glyph("box"));
+  fController->SetSelectionMode(TElementSelectionMode::smElement);
+  Sel().AddElementSelection(0);
+  fController->SetContourSelectionMode(TContourSelectionMode::csmRotateAndSkew);
+  Move(Px(300, 200), 0);
+  EXPECT_EQ(fWindow.Cursor, cursors::crRotate);
+  // Over the rulers the cursor is the default one.
+  fPainter->fRulerSize = 20;
+  Move({5, 300}, 0);
+  EXPECT_EQ(fWindow.Cursor, crDefault);
 }
 
 }  // namespace
