@@ -1,8 +1,10 @@
-// A point drag in the glyph editor on a 1200 x 900 canvas at 96 PPI: per
-// pointer move the drag's snapping, the preview's working copy of the
-// layer with the point moved, and the painter's Paint of the frame over
-// it; then the release (the point-move command, one undo step) and its
-// undo. On DejaVu Sans "g" and on Noto Sans CJK JP face 0 (65,535 glyphs;
+// A point drag in the glyph editor on a 1200 x 900 canvas at 96 PPI,
+// through the controller: per pointer move MouseMove and PaintTheGlyph
+// (the drag's snapping, the preview's working copy of the layer with the
+// point moved, and the painter's Paint of the frame over it); then the
+// release (MouseUp: the point-move command, one undo step) and its undo.
+// The window and the command layer are the controller tests' recording
+// ones, the moves running as the document's own point-move action. On DejaVu Sans "g" and on Noto Sans CJK JP face 0 (65,535 glyphs;
 // the glyph with the most points). Prints milliseconds per frame (median
 // and range) against the 16 ms budget, and what the layer copy alone
 // takes, so one can see whether it dominates the frame.
@@ -27,6 +29,8 @@
 #include "editor/glyphedit_common.h"
 #include "editor/qt/glyphedit_painter.h"
 #include "editor/qt/qmc_paint_box.h"
+#include "editor_qt/controller_test_support.h"
+#include "editor/glyph_selection_helper_base.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "model/vellumcraft_project.h"
@@ -138,52 +142,48 @@ void BM_PointDrag(benchmark::State& state) {
   view.Scroll = {-300 / view.Zoom, -750.0 / view.Zoom};
   TAppSettings settings;
   settings.ForceLightGlyphBackground = true;
-  TVellumcraftProject project;
+  doc.SetAppSettings(&settings);
   TQmcPaintBox box;
   box.resize(1200, 900);
   TGlyphEditPainter painter(&box);
   painter.fSettings = &settings;
-  painter.fVellumcraftProject = &project;
   painter.fForcedPPI = 96;
-  painter.fGlyph = glyph;
-  painter.fActiveLayer = &layer;
-  painter.fLayer = layer.Master();
-  painter.fScaleFactor = view.Zoom;
-  painter.fScrollPos = view.Scroll;
-  painter.fGlyphMode = TGlyphMode::GM_MovePointsStarted;
-  painter.Paint();  // caches warm, as after the press
+  vc::testing::TRecordingCommands commands(doc);
+  commands.ApplyMoves = true;
+  vc::testing::TRecordingWindow window;
+  window.Width = 1200;
+  window.Height = 900;
+  window.Zoom = view.Zoom;
+  window.ScrollX = view.Scroll.X;
+  window.ScrollY = view.Scroll.Y;
+  vc::testing::TRecordingFontFrame frame;
+  TGlyphSelectionHelper helper(doc, commands);
+  TControllerGlyph controller(&frame, &window, doc, helper, painter);
+  window.Controller = &controller;
+  controller.UpdateActiveLayer();
+  controller.SetGlyphContainer(glyph);
+  controller.SetSelectionMode(TElementSelectionMode::smPoint);
+  controller.PaintTheGlyph();  // caches warm, as when the window opened
 
-  TSnapContext context;
-  context.View = &view;
-  context.Project = &project;
-  context.ActiveLayer = &layer;
-  context.Mode = TGlyphMode::GM_MovePointsStarted;
-  TDragData drag;
-  drag.InitSnapDistance(context.SnapDist);
-  painter.fDragData = &drag;
-
+  constexpr TShiftState kLeft = ShiftBit(TShiftStateItem::ssLeft);
   std::vector<double> frames, copies, release, undo;
   for (auto _ : state) {
-    layer.GetSelection().ClearSelections();
-    layer.GetSelection().AddPointSelection(0, 0);
-    const TPoint press = UnitsToCanvasPoint(view, layer.Outline().Elements()[0]->AsPath()->Contour()[0]->Coordinate);
-    drag.StartFrom(CanvasToUnitsCP(view, press));
+    window.Log.clear();
+    const TPoint press = controller.UnitsToCanvas(layer.Outline().Elements()[0]->AsPath()->Contour()[0]->Coordinate);
+    controller.MouseDown(TMouseButton::mbLeft, kLeft, press.X, press.Y);
     // 30 pixels in five moves, each a frame.
     for (int step = 1; step <= 5; ++step) {
-      double t = bench::WallSeconds();
-      drag.MoveTo(CanvasToUnits(view, float(press.X + 6 * step), float(press.Y)));
-      const TPointActions actions = SnapPointsDrag(context, drag);
-      const double c0 = bench::WallSeconds();
-      std::unique_ptr<TGlyphLayerTemp> preview = MakePreviewLayer(layer, layer.Master());
-      copies.push_back(bench::WallSeconds() - c0);
-      PreviewMovePoints(*preview, layer.GetSelection(), drag.DiffUnits(), actions);
-      painter.fMovingLayer = preview.get();
-      painter.Paint();
-      painter.fMovingLayer = nullptr;
+      const double t = bench::WallSeconds();
+      controller.MouseMove(kLeft, press.X + 6 * step, press.Y);
+      controller.PaintTheGlyph();
       frames.push_back(bench::WallSeconds() - t);
     }
+    // The working copy alone, as the paint makes it.
+    const double c0 = bench::WallSeconds();
+    benchmark::DoNotOptimize(MakePreviewLayer(layer, layer.Master()));
+    copies.push_back(bench::WallSeconds() - c0);
     double t = bench::WallSeconds();
-    doc.GlyphMoveSelectedPoints(drag.DiffUnits().X, drag.DiffUnits().Y, SnapPointsDrag(context, drag), 0);
+    controller.MouseUp(TMouseButton::mbLeft, 0, press.X + 30, press.Y);
     release.push_back(bench::WallSeconds() - t);
     t = bench::WallSeconds();
     doc.PerformUndo(1);
@@ -200,6 +200,7 @@ void BM_PointDrag(benchmark::State& state) {
   report("layer copy", copies);
   report("release", release);
   report("undo", undo);
+  controller.SetAvailable(false);
   TGarbageCollector::SetActive(true);
 }
 
