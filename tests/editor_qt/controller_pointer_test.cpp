@@ -240,6 +240,31 @@ TEST_F(ControllerPointer, DoubleClicksSwitchSelectionKind) {
   EXPECT_FALSE(fController->CompositeDoubleClick);
 }
 
+TEST_F(ControllerPointer, SegmentsAndMeasure) {
+  PointMode();
+  // A click on a segment inserts a point there; a drag bends the segment.
+  Press(Px(100, 100));
+  EXPECT_EQ(Mode(), M::GM_OutlineSelectedStart);
+  EXPECT_EQ(fWindow.Cursor, cursors::crSegment);
+  Release(Px(100, 100));
+  Press(Px(200, 200));
+  Move(Px(200, 230));
+  EXPECT_EQ(Mode(), M::GM_OutlineSelectedStarted);
+  Release(Px(200, 230));
+  EXPECT_EQ(Mode(), M::GM_None);
+  ASSERT_EQ(Names(), (std::vector<std::string>{"SplitContourSegmentAtPos", "SegmentMove"}));
+  EXPECT_EQ(Args(0), "100 100 3");
+  EXPECT_EQ(Args(1), "200 200 200 230 3");
+  // The measure tool stores nothing and stays.
+  fController->SetGlyphMode(M::GM_MeasureStart);
+  Press(Px(500, 500));
+  EXPECT_EQ(Mode(), M::GM_MeasureStarted);
+  Move(Px(600, 500));
+  Release(Px(600, 500));
+  EXPECT_EQ(Mode(), M::GM_MeasureStart);
+  EXPECT_EQ(Names().size(), 2u);
+}
+
 TEST_F(ControllerPointer, EdgeCases) {
   // A drag from a point on a locked master never starts; the release only
   // ends the mode.
