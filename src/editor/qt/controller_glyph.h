@@ -25,6 +25,7 @@
 // _commands (editing commands), _paint (painter hand-over, hover, text-run
 // hit, drag helpers). Main thread only.
 
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
@@ -34,12 +35,14 @@
 #include <vector>
 
 #include "editor/controller_glyph_geometry.h"
+#include "editor/controller_glyph_pointer.h"
 #include "editor/controller_glyph_snapping.h"
 #include "editor/controller_glyph_transform.h"
 #include "editor/glyph_edit_view.h"
 #include "editor/glyphedit_common.h"
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_geometry.h"
+#include "geometry/true_type_point.h"
 #include "layout/otlf_featureset_helpers.h"
 #include "model/fontcontainer.h"
 #include "runtime/kbl_system.h"
@@ -68,6 +71,11 @@ class TTrueTypeFontManager;
 class TVariationMetrics;
 class TReferenceArtworkItem;
 class IGlyphEditClipboard;
+class IGlyphCanvasCommands;
+class TAnchorSelection;
+struct TAnchorSelectionItem;
+class TFontMaster;
+class TGlyphLayerDesignHelper;
 
 // A cursor by number (editor_cursors.h): the program's own positive
 // numbers, the toolkit's negative ones, 0 the default cursor.
@@ -397,6 +405,78 @@ public:
   bool LayerUnlocked();
   bool HasEditableElements();
 
+  // ---- pointer, drawing tools, selection commands and anchors
+  // (controller_glyph_press.cpp, _move, _release, _drawing, _selection)
+  // The document's anchor, colour and sketch commands (not owned); unset,
+  // those operations do nothing.
+  void SetCanvasCommands(IGlyphCanvasCommands* aCommands) { fCanvasCommands = aCommands; }
+  // Canvas pixels; a double click calls DblClick, then MouseDown with
+  // ssDouble.
+  void MouseDown(TMouseButton aButton, TShiftState aShift, int32_t aX, int32_t aY);
+  void MouseMove(TShiftState aShift, int32_t aX, int32_t aY);
+  void MouseUp(TMouseButton aButton, TShiftState aShift, int32_t aX, int32_t aY);
+  void DblClick();
+  // aLine: 1 left, 2 right, 3 top, 4 bottom.
+  bool HitMetricLine(const TPoint& aCanvasPoint, int32_t aLine);
+  bool PointNearLine(const TPoint& aCanvasPoint, const TCoordinatePoint& aLinePoint, double aAngle);
+  void SelectNextItem(bool aReplace);
+  void SelectPreviousItem(bool aReplace);
+  // Drawing tools and painting.
+  void NewUserDefinedContour();
+  void NewFreeDraw();
+  // Prepares the preview of the running drag and paints the canvas.
+  void PaintTheGlyph();
+  QRectF GlyphContentRect() const;
+  void BuildNewObjectContour(TContour& aContour);
+  void CommitNewObject();
+  void ApplyNewUserDefinedContour();
+  void ApplyBackNewUserDefinedContour();
+  void ApplyPreviewNewUserDefinedContour();
+  void CancelUserDefinedContour();
+  void DoAppliedUserAction();
+  void CommitFreeDraw();
+  void FreeDrawCancelled();
+  void FreeDrawUndo();
+  // Queries and selection commands.
+  bool AllowCopyToClipboard();
+  bool AllowCutToClipboard();
+  bool AllowPasteImageFromClipboard();
+  bool AllowPasteOutlineFromClipboard();
+  bool CanDelete();
+  void DeleteSelection();
+  void DeselectSelection();
+  void InvertSelection();
+  void CopySelection();
+  void ClearLayerSelection();
+  void FlipSelection(double aScaleX, double aScaleY);
+  void TransformFlip();
+  void TransformMirror();
+  // Forwarding commands (one helper command each).
+  void AddCompositeGlyphMember();
+  void AddSelectedPoints();
+  void ChangeSelectedContoursDirection();
+  void ChangeSelectedPointsCurveKind(bool aCurveKind);
+  void ClearElements();
+  void Colorize();
+  void ColrToSvg();
+  void CompleteComposites(TCompleteCompositesAction aAction);
+  void ContoursOperation(TMSIOperation aOperation);
+  void ConvertGlyphOutlines(TBezierCurve aConvertTo);
+  void Decolorize();
+  void Decompose();
+  void OptimizeContours();
+  void FlattenOutlines();
+  void DecomposePathDecorations();
+  void AddToBackground();
+  void SetAsBackground();
+  void ClearBackground();
+  void SwapWithBackground();
+  // Anchors.
+  bool AnchorsInRectangleEx(TBaseGlyphLayer& aLayer, const TDoubleRect& aRect, TAnchorSelection* aAnchors);
+  void UpdateAnchorPosition(int32_t aX, int32_t aY);
+  void MoveHelperLayerAnchors(int32_t aDiffX, int32_t aDiffY);
+  void DeleteSelectedAnchors();
+
   // ---- public fields
   bool AutoCenterAndZoomGlyph = false;
   TObjectType ObjectType = TObjectType::Rectangle;
@@ -510,6 +590,30 @@ private:
   bool fTemporaryMarqueeZoom = false;
   bool fTemporaryMarqueeZoomKeyDown = false;
   TGlyphMode fTemporaryMarqueeZoomRestoreMode = TGlyphMode::GM_None;
+
+  // ---- pointer and drawing tools
+  void RecordPress(TShiftState aShift, int32_t aX, int32_t aY);
+  void PressIdle(TMouseButton aButton, TShiftState aShift, int32_t aX, int32_t aY);
+  bool PressMetricLinesAndGuidelines(TShiftState aShift, int32_t aX, int32_t aY);
+  void PressPen(TMouseButton aButton, int32_t aX, int32_t aY);
+  void PressLasso(TShiftState aShift, int32_t aX, int32_t aY);
+  void DragMove(TShiftState aShift, int32_t aX, int32_t aY, int32_t& aCursor);
+  void DragPen(int32_t aX, int32_t aY);
+  void ContourHandleDrag(TShiftState aShift, int32_t aX, int32_t aY, bool aFirst);
+  void HoverMove(TShiftState aShift, int32_t aX, int32_t aY, int32_t& aCursor);
+  int32_t HoverCursorIdle(TShiftState aShift, int32_t aX, int32_t aY);
+  // The release step of the left button; false skips the follow-ups.
+  bool ReleaseLeft(TShiftState aShift, int32_t aX, int32_t aY);
+  TMetricLineHitData MetricLineHitData();
+  // The shown layer is a master layer (anchors of the font live there).
+  TFontMaster* ShownMaster();
+  TGlyphLayerDesignHelper* EditedHelperLayer() const;
+  bool AnchorPosition(const TAnchorSelectionItem& aItem, TCoordinatePoint& aPosition);
+  void UpdatePenPreview(int32_t aX, int32_t aY);
+
+  IGlyphCanvasCommands* fCanvasCommands = nullptr;
+  // Where the next pen point goes (the painter's rubber band end).
+  TAbstractPoint fPenPoint;
 };
 
 }  // namespace vc

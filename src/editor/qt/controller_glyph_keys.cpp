@@ -88,6 +88,8 @@ bool TControllerGlyph::ProcessKeyDown(uint16_t K, TShiftState S) {
 
   // Block 1: the sketch tool between strokes takes every key.
   if (fGlyphMode == TGlyphMode::GM_FreeDrawRestart) {
+    if (CtrlHeld(S) && K == keys::Letter('Z')) FreeDrawUndo();
+    if (K == keys::Esc) FreeDrawCancelled();
     if (K == keys::BracketLeft && fControllerGlyphActions) fControllerGlyphActions->FreeDrawGlobalDec();
     if (K == keys::BracketRight && fControllerGlyphActions) fControllerGlyphActions->FreeDrawGlobalInc();
     return true;
@@ -228,6 +230,7 @@ bool TControllerGlyph::ProcessKeyDown(uint16_t K, TShiftState S) {
       return true;
     }
     // A new modifier state changes hover and cursor: a fresh pointer move.
+    MouseMove(MouseMoveData.fShiftLast, MouseMoveData.fPointLast.X, MouseMoveData.fPointLast.Y);
     if (fControllerGlyphActions) fControllerGlyphActions->RepeatMousePosition();
   }
 
@@ -278,7 +281,26 @@ bool TControllerGlyph::ProcessLetterKeys(uint16_t K, TShiftState S) {
     SetGlyphMode(TGlyphMode::GM_None);
     return true;
   }
+  // 2. The pen: Enter finishes the contour, Backspace takes the last point back.
+  if (fGlyphMode == TGlyphMode::GM_UserDefinedContour) {
+    if (K == keys::Enter) {
+      ApplyNewUserDefinedContour();
+      return true;
+    }
+    if (K == keys::Backspace) {
+      ApplyBackNewUserDefinedContour();
+      return true;
+    }
+  }
   if (!InNormalMode()) return false;
+  // 3. Tab steps through the elements or points.
+  if (K == keys::Tab && (S == 0 || S == kShift)) {
+    if (S == kShift)
+      SelectPreviousItem(true);
+    else
+      SelectNextItem(true);
+    return true;
+  }
   // 4. Selection kinds and tools.
   if (S == 0) {
     const TElementSelectionMode kind = SelectionMode();
@@ -321,6 +343,17 @@ bool TControllerGlyph::ProcessLetterKeys(uint16_t K, TShiftState S) {
   // 5. Point commands, each once per press.
   bool ran = false;
   const TElementSelectionMode kind = SelectionMode();
+  if ((kind == TElementSelectionMode::smElement || kind == TElementSelectionMode::smPoint) && (S == 0 || S == kShift)) {
+    if (K == keys::Letter('Q') && !KeyAlreadyDown_Q) {
+      KeyAlreadyDown_Q = true;
+      SelectPreviousItem(S == 0);
+      ran = true;
+    } else if (K == keys::Letter('W') && !KeyAlreadyDown_W) {
+      KeyAlreadyDown_W = true;
+      SelectNextItem(S == 0);
+      ran = true;
+    }
+  }
   if (kind == TElementSelectionMode::smPoint && S == 0) {
     switch (K) {
       case keys::Letter('X'):
@@ -444,6 +477,7 @@ bool TControllerGlyph::ProcessKeyUp(uint16_t& aKey, TShiftState) {
   }
   if (!ValidGlyph()) return false;
   TFontUpdate update(*this);
+  MouseMove(MouseMoveData.fShiftLast, MouseMoveData.fPointLast.X, MouseMoveData.fPointLast.Y);
   if (fControllerGlyphActions) fControllerGlyphActions->RepeatMousePosition();
   switch (K) {
     case keys::Letter('A'): KeyAlreadyDown_A = false; break;

@@ -87,6 +87,7 @@ void TControllerGlyph::SetGlyphMode(TGlyphMode aValue) {
     }
     if (IsFreeDrawMode(old)) {
       fGlyphMode = aValue;
+      if (!IsFreeDrawMode(aValue)) CommitFreeDraw();
       RefreshGlyph();
     }
     fGlyphMode = aValue;
