@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "app/activepanelinfo.h"
+#include "app/active_form_info.h"
 #include "app/main_frm_files.h"
 #include "app/module_commandlineargs.h"
 #include "fontdata/font_data_types.h"

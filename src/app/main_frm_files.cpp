@@ -20,7 +20,7 @@
 #include <charconv>
 #include <climits>
 
-#include "app/activepanelinfo.h"
+#include "app/active_form_info.h"
 #include "app/chrome_tabs.h"
 #include "app/drop_handler.h"
 #include "app/main_frm.h"

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "app/activepanelinfo.h"
+#include "app/active_form_info.h"
 #include "app/chrome_tabs.h"
 #include "app/main_frm.h"
 #include "app/main_frm_files.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/activepanelinfo.h"
+#include "app/active_form_info.h"
 #include "document/true_type_font_manager.h"
 #include "model/fontcontainer.h"
 

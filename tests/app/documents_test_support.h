@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/activepanelinfo.h"
+#include "app/active_form_info.h"
 #include "app/main_frm.h"
 #include "app/main_frm_files.h"
 #include "document/document_ui.h"

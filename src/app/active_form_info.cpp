@@ -1,4 +1,4 @@
-#include "app/activepanelinfo.h"
+#include "app/active_form_info.h"
 
 #include "document/true_type_font_manager.h"
 #include "model/fontcontainer.h"
