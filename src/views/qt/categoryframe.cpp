@@ -163,11 +163,14 @@ void TCategoryTreeDelegate::paint(QPainter* aPainter, const QStyleOptionViewItem
   initStyleOption(&option, aIndex);
   const QString name = option.text;
   const QString progress = aIndex.data(TCategoryTreeModel::kProgressRole).toString();
-  option.text.clear();
   QStyle* style = option.widget ? option.widget->style() : fTree->style();
+  // The text rectangle spans to the row's right edge, whatever the name's length.
+  option.text = QStringLiteral(" ");
+  QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget);
+  r.setRight(option.rect.right());
+  r.adjust(3, 0, -3, 0);
+  option.text.clear();
   style->drawControl(QStyle::CE_ItemViewItem, &option, aPainter, option.widget);
-
-  QRect r = style->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget).adjusted(3, 0, -3, 0);
   const bool selected = option.state & QStyle::State_Selected;
   QPalette::ColorGroup group = fTree->hasFocus() ? QPalette::Active : QPalette::Inactive;
   aPainter->save();
@@ -441,7 +444,7 @@ void TFrameCategory::PopupClicked(TCategoryPopupAction aAction) {
   if (cat && OnCategoryPopupClick) OnCategoryPopupClick(this, cat, aAction);
 }
 
-bool TFrameCategory::CategoryAcceptsGlyphs(const TAbstractCategory* aCategory) const {
+bool TFrameCategory::CategoryAcceptsGlyphs(const TAbstractCategory* aCategory) {
   return dynamic_cast<const TExportCategory*>(aCategory) || dynamic_cast<const TTagCategoryBase*>(aCategory) ||
          dynamic_cast<const TGlyphTypeCategory*>(aCategory);
 }

@@ -171,6 +171,8 @@ public:
   bool AcceptsDrop(const QMimeData& aData, const QPoint& aPos) const;
   void HandleDrop(const QMimeData& aData, const QPoint& aPos);
   void FocusChanged(const QModelIndex& aIndex);
+  // Glyphs may be dropped on an export, tag or OpenType-class category.
+  static bool CategoryAcceptsGlyphs(const TAbstractCategory* aCategory);
 
 private:
   void BuildTreeView();
@@ -180,7 +182,6 @@ private:
   QModelIndex FallbackFor(const QModelIndex& aIndex) const;
   void PopupAboutToShow();
   void PopupClicked(TCategoryPopupAction aAction);
-  bool CategoryAcceptsGlyphs(const TAbstractCategory* aCategory) const;
 
   std::unique_ptr<TCategoryManager> fCatMgr;
   TCategoryTreeModel* fModel;
