@@ -23,6 +23,7 @@
 #include "app/module_commandlineargs.h"
 #include "fontdata/font_data_types.h"
 #include "runtime/qt/vcl_forms_qmbase.h"
+#include "views/qt/font_overview.h"
 
 class QDockWidget;
 class QKeyEvent;
@@ -44,7 +45,7 @@ class TDropHandler;
 class TFontLogger;
 class TqmcClipboardViewer;
 
-class TMainFormVellumcraft : public TQMBaseMainWindow {
+class TMainFormVellumcraft : public TQMBaseMainWindow, public IFontDocumentHost {
   Q_OBJECT
 
 public:
@@ -90,9 +91,9 @@ public:
   // ---- documents: opening, the active document, file actions, tabs and
   // closing (main_frm_files*.cpp)
 
-  // The panel maker and the document operations; main() installs the
-  // program's own, tests their doubles. Without a panel maker no document
-  // is opened.
+  // The panel maker and the document operations: the program's own
+  // (overview pages, the document's load, save and export) unless replaced;
+  // tests give their doubles.
   void SetFontPanelFactory(TFontPanelFactory aFactory) { fFontPanelFactory = std::move(aFactory); }
   void SetDocumentOperations(TFontDocumentOperations aOperations) { fDocumentOperations = std::move(aOperations); }
   const TFontDocumentOperations& DocumentOperations() const { return fDocumentOperations; }
@@ -102,7 +103,7 @@ public:
   TActiveFormInfo& ActiveFormInfo() { return *fActiveFormInfo; }
   // The open font panels in opening order.
   const std::vector<IFontDocumentPanel*>& FontPanels() const { return fFontPanels; }
-  TAppSettings& Settings() { return fSettings; }
+  TAppSettings& Settings() override { return fSettings; }
 
   // Opens one file: aIndex < 0 every member of a collection, else that
   // member; the recent lists follow. Not re-entrant (a second call beeps).
@@ -137,7 +138,8 @@ public:
   // A document took the focus: the switch starts now and completes after
   // the current event (PostActivate).
   void BeginActivate(IActiveFontFrame& aFrame);
-  void PostActivate();
+  void BeginActivate(TFrameFont& aFrame) override;
+  void PostActivate() override;
   // Commits the pending edit of the control that had the focus (aForce:
   // also when it still has it). The table maps a control to its commit.
   void CommitCheck(bool aForce);
@@ -152,7 +154,7 @@ public:
   // File actions on a panel's document, or the active one.
   bool SaveToProject(IFontDocumentPanel* aPanel, bool aForce);
   // The Yes of an overview's save prompt: its own project.
-  bool SaveToProject(IActiveFontFrame& aFrame);
+  bool SaveToProject(TFrameFont& aFrame) override;
   IFontDocumentPanel* PanelOfFrame(const IActiveFontFrame* aFrame) const;
   void acFileSaveProjectExecute();
   void acFileSaveProjectAsExecute();
@@ -177,15 +179,16 @@ public:
   bool ShowExportSettings(IFontDocumentPanel* aPanel, int aKind);
 
   // Tabs and docking. The overview adds and deletes its own tab.
-  void DockAsTabbedDoc(QWidget& aPanel);
+  void DockAsTabbedDoc(QWidget& aPanel) override;
   TChromeTab* AddDocumentTab(QWidget& aPanel);
-  void DeleteDocumentTab(TChromeTab* aTab);
-  void SetDocumentTabCaption(TChromeTab* aTab, const std::string& aCaption);
+  TChromeTab* AddDocumentTab(TDockPanelFont& aPanel) override;
+  void DeleteDocumentTab(TChromeTab* aTab) override;
+  void SetDocumentTabCaption(TChromeTab* aTab, const std::string& aCaption) override;
   // The modified mark: aImageIndex 208 when modified, -1 otherwise.
-  void SetDocumentTabModified(TChromeTab* aTab, bool aModified, int aImageIndex);
+  void SetDocumentTabModified(TChromeTab* aTab, bool aModified, int aImageIndex) override;
   TChromeTabs* DocumentTabs() const { return ChromeTabs1; }
   // The panel is freed after the current event (once, whatever asks).
-  void QueueDockPanelClose(QWidget& aPanel);
+  void QueueDockPanelClose(QWidget& aPanel) override;
   // A panel's own close request (its caption or tab button).
   void DockPanelFontCloseRequest(IFontDocumentPanel* aPanel);
   IFontDocumentPanel* FontPanelOf(const QWidget* aWidget) const;
@@ -262,6 +265,10 @@ private:
   bool CloseDocumentsOnClose();
   void DestroyDocuments();
   void ProcessFilesQueue();
+  IFontDocumentPanel* CreateProgramFontPanel(std::unique_ptr<TTrueTypeFontManager> aDocument);
+  // The first two texts of an overview's status line.
+  void ChromeTabs1ActiveTabChanged(int aIndex);
+  void FrameFontUpdateStatusBar(const std::string& aHint1, const std::string& aHint2);
   IFontDocumentPanel* DockFontDocument(std::unique_ptr<TTrueTypeFontManager> aDocument, bool aTemplate);
   void FontPanelDestroyed(QObject* aPanel);
   void ApplicationFocusChanged(QWidget* aOld, QWidget* aNow);

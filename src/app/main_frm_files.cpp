@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -159,6 +160,9 @@ void TMainFormVellumcraft::SetOpenFilesPicker(TOpenFilesPicker aPicker) {
 
 void TMainFormVellumcraft::CreateDocumentsPart() {
   fActiveFormInfo = std::make_unique<TActiveFormInfo>();
+  fFontPanelFactory = [](TMainFormVellumcraft& aWindow, std::unique_ptr<TTrueTypeFontManager> aDocument) {
+    return aWindow.CreateProgramFontPanel(std::move(aDocument));
+  };
   fCaptionBase = windowTitle().toStdString();
 
   tmrOpenFiles = new QTimer(this);
@@ -193,14 +197,7 @@ void TMainFormVellumcraft::CreateDocumentsPart() {
   addSlots("miFileReopenFonts", "miFileReopenFont", kReopenFontSlots, fReopenFontSlots, miFileReopenFonts);
   RefreshReopenMenu();
 
-  connect(ChromeTabs1, &QTabBar::currentChanged, this, [this](int aIndex) {
-    QWidget* panel = ChromeTabs1->PanelOf(aIndex);
-    if (!panel || fDocuments->indexOf(panel) < 0) return;
-    fDocuments->setCurrentWidget(panel);
-    if (IFontDocumentPanel* font = FontPanelOf(panel)) {
-      if (fActiveFormInfo->BeginActivate(font->PanelFrame())) PostActivate();
-    }
-  });
+  connect(ChromeTabs1, &QTabBar::currentChanged, this, &TMainFormVellumcraft::ChromeTabs1ActiveTabChanged);
   connect(ChromeTabs1, &QTabBar::tabCloseRequested, this, [this](int aIndex) {
     if (IFontDocumentPanel* font = FontPanelOf(ChromeTabs1->PanelOf(aIndex))) DockPanelFontCloseRequest(font);
   });
@@ -219,6 +216,19 @@ void TMainFormVellumcraft::CreateDocumentsPart() {
   // The fonts that were open when the program last closed.
   if (!fSettings.FactoryDefaults && fSettings.OnStartupOpenFonts)
     for (const TQueueEntry& entry : ParseLastRunList(fSettings.FilesFromLastTime2)) QueueFile(entry);
+}
+
+void TMainFormVellumcraft::ChromeTabs1ActiveTabChanged(int aIndex) {
+  QWidget* panel = ChromeTabs1->PanelOf(aIndex);
+  if (!panel || fDocuments->indexOf(panel) < 0) return;
+  fDocuments->setCurrentWidget(panel);
+  if (IFontDocumentPanel* font = FontPanelOf(panel))
+    if (fActiveFormInfo->BeginActivate(font->PanelFrame())) PostActivate();
+}
+
+void TMainFormVellumcraft::FrameFontUpdateStatusBar(const std::string& aHint1, const std::string& aHint2) {
+  sbp1->setText(QString::fromStdString(aHint1));
+  sbp2->setText(QString::fromStdString(aHint2));
 }
 
 void TMainFormVellumcraft::DocumentsIdle() {

@@ -87,7 +87,12 @@ TChromeTab* TMainFormVellumcraft::AddDocumentTab(QWidget& aPanel) {
   const int existing = ChromeTabs1->IndexOfPanel(&aPanel);
   if (existing >= 0) return ChromeTabs1->TabAt(existing);
   TChromeTab* tab = ChromeTabs1->AddPanelTab(&aPanel, QString());
-  ChromeTabs1->setCurrentIndex(ChromeTabs1->IndexOfTab(tab));
+  // The first tab became the current one before it knew its panel.
+  const int index = ChromeTabs1->IndexOfTab(tab);
+  if (ChromeTabs1->currentIndex() == index)
+    ChromeTabs1ActiveTabChanged(index);
+  else
+    ChromeTabs1->setCurrentIndex(index);
   return tab;
 }
 
@@ -292,8 +297,6 @@ bool TMainFormVellumcraft::SaveToProject(IFontDocumentPanel* aPanel, bool aForce
   RefreshCaption();
   return true;
 }
-
-bool TMainFormVellumcraft::SaveToProject(IActiveFontFrame& aFrame) { return SaveToProject(PanelOfFrame(&aFrame), false); }
 
 void TMainFormVellumcraft::acFileSaveProjectExecute() { SaveToProject(PanelForFileAction(), false); }
 
