@@ -22,6 +22,7 @@ TTrueTypeFontManager::TTrueTypeFontManager() {
   fProject->SetFontContainer(fFontContainer.get());
   fProject->SetOnNameChange([this](void*, const std::string& aName) { ProjectNameChanged(aName); });
   fFontIndex = -1;
+  RegisterOpenSaveTexts();
 }
 
 TTrueTypeFontManager::~TTrueTypeFontManager() {

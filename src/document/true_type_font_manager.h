@@ -30,14 +30,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "document/font_actions.h"
+#include "document/true_type_font_manager_slots.h"
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_records.h"
 #include "fontdata/font_options.h"
 #include "model/character_container.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
+#include "runtime/threading_progress_types.h"
 
 namespace vc {
 
@@ -215,7 +219,139 @@ public:
   TOnUndoRedoRepeat OnRestorePerformGenericOutlineOperation();
   TOnUndoRedoRepeat OnRestoreMasterEnabled();
 
+  // ---- opening and importing (true_type_font_manager_load.cpp)
+  //
+  // Every entry point runs its reader under the host's progress window and
+  // returns the outcome in aStatus: arSucceeded loads the font; arError
+  // carries the message to show; arFailed and arCancelled come from the
+  // worker (whose error the progress window reported). After any outcome
+  // but arSucceeded the caller discards the document; the font may then be
+  // partly filled, and the document can still be destroyed.
+
+  // What kind of source a path is (the first rule that matches wins;
+  // extensions compare without regard to ASCII case).
+  enum class TFontSourceKind : uint8_t {
+    fskNotFound, fskUnknownFolder, fskProject, fskGlyphsFile, fskGlyphsPackage, fskUFO, fskDesignspace,
+    fskBackupFont, fskWOFF, fskSfnt
+  };
+  struct TFontSource {
+    TFontSourceKind Kind = TFontSourceKind::fskNotFound;
+    std::string Path;  // the source: the path, or the folder holding a .plist file
+  };
+  static TFontSource ClassifyFontSource(const std::string& aPath);
+  // ".vlp" or ".bck".
+  static bool IsProjectFileName(const std::string& aFileName);
+
+  // LoadFontFromFile with its exceptions turned into messages: FontException
+  // "Cannot open file %s. %s", FontExceptionComplete its own text, out of
+  // memory, stream errors "Cannot read font data from file %s.", other
+  // program exceptions "%s cannot be identified as a font file." (the path
+  // made absolute). Exceptions of other kinds pass on.
+  void LoadFontFromFileEx(const std::string& aFileName, TActionStatus& aStatus);
+  // Classifies and dispatches; on success checks the masters (raises
+  // FontExceptionComplete "%s has no masters." / "%s has no default
+  // master."), leaves the project clean and names the document after the
+  // source.
+  void LoadFontFromFile(const std::string& aFileName, TActionStatus& aStatus);
+  // Member aIndex of a font collection file. Errors become messages.
+  void LoadFontFromCollection(const std::string& aFileName, int32_t aIndex, TActionStatus& aStatus);
+  // The same on a stream positioned at the collection header: arInit when
+  // it is no collection (tag, version or count 0), a message for an index
+  // out of bounds; EReadException when the offset table or the member's
+  // offset lies outside the stream.
+  void LoadFontFromCollectionStream(TStream& aStream, int32_t aIndex, TActionStatus& aStatus);
+  // Imports the sfnt at the stream's position (table offsets from the
+  // stream's start) in a worker; on success records what the source implies
+  // in the export settings and leaves the project clean.
+  void LoadFontFromStreamEx(TStream& aStream, TActionStatus& aStatus);
+  // Synchronous import of a template font; exceptions pass on.
+  void LoadFontFromStream(TStream& aStream, TBezierCurve aConvertTo, bool aIncludeOutlines);
+  // The project file named by the project.
+  void LoadFontFromProject(TActionStatus& aStatus);
+  void ImportFontFromUfo(const std::string& aFolder, TActionStatus& aStatus);
+  void ImportFontFromDesignSpace(const std::string& aFileName, TActionStatus& aStatus);
+  void ImportFontFromGlyphs(const std::string& aFileName, TActionStatus& aStatus);
+  void ImportFontFromGlyphsPackage(const std::string& aFolder, TActionStatus& aStatus);
+  void ImportFontFromGlyphsGeneric(const std::string& aCaption, bool aPackage, const std::string& aSource,
+                                   TActionStatus& aStatus);
+  // A WOFF or WOFF 2 file; its decoding errors raise FontException.
+  void ImportFontFromWoff(const std::string& aFileName, TActionStatus& aStatus);
+  // Fills a new project's names, dates and defaults for the family
+  // aDefaultName in style aFontSubfamily.
+  void InitializeNewProjectProperties(const std::string& aDefaultName, TFontSubfamilyStyle aFontSubfamily);
+  // Every "<font family>" and "<year>" (any case) replaced by the default
+  // font name and aYear.
+  std::string ExpandNamingPlaceholders(const std::string& aText, int32_t aYear) const;
+  // Automatic metrics at export when the default master has neither
+  // subscript nor superscript x size.
+  void MarkAutoMetricsIfUnset();
+  // A message of the .glyphs compiler (any thread): errors are kept and
+  // shown one dialog each, in arrival order, when the compiler has ended.
+  void OnGlyphsCompilerMessage(const TGlyphsCompilerMessage& aMessage);
+  // Every glyph's outlines become aCurve, in one update of the font.
+  void ConvertAllGlyphCurves(TBezierCurve aCurve);
+  // Converts the font to cubic outlines at 1000 units per em with default
+  // metrics.
+  void ForceFont();
+  // One undo step each; nothing when the font already has that encoding.
+  void ConvertToSymbol();
+  void ConvertToUnicode();
+  void RestoreSymbolConversion(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  // The restore step of an edit of the Unicode variation sequences, whose
+  // record holds the list before the edit.
+  void RestoreUniVarSequences(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  TOnUndoRedoRepeat OnRestoreSymbolConversion();
+  TOnUndoRedoRepeat OnRestoreUniVarSequences();
+
+  // Hands the progress captions of opening, saving and the tests to the
+  // language manager (once; the first document does it).
+  static void RegisterOpenSaveTexts();
+
+  // ---- saving, export and font tests (true_type_font_manager_save.cpp)
+  //
+  // Each runs its worker under the progress window and returns true exactly
+  // when it succeeded; a worker's error was reported by the progress window.
+
+  // Writes the project file (after moving the old one to a backup when
+  // aCreateBackup; CreateBackup's error passes on). Success clears the undo
+  // history's modified marker.
+  bool SaveFontToProject(bool aCreateBackup);
+  bool SaveFontToUFO(const std::string& aFolder);
+  bool SaveFontToDesignspace(const std::string& aFolder);
+  bool SaveFontToGlyphs(const std::string& aFileName);
+  // The font files the export settings name.
+  bool ExportFontDesktop();
+  bool ExportFontWoff();
+  // Exports a uniquely named copy of the font into a private temporary
+  // folder, installs it, shows it in the font test window, then removes it.
+  void TestFontDesktop();
+  // Writes temporary web fonts and their preview page and opens the page.
+  void TestFontWOFF();
+  void ShowFontTest(const std::string& aCaption, const std::string& aFontName, bool aShowColorWarning);
+  // The preview page's script object literals of aFont's used axes and
+  // included instances; "{}" for a font without axes.
+  // aQuote writes a name or tag as the inside of a single-quoted literal.
+  static std::string WebTestAxesFragment(TFontContainer& aFont, const TScriptQuoteFunction& aQuote);
+  static std::string WebTestInstancesFragment(TFontContainer& aFont, const TScriptQuoteFunction& aQuote);
+  // A number in the fragments: "." as separator, up to ten decimals, no
+  // trailing zeros.
+  static std::string WebTestNumber(double aValue);
+  // The settings whose FontTestID counter the tests advance (not owned);
+  // without them a counter of this document is used.
+  void SetWritableAppSettings(TAppSettings* aValue) { fWritableAppSettings = aValue; }
+  // The private folder of the last desktop test (removed when it ends).
+  const std::string& LastFontTestFolder() const { return fLastFontTestFolder; }
+
 private:
+  // ---- open, save and export state
+  void ShowQueuedCompilerErrors();
+  void WriteImportExportSettings(bool aCFF, bool aPSNames, bool aLegacyKern, const std::vector<std::string>& aTables);
+  TAppSettings* fWritableAppSettings = nullptr;
+  int32_t fOwnFontTestID = 0;
+  std::string fLastFontTestFolder;
+  std::mutex fCompilerMessagesLock;
+  std::vector<std::string> fCompilerErrors;
+
   void ProjectNameChanged(const std::string& aName);
   // The layer a layer-level step works on in aGlyph: the auxiliary layer,
   // else the glyph's layer of the selected location's master; null when

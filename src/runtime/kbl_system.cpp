@@ -134,6 +134,8 @@ std::string TSystemUtils::AppNameVersion(int aMajor, int aMinor) {
   return AppName() + " " + std::to_string(aMajor) + "." + std::to_string(aMinor);
 }
 
+std::string TSystemUtils::MakerWebAddress() { return "vellumcraft.example"; }
+
 std::string TSystemUtils::AppNameVersion() {
   int major, minor, build;
   AppVersion(major, minor, build);

@@ -43,6 +43,8 @@ public:
   static std::string AppFileName();
   static std::string AppPath();  // with a trailing "/"
   static std::string AppName();  // "Vellumcraft"
+  // The maker's web domain, as texts of the program name it.
+  static std::string MakerWebAddress();  // "vellumcraft.example"
   static std::string AppVersion();  // "16.0.0.0"
   static void AppVersion(int& aMajor, int& aMinor, int& aBuild);
   static std::string AppNameVersion();  // "Vellumcraft 16" / "Vellumcraft 16.2"

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include "document/true_type_font_manager_slots.h"
+#include "export/qt/web_font_demo.h"
+#include "layout/otspec_features.h"
 #include "runtime/qt/dialogs_progress.h"
 
 namespace vc {
@@ -30,9 +33,30 @@ std::optional<std::string> Answer(QFileDialog& aDialog) {
 
 }  // namespace
 
-TQtDocumentUI::TQtDocumentUI(QWidget* aMainWindow) : fMainWindow(aMainWindow), fPrevious(InstallDocumentUI(this)) {}
+TQtDocumentUI::TQtDocumentUI(QWidget* aMainWindow) : fMainWindow(aMainWindow), fPrevious(InstallDocumentUI(this)) {
+  InstallWebFontDemo(true);
+}
 
-TQtDocumentUI::~TQtDocumentUI() { InstallDocumentUI(fPrevious); }
+TQtDocumentUI::~TQtDocumentUI() {
+  InstallWebFontDemo(false);
+  InstallDocumentUI(fPrevious);
+}
+
+void TQtDocumentUI::InstallWebFontDemo(bool aInstall) {
+  if (!aInstall) {
+    RegisterWebFontDemo({}, {});
+    return;
+  }
+  RegisterWebFontDemo(
+      [](const TWebFontDemoRequest& aRequest) {
+        TOpenTypeFeatureTagRecList features;
+        for (const TTag& tag : aRequest.Features) features.Add(TOpenTypeFeatureTagRec(TagToULong(tag)));
+        TWebFontDemo demo;
+        demo.CreateDemo(aRequest.FontLocation, aRequest.FontName, aRequest.WOFFVersions, aRequest.IsSymbolFont,
+                        aRequest.Axes, aRequest.NamedInstances, features, aRequest.ColorFont);
+      },
+      [](const std::string& aText) { return EscapeSingleQuotes(aText); });
+}
 
 QStringList TQtDocumentUI::NameFilters(const std::vector<TFileFilter>& aFilters) {
   QStringList list;

@@ -1,7 +1,8 @@
 #pragma once
 // The document host of the windowed program: the system beep, workers under
 // the progress window, Qt's own (non-native) file dialogs, and the main
-// window as the owner of them all. Installed for its lifetime.
+// window as the owner of them all. Installed for its lifetime, together with
+// the web font test's preview page writer.
 
 #include <QPointer>
 #include <QWidget>
@@ -27,6 +28,9 @@ public:
 
   // "Caption (*.a *.b)" per filter, as the file dialog takes them.
   static QStringList NameFilters(const std::vector<TFileFilter>& aFilters);
+  // Registers the web font test's page writer (TWebFontDemo) with the
+  // documents; an empty registration removes it again.
+  static void InstallWebFontDemo(bool aInstall);
 
 private:
   QPointer<QWidget> fMainWindow;
