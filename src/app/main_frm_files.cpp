@@ -163,6 +163,7 @@ void TMainFormVellumcraft::CreateDocumentsPart() {
   fFontPanelFactory = [](TMainFormVellumcraft& aWindow, std::unique_ptr<TTrueTypeFontManager> aDocument) {
     return aWindow.CreateProgramFontPanel(std::move(aDocument));
   };
+  fDocumentOperations = ProgramDocumentOperations();
   fCaptionBase = windowTitle().toStdString();
 
   tmrOpenFiles = new QTimer(this);

@@ -99,6 +99,10 @@ struct TFontDocumentOperations {
   std::function<bool(TTrueTypeFontManager& aDocument, const std::string& aPath)> SaveGlyphs;
 };
 
+// The document's own operations (TTrueTypeFontManager's load, save and
+// export).
+TFontDocumentOperations ProgramDocumentOperations();
+
 // The open dialog: the chosen files, none when cancelled.
 using TOpenFilesPicker = std::function<std::vector<std::string>(
     QWidget* aOwner, const std::string& aTitle, const std::string& aFilter, int aFilterIndex,

@@ -51,6 +51,31 @@ private:
 
 }  // namespace
 
+TFontDocumentOperations ProgramDocumentOperations() {
+  TFontDocumentOperations ops;
+  ops.Load = [](TTrueTypeFontManager& aDocument, const std::string& aPath, int32_t aMember) {
+    TActionStatus status;
+    if (aMember < 0)
+      aDocument.LoadFontFromFileEx(aPath, status);
+    else
+      aDocument.LoadFontFromCollection(aPath, aMember, status);
+    return status;
+  };
+  ops.SaveProject = [](TTrueTypeFontManager& aDocument, bool aBackup) { return aDocument.SaveFontToProject(aBackup); };
+  ops.ExportDesktop = [](TTrueTypeFontManager& aDocument) { return aDocument.ExportFontDesktop(); };
+  ops.ExportWoff = [](TTrueTypeFontManager& aDocument) { return aDocument.ExportFontWoff(); };
+  ops.SaveUFO = [](TTrueTypeFontManager& aDocument, const std::string& aPath) {
+    return aDocument.SaveFontToUFO(aPath);
+  };
+  ops.SaveDesignspace = [](TTrueTypeFontManager& aDocument, const std::string& aPath) {
+    return aDocument.SaveFontToDesignspace(aPath);
+  };
+  ops.SaveGlyphs = [](TTrueTypeFontManager& aDocument, const std::string& aPath) {
+    return aDocument.SaveFontToGlyphs(aPath);
+  };
+  return ops;
+}
+
 IFontDocumentPanel* TMainFormVellumcraft::CreateProgramFontPanel(std::unique_ptr<TTrueTypeFontManager> aDocument) {
   auto* panel = new TDockPanelFont(this);
   panel->setObjectName(QStringLiteral("DockPanelFont"));

@@ -105,6 +105,7 @@ public:
   void Beep() override { ++Beeps; }
   void RunWorker(TActionStatus& aStatus, TProgressThreadEx& aWorker, const std::string&, bool) override {
     RunWorkerHeadless(aStatus, aWorker);
+    Runs.push_back(aStatus);
   }
   std::optional<std::string> AskOpenFile(const TFileQuestion&) override { return std::nullopt; }
   std::optional<std::string> AskSaveFile(const TFileQuestion& aQuestion) override;
@@ -112,6 +113,8 @@ public:
   void* MainWindow() override { return nullptr; }
 
   int Beeps = 0;
+  // The outcome of every worker run, in order.
+  std::vector<TActionStatus> Runs;
   std::vector<TFileQuestion> SaveQuestions;
   std::deque<std::optional<std::string>> SaveAnswers;
 
