@@ -203,6 +203,10 @@ public:
   void acFileCloseAllExecute();
   // The window caption from the active document.
   void RefreshCaption();
+  // A tool panel's caption: aCaption with " (glyph)" for the active
+  // document's selected glyph, or with " - project" for its project.
+  void UpdatePanelCaption(QWidget& aPanel, const std::string& aCaption);
+  void UpdatePanelCaptionProject(QWidget& aPanel, const std::string& aCaption);
   std::string CaptionBase() const { return fCaptionBase; }
 
 protected:

@@ -254,6 +254,19 @@ void TMainFormVellumcraft::RefreshCaption() {
   setWindowTitle(QString::fromStdString(caption));
 }
 
+void TMainFormVellumcraft::UpdatePanelCaption(QWidget& aPanel, const std::string& aCaption) {
+  std::string text = aCaption;
+  if (TGlyphContainer* glyph = fActiveFormInfo->GetSelectedGlyph()) text += " (" + glyph->DisplayName() + ")";
+  aPanel.setWindowTitle(QString::fromStdString(text));
+}
+
+void TMainFormVellumcraft::UpdatePanelCaptionProject(QWidget& aPanel, const std::string& aCaption) {
+  std::string text = aCaption;
+  if (fActiveFormInfo->IsAvailable())
+    if (TTrueTypeFontManager* document = fActiveFormInfo->FontManager()) text += " - " + document->Project().Name();
+  aPanel.setWindowTitle(QString::fromStdString(text));
+}
+
 // ---- file actions
 
 bool TMainFormVellumcraft::SaveToProject(IFontDocumentPanel* aPanel, bool aForce) {

@@ -395,8 +395,15 @@ TEST_F(Documents, TheWindowCaptionFollowsTheActiveDocument) {
   TTrueTypeFontManager& document = *fPanels.Last()->PanelFontManager();
   EXPECT_EQ(window->windowTitle().toStdString(),
             base + " - [" + document.FontContainer().DisplayName() + " - " + a + "]");
+  auto* panel = window->findChild<QWidget*>("dpMasters");
+  window->UpdatePanelCaptionProject(*panel, "Masters and Layers");
+  EXPECT_EQ(panel->windowTitle().toStdString(), "Masters and Layers - A.ttf");
+  window->UpdatePanelCaption(*panel, "Glyph Properties");
+  EXPECT_EQ(panel->windowTitle().toStdString(), "Glyph Properties");  // no glyph selected
   window->acFileCloseExecute();
   ASSERT_TRUE(WaitFor([&] { return window->windowTitle().toStdString() == base; }));
+  window->UpdatePanelCaptionProject(*panel, "Masters and Layers");
+  EXPECT_EQ(panel->windowTitle().toStdString(), "Masters and Layers");
 }
 
 TEST_F(Documents, SaveProjectAsksForAFontAndWritesSilentlyAfterwards) {
