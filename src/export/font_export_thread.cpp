@@ -55,7 +55,11 @@ void TAbstractFontExportThread::DoWork() {
     if (fExportToStream)
       fExporter->ExportToStream(fStream);
     else if (!fOptions->FileName.empty())
-      fExporter->ExportToFile(fOptions->FileName);
+      // The options keep the file's name; it goes into the chosen folder,
+      // never into the process's working folder.
+      fExporter->ExportToFile(fOptions->Folder.empty() || fOptions->FileName.find('/') != std::string::npos
+                                  ? fOptions->FileName
+                                  : fOptions->Folder + "/" + fOptions->FileName);
     else
       fExporter->ExportToFolder(fOptions->Folder);
   } catch (const ETTFExportAborted&) {

@@ -1,0 +1,239 @@
+// The main window with the program's own font panels: the command line
+// opens a font into an overview tab, and the window's record, captions and
+// closing work on the real overview.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+
+#include "app/active_form_info.h"
+#include "app/main_frm.h"
+#include "app_test_environment.h"
+#include "documents_test_support.h"
+#include "fontdata/reference_data.h"
+#include "model/fontcontainer.h"
+#include "model/vellumcraft_project.h"
+#include "runtime/application_settings.h"
+#include "runtime/qt/dm_unit.h"
+#include "dialogs/qt/form_export_settings.h"
+#include "platform/file_io.h"
+#include "platform/user_folders.h"
+#include "export/open_type_exporter.h"
+#include "runtime/utils_meminifileex.h"
+#include "support/temp_folder.h"
+#include "views/qt/font_overview.h"
+
+namespace vc {
+namespace {
+
+using namespace vc::testing;
+
+const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+void EnsureFontData() {
+  static TdmGlobalNon* module = [] {
+    auto* m = new TdmGlobalNon();
+    m->InitFontData();
+    return m;
+  }();
+  (void)module;
+}
+
+class OverviewDocuments : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureFontData();
+    fSettings.OnStartupOpenFonts = false;
+    fWindow = std::make_unique<TMainFormVellumcraft>(fSettings);
+    fWindow->resize(1200, 800);
+    fWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
+    ASSERT_TRUE(WaitFor([&] { return !fWindow->IsFirstTime(); }));
+  }
+  void TearDown() override { fWindow.reset(); }
+
+  QTabBar& Tabs() { return *fWindow->findChild<QTabBar*>("ChromeTabs1"); }
+
+  TPrivateUserFolders fFolders;
+  Tdm fDm;
+  // Every question is answered (OK, or No to a save prompt at the end).
+  TScriptedMessages fMessages;
+  TAppSettings fSettings;
+  std::unique_ptr<TMainFormVellumcraft> fWindow;
+};
+
+TEST_F(OverviewDocuments, TheCommandLineDocksTheFontAsOneOverviewTab) {
+  fWindow->ProcessCommandLine(TCommandLineArgsSource::casShell, {kDejaVuSans});
+  ASSERT_TRUE(WaitFor([&] { return Tabs().count() == 1; }, 60000));
+  EXPECT_EQ(Tabs().tabText(0).toStdString(), "DejaVuSans.ttf");
+  auto* panel = qobject_cast<TDockPanelFont*>(fWindow->findChild<QStackedWidget*>("pgDocuments")->currentWidget());
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->FrameFont(), nullptr);
+  EXPECT_TRUE(panel->FrameFont()->Available());
+  ASSERT_EQ(fWindow->FontPanels().size(), 1u);
+  EXPECT_EQ(fSettings.Recents().Fonts().Items(0)->FileName, kDejaVuSans);
+  // The overview becomes the active document and names the window.
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().IsFont(); }));
+  EXPECT_EQ(fWindow->ActiveFormInfo().FontManager(), panel->FontManager());
+  EXPECT_EQ(fWindow->windowTitle().toStdString(),
+            fWindow->CaptionBase() + " - [DejaVu Sans Book - " + kDejaVuSans + "]");
+  QTest::qWait(100);
+  fWindow->grab().save(QDir::tempPath() + "/vc-main-window-dejavu.png");
+
+  // Closing the tab frees the overview and leaves no active document.
+  QTest::mouseClick(Tabs().tabButton(0, QTabBar::RightSide), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->FontPanels().empty(); }));
+  EXPECT_EQ(Tabs().count(), 0);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->windowTitle().toStdString() == fWindow->CaptionBase(); }));
+  EXPECT_FALSE(fWindow->ActiveFormInfo().IsAvailable());
+}
+
+std::string RunCompare(const std::vector<std::string>& aArgs) {
+  std::string command = "/usr/bin/python3 '" + std::string(VC_SOURCE_DIR) + "/tests/app/oracle/compare_fonts.py'";
+  for (const std::string& a : aArgs) command += " '" + a + "'";
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+TEST_F(OverviewDocuments, ACollectionDocksEveryMember) {
+  // Ten large CJK faces take minutes in the instrumented build; the
+  // three-member collection below runs the same road every time.
+  if (!getenv("VC_TEST_LARGE_FONTS")) GTEST_SKIP() << "set VC_TEST_LARGE_FONTS=1 to open NotoSansCJK-Regular.ttc";
+  const std::string cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+  const int members = std::stoi(RunCompare({"members", cjk}));
+  fWindow->LoadFontFile(cjk, -1);
+  EXPECT_EQ(Tabs().count(), members);
+  EXPECT_EQ(static_cast<int>(fWindow->FontPanels().size()), members);
+  ASSERT_EQ(fSettings.Recents().Fonts().Count(), 1);
+  EXPECT_EQ(fSettings.Recents().Fonts().Items(0)->FontIndex, -1);
+}
+
+TEST_F(OverviewDocuments, ASmallCollectionDocksEveryMemberWithOneRecentEntry) {
+  TTempFolder files("vc-ttc");
+  const std::string ttc = files.Path() + "/family.ttc";
+  const std::string command = "/usr/bin/python3 '" + std::string(VC_SOURCE_DIR) +
+                              "/tests/app/oracle/make_collection.py' '" + ttc + "' 3";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  fWindow->LoadFontFile(ttc, -1);
+  EXPECT_EQ(Tabs().count(), std::stoi(RunCompare({"members", ttc})));
+  for (int i = 0; i < Tabs().count(); ++i) EXPECT_EQ(Tabs().tabText(i).toStdString(), "family.ttc");
+  ASSERT_EQ(fSettings.Recents().Fonts().Count(), 1);
+  EXPECT_EQ(fSettings.Recents().Fonts().Items(0)->FontIndex, -1);
+  EXPECT_EQ(fWindow->FontPanels()[2]->PanelFontManager()->FontContainer().DisplayName(), "Member 2");
+}
+
+TEST_F(OverviewDocuments, ADamagedMemberIsReportedAndTheRestIsNotTried) {
+  TTempFolder files("vc-ttc");
+  const std::string ttc = files.Path() + "/family.ttc";
+  const std::string command = "/usr/bin/python3 '" + std::string(VC_SOURCE_DIR) +
+                              "/tests/app/oracle/make_collection.py' '" + ttc + "' 3 1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  fSettings.Recents().Fonts().Force(ttc, -1);
+  TScriptedDocumentUI ui;
+  fWindow->LoadFontFile(ttc, -1);
+  EXPECT_EQ(Tabs().count(), 1);
+  EXPECT_EQ(fSettings.Recents().Fonts().Count(), 0);
+  // The second member's worker failed (its progress window tells the user)
+  // and the third was not tried.
+  ASSERT_EQ(ui.Runs.size(), 2u);
+  EXPECT_TRUE(ui.Runs[0].StatusSucceeded());
+  EXPECT_EQ(ui.Runs[1].fResult, TActionResult::arFailed);
+  EXPECT_NE(ui.Runs[1].fInfo.find("head"), std::string::npos) << ui.Runs[1].fInfo;
+}
+
+TEST_F(OverviewDocuments, SaveProjectWritesAProjectThatReopensToTheSameFont) {
+  TTempFolder files("vc-save");
+  TScriptedDocumentUI ui;
+  fSettings.FontExportExcludeUnusedGlyphs = false;  // every glyph, so both exports compare
+  fWindow->LoadFontFile(kDejaVuSans, -1);
+  ASSERT_EQ(Tabs().count(), 1);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().IsFont(); }));
+  const std::string project = files.Path() + "/DejaVuSans.vlp";
+  ui.SaveAnswers.push_back(project);
+  fWindow->acFileSaveProjectExecute();
+  ASSERT_EQ(ui.SaveQuestions.size(), 1u);
+  EXPECT_EQ(ui.SaveQuestions[0].ProposedName, "DejaVuSans.vlp");
+  ASSERT_TRUE(platform::FileExists(project));
+  EXPECT_EQ(Tabs().tabText(0).toStdString(), "DejaVuSans");
+  EXPECT_EQ(fSettings.Recents().Projects().Items(0)->FileName, project);
+  // Saving again asks nothing.
+  fWindow->acFileSaveProjectExecute();
+  EXPECT_EQ(ui.SaveQuestions.size(), 1u);
+
+  fWindow->LoadFontFile(project, -1);
+  ASSERT_EQ(Tabs().count(), 2);
+  std::vector<std::string> exported;
+  for (int i = 0; i < 2; ++i) {
+    const std::string folder = files.Path() + "/out" + std::to_string(i);
+    platform::ForceFolders(folder);
+    ConfirmExportFolder(folder);
+    TTrueTypeFontManager& document = *fWindow->FontPanels()[static_cast<size_t>(i)]->PanelFontManager();
+    document.Project().ExportSettings().WriteString("options.ttf", "path", folder);
+    ASSERT_TRUE(fWindow->ExportDesktop(fWindow->FontPanels()[static_cast<size_t>(i)], false));
+    for (const auto& e : std::filesystem::directory_iterator(folder)) exported.push_back(e.path().string());
+  }
+  ASSERT_EQ(exported.size(), 2u);
+  EXPECT_EQ(RunCompare({"same", exported[0], exported[1]}), "ok");
+}
+
+TEST_F(OverviewDocuments, TheDesktopExportAsksForATargetAndWritesASaneFont) {
+  TTempFolder files("vc-export");
+  fWindow->LoadFontFile(kDejaVuSans, -1);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().IsFont(); }));
+  const std::string target = files.Path() + "/DejaVuSans-Export.ttf";
+  TModalDriver driver([&](QWidget& aModal) {
+    auto* form = qobject_cast<QDialog*>(&aModal);
+    ASSERT_NE(form, nullptr);
+    auto* edit = aModal.findChild<QLineEdit*>("edTTFOutputPath");
+    ASSERT_NE(edit, nullptr) << aModal.objectName().toStdString();
+    edit->setText(QString::fromStdString(target));
+    QTest::mouseClick(aModal.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  });
+  TScriptedDocumentUI ui;
+  fWindow->acFileExportTTFExecute();
+  EXPECT_EQ(driver.Seen, 1);
+  ASSERT_EQ(ui.Runs.size(), 1u);
+  EXPECT_TRUE(ui.Runs[0].StatusSucceeded()) << ui.Runs[0].fInfo;
+  ASSERT_TRUE(platform::FileExists(target));
+  const std::string sanitized = files.Path() + "/sanitized.ttf";
+  const std::string ots = "ots-sanitize '" + target + "' '" + sanitized + "' > /dev/null 2>&1";
+  EXPECT_EQ(std::system(ots.c_str()), 0);
+  const std::string source = RunCompare({"tables", kDejaVuSans});
+  const std::string written = RunCompare({"tables", target});
+  // The export writes the source's tables again, but for the source's
+  // generator stamp and its old-style 'kern' (the kerning is in GPOS).
+  auto lines = [](const std::string& aText) {
+    std::vector<std::string> tags;
+    std::istringstream in(aText);
+    for (std::string line; std::getline(in, line);)
+      if (line != "FFTM" && line != "kern") tags.push_back(line);
+    return tags;
+  };
+  EXPECT_NE(source.find("FFTM"), std::string::npos);
+  EXPECT_EQ(lines(written), lines(source)) << written;
+  EXPECT_EQ(written.find("FFTM"), std::string::npos);
+  // The target is remembered: the next export asks nothing.
+  fWindow->acFileExportTTFExecute();
+  EXPECT_EQ(driver.Seen, 1);
+}
+
+}  // namespace
+}  // namespace vc
