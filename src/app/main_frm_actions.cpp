@@ -946,12 +946,15 @@ void TMainFormVellumcraft::CreateActionsPart() {
   CreateToolbars();
   CreateFindPanel();
   ConnectActions();
-  // Hints go to the first status field.
-  installEventFilter(new TEventHook(this, [this](QEvent* aEvent) {
+  // Hints go to the first status field, also from floating panels (a hint
+  // travels up to its window only).
+  auto* hints = new TEventHook(this, [this](QEvent* aEvent) {
     if (aEvent->type() != QEvent::StatusTip) return false;
     ApplicationHint(static_cast<QStatusTipEvent*>(aEvent)->tip().toStdString());
     return true;
-  }));
+  });
+  installEventFilter(hints);
+  for (QDockWidget* panel : findChildren<QDockWidget*>()) panel->installEventFilter(hints);
   UpdateMenuAndToolWindows({TModelChange::mcAny});
 }
 
