@@ -14,13 +14,17 @@
 #include "app/ipc_multiinstance.h"
 #include "app/main_frm.h"
 #include "app/module_commandlineargs.h"
+#include "app/shell_helpers.h"
 #include "app/threading_synchronisation.h"
+#include "dialogs/qt/wide_warning_frm.h"
 #include "document/qt/document_ui_qt.h"
+#include "export/font_export_thread.h"
 #include "runtime/application_settings.h"
 #include "runtime/qt/utils_exceptionhandler_qt.h"
 #include "runtime/qt/utils_screen.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "runtime/utils_initializer.h"
+#include "tools/qt/convert_bitmap_to_contours_frm.h"
 #include "tools/tools_initializer.h"
 
 namespace {
@@ -29,6 +33,16 @@ namespace {
 void RegisterProgramUnits() {
   vc::RegisterRuntimeUnits();
   vc::ToolsInitializer(vc::TInitializerEvent::ieRegister);
+}
+
+// The program's answers to questions the engine and the tools ask: the
+// small-image hint of the bitmap import and the support forum a failed
+// hinting run offers.
+void InstallProgramHooks() {
+  vc::SetImportSmallImageWarning([](QWidget* aOwner, const std::string& aTitle, const std::string& aMessage) {
+    return vc::ShowWideWarning(aOwner, aTitle, aMessage, false).ShowAgain;
+  });
+  vc::TAbstractFontExportThread::SetOpenForumFunction([] { vc::OpenMakerWebPage(7); });
 }
 
 // For the start-up tests: with VELLUMCRAFT_QUIT_FILE set, the main window is
@@ -56,6 +70,7 @@ int main(int argc, char** argv) {
 
   vc::StoreProgramState("Initialize");
   vc::TUnitInitializer::Initialize();
+  InstallProgramHooks();
 
   bool startUp = true;
   bool failed = false;

@@ -25,6 +25,7 @@
 #include <sstream>
 
 #include "app/app_state.h"
+#include "app/chrome_tabs.h"
 #include "app/drop_handler.h"
 #include "app/font_logger.h"
 #include "app/forms_placement.h"
@@ -83,8 +84,7 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   auto* centreLayout = new QVBoxLayout(centre);
   centreLayout->setContentsMargins(0, 0, 0, 0);
   centreLayout->setSpacing(0);
-  ChromeTabs1 = new QTabBar(centre);
-  ChromeTabs1->setObjectName(QStringLiteral("ChromeTabs1"));
+  ChromeTabs1 = new TChromeTabs(centre);
   centreLayout->addWidget(ChromeTabs1);
   fDocuments = new QStackedWidget(centre);
   fDocuments->setObjectName(QStringLiteral("pgDocuments"));
@@ -140,6 +140,8 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   qmcClipboardViewer1 = new TqmcClipboardViewer(*this);
   qmcClipboardViewer1->OnClipboardChanged = [this] { fCheckPasteFromClipboard = true; };
   fFontLogger = std::make_unique<TFontLogger>();
+  CreateDocumentsPart();
+  ConnectDocumentActions();
 
   fAvailable = true;
   fDesignLayout = saveState(kLayoutVersion);
@@ -163,6 +165,7 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
 }
 
 TMainFormVellumcraft::~TMainFormVellumcraft() {
+  DestroyDocuments();
   FormDestroy();
   fSettings.SaveToFile();
   if (MainFormVellumcraft == this) MainFormVellumcraft = nullptr;
@@ -314,6 +317,11 @@ void TMainFormVellumcraft::SetShowProgressBar(bool aShow) { sppnl->setVisible(aS
 void TMainFormVellumcraft::closeEvent(QCloseEvent* aEvent) {
   // A pending edit of the focused control is committed by taking the focus.
   if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+  // A document that refuses to close keeps the window open.
+  if (!CloseDocumentsOnClose()) {
+    aEvent->ignore();
+    return;
+  }
   fAvailable = false;
   StoreStateOnClose();
   aEvent->accept();
@@ -351,6 +359,7 @@ void TMainFormVellumcraft::ApplicationIdle() {
       TCommandLineArgsProcessor::ProcessDefault();
     });
   }
+  DocumentsIdle();
   AlreadyInOnIdle = false;
 }
 
@@ -377,6 +386,7 @@ void TMainFormVellumcraft::SetAllGenericKeyPress(QObject& aOwner) {
 }
 
 bool TMainFormVellumcraft::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  DockPanelDragFilter(aWatched, aEvent);
   if (aEvent->type() == QEvent::KeyPress && aWatched != this)
     return GenericKeyPress(aWatched, static_cast<QKeyEvent&>(*aEvent));
   return TQMBaseMainWindow::eventFilter(aWatched, aEvent);

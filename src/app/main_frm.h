@@ -21,7 +21,12 @@
 #include <memory>
 #include <string>
 
+#include "app/active_form_info.h"
+#include "app/main_frm_files.h"
+#include "app/module_commandlineargs.h"
+#include "fontdata/font_data_types.h"
 #include "runtime/qt/vcl_forms_qmbase.h"
+#include "views/qt/font_overview.h"
 // The window's actions and their state.
 #include "app/main_frm_actions.h"
 #include "app/main_frm_menu_state.h"
@@ -39,6 +44,9 @@ class QToolBar;
 class QToolButton;
 class QKeyEvent;
 class QLabel;
+class QMenu;
+class QAction;
+class QTimer;
 class QProgressBar;
 class QStackedWidget;
 class QStatusBar;
@@ -47,12 +55,14 @@ class QTabBar;
 namespace vc {
 
 class TAppSettings;
+class TChromeTab;
+class TChromeTabs;
 class TDropHandler;
 class TUndoRedoDropDown;
 class TFontLogger;
 class TqmcClipboardViewer;
 
-class TMainFormVellumcraft : public TQMBaseMainWindow {
+class TMainFormVellumcraft : public TQMBaseMainWindow, public IFontDocumentHost {
   Q_OBJECT
 
 public:
@@ -92,8 +102,7 @@ public:
   int RefreshCount() const { return fRefreshCount; }
   int PanelRefreshCount() const { return fPanelRefreshCount; }
   bool SelectionUpdateRequired() const { return fSelectionUpdateRequired; }
-  // Status-bar texts of the overview and the application's hints.
-  void FrameFontUpdateStatusBar(const std::string& aText1, const std::string& aText2);
+  // The application's hints, cleaned, in the first status field.
   void ApplicationHint(const std::string& aHint);
 
   // Edit, find and window commands.
@@ -117,11 +126,10 @@ public:
   void DoCompleteComposites(TCompleteCompositesAction aAction);
   void btnCompositesNewClick();
   void ToggleCompatibility(TCompatibilityOption aOption);
-  // The open fonts' documents (the document side installs the source; none
-  // without).
-  void SetOpenFontsSource(std::function<std::vector<TTrueTypeFontManager*>()> aSource) {
-    fOpenFontsSource = std::move(aSource);
-  }
+  // The active document's overview when an overview is the active document.
+  TFrameFont* ActiveOverview() const;
+  // Every overview re-applies the settings.
+  void UpdateAllOverviews();
   // An open, available font's project is dirty.
   bool AnyProjectModified() const;
 
@@ -133,6 +141,9 @@ private:
   void CreateFindPanel();
   void ConnectActions();
   void ConnectViewActions();
+  // The document side's commands and the refresh hooks of the active
+  // document (after the documents part is made).
+  void ConnectDocumentActions();
   QAction* Connect(const char* aName, std::function<void()> aHandler);
   QMenu* AddMenu(QMenu* aParent, const char* aName, const char* aCaption, const char* aHint);
   void AddItems(QMenu* aMenu, std::initializer_list<const char*> aNames);
@@ -141,7 +152,9 @@ private:
   void FillUndoRedoDropDown(TUndoRedoDropDown& aDropDown);
 
   std::function<IActionDocument*()> fActionDocumentSource;
-  std::function<std::vector<TTrueTypeFontManager*>()> fOpenFontsSource;
+  // The active overview as the commands reach it, made again for another.
+  std::unique_ptr<IActionDocument> fOverviewDocument;
+  const TFrameFont* fOverviewDocumentFrame = nullptr;
   QHash<QString, QAction*> fActions;
   QHash<QString, QWidget*> fActionWidgets;
   QSet<QAction*> fConnected;
@@ -197,6 +210,123 @@ public:
   // Runs the idle steps now (the event loop does so before it waits).
   void ApplicationIdle();
 
+  // ---- documents: opening, the active document, file actions, tabs and
+  // closing (main_frm_files*.cpp)
+
+  // The panel maker and the document operations: the program's own
+  // (overview pages, the document's load, save and export) unless replaced;
+  // tests give their doubles.
+  void SetFontPanelFactory(TFontPanelFactory aFactory) { fFontPanelFactory = std::move(aFactory); }
+  void SetDocumentOperations(TFontDocumentOperations aOperations) { fDocumentOperations = std::move(aOperations); }
+  const TFontDocumentOperations& DocumentOperations() const { return fDocumentOperations; }
+  // The open dialog of every window (default: Qt's own, several files).
+  static void SetOpenFilesPicker(TOpenFilesPicker aPicker);
+
+  TActiveFormInfo& ActiveFormInfo() { return *fActiveFormInfo; }
+  // The open font panels in opening order.
+  const std::vector<IFontDocumentPanel*>& FontPanels() const { return fFontPanels; }
+  TAppSettings& Settings() override { return fSettings; }
+
+  // Opens one file: aIndex < 0 every member of a collection, else that
+  // member; the recent lists follow. Not re-entrant (a second call beeps).
+  void LoadFontFile(const std::string& aPath, int32_t aIndex);
+  bool WeAreOpeningAFontFile() const { return fWeAreOpeningAFontFile; }
+  bool OpeningFontFiles() const { return fOpeningFontFiles; }
+  void acFileOpenFontExecute();
+  void acFileOpenInstalledFontExecute();
+  void acFileNewProjectExecute();
+  void acFileReopenClearExecute();
+  // The command-line handler: paths go to the queue, "/newproject" runs at
+  // once; a hand-over brings the window to the front.
+  void ProcessCommandLine(TCommandLineArgsSource aSource, const std::vector<std::string>& aArgs);
+  // Dropped files (on the window or an overview) go to the queue.
+  void DropFiles(const std::vector<std::string>& aFiles);
+  void QueueFile(const TQueueEntry& aEntry);
+  const std::vector<TQueueEntry>& FilesToBeOpened() const { return fFilesToBeOpened; }
+  // The queue timer's tick: opens the queue unless the ignore bracket is
+  // open (then it tries again on the next tick).
+  void tmrOpenFilesTimer();
+  QTimer* OpenFilesTimer() const { return tmrOpenFiles; }
+  // Many files: true to go on (asks for 10 or more while the warning is on).
+  bool ConfirmOpenFonts(int aCount);
+  void AddRecentFile(const std::string& aPath, int32_t aIndex, bool aProject);
+  void RemoveRecentFile(const std::string& aPath, int32_t aIndex, bool aProject);
+  void RefreshReopenMenu();
+  QMenu* ReopenMenu() const { return miFileReopen; }
+
+  // The active document. ActiveFormChange picks it from the focused widget;
+  // PostActivation completes a frame's BeginActivate after the current event.
+  void ActiveFormChange();
+  // A document took the focus: the switch starts now and completes after
+  // the current event (PostActivate).
+  void BeginActivate(IActiveFontFrame& aFrame);
+  void BeginActivate(TFrameFont& aFrame) override;
+  void PostActivate() override;
+  // Commits the pending edit of the control that had the focus (aForce:
+  // also when it still has it). The table maps a control to its commit.
+  void CommitCheck(bool aForce);
+  void RegisterControlCommit(QWidget* aControl, std::function<void()> aCommit);
+  void BeginIgnoreControlChanges();
+  void EndIgnoreControlChanges();
+  bool IgnoringControlChanges() const { return fIgnoreControlChangeCount > 0; }
+  // The refresh of menus and panels after a change (installed by the
+  // refresh side; nothing without one).
+  std::function<void(TModelChanges aChanges)> OnModelChanges;
+
+  // File actions on a panel's document, or the active one.
+  bool SaveToProject(IFontDocumentPanel* aPanel, bool aForce);
+  // The Yes of an overview's save prompt: its own project.
+  bool SaveToProject(TFrameFont& aFrame) override;
+  IFontDocumentPanel* PanelOfFrame(const IActiveFontFrame* aFrame) const;
+  void acFileSaveProjectExecute();
+  void acFileSaveProjectAsExecute();
+  void acFileSaveAllExecute();
+  bool ExportDesktop(IFontDocumentPanel* aPanel, bool aAsk);
+  bool ExportWoff(IFontDocumentPanel* aPanel, bool aAsk);
+  void acFileExportTTFExecute();
+  void acFileExportTTFAsExecute();
+  void acFileExportWoffExecute();
+  void acFileExportWoffAsExecute();
+  void acFileExportAllFormatsExecute();
+  void acFileExportAllFontsTTFExecute();
+  void acFileExportAllFontsWoffExecute();
+  void acFileExportAllFontsAllFormatsExecute();
+  void acFileExportAsUFOExecute();
+  void acFileExportDesignspaceExecute();
+  void acFileExportAsGlyphsExecute();
+  void acFileExportSettingsExecute();
+  void acFilePrintExecute();
+  // The export-settings dialog for the panel's project: 0 desktop, 1 web,
+  // 2 general; true when confirmed.
+  bool ShowExportSettings(IFontDocumentPanel* aPanel, int aKind);
+
+  // Tabs and docking. The overview adds and deletes its own tab.
+  void DockAsTabbedDoc(QWidget& aPanel) override;
+  TChromeTab* AddDocumentTab(QWidget& aPanel);
+  TChromeTab* AddDocumentTab(TDockPanelFont& aPanel) override;
+  void DeleteDocumentTab(TChromeTab* aTab) override;
+  void SetDocumentTabCaption(TChromeTab* aTab, const std::string& aCaption) override;
+  // The modified mark: aImageIndex 208 when modified, -1 otherwise.
+  void SetDocumentTabModified(TChromeTab* aTab, bool aModified, int aImageIndex) override;
+  TChromeTabs* DocumentTabs() const { return ChromeTabs1; }
+  // The panel is freed after the current event (once, whatever asks).
+  void QueueDockPanelClose(QWidget& aPanel) override;
+  // A panel's own close request (its caption or tab button).
+  void DockPanelFontCloseRequest(IFontDocumentPanel* aPanel);
+  IFontDocumentPanel* FontPanelOf(const QWidget* aWidget) const;
+  IFontDocumentPanel* ActiveFontPanel() const;
+  bool CloseFrameFont(IFontDocumentPanel* aPanel);
+  void acFileCloseExecute();
+  void acWindowCloseExecute();
+  // Closes the fonts from the rightmost tab leftwards, stopping at the
+  // first refusal; aRemember stores the closed ones in FilesFromLastTime2.
+  // True when all closed.
+  bool CloseAllFonts(bool aRemember, bool aForce);
+  void acFileCloseAllExecute();
+  // The window caption from the active document.
+  void RefreshCaption();
+  std::string CaptionBase() const { return fCaptionBase; }
+
 protected:
   void showEvent(QShowEvent* aEvent) override;
   void closeEvent(QCloseEvent* aEvent) override;
@@ -227,7 +357,7 @@ private:
   QMetaObject::Connection fScreenConnection;
   QMetaObject::Connection fDpiConnection;
 
-  QTabBar* ChromeTabs1 = nullptr;
+  TChromeTabs* ChromeTabs1 = nullptr;
   QStackedWidget* fDocuments = nullptr;
   QStatusBar* sb = nullptr;
   QWidget* sppnl = nullptr;
@@ -250,6 +380,51 @@ private:
   TqmcClipboardViewer* qmcClipboardViewer1 = nullptr;
   std::unique_ptr<TFontLogger> fFontLogger;
   bool fCheckPasteFromClipboard = false;
+
+  // ---- documents (main_frm_files*.cpp)
+  void CreateDocumentsPart();
+  void DocumentsIdle();
+  bool CloseDocumentsOnClose();
+  void DestroyDocuments();
+  void ProcessFilesQueue();
+  IFontDocumentPanel* CreateProgramFontPanel(std::unique_ptr<TTrueTypeFontManager> aDocument);
+  // The first two texts of an overview's status line.
+  void ChromeTabs1ActiveTabChanged(int aIndex);
+  void FrameFontUpdateStatusBar(const std::string& aHint1, const std::string& aHint2);
+  IFontDocumentPanel* DockFontDocument(std::unique_ptr<TTrueTypeFontManager> aDocument, bool aTemplate);
+  void FontPanelDestroyed(QObject* aPanel);
+  void ApplicationFocusChanged(QWidget* aOld, QWidget* aNow);
+  IFontDocumentPanel* PanelForFileAction() const;
+  bool DockPanelDragFilter(QObject* aWatched, QEvent* aEvent);
+
+  TFontPanelFactory fFontPanelFactory;
+  TFontDocumentOperations fDocumentOperations;
+  std::unique_ptr<TActiveFormInfo> fActiveFormInfo;
+  std::vector<IFontDocumentPanel*> fFontPanels;
+  // The frames of fFontPanels by panel object, read after a panel is gone.
+  std::vector<std::pair<QObject*, IActiveFontFrame*>> fPanelFrames;
+  std::vector<QPointer<QWidget>> fDockPanelsPendingClose;
+  std::vector<TQueueEntry> fFilesToBeOpened;
+  QTimer* tmrOpenFiles = nullptr;
+  bool fWeAreOpeningAFontFile = false;
+  bool fOpeningFontFiles = false;
+  bool fDestroyingDocuments = false;
+  int fTemplateCount = 0;
+  int fIgnoreControlChangeCount = 0;
+  struct TActiveControlInfo {
+    TTrueTypeFontManager* FontManager = nullptr;
+    QPointer<QWidget> Control;
+  } fActiveControlInfo;
+  std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> fControlCommits;
+  QWidget* fDraggedDock = nullptr;
+  QMenu* miFileReopen = nullptr;
+  QAction* miFileReopenClear = nullptr;
+  QAction* miFileReopenProjects = nullptr;
+  QAction* miFileReopenFonts = nullptr;
+  std::vector<QAction*> fReopenProjectSlots;
+  std::vector<QAction*> fReopenFontSlots;
+  std::string fCaptionBase;
+  QMetaObject::Connection fFocusConnection;
 };
 
 // The program's main window; null before it is made and after it is gone.

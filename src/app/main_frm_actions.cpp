@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/chrome_tabs.h"
 #include "app/main_frm.h"
 #include "app/undo_redo_dropdown.h"
 #include "runtime/utils_exceptionhandler.h"
@@ -34,16 +35,6 @@
 namespace vc {
 
 namespace {
-
-// Calls a handler for the events it names and lets the others pass.
-class TEventHook : public QObject {
-public:
-  TEventHook(QObject* aParent, std::function<bool(QEvent*)> aHook) : QObject(aParent), fHook(std::move(aHook)) {}
-  bool eventFilter(QObject*, QEvent* aEvent) override { return fHook(aEvent); }
-
-private:
-  std::function<bool(QEvent*)> fHook;
-};
 
 }  // namespace
 

@@ -10,7 +10,10 @@
 // The menu refresh (main_frm_menu_state.h) is the only guard: an action
 // without a command in this program stays disabled.
 
+#include <QObject>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/main_frm_menu_state.h"
@@ -59,6 +62,17 @@ struct TActionDef {
   // Portable key texts separated by ";" (the first is the primary one).
   const char* Shortcuts;
   bool Checkable;
+};
+
+// An event filter that hands every event of the watched object to a
+// function; true swallows the event.
+class TEventHook : public QObject {
+public:
+  TEventHook(QObject* aParent, std::function<bool(QEvent*)> aHook) : QObject(aParent), fHook(std::move(aHook)) {}
+  bool eventFilter(QObject*, QEvent* aEvent) override { return fHook(aEvent); }
+
+private:
+  std::function<bool(QEvent*)> fHook;
 };
 
 // Every action of the window, in catalogue order.

@@ -10,6 +10,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "app/active_form_info.h"
+#include "app/chrome_tabs.h"
 #include "app/main_frm.h"
 #include "app/undo_redo_dropdown.h"
 #include "document/true_type_font_manager.h"
@@ -60,17 +62,6 @@ TMenuStateSnapshot TMainFormVellumcraft::ReadMenuStateSnapshot() const {
   return s;
 }
 
-bool TMainFormVellumcraft::AnyProjectModified() const {
-  if (!fOpenFontsSource) return false;
-  bool modified = false;
-  for (TTrueTypeFontManager* font : fOpenFontsSource()) {
-    if (!font) continue;
-    font->Project().FontDirtyChanged(font->UndoRedoRepeat().Modified());
-    modified = modified || font->Project().IsDirty();
-  }
-  return modified;
-}
-
 void TMainFormVellumcraft::AddPanelRefresh(TModelChanges aWhen, std::function<void(TModelChanges)> aRefresh) {
   fPanelRefreshes.emplace_back(aWhen, std::move(aRefresh));
 }
@@ -79,8 +70,10 @@ void TMainFormVellumcraft::NotifyModelChanges(TModelChanges aChanges) {
   if (aChanges == TModelChanges{TModelChange::mcGlyphSelection}) {
     fSelectionUpdateRequired = true;
     fSelectionUpdateChanges += aChanges;
+    if (fActiveFormInfo) fActiveFormInfo->Invalidate();
     return;
   }
+  if (fActiveFormInfo && aChanges != TModelChanges{TModelChange::mcElementSelection}) fActiveFormInfo->Invalidate();
   UpdateMenuAndToolWindows(aChanges);
 }
 
@@ -89,7 +82,12 @@ void TMainFormVellumcraft::UpdateMenuAndToolWindows(TModelChanges aChanges) {
   try {
     ChromeTabs1->update();
     UpdateMenuItems();
+    if (fActiveFormInfo) RefreshCaption();
     if (aChanges == TModelChanges{TModelChange::mcMenu}) return;
+    if (fActiveFormInfo) {
+      fActiveFormInfo->Update();
+      if (TFrameFont* overview = ActiveOverview()) overview->InvalidateFontModified();
+    }
     {
       TFlagScope updating(fUpdatingPanels);
       for (const auto& [when, refresh] : fPanelRefreshes) {
@@ -183,11 +181,6 @@ void TMainFormVellumcraft::FillUndoRedoDropDown(TUndoRedoDropDown& aDropDown) {
     for (int i = 0; i < count; ++i) names.push_back(redo ? history.GetRedoName(i) : history.GetUndoName(i));
   }
   aDropDown.SetSteps(names);
-}
-
-void TMainFormVellumcraft::FrameFontUpdateStatusBar(const std::string& aText1, const std::string& aText2) {
-  sbp1->setText(QString::fromStdString(CleanStatusText(aText1)));
-  sbp2->setText(QString::fromStdString(CleanStatusText(aText2)));
 }
 
 void TMainFormVellumcraft::ApplicationHint(const std::string& aHint) {

@@ -89,6 +89,7 @@ void TMainFormVellumcraft::SetFill(int32_t aAlpha) {
 }
 
 void TMainFormVellumcraft::ApplyFillChange(bool aApplyAllChanged) {
+  UpdateAllOverviews();
   if (aApplyAllChanged || fSettings.GlyphFillApplyAll)
     UpdateMenuAndToolWindows({TModelChange::mcAny});
   else
@@ -103,12 +104,14 @@ void TMainFormVellumcraft::btnFilledOutlinePopup(QMenu& /*aMenu*/) {
 
 void TMainFormVellumcraft::SetGlyphDrawMode(TGlyphDrawMode aMode) {
   fSettings.GlyphDrawMode = aMode;
+  UpdateAllOverviews();
   UpdateMenuAndToolWindows({TModelChange::mcAny});
 }
 
 void TMainFormVellumcraft::SetGlyphCaption(bool aAuto, TGlyphCaptionType aType) {
   fSettings.GlyphCaptionAuto = aAuto;
   fSettings.GlyphCaptionType = aType;
+  UpdateAllOverviews();
   UpdateMenuAndToolWindows({TModelChange::mcMenu});
 }
 

@@ -307,6 +307,21 @@ TMenuState DeriveMenuState(const TMenuStateSnapshot& s) {
   m.Enable("acEditPaste", paste);
   m.Enable("acEditPasteSpecial", pasteSpecial);
 
+  // ---- what the document cannot do stays disabled
+  if (!s.EditCommands)
+    for (const char* n : {"acEditCut", "acEditCopy", "acEditPaste", "acEditPasteSpecial", "acEditDelete",
+                          "acEditSelectAll", "acEditSelectComposites", "acEditSelectTaggedGlyphs0",
+                          "acEditSelectTaggedGlyphs1", "acEditSelectTaggedGlyphs2", "acEditSelectTaggedGlyphs3",
+                          "acEditSelectTaggedGlyphs4", "acEditSelectTaggedGlyphs5", "acEditClearSelection",
+                          "acEditInvertSelection", "miEditSelectTaggedGlyphs"})
+      m.Enable(n, false);
+  if (!s.CanFind)
+    for (const char* n : {"acSearchNext", "acSearchPrevious", "btnSearchList"}) m.Enable(n, false);
+  if (!s.CanCompleteComposites)
+    for (const char* n : {"miEditCompositesNew", "acGlyphCompositesAuto", "acGlyphCompositesAnchor",
+                          "acGlyphCompositesAnchorEx", "acGlyphCompositesCC", "btnCompositesNew"})
+      m.Enable(n, false);
+
   // ---- undo and redo
   std::string undoCaption = TranslateSnippet(GlobalTextUndo);
   std::string redoCaption = TranslateSnippet(GlobalTextRedo);

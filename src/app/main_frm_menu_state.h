@@ -71,6 +71,13 @@ struct TMenuStateSnapshot {
   bool HasStatus = false;
   std::string StatusHint, StatusHintInfo;
 
+  // ---- what the active document can do (a command it cannot carry out
+  // stays disabled)
+  // Cut, copy, paste, paste special, delete, the selection commands.
+  bool EditCommands = false;
+  bool CanFind = false;
+  bool CanCompleteComposites = false;
+
   // ---- the clipboard, as the active document answers
   bool AllowCut = false, AllowCopy = false, AllowPaste = false, AllowPasteSpecial = false;
 

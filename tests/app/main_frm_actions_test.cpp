@@ -104,6 +104,7 @@ TMenuStateSnapshot GlyphWindowState() {
   s.GlyphType = TGlyphType::gtSimple;
   s.ElementCount = 2;
   s.AllowCopy = s.AllowCut = s.AllowPaste = true;
+  s.EditCommands = s.CanFind = s.CanCompleteComposites = true;
   return s;
 }
 
@@ -114,6 +115,7 @@ TMenuStateSnapshot OverviewState() {
   s.GlyphCount = 120;
   s.SelectedGlyphs = 3;
   s.AllowCopy = s.AllowCut = true;
+  s.EditCommands = s.CanFind = s.CanCompleteComposites = true;
   return s;
 }
 
@@ -247,11 +249,12 @@ class MainWindowUndo : public MainWindowActions {
 protected:
   void SetUp() override {
     if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans not installed";
-    static const bool loaded = [] {
-      (new TdmGlobalNon())->InitFontData();
-      return true;
-    }();
-    (void)loaded;
+    // One set of reference lists per program (another test may have made it).
+    static TdmGlobalNon* own = nullptr;
+    if (!dmGlobalNon) {
+      own = new TdmGlobalNon();
+      own->InitFontData();
+    }
     TGarbageCollector::SetActive(false);
     MainWindowActions::SetUp();
     TFontContainer& font = fFont.FontContainer();
@@ -543,9 +546,6 @@ TEST_F(MainWindowActions, HintsGoToTheFirstStatusField) {
   QStatusTipEvent tip(QStringLiteral("  Find a glyph\r\nby   name "));
   QApplication::sendEvent(Widget<QComboBox>("cbSearchText"), &tip);
   EXPECT_EQ(Status("sbp1"), "Find a glyph by  name");
-  fWindow->FrameFontUpdateStatusBar("a\r\nb", "  c  ");
-  EXPECT_EQ(Status("sbp1"), "a b");
-  EXPECT_EQ(Status("sbp2"), "c");
 }
 
 // ---- commands that change settings

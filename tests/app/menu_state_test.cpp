@@ -21,6 +21,7 @@ TMenuStateSnapshot Overview(int aGlyphs, int aSelected) {
   s.GlyphCount = aGlyphs;
   s.SelectedGlyphs = aSelected;
   s.OverviewZoom = 48;
+  s.EditCommands = s.CanFind = s.CanCompleteComposites = true;
   return s;
 }
 
@@ -35,6 +36,7 @@ TMenuStateSnapshot GlyphWindow(int aElements = 3) {
   s.GlyphType = TGlyphType::gtSimple;
   s.ElementCount = aElements;
   s.ActualZoomFactor = 0.5;
+  s.EditCommands = s.CanFind = s.CanCompleteComposites = true;
   return s;
 }
 
@@ -215,6 +217,14 @@ const TCase kCases[] = {
        for (int i = 0; i < 5; ++i)
          EXPECT_EQ(m.Item("acEditSelectTaggedGlyphs" + std::to_string(i + 1)).Caption, expected[i]) << i;
      }},
+    {"a document that cannot do the commands",
+     [] {
+       auto s = Overview(10, 2);
+       s.EditCommands = s.CanFind = s.CanCompleteComposites = false;
+       return s;
+     },
+     {{"acEditDelete", false}, {"acEditSelectAll", false}, {"acSearchNext", false}, {"acSearch", true},
+      {"btnCompositesNew", false}, {"acGlyphClearGlyph", true}}},
     {"the stored complete-composites choice",
      [] {
        auto s = Overview(10, 2);

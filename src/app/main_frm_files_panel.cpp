@@ -1,0 +1,91 @@
+// The main window's documents, part three: the program's font panel (the
+// overview's dock page) made, wired to the window and seen through the
+// window's panel interface; the window as the overviews' host.
+
+#include <QLabel>
+
+#include "app/chrome_tabs.h"
+#include "app/main_frm.h"
+#include "app/main_frm_files.h"
+#include "document/true_type_font_manager.h"
+#include "runtime/global_texts.h"
+#include "runtime/kbl_dialogs.h"
+#include "runtime/kbl_language_manager.h"
+#include "views/qt/font_overview.h"
+
+namespace vc {
+
+namespace {
+
+// The window's view of a TDockPanelFont; owned by the panel.
+class TFontPanelLink final : public QObject, public IFontDocumentPanel {
+public:
+  explicit TFontPanelLink(TDockPanelFont& aPanel) : QObject(&aPanel), fPanel(aPanel) {}
+
+  QWidget* PanelWidget() override { return &fPanel; }
+  IActiveFontFrame* PanelFrame() override { return fPanel.FrameFont(); }
+  TTrueTypeFontManager* PanelFontManager() override { return fPanel.FontManager(); }
+  void InitializePanel() override {
+    if (TFrameFont* frame = fPanel.FrameFont()) frame->Initialize();
+  }
+  bool CanClose(bool aForce) override { return fPanel.CanClose(aForce); }
+  bool IsTemplate() const override { return fPanel.FrameFont() && fPanel.FrameFont()->IsTemplate(); }
+  void SetIsTemplate(bool aValue) override {
+    if (TFrameFont* frame = fPanel.FrameFont()) frame->SetIsTemplate(aValue);
+  }
+  void ProjectSaved() override {
+    if (TFrameFont* frame = fPanel.FrameFont()) {
+      frame->InvalidateCaption();
+      frame->InvalidateFontModified();
+    }
+  }
+  void PrintFont() override {
+    // The overview has no printing yet.
+    MessageDlgTranslated(TranslateSnippet(GlobalTextNotAvailableYet), TMsgDlgType::mtInformation,
+                         {TMsgDlgBtn::mbOK}, 0);
+  }
+
+private:
+  TDockPanelFont& fPanel;
+};
+
+}  // namespace
+
+IFontDocumentPanel* TMainFormVellumcraft::CreateProgramFontPanel(std::unique_ptr<TTrueTypeFontManager> aDocument) {
+  auto* panel = new TDockPanelFont(this);
+  panel->setObjectName(QStringLiteral("DockPanelFont"));
+  TFrameFont* frame = panel->CreateFrameFont(*this);
+  panel->SetFontManager(std::move(aDocument));
+  auto notify = [this](TModelChanges aChanges) {
+    if (OnModelChanges) OnModelChanges(aChanges);
+  };
+  frame->OnGlyphSelectionChanged = [notify](TFrameFont*) { notify(TModelChanges{TModelChange::mcGlyphSelection}); };
+  frame->OnElementSelectionChanged = [notify](TFrameFont*) {
+    notify(TModelChanges{TModelChange::mcElementSelection});
+  };
+  frame->OnGlyphChanged = [notify](TFrameFont*) { notify(TModelChanges{TModelChange::mcGlyph}); };
+  frame->OnFontChanged = [notify](void*, TModelChanges aChanges) { notify(aChanges); };
+  frame->UpdateStatusBar = [this](void*, const std::string& aHint1, const std::string& aHint2, const std::string&) {
+    FrameFontUpdateStatusBar(aHint1, aHint2);
+  };
+  frame->UpdateAllOverviewForms = [this, notify] {
+    for (IFontDocumentPanel* p : fFontPanels)
+      if (IActiveFontFrame* f = p->PanelFrame()) f->UpdateTheOverview();
+    notify(TModelChanges{TModelChange::mcMenu});
+  };
+  frame->DragFontFiles = [this](void*, const std::vector<std::string>& aFiles) { DropFiles(aFiles); };
+  frame->OnTextToolChange = [notify](TFrameFont*) { notify(TModelChanges{TModelChange::mcMenu}); };
+  return new TFontPanelLink(*panel);
+}
+
+// ---- the overviews' host
+
+TChromeTab* TMainFormVellumcraft::AddDocumentTab(TDockPanelFont& aPanel) {
+  return AddDocumentTab(static_cast<QWidget&>(aPanel));
+}
+
+bool TMainFormVellumcraft::SaveToProject(TFrameFont& aFrame) { return SaveToProject(PanelOfFrame(&aFrame), false); }
+
+void TMainFormVellumcraft::BeginActivate(TFrameFont& aFrame) { BeginActivate(static_cast<IActiveFontFrame&>(aFrame)); }
+
+}  // namespace vc
