@@ -141,6 +141,8 @@ void TMainFormVellumcraft::ConnectDocumentActions() {
       value = list->FontZoomFactor();
     }
     list->SetFontZoomFactor(value);
+    // The overview stores the zoom and gives it to every overview.
+    if (list->OnZoomChanged) list->OnZoomChanged();
     edZoomFactor->setEditText(QString::number(list->FontZoomFactor()));
   };
   connect(edZoomFactor, &QComboBox::textActivated, this, applyZoom);
