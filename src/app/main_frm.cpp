@@ -134,12 +134,15 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   sb->addPermanentWidget(sbp3);
   setStatusBar(sb);
 
+  CreateActionsPart();
+
   // Files dropped anywhere on the window, its docks or its status bar.
   DropFileTarget1 = new TDropHandler(*this);
   qmcClipboardViewer1 = new TqmcClipboardViewer(*this);
   qmcClipboardViewer1->OnClipboardChanged = [this] { fCheckPasteFromClipboard = true; };
   fFontLogger = std::make_unique<TFontLogger>();
   CreateDocumentsPart();
+  ConnectDocumentActions();
 
   fAvailable = true;
   fDesignLayout = saveState(kLayoutVersion);
@@ -355,6 +358,7 @@ void TMainFormVellumcraft::FormDestroy() {
 void TMainFormVellumcraft::ApplicationIdle() {
   if (AlreadyInOnIdle) return;
   AlreadyInOnIdle = true;
+  if (!fCreating) ActionsIdle();
   if (fIsFirstTime && isVisible()) {
     fIsFirstTime = false;
     // Posted: the handler may open windows, which is no work for the moment

@@ -13,6 +13,9 @@
 #include <QByteArray>
 #include <QMetaObject>
 #include <QPointer>
+#include <QHash>
+#include <QSet>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -24,8 +27,21 @@
 #include "fontdata/font_data_types.h"
 #include "runtime/qt/vcl_forms_qmbase.h"
 #include "views/qt/font_overview.h"
+// The window's actions and their state.
+#include "app/main_frm_actions.h"
+#include "app/main_frm_menu_state.h"
+#include "runtime/application_settings.h"
 
+class QAction;
+class QCheckBox;
+class QComboBox;
 class QDockWidget;
+class QGroupBox;
+class QMenu;
+class QMenuBar;
+class QRadioButton;
+class QToolBar;
+class QToolButton;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -42,6 +58,7 @@ class TAppSettings;
 class TChromeTab;
 class TChromeTabs;
 class TDropHandler;
+class TUndoRedoDropDown;
 class TFontLogger;
 class TqmcClipboardViewer;
 
@@ -57,6 +74,111 @@ public:
   static std::string PlacementKey();
   // "layout.xml" in the program's data folder.
   static std::string LayoutFileName();
+
+  // ---- actions, menus, toolbars and their state (main_frm_actions*.cpp)
+
+  // The active document as the commands reach it; null when none. The
+  // document side installs the source.
+  void SetActionDocumentSource(std::function<IActionDocument*()> aSource) { fActionDocumentSource = std::move(aSource); }
+  IActionDocument* ActionDocument() const;
+  // The named action, menu or widget of the window (tests find them so too).
+  QAction* Action(const std::string& aName) const;
+
+  // Adds the trail item ("Action", name) of a named action.
+  static void ActionListTrailHook(const QAction& aAction);
+
+  // The refresh of menus and panels. NotifyModelChanges postpones a change
+  // of exactly [mcGlyphSelection] to the next idle moment; anything else
+  // refreshes at once.
+  void UpdateMenuAndToolWindows(TModelChanges aChanges);
+  void NotifyModelChanges(TModelChanges aChanges);
+  void UpdateMenuItems();
+  void UpdatePasteItems();
+  // The snapshot the refresh derives the menus from.
+  TMenuStateSnapshot ReadMenuStateSnapshot() const;
+  // A tool panel's part of the refresh: run when the changes meet aWhen.
+  void AddPanelRefresh(TModelChanges aWhen, std::function<void(TModelChanges)> aRefresh);
+  bool UpdatingPanels() const { return fUpdatingPanels; }
+  int RefreshCount() const { return fRefreshCount; }
+  int PanelRefreshCount() const { return fPanelRefreshCount; }
+  bool SelectionUpdateRequired() const { return fSelectionUpdateRequired; }
+  // The application's hints, cleaned, in the first status field.
+  void ApplicationHint(const std::string& aHint);
+
+  // Edit, find and window commands.
+  void acEditUndoExecute();
+  void acEditRedoExecute();
+  void PerformUndoSteps(bool aRedo, int32_t aCount);
+  void DoEditCommand(TEditCommand aCommand, int32_t aArgument = 0);
+  void acSearchExecute();
+  void DoSearch(TSearchPerformAction aAction);
+  void AddSearchHistory();
+  void acTabNextExecute();
+  void acTabPreviousExecute();
+
+  // View, glyph and font commands that change settings.
+  void ToggleSetting(bool TAppSettings::*aField);
+  void SetFill(int32_t aAlpha);
+  void ApplyFillChange(bool aApplyAllChanged);
+  void btnFilledOutlinePopup(QMenu& aMenu);
+  void SetGlyphDrawMode(TGlyphDrawMode aMode);
+  void SetGlyphCaption(bool aAuto, TGlyphCaptionType aType);
+  void DoCompleteComposites(TCompleteCompositesAction aAction);
+  void btnCompositesNewClick();
+  void ToggleCompatibility(TCompatibilityOption aOption);
+  // The active document's overview when an overview is the active document.
+  TFrameFont* ActiveOverview() const;
+  // Every overview re-applies the settings.
+  void UpdateAllOverviews();
+  // An open, available font's project is dirty.
+  bool AnyProjectModified() const;
+
+private:
+  void CreateActionsPart();
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolbars();
+  void CreateFindPanel();
+  void ConnectActions();
+  void ConnectViewActions();
+  // The document side's commands and the refresh hooks of the active
+  // document (after the documents part is made).
+  void ConnectDocumentActions();
+  QAction* Connect(const char* aName, std::function<void()> aHandler);
+  QMenu* AddMenu(QMenu* aParent, const char* aName, const char* aCaption, const char* aHint);
+  void AddItems(QMenu* aMenu, std::initializer_list<const char*> aNames);
+  void ApplyMenuState(const TMenuState& aState, bool aItemsOnly = false);
+  void ActionsIdle();
+  void FillUndoRedoDropDown(TUndoRedoDropDown& aDropDown);
+
+  std::function<IActionDocument*()> fActionDocumentSource;
+  // The active overview as the commands reach it, made again for another.
+  std::unique_ptr<IActionDocument> fOverviewDocument;
+  const TFrameFont* fOverviewDocumentFrame = nullptr;
+  QHash<QString, QAction*> fActions;
+  QHash<QString, QWidget*> fActionWidgets;
+  QSet<QAction*> fConnected;
+  std::vector<std::pair<TModelChanges, std::function<void(TModelChanges)>>> fPanelRefreshes;
+  QToolBar* tbMenuBar = nullptr;
+  QMenuBar* fMenuBar = nullptr;
+  TUndoRedoDropDown* fUndoDropDown = nullptr;
+  TUndoRedoDropDown* fRedoDropDown = nullptr;
+  QComboBox* cbSearchText = nullptr;
+  QCheckBox* cbFindCaseSens = nullptr;
+  QCheckBox* cbFindWholeWords = nullptr;
+  QGroupBox* rgFindScope = nullptr;
+  QRadioButton* fScopeGlobal = nullptr;
+  QRadioButton* fScopeCategory = nullptr;
+  QComboBox* edZoomFactor = nullptr;
+  QToolButton* btnCompositesNew = nullptr;
+  bool fSelectionUpdateRequired = false;
+  TModelChanges fSelectionUpdateChanges;
+  bool fUpdatingPanels = false;
+  bool fInUpdateMenuItems = false;
+  int fRefreshCount = 0;
+  int fPanelRefreshCount = 0;
+
+public:
 
   bool Available() const { return fAvailable; }
   bool IsFirstTime() const { return fIsFirstTime; }

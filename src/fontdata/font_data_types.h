@@ -225,6 +225,12 @@ enum class TGlyphMode : uint8_t {
   GM_TextToolStarted, GM_DUMMY,
 };
 
+// The text tool is picked (GM_TextToolStart) or typing (GM_TextToolStarted):
+// clipboard keys and the context menu act on the glyphs typed.
+constexpr bool IsTextToolMode(TGlyphMode aMode) {
+  return aMode == TGlyphMode::GM_TextToolStart || aMode == TGlyphMode::GM_TextToolStarted;
+}
+
 enum class TLayerCompatibilityIssue : uint8_t {
   lciOutlines, lciOutlineContourMismatch, lciOutlineContourFlavour, lciOutlineNodeType,
   lciOutlineGlyphMatrix, lciOutlineGlyphMismatch,

@@ -1,0 +1,209 @@
+// The window's commands on the program's own documents: the active font
+// overview as the commands reach it, the document side's File and window
+// commands, the overview's zoom, grouping and sorting, and which projects
+// are modified.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "app/active_form_info.h"
+#include "app/main_frm.h"
+#include "document/true_type_font_manager.h"
+#include "model/vellumcraft_project.h"
+#include "runtime/qmc_undo_redo_repeat_streamer.h"
+#include "views/qt/font_overview.h"
+#include "views/qt/font_overview_selection.h"
+#include "views/qt/glyph_list_view.h"
+
+namespace vc {
+
+namespace {
+
+// The font overview as the window's commands reach it. It undoes and
+// redoes; its Edit commands, its search and complete composites are not
+// part of the overview yet, so it reports them as not possible and the
+// refresh keeps them disabled.
+class TOverviewActionDocument : public IActionDocument {
+public:
+  explicit TOverviewActionDocument(TFrameFont& aFrame) : fFrame(aFrame) {}
+
+  void ReadMenuState(TMenuStateSnapshot& aState) const override {
+    aState.Kind = TActiveForm::tafFont;
+    aState.FontAvailable = fFrame.Available() && fFrame.FontManager();
+    if (!aState.FontAvailable) return;
+    aState.GlyphCount = fFrame.FontManager()->FontContainer().Count();
+    aState.SelectedGlyphs = fFrame.Selection() ? fFrame.Selection()->Count() : 0;
+    if (TGlyphListView* list = fFrame.GlyphListView()) aState.OverviewZoom = list->FontZoomFactor();
+  }
+  TTrueTypeFontManager* DocumentFontManager() const override { return fFrame.FontManager(); }
+  void PerformUndo(int32_t aCount) override { fFrame.PerformUndo(aCount); }
+  void PerformRedo(int32_t aCount) override { fFrame.PerformRedo(aCount); }
+  void EditCommand(TEditCommand, int32_t) override {}
+  void Find(const std::string&, TSearchFields, TSearchFlags, TSearchScope, TSearchPerformAction) override {}
+  void CompleteComposites(TCompleteCompositesAction) override {}
+
+private:
+  TFrameFont& fFrame;
+};
+
+}  // namespace
+
+TFrameFont* TMainFormVellumcraft::ActiveOverview() const {
+  if (!fActiveFormInfo) return nullptr;
+  IActiveFontFrame* frame = nullptr;
+  if (!fActiveFormInfo->IfFont(frame)) return nullptr;
+  return dynamic_cast<TFrameFont*>(frame);
+}
+
+bool TMainFormVellumcraft::AnyProjectModified() const {
+  bool modified = false;
+  for (IFontDocumentPanel* panel : fFontPanels) {
+    IActiveFontFrame* frame = panel ? panel->PanelFrame() : nullptr;
+    TTrueTypeFontManager* font = panel ? panel->PanelFontManager() : nullptr;
+    if (!frame || !font || !frame->Available()) continue;
+    font->Project().FontDirtyChanged(font->UndoRedoRepeat().Modified());
+    modified = modified || font->Project().IsDirty();
+  }
+  return modified;
+}
+
+void TMainFormVellumcraft::ConnectDocumentActions() {
+  // The active document: the program's overviews (glyph windows are not
+  // part of this program yet). A test may install its own source first.
+  if (!fActionDocumentSource)
+    fActionDocumentSource = [this]() -> IActionDocument* {
+      TFrameFont* overview = ActiveOverview();
+      if (!overview) return nullptr;
+      if (!fOverviewDocument || fOverviewDocumentFrame != overview) {
+        fOverviewDocument = std::make_unique<TOverviewActionDocument>(*overview);
+        fOverviewDocumentFrame = overview;
+      }
+      return fOverviewDocument.get();
+    };
+  OnModelChanges = [this](TModelChanges aChanges) { NotifyModelChanges(aChanges); };
+
+  // File and window commands of the document side.
+  Connect("acFileNewProject", [this] { acFileNewProjectExecute(); });
+  Connect("acFileOpenFont", [this] { acFileOpenFontExecute(); });
+  Connect("acFileOpenInstalledFont", [this] { acFileOpenInstalledFontExecute(); });
+  Connect("acFileReopenClear", [this] { acFileReopenClearExecute(); });
+  Connect("acFileClose", [this] { acFileCloseExecute(); });
+  Connect("acFileCloseAll", [this] { acFileCloseAllExecute(); });
+  Connect("acFileSaveProject", [this] { acFileSaveProjectExecute(); });
+  Connect("acFileSaveProjectAs", [this] { acFileSaveProjectAsExecute(); });
+  Connect("acFileSaveAll", [this] { acFileSaveAllExecute(); });
+  Connect("acFileExportSettings", [this] { acFileExportSettingsExecute(); });
+  Connect("acFileExportTTF", [this] { acFileExportTTFExecute(); });
+  Connect("acFileExportTTFAs", [this] { acFileExportTTFAsExecute(); });
+  Connect("acFileExportWoff", [this] { acFileExportWoffExecute(); });
+  Connect("acFileExportWoffAs", [this] { acFileExportWoffAsExecute(); });
+  Connect("acFileExportAllFormats", [this] { acFileExportAllFormatsExecute(); });
+  Connect("acFileExportAllFontsTTF", [this] { acFileExportAllFontsTTFExecute(); });
+  Connect("acFileExportAllFontsWoff", [this] { acFileExportAllFontsWoffExecute(); });
+  Connect("acFileExportAllFontsAllFormats", [this] { acFileExportAllFontsAllFormatsExecute(); });
+  Connect("acFileExportAsUFO", [this] { acFileExportAsUFOExecute(); });
+  Connect("acFileExportDesignspace", [this] { acFileExportDesignspaceExecute(); });
+  Connect("acFileExportAsGlyphs", [this] { acFileExportAsGlyphsExecute(); });
+  Connect("acFilePrint", [this] { acFilePrintExecute(); });
+  Connect("acWindowClose", [this] { acWindowCloseExecute(); });
+  // The Reopen submenu follows the open commands.
+  if (QMenu* file = findChild<QMenu*>(QStringLiteral("miFile")); file && miFileReopen)
+    file->insertMenu(Action("acFileClose"), miFileReopen)->setObjectName(QStringLiteral("miFileReopen"));
+
+  // The overview's zoom (a glyph window's zoom is not part of this program
+  // yet: the zoom commands act on an active overview only).
+  auto zoom = [this](TZoomAction aAction) {
+    if (TFrameFont* overview = ActiveOverview())
+      if (TGlyphListView* list = overview->GlyphListView()) list->ZoomGrid(aAction);
+  };
+  Connect("acViewZoomIn", [zoom] { zoom(TZoomAction::zaZoomIn); });
+  Connect("acViewZoomOut", [zoom] { zoom(TZoomAction::zaZoomOut); });
+  Connect("btnZoomIn", [zoom] { zoom(TZoomAction::zaZoomIn); });
+  Connect("btnZoomOut", [zoom] { zoom(TZoomAction::zaZoomOut); });
+  Connect("acViewZoomReset", [this, zoom] {
+    zoom(TZoomAction::zaZoomReset);
+    UpdateMenuAndToolWindows({TModelChange::mcMenu});
+  });
+  // The zoom box: the overview reads a whole number (one trailing "%"
+  // dropped); another text keeps the zoom and shows it again.
+  auto applyZoom = [this] {
+    TFrameFont* overview = ActiveOverview();
+    TGlyphListView* list = overview ? overview->GlyphListView() : nullptr;
+    if (!list) return;
+    int32_t value = list->FontZoomFactor();
+    const QString text = edZoomFactor->currentText().trimmed();
+    if (!text.isEmpty() && !ParseOverviewZoom(text.toStdString(), value)) {
+      QApplication::beep();
+      value = list->FontZoomFactor();
+    }
+    list->SetFontZoomFactor(value);
+    // The overview stores the zoom and gives it to every overview.
+    if (list->OnZoomChanged) list->OnZoomChanged();
+    edZoomFactor->setEditText(QString::number(list->FontZoomFactor()));
+  };
+  connect(edZoomFactor, &QComboBox::textActivated, this, applyZoom);
+  edZoomFactor->installEventFilter(new TEventHook(edZoomFactor, [this, applyZoom](QEvent* aEvent) {
+    if (aEvent->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(aEvent)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      applyZoom();
+      return true;
+    }
+    // The overview takes digits only.
+    const bool allowed = (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Backspace || key == Qt::Key_Tab;
+    return ActiveOverview() && !allowed;
+  }));
+
+  // Grouping and sorting of the active overview.
+  const std::pair<const char*, TGroupColumn> groups[] = {{"miGroupNone", TGroupColumn::gcNone},
+                                                         {"miGroupDefault", TGroupColumn::gcDefaultGroup},
+                                                         {"miGroupAdvanceWidth", TGroupColumn::gcAdvanceWidth},
+                                                         {"miGroupLSB", TGroupColumn::gcLeftSideBearing},
+                                                         {"miGroupRSB", TGroupColumn::gcRightSideBearing}};
+  for (const auto& [name, column] : groups)
+    Connect(name, [this, column = column] {
+      if (TFrameFont* overview = ActiveOverview()) overview->SetGroupColumn(column);
+    });
+  const std::pair<const char*, TSortColumn> sorts[] = {{"miSortGlyphName", TSortColumn::scGlyphName},
+                                                       {"miSortGlyphIndex", TSortColumn::scGlyphIndex},
+                                                       {"miSortCodePoint", TSortColumn::scCodePoint},
+                                                       {"miSortAdvanceWidth", TSortColumn::scAdvanceWidth},
+                                                       {"miSortLSB", TSortColumn::scLeftSideBearing},
+                                                       {"miSortRSB", TSortColumn::scRightSideBearing}};
+  for (const auto& [name, column] : sorts)
+    Connect(name, [this, column = column] {
+      if (TFrameFont* overview = ActiveOverview()) overview->SetSortColumn(column);
+    });
+  Connect("miSortingOrderToggle", [this] {
+    if (TFrameFont* overview = ActiveOverview()) overview->ReverseSorting();
+    UpdateMenuAndToolWindows({TModelChange::mcMenu});
+  });
+  std::vector<std::pair<QAction*, TGroupColumn>> groupItems;
+  for (const auto& [name, column] : groups) groupItems.emplace_back(Action(name), column);
+  std::vector<std::pair<QAction*, TSortColumn>> sortItems;
+  for (const auto& [name, column] : sorts) sortItems.emplace_back(Action(name), column);
+  connect(Action("miGlyphOverviewGrouping")->menu(), &QMenu::aboutToShow, this, [this, groupItems] {
+    TFrameFont* overview = ActiveOverview();
+    if (!overview || !overview->GlyphListView()) return;
+    for (const auto& [item, column] : groupItems)
+      item->setChecked(overview->GlyphListView()->Sorter().GroupColumn() == column);
+  });
+  connect(Action("miGlyphOverviewSorting")->menu(), &QMenu::aboutToShow, this, [this, sortItems] {
+    TFrameFont* overview = ActiveOverview();
+    if (!overview || !overview->GlyphListView()) return;
+    for (const auto& [item, column] : sortItems)
+      item->setChecked(overview->GlyphListView()->Sorter().SortColumn() == column);
+  });
+  UpdateMenuAndToolWindows({TModelChange::mcAny});
+}
+
+void TMainFormVellumcraft::UpdateAllOverviews() {
+  for (IFontDocumentPanel* panel : fFontPanels)
+    if (IActiveFontFrame* frame = panel ? panel->PanelFrame() : nullptr) frame->UpdateTheOverview();
+}
+
+}  // namespace vc
