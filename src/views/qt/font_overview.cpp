@@ -304,6 +304,7 @@ void TFrameFont::AssignLayerInstances() {
   TBaseLayerInstance& font = fFontManager->FontContainer().LayerInstance();
   fFontManager->SelectedLayerInstance().Assign(font);
   fGlyphListView->LayerInstance().Assign(font);
+  if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->SettingsChanged();
   fGlyphListView->viewport()->update();
 }
 
@@ -313,6 +314,7 @@ void TFrameFont::UpdateLayer(TBaseLayer* aLayer) {
   if (font.Matches(aLayer)) return;
   font.SetLayer(aLayer);
   fGlyphListView->LayerInstance().SetLayer(aLayer);
+  if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->SettingsChanged();
   fGlyphListView->viewport()->update();
 }
 
@@ -322,6 +324,7 @@ void TFrameFont::UpdateTupleEx(const TVarTuple& aTuple) {
   if (font.Layer() && font.Layer()->Tuple().Equals(&aTuple)) return;
   font.SetInstance(aTuple);
   fGlyphListView->LayerInstance().SetInstance(aTuple);
+  if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->SettingsChanged();
   fGlyphListView->viewport()->update();
 }
 
@@ -506,6 +509,7 @@ void TFrameFont::BeginDispatch() {
 
 void TFrameFont::FontChanged(TFontChangeStates aStates) {
   using FS = TFontChangeState;
+  if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->SettingsChanged();
   fInvalidateEvents += {IE::ieFont, IE::ieGlyphs, IE::ieMenuItems};
   if (aStates.Contains(FS::fsOptions) || aStates.Contains(FS::fsSettings)) fInvalidateEvents.Include(IE::ieCaption);
   for (FS s : {FS::fsOptions, FS::fsSettings, FS::fsEncoding, FS::fsValidation, FS::fsOpenTypeFeatures, FS::fsMasters})
@@ -519,19 +523,22 @@ void TFrameFont::GlyphsInserted(const TGlyphListEx& aGlyphs) {
   if (fPosition) fPosition->Store(true);
 }
 
-void TFrameFont::GlyphsChanged(const TGlyphListEx&) {
+void TFrameFont::GlyphsChanged(const TGlyphListEx& aGlyphs) {
+  if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->GlyphsChanged(aGlyphs);
   fInvalidateEvents +=
       {IE::ieGlyphs, IE::ieGlyphsChange, IE::ieMenuItems, IE::ieCategoriesOutlines, IE::iePosition};
   if (fPosition) fPosition->Store(false);
 }
 
-void TFrameFont::GlyphsDeleted(const TGlyphListEx&) {
+void TFrameFont::GlyphsDeleted(const TGlyphListEx& aGlyphs) {
+  if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->GlyphsChanged(aGlyphs);
   fInvalidateEvents += {IE::ieGlyphsChange, IE::ieCategoriesFull, IE::iePosition};
   if (fSelection) fSelection->StoreEmpty();
   if (fPosition) fPosition->Store(false);
 }
 
-void TFrameFont::GlyphPropertiesChanged(const TGlyphListEx&) {
+void TFrameFont::GlyphPropertiesChanged(const TGlyphListEx& aGlyphs) {
+  if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->GlyphsChanged(aGlyphs);
   fInvalidateEvents += {IE::ieGlyphs, IE::ieCategoriesFull, IE::iePosition, IE::ieMenuItems};
   if (fPosition) fPosition->Store(false);
 }

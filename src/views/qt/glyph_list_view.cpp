@@ -168,7 +168,7 @@ TGlyphListView::~TGlyphListView() {
 void TGlyphListView::AssignFont(TFontContainer* aFontContainer) {
   fFontContainer = aFontContainer;
   if (aFontContainer) fLayerInstance->Assign(aFontContainer->LayerInstance());
-  Repaint();
+  SettingChanged();
 }
 
 void TGlyphListView::SetResultSet(std::unique_ptr<TResultSet> aResultSet) {
@@ -628,37 +628,41 @@ void TGlyphListView::SetFontZoomFactor(int aValue) {
 void TGlyphListView::SetGridZoomFactor(double aValue) {
   if (aValue == fGridZoomFactor) return;
   fGridZoomFactor = aValue;
-  Repaint();
+  SettingChanged();
 }
 
 // ---- display properties
 
 void TGlyphListView::Repaint() {
-  if (fPainter) fPainter->SettingsChanged();
   if (fUpdateCount == 0) viewport()->update();
 }
 
+void TGlyphListView::SettingChanged() {
+  if (fPainter) fPainter->SettingsChanged();
+  Repaint();
+}
+
 void TGlyphListView::SetAutoCaption(bool aValue) {
-  if (aValue != fAutoCaption) fAutoCaption = aValue, Repaint();
+  if (aValue != fAutoCaption) fAutoCaption = aValue, SettingChanged();
 }
 void TGlyphListView::SetCaptionType(TGlyphCaptionType aValue) {
-  if (aValue != fCaptionType) fCaptionType = aValue, Repaint();
+  if (aValue != fCaptionType) fCaptionType = aValue, SettingChanged();
 }
 bool TGlyphListView::ShowSamples() const { return fShowSamples && !(fFontContainer && fFontContainer->IsSymbol()); }
 void TGlyphListView::SetShowSamples(bool aValue) {
-  if (aValue != fShowSamples) fShowSamples = aValue, Repaint();
+  if (aValue != fShowSamples) fShowSamples = aValue, SettingChanged();
 }
 void TGlyphListView::SetFilledOutlines(bool aValue) {
-  if (aValue != fFilledOutlines) fFilledOutlines = aValue, Repaint();
+  if (aValue != fFilledOutlines) fFilledOutlines = aValue, SettingChanged();
 }
 void TGlyphListView::SetGlyphDrawMode(TGlyphDrawMode aValue) {
-  if (aValue != fGlyphDrawMode) fGlyphDrawMode = aValue, Repaint();
+  if (aValue != fGlyphDrawMode) fGlyphDrawMode = aValue, SettingChanged();
 }
 void TGlyphListView::SetGlyphOutlineMode(TGlyphOutlineMode aValue) {
-  if (aValue != fGlyphOutlineMode) fGlyphOutlineMode = aValue, Repaint();
+  if (aValue != fGlyphOutlineMode) fGlyphOutlineMode = aValue, SettingChanged();
 }
 void TGlyphListView::SetSampleFont(const std::string& aValue) {
-  if (aValue != fSampleFont) fSampleFont = aValue, Repaint();
+  if (aValue != fSampleFont) fSampleFont = aValue, SettingChanged();
 }
 void TGlyphListView::SetCaptionsVisible(bool aValue) {
   if (aValue == fCaptionsVisible) return;
@@ -677,12 +681,12 @@ void TGlyphListView::SetOpenContours(TOpenContours aValue) {
     SetGlyphOutlineMode(TGlyphOutlineMode::gomFMX_OpenContours);
   else
     fGlyphOutlineMode = TGlyphOutlineMode::gomFMX_Winding;
-  Repaint();
+  SettingChanged();
 }
 
 void TGlyphListView::StyleChanged() {
   setPalette(QApplication::palette());
-  Repaint();
+  SettingChanged();
 }
 
 QColor TGlyphListView::TextColor(const QColor& aColor) {
