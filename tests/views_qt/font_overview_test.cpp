@@ -340,6 +340,32 @@ TEST(FontOverviewTree, AHiddenSelectedCategoryFallsBackAndIsExecuted) {
   EXPECT_EQ(list->CellCount(), now->Count());
 }
 
+TEST(FontOverviewTree, ThePopupIsEnabledForIncompleteBlocksOnlyAndNodesFollowTheDensity) {
+  TRecordingHost host;
+  TOverview o = OpenOverview(host, ImportDocument(kDejaVuSans));
+  TFrameCategory* tree = o.Frame->FrameCategory();
+  TAbstractCategory* incomplete = nullptr;
+  for (TAbstractCategory* c : Find(o.Frame, "Unicode")->SubCategories())
+    if (auto* block = dynamic_cast<TUnicodeBlockCategory*>(c); block && block->Visible() && !block->IsComplete()) {
+      incomplete = block;
+      break;
+    }
+  ASSERT_NE(incomplete, nullptr);
+  struct Case {
+    TAbstractCategory* Category;
+    bool Enabled;
+  };
+  for (Case c : {Case{incomplete, true}, Case{Find(o.Frame, "Glyphs"), false}}) {
+    tree->vstTree()->setCurrentIndex(tree->Model().IndexOf(c.Category));
+    emit tree->PopupMenu()->aboutToShow();
+    EXPECT_EQ(tree->PopupMenu()->miAddCharacters->isEnabled(), c.Enabled) << c.Category->Name();
+    EXPECT_EQ(tree->PopupMenu()->miCompleteCategory->isEnabled(), c.Enabled) << c.Category->Name();
+  }
+  tree->ReinitDPIAwareness(144);
+  QModelIndex glyphs = tree->Model().IndexOf(Find(o.Frame, "Glyphs"));
+  EXPECT_EQ(tree->vstTree()->visualRect(glyphs).height(), 16 * 144 / 96 + 2);
+}
+
 TEST(FontOverviewTree, CollapsedNamesAreStoredQuotedAndRestored) {
   TRecordingHost host;
   {

@@ -219,6 +219,36 @@ TEST_F(GlyphListCells, HintLinesAndTheCodePointCut) {
   EXPECT_LE(fList.HintWindow().width(), 800);
 }
 
+TEST_F(GlyphListCells, TheHintWindowShowsTheCellUnderTheMouse) {
+  const QPoint pos = fList.GetItemRect(6).center();
+  QHelpEvent help(QEvent::ToolTip, pos, fList.viewport()->mapToGlobal(pos));
+  QApplication::sendEvent(fList.viewport(), &help);
+  EXPECT_TRUE(fList.HintWindow().isVisible());
+  EXPECT_EQ(fList.HintWindow().Lines()[0], "g6");
+  EXPECT_EQ(fList.toolTip().toStdString(), fList.CellHint(6));
+  EXPECT_NE(fList.CellHint(6).find("g6"), std::string::npos);
+  QHelpEvent nowhere(QEvent::ToolTip, QPoint(2, 2), fList.viewport()->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(fList.viewport(), &nowhere);  // the header: no cell
+  EXPECT_FALSE(fList.HintWindow().isVisible());
+}
+
+TEST_F(GlyphListCells, ActiveGroupScrollsToItsHeaderAndSelectsItsFirstCell) {
+  auto set = std::make_unique<TResultSet>(true);
+  for (int32_t i = 0; i < fFont.Count(); ++i) set->AddGlyphRow(fFont.Items(i))->SetGroupId(i < 30 ? 1 : 2);
+  set->Groups().Add(1, "First");
+  set->Groups().Add(2, "Second");
+  fList.SetResultSet(std::move(set));
+  ASSERT_EQ(fList.GroupCount(), 2);
+  fList.SetActiveGroupIndex(5);  // outside: nothing
+  EXPECT_EQ(fList.SelectedCount(), 0);
+  fList.SetActiveGroupIndex(1);
+  EXPECT_EQ(fList.SelectedItems(), (std::vector<int32_t>{30}));
+  EXPECT_EQ(fList.FocusedItem(), 30);
+  EXPECT_EQ(fList.AnchorItem(), 30);
+  EXPECT_EQ(fList.VerticalOffset(), std::min(fList.CellBounds(30).top() - fList.GroupTopMargin(),
+                                             fList.verticalScrollBar()->maximum()));
+}
+
 TEST_F(GlyphListCells, PositionHelperAnchorsOnAnUnselectedCell) {
   fList.SetVerticalOffset(fList.CellBounds(8).top() + 5);
   TFontOverViewFrmPositionHelper position(&fList);
