@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <typeinfo>
 
 #include "views/resultset.h"
 
@@ -244,6 +245,50 @@ void TGlyphListViewSorter::DoRebuild() {
   }
 }
 
+void TGlyphListViewSorter::SortByKeys(const std::vector<TRow*>& aItems, std::vector<int32_t>& aOrder) const {
+  // The same order as TGlyphListViewSortComparer::CompareRows: the column's
+  // value, then glyph index, then code point, all reversed when descending.
+  struct TKey {
+    int64_t Primary;
+    int32_t GlyphIndex;
+    int32_t CodePoint;
+    const std::string* Name;
+  };
+  std::vector<TKey> keys(aItems.size());
+  for (size_t i = 0; i < aItems.size(); ++i) {
+    const TRow& row = *aItems[i];
+    TKey& k = keys[i];
+    k.GlyphIndex = row.GlyphIndex();
+    k.CodePoint = row.RowData()->CodePoint();
+    k.Name = nullptr;
+    switch (fSortColumn) {
+      case TSortColumn::scGlyphIndex: k.Primary = 0; break;
+      // Cells without a code point after those with one, among themselves by glyph index.
+      case TSortColumn::scCodePoint:
+        k.Primary = k.CodePoint < 0 ? (int64_t{1} << 40) + k.GlyphIndex : k.CodePoint;
+        break;
+      case TSortColumn::scGlyphName: k.Primary = 0, k.Name = &row.Name(); break;
+      case TSortColumn::scAdvanceWidth: k.Primary = row.Width(); break;
+      case TSortColumn::scLeftSideBearing: k.Primary = row.LSB(); break;
+      case TSortColumn::scRightSideBearing: k.Primary = row.RSB(); break;
+    }
+  }
+  auto compare = [&](int32_t a, int32_t b) {
+    const TKey& x = keys[static_cast<size_t>(a)];
+    const TKey& y = keys[static_cast<size_t>(b)];
+    int32_t c = x.Name ? CompareTextIgnoringAsciiCase(*x.Name, *y.Name) : Sign(x.Primary - y.Primary);
+    if (c == 0) c = Sign(int64_t{x.GlyphIndex} - y.GlyphIndex);
+    if (c == 0) c = Sign(int64_t{x.CodePoint} - y.CodePoint);
+    return fItemSortDirection == TSortDirection::sdDescending ? -c : c;
+  };
+  auto less = [&](int32_t a, int32_t b) {
+    int32_t c = compare(a, b);
+    return c != 0 ? c < 0 : a < b;
+  };
+  // A category's rows usually come in glyph order already.
+  if (!std::is_sorted(aOrder.begin(), aOrder.end(), less)) std::sort(aOrder.begin(), aOrder.end(), less);
+}
+
 void TGlyphListViewSorter::SortAll() {
   TEasyGroups& groups = fListView->EasyGroups();
   // Each cell's display position before sorting.
@@ -264,15 +309,22 @@ void TGlyphListViewSorter::SortAll() {
   TEasyGroups sorted;
   sorted.reserve(groups.size());
   std::vector<int32_t> cellOrder;
+  // The comparer of this unit orders by values read once per cell; any other
+  // comparer is asked pair by pair.
+  const bool ownComparer = fComparer && typeid(*fComparer) == typeid(TGlyphListViewSortComparer);
   for (size_t g : groupOrder) {
     TEasyGroupUnicodeBlock& group = *groups[g];
     cellOrder.resize(group.Items.size());
     std::iota(cellOrder.begin(), cellOrder.end(), 0);
-    if (fComparer)
-      std::sort(cellOrder.begin(), cellOrder.end(), [&](int32_t a, int32_t b) {
+    if (ownComparer)
+      SortByKeys(group.Items, cellOrder);
+    else if (fComparer) {
+      auto less = [&](int32_t a, int32_t b) {
         int32_t c = fComparer->ItemCompare(group.Items[static_cast<size_t>(a)], group.Items[static_cast<size_t>(b)]);
         return c != 0 ? c < 0 : a < b;
-      });
+      };
+      if (!std::is_sorted(cellOrder.begin(), cellOrder.end(), less)) std::sort(cellOrder.begin(), cellOrder.end(), less);
+    }
     std::vector<TRow*> items;
     items.reserve(cellOrder.size());
     for (int32_t i : cellOrder) {

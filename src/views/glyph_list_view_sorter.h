@@ -149,6 +149,8 @@ public:
 private:
   void Rebuild();
   void DoRebuild();
+  // Orders aOrder (positions into aItems) as TGlyphListViewSortComparer does.
+  void SortByKeys(const std::vector<TRow*>& aItems, std::vector<int32_t>& aOrder) const;
 
   bool fHasDefault = false;
   TGroupColumn fGroupColumn = TGroupColumn::gcDefaultGroup;

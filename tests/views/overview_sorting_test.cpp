@@ -219,6 +219,30 @@ TEST(OverviewSortingDejaVu, WidthGroupsAndCodePointOrderMatchFontTools) {
   sorter.SetItemSortDirection(TSortDirection::sdDescending);
   std::reverse(order.begin(), order.end());
   EXPECT_EQ(target.GlyphOrder(), order);
+
+  // The sorter reads each cell's values once for its own comparer; a
+  // comparer of another class is asked pair by pair. Both give one order.
+  class TPairwise : public TGlyphListViewSortComparer {
+    using TGlyphListViewSortComparer::TGlyphListViewSortComparer;
+  };
+  TSortTarget pairwiseTarget;
+  auto again = std::make_unique<TResultSet>(true);
+  glyphs->Execute(*again, font);
+  pairwiseTarget.SetResultSet(std::move(again));
+  TGlyphListViewSorter pairwise(&pairwiseTarget);
+  pairwise.SetComparer(std::make_unique<TPairwise>(&pairwise));
+  pairwise.SetGroupColumn(TGroupColumn::gcNone);
+  for (TSortColumn column : {TSortColumn::scGlyphIndex, TSortColumn::scCodePoint, TSortColumn::scGlyphName,
+                             TSortColumn::scAdvanceWidth, TSortColumn::scLeftSideBearing,
+                             TSortColumn::scRightSideBearing})
+    for (TSortDirection direction : {TSortDirection::sdAscending, TSortDirection::sdDescending}) {
+      sorter.SetSortColumn(column);
+      sorter.SetItemSortDirection(direction);
+      pairwise.SetSortColumn(column);
+      pairwise.SetItemSortDirection(direction);
+      EXPECT_EQ(target.GlyphOrder(), pairwiseTarget.GlyphOrder())
+          << "column " << static_cast<int>(column) << " direction " << static_cast<int>(direction);
+    }
 }
 
 }  // namespace

@@ -276,11 +276,54 @@ TEST_F(FontOverviewDejaVu, SyncNeededCopiesTheSelectionIntoTheDocument) {
   EXPECT_THROW(o.Frame->Selection()->CopyGlyphsToDocument(nullptr), EArgumentException);
 }
 
+class TRecordingPainter : public IGlyphListCellPainter {
+public:
+  int CaptionHeight(TGlyphListView&) override { return 20; }
+  void DropCaptionHeight() override {}
+  void MarkTextHeightDirty() override {}
+  void SettingsChanged() override { ++fSettings; }
+  void GlyphsChanged(const TGlyphListEx& aGlyphs) override {
+    for (TGlyphContainer* g : aGlyphs.List()) fChanged.push_back(g);
+  }
+  void PaintCell(QPainter&, const QRect&, const TRow&, const TGlyphCellState&, TGlyphListView&) override {
+    ++fPainted;
+  }
+  int fSettings = 0, fPainted = 0;
+  std::vector<TGlyphContainer*> fChanged;
+};
+
+TEST_F(FontOverviewDejaVu, ThePainterDrawsVisibleCellsAndHearsWhatChanged) {
+  auto owned = std::make_unique<TRecordingPainter>();
+  TRecordingPainter* painter = owned.get();
+  list->ReinitDPIAwareness(96);
+  list->SetPainter(std::move(owned));
+  EXPECT_EQ(list->CellHeight(), 94 + 20);  // the caption below the glyph
+  list->SetVerticalOffset(list->CellBounds(3000).top());
+  QImage image(list->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  list->viewport()->render(&image);
+  const int rows = list->viewport()->height() / list->CellHeight() + 2;
+  EXPECT_GT(painter->fPainted, 0);
+  EXPECT_LE(painter->fPainted, rows * list->ColumnCount());
+  const int settings = painter->fSettings;
+  list->SetSelected(3001, true);
+  list->ClearSelection();
+  EXPECT_EQ(painter->fSettings, settings);  // selection keeps the cached pictures
+  Edit([&] { font->Items(5)->Layers()->Items(0)->MetricsChanged(); });
+  // The glyph, and the composites placing it, as the font reports them.
+  EXPECT_NE(std::find(painter->fChanged.begin(), painter->fChanged.end(), font->Items(5)), painter->fChanged.end());
+  EXPECT_EQ(std::find(painter->fChanged.begin(), painter->fChanged.end(), font->Items(6)), painter->fChanged.end());
+  list->SetCaptionType(TGlyphCaptionType::gctGlyphIndex);
+  EXPECT_EQ(painter->fSettings, settings + 1);
+}
+
 // ---------------------------------------------------------------- the tree
 
 TEST(FontOverviewTree, AHiddenSelectedCategoryFallsBackAndIsExecuted) {
   TRecordingHost host;
   TOverview o = OpenOverview(host, SmallDocument());
+  // "Troubleshooting" (the first row) is visible, yet "Glyphs" was picked.
+  ASSERT_TRUE(Find(o.Frame, "Troubleshooting")->Visible());
+  EXPECT_EQ(o.Frame->FrameCategory()->GetSelectedCategory()->Name(), "Glyphs");
   TAbstractCategory* unused = Find(o.Frame, "Unused");
   ASSERT_TRUE(unused->Visible());
   ClickCategory(o.Frame, "Unused");
@@ -295,6 +338,32 @@ TEST(FontOverviewTree, AHiddenSelectedCategoryFallsBackAndIsExecuted) {
   ASSERT_NE(now, nullptr);
   EXPECT_EQ(now->Name(), "Unmapped");  // the next visible sibling
   EXPECT_EQ(list->CellCount(), now->Count());
+}
+
+TEST(FontOverviewTree, ThePopupIsEnabledForIncompleteBlocksOnlyAndNodesFollowTheDensity) {
+  TRecordingHost host;
+  TOverview o = OpenOverview(host, ImportDocument(kDejaVuSans));
+  TFrameCategory* tree = o.Frame->FrameCategory();
+  TAbstractCategory* incomplete = nullptr;
+  for (TAbstractCategory* c : Find(o.Frame, "Unicode")->SubCategories())
+    if (auto* block = dynamic_cast<TUnicodeBlockCategory*>(c); block && block->Visible() && !block->IsComplete()) {
+      incomplete = block;
+      break;
+    }
+  ASSERT_NE(incomplete, nullptr);
+  struct Case {
+    TAbstractCategory* Category;
+    bool Enabled;
+  };
+  for (Case c : {Case{incomplete, true}, Case{Find(o.Frame, "Glyphs"), false}}) {
+    tree->vstTree()->setCurrentIndex(tree->Model().IndexOf(c.Category));
+    emit tree->PopupMenu()->aboutToShow();
+    EXPECT_EQ(tree->PopupMenu()->miAddCharacters->isEnabled(), c.Enabled) << c.Category->Name();
+    EXPECT_EQ(tree->PopupMenu()->miCompleteCategory->isEnabled(), c.Enabled) << c.Category->Name();
+  }
+  tree->ReinitDPIAwareness(144);
+  QModelIndex glyphs = tree->Model().IndexOf(Find(o.Frame, "Glyphs"));
+  EXPECT_EQ(tree->vstTree()->visualRect(glyphs).height(), 16 * 144 / 96 + 2);
 }
 
 TEST(FontOverviewTree, CollapsedNamesAreStoredQuotedAndRestored) {

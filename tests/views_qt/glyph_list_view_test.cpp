@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "model/font_palettes.h"
 #include "views/qt/glyph_list_view.h"
 #include "views/views_test_support.h"
 
@@ -217,6 +218,45 @@ TEST_F(GlyphListCells, HintLinesAndTheCodePointCut) {
   EXPECT_FALSE(lines[1].isEmpty());  // the block of U+4E00
   EXPECT_GE(fList.HintWindow().width(), 200);
   EXPECT_LE(fList.HintWindow().width(), 800);
+}
+
+TEST_F(GlyphListCells, TheHintWindowShowsTheCellUnderTheMouse) {
+  const QPoint pos = fList.GetItemRect(6).center();
+  QHelpEvent help(QEvent::ToolTip, pos, fList.viewport()->mapToGlobal(pos));
+  QApplication::sendEvent(fList.viewport(), &help);
+  EXPECT_TRUE(fList.HintWindow().isVisible());
+  EXPECT_EQ(fList.HintWindow().Lines()[0], "g6");
+  EXPECT_EQ(fList.toolTip().toStdString(), fList.CellHint(6));
+  EXPECT_NE(fList.CellHint(6).find("g6"), std::string::npos);
+  QHelpEvent nowhere(QEvent::ToolTip, QPoint(2, 2), fList.viewport()->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(fList.viewport(), &nowhere);  // the header: no cell
+  EXPECT_FALSE(fList.HintWindow().isVisible());
+}
+
+TEST_F(GlyphListCells, ActiveGroupScrollsToItsHeaderAndSelectsItsFirstCell) {
+  auto set = std::make_unique<TResultSet>(true);
+  for (int32_t i = 0; i < fFont.Count(); ++i) set->AddGlyphRow(fFont.Items(i))->SetGroupId(i < 30 ? 1 : 2);
+  set->Groups().Add(1, "First");
+  set->Groups().Add(2, "Second");
+  fList.SetResultSet(std::move(set));
+  ASSERT_EQ(fList.GroupCount(), 2);
+  fList.SetActiveGroupIndex(5);  // outside: nothing
+  EXPECT_EQ(fList.SelectedCount(), 0);
+  fList.SetActiveGroupIndex(1);
+  EXPECT_EQ(fList.SelectedItems(), (std::vector<int32_t>{30}));
+  EXPECT_EQ(fList.FocusedItem(), 30);
+  EXPECT_EQ(fList.AnchorItem(), 30);
+  EXPECT_EQ(fList.VerticalOffset(), std::min(fList.CellBounds(30).top() - fList.GroupTopMargin(),
+                                             fList.verticalScrollBar()->maximum()));
+}
+
+TEST_F(GlyphListCells, PaletteBackgroundOfTheFontsPalette) {
+  EXPECT_EQ(fList.ColorBackground(), QColor(Qt::white));  // no palettes
+  fFont.Palettes().Add().BackgroundColor = 0xFF102030u;
+  fFont.Palettes().Add().BackgroundColor = 0xFF405060u;
+  fFont.SetColorPaletteIndex(1);
+  EXPECT_EQ(fList.PaletteIndex(), 1);
+  EXPECT_EQ(fList.ColorBackground(), QColor(0x40, 0x50, 0x60));
 }
 
 TEST_F(GlyphListCells, PositionHelperAnchorsOnAnUnselectedCell) {

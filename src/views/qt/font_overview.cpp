@@ -173,7 +173,7 @@ TFrameFont::TFrameFont(TDockPanelFont* aOwner, IFontDocumentHost& aHost)
     if (DragFontFiles) DragFontFiles(this, aFiles);
   };
   connect(fSplitter, &QSplitter::splitterMoved, this, [this] { SplitterMoved(); });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* aOld, QWidget* aNow) {
+  fFocusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* aOld, QWidget* aNow) {
     const bool inside = aNow && isAncestorOf(aNow);
     if (inside && !(aOld && isAncestorOf(aOld))) FocusEntered();
   });
@@ -181,6 +181,8 @@ TFrameFont::TFrameFont(TDockPanelFont* aOwner, IFontDocumentHost& aHost)
 }
 
 TFrameFont::~TFrameFont() {
+  // Freeing the widgets below moves the focus; a dying frame is not activated.
+  disconnect(fFocusConnection);
   if (fFontManager && fListener) fFontManager->FontContainer().RemoveListener(fListener.get());
   fListener.reset();
   fAvailable = false;
@@ -304,6 +306,7 @@ void TFrameFont::AssignLayerInstances() {
   TBaseLayerInstance& font = fFontManager->FontContainer().LayerInstance();
   fFontManager->SelectedLayerInstance().Assign(font);
   fGlyphListView->LayerInstance().Assign(font);
+  if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->SettingsChanged();
   fGlyphListView->viewport()->update();
 }
 
@@ -313,6 +316,7 @@ void TFrameFont::UpdateLayer(TBaseLayer* aLayer) {
   if (font.Matches(aLayer)) return;
   font.SetLayer(aLayer);
   fGlyphListView->LayerInstance().SetLayer(aLayer);
+  if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->SettingsChanged();
   fGlyphListView->viewport()->update();
 }
 
@@ -322,6 +326,7 @@ void TFrameFont::UpdateTupleEx(const TVarTuple& aTuple) {
   if (font.Layer() && font.Layer()->Tuple().Equals(&aTuple)) return;
   font.SetInstance(aTuple);
   fGlyphListView->LayerInstance().SetInstance(aTuple);
+  if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->SettingsChanged();
   fGlyphListView->viewport()->update();
 }
 
@@ -506,6 +511,7 @@ void TFrameFont::BeginDispatch() {
 
 void TFrameFont::FontChanged(TFontChangeStates aStates) {
   using FS = TFontChangeState;
+  if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->SettingsChanged();
   fInvalidateEvents += {IE::ieFont, IE::ieGlyphs, IE::ieMenuItems};
   if (aStates.Contains(FS::fsOptions) || aStates.Contains(FS::fsSettings)) fInvalidateEvents.Include(IE::ieCaption);
   for (FS s : {FS::fsOptions, FS::fsSettings, FS::fsEncoding, FS::fsValidation, FS::fsOpenTypeFeatures, FS::fsMasters})
@@ -519,19 +525,22 @@ void TFrameFont::GlyphsInserted(const TGlyphListEx& aGlyphs) {
   if (fPosition) fPosition->Store(true);
 }
 
-void TFrameFont::GlyphsChanged(const TGlyphListEx&) {
+void TFrameFont::GlyphsChanged(const TGlyphListEx& aGlyphs) {
+  if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->GlyphsChanged(aGlyphs);
   fInvalidateEvents +=
       {IE::ieGlyphs, IE::ieGlyphsChange, IE::ieMenuItems, IE::ieCategoriesOutlines, IE::iePosition};
   if (fPosition) fPosition->Store(false);
 }
 
-void TFrameFont::GlyphsDeleted(const TGlyphListEx&) {
+void TFrameFont::GlyphsDeleted(const TGlyphListEx& aGlyphs) {
+  if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->GlyphsChanged(aGlyphs);
   fInvalidateEvents += {IE::ieGlyphsChange, IE::ieCategoriesFull, IE::iePosition};
   if (fSelection) fSelection->StoreEmpty();
   if (fPosition) fPosition->Store(false);
 }
 
-void TFrameFont::GlyphPropertiesChanged(const TGlyphListEx&) {
+void TFrameFont::GlyphPropertiesChanged(const TGlyphListEx& aGlyphs) {
+  if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->GlyphsChanged(aGlyphs);
   fInvalidateEvents += {IE::ieGlyphs, IE::ieCategoriesFull, IE::iePosition, IE::ieMenuItems};
   if (fPosition) fPosition->Store(false);
 }

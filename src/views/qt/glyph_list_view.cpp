@@ -18,6 +18,7 @@
 #include "fontdata/unicode_blocks.h"
 #include "fontdata/unicode_names.h"
 #include "model/character_container.h"
+#include "model/font_palettes.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "runtime/utils_exceptions.h"
@@ -168,7 +169,7 @@ TGlyphListView::~TGlyphListView() {
 void TGlyphListView::AssignFont(TFontContainer* aFontContainer) {
   fFontContainer = aFontContainer;
   if (aFontContainer) fLayerInstance->Assign(aFontContainer->LayerInstance());
-  Repaint();
+  SettingChanged();
 }
 
 void TGlyphListView::SetResultSet(std::unique_ptr<TResultSet> aResultSet) {
@@ -628,37 +629,50 @@ void TGlyphListView::SetFontZoomFactor(int aValue) {
 void TGlyphListView::SetGridZoomFactor(double aValue) {
   if (aValue == fGridZoomFactor) return;
   fGridZoomFactor = aValue;
-  Repaint();
+  SettingChanged();
 }
 
 // ---- display properties
 
 void TGlyphListView::Repaint() {
-  if (fPainter) fPainter->SettingsChanged();
   if (fUpdateCount == 0) viewport()->update();
 }
 
+void TGlyphListView::SettingChanged() {
+  if (fPainter) fPainter->SettingsChanged();
+  Repaint();
+}
+
 void TGlyphListView::SetAutoCaption(bool aValue) {
-  if (aValue != fAutoCaption) fAutoCaption = aValue, Repaint();
+  if (aValue != fAutoCaption) fAutoCaption = aValue, SettingChanged();
 }
 void TGlyphListView::SetCaptionType(TGlyphCaptionType aValue) {
-  if (aValue != fCaptionType) fCaptionType = aValue, Repaint();
+  if (aValue != fCaptionType) fCaptionType = aValue, SettingChanged();
 }
 bool TGlyphListView::ShowSamples() const { return fShowSamples && !(fFontContainer && fFontContainer->IsSymbol()); }
+int32_t TGlyphListView::PaletteIndex() const { return fFontContainer ? fFontContainer->ColorPaletteIndex() : 0; }
+
+QColor TGlyphListView::ColorBackground() const {
+  if (!fFontContainer) return Qt::white;
+  TPalettesList& palettes = fFontContainer->Palettes();
+  const int32_t index = fFontContainer->ColorPaletteIndex();
+  return palettes.ValidIndex(index) ? QColor::fromRgba(palettes.Items(index).BackgroundColor) : QColor(Qt::white);
+}
+
 void TGlyphListView::SetShowSamples(bool aValue) {
-  if (aValue != fShowSamples) fShowSamples = aValue, Repaint();
+  if (aValue != fShowSamples) fShowSamples = aValue, SettingChanged();
 }
 void TGlyphListView::SetFilledOutlines(bool aValue) {
-  if (aValue != fFilledOutlines) fFilledOutlines = aValue, Repaint();
+  if (aValue != fFilledOutlines) fFilledOutlines = aValue, SettingChanged();
 }
 void TGlyphListView::SetGlyphDrawMode(TGlyphDrawMode aValue) {
-  if (aValue != fGlyphDrawMode) fGlyphDrawMode = aValue, Repaint();
+  if (aValue != fGlyphDrawMode) fGlyphDrawMode = aValue, SettingChanged();
 }
 void TGlyphListView::SetGlyphOutlineMode(TGlyphOutlineMode aValue) {
-  if (aValue != fGlyphOutlineMode) fGlyphOutlineMode = aValue, Repaint();
+  if (aValue != fGlyphOutlineMode) fGlyphOutlineMode = aValue, SettingChanged();
 }
 void TGlyphListView::SetSampleFont(const std::string& aValue) {
-  if (aValue != fSampleFont) fSampleFont = aValue, Repaint();
+  if (aValue != fSampleFont) fSampleFont = aValue, SettingChanged();
 }
 void TGlyphListView::SetCaptionsVisible(bool aValue) {
   if (aValue == fCaptionsVisible) return;
@@ -677,12 +691,12 @@ void TGlyphListView::SetOpenContours(TOpenContours aValue) {
     SetGlyphOutlineMode(TGlyphOutlineMode::gomFMX_OpenContours);
   else
     fGlyphOutlineMode = TGlyphOutlineMode::gomFMX_Winding;
-  Repaint();
+  SettingChanged();
 }
 
 void TGlyphListView::StyleChanged() {
   setPalette(QApplication::palette());
-  Repaint();
+  SettingChanged();
 }
 
 QColor TGlyphListView::TextColor(const QColor& aColor) {

@@ -40,6 +40,7 @@ class TAbstractRowData;
 class TBaseLayerInstance;
 class TFontContainer;
 class TGlyphContainer;
+class TGlyphListEx;
 class TGlyphListView;
 class TResultSet;
 class TRow;
@@ -76,8 +77,13 @@ public:
   virtual void DropCaptionHeight() = 0;
   // Marks the cached text height as outdated (the cell size changed).
   virtual void MarkTextHeightDirty() = 0;
-  // A display setting, the layer or the style changed.
+  // A display setting, the layer, the palette or the style changed, or the
+  // font changed in a way that is not one of the glyph reports below: every
+  // cached picture is outdated.
   virtual void SettingsChanged() {}
+  // These glyphs changed (outline, properties) or were deleted: their cached
+  // pictures are outdated. Called during the font's dispatch.
+  virtual void GlyphsChanged(const TGlyphListEx& /*aGlyphs*/) {}
   virtual void PaintCell(QPainter& aPainter, const QRect& aRect, const TRow& aRow, const TGlyphCellState& aState,
                          TGlyphListView& aList) = 0;
 };
@@ -225,6 +231,10 @@ public:
   TGlyphCaptionType CaptionType() const { return fCaptionType; }
   void SetCaptionType(TGlyphCaptionType aValue);
   bool ShowSamples() const;
+  // The font's colour palette index (0 without a font).
+  int32_t PaletteIndex() const;
+  // The background colour of that palette; white when the font has none.
+  QColor ColorBackground() const;
   void SetShowSamples(bool aValue);
   bool FilledOutlines() const { return fFilledOutlines; }
   void SetFilledOutlines(bool aValue);
@@ -291,6 +301,8 @@ private:
   void StartDrag();
   void PaintGroupBand(QPainter& aPainter, const QRect& aRect, const TEasyGroupUnicodeBlock& aGroup);
   void Repaint();
+  // A display setting changed: the painter drops its cached values, then a repaint.
+  void SettingChanged();
 
   TFontContainer* fFontContainer = nullptr;  // not owned
   std::unique_ptr<TResultSet> fResultSet;
