@@ -380,7 +380,7 @@ TEST_F(CellCache, SamePixelsAcrossScrollsAndEdits) {
   font->BeginUpdate();
   a->MainOutline()->Elements().Clear();
   font->EndUpdate(false);
-  fPainter->InvalidateGlyphs({a->GlyphIndex(), aacute->GlyphIndex()});
+  fPainter->InvalidateGlyphs({a, aacute});
   ExpectSameAsUncached(edited, 0, 2);
 
   // A colour glyph whose layer glyph changes is dropped too, though only the
@@ -399,7 +399,7 @@ TEST_F(CellCache, SamePixelsAcrossScrollsAndEdits) {
   font->BeginUpdate();
   x->MainOutline()->Elements().Clear();
   font->EndUpdate(false);
-  fPainter->InvalidateGlyphs({x->GlyphIndex()});
+  fPainter->InvalidateGlyphs({x});
   EXPECT_EQ(fPainter->CacheCount(), before - 2);
   ExpectSameAsUncached(colour, 0, 2);
 

@@ -1,47 +1,22 @@
 #include "views_qt/views_qt_test_support.h"
 
-#include <QApplication>
 #include <QDir>
 
 #include <map>
 
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
-#include "model/model_test_support.h"
 #include "runtime/streams_stream.h"
-#include "runtime/utils_garbagecollector.h"
 #include "fontdata/font_stream_helpers.h"
 #include "tables/open_type_importer.h"
 
 namespace vc::testing {
 namespace {
 
-class ViewsQtEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "vc_test_views_qt";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    EnsureReferenceData();
-    fApp = new QApplication(argc, argv);
-    TGarbageCollector::SetActive(false);
-  }
-  void TearDown() override {
-    Fonts().clear();
-    delete fApp;
-  }
-  static std::map<std::string, std::unique_ptr<TFontContainer>>& Fonts() {
-    static std::map<std::string, std::unique_ptr<TFontContainer>> fonts;
-    return fonts;
-  }
-
-private:
-  QApplication* fApp = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const gEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ViewsQtEnvironment);
+std::map<std::string, std::unique_ptr<TFontContainer>>& Fonts() {
+  static auto* fonts = new std::map<std::string, std::unique_ptr<TFontContainer>>;
+  return *fonts;
+}
 
 }  // namespace
 
@@ -61,7 +36,7 @@ std::unique_ptr<TFontContainer> ImportFont(const std::string& aPath) {
 }
 
 TFontContainer& SharedFont(const std::string& aPath) {
-  auto& fonts = ViewsQtEnvironment::Fonts();
+  auto& fonts = Fonts();
   auto it = fonts.find(aPath);
   if (it != fonts.end()) return *it->second;
   return *fonts.emplace(aPath, ImportFont(aPath)).first->second;

@@ -1,7 +1,7 @@
 #pragma once
-// The Qt tests of the overview: one QApplication (offscreen) and the
-// program's reference data for the whole run, real fonts imported once, and
-// a paint host whose display values a test sets directly.
+// The cell painter's tests: real fonts imported once (the QApplication and
+// the reference data come from the overview fixtures), and a paint host
+// whose display values a test sets directly.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "overview_test_support.h"
 #include "views/qt/glyph_list_view_painter.h"
 
 namespace vc {
@@ -21,7 +22,6 @@ class TGlyphContainer;
 
 namespace vc::testing {
 
-constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kNotoSansCJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 
 // A font imported from the file (the first face of a collection); the same

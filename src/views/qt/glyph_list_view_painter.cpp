@@ -22,6 +22,7 @@
 #include "runtime/application_settings.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "runtime/utils_performancemanager.h"
+#include "views/glyph_list_view_sorter.h"
 #include "views/resultset.h"
 
 namespace vc {
@@ -519,15 +520,8 @@ void TGlyphListViewPainter::Trim() {
   while (fCacheBytes > fCacheLimit && !fCacheList.empty()) CacheErase(std::prev(fCacheList.end()));
 }
 
-void TGlyphListViewPainter::InvalidateGlyphs(const std::vector<int32_t>& aGlyphIndexes) {
-  TFontContainer* font = fSettings.FontContainer;
-  if (!font) {
-    InvalidateAll();
-    return;
-  }
-  std::unordered_set<const TGlyphContainer*> changed;
-  for (int32_t index : aGlyphIndexes)
-    if (index >= 0 && index < font->Count()) changed.insert(font->Items(index));
+void TGlyphListViewPainter::InvalidateGlyphs(const std::vector<const TGlyphContainer*>& aGlyphs) {
+  const std::unordered_set<const TGlyphContainer*> changed(aGlyphs.begin(), aGlyphs.end());
   auto affected = [&changed](const TGlyphContainer* aGlyph) {
     if (changed.contains(aGlyph)) return true;
     // A colour glyph is drawn from its layer glyphs, which the font reports alone.
@@ -582,6 +576,84 @@ void TGlyphListViewPainter::SetCacheEnabled(bool aValue) {
 void TGlyphListViewPainter::SetCacheLimit(size_t aBytes) {
   fCacheLimit = aBytes;
   Trim();
+}
+
+// ---------------------------------------------------------------- in the list
+
+TGlyphListCellPainter::TGlyphListCellPainter(TGlyphListView& aList, const TAppSettings* aSettings)
+    : fList(aList), fSettings(aSettings), fPainter(*this) {
+  fPainter.OnGetText = [this](const TRow& aRow) { return GetItemCaption(fList, aRow); };
+  fPainter.SetSampleFont(fList.SampleFont());
+  fPainter.SetOpenContours(fList.OpenContours());
+}
+
+void TGlyphListCellPainter::GetPaintSettings(TGlyphListViewPaintSettings& s) {
+  TFontContainer* font = fList.FontContainer();
+  s.FontContainer = font;
+  s.Layer = fList.LayerInstance().Layer();
+  s.FilledOutlines = fList.FilledOutlines();
+  s.GlyphOutlineMode = fList.GlyphOutlineMode();
+  s.GlyphDrawMode = fList.GlyphDrawMode();
+  s.GridZoomFactor = fList.GridZoomFactor();
+  s.PPI = fList.CurrentPPI();
+  s.CaptionsVisible = fList.CaptionsVisible();
+  s.ShowSamples = fList.ShowSamples();
+  s.ListFont = fList.font();
+  // The program has one theme, the default light one: the system style.
+  s.SystemStyle = true;
+  s.Palette = DefaultLightThemePalette();
+  s.PaletteIndex = font ? font->ColorPaletteIndex() : 0;
+  s.ColorBackground = 0xFFFFFFFFu;
+  if (font && font->Palettes().ValidIndex(s.PaletteIndex))
+    s.ColorBackground = font->Palettes().Items(s.PaletteIndex).BackgroundColor;
+  s.Settings = fSettings;
+}
+
+int TGlyphListCellPainter::CaptionHeight(TGlyphListView&) { return fPainter.CaptionHeight(); }
+
+void TGlyphListCellPainter::SettingsChanged() {
+  fPainter.SetSampleFont(fList.SampleFont());
+  fPainter.SetOpenContours(fList.OpenContours());
+  fPainter.BeginUpdate();
+  fPainter.InvalidateAll();
+}
+
+void TGlyphListCellPainter::GlyphsChanged(const TGlyphListEx& aGlyphs) {
+  fPainter.InvalidateGlyphs({aGlyphs.List().begin(), aGlyphs.List().end()});
+}
+
+void TGlyphListCellPainter::PaintCell(QPainter& aPainter, const QRect& aRect, const TRow& aRow,
+                                      const TGlyphCellState& aState, TGlyphListView& aList) {
+  TGlyphListViewPaintCell cell;
+  cell.Row = &aRow;
+  cell.Rect = aRect;
+  cell.State = aState.Selected ? (aList.hasFocus() ? 1 : 2) : 0;
+  cell.Focused = aState.Focused;
+  cell.FirstColumn = aRect.left() == 0;
+  fPainter.PaintCell(aPainter, cell);
+}
+
+std::string GetItemCaption(const TGlyphListView& aList, const TRow& aRow) {
+  const TAbstractRowData& row = *aRow.RowData();
+  const bool symbol = aList.FontContainer() && aList.FontContainer()->IsSymbol();
+  if (!aList.AutoCaption()) return GlyphCaptionText(row, aList.CaptionType(), symbol);
+  const TGlyphListViewSorter& sorter = aList.Sorter();
+  switch (sorter.GroupColumn()) {
+    case TGroupColumn::gcNone: break;
+    case TGroupColumn::gcDefaultGroup: return row.CodePointsAsString();
+    case TGroupColumn::gcAdvanceWidth: return std::to_string(row.Width());
+    case TGroupColumn::gcLeftSideBearing: return std::to_string(row.LSB());
+    case TGroupColumn::gcRightSideBearing: return std::to_string(row.RSB());
+  }
+  switch (sorter.SortColumn()) {
+    case TSortColumn::scGlyphIndex: return GlyphCaptionText(row, TGlyphCaptionType::gctGlyphIndex, symbol);
+    case TSortColumn::scCodePoint: return row.CodePointsAsString();
+    case TSortColumn::scGlyphName: return row.Name();
+    case TSortColumn::scAdvanceWidth: return std::to_string(row.Width());
+    case TSortColumn::scLeftSideBearing: return std::to_string(row.LSB());
+    case TSortColumn::scRightSideBearing: return std::to_string(row.RSB());
+  }
+  return row.Name();
 }
 
 }  // namespace vc

@@ -39,6 +39,7 @@
 #include "fontdata/color_utils.h"
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_options.h"
+#include "views/qt/glyph_list_view.h"
 
 class QPainter;
 
@@ -159,9 +160,10 @@ public:
   TGlyphListViewPainterGetText OnGetText;
 
   // ---- the glyph-image cache
-  // Drops the images of these glyphs (by index in the font) and of every
-  // colour glyph with one of them as a layer glyph.
-  void InvalidateGlyphs(const std::vector<int32_t>& aGlyphIndexes);
+  // Drops the images of these glyphs (which may be deleted ones: they are
+  // compared, not read) and of every colour glyph with one of them as a
+  // layer glyph.
+  void InvalidateGlyphs(const std::vector<const TGlyphContainer*>& aGlyphs);
   // Drops the images of glyphs no longer in the font (after a deletion).
   void InvalidateDeletedGlyphs();
   void InvalidateAll();
@@ -230,11 +232,39 @@ private:
   std::unordered_set<const TGlyphContainer*> fFailed;  // reported, not retried until changed
 };
 
+// The painter installed in a glyph list (the list's cell painter): reads
+// the list's display values, draws its cells and follows its reports.
+class TGlyphListCellPainter final : public IGlyphListCellPainter, private IGlyphListViewPaintHost {
+public:
+  // aSettings: the program settings (not owned; null: the defaults).
+  TGlyphListCellPainter(TGlyphListView& aList, const TAppSettings* aSettings);
+  TGlyphListViewPainter& Painter() { return fPainter; }
+
+  int CaptionHeight(TGlyphListView& aList) override;
+  void DropCaptionHeight() override { fPainter.InvalidateCaptionHeight(); }
+  void MarkTextHeightDirty() override { fPainter.InvalidateCaptionHeight(); }
+  void SettingsChanged() override;
+  void GlyphsChanged(const TGlyphListEx& aGlyphs) override;
+  void PaintCell(QPainter& aPainter, const QRect& aRect, const TRow& aRow, const TGlyphCellState& aState,
+                 TGlyphListView& aList) override;
+
+private:
+  void GetPaintSettings(TGlyphListViewPaintSettings& aSettings) override;
+
+  TGlyphListView& fList;
+  const TAppSettings* fSettings;
+  TGlyphListViewPainter fPainter;
+};
+
 // ---- caption texts
 
 // The caption of a row for a caption type (the list's text while its
 // automatic caption is off); aSymbol: the font is a symbol font.
 std::string GlyphCaptionText(const TAbstractRowData& aRow, TGlyphCaptionType aType, bool aSymbol);
+// The list's caption of a cell (GetItemCaption): with automatic captions
+// what the list is grouped by (code points, or the metric as an integer) or,
+// not grouped, sorted by; otherwise GlyphCaptionText of the caption type.
+std::string GetItemCaption(const TGlyphListView& aList, const TRow& aRow);
 // The caption strip's text: aText (or "<empty>" when the getter is unset)
 // with the export marks in front.
 std::string GlyphCaptionWithExportMarks(const std::string& aText, TGlyphExportOptions aOptions);
