@@ -4,6 +4,7 @@
 #include "views/categories.h"
 #include "views/qt/categoryframe.h"
 #include "views/qt/font_overview.h"
+#include "views/qt/font_overview_glyph_menu.h"
 #include "views/qt/glyph_list_view.h"
 #include "views/qt/glyph_list_view_painter.h"
 
@@ -51,6 +52,10 @@ void TFrameFontSearch::SearchSelectCell(int32_t aPosition) {
 void TFrameFont::InstallCellsAndSearch() {
   fGlyphListView->SetPainter(std::make_unique<TGlyphListCellPainter>(*fGlyphListView, &fHost.Settings()));
   fSearch = std::make_unique<TFrameFontSearch>(*this);
+  auto* menu = new TGlyphCellMenu(*this, this);
+  fGlyphListView->OnContextMenu = [this, menu](const QPoint& aPos) {
+    menu->popup(fGlyphListView->viewport()->mapToGlobal(aPos));
+  };
 }
 
 TFontOverViewFrmSearchHelper* TFrameFont::SearchHelper() const { return fSearch ? &fSearch->Helper() : nullptr; }
