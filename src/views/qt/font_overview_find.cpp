@@ -4,6 +4,7 @@
 #include "views/categories.h"
 #include "views/qt/categoryframe.h"
 #include "views/qt/font_overview.h"
+#include "views/qt/font_overview_drops.h"
 #include "views/qt/font_overview_glyph_menu.h"
 #include "views/qt/glyph_list_view.h"
 #include "views/qt/glyph_list_view_painter.h"
@@ -55,6 +56,11 @@ void TFrameFont::InstallCellsAndSearch() {
   auto* menu = new TGlyphCellMenu(*this, this);
   fGlyphListView->OnContextMenu = [this, menu](const QPoint& aPos) {
     menu->popup(fGlyphListView->viewport()->mapToGlobal(aPos));
+  };
+  auto* drops = new TOverviewFileDropTarget(*this, *fGlyphListView);
+  drops->setObjectName("DropFileTarget1");
+  fFrameCategory->DragFontFiles = [drops](void*, const std::vector<std::string>& aFiles) {
+    drops->DropFiles(aFiles, QPoint(), false);
   };
 }
 
