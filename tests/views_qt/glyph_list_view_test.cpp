@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "model/font_palettes.h"
 #include "views/qt/glyph_list_view.h"
 #include "views/views_test_support.h"
 
@@ -247,6 +248,15 @@ TEST_F(GlyphListCells, ActiveGroupScrollsToItsHeaderAndSelectsItsFirstCell) {
   EXPECT_EQ(fList.AnchorItem(), 30);
   EXPECT_EQ(fList.VerticalOffset(), std::min(fList.CellBounds(30).top() - fList.GroupTopMargin(),
                                              fList.verticalScrollBar()->maximum()));
+}
+
+TEST_F(GlyphListCells, PaletteBackgroundOfTheFontsPalette) {
+  EXPECT_EQ(fList.ColorBackground(), QColor(Qt::white));  // no palettes
+  fFont.Palettes().Add().BackgroundColor = 0xFF102030u;
+  fFont.Palettes().Add().BackgroundColor = 0xFF405060u;
+  fFont.SetColorPaletteIndex(1);
+  EXPECT_EQ(fList.PaletteIndex(), 1);
+  EXPECT_EQ(fList.ColorBackground(), QColor(0x40, 0x50, 0x60));
 }
 
 TEST_F(GlyphListCells, PositionHelperAnchorsOnAnUnselectedCell) {

@@ -174,7 +174,7 @@ TFrameFont::TFrameFont(TDockPanelFont* aOwner, IFontDocumentHost& aHost)
     if (DragFontFiles) DragFontFiles(this, aFiles);
   };
   connect(fSplitter, &QSplitter::splitterMoved, this, [this] { SplitterMoved(); });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* aOld, QWidget* aNow) {
+  fFocusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* aOld, QWidget* aNow) {
     const bool inside = aNow && isAncestorOf(aNow);
     if (inside && !(aOld && isAncestorOf(aOld))) FocusEntered();
   });
@@ -182,6 +182,8 @@ TFrameFont::TFrameFont(TDockPanelFont* aOwner, IFontDocumentHost& aHost)
 }
 
 TFrameFont::~TFrameFont() {
+  // Freeing the widgets below moves the focus; a dying frame is not activated.
+  disconnect(fFocusConnection);
   if (fFontManager && fListener) fFontManager->FontContainer().RemoveListener(fListener.get());
   fListener.reset();
   fAvailable = false;

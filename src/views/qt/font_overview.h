@@ -288,7 +288,7 @@ private:
   TFrameCategory* fFrameCategory = nullptr;
   QWidget* fPanel1 = nullptr;
   int fPixelsPerInch = 96;
-  bool fHadFocus = false;
+  QMetaObject::Connection fFocusConnection;
 };
 
 }  // namespace vc

@@ -18,6 +18,7 @@
 #include "fontdata/unicode_blocks.h"
 #include "fontdata/unicode_names.h"
 #include "model/character_container.h"
+#include "model/font_palettes.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "runtime/utils_exceptions.h"
@@ -649,6 +650,15 @@ void TGlyphListView::SetCaptionType(TGlyphCaptionType aValue) {
   if (aValue != fCaptionType) fCaptionType = aValue, SettingChanged();
 }
 bool TGlyphListView::ShowSamples() const { return fShowSamples && !(fFontContainer && fFontContainer->IsSymbol()); }
+int32_t TGlyphListView::PaletteIndex() const { return fFontContainer ? fFontContainer->ColorPaletteIndex() : 0; }
+
+QColor TGlyphListView::ColorBackground() const {
+  if (!fFontContainer) return Qt::white;
+  TPalettesList& palettes = fFontContainer->Palettes();
+  const int32_t index = fFontContainer->ColorPaletteIndex();
+  return palettes.ValidIndex(index) ? QColor::fromRgba(palettes.Items(index).BackgroundColor) : QColor(Qt::white);
+}
+
 void TGlyphListView::SetShowSamples(bool aValue) {
   if (aValue != fShowSamples) fShowSamples = aValue, SettingChanged();
 }

@@ -231,6 +231,10 @@ public:
   TGlyphCaptionType CaptionType() const { return fCaptionType; }
   void SetCaptionType(TGlyphCaptionType aValue);
   bool ShowSamples() const;
+  // The font's colour palette index (0 without a font).
+  int32_t PaletteIndex() const;
+  // The background colour of that palette; white when the font has none.
+  QColor ColorBackground() const;
   void SetShowSamples(bool aValue);
   bool FilledOutlines() const { return fFilledOutlines; }
   void SetFilledOutlines(bool aValue);
