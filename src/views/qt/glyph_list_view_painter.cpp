@@ -602,10 +602,8 @@ void TGlyphListCellPainter::GetPaintSettings(TGlyphListViewPaintSettings& s) {
   // The program has one theme, the default light one: the system style.
   s.SystemStyle = true;
   s.Palette = DefaultLightThemePalette();
-  s.PaletteIndex = font ? font->ColorPaletteIndex() : 0;
-  s.ColorBackground = 0xFFFFFFFFu;
-  if (font && font->Palettes().ValidIndex(s.PaletteIndex))
-    s.ColorBackground = font->Palettes().Items(s.PaletteIndex).BackgroundColor;
+  s.PaletteIndex = fList.PaletteIndex();
+  s.ColorBackground = fList.ColorBackground().rgba();
   s.Settings = fSettings;
 }
 
