@@ -7,6 +7,7 @@
 #include <set>
 
 #include "fontdata/glyph_tags.h"
+#include "model/character_container.h"
 #include "model/glyphcontainer.h"
 #include "support/oracle.h"
 #include "views/categories.h"
@@ -118,6 +119,18 @@ TEST_F(OverviewCommands, UsedByIsPreparedFromTheComponents) {
   SelectNames({"Aacute"});
   EXPECT_FALSE(sel->PrepareUsedBy());
   EXPECT_FALSE(GlyphNamed(*font, "A")->Flags().Contains(TGlyphContainerFlag::gfUsedBy));
+}
+
+TEST_F(OverviewCommands, SelectedCharactersGoToTheDocument) {
+  // A glyph cell gives every character of its glyph.
+  TGlyphContainer* a = GlyphNamed(*font, "A");
+  font->AddCharacter(0x391, a->GlyphIndex());  // a second code point for "A"
+  SelectNames({"A", "B"});
+  sel->SyncCharacters();
+  std::set<int64_t> codes;
+  for (TCharacterContainer* c : o.Document->SelectedCharacterList()) codes.insert(c->Codepoint());
+  EXPECT_TRUE(codes.contains(0x41) && codes.contains(0x42) && codes.contains(0x391)) << codes.size();
+  EXPECT_THROW(sel->CopyCharactersToDocument(nullptr), EArgumentException);
 }
 
 TEST_F(OverviewCommands, CellMenuItems) {

@@ -15,6 +15,7 @@
 
 namespace vc {
 
+class TCharacterContainer;
 class TFrameCategory;
 class TGlyphContainer;
 class TGlyphListEx;
@@ -67,6 +68,11 @@ public:
   bool AllowImportImage() const;
   // One cell: as AllowImportImage; several: the list's layer is a master.
   bool AllowAddCompositeGlyphMember() const;
+  // aRange := for every selected cell its character (a character row) or
+  // every character of its glyph. Raises EArgumentException without a range.
+  void CopyCharactersToDocument(std::vector<TCharacterContainer*>* aRange);
+  // The document's selected characters := CopyCharactersToDocument.
+  void SyncCharacters();
   // "Used By": syncs, flags the selected glyphs gfUsedBy (clearing it on
   // every other glyph) and answers whether any glyph places one of them
   // in a master layer or as a colour layer.

@@ -2,6 +2,7 @@
 
 #include "document/true_type_font_manager.h"
 #include "fontdata/glyph_tags.h"
+#include "model/character_container.h"
 #include "model/font_palettes.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
@@ -14,6 +15,7 @@
 #include "views/qt/categoryframe.h"
 #include "views/qt/font_overview_selection.h"
 #include "views/qt/glyph_list_view.h"
+#include "views/resultset.h"
 
 namespace vc {
 
@@ -87,6 +89,23 @@ bool TFontOverViewFrmSelectionHelper::AllowAddCompositeGlyphMember() const {
   TFontContainer* font = fListView->FontContainer();
   TFontMaster* master = nullptr;
   return font && font->FontMasters().FindByLayer(fListView->LayerInstance().Layer(), master);
+}
+
+void TFontOverViewFrmSelectionHelper::CopyCharactersToDocument(std::vector<TCharacterContainer*>* aRange) {
+  if (!aRange) throw EArgumentException("aRange must be caller supplied!");
+  aRange->clear();
+  for (int32_t item : fListView->SelectedItems()) {
+    const TAbstractRowData* row = fListView->GetRowData(item);
+    if (!row) continue;
+    if (TCharacterContainer* character = row->CharacterContainer())
+      aRange->push_back(character);
+    else if (TGlyphContainer* glyph = row->GlyphContainer())
+      glyph->AddCharactersToRange(*aRange);
+  }
+}
+
+void TFontOverViewFrmSelectionHelper::SyncCharacters() {
+  if (fFontManager) CopyCharactersToDocument(&fFontManager->SelectedCharacterList());
 }
 
 bool TFontOverViewFrmSelectionHelper::PrepareUsedBy() {
