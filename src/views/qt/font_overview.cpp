@@ -23,6 +23,7 @@
 #include "views/category_characters.h"
 #include "views/category_masters_suffixes_anchors.h"
 #include "views/qt/categoryframe.h"
+#include "views/qt/font_overview_find.h"
 #include "views/qt/font_overview_selection.h"
 #include "views/qt/glyph_list_view.h"
 #include "views/resultset.h"
@@ -215,6 +216,7 @@ void TFrameFont::Initialize() {
   ApplyOverviewSettings();
   fSelection = std::make_unique<TFontOverViewFrmSelectionHelper>(fFrameCategory, fFontManager.get(), fGlyphListView);
   fPosition = std::make_unique<TFontOverViewFrmPositionHelper>(fGlyphListView);
+  InstallCellsAndSearch();
   fAvailable = true;
   fChromeTab = fHost.AddDocumentTab(*fDockPanelFont);
   InvalidateCaption();
