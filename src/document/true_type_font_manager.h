@@ -33,10 +33,14 @@
 #include <string>
 
 #include "document/font_actions.h"
+#include "fontdata/combinedproperties.h"
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_records.h"
+#include "fontdata/font_data_types_geometry.h"
 #include "fontdata/font_options.h"
+#include "geometry/contour_editing.h"
 #include "model/character_container.h"
+#include "runtime/lists_integerlist.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
 
 namespace vc {
@@ -49,6 +53,7 @@ class TGlyphContainer;
 class TGlyphLayerMaster;
 class TGlyphLayerNew;
 class TMemoryStream;
+class TReferenceArtworkItem;
 class TSelectedGlyphList;
 class TStream;
 class TVellumcraftProject;
@@ -214,6 +219,125 @@ public:
   TOnUndoRedoRepeat OnRedoRemoveHinting();
   TOnUndoRedoRepeat OnRestorePerformGenericOutlineOperation();
   TOnUndoRedoRepeat OnRestoreMasterEnabled();
+
+  // ---- editing commands
+  // Each command builds one action, sets its parameters and runs it through
+  // PerformSelectionAction (one undo step, titled by the action unless a
+  // title is given); the action is freed also when the run raises.
+
+  // Applies aMatrix to the selected points of the shown layer
+  // (stActiveLayer); the step is titled aTitle.
+  void ActionOutlineTransformPoints(const std::string& aTitle, const TCM& aMatrix);
+  void GlyphTransformSelectedPoints(const std::string& aTitle, TCM aMatrix);
+  // Moves the selected points of the shown layer by (aDiffX, aDiffY), or
+  // sets them where aActions say so (stActiveLayer): the command a released
+  // point drag ends in, one step.
+  void GlyphMoveSelectedPoints(double aDiffX, double aDiffY, TPointActions aActions, double aJoinMarginUnits);
+  // Makes the selected points on-curve (aOnCurve) or off-curve, on every
+  // layer (stAllLayers).
+  void GlyphSelectedPointsChangeCurveKind(bool aOnCurve);
+  // A typed point position: paSet, with paSetPosX / paSetPosY for the
+  // updated coordinates and paSetOnCurve / paSetOffCurve when the curve kind
+  // is updated, then GlyphMoveSelectedPoints (aValueX, aValueY, ..., 0).
+  void ApplyPointPosition(bool aUpdateX, bool aUpdateY, bool aUpdateCurve, double aValueX, double aValueY,
+                          bool aOnCurve);
+  // The point-action set ApplyPointPosition moves with.
+  static TPointActions PointPositionActions(bool aUpdateX, bool aUpdateY, bool aUpdateCurve, bool aOnCurve);
+  // Has no effect and records nothing.
+  void ActionFontMastersFixKinks() {}
+
+  // ---- glyph selection commands (no undo step)
+  // Exactly the glyphs whose main outline is a composite become selected.
+  void SelectComposites();
+  // Every glyph flips between selected and not selected.
+  void InvertGlyphSelection();
+
+  // ---- combined glyph properties (what the glyph property panel shows)
+  // Over the selected glyphs in list order: each glyph's OpenType type,
+  // ligature component count in use, tag and note, then its layers: the
+  // auxiliary layer when it is one of the glyph's; else the glyph's layer of
+  // the selected location, or a temporary interpolated one (freed again)
+  // when the location is no master; with the setting EditAcrossLayers every
+  // master layer of the glyph instead (after the interpolated one).
+  TCombinedGlyphProperties CalcCombinedGlyphProperties();
+  // Adds aLayer: the interpolated flag, its tag when it has one, and per
+  // metric (left and right side bearings along the italic slant, advance
+  // width, top and bottom side bearings, advance height) the text its
+  // target gives (the layer's own formula, the value in decimal, or the
+  // glyph's formula) with the value.
+  void CombineLayerProperties(TCombinedGlyphProperties& aProperties, TGlyphLayerNew& aLayer, bool aInterpolated);
+
+  // ---- glyph names, code points, export flags and glyph order
+  // Each is one undo step whose record the matching Restore callback swaps
+  // with the current state.
+
+  // Renames glyphs through the installed glyph-name dialog (see
+  // IGlyphNameDialog); one step "Change Glyph Names" when the dialog is
+  // confirmed, also for an empty list. Raises FontException "Renaming glyphs
+  // is not available yet" when no dialog is installed.
+  void ChangeGlyphNames(bool aFreeEdit);
+  // Puts aNames[i] on glyph aGlyphs[i] as one step "Change Glyph Names".
+  // Raises EListError, with nothing changed, for a glyph index outside the
+  // font or lists of different lengths, and EWriteException for a current
+  // name longer than 32,767 UTF-16 units.
+  void SetGlyphNames(const TSelectedGlyphList& aGlyphs, const std::vector<std::string>& aNames);
+  void ClearGlyphNames();
+  void GenerateGlyphNames();
+  // Unmaps the code points that are mapped (one step "Remove Codepoints");
+  // nothing when none of them is.
+  void DeleteCodepoints(const TIntegerList& aCodepoints);
+  // DeleteCodepoints with the code points of the selected characters.
+  void DeleteSelectedCharacters();
+  // Sets the export flags of the selected glyphs by aTag (0 all, 1 none,
+  // 2 desktop, 3 web; another tag records them unchanged) as one step
+  // "Include in Exports". Raises EWriteException, with nothing changed, for
+  // a selection above 65,535 glyphs or a glyph index above 65,535.
+  void ActionGlyphExportChange(int32_t aTag);
+  // Sorts the glyph list (one step "Sort Glyphs").
+  void SortGlyphs(TGlyphSortBy aSorting);
+  // Asks for an order file (All Files, All Text Files, All UFO Order
+  // Files) and sorts by it.
+  void SortGlyphsFromFile();
+  // Sorts by an order file: a text file names one glyph per line (UTF-8,
+  // with or without a byte-order mark, LF or CR LF; the line number is the
+  // key, a name listed twice sorts by its later line, glyphs not named
+  // follow in their present order); a ".plist" file is read by the
+  // installed IGlyphOrderFileReader. The file is read before anything
+  // changes: a read error passes on with nothing recorded.
+  void PerformSortGlyphsFromFile(const std::string& aFilename);
+  // Sorts by a list of names, as a text order file's lines.
+  void SortGlyphsByNames(const std::vector<std::string>& aNames);
+
+  // ---- guards
+  // True, after the error message, when a colour glyph outside aGlyphs uses
+  // one of them as a colour member.
+  bool ColorMembersInUse(const TSelectedGlyphList& aGlyphs);
+  // At least one glyph is selected and ColorMembersInUse is false.
+  bool CanDeleteSelectedGlyphs();
+  // True, after the information message, when aGlyph is set to Auto Attach.
+  bool CheckAutoAttach(TGlyphContainer& aGlyph);
+
+  // ---- reference artwork (not undoable; the project becomes changed)
+  // Moves aItem among the items of its master: to the front, to the back,
+  // one forward or one backward; nothing when it cannot move.
+  void ReferenceArtworkOrder(TGlyphContainer* aGlyph, TReferenceArtworkItem* aItem, TOrderAction aOrderAction);
+  // Appends a copy of aSource named "<name> copy" ("Copy" for an unnamed
+  // source).
+  void ActionDuplicateReferenceArtwork(TGlyphContainer* aGlyph, TReferenceArtworkItem* aSource);
+
+  // Replaces aLayerMaster's outline and metrics by aLayerMasterSrc's, with
+  // composites decomposed, as one layer-state step titled by the layer's
+  // prefix and aTitle; nothing unless both layers are given.
+  void ReplaceContoursInGlyph(TGlyphLayerMaster* aLayerMaster, TGlyphLayerNew* aLayerMasterSrc,
+                              const std::string& aTitle);
+
+  // ---- their undo callbacks
+  void RestoreGlyphNamesOfList(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreAllGlyphNames(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreCodepointsInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreCodepointsRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreGlyphExportOptions(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreGlyphOrder(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
 
 private:
   void ProjectNameChanged(const std::string& aName);

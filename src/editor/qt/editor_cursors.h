@@ -7,30 +7,10 @@
 
 #include <QCursor>
 
+#include "editor/editor_cursor_numbers.h"
+
 namespace vc {
 
-// The program's cursor numbers.
-namespace cursors {
-constexpr int crZoomIn = 5;
-constexpr int crSelectContour = 7;
-constexpr int crSelectPoint = 8;
-constexpr int crMoveContour = 9;
-constexpr int crMovePoint = 10;
-constexpr int crRotate = 11;
-constexpr int crAddContour = 12;
-constexpr int crGuideline = 13;
-constexpr int crDuplicate = 14;
-constexpr int crFreehand = 15;
-constexpr int crMeasure = 16;
-constexpr int crZoomOut = 17;
-constexpr int crKnife = 18;
-constexpr int crNewRectangle = 19;
-constexpr int crNewEllipse = 20;
-constexpr int crFreeDraw = 21;
-constexpr int crFreeDrawBusy = 22;
-constexpr int crPaintBucket = 23;
-constexpr int crSegment = 24;
-}  // namespace cursors
 
 // Draws and registers the program's cursors (once; later calls do nothing).
 void RegisterEditorCursors();
