@@ -1,0 +1,239 @@
+// The glyph window over the real editor: DejaVu Sans "A" shown centred and
+// painted, the view's zoom and scroll bars driven through the window, and
+// the canvas's mouse and key events reaching the editor in the order and
+// form it expects.
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/qt/glyphedit_painter.h"
+#include "editor/qt/qmc_paint_box.h"
+#include "editor_qt/controller_test_support.h"
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "outline/base_glyph_layer.h"
+#include "overview_test_support.h"
+#include "variation/font_masters.h"
+#include "views/qt/frame_glyph.h"
+
+namespace vc::testing {
+namespace {
+
+// The canvas input as the editor would take it, recorded.
+class TRecordingCanvasInput : public IGlyphCanvasInput {
+public:
+  void DblClick() override { Log.push_back("DblClick"); }
+  void MouseDown(TCanvasMouseButton aButton, TShiftState aShift, int32_t aX, int32_t aY) override {
+    Log.push_back(Describe("Down", aButton, aShift, aX, aY));
+  }
+  void MouseMove(TShiftState aShift, int32_t aX, int32_t aY) override {
+    Log.push_back(Describe("Move", TCanvasMouseButton::mbLeft, aShift, aX, aY));
+  }
+  void MouseUp(TCanvasMouseButton aButton, TShiftState aShift, int32_t aX, int32_t aY) override {
+    Log.push_back(Describe("Up", aButton, aShift, aX, aY));
+  }
+  std::vector<std::string> Log;
+
+private:
+  static std::string Describe(const char* aWhat, TCanvasMouseButton aButton, TShiftState aShift, int32_t aX,
+                              int32_t aY) {
+    std::string s = aWhat;
+    if (std::string(aWhat) != "Move") s += aButton == TCanvasMouseButton::mbLeft ? " left" : " other";
+    if (aShift & ShiftBit(TShiftStateItem::ssDouble)) s += " double";
+    if (aShift & ShiftBit(TShiftStateItem::ssShift)) s += " shift";
+    return s + " " + std::to_string(aX) + "," + std::to_string(aY);
+  }
+};
+
+class FrameGlyphTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+    fDocument = ImportDocument(kDejaVuSans);
+    TFontContainer& font = fDocument->FontContainer();
+    font.LayerInstance().SetLayer(font.FontMasters().DefaultMaster());
+    font.GlyphByName("A", fGlyph);
+    ASSERT_NE(fGlyph, nullptr);
+    fCommands = std::make_unique<TRecordingCommands>(*fDocument);
+    fPanel = std::make_unique<TDockPanelGlyph>(*fDocument, *fCommands, &fFontFrame);
+    fPanel->resize(640, 520);
+    fFrame = fPanel->FrameGlyph();
+    fFrame->UpdateZoomFacor = [this](TFrameGlyph*, double aZoom) { fZoomEvents.push_back(aZoom); };
+    fFrame->UpdateLayer(font.LayerInstance().Layer());
+    fFrame->SetGlyphContainer(fGlyph);
+    fPanel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fPanel.get()));
+    fFrame->Initialize(TGlyphDrawMode::gdmMonochrome);
+    fZoomEvents.clear();
+  }
+  void TearDown() override {
+    fPanel.reset();
+    fCommands.reset();
+    fDocument.reset();
+  }
+  TQmcPaintBox& Canvas() { return *fFrame->PaintBox(); }
+
+  std::unique_ptr<TTrueTypeFontManager> fDocument;
+  std::unique_ptr<TRecordingCommands> fCommands;
+  TRecordingFontFrame fFontFrame;
+  std::unique_ptr<TDockPanelGlyph> fPanel;
+  TFrameGlyph* fFrame = nullptr;
+  TGlyphContainer* fGlyph = nullptr;
+  std::vector<double> fZoomEvents;
+};
+
+TEST_F(FrameGlyphTest, ShowsTheGlyphCentredAndPaintsItsOutline) {
+  ASSERT_TRUE(fFrame->ValidGlyph());
+  EXPECT_EQ(fFrame->Caption(), "A");
+  EXPECT_EQ(fFrame->GetCanvasWidth(), Canvas().width());
+  EXPECT_EQ(fFrame->GetCanvasHeight(), Canvas().height());
+  // The controller zoomed the glyph to fit and centred it; the controller
+  // still follows resizes.
+  EXPECT_TRUE(fFrame->ControllerGlyph().AutoCenterAndZoomGlyph);
+  TBaseGlyphLayer* layer = fFrame->ControllerGlyph().ActiveLayer();
+  ASSERT_NE(layer, nullptr);
+  const TDoubleRect box = layer->Outline().BoundingBoxInk();
+  const float cx = fFrame->UnitToPixelX(static_cast<float>((box.Left + box.Right) / 2));
+  // The whole ink box is on the canvas, and fills a good part of its height.
+  for (double x : {box.Left, box.Right}) {
+    EXPECT_GE(fFrame->UnitToPixelX(static_cast<float>(x)), 0);
+    EXPECT_LE(fFrame->UnitToPixelX(static_cast<float>(x)), Canvas().width());
+  }
+  const float top = fFrame->UnitToPixelY(static_cast<float>(box.Bottom));
+  const float bottom = fFrame->UnitToPixelY(static_cast<float>(box.Top));
+  EXPECT_GE(top, 0);
+  EXPECT_LE(bottom, Canvas().height());
+  EXPECT_GT(bottom - top, Canvas().height() * 0.4);
+  EXPECT_NEAR(cx, Canvas().width() / 2.0, Canvas().width() * 0.05);
+  // The bars mirror the view.
+  EXPECT_EQ(fFrame->HorizontalScrollBar()->value(), fFrame->View().HorizontalBar().Position);
+  EXPECT_EQ(fFrame->VerticalScrollBar()->minimum(), fFrame->View().VerticalBar().Min);
+  EXPECT_TRUE(fFrame->VerticalScrollBar()->isEnabled());
+
+  const QImage shot = fPanel->grab().toImage();
+  const char* out = std::getenv("VC_GRAB_DIR");
+  if (out) shot.save(QString::fromStdString(std::string(out) + "/glyph_window_A.png"));
+  // Dark pixels along the outline: the apex region of "A" (its top edge
+  // at the middle) is drawn.
+  const int apexX = static_cast<int>(cx);
+  const int apexY = static_cast<int>(fFrame->UnitToPixelY(static_cast<float>(box.Bottom)));
+  bool dark = false;
+  const QImage frame = fFrame->Painter().Frame();
+  for (int y = apexY - 3; y <= apexY + 6 && !dark; ++y)
+    for (int x = apexX - 40; x <= apexX + 40 && !dark; ++x)
+      if (frame.valid(x, y) && qGray(frame.pixel(x, y)) < 128) dark = true;
+  EXPECT_TRUE(dark);
+}
+
+TEST_F(FrameGlyphTest, ZoomThroughTheWindow) {
+  fFrame->SetActualZoomFactor(1000, true);
+  EXPECT_EQ(fFrame->ActualZoomFactor(), 500);
+  EXPECT_FALSE(fFrame->ControllerGlyph().AutoCenterAndZoomGlyph);
+  ASSERT_EQ(fZoomEvents.size(), 1u);
+  EXPECT_EQ(fZoomEvents[0], 500);
+  // The same zoom again: no event, but the auto-centring is cleared.
+  fFrame->ControllerGlyph().AutoCenterAndZoomGlyph = true;
+  fFrame->SetActualZoomFactor(500, true);
+  EXPECT_EQ(fZoomEvents.size(), 1u);
+  EXPECT_FALSE(fFrame->ControllerGlyph().AutoCenterAndZoomGlyph);
+  fFrame->SetActualZoomFactor(0.3, false);
+  EXPECT_EQ(fFrame->ActualZoomFactor(), 0.30000001192092896);
+}
+
+TEST_F(FrameGlyphTest, WheelScrollsAndCtrlWheelZoomsAboutTheMouse) {
+  const QPoint mouse(400, 150);
+  const float ux = fFrame->PixelToUnitX(mouse.x()), uy = fFrame->PixelToUnitY(mouse.y());
+  const double zoom = fFrame->ActualZoomFactor();
+  const auto wheel = [&](int aDelta, Qt::KeyboardModifiers aModifiers) {
+    const QPoint at = Canvas().mapTo(fFrame, mouse);
+    QWheelEvent e(at, fFrame->mapToGlobal(at), QPoint(), QPoint(0, aDelta), Qt::NoButton, aModifiers,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(fFrame, &e);
+  };
+  wheel(-120, Qt::ControlModifier);
+  EXPECT_NEAR(fFrame->ActualZoomFactor(), zoom * 0.8, 1e-6);
+  wheel(120, Qt::ControlModifier);
+  EXPECT_NEAR(fFrame->ActualZoomFactor(), zoom, 1e-6);
+  EXPECT_NEAR(fFrame->PixelToUnitX(mouse.x()), ux, 3 / zoom);
+  EXPECT_NEAR(fFrame->PixelToUnitY(mouse.y()), uy, 3 / zoom);
+  EXPECT_EQ(fFrame->HorizontalScrollBar()->value(), fFrame->View().HorizontalBar().Position);
+
+  const int h = fFrame->HorizontalScrollBar()->value(), v = fFrame->VerticalScrollBar()->value();
+  wheel(-120, Qt::ShiftModifier | Qt::AltModifier);
+  EXPECT_EQ(fFrame->VerticalScrollBar()->value(), v + 66);
+  wheel(-120, Qt::ShiftModifier);
+  EXPECT_EQ(fFrame->HorizontalScrollBar()->value(), h - 66);
+  // Dragging the bar moves the view.
+  fFrame->HorizontalScrollBar()->setValue(h + 100);
+  EXPECT_EQ(fFrame->View().HorizontalBar().Position, h + 100);
+}
+
+TEST_F(FrameGlyphTest, HiddenBarsKeepTheirRanges) {
+  fFrame->SetShowScrollbars(false);
+  EXPECT_FALSE(fFrame->findChild<QWidget*>("pnlScrollbarBottom")->isVisible());
+  const int min = fFrame->VerticalScrollBar()->minimum();
+  fFrame->SetActualZoomFactor(fFrame->ActualZoomFactor() * 2, true);
+  EXPECT_EQ(fFrame->VerticalScrollBar()->minimum(), min);
+}
+
+TEST_F(FrameGlyphTest, MouseEventsReachTheEditorAsItExpects) {
+  TRecordingCanvasInput input;
+  fFrame->SetCanvasInput(&input);
+  QTest::mousePress(&Canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 120));
+  QTest::mouseMove(&Canvas(), QPoint(130, 120));
+  QTest::mouseRelease(&Canvas(), Qt::LeftButton, Qt::ShiftModifier, QPoint(130, 120));
+  const std::vector<std::string> drag = {"Down left 100,120", "Move 130,120", "Up left shift 130,120"};
+  EXPECT_EQ(input.Log, drag);
+  EXPECT_TRUE(Canvas().hasFocus());
+
+  // A double click as the platform delivers it: press, release, press,
+  // double click, release. The double click goes first, then its press
+  // with ssDouble; the toolkit's own double-click event adds nothing.
+  input.Log.clear();
+  const auto send = [this](QEvent::Type aType, QPoint aPos, uint64_t aTime) {
+    const Qt::MouseButtons held = aType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(aType, QPointF(aPos), Canvas().mapToGlobal(QPointF(aPos)), Qt::LeftButton, held, Qt::NoModifier);
+    e.setTimestamp(aTime);
+    QApplication::sendEvent(&Canvas(), &e);
+  };
+  const uint64_t t0 = 10'000'000;
+  send(QEvent::MouseButtonPress, {50, 60}, t0);
+  send(QEvent::MouseButtonRelease, {50, 60}, t0 + 40);
+  send(QEvent::MouseButtonPress, {51, 60}, t0 + 120);
+  send(QEvent::MouseButtonDblClick, {51, 60}, t0 + 120);
+  send(QEvent::MouseButtonRelease, {51, 60}, t0 + 160);
+  const std::vector<std::string> platform = {"Down left 50,60", "Up left 50,60", "DblClick",
+                                             "Down left double 51,60", "Up left 51,60"};
+  EXPECT_EQ(input.Log, platform);
+  // A synthetic double click alone gives the same pair.
+  input.Log.clear();
+  QTest::mouseDClick(&Canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 80), 400);
+  const std::vector<std::string> synthetic = {"DblClick", "Down left double 70,80"};
+  EXPECT_EQ(input.Log, synthetic);
+  QTest::mouseRelease(&Canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 80), 20);
+  fFrame->SetCanvasInput(nullptr);
+}
+
+TEST_F(FrameGlyphTest, AutoRepeatedKeyReleasesAreNoKeyUps) {
+  Canvas().setFocus();
+  TControllerGlyph& controller = fFrame->ControllerGlyph();
+  ASSERT_EQ(controller.GlyphMode(), TGlyphMode::GM_None);
+  QTest::keyPress(&Canvas(), Qt::Key_Space);
+  EXPECT_EQ(controller.GlyphMode(), TGlyphMode::GM_HandStart);
+  // A held key on X11: release and press pairs flagged as auto-repeat.
+  QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ", true);
+  QApplication::sendEvent(&Canvas(), &repeatUp);
+  EXPECT_EQ(controller.GlyphMode(), TGlyphMode::GM_HandStart);
+  QTest::keyRelease(&Canvas(), Qt::Key_Space);
+  EXPECT_EQ(controller.GlyphMode(), TGlyphMode::GM_None);
+}
+
+}  // namespace
+}  // namespace vc::testing
