@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "overview_test_support.h"
 #include "variation/font_masters.h"
 #include "views/qt/frame_glyph.h"
+#include "views/qt/glyph_list_view.h"
 
 namespace vc::testing {
 namespace {
@@ -233,6 +235,109 @@ TEST_F(FrameGlyphTest, AutoRepeatedKeyReleasesAreNoKeyUps) {
   EXPECT_EQ(controller.GlyphMode(), TGlyphMode::GM_HandStart);
   QTest::keyRelease(&Canvas(), Qt::Key_Space);
   EXPECT_EQ(controller.GlyphMode(), TGlyphMode::GM_None);
+}
+
+}  // namespace
+}  // namespace vc::testing
+
+namespace vc::testing {
+namespace {
+
+// The main window as the overview's glyph windows see it: a tab bar in
+// order and the document's editing commands (recording, point moves
+// applied).
+class TGlyphTabsHost : public TRecordingHost, public IGlyphWindowHost {
+public:
+  IGlyphEditCommands& GlyphEditCommands(TTrueTypeFontManager& aDocument) override {
+    if (!Commands) {
+      Commands = std::make_unique<TRecordingCommands>(aDocument);
+      Commands->ApplyMoves = true;
+    }
+    return *Commands;
+  }
+  TChromeTab* InsertGlyphTab(TDockPanelGlyph& aPanel, TChromeTab* aParentTab, int32_t aIndex) override {
+    if (Order.empty())
+      for (const auto& tab : fTabs) Order.push_back(tab.get());
+    auto tab = std::make_unique<TChromeTab>();
+    tab->Caption = aPanel.FrameGlyph()->Caption();
+    auto at = std::find(Order.begin(), Order.end(), aParentTab);
+    const auto place = at == Order.end() ? Order.size() : static_cast<size_t>(at - Order.begin()) + aIndex + 1;
+    Order.insert(Order.begin() + static_cast<std::ptrdiff_t>(std::min(place, Order.size())), tab.get());
+    GlyphTabs.push_back(std::move(tab));
+    return GlyphTabs.back().get();
+  }
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> c;
+    for (const TChromeTab* tab : Order) c.push_back(tab->Caption.empty() ? "?" : tab->Caption);
+    return c;
+  }
+
+  std::unique_ptr<TRecordingCommands> Commands;
+  std::vector<TChromeTab*> Order;
+  std::vector<std::unique_ptr<TChromeTab>> GlyphTabs;
+};
+
+class OverviewGlyphWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+    fOverview = OpenOverview(fHost, ImportDocument(kDejaVuSans));
+    fOverview.Frame->SetGlyphWindowHost(&fHost);
+    fHost.fTabs.front()->Caption = "DejaVu Sans";
+  }
+  void TearDown() override { fOverview.Panel.reset(); }
+  int32_t ItemOf(const std::string& aName) {
+    TGlyphListView& list = *fOverview.Frame->GlyphListView();
+    for (int32_t i = 0; i < list.CellCount(); ++i)
+      if (TGlyphContainer* g = list.CellGlyph(i); g && g->Name() == aName) return i;
+    return -1;
+  }
+
+  TGlyphTabsHost fHost;
+  TOverview fOverview;
+};
+
+TEST_F(OverviewGlyphWindowTest, DoubleClickOpensTheGlyphInAWindowAfterTheOverviewsTab) {
+  TGlyphListView& list = *fOverview.Frame->GlyphListView();
+  const int32_t item = ItemOf("A");
+  ASSERT_GE(item, 0);
+  const QRect cell = list.GetItemRect(item);
+  ASSERT_TRUE(list.viewport()->rect().contains(cell.center()));
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+
+  ASSERT_EQ(fOverview.Frame->WindowManager().Count(), 1);
+  auto* frame = dynamic_cast<TFrameGlyph*>(fOverview.Frame->WindowManager().Items().front());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GlyphContainer()->Name(), "A");
+  EXPECT_TRUE(frame->ValidGlyph());
+  EXPECT_EQ(fHost.fDocked, 1);
+  EXPECT_EQ(fHost.Captions(), (std::vector<std::string>{"DejaVu Sans", "A"}));
+  EXPECT_EQ(frame->ChromeTab(), fHost.Order[1]);
+
+  // A second double click opens a new window, never reusing the first; a
+  // glyph opened from a glyph window lands right after that window's tab.
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_EQ(fOverview.Frame->WindowManager().Count(), 2);
+  TGlyphContainer* b = list.CellGlyph(ItemOf("B"));
+  ASSERT_NE(b, nullptr);
+  frame->EditGlyph(frame, b);
+  // The second "A" went right after the overview's tab, "B" right after
+  // the first "A".
+  EXPECT_EQ(fHost.Captions(), (std::vector<std::string>{"DejaVu Sans", "A", "A", "B"}));
+  EXPECT_EQ(frame->ChromeTab(), fHost.Order[2]);
+
+  EXPECT_EQ(fOverview.Frame->WindowManager().Count(), 3);
+  // A window closed by the user leaves the overview's list.
+  frame->FreeDockPanel();
+  EXPECT_EQ(fOverview.Frame->WindowManager().Count(), 2);
+}
+
+TEST_F(OverviewGlyphWindowTest, NoWindowWithoutAHostOrAGlyph) {
+  fOverview.Frame->SetGlyphWindowHost(nullptr);
+  EXPECT_EQ(fOverview.Frame->OpenGlyphEditWindow(fOverview.Frame->GlyphListView()->CellGlyph(ItemOf("A"))), nullptr);
+  fOverview.Frame->SetGlyphWindowHost(&fHost);
+  EXPECT_EQ(fOverview.Frame->OpenGlyphEditWindow(nullptr), nullptr);
+  EXPECT_EQ(fOverview.Frame->WindowManager().Count(), 0);
 }
 
 }  // namespace

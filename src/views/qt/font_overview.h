@@ -44,6 +44,8 @@ class TFontOverViewFrmPositionHelper;
 class TFontOverViewFrmSelectionHelper;
 class TFrameCategory;
 class TFrameFont;
+class TFrameGlyph;
+class IGlyphWindowHost;
 class TGlyphListEx;
 class TGlyphListView;
 class TGlyphRun;
@@ -203,6 +205,14 @@ public:
   void GetNextGlyphIndex(int32_t aIndex, int32_t& aNewIndex) const;
   void GetPrevGlyphIndex(int32_t aIndex, int32_t& aNewIndex) const;
 
+  // ---- glyph windows (frame_glyph_open.cpp)
+  // Where the glyph windows' tabs and editing commands come from; unset,
+  // no glyph window opens.
+  void SetGlyphWindowHost(IGlyphWindowHost* aHost) { fGlyphWindowHost = aHost; }
+  // Opens aGlyph in a new glyph window whose tab goes at place aIndex after
+  // aParentTab (this overview's tab when null); null when none opens.
+  TFrameGlyph* OpenGlyphEditWindow(TGlyphContainer* aGlyph, TChromeTab* aParentTab = nullptr, int32_t aIndex = 0);
+
   // ---- parts
   TDockPanelFont* DockPanelFont() const { return fDockPanelFont; }
   TFrameCategory* FrameCategory() const { return fFrameCategory; }
@@ -255,6 +265,7 @@ private:
   void ScrollSelectionIntoView();
   void FocusEntered();
   void AssignLayerInstances();
+  void GlyphListDblClick(int32_t aItem);
 
   class TListener;
 
@@ -277,6 +288,7 @@ private:
   QWidget* fPanel1 = nullptr;
   int fPixelsPerInch = 96;
   bool fHadFocus = false;
+  IGlyphWindowHost* fGlyphWindowHost = nullptr;
 };
 
 }  // namespace vc

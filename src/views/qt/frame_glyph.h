@@ -33,6 +33,7 @@ class QScrollBar;
 namespace vc {
 
 class IGlyphEditCommands;
+class TDockPanelGlyph;
 class TFrameGlyph;
 class TGlyphEditPainter;
 class TGlyphSelectionHelper;
@@ -43,6 +44,18 @@ using TGlyphUpdateStatusBar = std::function<void(TFrameGlyph* aSender, const std
                                                  const std::string& aHintGlyphInfo, const std::string& aHint2)>;
 using TGlyphUpdateZoomFactor = std::function<void(TFrameGlyph* aSender, double aActualZoomFactor)>;
 using TFrameGlyphNotify = std::function<void(TFrameGlyph* aSender)>;
+
+// What a font overview needs of the main window for its glyph windows
+// (beside IFontDocumentHost, which docks and closes the pages).
+class IGlyphWindowHost {
+public:
+  virtual ~IGlyphWindowHost() = default;
+  // The editing commands of the document.
+  virtual IGlyphEditCommands& GlyphEditCommands(TTrueTypeFontManager& aDocument) = 0;
+  // Inserts the page's tab at (place of aParentTab) + aIndex + 1, in one
+  // update of the tab bar, and answers it.
+  virtual TChromeTab* InsertGlyphTab(TDockPanelGlyph& aPanel, TChromeTab* aParentTab, int32_t aIndex) = 0;
+};
 
 // The page of a glyph window's tab.
 class TDockPanelGlyph : public QWidget {
