@@ -18,7 +18,9 @@
 #include "editor/qt/qmc_paint_box.h"
 #include "editor_qt/controller_test_support.h"
 #include "model/fontcontainer.h"
+#include "runtime/kbl_dialogs.h"
 #include "model/glyphcontainer.h"
+#include "model/guide_line_settings.h"
 #include "outline/base_glyph_layer.h"
 #include "overview_test_support.h"
 #include "variation/font_masters.h"
@@ -235,6 +237,24 @@ TEST_F(FrameGlyphTest, AutoRepeatedKeyReleasesAreNoKeyUps) {
   EXPECT_EQ(controller.GlyphMode(), TGlyphMode::GM_HandStart);
   QTest::keyRelease(&Canvas(), Qt::Key_Space);
   EXPECT_EQ(controller.GlyphMode(), TGlyphMode::GM_None);
+}
+
+TEST_F(FrameGlyphTest, DialogCommandsSayNotAvailableWhileNoDialogsAreRegistered) {
+  ASSERT_EQ(GlyphWindowDialogs(), nullptr);
+  std::vector<std::string> messages;
+  SetMessageDlgFunction([&](const std::string& aMessage, TMsgDlgType, TMsgDlgButtons, int) {
+    messages.push_back(aMessage);
+    return static_cast<int>(mrOk);
+  });
+  int updates = 0;
+  fFrame->UpdateAllGlyphs = [&](TFrameGlyph*) { ++updates; };
+  TGuideLineSettings settings;
+  EXPECT_EQ(fFrame->EditGuideline(settings, nullptr), nullptr);
+  fFrame->GuidelinesChanged();
+  SetMessageDlgFunction({});
+  EXPECT_EQ(messages, (std::vector<std::string>{"This command is not available yet.",
+                                                "This command is not available yet."}));
+  EXPECT_EQ(updates, 0);
 }
 
 }  // namespace

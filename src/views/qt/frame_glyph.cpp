@@ -18,6 +18,8 @@
 #include "editor/qt/key_codes.h"
 #include "editor/qt/qmc_paint_box.h"
 #include "model/glyphcontainer.h"
+#include "runtime/kbl_dialogs.h"
+#include "runtime/kbl_language_manager.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "fontdata/var_tuple.h"
 #include "variation/variation_metrics.h"
@@ -25,6 +27,13 @@
 namespace vc {
 
 namespace {
+
+const TSnippetRec kCommandNotAvailableYet{"FrameGlyph.CommandNotAvailableYet", "This command is not available yet."};
+IGlyphWindowDialogs* gGlyphWindowDialogs = nullptr;
+
+void CommandNotAvailableYet() {
+  MessageDlgTranslated(TranslateSnippet(kCommandNotAvailableYet), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+}
 
 TShiftState MouseShiftState(const QMouseEvent& aEvent) {
   TShiftState s = ShiftStateOf(aEvent.modifiers());
@@ -45,6 +54,9 @@ bool CanvasButton(Qt::MouseButton aButton, TCanvasMouseButton& aResult) {
 }
 
 }  // namespace
+
+void RegisterGlyphWindowDialogs(IGlyphWindowDialogs* aDialogs) { gGlyphWindowDialogs = aDialogs; }
+IGlyphWindowDialogs* GlyphWindowDialogs() { return gGlyphWindowDialogs; }
 
 // ---- TDockPanelGlyph
 
@@ -490,9 +502,22 @@ void TFrameGlyph::TextToolChanged() {
 void TFrameGlyph::DoResetToolBar() {
   if (ResetToolBar) ResetToolBar(this);
 }
-TGuideline* TFrameGlyph::EditGuideline(TGuideLineSettings&, TGuideline*) { return nullptr; }
+TGuideline* TFrameGlyph::EditGuideline(TGuideLineSettings& aSettings, TGuideline* aGuideline) {
+  if (!gGlyphWindowDialogs) {
+    CommandNotAvailableYet();
+    return nullptr;
+  }
+  return gGlyphWindowDialogs->ModifyGuideline(aSettings, aGuideline);
+}
+
 void TFrameGlyph::GuidelinesChanged() {
+  if (!gGlyphWindowDialogs) {
+    CommandNotAvailableYet();
+    return;
+  }
+  gGlyphWindowDialogs->EditGuidelines(fFontManager);
   if (UpdateAllGlyphs) UpdateAllGlyphs(this);
+  InvalidateGlyph();
 }
 void TFrameGlyph::ShowContextInfo(uint8_t) {}
 void TFrameGlyph::HideContextInfo() {}

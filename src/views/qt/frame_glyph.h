@@ -57,6 +57,24 @@ public:
   virtual TChromeTab* InsertGlyphTab(TDockPanelGlyph& aPanel, TChromeTab* aParentTab, int32_t aIndex) = 0;
 };
 
+// The glyph window's dialogs that live in the dialogs library: one
+// guideline, the guideline settings and the SVG text of a colour glyph.
+// Registered once by that library; while none is registered their commands
+// say "This command is not available yet." and change nothing.
+class IGlyphWindowDialogs {
+public:
+  virtual ~IGlyphWindowDialogs() = default;
+  // Modal; on OK a new guideline that replaces aGuideline, null on cancel.
+  virtual TGuideline* ModifyGuideline(TGuideLineSettings& aSettings, TGuideline* aGuideline) = 0;
+  // The guideline settings of the project; true on OK.
+  virtual bool EditGuidelines(TTrueTypeFontManager& aDocument) = 0;
+  // Edits aSvg in place; true on OK.
+  virtual bool EditSvgText(std::string& aSvg) = 0;
+};
+// Null unregisters.
+void RegisterGlyphWindowDialogs(IGlyphWindowDialogs* aDialogs);
+IGlyphWindowDialogs* GlyphWindowDialogs();
+
 // The page of a glyph window's tab.
 class TDockPanelGlyph : public QWidget {
   Q_OBJECT
