@@ -352,6 +352,21 @@ TEST_F(OverviewGlyphWindowTest, DoubleClickOpensTheGlyphInAWindowAfterTheOvervie
   EXPECT_EQ(fOverview.Frame->WindowManager().Count(), 2);
 }
 
+TEST_F(OverviewGlyphWindowTest, EditOpensTheSelectionInOrderAndStopsAtTen) {
+  TGlyphListView& list = *fOverview.Frame->GlyphListView();
+  list.ClearSelection();
+  for (const char* name : {"C", "A", "B"}) list.SetSelected(ItemOf(name), true);
+  fOverview.Frame->EditSelectedGlyphs();
+  // In list order, the batch right after the overview's tab.
+  EXPECT_EQ(fHost.Captions(), (std::vector<std::string>{"DejaVu Sans", "A", "B", "C"}));
+  // The Edit command stops at ten windows, a double click does not.
+  for (int i = 0; i < 3; ++i) fOverview.Frame->EditSelectedGlyphs();
+  EXPECT_EQ(fOverview.Frame->WindowManager().Count(), TFrameFont::kMaxGlyphWindows);
+  const QRect cell = list.GetItemRect(ItemOf("A"));
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_EQ(fOverview.Frame->WindowManager().Count(), TFrameFont::kMaxGlyphWindows + 1);
+}
+
 TEST_F(OverviewGlyphWindowTest, NoWindowWithoutAHostOrAGlyph) {
   fOverview.Frame->SetGlyphWindowHost(nullptr);
   EXPECT_EQ(fOverview.Frame->OpenGlyphEditWindow(fOverview.Frame->GlyphListView()->CellGlyph(ItemOf("A"))), nullptr);

@@ -212,6 +212,10 @@ public:
   // Opens aGlyph in a new glyph window whose tab goes at place aIndex after
   // aParentTab (this overview's tab when null); null when none opens.
   TFrameGlyph* OpenGlyphEditWindow(TGlyphContainer* aGlyph, TChromeTab* aParentTab = nullptr, int32_t aIndex = 0);
+  // The Edit command: the selected glyphs in list order, each in a new
+  // window, their tabs after this overview's, while fewer than
+  // kMaxGlyphWindows are open.
+  void EditSelectedGlyphs();
 
   // ---- parts
   TDockPanelFont* DockPanelFont() const { return fDockPanelFont; }

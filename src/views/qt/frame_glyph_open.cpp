@@ -52,6 +52,17 @@ TFrameGlyph* TFrameFont::OpenGlyphEditWindow(TGlyphContainer* aGlyph, TChromeTab
   return frame;
 }
 
+void TFrameFont::EditSelectedGlyphs() {
+  std::vector<TGlyphContainer*> glyphs;
+  for (int32_t item : fGlyphListView->SelectedItems())
+    if (TGlyphContainer* glyph = fGlyphListView->CellGlyph(item)) glyphs.push_back(glyph);
+  int32_t place = 0;
+  for (TGlyphContainer* glyph : glyphs) {
+    if (fWindowManager.Count() >= kMaxGlyphWindows) break;
+    if (OpenGlyphEditWindow(glyph, fChromeTab, place)) ++place;
+  }
+}
+
 void TFrameFont::GlyphListDblClick(int32_t aItem) {
   // A double click opens a window even when ten are open (only the Edit
   // command stops there).
