@@ -136,6 +136,25 @@ TEST_F(FrameGlyphTest, ShowsTheGlyphCentredAndPaintsItsOutline) {
   EXPECT_TRUE(dark);
 }
 
+TEST_F(FrameGlyphTest, StartModeFollowsTheDrawModeOfAPlainGlyph) {
+  struct Case {
+    TGlyphDrawMode Mode;
+    TElementSelectionMode Expected;
+  };
+  const Case cases[] = {
+      {TGlyphDrawMode::gdmMonochrome, TElementSelectionMode::smElement},
+      {TGlyphDrawMode::gdmColorIfAvailable, TElementSelectionMode::smElement},  // no colour data
+      {TGlyphDrawMode::gdmColorDev, TElementSelectionMode::smPoint},           // left as it was
+      {TGlyphDrawMode::gdmColorSBIX, TElementSelectionMode::smPoint},
+  };
+  TControllerGlyph& controller = fFrame->ControllerGlyph();
+  for (const Case& c : cases) {
+    controller.SetSelectionMode(TElementSelectionMode::smPoint);
+    fFrame->Initialize(c.Mode);
+    EXPECT_EQ(controller.SelectionMode(), c.Expected) << static_cast<int>(c.Mode);
+  }
+}
+
 TEST_F(FrameGlyphTest, ZoomThroughTheWindow) {
   fFrame->SetActualZoomFactor(1000, true);
   EXPECT_EQ(fFrame->ActualZoomFactor(), 500);
