@@ -266,9 +266,10 @@ void TFontCharacterMappings::SetMappingData(const std::vector<uint8_t>& aCmap) {
   TheMappingStream.SetPosition(0);
 }
 
-int32_t TFontCharacterMappings::GetFontDataMappings(const std::string& aFontName, bool aIsBold, bool aIsItalic) {
-  std::string file;
-  int index = 0;
+bool FindInstalledFontFile(const std::string& aFontName, bool aIsBold, bool aIsItalic, std::string& aFileName,
+                           int32_t& aFaceIndex) {
+  aFileName.clear();
+  aFaceIndex = 0;
   bool found = false;
   if (FcInit()) {
     FcPattern* pattern = FcPatternCreate();
@@ -286,14 +287,22 @@ int32_t TFontCharacterMappings::GetFontDataMappings(const std::string& aFontName
         if (AsciiLower(reinterpret_cast<const char*>(family)) == AsciiLower(aFontName)) found = true;
       FcChar8* path = nullptr;
       if (found && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-        file = reinterpret_cast<const char*>(path);
+        aFileName = reinterpret_cast<const char*>(path);
+        int index = 0;
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        aFaceIndex = index;
       }
       FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
   }
-  if (file.empty()) {
+  return !aFileName.empty();
+}
+
+int32_t TFontCharacterMappings::GetFontDataMappings(const std::string& aFontName, bool aIsBold, bool aIsItalic) {
+  std::string file;
+  int32_t index = 0;
+  if (!FindInstalledFontFile(aFontName, aIsBold, aIsItalic, file, index)) {
     Clear();
     return -4;
   }

@@ -134,6 +134,12 @@ private:
   TUnicodeBlocks TheUnicodeBlocksExtended;
 };
 
+// The file and face index of the installed font of that family (exactly
+// that name, any case), weight and slant, through fontconfig; false (and
+// an empty name) when no such font is installed.
+bool FindInstalledFontFile(const std::string& aFontName, bool aIsBold, bool aIsItalic, std::string& aFileName,
+                           int32_t& aFaceIndex);
+
 // True for code points that need no glyph (see the unit's notes).
 bool IsNonPrintingCodePoint(int32_t aCodePoint);
 

@@ -23,6 +23,7 @@
 #include "views/category_characters.h"
 #include "views/category_masters_suffixes_anchors.h"
 #include "views/qt/categoryframe.h"
+#include "views/qt/font_overview_find.h"
 #include "views/qt/font_overview_selection.h"
 #include "views/qt/glyph_list_view.h"
 #include "views/resultset.h"
@@ -174,7 +175,7 @@ TFrameFont::TFrameFont(TDockPanelFont* aOwner, IFontDocumentHost& aHost)
     if (DragFontFiles) DragFontFiles(this, aFiles);
   };
   connect(fSplitter, &QSplitter::splitterMoved, this, [this] { SplitterMoved(); });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* aOld, QWidget* aNow) {
+  fFocusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* aOld, QWidget* aNow) {
     const bool inside = aNow && isAncestorOf(aNow);
     if (inside && !(aOld && isAncestorOf(aOld))) FocusEntered();
   });
@@ -182,6 +183,8 @@ TFrameFont::TFrameFont(TDockPanelFont* aOwner, IFontDocumentHost& aHost)
 }
 
 TFrameFont::~TFrameFont() {
+  // Freeing the widgets below moves the focus; a dying frame is not activated.
+  disconnect(fFocusConnection);
   if (fFontManager && fListener) fFontManager->FontContainer().RemoveListener(fListener.get());
   fListener.reset();
   fAvailable = false;
@@ -214,6 +217,7 @@ void TFrameFont::Initialize() {
   ApplyOverviewSettings();
   fSelection = std::make_unique<TFontOverViewFrmSelectionHelper>(fFrameCategory, fFontManager.get(), fGlyphListView);
   fPosition = std::make_unique<TFontOverViewFrmPositionHelper>(fGlyphListView);
+  InstallCellsAndSearch();
   fAvailable = true;
   fChromeTab = fHost.AddDocumentTab(*fDockPanelFont);
   InvalidateCaption();

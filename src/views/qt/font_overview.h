@@ -28,6 +28,7 @@
 #include "fontdata/font_data_types.h"
 #include "model/fontcontainer.h"
 #include "runtime/qt/kbl_language_manager_qt.h"
+#include "views/category_search.h"
 #include "views/glyph_list_view_sorter.h"
 
 class QSplitter;
@@ -42,6 +43,8 @@ class TDockPanelFont;
 class TFontContainer;
 class TFontOverViewFrmPositionHelper;
 class TFontOverViewFrmSelectionHelper;
+class TFontOverViewFrmSearchHelper;
+class TFrameFontSearch;
 class TFrameCategory;
 class TFrameFont;
 class TFrameGlyph;
@@ -201,6 +204,12 @@ public:
   bool IsLastGlyph(int32_t aIndex) const;
   void PerformUndo(int32_t aCount);
   void PerformRedo(int32_t aCount);
+  // ---- find (font_overview_find.cpp)
+  void Find(const std::string& aQuery, TSearchFields aFields, TSearchFlags aFlags, TSearchScope aScope,
+            TSearchPerformAction aAction);
+  // Finds "#<index>" by glyph index over the whole font and selects its first cell.
+  void SelectGlyph(int32_t aGlyphIndex);
+  TFontOverViewFrmSearchHelper* SearchHelper() const;
   // For the glyph windows' previous/next commands.
   void GetNextGlyphIndex(int32_t aIndex, int32_t& aNewIndex) const;
   void GetPrevGlyphIndex(int32_t aIndex, int32_t& aNewIndex) const;
@@ -280,6 +289,9 @@ private:
   bool fAvailable = false;
   std::unique_ptr<TFontOverViewFrmSelectionHelper> fSelection;
   std::unique_ptr<TFontOverViewFrmPositionHelper> fPosition;
+  // The cell painter and the search helper (font_overview_find.cpp).
+  void InstallCellsAndSearch();
+  std::unique_ptr<TFrameFontSearch> fSearch;
   std::unique_ptr<TTrueTypeFontManager> fFontManager;
   std::shared_ptr<TListener> fListener;
   std::unique_ptr<TGlyphRun> fGlyphRun;
@@ -291,7 +303,7 @@ private:
   TFrameCategory* fFrameCategory = nullptr;
   QWidget* fPanel1 = nullptr;
   int fPixelsPerInch = 96;
-  bool fHadFocus = false;
+  QMetaObject::Connection fFocusConnection;
   IGlyphWindowHost* fGlyphWindowHost = nullptr;
 };
 

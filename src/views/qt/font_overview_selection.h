@@ -15,6 +15,7 @@
 
 namespace vc {
 
+class TCharacterContainer;
 class TFrameCategory;
 class TGlyphContainer;
 class TGlyphListEx;
@@ -50,6 +51,32 @@ public:
   void SyncNeeded();
   // The number of selected cells.
   int32_t Count() const;
+
+  // ---- selection operations and checks (font_overview_selection_ops.cpp)
+  void SelectAll();
+  void DeselectSelection();
+  void Invert();
+  // Exactly the cells whose glyph's default master outline is composite.
+  void SelectComposites();
+  // Exactly the cells whose glyph has the index tag aTagId, or (-1) no tag.
+  void SelectTaggedGlyphs(int32_t aTagId);
+  // Shows the all-glyphs category when another one is shown, then selects
+  // exactly the cells of aGlyph, the first focused and scrolled into view.
+  void SelectGlyph(TGlyphContainer* aGlyph);
+  bool AllowCutAndCopyToClipboard() const { return Count() > 0; }
+  // One cell, and its glyph has a layer for the list's layer.
+  bool AllowImportImage() const;
+  // One cell: as AllowImportImage; several: the list's layer is a master.
+  bool AllowAddCompositeGlyphMember() const;
+  // aRange := for every selected cell its character (a character row) or
+  // every character of its glyph. Raises EArgumentException without a range.
+  void CopyCharactersToDocument(std::vector<TCharacterContainer*>* aRange);
+  // The document's selected characters := CopyCharactersToDocument.
+  void SyncCharacters();
+  // "Used By": syncs, flags the selected glyphs gfUsedBy (clearing it on
+  // every other glyph) and answers whether any glyph places one of them
+  // in a master layer or as a colour layer.
+  bool PrepareUsedBy();
 
   TFrameCategory* FrameCategory() const { return fFrameCategory; }
   TTrueTypeFontManager* FontManager() const { return fFontManager; }

@@ -1,0 +1,184 @@
+// The overview's selection operations, checks and cell menu on a real frame
+// over DejaVu Sans (composites against fontTools).
+
+#include <QApplication>
+#include <QMenu>
+
+#include <set>
+
+#include "fontdata/glyph_tags.h"
+#include "model/character_container.h"
+#include "model/glyphcontainer.h"
+#include "support/oracle.h"
+#include "views/categories.h"
+#include "views/qt/categoryframe.h"
+#include "views/qt/font_overview_selection.h"
+#include "views/qt/glyph_list_view.h"
+#include "views_qt/views_qt_test_support.h"
+
+namespace vc::testing {
+namespace {
+
+class OverviewCommands : public ::testing::Test {
+protected:
+  void SetUp() override {
+    o = OpenOverview(host, ImportDocument(kDejaVuSans));
+    list = o.Frame->findChild<TGlyphListView*>("fGlyphListView");
+    ASSERT_NE(list, nullptr);
+    font = &o.Document->FontContainer();
+    sel = o.Frame->Selection();
+  }
+  std::set<std::string> SelectedNames() const {
+    std::set<std::string> names;
+    for (int32_t i : list->SelectedItems()) names.insert(list->CellGlyph(i)->Name());
+    return names;
+  }
+  void SelectNames(const std::vector<std::string>& aNames) {
+    list->ClearSelection();
+    for (int32_t i = 0; i < list->CellCount(); ++i)
+      if (std::find(aNames.begin(), aNames.end(), list->CellGlyph(i)->Name()) != aNames.end())
+        list->SetSelected(i, true);
+  }
+  TRecordingHost host;
+  TOverview o;
+  TGlyphListView* list = nullptr;
+  TFontContainer* font = nullptr;
+  TFontOverViewFrmSelectionHelper* sel = nullptr;
+};
+
+TEST_F(OverviewCommands, SelectCompositesMatchesTheGlyfTable) {
+  const TOracleResult r = RunOracleCached(VC_SOURCE_DIR "/tests/views_qt/oracle/composites.py", {kDejaVuSans});
+  ASSERT_EQ(r.Status, 0) << r.Output;
+  std::set<int32_t> expected;
+  for (const std::string& line : r.Lines()) expected.insert(std::stoi(line));
+  ASSERT_GT(expected.size(), 100u);
+  sel->SelectComposites();
+  std::set<int32_t> selected;
+  for (int32_t i : list->SelectedItems()) selected.insert(list->CellGlyph(i)->GlyphIndex());
+  EXPECT_EQ(selected, expected);
+  sel->Invert();
+  EXPECT_EQ(list->SelectedCount(), list->CellCount() - static_cast<int32_t>(expected.size()));
+  sel->SelectAll();
+  EXPECT_EQ(list->SelectedCount(), list->CellCount());
+  sel->DeselectSelection();
+  EXPECT_EQ(list->SelectedCount(), 0);
+}
+
+TEST_F(OverviewCommands, SelectTaggedGlyphs) {
+  GlyphNamed(*font, "A")->TagObject().SetTagIndex(0);
+  GlyphNamed(*font, "B")->TagObject().SetTagIndex(1);
+  GlyphNamed(*font, "C")->TagObject().SetTagColor(0xFF123456);
+  sel->SelectTaggedGlyphs(0);
+  EXPECT_EQ(SelectedNames(), std::set<std::string>{"A"});
+  sel->SelectTaggedGlyphs(-1);
+  EXPECT_EQ(list->SelectedCount(), list->CellCount() - 3);
+  const std::set<std::string> untagged = SelectedNames();
+  EXPECT_FALSE(untagged.contains("A") || untagged.contains("B") || untagged.contains("C"));
+}
+
+TEST_F(OverviewCommands, SelectGlyphShowsAllGlyphsFirst) {
+  TFrameCategory* tree = o.Frame->FrameCategory();
+  TAbstractCategory* composites = nullptr;
+  std::function<void(TAbstractCategory*)> find = [&](TAbstractCategory* c) {
+    for (TAbstractCategory* child : c->SubCategories()) {
+      if (!composites && child->Name() == "Composite") composites = child;
+      find(child);
+    }
+  };
+  find(tree->CategoryManager().RootItem());
+  ASSERT_NE(composites, nullptr);
+  composites->NeedExecute();
+  ASSERT_EQ(tree->GetSelectedCategory(), composites);
+  TGlyphContainer* h = GlyphNamed(*font, "H");
+  sel->SelectGlyph(h);
+  EXPECT_EQ(tree->GetSelectedCategory(), tree->GetGlyphsCategory());
+  EXPECT_EQ(SelectedNames(), std::set<std::string>{"H"});
+  EXPECT_EQ(list->CellGlyph(list->FocusedItem()), h);
+  EXPECT_TRUE(list->IsItemInView(list->FocusedItem(), true));
+}
+
+TEST_F(OverviewCommands, ChecksByNumberOfSelectedCells) {
+  struct Case {
+    std::vector<std::string> Names;
+    bool CutCopy, ImportImage, AddComponent;
+  };
+  for (const Case& c : {Case{{}, false, false, false}, Case{{"A"}, true, true, true},
+                        Case{{"A", "B", "C", "D", "E"}, true, false, true}}) {
+    SCOPED_TRACE(c.Names.size());
+    SelectNames(c.Names);
+    EXPECT_EQ(sel->AllowCutAndCopyToClipboard(), c.CutCopy);
+    EXPECT_EQ(sel->AllowImportImage(), c.ImportImage);
+    EXPECT_EQ(sel->AllowAddCompositeGlyphMember(), c.AddComponent);
+  }
+}
+
+TEST_F(OverviewCommands, UsedByIsPreparedFromTheComponents) {
+  SelectNames({"A"});
+  EXPECT_TRUE(sel->PrepareUsedBy());  // "Aacute" and others place "A"
+  EXPECT_TRUE(GlyphNamed(*font, "A")->Flags().Contains(TGlyphContainerFlag::gfUsedBy));
+  SelectNames({"Aacute"});
+  EXPECT_FALSE(sel->PrepareUsedBy());
+  EXPECT_FALSE(GlyphNamed(*font, "A")->Flags().Contains(TGlyphContainerFlag::gfUsedBy));
+}
+
+TEST_F(OverviewCommands, SelectedCharactersGoToTheDocument) {
+  // A glyph cell gives every character of its glyph.
+  TGlyphContainer* a = GlyphNamed(*font, "A");
+  font->AddCharacter(0x391, a->GlyphIndex());  // a second code point for "A"
+  SelectNames({"A", "B"});
+  sel->SyncCharacters();
+  std::set<int64_t> codes;
+  for (TCharacterContainer* c : o.Document->SelectedCharacterList()) codes.insert(c->Codepoint());
+  EXPECT_TRUE(codes.contains(0x41) && codes.contains(0x42) && codes.contains(0x391)) << codes.size();
+  EXPECT_THROW(sel->CopyCharactersToDocument(nullptr), EArgumentException);
+}
+
+TEST_F(OverviewCommands, CellMenuItems) {
+  auto* menu = o.Frame->findChild<QMenu*>("pmGlyph");
+  ASSERT_NE(menu, nullptr);
+  auto item = [&](const char* aName) {
+    QAction* a = menu->findChild<QAction*>(aName);
+    EXPECT_NE(a, nullptr) << aName;
+    return a;
+  };
+  // Wired: selection and captions; commands the program lacks stay disabled.
+  EXPECT_TRUE(item("miSelectAll")->isEnabled());
+  EXPECT_TRUE(item("miClearSelection")->isEnabled());
+  for (const char* name : {"miEdit", "miCut", "miCopy", "miPaste", "miDelete", "miUsedBy", "miImportImage"})
+    EXPECT_FALSE(item(name)->isEnabled()) << name;
+  item("miSelectAll")->trigger();
+  EXPECT_EQ(list->SelectedCount(), list->CellCount());
+  item("miClearSelection")->trigger();
+  EXPECT_EQ(list->SelectedCount(), 0);
+
+  int updates = 0;
+  o.Frame->UpdateAllOverviewForms = [&] { ++updates; };
+  item("miCaptionGlyphIndex")->trigger();
+  EXPECT_FALSE(host.fSettings.GlyphCaptionAuto);
+  EXPECT_EQ(host.fSettings.GlyphCaptionType, TGlyphCaptionType::gctGlyphIndex);
+  EXPECT_EQ(updates, 1);
+  QMetaObject::invokeMethod(menu, "aboutToShow");
+  EXPECT_TRUE(item("miCaptionGlyphIndex")->isChecked());
+  EXPECT_FALSE(item("miCaptionAuto")->isChecked());
+  item("miCaptionAuto")->trigger();
+  EXPECT_TRUE(host.fSettings.GlyphCaptionAuto);
+  QMetaObject::invokeMethod(menu, "aboutToShow");
+  EXPECT_TRUE(item("miCaptionAuto")->isChecked());
+  EXPECT_FALSE(item("miCaptionGlyphIndex")->isChecked());
+
+  // The tag items carry the font's tag names and Ctrl+1 .. Ctrl+5.
+  auto* tags = menu->findChild<QMenu*>("miTag");
+  ASSERT_NE(tags, nullptr);
+  ASSERT_GT(font->Tags().Count(), 0);
+  font->Tags().Items(0).SetTagDescription("R&D");
+  SelectNames({"A"});
+  GlyphNamed(*font, "A")->TagObject().SetTagIndex(0);
+  QMetaObject::invokeMethod(tags, "aboutToShow");
+  EXPECT_EQ(item("miTag0")->text().toStdString(), "R&&D");
+  EXPECT_TRUE(item("miTag0")->isChecked());
+  EXPECT_FALSE(item("miTag1")->isChecked());
+  EXPECT_EQ(item("miTag4")->shortcut(), QKeySequence("Ctrl+5"));
+}
+
+}  // namespace
+}  // namespace vc::testing
