@@ -21,6 +21,7 @@
 #include "runtime/kbl_dialogs.h"
 #include "model/glyphcontainer.h"
 #include "model/guide_line_settings.h"
+#include "model/selected_glyph_list.h"
 #include "outline/base_glyph_layer.h"
 #include "overview_test_support.h"
 #include "variation/font_masters.h"
@@ -153,6 +154,18 @@ TEST_F(FrameGlyphTest, StartModeFollowsTheDrawModeOfAPlainGlyph) {
     fFrame->Initialize(c.Mode);
     EXPECT_EQ(controller.SelectionMode(), c.Expected) << static_cast<int>(c.Mode);
   }
+}
+
+TEST_F(FrameGlyphTest, SyncNeededMakesTheWindowsGlyphTheDocumentsSelection) {
+  TGlyphContainer* b = nullptr;
+  fDocument->FontContainer().GlyphByName("B", b);
+  ASSERT_NE(b, nullptr);
+  fDocument->SetSelectedGlyph(*b);
+  fFrame->SyncNeeded();
+  const TSelectedGlyphList& selected = fDocument->SelectedGlyphList();
+  ASSERT_EQ(selected.Count(), 1);
+  EXPECT_EQ(selected.Items(0), fGlyph->GlyphIndex());
+  EXPECT_EQ(fDocument->SelectedLayerInstance().Layer(), fFrame->ControllerGlyph().BaseLayerInstance().Layer());
 }
 
 TEST_F(FrameGlyphTest, ZoomThroughTheWindow) {

@@ -132,6 +132,9 @@ public:
   // Another design-space position than the shown one: shown interpolated.
   void UpdateTupleEx(const TVarTuple& aTuple);
   void InvalidateGlyph();
+  // Before a document command: the document's shown layer and selected
+  // glyphs become this window's (only its glyph when one is shown).
+  void SyncNeeded() { fController->SyncNeeded(); }
   std::string Caption() const { return fCaption; }
   // The shown settings: the scroll-bar panels follow it on every refresh.
   void SetShowScrollbars(bool aValue);
