@@ -168,6 +168,15 @@ TEST_F(FrameGlyphTest, SyncNeededMakesTheWindowsGlyphTheDocumentsSelection) {
   EXPECT_EQ(fDocument->SelectedLayerInstance().Layer(), fFrame->ControllerGlyph().BaseLayerInstance().Layer());
 }
 
+TEST_F(FrameGlyphTest, TheSameLayerDoesNotRefreshAnInvalidationDoes) {
+  fPanel->grab();  // a paint rebuilds the painter's text run
+  ASSERT_FALSE(fFrame->Painter().fOutdatedGlyphRun);
+  fFrame->UpdateLayer(fDocument->FontContainer().LayerInstance().Layer());
+  EXPECT_FALSE(fFrame->Painter().fOutdatedGlyphRun);
+  fFrame->PublicInvalidateGlyph();
+  EXPECT_TRUE(fFrame->Painter().fOutdatedGlyphRun);
+}
+
 TEST_F(FrameGlyphTest, ZoomThroughTheWindow) {
   fFrame->SetActualZoomFactor(1000, true);
   EXPECT_EQ(fFrame->ActualZoomFactor(), 500);
