@@ -327,7 +327,6 @@ public:
     GlyphTabs.push_back(std::move(tab));
     return GlyphTabs.back().get();
   }
-  void BeginActivate(TFrameGlyph& aFrame) override { ActivatedGlyphs.push_back(&aFrame); }
   std::vector<std::string> Captions() const {
     std::vector<std::string> c;
     for (const TChromeTab* tab : Order) c.push_back(tab->Caption.empty() ? "?" : tab->Caption);
@@ -337,7 +336,6 @@ public:
   std::unique_ptr<TRecordingCommands> Commands;
   std::vector<TChromeTab*> Order;
   std::vector<std::unique_ptr<TChromeTab>> GlyphTabs;
-  std::vector<TFrameGlyph*> ActivatedGlyphs;
 };
 
 class OverviewGlyphWindowTest : public ::testing::Test {
@@ -408,21 +406,6 @@ TEST_F(OverviewGlyphWindowTest, EditOpensTheSelectionInOrderAndStopsAtTen) {
   const QRect cell = list.GetItemRect(ItemOf("A"));
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
   EXPECT_EQ(fOverview.Frame->WindowManager().Count(), TFrameFont::kMaxGlyphWindows + 1);
-}
-
-TEST_F(OverviewGlyphWindowTest, FocusActivatesTheWindowAndTheCanvasTakesIt) {
-  TFrameGlyph* frame = fOverview.Frame->OpenGlyphEditWindow(
-      fOverview.Frame->GlyphListView()->CellGlyph(ItemOf("A")));
-  ASSERT_NE(frame, nullptr);
-  frame->DockPanelGlyph()->activateWindow();
-  const int posted = fHost.fPosted;
-  frame->HorizontalScrollBar()->setFocusPolicy(Qt::StrongFocus);
-  frame->HorizontalScrollBar()->setFocus();
-  QApplication::processEvents();
-  ASSERT_FALSE(fHost.ActivatedGlyphs.empty());
-  EXPECT_EQ(fHost.ActivatedGlyphs.back(), frame);
-  EXPECT_GT(fHost.fPosted, posted);
-  EXPECT_TRUE(frame->PaintBox()->hasFocus());
 }
 
 TEST_F(OverviewGlyphWindowTest, NoWindowWithoutAHostOrAGlyph) {

@@ -55,9 +55,6 @@ public:
   // Inserts the page's tab at (place of aParentTab) + aIndex + 1, in one
   // update of the tab bar, and answers it.
   virtual TChromeTab* InsertGlyphTab(TDockPanelGlyph& aPanel, TChromeTab* aParentTab, int32_t aIndex) = 0;
-  // The focus entered the window: start activating it (the overview's
-  // host then posts the message that finishes the activation).
-  virtual void BeginActivate(TFrameGlyph& aFrame) = 0;
 };
 
 // The glyph window's dialogs that live in the dialogs library: one
@@ -212,8 +209,6 @@ public:
   TFrameGlyphNotify UpdateAllGlyphs;
   TLayerChangeEvent OnLayerChange;
   TEditGlyph EditGlyph;
-  // The focus entered the frame from outside; the canvas then takes it.
-  TFrameGlyphNotify OnActivate;
   // The panel closes after the current event (the main window's queue);
   // unset, the panel is deleted later by the toolkit.
   std::function<void(TDockPanelGlyph& aPanel)> QueueClose;
@@ -267,7 +262,6 @@ private:
   };
   TLastRelease fLastRelease;
   bool fSwallowDblClick = false;
-  QMetaObject::Connection fFocusConnection;
 };
 
 }  // namespace vc

@@ -36,11 +36,6 @@ TFrameGlyph* TFrameFont::OpenGlyphEditWindow(TGlyphContainer* aGlyph, TChromeTab
   frame->EditGlyph = [this](TFrameGlyph* aSender, TGlyphContainer* aContainer) {
     OpenGlyphEditWindow(aContainer, aSender->ChromeTab(), 0);
   };
-  frame->OnActivate = [this](TFrameGlyph* aFrame) {
-    if (!fGlyphWindowHost) return;
-    fGlyphWindowHost->BeginActivate(*aFrame);
-    fHost.PostActivate();
-  };
   frame->QueueClose = [this](TDockPanelGlyph& aPanel) { fHost.QueueDockPanelClose(aPanel); };
   frame->ControllerGlyph().SetGetPrevGlyph([this](void*, int aIndex, int& aNewIndex) {
     GetPrevGlyphIndex(aIndex, aNewIndex);
