@@ -163,6 +163,7 @@ TFrameFont::TFrameFont(TDockPanelFont* aOwner, IFontDocumentHost& aHost)
   panelLayout->addWidget(fGlyphListView);
   fGlyphListView->OnSelectionsChanged = [this] { OverviewSelectionChanged(); };
   fGlyphListView->OnZoomChanged = [this] { GlyphListZoomChanged(); };
+  fGlyphListView->OnItemDblClick = [this](int32_t aItem) { GlyphListDblClick(aItem); };
 
   fFrameCategory->OnCategoryChange = [this](TFrameCategory*, TAbstractCategory* aCat) { CategoryChanged(aCat); };
   fFrameCategory->OnCategoryPopupInit = [this](TFrameCategory*, TAbstractCategory* aCat, TCategoryPopupAction,

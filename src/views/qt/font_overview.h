@@ -47,6 +47,8 @@ class TFontOverViewFrmSearchHelper;
 class TFrameFontSearch;
 class TFrameCategory;
 class TFrameFont;
+class TFrameGlyph;
+class IGlyphWindowHost;
 class TGlyphListEx;
 class TGlyphListView;
 class TGlyphRun;
@@ -212,6 +214,18 @@ public:
   void GetNextGlyphIndex(int32_t aIndex, int32_t& aNewIndex) const;
   void GetPrevGlyphIndex(int32_t aIndex, int32_t& aNewIndex) const;
 
+  // ---- glyph windows (frame_glyph_open.cpp)
+  // Where the glyph windows' tabs and editing commands come from; unset,
+  // no glyph window opens.
+  void SetGlyphWindowHost(IGlyphWindowHost* aHost) { fGlyphWindowHost = aHost; }
+  // Opens aGlyph in a new glyph window whose tab goes at place aIndex after
+  // aParentTab (this overview's tab when null); null when none opens.
+  TFrameGlyph* OpenGlyphEditWindow(TGlyphContainer* aGlyph, TChromeTab* aParentTab = nullptr, int32_t aIndex = 0);
+  // The Edit command: the selected glyphs in list order, each in a new
+  // window, their tabs after this overview's, while fewer than
+  // kMaxGlyphWindows are open.
+  void EditSelectedGlyphs();
+
   // ---- parts
   TDockPanelFont* DockPanelFont() const { return fDockPanelFont; }
   TFrameCategory* FrameCategory() const { return fFrameCategory; }
@@ -264,6 +278,7 @@ private:
   void ScrollSelectionIntoView();
   void FocusEntered();
   void AssignLayerInstances();
+  void GlyphListDblClick(int32_t aItem);
 
   class TListener;
 
@@ -289,6 +304,7 @@ private:
   QWidget* fPanel1 = nullptr;
   int fPixelsPerInch = 96;
   QMetaObject::Connection fFocusConnection;
+  IGlyphWindowHost* fGlyphWindowHost = nullptr;
 };
 
 }  // namespace vc

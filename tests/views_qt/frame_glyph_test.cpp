@@ -1,0 +1,420 @@
+// The glyph window over the real editor: DejaVu Sans "A" shown centred and
+// painted, the view's zoom and scroll bars driven through the window, and
+// the canvas's mouse and key events reaching the editor in the order and
+// form it expects.
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/qt/glyphedit_painter.h"
+#include "editor/qt/qmc_paint_box.h"
+#include "editor_qt/controller_test_support.h"
+#include "model/fontcontainer.h"
+#include "runtime/kbl_dialogs.h"
+#include "model/glyphcontainer.h"
+#include "model/guide_line_settings.h"
+#include "model/selected_glyph_list.h"
+#include "outline/base_glyph_layer.h"
+#include "overview_test_support.h"
+#include "variation/font_masters.h"
+#include "views/qt/frame_glyph.h"
+#include "views/qt/glyph_list_view.h"
+
+namespace vc::testing {
+namespace {
+
+// The canvas input as the editor would take it, recorded.
+class TRecordingCanvasInput : public IGlyphCanvasInput {
+public:
+  void DblClick() override { Log.push_back("DblClick"); }
+  void MouseDown(TCanvasMouseButton aButton, TShiftState aShift, int32_t aX, int32_t aY) override {
+    Log.push_back(Describe("Down", aButton, aShift, aX, aY));
+  }
+  void MouseMove(TShiftState aShift, int32_t aX, int32_t aY) override {
+    Log.push_back(Describe("Move", TCanvasMouseButton::mbLeft, aShift, aX, aY));
+  }
+  void MouseUp(TCanvasMouseButton aButton, TShiftState aShift, int32_t aX, int32_t aY) override {
+    Log.push_back(Describe("Up", aButton, aShift, aX, aY));
+  }
+  std::vector<std::string> Log;
+
+private:
+  static std::string Describe(const char* aWhat, TCanvasMouseButton aButton, TShiftState aShift, int32_t aX,
+                              int32_t aY) {
+    std::string s = aWhat;
+    if (std::string(aWhat) != "Move") s += aButton == TCanvasMouseButton::mbLeft ? " left" : " other";
+    if (aShift & ShiftBit(TShiftStateItem::ssDouble)) s += " double";
+    if (aShift & ShiftBit(TShiftStateItem::ssShift)) s += " shift";
+    return s + " " + std::to_string(aX) + "," + std::to_string(aY);
+  }
+};
+
+class FrameGlyphTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+    fDocument = ImportDocument(kDejaVuSans);
+    TFontContainer& font = fDocument->FontContainer();
+    font.LayerInstance().SetLayer(font.FontMasters().DefaultMaster());
+    font.GlyphByName("A", fGlyph);
+    ASSERT_NE(fGlyph, nullptr);
+    fCommands = std::make_unique<TRecordingCommands>(*fDocument);
+    fPanel = std::make_unique<TDockPanelGlyph>(*fDocument, *fCommands, &fFontFrame);
+    fPanel->resize(640, 520);
+    fFrame = fPanel->FrameGlyph();
+    fFrame->UpdateZoomFacor = [this](TFrameGlyph*, double aZoom) { fZoomEvents.push_back(aZoom); };
+    fFrame->UpdateLayer(font.LayerInstance().Layer());
+    fFrame->SetGlyphContainer(fGlyph);
+    fPanel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fPanel.get()));
+    fFrame->Initialize(TGlyphDrawMode::gdmMonochrome);
+    fZoomEvents.clear();
+  }
+  void TearDown() override {
+    fPanel.reset();
+    fCommands.reset();
+    fDocument.reset();
+  }
+  TQmcPaintBox& Canvas() { return *fFrame->PaintBox(); }
+
+  std::unique_ptr<TTrueTypeFontManager> fDocument;
+  std::unique_ptr<TRecordingCommands> fCommands;
+  TRecordingFontFrame fFontFrame;
+  std::unique_ptr<TDockPanelGlyph> fPanel;
+  TFrameGlyph* fFrame = nullptr;
+  TGlyphContainer* fGlyph = nullptr;
+  std::vector<double> fZoomEvents;
+};
+
+TEST_F(FrameGlyphTest, ShowsTheGlyphCentredAndPaintsItsOutline) {
+  ASSERT_TRUE(fFrame->ValidGlyph());
+  EXPECT_EQ(fFrame->Caption(), "A");
+  EXPECT_EQ(fFrame->GetCanvasWidth(), Canvas().width());
+  EXPECT_EQ(fFrame->GetCanvasHeight(), Canvas().height());
+  // The controller zoomed the glyph to fit and centred it; the controller
+  // still follows resizes.
+  EXPECT_TRUE(fFrame->ControllerGlyph().AutoCenterAndZoomGlyph);
+  TBaseGlyphLayer* layer = fFrame->ControllerGlyph().ActiveLayer();
+  ASSERT_NE(layer, nullptr);
+  const TDoubleRect box = layer->Outline().BoundingBoxInk();
+  const float cx = fFrame->UnitToPixelX(static_cast<float>((box.Left + box.Right) / 2));
+  // The whole ink box is on the canvas, and fills a good part of its height.
+  for (double x : {box.Left, box.Right}) {
+    EXPECT_GE(fFrame->UnitToPixelX(static_cast<float>(x)), 0);
+    EXPECT_LE(fFrame->UnitToPixelX(static_cast<float>(x)), Canvas().width());
+  }
+  const float top = fFrame->UnitToPixelY(static_cast<float>(box.Bottom));
+  const float bottom = fFrame->UnitToPixelY(static_cast<float>(box.Top));
+  EXPECT_GE(top, 0);
+  EXPECT_LE(bottom, Canvas().height());
+  EXPECT_GT(bottom - top, Canvas().height() * 0.4);
+  EXPECT_NEAR(cx, Canvas().width() / 2.0, Canvas().width() * 0.05);
+  // The bars mirror the view.
+  EXPECT_EQ(fFrame->HorizontalScrollBar()->value(), fFrame->View().HorizontalBar().Position);
+  EXPECT_EQ(fFrame->VerticalScrollBar()->minimum(), fFrame->View().VerticalBar().Min);
+  EXPECT_TRUE(fFrame->VerticalScrollBar()->isEnabled());
+
+  const QImage shot = fPanel->grab().toImage();
+  const char* out = std::getenv("VC_GRAB_DIR");
+  if (out) shot.save(QString::fromStdString(std::string(out) + "/glyph_window_A.png"));
+  // Dark pixels along the outline: the apex region of "A" (its top edge
+  // at the middle) is drawn.
+  const int apexX = static_cast<int>(cx);
+  const int apexY = static_cast<int>(fFrame->UnitToPixelY(static_cast<float>(box.Bottom)));
+  bool dark = false;
+  const QImage frame = fFrame->Painter().Frame();
+  for (int y = apexY - 3; y <= apexY + 6 && !dark; ++y)
+    for (int x = apexX - 40; x <= apexX + 40 && !dark; ++x)
+      if (frame.valid(x, y) && qGray(frame.pixel(x, y)) < 128) dark = true;
+  EXPECT_TRUE(dark);
+}
+
+TEST_F(FrameGlyphTest, StartModeFollowsTheDrawModeOfAPlainGlyph) {
+  struct Case {
+    TGlyphDrawMode Mode;
+    TElementSelectionMode Expected;
+  };
+  const Case cases[] = {
+      {TGlyphDrawMode::gdmMonochrome, TElementSelectionMode::smElement},
+      {TGlyphDrawMode::gdmColorIfAvailable, TElementSelectionMode::smElement},  // no colour data
+      {TGlyphDrawMode::gdmColorDev, TElementSelectionMode::smPoint},           // left as it was
+      {TGlyphDrawMode::gdmColorSBIX, TElementSelectionMode::smPoint},
+  };
+  TControllerGlyph& controller = fFrame->ControllerGlyph();
+  for (const Case& c : cases) {
+    controller.SetSelectionMode(TElementSelectionMode::smPoint);
+    fFrame->Initialize(c.Mode);
+    EXPECT_EQ(controller.SelectionMode(), c.Expected) << static_cast<int>(c.Mode);
+  }
+}
+
+TEST_F(FrameGlyphTest, SyncNeededMakesTheWindowsGlyphTheDocumentsSelection) {
+  TGlyphContainer* b = nullptr;
+  fDocument->FontContainer().GlyphByName("B", b);
+  ASSERT_NE(b, nullptr);
+  fDocument->SetSelectedGlyph(*b);
+  fFrame->SyncNeeded();
+  const TSelectedGlyphList& selected = fDocument->SelectedGlyphList();
+  ASSERT_EQ(selected.Count(), 1);
+  EXPECT_EQ(selected.Items(0), fGlyph->GlyphIndex());
+  EXPECT_EQ(fDocument->SelectedLayerInstance().Layer(), fFrame->ControllerGlyph().BaseLayerInstance().Layer());
+}
+
+TEST_F(FrameGlyphTest, TheSameLayerDoesNotRefreshAnInvalidationDoes) {
+  fPanel->grab();  // a paint rebuilds the painter's text run
+  ASSERT_FALSE(fFrame->Painter().fOutdatedGlyphRun);
+  fFrame->UpdateLayer(fDocument->FontContainer().LayerInstance().Layer());
+  EXPECT_FALSE(fFrame->Painter().fOutdatedGlyphRun);
+  fFrame->PublicInvalidateGlyph();
+  EXPECT_TRUE(fFrame->Painter().fOutdatedGlyphRun);
+}
+
+TEST_F(FrameGlyphTest, ZoomThroughTheWindow) {
+  fFrame->SetActualZoomFactor(1000, true);
+  EXPECT_EQ(fFrame->ActualZoomFactor(), 500);
+  EXPECT_FALSE(fFrame->ControllerGlyph().AutoCenterAndZoomGlyph);
+  ASSERT_EQ(fZoomEvents.size(), 1u);
+  EXPECT_EQ(fZoomEvents[0], 500);
+  // The same zoom again: no event, but the auto-centring is cleared.
+  fFrame->ControllerGlyph().AutoCenterAndZoomGlyph = true;
+  fFrame->SetActualZoomFactor(500, true);
+  EXPECT_EQ(fZoomEvents.size(), 1u);
+  EXPECT_FALSE(fFrame->ControllerGlyph().AutoCenterAndZoomGlyph);
+  fFrame->SetActualZoomFactor(0.3, false);
+  EXPECT_EQ(fFrame->ActualZoomFactor(), 0.30000001192092896);
+}
+
+TEST_F(FrameGlyphTest, WheelScrollsAndCtrlWheelZoomsAboutTheMouse) {
+  const QPoint mouse(400, 150);
+  const float ux = fFrame->PixelToUnitX(mouse.x()), uy = fFrame->PixelToUnitY(mouse.y());
+  const double zoom = fFrame->ActualZoomFactor();
+  const auto wheel = [&](int aDelta, Qt::KeyboardModifiers aModifiers) {
+    const QPoint at = Canvas().mapTo(fFrame, mouse);
+    QWheelEvent e(at, fFrame->mapToGlobal(at), QPoint(), QPoint(0, aDelta), Qt::NoButton, aModifiers,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(fFrame, &e);
+  };
+  wheel(-120, Qt::ControlModifier);
+  EXPECT_NEAR(fFrame->ActualZoomFactor(), zoom * 0.8, 1e-6);
+  wheel(120, Qt::ControlModifier);
+  EXPECT_NEAR(fFrame->ActualZoomFactor(), zoom, 1e-6);
+  EXPECT_NEAR(fFrame->PixelToUnitX(mouse.x()), ux, 3 / zoom);
+  EXPECT_NEAR(fFrame->PixelToUnitY(mouse.y()), uy, 3 / zoom);
+  EXPECT_EQ(fFrame->HorizontalScrollBar()->value(), fFrame->View().HorizontalBar().Position);
+
+  const int h = fFrame->HorizontalScrollBar()->value(), v = fFrame->VerticalScrollBar()->value();
+  wheel(-120, Qt::ShiftModifier | Qt::AltModifier);
+  EXPECT_EQ(fFrame->VerticalScrollBar()->value(), v + 66);
+  wheel(-120, Qt::ShiftModifier);
+  EXPECT_EQ(fFrame->HorizontalScrollBar()->value(), h - 66);
+  // Dragging the bar moves the view.
+  fFrame->HorizontalScrollBar()->setValue(h + 100);
+  EXPECT_EQ(fFrame->View().HorizontalBar().Position, h + 100);
+}
+
+TEST_F(FrameGlyphTest, HiddenBarsKeepTheirRanges) {
+  fFrame->SetShowScrollbars(false);
+  EXPECT_FALSE(fFrame->findChild<QWidget*>("pnlScrollbarBottom")->isVisible());
+  const int min = fFrame->VerticalScrollBar()->minimum();
+  fFrame->SetActualZoomFactor(fFrame->ActualZoomFactor() * 2, true);
+  EXPECT_EQ(fFrame->VerticalScrollBar()->minimum(), min);
+}
+
+TEST_F(FrameGlyphTest, MouseEventsReachTheEditorAsItExpects) {
+  TRecordingCanvasInput input;
+  fFrame->SetCanvasInput(&input);
+  QTest::mousePress(&Canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 120));
+  QTest::mouseMove(&Canvas(), QPoint(130, 120));
+  QTest::mouseRelease(&Canvas(), Qt::LeftButton, Qt::ShiftModifier, QPoint(130, 120));
+  const std::vector<std::string> drag = {"Down left 100,120", "Move 130,120", "Up left shift 130,120"};
+  EXPECT_EQ(input.Log, drag);
+  EXPECT_TRUE(Canvas().hasFocus());
+
+  // A double click as the platform delivers it: press, release, press,
+  // double click, release. The double click goes first, then its press
+  // with ssDouble; the toolkit's own double-click event adds nothing.
+  input.Log.clear();
+  const auto send = [this](QEvent::Type aType, QPoint aPos, uint64_t aTime) {
+    const Qt::MouseButtons held = aType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(aType, QPointF(aPos), Canvas().mapToGlobal(QPointF(aPos)), Qt::LeftButton, held, Qt::NoModifier);
+    e.setTimestamp(aTime);
+    QApplication::sendEvent(&Canvas(), &e);
+  };
+  const uint64_t t0 = 10'000'000;
+  send(QEvent::MouseButtonPress, {50, 60}, t0);
+  send(QEvent::MouseButtonRelease, {50, 60}, t0 + 40);
+  send(QEvent::MouseButtonPress, {51, 60}, t0 + 120);
+  send(QEvent::MouseButtonDblClick, {51, 60}, t0 + 120);
+  send(QEvent::MouseButtonRelease, {51, 60}, t0 + 160);
+  const std::vector<std::string> platform = {"Down left 50,60", "Up left 50,60", "DblClick",
+                                             "Down left double 51,60", "Up left 51,60"};
+  EXPECT_EQ(input.Log, platform);
+  // A synthetic double click alone gives the same pair.
+  input.Log.clear();
+  QTest::mouseDClick(&Canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 80), 400);
+  const std::vector<std::string> synthetic = {"DblClick", "Down left double 70,80"};
+  EXPECT_EQ(input.Log, synthetic);
+  QTest::mouseRelease(&Canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(70, 80), 20);
+  fFrame->SetCanvasInput(nullptr);
+}
+
+TEST_F(FrameGlyphTest, AutoRepeatedKeyReleasesAreNoKeyUps) {
+  Canvas().setFocus();
+  TControllerGlyph& controller = fFrame->ControllerGlyph();
+  ASSERT_EQ(controller.GlyphMode(), TGlyphMode::GM_None);
+  QTest::keyPress(&Canvas(), Qt::Key_Space);
+  EXPECT_EQ(controller.GlyphMode(), TGlyphMode::GM_HandStart);
+  // A held key on X11: release and press pairs flagged as auto-repeat.
+  QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ", true);
+  QApplication::sendEvent(&Canvas(), &repeatUp);
+  EXPECT_EQ(controller.GlyphMode(), TGlyphMode::GM_HandStart);
+  QTest::keyRelease(&Canvas(), Qt::Key_Space);
+  EXPECT_EQ(controller.GlyphMode(), TGlyphMode::GM_None);
+}
+
+TEST_F(FrameGlyphTest, DialogCommandsSayNotAvailableWhileNoDialogsAreRegistered) {
+  ASSERT_EQ(GlyphWindowDialogs(), nullptr);
+  std::vector<std::string> messages;
+  SetMessageDlgFunction([&](const std::string& aMessage, TMsgDlgType, TMsgDlgButtons, int) {
+    messages.push_back(aMessage);
+    return static_cast<int>(mrOk);
+  });
+  int updates = 0;
+  fFrame->UpdateAllGlyphs = [&](TFrameGlyph*) { ++updates; };
+  TGuideLineSettings settings;
+  EXPECT_EQ(fFrame->EditGuideline(settings, nullptr), nullptr);
+  fFrame->GuidelinesChanged();
+  SetMessageDlgFunction({});
+  EXPECT_EQ(messages, (std::vector<std::string>{"This command is not available yet.",
+                                                "This command is not available yet."}));
+  EXPECT_EQ(updates, 0);
+}
+
+}  // namespace
+}  // namespace vc::testing
+
+namespace vc::testing {
+namespace {
+
+// The main window as the overview's glyph windows see it: a tab bar in
+// order and the document's editing commands (recording, point moves
+// applied).
+class TGlyphTabsHost : public TRecordingHost, public IGlyphWindowHost {
+public:
+  IGlyphEditCommands& GlyphEditCommands(TTrueTypeFontManager& aDocument) override {
+    if (!Commands) {
+      Commands = std::make_unique<TRecordingCommands>(aDocument);
+      Commands->ApplyMoves = true;
+    }
+    return *Commands;
+  }
+  TChromeTab* InsertGlyphTab(TDockPanelGlyph& aPanel, TChromeTab* aParentTab, int32_t aIndex) override {
+    if (Order.empty())
+      for (const auto& tab : fTabs) Order.push_back(tab.get());
+    auto tab = std::make_unique<TChromeTab>();
+    tab->Caption = aPanel.FrameGlyph()->Caption();
+    auto at = std::find(Order.begin(), Order.end(), aParentTab);
+    const auto place = at == Order.end() ? Order.size() : static_cast<size_t>(at - Order.begin()) + aIndex + 1;
+    Order.insert(Order.begin() + static_cast<std::ptrdiff_t>(std::min(place, Order.size())), tab.get());
+    GlyphTabs.push_back(std::move(tab));
+    return GlyphTabs.back().get();
+  }
+  std::vector<std::string> Captions() const {
+    std::vector<std::string> c;
+    for (const TChromeTab* tab : Order) c.push_back(tab->Caption.empty() ? "?" : tab->Caption);
+    return c;
+  }
+
+  std::unique_ptr<TRecordingCommands> Commands;
+  std::vector<TChromeTab*> Order;
+  std::vector<std::unique_ptr<TChromeTab>> GlyphTabs;
+};
+
+class OverviewGlyphWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+    fOverview = OpenOverview(fHost, ImportDocument(kDejaVuSans));
+    fOverview.Frame->SetGlyphWindowHost(&fHost);
+    fHost.fTabs.front()->Caption = "DejaVu Sans";
+  }
+  void TearDown() override { fOverview.Panel.reset(); }
+  int32_t ItemOf(const std::string& aName) {
+    TGlyphListView& list = *fOverview.Frame->GlyphListView();
+    for (int32_t i = 0; i < list.CellCount(); ++i)
+      if (TGlyphContainer* g = list.CellGlyph(i); g && g->Name() == aName) return i;
+    return -1;
+  }
+
+  TGlyphTabsHost fHost;
+  TOverview fOverview;
+};
+
+TEST_F(OverviewGlyphWindowTest, DoubleClickOpensTheGlyphInAWindowAfterTheOverviewsTab) {
+  TGlyphListView& list = *fOverview.Frame->GlyphListView();
+  const int32_t item = ItemOf("A");
+  ASSERT_GE(item, 0);
+  const QRect cell = list.GetItemRect(item);
+  ASSERT_TRUE(list.viewport()->rect().contains(cell.center()));
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+
+  ASSERT_EQ(fOverview.Frame->WindowManager().Count(), 1);
+  auto* frame = dynamic_cast<TFrameGlyph*>(fOverview.Frame->WindowManager().Items().front());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GlyphContainer()->Name(), "A");
+  EXPECT_TRUE(frame->ValidGlyph());
+  EXPECT_EQ(fHost.fDocked, 1);
+  EXPECT_EQ(fHost.Captions(), (std::vector<std::string>{"DejaVu Sans", "A"}));
+  EXPECT_EQ(frame->ChromeTab(), fHost.Order[1]);
+
+  // A second double click opens a new window, never reusing the first; a
+  // glyph opened from a glyph window lands right after that window's tab.
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_EQ(fOverview.Frame->WindowManager().Count(), 2);
+  TGlyphContainer* b = list.CellGlyph(ItemOf("B"));
+  ASSERT_NE(b, nullptr);
+  frame->EditGlyph(frame, b);
+  // The second "A" went right after the overview's tab, "B" right after
+  // the first "A".
+  EXPECT_EQ(fHost.Captions(), (std::vector<std::string>{"DejaVu Sans", "A", "A", "B"}));
+  EXPECT_EQ(frame->ChromeTab(), fHost.Order[2]);
+
+  EXPECT_EQ(fOverview.Frame->WindowManager().Count(), 3);
+  // A window closed by the user leaves the overview's list.
+  frame->FreeDockPanel();
+  EXPECT_EQ(fOverview.Frame->WindowManager().Count(), 2);
+}
+
+TEST_F(OverviewGlyphWindowTest, EditOpensTheSelectionInOrderAndStopsAtTen) {
+  TGlyphListView& list = *fOverview.Frame->GlyphListView();
+  list.ClearSelection();
+  for (const char* name : {"C", "A", "B"}) list.SetSelected(ItemOf(name), true);
+  fOverview.Frame->EditSelectedGlyphs();
+  // In list order, the batch right after the overview's tab.
+  EXPECT_EQ(fHost.Captions(), (std::vector<std::string>{"DejaVu Sans", "A", "B", "C"}));
+  // The Edit command stops at ten windows, a double click does not.
+  for (int i = 0; i < 3; ++i) fOverview.Frame->EditSelectedGlyphs();
+  EXPECT_EQ(fOverview.Frame->WindowManager().Count(), TFrameFont::kMaxGlyphWindows);
+  const QRect cell = list.GetItemRect(ItemOf("A"));
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_EQ(fOverview.Frame->WindowManager().Count(), TFrameFont::kMaxGlyphWindows + 1);
+}
+
+TEST_F(OverviewGlyphWindowTest, NoWindowWithoutAHostOrAGlyph) {
+  fOverview.Frame->SetGlyphWindowHost(nullptr);
+  EXPECT_EQ(fOverview.Frame->OpenGlyphEditWindow(fOverview.Frame->GlyphListView()->CellGlyph(ItemOf("A"))), nullptr);
+  fOverview.Frame->SetGlyphWindowHost(&fHost);
+  EXPECT_EQ(fOverview.Frame->OpenGlyphEditWindow(nullptr), nullptr);
+  EXPECT_EQ(fOverview.Frame->WindowManager().Count(), 0);
+}
+
+}  // namespace
+}  // namespace vc::testing
