@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include "runtime/qt/kbl_language_manager_qt.h"
+
 namespace vc::testing {
 
 TPrivateUserFolders::TPrivateUserFolders() {
@@ -29,6 +31,9 @@ public:
     static char* argv[] = {name, nullptr};
     fFolders = std::make_unique<TPrivateUserFolders>();
     fApp = new QApplication(argc, argv);
+    // The program's translated dialogs, installed before any test sets its
+    // own message function (a window made later would install them over it).
+    InstallQtLocalization();
   }
   void TearDown() override {
     delete fApp;
