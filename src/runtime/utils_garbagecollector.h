@@ -87,10 +87,15 @@ class TGarbageCollector : public TSingleton<TGarbageCollectorInstance> {
 public:
   // Takes ownership of aObject and deletes it later (a null pointer is only
   // counted).
+  // While the collector itself is being freed (program exit) objects are
+  // deleted at once instead: a destructor run by its last sweep may hand
+  // further objects over.
   template <class T>
   static void Collect(T* aObject) {
     static_assert(!QtObjectType<T>, "Qt objects are deleted on the GUI thread with deleteLater");
-    Instance()->Collect(TGarbageItem(aObject));
+    TGarbageItem item(aObject);
+    if (ShuttingDown()) return;
+    Instance()->Collect(std::move(item));
   }
   template <class T>
   static void Collect(std::unique_ptr<T> aObject) {
@@ -105,9 +110,14 @@ public:
     items.reserve(aList.size());
     for (auto& object : aList) items.emplace_back(object.release());
     aList.clear();
+    if (ShuttingDown()) return;
     Instance()->CollectList(items);
   }
   static void LogResults() { Instance()->LogResults(); }
+  static bool ShuttingDown() {
+    const TSingletonState state = GetState();
+    return state == TSingletonState::ssFreeing || state == TSingletonState::ssFreed;
+  }
   static void SetActive(bool aValue) { Instance()->SetActive(aValue); }
 };
 

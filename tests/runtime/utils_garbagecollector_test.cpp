@@ -136,5 +136,33 @@ TEST(GarbageCollector, DestroyingTheCollectorFreesEverythingWaiting) {
   EXPECT_EQ(TTracked::Count(), 20u);
 }
 
+// An object whose destructor hands another one to the collector, as a
+// document does with its parts.
+struct TOwnerOfParts {
+  static inline std::atomic<int> sPartsFreed{0};
+  struct TPart {
+    ~TPart() { ++sPartsFreed; }
+  };
+  ~TOwnerOfParts() { TGarbageCollector::Collect(new TPart); }
+};
+
+// At program exit the collector's last sweep frees objects whose
+// destructors collect more: those are freed at once, and nothing raises.
+// (Run in a child process: freeing the collector is final.)
+TEST(GarbageCollector, ObjectsCollectedWhileTheCollectorIsFreedAreFreedAtOnce) {
+  // A fresh process: the collector's thread of this one would not exist in
+  // a forked copy.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TGarbageCollector::SetActive(true);
+        for (int i = 0; i < 50; ++i) TGarbageCollector::Collect(new TOwnerOfParts);
+        TGarbageCollector::FreeInstance();
+        TGarbageCollector::Collect(new TOwnerOfParts::TPart);
+        std::exit(TOwnerOfParts::sPartsFreed == 51 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace vc
