@@ -2,7 +2,6 @@
 
 #include "outline/glyph_layer_new.h"
 #include "runtime/utils_format.h"
-#include "runtime/utils_textconv.h"
 
 namespace vc {
 
@@ -82,9 +81,7 @@ std::string TTransformFeatureOtherComments::ToFullString() const {
       text += Content[i];
     }
   }
-  size_t pos = 0;
-  for (int n = 0; n < 40 && pos < text.size(); ++n) Utf8NextCodePoint(text, pos);
-  return Caption() + " - " + text.substr(0, pos);
+  return Caption() + " - " + FirstCharacters(text, 40);
 }
 
 void TTransformFeatureOtherComments::AppendXML(std::string& aText) const {

@@ -111,6 +111,7 @@ void TTransformFeatureMetricsBearings::DoPerform() {
   const int32_t lsb = metrics.IntValueLSB(), rsb = metrics.IntValueRSB();
   const int32_t left = CheckedMetric(NewBearing(LeftSideType, LeftSideValue, lsb));
   const int32_t right = CheckedMetric(NewBearing(RightSideType, RightSideValue, rsb));
+  // The advance the two bearings give must fit as well.
   CheckedMetric(static_cast<int64_t>(left) + right + RoundToInt(fGlyphLayer->Outline().BoundingBoxInk().GetWidth()));
   metrics.InitSB(left, right);
 }

@@ -229,12 +229,13 @@ std::string ReadNodeText(const pugi::xml_node& aNode) {
 
 // ---------------------------------------------------------------- operations
 
-std::string TBaseTransformFeature::ToShortString() const {
-  const std::string full = ToFullString();
+std::string TBaseTransformFeature::FirstCharacters(const std::string& aText, int aCount) {
   size_t pos = 0;
-  for (int n = 0; n < 200 && pos < full.size(); ++n) Utf8NextCodePoint(full, pos);
-  return full.substr(0, pos);
+  for (int n = 0; n < aCount && pos < aText.size(); ++n) Utf8NextCodePoint(aText, pos);
+  return aText.substr(0, pos);
 }
+
+std::string TBaseTransformFeature::ToShortString() const { return FirstCharacters(ToFullString(), 200); }
 
 void TBaseTransformFeature::ReadXMLProperties(const pugi::xml_node& aRoot) {
   for (const pugi::xml_node& child : aRoot.children())

@@ -133,6 +133,8 @@ protected:
   static void AppendBoolean(std::string& aText, const char* aTag, bool aValue);
   static void AppendValue(std::string& aText, const char* aTag, const std::string& aValue);
   static bool NameIs(const pugi::xml_node& aNode, const char* aName);
+  // The first aCount characters (code points) of a UTF-8 text.
+  static std::string FirstCharacters(const std::string& aText, int aCount);
   // aValue as a 32-bit metric; FontException naming the glyph when it
   // does not fit.
   int32_t CheckedMetric(int64_t aValue) const;

@@ -51,7 +51,7 @@ double Cross(const TCoordinatePoint& a, const TCoordinatePoint& b) { return a.X 
 
 // Signed area enclosed by the path contours: exact for lines and quadratic
 // curves, cubic curves flattened finely.
-double PolygonArea(TOutlineBase& aOutline) {
+double EnclosedArea(TOutlineBase& aOutline) {
   double area = 0;
   TOutlineElements& elements = aOutline.Elements();
   for (int32_t i = 0; i < elements.Count(); ++i)
@@ -192,8 +192,8 @@ TEST_F(ImportedFonts, OutlineOperationsMatchFontTools) {
 }
 
 // A whole-font rotate and skew: components keep their offsets and
-// matrices; anchors turn with the contours.
-TEST_F(ImportedFonts, RotateAndSkewLeaveComponentsAndTurnAnchors) {
+// matrices (the anchors' turn is BoxGlyphs.RotateTurnsTheGlyphsAnchors).
+TEST_F(ImportedFonts, RotateAndSkewLeaveEveryComponentAsItWas) {
   if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP();
   auto font = Import(kDejaVuSans);
   auto components = [&] {
@@ -411,10 +411,10 @@ TEST_F(BoxGlyphs, Effects) {
   EXPECT_EQ(box.Bottom, 900);
   // Inverse of a box: the area is the big box's less the glyph's.
   TGlyphContainer* inked = Spaced(100, 100);
-  const double ink = PolygonArea(*inked->MainOutline());
+  const double ink = EnclosedArea(*inked->MainOutline());
   inverse.Perform(fFont, inked->GlyphIndex());
   const double big = 304.0 * (Master().Metrics().f_hcla - Master().Metrics().f_hcld);
-  EXPECT_NEAR(std::abs(PolygonArea(*inked->MainOutline())), big - std::abs(ink), 1);
+  EXPECT_NEAR(std::abs(EnclosedArea(*inked->MainOutline())), big - std::abs(ink), 1);
 }
 
 TEST_F(BoxGlyphs, RandomPointMovement) {
@@ -525,7 +525,7 @@ TEST_F(ImportedFonts, JoinContoursMatchesFontForge) {
     join.PerformGlyphLayer(*font, *glyph, *layer);
     TOutlineBase& outline = *glyph->MainOutline();
     EXPECT_EQ(outline.NumberOfContours(), contours) << name;
-    EXPECT_NEAR(std::abs(PolygonArea(outline)), area, area * 0.001) << name;
+    EXPECT_NEAR(std::abs(EnclosedArea(outline)), area, area * 0.001) << name;
     ++checked;
   }
   EXPECT_GT(checked, 20);
