@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "document/font_actions_add_elements.h"
+#include "document/font_actions_layer_toggles.h"
 #include "document/font_actions_points.h"
 #include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
@@ -151,6 +152,16 @@ constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atOutlineMovePoints, &Make<TActionOutlineMovePoints>},
     // outline conversion: layer toggles, decomposition, decorations, adding and importing elements, members
     {TActionType::atOutlineAddElements, &Make<TActionOutlineAddElements>},
+    {TActionType::atOutlineClearBackground, &Make<TActionOutlineBackgroundGeneric>},
+    {TActionType::atOutlineAddToBackground, &Make<TActionOutlineBackgroundGeneric>},
+    {TActionType::atOutlineSetAsBackground, &Make<TActionOutlineBackgroundGeneric>},
+    {TActionType::atOutlineSwapWithBackground, &Make<TActionOutlineSwapWithBackground>},
+    {TActionType::atOutlineSetMask, &Make<TActionOutlineMaskGeneric>},
+    {TActionType::atOutlineClearMask, &Make<TActionOutlineMaskGeneric>},
+    {TActionType::atOutlineToggleMask, &Make<TActionOutlineMaskGeneric>},
+    {TActionType::atOutlineSetStroke, &Make<TActionOutlineStrokeGeneric>},
+    {TActionType::atOutlineClearStroke, &Make<TActionOutlineStrokeGeneric>},
+    {TActionType::atOutlineToggleStroke, &Make<TActionOutlineStrokeGeneric>},
 };
 
 // The constructors by code; null where no class is built in.

@@ -443,11 +443,17 @@ void TGlyphLayerNew::SaveBackgroundToStream(TStream& aStream) const {
 }
 
 void TGlyphLayerNew::LoadBackgroundFromStream(TStream& aStream) {
-  if (!ReadBoolean(aStream)) return;
+  // A record of a layer without background stands for an empty one, as
+  // the layer streams write it.
+  if (!ReadBoolean(aStream)) {
+    ClearBackground();
+    return;
+  }
   // The outline is read aside and the anchor sets (which their reader
   // takes over only when whole) after it, so a damaged record changes
-  // nothing.
-  TBackgroundLayer scratch(nullptr, fMasterRef);
+  // nothing. The scratch layer reaches the glyph and font through this
+  // layer's stack, so that components can be read into it.
+  TBackgroundLayer scratch(Owner(), fMasterRef);
   scratch.Outline().PreciseLoadFromStreamEx(aStream, 27);
   TGlyphLayerNew* background = Background();
   TVarAnchorSetList& anchors = background ? fBackgroundLayer->Anchors() : scratch.Anchors();

@@ -165,7 +165,8 @@ public:
   // Background record: a Boolean byte telling whether a background exists,
   // then its outline in the precise project form and its anchor sets (the
   // helper-anchor record). The reader makes the background when the record
-  // has one and reads the outline as project version 27; outside a font a
+  // has one and reads the outline as project version 27; a record without
+  // background empties an existing one (ClearBackground). Outside a font a
   // record with anchor sets is refused (FontException). It raises
   // EReadException on a damaged record with the background unchanged.
   void SaveBackgroundToStream(TStream& aStream) const;
