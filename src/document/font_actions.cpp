@@ -6,7 +6,11 @@
 #include <cmath>
 
 #include "document/font_actions_add_elements.h"
+#include "document/font_actions_decompose.h"
+#include "document/font_actions_decorations.h"
+#include "document/font_actions_import.h"
 #include "document/font_actions_layer_toggles.h"
+#include "document/font_actions_members.h"
 #include "document/font_actions_points.h"
 #include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
@@ -152,6 +156,7 @@ constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atOutlineMovePoints, &Make<TActionOutlineMovePoints>},
     // outline conversion: layer toggles, decomposition, decorations, adding and importing elements, members
     {TActionType::atOutlineAddElements, &Make<TActionOutlineAddElements>},
+    {TActionType::atOutlineImportFromFiles, &Make<TActionOutlineImportFromFiles>},
     {TActionType::atOutlineClearBackground, &Make<TActionOutlineBackgroundGeneric>},
     {TActionType::atOutlineAddToBackground, &Make<TActionOutlineBackgroundGeneric>},
     {TActionType::atOutlineSetAsBackground, &Make<TActionOutlineBackgroundGeneric>},
@@ -162,6 +167,18 @@ constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atOutlineSetStroke, &Make<TActionOutlineStrokeGeneric>},
     {TActionType::atOutlineClearStroke, &Make<TActionOutlineStrokeGeneric>},
     {TActionType::atOutlineToggleStroke, &Make<TActionOutlineStrokeGeneric>},
+    {TActionType::atOutlineDuplicateElements, &Make<TActionOutlineDuplicateElements>},
+    {TActionType::atOutlineReplaceGlyphMember, &Make<TActionOutlineReplaceGlyphMember>},
+    {TActionType::atOutlineSmartCoordinates, &Make<TActionOutlineSmartCoordinates>},
+    {TActionType::atOutlineStrokeAttrs, &Make<TActionOutlineStrokeAttrs>},
+    {TActionType::atOutlineMakeEmpty, &Make<TActionOutlineMakeEmpty>},
+    {TActionType::atOutlineDecompose, &Make<TActionOutlineDecompose>},
+    {TActionType::atOutlineDecomposeStroke, &Make<TActionOutlineDecomposeStroke>},
+    {TActionType::atOutlineDecomposePathDecorations, &Make<TActionOutlineDecomposePathDecorations>},
+    {TActionType::atOutlineFlattenOutlines, &Make<TActionOutlineFlattenOutlines>},
+    {TActionType::atOutlineModifyPathDecoration, &Make<TActionOutlineModifyPathDecoration>},
+    {TActionType::atOutlineDecomposeCorner, &Make<TActionOutlineDecomposeCorner>},
+    {TActionType::atOutlineModifyHelperAnchor, &Make<TActionHelperAnchorModify>},
 };
 
 // The constructors by code; null where no class is built in.

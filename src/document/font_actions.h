@@ -156,6 +156,9 @@ enum class TActionType : uint8_t {
   atGlyphLayerStructure,
 };
 
+// What a helper-anchor action does (stored in no record).
+enum class THelperAnchorOperation : uint8_t { haoModify, haoMoveAll, haoAdd, haoDelete };
+
 // Number of action types: codes 0 .. kActionTypeCount - 1 exist.
 constexpr int32_t kActionTypeCount = 114;
 

@@ -48,8 +48,14 @@
 
 namespace vc {
 
+class TAnchorClass;
 class TAppSettings;
 class TBaseLayerInstance;
+class TOutlineContours;
+class TOutlineElements;
+class TPathDecorations;
+class TVarCoordinates;
+struct TStrokeAttrs;
 class TFontContainer;
 class TFontMaster;
 class TGlyphContainer;
@@ -169,6 +175,72 @@ public:
   static TPointActions PointPositionActions(bool aUpdateX, bool aUpdateY, bool aUpdateCurve, bool aOnCurve);
   // Has no effect and records nothing.
   void ActionFontMastersFixKinks() {}
+
+  // ---- outline conversion: layer toggles, decomposition, decorations,
+  // adding and importing elements, member edits. Each is one step on the
+  // selection; the ones with a target pass it through.
+  void ActionOutlineAddToBackground(TSelectionTarget aTarget);
+  void ActionOutlineSetAsBackground(TSelectionTarget aTarget);
+  void ActionOutlineClearBackground(TSelectionTarget aTarget);
+  void ActionOutlineSwapWithBackground(TSelectionTarget aTarget);
+  void ActionOutlineSetMask(TSelectionTarget aTarget);
+  void ActionOutlineClearMask(TSelectionTarget aTarget);
+  void ActionOutlineToggleMask(TSelectionTarget aTarget);
+  void ActionOutlineSetStroke(TSelectionTarget aTarget);
+  void ActionOutlineClearStroke(TSelectionTarget aTarget);
+  void ActionOutlineToggleStroke(TSelectionTarget aTarget);
+  void ActionGlyphDecompose(TSelectionTarget aTarget);
+  void ActionDecomposePathDecorations(TSelectionTarget aTarget);
+  void ActionFlattenOutlines(TSelectionTarget aTarget);
+  void ActionGlyphMakeEmpty(TSelectionTarget aTarget);
+  // The selected stroked paths of every layer (stAllLayers).
+  void ActionDecomposeStroke();
+  // Copies of the selected elements moved by (aDiffX, aDiffY), on every
+  // layer (stAllLayers), titled "Duplicate Elements".
+  void GlyphDuplicateSelectedElements(double aDiffX, double aDiffY);
+  // The component at aMemberIndex places glyph aGlyphIndex (stAllLayers);
+  // refused without a step for a glyph that would contain itself.
+  void ActionReplaceGlyphMember(int32_t aMemberIndex, int32_t aGlyphIndex);
+  // Path decorations of the shown layer (stActiveLayer), titled "Modify
+  // Path Decoration" / "Decompose Corner".
+  void ActionAddPathDecoration(int32_t aDecoGlyphIndex, TPathDecorationType aDecorationType, int32_t aContourIndex,
+                               int32_t aNodeIndex, double aScaleX, double aScaleY, int32_t aOptions);
+  void ActionRemovePathDecoration(int32_t aContourIndex, int32_t aNodeIndex);
+  void ActionUpdatePathDecoration(int32_t aContourIndex, int32_t aNodeIndex, double aScaleX, double aScaleY,
+                                  int32_t aOptions);
+  void ActionDecomposeCorner(int32_t aContourIndex, int32_t aNodeIndex);
+  // Anchors of the shown helper layer (stActiveLayer), titled "Modify
+  // Anchor"; other layers are left alone.
+  void ActionModifyHelperAnchor(int32_t aAnchorClassIndex, bool aMark, int32_t aComponentIndex, int32_t aX,
+                                int32_t aY);
+  void ActionMoveHelperAnchors(int32_t aDiffX, int32_t aDiffY);
+  void AddHelperLayerAnchor(const TAnchorClass& aAnchorClass, bool aMark, int32_t aComponentIndex, int32_t aX,
+                            int32_t aY);
+  void DeleteHelperLayerAnchors();
+  // Smart coordinates of the component at aElementIndex of the shown layer,
+  // titled "Smart Component".
+  void ActionSmartCoordinates(int32_t aElementIndex, const TVarCoordinates& aCoordinates);
+  // Stroke attributes of the shown layer's elements, titled "Change
+  // Stroke"; nothing for an empty index list. Raises EListError for lists
+  // of different lengths.
+  void ActionStrokeAttrs(const std::vector<int32_t>& aElementIndices, const std::vector<TStrokeAttrs>& aAttrs);
+  // Adds the contours (nothing for none) as one step titled aUndoRedoText,
+  // fitted to the font first when aPerformExchangeTransform.
+  void ActionOutlineAddContours(const std::string& aUndoRedoText, TOutlineContours& aOutlineContours,
+                                bool aPerformExchangeTransform, bool aFixContourDirection, TSelectionTarget aTarget);
+  // Adds copies of the elements (and of the decorations; may be null) as
+  // one step titled aUndoRedoText; nothing for an empty list.
+  void ActionOutlineAddElements(const std::string& aUndoRedoText, TOutlineElements& aElements,
+                                bool aFixContourDirection, TSelectionTarget aTarget);
+  void ActionOutlineAddElements(const std::string& aUndoRedoText, TOutlineElements& aElements,
+                                TPathDecorations* aDecorations, bool aFixContourDirection, TSelectionTarget aTarget);
+  // The source layer's elements into the shown layer, titled aTitle;
+  // nothing without a source.
+  void AddContoursToGlyphEx(TGlyphLayerNew* aLayerMasterSrc, const std::string& aTitle);
+  // Imports the files into the shown layer (stActiveLayer), one per glyph
+  // when aOnePerLayer, tracing raster images with the dialog when aShowUI;
+  // true when the step ran without a failed import.
+  bool ActionOutlineImportFromFiles(const std::vector<std::string>& aFileNames, bool aOnePerLayer, bool aShowUI);
 
   // ---- glyph selection commands (no undo step)
   // Exactly the glyphs whose main outline is a composite become selected.

@@ -429,6 +429,11 @@ void TGlyphLayers::DecomposedComponentsMarkedForDeletion() {
   for (TFontMaster* m : needed) ForceMaster(m, true);
   for (const auto& l : fItems) l->DecomposeComponentsMarkedForDeletion();
 }
+void TGlyphLayers::ForceDecomposedInstances(const TFontMasterReferenceList& aMasters) {
+  if (aMasters.Count() == 0) return;
+  for (TFontMaster* m : aMasters) ForceMaster(m, true);
+  Decompose();
+}
 void TGlyphLayers::DecomposeSmartComponents() {
   const bool placesSmart = std::any_of(fItems.begin(), fItems.end(), [](const auto& l) {
     if (l->LayerKind() != TGlyphLayerKind::glkMaster) return false;

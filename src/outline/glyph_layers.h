@@ -240,6 +240,10 @@ public:
   // deletion an interpolated layer, then every layer (the new ones too)
   // decomposes those components, in its background as well.
   void DecomposedComponentsMarkedForDeletion();
+  // Nothing at all for an empty list; else gives each listed master a
+  // layer (interpolated when the master has none), then decomposes every
+  // layer (Decompose).
+  void ForceDecomposedInstances(const TFontMasterReferenceList& aMasters);
   void ForceSupportedComponents();
   void ProcessElementsOutOfBounds();
   void FlattenComponents();
