@@ -6,11 +6,13 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
+#include "model/component_record_flags.h"
 #include "model/glyphcontainer.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_elements.h"
 #include "outline/outline_metrics.h"
+#include "fontdata/font_stream_helpers.h"
 #include "runtime/streams_stream.h"
 #include "variation/font_master_reference_list.h"
 
@@ -41,6 +43,31 @@ TGlyphLayerList AsLayerList(const std::vector<TGlyphLayerNew*>& aLayers) {
   TGlyphLayerList list;
   for (TGlyphLayerNew* layer : aLayers) list.Items.push_back(layer);
   return list;
+}
+
+// The glyf record flags of components (ROUND_XY_TO_GRID, USE_MY_METRICS
+// and the others), which the layer streams do not hold: an int32 count,
+// then one byte per component.
+std::vector<TCompositeMember*> LayerComponents(TGlyphLayerNew& aLayer) {
+  std::vector<TCompositeMember*> result;
+  for (TCompositeMember* member : aLayer.Outline().Elements().OutlineComponents()) result.push_back(member);
+  return result;
+}
+
+void WriteComponentFlags(TStream& aStream, const std::vector<TCompositeMember*>& aMembers) {
+  WriteInt32(aStream, static_cast<int32_t>(aMembers.size()));
+  for (const TCompositeMember* member : aMembers) WriteUInt8(aStream, PackComponentRecordFlags(*member));
+}
+
+// Reads the flags; they go to the components when the counts agree.
+void ReadComponentFlags(TStream& aStream, const std::vector<TCompositeMember*>& aMembers) {
+  const int32_t count = ReadInt32(aStream);
+  if (count < 0) RaiseUndoHistoryMisfit();
+  aStream.CheckRemaining(count);
+  std::vector<uint8_t> flags(static_cast<size_t>(count));
+  if (count > 0) aStream.ReadBuffer(flags.data(), count);
+  if (static_cast<size_t>(count) != aMembers.size()) return;
+  for (size_t i = 0; i < flags.size(); ++i) UnpackComponentRecordFlags(*aMembers[i], flags[i]);
 }
 
 bool HasStrokedPath(const TGlyphLayerNew& aLayer) {
@@ -91,10 +118,12 @@ void TActionOutlineMakeEmpty::UndoLayer(TGlyphLayerNew& aLayer, TStream& aIn, TS
 
 void TActionOutlineDecomposeBase::RecordGlyph(TGlyphContainer& aGlyph, TStream& aStream) {
   aGlyph.Layers()->SaveCompleteToStream(aStream);
+  WriteComponentFlags(aStream, MasterLayerComponents(aGlyph));
 }
 
 void TActionOutlineDecomposeBase::RecordLayer(TGlyphLayerNew& aLayer, TStream& aStream) {
   aLayer.SaveToStreamVL14(aStream);
+  WriteComponentFlags(aStream, LayerComponents(aLayer));
 }
 
 std::vector<TGlyphLayerNew*> TActionOutlineDecomposeBase::MasterLayers(TGlyphContainer& aGlyph) {
@@ -115,14 +144,16 @@ void TActionOutlineDecomposeBase::DecomposeGlyphComponents(TGlyphContainer& aGly
 
 void TActionOutlineDecomposeBase::UndoGlyph(TGlyphContainer& aGlyph, TStream& aIn, TStream& aOut) {
   TGlyphLayers& layers = *aGlyph.Layers();
-  layers.SaveCompleteToStream(aOut);
+  RecordGlyph(aGlyph, aOut);
   layers.LoadCompleteFromStream(aIn, fFontContainer->FontMasters(), &fFontContainer->FeatureSet().Anchors());
+  ReadComponentFlags(aIn, MasterLayerComponents(aGlyph));
   ClearMainSelection(aGlyph);
 }
 
 void TActionOutlineDecomposeBase::UndoLayer(TGlyphLayerNew& aLayer, TStream& aIn, TStream& aOut) {
-  aLayer.SaveToStreamVL14(aOut);
+  RecordLayer(aLayer, aOut);
   aLayer.LoadFromStreamVL14(aIn, kLayerRecordVersion);
+  ReadComponentFlags(aIn, LayerComponents(aLayer));
   if (ClearSelectionAfterUndo())
     aLayer.GetSelection().ClearSelections();
   else

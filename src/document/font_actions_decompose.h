@@ -11,7 +11,9 @@
 // TActionOutlineBase, the layer's outline, and at glyph level then the
 // glyph's colour data and its colour SVG document; the other four record
 // the glyph's complete layer stack (glyph level) or the layer in version-14
-// form (layer level).
+// form (layer level), each followed by the glyf record flags of the
+// components there (int32 count, a byte each), which the layer streams do
+// not hold.
 
 #include <string>
 #include <vector>

@@ -381,6 +381,26 @@ TEST_F(PendingComponentsTest, DecomposesPendingComponentsInEveryLayerAndBackgrou
   EXPECT_EQ(back.NumberOfContours(), 1);
 }
 
+TEST_F(PendingComponentsTest, ForcedDecomposedInstancesGiveTheListedMastersLayers) {
+  TGlyphLayerMaster* r = stack.AddMaster(regular);
+  AddBox(*r, 100, 0, 110, 10);
+  Place(r->Outline(), "base");
+  // An empty list leaves every layer as it is.
+  stack.ForceDecomposedInstances(TFontMasterReferenceList());
+  EXPECT_EQ(stack.Count(), 1);
+  EXPECT_EQ(r->Outline().NumberOfComponentsElements(), 1);
+  TFontMasterReferenceList masters;
+  masters.Add(bold);
+  stack.ForceDecomposedInstances(masters);
+  ASSERT_EQ(stack.Count(), 2);
+  for (TFontMaster* m : {regular, bold}) {
+    const TOutlineBase& o = stack.FindByMaster(m)->Outline();
+    EXPECT_EQ(o.NumberOfComponentsElements(), 0) << m->GetName();
+    EXPECT_EQ(o.NumberOfContours(), 2) << m->GetName();
+  }
+  EXPECT_EQ(stack.FindByMaster(light), nullptr);
+}
+
 TEST_F(PendingComponentsTest, DecomposesSelectedComponentsFromTheLayerAtThisMaster) {
   // "base" at Regular: a square and a nested component placing "other".
   TGlyphLayerMaster* baseRegular = baseStack.AddMaster(regular);

@@ -3,7 +3,10 @@
 font as JSON: {glyph name: [contour, ...]}, each contour a list of
 [x, y, on-curve] points as fontTools' DecomposingRecordingPen draws them
 (starting at the contour's first on-curve point; the point that closes a
-contour onto its start is not repeated).
+contour onto its start is not repeated). The key "__shifted__" lists the
+composites placing, at any depth, a glyph whose left side bearing differs
+from its xMin: the editor keeps such a glyph at its side bearing, so its
+placed points lie elsewhere than the raw glyf data puts them.
 
 Usage: decompose_composites.py FONT.ttf > out.json
 """
@@ -48,13 +51,23 @@ def main():
     font = TTFont(sys.argv[1])
     glyph_set = font.getGlyphSet()
     glyf = font["glyf"]
-    result = {}
+    hmtx = font["hmtx"]
+
+    def shifted(name, depth=0):
+        glyph = glyf[name]
+        if not glyph.isComposite():
+            return glyph.numberOfContours > 0 and hmtx[name][1] != glyph.xMin
+        return depth < 16 and any(shifted(c.glyphName, depth + 1) for c in glyph.components)
+
+    result = {"__shifted__": []}
     for name in font.getGlyphOrder():
         if not glyf[name].isComposite():
             continue
         pen = DecomposingRecordingPen(glyph_set)
         glyph_set[name].draw(pen)
         result[name] = contours_of(pen.value)
+        if any(shifted(c.glyphName) for c in glyf[name].components):
+            result["__shifted__"].append(name)
     json.dump(result, sys.stdout, separators=(",", ":"))
 
 
