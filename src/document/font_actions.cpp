@@ -216,7 +216,7 @@ std::string SelectionTargetWord(TSelectionTarget aTarget) {
 
 void RaiseUndoHistoryMisfit() { throw FontException(kUndoHistoryMisfit); }
 
-bool ReadRecordedFlag(TStream& aIn) {
+bool ReadRecordedBoolean(TStream& aIn) {
   const uint8_t value = ReadUInt8(aIn);
   if (value > 1) RaiseUndoHistoryMisfit();
   return value == 1;

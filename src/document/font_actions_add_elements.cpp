@@ -111,7 +111,7 @@ void TActionOutlineAddElementsBase::AddElementsToLayer(TGlyphLayerNew& aLayer, c
 }
 
 void TActionOutlineAddElementsBase::DoUndoLayer(TGlyphLayerNew& aLayer, TStream& aIn, TStream& aOut) {
-  const bool added = ReadRecordedFlag(aIn);
+  const bool added = ReadRecordedBoolean(aIn);
   WriteBoolean(aOut, added);
   if (!added) return;
   TElementSelection listed;
@@ -136,7 +136,7 @@ void TActionOutlineAddElementsBase::DoUndoLayer(TGlyphLayerNew& aLayer, TStream&
 }
 
 void TActionOutlineAddElementsBase::DoRedoLayer(TGlyphLayerNew& aLayer, TStream& aIn, TStream& aOut) {
-  const bool added = ReadRecordedFlag(aIn);
+  const bool added = ReadRecordedBoolean(aIn);
   WriteBoolean(aOut, added);
   if (!added) return;
   TElementSelection listed;
@@ -146,7 +146,7 @@ void TActionOutlineAddElementsBase::DoRedoLayer(TGlyphLayerNew& aLayer, TStream&
   for (const TElementSelectionItem& item : listed.Items()) {
     if (item.ElementIndex < 0 || item.ElementIndex > elements.Count()) RaiseUndoHistoryMisfit();
     // A dropped element would shift every later index.
-    if (!elements.LoadElementFromStream(aIn, item.ElementIndex, kElementRecordVersion)) RaiseUndoHistoryMisfit();
+    if (!elements.LoadElementFromStream(aIn, kElementRecordVersion, item.ElementIndex)) RaiseUndoHistoryMisfit();
   }
   TGlyphLayerSelection& selection = aLayer.GetSelection();
   selection.ClearSelections();
