@@ -77,14 +77,13 @@ void TActionOutlineConvertCurves::UndoLayer(TGlyphLayerNew& aLayer, TStream& aIn
 
 namespace {
 
-// The anchor an anchor-selection item names on aLayer's master, when it
-// exists and follows the outline (not auto-attached).
-TOTGPOSAnchor* MovableAnchor(TFontContainer& aFont, TGlyphLayerNew& aLayer, const TAnchorSelectionItem& aItem) {
+// The anchor an anchor-selection item names on aLayer's master; null when
+// it does not exist.
+TOTGPOSAnchor* SelectedAnchor(TFontContainer& aFont, TGlyphLayerNew& aLayer, const TAnchorSelectionItem& aItem) {
   const int32_t g = aLayer.GlyphIndex();
   if (g < 0 || g >= aFont.Count()) return nullptr;
-  TOTGPOSAnchor* anchor = aFont.FeatureSet().Anchors().FindAnchor(aFont.Items(g), aItem.AnchorClassIndex, aItem.Mark,
-                                                                   aItem.ComponentIndex, aLayer.GetBaseLayer());
-  return anchor && !anchor->AutoAttach() ? anchor : nullptr;
+  return aFont.FeatureSet().Anchors().FindAnchor(aFont.Items(g), aItem.AnchorClassIndex, aItem.Mark,
+                                                 aItem.ComponentIndex, aLayer.GetBaseLayer());
 }
 
 void WriteElementRecord(TStream& aStream, const TOutlineElements& aElements, int32_t aIndex) {
@@ -126,13 +125,17 @@ void TActionOutlineTransformElements::DoPerformLayer(TGlyphLayerNew& aLayer, TSt
       WriteBoolean(aStream, exists);
       if (exists) WriteElementRecord(aStream, elements, item.ElementIndex);
     }
-    for (const TAnchorSelectionItem& item : anchors.Items()) {
-      TOTGPOSAnchor* anchor = MovableAnchor(*fFontContainer, aLayer, item);
-      WriteBoolean(aStream, anchor != nullptr);
-      if (anchor) anchor->SaveToStreamVL14(aStream);
-    }
   }
-  Apply(aLayer, fMatrix);
+  // The anchors that follow the outline: those that exist and are not
+  // auto-attached now. The replays move exactly these.
+  std::vector<bool> moved;
+  for (const TAnchorSelectionItem& item : anchors.Items()) {
+    TOTGPOSAnchor* anchor = SelectedAnchor(*fFontContainer, aLayer, item);
+    moved.push_back(anchor && !anchor->AutoAttach());
+    WriteBoolean(aStream, moved.back());
+    if (moved.back() && !invertible) anchor->SaveToStreamVL14(aStream);
+  }
+  Apply(aLayer, fMatrix, moved);
 }
 
 void TActionOutlineTransformElements::DoUndoLayer(TGlyphLayerNew& aLayer, TStream& aIn, TStream& aOut) {
@@ -147,12 +150,17 @@ void TActionOutlineTransformElements::DoUndoLayer(TGlyphLayerNew& aLayer, TStrea
   selection.SaveToStream(aOut);
   WriteCoordinatePoint(aOut, boxes.ControlPoint());
   anchors.SaveToStream(aOut);
+  std::vector<bool> moved;
   if (invertible) {
     const TCM undo = ReadMatrix(aIn);
     const TCM redo = ReadMatrix(aIn);
     WriteMatrix(aOut, redo);
     WriteMatrix(aOut, undo);
-    Apply(aLayer, undo);
+    for (int32_t i = 0; i < anchors.Count(); ++i) {
+      moved.push_back(ReadActionFlag(aIn));
+      WriteBoolean(aOut, moved.back());
+    }
+    Apply(aLayer, undo, moved);
     return;
   }
   TOutlineElements& elements = aLayer.Outline().Elements();
@@ -176,7 +184,7 @@ void TActionOutlineTransformElements::DoUndoLayer(TGlyphLayerNew& aLayer, TStrea
     WriteBoolean(aOut, recorded);
     if (!recorded) continue;
     aIn.CheckRemaining(kAnchorRecordSize);
-    if (TOTGPOSAnchor* anchor = MovableAnchor(*fFontContainer, aLayer, item)) {
+    if (TOTGPOSAnchor* anchor = SelectedAnchor(*fFontContainer, aLayer, item)) {
       anchor->SaveToStreamVL14(aOut);
       anchor->LoadFromStreamVL14(aIn);
     } else {
@@ -188,12 +196,15 @@ void TActionOutlineTransformElements::DoUndoLayer(TGlyphLayerNew& aLayer, TStrea
   aLayer.Outline().Changed();
 }
 
-void TActionOutlineTransformElements::Apply(TGlyphLayerNew& aLayer, const TCM& aMatrix) {
+void TActionOutlineTransformElements::Apply(TGlyphLayerNew& aLayer, const TCM& aMatrix,
+                                            const std::vector<bool>& aMoved) {
   TOutlineElements& elements = aLayer.Outline().Elements();
   for (const TElementSelectionItem& item : aLayer.GetSelection().ElementSelection().Items())
     if (elements.ValidIndex(item.ElementIndex)) elements[item.ElementIndex]->TransMatrix(aMatrix);
-  for (const TAnchorSelectionItem& item : aLayer.AnchorSelection().Items())
-    if (TOTGPOSAnchor* anchor = MovableAnchor(*fFontContainer, aLayer, item)) anchor->TransMatrix(aMatrix, false);
+  const TAnchorSelection& anchors = aLayer.AnchorSelection();
+  for (int32_t i = 0; i < anchors.Count() && i < static_cast<int32_t>(aMoved.size()); ++i)
+    if (aMoved[size_t(i)])
+      if (TOTGPOSAnchor* anchor = SelectedAnchor(*fFontContainer, aLayer, anchors[i])) anchor->TransMatrix(aMatrix, false);
   if (const int32_t g = aLayer.GlyphIndex(); g >= 0 && g < fFontContainer->Count())
     fFontContainer->Items(g)->AnchorsChanged();
   aLayer.Outline().Changed();

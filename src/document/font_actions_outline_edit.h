@@ -12,9 +12,10 @@
 // glyph's anchor selection; then, when invertible, the undoing and the
 // redoing matrix, else per selected element an exists byte and, when set,
 // the element's record length (int32) and record (type byte, project
-// form), and per selected anchor an exists byte and, when set, the anchor's
-// project form. An anchor that is auto-attached is neither moved nor
-// recorded.
+// form); then per selected anchor a moved byte (the anchor exists and was
+// not auto-attached when the step was made) and, when not invertible and
+// moved, the anchor's project form. The replays move exactly the anchors
+// the step moved.
 //
 // Element deletion step data: the sorted element selection, then (perform
 // and redo) each listed element's record; the undo record holds the
@@ -23,6 +24,8 @@
 // Point deletion step data: the action's point selection, then the contour
 // record of TOutlineElements::DoDeletePoints (an undo record's removed
 // contours carry no contour).
+
+#include <vector>
 
 #include "document/font_actions_outline_bases.h"
 
@@ -75,8 +78,8 @@ protected:
 
 private:
   // Applies aMatrix to the selected elements and to the selected anchors
-  // that exist and are not auto-attached.
-  void Apply(TGlyphLayerNew& aLayer, const TCM& aMatrix);
+  // whose aMoved entry is set (and that exist).
+  void Apply(TGlyphLayerNew& aLayer, const TCM& aMatrix, const std::vector<bool>& aMoved);
 };
 
 class TActionOutlineDeleteElements : public TActionOutlineBaseEx {
