@@ -130,6 +130,52 @@ TEST_F(GenericOutline, JoinOfTwoContoursMakesOne) {
       });
 }
 
+TEST_F(GenericOutline, SplitSelfIntersectingContoursSelectsThePieces) {
+  TEditFont f;
+  TGlyphContainer* g = f.Glyph("g", [](TGlyphLayerNew& l) {
+    AddPath(l, BC::bcQuadraticTTF, {{500, 0}, {500, 100}, {600, 100}, {600, 0}});
+    AddPath(l, BC::bcQuadraticTTF, {{0, 0}, {100, 100}, {100, 0}, {0, 100}});
+  });
+  TActionOutlineGeneric action(&f.Font, TActionType::atOutlineSplitSelfIntersectingContours,
+                               TSelectionTarget::stActiveLayer);
+  CheckedRoundTrip(
+      f.Font, g, action, [](TGlyphLayerNew& l) { l.GetSelection().AddElementSelection(1); },
+      [&](const TActionSteps::TPerformed&) {
+        TGlyphLayerNew& layer = f.Layer(g);
+        const std::vector<std::vector<TP>> paths = Paths(layer);
+        ASSERT_EQ(paths.size(), 3u);
+        EXPECT_EQ(paths[0], (std::vector<TP>{{500, 0}, {500, 100}, {600, 100}, {600, 0}}));
+        EXPECT_EQ(Elements(layer.GetSelection().ElementSelection()), (std::vector<int32_t>{1, 2}));
+        // Two triangles of 2500 square units each.
+        for (int32_t i = 1; i < 3; ++i)
+          EXPECT_NEAR(std::fabs(Area2(*layer.Outline().Elements().OutlineContours()[i])), 5000, 1e-6);
+      });
+}
+
+TEST_F(GenericOutline, DecomposeComponentsReplacesTheSelectedOnes) {
+  TEditFont f;
+  TGlyphContainer* placed = f.Glyph("placed", [](TGlyphLayerNew& l) {
+    AddPath(l, BC::bcQuadraticTTF, {{0, 0}, {0, 50}, {50, 50}, {50, 0}});
+    AddPath(l, BC::bcQuadraticTTF, {{100, 0}, {100, 50}, {150, 50}, {150, 0}});
+  });
+  TGlyphContainer* g = f.Glyph("g", [&](TGlyphLayerNew& l) {
+    l.Outline().Elements().AddComponent()->Component().SetGlyph(placed);
+    AddPath(l, BC::bcQuadraticTTF, {{500, 0}, {500, 100}, {600, 100}, {600, 0}});
+    l.Outline().Elements().AddComponent()->Component().SetGlyph(placed);
+  });
+  TActionOutlineGeneric action(&f.Font, TActionType::atOutlineDecomposeComponents, TSelectionTarget::stAllLayers);
+  CheckedRoundTrip(
+      f.Font, g, action, [](TGlyphLayerNew& l) { l.GetSelection().AddElementSelection(2); },
+      [&](const TActionSteps::TPerformed&) {
+        TGlyphLayerNew& layer = f.Layer(g);
+        TOutlineElements& elements = layer.Outline().Elements();
+        ASSERT_EQ(elements.Count(), 4);
+        EXPECT_NE(elements[0]->AsComponent(), nullptr);
+        for (int32_t i = 1; i < 4; ++i) EXPECT_NE(elements[i]->AsPath(), nullptr);
+        EXPECT_EQ(Elements(layer.GetSelection().ElementSelection()), (std::vector<int32_t>{2, 3}));
+      });
+}
+
 TEST_F(GenericOutline, JoinAndSplitLeaveOutLayersWithoutTwoSelectedPoints) {
   for (TActionType type : {TActionType::atOutlineJoinContours, TActionType::atOutlineSplitContours}) {
     TEditFont f;
