@@ -7,6 +7,10 @@
 
 #include "document/font_actions_add_elements.h"
 #include "document/font_actions_points.h"
+#include "document/font_actions_arrange.h"
+#include "document/font_actions_contours.h"
+#include "document/font_actions_outline_edit.h"
+#include "document/font_actions_outline_generic.h"
 #include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
 #include "outline/glyph_layers.h"
@@ -151,6 +155,39 @@ constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atOutlineMovePoints, &Make<TActionOutlineMovePoints>},
     // outline conversion: layer toggles, decomposition, decorations, adding and importing elements, members
     {TActionType::atOutlineAddElements, &Make<TActionOutlineAddElements>},
+    // outline edits: generic operations, curves, transform and deletion, contour edits, segments, arranging
+    {TActionType::atOutlineDecomposeComponents, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineDecomposeMask, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineJoinContours, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineSplitContours, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineSplitSelfIntersectingContours, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineOptimizeContours, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineBreakAtSelectedPoint, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineValidationAddOnCurveExtremes, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineValidationFixDuplicateKnots, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineValidationRemoveRedundantPoints, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineValidationRemoveDuplicateElements, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineValidationCorrectContourDirections, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineValidationRemoveMarginalElements, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineAddOverlap, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineConvertCurves, &Make<TActionOutlineConvertCurves>},
+    {TActionType::atOutlineTransformElements, &Make<TActionOutlineTransformElements>},
+    {TActionType::atOutlineDeleteElements, &Make<TActionOutlineDeleteElements>},
+    {TActionType::atOutlineDeletePoints, &Make<TActionOutlineDeletePoints>},
+    {TActionType::atOutlineFirstPoint, &Make<TActionOutlineChangeFirstPoint>},
+    {TActionType::atOutlineToggleOpenContours, &Make<TActionOutlineToggleOpenContours>},
+    {TActionType::atOutlineContoursDirection, &Make<TActionOutlineContoursDirection>},
+    {TActionType::atOutlineAddPoints, &Make<TActionOutlineAddPointsGeneric>},
+    {TActionType::atOutlineExtendCorner, &Make<TActionOutlineAddPointsGeneric>},
+    {TActionType::atOutlineContourSplitSegment, &Make<TActionOutlineContourSplitSegment>},
+    {TActionType::atOutlineContourMoveSegment, &Make<TActionOutlineContourMoveSegment>},
+    {TActionType::atOutlineContourKnifeOperation, &Make<TActionOutlineContourKnifeOperation>},
+    {TActionType::atOutlineOutlineContoursOperation, &Make<TActionOutlineContoursOperation>},
+    {TActionType::atOutlineElementsOrder, &Make<TActionOutlineElementsOrder>},
+    {TActionType::atOutlineElementsAlign, &Make<TActionOutlineElementsAlign>},
+    {TActionType::atOutlineElementsDistribute, &Make<TActionOutlineElementsDistribute>},
+    {TActionType::atOutlinePointsAlign, &Make<TActionOutlinePointsAlign>},
+    {TActionType::atOutlinePointsDistribute, &Make<TActionOutlinePointsDistribute>},
 };
 
 // The constructors by code; null where no class is built in.

@@ -146,7 +146,7 @@ void TActionOutlineAddElementsBase::DoRedoLayer(TGlyphLayerNew& aLayer, TStream&
   for (const TElementSelectionItem& item : listed.Items()) {
     if (item.ElementIndex < 0 || item.ElementIndex > elements.Count()) RaiseUndoHistoryMisfit();
     // A dropped element would shift every later index.
-    if (!elements.LoadElementFromStream(aIn, item.ElementIndex, kElementRecordVersion)) RaiseUndoHistoryMisfit();
+    if (!elements.LoadElementFromStream(aIn, kElementRecordVersion, item.ElementIndex)) RaiseUndoHistoryMisfit();
   }
   TGlyphLayerSelection& selection = aLayer.GetSelection();
   selection.ClearSelections();

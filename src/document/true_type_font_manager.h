@@ -170,6 +170,61 @@ public:
   // Has no effect and records nothing.
   void ActionFontMastersFixKinks() {}
 
+  // ---- outline edits (true_type_font_manager_outline_edit.cpp): one step
+  // each, on every layer (stAllLayers) unless told otherwise
+  // Contour clean-ups and restructurings (whole outlines recorded).
+  void ActionDecomposeComponents();
+  // Raises EBooleanOperationsNotAvailable, with nothing changed, while the
+  // program has no merge.
+  void ActionDecomposeMask();
+  void JoinContours();
+  void SplitContours();
+  // On the shown layer (stActiveLayer).
+  void SplitSelfIntersectingContours();
+  void OptimizeContours();
+  void ActionContourBreakAtSelectedPoint();
+  void ActionOutlineAddOnCurveExtremes();
+  void ActionOutlineFixDuplicateKnots();
+  void ActionOutlineRemoveRedundantPoints();
+  void ActionOutlineRemoveDuplicateElements();
+  void ActionOutlineCorrectContourDirections();
+  void ActionOutlineRemoveMarginalElements();
+  void AddOverlap();
+  // Curves to aConvertTo at aTarget; the step is named after the curve kind.
+  void ActionConvertCurves(TBezierCurve aConvertTo, TSelectionTarget aTarget);
+  // Applies aMatrix to the selected elements and anchors of the shown layer
+  // (stActiveLayer); the step is titled aTitle.
+  void ActionOutlineTransformElements(const std::string& aTitle, const TCM& aMatrix);
+  void GlyphTransformSelectedElements(const std::string& aTitle, TCM aMatrix);
+  // The transform by (aDiffX, aDiffY), titled "Move Selection".
+  void GlyphMoveSelectedElements(double aDiffX, double aDiffY);
+  void DeleteSelectedElements();
+  // "Delete Points"; aSmart keeps the curve's shape across deleted points.
+  void DeleteSelectedPoints(bool aSmart);
+  // On the shown layer (stActiveLayer).
+  void SetFirstPoint();
+  void ToggleOpenContours();
+  void ActionOutlineContoursDirection();
+  void AddSelectedPoints();
+  void ExtendCorner();
+  // The segment edits and the knife work on the shown layer (stActiveLayer).
+  void SplitContourSegmentAtPos(const TCoordinatePoint& aPos, double aMargin);
+  void SegmentMove(const TCoordinatePoint& aPosStart, const TCoordinatePoint& aPosEnd, double aMargin);
+  void KnifeOperation(const TCoordinatePoint& aPointStart, const TCoordinatePoint& aPointEnd);
+  // Named "Union of Contours", "Intersection of Contours" or "Exclusion of
+  // Contours" (another operation keeps the action's name). Raises
+  // EBooleanOperationsNotAvailable, with nothing changed, while the
+  // program has no merge.
+  void ContoursOperation(TMSIOperation aOperation, TSelectionTarget aTarget);
+  void ActionOutlineElementsOrder(TOrderAction aOrderAction);
+  void ActionOutlineElementsAlign(TAlignAction aAlignAction);
+  void ActionOutlineElementsDistribute(TDistributeAction aDistributeAction);
+  void ActionOutlinePointsAlign(TAlignAction aAlignAction);
+  void ActionOutlinePointsDistribute(TDistributeAction aDistributeAction);
+  // A generic outline action of aType for aTarget that reads this
+  // document's settings.
+  void PerformGenericOutlineAction(TActionType aType, TSelectionTarget aTarget);
+
   // ---- glyph selection commands (no undo step)
   // Exactly the glyphs whose main outline is a composite become selected.
   void SelectComposites();
