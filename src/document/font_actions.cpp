@@ -5,6 +5,10 @@
 #include <array>
 #include <cmath>
 
+#include "document/font_actions_axes.h"
+#include "document/font_actions_instances.h"
+#include "document/font_actions_master_layers.h"
+#include "document/font_actions_masters.h"
 #include "document/font_actions_points.h"
 #include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
@@ -148,6 +152,20 @@ struct TFactoryRow {
 constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atOutlineTransformPoints, &Make<TActionOutlineTransformPoints>},
     {TActionType::atOutlineMovePoints, &Make<TActionOutlineMovePoints>},
+    // Design space: masters, master layers, axes and named instances.
+    {TActionType::atFontMastersAdd, &Make<TActionFontMastersAdd>},
+    {TActionType::atFontMastersDelete, &Make<TActionFontMastersDelete>},
+    {TActionType::atFontMastersSetAsDefault, &Make<TActionFontMastersSetAsDefault>},
+    {TActionType::atFontMastersInterpolate, &Make<TActionFontMastersInterpolate>},
+    {TActionType::atFontMastersAddLayer, &Make<TActionFontMastersAddLayer>},
+    {TActionType::atFontMastersDeleteLayer, &Make<TActionFontMastersDeleteLayer>},
+    {TActionType::atFontMastersMakeCompatible, &Make<TActionFontMastersMakeCompatible>},
+    {TActionType::atFontAxesAdd, &Make<TActionFontAxesAdd>},
+    {TActionType::atFontAxesDelete, &Make<TActionFontAxesDelete>},
+    {TActionType::atFontAxisOrder, &Make<TActionFontAxisOrder>},
+    {TActionType::atFontInstancesAdd, &Make<TActionFontInstancesAdd>},
+    {TActionType::atFontInstancesDelete, &Make<TActionFontInstancesDelete>},
+    {TActionType::atFontInstancesGenerate, &Make<TActionFontInstancesGenerate>},
 };
 
 // The constructors by code; null where no class is built in.
