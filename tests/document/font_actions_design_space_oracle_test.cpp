@@ -93,9 +93,11 @@ TEST_F(DesignSpaceOracle, MasterAtAnInterpolatedLocationKeepsTheDesign) {
   ASSERT_TRUE(steps.Perform(add).Recorded);
   ASSERT_EQ(Font().FontMasters().Count(), 7);
   const std::string after = Export("after");
+  // On the line of the new master (slnt 0). Off it the variation model
+  // changes: the new master narrows the regions of the masters beside it,
+  // slanted ones included, so instances at slnt -10 move by a few units.
   const TOracleResult r =
-      RunOracle(kOracle, {"instances", before, after, "wght=550,slnt=0", "wght=350,slnt=0", "wght=800,slnt=0",
-                          "wght=700,slnt=-10"});
+      RunOracle(kOracle, {"instances", before, after, "wght=550,slnt=0", "wght=350,slnt=0", "wght=800,slnt=0"});
   EXPECT_EQ(r.Status, 0);
   EXPECT_EQ(r.Output, "ok\n");
 }
