@@ -6,6 +6,10 @@
 #include <cmath>
 
 #include "document/font_actions_add_elements.h"
+#include "document/font_actions_axes.h"
+#include "document/font_actions_instances.h"
+#include "document/font_actions_master_layers.h"
+#include "document/font_actions_masters.h"
 #include "document/font_actions_points.h"
 #include "document/font_actions_arrange.h"
 #include "document/font_actions_contours.h"
@@ -188,6 +192,20 @@ constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atOutlineElementsDistribute, &Make<TActionOutlineElementsDistribute>},
     {TActionType::atOutlinePointsAlign, &Make<TActionOutlinePointsAlign>},
     {TActionType::atOutlinePointsDistribute, &Make<TActionOutlinePointsDistribute>},
+    // Design space: masters, master layers, axes and named instances.
+    {TActionType::atFontMastersAdd, &Make<TActionFontMastersAdd>},
+    {TActionType::atFontMastersDelete, &Make<TActionFontMastersDelete>},
+    {TActionType::atFontMastersSetAsDefault, &Make<TActionFontMastersSetAsDefault>},
+    {TActionType::atFontMastersInterpolate, &Make<TActionFontMastersInterpolate>},
+    {TActionType::atFontMastersAddLayer, &Make<TActionFontMastersAddLayer>},
+    {TActionType::atFontMastersDeleteLayer, &Make<TActionFontMastersDeleteLayer>},
+    {TActionType::atFontMastersMakeCompatible, &Make<TActionFontMastersMakeCompatible>},
+    {TActionType::atFontAxesAdd, &Make<TActionFontAxesAdd>},
+    {TActionType::atFontAxesDelete, &Make<TActionFontAxesDelete>},
+    {TActionType::atFontAxisOrder, &Make<TActionFontAxisOrder>},
+    {TActionType::atFontInstancesAdd, &Make<TActionFontInstancesAdd>},
+    {TActionType::atFontInstancesDelete, &Make<TActionFontInstancesDelete>},
+    {TActionType::atFontInstancesGenerate, &Make<TActionFontInstancesGenerate>},
 };
 
 // The constructors by code; null where no class is built in.

@@ -56,6 +56,8 @@ class TGlyphContainer;
 class TGlyphLayerMaster;
 class TGlyphLayerNew;
 class TIntegerList;
+class TBaseLayer;
+class TVarTuple;
 class TMemoryStream;
 class TReferenceArtworkItem;
 class TSelectedGlyphList;
@@ -224,6 +226,46 @@ public:
   // A generic outline action of aType for aTarget that reads this
   // document's settings.
   void PerformGenericOutlineAction(TActionType aType, TSelectionTarget aTarget);
+  // Design space: masters, master layers, axes and named instances (one
+  // step each; a refused command records nothing).
+  // Adds masters (stFont, "Add Master"): all null a blank "New Master";
+  // aFontContainerSrc alone copies all its masters; with aFontMasterSrc that
+  // master of it; with aTuple (the font being the document's own) a master
+  // interpolated at that location. The new master becomes the shown layer.
+  void ActionFontMastersAdd(TFontContainer* aFontContainerSrc, TFontMaster* aFontMasterSrc, TVarTuple* aTuple);
+  // Deletes the selected masters but the default one (stFont).
+  void ActionFontMastersDelete();
+  // The first selected master becomes the default (stFont); nothing without
+  // a selected master.
+  void ActionFontMastersSetAsDefault();
+  // The selected glyphs without a layer for aMaster get one, interpolated
+  // from the other masters (stGlyphs).
+  void ActionFontMastersAddLayer(TFontMaster* aMaster);
+  // The selected glyphs lose their layer for the shown master (stGlyphs).
+  void ActionFontMastersDeleteLayer();
+  // The selected glyphs' layer for the shown master is recomputed from the
+  // other masters, made where missing (stGlyphs); nothing while the shown
+  // layer is no master.
+  void ActionFontMastersInterpolate();
+  // The selected glyphs' master layers are made compatible (stGlyphs).
+  void ActionFontMastersMakeCompatible();
+  // A named instance at aLayer's location (stFont, "Add Instance").
+  void ActionFontInstancesAdd(TBaseLayer* aLayer);
+  // Deletes the selected named instances (stFont).
+  void ActionFontInstancesDelete();
+  // Replaces the named instances by those the STAT values describe.
+  void ActionFontInstancesGenerate();
+  // Adds an axis in use with the tag (at most four characters kept), titled
+  // "Add Axis " and the tag padded to four characters, or "Add Custom Axis"
+  // for an empty tag.
+  void ActionFontAxesAdd(const std::string& aAxisTag);
+  // Adds a global axis, titled "Add Global Axis".
+  void ActionFontAxesAddGlobal();
+  // Deletes the selected axes (stFont).
+  void ActionFontAxesDelete();
+  // Moves the first selected axis up (oaUp) or down; nothing at the end of
+  // the list or without a selected axis.
+  void ActionFontAxisMove(TOrderAction aOrderAction);
 
   // ---- glyph selection commands (no undo step)
   // Exactly the glyphs whose main outline is a composite become selected.
