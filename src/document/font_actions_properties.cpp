@@ -159,12 +159,19 @@ const auto kDouble = [](const TContext& c) { return c.Data.ValueDouble; };
 const auto kFixed = [](const TContext& c) { return c.Data.ValueFixed; };
 
 // The default name of the item's list of the property (the lists of the
-// localized-name actions).
+// localized-name actions). An empty text removes the default entry, so
+// that undoing the first default name of a list leaves the list as it was.
 template <class Item>
 TPropertyRow<Item> DefaultNameRow(TUniversalFontProperty aProperty) {
   return Row<FText, Item>(
       aProperty, [aProperty](Item& i, const TContext&) { return NameListOf(i, aProperty)->DefaultName(); },
-      [aProperty](Item& i, const std::string& v, const TContext&) { NameListOf(i, aProperty)->SetDefaultName(v); },
+      [aProperty](Item& i, const std::string& v, const TContext&) {
+        TSingleNameList& names = *NameListOf(i, aProperty);
+        if (v.empty())
+          names.DeleteName(kDefaultLanguageId);
+        else
+          names.SetDefaultName(v);
+      },
       kText);
 }
 
