@@ -15,6 +15,11 @@
 #include "document/font_actions_contours.h"
 #include "document/font_actions_outline_edit.h"
 #include "document/font_actions_outline_generic.h"
+#include "document/font_actions_metrics_gasp.h"
+#include "document/font_actions_names.h"
+#include "document/font_actions_points.h"
+#include "document/font_actions_properties.h"
+#include "document/font_actions_stat_values.h"
 #include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
 #include "outline/glyph_layers.h"
@@ -206,6 +211,25 @@ constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atFontInstancesAdd, &Make<TActionFontInstancesAdd>},
     {TActionType::atFontInstancesDelete, &Make<TActionFontInstancesDelete>},
     {TActionType::atFontInstancesGenerate, &Make<TActionFontInstancesGenerate>},
+    // font, master, axis, axis-value and instance properties, names, STAT values, master metrics, gasp
+    {TActionType::atFontPropertyChange, &Make<TActionFontPropertyChange>},
+    {TActionType::atFontAxesPropertyChange, &Make<TActionFontAxesPropertyChange>},
+    {TActionType::atFontAxisValuesPropertyChange, &Make<TActionFontAxisValuesPropertyChange>},
+    {TActionType::atFontMastersPropertyChange, &Make<TActionFontMastersPropertyChange>},
+    {TActionType::atFontInstancesPropertyChange, &Make<TActionFontInstancesPropertyChange>},
+    {TActionType::atFontAxisValuesAdd, &Make<TActionFontAxisValuesAdd>},
+    {TActionType::atFontAxisValuesDelete, &Make<TActionFontAxisValuesDelete>},
+    {TActionType::atFontAxisValuesGenerate, &Make<TActionFontAxisValuesGenerate>},
+    {TActionType::atFontAxisValuesMultiAdd, &Make<TActionFontAxisValuesMultiAdd>},
+    {TActionType::atFontAxisValuesMultiChange, &Make<TActionFontAxisValuesMultiChange>},
+    {TActionType::atFontAxisValuesMultiDelete, &Make<TActionFontAxisValuesMultiDelete>},
+    {TActionType::atFontSetSingleName, &Make<TActionFontSetSingleName>},
+    {TActionType::atFontAxesSetSingleName, &Make<TActionFontAxesSetSingleName>},
+    {TActionType::atFontAxisValuesSetSingleName, &Make<TActionFontAxisValuesSetSingleName>},
+    {TActionType::atFontMastersSetSingleName, &Make<TActionFontMastersSetSingleName>},
+    {TActionType::atFontInstancesSetSingleName, &Make<TActionFontInstancesSetSingleName>},
+    {TActionType::atFontMastersCalc, &Make<TActionFontMastersCalc>},
+    {TActionType::atFontGaspRange, &Make<TActionFontMastersGaspRange>},
 };
 
 // The constructors by code; null where no class is built in.

@@ -62,6 +62,7 @@ class TMemoryStream;
 class TReferenceArtworkItem;
 class TSelectedGlyphList;
 class TStream;
+class TVariationAxis;
 class TVellumcraftProject;
 
 // Builds the action of a type for replays and for CreateAction; the
@@ -266,6 +267,32 @@ public:
   // Moves the first selected axis up (oaUp) or down; nothing at the end of
   // the list or without a selected axis.
   void ActionFontAxisMove(TOrderAction aOrderAction);
+  // ---- STAT axis values, master metrics and gasp ranges (target stFont)
+  // Appends a selected axis value of aFormat on the first axis ("Add Axis
+  // Value"); nothing for a font without axes.
+  void ActionFontAxisValuesAdd(int32_t aFormat);
+  // Deletes the selected axis values ("Delete Axis Values").
+  void ActionFontAxisValuesDelete();
+  // Replaces the axis values by those of the included instances, or by the
+  // built-in values of the registered axes ("Generate Axis Values").
+  void ActionFontAxisValuesGenerate(bool aFromInstances);
+  // Edits the axis entries of the value at aAxisValueIndex: appends the
+  // entry (aAxis, aValue) as the only selected one, gives every selected
+  // entry aAxis and aValue, or deletes the selected entries. Nothing when
+  // the value or the axis is not the font's.
+  void ActionFontAxisValuesMultiAdd(int32_t aAxisValueIndex, const TVariationAxis& aAxis, double aValue);
+  void ActionFontAxisValuesMultiChange(int32_t aAxisValueIndex, const TVariationAxis& aAxis, double aValue);
+  void ActionFontAxisValuesMultiDelete(int32_t aAxisValueIndex);
+  // Recomputes one group of metrics of every primary master from the
+  // glyphs (titled "Calculate " and the group's caption).
+  void ActionFontMastersCalc(TCalcProperty aCalcProperty);
+  // The gasp ranges, each one step "Gasp Range": a new range sorted in, a
+  // range's limit and behaviour (nothing for an index outside the ranges),
+  // the selected ranges deleted, the default ranges.
+  void ActionFontGaspRangeAdd(int32_t aMaxPPEM, int32_t aBehavior);
+  void ActionFontGaspRangeChange(int32_t aIndex, int32_t aMaxPPEM, int32_t aBehavior);
+  void ActionFontGaspRangeDelete();
+  void ActionFontGaspRangesGenerate();
 
   // ---- glyph selection commands (no undo step)
   // Exactly the glyphs whose main outline is a composite become selected.
