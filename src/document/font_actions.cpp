@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "document/font_actions_points.h"
+#include "document/font_actions_codepoints.h"
+#include "document/font_actions_layer_structure.h"
+#include "document/font_actions_metrics.h"
 #include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
 #include "outline/glyph_layers.h"
@@ -148,6 +151,14 @@ struct TFactoryRow {
 constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atOutlineTransformPoints, &Make<TActionOutlineTransformPoints>},
     {TActionType::atOutlineMovePoints, &Make<TActionOutlineMovePoints>},
+    // Metrics, code points and layer structure
+    {TActionType::atFontAutoMetrics, &Make<TActionFontAutoMetrics>},
+    {TActionType::atFontOpticalMetrics, &Make<TActionFontOpticalMetrics>},
+    {TActionType::atOutlineAutoMetrics, &Make<TActionLayerAutoMetrics>},
+    {TActionType::atGlyphCodePointsChange, &Make<TActionGlyphCodePointsChange>},
+    {TActionType::atLayerPropertyChange, &Make<TActionLayerPropertyChange>},
+    {TActionType::atSmartStructure, &Make<TActionSmartStructure>},
+    {TActionType::atGlyphLayerStructure, &Make<TActionGlyphLayerStructure>},
 };
 
 // The constructors by code; null where no class is built in.
