@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "action_test_support.h"
+#include "metrics_test_support.h"
 #include "document/font_actions_metrics.h"
 #include "export/open_type_exporter.h"
 #include "outline/outline_metrics.h"
@@ -27,58 +27,6 @@ namespace {
 
 using TM = TOutlineMetrics;
 using ET = TExpressionTarget;
-
-// A one-master font of box glyphs made in the test: "H" (LSB 40, width
-// 500), "W1" (LSB 40, width 601), "W3" (LSB 40, width 603), "F" (its LSB
-// follows the formula "40"), "A" (LSB 40, width 600), "acute" (a combining
-// mark of ink width 300), "Aacute" (A and acute placed), "Adot" (Aacute
-// placed), "empty" (no outline).
-struct TMetricsFont {
-  TTestDocument Doc;
-  TFontContainer& Font = Doc.FontContainer();
-  TFontMaster* Regular = nullptr;
-  explicit TMetricsFont(int32_t aUnitsPerEm = 1000) {
-    EnsureReferenceData();
-    Font.Init(false, 0);
-    Font.GlobalMetrics().fUnitsPerEm = aUnitsPerEm;
-    Font.BeginUpdate();
-    Regular = Font.FontMasters().DefaultMaster();
-    Box("H", 'H', 500, 40, 460);
-    Box("W1", -1, 601, 40, 500);
-    Box("W3", -1, 603, 40, 500);
-    TGlyphContainer* f = Box("F", 'F', 520, 40, 480);
-    Layer(f).Metrics().SetTargetLSB(ET::etLayer);
-    Layer(f).Metrics().SetExpressionLSB("40");
-    TGlyphContainer* a = Box("A", 'A', 600, 40, 560);
-    TGlyphContainer* acute = Box("acute", 0x0301, 0, -350, -50);
-    TGlyphContainer* aacute = Box("Aacute", 0xC1, 600, 0, 0);
-    Place(aacute, a, 0);
-    Place(aacute, acute, 450);
-    TGlyphContainer* adot = Box("Adot", -1, 600, 0, 0);
-    Place(adot, aacute, 10);
-    Box("empty", ' ', 250, 0, 0);
-    Font.EndUpdate();
-    Font.LayerInstance().SetLayer(Regular);
-  }
-  TGlyphLayerNew& Layer(TGlyphContainer* aGlyph) { return *aGlyph->Layers()->FindByMaster(Regular); }
-  TGlyphContainer* Glyph(const std::string& aName) { return GlyphByName(Font, aName); }
-  TOutlineMetrics& Metrics(const std::string& aName) { return Layer(Glyph(aName)).Metrics(); }
-  TGlyphContainer* Box(const char* aName, int32_t aCodePoint, double aWidth, double x0, double x1) {
-    TGlyphContainer* g = Font.AddGlyph();
-    g->SetName(aName);
-    if (x1 > x0) THelperBetweenMasters::AddBox(Layer(g), x0, 0, x1, 700);
-    Layer(g).Metrics().InitAW(aWidth);
-    Layer(g).Metrics().SetVerticalOffset(900);
-    Layer(g).Metrics().InitAH(1100);
-    if (aCodePoint >= 0) Font.AddCharacter(aCodePoint, g->GlyphIndex());
-    return g;
-  }
-  void Place(TGlyphContainer* aComposite, TGlyphContainer* aPlaced, double aDx) {
-    TOutlineComponent* c = Layer(aComposite).Outline().Elements().AddComponent();
-    c->Component().SetGlyph(aPlaced);
-    c->Component().offsetX = aDx;
-  }
-};
 
 // The glyph indexes of a metrics record in processing order (a horizontal
 // or vertical record without edit across layers).
@@ -99,16 +47,6 @@ std::vector<int32_t> RecordedGlyphs(const std::vector<uint8_t>& aData) {
   }
   EXPECT_EQ(s.Remaining(), 0);
   return glyphs;
-}
-
-void Select(TActionSteps& aDriver, TFontContainer& aFont, const std::vector<std::string>& aNames) {
-  aDriver.Selection.Clear();
-  for (const std::string& name : aNames) aDriver.Selection.SetSelected(GlyphByName(aFont, name)->GlyphIndex(), true);
-}
-
-void SelectAll(TActionSteps& aDriver, TFontContainer& aFont) {
-  aDriver.Selection.Clear();
-  for (int32_t g = 0; g < aFont.Count(); ++g) aDriver.Selection.SetSelected(g, true);
 }
 
 // The round trip, then the redo once more so that the caller sees the
