@@ -76,10 +76,11 @@ inline void Select(TActionSteps& aDriver, TFontContainer& aFont, const std::vect
   Select(aDriver.Selection, aFont, aNames);
 }
 
-inline void SelectAll(TActionSteps& aDriver, TFontContainer& aFont) {
-  aDriver.Selection.Clear();
-  for (int32_t g = 0; g < aFont.Count(); ++g) aDriver.Selection.SetSelected(g, true);
+inline void SelectAll(TSelectedGlyphList& aSelection, TFontContainer& aFont) {
+  aSelection.Clear();
+  for (int32_t g = 0; g < aFont.Count(); ++g) aSelection.SetSelected(g, true);
 }
+inline void SelectAll(TActionSteps& aDriver, TFontContainer& aFont) { SelectAll(aDriver.Selection, aFont); }
 
 // aCommand makes exactly one step titled aTitle on aDoc; aCheck runs in the
 // performed state; undo, redo and undo again give the snapshots from before
