@@ -20,6 +20,9 @@
 #include "document/font_actions_points.h"
 #include "document/font_actions_properties.h"
 #include "document/font_actions_stat_values.h"
+#include "document/font_actions_codepoints.h"
+#include "document/font_actions_layer_structure.h"
+#include "document/font_actions_metrics.h"
 #include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
 #include "outline/glyph_layers.h"
@@ -230,6 +233,14 @@ constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atFontInstancesSetSingleName, &Make<TActionFontInstancesSetSingleName>},
     {TActionType::atFontMastersCalc, &Make<TActionFontMastersCalc>},
     {TActionType::atFontGaspRange, &Make<TActionFontMastersGaspRange>},
+    // Metrics, code points and layer structure
+    {TActionType::atFontAutoMetrics, &Make<TActionFontAutoMetrics>},
+    {TActionType::atFontOpticalMetrics, &Make<TActionFontOpticalMetrics>},
+    {TActionType::atOutlineAutoMetrics, &Make<TActionLayerAutoMetrics>},
+    {TActionType::atGlyphCodePointsChange, &Make<TActionGlyphCodePointsChange>},
+    {TActionType::atLayerPropertyChange, &Make<TActionLayerPropertyChange>},
+    {TActionType::atSmartStructure, &Make<TActionSmartStructure>},
+    {TActionType::atGlyphLayerStructure, &Make<TActionGlyphLayerStructure>},
 };
 
 // The constructors by code; null where no class is built in.

@@ -190,6 +190,16 @@ bool ReadRecordedFlag(TStream& aIn);
 // instead of the inverse transform.
 bool InvertMatrixForUndo(TCM& M);
 
+// What a smart-structure action changes in a smart component.
+enum class TSmartStructureChangeKind : uint8_t {
+  ssckAddAxis, ssckDeleteAxis, ssckAddLayer, ssckDeleteLayer, ssckEditProperties,
+};
+// What a layer-structure action changes among a glyph's helper layers.
+enum class TGlyphLayerStructureChangeKind : uint8_t {
+  glsckAddHelperLayer, glsckCopyToNewHelperLayer, glsckCopyToHelperLayer, glsckSwapWithHelperLayer,
+  glsckClearHelperLayer, glsckRenameHelperLayer, glsckDuplicateHelperLayer,
+};
+
 class TActionBase : public TObjectEx {
 public:
   // Stores the three values; not aborted; empty selection copies.

@@ -50,6 +50,9 @@ namespace vc {
 
 class TAppSettings;
 class TBaseLayerInstance;
+class TCharMetricsObjectList;
+class TGlyphLayerSmart;
+class TSmartAxis;
 class TFontContainer;
 class TFontMaster;
 class TGlyphContainer;
@@ -293,6 +296,49 @@ public:
   void ActionFontGaspRangeChange(int32_t aIndex, int32_t aMaxPPEM, int32_t aBehavior);
   void ActionFontGaspRangeDelete();
   void ActionFontGaspRangesGenerate();
+  // ---- metrics, code points and layer structure
+  // Auto metrics of the selected glyphs, or of every glyph with aWholeFont
+  // (stFontGlyphs, "Auto Metrics"); the optical option runs the installed
+  // spacing runner with the settings AutoMetricsOpticalFactor and
+  // AutoMetricsOpticalFigures, and records nothing when it is cancelled,
+  // fails or is not installed.
+  void ActionFontAutoMetrics(bool aWholeFont, TSelectionTarget aApplyTo, TAutoMetricsOption aOption,
+                             const TAutoMetricsData& aData);
+  // Every glyph's side bearings from aMetricsList (by preferred code point;
+  // glyphs without an entry keep theirs), one step "Optical Metrics";
+  // aApplyTo is not used.
+  void ActionFontOpticalMetrics(TSelectionTarget aApplyTo, const TCharMetricsObjectList& aMetricsList);
+  // Automatic side bearings of the selected glyphs' layers (stAllLayers).
+  void ActionOutlineAutoSideBearings();
+  // The single selected glyph gets the code points of aCodepointsText (as
+  // far as it parses), taken from any glyph that has them; nothing unless
+  // exactly one glyph is selected or when its set is already that one.
+  void ActionGlyphCodepointsChange(const std::string& aCodepointsText);
+  // Sets one metric of the selected glyphs' layers to aValue ("#" resets,
+  // an integer sets, other text becomes the formula); nothing for an empty
+  // value or, for the six metrics, one equal to their common text.
+  void ActionLayerPropertyChange(TGlyphProperty aProperty, const std::string& aValue);
+  // The smart and helper structure of glyph aGlyphIndex (stFont), one step
+  // each; a glyph index outside the font records nothing.
+  void ActionSmartAddAxis(int32_t aGlyphIndex, std::unique_ptr<TSmartAxis> aAxis);
+  void ActionSmartDeleteAxis(int32_t aGlyphIndex, int32_t aAxisIndex);
+  // The glyph takes aLayer (made for its layer stack).
+  void ActionSmartAddLayer(int32_t aGlyphIndex, std::unique_ptr<TGlyphLayerSmart> aLayer);
+  void ActionSmartDeleteLayer(int32_t aGlyphIndex, TGlyphLayerSmart* aLayer);
+  // Records an edit the caller made after capturing aBeforeState with
+  // TActionSmartStructure::StaticSaveSmartState.
+  void ActionSmartEditProperties(int32_t aGlyphIndex, std::unique_ptr<TMemoryStream> aBeforeState);
+  // A copy of aSource (named "<name> copy", "Copy" for an unnamed one) added
+  // through ActionSmartAddLayer; nothing for a null source or a glyph index
+  // outside the font.
+  void ActionSmartDuplicateLayer(int32_t aGlyphIndex, TGlyphLayerSmart* aSource);
+  void ActionGlyphLayerAddHelper(int32_t aGlyphIndex, TFontMaster* aMaster, const std::string& aName);
+  void ActionGlyphLayerCopyToNewHelper(int32_t aGlyphIndex, TFontMaster* aMaster, const std::string& aName);
+  void ActionGlyphLayerCopyToHelper(int32_t aGlyphIndex, int32_t aHelperIndex);
+  void ActionGlyphLayerSwapWithHelper(int32_t aGlyphIndex, int32_t aHelperIndex);
+  void ActionGlyphLayerClearHelper(int32_t aGlyphIndex, int32_t aHelperIndex);
+  void ActionGlyphLayerRenameHelper(int32_t aGlyphIndex, int32_t aHelperIndex, const std::string& aNewName);
+  void ActionGlyphLayerDuplicateHelper(int32_t aGlyphIndex, int32_t aHelperIndex, const std::string& aName);
 
   // ---- glyph selection commands (no undo step)
   // Exactly the glyphs whose main outline is a composite become selected.
