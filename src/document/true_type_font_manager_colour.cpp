@@ -24,6 +24,7 @@
 // changes anything (kUndoHistoryMisfit when it does not fit).
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -671,9 +672,18 @@ bool TTrueTypeFontManager::LoadPalettesFromFilePerform(const std::string& aFileN
   // The file is read and checked aside; the font's palettes change only
   // once all of it has been read.
   TPalettesList read;
+  std::unique_ptr<TFileStream> file;
+  TPaletteFileHeader header;
   try {
-    TFileStream file(aFileName, TFileMode::fmOpenRead);
-    const TPaletteFileHeader header = ReadPaletteFileHeader(file);
+    file = std::make_unique<TFileStream>(aFileName, TFileMode::fmOpenRead);
+    header = ReadPaletteFileHeader(*file);
+  } catch (const Exception& e) {
+    // "Unknown Palette Format.", "Unsupported Palette Format.", or why the
+    // file could not be opened or its header read.
+    ShowError(e.what());
+    return false;
+  }
+  try {
     if (header.EntryCount < font.PaletteColorsCount()) {
       ShowError(SafeFormat("Could not replace existing palettes. Please ensure the existing number of color entries "
                            "(%d) does not exceed the number of entries from file (%d).",
@@ -681,15 +691,15 @@ bool TTrueTypeFontManager::LoadPalettesFromFilePerform(const std::string& aFileN
       return false;
     }
     // Counts checked against the file's size before anything is allocated.
-    const int64_t start = file.GetPosition();
-    const int64_t palettes = ReadUInt16BE(file);
+    const int64_t start = file->GetPosition();
+    const int64_t palettes = ReadUInt16BE(*file);
     const int64_t paletteSize = (header.FormNumber() >= 20 ? 12 : 10) + int64_t{header.EntryCount} * 4;
     if (palettes == 0) throw EReadException("The palette file holds no palettes.");
-    if (palettes * paletteSize > file.Remaining())
+    if (palettes * paletteSize > file->Remaining())
       throw EReadException(SafeFormat("The palette file announces %d palettes of %d entries, more than it holds.",
                                       {palettes, int64_t{header.EntryCount}}));
-    file.SetPosition(start);
-    read.LoadFromStream(file, header.FormNumber());
+    file->SetPosition(start);
+    read.LoadFromStream(*file, header.FormNumber());
     for (int32_t p = 0; p < read.Count(); ++p)
       if (read.Items(p).Count() != header.EntryCount)
         throw EReadException(SafeFormat("Palette %d of the file holds %d entries instead of %d.",
