@@ -6,12 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "document/document_ui.h"
+#include "document/qt/document_ui_qt.h"
 #include "document_test_support.h"
 #include "export/open_type_exporter.h"
 #include "export/true_type_font_exporter_options.h"
@@ -302,6 +309,44 @@ TEST(AnchorCommands, ReferencedAnchorsAskBeforeTheyAreDeleted) {
     EXPECT_FALSE(f.Doc.DeleteAnchors(f.Glyph(1), *f.Regular));
     EXPECT_TRUE(TOTGPOSAnchor::IsSet(f.Find(1, f.Regular, 0)));
   }
+}
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "vc_test_document";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = qobject_cast<QApplication*>(QApplication::instance());
+  if (!app) app = new QApplication(argc, argv);
+  return *app;
+}
+
+// The program's host shows the wide warning dialog: the user ticks "Don't
+// show this warning again" and presses Yes; the anchor goes and the warning
+// is off.
+TEST(AnchorCommands, TheQtHostAsksWithTheWideWarning) {
+  App();
+  TAnchorDocument f;
+  TQtDocumentUI host(nullptr);
+  f.Anchors().ReferenceAnchor(&f.Glyph(1), f.Top, false, 0);
+  f.SelectAnchors(1, {0});
+  QString title, message;
+  bool noEnabled = true;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    message = dialog->findChild<QLabel*>("lblMessage")->text();
+    dialog->findChild<QCheckBox*>("cbDontShowAgain")->click();
+    noEnabled = dialog->findChild<QPushButton*>("btnNo")->isEnabled();
+    dialog->findChild<QPushButton*>("btnYes")->click();
+  });
+  EXPECT_TRUE(f.Doc.DeleteAnchors(f.Glyph(1), *f.Regular));
+  EXPECT_EQ(title.toStdString(), "Confirm delete anchor");
+  EXPECT_EQ(message.toStdString(),
+            "You are about to delete one or more anchors used by OpenType layout features. Do you want to continue?");
+  EXPECT_FALSE(noEnabled);
+  EXPECT_FALSE(f.Settings.WarnBeforeAnchorDelete);
+  EXPECT_FALSE(TOTGPOSAnchor::IsSet(f.Find(1, f.Regular, 0)));
 }
 
 // Two drags: two steps, each undone to its own start and selecting the
