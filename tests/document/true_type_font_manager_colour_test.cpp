@@ -22,6 +22,8 @@
 #include "export/open_type_exporter.h"
 #include "export/true_type_font_exporter_options.h"
 #include "model/font_palettes.h"
+#include "platform/file_io.h"
+#include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/qt/kbl_dialogs_qt.h"
 #include "support/oracle.h"
@@ -300,6 +302,75 @@ TEST(ColourCommands, SafeFileNamesFromGlyphNames) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(TTrueTypeFontManager::SafeFileNameFromGlyphName(c.Name, 7), c.Want) << c.Name;
+}
+
+// Answers save questions with a path and keeps the question.
+class TSaveUI final : public IDocumentUI {
+public:
+  TSaveUI() : fPrevious(InstallDocumentUI(this)) {}
+  ~TSaveUI() override { InstallDocumentUI(fPrevious); }
+  std::optional<std::string> Path;
+  TFileQuestion Asked;
+  void Beep() override {}
+  void RunWorker(TActionStatus& aStatus, TProgressThreadEx& aWorker, const std::string&, bool) override {
+    RunWorkerHeadless(aStatus, aWorker);
+  }
+  std::optional<std::string> AskOpenFile(const TFileQuestion&) override { return std::nullopt; }
+  std::optional<std::string> AskSaveFile(const TFileQuestion& aQuestion) override {
+    Asked = aQuestion;
+    return Path;
+  }
+  std::optional<std::string> AskFolder(const TFileQuestion&) override { return std::nullopt; }
+  void* MainWindow() override { return nullptr; }
+
+private:
+  IDocumentUI* fPrevious;
+};
+
+// The SVG document is written unchanged under the chosen name; the
+// proposed name is the glyph's made safe, the folder is remembered.
+TEST(ColourCommands, TheSVGDocumentIsSavedUnchanged) {
+  TTempFolder folder("vc-svg-save");
+  TColourDocument f;
+  TAppSettings settings;
+  settings.OpenDialogInitialDirImportImage = folder.Path();
+  f.Doc.SetAppSettings(&settings);
+  f.Doc.SetWritableAppSettings(&settings);
+  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0L1 1\"/></svg>";
+  f.Font.Items(2)->SetName("../a b");
+  f.Font.Items(2)->ColorSVGDocument().WriteBuffer(svg.data(), static_cast<int64_t>(svg.size()));
+  TSaveUI ui;
+  ui.Path = folder.Path() + "/out/g.svg";
+  std::filesystem::create_directories(folder.Path() + "/out");
+  f.Doc.ColorSVGSaveToFile(2);
+  EXPECT_EQ(ui.Asked.Title, "Save Color SVG");
+  EXPECT_EQ(ui.Asked.ProposedName, "___a_b");
+  EXPECT_EQ(ui.Asked.StartFolder, folder.Path());
+  EXPECT_EQ(ui.Asked.DefaultExtension, "svg");
+  std::string written;
+  ASSERT_TRUE(platform::ReadFileBytes(*ui.Path, written));
+  EXPECT_EQ(written, svg);
+  EXPECT_EQ(settings.OpenDialogInitialDirImportImage, folder.Path() + "/out");
+  EXPECT_EQ(f.Steps(), 0);
+  f.Doc.SetAppSettings(nullptr);
+  f.Doc.SetWritableAppSettings(nullptr);
+}
+
+// Decolorize runs its action type on the selected glyphs, titled by the
+// action's caption.
+TEST(ColourCommands, DecolorizeRunsItsActionOnTheSelectedGlyphs) {
+  TColourDocument f;
+  std::vector<std::pair<TActionType, TSelectionTarget>> built;
+  f.Doc.SetActionFactory([&](TFontContainer* aFont, TActionType aType, TSelectionTarget aTarget) {
+    built.emplace_back(aType, aTarget);
+    return std::make_unique<TShiftAction>(aFont, aType, aTarget);
+  });
+  f.Select({0});
+  f.Doc.ActionGlyphDecolorize();
+  ASSERT_EQ(built.size(), 1u);
+  EXPECT_EQ(built[0].first, TActionType::atGlyphDecolorize);
+  EXPECT_EQ(built[0].second, TSelectionTarget::stGlyphs);
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().GetCurrentUndoName(), "Glyph 0 (g0) - Decolorize");
 }
 
 // ---------------------------------------------------------------------------
