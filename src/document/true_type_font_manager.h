@@ -38,6 +38,7 @@
 #include "document/true_type_font_manager_slots.h"
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_records.h"
+#include "fontdata/color_utils.h"
 #include "fontdata/combinedproperties.h"
 #include "fontdata/font_data_types_geometry.h"
 #include "fontdata/font_options.h"
@@ -48,7 +49,9 @@
 
 namespace vc {
 
+class TAnchorClass;
 class TAppSettings;
+class TElementSelection;
 class TBaseLayerInstance;
 class TCharMetricsObjectList;
 class TGlyphLayerSmart;
@@ -642,6 +645,132 @@ public:
   void SetWritableAppSettings(TAppSettings* aValue) { fWritableAppSettings = aValue; }
   // The private folder of the last desktop test (removed when it ends).
   const std::string& LastFontTestFolder() const { return fLastFontTestFolder; }
+
+  // ---- anchors, colour glyphs and palettes
+  // (true_type_font_manager_anchors.cpp, true_type_font_manager_colour.cpp)
+  //
+  // Each command is one undo step of its own records, whose callbacks swap
+  // the recorded state with the current one; each Do step records and
+  // changes inside an open group. A command checks what its record can hold
+  // before anything changes: an anchor coordinate outside -32768..32767, or
+  // an index the two-byte fields of the colour records cannot hold, raises
+  // EWriteException with nothing changed. Replays follow the misfit rule.
+
+  // Adds the glyph's anchor of aClass (a class of this font's feature set,
+  // or its cursive class) at aFontMaster and makes it the only selected
+  // one; a mark anchor on a gotAuto glyph makes its calculated type gotMark.
+  // A key that already holds an anchor is replaced, and undo puts the old
+  // anchor (position, null flag, calculated type) back. Step title: the
+  // glyph prefix and "Add Anchor".
+  void AddAnchor(TGlyphContainer& aGlyph, TFontMaster& aFontMaster, TAnchorClass& aClass, bool aMark,
+                 int32_t aComponentIndex, int32_t aX, int32_t aY);
+  // Moves the anchor of the key at aFontMaster; a key without an anchor
+  // records an empty step. Title: the glyph prefix and "Modify Anchor".
+  void ModifyAnchor(TGlyphContainer& aGlyph, TFontMaster& aFontMaster, int32_t aAnchorClassIndex, bool aMark,
+                    int32_t aComponentIndex, int32_t aX, int32_t aY);
+  // Deletes the glyph's selected anchors at aFontMaster as one step "Delete
+  // Anchors" (null ones are dropped from the selection first). False, with
+  // nothing changed, when a selected anchor is used by layout lookups and
+  // ConfirmDeleteAnchor declines.
+  bool DeleteAnchors(TGlyphContainer& aGlyph, TFontMaster& aFontMaster);
+  // True without asking while WarnBeforeAnchorDelete is off; else the wide
+  // warning of the document host: Yes stores its show-again answer in the
+  // writable settings (SetWritableAppSettings) and gives true, any other
+  // answer false with the setting left alone.
+  bool ConfirmDeleteAnchor();
+  void DoAddAnchor(TGlyphContainer& aGlyph, TFontMaster& aFontMaster, TAnchorClass& aClass, bool aMark,
+                   int32_t aComponentIndex, int32_t aX, int32_t aY);
+  void DoModifyAnchor(TGlyphContainer& aGlyph, TFontMaster& aFontMaster, int32_t aAnchorClassIndex, bool aMark,
+                      int32_t aComponentIndex, int32_t aX, int32_t aY);
+  void DoDeleteAnchors(TGlyphContainer& aGlyph, TFontMaster& aFontMaster);
+  void RestoreAnchorRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreAnchorInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  // The record of an add on a key that held an anchor: the anchor header,
+  // class index, mark, component index, Int32 X and Y, Boolean null flag,
+  // Byte calculated type; it swaps with itself.
+  void RestoreAnchorReplace(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreAnchorPosition(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreAnchorsInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreAnchorsRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+
+  // Palettes: "Add Palette" appends a copy of the active palette and makes
+  // it active; "Delete Palette" deletes the active one unless it is the
+  // only one; "Add Color" appends a white entry to every palette and
+  // returns its index; "Delete Color" deletes an entry unless it is the
+  // last one or glyphs use it (then the error message, no step).
+  void AddNewPalette();
+  void DeleteActivePalette();
+  int32_t AddNewPaletteColor();
+  void DeletePaletteColor(int32_t aIndex);
+  // Steps "Set Foreground Color", "Set Background Color", "Set Palette
+  // Color"; recorded also when the value does not change. Raises EListError
+  // for a palette or entry the font lacks, nothing changed.
+  void SetPaletteForegroundColor(int32_t aPaletteIndex, TAlphaColor aColor);
+  void SetPaletteBackgroundColor(int32_t aPaletteIndex, TAlphaColor aColor);
+  void SetPaletteColor(int32_t aPaletteIndex, int32_t aColorIndex, TAlphaColor aColor);
+  // The palette entry of one colour member ("Set Palette Index"); -1 means
+  // the foreground colour (0xFFFF).
+  void ApplyColorPaletteIndex(int32_t aGlyphIndex, int32_t aMemberIndex, int32_t aPaletteIndex);
+  // The glyph's selected colour members deleted: "Glyph <index> - Delete
+  // Color Glyph Members".
+  void DeleteSelectedColorGlyphs(int32_t aGlyphIndex);
+  // Moves the one selected colour member to the front, to the back, one
+  // forward or one backward; nothing unless exactly one is selected, for a
+  // move past either end, or for another order action.
+  void ColorGlyphOrder(int32_t aGlyphIndex, TOrderAction aOrderAction);
+  // Appends one colour member per listed glyph, each on its best palette
+  // entry, selected; step "Glyph <index> - " + aTitle.
+  void AddColorMembers(int32_t aGlyphIndex, const TSelectedGlyphList& aGlyphs, const std::string& aTitle);
+  // "Glyph <index> - ", never with a master name.
+  std::string GlyphIndexUndoTitlePrefix(int32_t aGlyphIndex) const;
+
+  // The palette file (".cpal"). The questions go to the document host;
+  // declining does nothing. Loading reads and checks the whole file aside
+  // first: an unknown signature, a version above 2, fewer entries than the
+  // font's, or a damaged or cut file shows its error message and changes
+  // nothing; else one step "Load Palettes" replaces every palette. Saving
+  // replaces the file atomically; an error is shown.
+  void LoadPalettesFromFile();
+  void SavePalettesToFile();
+  // The same without the question; true when the palettes were replaced
+  // (written).
+  bool LoadPalettesFromFilePerform(const std::string& aFileName);
+  bool SavePalettesToFilePerform(const std::string& aFileName);
+
+  // Saves the glyph's SVG colour document unchanged, proposing the glyph's
+  // name made safe for a file name; an error is shown.
+  void ColorSVGSaveToFile(int32_t aGlyphIndex);
+  // The decolorize action on the selected glyphs, titled by its caption.
+  void ActionGlyphDecolorize();
+  // A file name from a glyph name: letters, digits and "._-" stay, every
+  // other byte becomes "_", no leading "."; an empty name gives "glyph"
+  // and the index.
+  static std::string SafeFileNameFromGlyphName(const std::string& aGlyphName, int32_t aGlyphIndex);
+
+  // The Do steps and the callbacks of the colour records.
+  void DoAddPalette();
+  void DoDeletePalette(int32_t aIndex);
+  void DoAddPaletteColor();
+  void DoDeletePaletteColor(int32_t aIndex);
+  // aKind 0 foreground, 1 background, 2 the entry aEntry of palette
+  // aPalette; another kind records 0 and stores nothing.
+  void DoSetPaletteColorValue(int32_t aKind, int32_t aPalette, int32_t aEntry, TAlphaColor aValue);
+  void ApplyPaletteEntryIndex(int32_t aGlyphIndex, const TElementSelection& aSelection, int32_t aPaletteIndex);
+  void SetColorMembersPaletteIndex(int32_t aGlyphIndex, const TElementSelection& aSelection, int32_t aEntry);
+  void DoAddColorMembers(int32_t aGlyphIndex, const TSelectedGlyphList& aGlyphs);
+  // Sorts aSelection ascending in place.
+  void DoDeleteColorMembers(int32_t aGlyphIndex, TElementSelection& aSelection);
+  void DoColorGlyphOrder(int32_t aGlyphIndex, const std::string& aTitle, int32_t aFrom, int32_t aTo);
+  void RestorePaletteInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestorePaletteRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestorePaletteColorInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestorePaletteColorRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestorePaletteColorValue(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestorePaletteEntryIndexes(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreColorMembersInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreColorMembersRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreColorMemberOrder(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestorePalettes(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
 
 private:
   // ---- open, save and export state
