@@ -11,8 +11,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "document/document_glyph_edit_commands.h"
 #include "document/true_type_font_manager.h"
 #include "editor/glyph_selection_helper_base.h"
+#include "editor/qt/controller_glyph_canvas_input.h"
 #include "editor/qt/editor_cursors.h"
 #include "editor/qt/glyphedit_painter.h"
 #include "editor/qt/key_codes.h"
@@ -28,16 +30,17 @@ namespace vc {
 
 namespace {
 
-const TSnippetRec kCommandNotAvailableYet{"FrameGlyph.CommandNotAvailableYet", "This command is not available yet."};
 IGlyphWindowDialogs* gGlyphWindowDialogs = nullptr;
 
 void CommandNotAvailableYet() {
-  MessageDlgTranslated(TranslateSnippet(kCommandNotAvailableYet), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+  MessageDlgTranslated(TranslateSnippet(GlyphCommandNotAvailableYet), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
 }
 
 TShiftState MouseShiftState(const QMouseEvent& aEvent) {
   TShiftState s = ShiftStateOf(aEvent.modifiers());
-  const Qt::MouseButtons b = aEvent.buttons() | aEvent.button();
+  // The buttons held after the event: a press includes its button, a
+  // release no longer does (the editor ends a drag on a release without it).
+  const Qt::MouseButtons b = aEvent.buttons();
   if (b & Qt::LeftButton) s |= ShiftBit(TShiftStateItem::ssLeft);
   if (b & Qt::RightButton) s |= ShiftBit(TShiftStateItem::ssRight);
   if (b & Qt::MiddleButton) s |= ShiftBit(TShiftStateItem::ssMiddle);
@@ -128,6 +131,8 @@ TFrameGlyph::TFrameGlyph(TDockPanelGlyph* aOwner, TTrueTypeFontManager& aFontMan
   fPainter = std::make_unique<TGlyphEditPainter>(PaintBox1);
   fSelection = std::make_unique<TGlyphSelectionHelper>(fFontManager, aCommands);
   fController = std::make_unique<TControllerGlyph>(aFontActions, this, fFontManager, *fSelection, *fPainter);
+  fControllerInput = std::make_unique<TControllerGlyphCanvasInput>(*fController);
+  fCanvasInput = fControllerInput.get();
 
   PaintBox1->OnPaint = [this](QObject*) { PaintCanvas(); };
   PaintBox1->OnMouseDown = [this](QMouseEvent* e) { CanvasMouseDown(e); };
@@ -145,6 +150,8 @@ TFrameGlyph::~TFrameGlyph() {
   if (OnFrameGlyphDestroy) OnFrameGlyphDestroy(this);
   if (fCursorOverridden) QApplication::restoreOverrideCursor();
   if (fController) fController->SetAvailable(false);
+  fCanvasInput = nullptr;
+  fControllerInput.reset();
   fController.reset();
   fSelection.reset();
   fPainter.reset();

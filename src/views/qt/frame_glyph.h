@@ -118,7 +118,8 @@ public:
   const TGlyphWindowView& View() const { return fView; }
   TChromeTab* ChromeTab() const { return fChromeTab; }
   void SetChromeTab(TChromeTab* aTab) { fChromeTab = aTab; }
-  // Where pointer events of the canvas go (not owned; none: dropped).
+  // Where pointer events of the canvas go: the window's controller unless
+  // replaced (not owned; null drops them).
   void SetCanvasInput(IGlyphCanvasInput* aInput) { fCanvasInput = aInput; }
   IGlyphCanvasInput* CanvasInput() const { return fCanvasInput; }
 
@@ -244,6 +245,7 @@ private:
   std::unique_ptr<TGlyphEditPainter> fPainter;
   std::unique_ptr<TGlyphSelectionHelper> fSelection;
   std::unique_ptr<TControllerGlyph> fController;
+  std::unique_ptr<IGlyphCanvasInput> fControllerInput;
   IGlyphCanvasInput* fCanvasInput = nullptr;
   TGlyphWindowView fView;
   std::string fCaption;
