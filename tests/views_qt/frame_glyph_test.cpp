@@ -10,11 +10,16 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "editor/qt/glyphedit_painter.h"
+#include "fontdata/font_stream_helpers.h"
+#include "runtime/qmc_undo_redo_repeat_streamer.h"
+#include "tools/bitmap32.h"
+#include "views/qt/frame_glyph_canvas_commands.h"
 #include "editor/qt/qmc_paint_box.h"
 #include "editor_qt/controller_test_support.h"
 #include "model/fontcontainer.h"
@@ -278,6 +283,34 @@ TEST_F(FrameGlyphTest, AutoRepeatedKeyReleasesAreNoKeyUps) {
   EXPECT_EQ(controller.GlyphMode(), TGlyphMode::GM_HandStart);
   QTest::keyRelease(&Canvas(), Qt::Key_Space);
   EXPECT_EQ(controller.GlyphMode(), TGlyphMode::GM_None);
+}
+
+TEST_F(FrameGlyphTest, CanvasCommandsTheDocumentLacksSayNotAvailableAndChangeNothing) {
+  TDocumentGlyphCanvasCommands commands(*fDocument);
+  TFontMaster& master = *fDocument->FontContainer().FontMasters().DefaultMaster();
+  const TBitmap32 sketch(4, 4);
+  const std::vector<std::pair<const char*, std::function<void()>>> rows = {
+      {"ModifyAnchor", [&] { commands.ModifyAnchor(*fGlyph, master, 0, false, 0, 10, 20); }},
+      {"ActionModifyHelperAnchor", [&] { commands.ActionModifyHelperAnchor(0, true, 0, 10, 20); }},
+      {"ActionMoveHelperAnchors", [&] { commands.ActionMoveHelperAnchors(5, 5); }},
+      {"DeleteAnchors", [&] { commands.DeleteAnchors(*fGlyph, master); }},
+      {"DeleteHelperLayerAnchors", [&] { commands.DeleteHelperLayerAnchors(); }},
+      {"EditAnchor", [&] { commands.EditAnchor(*fGlyph, master, 0, false, 0, 10, 20); }},
+      {"ApplyColorPaletteIndex", [&] { commands.ApplyColorPaletteIndex(fGlyph->GlyphIndex(), 0, 1); }},
+      {"DeleteSelectedColorGlyphs", [&] { commands.DeleteSelectedColorGlyphs(fGlyph->GlyphIndex()); }},
+      {"CopyGlyphAsColor", [&] { commands.CopyGlyphAsColor(fGlyph->GlyphIndex()); }},
+      {"ImportFromFreeDraw", [&] { commands.ImportFromFreeDraw(sketch, 1.0, TPoint{0, 0}, "Sketch"); }},
+  };
+  for (const auto& [name, run] : rows) {
+    SCOPED_TRACE(name);
+    try {
+      run();
+      ADD_FAILURE() << "no exception";
+    } catch (const FontException& e) {
+      EXPECT_STREQ(e.what(), "This command is not available yet.");
+    }
+  }
+  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), 0);
 }
 
 TEST_F(FrameGlyphTest, DialogCommandsSayNotAvailableWhileNoDialogsAreRegistered) {

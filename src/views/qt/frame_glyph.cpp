@@ -1,4 +1,5 @@
 #include "views/qt/frame_glyph.h"
+#include "views/qt/frame_glyph_canvas_commands.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -131,6 +132,8 @@ TFrameGlyph::TFrameGlyph(TDockPanelGlyph* aOwner, TTrueTypeFontManager& aFontMan
   fPainter = std::make_unique<TGlyphEditPainter>(PaintBox1);
   fSelection = std::make_unique<TGlyphSelectionHelper>(fFontManager, aCommands);
   fController = std::make_unique<TControllerGlyph>(aFontActions, this, fFontManager, *fSelection, *fPainter);
+  fCanvasCommands = std::make_unique<TDocumentGlyphCanvasCommands>(fFontManager);
+  fController->SetCanvasCommands(fCanvasCommands.get());
   fControllerInput = std::make_unique<TControllerGlyphCanvasInput>(*fController);
   fCanvasInput = fControllerInput.get();
 
@@ -153,6 +156,7 @@ TFrameGlyph::~TFrameGlyph() {
   fCanvasInput = nullptr;
   fControllerInput.reset();
   fController.reset();
+  fCanvasCommands.reset();
   fSelection.reset();
   fPainter.reset();
 }

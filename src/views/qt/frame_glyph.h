@@ -32,6 +32,7 @@ class QScrollBar;
 
 namespace vc {
 
+class IGlyphCanvasCommands;
 class IGlyphEditCommands;
 class TDockPanelGlyph;
 class TFrameGlyph;
@@ -246,6 +247,7 @@ private:
   std::unique_ptr<TGlyphSelectionHelper> fSelection;
   std::unique_ptr<TControllerGlyph> fController;
   std::unique_ptr<IGlyphCanvasInput> fControllerInput;
+  std::unique_ptr<IGlyphCanvasCommands> fCanvasCommands;
   IGlyphCanvasInput* fCanvasInput = nullptr;
   TGlyphWindowView fView;
   std::string fCaption;
