@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "app/main_frm.h"
-#include "fontdata/reference_data.h"
 #include "app_test_environment.h"
 #include "documents_test_support.h"
 #include "document/true_type_font_manager.h"
@@ -46,15 +45,6 @@ namespace {
 using namespace vc::testing;
 
 const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-void EnsureFontData() {
-  static TdmGlobalNon* module = [] {
-    auto* m = new TdmGlobalNon();
-    m->InitFontData();
-    return m;
-  }();
-  (void)module;
-}
 
 // The glyph as the project stores it (every layer, point and property),
 // its time of last change left out: undoing a change is a change too.
@@ -266,6 +256,23 @@ TEST_F(GlyphWindowInMainWindow, GlyphTabsFollowTheirPlaceAndCloseWithTheirWindow
   ASSERT_TRUE(WaitFor([&] { return Tabs().count() == 2; }));
   EXPECT_EQ(Tabs().tabText(1).toStdString(), "A");
   EXPECT_EQ(fOverview->FrameFont()->WindowManager().Count(), 1);
+}
+
+TEST_F(GlyphWindowInMainWindow, TheFocusInAGlyphWindowMakesItsFontTheActiveDocument) {
+  const std::string mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+  if (!std::filesystem::exists(mono)) GTEST_SKIP() << mono;
+  TFrameGlyph* frame = OpenByDoubleClick("A");
+  ASSERT_NE(frame, nullptr);
+  fWindow->ProcessCommandLine(TCommandLineArgsSource::casShell, {mono});
+  ASSERT_TRUE(WaitFor([&] { return Tabs().count() == 3; }, 60000));
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().FontManager() != &Document(); }));
+  // Back to the glyph's tab and a click on its canvas.
+  for (int i = 0; i < Tabs().count(); ++i)
+    if (Tabs().tabText(i) == "A") Tabs().setCurrentIndex(i);
+  ASSERT_EQ(Documents().currentWidget(), frame->DockPanelGlyph());
+  QTest::mouseClick(frame->PaintBox(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+  EXPECT_TRUE(frame->PaintBox()->hasFocus());
+  EXPECT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().FontManager() == &Document(); }));
 }
 
 }  // namespace

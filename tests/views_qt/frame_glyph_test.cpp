@@ -441,6 +441,25 @@ TEST_F(OverviewGlyphWindowTest, EditOpensTheSelectionInOrderAndStopsAtTen) {
   EXPECT_EQ(fOverview.Frame->WindowManager().Count(), TFrameFont::kMaxGlyphWindows + 1);
 }
 
+TEST_F(OverviewGlyphWindowTest, FocusEnteringTheWindowActivatesItsFontAndTheCanvasTakesIt) {
+  TFrameGlyph* frame =
+      fOverview.Frame->OpenGlyphEditWindow(fOverview.Frame->GlyphListView()->CellGlyph(ItemOf("A")));
+  ASSERT_NE(frame, nullptr);
+  frame->DockPanelGlyph()->activateWindow();
+  fHost.fActivated.clear();
+  const int posted = fHost.fPosted;
+  frame->HorizontalScrollBar()->setFocusPolicy(Qt::StrongFocus);
+  frame->HorizontalScrollBar()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(fHost.fActivated, std::vector<TFrameFont*>{fOverview.Frame});
+  EXPECT_EQ(fHost.fPosted, posted + 1);
+  EXPECT_TRUE(frame->PaintBox()->hasFocus());
+  // Moving inside the window activates nothing again.
+  frame->HorizontalScrollBar()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(fHost.fActivated.size(), 1u);
+}
+
 TEST_F(OverviewGlyphWindowTest, NoWindowWithoutAHostOrAGlyph) {
   fOverview.Frame->SetGlyphWindowHost(nullptr);
   EXPECT_EQ(fOverview.Frame->OpenGlyphEditWindow(fOverview.Frame->GlyphListView()->CellGlyph(ItemOf("A"))), nullptr);

@@ -145,11 +145,18 @@ TFrameGlyph::TFrameGlyph(TDockPanelGlyph* aOwner, TTrueTypeFontManager& aFontMan
   PaintBox1->OnKeyDown = [this](QKeyEvent* e) { CanvasKeyDown(e); };
   PaintBox1->OnKeyUp = [this](QKeyEvent* e) { CanvasKeyUp(e); };
 
+  fFocusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* aOld, QWidget* aNow) {
+    if (!aNow || !isAncestorOf(aNow) || (aOld && isAncestorOf(aOld))) return;
+    if (OnActivate) OnActivate(this);
+    if (aNow != PaintBox1) PaintBox1->setFocus(Qt::OtherFocusReason);
+  });
   UpdateUI();
   ReinitDPIAwareness(logicalDpiY() > 0 ? logicalDpiY() : 96);
 }
 
 TFrameGlyph::~TFrameGlyph() {
+  // A dying frame is not activated by the focus moving out of it.
+  disconnect(fFocusConnection);
   if (OnFrameGlyphDestroy) OnFrameGlyphDestroy(this);
   if (fCursorOverridden) QApplication::restoreOverrideCursor();
   if (fController) fController->SetAvailable(false);

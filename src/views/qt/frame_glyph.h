@@ -211,6 +211,8 @@ public:
   TFrameGlyphNotify UpdateAllGlyphs;
   TLayerChangeEvent OnLayerChange;
   TEditGlyph EditGlyph;
+  // The focus entered the frame from outside it; the canvas then takes it.
+  TFrameGlyphNotify OnActivate;
   // The panel closes after the current event (the main window's queue);
   // unset, the panel is deleted later by the toolkit.
   std::function<void(TDockPanelGlyph& aPanel)> QueueClose;
@@ -266,6 +268,7 @@ private:
   };
   TLastRelease fLastRelease;
   bool fSwallowDblClick = false;
+  QMetaObject::Connection fFocusConnection;
 };
 
 }  // namespace vc
