@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <string>
@@ -283,6 +286,79 @@ TEST_F(FrameGlyphTest, AutoRepeatedKeyReleasesAreNoKeyUps) {
   EXPECT_EQ(controller.GlyphMode(), TGlyphMode::GM_HandStart);
   QTest::keyRelease(&Canvas(), Qt::Key_Space);
   EXPECT_EQ(controller.GlyphMode(), TGlyphMode::GM_None);
+}
+
+TEST_F(FrameGlyphTest, TheElementMenuOpensOnARightClickWithItsItemsForTheSelection) {
+  QMenu& menu = *fFrame->ElementsMenu();
+  const auto action = [&](const char* aName) -> QAction* {
+    for (QAction* a : menu.findChildren<QAction*>())
+      if (a->objectName() == QLatin1String(aName)) return a;
+    if (auto* sub = menu.findChild<QMenu*>(QLatin1String(aName))) return sub->menuAction();
+    return nullptr;
+  };
+  const auto state = [&](const char* aName) {
+    QAction* a = action(aName);
+    if (!a) return std::string("missing");
+    return std::string(!a->isVisible() ? "hidden" : a->isEnabled() ? "on" : "off");
+  };
+  const auto rightClick = [&](QPoint aAt) {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, aAt, Canvas().mapToGlobal(aAt));
+    QApplication::sendEvent(&Canvas(), &e);
+  };
+  TBaseGlyphLayer& layer = *fFrame->ControllerGlyph().ActiveLayer();
+
+  // Two points of the outer contour in point mode.
+  fFrame->ControllerGlyph().SetSelectionMode(TElementSelectionMode::smPoint);
+  layer.GetSelection().AddPointSelection(0, 0);
+  layer.GetSelection().AddPointSelection(0, 1);
+  rightClick({20, 20});
+  ASSERT_TRUE(menu.isVisible());
+  EXPECT_EQ(state("miSplitContour"), "on");
+  EXPECT_EQ(state("miJoinPoints"), "on");
+  EXPECT_EQ(state("miAddOverlap"), "on");
+  EXPECT_EQ(state("miAlignLeft"), "on");
+  EXPECT_EQ(state("miDistributeVertically"), "off");
+  EXPECT_EQ(state("miChangeDirection"), "hidden");
+  EXPECT_EQ(state("miOrder"), "hidden");
+  EXPECT_EQ(state("miReplaceComponent"), "off");
+  if (const char* out = std::getenv("VC_GRAB_DIR"))
+    menu.grab().save(QString::fromStdString(std::string(out) + "/glyph_window_point_menu.png"));
+  menu.close();
+  action("miOnCurve")->trigger();
+  action("miSmoothCurves")->trigger();
+  ASSERT_EQ(fCommands->Names(),
+            (std::vector<std::string>{"GlyphSelectedPointsChangeCurveKind", "GlyphMoveSelectedPoints"}));
+
+  // The first of the two contours in element mode.
+  fFrame->ControllerGlyph().SetSelectionMode(TElementSelectionMode::smElement);
+  layer.GetSelection().ClearPointSelection();
+  layer.GetSelection().AddElementSelection(0);
+  rightClick({20, 20});
+  ASSERT_TRUE(menu.isVisible());
+  EXPECT_EQ(state("miChangeDirection"), "on");
+  EXPECT_EQ(state("miSendToBack"), "on");
+  EXPECT_EQ(state("miBringToFront"), "off");
+  EXPECT_EQ(state("miAlignLeft"), "off");
+  EXPECT_EQ(state("miSplitContour"), "hidden");
+  EXPECT_EQ(state("acTurnIntoComponent"), "on");
+  menu.close();
+  fFrame->AskComponentName = [](std::string& aName) {
+    EXPECT_EQ(aName, "Component");
+    aName = "Apex";
+    return true;
+  };
+  fCommands->Calls.clear();
+  action("acTurnIntoComponent")->trigger();
+  ASSERT_EQ(fCommands->Names(), std::vector<std::string>{"ActionTurnIntoComponent"});
+  EXPECT_EQ(fCommands->Calls[0].Args, "Apex");
+  fFrame->AskComponentName = [](std::string&) { return false; };
+  action("acTurnIntoComponent")->trigger();
+  EXPECT_EQ(fCommands->Calls.size(), 1u);
+
+  // No menu while the left button is down.
+  fFrame->ControllerGlyph().SetLeftMouseButtonDown(true);
+  EXPECT_FALSE(fFrame->ShowContextMenu({20, 20}));
+  fFrame->ControllerGlyph().SetLeftMouseButtonDown(false);
 }
 
 TEST_F(FrameGlyphTest, CanvasCommandsTheDocumentLacksSayNotAvailableAndChangeNothing) {

@@ -150,6 +150,7 @@ TFrameGlyph::TFrameGlyph(TDockPanelGlyph* aOwner, TTrueTypeFontManager& aFontMan
     if (OnActivate) OnActivate(this);
     if (aNow != PaintBox1) PaintBox1->setFocus(Qt::OtherFocusReason);
   });
+  BuildElementsMenu();
   UpdateUI();
   ReinitDPIAwareness(logicalDpiY() > 0 ? logicalDpiY() : 96);
 }

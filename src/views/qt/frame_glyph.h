@@ -28,6 +28,7 @@
 #include "views/glyph_window_view_math.h"
 #include "views/qt/font_overview.h"
 
+class QMenu;
 class QScrollBar;
 
 namespace vc {
@@ -196,6 +197,33 @@ public:
   void ShowAnchorInfo(const std::string& aName, bool aIsMark, int32_t aX, int32_t aY) override;
   void ShowStrokeInfo(const std::vector<int32_t>& aIndices) override;
 
+  // ---- commands and the element menu (frame_glyph_commands.cpp)
+  // The context menu at aPoint (canvas pixels; (-1, -1): at the mouse
+  // cursor): none while the left button is down, in the pen and free-draw
+  // tools or without a glyph and layer; else, after leaving a running
+  // interaction, the element menu. True when a menu opened.
+  bool ShowContextMenu(const QPoint& aPoint);
+  QMenu* ElementsMenu() const { return pmElements; }
+  // The element menu's items shown and enabled for the current selection.
+  void UpdateElementsMenu();
+  void CutSelection();
+  void CopySelection();
+  void ActionAlign(TAlignAction aAlignAction);
+  void ActionDistribute(TDistributeAction aDistributeAction);
+  void ChangeSelectedPointsCurveKind(bool aOnCurve);
+  void SelectedPointsForceG1();
+  void SelectedPointsForceAlign();
+  void SelectedPointsHarmonize();
+  void SelectedPointsRound();
+  void ConvertGlyphOutlines(TBezierCurve aConvertTo);
+  void Colorize();
+  // Asks for the component's name ("Enter new glyph name"), then turns the
+  // selection into a component of that name.
+  void TurnIntoComponent();
+  // The name prompt of TurnIntoComponent (default: an input box); false
+  // on cancel.
+  std::function<bool(std::string& aName)> AskComponentName;
+
   // ---- IOverviewGlyphWindow
   void PublicInvalidateGlyph() override { InvalidateGlyph(); }
   bool GlyphDeletedPending() const override;
@@ -221,6 +249,7 @@ protected:
   // The canvas's resizes reach the view here.
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   void wheelEvent(QWheelEvent* aEvent) override;
+  void contextMenuEvent(QContextMenuEvent* aEvent) override;
 
 private:
   void PaintCanvas();
@@ -236,6 +265,7 @@ private:
   void ScrollBarChanged();
   void UpdateUI();
   void ZoomChanged();
+  void BuildElementsMenu();
 
   TDockPanelGlyph* fDockPanelGlyph;
   TTrueTypeFontManager& fFontManager;
@@ -245,6 +275,7 @@ private:
   QScrollBar* ScrollBarWidth = nullptr;
   QScrollBar* ScrollBarHeight = nullptr;
   TQmcPaintBox* PaintBox1 = nullptr;
+  QMenu* pmElements = nullptr;
   std::unique_ptr<TGlyphEditPainter> fPainter;
   std::unique_ptr<TGlyphSelectionHelper> fSelection;
   std::unique_ptr<TControllerGlyph> fController;
