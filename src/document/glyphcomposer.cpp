@@ -30,13 +30,6 @@ TGeneralCategory CategoryOf(int32_t aCodePoint) {
   return info ? info->GeneralCategory : TGeneralCategory::gcUnassigned;
 }
 
-bool IsUpperCaseLetter(int32_t aCodePoint) { return CategoryOf(aCodePoint) == TGeneralCategory::gcUppercaseLetter; }
-
-bool IsLetter(int32_t aCodePoint) {
-  const TGeneralCategory c = CategoryOf(aCodePoint);
-  return c == TGeneralCategory::gcUppercaseLetter || c == TGeneralCategory::gcLowercaseLetter;
-}
-
 int32_t UpperCaseOf(int32_t aCodePoint) {
   const TUnicodeMapping* info = Info(aCodePoint);
   return info && info->UppercaseMapping > 0 ? info->UppercaseMapping : -1;
@@ -45,11 +38,6 @@ int32_t UpperCaseOf(int32_t aCodePoint) {
 int32_t LowerCaseOf(int32_t aCodePoint) {
   const TUnicodeMapping* info = Info(aCodePoint);
   return info && info->LowercaseMapping > 0 ? info->LowercaseMapping : -1;
-}
-
-int32_t CombiningClassOf(int32_t aCodePoint) {
-  const TUnicodeMapping* info = Info(aCodePoint);
-  return info ? info->CanonicalCombiningClass : 0;
 }
 
 // Marks that combine two accents in one and never stand for a tail.
@@ -91,6 +79,20 @@ const TCommonCompositesInstance* ProgramRecipes() { return TAnchorComposites::In
 }  // namespace
 
 bool IsMarkCodePoint(int32_t aCodePoint) { return CategoryOf(aCodePoint) == TGeneralCategory::gcNonspacingMark; }
+
+bool IsUpperCaseLetterCodePoint(int32_t aCodePoint) {
+  return CategoryOf(aCodePoint) == TGeneralCategory::gcUppercaseLetter;
+}
+
+bool IsLetterCodePoint(int32_t aCodePoint) {
+  const TGeneralCategory c = CategoryOf(aCodePoint);
+  return c == TGeneralCategory::gcUppercaseLetter || c == TGeneralCategory::gcLowercaseLetter;
+}
+
+int32_t CombiningClassOfCodePoint(int32_t aCodePoint) {
+  const TUnicodeMapping* info = Info(aCodePoint);
+  return info ? info->CanonicalCombiningClass : 0;
+}
 
 bool IsMarkGlyph(const TGlyphContainer* aGlyph) { return aGlyph && IsMarkCodePoint(aGlyph->FirstCodePoint()); }
 
@@ -164,7 +166,7 @@ TCompositeInfo TComposition::FindComposite(int32_t aStartIndex, bool aSmallCap) 
 
   // The components' default names, joined and run together.
   const TGlyphComponent* base = GetFirstNonMarkBefore(aStartIndex);
-  const bool caseFlag = (base && IsUpperCaseLetter(base->FirstCodePoint())) || aSmallCap;
+  const bool caseFlag = (base && IsUpperCaseLetterCodePoint(base->FirstCodePoint())) || aSmallCap;
   std::string joined, combined;
   bool combinedValid = true, allMarks = true;
   for (int32_t i = aStartIndex; i < Count(); ++i) {
@@ -313,7 +315,7 @@ void TGlyphComposer::ComposeByComposite() {
             cap = GlyphWithSuffix(glyph, "cap");
           if (cap)
             glyph = cap;
-          else if (IsLetter(glyph->FirstCodePoint()))
+          else if (IsLetterCodePoint(glyph->FirstCodePoint()))
             glyph = nullptr;
         }
       } else if (glyph) {
@@ -334,10 +336,10 @@ void TGlyphComposer::ComposeByComposite() {
     bool useCase = fBaseAsSmallCap;
     if (!useCase) {
       if (const TGlyphComponent* base = work.GetFirstNonMarkBefore(tailStart)) {
-        if (IsUpperCaseLetter(base->FirstCodePoint())) {
+        if (IsUpperCaseLetterCodePoint(base->FirstCodePoint())) {
           useCase = true;
         } else {
-          const int32_t ccc = CombiningClassOf(work.Get(tailStart)->FirstCodePoint());
+          const int32_t ccc = CombiningClassOfCodePoint(work.Get(tailStart)->FirstCodePoint());
           if (ccc == 216 || ccc == 230 || ccc == 232) {
             const TCompositeInfo baseInfo = FindGlyph(*base);
             useCase = baseInfo.Valid && IsTallBase(baseInfo.Glyph);

@@ -15,8 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "fontdata/font_data_types_geometry.h"
+
 namespace vc {
 
+class TAnchorClass;
+class TBaseGlyphLayer;
 class TCommonComposite;
 class TCommonCompositeMember;
 class TCommonCompositesInstance;
@@ -138,8 +142,79 @@ private:
   int32_t fNarrowWidth;
 };
 
+// Runs the composer over a list of glyphs: composes each (its components
+// first), gives the base letters and the marks their attachment anchors by
+// geometric rules, and rebuilds the listed glyphs as auto-attached
+// components. Made for one run and thrown away; anchor classes it creates
+// stay in the font.
+class TGlyphComposerManager {
+public:
+  explicit TGlyphComposerManager(TFontContainer* aFontContainer, const TCommonCompositesInstance* aRecipes = nullptr);
+  ~TGlyphComposerManager();
+  TGlyphComposerManager(const TGlyphComposerManager&) = delete;
+  TGlyphComposerManager& operator=(const TGlyphComposerManager&) = delete;
+
+  // Processes the glyphs of aGlyphs in list order; aOverrideAnchors: anchors
+  // already set are moved too (else only missing ones are created).
+  void ProcessGlyphs(const std::vector<int32_t>& aGlyphs, bool aOverrideAnchors);
+  // The glyphs rebuilt, in the order they were.
+  const std::vector<int32_t>& ProcessedGlyphs() const { return fProcessedGlyphs; }
+
+  // The largest ink width of the marks that have a ".narrow" variant; -1
+  // when none has.
+  int32_t CalcNarrowWidth() const;
+  // The slant of aLayer's master (upright for 0.001 degrees or less and for
+  // more than 80).
+  void SetItalicParameters(const TBaseGlyphLayer& aLayer);
+  double ItalicAngle() const { return fItalicAngle; }
+  // The x on the slanted line through (aX, aY0) at height aY.
+  int32_t SkewX(double aX, double aY0, double aY) const;
+  // Creates the glyph's anchor of that class and kind at (aX, aY) on the
+  // layer's master when none is set; moves one only with aOverride.
+  void SetAnchor(const TBaseGlyphLayer& aLayer, TAnchorClass* aClass, bool aMark, bool aOverride, double aX,
+                 double aY);
+  // A mark's own anchor (and a mark-to-mark anchor) on one master layer;
+  // aBox measured by the caller.
+  void AddMarkAnchors(TBaseGlyphLayer& aLayer, int32_t aMarkCodePoint, const TDoubleRect& aBox, bool aStacked);
+  // The base anchors for aMarkCodePoint on every master layer of aBase.
+  void AddBaseAnchorsForMark(TGlyphContainer* aBase, int32_t aBaseCodePoint, int32_t aMarkCodePoint,
+                             bool aSmallCap);
+
+private:
+  void ProcessGlyph(int32_t aGlyphIndex, int32_t aDepth);
+  void AddBaseAnchorsOfComposition(const TGlyphComposer& aComposer);
+  void AddBaseAnchors(TBaseGlyphLayer& aLayer, char aLetter, bool aSmallCap, bool aUpperCase,
+                      int32_t aMarkCodePoint);
+  void SetUpMarkGlyph(TGlyphContainer* aGlyph, int32_t aCodePoint);
+  void BuildComposite(int32_t aGlyphIndex, const TGlyphComposer& aComposer);
+  TAnchorClass* Class(TAnchorClass*& aField, const char* aName);
+
+  TFontContainer* fFontContainer;
+  const TCommonCompositesInstance* fRecipes;
+  double fItalicVector = 0;
+  double fItalicAngle = 0;
+  int32_t fSize16;
+  int32_t fSize100;
+  int32_t fSize140;
+  int32_t fNarrowWidth = -1;
+  TAnchorClass* fAnchorClassTop = nullptr;
+  TAnchorClass* fAnchorClassTopRight = nullptr;
+  TAnchorClass* fAnchorClassBottom = nullptr;
+  TAnchorClass* fAnchorClassCedilla = nullptr;
+  TAnchorClass* fAnchorClassOgonek = nullptr;
+  TAnchorClass* fAnchorClassHorn = nullptr;
+  TAnchorClass* fAnchorClassOverlay = nullptr;
+  bool fOverrideAnchors = true;
+  std::vector<int32_t> fSelectedGlyphs;  // sorted
+  std::vector<int32_t> fProcessedGlyphs;
+};
+
 // Unicode properties the composer and its callers share.
 bool IsMarkCodePoint(int32_t aCodePoint);
+bool IsUpperCaseLetterCodePoint(int32_t aCodePoint);
+bool IsLetterCodePoint(int32_t aCodePoint);
+// The canonical combining class; 0 for a code point without entry.
+int32_t CombiningClassOfCodePoint(int32_t aCodePoint);
 // The glyph's first code point is a mark.
 bool IsMarkGlyph(const TGlyphContainer* aGlyph);
 

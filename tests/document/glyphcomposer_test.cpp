@@ -16,6 +16,15 @@
 #include "model/fontcontainer.h"
 #include "tools/common_composites_unit.h"
 #include "variation/font_master.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_glyphanchors.h"
+#include "geometry/contour.h"
+#include "outline/outline_base.h"
+#include "outline/outline_elements.h"
+#include "outline/outline_metrics.h"
+#include "variation/variation_metrics.h"
+#include <cmath>
 
 namespace vc {
 namespace {
@@ -190,6 +199,150 @@ TEST_F(GlyphComposerTest, TailsByNameAndRecipeQueries) {
   ASSERT_TRUE(composer.IsValid());
   EXPECT_FALSE(composer.IsMark());
   EXPECT_FALSE(composer.SameMembers(*composite));
+}
+
+class GlyphComposerManagerTest : public GlyphComposerTest {
+protected:
+  // "x,y" of the glyph's anchor of that class and kind at the default
+  // master; "none" when it is not set.
+  std::string AnchorAt(TGlyphContainer* aGlyph, const char* aClass, bool aMark) {
+    TAnchorClass* c = fFont.FeatureSet().AnchorClasses().FindClass(aClass);
+    TOTGPOSAnchor* a = c ? fFont.FeatureSet().Anchors().FindAnchor(aGlyph, c, aMark, 0, nullptr) : nullptr;
+    if (!TOTGPOSAnchor::IsSet(a)) return "none";
+    return std::to_string(a->XCoord()) + "," + std::to_string(a->YCoord());
+  }
+  // A parallelogram leaning right by aSlant per unit of height.
+  TGlyphContainer* Slanted(const std::string& aName, int32_t aCodePoint, double aSlant) {
+    TGlyphContainer* g = fFont.AddGlyph();
+    g->SetName(aName);
+    g->DefaultMetrics()->InitAW(600);
+    auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+    c->AddNewPointDouble(0, 0, true);
+    c->AddNewPointDouble(700 * aSlant, 700, true);
+    c->AddNewPointDouble(600 + 700 * aSlant, 700, true);
+    c->AddNewPointDouble(600, 0, true);
+    c->SetClosed(true);
+    g->MainOutline()->Elements().AddPath(std::move(c));
+    fFont.AddCharacter(aCodePoint, g->GlyphIndex());
+    return g;
+  }
+  std::vector<int32_t> Run(std::vector<TGlyphContainer*> aGlyphs, bool aOverride) {
+    std::vector<int32_t> list;
+    for (TGlyphContainer* g : aGlyphs) list.push_back(g->GlyphIndex());
+    TGlyphComposerManager manager(&fFont);
+    manager.ProcessGlyphs(list, aOverride);
+    return manager.ProcessedGlyphs();
+  }
+};
+
+TEST_F(GlyphComposerManagerTest, BuildsTheCompositeAndGivesBaseAndMarkTheirAnchors) {
+  TGlyphContainer* a = Glyph("A", 0x41, 600, 0, 0, 600, 700);
+  TGlyphContainer* acute = Mark("acutecomb", 0x301);
+  TGlyphContainer* composite = Glyph("Aacute", 0xC1, 600);
+  EXPECT_EQ(Run({composite}, true), std::vector<int32_t>{composite->GlyphIndex()});
+  // The capital's top at its cap height over the middle of its top edge.
+  EXPECT_EQ(AnchorAt(a, "top", false), "300,700");
+  EXPECT_EQ(AnchorAt(a, "bottom", false), "300,0");
+  // The acute attaches a third into its box at the x-height, and carries a
+  // mark-to-mark anchor just below its own top.
+  EXPECT_EQ(AnchorAt(acute, "top", true), "-67,500");
+  EXPECT_EQ(AnchorAt(acute, "top", false), "-67,642");
+  EXPECT_EQ(acute->OTType(), TGlyphOpenTypeType::gotMark);
+  EXPECT_EQ(acute->DefaultMetrics()->AdvanceWidth(), 0);
+  // The composite: the two glyphs as auto-attached components, metrics
+  // from the base.
+  EXPECT_EQ(composite->OTType(), TGlyphOpenTypeType::gotBase);
+  EXPECT_EQ(composite->MainOutline()->NumberOfComponentsElements(), 2);
+  EXPECT_TRUE(composite->AutoAttach());
+  EXPECT_EQ(composite->DefaultMetrics()->ExpressionLSB(), "base()");
+  EXPECT_EQ(composite->DefaultMetrics()->ExpressionAW(), "base()");
+  TGlyphComposer check(&fFont, 0);
+  ASSERT_TRUE(check.ComposeByGlyph(composite->GlyphIndex()));
+  check.ComposeByComposite();
+  EXPECT_TRUE(check.SameMembers(*composite));
+  // The base keeps its own outline.
+  EXPECT_EQ(a->MainOutline()->NumberOfComponentsElements(), 0);
+  EXPECT_EQ(a->MainOutline()->NumberOfContours(), 1);
+}
+
+TEST_F(GlyphComposerManagerTest, OverrideDecidesWhetherAnchorsAlreadySetMove) {
+  for (bool override : {false, true}) {
+    SCOPED_TRACE(override);
+    TearDown();
+    fFont.Clear();
+    SetUp();
+    TGlyphContainer* a = Glyph("A", 0x41, 600, 0, 0, 600, 700);
+    Mark("acutecomb", 0x301);
+    TAnchorClass* top = fFont.FeatureSet().AnchorClasses().ForceClass("top");
+    TOTGPOSAnchor* anchor = fFont.FeatureSet().Anchors().ForceAnchor(a, top, false, 0, &Master());
+    anchor->SetXCoord(123);
+    anchor->SetYCoord(456);
+    Run({Glyph("Aacute", 0xC1, 600)}, override);
+    EXPECT_EQ(AnchorAt(a, "top", false), override ? "300,700" : "123,456");
+    EXPECT_EQ(AnchorAt(a, "bottom", false), "300,0");  // missing: made either way
+  }
+}
+
+TEST_F(GlyphComposerManagerTest, ATopFarFromTheGuideHeightsIsTheAnchorHeight) {
+  TGlyphContainer* a = Glyph("A", 0x41, 600, 0, 0, 600, 900);  // 200 units above the cap height
+  TGlyphContainer* o = Glyph("o", 0x6F, 550, 0, 0, 550, 530);  // within 49 units of the x-height
+  Mark("acutecomb", 0x301);
+  Run({Glyph("Aacute", 0xC1, 600), Glyph("oacute", 0xF3, 550)}, true);
+  EXPECT_EQ(AnchorAt(a, "top", false), "300,900");
+  EXPECT_EQ(AnchorAt(o, "top", false), "275,500");
+}
+
+TEST_F(GlyphComposerManagerTest, AnItalicMasterSlantsTheAnchors) {
+  const double slant = std::tan(12 * 3.14159265358979323846 / 180);
+  struct TCase {
+    double Angle;
+    bool Slanted;
+  };
+  std::string upright;
+  for (const TCase& c : {TCase{0, false}, TCase{-0.0005, false}, TCase{-85, false}, TCase{-12, true}}) {
+    SCOPED_TRACE(c.Angle);
+    TearDown();
+    fFont.Clear();
+    SetUp();
+    Master().MetricsEx().SetItalicAngle(c.Angle);
+    TGlyphContainer* a = Slanted("A", 0x41, slant);
+    Mark("acutecomb", 0x301);
+    Run({Glyph("Aacute", 0xC1, 600)}, true);
+    const std::string top = AnchorAt(a, "top", false), bottom = AnchorAt(a, "bottom", false);
+    if (!c.Slanted) {
+      if (upright.empty()) upright = top + " " + bottom;
+      EXPECT_EQ(top + " " + bottom, upright);
+      continue;
+    }
+    // Both anchors lie on the slanted centre line of the letter.
+    const int topX = std::stoi(top), bottomX = std::stoi(bottom);
+    EXPECT_NEAR(topX - bottomX, slant * 700, 3);
+    EXPECT_NEAR(bottomX, 300, 3);
+    EXPECT_NE(top + " " + bottom, upright);
+  }
+}
+
+TEST_F(GlyphComposerManagerTest, AGlyphReachedAsComponentGetsAnchorsButIsNotRebuilt) {
+  Glyph("U", 0x55, 600, 0, 0, 600, 700);
+  TGlyphContainer* udieresis = Glyph("Udieresis", 0xDC, 600, 0, 0, 600, 850);
+  Mark("dieresiscomb", 0x308);
+  Mark("macroncomb", 0x304);
+  TGlyphContainer* composite = Glyph("Udieresismacron", 0x1D5, 600);
+  EXPECT_EQ(Run({composite}, true), std::vector<int32_t>{composite->GlyphIndex()});
+  EXPECT_EQ(udieresis->MainOutline()->NumberOfComponentsElements(), 0);
+  EXPECT_EQ(udieresis->MainOutline()->NumberOfContours(), 1);
+  EXPECT_EQ(AnchorAt(udieresis, "top", false), "300,850");
+  EXPECT_EQ(composite->MainOutline()->NumberOfComponentsElements(), 2);
+}
+
+TEST_F(GlyphComposerManagerTest, NarrowWidthIsTheWidestMarkWithANarrowVariant) {
+  TGlyphComposerManager none(&fFont);
+  Mark("gravecomb", 0x300);  // 100 wide
+  EXPECT_EQ(none.CalcNarrowWidth(), -1);
+  Mark("gravecomb.narrow", -1);
+  Glyph("acutecomb", 0x301, 0, -150, 550, 0, 650);  // 150 wide, no narrow variant
+  TGlyphComposerManager some(&fFont);
+  EXPECT_EQ(some.CalcNarrowWidth(), 100);
 }
 
 // Every Latin letter with marks of DejaVu Sans (U+00C0..U+017F) is composed
