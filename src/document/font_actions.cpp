@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "document/font_actions_composites.h"
 #include "document/font_actions_points.h"
 #include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
@@ -148,6 +149,8 @@ struct TFactoryRow {
 constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atOutlineTransformPoints, &Make<TActionOutlineTransformPoints>},
     {TActionType::atOutlineMovePoints, &Make<TActionOutlineMovePoints>},
+    // composites
+    {TActionType::atFontCompleteComposites, &Make<TActionFontCompleteComposites>},
 };
 
 // The constructors by code; null where no class is built in.
