@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "../support/oracle.h"
+#include "../support/temp_folder.h"
 #include "action_test_support.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset.h"
@@ -208,6 +213,82 @@ TEST_F(CompleteComposites, AnEmptySelectionRecordsAStepThatChangesNothing) {
   TActionSteps driver(Font());
   EXPECT_FALSE(RoundTripFont(driver, TCompleteCompositesAction::ccAuto));
 }
+
+// The component choice against the Unicode decompositions: the font cut
+// down to Basic Latin and the combining marks (fontTools), its Latin letters
+// with marks made again as empty glyphs of their names and code points and
+// completed by anchors. Each built glyph places the base of its canonical
+// decomposition and then its marks (or their ".case" variants), in order;
+// the letters built otherwise (the recipes' comma accents and the caron's
+// apostrophe form on tall letters) or not at all are listed in a committed
+// file.
+class CompleteCompositesOnSubsets : public ActionTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CompleteCompositesOnSubsets, ComponentsAreTheDecompositionsPieces) {
+  const std::string font = std::string("/usr/share/fonts/truetype/") + GetParam();
+  if (!std::filesystem::exists(font)) GTEST_SKIP() << font << " not installed";
+  TTempFolder folder;
+  const std::string cut = folder.Path() + "/cut.ttf";
+  const TOracleResult letters = RunOracle("document/oracle/composite_subset.py", {font, cut});
+  ASSERT_EQ(letters.Status, 0);
+  std::unique_ptr<TTestDocument> doc = ImportFont(cut);
+  TFontContainer& f = doc->FontContainer();
+  struct TLetter {
+    std::string Line;
+    TGlyphContainer* Glyph;
+    std::vector<std::string> Pieces;
+  };
+  std::vector<TLetter> made;
+  TActionSteps driver(f);
+  for (const std::string& line : letters.Lines()) {
+    std::istringstream in(line);
+    std::string code, name, piece;
+    in >> code >> name;
+    TLetter letter{code + " " + name, f.AddGlyph(), {}};
+    while (in >> piece) letter.Pieces.push_back(piece);
+    letter.Glyph->SetName(name);
+    f.AddCharacter(std::stoi(code, nullptr, 16), letter.Glyph->GlyphIndex());
+    driver.Selection.SetSelected(letter.Glyph->GlyphIndex(), true);
+    made.push_back(letter);
+  }
+  ASSERT_GT(made.size(), 100u);
+  auto action = std::make_unique<TActionFontCompleteComposites>(&f, TActionType::atFontCompleteComposites,
+                                                                TSelectionTarget::stFont);
+  action->SetAction(TCompleteCompositesAction::ccAnchorBased);
+  ASSERT_TRUE(driver.Perform(*action).Recorded);
+
+  std::string differing;
+  for (const TLetter& letter : made) {
+    if (!driver.Selection.GetSelected(letter.Glyph->GlyphIndex())) {
+      differing += letter.Line + ": not composed\n";
+      continue;
+    }
+    std::vector<std::string> placed;
+    TOutlineElements& elements = letter.Glyph->MainOutline()->Elements();
+    for (int32_t e = 0; e < elements.Count(); ++e)
+      if (const TOutlineComponent* c = elements[e]->AsComponent())
+        placed.push_back(c->Component().GetGlyph() ? c->Component().GetGlyph()->GlyphName() : "?");
+    bool same = placed.size() == letter.Pieces.size();
+    for (size_t i = 0; same && i < placed.size(); ++i)
+      same = placed[i] == letter.Pieces[i] || (i > 0 && placed[i] == letter.Pieces[i] + ".case");
+    if (same) continue;
+    differing += letter.Line + ":";
+    for (const std::string& p : placed) differing += " " + p;
+    differing += "\n";
+  }
+  const std::string listFile = std::string(VC_SOURCE_DIR) + "/tests/document/oracle/composed_otherwise_" +
+                               std::filesystem::path(font).stem().string() + ".txt";
+  std::ifstream in(listFile);
+  std::stringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(differing, expected.str()) << "the letters built otherwise differ from " << listFile;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, CompleteCompositesOnSubsets,
+                         ::testing::Values("dejavu/DejaVuSans.ttf", "noto/NotoSans-Regular.ttf"),
+                         [](const ::testing::TestParamInfo<const char*>& aInfo) {
+                           return std::string(aInfo.index == 0 ? "DejaVuSans" : "NotoSans");
+                         });
 
 }  // namespace
 }  // namespace testing
