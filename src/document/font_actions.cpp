@@ -10,6 +10,7 @@
 #include "document/font_actions_instances.h"
 #include "document/font_actions_master_layers.h"
 #include "document/font_actions_masters.h"
+#include "document/font_actions_composites.h"
 #include "document/font_actions_points.h"
 #include "document/font_actions_arrange.h"
 #include "document/font_actions_contours.h"
@@ -241,6 +242,8 @@ constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atLayerPropertyChange, &Make<TActionLayerPropertyChange>},
     {TActionType::atSmartStructure, &Make<TActionSmartStructure>},
     {TActionType::atGlyphLayerStructure, &Make<TActionGlyphLayerStructure>},
+    // composites
+    {TActionType::atFontCompleteComposites, &Make<TActionFontCompleteComposites>},
 };
 
 // The constructors by code; null where no class is built in.

@@ -166,6 +166,16 @@ public:
   // sets them where aActions say so (stActiveLayer): the command a released
   // point drag ends in, one step.
   void GlyphMoveSelectedPoints(double aDiffX, double aDiffY, TPointActions aActions, double aJoinMarginUnits);
+
+  // ---- composites
+  // Completes the selected glyphs as composites (one step): by anchors,
+  // from recipe data, or both (aAction).
+  void CompleteComposites(TCompleteCompositesAction aAction);
+  // The same work on aGlyphs, recording no step of its own: the step of a
+  // transformation program, which records the glyphs it touches. Answers
+  // the glyphs changed.
+  std::vector<int32_t> PerformCompleteCompositesInTransform(TCompleteCompositesAction aAction,
+                                                            const std::vector<int32_t>& aGlyphs);
   // Makes the selected points on-curve (aOnCurve) or off-curve, on every
   // layer (stAllLayers).
   void GlyphSelectedPointsChangeCurveKind(bool aOnCurve);
