@@ -18,7 +18,6 @@
 #include "document/font_actions_outline_generic.h"
 #include "document/font_actions_metrics_gasp.h"
 #include "document/font_actions_names.h"
-#include "document/font_actions_points.h"
 #include "document/font_actions_properties.h"
 #include "document/font_actions_stat_values.h"
 #include "document/font_actions_codepoints.h"
