@@ -20,12 +20,6 @@ namespace {
 
 bool IsNonZeroAngle(double aAngle) { return std::fabs(aAngle) > 1e-4; }
 
-bool ReadRecordedFlag(TStream& aIn) {
-  const uint8_t value = ReadUInt8(aIn);
-  if (value > 1) RaiseUndoHistoryMisfit();
-  return value == 1;
-}
-
 // The italic angle the font's metrics have at the instance's location.
 double ItalicAngleAt(TFontContainer& aFont, const TVarInstance& aInstance) {
   TVarTuple tuple;

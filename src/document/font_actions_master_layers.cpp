@@ -29,13 +29,6 @@ TFontMaster& RecordedMaster(TFontContainer& aFont, int32_t aIndex) {
   return masters[aIndex];
 }
 
-// A recorded Boolean that must be 0 or 1.
-bool ReadRecordedFlag(TStream& aIn) {
-  const uint8_t value = ReadUInt8(aIn);
-  if (value > 1) RaiseUndoHistoryMisfit();
-  return value == 1;
-}
-
 // The master the shown layer is, or null.
 TFontMaster* ShownMaster(const TActionBase& aAction) {
   TBaseLayerInstance* shown = aAction.SelectedLayerInstance();
