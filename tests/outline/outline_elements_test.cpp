@@ -399,8 +399,8 @@ TEST_F(OutlineElementsTest, OneElementRecordReadsBackAtItsIndex) {
   List().Delete(2);
   List().Delete(1);
   records.SetPosition(0);
-  EXPECT_TRUE(List().LoadElementFromStream(records, 1, 27));
-  EXPECT_TRUE(List().LoadElementFromStream(records, 2, 27));
+  EXPECT_TRUE(List().LoadElementFromStream(records, 27, 1));
+  EXPECT_TRUE(List().LoadElementFromStream(records, 27, 2));
   EXPECT_EQ(records.Remaining(), 0);
   EXPECT_EQ(Describe(List()), "P10,CA,P50");
   EXPECT_EQ(List()[2]->AsPath()->Contour().BezierCurve(), kC);
@@ -410,12 +410,12 @@ TEST_F(OutlineElementsTest, OneElementRecordReadsBackAtItsIndex) {
   // raises with the list unchanged; a component of the list's own glyph is
   // read and dropped.
   records.SetPosition(0);
-  EXPECT_THROW(List().LoadElementFromStream(records, 4, 27), EListError);
+  EXPECT_THROW(List().LoadElementFromStream(records, 27, 4), EListError);
   EXPECT_EQ(records.Position(), 0);
   TBytesStream damaged(TBytes().U8(7).Data());
-  EXPECT_THROW(List().LoadElementFromStream(damaged, 0, 27), EReadException);
+  EXPECT_THROW(List().LoadElementFromStream(damaged, 27, 0), EReadException);
   TBytesStream own(TBytes().U8(1).Append(ComponentRecord(19, 3, 0, false)).Data());
-  EXPECT_FALSE(List().LoadElementFromStream(own, 0, 19));
+  EXPECT_FALSE(List().LoadElementFromStream(own, 19, 0));
   EXPECT_EQ(Describe(List()), "P10,CA,P50");
 }
 
