@@ -111,7 +111,7 @@ void TActionOutlineAddElementsBase::AddElementsToLayer(TGlyphLayerNew& aLayer, c
 }
 
 void TActionOutlineAddElementsBase::DoUndoLayer(TGlyphLayerNew& aLayer, TStream& aIn, TStream& aOut) {
-  const bool added = ReadRecordedBoolean(aIn);
+  const bool added = ReadRecordedFlag(aIn);
   WriteBoolean(aOut, added);
   if (!added) return;
   TElementSelection listed;
@@ -136,7 +136,7 @@ void TActionOutlineAddElementsBase::DoUndoLayer(TGlyphLayerNew& aLayer, TStream&
 }
 
 void TActionOutlineAddElementsBase::DoRedoLayer(TGlyphLayerNew& aLayer, TStream& aIn, TStream& aOut) {
-  const bool added = ReadRecordedBoolean(aIn);
+  const bool added = ReadRecordedFlag(aIn);
   WriteBoolean(aOut, added);
   if (!added) return;
   TElementSelection listed;

@@ -51,7 +51,7 @@ TStrokeAttrs ReadStrokeAttrsRecord(TStream& aStream) {
   attrs.Pos = ReadInt32(aStream);
   attrs.CapStart = ReadRecordedCap(aStream);
   attrs.CapEnd = ReadRecordedCap(aStream);
-  attrs.Fill = ReadRecordedBoolean(aStream);
+  attrs.Fill = ReadRecordedFlag(aStream);
   attrs.MiterLimit = ReadRecordedDouble(aStream);
   return attrs;
 }

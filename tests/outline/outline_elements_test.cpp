@@ -399,8 +399,8 @@ TEST_F(OutlineElementsTest, OneElementRecordReadsBackAtItsIndex) {
   List().Delete(2);
   List().Delete(1);
   records.SetPosition(0);
-  EXPECT_NE(List().LoadElementFromStream(records, 27, 1), nullptr);
-  EXPECT_NE(List().LoadElementFromStream(records, 27, 2), nullptr);
+  EXPECT_TRUE(List().LoadElementFromStream(records, 27, 1));
+  EXPECT_TRUE(List().LoadElementFromStream(records, 27, 2));
   EXPECT_EQ(records.Remaining(), 0);
   EXPECT_EQ(Describe(List()), "P10,CA,P50");
   EXPECT_EQ(List()[2]->AsPath()->Contour().BezierCurve(), kC);
@@ -415,7 +415,7 @@ TEST_F(OutlineElementsTest, OneElementRecordReadsBackAtItsIndex) {
   TBytesStream damaged(TBytes().U8(7).Data());
   EXPECT_THROW(List().LoadElementFromStream(damaged, 27, 0), EReadException);
   TBytesStream own(TBytes().U8(1).Append(ComponentRecord(19, 3, 0, false)).Data());
-  EXPECT_EQ(List().LoadElementFromStream(own, 19, 0), nullptr);
+  EXPECT_FALSE(List().LoadElementFromStream(own, 19, 0));
   EXPECT_EQ(Describe(List()), "P10,CA,P50");
 }
 
