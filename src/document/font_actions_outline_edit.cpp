@@ -204,7 +204,8 @@ void TActionOutlineTransformElements::Apply(TGlyphLayerNew& aLayer, const TCM& a
   const TAnchorSelection& anchors = aLayer.AnchorSelection();
   for (int32_t i = 0; i < anchors.Count() && i < static_cast<int32_t>(aMoved.size()); ++i)
     if (aMoved[size_t(i)])
-      if (TOTGPOSAnchor* anchor = SelectedAnchor(*fFontContainer, aLayer, anchors[i])) anchor->TransMatrix(aMatrix, false);
+      if (TOTGPOSAnchor* anchor = SelectedAnchor(*fFontContainer, aLayer, anchors[i]))
+        anchor->TransMatrix(aMatrix, false);
   if (const int32_t g = aLayer.GlyphIndex(); g >= 0 && g < fFontContainer->Count())
     fFontContainer->Items(g)->AnchorsChanged();
   aLayer.Outline().Changed();
