@@ -480,3 +480,85 @@ TEST_F(ContourEdits, UnionAndIntersectionOfDejaVuOAndItsShiftedCopyCoverTheirInp
 
 }  // namespace
 }  // namespace vc::testing
+
+// ---- across compatible master layers --------------------------------------
+
+namespace vc::testing {
+namespace {
+
+TEST_F(ContourEdits, AcrossCompatibleLayersEveryMasterChangesAndTheHelperStays) {
+  struct TCase {
+    const char* Name;
+    TActionType Type;
+    std::function<std::unique_ptr<TActionBase>(TFontContainer*)> Make;
+    std::function<void(TGlyphLayerNew&)> Select;
+    size_t Points;  // of each master's contour after the step
+  };
+  const TCase cases[] = {
+      {"direction", TActionType::atOutlineContoursDirection,
+       [](TFontContainer* f) {
+         return std::make_unique<TActionOutlineContoursDirection>(f, TActionType::atOutlineContoursDirection,
+                                                                  TSelectionTarget::stAllLayers);
+       },
+       nullptr, 4},
+      {"add points", TActionType::atOutlineAddPoints,
+       [](TFontContainer* f) {
+         return std::make_unique<TActionOutlineAddPointsGeneric>(f, TActionType::atOutlineAddPoints,
+                                                                 TSelectionTarget::stAllLayers);
+       },
+       [](TGlyphLayerNew& l) {
+         l.GetSelection().AddPointSelection(0, 0);
+         l.GetSelection().AddPointSelection(0, 2);
+       },
+       6},
+      {"toggle", TActionType::atOutlineToggleOpenContours,
+       [](TFontContainer* f) {
+         return std::make_unique<TActionOutlineToggleOpenContours>(f, TActionType::atOutlineToggleOpenContours,
+                                                                   TSelectionTarget::stAllLayers);
+       },
+       nullptr, 4},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    THelperBetweenMasters f;
+    f.Font.LayerInstance().SetLayer(f.Regular);
+    ASSERT_TRUE(f.Glyph->Layers()->GetCompatibleLayers());
+    TGlyphLayers& layers = *f.Glyph->Layers();
+    TGlyphLayerNew* regular = layers.FindByMaster(f.Regular);
+    TGlyphLayerNew* bold = layers.FindByMaster(f.Bold);
+    TGlyphLayerNew* helper = nullptr;
+    for (int32_t i = 0; i < layers.Count(); ++i)
+      if (layers[i] != regular && layers[i] != bold) helper = layers[i];
+    ASSERT_NE(helper, nullptr);
+    const std::vector<std::vector<TP>> helperBefore = Paths(*helper);
+    const std::vector<std::vector<TP>> regularBefore = Paths(*regular), boldBefore = Paths(*bold);
+    TActionSteps driver(f.Font);
+    driver.EditAcrossLayers = true;
+    driver.Selection.SetSelected(f.Glyph->GlyphIndex(), true);
+    regular->GetSelection().ClearSelections();
+    if (c.Select) c.Select(*regular);
+    std::unique_ptr<TActionBase> action = c.Make(&f.Font);
+    const TActionSteps::TPerformed done = driver.Perform(*action);
+    ASSERT_TRUE(done.Recorded);
+    EXPECT_EQ(done.Record.Data[0], 2) << "glyph level";
+    for (TGlyphLayerNew* master : {regular, bold}) {
+      const std::vector<std::vector<TP>> after = Paths(*master);
+      ASSERT_EQ(after.size(), 1u);
+      EXPECT_EQ(after[0].size(), c.Points);
+      if (c.Type == TActionType::atOutlineToggleOpenContours)
+        EXPECT_FALSE(master->Outline().Elements().OutlineContours()[0]->Closed());
+      else
+        EXPECT_NE(after, master == regular ? regularBefore : boldBefore);
+    }
+    EXPECT_EQ(Paths(*helper), helperBefore);
+    driver.Replay(done.Record);
+    EXPECT_EQ(Paths(*regular), regularBefore);
+    EXPECT_EQ(Paths(*bold), boldBefore);
+    regular->GetSelection().ClearSelections();
+    if (c.Select) c.Select(*regular);
+    RoundTrip(driver, f.Font, *action);
+  }
+}
+
+}  // namespace
+}  // namespace vc::testing
