@@ -239,7 +239,7 @@ void TActionOutlineDeleteElements::DoUndoLayer(TGlyphLayerNew& aLayer, TStream& 
   for (const TElementSelectionItem& item : listed.Items()) {
     if (item.ElementIndex <= previous || item.ElementIndex > elements.Count()) RaiseUndoHistoryMisfit();
     previous = item.ElementIndex;
-    if (!elements.LoadElementFromStream(aIn, kActionElementRecordVersion, item.ElementIndex))
+    if (!elements.LoadElementFromStream(aIn, item.ElementIndex, kActionElementRecordVersion))
       RaiseUndoHistoryMisfit();
   }
   TGlyphLayerSelection& selection = aLayer.GetSelection();

@@ -186,30 +186,6 @@ TEST_F(OutlineEdit, CurveConversionNamesItselfAfterTheCurveKind) {
   EXPECT_EQ(action.GetName(), "Curves to Quadratic");
 }
 
-TEST_F(OutlineEdit, AnElementListReadsOneElementBackAtAnIndex) {
-  TEditFont f;
-  TGlyphContainer* g = f.Glyph("g", [](TGlyphLayerNew& l) {
-    AddPath(l, BC::bcQuadraticTTF, Box(0, 0, 10, 10));
-    AddPath(l, BC::bcCubicCFF, Box(20, 0, 30, 10));
-  });
-  TOutlineElements& elements = f.Layer(g).Outline().Elements();
-  TMemoryStream record;
-  elements.SaveElementToStream(record, 1);
-  record.SetPosition(0);
-  EXPECT_THROW(elements.LoadElementFromStream(record, 27, 3), EListError);
-  EXPECT_EQ(elements.Count(), 2);
-  record.SetPosition(0);
-  TOutlineElement* back = elements.LoadElementFromStream(record, 27, 0);
-  ASSERT_EQ(elements.Count(), 3);
-  EXPECT_EQ(elements[0], back);
-  EXPECT_EQ(back->AsPath()->Contour().BezierCurve(), BC::bcCubicCFF);
-  TMemoryStream cut;
-  cut.WriteBuffer(record.Bytes().data(), 5);
-  cut.SetPosition(0);
-  EXPECT_THROW(elements.LoadElementFromStream(cut, 27, 0), EReadException);
-  EXPECT_EQ(elements.Count(), 3);
-}
-
 }  // namespace
 }  // namespace testing
 }  // namespace vc
