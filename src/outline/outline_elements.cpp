@@ -430,7 +430,7 @@ TElementSelectionInfo TOutlineElements::SelectionInfo(const TElementSelection& a
 
 // ---------------------------------------------------------------- streams
 
-bool TOutlineElements::ReadElement(TStream& aStream, uint32_t aVersion, int32_t aIndex) {
+std::unique_ptr<TOutlineElement> TOutlineElements::ReadElementRecord(TStream& aStream, uint32_t aVersion) {
   const uint8_t type = ReadUInt8(aStream);
   std::unique_ptr<TOutlineElement> element;
   if (type == 0)
@@ -441,15 +441,20 @@ bool TOutlineElements::ReadElement(TStream& aStream, uint32_t aVersion, int32_t 
     throw EReadException("Unexpected element type");
   element->LoadFromStream(aStream, aVersion);
   // A component whose glyph could not be linked (it would contain itself) is dropped.
-  if (element->AsComponent() && !element->AsComponent()->Component().GetGlyph()) return false;
-  InsertItem(aIndex, std::move(element));
-  return true;
+  if (element->AsComponent() && !element->AsComponent()->Component().GetGlyph()) return nullptr;
+  return element;
 }
 
-bool TOutlineElements::LoadElementFromStream(TStream& aStream, int32_t aIndex, uint32_t aVersion) {
-  if (aIndex < 0 || aIndex > Count())
-    throw EListError(Format("List index out of bounds (%d)", {aIndex}));
-  return ReadElement(aStream, aVersion, aIndex);
+void TOutlineElements::ReadElement(TStream& aStream, uint32_t aVersion) {
+  if (std::unique_ptr<TOutlineElement> element = ReadElementRecord(aStream, aVersion))
+    InsertItem(Count(), std::move(element));
+}
+
+TOutlineElement* TOutlineElements::LoadElementFromStream(TStream& aStream, uint32_t aVersion, int32_t aIndex) {
+  if (aIndex < 0 || aIndex > Count()) RaiseListIndex(aIndex);
+  std::unique_ptr<TOutlineElement> element = ReadElementRecord(aStream, aVersion);
+  if (!element) return nullptr;
+  return InsertItem(aIndex, std::move(element));
 }
 
 void TOutlineElements::LoadFromStreamEx(TStream& aStream, uint32_t aVersion) {
@@ -461,7 +466,7 @@ void TOutlineElements::LoadFromStreamEx(TStream& aStream, uint32_t aVersion) {
     // an outline's): read in place, emptied again when the read raises.
     fItems.reserve(count);
     try {
-      for (uint32_t i = 0; i < count; ++i) ReadElement(aStream, aVersion, Count());
+      for (uint32_t i = 0; i < count; ++i) ReadElement(aStream, aVersion);
     } catch (...) {
       fItems.clear();
       fListsValid = false;
@@ -471,7 +476,7 @@ void TOutlineElements::LoadFromStreamEx(TStream& aStream, uint32_t aVersion) {
   }
   TOutlineElements scratch(fParent, fOwner);
   scratch.fItems.reserve(count);
-  for (uint32_t i = 0; i < count; ++i) scratch.ReadElement(aStream, aVersion, scratch.Count());
+  for (uint32_t i = 0; i < count; ++i) scratch.ReadElement(aStream, aVersion);
   TakeOver(scratch);
 }
 
