@@ -139,7 +139,7 @@ void TActionOutlineTransformElements::DoPerformLayer(TGlyphLayerNew& aLayer, TSt
 }
 
 void TActionOutlineTransformElements::DoUndoLayer(TGlyphLayerNew& aLayer, TStream& aIn, TStream& aOut) {
-  const bool invertible = ReadActionFlag(aIn);
+  const bool invertible = ReadRecordedFlag(aIn);
   WriteBoolean(aOut, invertible);
   TElementSelection& selection = aLayer.GetSelection().ElementSelection();
   selection.LoadFromStream(aIn);
@@ -157,7 +157,7 @@ void TActionOutlineTransformElements::DoUndoLayer(TGlyphLayerNew& aLayer, TStrea
     WriteMatrix(aOut, redo);
     WriteMatrix(aOut, undo);
     for (int32_t i = 0; i < anchors.Count(); ++i) {
-      moved.push_back(ReadActionFlag(aIn));
+      moved.push_back(ReadRecordedFlag(aIn));
       WriteBoolean(aOut, moved.back());
     }
     Apply(aLayer, undo, moved);
@@ -165,7 +165,7 @@ void TActionOutlineTransformElements::DoUndoLayer(TGlyphLayerNew& aLayer, TStrea
   }
   TOutlineElements& elements = aLayer.Outline().Elements();
   for (const TElementSelectionItem& item : selection.Items()) {
-    const bool recorded = ReadActionFlag(aIn);
+    const bool recorded = ReadRecordedFlag(aIn);
     WriteBoolean(aOut, recorded);
     if (!recorded) continue;
     const int32_t length = ReadInt32(aIn);
@@ -180,7 +180,7 @@ void TActionOutlineTransformElements::DoUndoLayer(TGlyphLayerNew& aLayer, TStrea
     ReadElementRecordInto(aIn, length, *elements[item.ElementIndex]);
   }
   for (const TAnchorSelectionItem& item : anchors.Items()) {
-    const bool recorded = ReadActionFlag(aIn);
+    const bool recorded = ReadRecordedFlag(aIn);
     WriteBoolean(aOut, recorded);
     if (!recorded) continue;
     aIn.CheckRemaining(kAnchorRecordSize);
@@ -204,7 +204,8 @@ void TActionOutlineTransformElements::Apply(TGlyphLayerNew& aLayer, const TCM& a
   const TAnchorSelection& anchors = aLayer.AnchorSelection();
   for (int32_t i = 0; i < anchors.Count() && i < static_cast<int32_t>(aMoved.size()); ++i)
     if (aMoved[size_t(i)])
-      if (TOTGPOSAnchor* anchor = SelectedAnchor(*fFontContainer, aLayer, anchors[i])) anchor->TransMatrix(aMatrix, false);
+      if (TOTGPOSAnchor* anchor = SelectedAnchor(*fFontContainer, aLayer, anchors[i]))
+        anchor->TransMatrix(aMatrix, false);
   if (const int32_t g = aLayer.GlyphIndex(); g >= 0 && g < fFontContainer->Count())
     fFontContainer->Items(g)->AnchorsChanged();
   aLayer.Outline().Changed();

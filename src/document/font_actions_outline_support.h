@@ -1,7 +1,7 @@
 #pragma once
 // Small record helpers the outline actions share: the record versions their
-// element and outline records are read back with, the checked Boolean of a
-// record, the swap of a layer's whole outline and element-selection checks.
+// element and outline records are read back with, the swap of a layer's
+// whole outline and element-selection checks.
 
 #include <cstdint>
 
@@ -17,13 +17,6 @@ namespace vc {
 inline constexpr uint32_t kActionOutlineRecordVersion = 21;
 // The version one element's project record is read back with.
 inline constexpr uint32_t kActionElementRecordVersion = 27;
-
-// A recorded Boolean that must be 0 or 1; anything else is a misfit.
-inline bool ReadActionFlag(TStream& aIn) {
-  const uint8_t value = ReadUInt8(aIn);
-  if (value > 1) RaiseUndoHistoryMisfit();
-  return value == 1;
-}
 
 // Writes aLayer's current outline to aOut and reads the recorded one from
 // aIn (the layer's selection is emptied by the read).

@@ -11,6 +11,10 @@
 #include "outline_edit_test_support.h"
 #include "runtime/kbl_dialogs.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
 namespace vc {
 namespace testing {
 namespace {
@@ -67,7 +71,8 @@ TEST_F(ContourEdits, FirstPoint) {
     const TActionRecord undo = driver.Replay(done.Record);
     EXPECT_TRUE(Snapshot(f.Font, driver.Selection) == before);
     // The undo selects the chosen point again at its old place.
-    EXPECT_EQ(Points(layer.GetSelection().PointSelection()), (TSel{c.Selected.size() == 2 ? c.Selected[1] : c.Selected[0]}));
+    const std::pair<int32_t, int32_t> chosen = c.Selected.size() == 2 ? c.Selected[1] : c.Selected[0];
+    EXPECT_EQ(Points(layer.GetSelection().PointSelection()), (TSel{chosen}));
     driver.Replay(undo);
     EXPECT_EQ(Paths(layer)[0], rotated);
     layer.GetSelection().ClearSelections();
@@ -220,7 +225,8 @@ TEST_F(ContourEdits, Knife) {
     bool Overlapping;
   };
   const TCase cases[] = {
-      {"a line that misses", [](TGlyphLayerNew& l, TGlyphContainer*) { AddPath(l, BC::bcQuadraticTTF, Box(0, 0, 100, 100)); },
+      {"a line that misses",
+       [](TGlyphLayerNew& l, TGlyphContainer*) { AddPath(l, BC::bcQuadraticTTF, Box(0, 0, 100, 100)); },
        {500, -50}, {500, 150}, 0, false},
       {"through a layer with a component",
        [](TGlyphLayerNew& l, TGlyphContainer* aPlaced) {
@@ -280,7 +286,7 @@ TEST_F(ContourEdits, Knife) {
 // A vertical cut through the middle of Cantarell glyphs: the pieces cover
 // the glyph's area.
 TEST_F(ContourEdits, KnifeThroughCantarellGlyphsKeepsTheirArea) {
-  TFontContainer* font = ImportedGlyphs(kCantarell, {'o', 'e', '8'});
+  TFontContainer* font = ImportedFont(kCantarell);
   if (!font) GTEST_SKIP() << "Cantarell not installed";
   font->LayerInstance().SetLayer(font->FontMasters().DefaultMaster());
   struct TCase {
@@ -366,3 +372,193 @@ TEST_F(ContourEdits, BooleanOperationsWithoutAMergeChangeNothing) {
 }  // namespace
 }  // namespace testing
 }  // namespace vc
+
+// ---- the union and the intersection against a raster of their inputs -----
+
+namespace vc::testing {
+namespace {
+
+// The pixels (one per unit, origin at aBox's corner) that the contours
+// cover with the winding rule.
+QImage Coverage(const std::vector<const TContour*>& aContours, const TDoubleRect& aBox) {
+  const int width = static_cast<int>(std::ceil(aBox.Right - aBox.Left)) + 2;
+  const int height = static_cast<int>(std::ceil(std::max(aBox.Top, aBox.Bottom) - std::min(aBox.Top, aBox.Bottom))) + 2;
+  QImage image(width, height, QImage::Format_Grayscale8);
+  image.fill(0);
+  QPainterPath path;
+  path.setFillRule(Qt::WindingFill);
+  const double bottom = std::min(aBox.Top, aBox.Bottom);
+  for (const TContour* contour : aContours) {
+    const oracle::TFlatPolygon polygon = oracle::FlattenContour(*contour);
+    QPolygonF qt;
+    for (const TCoordinatePoint& p : polygon) qt << QPointF(p.X - aBox.Left + 1, p.Y - bottom + 1);
+    path.addPolygon(qt);
+    path.closeSubpath();
+  }
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.fillPath(path, Qt::white);
+  return image;
+}
+
+// Pixels where aCombine of the inputs' coverage differs from aResult's.
+int64_t Mismatches(const QImage& aResult, const QImage& aA, const QImage& aB,
+                   const std::function<bool(bool, bool)>& aCombine, int64_t& aExpected) {
+  int64_t differ = 0;
+  aExpected = 0;
+  for (int y = 0; y < aResult.height(); ++y)
+    for (int x = 0; x < aResult.width(); ++x) {
+      const bool expected = aCombine(qGray(aA.pixel(x, y)) > 0, qGray(aB.pixel(x, y)) > 0);
+      aExpected += expected;
+      differ += expected != (qGray(aResult.pixel(x, y)) > 0);
+    }
+  return differ;
+}
+
+TEST_F(ContourEdits, UnionAndIntersectionOfDejaVuOAndItsShiftedCopyCoverTheirInputs) {
+  TFontContainer* source = ImportedFont(kDejaVuSans);
+  if (!source) GTEST_SKIP() << "DejaVu Sans not installed";
+  TGlyphLayerNew& o = *source->Items(source->GlyphIndexByCodepoint('O'))->Layers()->DefaultMaster();
+  TRealMerge merge;
+  struct TCase {
+    TMSIOperation Operation;
+    std::function<bool(bool, bool)> Combine;
+  };
+  const TCase cases[] = {
+      {TMSIOperation::opUnion, [](bool a, bool b) { return a || b; }},
+      {TMSIOperation::opIntersection, [](bool a, bool b) { return a && b; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Operation == TMSIOperation::opUnion ? "union" : "intersection");
+    TEditFont f;
+    int32_t originals = 0;
+    TGlyphContainer* g = f.Glyph("g", [&](TGlyphLayerNew& l) {
+      l.Outline().Elements().Assign(o.Outline().Elements());
+      originals = l.Outline().Elements().Count();
+      TCM move;
+      TranslationMatrix(move, 100, 0);
+      for (const TContour* contour : o.Outline().Elements().OutlineContours()) {
+        auto copy = std::make_unique<TContour>(contour->BezierCurve());
+        copy->Assign(*contour);
+        copy->TransMatrix(move);
+        l.Outline().Elements().AddPath(std::move(copy));
+      }
+    });
+    TGlyphLayerNew& layer = f.Layer(g);
+    std::vector<const TContour*> a, b;
+    for (int32_t i = 0; i < layer.Outline().Elements().Count(); ++i)
+      (i < originals ? a : b).push_back(&layer.Outline().Elements()[i]->AsPath()->Contour());
+    TDoubleRect box = layer.Outline().BoundingBox();
+    const QImage inA = Coverage(a, box), inB = Coverage(b, box);
+    TActionOutlineContoursOperation action(&f.Font, TActionType::atOutlineOutlineContoursOperation,
+                                           TSelectionTarget::stActiveLayer);
+    action.fOperation = c.Operation;
+    CheckedRoundTrip(
+        f.Font, g, action,
+        [&](TGlyphLayerNew& l) {
+          // The union takes every element; the intersection clips the
+          // original by the shifted copy.
+          if (c.Operation != TMSIOperation::opUnion)
+            for (int32_t i = originals; i < l.Outline().Elements().Count(); ++i)
+              l.GetSelection().AddElementSelection(i);
+        },
+        [&](const TActionSteps::TPerformed&) {
+          std::vector<const TContour*> result;
+          for (const TContour* contour : layer.Outline().Elements().OutlineContours()) result.push_back(contour);
+          int64_t expected = 0;
+          const int64_t differ = Mismatches(Coverage(result, box), inA, inB, c.Combine, expected);
+          ASSERT_GT(expected, 0);
+          EXPECT_LE(differ, expected / 200) << differ << " of " << expected << " pixels differ";
+          // The inputs drawn together cover the union too: the merged
+          // contours must also no longer overlap.
+          TElementSelection wrong, overlapping;
+          layer.Outline().CheckContourDirection(wrong, overlapping);
+          EXPECT_EQ(overlapping.Count(), 0);
+        });
+  }
+}
+
+}  // namespace
+}  // namespace vc::testing
+
+// ---- across compatible master layers --------------------------------------
+
+namespace vc::testing {
+namespace {
+
+TEST_F(ContourEdits, AcrossCompatibleLayersEveryMasterChangesAndTheHelperStays) {
+  struct TCase {
+    const char* Name;
+    TActionType Type;
+    std::function<std::unique_ptr<TActionBase>(TFontContainer*)> Make;
+    std::function<void(TGlyphLayerNew&)> Select;
+    size_t Points;  // of each master's contour after the step
+  };
+  const TCase cases[] = {
+      {"direction", TActionType::atOutlineContoursDirection,
+       [](TFontContainer* f) {
+         return std::make_unique<TActionOutlineContoursDirection>(f, TActionType::atOutlineContoursDirection,
+                                                                  TSelectionTarget::stAllLayers);
+       },
+       nullptr, 4},
+      {"add points", TActionType::atOutlineAddPoints,
+       [](TFontContainer* f) {
+         return std::make_unique<TActionOutlineAddPointsGeneric>(f, TActionType::atOutlineAddPoints,
+                                                                 TSelectionTarget::stAllLayers);
+       },
+       [](TGlyphLayerNew& l) {
+         l.GetSelection().AddPointSelection(0, 0);
+         l.GetSelection().AddPointSelection(0, 2);
+       },
+       6},
+      {"toggle", TActionType::atOutlineToggleOpenContours,
+       [](TFontContainer* f) {
+         return std::make_unique<TActionOutlineToggleOpenContours>(f, TActionType::atOutlineToggleOpenContours,
+                                                                   TSelectionTarget::stAllLayers);
+       },
+       nullptr, 4},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    THelperBetweenMasters f;
+    f.Font.LayerInstance().SetLayer(f.Regular);
+    ASSERT_TRUE(f.Glyph->Layers()->GetCompatibleLayers());
+    TGlyphLayers& layers = *f.Glyph->Layers();
+    TGlyphLayerNew* regular = layers.FindByMaster(f.Regular);
+    TGlyphLayerNew* bold = layers.FindByMaster(f.Bold);
+    TGlyphLayerNew* helper = nullptr;
+    for (int32_t i = 0; i < layers.Count(); ++i)
+      if (layers[i] != regular && layers[i] != bold) helper = layers[i];
+    ASSERT_NE(helper, nullptr);
+    const std::vector<std::vector<TP>> helperBefore = Paths(*helper);
+    const std::vector<std::vector<TP>> regularBefore = Paths(*regular), boldBefore = Paths(*bold);
+    TActionSteps driver(f.Font);
+    driver.EditAcrossLayers = true;
+    driver.Selection.SetSelected(f.Glyph->GlyphIndex(), true);
+    regular->GetSelection().ClearSelections();
+    if (c.Select) c.Select(*regular);
+    std::unique_ptr<TActionBase> action = c.Make(&f.Font);
+    const TActionSteps::TPerformed done = driver.Perform(*action);
+    ASSERT_TRUE(done.Recorded);
+    EXPECT_EQ(done.Record.Data[0], 2) << "glyph level";
+    for (TGlyphLayerNew* master : {regular, bold}) {
+      const std::vector<std::vector<TP>> after = Paths(*master);
+      ASSERT_EQ(after.size(), 1u);
+      EXPECT_EQ(after[0].size(), c.Points);
+      if (c.Type == TActionType::atOutlineToggleOpenContours)
+        EXPECT_FALSE(master->Outline().Elements().OutlineContours()[0]->Closed());
+      else
+        EXPECT_NE(after, master == regular ? regularBefore : boldBefore);
+    }
+    EXPECT_EQ(Paths(*helper), helperBefore);
+    driver.Replay(done.Record);
+    EXPECT_EQ(Paths(*regular), regularBefore);
+    EXPECT_EQ(Paths(*bold), boldBefore);
+    regular->GetSelection().ClearSelections();
+    if (c.Select) c.Select(*regular);
+    RoundTrip(driver, f.Font, *action);
+  }
+}
+
+}  // namespace
+}  // namespace vc::testing

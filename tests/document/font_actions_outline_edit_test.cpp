@@ -186,30 +186,88 @@ TEST_F(OutlineEdit, CurveConversionNamesItselfAfterTheCurveKind) {
   EXPECT_EQ(action.GetName(), "Curves to Quadratic");
 }
 
-TEST_F(OutlineEdit, AnElementListReadsOneElementBackAtAnIndex) {
-  TEditFont f;
-  TGlyphContainer* g = f.Glyph("g", [](TGlyphLayerNew& l) {
-    AddPath(l, BC::bcQuadraticTTF, Box(0, 0, 10, 10));
-    AddPath(l, BC::bcCubicCFF, Box(20, 0, 30, 10));
-  });
-  TOutlineElements& elements = f.Layer(g).Outline().Elements();
-  TMemoryStream record;
-  elements.SaveElementToStream(record, 1);
-  record.SetPosition(0);
-  EXPECT_THROW(elements.LoadElementFromStream(record, 27, 3), EListError);
-  EXPECT_EQ(elements.Count(), 2);
-  record.SetPosition(0);
-  TOutlineElement* back = elements.LoadElementFromStream(record, 27, 0);
-  ASSERT_EQ(elements.Count(), 3);
-  EXPECT_EQ(elements[0], back);
-  EXPECT_EQ(back->AsPath()->Contour().BezierCurve(), BC::bcCubicCFF);
-  TMemoryStream cut;
-  cut.WriteBuffer(record.Bytes().data(), 5);
-  cut.SetPosition(0);
-  EXPECT_THROW(elements.LoadElementFromStream(cut, 27, 0), EReadException);
-  EXPECT_EQ(elements.Count(), 3);
-}
-
 }  // namespace
 }  // namespace testing
 }  // namespace vc
+
+namespace vc::testing {
+namespace {
+
+// Layer level on the shown layer: the included byte and the two left edges
+// come before the action's own data.
+constexpr size_t kStepData = 1 + 16;
+
+TEST_F(OutlineEdit, DamagedRecordsRaiseWithNothingChanged) {
+  struct TCase {
+    const char* Name;
+    std::function<std::unique_ptr<TActionBase>(TFontContainer*)> Make;
+    std::function<void(TGlyphLayerNew&)> Select;
+    std::function<void(std::vector<uint8_t>&)> Damage;
+    bool Misfit;
+  };
+  const TCase cases[] = {
+      {"a transform flag of another kind",
+       [](TFontContainer* f) {
+         auto a = std::make_unique<TActionOutlineTransformElements>(f, TActionType::atOutlineTransformElements,
+                                                                    TSelectionTarget::stActiveLayer);
+         a->fMatrix = {0, 0, 0, 0, 1, 0, 0, 0, 1};
+         return a;
+       },
+       [](TGlyphLayerNew& l) { l.GetSelection().AddElementSelection(0); },
+       [](std::vector<uint8_t>& d) { d[kStepData] = 7; }, true},
+      {"a transform record cut short",
+       [](TFontContainer* f) {
+         auto a = std::make_unique<TActionOutlineTransformElements>(f, TActionType::atOutlineTransformElements,
+                                                                    TSelectionTarget::stActiveLayer);
+         a->fMatrix = {0, 0, 0, 0, 1, 0, 0, 0, 1};
+         return a;
+       },
+       [](TGlyphLayerNew& l) { l.GetSelection().AddElementSelection(0); },
+       [](std::vector<uint8_t>& d) { d.erase(d.end() - 3, d.end()); }, false},
+      {"a deleted element's index beyond the list",
+       [](TFontContainer* f) {
+         return std::make_unique<TActionOutlineDeleteElements>(f, TActionType::atOutlineDeleteElements,
+                                                               TSelectionTarget::stActiveLayer);
+       },
+       [](TGlyphLayerNew& l) { l.GetSelection().AddElementSelection(1); },
+       [](std::vector<uint8_t>& d) { d[kStepData + 4] = 99; }, true},
+      {"a contour deletion state of another kind",
+       [](TFontContainer* f) {
+         return std::make_unique<TActionOutlineDeletePoints>(f, TActionType::atOutlineDeletePoints,
+                                                             TSelectionTarget::stActiveLayer);
+       },
+       [](TGlyphLayerNew& l) { l.GetSelection().AddPointSelection(1, 0); },
+       // Point mode, count, one item; the element count; the first state.
+       [](std::vector<uint8_t>& d) { d[kStepData + 1 + 4 + 8 + 4] = 5; }, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TEditFont f;
+    TGlyphContainer* g = f.Glyph("g", [](TGlyphLayerNew& l) {
+      AddPath(l, BC::bcQuadraticTTF, Box(0, 0, 100, 100));
+      AddPath(l, BC::bcQuadraticTTF, Box(200, 0, 300, 100));
+    });
+    TActionSteps driver(f.Font);
+    driver.Selection.SetSelected(g->GlyphIndex(), true);
+    c.Select(f.Layer(g));
+    std::unique_ptr<TActionBase> action = c.Make(&f.Font);
+    TActionSteps::TPerformed done = driver.Perform(*action);
+    ASSERT_TRUE(done.Recorded);
+    c.Damage(done.Record.Data);
+    const std::vector<uint8_t> before = Snapshot(f.Font, driver.Selection);
+    if (c.Misfit) {
+      try {
+        driver.Replay(done.Record);
+        ADD_FAILURE() << "replayed";
+      } catch (const FontException& e) {
+        EXPECT_STREQ(e.what(), kUndoHistoryMisfit);
+      }
+      EXPECT_TRUE(Snapshot(f.Font, driver.Selection) == before);
+    } else {
+      EXPECT_THROW(driver.Replay(done.Record), EReadException);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vc::testing
