@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "document/font_actions_add_elements.h"
 #include "document/font_actions_points.h"
 #include "document/font_actions_glyph_list.h"
 #include "fontdata/font_stream_helpers.h"
@@ -149,6 +150,8 @@ struct TFactoryRow {
 constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atOutlineTransformPoints, &Make<TActionOutlineTransformPoints>},
     {TActionType::atOutlineMovePoints, &Make<TActionOutlineMovePoints>},
+    // outline conversion: layer toggles, decomposition, decorations, adding and importing elements, members
+    {TActionType::atOutlineAddElements, &Make<TActionOutlineAddElements>},
     // Glyph list: tags, type and properties, colour, adding, pasting and deleting glyphs, components.
     {TActionType::atTagChange, &Make<TActionTagChange>},
     {TActionType::atGlyphTypeChange, &Make<TActionGlyphTypeChange>},
@@ -202,6 +205,12 @@ std::string SelectionTargetWord(TSelectionTarget aTarget) {
 }
 
 void RaiseUndoHistoryMisfit() { throw FontException(kUndoHistoryMisfit); }
+
+bool ReadRecordedFlag(TStream& aIn) {
+  const uint8_t value = ReadUInt8(aIn);
+  if (value > 1) RaiseUndoHistoryMisfit();
+  return value == 1;
+}
 
 bool InvertMatrixForUndo(TCM& M) {
   bool finite = true;
