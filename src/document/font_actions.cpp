@@ -169,6 +169,7 @@ constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atFontTurnElementsIntoComponent, &Make<TActionFontTurnElementsIntoComponent>},
     {TActionType::atGlyphAutoAttach, &Make<TActionGlyphAutoAttach>},
     {TActionType::atGlyphCOLRtoMono, &Make<TActionGlyphCOLRtoMono>},
+    {TActionType::atOutlineAddGlyphMembers, &Make<TActionOutlineAddComponents>},
 };
 
 // The constructors by code; null where no class is built in.

@@ -9,6 +9,7 @@
 #include "model/selected_glyph_list.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
+#include "outline/outline_base.h"
 #include "outline/outline_elements.h"
 
 namespace vc {
@@ -100,6 +101,25 @@ void TActionFontTurnElementsIntoComponent::UndoFont(TStream& aIn, TStream& aOut)
 void TActionFontTurnElementsIntoComponent::RedoFont(TStream& aIn, TStream& aOut) {
   TActionFontAddGlyphs::RedoFont(aIn, aOut);
   ExchangeGlyphLayers(aIn, aOut);
+}
+
+// ---- TActionOutlineAddComponents -----------------------------------------
+
+void TActionOutlineAddComponents::DoPerformLayer(TGlyphLayerNew& aLayer, TStream& aStream) {
+  TGlyphLayerSelection& selection = aLayer.GetSelection();
+  selection.ClearSelections();
+  TOutlineBase& outline = aLayer.Outline();
+  const int32_t count = fGlyphList ? fGlyphList->Count() : 0;
+  for (int32_t n = 0; n < count; ++n) {
+    const int32_t index = fGlyphList->Items(n);
+    if (!fFontContainer->ValidGlyphId(index)) continue;
+    if (outline.AddGlyphMember(fFontContainer->Items(index)))
+      selection.AddElementSelection(outline.Elements().Count() - 1);
+  }
+  WriteBoolean(aStream, true);
+  selection.ElementSelection().SaveToStream(aStream);
+  WriteInt32(aStream, 0);
+  outline.Changed();
 }
 
 // ---- TActionGlyphAutoAttach ------------------------------------------------

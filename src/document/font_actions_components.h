@@ -11,11 +11,15 @@
 //   the source glyph's index and the source glyph's complete layers
 //   (TGlyphLayers::SaveCompleteToStream) as they were before the step or
 //   replay;
+// - added components, per layer: the added-elements form of
+//   TActionOutlineAddElementsBase (true, the element selection listing
+//   exactly the added components, int32 0 decorations);
 // - auto attach: the whole glyph and its anchors (TActionGlyphBase);
 // - COLR to monochrome: the glyph's complete layers, both directions.
 
 #include <string>
 
+#include "document/font_actions_add_elements.h"
 #include "document/font_actions_add_glyphs.h"
 
 namespace vc {
@@ -45,6 +49,25 @@ private:
   void ExchangeGlyphLayers(TStream& aIn, TStream& aOut);
 
   std::string fGlyphName;
+};
+
+// Appends components of chosen glyphs to each processed layer and makes
+// them the layer's selection; undo removes exactly them.
+class TActionOutlineAddComponents : public TActionOutlineAddElementsBase {
+public:
+  using TActionOutlineAddElementsBase::TActionOutlineAddElementsBase;
+  // The glyphs to place, in list order (not owned).
+  const TSelectedGlyphList* GlyphList() const { return fGlyphList; }
+  void SetGlyphList(const TSelectedGlyphList* aValue) { fGlyphList = aValue; }
+
+protected:
+  // Indexes that are no glyph of the font, and components the outline
+  // refuses (one that would make the glyph contain itself), are skipped:
+  // neither added nor selected.
+  void DoPerformLayer(TGlyphLayerNew& aLayer, TStream& aStream) override;
+
+private:
+  const TSelectedGlyphList* fGlyphList = nullptr;
 };
 
 class TActionGlyphAutoAttach : public TActionGlyphBase {

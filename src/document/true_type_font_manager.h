@@ -298,6 +298,9 @@ public:
   // gpLigaCount: nothing when the common component count is aValue.
   void ActionGlyphPropertyChange(TGlyphProperty aProperty, int32_t aValue);
   void CompositesAutoAttach(bool aActivate);
+  // Components of aGlyphList's glyphs (in list order) added to the
+  // selected glyphs' layers (stAllLayers), the step titled aTitle.
+  void ActionAddGlyphMembers(const TSelectedGlyphList& aGlyphList, const std::string& aTitle);
 
   // ---- their undo callbacks
   void RestoreGlyphNamesOfList(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);

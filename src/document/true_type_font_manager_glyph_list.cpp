@@ -157,4 +157,12 @@ void TTrueTypeFontManager::CompositesAutoAttach(bool aActivate) {
   PerformSelectionAction(*action);
 }
 
+void TTrueTypeFontManager::ActionAddGlyphMembers(const TSelectedGlyphList& aGlyphList, const std::string& aTitle) {
+  auto action = CreateGlyphListAction<TActionOutlineAddComponents>(*this, TActionType::atOutlineAddGlyphMembers,
+                                                                   TSelectionTarget::stAllLayers);
+  action->SetName(aTitle);
+  action->SetGlyphList(&aGlyphList);
+  PerformSelectionAction(*action);
+}
+
 }  // namespace vc
