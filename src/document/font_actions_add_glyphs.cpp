@@ -48,9 +48,15 @@ void TActionFontAddGlyphs::UndoFont(TStream& aIn, TStream& aOut) {
   for (int32_t index : indexes) {
     TGlyphContainer& glyph = *font.Items(index);
     WriteInt32(aOut, index);
+    const int64_t lengthAt = aOut.Position();
+    WriteInt32(aOut, 0);
     glyph.MarkForDeletion();
     glyph.SaveGlyphDataToStream(aOut);
     glyph.Layers()->SaveCompleteToStream(aOut);
+    const int64_t end = aOut.Position();
+    aOut.SetPosition(lengthAt);
+    WriteInt32(aOut, end - lengthAt - 4);
+    aOut.SetPosition(end);
   }
   font.DeleteMarkedGlyphs();
   if (SelectedGlyphList()) SelectedGlyphList()->Clear();
@@ -59,20 +65,40 @@ void TActionFontAddGlyphs::UndoFont(TStream& aIn, TStream& aOut) {
 void TActionFontAddGlyphs::RedoFont(TStream& aIn, TStream& aOut) {
   TFontContainer& font = *fFontContainer;
   TSelectedGlyphList* selection = SelectedGlyphList();
-  if (selection) selection->Clear();
   const int32_t n = ReadRecordedCount(aIn);
-  WriteInt32(aOut, n);
-  TGlyphAnchors& anchors = font.FeatureSet().Anchors();
+  // Every glyph is in place before any is read: a component or colour
+  // layer names its glyph by an index that counts the later ones too.
+  struct TEntry {
+    int32_t Index;
+    int64_t Start, End;
+  };
+  std::vector<TEntry> entries;
+  int32_t count = font.Count();
   for (int32_t i = 0; i < n; ++i) {
     const int32_t index = ReadInt32(aIn);
-    if (index < 0 || index > font.Count()) RaiseUndoHistoryMisfit();
-    WriteInt32(aOut, index);
-    TGlyphContainer& glyph = *font.InsertGlyph(index);
-    font.UpdateIndexes();
+    const int32_t length = ReadInt32(aIn);
+    if (index < 0 || index > count || length < 0 || length > aIn.Remaining()) RaiseUndoHistoryMisfit();
+    entries.push_back({index, aIn.Position(), aIn.Position() + length});
+    aIn.Seek(length, TSeekOrigin::soCurrent);
+    ++count;
+  }
+  if (selection) selection->Clear();
+  WriteInt32(aOut, n);
+  for (const TEntry& entry : entries) {
+    WriteInt32(aOut, entry.Index);
+    font.InsertGlyph(entry.Index);
+  }
+  font.UpdateIndexes();
+  TGlyphAnchors& anchors = font.FeatureSet().Anchors();
+  for (const TEntry& entry : entries) {
+    TGlyphContainer& glyph = *font.Items(entry.Index);
+    aIn.SetPosition(entry.Start);
     glyph.LoadGlyphDataFromStream(aIn, kAllGlyphProperties, kRedoMetrics, TCharacterPropertyFlag::cpfKeep);
     glyph.Layers()->LoadCompleteFromStream(aIn, font.FontMasters(), &anchors);
-    if (selection) selection->SetSelected(index, true);
+    if (aIn.Position() != entry.End) RaiseUndoHistoryMisfit();
+    if (selection) selection->SetSelected(entry.Index, true);
   }
+  aIn.SetPosition(entries.empty() ? aIn.Position() : entries.back().End);
 }
 
 void TActionFontAddGlyphs::SaveSelection(TIntegerList& aKept) const {

@@ -5,10 +5,12 @@
 // TActionFontAddGlyphs is the shared undo of every action that creates
 // glyphs: its users' perform record is an int32 n and the n indexes of the
 // new glyphs in creation order (ascending within every run). Undo deletes
-// those glyphs, writing for each its index, its glyph data
-// (TGlyphContainer::SaveGlyphDataToStream) and its complete layers; redo
-// inserts empty glyphs at the recorded indexes in the recorded order and
-// reads them back, and writes the perform form again.
+// those glyphs, writing for each its index, the int32 byte count of what
+// follows, its glyph data (TGlyphContainer::SaveGlyphDataToStream) and its
+// complete layers; redo inserts empty glyphs at the recorded indexes in the
+// recorded order, then (with every glyph in place, so that components and
+// colour layers find theirs by index) reads them back, and writes the
+// perform form again.
 //
 // A user whose perform raises after it created glyphs removes them again
 // and restores the selection before the error passes on, so a failed step

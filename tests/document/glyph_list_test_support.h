@@ -51,6 +51,30 @@ struct TBoxFont {
   }
 };
 
+// RoundTrip for a font-level step that needs a selection to perform while
+// its undo clears the selection (as adding and pasting glyphs do): the
+// snapshots compare the font alone.
+inline TRoundTrip FontRoundTrip(TActionSteps& aDriver, TFontContainer& aFont, TActionBase& aAction) {
+  const TSelectedGlyphList none;
+  TRoundTrip r;
+  r.Before = Snapshot(aFont, none);
+  r.Performed = aDriver.Perform(aAction);
+  EXPECT_TRUE(r.Performed.Recorded);
+  if (!r.Performed.Recorded) return r;
+  r.After = Snapshot(aFont, none);
+  r.Undo1 = aDriver.Replay(r.Performed.Record);
+  std::vector<uint8_t> s = Snapshot(aFont, none);
+  EXPECT_TRUE(s == r.Before) << "first undo: " << SnapshotDifference(s, r.Before);
+  r.Redo = aDriver.Replay(r.Undo1);
+  s = Snapshot(aFont, none);
+  EXPECT_TRUE(s == r.After) << "redo: " << SnapshotDifference(s, r.After);
+  r.Undo2 = aDriver.Replay(r.Redo);
+  s = Snapshot(aFont, none);
+  EXPECT_TRUE(s == r.Before) << "second undo: " << SnapshotDifference(s, r.Before);
+  EXPECT_TRUE(r.Undo1.Data == r.Undo2.Data) << "the undo records differ";
+  return r;
+}
+
 // The COLR/CPAL fixture (1000 units per em; glyph "A" has four colour
 // layers, "B" two, "C" three of which one is C itself).
 inline std::string ColourFixturePath() {
