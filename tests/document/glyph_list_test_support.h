@@ -9,12 +9,16 @@
 #include "action_test_support.h"
 #include "model/fontcontainer.h"
 #include "outline/glyph_layers.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/variation_axis.h"
 
 namespace vc::testing {
 
 // Glyphs "g0" ... "g<n-1>", each mapped to U+E000 + i and holding a box in
-// both masters (Regular, the default, and Bold) whose width grows with the
-// index, so that every glyph's outline is its own.
+// both masters (Regular, the default, at weight 400 and Bold at 700 of a
+// weight axis) whose width grows with the index, so that every glyph's
+// outline is its own.
 struct TBoxFont {
   TTestDocument Doc;
   TFontContainer& Font = Doc.FontContainer();
@@ -31,8 +35,21 @@ struct TBoxFont {
     }
     Font.PrepareForGlyphDeletion();
     Font.DataForUndoStored();
+    Font.EndUpdate();
+    Font.BeginUpdate();
+    TVariationAxis* weight = Font.AddVariationAxis(-1, false);
+    weight->InitByTag(TTag("wght"));
+    weight->minValue = 100;
+    weight->defaultValue = 400;
+    weight->maxValue = 900;
     Regular = Font.FontMasters().DefaultMaster();
-    Bold = Font.FontMasters().AddMaster();
+    TVarTuple zero;
+    Font.VariationAxes().DefaultTuple(zero);
+    Bold = Font.FontMasters().AddMasterAt(zero, false);
+    TVarCoordinates bold;
+    bold.Add(700);
+    Bold->SetCoordinates(bold);
+    Bold->SetName("Bold");
     for (int32_t i = 0; i < aCount; ++i) {
       TGlyphContainer* g = Font.AddGlyph();
       g->SetName("g" + std::to_string(i));
@@ -41,6 +58,7 @@ struct TBoxFont {
       THelperBetweenMasters::AddBox(*g->Layers()->ForceMaster(Bold, false), 20, 0, 150 + 10 * i, 520);
     }
     Font.EndUpdate();
+    Font.MastersChanged();
     Font.LayerInstance().SetLayer(Regular);
   }
   TGlyphContainer& Glyph(int32_t aIndex) { return *Font.Items(aIndex); }
