@@ -2,6 +2,8 @@
 
 #include "document/font_actions_add_glyphs.h"
 
+#include "document/font_actions_component_flags.h"
+
 #include <algorithm>
 
 #include "fontdata/font_stream_helpers.h"
@@ -53,6 +55,7 @@ void TActionFontAddGlyphs::UndoFont(TStream& aIn, TStream& aOut) {
     glyph.MarkForDeletion();
     glyph.SaveGlyphDataToStream(aOut);
     glyph.Layers()->SaveCompleteToStream(aOut);
+    SaveComponentFlagsRecord(glyph, aOut);
     const int64_t end = aOut.Position();
     aOut.SetPosition(lengthAt);
     WriteInt32(aOut, end - lengthAt - 4);
@@ -95,6 +98,7 @@ void TActionFontAddGlyphs::RedoFont(TStream& aIn, TStream& aOut) {
     aIn.SetPosition(entry.Start);
     glyph.LoadGlyphDataFromStream(aIn, kAllGlyphProperties, kRedoMetrics, TCharacterPropertyFlag::cpfKeep);
     glyph.Layers()->LoadCompleteFromStream(aIn, font.FontMasters(), &anchors);
+    LoadComponentFlagsRecord(glyph, aIn);
     if (aIn.Position() != entry.End) RaiseUndoHistoryMisfit();
     if (selection) selection->SetSelected(entry.Index, true);
   }

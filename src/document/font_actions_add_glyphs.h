@@ -7,7 +7,8 @@
 // new glyphs in creation order (ascending within every run). Undo deletes
 // those glyphs, writing for each its index, the int32 byte count of what
 // follows, its glyph data (TGlyphContainer::SaveGlyphDataToStream) and its
-// complete layers; redo inserts empty glyphs at the recorded indexes in the
+// complete layers and component flags (font_actions_component_flags.h);
+// redo inserts empty glyphs at the recorded indexes in the
 // recorded order, then (with every glyph in place, so that components and
 // colour layers find theirs by index) reads them back, and writes the
 // perform form again.

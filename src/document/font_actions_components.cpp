@@ -2,6 +2,8 @@
 
 #include "document/font_actions_components.h"
 
+#include "document/font_actions_component_flags.h"
+
 #include "fontdata/font_stream_helpers.h"
 #include "geometry/composite_member.h"
 #include "layout/otlf_glyphanchors.h"
@@ -18,7 +20,9 @@ namespace {
 
 void SwapCompleteLayers(TFontContainer& aFont, TGlyphContainer& aGlyph, TStream& aIn, TStream& aOut) {
   aGlyph.Layers()->SaveCompleteToStream(aOut);
+  SaveComponentFlagsRecord(aGlyph, aOut);
   aGlyph.Layers()->LoadCompleteFromStream(aIn, aFont.FontMasters(), &aFont.FeatureSet().Anchors());
+  LoadComponentFlagsRecord(aGlyph, aIn);
   aGlyph.MarkChanged();
 }
 
@@ -46,6 +50,7 @@ void TActionFontTurnElementsIntoComponent::PerformFont(TStream& aStream) {
     // to be put back from here.
     const int64_t layersAt = aStream.Position();
     layers.SaveCompleteToStream(aStream);
+    SaveComponentFlagsRecord(source, aStream);
     glyph.SetName(font.ForceUniqueGlyphName(&glyph, fGlyphName));
 
     TElementSelection positions;
@@ -77,6 +82,7 @@ void TActionFontTurnElementsIntoComponent::PerformFont(TStream& aStream) {
       const int64_t end = aStream.Position();
       aStream.SetPosition(layersAt);
       layers.LoadCompleteFromStream(aStream, font.FontMasters(), &font.FeatureSet().Anchors());
+      LoadComponentFlagsRecord(source, aStream);
       aStream.SetPosition(end);
       throw;
     }
@@ -130,6 +136,7 @@ void TActionGlyphAutoAttach::DoPerformGlyph(TGlyphContainer& aGlyph) { aGlyph.Se
 
 bool TActionGlyphCOLRtoMono::PerformGlyph(TGlyphContainer& aGlyph, TStream& aStream) {
   aGlyph.Layers()->SaveCompleteToStream(aStream);
+  SaveComponentFlagsRecord(aGlyph, aStream);
   aGlyph.ConvertCOLRtoMono();
   return true;
 }

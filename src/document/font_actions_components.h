@@ -9,13 +9,15 @@
 // - turn into component: the added-glyphs part of TActionFontAddGlyphs
 //   (int32 1, int32 index of the new glyph, or its undo form), then int32
 //   the source glyph's index and the source glyph's complete layers
-//   (TGlyphLayers::SaveCompleteToStream) as they were before the step or
+//   (TGlyphLayers::SaveCompleteToStream) and component flags
+//   (font_actions_component_flags.h) as they were before the step or
 //   replay;
 // - added components, per layer: the added-elements form of
 //   TActionOutlineAddElementsBase (true, the element selection listing
 //   exactly the added components, int32 0 decorations);
 // - auto attach: the whole glyph and its anchors (TActionGlyphBase);
-// - COLR to monochrome: the glyph's complete layers, both directions.
+// - COLR to monochrome: the glyph's complete layers and component flags,
+//   both directions.
 
 #include <string>
 

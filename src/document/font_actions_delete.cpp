@@ -2,6 +2,8 @@
 
 #include "document/font_actions_delete.h"
 
+#include "document/font_actions_component_flags.h"
+
 #include <array>
 #include <vector>
 
@@ -23,11 +25,6 @@ constexpr int32_t kHelperLayerVersion = 21;
 constexpr int32_t kProjectSectionVersion = 27;
 constexpr int64_t kHeaderSize = 16;
 enum TBlock { kSelection, kGlyphs, kDependants, kReferences, kBlockCount };
-
-// What the dependants' universal layer records carry back.
-constexpr TGlyphPropertyFlags kDependantProperties{TGlyphPropertyFlag::gpAllLayers, TGlyphPropertyFlag::gpOutline,
-                                                   TGlyphPropertyFlag::gpBackground,
-                                                   TGlyphPropertyFlag::gpPathDecorations};
 
 bool PendingDeletion(const IComponentGlyph* aGlyph) {
   return aGlyph && aGlyph->States().Contains(TGlyphContainerState::gsDeletePending);
@@ -52,8 +49,13 @@ void DecomposeDecorationsOfDeletedGlyphs(TGlyphLayers& aLayers) {
   }
 }
 
+// The dependants' layers are recorded complete, as the project holds them:
+// the universal form leaves out what only this font needs (the
+// components' instructions and attributes), which an undo must bring back.
 void LoadDependantLayers(TFontContainer& aFont, TGlyphContainer& aGlyph, TStream& aIn) {
-  aGlyph.Layers()->LoadFromUniversalStream(aIn, aFont.FontMasters(), true, 1, kDependantProperties, {});
+  aGlyph.Layers()->LoadCompleteFromStream(aIn, aFont.FontMasters(), &aFont.FeatureSet().Anchors());
+  LoadComponentFlagsRecord(aGlyph, aIn);
+  aGlyph.MarkChanged();
 }
 
 }  // namespace
@@ -81,6 +83,7 @@ void TActionFontDeleteGlyphs::PerformFont(TStream& aStream) {
       glyph.SaveGlyphToStreamVL14(aStream);
       glyph.Layers()->SaveAuxiliaryToStream(aStream);
       glyph.SaveBackgroundAnchorsToUndoStream(aStream);
+      SaveComponentFlagsRecord(glyph, aStream);
     }
 
     offsets[kDependants] = static_cast<int32_t>(aStream.Position() - base);
@@ -96,7 +99,8 @@ void TActionFontDeleteGlyphs::PerformFont(TStream& aStream) {
         WriteInt32(aStream, g);
         const int64_t lengthAt = aStream.Position();
         WriteInt32(aStream, 0);
-        layers.SaveToUniversalStream(aStream, font.VariationAxes());
+        layers.SaveCompleteToStream(aStream);
+        SaveComponentFlagsRecord(glyph, aStream);
         const int64_t end = aStream.Position();
         aStream.SetPosition(lengthAt);
         WriteInt32(aStream, end - lengthAt - 4);
@@ -162,6 +166,7 @@ void TActionFontDeleteGlyphs::UndoFont(TStream& aIn, TStream& aOut) {
     glyph->Layers()->LoadAuxiliaryFromStream(aIn, kHelperLayerVersion, kProjectSectionVersion, font.FontMasters(),
                                              &anchors);
     glyph->LoadBackgroundAnchorsFromUndoStream(aIn);
+    LoadComponentFlagsRecord(*glyph, aIn);
   }
 
   aIn.SetPosition(base + offsets[kDependants]);

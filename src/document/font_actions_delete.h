@@ -8,9 +8,11 @@
 //
 // Step data (little-endian), four int32 offsets from the data's start:
 // A the selection (int32 count, glyph indexes ascending); B per deleted
-// glyph its version-14 record, helper layers and background anchors; C the
-// dependants: int32 n, then per glyph int32 index, int32 L and L bytes of
-// its layers in universal form before the decomposition; D the deleted
+// glyph its version-14 record, helper layers, background anchors and
+// component flags (font_actions_component_flags.h); C the dependants: int32
+// n, then per glyph int32 index, int32 L and L bytes of its complete layers
+// (TGlyphLayers::SaveCompleteToStream) and component flags before the
+// decomposition; D the deleted
 // glyphs' characters, the layout model's deletion record and their
 // variation sequences. An undo writes only the selection; the redo deletes
 // those glyphs again and writes a complete record.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/font_actions_add_glyphs.h"
+#include "document/font_actions_component_flags.h"
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset.h"
@@ -79,6 +80,7 @@ void SaveGlyphState(TFontContainer& aFont, TGlyphContainer& aGlyph, TStream& aOu
   aGlyph.SaveGlyphToStreamVL14(aOut);
   aFont.FeatureSet().Anchors().SaveToUniversalStream(aOut, &aGlyph);
   aGlyph.Layers()->SaveAuxiliaryToStream(aOut);
+  SaveComponentFlagsRecord(aGlyph, aOut);
 }
 
 void LoadGlyphState(TFontContainer& aFont, TGlyphContainer& aGlyph, TStream& aIn) {
@@ -87,6 +89,7 @@ void LoadGlyphState(TFontContainer& aFont, TGlyphContainer& aGlyph, TStream& aIn
   anchors.LoadFromUniversalStream(aIn, &aGlyph, 1);
   aGlyph.Layers()->LoadAuxiliaryFromStream(aIn, kHelperLayerVersion, kProjectSectionVersion, aFont.FontMasters(),
                                            &anchors);
+  LoadComponentFlagsRecord(aGlyph, aIn);
 }
 
 // A changed-glyphs block from aIn into the font; the glyphs' current state

@@ -16,7 +16,7 @@
 // glyphs A, changed glyphs B, characters C or 0, masters D, anchor classes
 // E, tags F), then the blocks. The perform writes B (the destination
 // glyphs that existed, as they were: index, version-14 glyph record,
-// anchors in universal form, helper layers), C (the character map) when
+// anchors in universal form, helper layers, component flags), C (the character map) when
 // code points are taken, and the counts of what the paste added in D, E, F
 // and A. An undo writes B with the glyphs after the paste, C, and A, D, E,
 // F with the removed glyphs, masters (project form), class names and tags

@@ -194,6 +194,9 @@ TEST_F(DeleteGlyphsTest, DeletingFromARealFontKeepsItsLayoutSound) {
                  std::string(VC_SOURCE_DIR) + "/tests/document/oracle/deleted_glyphs_texts.txt"});
   ASSERT_EQ(r.Status, 0) << r.Output;
   EXPECT_EQ(r.Lines(), (std::vector<std::string>{"shaping ok", "undo ok"})) << r.Output;
+  // VC_KEEP_ORACLE_FILES=<folder> keeps the exports for a closer look.
+  if (const char* keep = std::getenv("VC_KEEP_ORACLE_FILES"))
+    std::filesystem::copy(folder.Path(), keep, std::filesystem::copy_options::recursive);
 }
 
 }  // namespace

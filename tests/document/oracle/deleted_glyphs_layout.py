@@ -65,7 +65,16 @@ def main():
             print("shaping ok")
     a, c = dump(before), dump(after)
     tables = sorted(t for t in set(a) | set(c) if a.get(t) != c.get(t))
-    print("undo ok" if not tables else "undo differs in " + " ".join(tables))
+    if not tables:
+        print("undo ok")
+        return
+    detail = ""
+    if "glyf" in tables:
+        fa, fc = TTFont(before), TTFont(after)
+        ga, gc = fa["glyf"], fc["glyf"]
+        names = [n for n in fa.getGlyphOrder() if n in gc and ga[n].compile(ga) != gc[n].compile(gc)]
+        detail = " (glyphs %s)" % " ".join(names[:12])
+    print("undo differs in " + " ".join(tables) + detail)
 
 
 main()
