@@ -28,6 +28,7 @@
 #include "document/font_actions_codepoints.h"
 #include "document/font_actions_layer_structure.h"
 #include "document/font_actions_metrics.h"
+#include "document/font_actions_glyph_list.h"
 #include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
 #include "outline/glyph_layers.h"
@@ -271,6 +272,24 @@ constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atGlyphLayerStructure, &Make<TActionGlyphLayerStructure>},
     // composites
     {TActionType::atFontCompleteComposites, &Make<TActionFontCompleteComposites>},
+    // Glyph list: tags, type and properties, colour, adding, pasting and deleting glyphs, components.
+    {TActionType::atTagChange, &Make<TActionTagChange>},
+    {TActionType::atGlyphTypeChange, &Make<TActionGlyphTypeChange>},
+    {TActionType::atGlyphPropertyChange, &Make<TActionGlyphPropertyChange>},
+    {TActionType::atGlyphColorize, &Make<TActionGlyphColorize>},
+    {TActionType::atGlyphDecolorize, &Make<TActionGlyphDecolorize>},
+    {TActionType::atGlyphCOLRtoSVG, &Make<TActionGlyphCOLRtoSVG>},
+    {TActionType::atGlyphColorSVGFromStream, &Make<TActionGlyphColorSVGFromStream>},
+    {TActionType::atFontAddCharacters, &Make<TActionFontAddCharacters>},
+    {TActionType::atFontGlyphNew, &Make<TActionFontGlyphNew>},
+    {TActionType::atFontFormulaNew, &Make<TActionFontFormulaNew>},
+    {TActionType::atGlyphCustomFormula, &Make<TActionGlyphCustomFormula>},
+    {TActionType::atFontGlyphsFromStream, &Make<TActionFontGlyphsFromStream>},
+    {TActionType::atFontDeleteGlyphs, &Make<TActionFontDeleteGlyphs>},
+    {TActionType::atFontTurnElementsIntoComponent, &Make<TActionFontTurnElementsIntoComponent>},
+    {TActionType::atGlyphAutoAttach, &Make<TActionGlyphAutoAttach>},
+    {TActionType::atGlyphCOLRtoMono, &Make<TActionGlyphCOLRtoMono>},
+    {TActionType::atOutlineAddGlyphMembers, &Make<TActionOutlineAddComponents>},
 };
 
 // The constructors by code; null where no class is built in.
