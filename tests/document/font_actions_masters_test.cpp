@@ -99,6 +99,24 @@ TEST_F(MasterActions, RestoredMastersKeepNameColourLocationMetricsAndNote) {
   EXPECT_FLOAT_EQ(back.Coordinates()[0], 100);
 }
 
+TEST_F(MasterActions, HelperLayersOfADeletedMasterGoAndComeBackWithIt) {
+  TSpaceFont f;
+  TActionSteps steps(f.Font);
+  f.Font.BeginUpdate();
+  THelperBetweenMasters::AddBox(*f.Glyph("a")->Layers()->AddHelper(f.M[1], "Thin sketch"), 5, 5, 50, 50);
+  f.Font.EndUpdate();
+  const std::vector<std::string> stack = StackMasters(*f.Glyph("a"));
+  SelectMasters(f.Font, {1});
+  TActionFontMastersDelete del(&f.Font, TActionType::atFontMastersDelete, TSelectionTarget::stFont);
+  const TRoundTrip trip = DesignSpaceRoundTrip(steps, f.Font, del);
+  EXPECT_EQ(StackMasters(*f.Glyph("a")), stack);
+  steps.Replay(trip.Undo2);
+  // No layer of the glyph refers to the deleted master any more.
+  TGlyphLayers& layers = *f.Glyph("a")->Layers();
+  for (int32_t i = 0; i < layers.Count(); ++i) EXPECT_NE(layers[i]->MasterRef(), nullptr);
+  EXPECT_EQ(layers.Count(), 4);
+}
+
 TEST_F(MasterActions, BlankMastersAreNewMastersSelectedColouredAndShown) {
   TSpaceFont f;
   TActionSteps steps(f.Font);
