@@ -260,6 +260,34 @@ TEST_F(MasterActions, ImportsTakeSharedAxesTagDefaultsAndUniqueNames) {
   EXPECT_EQ(IndexList(trip.Performed.Record.Data), (std::vector<int32_t>{8, 9}));
 }
 
+TEST_F(MasterActions, ImportsFillOnlyEmptyLayers) {
+  // Source glyph "alt" (mapped from U+0061) comes first and fills the layer
+  // of this font's "a" (mapped from U+0061 too); the source's own "a",
+  // matched by name, then finds that layer drawn and leaves it.
+  TSpaceFont f;
+  TSourceFont source;
+  source.Font.BeginUpdate();
+  TGlyphContainer* alt = source.Font.AddGlyph();
+  alt->SetName("alt");
+  THelperBetweenMasters::AddBox(*alt->Layers()->ForceMaster(source.BoldItalic, false), 0, 0, 777, 10);
+  source.Font.EndUpdate();
+  source.Font.AddCharacter(0x61, alt->GlyphIndex());
+  source.Font.MoveGlyph(alt->GlyphIndex(), 0);
+  f.Font.AddCharacter(0x61, f.Glyph("a")->GlyphIndex());
+  TActionSteps steps(f.Font);
+  TActionFontMastersAdd add(&f.Font, TActionType::atFontMastersAdd, TSelectionTarget::stFont);
+  add.fFontContainerSrc = &source.Font;
+  add.fFontMasterSrc = source.BoldItalic;
+  const TRoundTrip trip = DesignSpaceRoundTrip(steps, f.Font, add);
+  steps.Replay(trip.Undo2);
+  TGlyphLayerMaster* layer = f.Glyph("a")->Layers()->FindByMaster(&f.Font.FontMasters()[5]);
+  ASSERT_TRUE(layer);
+  TTrueTypePoint* corner = nullptr;
+  ASSERT_TRUE(layer->Outline().Elements().GetNode(0, 2, corner));
+  EXPECT_EQ(corner->Coordinate.X, 777);
+  EXPECT_EQ(layer->Outline().Elements().Count(), 1);
+}
+
 TEST_F(MasterActions, DefaultMasterChangesAndComesBack) {
   struct TCase {
     const char* Name;
