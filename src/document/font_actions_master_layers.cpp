@@ -214,25 +214,14 @@ bool TActionFontMastersMakeCompatible::IncludeGlyph(TGlyphContainer& aGlyph) {
   return aGlyph.Layers()->AllowMakeCompatible();
 }
 
-bool TActionFontMastersMakeCompatible::PerformGlyph(TGlyphContainer& aGlyph, TStream& aStream) {
+void TActionFontMastersMakeCompatible::DoPerformGlyph(TGlyphContainer& aGlyph) {
   TGlyphLayers& layers = *aGlyph.Layers();
-  aGlyph.SaveGlyphToStreamVL14(aStream);
   layers.FixKinks();
   TGlyphLayerMaster* main = layers.DefaultMaster();
   for (int32_t i = 0; i < layers.Count(); ++i)
     if (layers[i]->LayerKind() == TGlyphLayerKind::glkMaster) layers[i]->MakeCompatible(main);
-  if (TGlyphLayerSelection* selection = aGlyph.MainSelection()) selection->Clear();
   layers.InvalidateInstance();
   layers.InvalidateCompatibility();
-  return true;
-}
-
-void TActionFontMastersMakeCompatible::UndoGlyph(TGlyphContainer& aGlyph, TStream& aIn, TStream& aOut) {
-  aGlyph.SaveGlyphToStreamVL14(aOut);
-  aGlyph.LoadGlyphFromStreamVL14(aIn, TGlyphContainer::kGlyphRecordVersion);
-  if (TGlyphLayerSelection* selection = aGlyph.MainSelection()) selection->Clear();
-  aGlyph.Layers()->InvalidateInstance();
-  aGlyph.Layers()->InvalidateCompatibility();
 }
 
 }  // namespace vc

@@ -14,11 +14,12 @@
 //   background's outline in universal form;
 // - layer position (undo of a deletion): the layer position;
 // - whole glyph (make compatible, both directions): the glyph in
-//   version-14 form.
+//   version-14 form, its anchors and its helper layers (TActionGlyphBase).
 // A recorded master index or position that does not fit the font raises
 // the undo history misfit before the glyph changes.
 
 #include "document/font_actions.h"
+#include "document/font_actions_outline_bases.h"
 
 namespace vc {
 
@@ -74,15 +75,17 @@ public:
   void DeleteMasterLayer(TGlyphContainer& aGlyph, TStream& aStream, int32_t aLayerIndex);
 };
 
-class TActionFontMastersMakeCompatible : public TActionBase {
+class TActionFontMastersMakeCompatible : public TActionGlyphBase {
 public:
-  using TActionBase::TActionBase;
+  using TActionGlyphBase::TActionGlyphBase;
 
   // Glyphs whose layers can be made compatible (and are not yet).
   bool IncludeGlyph(TGlyphContainer& aGlyph) override;
-  bool PerformGlyph(TGlyphContainer& aGlyph, TStream& aStream) override;
-  // Swaps the recorded glyph with the current one; also the redo.
-  void UndoGlyph(TGlyphContainer& aGlyph, TStream& aIn, TStream& aOut) override;
+
+protected:
+  // Repairs interpolation kinks, then makes every master layer compatible
+  // with the default master's.
+  void DoPerformGlyph(TGlyphContainer& aGlyph) override;
 };
 
 }  // namespace vc

@@ -3,11 +3,16 @@
 #include "document/font_actions_masters.h"
 
 #include <cmath>
+#include <vector>
 
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "model/layerspanel_persistence.h"
+#include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
 #include "runtime/lists_integerlist.h"
 #include "runtime/streams_stream.h"
@@ -38,6 +43,60 @@ bool IsNonZeroAngle(double aAngle) { return std::fabs(aAngle) > 1e-4; }
 
 // ---- TActionFontMastersGeneric ------------------------------------------
 
+// After the layers of the marked masters: an int32 count, then per glyph
+// that has a helper or smart layer of a marked master, or a reference image
+// bound to one, its glyph index, the whole glyph (version-14 form, read
+// back as version 21) and its helper layers, which the deletion loses
+// along with the master.
+
+namespace {
+
+// The versions the helper-layer record is read with.
+constexpr int32_t kHelperLayerVersion = 21;
+constexpr int32_t kProjectSectionVersion = 27;
+
+bool BoundToMarkedMaster(TGlyphContainer& aGlyph) {
+  TGlyphLayers& layers = *aGlyph.Layers();
+  for (int32_t i = 0; i < layers.Count(); ++i) {
+    const TFontMaster* master = layers[i]->MasterRef();
+    if (master && master->MarkedForDeletion() && !layers[i]->AsLayerMaster()) return true;
+  }
+  const TReferenceArtworkItems& artwork = aGlyph.ReferenceArtwork();
+  for (int32_t i = 0; i < artwork.Count(); ++i)
+    if (artwork[i].MasterRef && artwork[i].MasterRef->MarkedForDeletion()) return true;
+  return false;
+}
+
+}  // namespace
+
+void TActionFontMastersGeneric::SaveGlyphsBoundToMarkedMasters(TStream& aStream) {
+  TFontContainer& font = *fFontContainer;
+  std::vector<int32_t> bound;
+  for (int32_t g = 0; g < font.Count(); ++g)
+    if (BoundToMarkedMaster(*font.Items(g))) bound.push_back(g);
+  WriteInt32(aStream, static_cast<int32_t>(bound.size()));
+  for (int32_t g : bound) {
+    WriteInt32(aStream, g);
+    font.Items(g)->SaveGlyphToStreamVL14(aStream);
+    // The glyph record holds no helper layers.
+    font.Items(g)->Layers()->SaveAuxiliaryToStream(aStream);
+  }
+}
+
+void TActionFontMastersGeneric::LoadGlyphsBoundToMasters(TStream& aIn) {
+  TFontContainer& font = *fFontContainer;
+  const int32_t count = ReadInt32(aIn);
+  if (count < 0 || count > font.Count()) RaiseUndoHistoryMisfit();
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t g = ReadInt32(aIn);
+    if (!font.ValidGlyphId(g)) RaiseUndoHistoryMisfit();
+    TGlyphContainer& glyph = *font.Items(g);
+    glyph.LoadGlyphFromStreamVL14(aIn, TGlyphContainer::kGlyphRecordVersion);
+    glyph.Layers()->LoadAuxiliaryFromStream(aIn, kHelperLayerVersion, kProjectSectionVersion, font.FontMasters(),
+                                            &font.FeatureSet().Anchors());
+  }
+}
+
 void TActionFontMastersGeneric::ReadExistingMasters(TStream& aIn, TIntegerList& aList) {
   aList.LoadFromStream(aIn);
   const int32_t count = fFontContainer->FontMasters().Count();
@@ -59,6 +118,7 @@ void TActionFontMastersGeneric::DeleteMasters(TStream& aStream, const TIntegerLi
     masters[index].SaveToProjectStream(aStream);
   }
   font.SaveToUndoStreamMasters(aStream);
+  SaveGlyphsBoundToMarkedMasters(aStream);
   for (int32_t k = aList.Count() - 1; k >= 0; --k) font.DeleteMaster(aList[k]);
   masters.ClearSelection();
   font.MastersChanged();
@@ -80,6 +140,7 @@ void TActionFontMastersGeneric::RestoreMasters(TStream& aIn, TStream& aOut) {
   }
   masters.SyncSelection(list, false);
   font.LoadFromUndoStreamMasters(aIn);
+  LoadGlyphsBoundToMasters(aIn);
   font.MastersChanged();
 }
 

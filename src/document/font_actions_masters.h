@@ -10,7 +10,9 @@
 //   ascending (an int32 count, then the values);
 // - the master deletion record (DeleteMasters): the index list, one master
 //   project record per listed index, then the glyph layers of those masters
-//   and the feature set's data for them (SaveToUndoStreamMasters).
+//   and the feature set's data for them (SaveToUndoStreamMasters), then
+//   the whole record of each glyph that has a helper or smart layer or a
+//   reference image of those masters, which go with them.
 // Masters are recreated from their project records, so their identifier,
 // name, colour, location, metrics and note survive any number of replays.
 // A recorded index that does not fit the master list raises the undo
@@ -38,6 +40,11 @@ protected:
   // their glyph layers, selects exactly them and writes the index list to
   // aOut.
   void RestoreMasters(TStream& aIn, TStream& aOut);
+  // The glyphs whose helper or smart layers or reference images belong to
+  // the masters marked for deletion, whole (a deletion takes those along),
+  // and their reader, which puts them back after the masters.
+  void SaveGlyphsBoundToMarkedMasters(TStream& aStream);
+  void LoadGlyphsBoundToMasters(TStream& aIn);
   // Reads an index list whose entries are ascending positions of existing
   // masters; raises the misfit otherwise.
   void ReadExistingMasters(TStream& aIn, TIntegerList& aList);

@@ -410,8 +410,9 @@ public:
   // A new instance at the axes' default coordinates.
   TVarInstance* AddVarInstance();
   void DeleteInstance(int aIndex);
-  // Every glyph and the feature set drop the master's data, then the master
-  // goes. Raises EListError for a bad index and FontException for the last
+  // Every glyph (its master, helper and smart layers of the master and the
+  // reference images bound to it) and the feature set drop the master's
+  // data, then the master goes. Raises EListError for a bad index and FontException for the last
   // master, before anything changes.
   void DeleteMaster(int aIndex);
   // Makes aMaster the default of the feature set, the glyphs (whose layer

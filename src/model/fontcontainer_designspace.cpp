@@ -173,7 +173,17 @@ void TFontContainer::DeleteMaster(int aIndex) {
   if (master == fFontMasters->DefaultMaster() && fFontMasters->Count() == 1)
     throw FontException("TFontMasters.DeleteMaster : the default master is the last master");
   for (TGlyphContainer* glyph : fItems) {
-    glyph->Layers()->DeleteMaster(master);
+    TGlyphLayers& layers = *glyph->Layers();
+    layers.DeleteMaster(master);
+    // Helper and smart layers of the master go too: they would refer to a
+    // master that no longer exists.
+    bool removed = false;
+    for (int32_t i = layers.Count() - 1; i >= 0; --i)
+      if (layers[i]->MasterRef() == master) {
+        layers.Delete(i);
+        removed = true;
+      }
+    if (removed) layers.Changed();
     // Reference images bound to the master go with its layer.
     TReferenceArtworkItems& artwork = glyph->ReferenceArtwork();
     for (int i = artwork.Count() - 1; i >= 0; --i)

@@ -156,6 +156,8 @@ TEST_F(MasterLayerActions, MakeCompatibleTakesOnlyGlyphsWithIssues) {
       MakeContour(TBezierCurve::bcQuadraticTTF, {{0, 0, true}, {0, 500, true}, {400, 500, true}, {400, 0, true}}));
   d->Layers()->ForceMaster(f.M[2], false)->Outline().Elements().AddPath(
       MakeContour(TBezierCurve::bcQuadraticTTF, {{900, 500, true}, {900, 0, true}, {0, 0, true}, {0, 500, true}}));
+  // A helper layer, which the glyph record alone would lose on undo.
+  THelperBetweenMasters::AddBox(*d->Layers()->AddHelper(f.M[0], "Sketch"), 1, 1, 9, 9);
   f.Font.EndUpdate();
   ASSERT_TRUE(d->Layers()->AllowMakeCompatible());
   ASSERT_FALSE(f.Glyph("a")->Layers()->AllowMakeCompatible());
@@ -166,6 +168,7 @@ TEST_F(MasterLayerActions, MakeCompatibleTakesOnlyGlyphsWithIssues) {
   EXPECT_EQ(make.Name(), "Make Masters Compatible");
   const TRoundTrip trip = DesignSpaceRoundTrip(steps, f.Font, make);
   EXPECT_EQ(trip.Performed.Record.Data[0], 0);  // "a" is not included
+  EXPECT_EQ(StackKinds(*d), (std::vector<std::string>{"Regular", "Black", "helper"}));
   steps.Replay(trip.Undo2);
   EXPECT_TRUE(d->Layers()->GetCompatibleLayers());
   EXPECT_FALSE(d->Layers()->AllowMakeCompatible());

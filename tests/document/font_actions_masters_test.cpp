@@ -99,6 +99,24 @@ TEST_F(MasterActions, RestoredMastersKeepNameColourLocationMetricsAndNote) {
   EXPECT_FLOAT_EQ(back.Coordinates()[0], 100);
 }
 
+TEST_F(MasterActions, HelperLayersOfADeletedMasterGoAndComeBackWithIt) {
+  TSpaceFont f;
+  TActionSteps steps(f.Font);
+  f.Font.BeginUpdate();
+  THelperBetweenMasters::AddBox(*f.Glyph("a")->Layers()->AddHelper(f.M[1], "Thin sketch"), 5, 5, 50, 50);
+  f.Font.EndUpdate();
+  const std::vector<std::string> stack = StackMasters(*f.Glyph("a"));
+  SelectMasters(f.Font, {1});
+  TActionFontMastersDelete del(&f.Font, TActionType::atFontMastersDelete, TSelectionTarget::stFont);
+  const TRoundTrip trip = DesignSpaceRoundTrip(steps, f.Font, del);
+  EXPECT_EQ(StackMasters(*f.Glyph("a")), stack);
+  steps.Replay(trip.Undo2);
+  // No layer of the glyph refers to the deleted master any more.
+  TGlyphLayers& layers = *f.Glyph("a")->Layers();
+  for (int32_t i = 0; i < layers.Count(); ++i) EXPECT_NE(layers[i]->MasterRef(), nullptr);
+  EXPECT_EQ(layers.Count(), 4);
+}
+
 TEST_F(MasterActions, BlankMastersAreNewMastersSelectedColouredAndShown) {
   TSpaceFont f;
   TActionSteps steps(f.Font);
@@ -240,6 +258,34 @@ TEST_F(MasterActions, ImportsTakeSharedAxesTagDefaultsAndUniqueNames) {
   all.fFontContainerSrc = &source.Font;
   const TRoundTrip trip = DesignSpaceRoundTrip(steps, f.Font, all);
   EXPECT_EQ(IndexList(trip.Performed.Record.Data), (std::vector<int32_t>{8, 9}));
+}
+
+TEST_F(MasterActions, ImportsFillOnlyEmptyLayers) {
+  // Source glyph "alt" (mapped from U+0061) comes first and fills the layer
+  // of this font's "a" (mapped from U+0061 too); the source's own "a",
+  // matched by name, then finds that layer drawn and leaves it.
+  TSpaceFont f;
+  TSourceFont source;
+  source.Font.BeginUpdate();
+  TGlyphContainer* alt = source.Font.AddGlyph();
+  alt->SetName("alt");
+  THelperBetweenMasters::AddBox(*alt->Layers()->ForceMaster(source.BoldItalic, false), 0, 0, 777, 10);
+  source.Font.EndUpdate();
+  source.Font.AddCharacter(0x61, alt->GlyphIndex());
+  source.Font.MoveGlyph(alt->GlyphIndex(), 0);
+  f.Font.AddCharacter(0x61, f.Glyph("a")->GlyphIndex());
+  TActionSteps steps(f.Font);
+  TActionFontMastersAdd add(&f.Font, TActionType::atFontMastersAdd, TSelectionTarget::stFont);
+  add.fFontContainerSrc = &source.Font;
+  add.fFontMasterSrc = source.BoldItalic;
+  const TRoundTrip trip = DesignSpaceRoundTrip(steps, f.Font, add);
+  steps.Replay(trip.Undo2);
+  TGlyphLayerMaster* layer = f.Glyph("a")->Layers()->FindByMaster(&f.Font.FontMasters()[5]);
+  ASSERT_TRUE(layer);
+  TTrueTypePoint* corner = nullptr;
+  ASSERT_TRUE(layer->Outline().Elements().GetNode(0, 2, corner));
+  EXPECT_EQ(corner->Coordinate.X, 777);
+  EXPECT_EQ(layer->Outline().Elements().Count(), 1);
 }
 
 TEST_F(MasterActions, DefaultMasterChangesAndComesBack) {
