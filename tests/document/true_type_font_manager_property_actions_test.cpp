@@ -233,6 +233,12 @@ TEST_F(PropertyExports, NotoSansNamesOS2HeadAndGaspExportAsSetAndUndoToTheFormer
   SetRangeWord(pages, 0, 0x20000003u);
   SetRangeWord(pages, 1, 0x80000000u);
   Property(*doc, pages);
+  TChangedFontData unicode = Change(P::ufpFontUnicodeCharacterRanges);
+  for (size_t i = 0; i < 4; ++i) SetRangeWord(unicode, i, 0x00000007u << i);
+  Property(*doc, unicode);
+  TChangedFontData upem = Change(P::ufpFontUnitsPerEm);
+  upem.ValueInteger = 2000;
+  Property(*doc, upem);
   TChangedFontData revision = Change(P::ufpFontRevision);
   revision.ValueFixed = {0x8000, 2};
   Property(*doc, revision);
@@ -243,14 +249,16 @@ TEST_F(PropertyExports, NotoSansNamesOS2HeadAndGaspExportAsSetAndUndoToTheFormer
   doc->ActionFontGaspRangesGenerate();
   doc->ActionFontGaspRangeAdd(12, 7);
   const int steps = doc->UndoRedoRepeat().UndoCount();
-  ASSERT_EQ(steps, 12);
+  ASSERT_EQ(steps, 14);
 
   const std::vector<std::string> changed = Values(Export(font, "changed.ttf"));
   ExpectLines(changed, {"name 0 3 1033 Copyright Test", "name 0 3 1031 Urheberrecht Test",
                         "name 7 3 1033 Trademark Test", "name 9 3 1033 Designer Test",
                         "name 11 3 1033 https://example.org/vendor", "name 13 3 1033 License Test",
                         "os2 achVendID \"ab  \"", "os2 fsType 4", "os2 ulCodePageRange1 536870915",
-                        "os2 ulCodePageRange2 2147483648", "os2 sTypoAscender 1111", "head fontRevision 2.50000",
+                        "os2 ulCodePageRange2 2147483648", "os2 sTypoAscender 1111", "head fontRevision 2.50000", "head unitsPerEm 2000",
+                        "os2 ulUnicodeRange1 7", "os2 ulUnicodeRange2 14", "os2 ulUnicodeRange3 28",
+                        "os2 ulUnicodeRange4 56",
                         "gasp 8 10", "gasp 12 7", "gasp 17 5", "gasp 65535 15"});
   EXPECT_EQ(std::count_if(changed.begin(), changed.end(), [](const std::string& l) { return l.rfind("gasp", 0) == 0; }),
             4);
