@@ -2,6 +2,7 @@
 
 #include "document/font_actions_metrics_gasp.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -126,13 +127,13 @@ void TActionFontMastersGaspRange::SetRangeLimit(int32_t aIndex, int32_t aValue, 
 void TActionFontMastersGaspRange::AddNewRange() {
   TGaspRanges& ranges = fFontContainer->GaspRanges();
   ranges.ClearSelection();
-  ranges.AddGaspRange(fRangeMaxPPEM, fRangeGaspBehavior)->Selected = true;
-  SetRangeLimit(ranges.Count() - 1, fRangeMaxPPEM, true);
+  ranges.AddGaspRange(Limit(), fRangeGaspBehavior)->Selected = true;
+  SetRangeLimit(ranges.Count() - 1, Limit(), true);
 }
 
 void TActionFontMastersGaspRange::ChangeRange() {
   fFontContainer->GaspRanges()[fRangeIndex].RangeGaspBehavior = fRangeGaspBehavior;
-  SetRangeLimit(fRangeIndex, fRangeMaxPPEM, false);
+  SetRangeLimit(fRangeIndex, Limit(), false);
   FixLastRange();
 }
 

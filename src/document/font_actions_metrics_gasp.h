@@ -12,6 +12,8 @@
 //   primary master in list order its ten slots.
 // Undo and redo swap the recorded state with the current one.
 
+#include <algorithm>
+
 #include "document/font_actions.h"
 
 namespace vc {
@@ -69,6 +71,11 @@ public:
   // master (of every primary master when aForAll); then the ranges are
   // sorted by limit and every primary master's slots follow the new order.
   void SetRangeLimit(int32_t aIndex, int32_t aValue, bool aForAll);
+
+private:
+  // fRangeMaxPPEM within the 16 bits a gasp limit has (the stream form
+  // holds no more), so that replays restore exactly what the perform set.
+  int32_t Limit() const { return std::clamp(fRangeMaxPPEM, 0, 0xFFFF); }
 };
 
 }  // namespace vc

@@ -23,6 +23,12 @@
 
 namespace vc {
 
+uint32_t RangeWord(const TChangedFontData& aData, size_t aSlot) {
+  uint32_t word = 0;
+  for (size_t b = 0; b < 4; ++b) word |= uint32_t(aData.ValueRanges[8 * aSlot + b]) << (8 * b);
+  return word;
+}
+
 namespace {
 
 using P = TUniversalFontProperty;
@@ -97,12 +103,6 @@ struct FPanose {
 // The low 32 bits of a 64-bit value.
 int32_t Low32(int64_t aValue) { return static_cast<int32_t>(static_cast<uint32_t>(aValue)); }
 
-// The range word of slot aSlot: the low 32 bits of the 64-bit slot.
-uint32_t RangeWord(const TChangedFontData& aData, size_t aSlot) {
-  uint32_t word = 0;
-  for (size_t b = 0; b < 4; ++b) word |= uint32_t(aData.ValueRanges[8 * aSlot + b]) << (8 * b);
-  return word;
-}
 template <size_t N>
 std::array<uint32_t, N> RangeWords(const TChangedFontData& aData) {
   std::array<uint32_t, N> words{};

@@ -39,6 +39,10 @@ namespace vc {
 
 class TFontMaster;
 
+// The range word of slot aSlot of a record's ValueRanges: the low 32 bits of
+// the 64-bit slot (aSlot 0 ... 3).
+uint32_t RangeWord(const TChangedFontData& aData, size_t aSlot);
+
 // The shared field and name of the five classes.
 class TActionFontPropertyChangeGeneric : public TActionBase {
 public:

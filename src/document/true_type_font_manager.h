@@ -74,6 +74,7 @@ class TVarTuple;
 class TMemoryStream;
 class TReferenceArtworkItem;
 class TSelectedGlyphList;
+class TSingleNameList;
 class TStream;
 class TVariationAxis;
 class TVellumcraftProject;
@@ -424,6 +425,30 @@ public:
   void ActionGlyphLayerClearHelper(int32_t aGlyphIndex, int32_t aHelperIndex);
   void ActionGlyphLayerRenameHelper(int32_t aGlyphIndex, int32_t aHelperIndex, const std::string& aNewName);
   void ActionGlyphLayerDuplicateHelper(int32_t aGlyphIndex, int32_t aHelperIndex, const std::string& aName);
+
+  // ---- font, master, axis, axis-value and instance property changes
+  // (target stFont). ActionFontPropertyChange routes the record by its
+  // property's range (font, axes, axis values, masters, instances; code 0
+  // does nothing); each router compares the new value with the font's, or
+  // with the combined value of the selected items, and makes one step only
+  // when something would change (a property it does not compare always
+  // makes one).
+  void ActionFontPropertyChange(const TChangedFontData& aChange);
+  void FontGlobalPropertyChange(const TChangedFontData& aChange);
+  void FontAxesPropertyChange(const TChangedFontData& aChange);
+  void FontAxisValuesPropertyChange(const TChangedFontData& aChange);
+  void FontMastersPropertyChange(const TChangedFontData& aChange);
+  void FontInstancesPropertyChange(const TChangedFontData& aChange);
+  // Replaces the property's whole localized list (of the font, or of every
+  // selected item of the property's range) by a copy of aNames, one step
+  // each, without comparing; aNames stays the caller's. Code 0 does
+  // nothing.
+  void ActionFontSetSingleName(TUniversalFontProperty aProperty, const TSingleNameList& aNames);
+  void FontGlobalSetSingleName(TUniversalFontProperty aProperty, const TSingleNameList& aNames);
+  void FontAxesSetSingleName(TUniversalFontProperty aProperty, const TSingleNameList& aNames);
+  void FontAxisValuesSetSingleName(TUniversalFontProperty aProperty, const TSingleNameList& aNames);
+  void FontMastersSetSingleName(TUniversalFontProperty aProperty, const TSingleNameList& aNames);
+  void FontInstancesSetSingleName(TUniversalFontProperty aProperty, const TSingleNameList& aNames);
 
   // ---- glyph selection commands (no undo step)
   // Exactly the glyphs whose main outline is a composite become selected.

@@ -138,6 +138,13 @@ TEST_F(GaspActions, TheRecordHoldsTheListAndThePrimaryMastersSlots) {
   EXPECT_EQ(p.Record.Data, expected.Bytes());
 }
 
+TEST_F(GaspActions, LimitsBeyondSixteenBitsAreTakenAsTheOpenEnd) {
+  Step(TRangeAction::raAdd, 0, 70000, 1);
+  EXPECT_EQ(Limits(), (std::vector<int32_t>{8, 17, 65535, 65535}));
+  Step(TRangeAction::raChange, 0, -4, 2);
+  EXPECT_EQ(Limits(), (std::vector<int32_t>{0, 17, 65535, 65535}));
+}
+
 TEST_F(GaspActions, AChangeOutsideTheRangesIsRefused) {
   EXPECT_FALSE(steps.Perform(*Gasp(TRangeAction::raChange, 3, 20, 1)).Recorded);
   EXPECT_FALSE(steps.Perform(*Gasp(TRangeAction::raChange, -1, 20, 1)).Recorded);

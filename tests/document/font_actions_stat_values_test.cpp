@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/font_actions_properties.h"
 #include "document/font_actions_stat_values.h"
 #include "property_actions_test_support.h"
 
@@ -70,14 +71,22 @@ TEST_F(StatValueActions, TheRedoOfAnAdditionMakesAFreshValue) {
   add->fFormat = 2;
   ASSERT_TRUE(steps.Perform(*add).Recorded);
   EXPECT_EQ(Selected(values), (std::vector<int32_t>{4}));
-  values.Items(4).ValueNames.SetDefaultName("Renamed");  // a later edit, not redone by this step
-  f.Doc.PerformUndo(1);
+  // A later step renames it; undoing both and redoing the addition gives a
+  // fresh value (the rename is redone by its own step).
+  auto rename = NewAction<TActionFontAxisValuesPropertyChange>(f.Font, TActionType::atFontAxisValuesPropertyChange);
+  rename->fChangedFontData = Change(TUniversalFontProperty::ufpAxisValueName);
+  rename->fChangedFontData.ValueText = "Renamed";
+  ASSERT_TRUE(steps.Perform(*rename).Recorded);
+  EXPECT_EQ(values.Items(4).ValueNames.DefaultName(), "Renamed");
+  f.Doc.PerformUndo(2);
   EXPECT_EQ(values.Count(), 4);
   EXPECT_TRUE(Selected(values).empty());
   f.Doc.PerformRedo(1);
   ASSERT_EQ(values.Count(), 5);
   EXPECT_EQ(values.Items(4).ValueNames.DefaultName(), "New");
   EXPECT_EQ(values.Items(4).format, 2);
+  f.Doc.PerformRedo(1);
+  EXPECT_EQ(values.Items(4).ValueNames.DefaultName(), "Renamed");
 }
 
 TEST_F(StatValueActions, DeletedValuesComeBackAtTheirPositionsSelected) {

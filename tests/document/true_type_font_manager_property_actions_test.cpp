@@ -161,6 +161,147 @@ TEST_F(PropertyCommands, EditsThatDoNotFitMakeNoStep) {
   EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 0);
 }
 
+// ---- property changes and localized names --------------------------------------
+
+TEST_F(PropertyCommands, CurrentValuesMakeNoStepAndNewValuesOne) {
+  TGlobalMetrics& g = f.Font.GlobalMetrics();
+  g.fNameCopyright.SetDefaultName("(c) Made");
+  g.fVendID = TTag("ab");
+  g.fFontEmbedding = 8;
+  g.SetLastResort(false);
+  g.fUseTypoMetrics = true;
+  g.fDataDlng.clear();
+  g.fUnicodeRange1 = g.fUnicodeRange2 = g.fUnicodeRange3 = g.fUnicodeRange4 = 0;
+  g.fCodePageRange1 = g.fCodePageRange2 = 0;
+  f.Font.AddAxisValue(&f.Font.VariationAxes()[0], 700, "Bold", false);
+  SelectOnly(f.Font.FontMasters(), {0});
+  SelectOnly(f.Font.VariationAxes(), {0});
+  SelectOnly(values, {0});
+  SelectOnly(f.Font.VarInstances(), {1});
+  struct TRow {
+    P Property;
+    std::function<void(TChangedFontData&)> Current;
+    std::function<void(TChangedFontData&)> New;
+  };
+  auto text = [](const char* aText) { return [aText](TChangedFontData& d) { d.ValueText = aText; }; };
+  auto integer = [](int64_t aValue) { return [aValue](TChangedFontData& d) { d.ValueInteger = aValue; }; };
+  auto boolean = [](bool aValue) { return [aValue](TChangedFontData& d) { d.ValueBoolean = aValue; }; };
+  auto real = [](double aValue, int32_t aIndex = 0) {
+    return [aValue, aIndex](TChangedFontData& d) {
+      d.ValueDouble = aValue;
+      d.Index = aIndex;
+    };
+  };
+  const TRow rows[] = {
+      {P::ufpFontCopyright, text("(c) Made"), text("(c) Other")},
+      {P::ufpFontUnitsPerEm, integer(1000), integer(2048)},
+      {P::ufpFontRevision, [&](TChangedFontData& d) { d.ValueFixed = g.fFontRevision; },
+       [&](TChangedFontData& d) { d.ValueFixed = {g.fFontRevision.Minor, int16_t(g.fFontRevision.Major + 1)}; }},
+      {P::ufpFontEmbedding, integer(8), integer(4)},
+      {P::ufpFontVendorID, text("ab  "), text("abc")},
+      {P::ufpFontVendorID, text("ab"), text("ba")},
+      {P::ufpFontUnicodeCharacterRanges, [](TChangedFontData&) {},
+       [](TChangedFontData& d) { SetRangeWord(d, 3, 1); }},
+      {P::ufpFontCodePageRanges, [](TChangedFontData& d) { SetRangeWord(d, 2, 1); },
+       [](TChangedFontData& d) { SetRangeWord(d, 1, 1); }},
+      {P::ufpFontLastResort, boolean(false), boolean(true)},
+      {P::ufpFontUseTypoMetrics, boolean(true), boolean(false)},
+      {P::ufpFontDesignLanguages, text(""), text("Latn")},
+      {P::ufpAxisTag, text("wght"), text("WGHT")},
+      {P::ufpAxisName, text("Weight"), text("Heaviness")},
+      {P::ufpAxisHidden, boolean(false), boolean(true)},
+      {P::ufpAxisValueFormat, integer(1), integer(2)},
+      {P::ufpAxisValueName, text("Bold"), text("Heavy")},
+      {P::ufpAxisValueDefault, real(700), real(650)},
+      {P::ufpMasterName, text("Regular"), text("Book")},
+      {P::ufpMasterCapHeight, integer(700), integer(701)},
+      {P::ufpMasterTypoAscender, integer(800), integer(801)},
+      {P::ufpMasterAscender, integer(900), integer(901)},
+      {P::ufpMasterLocation, real(14, 2), real(15, 2)},
+      {P::ufpMasterIncludeMetrics, boolean(true), boolean(false)},
+      {P::ufpMasterNote, text(""), text("note")},
+      {P::ufpInstanceInclude, boolean(true), boolean(false)},
+      {P::ufpInstanceName, text("Bold"), text("Black")},
+      {P::ufpInstanceWeightClass, integer(700), integer(800)},
+      {P::ufpInstanceLocation, real(900, 0), real(850, 0)},
+      {P::ufpInstancePanoseField, integer(0), integer(1)},
+      {P::ufpInstanceFamilyClassification,
+       [](TChangedFontData& d) { SetRangeWord(d, 1, 0xFFFFFFFFu); },
+       [](TChangedFontData& d) { SetRangeWord(d, 0, 8); }},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(UniversalFontPropertyToString(row.Property));
+    TChangedFontData data = Change(row.Property);
+    if (row.Property == P::ufpInstancePanoseField) data.Index = 3;
+    row.Current(data);
+    const int before = f.Doc.UndoRedoRepeat().UndoCount();
+    f.Doc.ActionFontPropertyChange(data);
+    EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), before);
+    TChangedFontData changed = Change(row.Property);
+    if (row.Property == P::ufpInstancePanoseField) changed.Index = 3;
+    row.New(changed);
+    f.Doc.ActionFontPropertyChange(changed);
+    ASSERT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), before + 1);
+    EXPECT_EQ(NewestStep(f.Doc).Title, "Set " + UniversalFontPropertyToString(row.Property));
+    f.Doc.PerformUndo(1);
+  }
+  f.Doc.ActionFontPropertyChange(Change(P::ufpUndefined));
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 0);
+}
+
+TEST_F(PropertyCommands, CombinedValuesDecideOverSeveralItems) {
+  SelectOnly(f.Font.FontMasters(), {0, 2});  // cap heights 700 and 720
+  TChangedFontData cap = Change(P::ufpMasterCapHeight);
+  cap.ValueInteger = 700;
+  f.Doc.ActionFontPropertyChange(cap);
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 1);
+  EXPECT_EQ(f.Bold->Metrics().f_cpht, 700);
+  f.Doc.ActionFontPropertyChange(cap);
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 1);
+
+  SelectOnly(f.Font.VarInstances(), {0, 1});  // "Regular" and "Bold"
+  TChangedFontData name = Change(P::ufpInstanceName);
+  f.Doc.ActionFontPropertyChange(name);  // clearing a mixed field
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 1);
+  name.ValueText = "Book";
+  f.Doc.ActionFontPropertyChange(name);
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 2);
+
+  TChangedFontData hinting = Change(P::ufpMasterHinting);  // never compared
+  f.Doc.ActionFontPropertyChange(hinting);
+  f.Doc.ActionFontPropertyChange(hinting);
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 4);
+  TChangedFontData panose = Change(P::ufpInstancePanoseField);
+  panose.Index = 0;
+  f.Doc.ActionFontPropertyChange(panose);
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 5);
+}
+
+TEST_F(PropertyCommands, LocalizedNamesRouteByTheirRange) {
+  TSingleNameList names;
+  names.AddName(1036, "Nom");
+  SelectOnly(f.Font.VariationAxes(), {1});
+  const std::pair<P, TActionType> rows[] = {
+      {P::ufpFontCopyright, TActionType::atFontSetSingleName},
+      {P::ufpAxisName, TActionType::atFontAxesSetSingleName},
+      {P::ufpAxisValueName, TActionType::atFontAxisValuesSetSingleName},
+      {P::ufpMasterName, TActionType::atFontMastersSetSingleName},
+      {P::ufpInstanceName, TActionType::atFontInstancesSetSingleName},
+  };
+  for (const auto& [property, type] : rows) {
+    SCOPED_TRACE(UniversalFontPropertyToString(property));
+    const int before = f.Doc.UndoRedoRepeat().UndoCount();
+    f.Doc.ActionFontSetSingleName(property, names);
+    ASSERT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), before + 1);
+    EXPECT_EQ(NewestStep(f.Doc).Type, type);
+  }
+  EXPECT_EQ(f.Font.GlobalMetrics().fNameCopyright.NameByLanguage(1036), "Nom");
+  EXPECT_EQ(f.Font.VariationAxes()[1].Names.NameByLanguage(1036), "Nom");
+  EXPECT_EQ(f.Font.VariationAxes()[1].Names.DefaultName(), "");
+  f.Doc.ActionFontSetSingleName(P::ufpUndefined, names);
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 5);
+}
+
 // ---- exports read back with fontTools -----------------------------------------
 
 class PropertyExports : public ActionTest {
@@ -233,6 +374,12 @@ TEST_F(PropertyExports, NotoSansNamesOS2HeadAndGaspExportAsSetAndUndoToTheFormer
   SetRangeWord(pages, 0, 0x20000003u);
   SetRangeWord(pages, 1, 0x80000000u);
   Property(*doc, pages);
+  TChangedFontData unicode = Change(P::ufpFontUnicodeCharacterRanges);
+  for (size_t i = 0; i < 4; ++i) SetRangeWord(unicode, i, 0x00000007u << i);
+  Property(*doc, unicode);
+  TChangedFontData upem = Change(P::ufpFontUnitsPerEm);
+  upem.ValueInteger = 2000;
+  Property(*doc, upem);
   TChangedFontData revision = Change(P::ufpFontRevision);
   revision.ValueFixed = {0x8000, 2};
   Property(*doc, revision);
@@ -243,14 +390,16 @@ TEST_F(PropertyExports, NotoSansNamesOS2HeadAndGaspExportAsSetAndUndoToTheFormer
   doc->ActionFontGaspRangesGenerate();
   doc->ActionFontGaspRangeAdd(12, 7);
   const int steps = doc->UndoRedoRepeat().UndoCount();
-  ASSERT_EQ(steps, 12);
+  ASSERT_EQ(steps, 14);
 
   const std::vector<std::string> changed = Values(Export(font, "changed.ttf"));
   ExpectLines(changed, {"name 0 3 1033 Copyright Test", "name 0 3 1031 Urheberrecht Test",
                         "name 7 3 1033 Trademark Test", "name 9 3 1033 Designer Test",
                         "name 11 3 1033 https://example.org/vendor", "name 13 3 1033 License Test",
                         "os2 achVendID \"ab  \"", "os2 fsType 4", "os2 ulCodePageRange1 536870915",
-                        "os2 ulCodePageRange2 2147483648", "os2 sTypoAscender 1111", "head fontRevision 2.50000",
+                        "os2 ulCodePageRange2 2147483648", "os2 sTypoAscender 1111", "head fontRevision 2.50000", "head unitsPerEm 2000",
+                        "os2 ulUnicodeRange1 7", "os2 ulUnicodeRange2 14", "os2 ulUnicodeRange3 28",
+                        "os2 ulUnicodeRange4 56",
                         "gasp 8 10", "gasp 12 7", "gasp 17 5", "gasp 65535 15"});
   EXPECT_EQ(std::count_if(changed.begin(), changed.end(), [](const std::string& l) { return l.rfind("gasp", 0) == 0; }),
             4);
