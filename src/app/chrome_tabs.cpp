@@ -42,9 +42,13 @@ QWidget* TChromeTabs::PanelOf(int aIndex) const {
 }
 
 TChromeTab* TChromeTabs::AddPanelTab(QWidget* aPanel, const QString& aCaption) {
+  return InsertPanelTab(count(), aPanel, aCaption);
+}
+
+TChromeTab* TChromeTabs::InsertPanelTab(int aIndex, QWidget* aPanel, const QString& aCaption) {
   fTabs.push_back(std::make_unique<TChromeTab>(aPanel));
   TChromeTab* tab = fTabs.back().get();
-  const int index = addTab(aCaption);
+  const int index = insertTab(std::clamp(aIndex, 0, count()), aCaption);
   setTabData(index, QVariant::fromValue<void*>(tab));
   setTabToolTip(index, aCaption);
   return tab;

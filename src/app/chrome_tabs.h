@@ -39,6 +39,9 @@ public:
   QWidget* PanelOf(int aIndex) const;
   // Appends a tab for aPanel and answers its record.
   TChromeTab* AddPanelTab(QWidget* aPanel, const QString& aCaption);
+  // Inserts a tab for aPanel at aIndex (clamped to 0 .. count) and answers
+  // its record.
+  TChromeTab* InsertPanelTab(int aIndex, QWidget* aPanel, const QString& aCaption);
   // Removes the tab and frees its record; nothing for a tab not here.
   void RemovePanelTab(TChromeTab* aTab);
 

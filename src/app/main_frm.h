@@ -24,9 +24,11 @@
 #include "app/active_form_info.h"
 #include "app/main_frm_files.h"
 #include "app/module_commandlineargs.h"
+#include "document/document_glyph_edit_commands.h"
 #include "fontdata/font_data_types.h"
 #include "runtime/qt/vcl_forms_qmbase.h"
 #include "views/qt/font_overview.h"
+#include "views/qt/frame_glyph.h"
 // The window's actions and their state.
 #include "app/main_frm_actions.h"
 #include "app/main_frm_menu_state.h"
@@ -62,7 +64,7 @@ class TUndoRedoDropDown;
 class TFontLogger;
 class TqmcClipboardViewer;
 
-class TMainFormVellumcraft : public TQMBaseMainWindow, public IFontDocumentHost {
+class TMainFormVellumcraft : public TQMBaseMainWindow, public IFontDocumentHost, public IGlyphWindowHost {
   Q_OBJECT
 
 public:
@@ -430,6 +432,24 @@ private:
   std::vector<QAction*> fReopenFontSlots;
   std::string fCaptionBase;
   QMetaObject::Connection fFocusConnection;
+
+  // ---- glyph windows (main_frm_glyph_windows.cpp): the overviews open them
+  // through the window. Each open document has one editing-commands object,
+  // made at its first glyph window and kept until its overview is gone.
+public:
+  IGlyphEditCommands& GlyphEditCommands(TTrueTypeFontManager& aDocument) override;
+  // The glyph window's tab at (place of aParentTab) + aIndex + 1, made the
+  // current one; its caption follows the window's title, and it goes with
+  // the window. Its close button closes the window after the current event.
+  TChromeTab* InsertGlyphTab(TDockPanelGlyph& aPanel, TChromeTab* aParentTab, int32_t aIndex) override;
+
+  // Frees the glyph windows of the overview while it is whole (its panel
+  // is about to go).
+  static void CloseGlyphWindowsOf(TDockPanelFont& aPanel);
+
+private:
+  void GlyphTabCloseRequested(int aIndex);
+  std::vector<std::pair<TTrueTypeFontManager*, std::unique_ptr<TDocumentGlyphEditCommands>>> fGlyphEditCommands;
 };
 
 // The program's main window; null before it is made and after it is gone.

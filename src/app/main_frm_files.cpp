@@ -202,6 +202,7 @@ void TMainFormVellumcraft::CreateDocumentsPart() {
   connect(ChromeTabs1, &QTabBar::tabCloseRequested, this, [this](int aIndex) {
     if (IFontDocumentPanel* font = FontPanelOf(ChromeTabs1->PanelOf(aIndex))) DockPanelFontCloseRequest(font);
   });
+  connect(ChromeTabs1, &QTabBar::tabCloseRequested, this, &TMainFormVellumcraft::GlyphTabCloseRequested);
 
   DropFileTarget1->OnDrop = [this](const std::vector<std::string>& aFiles) { DropFiles(aFiles); };
   if (!OnCommitEdit) OnCommitEdit = [this] { CommitCheck(true); };

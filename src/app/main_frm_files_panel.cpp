@@ -80,6 +80,8 @@ IFontDocumentPanel* TMainFormVellumcraft::CreateProgramFontPanel(std::unique_ptr
   auto* panel = new TDockPanelFont(this);
   panel->setObjectName(QStringLiteral("DockPanelFont"));
   TFrameFont* frame = panel->CreateFrameFont(*this);
+  frame->SetGlyphWindowHost(this);
+  panel->OnDestroy = [](TDockPanelFont* aPanel) { CloseGlyphWindowsOf(*aPanel); };
   panel->SetFontManager(std::move(aDocument));
   auto notify = [this](TModelChanges aChanges) {
     if (OnModelChanges) OnModelChanges(aChanges);

@@ -41,15 +41,6 @@ using namespace vc::testing;
 
 const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-void EnsureFontData() {
-  static TdmGlobalNon* module = [] {
-    auto* m = new TdmGlobalNon();
-    m->InitFontData();
-    return m;
-  }();
-  (void)module;
-}
-
 class OverviewDocuments : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include "fontdata/reference_data.h"
 #include "model/vellumcraft_project.h"
 #include "platform/file_io.h"
 
@@ -104,6 +105,15 @@ TModalDriver::TModalDriver(std::function<void(QWidget& aModal)> aAction) : fActi
 }
 
 TModalDriver::~TModalDriver() { fTimer.stop(); }
+
+void EnsureFontData() {
+  static TdmGlobalNon* module = [] {
+    auto* m = new TdmGlobalNon();
+    m->InitFontData();
+    return m;
+  }();
+  (void)module;
+}
 
 bool WaitFor(const std::function<bool()>& aDone, int aMilliseconds) {
   QElapsedTimer clock;

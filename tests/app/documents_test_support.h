@@ -135,6 +135,10 @@ private:
   std::function<void(QWidget&)> fAction;
 };
 
+// The program's font data (reference tables the overview reads), loaded
+// once per test program and kept.
+void EnsureFontData();
+
 // Waits (processing events, with the main window's idle moments) until
 // aDone or aMilliseconds passed.
 bool WaitFor(const std::function<bool()>& aDone, int aMilliseconds = 5000);

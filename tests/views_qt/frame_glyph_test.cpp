@@ -5,16 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "editor/qt/glyphedit_painter.h"
+#include "fontdata/font_stream_helpers.h"
+#include "runtime/qmc_undo_redo_repeat_streamer.h"
+#include "tools/bitmap32.h"
+#include "views/qt/frame_glyph_canvas_commands.h"
 #include "editor/qt/qmc_paint_box.h"
 #include "editor_qt/controller_test_support.h"
 #include "model/fontcontainer.h"
@@ -280,6 +288,107 @@ TEST_F(FrameGlyphTest, AutoRepeatedKeyReleasesAreNoKeyUps) {
   EXPECT_EQ(controller.GlyphMode(), TGlyphMode::GM_None);
 }
 
+TEST_F(FrameGlyphTest, TheElementMenuOpensOnARightClickWithItsItemsForTheSelection) {
+  QMenu& menu = *fFrame->ElementsMenu();
+  const auto action = [&](const char* aName) -> QAction* {
+    for (QAction* a : menu.findChildren<QAction*>())
+      if (a->objectName() == QLatin1String(aName)) return a;
+    if (auto* sub = menu.findChild<QMenu*>(QLatin1String(aName))) return sub->menuAction();
+    return nullptr;
+  };
+  const auto state = [&](const char* aName) {
+    QAction* a = action(aName);
+    if (!a) return std::string("missing");
+    return std::string(!a->isVisible() ? "hidden" : a->isEnabled() ? "on" : "off");
+  };
+  const auto rightClick = [&](QPoint aAt) {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, aAt, Canvas().mapToGlobal(aAt));
+    QApplication::sendEvent(&Canvas(), &e);
+  };
+  TBaseGlyphLayer& layer = *fFrame->ControllerGlyph().ActiveLayer();
+
+  // Two points of the outer contour in point mode.
+  fFrame->ControllerGlyph().SetSelectionMode(TElementSelectionMode::smPoint);
+  layer.GetSelection().AddPointSelection(0, 0);
+  layer.GetSelection().AddPointSelection(0, 1);
+  rightClick({20, 20});
+  ASSERT_TRUE(menu.isVisible());
+  EXPECT_EQ(state("miSplitContour"), "on");
+  EXPECT_EQ(state("miJoinPoints"), "on");
+  EXPECT_EQ(state("miAddOverlap"), "on");
+  EXPECT_EQ(state("miAlignLeft"), "on");
+  EXPECT_EQ(state("miDistributeVertically"), "off");
+  EXPECT_EQ(state("miChangeDirection"), "hidden");
+  EXPECT_EQ(state("miOrder"), "hidden");
+  EXPECT_EQ(state("miReplaceComponent"), "off");
+  if (const char* out = std::getenv("VC_GRAB_DIR"))
+    menu.grab().save(QString::fromStdString(std::string(out) + "/glyph_window_point_menu.png"));
+  menu.close();
+  action("miOnCurve")->trigger();
+  action("miSmoothCurves")->trigger();
+  ASSERT_EQ(fCommands->Names(),
+            (std::vector<std::string>{"GlyphSelectedPointsChangeCurveKind", "GlyphMoveSelectedPoints"}));
+
+  // The first of the two contours in element mode.
+  fFrame->ControllerGlyph().SetSelectionMode(TElementSelectionMode::smElement);
+  layer.GetSelection().ClearPointSelection();
+  layer.GetSelection().AddElementSelection(0);
+  rightClick({20, 20});
+  ASSERT_TRUE(menu.isVisible());
+  EXPECT_EQ(state("miChangeDirection"), "on");
+  EXPECT_EQ(state("miSendToBack"), "on");
+  EXPECT_EQ(state("miBringToFront"), "off");
+  EXPECT_EQ(state("miAlignLeft"), "off");
+  EXPECT_EQ(state("miSplitContour"), "hidden");
+  EXPECT_EQ(state("acTurnIntoComponent"), "on");
+  menu.close();
+  fFrame->AskComponentName = [](std::string& aName) {
+    EXPECT_EQ(aName, "Component");
+    aName = "Apex";
+    return true;
+  };
+  fCommands->Calls.clear();
+  action("acTurnIntoComponent")->trigger();
+  ASSERT_EQ(fCommands->Names(), std::vector<std::string>{"ActionTurnIntoComponent"});
+  EXPECT_EQ(fCommands->Calls[0].Args, "Apex");
+  fFrame->AskComponentName = [](std::string&) { return false; };
+  action("acTurnIntoComponent")->trigger();
+  EXPECT_EQ(fCommands->Calls.size(), 1u);
+
+  // No menu while the left button is down.
+  fFrame->ControllerGlyph().SetLeftMouseButtonDown(true);
+  EXPECT_FALSE(fFrame->ShowContextMenu({20, 20}));
+  fFrame->ControllerGlyph().SetLeftMouseButtonDown(false);
+}
+
+TEST_F(FrameGlyphTest, CanvasCommandsTheDocumentLacksSayNotAvailableAndChangeNothing) {
+  TDocumentGlyphCanvasCommands commands(*fDocument);
+  TFontMaster& master = *fDocument->FontContainer().FontMasters().DefaultMaster();
+  const TBitmap32 sketch(4, 4);
+  const std::vector<std::pair<const char*, std::function<void()>>> rows = {
+      {"ModifyAnchor", [&] { commands.ModifyAnchor(*fGlyph, master, 0, false, 0, 10, 20); }},
+      {"ActionModifyHelperAnchor", [&] { commands.ActionModifyHelperAnchor(0, true, 0, 10, 20); }},
+      {"ActionMoveHelperAnchors", [&] { commands.ActionMoveHelperAnchors(5, 5); }},
+      {"DeleteAnchors", [&] { commands.DeleteAnchors(*fGlyph, master); }},
+      {"DeleteHelperLayerAnchors", [&] { commands.DeleteHelperLayerAnchors(); }},
+      {"EditAnchor", [&] { commands.EditAnchor(*fGlyph, master, 0, false, 0, 10, 20); }},
+      {"ApplyColorPaletteIndex", [&] { commands.ApplyColorPaletteIndex(fGlyph->GlyphIndex(), 0, 1); }},
+      {"DeleteSelectedColorGlyphs", [&] { commands.DeleteSelectedColorGlyphs(fGlyph->GlyphIndex()); }},
+      {"CopyGlyphAsColor", [&] { commands.CopyGlyphAsColor(fGlyph->GlyphIndex()); }},
+      {"ImportFromFreeDraw", [&] { commands.ImportFromFreeDraw(sketch, 1.0, TPoint{0, 0}, "Sketch"); }},
+  };
+  for (const auto& [name, run] : rows) {
+    SCOPED_TRACE(name);
+    try {
+      run();
+      ADD_FAILURE() << "no exception";
+    } catch (const FontException& e) {
+      EXPECT_STREQ(e.what(), "This command is not available yet.");
+    }
+  }
+  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), 0);
+}
+
 TEST_F(FrameGlyphTest, DialogCommandsSayNotAvailableWhileNoDialogsAreRegistered) {
   ASSERT_EQ(GlyphWindowDialogs(), nullptr);
   std::vector<std::string> messages;
@@ -406,6 +515,25 @@ TEST_F(OverviewGlyphWindowTest, EditOpensTheSelectionInOrderAndStopsAtTen) {
   const QRect cell = list.GetItemRect(ItemOf("A"));
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
   EXPECT_EQ(fOverview.Frame->WindowManager().Count(), TFrameFont::kMaxGlyphWindows + 1);
+}
+
+TEST_F(OverviewGlyphWindowTest, FocusEnteringTheWindowActivatesItsFontAndTheCanvasTakesIt) {
+  TFrameGlyph* frame =
+      fOverview.Frame->OpenGlyphEditWindow(fOverview.Frame->GlyphListView()->CellGlyph(ItemOf("A")));
+  ASSERT_NE(frame, nullptr);
+  frame->DockPanelGlyph()->activateWindow();
+  fHost.fActivated.clear();
+  const int posted = fHost.fPosted;
+  frame->HorizontalScrollBar()->setFocusPolicy(Qt::StrongFocus);
+  frame->HorizontalScrollBar()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(fHost.fActivated, std::vector<TFrameFont*>{fOverview.Frame});
+  EXPECT_EQ(fHost.fPosted, posted + 1);
+  EXPECT_TRUE(frame->PaintBox()->hasFocus());
+  // Moving inside the window activates nothing again.
+  frame->HorizontalScrollBar()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(fHost.fActivated.size(), 1u);
 }
 
 TEST_F(OverviewGlyphWindowTest, NoWindowWithoutAHostOrAGlyph) {

@@ -1,4 +1,5 @@
 #include "views/qt/frame_glyph.h"
+#include "views/qt/frame_glyph_canvas_commands.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -11,8 +12,10 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "document/document_glyph_edit_commands.h"
 #include "document/true_type_font_manager.h"
 #include "editor/glyph_selection_helper_base.h"
+#include "editor/qt/controller_glyph_canvas_input.h"
 #include "editor/qt/editor_cursors.h"
 #include "editor/qt/glyphedit_painter.h"
 #include "editor/qt/key_codes.h"
@@ -28,16 +31,17 @@ namespace vc {
 
 namespace {
 
-const TSnippetRec kCommandNotAvailableYet{"FrameGlyph.CommandNotAvailableYet", "This command is not available yet."};
 IGlyphWindowDialogs* gGlyphWindowDialogs = nullptr;
 
 void CommandNotAvailableYet() {
-  MessageDlgTranslated(TranslateSnippet(kCommandNotAvailableYet), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+  MessageDlgTranslated(TranslateSnippet(GlyphCommandNotAvailableYet), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
 }
 
 TShiftState MouseShiftState(const QMouseEvent& aEvent) {
   TShiftState s = ShiftStateOf(aEvent.modifiers());
-  const Qt::MouseButtons b = aEvent.buttons() | aEvent.button();
+  // The buttons held after the event: a press includes its button, a
+  // release no longer does (the editor ends a drag on a release without it).
+  const Qt::MouseButtons b = aEvent.buttons();
   if (b & Qt::LeftButton) s |= ShiftBit(TShiftStateItem::ssLeft);
   if (b & Qt::RightButton) s |= ShiftBit(TShiftStateItem::ssRight);
   if (b & Qt::MiddleButton) s |= ShiftBit(TShiftStateItem::ssMiddle);
@@ -128,6 +132,10 @@ TFrameGlyph::TFrameGlyph(TDockPanelGlyph* aOwner, TTrueTypeFontManager& aFontMan
   fPainter = std::make_unique<TGlyphEditPainter>(PaintBox1);
   fSelection = std::make_unique<TGlyphSelectionHelper>(fFontManager, aCommands);
   fController = std::make_unique<TControllerGlyph>(aFontActions, this, fFontManager, *fSelection, *fPainter);
+  fCanvasCommands = std::make_unique<TDocumentGlyphCanvasCommands>(fFontManager);
+  fController->SetCanvasCommands(fCanvasCommands.get());
+  fControllerInput = std::make_unique<TControllerGlyphCanvasInput>(*fController);
+  fCanvasInput = fControllerInput.get();
 
   PaintBox1->OnPaint = [this](QObject*) { PaintCanvas(); };
   PaintBox1->OnMouseDown = [this](QMouseEvent* e) { CanvasMouseDown(e); };
@@ -137,15 +145,26 @@ TFrameGlyph::TFrameGlyph(TDockPanelGlyph* aOwner, TTrueTypeFontManager& aFontMan
   PaintBox1->OnKeyDown = [this](QKeyEvent* e) { CanvasKeyDown(e); };
   PaintBox1->OnKeyUp = [this](QKeyEvent* e) { CanvasKeyUp(e); };
 
+  fFocusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* aOld, QWidget* aNow) {
+    if (!aNow || !isAncestorOf(aNow) || (aOld && isAncestorOf(aOld))) return;
+    if (OnActivate) OnActivate(this);
+    if (aNow != PaintBox1) PaintBox1->setFocus(Qt::OtherFocusReason);
+  });
+  BuildElementsMenu();
   UpdateUI();
   ReinitDPIAwareness(logicalDpiY() > 0 ? logicalDpiY() : 96);
 }
 
 TFrameGlyph::~TFrameGlyph() {
+  // A dying frame is not activated by the focus moving out of it.
+  disconnect(fFocusConnection);
   if (OnFrameGlyphDestroy) OnFrameGlyphDestroy(this);
   if (fCursorOverridden) QApplication::restoreOverrideCursor();
   if (fController) fController->SetAvailable(false);
+  fCanvasInput = nullptr;
+  fControllerInput.reset();
   fController.reset();
+  fCanvasCommands.reset();
   fSelection.reset();
   fPainter.reset();
 }

@@ -28,10 +28,12 @@
 #include "views/glyph_window_view_math.h"
 #include "views/qt/font_overview.h"
 
+class QMenu;
 class QScrollBar;
 
 namespace vc {
 
+class IGlyphCanvasCommands;
 class IGlyphEditCommands;
 class TDockPanelGlyph;
 class TFrameGlyph;
@@ -118,7 +120,8 @@ public:
   const TGlyphWindowView& View() const { return fView; }
   TChromeTab* ChromeTab() const { return fChromeTab; }
   void SetChromeTab(TChromeTab* aTab) { fChromeTab = aTab; }
-  // Where pointer events of the canvas go (not owned; none: dropped).
+  // Where pointer events of the canvas go: the window's controller unless
+  // replaced (not owned; null drops them).
   void SetCanvasInput(IGlyphCanvasInput* aInput) { fCanvasInput = aInput; }
   IGlyphCanvasInput* CanvasInput() const { return fCanvasInput; }
 
@@ -194,6 +197,33 @@ public:
   void ShowAnchorInfo(const std::string& aName, bool aIsMark, int32_t aX, int32_t aY) override;
   void ShowStrokeInfo(const std::vector<int32_t>& aIndices) override;
 
+  // ---- commands and the element menu (frame_glyph_commands.cpp)
+  // The context menu at aPoint (canvas pixels; (-1, -1): at the mouse
+  // cursor): none while the left button is down, in the pen and free-draw
+  // tools or without a glyph and layer; else, after leaving a running
+  // interaction, the element menu. True when a menu opened.
+  bool ShowContextMenu(const QPoint& aPoint);
+  QMenu* ElementsMenu() const { return pmElements; }
+  // The element menu's items shown and enabled for the current selection.
+  void UpdateElementsMenu();
+  void CutSelection();
+  void CopySelection();
+  void ActionAlign(TAlignAction aAlignAction);
+  void ActionDistribute(TDistributeAction aDistributeAction);
+  void ChangeSelectedPointsCurveKind(bool aOnCurve);
+  void SelectedPointsForceG1();
+  void SelectedPointsForceAlign();
+  void SelectedPointsHarmonize();
+  void SelectedPointsRound();
+  void ConvertGlyphOutlines(TBezierCurve aConvertTo);
+  void Colorize();
+  // Asks for the component's name ("Enter new glyph name"), then turns the
+  // selection into a component of that name.
+  void TurnIntoComponent();
+  // The name prompt of TurnIntoComponent (default: an input box); false
+  // on cancel.
+  std::function<bool(std::string& aName)> AskComponentName;
+
   // ---- IOverviewGlyphWindow
   void PublicInvalidateGlyph() override { InvalidateGlyph(); }
   bool GlyphDeletedPending() const override;
@@ -209,6 +239,8 @@ public:
   TFrameGlyphNotify UpdateAllGlyphs;
   TLayerChangeEvent OnLayerChange;
   TEditGlyph EditGlyph;
+  // The focus entered the frame from outside it; the canvas then takes it.
+  TFrameGlyphNotify OnActivate;
   // The panel closes after the current event (the main window's queue);
   // unset, the panel is deleted later by the toolkit.
   std::function<void(TDockPanelGlyph& aPanel)> QueueClose;
@@ -217,6 +249,7 @@ protected:
   // The canvas's resizes reach the view here.
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   void wheelEvent(QWheelEvent* aEvent) override;
+  void contextMenuEvent(QContextMenuEvent* aEvent) override;
 
 private:
   void PaintCanvas();
@@ -232,6 +265,7 @@ private:
   void ScrollBarChanged();
   void UpdateUI();
   void ZoomChanged();
+  void BuildElementsMenu();
 
   TDockPanelGlyph* fDockPanelGlyph;
   TTrueTypeFontManager& fFontManager;
@@ -241,9 +275,12 @@ private:
   QScrollBar* ScrollBarWidth = nullptr;
   QScrollBar* ScrollBarHeight = nullptr;
   TQmcPaintBox* PaintBox1 = nullptr;
+  QMenu* pmElements = nullptr;
   std::unique_ptr<TGlyphEditPainter> fPainter;
   std::unique_ptr<TGlyphSelectionHelper> fSelection;
   std::unique_ptr<TControllerGlyph> fController;
+  std::unique_ptr<IGlyphCanvasInput> fControllerInput;
+  std::unique_ptr<IGlyphCanvasCommands> fCanvasCommands;
   IGlyphCanvasInput* fCanvasInput = nullptr;
   TGlyphWindowView fView;
   std::string fCaption;
@@ -262,6 +299,7 @@ private:
   };
   TLastRelease fLastRelease;
   bool fSwallowDblClick = false;
+  QMetaObject::Connection fFocusConnection;
 };
 
 }  // namespace vc

@@ -36,6 +36,13 @@ TFrameGlyph* TFrameFont::OpenGlyphEditWindow(TGlyphContainer* aGlyph, TChromeTab
   frame->EditGlyph = [this](TFrameGlyph* aSender, TGlyphContainer* aContainer) {
     OpenGlyphEditWindow(aContainer, aSender->ChromeTab(), 0);
   };
+  // The window's font becomes the active document when the focus enters
+  // the window: the commands and undo of the main window act on it.
+  frame->OnActivate = [this](TFrameGlyph*) {
+    if (!fAvailable) return;
+    fHost.BeginActivate(*this);
+    fHost.PostActivate();
+  };
   frame->QueueClose = [this](TDockPanelGlyph& aPanel) { fHost.QueueDockPanelClose(aPanel); };
   frame->ControllerGlyph().SetGetPrevGlyph([this](void*, int aIndex, int& aNewIndex) {
     GetPrevGlyphIndex(aIndex, aNewIndex);

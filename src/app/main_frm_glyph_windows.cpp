@@ -1,0 +1,74 @@
+// The main window as the host of the overviews' glyph windows: the
+// document's editing commands they call and their tabs in the document tab
+// bar, each right after the tab it was opened from.
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <algorithm>
+
+#include "app/chrome_tabs.h"
+#include "app/main_frm.h"
+#include "document/document_glyph_edit_commands.h"
+#include "document/true_type_font_manager.h"
+#include "views/qt/frame_glyph.h"
+
+namespace vc {
+
+IGlyphEditCommands& TMainFormVellumcraft::GlyphEditCommands(TTrueTypeFontManager& aDocument) {
+  // The objects of documents whose overview is gone are dropped first (the
+  // glyph windows of a document go with its overview).
+  std::erase_if(fGlyphEditCommands, [this](const auto& aEntry) {
+    return std::none_of(fFontPanels.begin(), fFontPanels.end(), [&](IFontDocumentPanel* aPanel) {
+      return aPanel->PanelFontManager() == aEntry.first;
+    });
+  });
+  for (const auto& [document, commands] : fGlyphEditCommands)
+    if (document == &aDocument) return *commands;
+  fGlyphEditCommands.emplace_back(&aDocument, std::make_unique<TDocumentGlyphEditCommands>(aDocument));
+  return *fGlyphEditCommands.back().second;
+}
+
+TChromeTab* TMainFormVellumcraft::InsertGlyphTab(TDockPanelGlyph& aPanel, TChromeTab* aParentTab, int32_t aIndex) {
+  const int parent = ChromeTabs1->IndexOfTab(aParentTab);
+  const int place = parent < 0 ? ChromeTabs1->count() : parent + 1 + std::max(aIndex, 0);
+  const QString caption = aPanel.FrameGlyph() ? QString::fromStdString(aPanel.FrameGlyph()->Caption()) : QString();
+  TChromeTab* tab = ChromeTabs1->InsertPanelTab(place, &aPanel, caption);
+  const int index = ChromeTabs1->IndexOfTab(tab);
+  if (ChromeTabs1->currentIndex() == index)
+    ChromeTabs1ActiveTabChanged(index);
+  else
+    ChromeTabs1->setCurrentIndex(index);
+  connect(&aPanel, &QWidget::windowTitleChanged, this,
+          [this, tab](const QString& aTitle) { SetDocumentTabCaption(tab, aTitle.toStdString()); });
+  // The tab goes with its window; the tab bar may already be gone when the
+  // window goes last.
+  // The tab bar's own change of the current tab is not followed at once
+  // (the neighbour may be an overview that is going too); the window shows
+  // the current tab's document after the event.
+  QPointer<TChromeTabs> tabs(ChromeTabs1);
+  connect(&aPanel, &QObject::destroyed, ChromeTabs1, [this, tabs, tab] {
+    if (!tabs) return;
+    const bool blocked = tabs->blockSignals(true);
+    tabs->RemovePanelTab(tab);
+    tabs->blockSignals(blocked);
+    QMetaObject::invokeMethod(
+        this,
+        [this, tabs] {
+          if (!tabs || fDestroyingDocuments || QCoreApplication::closingDown()) return;
+          if (tabs->currentIndex() >= 0) ChromeTabs1ActiveTabChanged(tabs->currentIndex());
+        },
+        Qt::QueuedConnection);
+  });
+  return tab;
+}
+
+void TMainFormVellumcraft::CloseGlyphWindowsOf(TDockPanelFont& aPanel) {
+  if (TFrameFont* frame = aPanel.FrameFont()) frame->WindowManager().CloseAll();
+}
+
+void TMainFormVellumcraft::GlyphTabCloseRequested(int aIndex) {
+  if (auto* panel = qobject_cast<TDockPanelGlyph*>(ChromeTabs1->PanelOf(aIndex))) QueueDockPanelClose(*panel);
+}
+
+}  // namespace vc

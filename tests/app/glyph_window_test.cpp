@@ -1,0 +1,279 @@
+// The glyph window in the main window, driven as a user drives it: DejaVu
+// Sans opened from the command line, a double click on a cell of the
+// overview opens the glyph in a tab after the font's, a point dragged on
+// the canvas is one step of the document, and Ctrl+Z and Ctrl+Y undo and
+// redo it exactly.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/main_frm.h"
+#include "app_test_environment.h"
+#include "documents_test_support.h"
+#include "document/true_type_font_manager.h"
+#include "editor/qt/controller_glyph.h"
+#include "editor/qt/qmc_paint_box.h"
+#include "geometry/contour.h"
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "outline/base_glyph_layer.h"
+#include "outline/outline_base.h"
+#include "outline/outline_element.h"
+#include "outline/outline_elements.h"
+#include "runtime/application_settings.h"
+#include "runtime/qmc_undo_redo_repeat_streamer.h"
+#include "runtime/qt/dm_unit.h"
+#include "runtime/streams_stream.h"
+#include "runtime/utils_exceptionhandler.h"
+#include "views/qt/font_overview.h"
+#include "views/qt/frame_glyph.h"
+#include "views/qt/glyph_list_view.h"
+
+namespace vc {
+namespace {
+
+using namespace vc::testing;
+
+const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The glyph as the project stores it (every layer, point and property),
+// its time of last change left out: undoing a change is a change too.
+std::vector<uint8_t> GlyphRecord(TGlyphContainer& aGlyph) {
+  const double lastChange = aGlyph.LastChange();
+  aGlyph.SetLastChange(0);
+  TMemoryStream s;
+  aGlyph.SaveGlyphToStreamVL14(s);
+  aGlyph.SetLastChange(lastChange);
+  return s.Bytes();
+}
+
+// The TrueType glyph record of the shown layer, as the font exports it.
+std::vector<uint8_t> GlyfRecord(TBaseGlyphLayer& aLayer) {
+  TMemoryStream s;
+  aLayer.SaveToStreamTTF(s, true);
+  return s.Bytes();
+}
+
+// What the application's exception handler shows, recorded.
+class TShownExceptions {
+public:
+  TShownExceptions() : fPrevious(TExceptionHandler::GetHooks()) {
+    TExceptionHandlerHooks hooks = fPrevious;
+    hooks.ShowException = [this](const std::string& aMessage) { Messages.push_back(aMessage); };
+    TExceptionHandler::SetHooks(std::move(hooks));
+  }
+  ~TShownExceptions() { TExceptionHandler::SetHooks(fPrevious); }
+  std::vector<std::string> Messages;
+
+private:
+  TExceptionHandlerHooks fPrevious;
+};
+
+class GlyphWindowInMainWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+    EnsureFontData();
+    fSettings.OnStartupOpenFonts = false;
+    fWindow = std::make_unique<TMainFormVellumcraft>(fSettings);
+    fWindow->resize(1200, 800);
+    fWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
+    ASSERT_TRUE(WaitFor([&] { return !fWindow->IsFirstTime(); }));
+    fWindow->ProcessCommandLine(TCommandLineArgsSource::casShell, {kDejaVuSans});
+    ASSERT_TRUE(WaitFor([&] { return Tabs().count() == 1; }, 60000));
+    fOverview = qobject_cast<TDockPanelFont*>(Documents().currentWidget());
+    ASSERT_NE(fOverview, nullptr);
+    ASSERT_NE(fOverview->FrameFont(), nullptr);
+  }
+  void TearDown() override { fWindow.reset(); }
+
+  QTabBar& Tabs() { return *fWindow->findChild<QTabBar*>("ChromeTabs1"); }
+  QStackedWidget& Documents() { return *fWindow->findChild<QStackedWidget*>("pgDocuments"); }
+  TTrueTypeFontManager& Document() { return *fOverview->FontManager(); }
+  TqmcUndoRedoRepeatStreamer& Undo() { return Document().UndoRedoRepeat(); }
+
+  // Double-clicks the overview's cell of aName and answers the glyph window
+  // that opened in the current tab.
+  TFrameGlyph* OpenByDoubleClick(const std::string& aName) {
+    TGlyphListView& list = *fOverview->FrameFont()->GlyphListView();
+    int32_t item = -1;
+    for (int32_t i = 0; i < list.CellCount() && item < 0; ++i)
+      if (TGlyphContainer* g = list.CellGlyph(i); g && g->Name() == aName) item = i;
+    if (item < 0) return nullptr;
+    const QRect cell = list.GetItemRect(item);
+    if (!list.viewport()->rect().contains(cell.center())) return nullptr;
+    const int before = Tabs().count();
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    if (!WaitFor([&] { return Tabs().count() == before + 1; })) return nullptr;
+    auto* panel = qobject_cast<TDockPanelGlyph*>(Documents().currentWidget());
+    if (!panel || !QTest::qWaitForWindowExposed(panel)) return nullptr;
+    return panel->FrameGlyph();
+  }
+
+  TPrivateUserFolders fFolders;
+  Tdm fDm;
+  TScriptedMessages fMessages;
+  TAppSettings fSettings;
+  std::unique_ptr<TMainFormVellumcraft> fWindow;
+  TDockPanelFont* fOverview = nullptr;
+};
+
+TEST_F(GlyphWindowInMainWindow, APointDragIsOneStepThatUndoAndRedoReplayExactly) {
+  TFrameGlyph* frame = OpenByDoubleClick("A");
+  ASSERT_NE(frame, nullptr);
+  // The glyph's tab right after the font's, current, named by the glyph.
+  ASSERT_EQ(Tabs().count(), 2);
+  EXPECT_EQ(Tabs().tabText(1).toStdString(), "A");
+  EXPECT_EQ(Tabs().currentIndex(), 1);
+  EXPECT_EQ(frame->DockPanelGlyph(), Documents().currentWidget());
+  ASSERT_TRUE(frame->ValidGlyph());
+  TGlyphContainer& glyph = *frame->GlyphContainer();
+  TQmcPaintBox& canvas = *frame->PaintBox();
+  ASSERT_EQ(canvas.objectName().toStdString(), "PaintBox1");
+
+  const char* grabDir = std::getenv("VC_GRAB_DIR");
+  if (grabDir) fWindow->grab().save(QString::fromStdString(std::string(grabDir) + "/main_window_glyph_A.png"));
+
+  // A double click on empty canvas switches the editor to points.
+  QTest::mouseDClick(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+  QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
+  EXPECT_FALSE(frame->ControllerGlyph().LeftMouseButtonDown());
+  ASSERT_EQ(frame->ControllerGlyph().SelectionMode(), TElementSelectionMode::smPoint);
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+
+  // The apex of "A": the outer contour's highest node, leftmost of a tie.
+  TBaseGlyphLayer* layer = frame->ControllerGlyph().ActiveLayer();
+  ASSERT_NE(layer, nullptr);
+  TOutlineElement* element = layer->Outline().Elements()[0];
+  ASSERT_NE(element->AsPath(), nullptr);
+  TContour& contour = element->AsPath()->Contour();
+  int32_t apex = -1;
+  for (int32_t i = 0; i < contour.Count(); ++i) {
+    const TTrueTypePoint& p = *contour[i];
+    if (!p.OnCurve) continue;
+    if (apex < 0 || p.Coordinate.Y > contour[apex]->Coordinate.Y ||
+        (p.Coordinate.Y == contour[apex]->Coordinate.Y && p.Coordinate.X < contour[apex]->Coordinate.X))
+      apex = i;
+  }
+  ASSERT_GE(apex, 0);
+  const TCoordinatePoint start = contour[apex]->Coordinate;
+  const QPoint at(static_cast<int>(std::lround(frame->UnitToPixelX(static_cast<float>(start.X)))),
+                  static_cast<int>(std::lround(frame->UnitToPixelY(static_cast<float>(start.Y)))));
+  ASSERT_TRUE(canvas.rect().contains(at));
+
+  const std::vector<uint8_t> before = GlyphRecord(glyph);
+  const std::vector<uint8_t> glyfBefore = GlyfRecord(*layer);
+  const int undoSteps = Undo().UndoCount();
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at);
+  for (int dx = 5; dx <= 30; dx += 5) QTest::mouseMove(&canvas, at + QPoint(dx, 0));
+  QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 0));
+
+  // Exactly one step, and the point moved by 30 pixels in units.
+  ASSERT_EQ(Undo().UndoCount(), undoSteps + 1);
+  const std::string caption = Undo().GetCurrentUndoName();
+  EXPECT_EQ(caption, "Move Points");
+  // The pressed node follows the pointer: 30 pixels right, the same pixel
+  // row (the editor takes the node to the pointer's whole unit).
+  const double zoom = frame->ActualZoomFactor();
+  const TCoordinatePoint moved = contour[apex]->Coordinate;
+  EXPECT_NEAR(moved.X - start.X, 30 / zoom, 1 / zoom + 1);
+  EXPECT_NEAR(moved.Y, start.Y, 1 / zoom + 1);
+  EXPECT_NE(GlyfRecord(*layer), glyfBefore);
+  const std::vector<uint8_t> after = GlyphRecord(glyph);
+  EXPECT_NE(after, before);
+  EXPECT_TRUE(fMessages.Messages.empty());
+
+  // Ctrl+Z and Ctrl+Y on the canvas, as the user presses them.
+  QAction* undo = fWindow->Action("acEditUndo");
+  QAction* redo = fWindow->Action("acEditRedo");
+  ASSERT_NE(undo, nullptr);
+  ASSERT_NE(redo, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return undo->isEnabled(); }));
+  QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor([&] { return Undo().UndoCount() == undoSteps; }));
+  EXPECT_EQ(GlyphRecord(glyph), before);
+  EXPECT_EQ(GlyfRecord(*frame->ControllerGlyph().ActiveLayer()), glyfBefore);
+  EXPECT_EQ(Undo().GetCurrentRedoName(), caption);
+  ASSERT_TRUE(WaitFor([&] { return redo->isEnabled(); }));
+  QTest::keyClick(&canvas, Qt::Key_Y, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor([&] { return Undo().UndoCount() == undoSteps + 1; }));
+  EXPECT_EQ(GlyphRecord(glyph), after);
+  // The window shows the redone glyph.
+  TBaseGlyphLayer* shown = frame->ControllerGlyph().ActiveLayer();
+  ASSERT_NE(shown, nullptr);
+  const TContour& redone = shown->Outline().Elements()[0]->AsPath()->Contour();
+  EXPECT_EQ(redone[apex]->Coordinate.X, moved.X);
+  if (grabDir) fWindow->grab().save(QString::fromStdString(std::string(grabDir) + "/main_window_glyph_A_moved.png"));
+}
+
+TEST_F(GlyphWindowInMainWindow, ACommandTheDocumentLacksSaysSoAndChangesNothing) {
+  TFrameGlyph* frame = OpenByDoubleClick("A");
+  ASSERT_NE(frame, nullptr);
+  TGlyphContainer& glyph = *frame->GlyphContainer();
+  TQmcPaintBox& canvas = *frame->PaintBox();
+  // Dragging the whole outline (elements, the start mode) moves elements,
+  // which the document cannot do yet.
+  ASSERT_EQ(frame->ControllerGlyph().SelectionMode(), TElementSelectionMode::smElement);
+  TBaseGlyphLayer* layer = frame->ControllerGlyph().ActiveLayer();
+  ASSERT_NE(layer, nullptr);
+  const TCoordinatePoint node = layer->Outline().Elements()[0]->AsPath()->Contour()[0]->Coordinate;
+  const QPoint at(static_cast<int>(std::lround(frame->UnitToPixelX(static_cast<float>(node.X)))),
+                  static_cast<int>(std::lround(frame->UnitToPixelY(static_cast<float>(node.Y)))));
+  const std::vector<uint8_t> before = GlyphRecord(glyph);
+  const int undoSteps = Undo().UndoCount();
+  TShownExceptions shown;
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at);
+  for (int dx = 5; dx <= 30; dx += 5) QTest::mouseMove(&canvas, at + QPoint(dx, 0));
+  QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 0));
+  EXPECT_EQ(shown.Messages, std::vector<std::string>{"This command is not available yet."});
+  EXPECT_EQ(Undo().UndoCount(), undoSteps);
+  EXPECT_EQ(GlyphRecord(glyph), before);
+  // The editor is ready for the next press.
+  EXPECT_EQ(frame->ControllerGlyph().GlyphMode(), TGlyphMode::GM_None);
+}
+
+TEST_F(GlyphWindowInMainWindow, GlyphTabsFollowTheirPlaceAndCloseWithTheirWindow) {
+  ASSERT_NE(OpenByDoubleClick("A"), nullptr);
+  Tabs().setCurrentIndex(0);
+  ASSERT_NE(OpenByDoubleClick("B"), nullptr);
+  // A window opened from the overview goes right after the overview's tab.
+  std::vector<std::string> captions;
+  for (int i = 0; i < Tabs().count(); ++i) captions.push_back(Tabs().tabText(i).toStdString());
+  EXPECT_EQ(captions, (std::vector<std::string>{"DejaVuSans.ttf", "B", "A"}));
+  // The close button of a glyph tab closes that window (after the event).
+  emit Tabs().tabCloseRequested(1);
+  ASSERT_TRUE(WaitFor([&] { return Tabs().count() == 2; }));
+  EXPECT_EQ(Tabs().tabText(1).toStdString(), "A");
+  EXPECT_EQ(fOverview->FrameFont()->WindowManager().Count(), 1);
+}
+
+TEST_F(GlyphWindowInMainWindow, TheFocusInAGlyphWindowMakesItsFontTheActiveDocument) {
+  const std::string mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+  if (!std::filesystem::exists(mono)) GTEST_SKIP() << mono;
+  TFrameGlyph* frame = OpenByDoubleClick("A");
+  ASSERT_NE(frame, nullptr);
+  fWindow->ProcessCommandLine(TCommandLineArgsSource::casShell, {mono});
+  ASSERT_TRUE(WaitFor([&] { return Tabs().count() == 3; }, 60000));
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().FontManager() != &Document(); }));
+  // Back to the glyph's tab and a click on its canvas.
+  for (int i = 0; i < Tabs().count(); ++i)
+    if (Tabs().tabText(i) == "A") Tabs().setCurrentIndex(i);
+  ASSERT_EQ(Documents().currentWidget(), frame->DockPanelGlyph());
+  QTest::mouseClick(frame->PaintBox(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+  EXPECT_TRUE(frame->PaintBox()->hasFocus());
+  EXPECT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().FontManager() == &Document(); }));
+}
+
+}  // namespace
+}  // namespace vc
