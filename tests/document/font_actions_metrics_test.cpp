@@ -190,6 +190,42 @@ TEST_F(MetricsActions, LayerAutoSideBearingsFollowTheEmSize) {
   }
 }
 
+// With edit across layers every master layer of the glyph is recorded and
+// set; with a helper layer shown, that layer alone (edit across layers is
+// then off).
+TEST_F(MetricsActions, EveryMasterLayerOrTheAuxiliaryLayer) {
+  THelperBetweenMasters f;
+  f.Font.LayerInstance().SetLayer(f.Regular);
+  TActionSteps driver(f.Font);
+  TGlyphLayers& layers = *f.Glyph->Layers();
+  auto lsb = [&](int32_t aIndex) { return layers[aIndex]->Metrics().IntValueLSB(); };
+  struct TCase {
+    bool Across;
+    bool Helper;
+    std::vector<int32_t> Expected;  // LSB of Regular, the helper, Bold
+  };
+  for (const TCase& c : {TCase{true, false, {25, 150, 25}}, TCase{false, false, {25, 150, 80}},
+                        TCase{true, true, {100, 25, 80}}}) {
+    SCOPED_TRACE(std::to_string(c.Across) + std::to_string(c.Helper));
+    driver.EditAcrossLayers = c.Across;
+    driver.AuxiliaryLayer = c.Helper ? layers[1] : nullptr;
+    Select(driver, f.Font, {"a"});
+    TActionFontAutoMetrics action(&f.Font, TActionType::atFontAutoMetrics, TSelectionTarget::stFontGlyphs);
+    action.fAutoMetricsData = {25, 25, 0, 0, 0};
+    RoundTripAndCheck(driver, f.Font, action, [&](const TRoundTrip& r) {
+      EXPECT_EQ((std::vector<int32_t>{lsb(0), lsb(1), lsb(2)}), c.Expected);
+      TBytesStream data(r.Performed.Record.Data);
+      ReadInt32(data);
+      EXPECT_EQ(ReadBoolean(data), c.Across && !c.Helper);
+      EXPECT_EQ(ReadInt32(data), 1);
+      EXPECT_EQ(ReadInt32(data), f.Glyph->GlyphIndex());
+      if (!c.Across || c.Helper) {
+        EXPECT_EQ(ReadInt32(data), c.Helper ? 1 : 0);
+      }
+    });
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Optical metrics
 
