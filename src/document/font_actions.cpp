@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 
+#include "document/font_actions_add_elements.h"
 #include "document/font_actions_points.h"
+#include "document/font_actions_glyph_list.h"
 #include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
 #include "outline/glyph_layers.h"
@@ -148,6 +150,26 @@ struct TFactoryRow {
 constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atOutlineTransformPoints, &Make<TActionOutlineTransformPoints>},
     {TActionType::atOutlineMovePoints, &Make<TActionOutlineMovePoints>},
+    // outline conversion: layer toggles, decomposition, decorations, adding and importing elements, members
+    {TActionType::atOutlineAddElements, &Make<TActionOutlineAddElements>},
+    // Glyph list: tags, type and properties, colour, adding, pasting and deleting glyphs, components.
+    {TActionType::atTagChange, &Make<TActionTagChange>},
+    {TActionType::atGlyphTypeChange, &Make<TActionGlyphTypeChange>},
+    {TActionType::atGlyphPropertyChange, &Make<TActionGlyphPropertyChange>},
+    {TActionType::atGlyphColorize, &Make<TActionGlyphColorize>},
+    {TActionType::atGlyphDecolorize, &Make<TActionGlyphDecolorize>},
+    {TActionType::atGlyphCOLRtoSVG, &Make<TActionGlyphCOLRtoSVG>},
+    {TActionType::atGlyphColorSVGFromStream, &Make<TActionGlyphColorSVGFromStream>},
+    {TActionType::atFontAddCharacters, &Make<TActionFontAddCharacters>},
+    {TActionType::atFontGlyphNew, &Make<TActionFontGlyphNew>},
+    {TActionType::atFontFormulaNew, &Make<TActionFontFormulaNew>},
+    {TActionType::atGlyphCustomFormula, &Make<TActionGlyphCustomFormula>},
+    {TActionType::atFontGlyphsFromStream, &Make<TActionFontGlyphsFromStream>},
+    {TActionType::atFontDeleteGlyphs, &Make<TActionFontDeleteGlyphs>},
+    {TActionType::atFontTurnElementsIntoComponent, &Make<TActionFontTurnElementsIntoComponent>},
+    {TActionType::atGlyphAutoAttach, &Make<TActionGlyphAutoAttach>},
+    {TActionType::atGlyphCOLRtoMono, &Make<TActionGlyphCOLRtoMono>},
+    {TActionType::atOutlineAddGlyphMembers, &Make<TActionOutlineAddComponents>},
 };
 
 // The constructors by code; null where no class is built in.
@@ -184,6 +206,12 @@ std::string SelectionTargetWord(TSelectionTarget aTarget) {
 }
 
 void RaiseUndoHistoryMisfit() { throw FontException(kUndoHistoryMisfit); }
+
+bool ReadRecordedFlag(TStream& aIn) {
+  const uint8_t value = ReadUInt8(aIn);
+  if (value > 1) RaiseUndoHistoryMisfit();
+  return value == 1;
+}
 
 bool InvertMatrixForUndo(TCM& M) {
   bool finite = true;

@@ -178,6 +178,9 @@ std::string SelectionTargetWord(TSelectionTarget aTarget);
 inline constexpr const char* kUndoHistoryMisfit = "The undo history does not fit the font.";
 // Raises FontException with kUndoHistoryMisfit.
 [[noreturn]] void RaiseUndoHistoryMisfit();
+// Reads a recorded Boolean byte; a value other than 0 or 1 raises the
+// misfit FontException, a short record EReadException.
+bool ReadRecordedFlag(TStream& aIn);
 
 // Inverts M in place for an undo record: true when M is safely invertible.
 // Besides an exactly singular matrix, one counts as singular when its linear

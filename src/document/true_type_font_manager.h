@@ -36,6 +36,7 @@
 
 #include "document/font_actions.h"
 #include "document/true_type_font_manager_slots.h"
+#include "fontdata/color_utils.h"
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_records.h"
 #include "fontdata/color_utils.h"
@@ -46,6 +47,7 @@
 #include "model/character_container.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
 #include "runtime/threading_progress_types.h"
+#include "runtime/utils_serialization.h"
 
 namespace vc {
 
@@ -260,6 +262,48 @@ public:
   // cannot hold.
   void ReplaceContoursInGlyph(TGlyphLayerMaster* aLayerMaster, TGlyphLayerNew* aLayerMasterSrc,
                               const std::string& aTitle);
+
+  // ---- glyph-list commands: tags, type and properties, colour, adding,
+  // pasting and deleting glyphs, components (one action each, through
+  // PerformSelectionAction)
+  void ActionGlyphColorize();
+  void ActionGlyphCOLRtoMono();
+  // Single-line SVG when the open contours are drawn as strokes.
+  void ActionGlyphCOLRtoSVG();
+  void ActionGlyphCustomFormula(const std::string& aFormula);
+  void ActionGlyphType(TGlyphOpenTypeType aType);
+  // Tags the selection (aTarget: glyphs, the shown layer or all layers)
+  // with tag list entry aTagIndex; with aToggle a tag already on all of
+  // them is removed instead.
+  void ActionGlyphTagIndex(int32_t aTagIndex, bool aToggle, TSelectionTarget aTarget);
+  void ActionGlyphTagCustom(TAlphaColor aColor, TSelectionTarget aTarget);
+  // Nothing unless a glyph is selected and no colour glyph outside the
+  // selection uses a selected glyph (ColorMembersInUse shows why).
+  void DeleteSelectedGlyphs();
+  void ActionTurnIntoComponent(const std::string& aGlyphName);
+  // One new glyph per code point (aCodePoints stays the caller's), the
+  // step titled aName.
+  void ActionFontAddCharacters(const TIntegerList& aCodePoints, const std::string& aName);
+  void ActionFontGlyphNew(TInsertGlyphTarget aInsertGlyphTarget, int32_t aCount);
+  // Glyphs from definitions, inserted from aStartIndex on.
+  void ActionFontFormulaNew(int32_t aStartIndex, const TStringList& aFormulas);
+  // Pastes the glyphs of a glyph data stream (the stream stays the
+  // caller's); a damaged stream raises EReadException with nothing changed
+  // and no step recorded.
+  void ActionFontGlyphsFromStream(const std::string& aName, TStream& aStream, bool aSameFont, double aScale,
+                                  TPasteDestination aPasteDestination, TGlyphPropertyFlags aGlyphPropertyFlags,
+                                  TMetricsPropertyFlags aMetricsPropertyFlags,
+                                  TCharacterPropertyFlag aCharacterPropertyFlag);
+  // gpNote: nothing when the selected glyphs' common note is aValue;
+  // gpName: nothing unless exactly one glyph is selected with another name.
+  // Other properties raise FontException "Unsupported Glyph Property".
+  void ActionGlyphPropertyChange(TGlyphProperty aProperty, const std::string& aValue);
+  // gpLigaCount: nothing when the common component count is aValue.
+  void ActionGlyphPropertyChange(TGlyphProperty aProperty, int32_t aValue);
+  void CompositesAutoAttach(bool aActivate);
+  // Components of aGlyphList's glyphs (in list order) added to the
+  // selected glyphs' layers (stAllLayers), the step titled aTitle.
+  void ActionAddGlyphMembers(const TSelectedGlyphList& aGlyphList, const std::string& aTitle);
 
   // ---- their undo callbacks
   void RestoreGlyphNamesOfList(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);

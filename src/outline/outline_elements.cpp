@@ -430,7 +430,7 @@ TElementSelectionInfo TOutlineElements::SelectionInfo(const TElementSelection& a
 
 // ---------------------------------------------------------------- streams
 
-void TOutlineElements::ReadElement(TStream& aStream, uint32_t aVersion) {
+bool TOutlineElements::ReadElement(TStream& aStream, uint32_t aVersion, int32_t aIndex) {
   const uint8_t type = ReadUInt8(aStream);
   std::unique_ptr<TOutlineElement> element;
   if (type == 0)
@@ -441,8 +441,15 @@ void TOutlineElements::ReadElement(TStream& aStream, uint32_t aVersion) {
     throw EReadException("Unexpected element type");
   element->LoadFromStream(aStream, aVersion);
   // A component whose glyph could not be linked (it would contain itself) is dropped.
-  if (element->AsComponent() && !element->AsComponent()->Component().GetGlyph()) return;
-  InsertItem(Count(), std::move(element));
+  if (element->AsComponent() && !element->AsComponent()->Component().GetGlyph()) return false;
+  InsertItem(aIndex, std::move(element));
+  return true;
+}
+
+bool TOutlineElements::LoadElementFromStream(TStream& aStream, int32_t aIndex, uint32_t aVersion) {
+  if (aIndex < 0 || aIndex > Count())
+    throw EListError(Format("List index out of bounds (%d)", {aIndex}));
+  return ReadElement(aStream, aVersion, aIndex);
 }
 
 void TOutlineElements::LoadFromStreamEx(TStream& aStream, uint32_t aVersion) {
@@ -454,7 +461,7 @@ void TOutlineElements::LoadFromStreamEx(TStream& aStream, uint32_t aVersion) {
     // an outline's): read in place, emptied again when the read raises.
     fItems.reserve(count);
     try {
-      for (uint32_t i = 0; i < count; ++i) ReadElement(aStream, aVersion);
+      for (uint32_t i = 0; i < count; ++i) ReadElement(aStream, aVersion, Count());
     } catch (...) {
       fItems.clear();
       fListsValid = false;
@@ -464,7 +471,7 @@ void TOutlineElements::LoadFromStreamEx(TStream& aStream, uint32_t aVersion) {
   }
   TOutlineElements scratch(fParent, fOwner);
   scratch.fItems.reserve(count);
-  for (uint32_t i = 0; i < count; ++i) scratch.ReadElement(aStream, aVersion);
+  for (uint32_t i = 0; i < count; ++i) scratch.ReadElement(aStream, aVersion, scratch.Count());
   TakeOver(scratch);
 }
 

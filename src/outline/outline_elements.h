@@ -187,6 +187,12 @@ public:
   // record (SaveToStreamEx) gives, in the same order of object making.
   void CopyAsReadFrom(const TOutlineElements& aSource);
   void SaveElementToStream(TStream& aStream, int32_t aIndex) const;
+  // Reads one element record (SaveElementToStream) and inserts the element
+  // at aIndex; the element is read completely before the list changes.
+  // Raises EListError for an index outside 0 .. Count and EReadException
+  // for a damaged record. A component whose glyph cannot be linked (it
+  // would contain itself) is dropped: the answer is false then.
+  bool LoadElementFromStream(TStream& aStream, int32_t aIndex, uint32_t aVersion);
   void LoadFromStreamUniversal(TStream& aStream);
   void SaveToStreamUniversal(TStream& aStream) const;
   void SaveElementToStreamUniversal(TStream& aStream, int32_t aIndex) const;
@@ -430,7 +436,7 @@ private:
   void ApplyContourOperation(int aOperation);
   TOutlineElement* InsertItem(int32_t aIndex, std::unique_ptr<TOutlineElement> aElement);
   // Reads one element record of the project stream into this list.
-  void ReadElement(TStream& aStream, uint32_t aVersion);
+  bool ReadElement(TStream& aStream, uint32_t aVersion, int32_t aIndex);
   void ReadElementUniversal(TStream& aStream);
   // The glyph of that name in this list's font when it may be placed here.
   IComponentGlyph* PlaceableGlyph(const std::string& aName) const;
