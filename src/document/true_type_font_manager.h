@@ -886,8 +886,14 @@ public:
   bool LoadPalettesFromFilePerform(const std::string& aFileName);
   bool SavePalettesToFilePerform(const std::string& aFileName);
 
-  // Saves the glyph's SVG colour document unchanged, proposing the glyph's
-  // name made safe for a file name; an error is shown.
+  // SVG colour documents. Loading reads the whole file first (a read error
+  // is shown, no step), then replaces the glyph's document through the
+  // SVG-from-stream action ("Import SVG"; from a stream "Edit SVG"), the
+  // glyph selected alone. Saving writes the document unchanged, proposing
+  // the glyph's name made safe for a file name; an error is shown.
+  void ColorSVGLoadFromFile(int32_t aGlyphIndex);
+  void ColorSVGLoadFromFilePerform(int32_t aGlyphIndex, const std::string& aFileName);
+  void ColorSVGLoadFromStream(int32_t aGlyphIndex, TStream& aStream);
   void ColorSVGSaveToFile(int32_t aGlyphIndex);
   // The decolorize action on the selected glyphs, titled by its caption.
   void ActionGlyphDecolorize();
@@ -910,6 +916,7 @@ public:
   // Sorts aSelection ascending in place.
   void DoDeleteColorMembers(int32_t aGlyphIndex, TElementSelection& aSelection);
   void DoColorGlyphOrder(int32_t aGlyphIndex, const std::string& aTitle, int32_t aFrom, int32_t aTo);
+  void DoColorSVGFromStream(const std::string& aTitle, int32_t aGlyphIndex, TStream& aStream);
   void RestorePaletteInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
   void RestorePaletteRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
   void RestorePaletteColorInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);

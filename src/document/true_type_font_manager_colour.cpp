@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "document/document_ui.h"
+#include "document/font_actions_colour.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/font_stream_helpers.h"
 #include "model/font_palettes.h"
@@ -781,6 +782,50 @@ void TTrueTypeFontManager::ColorSVGSaveToFile(int32_t aGlyphIndex) {
   std::string error;
   if (!platform::WriteFileAtomic(*path, data, 0644, &error))
     ShowError(SafeFormat("Could not save the SVG document to %s. %s", {*path, error}));
+}
+
+void TTrueTypeFontManager::ColorSVGLoadFromFile(int32_t aGlyphIndex) {
+  if (!fFontContainer->ValidGlyphId(aGlyphIndex)) RaiseIndex(aGlyphIndex);
+  TFileQuestion question;
+  question.Title = "Import SVG";
+  question.Filters = ParseFileFilters("All Files (*.*)|*.*|All SVG Files|*.svg|Scalable Vector Graphic|*.svg");
+  question.FilterIndex = 1;
+  question.StartFolder = AppSettings().OpenDialogInitialDirImportImage;
+  question.MustExist = true;
+  const std::optional<std::string> path = DocumentUI().AskOpenFile(question);
+  if (!path) return;
+  if (fWritableAppSettings) fWritableAppSettings->OpenDialogInitialDirImportImage = ParentFolder(*path);
+  ColorSVGLoadFromFilePerform(aGlyphIndex, *path);
+}
+
+void TTrueTypeFontManager::ColorSVGLoadFromFilePerform(int32_t aGlyphIndex, const std::string& aFileName) {
+  if (!fFontContainer->ValidGlyphId(aGlyphIndex)) RaiseIndex(aGlyphIndex);
+  // The whole file is read first: a read error changes nothing.
+  std::string bytes;
+  if (!platform::ReadFileBytes(aFileName, bytes)) {
+    ShowError(SafeFormat("Cannot read file %s.", {aFileName}));
+    return;
+  }
+  TMemoryStream stream;
+  if (!bytes.empty()) stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+  stream.SetPosition(0);
+  DoColorSVGFromStream("Import SVG", aGlyphIndex, stream);
+}
+
+void TTrueTypeFontManager::ColorSVGLoadFromStream(int32_t aGlyphIndex, TStream& aStream) {
+  DoColorSVGFromStream("Edit SVG", aGlyphIndex, aStream);
+}
+
+void TTrueTypeFontManager::DoColorSVGFromStream(const std::string& aTitle, int32_t aGlyphIndex, TStream& aStream) {
+  if (!fFontContainer->ValidGlyphId(aGlyphIndex)) RaiseIndex(aGlyphIndex);
+  std::unique_ptr<TActionBase> created =
+      CreateAction(TActionType::atGlyphColorSVGFromStream, TSelectionTarget::stGlyphs);
+  auto* action = dynamic_cast<TActionGlyphColorSVGFromStream*>(created.get());
+  if (!action) throw FontException("The action of type atGlyphColorSVGFromStream is not a TActionGlyphColorSVGFromStream");
+  fSelectedGlyphList->SelectSingleGlyph(aGlyphIndex);
+  action->SetName(aTitle);
+  action->SetStream(&aStream);
+  PerformSelectionAction(*action);
 }
 
 void TTrueTypeFontManager::ActionGlyphDecolorize() {

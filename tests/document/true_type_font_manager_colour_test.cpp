@@ -371,6 +371,93 @@ TEST(ColourCommands, DecolorizeRunsItsActionOnTheSelectedGlyphs) {
   EXPECT_EQ(built[0].first, TActionType::atGlyphDecolorize);
   EXPECT_EQ(built[0].second, TSelectionTarget::stGlyphs);
   EXPECT_EQ(f.Doc.UndoRedoRepeat().GetCurrentUndoName(), "Glyph 0 (g0) - Decolorize");
+
+  // The real action removes the colour members; undo brings them back.
+  TColourDocument g;
+  g.Doc.SetActionFactory({});
+  g.Select({0});
+  const std::vector<std::string> members = g.MemberList();
+  g.Doc.ActionGlyphDecolorize();
+  EXPECT_EQ(g.Members().Count(), 0);
+  g.Doc.PerformUndo(1);
+  EXPECT_EQ(g.MemberList(), members);
+}
+
+// Answers open questions with a path and keeps the question.
+class TOpenUI final : public IDocumentUI {
+public:
+  TOpenUI() : fPrevious(InstallDocumentUI(this)) {}
+  ~TOpenUI() override { InstallDocumentUI(fPrevious); }
+  std::optional<std::string> Path;
+  TFileQuestion Asked;
+  void Beep() override {}
+  void RunWorker(TActionStatus& aStatus, TProgressThreadEx& aWorker, const std::string&, bool) override {
+    RunWorkerHeadless(aStatus, aWorker);
+  }
+  std::optional<std::string> AskOpenFile(const TFileQuestion& aQuestion) override {
+    Asked = aQuestion;
+    return Path;
+  }
+  std::optional<std::string> AskSaveFile(const TFileQuestion&) override { return std::nullopt; }
+  std::optional<std::string> AskFolder(const TFileQuestion&) override { return std::nullopt; }
+  void* MainWindow() override { return nullptr; }
+
+private:
+  IDocumentUI* fPrevious;
+};
+
+std::string SvgOf(TFontContainer& aFont, int32_t aGlyph) {
+  const std::vector<uint8_t>& b = aFont.Items(aGlyph)->ColorSVGDocument().Bytes();
+  return std::string(b.begin(), b.end());
+}
+
+// An SVG file replaces the glyph's document as one step through the real
+// action, undone and redone; a stream does the same as "Edit SVG"; a file
+// that cannot be read shows its error and records nothing.
+TEST(ColourCommands, SVGDocumentsAreReplacedFromFilesAndStreams) {
+  TTempFolder folder("vc-svg-load");
+  TColourDocument f;
+  f.Doc.SetActionFactory({});
+  TAppSettings settings;
+  settings.OpenDialogInitialDirImportImage = folder.Path();
+  f.Doc.SetAppSettings(&settings);
+  f.Doc.SetWritableAppSettings(&settings);
+  const std::string old = "<svg id=\"old\"/>";
+  f.Font.Items(2)->ColorSVGDocument().WriteBuffer(old.data(), static_cast<int64_t>(old.size()));
+  const std::string fresh = "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"new\"/>";
+  std::filesystem::create_directories(folder.Path() + "/in");
+  const std::string path = folder.Write("in/new.svg", fresh);
+  TOpenUI ui;
+  ui.Path = path;
+  f.Doc.ColorSVGLoadFromFile(2);
+  EXPECT_EQ(ui.Asked.FilterIndex, 1);
+  ASSERT_EQ(ui.Asked.Filters.size(), 3u);
+  EXPECT_EQ(ui.Asked.Filters[1].Caption, "All SVG Files");
+  EXPECT_EQ(ui.Asked.StartFolder, folder.Path());
+  EXPECT_EQ(settings.OpenDialogInitialDirImportImage, folder.Path() + "/in");
+  EXPECT_EQ(SvgOf(f.Font, 2), fresh);
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().GetCurrentUndoName(), "Glyph 2 (g2) - Import SVG");
+  EXPECT_EQ(f.Doc.SelectedGlyphList().Count(), 1);
+  f.Doc.PerformUndo(1);
+  EXPECT_EQ(SvgOf(f.Font, 2), old);
+  f.Doc.PerformRedo(1);
+  EXPECT_EQ(SvgOf(f.Font, 2), fresh);
+
+  TMemoryStream edited;
+  edited.WriteBuffer("<svg/>", 6);
+  f.Doc.ColorSVGLoadFromStream(2, edited);
+  EXPECT_EQ(SvgOf(f.Font, 2), "<svg/>");
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().GetCurrentUndoName(), "Glyph 2 (g2) - Edit SVG");
+
+  TRecordedMessages messages;
+  const int steps = f.Steps();
+  f.Doc.ColorSVGLoadFromFilePerform(2, folder.Path() + "/missing.svg");
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_NE(messages.Messages[0].find("missing.svg"), std::string::npos);
+  EXPECT_EQ(f.Steps(), steps);
+  EXPECT_EQ(SvgOf(f.Font, 2), "<svg/>");
+  f.Doc.SetAppSettings(nullptr);
+  f.Doc.SetWritableAppSettings(nullptr);
 }
 
 // ---------------------------------------------------------------------------
