@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -57,10 +56,6 @@ TEST_F(DocumentGlyphEditCommands, TheDocumentsPointCommandsRunAsOneStepEach) {
     EXPECT_TRUE(f.Snap() == before) << SnapshotDifference(f.Snap(), before);
   }
 }
-
-// The commands the document has (besides the point commands above); every
-// other command of the table must say that it is not available.
-const std::set<std::string> kForwarded = {};
 
 TEST_F(DocumentGlyphEditCommands, EveryOtherCommandSaysItIsNotAvailableAndChangesNothing) {
   TShiftDocument f(2);
@@ -148,7 +143,6 @@ TEST_F(DocumentGlyphEditCommands, EveryOtherCommandSaysItIsNotAvailableAndChange
   const std::vector<uint8_t> before = f.Snap();
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Command);
-    if (kForwarded.count(row.Command)) continue;
     try {
       row.Run(commands);
       ADD_FAILURE() << "no exception";
@@ -158,17 +152,6 @@ TEST_F(DocumentGlyphEditCommands, EveryOtherCommandSaysItIsNotAvailableAndChange
     EXPECT_EQ(d.UndoRedoRepeat().UndoCount(), 0);
   }
   EXPECT_TRUE(f.Snap() == before) << SnapshotDifference(f.Snap(), before);
-  // The forwarded ones reach the document: none says it is not available
-  // (what each does with this selection is the document's).
-  for (const TRow& row : rows) {
-    if (!kForwarded.count(row.Command)) continue;
-    SCOPED_TRACE(row.Command);
-    try {
-      row.Run(commands);
-    } catch (const std::exception& e) {
-      EXPECT_STRNE(e.what(), "This command is not available yet.");
-    }
-  }
 }
 
 }  // namespace
