@@ -1,7 +1,7 @@
 #pragma once
 // What the font documents need from the program's windows: the system beep,
 // running a worker under a progress window, file and folder questions, and
-// the main window as the owner of dialogs. The application installs one host
+// the main window as the owner of dialogs, and the wide warning. The application installs one host
 // for the whole program; without one the documents run headless: no beep,
 // workers are waited for, questions are answered with none.
 
@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/kbl_dialogs.h"
 #include "runtime/threading_progress_types.h"
 
 namespace vc {
@@ -38,6 +39,14 @@ struct TFileQuestion {
   bool MustExist = true;         // open: only existing files
 };
 
+// The answer to a wide warning: the button pressed and whether the warning
+// is to be shown next time (false when "Don't show this warning again" was
+// ticked).
+struct TWideWarningAnswer {
+  int ModalResult = mrNo;
+  bool ShowAgain = true;
+};
+
 class IDocumentUI {
 public:
   virtual ~IDocumentUI() = default;
@@ -54,6 +63,15 @@ public:
   virtual std::optional<std::string> AskFolder(const TFileQuestion& aQuestion) = 0;
   // The main window (a QWidget* in the Qt host), null without one.
   virtual void* MainWindow() = 0;
+  // A warning with room for a long text and a "Don't show this warning
+  // again" box, owned by the active window: Yes and No (aYesNo) or OK
+  // alone. A host that cannot ask answers No.
+  virtual TWideWarningAnswer ShowWideWarning(const std::string& aTitle, const std::string& aMessage, bool aYesNo) {
+    (void)aTitle;
+    (void)aMessage;
+    (void)aYesNo;
+    return {};
+  }
 };
 
 // The installed host, or the headless one. Never null.

@@ -5,7 +5,24 @@
 #include <array>
 #include <cmath>
 
+#include "document/font_actions_add_elements.h"
+#include "document/font_actions_axes.h"
+#include "document/font_actions_instances.h"
+#include "document/font_actions_master_layers.h"
+#include "document/font_actions_masters.h"
+#include "document/font_actions_composites.h"
 #include "document/font_actions_points.h"
+#include "document/font_actions_arrange.h"
+#include "document/font_actions_contours.h"
+#include "document/font_actions_outline_edit.h"
+#include "document/font_actions_outline_generic.h"
+#include "document/font_actions_metrics_gasp.h"
+#include "document/font_actions_names.h"
+#include "document/font_actions_properties.h"
+#include "document/font_actions_stat_values.h"
+#include "document/font_actions_codepoints.h"
+#include "document/font_actions_layer_structure.h"
+#include "document/font_actions_metrics.h"
 #include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
 #include "outline/glyph_layers.h"
@@ -148,6 +165,84 @@ struct TFactoryRow {
 constexpr TFactoryRow kFactoryRows[] = {
     {TActionType::atOutlineTransformPoints, &Make<TActionOutlineTransformPoints>},
     {TActionType::atOutlineMovePoints, &Make<TActionOutlineMovePoints>},
+    // outline conversion: layer toggles, decomposition, decorations, adding and importing elements, members
+    {TActionType::atOutlineAddElements, &Make<TActionOutlineAddElements>},
+    // outline edits: generic operations, curves, transform and deletion, contour edits, segments, arranging
+    {TActionType::atOutlineDecomposeComponents, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineDecomposeMask, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineJoinContours, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineSplitContours, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineSplitSelfIntersectingContours, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineOptimizeContours, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineBreakAtSelectedPoint, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineValidationAddOnCurveExtremes, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineValidationFixDuplicateKnots, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineValidationRemoveRedundantPoints, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineValidationRemoveDuplicateElements, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineValidationCorrectContourDirections, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineValidationRemoveMarginalElements, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineAddOverlap, &Make<TActionOutlineGeneric>},
+    {TActionType::atOutlineConvertCurves, &Make<TActionOutlineConvertCurves>},
+    {TActionType::atOutlineTransformElements, &Make<TActionOutlineTransformElements>},
+    {TActionType::atOutlineDeleteElements, &Make<TActionOutlineDeleteElements>},
+    {TActionType::atOutlineDeletePoints, &Make<TActionOutlineDeletePoints>},
+    {TActionType::atOutlineFirstPoint, &Make<TActionOutlineChangeFirstPoint>},
+    {TActionType::atOutlineToggleOpenContours, &Make<TActionOutlineToggleOpenContours>},
+    {TActionType::atOutlineContoursDirection, &Make<TActionOutlineContoursDirection>},
+    {TActionType::atOutlineAddPoints, &Make<TActionOutlineAddPointsGeneric>},
+    {TActionType::atOutlineExtendCorner, &Make<TActionOutlineAddPointsGeneric>},
+    {TActionType::atOutlineContourSplitSegment, &Make<TActionOutlineContourSplitSegment>},
+    {TActionType::atOutlineContourMoveSegment, &Make<TActionOutlineContourMoveSegment>},
+    {TActionType::atOutlineContourKnifeOperation, &Make<TActionOutlineContourKnifeOperation>},
+    {TActionType::atOutlineOutlineContoursOperation, &Make<TActionOutlineContoursOperation>},
+    {TActionType::atOutlineElementsOrder, &Make<TActionOutlineElementsOrder>},
+    {TActionType::atOutlineElementsAlign, &Make<TActionOutlineElementsAlign>},
+    {TActionType::atOutlineElementsDistribute, &Make<TActionOutlineElementsDistribute>},
+    {TActionType::atOutlinePointsAlign, &Make<TActionOutlinePointsAlign>},
+    {TActionType::atOutlinePointsDistribute, &Make<TActionOutlinePointsDistribute>},
+    // Design space: masters, master layers, axes and named instances.
+    {TActionType::atFontMastersAdd, &Make<TActionFontMastersAdd>},
+    {TActionType::atFontMastersDelete, &Make<TActionFontMastersDelete>},
+    {TActionType::atFontMastersSetAsDefault, &Make<TActionFontMastersSetAsDefault>},
+    {TActionType::atFontMastersInterpolate, &Make<TActionFontMastersInterpolate>},
+    {TActionType::atFontMastersAddLayer, &Make<TActionFontMastersAddLayer>},
+    {TActionType::atFontMastersDeleteLayer, &Make<TActionFontMastersDeleteLayer>},
+    {TActionType::atFontMastersMakeCompatible, &Make<TActionFontMastersMakeCompatible>},
+    {TActionType::atFontAxesAdd, &Make<TActionFontAxesAdd>},
+    {TActionType::atFontAxesDelete, &Make<TActionFontAxesDelete>},
+    {TActionType::atFontAxisOrder, &Make<TActionFontAxisOrder>},
+    {TActionType::atFontInstancesAdd, &Make<TActionFontInstancesAdd>},
+    {TActionType::atFontInstancesDelete, &Make<TActionFontInstancesDelete>},
+    {TActionType::atFontInstancesGenerate, &Make<TActionFontInstancesGenerate>},
+    // font, master, axis, axis-value and instance properties, names, STAT values, master metrics, gasp
+    {TActionType::atFontPropertyChange, &Make<TActionFontPropertyChange>},
+    {TActionType::atFontAxesPropertyChange, &Make<TActionFontAxesPropertyChange>},
+    {TActionType::atFontAxisValuesPropertyChange, &Make<TActionFontAxisValuesPropertyChange>},
+    {TActionType::atFontMastersPropertyChange, &Make<TActionFontMastersPropertyChange>},
+    {TActionType::atFontInstancesPropertyChange, &Make<TActionFontInstancesPropertyChange>},
+    {TActionType::atFontAxisValuesAdd, &Make<TActionFontAxisValuesAdd>},
+    {TActionType::atFontAxisValuesDelete, &Make<TActionFontAxisValuesDelete>},
+    {TActionType::atFontAxisValuesGenerate, &Make<TActionFontAxisValuesGenerate>},
+    {TActionType::atFontAxisValuesMultiAdd, &Make<TActionFontAxisValuesMultiAdd>},
+    {TActionType::atFontAxisValuesMultiChange, &Make<TActionFontAxisValuesMultiChange>},
+    {TActionType::atFontAxisValuesMultiDelete, &Make<TActionFontAxisValuesMultiDelete>},
+    {TActionType::atFontSetSingleName, &Make<TActionFontSetSingleName>},
+    {TActionType::atFontAxesSetSingleName, &Make<TActionFontAxesSetSingleName>},
+    {TActionType::atFontAxisValuesSetSingleName, &Make<TActionFontAxisValuesSetSingleName>},
+    {TActionType::atFontMastersSetSingleName, &Make<TActionFontMastersSetSingleName>},
+    {TActionType::atFontInstancesSetSingleName, &Make<TActionFontInstancesSetSingleName>},
+    {TActionType::atFontMastersCalc, &Make<TActionFontMastersCalc>},
+    {TActionType::atFontGaspRange, &Make<TActionFontMastersGaspRange>},
+    // Metrics, code points and layer structure
+    {TActionType::atFontAutoMetrics, &Make<TActionFontAutoMetrics>},
+    {TActionType::atFontOpticalMetrics, &Make<TActionFontOpticalMetrics>},
+    {TActionType::atOutlineAutoMetrics, &Make<TActionLayerAutoMetrics>},
+    {TActionType::atGlyphCodePointsChange, &Make<TActionGlyphCodePointsChange>},
+    {TActionType::atLayerPropertyChange, &Make<TActionLayerPropertyChange>},
+    {TActionType::atSmartStructure, &Make<TActionSmartStructure>},
+    {TActionType::atGlyphLayerStructure, &Make<TActionGlyphLayerStructure>},
+    // composites
+    {TActionType::atFontCompleteComposites, &Make<TActionFontCompleteComposites>},
 };
 
 // The constructors by code; null where no class is built in.
@@ -184,6 +279,12 @@ std::string SelectionTargetWord(TSelectionTarget aTarget) {
 }
 
 void RaiseUndoHistoryMisfit() { throw FontException(kUndoHistoryMisfit); }
+
+bool ReadRecordedFlag(TStream& aIn) {
+  const uint8_t value = ReadUInt8(aIn);
+  if (value > 1) RaiseUndoHistoryMisfit();
+  return value == 1;
+}
 
 bool InvertMatrixForUndo(TCM& M) {
   bool finite = true;

@@ -178,6 +178,9 @@ std::string SelectionTargetWord(TSelectionTarget aTarget);
 inline constexpr const char* kUndoHistoryMisfit = "The undo history does not fit the font.";
 // Raises FontException with kUndoHistoryMisfit.
 [[noreturn]] void RaiseUndoHistoryMisfit();
+// Reads a recorded Boolean byte; a value other than 0 or 1 raises the
+// misfit FontException, a short record EReadException.
+bool ReadRecordedFlag(TStream& aIn);
 
 // Inverts M in place for an undo record: true when M is safely invertible.
 // Besides an exactly singular matrix, one counts as singular when its linear
@@ -186,6 +189,16 @@ inline constexpr const char* kUndoHistoryMisfit = "The undo history does not fit
 // is not finite; M is then the identity and the caller records the state
 // instead of the inverse transform.
 bool InvertMatrixForUndo(TCM& M);
+
+// What a smart-structure action changes in a smart component.
+enum class TSmartStructureChangeKind : uint8_t {
+  ssckAddAxis, ssckDeleteAxis, ssckAddLayer, ssckDeleteLayer, ssckEditProperties,
+};
+// What a layer-structure action changes among a glyph's helper layers.
+enum class TGlyphLayerStructureChangeKind : uint8_t {
+  glsckAddHelperLayer, glsckCopyToNewHelperLayer, glsckCopyToHelperLayer, glsckSwapWithHelperLayer,
+  glsckClearHelperLayer, glsckRenameHelperLayer, glsckDuplicateHelperLayer,
+};
 
 class TActionBase : public TObjectEx {
 public:

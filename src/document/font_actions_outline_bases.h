@@ -21,6 +21,9 @@
 
 namespace vc {
 
+class TAppSettings;
+class TOutlineContours;
+
 class TActionOutlineBase : public TActionBase {
 public:
   using TActionBase::TActionBase;
@@ -37,6 +40,21 @@ public:
   void UndoGlyph(TGlyphContainer& aGlyph, TStream& aIn, TStream& aOut) override;
   void RedoGlyph(TGlyphContainer& aGlyph, TStream& aIn, TStream& aOut) override;
 
+  // The settings ExchangeTransform reads and updates (not owned); without
+  // them the fit uses the default settings and keeps nothing.
+  TAppSettings* ExchangeSettings() const { return fExchangeSettings; }
+  void SetExchangeSettings(TAppSettings* aValue) { fExchangeSettings = aValue; }
+
+  // Fits contours that come from outside the font (pasted or imported
+  // vector artwork): each point p becomes ((p.x - origin x) * scale,
+  // (p.y - origin y) * scale) with scale = units per em / the stored pixels
+  // per em, and with forced repositioning the result is moved so that its
+  // visual box starts at (0, 0). When the settings ask for a reset (or hold
+  // a pixels-per-em value that is not a positive finite number), the
+  // artwork's visual box is first fitted to the capital height of the
+  // default master and the fit is stored in the settings for later imports.
+  void ExchangeTransform(TOutlineContours& aContours);
+
 protected:
   // Replays a glyph block from aIn into the glyph's master layers (UndoLayer
   // or RedoLayer per recorded layer) and writes the block of the opposite
@@ -45,6 +63,9 @@ protected:
   // record's end, or offsets out of order raise the misfit FontException
   // with nothing replayed; a short table raises EReadException.
   void ReplayLayers(TGlyphContainer& aGlyph, TStream& aIn, TStream& aOut, bool aUndo);
+
+private:
+  TAppSettings* fExchangeSettings = nullptr;
 };
 
 class TActionOutlineBaseEx : public TActionOutlineBase {

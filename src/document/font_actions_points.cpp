@@ -16,13 +16,6 @@ constexpr int32_t kOutlineRecordVersion = 21;
 constexpr int64_t kPointRecordSize = 4 + 4 + 17;
 constexpr int64_t kPointStateSize = 17;
 
-// A recorded Boolean that must be 0 or 1.
-bool ReadRecordedFlag(TStream& aIn) {
-  const uint8_t value = ReadUInt8(aIn);
-  if (value > 1) RaiseUndoHistoryMisfit();
-  return value == 1;
-}
-
 // The selected point's path forgets what it cached about its old shape.
 void PathChanged(TOutlineElements& aElements, int32_t aElementIndex) {
   if (TOutlinePath* path = aElements[aElementIndex]->AsPath()) path->InvalidateCachedExpansion();

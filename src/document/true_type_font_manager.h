@@ -38,6 +38,7 @@
 #include "document/true_type_font_manager_slots.h"
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_records.h"
+#include "fontdata/color_utils.h"
 #include "fontdata/combinedproperties.h"
 #include "fontdata/font_data_types_geometry.h"
 #include "fontdata/font_options.h"
@@ -48,18 +49,26 @@
 
 namespace vc {
 
+class TAnchorClass;
 class TAppSettings;
+class TElementSelection;
 class TBaseLayerInstance;
+class TCharMetricsObjectList;
+class TGlyphLayerSmart;
+class TSmartAxis;
 class TFontContainer;
 class TFontMaster;
 class TGlyphContainer;
 class TGlyphLayerMaster;
 class TGlyphLayerNew;
 class TIntegerList;
+class TBaseLayer;
+class TVarTuple;
 class TMemoryStream;
 class TReferenceArtworkItem;
 class TSelectedGlyphList;
 class TStream;
+class TVariationAxis;
 class TVellumcraftProject;
 
 // Builds the action of a type for replays and for CreateAction; the
@@ -157,6 +166,16 @@ public:
   // sets them where aActions say so (stActiveLayer): the command a released
   // point drag ends in, one step.
   void GlyphMoveSelectedPoints(double aDiffX, double aDiffY, TPointActions aActions, double aJoinMarginUnits);
+
+  // ---- composites
+  // Completes the selected glyphs as composites (one step): by anchors,
+  // from recipe data, or both (aAction).
+  void CompleteComposites(TCompleteCompositesAction aAction);
+  // The same work on aGlyphs, recording no step of its own: the step of a
+  // transformation program, which records the glyphs it touches. Answers
+  // the glyphs changed.
+  std::vector<int32_t> PerformCompleteCompositesInTransform(TCompleteCompositesAction aAction,
+                                                            const std::vector<int32_t>& aGlyphs);
   // Makes the selected points on-curve (aOnCurve) or off-curve, on every
   // layer (stAllLayers).
   void GlyphSelectedPointsChangeCurveKind(bool aOnCurve);
@@ -169,6 +188,170 @@ public:
   static TPointActions PointPositionActions(bool aUpdateX, bool aUpdateY, bool aUpdateCurve, bool aOnCurve);
   // Has no effect and records nothing.
   void ActionFontMastersFixKinks() {}
+
+  // ---- outline edits (true_type_font_manager_outline_edit.cpp): one step
+  // each, on every layer (stAllLayers) unless told otherwise
+  // Contour clean-ups and restructurings (whole outlines recorded).
+  void ActionDecomposeComponents();
+  // Raises EBooleanOperationsNotAvailable, with nothing changed, while the
+  // program has no merge.
+  void ActionDecomposeMask();
+  void JoinContours();
+  void SplitContours();
+  // On the shown layer (stActiveLayer).
+  void SplitSelfIntersectingContours();
+  void OptimizeContours();
+  void ActionContourBreakAtSelectedPoint();
+  void ActionOutlineAddOnCurveExtremes();
+  void ActionOutlineFixDuplicateKnots();
+  void ActionOutlineRemoveRedundantPoints();
+  void ActionOutlineRemoveDuplicateElements();
+  void ActionOutlineCorrectContourDirections();
+  void ActionOutlineRemoveMarginalElements();
+  void AddOverlap();
+  // Curves to aConvertTo at aTarget; the step is named after the curve kind.
+  void ActionConvertCurves(TBezierCurve aConvertTo, TSelectionTarget aTarget);
+  // Applies aMatrix to the selected elements and anchors of the shown layer
+  // (stActiveLayer); the step is titled aTitle.
+  void ActionOutlineTransformElements(const std::string& aTitle, const TCM& aMatrix);
+  void GlyphTransformSelectedElements(const std::string& aTitle, TCM aMatrix);
+  // The transform by (aDiffX, aDiffY), titled "Move Selection".
+  void GlyphMoveSelectedElements(double aDiffX, double aDiffY);
+  void DeleteSelectedElements();
+  // "Delete Points"; aSmart keeps the curve's shape across deleted points.
+  void DeleteSelectedPoints(bool aSmart);
+  // On the shown layer (stActiveLayer).
+  void SetFirstPoint();
+  void ToggleOpenContours();
+  void ActionOutlineContoursDirection();
+  void AddSelectedPoints();
+  void ExtendCorner();
+  // The segment edits and the knife work on the shown layer (stActiveLayer).
+  void SplitContourSegmentAtPos(const TCoordinatePoint& aPos, double aMargin);
+  void SegmentMove(const TCoordinatePoint& aPosStart, const TCoordinatePoint& aPosEnd, double aMargin);
+  void KnifeOperation(const TCoordinatePoint& aPointStart, const TCoordinatePoint& aPointEnd);
+  // Named "Union of Contours", "Intersection of Contours" or "Exclusion of
+  // Contours" (another operation keeps the action's name). Raises
+  // EBooleanOperationsNotAvailable, with nothing changed, while the
+  // program has no merge.
+  void ContoursOperation(TMSIOperation aOperation, TSelectionTarget aTarget);
+  void ActionOutlineElementsOrder(TOrderAction aOrderAction);
+  void ActionOutlineElementsAlign(TAlignAction aAlignAction);
+  void ActionOutlineElementsDistribute(TDistributeAction aDistributeAction);
+  void ActionOutlinePointsAlign(TAlignAction aAlignAction);
+  void ActionOutlinePointsDistribute(TDistributeAction aDistributeAction);
+  // A generic outline action of aType for aTarget that reads this
+  // document's settings.
+  void PerformGenericOutlineAction(TActionType aType, TSelectionTarget aTarget);
+  // Design space: masters, master layers, axes and named instances (one
+  // step each; a refused command records nothing).
+  // Adds masters (stFont, "Add Master"): all null a blank "New Master";
+  // aFontContainerSrc alone copies all its masters; with aFontMasterSrc that
+  // master of it; with aTuple (the font being the document's own) a master
+  // interpolated at that location. The new master becomes the shown layer.
+  void ActionFontMastersAdd(TFontContainer* aFontContainerSrc, TFontMaster* aFontMasterSrc, TVarTuple* aTuple);
+  // Deletes the selected masters but the default one (stFont).
+  void ActionFontMastersDelete();
+  // The first selected master becomes the default (stFont); nothing without
+  // a selected master.
+  void ActionFontMastersSetAsDefault();
+  // The selected glyphs without a layer for aMaster get one, interpolated
+  // from the other masters (stGlyphs).
+  void ActionFontMastersAddLayer(TFontMaster* aMaster);
+  // The selected glyphs lose their layer for the shown master (stGlyphs).
+  void ActionFontMastersDeleteLayer();
+  // The selected glyphs' layer for the shown master is recomputed from the
+  // other masters, made where missing (stGlyphs); nothing while the shown
+  // layer is no master.
+  void ActionFontMastersInterpolate();
+  // The selected glyphs' master layers are made compatible (stGlyphs).
+  void ActionFontMastersMakeCompatible();
+  // A named instance at aLayer's location (stFont, "Add Instance").
+  void ActionFontInstancesAdd(TBaseLayer* aLayer);
+  // Deletes the selected named instances (stFont).
+  void ActionFontInstancesDelete();
+  // Replaces the named instances by those the STAT values describe.
+  void ActionFontInstancesGenerate();
+  // Adds an axis in use with the tag (at most four characters kept), titled
+  // "Add Axis " and the tag padded to four characters, or "Add Custom Axis"
+  // for an empty tag.
+  void ActionFontAxesAdd(const std::string& aAxisTag);
+  // Adds a global axis, titled "Add Global Axis".
+  void ActionFontAxesAddGlobal();
+  // Deletes the selected axes (stFont).
+  void ActionFontAxesDelete();
+  // Moves the first selected axis up (oaUp) or down; nothing at the end of
+  // the list or without a selected axis.
+  void ActionFontAxisMove(TOrderAction aOrderAction);
+  // ---- STAT axis values, master metrics and gasp ranges (target stFont)
+  // Appends a selected axis value of aFormat on the first axis ("Add Axis
+  // Value"); nothing for a font without axes.
+  void ActionFontAxisValuesAdd(int32_t aFormat);
+  // Deletes the selected axis values ("Delete Axis Values").
+  void ActionFontAxisValuesDelete();
+  // Replaces the axis values by those of the included instances, or by the
+  // built-in values of the registered axes ("Generate Axis Values").
+  void ActionFontAxisValuesGenerate(bool aFromInstances);
+  // Edits the axis entries of the value at aAxisValueIndex: appends the
+  // entry (aAxis, aValue) as the only selected one, gives every selected
+  // entry aAxis and aValue, or deletes the selected entries. Nothing when
+  // the value or the axis is not the font's.
+  void ActionFontAxisValuesMultiAdd(int32_t aAxisValueIndex, const TVariationAxis& aAxis, double aValue);
+  void ActionFontAxisValuesMultiChange(int32_t aAxisValueIndex, const TVariationAxis& aAxis, double aValue);
+  void ActionFontAxisValuesMultiDelete(int32_t aAxisValueIndex);
+  // Recomputes one group of metrics of every primary master from the
+  // glyphs (titled "Calculate " and the group's caption).
+  void ActionFontMastersCalc(TCalcProperty aCalcProperty);
+  // The gasp ranges, each one step "Gasp Range": a new range sorted in, a
+  // range's limit and behaviour (nothing for an index outside the ranges),
+  // the selected ranges deleted, the default ranges.
+  void ActionFontGaspRangeAdd(int32_t aMaxPPEM, int32_t aBehavior);
+  void ActionFontGaspRangeChange(int32_t aIndex, int32_t aMaxPPEM, int32_t aBehavior);
+  void ActionFontGaspRangeDelete();
+  void ActionFontGaspRangesGenerate();
+  // ---- metrics, code points and layer structure
+  // Auto metrics of the selected glyphs, or of every glyph with aWholeFont
+  // (stFontGlyphs, "Auto Metrics"); the optical option runs the installed
+  // spacing runner with the settings AutoMetricsOpticalFactor and
+  // AutoMetricsOpticalFigures, and records nothing when it is cancelled,
+  // fails or is not installed.
+  void ActionFontAutoMetrics(bool aWholeFont, TSelectionTarget aApplyTo, TAutoMetricsOption aOption,
+                             const TAutoMetricsData& aData);
+  // Every glyph's side bearings from aMetricsList (by preferred code point;
+  // glyphs without an entry keep theirs), one step "Optical Metrics";
+  // aApplyTo is not used.
+  void ActionFontOpticalMetrics(TSelectionTarget aApplyTo, const TCharMetricsObjectList& aMetricsList);
+  // Automatic side bearings of the selected glyphs' layers (stAllLayers).
+  void ActionOutlineAutoSideBearings();
+  // The single selected glyph gets the code points of aCodepointsText (as
+  // far as it parses), taken from any glyph that has them; nothing unless
+  // exactly one glyph is selected or when its set is already that one.
+  void ActionGlyphCodepointsChange(const std::string& aCodepointsText);
+  // Sets one metric of the selected glyphs' layers to aValue ("#" resets,
+  // an integer sets, other text becomes the formula); nothing for an empty
+  // value or, for the six metrics, one equal to their common text.
+  void ActionLayerPropertyChange(TGlyphProperty aProperty, const std::string& aValue);
+  // The smart and helper structure of glyph aGlyphIndex (stFont), one step
+  // each; a glyph index outside the font records nothing.
+  void ActionSmartAddAxis(int32_t aGlyphIndex, std::unique_ptr<TSmartAxis> aAxis);
+  void ActionSmartDeleteAxis(int32_t aGlyphIndex, int32_t aAxisIndex);
+  // The glyph takes aLayer (made for its layer stack).
+  void ActionSmartAddLayer(int32_t aGlyphIndex, std::unique_ptr<TGlyphLayerSmart> aLayer);
+  void ActionSmartDeleteLayer(int32_t aGlyphIndex, TGlyphLayerSmart* aLayer);
+  // Records an edit the caller made after capturing aBeforeState with
+  // TActionSmartStructure::StaticSaveSmartState.
+  void ActionSmartEditProperties(int32_t aGlyphIndex, std::unique_ptr<TMemoryStream> aBeforeState);
+  // A copy of aSource (named "<name> copy", "Copy" for an unnamed one) added
+  // through ActionSmartAddLayer; nothing for a null source or a glyph index
+  // outside the font.
+  void ActionSmartDuplicateLayer(int32_t aGlyphIndex, TGlyphLayerSmart* aSource);
+  void ActionGlyphLayerAddHelper(int32_t aGlyphIndex, TFontMaster* aMaster, const std::string& aName);
+  void ActionGlyphLayerCopyToNewHelper(int32_t aGlyphIndex, TFontMaster* aMaster, const std::string& aName);
+  void ActionGlyphLayerCopyToHelper(int32_t aGlyphIndex, int32_t aHelperIndex);
+  void ActionGlyphLayerSwapWithHelper(int32_t aGlyphIndex, int32_t aHelperIndex);
+  void ActionGlyphLayerClearHelper(int32_t aGlyphIndex, int32_t aHelperIndex);
+  void ActionGlyphLayerRenameHelper(int32_t aGlyphIndex, int32_t aHelperIndex, const std::string& aNewName);
+  void ActionGlyphLayerDuplicateHelper(int32_t aGlyphIndex, int32_t aHelperIndex, const std::string& aName);
 
   // ---- glyph selection commands (no undo step)
   // Exactly the glyphs whose main outline is a composite become selected.
@@ -472,6 +655,132 @@ public:
   void SetWritableAppSettings(TAppSettings* aValue) { fWritableAppSettings = aValue; }
   // The private folder of the last desktop test (removed when it ends).
   const std::string& LastFontTestFolder() const { return fLastFontTestFolder; }
+
+  // ---- anchors, colour glyphs and palettes
+  // (true_type_font_manager_anchors.cpp, true_type_font_manager_colour.cpp)
+  //
+  // Each command is one undo step of its own records, whose callbacks swap
+  // the recorded state with the current one; each Do step records and
+  // changes inside an open group. A command checks what its record can hold
+  // before anything changes: an anchor coordinate outside -32768..32767, or
+  // an index the two-byte fields of the colour records cannot hold, raises
+  // EWriteException with nothing changed. Replays follow the misfit rule.
+
+  // Adds the glyph's anchor of aClass (a class of this font's feature set,
+  // or its cursive class) at aFontMaster and makes it the only selected
+  // one; a mark anchor on a gotAuto glyph makes its calculated type gotMark.
+  // A key that already holds an anchor is replaced, and undo puts the old
+  // anchor (position, null flag, calculated type) back. Step title: the
+  // glyph prefix and "Add Anchor".
+  void AddAnchor(TGlyphContainer& aGlyph, TFontMaster& aFontMaster, TAnchorClass& aClass, bool aMark,
+                 int32_t aComponentIndex, int32_t aX, int32_t aY);
+  // Moves the anchor of the key at aFontMaster; a key without an anchor
+  // records an empty step. Title: the glyph prefix and "Modify Anchor".
+  void ModifyAnchor(TGlyphContainer& aGlyph, TFontMaster& aFontMaster, int32_t aAnchorClassIndex, bool aMark,
+                    int32_t aComponentIndex, int32_t aX, int32_t aY);
+  // Deletes the glyph's selected anchors at aFontMaster as one step "Delete
+  // Anchors" (null ones are dropped from the selection first). False, with
+  // nothing changed, when a selected anchor is used by layout lookups and
+  // ConfirmDeleteAnchor declines.
+  bool DeleteAnchors(TGlyphContainer& aGlyph, TFontMaster& aFontMaster);
+  // True without asking while WarnBeforeAnchorDelete is off; else the wide
+  // warning of the document host: Yes stores its show-again answer in the
+  // writable settings (SetWritableAppSettings) and gives true, any other
+  // answer false with the setting left alone.
+  bool ConfirmDeleteAnchor();
+  void DoAddAnchor(TGlyphContainer& aGlyph, TFontMaster& aFontMaster, TAnchorClass& aClass, bool aMark,
+                   int32_t aComponentIndex, int32_t aX, int32_t aY);
+  void DoModifyAnchor(TGlyphContainer& aGlyph, TFontMaster& aFontMaster, int32_t aAnchorClassIndex, bool aMark,
+                      int32_t aComponentIndex, int32_t aX, int32_t aY);
+  void DoDeleteAnchors(TGlyphContainer& aGlyph, TFontMaster& aFontMaster);
+  void RestoreAnchorRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreAnchorInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  // The record of an add on a key that held an anchor: the anchor header,
+  // class index, mark, component index, Int32 X and Y, Boolean null flag,
+  // Byte calculated type; it swaps with itself.
+  void RestoreAnchorReplace(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreAnchorPosition(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreAnchorsInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreAnchorsRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+
+  // Palettes: "Add Palette" appends a copy of the active palette and makes
+  // it active; "Delete Palette" deletes the active one unless it is the
+  // only one; "Add Color" appends a white entry to every palette and
+  // returns its index; "Delete Color" deletes an entry unless it is the
+  // last one or glyphs use it (then the error message, no step).
+  void AddNewPalette();
+  void DeleteActivePalette();
+  int32_t AddNewPaletteColor();
+  void DeletePaletteColor(int32_t aIndex);
+  // Steps "Set Foreground Color", "Set Background Color", "Set Palette
+  // Color"; recorded also when the value does not change. Raises EListError
+  // for a palette or entry the font lacks, nothing changed.
+  void SetPaletteForegroundColor(int32_t aPaletteIndex, TAlphaColor aColor);
+  void SetPaletteBackgroundColor(int32_t aPaletteIndex, TAlphaColor aColor);
+  void SetPaletteColor(int32_t aPaletteIndex, int32_t aColorIndex, TAlphaColor aColor);
+  // The palette entry of one colour member ("Set Palette Index"); -1 means
+  // the foreground colour (0xFFFF).
+  void ApplyColorPaletteIndex(int32_t aGlyphIndex, int32_t aMemberIndex, int32_t aPaletteIndex);
+  // The glyph's selected colour members deleted: "Glyph <index> - Delete
+  // Color Glyph Members".
+  void DeleteSelectedColorGlyphs(int32_t aGlyphIndex);
+  // Moves the one selected colour member to the front, to the back, one
+  // forward or one backward; nothing unless exactly one is selected, for a
+  // move past either end, or for another order action.
+  void ColorGlyphOrder(int32_t aGlyphIndex, TOrderAction aOrderAction);
+  // Appends one colour member per listed glyph, each on its best palette
+  // entry, selected; step "Glyph <index> - " + aTitle.
+  void AddColorMembers(int32_t aGlyphIndex, const TSelectedGlyphList& aGlyphs, const std::string& aTitle);
+  // "Glyph <index> - ", never with a master name.
+  std::string GlyphIndexUndoTitlePrefix(int32_t aGlyphIndex) const;
+
+  // The palette file (".cpal"). The questions go to the document host;
+  // declining does nothing. Loading reads and checks the whole file aside
+  // first: an unknown signature, a version above 2, fewer entries than the
+  // font's, or a damaged or cut file shows its error message and changes
+  // nothing; else one step "Load Palettes" replaces every palette. Saving
+  // replaces the file atomically; an error is shown.
+  void LoadPalettesFromFile();
+  void SavePalettesToFile();
+  // The same without the question; true when the palettes were replaced
+  // (written).
+  bool LoadPalettesFromFilePerform(const std::string& aFileName);
+  bool SavePalettesToFilePerform(const std::string& aFileName);
+
+  // Saves the glyph's SVG colour document unchanged, proposing the glyph's
+  // name made safe for a file name; an error is shown.
+  void ColorSVGSaveToFile(int32_t aGlyphIndex);
+  // The decolorize action on the selected glyphs, titled by its caption.
+  void ActionGlyphDecolorize();
+  // A file name from a glyph name: letters, digits and "._-" stay, every
+  // other byte becomes "_", no leading "."; an empty name gives "glyph"
+  // and the index.
+  static std::string SafeFileNameFromGlyphName(const std::string& aGlyphName, int32_t aGlyphIndex);
+
+  // The Do steps and the callbacks of the colour records.
+  void DoAddPalette();
+  void DoDeletePalette(int32_t aIndex);
+  void DoAddPaletteColor();
+  void DoDeletePaletteColor(int32_t aIndex);
+  // aKind 0 foreground, 1 background, 2 the entry aEntry of palette
+  // aPalette; another kind records 0 and stores nothing.
+  void DoSetPaletteColorValue(int32_t aKind, int32_t aPalette, int32_t aEntry, TAlphaColor aValue);
+  void ApplyPaletteEntryIndex(int32_t aGlyphIndex, const TElementSelection& aSelection, int32_t aPaletteIndex);
+  void SetColorMembersPaletteIndex(int32_t aGlyphIndex, const TElementSelection& aSelection, int32_t aEntry);
+  void DoAddColorMembers(int32_t aGlyphIndex, const TSelectedGlyphList& aGlyphs);
+  // Sorts aSelection ascending in place.
+  void DoDeleteColorMembers(int32_t aGlyphIndex, TElementSelection& aSelection);
+  void DoColorGlyphOrder(int32_t aGlyphIndex, const std::string& aTitle, int32_t aFrom, int32_t aTo);
+  void RestorePaletteInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestorePaletteRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestorePaletteColorInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestorePaletteColorRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestorePaletteColorValue(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestorePaletteEntryIndexes(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreColorMembersInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreColorMembersRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreColorMemberOrder(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestorePalettes(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
 
 private:
   // ---- open, save and export state

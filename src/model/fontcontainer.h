@@ -970,9 +970,11 @@ public:
   // reader.
   void SaveOTLFMarkedForDeletion(TStream& aStream);
   void LoadKerningPairsUndo(TStream& aStream);
-  // Per-axis data of the axes marked for deletion: at present the feature
-  // variations' conditions (the masters, instances and STAT values keep no
-  // per-axis undo record yet).
+  // What deleting the axes marked for deletion loses: every master's tuple,
+  // every named instance's coordinates, the STAT values on those axes with
+  // their positions, and the feature variations' conditions. The reader
+  // expects the axes back in place (the masters' coordinates follow their
+  // tuples) and raises EReadException on a damaged block.
   void SaveToUndoStreamAxis(TStream& aStream);
   void LoadFromUndoStreamAxis(TStream& aStream);
   // Per-master data of the masters marked for deletion: every glyph's layer

@@ -9,6 +9,9 @@
 #include "layout/otlf_featurevariations.h"
 #include "model/fontcontainer.h"
 #include "outline/glyph_layers.h"
+#include "variation/font_masters.h"
+#include "variation/style_attributes.h"
+#include "variation/var_instances.h"
 
 namespace vc {
 
@@ -63,10 +66,16 @@ void TFontContainer::SaveOTLFMarkedForDeletion(TStream& aStream) { fFeatureSet->
 void TFontContainer::LoadKerningPairsUndo(TStream& aStream) { fFeatureSet->LoadFromUndoStream(aStream); }
 
 void TFontContainer::SaveToUndoStreamAxis(TStream& aStream) {
+  fFontMasters->SaveToUndoStreamAxis(aStream);
+  fVarInstances->SaveToUndoStreamAxis(aStream);
+  fStyleAttributes->StatAxisValues.SaveToUndoStreamAxis(aStream);
   fFeatureSet->Variations().SaveToUndoStreamAxis(aStream);
 }
 
 void TFontContainer::LoadFromUndoStreamAxis(TStream& aStream) {
+  fFontMasters->LoadFromUndoStreamAxis(aStream);
+  fVarInstances->LoadFromUndoStreamAxis(aStream);
+  fStyleAttributes->StatAxisValues.LoadFromUndoStreamAxis(aStream);
   fFeatureSet->Variations().LoadFromUndoStreamAxis(aStream);
 }
 

@@ -81,6 +81,17 @@ void TGlyphLayers::Delete(int32_t aIndex) {
   fItems.erase(fItems.begin() + aIndex);
 }
 
+void TGlyphLayers::Move(int32_t aIndex, int32_t aNewIndex) {
+  Items(aIndex);
+  Items(aNewIndex);
+  if (aIndex == aNewIndex) return;
+  auto from = fItems.begin() + aIndex, to = fItems.begin() + aNewIndex;
+  if (aIndex < aNewIndex)
+    std::rotate(from, from + 1, to + 1);
+  else
+    std::rotate(to, from, from + 1);
+}
+
 template <class F>
 void TGlyphLayers::RemoveWhere(F aPredicate) {
   for (int32_t i = Count() - 1; i >= 0; --i)

@@ -123,6 +123,9 @@ public:
   void Reserve(int32_t aCount) { fItems.reserve(static_cast<size_t>(std::max(aCount, 0))); }
   // Frees the layer at aIndex; raises EListError outside the list.
   void Delete(int32_t aIndex);
+  // Moves the layer at aIndex to aNewIndex, the layers between shifting by
+  // one; raises EListError, unchanged, for an index outside the list.
+  void Move(int32_t aIndex, int32_t aNewIndex);
   bool CheckingDependancy = false;
 
   // ---- adding and removing

@@ -430,7 +430,7 @@ TElementSelectionInfo TOutlineElements::SelectionInfo(const TElementSelection& a
 
 // ---------------------------------------------------------------- streams
 
-void TOutlineElements::ReadElement(TStream& aStream, uint32_t aVersion) {
+std::unique_ptr<TOutlineElement> TOutlineElements::ReadElementRecord(TStream& aStream, uint32_t aVersion) {
   const uint8_t type = ReadUInt8(aStream);
   std::unique_ptr<TOutlineElement> element;
   if (type == 0)
@@ -441,8 +441,20 @@ void TOutlineElements::ReadElement(TStream& aStream, uint32_t aVersion) {
     throw EReadException("Unexpected element type");
   element->LoadFromStream(aStream, aVersion);
   // A component whose glyph could not be linked (it would contain itself) is dropped.
-  if (element->AsComponent() && !element->AsComponent()->Component().GetGlyph()) return;
-  InsertItem(Count(), std::move(element));
+  if (element->AsComponent() && !element->AsComponent()->Component().GetGlyph()) return nullptr;
+  return element;
+}
+
+void TOutlineElements::ReadElement(TStream& aStream, uint32_t aVersion) {
+  if (std::unique_ptr<TOutlineElement> element = ReadElementRecord(aStream, aVersion))
+    InsertItem(Count(), std::move(element));
+}
+
+TOutlineElement* TOutlineElements::LoadElementFromStream(TStream& aStream, uint32_t aVersion, int32_t aIndex) {
+  if (aIndex < 0 || aIndex > Count()) RaiseListIndex(aIndex);
+  std::unique_ptr<TOutlineElement> element = ReadElementRecord(aStream, aVersion);
+  if (!element) return nullptr;
+  return InsertItem(aIndex, std::move(element));
 }
 
 void TOutlineElements::LoadFromStreamEx(TStream& aStream, uint32_t aVersion) {

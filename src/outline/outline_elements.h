@@ -186,7 +186,14 @@ public:
   // Into an empty list without OnChange: the elements reading aSource's
   // record (SaveToStreamEx) gives, in the same order of object making.
   void CopyAsReadFrom(const TOutlineElements& aSource);
+  // One element record: its type byte, then the element's own record.
   void SaveElementToStream(TStream& aStream, int32_t aIndex) const;
+  // Reads a record SaveElementToStream wrote and inserts the element at
+  // aIndex (0 .. Count), reporting the change; answers it. A component that
+  // would make the list's glyph contain itself is read and dropped (null).
+  // Raises EListError for an index outside 0 .. Count before reading, and
+  // EReadException for a damaged record; the list is unchanged then.
+  TOutlineElement* LoadElementFromStream(TStream& aStream, uint32_t aVersion, int32_t aIndex);
   void LoadFromStreamUniversal(TStream& aStream);
   void SaveToStreamUniversal(TStream& aStream) const;
   void SaveElementToStreamUniversal(TStream& aStream, int32_t aIndex) const;
@@ -431,6 +438,8 @@ private:
   TOutlineElement* InsertItem(int32_t aIndex, std::unique_ptr<TOutlineElement> aElement);
   // Reads one element record of the project stream into this list.
   void ReadElement(TStream& aStream, uint32_t aVersion);
+  // The element of one record, not in the list yet; null for a dropped one.
+  std::unique_ptr<TOutlineElement> ReadElementRecord(TStream& aStream, uint32_t aVersion);
   void ReadElementUniversal(TStream& aStream);
   // The glyph of that name in this list's font when it may be placed here.
   IComponentGlyph* PlaceableGlyph(const std::string& aName) const;

@@ -59,6 +59,11 @@ TAxisItem* TAxisCombinations::AddAxisValue(TVariationAxis* aAxis, double aValue)
   return fItems.back().get();
 }
 
+void TAxisCombinations::Delete(int aIndex) {
+  Items(aIndex);
+  fItems.erase(fItems.begin() + aIndex);
+}
+
 void TAxisCombinations::ForceAxisValue(TVariationAxis* aAxis, double aValue) {
   if (TAxisItem* item = FindByTag(aAxis->AxisTag))
     item->value = aValue;
@@ -269,6 +274,11 @@ TStatAxisValue* TStatAxisValues::AddStatAxisValue() { return InsertStatAxisValue
 TStatAxisValue* TStatAxisValues::InsertStatAxisValue(int aIndex) {
   if (aIndex < 0 || aIndex > Count()) RaiseIndex(aIndex);
   return fItems.insert(fItems.begin() + aIndex, std::make_unique<TStatAxisValue>(fVariationAxes))->get();
+}
+
+void TStatAxisValues::Delete(int aIndex) {
+  Items(aIndex);
+  fItems.erase(fItems.begin() + aIndex);
 }
 
 void TStatAxisValues::Assign(const TStatAxisValues& aSource) {

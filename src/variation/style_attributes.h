@@ -44,6 +44,8 @@ public:
   // Raises EListError outside 0 ... Count - 1.
   TAxisItem& Items(int aIndex) const;
   TAxisItem* AddAxisValue(TVariationAxis* aAxis, double aValue);
+  // Frees the pair at aIndex; EListError outside the list.
+  void Delete(int aIndex);
   // Sets the value of the pair of the axis's tag, else appends a pair.
   void ForceAxisValue(TVariationAxis* aAxis, double aValue);
   // The first pair whose axis has this tag; null when none.
@@ -140,6 +142,8 @@ public:
   TStatAxisValue* AddStatAxisValue();
   // Raises EListError outside 0 ... Count.
   TStatAxisValue* InsertStatAxisValue(int aIndex);
+  // Frees the record at aIndex; EListError outside the list.
+  void Delete(int aIndex);
   void Clear() { fItems.clear(); }
   void Assign(const TStatAxisValues& aSource);
   void RebuildIds();

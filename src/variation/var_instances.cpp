@@ -154,6 +154,11 @@ void TVarInstances::DeleteInstance(int aIndex) {
   fItems.erase(fItems.begin() + aIndex);
 }
 
+TVarInstance* TVarInstances::InsertInstance(int aIndex, std::unique_ptr<TVarInstance> aInstance) {
+  if (aIndex != Count()) Items(aIndex);
+  return fItems.insert(fItems.begin() + aIndex, std::move(aInstance))->get();
+}
+
 void TVarInstances::Assign(const TVarInstances& aSource) {
   if (&aSource == this) return;
   fItems.clear();

@@ -115,6 +115,9 @@ public:
   TVarInstance* AddInstance();
   // Raises EListError outside the list.
   void DeleteInstance(int aIndex);
+  // Takes aInstance into the list at aIndex (0 ... Count); raises EListError
+  // for another position, with the list unchanged.
+  TVarInstance* InsertInstance(int aIndex, std::unique_ptr<TVarInstance> aInstance);
   void Clear() { fItems.clear(); }
   // Clears the list and appends a copy of each source member.
   void Assign(const TVarInstances& aSource);

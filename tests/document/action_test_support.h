@@ -327,6 +327,28 @@ inline TFontContainer* ImportedFont(const std::string& aPath) {
   return &(fonts[aPath] = ImportFont(aPath))->FontContainer();
 }
 
+// Cuts aFont down to glyph 0 and the glyphs of aCodepoints, its layout
+// features cleared first.
+inline void KeepOnlyGlyphs(TFontContainer& aFont, const std::vector<int64_t>& aCodepoints) {
+  std::vector<bool> keep(static_cast<size_t>(aFont.Count()), false);
+  keep[0] = true;
+  for (int64_t c : aCodepoints) {
+    const int32_t g = aFont.GlyphIndexByCodepoint(c);
+    if (g >= 0) keep[static_cast<size_t>(g)] = true;
+  }
+  aFont.FeatureSet().Clear(true);
+  aFont.BeginUpdate();
+  for (int32_t g = 0; g < aFont.Count(); ++g)
+    if (!keep[static_cast<size_t>(g)]) {
+      aFont.DeleteByGlyph(aFont.Items(g));
+      aFont.Items(g)->MarkForDeletion();
+    }
+  aFont.RemoveDeletedGlyphsFromColor();
+  aFont.PrepareForGlyphDeletion();
+  aFont.DataForUndoStored();
+  aFont.EndUpdate();
+}
+
 // The imported font cut down to glyph 0 and the glyphs of aCodepoints (its
 // layout features cleared first), so that snapshots stay small; one per
 // path per test program, null when the font is not installed.
@@ -337,23 +359,7 @@ inline TFontContainer* ImportedGlyphs(const std::string& aPath, const std::vecto
   if (!std::filesystem::exists(aPath)) return nullptr;
   std::unique_ptr<TTestDocument> doc = ImportFont(aPath);
   TFontContainer* font = &doc->FontContainer();
-  std::vector<bool> keep(static_cast<size_t>(font->Count()), false);
-  keep[0] = true;
-  for (int64_t c : aCodepoints) {
-    const int32_t g = font->GlyphIndexByCodepoint(c);
-    if (g >= 0) keep[static_cast<size_t>(g)] = true;
-  }
-  font->FeatureSet().Clear(true);
-  font->BeginUpdate();
-  for (int32_t g = 0; g < font->Count(); ++g)
-    if (!keep[static_cast<size_t>(g)]) {
-      font->DeleteByGlyph(font->Items(g));
-      font->Items(g)->MarkForDeletion();
-    }
-  font->RemoveDeletedGlyphsFromColor();
-  font->PrepareForGlyphDeletion();
-  font->DataForUndoStored();
-  font->EndUpdate();
+  KeepOnlyGlyphs(*font, aCodepoints);
   fonts[aPath] = std::move(doc);
   return font;
 }

@@ -389,6 +389,36 @@ TEST_F(OutlineElementsTest, ProjectStreamLinksComponentsSafely) {
   EXPECT_EQ(Describe(List()), before);
 }
 
+TEST_F(OutlineElementsTest, OneElementRecordReadsBackAtItsIndex) {
+  List().AddPath(Square(10, 0, 5));
+  AddComponent("A", 30, 0);
+  List().AddPath(Square(50, 0, 5, kC));
+  TMemoryStream records;
+  List().SaveElementToStream(records, 1);
+  List().SaveElementToStream(records, 2);
+  List().Delete(2);
+  List().Delete(1);
+  records.SetPosition(0);
+  EXPECT_TRUE(List().LoadElementFromStream(records, 27, 1));
+  EXPECT_TRUE(List().LoadElementFromStream(records, 27, 2));
+  EXPECT_EQ(records.Remaining(), 0);
+  EXPECT_EQ(Describe(List()), "P10,CA,P50");
+  EXPECT_EQ(List()[2]->AsPath()->Contour().BezierCurve(), kC);
+  ExpectDerivedListsMatch();
+
+  // An index outside 0 .. Count raises before reading; a damaged record
+  // raises with the list unchanged; a component of the list's own glyph is
+  // read and dropped.
+  records.SetPosition(0);
+  EXPECT_THROW(List().LoadElementFromStream(records, 27, 4), EListError);
+  EXPECT_EQ(records.Position(), 0);
+  TBytesStream damaged(TBytes().U8(7).Data());
+  EXPECT_THROW(List().LoadElementFromStream(damaged, 27, 0), EReadException);
+  TBytesStream own(TBytes().U8(1).Append(ComponentRecord(19, 3, 0, false)).Data());
+  EXPECT_FALSE(List().LoadElementFromStream(own, 19, 0));
+  EXPECT_EQ(Describe(List()), "P10,CA,P50");
+}
+
 TEST_F(OutlineElementsTest, DamagedProjectStreamsLeaveTheListUnchanged) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<uint8_t> good = TBytes()

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include "dialogs/qt/wide_warning_frm.h"
 #include "document/true_type_font_manager_slots.h"
 #include "export/qt/web_font_demo.h"
 #include "layout/otspec_features.h"
@@ -99,6 +100,13 @@ std::optional<std::string> TQtDocumentUI::AskFolder(const TFileQuestion& aQuesti
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setOption(QFileDialog::ShowDirsOnly, true);
   return Answer(dialog);
+}
+
+TWideWarningAnswer TQtDocumentUI::ShowWideWarning(const std::string& aTitle, const std::string& aMessage,
+                                                  bool aYesNo) {
+  QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : fMainWindow.data();
+  const TWideWarningResult r = vc::ShowWideWarning(owner, aTitle, aMessage, aYesNo);
+  return {r.ModalResult, r.ShowAgain};
 }
 
 }  // namespace vc

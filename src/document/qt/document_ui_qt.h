@@ -25,6 +25,9 @@ public:
   std::optional<std::string> AskSaveFile(const TFileQuestion& aQuestion) override;
   std::optional<std::string> AskFolder(const TFileQuestion& aQuestion) override;
   void* MainWindow() override { return fMainWindow.data(); }
+  // The wide warning dialog, owned by the active window (else the main
+  // window).
+  TWideWarningAnswer ShowWideWarning(const std::string& aTitle, const std::string& aMessage, bool aYesNo) override;
 
   // "Caption (*.a *.b)" per filter, as the file dialog takes them.
   static QStringList NameFilters(const std::vector<TFileFilter>& aFilters);

@@ -1,0 +1,42 @@
+// The font document's complete-composites commands.
+
+#include "document/font_actions_composites.h"
+#include "document/true_type_font_manager.h"
+#include "model/fontcontainer.h"
+#include "model/selected_glyph_list.h"
+
+namespace vc {
+
+namespace {
+
+std::unique_ptr<TActionFontCompleteComposites> CompleteCompositesAction(TTrueTypeFontManager& aDoc,
+                                                                        TCompleteCompositesAction aAction) {
+  std::unique_ptr<TActionBase> base = aDoc.CreateAction(TActionType::atFontCompleteComposites, TSelectionTarget::stFont);
+  auto* typed = dynamic_cast<TActionFontCompleteComposites*>(base.get());
+  if (!typed) throw FontException("The action of type atFontCompleteComposites is not a TActionFontCompleteComposites");
+  base.release();
+  std::unique_ptr<TActionFontCompleteComposites> action(typed);
+  action->SetAction(aAction);
+  return action;
+}
+
+}  // namespace
+
+void TTrueTypeFontManager::CompleteComposites(TCompleteCompositesAction aAction) {
+  auto action = CompleteCompositesAction(*this, aAction);
+  PerformSelectionAction(*action);
+}
+
+std::vector<int32_t> TTrueTypeFontManager::PerformCompleteCompositesInTransform(TCompleteCompositesAction aAction,
+                                                                                const std::vector<int32_t>& aGlyphs) {
+  auto action = CompleteCompositesAction(*this, aAction);
+  TSelectedGlyphList glyphs;
+  for (int32_t g : aGlyphs) glyphs.SetSelected(g, true);
+  action->SetSelectedGlyphList(&glyphs);
+  action->PerformCompleteCompositesNew();
+  std::vector<int32_t> changed;
+  for (int32_t i = 0; i < glyphs.Count(); ++i) changed.push_back(glyphs.Items(i));
+  return changed;
+}
+
+}  // namespace vc
