@@ -361,6 +361,77 @@ TEST_F(FrameGlyphTest, TheElementMenuOpensOnARightClickWithItsItemsForTheSelecti
   fFrame->ControllerGlyph().SetLeftMouseButtonDown(false);
 }
 
+TEST_F(FrameGlyphTest, TheWindowsCommandsEachRunOneDocumentCommand) {
+  struct TRow {
+    std::function<void(TFrameGlyph&)> Run;
+    const char* Command;
+  };
+  const TRow rows[] = {
+      {[](TFrameGlyph& f) { f.AddSelectedPoints(); }, "AddSelectedPoints"},
+      {[](TFrameGlyph& f) { f.ChangeSelectedContoursDirection(); }, "ActionOutlineContoursDirection"},
+      {[](TFrameGlyph& f) { f.MakeEmpty(); }, "ActionGlyphMakeEmpty"},
+      {[](TFrameGlyph& f) { f.Decompose(); }, "ActionGlyphDecompose"},
+      {[](TFrameGlyph& f) { f.DecomposePathDecorations(); }, "ActionDecomposePathDecorations"},
+      {[](TFrameGlyph& f) { f.FlattenOutlines(); }, "ActionFlattenOutlines"},
+      {[](TFrameGlyph& f) { f.AddToBackground(); }, "ActionOutlineAddToBackground"},
+      {[](TFrameGlyph& f) { f.SetAsBackground(); }, "ActionOutlineSetAsBackground"},
+      {[](TFrameGlyph& f) { f.ClearBackground(); }, "ActionOutlineClearBackground"},
+      {[](TFrameGlyph& f) { f.SwapWithBackground(); }, "ActionOutlineSwapWithBackground"},
+      {[](TFrameGlyph& f) { f.CustomFormula(); }, "CustomFormula"},
+      {[](TFrameGlyph& f) { f.SaveSVG(); }, "SaveSVG"},
+      {[](TFrameGlyph& f) { f.ImportImage(); }, "ImportImage"},
+      {[](TFrameGlyph& f) { f.AddCompositeGlyphMember(); }, "ShowAddCompositeGlyphMember"},
+      {[](TFrameGlyph& f) { f.ConvertGlyphOutlines(TBezierCurve::bcCubicCFF); }, "ActionConvertCurves"},
+      {[](TFrameGlyph& f) { f.ChangeSelectedPointsCurveKind(true); }, "GlyphSelectedPointsChangeCurveKind"},
+      {[](TFrameGlyph& f) { f.SelectedPointsRound(); }, "GlyphMoveSelectedPoints"},
+      {[](TFrameGlyph& f) { f.ActionAlign(TAlignAction::aaAlignTop); }, "ActionOutlineElementsAlign"},
+      {[](TFrameGlyph& f) { f.ActionDistribute(TDistributeAction::daVertically); }, "ActionOutlineElementsDistribute"},
+      {[](TFrameGlyph& f) { f.CutSelection(); }, "CutSelectedContours"},
+      {[](TFrameGlyph& f) { f.CopySelection(); }, "CopySelectedContours"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Command);
+    fCommands->Calls.clear();
+    row.Run(*fFrame);
+    ASSERT_EQ(fCommands->Names(), std::vector<std::string>{row.Command});
+    // The window's glyph was the document's selection when it ran.
+    EXPECT_EQ(fCommands->Calls[0].SelectedGlyphs, std::vector<int32_t>{fGlyph->GlyphIndex()});
+  }
+  // Align in point mode aligns points; other modes align nothing.
+  fCommands->Calls.clear();
+  fFrame->ControllerGlyph().SetSelectionMode(TElementSelectionMode::smPoint);
+  fFrame->ActionAlign(TAlignAction::aaAlignTop);
+  fFrame->ControllerGlyph().SetSelectionMode(TElementSelectionMode::smColorCOLR);
+  fFrame->ActionAlign(TAlignAction::aaAlignTop);
+  EXPECT_EQ(fCommands->Names(), std::vector<std::string>{"ActionOutlinePointsAlign"});
+}
+
+TEST_F(FrameGlyphTest, UndoAndInvertWaitForTheRunningInteraction) {
+  fFrame->ControllerGlyph().SetSelectionMode(TElementSelectionMode::smPoint);
+  TBaseGlyphLayer& layer = *fFrame->ControllerGlyph().ActiveLayer();
+  const int32_t points = layer.Outline().NumberOfPoints();
+  layer.GetSelection().AddPointSelection(0, 0);
+  fFrame->SyncNeeded();
+  fDocument->GlyphMoveSelectedPoints(10, 0, {}, 0);
+  ASSERT_EQ(fDocument->UndoRedoRepeat().UndoCount(), 1);
+  fFrame->ControllerGlyph().SetGlyphMode(TGlyphMode::GM_MovePointsStarted);
+  fFrame->PerformUndo(1);
+  fFrame->InvertSelection();
+  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), 1);
+  EXPECT_EQ(layer.GetSelection().PointSelection().Count(), 1);
+  fFrame->ControllerGlyph().SetGlyphMode(TGlyphMode::GM_None);
+  fFrame->PerformUndo(1);
+  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), 0);
+  fFrame->PerformRedo(1);
+  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), 1);
+  TBaseGlyphLayer& shown = *fFrame->ControllerGlyph().ActiveLayer();
+  shown.GetSelection().ClearPointSelection();
+  shown.GetSelection().AddPointSelection(0, 0);
+  fFrame->InvertSelection();
+  EXPECT_EQ(shown.GetSelection().PointSelection().Count(), points - 1);
+  EXPECT_FALSE(shown.GetSelection().PointSelectionExists(0, 0));
+}
+
 TEST_F(FrameGlyphTest, CanvasCommandsTheDocumentLacksSayNotAvailableAndChangeNothing) {
   TDocumentGlyphCanvasCommands commands(*fDocument);
   TFontMaster& master = *fDocument->FontContainer().FontMasters().DefaultMaster();

@@ -217,6 +217,34 @@ public:
   void SelectedPointsRound();
   void ConvertGlyphOutlines(TBezierCurve aConvertTo);
   void Colorize();
+  // Only while no interaction runs: the document's undo and redo.
+  void PerformUndo(int32_t aCount);
+  void PerformRedo(int32_t aCount);
+  // Only while no interaction runs: every element, point or colour member
+  // of the shown layer (by the selection mode) changes its selected state.
+  void InvertSelection();
+  void RotateSelection(double aAngle) { fController->RotateSelection(aAngle); }
+  void ObjectBringtoFront() { fController->ActionOrder(TOrderAction::oaBringToFront); }
+  void ObjectSendtoBack() { fController->ActionOrder(TOrderAction::oaSendToBack); }
+  void ObjectBringForward() { fController->ActionOrder(TOrderAction::oaBringForward); }
+  void ObjectSendBackward() { fController->ActionOrder(TOrderAction::oaSendBackward); }
+  void AddSelectedPoints();
+  void ChangeSelectedContoursDirection();
+  void MakeEmpty();
+  void Decompose();
+  void DecomposePathDecorations();
+  void FlattenOutlines();
+  void AddToBackground();
+  void SetAsBackground();
+  void ClearBackground();
+  void SwapWithBackground();
+  void CustomFormula();
+  void SaveSVG();
+  void ImportImage();
+  void AddCompositeGlyphMember();
+  void NewUserDefinedContour() { fController->NewUserDefinedContour(); }
+  void NewFreeDraw() { fController->NewFreeDraw(); }
+  void FreeDrawCancelled() { fController->FreeDrawCancelled(); }
   // Asks for the component's name ("Enter new glyph name"), then turns the
   // selection into a component of that name.
   void TurnIntoComponent();

@@ -16,7 +16,9 @@
 #include "editor/qt/qmc_paint_box.h"
 #include "fontdata/smart_text.h"
 #include "geometry/point_selection.h"
+#include "document/true_type_font_manager.h"
 #include "model/font_palettes.h"
+#include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "outline/base_glyph_layer.h"
 #include "outline/glyph_layer_selection.h"
@@ -108,6 +110,49 @@ void TFrameGlyph::Colorize() {
   fSelection->Colorize();
   fController->SetSelectionMode(S::smColorCOLR);
 }
+
+void TFrameGlyph::PerformUndo(int32_t aCount) {
+  if (fController->InNormalMode()) fFontManager.PerformUndo(aCount);
+}
+
+void TFrameGlyph::PerformRedo(int32_t aCount) {
+  if (fController->InNormalMode()) fFontManager.PerformRedo(aCount);
+}
+
+void TFrameGlyph::InvertSelection() {
+  if (!fController->InNormalMode()) return;
+  TBaseGlyphLayer* layer = fController->ActiveLayer();
+  if (!layer) return;
+  TFontContainer& font = fFontManager.FontContainer();
+  font.BeginUpdate();
+  try {
+    switch (fController->SelectionMode()) {
+      case S::smElement: layer->GetSelection().InvertAllElements(); break;
+      case S::smPoint: layer->GetSelection().InvertAllPoints(); break;
+      case S::smColorCOLR: layer->GetSelection().InvertAllColorGlyphs(); break;
+      default: break;
+    }
+  } catch (...) {
+    font.EndUpdate();
+    throw;
+  }
+  font.EndUpdate();
+}
+
+void TFrameGlyph::AddSelectedPoints() { fSelection->AddSelectedPoints(); }
+void TFrameGlyph::ChangeSelectedContoursDirection() { fSelection->ChangeDirectionSelectedContours(); }
+void TFrameGlyph::MakeEmpty() { fSelection->ActionGlyphMakeEmpty(); }
+void TFrameGlyph::Decompose() { fSelection->ActionGlyphDecompose(); }
+void TFrameGlyph::DecomposePathDecorations() { fSelection->ActionDecomposePathDecorations(); }
+void TFrameGlyph::FlattenOutlines() { fSelection->ActionFlattenOutlines(); }
+void TFrameGlyph::AddToBackground() { fSelection->ActionOutlineAddToBackground(); }
+void TFrameGlyph::SetAsBackground() { fSelection->ActionOutlineSetAsBackground(); }
+void TFrameGlyph::ClearBackground() { fSelection->ActionOutlineClearBackground(); }
+void TFrameGlyph::SwapWithBackground() { fSelection->ActionOutlineSwapWithBackground(); }
+void TFrameGlyph::CustomFormula() { fSelection->CustomFormula(); }
+void TFrameGlyph::SaveSVG() { fSelection->SaveSVG(); }
+void TFrameGlyph::ImportImage() { fSelection->ImportImage(); }
+void TFrameGlyph::AddCompositeGlyphMember() { fSelection->ShowAddCompositeGlyphMember(); }
 
 void TFrameGlyph::TurnIntoComponent() {
   std::string name = "Component";
