@@ -242,6 +242,9 @@ TEST_F(GlyphWindowInMainWindow, DraggingTheWholeOutlineMovesItInOneStep) {
   EXPECT_GT(moved->Outline().Elements()[0]->AsPath()->Contour()[0]->Coordinate.X, node.X);
   // The editor is ready for the next press, and the step undoes exactly.
   EXPECT_EQ(frame->ControllerGlyph().GlyphMode(), TGlyphMode::GM_None);
+  QAction* undo = fWindow->Action("acEditUndo");
+  ASSERT_NE(undo, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return undo->isEnabled(); }));
   QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
   ASSERT_TRUE(WaitFor([&] { return Undo().UndoCount() == undoSteps; }));
   EXPECT_EQ(GlyphRecord(glyph), before);
