@@ -18,13 +18,13 @@ using C = TDocumentGlyphEditCommands;
 // One row per command, in the interface's order: the document's command, or
 // NotYet() while the document has none.
 // clang-format off
-void C::ActionOutlineAutoSideBearings() { NotYet(); }
-void C::ActionConvertCurves(TBezierCurve, TSelectionTarget) { NotYet(); }
+void C::ActionOutlineAutoSideBearings() { fDocument.ActionOutlineAutoSideBearings(); }
+void C::ActionConvertCurves(TBezierCurve aConvertTo, TSelectionTarget aTarget) { fDocument.ActionConvertCurves(aConvertTo, aTarget); }
 void C::ActionFlattenOutlines(TSelectionTarget) { NotYet(); }
 void C::ActionGlyphDecompose(TSelectionTarget) { NotYet(); }
 void C::ActionDecomposePathDecorations(TSelectionTarget) { NotYet(); }
 void C::ActionGlyphMakeEmpty(TSelectionTarget) { NotYet(); }
-void C::ContoursOperation(TMSIOperation, TSelectionTarget) { NotYet(); }
+void C::ContoursOperation(TMSIOperation aOperation, TSelectionTarget aTarget) { fDocument.ContoursOperation(aOperation, aTarget); }
 void C::ActionOutlineAddContours(const std::string&, TOutlineContours&, bool, bool, TSelectionTarget) { NotYet(); }
 void C::AddContoursToGlyphEx(TGlyphLayerNew*, const std::string&) { NotYet(); }
 void C::ActionOutlineAddToBackground(TSelectionTarget) { NotYet(); }
@@ -36,51 +36,51 @@ void C::ActionOutlineToggleStroke(TSelectionTarget) { NotYet(); }
 void C::PasteSelectedContoursToGlyphLayer(TSelectionTarget) { NotYet(); }
 void C::CopySelectedContours() { NotYet(); }
 void C::CutSelectedContours() { NotYet(); }
-void C::ActionOutlineContoursDirection() { NotYet(); }
+void C::ActionOutlineContoursDirection() { fDocument.ActionOutlineContoursDirection(); }
 void C::GlyphDuplicateSelectedElements(double, double) { NotYet(); }
-void C::GlyphMoveSelectedElements(double, double) { NotYet(); }
-void C::GlyphTransformSelectedElements(const std::string&, TCM) { NotYet(); }
-void C::DeleteSelectedElements() { NotYet(); }
-void C::ActionOutlineElementsOrder(TOrderAction) { NotYet(); }
-void C::ActionOutlineElementsAlign(TAlignAction) { NotYet(); }
-void C::ActionOutlineElementsDistribute(TDistributeAction) { NotYet(); }
-void C::ActionDecomposeComponents() { NotYet(); }
-void C::ActionDecomposeMask() { NotYet(); }
+void C::GlyphMoveSelectedElements(double aDiffX, double aDiffY) { fDocument.GlyphMoveSelectedElements(aDiffX, aDiffY); }
+void C::GlyphTransformSelectedElements(const std::string& aTitle, TCM aMatrix) { fDocument.GlyphTransformSelectedElements(aTitle, aMatrix); }
+void C::DeleteSelectedElements() { fDocument.DeleteSelectedElements(); }
+void C::ActionOutlineElementsOrder(TOrderAction aOrderAction) { fDocument.ActionOutlineElementsOrder(aOrderAction); }
+void C::ActionOutlineElementsAlign(TAlignAction aAlignAction) { fDocument.ActionOutlineElementsAlign(aAlignAction); }
+void C::ActionOutlineElementsDistribute(TDistributeAction aDistributeAction) { fDocument.ActionOutlineElementsDistribute(aDistributeAction); }
+void C::ActionDecomposeComponents() { fDocument.ActionDecomposeComponents(); }
+void C::ActionDecomposeMask() { fDocument.ActionDecomposeMask(); }
 void C::ActionDecomposeStroke() { NotYet(); }
 void C::ActionDecomposeCorner(int32_t, int32_t) { NotYet(); }
 void C::ActionTurnIntoComponent(const std::string&) { NotYet(); }
-void C::JoinContours() { NotYet(); }
-void C::SplitContours() { NotYet(); }
-void C::SplitSelfIntersectingContours() { NotYet(); }
-void C::ToggleOpenContours() { NotYet(); }
-void C::OptimizeContours() { NotYet(); }
-void C::AddOverlap() { NotYet(); }
-void C::ExtendCorner() { NotYet(); }
-void C::KnifeOperation(const TCoordinatePoint&, const TCoordinatePoint&) { NotYet(); }
-void C::SegmentMove(const TCoordinatePoint&, const TCoordinatePoint&, double) { NotYet(); }
-void C::SplitContourSegmentAtPos(const TCoordinatePoint&, double) { NotYet(); }
+void C::JoinContours() { fDocument.JoinContours(); }
+void C::SplitContours() { fDocument.SplitContours(); }
+void C::SplitSelfIntersectingContours() { fDocument.SplitSelfIntersectingContours(); }
+void C::ToggleOpenContours() { fDocument.ToggleOpenContours(); }
+void C::OptimizeContours() { fDocument.OptimizeContours(); }
+void C::AddOverlap() { fDocument.AddOverlap(); }
+void C::ExtendCorner() { fDocument.ExtendCorner(); }
+void C::KnifeOperation(const TCoordinatePoint& aPointStart, const TCoordinatePoint& aPointEnd) { fDocument.KnifeOperation(aPointStart, aPointEnd); }
+void C::SegmentMove(const TCoordinatePoint& aPosStart, const TCoordinatePoint& aPosEnd, double aMargin) { fDocument.SegmentMove(aPosStart, aPosEnd, aMargin); }
+void C::SplitContourSegmentAtPos(const TCoordinatePoint& aPos, double aMargin) { fDocument.SplitContourSegmentAtPos(aPos, aMargin); }
 void C::GlyphMoveSelectedPoints(double aDiffX, double aDiffY, TPointActions aActions, double aJoinMarginUnits) { fDocument.GlyphMoveSelectedPoints(aDiffX, aDiffY, aActions, aJoinMarginUnits); }
 void C::GlyphTransformSelectedPoints(const std::string& aTitle, TCM aMatrix) { fDocument.GlyphTransformSelectedPoints(aTitle, aMatrix); }
 void C::GlyphSelectedPointsChangeCurveKind(bool aCurveKind) { fDocument.GlyphSelectedPointsChangeCurveKind(aCurveKind); }
-void C::DeleteSelectedPoints(bool) { NotYet(); }
-void C::AddSelectedPoints() { NotYet(); }
-void C::ActionContourBreakAtSelectedPoint() { NotYet(); }
-void C::ActionOutlinePointsAlign(TAlignAction) { NotYet(); }
-void C::ActionOutlinePointsDistribute(TDistributeAction) { NotYet(); }
+void C::DeleteSelectedPoints(bool aSmart) { fDocument.DeleteSelectedPoints(aSmart); }
+void C::AddSelectedPoints() { fDocument.AddSelectedPoints(); }
+void C::ActionContourBreakAtSelectedPoint() { fDocument.ActionContourBreakAtSelectedPoint(); }
+void C::ActionOutlinePointsAlign(TAlignAction aAlignAction) { fDocument.ActionOutlinePointsAlign(aAlignAction); }
+void C::ActionOutlinePointsDistribute(TDistributeAction aDistributeAction) { fDocument.ActionOutlinePointsDistribute(aDistributeAction); }
 void C::ApplyPointPosition(bool aUpdateX, bool aUpdateY, bool aUpdateCurve, double aValueX, double aValueY, bool aOnCurve) { fDocument.ApplyPointPosition(aUpdateX, aUpdateY, aUpdateCurve, aValueX, aValueY, aOnCurve); }
-void C::SetFirstPoint() { NotYet(); }
-void C::CompleteComposites(TCompleteCompositesAction) { NotYet(); }
+void C::SetFirstPoint() { fDocument.SetFirstPoint(); }
+void C::CompleteComposites(TCompleteCompositesAction aAction) { fDocument.CompleteComposites(aAction); }
 void C::CompositesAutoAttach(bool) { NotYet(); }
 void C::ShowAddCompositeGlyphMember() { NotYet(); }
 void C::ShowReplaceCompositeGlyphMember() { NotYet(); }
 void C::PasteSelectedGlyphsToGlyph(bool) { NotYet(); }
 void C::ActionGlyphColorize() { NotYet(); }
 void C::ActionGlyphCOLRtoSVG() { NotYet(); }
-void C::ActionGlyphDecolorize() { NotYet(); }
-void C::ColorGlyphOrder(int32_t, TOrderAction) { NotYet(); }
+void C::ActionGlyphDecolorize() { fDocument.ActionGlyphDecolorize(); }
+void C::ColorGlyphOrder(int32_t aGlyphIndex, TOrderAction aOrderAction) { fDocument.ColorGlyphOrder(aGlyphIndex, aOrderAction); }
 void C::ColorSVGLoadFromFilePerform(int32_t, const std::string&) { NotYet(); }
 void C::ImportGlyphColorFromClipBoard(int32_t) { NotYet(); }
-void C::ActionLayerPropertyChange(TGlyphProperty, const std::string&) { NotYet(); }
+void C::ActionLayerPropertyChange(TGlyphProperty aProperty, const std::string& aValue) { fDocument.ActionLayerPropertyChange(aProperty, aValue); }
 bool C::ActionOutlineImportFromFiles(const std::vector<std::string>&, bool, bool) { NotYet(); }
 void C::ImportGlyphOutlineFromClipBoard() { NotYet(); }
 void C::CustomFormula() { NotYet(); }

@@ -217,13 +217,12 @@ TEST_F(GlyphWindowInMainWindow, APointDragIsOneStepThatUndoAndRedoReplayExactly)
   if (grabDir) fWindow->grab().save(QString::fromStdString(std::string(grabDir) + "/main_window_glyph_A_moved.png"));
 }
 
-TEST_F(GlyphWindowInMainWindow, ACommandTheDocumentLacksSaysSoAndChangesNothing) {
+TEST_F(GlyphWindowInMainWindow, DraggingTheWholeOutlineMovesItInOneStep) {
   TFrameGlyph* frame = OpenByDoubleClick("A");
   ASSERT_NE(frame, nullptr);
   TGlyphContainer& glyph = *frame->GlyphContainer();
   TQmcPaintBox& canvas = *frame->PaintBox();
-  // Dragging the whole outline (elements, the start mode) moves elements,
-  // which the document cannot do yet.
+  // In the start mode a press on the outline takes its element.
   ASSERT_EQ(frame->ControllerGlyph().SelectionMode(), TElementSelectionMode::smElement);
   TBaseGlyphLayer* layer = frame->ControllerGlyph().ActiveLayer();
   ASSERT_NE(layer, nullptr);
@@ -236,11 +235,19 @@ TEST_F(GlyphWindowInMainWindow, ACommandTheDocumentLacksSaysSoAndChangesNothing)
   QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at);
   for (int dx = 5; dx <= 30; dx += 5) QTest::mouseMove(&canvas, at + QPoint(dx, 0));
   QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 0));
-  EXPECT_EQ(shown.Messages, std::vector<std::string>{"This command is not available yet."});
-  EXPECT_EQ(Undo().UndoCount(), undoSteps);
-  EXPECT_EQ(GlyphRecord(glyph), before);
-  // The editor is ready for the next press.
+  EXPECT_TRUE(shown.Messages.empty());
+  ASSERT_EQ(Undo().UndoCount(), undoSteps + 1);
+  TBaseGlyphLayer* moved = frame->ControllerGlyph().ActiveLayer();
+  ASSERT_NE(moved, nullptr);
+  EXPECT_GT(moved->Outline().Elements()[0]->AsPath()->Contour()[0]->Coordinate.X, node.X);
+  // The editor is ready for the next press, and the step undoes exactly.
   EXPECT_EQ(frame->ControllerGlyph().GlyphMode(), TGlyphMode::GM_None);
+  QAction* undo = fWindow->Action("acEditUndo");
+  ASSERT_NE(undo, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return undo->isEnabled(); }));
+  QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor([&] { return Undo().UndoCount() == undoSteps; }));
+  EXPECT_EQ(GlyphRecord(glyph), before);
 }
 
 TEST_F(GlyphWindowInMainWindow, GlyphTabsFollowTheirPlaceAndCloseWithTheirWindow) {

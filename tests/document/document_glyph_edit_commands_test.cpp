@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,101 +58,111 @@ TEST_F(DocumentGlyphEditCommands, TheDocumentsPointCommandsRunAsOneStepEach) {
   }
 }
 
-TEST_F(DocumentGlyphEditCommands, EveryOtherCommandSaysItIsNotAvailableAndChangesNothing) {
-  TShiftDocument f(2);
-  f.Doc.SetActionFactory(CreateActionOfType);
-  f.Select({1});
-  f.Layer(1, f.Regular).GetSelection().AddPointSelection(0, 1);
-  f.Layer(1, f.Regular).GetSelection().AddElementSelection(0);
-  TTrueTypeFontManager& d = f.Doc;
-  TOutlineContours contours;
-  C commands(d);
+// The commands of the table below the document has are called (whatever
+// they make of this selection, they do not say they are unavailable); every
+// other one says so and changes nothing.
+TEST_F(DocumentGlyphEditCommands, UnbuiltCommandsSayTheyAreNotAvailableAndChangeNothing) {
+  // clang-format off
+  const std::set<std::string> kDocumentHasIt = {"ActionOutlineAutoSideBearings", "ActionConvertCurves", "ContoursOperation", "ActionOutlineContoursDirection", "GlyphMoveSelectedElements", "GlyphTransformSelectedElements", "DeleteSelectedElements", "ActionOutlineElementsOrder", "ActionOutlineElementsAlign", "ActionOutlineElementsDistribute", "ActionDecomposeComponents", "ActionDecomposeMask", "JoinContours", "SplitContours", "SplitSelfIntersectingContours", "ToggleOpenContours", "OptimizeContours", "AddOverlap", "ExtendCorner", "KnifeOperation", "SegmentMove", "SplitContourSegmentAtPos", "GlyphMoveSelectedPoints", "GlyphTransformSelectedPoints", "GlyphSelectedPointsChangeCurveKind", "DeleteSelectedPoints", "AddSelectedPoints", "ActionContourBreakAtSelectedPoint", "ActionOutlinePointsAlign", "ActionOutlinePointsDistribute", "ApplyPointPosition", "SetFirstPoint", "CompleteComposites", "ActionGlyphDecolorize", "ColorGlyphOrder", "ActionLayerPropertyChange"};
+  // clang-format on
   struct TRow {
     const char* Command;
-    std::function<void(C&)> Run;
+    std::function<void(C&, TTrueTypeFontManager&, TOutlineContours&)> Run;
   };
   // clang-format off
   const TRow rows[] = {
-      {"ActionOutlineAutoSideBearings", [&](C& c) { c.ActionOutlineAutoSideBearings(); }},
-      {"ActionConvertCurves", [&](C& c) { c.ActionConvertCurves(TBezierCurve{}, TSelectionTarget{}); }},
-      {"ActionFlattenOutlines", [&](C& c) { c.ActionFlattenOutlines(TSelectionTarget{}); }},
-      {"ActionGlyphDecompose", [&](C& c) { c.ActionGlyphDecompose(TSelectionTarget{}); }},
-      {"ActionDecomposePathDecorations", [&](C& c) { c.ActionDecomposePathDecorations(TSelectionTarget{}); }},
-      {"ActionGlyphMakeEmpty", [&](C& c) { c.ActionGlyphMakeEmpty(TSelectionTarget{}); }},
-      {"ContoursOperation", [&](C& c) { c.ContoursOperation(TMSIOperation{}, TSelectionTarget{}); }},
-      {"ActionOutlineAddContours", [&](C& c) { c.ActionOutlineAddContours("x", contours, bool{}, bool{}, TSelectionTarget{}); }},
-      {"AddContoursToGlyphEx", [&](C& c) { c.AddContoursToGlyphEx(nullptr, "x"); }},
-      {"ActionOutlineAddToBackground", [&](C& c) { c.ActionOutlineAddToBackground(TSelectionTarget{}); }},
-      {"ActionOutlineClearBackground", [&](C& c) { c.ActionOutlineClearBackground(TSelectionTarget{}); }},
-      {"ActionOutlineSetAsBackground", [&](C& c) { c.ActionOutlineSetAsBackground(TSelectionTarget{}); }},
-      {"ActionOutlineSwapWithBackground", [&](C& c) { c.ActionOutlineSwapWithBackground(TSelectionTarget{}); }},
-      {"ActionOutlineToggleMask", [&](C& c) { c.ActionOutlineToggleMask(TSelectionTarget{}); }},
-      {"ActionOutlineToggleStroke", [&](C& c) { c.ActionOutlineToggleStroke(TSelectionTarget{}); }},
-      {"PasteSelectedContoursToGlyphLayer", [&](C& c) { c.PasteSelectedContoursToGlyphLayer(TSelectionTarget{}); }},
-      {"CopySelectedContours", [&](C& c) { c.CopySelectedContours(); }},
-      {"CutSelectedContours", [&](C& c) { c.CutSelectedContours(); }},
-      {"ActionOutlineContoursDirection", [&](C& c) { c.ActionOutlineContoursDirection(); }},
-      {"GlyphDuplicateSelectedElements", [&](C& c) { c.GlyphDuplicateSelectedElements(double{}, double{}); }},
-      {"GlyphMoveSelectedElements", [&](C& c) { c.GlyphMoveSelectedElements(double{}, double{}); }},
-      {"GlyphTransformSelectedElements", [&](C& c) { c.GlyphTransformSelectedElements("x", TCM{}); }},
-      {"DeleteSelectedElements", [&](C& c) { c.DeleteSelectedElements(); }},
-      {"ActionOutlineElementsOrder", [&](C& c) { c.ActionOutlineElementsOrder(TOrderAction{}); }},
-      {"ActionOutlineElementsAlign", [&](C& c) { c.ActionOutlineElementsAlign(TAlignAction{}); }},
-      {"ActionOutlineElementsDistribute", [&](C& c) { c.ActionOutlineElementsDistribute(TDistributeAction{}); }},
-      {"ActionDecomposeComponents", [&](C& c) { c.ActionDecomposeComponents(); }},
-      {"ActionDecomposeMask", [&](C& c) { c.ActionDecomposeMask(); }},
-      {"ActionDecomposeStroke", [&](C& c) { c.ActionDecomposeStroke(); }},
-      {"ActionDecomposeCorner", [&](C& c) { c.ActionDecomposeCorner(int32_t{}, int32_t{}); }},
-      {"ActionTurnIntoComponent", [&](C& c) { c.ActionTurnIntoComponent("x"); }},
-      {"JoinContours", [&](C& c) { c.JoinContours(); }},
-      {"SplitContours", [&](C& c) { c.SplitContours(); }},
-      {"SplitSelfIntersectingContours", [&](C& c) { c.SplitSelfIntersectingContours(); }},
-      {"ToggleOpenContours", [&](C& c) { c.ToggleOpenContours(); }},
-      {"OptimizeContours", [&](C& c) { c.OptimizeContours(); }},
-      {"AddOverlap", [&](C& c) { c.AddOverlap(); }},
-      {"ExtendCorner", [&](C& c) { c.ExtendCorner(); }},
-      {"KnifeOperation", [&](C& c) { c.KnifeOperation(TCoordinatePoint{}, TCoordinatePoint{}); }},
-      {"SegmentMove", [&](C& c) { c.SegmentMove(TCoordinatePoint{}, TCoordinatePoint{}, double{}); }},
-      {"SplitContourSegmentAtPos", [&](C& c) { c.SplitContourSegmentAtPos(TCoordinatePoint{}, double{}); }},
-      {"DeleteSelectedPoints", [&](C& c) { c.DeleteSelectedPoints(bool{}); }},
-      {"AddSelectedPoints", [&](C& c) { c.AddSelectedPoints(); }},
-      {"ActionContourBreakAtSelectedPoint", [&](C& c) { c.ActionContourBreakAtSelectedPoint(); }},
-      {"ActionOutlinePointsAlign", [&](C& c) { c.ActionOutlinePointsAlign(TAlignAction{}); }},
-      {"ActionOutlinePointsDistribute", [&](C& c) { c.ActionOutlinePointsDistribute(TDistributeAction{}); }},
-      {"SetFirstPoint", [&](C& c) { c.SetFirstPoint(); }},
-      {"CompleteComposites", [&](C& c) { c.CompleteComposites(TCompleteCompositesAction{}); }},
-      {"CompositesAutoAttach", [&](C& c) { c.CompositesAutoAttach(bool{}); }},
-      {"ShowAddCompositeGlyphMember", [&](C& c) { c.ShowAddCompositeGlyphMember(); }},
-      {"ShowReplaceCompositeGlyphMember", [&](C& c) { c.ShowReplaceCompositeGlyphMember(); }},
-      {"PasteSelectedGlyphsToGlyph", [&](C& c) { c.PasteSelectedGlyphsToGlyph(bool{}); }},
-      {"ActionGlyphColorize", [&](C& c) { c.ActionGlyphColorize(); }},
-      {"ActionGlyphCOLRtoSVG", [&](C& c) { c.ActionGlyphCOLRtoSVG(); }},
-      {"ActionGlyphDecolorize", [&](C& c) { c.ActionGlyphDecolorize(); }},
-      {"ColorGlyphOrder", [&](C& c) { c.ColorGlyphOrder(int32_t{}, TOrderAction{}); }},
-      {"ColorSVGLoadFromFilePerform", [&](C& c) { c.ColorSVGLoadFromFilePerform(int32_t{}, "x"); }},
-      {"ImportGlyphColorFromClipBoard", [&](C& c) { c.ImportGlyphColorFromClipBoard(int32_t{}); }},
-      {"ActionLayerPropertyChange", [&](C& c) { c.ActionLayerPropertyChange(TGlyphProperty{}, "x"); }},
-      {"ActionOutlineImportFromFiles", [&](C& c) { c.ActionOutlineImportFromFiles(std::vector<std::string>{"x.svg"}, bool{}, bool{}); }},
-      {"ImportGlyphOutlineFromClipBoard", [&](C& c) { c.ImportGlyphOutlineFromClipBoard(); }},
-      {"CustomFormula", [&](C& c) { c.CustomFormula(); }},
-      {"ImportImage", [&](C& c) { c.ImportImage(); }},
-      {"SaveSVG", [&](C& c) { c.SaveSVG(); }},
-      {"Transform", [&](C& c) { c.Transform(); }},
-      {"SelectCompositeGlyphMembers", [&](C& c) { c.SelectCompositeGlyphMembers(d.SelectedLayerInstance(), TGlyphMemberFormStyle{}, int32_t{}); }},
+      {"ActionOutlineAutoSideBearings", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionOutlineAutoSideBearings(); }},
+      {"ActionConvertCurves", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionConvertCurves(TBezierCurve{}, TSelectionTarget{}); }},
+      {"ActionFlattenOutlines", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionFlattenOutlines(TSelectionTarget{}); }},
+      {"ActionGlyphDecompose", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionGlyphDecompose(TSelectionTarget{}); }},
+      {"ActionDecomposePathDecorations", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionDecomposePathDecorations(TSelectionTarget{}); }},
+      {"ActionGlyphMakeEmpty", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionGlyphMakeEmpty(TSelectionTarget{}); }},
+      {"ContoursOperation", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ContoursOperation(TMSIOperation{}, TSelectionTarget{}); }},
+      {"ActionOutlineAddContours", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionOutlineAddContours("x", contours, bool{}, bool{}, TSelectionTarget{}); }},
+      {"AddContoursToGlyphEx", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.AddContoursToGlyphEx(nullptr, "x"); }},
+      {"ActionOutlineAddToBackground", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionOutlineAddToBackground(TSelectionTarget{}); }},
+      {"ActionOutlineClearBackground", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionOutlineClearBackground(TSelectionTarget{}); }},
+      {"ActionOutlineSetAsBackground", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionOutlineSetAsBackground(TSelectionTarget{}); }},
+      {"ActionOutlineSwapWithBackground", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionOutlineSwapWithBackground(TSelectionTarget{}); }},
+      {"ActionOutlineToggleMask", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionOutlineToggleMask(TSelectionTarget{}); }},
+      {"ActionOutlineToggleStroke", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionOutlineToggleStroke(TSelectionTarget{}); }},
+      {"PasteSelectedContoursToGlyphLayer", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.PasteSelectedContoursToGlyphLayer(TSelectionTarget{}); }},
+      {"CopySelectedContours", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.CopySelectedContours(); }},
+      {"CutSelectedContours", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.CutSelectedContours(); }},
+      {"ActionOutlineContoursDirection", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionOutlineContoursDirection(); }},
+      {"GlyphDuplicateSelectedElements", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.GlyphDuplicateSelectedElements(double{}, double{}); }},
+      {"GlyphMoveSelectedElements", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.GlyphMoveSelectedElements(double{}, double{}); }},
+      {"GlyphTransformSelectedElements", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.GlyphTransformSelectedElements("x", TCM{}); }},
+      {"DeleteSelectedElements", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.DeleteSelectedElements(); }},
+      {"ActionOutlineElementsOrder", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionOutlineElementsOrder(TOrderAction{}); }},
+      {"ActionOutlineElementsAlign", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionOutlineElementsAlign(TAlignAction{}); }},
+      {"ActionOutlineElementsDistribute", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionOutlineElementsDistribute(TDistributeAction{}); }},
+      {"ActionDecomposeComponents", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionDecomposeComponents(); }},
+      {"ActionDecomposeMask", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionDecomposeMask(); }},
+      {"ActionDecomposeStroke", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionDecomposeStroke(); }},
+      {"ActionDecomposeCorner", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionDecomposeCorner(int32_t{}, int32_t{}); }},
+      {"ActionTurnIntoComponent", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionTurnIntoComponent("x"); }},
+      {"JoinContours", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.JoinContours(); }},
+      {"SplitContours", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.SplitContours(); }},
+      {"SplitSelfIntersectingContours", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.SplitSelfIntersectingContours(); }},
+      {"ToggleOpenContours", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ToggleOpenContours(); }},
+      {"OptimizeContours", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.OptimizeContours(); }},
+      {"AddOverlap", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.AddOverlap(); }},
+      {"ExtendCorner", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ExtendCorner(); }},
+      {"KnifeOperation", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.KnifeOperation(TCoordinatePoint{}, TCoordinatePoint{}); }},
+      {"SegmentMove", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.SegmentMove(TCoordinatePoint{}, TCoordinatePoint{}, double{}); }},
+      {"SplitContourSegmentAtPos", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.SplitContourSegmentAtPos(TCoordinatePoint{}, double{}); }},
+      {"DeleteSelectedPoints", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.DeleteSelectedPoints(bool{}); }},
+      {"AddSelectedPoints", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.AddSelectedPoints(); }},
+      {"ActionContourBreakAtSelectedPoint", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionContourBreakAtSelectedPoint(); }},
+      {"ActionOutlinePointsAlign", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionOutlinePointsAlign(TAlignAction{}); }},
+      {"ActionOutlinePointsDistribute", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionOutlinePointsDistribute(TDistributeAction{}); }},
+      {"SetFirstPoint", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.SetFirstPoint(); }},
+      {"CompleteComposites", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.CompleteComposites(TCompleteCompositesAction{}); }},
+      {"CompositesAutoAttach", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.CompositesAutoAttach(bool{}); }},
+      {"ShowAddCompositeGlyphMember", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ShowAddCompositeGlyphMember(); }},
+      {"ShowReplaceCompositeGlyphMember", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ShowReplaceCompositeGlyphMember(); }},
+      {"PasteSelectedGlyphsToGlyph", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.PasteSelectedGlyphsToGlyph(bool{}); }},
+      {"ActionGlyphColorize", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionGlyphColorize(); }},
+      {"ActionGlyphCOLRtoSVG", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionGlyphCOLRtoSVG(); }},
+      {"ActionGlyphDecolorize", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionGlyphDecolorize(); }},
+      {"ColorGlyphOrder", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ColorGlyphOrder(int32_t{}, TOrderAction{}); }},
+      {"ColorSVGLoadFromFilePerform", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ColorSVGLoadFromFilePerform(int32_t{}, "x"); }},
+      {"ImportGlyphColorFromClipBoard", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ImportGlyphColorFromClipBoard(int32_t{}); }},
+      {"ActionLayerPropertyChange", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionLayerPropertyChange(TGlyphProperty{}, "x"); }},
+      {"ActionOutlineImportFromFiles", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ActionOutlineImportFromFiles(std::vector<std::string>{"x.svg"}, bool{}, bool{}); }},
+      {"ImportGlyphOutlineFromClipBoard", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ImportGlyphOutlineFromClipBoard(); }},
+      {"CustomFormula", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.CustomFormula(); }},
+      {"ImportImage", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.ImportImage(); }},
+      {"SaveSVG", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.SaveSVG(); }},
+      {"Transform", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.Transform(); }},
+      {"SelectCompositeGlyphMembers", [](C& c, TTrueTypeFontManager& d, TOutlineContours& contours) { c.SelectCompositeGlyphMembers(d.SelectedLayerInstance(), TGlyphMemberFormStyle{}, int32_t{}); }},
   };
   // clang-format on
-  const std::vector<uint8_t> before = f.Snap();
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Command);
+    TShiftDocument f(2);
+    f.Doc.SetActionFactory(CreateActionOfType);
+    f.Select({1});
+    f.Layer(1, f.Regular).GetSelection().AddPointSelection(0, 1);
+    f.Layer(1, f.Regular).GetSelection().AddElementSelection(0);
+    TOutlineContours contours;
+    C commands(f.Doc);
+    const std::vector<uint8_t> before = f.Snap();
+    std::string message;
     try {
-      row.Run(commands);
-      ADD_FAILURE() << "no exception";
-    } catch (const FontException& e) {
-      EXPECT_STREQ(e.what(), "This command is not available yet.");
+      row.Run(commands, f.Doc, contours);
+    } catch (const Exception& e) {
+      message = e.what();
     }
-    EXPECT_EQ(d.UndoRedoRepeat().UndoCount(), 0);
+    if (kDocumentHasIt.count(row.Command)) {
+      EXPECT_NE(message, "This command is not available yet.");
+      continue;
+    }
+    EXPECT_EQ(message, "This command is not available yet.");
+    EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 0);
+    EXPECT_TRUE(f.Snap() == before) << SnapshotDifference(f.Snap(), before);
   }
-  EXPECT_TRUE(f.Snap() == before) << SnapshotDifference(f.Snap(), before);
 }
 
 }  // namespace
