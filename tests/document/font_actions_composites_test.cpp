@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +21,9 @@
 #include "layout/otlf_glyphanchors.h"
 #include "outline/outline_element.h"
 #include "tools/common_composites_unit.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/variation_metrics.h"
 
 namespace vc {
 namespace testing {
@@ -237,6 +243,9 @@ TEST_P(CompleteCompositesOnSubsets, ComponentsAreTheDecompositionsPieces) {
     std::string Line;
     TGlyphContainer* Glyph;
     std::vector<std::string> Pieces;
+    int32_t MarkCodePoint = -1;
+    std::string ShapedMark;  // HarfBuzz's mark glyph for base + mark
+    double ShapedX = 0, ShapedY = 0;
   };
   std::vector<TLetter> made;
   TActionSteps driver(f);
@@ -244,19 +253,40 @@ TEST_P(CompleteCompositesOnSubsets, ComponentsAreTheDecompositionsPieces) {
     std::istringstream in(line);
     std::string code, name, piece;
     in >> code >> name;
-    TLetter letter{code + " " + name, f.AddGlyph(), {}};
-    while (in >> piece) letter.Pieces.push_back(piece);
+    TLetter letter;
+    letter.Line = code + " " + name;
+    letter.Glyph = f.AddGlyph();
+    while (in >> piece && piece != "@") letter.Pieces.push_back(piece);
+    if (piece == "@") in >> letter.ShapedMark >> letter.ShapedX >> letter.ShapedY;
     letter.Glyph->SetName(name);
     f.AddCharacter(std::stoi(code, nullptr, 16), letter.Glyph->GlyphIndex());
     driver.Selection.SetSelected(letter.Glyph->GlyphIndex(), true);
     made.push_back(letter);
   }
   ASSERT_GT(made.size(), 100u);
+  // The guide heights from the letters themselves (DejaVu's OS/2 table is
+  // too old to hold them, and the import then guesses half and 0.7 em).
+  TGlyphContainer* x = nullptr;
+  TGlyphContainer* h = nullptr;
+  ASSERT_TRUE(f.GlyphByName("x", x) && f.GlyphByName("H", h));
+  f.FontMasters().DefaultMaster()->Metrics().f_xhgt =
+      static_cast<int32_t>(std::lround(x->MainOutline()->BoundingBoxInk().Bottom));
+  f.FontMasters().DefaultMaster()->Metrics().f_cpht =
+      static_cast<int32_t>(std::lround(h->MainOutline()->BoundingBoxInk().Bottom));
   auto action = std::make_unique<TActionFontCompleteComposites>(&f, TActionType::atFontCompleteComposites,
                                                                 TSelectionTarget::stFont);
-  action->SetAction(TCompleteCompositesAction::ccAnchorBased);
+  // Anchors by the rules, over the font's own.
+  action->SetAction(TCompleteCompositesAction::ccAnchorBasedReposition);
   ASSERT_TRUE(driver.Perform(*action).Recorded);
 
+  // Where the anchors made put the mark against where HarfBuzz puts it by
+  // the font's own anchors, in 2048-unit ems; the letters beyond the
+  // tolerance are listed in a committed file.
+  const double toEm = 2048.0 / f.GlobalMetrics().fUnitsPerEm;
+  std::vector<double> dxs, dys;
+  std::string farOff;
+  int32_t compared = 0, within = 0;
+  TGlyphAnchors& anchors = f.FeatureSet().Anchors();
   std::string differing;
   for (const TLetter& letter : made) {
     if (!driver.Selection.GetSelected(letter.Glyph->GlyphIndex())) {
@@ -271,6 +301,30 @@ TEST_P(CompleteCompositesOnSubsets, ComponentsAreTheDecompositionsPieces) {
     bool same = placed.size() == letter.Pieces.size();
     for (size_t i = 0; same && i < placed.size(); ++i)
       same = placed[i] == letter.Pieces[i] || (i > 0 && placed[i] == letter.Pieces[i] + ".case");
+    if (same && placed.size() == 2 && placed[1] == letter.ShapedMark) {
+      TGlyphContainer* base = nullptr;
+      TGlyphContainer* mark = nullptr;
+      f.GlyphByName(placed[0], base);
+      f.GlyphByName(placed[1], mark);
+      const TMarkAnchorClasses classes = f.FeatureSet().AnchorClasses().GetMarkAnchorClasses(mark->FirstCodePoint());
+      TOTGPOSAnchor* b = classes.AnchorClassBase
+                             ? anchors.FindAnchor(base, classes.AnchorClassBase, false, 0, nullptr)
+                             : nullptr;
+      TOTGPOSAnchor* m = classes.AnchorClassMark
+                             ? anchors.FindAnchor(mark, classes.AnchorClassMark, true, 0, nullptr)
+                             : nullptr;
+      if (TOTGPOSAnchor::IsSet(b) && TOTGPOSAnchor::IsSet(m)) {
+        const double dx = ((b->XCoord() - m->XCoord()) - letter.ShapedX) * toEm;
+        const double dy = ((b->YCoord() - m->YCoord()) - letter.ShapedY) * toEm;
+        dxs.push_back(std::fabs(dx));
+        dys.push_back(std::fabs(dy));
+        ++compared;
+        if (std::fabs(dx) <= 60 && std::fabs(dy) <= 80)
+          ++within;
+        else
+          farOff += letter.Line + ": " + std::to_string(std::lround(dx)) + " " + std::to_string(std::lround(dy)) + "\n";
+      }
+    }
     if (same) continue;
     differing += letter.Line + ":";
     for (const std::string& p : placed) differing += " " + p;
@@ -282,12 +336,31 @@ TEST_P(CompleteCompositesOnSubsets, ComponentsAreTheDecompositionsPieces) {
   std::stringstream expected;
   expected << in.rdbuf();
   EXPECT_EQ(differing, expected.str()) << "the letters built otherwise differ from " << listFile;
+
+  ASSERT_GT(compared, 50);
+  EXPECT_GE(within, 0.9 * compared) << within << " of " << compared << " within 60/80 units";
+  auto percentile = [](std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * (v.size() - 1))];
+  };
+  std::printf("%s: %d marks compared, %d within; |dx| median %.0f, 90th %.0f; |dy| median %.0f, 90th %.0f\n",
+              GetParam(), compared, within, percentile(dxs, 0.5), percentile(dxs, 0.9), percentile(dys, 0.5),
+              percentile(dys, 0.9));
+  const std::string farFile = std::string(VC_SOURCE_DIR) + "/tests/document/oracle/marks_placed_otherwise_" +
+                              std::filesystem::path(font).stem().string() + ".txt";
+  std::ifstream farIn(farFile);
+  std::stringstream farExpected;
+  farExpected << farIn.rdbuf();
+  EXPECT_EQ(farOff, farExpected.str()) << "the marks beyond the tolerance differ from " << farFile;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, CompleteCompositesOnSubsets,
-                         ::testing::Values("dejavu/DejaVuSans.ttf", "noto/NotoSans-Regular.ttf"),
+                         ::testing::Values("dejavu/DejaVuSans.ttf", "noto/NotoSans-Regular.ttf",
+                                           "dejavu/DejaVuSans-Oblique.ttf"),
                          [](const ::testing::TestParamInfo<const char*>& aInfo) {
-                           return std::string(aInfo.index == 0 ? "DejaVuSans" : "NotoSans");
+                           return std::string(aInfo.index == 0   ? "DejaVuSans"
+                                              : aInfo.index == 1 ? "NotoSans"
+                                                                 : "DejaVuSansOblique");
                          });
 
 }  // namespace

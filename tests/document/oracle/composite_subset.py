@@ -6,8 +6,13 @@ decompositions, so a test can build them again from the pieces.
 Usage: composite_subset.py FONT OUT.ttf
 Prints one line per letter: code point, glyph name, then the glyph names
 of the subset that its decomposition stands for (a dash where the subset
-has no glyph for a code point).
+has no glyph for a code point). A letter of one base and one mark gets
+"@ MARK X Y" after them: HarfBuzz's shaping of base + mark on the subset
+(kerning and glyph composition off), the mark glyph it used and the mark's
+origin relative to the base's.
 """
+import json
+import subprocess
 import sys
 import unicodedata
 
@@ -46,7 +51,16 @@ def main():
         if len(parts) < 2:
             continue
         names = [cut_cmap.get(p, "-") for p in parts]
-        print("%04X %s %s" % (cp, cmap[cp], " ".join(names)))
+        line = "%04X %s %s" % (cp, cmap[cp], " ".join(names))
+        if len(parts) == 2 and "-" not in names:
+            shaped = json.loads(subprocess.run(
+                ["hb-shape", "--features=-kern,-ccmp", "--output-format=json", out_path,
+                 "".join(chr(p) for p in parts)],
+                check=True, capture_output=True, text=True).stdout)
+            if len(shaped) == 2:
+                base, mark = shaped
+                line += " @ %s %d %d" % (mark["g"], base["ax"] + mark["dx"], mark["dy"])
+        print(line)
 
 
 if __name__ == "__main__":
