@@ -20,24 +20,24 @@ using C = TDocumentGlyphEditCommands;
 // clang-format off
 void C::ActionOutlineAutoSideBearings() { fDocument.ActionOutlineAutoSideBearings(); }
 void C::ActionConvertCurves(TBezierCurve aConvertTo, TSelectionTarget aTarget) { fDocument.ActionConvertCurves(aConvertTo, aTarget); }
-void C::ActionFlattenOutlines(TSelectionTarget) { NotYet(); }
-void C::ActionGlyphDecompose(TSelectionTarget) { NotYet(); }
-void C::ActionDecomposePathDecorations(TSelectionTarget) { NotYet(); }
-void C::ActionGlyphMakeEmpty(TSelectionTarget) { NotYet(); }
+void C::ActionFlattenOutlines(TSelectionTarget aTarget) { fDocument.ActionFlattenOutlines(aTarget); }
+void C::ActionGlyphDecompose(TSelectionTarget aTarget) { fDocument.ActionGlyphDecompose(aTarget); }
+void C::ActionDecomposePathDecorations(TSelectionTarget aTarget) { fDocument.ActionDecomposePathDecorations(aTarget); }
+void C::ActionGlyphMakeEmpty(TSelectionTarget aTarget) { fDocument.ActionGlyphMakeEmpty(aTarget); }
 void C::ContoursOperation(TMSIOperation aOperation, TSelectionTarget aTarget) { fDocument.ContoursOperation(aOperation, aTarget); }
-void C::ActionOutlineAddContours(const std::string&, TOutlineContours&, bool, bool, TSelectionTarget) { NotYet(); }
-void C::AddContoursToGlyphEx(TGlyphLayerNew*, const std::string&) { NotYet(); }
-void C::ActionOutlineAddToBackground(TSelectionTarget) { NotYet(); }
-void C::ActionOutlineClearBackground(TSelectionTarget) { NotYet(); }
-void C::ActionOutlineSetAsBackground(TSelectionTarget) { NotYet(); }
-void C::ActionOutlineSwapWithBackground(TSelectionTarget) { NotYet(); }
-void C::ActionOutlineToggleMask(TSelectionTarget) { NotYet(); }
-void C::ActionOutlineToggleStroke(TSelectionTarget) { NotYet(); }
+void C::ActionOutlineAddContours(const std::string& aUndoRedoText, TOutlineContours& aOutlineContours, bool aPerformExchangeTransform, bool aFixContourDirection, TSelectionTarget aTarget) { fDocument.ActionOutlineAddContours(aUndoRedoText, aOutlineContours, aPerformExchangeTransform, aFixContourDirection, aTarget); }
+void C::AddContoursToGlyphEx(TGlyphLayerNew* aLayerMasterSrc, const std::string& aTitle) { fDocument.AddContoursToGlyphEx(aLayerMasterSrc, aTitle); }
+void C::ActionOutlineAddToBackground(TSelectionTarget aTarget) { fDocument.ActionOutlineAddToBackground(aTarget); }
+void C::ActionOutlineClearBackground(TSelectionTarget aTarget) { fDocument.ActionOutlineClearBackground(aTarget); }
+void C::ActionOutlineSetAsBackground(TSelectionTarget aTarget) { fDocument.ActionOutlineSetAsBackground(aTarget); }
+void C::ActionOutlineSwapWithBackground(TSelectionTarget aTarget) { fDocument.ActionOutlineSwapWithBackground(aTarget); }
+void C::ActionOutlineToggleMask(TSelectionTarget aTarget) { fDocument.ActionOutlineToggleMask(aTarget); }
+void C::ActionOutlineToggleStroke(TSelectionTarget aTarget) { fDocument.ActionOutlineToggleStroke(aTarget); }
 void C::PasteSelectedContoursToGlyphLayer(TSelectionTarget) { NotYet(); }
 void C::CopySelectedContours() { NotYet(); }
 void C::CutSelectedContours() { NotYet(); }
 void C::ActionOutlineContoursDirection() { fDocument.ActionOutlineContoursDirection(); }
-void C::GlyphDuplicateSelectedElements(double, double) { NotYet(); }
+void C::GlyphDuplicateSelectedElements(double aDiffX, double aDiffY) { fDocument.GlyphDuplicateSelectedElements(aDiffX, aDiffY); }
 void C::GlyphMoveSelectedElements(double aDiffX, double aDiffY) { fDocument.GlyphMoveSelectedElements(aDiffX, aDiffY); }
 void C::GlyphTransformSelectedElements(const std::string& aTitle, TCM aMatrix) { fDocument.GlyphTransformSelectedElements(aTitle, aMatrix); }
 void C::DeleteSelectedElements() { fDocument.DeleteSelectedElements(); }
@@ -46,9 +46,9 @@ void C::ActionOutlineElementsAlign(TAlignAction aAlignAction) { fDocument.Action
 void C::ActionOutlineElementsDistribute(TDistributeAction aDistributeAction) { fDocument.ActionOutlineElementsDistribute(aDistributeAction); }
 void C::ActionDecomposeComponents() { fDocument.ActionDecomposeComponents(); }
 void C::ActionDecomposeMask() { fDocument.ActionDecomposeMask(); }
-void C::ActionDecomposeStroke() { NotYet(); }
-void C::ActionDecomposeCorner(int32_t, int32_t) { NotYet(); }
-void C::ActionTurnIntoComponent(const std::string&) { NotYet(); }
+void C::ActionDecomposeStroke() { fDocument.ActionDecomposeStroke(); }
+void C::ActionDecomposeCorner(int32_t aContourIndex, int32_t aNodeIndex) { fDocument.ActionDecomposeCorner(aContourIndex, aNodeIndex); }
+void C::ActionTurnIntoComponent(const std::string& aGlyphName) { fDocument.ActionTurnIntoComponent(aGlyphName); }
 void C::JoinContours() { fDocument.JoinContours(); }
 void C::SplitContours() { fDocument.SplitContours(); }
 void C::SplitSelfIntersectingContours() { fDocument.SplitSelfIntersectingContours(); }
@@ -70,18 +70,18 @@ void C::ActionOutlinePointsDistribute(TDistributeAction aDistributeAction) { fDo
 void C::ApplyPointPosition(bool aUpdateX, bool aUpdateY, bool aUpdateCurve, double aValueX, double aValueY, bool aOnCurve) { fDocument.ApplyPointPosition(aUpdateX, aUpdateY, aUpdateCurve, aValueX, aValueY, aOnCurve); }
 void C::SetFirstPoint() { fDocument.SetFirstPoint(); }
 void C::CompleteComposites(TCompleteCompositesAction aAction) { fDocument.CompleteComposites(aAction); }
-void C::CompositesAutoAttach(bool) { NotYet(); }
+void C::CompositesAutoAttach(bool aActivate) { fDocument.CompositesAutoAttach(aActivate); }
 void C::ShowAddCompositeGlyphMember() { NotYet(); }
 void C::ShowReplaceCompositeGlyphMember() { NotYet(); }
 void C::PasteSelectedGlyphsToGlyph(bool) { NotYet(); }
-void C::ActionGlyphColorize() { NotYet(); }
-void C::ActionGlyphCOLRtoSVG() { NotYet(); }
+void C::ActionGlyphColorize() { fDocument.ActionGlyphColorize(); }
+void C::ActionGlyphCOLRtoSVG() { fDocument.ActionGlyphCOLRtoSVG(); }
 void C::ActionGlyphDecolorize() { fDocument.ActionGlyphDecolorize(); }
 void C::ColorGlyphOrder(int32_t aGlyphIndex, TOrderAction aOrderAction) { fDocument.ColorGlyphOrder(aGlyphIndex, aOrderAction); }
-void C::ColorSVGLoadFromFilePerform(int32_t, const std::string&) { NotYet(); }
+void C::ColorSVGLoadFromFilePerform(int32_t aGlyphIndex, const std::string& aFileName) { fDocument.ColorSVGLoadFromFilePerform(aGlyphIndex, aFileName); }
 void C::ImportGlyphColorFromClipBoard(int32_t) { NotYet(); }
 void C::ActionLayerPropertyChange(TGlyphProperty aProperty, const std::string& aValue) { fDocument.ActionLayerPropertyChange(aProperty, aValue); }
-bool C::ActionOutlineImportFromFiles(const std::vector<std::string>&, bool, bool) { NotYet(); }
+bool C::ActionOutlineImportFromFiles(const std::vector<std::string>& aFileNames, bool aOnePerLayer, bool aShowUI) { return fDocument.ActionOutlineImportFromFiles(aFileNames, aOnePerLayer, aShowUI); }
 void C::ImportGlyphOutlineFromClipBoard() { NotYet(); }
 void C::CustomFormula() { NotYet(); }
 void C::ImportImage() { NotYet(); }
