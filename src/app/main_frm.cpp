@@ -1,5 +1,9 @@
 #include "app/main_frm.h"
 
+#include "document/font_actions_import.h"
+#include "document/qt/raster_image_tracer_qt.h"
+#include "runtime/kbl_system.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
@@ -74,6 +78,11 @@ std::string TMainFormVellumcraft::LayoutFileName() {
 TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aParent)
     : TQMBaseMainWindow(aParent), fSettings(aSettings) {
   NameCurrentThread("VellumcraftMain");
+  // File imports trace raster images with the program's tracer and open the
+  // import help page in the user's browser.
+  fRasterImageTracer = std::make_unique<TRasterImageTracerQt>(fSettings);
+  InstallRasterImageTracer(fRasterImageTracer.get());
+  SetOpenUrlFunction([](const std::string& aUrl) { TSystemUtils::LaunchFile(aUrl); });
   setObjectName(QStringLiteral("MainFormVellumcraft"));
   setWindowTitle(QStringLiteral("Vellumcraft"));
   setDockNestingEnabled(true);
@@ -168,6 +177,9 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
 TMainFormVellumcraft::~TMainFormVellumcraft() {
   DestroyDocuments();
   FormDestroy();
+  if (IRasterImageTracer* installed = InstallRasterImageTracer(nullptr); installed != fRasterImageTracer.get())
+    InstallRasterImageTracer(installed);
+  SetOpenUrlFunction(nullptr);
   fSettings.SaveToFile();
   if (MainFormVellumcraft == this) MainFormVellumcraft = nullptr;
 }

@@ -63,6 +63,7 @@ class TDropHandler;
 class TUndoRedoDropDown;
 class TFontLogger;
 class TqmcClipboardViewer;
+class TRasterImageTracerQt;
 
 class TMainFormVellumcraft : public TQMBaseMainWindow, public IFontDocumentHost, public IGlyphWindowHost {
   Q_OBJECT
@@ -386,6 +387,9 @@ private:
   TDropHandler* DropFileTarget1 = nullptr;
   TqmcClipboardViewer* qmcClipboardViewer1 = nullptr;
   std::unique_ptr<TFontLogger> fFontLogger;
+  // The image tracing the documents' file imports use, installed while the
+  // window lives.
+  std::unique_ptr<TRasterImageTracerQt> fRasterImageTracer;
   bool fCheckPasteFromClipboard = false;
 
   // ---- documents (main_frm_files*.cpp)

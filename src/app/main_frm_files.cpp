@@ -285,6 +285,7 @@ void TMainFormVellumcraft::LoadFontFile(const std::string& aPath, int32_t aIndex
     auto open = [&](int32_t aMember) {
       auto document = std::make_unique<TTrueTypeFontManager>();
       document->SetAppSettings(&fSettings);
+      document->SetWritableAppSettings(&fSettings);
       if (fDocumentOperations.Load)
         status = fDocumentOperations.Load(*document, aPath, aMember);
       else

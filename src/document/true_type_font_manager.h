@@ -51,6 +51,8 @@
 
 namespace vc {
 
+class TUnicodeBlock;
+
 class TAnchorClass;
 class TAppSettings;
 class TElementSelection;
@@ -184,6 +186,12 @@ public:
   // the glyphs changed.
   std::vector<int32_t> PerformCompleteCompositesInTransform(TCompleteCompositesAction aAction,
                                                             const std::vector<int32_t>& aGlyphs);
+  // The complete-composites step of a transformation program on a copy of
+  // its glyph range.
+  std::vector<int32_t> TransformCompleteComposites(TCompleteCompositesAction aAction,
+                                                   const std::vector<int32_t>& aGlyphs) {
+    return PerformCompleteCompositesInTransform(aAction, aGlyphs);
+  }
   // Makes the selected points on-curve (aOnCurve) or off-curve, on every
   // layer (stAllLayers).
   void GlyphSelectedPointsChangeCurveKind(bool aOnCurve);
@@ -559,6 +567,9 @@ public:
   // One new glyph per code point (aCodePoints stays the caller's), the
   // step titled aName.
   void ActionFontAddCharacters(const TIntegerList& aCodePoints, const std::string& aName);
+  // Adds a glyph for every printing code point of aBlock the font does not
+  // map yet, as one "Complete Category" step; nothing when none is missing.
+  void CompleteUnicodeBlock(const TUnicodeBlock& aBlock);
   void ActionFontGlyphNew(TInsertGlyphTarget aInsertGlyphTarget, int32_t aCount);
   // Glyphs from definitions, inserted from aStartIndex on.
   void ActionFontFormulaNew(int32_t aStartIndex, const TStringList& aFormulas);

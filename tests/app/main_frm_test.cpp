@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "document/font_actions_import.h"
+#include "document/qt/raster_image_tracer_qt.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
@@ -166,6 +169,17 @@ TEST_F(MainWindow, CreationAppliesTheSettingsProgramWide) {
   TMainFormVellumcraft second(fSettings);
   EXPECT_EQ(DefaultGlyphOutlineMode(), TGlyphOutlineMode::gomFMX_Winding);
   EXPECT_EQ(GetCodePointNotation(), 1);
+}
+
+TEST_F(MainWindow, FileImportsTraceImagesWithTheProgramsTracerWhileTheWindowLives) {
+  EXPECT_EQ(InstallRasterImageTracer(nullptr), nullptr);
+  {
+    auto window = Open();
+    IRasterImageTracer* installed = InstallRasterImageTracer(nullptr);
+    EXPECT_NE(dynamic_cast<TRasterImageTracerQt*>(installed), nullptr);
+    InstallRasterImageTracer(installed);
+  }
+  EXPECT_EQ(InstallRasterImageTracer(nullptr), nullptr);
 }
 
 TEST_F(MainWindow, CustomColorsComeFromTheSettingsAndGoBackOnClose) {
