@@ -3,26 +3,12 @@
 
 #include "document/font_actions_points.h"
 #include "document/true_type_font_manager.h"
+#include "document/typed_action.h"
 #include "model/fontcontainer.h"
 #include "model/selected_glyph_list.h"
 #include "outline/glyph_layers.h"
 
 namespace vc {
-namespace {
-
-// The action of aType for aTarget as its class; the factory builds the
-// class the type table names, so a mismatch means a replaced factory.
-template <class TAction>
-std::unique_ptr<TAction> CreateTypedAction(TTrueTypeFontManager& aDoc, TActionType aType, TSelectionTarget aTarget) {
-  std::unique_ptr<TActionBase> action = aDoc.CreateAction(aType, aTarget);
-  if (!dynamic_cast<TAction*>(action.get()))
-    throw FontException("The action of type " + std::string(ActionTypeInfo(aType).Member) + " is not a " +
-                        ActionTypeInfo(aType).ClassName);
-  return std::unique_ptr<TAction>(static_cast<TAction*>(action.release()));
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // Points
 

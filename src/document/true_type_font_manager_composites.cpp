@@ -2,6 +2,7 @@
 
 #include "document/font_actions_composites.h"
 #include "document/true_type_font_manager.h"
+#include "document/typed_action.h"
 #include "model/fontcontainer.h"
 #include "model/selected_glyph_list.h"
 
@@ -11,11 +12,8 @@ namespace {
 
 std::unique_ptr<TActionFontCompleteComposites> CompleteCompositesAction(TTrueTypeFontManager& aDoc,
                                                                         TCompleteCompositesAction aAction) {
-  std::unique_ptr<TActionBase> base = aDoc.CreateAction(TActionType::atFontCompleteComposites, TSelectionTarget::stFont);
-  auto* typed = dynamic_cast<TActionFontCompleteComposites*>(base.get());
-  if (!typed) throw FontException("The action of type atFontCompleteComposites is not a TActionFontCompleteComposites");
-  base.release();
-  std::unique_ptr<TActionFontCompleteComposites> action(typed);
+  auto action = CreateTypedAction<TActionFontCompleteComposites>(aDoc, TActionType::atFontCompleteComposites,
+                                                                 TSelectionTarget::stFont);
   action->SetAction(aAction);
   return action;
 }

@@ -7,25 +7,13 @@
 #include "document/font_actions_import.h"
 #include "document/font_actions_members.h"
 #include "document/true_type_font_manager.h"
+#include "document/typed_action.h"
 #include "geometry/outline_contours.h"
 #include "layout/otlf_anchors.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/outline_elements.h"
 
 namespace vc {
-namespace {
-
-template <class TAction>
-std::unique_ptr<TAction> CreateTypedAction(TTrueTypeFontManager& aDoc, TActionType aType, TSelectionTarget aTarget) {
-  std::unique_ptr<TActionBase> action = aDoc.CreateAction(aType, aTarget);
-  if (!dynamic_cast<TAction*>(action.get()))
-    throw FontException("The action of type " + std::string(ActionTypeInfo(aType).Member) + " is not a " +
-                        ActionTypeInfo(aType).ClassName);
-  return std::unique_ptr<TAction>(static_cast<TAction*>(action.release()));
-}
-
-}  // namespace
-
 // ---- layer toggles and decomposition ------------------------------------------------
 
 void TTrueTypeFontManager::ActionOutlineAddToBackground(TSelectionTarget aTarget) {

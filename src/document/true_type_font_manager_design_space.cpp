@@ -6,34 +6,18 @@
 #include "document/font_actions_master_layers.h"
 #include "document/font_actions_masters.h"
 #include "document/true_type_font_manager.h"
+#include "document/typed_action.h"
 #include "model/fontcontainer.h"
 #include "variation/base_layer.h"
 #include "variation/variation_axes.h"
 
 namespace vc {
-namespace {
-
-// The action of aType for aTarget as the class the type table names.
-template <class TAction>
-std::unique_ptr<TAction> CreateDesignSpaceAction(TTrueTypeFontManager& aDoc, TActionType aType,
-                                                 TSelectionTarget aTarget) {
-  std::unique_ptr<TActionBase> action = aDoc.CreateAction(aType, aTarget);
-  auto* typed = dynamic_cast<TAction*>(action.get());
-  if (!typed)
-    throw FontException("The action of type " + std::string(ActionTypeInfo(aType).Member) + " is not a " +
-                        ActionTypeInfo(aType).ClassName);
-  action.release();
-  return std::unique_ptr<TAction>(typed);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // Masters
 
 void TTrueTypeFontManager::ActionFontMastersAdd(TFontContainer* aFontContainerSrc, TFontMaster* aFontMasterSrc,
                                                 TVarTuple* aTuple) {
-  auto action = CreateDesignSpaceAction<TActionFontMastersAdd>(*this, TActionType::atFontMastersAdd,
+  auto action = CreateTypedAction<TActionFontMastersAdd>(*this, TActionType::atFontMastersAdd,
                                                                TSelectionTarget::stFont);
   action->fFontContainerSrc = aFontContainerSrc;
   action->fFontMasterSrc = aFontMasterSrc;
@@ -53,7 +37,7 @@ void TTrueTypeFontManager::ActionFontMastersSetAsDefault() {
 // Master layers
 
 void TTrueTypeFontManager::ActionFontMastersAddLayer(TFontMaster* aMaster) {
-  auto action = CreateDesignSpaceAction<TActionFontMastersAddLayer>(*this, TActionType::atFontMastersAddLayer,
+  auto action = CreateTypedAction<TActionFontMastersAddLayer>(*this, TActionType::atFontMastersAddLayer,
                                                                     TSelectionTarget::stGlyphs);
   action->fFontMaster = aMaster;
   PerformSelectionAction(*action);
@@ -76,7 +60,7 @@ void TTrueTypeFontManager::ActionFontMastersMakeCompatible() {
 
 void TTrueTypeFontManager::ActionFontInstancesAdd(TBaseLayer* aLayer) {
   if (!aLayer) return;
-  auto action = CreateDesignSpaceAction<TActionFontInstancesAdd>(*this, TActionType::atFontInstancesAdd,
+  auto action = CreateTypedAction<TActionFontInstancesAdd>(*this, TActionType::atFontInstancesAdd,
                                                                  TSelectionTarget::stFont);
   fFontContainer->VariationAxes().SetCoordinates(action->fCoordinates, aLayer->Tuple(), true);
   PerformSelectionAction(*action);
@@ -95,7 +79,7 @@ void TTrueTypeFontManager::ActionFontInstancesGenerate() {
 
 void TTrueTypeFontManager::ActionFontAxesAdd(const std::string& aAxisTag) {
   auto action =
-      CreateDesignSpaceAction<TActionFontAxesAdd>(*this, TActionType::atFontAxesAdd, TSelectionTarget::stFont);
+      CreateTypedAction<TActionFontAxesAdd>(*this, TActionType::atFontAxesAdd, TSelectionTarget::stFont);
   action->fAxisTag = TTag(aAxisTag);
   action->SetName(action->fAxisTag.Empty() ? "Add Custom Axis" : "Add Axis " + TagToString(action->fAxisTag));
   PerformSelectionAction(*action);
@@ -103,7 +87,7 @@ void TTrueTypeFontManager::ActionFontAxesAdd(const std::string& aAxisTag) {
 
 void TTrueTypeFontManager::ActionFontAxesAddGlobal() {
   auto action =
-      CreateDesignSpaceAction<TActionFontAxesAdd>(*this, TActionType::atFontAxesAdd, TSelectionTarget::stFont);
+      CreateTypedAction<TActionFontAxesAdd>(*this, TActionType::atFontAxesAdd, TSelectionTarget::stFont);
   action->fIsGlobal = true;
   action->SetName("Add Global Axis");
   PerformSelectionAction(*action);
@@ -115,7 +99,7 @@ void TTrueTypeFontManager::ActionFontAxesDelete() {
 
 void TTrueTypeFontManager::ActionFontAxisMove(TOrderAction aOrderAction) {
   auto action =
-      CreateDesignSpaceAction<TActionFontAxisOrder>(*this, TActionType::atFontAxisOrder, TSelectionTarget::stFont);
+      CreateTypedAction<TActionFontAxisOrder>(*this, TActionType::atFontAxisOrder, TSelectionTarget::stFont);
   action->fOrderAction = aOrderAction;
   PerformSelectionAction(*action);
 }

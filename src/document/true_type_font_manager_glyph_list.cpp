@@ -4,26 +4,11 @@
 
 #include "document/font_actions_glyph_list.h"
 #include "document/true_type_font_manager.h"
+#include "document/typed_action.h"
 #include "model/fontcontainer.h"
 #include "model/selected_glyph_list.h"
 
 namespace vc {
-namespace {
-
-// The action of aType for aTarget as its class; a mismatch means a
-// replaced factory.
-template <class TAction>
-std::unique_ptr<TAction> CreateGlyphListAction(TTrueTypeFontManager& aDoc, TActionType aType,
-                                               TSelectionTarget aTarget) {
-  std::unique_ptr<TActionBase> action = aDoc.CreateAction(aType, aTarget);
-  if (!dynamic_cast<TAction*>(action.get()))
-    throw FontException("The action of type " + std::string(ActionTypeInfo(aType).Member) + " is not a " +
-                        ActionTypeInfo(aType).ClassName);
-  return std::unique_ptr<TAction>(static_cast<TAction*>(action.release()));
-}
-
-}  // namespace
-
 void TTrueTypeFontManager::ActionGlyphColorize() {
   PerformAction(TActionType::atGlyphColorize, TSelectionTarget::stGlyphs, "");
 }
@@ -34,35 +19,35 @@ void TTrueTypeFontManager::ActionGlyphCOLRtoMono() {
 
 void TTrueTypeFontManager::ActionGlyphCOLRtoSVG() {
   auto action =
-      CreateGlyphListAction<TActionGlyphCOLRtoSVG>(*this, TActionType::atGlyphCOLRtoSVG, TSelectionTarget::stGlyphs);
+      CreateTypedAction<TActionGlyphCOLRtoSVG>(*this, TActionType::atGlyphCOLRtoSVG, TSelectionTarget::stGlyphs);
   const TOpenContours open = OpenContours();
   action->SetSingleLine(open == TOpenContours::ocSingleStroke || open == TOpenContours::ocDoubleStroke);
   PerformSelectionAction(*action);
 }
 
 void TTrueTypeFontManager::ActionGlyphCustomFormula(const std::string& aFormula) {
-  auto action = CreateGlyphListAction<TActionGlyphCustomFormula>(*this, TActionType::atGlyphCustomFormula,
+  auto action = CreateTypedAction<TActionGlyphCustomFormula>(*this, TActionType::atGlyphCustomFormula,
                                                                  TSelectionTarget::stGlyphs);
   action->SetFormula(aFormula);
   PerformSelectionAction(*action);
 }
 
 void TTrueTypeFontManager::ActionGlyphType(TGlyphOpenTypeType aType) {
-  auto action = CreateGlyphListAction<TActionGlyphTypeChange>(*this, TActionType::atGlyphTypeChange,
+  auto action = CreateTypedAction<TActionGlyphTypeChange>(*this, TActionType::atGlyphTypeChange,
                                                               TSelectionTarget::stGlyphs);
   action->SetOpenTypeType(aType);
   PerformSelectionAction(*action);
 }
 
 void TTrueTypeFontManager::ActionGlyphTagIndex(int32_t aTagIndex, bool aToggle, TSelectionTarget aTarget) {
-  auto action = CreateGlyphListAction<TActionTagChange>(*this, TActionType::atTagChange, aTarget);
+  auto action = CreateTypedAction<TActionTagChange>(*this, TActionType::atTagChange, aTarget);
   action->TagObject().SetTagIndex(aTagIndex);
   action->SetToggle(aToggle);
   PerformSelectionAction(*action);
 }
 
 void TTrueTypeFontManager::ActionGlyphTagCustom(TAlphaColor aColor, TSelectionTarget aTarget) {
-  auto action = CreateGlyphListAction<TActionTagChange>(*this, TActionType::atTagChange, aTarget);
+  auto action = CreateTypedAction<TActionTagChange>(*this, TActionType::atTagChange, aTarget);
   action->TagObject().SetTagColor(aColor);
   action->SetToggle(false);
   PerformSelectionAction(*action);
@@ -74,14 +59,14 @@ void TTrueTypeFontManager::DeleteSelectedGlyphs() {
 }
 
 void TTrueTypeFontManager::ActionTurnIntoComponent(const std::string& aGlyphName) {
-  auto action = CreateGlyphListAction<TActionFontTurnElementsIntoComponent>(
+  auto action = CreateTypedAction<TActionFontTurnElementsIntoComponent>(
       *this, TActionType::atFontTurnElementsIntoComponent, TSelectionTarget::stFont);
   action->SetGlyphName(aGlyphName);
   PerformSelectionAction(*action);
 }
 
 void TTrueTypeFontManager::ActionFontAddCharacters(const TIntegerList& aCodePoints, const std::string& aName) {
-  auto action = CreateGlyphListAction<TActionFontAddCharacters>(*this, TActionType::atFontAddCharacters,
+  auto action = CreateTypedAction<TActionFontAddCharacters>(*this, TActionType::atFontAddCharacters,
                                                                 TSelectionTarget::stFont);
   action->SetName(aName);
   action->SetCodePoints(&aCodePoints);
@@ -90,7 +75,7 @@ void TTrueTypeFontManager::ActionFontAddCharacters(const TIntegerList& aCodePoin
 
 void TTrueTypeFontManager::ActionFontGlyphNew(TInsertGlyphTarget aInsertGlyphTarget, int32_t aCount) {
   auto action =
-      CreateGlyphListAction<TActionFontGlyphNew>(*this, TActionType::atFontGlyphNew, TSelectionTarget::stFont);
+      CreateTypedAction<TActionFontGlyphNew>(*this, TActionType::atFontGlyphNew, TSelectionTarget::stFont);
   action->SetInsertGlyphTarget(aInsertGlyphTarget);
   action->SetCount(aCount);
   PerformSelectionAction(*action);
@@ -98,7 +83,7 @@ void TTrueTypeFontManager::ActionFontGlyphNew(TInsertGlyphTarget aInsertGlyphTar
 
 void TTrueTypeFontManager::ActionFontFormulaNew(int32_t aStartIndex, const TStringList& aFormulas) {
   auto action =
-      CreateGlyphListAction<TActionFontFormulaNew>(*this, TActionType::atFontFormulaNew, TSelectionTarget::stFont);
+      CreateTypedAction<TActionFontFormulaNew>(*this, TActionType::atFontFormulaNew, TSelectionTarget::stFont);
   action->SetStartIndex(aStartIndex);
   action->SetFormulas(&aFormulas);
   PerformSelectionAction(*action);
@@ -109,7 +94,7 @@ void TTrueTypeFontManager::ActionFontGlyphsFromStream(const std::string& aName, 
                                                       TGlyphPropertyFlags aGlyphPropertyFlags,
                                                       TMetricsPropertyFlags aMetricsPropertyFlags,
                                                       TCharacterPropertyFlag aCharacterPropertyFlag) {
-  auto action = CreateGlyphListAction<TActionFontGlyphsFromStream>(*this, TActionType::atFontGlyphsFromStream,
+  auto action = CreateTypedAction<TActionFontGlyphsFromStream>(*this, TActionType::atFontGlyphsFromStream,
                                                                    TSelectionTarget::stFont);
   action->SetName(aName);
   action->fStreamGlyphData = &aStream;
@@ -133,7 +118,7 @@ void TTrueTypeFontManager::ActionGlyphPropertyChange(TGlyphProperty aProperty, c
   } else {
     throw FontException("Unsupported Glyph Property");
   }
-  auto action = CreateGlyphListAction<TActionGlyphPropertyChange>(*this, TActionType::atGlyphPropertyChange,
+  auto action = CreateTypedAction<TActionGlyphPropertyChange>(*this, TActionType::atGlyphPropertyChange,
                                                                   TSelectionTarget::stGlyphs);
   action->SetGlyphProperty(aProperty);
   action->SetValueStr(aValue);
@@ -143,7 +128,7 @@ void TTrueTypeFontManager::ActionGlyphPropertyChange(TGlyphProperty aProperty, c
 void TTrueTypeFontManager::ActionGlyphPropertyChange(TGlyphProperty aProperty, int32_t aValue) {
   const TCombinedGlyphProperties combined = CalcCombinedGlyphProperties();
   if (aProperty == TGlyphProperty::gpLigaCount && combined.fZIZavi.Equals(aValue)) return;
-  auto action = CreateGlyphListAction<TActionGlyphPropertyChange>(*this, TActionType::atGlyphPropertyChange,
+  auto action = CreateTypedAction<TActionGlyphPropertyChange>(*this, TActionType::atGlyphPropertyChange,
                                                                   TSelectionTarget::stGlyphs);
   action->SetGlyphProperty(aProperty);
   action->SetValueInt(aValue);
@@ -151,14 +136,14 @@ void TTrueTypeFontManager::ActionGlyphPropertyChange(TGlyphProperty aProperty, i
 }
 
 void TTrueTypeFontManager::CompositesAutoAttach(bool aActivate) {
-  auto action = CreateGlyphListAction<TActionGlyphAutoAttach>(*this, TActionType::atGlyphAutoAttach,
+  auto action = CreateTypedAction<TActionGlyphAutoAttach>(*this, TActionType::atGlyphAutoAttach,
                                                               TSelectionTarget::stGlyphs);
   action->SetAutoAttach(aActivate);
   PerformSelectionAction(*action);
 }
 
 void TTrueTypeFontManager::ActionAddGlyphMembers(const TSelectedGlyphList& aGlyphList, const std::string& aTitle) {
-  auto action = CreateGlyphListAction<TActionOutlineAddComponents>(*this, TActionType::atOutlineAddGlyphMembers,
+  auto action = CreateTypedAction<TActionOutlineAddComponents>(*this, TActionType::atOutlineAddGlyphMembers,
                                                                    TSelectionTarget::stAllLayers);
   action->SetName(aTitle);
   action->SetGlyphList(&aGlyphList);

@@ -5,6 +5,7 @@
 #include "document/font_actions_layer_structure.h"
 #include "document/font_actions_metrics.h"
 #include "document/true_type_font_manager.h"
+#include "document/typed_action.h"
 #include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
 #include "model/selected_glyph_list.h"
@@ -17,18 +18,9 @@
 namespace vc {
 namespace {
 
-template <class TAction>
-std::unique_ptr<TAction> CreateTyped(TTrueTypeFontManager& aDoc, TActionType aType, TSelectionTarget aTarget) {
-  std::unique_ptr<TActionBase> action = aDoc.CreateAction(aType, aTarget);
-  if (!dynamic_cast<TAction*>(action.get()))
-    throw FontException("The action of type " + std::string(ActionTypeInfo(aType).Member) + " is not a " +
-                        ActionTypeInfo(aType).ClassName);
-  return std::unique_ptr<TAction>(static_cast<TAction*>(action.release()));
-}
-
 std::unique_ptr<TActionSmartStructure> SmartAction(TTrueTypeFontManager& aDoc, int32_t aGlyphIndex,
                                                    TSmartStructureChangeKind aKind, const char* aName) {
-  auto action = CreateTyped<TActionSmartStructure>(aDoc, TActionType::atSmartStructure, TSelectionTarget::stFont);
+  auto action = CreateTypedAction<TActionSmartStructure>(aDoc, TActionType::atSmartStructure, TSelectionTarget::stFont);
   action->SetName(aName);
   action->fGlyphIndex = aGlyphIndex;
   action->fChangeKind = aKind;
@@ -38,7 +30,7 @@ std::unique_ptr<TActionSmartStructure> SmartAction(TTrueTypeFontManager& aDoc, i
 std::unique_ptr<TActionGlyphLayerStructure> HelperAction(TTrueTypeFontManager& aDoc, int32_t aGlyphIndex,
                                                          TGlyphLayerStructureChangeKind aKind) {
   auto action =
-      CreateTyped<TActionGlyphLayerStructure>(aDoc, TActionType::atGlyphLayerStructure, TSelectionTarget::stFont);
+      CreateTypedAction<TActionGlyphLayerStructure>(aDoc, TActionType::atGlyphLayerStructure, TSelectionTarget::stFont);
   action->fGlyphIndex = aGlyphIndex;
   action->fChangeKind = aKind;
   return action;
@@ -51,7 +43,7 @@ std::unique_ptr<TActionGlyphLayerStructure> HelperAction(TTrueTypeFontManager& a
 
 void TTrueTypeFontManager::ActionFontAutoMetrics(bool aWholeFont, TSelectionTarget aApplyTo,
                                                  TAutoMetricsOption aOption, const TAutoMetricsData& aData) {
-  auto action = CreateTyped<TActionFontAutoMetrics>(*this, TActionType::atFontAutoMetrics,
+  auto action = CreateTypedAction<TActionFontAutoMetrics>(*this, TActionType::atFontAutoMetrics,
                                                     TSelectionTarget::stFontGlyphs);
   action->fWholeFont = aWholeFont;
   action->fApplyTo = aApplyTo;
@@ -63,7 +55,7 @@ void TTrueTypeFontManager::ActionFontAutoMetrics(bool aWholeFont, TSelectionTarg
 }
 
 void TTrueTypeFontManager::ActionFontOpticalMetrics(TSelectionTarget, const TCharMetricsObjectList& aMetricsList) {
-  auto action = CreateTyped<TActionFontOpticalMetrics>(*this, TActionType::atFontOpticalMetrics,
+  auto action = CreateTypedAction<TActionFontOpticalMetrics>(*this, TActionType::atFontOpticalMetrics,
                                                        TSelectionTarget::stFontGlyphs);
   action->fCharMetricsList = &aMetricsList;
   PerformSelectionAction(*action);
@@ -84,7 +76,7 @@ void TTrueTypeFontManager::ActionLayerPropertyChange(TGlyphProperty aProperty, c
     combined = pairs[static_cast<int>(aProperty) - static_cast<int>(TGlyphProperty::gpLSB)];
   }
   if (combined && combined->fValStr.Equals(aValue)) return;
-  auto action = CreateTyped<TActionLayerPropertyChange>(*this, TActionType::atLayerPropertyChange,
+  auto action = CreateTypedAction<TActionLayerPropertyChange>(*this, TActionType::atLayerPropertyChange,
                                                         TSelectionTarget::stFontGlyphs);
   action->fGlyphProperty = aProperty;
   action->fValueStr = aValue;
@@ -112,7 +104,7 @@ void TTrueTypeFontManager::ActionGlyphCodepointsChange(const std::string& aCodep
     const int32_t owner = fFontContainer->GlyphIndexByCodepoint(cp);
     if (owner >= 0 && owner != index) taken.Add(cp);
   }
-  auto action = CreateTyped<TActionGlyphCodePointsChange>(*this, TActionType::atGlyphCodePointsChange,
+  auto action = CreateTypedAction<TActionGlyphCodePointsChange>(*this, TActionType::atGlyphCodePointsChange,
                                                           TSelectionTarget::stGlyphs);
   action->fCodePointsAdd = &parsed;
   action->fCodePointsDelete = &taken;

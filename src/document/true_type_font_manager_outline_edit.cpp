@@ -8,27 +8,11 @@
 #include "document/font_actions_outline_edit.h"
 #include "document/font_actions_outline_generic.h"
 #include "document/true_type_font_manager.h"
+#include "document/typed_action.h"
 
 namespace vc {
-namespace {
-
-// The action of aType for aTarget as its class; a factory that builds
-// another class raises FontException.
-template <class TAction>
-std::unique_ptr<TAction> OutlineAction(TTrueTypeFontManager& aDoc, TActionType aType, TSelectionTarget aTarget) {
-  std::unique_ptr<TActionBase> action = aDoc.CreateAction(aType, aTarget);
-  auto* typed = dynamic_cast<TAction*>(action.get());
-  if (!typed)
-    throw FontException("The action of type " + std::string(ActionTypeInfo(aType).Member) + " is not a " +
-                        ActionTypeInfo(aType).ClassName);
-  action.release();
-  return std::unique_ptr<TAction>(typed);
-}
-
-}  // namespace
-
 void TTrueTypeFontManager::PerformGenericOutlineAction(TActionType aType, TSelectionTarget aTarget) {
-  auto action = OutlineAction<TActionOutlineGeneric>(*this, aType, aTarget);
+  auto action = CreateTypedAction<TActionOutlineGeneric>(*this, aType, aTarget);
   action->fSettings = &AppSettings();
   PerformSelectionAction(*action);
 }
@@ -97,13 +81,13 @@ void TTrueTypeFontManager::AddOverlap() {
 // ---- curves, transforms, deletion
 
 void TTrueTypeFontManager::ActionConvertCurves(TBezierCurve aConvertTo, TSelectionTarget aTarget) {
-  auto action = OutlineAction<TActionOutlineConvertCurves>(*this, TActionType::atOutlineConvertCurves, aTarget);
+  auto action = CreateTypedAction<TActionOutlineConvertCurves>(*this, TActionType::atOutlineConvertCurves, aTarget);
   action->fConvertTo = aConvertTo;
   PerformSelectionAction(*action);
 }
 
 void TTrueTypeFontManager::ActionOutlineTransformElements(const std::string& aTitle, const TCM& aMatrix) {
-  auto action = OutlineAction<TActionOutlineTransformElements>(*this, TActionType::atOutlineTransformElements,
+  auto action = CreateTypedAction<TActionOutlineTransformElements>(*this, TActionType::atOutlineTransformElements,
                                                                TSelectionTarget::stActiveLayer);
   action->SetName(aTitle);
   action->fMatrix = aMatrix;
@@ -125,7 +109,7 @@ void TTrueTypeFontManager::DeleteSelectedElements() {
 }
 
 void TTrueTypeFontManager::DeleteSelectedPoints(bool aSmart) {
-  auto action = OutlineAction<TActionOutlineDeletePoints>(*this, TActionType::atOutlineDeletePoints,
+  auto action = CreateTypedAction<TActionOutlineDeletePoints>(*this, TActionType::atOutlineDeletePoints,
                                                           TSelectionTarget::stAllLayers);
   action->fSmart = aSmart;
   action->SetName("Delete Points");
@@ -157,7 +141,7 @@ void TTrueTypeFontManager::ExtendCorner() {
 // ---- segments, knife, boolean operations
 
 void TTrueTypeFontManager::SplitContourSegmentAtPos(const TCoordinatePoint& aPos, double aMargin) {
-  auto action = OutlineAction<TActionOutlineContourSplitSegment>(*this, TActionType::atOutlineContourSplitSegment,
+  auto action = CreateTypedAction<TActionOutlineContourSplitSegment>(*this, TActionType::atOutlineContourSplitSegment,
                                                                  TSelectionTarget::stActiveLayer);
   action->fPos = aPos;
   action->fMargin = aMargin;
@@ -166,7 +150,7 @@ void TTrueTypeFontManager::SplitContourSegmentAtPos(const TCoordinatePoint& aPos
 
 void TTrueTypeFontManager::SegmentMove(const TCoordinatePoint& aPosStart, const TCoordinatePoint& aPosEnd,
                                        double aMargin) {
-  auto action = OutlineAction<TActionOutlineContourMoveSegment>(*this, TActionType::atOutlineContourMoveSegment,
+  auto action = CreateTypedAction<TActionOutlineContourMoveSegment>(*this, TActionType::atOutlineContourMoveSegment,
                                                                 TSelectionTarget::stActiveLayer);
   action->fPosStart = aPosStart;
   action->fPosEnd = aPosEnd;
@@ -175,7 +159,7 @@ void TTrueTypeFontManager::SegmentMove(const TCoordinatePoint& aPosStart, const 
 }
 
 void TTrueTypeFontManager::KnifeOperation(const TCoordinatePoint& aPointStart, const TCoordinatePoint& aPointEnd) {
-  auto action = OutlineAction<TActionOutlineContourKnifeOperation>(
+  auto action = CreateTypedAction<TActionOutlineContourKnifeOperation>(
       *this, TActionType::atOutlineContourKnifeOperation, TSelectionTarget::stActiveLayer);
   action->fPosStart = aPointStart;
   action->fPosEnd = aPointEnd;
@@ -183,7 +167,7 @@ void TTrueTypeFontManager::KnifeOperation(const TCoordinatePoint& aPointStart, c
 }
 
 void TTrueTypeFontManager::ContoursOperation(TMSIOperation aOperation, TSelectionTarget aTarget) {
-  auto action = OutlineAction<TActionOutlineContoursOperation>(
+  auto action = CreateTypedAction<TActionOutlineContoursOperation>(
       *this, TActionType::atOutlineOutlineContoursOperation, aTarget);
   action->fOperation = aOperation;
   switch (aOperation) {
@@ -198,35 +182,35 @@ void TTrueTypeFontManager::ContoursOperation(TMSIOperation aOperation, TSelectio
 // ---- arranging
 
 void TTrueTypeFontManager::ActionOutlineElementsOrder(TOrderAction aOrderAction) {
-  auto action = OutlineAction<TActionOutlineElementsOrder>(*this, TActionType::atOutlineElementsOrder,
+  auto action = CreateTypedAction<TActionOutlineElementsOrder>(*this, TActionType::atOutlineElementsOrder,
                                                            TSelectionTarget::stAllLayers);
   action->fOrderAction = aOrderAction;
   PerformSelectionAction(*action);
 }
 
 void TTrueTypeFontManager::ActionOutlineElementsAlign(TAlignAction aAlignAction) {
-  auto action = OutlineAction<TActionOutlineElementsAlign>(*this, TActionType::atOutlineElementsAlign,
+  auto action = CreateTypedAction<TActionOutlineElementsAlign>(*this, TActionType::atOutlineElementsAlign,
                                                            TSelectionTarget::stAllLayers);
   action->fAlignAction = aAlignAction;
   PerformSelectionAction(*action);
 }
 
 void TTrueTypeFontManager::ActionOutlineElementsDistribute(TDistributeAction aDistributeAction) {
-  auto action = OutlineAction<TActionOutlineElementsDistribute>(*this, TActionType::atOutlineElementsDistribute,
+  auto action = CreateTypedAction<TActionOutlineElementsDistribute>(*this, TActionType::atOutlineElementsDistribute,
                                                                 TSelectionTarget::stAllLayers);
   action->fDistributeAction = aDistributeAction;
   PerformSelectionAction(*action);
 }
 
 void TTrueTypeFontManager::ActionOutlinePointsAlign(TAlignAction aAlignAction) {
-  auto action = OutlineAction<TActionOutlinePointsAlign>(*this, TActionType::atOutlinePointsAlign,
+  auto action = CreateTypedAction<TActionOutlinePointsAlign>(*this, TActionType::atOutlinePointsAlign,
                                                          TSelectionTarget::stAllLayers);
   action->fAlignAction = aAlignAction;
   PerformSelectionAction(*action);
 }
 
 void TTrueTypeFontManager::ActionOutlinePointsDistribute(TDistributeAction aDistributeAction) {
-  auto action = OutlineAction<TActionOutlinePointsDistribute>(*this, TActionType::atOutlinePointsDistribute,
+  auto action = CreateTypedAction<TActionOutlinePointsDistribute>(*this, TActionType::atOutlinePointsDistribute,
                                                               TSelectionTarget::stAllLayers);
   action->fDistributeAction = aDistributeAction;
   PerformSelectionAction(*action);

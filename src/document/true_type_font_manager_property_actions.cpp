@@ -4,22 +4,12 @@
 #include "document/font_actions_metrics_gasp.h"
 #include "document/font_actions_stat_values.h"
 #include "document/true_type_font_manager.h"
+#include "document/typed_action.h"
 #include "model/fontcontainer.h"
 #include "variation/variation_axes.h"
 
 namespace vc {
 namespace {
-
-// The action of aType (target stFont) as its class; the factory builds
-// the class the type table names, so a mismatch means a replaced factory.
-template <class TAction>
-std::unique_ptr<TAction> CreateFontAction(TTrueTypeFontManager& aDoc, TActionType aType) {
-  std::unique_ptr<TActionBase> action = aDoc.CreateAction(aType, TSelectionTarget::stFont);
-  if (!dynamic_cast<TAction*>(action.get()))
-    throw FontException("The action of type " + std::string(ActionTypeInfo(aType).Member) + " is not a " +
-                        ActionTypeInfo(aType).ClassName);
-  return std::unique_ptr<TAction>(static_cast<TAction*>(action.release()));
-}
 
 // The item index of aAxis in the font's axis list, -1 when the axis is
 // not the font's.
@@ -33,7 +23,7 @@ int32_t AxisIndexOf(TFontContainer& aFont, const TVariationAxis& aAxis) {
 template <class TAction>
 void RunMultiAxisEdit(TTrueTypeFontManager& aDoc, TActionType aType, int32_t aAxisValueIndex,
                       const TVariationAxis& aAxis, double aValue) {
-  auto action = CreateFontAction<TAction>(aDoc, aType);
+  auto action = CreateTypedAction<TAction>(aDoc, aType, TSelectionTarget::stFont);
   action->fStatAxisValueIndex = aAxisValueIndex;
   action->fAxisIndex = AxisIndexOf(aDoc.FontContainer(), aAxis);
   action->fValue = aValue;
@@ -42,7 +32,7 @@ void RunMultiAxisEdit(TTrueTypeFontManager& aDoc, TActionType aType, int32_t aAx
 
 void RunGaspRange(TTrueTypeFontManager& aDoc, TRangeAction aRangeAction, int32_t aIndex, int32_t aMaxPPEM,
                   int32_t aBehavior) {
-  auto action = CreateFontAction<TActionFontMastersGaspRange>(aDoc, TActionType::atFontGaspRange);
+  auto action = CreateTypedAction<TActionFontMastersGaspRange>(aDoc, TActionType::atFontGaspRange, TSelectionTarget::stFont);
   action->fRangeAction = aRangeAction;
   action->fRangeIndex = aIndex;
   action->fRangeMaxPPEM = aMaxPPEM;
@@ -53,7 +43,7 @@ void RunGaspRange(TTrueTypeFontManager& aDoc, TRangeAction aRangeAction, int32_t
 }  // namespace
 
 void TTrueTypeFontManager::ActionFontAxisValuesAdd(int32_t aFormat) {
-  auto action = CreateFontAction<TActionFontAxisValuesAdd>(*this, TActionType::atFontAxisValuesAdd);
+  auto action = CreateTypedAction<TActionFontAxisValuesAdd>(*this, TActionType::atFontAxisValuesAdd, TSelectionTarget::stFont);
   action->fFormat = aFormat;
   PerformSelectionAction(*action);
 }
@@ -63,7 +53,7 @@ void TTrueTypeFontManager::ActionFontAxisValuesDelete() {
 }
 
 void TTrueTypeFontManager::ActionFontAxisValuesGenerate(bool aFromInstances) {
-  auto action = CreateFontAction<TActionFontAxisValuesGenerate>(*this, TActionType::atFontAxisValuesGenerate);
+  auto action = CreateTypedAction<TActionFontAxisValuesGenerate>(*this, TActionType::atFontAxisValuesGenerate, TSelectionTarget::stFont);
   action->fFromInstances = aFromInstances;
   PerformSelectionAction(*action);
 }
@@ -81,13 +71,13 @@ void TTrueTypeFontManager::ActionFontAxisValuesMultiChange(int32_t aAxisValueInd
 }
 
 void TTrueTypeFontManager::ActionFontAxisValuesMultiDelete(int32_t aAxisValueIndex) {
-  auto action = CreateFontAction<TActionFontAxisValuesMultiDelete>(*this, TActionType::atFontAxisValuesMultiDelete);
+  auto action = CreateTypedAction<TActionFontAxisValuesMultiDelete>(*this, TActionType::atFontAxisValuesMultiDelete, TSelectionTarget::stFont);
   action->fStatAxisValueIndex = aAxisValueIndex;
   PerformSelectionAction(*action);
 }
 
 void TTrueTypeFontManager::ActionFontMastersCalc(TCalcProperty aCalcProperty) {
-  auto action = CreateFontAction<TActionFontMastersCalc>(*this, TActionType::atFontMastersCalc);
+  auto action = CreateTypedAction<TActionFontMastersCalc>(*this, TActionType::atFontMastersCalc, TSelectionTarget::stFont);
   action->fCalcProperty = aCalcProperty;
   PerformSelectionAction(*action);
 }
