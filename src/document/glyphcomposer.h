@@ -183,7 +183,7 @@ public:
 private:
   void ProcessGlyph(int32_t aGlyphIndex, int32_t aDepth);
   void AddBaseAnchorsOfComposition(const TGlyphComposer& aComposer);
-  void AddBaseAnchors(TBaseGlyphLayer& aLayer, char aLetter, bool aSmallCap, bool aUpperCase,
+  void AddBaseAnchors(TBaseGlyphLayer& aLayer, char aLetter, bool aUpperCase,
                       int32_t aMarkCodePoint);
   void SetUpMarkGlyph(TGlyphContainer* aGlyph, int32_t aCodePoint);
   void BuildComposite(int32_t aGlyphIndex, const TGlyphComposer& aComposer);

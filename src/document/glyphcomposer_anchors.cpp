@@ -177,10 +177,10 @@ void TGlyphComposerManager::AddBaseAnchorsForMark(TGlyphContainer* aBase, int32_
   char letter = RuleLetter(aBaseCodePoint);
   if (aSmallCap && letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
   const bool upper = aSmallCap || IsUpperCaseLetterCodePoint(letterCodePoint);
-  for (TGlyphLayerNew* layer : MasterLayers(aBase)) AddBaseAnchors(*layer, letter, aSmallCap, upper, aMarkCodePoint);
+  for (TGlyphLayerNew* layer : MasterLayers(aBase)) AddBaseAnchors(*layer, letter, upper, aMarkCodePoint);
 }
 
-void TGlyphComposerManager::AddBaseAnchors(TBaseGlyphLayer& aLayer, char aLetter, bool aSmallCap, bool aUpperCase,
+void TGlyphComposerManager::AddBaseAnchors(TBaseGlyphLayer& aLayer, char aLetter, bool aUpperCase,
                                            int32_t aMarkCodePoint) {
   SetItalicParameters(aLayer);
   TOutlineBase& outline = aLayer.Outline();
@@ -190,7 +190,6 @@ void TGlyphComposerManager::AddBaseAnchors(TBaseGlyphLayer& aLayer, char aLetter
   const double cx = (box.Left + box.Right) / 2, cy = (box.Top + box.Bottom) / 2;
   const double left = box.Left, xMax = box.Right, yMin = box.Top, yMax = box.Bottom;
   const bool override = fOverrideAnchors;
-  (void)aSmallCap;
 
   // The midpoint of L and R at y, when both exist.
   auto middle = [&](double y) -> std::optional<double> {
