@@ -266,6 +266,11 @@ public:
   // of its glyph's default master layer, when that exceeds 1e-4.
   void ProcessMemberHorDiff();
   void ResetComposites();
+  // Every component whose placed glyph is marked for automatic attachment
+  // lets that glyph place its own components first
+  // (TGlyphContainer::DoPositionGlyphMembers, once per update bracket);
+  // nesting deeper than kMaxComponentDepth raises FontException.
+  void ComponentsAutoAttach();
   // A component places the glyph, directly or through main outlines.
   bool UsesGlyph(int32_t aGlyphIndex) const;
 
