@@ -419,6 +419,27 @@ TEST_F(LayerBooleanOperations, ExpandStrokesReportsWhereElementsWent) {
   EXPECT_TRUE(ElementsOf(g)[3]->IsStroked());
 }
 
+TEST_F(LayerBooleanOperations, StrokesWithoutInkAreLeftOutOfTheFlattenedOutline) {
+  // A closed path whose stroke expands to nothing must not be drawn or
+  // measured as a filled contour, neither in its glyph nor placed elsewhere.
+  BoxStrokes();
+  TGlyphContainer* g = Glyph("g", -1, 500);
+  AddBox(g, {0, 0, 100, 100});
+  AddBox(g, {300, 300, 400, 400})->SetStrokeAttrs({98, 0, 0});
+  TGlyphContainer* h = Glyph("h", -1, 500);
+  AddComponent(h, g, 1000);
+  for (const auto& [glyph, dx] : {std::pair{g, 0.0}, std::pair{h, 1000.0}}) {
+    EXPECT_EQ(LayerOf(glyph).Outline().BoundingBoxInkFlattened(), DoubleRect(dx, 0, dx + 100, 100)) << dx;
+    const std::unique_ptr<TGlyphLayerTemp> temp = LayerOf(glyph).BuildFlattenedTemp();
+    ASSERT_TRUE(temp);
+    ASSERT_EQ(temp->Outline().Elements().Count(), 1) << dx;
+    EXPECT_FALSE(temp->Outline().Elements()[0]->IsStroked());
+  }
+  // The layer itself keeps the stroked path.
+  ASSERT_EQ(ElementsOf(g).Count(), 2);
+  EXPECT_TRUE(ElementsOf(g)[1]->IsStroked());
+}
+
 TEST_F(LayerBooleanOperations, FlattenedBoxesComeFromTheFlattenedCopy) {
   RecordingMerge merge;
   BoxStrokes();
