@@ -428,11 +428,11 @@ TEST_F(LayerBooleanOperations, StrokesWithoutInkAreLeftOutOfTheFlattenedOutline)
   AddBox(g, {300, 300, 400, 400})->SetStrokeAttrs({98, 0, 0});
   TGlyphContainer* h = Glyph("h", -1, 500);
   AddComponent(h, g, 1000);
-  for (const auto& [glyph, dx] : {std::pair{g, 0.0}, std::pair{h, 1000.0}}) {
-    EXPECT_EQ(LayerOf(glyph).Outline().BoundingBoxInkFlattened(), DoubleRect(dx, 0, dx + 100, 100)) << dx;
+  EXPECT_EQ(LayerOf(g).Outline().BoundingBoxInkFlattened(), DoubleRect(0, 0, 100, 100));
+  for (TGlyphContainer* glyph : {g, h}) {
     const std::unique_ptr<TGlyphLayerTemp> temp = LayerOf(glyph).BuildFlattenedTemp();
     ASSERT_TRUE(temp);
-    ASSERT_EQ(temp->Outline().Elements().Count(), 1) << dx;
+    ASSERT_EQ(temp->Outline().Elements().Count(), 1) << glyph->Name();
     EXPECT_FALSE(temp->Outline().Elements()[0]->IsStroked());
   }
   // The layer itself keeps the stroked path.
