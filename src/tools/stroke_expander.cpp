@@ -156,6 +156,9 @@ std::unique_ptr<TContour> MergeContourToGlyphContour(const merge::TContour* aCon
 void TStrokeExpander::Expand(const TContour& aContour, const TStrokeAttrs& aAttrs, TBezierCurve aBezierCurve,
                              TOutlineContours& aResult) {
   if (aContour.Count() < 2 || !std::isfinite(aAttrs.Width) || aAttrs.Width < 0.1) return;
+  // A point at no place gives no outline (kept overlaps would carry it into the result).
+  for (int32_t i = 0; i < aContour.Count(); ++i)
+    if (!std::isfinite(aContour[i]->Coordinate.X) || !std::isfinite(aContour[i]->Coordinate.Y)) return;
   TStrokeAttrs attrs = aAttrs;
   // NaN counts as unset, like 0: the pen must have a size.
   if (!(attrs.Height > 0) || !std::isfinite(attrs.Height)) attrs.Height = attrs.Width;

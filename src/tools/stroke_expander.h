@@ -28,8 +28,8 @@ class TStrokeExpander {
 public:
   // Appends the expansion of aContour (open or closed, quadratic or cubic)
   // to aResult, which owns the new contours. Nothing is appended for fewer
-  // than two points, a width below 0.1 (or not finite) or an unreadable
-  // contour. A height or miter limit of 0 or less means Width and 4. Raises
+  // than two points, a point that is not finite, a width below 0.1 (or not
+  // finite) or an unreadable contour. A height or miter limit of 0 or less means Width and 4. Raises
   // what the merge raises (FontException); aResult then keeps nothing new.
   static void Expand(const TContour& aContour, const TStrokeAttrs& aAttrs, TBezierCurve aBezierCurve,
                      TOutlineContours& aResult);

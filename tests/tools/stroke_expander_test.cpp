@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -260,6 +261,29 @@ TEST(StrokeExpander, HostileWidthRaisesThroughTheMerge) {
   EXPECT_EQ(path->GetExpandedContours()->Count(), 1);
   ToolsInitializer(TInitializerEvent::ieFinalize);
   EXPECT_FALSE(HasStrokeExpandHook());
+}
+
+TEST(StrokeExpander, HostileCoordinatesGiveFiniteContoursOrRaise) {
+  const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e300};
+  for (const double b : bad)
+    for (const BC kind : {BC::bcQuadraticTTF, BC::bcCubicCFF})
+      for (const bool closed : {false, true}) {
+        const auto c = Outline(kind, {{0, 0, true}, {b, 50, false}, {100, 50, false}, {100, 0, true}}, closed);
+        for (const bool keep : {false, true}) {
+          TKeepOverlaps k(keep);
+          TOutlineContours out;
+          try {
+            TStrokeExpander::Expand(*c, Pen(20), kind, out);
+          } catch (const FontException&) {
+          }
+          for (const TContour* r : out)
+            for (const TPt& p : PointsOf(*r))
+              EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y)) << b << " closed " << closed << " keep " << keep;
+          if (!std::isfinite(b)) {
+            EXPECT_EQ(out.Count(), 0);
+          }
+        }
+      }
 }
 
 TEST(StrokeExpander, CompatibleMastersKeepEqualStructure) {
