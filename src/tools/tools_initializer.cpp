@@ -2,6 +2,7 @@
 
 #include "outline/outline_element.h"
 #include "tools/merge/qm_merge_vl_operation.h"
+#include "tools/stroke_expander.h"
 #include "tools/transform_program.h"
 
 namespace vc {
@@ -14,9 +15,13 @@ void ToolsInitializer(TInitializerEvent aEvent) {
     case TInitializerEvent::ieInitialize:
       SetMergeSelectedElementsHook(&merge::MergeSelectedElements);
       RegisterTransformCaptions();
+      // Stroked paths expand through the stroke expander.
+      SetStrokeExpandHook(&TStrokeExpander::Expand);
       break;
     case TInitializerEvent::ieFinalize:
       SetMergeSelectedElementsHook(nullptr);
+      // Stroked paths expand through the stroke expander.
+      SetStrokeExpandHook(nullptr);
       break;
   }
 }
