@@ -2,6 +2,7 @@
 
 #include "outline/outline_element.h"
 #include "tools/merge/qm_merge_vl_operation.h"
+#include "tools/path_decoration_decomposer_v2.h"
 #include "tools/transform_program.h"
 
 namespace vc {
@@ -14,9 +15,14 @@ void ToolsInitializer(TInitializerEvent aEvent) {
     case TInitializerEvent::ieInitialize:
       SetMergeSelectedElementsHook(&merge::MergeSelectedElements);
       RegisterTransformCaptions();
+      // Path decorations become contours through the decoration decomposer.
+      SetPathDecorationHook({&TPathDecorationDecomposerV2::DecomposeInto,
+                             &TPathDecorationDecomposerV2::ComputeHitContoursIn});
       break;
     case TInitializerEvent::ieFinalize:
       SetMergeSelectedElementsHook(nullptr);
+      // The decoration decomposer goes with the tools.
+      SetPathDecorationHook({});
       break;
   }
 }
