@@ -589,5 +589,33 @@ TEST_F(PathDecorations, CapsAndSegmentsMatchFontTools) {
   EXPECT_GT(compared, 0);
 }
 
+// A host layer of a second master places the piece's layer of that master.
+TEST_F(PathDecorations, ThePieceIsReadAtTheHostsMaster) {
+  TFontMaster* bold = fFont.FontMasters().AddMaster();
+  TGlyphContainer* piece = Piece("master.piece", {{0, 20}, {30, 0}}, {});
+  auto contour = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+  contour->AddNewPointDouble(0, 40, true);
+  contour->AddNewPointDouble(60, 0, true);
+  piece->Layers()->ForceMaster(bold, false)->Outline().Elements().AddPath(std::move(contour));
+  TGlyphContainer* h = Glyph("two", -1, 500);
+  TGlyphLayerNew& regular = LayerOf(h);
+  TGlyphLayerNew& heavy = *h->Layers()->ForceMaster(bold, false);
+  for (TGlyphLayerNew* layer : {&regular, &heavy}) {
+    auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+    for (const TPt& p : kSquare) c->AddNewPointDouble(p.X, p.Y, true);
+    c->SetClosed(true);
+    layer->Outline().Elements().AddPath(std::move(c));
+    TContour& square = *layer->Outline().Elements().OutlineContours()[0];
+    TPathDecoration* d = layer->PathDecorations().Add();
+    d->DecorationType = DT::pdCorner;
+    d->Glyph = piece;
+    d->NodeId = square[1]->NodeId();
+  }
+  TPathDecorationDecomposerV2::DecomposeLayer(heavy);
+  TPathDecorationDecomposerV2::DecomposeLayer(regular);
+  EXPECT_EQ(Describe(*heavy.Outline().Elements().OutlineContours()[0]), "0,0 60,0 100,60 100,100 0,100 closed");
+  EXPECT_EQ(Describe(*regular.Outline().Elements().OutlineContours()[0]), "0,0 80,0 100,30 100,100 0,100 closed");
+}
+
 }  // namespace
 }  // namespace vc
