@@ -117,6 +117,8 @@ protected:
     d->Glyph = aPiece;
     d->SetGlyphName(aPiece->Name());
     d->NodeId = aNode;
+    // As the decoration commands do.
+    Layer(aHost).Outline().Changed();
   }
   void TMasterAnchor(TGlyphContainer* aGlyph, const char* aClass, int aX, int aY) {
     TAnchorClass* c = fFont.FeatureSet().AnchorClasses().ForceClass(aClass);
@@ -181,6 +183,26 @@ TEST_F(PathDecorationExport, AComponentPlacesTheDecomposedGlyph) {
   const TFlat expected = DecomposedCopy(fH, 1000);
   Layer(fUser).Decompose();
   ExpectSameContours(Flatten(Layer(fUser).Outline().Elements()), expected, 1e-9);
+}
+
+// The flattened boxes (drawing, metrics) measure the decorated outline.
+TEST_F(PathDecorationExport, TheFlattenedBoxIsTheDecomposedCopys) {
+  TGlyphLayerNew& layer = Layer(fH);
+  TOutlineElements copy(&layer.Outline());
+  for (const auto& e : layer.Outline().Elements()) CopyElementInto(copy, *e);
+  TPathDecorations decorations;
+  decorations.Assign(layer.PathDecorations());
+  TPathDecorationDecomposerV2::DecomposeInto(layer, copy, decorations);
+  const TDoubleRect expected = copy.CalcBoundings(0).BoundingBoxInk;
+  const TDoubleRect plain = layer.Outline().BoundingBoxInk();
+  const TDoubleRect flat = layer.Outline().BoundingBoxInkFlattened();
+  EXPECT_EQ(flat.Left, expected.Left);
+  EXPECT_EQ(flat.Top, expected.Top);
+  EXPECT_EQ(flat.Right, expected.Right);
+  EXPECT_EQ(flat.Bottom, expected.Bottom);
+  EXPECT_FALSE(flat.Left == plain.Left && flat.Right == plain.Right && flat.Top == plain.Top &&
+               flat.Bottom == plain.Bottom)
+      << "the corners change the box";
 }
 
 TEST_F(PathDecorationExport, WithoutTheDecomposerTheExportRefuses) {
