@@ -69,6 +69,13 @@ struct TDecoratedFont {
     }
     Font.EndUpdate();
   }
+  static void Add(TGlyphLayerNew& aLayer, TPathDecorationType aType, TGlyphContainer* aPiece, int64_t aNode) {
+    TPathDecoration* d = aLayer.PathDecorations().Add();
+    d->DecorationType = aType;
+    d->Glyph = aPiece;
+    d->SetGlyphName(aPiece->Name());
+    d->NodeId = aNode;
+  }
   // A corner on every node of every contour and segments on the first four
   // on-curve nodes of the first contour.
   static int Decorate(TGlyphContainer* aGlyph, TGlyphContainer* aCorner, TGlyphContainer* aSegment) {
@@ -79,14 +86,13 @@ struct TDecoratedFont {
       TContour& contour = *contours[c];
       int segments = 0;
       for (int32_t i = 0; i < contour.Count(); ++i) {
-        TPathDecoration* d = layer.PathDecorations().Add();
-        const bool segment = c == 0 && contour[i]->OnCurve && segments < 4 && i % 2 == 1;
-        segments += segment;
-        d->DecorationType = segment ? TPathDecorationType::pdSegment : TPathDecorationType::pdCorner;
-        d->Glyph = segment ? aSegment : aCorner;
-        d->SetGlyphName(d->Glyph->GlyphName());
-        d->NodeId = contour[i]->NodeId();
+        Add(layer, TPathDecorationType::pdCorner, aCorner, contour[i]->NodeId());
         ++count;
+        if (c == 0 && contour[i]->OnCurve && segments < 4) {
+          Add(layer, TPathDecorationType::pdSegment, aSegment, contour[i]->NodeId());
+          ++segments;
+          ++count;
+        }
       }
     }
     return count;
