@@ -3,7 +3,7 @@
 // TrueType and read back by fontTools give the contours the decomposer
 // writes on a copy (after the glyf rounding); a component placing "H"
 // decomposes to those contours, moved; without the decomposer the export
-// refuses.
+// refuses. The drawing shows the decorated outline.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <nlohmann/json.hpp>
 
 #include "export/open_type_exporter.h"
@@ -22,6 +23,7 @@
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "model/model_test_support.h"
+#include "model/qt/layer_drawing.h"
 #include "outline/element_flattening.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
@@ -203,6 +205,46 @@ TEST_F(PathDecorationExport, TheFlattenedBoxIsTheDecomposedCopys) {
   EXPECT_FALSE(flat.Left == plain.Left && flat.Right == plain.Right && flat.Top == plain.Top &&
                flat.Bottom == plain.Bottom)
       << "the corners change the box";
+}
+
+// The decorated H draws (flattened and monochrome) the pixels of a glyph
+// holding the decomposed copy's contours.
+TEST_F(PathDecorationExport, TheDrawingShowsTheDecomposedCopy) {
+  fFont.BeginUpdate();
+  TGlyphContainer* copy = fFont.AddGlyph();
+  copy->SetName("H.decomposed");
+  TGlyphLayerNew& layer = Layer(fH);
+  TOutlineElements& elements = copy->MainOutline()->Elements();
+  for (const auto& e : layer.Outline().Elements()) CopyElementInto(elements, *e);
+  TPathDecorations decorations;
+  decorations.Assign(layer.PathDecorations());
+  TPathDecorationDecomposerV2::DecomposeInto(layer, elements, decorations);
+  fFont.EndUpdate();
+  TOutlineDrawOptions o;
+  o.GlyphOutlineMode = TGlyphOutlineMode::gomFMX_Winding;
+  o.FillOutline = true;
+  o.FillColor = 0xFF000000;
+  o.FillBackground = true;
+  o.BackgroundColor = 0xFFFFFFFF;
+  TOutlinePositionScaleTransformData data;
+  data.Origin = {0, 120};
+  data.Scale = 0.05;
+  auto image = [] {
+    QImage i(100, 120, QImage::Format_ARGB32_Premultiplied);
+    i.fill(Qt::white);
+    return i;
+  };
+  QImage expected = image(), flattened = image(), monochrome = image(), plain = image();
+  DrawAlpha(Layer(copy), expected, o, data);
+  DrawFlattenedAlpha(layer, flattened, o, data);
+  DrawAlpha(layer, monochrome, o, data);
+  TOutlineDrawOptions bare = o;
+  bare.SuppressDecorations = true;
+  DrawAlpha(layer, plain, bare, data);
+  EXPECT_EQ(flattened, expected);
+  EXPECT_EQ(monochrome, expected);
+  EXPECT_NE(plain, expected) << "the corners show";
+  flattened.save(QString::fromStdString(::testing::TempDir() + "/decorated_H.png"));
 }
 
 TEST_F(PathDecorationExport, WithoutTheDecomposerTheExportRefuses) {
