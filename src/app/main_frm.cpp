@@ -1,5 +1,6 @@
 #include "app/main_frm.h"
 
+#include "document/action_decoration_decomposer.h"
 #include "document/font_actions_import.h"
 #include "document/qt/raster_image_tracer_qt.h"
 #include "runtime/kbl_system.h"
@@ -83,6 +84,9 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   fRasterImageTracer = std::make_unique<TRasterImageTracerQt>(fSettings);
   InstallRasterImageTracer(fRasterImageTracer.get());
   SetOpenUrlFunction([](const std::string& aUrl) { TSystemUtils::LaunchFile(aUrl); });
+  // The document's outline actions place path decorations with the tools' decomposer.
+  fDecorationDecomposer = std::make_unique<TActionDecorationDecomposer>();
+  InstallActionDecorationDecomposer(fDecorationDecomposer.get());
   setObjectName(QStringLiteral("MainFormVellumcraft"));
   setWindowTitle(QStringLiteral("Vellumcraft"));
   setDockNestingEnabled(true);
@@ -180,6 +184,10 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   if (IRasterImageTracer* installed = InstallRasterImageTracer(nullptr); installed != fRasterImageTracer.get())
     InstallRasterImageTracer(installed);
   SetOpenUrlFunction(nullptr);
+  // The decoration decomposer goes with the window that installed it.
+  if (IActionDecorationDecomposer* installed = InstallActionDecorationDecomposer(nullptr);
+      installed != fDecorationDecomposer.get())
+    InstallActionDecorationDecomposer(installed);
   fSettings.SaveToFile();
   if (MainFormVellumcraft == this) MainFormVellumcraft = nullptr;
 }

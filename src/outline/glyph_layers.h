@@ -264,6 +264,10 @@ public:
   // deletion an interpolated layer, then every layer (the new ones too)
   // decomposes those components, in its background as well.
   void DecomposedComponentsMarkedForDeletion();
+  // Every layer with a path decoration binding a glyph pending deletion
+  // gets its decorations placed (TGlyphLayerNew::ApplyPathDecorations);
+  // raises where that does, the layers done before staying done.
+  void DecomposeDecorationsMarkedForDeletion();
   // Nothing at all for an empty list; else gives each listed master a
   // layer (interpolated when the master has none), then decomposes every
   // layer (Decompose).
