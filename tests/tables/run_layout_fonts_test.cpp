@@ -41,12 +41,16 @@ protected:
   void TearDown() override { TGarbageCollector::SetActive(true); }
 
   // The imported font at aPath (face aFace); null when it is not installed.
+  // Each font is imported once per test.
   TFontContainer* Load(const std::string& aPath, int aFace = 0) {
+    const std::string key = aPath + "#" + std::to_string(aFace);
+    if (auto found = fLoaded.find(key); found != fLoaded.end()) return found->second;
+    TFontContainer*& font = fLoaded[key];
     const std::vector<uint8_t> file = testing::FileBytes(aPath);
-    if (file.empty()) return nullptr;
+    if (file.empty()) return font = nullptr;
     fImports.push_back(std::make_unique<testing::TImport>());
-    if (fImports.back()->Run(file, TImportContext::Normal, testing::FaceOffset(file, aFace)) != "") return nullptr;
-    return &fImports.back()->Font;
+    if (fImports.back()->Run(file, TImportContext::Normal, testing::FaceOffset(file, aFace)) != "") return font = nullptr;
+    return font = &fImports.back()->Font;
   }
   // The run-layout fixture (letters 500, space 250, comma 200, marks on
   // (250, 700) anchors, no U+25CC), built once per build folder.
@@ -71,6 +75,7 @@ protected:
     return run;
   }
   std::vector<std::unique_ptr<testing::TImport>> fImports;
+  std::map<std::string, TFontContainer*> fLoaded;
   std::string fFixturePath;
 };
 
