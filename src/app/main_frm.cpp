@@ -1,6 +1,7 @@
 #include "app/main_frm.h"
 
 #include "document/font_actions_import.h"
+#include "document/qt/optical_spacing_runner_qt.h"
 #include "document/qt/raster_image_tracer_qt.h"
 #include "runtime/kbl_system.h"
 
@@ -83,6 +84,9 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   fRasterImageTracer = std::make_unique<TRasterImageTracerQt>(fSettings);
   InstallRasterImageTracer(fRasterImageTracer.get());
   SetOpenUrlFunction([](const std::string& aUrl) { TSystemUtils::LaunchFile(aUrl); });
+  // The auto-metrics command's optical spacing runs the optical metrics engine.
+  fOpticalSpacingRunner = std::make_unique<TOpticalSpacingRunnerQt>();
+  InstallOpticalSpacingRunner(fOpticalSpacingRunner.get());
   setObjectName(QStringLiteral("MainFormVellumcraft"));
   setWindowTitle(QStringLiteral("Vellumcraft"));
   setDockNestingEnabled(true);
@@ -180,6 +184,9 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   if (IRasterImageTracer* installed = InstallRasterImageTracer(nullptr); installed != fRasterImageTracer.get())
     InstallRasterImageTracer(installed);
   SetOpenUrlFunction(nullptr);
+  // The optical spacing runner goes with the window.
+  if (IOpticalSpacingRunner* installed = InstallOpticalSpacingRunner(nullptr); installed != fOpticalSpacingRunner.get())
+    InstallOpticalSpacingRunner(installed);
   fSettings.SaveToFile();
   if (MainFormVellumcraft == this) MainFormVellumcraft = nullptr;
 }
