@@ -2,6 +2,7 @@
 
 #include "document/action_decoration_decomposer.h"
 #include "document/font_actions_import.h"
+#include "document/qt/optical_spacing_runner_qt.h"
 #include "document/qt/raster_image_tracer_qt.h"
 #include "runtime/kbl_system.h"
 
@@ -87,6 +88,9 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   // The document's outline actions place path decorations with the tools' decomposer.
   fDecorationDecomposer = std::make_unique<TActionDecorationDecomposer>();
   InstallActionDecorationDecomposer(fDecorationDecomposer.get());
+  // The auto-metrics command's optical spacing runs the optical metrics engine.
+  fOpticalSpacingRunner = std::make_unique<TOpticalSpacingRunnerQt>();
+  InstallOpticalSpacingRunner(fOpticalSpacingRunner.get());
   setObjectName(QStringLiteral("MainFormVellumcraft"));
   setWindowTitle(QStringLiteral("Vellumcraft"));
   setDockNestingEnabled(true);
@@ -188,6 +192,9 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   if (IActionDecorationDecomposer* installed = InstallActionDecorationDecomposer(nullptr);
       installed != fDecorationDecomposer.get())
     InstallActionDecorationDecomposer(installed);
+  // The optical spacing runner goes with the window.
+  if (IOpticalSpacingRunner* installed = InstallOpticalSpacingRunner(nullptr); installed != fOpticalSpacingRunner.get())
+    InstallOpticalSpacingRunner(installed);
   fSettings.SaveToFile();
   if (MainFormVellumcraft == this) MainFormVellumcraft = nullptr;
 }
