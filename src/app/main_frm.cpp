@@ -2,6 +2,7 @@
 
 #include "document/font_actions_import.h"
 #include "document/qt/raster_image_tracer_qt.h"
+#include "document/qt/clipboard_access_qt.h"
 #include "runtime/kbl_system.h"
 
 #include <QAbstractEventDispatcher>
@@ -83,6 +84,8 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   fRasterImageTracer = std::make_unique<TRasterImageTracerQt>(fSettings);
   InstallRasterImageTracer(fRasterImageTracer.get());
   SetOpenUrlFunction([](const std::string& aUrl) { TSystemUtils::LaunchFile(aUrl); });
+  // The document's clipboard formats live on the system clipboard.
+  InstallQtClipboard();
   setObjectName(QStringLiteral("MainFormVellumcraft"));
   setWindowTitle(QStringLiteral("Vellumcraft"));
   setDockNestingEnabled(true);
@@ -180,6 +183,8 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   if (IRasterImageTracer* installed = InstallRasterImageTracer(nullptr); installed != fRasterImageTracer.get())
     InstallRasterImageTracer(installed);
   SetOpenUrlFunction(nullptr);
+  // The clipboard goes back to the in-process one.
+  UninstallQtClipboard();
   fSettings.SaveToFile();
   if (MainFormVellumcraft == this) MainFormVellumcraft = nullptr;
 }
