@@ -171,6 +171,11 @@ TEST_F(OverviewCommands, CutCopyAndPasteGlyphsWithTheKeys) {
   QTest::keyClick(fWindow.get(), Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(glyphs.Count(), count - 1);
   EXPECT_EQ(font.UndoRedoRepeat().GetCurrentUndoName(), "Cut Glyphs");
+  // Both steps undone, the window closes without asking to save.
+  QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(glyphs.Count(), count);
+  EXPECT_EQ(font.UndoRedoRepeat().UndoCount(), 0);
 }
 
 TEST_F(OverviewCommands, ZoomKeysTheZoomBoxGroupingAndSortingReachTheOverview) {
