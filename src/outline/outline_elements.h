@@ -197,6 +197,12 @@ public:
   void LoadFromStreamUniversal(TStream& aStream);
   void SaveToStreamUniversal(TStream& aStream) const;
   void SaveElementToStreamUniversal(TStream& aStream, int32_t aIndex) const;
+  // Reads one record SaveElementToStreamUniversal wrote and appends the
+  // element; false, with the record read past, for a component whose glyph
+  // the list cannot place (missing, or containing the list's glyph).
+  // Raises EReadException ("Unexpected element type" for a bad type byte)
+  // for a damaged record, the list unchanged.
+  bool LoadElementFromStreamUniversal(TStream& aStream);
   void LoadMaskFlagsFromStream(TStream& aStream);
   void SaveMaskFlagsToStream(TStream& aStream) const;
   void LoadStrokeAttrsFromStream(TStream& aStream);
