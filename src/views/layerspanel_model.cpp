@@ -113,6 +113,7 @@ void TLayersPanelModel::AddElementChildren(TLayerNode& aParent, TGlyphLayerNew& 
 }
 
 void TLayersPanelModel::AddFlat(TLayerNode& aNode) {
+  fFlatIndex.emplace(&aNode, static_cast<int32_t>(fFlatNodes.size()));
   fFlatNodes.push_back(&aNode);
   for (const auto& child : aNode.Children()) AddFlat(*child);
 }
@@ -122,6 +123,7 @@ void TLayersPanelModel::BuildTree(TFontContainer* aFontContainer, TGlyphContaine
   fGlyph = aGlyph;
   fIsFullFont = aIsFullFont;
   fFlatNodes.clear();
+  fFlatIndex.clear();
   fRootChildren.clear();
   if (!aFontContainer) return;
   TFontMasters& masters = aFontContainer->FontMasters();
@@ -421,8 +423,8 @@ TLayerNode* TLayersPanelModel::NodeAtFlatIndex(int32_t aIndex) const {
 }
 
 int32_t TLayersPanelModel::FlatIndexOf(const TLayerNode* aNode) const {
-  const auto it = std::find(fFlatNodes.begin(), fFlatNodes.end(), aNode);
-  return it == fFlatNodes.end() ? -1 : static_cast<int32_t>(it - fFlatNodes.begin());
+  const auto it = fFlatIndex.find(aNode);
+  return it == fFlatIndex.end() ? -1 : it->second;
 }
 
 }  // namespace vc

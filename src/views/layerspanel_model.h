@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "views/layerspanel_types.h"
@@ -124,6 +125,7 @@ private:
   std::vector<int32_t> fSelectedElementIndices;
   std::vector<int32_t> fSelectedColorIndices;
   std::vector<TLayerNode*> fFlatNodes;
+  std::unordered_map<const TLayerNode*, int32_t> fFlatIndex;
 };
 
 }  // namespace vc
