@@ -433,6 +433,10 @@ public:
   void ActionGlyphLayerClearHelper(int32_t aGlyphIndex, int32_t aHelperIndex);
   void ActionGlyphLayerRenameHelper(int32_t aGlyphIndex, int32_t aHelperIndex, const std::string& aNewName);
   void ActionGlyphLayerDuplicateHelper(int32_t aGlyphIndex, int32_t aHelperIndex, const std::string& aName);
+  // Removes the helper layer at aHelperIndex of the glyph's layer list as
+  // one undoable step (undo puts it back at its position, so the helper
+  // indexes earlier steps replay stay right).
+  void ActionGlyphLayerDeleteHelper(int32_t aGlyphIndex, int32_t aHelperIndex);
 
   // ---- font, master, axis, axis-value and instance property changes
   // (target stFont). ActionFontPropertyChange routes the record by its
