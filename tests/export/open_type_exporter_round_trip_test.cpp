@@ -120,6 +120,11 @@ const TRoundTripFont kRoundTripFonts[] = {
     {"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", {}, {"composite glyphs written without USE_MY_METRICS"}},
     // CFF outlines whose release names are replaced.
     {"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", {}, {"137 glyph names replaced", "1 table left out: PCLT"}},
+    // Nested composites whose first component lends its metrics, with ink
+    // boxes ending between units: no formula may move them.
+    {"/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf", {}, {"1 table left out: DSIG"}},
+    // A symbol font mapped in (3,1): its names stay as they are.
+    {"/usr/share/fonts/opentype/urw-base35/D050000L.otf", {}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ExportRoundTrip, ::testing::ValuesIn(kRoundTripFonts),
