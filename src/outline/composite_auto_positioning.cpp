@@ -36,6 +36,7 @@ namespace vc {
 namespace {
 
 thread_local TPairKernOverride* tPairKernOverride = nullptr;
+thread_local TPairKernPass* tPairKernPass = nullptr;
 
 constexpr int32_t kKernShapingTimeout = 2000;  // ms
 
@@ -65,10 +66,29 @@ TPairKern ShapedPairKern(TFontContainer& aFont, TGlyphContainer& aPrevious, TGly
   return result;
 }
 
+TPairKernPass::TPairKernPass() : fOuter(tPairKernPass) { tPairKernPass = this; }
+
+TPairKernPass::~TPairKernPass() { tPairKernPass = fOuter; }
+
+const TPairKern* TPairKernPass::Find(const TGlyphContainer* aPrevious, const TGlyphContainer* aComponent,
+                                     const TFontMaster* aMaster) const {
+  const auto found = fKept.find({aPrevious, aComponent, aMaster});
+  return found == fKept.end() ? nullptr : &found->second;
+}
+
+void TPairKernPass::Keep(const TGlyphContainer* aPrevious, const TGlyphContainer* aComponent,
+                         const TFontMaster* aMaster, const TPairKern& aKern) {
+  fKept[{aPrevious, aComponent, aMaster}] = aKern;
+}
+
 TPairKern PairKern(TFontContainer& aFont, TGlyphContainer& aPrevious, TGlyphContainer& aComponent,
                    TFontMaster* aMaster) {
-  if (tPairKernOverride) return tPairKernOverride->Function()(aPrevious, aComponent, aMaster);
-  return ShapedPairKern(aFont, aPrevious, aComponent, aMaster);
+  if (tPairKernPass)
+    if (const TPairKern* kept = tPairKernPass->Find(&aPrevious, &aComponent, aMaster)) return *kept;
+  const TPairKern kern = tPairKernOverride ? tPairKernOverride->Function()(aPrevious, aComponent, aMaster)
+                                           : ShapedPairKern(aFont, aPrevious, aComponent, aMaster);
+  if (tPairKernPass) tPairKernPass->Keep(&aPrevious, &aComponent, aMaster, kern);
+  return kern;
 }
 
 // ---------------------------------------------------------------- helpers
