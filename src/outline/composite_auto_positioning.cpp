@@ -187,13 +187,19 @@ void TGlyphLayers::PrepareAutoAttach() {
   }
   // Only master layers the composite does not need go; helper and smart
   // layers (backgrounds, smart variants) are the user's and stay.
+  bool removed = false;
   for (int32_t i = Count() - 1; i >= 0; --i) {
     TGlyphLayerNew* layer = Items(i);
     if (&layer->Outline() == main || !layer->AsLayerMaster()) continue;
     TBaseLayer* base = layer->GetBaseLayer();
     if (!base) throw Exception("Error TBaseLayer.GetAsMaster but no master!");
-    if (masters.IndexOf(base->AsMaster()) < 0) Delete(i);
+    if (masters.IndexOf(base->AsMaster()) < 0) {
+      Delete(i);
+      removed = true;
+    }
   }
+  // The interpolators may refer to the removed layers.
+  if (removed) InvalidateInstance();
   TGlyphLayerMaster* mainLayer = DefaultMaster();
   TFontMaster* mainMaster = mainLayer ? mainLayer->Master() : nullptr;
   for (TFontMaster* master : masters) {
@@ -334,7 +340,10 @@ TAutoPositionReport TGlyphLayers::DoPositionGlyphMembers() {
     TGlyphLayerMaster& layer = *p.OutlineLayer();
     if (p.RTLCorrection != 0) layer.Outline().MoveOutline(p.RTLCorrection, 0);
     layer.Metrics().InitAW(p.BaseWidth);
+    // The members were placed in place: boxes and instances are stale.
+    layer.Outline().Changed();
   }
+  InvalidateInstance();
   return report;
 }
 
