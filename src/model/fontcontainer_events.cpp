@@ -13,6 +13,7 @@
 #include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
 #include "model/uni_var_sequences.h"
+#include "outline/composite_auto_positioning.h"
 #include "outline/basic_expression.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
@@ -516,6 +517,8 @@ void TFontContainer::ProcessAutoAttach() {
     tListsBuiltFor = nullptr;
     BeginFastGlyphNameSearch();
     try {
+      // Many composites join the same pairs: each is shaped once a pass.
+      const TPairKernPass kernPass;
       for (TGlyphContainer* glyph : fItems)
         if (glyph->AutoAttach()) glyph->DoPositionGlyphMembers();
     } catch (...) {

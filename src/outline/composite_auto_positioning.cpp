@@ -36,6 +36,7 @@ namespace vc {
 namespace {
 
 thread_local TPairKernOverride* tPairKernOverride = nullptr;
+thread_local TPairKernPass* tPairKernPass = nullptr;
 
 constexpr int32_t kKernShapingTimeout = 2000;  // ms
 
@@ -65,10 +66,29 @@ TPairKern ShapedPairKern(TFontContainer& aFont, TGlyphContainer& aPrevious, TGly
   return result;
 }
 
+TPairKernPass::TPairKernPass() : fOuter(tPairKernPass) { tPairKernPass = this; }
+
+TPairKernPass::~TPairKernPass() { tPairKernPass = fOuter; }
+
+const TPairKern* TPairKernPass::Find(const TGlyphContainer* aPrevious, const TGlyphContainer* aComponent,
+                                     const TFontMaster* aMaster) const {
+  const auto found = fKept.find({aPrevious, aComponent, aMaster});
+  return found == fKept.end() ? nullptr : &found->second;
+}
+
+void TPairKernPass::Keep(const TGlyphContainer* aPrevious, const TGlyphContainer* aComponent,
+                         const TFontMaster* aMaster, const TPairKern& aKern) {
+  fKept[{aPrevious, aComponent, aMaster}] = aKern;
+}
+
 TPairKern PairKern(TFontContainer& aFont, TGlyphContainer& aPrevious, TGlyphContainer& aComponent,
                    TFontMaster* aMaster) {
-  if (tPairKernOverride) return tPairKernOverride->Function()(aPrevious, aComponent, aMaster);
-  return ShapedPairKern(aFont, aPrevious, aComponent, aMaster);
+  if (tPairKernPass)
+    if (const TPairKern* kept = tPairKernPass->Find(&aPrevious, &aComponent, aMaster)) return *kept;
+  const TPairKern kern = tPairKernOverride ? tPairKernOverride->Function()(aPrevious, aComponent, aMaster)
+                                           : ShapedPairKern(aFont, aPrevious, aComponent, aMaster);
+  if (tPairKernPass) tPairKernPass->Keep(&aPrevious, &aComponent, aMaster, kern);
+  return kern;
 }
 
 // ---------------------------------------------------------------- helpers
@@ -167,13 +187,19 @@ void TGlyphLayers::PrepareAutoAttach() {
   }
   // Only master layers the composite does not need go; helper and smart
   // layers (backgrounds, smart variants) are the user's and stay.
+  bool removed = false;
   for (int32_t i = Count() - 1; i >= 0; --i) {
     TGlyphLayerNew* layer = Items(i);
     if (&layer->Outline() == main || !layer->AsLayerMaster()) continue;
     TBaseLayer* base = layer->GetBaseLayer();
     if (!base) throw Exception("Error TBaseLayer.GetAsMaster but no master!");
-    if (masters.IndexOf(base->AsMaster()) < 0) Delete(i);
+    if (masters.IndexOf(base->AsMaster()) < 0) {
+      Delete(i);
+      removed = true;
+    }
   }
+  // The interpolators may refer to the removed layers.
+  if (removed) InvalidateInstance();
   TGlyphLayerMaster* mainLayer = DefaultMaster();
   TFontMaster* mainMaster = mainLayer ? mainLayer->Master() : nullptr;
   for (TFontMaster* master : masters) {
@@ -314,7 +340,10 @@ TAutoPositionReport TGlyphLayers::DoPositionGlyphMembers() {
     TGlyphLayerMaster& layer = *p.OutlineLayer();
     if (p.RTLCorrection != 0) layer.Outline().MoveOutline(p.RTLCorrection, 0);
     layer.Metrics().InitAW(p.BaseWidth);
+    // The members were placed in place: boxes and instances are stale.
+    layer.Outline().Changed();
   }
+  InvalidateInstance();
   return report;
 }
 

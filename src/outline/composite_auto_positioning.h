@@ -17,8 +17,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "runtime/utils_exceptions.h"
@@ -87,9 +89,39 @@ TPairKern ShapedPairKern(TFontContainer& aFont, TGlyphContainer& aPrevious, TGly
                          TFontMaster* aMaster);
 
 // The kern step of a run: the override of the innermost TPairKernOverride
-// of this thread, else ShapedPairKern.
+// of this thread, else ShapedPairKern, answered from the innermost
+// TPairKernPass when it holds the pair. A failure is not kept.
 TPairKern PairKern(TFontContainer& aFont, TGlyphContainer& aPrevious, TGlyphContainer& aComponent,
                    TFontMaster* aMaster);
+
+// Keeps the kern answers of one positioning pass on this thread for its
+// lifetime: within it PairKern shapes each (previous base, component,
+// master) once. Open it only where the font's glyphs, kerning and masters
+// do not change meanwhile (one pass of the font's update).
+class TPairKernPass {
+public:
+  TPairKernPass();
+  ~TPairKernPass();
+  TPairKernPass(const TPairKernPass&) = delete;
+  TPairKernPass& operator=(const TPairKernPass&) = delete;
+  // The answer kept for the pair, else null.
+  const TPairKern* Find(const TGlyphContainer* aPrevious, const TGlyphContainer* aComponent,
+                        const TFontMaster* aMaster) const;
+  void Keep(const TGlyphContainer* aPrevious, const TGlyphContainer* aComponent, const TFontMaster* aMaster,
+            const TPairKern& aKern);
+
+private:
+  struct TKey {
+    const TGlyphContainer* Previous;
+    const TGlyphContainer* Component;
+    const TFontMaster* Master;
+    friend bool operator<(const TKey& a, const TKey& b) {
+      return std::tie(a.Previous, a.Component, a.Master) < std::tie(b.Previous, b.Component, b.Master);
+    }
+  };
+  std::map<TKey, TPairKern> fKept;
+  TPairKernPass* fOuter;
+};
 
 // Replaces the kern step on this thread for its lifetime (tests).
 class TPairKernOverride {

@@ -203,6 +203,27 @@ TEST_F(AutoPositioningTest, KernFailures) {
   }
 }
 
+TEST_F(AutoPositioningTest, APassShapesEachPairOncePerMaster) {
+  int asked = 0;
+  bool fail = true;
+  const TPairKernOverride kern([&](TGlyphContainer&, TGlyphContainer&, TFontMaster*) {
+    ++asked;
+    if (fail) throw FontException("out of time");
+    return TPairKern{-30, -30};
+  });
+  TGlyphContainer* first = Composite("A_V", {A, V});
+  TGlyphContainer* second = Composite("A_V.alt", {A, V});
+  const TPairKernPass pass;
+  // A failed answer is not kept: the next composite asks again.
+  EXPECT_EQ(first->Layers()->DoPositionGlyphMembers().size(), 2u);
+  fail = false;
+  EXPECT_TRUE(second->Layers()->DoPositionGlyphMembers().empty());
+  EXPECT_TRUE(first->Layers()->DoPositionGlyphMembers().empty());
+  EXPECT_EQ(asked, 4);
+  EXPECT_EQ(Layout(first, regular), "0,0 570,0 = 1070");
+  EXPECT_EQ(Layout(second, bold), "0,0 670,0 = 1220");
+}
+
 TEST_F(AutoPositioningTest, PrepareAutoAttachKeepsTheNeededMasters) {
   TFontMaster* extra = font.FontMasters().AddMaster();
   const struct {
