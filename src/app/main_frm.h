@@ -64,6 +64,8 @@ class TUndoRedoDropDown;
 class TFontLogger;
 class TqmcClipboardViewer;
 class TRasterImageTracerQt;
+class TActionDecorationDecomposer;
+class TOpticalSpacingRunnerQt;
 
 class TMainFormVellumcraft : public TQMBaseMainWindow, public IFontDocumentHost, public IGlyphWindowHost {
   Q_OBJECT
@@ -390,6 +392,8 @@ private:
   // The image tracing the documents' file imports use, installed while the
   // window lives.
   std::unique_ptr<TRasterImageTracerQt> fRasterImageTracer;
+  std::unique_ptr<TActionDecorationDecomposer> fDecorationDecomposer;
+  std::unique_ptr<TOpticalSpacingRunnerQt> fOpticalSpacingRunner;
   bool fCheckPasteFromClipboard = false;
 
   // ---- documents (main_frm_files*.cpp)

@@ -42,7 +42,7 @@ void DecomposeDecorationsOfDeletedGlyphs(TGlyphLayers& aLayers) {
     if (doomed.Count() == 0) continue;
     // The decomposer raises before the layer's list changes when it is
     // not there.
-    DecomposePathDecorations(layer.Outline().Elements(), doomed);
+    DecomposePathDecorations(layer, layer.Outline().Elements(), doomed);
     for (int32_t k = decorations.Count() - 1; k >= 0; --k)
       if (PendingDeletion(decorations[k]->Glyph)) decorations.Delete(k);
     layer.Outline().Changed();

@@ -4,7 +4,7 @@
 // the file holds.
 //
 // Steps whose operation is not built yet (overlap removal, mask
-// flattening, stroking open contours, path decorations) raise FontException
+// flattening, stroking open contours) raise FontException
 // ("... is not available yet.") when the copy needs them, so nothing is
 // written unprocessed; where the copy holds nothing for such a step, it has
 // nothing to do.
@@ -19,6 +19,7 @@
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "outline/element_flattening.h"
+#include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
 #include "outline/outline_element.h"
@@ -185,9 +186,8 @@ void TOpenTypeExporter::PrepareExport() {
     for (int32_t i = 0; i < font.Count(); ++i) {
       TGlyphContainer& glyph = *font.Items(i);
       TGlyphLayers& layers = *glyph.Layers();
-      for (int32_t j = 0; j < layers.Count(); ++j)
-        if (layers.Items(j)->HasPathDecorations())
-          RaiseFontExceptionFmt("Decomposing the path decorations of %s is not available yet.", {glyph.Name()});
+      // Decorations that cannot be placed stay behind and are not exported.
+      for (int32_t j = 0; j < layers.Count(); ++j) layers.Items(j)->ApplyPathDecorations();
     }
   } catch (...) {
     font.EndUpdate(false);

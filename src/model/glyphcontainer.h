@@ -559,8 +559,10 @@ public:
   // The elements of the glyph's layer for aBaseLayer (the default master's
   // for none; an interpolated one at a location without master layer); for
   // a smart component given aSmartCoordinates, the smart instance made from
-  // that layer. A layer with path decorations raises FontException "Path
-  // decorations cannot be applied" (their decomposer comes later).
+  // that layer. A layer with path decorations answers a copy with the
+  // decorations placed (decorations that cannot be placed are left out);
+  // without the decomposer it raises FontException "Path decorations cannot
+  // be applied".
   std::shared_ptr<TOutlineElements> PlacedElements(TBaseLayer* aBaseLayer,
                                                    const TVarCoordinates& aSmartCoordinates) override;
   TOutlineBase* LayerOutline(TBaseLayer* aBaseLayer) const override;

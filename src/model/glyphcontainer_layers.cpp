@@ -9,6 +9,7 @@
 #include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
+#include "outline/element_flattening.h"
 #include "outline/outline_base.h"
 #include "outline/outline_elements.h"
 #include "variation/font_master.h"
@@ -276,14 +277,27 @@ std::shared_ptr<TOutlineElements> TGlyphContainer::PlacedElements(TBaseLayer* aB
     layer = instance->Layer();
   }
   if (!layer) return nullptr;
-  if (layer->HasPathDecorations()) throw FontException("Path decorations cannot be applied");
+  std::shared_ptr<TOutlineElements> placed;
   if (IsSmartComponent() && aSmartCoordinates.Count() > 0) {
     std::shared_ptr<TGlyphLayerSmart> smart = fLayers->SmartInstanceFromBase(*layer, aSmartCoordinates);
-    return std::shared_ptr<TOutlineElements>(smart, &smart->Outline().Elements());
+    placed = std::shared_ptr<TOutlineElements>(smart, &smart->Outline().Elements());
+  } else if (instance) {
+    placed = std::shared_ptr<TOutlineElements>(instance, &layer->Outline().Elements());
+  } else {
+    placed = std::shared_ptr<TOutlineElements>(&layer->Outline().Elements(), [](TOutlineElements*) {});
   }
-  TOutlineElements* elements = &layer->Outline().Elements();
-  if (instance) return std::shared_ptr<TOutlineElements>(instance, elements);
-  return std::shared_ptr<TOutlineElements>(elements, [](TOutlineElements*) {});
+  if (!layer->HasPathDecorations()) return placed;
+  // The decorations are placed on a copy (the decomposer's error passes on).
+  // The copy keeps its source (and the instance it lives in) alive; the
+  // copy goes first.
+  auto held = std::make_shared<std::pair<std::shared_ptr<TOutlineElements>, std::unique_ptr<TOutlineElements>>>(
+      placed, std::make_unique<TOutlineElements>(&layer->Outline()));
+  TOutlineElements& decomposed = *held->second;
+  for (const auto& e : *placed) CopyElementInto(decomposed, *e);
+  TPathDecorations decorations;
+  decorations.Assign(layer->PathDecorations());
+  DecomposePathDecorations(*layer, decomposed, decorations);
+  return std::shared_ptr<TOutlineElements>(held, &decomposed);
 }
 
 // ---------------------------------------------------------------- IGlyphLayersHost

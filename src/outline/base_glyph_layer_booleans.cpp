@@ -70,7 +70,7 @@ void TBaseGlyphLayer::ContoursOperation(const TElementSelection& aSelection, TMS
     if (decorated) {
       decorationsLeft.Assign(*decorations);
       const int32_t before = elements.Count();
-      DecomposePathDecorations(elements, decorationsLeft);
+      DecomposePathDecorations(*this, elements, decorationsLeft);
       if (selection.Count() > 0)
         for (int32_t i = before; i < elements.Count(); ++i) selection.AddSelection(i);
     }

@@ -11,21 +11,6 @@ namespace vc {
 
 namespace {
 
-TPathDecorationDecomposeHook& DecorationHook() {
-  static TPathDecorationDecomposeHook hook;
-  return hook;
-}
-
-// A working list seen as a decorated layer.
-class TListAsDecoratedLayer final : public IDecoratedLayer {
-public:
-  explicit TListAsDecoratedLayer(TOutlineElements& aElements) : fElements(aElements) {}
-  TOutlineElements* DecoratedElements() const override { return &fElements; }
-
-private:
-  TOutlineElements& fElements;
-};
-
 bool IsClosedPath(const TOutlineElement& aElement) {
   const TOutlinePath* path = aElement.AsPath();
   return path && path->Contour().Closed();
@@ -84,15 +69,12 @@ void ApplyPendingMasks(TOutlineElements& aElements, TOutlineElements& aPending, 
 
 }  // namespace
 
-void SetPathDecorationDecomposeHook(TPathDecorationDecomposeHook aHook) { DecorationHook() = std::move(aHook); }
-bool HasPathDecorationDecomposeHook() { return static_cast<bool>(DecorationHook()); }
-
-void DecomposePathDecorations(TOutlineElements& aElements, TPathDecorations& aDecorations) {
+void DecomposePathDecorations(const TBaseGlyphLayer& aHost, TOutlineElements& aElements,
+                              TPathDecorations& aDecorations) {
   if (aDecorations.Count() == 0) return;
-  const TPathDecorationDecomposeHook& hook = DecorationHook();
-  if (!hook) throw FontException("Decomposing path decorations is not available yet");
-  TListAsDecoratedLayer layer(aElements);
-  hook(layer, aDecorations);
+  const TPathDecorationHook& hook = PathDecorationHook();
+  if (!hook.DecomposeLayer) throw FontException("Path decorations cannot be applied");
+  hook.DecomposeLayer(aHost, aElements, aDecorations);
 }
 
 void TElementIndexMap::MapSelection(TElementSelection& aSelection) const {

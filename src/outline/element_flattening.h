@@ -20,15 +20,14 @@
 
 namespace vc {
 
-// The decoration decomposer of the outline tools: replaces the decorations
-// by contours, adding them to aLayer's elements (DecoratedElements) and
-// removing every applied decoration from aDecorations. Set once at start-up.
-using TPathDecorationDecomposeHook = std::function<void(IDecoratedLayer& aLayer, TPathDecorations& aDecorations)>;
-void SetPathDecorationDecomposeHook(TPathDecorationDecomposeHook aHook);
-bool HasPathDecorationDecomposeHook();
-// Calls the decomposer; raises FontException ("Decomposing path decorations
-// is not available yet") when none is set. Nothing for empty decorations.
-void DecomposePathDecorations(TOutlineElements& aElements, TPathDecorations& aDecorations);
+class TBaseGlyphLayer;
+
+// The decoration decomposer (PathDecorationHook's DecomposeLayer) on
+// aElements and aDecorations, the pieces read in aHost's font at its
+// location; raises FontException ("Path decorations cannot be applied")
+// when none is set. Nothing for empty decorations.
+void DecomposePathDecorations(const TBaseGlyphLayer& aHost, TOutlineElements& aElements,
+                              TPathDecorations& aDecorations);
 
 // Where each element of a list went in an edit that replaced elements by
 // others: NewIndexes[old index] lists its new indexes (empty when it went).

@@ -126,7 +126,7 @@ void TGlyphLayerNew::FlattenInto(TOutlineElements& aWork) {
   if (fPathDecorations.Count() > 0) {
     TPathDecorations decorations;
     decorations.Assign(fPathDecorations);
-    DecomposePathDecorations(aWork, decorations);
+    DecomposePathDecorations(*this, aWork, decorations);
   }
   DecomposeComponentsIn(aWork, [](const TOutlineElement&) { return true; });
   ExpandStrokesIn(aWork, nullptr, nullptr);
@@ -238,6 +238,13 @@ void TGlyphLayerNew::SwapMainAnchorsWithHelperLayer(TGlyphLayerDesignHelper* aHe
   CopyMasterAnchors(saved, fMasterRef, [&](TAnchorClass* aClass, bool aMark) {
     return store.Anchors->ForceAnchorSet(store.Glyph, aClass, aMark);
   });
+}
+
+void TGlyphLayerNew::ApplyPathDecorations() {
+  const int32_t before = fPathDecorations.Count();
+  if (before == 0) return;
+  DecomposePathDecorations(*this, Outline().Elements(), fPathDecorations);
+  if (fPathDecorations.Count() != before) Outline().Changed();
 }
 
 void TGlyphLayerNew::DecomposeComponentsMarkedForDeletion() {

@@ -99,6 +99,12 @@ public:
   // outline, empties the element selection of the layer's own selection,
   // then does the same decomposition in the background (made when missing).
   void DecomposeComponentsMarkedForDeletion();
+  // Places the layer's decorations into its outline through the decoration
+  // decomposer and removes those it placed (the others stay); reports the
+  // outline's change when any was. Raises FontException ("Path decorations
+  // cannot be applied") without a decomposer, and as the decomposer does,
+  // the layer unchanged then.
+  void ApplyPathDecorations();
 
   // ---- the flattened form: decorations, components, strokes and masks
   // resolved into plain contours (merge failures drop the masks of the

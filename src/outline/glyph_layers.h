@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "layout/otlf_block_pool.h"
+#include "outline/composite_auto_positioning.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/outline_elements.h"
 
@@ -183,6 +184,26 @@ public:
   // Every layer's metrics run ClearInvalidExpressions, in stack order.
   void ClearInvalidExpressions();
 
+  // ---- automatic positioning of the components (composite_auto_positioning.cpp)
+  // Gives every master the composite needs (its components' masters and
+  // its anchors' masters) a master layer holding the main outline's
+  // components, with every member reset. Master layers of other masters
+  // are removed; helper and smart layers stay. A master layer without
+  // master raises Exception "Error TBaseLayer.GetAsMaster but no master!".
+  void PrepareAutoAttach();
+  // Lays out the components of a composite main outline in every master
+  // layer from the font's anchors, cursive connections and kerning, fills
+  // the glyph's anchors from the components', shifts a right-to-left
+  // layout right and sets each layer's advance width. Nothing for a main
+  // outline with contours or outside a font. A kern step that raises
+  // vc::Exception leaves that pair unkerned and is reported in the answer;
+  // every other failure passes on.
+  TAutoPositionReport DoPositionGlyphMembers();
+  // Chains aLayer's components by their "connect" anchors: each component
+  // after the first is moved so its entry meets the previous exit. Nothing
+  // for a layer with contours or fewer than two components.
+  void UpdateConnectAlignment(TGlyphLayerNew& aLayer);
+
   // ---- repairs across the master layers (glyph_layers_repairs.cpp)
   // Both layers have locations with the same number of axes that differ on
   // exactly one axis, and no third master layer lies between them on it.
@@ -243,6 +264,10 @@ public:
   // deletion an interpolated layer, then every layer (the new ones too)
   // decomposes those components, in its background as well.
   void DecomposedComponentsMarkedForDeletion();
+  // Every layer with a path decoration binding a glyph pending deletion
+  // gets its decorations placed (TGlyphLayerNew::ApplyPathDecorations);
+  // raises where that does, the layers done before staying done.
+  void DecomposeDecorationsMarkedForDeletion();
   // Nothing at all for an empty list; else gives each listed master a
   // layer (interpolated when the master has none), then decomposes every
   // layer (Decompose).

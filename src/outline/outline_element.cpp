@@ -148,6 +148,17 @@ void MergeSelectedElements(TOutlineElements& aElements, const TElementSelection&
   if (!hook) throw EBooleanOperationsNotAvailable("Boolean operations on outlines are not available yet");
   hook(aElements, aSelection, aOperation, aTimeout);
 }
+
+namespace {
+TPathDecorationHook& DecorationHook() {
+  static TPathDecorationHook hook;
+  return hook;
+}
+}  // namespace
+
+void SetPathDecorationHook(TPathDecorationHook aHook) { DecorationHook() = std::move(aHook); }
+bool HasPathDecorationHook() { return static_cast<bool>(DecorationHook().DecomposeLayer); }
+const TPathDecorationHook& PathDecorationHook() { return DecorationHook(); }
 bool HasStrokeExpandHook() { return static_cast<bool>(StrokeExpandHook()); }
 bool StrokeKeepOverlaps() { return tStrokeKeepOverlaps; }
 void SetStrokeKeepOverlaps(bool aValue) { tStrokeKeepOverlaps = aValue; }

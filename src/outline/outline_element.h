@@ -34,6 +34,9 @@ class TOutlineComponent;
 class TCoordinateList;
 class TBaseLayer;
 class TElementSelection;
+class TBaseGlyphLayer;
+class TPathDecorations;
+class TDecorationHitContoursV2;
 
 VC_DECLARE_EXCEPTION(EAbstractError, Exception)
 VC_DECLARE_EXCEPTION(EInvalidCast, Exception)
@@ -97,6 +100,25 @@ VC_DECLARE_EXCEPTION(EBooleanOperationsNotAvailable, FontException)
 // operations on outlines are not available yet") when none is set.
 void MergeSelectedElements(TOutlineElements& aElements, const TElementSelection& aSelection,
                            TMSIOperation aOperation, int32_t aTimeout);
+// The path-decoration decomposer of the outline tools. aHost is the layer
+// whose font holds the piece glyphs and whose location they are read at;
+// aElements and aDecorations are what the decorations are resolved in and
+// placed into (the host's own, or working copies of them).
+// DecomposeLayer writes every placeable corner, cap and segment into
+// aElements and removes exactly the placed decorations from aDecorations;
+// ComputeHitContours fills aResults (emptied first) with the placed pieces
+// and changes nothing. Both raise as the decomposer does (a piece that
+// cannot be read at the host's location). Set once at start-up.
+struct TPathDecorationHook {
+  std::function<void(const TBaseGlyphLayer& aHost, TOutlineElements& aElements, TPathDecorations& aDecorations)>
+      DecomposeLayer;
+  std::function<void(const TBaseGlyphLayer& aHost, TOutlineElements& aElements, const TPathDecorations& aDecorations,
+                     TDecorationHitContoursV2& aResults)>
+      ComputeHitContours;
+};
+void SetPathDecorationHook(TPathDecorationHook aHook);
+bool HasPathDecorationHook();
+const TPathDecorationHook& PathDecorationHook();
 // The expander's per-thread switch: expanded strokes keep their overlaps.
 bool StrokeKeepOverlaps();
 void SetStrokeKeepOverlaps(bool aValue);

@@ -195,4 +195,21 @@ int32_t TPathDecorations::LoadAppendFromStream(TStream& aStream, IComponentFont*
   return n;
 }
 
+// ---------------------------------------------------------------- TDecorationHitContoursV2
+
+TDecorationHitContoursV2::TDecorationHitContoursV2() = default;
+TDecorationHitContoursV2::~TDecorationHitContoursV2() = default;
+
+const TDecorationHitContourV2& TDecorationHitContoursV2::Items(int32_t aIndex) const {
+  if (aIndex < 0 || aIndex >= Count()) throw EListError(Format("List index out of bounds (%d)", {aIndex}));
+  return fItems[static_cast<size_t>(aIndex)];
+}
+
+void TDecorationHitContoursV2::Add(int32_t aContourIndex, int32_t aNodeIndex, const std::string& aGlyphName,
+                                   std::unique_ptr<TContour> aContour) {
+  fItems.push_back({aContourIndex, aNodeIndex, aGlyphName, std::move(aContour)});
+}
+
+void TDecorationHitContoursV2::Clear() { fItems.clear(); }
+
 }  // namespace vc

@@ -127,4 +127,35 @@ private:
   std::vector<std::unique_ptr<TPathDecoration>> fItems;
 };
 
+// One placed decoration as the glyph editor draws and hit-tests it: the
+// host path's element index, the node index, the piece glyph's name and
+// the placed points as an open contour (owned by the list).
+struct TDecorationHitContourV2 {
+  int32_t ContourIndex = -1;
+  int32_t NodeIndex = -1;
+  std::string GlyphName;
+  std::unique_ptr<TContour> Contour;
+};
+
+// The placed decorations of a layer, filled by the decomposer's
+// ComputeHitContours.
+class TDecorationHitContoursV2 : public TObjectEx {
+public:
+  TDecorationHitContoursV2();
+  ~TDecorationHitContoursV2() override;
+  TDecorationHitContoursV2(const TDecorationHitContoursV2&) = delete;
+  TDecorationHitContoursV2& operator=(const TDecorationHitContoursV2&) = delete;
+
+  int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
+  // Raises EListError outside 0 .. Count - 1.
+  const TDecorationHitContourV2& Items(int32_t aIndex) const;
+  void Add(int32_t aContourIndex, int32_t aNodeIndex, const std::string& aGlyphName,
+           std::unique_ptr<TContour> aContour);
+  // Frees every contour and empties the list.
+  void Clear();
+
+private:
+  std::vector<TDecorationHitContourV2> fItems;
+};
+
 }  // namespace vc

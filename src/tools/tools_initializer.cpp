@@ -2,6 +2,7 @@
 
 #include "outline/outline_element.h"
 #include "tools/merge/qm_merge_vl_operation.h"
+#include "tools/path_decoration_decomposer_v2.h"
 #include "tools/stroke_expander.h"
 #include "tools/transform_program.h"
 
@@ -17,11 +18,15 @@ void ToolsInitializer(TInitializerEvent aEvent) {
       RegisterTransformCaptions();
       // Stroked paths expand through the stroke expander.
       SetStrokeExpandHook(&TStrokeExpander::Expand);
+      // Path decorations become contours through the decoration decomposer.
+      SetPathDecorationHook({&TPathDecorationDecomposerV2::DecomposeInto,
+                             &TPathDecorationDecomposerV2::ComputeHitContoursIn});
       break;
     case TInitializerEvent::ieFinalize:
       SetMergeSelectedElementsHook(nullptr);
-      // Stroked paths expand through the stroke expander.
       SetStrokeExpandHook(nullptr);
+      // The decoration decomposer goes with the tools.
+      SetPathDecorationHook({});
       break;
   }
 }

@@ -109,7 +109,7 @@ void Decorate(TBoxFont& aBox) {
 }
 
 TEST_F(DeleteGlyphsTest, DecorationsOfADeletedGlyph) {
-  SetPathDecorationDecomposeHook(nullptr);
+  SetPathDecorationHook({});
   {
     SCOPED_TRACE("without a decomposer the deletion changes nothing");
     TBoxFont box(5);
@@ -126,12 +126,12 @@ TEST_F(DeleteGlyphsTest, DecorationsOfADeletedGlyph) {
   }
   {
     SCOPED_TRACE("with a decomposer (a box per decoration)");
-    SetPathDecorationDecomposeHook([](IDecoratedLayer& aLayer, TPathDecorations& aDecorations) {
+    SetPathDecorationHook({[](const TBaseGlyphLayer&, TOutlineElements& aElements, TPathDecorations& aDecorations) {
       for (int32_t i = 0; i < aDecorations.Count(); ++i)
-        aLayer.DecoratedElements()->AddPath(MakeContour(
+        aElements.AddPath(MakeContour(
             TBezierCurve::bcQuadraticTTF, {{0, 0, true}, {0, 9, true}, {9, 9, true}, {9, 0, true}}));
       aDecorations.Clear();
-    });
+    }, {}});
     TBoxFont box(5);
     Decorate(box);
     TActionSteps steps(box.Font);
@@ -143,7 +143,7 @@ TEST_F(DeleteGlyphsTest, DecorationsOfADeletedGlyph) {
     TGlyphLayerNew& layer = *box.Glyph(2).Layers()->FindByMaster(box.Regular);
     EXPECT_EQ(layer.PathDecorations().Count(), 0);
     EXPECT_EQ(layer.Outline().Elements().Count(), 2);
-    SetPathDecorationDecomposeHook(nullptr);
+    SetPathDecorationHook({});
   }
 }
 

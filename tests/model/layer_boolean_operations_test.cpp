@@ -126,7 +126,7 @@ class LayerBooleanOperations : public BoxGlyphFont {
 public:
   void TearDown() override {
     SetStrokeExpandHook(nullptr);
-    SetPathDecorationDecomposeHook(nullptr);
+    SetPathDecorationHook({});
     BoxGlyphFont::TearDown();
   }
   TGlyphLayerNew& LayerOf(TGlyphContainer* aGlyph) { return *aGlyph->Layers()->DefaultMaster(); }
@@ -365,11 +365,11 @@ TEST_F(LayerBooleanOperations, ContoursOperationSelections) {
 TEST_F(LayerBooleanOperations, ContoursOperationTakesTheDecorationsContours) {
   RecordingMerge merge;
   int decomposed = 0;
-  SetPathDecorationDecomposeHook([&](IDecoratedLayer& aLayer, TPathDecorations& aDecorations) {
+  SetPathDecorationHook({[&](const TBaseGlyphLayer&, TOutlineElements& aElements, TPathDecorations& aDecorations) {
     ++decomposed;
-    aLayer.DecoratedElements()->AddPath(BoxContour({500, 500, 510, 510}));
+    aElements.AddPath(BoxContour({500, 500, 510, 510}));
     aDecorations.Clear();
-  });
+  }, {}});
   TGlyphContainer* g = Glyph("g", -1, 500);
   AddBox(g, {0, 0, 10, 10});
   AddBox(g, {20, 0, 30, 10});

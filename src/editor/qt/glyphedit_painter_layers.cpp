@@ -151,10 +151,10 @@ void TGlyphEditPainterBase::DrawFlattened(TBaseGlyphLayer& aLayer, const TOutlin
   // decomposed, strokes expanded; C: A with the masks applied.
   TOutlineElements flat(&aLayer.Outline());
   for (const auto& e : elements) CopyElementInto(flat, *e);
-  if (hasDecorations && HasPathDecorationDecomposeHook()) {
+  if (hasDecorations && HasPathDecorationHook()) {
     TPathDecorations copy;
     copy.Assign(*decorations);
-    DecomposePathDecorations(flat, copy);
+    DecomposePathDecorations(aLayer, flat, copy);
   }
   DecomposeComponentsIn(flat, [](const TOutlineElement&) { return true; });
   if (stroked) {

@@ -63,7 +63,7 @@ void DrawMonochrome(TBaseGlyphLayer& aLayer, TOutlineCanvas& aCanvas, const TOut
       for (const auto& e : aLayer.Outline().Elements()) CopyElementInto(work, *e);
       TPathDecorations copy;
       copy.Assign(*decorations);
-      DecomposePathDecorations(work, copy);
+      DecomposePathDecorations(aLayer, work, copy);
       DrawElementsOnCanvas(aCanvas, work, aOptions, aData);
       return;
     }
