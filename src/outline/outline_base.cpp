@@ -251,7 +251,26 @@ bool TOutlineBase::NeedsFlattenedBoxes() const {
   if (fParent && fParent->HasPathDecorations()) return true;
   for (const auto& e : *fElements)
     if (e->Mask() || e->IsStroked()) return true;
-  return false;
+  // A placed glyph that is measured flattened (a stroke, a mask) makes this
+  // outline's flattened boxes differ from its plain ones too. The depth
+  // bound stops a component cycle.
+  thread_local int tDepth = 0;
+  if (tDepth >= kMaxComponentDepth) return false;
+  ++tDepth;
+  bool placedNeeds = false;
+  for (const auto& e : *fElements) {
+    const TOutlineComponent* c = e->AsComponent();
+    IComponentGlyph* glyph = c ? c->Component().GetGlyph() : nullptr;
+    if (!glyph) continue;
+    const TOutlineBase* placed = glyph->LayerOutline(GetBaseLayer());
+    if (!placed) placed = glyph->MainOutline();
+    if (placed && placed != this && placed->NeedsFlattenedBoxes()) {
+      placedNeeds = true;
+      break;
+    }
+  }
+  --tDepth;
+  return placedNeeds;
 }
 
 void TOutlineBase::CalcBoundingBoxesFlattened() {

@@ -429,6 +429,7 @@ TEST_F(LayerBooleanOperations, StrokesWithoutInkAreLeftOutOfTheFlattenedOutline)
   TGlyphContainer* h = Glyph("h", -1, 500);
   AddComponent(h, g, 1000);
   EXPECT_EQ(LayerOf(g).Outline().BoundingBoxInkFlattened(), DoubleRect(0, 0, 100, 100));
+  EXPECT_EQ(LayerOf(h).Outline().BoundingBoxInkFlattened(), DoubleRect(1000, 0, 1100, 100));
   for (TGlyphContainer* glyph : {g, h}) {
     const std::unique_ptr<TGlyphLayerTemp> temp = LayerOf(glyph).BuildFlattenedTemp();
     ASSERT_TRUE(temp);

@@ -203,11 +203,12 @@ TEST(StrokeEnvelope, StrokedLengthsMatchTheirArea) {
   const auto arc = OneSegment(TCurveSegment::Cubic({r, 0}, {r, k}, {k, r}, {0, r}));
   const double arcLength = SegmentArcLength(arc->Segments()[0], 0, 1);
   const auto line = Polyline({{0, 0}, {300, 400}}, false);
-  for (const double w : {20.0, 60.0}) {
-    EXPECT_NEAR(MergedArea(*arc, Pen(w)), w * arcLength, w * arcLength * 1e-3) << w;
-    const double roundLine = w * 500 + pi * w * w / 4;
-    EXPECT_NEAR(MergedArea(*line, Pen(w, TCapKind::ckRound)), roundLine, roundLine * 1e-3) << w;
-  }
+  for (const double w : {20.0, 60.0})
+    for (const TCapKind cap : {TCapKind::ckButt, TCapKind::ckRound}) {
+      const double ends = cap == TCapKind::ckRound ? pi * w * w / 4 : 0;
+      EXPECT_NEAR(MergedArea(*arc, Pen(w, cap)), w * arcLength + ends, (w * arcLength + ends) * 1e-3) << w;
+      EXPECT_NEAR(MergedArea(*line, Pen(w, cap)), w * 500 + ends, (w * 500 + ends) * 1e-3) << w;
+    }
 }
 
 TEST(StrokeEnvelope, ArcLengthsAndPositions) {
