@@ -563,7 +563,8 @@ TEST_F(PathDecorations, CapsAndSegmentsMatchFontTools) {
     const bool cap = c["kind"] == "cap";
     const std::string hostName = c["host"];
     SCOPED_TRACE(c["kind"].get<std::string>() + " of " + c["piece"].get<std::string>() + " on " + hostName +
-                 " node " + std::to_string(c["node"].get<int>()) + (cap ? " pos " + std::to_string(c["pos"].get<int>()) : ""));
+                 " node " + std::to_string(c["node"].get<int>()) +
+                 (cap ? " pos " + std::to_string(c["pos"].get<int>()) : ""));
     TGlyphContainer* host = Glyph("host" + std::to_string(++serial), -1, 1000);
     TOutlinePath* path = AddPath(host, points(data["hosts"][hostName]), !cap);
     if (cap) {
