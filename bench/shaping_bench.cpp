@@ -5,6 +5,12 @@
 // 1 and 11 iterations: a pass is the difference divided by 10. Each
 // benchmark reports milliseconds per pass for both and the ratio of
 // HarfBuzz's time to ours (the aim: at least 0.5).
+//
+// Layout: the same passes also lay every line out on one line at scale 1
+// (CalcPositions) and report that time beside the shaping time; a third
+// benchmark shapes one paragraph of 20,000 glyphs (one segment) once and
+// lays it out wrapped at 60 em. HarfBuzz has no layout to compare with; the
+// aim is a small fraction of the shaping time.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +32,7 @@
 #include "runtime/streams_stream.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tables/open_type_importer.h"
+#include "variation/variation_metrics.h"
 
 namespace {
 
@@ -101,7 +108,7 @@ double HarfBuzzSeconds(const char* aFont, const std::string& aTextFile, int aIte
   return status == 0 ? seconds : -1;
 }
 
-void Shape(benchmark::State& state, const char* aFont, const TText& aText) {
+vc::TFontContainer* Font(const char* aFont) {
   // Never freed: freeing it after the program's own statics are gone
   // would fail at exit.
   static vc::TFontContainer* font = nullptr;
@@ -110,12 +117,23 @@ void Shape(benchmark::State& state, const char* aFont, const TText& aText) {
     font = Import(aFont).release();
     loaded = aFont;
   }
+  return font;
+}
+
+double Seconds(std::chrono::steady_clock::time_point aStart) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - aStart).count();
+}
+
+void Shape(benchmark::State& state, const char* aFont, const TText& aText) {
+  vc::TFontContainer* font = Font(aFont);
   vc::TBaseLayer* layer = font->LayerInstance().Layer();
   vc::TGlyphRun run(font);
   size_t glyphs = 0;
+  double shapeSeconds = 0, layoutSeconds = 0;
   for (auto _ : state) {
     glyphs = 0;
     for (const std::string& line : aText.Lines) {
+      auto start = std::chrono::steady_clock::now();
       run.ClearAndInit(false);
       run.AddString(line, layer);
       run.Prepare(0);
@@ -124,8 +142,19 @@ void Shape(benchmark::State& state, const char* aFont, const TText& aText) {
         font->FeatureSet().ApplyToRun(*run.Items(s), tags, 0, true);
         glyphs += static_cast<size_t>(run.Items(s)->Count());
       }
+      shapeSeconds += Seconds(start);
+      if (run.Count() == 0) continue;
+      start = std::chrono::steady_clock::now();
+      run.CalcPositions(vc::TRect{0, 0, 1 << 30, 1 << 20}, 1.0, vc::TPointF{0, 0}, true, false,
+                        vc::TWritingMode::wmHorizontalTB, run.Items(0)->MetricsInstance()->Metrics(), false, false,
+                        vc::TGlyphDrawMode::gdmMonochrome);
+      layoutSeconds += Seconds(start);
     }
   }
+  const double passes = static_cast<double>(state.iterations());
+  state.counters["shape_ms"] = shapeSeconds / passes * 1000;
+  state.counters["layout_ms"] = layoutSeconds / passes * 1000;
+  state.counters["layout_share"] = layoutSeconds / shapeSeconds;
   const double one = HarfBuzzSeconds(aFont, aText.Path, 1);
   const double eleven = HarfBuzzSeconds(aFont, aText.Path, 11);
   if (one < 0 || eleven < 0) {
@@ -149,6 +178,46 @@ void BM_ShapeArabicNotoSansArabic(benchmark::State& state) {
   Shape(state, "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", ArabicText());
 }
 BENCHMARK(BM_ShapeArabicNotoSansArabic)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One Latin paragraph of 20,000 glyphs in one segment, shaped once and laid
+// out wrapped at 60 em per iteration.
+void BM_LayoutWrappedParagraphDejaVuSans(benchmark::State& state) {
+  vc::TFontContainer* font = Font("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  std::string paragraph;
+  for (const std::string& line : LatinText().Lines) {
+    std::string words;
+    for (char c : line)
+      if (c >= ' ' && c < 127) words += c;
+    paragraph += words + " ";
+    if (paragraph.size() >= 20000) break;
+  }
+  paragraph.resize(20000);
+  vc::TGlyphRun run(font);
+  auto start = std::chrono::steady_clock::now();
+  run.AddString(paragraph, font->LayerInstance().Layer());
+  run.Prepare(0);
+  for (int32_t s = 0; s < run.Count(); ++s) {
+    vc::TOpenTypeFeatureTagRecList tags;
+    font->FeatureSet().ApplyToRun(*run.Items(s), tags, 0, true);
+  }
+  const double shapeSeconds = Seconds(start);
+  const vc::TVariationMetrics& metrics = run.Items(0)->MetricsInstance()->Metrics();
+  const int32_t width = 60 * font->GlobalMetrics().fUnitsPerEm;
+  double layoutSeconds = 0;
+  for (auto _ : state) {
+    start = std::chrono::steady_clock::now();
+    run.CalcPositions(vc::TRect{0, 0, width, 1 << 30}, 1.0, vc::TPointF{0, 0}, false, true,
+                      vc::TWritingMode::wmHorizontalTB, metrics, false, false, vc::TGlyphDrawMode::gdmMonochrome);
+    layoutSeconds += Seconds(start);
+  }
+  state.counters["segments"] = run.Count();
+  state.counters["glyphs"] = run.Items(0)->Count();
+  state.counters["lines"] = run.LineCount();
+  state.counters["shape_ms"] = shapeSeconds * 1000;
+  state.counters["layout_ms"] = layoutSeconds / static_cast<double>(state.iterations()) * 1000;
+  state.counters["layout_share"] = layoutSeconds / static_cast<double>(state.iterations()) / shapeSeconds;
+}
+BENCHMARK(BM_LayoutWrappedParagraphDejaVuSans)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 
 #include "document/action_decoration_decomposer.h"
 #include "document/font_actions_import.h"
+#include "document/qt/optical_spacing_runner_qt.h"
 #include "document/qt/raster_image_tracer_qt.h"
+#include "document/qt/clipboard_access_qt.h"
 #include "runtime/kbl_system.h"
 
 #include <QAbstractEventDispatcher>
@@ -87,6 +89,11 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   // The document's outline actions place path decorations with the tools' decomposer.
   fDecorationDecomposer = std::make_unique<TActionDecorationDecomposer>();
   InstallActionDecorationDecomposer(fDecorationDecomposer.get());
+  // The auto-metrics command's optical spacing runs the optical metrics engine.
+  fOpticalSpacingRunner = std::make_unique<TOpticalSpacingRunnerQt>();
+  InstallOpticalSpacingRunner(fOpticalSpacingRunner.get());
+  // The document's clipboard formats live on the system clipboard.
+  InstallQtClipboard();
   setObjectName(QStringLiteral("MainFormVellumcraft"));
   setWindowTitle(QStringLiteral("Vellumcraft"));
   setDockNestingEnabled(true);
@@ -188,6 +195,11 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   if (IActionDecorationDecomposer* installed = InstallActionDecorationDecomposer(nullptr);
       installed != fDecorationDecomposer.get())
     InstallActionDecorationDecomposer(installed);
+  // The optical spacing runner goes with the window.
+  if (IOpticalSpacingRunner* installed = InstallOpticalSpacingRunner(nullptr); installed != fOpticalSpacingRunner.get())
+    InstallOpticalSpacingRunner(installed);
+  // The clipboard goes back to the in-process one.
+  UninstallQtClipboard();
   fSettings.SaveToFile();
   if (MainFormVellumcraft == this) MainFormVellumcraft = nullptr;
 }

@@ -65,6 +65,7 @@ class TFontLogger;
 class TqmcClipboardViewer;
 class TRasterImageTracerQt;
 class TActionDecorationDecomposer;
+class TOpticalSpacingRunnerQt;
 
 class TMainFormVellumcraft : public TQMBaseMainWindow, public IFontDocumentHost, public IGlyphWindowHost {
   Q_OBJECT
@@ -392,6 +393,7 @@ private:
   // window lives.
   std::unique_ptr<TRasterImageTracerQt> fRasterImageTracer;
   std::unique_ptr<TActionDecorationDecomposer> fDecorationDecomposer;
+  std::unique_ptr<TOpticalSpacingRunnerQt> fOpticalSpacingRunner;
   bool fCheckPasteFromClipboard = false;
 
   // ---- documents (main_frm_files*.cpp)

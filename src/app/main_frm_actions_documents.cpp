@@ -12,6 +12,7 @@
 
 #include "app/active_form_info.h"
 #include "app/main_frm.h"
+#include "document/clipboard_access.h"
 #include "document/true_type_font_manager.h"
 #include "model/vellumcraft_project.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
@@ -24,9 +25,9 @@ namespace vc {
 namespace {
 
 // The font overview as the window's commands reach it. It undoes and
-// redoes; its Edit commands, its search and complete composites are not
-// part of the overview yet, so it reports them as not possible and the
-// refresh keeps them disabled.
+// redoes, and cuts, copies and pastes glyphs; its other Edit commands, its
+// search and complete composites are not part of the overview yet, so it
+// reports them as not possible and the refresh keeps them disabled.
 class TOverviewActionDocument : public IActionDocument {
 public:
   explicit TOverviewActionDocument(TFrameFont& aFrame) : fFrame(aFrame) {}
@@ -38,11 +39,36 @@ public:
     aState.GlyphCount = fFrame.FontManager()->FontContainer().Count();
     aState.SelectedGlyphs = fFrame.Selection() ? fFrame.Selection()->Count() : 0;
     if (TGlyphListView* list = fFrame.GlyphListView()) aState.OverviewZoom = list->FontZoomFactor();
+    // The clipboard: glyphs, else contours, else artwork into one glyph.
+    aState.ClipboardCommands = true;
+    aState.AllowCut = aState.AllowCopy = fFrame.Selection() && fFrame.Selection()->AllowCutAndCopyToClipboard();
+    aState.AllowPasteSpecial = ClipboardHasFormat(kClipboardGlyphData);
+    aState.AllowPaste = aState.AllowPasteSpecial || ClipboardHasFormat(kClipboardContourData) ||
+                        (aState.SelectedGlyphs == 1 && ClipboardHasImageData());
   }
   TTrueTypeFontManager* DocumentFontManager() const override { return fFrame.FontManager(); }
   void PerformUndo(int32_t aCount) override { fFrame.PerformUndo(aCount); }
   void PerformRedo(int32_t aCount) override { fFrame.PerformRedo(aCount); }
-  void EditCommand(TEditCommand, int32_t) override {}
+  void EditCommand(TEditCommand aCommand, int32_t) override {
+    // The clipboard commands on the overview's selected glyphs.
+    TTrueTypeFontManager* font = fFrame.FontManager();
+    if (!font || !fFrame.Selection()) return;
+    fFrame.Selection()->SyncNeeded();
+    switch (aCommand) {
+      case TEditCommand::ecCut: font->CutSelectedGlyphs(); break;
+      case TEditCommand::ecCopy: font->CopySelectedGlyphs(); break;
+      case TEditCommand::ecPasteSpecial: font->PasteSelectedGlyphs(true); break;
+      case TEditCommand::ecPaste:
+        if (ClipboardHasFormat(kClipboardGlyphData))
+          font->PasteSelectedGlyphs(false);
+        else if (ClipboardHasFormat(kClipboardContourData))
+          font->PasteSelectedContours();
+        else if (font->SingleSelectedGlyph())
+          font->ImportGlyphOutlineFromClipBoard();
+        break;
+      default: break;
+    }
+  }
   void Find(const std::string&, TSearchFields, TSearchFlags, TSearchScope, TSearchPerformAction) override {}
   void CompleteComposites(TCompleteCompositesAction) override {}
 

@@ -308,9 +308,10 @@ TMenuState DeriveMenuState(const TMenuStateSnapshot& s) {
   m.Enable("acEditPasteSpecial", pasteSpecial);
 
   // ---- what the document cannot do stays disabled
+  if (!s.EditCommands && !s.ClipboardCommands)
+    for (const char* n : {"acEditCut", "acEditCopy", "acEditPaste", "acEditPasteSpecial"}) m.Enable(n, false);
   if (!s.EditCommands)
-    for (const char* n : {"acEditCut", "acEditCopy", "acEditPaste", "acEditPasteSpecial", "acEditDelete",
-                          "acEditSelectAll", "acEditSelectComposites", "acEditSelectTaggedGlyphs0",
+    for (const char* n : {"acEditDelete", "acEditSelectAll", "acEditSelectComposites", "acEditSelectTaggedGlyphs0",
                           "acEditSelectTaggedGlyphs1", "acEditSelectTaggedGlyphs2", "acEditSelectTaggedGlyphs3",
                           "acEditSelectTaggedGlyphs4", "acEditSelectTaggedGlyphs5", "acEditClearSelection",
                           "acEditInvertSelection", "miEditSelectTaggedGlyphs"})

@@ -75,6 +75,9 @@ struct TMenuStateSnapshot {
   // stays disabled)
   // Cut, copy, paste, paste special, delete, the selection commands.
   bool EditCommands = false;
+  // Cut, copy, paste and paste special alone (a document whose other edit
+  // commands are not there yet).
+  bool ClipboardCommands = false;
   bool CanFind = false;
   bool CanCompleteComposites = false;
 

@@ -33,9 +33,9 @@ void C::ActionOutlineSetAsBackground(TSelectionTarget aTarget) { fDocument.Actio
 void C::ActionOutlineSwapWithBackground(TSelectionTarget aTarget) { fDocument.ActionOutlineSwapWithBackground(aTarget); }
 void C::ActionOutlineToggleMask(TSelectionTarget aTarget) { fDocument.ActionOutlineToggleMask(aTarget); }
 void C::ActionOutlineToggleStroke(TSelectionTarget aTarget) { fDocument.ActionOutlineToggleStroke(aTarget); }
-void C::PasteSelectedContoursToGlyphLayer(TSelectionTarget) { NotYet(); }
-void C::CopySelectedContours() { NotYet(); }
-void C::CutSelectedContours() { NotYet(); }
+void C::PasteSelectedContoursToGlyphLayer(TSelectionTarget aTarget) { fDocument.PasteSelectedContoursToGlyphLayer(aTarget); }
+void C::CopySelectedContours() { fDocument.CopySelectedContours(); }
+void C::CutSelectedContours() { fDocument.CutSelectedContours(); }
 void C::ActionOutlineContoursDirection() { fDocument.ActionOutlineContoursDirection(); }
 void C::GlyphDuplicateSelectedElements(double aDiffX, double aDiffY) { fDocument.GlyphDuplicateSelectedElements(aDiffX, aDiffY); }
 void C::GlyphMoveSelectedElements(double aDiffX, double aDiffY) { fDocument.GlyphMoveSelectedElements(aDiffX, aDiffY); }
@@ -73,16 +73,16 @@ void C::CompleteComposites(TCompleteCompositesAction aAction) { fDocument.Comple
 void C::CompositesAutoAttach(bool aActivate) { fDocument.CompositesAutoAttach(aActivate); }
 void C::ShowAddCompositeGlyphMember() { NotYet(); }
 void C::ShowReplaceCompositeGlyphMember() { NotYet(); }
-void C::PasteSelectedGlyphsToGlyph(bool) { NotYet(); }
+void C::PasteSelectedGlyphsToGlyph(bool aAsColorMembers) { fDocument.PasteSelectedGlyphsToGlyph(aAsColorMembers); }
 void C::ActionGlyphColorize() { fDocument.ActionGlyphColorize(); }
 void C::ActionGlyphCOLRtoSVG() { fDocument.ActionGlyphCOLRtoSVG(); }
 void C::ActionGlyphDecolorize() { fDocument.ActionGlyphDecolorize(); }
 void C::ColorGlyphOrder(int32_t aGlyphIndex, TOrderAction aOrderAction) { fDocument.ColorGlyphOrder(aGlyphIndex, aOrderAction); }
 void C::ColorSVGLoadFromFilePerform(int32_t aGlyphIndex, const std::string& aFileName) { fDocument.ColorSVGLoadFromFilePerform(aGlyphIndex, aFileName); }
-void C::ImportGlyphColorFromClipBoard(int32_t) { NotYet(); }
+void C::ImportGlyphColorFromClipBoard(int32_t aGlyphIndex) { fDocument.ImportGlyphColorFromClipBoard(aGlyphIndex); }
 void C::ActionLayerPropertyChange(TGlyphProperty aProperty, const std::string& aValue) { fDocument.ActionLayerPropertyChange(aProperty, aValue); }
 bool C::ActionOutlineImportFromFiles(const std::vector<std::string>& aFileNames, bool aOnePerLayer, bool aShowUI) { return fDocument.ActionOutlineImportFromFiles(aFileNames, aOnePerLayer, aShowUI); }
-void C::ImportGlyphOutlineFromClipBoard() { NotYet(); }
+void C::ImportGlyphOutlineFromClipBoard() { fDocument.ImportGlyphOutlineFromClipBoard(); }
 void C::CustomFormula() { NotYet(); }
 void C::ImportImage() { NotYet(); }
 void C::SaveSVG() { NotYet(); }

@@ -200,7 +200,7 @@ enum class TSmartStructureChangeKind : uint8_t {
 // What a layer-structure action changes among a glyph's helper layers.
 enum class TGlyphLayerStructureChangeKind : uint8_t {
   glsckAddHelperLayer, glsckCopyToNewHelperLayer, glsckCopyToHelperLayer, glsckSwapWithHelperLayer,
-  glsckClearHelperLayer, glsckRenameHelperLayer, glsckDuplicateHelperLayer,
+  glsckClearHelperLayer, glsckRenameHelperLayer, glsckDuplicateHelperLayer, glsckDeleteHelperLayer,
 };
 
 class TActionBase : public TObjectEx {

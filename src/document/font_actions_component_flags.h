@@ -10,6 +10,7 @@
 
 #include "document/font_actions.h"
 #include "fontdata/font_stream_helpers.h"
+#include "geometry/composite_member.h"
 #include "model/component_record_flags.h"
 #include "runtime/streams_stream.h"
 
@@ -31,5 +32,33 @@ inline void LoadComponentFlagsRecord(TGlyphContainer& aGlyph, TStream& aStream) 
   if (components.size() != flags.size()) return;
   for (size_t i = 0; i < flags.size(); ++i) UnpackComponentRecordFlags(*components[i], flags[i]);
 }
+
+// The flags of a glyph's components before an undo or redo step that may
+// read the components back from a layer record, which does not hold them.
+// Restore gives them back to components that came back without flags, where
+// the glyph still places the same glyphs in the same order; a component
+// whose flags the step set itself keeps them.
+class TComponentFlagsKeeper {
+public:
+  explicit TComponentFlagsKeeper(const TGlyphContainer& aGlyph) {
+    for (const TCompositeMember* component : MasterLayerComponents(aGlyph)) {
+      fGlyphs.push_back(component->LinkedGlyphIndex());
+      fFlags.push_back(PackComponentRecordFlags(*component));
+    }
+  }
+  void Restore(TGlyphContainer& aGlyph) const {
+    if (fFlags.empty()) return;
+    const std::vector<TCompositeMember*> components = MasterLayerComponents(aGlyph);
+    if (components.size() != fFlags.size()) return;
+    for (size_t i = 0; i < components.size(); ++i)
+      if (components[i]->LinkedGlyphIndex() != fGlyphs[i]) return;
+    for (size_t i = 0; i < components.size(); ++i)
+      if (PackComponentRecordFlags(*components[i]) == 0) UnpackComponentRecordFlags(*components[i], fFlags[i]);
+  }
+
+private:
+  std::vector<int32_t> fGlyphs;
+  std::vector<uint8_t> fFlags;
+};
 
 }  // namespace vc

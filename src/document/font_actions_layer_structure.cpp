@@ -216,6 +216,7 @@ std::string TActionGlyphLayerStructure::GetName() const {
     case TGlyphLayerStructureChangeKind::glsckClearHelperLayer: return "Clear Layer";
     case TGlyphLayerStructureChangeKind::glsckRenameHelperLayer: return "Rename Layer";
     case TGlyphLayerStructureChangeKind::glsckDuplicateHelperLayer: return "Duplicate Helper Layer";
+    case TGlyphLayerStructureChangeKind::glsckDeleteHelperLayer: return "Delete Helper Layer";
   }
   return set;
 }
@@ -278,6 +279,10 @@ void TActionGlyphLayerStructure::PerformFont(TStream& aStream) {
         copy->LayerOpacity = helper->LayerOpacity;
         copy->Anchors().Assign(helper->Anchors());
       }
+      break;
+    case K::glsckDeleteHelperLayer:
+      // The recorded state before puts it back at its place in the stack.
+      if (helper) layers.Delete(fHelperIndex);
       break;
     case K::glsckSwapWithHelperLayer: break;
   }

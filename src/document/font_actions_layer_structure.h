@@ -82,7 +82,7 @@ public:
 
   // The set name, else by kind: "Add Helper Layer", "Copy Foreground to
   // New Layer", "Copy Foreground Here", "Swap Layers", "Clear Layer",
-  // "Rename Layer", "Duplicate Helper Layer".
+  // "Rename Layer", "Duplicate Helper Layer", "Delete Helper Layer".
   std::string GetName() const override;
   // False, recording nothing, for a glyph index outside the font.
   bool Perform() override;

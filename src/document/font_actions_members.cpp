@@ -9,6 +9,7 @@
 #include "model/glyphcontainer.h"
 #include "model/selected_glyph_list.h"
 #include "outline/glyph_layer_new.h"
+#include "outline/glyph_layers.h"
 #include "outline/outline_elements.h"
 #include "runtime/streams_stream.h"
 
@@ -114,6 +115,8 @@ void ApplySmartCoordinates(TGlyphLayerNew& aLayer, TOutlineComponent& aComponent
   WriteInt32(aStream, current.Count());
   if (current.Count() > 0) current.SaveToStreamVL14(aStream);
   member.SetSmartCoordinates(aCoordinates);
+  // The component's new shape may move the connect anchors it joins by.
+  if (auto* layers = dynamic_cast<TGlyphLayers*>(aLayer.Owner())) layers->UpdateConnectAlignment(aLayer);
   aComponent.Changed();
   aLayer.Outline().Changed();
 }

@@ -433,6 +433,10 @@ public:
   void ActionGlyphLayerClearHelper(int32_t aGlyphIndex, int32_t aHelperIndex);
   void ActionGlyphLayerRenameHelper(int32_t aGlyphIndex, int32_t aHelperIndex, const std::string& aNewName);
   void ActionGlyphLayerDuplicateHelper(int32_t aGlyphIndex, int32_t aHelperIndex, const std::string& aName);
+  // Removes the helper layer at aHelperIndex of the glyph's layer list as
+  // one undoable step (undo puts it back at its position, so the helper
+  // indexes earlier steps replay stay right).
+  void ActionGlyphLayerDeleteHelper(int32_t aGlyphIndex, int32_t aHelperIndex);
 
   // ---- font, master, axis, axis-value and instance property changes
   // (target stFont). ActionFontPropertyChange routes the record by its
@@ -938,6 +942,101 @@ public:
   void RestoreColorMembersRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
   void RestoreColorMemberOrder(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
   void RestorePalettes(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+
+  // ---- the clipboard: glyphs, contours and vector exchange
+  // (true_type_font_manager_clipboard*.cpp; formats in clipboard_access.h)
+  //
+  // Copies write all their formats between one clipboard open and close,
+  // replacing the clipboard's content together; the Copy...ToClipboard
+  // forms answer whether they wrote. Pastes read every block they need
+  // first, then check it as outside input: a block that cannot be read
+  // shows "The clipboard contains invalid data.", one of another version
+  // "The clipboard contains data that is not supported with this version.",
+  // and either changes nothing.
+
+  // The selected glyphs (ascending index): the font identification, the
+  // names as text (each followed by CR LF), the selection, the glyph
+  // stream, and, when CopyLayer has contours, its whole outline as contour
+  // data, EPS and SVG. The clipboard holds the names made unique; the
+  // font's names are left as they were. The copy makes a same-font paste
+  // possible until the next undo group closes.
+  void CopySelectedGlyphs();
+  bool CopySelectedGlyphsToClipboard();
+  // The copy, then the deletion as one step "Cut Glyphs"; nothing unless
+  // CanDeleteSelectedGlyphs passes and the copy wrote.
+  void CutSelectedGlyphs();
+  // The clipboard's glyph stream pasted (one step "Paste Glyphs", or "Paste
+  // Special" with the installed dialog's choice; a cancelled dialog pastes
+  // nothing). Scale: this font's units per em over the source's (1 below
+  // 16); same font while this document's copy is still valid.
+  void PasteSelectedGlyphs(bool aPasteSpecial);
+  // The clipboard's glyphs added to the selected glyphs as components (step
+  // "Paste Glyph Members"), or with aAsColorMembers to the single selected
+  // glyph as colour members ("Paste Color Glyph Members"): by glyph index
+  // from this font's own copy (every index checked), else by the names
+  // this font has. Nothing when none is found.
+  void PasteSelectedGlyphsToGlyph(bool aAsColorMembers);
+  // The glyph stream of the selected glyphs (offsets from the stream's
+  // position at the call).
+  void SaveSelectedGlyphsToStream(TStream& aStream);
+  // Version, then the selected glyph list.
+  void SaveSelectionToStream(TStream& aStream);
+  // Version, fFontId, units per em (16 bits), variable flag (one byte).
+  void SaveFontIdentificationToStream(TStream& aStream);
+  // Reads a selection block into aGlyphs; false (after the message) for
+  // another version or a damaged block or a glyph index this font lacks.
+  bool LoadSelectionFromClipboardStream(TStream& aStream, TSelectedGlyphList& aGlyphs);
+  // The selected glyph when exactly one is selected, else null; its layer
+  // of the selected layer; the auxiliary layer when set, else that layer.
+  TGlyphContainer* SingleSelectedGlyph() const;
+  TGlyphLayerNew* SingleSelectedGlyphLayer() const;
+  TGlyphLayerNew* CopyLayer() const;
+
+  // The selected elements of the single selected glyph's layer (the
+  // auxiliary layer, else its layer at the selected location): text "Font
+  // Data", the identification, the contour stream, EPS and SVG. Nothing
+  // unless exactly one glyph and at least one element are selected.
+  void CopySelectedContours();
+  bool CopySelectedContoursToClipboard();
+  // The copy, then the deletion of the selected elements (stActiveLayer) as
+  // one step "Cut Contours"; nothing when the copy wrote nothing.
+  void CutSelectedContours();
+  // The clipboard's contour data added as one step "Paste Glyph Contours";
+  // components whose glyph this font lacks arrive decomposed.
+  void PasteSelectedContoursToGlyphLayer(TSelectionTarget aTarget);
+  void PasteSelectedContours();
+  // The glyph's colour SVG document under the SVG names; an empty document
+  // leaves the clipboard alone.
+  void CopyGlyphAsColor(int32_t GlyphIndex);
+  // The contour stream (full form) of the layer's selected elements (the
+  // selection is sorted by index first), or of all its elements.
+  void SaveSelectedContoursToStream(TStream& aStream, TGlyphLayerNew& aLayer);
+  void SaveGlyphContoursToStream(TStream& aStream, TGlyphLayerNew& aLayer);
+  // Reads a contour stream and adds its elements to aTarget. Raises
+  // EReadException for a damaged stream, nothing added; another version
+  // shows its message.
+  void LoadSelectedContoursFromStream(TStream& aStream, TSelectionTarget aTarget);
+
+  // EPS and SVG of the layer's elements (all, or the selected ones) with
+  // the exchange settings; see vector_clipboard_writers.h.
+  void SaveLayerToEPS(TStream& aStream, TGlyphLayerNew& aLayer, bool aAllElements);
+  void SaveLayerToSVG(TStream& aStream, TGlyphLayerNew& aLayer, bool aAllElements);
+
+  // Clipboard artwork into the shown layer ("Import Vector Data", exchange
+  // transform on): the first of SVG, EPS, PDF the clipboard holds.
+  void ImportGlyphOutlineFromClipBoard();
+  void ImportSVGFromClipBoard();
+  void ImportEPSFromClipBoard();
+  void ImportPDFFromClipBoard();
+  // The clipboard SVG becomes the glyph's colour document (step "Edit
+  // SVG"); nothing without SVG data.
+  void ImportGlyphColorFromClipBoard(int32_t GlyphIndex);
+  void ImportSVGAsColorFromClipBoard(int32_t GlyphIndex);
+  // The first SVG format present into aStream; false when none.
+  bool ReadClipboardSVG(TMemoryStream& aStream);
+  void ImportSVGStream(TStream& aStream);
+  void ImportEPSStream(TStream& aStream);
+  void ImportVectorContents(TStream& aContents, const TDoubleRect& aBoundingBox, bool aRelativeCurve);
 
 private:
   // ---- open, save and export state

@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "document/document_ui.h"
+#include "document/font_actions_component_flags.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
@@ -454,10 +455,12 @@ void TTrueTypeFontManager::ReplayActionRecord(TStream& aIn, TStream& aOut) {
           const bool included = ReadBoolean(aIn);
           WriteBoolean(aOut, included);
           if (!included) continue;
+          const TComponentFlagsKeeper flags(glyph);
           if (undo)
             action->UndoGlyph(glyph, aIn, aOut);
           else
             action->RedoGlyph(glyph, aIn, aOut);
+          flags.Restore(glyph);
         } else if (kind == TSelectionTarget::stActiveLayer) {
           const bool included = ReadBoolean(aIn);
           WriteBoolean(aOut, included);
@@ -471,10 +474,12 @@ void TTrueTypeFontManager::ReplayActionRecord(TStream& aIn, TStream& aOut) {
           }
           // The layer's data follows; without the layer it cannot be read.
           if (!layer) RaiseUndoHistoryMisfit();
+          const TComponentFlagsKeeper flags(glyph);
           if (undo)
             action->UndoLayer(*layer, aIn, aOut);
           else
             action->RedoLayer(*layer, aIn, aOut);
+          flags.Restore(glyph);
         }
       }
     }

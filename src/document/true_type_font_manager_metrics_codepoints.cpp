@@ -211,4 +211,10 @@ void TTrueTypeFontManager::ActionGlyphLayerDuplicateHelper(int32_t aGlyphIndex, 
   PerformSelectionAction(*action);
 }
 
+void TTrueTypeFontManager::ActionGlyphLayerDeleteHelper(int32_t aGlyphIndex, int32_t aHelperIndex) {
+  auto action = HelperAction(*this, aGlyphIndex, TGlyphLayerStructureChangeKind::glsckDeleteHelperLayer);
+  action->fHelperIndex = aHelperIndex;
+  PerformSelectionAction(*action);
+}
+
 }  // namespace vc

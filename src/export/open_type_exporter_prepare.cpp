@@ -18,6 +18,7 @@
 #include "model/font_name_lists.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
+#include "outline/element_flattening.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
@@ -210,6 +211,13 @@ void TOpenTypeExporter::PrepareExport() {
     font.ProcessComponentAction(fOptions.ComponentAction);
     Progress("Expanding stroked contours...", 8, true);
     font.ExpandStrokes();
+    // A stroke that gave no ink leaves its path stroked (masters are the
+    // layers expanded): it is not written as a filled contour.
+    for (int32_t g = 0; g < font.Count(); ++g)
+      if (TGlyphLayers* layers = font.Items(g)->Layers())
+        for (int32_t i = 0; i < layers->Count(); ++i)
+          if (layers->Items(i)->LayerKind() == TGlyphLayerKind::glkMaster)
+            DeleteStrokedPathsIn(layers->Items(i)->Outline().Elements());
     switch (fOptions.OpenContours) {
       case TOpenContours::ocExclude:
         font.DeleteOpenContours();

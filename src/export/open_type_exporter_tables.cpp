@@ -738,9 +738,15 @@ void TOpenTypeExporter::BuildLayoutTables(TLayoutWriting* aDeferred) {
   std::sort(fFeatureTags.begin(), fFeatureTags.end());
   writing.Settings.FontExportCompressOTLF = fOptions.CompressOTLF;
   bool written = false;
+  // A part without scripts is written only where the imported file had the
+  // table: an empty GPOS still tells shapers not to place marks their own
+  // way, so leaving it out changes how text renders.
+  const std::vector<std::string>& importedTables = fFontContainer->ImportedTables().Tables;
   auto writePart = [&]<class T>(TOpenTypeFeatureSet& aPart, const char* aTag, int aPercent) -> TStream* {
     CheckAborted();
-    if (aPart.Scripts().Count() == 0) return nullptr;
+    if (aPart.Scripts().Count() == 0 &&
+        std::find(importedTables.begin(), importedTables.end(), aTag) == importedTables.end())
+      return nullptr;
     T& table = AddTable<T>(fFontTables, aTag);
     table.SetMaxContext(aPart.GetMaxContext());
     Progress(aPercent);

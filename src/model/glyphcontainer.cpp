@@ -247,9 +247,7 @@ void TGlyphContainer::DoPositionGlyphMembers() {
     // glyph's own anchors along; the placement writes the components'
     // anchors into them explicitly (each copy unlocks its target).
     const TAnchorLockGuard lock(fFontContainer ? &fFontContainer->FeatureSet().Anchors() : nullptr, this);
-    // The placement of the components by their anchors (the layer stack's
-    // automatic positioning) is not built yet; its call belongs here,
-    // inside the lock.
+    if (fLayers) fLayers->DoPositionGlyphMembers();
   }
   UpdateLinkedMetrics(false);
 }

@@ -414,12 +414,13 @@ void TGlyphContainer::SetUseMetricsExpressions() {
   if (!members[0]->UseMetrics || !LendsMetrics(*members[0], metrics.IntValueAW())) return;
   // The formulas apply at the end of the update: only where they keep the
   // glyph as it was read, so that an unedited font writes the same
-  // records. The LSB formula measures the component and the glyph by other
-  // boxes than the glyph's own LSB (and rounds): a move of half a unit or
-  // more would shift the components' written offsets.
+  // records. The LSB formula gives a whole number measured by other boxes
+  // than the glyph's own side bearing: any move it asks for, even half a
+  // unit where the glyph's ink box ends between units, shifts every
+  // component and rounds some written offsets the other way.
   int32_t lsb = 0;
   if (!metrics.EvaluateFormula(TOutlineMetrics::mLSB, "base()", lsb) ||
-      !(std::fabs(lsb - metrics.ValueLSBSlanted()) < 0.5))
+      !SameValueE4(lsb, metrics.ValueLSBSlanted()))
     return;
   SetExpressionLSB("base()");
   SetExpressionAW("base()");

@@ -153,6 +153,18 @@ bool ExpandStrokesIn(TOutlineElements& aElements, const TElementSelection* aSele
   return any;
 }
 
+bool DeleteStrokedPathsIn(TOutlineElements& aElements) {
+  bool any = false;
+  for (int32_t i = aElements.Count() - 1; i >= 0; --i) {
+    TOutlinePath* path = nullptr;
+    if (aElements.ElementAsPath(i, path) && path->IsStroked()) {
+      aElements.Delete(i);
+      any = true;
+    }
+  }
+  return any;
+}
+
 bool DecomposeComponentsIn(TOutlineElements& aElements, const std::function<bool(const TOutlineElement&)>& aWhich) {
   bool any = false;
   for (const auto& e : aElements)

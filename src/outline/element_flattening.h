@@ -48,6 +48,12 @@ TOutlineElement* CopyElementInto(TOutlineElements& aDest, const TOutlineElement&
 // every element went. Raises as the stroke expander does.
 bool ExpandStrokesIn(TOutlineElements& aElements, const TElementSelection* aSelection, TElementIndexMap* aMap);
 
+// Deletes the paths still stroked after ExpandStrokesIn: their stroke gave
+// no ink (a width below the expander's minimum), and where strokes are
+// resolved for drawing or writing such a path must not count as filled.
+// Answers whether any went.
+bool DeleteStrokedPathsIn(TOutlineElements& aElements);
+
 // Replaces the components aWhich accepts by their decomposition, in place
 // (nested components resolved; mask flags kept). Answers whether any was.
 bool DecomposeComponentsIn(TOutlineElements& aElements, const std::function<bool(const TOutlineElement&)>& aWhich);

@@ -130,6 +130,7 @@ void TGlyphLayerNew::FlattenInto(TOutlineElements& aWork) {
   }
   DecomposeComponentsIn(aWork, [](const TOutlineElement&) { return true; });
   ExpandStrokesIn(aWork, nullptr, nullptr);
+  DeleteStrokedPathsIn(aWork);
   ApplyOrderBasedMaskSubtractionIn(aWork, 0, false, true);
 }
 

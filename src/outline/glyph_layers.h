@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "layout/otlf_block_pool.h"
+#include "outline/composite_auto_positioning.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/outline_elements.h"
 
@@ -182,6 +183,26 @@ public:
   std::unique_ptr<TLayerInstance> InstanceNeededEx(TBaseLayer* aLayer);
   // Every layer's metrics run ClearInvalidExpressions, in stack order.
   void ClearInvalidExpressions();
+
+  // ---- automatic positioning of the components (composite_auto_positioning.cpp)
+  // Gives every master the composite needs (its components' masters and
+  // its anchors' masters) a master layer holding the main outline's
+  // components, with every member reset. Master layers of other masters
+  // are removed; helper and smart layers stay. A master layer without
+  // master raises Exception "Error TBaseLayer.GetAsMaster but no master!".
+  void PrepareAutoAttach();
+  // Lays out the components of a composite main outline in every master
+  // layer from the font's anchors, cursive connections and kerning, fills
+  // the glyph's anchors from the components', shifts a right-to-left
+  // layout right and sets each layer's advance width. Nothing for a main
+  // outline with contours or outside a font. A kern step that raises
+  // vc::Exception leaves that pair unkerned and is reported in the answer;
+  // every other failure passes on.
+  TAutoPositionReport DoPositionGlyphMembers();
+  // Chains aLayer's components by their "connect" anchors: each component
+  // after the first is moved so its entry meets the previous exit. Nothing
+  // for a layer with contours or fewer than two components.
+  void UpdateConnectAlignment(TGlyphLayerNew& aLayer);
 
   // ---- repairs across the master layers (glyph_layers_repairs.cpp)
   // Both layers have locations with the same number of axes that differ on

@@ -528,6 +528,12 @@ void TOutlineElements::LoadFromStreamUniversal(TStream& aStream) {
   TakeOver(scratch);
 }
 
+bool TOutlineElements::LoadElementFromStreamUniversal(TStream& aStream) {
+  const int32_t before = Count();
+  ReadElementUniversal(aStream);
+  return Count() > before;
+}
+
 void TOutlineElements::SaveElementToStreamUniversal(TStream& aStream, int32_t aIndex) const {
   Items(aIndex)->SaveToStreamUniversal(aStream);
 }

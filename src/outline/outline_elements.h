@@ -197,6 +197,12 @@ public:
   void LoadFromStreamUniversal(TStream& aStream);
   void SaveToStreamUniversal(TStream& aStream) const;
   void SaveElementToStreamUniversal(TStream& aStream, int32_t aIndex) const;
+  // Reads one record SaveElementToStreamUniversal wrote and appends the
+  // element; false, with the record read past, for a component whose glyph
+  // the list cannot place (missing, or containing the list's glyph).
+  // Raises EReadException ("Unexpected element type" for a bad type byte)
+  // for a damaged record, the list unchanged.
+  bool LoadElementFromStreamUniversal(TStream& aStream);
   void LoadMaskFlagsFromStream(TStream& aStream);
   void SaveMaskFlagsToStream(TStream& aStream) const;
   void LoadStrokeAttrsFromStream(TStream& aStream);
@@ -266,6 +272,11 @@ public:
   // of its glyph's default master layer, when that exceeds 1e-4.
   void ProcessMemberHorDiff();
   void ResetComposites();
+  // Every component whose placed glyph is marked for automatic attachment
+  // lets that glyph place its own components first
+  // (TGlyphContainer::DoPositionGlyphMembers, once per update bracket);
+  // nesting deeper than kMaxComponentDepth raises FontException.
+  void ComponentsAutoAttach();
   // A component places the glyph, directly or through main outlines.
   bool UsesGlyph(int32_t aGlyphIndex) const;
 

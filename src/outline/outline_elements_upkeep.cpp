@@ -8,6 +8,7 @@
 #include "fontdata/glyph_names.h"
 #include "geometry/coordinate_list.h"
 #include "model/glyph_name_algebra.h"
+#include "model/glyphcontainer.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
@@ -267,6 +268,29 @@ void TOutlineElements::ProcessMemberHorDiff() {
 void TOutlineElements::ResetComposites() {
   for (const auto& e : fItems)
     if (TOutlineComponent* c = e->AsComponent()) c->Component().Reset();
+}
+
+namespace {
+
+thread_local int tAutoAttachDepth = 0;
+
+}  // namespace
+
+void TOutlineElements::ComponentsAutoAttach() {
+  if (tAutoAttachDepth >= kMaxComponentDepth)
+    throw FontException(Format("Components are nested deeper than %d levels", {kMaxComponentDepth}));
+  ++tAutoAttachDepth;
+  try {
+    // A nested glyph may change this list's boxes, not the list itself.
+    for (int32_t i = 0; i < Count(); ++i)
+      if (TOutlineComponent* c = fItems[static_cast<size_t>(i)]->AsComponent())
+        if (auto* glyph = dynamic_cast<TGlyphContainer*>(c->Component().GetGlyph()); glyph && glyph->AutoAttach())
+          glyph->DoPositionGlyphMembers();
+  } catch (...) {
+    --tAutoAttachDepth;
+    throw;
+  }
+  --tAutoAttachDepth;
 }
 
 bool TOutlineElements::UsesGlyph(int32_t aGlyphIndex) const {

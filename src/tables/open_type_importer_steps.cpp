@@ -520,8 +520,18 @@ void TOpenTypeImporter::ImportAdvanceWidths() {
       metrics.InitHmtxMetrics(hmtx->GetHorizontalMetricsLeftSide(i), hmtx->GetHorizontalMetricsWidth(i));
     if (vmtx) metrics.InitVerticalMetrics(vmtx->GetVerticalMetricsTopSide(i), vmtx->GetVerticalMetricsHeight(i));
   }
+  // A side bearing that differs from the outline's left edge moves no
+  // outline: most renderers draw glyf coordinates as they stand, so moving
+  // the outline (and every component placing it back) would shift what an
+  // unedited glyph draws. The export writes the left edge; say how many
+  // glyphs that changes.
+  int32_t differing = 0;
   for (TGlyphContainer* glyph : font.List())
-    if (TGlyphLayerMaster* layer = glyph->Layers()->DefaultMaster()) layer->ProcessHorDiff();
+    if (TGlyphLayerMaster* layer = glyph->Layers()->DefaultMaster())
+      differing += std::fabs(layer->Metrics().HorDiff()) >= 0.5;
+  if (differing > 0)
+    Warn("%d glyphs' left side bearings differ from their outlines' left edges; the outlines are kept as drawn",
+         {differing});
 }
 
 void TOpenTypeImporter::ImportLegacyAdvanceWidths() {

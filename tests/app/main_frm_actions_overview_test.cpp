@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
@@ -27,10 +29,12 @@
 #include "outline/outline_elements.h"
 #include "runtime/application_settings.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
+#include "runtime/streams_stream.h"
 #include "runtime/qt/dm_unit.h"
 #include "tables/open_type_importer.h"
 #include "variation/font_masters.h"
 #include "views/qt/font_overview.h"
+#include "views/qt/font_overview_selection.h"
 #include "views/qt/glyph_list_view.h"
 
 namespace vc {
@@ -121,6 +125,57 @@ TEST_F(OverviewCommands, TheOverviewGivesTheMenuStateAndCtrlZUndoesItsDocument) 
   EXPECT_EQ(font.UndoRedoRepeat().RedoCount(), 1);
   EXPECT_TRUE(Action("acEditRedo")->isEnabled());
   EXPECT_FALSE(Action("acEditUndo")->isEnabled());
+}
+
+// Ctrl+C on the overview copies its selected glyph to the system clipboard,
+// Ctrl+V pastes it over another selected glyph as one step, Ctrl+X cuts;
+// the Edit items follow the selection and the clipboard.
+TEST_F(OverviewCommands, CutCopyAndPasteGlyphsWithTheKeys) {
+  TTrueTypeFontManager& font = *fOverview->FontManager();
+  TFontContainer& glyphs = font.FontContainer();
+  auto byName = [&](const std::string& aName) {
+    for (int32_t g = 0; g < glyphs.Count(); ++g)
+      if (glyphs.Items(g)->Name() == aName) return glyphs.Items(g);
+    return static_cast<TGlyphContainer*>(nullptr);
+  };
+  TGlyphContainer* o = byName("O");
+  TGlyphContainer* q = byName("Q");
+  ASSERT_TRUE(o && q);
+  auto outline = [](TGlyphContainer& aGlyph) {
+    TMemoryStream s;
+    aGlyph.Layers()->DefaultMaster()->SaveOutlineToUniversalStream(s);
+    return s.Bytes();
+  };
+  QGuiApplication::clipboard()->clear();
+  fOverview->Selection()->SelectGlyph(o);
+  fOverview->GlyphListView()->setFocus();
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  EXPECT_TRUE(Action("acEditCopy")->isEnabled());
+  EXPECT_TRUE(Action("acEditCut")->isEnabled());
+  EXPECT_FALSE(Action("acEditPaste")->isEnabled());
+  QTest::keyClick(fWindow.get(), Qt::Key_C, Qt::ControlModifier);
+  ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat("application/x-vellumcraft-glyph-data"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "O\r\n");
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  EXPECT_TRUE(Action("acEditPaste")->isEnabled());
+  EXPECT_TRUE(Action("acEditPasteSpecial")->isEnabled());
+
+  fOverview->Selection()->SelectGlyph(q);
+  QTest::keyClick(fWindow.get(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(outline(*q), outline(*o));
+  EXPECT_EQ(q->Name(), "Q");
+  ASSERT_EQ(font.UndoRedoRepeat().UndoCount(), 1);
+  EXPECT_EQ(font.UndoRedoRepeat().GetCurrentUndoName(), "Paste Glyphs");
+
+  const int32_t count = glyphs.Count();
+  QTest::keyClick(fWindow.get(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(glyphs.Count(), count - 1);
+  EXPECT_EQ(font.UndoRedoRepeat().GetCurrentUndoName(), "Cut Glyphs");
+  // Both steps undone, the window closes without asking to save.
+  QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(glyphs.Count(), count);
+  EXPECT_EQ(font.UndoRedoRepeat().UndoCount(), 0);
 }
 
 TEST_F(OverviewCommands, ZoomKeysTheZoomBoxGroupingAndSortingReachTheOverview) {

@@ -116,6 +116,37 @@ TEST_F(LayerStructureActions, HelperEditsAndTheSwap) {
   }
 }
 
+// Deleting a helper is a step of its own: undone, the helper is back at its
+// place, so a swap recorded before it still swaps its own helper when it is
+// undone in turn.
+TEST_F(LayerStructureActions, HelperDeletionUndoneKeepsEarlierStepsOnTheirLayers) {
+  THelperFont f;
+  f.Doc.ActionGlyphLayerCopyToNewHelper(f.Index(), f.Bold, "Later");
+  ASSERT_EQ(f.Kinds(), "MHMH");
+  f.Helper(3)->Outline().Clear();
+  THelperBetweenMasters::AddBox(*f.Helper(3), 700, 0, 800, 700);
+  f.Doc.ActionGlyphLayerSwapWithHelper(f.Index(), 3);
+  ASSERT_EQ(f.Box(2).Left, 700);
+  ExpectReversibleCommand(
+      f.Doc, f.Font, "Delete Helper Layer", [&] { f.Doc.ActionGlyphLayerDeleteHelper(f.Index(), 1); },
+      [&] {
+        EXPECT_EQ(f.Kinds(), "MMH");
+        EXPECT_EQ(f.Helper(2)->Name, "Later");
+      });
+  EXPECT_EQ(f.Kinds(), "MHMH");
+  EXPECT_EQ(f.Helper(1)->Name, "Sketch");
+  EXPECT_EQ(f.Box(1).Left, 150);
+  f.Doc.PerformUndo(1);
+  EXPECT_EQ(f.Box(2).Left, 80) << "the swap's undo reached another layer";
+  EXPECT_EQ(f.Box(3).Left, 700);
+  // A master layer or an index past the stack deletes nothing.
+  for (int32_t index : {0, 9}) {
+    const std::vector<uint8_t> before = Snapshot(f.Font, f.Doc.SelectedGlyphList());
+    f.Doc.ActionGlyphLayerDeleteHelper(f.Index(), index);
+    EXPECT_TRUE(Snapshot(f.Font, f.Doc.SelectedGlyphList()) == before) << index;
+  }
+}
+
 // An index naming a master layer or lying outside the stack changes
 // nothing; the step is still recorded and undoes to the same state.
 TEST_F(LayerStructureActions, IndexesThatNameNoHelperChangeNothing) {

@@ -1,7 +1,8 @@
 // Element member edits through the round trip: duplicating elements on all
 // layers (components with them),
 // replacing a component's glyph (refused for a cycle, a layer with a path
-// at the index left out), smart coordinates on a component without any,
+// at the index left out), smart coordinates on a component without any
+// and the re-placement of components joined by connect anchors,
 // and stroke attributes with their miter limit and indexes beyond the list.
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 #include "action_test_support.h"
 #include "document/font_actions_layer_toggles.h"
 #include "document/font_actions_members.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_glyphanchors.h"
 #include "outline/outline_elements.h"
 #include "stroke_expander_double.h"
 
@@ -222,6 +226,47 @@ TEST_F(MemberEdits, SmartCoordinatesOnAComponentWithoutAny) {
   const TActionSteps::TPerformed skipped = driver.Perform(smart);
   ASSERT_TRUE(skipped.Recorded);
   EXPECT_EQ(skipped.Record.Data[0], 0);
+}
+
+TEST_F(MemberEdits, SmartCoordinatesRePlaceTheConnectedComponents) {
+  // "pq" places p and then q; p's connect exit is at (300, 40), q's entry
+  // at (20, 10).
+  TTestDocument doc;
+  TFontContainer& font = doc.FontContainer();
+  font.Init(false, 0);
+  font.BeginUpdate();
+  TFontMaster* regular = font.FontMasters().DefaultMaster();
+  TAnchorClass* connect = font.FeatureSet().AnchorClasses().ForceClass("connect");
+  const auto glyph = [&](const char* aName) {
+    TGlyphContainer* g = font.AddGlyph();
+    g->SetName(aName);
+    THelperBetweenMasters::AddBox(*g->Layers()->ForceMaster(regular, false), 0, 0, 50, 50);
+    return g;
+  };
+  TGlyphContainer* p = glyph("p");
+  TGlyphContainer* q = glyph("q");
+  TOTGPOSAnchor* exit = font.FeatureSet().Anchors().ForceAnchor(p, connect, false, 0, regular);
+  exit->SetXCoord(300);
+  exit->SetYCoord(40);
+  TOTGPOSAnchor* entry = font.FeatureSet().Anchors().ForceAnchor(q, connect, true, 0, regular);
+  entry->SetXCoord(20);
+  entry->SetYCoord(10);
+  TGlyphContainer* pq = font.AddGlyph();
+  pq->SetName("pq");
+  TOutlineBase& outline = pq->Layers()->ForceMaster(regular, false)->Outline();
+  outline.AddGlyphMember(p);
+  outline.AddGlyphMember(q);
+  font.EndUpdate();
+  font.LayerInstance().SetLayer(regular);
+  TActionSteps driver(font);
+  Select(driver, pq, {});
+  TActionOutlineSmartCoordinates smart(&font, TActionType::atOutlineSmartCoordinates, TSelectionTarget::stActiveLayer);
+  smart.fElementIndex = 1;
+  smart.fNewCoordinates = TVarCoordinates{0.5f};
+  ASSERT_TRUE(driver.Perform(smart).Recorded);
+  const TCompositeMember& member = outline.Elements()[1]->AsComponent()->Component();
+  EXPECT_EQ(member.offsetX, 280);
+  EXPECT_EQ(member.offsetY, 30);
 }
 
 TEST_F(MemberEdits, StrokeAttributesKeepTheMiterLimitAndRecordDefaultsBeyondTheList) {

@@ -46,6 +46,7 @@
 #include "variation/variation_axis.h"
 #include "tables/table_maxp.h"
 #include "tables/var_fixture_font.h"
+#include "tools/tools_initializer.h"
 
 namespace vc {
 namespace {
@@ -901,6 +902,42 @@ TEST_F(ExportSmall, GlyphFilterAndLimits) {
   Export();
   EXPECT_EQ(exporter->FontContainer().Count(), 1) << "only the desktop glyph";
   EXPECT_EQ(exporter->FontContainer().Items(0)->Name(), "space");
+}
+
+TEST_F(ExportSmall, StrokesWithoutInkAreNotWrittenFilled) {
+  // A plain contour and a closed path stroked too thin to give ink, in the
+  // glyph and placed in another through a component.
+  ToolsInitializer(TInitializerEvent::ieInitialize);
+  const auto box = [](double aX0, double aY0, double aX1, double aY1) {
+    auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+    for (const auto& [x, y] : {std::pair{aX0, aY0}, {aX0, aY1}, {aX1, aY1}, {aX1, aY0}}) c->AddNewPointDouble(x, y, true);
+    c->SetClosed(true);
+    return c;
+  };
+  Font().BeginUpdate();
+  TGlyphContainer* hairline = Font().AddGlyph();
+  hairline->SetName("hairline");
+  TOutlineElements& elements = hairline->Layers()->DefaultMaster()->Outline().Elements();
+  elements.AddPath(box(0, 0, 100, 100));
+  TStrokeAttrs thin = TStrokeAttrs::Default();
+  thin.Width = 0.05;
+  elements.AddPath(box(200, 200, 300, 300))->SetStrokeAttrs(thin);
+  TGlyphContainer* placing = Font().AddGlyph();
+  placing->SetName("placing");
+  placing->Layers()->DefaultMaster()->Outline().Elements().AddComponent()->Component().SetGlyph(hairline);
+  Font().AddCharacter(0x41, Font().IndexOf(hairline));
+  Font().AddCharacter(0x42, Font().IndexOf(placing));
+  Font().EndUpdate();
+  options.ComponentAction = TComponentAction::comDecomposeAll;
+  Export();
+  ToolsInitializer(TInitializerEvent::ieFinalize);
+  TFontContainer& copy = exporter->FontContainer();
+  for (const char* name : {"hairline", "placing"}) {
+    const TOutlineBase& outline = copy.Items(copy.GlyphIndexByName(name))->Layers()->DefaultMaster()->Outline();
+    EXPECT_EQ(outline.NumberOfContours(), 1) << name;
+    EXPECT_EQ(outline.Elements()[0]->AsPath()->Contour().CalculateFullBoundingBox().Right, 100) << name;
+  }
+  EXPECT_TRUE(elements[1]->IsStroked()) << "the user's glyph keeps its stroked path";
 }
 
 TEST_F(ExportSmall, UnusedComponentGlyphsGoInTheSecondPass) {

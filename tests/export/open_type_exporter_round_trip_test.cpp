@@ -32,7 +32,8 @@ struct TRoundTripFont {
   std::string Path;
   // Scripts (ISO 15924) left out of the shaping corpus, with the reason.
   std::vector<std::string> NoScripts;
-  // Lines the warnings must hold (each the start of a line).
+  // Lines the import's or the export's warnings must hold (each the start
+  // of a line).
   std::vector<std::string> Warned;
 };
 
@@ -94,10 +95,12 @@ TEST_P(ExportRoundTrip, ExportsWhatWasImported) {
   if (const char* keep = getenv("VC_KEEP_EXPORTS"))
     fs::copy_file(file, fs::path(keep) / fs::path(file).filename(), fs::copy_options::overwrite_existing);
 
-  std::string warnings;
+  std::string warnings, importWarnings;
   for (const std::string& line : exporter.Warnings()) warnings += line + "\n";
+  for (const std::string& line : importer.Warnings()) importWarnings += line + "\n";
   for (const std::string& expected : c.Warned)
-    EXPECT_NE(warnings.find(expected), std::string::npos) << expected << "\nin\n" << warnings;
+    EXPECT_NE((importWarnings + warnings).find(expected), std::string::npos)
+        << expected << "\nin\n" << importWarnings << warnings;
   const std::string warningsFile = out.Write("warnings.txt", warnings);
   std::vector<std::string> args{file, c.Path, warningsFile, "--cache", std::string(VC_BINARY_DIR) + "/oracle-cache"};
   for (const std::string& script : c.NoScripts) args.insert(args.end(), {"--no", script});
@@ -120,6 +123,14 @@ const TRoundTripFont kRoundTripFonts[] = {
     {"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", {}, {"composite glyphs written without USE_MY_METRICS"}},
     // CFF outlines whose release names are replaced.
     {"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", {}, {"137 glyph names replaced", "1 table left out: PCLT"}},
+    // Nested composites whose first component lends its metrics, with ink
+    // boxes ending between units: no formula may move them.
+    {"/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf", {}, {"1 table left out: DSIG"}},
+    // Composites whose side bearings differ from their boxes, and a GPOS
+    // of scripts without lookups beside scripts with them.
+    {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", {}, {"307 glyphs' left side bearings differ"}},
+    // A symbol font mapped in (3,1): its names stay as they are.
+    {"/usr/share/fonts/opentype/urw-base35/D050000L.otf", {}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ExportRoundTrip, ::testing::ValuesIn(kRoundTripFonts),

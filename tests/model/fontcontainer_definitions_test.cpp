@@ -52,15 +52,17 @@ TEST_F(GlyphDefinitions, NewGlyphs) {
     int32_t ligatureCount;
     double advance;
   };
+  // An auto-attached composite is laid out at once: its advance is the sum
+  // of its bases' advances.
   const Case cases[] = {
       // The list gives U+00F2; the mark makes no ligature part.
-      {"ograve = o + gravecomb", "ograve", 0xF2, "o,gravecomb", true, GOT::gotBase, 0, 0},
+      {"ograve = o + gravecomb", "ograve", 0xF2, "o,gravecomb", true, GOT::gotBase, 0, 500},
       // A ligature name the list does not know: no code point.
-      {"f_f_i = f + f + i", "f_f_i", -1, "f,f,i", true, GOT::gotLigature, 3, 0},
+      {"f_f_i = f + f + i", "f_f_i", -1, "f,f,i", true, GOT::gotLigature, 3, 1500},
       // A mark first: the class stays automatic, the calculated one applies.
-      {"x_mark = gravecomb + o", "x_mark", -1, "gravecomb,o", true, GOT::gotUnassigned, 0, 0},
+      {"x_mark = gravecomb + o", "x_mark", -1, "gravecomb,o", true, GOT::gotUnassigned, 0, 500},
       // Parts that name no glyph are left out; a code point text finds one.
-      {"oo = o + nosuch + uni006F", "oo", -1, "o,o", true, GOT::gotLigature, 2, 0},
+      {"oo = o + nosuch + uni006F", "oo", -1, "o,o", true, GOT::gotLigature, 2, 1000},
       // Without parts: the calculated class, with 0.8 em for a base letter.
       {"A", "A", 'A', "", false, GOT::gotBase, 0, 800},
       {"space", "space", ' ', "", false, GOT::gotUnassigned, 0, 0},

@@ -419,6 +419,27 @@ TEST_F(LayerBooleanOperations, ExpandStrokesReportsWhereElementsWent) {
   EXPECT_TRUE(ElementsOf(g)[3]->IsStroked());
 }
 
+TEST_F(LayerBooleanOperations, StrokesWithoutInkAreLeftOutOfTheFlattenedOutline) {
+  // A closed path whose stroke expands to nothing must not be drawn or
+  // measured as a filled contour, neither in its glyph nor placed elsewhere.
+  BoxStrokes();
+  TGlyphContainer* g = Glyph("g", -1, 500);
+  AddBox(g, {0, 0, 100, 100});
+  AddBox(g, {300, 300, 400, 400})->SetStrokeAttrs({98, 0, 0});
+  TGlyphContainer* h = Glyph("h", -1, 500);
+  AddComponent(h, g, 1000);
+  EXPECT_EQ(LayerOf(g).Outline().BoundingBoxInkFlattened(), DoubleRect(0, 0, 100, 100));
+  for (TGlyphContainer* glyph : {g, h}) {
+    const std::unique_ptr<TGlyphLayerTemp> temp = LayerOf(glyph).BuildFlattenedTemp();
+    ASSERT_TRUE(temp);
+    ASSERT_EQ(temp->Outline().Elements().Count(), 1) << glyph->Name();
+    EXPECT_FALSE(temp->Outline().Elements()[0]->IsStroked());
+  }
+  // The layer itself keeps the stroked path.
+  ASSERT_EQ(ElementsOf(g).Count(), 2);
+  EXPECT_TRUE(ElementsOf(g)[1]->IsStroked());
+}
+
 TEST_F(LayerBooleanOperations, FlattenedBoxesComeFromTheFlattenedCopy) {
   RecordingMerge merge;
   BoxStrokes();

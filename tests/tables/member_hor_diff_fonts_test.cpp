@@ -1,13 +1,13 @@
-// The pending horizontal difference of the import (hmtx side bearing minus
-// the point box's left edge, used when the head table does not promise side
-// bearings at the box) moves each glyph's outline; the components placing
-// such a glyph move back by it, so composites keep their look. DejaVu Sans
-// with that head flag cleared (uni2070 and uni2076 lie one unit right of
-// their side bearings and are placed by six composites), and with the side
-// bearing of "o", placed by 31 composites, moved by 37 units besides; the
-// points are fontTools'. The import stops after the outlines and metrics (as
-// for a font read back for WOFF export), before linked metrics let
-// composites follow their components' metrics.
+// A side bearing that differs from the outline's left edge (hmtx side
+// bearing minus the point box's left edge, where the head table does not
+// promise side bearings at the box) moves no outline and no component: the
+// glyphs keep fontTools' points exactly, and the import says how many
+// glyphs differ. DejaVu Sans with that head flag cleared (uni2070 and
+// uni2076 lie one unit right of their side bearings and are placed by six
+// composites), and with the side bearing of "o", placed by 31 composites,
+// moved by 37 units besides. The import stops after the outlines and
+// metrics (as for a font read back for WOFF export), before linked metrics
+// let composites follow their components' metrics.
 
 #include <gtest/gtest.h>
 
@@ -81,22 +81,32 @@ std::vector<uint8_t> Patched(int32_t aGlyph, int16_t aExtraLsb) {
   return bytes;
 }
 
-// Every outlined glyph equals fontTools' points moved by its own pending
-// difference (its side bearing, plus aExtraLsb for aShifted, minus its box's
-// left edge): no component carries its glyph's shift into a composite.
-void CheckFont(TFontContainer& aFont, const std::map<int32_t, TDumpGlyph>& aDump, int32_t aShifted,
-               double aExtraLsb) {
-  int checked = 0;
+// Every outlined glyph equals fontTools' points; answers how many glyphs'
+// side bearings differ from their boxes' left edges (by aExtraLsb more for
+// aShifted).
+int CheckFont(TFontContainer& aFont, const std::map<int32_t, TDumpGlyph>& aDump, int32_t aShifted,
+              double aExtraLsb) {
+  int checked = 0, differing = 0;
   for (const auto& [gid, g] : aDump) {
     SCOPED_TRACE(gid);
-    const double shift = g.Lsb + (gid == aShifted ? aExtraLsb : 0) - g.XMin;
+    differing += std::fabs(g.Lsb + (gid == aShifted ? aExtraLsb : 0) - g.XMin) >= 0.5;
     const std::vector<double> coords = Decomposed(*aFont.Items(gid)->MainOutline());
-    ASSERT_EQ(coords.size(), g.Coords.size());
+    EXPECT_EQ(coords.size(), g.Coords.size());
+    if (coords.size() != g.Coords.size()) continue;
     for (size_t i = 0; i < coords.size(); ++i)
-      ASSERT_NEAR(coords[i], g.Coords[i] + (i % 2 == 0 ? shift : 0), 1e-3) << "coordinate " << i;
+      if (std::fabs(coords[i] - g.Coords[i]) > 1e-3) {
+        ADD_FAILURE() << "coordinate " << i << ": " << coords[i] << " for " << g.Coords[i];
+        break;
+      }
     ++checked;
   }
   EXPECT_GT(checked, 6000);
+  return differing;
+}
+
+std::string DifferingWarning(int aCount) {
+  return std::to_string(aCount) +
+         " glyphs' left side bearings differ from their outlines' left edges; the outlines are kept as drawn";
 }
 
 // "x@offset" of the members of glyph aGid that place glyph aPlaced.
@@ -121,10 +131,11 @@ TEST(MemberHorDiff, DejaVuSansSideBearingsApart) {
   TFontContainer& font = import.Font;
   const int32_t zero = GidOf(font, "uni2070");
   ASSERT_EQ(dump.at(zero).Lsb - dump.at(zero).XMin, -1);
-  CheckFont(font, dump, -1, 0);
-  // Stored at 1984; the composite itself has no difference.
-  EXPECT_EQ(OffsetsOf(font, GidOf(font, "uni2152"), zero), "1985");
-  // Stored at 0; the composite moves by its own -1 as well.
+  const int differing = CheckFont(font, dump, -1, 0);
+  EXPECT_GE(differing, 2);
+  EXPECT_EQ(import.Count(DifferingWarning(differing)), 1);
+  // The components stay where they are stored.
+  EXPECT_EQ(OffsetsOf(font, GidOf(font, "uni2152"), zero), "1984");
   EXPECT_EQ(OffsetsOf(font, GidOf(font, "uni2080"), zero), "0");
 }
 
@@ -137,14 +148,15 @@ TEST(MemberHorDiff, ShiftedSideBearingOfO) {
   testing::TImport import;
   ASSERT_EQ(import.Run(Patched(o, 37), TImportContext::ForWoffExport), "");
   TFontContainer& font = import.Font;
-  CheckFont(font, dump, o, 37);
-  // Every composite placing o holds it 37 units further left than stored.
+  const int differing = CheckFont(font, dump, o, 37);
+  EXPECT_EQ(import.Count(DifferingWarning(differing)), 1);
+  // The 31 composites placing o hold it where they are stored.
   int users = 0;
   for (TGlyphContainer* glyph : font.List())
     users += !OffsetsOf(font, glyph->GlyphIndex(), o).empty();
   EXPECT_EQ(users, 31);
-  EXPECT_EQ(OffsetsOf(font, GidOf(font, "ograve"), o), "-37");
-  EXPECT_EQ(OffsetsOf(font, GidOf(font, "ohorn"), o), "-32");  // stored: 5
+  EXPECT_EQ(OffsetsOf(font, GidOf(font, "ograve"), o), "0");
+  EXPECT_EQ(OffsetsOf(font, GidOf(font, "ohorn"), o), "5");
 }
 
 }  // namespace

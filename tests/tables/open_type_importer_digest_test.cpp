@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TDigestCase{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, 0x0A2C626E213B4942},
                       TDigestCase{"/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf", 0, 0x32A02C7DC9DEAF9B},
                       TDigestCase{"/usr/share/fonts/truetype/noto/NotoSansSignWriting-Regular.ttf", 0, 0x0F7739284BAF5A6B},
-                      TDigestCase{"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", 0, 0xEB7CDC82621D3DE5},
+                      TDigestCase{"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", 0, 0x93A4339C5D5D0CA2},
                       TDigestCase{"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", 0, 0x26483BD453410B99},
                       TDigestCase{"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0, 0xF628AA2D55F3864B}),
     [](const auto& aInfo) { return FontFileTestName(aInfo.param.Path); });

@@ -1,9 +1,11 @@
-// Layout-mode shaping of real fonts against HarfBuzz: glyph ids and glyph
-// origins at scale 1, segment by segment.
+// Layout-mode shaping and single-line layout of real fonts against
+// HarfBuzz: glyph ids, glyph origins and advances at scale 1.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,82 +17,15 @@
 #include "model/glyphcontainer.h"
 #include "open_type_importer_test_support.h"
 #include "runtime/utils_garbagecollector.h"
+#include "run_layout_test_support.h"
 #include "support/oracle.h"
+#include "variation/variation_axes.h"
+#include "variation/variation_metrics.h"
 
 namespace vc {
 namespace {
 
 const std::string kFonts = "/usr/share/fonts/truetype/";
-
-// The glyph origins of a shaped segment, walking the pen as the layout
-// does at scale 1 (y up), shifted so that the run starts at 0 on the left:
-// one "GLYPH X Y" per glyph in logical order.
-std::vector<std::string> Origins(const TScriptSegment& aSegment) {
-  struct TOrigin {
-    double X = 0, Y = 0;
-  };
-  std::vector<TOrigin> origins(static_cast<size_t>(aSegment.Count()));
-  const auto originOf = [&](const TGlyphPositioning* aGlyph) -> const TOrigin* {
-    const int32_t index = aGlyph ? aSegment.IndexOf(aGlyph) : -1;
-    return index >= 0 ? &origins[static_cast<size_t>(index)] : nullptr;
-  };
-  double pen = 0;
-  bool ltr = aSegment.IsLTR();
-  for (int32_t i = 0; i < aSegment.Count(); ++i) {
-    const TGlyphPositioning* glyph = aSegment.Items(i);
-    if (glyph->BidiClass() == TBidiClass::bcLeftToRight) ltr = true;
-    else if (glyph->BidiClass() == TBidiClass::bcRightToLeft || glyph->BidiClass() == TBidiClass::bcArabicLetter)
-      ltr = false;
-    const TGlyphPositioning* basePos =
-        glyph->fConnectGlyphCursPrev ? glyph->fConnectGlyphCursPrev : glyph->fPlacementGlyphMarkPos;
-    const TOrigin* base = originOf(basePos);
-    const double width = glyph->AdvanceWidth() + glyph->fXAdvance;
-    TOrigin& at = origins[static_cast<size_t>(i)];
-    const bool number = glyph->BidiClass() == TBidiClass::bcEuropeanNumber ||
-                        glyph->BidiClass() == TBidiClass::bcArabicNumber;
-    if (ltr || number) {
-      if (base) {
-        at = *base;
-        if (glyph->fPlacementGlyphAdjkPos) at.X += basePos->AdvanceWidth() + basePos->fXAdvance;
-      } else {
-        at = {pen, 0};
-      }
-      at.X += glyph->fXPlacementMrk;
-      at.Y += glyph->fYPlacement;
-      if ((glyph->AdvanceWidth() != 0 || glyph->fXAdvance != 0) &&
-          glyph->OriginalGeneralCategory() != TGeneralCategory::gcNonspacingMark)
-        pen = at.X + width;
-    } else {
-      pen -= width;
-      at = base ? *base : TOrigin{pen, 0};
-      at.Y += glyph->fYPlacement;
-      at.X += glyph->fXPlacementMrk;
-      if (!glyph->ActsAsMark()) pen = at.X;
-    }
-    at.X += glyph->fXPlacementVal;
-  }
-  const double shift = aSegment.IsLTR() ? 0 : -pen;
-  std::vector<std::string> lines;
-  for (int32_t i = 0; i < aSegment.Count(); ++i) {
-    const TOrigin& at = origins[static_cast<size_t>(i)];
-    lines.push_back(std::to_string(aSegment.Items(i)->Glyph()->GlyphIndex()) + " " +
-                    std::to_string(static_cast<int64_t>(at.X + shift)) + " " +
-                    std::to_string(static_cast<int64_t>(at.Y)));
-  }
-  return lines;
-}
-
-std::string IsoScript(uint32_t aScript) {
-  switch (aScript) {
-    case ShapingTag("latn"): return "Latn";
-    case ShapingTag("arab"): return "Arab";
-    case ShapingTag("hebr"): return "Hebr";
-    case ShapingTag("thai"): return "Thai";
-    case ShapingTag("deva"):
-    case ShapingTag("dev2"): return "Deva";
-    default: return "Zyyy";
-  }
-}
 
 struct TCase {
   const char* Font;
@@ -118,14 +53,14 @@ TEST_P(ShapingFontsTest, LayoutModeMatchesHarfBuzz) {
   run.Prepare(0);
   ASSERT_EQ(run.Count(), 1);
   TScriptSegment& segment = *run.Items(0);
-  TOpenTypeFeatureTagRecList tags;
-  font.FeatureSet().ApplyToRun(segment, tags, 0, true);
+  testing::ShapeRun(run, font);
+  testing::LayOutSingleLine(run);
   const bool complex = IsListedComplexScript(segment.Script());
-  const testing::TOracleResult oracle = testing::RunOracleCached(
-      "layout/oracle/shape_oracle.py", {path, IsoScript(segment.Script()), segment.IsLTR() ? "ltr" : "rtl",
-                                        complex ? "" : "-curs,-abvm,-blwm", "", GetParam().Text});
-  ASSERT_EQ(oracle.Status, 0);
-  EXPECT_EQ(Origins(segment), oracle.Lines());
+  int status = -1;
+  const std::vector<std::string> expected = testing::HarfBuzzCellsOf(
+      path, segment, GetParam().Text, complex ? "" : "-curs,-abvm,-blwm", "", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(testing::SegmentCells(segment), expected);
 }
 
 const TCase kCases[] = {
@@ -135,12 +70,53 @@ const TCase kCases[] = {
     {"noto/NotoSans-Regular.ttf", "Waffle Typography, AVA fjord; Ta\xCC\x81 VA"},
     {"noto/NotoSansArabic-Regular.ttf", "\xD8\xA7\xD9\x84\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85 \xD8\xB9\xD9\x84\xD9\x8A\xD9\x83\xD9\x85"},
     {"noto/NotoSansArabic-Regular.ttf", "\xD8\xA8\xD9\x90\xD8\xB3\xD9\x92\xD9\x85\xD9\x90 \xD9\x83\xD8\xAA\xD8\xA7\xD8\xA8"},
-    {"noto/NotoNastaliqUrdu-Regular.ttf", "Ø§Ø±Ø¯Ù Ø²Ø¨Ø§Ù ÙÛÚº"},
+    {"noto/NotoNastaliqUrdu-Regular.ttf", "\xD8\xA7\xD8\xB1\xD8\xAF\xD9\x88 \xD9\x85\xDB\x8C\xDA\xBA \xD9\x86\xD8\xB3\xD8\xAA\xD8\xB9\xD9\x84\xDB\x8C\xD9\x82"},
     {"noto/NotoSansHebrew-Regular.ttf", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D"},
     {"noto/NotoSansThai-Regular.ttf", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5"},
     {"noto/NotoSansDevanagari-Regular.ttf", "\xE0\xA4\x95\xE0\xA4\xAE\xE0\xA4\xB2 \xE0\xA4\x98\xE0\xA4\xB0"},
 };
 INSTANTIATE_TEST_SUITE_P(Fonts, ShapingFontsTest, ::testing::ValuesIn(kCases));
+
+// A variable font shaped and laid out at two weights: origins and advances
+// within one unit of hb-shape's at the same location.
+TEST_F(ShapingFontsTest, VariableFontAtTwoWeightsMatchesHarfBuzzWithinAUnit) {
+  const std::string path = kFonts + "inter-vf/Inter.var.ttf";
+  const std::vector<uint8_t> file = testing::FileBytes(path);
+  if (file.empty()) GTEST_SKIP() << path;
+  testing::TImport import;
+  ASSERT_EQ(import.Run(file), "");
+  TFontContainer& font = import.Font;
+  ASSERT_EQ(font.VariationAxes().Count(), 2);  // wght, slnt
+  const std::string text = "Affix flow: Quartz AVAT 1/2 -> office";
+  for (float weight : {100.0f, 900.0f}) {
+    SCOPED_TRACE(weight);
+    TVarTuple tuple;
+    font.VariationAxes().SetTuple(tuple, TVarCoordinates{weight, 0});
+    TBaseLayerInstance at;
+    at.SetInstance(tuple);
+    TGlyphRun run(&font);
+    run.AddString(text, at.Layer());
+    ASSERT_EQ(run.Count(), 1);
+    testing::ShapeRun(run, font);
+    testing::LayOutSingleLine(run);
+    int status = -1;
+    const std::vector<std::string> expected = testing::HarfBuzzCellsOf(
+        path, *run.Items(0), text, "-curs,-abvm,-blwm", "wght=" + std::to_string(static_cast<int>(weight)), status);
+    ASSERT_EQ(status, 0);
+    const std::vector<std::string> actual = testing::SegmentCells(*run.Items(0));
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+      std::istringstream ours(actual[i]), theirs(expected[i]);
+      long g1, x1, y1, a1, g2, x2, y2, a2;
+      ours >> g1 >> x1 >> y1 >> a1;
+      theirs >> g2 >> x2 >> y2 >> a2;
+      EXPECT_EQ(g1, g2) << i;
+      EXPECT_LE(std::abs(x1 - x2), 1) << i << ": " << actual[i] << " / " << expected[i];
+      EXPECT_LE(std::abs(y1 - y2), 1) << i;
+      EXPECT_LE(std::abs(a1 - a2), 1) << i << ": " << actual[i] << " / " << expected[i];
+    }
+  }
+}
 
 }  // namespace
 }  // namespace vc

@@ -157,7 +157,10 @@ void TGlyphEditPainterBase::DrawFlattened(TBaseGlyphLayer& aLayer, const TOutlin
     DecomposePathDecorations(aLayer, flat, copy);
   }
   DecomposeComponentsIn(flat, [](const TOutlineElement&) { return true; });
-  if (stroked) ExpandStrokesIn(flat, nullptr, nullptr);
+  if (stroked) {
+    ExpandStrokesIn(flat, nullptr, nullptr);
+    DeleteStrokedPathsIn(flat);
+  }
   ApplyOrderBasedMaskSubtractionIn(flat, 0, false, true);
 
   if (aRawOutline && (hasDecorations || stroked)) {

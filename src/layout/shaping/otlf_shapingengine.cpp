@@ -163,6 +163,7 @@ void TGlyphPositioning::ResetPosition() {
   fLeft = 0;
   fBase = 0;
   fXAdvance = fYAdvance = fXPlacementVal = fXPlacementMrk = fYPlacement = 0;
+  fBoundingBoxRetrieved = false;
 }
 
 std::string TGlyphPositioning::ToText() const {
@@ -201,6 +202,7 @@ void TGlyphRun::ClearAndInit(bool aEnableBreakPoint) {
   fRandom.seed(123);
   fDefaultScript = ShapingTag("latn");
   fLastInternalIndex = 0;
+  fLineCount = 0;
 }
 
 int32_t TGlyphRun::NextInternalIndex() {

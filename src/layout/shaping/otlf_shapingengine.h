@@ -34,8 +34,7 @@ class TFontContainer;
 class TGlyphContainer;
 class TLayerInstance;
 class TOTGPOSValue;
-
-enum class TWritingMode { wmHorizontalTB, wmVerticalRL, wmVerticalLR };
+class TVariationMetrics;
 
 class TGlyphPositioning : public TObjectEx, public TSmartTextDestination {
 public:
@@ -85,11 +84,36 @@ public:
                         bool aVerticalAdjustFirst);
   void CursForceBaseline();
   void SequenceNeedsCursAlignment();
+  // Left edge and baseline 0, the adjustments 0, the outline box invalid.
   void ResetPosition();
   TOTLFDebugActionBase* LastAction() const { return fActions.Last(); }
   TOTLFDebugActionList& Actions() { return fActions; }
   // "/" and the glyph name without a code point, else the character.
   std::string ToText() const;
+
+  const TUnicodeMapping* UnicodeMapping() const { return fUnicodeMapping; }
+
+  // ---- the cell of the last layout
+  // Left and right edge += aX; baseline, top and bottom += aY.
+  void Scroll(double aX, double aY);
+  TPointF GetGlyphDrawPos() const { return {static_cast<float>(fLeft), static_cast<float>(fBase)}; }
+  // aPos is a device position divided by the layout's scale. The cell
+  // holds it (edges included).
+  bool InCell(const TPointF& aPos) const;
+  // The device box of the drawn glyph holds it (edges included).
+  bool InBoundingBox(const TPointF& aPos);
+  // Inside the box; when aPrecise, also on what the glyph draws in its
+  // draw mode (outline, colour layers; SVG and bitmaps: the whole box).
+  bool GlyphAtPos(const TPointF& aPos, bool aPrecise);
+  // The rounded device box of the drawn glyph overlaps aRect.
+  bool GlyphInRect(const TRect& aRect);
+  // The rounded cell.
+  TRect SelectedRect() const;
+  // The device box of the drawn glyph (the layer's box for the draw mode,
+  // scaled, at the left edge, flipped at the baseline), made once per
+  // layout.
+  const TDoubleRect& OutlineBoundingBox();
+  void InvalidateBoundingBox() { fBoundingBoxRetrieved = false; }
 
   // TSmartTextDestination: the glyphs of this segment shaped from this
   // entry's source item.
@@ -118,6 +142,8 @@ public:
   TGlyphDrawMode fGlyphDrawMode{};
 
 private:
+  bool fBoundingBoxRetrieved = false;
+  TDoubleRect fOutlineBoundingBox{};
   void Init(TBaseLayer* aLayer);
 
   TScriptSegment* fScriptSegment;
@@ -189,6 +215,28 @@ public:
   TGlyphPositioning* GetCurrent() const;
   std::string ToText() const;
 
+  // ---- layout and hit testing (device units, y down)
+  // Gives every glyph its cell in aRect at aScale (device units per font
+  // unit) from aOrigin (the first baseline; its top with aFixBaseLine). One
+  // alignment serves all segments: the first segment's, or left with
+  // aForceLeftJustify.
+  void CalcPositions(const TRect& aRect, double aScale, const TPointF& aOrigin, bool aSingleLine, bool aAutoWrap,
+                     TWritingMode aWritingMode, const TVariationMetrics& aActiveMetrics, bool aFixBaseLine,
+                     bool aForceLeftJustify, TGlyphDrawMode aGlyphDrawMode);
+  void ResetPositions();
+  void Scroll(double aX, double aY);
+  // The first glyph hit over the segments in order; aPos is the device
+  // position divided by the scale.
+  TGlyphPositioning* GlyphAtPos(const TPointF& aPos, bool aPrecise) const;
+  // Device units; none on a run never laid out (scale 0).
+  TGlyphPositioning* GlyphAtPos(double aX, double aY, bool aPrecise) const;
+  // Appends every glyph whose rounded box overlaps aRect, in order.
+  void AddGlyphsInRect(const TRect& aRect, TGlyphPositioningList& aList) const;
+  int32_t Bottom() const { return fBottom; }
+  int32_t LineCount() const { return fLineCount; }
+  double Scale() const { return fScale; }
+  TPointF Origin() const { return fOrigin; }
+
 private:
   void ParseFeatureSettings(const std::string& aToken);
 
@@ -204,6 +252,10 @@ private:
   std::chrono::steady_clock::time_point fStart;
   int32_t fTimeout = 0;
   std::mt19937 fRandom{123};
+  int32_t fBottom = 0;
+  int32_t fLineCount = 0;
+  double fScale = 0;
+  TPointF fOrigin{};
 };
 
 }  // namespace vc

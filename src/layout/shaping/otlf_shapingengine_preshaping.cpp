@@ -1,5 +1,6 @@
 // The script pre-shaping of a segment: character-level mirroring, the Thai
-// and Lao sara am decomposition and the normalisation of clusters.
+// and Lao sara am decomposition, the dotted circles for misplaced marks
+// (otlf_shapingengine_marks.cpp) and the normalisation of clusters.
 #include <algorithm>
 
 #include "fontdata/character_mappings.h"
@@ -49,7 +50,10 @@ void Decompose(int32_t aCodePoint, std::vector<int32_t>& aOut, int aDepth) {
 
 void TScriptSegment::ScriptShapeOpenType() {
   if (!IsLTR()) MirrorCharacters();
-  if (!fRoot || !fRoot->AllInstances()) DecomposeSaraAm();
+  if (!fRoot || !fRoot->AllInstances()) {
+    DecomposeSaraAm();
+    CheckInvalidCombiningMarks();
+  }
   if (fScript != ShapingTag("hebr")) NormalizeClusters();
 }
 

@@ -99,6 +99,13 @@ void TScriptSegment::UpdateScriptAndDirection(uint32_t aScript, TBidiClass aBidi
 }
 
 void TScriptSegment::FixBidi() {
+  // A segment that began with a weak or neutral character (a leading mark)
+  // runs in the direction of its first strong glyph.
+  for (size_t i = 0; fBidiClass == TBidiClass::bcUnknown && i < fItems.size(); ++i) {
+    const TBidiClass bidi = fItems[i]->BidiClass();
+    if (bidi == TBidiClass::bcLeftToRight || bidi == TBidiClass::bcRightToLeft || bidi == TBidiClass::bcArabicLetter)
+      fBidiClass = bidi;
+  }
   if (fScript == ShapingTag("arab") && fBidiClass == TBidiClass::bcUnknown) fBidiClass = TBidiClass::bcArabicLetter;
 }
 

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "fontdata/font_data_types.h"
+#include "fontdata/font_data_types_geometry.h"
 #include "layout/otspec_features.h"
 #include "runtime/types_mapping.h"
 #include "runtime/utils_exceptions.h"
@@ -33,8 +35,18 @@ class TAbstractFeatureSetObject;
 class TOpenTypeFeatureTagRecList;
 
 class TOTLFDebugActionBase;
+class TVariationMetrics;
 
-using TGlyphPositioningList = std::vector<TGlyphPositioning*>;
+// A plain list of glyphs of a run (selections); it owns nothing.
+class TGlyphPositioningList : public std::vector<TGlyphPositioning*> {
+public:
+  using std::vector<TGlyphPositioning*>::vector;
+  // Each glyph of aOtherList in turn leaves this list when it is in it and
+  // is appended otherwise (a selection toggled by another).
+  void Merge(const TGlyphPositioningList& aOtherList);
+};
+
+enum class TWritingMode { wmHorizontalTB, wmVerticalRL, wmVerticalLR };
 
 // The 32-bit value of a four-letter tag, first letter in the high byte.
 constexpr uint32_t ShapingTag(const char (&aText)[5]) {
@@ -74,7 +86,8 @@ public:
   void SetBidiClass(TBidiClass aBidiClass);
   bool IsLTR() const { return fBidiClass != TBidiClass::bcRightToLeft && fBidiClass != TBidiClass::bcArabicLetter; }
   void UpdateScriptAndDirection(uint32_t aScript, TBidiClass aBidiClass);
-  // An 'arab' segment without a strong class becomes bcArabicLetter.
+  // A segment without a strong class takes its first strong glyph's; an
+  // 'arab' segment without any becomes bcArabicLetter.
   void FixBidi();
   TBaseLayerInstance& LayerInstance() const { return *fLayerInstance; }
   TMetricsInstance* MetricsInstance() const { return fMetricsInstance.get(); }
@@ -98,13 +111,45 @@ public:
   TGlyphPositioning* GetCurrent() const;
 
   // ---- pre-shaping
-  // Mirroring (right to left), the Thai and Lao sara am split (unless the
-  // run shows all instances) and normalisation (not for Hebrew). Entries
+  // Mirroring (right to left), the Thai and Lao sara am split and the
+  // invalid-mark pass (unless the run shows all instances) and normalisation (not for Hebrew). Entries
   // replaced hand their smart-text items to the first entry made for them.
   void ScriptShapeOpenType();
   void MirrorCharacters();
   void DecomposeSaraAm();
   void NormalizeClusters();
+
+  // Step 2 of the pre-shaping for Arabic, Hebrew, Thai and Lao: a dotted
+  // circle goes before every combining mark without a base and every mark
+  // that repeats a mark class already on its base.
+  void CheckInvalidCombiningMarks();
+  // A new entry for the font's U+25CC (its glyph 0 without one) at aIndex,
+  // without a smart item; none when the font has no glyph.
+  TGlyphPositioning* InsertDottedCircle(int32_t aIndex);
+
+  // ---- layout (device units; y grows downwards)
+  // Lays the glyphs out from aCurrentPos (left, top: the pen; right,
+  // bottom: the limits of the current line) in aRect and leaves in NextPos
+  // where the next segment starts. aIsNewLine is shared by the segments of
+  // one layout: true while the current line holds no glyph that may
+  // overflow. aAlign: 0 left, 1 right.
+  void CalcPositions(const TRect& aRect, double aScale, const TPointF& aOrigin, const TDoubleRect& aCurrentPos,
+                     bool aFirst, bool aSingleLine, bool aAutoWrap, TWritingMode aWritingMode, int32_t aAlign,
+                     const TVariationMetrics& aActiveMetrics, TGlyphDrawMode aGlyphDrawMode, bool& aIsNewLine);
+  const TDoubleRect& NextPos() const { return fNextPos; }
+  // 0 (left) or 1 (right): the first strong glyph decides, else the
+  // segment's direction.
+  int32_t GetAlignment() const;
+  // Adds aDX to the left and right edges and aDY to the baseline, top and
+  // bottom of the glyphs aFirst ... aLast.
+  void MoveGlyphs(int32_t aFirst, int32_t aLast, double aDX, double aDY);
+  // Smallest left and largest right edge of aFirst ... aLast; top and
+  // bottom are aFirst's top and baseline.
+  TDoubleRect GetExtent(int32_t aFirst, int32_t aLast) const;
+  // The glyph under aPos (device position divided by the scale): marks
+  // with outlines first, then other glyphs with outlines, then the cells
+  // of glyphs without outlines; none when nothing is hit.
+  TGlyphPositioning* GlyphAtPos(const TPointF& aPos, bool aPrecise) const;
 
   // ---- trace helpers
   void Start();
@@ -186,6 +231,11 @@ public:
 
 private:
   void CheckGrowth();
+  void LayoutLines(const TDoubleRect& aArea, const TPointF& aOrigin, const TDoubleRect& aCurrentPos, bool aFirst,
+                   bool aSingleLine, bool aAutoWrap, int32_t aAlign, double aLineHeight, double& aPenY,
+                   bool& aIsNewLine);
+  void LayoutColumns(const TDoubleRect& aArea, const TDoubleRect& aCurrentPos, bool aSingleLine, bool aAutoWrap,
+                     double aLineHeight, bool& aIsNewLine);
   // Trace action on the glyphs named.
   static void Attach(TOTLFDebugActionBase* aAction, std::initializer_list<TGlyphPositioning*> aGlyphs);
 
@@ -207,6 +257,10 @@ private:
   std::unique_ptr<TMetricsInstance> fMetricsInstance;
   int32_t fInputCount = 0;
   bool fDeletedCurrent = false;
+  TDoubleRect fNextPos{};
+  // All-instances layout: how far each glyph's left edge lies right of its
+  // cell's left (margin minus the ink's left), while the lines are laid out.
+  std::vector<double> fCellLead;
 };
 
 }  // namespace vc

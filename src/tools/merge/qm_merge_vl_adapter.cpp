@@ -56,9 +56,6 @@ std::unique_ptr<TContour> QuadraticContourToMerge(const vc::TContour& aContour, 
   return std::make_unique<TContour>(aId, std::move(segs), true);
 }
 
-namespace {
-
-// True when every run of off-curve points between on-curve points has length 0 or 2.
 bool CubicRunsArePairs(const vc::TContour& aContour) {
   const int32_t n = aContour.Count();
   int32_t first = -1;
@@ -79,8 +76,6 @@ bool CubicRunsArePairs(const vc::TContour& aContour) {
   }
   return true;
 }
-
-}  // namespace
 
 std::unique_ptr<TContour> CubicContourToMerge(const vc::TContour& aContour, int32_t aId) {
   if (aContour.Count() < 2) return nullptr;

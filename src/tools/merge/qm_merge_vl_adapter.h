@@ -37,6 +37,9 @@ std::string ImpliedPointKey(double aX, double aY);
 // Null for fewer than two points or no segment.
 std::unique_ptr<TContour> QuadraticContourToMerge(const vc::TContour& aContour, int32_t aId,
                                                   TImpliedPointSet* aImpliedPoints);
+// True when aContour has an on-curve point and every run of off-curve points
+// between on-curve points (taken cyclically) has length 0 or 2.
+bool CubicRunsArePairs(const vc::TContour& aContour);
 // A contour whose off-curve runs are not pairs is read from a copy repaired
 // by ForceValidCurve.
 std::unique_ptr<TContour> CubicContourToMerge(const vc::TContour& aContour, int32_t aId);

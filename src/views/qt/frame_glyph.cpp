@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include "document/document_glyph_edit_commands.h"
+#include "document/glyph_edit_clipboard.h"
 #include "document/true_type_font_manager.h"
 #include "editor/glyph_selection_helper_base.h"
 #include "editor/qt/controller_glyph_canvas_input.h"
@@ -134,6 +135,8 @@ TFrameGlyph::TFrameGlyph(TDockPanelGlyph* aOwner, TTrueTypeFontManager& aFontMan
   fController = std::make_unique<TControllerGlyph>(aFontActions, this, fFontManager, *fSelection, *fPainter);
   fCanvasCommands = std::make_unique<TDocumentGlyphCanvasCommands>(fFontManager);
   fController->SetCanvasCommands(fCanvasCommands.get());
+  // The paste chooses by what the program's clipboard holds.
+  fController->SetClipboard(&ProgramGlyphEditClipboard());
   fControllerInput = std::make_unique<TControllerGlyphCanvasInput>(*fController);
   fCanvasInput = fControllerInput.get();
 

@@ -4,9 +4,10 @@ Usage: shape_oracle.py FONT SCRIPT DIRECTION FEATURES VARIATIONS TEXT
 
 SCRIPT is an ISO 15924 tag (Latn, Arab, ...), DIRECTION ltr or rtl,
 FEATURES and VARIATIONS the hb-shape lists ("" for none). Prints one line
-"GLYPH X Y" per glyph in logical order (right-to-left output reversed):
-the glyph id and its origin at scale 1, the pen starting at 0 on the left
-of the run.
+"GLYPH X Y AX" per glyph in logical order (right-to-left output reversed):
+the glyph id, its origin at scale 1 (the pen starting at 0 on the left of
+the run) and its advance. DIRECTION ttb prints "GLYPH AH" instead: the
+glyph id and its vertical advance (downwards).
 """
 import json
 import subprocess
@@ -26,7 +27,10 @@ def main():
     pen_x = pen_y = 0
     lines = []
     for glyph in glyphs:
-        lines.append(f"{glyph['g']} {pen_x + glyph['dx']} {pen_y + glyph['dy']}")
+        if direction == "ttb":
+            lines.append(f"{glyph['g']} {-glyph['ay']}")
+            continue
+        lines.append(f"{glyph['g']} {pen_x + glyph['dx']} {pen_y + glyph['dy']} {glyph['ax']}")
         pen_x += glyph["ax"]
         pen_y += glyph["ay"]
     if direction == "rtl":
