@@ -24,22 +24,14 @@
 
 namespace vc {
 
+using namespace decoration_geometry;
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 using P = TCoordinatePoint;
 using TPoints = std::vector<TDecomposedPointV2>;
 
-P Sub(const P& a, const P& b) { return {a.X - b.X, a.Y - b.Y}; }
-P Add(const P& a, const P& b) { return {a.X + b.X, a.Y + b.Y}; }
-P Mul(const P& a, double k) { return {a.X * k, a.Y * k}; }
-double Cross(const P& u, const P& v) { return u.X * v.Y - u.Y * v.X; }
-double Len(const P& v) { return std::hypot(v.X, v.Y); }
-double Angle(const P& v) { return std::atan2(v.Y, v.X); }
-P Rotate(const P& v, double w) {
-  const double c = std::cos(w), s = std::sin(w);
-  return {v.X * c - v.Y * s, v.X * s + v.Y * c};
-}
 // Complex product and quotient.
 P CMul(const P& a, const P& b) { return {a.X * b.X - a.Y * b.Y, a.X * b.Y + a.Y * b.X}; }
 P CDiv(const P& a, const P& b) {
@@ -117,7 +109,8 @@ P AnchorPosition(TGlyphContainer& aGlyph, const TGlyphLayerNew& aPieceLayer, TBa
   if (aHostBase) {
     std::unique_ptr<TVarAnchorLayerInstance> instance = set->AnchorsLayers().InstanceNeededEx(*aHostBase);
     TOTGPOSAnchor* anchor = nullptr;
-    if (instance && instance->Anchors().ValidAnchor(0, anchor)) return {double(anchor->XCoord()), double(anchor->YCoord())};
+    if (instance && instance->Anchors().ValidAnchor(0, anchor))
+      return {double(anchor->XCoord()), double(anchor->YCoord())};
     return {0, 0};
   }
   const TBaseLayer* master = aPieceLayer.MasterRef();

@@ -6,24 +6,14 @@
 
 namespace vc {
 
+using namespace decoration_geometry;
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kCoordinateLimit = 1000000.0;
 
 using P = TCoordinatePoint;
-
-P Sub(const P& a, const P& b) { return {a.X - b.X, a.Y - b.Y}; }
-P Add(const P& a, const P& b) { return {a.X + b.X, a.Y + b.Y}; }
-P Mul(const P& a, double k) { return {a.X * k, a.Y * k}; }
-double Cross(const P& u, const P& v) { return u.X * v.Y - u.Y * v.X; }
-double Dot(const P& u, const P& v) { return u.X * v.X + u.Y * v.Y; }
-double Len(const P& v) { return std::hypot(v.X, v.Y); }
-double Angle(const P& v) { return std::atan2(v.Y, v.X); }
-P Rotate(const P& v, double w) {
-  const double c = std::cos(w), s = std::sin(w);
-  return {v.X * c - v.Y * s, v.X * s + v.Y * c};
-}
 
 }  // namespace
 
@@ -118,7 +108,9 @@ std::vector<TDecomposedPointV3> TPathDecorationDecomposerV3::ComputeCornerTransf
 
   if (mirrored && aligned && K == -1 && n >= 3) {
     const double h1 = h + kPi, b1 = 2 * in - b;
-    const double M = opt == 0 ? h1 : opt == 1 ? b1 : std::atan2(std::sin(h1) + std::sin(b1), std::cos(h1) + std::cos(b1));
+    const double M = opt == 0   ? h1
+                     : opt == 1 ? b1
+                                : std::atan2(std::sin(h1) + std::sin(b1), std::cos(h1) + std::cos(b1));
     for (size_t i = 1; i + 3 <= n; ++i) angle[i] = M;
     angle[n - 2] = M + 2 * (Angle(F) - Angle(r[n - 2])) - kPi;
     angle[n - 1] = h;

@@ -8,6 +8,7 @@
 // host's edges; a mirrored piece (negative scale product) swaps the roles of
 // its ends.
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -57,6 +58,22 @@ TCoordinatePoint ProjectPointOnLine(const TCoordinatePoint& A, const TCoordinate
 
 // To the nearest whole number, halves away from zero (never -0).
 double RoundHalfAway(double aValue);
+
+// Plane vector arithmetic of the placements.
+namespace decoration_geometry {
+inline TCoordinatePoint Sub(const TCoordinatePoint& a, const TCoordinatePoint& b) { return {a.X - b.X, a.Y - b.Y}; }
+inline TCoordinatePoint Add(const TCoordinatePoint& a, const TCoordinatePoint& b) { return {a.X + b.X, a.Y + b.Y}; }
+inline TCoordinatePoint Mul(const TCoordinatePoint& a, double k) { return {a.X * k, a.Y * k}; }
+inline double Cross(const TCoordinatePoint& u, const TCoordinatePoint& v) { return u.X * v.Y - u.Y * v.X; }
+inline double Dot(const TCoordinatePoint& u, const TCoordinatePoint& v) { return u.X * v.X + u.Y * v.Y; }
+inline double Len(const TCoordinatePoint& v) { return std::hypot(v.X, v.Y); }
+// The direction of v, atan2(v.y, v.x).
+inline double Angle(const TCoordinatePoint& v) { return std::atan2(v.Y, v.X); }
+inline TCoordinatePoint Rotate(const TCoordinatePoint& v, double w) {
+  const double c = std::cos(w), s = std::sin(w);
+  return {v.X * c - v.Y * s, v.X * s + v.Y * c};
+}
+}  // namespace decoration_geometry
 
 // Whether a placed coordinate is usable: finite and within 1,000,000 units.
 bool DecorationCoordinateInRange(const TCoordinatePoint& aPoint);

@@ -29,6 +29,7 @@
 #include "outline/outline_element.h"
 #include "tools/path_decoration_decomposer_v2.h"
 #include "tools/path_decoration_decomposer_v3.h"
+#include "tools/stroke_expander.h"
 
 namespace vc {
 namespace {
@@ -563,7 +564,8 @@ TEST_F(PathDecorations, CapsAndSegmentsMatchFontTools) {
     const bool cap = c["kind"] == "cap";
     const std::string hostName = c["host"];
     SCOPED_TRACE(c["kind"].get<std::string>() + " of " + c["piece"].get<std::string>() + " on " + hostName +
-                 " node " + std::to_string(c["node"].get<int>()) + (cap ? " pos " + std::to_string(c["pos"].get<int>()) : ""));
+                 " node " + std::to_string(c["node"].get<int>()) +
+                 (cap ? " pos " + std::to_string(c["pos"].get<int>()) : ""));
     TGlyphContainer* host = Glyph("host" + std::to_string(++serial), -1, 1000);
     TOutlinePath* path = AddPath(host, points(data["hosts"][hostName]), !cap);
     if (cap) {
@@ -615,6 +617,40 @@ TEST_F(PathDecorations, ThePieceIsReadAtTheHostsMaster) {
   TPathDecorationDecomposerV2::DecomposeLayer(regular);
   EXPECT_EQ(Describe(*heavy.Outline().Elements().OutlineContours()[0]), "0,0 60,0 100,60 100,100 0,100 closed");
   EXPECT_EQ(Describe(*regular.Outline().Elements().OutlineContours()[0]), "0,0 80,0 100,30 100,100 0,100 closed");
+}
+
+// With the program's stroke expander, caps at both ends of a stroked open
+// path move onto the expanded outline's corner nodes beside the ends.
+TEST_F(PathDecorations, CapsLandOnTheExpandedOutlinesCorners) {
+  SetStrokeExpandHook(&TStrokeExpander::Expand);
+  TGlyphContainer* h = Glyph("expanded", -1, 500);
+  TOutlinePath* path = AddPath(h, {{0, 0}, {100, 0}, {200, 50}}, false);
+  TStrokeAttrs attrs;
+  attrs.Width = 20;
+  path->SetStrokeAttrs(attrs);
+  TGlyphContainer* cap = Piece("ec", kCapPiece, kCapAnchors);
+  Decorate(h, 0, 0, DT::pdCap, cap);
+  Decorate(h, 0, 2, DT::pdCap, cap);
+  TGlyphLayerNew& layer = LayerOf(h);
+  const std::vector<TCapReindexInfo> info = TPathDecorationDecomposerV2::CaptureCapsForReindex(layer);
+  ASSERT_EQ(info.size(), 2u);
+  layer.ExpandStrokes(nullptr);
+  ASSERT_FALSE(layer.Outline().Elements()[0]->IsStroked());
+  TPathDecorationDecomposerV2::UpdateCapIndicesAfterExpansion(layer, info);
+  // The end at (200, 50) runs in along (-2, -1)/sqrt(5): its corner lies
+  // 10 units to the left of that, at (200 + 10/sqrt(5), 50 - 20/sqrt(5)).
+  const double r5 = std::sqrt(5.0);
+  const TCoordinatePoint expected[2] = {{0, 10}, {200 + 10 / r5, 50 - 20 / r5}};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    TContour* contour = nullptr;
+    int32_t ci = -1, ni = -1;
+    ASSERT_TRUE(TPathDecorations::Resolve(layer.PathDecorations()[k], &layer, contour, ci, ni));
+    EXPECT_NEAR((*contour)[ni]->Coordinate.X, expected[k].X, 0.5);
+    EXPECT_NEAR((*contour)[ni]->Coordinate.Y, expected[k].Y, 0.5);
+    EXPECT_TRUE((*contour)[ni]->OnCurve);
+  }
+  SetStrokeExpandHook(nullptr);
 }
 
 }  // namespace
