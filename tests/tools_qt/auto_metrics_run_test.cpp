@@ -131,21 +131,43 @@ TEST_F(OpticalRun, FiguresSymmetricGlyphsAndProgress) {
   for (int32_t c : {'o', 'H', 'O', 'v'}) {
     EXPECT_EQ(Entry(proportional, c).lsb, Entry(proportional, c).rsb) << char(c);
   }
-  // The progress names the character whose side is being set.
-  auto shown = [&](const std::string& aText) {
-    return std::any_of(proportional.Progress.begin(), proportional.Progress.end(),
-                       [&](const auto& p) { return p.first == aText; });
-  };
-  EXPECT_TRUE(shown("Analyzing character: a"));
-  EXPECT_TRUE(shown("Analyzing character: H"));
-  EXPECT_TRUE(shown("Analyzing character: 5"));
-  // Reports are passed on every 5 points or 100 ms, so not every
-  // character shows; some punctuation does.
-  EXPECT_TRUE(std::any_of(proportional.Progress.begin(), proportional.Progress.end(), [](const auto& p) {
-    const std::string prefix = "Analyzing character: ";
-    return p.second >= 65 && p.second <= 75 && p.first.size() == prefix.size() + 1 &&
-           std::string("!\"#$%&'()*+,-./:;<=>?@").find(p.first.back()) != std::string::npos;
-  }));
+  // The worker passes reports on every 5 points or 100 ms; each names a
+  // character.
+  ASSERT_FALSE(proportional.Progress.empty());
+  for (const auto& p : proportional.Progress) EXPECT_EQ(p.first.rfind("Analyzing character: ", 0), 0u) << p.first;
+  // The engine reports every pair, naming the character whose side is set:
+  // the right one for a left side, the left one for a right side.
+  TOpticalMetrics e(*font, testing::DefaultLayer(*font));
+  e.SetFaultFactor1(25);
+  std::vector<std::pair<std::string, double>> reports;
+  e.ProgressEvent = [&](void*, const std::string& aText, double aPercent) { reports.emplace_back(aText, aPercent); };
+  TCharList left, right;
+  left.NewRange('a', 'c');
+  right.push_back('H');
+  right.push_back(0x20AC);
+  TCharMetricsObjectList list;
+  e.CalcLSB(list, left, right, 0, 40, 50);
+  const std::vector<std::pair<std::string, double>> expected = {
+      {"Analyzing character: H", 40},        {"Analyzing character: H", 40 + 10.0 / 6},
+      {"Analyzing character: H", 40 + 20.0 / 6}, {"Analyzing character: \xE2\x82\xAC", 45},
+      {"Analyzing character: \xE2\x82\xAC", 45 + 10.0 / 6}, {"Analyzing character: \xE2\x82\xAC", 45 + 20.0 / 6}};
+  ASSERT_EQ(reports.size(), expected.size());
+  for (size_t i = 0; i < reports.size(); ++i) {
+    EXPECT_EQ(reports[i].first, expected[i].first);
+    EXPECT_NEAR(reports[i].second, expected[i].second, 1e-9);
+  }
+  reports.clear();
+  e.CalcRSB(list, left, right, 0, 0, 10);
+  ASSERT_EQ(reports.size(), 6u);
+  EXPECT_EQ(reports[2].first, "Analyzing character: b");
+  // Told to stop, a step ends at its first report.
+  reports.clear();
+  e.CheckTerminatedEvent = [](void*, bool& aStop) { aStop = true; };
+  TCharMetricsObjectList stopped;
+  EXPECT_EQ(e.CalcAvgRSBByKernMetrics(stopped, left, right, 0, 10), 0);
+  e.CalcRSB(stopped, left, right, 0, 0, 10);
+  EXPECT_EQ(reports.size(), 2u);
+  EXPECT_EQ(stopped.Count(), 0);
   EXPECT_GE(proportional.Progress.back().second, 70);
   for (const auto& p : proportional.Progress) EXPECT_LE(p.second, 100);
 }

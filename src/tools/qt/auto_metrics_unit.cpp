@@ -205,10 +205,11 @@ TGapMeasure TCharacterRaster::Measure(const TCharacterRaster& aChar, double aSca
   const TSideCoordinateList& lefts = aChar.fSideCoordinatesLeft;  // the right glyph's left side
   const double shift = fOutlineWidth * aScaleFactor + aOffset;
   aRecords.Reset();
-  auto distance = [&](size_t i, size_t j) {
+  // The square of a row pair's distance; the distance is its square root.
+  auto squared = [&](size_t i, size_t j) {
     const double dx = static_cast<double>(lefts[j].Coordinate.X - rights[i].Coordinate.X) + shift;
     const double dy = static_cast<double>(rights[i].Coordinate.Y - lefts[j].Coordinate.Y);
-    return std::sqrt(dx * dx + dy * dy);
+    return dx * dx + dy * dy;
   };
   auto match = [&](size_t i, size_t j, double d) {
     TEdgeInfo::Match(aRecords.OfRightGlyph(j), rights[i].Coordinate, d);
@@ -218,29 +219,43 @@ TGapMeasure TCharacterRaster::Measure(const TCharacterRaster& aChar, double aSca
   if (aScan == TGapScan::gsExhaustive) {
     for (size_t i = 0; i < rights.size(); ++i)
       for (size_t j = 0; j < lefts.size(); ++j) {
-        const double d = distance(i, j);
+        const double d = std::sqrt(squared(i, j));
         minD = std::min(minD, d);
         match(i, j, d);
       }
   } else {
-    // The smallest distance first: a row pair is never closer than its
-    // vertical distance, so each row looks outwards only while that is
-    // below the best found so far.
+    // The smallest distance first, as the root of the smallest square (the
+    // root never decreases): a row pair is never closer than its vertical
+    // distance, so each row looks outwards only while that is below the
+    // best found so far.
+    double best = kNoDistance * kNoDistance;
     for (size_t i = 0; i < rights.size(); ++i) {
       const int32_t row = rights[i].Coordinate.Y;
       const size_t start = FirstRowAbove(lefts, row - 1);
-      for (size_t j = start; j < lefts.size() && lefts[j].Coordinate.Y - row < minD; ++j)
-        minD = std::min(minD, distance(i, j));
-      for (size_t j = start; j-- > 0 && row - lefts[j].Coordinate.Y < minD;) minD = std::min(minD, distance(i, j));
+      for (size_t j = start; j < lefts.size(); ++j) {
+        const double dy = lefts[j].Coordinate.Y - row;
+        if (dy * dy >= best) break;
+        best = std::min(best, squared(i, j));
+      }
+      for (size_t j = start; j-- > 0;) {
+        const double dy = row - lefts[j].Coordinate.Y;
+        if (dy * dy >= best) break;
+        best = std::min(best, squared(i, j));
+      }
     }
-    // Then the matches, in the exhaustive order, over the row pairs that
-    // can be closer than the farthest distance any count or band reads.
+    minD = std::min(minD, std::sqrt(best));
+    // Then the matches, in the exhaustive order, over the row pairs closer
+    // than the farthest distance any count or band reads (with a margin far
+    // above the root's rounding, so that no such pair is missed).
     const double reach = minD + kCloseRange;
+    const double reachSquared = reach * reach * (1 + 1e-9);
     for (size_t i = 0; i < rights.size(); ++i) {
       const int32_t row = rights[i].Coordinate.Y;
       for (size_t j = FirstRowAbove(lefts, row - reach); j < lefts.size() && lefts[j].Coordinate.Y - row < reach;
-           ++j)
-        match(i, j, distance(i, j));
+           ++j) {
+        const double d2 = squared(i, j);
+        if (d2 <= reachSquared) match(i, j, std::sqrt(d2));
+      }
     }
   }
 
