@@ -2,6 +2,8 @@
 
 #include "document/font_actions_import.h"
 #include "document/qt/raster_image_tracer_qt.h"
+#include "document/true_type_font_manager_slots.h"
+#include "export/font_export_thread_ufo.h"
 #include "runtime/kbl_system.h"
 
 #include <QAbstractEventDispatcher>
@@ -83,6 +85,15 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   fRasterImageTracer = std::make_unique<TRasterImageTracerQt>(fSettings);
   InstallRasterImageTracer(fRasterImageTracer.get());
   SetOpenUrlFunction([](const std::string& aUrl) { TSystemUtils::LaunchFile(aUrl); });
+  // Saving as UFO and as designspace runs the source writers in worker threads.
+  RegisterUFOExporter([](TFontContainer& aFont, TFontMaster* aMaster, TMemIniFileEx& aSettings,
+                         const std::string& aFolder) -> std::unique_ptr<TProgressThreadEx> {
+    return std::make_unique<TUFOExportThread>(aFont, aMaster, &aSettings, aFolder);
+  });
+  RegisterDesignspaceExporter([](TFontContainer& aFont, TMemIniFileEx& aSettings,
+                                 const std::string& aFile) -> std::unique_ptr<TProgressThreadEx> {
+    return std::make_unique<TDesignspaceExportThread>(aFont, &aSettings, aFile);
+  });
   setObjectName(QStringLiteral("MainFormVellumcraft"));
   setWindowTitle(QStringLiteral("Vellumcraft"));
   setDockNestingEnabled(true);
@@ -180,6 +191,9 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   if (IRasterImageTracer* installed = InstallRasterImageTracer(nullptr); installed != fRasterImageTracer.get())
     InstallRasterImageTracer(installed);
   SetOpenUrlFunction(nullptr);
+  // The source writers go with the window.
+  RegisterUFOExporter(nullptr);
+  RegisterDesignspaceExporter(nullptr);
   fSettings.SaveToFile();
   if (MainFormVellumcraft == this) MainFormVellumcraft = nullptr;
 }
