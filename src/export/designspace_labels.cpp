@@ -96,8 +96,9 @@ void TDSLabels4::ExportValue(TStringBuilderEx& aBuilder) {
   for (int i = 0; i < s.axisCombinations.Count(); ++i) {
     const TAxisItem& item = s.axisCombinations.Items(i);
     if (!item.axis || !item.axis->axisUsed) continue;
-    aBuilder.Append("<dimension name=\"" + XmlText(item.axis->Names.DefaultName()) + "\" xvalue=\"" + Num(item.value) +
-                    "\"/>");
+    // STAT values are user values, and a label's location must say so.
+    aBuilder.Append("<dimension name=\"" + XmlText(item.axis->Names.DefaultName()) + "\" uservalue=\"" +
+                    Num(item.value) + "\"/>");
   }
   aBuilder.EndIndent("</location>");
   aBuilder.ExportLabelnames(s.ValueNames);

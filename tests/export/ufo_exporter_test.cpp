@@ -1,6 +1,6 @@
 // The UFO writer: the files it writes for small made fonts (line by line)
 // and, for real fonts, what fontTools' UFO reader and ufoLib2 read back
-// (tests/export/oracle/ufo_check.py).
+// (tests/export/oracle/ufo_check.py), and what ufo2ft compiles from them.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,10 @@
 
 #include "export/ufo_exporter.h"
 #include "export/ufo_plist_values.h"
+#include "geometry/outline_contours.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_scripts.h"
+#include "layout/otspec_features.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "model/model_test_support.h"
@@ -318,7 +322,7 @@ TEST_P(UFOExportRealFont, FontToolsReadWhatWasWritten) {
   TUFOExporter exporter;
   const std::string ufo = out.Path() + "/font.ufo";
   exporter.ExportToFolder(font, font.FontMasters().DefaultMaster(), ufo);
-  const auto check = testing::RunOracle("export/oracle/ufo_check.py", {ufo, path});
+  const auto check = testing::RunOracle("export/oracle/ufo_check.py", {ufo, path, "--compile"});
   EXPECT_EQ(check.Status, 0);
   EXPECT_EQ(check.Output, "ok\n");
 }
@@ -336,6 +340,160 @@ const TRealFont kRealFonts[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, UFOExportRealFont, ::testing::ValuesIn(kRealFonts),
                          [](const auto& aInfo) { return "font" + std::to_string(aInfo.index); });
+
+// Class kerning that fits the UFO form becomes groups and kerning that
+// ufo2ft compiles back to the same advances; kerning that does not fit
+// (a glyph in two classes of a side, two pair lookups) writes neither file.
+struct TKernCase {
+  const char* Name;
+  const char* Fea;
+  bool Groups;
+};
+
+void PrintTo(const TKernCase& aCase, std::ostream* aOut) { *aOut << aCase.Name; }
+
+class UFOKerning : public ::testing::TestWithParam<TKernCase> {
+protected:
+  void SetUp() override {
+    TGarbageCollector::SetActive(false);
+    testing::EnsureReferenceData();
+  }
+  testing::TTempFolder out{"vc-ufo-kern"};
+};
+
+TEST_P(UFOKerning, GroupsOnlyForPlainClassKerning) {
+  const TKernCase& c = GetParam();
+  const std::string fixture = out.Path() + "/fixture.ttf";
+  const auto made = testing::RunOracle("export/oracle/kern_check.py",
+                                       {"make", std::string(VC_TEST_DATA_DIR) + "/export/dejavu-sans-200-unhinted.ttf",
+                                        out.Write("kern.fea", c.Fea), fixture});
+  ASSERT_EQ(made.Status, 0);
+  TFontContainer font;
+  ImportFont(font, fixture);
+  TFeatureWriterDouble features;
+  TUFOExporter exporter;
+  const std::string ufo = out.Path() + "/kern.ufo";
+  exporter.ExportToFolder(font, font.FontMasters().DefaultMaster(), ufo);
+  EXPECT_EQ(fs::exists(ufo + "/groups.plist"), c.Groups);
+  EXPECT_EQ(fs::exists(ufo + "/kerning.plist"), c.Groups);
+  if (!c.Groups) return;
+  const auto check = testing::RunOracle("export/oracle/kern_check.py",
+                                        {"compare", fixture, ufo, "A,V", "B,V", "A,W", "B,W", "T,o", "V,A", "T,A"});
+  EXPECT_EQ(check.Output, "ok\n");
+}
+
+const TKernCase kKernCases[] = {
+    {"classes and a glyph pair of their own",
+     "@L = [A B]; @R = [V W];\n"
+     "feature kern { lookup k { pos T o -40; pos @L @R -50; pos V A -70; } k; } kern;\n",
+     true},
+    {"a glyph in two first classes",
+     "@L = [A B]; @M = [B C]; @R = [V W];\n"
+     "feature kern { lookup k { pos @L @R -50; subtable; pos @M @R -20; } k; } kern;\n",
+     false},
+    {"two pair lookups",
+     "feature kern { lookup k1 { pos A V -50; } k1; lookup k2 { pos T o -40; } k2; } kern;\n", false},
+    {"a placement value",
+     "feature kern { lookup k { pos A V <10 0 -50 0>; } k; } kern;\n", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, UFOKerning, ::testing::ValuesIn(kKernCases),
+                         [](const auto& aInfo) { return "case" + std::to_string(aInfo.index); });
+
+// Conditions found before anything is written: a font with features and
+// no feature writer, and a stroked path without the stroke expander.
+TEST(UFOExportRefusal, NothingIsWritten) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TMadeFont&)> Build;
+  };
+  const TCase cases[] = {
+      {"features without a feature writer",
+       [](TMadeFont& m) {
+         m.font.ClearAll();
+         ImportFont(m.font, std::string(VC_TEST_DATA_DIR) + "/export/gpos-latn.ttf");
+       }},
+      {"a stroked path without the stroke expander",
+       [](TMadeFont& m) {
+         TGlyphContainer* g = m.Add("stroked");
+         m.Layer(g).Outline().Elements().AddPath(
+             testing::MakeContour(TBezierCurve::bcCubicCFF, {{0, 0, true}, {100, 0, true}}, false));
+         TStrokeAttrs stroke;
+         stroke.Width = 20;
+         m.Layer(g).Outline().Elements()[0]->SetStrokeAttrs(stroke);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (std::string(c.Name).find("stroke") != std::string::npos && HasStrokeExpandHook()) continue;
+    TMadeFont made;
+    c.Build(made);
+    EXPECT_ANY_THROW(made.Export());
+    EXPECT_FALSE(fs::exists(made.folder.Path() + "/made.ufo"));
+  }
+}
+
+// With the stroke expander, a glyph holds its plain contour and the
+// expansions of its stroked paths, and no stroked path.
+TEST(UFOExportStrokes, ExpandedBeforeWriting) {
+  if (HasStrokeExpandHook()) GTEST_SKIP() << "the program's expander is set";
+  int calls = 0;
+  SetStrokeExpandHook([&](const TContour& aContour, const TStrokeAttrs& aAttrs, TBezierCurve, TOutlineContours& aDest) {
+    ++calls;
+    // A box around the stroked contour's first point, as wide as the stroke.
+    const TTrueTypePoint* p = aContour[0];
+    const double x = p->Coordinate.X, y = p->Coordinate.Y, w = aAttrs.Width;
+    aDest.Add(testing::MakeContour(TBezierCurve::bcQuadraticTTF,
+                                   {{x, y, true}, {x, y + w, true}, {x + w, y + w, true}, {x + w, y, true}})
+                  .release());
+  });
+  struct TReset {
+    ~TReset() { SetStrokeExpandHook(nullptr); }
+  } reset;
+  TMadeFont made;
+  TGlyphContainer* g = made.Add("s");
+  TOutlineElements& e = made.Layer(g).Outline().Elements();
+  testing::AddBox(made.Layer(g), 0, 0, 10, 10);
+  e.AddPath(testing::MakeContour(TBezierCurve::bcQuadraticTTF,
+                                 {{100, 100, true}, {200, 100, true}, {200, 200, true}}));
+  e.AddPath(testing::MakeContour(TBezierCurve::bcQuadraticTTF, {{300, 0, true}, {400, 0, true}}, false));
+  TStrokeAttrs closed;
+  closed.Width = 20;
+  e[1]->SetStrokeAttrs(closed);
+  TStrokeAttrs open;
+  open.Width = 30;
+  open.CapStart = TCapKind::ckRound;
+  open.CapEnd = TCapKind::ckRound;
+  e[2]->SetStrokeAttrs(open);
+  made.Layer(g).Metrics().InitAW(500);
+  made.Export();
+  EXPECT_EQ(calls, 2);
+  const std::vector<std::string> lines = made.Glif("s.glif");
+  const std::vector<std::string> expected{
+      R"(<?xml version="1.0" encoding="UTF-8"?>)", R"(<glyph name="s" format="2">)", R"(  <advance width="500"/>)",
+      "  <outline>", "    <contour>", R"(      <point x="0" y="0" type="line"/>)",
+      R"(      <point x="0" y="10" type="line"/>)", R"(      <point x="10" y="10" type="line"/>)",
+      R"(      <point x="10" y="0" type="line"/>)", "    </contour>", "    <contour>",
+      R"(      <point x="100" y="100" type="line"/>)", R"(      <point x="100" y="120" type="line"/>)",
+      R"(      <point x="120" y="120" type="line"/>)", R"(      <point x="120" y="100" type="line"/>)",
+      "    </contour>", "    <contour>", R"(      <point x="300" y="0" type="line"/>)",
+      R"(      <point x="300" y="30" type="line"/>)", R"(      <point x="330" y="30" type="line"/>)",
+      R"(      <point x="330" y="0" type="line"/>)", "    </contour>", "  </outline>", "</glyph>"};
+  EXPECT_EQ(lines, expected);
+}
+
+// A glyph name XML cannot carry is refused before anything is written.
+TEST(UFOExportRefusal, NameXmlCannotCarry) {
+  TMadeFont made;
+  made.Add(std::string("bad\x01name"));
+  try {
+    made.Export();
+    ADD_FAILURE() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("bad"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(made.folder.Path() + "/made.ufo/metainfo.plist"));
+}
 
 }  // namespace
 }  // namespace vc

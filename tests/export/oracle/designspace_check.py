@@ -71,7 +71,7 @@ def summary(path, source):
         out.append("toplabel %s %s" % (l.name, loc(l.userLocation)))
     base = os.path.dirname(path)
     for s in doc.sources:
-        out.append("source %s %s %s" % (s.filename, s.name, loc(s.location)))
+        out.append("source %s|%s|%s" % (s.filename, s.name, loc(s.location)))
         reader = UFOReader(os.path.join(base, s.filename), validate=True)
         reader.readInfo(G())
         reader.readLib()
@@ -96,14 +96,21 @@ def summary(path, source):
             for a in doc.axes:
                 if a.name in s.location:
                     user[a.tag] = a.map_backward(s.location[a.name])
-            font = instancer.instantiateVariableFont(TTFont(source), user)
+            import io
+            buffer = io.BytesIO()
+            instancer.instantiateVariableFont(TTFont(source), user).save(buffer)
+            buffer.seek(0)
+            font = TTFont(buffer)
             reader = UFOReader(os.path.join(base, s.filename))
             order = reader.readLib()["public.glyphOrder"]
             gs = reader.getGlyphSet()
             names = font.getGlyphOrder()
             sset = font.getGlyphSet()
             problem = None
-            for uname, sname in zip(order, names):
+            # A master UFO leaves out the glyphs the master has no layer of;
+            # the names are the source font's.
+            for uname in order:
+                sname = uname if uname in sset else names[0]
                 mine, theirs = Collect(), Collect()
                 gs.readGlyph(uname, G(), mine)
                 sset[sname].drawPoints(theirs)
@@ -111,7 +118,7 @@ def summary(path, source):
                 b = [[p for p in c if p[0] != "component"] for c in theirs.contours]
                 if len(a) != len(b) or any(len(x) != len(y) or any(abs(p[0] - q[0]) > 1 or abs(p[1] - q[1]) > 1
                                                                    for p, q in zip(x, y)) for x, y in zip(a, b)):
-                    problem = "%s differs at %s" % (uname, loc(user))
+                    problem = "%s differs at %s: %s / %s" % (uname, loc(user), a[0][:3] if a else a, b[0][:3] if b else b)
                     break
             out.append("outlines %d %s" % (n, problem or "ok"))
     print("\n".join(out))
@@ -119,7 +126,9 @@ def summary(path, source):
 
 def switch(path, text, weights):
     import ufo2ft
+    import ufoLib2
     doc = DesignSpaceDocument.fromfile(path)
+    doc.loadSourceFonts(ufoLib2.Font.open)
     font = ufo2ft.compileVariableTTF(doc)
     with tempfile.TemporaryDirectory() as tmp:
         f = os.path.join(tmp, "vf.ttf")
