@@ -7,6 +7,7 @@
 #include "export/ufo_exporter.h"
 #include "export/ufo_plist_values.h"
 #include "fontdata/font_data_types.h"
+#include "fontdata/reference_text.h"
 #include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/lookups/otlf_gsub_single.h"
 #include "layout/otlf_featureset.h"
@@ -46,12 +47,6 @@ std::string Attr(const char* aName, const std::string& aValue) {
 }
 
 std::string NumAttr(const char* aName, double aValue) { return std::string(" ") + aName + "=\"" + Num(aValue) + "\""; }
-
-std::string AsciiLower(std::string aText) {
-  for (char& c : aText)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return aText;
-}
 
 }  // namespace
 

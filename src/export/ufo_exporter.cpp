@@ -11,6 +11,7 @@
 #include "export/ufo_plist_values.h"
 #include "fontdata/color_utils.h"
 #include "fontdata/font_data_types.h"
+#include "fontdata/reference_text.h"
 #include "fontdata/font_data_types_geometry.h"
 #include "fontdata/font_stream_helpers.h"
 #include "fontdata/glyph_names.h"
@@ -53,12 +54,6 @@ TUFOFeatureWriter gFeatureWriter;
 TUFOFeatureWriter FeatureWriter() {
   std::lock_guard<std::mutex> lock(gFeatureWriterLock);
   return gFeatureWriter;
-}
-
-std::string AsciiLower(std::string aText) {
-  for (char& c : aText)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return aText;
 }
 
 // An escaped name for an attribute or element text; FontException naming

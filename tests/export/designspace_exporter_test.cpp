@@ -227,6 +227,30 @@ TEST_F(DesignspaceExport, RuleSwitchesAtTheSameUserLocation) {
   EXPECT_EQ(r.Lines(), (std::vector<std::string>{"640 [A]", "660 [A.alt]"}));
 }
 
+// Axis labels of formats 1 to 3 inside their axis (a range, an escaped
+// name), a discrete axis with the masters' distinct values, and
+// designspaceLib reading all of it.
+TEST_F(DesignspaceExport, LabelsAndDiscreteAxes) {
+  Import(kVarTTF);
+  TVariationAxis& wght = *font.VariationAxes().FindByTag(TTag("wght"));
+  TVariationAxis& wdth = *font.VariationAxes().FindByTag(TTag("wdth"));
+  TStatAxisValue* range = font.StyleAttributes().StatAxisValues.AddStatAxisValue();
+  range->format = 2;
+  range->AddAxisValue(&wght, 400);
+  range->rangeMinValue.SetValue(300);
+  range->rangeMaxValue.SetValue(500);
+  range->ValueNames.SetDefaultName("Book & Text");
+  wdth.axisDiscrete = true;
+  const std::string doc = out.Path() + "/labels.designspace";
+  TDesignSpaceExporter exporter;
+  exporter.ExportToFile(font, doc);
+  const std::vector<std::string>& text = exporter.Builder().Lines();
+  EXPECT_TRUE(Has(text, R"(        <label userminimum="300" uservalue="400" usermaximum="500" name="Book &amp; Text"/>)"));
+  const std::vector<std::string> lines = Summary(doc);
+  EXPECT_TRUE(Has(lines, "label wght Book & Text 400"));
+  EXPECT_TRUE(Has(lines, "axis wdth values=75 100 default=100 Width"));
+}
+
 // The relay: the master phase is one run over all masters.
 TEST(DesignspaceProgress, MastersMakeOneRun) {
   TDesignSpaceExporter exporter;
@@ -267,7 +291,7 @@ TEST_F(DesignspaceExport, ThreeMastersReportOneRun) {
 // An abort during the glyph files keeps the files written; the later
 // steps write nothing.
 TEST_F(DesignspaceExport, AbortDuringGlyphFilesKeepsThem) {
-  Import("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  Import(std::string(VC_TEST_DATA_DIR) + "/export/dejavu-sans-200-unhinted.ttf");
   const std::string folder = out.Path() + "/aborted.ufo";
   TUFOExportThread thread(font, font.FontMasters().DefaultMaster(), nullptr, folder);
   thread.Exporter().SetOnProgress([&](const std::string& aActivity, int32_t aPercent) {

@@ -289,11 +289,53 @@ TEST(UFOFontInfo, ValuesAsFontToolsReadThem) {
                                       "      <integer>1031</integer>", "      <key>string</key>",
                                       "      <string>Gemacht</string>", "    </dict>", "  </array>"}));
   EXPECT_EQ(ValueOf(info, "italicAngle"), std::vector<std::string>{"  <real>0</real>"});
+  EXPECT_TRUE(ValueOf(info, "openTypeVheaVertTypoAscender").empty());
   // Keys sorted by UTF-16 code units: capitals first.
   std::vector<std::string> keys;
   for (const std::string& l : info)
     if (l.rfind("  <key>", 0) == 0) keys.push_back(l);
   EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+  const auto check = testing::RunOracle("export/oracle/ufo_check.py", {made.folder.Path() + "/made.ufo"});
+  EXPECT_EQ(check.Output, "ok\n");
+}
+
+// Style-map names from the style name when there is no legacy family name.
+TEST(UFOFontInfo, StyleMapping) {
+  struct TCase {
+    const char* Style;
+    int32_t Weight;
+    const char* Family;
+    const char* MapStyle;
+  };
+  for (const TCase& c : {TCase{"Bold Italic", 700, "Made", "bold italic"}, TCase{"Light", 300, "Made Light", "regular"},
+                         TCase{"Bold", 700, "Made", "bold"}, TCase{"Condensed Italic", 400, "Made Condensed", "italic"}}) {
+    SCOPED_TRACE(c.Style);
+    TMadeFont made;
+    made.font.GlobalMetrics().fFontName.SetDefaultName("Made");
+    TVarInstance& instance = const_cast<TVarInstance&>(made.font.GetDefaultVarInstance());
+    instance.StyleName.SetDefaultName(c.Style);
+    instance.WeightClass = c.Weight;
+    instance.NameFontFamily.Clear();
+    made.Export();
+    const std::vector<std::string> info = SplitCrLf(ReadText(made.folder.Path() + "/made.ufo/fontinfo.plist"));
+    EXPECT_EQ(ValueOf(info, "styleMapFamilyName"), std::vector<std::string>{std::string("  <string>") + c.Family + "</string>"});
+    EXPECT_EQ(ValueOf(info, "styleMapStyleName"), std::vector<std::string>{std::string("  <string>") + c.MapStyle + "</string>"});
+  }
+}
+
+// Variation sequences by selector, then base, in lib.plist.
+TEST(UFOLib, VariationSequences) {
+  TMadeFont made;
+  TGlyphContainer* zero = made.Add("zero.slash");
+  TGlyphContainer* a = made.Add("A.alt");
+  made.font.UniVarSequences().AddSequence(0x30, 0xFE00, zero);
+  made.font.UniVarSequences().AddSequence(0x41, 0xFE00, a);
+  made.Export();
+  const std::vector<std::string> lib = SplitCrLf(ReadText(made.folder.Path() + "/made.ufo/lib.plist"));
+  const std::vector<std::string> expected{"  <dict>", "    <key>FE00</key>", "    <dict>", "      <key>0030</key>",
+                                          "      <string>zero.slash</string>", "      <key>0041</key>",
+                                          "      <string>A.alt</string>", "    </dict>", "  </dict>"};
+  EXPECT_EQ(ValueOf(lib, "public.unicodeVariationSequences"), expected);
   const auto check = testing::RunOracle("export/oracle/ufo_check.py", {made.folder.Path() + "/made.ufo"});
   EXPECT_EQ(check.Output, "ok\n");
 }
