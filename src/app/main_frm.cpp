@@ -5,6 +5,8 @@
 #include "document/qt/optical_spacing_runner_qt.h"
 #include "document/qt/raster_image_tracer_qt.h"
 #include "document/qt/clipboard_access_qt.h"
+#include "document/true_type_font_manager_slots.h"
+#include "export/font_export_thread_ufo.h"
 #include "runtime/kbl_system.h"
 
 #include <QAbstractEventDispatcher>
@@ -94,6 +96,15 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   InstallOpticalSpacingRunner(fOpticalSpacingRunner.get());
   // The document's clipboard formats live on the system clipboard.
   InstallQtClipboard();
+  // Saving as UFO and as designspace runs the source writers in worker threads.
+  RegisterUFOExporter([](TFontContainer& aFont, TFontMaster* aMaster, TMemIniFileEx& aSettings,
+                         const std::string& aFolder) -> std::unique_ptr<TProgressThreadEx> {
+    return std::make_unique<TUFOExportThread>(aFont, aMaster, &aSettings, aFolder);
+  });
+  RegisterDesignspaceExporter([](TFontContainer& aFont, TMemIniFileEx& aSettings,
+                                 const std::string& aFile) -> std::unique_ptr<TProgressThreadEx> {
+    return std::make_unique<TDesignspaceExportThread>(aFont, &aSettings, aFile);
+  });
   setObjectName(QStringLiteral("MainFormVellumcraft"));
   setWindowTitle(QStringLiteral("Vellumcraft"));
   setDockNestingEnabled(true);
@@ -200,6 +211,9 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
     InstallOpticalSpacingRunner(installed);
   // The clipboard goes back to the in-process one.
   UninstallQtClipboard();
+  // The source writers go with the window.
+  RegisterUFOExporter(nullptr);
+  RegisterDesignspaceExporter(nullptr);
   fSettings.SaveToFile();
   if (MainFormVellumcraft == this) MainFormVellumcraft = nullptr;
 }

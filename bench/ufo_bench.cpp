@@ -1,0 +1,121 @@
+// Writing sources: a UFO of Noto Sans (the exporter's working copy
+// included) and a designspace of Inter.var with its master UFOs, into a
+// fresh folder each run, timed with everything they do (copy, naming,
+// preparation, every file written and flushed). ufoLib2 saving the same
+// UFO (opened and loaded untimed from our output, save() into a new folder
+// timed) runs three times, alternating with three of our runs; the
+// counters give both medians and our speed-up in wall and CPU time.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_cpu_time.h"
+#include "export/designspace_exporter.h"
+#include "export/ufo_exporter.h"
+#include "model/fontcontainer.h"
+#include "runtime/utils_garbagecollector.h"
+#include "tables/open_type_importer.h"
+#include "variation/font_masters.h"
+#include "../tests/support/oracle.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kNoto = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+const char* kInter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
+
+// The feature file is left empty: the feature-file writer comes later.
+struct TFeatureWriter {
+  TFeatureWriter() {
+    vc::SetUFOFeatureWriter([](vc::TOpenTypeFeatureSet&, const std::string&, const std::string&) { return std::string(); });
+  }
+  ~TFeatureWriter() { vc::SetUFOFeatureWriter(nullptr); }
+};
+
+void Import(vc::TFontContainer& aFont, const char* aPath) {
+  vc::TOpenTypeImporter importer(&aFont);
+  importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
+  importer.ImportFromFile(aPath);
+}
+
+std::string BenchFolder(const char* aName) {
+  const fs::path folder = fs::temp_directory_path() / aName;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder.string();
+}
+
+double Median(std::vector<double> aValues) {
+  std::sort(aValues.begin(), aValues.end());
+  return aValues.empty() ? 0 : aValues[aValues.size() / 2];
+}
+
+void BM_UFOExport(benchmark::State& state) {
+  vc::TGarbageCollector::SetActive(false);
+  TFeatureWriter features;
+  vc::TFontContainer font;
+  Import(font, kNoto);
+  const std::string folder = BenchFolder("vc-ufo-bench");
+  std::vector<double> ours, oursCpu, peer, peerCpu;
+  auto exportOnce = [&] {
+    fs::remove_all(folder + "/noto.ufo");
+    const double wall = vc::bench::WallSeconds(), cpu = vc::bench::CpuSeconds();
+    vc::TUFOExporter exporter;
+    exporter.ExportToFolder(font, font.FontMasters().DefaultMaster(), folder + "/noto.ufo");
+    ours.push_back(vc::bench::WallSeconds() - wall);
+    oursCpu.push_back(vc::bench::CpuSeconds() - cpu);
+  };
+  // Ours and the peer in turn, three each.
+  for (int i = 0; i < 3; ++i) {
+    exportOnce();
+    const auto run = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/ufolib2_save.py",
+                                            {folder + "/noto.ufo", folder + "/peer.ufo"});
+    if (run.Status != 0 || run.Output.empty()) {
+      state.SkipWithError("the ufoLib2 peer failed");
+      return;
+    }
+    const size_t space = run.Output.find(' ');
+    peer.push_back(std::stod(run.Output.substr(0, space)));
+    peerCpu.push_back(std::stod(run.Output.substr(space + 1)));
+  }
+  for (auto _ : state) exportOnce();
+  state.counters["wall_s"] = Median(ours);
+  state.counters["cpu_s"] = Median(oursCpu);
+  state.counters["ufolib2_s"] = Median(peer);
+  state.counters["ufolib2_cpu_s"] = Median(peerCpu);
+  state.counters["speedup_wall"] = Median(peer) / std::max(Median(ours), 1e-9);
+  state.counters["speedup"] = Median(peerCpu) / std::max(Median(oursCpu), 1e-9);
+  state.counters["glyphs"] = font.Count();
+  fs::remove_all(folder);
+}
+
+void BM_DesignspaceExport(benchmark::State& state) {
+  vc::TGarbageCollector::SetActive(false);
+  TFeatureWriter features;
+  vc::TFontContainer font;
+  Import(font, kInter);
+  const std::string folder = BenchFolder("vc-designspace-bench");
+  std::vector<double> ours, oursCpu;
+  for (auto _ : state) {
+    fs::remove_all(folder + "/masters");
+    const double wall = vc::bench::WallSeconds(), cpu = vc::bench::CpuSeconds();
+    vc::TDesignSpaceExporter exporter;
+    exporter.ExportToFile(font, folder + "/inter.designspace");
+    ours.push_back(vc::bench::WallSeconds() - wall);
+    oursCpu.push_back(vc::bench::CpuSeconds() - cpu);
+  }
+  state.counters["wall_s"] = Median(ours);
+  state.counters["cpu_s"] = Median(oursCpu);
+  state.counters["masters"] = font.FontMasters().Count();
+  fs::remove_all(folder);
+}
+
+BENCHMARK(BM_UFOExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DesignspaceExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
