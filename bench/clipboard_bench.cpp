@@ -1,8 +1,10 @@
 // Copying every glyph of imported Noto Sans CJK JP (65,535 glyphs) to the
 // clipboard through the font document, and pasting them from the
-// clipboard into an empty document, as the Copy and Paste commands do
-// (the in-process clipboard: the same streams without a display). Prints
-// seconds per step (median and range) and the size of the glyph block.
+// clipboard into an empty document as new glyphs, as Copy and Paste
+// Special (destination: new glyphs, the other choices as a plain paste)
+// do (the in-process clipboard: the same streams without a display).
+// Prints seconds per step (median and range) and the size of the glyph
+// block.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include "bench_font_tables.h"
 #include "bench_reference_data.h"
 #include "document/clipboard_access.h"
+#include "document/clipboard_import_slots.h"
 #include "document/true_type_font_manager.h"
 #include "model/fontcontainer.h"
 #include "model/selected_glyph_list.h"
@@ -52,6 +55,10 @@ void BM_CopyAndPasteAllGlyphs(benchmark::State& state) {
   std::unique_ptr<vc::TTrueTypeFontManager> source = Import();
   const int32_t count = source->FontContainer().Count();
   std::vector<double> copy, paste;
+  vc::RegisterPasteSpecialDialog([](bool, vc::TPasteSpecialChoice& aChoice) {
+    aChoice.Destination = vc::TPasteDestination::pdNewGlyphs;
+    return true;
+  });
   for (auto _ : state) {
     source->SelectedGlyphList().Clear();
     for (int32_t g = 0; g < count; ++g) source->SelectedGlyphList().SetSelected(g, true);
@@ -64,7 +71,7 @@ void BM_CopyAndPasteAllGlyphs(benchmark::State& state) {
     target.SelectedLayerInstance().SetLayer(target.FontContainer().FontMasters().DefaultMaster());
     target.SelectedGlyphList().SetSelected(0, true);
     t = vc::bench::WallSeconds();
-    target.PasteSelectedGlyphs(false);
+    target.PasteSelectedGlyphs(true);
     paste.push_back(vc::bench::WallSeconds() - t);
     if (target.FontContainer().Count() < count) state.SkipWithError("the paste did not bring every glyph");
   }
@@ -73,6 +80,7 @@ void BM_CopyAndPasteAllGlyphs(benchmark::State& state) {
   std::printf("%d glyphs, glyph block %.1f MB\n", count, double(block.Size()) / 1e6);
   Report(state, "copy all glyphs", copy);
   Report(state, "paste them into an empty document", paste);
+  vc::RegisterPasteSpecialDialog({});
   vc::TGarbageCollector::SetActive(true);
 }
 

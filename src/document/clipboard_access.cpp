@@ -44,7 +44,15 @@ constexpr TFormatRow kFormatTable[] = {
 // The clipboard of this process when no backend is installed.
 class TProcessClipboard : public IClipboardBackend {
 public:
-  TClipboardContent Read() override { return fContent; }
+  bool HasData(const std::string& aMime) override { return fContent.Data.count(aMime) > 0; }
+  bool ReadData(const std::string& aMime, std::vector<uint8_t>& aData) override {
+    auto it = fContent.Data.find(aMime);
+    if (it == fContent.Data.end()) return false;
+    aData = it->second;
+    return true;
+  }
+  std::optional<std::string> ReadText() override { return fContent.Text; }
+  bool HasImage() override { return fContent.HasImage; }
   void Write(const TClipboardContent& aContent) override { fContent = aContent; }
 
 private:
@@ -55,9 +63,8 @@ struct TClipboardState {
   TProcessClipboard Process;
   IClipboardBackend* Backend = nullptr;
   int32_t OpenCount = 0;
-  TClipboardContent Snapshot;  // read at the outermost open
-  TClipboardContent Pending;   // built by the puts of the bracket
-  bool Put = false;            // the bracket put something
+  TClipboardContent Pending;  // built by the puts of the bracket
+  bool Put = false;           // the bracket put something
 };
 
 TClipboardState& State() {
@@ -68,12 +75,6 @@ TClipboardState& State() {
 IClipboardBackend& Backend() {
   TClipboardState& s = State();
   return s.Backend ? *s.Backend : s.Process;
-}
-
-// Inside a bracket the snapshot, else the clipboard as it is now.
-TClipboardContent Current() {
-  TClipboardState& s = State();
-  return s.OpenCount > 0 ? s.Snapshot : Backend().Read();
 }
 
 // The content a put goes into: the bracket's new content (emptied by the
@@ -93,9 +94,8 @@ void Put(F&& aChange) {
 }
 
 bool HasAny(const std::vector<std::string>& aNames) {
-  const TClipboardContent content = Current();
   for (const std::string& name : aNames)
-    if (content.Data.count(ClipboardMimeType(name))) return true;
+    if (Backend().HasData(ClipboardMimeType(name))) return true;
   return false;
 }
 
@@ -148,7 +148,6 @@ IClipboardBackend* RegisterClipboardBackend(IClipboardBackend* aBackend) {
 void ClipboardOpenRetry() {
   TClipboardState& s = State();
   if (s.OpenCount == 0) {
-    s.Snapshot = Backend().Read();
     s.Pending = TClipboardContent{};
     s.Put = false;
   }
@@ -164,7 +163,6 @@ void ClipboardCloseQuiet() {
   } catch (...) {
   }
   s.Pending = TClipboardContent{};
-  s.Snapshot = TClipboardContent{};
   s.Put = false;
 }
 
@@ -187,11 +185,10 @@ void ClipboardPutStreamGroup(TMemoryStream& aStream, const std::vector<std::stri
 }
 
 bool ClipboardGetStream(TMemoryStream& aStream, const std::string& aFormatName) {
-  const TClipboardContent content = Current();
-  auto it = content.Data.find(ClipboardMimeType(aFormatName));
-  if (it == content.Data.end()) return false;
+  std::vector<uint8_t> data;
+  if (!Backend().ReadData(ClipboardMimeType(aFormatName), data)) return false;
   aStream.Clear();
-  if (!it->second.empty()) aStream.WriteBuffer(it->second.data(), static_cast<int64_t>(it->second.size()));
+  if (!data.empty()) aStream.WriteBuffer(data.data(), static_cast<int64_t>(data.size()));
   aStream.SetPosition(0);
   return true;
 }
@@ -202,13 +199,13 @@ bool ClipboardGetFirstStream(TMemoryStream& aStream, const std::vector<std::stri
   return false;
 }
 
-std::optional<std::string> ClipboardGetText() { return Current().Text; }
+std::optional<std::string> ClipboardGetText() { return Backend().ReadText(); }
 
 bool ClipboardHasFormat(const std::string& aFormatName) { return HasAny({aFormatName}); }
 bool ClipboardHasSVG() { return HasAny(ClipboardSVGFormats()); }
 bool ClipboardHasPDF() { return HasAny(ClipboardPDFFormats()); }
 bool ClipboardHasEPS() { return HasAny(ClipboardEPSFormats()); }
-bool ClipboardHasBitmap() { return Current().HasImage; }
+bool ClipboardHasBitmap() { return Backend().HasImage(); }
 
 bool ClipboardHasImageData() {
   return ClipboardHasBitmap() || ClipboardHasSVG() || ClipboardHasPDF() || ClipboardHasEPS();

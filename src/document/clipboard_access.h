@@ -11,12 +11,12 @@
 // clipboard lives in this process only.
 //
 // The bracket: ClipboardOpenRetry ... ClipboardCloseQuiet, counted for
-// nesting. Opening takes a snapshot that every read inside the bracket
-// answers from; puts inside the bracket build one new content that the
-// outermost close hands to the backend, so one copy replaces the whole
-// previous content together (a bracket that put nothing leaves the
-// clipboard alone). Outside a bracket each call reads or writes the backend
-// directly.
+// nesting. Reads inside the bracket see the clipboard as it was at the open
+// (the main thread holds it, and the bracket's own puts wait); puts inside
+// the bracket build one new content that the outermost close hands to the
+// backend, so one copy replaces the whole previous content together (a
+// bracket that put nothing leaves the clipboard alone). Outside a bracket
+// each call reads or writes the backend directly.
 //
 // Clipboard data is outside input: any program may post these types.
 // Main thread only.
@@ -65,10 +65,16 @@ struct TClipboardContent {
   bool Empty() const { return Data.empty() && !Text && !HasImage; }
 };
 
+// The clipboard as the program reads it, one format at a time (a glyph
+// block may be large: presence tests never copy data).
 class IClipboardBackend {
 public:
   virtual ~IClipboardBackend() = default;
-  virtual TClipboardContent Read() = 0;
+  virtual bool HasData(const std::string& aMime) = 0;
+  // The block under aMime into aData; false when there is none.
+  virtual bool ReadData(const std::string& aMime, std::vector<uint8_t>& aData) = 0;
+  virtual std::optional<std::string> ReadText() = 0;
+  virtual bool HasImage() = 0;
   // Replaces the whole clipboard content.
   virtual void Write(const TClipboardContent& aContent) = 0;
 };

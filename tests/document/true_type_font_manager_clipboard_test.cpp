@@ -151,6 +151,40 @@ TEST_F(ClipboardCommands, GlyphPasteBetweenRealFontsScalesAndChoosesTheActiveLay
   EXPECT_NEAR(pasted.Bottom, original.Bottom * 0.48828125, 1.0);
 }
 
+// Inter into a second copy of Inter: two variable fonts, so every layer
+// travels, at scale 1, and the pasted glyph's master layers equal the
+// copied ones.
+TEST_F(ClipboardCommands, GlyphPasteBetweenVariableFontsTakesAllLayers) {
+  if (!std::filesystem::exists(kInterVar)) GTEST_SKIP();
+  auto source = ImportFont(kInterVar);
+  auto target = ImportFont(kInterVar);
+  for (TTrueTypeFontManager* d : {static_cast<TTrueTypeFontManager*>(source.get()),
+                                  static_cast<TTrueTypeFontManager*>(target.get())})
+    d->SelectedLayerInstance().SetLayer(d->FontContainer().FontMasters().DefaultMaster());
+  TGlyphContainer* from = source->FontContainer().Items(source->FontContainer().GlyphIndexByCodepoint('A'));
+  TGlyphContainer* to = target->FontContainer().Items(target->FontContainer().GlyphIndexByCodepoint('B'));
+  ASSERT_TRUE(from && to);
+  Select(*source, {from->GlyphIndex()});
+  source->CopySelectedGlyphs();
+  TPasteSeen seen;
+  WatchPastes(*target, seen);
+  Select(*target, {to->GlyphIndex()});
+  target->PasteSelectedGlyphs(false);
+  ASSERT_EQ(seen.Count, 1);
+  EXPECT_EQ(seen.GlyphFlags, 0x3FE9u);
+  EXPECT_EQ(seen.Scale, 1.0);
+  EXPECT_FALSE(seen.SameFont);
+  ASSERT_EQ(to->Layers()->MasterCount(), from->Layers()->MasterCount());
+  for (int32_t m = 0; m < source->FontContainer().FontMasters().Count(); ++m) {
+    TGlyphLayerMaster* a = from->Layers()->FindByMaster(&source->FontContainer().FontMasters()[m]);
+    TGlyphLayerMaster* b = to->Layers()->FindByMaster(&target->FontContainer().FontMasters()[m]);
+    ASSERT_EQ(a == nullptr, b == nullptr) << m;
+    if (a) {
+      EXPECT_EQ(OutlineBytes(*b), OutlineBytes(*a)) << m;
+    }
+  }
+}
+
 // Between two variable fonts every layer travels; the font id and the
 // copy state decide "same font"; a source below 16 units per em is not
 // scaled.

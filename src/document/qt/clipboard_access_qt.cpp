@@ -8,27 +8,36 @@ namespace vc {
 
 namespace {
 
-// Types Qt fills in itself from the text and the image.
-bool OwnedByQt(const QString& aFormat) {
-  return aFormat == QLatin1String("text/plain") || aFormat.startsWith(QLatin1String("text/plain;")) ||
-         aFormat == QLatin1String("application/x-qt-image");
+const QMimeData* Current() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard ? clipboard->mimeData() : nullptr;
 }
 
 }  // namespace
 
-TClipboardContent TQtClipboardBackend::Read() {
-  TClipboardContent content;
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-  if (!data) return content;
-  for (const QString& format : data->formats()) {
-    if (OwnedByQt(format)) continue;
-    const QByteArray bytes = data->data(format);
-    content.Data[format.toStdString()].assign(bytes.begin(), bytes.end());
-  }
-  if (data->hasText()) content.Text = data->text().toStdString();
-  content.HasImage = data->hasImage();
-  return content;
+bool TQtClipboardBackend::HasData(const std::string& aMime) {
+  const QMimeData* data = Current();
+  return data && data->hasFormat(QString::fromStdString(aMime));
+}
+
+bool TQtClipboardBackend::ReadData(const std::string& aMime, std::vector<uint8_t>& aData) {
+  const QMimeData* data = Current();
+  const QString mime = QString::fromStdString(aMime);
+  if (!data || !data->hasFormat(mime)) return false;
+  const QByteArray bytes = data->data(mime);
+  aData.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+std::optional<std::string> TQtClipboardBackend::ReadText() {
+  const QMimeData* data = Current();
+  if (!data || !data->hasText()) return std::nullopt;
+  return data->text().toStdString();
+}
+
+bool TQtClipboardBackend::HasImage() {
+  const QMimeData* data = Current();
+  return data && data->hasImage();
 }
 
 void TQtClipboardBackend::Write(const TClipboardContent& aContent) {

@@ -10,7 +10,10 @@ namespace vc {
 
 class TQtClipboardBackend : public IClipboardBackend {
 public:
-  TClipboardContent Read() override;
+  bool HasData(const std::string& aMime) override;
+  bool ReadData(const std::string& aMime, std::vector<uint8_t>& aData) override;
+  std::optional<std::string> ReadText() override;
+  bool HasImage() override;
   void Write(const TClipboardContent& aContent) override;
 };
 
