@@ -1,4 +1,5 @@
 #include "app/main_frm.h"
+#include "app/main_frm_layers_panel.h"
 
 #include "document/font_actions_import.h"
 #include "document/qt/raster_image_tracer_qt.h"
@@ -152,6 +153,9 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   fFontLogger = std::make_unique<TFontLogger>();
   CreateDocumentsPart();
   ConnectDocumentActions();
+  // The masters and layers panel fills its dock and follows the active document.
+  fLayersPanelHost = std::make_unique<TMainLayersPanelHost>(*this);
+  FrameLayers1 = InstallLayersPanel(*this, *dpMasters->widget(), *fLayersPanelHost);
 
   fAvailable = true;
   fDesignLayout = saveState(kLayoutVersion);
@@ -175,6 +179,8 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
 }
 
 TMainFormVellumcraft::~TMainFormVellumcraft() {
+  // The masters and layers panel lets go of the documents first.
+  if (FrameLayers1) FrameLayers1->SetData(nullptr);
   DestroyDocuments();
   FormDestroy();
   if (IRasterImageTracer* installed = InstallRasterImageTracer(nullptr); installed != fRasterImageTracer.get())

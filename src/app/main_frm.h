@@ -62,6 +62,8 @@ class TChromeTabs;
 class TDropHandler;
 class TUndoRedoDropDown;
 class TFontLogger;
+class TFrameLayers;
+class TMainLayersPanelHost;
 class TqmcClipboardViewer;
 class TRasterImageTracerQt;
 
@@ -229,6 +231,8 @@ public:
   // The open font panels in opening order.
   const std::vector<IFontDocumentPanel*>& FontPanels() const { return fFontPanels; }
   TAppSettings& Settings() override { return fSettings; }
+  // The masters and layers panel in its dock.
+  TFrameLayers* FrameLayers() const { return FrameLayers1; }
 
   // Opens one file: aIndex < 0 every member of a collection, else that
   // member; the recent lists follow. Not re-entrant (a second call beeps).
@@ -390,6 +394,9 @@ private:
   // The image tracing the documents' file imports use, installed while the
   // window lives.
   std::unique_ptr<TRasterImageTracerQt> fRasterImageTracer;
+  // The masters and layers panel and its view of this window.
+  TFrameLayers* FrameLayers1 = nullptr;
+  std::unique_ptr<TMainLayersPanelHost> fLayersPanelHost;
   bool fCheckPasteFromClipboard = false;
 
   // ---- documents (main_frm_files*.cpp)
