@@ -31,7 +31,12 @@ TActiveForm TMainLayersPanelHost::ActiveForm() {
   return fMain.ActiveFormInfo().GetActiveForm();
 }
 
-bool TMainLayersPanelHost::IsAvailable() { return fMain.ActiveFormInfo().IsAvailable(); }
+bool TMainLayersPanelHost::IsAvailable() {
+  // A glyph window makes its overview the active document; the window
+  // itself is usable once its controller is.
+  if (TFrameGlyph* frame = FrameGlyph()) return frame->ControllerGlyph().Available();
+  return fMain.ActiveFormInfo().IsAvailable();
+}
 
 int32_t TMainLayersPanelHost::Counter() { return fMain.ActiveFormInfo().Counter(); }
 
