@@ -26,6 +26,7 @@
 #include "editor/qt/controller_glyph.h"
 #include "geometry/contour.h"
 #include "model/fontcontainer.h"
+#include "model/font_palettes.h"
 #include "model/glyphcontainer.h"
 #include "model/layerspanel_persistence.h"
 #include "model/vellumcraft_project.h"
@@ -472,6 +473,41 @@ TEST_F(LayersPanel, PropertiesOfAHelperLayerMarkTheProject) {
   EXPECT_EQ(NodeOf(helper)->fDisplayName, "Trace");
   EXPECT_EQ(UndoCount(), steps);
   EXPECT_TRUE(fDocument->Project().IsDirty());
+}
+
+
+TEST_F(LayersPanel, ColourMembersPickTheirEntryAsAStepAndLeaveColourModeWithTheGlyph) {
+  TFontContainer& font = fDocument->FontContainer();
+  TFontPalette& palette = font.Palettes().Add();
+  palette.Add(0xFFFF0000u);
+  palette.Add(0xFF00FF00u);
+  TGlyphContainer* c = nullptr;
+  font.GlyphByName("c", c);
+  ASSERT_NE(c, nullptr);
+  fGlyph->ColorGlyphs().Add(c, 0);
+  fPanel->RebuildTree();
+  TLayerNode* group = FindByKind(fPanel->Model().RootChildren(), K::lnkColorGroup);
+  ASSERT_TRUE(group && group->Children().size() == 1);
+  Click(Child(group, 0));
+  EXPECT_EQ(fFrame->ControllerGlyph().SelectionMode(), TElementSelectionMode::smColorCOLR);
+  // The picker in "Other": a different entry is one undoable step.
+  int32_t offered = -1;
+  fPanel->OnPickPaletteEntry = [&](const TFontPalette&, int32_t aCurrent, int32_t& aResult) {
+    offered = aCurrent;
+    aResult = 1;
+    return true;
+  };
+  const int32_t steps = UndoCount();
+  Click(Child(FindByKind(fPanel->Model().RootChildren(), K::lnkColorGroup), 0), Qt::NoModifier,
+        TLayersItemModel::colOther);
+  EXPECT_EQ(offered, 0);
+  EXPECT_EQ(fGlyph->ColorGlyphs().Items(0).fPaletteEntryIndex, 1);
+  EXPECT_EQ(UndoCount(), steps + 1);
+  // Another glyph without members: back to element selection.
+  fFrame->SetGlyphContainer(c);
+  fPanel->SetData(&fHost);
+  EXPECT_EQ(fFrame->ControllerGlyph().SelectionMode(), TElementSelectionMode::smElement);
+  EXPECT_EQ(FindByKind(fPanel->Model().RootChildren(), K::lnkColorGroup), nullptr);
 }
 
 }  // namespace

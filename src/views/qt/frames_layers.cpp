@@ -203,7 +203,10 @@ TFrameLayers::TFrameLayers(QWidget* aParent) : TQMBaseFrame(aParent), fModel(std
   layout->setSpacing(0);
   dckMasters = new QWidget(this);
   dckMasters->setObjectName(QStringLiteral("dckMasters"));
-  dckMasters->setFixedHeight(34);
+  // 34 pixels high; like the other docks the panel may be squeezed to
+  // nothing, so it never makes the main window taller.
+  dckMasters->setMaximumHeight(34);
+  dckMasters->setMinimumSize(1, 1);
   auto* dockLayout = new QVBoxLayout(dckMasters);
   dockLayout->setContentsMargins(0, 0, 0, 0);
   tbMasters = new QToolBar(dckMasters);
@@ -234,6 +237,7 @@ TFrameLayers::TFrameLayers(QWidget* aParent) : TQMBaseFrame(aParent), fModel(std
     header->setSectionResizeMode(c, QHeaderView::Fixed);
     header->resizeSection(c, widths[c]);
   }
+  vstMasters->setMinimumSize(1, 1);
   layout->addWidget(vstMasters, 1);
 
   vstMasters->OnMouseDownHook = [this](QMouseEvent* aEvent) { return TreeMouseDown(aEvent); };
