@@ -1,4 +1,5 @@
 #include "app/main_frm.h"
+#include "app/main_frm_layers_panel.h"
 
 #include "document/action_decoration_decomposer.h"
 #include "document/font_actions_import.h"
@@ -174,6 +175,9 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   fFontLogger = std::make_unique<TFontLogger>();
   CreateDocumentsPart();
   ConnectDocumentActions();
+  // The masters and layers panel fills its dock and follows the active document.
+  fLayersPanelHost = std::make_unique<TMainLayersPanelHost>(*this);
+  FrameLayers1 = InstallLayersPanel(*this, *dpMasters->widget(), *fLayersPanelHost);
 
   fAvailable = true;
   fDesignLayout = saveState(kLayoutVersion);
@@ -197,6 +201,8 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
 }
 
 TMainFormVellumcraft::~TMainFormVellumcraft() {
+  // The masters and layers panel lets go of the documents first.
+  if (FrameLayers1) FrameLayers1->SetData(nullptr);
   DestroyDocuments();
   FormDestroy();
   if (IRasterImageTracer* installed = InstallRasterImageTracer(nullptr); installed != fRasterImageTracer.get())

@@ -62,6 +62,8 @@ class TChromeTabs;
 class TDropHandler;
 class TUndoRedoDropDown;
 class TFontLogger;
+class TFrameLayers;
+class TMainLayersPanelHost;
 class TqmcClipboardViewer;
 class TRasterImageTracerQt;
 class TActionDecorationDecomposer;
@@ -231,6 +233,8 @@ public:
   // The open font panels in opening order.
   const std::vector<IFontDocumentPanel*>& FontPanels() const { return fFontPanels; }
   TAppSettings& Settings() override { return fSettings; }
+  // The masters and layers panel in its dock.
+  TFrameLayers* FrameLayers() const { return FrameLayers1; }
 
   // Opens one file: aIndex < 0 every member of a collection, else that
   // member; the recent lists follow. Not re-entrant (a second call beeps).
@@ -394,6 +398,9 @@ private:
   std::unique_ptr<TRasterImageTracerQt> fRasterImageTracer;
   std::unique_ptr<TActionDecorationDecomposer> fDecorationDecomposer;
   std::unique_ptr<TOpticalSpacingRunnerQt> fOpticalSpacingRunner;
+  // The masters and layers panel and its view of this window.
+  TFrameLayers* FrameLayers1 = nullptr;
+  std::unique_ptr<TMainLayersPanelHost> fLayersPanelHost;
   bool fCheckPasteFromClipboard = false;
 
   // ---- documents (main_frm_files*.cpp)

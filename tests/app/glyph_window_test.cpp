@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QDockWidget>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -37,6 +39,7 @@
 #include "runtime/utils_exceptionhandler.h"
 #include "views/qt/font_overview.h"
 #include "views/qt/frame_glyph.h"
+#include "views/qt/frames_layers.h"
 #include "views/qt/glyph_list_view.h"
 
 namespace vc {
@@ -280,6 +283,46 @@ TEST_F(GlyphWindowInMainWindow, TheFocusInAGlyphWindowMakesItsFontTheActiveDocum
   QTest::mouseClick(frame->PaintBox(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
   EXPECT_TRUE(frame->PaintBox()->hasFocus());
   EXPECT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().FontManager() == &Document(); }));
+}
+
+}  // namespace
+}  // namespace vc
+
+namespace vc {
+namespace {
+
+// The masters and layers panel docked in the window follows the glyph
+// window shown: its master with the glyph's two contours; a click on a
+// contour row selects that contour in the window.
+TEST_F(GlyphWindowInMainWindow, TheMastersPanelShowsAndSelectsTheGlyphWindowsContours) {
+  TFrameGlyph* frame = OpenByDoubleClick("A");
+  ASSERT_NE(frame, nullptr);
+  auto* dock = fWindow->findChild<QDockWidget*>("dpMasters");
+  ASSERT_NE(dock, nullptr);
+  dock->show();
+  dock->raise();
+  TFrameLayers* panel = fWindow->FrameLayers();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->parentWidget(), dock->widget());
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  ASSERT_TRUE(WaitFor([&] { return panel->isVisible() && panel->Model().FlatCount() == 3; }));
+  const TLayerNode* master = panel->Model().RootChildren()[0].get();
+  ASSERT_EQ(master->Kind(), TLayerNodeKind::lnkMaster);
+  const TLayerNode* contour = master->Children()[1].get();
+  const QRect row = panel->Tree()->visualRect(panel->ItemModel()->IndexOf(contour));
+  ASSERT_TRUE(row.isValid());
+  QTest::mouseClick(panel->Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+  TBaseGlyphLayer* layer = frame->ControllerGlyph().ActiveLayer();
+  ASSERT_NE(layer, nullptr);
+  const auto& selected = layer->GetSelection().ElementSelection().Items();
+  ASSERT_EQ(selected.size(), 1u);
+  EXPECT_EQ(selected[0].ElementIndex, 1);
+  // The window's own selection comes back to the tree.
+  layer->GetSelection().ClearElementSelection();
+  layer->GetSelection().AddElementSelection(0);
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcElementSelection});
+  EXPECT_EQ(panel->FocusedNode(), master->Children()[0].get());
+  fWindow->grab().toImage().save(QDir::temp().filePath("vc_masters_panel_main.png"));
 }
 
 }  // namespace

@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_glyphanchors.h"
 #include "model/font_palettes.h"
 #include "model/layerspanel_persistence.h"
+#include "runtime/utils_garbagecollector.h"
+#include "tables/open_type_importer.h"
 #include "outline/glyph_layer_new.h"
 #include "variation/ds_location.h"
 #include "views/layerspanel_model.h"
@@ -276,6 +281,44 @@ TEST_F(LayersPanelModel, FocusMatchesNodesAndOffersCommonActions) {
   model.RefreshColorGlyphs();
   EXPECT_EQ(changes, (std::vector<TLayersPanelChangeKind>{TLayersPanelChangeKind::lpckSelectionChanged,
                                                           TLayersPanelChangeKind::lpckRebuilt}));
+}
+
+// A COLRv0/CPAL font made by fontTools (tests/views/oracle/colr_palettes.py):
+// the colour members and their swatches are the layers and colours ttx
+// dumps, for each palette made the active one.
+TEST(LayersPanelColorOracle, MembersAndSwatchesMatchTheFontsTables) {
+  EnsureReferenceData();
+  TGarbageCollector::SetActive(false);
+  const std::string data = std::string(VC_SOURCE_DIR) + "/tests/views/data/colr_two_palettes";
+  std::ifstream in(data + ".json");
+  const nlohmann::json expected = nlohmann::json::parse(in);
+  TFontContainer font;
+  TOpenTypeImporter importer(&font);
+  importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+  importer.ImportFromFile(data + ".ttf");
+  TGlyphContainer* base = nullptr;
+  font.GlyphByName(expected.at("base").get<std::string>(), base);
+  ASSERT_NE(base, nullptr);
+  const nlohmann::json& layers = expected.at("layers");
+  const nlohmann::json& palettes = expected.at("palettes");
+  ASSERT_EQ(font.Palettes().Count(), static_cast<int32_t>(palettes.size()));
+  for (int32_t active = 0; active < font.Palettes().Count(); ++active) {
+    SCOPED_TRACE(active);
+    font.SetColorPaletteIndex(active);
+    TLayersPanelModel model;
+    model.BuildTree(&font, base, false);
+    const TLayerNode* group = FindByKind(model.RootChildren(), K::lnkColorGroup);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->Children().size(), layers.size());
+    for (size_t i = 0; i < layers.size(); ++i) {
+      auto* member = static_cast<const TLayerNodeColorGlyph*>(group->Children()[i].get());
+      EXPECT_EQ(member->fGlyphName, layers[i].at("glyph").get<std::string>());
+      const int entry = layers[i].at("entry").get<int>();
+      EXPECT_EQ(member->fPaletteColor, palettes[static_cast<size_t>(active)][static_cast<size_t>(entry)].get<uint32_t>())
+          << member->fGlyphName;
+    }
+  }
+  TGarbageCollector::SetActive(true);
 }
 
 }  // namespace
