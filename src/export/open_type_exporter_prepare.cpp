@@ -211,13 +211,9 @@ void TOpenTypeExporter::PrepareExport() {
     font.ProcessComponentAction(fOptions.ComponentAction);
     Progress("Expanding stroked contours...", 8, true);
     font.ExpandStrokes();
-    // A stroke that gave no ink leaves its path stroked (masters are the
-    // layers expanded): it is not written as a filled contour.
-    for (int32_t g = 0; g < font.Count(); ++g)
-      if (TGlyphLayers* layers = font.Items(g)->Layers())
-        for (int32_t i = 0; i < layers->Count(); ++i)
-          if (layers->Items(i)->LayerKind() == TGlyphLayerKind::glkMaster)
-            DeleteStrokedPathsIn(layers->Items(i)->Outline().Elements());
+    // A stroke that gave no ink leaves its path stroked: it is not written
+    // as a filled contour.
+    font.DeleteInklessStrokedPaths();
     switch (fOptions.OpenContours) {
       case TOpenContours::ocExclude:
         font.DeleteOpenContours();

@@ -128,6 +128,8 @@ void TUFOExporter::Prepare(TFontContainer& aFontContainer, TBaseLayer* aLayer) {
     copy.EndUpdate(false);
     copy.BeginUpdate();
     copy.ExpandStrokes();
+    // A stroke that gave no ink is not written as a filled contour.
+    copy.DeleteInklessStrokedPaths();
     copy.FlattenMasks();
     copy.EndUpdate(false);
   } catch (...) {

@@ -588,6 +588,9 @@ public:
   // Every glyph's ExpandStrokes, ForceCubicBezierCurves or
   // ForceQuadraticBezierCurves, in glyph order.
   void ExpandStrokes();
+  // After ExpandStrokes: the master layers' paths still stroked gave no ink
+  // and are deleted, so that no writer fills them.
+  void DeleteInklessStrokedPaths();
   void ForceCubicBezierCurves();
   void ForceQuadraticBezierCurves();
 

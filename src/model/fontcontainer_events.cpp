@@ -13,8 +13,9 @@
 #include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
 #include "model/uni_var_sequences.h"
-#include "outline/composite_auto_positioning.h"
 #include "outline/basic_expression.h"
+#include "outline/composite_auto_positioning.h"
+#include "outline/element_flattening.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
@@ -912,6 +913,14 @@ void TFontContainer::DeleteOpenContours() {
 
 void TFontContainer::ExpandStrokes() {
   for (TGlyphContainer* glyph : fItems) glyph->ExpandStrokes();
+}
+
+void TFontContainer::DeleteInklessStrokedPaths() {
+  for (TGlyphContainer* glyph : fItems)
+    if (TGlyphLayers* layers = glyph->Layers())
+      for (int32_t i = 0; i < layers->Count(); ++i)
+        if (layers->Items(i)->LayerKind() == TGlyphLayerKind::glkMaster)
+          DeleteStrokedPathsIn(layers->Items(i)->Outline().Elements());
 }
 
 void TFontContainer::ForceCubicBezierCurves() {

@@ -476,12 +476,14 @@ TEST(UFOExportRefusal, NothingIsWritten) {
 }
 
 // With the stroke expander, a glyph holds its plain contour and the
-// expansions of its stroked paths, and no stroked path.
+// expansions of its stroked paths, and no stroked path; a stroke that gives
+// no ink (too thin) leaves nothing, not a filled contour.
 TEST(UFOExportStrokes, ExpandedBeforeWriting) {
   if (HasStrokeExpandHook()) GTEST_SKIP() << "the program's expander is set";
   int calls = 0;
   SetStrokeExpandHook([&](const TContour& aContour, const TStrokeAttrs& aAttrs, TBezierCurve, TOutlineContours& aDest) {
     ++calls;
+    if (aAttrs.Width < 0.1) return;
     // A box around the stroked contour's first point, as wide as the stroke.
     const TTrueTypePoint* p = aContour[0];
     const double x = p->Coordinate.X, y = p->Coordinate.Y, w = aAttrs.Width;
@@ -507,9 +509,14 @@ TEST(UFOExportStrokes, ExpandedBeforeWriting) {
   open.CapStart = TCapKind::ckRound;
   open.CapEnd = TCapKind::ckRound;
   e[2]->SetStrokeAttrs(open);
+  e.AddPath(testing::MakeContour(TBezierCurve::bcQuadraticTTF,
+                                 {{500, 500, true}, {600, 500, true}, {600, 600, true}}));
+  TStrokeAttrs hairline;
+  hairline.Width = 0.05;
+  e[3]->SetStrokeAttrs(hairline);
   made.Layer(g).Metrics().InitAW(500);
   made.Export();
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(calls, 3);
   const std::vector<std::string> lines = made.Glif("s.glif");
   const std::vector<std::string> expected{
       R"(<?xml version="1.0" encoding="UTF-8"?>)", R"(<glyph name="s" format="2">)", R"(  <advance width="500"/>)",
