@@ -18,7 +18,6 @@
 
 namespace vc {
 
-const TSnippetRec kSnippetGeneratingKerning{"Metrics.GeneratingKerning", "Generating kerning"};
 const TSnippetRec kSnippetOpticalSpacingNotAvailable{"Metrics.OpticalSpacingNotAvailable",
                                                      "Optical spacing is not available yet"};
 

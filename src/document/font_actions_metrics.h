@@ -47,7 +47,7 @@ class IOpticalSpacingRunner {
 public:
   virtual ~IOpticalSpacingRunner() = default;
   // Fills aList with bearings per code point for aFont at aLayerInstance,
-  // under the program's progress window captioned kSnippetGeneratingKerning.
+  // under the program's progress window captioned GlobalTextGeneratingKerning.
   // False when the run was cancelled or failed (aList is then not applied).
   virtual bool Run(TFontContainer& aFont, TBaseLayerInstance* aLayerInstance, double aUpemPerc,
                    double aFaultFactor1, int32_t aFigures, TCharMetricsObjectList& aList) = 0;
@@ -58,8 +58,6 @@ IOpticalSpacingRunner* OpticalSpacingRunner();
 // Installs aRunner (not owned; null removes it); returns the previous one.
 IOpticalSpacingRunner* InstallOpticalSpacingRunner(IOpticalSpacingRunner* aRunner);
 
-// The caption of the spacing run's progress window.
-extern const TSnippetRec kSnippetGeneratingKerning;
 // Shown, and nothing recorded, when optical spacing is asked for and no
 // runner is installed.
 extern const TSnippetRec kSnippetOpticalSpacingNotAvailable;

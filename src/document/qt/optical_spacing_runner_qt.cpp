@@ -4,6 +4,7 @@
 
 #include "document/document_ui.h"
 #include "model/fontcontainer.h"
+#include "runtime/global_texts.h"
 #include "tools/qt/auto_metrics_unit.h"
 #include "variation/font_masters.h"
 #include "variation/variation_metrics.h"
@@ -22,7 +23,7 @@ bool TOpticalSpacingRunnerQt::Run(TFontContainer& aFont, TBaseLayerInstance* aLa
   worker.OpticalMetrics = &engine;
   worker.vCharMetricsList = &aList;
   TActionStatus status;
-  DocumentUI().RunWorker(status, worker, TranslateSnippet(kSnippetGeneratingKerning), true);
+  DocumentUI().RunWorker(status, worker, TranslateSnippet(GlobalTextGeneratingKerning), true);
   return status.StatusSucceeded();
 }
 
