@@ -179,6 +179,10 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   fLayersPanelHost = std::make_unique<TMainLayersPanelHost>(*this);
   FrameLayers1 = InstallLayersPanel(*this, *dpMasters->widget(), *fLayersPanelHost);
 
+  // What documents and panels ask of the window (layer moves, glyph
+  // selection, paste and imports).
+  ConnectDocumentServices();
+
   fAvailable = true;
   fDesignLayout = saveState(kLayoutVersion);
   MainFormVellumcraft = this;
@@ -269,6 +273,13 @@ void TMainFormVellumcraft::ApplyDPIAwareLook() {
   QPalette tabPalette = ChromeTabs1->palette();
   tabPalette.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
   ChromeTabs1->setPalette(tabPalette);
+
+  // The layers panel's fixed columns follow a change of the screen density.
+  if (QWindow* window = windowHandle(); window && window->screen()) {
+    const int dpi = static_cast<int>(window->screen()->logicalDotsPerInch());
+    if (FrameLayers1 && dpi != fLastLogicalDpi) FrameLayers1->ChangeScale(dpi);
+    fLastLogicalDpi = dpi;
+  }
 }
 
 void TMainFormVellumcraft::WatchScreen() {

@@ -68,6 +68,9 @@ class TqmcClipboardViewer;
 class TRasterImageTracerQt;
 class TActionDecorationDecomposer;
 class TOpticalSpacingRunnerQt;
+class TFontMaster;
+class TVarCoordinates;
+class TVarInstance;
 
 class TMainFormVellumcraft : public TQMBaseMainWindow, public IFontDocumentHost, public IGlyphWindowHost {
   Q_OBJECT
@@ -447,6 +450,39 @@ private:
   std::vector<QAction*> fReopenFontSlots;
   std::string fCaptionBase;
   QMetaObject::Connection fFocusConnection;
+
+  // ---- document and panel services (main_frm_document_services.cpp): what
+  // the documents and panels ask of the window for the active document.
+public:
+  // The active document moves to the master, or to the named instance's
+  // location (a master's layer when one lies there exactly).
+  void SetMaster(TFontMaster* aMaster);
+  void SetVarInstance(const TVarInstance& aInstance);
+  // The overview's layer change and the coordinates panel's location change.
+  void LayerChange(TBaseLayer* aLayer);
+  void CoordinatesChange(const TVarCoordinates& aCoordinates);
+  // Next and previous master of the masters and layers panel.
+  void ChangeLayer(TLayerChange aLayerChange);
+  void SelectGlyph(int32_t aGlyphIndex);
+  void InvalidateActiveFont();
+  void UpdateActiveGlyphForms();
+  void UpdateAllGlyphForms();
+  // Paste and file imports of the active document, with control changes
+  // ignored meanwhile.
+  void FrameFontPaste();
+  bool FrameFontImportFromFiles(const std::vector<int32_t>& aGlyphIndexes, const std::vector<std::string>& aFileNames);
+  void FrameGlyphPaste();
+  // The glyph properties panel's requests: a name from the code points (or
+  // the glyph index), a code point from the name. The texts are the panel's
+  // name and code-point boxes; the code-point request answers false when it
+  // asks the panel to clear its code-point box.
+  void FramePropertiesGenerateName(const std::string& aNameText, const std::string& aCodePointsText);
+  bool FramePropertiesGenerateCodePoint(const std::string& aNameText);
+
+private:
+  void ConnectDocumentServices();
+  // The screen density the layers panel's columns were last scaled for.
+  int fLastLogicalDpi = 96;
 
   // ---- glyph windows (main_frm_glyph_windows.cpp): the overviews open them
   // through the window. Each open document has one editing-commands object,

@@ -102,6 +102,13 @@ IFontDocumentPanel* TMainFormVellumcraft::CreateProgramFontPanel(std::unique_ptr
   };
   frame->DragFontFiles = [this](void*, const std::vector<std::string>& aFiles) { DropFiles(aFiles); };
   frame->OnTextToolChange = [notify](TFrameFont*) { notify(TModelChanges{TModelChange::mcMenu}); };
+  // A master chosen in the overview moves the active document there; images
+  // dropped on cells are imported into their glyphs.
+  frame->OnLayerChanged = [this](TFrameFont*, TBaseLayer* aLayer) { LayerChange(aLayer); };
+  frame->OnImportImageFiles = [this](const std::vector<int32_t>& aGlyphIndexes,
+                                     const std::vector<std::string>& aFileNames) {
+    return FrameFontImportFromFiles(aGlyphIndexes, aFileNames);
+  };
   return new TFontPanelLink(*panel);
 }
 

@@ -260,6 +260,10 @@ public:
   TUpdateAllOverviewForms UpdateAllOverviewForms;
   TDragFontFiles DragFontFiles;
   TLayerChangedEvent OnLayerChanged;
+  // Imports image files dropped on cells into those cells' glyphs (the main
+  // window's import); unset, dropped images are not imported.
+  std::function<bool(const std::vector<int32_t>& aGlyphIndexes, const std::vector<std::string>& aFileNames)>
+      OnImportImageFiles;
   TUpdateStatusBar UpdateStatusBar;
   TUpdateZoomFactor UpdateZoomFactor;
   TFrameFontNotify ResetToolBar;

@@ -59,6 +59,10 @@ void TFrameFont::InstallCellsAndSearch() {
   };
   auto* drops = new TOverviewFileDropTarget(*this, *fGlyphListView);
   drops->setObjectName("DropFileTarget1");
+  drops->ImportImageFiles = [this](const std::vector<int32_t>& aGlyphIndexes,
+                                   const std::vector<std::string>& aFileNames) {
+    return OnImportImageFiles ? OnImportImageFiles(aGlyphIndexes, aFileNames) : false;
+  };
   fFrameCategory->DragFontFiles = [drops](void*, const std::vector<std::string>& aFiles) {
     drops->DropFiles(aFiles, QPoint(), false);
   };

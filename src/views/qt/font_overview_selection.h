@@ -8,6 +8,7 @@
 // in several cells (one per code point) is selected in all of them.
 
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -77,6 +78,18 @@ public:
   // every other glyph) and answers whether any glyph places one of them
   // in a master layer or as a colour layer.
   bool PrepareUsedBy();
+
+  // ---- the clipboard and file imports (font_overview_selection_ops.cpp)
+  // Glyphs on the clipboard are pasted into the selection, else contours,
+  // else the clipboard's artwork into the one selected glyph; nothing else.
+  void Paste();
+  // Glyphs on the clipboard only, replacing what the targets hold.
+  void PasteSpecial();
+  // One file into each of the glyphs with those indexes (the document's
+  // selection and layer become those); true when anything was imported.
+  bool ImportFromFiles(const std::vector<int32_t>& aGlyphIndexes, const std::vector<std::string>& aFileNames);
+  bool AllowPasteFromClipboard() const;
+  bool AllowPasteSpecialFromClipboard() const;
 
   TFrameCategory* FrameCategory() const { return fFrameCategory; }
   TTrueTypeFontManager* FontManager() const { return fFontManager; }

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "document/clipboard_access.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/glyph_tags.h"
 #include "model/character_container.h"
@@ -15,6 +16,7 @@
 #include "views/qt/categoryframe.h"
 #include "views/qt/font_overview_selection.h"
 #include "views/qt/glyph_list_view.h"
+#include "model/selected_glyph_list.h"
 #include "views/resultset.h"
 
 namespace vc {
@@ -121,6 +123,46 @@ bool TFontOverViewFrmSelectionHelper::PrepareUsedBy() {
     if (glyph->ContainsMarkedComponent() || glyph->ColorGlyphs().ContainsMarkedComponent()) return true;
   }
   return false;
+}
+
+// ---------------------------------------------------------------- clipboard and imports
+
+void TFontOverViewFrmSelectionHelper::Paste() {
+  if (ClipboardHasFormat(kClipboardGlyphData)) {
+    SyncNeeded();
+    fFontManager->PasteSelectedGlyphs(false);
+  } else if (ClipboardHasFormat(kClipboardContourData)) {
+    SyncNeeded();
+    fFontManager->PasteSelectedContours();
+  } else if (Count() == 1) {
+    SyncNeeded();
+    fFontManager->ImportGlyphOutlineFromClipBoard();
+  }
+}
+
+void TFontOverViewFrmSelectionHelper::PasteSpecial() {
+  if (!ClipboardHasFormat(kClipboardGlyphData)) return;
+  SyncNeeded();
+  fFontManager->PasteSelectedGlyphs(true);
+}
+
+bool TFontOverViewFrmSelectionHelper::ImportFromFiles(const std::vector<int32_t>& aGlyphIndexes,
+                                                      const std::vector<std::string>& aFileNames) {
+  TSelectedGlyphList& selected = fFontManager->SelectedGlyphList();
+  selected.Clear();
+  for (int32_t index : aGlyphIndexes) selected.SetSelected(index, true);
+  fFontManager->SelectedLayerInstance().Assign(fFontManager->FontContainer().LayerInstance());
+  return fFontManager->ActionOutlineImportFromFiles(aFileNames, true, false);
+}
+
+bool TFontOverViewFrmSelectionHelper::AllowPasteFromClipboard() const {
+  if (Count() == 0) return false;
+  return ClipboardHasFormat(kClipboardGlyphData) || ClipboardHasFormat(kClipboardContourData) ||
+         (AllowImportImage() && ClipboardHasImageData());
+}
+
+bool TFontOverViewFrmSelectionHelper::AllowPasteSpecialFromClipboard() const {
+  return ClipboardHasFormat(kClipboardGlyphData);
 }
 
 }  // namespace vc

@@ -374,6 +374,11 @@ void TFrameLayers::ScaleColumns(double aRatio) {
   for (int c = TLayersItemModel::colVisibility; c <= TLayersItemModel::colColor; ++c) header->resizeSection(c, width);
 }
 
+void TFrameLayers::ChangeScale(int aNewPPI) {
+  // From the 96-DPI width, so that several changes in a row do not drift.
+  if (aNewPPI > 0) ScaleColumns(aNewPPI / 96.0);
+}
+
 void TFrameLayers::changeEvent(QEvent* aEvent) {
   if (aEvent->type() == QEvent::StyleChange || aEvent->type() == QEvent::PaletteChange)
     vstMasters->viewport()->update();

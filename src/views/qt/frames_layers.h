@@ -135,6 +135,9 @@ public:
   // Focuses the master at aTuple.
   void TupleChanged(const TVarTuple& aTuple);
   void StyleChanged();
+  // The screen density changed: the mark columns take their 96-DPI width
+  // scaled to aNewPPI.
+  void ChangeScale(int aNewPPI);
 
   // ---- parts (tests drive them)
   TLayersPanelModel& Model() { return *fModel; }
