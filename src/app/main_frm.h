@@ -469,7 +469,7 @@ public:
   void UpdateAllGlyphForms();
   // Paste and file imports of the active document, with control changes
   // ignored meanwhile.
-  void FrameFontPaste();
+  void FrameFontPaste() override;
   bool FrameFontImportFromFiles(const std::vector<int32_t>& aGlyphIndexes, const std::vector<std::string>& aFileNames);
   void FrameGlyphPaste();
   // The glyph properties panel's requests: a name from the code points (or
@@ -478,6 +478,10 @@ public:
   // asks the panel to clear its code-point box.
   void FramePropertiesGenerateName(const std::string& aNameText, const std::string& aCodePointsText);
   bool FramePropertiesGenerateCodePoint(const std::string& aNameText);
+  // The overview's colour commands and its glyph properties item.
+  void SetDrawModeToColorIfAvailable() override;
+  void ShowGlyphPropertiesPanel() override;
+  bool GlyphPropertiesPanelVisible() const override;
 
 private:
   void ConnectDocumentServices();

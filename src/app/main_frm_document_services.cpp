@@ -3,6 +3,8 @@
 // repainting glyph windows, pasting and importing, and the glyph properties
 // panel's name and code-point generation.
 
+#include <QDockWidget>
+
 #include "app/active_form_info.h"
 #include "app/main_frm.h"
 #include "document/true_type_font_manager.h"
@@ -135,6 +137,15 @@ void TMainFormVellumcraft::FrameGlyphPaste() {
   if (!fActiveFormInfo->IfGlyph(glyphFrame)) return;
   if (auto* frame = dynamic_cast<TFrameGlyph*>(glyphFrame)) frame->ControllerGlyph().PasteSelection();
 }
+
+void TMainFormVellumcraft::SetDrawModeToColorIfAvailable() { SetGlyphDrawMode(TGlyphDrawMode::gdmColorIfAvailable); }
+
+void TMainFormVellumcraft::ShowGlyphPropertiesPanel() {
+  dpGlyphProperties->show();
+  dpGlyphProperties->raise();
+}
+
+bool TMainFormVellumcraft::GlyphPropertiesPanelVisible() const { return dpGlyphProperties->isVisible(); }
 
 // ---------------------------------------------------------------- glyph properties requests
 

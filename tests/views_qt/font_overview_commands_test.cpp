@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
+
+#include <functional>
 
 #include <set>
 
@@ -12,7 +15,9 @@
 #include "support/oracle.h"
 #include "views/categories.h"
 #include "views/qt/categoryframe.h"
+#include "runtime/qmc_undo_redo_repeat_streamer.h"
 #include "views/qt/font_overview_selection.h"
+#include "views/qt/forms_layerproperties.h"
 #include "views/qt/glyph_list_view.h"
 #include "views_qt/views_qt_test_support.h"
 
@@ -141,11 +146,21 @@ TEST_F(OverviewCommands, CellMenuItems) {
     EXPECT_NE(a, nullptr) << aName;
     return a;
   };
-  // Wired: selection and captions; commands the program lacks stay disabled.
+  // Without a selection only the selection items work; the commands the
+  // program lacks stay disabled whatever is selected.
+  list->ClearSelection();
+  QMetaObject::invokeMethod(menu, "aboutToShow");
   EXPECT_TRUE(item("miSelectAll")->isEnabled());
   EXPECT_TRUE(item("miClearSelection")->isEnabled());
-  for (const char* name : {"miEdit", "miCut", "miCopy", "miPaste", "miDelete", "miUsedBy", "miImportImage"})
+  for (const char* name :
+       {"miEdit", "miCut", "miCopy", "miPaste", "miDelete", "miRemoveCodePoints", "miUsedBy", "miImportImage"})
     EXPECT_FALSE(item(name)->isEnabled()) << name;
+  SelectNames({"A"});
+  QMetaObject::invokeMethod(menu, "aboutToShow");
+  for (const char* name : {"miEdit", "miCut", "miCopy", "miDelete", "miRemoveCodePoints"})
+    EXPECT_TRUE(item(name)->isEnabled()) << name;
+  EXPECT_FALSE(item("miUsedBy")->isEnabled());
+  list->ClearSelection();
   item("miSelectAll")->trigger();
   EXPECT_EQ(list->SelectedCount(), list->CellCount());
   item("miClearSelection")->trigger();
@@ -178,6 +193,83 @@ TEST_F(OverviewCommands, CellMenuItems) {
   EXPECT_TRUE(item("miTag0")->isChecked());
   EXPECT_FALSE(item("miTag1")->isChecked());
   EXPECT_EQ(item("miTag4")->shortcut(), QKeySequence("Ctrl+5"));
+}
+
+// Every wired cell-menu item runs its document command on the selected
+// cells' glyphs as one step that undo takes back whole.
+TEST_F(OverviewCommands, CellMenuCommandsAreOneStepEachThatUndoTakesBack) {
+  auto* menu = o.Frame->findChild<QMenu*>("pmGlyph");
+  ASSERT_NE(menu, nullptr);
+  TqmcUndoRedoRepeatStreamer& undo = o.Document->UndoRedoRepeat();
+  struct TCase {
+    const char* Item;
+    const char* Glyph;
+    std::function<bool(TGlyphContainer&)> Done;
+  };
+  const TCase cases[] = {
+      {"miTag1", "A", [](TGlyphContainer& g) { return g.TagObject().TagIndex() == 1; }},
+      {"miExportsNone", "B",
+       [](TGlyphContainer& g) { return g.ExportOptions() == TGlyphExportOptions{TGlyphExportOption::eoNone}; }},
+      {"miOTClassMark", "C", [](TGlyphContainer& g) { return g.OTType() == TGlyphOpenTypeType::gotMark; }},
+      {"miOTClassAuto", "acutecomb", [](TGlyphContainer& g) { return g.OTType() == TGlyphOpenTypeType::gotAuto; }},
+      {"miAutoAttachEnable", "Aacute", [](TGlyphContainer& g) { return g.AutoAttach(); }},
+      {"miRemoveCodePoints", "D", [](TGlyphContainer& g) { return g.CodePoints().Count() == 0; }},
+  };
+  for (const TCase& c : cases) {
+    TGlyphContainer& glyph = *GlyphNamed(*font, c.Glyph);
+    ASSERT_FALSE(c.Done(glyph)) << c.Item;
+    SelectNames({c.Glyph});
+    const int steps = undo.UndoCount();
+    QAction* action = menu->findChild<QAction*>(c.Item);
+    ASSERT_NE(action, nullptr) << c.Item;
+    action->trigger();
+    EXPECT_TRUE(c.Done(glyph)) << c.Item;
+    EXPECT_EQ(undo.UndoCount(), steps + 1) << c.Item;
+    o.Frame->PerformUndo(1);
+    EXPECT_FALSE(c.Done(*GlyphNamed(*font, c.Glyph))) << c.Item << " undone";
+  }
+
+  // The items that reach into the main window.
+  SelectNames({"A"});
+  menu->findChild<QAction*>("miPaste")->trigger();
+  EXPECT_EQ(host.fPastes, 1);
+  QMetaObject::invokeMethod(menu, "aboutToShow");
+  EXPECT_FALSE(menu->findChild<QAction*>("miGlyphProperties")->isChecked());
+  menu->findChild<QAction*>("miGlyphProperties")->trigger();
+  QMetaObject::invokeMethod(menu, "aboutToShow");
+  EXPECT_TRUE(menu->findChild<QAction*>("miGlyphProperties")->isChecked());
+  // Decolorize switches a COLR-only view to colour where available; in the
+  // monochrome view it leaves the mode alone.
+  host.fSettings.GlyphDrawMode = TGlyphDrawMode::gdmMonochrome;
+  menu->findChild<QAction*>("miDecolorize")->trigger();
+  EXPECT_EQ(host.fColorModeSwitches, 0);
+  host.fSettings.GlyphDrawMode = TGlyphDrawMode::gdmColorCOLR;
+  menu->findChild<QAction*>("miDecolorize")->trigger();
+  EXPECT_EQ(host.fColorModeSwitches, 1);
+
+  // The custom tag colour: the chooser starts at navy; its choice is the
+  // glyph's opaque tag colour.
+  TColor offered = 0;
+  SetLayerDialogColorChooser([&](TColor& aColor) {
+    offered = aColor;
+    aColor = MakeRGB(0x12, 0x34, 0x56);
+    return true;
+  });
+  menu->findChild<QAction*>("miTagCustom")->trigger();
+  SetLayerDialogColorChooser(nullptr);
+  EXPECT_EQ(offered, 0x800000u);
+  const TTagObject& tag = GlyphNamed(*font, "A")->TagObject();
+  EXPECT_EQ(tag.TagType(), TTagType::ttCustom);
+}
+
+// Enter and Delete on the list act on the selected cells.
+TEST_F(OverviewCommands, DeleteOnTheListDeletesTheSelectedGlyphs) {
+  TqmcUndoRedoRepeatStreamer& undo = o.Document->UndoRedoRepeat();
+  SelectNames({"B"});
+  const int steps = undo.UndoCount();
+  QTest::keyClick(list, Qt::Key_Delete);
+  EXPECT_EQ(undo.UndoCount(), steps + 1);
+  EXPECT_EQ(undo.GetCurrentUndoName(), "Delete Glyphs");
 }
 
 }  // namespace

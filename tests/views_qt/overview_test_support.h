@@ -51,6 +51,10 @@ public:
   }
   void BeginActivate(TFrameFont& aFrame) override { fActivated.push_back(&aFrame); }
   void PostActivate() override { ++fPosted; }
+  void FrameFontPaste() override { ++fPastes; }
+  void SetDrawModeToColorIfAvailable() override { ++fColorModeSwitches; }
+  void ShowGlyphPropertiesPanel() override { fPropertiesVisible = true; }
+  bool GlyphPropertiesPanelVisible() const override { return fPropertiesVisible; }
 
   TAppSettings fSettings;
   std::vector<std::unique_ptr<TChromeTab>> fTabs;
@@ -61,6 +65,9 @@ public:
   std::vector<TFrameFont*> fSavedFrames;
   std::vector<TFrameFont*> fActivated;
   int fPosted = 0;
+  int fPastes = 0;
+  int fColorModeSwitches = 0;
+  bool fPropertiesVisible = false;
 };
 
 // A panel with its frame over a document, sized and shown offscreen.

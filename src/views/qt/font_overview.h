@@ -80,6 +80,16 @@ public:
   // that finishes the activation.
   virtual void BeginActivate(TFrameFont& aFrame) = 0;
   virtual void PostActivate() = 0;
+
+  // The overview's commands that reach into the window; a host without
+  // them does nothing.
+  // Pastes the clipboard into the active overview's selection.
+  virtual void FrameFontPaste() {}
+  // After colourising: glyphs are drawn in colour where they have it.
+  virtual void SetDrawModeToColorIfAvailable() {}
+  // The glyph properties panel: shown, and whether it is visible.
+  virtual void ShowGlyphPropertiesPanel() {}
+  virtual bool GlyphPropertiesPanelVisible() const { return false; }
 };
 
 // A glyph window opened from an overview, as the overview sees it.

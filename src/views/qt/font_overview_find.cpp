@@ -1,11 +1,14 @@
 #include "views/qt/font_overview_find.h"
 
+#include <QKeyEvent>
+
 #include "document/true_type_font_manager.h"
 #include "views/categories.h"
 #include "views/qt/categoryframe.h"
 #include "views/qt/font_overview.h"
 #include "views/qt/font_overview_drops.h"
 #include "views/qt/font_overview_glyph_menu.h"
+#include "views/qt/font_overview_selection.h"
 #include "views/qt/glyph_list_view.h"
 #include "views/qt/glyph_list_view_painter.h"
 
@@ -56,6 +59,15 @@ void TFrameFont::InstallCellsAndSearch() {
   auto* menu = new TGlyphCellMenu(*this, this);
   fGlyphListView->OnContextMenu = [this, menu](const QPoint& aPos) {
     menu->popup(fGlyphListView->viewport()->mapToGlobal(aPos));
+  };
+  // Enter opens the selected glyphs, Delete deletes them.
+  fGlyphListView->OnKeyAction = [this](QKeyEvent& aEvent) {
+    if (aEvent.modifiers() != Qt::NoModifier && aEvent.modifiers() != Qt::KeypadModifier) return;
+    if (!fFontManager || !fSelection) return;
+    if (aEvent.key() == Qt::Key_Return || aEvent.key() == Qt::Key_Enter)
+      EditSelectedGlyphs();
+    else if (aEvent.key() == Qt::Key_Delete)
+      fSelection->Delete();
   };
   auto* drops = new TOverviewFileDropTarget(*this, *fGlyphListView);
   drops->setObjectName("DropFileTarget1");

@@ -2,6 +2,9 @@
 
 #include <QKeySequence>
 
+#include <iterator>
+#include <utility>
+
 #include "document/true_type_font_manager.h"
 #include "fontdata/glyph_tags.h"
 #include "model/fontcontainer.h"
@@ -9,47 +12,58 @@
 #include "runtime/application_settings.h"
 #include "views/qt/font_overview.h"
 #include "views/qt/font_overview_selection.h"
+#include "views/qt/forms_layerproperties.h"
 #include "views/qt/glyph_list_view.h"
 
 namespace vc {
 
 namespace {
 
-// The items whose command is wired; every other item stays disabled.
-bool Wired(const QString& aName) {
-  static const QStringList names = {"miSelectAll",        "miClearSelection",    "miCaptionAuto",
-                                    "miCaptionGlyphName", "miCaptionGlyphIndex", "miCaptionCodePoints",
-                                    "miCaptionUnicodeNames"};
-  return names.contains(aName);
-}
+// The items whose document command does not exist yet; they stay disabled.
+bool NotWired(const QString& aName) { return aName == "miUsedBy" || aName == "miImportImage"; }
+
+// Navy, the colour the custom tag dialog starts with.
+constexpr TColor kCustomTagPreset = 0x800000;
 
 }  // namespace
 
 TGlyphCellMenu::TGlyphCellMenu(TFrameFont& aFrame, QWidget* aParent) : QMenu(aParent), fFrame(aFrame) {
   setObjectName("pmGlyph");
-  Item(this, "miEdit", "&Edit");
+  On(Item(this, "miEdit", "&Edit"), [this] { fFrame.EditSelectedGlyphs(); });
   addSeparator();
-  Item(this, "miCut", "Cu&t");
-  Item(this, "miCopy", "&Copy");
-  Item(this, "miPaste", "&Paste");
-  Item(this, "miDelete", "&Delete");
-  Item(this, "miRemoveCodePoints", "&Remove Code-point(s)");
+  On(Item(this, "miCut", "Cu&t"), [this] { Helper().Cut(); });
+  On(Item(this, "miCopy", "&Copy"), [this] { Helper().Copy(); });
+  On(Item(this, "miPaste", "&Paste"), [this] { fFrame.Host().FrameFontPaste(); });
+  On(Item(this, "miDelete", "&Delete"), [this] { Helper().Delete(); });
+  On(Item(this, "miRemoveCodePoints", "&Remove Code-point(s)"), [this] { Helper().CharacterDelete(); });
   addSeparator();
-  Item(this, "miColorize", "&Colorize to Selected Color");
-  Item(this, "miColrToMono", "Convert COLR to Monochrome");
-  Item(this, "miColrToSvg", "Convert COLR to SVG");
-  Item(this, "miDecolorize", "&Decolorize");
+  On(Item(this, "miColorize", "&Colorize to Selected Color"), [this] {
+    Helper().Colorize();
+    ColorDrawModeAfter(TGlyphDrawMode::gdmMonochrome);
+  });
+  On(Item(this, "miColrToMono", "Convert COLR to Monochrome"), [this] { Helper().ColrToMono(); });
+  On(Item(this, "miColrToSvg", "Convert COLR to SVG"), [this] {
+    Helper().ColrToSvg();
+    ColorDrawModeAfter(TGlyphDrawMode::gdmMonochrome);
+  });
+  On(Item(this, "miDecolorize", "&Decolorize"), [this] {
+    Helper().Decolorize();
+    ColorDrawModeAfter(TGlyphDrawMode::gdmColorCOLR);
+  });
   addSeparator();
   QMenu* composites = addMenu("Co&mplete Composites");
   composites->setObjectName("miCompleteComposites");
-  Item(composites, "miCompositesAuto", "&Auto");
-  Item(composites, "miCompositesAnchor", "Anchor &Based");
-  Item(composites, "miCompositesAnchorEx", "Anchor Based &Reposition");
-  Item(composites, "miCompositesCC", "&Composite Data");
+  int completeAction = 0;
+  for (QAction* a : {Item(composites, "miCompositesAuto", "&Auto"), Item(composites, "miCompositesAnchor", "Anchor &Based"),
+                     Item(composites, "miCompositesAnchorEx", "Anchor Based &Reposition"),
+                     Item(composites, "miCompositesCC", "&Composite Data")}) {
+    const auto action = static_cast<TCompleteCompositesAction>(completeAction++);
+    On(a, [this, action] { Helper().CompleteComposites(action); });
+  }
   QMenu* attach = addMenu("Auto Attach");
   attach->setObjectName("miAutoAttach");
-  Item(attach, "miAutoAttachEnable", "&Enable");
-  Item(attach, "miAutoAttachDisable", "&Disable");
+  On(Item(attach, "miAutoAttachEnable", "&Enable"), [this] { Helper().CompositesAutoAttach(true); });
+  On(Item(attach, "miAutoAttachDisable", "&Disable"), [this] { Helper().CompositesAutoAttach(false); });
   Item(this, "miUsedBy", "Used B&y...");
   addSeparator();
   QMenu* captions = addMenu("Captions");
@@ -74,13 +88,17 @@ TGlyphCellMenu::TGlyphCellMenu(TFrameFont& aFrame, QWidget* aParent) : QMenu(aPa
   }
   QMenu* exports = addMenu("Include in Exports");
   exports->setObjectName("miIncludeExports");
-  Item(exports, "miExportsAll", "&All Exports");
-  Item(exports, "miExportsNone", "&None");
-  Item(exports, "miExportsDesktop", "&Desktop");
-  Item(exports, "miExportsWeb", "&Web");
+  int exportTag = 0;
+  for (QAction* a : {Item(exports, "miExportsAll", "&All Exports"), Item(exports, "miExportsNone", "&None"),
+                     Item(exports, "miExportsDesktop", "&Desktop"), Item(exports, "miExportsWeb", "&Web")}) {
+    const int32_t tag = exportTag++;
+    On(a, [this, tag] { Helper().IncludeExports(tag); });
+  }
   fTagMenu = addMenu("T&ag");
   fTagMenu->setObjectName("miTag");
-  Item(fTagMenu, "miTagNone", "(None)")->setData(-1);
+  QAction* none = Item(fTagMenu, "miTagNone", "(None)");
+  none->setData(-1);
+  On(none, [this] { Helper().Tag(-1, true, TSelectionTarget::stGlyphs); });
   fTagMenu->addSeparator();
   for (int i = 0; i < 5; ++i) {
     QAction* a = Item(fTagMenu, "", "Tag");
@@ -88,9 +106,15 @@ TGlyphCellMenu::TGlyphCellMenu(TFrameFont& aFrame, QWidget* aParent) : QMenu(aPa
     a->setData(i);
     a->setShortcut(QKeySequence(QString("CTRL+%1").arg(i + 1)));
     a->setCheckable(true);
+    On(a, [this, i] { Helper().Tag(i, true, TSelectionTarget::stGlyphs); });
   }
   fTagMenu->addSeparator();
-  Item(fTagMenu, "miTagCustom", "Custom...")->setData(-1);
+  QAction* custom = Item(fTagMenu, "miTagCustom", "Custom...");
+  custom->setData(-1);
+  On(custom, [this] {
+    TColor color = kCustomTagPreset;
+    if (ChooseLayerDialogColor(this, color)) Helper().CustomTagColor(ColorToARGB(color), TSelectionTarget::stGlyphs);
+  });
   connect(fTagMenu, &QMenu::aboutToShow, this, [this] { UpdateTagItems(); });
   addSeparator();
   connect(Item(this, "miSelectAll", "&Select All"), &QAction::triggered, this,
@@ -101,22 +125,39 @@ TGlyphCellMenu::TGlyphCellMenu(TFrameFont& aFrame, QWidget* aParent) : QMenu(aPa
   Item(this, "miImportImage", "&Import Image...");
   QMenu* classes = addMenu("OT Class");
   classes->setObjectName("miOTClass");
-  Item(classes, "miOTClassAuto", "&Automatic");
-  Item(classes, "miOTClassUnassigned", "&Unassigned");
-  Item(classes, "miOTClassBase", "&Base");
-  Item(classes, "miOTClassLigature", "&Ligature");
-  Item(classes, "miOTClassMark", "&Mark");
-  Item(classes, "miOTClassComponent", "&Component");
+  using O = TGlyphOpenTypeType;
+  const std::pair<const char*, const char*> classItems[] = {
+      {"miOTClassAuto", "&Automatic"}, {"miOTClassUnassigned", "&Unassigned"}, {"miOTClassBase", "&Base"},
+      {"miOTClassLigature", "&Ligature"}, {"miOTClassMark", "&Mark"}, {"miOTClassComponent", "&Component"}};
+  const O classTypes[] = {O::gotAuto, O::gotUnassigned, O::gotBase, O::gotLigature, O::gotMark, O::gziZavionent};
+  for (size_t i = 0; i < std::size(classItems); ++i) {
+    const O type = classTypes[i];
+    On(Item(classes, classItems[i].first, classItems[i].second), [this, type] { Helper().SetType(type); });
+  }
   addSeparator();
-  Item(this, "miGlyphProperties", "Glyp&h Properties")->setCheckable(true);
+  QAction* properties = Item(this, "miGlyphProperties", "Glyp&h Properties");
+  properties->setCheckable(true);
+  On(properties, [this] { fFrame.Host().ShowGlyphPropertiesPanel(); });
   connect(this, &QMenu::aboutToShow, this, [this] { UpdateItems(); });
 }
 
 QAction* TGlyphCellMenu::Item(QMenu* aMenu, const char* aName, const char* aCaption) {
   QAction* a = aMenu->addAction(QString::fromUtf8(aCaption));
   a->setObjectName(aName);
-  a->setEnabled(Wired(aName));
+  a->setEnabled(!NotWired(aName));
   return a;
+}
+
+void TGlyphCellMenu::On(QAction* aAction, std::function<void()> aRun) {
+  connect(aAction, &QAction::triggered, this, [this, aRun = std::move(aRun)] {
+    if (fFrame.FontManager() && fFrame.Selection()) aRun();
+  });
+}
+
+TFontOverViewFrmSelectionHelper& TGlyphCellMenu::Helper() { return *fFrame.Selection(); }
+
+void TGlyphCellMenu::ColorDrawModeAfter(TGlyphDrawMode aWhen) {
+  if (fFrame.Host().Settings().GlyphDrawMode == aWhen) fFrame.Host().SetDrawModeToColorIfAvailable();
 }
 
 void TGlyphCellMenu::SetCaption(bool aAuto, int aType) {
@@ -138,6 +179,17 @@ void TGlyphCellMenu::UpdateItems() {
   check("miCaptionGlyphIndex", !automatic && type == TGlyphCaptionType::gctGlyphIndex);
   check("miCaptionCodePoints", !automatic && type == TGlyphCaptionType::gctCodePoint);
   check("miCaptionUnicodeNames", !automatic && type == TGlyphCaptionType::gctUnicodeName);
+  check("miGlyphProperties", fFrame.Host().GlyphPropertiesPanelVisible());
+
+  const TFontOverViewFrmSelectionHelper* helper = fFrame.Selection();
+  const bool any = helper && helper->Count() > 0;
+  const auto enable = [this](const char* aName, bool aValue) {
+    if (QAction* a = findChild<QAction*>(aName)) a->setEnabled(aValue && !NotWired(aName));
+  };
+  for (const char* name : {"miEdit", "miCut", "miCopy", "miDelete", "miRemoveCodePoints"}) enable(name, any);
+  if (QMenu* composites = findChild<QMenu*>("miCompleteComposites")) composites->setEnabled(any);
+  enable("miPaste", helper && helper->AllowPasteFromClipboard());
+  enable("miImportImage", helper && helper->AllowImportImage());
 }
 
 void TGlyphCellMenu::UpdateTagItems() {

@@ -6,9 +6,14 @@
 
 #include <QMenu>
 
+#include <functional>
+
+#include "fontdata/font_data_types.h"
+
 namespace vc {
 
 class TFrameFont;
+class TFontOverViewFrmSelectionHelper;
 
 class TGlyphCellMenu final : public QMenu {
   Q_OBJECT
@@ -20,6 +25,12 @@ public:
 
 private:
   QAction* Item(QMenu* aMenu, const char* aName, const char* aCaption);
+  // Runs aRun on the item's trigger while the overview has a document.
+  void On(QAction* aAction, std::function<void()> aRun);
+  TFontOverViewFrmSelectionHelper& Helper();
+  // After a colour command: the window draws in colour when the draw mode
+  // setting is aWhen.
+  void ColorDrawModeAfter(TGlyphDrawMode aWhen);
   void SetCaption(bool aAuto, int aType);
   void UpdateTagItems();
 

@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "fontdata/color_utils.h"
+#include "fontdata/font_data_types.h"
 #include "runtime/utils_exceptions.h"
 
 namespace vc {
@@ -90,6 +92,35 @@ public:
   bool ImportFromFiles(const std::vector<int32_t>& aGlyphIndexes, const std::vector<std::string>& aFileNames);
   bool AllowPasteFromClipboard() const;
   bool AllowPasteSpecialFromClipboard() const;
+
+  // ---- commands on the selected glyphs (font_overview_selection_commands.cpp):
+  // each copies the selection into the document first, then runs the
+  // document's command of that kind.
+  void ClearBackground();
+  void SetAsBackground();
+  void SwapWithBackground();
+  void Colorize();
+  void ColrToMono();
+  void ColrToSvg();
+  void Decolorize();
+  void CompleteComposites(TCompleteCompositesAction aAction);
+  void CompositesAutoAttach(bool aActivate);
+  void ContoursOperation(TMSIOperation aOperation);
+  void Copy();
+  void Cut();
+  void Delete();
+  void CustomTagColor(TAlphaColor aTagColor, TSelectionTarget aTarget);
+  void Tag(int32_t aTag, bool aToggle, TSelectionTarget aTarget);
+  void Decompose();
+  void DecomposePathDecorations();
+  void FlattenOutlines();
+  void IncludeExports(int32_t aTag);
+  void MakeGlyphsEmpty();
+  void OptimizeContours();
+  void SelectedGlyphsConvertGlyphOutlines(TBezierCurve aConvertTo);
+  void SetType(TGlyphOpenTypeType aType);
+  // The selected characters (not glyphs) lose their code points.
+  void CharacterDelete();
 
   TFrameCategory* FrameCategory() const { return fFrameCategory; }
   TTrueTypeFontManager* FontManager() const { return fFontManager; }
