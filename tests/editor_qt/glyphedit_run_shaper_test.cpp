@@ -12,6 +12,9 @@
 #include "editor/qt/glyphedit_run_shaper.h"
 #include "editor_qt/painter_test_support.h"
 #include "fontdata/smart_text.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_scripts.h"
+#include "layout/otspec_features.h"
 #include "layout/shaping/otlf_shapingengine.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
@@ -161,6 +164,40 @@ TEST_F(PainterRunShaper, CaretAndEditedGlyphOnShapedRuns) {
     EXPECT_NEAR(Current()->fLeft, fPainter->fOrigin.X, 1e-3);
     EXPECT_NEAR(Current()->fBase, fPainter->fOrigin.Y, 1e-3);
   }
+}
+
+// Urdu digits in Noto Sans Arabic: the URD language system has forms of
+// its own; with only the script chosen the script's default one shapes.
+TEST_F(PainterRunShaper, LanguageSystemOfTheChosenScript) {
+  const std::string digits = "\xDB\xB4\xDB\xB6\xDB\xB7";  // U+06F4 U+06F6 U+06F7
+  TFontContainer& font = SharedFont(kNotoSansArabic);
+  TOpenTypeFeatureScript* arab = font.FeatureSet().Scripts().FindByTag(TOpenTypeScriptTag(MakeOTTag("arab")));
+  ASSERT_NE(arab, nullptr);
+  TOpenTypeFeatureLanguage* urdu = arab->Languages().FindByTag(TOpenTypeLanguageTag(MakeOTTag("URD ")));
+  ASSERT_NE(urdu, nullptr);
+  struct Case {
+    const char* Name;
+    TOpenTypeFeatureLanguage* Language;
+    const char* HarfBuzzLanguage;
+  };
+  const Case cases[] = {{"Urdu", urdu, "ur"}, {"script only", nullptr, ""}};
+  std::vector<std::vector<std::string>> shaped;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fPainter->fScriptLanguageInfo = {arab, c.Language};
+    fPainter->fGlyphMode = TGlyphMode::GM_TextToolStarted;
+    Show(kNotoSansArabic, digits, -1);
+    std::vector<std::string> names;
+    const TGlyphRun& run = *fPainter->fGlyphRun;
+    for (int32_t s = 0; s < run.Count(); ++s)
+      for (int32_t i = 0; i < run.Items(s)->Count(); ++i) names.push_back(run.Items(s)->Items(i)->GlyphName());
+    const TOracleResult oracle =
+        RunOracleCached("editor_qt/oracle/hb_glyph_names.py", {kNotoSansArabic, "Arab", "rtl", c.HarfBuzzLanguage, digits});
+    ASSERT_EQ(oracle.Status, 0);
+    EXPECT_EQ(names, oracle.Lines());
+    shaped.push_back(names);
+  }
+  EXPECT_NE(shaped[0], shaped[1]);
 }
 
 }  // namespace
