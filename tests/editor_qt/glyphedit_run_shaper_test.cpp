@@ -1,7 +1,7 @@
 // The glyph window's text run shaped by the font's own features: glyphs and
 // pen positions of real fonts against hb-shape, the caret and the edited
-// glyph's place on runs the engine laid out, and the shaper the glyph
-// window installs.
+// glyph's place on runs the engine laid out, and the language system
+// chosen for the run.
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +34,8 @@ struct TCell {
 // hb-shape's glyphs in logical order, X measured from the leftmost origin.
 std::vector<TCell> HarfBuzzRun(const std::string& aFont, const std::string& aScript, const std::string& aDirection,
                                const std::string& aText) {
-  const TOracleResult oracle = RunOracleCached("layout/oracle/shape_oracle.py", {aFont, aScript, aDirection, "", "", aText});
+  const TOracleResult oracle =
+      RunOracleCached("layout/oracle/shape_oracle.py", {aFont, aScript, aDirection, "", "", aText});
   EXPECT_EQ(oracle.Status, 0);
   std::vector<TCell> cells;
   for (const std::string& line : oracle.Lines()) {
@@ -191,8 +192,8 @@ TEST_F(PainterRunShaper, LanguageSystemOfTheChosenScript) {
     const TGlyphRun& run = *fPainter->fGlyphRun;
     for (int32_t s = 0; s < run.Count(); ++s)
       for (int32_t i = 0; i < run.Items(s)->Count(); ++i) names.push_back(run.Items(s)->Items(i)->GlyphName());
-    const TOracleResult oracle =
-        RunOracleCached("editor_qt/oracle/hb_glyph_names.py", {kNotoSansArabic, "Arab", "rtl", c.HarfBuzzLanguage, digits});
+    const TOracleResult oracle = RunOracleCached("editor_qt/oracle/hb_glyph_names.py",
+                                                 {kNotoSansArabic, "Arab", "rtl", c.HarfBuzzLanguage, digits});
     ASSERT_EQ(oracle.Status, 0);
     EXPECT_EQ(names, oracle.Lines());
     shaped.push_back(names);
