@@ -311,22 +311,24 @@ TEST_F(PainterDecorations, CornerPlacedByTheDecomposer) {
   EXPECT_EQ(fRig.Paint(), decorated);
 
   // With everything shown, the raw square lies under it in light grey: its
-  // bottom edge runs on through the cut corner.
+  // bottom edge runs on below the piece's curve (away from the node, where
+  // the decoration's marker goes).
   fRig.Show(fHost, 0.2, 40, 250);
   P().fShowAll = true;
   const QImage& shown = fRig.Paint();
-  const uint32_t edge = Darkest(shown, QRect(134, 248, 3, 4));
+  SaveFrame(shown, "vc-painter-decoration-shown.png");
+  const uint32_t edge = Darkest(shown, QRect(127, 249, 3, 3));
   EXPECT_TRUE(IsGray(edge));
   EXPECT_GE(Gray(edge), 0xAA - 2);  // half covered at most: the line lies between two pixel rows
   EXPECT_LT(Gray(edge), 0xF0);
-  EXPECT_EQ(PixelAt(shown, 136, 245), kWhite);
+  EXPECT_EQ(PixelAt(shown, 130, 248), kWhite);
 }
 
 TEST_F(PainterDecorations, WithoutDecomposerTheCornerStays) {
   SetPathDecorationHook({});
+  P().fShowAll = false;
   const QImage& frame = fRig.Paint();
-  // The square as it is: the corner filled, the grey outline under the
-  // glyph's own lines.
+  // The square as it is: the corner filled.
   EXPECT_LT(Gray(PixelAt(frame, 138, 248)), 0x20);
   EXPECT_LT(Gray(PixelAt(frame, 100, 210)), 0x20);
   EXPECT_EQ(LayerOf(fHost).PathDecorations().Count(), 1);
