@@ -1,9 +1,10 @@
 // Painting the glyph window: the painter's Paint of a 1200 x 900 canvas at
 // 96 and 144 PPI, for DejaVu Sans "g" alone, the same over three 2000 x 2000
 // single-colour reference scans, and Inter's "H" in the compatibility view
-// (all masters side by side with captions and connections). FreeType
-// loading (no hinting) and rendering the same glyph at the same pixel size
-// is the peer. The text-run scenario waits for the shaping engine.
+// (all masters side by side with captions and connections), and a Noto
+// Sans CJK JP glyph (U+6C38) edited inside a 20-character run shaped with
+// the font's features. FreeType loading (no hinting) and rendering the same
+// glyph at the same pixel size is the peer (for the run: all 20 glyphs).
 // Figures (wall time, one thread), against the 16 ms frame budget:
 //   first_ms          the first paint of a fresh painter (decoding, caches)
 //   steady_ms_median  median of 30 following paints, steady_ms_max the slowest
@@ -17,6 +18,12 @@
 //   "g" over three scans   144   178         14.0 / 17.6          0.07
 //   Inter compatibility     96     1.7        1.6 /  2.4          0.03
 //   Inter compatibility    144     6.4        8.4 / 12.6          0.09
+// The run (ASan Debug build of ours, Qt's painting as installed; the same
+// run gave DejaVu "g" 3.3 / 6.7 ms steady at 96 / 144 PPI); FreeType renders
+// all 20 glyphs:
+//   CJK glyph in a run      96    16.7        1.5 / 10.2          0.39
+//   CJK glyph in a run     144    20.7        2.3 / 11.0          0.32
+// The first paint shapes the run; the following ones only lay it out.
 
 #include <benchmark/benchmark.h>
 
@@ -29,11 +36,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "editor/qt/glyphedit_painter.h"
+#include "editor/qt/glyphedit_run_shaper.h"
+#include "fontdata/smart_text.h"
+#include "runtime/streams_stream.h"
 #include "editor/qt/qmc_paint_box.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
@@ -52,6 +65,10 @@ using namespace vc;
 
 const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* kInter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
+const char* kNotoCJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+// Twenty characters; the first is the edited one.
+const char* kCJKRun = "\u6C38\u548C\u4E5D\u5E74\u6B73\u5728\u7678\u4E11\u66AE\u6625"
+                      "\u4E4B\u521D\u4F1A\u4E8E\u4F1A\u7A3D\u5C71\u9670\u4E4B\u862D";
 
 QApplication& App() {
   static int argc = 1;
@@ -73,7 +90,15 @@ TFontContainer& Font(const char* aPath) {
   auto f = std::make_unique<TFontContainer>();
   TOpenTypeImporter importer(f.get());
   importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-  importer.ImportFromFile(aPath);
+  // A collection: its first face (the Japanese one of Noto Sans CJK).
+  TMemoryStream file;
+  file.LoadFromFile(aPath);
+  const uint8_t* bytes = file.Memory();
+  int64_t face = 0;
+  if (file.Size() >= 16 && std::memcmp(bytes, "ttcf", 4) == 0)
+    face = (int64_t{bytes[12]} << 24) | (bytes[13] << 16) | (bytes[14] << 8) | bytes[15];
+  file.SetPosition(face);
+  importer.ImportFromStream(file, TImportContext::Normal);
   fonts.emplace_back(aPath, std::move(f));
   return *fonts.back().second;
 }
@@ -82,16 +107,24 @@ double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<
 
 struct TScene {
   const char* FontPath;
-  const char* Glyph;
+  const char* Glyph;  // a name, or a character (UTF-8) with a run
   int Scans;
   bool Compatibility;
+  const char* Run = nullptr;  // the text around the edited glyph
 };
 
 void RunScene(benchmark::State& aState, const TScene& aScene, int aPPI) {
   App();
   TGarbageCollector::SetActive(false);
   TFontContainer& font = Font(aScene.FontPath);
+  TSmartText text;
   auto* glyph = dynamic_cast<TGlyphContainer*>(font.GlyphByName(aScene.Glyph));
+  if (aScene.Run) {
+    text.SetText(aScene.Run);
+    text.SetCurrent(0);
+    glyph = nullptr;
+    font.GlyphByCodepoint(text.Items(0)->CodePoint(), glyph);
+  }
   TGlyphLayerMaster* layer = glyph->Layers()->DefaultMaster();
   layer->GetSelection().SetSelectionModeForw(TElementSelectionMode::smElement);
   const double upm = font.GlobalMetrics().fUnitsPerEm;
@@ -131,6 +164,15 @@ void RunScene(benchmark::State& aState, const TScene& aScene, int aPPI) {
     painter.fLayer = layer->Master();
     painter.fScaleFactor = zoom;
     painter.fScrollPos = TCoordinatePoint{-300 / zoom * aPPI / 96, -750.0 * aPPI / 96 / zoom};
+    if (aScene.Run) {
+      // The run from the edited glyph on, at a twelfth of the zoom: it fills
+      // the canvas's width.
+      painter.fShaper = &GlyphWindowRunShaper();
+      painter.fSmartText = &text;
+      painter.fScaleFactor = zoom / 12;
+      painter.fScrollPos = TCoordinatePoint{-16.0 * aPPI / 96 / painter.fScaleFactor,
+                                            -500.0 * aPPI / 96 / painter.fScaleFactor};
+    }
     auto t0 = std::chrono::steady_clock::now();
     painter.Paint();
     firsts.push_back(Ms(std::chrono::steady_clock::now() - t0));
@@ -140,6 +182,13 @@ void RunScene(benchmark::State& aState, const TScene& aScene, int aPPI) {
       steadies.push_back(Ms(std::chrono::steady_clock::now() - t0));
     }
     benchmark::DoNotOptimize(painter.Frame().constBits());
+    // VC_GRAB_DIR keeps the last frame of each scene for a look.
+    if (const char* dir = std::getenv("VC_GRAB_DIR"))
+      painter.Frame().save(QString::fromStdString(
+          std::string(dir) + "/glyph-painter-" + std::filesystem::path(aScene.FontPath).stem().string() + "-" +
+          (aScene.Run ? "run" : aScene.Glyph) + "-" + std::to_string(aScene.Scans) + "-" + std::to_string(aPPI) +
+          ".png"));
+    painter.DetachFont();
   }
   std::sort(firsts.begin(), firsts.end());
   std::sort(steadies.begin(), steadies.end());
@@ -152,14 +201,23 @@ void RunScene(benchmark::State& aState, const TScene& aScene, int aPPI) {
   FT_Init_FreeType(&library);
   FT_Face face;
   FT_New_Face(library, aScene.FontPath, 0, &face);
-  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(zoom * upm));
-  const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(glyph->PreferredCodePoint()));
+  std::vector<FT_UInt> indexes;
+  if (aScene.Run) {
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(zoom / 12 * upm));
+    for (int i = 0; i < text.Count(); ++i)
+      indexes.push_back(FT_Get_Char_Index(face, static_cast<FT_ULong>(text.Items(i)->CodePoint())));
+  } else {
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(zoom * upm));
+    indexes.push_back(FT_Get_Char_Index(face, static_cast<FT_ULong>(glyph->PreferredCodePoint())));
+  }
   std::vector<double> ft;
   for (int i = 0; i < 31; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
-    FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING);
-    FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
-    benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+    for (FT_UInt index : indexes) {
+      FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING);
+      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+      benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+    }
     ft.push_back(Ms(std::chrono::steady_clock::now() - t0));
   }
   std::sort(ft.begin(), ft.end());
@@ -180,8 +238,12 @@ void BM_DejaVuGOverScans(benchmark::State& s) { RunScene(s, {kDejaVu, "g", 3, fa
 void BM_InterCompatibility(benchmark::State& s) {
   RunScene(s, {kInter, "uni0048", 0, true}, static_cast<int>(s.range(0)));
 }
+void BM_CJKGlyphInARun(benchmark::State& s) {
+  RunScene(s, {kNotoCJK, "", 0, false, kCJKRun}, static_cast<int>(s.range(0)));
+}
 BENCHMARK(BM_DejaVuG)->Arg(96)->Arg(144)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DejaVuGOverScans)->Arg(96)->Arg(144)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InterCompatibility)->Arg(96)->Arg(144)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CJKGlyphInARun)->Arg(96)->Arg(144)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The painter's layers on box glyphs of a small font, probed on the frame:
 // the faded background, the ghost of the outline before a drag under the
 // moved copy, helper layers (colour 0, half opacity), the placeholder of a
-// glyph without outlines, and the reference images (stacking, single
-// colour, halving, the move drag, broken data).
+// glyph without outlines, the reference images (stacking, single colour,
+// halving, the move drag, broken data), a corner decoration placed by the
+// decomposer (and left out without one) and the raw outline under masks.
 
 #include <QBuffer>
 #include <QImage>
@@ -10,6 +11,9 @@
 #include <algorithm>
 
 #include "editor/glyphedit_common.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_glyphanchors.h"
 #include "editor_qt/painter_test_support.h"
 #include "model/box_glyph_font.h"
 #include "model/glyphcontainer.h"
@@ -17,7 +21,12 @@
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
+#include "outline/element_flattening.h"
+#include "outline/outline_element.h"
 #include "outline/outline_elements.h"
+#include "outline/path_decorations.h"
+#include "tools/merge/qm_merge_vl_operation.h"
+#include "tools/path_decoration_decomposer_v2.h"
 
 namespace vc::testing {
 namespace {
@@ -230,6 +239,123 @@ TEST_F(PainterLayers, SingleColourAndHalving) {
   EXPECT_EQ(PixelAt(small, 140 + 3, 248), 0xFF00A000u);
   EXPECT_EQ(PixelAt(small, 140 + 10, 248), kWhite);
   fBoxGlyph->ReferenceArtwork().Clear();
+}
+
+// A counter-clockwise square 100 ... 500 x 0 ... 400 (pixels 60 ... 140 x
+// 170 ... 250) with a rounded corner piece on its node (500, 0): by its
+// anchors the piece replaces the corner by 400,0 475,25o 500,100, so the
+// corner's tip (490, 10) (pixel 138, 248) loses its ink.
+class PainterDecorations : public PainterLayers {
+protected:
+  void SetUp() override {
+    PainterLayers::SetUp();
+    fHost = Glyph("host", -1, 600);
+    LayerOf(fHost).Outline().Elements().AddPath(Path({{100, 0}, {500, 0}, {500, 400}, {100, 400}}, true));
+    TGlyphContainer* piece = Glyph("corner", -1, 100);
+    LayerOf(piece).Outline().Elements().AddPath(Path({{-100, 0}, {-25, 25, false}, {0, 100}}, false));
+    for (const auto& [name, x, y] : {std::tuple{"origin", 0, 0}, {"left", -100, 0}, {"right", 0, 100}}) {
+      TAnchorClass* c = fFont.FeatureSet().AnchorClasses().ForceClass(name);
+      TOTGPOSAnchor* a = fFont.FeatureSet().Anchors().ForceAnchor(piece, c, false, 0, &Master());
+      a->SetXCoord(static_cast<int16_t>(x));
+      a->SetYCoord(static_cast<int16_t>(y));
+    }
+    TOutlinePath* path = nullptr;
+    ASSERT_TRUE(LayerOf(fHost).Outline().Elements().ElementAsPath(0, path));
+    TPathDecoration* d = LayerOf(fHost).PathDecorations().Add();
+    d->DecorationType = TPathDecorationType::pdCorner;
+    d->Glyph = piece;
+    d->SetGlyphName("corner");
+    d->NodeId = path->Contour()[1]->NodeId();
+    d->Options = 4;
+    fRig.fSettings.GlyphFillAlpha = 255;
+    fRig.Show(fHost, 0.2, 40, 250);
+    SetPathDecorationHook(
+        {&TPathDecorationDecomposerV2::DecomposeInto, &TPathDecorationDecomposerV2::ComputeHitContoursIn});
+  }
+  void TearDown() override {
+    SetPathDecorationHook({});
+    PainterLayers::TearDown();
+  }
+  struct TPt {
+    double X, Y;
+    bool On = true;
+  };
+  static std::unique_ptr<TContour> Path(const std::vector<TPt>& aPoints, bool aClosed) {
+    auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+    for (const TPt& p : aPoints) c->AddNewPointDouble(p.X, p.Y, p.On);
+    c->SetClosed(aClosed);
+    return c;
+  }
+  TGlyphContainer* fHost = nullptr;
+};
+
+TEST_F(PainterDecorations, CornerPlacedByTheDecomposer) {
+  // The decomposed copy, as a glyph of its own without decorations.
+  TGlyphContainer* cut = Glyph("cut", -1, 600);
+  TOutlineElements& cutElements = LayerOf(cut).Outline().Elements();
+  for (const auto& e : LayerOf(fHost).Outline().Elements()) CopyElementInto(cutElements, *e);
+  TPathDecorations placed;
+  placed.Assign(LayerOf(fHost).PathDecorations());
+  TPathDecorationDecomposerV2::DecomposeInto(LayerOf(fHost), cutElements, placed);
+  ASSERT_EQ(placed.Count(), 0);
+  ASSERT_GT(cutElements.Items(0)->AsPath()->Contour().Count(), 4);
+
+  // Only the glyphs (no raw outline): the decorated glyph draws exactly the
+  // pixels of its decomposed copy, the corner's tip empty.
+  P().fShowAll = false;
+  const QImage decorated = fRig.Paint().copy();
+  SaveFrame(decorated, "vc-painter-decoration.png");
+  EXPECT_EQ(PixelAt(decorated, 138, 248), kWhite);
+  EXPECT_LT(Gray(PixelAt(decorated, 100, 210)), 0x20);
+  fRig.Show(cut, 0.2, 40, 250);
+  EXPECT_EQ(fRig.Paint(), decorated);
+
+  // With everything shown, the raw square lies under it in light grey: its
+  // bottom edge runs on below the piece's curve (away from the node, where
+  // the decoration's marker goes).
+  fRig.Show(fHost, 0.2, 40, 250);
+  P().fShowAll = true;
+  const QImage& shown = fRig.Paint();
+  SaveFrame(shown, "vc-painter-decoration-shown.png");
+  const uint32_t edge = Darkest(shown, QRect(127, 249, 3, 3));
+  EXPECT_TRUE(IsGray(edge));
+  EXPECT_GE(Gray(edge), 0xAA - 2);  // half covered at most: the line lies between two pixel rows
+  EXPECT_LT(Gray(edge), 0xF0);
+  EXPECT_EQ(PixelAt(shown, 130, 248), kWhite);
+}
+
+TEST_F(PainterDecorations, WithoutDecomposerTheCornerStays) {
+  SetPathDecorationHook({});
+  P().fShowAll = false;
+  const QImage& frame = fRig.Paint();
+  // The square as it is: the corner filled.
+  EXPECT_LT(Gray(PixelAt(frame, 138, 248)), 0x20);
+  EXPECT_LT(Gray(PixelAt(frame, 100, 210)), 0x20);
+  EXPECT_EQ(LayerOf(fHost).PathDecorations().Count(), 1);
+}
+
+// A mask over the glyph's right edge: it cuts the glyph, and the part of its
+// outline beyond the glyph shows in light grey (the outline before the cut).
+TEST_F(PainterLayers, RawOutlineUnderMasks) {
+  struct MergeHook {
+    MergeHook() { SetMergeSelectedElementsHook(&merge::MergeSelectedElements); }
+    ~MergeHook() { SetMergeSelectedElementsHook(nullptr); }
+  } merge;
+  TOutlineElements& elements = LayerOf(fBoxGlyph).Outline().Elements();
+  elements.AddPath(Box(250, 50, 350, 150))->SetMask(true);  // pixels 90 ... 110 x 220 ... 240
+  fRig.fSettings.GlyphFillAlpha = 255;
+  const QImage& frame = fRig.Paint();
+  SaveFrame(frame, "vc-painter-mask.png");
+  EXPECT_EQ(PixelAt(frame, 95, 230), kWhite);
+  EXPECT_LT(Gray(PixelAt(frame, 80, 230)), 0x20);
+  const QRect beyond(103, 218, 4, 4);  // the mask's top edge right of the glyph
+  const uint32_t grey = Darkest(frame, beyond);
+  EXPECT_TRUE(IsGray(grey));
+  EXPECT_GE(Gray(grey), 0xAA - 2);
+  EXPECT_LT(Gray(grey), 0xF0);
+  // Only the glyphs: no raw outline.
+  P().fShowAll = false;
+  EXPECT_EQ(Darkest(fRig.Paint(), beyond), kWhite);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "editor/qt/glyphedit_painter.h"
 #include "layout/shaping/otlf_shapingengine.h"
@@ -161,20 +162,29 @@ void TGlyphEditPainterBase::DrawFlattened(TBaseGlyphLayer& aLayer, const TOutlin
     ExpandStrokesIn(flat, nullptr, nullptr);
     DeleteStrokedPathsIn(flat);
   }
+  // The raw outline goes under the result as thin grey lines: B, the
+  // layer's own outline with its components decomposed, where decorations
+  // or strokes change it; else A before the masks cut it (without masks A
+  // is the result itself and its lines would not show).
+  std::unique_ptr<TOutlineElements> raw;
+  if (aRawOutline && (hasDecorations || stroked)) {
+    raw = std::make_unique<TOutlineElements>(&aLayer.Outline());
+    for (const auto& e : elements) CopyElementInto(*raw, *e);
+    DecomposeComponentsIn(*raw, [](const TOutlineElement&) { return true; });
+  } else if (aRawOutline && std::any_of(flat.begin(), flat.end(), [](const auto& e) { return e->Mask(); })) {
+    raw = std::make_unique<TOutlineElements>(&aLayer.Outline());
+    for (const auto& e : flat) CopyElementInto(*raw, *e);
+  }
   ApplyOrderBasedMaskSubtractionIn(flat, 0, false, true);
 
-  if (aRawOutline && (hasDecorations || stroked)) {
-    // B: the raw outline with its components decomposed, as thin grey lines.
-    TOutlineElements raw(&aLayer.Outline());
-    for (const auto& e : elements) CopyElementInto(raw, *e);
-    DecomposeComponentsIn(raw, [](const TOutlineElement&) { return true; });
+  if (raw) {
     TOutlineDrawOptions r = aOptions;
     r.FillOutline = false;
     r.DrawLine = true;
     r.ShowNodes = false;
     r.LineColor = 0xFFAAAAAA;
     r.SuppressDecorations = true;
-    DrawElementsOnCanvas(*fCanvas, raw, r, data);
+    DrawElementsOnCanvas(*fCanvas, *raw, r, data);
   }
   DrawElementsOnCanvas(*fCanvas, flat, plain, data);
 }

@@ -19,6 +19,7 @@
 #include "editor/qt/controller_glyph_canvas_input.h"
 #include "editor/qt/editor_cursors.h"
 #include "editor/qt/glyphedit_painter.h"
+#include "editor/qt/glyphedit_run_shaper.h"
 #include "editor/qt/key_codes.h"
 #include "editor/qt/qmc_paint_box.h"
 #include "model/glyphcontainer.h"
@@ -131,6 +132,10 @@ TFrameGlyph::TFrameGlyph(TDockPanelGlyph* aOwner, TTrueTypeFontManager& aFontMan
   grid->setColumnStretch(0, 1);
 
   fPainter = std::make_unique<TGlyphEditPainter>(PaintBox1);
+
+  // The text run around the edited glyph is shaped with the font's features.
+  fPainter->fShaper = &GlyphWindowRunShaper();
+
   fSelection = std::make_unique<TGlyphSelectionHelper>(fFontManager, aCommands);
   fController = std::make_unique<TControllerGlyph>(aFontActions, this, fFontManager, *fSelection, *fPainter);
   fCanvasCommands = std::make_unique<TDocumentGlyphCanvasCommands>(fFontManager);
