@@ -21,6 +21,9 @@
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/utils_textconv.h"
+#include "fontdata/unicode_blocks.h"
+#include "geometry/outline_contours.h"
+#include "tools/bitmap32.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_metrics.h"
 #include "platform/file_io.h"
@@ -498,6 +501,84 @@ TEST_F(DialogCommands, ExportScopesFollowTheExportFlags) {
   EXPECT_NE(text.find("g1"), std::string::npos) << text;
   EXPECT_NE(text.find("g2"), std::string::npos) << text;
   std::remove(path.c_str());
+}
+
+TEST_F(DialogCommands, TracedBitmapsBecomeOneStepOnTheShownLayer) {
+  // A black square of 100 pixels on white.
+  TBitmap32 square(200, 200);
+  for (int32_t y = 50; y < 150; ++y)
+    for (int32_t x = 50; x < 150; ++x) square.SetPixel(x, y, 0xFF000000u);
+  struct TRow {
+    const char* Case;
+    std::function<bool(TShiftDocument&)> Run;
+    const char* Title;
+    double Width;  // font units of the square
+  };
+  std::optional<TBitmap32> onClipboard;
+  const TRow rows[] = {
+      {"free drawing", [&](TShiftDocument& f) { return f.Doc.TraceFreeDrawBitmap(square, 2.0, {0, 0}, "Draw"); },
+       "Draw", 200},
+      {"image import", [&](TShiftDocument& f) { return f.Doc.TraceImportImageBitmap(square); }, "Import Image",
+       400},
+      {"clipboard image",
+       [&](TShiftDocument& f) {
+         onClipboard = square;
+         f.Doc.ImportImageFromClipBoard();
+         return true;
+       },
+       "Import Image", 400},
+  };
+  Forms().ClipboardBitmapReader = [&](TBitmap32& aBitmap) {
+    if (!onClipboard) return false;
+    aBitmap = *onClipboard;
+    return true;
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Case);
+    TShiftDocument f(3);
+    f.Doc.SetActionFactory({});
+    f.Select({2});
+    const int32_t before = f.Layer(2, f.Regular).Outline().Elements().Count();
+    EXPECT_TRUE(row.Run(f));
+    ASSERT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 1);
+    EXPECT_EQ(f.Doc.UndoRedoRepeat().GetCurrentUndoName(), row.Title);
+    TOutlineElements& elements = f.Layer(2, f.Regular).Outline().Elements();
+    ASSERT_EQ(elements.Count(), before + 1);
+    const TContour& contour = elements[before]->AsPath()->Contour();
+    double left = 1e9, right = -1e9;
+    for (int32_t i = 0; i < contour.Count(); ++i) {
+      left = std::min(left, contour[i]->Coordinate.X);
+      right = std::max(right, contour[i]->Coordinate.X);
+    }
+    EXPECT_NEAR(right - left, row.Width, 8);
+    EXPECT_EQ(f.Layer(2, f.Bold).Outline().Elements().Count(), before);
+  }
+  // No image: nothing.
+  onClipboard.reset();
+  TShiftDocument f(3);
+  f.Doc.ImportImageFromClipBoard();
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 0);
+}
+
+TEST_F(DialogCommands, TheExportNameFunctionsAndTheMissingUnicodeData) {
+  EXPECT_EQ(TTrueTypeFontManager::BlockNameOf(0x41), "Basic Latin");
+  EXPECT_EQ(TTrueTypeFontManager::ScriptNameOf(0x41), "Latin");
+  EXPECT_EQ(TTrueTypeFontManager::ScriptNameOf(0x391), "Greek");
+  EXPECT_EQ(TTrueTypeFontManager::BlockNameOf(0x10FFFF + 1), "");
+
+  TShiftDocument f(2);
+  Forms().AddCharactersForm = [](const TAddCharactersFormInput&) -> std::optional<TAddCharactersFormResult> {
+    ADD_FAILURE() << "shown without Unicode data";
+    return std::nullopt;
+  };
+  TUnicodeBlocks* blocks = UnicodeBlocks;
+  TUnicodeBlocks empty;
+  empty.Clear();
+  UnicodeBlocks = &empty;
+  const bool shown = f.Doc.ShowAddCharacter(0x41);
+  UnicodeBlocks = blocks;
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(fMessages.Shown, std::vector<std::string>{"Required Unicode information is missing."});
 }
 
 }  // namespace
