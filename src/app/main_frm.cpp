@@ -6,6 +6,9 @@
 #include "document/qt/optical_spacing_runner_qt.h"
 #include "document/qt/raster_image_tracer_qt.h"
 #include "document/qt/clipboard_access_qt.h"
+
+#include "document/qt/document_printing_qt.h"
+
 #include "document/true_type_font_manager_slots.h"
 #include "export/font_export_thread_ufo.h"
 #include "runtime/kbl_system.h"
@@ -97,6 +100,11 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   InstallOpticalSpacingRunner(fOpticalSpacingRunner.get());
   // The document's clipboard formats live on the system clipboard.
   InstallQtClipboard();
+
+  // The document prints its glyph pages and reports on the default printer
+  // and reads clipboard images for tracing.
+  InstallDocumentPrinters();
+
   // Saving as UFO and as designspace runs the source writers in worker threads.
   RegisterUFOExporter([](TFontContainer& aFont, TFontMaster* aMaster, TMemIniFileEx& aSettings,
                          const std::string& aFolder) -> std::unique_ptr<TProgressThreadEx> {

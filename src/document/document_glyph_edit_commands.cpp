@@ -2,6 +2,8 @@
 
 #include "document/true_type_font_manager.h"
 #include "fontdata/font_stream_helpers.h"
+#include "model/fontcontainer.h"
+#include "model/selected_glyph_list.h"
 
 namespace vc {
 
@@ -9,14 +11,10 @@ const TSnippetRec GlyphCommandNotAvailableYet{"GlyphCommands.NotAvailableYet", "
 
 void RaiseGlyphCommandNotAvailable() { RaiseFontException(TranslateSnippet(GlyphCommandNotAvailableYet)); }
 
-namespace {
-[[noreturn]] void NotYet() { RaiseGlyphCommandNotAvailable(); }
-}  // namespace
-
 using C = TDocumentGlyphEditCommands;
 
 // One row per command, in the interface's order: the document's command, or
-// NotYet() while the document has none.
+// RaiseGlyphCommandNotAvailable() while the document has none.
 // clang-format off
 void C::ActionOutlineAutoSideBearings() { fDocument.ActionOutlineAutoSideBearings(); }
 void C::ActionConvertCurves(TBezierCurve aConvertTo, TSelectionTarget aTarget) { fDocument.ActionConvertCurves(aConvertTo, aTarget); }
@@ -71,8 +69,8 @@ void C::ApplyPointPosition(bool aUpdateX, bool aUpdateY, bool aUpdateCurve, doub
 void C::SetFirstPoint() { fDocument.SetFirstPoint(); }
 void C::CompleteComposites(TCompleteCompositesAction aAction) { fDocument.CompleteComposites(aAction); }
 void C::CompositesAutoAttach(bool aActivate) { fDocument.CompositesAutoAttach(aActivate); }
-void C::ShowAddCompositeGlyphMember() { NotYet(); }
-void C::ShowReplaceCompositeGlyphMember() { NotYet(); }
+void C::ShowAddCompositeGlyphMember() { fDocument.ShowAddCompositeGlyphMember(); }
+void C::ShowReplaceCompositeGlyphMember() { fDocument.ShowReplaceCompositeGlyphMember(); }
 void C::PasteSelectedGlyphsToGlyph(bool aAsColorMembers) { fDocument.PasteSelectedGlyphsToGlyph(aAsColorMembers); }
 void C::ActionGlyphColorize() { fDocument.ActionGlyphColorize(); }
 void C::ActionGlyphCOLRtoSVG() { fDocument.ActionGlyphCOLRtoSVG(); }
@@ -83,11 +81,19 @@ void C::ImportGlyphColorFromClipBoard(int32_t aGlyphIndex) { fDocument.ImportGly
 void C::ActionLayerPropertyChange(TGlyphProperty aProperty, const std::string& aValue) { fDocument.ActionLayerPropertyChange(aProperty, aValue); }
 bool C::ActionOutlineImportFromFiles(const std::vector<std::string>& aFileNames, bool aOnePerLayer, bool aShowUI) { return fDocument.ActionOutlineImportFromFiles(aFileNames, aOnePerLayer, aShowUI); }
 void C::ImportGlyphOutlineFromClipBoard() { fDocument.ImportGlyphOutlineFromClipBoard(); }
-void C::CustomFormula() { NotYet(); }
-void C::ImportImage() { NotYet(); }
-void C::SaveSVG() { NotYet(); }
-void C::Transform() { NotYet(); }
-std::vector<TGlyphContainer*> C::SelectCompositeGlyphMembers(TBaseLayerInstance&, TGlyphMemberFormStyle, int32_t) { NotYet(); }
+void C::CustomFormula() { fDocument.CustomFormula(); }
+void C::ImportImage() { fDocument.ImportImage(); }
+void C::SaveSVG() { fDocument.SaveSVG(); }
+void C::Transform() { fDocument.Transform(); }
 // clang-format on
+
+std::vector<TGlyphContainer*> C::SelectCompositeGlyphMembers(TBaseLayerInstance& aLayerInstance,
+                                                            TGlyphMemberFormStyle aFormStyle, int32_t aGlyphIndex) {
+  TSelectedGlyphList picked;
+  fDocument.SelectCompositeGlyphMembers(aLayerInstance, picked, aFormStyle, aGlyphIndex, nullptr, {});
+  std::vector<TGlyphContainer*> glyphs;
+  for (int32_t i = 0; i < picked.Count(); ++i) glyphs.push_back(fDocument.FontContainer().Items(picked.Items(i)));
+  return glyphs;
+}
 
 }  // namespace vc

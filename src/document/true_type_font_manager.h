@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "document/document_forms.h"
 #include "document/font_actions.h"
 #include "document/true_type_font_manager_slots.h"
 #include "fontdata/color_utils.h"
@@ -52,6 +53,10 @@
 namespace vc {
 
 class TUnicodeBlock;
+
+class TBaseGlyphLayer;
+class TOpenTypeFeatureSet;
+struct TBitmap32;
 
 class TAnchorClass;
 class TAppSettings;
@@ -1037,6 +1042,134 @@ public:
   void ImportSVGStream(TStream& aStream);
   void ImportEPSStream(TStream& aStream);
   void ImportVectorContents(TStream& aContents, const TDoubleRect& aBoundingBox, bool aRelativeCurve);
+
+  // ---- dialog commands (true_type_font_manager_dialogs*.cpp)
+  //
+  // Each opens the dialog of its slot in DocumentForms() (document_forms.h);
+  // with the slot empty it shows "Not available yet." and changes nothing.
+  // A cancelled dialog changes nothing.
+
+  // Font information: deleted raw tables as one step "Delete Tables"; the
+  // glyph the user asked to go to, or -1 (also on cancel).
+  int32_t ShowProperties();
+  // "Change Tags" on OK, also when nothing changed.
+  void ShowTagsForm();
+  // Sorts the font's sequences by base (not recorded), then "Unicode
+  // Variation Sequences" when the edited list differs.
+  void ShowUVS();
+  // The designer on a copy of the feature set, every glyph name unique
+  // while it is open (the names are back afterwards, also when it raises);
+  // on OK the copy is applied.
+  void ShowOpenTypeDesigner(bool aStartAutoKern);
+  void ShowAutoKern() { ShowOpenTypeDesigner(true); }
+  void ShowAnchorManager();
+  // Whether aFeatureSet differs from the font's.
+  bool OpenTypeDesignerChanges(TOpenTypeFeatureSet& aFeatureSet);
+  // The font's feature set becomes a copy of aFeatureSet as one step
+  // "OpenType Designer Changes" that empties every anchor selection; false,
+  // with nothing recorded, when the sets are equal.
+  bool ApplyChangesOpenTypeDesigner(TOpenTypeFeatureSet& aFeatureSet);
+  void ShowAutoMetrics();
+  void RestoreTableInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreTableRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreTagSettings(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreFeatureSet(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+
+  // Inserting: the chosen characters the font lacks ("Insert Characters");
+  // false when the Unicode data is missing (error shown) or on cancel.
+  bool ShowAddCharacter(int32_t aCodepoint);
+  void ShowInsertGlyphs();
+  // The definitions (name=parts) of glyphs the font lacks, inserted at the
+  // place aTarget gives (before / after the lowest selected glyph).
+  void InsertGlyphsByName(TInsertGlyphTarget aTarget, TStringList& aFormulas);
+  // Drops the lines without a glyph name or naming a glyph that exists.
+  void RemoveExistingGlyphDefinitions(TStringList& aFormulas);
+  // The formula dialog with the single selected glyph's formula.
+  void CustomFormula();
+  // The member picker; aGlyphs receives the chosen glyphs (emptied first).
+  // With aGlyphIndex 0 or more every glyph using that glyph is hidden, else
+  // the glyphs of aExisting (may be null).
+  void SelectCompositeGlyphMembers(TBaseLayerInstance& aLayerInstance, TSelectedGlyphList& aGlyphs,
+                                   TGlyphMemberFormStyle aFormStyle, int32_t aGlyphIndex,
+                                   const TSelectedGlyphList* aExisting, const std::string& aNameFilter);
+  void ShowAddCompositeGlyphMember();
+  // Beeps unless exactly one element of the editing layer is selected.
+  void ShowReplaceCompositeGlyphMember();
+  void ShowAddColorGlyphMember(TBaseLayerInstance& aLayerInstance, int32_t GlyphIndex);
+  // On a master layer, or on the design helper layer being edited (then the
+  // anchor goes to that layer); ShowAnchors is switched on afterwards.
+  void ShowAddAnchor(TGlyphContainer& aGlyph, TBaseLayer& aLayer, TPoint aPos);
+  void EditAnchor(TGlyphContainer& aGlyph, TFontMaster& aFontMaster, int32_t aAnchorClassIndex, bool aMark,
+                  int32_t aComponentIndex, int32_t aX, int32_t aY);
+  int32_t ShowUsedBy(const TSelectedGlyphList& aSelectedGlyphList);
+  void ShowProblemReport();
+  void InstallFont();
+  // An image file imported into the shown layer.
+  void ImportImage();
+  // One glyph: a save question, the editing layer written as SVG. More: a
+  // folder question and SaveSVGToFolder.
+  void SaveSVG();
+  // Each selected glyph's layer at the selected location as
+  // folder/<name>.svg, the name made safe for a file name (two glyphs
+  // that map to one name get "_1", "_2" ...); files are replaced
+  // atomically. A write error passes on, files already written stay.
+  void SaveSVGToFolder(const std::string& aFolder);
+  void ExportGlyphProperties();
+  // The export's body: the glyphs of the scope handed to an exporter with
+  // the name functions below, then Finish.
+  void ExportGlyphPropertiesWith(const TExportOptions& aOptions);
+  static std::string BlockNameOf(int32_t aCodePoint);
+  static std::string ScriptNameOf(int32_t aCodePoint);
+  // The insert steps of a transformation program (no undo items).
+  void TransformGlyphInsertCharacters(const std::string& aCharacters);
+  void TransformGlyphInsertGlyphs(const std::string& aGlyphNames, bool aRanges);
+  // The selected glyphs as text for a preview: the first code point as a
+  // character, or "/" and the name (no code point, a control character or
+  // "/"); at most 255 entries.
+  std::string SelectedGlyphsPreviewText() const;
+
+  // Printing (the dialogs, and the printers registered in DocumentForms()).
+  void PrintFont();
+  void PrintFontOverview(int32_t aRange);
+  void PrintFontPropertiesReport();
+  // The report's lines, and one line: the label padded to 24 characters
+  // (a longer one kept), ": " and the value.
+  std::vector<std::string> FontPropertiesReportLines();
+  static std::string AddReportLine(const std::string& aLabel, int64_t aValue);
+  void PrintGlyph(TBaseGlyphLayer& aLayer);
+  void PrintGlyphPage(TBaseGlyphLayer& aLayer, const TPrintGlyphOptions& aOptions);
+
+  // The transformation run: the dialog, the worker under the progress
+  // window, then one step "Glyph Transformer"; a run that does not succeed
+  // is rolled back from its record and records nothing.
+  void Transform();
+  void RestoreTransform(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RollbackTransform(TStream& aStream);
+  // Puts the state of aIn (a transformation record) into the font and
+  // writes the record of the current state, for the opposite direction,
+  // into aOut (from its position 0). Offsets and counts are checked against
+  // aIn and the font (misfit otherwise).
+  void SwapTransformState(TStream& aIn, TStream& aOut);
+  // The record writer of a run: Start (before the run) writes the header,
+  // the masters the target touches, the glyph list, the glyph data, the
+  // character map and the selection (the document's); Finish (after it)
+  // completes the added count, drops the character block when the map did
+  // not change and appends the next selection. Start answers the record's
+  // start (aOut's position at the call), which Finish takes; between the
+  // two the header's added-count field holds the glyph count before the run.
+  int64_t WriteTransformRecordStart(TStream& aOut, const std::vector<int32_t>& aGlyphs, TSelectionTarget aTarget,
+                                    TBaseLayer* aLayer);
+  void WriteTransformRecordFinish(TStream& aOut, int64_t aRecordStart, const TSelectedGlyphList& aNextSelection);
+
+  // Tracing a bitmap into the shown layer (stActiveLayer): a free-hand
+  // drawing (one step titled aTitle), or an image with the import settings
+  // ("Import Image"). False when the tracing did not succeed.
+  void ImportFromFreeDraw(const TBitmap32& aBitmap, double aMultiplier, TPoint aPosition, const std::string& aTitle);
+  bool TraceFreeDrawBitmap(const TBitmap32& aBitmap, double aMultiplier, TPoint aPosition,
+                           const std::string& aTitle);
+  bool TraceImportImageBitmap(const TBitmap32& aBitmap);
+  // The clipboard's image traced as above; nothing without one.
+  void ImportImageFromClipBoard();
 
 private:
   // ---- open, save and export state

@@ -6,6 +6,7 @@
 
 #include "document/clipboard_access.h"
 #include "document/clipboard_import_slots.h"
+#include "document/glyph_names_guard.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset.h"
@@ -82,33 +83,6 @@ void ReportNotAvailable() {
   MessageDlgTranslated(TranslateSnippet(GlobalTextNotAvailableYet), TMsgDlgType::mtInformation,
                        {TMsgDlgBtn::mbOK}, 0);
 }
-
-// Restores the font's glyph names (saved before a copy made them unique)
-// at the end of the scope, also when the copy fails.
-class TGlyphNamesGuard {
-public:
-  explicit TGlyphNamesGuard(TFontContainer& aFont) : fFont(aFont) {
-    fFont.SaveGlyphNamesToStream(fNames);
-    fFont.BeginUpdate();
-    fFont.ForceBasicUniqueGlyphNames();
-    fFont.EndUpdate(false);
-  }
-  ~TGlyphNamesGuard() {
-    try {
-      fNames.SetPosition(0);
-      fFont.BeginUpdate();
-      fFont.LoadGlyphNamesFromStream(fNames);
-      fFont.EndUpdate(false);
-    } catch (...) {
-    }
-  }
-  TGlyphNamesGuard(const TGlyphNamesGuard&) = delete;
-  TGlyphNamesGuard& operator=(const TGlyphNamesGuard&) = delete;
-
-private:
-  TFontContainer& fFont;
-  TMemoryStream fNames;
-};
 
 }  // namespace
 

@@ -60,6 +60,8 @@ void TTrueTypeFontManager::ImportGlyphOutlineFromClipBoard() {
     ImportEPSFromClipBoard();
   else if (ClipboardHasPDF())
     ImportPDFFromClipBoard();
+  else if (ClipboardHasBitmap())
+    ImportImageFromClipBoard();
 }
 
 bool TTrueTypeFontManager::ReadClipboardSVG(TMemoryStream& aStream) {

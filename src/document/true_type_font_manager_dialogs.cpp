@@ -1,0 +1,409 @@
+// The font document's font-wide settings dialogs (font information, tags,
+// variation sequences, the OpenType designer and anchor manager, automatic
+// metrics) with their undo records, and the dialog commands that end in
+// another command: inserting characters and glyphs, formulas, the member
+// pickers, anchors and the information windows.
+
+#include <algorithm>
+#include <memory>
+
+#include "document/document_forms.h"
+#include "document/document_ui.h"
+#include "document/glyph_names_guard.h"
+#include "document/true_type_font_manager.h"
+#include "fontdata/font_stream_helpers.h"
+#include "fontdata/glyph_tags.h"
+#include "fontdata/unicode_blocks.h"
+#include "layout/otlf_featureset.h"
+#include "model/fontcontainer.h"
+#include "model/glyph_name_algebra.h"
+#include "model/selected_glyph_list.h"
+#include "model/table_stream.h"
+#include "model/uni_var_sequences.h"
+#include "outline/glyph_layer_new.h"
+#include "outline/glyph_layer_selection.h"
+#include "outline/glyph_layers.h"
+#include "runtime/application_settings.h"
+#include "runtime/kbl_dialogs.h"
+#include "runtime/kbl_language_manager.h"
+#include "runtime/lists_integerlist.h"
+#include "runtime/utils_garbagecollector.h"
+#include "tools/transform_run.h"
+#include "variation/font_master.h"
+#include "variation/variation_metrics.h"
+
+namespace vc {
+
+namespace {
+
+const TSnippetRec kUnicodeInformationMissing{"Dialogs.UnicodeInformationMissing",
+                                             "Required Unicode information is missing."};
+
+// Runs aChange inside an undo group titled aTitle; the group closes also
+// when the change raises.
+template <class F>
+void InUndoGroup(TTrueTypeFontManager& aDocument, const std::string& aTitle, F&& aChange) {
+  aDocument.UndoBeginUpdate(aTitle);
+  try {
+    aChange();
+  } catch (...) {
+    aDocument.UndoEndUpdate();
+    throw;
+  }
+  aDocument.UndoEndUpdate();
+}
+
+// A feature-set copy handed to the collector when the dialog is done, on
+// every path.
+struct TCollectedFeatureSet {
+  explicit TCollectedFeatureSet(TFontContainer& aFont) : Set(new TOpenTypeFeatureSet(&aFont)) {
+    Set->AssignVL14(aFont.FeatureSet());
+  }
+  ~TCollectedFeatureSet() { TGarbageCollector::Collect(Set); }
+  TCollectedFeatureSet(const TCollectedFeatureSet&) = delete;
+  TCollectedFeatureSet& operator=(const TCollectedFeatureSet&) = delete;
+  TOpenTypeFeatureSet* Set;
+};
+
+}  // namespace
+
+// ---- font information and raw tables
+
+int32_t TTrueTypeFontManager::ShowProperties() {
+  const auto& form = DocumentForms().FontPropertiesForm;
+  if (!form) {
+    ReportFormNotAvailable();
+    return -1;
+  }
+  const std::optional<TFontPropertiesFormResult> result = form({*fFontContainer, fFileName});
+  if (!result) return -1;
+  TUnknownTables& tables = fFontContainer->UnknownTables();
+  std::vector<TTag> deleted;
+  for (const TTag& tag : result->DeletedTableTags)
+    if (tables.TableByTag(tag)) deleted.push_back(tag);
+  if (!deleted.empty()) {
+    InUndoGroup(*this, "Delete Tables", [&] {
+      for (const TTag& tag : deleted) {
+        TTableUnknown* table = tables.TableByTag(tag);
+        if (!table) continue;
+        TMemoryStream& record =
+            *fUndoRedoRepeat->Add([this](TUndoRedoRepeatItem* s, TMemoryStream& r) { RestoreTableInsert(s, r); });
+        WriteTag(record, tag);
+        table->SaveToStreamEx(record);
+        tables.RemoveTable(tag);
+      }
+      fFontContainer->FontSettingsChanged();
+    });
+  }
+  return result->SelectGlyphIndex;
+}
+
+void TTrueTypeFontManager::RestoreTableInsert(TUndoRedoRepeatItem*, TMemoryStream& aRecord) {
+  const TTag tag = ReadTag(aRecord);
+  auto table = std::make_unique<TTableUnknown>(tag);
+  table->LoadFromStreamEx(aRecord);
+  WriteTag(*fUndoRedoRepeat->Add([this](TUndoRedoRepeatItem* s, TMemoryStream& r) { RestoreTableRemove(s, r); }),
+           tag);
+  fFontContainer->UnknownTables().Add(std::move(table));
+  fFontContainer->FontSettingsChanged();
+}
+
+void TTrueTypeFontManager::RestoreTableRemove(TUndoRedoRepeatItem*, TMemoryStream& aRecord) {
+  const TTag tag = ReadTag(aRecord);
+  TUnknownTables& tables = fFontContainer->UnknownTables();
+  TTableUnknown* table = tables.TableByTag(tag);
+  if (!table) RaiseUndoHistoryMisfit();
+  TMemoryStream& record =
+      *fUndoRedoRepeat->Add([this](TUndoRedoRepeatItem* s, TMemoryStream& r) { RestoreTableInsert(s, r); });
+  WriteTag(record, tag);
+  table->SaveToStreamEx(record);
+  tables.RemoveTable(tag);
+  fFontContainer->FontSettingsChanged();
+}
+
+// ---- tags and variation sequences
+
+void TTrueTypeFontManager::ShowTagsForm() {
+  const auto& form = DocumentForms().TagsForm;
+  if (!form) return ReportFormNotAvailable();
+  TTagSettings tags;
+  tags.Assign(fFontContainer->Tags());
+  if (!form({*fFontContainer, tags})) return;
+  InUndoGroup(*this, "Change Tags", [&] {
+    fFontContainer->Tags().SaveToStream(
+        *fUndoRedoRepeat->Add([this](TUndoRedoRepeatItem* s, TMemoryStream& r) { RestoreTagSettings(s, r); }));
+    fFontContainer->Tags().Assign(tags);
+    fFontContainer->FontOptionsChanged();
+  });
+}
+
+void TTrueTypeFontManager::RestoreTagSettings(TUndoRedoRepeatItem*, TMemoryStream& aRecord) {
+  fFontContainer->Tags().SaveToStream(
+      *fUndoRedoRepeat->Add([this](TUndoRedoRepeatItem* s, TMemoryStream& r) { RestoreTagSettings(s, r); }));
+  fFontContainer->Tags().LoadFromStream(aRecord);
+  fFontContainer->FontOptionsChanged();
+}
+
+void TTrueTypeFontManager::ShowUVS() {
+  const auto& form = DocumentForms().UVSForm;
+  if (!form) return ReportFormNotAvailable();
+  TUniVarSequences& own = fFontContainer->UniVarSequences();
+  own.SortByBase();
+  TUniVarSequences edited(fFontContainer.get());
+  edited.Assign(own);
+  if (!form({*fFontContainer, edited})) return;
+  if (edited.EqualsBinary(own)) return;
+  InUndoGroup(*this, "Unicode Variation Sequences", [&] {
+    own.SaveToStream(*fUndoRedoRepeat->Add(OnRestoreUniVarSequences()));
+    own.Assign(edited);
+    fFontContainer->EncodingChanged();
+  });
+}
+
+// ---- the OpenType designer and the anchor manager
+
+void TTrueTypeFontManager::ShowOpenTypeDesigner(bool aStartAutoKern) {
+  const auto& form = DocumentForms().OpenTypeDesignerForm;
+  if (!form) return ReportFormNotAvailable();
+  {
+    TGlyphNamesGuard names(*fFontContainer);
+    TCollectedFeatureSet copy(*fFontContainer);
+    if (form({*this, *copy.Set, aStartAutoKern})) ApplyChangesOpenTypeDesigner(*copy.Set);
+  }
+  fFontContainer->FontSettingsChanged();
+}
+
+void TTrueTypeFontManager::ShowAnchorManager() {
+  const auto& form = DocumentForms().AnchorManagerForm;
+  if (!form) return ReportFormNotAvailable();
+  TCollectedFeatureSet copy(*fFontContainer);
+  if (form({*this, *copy.Set})) ApplyChangesOpenTypeDesigner(*copy.Set);
+}
+
+bool TTrueTypeFontManager::OpenTypeDesignerChanges(TOpenTypeFeatureSet& aFeatureSet) {
+  return !fFontContainer->FeatureSet().EqualContent(aFeatureSet);
+}
+
+bool TTrueTypeFontManager::ApplyChangesOpenTypeDesigner(TOpenTypeFeatureSet& aFeatureSet) {
+  if (!OpenTypeDesignerChanges(aFeatureSet)) return false;
+  InUndoGroup(*this, "OpenType Designer Changes", [&] {
+    fFontContainer->FeatureSet().SaveToProjectStreamRecent(
+        *fUndoRedoRepeat->Add([this](TUndoRedoRepeatItem* s, TMemoryStream& r) { RestoreFeatureSet(s, r); }));
+    fFontContainer->FeatureSet().AssignVL14(aFeatureSet);
+    fFontContainer->ClearAnchorSelections();
+    fFontContainer->OpenTypeFeaturesChanged();
+  });
+  return true;
+}
+
+void TTrueTypeFontManager::RestoreFeatureSet(TUndoRedoRepeatItem*, TMemoryStream& aRecord) {
+  fFontContainer->FeatureSet().SaveToProjectStreamRecent(
+      *fUndoRedoRepeat->Add([this](TUndoRedoRepeatItem* s, TMemoryStream& r) { RestoreFeatureSet(s, r); }));
+  fFontContainer->FeatureSet().LoadFromProjectStreamRecent(aRecord, 12);
+  fFontContainer->ClearAnchorSelections();
+  fFontContainer->OpenTypeFeaturesChanged();
+}
+
+// ---- automatic metrics
+
+void TTrueTypeFontManager::ShowAutoMetrics() {
+  const auto& form = DocumentForms().AutoMetricsForm;
+  if (!form) return ReportFormNotAvailable();
+  const std::optional<TAutoMetricsFormResult> result = form({*this});
+  if (!result) return;
+  const bool wholeFont = result->Option == TAutoMetricsOption::amoOpticalMetrics || result->RangeGlyphs == 0;
+  ActionFontAutoMetrics(wholeFont, result->Target, result->Option, result->Data);
+}
+
+// ---- inserting characters and glyphs
+
+bool TTrueTypeFontManager::ShowAddCharacter(int32_t aCodepoint) {
+  if (!UnicodeBlocks || UnicodeBlocks->Count() == 0) {
+    MessageDlgTranslated(TranslateSnippet(kUnicodeInformationMissing), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, 0);
+    return false;
+  }
+  const auto& form = DocumentForms().AddCharactersForm;
+  if (!form) {
+    ReportFormNotAvailable();
+    return false;
+  }
+  const std::optional<TAddCharactersFormResult> result = form({*this, aCodepoint});
+  if (!result) return false;
+  TIntegerList missing;
+  for (int32_t codepoint : result->Codepoints)
+    if (fFontContainer->GlyphIndexByCodepoint(codepoint) < 0) missing.Add(codepoint);
+  if (missing.Count() > 0) ActionFontAddCharacters(missing, "Insert Characters");
+  return true;
+}
+
+void TTrueTypeFontManager::ShowInsertGlyphs() {
+  const auto& form = DocumentForms().FormInsertGlyphs;
+  if (!form) return ReportFormNotAvailable();
+  std::optional<TInsertGlyphsFormResult> result = form({*fFontContainer});
+  if (!result) return;
+  switch (result->Operation) {
+    case TInsertGlyphOperation::igoByName:
+      InsertGlyphsByName(result->Target, result->GlyphNames);
+      break;
+    case TInsertGlyphOperation::igoByNumber:
+      ActionFontGlyphNew(result->Target, result->Count);
+      break;
+    default:
+      break;
+  }
+}
+
+void TTrueTypeFontManager::InsertGlyphsByName(TInsertGlyphTarget aTarget, TStringList& aFormulas) {
+  int32_t lowest = -1;
+  for (int32_t i = 0; i < fSelectedGlyphList->Count(); ++i) {
+    const int32_t index = fSelectedGlyphList->Items(i);
+    if (lowest < 0 || index < lowest) lowest = index;
+  }
+  int32_t start = 0;
+  switch (aTarget) {
+    case TInsertGlyphTarget::igtFirst:
+      start = 0;
+      break;
+    case TInsertGlyphTarget::igtLast:
+      start = fFontContainer->Count();
+      break;
+    case TInsertGlyphTarget::igtBefore:
+      start = lowest < 0 ? 0 : lowest;
+      break;
+    case TInsertGlyphTarget::igtAfter:
+      start = lowest < 0 ? 0 : lowest + 1;
+      break;
+  }
+  RemoveExistingGlyphDefinitions(aFormulas);
+  ActionFontFormulaNew(start, aFormulas);
+}
+
+void TTrueTypeFontManager::RemoveExistingGlyphDefinitions(TStringList& aFormulas) {
+  for (size_t i = aFormulas.size(); i-- > 0;) {
+    const TLigatureDefinition definition(aFormulas[i]);
+    if (definition.GlyphName().empty() || fFontContainer->GlyphIndexByName(definition.GlyphName()) >= 0)
+      aFormulas.erase(aFormulas.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void TTrueTypeFontManager::TransformGlyphInsertCharacters(const std::string& aCharacters) {
+  ::vc::TransformGlyphInsertCharacters(*fFontContainer, aCharacters);
+}
+
+void TTrueTypeFontManager::TransformGlyphInsertGlyphs(const std::string& aGlyphNames, bool aRanges) {
+  ::vc::TransformGlyphInsertGlyphs(*fFontContainer, aGlyphNames, aRanges);
+}
+
+void TTrueTypeFontManager::CustomFormula() {
+  const auto& form = DocumentForms().FormulaForm;
+  if (!form) return ReportFormNotAvailable();
+  TGlyphContainer* glyph = SingleSelectedGlyph();
+  const std::optional<TFormulaFormResult> result = form({glyph ? glyph->ToFormula() : std::string()});
+  if (result) ActionGlyphCustomFormula(result->Formula);
+}
+
+// ---- member pickers
+
+void TTrueTypeFontManager::SelectCompositeGlyphMembers(TBaseLayerInstance& aLayerInstance,
+                                                       TSelectedGlyphList& aGlyphs, TGlyphMemberFormStyle aFormStyle,
+                                                       int32_t aGlyphIndex, const TSelectedGlyphList* aExisting,
+                                                       const std::string& aNameFilter) {
+  aGlyphs.Clear();
+  const auto& form = DocumentForms().SelectCompositeGlyphMemberForm;
+  if (!form) return ReportFormNotAvailable();
+  TSelectCompositeGlyphMemberFormInput input{aLayerInstance.Layer(), *fFontContainer, OpenContours(), aFormStyle,
+                                             aNameFilter, {}};
+  if (aGlyphIndex >= 0) {
+    for (int32_t i = 0; i < fFontContainer->Count(); ++i)
+      if (fFontContainer->Items(i)->UsesGlyph(aGlyphIndex)) input.HiddenGlyphs.push_back(i);
+  } else if (aExisting) {
+    for (int32_t i = 0; i < aExisting->Count(); ++i) input.HiddenGlyphs.push_back(aExisting->Items(i));
+  }
+  const std::optional<TSelectCompositeGlyphMemberFormResult> result = form(input);
+  if (!result) return;
+  for (int32_t index : result->Glyphs)
+    if (index >= 0 && index < fFontContainer->Count()) aGlyphs.SetSelected(index, true);
+}
+
+void TTrueTypeFontManager::ShowAddCompositeGlyphMember() {
+  TSelectedGlyphList glyphs;
+  SelectCompositeGlyphMembers(*fSelectedLayerInstance, glyphs, TGlyphMemberFormStyle::gmfsCompositeMemberMultiple,
+                              -1, nullptr, {});
+  if (glyphs.Count() > 0) ActionAddGlyphMembers(glyphs, "Add Composite Glyph Members");
+}
+
+void TTrueTypeFontManager::ShowReplaceCompositeGlyphMember() {
+  TGlyphLayerNew* layer = CopyLayer();
+  if (!layer) return;
+  const TElementSelection& selection = layer->GetSelection().ElementSelection();
+  const int32_t member = selection.Count() == 1 ? selection.Items()[0].ElementIndex : -1;
+  if (member < 0 || member >= layer->Outline().Elements().Count()) return DocumentUI().Beep();
+  TSelectedGlyphList glyphs;
+  SelectCompositeGlyphMembers(*fSelectedLayerInstance, glyphs, TGlyphMemberFormStyle::gmfsCompositeMemberSingle,
+                              layer->GlyphIndex(), nullptr, {});
+  if (glyphs.Count() == 1) ActionReplaceGlyphMember(member, glyphs.Items(0));
+}
+
+void TTrueTypeFontManager::ShowAddColorGlyphMember(TBaseLayerInstance& aLayerInstance, int32_t GlyphIndex) {
+  TSelectedGlyphList glyphs;
+  SelectCompositeGlyphMembers(aLayerInstance, glyphs, TGlyphMemberFormStyle::gmfsColorSelection, -1, nullptr, {});
+  if (glyphs.Count() > 0) AddColorMembers(GlyphIndex, glyphs, "Add Color Glyph Members");
+}
+
+// ---- anchors
+
+void TTrueTypeFontManager::ShowAddAnchor(TGlyphContainer& aGlyph, TBaseLayer& aLayer, TPoint aPos) {
+  auto* helper = dynamic_cast<TGlyphLayerDesignHelper*>(fAuxiliaryLayer);
+  TFontMaster* master = nullptr;
+  if (aLayer.IsMaster())
+    master = aLayer.AsMaster();
+  else if (helper)
+    master = helper->MasterRef();
+  if (!master) return;
+  const auto& form = DocumentForms().FormAddAnchor;
+  if (!form) return ReportFormNotAvailable();
+  const std::optional<TAddAnchorFormResult> result = form({fFontContainer->FeatureSet(), aGlyph, *master, aPos});
+  if (!result || !result->SelectedClass) return;
+  if (helper)
+    AddHelperLayerAnchor(*result->SelectedClass, result->IsMark, result->ComponentIndex, result->ValueX,
+                         result->ValueY);
+  else
+    AddAnchor(aGlyph, *master, *result->SelectedClass, result->IsMark, result->ComponentIndex, result->ValueX,
+              result->ValueY);
+  if (fWritableAppSettings) fWritableAppSettings->ShowAnchors = true;
+}
+
+void TTrueTypeFontManager::EditAnchor(TGlyphContainer& aGlyph, TFontMaster& aFontMaster, int32_t aAnchorClassIndex,
+                                      bool aMark, int32_t aComponentIndex, int32_t aX, int32_t aY) {
+  const auto& form = DocumentForms().FormEditAnchor;
+  if (!form) return ReportFormNotAvailable();
+  const std::optional<TEditAnchorFormResult> result = form({aX, aY});
+  if (result)
+    ModifyAnchor(aGlyph, aFontMaster, aAnchorClassIndex, aMark, aComponentIndex, result->ValueX, result->ValueY);
+}
+
+// ---- information and wizards
+
+int32_t TTrueTypeFontManager::ShowUsedBy(const TSelectedGlyphList& aSelectedGlyphList) {
+  const auto& form = DocumentForms().UsedByForm;
+  if (!form) {
+    ReportFormNotAvailable();
+    return -1;
+  }
+  const std::optional<TUsedByFormResult> result = form({*fFontContainer, aSelectedGlyphList});
+  return result ? result->NewSelectedGlyph : -1;
+}
+
+void TTrueTypeFontManager::ShowProblemReport() {
+  const auto& form = DocumentForms().ValidationWizardForm;
+  if (!form) return ReportFormNotAvailable();
+  form({*this, fFileName});
+}
+
+void TTrueTypeFontManager::InstallFont() {
+  const auto& form = DocumentForms().FontInstallWizardForm;
+  if (!form) return ReportFormNotAvailable();
+  form({*fProject});
+}
+
+}  // namespace vc
