@@ -66,9 +66,13 @@ TEST_F(PainterFrame, NothingButTheRulersInTheRulerBand) {
   EXPECT_GT(CountOther(without, QRect(0, 0, 400, 18), kWhite), 0);
   EXPECT_GT(CountOther(without, QRect(0, 0, 18, 300), kWhite), 0);
   fPainter->fShowRulers = true;
+  // The bands show the rulers only: the same as for a glyph without ink.
+  ShowGlyph(GlyphNamed(*fFont, "space"), 0.5, -110, 400);
+  const QImage rulersAlone = PaintFrame().copy();
+  ShowGlyph(fH, 0.5, -110, 400);
   const QImage& with = PaintFrame();
-  EXPECT_EQ(CountOther(with, QRect(0, 0, 400, 18), kWhite), 0);
-  EXPECT_EQ(CountOther(with, QRect(0, 0, 18, 300), kWhite), 0);
+  for (const QRect& band : {QRect(0, 0, 400, 18), QRect(0, 0, 18, 300)})
+    EXPECT_EQ(with.copy(band), rulersAlone.copy(band));
   EXPECT_GT(CountOther(with, QRect(18, 18, 382, 282), kWhite), 0);
   SaveFrame(with, "vc-painter-rulers.png");
 }

@@ -210,6 +210,7 @@ TEST_F(PainterLayers, ReferenceImages) {
   EXPECT_EQ(PixelAt(fRig.Paint(), 130, 200), kWhite);
   P().fGlyphMode = TGlyphMode::GM_None;
   P().fDragData = nullptr;
+  P().fSelectedArtworkItem = nullptr;  // the items go below
 
   // Hidden and removed items go.
   blue->Visible = false;

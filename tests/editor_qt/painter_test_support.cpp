@@ -94,6 +94,11 @@ void PainterFixture::SetUp() {
   fPainter->fSettings = &fSettings;
   fPainter->fVellumcraftProject = &fProject;
   fPainter->fShowAll = true;
+
+  // The measuring aids and anchors are the overlay tests' subject: the
+  // other tests see the glyphs on a bare canvas.
+  fProject.Metrics().SetVisible(false);
+  fSettings.ShowAnchors = false;
 }
 
 void PainterFixture::TearDown() {

@@ -311,6 +311,7 @@ void TGlyphEditPainterBase::DoPaint() {
       TPhaseTimer artwork("PaintReferenceArtwork");
       PaintReferenceArtwork();
     }
+    if (fShowAll && !IsTextTool()) PaintMeasuringAids();
   }
   {
     TPhaseTimer timer(kPaintPhaseTimers[1]);
@@ -355,14 +356,12 @@ void TGlyphEditPainterBase::DoPaint() {
     {
       TPhaseTimer timer(kPaintPhaseTimers[4]);
       ActiveLayerPreset(options);
-      // The markers, frames and tool previews of the edited layer are drawn
-      // here, over the outlines; the sketch layer comes last.
-      if (fFreeDrawLayer)
-        fFreeDrawLayer->DrawFMX(p, fScrollPos, fScaleFactor, fBackgroundColor, fForegroundColor);
+      PaintOverlays(options);
     }
   }
-  // The text caret is drawn here, inside the clip; the rulers after it.
+  PaintTextCaret();
   if (clipped) p.restore();
+  PaintRulers();
 }
 
 // ---------------------------------------------------------------- painter

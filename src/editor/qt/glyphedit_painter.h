@@ -309,6 +309,86 @@ protected:
 
   QPen fStroke;
   QFont fCanvasFont;
+
+  // ---- overlays (glyphedit_painter_overlay*.cpp): what the canvas shows
+  // about the editing state (texts, frames, handles, snap lines, tool
+  // previews, the caret), the points and markers of the edited layer, the
+  // anchors, and the measuring aids (grid, shading, guidelines, metric
+  // lines, rulers).
+public:
+  // set by the controller: the lasso or rectangle-selection outline in
+  // progress (not owned)
+  TContour* fFreehandContour = nullptr;
+  // The placed path decorations of the last paint that showed them; the
+  // pointer's hit test reads them between paints. Emptied, not dropped,
+  // when decorations stop being shown.
+  std::shared_ptr<class TDecorationHitContoursV2> fDecorationHitContours;
+
+  bool HasActiveLayer() const { return fActiveLayer != nullptr; }
+  // The dragged copy while a drag runs, else the active layer.
+  TBaseGlyphLayer* PointsLayer() const { return fMovingLayer ? fMovingLayer : fActiveLayer; }
+  // The temporary selection of a rectangle selection in progress, else
+  // the active layer's own; null without an active layer.
+  TGlyphLayerSelection* CurrentSelection() const;
+
+protected:
+  // Phase A, under the glyph: grid, out-of-range shading, guidelines,
+  // metric lines with their captions.
+  void PaintMeasuringAids();
+  // Phase E: the markers, frames and tool previews.
+  void PaintOverlays(TOutlineDrawOptions& aOptions);
+  // After phase E.
+  void PaintTextCaret();
+  void PaintRulers();
+
+  // editing overlays
+  void PaintInformationTexts();
+  void PaintHoverRing();
+  void PaintSnapLines();
+  void PaintSelectionFrame();
+  void PaintArtworkFrame();
+  void PaintFreehandOutline(const TOutlineDrawOptions& aOptions);
+  void PaintMeasureLine();
+  void PaintNewObject(TOutlineDrawOptions& aOptions);
+  void PaintFreeDraw();
+  void DrawSquareHandle(QPointF aCenter);
+  void DrawRoundHandle(QPointF aCenter);
+  void DrawSkewHandle(QPointF aCenter, int32_t aHalfWidth, int32_t aHalfHeight);
+  void DrawCentreHandle(QPointF aCenter);
+  void DrawRotateSkewHandles(const TRect& aFrame);
+  void DrawSnapDot(QPointF aCenter);
+  // The line through aLine's two points (font units) clipped to the view.
+  void DrawClippedLine(const TLineDouble& aLine, double aOpacity);
+  // The height of "WinYAJpg-H" in the canvas font, rounded.
+  int32_t CanvasTextHeight() const;
+
+  // points, markers and previews
+  void PaintSelectedColorMembers(TOutlineDrawOptions& aOptions);
+  void PaintSelectedElements(TOutlineDrawOptions& aOptions);
+  void PaintIntersections();
+  void PaintWarningPoints();
+  // The point markers of aElements, which have selection mode aMode; only
+  // in smPoint unless aForce.
+  void PaintPoints(TOutlineElements& aElements, TElementSelectionMode aMode, bool aForce);
+  void PaintStartPointArrow(const TContour& aContour, bool aSelected, bool aFaded);
+  void PaintSegmentConnections(const struct TContourSegment& aSegment);
+  void PaintPathDecorations();
+  void UpdateDecorationHitContours(TGlyphLayerNew& aLayer, class TPathDecorations& aDecorations);
+  void PaintHoverDecoration();
+  void PaintCurvatureComb();
+  void PaintUserDefinedContour(TOutlineDrawOptions& aOptions);
+  void PaintNewObjectStart(TOutlineDrawOptions& aOptions);
+
+  // anchors
+  void PaintAnchors();
+
+  // grid, guides, metric lines
+  void PaintGrid();
+  void PaintOutOfRange();
+  void PaintGuidelines();
+  void PaintMetrics();
+  void PaintGuidelineDrag();
+  void PaintBearingDrag();
 };
 
 class TGlyphEditPainter : public TGlyphEditPainterBase {
