@@ -507,6 +507,8 @@ public:
     GlyphTabs.push_back(std::move(tab));
     return GlyphTabs.back().get();
   }
+  void ActivateGlyphWindow(TFrameGlyph& aFrame) override { ActivatedWindows.push_back(&aFrame); }
+  void GlyphWindowClosed(TFrameGlyph& aFrame) override { ClosedWindows.push_back(&aFrame); }
   std::vector<std::string> Captions() const {
     std::vector<std::string> c;
     for (const TChromeTab* tab : Order) c.push_back(tab->Caption.empty() ? "?" : tab->Caption);
@@ -514,6 +516,8 @@ public:
   }
 
   std::unique_ptr<TRecordingCommands> Commands;
+  std::vector<TFrameGlyph*> ActivatedWindows;
+  std::vector<TFrameGlyph*> ClosedWindows;
   std::vector<TChromeTab*> Order;
   std::vector<std::unique_ptr<TChromeTab>> GlyphTabs;
 };
@@ -588,23 +592,30 @@ TEST_F(OverviewGlyphWindowTest, EditOpensTheSelectionInOrderAndStopsAtTen) {
   EXPECT_EQ(fOverview.Frame->WindowManager().Count(), TFrameFont::kMaxGlyphWindows + 1);
 }
 
-TEST_F(OverviewGlyphWindowTest, FocusEnteringTheWindowActivatesItsFontAndTheCanvasTakesIt) {
+TEST_F(OverviewGlyphWindowTest, FocusEnteringTheWindowActivatesItAndTheCanvasTakesIt) {
   TFrameGlyph* frame =
       fOverview.Frame->OpenGlyphEditWindow(fOverview.Frame->GlyphListView()->CellGlyph(ItemOf("A")));
   ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->FrameFont(), fOverview.Frame);
   frame->DockPanelGlyph()->activateWindow();
+  fHost.ActivatedWindows.clear();
   fHost.fActivated.clear();
-  const int posted = fHost.fPosted;
   frame->HorizontalScrollBar()->setFocusPolicy(Qt::StrongFocus);
   frame->HorizontalScrollBar()->setFocus();
   QApplication::processEvents();
-  EXPECT_EQ(fHost.fActivated, std::vector<TFrameFont*>{fOverview.Frame});
-  EXPECT_EQ(fHost.fPosted, posted + 1);
+  // The window itself becomes the active document, not only its font.
+  EXPECT_EQ(fHost.ActivatedWindows, std::vector<TFrameGlyph*>{frame});
+  EXPECT_TRUE(fHost.fActivated.empty());
   EXPECT_TRUE(frame->PaintBox()->hasFocus());
   // Moving inside the window activates nothing again.
   frame->HorizontalScrollBar()->setFocus();
   QApplication::processEvents();
-  EXPECT_EQ(fHost.fActivated.size(), 1u);
+  EXPECT_EQ(fHost.ActivatedWindows.size(), 1u);
+  // Its end is reported once, while the overview is still there.
+  fHost.ActivatedWindows.clear();
+  frame->FreeDockPanel();
+  EXPECT_EQ(fHost.ClosedWindows, std::vector<TFrameGlyph*>{frame});
+  EXPECT_EQ(fOverview.Frame->WindowManager().Count(), 0);
 }
 
 TEST_F(OverviewGlyphWindowTest, NoWindowWithoutAHostOrAGlyph) {
