@@ -501,9 +501,32 @@ public:
   // Frees the glyph windows of the overview while it is whole (its panel
   // is about to go).
   static void CloseGlyphWindowsOf(TDockPanelFont& aPanel);
+  // The window starts becoming the active document; the posted step ends it.
+  void ActivateGlyphWindow(TFrameGlyph& aFrame) override;
+  // The active-document record and the commands forget the window.
+  void GlyphWindowClosed(TFrameGlyph& aFrame) override;
+  // The active glyph window, or null (also while an overview is active).
+  TFrameGlyph* ActiveGlyphWindow() const;
+  // The window's paste inside the bracket that ignores control changes.
+  void FrameGlyphPaste(TFrameGlyph& aFrame);
 
 private:
   void GlyphTabCloseRequested(int aIndex);
+  // The Glyph menu, the glyph and alignment toolbars, the drawing tools,
+  // selection modes, navigation and zoom on the active glyph window
+  // (main_frm_actions_glyph.cpp).
+  void ConnectGlyphWindowActions();
+  // The active glyph window as the commands reach it; made again for another.
+  IActionDocument* GlyphActionDocument(TFrameGlyph& aFrame);
+  // The tool buttons show the active glyph window's tool.
+  void ResetDrawingToolButtons();
+  void DoGlyphZoom(bool aZoomIn, bool aForce);
+  // The glyph-window commands are disabled while no glyph window is active.
+  void RestrictGlyphWindowCommands(TMenuState& aState) const;
+  // The zoom button that last picked the zoom tool.
+  QAction* fGlyphZoomButton = nullptr;
+  std::unique_ptr<IActionDocument> fGlyphDocument;
+  const TFrameGlyph* fGlyphDocumentFrame = nullptr;
   std::vector<std::pair<TTrueTypeFontManager*, std::unique_ptr<TDocumentGlyphEditCommands>>> fGlyphEditCommands;
 };
 

@@ -98,10 +98,11 @@ bool TMainFormVellumcraft::AnyProjectModified() const {
 }
 
 void TMainFormVellumcraft::ConnectDocumentActions() {
-  // The active document: the program's overviews (glyph windows are not
-  // part of this program yet). A test may install its own source first.
+  // The active document: a glyph window or an overview. A test may install
+  // its own source first.
   if (!fActionDocumentSource)
     fActionDocumentSource = [this]() -> IActionDocument* {
+      if (TFrameGlyph* glyph = ActiveGlyphWindow()) return GlyphActionDocument(*glyph);
       TFrameFont* overview = ActiveOverview();
       if (!overview) return nullptr;
       if (!fOverviewDocument || fOverviewDocumentFrame != overview) {
@@ -140,8 +141,7 @@ void TMainFormVellumcraft::ConnectDocumentActions() {
   if (QMenu* file = findChild<QMenu*>(QStringLiteral("miFile")); file && miFileReopen)
     file->insertMenu(Action("acFileClose"), miFileReopen)->setObjectName(QStringLiteral("miFileReopen"));
 
-  // The overview's zoom (a glyph window's zoom is not part of this program
-  // yet: the zoom commands act on an active overview only).
+  // The overview's zoom (a glyph window's is in main_frm_actions_glyph.cpp).
   auto zoom = [this](TZoomAction aAction) {
     if (TFrameFont* overview = ActiveOverview())
       if (TGlyphListView* list = overview->GlyphListView()) list->ZoomGrid(aAction);
@@ -224,6 +224,9 @@ void TMainFormVellumcraft::ConnectDocumentActions() {
     for (const auto& [item, column] : sortItems)
       item->setChecked(overview->GlyphListView()->Sorter().SortColumn() == column);
   });
+
+  ConnectGlyphWindowActions();
+
   UpdateMenuAndToolWindows({TModelChange::mcAny});
 }
 

@@ -108,7 +108,9 @@ void TMainFormVellumcraft::UpdateMenuItems() {
   if (fInUpdateMenuItems) return;
   TFlagScope guard(fInUpdateMenuItems);
   try {
-    ApplyMenuState(DeriveMenuState(ReadMenuStateSnapshot()));
+    TMenuState state = DeriveMenuState(ReadMenuStateSnapshot());
+    RestrictGlyphWindowCommands(state);
+    ApplyMenuState(state);
   } catch (const std::exception& e) {
     sbp1->setText(QString::fromStdString(e.what()));
     QApplication::beep();

@@ -226,6 +226,9 @@ void TMainFormVellumcraft::ChromeTabs1ActiveTabChanged(int aIndex) {
   fDocuments->setCurrentWidget(panel);
   if (IFontDocumentPanel* font = FontPanelOf(panel))
     if (fActiveFormInfo->BeginActivate(font->PanelFrame())) PostActivate();
+
+  if (auto* glyph = qobject_cast<TDockPanelGlyph*>(panel))
+    if (TFrameGlyph* frame = glyph->FrameGlyph()) ActivateGlyphWindow(*frame);
 }
 
 void TMainFormVellumcraft::FrameFontUpdateStatusBar(const std::string& aHint1, const std::string& aHint2) {
@@ -477,6 +480,24 @@ void TMainFormVellumcraft::ActiveFormChange() {
   // The document that holds the focus; else the one shown.
   IFontDocumentPanel* panel = FontPanelOf(QApplication::focusWidget());
   if (!panel) panel = FontPanelOf(fDocuments->currentWidget());
+
+  // A glyph window that holds the focus, or is shown, is the active one.
+  if (!panel) {
+    TDockPanelGlyph* glyph = nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w && !glyph; w = w->parentWidget())
+      glyph = qobject_cast<TDockPanelGlyph*>(w);
+    if (!glyph) glyph = qobject_cast<TDockPanelGlyph*>(fDocuments->currentWidget());
+    if (glyph && glyph->FrameGlyph()) {
+      if (fActiveFormInfo->Activate(static_cast<IActiveGlyphFrame*>(glyph->FrameGlyph()))) {
+        const TModelChanges changes = fActiveFormInfo->SameFont() ? TModelChanges{TModelChange::mcGlyph}
+                                                                  : TModelChanges{TModelChange::mcAny};
+        if (OnModelChanges) OnModelChanges(changes);
+        ResetDrawingToolButtons();
+      }
+      RefreshCaption();
+      return;
+    }
+  }
   bool activated = false;
   if (panel) {
     activated = fActiveFormInfo->Activate(panel->PanelFrame());

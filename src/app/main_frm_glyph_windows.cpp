@@ -2,6 +2,8 @@
 // document's editing commands they call and their tabs in the document tab
 // bar, each right after the tab it was opened from.
 
+#include <QComboBox>
+#include <QDockWidget>
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -39,6 +41,24 @@ TChromeTab* TMainFormVellumcraft::InsertGlyphTab(TDockPanelGlyph& aPanel, TChrom
     ChromeTabs1ActiveTabChanged(index);
   else
     ChromeTabs1->setCurrentIndex(index);
+  // The window's zoom and tool changes reach the zoom box and the tool
+  // buttons while it is the active document.
+  if (TFrameGlyph* frame = aPanel.FrameGlyph()) {
+    frame->UpdateZoomFacor = [this](TFrameGlyph* aSender, double aZoom) {
+      if (aSender != ActiveGlyphWindow()) return;
+      edZoomFactor->setEditText(QString::fromStdString(FormatZoomFactor(aZoom, true)));
+      UpdateMenuAndToolWindows({TModelChange::mcMenu});
+    };
+    frame->ResetToolBar = [this](TFrameGlyph* aSender) {
+      if (aSender == ActiveGlyphWindow()) ResetDrawingToolButtons();
+    };
+    // The element menu's Paste runs inside the bracket of the window's own.
+    frame->PasteFromMenu = [this](TFrameGlyph& aFrame) { FrameGlyphPaste(aFrame); };
+    frame->GlyphPropertiesVisible = [this] { return dpGlyphProperties && dpGlyphProperties->isVisible(); };
+    frame->ToggleGlyphProperties = [this] {
+      if (dpGlyphProperties) dpGlyphProperties->setVisible(!dpGlyphProperties->isVisible());
+    };
+  }
   connect(&aPanel, &QWidget::windowTitleChanged, this,
           [this, tab](const QString& aTitle) { SetDocumentTabCaption(tab, aTitle.toStdString()); });
   // The tab goes with its window; the tab bar may already be gone when the

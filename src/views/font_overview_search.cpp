@@ -26,14 +26,19 @@ void TFontOverViewFrmSearchHelper::Find(const std::string& aQuery, TSearchFields
     ListMatches(aQuery, aFields, aFlags);
     return;
   }
-  if (FindInList(aQuery, aFields, aFlags, aScope, aAction)) return;
+  FindWithRestart(aQuery, aAction, [&](A aStep) { return FindInList(aQuery, aFields, aFlags, aScope, aStep); });
+}
+
+void FindWithRestart(const std::string& aQuery, TSearchPerformAction aAction,
+                     const std::function<bool(TSearchPerformAction)>& aFind) {
+  using A = TSearchPerformAction;
+  if (aFind(aAction)) return;
   const std::string notFound = SafeFormat("Could not find \"%s\".", {aQuery});
   auto ask = [&](const char* aText, A aRestart) {
     if (MessageDlgTranslated(SafeFormat(aText, {aQuery}), TMsgDlgType::mtConfirmation,
                              {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
       return;
-    if (!FindInList(aQuery, aFields, aFlags, aScope, aRestart))
-      MessageDlgTranslated(notFound, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+    if (!aFind(aRestart)) MessageDlgTranslated(notFound, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
   };
   switch (aAction) {
     case A::spaFindNext:

@@ -45,6 +45,13 @@ public:
   virtual void SearchSelectCell(int32_t aPosition) = 0;
 };
 
+// One find step aFind(aAction), true when it found a match; when it found
+// nothing, a next (previous) search offers to restart from the beginning
+// (end) and runs aFind once more on Yes; "Could not find" ends a search
+// that found nothing.
+void FindWithRestart(const std::string& aQuery, TSearchPerformAction aAction,
+                     const std::function<bool(TSearchPerformAction)>& aFind);
+
 class TFontOverViewFrmSearchHelper;
 using TOnSearchQueryChanged = std::function<void(TFontOverViewFrmSearchHelper& aSender)>;
 

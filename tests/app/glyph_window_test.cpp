@@ -327,3 +327,189 @@ TEST_F(GlyphWindowInMainWindow, TheMastersPanelShowsAndSelectsTheGlyphWindowsCon
 
 }  // namespace
 }  // namespace vc
+
+#include <nlohmann/json.hpp>
+
+#include <QComboBox>
+#include <QMenu>
+
+#include "app/undo_redo_dropdown.h"
+#include "support/oracle.h"
+
+namespace vc {
+namespace {
+
+// The contours of the shown master as the glyf table stores them.
+nlohmann::json ContourPoints(TFrameGlyph& aFrame) {
+  nlohmann::json contours = nlohmann::json::array();
+  TBaseGlyphLayer* layer = aFrame.ControllerGlyph().ActiveLayer();
+  if (!layer) return contours;
+  for (const TContour* c : layer->Outline().Elements().OutlineContours()) {
+    nlohmann::json points = nlohmann::json::array();
+    for (int32_t i = 0; i < c->Count(); ++i)
+      points.push_back({(*c)[i]->Coordinate.X, (*c)[i]->Coordinate.Y, (*c)[i]->OnCurve});
+    contours.push_back(points);
+  }
+  return contours;
+}
+
+// The milestone on the real window: the point dragged on the canvas of
+// "A" is undone by Edit > Undo, by Ctrl+Z and by row 1 of the undo list,
+// and redone by Ctrl+Y and Ctrl+Shift+Z; after each undo the points are
+// fontTools' dump of the font's glyf record.
+TEST_F(GlyphWindowInMainWindow, TheGlyphWindowIsTheActiveDocumentOfUndoAndRedo) {
+  const testing::TOracleResult dump = testing::RunOracleCached("app/oracle/glyph_points.py", {kDejaVuSans, "A"});
+  ASSERT_EQ(dump.Status, 0);
+  const nlohmann::json stored = nlohmann::json::parse(dump.Output);
+  TFrameGlyph* frame = OpenByDoubleClick("A");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveGlyphWindow() == frame; }));
+  EXPECT_EQ(fWindow->ActionDocument()->DocumentFontManager(), &Document());
+  ASSERT_EQ(ContourPoints(*frame), stored);
+  TQmcPaintBox& canvas = *frame->PaintBox();
+
+  // Point mode from the toolbar, then the drag of the first node.
+  QAction* pointMode = fWindow->Action("btnPoint");
+  ASSERT_TRUE(WaitFor([&] { return pointMode->isEnabled(); }));
+  pointMode->trigger();
+  ASSERT_EQ(frame->ControllerGlyph().SelectionMode(), TElementSelectionMode::smPoint);
+  const nlohmann::json& first = stored[0][0];
+  const QPoint at(static_cast<int>(std::lround(frame->UnitToPixelX(first[0].get<float>()))),
+                  static_cast<int>(std::lround(frame->UnitToPixelY(first[1].get<float>()))));
+  const int undoSteps = Undo().UndoCount();
+  QTest::mousePress(&canvas, Qt::LeftButton, Qt::NoModifier, at);
+  for (int dx = 6; dx <= 30; dx += 6) QTest::mouseMove(&canvas, at + QPoint(dx, 0));
+  QTest::mouseRelease(&canvas, Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 0));
+  ASSERT_EQ(Undo().UndoCount(), undoSteps + 1);
+  const nlohmann::json moved = ContourPoints(*frame);
+  ASSERT_NE(moved, stored);
+  EXPECT_NEAR(moved[0][0][0].get<double>() - first[0].get<double>(), 30 / frame->ActualZoomFactor(),
+              1 / frame->ActualZoomFactor() + 1);
+
+  QAction* undo = fWindow->Action("acEditUndo");
+  QAction* redo = fWindow->Action("acEditRedo");
+  auto undone = [&] { return Undo().UndoCount() == undoSteps; };
+  auto redone = [&] { return Undo().UndoCount() == undoSteps + 1; };
+
+  // Edit > Undo, clicked in the open menu.
+  ASSERT_TRUE(WaitFor([&] { return undo->isEnabled(); }));
+  auto* edit = fWindow->findChild<QMenu*>("miEdit");
+  ASSERT_NE(edit, nullptr);
+  edit->popup(fWindow->mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(edit));
+  QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(undo).center());
+  ASSERT_TRUE(WaitFor(undone));
+  EXPECT_EQ(ContourPoints(*frame), stored);
+
+  // Ctrl+Y and Ctrl+Z on the canvas.
+  ASSERT_TRUE(WaitFor([&] { return redo->isEnabled(); }));
+  QTest::keyClick(&canvas, Qt::Key_Y, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor(redone));
+  EXPECT_EQ(ContourPoints(*frame), moved);
+  QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor(undone));
+  EXPECT_EQ(ContourPoints(*frame), stored);
+
+  // Ctrl+Shift+Z redoes, then row 1 of the undo list undoes one step.
+  QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(WaitFor(redone));
+  EXPECT_EQ(ContourPoints(*frame), moved);
+  auto* list = fWindow->findChild<TUndoRedoDropDown*>("pmUndo");
+  ASSERT_NE(list, nullptr);
+  list->popup(fWindow->mapToGlobal(QPoint(20, 20)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+  ASSERT_TRUE(list->Row(1)->isVisible());
+  QTest::mouseClick(list, Qt::LeftButton, {}, list->actionGeometry(list->Row(1)).center());
+  ASSERT_TRUE(WaitFor(undone));
+  EXPECT_EQ(ContourPoints(*frame), stored);
+  EXPECT_TRUE(fMessages.Messages.empty());
+}
+
+// The Glyph menu and the tools act on the active glyph window and follow
+// its selection; with the overview active they are disabled again.
+TEST_F(GlyphWindowInMainWindow, GlyphCommandsFollowTheActiveGlyphWindow) {
+  TFrameGlyph* frame = OpenByDoubleClick("A");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveGlyphWindow() == frame; }));
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  TControllerGlyph& c = frame->ControllerGlyph();
+  QAction* curveOff = fWindow->Action("acGlyphCurveOff");
+  QAction* direction = fWindow->Action("acGlyphChangeDirection");
+  QAction* hand = fWindow->Action("btnHand");
+  EXPECT_TRUE(hand->isEnabled());
+  EXPECT_FALSE(curveOff->isEnabled());
+  EXPECT_FALSE(direction->isEnabled());
+
+  // One contour selected in contour mode: Change Direction, one step.
+  TBaseGlyphLayer* layer = c.ActiveLayer();
+  ASSERT_NE(layer, nullptr);
+  layer->GetSelection().AddElementSelection(0);
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcElementSelection});
+  ASSERT_TRUE(direction->isEnabled());
+  const int steps = Undo().UndoCount();
+  direction->trigger();
+  EXPECT_EQ(Undo().UndoCount(), steps + 1);
+
+  // A tool button picks the tool and shows it; Selection goes back.
+  hand->trigger();
+  EXPECT_EQ(c.GlyphMode(), TGlyphMode::GM_HandStart);
+  EXPECT_TRUE(hand->isChecked());
+  EXPECT_FALSE(fWindow->Action("btnSelection")->isChecked());
+  fWindow->Action("btnSelection")->trigger();
+  EXPECT_EQ(c.GlyphMode(), TGlyphMode::GM_None);
+  EXPECT_TRUE(fWindow->Action("btnSelection")->isChecked());
+
+  // The zoom button picks the zoom tool first, then zooms by 1.25.
+  const double zoom = frame->ActualZoomFactor();
+  QAction* zoomIn = fWindow->Action("btnZoomIn");
+  zoomIn->trigger();
+  EXPECT_EQ(c.GlyphMode(), TGlyphMode::GM_ZoomInStart);
+  EXPECT_DOUBLE_EQ(frame->ActualZoomFactor(), zoom);
+  zoomIn->trigger();
+  EXPECT_NEAR(frame->ActualZoomFactor(), zoom * 1.25, 1e-6);
+  fWindow->Action("btnSelection")->trigger();
+
+  // The zoom box takes a percentage; letters keep the zoom.
+  auto* box = fWindow->findChild<QComboBox*>("edZoomFactor");
+  ASSERT_NE(box, nullptr);
+  box->setEditText("250%");
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_NEAR(frame->ActualZoomFactor(), 2.5, 1e-6);
+  box->setEditText("abc");
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_NEAR(frame->ActualZoomFactor(), 2.5, 1e-6);
+  EXPECT_EQ(box->currentText().toStdString(), "250.00%");
+
+  // Next Glyph shows the glyph after "A".
+  const int32_t index = frame->GlyphIndex();
+  QAction* next = fWindow->Action("btnNextGlyph");
+  ASSERT_TRUE(next->isEnabled());
+  next->trigger();
+  EXPECT_EQ(frame->GlyphIndex(), index + 1);
+
+  // The overview's tab: the glyph-window commands are disabled.
+  Tabs().setCurrentIndex(0);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveGlyphWindow() == nullptr; }));
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  EXPECT_FALSE(direction->isEnabled());
+  EXPECT_FALSE(hand->isEnabled());
+  EXPECT_FALSE(fWindow->Action("btnFlip")->isEnabled());
+}
+
+// Closing the active glyph window leaves no record of it: the overview
+// becomes the active document again.
+TEST_F(GlyphWindowInMainWindow, ClosingTheActiveGlyphWindowForgetsIt) {
+  TFrameGlyph* frame = OpenByDoubleClick("A");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveGlyphWindow() == frame; }));
+  emit Tabs().tabCloseRequested(1);
+  ASSERT_TRUE(WaitFor([&] { return Tabs().count() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().GetActiveForm() == TActiveForm::tafFont; }));
+  EXPECT_EQ(fWindow->ActiveGlyphWindow(), nullptr);
+  EXPECT_EQ(fWindow->ActiveFormInfo().RecordedFrameGlyph(), nullptr);
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  EXPECT_FALSE(fWindow->Action("btnHand")->isEnabled());
+}
+
+}  // namespace
+}  // namespace vc

@@ -62,5 +62,120 @@ TEST(ElementMenuFlags, FollowTheSelectionOfAMasterInItsMode) {
   for (const TRow& row : rows) EXPECT_EQ(Describe(ElementMenuFlags(row.In)), row.Flags) << row.Case;
 }
 
+// The mask, stroke, guideline and path-decoration items.
+std::string DescribeMore(const TElementMenuFlags& f) {
+  std::string s;
+  const auto add = [&](bool aOn, const char* aName) {
+    if (aOn) s += std::string(s.empty() ? "" : " ") + aName;
+  };
+  add(f.Mask, "mask");
+  add(f.Stroke, "stroke");
+  add(f.DecomposeMask, "dmask");
+  add(f.DecomposeStroke, "dstroke");
+  add(f.BoundingGuidelines, "guides");
+  add(f.AddDecoration, "add");
+  add(f.RemoveDecoration, "remove");
+  add(f.DecomposeCorner, "corner");
+  add(f.DecorationSource, "source");
+  return s;
+}
+
+TEST(ElementMenuFlags, MaskStrokeGuidelineAndDecorationItems) {
+  struct TRow {
+    const char* Case;
+    bool Master;
+    S Mode;
+    std::vector<int32_t> Selected;
+    bool SelectedContour, OutlineMask, OutlineStroke;
+    bool OnCurve, Decoration, Corner;
+    const char* Flags;
+  };
+  const TRow rows[] = {
+      {"nothing selected", true, S::smElement, {}, false, true, true, false, false, false, ""},
+      {"a component: mask, no stroke", true, S::smElement, {1}, false, false, false, false, false, false,
+       "mask guides"},
+      {"a contour in a masked, stroked outline", true, S::smElement, {0}, true, true, true, false, false, false,
+       "mask stroke dmask dstroke guides"},
+      {"not a master: only the guidelines", false, S::smElement, {0}, true, true, true, false, false, false,
+       "guides"},
+      {"point mode with an element selected", true, S::smPoint, {0}, true, true, true, false, false, false,
+       "guides"},
+      {"one on-curve point without decoration", true, S::smPoint, {}, false, false, false, true, false, false,
+       "add"},
+      {"an off-curve point", true, S::smPoint, {}, false, false, false, false, false, false, ""},
+      {"a cap at the point", true, S::smPoint, {}, false, false, false, true, true, false, "remove source"},
+      {"a corner at the point", true, S::smPoint, {}, false, false, false, true, true, true,
+       "remove corner source"},
+      {"a corner on a layer that is no master", false, S::smPoint, {}, false, false, false, true, true, true,
+       "source"},
+  };
+  for (const TRow& row : rows) {
+    TElementMenuInput in;
+    in.Master = row.Master;
+    in.Mode = row.Mode;
+    in.ElementCount = 3;
+    in.SelectedElements = row.Selected;
+    in.SelectedHasContour = row.SelectedContour;
+    in.OutlineHasMask = row.OutlineMask;
+    in.OutlineHasStroke = row.OutlineStroke;
+    in.SingleOnCurvePoint = row.OnCurve;
+    in.DecorationAtPoint = row.Decoration;
+    in.CornerAtPoint = row.Corner;
+    EXPECT_EQ(DescribeMore(ElementMenuFlags(in)), row.Flags) << row.Case;
+  }
+}
+
+TEST(ColorMenuOrder, OneMemberMovesTowardsTheEndItIsNotAt) {
+  struct TRow {
+    int32_t SelectedCount, Selected, Count;
+    bool Front, Back;
+  };
+  // Index 0 is drawn first: it can go to the front, not further back.
+  const TRow rows[] = {{1, 0, 3, true, false}, {1, 1, 3, true, true}, {1, 2, 3, false, true},
+                       {1, 0, 1, false, false}, {2, 0, 3, false, false}, {0, -1, 3, false, false},
+                       {1, 5, 3, false, false}};
+  for (const TRow& r : rows) {
+    const TColorMenuOrder o = ColorMenuOrder(r.SelectedCount, r.Selected, r.Count);
+    EXPECT_EQ(o.ToFront, r.Front) << r.SelectedCount << " " << r.Selected << " " << r.Count;
+    EXPECT_EQ(o.ToBack, r.Back) << r.SelectedCount << " " << r.Selected << " " << r.Count;
+  }
+}
+
+TEST(BoundingGuidelines, PointsAndBoxesRoundHalvesToEven) {
+  using G = TGuideType;
+  const auto text = [](const std::vector<TBoundingGuideline>& aLines) {
+    std::string s;
+    for (const TBoundingGuideline& g : aLines) {
+      if (!s.empty()) s += "; ";
+      switch (g.Type) {
+        case G::gtVertical: s += "x=" + std::to_string(static_cast<int>(g.X)); break;
+        case G::gtHorizontal: s += "y=" + std::to_string(static_cast<int>(g.Y)); break;
+        default:
+          s += "(" + std::to_string(static_cast<int>(g.X)) + "," + std::to_string(static_cast<int>(g.Y)) + ")-(" +
+               std::to_string(static_cast<int>(g.X2)) + "," + std::to_string(static_cast<int>(g.Y2)) + ")";
+      }
+    }
+    return s;
+  };
+  struct TRow {
+    const char* Case;
+    S Mode;
+    std::vector<TCoordinatePoint> Points;
+    TDoubleRect Box;
+    const char* Lines;
+  };
+  const TRow rows[] = {
+      {"one point", S::smPoint, {{10.5, 20.5}}, {}, "x=10; y=20"},
+      {"two points on a vertical", S::smPoint, {{11.5, 0}, {12.4, 100}}, {}, "x=12"},
+      {"two points on a horizontal", S::smPoint, {{0, -2.5}, {50, -1.6}}, {}, "y=-2"},
+      {"two points elsewhere: diagonal", S::smPoint, {{0, 0}, {100.5, 200.5}}, {}, "(0,0)-(100,200)"},
+      {"three points: none", S::smPoint, {{0, 0}, {1, 1}, {2, 2}}, {}, ""},
+      {"no point: none", S::smPoint, {}, {}, ""},
+      {"the element box", S::smElement, {}, {0.5, 700.5, 601.5, -10.5}, "x=0; x=602; y=700; y=-10"},
+      {"colour mode: none", S::smColorCOLR, {{1, 1}}, {0, 1, 1, 0}, ""},
+  };
+  for (const TRow& row : rows) EXPECT_EQ(text(BoundingGuidelines(row.Mode, row.Points, row.Box)), row.Lines) << row.Case;
+}
+
 }  // namespace
 }  // namespace vc

@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -20,6 +25,10 @@
 
 #include "editor/qt/glyphedit_painter.h"
 #include "fontdata/font_stream_helpers.h"
+#include "fontdata/glyph_tags.h"
+#include "fontdata/smart_text.h"
+#include "model/vellumcraft_project.h"
+#include "runtime/streams_stream.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
 #include "tools/bitmap32.h"
 #include "views/qt/frame_glyph_canvas_commands.h"
@@ -460,6 +469,234 @@ TEST_F(FrameGlyphTest, CanvasCommandsTheDocumentLacksSayNotAvailableAndChangeNot
   EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), 0);
 }
 
+// The menu the right click opens follows the mode: the text tool's own,
+// the colour members' in colour mode, else the element menu; in the text
+// tool the clipboard commands act on the text run, not on the outline.
+TEST_F(FrameGlyphTest, EachModeOpensItsOwnMenuAndTheTextToolKeepsTheClipboard) {
+  const auto rightClick = [&] {
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(30, 30), Canvas().mapToGlobal(QPoint(30, 30)));
+    QApplication::sendEvent(&Canvas(), &e);
+  };
+  const auto shown = [&]() -> std::string {
+    for (QMenu* m : {fFrame->ElementsMenu(), fFrame->ColorMenu(), fFrame->TextToolMenu()})
+      if (m->isVisible()) {
+        m->close();
+        return m->objectName().toStdString();
+      }
+    return "none";
+  };
+  TControllerGlyph& c = fFrame->ControllerGlyph();
+  rightClick();
+  EXPECT_EQ(shown(), "pmElements");
+  // The popup point is kept in font units.
+  EXPECT_NEAR(fFrame->PopupPositionInUnits().X, fFrame->PixelToUnitX(30), 1e-3);
+  EXPECT_NEAR(fFrame->PopupPositionInUnits().Y, fFrame->PixelToUnitY(30), 1e-3);
+  c.SetSelectionMode(TElementSelectionMode::smColorCOLR);
+  rightClick();
+  EXPECT_EQ(shown(), "TBpmColor");
+  c.SetSelectionMode(TElementSelectionMode::smElement);
+  c.SetGlyphMode(TGlyphMode::GM_TextToolStarted);
+  rightClick();
+  EXPECT_EQ(shown(), "pmTextTool");
+  EXPECT_TRUE(IsTextToolMode(c.GlyphMode()));
+  TBaseGlyphLayer& layer = *c.ActiveLayer();
+  layer.GetSelection().AddElementSelection(0);
+  fCommands->Calls.clear();
+  fFrame->CutSelection();
+  fFrame->CopySelection();
+  fFrame->PasteSelection();
+  EXPECT_TRUE(fCommands->Calls.empty()) << fCommands->Names().front();
+  EXPECT_EQ(fGlyph->Layers()->DefaultMaster()->Outline().Elements().Count(), 2);
+  // Add Placeholder puts one item into the run.
+  const int32_t items = c.SmartText().Count();
+  for (QAction* a : fFrame->TextToolMenu()->actions())
+    if (a->objectName() == QLatin1String("acTextToolAddPlaceholder")) a->trigger();
+  EXPECT_EQ(c.SmartText().Count(), items + 1);
+}
+
+// The colour members' menu: its order items for one member at either end,
+// Colorize and Decolorize by whether the glyph has members.
+TEST_F(FrameGlyphTest, TheColourMenuEnablesItsItemsFromTheMembers) {
+  QMenu& menu = *fFrame->ColorMenu();
+  const auto enabled = [&](const char* aName) {
+    for (QAction* a : menu.findChildren<QAction*>())
+      if (a->objectName() == QLatin1String(aName)) return a->isEnabled();
+    ADD_FAILURE() << aName;
+    return false;
+  };
+  // A plain glyph: it can be colourised, nothing else.
+  fFrame->UpdateColorMenu();
+  EXPECT_TRUE(enabled("miColorColorize"));
+  EXPECT_FALSE(enabled("miColorDecolorize"));
+  EXPECT_FALSE(enabled("miColorCOLRtoSVG"));
+  EXPECT_FALSE(enabled("miColorBringToFront"));
+  // Colorize: one document step, then colour mode.
+  for (QAction* a : menu.findChildren<QAction*>())
+    if (a->objectName() == QLatin1String("miColorColorize")) a->trigger();
+  EXPECT_EQ(fCommands->Names(), std::vector<std::string>{"ActionGlyphColorize"});
+  EXPECT_EQ(fFrame->ControllerGlyph().SelectionMode(), TElementSelectionMode::smColorCOLR);
+  // Two members, the first one selected.
+  TGlyphContainer* b = nullptr;
+  fDocument->FontContainer().GlyphByName("B", b);
+  ASSERT_NE(b, nullptr);
+  fGlyph->ColorGlyphs().Add(b, 0);
+  fGlyph->ColorGlyphs().Add(b, 1);
+  TBaseGlyphLayer& layer = *fFrame->ControllerGlyph().ActiveLayer();
+  layer.GetSelection().ClearColorGlyphSelection();
+  layer.GetSelection().AddColorGlyphSelection(0);
+  fFrame->UpdateColorMenu();
+  EXPECT_FALSE(enabled("miColorColorize"));
+  EXPECT_TRUE(enabled("miColorDecolorize"));
+  EXPECT_TRUE(enabled("miColorCOLRtoSVG"));
+  EXPECT_TRUE(enabled("miColorBringToFront"));
+  EXPECT_TRUE(enabled("miColorBringForward"));
+  EXPECT_FALSE(enabled("miColorSendToBack"));
+  EXPECT_FALSE(enabled("miColorSendBackward"));
+  // Decolorize through the real document: the members go, element mode.
+  for (QAction* a : menu.findChildren<QAction*>())
+    if (a->objectName() == QLatin1String("miColorDecolorize")) a->trigger();
+  EXPECT_EQ(fGlyph->ColorGlyphs().Count(), 0);
+  EXPECT_EQ(fFrame->ControllerGlyph().SelectionMode(), TElementSelectionMode::smElement);
+}
+
+// The Tag submenu shows the font's tag names with their ampersands, checks
+// the master's tag, and sets a tag on all layers as one step.
+TEST_F(FrameGlyphTest, TagItemsShowTheNamesAndSetTheGlyphsTag) {
+  TTagSettings& tags = fDocument->FontContainer().Tags();
+  ASSERT_GE(tags.Count(), 2);
+  tags.Items(1).SetTagDescription("Bold & Bright");
+  QMenu* tag = fFrame->ElementsMenu()->findChild<QMenu*>("miTag");
+  ASSERT_NE(tag, nullptr);
+  const auto item = [&](const char* aName) -> QAction* {
+    for (QAction* a : tag->actions())
+      if (a->objectName() == QLatin1String(aName)) return a;
+    return nullptr;
+  };
+  emit tag->aboutToShow();
+  ASSERT_NE(item("miGlyphTag1"), nullptr);
+  EXPECT_EQ(item("miGlyphTag1")->text().toStdString(), "Bold && Bright");
+  EXPECT_FALSE(item("miGlyphTag1")->isChecked());
+  EXPECT_EQ(item("miGlyphTag1")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_2));
+  const int steps = fDocument->UndoRedoRepeat().UndoCount();
+  item("miGlyphTag1")->trigger();
+  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), steps + 1);
+  TBaseGlyphLayer& master = *fFrame->ControllerGlyph().ActiveLayer();
+  EXPECT_EQ(master.TagObject().TagType(), TTagType::ttIndex);
+  EXPECT_EQ(master.TagObject().TagIndex(), 1);
+  emit tag->aboutToShow();
+  EXPECT_TRUE(item("miGlyphTag1")->isChecked());
+  EXPECT_FALSE(item("miGlyphTag0")->isChecked());
+  // Custom...: a cancelled colour changes nothing; a chosen one is the tag.
+  fFrame->AskTagColor = [](TColor& aColor) {
+    EXPECT_EQ(aColor, 0x800000u);
+    return false;
+  };
+  item("miTagCustom")->trigger();
+  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), steps + 1);
+  fFrame->AskTagColor = [](TColor& aColor) {
+    aColor = 0x0000FF;  // red
+    return true;
+  };
+  item("miTagCustom")->trigger();
+  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), steps + 2);
+  EXPECT_EQ(fFrame->ControllerGlyph().ActiveLayer()->TagObject().TagType(), TTagType::ttCustom);
+  // "(None)" takes the tag off.
+  item("miTagNone")->trigger();
+  EXPECT_EQ(fFrame->ControllerGlyph().ActiveLayer()->TagObject().TagType(), TTagType::ttNone);
+}
+
+// Add Bounding Guidelines puts the box of the selected contour into the
+// project's guidelines.
+TEST_F(FrameGlyphTest, BoundingGuidelinesGoToTheProject) {
+  TGuideLineSettings& guides = fDocument->Project().GuideLines();
+  const int vertical = guides.GuidelinesVertical().Count();
+  const int horizontal = guides.GuidelinesHorizontal().Count();
+  int updates = 0;
+  fFrame->UpdateAllGlyphs = [&](TFrameGlyph*) { ++updates; };
+  fFrame->ControllerGlyph().ActiveLayer()->GetSelection().AddElementSelection(0);
+  fFrame->AddBoundingGuidelines();
+  EXPECT_EQ(guides.GuidelinesVertical().Count(), vertical + 2);
+  EXPECT_EQ(guides.GuidelinesHorizontal().Count(), horizontal + 2);
+  EXPECT_EQ(updates, 1);
+}
+
+// Find walks the font's glyphs from the shown one and offers to restart.
+TEST_F(FrameGlyphTest, FindShowsTheNextMatchAndOffersToRestart) {
+  std::vector<std::string> asked;
+  int answer = mrYes;
+  SetMessageDlgFunction([&](const std::string& aMessage, TMsgDlgType, TMsgDlgButtons, int) {
+    asked.push_back(aMessage);
+    return answer;
+  });
+  const TSearchFields name{TSearchField::sfiGlyphName};
+  const TSearchFlags exact{TSearchFlag::sflWholeWords, TSearchFlag::sflCaseSensitive};
+  using A = TSearchPerformAction;
+  TGlyphContainer* b = nullptr;
+  fDocument->FontContainer().GlyphByName("B", b);
+  ASSERT_NE(b, nullptr);
+  fFrame->SelectGlyph(b->GlyphIndex());
+  ASSERT_EQ(fFrame->GlyphIndex(), b->GlyphIndex());
+  // "A" lies before "B": a next search restarts on Yes and finds it.
+  fFrame->Find("A", name, exact, A::spaFindNext);
+  EXPECT_EQ(asked, std::vector<std::string>{
+                       "Could not find next occurrence of \"A\". Do you want to restart from the beginning?"});
+  EXPECT_EQ(fFrame->GlyphIndex(), fGlyph->GlyphIndex());
+  // "B" after "A" is found at once; a previous search from it finds nothing
+  // before it, and No ends there.
+  asked.clear();
+  fFrame->Find("B", name, exact, A::spaFindNext);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(fFrame->GlyphIndex(), b->GlyphIndex());
+  answer = mrNo;
+  fFrame->Find("B", name, exact, A::spaFindPrevious);
+  EXPECT_EQ(asked, std::vector<std::string>{
+                       "Could not find previous occurrence of \"B\". Do you want to restart from the end?"});
+  EXPECT_EQ(fFrame->GlyphIndex(), b->GlyphIndex());
+  asked.clear();
+  fFrame->Find("no such glyph", name, exact, A::spaFindFirst);
+  EXPECT_EQ(asked, std::vector<std::string>{"Could not find \"no such glyph\"."});
+  SetMessageDlgFunction({});
+}
+
+// Files dropped on the window: images are imported and keep the fonts
+// from opening; fonts alone go on; in SVG mode an SVG file becomes the
+// glyph's SVG document.
+TEST_F(FrameGlyphTest, DroppedFilesAreImportedOrHandedOn) {
+  const auto drop = [&](const std::vector<std::string>& aFiles) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& f : aFiles) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(f)));
+    data.setUrls(urls);
+    QWidget& target = *fFrame->DropPanel();
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent dropped(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+  };
+  std::vector<std::vector<std::string>> opened;
+  fFrame->DragFontFiles = [&](TFrameGlyph*, const std::vector<std::string>& aFiles) { opened.push_back(aFiles); };
+  const std::string dir = ::testing::TempDir();
+  const std::string image = dir + "/drop.png", svg = dir + "/drop.svg";
+  QImage(4, 4, QImage::Format_ARGB32).save(QString::fromStdString(image));
+  {
+    TFileStream out(svg, TFileMode::fmCreate);
+    const std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0L10 0L10 10Z\"/></svg>";
+    out.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
+  }
+  drop({kDejaVuSans, image});
+  EXPECT_EQ(fCommands->Names(), std::vector<std::string>{"ActionOutlineImportFromFiles"});
+  EXPECT_TRUE(opened.empty());
+  drop({kDejaVuSans});
+  EXPECT_EQ(opened, std::vector<std::vector<std::string>>{{kDejaVuSans}});
+  fFrame->ControllerGlyph().SetSelectionMode(TElementSelectionMode::smColorSVG);
+  fCommands->Calls.clear();
+  drop({svg});
+  EXPECT_TRUE(fCommands->Calls.empty());
+  EXPECT_GT(fGlyph->ColorSVGDocument().Size(), 0);
+}
+
 TEST_F(FrameGlyphTest, DialogCommandsSayNotAvailableWhileNoDialogsAreRegistered) {
   ASSERT_EQ(GlyphWindowDialogs(), nullptr);
   std::vector<std::string> messages;
@@ -472,9 +709,13 @@ TEST_F(FrameGlyphTest, DialogCommandsSayNotAvailableWhileNoDialogsAreRegistered)
   TGuideLineSettings settings;
   EXPECT_EQ(fFrame->EditGuideline(settings, nullptr), nullptr);
   fFrame->GuidelinesChanged();
+  // Edit SVG, and the element menu's commands whose document side is missing.
+  fFrame->EditSVG();
+  for (const char* name : {"miUsedBy", "acAddAnchor", "miDecorationAddCorner"})
+    for (QAction* a : fFrame->ElementsMenu()->findChildren<QAction*>())
+      if (a->objectName() == QLatin1String(name)) a->trigger();
   SetMessageDlgFunction({});
-  EXPECT_EQ(messages, (std::vector<std::string>{"This command is not available yet.",
-                                                "This command is not available yet."}));
+  EXPECT_EQ(messages, std::vector<std::string>(6, "This command is not available yet."));
   EXPECT_EQ(updates, 0);
 }
 
@@ -507,6 +748,8 @@ public:
     GlyphTabs.push_back(std::move(tab));
     return GlyphTabs.back().get();
   }
+  void ActivateGlyphWindow(TFrameGlyph& aFrame) override { ActivatedWindows.push_back(&aFrame); }
+  void GlyphWindowClosed(TFrameGlyph& aFrame) override { ClosedWindows.push_back(&aFrame); }
   std::vector<std::string> Captions() const {
     std::vector<std::string> c;
     for (const TChromeTab* tab : Order) c.push_back(tab->Caption.empty() ? "?" : tab->Caption);
@@ -514,6 +757,8 @@ public:
   }
 
   std::unique_ptr<TRecordingCommands> Commands;
+  std::vector<TFrameGlyph*> ActivatedWindows;
+  std::vector<TFrameGlyph*> ClosedWindows;
   std::vector<TChromeTab*> Order;
   std::vector<std::unique_ptr<TChromeTab>> GlyphTabs;
 };
@@ -588,23 +833,30 @@ TEST_F(OverviewGlyphWindowTest, EditOpensTheSelectionInOrderAndStopsAtTen) {
   EXPECT_EQ(fOverview.Frame->WindowManager().Count(), TFrameFont::kMaxGlyphWindows + 1);
 }
 
-TEST_F(OverviewGlyphWindowTest, FocusEnteringTheWindowActivatesItsFontAndTheCanvasTakesIt) {
+TEST_F(OverviewGlyphWindowTest, FocusEnteringTheWindowActivatesItAndTheCanvasTakesIt) {
   TFrameGlyph* frame =
       fOverview.Frame->OpenGlyphEditWindow(fOverview.Frame->GlyphListView()->CellGlyph(ItemOf("A")));
   ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->FrameFont(), fOverview.Frame);
   frame->DockPanelGlyph()->activateWindow();
+  fHost.ActivatedWindows.clear();
   fHost.fActivated.clear();
-  const int posted = fHost.fPosted;
   frame->HorizontalScrollBar()->setFocusPolicy(Qt::StrongFocus);
   frame->HorizontalScrollBar()->setFocus();
   QApplication::processEvents();
-  EXPECT_EQ(fHost.fActivated, std::vector<TFrameFont*>{fOverview.Frame});
-  EXPECT_EQ(fHost.fPosted, posted + 1);
+  // The window itself becomes the active document, not only its font.
+  EXPECT_EQ(fHost.ActivatedWindows, std::vector<TFrameGlyph*>{frame});
+  EXPECT_TRUE(fHost.fActivated.empty());
   EXPECT_TRUE(frame->PaintBox()->hasFocus());
   // Moving inside the window activates nothing again.
   frame->HorizontalScrollBar()->setFocus();
   QApplication::processEvents();
-  EXPECT_EQ(fHost.fActivated.size(), 1u);
+  EXPECT_EQ(fHost.ActivatedWindows.size(), 1u);
+  // Its end is reported once, while the overview is still there.
+  fHost.ActivatedWindows.clear();
+  frame->FreeDockPanel();
+  EXPECT_EQ(fHost.ClosedWindows, std::vector<TFrameGlyph*>{frame});
+  EXPECT_EQ(fOverview.Frame->WindowManager().Count(), 0);
 }
 
 TEST_F(OverviewGlyphWindowTest, NoWindowWithoutAHostOrAGlyph) {

@@ -14,17 +14,13 @@
 
 namespace vc {
 
-namespace {
-
-std::vector<std::string> LocalFiles(const QMimeData* aData) {
+std::vector<std::string> LocalDropFiles(const QMimeData* aData) {
   std::vector<std::string> files;
   if (!aData || !aData->hasUrls()) return files;
   for (const QUrl& url : aData->urls())
     if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
   return files;
 }
-
-}  // namespace
 
 TOverviewFileDropTarget::TOverviewFileDropTarget(TFrameFont& aFrame, TGlyphListView& aList)
     : QObject(&aFrame), fFrame(aFrame), fList(aList) {
@@ -37,14 +33,14 @@ bool TOverviewFileDropTarget::eventFilter(QObject* aObject, QEvent* aEvent) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
       auto* e = static_cast<QDropEvent*>(aEvent);
-      if (LocalFiles(e->mimeData()).empty()) return QObject::eventFilter(aObject, aEvent);
+      if (LocalDropFiles(e->mimeData()).empty()) return QObject::eventFilter(aObject, aEvent);
       e->setDropAction(Qt::CopyAction);
       e->accept();
       return true;
     }
     case QEvent::Drop: {
       auto* e = static_cast<QDropEvent*>(aEvent);
-      const std::vector<std::string> files = LocalFiles(e->mimeData());
+      const std::vector<std::string> files = LocalDropFiles(e->mimeData());
       if (files.empty()) return QObject::eventFilter(aObject, aEvent);
       e->setDropAction(Qt::CopyAction);
       e->accept();

@@ -13,8 +13,12 @@
 #include <vector>
 
 class QDropEvent;
+class QMimeData;
 
 namespace vc {
+
+// The local files of dropped data, in drop order; empty for other data.
+std::vector<std::string> LocalDropFiles(const QMimeData* aData);
 
 class TFrameFont;
 class TGlyphListView;

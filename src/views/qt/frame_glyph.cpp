@@ -35,10 +35,6 @@ namespace {
 
 IGlyphWindowDialogs* gGlyphWindowDialogs = nullptr;
 
-void CommandNotAvailableYet() {
-  MessageDlgTranslated(TranslateSnippet(GlyphCommandNotAvailableYet), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
-}
-
 TShiftState MouseShiftState(const QMouseEvent& aEvent) {
   TShiftState s = ShiftStateOf(aEvent.modifiers());
   // The buttons held after the event: a press includes its button, a
@@ -60,6 +56,10 @@ bool CanvasButton(Qt::MouseButton aButton, TCanvasMouseButton& aResult) {
 }
 
 }  // namespace
+
+void ShowGlyphCommandNotAvailable() {
+  MessageDlgTranslated(TranslateSnippet(GlyphCommandNotAvailableYet), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
+}
 
 void RegisterGlyphWindowDialogs(IGlyphWindowDialogs* aDialogs) { gGlyphWindowDialogs = aDialogs; }
 IGlyphWindowDialogs* GlyphWindowDialogs() { return gGlyphWindowDialogs; }
@@ -122,7 +122,18 @@ TFrameGlyph::TFrameGlyph(TDockPanelGlyph* aOwner, TTrueTypeFontManager& aFontMan
     connect(bar, &QScrollBar::valueChanged, this, [this] { ScrollBarChanged(); });
   }
 
-  auto* grid = new QGridLayout(this);
+  // Panel9 holds canvas and bars and takes dropped files.
+  Panel9 = new QWidget(this);
+  Panel9->setObjectName("Panel9");
+  Panel9->setAcceptDrops(true);
+  Panel9->installEventFilter(this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(Panel9);
+  PaintBox1->setParent(Panel9);
+  pnlScrollbarBottom->setParent(Panel9);
+  pnlScrollbarRight->setParent(Panel9);
+  auto* grid = new QGridLayout(Panel9);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
   grid->addWidget(PaintBox1, 0, 0);
@@ -159,6 +170,8 @@ TFrameGlyph::TFrameGlyph(TDockPanelGlyph* aOwner, TTrueTypeFontManager& aFontMan
     if (aNow != PaintBox1) PaintBox1->setFocus(Qt::OtherFocusReason);
   });
   BuildElementsMenu();
+  BuildColorMenu();
+  BuildTextToolMenu();
   UpdateUI();
   ReinitDPIAwareness(logicalDpiY() > 0 ? logicalDpiY() : 96);
 }
@@ -194,6 +207,18 @@ void TFrameGlyph::Initialize(TGlyphDrawMode aDrawMode) {
 }
 
 // ---- shown glyph and layer
+
+QWidget* TFrameGlyph::DockPanel() const { return fDockPanelGlyph; }
+
+bool TFrameGlyph::HasSelection() const {
+  if (!ValidLayer()) return false;
+  if (fController->InColorEditMode()) return fController->NumberOfSelectedColorGlyphs() > 0;
+  switch (fController->SelectionMode()) {
+    case TElementSelectionMode::smPoint: return fController->NumberOfSelectedPoints() > 0;
+    case TElementSelectionMode::smElement: return fController->NumberOfSelectedElements() > 0;
+    default: return false;
+  }
+}
 
 void TFrameGlyph::SetGlyphContainer(TGlyphContainer* aGlyph) { fController->SetGlyphContainer(aGlyph); }
 
@@ -285,6 +310,7 @@ void TFrameGlyph::ApplyCanvasSize() {
 }
 
 bool TFrameGlyph::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == Panel9 && DropEvent(aEvent)) return true;
   if (aWatched == PaintBox1 && aEvent->type() == QEvent::Resize) {
     ApplyCanvasSize();
     if (fController->AutoCenterAndZoomGlyph) {
@@ -531,7 +557,7 @@ void TFrameGlyph::DoResetToolBar() {
 }
 TGuideline* TFrameGlyph::EditGuideline(TGuideLineSettings& aSettings, TGuideline* aGuideline) {
   if (!gGlyphWindowDialogs) {
-    CommandNotAvailableYet();
+    ShowGlyphCommandNotAvailable();
     return nullptr;
   }
   return gGlyphWindowDialogs->ModifyGuideline(aSettings, aGuideline);
@@ -539,7 +565,7 @@ TGuideline* TFrameGlyph::EditGuideline(TGuideLineSettings& aSettings, TGuideline
 
 void TFrameGlyph::GuidelinesChanged() {
   if (!gGlyphWindowDialogs) {
-    CommandNotAvailableYet();
+    ShowGlyphCommandNotAvailable();
     return;
   }
   gGlyphWindowDialogs->EditGuidelines(fFontManager);

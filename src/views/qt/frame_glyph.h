@@ -24,6 +24,7 @@
 
 #include "editor/glyph_canvas_input.h"
 #include "editor/qt/controller_glyph.h"
+#include "fontdata/color_utils.h"
 #include "runtime/qt/kbl_language_manager_qt.h"
 #include "views/glyph_window_view_math.h"
 #include "views/qt/font_overview.h"
@@ -57,6 +58,11 @@ public:
   // Inserts the page's tab at (place of aParentTab) + aIndex + 1, in one
   // update of the tab bar, and answers it.
   virtual TChromeTab* InsertGlyphTab(TDockPanelGlyph& aPanel, TChromeTab* aParentTab, int32_t aIndex) = 0;
+  // The focus entered the window: it becomes the active document after the
+  // current event.
+  virtual void ActivateGlyphWindow(TFrameGlyph& aFrame) { (void)aFrame; }
+  // The window is being destroyed: it is no longer a document to act on.
+  virtual void GlyphWindowClosed(TFrameGlyph& aFrame) { (void)aFrame; }
 };
 
 // The glyph window's dialogs that live in the dialogs library: one
@@ -73,6 +79,9 @@ public:
   // Edits aSvg in place; true on OK.
   virtual bool EditSvgText(std::string& aSvg) = 0;
 };
+// Says "This command is not available yet." (translated).
+void ShowGlyphCommandNotAvailable();
+
 // Null unregisters.
 void RegisterGlyphWindowDialogs(IGlyphWindowDialogs* aDialogs);
 IGlyphWindowDialogs* GlyphWindowDialogs();
@@ -95,7 +104,10 @@ private:
   TFrameGlyph* fFrameGlyph = nullptr;
 };
 
-class TFrameGlyph : public TQMBaseFrame, public IControllerGlyphActions, public IOverviewGlyphWindow {
+class TFrameGlyph : public TQMBaseFrame,
+                    public IControllerGlyphActions,
+                    public IOverviewGlyphWindow,
+                    public IActiveGlyphFrame {
   Q_OBJECT
 public:
   TFrameGlyph(TDockPanelGlyph* aOwner, TTrueTypeFontManager& aFontManager, IGlyphEditCommands& aCommands,
@@ -137,7 +149,7 @@ public:
   void InvalidateGlyph();
   // Before a document command: the document's shown layer and selected
   // glyphs become this window's (only its glyph when one is shown).
-  void SyncNeeded() { fController->SyncNeeded(); }
+  void SyncNeeded() override { fController->SyncNeeded(); }
   std::string Caption() const { return fCaption; }
   // The shown settings: the scroll-bar panels follow it on every refresh.
   void SetShowScrollbars(bool aValue);
@@ -204,10 +216,43 @@ public:
   // interaction, the element menu. True when a menu opened.
   bool ShowContextMenu(const QPoint& aPoint);
   QMenu* ElementsMenu() const { return pmElements; }
+  QMenu* ColorMenu() const { return TBpmColor; }
+  QMenu* TextToolMenu() const { return pmTextTool; }
+  // The colour-member menu's items enabled for the current selection.
+  void UpdateColorMenu();
+  // Where the last element or colour menu opened, in font units.
+  TCoordinatePoint PopupPositionInUnits() const { return fPopupPositionInUnits; }
+  // The panel holding the canvas and the scroll bars; files dropped on it
+  // go to DropFiles.
+  QWidget* DropPanel() const { return Panel9; }
+  // Other files are imported (an SVG document in SVG colour mode); font
+  // files go to DragFontFiles when nothing was imported.
+  void DropFiles(const std::vector<std::string>& aFiles);
+  // The SVG document in the registered text editor, one step on OK.
+  void EditSVG();
+  void Decolorize();
+  // Guidelines around the selection (Qt-free rules: BoundingGuidelines).
+  void AddBoundingGuidelines();
+  // The components of the outline go into the text run after the cursor.
+  void AddComponentsToText();
+  // The glyph of the single selected component in a new window.
+  void OpenComponentInNewWindow();
   // The element menu's items shown and enabled for the current selection.
   void UpdateElementsMenu();
   void CutSelection();
   void CopySelection();
+  // In the text tool the run's paste; else what the clipboard holds
+  // (glyphs, contours, files, then artwork), in normal mode.
+  void PasteSelection();
+  // Shows the first glyph from the start place of aAction (forward for
+  // first and next) that the query matches; asks to restart a next or
+  // previous search that found nothing.
+  void Find(const std::string& aSearchText, TSearchFields aFields, TSearchFlags aFlags,
+            TSearchPerformAction aAction);
+  // The glyph's tag (-1: none) on all its layers, as one step.
+  void GlyphTagClick(int32_t aTagIndex);
+  // The document cannot print yet: says so.
+  void PrintGlyph();
   void ActionAlign(TAlignAction aAlignAction);
   void ActionDistribute(TDistributeAction aDistributeAction);
   void ChangeSelectedPointsCurveKind(bool aOnCurve);
@@ -251,6 +296,32 @@ public:
   // The name prompt of TurnIntoComponent (default: an input box); false
   // on cancel.
   std::function<bool(std::string& aName)> AskComponentName;
+  // The colour prompt of the tag's Custom... item (default: the colour
+  // dialog on navy blue); false on cancel.
+  std::function<bool(TColor& aColor)> AskTagColor;
+  // The main window's glyph-properties panel: shown, and shown or hidden.
+  std::function<bool()> GlyphPropertiesVisible;
+  // The element menu's Paste (the main window's bracket around
+  // PasteSelection); unset, PasteSelection alone.
+  std::function<void(TFrameGlyph& aFrame)> PasteFromMenu;
+  std::function<void()> ToggleGlyphProperties;
+
+  // ---- IActiveGlyphFrame: the main window's view of the window
+  // The overview that opened the window (may be null).
+  void SetFrameFont(IActiveFontFrame* aFrameFont) { fFrameFont = aFrameFont; }
+  IActiveFontFrame* FrameFont() const override { return fFrameFont; }
+  bool ControllerAvailable() const override { return fController->Available(); }
+  bool HasValidGlyph() const override { return ValidGlyph(); }
+  TGlyphContainer* Glyph() const override { return GlyphContainer(); }
+  TBaseLayerInstance& BaseLayerInstance() const override { return fController->BaseLayerInstance(); }
+  QWidget* DockPanel() const override;
+  // A layer is shown.
+  bool ValidLayer() const { return fController->ValidLayer(); }
+  // With a layer: the colour members (colour-edit mode), the points
+  // (point mode) or the elements (element mode) that are selected.
+  bool HasSelection() const;
+  // The glyph of aGlyphIndex is shown instead.
+  void SelectGlyph(int32_t aGlyphIndex) { fController->JumpToGlyph(aGlyphIndex); }
 
   // ---- IOverviewGlyphWindow
   void PublicInvalidateGlyph() override { InvalidateGlyph(); }
@@ -267,6 +338,7 @@ public:
   TFrameGlyphNotify UpdateAllGlyphs;
   TLayerChangeEvent OnLayerChange;
   TEditGlyph EditGlyph;
+  std::function<void(TFrameGlyph* aSender, const std::vector<std::string>& aFiles)> DragFontFiles;
   // The focus entered the frame from outside it; the canvas then takes it.
   TFrameGlyphNotify OnActivate;
   // The panel closes after the current event (the main window's queue);
@@ -294,8 +366,17 @@ private:
   void UpdateUI();
   void ZoomChanged();
   void BuildElementsMenu();
+  void BuildColorMenu();
+  void BuildTextToolMenu();
+  // The five tag items and their captions and checks.
+  void UpdateTagMenu();
+  void ChooseCustomTag();
+  // The popup point in canvas pixels as PopupPositionInUnits.
+  void StorePopupPosition(const QPoint& aCanvasPoint);
+  bool DropEvent(QEvent* aEvent);
 
   TDockPanelGlyph* fDockPanelGlyph;
+  IActiveFontFrame* fFrameFont = nullptr;
   TTrueTypeFontManager& fFontManager;
   TChromeTab* fChromeTab = nullptr;
   QWidget* pnlScrollbarBottom = nullptr;
@@ -304,6 +385,11 @@ private:
   QScrollBar* ScrollBarHeight = nullptr;
   TQmcPaintBox* PaintBox1 = nullptr;
   QMenu* pmElements = nullptr;
+  QMenu* TBpmColor = nullptr;
+  QMenu* pmTextTool = nullptr;
+  QMenu* miTag = nullptr;
+  QWidget* Panel9 = nullptr;
+  TCoordinatePoint fPopupPositionInUnits;
   std::unique_ptr<TGlyphEditPainter> fPainter;
   std::unique_ptr<TGlyphSelectionHelper> fSelection;
   std::unique_ptr<TControllerGlyph> fController;

@@ -3,7 +3,10 @@
 // become the document's selection, then one document step) or of the
 // controller; the menu shows and enables its items from the selection.
 
+#include <QColorDialog>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QCursor>
 #include <QInputDialog>
 #include <QMenu>
@@ -13,7 +16,14 @@
 
 #include "editor/glyph_canvas_commands.h"
 #include "editor/glyph_selection_helper_base.h"
+#include "editor/qt/color_dialog.h"
 #include "editor/qt/qmc_paint_box.h"
+#include "fontdata/glyph_tags.h"
+#include "model/guide_line_settings.h"
+#include "model/vellumcraft_project.h"
+#include "outline/glyph_layer_new.h"
+#include "outline/path_decorations.h"
+#include "runtime/streams_stream.h"
 #include "fontdata/smart_text.h"
 #include "geometry/point_selection.h"
 #include "document/true_type_font_manager.h"
@@ -26,7 +36,10 @@
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
 #include "runtime/utils_exceptionhandler.h"
+#include "views/category_search.h"
+#include "views/font_overview_search.h"
 #include "views/glyph_window_menus.h"
+#include "views/qt/font_overview_drops.h"
 #include "views/qt/frame_glyph.h"
 
 namespace vc {
@@ -58,7 +71,69 @@ TElementMenuInput MenuInput(TControllerGlyph& aController) {
   in.PointsOnOneContour = points.Count() > 0;
   for (int32_t i = 1; i < points.Count(); ++i)
     if (points[i].ElementIndex != points[0].ElementIndex) in.PointsOnOneContour = false;
+  // Masks and strokes: the first selected element, the selection, the outline.
+  const auto valid = [&](int32_t aIndex) { return aIndex >= 0 && aIndex < in.ElementCount; };
+  if (chosen.Count() > 0 && valid(chosen[0].ElementIndex)) {
+    TOutlineElement* firstSelected = elements[chosen[0].ElementIndex];
+    in.FirstSelectedIsMask = firstSelected->Mask();
+    in.FirstSelectedIsStroked = firstSelected->IsStroked();
+  }
+  for (int32_t index : in.SelectedElements)
+    if (valid(index) && elements[index]->AsPath()) in.SelectedHasContour = true;
+  for (int32_t i = 0; i < in.ElementCount; ++i) {
+    TOutlineElement* element = elements[i];
+    if (element->Mask()) in.OutlineHasMask = true;
+    if (element->AsPath() && element->IsStroked()) in.OutlineHasStroke = true;
+  }
+  // The decoration at the one selected point.
+  if (points.Count() == 1 && valid(points[0].ElementIndex)) {
+    if (TOutlinePath* path = elements[points[0].ElementIndex]->AsPath()) {
+      const int32_t node = points[0].PointIndex;
+      in.SingleOnCurvePoint = node >= 0 && node < path->Contour().Count() && path->Contour()[node]->OnCurve;
+      if (auto* decorated = dynamic_cast<TGlyphLayerNew*>(layer))
+        if (const TPathDecoration* d = decorated->PathDecorations().FindAt(decorated, points[0].ElementIndex, node)) {
+          in.DecorationAtPoint = true;
+          in.CornerAtPoint = d->DecorationType == TPathDecorationType::pdCorner;
+        }
+    }
+  }
   return in;
+}
+
+// An item of one of the window's menus; a refusing command's message goes
+// to the application's handler.
+QAction* AddMenuItem(QObject* aContext, QMenu* aMenu, const char* aName, const char* aCaption,
+                     std::function<void()> aRun) {
+  QAction* action = aMenu->addAction(QString::fromUtf8(aCaption));
+  action->setObjectName(QString::fromLatin1(aName));
+  QObject::connect(action, &QAction::triggered, aContext, [run = std::move(aRun)] {
+    try {
+      run();
+    } catch (const std::exception& e) {
+      TExceptionHandler::HandleApplicationException(e);
+    }
+  });
+  return action;
+}
+
+QMenu* AddSubmenu(QMenu* aMenu, const char* aName, const char* aCaption) {
+  QMenu* menu = aMenu->addMenu(QString::fromUtf8(aCaption));
+  menu->setObjectName(QString::fromLatin1(aName));
+  return menu;
+}
+
+// The action of aName among aMenu's items and submenus; null when none.
+QAction* MenuAction(QMenu* aMenu, const char* aName) {
+  for (QAction* a : aMenu->findChildren<QAction*>())
+    if (a->objectName() == QLatin1String(aName)) return a;
+  if (QMenu* menu = aMenu->findChild<QMenu*>(QString::fromLatin1(aName))) return menu->menuAction();
+  return nullptr;
+}
+
+// The glyph of a component element, or null.
+TGlyphContainer* ComponentGlyph(TOutlineElement* aElement) {
+  TOutlineComponent* component = aElement ? aElement->AsComponent() : nullptr;
+  return component ? dynamic_cast<TGlyphContainer*>(component->Component().GetGlyph()) : nullptr;
 }
 
 }  // namespace
@@ -85,6 +160,47 @@ void TFrameGlyph::CopySelection() {
     }
   }
 }
+
+void TFrameGlyph::PasteSelection() {
+  if (IsTextToolMode(fController->GlyphMode())) {
+    fController->SmartText().ChangeCurrent(TCursorAction::caPaste, false);
+    return;
+  }
+  fController->PasteSelection();
+}
+
+void TFrameGlyph::Find(const std::string& aSearchText, TSearchFields aFields, TSearchFlags aFlags,
+                       TSearchPerformAction aAction) {
+  using A = TSearchPerformAction;
+  TFontContainer& font = fFontManager.FontContainer();
+  TPreparedQuery query;
+  query.PrepareQuery(font, aSearchText, aFields, aFlags);
+  FindWithRestart(aSearchText, aAction, [&](A aStep) {
+    const int32_t count = font.Count();
+    const int32_t current = ValidGlyph() ? GlyphIndex() : -1;
+    int32_t start = 0;
+    switch (aStep) {
+      case A::spaFindLast: start = count - 1; break;
+      case A::spaFindNext: start = current >= 0 ? current + 1 : 0; break;
+      case A::spaFindPrevious: start = current >= 0 ? current - 1 : 0; break;
+      default: start = 0; break;
+    }
+    const bool forward = aStep == A::spaFindFirst || aStep == A::spaFindNext;
+    for (int32_t i = start; i >= 0 && i < count; i += forward ? 1 : -1)
+      if (query.IncludeGlyph(font.Items(i))) {
+        fController->JumpToGlyph(i);
+        return true;
+      }
+    return false;
+  });
+}
+
+void TFrameGlyph::GlyphTagClick(int32_t aTagIndex) {
+  SyncNeeded();
+  fFontManager.ActionGlyphTagIndex(aTagIndex, false, TSelectionTarget::stAllLayers);
+}
+
+void TFrameGlyph::PrintGlyph() { ShowGlyphCommandNotAvailable(); }
 
 void TFrameGlyph::ActionAlign(TAlignAction aAlignAction) {
   if (fController->SelectionMode() == S::smElement) fSelection->ActionOutlineElementsAlign(aAlignAction);
@@ -176,23 +292,9 @@ void TFrameGlyph::BuildElementsMenu() {
   TControllerGlyph& c = *fController;
   TGlyphSelectionHelper& h = *fSelection;
   const auto item = [this](QMenu* aMenu, const char* aName, const char* aCaption, std::function<void()> aRun) {
-    QAction* action = aMenu->addAction(QString::fromUtf8(aCaption));
-    action->setObjectName(QString::fromLatin1(aName));
-    // A refusing command's message goes to the application's handler.
-    connect(action, &QAction::triggered, this, [run = std::move(aRun)] {
-      try {
-        run();
-      } catch (const std::exception& e) {
-        TExceptionHandler::HandleApplicationException(e);
-      }
-    });
-    return action;
+    return AddMenuItem(this, aMenu, aName, aCaption, std::move(aRun));
   };
-  const auto submenu = [this](const char* aName, const char* aCaption) {
-    QMenu* menu = pmElements->addMenu(QString::fromUtf8(aCaption));
-    menu->setObjectName(QString::fromLatin1(aName));
-    return menu;
-  };
+  const auto submenu = [this](const char* aName, const char* aCaption) { return AddSubmenu(pmElements, aName, aCaption); };
   item(pmElements, "miNewContour", "Ne&w Contour...", [&c] { c.NewUserDefinedContour(); });
   item(pmElements, "miColorize", "Colori&ze", [this] { Colorize(); });
   item(pmElements, "miDelete", "&Delete", [&c] { c.DeleteSelection(); });
@@ -226,9 +328,39 @@ void TFrameGlyph::BuildElementsMenu() {
   item(convert, "miConvertCubic", "Convert to &Cubic (CFF based Outlines)",
        [this] { ConvertGlyphOutlines(TBezierCurve::bcCubicCFF); });
   item(pmElements, "miToggleOpenContours", "Toggle Open Contour(s)", [&h] { h.ToggleOpenContours(); });
+  item(pmElements, "miMask", "&Mask", [&h] { h.ActionOutlineToggleMask(); })->setCheckable(true);
+  item(pmElements, "miStroke", "Str&oke", [&h] { h.ActionOutlineToggleStroke(); })->setCheckable(true);
+  item(pmElements, "miContoursDecomposeMask", "Decompose &with Mask", [&h] { h.ActionDecomposeMask(); });
+  item(pmElements, "miContoursDecomposeStroke", "Decompose &Stroke", [&h] { h.ActionDecomposeStroke(); });
   pmElements->addSeparator();
   item(pmElements, "miCut", "Cu&t", [this] { CutSelection(); });
   item(pmElements, "miCopy", "&Copy", [this] { CopySelection(); });
+  // The main window pastes inside its own bracket when it offers one.
+  item(pmElements, "miPaste", "&Paste", [this] {
+    if (PasteFromMenu)
+      PasteFromMenu(*this);
+    else
+      PasteSelection();
+  });
+  pmElements->addSeparator();
+  // The document has no Used By list and no anchor dialog yet.
+  item(pmElements, "miUsedBy", "Used B&y...", [] { ShowGlyphCommandNotAvailable(); });
+  item(pmElements, "acAddAnchor", "Add A&nchor...", [] { ShowGlyphCommandNotAvailable(); })
+      ->setStatusTip(QStringLiteral("Add an anchor at the current position"));
+  miTag = submenu("miTag", "T&ag");
+  item(miTag, "miTagNone", "(None)", [this] { GlyphTagClick(-1); });
+  miTag->addSeparator();
+  for (int32_t i = 0; i < 5; ++i) {
+    QAction* tag = item(miTag, ("miGlyphTag" + std::to_string(i)).c_str(), "Tag", [this, i] { GlyphTagClick(i); });
+    tag->setCheckable(true);
+    tag->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)));
+    tag->setShortcutContext(Qt::WidgetShortcut);
+  }
+  miTag->addSeparator();
+  item(miTag, "miTagCustom", "Custom...", [this] { ChooseCustomTag(); })
+      ->setStatusTip(QStringLiteral("Set a custom color"));
+  connect(miTag, &QMenu::aboutToShow, this, [this] { UpdateTagMenu(); });
+  item(pmElements, "miAddBoundingGuidelines", "Add Bounding &Guidelines", [this] { AddBoundingGuidelines(); });
   pmElements->addSeparator();
   item(pmElements, "miImportImage", "&Import Image...", [&h] { h.ImportImage(); });
   pmElements->addSeparator();
@@ -243,12 +375,34 @@ void TFrameGlyph::BuildElementsMenu() {
   item(pmElements, "miJoinPoints", "&Join Contours", [&h] { h.JoinContours(); });
   item(pmElements, "miSplitContour", "Sp&lit Contour", [&h] { h.SplitContours(); });
   item(pmElements, "miFirstPoint", "First Point", [&h] { h.SetFirstPoint(); });
+  QMenu* decoration = submenu("miPathDecoration", "Path Decoration");
+  // Adding, removing and following decorations are not in the editor yet.
+  item(decoration, "miDecorationAddCorner", "Add Corner Component...", [] { ShowGlyphCommandNotAvailable(); });
+  item(decoration, "miDecorationAddCap", "Add Cap Component...", [] { ShowGlyphCommandNotAvailable(); });
+  item(decoration, "miDecorationRemove", "Remove Decoration", [] { ShowGlyphCommandNotAvailable(); });
+  item(decoration, "miDecorationDecompose", "Decompose &Corner", [&c] { c.DecomposeSelectedCornerDecoration(); });
+  item(decoration, "miDecorationGoToSource", "Go to Source Glyph", [] { ShowGlyphCommandNotAvailable(); });
   pmElements->addSeparator();
   item(pmElements, "miAddComponent", "&Add Component...", [&h] { h.ShowAddCompositeGlyphMember(); });
   item(pmElements, "miReplaceComponent", "R&eplace Component...", [&h] { h.ShowReplaceCompositeGlyphMember(); });
   item(pmElements, "acDecomposeComponents", "Decompose Components", [&h] { h.ActionDecomposeComponents(); });
   item(pmElements, "acTurnIntoComponent", "Turn into Component...", [this] { TurnIntoComponent(); });
+  QMenu* attach = submenu("miAutoAttach", "A&uto Attach");
+  item(attach, "miAutoAttachEnable", "&Enable", [&h] { h.CompositesAutoAttach(true); })->setCheckable(true);
+  item(attach, "miAutoAttachDisable", "&Disable", [&h] { h.CompositesAutoAttach(false); })->setCheckable(true);
+  connect(attach, &QMenu::aboutToShow, this, [this, attach] {
+    const bool on = GlyphContainer() && GlyphContainer()->AutoAttach();
+    for (QAction* a : attach->actions()) {
+      if (a->objectName() == QLatin1String("miAutoAttachEnable")) a->setChecked(on);
+      if (a->objectName() == QLatin1String("miAutoAttachDisable")) a->setChecked(!on);
+    }
+  });
+  item(pmElements, "miAddComponentsToText", "&Add Components to Text", [this] { AddComponentsToText(); });
   item(pmElements, "miJumpToComponent", "&Jump to Component", [&c] { c.EditSelectedComponent(); });
+  item(pmElements, "miOpenInNewWindow", "Open in New &Window", [this] { OpenComponentInNewWindow(); });
+  item(pmElements, "miGlyphProperties", "Glyp&h Properties", [this] {
+    if (ToggleGlyphProperties) ToggleGlyphProperties();
+  })->setCheckable(true);
   connect(pmElements, &QMenu::aboutToShow, this, [this] { UpdateElementsMenu(); });
 }
 
@@ -272,6 +426,10 @@ void TFrameGlyph::UpdateElementsMenu() {
     action->setVisible(aVisible);
     action->setEnabled(aEnabled);
   };
+  const auto check = [this](const char* aName, bool aChecked) {
+    for (QAction* a : pmElements->findChildren<QAction*>())
+      if (a->objectName() == QLatin1String(aName)) a->setChecked(aChecked);
+  };
   set("miNewContour", true, m);
   set("miColorize", true, glyph && glyph->ColorGlyphs().Count() == 0);
   set("miDelete", true, c.CanDelete());
@@ -289,8 +447,30 @@ void TFrameGlyph::UpdateElementsMenu() {
   set("miDistributeVertically", true, f.Distribute());
   set("miConvert", true, m);
   set("miToggleOpenContours", true, true);
+  set("miMask", element, f.Mask);
+  set("miStroke", element, f.Stroke);
+  set("miContoursDecomposeMask", element, f.DecomposeMask);
+  set("miContoursDecomposeStroke", element, f.DecomposeStroke);
+  check("miMask", in.FirstSelectedIsMask);
+  check("miStroke", in.FirstSelectedIsStroked);
   set("miCut", true, c.AllowCutToClipboard());
   set("miCopy", true, c.AllowCopyToClipboard());
+  set("miPaste", true, c.AllowPasteOutlineFromClipboard() || c.AllowPasteImageFromClipboard());
+  set("miUsedBy", true, true);
+  set("acAddAnchor", true, m);
+  set("miTag", true, true);
+  set("miAddBoundingGuidelines", true, f.BoundingGuidelines);
+  set("miPathDecoration", point || element, true);
+  set("miDecorationAddCorner", true, f.AddDecoration);
+  set("miDecorationAddCap", true, f.AddDecoration);
+  set("miDecorationRemove", true, f.RemoveDecoration);
+  set("miDecorationDecompose", true, f.DecomposeCorner);
+  set("miDecorationGoToSource", true, f.DecorationSource);
+  set("miAutoAttach", true, true);
+  set("miAddComponentsToText", true, true);
+  set("miOpenInNewWindow", true, n == 1);
+  set("miGlyphProperties", true, true);
+  check("miGlyphProperties", GlyphPropertiesVisible && GlyphPropertiesVisible());
   set("miImportImage", true, m);
   set("miAddPoints", point, f.Points);
   set("miOnCurve", point, f.Points);
@@ -313,19 +493,274 @@ void TFrameGlyph::UpdateElementsMenu() {
 bool TFrameGlyph::ShowContextMenu(const QPoint& aPoint) {
   TControllerGlyph& c = *fController;
   if (c.LeftMouseButtonDown()) return false;
-  const QPoint screen = aPoint == QPoint(-1, -1) ? QCursor::pos() : PaintBox1->mapToGlobal(aPoint);
-  // The text tool has its own menu, not built yet.
-  if (IsTextToolMode(c.GlyphMode())) return false;
+  const bool atCursor = aPoint == QPoint(-1, -1);
+  const QPoint screen = atCursor ? QCursor::pos() : PaintBox1->mapToGlobal(aPoint);
+  if (IsTextToolMode(c.GlyphMode())) {
+    pmTextTool->popup(screen);
+    return true;
+  }
   if (!ValidGlyph() || !c.ActiveLayer()) return false;
   const M mode = c.GlyphMode();
   if ((mode >= M::GM_UserDefinedContour_First && mode <= M::GM_UserDefinedContour_Last) ||
       mode == M::GM_FreeDrawStart || mode == M::GM_FreeDrawStarted || mode == M::GM_FreeDrawRestart)
     return false;
   if (!c.InNormalMode()) c.SetGlyphMode(M::GM_None);
-  // The artwork and colour-member menus are not built yet.
-  if (c.InColorEditMode()) return false;
-  pmElements->popup(screen);
+  // Reference artwork has no selection in the editor yet, so its menu never
+  // opens.
+  StorePopupPosition(PaintBox1->mapFromGlobal(screen));
+  if (c.InColorEditMode())
+    TBpmColor->popup(screen);
+  else
+    pmElements->popup(screen);
   return true;
+}
+
+void TFrameGlyph::StorePopupPosition(const QPoint& aCanvasPoint) {
+  fPopupPositionInUnits = {PixelToUnitX(static_cast<float>(aCanvasPoint.x())),
+                           PixelToUnitY(static_cast<float>(aCanvasPoint.y()))};
+}
+
+// ---- the colour-member and text-tool menus
+
+void TFrameGlyph::BuildColorMenu() {
+  TBpmColor = new QMenu(this);
+  TBpmColor->setObjectName("TBpmColor");
+  TControllerGlyph& c = *fController;
+  const auto item = [this](QMenu* aMenu, const char* aName, const char* aCaption, std::function<void()> aRun) {
+    return AddMenuItem(this, aMenu, aName, aCaption, std::move(aRun));
+  };
+  // The document has no dialog for adding colour members yet.
+  item(TBpmColor, "miColorAdd", "&Add...", [] { ShowGlyphCommandNotAvailable(); });
+  QMenu* color = AddSubmenu(TBpmColor, "miColorColor", "&Color");
+  item(color, "miColorColorize", "&Colorize", [this] { Colorize(); });
+  item(color, "miColorDecolorize", "&Decolorize", [this] { Decolorize(); });
+  item(color, "miColorCOLRtoSVG", "Convert COLR to SVG", [this] {
+    SyncNeeded();
+    fFontManager.ActionGlyphCOLRtoSVG();
+  });
+  QMenu* svg = AddSubmenu(TBpmColor, "miColorSVG", "SVG");
+  item(svg, "miEditSVG", "Edit SVG...", [this] { EditSVG(); });
+  item(svg, "miSVGLoad", "Load SVG from File...", [this] { fFontManager.ColorSVGLoadFromFile(GlyphIndex()); });
+  item(svg, "miSVGSave", "Save SVG to File...", [this] { fFontManager.ColorSVGSaveToFile(GlyphIndex()); });
+  TBpmColor->addSeparator();
+  item(TBpmColor, "miColorDelete", "&Delete", [&c] { c.DeleteSelection(); });
+  QMenu* order = AddSubmenu(TBpmColor, "miColorOrder", "&Order");
+  item(order, "miColorBringToFront", "Bring to Fron&t", [&c] { c.ActionOrder(TOrderAction::oaBringToFront); });
+  item(order, "miColorSendToBack", "Send to Bac&k", [&c] { c.ActionOrder(TOrderAction::oaSendToBack); });
+  item(order, "miColorBringForward", "Bring &Forward", [&c] { c.ActionOrder(TOrderAction::oaBringForward); });
+  item(order, "miColorSendBackward", "Send &Backward", [&c] { c.ActionOrder(TOrderAction::oaSendBackward); });
+  connect(TBpmColor, &QMenu::aboutToShow, this, [this] { UpdateColorMenu(); });
+}
+
+void TFrameGlyph::UpdateColorMenu() {
+  if (!TBpmColor) return;
+  TControllerGlyph& c = *fController;
+  TGlyphContainer* glyph = GlyphContainer();
+  const int32_t members = glyph ? glyph->ColorGlyphs().Count() : 0;
+  int32_t selected = -1;
+  int32_t selectedCount = 0;
+  if (TBaseGlyphLayer* layer = c.ActiveLayer()) {
+    const TElementSelection& chosen = layer->GetSelection().ColorGlyphSelection();
+    selectedCount = chosen.Count();
+    if (selectedCount == 1) selected = chosen[0].ElementIndex;
+  }
+  const TColorMenuOrder order = ColorMenuOrder(selectedCount, selected, members);
+  const auto enable = [this](const char* aName, bool aEnabled) {
+    if (QAction* a = MenuAction(TBpmColor, aName)) a->setEnabled(aEnabled);
+  };
+  enable("miColorColorize", members == 0);
+  enable("miColorDecolorize", members > 0);
+  enable("miColorCOLRtoSVG", members > 0);
+  enable("miColorDelete", c.CanDelete());
+  enable("miColorBringToFront", order.ToFront);
+  enable("miColorBringForward", order.ToFront);
+  enable("miColorSendToBack", order.ToBack);
+  enable("miColorSendBackward", order.ToBack);
+}
+
+void TFrameGlyph::BuildTextToolMenu() {
+  pmTextTool = new QMenu(this);
+  pmTextTool->setObjectName("pmTextTool");
+  QAction* placeholder = AddMenuItem(this, pmTextTool, "acTextToolAddPlaceholder", "Add &Placeholder", [this] {
+    fController->SmartText().AddPlaceholder();
+    InvalidateCanvas();
+  });
+  placeholder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  AddMenuItem(this, pmTextTool, "acTextToolAddGlyphs", "Add &Glyphs", [this] { fController->TextToolAddGlyphs(); });
+}
+
+// ---- tags
+
+void TFrameGlyph::UpdateTagMenu() {
+  if (!miTag) return;
+  TTagSettings& tags = fFontManager.FontContainer().Tags();
+  TBaseGlyphLayer* layer = fController->ActiveLayer();
+  const bool master = layer && fController->ActiveLayerIsMaster();
+  for (int32_t i = 0; i < 5; ++i) {
+    QAction* tag = MenuAction(miTag, ("miGlyphTag" + std::to_string(i)).c_str());
+    if (!tag) continue;
+    tag->setChecked(false);
+    if (!tags.ValidIndex(i)) continue;
+    // An ampersand of the description is shown, not taken as an accelerator.
+    tag->setText(QString::fromStdString(tags.Items(i).TagDescription()).replace('&', QStringLiteral("&&")));
+    tag->setChecked(master && layer->TagObject().TagType() == TTagType::ttIndex && layer->TagObject().TagIndex() == i);
+  }
+}
+
+void TFrameGlyph::ChooseCustomTag() {
+  // Navy blue (as the platform's colour value) to start with.
+  TColor color = 0x800000;
+  bool ok = false;
+  if (AskTagColor) {
+    ok = AskTagColor(color);
+  } else {
+    QColorDialog dialog(this);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    ok = ExecuteColorDialog(dialog, color);
+    if (ok) {
+      const QColor chosen = dialog.currentColor();
+      color = static_cast<TColor>(chosen.red()) | static_cast<TColor>(chosen.green()) << 8 |
+              static_cast<TColor>(chosen.blue()) << 16;
+    }
+  }
+  if (!ok) return;
+  SyncNeeded();
+  fFontManager.ActionGlyphTagCustom(ColorToARGBAlpha(color, 255), TSelectionTarget::stAllLayers);
+}
+
+// ---- the other element-menu commands
+
+void TFrameGlyph::Decolorize() {
+  SyncNeeded();
+  fFontManager.ActionGlyphDecolorize();
+  fController->SetSelectionMode(S::smElement);
+}
+
+void TFrameGlyph::EditSVG() {
+  TGlyphContainer* glyph = GlyphContainer();
+  IGlyphWindowDialogs* dialogs = GlyphWindowDialogs();
+  if (!glyph || !ValidGlyph()) return;
+  if (!dialogs) {
+    ShowGlyphCommandNotAvailable();
+    return;
+  }
+  const std::vector<uint8_t>& bytes = glyph->ColorSVGDocument().Bytes();
+  std::string svg(bytes.begin(), bytes.end());
+  if (dialogs->EditSvgText(svg)) {
+    TMemoryStream stream;
+    stream.WriteBuffer(svg.data(), static_cast<int64_t>(svg.size()));
+    stream.SetPosition(0);
+    fFontManager.ColorSVGLoadFromStream(GlyphIndex(), stream);
+  }
+  InvalidateCanvas();
+}
+
+void TFrameGlyph::AddBoundingGuidelines() {
+  TBaseGlyphLayer* layer = fController->ActiveLayer();
+  if (!layer) return;
+  const S mode = fController->SelectionMode();
+  std::vector<TCoordinatePoint> points;
+  const TPointSelection& chosen = layer->GetSelection().PointSelection();
+  TOutlineElements& elements = layer->Outline().Elements();
+  if (mode == S::smPoint && chosen.Count() <= 2) {
+    for (int32_t i = 0; i < chosen.Count(); ++i) {
+      const int32_t e = chosen[i].ElementIndex, p = chosen[i].PointIndex;
+      TOutlinePath* path = e >= 0 && e < elements.Count() ? elements[e]->AsPath() : nullptr;
+      if (path && p >= 0 && p < path->Contour().Count()) points.push_back(path->Contour()[p]->Coordinate);
+    }
+  }
+  const TDoubleRect bounds = mode == S::smElement ? fController->SelectionBoundingBoxUnitsElements() : TDoubleRect{};
+  const std::vector<TBoundingGuideline> lines = BoundingGuidelines(mode, points, bounds);
+  if (lines.empty()) return;
+  TGuideLineSettings& settings = fFontManager.Project().GuideLines();
+  settings.BeginUpdate();
+  try {
+    for (const TBoundingGuideline& g : lines) {
+      switch (g.Type) {
+        case TGuideType::gtVertical: settings.GuidelinesVertical().Add(g.X); break;
+        case TGuideType::gtHorizontal: settings.GuidelinesHorizontal().Add(g.Y); break;
+        default:
+          settings.GuidelinesDiagonal().Add(
+              TPoint{static_cast<int32_t>(g.X), static_cast<int32_t>(g.Y)},
+              TPoint{static_cast<int32_t>(g.X2), static_cast<int32_t>(g.Y2)}, 0, TGuideType::gtDiagonalPoints);
+          break;
+      }
+    }
+  } catch (...) {
+    settings.EndUpdate();
+    throw;
+  }
+  settings.EndUpdate();
+  if (UpdateAllGlyphs) UpdateAllGlyphs(this);
+  InvalidateGlyph();
+}
+
+void TFrameGlyph::AddComponentsToText() {
+  TBaseGlyphLayer* layer = fController->ActiveLayer();
+  if (!layer) return;
+  TSmartText& text = fController->SmartText();
+  text.ChangeCurrent(TCursorAction::caRightChar, false);
+  TOutlineElements& elements = layer->Outline().Elements();
+  for (int32_t i = 0; i < elements.Count(); ++i)
+    if (TGlyphContainer* glyph = ComponentGlyph(elements[i]))
+      text.AddCharacter(glyph->PreferredCodePoint(), glyph->StableId(), false);
+  text.ChangeCurrent(TCursorAction::caLeftChar, false);
+  InvalidateCanvas();
+}
+
+void TFrameGlyph::OpenComponentInNewWindow() {
+  TBaseGlyphLayer* layer = fController->ActiveLayer();
+  if (!layer || !EditGlyph) return;
+  const TElementSelection& chosen = layer->GetSelection().ElementSelection();
+  TOutlineElements& elements = layer->Outline().Elements();
+  if (chosen.Count() != 1 || chosen[0].ElementIndex < 0 || chosen[0].ElementIndex >= elements.Count()) return;
+  if (TGlyphContainer* glyph = ComponentGlyph(elements[chosen[0].ElementIndex])) EditGlyph(this, glyph);
+}
+
+// ---- dropped files
+
+void TFrameGlyph::DropFiles(const std::vector<std::string>& aFiles) {
+  if (aFiles.empty()) return;
+  try {
+    std::vector<std::string> fonts, others;
+    for (const std::string& file : aFiles) (IsSupportedFontFile(file) ? fonts : others).push_back(file);
+    bool handled = false;
+    if (!others.empty()) {
+      PaintBox1->setFocus(Qt::OtherFocusReason);
+      if (fController->SelectionMode() == S::smColorSVG) {
+        fFontManager.ColorSVGLoadFromFilePerform(GlyphIndex(), others.front());
+        handled = true;
+      } else {
+        handled = fSelection->ImportFromFiles(others);
+      }
+    }
+    if (!handled && !fonts.empty() && DragFontFiles) DragFontFiles(this, fonts);
+  } catch (const std::exception& e) {
+    TExceptionHandler::HandleApplicationException(e);
+  }
+}
+
+bool TFrameGlyph::DropEvent(QEvent* aEvent) {
+  switch (aEvent->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* e = static_cast<QDropEvent*>(aEvent);
+      if (LocalDropFiles(e->mimeData()).empty()) return false;
+      e->setDropAction(Qt::CopyAction);
+      e->accept();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* e = static_cast<QDropEvent*>(aEvent);
+      const std::vector<std::string> files = LocalDropFiles(e->mimeData());
+      if (files.empty()) return false;
+      e->setDropAction(Qt::CopyAction);
+      e->accept();
+      DropFiles(files);
+      return true;
+    }
+    default: return false;
+  }
 }
 
 void TFrameGlyph::contextMenuEvent(QContextMenuEvent* aEvent) {

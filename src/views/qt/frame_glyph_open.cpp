@@ -18,7 +18,11 @@ TFrameGlyph* TFrameFont::OpenGlyphEditWindow(TGlyphContainer* aGlyph, TChromeTab
   auto* panel = new TDockPanelGlyph(document, host.GlyphEditCommands(document), nullptr);
   TFrameGlyph* frame = panel->FrameGlyph();
   fWindowManager.Add(frame);
-  frame->OnFrameGlyphDestroy = [this](TFrameGlyph* aFrame) { fWindowManager.Remove(aFrame); };
+  frame->SetFrameFont(this);
+  frame->OnFrameGlyphDestroy = [this, hostPtr = &host](TFrameGlyph* aFrame) {
+    fWindowManager.Remove(aFrame);
+    hostPtr->GlyphWindowClosed(*aFrame);
+  };
   frame->UpdateStatusBar = [this](TFrameGlyph* aFrame, const std::string& aHint1, const std::string& aInfo,
                                   const std::string& aHint2) {
     if (UpdateStatusBar) UpdateStatusBar(aFrame, aHint1, aInfo, aHint2);
@@ -36,12 +40,21 @@ TFrameGlyph* TFrameFont::OpenGlyphEditWindow(TGlyphContainer* aGlyph, TChromeTab
   frame->EditGlyph = [this](TFrameGlyph* aSender, TGlyphContainer* aContainer) {
     OpenGlyphEditWindow(aContainer, aSender->ChromeTab(), 0);
   };
-  // The window's font becomes the active document when the focus enters
-  // the window: the commands and undo of the main window act on it.
-  frame->OnActivate = [this](TFrameGlyph*) {
-    if (!fAvailable) return;
-    fHost.BeginActivate(*this);
-    fHost.PostActivate();
+  // The window becomes the active document when the focus enters it: the
+  // commands and undo of the main window act on its glyph.
+  frame->OnActivate = [this, hostPtr = &host](TFrameGlyph* aFrame) {
+    if (fAvailable) hostPtr->ActivateGlyphWindow(*aFrame);
+  };
+  // The editor's selection and glyph changes refresh the main window's
+  // menus as the overview's own do.
+  frame->ControllerGlyph().SetOnSelectionChanged([this] {
+    if (OnElementSelectionChanged) OnElementSelectionChanged(this);
+  });
+  frame->ControllerGlyph().SetOnGlyphChanged([this] {
+    if (OnGlyphChanged) OnGlyphChanged(this);
+  });
+  frame->DragFontFiles = [this](TFrameGlyph*, const std::vector<std::string>& aFiles) {
+    if (DragFontFiles) DragFontFiles(this, aFiles);
   };
   frame->QueueClose = [this](TDockPanelGlyph& aPanel) { fHost.QueueDockPanelClose(aPanel); };
   frame->ControllerGlyph().SetGetPrevGlyph([this](void*, int aIndex, int& aNewIndex) {
