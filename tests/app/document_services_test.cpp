@@ -103,6 +103,8 @@ protected:
     auto* pages = fWindow->findChild<QStackedWidget*>("pgDocuments");
     auto* panel = qobject_cast<TDockPanelGlyph*>(pages->currentWidget());
     if (!panel || !QTest::qWaitForWindowExposed(panel)) return nullptr;
+    // The window's activation completes after the current event.
+    if (!WaitFor([&] { return fWindow->ActiveFormInfo().IsAvailable(); })) return nullptr;
     return panel->FrameGlyph();
   }
   TFontContainer& Font() { return Document().FontContainer(); }
