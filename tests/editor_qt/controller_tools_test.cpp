@@ -29,7 +29,6 @@
 #include "runtime/application_settings.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
 #include "runtime/utils_garbagecollector.h"
-#include "tables/open_type_importer.h"
 #include "tools/bitmap32.h"
 #include "tools/bitmap_to_contours_conversion_unit.h"
 #include "variation/font_masters.h"
@@ -314,11 +313,7 @@ TEST(ControllerDejaVu, PointDragIsOneUndoStep) {
   if (!std::filesystem::exists(path)) GTEST_SKIP() << path;
   TGarbageCollector::SetActive(false);
   TTrueTypeFontManager doc;
-  {
-    TOpenTypeImporter importer(&doc.FontContainer());
-    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-    importer.ImportFromFile(path);
-  }
+  ImportFontFile(doc, path);
   // The document's own point move behind the recording commands.
   class TDocumentMoves : public TRecordingCommands {
   public:
