@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "editor/editor_cursor_numbers.h"
 #include "editor/glyph_canvas_commands.h"
@@ -63,6 +64,7 @@ public:
   void CopyGlyphAsColor(int32_t) override { Log.push_back("CopyGlyphAsColor"); }
   void ImportFromFreeDraw(const TBitmap32& aBitmap, double aMultiplier, const TPoint& aPosition,
                           const std::string& aTitle) override {
+    if (!FailWith.empty()) throw std::runtime_error(FailWith);
     TBitmapToContours tracer;
     tracer.ConversionBitmapOrg() = aBitmap;
     tracer.SetThreshold(192);
@@ -78,6 +80,8 @@ public:
     return std::to_string(c) + (m ? "m" : "b") + std::to_string(k);
   }
   std::vector<std::string> Log;
+  // When set, the sketch import raises this text.
+  std::string FailWith;
 };
 
 class ControllerTools : public ControllerFixture {
@@ -214,6 +218,21 @@ TEST_F(ControllerTools, FreeDrawStrokesAreTracedWhenTheToolIsLeft) {
   fController->FormKeyDown(esc, 0);
   EXPECT_EQ(Mode(), M::GM_None);
   EXPECT_EQ(fCanvas.Log.size(), 1u);
+}
+
+// A sketch import that raises still ends free draw: the window hears of the
+// new mode, then the error reaches it.
+TEST_F(ControllerTools, FailedSketchImportStillLeavesFreeDraw) {
+  fCanvas.FailWith = "This command is not available yet.";
+  fController->NewFreeDraw();
+  Drag(Px(200, 300), Px(600, 300));
+  fWindow.Log.clear();
+  EXPECT_THROW(fController->SetGlyphMode(M::GM_KnifeStart), std::runtime_error);
+  EXPECT_EQ(Mode(), M::GM_KnifeStart);
+  EXPECT_EQ(fWindow.Count("GlyphModeChanged GM_KnifeStart"), 1);
+  // Another tool afterwards switches without a second attempt.
+  fController->SetGlyphMode(M::GM_None);
+  EXPECT_EQ(Mode(), M::GM_None);
 }
 
 TEST_F(ControllerTools, SelectionCommands) {
