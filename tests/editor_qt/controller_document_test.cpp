@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -208,6 +210,73 @@ TEST_F(ControllerOnDocument, EachGestureIsOneUndoStepUndoneExactly) {
     EXPECT_EQ(Undo().UndoCount(), before);
     EXPECT_EQ(Dump(Layer()), original);
   }
+}
+
+// The transform panel's edits through the controller: each one document
+// step with its title, the points where the panel's matrix puts them, and
+// undone exactly.
+TEST_F(ControllerOnDocument, TransformPanelEditsAreOneStepEach) {
+  const double tan80 = std::tan(1.3962634016), tanHalf = std::tan(0.5);
+  struct Row {
+    const char* Name;
+    S Kind;
+    std::vector<int32_t> Selected;  // elements, or points of contour 0
+    std::function<void()> Edit;
+    const char* Title;
+    std::vector<std::array<double, 2>> Points;  // contour 0 afterwards
+  };
+  const Row rows[] = {
+      {"position of a selected element", S::smElement, {0},
+       [&] { fController->ApplyPosition(250, 0, {100, -20}); }, "Transform Elements",
+       {{250, 20}, {250, 220}, {450, 220}, {450, 20}}},
+      {"rotation with nothing selected turns the whole outline", S::smElement, {},
+       [&] { fController->ApplyRotation(M_PI / 2, {100, 0}); }, "Rotate Elements",
+       {{100, 0}, {-100, 0}, {-100, 200}, {100, 200}}},
+      {"scale of two selected points", S::smPoint, {2, 3},
+       [&] { fController->ApplyScale(2, 1, {100, 0}); }, "Transform Points",
+       {{100, 0}, {100, 200}, {500, 200}, {500, 0}}},
+      {"skew clamped to 80 degrees", S::smElement, {0},
+       [&] { fController->ApplySkew2(1.5, 0, {100, 0}); }, "Transform Elements",
+       {{100, 0}, {100 + 200 * tan80, 200}, {300 + 200 * tan80, 200}, {300, 0}}},
+      {"skew in Y applied with the opposite sign", S::smElement, {0},
+       [&] { fController->ApplySkew2(0, 0.5, {100, 0}); }, "Transform Elements",
+       {{100, 0}, {100, 200}, {300, 200 - 200 * tanHalf}, {300, -200 * tanHalf}}},
+      {"a colour kind scales every element", S::smColorCOLR, {},
+       [&] { fController->ApplyScale(2, 2, {0, 0}); }, "Transform Elements",
+       {{200, 0}, {200, 400}, {600, 400}, {600, 0}}},
+  };
+  const std::string original = Dump(Layer());
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    fController->SetSelectionMode(r.Kind);
+    fController->ClearLayerSelection();
+    for (int32_t i : r.Selected)
+      r.Kind == S::smElement ? Layer().GetSelection().AddElementSelection(i)
+                             : Layer().GetSelection().AddPointSelection(0, i);
+    const int32_t before = Undo().UndoCount();
+    r.Edit();
+    ASSERT_EQ(Undo().UndoCount(), before + 1);
+    EXPECT_NE(Undo().GetCurrentUndoName().find(r.Title), std::string::npos) << Undo().GetCurrentUndoName();
+    const TContour& c = Layer().Outline().Elements().Items(0)->AsPath()->Contour();
+    ASSERT_EQ(c.Count(), static_cast<int32_t>(r.Points.size()));
+    for (int32_t i = 0; i < c.Count(); ++i) {
+      EXPECT_NEAR(c.Items(i)->Coordinate.X, r.Points[i][0], 0.51) << i;
+      EXPECT_NEAR(c.Items(i)->Coordinate.Y, r.Points[i][1], 0.51) << i;
+    }
+    fDocument->PerformUndo(1);
+    EXPECT_EQ(Dump(Layer()), original);
+  }
+  // The panel's measure of the selection.
+  fController->SetSelectionMode(S::smElement);
+  fController->ClearLayerSelection();
+  EXPECT_FALSE(fController->CalcSelectionMetrics(TWorkingPoint::wpCenter).Valid);
+  Layer().GetSelection().AddElementSelection(0);
+  const TSelectionMetrics m = fController->CalcSelectionMetrics(TWorkingPoint::wpCenter);
+  EXPECT_TRUE(m.Valid);
+  EXPECT_EQ(m.WorkingPoint.X, 200);
+  EXPECT_EQ(m.WorkingPoint.Y, 100);
+  EXPECT_EQ(m.Width, 200);
+  EXPECT_EQ(m.Height, 200);
 }
 
 // An anchor of the font dragged on the canvas moves through the document's
