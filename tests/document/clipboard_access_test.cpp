@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QUrl>
 
 #include <string>
@@ -229,6 +233,28 @@ TEST_F(ClipboardAccess, GlyphWindowPasteSeesFormatsAndCopiedFiles) {
   }
   EXPECT_TRUE(clipboard.HasContourFormat());
   EXPECT_FALSE(clipboard.HasSelectionFormat());
+  EXPECT_FALSE(clipboard.HasText());
+  EXPECT_FALSE(clipboard.HasImageData());
+  // Text, SVG and a bitmap of other programs.
+  data = new QMimeData;
+  data->setText("A");
+  QGuiApplication::clipboard()->setMimeData(data);
+  EXPECT_TRUE(clipboard.HasText());
+  EXPECT_FALSE(clipboard.HasSVG());
+  EXPECT_FALSE(clipboard.HasImageData());
+  data = new QMimeData;
+  data->setData("image/x-inkscape-svg", "<svg/>");
+  QGuiApplication::clipboard()->setMimeData(data);
+  EXPECT_TRUE(clipboard.HasSVG());
+  EXPECT_TRUE(clipboard.HasImageData());
+  EXPECT_FALSE(clipboard.HasText());
+  data = new QMimeData;
+  QImage picture(4, 4, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  data->setImageData(picture);
+  QGuiApplication::clipboard()->setMimeData(data);
+  EXPECT_TRUE(clipboard.HasImageData());
+  EXPECT_FALSE(clipboard.HasSVG());
 }
 
 }  // namespace
