@@ -17,6 +17,7 @@
 #include "document/clipboard_access.h"
 #include "document/glyph_edit_clipboard.h"
 #include "fontdata/font_stream_helpers.h"
+#include "fontdata/smart_text.h"
 #include "runtime/streams_stream.h"
 
 namespace vc {
@@ -255,6 +256,28 @@ TEST_F(ClipboardAccess, GlyphWindowPasteSeesFormatsAndCopiedFiles) {
   QGuiApplication::clipboard()->setMimeData(data);
   EXPECT_TRUE(clipboard.HasImageData());
   EXPECT_FALSE(clipboard.HasSVG());
+}
+
+// The editable texts (the glyph editor's text run) cut, copy and paste as
+// plain text on the program's clipboard once it is installed; uninstalled,
+// they have none.
+TEST_F(ClipboardAccess, EditableTextsUseTheProgramsClipboard) {
+  TSmartText text;
+  text.SetText("abc");
+  text.ChangeCurrent(TCursorAction::caSelectAll, false);
+  text.ChangeCurrent(TCursorAction::caCopy, false);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "abc");
+  QGuiApplication::clipboard()->setText("xy");
+  text.ChangeCurrent(TCursorAction::caPaste, false);  // replaces the selection
+  EXPECT_EQ(text.GetText(), "xy");
+  text.ChangeCurrent(TCursorAction::caSelectAll, false);
+  text.ChangeCurrent(TCursorAction::caCut, false);
+  EXPECT_EQ(text.GetText(), "");
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "xy");
+  UninstallQtClipboard();
+  EXPECT_EQ(TSmartText::Clipboard(), nullptr);
+  InstallQtClipboard();
+  EXPECT_NE(TSmartText::Clipboard(), nullptr);
 }
 
 }  // namespace
