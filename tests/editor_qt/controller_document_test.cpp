@@ -14,6 +14,7 @@
 #include "document/document_glyph_edit_commands.h"
 #include "editor/qt/key_codes.h"
 #include "editor_qt/controller_test_support.h"
+#include "support/oracle.h"
 #include "geometry/contour.h"
 #include "geometry/true_type_point.h"
 #include "layout/otlf_anchorlayers.h"
@@ -385,6 +386,69 @@ TEST(ControllerOnDejaVu, PointDragThroughTheDocumentsCommands) {
     EXPECT_NE(Dump(*controller.ActiveLayer()), original);
     doc.PerformUndo(1);
     EXPECT_EQ(Dump(*controller.ActiveLayer()), original);
+    controller.SetAvailable(false);
+    window.Controller = nullptr;
+  }
+  TGarbageCollector::SetActive(true);
+}
+
+// DejaVu Sans "a": a press at each mark-to-base anchor fontTools reads from
+// GPOS selects an anchor there, and a drag of 20 units moves it through the
+// document as one step, undone to its place.
+TEST(ControllerOnDejaVu, EveryBaseAnchorOfAIsPressedAndDragged) {
+  const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << path;
+  const TOracleResult oracle = RunOracle("editor/oracle/base_anchors.py", {path, "a"});
+  ASSERT_EQ(oracle.Status, 0) << oracle.Output;
+  ASSERT_FALSE(oracle.Lines().empty());
+  TGarbageCollector::SetActive(false);
+  TTrueTypeFontManager doc;
+  ImportFontFile(doc, path);
+  TDocumentGlyphEditCommands commands(doc);
+  TRecordingWindow window;
+  window.ScrollY = -1600;
+  window.Width = 1600;
+  window.Height = 1900;
+  TRecordingFontFrame frame;
+  TGlyphEditPainter painter(nullptr);
+  TGlyphSelectionHelper helper(doc, commands);
+  {
+    TControllerGlyph controller(&frame, &window, doc, helper, painter);
+    window.Controller = &controller;
+    controller.UpdateActiveLayer();
+    TGlyphContainer* a = nullptr;
+    ASSERT_TRUE(doc.FontContainer().GlyphByName("a", a));
+    controller.SetGlyphContainer(a);
+    const TGlyphAnchors& anchors = doc.FontContainer().FeatureSet().Anchors();
+    for (const std::string& line : oracle.Lines()) {
+      SCOPED_TRACE(line);
+      std::istringstream in(line);
+      double x = 0, y = 0;
+      in >> x >> y;
+      controller.ClearLayerSelection();
+      const TPoint at = controller.UnitsToCanvas({x, y});
+      controller.MouseDown(B::mbLeft, kLeft, at.X, at.Y);
+      EXPECT_EQ(controller.GlyphMode(), M::GM_MoveAnchorStart);
+      ASSERT_EQ(a->AnchorSelection().Count(), 1);
+      const TAnchorSelectionItem item = a->AnchorSelection()[0];
+      auto anchor = [&] {
+        return anchors.FindAnchor(a, item.AnchorClassIndex, item.Mark, item.ComponentIndex,
+                                  controller.ActiveLayer()->GetBaseLayer());
+      };
+      ASSERT_NE(anchor(), nullptr);
+      const int32_t x0 = anchor()->XCoord(), y0 = anchor()->YCoord();
+      EXPECT_LE(std::abs(x0 - x), 3);
+      EXPECT_LE(std::abs(y0 - y), 3);
+      const int32_t steps = doc.UndoRedoRepeat().UndoCount();
+      for (int i = 1; i <= 4; ++i) controller.MouseMove(kLeft, at.X + 5 * i, at.Y);
+      controller.MouseUp(B::mbLeft, 0, at.X + 20, at.Y);
+      EXPECT_EQ(controller.GlyphMode(), M::GM_None);
+      EXPECT_EQ(doc.UndoRedoRepeat().UndoCount(), steps + 1);
+      EXPECT_EQ(anchor()->XCoord(), x0 + 20);
+      EXPECT_EQ(anchor()->YCoord(), y0);
+      doc.PerformUndo(1);
+      EXPECT_EQ(anchor()->XCoord(), x0);
+    }
     controller.SetAvailable(false);
     window.Controller = nullptr;
   }
