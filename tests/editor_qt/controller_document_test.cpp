@@ -8,13 +8,16 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "document/document_glyph_edit_commands.h"
 #include "editor/qt/key_codes.h"
 #include "editor_qt/controller_test_support.h"
+#include "export/open_type_exporter.h"
 #include "support/oracle.h"
+#include "support/temp_folder.h"
 #include "geometry/contour.h"
 #include "geometry/true_type_point.h"
 #include "layout/otlf_anchorlayers.h"
@@ -44,6 +47,13 @@ using M = TGlyphMode;
 using B = TMouseButton;
 using S = TElementSelectionMode;
 constexpr TShiftState kLeft = ShiftBit(TShiftStateItem::ssLeft);
+
+std::string ReadTextFile(const std::string& aPath) {
+  std::ifstream in(aPath);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 // The outline and advance width of a layer as text: the elements in order,
 // each path with its closing flag and its points (x, y, on-curve).
@@ -345,9 +355,25 @@ TEST_F(ControllerOnDocument, GuidelinesThroughTheSelectedAnchor) {
   EXPECT_EQ(g.GuidelinesHorizontal().Get(g.GuidelinesHorizontal().Count() - 1).Value(), 200);
 }
 
+// "A" as fontTools dumps its glyf record (instructions included) from our
+// export of the font.
+std::string ExportedGlyfOfA(TTrueTypeFontManager& aDocument) {
+  TTempFolder out{"vc-controller-drag-out"};
+  TCustomTTFExportOptions options;
+  options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
+  options.ExcludeUnusedGlyphs = false;
+  options.ExcludeLegacyFontData = false;
+  const std::string file = out.Path() + "/A.ttf";
+  TOpenTypeExporter exporter(aDocument.FontContainer(), options, nullptr);
+  exporter.ExportToFile(file);
+  const TOracleResult r = RunOracle("editor/oracle/glyf_glyph.py", {file, "A"});
+  EXPECT_EQ(r.Status, 0) << r.Output;
+  return r.Output;
+}
+
 // DejaVu Sans "A" through the document's command layer: a point dragged 30
-// pixels in five moves is one "Move Points" step; undo gives back every
-// point of the glyph.
+// pixels in five moves is one "Move Points" step; after undo the glyf
+// record equals the committed ttx dump of the font's own "A".
 TEST(ControllerOnDejaVu, PointDragThroughTheDocumentsCommands) {
   const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << path;
@@ -386,6 +412,7 @@ TEST(ControllerOnDejaVu, PointDragThroughTheDocumentsCommands) {
     EXPECT_NE(Dump(*controller.ActiveLayer()), original);
     doc.PerformUndo(1);
     EXPECT_EQ(Dump(*controller.ActiveLayer()), original);
+    EXPECT_EQ(ExportedGlyfOfA(doc), ReadTextFile(OracleScriptPath("editor/oracle/dejavu_sans_A.ttx")));
     controller.SetAvailable(false);
     window.Controller = nullptr;
   }
