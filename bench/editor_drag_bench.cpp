@@ -3,9 +3,10 @@
 // (the drag's snapping, the preview's working copy of the layer with the
 // point moved, and the painter's Paint of the frame over it); then the
 // release (MouseUp: the point-move command, one undo step) and its undo.
-// The window and the command layer are the controller tests' recording
-// ones, the moves running as the document's own point-move action. On DejaVu Sans "g" and on Noto Sans CJK JP face 0 (65,535 glyphs;
-// the glyph with the most points). Prints milliseconds per frame (median
+// The window is the controller tests' recording one; the commands are the
+// document's own command layer, as the glyph window hands it over. On
+// DejaVu Sans "g" and on Noto Sans CJK JP face 0 (65,535 glyphs; the glyph
+// with the most points). Prints milliseconds per frame (median
 // and range) against the 16 ms budget, and what the layer copy alone
 // takes, so one can see whether it dominates the frame.
 
@@ -22,6 +23,7 @@
 #include "bench_cpu_time.h"
 #include "bench_font_tables.h"
 #include "bench_reference_data.h"
+#include "document/document_glyph_edit_commands.h"
 #include "document/true_type_font_manager.h"
 #include "editor/controller_glyph_preview.h"
 #include "editor/controller_glyph_snapping.h"
@@ -148,8 +150,7 @@ void BM_PointDrag(benchmark::State& state) {
   TGlyphEditPainter painter(&box);
   painter.fSettings = &settings;
   painter.fForcedPPI = 96;
-  vc::testing::TRecordingCommands commands(doc);
-  commands.ApplyMoves = true;
+  TDocumentGlyphEditCommands commands(doc);  // the glyph window's command layer
   vc::testing::TRecordingWindow window;
   window.Width = 1200;
   window.Height = 900;

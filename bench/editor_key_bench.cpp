@@ -1,6 +1,6 @@
 // One arrow-key nudge of one selected point in the glyph window, as the
 // controller handles it: the key map, the move command through the font
-// document's action road (one undo step), the font-change dispatch and the
+// document's command layer as the glyph window wires it (one undo step), the font-change dispatch and the
 // repaint request; then its undo. Fonts: Noto Sans CJK JP (65,535 glyphs,
 // cubic) and DejaVu Sans. No peer does this work.
 // Figures (wall time, one thread), against the 16 ms frame budget: median
@@ -27,7 +27,7 @@
 
 #include "bench_font_tables.h"
 #include "bench_reference_data.h"
-#include "document/font_actions_points.h"
+#include "document/document_glyph_edit_commands.h"
 #include "document/glyph_edit_commands.h"
 #include "document/true_type_font_manager.h"
 #include "editor/glyph_selection_helper_base.h"
@@ -64,93 +64,6 @@ QApplication& App() {
 }
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// The document's point move as one action at the active layer; the other
-// commands are not used here.
-class TBenchCommands : public IGlyphEditCommands {
-public:
-  explicit TBenchCommands(TTrueTypeFontManager& aDocument) : fDocument(aDocument) {}
-  void GlyphMoveSelectedPoints(double aDiffX, double aDiffY, TPointActions aActions, double aJoin) override {
-    std::unique_ptr<TActionBase> action =
-        fDocument.CreateAction(TActionType::atOutlineMovePoints, TSelectionTarget::stActiveLayer);
-    auto& move = dynamic_cast<TActionOutlineMovePoints&>(*action);
-    move.fActions = aActions;
-    move.fOffset = {aDiffX, aDiffY};
-    move.fJoinMargin = aJoin;
-    fDocument.PerformSelectionAction(move);
-  }
-  void ActionOutlineAutoSideBearings() override {}
-  void ActionConvertCurves(TBezierCurve, TSelectionTarget) override {}
-  void ActionFlattenOutlines(TSelectionTarget) override {}
-  void ActionGlyphDecompose(TSelectionTarget) override {}
-  void ActionDecomposePathDecorations(TSelectionTarget) override {}
-  void ActionGlyphMakeEmpty(TSelectionTarget) override {}
-  void ContoursOperation(TMSIOperation, TSelectionTarget) override {}
-  void ActionOutlineAddContours(const std::string&, TOutlineContours&, bool, bool, TSelectionTarget) override {}
-  void AddContoursToGlyphEx(TGlyphLayerNew*, const std::string&) override {}
-  void ActionOutlineAddToBackground(TSelectionTarget) override {}
-  void ActionOutlineClearBackground(TSelectionTarget) override {}
-  void ActionOutlineSetAsBackground(TSelectionTarget) override {}
-  void ActionOutlineSwapWithBackground(TSelectionTarget) override {}
-  void ActionOutlineToggleMask(TSelectionTarget) override {}
-  void ActionOutlineToggleStroke(TSelectionTarget) override {}
-  void PasteSelectedContoursToGlyphLayer(TSelectionTarget) override {}
-  void CopySelectedContours() override {}
-  void CutSelectedContours() override {}
-  void ActionOutlineContoursDirection() override {}
-  void GlyphDuplicateSelectedElements(double, double) override {}
-  void GlyphMoveSelectedElements(double, double) override {}
-  void GlyphTransformSelectedElements(const std::string&, TCM) override {}
-  void DeleteSelectedElements() override {}
-  void ActionOutlineElementsOrder(TOrderAction) override {}
-  void ActionOutlineElementsAlign(TAlignAction) override {}
-  void ActionOutlineElementsDistribute(TDistributeAction) override {}
-  void ActionDecomposeComponents() override {}
-  void ActionDecomposeMask() override {}
-  void ActionDecomposeStroke() override {}
-  void ActionDecomposeCorner(int32_t, int32_t) override {}
-  void ActionTurnIntoComponent(const std::string&) override {}
-  void JoinContours() override {}
-  void SplitContours() override {}
-  void SplitSelfIntersectingContours() override {}
-  void ToggleOpenContours() override {}
-  void OptimizeContours() override {}
-  void AddOverlap() override {}
-  void ExtendCorner() override {}
-  void KnifeOperation(const TCoordinatePoint&, const TCoordinatePoint&) override {}
-  void SegmentMove(const TCoordinatePoint&, const TCoordinatePoint&, double) override {}
-  void SplitContourSegmentAtPos(const TCoordinatePoint&, double) override {}
-  void GlyphTransformSelectedPoints(const std::string&, TCM) override {}
-  void GlyphSelectedPointsChangeCurveKind(bool) override {}
-  void DeleteSelectedPoints(bool) override {}
-  void AddSelectedPoints() override {}
-  void ActionContourBreakAtSelectedPoint() override {}
-  void ActionOutlinePointsAlign(TAlignAction) override {}
-  void ActionOutlinePointsDistribute(TDistributeAction) override {}
-  void ApplyPointPosition(bool, bool, bool, double, double, bool) override {}
-  void SetFirstPoint() override {}
-  void CompleteComposites(TCompleteCompositesAction) override {}
-  void CompositesAutoAttach(bool) override {}
-  void ShowAddCompositeGlyphMember() override {}
-  void ShowReplaceCompositeGlyphMember() override {}
-  void PasteSelectedGlyphsToGlyph(bool) override {}
-  void ActionGlyphColorize() override {}
-  void ActionGlyphCOLRtoSVG() override {}
-  void ActionGlyphDecolorize() override {}
-  void ColorGlyphOrder(int32_t, TOrderAction) override {}
-  void ColorSVGLoadFromFilePerform(int32_t, const std::string&) override {}
-  void ImportGlyphColorFromClipBoard(int32_t) override {}
-  void ActionLayerPropertyChange(TGlyphProperty, const std::string&) override {}
-  bool ActionOutlineImportFromFiles(const std::vector<std::string>&, bool, bool) override { return {}; }
-  void ImportGlyphOutlineFromClipBoard() override {}
-  void CustomFormula() override {}
-  void ImportImage() override {}
-  void SaveSVG() override {}
-  void Transform() override {}
-  std::vector<TGlyphContainer*> SelectCompositeGlyphMembers(TBaseLayerInstance&, TGlyphMemberFormStyle, int32_t) override { return {}; }
-private:
-  TTrueTypeFontManager& fDocument;
-};
 
 // A window of 1200 x 900 pixels that counts repaint requests.
 class TBenchWindow : public IControllerGlyphActions {
@@ -222,7 +135,7 @@ void Nudge(benchmark::State& aState, const char* aPath, const char* aGlyph) {
   if (!glyph) glyph = font.Items(font.GlyphCount() / 2);
   TBenchWindow window;
   TBenchFrame frame;
-  TBenchCommands commands(document);
+  TDocumentGlyphEditCommands commands(document);  // the glyph window's command layer
   TGlyphEditPainter painter(nullptr);
   TGlyphSelectionHelper helper(document, commands);
   auto controller = std::make_unique<TControllerGlyph>(&frame, &window, document, helper, painter);

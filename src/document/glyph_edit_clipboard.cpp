@@ -1,5 +1,7 @@
 #include "document/glyph_edit_clipboard.h"
 
+#include <optional>
+
 #include "document/clipboard_access.h"
 #include "runtime/streams_stream.h"
 
@@ -66,6 +68,15 @@ bool TGlyphEditClipboard::GetFileNames(std::vector<std::string>& aFileNames) {
   aFileNames = LocalFilesOfUriList(std::string(list.Bytes().begin(), list.Bytes().end()));
   return !aFileNames.empty();
 }
+
+bool TGlyphEditClipboard::HasText() {
+  const std::optional<std::string> text = ClipboardGetText();
+  return text && !text->empty();
+}
+
+bool TGlyphEditClipboard::HasSVG() { return ClipboardHasSVG(); }
+
+bool TGlyphEditClipboard::HasImageData() { return ClipboardHasImageData(); }
 
 IGlyphEditClipboard& ProgramGlyphEditClipboard() {
   static TGlyphEditClipboard clipboard;

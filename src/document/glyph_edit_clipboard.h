@@ -15,6 +15,9 @@ public:
   bool HasSelectionFormat() override;
   bool HasContourFormat() override;
   bool GetFileNames(std::vector<std::string>& aFileNames) override;
+  bool HasText() override;
+  bool HasSVG() override;
+  bool HasImageData() override;
 };
 
 // The one instance the glyph windows use.

@@ -36,6 +36,12 @@ public:
   virtual bool HasContourFormat() = 0;
   // The platform's list of dropped or copied files; false when it holds none.
   virtual bool GetFileNames(std::vector<std::string>& aFileNames) = 0;
+  // Plain text (what the text tool pastes).
+  virtual bool HasText() = 0;
+  // SVG data (what a colour glyph's SVG paste takes).
+  virtual bool HasSVG() = 0;
+  // Picture data of other programs: a bitmap, SVG, PDF or EPS.
+  virtual bool HasImageData() = 0;
 };
 
 class IGlyphEditCommands {

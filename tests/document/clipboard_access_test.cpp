@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QUrl>
 
 #include <string>
@@ -13,6 +17,7 @@
 #include "document/clipboard_access.h"
 #include "document/glyph_edit_clipboard.h"
 #include "fontdata/font_stream_helpers.h"
+#include "fontdata/smart_text.h"
 #include "runtime/streams_stream.h"
 
 namespace vc {
@@ -229,6 +234,50 @@ TEST_F(ClipboardAccess, GlyphWindowPasteSeesFormatsAndCopiedFiles) {
   }
   EXPECT_TRUE(clipboard.HasContourFormat());
   EXPECT_FALSE(clipboard.HasSelectionFormat());
+  EXPECT_FALSE(clipboard.HasText());
+  EXPECT_FALSE(clipboard.HasImageData());
+  // Text, SVG and a bitmap of other programs.
+  data = new QMimeData;
+  data->setText("A");
+  QGuiApplication::clipboard()->setMimeData(data);
+  EXPECT_TRUE(clipboard.HasText());
+  EXPECT_FALSE(clipboard.HasSVG());
+  EXPECT_FALSE(clipboard.HasImageData());
+  data = new QMimeData;
+  data->setData("image/x-inkscape-svg", "<svg/>");
+  QGuiApplication::clipboard()->setMimeData(data);
+  EXPECT_TRUE(clipboard.HasSVG());
+  EXPECT_TRUE(clipboard.HasImageData());
+  EXPECT_FALSE(clipboard.HasText());
+  data = new QMimeData;
+  QImage picture(4, 4, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  data->setImageData(picture);
+  QGuiApplication::clipboard()->setMimeData(data);
+  EXPECT_TRUE(clipboard.HasImageData());
+  EXPECT_FALSE(clipboard.HasSVG());
+}
+
+// The editable texts (the glyph editor's text run) cut, copy and paste as
+// plain text on the program's clipboard once it is installed; uninstalled,
+// they have none.
+TEST_F(ClipboardAccess, EditableTextsUseTheProgramsClipboard) {
+  TSmartText text;
+  text.SetText("abc");
+  text.ChangeCurrent(TCursorAction::caSelectAll, false);
+  text.ChangeCurrent(TCursorAction::caCopy, false);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "abc");
+  QGuiApplication::clipboard()->setText("xy");
+  text.ChangeCurrent(TCursorAction::caPaste, false);  // replaces the selection
+  EXPECT_EQ(text.GetText(), "xy");
+  text.ChangeCurrent(TCursorAction::caSelectAll, false);
+  text.ChangeCurrent(TCursorAction::caCut, false);
+  EXPECT_EQ(text.GetText(), "");
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "xy");
+  UninstallQtClipboard();
+  EXPECT_EQ(TSmartText::Clipboard(), nullptr);
+  InstallQtClipboard();
+  EXPECT_NE(TSmartText::Clipboard(), nullptr);
 }
 
 }  // namespace

@@ -175,12 +175,16 @@ TEST(ControllerLocations, AnInterpolatedLocationIsNotEditable) {
   c.FormKeyDown(k, 0);
   EXPECT_TRUE(f.Commands.Calls.empty());
   EXPECT_EQ(f.Window.Count("ScrollByPixels 10 0"), 1);
+  // Anchors live on masters: a selected one is not deleted here.
+  c.GlyphContainer()->AnchorSelection().AddSelection(0, false, 0);
+  EXPECT_FALSE(c.CanDelete());
   // Without synchronisation a change of the window's own instance is
   // picked up on the next read.
   font.SetSyncCoordinates(false);
   c.BaseLayerInstance().SetLayer(font.FontMasters().DefaultMaster());
   EXPECT_EQ(c.ActiveLayer(), master);
   EXPECT_TRUE(c.ActiveLayerIsEditable());
+  EXPECT_TRUE(c.CanDelete());
 }
 
 }  // namespace

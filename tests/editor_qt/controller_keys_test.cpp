@@ -329,3 +329,112 @@ TEST_F(ControllerKeys, ArrowNudgeIsOneUndoStep) {
 
 }  // namespace
 }  // namespace vc::testing
+
+namespace vc::testing {
+namespace {
+
+// Tab, Shift+Tab, Q and W step through the elements or the points of a
+// contour, wrapping at the ends; with Shift, Q and W add to the selection.
+TEST_F(ControllerKeys, SteppingThroughElementsAndPoints) {
+  TGlyphContainer* two = AddGlyph("two", -1, 700, 100, 0, 300, 200);
+  auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+  c->AddNewPointDouble(400, 0, true);
+  c->AddNewPointDouble(500, 200, true);
+  c->AddNewPointDouble(600, 0, true);
+  c->SetClosed(true);
+  two->MainOutline()->Elements().AddPath(std::move(c));
+  fController->SetGlyphContainer(two);
+  using S = TElementSelectionMode;
+  struct Row {
+    S Kind;
+    std::vector<int32_t> Before;  // element indexes, or point indexes of contour 1
+    uint16_t Key;
+    TShiftState Shift;
+    std::vector<int32_t> After;
+  };
+  const Row rows[] = {
+      {S::smElement, {}, keys::Tab, 0, {0}},
+      {S::smElement, {0}, keys::Tab, 0, {1}},
+      {S::smElement, {1}, keys::Tab, 0, {0}},  // wraps
+      {S::smElement, {0}, keys::Tab, kShift, {1}},
+      {S::smElement, {1}, keys::Letter('Q'), 0, {0}},
+      {S::smElement, {0}, keys::Letter('W'), 0, {1}},
+      {S::smElement, {0}, keys::Letter('W'), kShift, {0, 1}},
+      {S::smPoint, {0}, keys::Tab, 0, {1}},
+      {S::smPoint, {2}, keys::Tab, 0, {0}},  // wraps inside the contour
+      {S::smPoint, {0}, keys::Tab, kShift, {2}},
+      {S::smPoint, {1}, keys::Letter('Q'), 0, {0}},
+      {S::smPoint, {1}, keys::Letter('W'), 0, {2}},
+      {S::smPoint, {1}, keys::Letter('Q'), kShift, {0, 1}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.Key) + (r.Shift ? " shifted" : "") + " from " +
+                 (r.Before.empty() ? "nothing" : std::to_string(r.Before[0])));
+    fController->SetSelectionMode(r.Kind);
+    TGlyphLayerSelection& sel = Layer().GetSelection();
+    sel.Clear();
+    for (int32_t i : r.Before)
+      r.Kind == S::smElement ? sel.AddElementSelection(i) : sel.AddPointSelection(1, i);
+    if (r.Kind == S::smElement) fController->SetContourSelectionMode(TContourSelectionMode::csmRotateAndSkew);
+    Key(r.Key, r.Shift);
+    if (r.Kind == S::smElement) {
+      ASSERT_EQ(sel.ElementSelection().Count(), static_cast<int32_t>(r.After.size()));
+      for (int32_t i : r.After) EXPECT_TRUE(sel.ElementSelectionExists(i)) << i;
+      EXPECT_EQ(fController->ContourSelectionMode(), TContourSelectionMode::csmResize);
+    } else {
+      ASSERT_EQ(sel.PointSelection().Count(), static_cast<int32_t>(r.After.size()));
+      for (int32_t i : r.After) EXPECT_TRUE(sel.PointSelectionExists(1, i)) << i;
+    }
+  }
+  // Q held steps once; its release re-arms it. Tab repeats.
+  fController->SetSelectionMode(S::smPoint);
+  Layer().GetSelection().Clear();
+  Layer().GetSelection().AddPointSelection(1, 2);
+  Key(keys::Letter('Q'), 0, true);
+  Key(keys::Letter('Q'), 0, true);
+  EXPECT_TRUE(Layer().GetSelection().PointSelectionExists(1, 1));
+  Key(keys::Letter('Q'));
+  Key(keys::Letter('Q'));
+  EXPECT_TRUE(Layer().GetSelection().PointSelectionExists(1, 0));  // the held press ran, the next one too
+  Key(keys::Tab, 0, true);
+  Key(keys::Tab, 0, true);
+  EXPECT_TRUE(Layer().GetSelection().PointSelectionExists(1, 2));
+  // Colour kinds do not step; no command runs.
+  fController->SetSelectionMode(S::smColorCOLR);
+  Key(keys::Tab);
+  EXPECT_TRUE(fCommands->Calls.empty());
+}
+
+// The pen's keys: Enter adds the contour as one command, a contour too
+// small to close is dropped; Escape leaves without adding.
+TEST_F(ControllerKeys, PenEnterAndEscape) {
+  struct Row {
+    std::vector<TPoint> Clicks;  // canvas pixels
+    uint16_t Key;
+    size_t Added;
+  };
+  const Row rows[] = {
+      {{{500, 700}, {600, 700}, {550, 600}}, keys::Enter, 1},
+      {{{500, 700}, {600, 700}}, keys::Enter, 0},  // two points make no closed contour
+      {{{500, 700}, {600, 700}, {550, 600}}, keys::Esc, 0},
+  };
+  for (const Row& r : rows) {
+    fCommands->Calls.clear();
+    fController->NewUserDefinedContour();
+    for (const TPoint& p : r.Clicks) {
+      fController->MouseDown(TMouseButton::mbLeft, ShiftBit(TShiftStateItem::ssLeft), p.X, p.Y);
+      fController->MouseUp(TMouseButton::mbLeft, 0, p.X, p.Y);
+    }
+    EXPECT_EQ(fController->NewTrueTypeContour().Count(), static_cast<int32_t>(r.Clicks.size()));
+    Key(r.Key);
+    EXPECT_EQ(fController->GlyphMode(), TGlyphMode::GM_None);
+    EXPECT_EQ(fCommands->Calls.size(), r.Added);
+    if (r.Added) {
+      EXPECT_EQ(fCommands->Names()[0], "ActionOutlineAddContours");
+      EXPECT_EQ(fController->NewTrueTypeContour().Count(), 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vc::testing

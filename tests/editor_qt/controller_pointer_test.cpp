@@ -6,6 +6,7 @@
 
 #include "editor/editor_cursor_numbers.h"
 #include "editor/qt/free_draw.h"
+#include "editor/qt/key_codes.h"
 #include "editor_qt/controller_test_support.h"
 #include "geometry/contour.h"
 #include "geometry/point_selection.h"
@@ -20,6 +21,7 @@
 #include "outline/outline_base.h"
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
+#include "outline/outline_metrics.h"
 
 namespace vc::testing {
 namespace {
@@ -322,6 +324,219 @@ TEST_F(ControllerPointer, EdgeCases) {
   fPainter->fRulerSize = 20;
   Move({5, 300}, 0);
   EXPECT_EQ(fWindow.Cursor, crDefault);
+}
+
+}  // namespace
+}  // namespace vc::testing
+
+namespace vc::testing {
+namespace {
+
+// The rotate-and-skew box of a selected element: corners rotate, the top and
+// bottom edges skew sideways, the left and right ones up and down, the
+// control point moves.
+TEST_F(ControllerPointer, RotateToolCursorsOverTheHandles) {
+  fWindow.Height = 900;  // the box's bottom edge inside the canvas
+  fController->SetSelectionMode(TElementSelectionMode::smElement);
+  Sel().AddElementSelection(0);
+  fController->SetContourSelectionMode(TContourSelectionMode::csmRotateAndSkew);
+  struct Row {
+    const char* Handle;
+    TPoint At;
+    TCursor Cursor;
+  };
+  const Row rows[] = {
+      {"left top", Px(100, 200), cursors::crRotate},     {"right bottom", Px(300, 0), cursors::crRotate},
+      {"top", Px(200, 200), cursors::crSizeWE},          {"bottom", Px(200, 0), cursors::crSizeWE},
+      {"left", Px(100, 100), cursors::crSizeNS},         {"right", Px(300, 100), cursors::crSizeNS},
+      {"control point", Px(200, 100), cursors::crSizeAll},
+  };
+  for (const Row& r : rows) {
+    fWindow.Cursor = 12345;
+    Move({600, 100}, 0);  // away, so the next move is a new position
+    Move(r.At, 0);
+    EXPECT_EQ(fWindow.Cursor, r.Cursor) << r.Handle;
+  }
+  // In the resize tool the same corner is a resize handle.
+  fController->SetContourSelectionMode(TContourSelectionMode::csmResize);
+  Move({600, 100}, 0);
+  Move(Px(300, 0), 0);
+  EXPECT_NE(fWindow.Cursor, cursors::crRotate);
+  EXPECT_NE(fWindow.Cursor, crDefault);
+}
+
+// The top and bottom side-bearing lines of a font with vertical metrics:
+// the drag sets the bearing between the ink box and the release point.
+TEST_F(ControllerPointer, TopAndBottomBearingDrags) {
+  Font().SetIncludesVertical(true);
+  Layer().Metrics().InitVerticalMetricsOffset(-100, 800);  // top line 700, bottom -100
+  TMetricsSettings& metrics = fDocument->Project().Metrics();
+  metrics.SetVisible(true);
+  metrics.SetLocked(false);
+  metrics.SetLines(TMetricReferenceLines{TMetricReferenceLine::mrlLeftSideBearing,
+                                         TMetricReferenceLine::mrlRightSideBearing,
+                                         TMetricReferenceLine::mrlTopSideBearing,
+                                         TMetricReferenceLine::mrlBottomSideBearing});
+  fWindow.Height = 1000;
+  struct Row {
+    TPoint From, To;
+    M Start;
+    TGlyphProperty Property;
+    const char* Value;
+  };
+  const Row rows[] = {
+      // Ink 0 .. 200: the top bearing is release Y - 200, the bottom 0 - release Y.
+      {Px(600, 700), Px(600, 750), M::GM_MoveBearingTopStart, TGlyphProperty::gpTSB, "550"},
+      {Px(600, -100), Px(600, -150), M::GM_MoveBearingBottomStart, TGlyphProperty::gpBSB, "150"},
+  };
+  for (const Row& r : rows) {
+    fCommands->Calls.clear();
+    Press(r.From);
+    EXPECT_EQ(Mode(), r.Start);
+    EXPECT_EQ(fWindow.Cursor, cursors::crVSplit);
+    Move(r.To);
+    Release(r.To);
+    EXPECT_EQ(Mode(), M::GM_None);
+    ASSERT_EQ(Names(), std::vector<std::string>{"ActionLayerPropertyChange"});
+    EXPECT_EQ(Args(), std::to_string(int(r.Property)) + " " + r.Value);
+  }
+  // Without vertical metrics the lines are not there.
+  Font().SetIncludesVertical(false);
+  Press(Px(600, 700));
+  EXPECT_NE(Mode(), M::GM_MoveBearingTopStart);
+  Release(Px(600, 700));
+}
+
+// The temporary marquee zoom of Ctrl+Space: a marquee zooms to its span, a
+// click steps, Alt zooms out, and releasing Space gives back the tool.
+TEST_F(ControllerPointer, TemporaryMarqueeZoomReleases) {
+  fWindow.Width = 800;
+  fWindow.Height = 600;
+  fController->SetGlyphMode(M::GM_MeasureStart);
+  uint16_t space = keys::Space;
+  fController->FormKeyDown(space, kCtrl);
+  EXPECT_EQ(Mode(), M::GM_MarqueeZoomStart);
+  Drag({100, 100}, 200, 50, 3, kCtrl);
+  EXPECT_DOUBLE_EQ(fWindow.Zoom, 4);
+  EXPECT_EQ(Mode(), M::GM_MarqueeZoomStart);
+  Press({400, 300}, kCtrl);
+  Release({400, 300}, kCtrl);
+  EXPECT_DOUBLE_EQ(fWindow.Zoom, 5);
+  // Alt switches to zooming out: a click steps by 0.8, a marquee inverts.
+  uint16_t alt = keys::Alt;
+  fController->FormKeyDown(alt, kCtrl | kAlt);
+  Press({400, 300}, kCtrl | kAlt);
+  Release({400, 300}, kCtrl | kAlt);
+  EXPECT_DOUBLE_EQ(fWindow.Zoom, 4);
+  Drag({100, 100}, 400, 50, 3, kCtrl | kAlt);
+  EXPECT_DOUBLE_EQ(fWindow.Zoom, 1.0 / (800.0 / 400 * 4));
+  space = keys::Space;
+  fController->FormKeyUp(space, kCtrl | kAlt);
+  EXPECT_EQ(Mode(), M::GM_MeasureStart);
+  EXPECT_FALSE(fController->TemporaryMarqueeZoom());
+  EXPECT_TRUE(Names().empty());
+}
+
+// A double click on a component: the first click selects it, the double
+// click turns to points, and its release opens the component's glyph.
+TEST_F(ControllerPointer, DoubleClickOnAComponentOpensItsGlyph) {
+  Font().BeginUpdate();
+  TOutlineComponent* component = Glyph("box")->MainOutline()->Elements().AddComponent();
+  component->Component().SetGlyph(Glyph("tri"));
+  Font().EndUpdate(false);
+  fController->SetSelectionMode(TElementSelectionMode::smElement);
+  const TPoint at = Px(250, 400);  // inside the triangle, above the square
+  Press(at);
+  Release(at);
+  EXPECT_TRUE(Sel().ElementSelectionExists(1));
+  fController->DblClick();
+  EXPECT_TRUE(fController->CompositeDoubleClick);
+  EXPECT_EQ(fController->SelectionMode(), TElementSelectionMode::smPoint);
+  Press(at, kDouble);
+  Release(at);
+  EXPECT_FALSE(fController->CompositeDoubleClick);
+  EXPECT_EQ(fController->GlyphContainer(), Glyph("tri"));
+  EXPECT_TRUE(Names().empty());
+}
+
+// A double click on a guideline opens its dialog on the release; one on a
+// ruler opens the guideline settings.
+TEST_F(ControllerPointer, DoubleClicksOnGuidelinesAndRulers) {
+  TGuideLineSettings& g = fDocument->Project().GuideLines();
+  g.SetShowGuideLines(true);
+  g.GuidelinesHorizontal().Add(500);
+  Press(Px(600, 500));
+  Release(Px(600, 500));
+  fController->DblClick();
+  EXPECT_TRUE(fController->GuidelineDoubleClick);
+  EXPECT_EQ(fWindow.Count("EditGuideline Horizontal: Y = 500"), 0);  // not before the release
+  Press(Px(600, 500), kDouble);
+  Release(Px(600, 500));
+  EXPECT_FALSE(fController->GuidelineDoubleClick);
+  EXPECT_EQ(fWindow.Count("EditGuideline Horizontal: Y = 500"), 1);
+  EXPECT_EQ(fFrame.UpdateAll, 1);
+  EXPECT_EQ(g.GuidelinesHorizontal().Count(), 1);  // the click did not move it
+  // The rulers: over the top ruler the double click opens the settings.
+  fPainter->fRulerSize = 20;
+  fController->MouseMove(0, 300, 10);
+  fController->DblClick();
+  EXPECT_EQ(fWindow.Count("GuidelinesChanged"), 1);
+  EXPECT_EQ(Mode(), M::GM_None);
+  // The corner is no ruler.
+  fController->MouseMove(0, 5, 5);
+  fController->DblClick();
+  EXPECT_EQ(fWindow.Count("GuidelinesChanged"), 1);
+}
+
+// The lasso with Shift starts also on a point and adds to the selection.
+TEST_F(ControllerPointer, LassoWithShiftAddsFromAPoint) {
+  fWindow.Height = 900;
+  PointMode();
+  Sel().AddPointSelection(0, 0);
+  fController->SetGlyphMode(M::GM_FreehandStart);
+  // Around the right edge's two points (300, 0) and (300, 200).
+  const TPoint loop[] = {Px(300, 200), Px(350, 250), Px(350, -50), Px(250, -50), Px(250, 250), Px(299, 210)};
+  Press(loop[0], kShift);
+  EXPECT_EQ(Mode(), M::GM_FreehandStarted);
+  EXPECT_TRUE(Sel().PointSelectionExists(0, 0));
+  for (const TPoint& p : loop) Move(p, kShift | kLeft);
+  Release(loop[5], kShift);
+  EXPECT_EQ(Mode(), M::GM_FreehandStart);
+  EXPECT_EQ(Sel().PointSelection().Count(), 3);
+  EXPECT_TRUE(Sel().PointSelectionExists(0, 0));
+  EXPECT_TRUE(Sel().PointSelectionExists(0, 2));
+  EXPECT_TRUE(Sel().PointSelectionExists(0, 3));
+  EXPECT_TRUE(Names().empty());
+  // The lasso's outline, as the painter draws it: the press and each move.
+  const TContour& lasso = fController->FreehandContour();
+  ASSERT_GE(lasso.Count(), 6);
+  EXPECT_EQ(lasso[0]->Coordinate.X, 300);
+  EXPECT_EQ(lasso[0]->Coordinate.Y, 200);
+  EXPECT_EQ(lasso[lasso.Count() - 1]->Coordinate.X, 299);
+  EXPECT_EQ(lasso[lasso.Count() - 1]->Coordinate.Y, 210);
+  int corners = 0;
+  for (int32_t i = 0; i < lasso.Count(); ++i)
+    corners += lasso[i]->Coordinate.X == 350 && lasso[i]->Coordinate.Y == -50;
+  EXPECT_EQ(corners, 1);
+}
+
+// While a rubber band is dragged the paint preparation turns it into the
+// lasso outline the painter draws: the band's four corners.
+TEST_F(ControllerPointer, RubberBandBecomesTheLassoOutline) {
+  Press(Px(600, 600));
+  Move(Px(500, 650));
+  Move(Px(400, 700));
+  EXPECT_EQ(Mode(), M::GM_RectangleSelectionStarted);
+  fController->PaintTheGlyph();
+  const TContour& band = fController->FreehandContour();
+  ASSERT_EQ(band.Count(), 4);
+  const double corners[4][2] = {{600, 600}, {400, 600}, {400, 700}, {600, 700}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(band[i]->Coordinate.X, corners[i][0]) << i;
+    EXPECT_EQ(band[i]->Coordinate.Y, corners[i][1]) << i;
+  }
+  Release(Px(400, 700));
+  EXPECT_EQ(Mode(), M::GM_None);
 }
 
 }  // namespace

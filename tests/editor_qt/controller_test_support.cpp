@@ -6,6 +6,7 @@
 #include "document/font_actions_points.h"
 #include "geometry/contour.h"
 #include "model/glyphcontainer.h"
+#include "model/guide_line_settings.h"
 #include "model/selected_glyph_list.h"
 #include "outline/base_glyph_layer.h"
 #include "outline/glyph_layer_new.h"
@@ -32,6 +33,11 @@ void TRecordingWindow::SetActualZoomFactor(double aValue, bool aStop) {
 void TRecordingWindow::CenterCoordinate(const TPointF& aPointUnits) {
   ScrollX = aPointUnits.X - Width / 2.0 / Zoom;
   ScrollY = -(aPointUnits.Y + Height / 2.0 / Zoom);
+}
+
+TGuideline* TRecordingWindow::EditGuideline(TGuideLineSettings&, TGuideline* aGuideline) {
+  Log.push_back("EditGuideline " + (aGuideline ? aGuideline->ToString() : std::string("none")));
+  return nullptr;
 }
 
 int TRecordingWindow::Count(const std::string& aEntry) const {
@@ -148,10 +154,14 @@ void ControllerFixture::Key(uint16_t aKey, TShiftState aShift, bool aHold) {
   fController->FormKeyUp(k, aShift);
 }
 
-TControllerOnFont::TControllerOnFont(const std::string& aPath) {
-  TOpenTypeImporter importer(&Document.FontContainer());
+void ImportFontFile(TTrueTypeFontManager& aDocument, const std::string& aPath) {
+  TOpenTypeImporter importer(&aDocument.FontContainer());
   importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
   importer.ImportFromFile(aPath);
+}
+
+TControllerOnFont::TControllerOnFont(const std::string& aPath) {
+  ImportFontFile(Document, aPath);
   Controller = std::make_unique<TControllerGlyph>(&Frame, &Window, Document, Helper, Painter);
   Window.Controller = Controller.get();
   Controller->UpdateActiveLayer();

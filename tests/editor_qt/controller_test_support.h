@@ -53,7 +53,9 @@ public:
   void TextToolChanged() override { Log.push_back("TextToolChanged"); }
   void DoResetToolBar() override { Log.push_back("DoResetToolBar"); }
   void UpdateCaption() override { Log.push_back("UpdateCaption"); }
-  TGuideline* EditGuideline(TGuideLineSettings&, TGuideline*) override { return nullptr; }
+  // Logs "EditGuideline" and the guideline's text ("Horizontal: Y = 100");
+  // cancels.
+  TGuideline* EditGuideline(TGuideLineSettings&, TGuideline* aGuideline) override;
   void ZoomAtPoint(double aZoom, const TPointF&) override { SetActualZoomFactor(aZoom, true); }
   void SetActualZoomFactor(double aValue, bool aStop) override;
   void CenterCoordinate(const TPointF& aPointUnits) override;
@@ -67,7 +69,7 @@ public:
   void SetCanvasCursor(TCursor aCursor, bool) override { Cursor = aCursor; }
   void RepeatMousePosition() override { Log.push_back("RepeatMousePosition"); }
   int32_t GetSelectedPaletteIndex() override { return 0; }
-  void GuidelinesChanged() override {}
+  void GuidelinesChanged() override { Log.push_back("GuidelinesChanged"); }
   void ShowContextInfo(uint8_t) override {}
   void HideContextInfo() override {}
   void ShowDecorationInfo(const std::string&, TPathDecorationType, double, double, int32_t, int32_t,
@@ -264,6 +266,9 @@ protected:
   std::unique_ptr<TGlyphSelectionHelper> fHelper;
   std::unique_ptr<TControllerGlyph> fController;
 };
+
+// Imports the font file at aPath into aDocument, glyph names as stored.
+void ImportFontFile(TTrueTypeFontManager& aDocument, const std::string& aPath);
 
 // A document with a font imported from a file and a controller on it (no
 // glyph shown yet).

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 
 #include "editor/editor_cursor_numbers.h"
 #include "editor/glyph_canvas_commands.h"
 #include "editor/qt/free_draw.h"
 #include "editor_qt/controller_test_support.h"
+#include "fontdata/smart_text.h"
 #include "geometry/contour.h"
 #include "geometry/outline_contours.h"
 #include "layout/otlf_anchorlayers.h"
@@ -29,7 +32,6 @@
 #include "runtime/application_settings.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
 #include "runtime/utils_garbagecollector.h"
-#include "tables/open_type_importer.h"
 #include "tools/bitmap32.h"
 #include "tools/bitmap_to_contours_conversion_unit.h"
 #include "variation/font_masters.h"
@@ -64,6 +66,7 @@ public:
   void CopyGlyphAsColor(int32_t) override { Log.push_back("CopyGlyphAsColor"); }
   void ImportFromFreeDraw(const TBitmap32& aBitmap, double aMultiplier, const TPoint& aPosition,
                           const std::string& aTitle) override {
+    if (!FailWith.empty()) throw std::runtime_error(FailWith);
     TBitmapToContours tracer;
     tracer.ConversionBitmapOrg() = aBitmap;
     tracer.SetThreshold(192);
@@ -79,6 +82,8 @@ public:
     return std::to_string(c) + (m ? "m" : "b") + std::to_string(k);
   }
   std::vector<std::string> Log;
+  // When set, the sketch import raises this text.
+  std::string FailWith;
 };
 
 class ControllerTools : public ControllerFixture {
@@ -217,6 +222,21 @@ TEST_F(ControllerTools, FreeDrawStrokesAreTracedWhenTheToolIsLeft) {
   EXPECT_EQ(fCanvas.Log.size(), 1u);
 }
 
+// A sketch import that raises still ends free draw: the window hears of the
+// new mode, then the error reaches it.
+TEST_F(ControllerTools, FailedSketchImportStillLeavesFreeDraw) {
+  fCanvas.FailWith = "This command is not available yet.";
+  fController->NewFreeDraw();
+  Drag(Px(200, 300), Px(600, 300));
+  fWindow.Log.clear();
+  EXPECT_THROW(fController->SetGlyphMode(M::GM_KnifeStart), std::runtime_error);
+  EXPECT_EQ(Mode(), M::GM_KnifeStart);
+  EXPECT_EQ(fWindow.Count("GlyphModeChanged GM_KnifeStart"), 1);
+  // Another tool afterwards switches without a second attempt.
+  fController->SetGlyphMode(M::GM_None);
+  EXPECT_EQ(Mode(), M::GM_None);
+}
+
 TEST_F(ControllerTools, SelectionCommands) {
   // Flip with nothing selected selects everything first.
   fController->SetSelectionMode(TElementSelectionMode::smPoint);
@@ -246,6 +266,117 @@ TEST_F(ControllerTools, SelectionCommands) {
   fController->SetGlyphMode(M::GM_TextToolStarted);
   fCommands->Calls.clear();
   fController->CopySelection();
+  EXPECT_TRUE(Names().empty());
+}
+
+// The queries the window's menus ask, by selection; and the selection
+// commands, which in the text tool act on the text.
+TEST_F(ControllerTools, QueriesAndSelectionCommands) {
+  using K = TElementSelectionMode;
+  struct Row {
+    const char* Name;
+    K Kind;
+    std::function<void(TGlyphLayerSelection&)> Select;
+    bool Copy, Cut, Delete;
+  };
+  const Row rows[] = {
+      {"nothing selected", K::smElement, [](TGlyphLayerSelection&) {}, false, false, false},
+      {"an element", K::smElement, [](TGlyphLayerSelection& s) { s.AddElementSelection(0); }, true, true, true},
+      {"a point", K::smPoint, [](TGlyphLayerSelection& s) { s.AddPointSelection(0, 1); }, false, false, true},
+      {"an anchor on the master", K::smPoint,
+       [&](TGlyphLayerSelection&) { Glyph("box")->AnchorSelection().AddSelection(0, false, 0); }, false, false, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    fController->SetSelectionMode(r.Kind);
+    fController->ClearLayerSelection();
+    r.Select(Layer().GetSelection());
+    EXPECT_EQ(fController->AllowCopyToClipboard(), r.Copy);
+    EXPECT_EQ(fController->AllowCutToClipboard(), r.Cut);
+    EXPECT_EQ(fController->CanDelete(), r.Delete);
+    EXPECT_TRUE(fController->HasEditableElements());
+  }
+  fController->ClearLayerSelection();
+  // Deselect and invert act on the current kind, in the idle modes only.
+  fController->SetSelectionMode(K::smPoint);
+  fController->InvertSelection();
+  EXPECT_EQ(Layer().GetSelection().PointSelection().Count(), 4);
+  fController->SetGlyphMode(M::GM_MovePointsStarted);
+  fController->DeselectSelection();
+  EXPECT_EQ(Layer().GetSelection().PointSelection().Count(), 4);
+  fController->SetGlyphMode(M::GM_None);
+  Layer().GetSelection().AddElementSelection(0);
+  fController->DeselectSelection();
+  EXPECT_EQ(Layer().GetSelection().PointSelection().Count(), 0);
+  EXPECT_EQ(Layer().GetSelection().ElementSelection().Count(), 1);  // another kind stays
+  // A glyph without contours: deselect clears the elements whatever the kind.
+  Font().BeginUpdate();
+  Glyph("empty")->MainOutline()->Elements().AddComponent()->Component().SetGlyph(Glyph("tri"));
+  Font().EndUpdate(false);
+  fController->SetGlyphContainer(Glyph("empty"));
+  fController->SetSelectionMode(K::smPoint);
+  Layer().GetSelection().AddElementSelection(0);
+  fController->DeselectSelection();
+  EXPECT_EQ(Layer().GetSelection().ElementSelection().Count(), 0);
+  // The text tool: copy and cut need a text selection and act on the text.
+  struct TTextClipboard : ISmartTextClipboard {
+    bool ReadText(std::string& aText) override {
+      aText = Text;
+      return !Text.empty();
+    }
+    bool WriteText(const std::string& aText) override {
+      Text = aText;
+      return true;
+    }
+    std::string Text;
+  };
+  auto clipboard = std::make_shared<TTextClipboard>();
+  auto saved = TSmartText::SetClipboard(clipboard);
+  fController->SetGlyphMode(M::GM_TextToolStarted);
+  TSmartText& text = fController->SmartText();
+  text.SetText("ac");
+  const std::string all = text.GetText();
+  EXPECT_FALSE(fController->AllowCopyToClipboard());
+  text.ChangeCurrent(TCursorAction::caSelectAll, false);
+  EXPECT_TRUE(fController->AllowCopyToClipboard());
+  EXPECT_TRUE(fController->AllowCutToClipboard());
+  fCommands->Calls.clear();
+  fController->CopySelection();
+  EXPECT_EQ(clipboard->Text, all);
+  fController->CutSelection();
+  EXPECT_TRUE(Names().empty());
+  EXPECT_EQ(text.GetText(), "");
+  fController->PasteSelection();
+  EXPECT_EQ(text.GetText(), all);
+  text.ChangeCurrent(TCursorAction::caSelectAll, false);
+  fController->DeselectSelection();
+  EXPECT_FALSE(text.HasSelection());
+  EXPECT_TRUE(Names().empty());
+  TSmartText::SetClipboard(saved);
+}
+
+// The pen's window buttons: preview, cancel; each point placed tells the
+// window.
+TEST_F(ControllerTools, PenPreviewCancelAndAppliedActions) {
+  int applied = 0;
+  fController->SetOnAppliedUserAction([&] { ++applied; });
+  fController->NewUserDefinedContour();
+  fController->ApplyPreviewNewUserDefinedContour();  // no points: nothing
+  EXPECT_EQ(fPainter->fUserDefinedContourPoint, nullptr);
+  Click(Px(500, 100));
+  Click(Px(600, 100));
+  EXPECT_EQ(applied, 2);
+  // Closed contours: the rubber band runs back to the first point.
+  fController->ApplyPreviewNewUserDefinedContour();
+  ASSERT_NE(fPainter->fUserDefinedContourPoint, nullptr);
+  EXPECT_EQ(fPainter->fUserDefinedContourPoint->Coordinate.X, 500);
+  EXPECT_FALSE(fPainter->fUserDefinedContourOpen);
+  uint16_t back = 8;
+  fController->FormKeyDown(back, 0);
+  EXPECT_EQ(applied, 3);
+  fController->CancelUserDefinedContour();
+  EXPECT_EQ(Mode(), M::GM_None);
+  EXPECT_EQ(fWindow.Cursor, crDefault);
   EXPECT_TRUE(Names().empty());
 }
 
@@ -314,11 +445,7 @@ TEST(ControllerDejaVu, PointDragIsOneUndoStep) {
   if (!std::filesystem::exists(path)) GTEST_SKIP() << path;
   TGarbageCollector::SetActive(false);
   TTrueTypeFontManager doc;
-  {
-    TOpenTypeImporter importer(&doc.FontContainer());
-    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-    importer.ImportFromFile(path);
-  }
+  ImportFontFile(doc, path);
   // The document's own point move behind the recording commands.
   class TDocumentMoves : public TRecordingCommands {
   public:

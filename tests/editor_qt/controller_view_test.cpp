@@ -97,9 +97,54 @@ public:
     aFileNames = Files;
     return !Files.empty();
   }
-  bool Selection = false, Contours = false;
+  bool HasText() override { return Text; }
+  bool HasSVG() override { return SVG; }
+  bool HasImageData() override { return Image || SVG; }
+  bool Selection = false, Contours = false, Text = false, SVG = false, Image = false;
   std::vector<std::string> Files;
 };
+
+// What the paste commands may take: pictures (SVG only for colour glyphs),
+// the program's outline formats, and text in the text tool.
+TEST_F(ControllerView, PasteQueriesFollowTheClipboardAndTheTool) {
+  TClipboard clipboard;
+  EXPECT_FALSE(fController->AllowPasteImageFromClipboard());  // no clipboard given
+  fController->SetClipboard(&clipboard);
+  using K = TElementSelectionMode;
+  struct Row {
+    K Kind;
+    TGlyphMode Mode;
+    bool Text, SVG, Image, Contours;
+    bool PasteImage, PasteOutline;
+  };
+  const Row rows[] = {
+      {K::smElement, TGlyphMode::GM_None, false, false, false, false, false, false},
+      {K::smElement, TGlyphMode::GM_None, false, false, true, false, true, false},
+      {K::smElement, TGlyphMode::GM_None, false, true, false, false, true, false},
+      {K::smElement, TGlyphMode::GM_None, true, false, false, true, false, true},
+      {K::smColorSVG, TGlyphMode::GM_None, false, false, true, false, false, false},  // a bitmap is no SVG
+      {K::smColorSVG, TGlyphMode::GM_None, false, true, false, false, true, false},
+      {K::smElement, TGlyphMode::GM_TextToolStarted, true, false, false, false, false, true},
+      {K::smElement, TGlyphMode::GM_TextToolStarted, false, false, false, true, false, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(&r - rows));
+    Layer().SetSelectionMode(r.Kind);
+    fController->SetGlyphMode(r.Mode);
+    clipboard.Text = r.Text;
+    clipboard.SVG = r.SVG;
+    clipboard.Image = r.Image;
+    clipboard.Contours = r.Contours;
+    EXPECT_EQ(fController->AllowPasteImageFromClipboard(), r.PasteImage);
+    EXPECT_EQ(fController->AllowPasteOutlineFromClipboard(), r.PasteOutline);
+  }
+  // Without a glyph nothing is taken.
+  fController->SetGlyphMode(TGlyphMode::GM_None);
+  Layer().SetSelectionMode(K::smElement);
+  clipboard.Image = true;
+  fController->SetGlyphContainer(nullptr);
+  EXPECT_FALSE(fController->AllowPasteImageFromClipboard());
+}
 
 TEST_F(ControllerView, PasteTakesTheFirstClipboardContent) {
   TClipboard clipboard;

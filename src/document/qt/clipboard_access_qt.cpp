@@ -4,6 +4,13 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "fontdata/smart_text.h"
+
 namespace vc {
 
 namespace {
@@ -58,17 +65,42 @@ TQtClipboardBackend& TheBackend() {
 }
 IClipboardBackend* gPrevious = nullptr;
 bool gInstalled = false;
+
+// Cut, copy and paste of the editable texts (the glyph editor's text run,
+// preview texts) as plain text on the program's clipboard.
+class TSmartTextProgramClipboard final : public ISmartTextClipboard {
+public:
+  bool ReadText(std::string& aText) override {
+    const std::optional<std::string> text = ClipboardGetText();
+    if (!text) return false;
+    aText = *text;
+    return true;
+  }
+  bool WriteText(const std::string& aText) override {
+    try {
+      TClipboardBracket bracket;
+      ClipboardSetTextRetry(aText);
+    } catch (const std::exception&) {
+      return false;
+    }
+    return true;
+  }
+};
+std::shared_ptr<ISmartTextClipboard> gPreviousTextClipboard;
 }  // namespace
 
 void InstallQtClipboard() {
   if (gInstalled) return;
   gPrevious = RegisterClipboardBackend(&TheBackend());
+  gPreviousTextClipboard = TSmartText::SetClipboard(std::make_shared<TSmartTextProgramClipboard>());
   gInstalled = true;
 }
 
 void UninstallQtClipboard() {
   if (!gInstalled) return;
   RegisterClipboardBackend(gPrevious);
+  TSmartText::SetClipboard(std::move(gPreviousTextClipboard));
+  gPreviousTextClipboard = nullptr;
   gPrevious = nullptr;
   gInstalled = false;
 }

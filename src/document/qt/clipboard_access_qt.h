@@ -17,8 +17,9 @@ public:
   void Write(const TClipboardContent& aContent) override;
 };
 
-// The one backend of the program, installed with RegisterClipboardBackend;
-// uninstalling restores what was there before.
+// The one backend of the program, installed with RegisterClipboardBackend,
+// together with the editable texts' (TSmartText) plain-text clipboard over
+// it; uninstalling restores what was there before.
 void InstallQtClipboard();
 void UninstallQtClipboard();
 

@@ -141,7 +141,9 @@ void TControllerGlyph::ApplySkew2(double aAngleX, double aAngleY, const TCoordin
 
 bool TControllerGlyph::EditSelectedComponent() {
   TBaseGlyphLayer* layer = ValidLayer() ? ActiveLayer() : nullptr;
-  if (!layer || layer->SelectionMode() != TElementSelectionMode::smElement) return false;
+  if (!layer) return false;
+  // Any selection kind: the double click on a component has switched to
+  // points by the time its release asks for the component.
   const TElementSelection& elements = layer->GetSelection().ElementSelection();
   if (elements.Count() != 1 || !layer->Outline().Elements().ValidIndex(elements.ElementIndex(0))) return false;
   TOutlineComponent* component = layer->Outline().Elements().Items(elements.ElementIndex(0))->AsComponent();
@@ -260,7 +262,14 @@ bool TControllerGlyph::AddGuidelinesFromSelection() {
     horizontal(static_cast<double>(RoundToInt(box.Bottom)));
     applied = true;
   }
-  (void)applied;
+  // Otherwise a single selected anchor: both lines through it.
+  if (!applied && fGlyphContainer && fGlyphContainer->AnchorSelection().Count() == 1) {
+    TCoordinatePoint at;
+    if (AnchorPosition(fGlyphContainer->AnchorSelection()[0], at)) {
+      vertical(static_cast<double>(RoundToInt(at.X)));
+      horizontal(static_cast<double>(RoundToInt(at.Y)));
+    }
+  }
   if (added) {
     // Guidelines are project settings without an undo step: the project
     // still asks to be saved.

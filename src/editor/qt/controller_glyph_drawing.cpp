@@ -149,13 +149,12 @@ void TControllerGlyph::PaintTheGlyph() {
     TBaseLayer* shown = fBaseLayerInstance->Layer();
     switch (fGlyphMode) {
       case M::GM_None: fDragData->ResetAll(); break;
-      case M::GM_RectangleSelectionStarted: {
+      case M::GM_RectangleSelectionStarted:
+        // The rubber band becomes the lasso outline, as the painter shows it.
         selection = std::make_unique<TGlyphLayerSelection>(layer);
         selection->Assign(layer->GetSelection());
-        TContour band(TBezierCurve::bcQuadraticTTF);
-        ToggleItemsInRectangle(*layer, *selection, *fDragData, band);
+        ToggleItemsInRectangle(*layer, *selection, *fDragData, *fFreehandContour);
         break;
-      }
       case M::GM_FreehandStarted:
         selection = std::make_unique<TGlyphLayerSelection>(layer);
         selection->Assign(layer->GetSelection());

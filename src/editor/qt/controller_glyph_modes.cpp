@@ -3,6 +3,8 @@
 
 #include <QTimer>
 
+#include <exception>
+
 #include "document/glyph_edit_commands.h"
 #include "document/true_type_font_manager.h"
 #include "editor/glyph_selection_helper_base.h"
@@ -85,9 +87,18 @@ void TControllerGlyph::SetGlyphMode(TGlyphMode aValue) {
       TheVerticalGuidelineIndex = -1;
       TheDiagonalGuidelineIndex = -1;
     }
+    // A sketch commit that raises still ends the switch (the window hears
+    // of the new mode); its error follows afterwards.
+    std::exception_ptr commitError;
     if (IsFreeDrawMode(old)) {
       fGlyphMode = aValue;
-      if (!IsFreeDrawMode(aValue)) CommitFreeDraw();
+      if (!IsFreeDrawMode(aValue)) {
+        try {
+          CommitFreeDraw();
+        } catch (...) {
+          commitError = std::current_exception();
+        }
+      }
       RefreshGlyph();
     }
     fGlyphMode = aValue;
@@ -100,6 +111,7 @@ void TControllerGlyph::SetGlyphMode(TGlyphMode aValue) {
       RefreshGlyph();
     }
     if (fControllerGlyphActions) fControllerGlyphActions->GlyphModeChanged(old, aValue);
+    if (commitError) std::rethrow_exception(commitError);
   }
   if (old == TGlyphMode::GM_HandStart || aValue == TGlyphMode::GM_HandStart ||
       old == TGlyphMode::GM_UserDefinedContour)

@@ -96,10 +96,8 @@ bool TControllerGlyph::ReleaseLeft(TShiftState aShift, int32_t aX, int32_t aY) {
       break;
     case M::GM_HandStarted: SetGlyphMode(M::GM_HandStart); break;
     case M::GM_RectangleSelectionStarted:
-      if (TBaseGlyphLayer* layer = ActiveLayer()) {
-        TContour band(TBezierCurve::bcQuadraticTTF);
-        ToggleItemsInRectangle(*layer, layer->GetSelection(), *fDragData, band);
-      }
+      if (TBaseGlyphLayer* layer = ActiveLayer())
+        ToggleItemsInRectangle(*layer, layer->GetSelection(), *fDragData, *fFreehandContour);
       RefreshGlyph();
       SetGlyphMode(M::GM_None);
       break;

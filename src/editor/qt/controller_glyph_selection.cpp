@@ -52,12 +52,12 @@ bool TControllerGlyph::CanDelete() {
 }
 
 bool TControllerGlyph::AllowPasteImageFromClipboard() {
-  // The clipboard's picture formats are not read yet.
-  return false;
+  if (!ValidGlyph() || !ActiveLayerIsEditable() || !fClipboard) return false;
+  return InColorEditMode() ? fClipboard->HasSVG() : fClipboard->HasImageData();
 }
 
 bool TControllerGlyph::AllowPasteOutlineFromClipboard() {
-  if (fGlyphMode == M::GM_TextToolStarted) return false;
+  if (fGlyphMode == M::GM_TextToolStarted) return fClipboard && fClipboard->HasText();
   if (!ValidGlyph() || !ActiveLayerIsEditable() || !fClipboard) return false;
   return fClipboard->HasContourFormat() || fClipboard->HasSelectionFormat();
 }
