@@ -1,5 +1,6 @@
 #include "app/main_frm.h"
 #include "app/main_frm_layers_panel.h"
+#include "app/main_frm_property_panels.h"
 
 #include "document/action_decoration_decomposer.h"
 #include "document/font_actions_import.h"
@@ -178,6 +179,9 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   // The masters and layers panel fills its dock and follows the active document.
   fLayersPanelHost = std::make_unique<TMainLayersPanelHost>(*this);
   FrameLayers1 = InstallLayersPanel(*this, *dpMasters->widget(), *fLayersPanelHost);
+
+  // The transform, variations, glyph properties and anchors panels fill their docks.
+  fPropertyPanels = InstallPropertyPanels(*this);
 
   fAvailable = true;
   fDesignLayout = saveState(kLayoutVersion);

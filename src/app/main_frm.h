@@ -69,6 +69,8 @@ class TRasterImageTracerQt;
 class TActionDecorationDecomposer;
 class TOpticalSpacingRunnerQt;
 
+class TMainPropertyPanels;
+
 class TMainFormVellumcraft : public TQMBaseMainWindow, public IFontDocumentHost, public IGlyphWindowHost {
   Q_OBJECT
 
@@ -401,6 +403,13 @@ private:
   // The masters and layers panel and its view of this window.
   TFrameLayers* FrameLayers1 = nullptr;
   std::unique_ptr<TMainLayersPanelHost> fLayersPanelHost;
+
+  // The transform, variations, glyph properties and anchors panels.
+public:
+  TMainPropertyPanels* PropertyPanels() const { return fPropertyPanels.get(); }
+
+private:
+  std::unique_ptr<TMainPropertyPanels> fPropertyPanels;
   bool fCheckPasteFromClipboard = false;
 
   // ---- documents (main_frm_files*.cpp)

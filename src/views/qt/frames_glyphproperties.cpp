@@ -366,7 +366,7 @@ void TGlyphPropertiesFrame::SetData() {
 void TGlyphPropertiesFrame::PlacePanels() {
   int height = pnlTop->sizeHint().height() + pnlBottom->sizeHint().height();
   if (!pnlVertMet->isHidden()) height += pnlVertMet->sizeHint().height();
-  setMinimumHeight(height);
+  setFixedHeight(height);
 }
 
 void TGlyphPropertiesFrame::resizeEvent(QResizeEvent* aEvent) { TQMBaseFrame::resizeEvent(aEvent); }
