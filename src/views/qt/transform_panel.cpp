@@ -22,12 +22,26 @@ constexpr double kMaxUnits = 1000000;
 // The display values of the four floating boxes in fShownDoubles.
 enum TShown { shScaleH, shScaleV, shRotate, shSkew };
 
+// The unit a floating box shows; an emptied box shows no unit either.
+constexpr const char* kSuffixProperty = "UnitSuffix";
+
+void EmptyFloatBox(QDoubleSpinBox& aBox) {
+  aBox.setSuffix(QString());
+  aBox.clear();
+}
+
+void ShowFloatBox(QDoubleSpinBox& aBox, double aValue) {
+  aBox.setSuffix(aBox.property(kSuffixProperty).toString());
+  aBox.setValue(aValue);
+}
+
 QDoubleSpinBox* MakeFloatBox(QWidget* aParent, const char* aName, const char* aSuffix) {
   auto* box = new QDoubleSpinBox(aParent);
   box->setObjectName(QString::fromLatin1(aName));
   box->setDecimals(2);
   box->setRange(-kMaxUnits, kMaxUnits);
   box->setSuffix(QString::fromUtf8(aSuffix));
+  box->setProperty(kSuffixProperty, QString::fromUtf8(aSuffix));
   box->setAlignment(Qt::AlignRight);
   box->setButtonSymbols(QAbstractSpinBox::NoButtons);
   box->setKeyboardTracking(false);
@@ -169,10 +183,10 @@ void TTransformPanel::ClearExtentBoxes() {
   const bool updating = std::exchange(fUpdatingUI, true);
   edTransformSizeH->clear();
   edTransformSizeV->clear();
-  edTransformScaleH->clear();
-  edTransformScaleV->clear();
-  edTransformRotate->clear();
-  edTransformSkewH->clear();
+  EmptyFloatBox(*edTransformScaleH);
+  EmptyFloatBox(*edTransformScaleV);
+  EmptyFloatBox(*edTransformRotate);
+  EmptyFloatBox(*edTransformSkewH);
   fUpdatingUI = updating;
 }
 
@@ -225,10 +239,10 @@ void TTransformPanel::FillTransformPanel() {
     EnableExtent(true);
     edTransformSizeH->setValue(static_cast<int>(RoundToInt(m.Width)));
     edTransformSizeV->setValue(static_cast<int>(RoundToInt(m.Height)));
-    edTransformScaleH->setValue(m.ScaleX * 100);
-    edTransformScaleV->setValue(m.ScaleY * 100);
-    edTransformRotate->setValue(m.Angle * kRadiansToDegrees);
-    edTransformSkewH->setValue(m.SkewX * kRadiansToDegrees);
+    ShowFloatBox(*edTransformScaleH, m.ScaleX * 100);
+    ShowFloatBox(*edTransformScaleV, m.ScaleY * 100);
+    ShowFloatBox(*edTransformRotate, m.Angle * kRadiansToDegrees);
+    ShowFloatBox(*edTransformSkewH, m.SkewX * kRadiansToDegrees);
     fShownDoubles = {edTransformScaleH->value(), edTransformScaleV->value(), edTransformRotate->value(),
                      edTransformSkewH->value()};
   } else {
