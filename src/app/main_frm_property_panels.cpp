@@ -129,6 +129,11 @@ public:
   void EditAnchor(TGlyphContainer& aGlyph, TFontMaster& aMaster, const TAnchorViewEntry& aEntry, int32_t aX,
                   int32_t aY) override;
   void ShowAnchorManager() override { ShowErrorMessage(kNotAvailable); }
+  void ModifyAnchor(const TChangeAnchor& aChange) override {
+    if (TTrueTypeFontManager* document = fActive.FontManager())
+      document->ModifyAnchor(*aChange.Glyph, *aChange.Master, aChange.Entry.AnchorClassIndex, aChange.Entry.Mark,
+                             aChange.Entry.ComponentIndex, aChange.X, aChange.Y);
+  }
   void ToggleShowAnchors() override { Trigger("acViewShowAnchors"); }
   void ToggleLockAnchors() override { Trigger("acViewLockAnchors"); }
 

@@ -175,7 +175,11 @@ TAnchorManagerFrame::TAnchorManagerFrame(IAnchorsPanelHost& aHost, QWidget* aPar
   UpdateActions();
 }
 
-TAnchorManagerFrame::~TAnchorManagerFrame() = default;
+TAnchorManagerFrame::~TAnchorManagerFrame() {
+  // The tree goes first: it asks the model, and the model the frame.
+  delete vstAnchors;
+  vstAnchors = nullptr;
+}
 
 QAction* TAnchorManagerFrame::Action(const char* aName) const {
   return findChild<QAction*>(QString::fromLatin1(aName));
@@ -284,8 +288,7 @@ void TAnchorManagerFrame::ApplyChangeAnchor() {
   const TChangeAnchor change = fChangeAnchor;
   if (!document || !change.Glyph || !change.Master) return;
   try {
-    document->ModifyAnchor(*change.Glyph, *change.Master, change.Entry.AnchorClassIndex, change.Entry.Mark,
-                           change.Entry.ComponentIndex, change.X, change.Y);
+    fHost.ModifyAnchor(change);
   } catch (const std::exception& e) {
     if (OnEditError) OnEditError(e.what());
     SetData(false);

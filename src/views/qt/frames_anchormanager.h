@@ -33,6 +33,8 @@ class TGlyphContainer;
 class TGlyphLayerDesignHelper;
 class TTrueTypeFontManager;
 
+struct TChangeAnchor;
+
 // What the panel asks of the main window about the active document.
 class IAnchorsPanelHost {
 public:
@@ -51,6 +53,8 @@ public:
   virtual void EditAnchor(TGlyphContainer& aGlyph, TFontMaster& aMaster, const TAnchorViewEntry& aEntry,
                           int32_t aX, int32_t aY) = 0;
   virtual void ShowAnchorManager() = 0;
+  // The document's ModifyAnchor with the pending edit (one undo step).
+  virtual void ModifyAnchor(const TChangeAnchor& aChange) = 0;
   // The view options of the glyph windows.
   virtual void ToggleShowAnchors() = 0;
   virtual void ToggleLockAnchors() = 0;
