@@ -1,5 +1,6 @@
 #include "app/main_frm.h"
 #include "app/main_frm_layers_panel.h"
+#include "app/main_frm_property_panels.h"
 
 #include "document/action_decoration_decomposer.h"
 #include "document/font_actions_import.h"
@@ -190,6 +191,9 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   // What documents and panels ask of the window (layer moves, glyph
   // selection, paste and imports).
   ConnectDocumentServices();
+
+  // The transform, variations, glyph properties and anchors panels fill their docks.
+  fPropertyPanels = InstallPropertyPanels(*this);
 
   fAvailable = true;
   fDesignLayout = saveState(kLayoutVersion);

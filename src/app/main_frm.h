@@ -72,6 +72,8 @@ class TFontMaster;
 class TVarCoordinates;
 class TVarInstance;
 
+class TMainPropertyPanels;
+
 class TMainFormVellumcraft : public TQMBaseMainWindow, public IFontDocumentHost, public IGlyphWindowHost {
   Q_OBJECT
 
@@ -404,6 +406,13 @@ private:
   // The masters and layers panel and its view of this window.
   TFrameLayers* FrameLayers1 = nullptr;
   std::unique_ptr<TMainLayersPanelHost> fLayersPanelHost;
+
+  // The transform, variations, glyph properties and anchors panels.
+public:
+  TMainPropertyPanels* PropertyPanels() const { return fPropertyPanels.get(); }
+
+private:
+  std::unique_ptr<TMainPropertyPanels> fPropertyPanels;
   bool fCheckPasteFromClipboard = false;
 
   // ---- documents (main_frm_files*.cpp)

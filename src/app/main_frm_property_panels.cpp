@@ -1,0 +1,281 @@
+#include "app/main_frm_property_panels.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/main_frm.h"
+#include "app/main_frm_layers_panel.h"
+#include "document/true_type_font_manager.h"
+#include "editor/qt/controller_glyph.h"
+#include "layout/otlf_anchors.h"
+#include "model/fontcontainer.h"
+#include "outline/glyph_layer_new.h"
+#include "runtime/application_settings.h"
+#include "runtime/kbl_dialogs.h"
+#include "variation/base_layer.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/variation_axes.h"
+#include "views/qt/add_anchor_frm.h"
+#include "views/qt/edit_anchor_frm.h"
+#include "views/qt/frame_glyph.h"
+#include "views/qt/frames_anchormanager.h"
+#include "views/qt/frames_glyphproperties.h"
+#include "views/qt/transform_panel.h"
+#include "views/qt/variationaxis.h"
+
+namespace vc {
+
+namespace {
+
+constexpr const char* kNotAvailable = "This command is not available yet.";
+using C = TModelChange;
+
+bool Meets(TModelChanges aChanges, TModelChanges aWhen) { return !(aChanges * aWhen).Empty(); }
+
+// The panel in the dock, in a scroll area in place of the design-time
+// content: like the other docks it may be squeezed to nothing, so it never
+// makes the main window larger.
+void PlaceInDock(TMainFormVellumcraft& aMain, const char* aDock, QWidget& aPanel) {
+  auto* dock = aMain.findChild<QDockWidget*>(QString::fromLatin1(aDock));
+  if (!dock) return;
+  auto* scroller = qobject_cast<QScrollArea*>(&aPanel);
+  if (scroller) {
+    scroller->setMinimumSize(1, 1);
+    QWidget* content = dock->widget();
+    dock->setWidget(scroller);
+    delete content;
+    return;
+  }
+  scroller = new QScrollArea;
+  scroller->setObjectName(aPanel.objectName() + QStringLiteral("Scroller"));
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  scroller->setMinimumSize(1, 1);
+  scroller->setWidget(&aPanel);
+  QWidget* content = dock->widget();
+  dock->setWidget(scroller);
+  delete content;
+}
+
+class TPropertyPanels final : public TMainPropertyPanels,
+                              public ITransformPanelHost,
+                              public IGlyphPropertiesHost,
+                              public IAnchorsPanelHost {
+public:
+  explicit TPropertyPanels(TMainFormVellumcraft& aMain) : fMain(aMain), fActive(aMain) {}
+  // The panels go first: they call their hosts (this) until they are gone.
+  ~TPropertyPanels() override {
+    *fAlive = false;
+    delete fAnchors;
+    delete fGlyphProperties;
+    delete fVariations;
+    delete fTransform;
+  }
+
+  void Install();
+
+  TTransformPanel& TransformPanel() override { return *fTransform; }
+  TVariationBox& VariationBox() override { return *fVariations; }
+  TGlyphPropertiesFrame& GlyphProperties() override { return *fGlyphProperties; }
+  TAnchorManagerFrame& AnchorManager() override { return *fAnchors; }
+
+  // ---- ITransformPanelHost
+  bool GlyphWindowActive() override {
+    TFrameGlyph* frame = fActive.FrameGlyph();
+    return frame && frame->ValidGlyph();
+  }
+  TElementSelectionMode SelectionMode() override {
+    TFrameGlyph* frame = fActive.FrameGlyph();
+    return frame ? frame->ControllerGlyph().SelectionMode() : TElementSelectionMode::smUnknown;
+  }
+  TSelectionMetrics CalcSelectionMetrics(TWorkingPoint aWorkingPoint) override {
+    TFrameGlyph* frame = fActive.FrameGlyph();
+    return frame ? frame->ControllerGlyph().CalcSelectionMetrics(aWorkingPoint) : TSelectionMetrics{};
+  }
+  void ApplyTransform(const TTransformRequest& aRequest) override {
+    if (TFrameGlyph* frame = fActive.FrameGlyph()) frame->ControllerGlyph().ApplyTransform(aRequest);
+  }
+
+  // ---- IGlyphPropertiesHost and IAnchorsPanelHost
+  TTrueTypeFontManager* FontManager() override { return fActive.FontManager(); }
+  TGlyphContainer* SelectedGlyph() override { return fActive.SelectedGlyph(); }
+  TGlyphLayerNew* Layer() override {
+    if (TFrameGlyph* frame = fActive.FrameGlyph())
+      return frame->ValidGlyph() ? dynamic_cast<TGlyphLayerNew*>(frame->ControllerGlyph().ActiveLayer()) : nullptr;
+    return fMain.ActiveFormInfo().GetLayer();
+  }
+  TBaseLayer* BaseLayer() override { return fActive.BaseLayer(); }
+  void SyncActiveSelection() override { fMain.ActiveFormInfo().SyncActiveSelection(); }
+  void SyncSelectedGlyph() override { fMain.ActiveFormInfo().SyncSelectedGlyph(); }
+  void GenerateName() override { ShowErrorMessage(kNotAvailable); }
+  void GenerateCodePoint() override { ShowErrorMessage(kNotAvailable); }
+
+  int32_t Counter() override { return fMain.ActiveFormInfo().Counter(); }
+  bool IsAvailableAt(int32_t aCounter) override {
+    return fActive.IsAvailable() && fMain.ActiveFormInfo().Counter() == aCounter;
+  }
+  TGlyphLayerDesignHelper* HelperLayer() override {
+    TFrameGlyph* frame = fActive.FrameGlyph();
+    return frame ? dynamic_cast<TGlyphLayerDesignHelper*>(frame->ControllerGlyph().AuxiliaryLayer()) : nullptr;
+  }
+  void ShowAddAnchor(TGlyphContainer& aGlyph, TBaseLayer& aLayer, int32_t aX, int32_t aY) override;
+  void EditAnchor(TGlyphContainer& aGlyph, TFontMaster& aMaster, const TAnchorViewEntry& aEntry, int32_t aX,
+                  int32_t aY) override;
+  void ShowAnchorManager() override { ShowErrorMessage(kNotAvailable); }
+  void ModifyAnchor(const TChangeAnchor& aChange) override {
+    if (TTrueTypeFontManager* document = fActive.FontManager())
+      document->ModifyAnchor(*aChange.Glyph, *aChange.Master, aChange.Entry.AnchorClassIndex, aChange.Entry.Mark,
+                             aChange.Entry.ComponentIndex, aChange.X, aChange.Y);
+  }
+  void ToggleShowAnchors() override { Trigger("acViewShowAnchors"); }
+  void ToggleLockAnchors() override { Trigger("acViewLockAnchors"); }
+
+private:
+  void Trigger(const char* aAction) {
+    if (QAction* action = fMain.Action(aAction)) action->trigger();
+  }
+  void RegisterCommit(QWidget* aControl, std::function<void()> aCommit);
+  void RefreshVariations();
+  void VariationCoordinatesChanged(const TVarCoordinates& aCoordinates);
+
+  TMainFormVellumcraft& fMain;
+  TMainLayersPanelHost fActive;
+  TTransformPanel* fTransform = nullptr;
+  TVariationBox* fVariations = nullptr;
+  TGlyphPropertiesFrame* fGlyphProperties = nullptr;
+  TAnchorManagerFrame* fAnchors = nullptr;
+  std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
+};
+
+void TPropertyPanels::RegisterCommit(QWidget* aControl, std::function<void()> aCommit) {
+  // A spin box's inner line edit may hold the focus in its place.
+  auto guarded = [this, commit = std::move(aCommit)] {
+    if (!fMain.UpdatingPanels()) commit();
+  };
+  fMain.RegisterControlCommit(aControl, guarded);
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(aControl))
+    if (QLineEdit* inner = spin->findChild<QLineEdit*>()) fMain.RegisterControlCommit(inner, guarded);
+}
+
+void TPropertyPanels::Install() {
+  TAppSettings& settings = fMain.Settings();
+
+  fTransform = new TTransformPanel(*this);
+  PlaceInDock(fMain, "dpTransform", *fTransform);
+  fTransform->SetWorkingPoint(settings.TransformWorkingPoint);
+  fTransform->SetLockAspectRatio(settings.TransformLockAspectRatio);
+  // The reference point and the lock go to the settings as they change.
+  for (QRadioButton* button : fTransform->findChildren<QRadioButton*>())
+    QObject::connect(button, &QRadioButton::toggled, fTransform,
+                     [this, &settings] { settings.TransformWorkingPoint = fTransform->GetWorkingPoint(); });
+  QObject::connect(fTransform->findChild<QCheckBox*>(QStringLiteral("cbTransformLockAspectRatio")),
+                   &QCheckBox::toggled, fTransform, [&settings](bool aOn) { settings.TransformLockAspectRatio = aOn; });
+  for (QWidget* box : fTransform->Boxes()) RegisterCommit(box, [this, box] { fTransform->ApplyBox(box); });
+  fMain.SetAllGenericKeyPress(*fTransform);
+
+  fVariations = new TVariationBox;
+  fVariations->setObjectName(QStringLiteral("VariationBox1"));
+  PlaceInDock(fMain, "dpVariations", *fVariations);
+  fVariations->OnCoordinatesChanged = [this](QObject*, const TVarCoordinates& aCoordinates) {
+    VariationCoordinatesChanged(aCoordinates);
+  };
+
+  fGlyphProperties = new TGlyphPropertiesFrame(*this);
+  PlaceInDock(fMain, "dpGlyphProperties", *fGlyphProperties);
+  for (QWidget* control : fGlyphProperties->CommitControls())
+    RegisterCommit(control, [this, control] { fGlyphProperties->CommitControl(control); });
+  fMain.SetAllGenericKeyPress(*fGlyphProperties);
+
+  fAnchors = new TAnchorManagerFrame(*this);
+  PlaceInDock(fMain, "dpAnchors", *fAnchors);
+
+  fMain.AddPanelRefresh({}, [this, alive = fAlive](TModelChanges aChanges) {
+    if (!*alive) return;
+    fTransform->UpdateTransformPanel();
+    if (Meets(aChanges, {C::mcAny, C::mcGlyph, C::mcCoordinates, C::mcMaster, C::mcGlyphSelection,
+                         C::mcElementSelection}))
+      RefreshVariations();
+    if (Meets(aChanges, {C::mcAny, C::mcGlyph, C::mcMaster, C::mcGlyphSelection})) {
+      if (auto* dock = fMain.findChild<QDockWidget*>(QStringLiteral("dpGlyphProperties")))
+        fMain.UpdatePanelCaption(*dock, "Glyph Properties");
+      fGlyphProperties->SetData();
+    }
+    if (Meets(aChanges, {C::mcAny, C::mcFontProperties, C::mcGlyph, C::mcCoordinates, C::mcMaster,
+                         C::mcGlyphSelection, C::mcElementSelection}))
+      fAnchors->SetData(aChanges == TModelChanges{C::mcElementSelection});
+  });
+}
+
+void TPropertyPanels::RefreshVariations() {
+  TTrueTypeFontManager* document = fActive.FontManager();
+  TBaseLayer* layer = fActive.BaseLayer();
+  if (document && layer)
+    fVariations->SetData(layer->Tuple(), &document->FontContainer().VariationAxes());
+  else
+    fVariations->HideData();
+  fVariations->HideSmartData();
+}
+
+void TPropertyPanels::VariationCoordinatesChanged(const TVarCoordinates& aCoordinates) {
+  TTrueTypeFontManager* document = fActive.FontManager();
+  if (!document || !fActive.IsAvailable()) return;
+  TFontContainer& font = document->FontContainer();
+  TFontMaster* master = nullptr;
+  if (font.FontMasters().FindByCoordinates(aCoordinates, master) && master) {
+    fActive.UpdateLayer(master);
+  } else {
+    TVarTuple tuple;
+    font.VariationAxes().SetTuple(tuple, aCoordinates);
+    if (TFrameGlyph* frame = fActive.FrameGlyph())
+      frame->UpdateTupleEx(tuple);
+    else
+      fMain.ActiveFormInfo().UpdateTupleEx(tuple);
+  }
+  fMain.UpdateMenuAndToolWindows({C::mcCoordinates});
+}
+
+void TPropertyPanels::ShowAddAnchor(TGlyphContainer& aGlyph, TBaseLayer& aLayer, int32_t aX, int32_t aY) {
+  TTrueTypeFontManager* document = fActive.FontManager();
+  if (!document) return;
+  TGlyphLayerDesignHelper* helper = aLayer.IsMaster() ? nullptr : HelperLayer();
+  TFontMaster* master = aLayer.IsMaster() ? aLayer.MasterOrNull() : (helper ? helper->MasterRef() : nullptr);
+  if (!master) return;
+  TAddAnchorFormData data;
+  data.FeatureSet = &document->FontContainer().FeatureSet();
+  data.Glyph = &aGlyph;
+  data.FontMaster = master;
+  data.X = aX;
+  data.Y = aY;
+  if (!ExecuteAddAnchor(&fMain, data) || !data.SelectedClass) return;
+  if (helper)
+    document->AddHelperLayerAnchor(*data.SelectedClass, data.IsMark, data.ComponentIndex, data.ValueX, data.ValueY);
+  else
+    document->AddAnchor(aGlyph, *master, *data.SelectedClass, data.IsMark, data.ComponentIndex, data.ValueX,
+                        data.ValueY);
+}
+
+void TPropertyPanels::EditAnchor(TGlyphContainer& aGlyph, TFontMaster& aMaster, const TAnchorViewEntry& aEntry,
+                                 int32_t aX, int32_t aY) {
+  TTrueTypeFontManager* document = fActive.FontManager();
+  if (!document) return;
+  TEditAnchorFormData data{aX, aY};
+  if (!ExecuteEditAnchor(&fMain, data)) return;
+  document->ModifyAnchor(aGlyph, aMaster, aEntry.AnchorClassIndex, aEntry.Mark, aEntry.ComponentIndex, data.X, data.Y);
+}
+
+}  // namespace
+
+std::unique_ptr<TMainPropertyPanels> InstallPropertyPanels(TMainFormVellumcraft& aMain) {
+  auto panels = std::make_unique<TPropertyPanels>(aMain);
+  panels->Install();
+  return panels;
+}
+
+}  // namespace vc
