@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "layout/lookups/otlf_glyph_index.h"
 #include "layout/lookups/otlf_gpos_base.h"
 #include "layout/otlf_block_pool.h"
 #include "layout/otlf_glyphclass.h"
@@ -53,8 +54,14 @@ public:
 
   TGlyphClass* ClassFirst() const { return fClassFirst; }
   TGlyphClass* ClassSecond() const { return fClassSecond; }
-  void SetClassFirst(TGlyphClass* aClass) { fClassFirst = aClass; }
-  void SetClassSecond(TGlyphClass* aClass) { fClassSecond = aClass; }
+  void SetClassFirst(TGlyphClass* aClass) {
+    TFeatureSetEdits::Note();
+    fClassFirst = aClass;
+  }
+  void SetClassSecond(TGlyphClass* aClass) {
+    TFeatureSetEdits::Note();
+    fClassSecond = aClass;
+  }
   // A position stamp while sorting; -1 marks a repeat to drop.
   int32_t ItemIndex() const { return fItemIndex; }
   void SetItemIndex(int32_t aValue) { fItemIndex = aValue; }
@@ -298,6 +305,10 @@ private:
 
   TGPOSPairList fItems;
   bool fPairPosFormat1 = false;
+  // The pairs by the glyphs of their first and of their second class
+  // (ApplyToRun).
+  TGlyphRuleIndex fFirstIndex;
+  TGlyphRuleIndex fSecondIndex;
   TPairLookupSaveFormat fSaveFormat = TPairLookupSaveFormat::plsfUndefined;
   struct TMeasured;
   mutable std::unique_ptr<TMeasured> fMeasured;
