@@ -77,6 +77,21 @@ const TCase kCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Fonts, ShapingFontsTest, ::testing::ValuesIn(kCases));
 
+// The same glyphs as hb-shape's cells, origins and advances within one unit.
+void ExpectCellsWithinAUnit(const std::vector<std::string>& aActual, const std::vector<std::string>& aExpected) {
+  ASSERT_EQ(aActual.size(), aExpected.size());
+  for (size_t i = 0; i < aActual.size(); ++i) {
+    std::istringstream ours(aActual[i]), theirs(aExpected[i]);
+    long g1, x1, y1, a1, g2, x2, y2, a2;
+    ours >> g1 >> x1 >> y1 >> a1;
+    theirs >> g2 >> x2 >> y2 >> a2;
+    EXPECT_EQ(g1, g2) << i;
+    EXPECT_LE(std::abs(x1 - x2), 1) << i << ": " << aActual[i] << " / " << aExpected[i];
+    EXPECT_LE(std::abs(y1 - y2), 1) << i;
+    EXPECT_LE(std::abs(a1 - a2), 1) << i << ": " << aActual[i] << " / " << aExpected[i];
+  }
+}
+
 // A variable font shaped and laid out at two weights: origins and advances
 // within one unit of hb-shape's at the same location.
 TEST_F(ShapingFontsTest, VariableFontAtTwoWeightsMatchesHarfBuzzWithinAUnit) {
@@ -103,18 +118,51 @@ TEST_F(ShapingFontsTest, VariableFontAtTwoWeightsMatchesHarfBuzzWithinAUnit) {
     const std::vector<std::string> expected = testing::HarfBuzzCellsOf(
         path, *run.Items(0), text, "-curs,-abvm,-blwm", "wght=" + std::to_string(static_cast<int>(weight)), status);
     ASSERT_EQ(status, 0);
-    const std::vector<std::string> actual = testing::SegmentCells(*run.Items(0));
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < actual.size(); ++i) {
-      std::istringstream ours(actual[i]), theirs(expected[i]);
-      long g1, x1, y1, a1, g2, x2, y2, a2;
-      ours >> g1 >> x1 >> y1 >> a1;
-      theirs >> g2 >> x2 >> y2 >> a2;
-      EXPECT_EQ(g1, g2) << i;
-      EXPECT_LE(std::abs(x1 - x2), 1) << i << ": " << actual[i] << " / " << expected[i];
-      EXPECT_LE(std::abs(y1 - y2), 1) << i;
-      EXPECT_LE(std::abs(a1 - a2), 1) << i << ": " << actual[i] << " / " << expected[i];
-    }
+    ExpectCellsWithinAUnit(testing::SegmentCells(*run.Items(0)), expected);
+  }
+}
+
+// Feature variations: the substitution of 'rvrn' holds from its condition's
+// lower bound (normalised 0.5: weight 650) up, as in hb-shape; shaping in
+// lookup-list order does not look at feature variations.
+TEST_F(ShapingFontsTest, FeatureVariationsFromTheConditionBoundary) {
+  const std::string path = VC_SOURCE_DIR "/tests/data/export/featurevars.ttf";
+  const std::vector<uint8_t> file = testing::FileBytes(path);
+  ASSERT_FALSE(file.empty());
+  testing::TImport import;
+  ASSERT_EQ(import.Run(file), "");
+  TFontContainer& font = import.Font;
+  const struct {
+    float Weight;
+    bool LayoutMode;
+    const char* Glyphs;  // ours; hb-shape's in layout mode
+  } cases[] = {
+      {400, true, "A B"}, {649, true, "A B"}, {650, true, "A.alt B"}, {900, true, "A.alt B"}, {900, false, "A B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Weight) + (c.LayoutMode ? " layout" : " lookup order"));
+    TVarTuple tuple;
+    font.VariationAxes().SetTuple(tuple, TVarCoordinates{c.Weight});
+    TBaseLayerInstance at;
+    at.SetInstance(tuple);
+    TGlyphRun run(&font);
+    run.AddString("AB", at.Layer());
+    run.Prepare(0);
+    ASSERT_EQ(run.Count(), 1);
+    TOpenTypeFeatureTagRecList tags;
+    tags.Add(TOpenTypeFeatureTagRec(MakeOTTag("rvrn")));
+    font.FeatureSet().ApplyToRun(*run.Items(0), tags, 0, c.LayoutMode);
+    std::string glyphs;
+    for (int32_t i = 0; i < run.Items(0)->Count(); ++i)
+      glyphs += (i ? " " : "") + run.Items(0)->Items(i)->Glyph()->Name();
+    EXPECT_EQ(glyphs, c.Glyphs);
+    if (!c.LayoutMode) continue;
+    testing::LayOutSingleLine(run);
+    int status = -1;
+    const std::vector<std::string> expected = testing::HarfBuzzCellsOf(
+        path, *run.Items(0), "AB", "", "wght=" + std::to_string(static_cast<int>(c.Weight)), status);
+    ASSERT_EQ(status, 0);
+    ExpectCellsWithinAUnit(testing::SegmentCells(*run.Items(0)), expected);
   }
 }
 
