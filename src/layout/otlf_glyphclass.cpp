@@ -411,7 +411,7 @@ bool TGlyphClassReferenceList::Deleting() const {
 void TGlyphClassReferenceList::DeleteMarkedGlyphs() {
   for (int32_t i = Count() - 1; i >= 0; --i)
     if (fItems[static_cast<size_t>(i)]->Flags().Contains(TGlyphClassFlag::kgfMarkedForDeletion)) {
-      TFeatureSetEdits::Note();
+      NoteEdit();
       fItems.erase(fItems.begin() + i);
     }
 }

@@ -19,6 +19,7 @@
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
 #include "layout/otlf_lookuptypes.h"
+#include "layout/otspec_features.h"
 #include "layout/shaping/otlf_shapingengine.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
@@ -117,7 +118,12 @@ std::string Difference(const std::string& aOne, const std::string& aOther) {
   return aOne.substr(from, 160) + "\n  /\n" + aOther.substr(from, 160);
 }
 
-class ShapingGlyphIndexFontsTest : public ::testing::TestWithParam<const char*> {
+struct TFontCase {
+  const char* Font;
+  const char* Text;
+};
+
+class ShapingGlyphIndexFontsTest : public ::testing::TestWithParam<TFontCase> {
 protected:
   void SetUp() override {
     testing::EnsureReferenceData();
@@ -130,7 +136,7 @@ protected:
 };
 
 TEST_P(ShapingGlyphIndexFontsTest, EveryLookupAnswersAsTheWalkOverItsRules) {
-  const std::string path = kFonts + GetParam();
+  const std::string path = kFonts + GetParam().Font;
   const std::vector<uint8_t> file = testing::FileBytes(path);
   if (file.empty()) GTEST_SKIP() << path;
   testing::TImport import;
@@ -155,10 +161,28 @@ TEST_P(ShapingGlyphIndexFontsTest, EveryLookupAnswersAsTheWalkOverItsRules) {
     ++compared;
   }
   EXPECT_GT(compared, 10);
+  // Nor does shaping through the feature set edit anything: a second
+  // shaping of a text builds no index.
+  TGlyphRuleIndex::SetEnabled(true);
+  uint64_t builds = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    builds = TGlyphRuleIndex::BuildCount();
+    TGlyphRun run(&font);
+    run.AddString(GetParam().Text, font.LayerInstance().Layer());
+    run.Prepare(0);
+    for (int32_t s = 0; s < run.Count(); ++s) {
+      TOpenTypeFeatureTagRecList tags;
+      font.FeatureSet().ApplyToRun(*run.Items(s), tags, 0, true);
+    }
+  }
+  EXPECT_EQ(TGlyphRuleIndex::BuildCount(), builds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, ShapingGlyphIndexFontsTest,
-                         ::testing::Values("dejavu/DejaVuSans.ttf", "noto/NotoNastaliqUrdu-Regular.ttf"));
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, ShapingGlyphIndexFontsTest,
+    ::testing::Values(TFontCase{"dejavu/DejaVuSans.ttf", "Office affluent WAVE, cafe\xCC\x81"},
+                      TFontCase{"noto/NotoNastaliqUrdu-Regular.ttf",
+                                "\xD8\xA7\xD8\xB1\xD8\xAF\xD9\x88 \xD9\x85\xDB\x8C\xDA\xBA"}));
 
 }  // namespace
 }  // namespace vc

@@ -538,7 +538,7 @@ void TGPOSPairList::SortByGlyphIndex() {
   MarkRepeatsInRuns(
       keys.size(), [&](size_t aStart, size_t aAt) { return keys[aAt].Glyphs == keys[aStart].Glyphs; },
       [&](size_t aAt) { return unsorted[keys[aAt].Position]; });
-  TFeatureSetEdits::Note();
+  NoteEdit();
   for (size_t i = 0; i < keys.size(); ++i) fItems[i] = unsorted[keys[i].Position];
 }
 

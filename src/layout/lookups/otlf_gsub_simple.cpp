@@ -346,7 +346,7 @@ void TGSUBSimpleList::SortByGlyphIndex() {
     }
     start = end;
   }
-  TFeatureSetEdits::Note();
+  NoteEdit();
   for (size_t i = 0; i < keys.size(); ++i) fItems[i] = keys[i].Item;
 }
 
