@@ -2,6 +2,7 @@
 // HarfBuzz: glyph ids, glyph origins and advances at scale 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -164,6 +165,39 @@ TEST_F(ShapingFontsTest, FeatureVariationsFromTheConditionBoundary) {
     ASSERT_EQ(status, 0);
     ExpectCellsWithinAUnit(testing::SegmentCells(*run.Items(0)), expected);
   }
+}
+
+// Bengali words whose e and ai signs stand after the first syllable: no
+// sign takes 'init' (only the first glyph of a word is offered it), so the
+// glyphs are hb-shape's; their order is not, as pre-base signs are not
+// moved.
+TEST_F(ShapingFontsTest, BengaliSignsAfterTheFirstSyllableMatchHarfBuzzAsAMultiset) {
+  const std::string path = kFonts + "noto/NotoSansBengali-Regular.ttf";
+  const std::vector<uint8_t> file = testing::FileBytes(path);
+  if (file.empty()) GTEST_SKIP() << path;
+  testing::TImport import;
+  ASSERT_EQ(import.Run(file), "");
+  TFontContainer& font = import.Font;
+  // "mane kothake amader bolle", e and ai after a first syllable.
+  const std::string text =
+      "\xE0\xA6\xAE\xE0\xA6\xBE\xE0\xA6\xA8\xE0\xA7\x87 "
+      "\xE0\xA6\x95\xE0\xA6\xA5\xE0\xA6\xBE\xE0\xA6\x95\xE0\xA7\x87 "
+      "\xE0\xA6\x86\xE0\xA6\xAE\xE0\xA6\xBE\xE0\xA6\xA6\xE0\xA7\x87\xE0\xA6\xB0 "
+      "\xE0\xA6\xAC\xE0\xA6\xB2\xE0\xA7\x88";
+  TGlyphRun run(&font);
+  run.AddString(text, font.LayerInstance().Layer());
+  ASSERT_EQ(run.Count(), 1);
+  testing::ShapeRun(run, font);
+  std::vector<long> ours;
+  for (int32_t i = 0; i < run.Items(0)->Count(); ++i) ours.push_back(run.Items(0)->Items(i)->Glyph()->GlyphIndex());
+  const testing::TOracleResult oracle =
+      testing::RunOracleCached("layout/oracle/shape_oracle.py", {path, "Beng", "ltr", "", "", text});
+  ASSERT_EQ(oracle.Status, 0);
+  std::vector<long> theirs;
+  for (const std::string& line : oracle.Lines()) theirs.push_back(std::stol(line));
+  std::sort(ours.begin(), ours.end());
+  std::sort(theirs.begin(), theirs.end());
+  EXPECT_EQ(ours, theirs);
 }
 
 }  // namespace
