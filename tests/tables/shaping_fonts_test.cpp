@@ -200,5 +200,58 @@ TEST_F(ShapingFontsTest, BengaliSignsAfterTheFirstSyllableMatchHarfBuzzAsAMultis
   EXPECT_EQ(ours, theirs);
 }
 
+// The trace's actions under aNode as "number name", in tree order.
+void CollectActions(const TOTLFDebugActions& aNode, std::vector<std::pair<int32_t, std::string>>& aActions) {
+  for (int32_t i = 0; i < aNode.Count(); ++i) {
+    const TOTLFDebugBase* node = aNode.Items(i);
+    if (dynamic_cast<const TOTLFDebugActionBase*>(node)) aActions.emplace_back(node->InternalIndex(), node->DisplayName());
+    if (const auto* group = dynamic_cast<const TOTLFDebugActions*>(node)) CollectActions(*group, aActions);
+  }
+}
+
+// Shaping with a break point at node b applies exactly the actions that
+// the full trace numbers b or lower; the nodes after b are ignored.
+TEST_F(ShapingFontsTest, ABreakPointKeepsTheActionsUpToItsNode) {
+  for (const TCase& c : {kCases[0], kCases[4]}) {
+    const std::string path = kFonts + c.Font;
+    SCOPED_TRACE(path);
+    const std::vector<uint8_t> file = testing::FileBytes(path);
+    if (file.empty()) continue;
+    testing::TImport import;
+    ASSERT_EQ(import.Run(file), "");
+    TFontContainer& font = import.Font;
+    TGlyphRun run(&font);
+    const auto shape = [&](int32_t aBreak) {
+      run.ClearAndInit(true);
+      run.SetBreakPoint(aBreak);
+      run.AddString(c.Text, font.LayerInstance().Layer());
+      testing::ShapeRun(run, font);
+      std::vector<std::pair<int32_t, std::string>> actions;
+      CollectActions(run.DebugRoot(), actions);
+      return actions;
+    };
+    const std::vector<std::pair<int32_t, std::string>> full = shape(-1);
+    ASSERT_GT(full.size(), 5u);
+    // Each action's number and the one before it, spread over the trace.
+    std::vector<int32_t> breaks;
+    const size_t stride = full.size() / 12 + 1;
+    for (size_t i = 0; i < full.size(); i += stride) breaks.insert(breaks.end(), {full[i].first - 1, full[i].first});
+    breaks.push_back(full.back().first);
+    for (const int32_t at : breaks) {
+      SCOPED_TRACE(at);
+      std::vector<std::pair<int32_t, std::string>> expected;
+      for (const auto& action : full)
+        if (action.first <= at) expected.push_back(action);
+      EXPECT_EQ(shape(at), expected);
+      for (int32_t s = 0; s < run.Count(); ++s) {
+        const TOTLFDebugData& trace = *run.Items(s)->DebugData();
+        for (int32_t i = 0; i < trace.Count(); ++i)
+          if (trace.Items(i)->InternalIndex() > at)
+            EXPECT_EQ(trace.Items(i)->BreakPointState(), TBreakPointState::bpsIgnored);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vc
