@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -248,6 +249,63 @@ TEST_F(ShapingFontsTest, ABreakPointKeepsTheActionsUpToItsNode) {
         for (int32_t i = 0; i < trace.Count(); ++i)
           if (trace.Items(i)->InternalIndex() > at)
             EXPECT_EQ(trace.Items(i)->BreakPointState(), TBreakPointState::bpsIgnored);
+      }
+    }
+  }
+}
+
+// A font whose GSUB or GPOS bytes were cut short or had bits flipped
+// imports as far as it can and shapes, in both modes, without a memory or
+// undefined-behaviour report (the sanitizers abort the test on one);
+// shaping may raise an Exception, nothing else.
+TEST_F(ShapingFontsTest, DamagedLayoutTablesShapeSafely) {
+  const std::string path = kFonts + "dejavu/DejaVuSans.ttf";
+  const std::vector<uint8_t> file = testing::FileBytes(path);
+  if (file.empty()) GTEST_SKIP() << path;
+  const auto word = [&](size_t aAt) { return uint32_t{file[aAt]} << 8 | file[aAt + 1]; };
+  const auto table = [&](const char* aTag, uint32_t& aOffset, uint32_t& aLength) {
+    for (uint32_t i = 0; i < word(4); ++i) {
+      const size_t record = 12 + 16 * size_t{i};
+      if (std::string(file.begin() + static_cast<std::ptrdiff_t>(record), file.begin() + static_cast<std::ptrdiff_t>(record) + 4) != aTag) continue;
+      aOffset = word(record + 8) << 16 | word(record + 10);
+      aLength = word(record + 12) << 16 | word(record + 14);
+      return true;
+    }
+    return false;
+  };
+  std::mt19937 random(76);
+  for (const char* tag : {"GSUB", "GPOS"}) {
+    uint32_t offset = 0, length = 0;
+    ASSERT_TRUE(table(tag, offset, length)) << tag;
+    for (int round = 0; round < 6; ++round) {
+      SCOPED_TRACE(std::string(tag) + " round " + std::to_string(round));
+      std::vector<uint8_t> damaged = file;
+      if (round % 2 == 0) {
+        // Cut: the rest of the table zeroed.
+        const uint32_t keep = std::uniform_int_distribution<uint32_t>(0, length - 1)(random);
+        std::fill(damaged.begin() + offset + keep, damaged.begin() + offset + length, 0);
+      } else {
+        for (int flip = 0; flip < 12; ++flip)
+          damaged[offset + std::uniform_int_distribution<uint32_t>(0, length - 1)(random)] ^=
+              static_cast<uint8_t>(1u << (random() % 8));
+      }
+      testing::TImport import;
+      if (!import.Run(damaged).empty()) continue;
+      TFontContainer& font = import.Font;
+      for (const bool layoutMode : {true, false}) {
+        TGlyphRun run(&font);
+        run.AddString("Office affluent WAVE, cafe\xCC\x81 x\xCC\xA3\xCC\x81", font.LayerInstance().Layer());
+        run.Prepare(2000);
+        try {
+          for (int32_t s = 0; s < run.Count(); ++s) {
+            TOpenTypeFeatureTagRecList tags;
+            tags.Add(TOpenTypeFeatureTagRec(MakeOTTag("liga")));
+            tags.Add(TOpenTypeFeatureTagRec(MakeOTTag("kern")));
+            font.FeatureSet().ApplyToRun(*run.Items(s), tags, 0, layoutMode);
+          }
+          testing::LayOutSingleLine(run);
+        } catch (const Exception&) {
+        }
       }
     }
   }
