@@ -33,10 +33,13 @@ protected:
   }
   void TearDown() override { TGarbageCollector::SetActive(true); }
   // The font of aGlyphs ("name=hex ...") and aFeatures, written and read.
-  std::string Build(const std::string& aName, const std::string& aGlyphs, const std::string& aFeatures) {
+  // With aSelfCalling every nested lookup record calls its own lookup.
+  std::string Build(const std::string& aName, const std::string& aGlyphs, const std::string& aFeatures,
+                    bool aSelfCalling = false) {
     const std::string path = fFolder.Path() + "/" + aName + ".ttf";
-    const testing::TOracleResult made =
-        testing::RunOracle("layout/oracle/fea_fixture.py", {path, aGlyphs, kSystems + aFeatures});
+    std::vector<std::string> args{path, aGlyphs, kSystems + aFeatures};
+    if (aSelfCalling) args.push_back("selfcall");
+    const testing::TOracleResult made = testing::RunOracle("layout/oracle/fea_fixture.py", args);
     EXPECT_EQ(made.Status, 0) << aName;
     fImport = std::make_unique<testing::TImport>();
     EXPECT_EQ(fImport->Run(testing::FileBytes(path)), "") << aName;
@@ -148,6 +151,29 @@ TEST_F(ShapingFeaFixturesTest, AGrowthBombStops) {
   TOpenTypeFeatureTagRecList tags;
   EXPECT_THROW(Font().FeatureSet().ApplyToRun(*run.Items(0), tags, 0, true), Exception);
   EXPECT_LE(run.Items(0)->Count(), 16384 + 4);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss, 512 * 1024);  // kilobytes
+}
+
+// A chained context lookup whose record calls the lookup itself: shaping
+// with the trace and a 5 s limit ends, within memory, with hb-shape's
+// glyphs (the nesting stops before anything applies).
+TEST_F(ShapingFeaFixturesTest, ASelfCallingLookupEnds) {
+  const std::string path =
+      Build("self", "a=61 b=62", "lookup M { sub a by b; } M; feature calt { sub a' lookup M a; } calt;", true);
+  TGlyphRun run(&Font());
+  run.ClearAndInit(true);
+  run.AddString("aaaa", Font().LayerInstance().Layer());
+  run.Prepare(5000);
+  TOpenTypeFeatureTagRecList tags;
+  try {
+    Font().FeatureSet().ApplyToRun(*run.Items(0), tags, 0, true);
+  } catch (const Exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  testing::LayOutSingleLine(run);
+  EXPECT_EQ(testing::SegmentCells(*run.Items(0)), HarfBuzz(path, *run.Items(0), "aaaa", "Latn", ""));
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   EXPECT_LT(usage.ru_maxrss, 512 * 1024);  // kilobytes
