@@ -1,6 +1,7 @@
 #include "layout/lookups/otlf_glyph_index.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "layout/otlf_featureset_objects.h"
 #include "layout/otlf_glyphclass.h"
@@ -21,10 +22,13 @@ bool TGlyphRuleIndex::Fresh(const TTable* aTable, int32_t aRuleCount) {
 }
 
 TGlyphRuleIndex::TRules TGlyphRuleIndex::RulesIn(const TTable& aTable, const TGlyphContainer* aGlyph) {
-  const auto found = aTable.Ranges.find(aGlyph);
-  if (found == aTable.Ranges.end()) return {};
-  const TEntry* base = aTable.Entries.data();
-  return {base + found->second.first, base + found->second.second};
+  if (aTable.Slots.empty()) return {};
+  const size_t mask = aTable.Slots.size() - 1;
+  for (size_t at = aTable.SlotOf(aGlyph);; at = (at + 1) & mask) {
+    const TTable::TSlot& slot = aTable.Slots[at];
+    if (slot.Glyph == aGlyph) return {aTable.Entries.data() + slot.First, aTable.Entries.data() + slot.Last};
+    if (!slot.Glyph) return {};
+  }
 }
 
 int32_t TGlyphRuleIndex::FirstCommonRule(TRules aOne, TRules aOther) {
@@ -60,7 +64,7 @@ const TGlyphRuleIndex::TTable& TGlyphRuleIndex::Build(int32_t aRuleCount, const 
   }
   // Counted per glyph first, then placed: one array, each glyph's rules in
   // rule order.
-  std::unordered_map<const TGlyphContainer*, std::pair<uint32_t, uint32_t>>& ranges = table->Ranges;
+  std::unordered_map<const TGlyphContainer*, std::pair<uint32_t, uint32_t>> ranges;
   // A glyph a class lists twice counts at its first position; repeats are
   // found by the glyph's last rule, not by a search within the class (some
   // classes hold thousands of glyphs).
@@ -95,6 +99,21 @@ const TGlyphRuleIndex::TTable& TGlyphRuleIndex::Build(int32_t aRuleCount, const 
       slot->second = r;
       std::pair<uint32_t, uint32_t>& range = ranges[glyphs[p]];
       table->Entries[range.second++] = {r, static_cast<int32_t>(p)};
+    }
+  }
+  if (!ranges.empty()) {
+    size_t size = 2;
+    int bits = 1;
+    while (size < 2 * ranges.size()) {
+      size *= 2;
+      ++bits;
+    }
+    table->Slots.resize(size);
+    table->Shift = 64 - bits;
+    for (const auto& [glyph, range] : ranges) {
+      size_t at = table->SlotOf(glyph);
+      while (table->Slots[at].Glyph) at = (at + 1) & (size - 1);
+      table->Slots[at] = {glyph, range.first, range.second};
     }
   }
   sBuilds.fetch_add(1, std::memory_order_relaxed);

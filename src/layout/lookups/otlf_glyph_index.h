@@ -21,7 +21,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace vc {
@@ -99,8 +98,20 @@ public:
     int32_t Barrier = 0;
     // Some rule's key is Marked.
     bool AnyMarked = false;
-    std::unordered_map<const TGlyphContainer*, std::pair<uint32_t, uint32_t>> Ranges;
+    // Each glyph's rules: Entries [First, Last). The slots are an open
+    // addressing table by glyph (a power of two in size, at most half
+    // full, no glyph: an empty slot).
+    struct TSlot {
+      const TGlyphContainer* Glyph = nullptr;
+      uint32_t First = 0;
+      uint32_t Last = 0;
+    };
+    std::vector<TSlot> Slots;
+    int Shift = 64;
     std::vector<TEntry> Entries;
+    size_t SlotOf(const TGlyphContainer* aGlyph) const {
+      return static_cast<size_t>((reinterpret_cast<uintptr_t>(aGlyph) * 0x9E3779B97F4A7C15ull) >> Shift);
+    }
   };
 
 private:

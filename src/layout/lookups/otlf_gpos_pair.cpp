@@ -1455,7 +1455,9 @@ bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, in
       computedSecond = pair->LayersSecond().InstanceNeededEx(layer);
       valueSecond = &computedSecond->Value();
     }
-    aSegment.StorePair(aIndex, next, pair, first, second, *valueFirst, *valueSecond, GetValueFormatsRight() != 0);
+    const int32_t rightFormats = fRightFormatsOfRun.load(std::memory_order_relaxed);
+    aSegment.StorePair(aIndex, next, pair, first, second, *valueFirst, *valueSecond,
+                       (rightFormats >= 0 ? rightFormats : GetValueFormatsRight()) != 0);
     return true;
   }
   if (fPairPosFormat1 || !classBased || !lastFirstClass) return false;

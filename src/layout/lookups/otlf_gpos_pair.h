@@ -19,6 +19,7 @@
 // the next subtable try a pair its PairSet lacks. Splitting keeps that
 // answer for every pair.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -157,6 +158,9 @@ public:
   // still counts as applied (changing nothing) when some first class held
   // the first glyph. Not at the trace's break point.
   bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
+  // valueFormat2 of the pairs, found once for the pass.
+  void BeginRun() override { fRightFormatsOfRun.store(GetValueFormatsRight(), std::memory_order_relaxed); }
+  void EndRun() override { fRightFormatsOfRun.store(-1, std::memory_order_relaxed); }
   void SetPairPosFormat1(bool aValue) { fPairPosFormat1 = aValue; }
   // The format the next write uses; set by PrepareSaveFormat or
   // DetermineFormat, never streamed or copied.
@@ -309,6 +313,8 @@ private:
   // (ApplyToRun).
   TGlyphRuleIndex fFirstIndex;
   TGlyphRuleIndex fSecondIndex;
+  // GetValueFormatsRight during a pass over a segment, else -1.
+  std::atomic<int32_t> fRightFormatsOfRun{-1};
   TPairLookupSaveFormat fSaveFormat = TPairLookupSaveFormat::plsfUndefined;
   struct TMeasured;
   mutable std::unique_ptr<TMeasured> fMeasured;

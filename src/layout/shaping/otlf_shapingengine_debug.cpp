@@ -320,7 +320,8 @@ void TOTLFDebugData::StoreEndContextRule() {
   // An empty rule node closed last waits in its subtable node for the next
   // rule tried there.
   if (fLastContextRule && fLastContextRule->Count() == 0) {
-    auto* sub = dynamic_cast<TOTLFDebugLookupSub*>(fLastContextRule->Parent());
+    // Rule nodes are made by their subtable node (StoreBeginContextRule).
+    auto* sub = static_cast<TOTLFDebugLookupSub*>(fLastContextRule->Parent());
     if (sub && sub->IsLast(fLastContextRule) && !sub->fSpareRule)
       sub->fSpareRule.reset(static_cast<TOTLFDebugContextRule*>(sub->TakeLast().release()));
   }
