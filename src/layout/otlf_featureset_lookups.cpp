@@ -522,12 +522,19 @@ void TAbstractFeatureSetLookup::ApplyToRunFull(TScriptSegment& aSegment, int32_t
   const uint32_t tag = aSegment.DebugData() ? aSegment.DebugData()->GetLastFeatureTag() : 0;
   aSegment.SetRunMode(IsReverseRun());
   aSegment.ResetRunIndex();
-  while (aSegment.Running()) {
-    if (aSegment.DoProcess(tag, aSegment.RunIndex())) ApplyToRun1255(aSegment, aSegment.RunIndex(), aAlternateIndex);
-    // An empty multiple substitution deleted the glyph at the index: the one
-    // now standing there is offered next.
-    if (!aSegment.TakeDeletedCurrent()) aSegment.NextRunIndex();
+  for (TAbstractFeatureSetLookupSub* sub : SubTables()) sub->BeginRun();
+  try {
+    while (aSegment.Running()) {
+      if (aSegment.DoProcess(tag, aSegment.RunIndex())) ApplyToRun1255(aSegment, aSegment.RunIndex(), aAlternateIndex);
+      // An empty multiple substitution deleted the glyph at the index: the
+      // one now standing there is offered next.
+      if (!aSegment.TakeDeletedCurrent()) aSegment.NextRunIndex();
+    }
+  } catch (...) {
+    for (TAbstractFeatureSetLookupSub* sub : SubTables()) sub->EndRun();
+    throw;
   }
+  for (TAbstractFeatureSetLookupSub* sub : SubTables()) sub->EndRun();
   aSegment.SetRunMode(false);
   if (GetLookupKind() == lkGPOSCursive && (Flags() & lfRightToLeft)) aSegment.AlignCursive();
 }

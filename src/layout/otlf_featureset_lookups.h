@@ -178,6 +178,11 @@ public:
     (void)aSegment, (void)aIndex, (void)aAlternateIndex;
     return false;
   }
+  // Around the application of the lookup over a segment (ApplyToRunFull):
+  // the subtable may keep what holds for the whole pass (nested
+  // applications come without them).
+  virtual void BeginRun() {}
+  virtual void EndRun() {}
 
 protected:
   // The name alone while GetItemCount is negative; else "name (n)", or

@@ -18,6 +18,7 @@
 // not an ownership count.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -178,6 +179,30 @@ protected:
   TOpenTypeFeatureSet* const fFeatureSet;
 };
 
+// Edits of the lists of the layout model (an item added, removed, replaced
+// or moved, a list sorted) and of the classes a rule refers to, for caches
+// built from rule lists: Watch answers the current edit epoch, which moves on
+// at the first edit after that call, on any thread and of any list, so an
+// unchanged epoch means that no list was edited since.
+class TFeatureSetEdits {
+public:
+  static uint64_t Watch() {
+    sWatched.store(true, std::memory_order_relaxed);
+    return sEpoch.load(std::memory_order_relaxed);
+  }
+  static uint64_t Epoch() { return sEpoch.load(std::memory_order_relaxed); }
+  static void Note() {
+    if (sWatched.load(std::memory_order_relaxed)) {
+      sWatched.store(false, std::memory_order_relaxed);
+      sEpoch.fetch_add(1, std::memory_order_relaxed);
+    }
+  }
+
+private:
+  static inline std::atomic<bool> sWatched{false};
+  static inline std::atomic<uint64_t> sEpoch{0};
+};
+
 // A list of items of one feature set.
 //
 // The list holds plain pointers and an owns flag: while OwnsObjects is true,
@@ -212,6 +237,7 @@ public:
   // owning frees) the items past it.
   void SetCount(int32_t aCount) {
     if (aCount < 0) throw EListError(Format("List count out of bounds (%d)", {aCount}));
+    NoteEdit();
     while (Count() > aCount) {
       T* item = fItems.back();
       fItems.pop_back();
@@ -230,6 +256,7 @@ public:
   // (unless it is aItem itself).
   void Put(int32_t aIndex, T* aItem) {
     CheckIndex(aIndex);
+    NoteEdit();
     T* old = fItems[static_cast<size_t>(aIndex)];
     fItems[static_cast<size_t>(aIndex)] = aItem;
     if (old != aItem) Release(old);
@@ -242,12 +269,14 @@ public:
   void Reserve(int32_t aCount) { fItems.reserve(static_cast<size_t>(std::max(aCount, 0))); }
   // Appends aItem; returns its index.
   int32_t Add(T* aItem) {
+    NoteEdit();
     fItems.push_back(aItem);
     return Count() - 1;
   }
   // Inserts aItem before aIndex (0 <= aIndex <= Count).
   void Insert(int32_t aIndex, T* aItem) {
     if (aIndex < 0 || aIndex > Count()) throw EListError(Format("List index out of bounds (%d)", {aIndex}));
+    NoteEdit();
     fItems.insert(fItems.begin() + aIndex, aItem);
   }
   // Index of the first entry holding aItem (by identity), or -1.
@@ -266,6 +295,7 @@ public:
   // Removes the entry at aIndex; its item is freed while owning.
   void Delete(int32_t aIndex) {
     CheckIndex(aIndex);
+    NoteEdit();
     T* item = fItems[static_cast<size_t>(aIndex)];
     fItems.erase(fItems.begin() + aIndex);
     Release(item);
@@ -275,11 +305,13 @@ public:
   T* Extract(T* aItem) {
     const int32_t index = IndexOf(aItem);
     if (index < 0) return nullptr;
+    NoteEdit();
     fItems.erase(fItems.begin() + index);
     return aItem;
   }
   // Removes every entry; the items are freed while owning.
   void Clear() {
+    NoteEdit();
     TItems items;
     items.swap(fItems);
     for (T* item : items) Release(item);
@@ -287,21 +319,27 @@ public:
   void Exchange(int32_t aIndex1, int32_t aIndex2) {
     CheckIndex(aIndex1);
     CheckIndex(aIndex2);
+    NoteEdit();
     std::swap(fItems[static_cast<size_t>(aIndex1)], fItems[static_cast<size_t>(aIndex2)]);
   }
   // Moves the entry at aCurIndex to aNewIndex.
   void Move(int32_t aCurIndex, int32_t aNewIndex) {
     CheckIndex(aCurIndex);
     CheckIndex(aNewIndex);
+    NoteEdit();
     T* item = fItems[static_cast<size_t>(aCurIndex)];
     fItems.erase(fItems.begin() + aCurIndex);
     fItems.insert(fItems.begin() + aNewIndex, item);
   }
   // Drops the null entries, keeping the order of the others.
-  void Pack() { fItems.erase(std::remove(fItems.begin(), fItems.end(), nullptr), fItems.end()); }
+  void Pack() {
+    NoteEdit();
+    fItems.erase(std::remove(fItems.begin(), fItems.end(), nullptr), fItems.end());
+  }
   // Sorts stably with aLess (a strict weak order on items).
   template <class TLess>
   void Sort(TLess aLess) {
+    NoteEdit();
     std::stable_sort(fItems.begin(), fItems.end(), aLess);
   }
 
@@ -311,6 +349,7 @@ public:
   // changes nothing.
   virtual void AssignItemsByRef(const TFeatureSetObjectList& aSource) {
     if (&aSource == this) return;
+    NoteEdit();
     TItems old;
     old.swap(fItems);
     if (fOwnsObjects) {
@@ -355,6 +394,12 @@ public:
   virtual void SaveToUndoStream(TStream&) const {}
 
 protected:
+  // A list that is no part of the model (a working list of shaping) calls
+  // this once: its edits then stale no cache.
+  void SetOutsideModel() { fInModel = false; }
+  void NoteEdit() const {
+    if (fInModel) TFeatureSetEdits::Note();
+  }
   void CheckIndex(int32_t aIndex) const {
     if (!ValidIndex(aIndex)) throw EListError(Format("List index out of bounds (%d)", {aIndex}));
   }
@@ -365,6 +410,7 @@ protected:
 
   TOpenTypeFeatureSet* const fFeatureSet;
   bool fOwnsObjects;
+  bool fInModel = true;
   TItems fItems;
 };
 
@@ -383,6 +429,7 @@ public:
     bool removed = false;
     for (int32_t i = Base::Count() - 1; i >= 0; --i) {
       if (this->fItems[static_cast<size_t>(i)] == aValue) {
+        this->NoteEdit();
         this->fItems.erase(this->fItems.begin() + i);
         removed = true;
       }

@@ -206,7 +206,10 @@ public:
 
 class TOpenTypeFeatureExList : public TFeatureSetObjectList<TOpenTypeFeatureEx> {
 public:
-  explicit TOpenTypeFeatureExList(TOpenTypeFeatureSet* aFeatureSet) : TFeatureSetObjectList(aFeatureSet, true) {}
+  // A working list: its edits stale no cache of the model.
+  explicit TOpenTypeFeatureExList(TOpenTypeFeatureSet* aFeatureSet) : TFeatureSetObjectList(aFeatureSet, true) {
+    SetOutsideModel();
+  }
 
   // One entry per feature, in order, running the feature's own lookups.
   void Build(const TOpenTypeFeatureReferenceList& aFeatures);

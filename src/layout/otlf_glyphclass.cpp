@@ -1,6 +1,7 @@
 #include "layout/otlf_glyphclass.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "fontdata/font_stream_helpers.h"
 #include "layout/binary/otlf_common_coverage.h"
@@ -352,7 +353,7 @@ int32_t TGlyphClassReferenceList::FindEqualClass(const TGlyphClass* aClass) cons
 
 TGlyphClass* TGlyphClassReferenceList::FindClassByGlyph(const TGlyphContainer* aGlyph) const {
   for (TGlyphClass* cls : fItems)
-    if (cls->Glyphs().Contains(aGlyph)) return cls;
+    if (std::as_const(*cls).Glyphs().Contains(aGlyph)) return cls;
   return nullptr;
 }
 
@@ -409,8 +410,10 @@ bool TGlyphClassReferenceList::Deleting() const {
 
 void TGlyphClassReferenceList::DeleteMarkedGlyphs() {
   for (int32_t i = Count() - 1; i >= 0; --i)
-    if (fItems[static_cast<size_t>(i)]->Flags().Contains(TGlyphClassFlag::kgfMarkedForDeletion))
+    if (fItems[static_cast<size_t>(i)]->Flags().Contains(TGlyphClassFlag::kgfMarkedForDeletion)) {
+      NoteEdit();
       fItems.erase(fItems.begin() + i);
+    }
 }
 
 void TGlyphClassReferenceList::ClearReferences() {

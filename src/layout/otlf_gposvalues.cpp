@@ -359,6 +359,12 @@ void TGPOSValueLayers::InterpolateLayer(TGPOSValueLayerMaster& aLayer) {
   if (instance->Layer() != &aLayer) aLayer.Value().Assign(instance->Value());
 }
 
+const TOTGPOSValue* TGPOSValueLayers::MasterValue(const TBaseLayer* aLayer) const {
+  if (!aLayer->Enabled()) return nullptr;
+  const TGPOSValueLayerMasterPrimary* layer = FindByLayer(aLayer);
+  return layer ? &layer->Value() : nullptr;
+}
+
 std::unique_ptr<TGPOSLayerInstance> TGPOSValueLayers::InstanceNeededEx(const TBaseLayer* aLayer) {
   if (aLayer->Enabled())
     if (TGPOSValueLayerMasterPrimary* layer = FindByLayer(aLayer)) return std::make_unique<TGPOSLayerInstance>(layer);

@@ -269,6 +269,9 @@ public:
   // that layer (not owned); otherwise a computed layer at aLayer's location
   // that the instance owns (zero for an empty set).
   std::unique_ptr<TGPOSLayerInstance> InstanceNeededEx(const TBaseLayer* aLayer);
+  // The value InstanceNeededEx hands out when aLayer is enabled and has a
+  // layer in this set; none when the value has to be computed.
+  const TOTGPOSValue* MasterValue(const TBaseLayer* aLayer) const;
 
   // Reads one OpenType ValueRecord at the stream's position: the fields of
   // aFields (big-endian) make the default master's layer. In a variable

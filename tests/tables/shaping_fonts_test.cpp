@@ -2,9 +2,11 @@
 // HarfBuzz: glyph ids, glyph origins and advances at scale 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,6 +79,21 @@ const TCase kCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Fonts, ShapingFontsTest, ::testing::ValuesIn(kCases));
 
+// The same glyphs as hb-shape's cells, origins and advances within one unit.
+void ExpectCellsWithinAUnit(const std::vector<std::string>& aActual, const std::vector<std::string>& aExpected) {
+  ASSERT_EQ(aActual.size(), aExpected.size());
+  for (size_t i = 0; i < aActual.size(); ++i) {
+    std::istringstream ours(aActual[i]), theirs(aExpected[i]);
+    long g1, x1, y1, a1, g2, x2, y2, a2;
+    ours >> g1 >> x1 >> y1 >> a1;
+    theirs >> g2 >> x2 >> y2 >> a2;
+    EXPECT_EQ(g1, g2) << i;
+    EXPECT_LE(std::abs(x1 - x2), 1) << i << ": " << aActual[i] << " / " << aExpected[i];
+    EXPECT_LE(std::abs(y1 - y2), 1) << i;
+    EXPECT_LE(std::abs(a1 - a2), 1) << i << ": " << aActual[i] << " / " << aExpected[i];
+  }
+}
+
 // A variable font shaped and laid out at two weights: origins and advances
 // within one unit of hb-shape's at the same location.
 TEST_F(ShapingFontsTest, VariableFontAtTwoWeightsMatchesHarfBuzzWithinAUnit) {
@@ -103,17 +120,193 @@ TEST_F(ShapingFontsTest, VariableFontAtTwoWeightsMatchesHarfBuzzWithinAUnit) {
     const std::vector<std::string> expected = testing::HarfBuzzCellsOf(
         path, *run.Items(0), text, "-curs,-abvm,-blwm", "wght=" + std::to_string(static_cast<int>(weight)), status);
     ASSERT_EQ(status, 0);
-    const std::vector<std::string> actual = testing::SegmentCells(*run.Items(0));
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < actual.size(); ++i) {
-      std::istringstream ours(actual[i]), theirs(expected[i]);
-      long g1, x1, y1, a1, g2, x2, y2, a2;
-      ours >> g1 >> x1 >> y1 >> a1;
-      theirs >> g2 >> x2 >> y2 >> a2;
-      EXPECT_EQ(g1, g2) << i;
-      EXPECT_LE(std::abs(x1 - x2), 1) << i << ": " << actual[i] << " / " << expected[i];
-      EXPECT_LE(std::abs(y1 - y2), 1) << i;
-      EXPECT_LE(std::abs(a1 - a2), 1) << i << ": " << actual[i] << " / " << expected[i];
+    ExpectCellsWithinAUnit(testing::SegmentCells(*run.Items(0)), expected);
+  }
+}
+
+// Feature variations: the substitution of 'rvrn' holds from its condition's
+// lower bound (normalised 0.5: weight 650) up, as in hb-shape; shaping in
+// lookup-list order does not look at feature variations.
+TEST_F(ShapingFontsTest, FeatureVariationsFromTheConditionBoundary) {
+  const std::string path = VC_SOURCE_DIR "/tests/data/export/featurevars.ttf";
+  const std::vector<uint8_t> file = testing::FileBytes(path);
+  ASSERT_FALSE(file.empty());
+  testing::TImport import;
+  ASSERT_EQ(import.Run(file), "");
+  TFontContainer& font = import.Font;
+  const struct {
+    float Weight;
+    bool LayoutMode;
+    const char* Glyphs;  // ours; hb-shape's in layout mode
+  } cases[] = {
+      {400, true, "A B"}, {649, true, "A B"}, {650, true, "A.alt B"}, {900, true, "A.alt B"}, {900, false, "A B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Weight) + (c.LayoutMode ? " layout" : " lookup order"));
+    TVarTuple tuple;
+    font.VariationAxes().SetTuple(tuple, TVarCoordinates{c.Weight});
+    TBaseLayerInstance at;
+    at.SetInstance(tuple);
+    TGlyphRun run(&font);
+    run.AddString("AB", at.Layer());
+    run.Prepare(0);
+    ASSERT_EQ(run.Count(), 1);
+    TOpenTypeFeatureTagRecList tags;
+    tags.Add(TOpenTypeFeatureTagRec(MakeOTTag("rvrn")));
+    font.FeatureSet().ApplyToRun(*run.Items(0), tags, 0, c.LayoutMode);
+    std::string glyphs;
+    for (int32_t i = 0; i < run.Items(0)->Count(); ++i)
+      glyphs += (i ? " " : "") + run.Items(0)->Items(i)->Glyph()->Name();
+    EXPECT_EQ(glyphs, c.Glyphs);
+    if (!c.LayoutMode) continue;
+    testing::LayOutSingleLine(run);
+    int status = -1;
+    const std::vector<std::string> expected = testing::HarfBuzzCellsOf(
+        path, *run.Items(0), "AB", "", "wght=" + std::to_string(static_cast<int>(c.Weight)), status);
+    ASSERT_EQ(status, 0);
+    ExpectCellsWithinAUnit(testing::SegmentCells(*run.Items(0)), expected);
+  }
+}
+
+// Bengali words whose e and ai signs stand after the first syllable: no
+// sign takes 'init' (only the first glyph of a word is offered it), so the
+// glyphs are hb-shape's; their order is not, as pre-base signs are not
+// moved.
+TEST_F(ShapingFontsTest, BengaliSignsAfterTheFirstSyllableMatchHarfBuzzAsAMultiset) {
+  const std::string path = kFonts + "noto/NotoSansBengali-Regular.ttf";
+  const std::vector<uint8_t> file = testing::FileBytes(path);
+  if (file.empty()) GTEST_SKIP() << path;
+  testing::TImport import;
+  ASSERT_EQ(import.Run(file), "");
+  TFontContainer& font = import.Font;
+  // "mane kothake amader bolle", e and ai after a first syllable.
+  const std::string text =
+      "\xE0\xA6\xAE\xE0\xA6\xBE\xE0\xA6\xA8\xE0\xA7\x87 "
+      "\xE0\xA6\x95\xE0\xA6\xA5\xE0\xA6\xBE\xE0\xA6\x95\xE0\xA7\x87 "
+      "\xE0\xA6\x86\xE0\xA6\xAE\xE0\xA6\xBE\xE0\xA6\xA6\xE0\xA7\x87\xE0\xA6\xB0 "
+      "\xE0\xA6\xAC\xE0\xA6\xB2\xE0\xA7\x88";
+  TGlyphRun run(&font);
+  run.AddString(text, font.LayerInstance().Layer());
+  ASSERT_EQ(run.Count(), 1);
+  testing::ShapeRun(run, font);
+  std::vector<long> ours;
+  for (int32_t i = 0; i < run.Items(0)->Count(); ++i) ours.push_back(run.Items(0)->Items(i)->Glyph()->GlyphIndex());
+  const testing::TOracleResult oracle =
+      testing::RunOracleCached("layout/oracle/shape_oracle.py", {path, "Beng", "ltr", "", "", text});
+  ASSERT_EQ(oracle.Status, 0);
+  std::vector<long> theirs;
+  for (const std::string& line : oracle.Lines()) theirs.push_back(std::stol(line));
+  std::sort(ours.begin(), ours.end());
+  std::sort(theirs.begin(), theirs.end());
+  EXPECT_EQ(ours, theirs);
+}
+
+// The trace's actions under aNode as "number name", in tree order.
+void CollectActions(const TOTLFDebugActions& aNode, std::vector<std::pair<int32_t, std::string>>& aActions) {
+  for (int32_t i = 0; i < aNode.Count(); ++i) {
+    const TOTLFDebugBase* node = aNode.Items(i);
+    if (dynamic_cast<const TOTLFDebugActionBase*>(node)) aActions.emplace_back(node->InternalIndex(), node->DisplayName());
+    if (const auto* group = dynamic_cast<const TOTLFDebugActions*>(node)) CollectActions(*group, aActions);
+  }
+}
+
+// Shaping with a break point at node b applies exactly the actions that
+// the full trace numbers b or lower; the nodes after b are ignored.
+TEST_F(ShapingFontsTest, ABreakPointKeepsTheActionsUpToItsNode) {
+  for (const TCase& c : {kCases[0], kCases[4]}) {
+    const std::string path = kFonts + c.Font;
+    SCOPED_TRACE(path);
+    const std::vector<uint8_t> file = testing::FileBytes(path);
+    if (file.empty()) continue;
+    testing::TImport import;
+    ASSERT_EQ(import.Run(file), "");
+    TFontContainer& font = import.Font;
+    TGlyphRun run(&font);
+    const auto shape = [&](int32_t aBreak) {
+      run.ClearAndInit(true);
+      run.SetBreakPoint(aBreak);
+      run.AddString(c.Text, font.LayerInstance().Layer());
+      testing::ShapeRun(run, font);
+      std::vector<std::pair<int32_t, std::string>> actions;
+      CollectActions(run.DebugRoot(), actions);
+      return actions;
+    };
+    const std::vector<std::pair<int32_t, std::string>> full = shape(-1);
+    ASSERT_GT(full.size(), 5u);
+    // Each action's number and the one before it, spread over the trace.
+    std::vector<int32_t> breaks;
+    const size_t stride = full.size() / 12 + 1;
+    for (size_t i = 0; i < full.size(); i += stride) breaks.insert(breaks.end(), {full[i].first - 1, full[i].first});
+    breaks.push_back(full.back().first);
+    for (const int32_t at : breaks) {
+      SCOPED_TRACE(at);
+      std::vector<std::pair<int32_t, std::string>> expected;
+      for (const auto& action : full)
+        if (action.first <= at) expected.push_back(action);
+      EXPECT_EQ(shape(at), expected);
+      for (int32_t s = 0; s < run.Count(); ++s) {
+        const TOTLFDebugData& trace = *run.Items(s)->DebugData();
+        for (int32_t i = 0; i < trace.Count(); ++i)
+          if (trace.Items(i)->InternalIndex() > at)
+            EXPECT_EQ(trace.Items(i)->BreakPointState(), TBreakPointState::bpsIgnored);
+      }
+    }
+  }
+}
+
+// A font whose GSUB or GPOS bytes were cut short or had bits flipped
+// imports as far as it can and shapes, in both modes, without a memory or
+// undefined-behaviour report (the sanitizers abort the test on one);
+// shaping may raise an Exception, nothing else.
+TEST_F(ShapingFontsTest, DamagedLayoutTablesShapeSafely) {
+  const std::string path = kFonts + "dejavu/DejaVuSans.ttf";
+  const std::vector<uint8_t> file = testing::FileBytes(path);
+  if (file.empty()) GTEST_SKIP() << path;
+  const auto word = [&](size_t aAt) { return uint32_t{file[aAt]} << 8 | file[aAt + 1]; };
+  const auto table = [&](const char* aTag, uint32_t& aOffset, uint32_t& aLength) {
+    for (uint32_t i = 0; i < word(4); ++i) {
+      const size_t record = 12 + 16 * size_t{i};
+      if (std::string(file.begin() + static_cast<std::ptrdiff_t>(record), file.begin() + static_cast<std::ptrdiff_t>(record) + 4) != aTag) continue;
+      aOffset = word(record + 8) << 16 | word(record + 10);
+      aLength = word(record + 12) << 16 | word(record + 14);
+      return true;
+    }
+    return false;
+  };
+  std::mt19937 random(76);
+  for (const char* tag : {"GSUB", "GPOS"}) {
+    uint32_t offset = 0, length = 0;
+    ASSERT_TRUE(table(tag, offset, length)) << tag;
+    for (int round = 0; round < 6; ++round) {
+      SCOPED_TRACE(std::string(tag) + " round " + std::to_string(round));
+      std::vector<uint8_t> damaged = file;
+      if (round % 2 == 0) {
+        // Cut: the rest of the table zeroed.
+        const uint32_t keep = std::uniform_int_distribution<uint32_t>(0, length - 1)(random);
+        std::fill(damaged.begin() + offset + keep, damaged.begin() + offset + length, 0);
+      } else {
+        for (int flip = 0; flip < 12; ++flip)
+          damaged[offset + std::uniform_int_distribution<uint32_t>(0, length - 1)(random)] ^=
+              static_cast<uint8_t>(1u << (random() % 8));
+      }
+      testing::TImport import;
+      if (!import.Run(damaged).empty()) continue;
+      TFontContainer& font = import.Font;
+      for (const bool layoutMode : {true, false}) {
+        TGlyphRun run(&font);
+        run.AddString("Office affluent WAVE, cafe\xCC\x81 x\xCC\xA3\xCC\x81", font.LayerInstance().Layer());
+        run.Prepare(2000);
+        try {
+          for (int32_t s = 0; s < run.Count(); ++s) {
+            TOpenTypeFeatureTagRecList tags;
+            tags.Add(TOpenTypeFeatureTagRec(MakeOTTag("liga")));
+            tags.Add(TOpenTypeFeatureTagRec(MakeOTTag("kern")));
+            font.FeatureSet().ApplyToRun(*run.Items(s), tags, 0, layoutMode);
+          }
+          testing::LayOutSingleLine(run);
+        } catch (const Exception&) {
+        }
+      }
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "layout/otlf_anchorlayers.h"
 #include "layout/shaping/otlf_shapingengine.h"
@@ -227,6 +228,7 @@ void TMarkBaseSetAnchorPair::LoadFromProjectStreamVL13(TStream& aStream, uint32_
     throw EReadException(Format("Mark class index out of bounds (%d)", {markIndex}));
   TAnchorClass* anchorClass = fFeatureSet->AnchorClasses().FindClassByIndex(anchorIndex);
   if (!anchorClass) throw EReadException(Format("Anchor class index out of bounds (%d)", {anchorIndex}));
+  TFeatureSetEdits::Note();
   fMarkClass = classes.GetItem(markIndex);
   fAnchorClass = anchorClass;
 }
@@ -240,7 +242,8 @@ void TMarkBaseSetAnchorPair::SaveToProjectStreamVL14(TStream& aStream) const {
 
 TAnchorClass* TMarkBaseSetAnchorPairList::AnchorClassByGlyph(const TGlyphContainer* aGlyph) const {
   for (const TMarkBaseSetAnchorPair* pair : fItems)
-    if (pair->MarkClass() && pair->MarkClass()->Glyphs().Contains(aGlyph)) return pair->AnchorClass();
+    if (const TGlyphClass* marks = pair->MarkClass(); marks && marks->Glyphs().Contains(aGlyph))
+      return pair->AnchorClass();
   return nullptr;
 }
 
@@ -732,15 +735,26 @@ bool TGPOSMarkToXXXLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aInde
         !(mark->fComponentIndex == 0 && (base->fLigatureIndex > 0 || mark->fLigatureIndex > 0)))
       return false;
   }
-  TGlyphClass* baseClass = fBases.FindClassByGlyph(base->Glyph());
-  if (!baseClass) return false;
-  const TMarkBaseSetAnchorPair* found = nullptr;
-  for (const TMarkBaseSetAnchorPair* pair : fPairs)
-    if (pair->MarkClass() && pair->MarkClass()->Glyphs().Contains(mark->Glyph())) {
-      found = pair;
-      break;
-    }
-  if (!found) return false;
+  // The first base class holding the base glyph, the first pair whose mark
+  // class holds the mark (classes and pairs the indexes do not stand for
+  // are walked).
+  const TGlyphRuleIndex::TTable& baseTable =
+      fBaseIndex.Current(fBases.Count(), [this](int32_t aClass) { return TGlyphRuleIndex::TKey{fBases.Get(aClass)}; });
+  const TGlyphRuleIndex::TRules bases = TGlyphRuleIndex::RulesIn(baseTable, base->Glyph());
+  int32_t baseAt = bases.empty() ? -1 : bases.First->Rule;
+  for (int32_t c = baseTable.Barrier; baseAt < 0 && c < fBases.Count(); ++c)
+    if (std::as_const(*fBases.Get(c)).Glyphs().Contains(base->Glyph())) baseAt = c;
+  if (baseAt < 0) return false;
+  const TGlyphClass* baseClass = fBases.Get(baseAt);
+  const TGlyphRuleIndex::TTable& pairTable = fPairIndex.Current(
+      fPairs.Count(), [this](int32_t aPair) { return TGlyphRuleIndex::TKey{fPairs.Get(aPair)->MarkClass()}; });
+  const TGlyphRuleIndex::TRules pairs = TGlyphRuleIndex::RulesIn(pairTable, mark->Glyph());
+  int32_t pairAt = pairs.empty() ? -1 : pairs.First->Rule;
+  for (int32_t p = pairTable.Barrier; pairAt < 0 && p < fPairs.Count(); ++p)
+    if (const TGlyphClass* marks = fPairs.Get(p)->MarkClass(); marks && marks->Glyphs().Contains(mark->Glyph()))
+      pairAt = p;
+  if (pairAt < 0) return false;
+  const TMarkBaseSetAnchorPair* found = fPairs.Get(pairAt);
   const int32_t component = kind == lkGPOSMarkToLigature ? mark->fComponentIndex : 0;
   TBaseLayer* layer = aSegment.LayerInstance().Layer();
   const TGlyphAnchors& anchors = FeatureSet()->Anchors();

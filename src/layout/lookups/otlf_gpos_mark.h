@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "fontdata/var_tuple.h"
+#include "layout/lookups/otlf_glyph_index.h"
 #include "layout/lookups/otlf_gpos_base.h"
 #include "layout/otlf_glyphclass.h"
 
@@ -160,7 +161,10 @@ public:
       : TAbstractFeatureSetObject(aFeatureSet), fMarkClass(aMarkClass), fAnchorClass(aAnchorClass) {}
 
   TGlyphClass* MarkClass() const { return fMarkClass; }
-  void SetMarkClass(TGlyphClass* aClass) { fMarkClass = aClass; }
+  void SetMarkClass(TGlyphClass* aClass) {
+    TFeatureSetEdits::Note();
+    fMarkClass = aClass;
+  }
   TAnchorClass* AnchorClass() const { return fAnchorClass; }
   void SetAnchorClass(TAnchorClass* aClass) { fAnchorClass = aClass; }
   // Both fields hold the same objects.
@@ -307,6 +311,9 @@ protected:
   static void SkipLegacyList(TStream& aStream);
 
   TMarkBaseSetAnchorPairList fPairs;
+  // The base classes and the pairs by glyph (ApplyToRun).
+  TGlyphRuleIndex fBaseIndex;
+  TGlyphRuleIndex fPairIndex;
 };
 
 class TGPOSMarkToXXXLookup : public TAbstractGPOSLookup {

@@ -424,6 +424,7 @@ void TGPOSPair::LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion) {
     else
       layers->LoadFromStreamVL13(aStream);
   }
+  TFeatureSetEdits::Note();
   fClassFirst = sides[0];
   fClassSecond = sides[1];
   fLayersFirst->Assign(first);
@@ -537,6 +538,7 @@ void TGPOSPairList::SortByGlyphIndex() {
   MarkRepeatsInRuns(
       keys.size(), [&](size_t aStart, size_t aAt) { return keys[aAt].Glyphs == keys[aStart].Glyphs; },
       [&](size_t aAt) { return unsorted[keys[aAt].Position]; });
+  NoteEdit();
   for (size_t i = 0; i < keys.size(); ++i) fItems[i] = unsorted[keys[i].Position];
 }
 
@@ -1408,24 +1410,57 @@ bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, in
   if (next < 0) return false;
   TGlyphContainer* first = aSegment.Items(aIndex)->Glyph();
   TGlyphContainer* second = aSegment.Items(next)->Glyph();
-  bool classBased = false;
+  // The first pair whose first class holds the first glyph and whose second
+  // class holds the second.
+  const TGlyphRuleIndex::TTable& firsts = fFirstIndex.Current(fItems.Count(), [this](int32_t aPair) {
+    const TGPOSPair* pair = fItems.Get(aPair);
+    const auto several = [](const TGlyphClass* aClass) { return aClass && !aClass->IsSingleClass(); };
+    return TGlyphRuleIndex::TKey{pair->ClassFirst(), false, several(pair->ClassFirst()) || several(pair->ClassSecond())};
+  });
+  const TGlyphRuleIndex::TRules withFirst = TGlyphRuleIndex::RulesIn(firsts, first);
+  int32_t matched = -1;
   const TGlyphClass* lastFirstClass = nullptr;
-  for (TGPOSPair* pair : fItems) {
-    const TGlyphClass* firstClass = pair->ClassFirst();
-    const TGlyphClass* secondClass = pair->ClassSecond();
-    if (!fPairPosFormat1 && ((firstClass && !firstClass->IsSingleClass()) || (secondClass && !secondClass->IsSingleClass())))
+  bool classBased = firsts.AnyMarked;
+  if (!withFirst.empty()) {
+    const TGlyphRuleIndex::TRules withSecond = TGlyphRuleIndex::RulesIn(
+        fSecondIndex.Current(fItems.Count(),
+                             [this](int32_t aPair) { return TGlyphRuleIndex::TKey{fItems.Get(aPair)->ClassSecond()}; }),
+        second);
+    matched = TGlyphRuleIndex::FirstCommonRule(withFirst, withSecond);
+    lastFirstClass = fItems.Get(withFirst.Last[-1].Rule)->ClassFirst();
+  }
+  // The pairs the index does not stand for are walked.
+  for (int32_t r = firsts.Barrier; matched < 0 && r < fItems.Count(); ++r) {
+    const TGlyphClass* firstClass = fItems.Get(r)->ClassFirst();
+    const TGlyphClass* secondClass = fItems.Get(r)->ClassSecond();
+    if ((firstClass && !firstClass->IsSingleClass()) || (secondClass && !secondClass->IsSingleClass()))
       classBased = true;
     if (!firstClass || !firstClass->Glyphs().Contains(first)) continue;
     lastFirstClass = firstClass;
-    if (!secondClass || !secondClass->Glyphs().Contains(second)) continue;
-    TBaseLayer* layer = aSegment.LayerInstance().Layer();
-    const std::unique_ptr<TGPOSLayerInstance> valueFirst = pair->LayersFirst().InstanceNeededEx(layer);
-    const std::unique_ptr<TGPOSLayerInstance> valueSecond = pair->LayersSecond().InstanceNeededEx(layer);
-    aSegment.StorePair(aIndex, next, pair, first, second, valueFirst->Value(), valueSecond->Value(),
-                       GetValueFormatsRight() != 0);
+    if (secondClass && secondClass->Glyphs().Contains(second)) matched = r;
+  }
+  if (matched >= 0) {
+    TGPOSPair* pair = fItems.Get(matched);
+    const TBaseLayer* layer = aSegment.LayerInstance().Layer();
+    // A master's own values need no copy; values between masters are
+    // computed.
+    const TOTGPOSValue* valueFirst = pair->LayersFirst().MasterValue(layer);
+    const TOTGPOSValue* valueSecond = pair->LayersSecond().MasterValue(layer);
+    std::unique_ptr<TGPOSLayerInstance> computedFirst, computedSecond;
+    if (!valueFirst) {
+      computedFirst = pair->LayersFirst().InstanceNeededEx(layer);
+      valueFirst = &computedFirst->Value();
+    }
+    if (!valueSecond) {
+      computedSecond = pair->LayersSecond().InstanceNeededEx(layer);
+      valueSecond = &computedSecond->Value();
+    }
+    const int32_t rightFormats = fRightFormatsOfRun.load(std::memory_order_relaxed);
+    aSegment.StorePair(aIndex, next, pair, first, second, *valueFirst, *valueSecond,
+                       (rightFormats >= 0 ? rightFormats : GetValueFormatsRight()) != 0);
     return true;
   }
-  if (!classBased || !lastFirstClass) return false;
+  if (fPairPosFormat1 || !classBased || !lastFirstClass) return false;
   if (TOTLFDebugData* trace = aSegment.DebugData())
     trace->StoreInfo(SafeFormat("Class based match for first %s - Index %d : %s",
                                 {lastFirstClass->Name(), aIndex, first->Name()}));

@@ -19,10 +19,12 @@
 // the next subtable try a pair its PairSet lacks. Splitting keeps that
 // answer for every pair.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "layout/lookups/otlf_glyph_index.h"
 #include "layout/lookups/otlf_gpos_base.h"
 #include "layout/otlf_block_pool.h"
 #include "layout/otlf_glyphclass.h"
@@ -53,8 +55,14 @@ public:
 
   TGlyphClass* ClassFirst() const { return fClassFirst; }
   TGlyphClass* ClassSecond() const { return fClassSecond; }
-  void SetClassFirst(TGlyphClass* aClass) { fClassFirst = aClass; }
-  void SetClassSecond(TGlyphClass* aClass) { fClassSecond = aClass; }
+  void SetClassFirst(TGlyphClass* aClass) {
+    TFeatureSetEdits::Note();
+    fClassFirst = aClass;
+  }
+  void SetClassSecond(TGlyphClass* aClass) {
+    TFeatureSetEdits::Note();
+    fClassSecond = aClass;
+  }
   // A position stamp while sorting; -1 marks a repeat to drop.
   int32_t ItemIndex() const { return fItemIndex; }
   void SetItemIndex(int32_t aValue) { fItemIndex = aValue; }
@@ -150,6 +158,9 @@ public:
   // still counts as applied (changing nothing) when some first class held
   // the first glyph. Not at the trace's break point.
   bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
+  // valueFormat2 of the pairs, found once for the pass.
+  void BeginRun() override { fRightFormatsOfRun.store(GetValueFormatsRight(), std::memory_order_relaxed); }
+  void EndRun() override { fRightFormatsOfRun.store(-1, std::memory_order_relaxed); }
   void SetPairPosFormat1(bool aValue) { fPairPosFormat1 = aValue; }
   // The format the next write uses; set by PrepareSaveFormat or
   // DetermineFormat, never streamed or copied.
@@ -298,6 +309,12 @@ private:
 
   TGPOSPairList fItems;
   bool fPairPosFormat1 = false;
+  // The pairs by the glyphs of their first and of their second class
+  // (ApplyToRun).
+  TGlyphRuleIndex fFirstIndex;
+  TGlyphRuleIndex fSecondIndex;
+  // GetValueFormatsRight during a pass over a segment, else -1.
+  std::atomic<int32_t> fRightFormatsOfRun{-1};
   TPairLookupSaveFormat fSaveFormat = TPairLookupSaveFormat::plsfUndefined;
   struct TMeasured;
   mutable std::unique_ptr<TMeasured> fMeasured;

@@ -76,6 +76,7 @@ void TGPOSSingle::LoadFromProjectStreamVL13(TStream& aStream, uint32_t aVersion)
     layers.LoadFromStreamVL14(aStream);
   else
     layers.LoadFromStreamVL13(aStream);
+  TFeatureSetEdits::Note();
   fGlyphClass = classes.GetItem(id);
   fLayers->Assign(layers);
 }
@@ -461,13 +462,22 @@ bool TGPOSSingleLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, 
   (void)aAlternateIndex;
   if (aSegment.AtBreakPoint() || !aSegment.ValidIndex(aIndex)) return false;
   TGlyphContainer* glyph = aSegment.Items(aIndex)->Glyph();
-  for (TGPOSSingle* item : fItems) {
-    if (!item->GlyphClass() || !item->GlyphClass()->Glyphs().Contains(glyph)) continue;
-    const std::unique_ptr<TGPOSLayerInstance> value = item->Layers().InstanceNeededEx(aSegment.LayerInstance().Layer());
-    aSegment.StoreSingle(aIndex, item, glyph, value->Value());
-    return true;
+  const TGlyphRuleIndex::TTable& index =
+      fIndex.Current(fItems.Count(), [this](int32_t aItem) { return TGlyphRuleIndex::TKey{fItems.Get(aItem)->GlyphClass()}; });
+  const TGlyphRuleIndex::TRules items = TGlyphRuleIndex::RulesIn(index, glyph);
+  int32_t found = items.empty() ? -1 : items.First->Rule;
+  for (int32_t r = index.Barrier; found < 0 && r < fItems.Count(); ++r)
+    if (const TGlyphClass* cls = fItems.Get(r)->GlyphClass(); cls && cls->Glyphs().Contains(glyph)) found = r;
+  if (found < 0) return false;
+  TGPOSSingle* item = fItems.Get(found);
+  const TBaseLayer* layer = aSegment.LayerInstance().Layer();
+  if (const TOTGPOSValue* value = item->Layers().MasterValue(layer)) {
+    aSegment.StoreSingle(aIndex, item, glyph, *value);
+  } else {
+    const std::unique_ptr<TGPOSLayerInstance> computed = item->Layers().InstanceNeededEx(layer);
+    aSegment.StoreSingle(aIndex, item, glyph, computed->Value());
   }
-  return false;
+  return true;
 }
 
 }  // namespace vc

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "layout/lookups/otlf_glyph_index.h"
 #include "layout/lookups/otlf_gpos_base.h"
 
 namespace vc {
@@ -40,7 +41,10 @@ public:
   ~TGPOSSingle() override;
 
   TGlyphClass* GlyphClass() const { return fGlyphClass; }
-  void SetGlyphClass(TGlyphClass* aClass) { fGlyphClass = aClass; }
+  void SetGlyphClass(TGlyphClass* aClass) {
+    TFeatureSetEdits::Note();
+    fGlyphClass = aClass;
+  }
   // A position stamp while sorting; -1 marks a repeat to drop.
   int32_t ItemIndex() const { return fItemIndex; }
   void SetItemIndex(int32_t aValue) { fItemIndex = aValue; }
@@ -193,6 +197,8 @@ protected:
 
 private:
   TGPOSSingleList fItems;
+  // The items by the glyphs of their class (ApplyToRun).
+  TGlyphRuleIndex fIndex;
 };
 
 class TGPOSSingleLookup : public TAbstractGPOSLookup {

@@ -74,17 +74,26 @@ bool TGSUBAlternateLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aInde
   if (!entry->IncludeGSUB) return false;
   TGlyphContainer* glyph = entry->Glyph();
   int32_t alternate = aAlternateIndex;
-  for (TGSUBSimpleItem* rule : Items()) {
-    if (!aSegment.ValidInputCountExact(rule->Input().Count())) continue;
-    if (ClassGlyphPosition(rule->Input()[0], glyph) < 0) continue;
-    const int32_t count = rule->Output().Count();
-    if (count == 0) continue;
+  // A rule whose input class holds the glyph.
+  const auto apply = [&](const TGSUBSimpleItem* aRule) {
+    const int32_t count = aRule->Output().Count();
+    if (count == 0) return false;
     if (alternate == -1) alternate = static_cast<int32_t>(aSegment.Root()->Random()() % static_cast<uint32_t>(count));
-    if (alternate < 0 || alternate >= count) continue;
-    const TGlyphClass* output = rule->Output()[alternate];
-    if (ClassGlyphCount(output) == 0) continue;
-    aSegment.StoreSubstitutionSingle(aIndex, rule, glyph, output->Glyphs()[0]);
+    if (alternate < 0 || alternate >= count) return false;
+    const TGlyphClass* output = aRule->Output()[alternate];
+    if (ClassGlyphCount(output) == 0) return false;
+    aSegment.StoreSubstitutionSingle(aIndex, aRule, glyph, output->Glyphs()[0]);
     return true;
+  };
+  const TGlyphRuleIndex::TTable& index = RuleIndex();
+  for (const TGlyphRuleIndex::TEntry& candidate : TGlyphRuleIndex::RulesIn(index, glyph)) {
+    const TGSUBSimpleItem* rule = fItems.Get(candidate.Rule);
+    if (aSegment.ValidInputCountExact(rule->Input().Count()) && apply(rule)) return true;
+  }
+  for (int32_t r = index.Barrier; r < fItems.Count(); ++r) {
+    const TGSUBSimpleItem* rule = fItems.Get(r);
+    if (!aSegment.ValidInputCountExact(rule->Input().Count())) continue;
+    if (ClassGlyphPosition(rule->Input()[0], glyph) >= 0 && apply(rule)) return true;
   }
   return false;
 }

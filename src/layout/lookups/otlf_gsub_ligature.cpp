@@ -280,20 +280,16 @@ bool TGSUBLigatureLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex
   const TGlyphClass* filter = fParent ? fParent->FilterClass() : nullptr;
   // Reused: no allocation per application.
   thread_local TGlyphPositioningList components;
-  for (TGSUBSimpleItem* rule : Items()) {
+  // A rule whose first input class holds the first glyph.
+  const auto apply = [&](const TGSUBSimpleItem* rule) {
     const int32_t n = rule->Input().Count();
-    if (!aSegment.ValidInputCount(n) || aIndex + n > aSegment.Count()) continue;
-    // Most rules fail at their first glyph: tested before any search.
-    if (!first->IncludeGSUB || !rule->Input()[0] || !rule->Input()[0]->Glyphs().Contains(first->Glyph())) continue;
+    if (!aSegment.ValidInputCount(n) || aIndex + n > aSegment.Count()) return false;
     components.assign(1, first);
     bool matched = true;
     int32_t index = aIndex;
     while (matched && static_cast<int32_t>(components.size()) < n) {
       index = aSegment.GetNextCompGlyph(index, flags, filter);
-      if (index < 0) {
-        matched = false;
-        break;
-      }
+      if (index < 0) return false;
       TGlyphPositioning* next = aSegment.Items(index);
       components.push_back(next);
       if (first->fLigatureIndex < 1 || first->fComponentIndex < 1)
@@ -301,29 +297,22 @@ bool TGSUBLigatureLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex
       else
         matched = next->fLigatureIndex == first->fLigatureIndex && next->fComponentIndex == first->fComponentIndex;
     }
-    if (!matched) continue;
+    if (!matched) return false;
     int64_t combination = 0, product = 1;
     bool allMarks = true;
     for (int32_t k = 0; matched && k < n; ++k) {
       TGlyphPositioning* entry = components[static_cast<size_t>(k)];
       const TGlyphClass* input = rule->Input()[k];
-      if (!entry->IncludeGSUB || !input) {
-        matched = false;
-        break;
-      }
+      if (!entry->IncludeGSUB || !input) return false;
       const auto& glyphs = input->Glyphs().Items();
       const auto found = std::find(glyphs.begin(), glyphs.end(), entry->Glyph());
-      if (found == glyphs.end()) {
-        matched = false;
-        break;
-      }
+      if (found == glyphs.end()) return false;
       combination = combination * input->Glyphs().Count() + (found - glyphs.begin());
       product *= input->Glyphs().Count();
       allMarks = allMarks && entry->ActsAsMark();
     }
-    if (!matched) continue;
     const TGlyphClass* output = rule->Output()[0];
-    if (!output || output->Glyphs().Count() == 0) continue;
+    if (!output || output->Glyphs().Count() == 0) return false;
     const TGlyphContainerList& outputGlyphs = output->Glyphs();
     TGlyphContainer* result = outputGlyphs[0];
     if (outputGlyphs.Count() > 1) {
@@ -333,6 +322,20 @@ bool TGSUBLigatureLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex
     }
     aSegment.StoreSubstitutionLigature(aIndex, rule, components, allMarks, result);
     return true;
+  };
+  // Most rules fail at their first glyph: only those whose first class
+  // holds it are tried.
+  const TGlyphRuleIndex::TTable& index = RuleIndex();
+  if (first->IncludeGSUB)
+    for (const TGlyphRuleIndex::TEntry& candidate : TGlyphRuleIndex::RulesIn(index, first->Glyph()))
+      if (apply(fItems.Get(candidate.Rule))) return true;
+  for (int32_t r = index.Barrier; r < fItems.Count(); ++r) {
+    const TGSUBSimpleItem* rule = fItems.Get(r);
+    const int32_t n = rule->Input().Count();
+    if (!aSegment.ValidInputCount(n) || aIndex + n > aSegment.Count()) continue;
+    const TGlyphClass* key = rule->Input()[0];
+    if (!first->IncludeGSUB || !key || !key->Glyphs().Contains(first->Glyph())) continue;
+    if (apply(rule)) return true;
   }
   return false;
 }

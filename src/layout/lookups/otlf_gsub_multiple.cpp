@@ -103,21 +103,26 @@ bool TGSUBMultipleLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex
   if (!entry->IncludeGSUB) return false;
   TGlyphContainer* glyph = entry->Glyph();
   thread_local std::vector<TGlyphContainer*> outputs;
-  for (TGSUBSimpleItem* rule : Items()) {
+  // aPosition: the glyph's first position in the rule's input class.
+  const auto apply = [&](const TGSUBSimpleItem* aRule, int32_t aPosition) {
+    outputs.clear();
+    for (int32_t k = 0; k < aRule->Output().Count(); ++k) {
+      const TGlyphClass* output = aRule->Output()[k];
+      const int32_t count = ClassGlyphCount(output);
+      if (count == 0) return false;
+      outputs.push_back(output->Glyphs()[aPosition < count ? aPosition : 0]);
+    }
+    aSegment.StoreSubstitutionMultiple(aIndex, aRule, glyph, outputs);
+    return true;
+  };
+  const TGlyphRuleIndex::TTable& index = RuleIndex();
+  for (const TGlyphRuleIndex::TEntry& candidate : TGlyphRuleIndex::RulesIn(index, glyph))
+    if (apply(fItems.Get(candidate.Rule), candidate.Position)) return true;
+  for (int32_t r = index.Barrier; r < fItems.Count(); ++r) {
+    const TGSUBSimpleItem* rule = fItems.Get(r);
     if (rule->Input().Count() == 0) continue;
     const int32_t position = ClassGlyphPosition(rule->Input()[0], glyph);
-    if (position < 0) continue;
-    outputs.clear();
-    bool complete = true;
-    for (int32_t k = 0; complete && k < rule->Output().Count(); ++k) {
-      const TGlyphClass* output = rule->Output()[k];
-      const int32_t count = ClassGlyphCount(output);
-      if (count == 0) complete = false;
-      else outputs.push_back(output->Glyphs()[position < count ? position : 0]);
-    }
-    if (!complete) continue;
-    aSegment.StoreSubstitutionMultiple(aIndex, rule, glyph, outputs);
-    return true;
+    if (position >= 0 && apply(rule, position)) return true;
   }
   return false;
 }

@@ -346,6 +346,7 @@ void TGSUBSimpleList::SortByGlyphIndex() {
     }
     start = end;
   }
+  NoteEdit();
   for (size_t i = 0; i < keys.size(); ++i) fItems[i] = keys[i].Item;
 }
 
@@ -712,6 +713,14 @@ void TAbstractGSUBSimpleLookupSub::PrepareForFontSave() {
 void TAbstractGSUBSimpleLookupSub::SortItems() {
   fItems.NumberItems();
   fItems.SortByGlyphIndex();
+}
+
+const TGlyphRuleIndex::TTable& TAbstractGSUBSimpleLookupSub::RuleIndex() const {
+  return fRuleIndex.Current(fItems.Count(), [this](int32_t aRule) {
+    const TGSUBSimpleItem* rule = fItems.Get(aRule);
+    if (rule->Input().Count() == 0) return TGlyphRuleIndex::TKey{nullptr, true};
+    return TGlyphRuleIndex::TKey{rule->Input().Get(0), false};
+  });
 }
 
 int32_t TAbstractGSUBSimpleLookupSub::SumInputGlyphs(bool aAllClasses, const std::string& aWarning) const {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
+#include "layout/lookups/otlf_glyph_index.h"
 #include "layout/otlf_block_pool.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
@@ -396,8 +397,12 @@ protected:
   // with aAllClasses), summed; a rule without input logs aWarning and
   // counts nothing.
   int32_t SumInputGlyphs(bool aAllClasses, const std::string& aWarning) const;
+  // The rules by the glyphs of their first input class (a rule without
+  // input is walked: the apply steps raise or skip there themselves).
+  const TGlyphRuleIndex::TTable& RuleIndex() const;
 
   TGSUBSimpleList fItems;
+  TGlyphRuleIndex fRuleIndex;
 };
 
 class TAbstractGSUBSimpleLookup : public TAbstractGSUBLookup {

@@ -339,21 +339,23 @@ bool TGSUBSingleLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, 
   TGlyphPositioning* entry = aSegment.Items(aIndex);
   if (!entry->IncludeGSUB) return false;
   TGlyphContainer* glyph = entry->Glyph();
-  for (TGSUBSimpleItem* rule : Items()) {
-    const TGlyphClass* input = rule->Input()[0];
-    if (!input) continue;
-    const auto& inputGlyphs = input->Glyphs().Items();
-    const auto found = std::find(inputGlyphs.begin(), inputGlyphs.end(), glyph);
-    if (found == inputGlyphs.end()) continue;
-    const int32_t position = static_cast<int32_t>(found - inputGlyphs.begin());
-    const TGlyphClass* output = rule->Output()[0];
-    if (!output || output->Glyphs().Count() == 0) continue;
+  // aPosition: the glyph's first position in the rule's input class.
+  const auto apply = [&](const TGSUBSimpleItem* aRule, int32_t aPosition) {
+    const TGlyphClass* output = aRule->Output()[0];
+    if (!output || output->Glyphs().Count() == 0) return false;
     const TGlyphContainerList& outputGlyphs = output->Glyphs();
     TGlyphContainer* result = outputGlyphs[0];
-    if (outputGlyphs.Count() > 1 && position < input->Glyphs().Count() && position < outputGlyphs.Count())
-      result = outputGlyphs[position];
-    aSegment.StoreSubstitutionSingle(aIndex, rule, glyph, result);
+    if (outputGlyphs.Count() > 1 && aPosition < outputGlyphs.Count()) result = outputGlyphs[aPosition];
+    aSegment.StoreSubstitutionSingle(aIndex, aRule, glyph, result);
     return true;
+  };
+  const TGlyphRuleIndex::TTable& index = RuleIndex();
+  for (const TGlyphRuleIndex::TEntry& candidate : TGlyphRuleIndex::RulesIn(index, glyph))
+    if (apply(fItems.Get(candidate.Rule), candidate.Position)) return true;
+  for (int32_t r = index.Barrier; r < fItems.Count(); ++r) {
+    const TGSUBSimpleItem* rule = fItems.Get(r);
+    const int32_t position = ClassGlyphPosition(rule->Input()[0], glyph);
+    if (position >= 0 && apply(rule, position)) return true;
   }
   return false;
 }

@@ -12,6 +12,7 @@
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "outline/glyph_layers.h"
+#include "outline/outline_base.h"
 #include "runtime/utils_format.h"
 #include "runtime/utils_textconv.h"
 #include "variation/variation_metrics.h"
@@ -275,6 +276,51 @@ TGlyphPositioning* TGlyphRun::AddChar(int32_t aUCS4Char, TSmartChar* aSmartChar,
   if (codePoint != 10 && std::find(fMissingChars.begin(), fMissingChars.end(), codePoint) == fMissingChars.end())
     fMissingChars.push_back(codePoint);
   return AddFallbackGlyph(aSmartChar, codePoint, aLayer);
+}
+
+namespace {
+
+bool IsDigitCode(int32_t aCodePoint) { return aCodePoint >= '0' && aCodePoint <= '9'; }
+
+int32_t RoundedInkWidth(TOutlineBase* aOutline) {
+  return aOutline ? RoundEven(aOutline->BoundingBoxInk().GetWidth()) : 0;
+}
+
+}  // namespace
+
+void TGlyphRun::TabularFigures(int32_t aSetting, double aUpemPerc) {
+  if (aSetting == 2) {
+    for (const auto& segment : fItems)
+      for (int32_t i = 0; i < segment->Count(); ++i)
+        if (IsDigitCode(segment->Items(i)->OriginalCodepoint())) segment->Items(i)->fXAdvance = 0;
+    return;
+  }
+  if (aSetting != 0) return;
+  double sum = 0;
+  int32_t count = 0;
+  for (int32_t digit = '0'; digit <= '9'; ++digit) {
+    TGlyphContainer* glyph = nullptr;
+    if (!fFontContainer->GlyphByCodepoint(digit, glyph) || !glyph) continue;
+    sum += RoundedInkWidth(glyph->MainOutline());
+    ++count;
+  }
+  if (count == 0) return;
+  const int32_t common = RoundEven((aUpemPerc + 1.0) * 1.05 * sum / count);
+  for (const auto& segment : fItems) {
+    TBaseLayer* layer = segment->LayerInstance().Layer();
+    for (int32_t i = 0; i < segment->Count(); ++i) {
+      TGlyphPositioning* entry = segment->Items(i);
+      if (!IsDigitCode(entry->OriginalCodepoint())) continue;
+      // The digit's own glyph, whatever the entry shows now.
+      TGlyphContainer* glyph = nullptr;
+      if (!fFontContainer->GlyphByCodepoint(entry->OriginalCodepoint(), glyph) || !glyph) continue;
+      TGlyphLayerMaster* master = glyph->Layers() ? glyph->Layers()->FindByLayer(layer) : nullptr;
+      if (!master) continue;
+      entry->fXAdvance = static_cast<int16_t>(entry->fXAdvance + common - entry->AdvanceWidth());
+      entry->fXPlacementVal = static_cast<int16_t>((common - RoundedInkWidth(&master->Outline())) / 2 -
+                                                   master->Metrics().IntValueLSB());
+    }
+  }
 }
 
 void TGlyphRun::AddString(const std::string& aText, TBaseLayer* aLayer) {

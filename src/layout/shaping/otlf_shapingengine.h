@@ -214,6 +214,13 @@ public:
   int32_t NextInternalIndex();
   TGlyphPositioning* GetCurrent() const;
   std::string ToText() const;
+  // Digit widths of the auto-metrics preview. aSetting 0 ("Tabular
+  // figures"): every digit entry gets one common advance, (aUpemPerc + 1)
+  // x 1.05 x the mean rounded ink width of the font's digits, its ink
+  // centred in it (measured on the digit's own glyph at the segment's
+  // layer); 1 ("Proportional figures"): nothing changes; 2 ("No change"):
+  // the digits' advance adjustments become 0.
+  void TabularFigures(int32_t aSetting, double aUpemPerc);
 
   // ---- layout and hit testing (device units, y down)
   // Gives every glyph its cell in aRect at aScale (device units per font

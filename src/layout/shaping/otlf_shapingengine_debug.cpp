@@ -32,6 +32,8 @@ TOTLFDebugBase::TOTLFDebugBase(TGlyphRun* aRoot, TOTLFDebugBase* aParent, bool a
   if (aNumbered && aRoot) fInternalIndex = aRoot->NextInternalIndex();
 }
 
+void TOTLFDebugBase::Renumber() { fInternalIndex = fRoot ? fRoot->NextInternalIndex() : 0; }
+
 TBreakPointState TOTLFDebugBase::BreakPointState() const {
   const int32_t breakIndex = fRoot ? fRoot->BreakPointIndex() : -1;
   if (breakIndex < 0) return TBreakPointState::bpsNone;
@@ -131,6 +133,11 @@ TOTLFDebugActionMark* TOTLFDebugLookupSub::StoreMark(int32_t aIndex, int32_t aNe
 
 TOTLFDebugContextRule* TOTLFDebugLookupSub::StoreBeginContextRule(const TAbstractFeatureSetObject* aContextRule,
                                                                   bool aFromReverse) {
+  // Most rules tried match nothing: their node is used again.
+  if (fSpareRule) {
+    fSpareRule->Reuse(aContextRule, aFromReverse);
+    return Append(std::move(fSpareRule));
+  }
   return Append(std::make_unique<TOTLFDebugContextRule>(fRoot, this, aContextRule, aFromReverse));
 }
 
@@ -166,7 +173,10 @@ TOTLFDebugLookup* TOTLFDebugContextRule::StoreLookup(TAbstractFeatureSetLookup* 
 TOTLFDebugLookupSub* TOTLFDebugContextRule::StoreLookupSub(TAbstractFeatureSetLookupSub* aLookupSub) {
   if (fLastLookupSub && fLastLookupSub->LookupSub() == aLookupSub) return fLastLookupSub;
   if (!fLastLookup) return nullptr;
-  fLastLookupSub = fLastLookup->StoreLookupSub(aLookupSub);
+  if (fLastLookupSub && fLastLookupSub->Count() == 0 && fLastLookup->IsLast(fLastLookupSub))
+    fLastLookupSub->Retarget(aLookupSub);
+  else
+    fLastLookupSub = fLastLookup->StoreLookupSub(aLookupSub);
   return fLastLookupSub;
 }
 
@@ -277,7 +287,10 @@ void TOTLFDebugData::StoreLookupSub(TAbstractFeatureSetLookupSub* aLookupSub) {
   }
   if (fLastLookupSub && fLastLookupSub->LookupSub() == aLookupSub) return;
   if (!fLastLookup) return;
-  fLastLookupSub = fLastLookup->StoreLookupSub(aLookupSub);
+  if (fLastLookupSub && fLastLookupSub->Count() == 0 && fLastLookup->IsLast(fLastLookupSub))
+    fLastLookupSub->Retarget(aLookupSub);
+  else
+    fLastLookupSub = fLastLookup->StoreLookupSub(aLookupSub);
 }
 
 void TOTLFDebugData::StoreLookupDone() {
@@ -304,6 +317,14 @@ void TOTLFDebugData::StoreBeginContextRuleRev(const TAbstractFeatureSetObject* a
 }
 
 void TOTLFDebugData::StoreEndContextRule() {
+  // An empty rule node closed last waits in its subtable node for the next
+  // rule tried there.
+  if (fLastContextRule && fLastContextRule->Count() == 0) {
+    // Rule nodes are made by their subtable node (StoreBeginContextRule).
+    auto* sub = static_cast<TOTLFDebugLookupSub*>(fLastContextRule->Parent());
+    if (sub && sub->IsLast(fLastContextRule) && !sub->fSpareRule)
+      sub->fSpareRule.reset(static_cast<TOTLFDebugContextRule*>(sub->TakeLast().release()));
+  }
   if (fStack.empty()) {
     fLastContextRule = nullptr;
   } else {

@@ -57,6 +57,9 @@ public:
   TBreakPointState BreakPointState() const;
 
 protected:
+  // The run's next number, as a new node would take.
+  void Renumber();
+
   TGlyphRun* fRoot;
   TOTLFDebugBase* fParent;
   int32_t fInternalIndex = 0;
@@ -81,6 +84,13 @@ public:
   void StoreInformation(const std::string& aInfo, TOTLFDebugMessageType aMessageType, bool aInsert);
   void StoreRootPlain(const std::string& aInfo) { StoreInformation(aInfo, TOTLFDebugMessageType::dmtPlain, false); }
 
+  bool IsLast(const TOTLFDebugBase* aNode) const { return !fActions.empty() && fActions.back().get() == aNode; }
+  // The last child, out of the list.
+  std::unique_ptr<TOTLFDebugBase> TakeLast() {
+    std::unique_ptr<TOTLFDebugBase> last = std::move(fActions.back());
+    fActions.pop_back();
+    return last;
+  }
   // Takes the node as last (or first) child and returns it.
   template <class T>
   T* Append(std::unique_ptr<T> aNode, bool aInsert = false) {
@@ -248,6 +258,15 @@ public:
                                   const TAbstractFeatureSetObject* aMark, const TGlyphContainer* aFirst,
                                   const TGlyphContainer* aSecond, int32_t aComponentIndex, const std::string& aInfo);
   TOTLFDebugContextRule* StoreBeginContextRule(const TAbstractFeatureSetObject* aContextRule, bool aFromReverse);
+  // A node left empty stands for the next subtable tried instead (with the
+  // number a new node would take): one node, not one per subtable and
+  // glyph, while nothing applies.
+  void Retarget(TAbstractFeatureSetLookupSub* aLookupSub) {
+    fLookupSub = aLookupSub;
+    Renumber();
+  }
+  // An empty rule node closed last, kept to stand for the next rule tried.
+  std::unique_ptr<TOTLFDebugContextRule> fSpareRule;
 
 private:
   TAbstractFeatureSetLookupSub* fLookupSub;
@@ -278,6 +297,13 @@ public:
   std::string DisplayName() const override;
 
   TOTLFDebugActionRuleMatch* StoreRuleMatch(const std::string& aInfo);
+  // The node stands, empty, for another rule tried (with the number a new
+  // node would take).
+  void Reuse(const TAbstractFeatureSetObject* aContextRule, bool aFromReverse) {
+    fContextRule = aContextRule;
+    fFromReverse = aFromReverse;
+    Renumber();
+  }
   // Only with an open match: a lookup node below it, now the rule's open
   // lookup.
   TOTLFDebugLookup* StoreLookup(TAbstractFeatureSetLookup* aLookup, int32_t aSequence);

@@ -347,8 +347,10 @@ void TScriptSegment::StoreSingle(int32_t aIndex, const TAbstractFeatureSetObject
                                  const TOTGPOSValue& aValue) {
   TGlyphPositioning* glyph = Items(aIndex);
   glyph->SetLayoutPosValue(aValue);
-  const std::string info = aValue.Empty() ? std::string("no change") : ValueText(aValue, IsLTR());
-  if (fDebugData) Attach(fDebugData->StoreSingle(aIndex, aItem, aGlyph, info), {glyph});
+  if (fDebugData) {
+    const std::string info = aValue.Empty() ? std::string("no change") : ValueText(aValue, IsLTR());
+    Attach(fDebugData->StoreSingle(aIndex, aItem, aGlyph, info), {glyph});
+  }
   AdvanceRunIndex(aIndex);
 }
 
@@ -360,11 +362,13 @@ void TScriptSegment::StorePair(int32_t aIndex, int32_t aNextIndex, const TAbstra
   first->SetLayoutPosValue(aValueFirst);
   second->SetLayoutPosValue(aValueSecond);
   second->fPlacementGlyphAdjkPos = first;
-  std::string info;
-  if (aValueFirst.Empty() && aValueSecond.Empty()) info = "no change";
-  else if (aValueSecond.Empty()) info = ValueText(aValueFirst, IsLTR());
-  else info = aValueFirst.ToInfoString() + " " + aValueSecond.ToInfoString();
-  if (fDebugData) Attach(fDebugData->StorePair(aIndex, aNextIndex, aItem, aFirst, aSecond, info), {first, second});
+  if (fDebugData) {
+    std::string info;
+    if (aValueFirst.Empty() && aValueSecond.Empty()) info = "no change";
+    else if (aValueSecond.Empty()) info = ValueText(aValueFirst, IsLTR());
+    else info = aValueFirst.ToInfoString() + " " + aValueSecond.ToInfoString();
+    Attach(fDebugData->StorePair(aIndex, aNextIndex, aItem, aFirst, aSecond, info), {first, second});
+  }
   AdvanceRunIndex(aValueFormat2IsAvailable ? aNextIndex : aIndex);
 }
 
@@ -374,11 +378,13 @@ void TScriptSegment::StoreMark(int32_t aIndex, int32_t aNextIndex, const TAbstra
                                const TOTGPOSAnchor* aAnchorSecond, bool aIsCursive, bool aVerticalAdjustFirst) {
   TGlyphPositioning* base = Items(aIndex);
   TGlyphPositioning* mark = Items(aNextIndex);
-  std::string info = "(NULL)";
+  std::string info;
   if (TOTGPOSAnchor::IsSet(aAnchorFirst) && TOTGPOSAnchor::IsSet(aAnchorSecond)) {
     const TPoint diff = aAnchorFirst->Diff(*aAnchorSecond);
     mark->SetLayoutPosMark(base, diff.X, diff.Y, aIsCursive, aVerticalAdjustFirst);
-    info = SafeFormat("(%d, %d)", {static_cast<int>(diff.X), static_cast<int>(diff.Y)});
+    if (fDebugData) info = SafeFormat("(%d, %d)", {static_cast<int>(diff.X), static_cast<int>(diff.Y)});
+  } else if (fDebugData) {
+    info = "(NULL)";
   }
   if (fDebugData)
     Attach(fDebugData->StoreMark(aIndex, aNextIndex, aBase, aMark, aFirst, aSecond, aComponentIndex, info),

@@ -400,5 +400,49 @@ TEST_F(GlyphRunTest, GrowthIsBounded) {
   EXPECT_LE(segment->Count(), 16385);
 }
 
+// Two digits with ink widths 500 and 520 (left side bearings 40 and 60,
+// advances 600 and 640) and a letter.
+class TabularFiguresTest : public testing::BoxGlyphFont {
+protected:
+  void SetUp() override {
+    BoxGlyphFont::SetUp();
+    Glyph(".notdef", -1, 500, 50, 0, 450, 700);
+    Glyph("zero", '0', 600, 40, 0, 540, 700);
+    Glyph("one", '1', 640, 60, 0, 580, 700);
+    Glyph("a", 'a', 500, 50, 0, 450, 700);
+  }
+};
+
+TEST_F(TabularFiguresTest, DigitsShareOneWidthOrKeepTheirOwn) {
+  const struct {
+    const char* Name;
+    int32_t Setting;
+    double UpemPerc;
+    // fXAdvance and fXPlacementVal of "0", "1" and "a", each given an
+    // advance adjustment of 7 first.
+    const char* Adjustments;
+  } cases[] = {
+      // 1.05 x 1020 / 2 = 535.5: 536.
+      {"tabular", 0, 0, "-57 -22 | -97 -52 | 7 0"},
+      // 1.1 x 1.05 x 510 = 589.05: 589; the ink centred, halves truncated.
+      {"tabular, ten per cent wider", 0, 0.1, "-4 4 | -44 -26 | 7 0"},
+      {"proportional", 1, 0, "7 0 | 7 0 | 7 0"},
+      {"no change", 2, 0, "0 0 | 0 0 | 7 0"},
+  };
+  for (const auto& c : cases) {
+    TGlyphRun run(&fFont);
+    run.AddString("01a", fFont.LayerInstance().Layer());
+    ASSERT_EQ(run.Count(), 1);
+    TScriptSegment& segment = *run.Items(0);
+    for (int32_t i = 0; i < segment.Count(); ++i) segment.Items(i)->fXAdvance = 7;
+    run.TabularFigures(c.Setting, c.UpemPerc);
+    std::string out;
+    for (int32_t i = 0; i < segment.Count(); ++i)
+      out += (i ? " | " : "") + std::to_string(segment.Items(i)->fXAdvance) + " " +
+             std::to_string(segment.Items(i)->fXPlacementVal);
+    EXPECT_EQ(out, c.Adjustments) << c.Name;
+  }
+}
+
 }  // namespace
 }  // namespace vc

@@ -1,0 +1,131 @@
+#pragma once
+// Which rules of a subtable can apply to a glyph.
+//
+// A subtable's apply step used to walk all its rules and test each rule's
+// key class (the input of a substitution, the class of a single adjustment,
+// the first class of a pair) for the glyph. The index answers, for a glyph,
+// the rules whose key class holds it, in rule order, each with the glyph's
+// first position in that class, so the step tests only those; the first
+// rule the walk would have chosen is the first of them that passes the
+// step's other tests.
+//
+// The index is built on first use and built again once a list of the layout
+// model or a glyph class was edited since (TFeatureSetEdits,
+// TGlyphClass::EditEpoch); answering allocates nothing. Shaping threads may
+// share a subtable: one builds while the others wait, and the table that was
+// current before stays alive for a reader that still holds it.
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace vc {
+
+class TGlyphClass;
+class TGlyphContainer;
+
+class TGlyphRuleIndex {
+public:
+  struct TEntry {
+    int32_t Rule;
+    // First position of the glyph in the rule's key class.
+    int32_t Position;
+  };
+  // The rules of one glyph, in rule order.
+  struct TRules {
+    const TEntry* First = nullptr;
+    const TEntry* Last = nullptr;
+    const TEntry* begin() const { return First; }
+    const TEntry* end() const { return Last; }
+    bool empty() const { return First == Last; }
+    size_t size() const { return static_cast<size_t>(Last - First); }
+  };
+  // The key of a rule: its class (none: the rule never applies), or, with
+  // Walk, a rule the index cannot stand for (the step would raise there, or
+  // test it otherwise): from that rule on the step walks the rules itself.
+  struct TKey {
+    const TGlyphClass* Class = nullptr;
+    bool Walk = false;
+    // A mark of the rule's own the step asks about all rules at once
+    // (TTable::AnyMarked).
+    bool Marked = false;
+  };
+  using TKeyOf = std::function<TKey(int32_t aRule)>;
+
+  TGlyphRuleIndex() = default;
+  // A copy starts empty: it belongs to another subtable.
+  TGlyphRuleIndex(const TGlyphRuleIndex&) {}
+  TGlyphRuleIndex& operator=(const TGlyphRuleIndex&) { return *this; }
+  ~TGlyphRuleIndex();
+
+  struct TTable;
+  // The table for the aRuleCount rules (keys from aKeyOf) as they stand now,
+  // built when edits made the last one stale.
+  template <class TKeys>
+  const TTable& Current(int32_t aRuleCount, const TKeys& aKeyOf) const {
+    const TTable* table = fCurrent.load(std::memory_order_acquire);
+    if (Fresh(table, aRuleCount)) return *table;
+    return Build(aRuleCount, TKeyOf(aKeyOf));
+  }
+  // The rules of the table whose key class holds aGlyph.
+  static TRules RulesIn(const TTable& aTable, const TGlyphContainer* aGlyph);
+  // The first rule of both, or -1 (two rule lists in rule order).
+  static int32_t FirstCommonRule(TRules aOne, TRules aOther);
+  template <class TKeys>
+  TRules RulesOf(const TGlyphContainer* aGlyph, int32_t aRuleCount, const TKeys& aKeyOf) const {
+    return RulesIn(Current(aRuleCount, aKeyOf), aGlyph);
+  }
+  // How many tables all indexes have built (for tests that check that
+  // shaping itself edits nothing).
+  static uint64_t BuildCount() { return sBuilds.load(std::memory_order_relaxed); }
+  // Off: tables built from now on stand for no rule, so the apply steps
+  // walk every rule (the tests' yardstick for the index).
+  static void SetEnabled(bool aEnabled) {
+    sEnabled.store(aEnabled, std::memory_order_relaxed);
+    StaleAll();
+  }
+
+  struct TTable {
+    uint64_t ClassEpoch = 0;
+    uint64_t ListEpoch = 0;
+    int32_t RuleCount = -1;
+    // The first rule with a Walk key, else RuleCount: the entries stop
+    // before it.
+    int32_t Barrier = 0;
+    // Some rule's key is Marked.
+    bool AnyMarked = false;
+    // Each glyph's rules: Entries [First, Last). The slots are an open
+    // addressing table by glyph (a power of two in size, at most half
+    // full, no glyph: an empty slot).
+    struct TSlot {
+      const TGlyphContainer* Glyph = nullptr;
+      uint32_t First = 0;
+      uint32_t Last = 0;
+    };
+    std::vector<TSlot> Slots;
+    int Shift = 64;
+    std::vector<TEntry> Entries;
+    size_t SlotOf(const TGlyphContainer* aGlyph) const {
+      return static_cast<size_t>((reinterpret_cast<uintptr_t>(aGlyph) * 0x9E3779B97F4A7C15ull) >> Shift);
+    }
+  };
+
+private:
+  const TTable& Build(int32_t aRuleCount, const TKeyOf& aKeyOf) const;
+  static bool Fresh(const TTable* aTable, int32_t aRuleCount);
+
+  mutable std::atomic<const TTable*> fCurrent{nullptr};
+  mutable std::unique_ptr<TTable> fOwned;
+  mutable std::unique_ptr<TTable> fRetired;
+  mutable std::mutex fBuild;
+  // Makes every table stale.
+  static void StaleAll();
+  static inline std::atomic<uint64_t> sBuilds{0};
+  static inline std::atomic<bool> sEnabled{true};
+};
+
+}  // namespace vc
