@@ -9,6 +9,9 @@
 #include "editor/qt/controller_glyph.h"
 #include "model/fontcontainer.h"
 #include "runtime/kbl_dialogs.h"
+#include "tools/bitmap32.h"
+#include "tools/qt/graphics_utils_ex.h"
+#include "variation/variation_metrics.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "views/qt/font_overview.h"
@@ -95,10 +98,25 @@ void TMainLayersPanelHost::ToggleCompatibility(TCompatibilityOption aOption) {
   UpdateActiveGlyphForms();
 }
 
-void TMainLayersPanelHost::ShowAddColorGlyphMember(int32_t) { ShowErrorMessage(kNotAvailable); }
+void TMainLayersPanelHost::ShowAddColorGlyphMember(int32_t aGlyphIndex) {
+  TTrueTypeFontManager* document = FontManager();
+  if (!document) return;
+  TFrameGlyph* frame = FrameGlyph();
+  TBaseLayerInstance* instance =
+      frame ? &frame->ControllerGlyph().BaseLayerInstance() : fMain.ActiveFormInfo().LayerInstance();
+  if (!instance) return;
+  document->ShowAddColorGlyphMember(*instance, aGlyphIndex);
+  // The glyph window shows the glyph with its new members.
+  if (frame && frame->ValidGlyph()) frame->ControllerGlyph().SelectGlyph(frame->GlyphContainer());
+}
 
-void TMainLayersPanelHost::ImportFromBackground(TFrameGlyph&, const QImage&, double, const TPoint&) {
-  ShowErrorMessage(kNotAvailable);
+void TMainLayersPanelHost::ImportFromBackground(TFrameGlyph& aFrame, const QImage& aBitmap, double aMultiplier,
+                                                const TPoint& aPosition) {
+  // The window's glyph and layer go to the document, which traces the
+  // bitmap into contours of that layer as one step.
+  aFrame.ControllerGlyph().SyncNeeded();
+  aFrame.FontManager().ImportFromFreeDraw(BitmapFromImageOnWhite(aBitmap), aMultiplier, aPosition,
+                                          "Background to Contours");
 }
 
 TFrameLayers* InstallLayersPanel(TMainFormVellumcraft& aMain, QWidget& aDockContent, ILayersPanelHost& aHost) {

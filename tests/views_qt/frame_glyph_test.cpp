@@ -441,32 +441,22 @@ TEST_F(FrameGlyphTest, UndoAndInvertWaitForTheRunningInteraction) {
   EXPECT_FALSE(shown.GetSelection().PointSelectionExists(0, 0));
 }
 
-TEST_F(FrameGlyphTest, CanvasCommandsTheDocumentLacksSayNotAvailableAndChangeNothing) {
+// The canvas commands run the document's own: a sketch traced into the
+// shown layer is one step with the caller's title, and undo takes it back.
+TEST_F(FrameGlyphTest, CanvasCommandsRunTheDocumentsCommands) {
   TDocumentGlyphCanvasCommands commands(*fDocument);
-  TFontMaster& master = *fDocument->FontContainer().FontMasters().DefaultMaster();
-  const TBitmap32 sketch(4, 4);
-  const std::vector<std::pair<const char*, std::function<void()>>> rows = {
-      {"ModifyAnchor", [&] { commands.ModifyAnchor(*fGlyph, master, 0, false, 0, 10, 20); }},
-      {"ActionModifyHelperAnchor", [&] { commands.ActionModifyHelperAnchor(0, true, 0, 10, 20); }},
-      {"ActionMoveHelperAnchors", [&] { commands.ActionMoveHelperAnchors(5, 5); }},
-      {"DeleteAnchors", [&] { commands.DeleteAnchors(*fGlyph, master); }},
-      {"DeleteHelperLayerAnchors", [&] { commands.DeleteHelperLayerAnchors(); }},
-      {"EditAnchor", [&] { commands.EditAnchor(*fGlyph, master, 0, false, 0, 10, 20); }},
-      {"ApplyColorPaletteIndex", [&] { commands.ApplyColorPaletteIndex(fGlyph->GlyphIndex(), 0, 1); }},
-      {"DeleteSelectedColorGlyphs", [&] { commands.DeleteSelectedColorGlyphs(fGlyph->GlyphIndex()); }},
-      {"CopyGlyphAsColor", [&] { commands.CopyGlyphAsColor(fGlyph->GlyphIndex()); }},
-      {"ImportFromFreeDraw", [&] { commands.ImportFromFreeDraw(sketch, 1.0, TPoint{0, 0}, "Sketch"); }},
-  };
-  for (const auto& [name, run] : rows) {
-    SCOPED_TRACE(name);
-    try {
-      run();
-      ADD_FAILURE() << "no exception";
-    } catch (const FontException& e) {
-      EXPECT_STREQ(e.what(), "This command is not available yet.");
-    }
-  }
-  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), 0);
+  TBitmap32 sketch(60, 60);
+  for (int32_t y = 15; y < 45; ++y)
+    for (int32_t x = 15; x < 45; ++x) sketch.SetPixel(x, y, 0xFF000000u);
+  fFrame->ControllerGlyph().SyncNeeded();
+  TBaseGlyphLayer& shown = *fFrame->ControllerGlyph().ActiveLayer();
+  const int32_t before = shown.Outline().Elements().Count();
+  commands.ImportFromFreeDraw(sketch, 10.0, TPoint{0, 0}, "Sketch");
+  ASSERT_EQ(fDocument->UndoRedoRepeat().UndoCount(), 1);
+  EXPECT_NE(fDocument->UndoRedoRepeat().GetCurrentUndoName().find("Sketch"), std::string::npos);
+  EXPECT_EQ(shown.Outline().Elements().Count(), before + 1);
+  fFrame->PerformUndo(1);
+  EXPECT_EQ(fFrame->ControllerGlyph().ActiveLayer()->Outline().Elements().Count(), before);
 }
 
 // The menu the right click opens follows the mode: the text tool's own,
