@@ -146,8 +146,7 @@ TEST_F(OverviewCommands, CellMenuItems) {
     EXPECT_NE(a, nullptr) << aName;
     return a;
   };
-  // Without a selection only the selection items work; the commands the
-  // program lacks stay disabled whatever is selected.
+  // Without a selection only the selection items work.
   list->ClearSelection();
   QMetaObject::invokeMethod(menu, "aboutToShow");
   EXPECT_TRUE(item("miSelectAll")->isEnabled());
@@ -157,8 +156,12 @@ TEST_F(OverviewCommands, CellMenuItems) {
     EXPECT_FALSE(item(name)->isEnabled()) << name;
   SelectNames({"A"});
   QMetaObject::invokeMethod(menu, "aboutToShow");
-  for (const char* name : {"miEdit", "miCut", "miCopy", "miDelete", "miRemoveCodePoints"})
+  for (const char* name : {"miEdit", "miCut", "miCopy", "miDelete", "miRemoveCodePoints", "miImportImage"})
     EXPECT_TRUE(item(name)->isEnabled()) << name;
+  // "A" is placed by "Aacute" and others; "Aacute" by none.
+  EXPECT_TRUE(item("miUsedBy")->isEnabled());
+  SelectNames({"Aacute"});
+  QMetaObject::invokeMethod(menu, "aboutToShow");
   EXPECT_FALSE(item("miUsedBy")->isEnabled());
   list->ClearSelection();
   item("miSelectAll")->trigger();

@@ -19,8 +19,8 @@ namespace vc {
 
 namespace {
 
-// The items whose document command does not exist yet; they stay disabled.
-bool NotWired(const QString& aName) { return aName == "miUsedBy" || aName == "miImportImage"; }
+// Items whose command does not exist yet stay disabled (none now).
+bool NotWired(const QString&) { return false; }
 
 // Navy, the colour the custom tag dialog starts with.
 constexpr TColor kCustomTagPreset = 0x800000;
@@ -64,7 +64,10 @@ TGlyphCellMenu::TGlyphCellMenu(TFrameFont& aFrame, QWidget* aParent) : QMenu(aPa
   attach->setObjectName("miAutoAttach");
   On(Item(attach, "miAutoAttachEnable", "&Enable"), [this] { Helper().CompositesAutoAttach(true); });
   On(Item(attach, "miAutoAttachDisable", "&Disable"), [this] { Helper().CompositesAutoAttach(false); });
-  Item(this, "miUsedBy", "Used B&y...");
+  On(Item(this, "miUsedBy", "Used B&y..."), [this] {
+    const int32_t index = Helper().ShowUsedBy();
+    if (index >= 0) fFrame.SelectGlyph(index);
+  });
   addSeparator();
   QMenu* captions = addMenu("Captions");
   captions->setObjectName("miCaptions");
@@ -122,7 +125,7 @@ TGlyphCellMenu::TGlyphCellMenu(TFrameFont& aFrame, QWidget* aParent) : QMenu(aPa
   connect(Item(this, "miClearSelection", "C&lear Selection"), &QAction::triggered, this,
           [this] { fFrame.Selection()->DeselectSelection(); });
   addSeparator();
-  Item(this, "miImportImage", "&Import Image...");
+  On(Item(this, "miImportImage", "&Import Image..."), [this] { Helper().ImportImage(); });
   QMenu* classes = addMenu("OT Class");
   classes->setObjectName("miOTClass");
   using O = TGlyphOpenTypeType;
@@ -190,6 +193,9 @@ void TGlyphCellMenu::UpdateItems() {
   if (QMenu* composites = findChild<QMenu*>("miCompleteComposites")) composites->setEnabled(any);
   enable("miPaste", helper && helper->AllowPasteFromClipboard());
   enable("miImportImage", helper && helper->AllowImportImage());
+  // Used By: the selected glyphs are flagged, and the item is there when
+  // some glyph places one of them.
+  enable("miUsedBy", fFrame.Selection() && fFrame.Selection()->PrepareUsedBy());
 }
 
 void TGlyphCellMenu::UpdateTagItems() {

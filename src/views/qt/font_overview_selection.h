@@ -121,6 +121,17 @@ public:
   void SetType(TGlyphOpenTypeType aType);
   // The selected characters (not glyphs) lose their code points.
   void CharacterDelete();
+  // The document's dialogs on the selected glyphs.
+  void AddCompositeGlyphMember();
+  void CustomFormula();
+  void SaveSVG();
+  void ShowInsertGlyphs();
+  void Transform();
+  // Only with exactly one cell selected; otherwise nothing at all.
+  void ImportImage();
+  // The glyphs that use the selected ones; the index the user picked among
+  // them, or -1.
+  int32_t ShowUsedBy();
 
   TFrameCategory* FrameCategory() const { return fFrameCategory; }
   TTrueTypeFontManager* FontManager() const { return fFontManager; }

@@ -128,6 +128,42 @@ void TFontOverViewFrmSelectionHelper::SetType(TGlyphOpenTypeType aType) {
   fFontManager->ActionGlyphType(aType);
 }
 
+void TFontOverViewFrmSelectionHelper::AddCompositeGlyphMember() {
+  SyncNeeded();
+  fFontManager->ShowAddCompositeGlyphMember();
+}
+
+void TFontOverViewFrmSelectionHelper::CustomFormula() {
+  SyncNeeded();
+  fFontManager->CustomFormula();
+}
+
+void TFontOverViewFrmSelectionHelper::SaveSVG() {
+  SyncNeeded();
+  fFontManager->SaveSVG();
+}
+
+void TFontOverViewFrmSelectionHelper::ShowInsertGlyphs() {
+  SyncNeeded();
+  fFontManager->ShowInsertGlyphs();
+}
+
+void TFontOverViewFrmSelectionHelper::Transform() {
+  SyncNeeded();
+  fFontManager->Transform();
+}
+
+void TFontOverViewFrmSelectionHelper::ImportImage() {
+  if (Count() != 1) return;
+  SyncNeeded();
+  fFontManager->ImportImage();
+}
+
+int32_t TFontOverViewFrmSelectionHelper::ShowUsedBy() {
+  SyncNeeded();
+  return fFontManager->ShowUsedBy(fFontManager->SelectedGlyphList());
+}
+
 void TFontOverViewFrmSelectionHelper::CharacterDelete() {
   SyncCharacters();
   fFontManager->DeleteSelectedCharacters();
