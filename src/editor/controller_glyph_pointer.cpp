@@ -11,6 +11,7 @@
 #include "outline/glyph_layer_selection.h"
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
+#include "outline/path_decorations.h"
 #include "runtime/utils_format.h"
 
 namespace vc {
@@ -199,6 +200,16 @@ bool StepSelectedItem(const TOutlineElements& aElements, TGlyphLayerSelection& a
   if (aReplace) aSelection.ClearPointSelection();
   aSelection.AddFirstPointSelection(first.ElementIndex, next);
   return true;
+}
+
+int32_t DecorationHitAt(const TDecorationHitContoursV2* aHitContours, const TCoordinatePoint& aPointUnits,
+                        double aHitDistance) {
+  if (!aHitContours) return -1;
+  for (int32_t i = 0; i < aHitContours->Count(); ++i) {
+    const TDecorationHitContourV2& record = aHitContours->Items(i);
+    if (record.Contour && record.Contour->PointOnOutline(aPointUnits, aHitDistance)) return i;
+  }
+  return -1;
 }
 
 }  // namespace vc

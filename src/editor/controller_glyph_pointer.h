@@ -4,7 +4,8 @@
 // the pointer has travelled past the drag threshold (and of which kind
 // that threshold is), the default cursor of each mode, the cursors of the
 // selection-box handles, the marquee zoom factor, the metric-line hit
-// test, and the keyboard stepping through elements and points.
+// test, the keyboard stepping through elements and points, and the hit
+// test of placed path decorations.
 //
 // The controller's MouseDown, MouseMove and MouseUp decide with these;
 // cursors are the numbers of editor_cursor_numbers.h, positions canvas
@@ -24,6 +25,7 @@ class TDragData;
 
 // The pointer buttons, as the window reports them.
 enum class TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+class TDecorationHitContoursV2;
 class TGlyphLayerSelection;
 class TOutlineElements;
 
@@ -98,5 +100,11 @@ std::string DiagonalGuidelineStatusText(const TDragData& aDrag);
 // its front. Other modes: nothing. True when the selection changed.
 bool StepSelectedItem(const TOutlineElements& aElements, TGlyphLayerSelection& aSelection,
                       TElementSelectionMode aMode, bool aForward, bool aReplace);
+
+// The placed path decoration under a point: the index of the first record
+// whose contour passes within aHitDistance units of aPointUnits, -1 for
+// none (also without a list).
+int32_t DecorationHitAt(const TDecorationHitContoursV2* aHitContours, const TCoordinatePoint& aPointUnits,
+                        double aHitDistance);
 
 }  // namespace vc

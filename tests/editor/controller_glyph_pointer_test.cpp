@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
+#include <memory>
+
 #include "editor/controller_glyph_pointer.h"
 #include "editor/editor_cursor_numbers.h"
 #include "editor/editor_test_support.h"
 #include "geometry/point_selection.h"
 #include "outline/glyph_layer_selection.h"
 #include "outline/outline_element.h"
+#include "outline/path_decorations.h"
 
 namespace vc::testing {
 namespace {
@@ -193,6 +198,35 @@ TEST_F(StepSelection, PointsCycleOnTheirContour) {
   s.AddPointSelection(2, 0);
   EXPECT_FALSE(StepSelectedItem(Elements(), s, S::smPoint, true, true));
   EXPECT_EQ(s.PointSelection()[0], (TPointSelectionItem{2, 0}));
+}
+
+// Placed decorations are hit along their open contours, the first record
+// that passes near winning; nothing far away or without a list.
+TEST(PointerRules, DecorationHitAlongThePlacedContours) {
+  TDecorationHitContoursV2 list;
+  auto piece = [](std::initializer_list<std::array<double, 2>> aPoints) {
+    auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+    for (const auto& p : aPoints) c->AddNewPointDouble(p[0], p[1], true);
+    c->SetClosed(false);
+    return c;
+  };
+  list.Add(0, 2, "a_corner.one", piece({{0, 0}, {100, 0}, {100, 100}}));
+  list.Add(1, 0, "a_corner.two", piece({{50, -10}, {50, 10}}));  // crosses the first
+  struct Row {
+    double X, Y, Distance;
+    int32_t Hit;
+  };
+  const Row rows[] = {
+      {50, 2, 3, 0},     // on the first one's bottom edge: the first record wins
+      {50, -8, 3, 1},    // below it, on the second
+      {102, 50, 3, 0},   // beside the right edge within the distance
+      {105, 50, 3, -1},  // beyond it
+      {50, 50, 3, -1},   // inside the open corner: the missing closing edge is not hit
+      {50, 50, 80, 0},   // a wide hit distance reaches the edges
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(DecorationHitAt(&list, {r.X, r.Y}, r.Distance), r.Hit) << r.X << " " << r.Y;
+  EXPECT_EQ(DecorationHitAt(nullptr, {50, 0}, 3), -1);
 }
 
 }  // namespace
