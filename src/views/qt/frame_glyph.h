@@ -245,6 +245,10 @@ public:
   void Decolorize();
   // Guidelines around the selection (Qt-free rules: BoundingGuidelines).
   void AddBoundingGuidelines();
+  // A path decoration sits at the one selected point.
+  bool SelectedPointHasDecoration() const;
+  // The decoration at the one selected point goes, as one step.
+  void RemoveSelectedPointDecoration();
   // The components of the outline go into the text run after the cursor.
   void AddComponentsToText();
   // The glyph of the single selected component in a new window.
