@@ -38,7 +38,7 @@ using SM = TElementSelectionMode;
 const char* const kGlyphWindowCommands[] = {
     "acGlyphInsertComponent", "acGlyphInsertPoints", "acGlyphDecomposeComponents", "acGlyphDecomposePathDecorations",
     "acGlyphFlattenOutlines", "acGlyphDecomposeMask", "acGlyphDecomposeStroke", "acGlyphPathDecorationDecompose",
-    "acGlyphCustomFormula", "acGlyphClearGlyph", "acGlyphConvertContoursQuadratic", "acGlyphConvertContoursCubic",
+    "acGlyphCustomFormula", "acGlyphClearGlyph", "acGlyphPathDecorationRemove", "acGlyphConvertContoursQuadratic", "acGlyphConvertContoursCubic",
     "miEditConvertContours", "acGlyphChangeDirection", "acGlyphOptimizeContours", "acGlyphMSIContoursMerge",
     "acGlyphMSIContoursIntersect", "acGlyphMSIContoursExclusion", "acGlyphCurveOn", "acGlyphCurveOff",
     "acBackgroundSetAs", "acBackgroundAddTo", "acBackgroundClear", "acBackgroundSwap", "acToolsImportImage",
@@ -88,6 +88,7 @@ public:
     const TElementSelection& elements = layer->GetSelection().ElementSelection();
     if (elements.Count() == 1) aState.SelectedElementIndex = elements[0].ElementIndex;
     aState.SelectedPoints = c.NumberOfSelectedPoints();
+    aState.DecorationAtSelectedPoint = aState.SelectedPoints == 1 && fFrame.SelectedPointHasDecoration();
     TGlyphContainer* glyph = fFrame.GlyphContainer();
     aState.ColorMemberCount = glyph->ColorGlyphs().Count();
     aState.SelectedColorMembers = c.NumberOfSelectedColorGlyphs();
@@ -251,6 +252,9 @@ void TMainFormVellumcraft::ConnectGlyphWindowActions() {
   glyph("acBackgroundSwap", [](F& f) { f.SwapWithBackground(); });
   glyph("acToolsImportImage", [](F& f) { f.ImportImage(); });
   glyph("acToolsSaveSVG", [](F& f) { f.SaveSVG(); });
+  glyph("acGlyphPathDecorationRemove", [](F& f) { f.RemoveSelectedPointDecoration(); });
+  // Printing a glyph: the document says whether it can.
+  glyph("acFilePrint", [](F& f) { f.PrintGlyph(); });
 
   // The glyph and alignment toolbars.
   glyph("btnFlip", [](F& f) { f.ControllerGlyph().TransformFlip(); });

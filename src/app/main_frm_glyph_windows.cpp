@@ -54,6 +54,7 @@ TChromeTab* TMainFormVellumcraft::InsertGlyphTab(TDockPanelGlyph& aPanel, TChrom
     };
     // The element menu's Paste runs inside the bracket of the window's own.
     frame->PasteFromMenu = [this](TFrameGlyph& aFrame) { FrameGlyphPaste(aFrame); };
+    frame->OnBrushWidthChanged = [this](int32_t aWidth) { fSettings.FreeDrawBrushWidth = aWidth; };
     frame->GlyphPropertiesVisible = [this] { return dpGlyphProperties && dpGlyphProperties->isVisible(); };
     frame->ToggleGlyphProperties = [this] {
       if (dpGlyphProperties) dpGlyphProperties->setVisible(!dpGlyphProperties->isVisible());

@@ -261,6 +261,7 @@ TMenuState DeriveMenuState(const TMenuStateSnapshot& s) {
                         "acViewColorModeMono", "acViewColorModeCOLR", "acViewColorModeSVG"})
     m.Enable(n, f.GlyphValid);
   m.Enable("acGlyphChangeDirection", f.ChangeDirection);
+  m.Enable("acGlyphPathDecorationRemove", f.MasterLayer && f.PointMode && s.DecorationAtSelectedPoint);
   for (const char* n : {"miInsertFreeDraw", "miInsertContour", "btnNewRectangle", "btnNewEllipse", "btnFreeDraw",
                         "btnNewContour"})
     m.Enable(n, f.MasterLayer);

@@ -56,6 +56,8 @@ struct TMenuStateSnapshot {
   // The index of the selected element when exactly one is selected.
   int32_t SelectedElementIndex = -1;
   int32_t SelectedPoints = 0;
+  // A path decoration sits at the one selected point.
+  bool DecorationAtSelectedPoint = false;
   int32_t ColorMemberCount = 0;
   int32_t SelectedColorMembers = 0;
   int32_t SelectedColorIndex = -1;

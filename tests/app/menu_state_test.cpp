@@ -135,6 +135,23 @@ const TCase kCases[] = {
       {"acGlyphInsertPoints", true}, {"btnPoint", true, true}, {"btnContour", true, false},
       {"acGlyphChangeDirection", false}},
      [](const TMenuState& m) { EXPECT_EQ(m.Status3, "Point mode"); }},
+    {"one point with a path decoration",
+     [] {
+       auto s = GlyphWindow();
+       s.SelectionMode = SM::smPoint;
+       s.SelectedPoints = 1;
+       s.DecorationAtSelectedPoint = true;
+       return s;
+     },
+     {{"acGlyphPathDecorationRemove", true}, {"btnAlignLeft", false}, {"acGlyphCurveOff", true}}},
+    {"a decoration in contour mode is not removed there",
+     [] {
+       auto s = GlyphWindow();
+       s.SelectedPoints = 1;
+       s.DecorationAtSelectedPoint = true;
+       return s;
+     },
+     {{"acGlyphPathDecorationRemove", false}}},
     {"pen tool with undo steps",
      [] {
        auto s = GlyphWindow();

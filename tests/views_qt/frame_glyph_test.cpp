@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
@@ -40,6 +46,11 @@
 #include "model/guide_line_settings.h"
 #include "model/selected_glyph_list.h"
 #include "outline/base_glyph_layer.h"
+#include "outline/outline_base.h"
+#include "outline/outline_element.h"
+#include "outline/outline_elements.h"
+#include "variation/ds_location.h"
+#include "geometry/composite_member.h"
 #include "overview_test_support.h"
 #include "variation/font_masters.h"
 #include "views/qt/frame_glyph.h"
@@ -685,6 +696,148 @@ TEST_F(FrameGlyphTest, DroppedFilesAreImportedOrHandedOn) {
   drop({svg});
   EXPECT_TRUE(fCommands->Calls.empty());
   EXPECT_GT(fGlyph->ColorSVGDocument().Size(), 0);
+}
+
+// The tool panels follow the editor's mode; the measure texts land in
+// their labels.
+TEST_F(FrameGlyphTest, ToolPanelsFollowTheMode) {
+  const auto visible = [&](const char* aName) {
+    auto* w = fFrame->findChild<QWidget*>(QLatin1String(aName));
+    return w && w->isVisible();
+  };
+  int resets = 0;
+  fFrame->ResetToolBar = [&](TFrameGlyph*) { ++resets; };
+  TControllerGlyph& c = fFrame->ControllerGlyph();
+  EXPECT_FALSE(visible("pnlMeasure"));
+  c.SetGlyphMode(TGlyphMode::GM_MeasureStart);
+  EXPECT_TRUE(visible("pnlMeasure"));
+  EXPECT_GT(resets, 0);
+  fFrame->SetMeasureInfo("(10, 20)", "(5, 6)", "7.8", "45");
+  EXPECT_EQ(fFrame->findChild<QLabel*>("lblMeasureXY")->text().toStdString(), "(10, 20)");
+  EXPECT_EQ(fFrame->findChild<QLabel*>("lblMeasureA")->text().toStdString(), "45");
+  c.SetGlyphMode(TGlyphMode::GM_FreeDrawStart);
+  EXPECT_FALSE(visible("pnlMeasure"));
+  EXPECT_TRUE(visible("pnlFreeDraw"));
+  // An empty sketch has nothing to delete or convert.
+  EXPECT_FALSE(fFrame->findChild<QPushButton*>("btnFreeDrawDeleteLast")->isEnabled());
+  auto* brush = fFrame->findChild<QSpinBox*>("seBrushWidth");
+  std::vector<int32_t> widths;
+  fFrame->OnBrushWidthChanged = [&](int32_t aWidth) { widths.push_back(aWidth); };
+  const int width = brush->value();
+  fFrame->FreeDrawGlobalInc();
+  EXPECT_EQ(brush->value(), width + 1);
+  EXPECT_EQ(widths, std::vector<int32_t>{width + 1});
+  c.SetGlyphMode(TGlyphMode::GM_UserDefinedContour);
+  EXPECT_FALSE(visible("pnlFreeDraw"));
+  EXPECT_TRUE(visible("tbNewContour"));
+  c.SetGlyphMode(TGlyphMode::GM_None);
+  EXPECT_FALSE(visible("tbNewContour"));
+}
+
+// The stroke panel on the real document: typing a width previews it
+// without a step, leaving the box makes one step, and undo brings the
+// plain contour back.
+TEST_F(FrameGlyphTest, StrokePanelPreviewsWhileTypingAndCommitsOneStep) {
+  TControllerGlyph& c = fFrame->ControllerGlyph();
+  fFrame->ShowContextInfo(4);
+  fFrame->ShowStrokeInfo({0});
+  QWidget* panel = fFrame->ContextPanel();
+  ASSERT_TRUE(panel->isVisible());
+  // At the bottom of the canvas, centred.
+  EXPECT_EQ(panel->geometry().bottom() + 1 + fFrame->ScaleToPPI(8), Canvas().height());
+  EXPECT_NEAR(panel->geometry().center().x(), Canvas().width() / 2, 2);
+  auto* stroked = fFrame->findChild<QCheckBox*>("cbStroked");
+  auto* width = fFrame->findChild<QDoubleSpinBox*>("edStrokeWidth");
+  ASSERT_NE(stroked, nullptr);
+  EXPECT_EQ(stroked->checkState(), Qt::Unchecked);
+  EXPECT_FALSE(width->isEnabled());
+  const int steps = fDocument->UndoRedoRepeat().UndoCount();
+  // Checking "Stroked" gives 50 x 50 as one step.
+  QTest::mouseClick(stroked, Qt::LeftButton);
+  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), steps + 1);
+  EXPECT_EQ(c.ActiveLayer()->Outline().Elements()[0]->StrokeAttrs().Width, 50);
+  EXPECT_EQ(c.ActiveLayer()->Outline().Elements()[0]->StrokeAttrs().Height, 50);
+  if (const char* out = std::getenv("VC_GRAB_DIR"))
+    fPanel->grab().save(QString::fromStdString(std::string(out) + "/glyph_window_stroke_panel.png"));
+  ASSERT_TRUE(width->isEnabled());
+  // Typing previews without a step.
+  width->setFocus();
+  width->selectAll();
+  QTest::keyClicks(width, "80");
+  EXPECT_EQ(c.ActiveLayer()->Outline().Elements()[0]->StrokeAttrs().Width, 80);
+  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), steps + 1);
+  // Leaving the box commits one step.
+  QTest::keyClick(width, Qt::Key_Return);
+  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), steps + 2);
+  EXPECT_EQ(c.ActiveLayer()->Outline().Elements()[0]->StrokeAttrs().Width, 80);
+  fDocument->PerformUndo(1);
+  EXPECT_EQ(fFrame->ControllerGlyph().ActiveLayer()->Outline().Elements()[0]->StrokeAttrs().Width, 50);
+  fDocument->PerformUndo(1);
+  EXPECT_EQ(fFrame->ControllerGlyph().ActiveLayer()->Outline().Elements()[0]->StrokeAttrs().Width, 0);
+  // Hiding the panel leaves no preview behind.
+  fFrame->ShowContextInfo(0);
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), steps);
+}
+
+// The sliders of a smart component: one row per axis with its caption,
+// defaults for the coordinates the component lacks, typing previews and
+// leaving the box commits one step.
+TEST_F(FrameGlyphTest, SmartSlidersShowTheAxesAndCommitOneStep) {
+  TGlyphContainer* aacute = nullptr;
+  fDocument->FontContainer().GlyphByName("Aacute", aacute);
+  ASSERT_NE(aacute, nullptr);
+  // "A" becomes a smart component with two axes.
+  TSmartAxis* weight = fGlyph->SmartAxes().Add();
+  weight->SetName("Weight");
+  weight->SetMinValue(0);
+  weight->SetDefaultValue(250);
+  weight->SetMaxValue(1000);
+  TSmartAxis* slant = fGlyph->SmartAxes().Add();
+  slant->SetName("Slant");
+  slant->SetMinValue(0);
+  slant->SetDefaultValue(0.5);
+  slant->SetMaxValue(1);
+  fFrame->SetGlyphContainer(aacute);
+  TBaseGlyphLayer* layer = fFrame->ControllerGlyph().ActiveLayer();
+  ASSERT_NE(layer, nullptr);
+  TOutlineComponent* component = layer->Outline().Elements()[0]->AsComponent();
+  ASSERT_NE(component, nullptr);
+  ASSERT_EQ(component->Component().GetGlyph(), fGlyph);
+  component->Component().SetSmartCoordinates(TVarCoordinates{600});
+  fFrame->ShowContextInfo(3);
+  fFrame->ShowSmartInfo(&component->Component(), 0);
+  ASSERT_EQ(fFrame->SmartSliderCount(), 2);
+  EXPECT_EQ(fFrame->SmartLabel(0)->text().toStdString(), "Weight [0 - 1000] (250)");
+  EXPECT_EQ(fFrame->SmartLabel(1)->text().toStdString(), "Slant [0 - 1] (1)");
+  EXPECT_EQ(fFrame->SmartTrackBar(0)->value(), 600);
+  // The missing second coordinate shows the axis default.
+  EXPECT_DOUBLE_EQ(fFrame->SmartEdit(1)->value(), 0.5);
+  EXPECT_EQ(fFrame->SmartTrackBar(1)->maximum(), 1000);
+  EXPECT_EQ(fFrame->SmartTrackBar(1)->value(), 500);
+  const int steps = fDocument->UndoRedoRepeat().UndoCount();
+  // Typing in the number box previews at once and moves the thumb.
+  QDoubleSpinBox* edit = fFrame->SmartEdit(0);
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, "800");
+  EXPECT_EQ(fFrame->SmartTrackBar(0)->value(), 800);
+  ASSERT_EQ(component->Component().SmartCoordinates().Count(), 2);
+  EXPECT_FLOAT_EQ(component->Component().SmartCoordinates()[0], 800);
+  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), steps);
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), steps + 1);
+  TOutlineComponent* committed = fFrame->ControllerGlyph().ActiveLayer()->Outline().Elements()[0]->AsComponent();
+  EXPECT_FLOAT_EQ(committed->Component().SmartCoordinates()[0], 800);
+  fDocument->PerformUndo(1);
+  TOutlineComponent* undone = fFrame->ControllerGlyph().ActiveLayer()->Outline().Elements()[0]->AsComponent();
+  ASSERT_GE(undone->Component().SmartCoordinates().Count(), 1);
+  EXPECT_FLOAT_EQ(undone->Component().SmartCoordinates()[0], 600);
+  // A component with one axis: the second row hides and the panel shrinks.
+  fGlyph->SmartAxes().Delete(1);
+  fFrame->ShowSmartInfo(&undone->Component(), 0);
+  EXPECT_FALSE(fFrame->SmartTrackBar(1)->isVisible());
+  EXPECT_EQ(fFrame->ContextPanel()->height(), fFrame->ScaleToPPI(24 + 52));
 }
 
 TEST_F(FrameGlyphTest, DialogCommandsSayNotAvailableWhileNoDialogsAreRegistered) {

@@ -172,6 +172,8 @@ TFrameGlyph::TFrameGlyph(TDockPanelGlyph* aOwner, TTrueTypeFontManager& aFontMan
   BuildElementsMenu();
   BuildColorMenu();
   BuildTextToolMenu();
+  BuildToolPanels();
+  BuildContextPanel();
   UpdateUI();
   ReinitDPIAwareness(logicalDpiY() > 0 ? logicalDpiY() : 96);
 }
@@ -179,6 +181,7 @@ TFrameGlyph::TFrameGlyph(TDockPanelGlyph* aOwner, TTrueTypeFontManager& aFontMan
 TFrameGlyph::~TFrameGlyph() {
   // A dying frame is not activated by the focus moving out of it.
   disconnect(fFocusConnection);
+  fDestroying = true;
   if (OnFrameGlyphDestroy) OnFrameGlyphDestroy(this);
   if (fCursorOverridden) QApplication::restoreOverrideCursor();
   if (fController) fController->SetAvailable(false);
@@ -313,6 +316,7 @@ bool TFrameGlyph::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched == Panel9 && DropEvent(aEvent)) return true;
   if (aWatched == PaintBox1 && aEvent->type() == QEvent::Resize) {
     ApplyCanvasSize();
+    PlaceContextPanel();
     if (fController->AutoCenterAndZoomGlyph) {
       fController->CenterAndZoomGlyph();
       fController->AutoCenterAndZoomGlyph = true;
@@ -542,13 +546,6 @@ void TFrameGlyph::CanvasKeyUp(QKeyEvent* aEvent) {
 
 // ---- the controller's other requests
 
-void TFrameGlyph::GlyphModeChanged(TGlyphMode, TGlyphMode) {
-  if (OnTextToolChange) OnTextToolChange(this);
-}
-
-void TFrameGlyph::SetMeasureInfo(const std::string&, const std::string&, const std::string&, const std::string&) {}
-void TFrameGlyph::FreeDrawGlobalInc() { InvalidateGlyph(); }
-void TFrameGlyph::FreeDrawGlobalDec() { InvalidateGlyph(); }
 void TFrameGlyph::TextToolChanged() {
   if (OnTextToolChange) OnTextToolChange(this);
 }
@@ -572,12 +569,5 @@ void TFrameGlyph::GuidelinesChanged() {
   if (UpdateAllGlyphs) UpdateAllGlyphs(this);
   InvalidateGlyph();
 }
-void TFrameGlyph::ShowContextInfo(uint8_t) {}
-void TFrameGlyph::HideContextInfo() {}
-void TFrameGlyph::ShowDecorationInfo(const std::string&, TPathDecorationType, double, double, int32_t, int32_t,
-                                     int32_t) {}
-void TFrameGlyph::ShowSmartInfo(TCompositeMember*, int32_t) {}
-void TFrameGlyph::ShowAnchorInfo(const std::string&, bool, int32_t, int32_t) {}
-void TFrameGlyph::ShowStrokeInfo(const std::vector<int32_t>&) {}
 
 }  // namespace vc

@@ -26,11 +26,23 @@
 #include "editor/qt/controller_glyph.h"
 #include "fontdata/color_utils.h"
 #include "runtime/qt/kbl_language_manager_qt.h"
+#include "fontdata/var_tuple.h"
+#include "outline/outline_element.h"
+#include "views/glyph_window_panels.h"
 #include "views/glyph_window_view_math.h"
 #include "views/qt/font_overview.h"
 
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
 class QMenu;
+class QPushButton;
 class QScrollBar;
+class QSlider;
+class QSpinBox;
+class QToolBar;
+class QToolButton;
 
 namespace vc {
 
@@ -233,6 +245,10 @@ public:
   void Decolorize();
   // Guidelines around the selection (Qt-free rules: BoundingGuidelines).
   void AddBoundingGuidelines();
+  // A path decoration sits at the one selected point.
+  bool SelectedPointHasDecoration() const;
+  // The decoration at the one selected point goes, as one step.
+  void RemoveSelectedPointDecoration();
   // The components of the outline go into the text run after the cursor.
   void AddComponentsToText();
   // The glyph of the single selected component in a new window.
@@ -304,6 +320,8 @@ public:
   // The element menu's Paste (the main window's bracket around
   // PasteSelection); unset, PasteSelection alone.
   std::function<void(TFrameGlyph& aFrame)> PasteFromMenu;
+  // The free-draw brush box changed: the program's setting takes it.
+  std::function<void(int32_t aWidth)> OnBrushWidthChanged;
   std::function<void()> ToggleGlyphProperties;
 
   // ---- IActiveGlyphFrame: the main window's view of the window
@@ -322,6 +340,22 @@ public:
   bool HasSelection() const;
   // The glyph of aGlyphIndex is shown instead.
   void SelectGlyph(int32_t aGlyphIndex) { fController->JumpToGlyph(aGlyphIndex); }
+
+  // ---- tool and context panels (frame_glyph_panels.cpp)
+  // The tool panels' enabled buttons from the sketch and the pen contour.
+  void UpdateToolPanels();
+  // Pending previews of the smart sliders and the stroke panel become one
+  // undoable step each.
+  void CommitSmartSliders();
+  void CommitStroke();
+  void PreviewStroke();
+  // A slider row's track bar or number box changed (aFromTrack: the track bar).
+  void SmartSliderChange(int32_t aRow, bool aFromTrack);
+  QWidget* ContextPanel() const { return pnlContextInfo; }
+  int32_t SmartSliderCount() const { return static_cast<int32_t>(fSmartSliders.size()); }
+  QSlider* SmartTrackBar(int32_t aRow) const { return fSmartSliders[static_cast<size_t>(aRow)].Trackbar; }
+  QDoubleSpinBox* SmartEdit(int32_t aRow) const { return fSmartSliders[static_cast<size_t>(aRow)].Edit; }
+  QLabel* SmartLabel(int32_t aRow) const { return fSmartSliders[static_cast<size_t>(aRow)].SliderLabel; }
 
   // ---- IOverviewGlyphWindow
   void PublicInvalidateGlyph() override { InvalidateGlyph(); }
@@ -374,6 +408,19 @@ private:
   // The popup point in canvas pixels as PopupPositionInUnits.
   void StorePopupPosition(const QPoint& aCanvasPoint);
   bool DropEvent(QEvent* aEvent);
+  void BuildToolPanels();
+  void BuildContextPanel();
+  void PlaceContextPanel();
+  void EnsureSmartSlider(int32_t aRow);
+  std::vector<float> SmartSliderValues() const;
+  // The smart coordinates (or stroke attributes) shown without an undo step.
+  void ApplySmartPreview(const std::vector<float>& aValues);
+  void ApplyStrokeAttrsQuiet(const std::vector<TStrokeAttrs>& aAttrs);
+  // The stroke controls as the panel state, and back.
+  TStrokePanelState ReadStrokePanel() const;
+  void WriteStrokePanel(const TStrokePanelState& aState);
+  void StrokedClick();
+  void UpdateDecoration();
 
   TDockPanelGlyph* fDockPanelGlyph;
   IActiveFontFrame* fFrameFont = nullptr;
@@ -389,6 +436,61 @@ private:
   QMenu* pmTextTool = nullptr;
   QMenu* miTag = nullptr;
   QWidget* Panel9 = nullptr;
+  // Tool panels over the canvas.
+  QWidget* pnlMeasure = nullptr;
+  QLabel* lblMeasureXY = nullptr;
+  QLabel* lblMeasureWH = nullptr;
+  QLabel* lblMeasureD = nullptr;
+  QLabel* lblMeasureA = nullptr;
+  QWidget* pnlFreeDraw = nullptr;
+  QSpinBox* seBrushWidth = nullptr;
+  QPushButton* btnFreeDrawDeleteLast = nullptr;
+  QPushButton* btnFreeDrawConvert = nullptr;
+  QToolBar* tbNewContour = nullptr;
+  QAction* btnNewContourApply = nullptr;
+  QAction* btnNewContourBack = nullptr;
+  // The context panel and its four editors.
+  QWidget* pnlContextInfo = nullptr;
+  QWidget* pnlInfoDecoration = nullptr;
+  QWidget* pnlInfoAnchor = nullptr;
+  QWidget* pnlInfoSmart = nullptr;
+  QWidget* pnlInfoStroke = nullptr;
+  QLabel* lblDecoName = nullptr;
+  QSpinBox* seDecoScaleX = nullptr;
+  QSpinBox* seDecoScaleY = nullptr;
+  QToolButton* btnDecoAlign[4] = {};
+  QLabel* lblAnchorName = nullptr;
+  QLabel* lblAnchorType = nullptr;
+  QSpinBox* seAnchorX = nullptr;
+  QSpinBox* seAnchorY = nullptr;
+  QLabel* lblSmartName = nullptr;
+  struct TSmartSliderInfo {
+    QLabel* SliderLabel = nullptr;
+    QSlider* Trackbar = nullptr;
+    QDoubleSpinBox* Edit = nullptr;
+    TSmartSliderRange Range;
+  };
+  std::vector<TSmartSliderInfo> fSmartSliders;
+  QCheckBox* cbStroked = nullptr;
+  QCheckBox* cbStrokeFill = nullptr;
+  QDoubleSpinBox* edStrokeWidth = nullptr;
+  QDoubleSpinBox* edStrokeHeight = nullptr;
+  QComboBox* cbStrokePos = nullptr;
+  QComboBox* cbStrokeCapStart = nullptr;
+  QComboBox* cbStrokeCapEnd = nullptr;
+  // Edit state of the context panel.
+  bool fUpdatingContextInfo = false;
+  int32_t fContextDecoContourIndex = -1;
+  int32_t fContextDecoNodeIndex = -1;
+  int32_t fSmartElementIndex = -1;
+  int32_t fSmartAxisCount = 0;
+  TVarCoordinates fSmartOriginalCoordinates;
+  bool fSmartDragging = false;
+  std::vector<int32_t> fStrokeElementIndices;
+  std::vector<TStrokeAttrs> fStrokeOriginalAttrs;
+  bool fStrokeDragging = false;
+  bool fStrokePosEdited = false;
+  bool fDestroying = false;
   TCoordinatePoint fPopupPositionInUnits;
   std::unique_ptr<TGlyphEditPainter> fPainter;
   std::unique_ptr<TGlyphSelectionHelper> fSelection;

@@ -376,10 +376,10 @@ void TFrameGlyph::BuildElementsMenu() {
   item(pmElements, "miSplitContour", "Sp&lit Contour", [&h] { h.SplitContours(); });
   item(pmElements, "miFirstPoint", "First Point", [&h] { h.SetFirstPoint(); });
   QMenu* decoration = submenu("miPathDecoration", "Path Decoration");
-  // Adding, removing and following decorations are not in the editor yet.
+  // Choosing a decoration glyph and following one are not in the editor yet.
   item(decoration, "miDecorationAddCorner", "Add Corner Component...", [] { ShowGlyphCommandNotAvailable(); });
   item(decoration, "miDecorationAddCap", "Add Cap Component...", [] { ShowGlyphCommandNotAvailable(); });
-  item(decoration, "miDecorationRemove", "Remove Decoration", [] { ShowGlyphCommandNotAvailable(); });
+  item(decoration, "miDecorationRemove", "Remove Decoration", [this] { RemoveSelectedPointDecoration(); });
   item(decoration, "miDecorationDecompose", "Decompose &Corner", [&c] { c.DecomposeSelectedCornerDecoration(); });
   item(decoration, "miDecorationGoToSource", "Go to Source Glyph", [] { ShowGlyphCommandNotAvailable(); });
   pmElements->addSeparator();
@@ -693,6 +693,17 @@ void TFrameGlyph::AddBoundingGuidelines() {
   settings.EndUpdate();
   if (UpdateAllGlyphs) UpdateAllGlyphs(this);
   InvalidateGlyph();
+}
+
+bool TFrameGlyph::SelectedPointHasDecoration() const { return MenuInput(*fController).DecorationAtPoint; }
+
+void TFrameGlyph::RemoveSelectedPointDecoration() {
+  TBaseGlyphLayer* layer = fController->ActiveLayer();
+  if (!layer) return;
+  const TPointSelection& points = layer->GetSelection().PointSelection();
+  if (points.Count() != 1) return;
+  SyncNeeded();
+  fFontManager.ActionRemovePathDecoration(points[0].ElementIndex, points[0].PointIndex);
 }
 
 void TFrameGlyph::AddComponentsToText() {
