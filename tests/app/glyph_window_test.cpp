@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/main_frm.h"
+#include "app/main_frm_property_panels.h"
 #include "app_test_environment.h"
 #include "documents_test_support.h"
 #include "document/true_type_font_manager.h"
@@ -41,6 +42,12 @@
 #include "views/qt/frame_glyph.h"
 #include "views/qt/frames_layers.h"
 #include "views/qt/glyph_list_view.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "views/qt/frames_glyphproperties.h"
+#include "views/qt/transform_panel.h"
 
 namespace vc {
 namespace {
@@ -323,6 +330,43 @@ TEST_F(GlyphWindowInMainWindow, TheMastersPanelShowsAndSelectsTheGlyphWindowsCon
   fWindow->UpdateMenuAndToolWindows({TModelChange::mcElementSelection});
   EXPECT_EQ(panel->FocusedNode(), master->Children()[0].get());
   fWindow->grab().toImage().save(QDir::temp().filePath("vc_masters_panel_main.png"));
+}
+
+// The transform panel beside the window: X typed and the focus back in the
+// window moves the selection as one step; the glyph properties panel names
+// the window's glyph.
+TEST_F(GlyphWindowInMainWindow, AnXTypedIntoTheTransformPanelAndLeftIsOneStep) {
+  TFrameGlyph* frame = OpenByDoubleClick("A");
+  ASSERT_NE(frame, nullptr);
+  TTrueTypeFontManager& document = Document();
+  frame->ControllerGlyph().SelectAll();
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcElementSelection});
+  ASSERT_NE(fWindow->PropertyPanels(), nullptr);
+  TTransformPanel& panel = fWindow->PropertyPanels()->TransformPanel();
+  auto* x = panel.findChild<QLineEdit*>("edTransformPosX");
+  ASSERT_NE(x, nullptr);
+  ASSERT_TRUE(x->isEnabled());
+  const TSelectionMetrics shown = panel.SelectionMetrics();
+  ASSERT_TRUE(shown.Valid);
+  EXPECT_EQ(x->text().toLongLong(), RoundToInt(shown.WorkingPoint.X));
+
+  const int steps = document.UndoRedoRepeat().UndoCount();
+  x->setFocus();
+  QApplication::processEvents();
+  x->selectAll();
+  QTest::keyClicks(x, QString::number(RoundToInt(shown.WorkingPoint.X)) + "+40");
+  frame->setFocus();  // the user clicks back into the glyph window
+  QApplication::processEvents();
+  EXPECT_EQ(document.UndoRedoRepeat().UndoCount(), steps + 1);
+  const TSelectionMetrics after =
+      frame->ControllerGlyph().CalcSelectionMetrics(panel.GetWorkingPoint());
+  EXPECT_NEAR(after.WorkingPoint.X, RoundToInt(shown.WorkingPoint.X) + 40, 0.5);
+  EXPECT_NEAR(after.WorkingPoint.Y, shown.WorkingPoint.Y, 0.5);
+
+  // The glyph properties panel names the window's glyph.
+  TGlyphPropertiesFrame& properties = fWindow->PropertyPanels()->GlyphProperties();
+  EXPECT_EQ(properties.edName->text(), "A");
+  EXPECT_TRUE(fMessages.Messages.empty());
 }
 
 }  // namespace

@@ -252,5 +252,21 @@ TEST_F(GlyphPropertiesChecks, CodePointsOfOtherGlyphsAreNamedOrCounted) {
   EXPECT_EQ(FirstCodePointOfText(""), -1);
 }
 
+TEST_F(GlyphPropertiesChecks, TheComponentLabelNamesTheCalculatedType) {
+  TGlyphContainer* g = Glyph("f_f_i");
+  g->SetOTType(TGlyphOpenTypeType::gotAuto);
+  g->SetOTTypeCalc(TGlyphOpenTypeType::gotLigature);
+  g->SetLigaCompCountCalc(3);
+  EXPECT_EQ(GlyphTypeComponentText(*g, TGlyphOpenTypeType::gotAuto), "Ligature (3)");
+  g->SetOTTypeCalc(TGlyphOpenTypeType::gotMark);
+  EXPECT_EQ(GlyphTypeComponentText(*g, TGlyphOpenTypeType::gotAuto), "Mark");
+  g->SetOTType(TGlyphOpenTypeType::gotLigature);
+  g->SetLigaCompCount(2);
+  EXPECT_EQ(GlyphTypeComponentText(*g, TGlyphOpenTypeType::gotLigature), "(3)");
+  g->SetLigaCompCount(3);
+  EXPECT_EQ(GlyphTypeComponentText(*g, TGlyphOpenTypeType::gotLigature), "");
+  EXPECT_EQ(GlyphTypeComponentText(*g, TGlyphOpenTypeType::gotBase), "");
+}
+
 }  // namespace
 }  // namespace vc

@@ -303,6 +303,69 @@ TEST_F(VariationBox, DataArrivingWhileARowMirrorsAChangeIsIgnored) {
   EXPECT_EQ(Calls, 1);
   EXPECT_DOUBLE_EQ(fBox.VariationPanels()[0]->Edit().value(), 500);
   EXPECT_EQ(fBox.UpdateStatus(), TUpdateStatus::usIdle);
+  // No caller shows the smart part; without a smart component it stays hidden.
+  fBox.SetSmartData(nullptr);
+  EXPECT_TRUE(fBox.SmartContainer().isHidden());
+  EXPECT_EQ(fBox.SmartContainer().height(), 0);
+}
+
+TEST(VariationBoxOnInter, UserCaptionsAndReportedCoordinatesMatchFontTools) {
+  const std::string inter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
+  const TOracleResult oracle = RunOracleCached(VC_SOURCE_DIR "/tests/views_qt/oracle/fvar_axes.py", {inter});
+  ASSERT_EQ(oracle.Status, 0) << oracle.Output;
+  std::unique_ptr<TTrueTypeFontManager> document = ImportDocument(inter);
+  TVariationAxes& axes = document->FontContainer().VariationAxes();
+  TVariationBox box;
+  box.SetDisplayMode(TDisplayMode::dmUser);
+  box.resize(300, 300);
+  TVarCoordinates defaults;
+  axes.DefaultCoordinates(defaults);
+  box.SetData(defaults, &axes);
+  TVarCoordinates reported;
+  box.OnCoordinatesChanged = [&](QObject*, const TVarCoordinates& aCoordinates) { reported = aCoordinates; };
+  std::istringstream lines(oracle.Output);
+  std::string kind;
+  int axesSeen = 0, positions = 0;
+  while (lines >> kind) {
+    if (kind == "axis") {
+      std::string record;
+      lines >> std::ws;
+      std::getline(lines, record);
+      std::vector<std::string> f;
+      std::istringstream fields(record);
+      for (std::string part; std::getline(fields, part, '|');) f.push_back(part);
+      ASSERT_EQ(f.size(), 5u) << record;
+      TVariationAxis* axis = axes.FindByTag(f[0]);
+      ASSERT_NE(axis, nullptr) << f[0];
+      const std::string caption = f[1] + " [" + FloatToDisplayStr(std::stod(f[2]), true) + " - " +
+                                  FloatToDisplayStr(std::stod(f[4]), true) + "] (" +
+                                  FloatToDisplayStr(std::stod(f[3]), true) + ")";
+      EXPECT_EQ(box.VariationPanels()[static_cast<size_t>(axis->LocationIndex())]->Label().text().toStdString(),
+                caption);
+      ++axesSeen;
+      continue;
+    }
+    std::string tag;
+    double value = 0;
+    lines >> tag >> value;
+    std::vector<double> normalised(static_cast<size_t>(axesSeen));
+    for (double& n : normalised) lines >> n;
+    // Back to the defaults, then the user's value on the one axis (a value
+    // equal to the shown one changes nothing and reports nothing).
+    box.SetData(defaults, &axes);
+    reported = defaults;
+    TVariationAxis* axis = axes.FindByTag(tag);
+    ASSERT_NE(axis, nullptr);
+    box.VariationPanels()[static_cast<size_t>(axis->LocationIndex())]->Edit().setValue(value);
+    TVarTuple tuple;
+    axes.SetTuple(tuple, reported);
+    ASSERT_EQ(tuple.Count(), axesSeen) << tag << " " << value;
+    for (int i = 0; i < axesSeen; ++i)
+      EXPECT_NEAR(tuple[axes[i].LocationIndex()], normalised[static_cast<size_t>(i)], 1e-4) << tag << " " << value;
+    ++positions;
+  }
+  EXPECT_GE(axesSeen, 2);
+  EXPECT_EQ(positions, 5 * axesSeen);
 }
 
 // ---- axis location box
@@ -585,15 +648,21 @@ TEST_F(GlyphPropertiesFrame, ChecksWarnWhileTypingAndNoDocumentDisablesAll) {
   frame.edCodePoints->setText(QString::fromStdString(CodePointToStr('b')));
   EXPECT_FALSE(frame.fCodePointsMarker->isVisible());
 
-  const int withVertical = frame.height();
+  const int without = frame.height();
   EXPECT_TRUE(frame.pnlVertMet->isHidden()) << "DejaVu Sans has no vertical metrics";
+  sDocument->FontContainer().SetIncludesVertical(true);
+  frame.SetData();
+  const int with = frame.height();
+  const bool shown = !frame.pnlVertMet->isHidden();
+  sDocument->FontContainer().SetIncludesVertical(false);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(with - without, frame.pnlVertMet->sizeHint().height());
   TGlyphPropertiesHostDouble none;
   TGlyphPropertiesFrame empty(none);
   empty.SetData();
   EXPECT_FALSE(empty.isEnabled());
   for (QLabel* value : empty.fMetricValues) EXPECT_EQ(value->text(), "--");
   EXPECT_TRUE(empty.edName->text().isEmpty());
-  EXPECT_GT(withVertical, 0);
 }
 
 TEST_F(GlyphPropertiesFrame, MixedSelectionsShowTheCommonTextOrMultiple) {
