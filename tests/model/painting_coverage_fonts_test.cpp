@@ -42,15 +42,23 @@ namespace {
 constexpr int kWidth = 128, kHeight = 86, kOrigin = 64;
 constexpr int kSample = 500;
 
-struct TCoverageCase {
+// One font, imported once for its three renderings.
+struct TCoverageFont {
   const char* Name;
   const char* File;
-  int Size;
-  bool SuperSample;
-  double Share;  // the largest difference, as a share of the reference ink
 };
 
-void PrintTo(const TCoverageCase& aCase, std::ostream* aOut) { *aOut << aCase.Name; }
+void PrintTo(const TCoverageFont& aFont, std::ostream* aOut) { *aOut << aFont.Name; }
+
+// A rendering and its bound: the largest difference as a share of the
+// reference's ink.
+struct TRendering {
+  int Size;
+  bool SuperSample;
+  double Share;
+};
+
+constexpr TRendering kRenderings[] = {{64, false, 0.04}, {24, false, 0.05}, {24, true, 0.06}};
 
 // The font of a file, the first face of a collection.
 std::unique_ptr<TFontContainer> Import(const std::string& aFile) {
@@ -90,24 +98,24 @@ std::vector<std::pair<std::string, TGlyphContainer*>> Sample(TFontContainer& aFo
 // Darkness 0 (white) ... 255 (black) of a grey level.
 int Ink(int aGrey) { return 255 - aGrey; }
 
-class PaintingCoverage : public ::testing::TestWithParam<TCoverageCase> {
+class PaintingCoverage : public ::testing::TestWithParam<TCoverageFont> {
 protected:
   static void SetUpTestSuite() { testing::EnsureReferenceData(); }
   void SetUp() override { TGarbageCollector::SetActive(false); }
   void TearDown() override { TGarbageCollector::SetActive(true); }
 };
 
-TEST_P(PaintingCoverage, GlyphsCoverWhatHbViewCovers) {
-  const TCoverageCase& c = GetParam();
-  std::unique_ptr<TFontContainer> font = Import(c.File);
-  const auto sample = Sample(*font);
-  ASSERT_FALSE(sample.empty());
-  std::vector<std::string> args{c.File, "0", std::to_string(c.Size)};
-  for (const auto& [cp, glyph] : sample) args.push_back(cp);
+// Compares aRendering of the sample with hb-view's.
+void CompareWithHbView(const TCoverageFont& aFont, TFontContainer& aContainer,
+                       const std::vector<std::pair<std::string, TGlyphContainer*>>& aSample,
+                       const TRendering& c) {
+  SCOPED_TRACE(std::to_string(c.Size) + " px" + (c.SuperSample ? ", 3x" : ""));
+  std::vector<std::string> args{aFont.File, "0", std::to_string(c.Size)};
+  for (const auto& [cp, glyph] : aSample) args.push_back(cp);
   const testing::TOracleResult oracle = testing::RunOracleCached("model/oracle/hb_view_glyphs.py", args);
   ASSERT_EQ(oracle.Status, 0);
   const std::vector<std::string> lines = oracle.Lines();
-  ASSERT_EQ(lines.size(), sample.size());
+  ASSERT_EQ(lines.size(), aSample.size());
 
   TOutlineDrawOptions options;
   options.GlyphOutlineMode = TGlyphOutlineMode::gomFMX_Winding;
@@ -119,21 +127,19 @@ TEST_P(PaintingCoverage, GlyphsCoverWhatHbViewCovers) {
   options.CurrentPPI = 96;
   TOutlinePositionScaleTransformData data;
   data.Origin = {float(kOrigin), float(kOrigin)};
-  data.Scale = double(c.Size) / font->GlobalMetrics().fUnitsPerEm;
+  data.Scale = double(c.Size) / aContainer.GlobalMetrics().fUnitsPerEm;
 
   int compared = 0;
-  double worst = 0;
-  std::string worstAt;
-  for (size_t i = 0; i < sample.size(); ++i) {
+  QImage ours(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  for (size_t i = 0; i < aSample.size(); ++i) {
     const std::string& line = lines[i];
     const size_t space = line.find(' ');
-    ASSERT_EQ(line.substr(0, space), sample[i].first);
+    ASSERT_EQ(line.substr(0, space), aSample[i].first);
     const QByteArray png = QByteArray::fromBase64(QByteArray::fromStdString(line.substr(space + 1)));
     const QImage reference = QImage::fromData(png).convertToFormat(QImage::Format_Grayscale8);
-    ASSERT_EQ(reference.height(), kHeight) << sample[i].first;
+    ASSERT_EQ(reference.height(), kHeight) << aSample[i].first;
 
-    QImage ours(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    DrawFlattenedAlpha(*sample[i].second->Layers()->DefaultMaster(), ours, options, data);
+    DrawFlattenedAlpha(*aSample[i].second->Layers()->DefaultMaster(), ours, options, data);
     int64_t ink = 0, difference = 0;
     for (int y = std::max(0, kOrigin - c.Size); y < kHeight; ++y)
       for (int x = 0; x < kOrigin + c.Size; ++x) {
@@ -144,36 +150,33 @@ TEST_P(PaintingCoverage, GlyphsCoverWhatHbViewCovers) {
     if (ink == 0) {
       // Nothing drawn by hb-view (a glyph without ink or a character it
       // hides): nothing drawn here either.
-      EXPECT_EQ(difference, 0) << "U+" << sample[i].first;
+      EXPECT_EQ(difference, 0) << "U+" << aSample[i].first;
       continue;
     }
     ++compared;
     const double share = double(difference) / double(ink);
-    if (share > worst) {
-      worst = share;
-      worstAt = sample[i].first;
-    }
-    EXPECT_LE(share, c.Share) << "U+" << sample[i].first << " (" << sample[i].second->Name() << ")";
+    EXPECT_LE(share, c.Share) << "U+" << aSample[i].first << " (" << aSample[i].second->Name() << ")";
     if (share > c.Share)
-      ours.save(QString::fromStdString(::testing::TempDir() + "/coverage_" + sample[i].first + "_ours.png"));
+      ours.save(QString::fromStdString(::testing::TempDir() + "/coverage_" + aFont.Name + "_" +
+                                       std::to_string(c.Size) + "_" + aSample[i].first + ".png"));
   }
-  EXPECT_GT(compared, int(sample.size()) / 2);
-  RecordProperty("worst", worstAt + " " + std::to_string(worst));
+  EXPECT_GT(compared, int(aSample.size()) / 2);
 }
 
-const TCoverageCase kCases[] = {
-    {"DejaVuSans64", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 64, false, 0.04},
-    {"DejaVuSans24", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 24, false, 0.05},
-    {"DejaVuSans24Supersampled", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 24, true, 0.06},
-    {"NotoSansCJKJP64", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 64, false, 0.04},
-    {"NotoSansCJKJP24", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 24, false, 0.05},
-    {"NotoSansCJKJP24Supersampled", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 24, true, 0.06},
-    {"Cantarell64", "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", 64, false, 0.04},
-    {"Cantarell24", "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", 24, false, 0.05},
-    {"Cantarell24Supersampled", "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", 24, true, 0.06},
+TEST_P(PaintingCoverage, GlyphsCoverWhatHbViewCovers) {
+  std::unique_ptr<TFontContainer> font = Import(GetParam().File);
+  const auto sample = Sample(*font);
+  ASSERT_FALSE(sample.empty());
+  for (const TRendering& rendering : kRenderings) CompareWithHbView(GetParam(), *font, sample, rendering);
+}
+
+const TCoverageFont kFonts[] = {
+    {"DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"NotoSansCJKJP", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"},
+    {"Cantarell", "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fonts, PaintingCoverage, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Fonts, PaintingCoverage, ::testing::ValuesIn(kFonts),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 }  // namespace
