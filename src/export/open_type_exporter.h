@@ -361,8 +361,9 @@ private:
   void DecomposeSmartComponents();
   // Every layer holding components decomposes them (CFF2 has none).
   static void DecomposeAllComponents(TFontContainer& aFont);
-  // Raises FontException naming the first glyph with a mask contour.
-  void RejectMaskContours();
+  // Every glyph's layers remove their overlaps, in glyph order, with an
+  // abort check and a progress text per glyph; the first failure passes on.
+  void RemoveOverlaps();
   void BuildCmap(TTableCmap& aCmap);
   // The writing of the layout tables' data, set up by BuildLayoutTables.
   struct TLayoutWriting;

@@ -3,11 +3,9 @@
 // instance or the current location) and the reduction of the copy to what
 // the file holds.
 //
-// Steps whose operation is not built yet (overlap removal, mask
-// flattening, stroking open contours) raise FontException
-// ("... is not available yet.") when the copy needs them, so nothing is
-// written unprocessed; where the copy holds nothing for such a step, it has
-// nothing to do.
+// Mask contours are flattened and overlaps removed through the outline
+// boolean operations; without them (not set up) the step raises, so nothing
+// is written unprocessed.
 
 #include <cmath>
 
@@ -219,16 +217,17 @@ void TOpenTypeExporter::PrepareExport() {
         font.DeleteOpenContours();
         break;
       case TOpenContours::ocSingleStroke:
+        font.PerformSingleStroke();
+        break;
       case TOpenContours::ocDoubleStroke:
-        if (font.HasOpenContours()) RaiseFontException("Stroking open contours is not available yet.");
+        font.PerformDoubleStroke();
         break;
       case TOpenContours::ocClose:
         break;
     }
     Progress("Flattening mask contours...", 8, true);
-    RejectMaskContours();
-    if (fOptions.ContourAction == TContourAction::conRemoveOverlap)
-      RaiseFontException("Removing overlaps is not available yet.");
+    font.FlattenMasks();
+    if (fOptions.ContourAction == TContourAction::conRemoveOverlap) RemoveOverlaps();
     if (fOptions.AutoCalcs.Contains(TExportAutoCalc::eacCharRanges)) font.AutoCalcCharRanges();
     if (fOptions.AutoCalcs.Contains(TExportAutoCalc::eacMetrics)) font.AutoCalcAdditionalMetrics();
     if (fOptions.AutoCalcs.Contains(TExportAutoCalc::eacModified))
@@ -275,19 +274,13 @@ void TOpenTypeExporter::RunGlyphFilter() {
   font.EndUpdate(false);
 }
 
-void TOpenTypeExporter::RejectMaskContours() {
-  // Mask contours cut the contours below them; written as they are they
-  // would fill instead.
+void TOpenTypeExporter::RemoveOverlaps() {
   TFontContainer& font = *fFontContainer;
   for (int32_t i = 0; i < font.Count(); ++i) {
+    CheckAborted();
     TGlyphContainer& glyph = *font.Items(i);
-    TGlyphLayers& layers = *glyph.Layers();
-    for (int32_t j = 0; j < layers.Count(); ++j) {
-      TOutlineElements& elements = layers.Items(j)->Outline().Elements();
-      for (int32_t k = 0; k < elements.Count(); ++k)
-        if (elements.Items(k)->Mask())
-          RaiseFontExceptionFmt("Flattening the mask contours of %s is not available yet.", {glyph.Name()});
-    }
+    Progress(Format("Removing overlap glyph %d (%s)", {i, glyph.Name()}), 8, false);
+    if (glyph.Layers()) glyph.Layers()->RemoveOverlap();
   }
 }
 

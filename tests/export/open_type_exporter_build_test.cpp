@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -1040,37 +1041,180 @@ TEST_F(ExportSmall, AnAbortAtAnyPhaseEndsTheExport) {
   }
 }
 
-TEST_F(ExportSmall, StepsNotBuiltYetRefuse) {
+// The outline tools (merge, strokes, decorations) for one scope.
+struct TToolsScope {
+  TToolsScope() { ToolsInitializer(TInitializerEvent::ieInitialize); }
+  ~TToolsScope() { ToolsInitializer(TInitializerEvent::ieFinalize); }
+};
+
+std::unique_ptr<TContour> ExportBox(double aX0, double aY0, double aX1, double aY1) {
+  auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+  for (const auto& [x, y] : {std::pair{aX0, aY0}, {aX0, aY1}, {aX1, aY1}, {aX1, aY0}}) c->AddNewPointDouble(x, y, true);
+  c->SetClosed(true);
+  return c;
+}
+
+// Glyphs mapped from U+0041 on, one per entry of aShapes, each made by its
+// function on the glyph's default-master elements.
+void AddShapedGlyphs(TFontContainer& aFont,
+                     const std::vector<std::pair<std::string, std::function<void(TOutlineElements&)>>>& aShapes) {
+  aFont.BeginUpdate();
+  int32_t code = 0x41;
+  for (const auto& [name, shape] : aShapes) {
+    TGlyphContainer* glyph = aFont.AddGlyph();
+    glyph->SetName(name);
+    shape(glyph->Layers()->DefaultMaster()->Outline().Elements());
+    aFont.AddCharacter(code++, aFont.IndexOf(glyph));
+  }
+  aFont.EndUpdate();
+}
+
+// The contours fontTools reads back (oracle glyf_contours.py) of the
+// glyphs AddShapedGlyphs made, by aNames in the order they were made.
+std::map<std::string, std::string> ExportedContours(const std::string& aFile, const std::vector<std::string>& aNames) {
+  std::vector<std::string> args{aFile};
+  for (size_t i = 0; i < aNames.size(); ++i) args.push_back(std::to_string(41 + i));  // U+0041 ... in hexadecimal
+  const testing::TOracleResult run = testing::RunOracle("export/oracle/glyf_contours.py", args);
+  EXPECT_EQ(run.Status, 0);
+  std::map<std::string, std::string> result;
+  const std::vector<std::string> lines = run.Lines();
+  for (size_t i = 0; i < lines.size() && i < aNames.size(); ++i) {
+    const size_t space = lines[i].find(' ');
+    result[aNames[i]] = space == std::string::npos ? "" : lines[i].substr(space + 1);
+  }
+  return result;
+}
+
+TEST_F(ExportSmall, OutlineStepsShapeTheWrittenContours) {
+  // Overlaps united, masks cut out, open contours stroked there and back
+  // or closed explicitly: what the file holds, read back by fontTools.
+  TToolsScope tools;
+  auto open = [](TOutlineElements& e) {
+    auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+    for (const auto& [x, y] : {std::pair{0, 0}, {0, 100}, {100, 100}, {100, 0}}) c->AddNewPointDouble(x, y, true);
+    c->SetClosed(false);
+    e.AddPath(std::move(c));
+  };
+  AddShapedGlyphs(Font(), {{"overlap",
+                            [](TOutlineElements& e) {
+                              e.AddPath(ExportBox(0, 0, 200, 200));
+                              e.AddPath(ExportBox(100, 100, 300, 300));
+                            }},
+                           {"masked",
+                            [](TOutlineElements& e) {
+                              e.AddPath(ExportBox(0, 0, 300, 300));
+                              e.AddPath(ExportBox(100, 100, 200, 200))->SetMask(true);
+                            }},
+                           {"open", open},
+                           {"closed", [](TOutlineElements& e) { e.AddPath(ExportBox(0, 0, 100, 100)); }}});
+  const std::vector<std::string> names{"overlap", "masked", "open", "closed"};
   struct TCase {
     const char* Name;
-    std::function<void(TCustomTTFExportOptions&)> Set;
-    const char* Message;
+    TContourAction Contours;
+    TOpenContours Open;
+    // Per glyph of names: the contour count (-1: not checked), and for
+    // "open" and "closed" the points in file order (empty: not checked).
+    // The double stroke turns closed contours into there-and-back paths
+    // as well, which fill nothing.
+    std::vector<int> Counts;
+    std::string OpenPoints, ClosedPoints;
   };
   const std::vector<TCase> cases = {
-      {"overlap removal", [](auto& o) { o.ContourAction = TContourAction::conRemoveOverlap; },
-       "Removing overlaps is not available yet."},
-      {"double-stroked open contours", [](auto& o) { o.OpenContours = TOpenContours::ocDoubleStroke; },
-       "Stroking open contours is not available yet."},
-      {"mask contours", [](auto& o) { o.ContourAction = TContourAction::conNoChange; },
-       "Flattening the mask contours of .notdef is not available yet."},
+      {"overlaps kept, open contours double-stroked", TContourAction::conNoChange, TOpenContours::ocDoubleStroke,
+       {-1, -1, 1, 1}, "0,0 0,100 100,100 100,0 100,100 0,100",
+       "0,0 0,100 100,100 100,0 0,0 100,0 100,100 0,100"},
+      {"overlaps removed, open contours closed", TContourAction::conRemoveOverlap, TOpenContours::ocClose,
+       {1, 2, 1, 1}, "0,0 0,100 100,100 100,0", ""},
+      {"single stroke closes closed contours explicitly", TContourAction::conNoChange, TOpenContours::ocSingleStroke,
+       {2, 2, 1, 1}, "", "0,0 0,100 100,100 100,0 0,0"},
+      {"open contours left out", TContourAction::conNoChange, TOpenContours::ocExclude, {2, 2, 0, 1}, "", ""},
   };
-  TOutlineElements& elements = Font().Items(0)->Layers()->DefaultMaster()->Outline().Elements();
-  ASSERT_GT(elements.Count(), 0);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     options = TCustomTTFExportOptions();
-    c.Set(options);
-    const bool masks = std::string(c.Name) == "mask contours";
-    const bool open = std::string(c.Name) == "double-stroked open contours";
-    elements.Items(0)->SetMask(masks);
-    if (open) elements.Items(0)->ToggleOpenContour();
-    EXPECT_EQ(MessageOf([&] { Export(); }), c.Message);
-    if (open) elements.Items(0)->ToggleOpenContour();
+    options.ContourAction = c.Contours;
+    options.OpenContours = c.Open;
+    const std::string file = ExportToFile("steps.ttf");
+    std::map<std::string, std::string> contours = ExportedContours(file, names);
+    for (size_t g = 0; g < names.size(); ++g) {
+      const std::string& written = contours.count(names[g]) ? contours.at(names[g]) : "(missing)";
+      const int count = written.empty() ? 0 : int(std::count(written.begin(), written.end(), '|')) + 1;
+      if (c.Counts[g] >= 0) {
+        EXPECT_EQ(count, c.Counts[g]) << names[g] << ": " << written;
+      }
+    }
+    if (!c.OpenPoints.empty()) {
+      EXPECT_EQ(contours["open"], c.OpenPoints);
+    }
+    if (!c.ClosedPoints.empty()) {
+      EXPECT_EQ(contours["closed"], c.ClosedPoints);
+    }
+    if (c.Contours == TContourAction::conRemoveOverlap) {
+      // The union reaches over both boxes, without the corners inside.
+      EXPECT_EQ(contours["overlap"].find("200,200"), std::string::npos) << contours["overlap"];
+      EXPECT_NE(contours["overlap"].find("300,300"), std::string::npos) << contours["overlap"];
+    }
+    if (c.Counts[1] >= 0) {
+      EXPECT_EQ(contours["masked"].find("*"), std::string::npos) << "the hole's corners stay on the curve";
+    }
   }
-  elements.Items(0)->SetMask(false);
-  // Without either, the same options export.
-  options = TCustomTTFExportOptions();
-  options.OpenContours = TOpenContours::ocDoubleStroke;
+  // The user's glyphs keep their own elements.
+  const TOutlineElements& masked = Font().Items(Font().GlyphIndexByName("masked"))->Layers()->DefaultMaster()->Outline().Elements();
+  ASSERT_EQ(masked.Count(), 2);
+  EXPECT_TRUE(masked[1]->Mask());
+  EXPECT_EQ(Font().Items(Font().GlyphIndexByName("open"))->Layers()->DefaultMaster()->Outline().Elements()[0]->AsPath()->Contour().Count(), 4);
+}
+
+TEST_F(ExportSmall, OverlapRemovalStopsAtTheFirstGlyphTheMergeFails) {
+  // Glyphs in order: plain, overlapping (the merge raises there), another
+  // overlapping one that is never reached.
+  auto overlapping = [](TOutlineElements& e) {
+    e.AddPath(ExportBox(0, 0, 200, 200));
+    e.AddPath(ExportBox(100, 100, 300, 300));
+  };
+  AddShapedGlyphs(Font(), {{"plain", [](TOutlineElements& e) { e.AddPath(ExportBox(0, 0, 100, 100)); }},
+                           {"first", overlapping},
+                           {"second", overlapping}});
+  std::vector<std::string> merged;
+  SetMergeSelectedElementsHook([&](TOutlineElements& e, const TElementSelection&, TMSIOperation, int32_t) {
+    merged.push_back(std::to_string(e.Count()));
+    throw FontException("the merge failed");
+  });
+  options.ContourAction = TContourAction::conRemoveOverlap;
+  exporter = MakeExporter();
+  std::vector<std::string> texts;
+  exporter->SetOnProgress([&](TOpenTypeExporter*, const std::string& aText, int, bool aForced) {
+    if (aText.rfind("Removing overlap", 0) == 0) {
+      texts.push_back(aText);
+      EXPECT_FALSE(aForced) << aText;
+    }
+  });
+  TMemoryStream stream;
+  const std::string message = MessageOf([&] { exporter->ExportToStream(stream); });
+  SetMergeSelectedElementsHook(nullptr);
+  const int32_t first = exporter->FontContainer().GlyphIndexByName("first");
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(message.rfind("the merge failed (glyph \"first\"", 0), 0u) << message;
+  EXPECT_EQ(merged, std::vector<std::string>{"2"}) << "one merge, of the first overlapping glyph";
+  ASSERT_EQ(texts.size(), size_t(first) + 1);
+  EXPECT_EQ(texts.front(), "Removing overlap glyph 0 (.notdef)");
+  EXPECT_EQ(texts.back(), "Removing overlap glyph " + std::to_string(first) + " (first)");
+}
+
+TEST_F(ExportSmall, MasksWithoutTheBooleanOperationsStopTheExport) {
+  // Mask contours written as they are would fill instead of cutting: with
+  // no merge set up the export refuses, whatever the contour action.
+  AddShapedGlyphs(Font(), {{"masked", [](TOutlineElements& e) {
+                              e.AddPath(ExportBox(0, 0, 300, 300));
+                              e.AddPath(ExportBox(100, 100, 200, 200))->SetMask(true);
+                            }}});
+  for (const TContourAction action : {TContourAction::conNoChange, TContourAction::conRemoveOverlap}) {
+    options.ContourAction = action;
+    EXPECT_EQ(MessageOf([&] { Export(); }), "Boolean operations on outlines are not available yet");
+  }
+  // Without the mask the same font exports.
+  Font().Items(Font().GlyphIndexByName("masked"))->Layers()->DefaultMaster()->Outline().Elements()[1]->SetMask(false);
+  options.ContourAction = TContourAction::conNoChange;
   EXPECT_NO_THROW(Export());
 }
 

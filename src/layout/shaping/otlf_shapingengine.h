@@ -244,6 +244,11 @@ public:
   double Scale() const { return fScale; }
   TPointF Origin() const { return fOrigin; }
 
+  // Drawing flags the preview sets: the run drawing underlines or strikes
+  // through every glyph.
+  bool fUnderline = false;
+  bool fStrikeThrough = false;
+
 private:
   void ParseFeatureSettings(const std::string& aToken);
 

@@ -212,6 +212,16 @@ void DrawFlattenedCanvas(TGlyphLayerNew& aLayer, QPainter& aPainter, const QRect
                    });
 }
 
+void DrawPlacedLayer(TBaseGlyphLayer& aLayer, TOutlineCanvas& aCanvas, TOutlineDrawOptions aOptions,
+                     TOutlinePositionScaleTransformData aData) {
+  if (TFontContainer* font = FontOf(aLayer); font && font->IsMutating()) return;
+  auto* concrete = dynamic_cast<TGlyphLayerNew*>(&aLayer);
+  if (concrete && !dynamic_cast<TGlyphLayerTemp*>(&aLayer))
+    DrawFlattenedOnBitmap(*concrete, aCanvas, aOptions, aData);
+  else
+    DrawOnBitmap(aLayer, aCanvas, aOptions, aData);
+}
+
 void DrawLayerOnBitmap(QImage& aBitmap, TBaseGlyphLayer& aLayer, TOutlineDrawOptions aOptions,
                        TOutlinePositionScaleTransformData aData) {
   if (aBitmap.width() == 0 || aBitmap.height() == 0) return;
@@ -221,11 +231,7 @@ void DrawLayerOnBitmap(QImage& aBitmap, TBaseGlyphLayer& aLayer, TOutlineDrawOpt
   if (!aOptions.FillBackground) CopyBitmapPixels(aBitmap, image, true);
   {
     TOutlineCanvas canvas(image);
-    auto* concrete = dynamic_cast<TGlyphLayerNew*>(&aLayer);
-    if (concrete && !dynamic_cast<TGlyphLayerTemp*>(&aLayer))
-      DrawFlattenedOnBitmap(*concrete, canvas, aOptions, aData);
-    else
-      DrawOnBitmap(aLayer, canvas, aOptions, aData);
+    DrawPlacedLayer(aLayer, canvas, aOptions, aData);
   }
   CopyBitmapPixels(image, aBitmap, true);
 }

@@ -55,9 +55,14 @@ void DrawFlattenedAlpha(TGlyphLayerNew& aLayer, QImage& aBitmap, TOutlineDrawOpt
 void DrawFlattenedCanvas(TGlyphLayerNew& aLayer, QPainter& aPainter, const QRect& aDestRect,
                          TOutlineDrawOptions aOptions, TOutlinePositionScaleTransformData aData);
 
-// A layer into an image through a pooled image: a concrete layer (not a
-// temporary one) draws flattened, any other itself. Nothing for an empty
-// image or while the layer's font is being changed.
+// The layer as runs and pooled images place it: a concrete layer (not a
+// temporary one) draws flattened, any other itself. Nothing while the
+// layer's font is being changed.
+void DrawPlacedLayer(TBaseGlyphLayer& aLayer, TOutlineCanvas& aCanvas, TOutlineDrawOptions aOptions,
+                     TOutlinePositionScaleTransformData aData);
+// A layer into an image through a pooled image, placed as DrawPlacedLayer
+// places it. Nothing for an empty image or while the layer's font is being
+// changed.
 void DrawLayerOnBitmap(QImage& aBitmap, TBaseGlyphLayer& aLayer, TOutlineDrawOptions aOptions,
                        TOutlinePositionScaleTransformData aData);
 
