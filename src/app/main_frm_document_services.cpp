@@ -7,6 +7,7 @@
 
 #include "app/active_form_info.h"
 #include "app/main_frm.h"
+#include "document/document_forms.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/character_selection.h"
 #include "fontdata/glyph_names.h"
@@ -20,6 +21,8 @@
 #include "variation/var_instances.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_metrics.h"
+#include "views/qt/add_anchor_frm.h"
+#include "views/qt/edit_anchor_frm.h"
 #include "views/qt/font_overview.h"
 #include "views/qt/font_overview_selection.h"
 #include "editor/qt/controller_glyph.h"
@@ -50,6 +53,24 @@ private:
 void TMainFormVellumcraft::ConnectDocumentServices() {
   Connect("acLayerNext", [this] { ChangeLayer(TLayerChange::lcNext); });
   Connect("acLayerPrevious", [this] { ChangeLayer(TLayerChange::lcPrevious); });
+
+  // The documents' anchor dialogs.
+  TDocumentForms& forms = DocumentForms();
+  forms.FormAddAnchor = [](const TAddAnchorFormInput& aInput) -> std::optional<TAddAnchorFormResult> {
+    TAddAnchorFormData data;
+    data.FeatureSet = &aInput.FeatureSet;
+    data.Glyph = &aInput.Glyph;
+    data.FontMaster = &aInput.Master;
+    data.X = aInput.Pos.X;
+    data.Y = aInput.Pos.Y;
+    if (!ExecuteAddAnchor(MainFormVellumcraft, data)) return std::nullopt;
+    return TAddAnchorFormResult{data.SelectedClass, data.IsMark, data.ComponentIndex, data.ValueX, data.ValueY};
+  };
+  forms.FormEditAnchor = [](const TEditAnchorFormInput& aInput) -> std::optional<TEditAnchorFormResult> {
+    TEditAnchorFormData data{aInput.X, aInput.Y};
+    if (!ExecuteEditAnchor(MainFormVellumcraft, data)) return std::nullopt;
+    return TEditAnchorFormResult{data.X, data.Y};
+  };
 }
 
 // ---------------------------------------------------------------- layers and locations

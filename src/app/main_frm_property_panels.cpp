@@ -34,7 +34,6 @@ namespace vc {
 
 namespace {
 
-constexpr const char* kNotAvailable = "This command is not available yet.";
 using C = TModelChange;
 
 bool Meets(TModelChanges aChanges, TModelChanges aWhen) { return !(aChanges * aWhen).Empty(); }
@@ -114,8 +113,19 @@ public:
   TBaseLayer* BaseLayer() override { return fActive.BaseLayer(); }
   void SyncActiveSelection() override { fMain.ActiveFormInfo().SyncActiveSelection(); }
   void SyncSelectedGlyph() override { fMain.ActiveFormInfo().SyncSelectedGlyph(); }
-  void GenerateName() override { ShowErrorMessage(kNotAvailable); }
-  void GenerateCodePoint() override { ShowErrorMessage(kNotAvailable); }
+  // The main window makes the name from the code points, or a code point
+  // from the name, as the panel's boxes read now.
+  void GenerateName() override {
+    fMain.FramePropertiesGenerateName(BoxText("edName"), BoxText("edCodePoints"));
+  }
+  void GenerateCodePoint() override {
+    if (!fMain.FramePropertiesGenerateCodePoint(BoxText("edName")))
+      if (auto* box = fGlyphProperties->findChild<QLineEdit*>(QStringLiteral("edCodePoints"))) box->clear();
+  }
+  std::string BoxText(const char* aName) const {
+    auto* box = fGlyphProperties ? fGlyphProperties->findChild<QLineEdit*>(QString::fromLatin1(aName)) : nullptr;
+    return box ? box->text().toStdString() : std::string();
+  }
 
   int32_t Counter() override { return fMain.ActiveFormInfo().Counter(); }
   bool IsAvailableAt(int32_t aCounter) override {
@@ -128,7 +138,9 @@ public:
   void ShowAddAnchor(TGlyphContainer& aGlyph, TBaseLayer& aLayer, int32_t aX, int32_t aY) override;
   void EditAnchor(TGlyphContainer& aGlyph, TFontMaster& aMaster, const TAnchorViewEntry& aEntry, int32_t aX,
                   int32_t aY) override;
-  void ShowAnchorManager() override { ShowErrorMessage(kNotAvailable); }
+  void ShowAnchorManager() override {
+    if (TTrueTypeFontManager* document = fActive.FontManager()) document->ShowAnchorManager();
+  }
   void ModifyAnchor(const TChangeAnchor& aChange) override {
     if (TTrueTypeFontManager* document = fActive.FontManager())
       document->ModifyAnchor(*aChange.Glyph, *aChange.Master, aChange.Entry.AnchorClassIndex, aChange.Entry.Mark,

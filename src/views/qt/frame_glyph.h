@@ -269,6 +269,9 @@ public:
   void GlyphTagClick(int32_t aTagIndex);
   // The document cannot print yet: says so.
   void PrintGlyph();
+  // The glyphs that place the selected components' glyphs (or this one);
+  // the one the user picks is shown.
+  void UsedBy();
   void ActionAlign(TAlignAction aAlignAction);
   void ActionDistribute(TDistributeAction aDistributeAction);
   void ChangeSelectedPointsCurveKind(bool aOnCurve);

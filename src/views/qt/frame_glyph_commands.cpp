@@ -12,6 +12,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "editor/glyph_canvas_commands.h"
@@ -35,6 +36,9 @@
 #include "outline/outline_base.h"
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
+#include "model/selected_glyph_list.h"
+#include "geometry/composite_member.h"
+#include "variation/variation_metrics.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "views/category_search.h"
 #include "views/font_overview_search.h"
@@ -200,7 +204,26 @@ void TFrameGlyph::GlyphTagClick(int32_t aTagIndex) {
   fFontManager.ActionGlyphTagIndex(aTagIndex, false, TSelectionTarget::stAllLayers);
 }
 
-void TFrameGlyph::PrintGlyph() { ShowGlyphCommandNotAvailable(); }
+void TFrameGlyph::PrintGlyph() {
+  if (TBaseGlyphLayer* layer = fController->ActiveLayer()) fFontManager.PrintGlyph(*layer);
+}
+
+void TFrameGlyph::UsedBy() {
+  TGlyphContainer* glyph = GlyphContainer();
+  TBaseGlyphLayer* layer = fController->ActiveLayer();
+  if (!glyph || !layer) return;
+  // The glyphs the selected components place, or this glyph.
+  TSelectedGlyphList used;
+  const TOutlineElements& elements = layer->Outline().Elements();
+  for (const TElementSelectionItem& item : layer->GetSelection().ElementSelection().Items()) {
+    if (item.ElementIndex < 0 || item.ElementIndex >= elements.Count()) continue;
+    if (const TOutlineComponent* component = elements.Items(item.ElementIndex)->AsComponent())
+      if (const IComponentGlyph* placed = component->Component().GetGlyph()) used.SetSelected(placed->GlyphIndex(), true);
+  }
+  if (used.Count() == 0) used.SetSelected(glyph->GlyphIndex(), true);
+  const int32_t index = fFontManager.ShowUsedBy(used);
+  if (index >= 0) fController->JumpToGlyph(index);
+}
 
 void TFrameGlyph::ActionAlign(TAlignAction aAlignAction) {
   if (fController->SelectionMode() == S::smElement) fSelection->ActionOutlineElementsAlign(aAlignAction);
@@ -343,9 +366,16 @@ void TFrameGlyph::BuildElementsMenu() {
       PasteSelection();
   });
   pmElements->addSeparator();
-  // The document has no Used By list and no anchor dialog yet.
-  item(pmElements, "miUsedBy", "Used B&y...", [] { ShowGlyphCommandNotAvailable(); });
-  item(pmElements, "acAddAnchor", "Add A&nchor...", [] { ShowGlyphCommandNotAvailable(); })
+  item(pmElements, "miUsedBy", "Used B&y...", [this] { UsedBy(); });
+  item(pmElements, "acAddAnchor", "Add A&nchor...", [this] {
+    TGlyphContainer* glyph = GlyphContainer();
+    TBaseLayer* layer = fController->BaseLayerInstance().Layer();
+    if (!glyph || !layer) return;
+    const TCoordinatePoint at = PopupPositionInUnits();
+    fFontManager.ShowAddAnchor(*glyph, *layer,
+                               TPoint{static_cast<int32_t>(std::lround(at.X)), static_cast<int32_t>(std::lround(at.Y))});
+    InvalidateGlyph();
+  })
       ->setStatusTip(QStringLiteral("Add an anchor at the current position"));
   miTag = submenu("miTag", "T&ag");
   item(miTag, "miTagNone", "(None)", [this] { GlyphTagClick(-1); });
@@ -529,8 +559,10 @@ void TFrameGlyph::BuildColorMenu() {
   const auto item = [this](QMenu* aMenu, const char* aName, const char* aCaption, std::function<void()> aRun) {
     return AddMenuItem(this, aMenu, aName, aCaption, std::move(aRun));
   };
-  // The document has no dialog for adding colour members yet.
-  item(TBpmColor, "miColorAdd", "&Add...", [] { ShowGlyphCommandNotAvailable(); });
+  item(TBpmColor, "miColorAdd", "&Add...", [this] {
+    if (TGlyphContainer* glyph = GlyphContainer())
+      fFontManager.ShowAddColorGlyphMember(fController->BaseLayerInstance(), glyph->GlyphIndex());
+  });
   QMenu* color = AddSubmenu(TBpmColor, "miColorColor", "&Color");
   item(color, "miColorColorize", "&Colorize", [this] { Colorize(); });
   item(color, "miColorDecolorize", "&Decolorize", [this] { Decolorize(); });
