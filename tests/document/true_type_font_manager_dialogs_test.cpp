@@ -695,6 +695,20 @@ TEST_F(DialogCommands, PrintingDialogsHandTheirChoicesToThePrinters) {
   EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 0);
 }
 
+TEST_F(DialogCommands, TransformationInsertStepsAddGlyphsWithoutUndoItems) {
+  TShiftDocument f(3);
+  f.Font.AddCharacter(0x42, 2);
+  f.Doc.TransformGlyphInsertCharacters("$41-$43");
+  EXPECT_EQ(f.Font.Count(), 5);
+  EXPECT_EQ(f.Font.GlyphIndexByCodepoint(0x42), 2);
+  EXPECT_GE(f.Font.GlyphIndexByCodepoint(0x41), 3);
+  EXPECT_GE(f.Font.GlyphIndexByCodepoint(0x43), 3);
+  f.Doc.TransformGlyphInsertGlyphs("fresh\ng1\n", false);
+  EXPECT_EQ(f.Font.Count(), 6);
+  EXPECT_EQ(f.Font.Items(5)->Name(), "fresh");
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 0);
+}
+
 }  // namespace
 }  // namespace testing
 }  // namespace vc
