@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "document/document_forms.h"
+#include "document/document_ui.h"
+#include "document/font_actions_metrics.h"
 #include "document_test_support.h"
 #include "fontdata/glyph_tags.h"
 #include "layout/otlf_anchors.h"
@@ -171,19 +173,13 @@ TEST_F(DialogCommands, TagsAreRecordedOnOkEvenUnchanged) {
 
   TMemoryStream before;
   f.Font.Tags().SaveToStream(before);
+  const int tags = f.Font.Tags().Count();
   Forms().TagsForm = [](const TTagsFormInput& aIn) -> std::optional<TFormAccepted> {
     aIn.Tags.AddTag();
     return TFormAccepted{};
   };
   f.Doc.ShowTagsForm();
-  EXPECT_EQ(f.Font.Tags().Count(), [&] {
-    TTagSettings copy;
-    copy.LoadFromStream(*[&] {
-      before.SetPosition(0);
-      return &before;
-    }());
-    return copy.Count() + 1;
-  }());
+  EXPECT_EQ(f.Font.Tags().Count(), tags + 1);
   f.Doc.PerformUndo(1);
   TMemoryStream after;
   f.Font.Tags().SaveToStream(after);
@@ -314,6 +310,39 @@ TEST_F(DialogCommands, MetricsWizardRangeDecidesWholeFontExceptForOpticalMetrics
     EXPECT_NE(f.Layer(1, f.Regular).Metrics().IntValueAW(), aw1);
     EXPECT_EQ(f.Layer(0, f.Regular).Metrics().IntValueAW() != aw0, row.WholeFont);
   }
+}
+
+// The optical metrics work on every glyph whatever the range box shows:
+// the spacing runner sees the action's glyph list (and cancels).
+TEST_F(DialogCommands, OpticalMetricsTakeTheWholeFont) {
+  struct TRunner final : IOpticalSpacingRunner {
+    std::function<void()> OnRun;
+    bool Run(TFontContainer&, TBaseLayerInstance*, double, double, int32_t, TCharMetricsObjectList&) override {
+      OnRun();
+      return false;
+    }
+  } runner;
+  IOpticalSpacingRunner* previous = InstallOpticalSpacingRunner(&runner);
+  TShiftDocument f(4);
+  TActionBase* action = nullptr;
+  f.Doc.SetActionFactory([&](TFontContainer* aFont, TActionType aType, TSelectionTarget aTarget) {
+    std::unique_ptr<TActionBase> made = CreateActionOfType(aFont, aType, aTarget);
+    action = made.get();
+    return made;
+  });
+  f.Select({1});
+  int32_t glyphs = -1;
+  runner.OnRun = [&] { glyphs = action && action->SelectedGlyphList() ? action->SelectedGlyphList()->Count() : -1; };
+  Forms().AutoMetricsForm = [](const TAutoMetricsFormInput&) -> std::optional<TAutoMetricsFormResult> {
+    TAutoMetricsFormResult r;
+    r.Option = TAutoMetricsOption::amoOpticalMetrics;
+    r.RangeGlyphs = 1;
+    return r;
+  };
+  f.Doc.ShowAutoMetrics();
+  InstallOpticalSpacingRunner(previous);
+  EXPECT_EQ(glyphs, 4);
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 0);
 }
 
 TEST_F(DialogCommands, InsertByNameStartsAfterTheLowestSelectedGlyphWithoutExistingNames) {
@@ -579,6 +608,105 @@ TEST_F(DialogCommands, TheExportNameFunctionsAndTheMissingUnicodeData) {
   UnicodeBlocks = blocks;
   EXPECT_FALSE(shown);
   EXPECT_EQ(fMessages.Shown, std::vector<std::string>{"Required Unicode information is missing."});
+}
+
+// A host that answers the file questions with the given paths.
+class TAnsweringUI final : public IDocumentUI {
+public:
+  TAnsweringUI() : fPrevious(InstallDocumentUI(this)) {}
+  ~TAnsweringUI() override { InstallDocumentUI(fPrevious); }
+  std::optional<std::string> Save, Folder, Open;
+  std::vector<TFileQuestion> Asked;
+  void Beep() override {}
+  void RunWorker(TActionStatus& aStatus, TProgressThreadEx& aWorker, const std::string&, bool) override {
+    RunWorkerHeadless(aStatus, aWorker);
+  }
+  std::optional<std::string> AskOpenFile(const TFileQuestion& aQ) override { return Asked.push_back(aQ), Open; }
+  std::optional<std::string> AskSaveFile(const TFileQuestion& aQ) override { return Asked.push_back(aQ), Save; }
+  std::optional<std::string> AskFolder(const TFileQuestion& aQ) override { return Asked.push_back(aQ), Folder; }
+  void* MainWindow() override { return nullptr; }
+
+private:
+  IDocumentUI* fPrevious;
+};
+
+TEST_F(DialogCommands, SvgOfOneGlyphGoesWhereTheSaveQuestionSays) {
+  TAnsweringUI ui;
+  TShiftDocument f(3);
+  f.Font.Items(1)->SetName("a/../b");
+  f.Select({1});
+  const std::string path = ::testing::TempDir() + "/vc_one_glyph.svg";
+  ui.Save = path;
+  f.Doc.SaveSVG();
+  ASSERT_EQ(ui.Asked.size(), 1u);
+  EXPECT_EQ(ui.Asked[0].Title, "Save as SVG");
+  EXPECT_EQ(ui.Asked[0].ProposedName.find('/'), std::string::npos);
+  std::string text;
+  ASSERT_TRUE(platform::ReadFileBytes(path, text));
+  EXPECT_NE(text.find("<svg"), std::string::npos);
+  std::remove(path.c_str());
+  // Two glyphs ask for a folder; declining writes nothing.
+  f.Select({1, 2});
+  ui.Asked.clear();
+  f.Doc.SaveSVG();
+  ASSERT_EQ(ui.Asked.size(), 1u);
+  EXPECT_EQ(ui.Asked[0].Title, "Select folder for SVG files");
+}
+
+TEST_F(DialogCommands, PrintingDialogsHandTheirChoicesToThePrinters) {
+  TShiftDocument f(3);
+  f.Select({1});
+  f.Doc.SetFilename("/fonts/Test.vcp");
+  std::vector<std::string> printed;
+  Forms().ReportPrinter = [&](const std::vector<std::string>&, const std::string& aTitle) {
+    printed.push_back(aTitle);
+  };
+  Forms().PrintFontOverview = [&](const TPrintFontOverviewRequest& aIn) {
+    printed.push_back("overview " + std::to_string(aIn.PrintOverviewOptions) + " " + aIn.FileName);
+  };
+  Forms().GlyphPagePrinter = [&](TTrueTypeFontManager&, TBaseGlyphLayer& aLayer, const TPrintGlyphOptions& aOptions) {
+    printed.push_back("glyph " + std::to_string(aLayer.GlyphIndex()) + (aOptions.PrintPoints ? " points" : ""));
+  };
+  struct TRow {
+    int32_t What;
+    const char* Printed;
+  };
+  for (const TRow& row : {TRow{0, "overview 1 /fonts/Test.vcp"}, TRow{1, "Font Properties - /fonts/Test.vcp"}}) {
+    printed.clear();
+    Forms().PrintFontForm = [&](const TPrintFontFormInput& aIn) -> std::optional<TPrintFontFormResult> {
+      EXPECT_TRUE(aIn.AllowSelection);
+      return TPrintFontFormResult{row.What, 1};
+    };
+    f.Doc.PrintFont();
+    EXPECT_EQ(printed, std::vector<std::string>{row.Printed});
+  }
+  printed.clear();
+  bool allowSelection = true;
+  Forms().PrintGlyphForm = [&](const TPrintGlyphFormInput& aIn) -> std::optional<TPrintGlyphFormResult> {
+    allowSelection = aIn.AllowSelection;
+    TPrintGlyphFormResult r;
+    r.Options.PrintPoints = true;
+    return r;
+  };
+  f.Layer(1, f.Regular).GetSelection().ElementSelection().Clear();
+  f.Doc.PrintGlyph(f.Layer(1, f.Regular));
+  EXPECT_FALSE(allowSelection);
+  EXPECT_EQ(printed, std::vector<std::string>{"glyph 1 points"});
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 0);
+}
+
+TEST_F(DialogCommands, TransformationInsertStepsAddGlyphsWithoutUndoItems) {
+  TShiftDocument f(3);
+  f.Font.AddCharacter(0x42, 2);
+  f.Doc.TransformGlyphInsertCharacters("$41-$43");
+  EXPECT_EQ(f.Font.Count(), 5);
+  EXPECT_EQ(f.Font.GlyphIndexByCodepoint(0x42), 2);
+  EXPECT_GE(f.Font.GlyphIndexByCodepoint(0x41), 3);
+  EXPECT_GE(f.Font.GlyphIndexByCodepoint(0x43), 3);
+  f.Doc.TransformGlyphInsertGlyphs("fresh\ng1\n", false);
+  EXPECT_EQ(f.Font.Count(), 6);
+  EXPECT_EQ(f.Font.Items(5)->Name(), "fresh");
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 0);
 }
 
 }  // namespace
