@@ -194,6 +194,7 @@ BENCHMARK(BM_InterCompatibility)->Arg(96)->Arg(144)->Iterations(5)->Unit(benchma
 // The same paint with the overlays off gives their share of the frame.
 // Measured (ASan/UBSan debug build, offscreen, machine shared with builds):
 //   scene                    points  on_ms median  off_ms median  overlay share
+//   Noto Sans CJK JP glyph      103      20.0           5.5           0.72
 //   Noto Sans "a", anchors       39      16.5           2.0           0.88
 // (no peer draws these marks; the frame budget is 16 ms)
 
