@@ -247,3 +247,135 @@ BENCHMARK(BM_InterCompatibility)->Arg(96)->Arg(144)->Iterations(5)->Unit(benchma
 BENCHMARK(BM_CJKGlyphInARun)->Arg(96)->Arg(144)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// ---- overlays
+// Every overlay on: point markers with the handle lines, the start arrows
+// and the curvature comb of a Noto Sans CJK JP glyph with many points (and
+// of Noto Sans "a" with its anchors), 20 guidelines, a 10-unit grid, the
+// metric lines with their captions and the rulers, 1200 x 900 at 96 PPI.
+// The same paint with the overlays off gives their share of the frame.
+// Measured (ASan/UBSan debug build, offscreen, machine shared with builds):
+//   scene                    points  on_ms median  off_ms median  overlay share
+//   Noto Sans CJK JP glyph      103      20.0           5.5           0.72
+//   Noto Sans "a", anchors       39      16.5           2.0           0.88
+// (no peer draws these marks; the frame budget is 16 ms)
+
+#include "bench_font_tables.h"
+#include "model/grid_settings.h"
+#include "model/guide_line_settings.h"
+#include "outline/glyph_layer_selection.h"
+#include "outline/outline_base.h"
+#include "outline/outline_element.h"
+#include "outline/outline_elements.h"
+#include "runtime/streams_stream.h"
+#include "variation/font_masters.h"
+#include "variation/variation_metrics.h"
+
+namespace {
+
+TFontContainer& CollectionFace(const char* aPath) {
+  static std::unique_ptr<TFontContainer> font;
+  if (font) return *font;
+  font = std::make_unique<TFontContainer>();
+  TOpenTypeImporter importer(font.get());
+  importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+  TMemoryStream stream;
+  stream.LoadFromFile(aPath);
+  stream.SetPosition(vc::bench::FaceOffset(stream.Bytes(), 0));  // face 0 (JP)
+  importer.ImportFromStream(stream, TImportContext::Normal);
+  return *font;
+}
+
+void RunOverlayScene(benchmark::State& aState, TFontContainer& aFont, const char* aGlyph) {
+  App();
+  TGarbageCollector::SetActive(false);
+  auto* glyph = dynamic_cast<TGlyphContainer*>(aFont.GlyphByName(aGlyph));
+  if (!glyph) glyph = aFont.Items(aFont.GlyphCount() / 2);
+  TGlyphLayerMaster* layer = glyph->Layers()->DefaultMaster();
+  layer->GetSelection().SetSelectionModeForw(TElementSelectionMode::smPoint);
+  layer->GetSelection().SelectAllPoints();
+  int points = 0;
+  for (int32_t e = 0; e < layer->Outline().Elements().Count(); ++e) {
+    TOutlinePath* path = nullptr;
+    if (layer->Outline().Elements().ElementAsPath(e, path) && path) points += path->Contour().Count();
+  }
+  const double upm = aFont.GlobalMetrics().fUnitsPerEm;
+  const double zoom = 700.0 / upm;
+  std::unique_ptr<TMetricsInstance> metrics = aFont.FontMasters().MetricsNeeded(layer->Master());
+
+  TAppSettings on;
+  on.ForceLightGlyphBackground = true;
+  on.ShowConnectionsBetweenPoints = true;
+  on.ShowCurvatureComb = true;
+  on.ShowContourDirection = true;
+  on.ShowAnchors = true;
+  TAppSettings off;
+  off.ForceLightGlyphBackground = true;
+  off.ShowConnectionsBetweenPoints = false;
+  off.ShowCurvatureComb = false;
+  off.ShowContourDirection = false;
+  off.ShowAnchors = false;
+  TVellumcraftProject projectOn, projectOff;
+  projectOn.Grid().SetVisible(true);
+  projectOn.Grid().SetMinGridUnits(10);
+  projectOn.Grid().SetMinGridPixel(4);
+  for (int i = 0; i < 10; ++i) {
+    projectOn.GuideLines().GuidelinesHorizontal().Add(-200 + 100 * i);
+    projectOn.GuideLines().GuidelinesVertical().Add(50 + 90 * i);
+  }
+  projectOff.Metrics().SetVisible(false);
+  TQmcPaintBox box;
+  box.resize(1200, 900);
+
+  auto run = [&](TAppSettings& aSettings, TVellumcraftProject& aProject, bool aRulers) {
+    TGlyphEditPainter painter(&box);
+    painter.fSettings = &aSettings;
+    painter.fVellumcraftProject = &aProject;
+    painter.fForcedPPI = 96;
+    painter.fGlyph = glyph;
+    painter.fActiveLayer = layer;
+    painter.fLayer = layer->Master();
+    painter.fActiveMetrics = &metrics->Metrics();
+    painter.fShowRulers = aRulers;
+    painter.fMetricsLeft = 0;
+    painter.fMetricsRight = static_cast<int32_t>(layer->Metrics().AdvanceWidth());
+    painter.fScaleFactor = zoom;
+    painter.fScrollPos = TCoordinatePoint{-300 / zoom, -750.0 / zoom};
+    painter.Paint();
+    std::vector<double> times;
+    for (int i = 0; i < 20; ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      painter.Paint();
+      times.push_back(Ms(std::chrono::steady_clock::now() - t0));
+    }
+    benchmark::DoNotOptimize(painter.Frame().constBits());
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  };
+  std::vector<double> ons, offs;
+  for (auto _ : aState) {
+    // Alternating, so that both see the same machine.
+    ons.push_back(run(on, projectOn, true));
+    offs.push_back(run(off, projectOff, false));
+  }
+  std::sort(ons.begin(), ons.end());
+  std::sort(offs.begin(), offs.end());
+  const double a = ons[ons.size() / 2], b = offs[offs.size() / 2];
+  aState.counters["points"] = points;
+  aState.counters["on_ms_median"] = a;
+  aState.counters["off_ms_median"] = b;
+  aState.counters["overlay_share"] = a > 0 ? (a - b) / a : 0;
+  aState.counters["frame_budget_ms"] = 16;
+  layer->GetSelection().ClearPointSelection();
+}
+
+void BM_OverlaysNotoCJK(benchmark::State& s) {
+  RunOverlayScene(s, CollectionFace("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"), "uni9B31");
+}
+void BM_OverlaysNotoSansA(benchmark::State& s) {
+  RunOverlayScene(s, Font("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"), "a");
+}
+BENCHMARK(BM_OverlaysNotoCJK)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverlaysNotoSansA)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -15,6 +15,15 @@
 #include "outline/glyph_layer_selection.h"
 #include "outline/glyph_layers.h"
 #include "runtime/utils_meminifileex.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_glyphanchors.h"
+#include "outline/outline_base.h"
+#include "outline/outline_element.h"
+#include "outline/outline_elements.h"
+#include "outline/path_decorations.h"
+#include "tools/path_decoration_decomposer_v2.h"
+#include "variation/font_masters.h"
 
 namespace vc::testing {
 namespace {
@@ -152,30 +161,124 @@ TEST_F(PainterOverlayPoints, NewObjectStartIsForcedInElementMode) {
 }
 
 TEST_F(PainterOverlayPoints, SingleStrokeHidesOnlyIntersectionsAndShortContours) {
-  // A duplicate knot on the box's right edge and a two-point contour.
+  // A duplicate knot on the box's right edge, a two-point contour, two
+  // crossing boxes and a curve whose top lies between its on-curve points.
   TGlyphContainer* g = Glyph("issues", {});
-  g->MainOutline()->Elements().AddPath(
+  TOutlineElements& elements = g->MainOutline()->Elements();
+  elements.AddPath(
       MakeContour(TBezierCurve::bcQuadraticTTF, {{100, 0}, {100, 200}, {300, 200}, {300, 100}, {300, 100}, {300, 0}}));
-  g->MainOutline()->Elements().AddPath(MakeContour(TBezierCurve::bcQuadraticTTF, {{500, 0}, {500, 200}}));
+  elements.AddPath(MakeContour(TBezierCurve::bcQuadraticTTF, {{500, 0}, {500, 200}}));
+  elements.AddPath(MakeContour(TBezierCurve::bcQuadraticTTF, {{600, 0}, {600, 200}, {800, 200}, {800, 0}}));
+  elements.AddPath(MakeContour(TBezierCurve::bcQuadraticTTF, {{700, 100}, {700, 300}, {900, 300}, {900, 100}}));
+  elements.AddPath(
+      MakeContour(TBezierCurve::bcQuadraticTTF, {{1000, 0}, {1100, 400}, {1200, 0}}, {true, false, true}));
   Show(g);
   fSettings.EnableGlyphProblemDetection = true;
   struct Case {
     int OpenContours;  // the project's setting: 1 exclude, 2 single stroke
-    bool ShortContour;
+    bool Hidden;       // intersections and short contours
   };
-  for (const Case& c : {Case{1, true}, Case{2, false}}) {
+  for (const Case& c : {Case{1, false}, Case{2, true}}) {
     SCOPED_TRACE(c.OpenContours);
     fProject.ExportSettings().WriteInteger("options.ttf", "opencontours", c.OpenContours);
     LayerOf(g).InvalidateValidationIssues();
     fSettings.ShowWarningPoints = false;
+    fSettings.ShowIntersections = false;
     const QImage off = PaintFrame().copy();
     fSettings.ShowWarningPoints = true;
+    fSettings.ShowIntersections = true;
     const QImage& on = PaintFrame();
     SaveFrame(on, "vc-overlay-warnings.png");
-    EXPECT_GT(Changed(off, on, Pixel(300, 100), 6), 0);  // the duplicate knot
-    EXPECT_EQ(Changed(off, on, Pixel(500, 0), 6) > 0, c.ShortContour);
-    EXPECT_EQ(Changed(off, on, Pixel(500, 200), 6) > 0, c.ShortContour);
+    EXPECT_GT(Changed(off, on, Pixel(300, 100), 6), 0);   // the duplicate knot
+    EXPECT_GT(Changed(off, on, Pixel(1100, 200), 6), 0);  // the extreme
+    for (const auto& [x, y] : {std::pair{500, 0}, std::pair{500, 200}, std::pair{800, 100}, std::pair{700, 200}})
+      EXPECT_EQ(Changed(off, on, Pixel(x, y), 6) > 0, !c.Hidden) << x << "," << y;
+    EXPECT_EQ(Changed(off, on, Pixel(600, 0), 6), 0);  // a plain corner
   }
+  // The two kinds have their own icons: an extreme is an issue, a
+  // duplicate knot a warning.
+  const QImage& on = PaintFrame();
+  const QPoint knot = Pixel(300, 100), extreme = Pixel(1100, 200);
+  EXPECT_NE(on.copy(knot.x() - 8, knot.y() - 8, 16, 16), on.copy(extreme.x() - 8, extreme.y() - 8, 16, 16));
+}
+
+class PainterOverlayDecorations : public PainterOverlayPoints {
+protected:
+  void SetUp() override {
+    PainterOverlayPoints::SetUp();
+    SetPathDecorationHook(
+        {&TPathDecorationDecomposerV2::DecomposeInto, &TPathDecorationDecomposerV2::ComputeHitContoursIn});
+  }
+  void TearDown() override {
+    SetPathDecorationHook({});
+    PainterOverlayPoints::TearDown();
+  }
+  // An open corner piece with the anchors the corner placement reads.
+  TGlyphContainer* CornerPiece() {
+    TGlyphContainer* g = Glyph("corner", {});
+    g->MainOutline()->Elements().AddPath(
+        MakeContour(TBezierCurve::bcQuadraticTTF, {{-20, 0}, {-5, 5}, {0, 20}}, {true, false, true}, false));
+    for (const auto& [name, x, y] : {std::tuple{"origin", 0, 0}, std::tuple{"left", -20, 0}, std::tuple{"right", 0, 20}}) {
+      TAnchorClass* c = fFont.FeatureSet().AnchorClasses().ForceClass(name);
+      TOTGPOSAnchor* a = fFont.FeatureSet().Anchors().ForceAnchor(g, c, false, 0, fFont.FontMasters().DefaultMaster());
+      a->SetXCoord(static_cast<int16_t>(x));
+      a->SetYCoord(static_cast<int16_t>(y));
+    }
+    return g;
+  }
+  void Decorate(TGlyphContainer* aPiece, int32_t aElement, int32_t aNode) {
+    TOutlinePath* path = nullptr;
+    ASSERT_TRUE(LayerOf(fBox).Outline().Elements().ElementAsPath(aElement, path));
+    TPathDecoration* d = LayerOf(fBox).PathDecorations().Add();
+    d->DecorationType = TPathDecorationType::pdCorner;
+    d->Glyph = aPiece;
+    d->SetGlyphName(aPiece->Name());
+    d->NodeId = path->Contour()[aNode]->NodeId();
+  }
+};
+
+TEST_F(PainterOverlayDecorations, MarkersHitContoursAndTheHoveredDecoration) {
+  // A second box far right of the view.
+  LayerOf(fBox).Outline().Elements().AddPath(
+      MakeContour(TBezierCurve::bcQuadraticTTF, {{5000, 0}, {5000, 200}, {5200, 200}, {5200, 0}}));
+  TGlyphContainer* piece = CornerPiece();
+  const QImage plain = PaintFrame().copy();
+  Decorate(piece, 0, 1);  // (100, 200): pixel (60, 210)
+  Decorate(piece, 1, 1);  // outside the view
+  const QImage marked = PaintFrame().copy();
+  SaveFrame(marked, "vc-overlay-decorations.png");
+  // The diamond (half-size 5) in the corner colour over the node.
+  EXPECT_GT(CountNear(marked, QPoint(58, 208), 1, 0xFF4DA6E6, 40), 0);
+  EXPECT_GT(Changed(plain, marked, QPoint(60, 210), 5), 0);
+  // No marker outside the view, but both hit contours.
+  ASSERT_TRUE(fPainter->fDecorationHitContours);
+  ASSERT_EQ(fPainter->fDecorationHitContours->Count(), 2);
+  int shown = -1;
+  for (int i = 0; i < 2; ++i)
+    if (fPainter->fDecorationHitContours->Items(i).ContourIndex == 0) shown = i;
+  ASSERT_GE(shown, 0);
+  const TDecorationHitContourV2& hit = fPainter->fDecorationHitContours->Items(shown);
+  ASSERT_GE(hit.Contour->Count(), 2);
+  EXPECT_EQ(hit.GlyphName, "corner");
+
+  fPainter->fHoverDecorationIndex = shown;
+  const QImage hovered = PaintFrame().copy();
+  SaveFrame(hovered, "vc-overlay-decoration-hover.png");
+  // The placed piece is traced along its points, and the piece's name is
+  // written right of the node.
+  const TCoordinatePoint mid = (*hit.Contour)[hit.Contour->Count() / 2]->Coordinate;
+  EXPECT_GT(Changed(marked, hovered, Pixel(mid.X, mid.Y), 2), 0);
+  int label = 0;
+  for (int x = 66; x < 110; ++x) label += Changed(marked, hovered, QPoint(x, 195), 3);
+  EXPECT_GT(label, 10);
+  // An index outside the list draws nothing more.
+  fPainter->fHoverDecorationIndex = 7;
+  EXPECT_EQ(PaintFrame(), marked);
+  // Without decorations the list is emptied, not dropped.
+  LayerOf(fBox).PathDecorations().Clear();
+  PaintFrame();
+  ASSERT_TRUE(fPainter->fDecorationHitContours);
+  EXPECT_EQ(fPainter->fDecorationHitContours->Count(), 0);
 }
 
 }  // namespace
