@@ -13,6 +13,7 @@
 // for a firing that is under way (the main thread answering synchronised calls
 // meanwhile), except from inside the timer's own events.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>

@@ -34,32 +34,32 @@ struct TCase {
   int fResult;
   std::vector<int> fAfter;
   std::vector<std::string> fEvents;  // notifications of the operation
-  bool fRaises = false;
+  bool fRaises;
 };
 
 TEST(ThreadList, OperationsOnTheListOf10_20_30) {
   const std::vector<TCase> cases = {
-      {"Add appends", [](auto& l) { return l.Add(40); }, 3, {10, 20, 30, 40}, {"added 40"}},
-      {"Add of a present item", [](auto& l) { return l.Add(20); }, 3, {10, 20, 30, 20}, {"added 20"}},
-      {"AddUnique of a present item", [](auto& l) { return l.AddUnique(20); }, 1, {10, 20, 30}, {}},
-      {"AddUnique of a new item", [](auto& l) { return l.AddUnique(5); }, 3, {10, 20, 30, 5}, {"added 5"}},
-      {"Insert at the front", [](auto& l) { l.Insert(0, 1); return 0; }, 0, {1, 10, 20, 30}, {"added 1"}},
-      {"Insert at the end", [](auto& l) { l.Insert(3, 1); return 0; }, 0, {10, 20, 30, 1}, {"added 1"}},
+      {"Add appends", [](auto& l) { return l.Add(40); }, 3, {10, 20, 30, 40}, {"added 40"}, false},
+      {"Add of a present item", [](auto& l) { return l.Add(20); }, 3, {10, 20, 30, 20}, {"added 20"}, false},
+      {"AddUnique of a present item", [](auto& l) { return l.AddUnique(20); }, 1, {10, 20, 30}, {}, false},
+      {"AddUnique of a new item", [](auto& l) { return l.AddUnique(5); }, 3, {10, 20, 30, 5}, {"added 5"}, false},
+      {"Insert at the front", [](auto& l) { l.Insert(0, 1); return 0; }, 0, {1, 10, 20, 30}, {"added 1"}, false},
+      {"Insert at the end", [](auto& l) { l.Insert(3, 1); return 0; }, 0, {10, 20, 30, 1}, {"added 1"}, false},
       {"Insert past the end", [](auto& l) { l.Insert(4, 1); return 0; }, 0, {10, 20, 30}, {}, true},
-      {"Extract", [](auto& l) { return l.Extract(1); }, 20, {10, 30}, {"extracted 20"}},
+      {"Extract", [](auto& l) { return l.Extract(1); }, 20, {10, 30}, {"extracted 20"}, false},
       {"Extract a bad index", [](auto& l) { return l.Extract(3); }, 0, {10, 20, 30}, {}, true},
-      {"Remove a present item", [](auto& l) { return l.Remove(30); }, 2, {10, 20}, {"deleted 30"}},
-      {"Remove an absent item", [](auto& l) { return l.Remove(99); }, -1, {10, 20, 30}, {}},
-      {"Delete", [](auto& l) { l.Delete(0); return 0; }, 0, {20, 30}, {"deleted 10"}},
+      {"Remove a present item", [](auto& l) { return l.Remove(30); }, 2, {10, 20}, {"deleted 30"}, false},
+      {"Remove an absent item", [](auto& l) { return l.Remove(99); }, -1, {10, 20, 30}, {}, false},
+      {"Delete", [](auto& l) { l.Delete(0); return 0; }, 0, {20, 30}, {"deleted 10"}, false},
       {"Delete a negative index", [](auto& l) { l.Delete(-1); return 0; }, 0, {10, 20, 30}, {}, true},
-      {"Clear", [](auto& l) { l.Clear(); return l.Count(); }, 0, {}, {"deleted 30", "deleted 20", "deleted 10"}},
-      {"First", [](auto& l) { return l.First(); }, 10, {10, 20, 30}, {}},
-      {"IndexOf", [](auto& l) { return l.IndexOf(30); }, 2, {10, 20, 30}, {}},
-      {"IndexOf an absent item", [](auto& l) { return l.IndexOf(31); }, -1, {10, 20, 30}, {}},
-      {"Sort descending", [](auto& l) { l.Sort([](int a, int b) { return a > b; }); return 0; }, 0, {30, 20, 10}, {}},
-      {"Items write", [](auto& l) { l.SetItems(1, 21); return l.Items(1); }, 21, {10, 21, 30}, {}},
+      {"Clear", [](auto& l) { l.Clear(); return l.Count(); }, 0, {}, {"deleted 30", "deleted 20", "deleted 10"}, false},
+      {"First", [](auto& l) { return l.First(); }, 10, {10, 20, 30}, {}, false},
+      {"IndexOf", [](auto& l) { return l.IndexOf(30); }, 2, {10, 20, 30}, {}, false},
+      {"IndexOf an absent item", [](auto& l) { return l.IndexOf(31); }, -1, {10, 20, 30}, {}, false},
+      {"Sort descending", [](auto& l) { l.Sort([](int a, int b) { return a > b; }); return 0; }, 0, {30, 20, 10}, {}, false},
+      {"Items write", [](auto& l) { l.SetItems(1, 21); return l.Items(1); }, 21, {10, 21, 30}, {}, false},
       {"Items read of a bad index", [](auto& l) { return l.Items(3); }, 0, {10, 20, 30}, {}, true},
-      {"Count", [](auto& l) { return l.Count(); }, 3, {10, 20, 30}, {}},
+      {"Count", [](auto& l) { return l.Count(); }, 3, {10, 20, 30}, {}, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.fName);
