@@ -116,12 +116,12 @@ int main(int argc, char** argv) {
       WatchQuitFile(*mainForm);
 
       // The main window's progress on the taskbar button, while it runs.
-      if (modules.Global) vc::TApplicationProgress::AddListener(modules.Global.get());
+      if (modules.Global) vc::TApplicationProgressManager::AddListener(modules.Global.get());
 
       mainForm->show();
       QApplication::exec();
 
-      if (modules.Global) vc::TApplicationProgress::RemoveListener(modules.Global.get());
+      if (modules.Global) vc::TApplicationProgressManager::RemoveListener(modules.Global.get());
     }
   } catch (const std::exception& e) {
     vc::TExceptionHandler::HandleApplicationException(e);
