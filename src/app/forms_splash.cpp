@@ -18,6 +18,8 @@
 #include "runtime/qt/dm_unit.h"
 #include "runtime/utils_exceptionhandler.h"
 
+#include "app/global_datamodule.h"
+
 namespace vc {
 
 TStartupModules::TStartupModules() = default;
@@ -136,6 +138,9 @@ void TSplashFormVellumcraft::RunStep() {
       break;
     case TInitStep::isInitGlobal:
       WarmUpDrawing();
+
+      fModules.Global = std::make_unique<TdmGlobal>();
+
       progress = 60;
       break;
     case TInitStep::isDMUnit:

@@ -20,6 +20,8 @@ class TdmGlobalNon;
 class Tdm;
 class TDMFMX;
 
+class TdmGlobal;
+
 enum class TInitStep { isStart, isInitResourceModule, isInitGlobalNon, isInitGlobal, isDMUnit, isDMFMX, isDone };
 
 // The data modules the start window makes; they live until the program ends
@@ -31,6 +33,9 @@ struct TStartupModules {
   std::unique_ptr<TdmGlobalNon> GlobalNon;
   std::unique_ptr<Tdm> Dm;
   std::unique_ptr<TDMFMX> Dmfmx;
+
+  // The taskbar integration (application id, jump list, button progress).
+  std::unique_ptr<TdmGlobal> Global;
 };
 
 class TSplashFormVellumcraft : public TQMBaseDialog {

@@ -27,6 +27,8 @@
 #include "tools/qt/convert_bitmap_to_contours_frm.h"
 #include "tools/tools_initializer.h"
 
+#include "app/global_datamodule.h"
+
 namespace {
 
 // Every service module of the program registers here, before Initialize.
@@ -112,8 +114,14 @@ int main(int argc, char** argv) {
       documentUI = std::make_unique<vc::TQtDocumentUI>(mainForm);
       if (instances) instances->SetMainWindow();
       WatchQuitFile(*mainForm);
+
+      // The main window's progress on the taskbar button, while it runs.
+      if (modules.Global) vc::TApplicationProgressManager::AddListener(modules.Global.get());
+
       mainForm->show();
       QApplication::exec();
+
+      if (modules.Global) vc::TApplicationProgressManager::RemoveListener(modules.Global.get());
     }
   } catch (const std::exception& e) {
     vc::TExceptionHandler::HandleApplicationException(e);

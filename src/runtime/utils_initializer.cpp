@@ -11,6 +11,8 @@
 #include "runtime/utils_exceptionhandler.h"
 #include "runtime/utils_garbagecollector.h"
 
+#include "runtime/utils_timermanager.h"
+
 namespace vc {
 namespace {
 
@@ -99,6 +101,8 @@ void RegisterRuntimeUnits() {
   LoggingInitializer(TInitializerEvent::ieRegister);
   GarbageCollectorInitializer(TInitializerEvent::ieRegister);
   ApplicationProgressInitializer(TInitializerEvent::ieRegister);
+
+  TimerManagerInitializer(TInitializerEvent::ieRegister);
 }
 
 }  // namespace vc
