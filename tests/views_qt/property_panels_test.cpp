@@ -128,7 +128,9 @@ TEST_F(TransformPanel, OneSelectedPointShowsAndEnablesOnlyXAndY) {
                            "edTransformRotate", "edTransformSkewH", "cbTransformLockAspectRatio", "rbPositionMiddle"}) {
     QWidget* w = Child<QWidget>(*fPanel, name);
     EXPECT_FALSE(w->isEnabled()) << name;
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) EXPECT_TRUE(spin->text().isEmpty()) << name;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+      EXPECT_TRUE(spin->text().isEmpty()) << name;
+    }
   }
 }
 
