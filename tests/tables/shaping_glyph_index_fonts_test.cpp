@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../model/model_test_support.h"
+#include "layout/lookups/otlf_context.h"
 #include "layout/lookups/otlf_glyph_index.h"
 #include "layout/lookups/otlf_gpos_mark.h"
 #include "layout/lookups/otlf_gpos_pair.h"
@@ -67,6 +68,20 @@ std::vector<std::vector<TGlyphContainer*>> Probes(TFontContainer& aFont, const T
       }
     } else if (const auto* singles = dynamic_cast<const TGPOSSingleLookupSub*>(sub)) {
       for (const TGPOSSingle* item : singles->Items()) add({GlyphOf(item->GlyphClass(), turn++)});
+    } else if (const auto* context = dynamic_cast<const TAbstractContextBaseLookupSub*>(sub)) {
+      // Backtrack (nearest last), input, lookahead; class 0 gives any glyph.
+      const auto glyphOf = [&](const TGlyphClass* aClass) {
+        TGlyphContainer* glyph = GlyphOf(aClass, turn);
+        return glyph ? glyph : aFont.Items(static_cast<int32_t>(turn % static_cast<size_t>(aFont.Count())));
+      };
+      for (const TContextRule* rule : context->Rules()) {
+        std::vector<TGlyphContainer*> sequence;
+        for (int32_t k = rule->BackTrack().Count() - 1; k >= 0; --k) sequence.push_back(glyphOf(rule->BackTrack()[k]));
+        for (const TGlyphClass* cls : rule->Input()) sequence.push_back(glyphOf(cls));
+        for (const TGlyphClass* cls : rule->LookAhead()) sequence.push_back(glyphOf(cls));
+        add(sequence);
+        ++turn;
+      }
     } else if (const auto* marks = dynamic_cast<const TGPOSMarkToXXXLookupSub*>(sub)) {
       const int32_t pairCount = marks->Pairs().Count();
       for (int32_t b = 0; pairCount > 0 && b < marks->Bases().Count(); ++b) {

@@ -919,10 +919,29 @@ bool TContextRule::ApplyToRun(const TAbstractContextBaseLookupSub& aSub, TScript
 
 bool TAbstractContextBaseLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) {
   if (aSegment.AtBreakPoint()) return false;
-  for (TContextRule* rule : *fRules) {
+  const auto apply = [&](int32_t aRule) {
+    TContextRule* rule = fRules->Get(aRule);
     TContextRuleNodeScope node(aSegment.DebugData(), rule, false);
-    if (rule->ApplyToRun(*this, aSegment, aIndex, aAlternateIndex)) return true;
+    return rule->ApplyToRun(*this, aSegment, aIndex, aAlternateIndex);
+  };
+  // Only the rules whose first input class may hold the glyph are tried
+  // (class 0 may hold any).
+  if (aSegment.ValidIndex(aIndex)) {
+    const TGlyphRuleIndex::TTable& index = fRuleIndex.Current(fRules->Count(), [this](int32_t aRule) {
+      const TContextRule* rule = fRules->Get(aRule);
+      if (rule->Input().Count() == 0) return TGlyphRuleIndex::TKey{};
+      const TGlyphClass* first = rule->Input().Get(0);
+      if (!first) return TGlyphRuleIndex::TKey{nullptr, true};
+      if (first->Source() == TGlyphClassSource::gcsSystem) return TGlyphRuleIndex::TKey{nullptr, false, false, true};
+      return TGlyphRuleIndex::TKey{first};
+    });
+    if (TGlyphRuleIndex::TryInOrder(index, aSegment.Items(aIndex)->Glyph(), apply)) return true;
+    for (int32_t r = index.Barrier; r < fRules->Count(); ++r)
+      if (apply(r)) return true;
+    return false;
   }
+  for (int32_t r = 0; r < fRules->Count(); ++r)
+    if (apply(r)) return true;
   return false;
 }
 

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "layout/lookups/otlf_glyph_index.h"
 #include "layout/otlf_block_pool.h"
 #include "layout/otlf_featureset_lookups.h"
 #include "layout/otlf_glyphclass.h"
@@ -428,6 +429,8 @@ protected:
   // Held by pointer: the writer, a const member, sorts the rules it writes.
   std::unique_ptr<TContextRuleList> fRules;
   TContextFlags fFlags;
+  // The rules by the glyphs of their first input class (ApplyToRun).
+  TGlyphRuleIndex fRuleIndex;
 
 private:
   // The reference pass the lists below were taken in (0: none): the

@@ -61,6 +61,7 @@ const TGlyphRuleIndex::TTable& TGlyphRuleIndex::Build(int32_t aRuleCount, const 
       break;
     }
     table->AnyMarked = table->AnyMarked || key.Marked;
+    if (key.Always) table->Always.push_back({r, 0});
   }
   // Counted per glyph first, then placed: one array, each glyph's rules in
   // rule order.

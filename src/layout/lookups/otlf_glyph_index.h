@@ -53,6 +53,9 @@ public:
     // A mark of the rule's own the step asks about all rules at once
     // (TTable::AnyMarked).
     bool Marked = false;
+    // The rule is a candidate for every glyph (its key class holds all
+    // glyphs but some; the step tests it).
+    bool Always = false;
   };
   using TKeyOf = std::function<TKey(int32_t aRule)>;
 
@@ -75,6 +78,20 @@ public:
   static TRules RulesIn(const TTable& aTable, const TGlyphContainer* aGlyph);
   // The first rule of both, or -1 (two rule lists in rule order).
   static int32_t FirstCommonRule(TRules aOne, TRules aOther);
+  // aTry(rule) for the rules of aGlyph and the rules for every glyph, in
+  // rule order, until it answers true; whether one did.
+  template <class TTry>
+  static bool TryInOrder(const TTable& aTable, const TGlyphContainer* aGlyph, const TTry& aTry) {
+    const TRules own = RulesIn(aTable, aGlyph);
+    const TEntry* mine = own.First;
+    const TEntry* every = aTable.Always.data();
+    const TEntry* everyEnd = every + aTable.Always.size();
+    while (mine != own.Last || every != everyEnd) {
+      const bool takeMine = every == everyEnd || (mine != own.Last && mine->Rule < every->Rule);
+      if (aTry((takeMine ? mine++ : every++)->Rule)) return true;
+    }
+    return false;
+  }
   template <class TKeys>
   TRules RulesOf(const TGlyphContainer* aGlyph, int32_t aRuleCount, const TKeys& aKeyOf) const {
     return RulesIn(Current(aRuleCount, aKeyOf), aGlyph);
@@ -109,6 +126,8 @@ public:
     std::vector<TSlot> Slots;
     int Shift = 64;
     std::vector<TEntry> Entries;
+    // The rules with an Always key, in rule order.
+    std::vector<TEntry> Always;
     size_t SlotOf(const TGlyphContainer* aGlyph) const {
       return static_cast<size_t>((reinterpret_cast<uintptr_t>(aGlyph) * 0x9E3779B97F4A7C15ull) >> Shift);
     }
