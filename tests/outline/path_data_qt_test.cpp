@@ -87,7 +87,9 @@ TEST(PathDataQt, CurvesAreFlattenedWithinTheFlatness) {
     }
     EXPECT_LE(worst, 0.021);
     const int segments = data.Path().elementCount() - 1;
-    if (c.Size > 2) EXPECT_GT(segments, previous);
+    if (c.Size > 2) {
+      EXPECT_GT(segments, previous);
+    }
     previous = c.Size == 800 ? 0 : segments;
   }
 }

@@ -246,9 +246,11 @@ TEST_F(ShapingFontsTest, ABreakPointKeepsTheActionsUpToItsNode) {
       EXPECT_EQ(shape(at), expected);
       for (int32_t s = 0; s < run.Count(); ++s) {
         const TOTLFDebugData& trace = *run.Items(s)->DebugData();
-        for (int32_t i = 0; i < trace.Count(); ++i)
-          if (trace.Items(i)->InternalIndex() > at)
+        for (int32_t i = 0; i < trace.Count(); ++i) {
+          if (trace.Items(i)->InternalIndex() > at) {
             EXPECT_EQ(trace.Items(i)->BreakPointState(), TBreakPointState::bpsIgnored);
+          }
+        }
       }
     }
   }
