@@ -5,13 +5,15 @@
 // (no hinting) and rendering the same glyphs at the same size is the peer.
 // The glyph is drawn at 67 pixels per em (0.8 of the cell's width), its
 // advance centred in the cell, the baseline at 78 % of the height.
-// Figures (wall time, one thread on both sides):
-//   cell_us           mean time per cell
-//   page_ms_median    median time of a page of 200 cells (the budget of a
-//                     frame is 16 ms)
-//   page_ms_max       the slowest page
-//   freetype_*        the same for FreeType
-//   ratio_1x          page median of ours at 1x / FreeType's
+// The three run in turn page by page (FreeType, 3x, 1x for each page of
+// 200 glyphs), so a drift of the machine's speed touches all alike.
+// Figures (one thread on every side):
+//   *_cell_us          mean wall time per cell
+//   *_page_ms_median   median wall time of a page of 200 cells (the budget
+//                      of a frame is 16 ms); *_page_ms_min and _max beside it
+//   *_page_cpu_ms      median CPU time of a page
+//   *_first_page_ms    the first page, as a user meets it
+//   ratio_1x, ratio_3x page medians of ours / FreeType's
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,97 +68,107 @@ double Median(std::vector<double> aValues) {
   return aValues[aValues.size() / 2];
 }
 
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Page timings of one side.
 struct TPages {
-  double CellUs = 0, Median = 0, Max = 0;
+  std::vector<double> Wall, Cpu;
+  double TotalUs = 0;
+  int32_t Cells = 0;
+  // Draws cells aFirst ... aLast - 1 and records the page.
+  template <class TDraw>
+  void Time(int32_t aFirst, int32_t aLast, TDraw&& aDraw) {
+    const double cpu = CpuMs();
+    const auto start = std::chrono::steady_clock::now();
+    for (int32_t i = aFirst; i < aLast; ++i) aDraw(i);
+    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Wall.push_back(wall);
+    Cpu.push_back(CpuMs() - cpu);
+    TotalUs += wall * 1e3;
+    Cells += aLast - aFirst;
+  }
 };
 
-// Times aDraw(i) for every glyph, by pages of 200.
-template <class TDraw>
-TPages TimePages(int32_t aCount, TDraw&& aDraw) {
-  std::vector<double> pages;
-  const auto start = std::chrono::steady_clock::now();
-  auto pageStart = start;
-  for (int32_t i = 0; i < aCount; ++i) {
-    aDraw(i);
-    if ((i + 1) % kPage == 0) {
-      const auto now = std::chrono::steady_clock::now();
-      pages.push_back(std::chrono::duration<double, std::milli>(now - pageStart).count());
-      pageStart = now;
-    }
+// Our side: one cell image and options, for 3x or 1x.
+class TOurs {
+public:
+  explicit TOurs(bool aSuperSample) : fCell(kCellWidth, kCellHeight, QImage::Format_ARGB32_Premultiplied) {
+    fScale = kPixelsPerEm / Font().GlobalMetrics().fUnitsPerEm;
+    fOptions.InitEx(96);
+    fOptions.GlyphOutlineMode = TGlyphOutlineMode::gomFMX_Winding;
+    fOptions.FillOutline = true;
+    fOptions.DrawLine = false;
+    fOptions.ShowNodes = false;
+    fOptions.FillColor = 0xFF000000;
+    fOptions.LineColor = 0xFF808080;
+    fOptions.FillBackground = true;
+    fOptions.BackgroundColor = 0xFFFFFFFF;
+    fOptions.ShowMetrics = true;
+    fOptions.SuperSample = aSuperSample;
+    fOptions.CurrentPPI = 96;
   }
-  const double total = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-  TPages result;
-  result.CellUs = total / aCount;
-  result.Median = Median(pages);
-  result.Max = pages.empty() ? 0 : *std::max_element(pages.begin(), pages.end());
-  return result;
-}
-
-TPages Ours(bool aSuperSample) {
-  TFontContainer& font = Font();
-  const double scale = kPixelsPerEm / font.GlobalMetrics().fUnitsPerEm;
-  QImage cell(kCellWidth, kCellHeight, QImage::Format_ARGB32_Premultiplied);
-  TOutlineDrawOptions o;
-  o.InitEx(96);
-  o.GlyphOutlineMode = TGlyphOutlineMode::gomFMX_Winding;
-  o.FillOutline = true;
-  o.DrawLine = false;
-  o.ShowNodes = false;
-  o.FillColor = 0xFF000000;
-  o.LineColor = 0xFF808080;
-  o.FillBackground = true;
-  o.BackgroundColor = 0xFFFFFFFF;
-  o.ShowMetrics = true;
-  o.SuperSample = aSuperSample;
-  o.CurrentPPI = 96;
-  return TimePages(font.Count(), [&](int32_t i) {
-    TGlyphLayerNew& layer = *font.Items(i)->Layers()->DefaultMaster();
+  void operator()(int32_t aIndex) {
+    TGlyphLayerNew& layer = *Font().Items(aIndex)->Layers()->DefaultMaster();
     const int32_t advance = layer.Metrics().IntValueAW();
-    o.AdvanceWidth = advance;
+    fOptions.AdvanceWidth = advance;
     TOutlinePositionScaleTransformData d;
-    d.Origin = {static_cast<float>((kCellWidth - advance * scale) / 2), static_cast<float>(kCellHeight * 0.78)};
-    d.Scale = scale;
-    DrawFlattenedAlpha(layer, cell, o, d);
-    benchmark::DoNotOptimize(cell.constBits());
-  });
+    d.Origin = {static_cast<float>((kCellWidth - advance * fScale) / 2), static_cast<float>(kCellHeight * 0.78)};
+    d.Scale = fScale;
+    DrawFlattenedAlpha(layer, fCell, fOptions, d);
+    benchmark::DoNotOptimize(fCell.constBits());
+  }
+
+private:
+  QImage fCell;
+  TOutlineDrawOptions fOptions;
+  double fScale = 1;
+};
+
+void Report(benchmark::State& aState, const std::string& aPrefix, const TPages& aPages) {
+  aState.counters[aPrefix + "cell_us"] = aPages.Cells ? aPages.TotalUs / aPages.Cells : 0;
+  aState.counters[aPrefix + "page_ms_median"] = Median(aPages.Wall);
+  aState.counters[aPrefix + "page_ms_min"] = *std::min_element(aPages.Wall.begin(), aPages.Wall.end());
+  aState.counters[aPrefix + "page_ms_max"] = *std::max_element(aPages.Wall.begin(), aPages.Wall.end());
+  aState.counters[aPrefix + "page_cpu_ms"] = Median(aPages.Cpu);
+  aState.counters[aPrefix + "first_page_ms"] = aPages.Wall.front();
 }
 
-TPages FreeType() {
+void BM_OverviewPages(benchmark::State& aState) {
+  TGarbageCollector::SetActive(false);
+  const int32_t count = Font().Count();
   FT_Library library;
   FT_Init_FreeType(&library);
   FT_Face face;
   FT_New_Face(library, kFont, 0, &face);
   FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(kPixelsPerEm * 64), 72, 72);
-  const int32_t count = static_cast<int32_t>(face->num_glyphs);
-  const TPages pages = TimePages(count, [&](int32_t i) {
+  auto freetype = [&](int32_t i) {
     FT_Load_Glyph(face, static_cast<FT_UInt>(i), FT_LOAD_NO_HINTING);
     FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
     benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
-  });
+  };
+  for (auto _ : aState) {
+    TOurs supersampled(true), plain(false);
+    TPages peer, ours3, ours1;
+    for (int32_t first = 0; first < count; first += kPage) {
+      const int32_t last = std::min(count, first + kPage);
+      peer.Time(first, last, freetype);
+      ours3.Time(first, last, supersampled);
+      ours1.Time(first, last, plain);
+    }
+    Report(aState, "3x_", ours3);
+    Report(aState, "1x_", ours1);
+    Report(aState, "freetype_", peer);
+    const double peerMedian = Median(peer.Wall);
+    aState.counters["ratio_1x"] = peerMedian > 0 ? Median(ours1.Wall) / peerMedian : 0;
+    aState.counters["ratio_3x"] = peerMedian > 0 ? Median(ours3.Wall) / peerMedian : 0;
+    aState.counters["glyphs"] = count;
+  }
   FT_Done_Face(face);
   FT_Done_FreeType(library);
-  return pages;
-}
-
-void Report(benchmark::State& aState, const std::string& aPrefix, const TPages& aPages) {
-  aState.counters[aPrefix + "cell_us"] = aPages.CellUs;
-  aState.counters[aPrefix + "page_ms_median"] = aPages.Median;
-  aState.counters[aPrefix + "page_ms_max"] = aPages.Max;
-}
-
-void BM_OverviewPages(benchmark::State& aState) {
-  TGarbageCollector::SetActive(false);
-  Font();
-  for (auto _ : aState) {
-    const TPages freetype = FreeType();
-    const TPages supersampled = Ours(true);
-    const TPages plain = Ours(false);
-    Report(aState, "3x_", supersampled);
-    Report(aState, "1x_", plain);
-    Report(aState, "freetype_", freetype);
-    aState.counters["ratio_1x"] = freetype.Median > 0 ? plain.Median / freetype.Median : 0;
-    aState.counters["glyphs"] = Font().Count();
-  }
   TGarbageCollector::SetActive(true);
 }
 BENCHMARK(BM_OverviewPages)->Iterations(1)->Unit(benchmark::kSecond);
