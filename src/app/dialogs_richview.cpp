@@ -119,7 +119,13 @@ void TRichViewDialog::BuildContent() {
 }
 
 void TRichViewDialog::FitHeight() {
-  if (QLayout* l = layout()) l->activate();
+  // Laid out now, also before the dialog is first shown.
+  if (QLayout* l = layout()) {
+    l->activate();
+    l->setGeometry(rect());
+  }
+  // A hidden panel lays out its children only once it is resized on show.
+  if (QLayout* inner = pnlBackground->layout()) inner->setGeometry(pnlBackground->rect());
   QTextDocument* doc = rvContent->document();
   // The view has no frame and no scroll bars: its text area is its contents
   // rectangle (also before the dialog is first shown).

@@ -140,7 +140,8 @@ void TMainFormVellumcraft::ConnectToolsHelpActions() {
   }
 
   // The developer menu: hidden, and nothing shows it.
-  QMenu* devTools = AddMenu(nullptr, "miDevTools", "Developer Tools", "");
+  auto* devTools = new QMenu(QStringLiteral("Developer Tools"), this);
+  devTools->setObjectName(QStringLiteral("miDevTools"));
   devTools->menuAction()->setVisible(false);
 
   UpdateExternalsMenu();
@@ -191,7 +192,8 @@ void TMainFormVellumcraft::UpdateExternalsMenu() {
     QAction* item = Action("acToolsLaunchCustom" + std::to_string(i + 1));
     if (!item) continue;
     item->setVisible(!items[i].first->empty());
-    item->setText(QString::fromStdString(*items[i].second));
+    // Without a title the item keeps its own caption.
+    if (!items[i].second->empty()) item->setText(QString::fromStdString(*items[i].second));
   }
 }
 
