@@ -184,6 +184,10 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   fFontLogger = std::make_unique<TFontLogger>();
   CreateDocumentsPart();
   ConnectDocumentActions();
+
+  // The Tools and Help menus and the outside programs.
+  ConnectToolsHelpActions();
+
   // The masters and layers panel fills its dock and follows the active document.
   fLayersPanelHost = std::make_unique<TMainLayersPanelHost>(*this);
   FrameLayers1 = InstallLayersPanel(*this, *dpMasters->widget(), *fLayersPanelHost);

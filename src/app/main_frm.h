@@ -537,6 +537,36 @@ private:
   std::unique_ptr<IActionDocument> fGlyphDocument;
   const TFrameGlyph* fGlyphDocumentFrame = nullptr;
   std::vector<std::pair<TTrueTypeFontManager*, std::unique_ptr<TDocumentGlyphEditCommands>>> fGlyphEditCommands;
+
+  // ---- Tools and Help commands, the outside programs and the about and
+  // welcome dialogs (main_frm_tools_help.cpp)
+public:
+  // The options, externals and collection dialogs as the Tools commands
+  // reach them. A dialog that is not set answers "Not available yet.".
+  struct TToolsDialogs {
+    // aPage < 0: the dialog chooses its page.
+    std::function<void(int aPage)> ShowOptions;
+    // True when the user confirmed (the settings were written).
+    std::function<bool()> ConfigureExternals;
+    // aFileName may be empty.
+    std::function<void(const std::string& aFileName)> ExtractFromCollection;
+  };
+  void SetToolsDialogs(TToolsDialogs aDialogs) { fToolsDialogs = std::move(aDialogs); }
+  void ShowOptions(int aPage);
+  void ExtractFromCollection(const std::string& aFileName);
+  // Opens a file or program with the desktop; a missing file is reported.
+  void LaunchExternalFile(const std::string& aFileName);
+  // Starts the n-th (1 to 3) user-configured program.
+  void LaunchCustomExternal(int aIndex);
+  // The custom items are visible when their location is set, captioned with
+  // their titles.
+  void UpdateExternalsMenu();
+  // The welcome dialog, modeless, freed when closed.
+  void ShowWelcomeDialog();
+
+private:
+  void ConnectToolsHelpActions();
+  TToolsDialogs fToolsDialogs;
 };
 
 // The program's main window; null before it is made and after it is gone.

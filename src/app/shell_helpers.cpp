@@ -15,6 +15,7 @@
 #include "app/filesystem_selectfolder.h"
 #include "platform/file_io.h"
 #include "runtime/kbl_dialogs.h"
+#include "runtime/kbl_system.h"
 
 namespace vc {
 
@@ -160,6 +161,14 @@ std::string MakerWebPageAddress(int aPage) {
 
 bool OpenMakerWebPage(int aPage) {
   return QDesktopServices::openUrl(QUrl(QString::fromStdString(MakerWebPageAddress(aPage))));
+}
+
+bool OpenSafeWebAddress(const std::string& aAddress) {
+  const QUrl url(QString::fromStdString(aAddress), QUrl::StrictMode);
+  if (!url.isValid()) return false;
+  const QString scheme = url.scheme().toLower();
+  if (scheme != QLatin1String("https") && scheme != QLatin1String("mailto")) return false;
+  return TSystemUtils::LaunchFile(aAddress);
 }
 
 void SetCanvasFontNonAntialiased(QPainter& aPainter) {

@@ -71,6 +71,11 @@ std::string MakerWebPageAddress(int aPage);
 // Opens it with the desktop's default handler; true when that started.
 bool OpenMakerWebPage(int aPage);
 
+// Opens an https or mailto address (schemes compared without regard to
+// case) with the desktop's opener; any other address does nothing and
+// answers false.
+bool OpenSafeWebAddress(const std::string& aAddress);
+
 // The painter's font without antialiasing.
 void SetCanvasFontNonAntialiased(QPainter& aPainter);
 

@@ -233,9 +233,9 @@ TEST_F(MainWindowActions, WithoutADocumentOnlyProgramWideCommandsAreEnabled) {
   Widget<QDockWidget>("dpFind")->show();
   fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
   for (const char* n : {"acEditUndo", "acEditRedo", "acEditCopy", "acSearch", "acEditSelectAll", "acViewZoomIn",
-                        "btnZoomIn", "acGlyphClearGlyph", "acFontInformation", "acHelpAbout"})
+                        "btnZoomIn", "acGlyphClearGlyph", "acFontInformation"})
     EXPECT_FALSE(Action(n)->isEnabled()) << n;
-  for (const char* n : {"acViewRulers", "acFileExit", "miFill20"}) EXPECT_TRUE(Action(n)->isEnabled()) << n;
+  for (const char* n : {"acViewRulers", "acFileExit", "miFill20", "acHelpAbout"}) EXPECT_TRUE(Action(n)->isEnabled()) << n;
   EXPECT_EQ(Action("acEditUndo")->text(), "&Undo");
   EXPECT_EQ(Action("acEditRedo")->text(), "&Redo");
   EXPECT_FALSE(Widget<QComboBox>("edZoomFactor")->isEnabled());

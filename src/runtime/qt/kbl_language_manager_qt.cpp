@@ -18,6 +18,8 @@
 #include "runtime/qt/vcl_forms_qmbase.h"
 #include "runtime/qt/vcl_language_handlers.h"
 
+#include "runtime/qt/vcl_language_extended.h"
+
 namespace vc {
 
 // ---------------------------------------------------------------------------
@@ -244,6 +246,10 @@ void InstallQtLocalization() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterStandardHandlers();
+
+    // Tool bars, dock panels, tree views and the program's own text widgets.
+    RegisterExtendedHandlers();
+
     TLanguageManager& manager = LanguageManager();
     manager.SetGlobalLocalizer([] { TFormLocalizer::Instance().LocalizeAllForms(); });
     manager.SetMainThreadQueue([](std::function<void()> aWork) {
