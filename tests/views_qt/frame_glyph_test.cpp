@@ -852,13 +852,16 @@ TEST_F(FrameGlyphTest, DialogCommandsSayNotAvailableWhileNoDialogsAreRegistered)
   TGuideLineSettings settings;
   EXPECT_EQ(fFrame->EditGuideline(settings, nullptr), nullptr);
   fFrame->GuidelinesChanged();
-  // Edit SVG, and the element menu's commands whose document side is missing.
+  // Edit SVG and the corner decoration say so themselves; Used By and Add
+  // Anchor reach the document, whose dialogs are not registered here.
   fFrame->EditSVG();
   for (const char* name : {"miUsedBy", "acAddAnchor", "miDecorationAddCorner"})
     for (QAction* a : fFrame->ElementsMenu()->findChildren<QAction*>())
       if (a->objectName() == QLatin1String(name)) a->trigger();
   SetMessageDlgFunction({});
-  EXPECT_EQ(messages, std::vector<std::string>(6, "This command is not available yet."));
+  const std::string glyphWindow = "This command is not available yet.";
+  const std::string document = "Not available yet.";
+  EXPECT_EQ(messages, (std::vector<std::string>{glyphWindow, glyphWindow, glyphWindow, document, document, glyphWindow}));
   EXPECT_EQ(updates, 0);
 }
 
