@@ -10,6 +10,7 @@
 #include "fontdata/smart_text.h"
 #include "layout/shaping/otlf_shapingengine.h"
 #include "layout/shaping/otlf_shapingengine_segment.h"
+#include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "outline/base_glyph_layer.h"
 #include "outline/glyph_layer_new.h"
@@ -54,6 +55,15 @@ void TControllerGlyph::HandPainterState() {
   p.fHoverPointVisible = fHoverPointVisible;
   p.fHoverPointNodeId = fHoverPointNodeId;
   p.fHoverDecorationIndex = fHoverDecorationIndex;
+  // The lasso (and a rubber band made into one), the selected reference
+  // image, the pointer, and what the rulers mark.
+  p.fFreehandContour = fFreehandContour.get();
+  p.fSelectedArtworkItem = fSelectedArtworkItem;
+  p.fShowAll = fGlyphMode != TGlyphMode::GM_HandStart && fGlyphMode != TGlyphMode::GM_HandStarted &&
+               CanvasHideMode == TCanvasHideMode::hmNone;
+  p.fMouseCanvasPos = fLastMousePos;
+  p.fIncludesVertical = fFontManager.FontContainer().IncludesVertical();
+  p.fHasHinting = p.fActiveLayer && p.fActiveLayer->Outline().HasHintingData();
 }
 
 bool TControllerGlyph::TextRunGlyphAt(int32_t aX, int32_t aY, bool aActivate) {
