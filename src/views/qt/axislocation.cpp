@@ -11,6 +11,7 @@
 #include "runtime/lists_integerlist.h"
 #include "runtime/utils_numbers.h"
 #include "variation/variation_axes.h"
+#include "views/qt/update_status_scope.h"
 
 namespace vc {
 
@@ -18,18 +19,6 @@ namespace {
 
 constexpr int kRowHeight = 26;
 constexpr int kBoxPadding = 7;
-
-class TStatusScope {
-public:
-  TStatusScope(TUpdateStatus& aStatus, TUpdateStatus aValue) : fStatus(aStatus), fOld(aStatus) { fStatus = aValue; }
-  ~TStatusScope() { fStatus = fOld; }
-  TStatusScope(const TStatusScope&) = delete;
-  TStatusScope& operator=(const TStatusScope&) = delete;
-
-private:
-  TUpdateStatus& fStatus;
-  TUpdateStatus fOld;
-};
 
 }  // namespace
 

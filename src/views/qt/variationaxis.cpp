@@ -15,6 +15,7 @@
 #include "runtime/utils_numbers.h"
 #include "variation/ds_location.h"
 #include "variation/variation_axes.h"
+#include "views/qt/update_status_scope.h"
 
 namespace vc {
 
@@ -23,19 +24,6 @@ namespace {
 constexpr int kRowHeight = 52;
 constexpr int kEditWidth = 85;
 constexpr int kSmartLabelHeight = 20;
-
-// Sets the status for the scope and gives back the one before.
-class TStatusScope {
-public:
-  TStatusScope(TUpdateStatus& aStatus, TUpdateStatus aValue) : fStatus(aStatus), fOld(aStatus) { fStatus = aValue; }
-  ~TStatusScope() { fStatus = fOld; }
-  TStatusScope(const TStatusScope&) = delete;
-  TStatusScope& operator=(const TStatusScope&) = delete;
-
-private:
-  TUpdateStatus& fStatus;
-  TUpdateStatus fOld;
-};
 
 }  // namespace
 
