@@ -1,5 +1,7 @@
 #include "layout/otlf_featureset_classes.h"
 
+#include "layout/otlf_explorer.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -793,6 +795,17 @@ void TGlyphClassList::TakeClassIndex(TEndedClassIndex& aIndex) {
   for (const auto& bucket : fClassIndex)
     for (const TIndexedClass& entry : bucket.second) RememberFastName(entry.Class->Name());
   fFastNamesScanned = fIndexedCount;
+}
+
+}  // namespace vc
+
+// ---- explorer ---------------------------------------------------------------------
+
+namespace vc {
+
+void TGlyphClassList::BuildExplorer(TOTLFExplorerGroup& aGroup, const TGlyphContainer* aGlyph) const {
+  for (TGlyphClass* cls : fItems)
+    if (!cls->IsSingleClass() && cls->Glyphs().Contains(aGlyph)) aGroup.AddLeaf<TOTLFExplorerClass>()->fGlyphClass = cls;
 }
 
 }  // namespace vc

@@ -24,6 +24,8 @@
 
 namespace vc {
 
+class TOTLFExplorerGroup;
+
 enum class TGlyphClassCleanFlag : uint8_t { gcfSingleOnly, gcfDeleteMarked, gcfEmpty };
 using TGlyphClassCleanFlags = TSet<TGlyphClassCleanFlag>;
 
@@ -102,6 +104,12 @@ public:
   void CreateUniqueClassName(TGlyphClass* aClass, const std::string& aPrefix, int32_t* aCounter = nullptr) const;
   // Ten glyphs mapping the digits 0 to 9 in order take the prefix "FIGS".
   void CreateUniqueAutoClassName(TGlyphClass* aClass, const std::string& aPrefix) const;
+
+  // ---- explorer ---------------------------------------------------------------
+  // A class leaf in aGroup for every class holding aGlyph other than the
+  // one-glyph classes, in list order.
+  void BuildExplorer(TOTLFExplorerGroup& aGroup, const TGlyphContainer* aGlyph) const;
+
   void CreateUniqueContextClassName(TGlyphClass* aClass) const { CreateUniqueClassName(aClass, "CG_"); }
   // Prefixes "M2B_B_", "M2B_M_", "M2M_B_", "M2M_M_", each with its own
   // running counter.

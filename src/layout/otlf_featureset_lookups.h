@@ -35,6 +35,8 @@ class TGlyphClass;
 class TScriptSegment;
 class TAnchorClass;
 class TFontMaster;
+class TGlyphContainer;
+class TOTLFExplorerGroup;
 
 // The OpenType LookupFlag word, kept exactly as stored.
 using TOTLFLookupFlags = uint16_t;
@@ -183,6 +185,11 @@ public:
   // applications come without them).
   virtual void BeginRun() {}
   virtual void EndRun() {}
+
+  // ---- explorer ----------------------------------------------------------------
+  // Adds to aGroup a leaf for each rule that involves aGlyph, and one more
+  // for each rule that refers to aClass (either may be nullptr).
+  virtual void BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph, TGlyphClass* aClass) = 0;
 
 protected:
   // The name alone while GetItemCount is negative; else "name (n)", or

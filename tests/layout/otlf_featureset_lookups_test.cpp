@@ -32,6 +32,7 @@ std::vector<std::string>* gCalls = nullptr;
 class TTestSub : public TAbstractFeatureSetLookupSub {
 public:
   using TAbstractFeatureSetLookupSub::TAbstractFeatureSetLookupSub;
+  void BuildExplorer(TOTLFExplorerGroup&, TGlyphContainer*, TGlyphClass*) override {}
 
   std::vector<int32_t> Items;
   int32_t FullCount = -2;  // -2: the number of items

@@ -39,6 +39,7 @@ class TUseSub : public TAbstractFeatureSetLookupSub {
 public:
   using TAbstractFeatureSetLookupSub::TAbstractFeatureSetLookupSub;
   std::vector<TGlyphClass*> Uses;
+  void BuildExplorer(TOTLFExplorerGroup&, TGlyphContainer*, TGlyphClass*) override {}
   void ReferenceClasses(bool) override {
     for (TGlyphClass* cls : Uses) cls->Reference();
   }

@@ -1,5 +1,7 @@
 #include "layout/lookups/otlf_context.h"
 
+#include "layout/otlf_explorer.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -947,3 +949,19 @@ bool TAbstractContextBaseLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t
 
 }  // namespace vc
 
+
+// ---- explorer ------------------------------------------------------------------------
+
+namespace vc {
+
+void TAbstractContextBaseLookupSub::BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph,
+                                                  TGlyphClass* aClass) {
+  for (TContextRule* rule : *fRules) {
+    if (aGlyph && (rule->BackTrack().ContainsGlyph(aGlyph) || rule->Input().ContainsGlyph(aGlyph) ||
+                   rule->LookAhead().ContainsGlyph(aGlyph)))
+      aGroup.AddLeaf<TOTLFExplorerContextRule>()->fContextRule = rule;
+    if (aClass && rule->ReferencesClass(aClass)) aGroup.AddLeaf<TOTLFExplorerContextRule>()->fContextRule = rule;
+  }
+}
+
+}  // namespace vc

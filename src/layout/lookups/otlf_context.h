@@ -371,6 +371,11 @@ public:
   // Moves rules aFrom to the end, in order, to aTarget.
   void MoveRulesTo(int32_t aFrom, TAbstractContextBaseLookupSub& aTarget);
 
+  // ---- explorer
+  // Per rule: a leaf when its backtrack, input or lookahead holds
+  // aGlyph (class 0 aside), another when one of them refers to aClass.
+  void BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph, TGlyphClass* aClass) override;
+
   // The base part, the rule count and the rules, then the backtrack,
   // input and lookahead exclusion lists. Before version 8 the stream holds
   // one rule, named "Rule 1", without name, comment or exclusion lists.

@@ -99,6 +99,9 @@ public:
   void BreakClass(TGlyphClass*) override {}
   void RemoveClass(TGlyphClass*) override {}
 
+  // Never kept in a feature set: nothing to show.
+  void BuildExplorer(TOTLFExplorerGroup&, TGlyphContainer*, TGlyphClass*) override {}
+
   static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {
     return std::make_unique<TAbstractExtensionLookupSub>(aSet, aParent);
   }
@@ -109,6 +112,10 @@ public:
 class TGSUBUnknownLookupSub : public TAbstractGSUBSimpleLookupSub {
 public:
   using TAbstractGSUBSimpleLookupSub::TAbstractGSUBSimpleLookupSub;
+
+  // Never kept in a feature set: nothing to show.
+  void BuildExplorer(TOTLFExplorerGroup&, TGlyphContainer*, TGlyphClass*) override {}
+
   static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {
     return std::make_unique<TGSUBUnknownLookupSub>(aSet, aParent);
   }
@@ -129,6 +136,9 @@ public:
   using TAbstractGPOSLookupSub::TAbstractGPOSLookupSub;
   void BreakClass(TGlyphClass*) override {}
   void RemoveClass(TGlyphClass*) override {}
+
+  // Never kept in a feature set: nothing to show.
+  void BuildExplorer(TOTLFExplorerGroup&, TGlyphContainer*, TGlyphClass*) override {}
   static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {
     return std::make_unique<TGPOSUnknownLookupSub>(aSet, aParent);
   }

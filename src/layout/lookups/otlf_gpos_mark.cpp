@@ -1,5 +1,7 @@
 #include "layout/lookups/otlf_gpos_mark.h"
 
+#include "layout/otlf_explorer.h"
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -765,6 +767,28 @@ bool TGPOSMarkToXXXLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aInde
   aSegment.StoreMark(baseIndex, aIndex, baseClass, found->MarkClass(), base->Glyph(), mark->Glyph(), component,
                      baseAnchors->Anchors().FindAnchor(component), markAnchors->Anchors().FindAnchor(0), false, false);
   return true;
+}
+
+}  // namespace vc
+
+// ---- explorer ------------------------------------------------------------------------
+
+namespace vc {
+
+void TGPOSXXXLookupSub::BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph, TGlyphClass* aClass) {
+  const auto side = [&](const TGlyphClassReferenceList& aList, bool aFirst) {
+    for (TGlyphClass* cls : aList) {
+      const auto add = [&] {
+        auto* leaf = aGroup.AddLeaf<TOTLFExplorerGPOSXXX>();
+        (aFirst ? leaf->fGlyphClassFirst : leaf->fGlyphClassSecond) = cls;
+        (aFirst ? leaf->fGlyphFirst : leaf->fGlyphSecond) = aGlyph;
+      };
+      if (aGlyph && cls && cls->Glyphs().Contains(aGlyph)) add();
+      if (aClass && cls == aClass) add();
+    }
+  };
+  side(fBases, true);
+  side(fMarks, false);
 }
 
 }  // namespace vc

@@ -136,6 +136,13 @@ public:
   // variable anchors are created when missing.
   void StoreReadAnchors(const TReadAnchors& aAnchors, const std::vector<TAnchorClass*>& aClasses) const;
 
+  // ---- explorer
+  // Per class of the bases (then of the marks): a leaf naming it as
+  // the first (second) side when it holds aGlyph, another when it is
+  // aClass. Cursive subtables list exit classes as bases, entry classes as
+  // marks.
+  void BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph, TGlyphClass* aClass) override;
+
 protected:
   // True unless both lists hold a class.
   bool GetEmpty() const override { return fBases.Count() == 0 || fMarks.Count() == 0; }

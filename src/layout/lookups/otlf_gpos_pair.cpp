@@ -1,5 +1,7 @@
 #include "layout/lookups/otlf_gpos_pair.h"
 
+#include "layout/otlf_explorer.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -1465,6 +1467,22 @@ bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, in
     trace->StoreInfo(SafeFormat("Class based match for first %s - Index %d : %s",
                                 {lastFirstClass->Name(), aIndex, first->Name()}));
   return true;
+}
+
+}  // namespace vc
+
+// ---- explorer ------------------------------------------------------------------------
+
+namespace vc {
+
+void TGPOSPairLookupSub::BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph, TGlyphClass* aClass) {
+  const auto holds = [aGlyph](const TGlyphClass* aSide) { return aSide && aSide->Glyphs().Contains(aGlyph); };
+  for (TGPOSPair* pair : fItems) {
+    if (aGlyph && (holds(pair->ClassFirst()) || holds(pair->ClassSecond())))
+      aGroup.AddLeaf<TOTLFExplorerGPOSPair>()->fGPOSPair = pair;
+    if (aClass && (pair->ClassFirst() == aClass || pair->ClassSecond() == aClass))
+      aGroup.AddLeaf<TOTLFExplorerGPOSPair>()->fGPOSPair = pair;
+  }
 }
 
 }  // namespace vc

@@ -282,6 +282,11 @@ public:
   // of their first classes into one. A split that would move nothing is not
   // made.
   void SplitLargeSubTable() override;
+
+  // ---- explorer
+  // Per pair: one leaf when its first or its second class holds aGlyph,
+  // another when either class is aClass.
+  void BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph, TGlyphClass* aClass) override;
   // SortItems, then drops repeated pairs.
   void PrepareForFontSave() override;
   void SortItems() override;

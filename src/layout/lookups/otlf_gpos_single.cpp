@@ -1,5 +1,7 @@
 #include "layout/lookups/otlf_gpos_single.h"
 
+#include "layout/otlf_explorer.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -478,6 +480,20 @@ bool TGPOSSingleLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, 
     aSegment.StoreSingle(aIndex, item, glyph, computed->Value());
   }
   return true;
+}
+
+}  // namespace vc
+
+// ---- explorer ------------------------------------------------------------------------
+
+namespace vc {
+
+void TGPOSSingleLookupSub::BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph, TGlyphClass* aClass) {
+  for (TGPOSSingle* item : fItems) {
+    const TGlyphClass* cls = item->GlyphClass();
+    if (aGlyph && cls && cls->Glyphs().Contains(aGlyph)) aGroup.AddLeaf<TOTLFExplorerGPOSSingle>()->fGPOSSingle = item;
+    if (aClass && cls == aClass) aGroup.AddLeaf<TOTLFExplorerGPOSSingle>()->fGPOSSingle = item;
+  }
 }
 
 }  // namespace vc

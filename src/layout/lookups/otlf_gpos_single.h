@@ -188,6 +188,11 @@ public:
   // Stamps positions, then sorts by glyph index.
   void SortItems() override;
 
+  // ---- explorer
+  // Per item: a leaf when its class holds aGlyph, another when its
+  // class is aClass.
+  void BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph, TGlyphClass* aClass) override;
+
   static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {
     return std::make_unique<TGPOSSingleLookupSub>(aSet, aParent);
   }

@@ -1,5 +1,7 @@
 #include "layout/lookups/otlf_gsub_reverse.h"
 
+#include "layout/otlf_explorer.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -281,3 +283,32 @@ bool TGSUBRevChainingContextLookupSub::ApplyToRun(TScriptSegment& aSegment, int3
 
 }  // namespace vc
 
+
+// ---- explorer ------------------------------------------------------------------------
+
+namespace vc {
+
+void TGSUBRevChainingContextLookupSub::BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph,
+                                                     TGlyphClass* aClass) {
+  bool shown = false;
+  if (aGlyph) {
+    shown = fRule->BackTrack().ContainsGlyph(aGlyph) || fRule->LookAhead().ContainsGlyph(aGlyph);
+    for (const TContextSubstTable* record : fRule->SubstTables()) {
+      if (shown) break;
+      const auto* single = dynamic_cast<const TGSUBSingleLookup*>(record->Table());
+      if (!single) continue;
+      for (const TAbstractFeatureSetLookupSub* sub : single->SubTables()) {
+        const auto* pairs = dynamic_cast<const TGSUBSingleLookupSub*>(sub);
+        if (pairs && pairs->IncludesGlyph(aGlyph)) {
+          shown = true;
+          break;
+        }
+      }
+    }
+  } else if (aClass) {
+    shown = fRule->BackTrack().Contains(aClass) || fRule->LookAhead().Contains(aClass);
+  }
+  if (shown) aGroup.AddLeaf<TOTLFExplorerContextRule>()->fContextRule = fRule.get();
+}
+
+}  // namespace vc

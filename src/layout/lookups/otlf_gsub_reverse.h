@@ -69,6 +69,12 @@ public:
   // The pairs PrepareForExport would collect, into aList (cleared first).
   void BuildFlatList(TFlatItemList& aList) const;
 
+  // ---- explorer
+  // One leaf for the rule: for aGlyph when its backtrack or lookahead
+  // holds it (class 0 aside) or a nested single substitution takes it as
+  // input; else for aClass when the backtrack or lookahead refers to it.
+  void BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph, TGlyphClass* aClass) override;
+
   // ReverseChainSingleSubstFormat1. Raises EFeatureSetException
   // "Unsupported ReverseChainSingleSubstFormat" for another format and
   // "ReverseChainingContext: Coverage(%d) and substition(%d) counts do not

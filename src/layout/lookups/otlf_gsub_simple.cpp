@@ -1,5 +1,7 @@
 #include "layout/lookups/otlf_gsub_simple.h"
 
+#include "layout/otlf_explorer.h"
+
 #include <algorithm>
 #include <numeric>
 #include <tuple>
@@ -770,6 +772,22 @@ void TAbstractGSUBSimpleLookupSub::BreakItemInOrder(int32_t aIndex, bool aAscend
   fItems.Delete(aIndex);
   if (aAscending) std::reverse(made.begin(), made.end());
   for (auto& rule : made) fItems.Insert(aIndex, rule.release());
+}
+
+}  // namespace vc
+
+// ---- explorer ------------------------------------------------------------------------
+
+namespace vc {
+
+void TAbstractGSUBSimpleLookupSub::BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph,
+                                                 TGlyphClass* aClass) {
+  for (TGSUBSimpleItem* rule : fItems) {
+    if (aGlyph && (rule->Input().ContainsGlyph(aGlyph) || rule->Output().ContainsGlyph(aGlyph)))
+      aGroup.AddLeaf<TOTLFExplorerGSUBSimple>()->fGSUBSimple = rule;
+    if (aClass && (rule->Input().Contains(aClass) || rule->Output().Contains(aClass)))
+      aGroup.AddLeaf<TOTLFExplorerGSUBSimple>()->fGSUBSimple = rule;
+  }
 }
 
 }  // namespace vc

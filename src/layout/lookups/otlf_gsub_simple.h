@@ -389,6 +389,11 @@ public:
   // Hands rules aFrom to the end, in order, to aTarget.
   void MoveItemsTo(int32_t aFrom, TAbstractGSUBSimpleLookupSub& aTarget);
 
+  // ---- explorer
+  // Per rule: a leaf when its input or output holds aGlyph, another
+  // when it refers to aClass.
+  void BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph, TGlyphClass* aClass) override;
+
 protected:
   bool GetEmpty() const override { return fItems.Count() == 0; }
   // BreakItem's rules, standing in ascending glyph order with aAscending.

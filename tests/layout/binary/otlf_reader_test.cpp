@@ -55,6 +55,7 @@ namespace {
 class TFrameSub : public TAbstractFeatureSetLookupSub {
 public:
   using TAbstractFeatureSetLookupSub::TAbstractFeatureSetLookupSub;
+  void BuildExplorer(TOTLFExplorerGroup&, TGlyphContainer*, TGlyphClass*) override {}
   void BreakClass(TGlyphClass*) override {}
   void RemoveClass(TGlyphClass*) override {}
   static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {

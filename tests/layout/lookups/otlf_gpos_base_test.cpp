@@ -38,6 +38,7 @@ std::string Hex(const std::vector<uint8_t>& aBytes) {
 class TTestGPOSSub : public TAbstractGPOSLookupSub {
 public:
   using TAbstractGPOSLookupSub::TAbstractGPOSLookupSub;
+  void BuildExplorer(TOTLFExplorerGroup&, TGlyphContainer*, TGlyphClass*) override {}
   void BreakClass(TGlyphClass*) override {}
   void RemoveClass(TGlyphClass*) override {}
 };
