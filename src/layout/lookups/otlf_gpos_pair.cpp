@@ -1,5 +1,7 @@
 #include "layout/lookups/otlf_gpos_pair.h"
 
+#include "layout/class_kern_converter.h"
+
 #include "layout/otlf_explorer.h"
 
 #include <algorithm>
@@ -1483,6 +1485,27 @@ void TGPOSPairLookupSub::BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContain
     if (aClass && (pair->ClassFirst() == aClass || pair->ClassSecond() == aClass))
       aGroup.AddLeaf<TOTLFExplorerGPOSPair>()->fGPOSPair = pair;
   }
+}
+
+}  // namespace vc
+
+// ---- automatic classes -------------------------------------------------------------
+
+namespace vc {
+
+void TGPOSPairLookupSub::AutoClass() {
+  SortItems();
+  // A repeated glyph pair never applies: the earlier pair of the two glyphs
+  // does. Repeats with a larger class stay, their other glyphs need them.
+  const auto single = [](const TGlyphClass* aClass) { return aClass && aClass->IsSingleClass(); };
+  for (int32_t i = 0; i < fItems.Count(); ++i) {
+    const TGPOSPair* pair = fItems[i];
+    if (pair->ItemIndex() == -1 && single(pair->ClassFirst()) && single(pair->ClassSecond())) fItems.Put(i, nullptr);
+  }
+  fItems.Pack();
+  TAdvancedPairToClassKernConverter converter(FeatureSet());
+  converter.ConvertPairLookupSub(*this);
+  SortItems();
 }
 
 }  // namespace vc

@@ -287,6 +287,13 @@ public:
   // Per pair: one leaf when its first or its second class holds aGlyph,
   // another when either class is aClass.
   void BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph, TGlyphClass* aClass) override;
+
+  // ---- automatic classes
+  // Sorts the pairs and drops the glyph pairs an earlier pair of the same
+  // two glyphs hides, then turns blocks of glyph pairs of equal values (in
+  // every master) between glyphs of equal side bearings into class pairs
+  // (TAdvancedPairToClassKernConverter), and sorts again.
+  void AutoClass() override;
   // SortItems, then drops repeated pairs.
   void PrepareForFontSave() override;
   void SortItems() override;

@@ -1,5 +1,7 @@
 #include "layout/lookups/otlf_gpos_single.h"
 
+#include "layout/class_kern_converter.h"
+
 #include "layout/otlf_explorer.h"
 
 #include <algorithm>
@@ -494,6 +496,26 @@ void TGPOSSingleLookupSub::BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphConta
     if (aGlyph && cls && cls->Glyphs().Contains(aGlyph)) aGroup.AddLeaf<TOTLFExplorerGPOSSingle>()->fGPOSSingle = item;
     if (aClass && cls == aClass) aGroup.AddLeaf<TOTLFExplorerGPOSSingle>()->fGPOSSingle = item;
   }
+}
+
+}  // namespace vc
+
+// ---- automatic classes -------------------------------------------------------------
+
+namespace vc {
+
+void TGPOSSingleLookupSub::AutoClass() {
+  SortItems();
+  // A repeated one-glyph item never applies: the earlier item of its glyph
+  // does. Repeats on larger classes stay, their other glyphs need them.
+  for (int32_t i = 0; i < fItems.Count(); ++i) {
+    const TGPOSSingle* item = fItems[i];
+    if (item->ItemIndex() == -1 && item->GlyphClass() && item->GlyphClass()->IsSingleClass()) fItems.Put(i, nullptr);
+  }
+  fItems.Pack();
+  TAdvancedSingleToClassKernConverter converter(FeatureSet());
+  converter.ConvertSingleLookupSub(*this);
+  SortItems();
 }
 
 }  // namespace vc

@@ -193,6 +193,13 @@ public:
   // class is aClass.
   void BuildExplorer(TOTLFExplorerGroup& aGroup, TGlyphContainer* aGlyph, TGlyphClass* aClass) override;
 
+  // ---- automatic classes
+  // Sorts the items and drops the one-glyph items an earlier item of the
+  // same glyph hides, then lets every four or more one-glyph items of the
+  // same value (in every master) become one item on a glyph class
+  // (TAdvancedSingleToClassKernConverter), and sorts again.
+  void AutoClass() override;
+
   static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {
     return std::make_unique<TGPOSSingleLookupSub>(aSet, aParent);
   }
