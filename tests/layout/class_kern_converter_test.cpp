@@ -241,6 +241,46 @@ TEST_F(KernConverterTest, PairClassesAreNamedSharedAndGroupedBySideBearing) {
   EXPECT_EQ(groups.ClassesRight().Count(), 1);
 }
 
+// A subtable of glyph pairs lets the next subtable kern the pairs it lacks
+// (L1 R3 here); once it holds class pairs it must still be written as glyph
+// pairs for that, unless it is the lookup's last. Repeated glyph pairs go
+// (the first of the two glyphs applies), as do nothing else.
+TEST_F(KernConverterTest, AutoClassKeepsWhatTheNextSubtableKerns) {
+  const struct {
+    bool followed;
+    bool preset;  // the subtable held a class pair before
+    TPairLookupSaveFormat format;
+  } cases[] = {{true, false, TPairLookupSaveFormat::plsfSingle},
+               {false, false, TPairLookupSaveFormat::plsfClasses},
+               {true, true, TPairLookupSaveFormat::plsfClasses}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.followed) + std::to_string(c.preset));
+    TGPOSPairLookup lookup(&Set());
+    auto* first = static_cast<TGPOSPairLookupSub*>(lookup.AddSubTable());
+    const auto add = [&](TGPOSPairLookupSub& aSub, TGlyphClass* aLeft, TGlyphClass* aRight, int aValue) {
+      auto* pair = new TGPOSPair(&Set(), aLeft, aRight);
+      SetValue(pair->LayersFirst(), aValue);
+      aSub.Items().Add(pair);
+    };
+    for (const char* l : {"L1", "L2", "L3"})
+      for (const char* r : {"R1", "R2"}) add(*first, Single(l), Single(r), -50);
+    add(*first, Single("L2"), Single("R1"), -99);  // hidden by the earlier L2 R1
+    if (c.preset) add(*first, Class("p", {"A", "B"}), Single("a"), -7);
+    if (c.followed) add(*static_cast<TGPOSPairLookupSub*>(lookup.AddSubTable()), Class("l", {"L1", "L2", "L3"}),
+                        Single("R3"), -20);
+    first->AutoClass();
+    std::vector<std::string> got;
+    for (const TGPOSPair* p : first->Items())
+      got.push_back(Side(p->ClassFirst()) + " " + Side(p->ClassSecond()) + " " + Value(p->LayersFirst()));
+    std::vector<std::string> expected{"{L1 L2 L3} {R1 R2} -50"};
+    if (c.preset) expected.push_back("{A B} a -7");
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(first->PairPosFormat1(), c.format == TPairLookupSaveFormat::plsfSingle);
+    first->PrepareSaveFormat();
+    EXPECT_EQ(first->SaveFormat(), c.format);
+  }
+}
+
 TEST_F(KernConverterTest, SingleAdjustmentsOfFourOrMoreBecomeOneClassItem) {
   for (const char* g : {"g1", "g2", "g3", "g4"}) AddSingle(*fSingles, g, -20);
   AddSingle(*fSingles, "g5", -10);

@@ -1503,9 +1503,21 @@ void TGPOSPairLookupSub::AutoClass() {
     if (pair->ItemIndex() == -1 && single(pair->ClassFirst()) && single(pair->ClassSecond())) fItems.Put(i, nullptr);
   }
   fItems.Pack();
+  const auto classPair = [&single](const TGPOSPair* aPair) {
+    return !single(aPair->ClassFirst()) || !single(aPair->ClassSecond());
+  };
+  const bool glyphPairs = std::none_of(fItems.begin(), fItems.end(), classPair);
   TAdvancedPairToClassKernConverter converter(FeatureSet());
   converter.ConvertPairLookupSub(*this);
   SortItems();
+  // Glyph pairs let the next subtable kern the pairs they lack; written as
+  // class pairs the subtable would stop the search for every glyph of its
+  // first classes. Followed by another subtable, it stays glyph pairs in
+  // the font.
+  if (glyphPairs && fParent && std::any_of(fItems.begin(), fItems.end(), classPair)) {
+    const TFeatureSetLookupSubList& subs = fParent->SubTables();
+    if (subs.IndexOf(this) + 1 < subs.Count()) SetPairPosFormat1(true);
+  }
 }
 
 }  // namespace vc

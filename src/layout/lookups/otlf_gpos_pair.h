@@ -292,7 +292,10 @@ public:
   // Sorts the pairs and drops the glyph pairs an earlier pair of the same
   // two glyphs hides, then turns blocks of glyph pairs of equal values (in
   // every master) between glyphs of equal side bearings into class pairs
-  // (TAdvancedPairToClassKernConverter), and sorts again.
+  // (TAdvancedPairToClassKernConverter), and sorts again. A subtable of
+  // glyph pairs that another subtable of its lookup follows is then kept as
+  // glyph pairs in the font (PairPosFormat1), so that pairs it lacks still
+  // reach the next subtable.
   void AutoClass() override;
   // SortItems, then drops repeated pairs.
   void PrepareForFontSave() override;
