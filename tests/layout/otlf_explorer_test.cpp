@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gpos_single.h"
 #include "layout/lookups/otlf_gsub_ligature.h"
+#include "layout/lookups/otlf_gsub_reverse.h"
 #include "layout/lookups/otlf_gsub_single.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_lookuptypes.h"
@@ -183,6 +185,35 @@ TEST_F(ExplorerTest, TreesShowTheRulesOfAGlyphOrClassAndPruneTheRest) {
   // A glyph named like a class reference is searched as a glyph.
   fFont->Items(13)->SetName("@caps");
   EXPECT_EQ(Search("@caps"), (std::vector<std::string>{"Info: Glyph not used"}));
+}
+
+// A reverse chaining rule shows for a glyph of its context or one its
+// nested single substitutions take, and for a class of its context.
+TEST_F(ExplorerTest, ReverseChainingRulesShowTheirContextAndNestedInputs) {
+  auto* nested = AddLookup<TGSUBSingleLookup>("nested");
+  auto& nestedSub = static_cast<TGSUBSingleLookupSub&>(*nested->AddSubTable("n"));
+  auto* rule = new TGSUBSimpleItem(&Set());
+  rule->Input().Add(Glyph(1));
+  rule->Output().Add(Glyph(2));
+  nestedSub.Items().Add(rule);
+  auto* reverse = AddLookup<TGSUBRevChainingContextLookup>("rev");
+  auto& sub = AddSub<TGSUBRevChainingContextLookupSub>(*reverse, "r");
+  sub.Rule().SetName("R");
+  sub.Rule().BackTrack().Add(Class("ctx", {3, 4}));
+  sub.Rule().LookAhead().Add(Glyph(5));
+  auto* record = new TContextSubstTable(&Set());
+  record->SetTable(nested);
+  sub.Rule().SubstTables().Add(record);
+  const std::string leaf = "      R -> Backtrack: @ctx Input:  Lookahead: g5";
+  const struct {
+    const char* search;
+    bool shown;
+  } cases[] = {{"g1", true}, {"g2", false}, {"g3", true}, {"g5", true}, {"g6", false}, {"@ctx", true}};
+  for (const auto& c : cases) {
+    const std::vector<std::string> tree = Search(c.search);
+    const bool shown = std::find(tree.begin(), tree.end(), leaf) != tree.end();
+    EXPECT_EQ(shown, c.shown) << c.search;
+  }
 }
 
 TEST_F(ExplorerTest, GroupsPruneEmptyChildrenAndLeavesAreNeverEmpty) {
