@@ -117,6 +117,10 @@ void TControllerGlyph::ClearHover() {
 void TControllerGlyph::UpdateHover(int32_t aX, int32_t aY) {
   if (!ValidLayer() || !fControllerGlyphActions) {
     ClearHover();
+    if (fHoverDecorationIndex >= 0) {
+      fHoverDecorationIndex = -1;
+      InvalidateCanvas();
+    }
     return;
   }
   if (SelectionMode() == TElementSelectionMode::smPoint) {
@@ -132,6 +136,14 @@ void TControllerGlyph::UpdateHover(int32_t aX, int32_t aY) {
     }
   } else {
     ClearHover();
+  }
+  // The placed path decoration under the pointer, from the last paint.
+  const int32_t decoration = DecorationHitAt(fGlyphEditPainter.fDecorationHitContours.get(),
+                                             CanvasToUnits(static_cast<float>(aX), static_cast<float>(aY)),
+                                             fDragDist / ActualZoomFactor());
+  if (decoration != fHoverDecorationIndex) {
+    fHoverDecorationIndex = decoration;
+    InvalidateCanvas();
   }
 }
 
