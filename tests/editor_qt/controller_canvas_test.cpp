@@ -98,7 +98,6 @@ protected:
     fSettings.ShowAnchors = false;
     ControllerFixture::SetUp();
     fDocument->SetAppSettings(&fSettings);
-    fPainter->fSettings = &fSettings;
     fDocument->Project().GuideLines().SetShowGuideLines(false);
     fDocument->Project().Metrics().SetVisible(false);
   }
@@ -235,6 +234,18 @@ TEST_F(ControllerCanvas, RulersSideBearingsAndTheForegroundLayer) {
   Paint();
   EXPECT_EQ(fSeen.Foreground, layers.DefaultMaster());
   fController->ClearAuxiliaryLayer();
+}
+
+// The settings the document edits with are the ones painted with: an
+// outline drawn unfilled leaves the box's inside white.
+TEST_F(ControllerCanvas, ThePainterPaintsWithTheDocumentsSettings) {
+  for (const bool filled : {true, false}) {
+    SCOPED_TRACE(filled);
+    fSettings.FilledOutline = filled;
+    const QImage& frame = Paint();
+    EXPECT_EQ(fPainter->fSettings, &fSettings);
+    EXPECT_EQ(PixelAt(frame, 200, 700) == 0xFFFFFFFFu, !filled) << std::hex << PixelAt(frame, 200, 700);
+  }
 }
 
 // The box with a corner piece on its top left node (100, 200).

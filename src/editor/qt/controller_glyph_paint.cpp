@@ -31,6 +31,8 @@ void TControllerGlyph::PaintSetup() {
 
 void TControllerGlyph::HandPainterState() {
   TGlyphEditPainterBase& p = fGlyphEditPainter;
+  // The painter follows the settings the document edits with.
+  p.fSettings = &fFontManager.AppSettings();
   p.fVellumcraftProject = &fFontManager.Project();
   p.fLayer = fBaseLayerInstance->Layer();
   p.fActiveMetrics = ActiveMetrics();
