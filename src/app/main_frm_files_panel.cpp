@@ -40,9 +40,7 @@ public:
     }
   }
   void PrintFont() override {
-    // The overview has no printing yet.
-    MessageDlgTranslated(TranslateSnippet(GlobalTextNotAvailableYet), TMsgDlgType::mtInformation,
-                         {TMsgDlgBtn::mbOK}, 0);
+    if (TFrameFont* frame = fPanel.FrameFont()) frame->PrintFont();
   }
 
 private:

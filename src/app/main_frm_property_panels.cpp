@@ -22,8 +22,6 @@
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/variation_axes.h"
-#include "views/qt/add_anchor_frm.h"
-#include "views/qt/edit_anchor_frm.h"
 #include "views/qt/frame_glyph.h"
 #include "views/qt/frames_anchormanager.h"
 #include "views/qt/frames_glyphproperties.h"
@@ -254,32 +252,15 @@ void TPropertyPanels::VariationCoordinatesChanged(const TVarCoordinates& aCoordi
 }
 
 void TPropertyPanels::ShowAddAnchor(TGlyphContainer& aGlyph, TBaseLayer& aLayer, int32_t aX, int32_t aY) {
-  TTrueTypeFontManager* document = fActive.FontManager();
-  if (!document) return;
-  TGlyphLayerDesignHelper* helper = aLayer.IsMaster() ? nullptr : HelperLayer();
-  TFontMaster* master = aLayer.IsMaster() ? aLayer.MasterOrNull() : (helper ? helper->MasterRef() : nullptr);
-  if (!master) return;
-  TAddAnchorFormData data;
-  data.FeatureSet = &document->FontContainer().FeatureSet();
-  data.Glyph = &aGlyph;
-  data.FontMaster = master;
-  data.X = aX;
-  data.Y = aY;
-  if (!ExecuteAddAnchor(&fMain, data) || !data.SelectedClass) return;
-  if (helper)
-    document->AddHelperLayerAnchor(*data.SelectedClass, data.IsMark, data.ComponentIndex, data.ValueX, data.ValueY);
-  else
-    document->AddAnchor(aGlyph, *master, *data.SelectedClass, data.IsMark, data.ComponentIndex, data.ValueX,
-                        data.ValueY);
+  // The document runs its dialog and adds the anchor (to the edited helper
+  // layer when one is edited).
+  if (TTrueTypeFontManager* document = fActive.FontManager()) document->ShowAddAnchor(aGlyph, aLayer, TPoint{aX, aY});
 }
 
 void TPropertyPanels::EditAnchor(TGlyphContainer& aGlyph, TFontMaster& aMaster, const TAnchorViewEntry& aEntry,
                                  int32_t aX, int32_t aY) {
-  TTrueTypeFontManager* document = fActive.FontManager();
-  if (!document) return;
-  TEditAnchorFormData data{aX, aY};
-  if (!ExecuteEditAnchor(&fMain, data)) return;
-  document->ModifyAnchor(aGlyph, aMaster, aEntry.AnchorClassIndex, aEntry.Mark, aEntry.ComponentIndex, data.X, data.Y);
+  if (TTrueTypeFontManager* document = fActive.FontManager())
+    document->EditAnchor(aGlyph, aMaster, aEntry.AnchorClassIndex, aEntry.Mark, aEntry.ComponentIndex, aX, aY);
 }
 
 }  // namespace

@@ -17,12 +17,19 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeView>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/main_frm.h"
+#include "app/main_frm_property_panels.h"
+#include "document/document_forms.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_glyphanchors.h"
+#include "views/qt/frames_anchormanager.h"
 #include "app_test_environment.h"
 #include "document/clipboard_access.h"
 #include "document/true_type_font_manager.h"
@@ -409,6 +416,82 @@ TEST_F(DocumentServices, TheLayersPanelCommandsActOnTheOverviewsGlyphOfAVariable
   EXPECT_TRUE(options().Contains(C::copIncompatible));
   EXPECT_FALSE(options().Contains(C::copAllMasters));
   EXPECT_FALSE(panel.Action("acLayerCompShowAllMasters")->isChecked());
+}
+
+// The anchors panel's Add and Edit run the document's own anchor dialogs
+// (scripted here in the document's form slots): each accepted dialog is one
+// step, a cancelled one changes nothing.
+TEST_F(DocumentServices, TheAnchorsPanelAddsAndEditsThroughTheDocumentsDialogs) {
+  if (!Open(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+  TGlyphContainer* a = ShowGlyph("a");
+  ASSERT_NE(a, nullptr);
+  TFontMaster& master = *Font().FontMasters().DefaultMaster();
+  TAnchorClass* added = Font().FeatureSet().AnchorClasses().ForceClass("vc_panel_test");
+  TDocumentForms& forms = DocumentForms();
+  struct TRestore {
+    TDocumentForms& Forms;
+    decltype(TDocumentForms::FormAddAnchor) Add;
+    decltype(TDocumentForms::FormEditAnchor) Edit;
+    ~TRestore() {
+      Forms.FormAddAnchor = Add;
+      Forms.FormEditAnchor = Edit;
+    }
+  } restore{forms, forms.FormAddAnchor, forms.FormEditAnchor};
+  std::vector<std::string> asked;
+  bool accept = false;
+  forms.FormAddAnchor = [&](const TAddAnchorFormInput& aInput) -> std::optional<TAddAnchorFormResult> {
+    asked.push_back("add " + aInput.Glyph.Name() + " " + std::to_string(aInput.Pos.X) + "," +
+                    std::to_string(aInput.Pos.Y) + (&aInput.Master == &master ? " master" : " other"));
+    if (!accept) return std::nullopt;
+    return TAddAnchorFormResult{added, false, 0, 120, 340};
+  };
+  forms.FormEditAnchor = [&](const TEditAnchorFormInput& aInput) -> std::optional<TEditAnchorFormResult> {
+    asked.push_back("edit " + std::to_string(aInput.X) + "," + std::to_string(aInput.Y));
+    if (!accept) return std::nullopt;
+    return TEditAnchorFormResult{150, 360};
+  };
+  TAnchorManagerFrame& panel = fWindow->PropertyPanels()->AnchorManager();
+  auto* add = panel.findChild<QAction*>("acAddAnchor");
+  auto* edit = panel.findChild<QAction*>("acEdit");
+  ASSERT_TRUE(add && edit);
+  ASSERT_TRUE(add->isEnabled());
+  const auto anchor = [&] {
+    return Font().FeatureSet().Anchors().FindAnchor(a, added->Id(), false, 0, &master);
+  };
+  const int steps = Document().UndoRedoRepeat().UndoCount();
+  add->trigger();  // cancelled
+  EXPECT_EQ(Document().UndoRedoRepeat().UndoCount(), steps);
+  EXPECT_FALSE(TOTGPOSAnchor::IsSet(anchor()));
+  accept = true;
+  fSettings.ShowAnchors = false;
+  add->trigger();
+  ASSERT_TRUE(TOTGPOSAnchor::IsSet(anchor()));
+  EXPECT_EQ(anchor()->XCoord(), 120);
+  EXPECT_EQ(anchor()->YCoord(), 340);
+  EXPECT_EQ(Document().UndoRedoRepeat().UndoCount(), steps + 1);
+  EXPECT_TRUE(fSettings.ShowAnchors);  // an added anchor is shown
+  // The new row, focused, is edited through the document's dialog.
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  auto* rows = panel.findChild<QTreeView*>("vstAnchors");
+  ASSERT_NE(rows, nullptr);
+  int row = -1;
+  for (int r = 0; r < rows->model()->rowCount() && row < 0; ++r)
+    if (rows->model()->index(r, 0).data().toString() == QStringLiteral("vc_panel_test")) row = r;
+  ASSERT_GE(row, 0);
+  rows->setCurrentIndex(rows->model()->index(row, 0));
+  ASSERT_TRUE(WaitFor([&] { return edit->isEnabled(); }));
+  accept = false;
+  edit->trigger();
+  EXPECT_EQ(anchor()->XCoord(), 120);
+  accept = true;
+  edit->trigger();
+  EXPECT_EQ(anchor()->XCoord(), 150);
+  EXPECT_EQ(anchor()->YCoord(), 360);
+  EXPECT_EQ(Document().UndoRedoRepeat().UndoCount(), steps + 2);
+  const std::vector<std::string> expected = {"add a 0,0 master", "add a 0,0 master", "edit 120,340", "edit 120,340"};
+  EXPECT_EQ(asked, expected);
+  Document().PerformUndo(2);
+  EXPECT_FALSE(TOTGPOSAnchor::IsSet(anchor()));
 }
 
 TEST_F(DocumentServices, TheLayersPanelMarkColumnsFollowTheScreenDensity) {

@@ -103,7 +103,7 @@ void ControllerFixture::SetUp() {
   tri->MainOutline()->Elements().AddPath(std::move(c));
   font.EndUpdate(false);
   fCommands = std::make_unique<TRecordingCommands>(*fDocument);
-  fPainter = std::make_unique<TGlyphEditPainter>(nullptr);
+  fPainter = MakePainter();
   fHelper = std::make_unique<TGlyphSelectionHelper>(*fDocument, *fCommands);
   fController = std::make_unique<TControllerGlyph>(&fFrame, &fWindow, *fDocument, *fHelper, *fPainter);
   fWindow.Controller = fController.get();

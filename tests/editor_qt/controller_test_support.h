@@ -257,6 +257,9 @@ protected:
   // Presses (and releases unless aHold) a key.
   void Key(uint16_t aKey, TShiftState aShift = 0, bool aHold = false);
   TBaseGlyphLayer& Layer() { return *fController->ActiveLayer(); }
+  // The painter the controller paints with (default: one without a paint
+  // box, which paints nothing).
+  virtual std::unique_ptr<TGlyphEditPainter> MakePainter() { return std::make_unique<TGlyphEditPainter>(nullptr); }
 
   std::unique_ptr<TTrueTypeFontManager> fDocument;
   TRecordingWindow fWindow;

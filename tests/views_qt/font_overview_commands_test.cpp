@@ -9,7 +9,10 @@
 
 #include <set>
 
+#include "document/document_forms.h"
+#include "document/glyph_command_hosts.h"
 #include "fontdata/glyph_tags.h"
+#include "model/selected_glyph_list.h"
 #include "model/character_container.h"
 #include "model/glyphcontainer.h"
 #include "support/oracle.h"
@@ -273,6 +276,64 @@ TEST_F(OverviewCommands, DeleteOnTheListDeletesTheSelectedGlyphs) {
   QTest::keyClick(list, Qt::Key_Delete);
   EXPECT_EQ(undo.UndoCount(), steps + 1);
   EXPECT_EQ(undo.GetCurrentUndoName(), "Delete Glyphs");
+}
+
+// The frame's renaming, export and printing commands run the document's on
+// the overview's selection, which reaches the document before its dialog.
+TEST_F(OverviewCommands, NamesExportAndPrintRunTheDocumentsCommandsOnTheSelection) {
+  class TRenamer : public IGlyphNameDialog {
+  public:
+    bool Execute(TFontContainer& aFont, const TSelectedGlyphList& aSelection, bool aFreeEdit,
+                 TSelectedGlyphList& aGlyphs, std::vector<std::string>& aNewNames) override {
+      FreeEdit = aFreeEdit;
+      for (int32_t i = 0; i < aSelection.Count(); ++i) {
+        const std::string name = aFont.Items(aSelection.Items(i))->Name();
+        Seen.insert(name);
+        aGlyphs.SetSelected(aSelection.Items(i), true);
+        aNewNames.push_back(name + ".alt");
+      }
+      return true;
+    }
+    std::set<std::string> Seen;
+    bool FreeEdit = false;
+  } renamer;
+  IGlyphNameDialog* installed = InstallGlyphNameDialog(&renamer);
+  TDocumentForms& forms = DocumentForms();
+  const auto print = forms.PrintFontForm;
+  const auto exporter = forms.ExportGlyphPropertiesForm;
+  std::vector<std::string> asked;
+  forms.PrintFontForm = [&](const TPrintFontFormInput& aInput) -> std::optional<TPrintFontFormResult> {
+    asked.push_back(aInput.AllowSelection ? "print selection" : "print all");
+    return std::nullopt;
+  };
+  forms.ExportGlyphPropertiesForm =
+      [&](const TExportGlyphPropertiesFormInput& aInput) -> std::optional<TExportGlyphPropertiesFormResult> {
+    asked.push_back(&aInput.Document == o.Document ? "export this" : "export other");
+    return std::nullopt;
+  };
+
+  TqmcUndoRedoRepeatStreamer& undo = o.Document->UndoRedoRepeat();
+  const int steps = undo.UndoCount();
+  SelectNames({"A", "B"});
+  o.Frame->ChangeGlyphNames(true);
+  EXPECT_EQ(renamer.Seen, (std::set<std::string>{"A", "B"}));
+  EXPECT_TRUE(renamer.FreeEdit);
+  EXPECT_EQ(GlyphNamed(*font, "A.alt")->Name(), "A.alt");
+  EXPECT_EQ(undo.UndoCount(), steps + 1);
+  EXPECT_EQ(undo.GetCurrentUndoName(), "Change Glyph Names");
+  o.Document->PerformUndo(1);
+  EXPECT_EQ(GlyphNamed(*font, "A")->Name(), "A");
+
+  o.Frame->PrintFont();
+  o.Frame->ExportGlyphProperties();
+  list->ClearSelection();
+  o.Frame->PrintFont();
+  EXPECT_EQ(asked, (std::vector<std::string>{"print selection", "export this", "print all"}));
+  EXPECT_EQ(undo.UndoCount(), steps);
+
+  InstallGlyphNameDialog(installed);
+  forms.PrintFontForm = print;
+  forms.ExportGlyphPropertiesForm = exporter;
 }
 
 }  // namespace

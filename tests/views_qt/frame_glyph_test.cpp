@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
+#include <QAction>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -732,6 +734,75 @@ TEST_F(FrameGlyphTest, ToolPanelsFollowTheMode) {
   EXPECT_TRUE(visible("tbNewContour"));
   c.SetGlyphMode(TGlyphMode::GM_None);
   EXPECT_FALSE(visible("tbNewContour"));
+}
+
+// The pen bar as a user drives it: "Back" takes a point back once there is
+// one, "Apply" closes the contour once there are three.
+TEST_F(FrameGlyphTest, PenBarEnablesBackAndApplyByTheContoursPoints) {
+  TControllerGlyph& c = fFrame->ControllerGlyph();
+  auto* bar = fFrame->findChild<QToolBar*>("tbNewContour");
+  auto* back = fFrame->findChild<QAction*>("btnNewContourBack");
+  auto* apply = fFrame->findChild<QAction*>("btnNewContourApply");
+  ASSERT_TRUE(bar && back && apply);
+  c.NewUserDefinedContour();
+  ASSERT_TRUE(bar->isVisible());
+  const auto enabled = [&] { return std::pair{back->isEnabled(), apply->isEnabled()}; };
+  EXPECT_EQ(enabled(), std::pair(false, false));
+  // Left of the glyph, below the bar.
+  const QPoint at[] = {{40, 120}, {120, 120}, {120, 200}};
+  const std::pair<bool, bool> after[] = {{true, false}, {true, false}, {true, true}};
+  for (int i = 0; i < 3; ++i) {
+    QTest::mouseClick(&Canvas(), Qt::LeftButton, Qt::NoModifier, at[i]);
+    EXPECT_EQ(c.NewTrueTypeContour().Count(), i + 1);
+    EXPECT_EQ(enabled(), after[i]) << i;
+  }
+  if (const char* out = std::getenv("VC_GRAB_DIR"))
+    fPanel->grab().save(QString::fromStdString(std::string(out) + "/glyph_window_pen_bar.png"));
+  QTest::mouseClick(bar->widgetForAction(back), Qt::LeftButton);
+  EXPECT_EQ(c.NewTrueTypeContour().Count(), 2);
+  EXPECT_EQ(enabled(), std::pair(true, false));
+  QTest::mouseClick(&Canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 220));
+  EXPECT_EQ(enabled(), std::pair(true, true));
+  QTest::mouseClick(bar->widgetForAction(apply), Qt::LeftButton);
+  ASSERT_EQ(fCommands->Names(), std::vector<std::string>{"ActionOutlineAddContours"});
+  EXPECT_EQ(fCommands->Calls[0].Args.substr(0, 14), "Insert Contour");
+  EXPECT_EQ(c.GlyphMode(), TGlyphMode::GM_None);
+  EXPECT_FALSE(bar->isVisible());
+  // A new pen starts with both disabled again.
+  c.NewUserDefinedContour();
+  EXPECT_EQ(enabled(), std::pair(false, false));
+}
+
+// A point of "A" dragged in the window: the paint during the drag shows
+// the point where the pointer is, the glyph keeps it until the release.
+TEST_F(FrameGlyphTest, APointDragIsPaintedWhereThePointerIs) {
+  TControllerGlyph& c = fFrame->ControllerGlyph();
+  c.SetSelectionMode(TElementSelectionMode::smPoint);
+  TBaseGlyphLayer& layer = *c.ActiveLayer();
+  TOutlinePath* path = nullptr;
+  ASSERT_TRUE(layer.Outline().Elements().ElementAsPath(0, path));
+  const TCoordinatePoint p0 = path->Contour()[0]->Coordinate;
+  const QPoint from(qRound(fFrame->UnitToPixelX(static_cast<float>(p0.X))),
+                    qRound(fFrame->UnitToPixelY(static_cast<float>(p0.Y))));
+  const QPoint to = from + QPoint(0, -60);
+  QTest::mousePress(&Canvas(), Qt::LeftButton, Qt::NoModifier, from);
+  ASSERT_EQ(c.GlyphMode(), TGlyphMode::GM_MovePointsStart);
+  fPanel->grab();
+  const QImage pressed = fFrame->Painter().Frame().copy();
+  QTest::mouseMove(&Canvas(), from + QPoint(0, -30));
+  QTest::mouseMove(&Canvas(), to);
+  ASSERT_EQ(c.GlyphMode(), TGlyphMode::GM_MovePointsStarted);
+  fPanel->grab();
+  const QImage dragged = fFrame->Painter().Frame().copy();
+  if (const char* out = std::getenv("VC_GRAB_DIR")) dragged.save(QString::fromStdString(std::string(out) + "/glyph_window_point_drag.png"));
+  EXPECT_EQ(path->Contour()[0]->Coordinate.Y, p0.Y);
+  int changed = 0;
+  for (int y = to.y() - 4; y <= to.y() + 4; ++y)
+    for (int x = to.x() - 4; x <= to.x() + 4; ++x)
+      if (pressed.valid(x, y) && pressed.pixel(x, y) != dragged.pixel(x, y)) ++changed;
+  EXPECT_GT(changed, 10);
+  QTest::mouseRelease(&Canvas(), Qt::LeftButton, Qt::NoModifier, to);
+  EXPECT_EQ(fCommands->Names(), std::vector<std::string>{"GlyphMoveSelectedPoints"});
 }
 
 // The stroke panel on the real document: typing a width previews it

@@ -1,6 +1,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -9,7 +10,14 @@
 #include "model/font_palettes.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
+#include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
+#include "outline/outline_base.h"
+#include "outline/outline_element.h"
+#include "outline/outline_elements.h"
+#include "outline/path_decorations.h"
+#include "runtime/utils_exceptionhandler.h"
+#include "support/temp_folder.h"
 #include "runtime/application_settings.h"
 #include "support/oracle.h"
 #include "views/resultset.h"
@@ -459,6 +467,57 @@ TEST_F(CellPainter, AFontBeingChangedShowsBordersOnly) {
   EXPECT_EQ(PixelAt(image, kCellW / 2, 50), 0xFFFFFFFFu);
   EXPECT_EQ(PixelAt(image, 0, 50), 0xFF999999u);
   EXPECT_NE(InkBox(Cell(row), QRect(1, 20, kCellW - 2, kCellH - 21)), QRect());
+}
+
+// A glyph whose drawing fails (a path decoration with no decomposer to
+// place it) is reported once however often it is painted, keeps its
+// border, and leaves the other cells alone; once it changes it is tried,
+// and reported, again.
+TEST_F(CellPainter, AFailingGlyphIsReportedOnceAndKeepsItsBorder) {
+  std::unique_ptr<TFontContainer> font = ImportFont(kDejaVuSans);
+  Use(*font);
+  ASSERT_FALSE(HasPathDecorationHook());
+  TTempFolder reports;
+  const TReportEnvironment saved = TExceptionHandler::Environment();
+  TReportEnvironment environment = saved;
+  environment.ErrorFolder = reports.Path() + "/";
+  TExceptionHandler::SetEnvironment(environment);
+  const auto reported = [&] {
+    return std::distance(std::filesystem::directory_iterator(reports.Path()), std::filesystem::directory_iterator{});
+  };
+  TGlyphContainer* h = GlyphNamed(*font, "H");
+  TGlyphLayerMaster& layer = *h->Layers()->DefaultMaster();
+  TOutlinePath* path = nullptr;
+  ASSERT_TRUE(layer.Outline().Elements().ElementAsPath(0, path));
+  TPathDecoration* decoration = layer.PathDecorations().Add();
+  decoration->DecorationType = TPathDecorationType::pdCorner;
+  decoration->Glyph = GlyphNamed(*font, "I");
+  decoration->SetGlyphName("I");
+  decoration->NodeId = path->Contour()[0]->NodeId();
+  TRow* failing = Row(h);
+  TRow* plain = Row(GlyphNamed(*font, "O"));
+
+  const QImage first = Cell(failing);
+  const QImage second = Cell(failing);
+  SaveImage(first, "vc_cell_failed.png");
+  EXPECT_EQ(reported(), 1);
+  // Border and focus stay, the glyph area stays empty.
+  EXPECT_EQ(PixelAt(first, 0, 50), 0xFF999999u);
+  EXPECT_EQ(PixelAt(first, kCellW - 1, 50), 0xFF999999u);
+  EXPECT_EQ(InkBox(first, QRect(1, 20, kCellW - 2, kCellH - 21)), QRect());
+  EXPECT_EQ(first, second);
+  EXPECT_NE(InkBox(Cell(plain), QRect(1, 20, kCellW - 2, kCellH - 21)), QRect());
+  EXPECT_EQ(reported(), 1);
+  // Changed, it is drawn again: still failing, a second report; without the
+  // decoration it draws.
+  fPainter->InvalidateGlyphs({h});
+  Cell(failing);
+  EXPECT_EQ(reported(), 2);
+  layer.PathDecorations().Clear();
+  fPainter->InvalidateGlyphs({h});
+  EXPECT_NE(InkBox(Cell(failing), QRect(1, 20, kCellW - 2, kCellH - 21)), QRect());
+  EXPECT_EQ(reported(), 2);
+  TExceptionHandler::SetEnvironment(saved);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <sstream>
@@ -34,6 +35,10 @@
 #include "model/selected_glyph_list.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
+#include "outline/outline_base.h"
+#include "outline/outline_metrics.h"
+#include "fontdata/glyph_tags.h"
+#include "runtime/qmc_undo_redo_repeat_streamer.h"
 #include "overview_test_support.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/lists_integerlist.h"
@@ -683,6 +688,51 @@ TEST_F(GlyphPropertiesFrame, MixedSelectionsShowTheCommonTextOrMultiple) {
   EXPECT_FALSE(frame.seLigaCompCount->isVisible());
   EXPECT_EQ(frame.cbTagLayer->itemText(0), "No Layer Tag");
   EXPECT_EQ(frame.cbTagGlyph->itemText(0), "No Glyph Tag");
+}
+
+// One formula typed for three selected glyphs is one step that links each
+// of them; the layer-tag list's "none" entry clears the tags of every layer
+// of the selection and leaves the glyph tags.
+TEST_F(GlyphPropertiesFrame, OneFormulaOverThreeGlyphsAndTheLayerTagListCommitOneStepEach) {
+  TGlyphPropertiesFrame frame(fHost);
+  TFontMaster* master = sDocument->FontContainer().FontMasters().DefaultMaster();
+  const auto layerOf = [&](const char* aName) { return Named(aName)->Layers()->FindByLayer(master); };
+  TqmcUndoRedoRepeatStreamer& undo = sDocument->UndoRedoRepeat();
+  const int n = layerOf("o")->Metrics().IntValueLSB();
+  std::vector<int> before;
+  for (const char* name : {"b", "d", "q"}) before.push_back(layerOf(name)->Metrics().IntValueLSB());
+  ASSERT_NE(before[0], n);
+  Select({Named("b"), Named("d"), Named("q")});
+  frame.SetData();
+  const int steps = undo.UndoCount();
+  frame.fMetricEdits[0]->setText(QStringLiteral("=o"));
+  EXPECT_TRUE(frame.CommitControl(frame.fMetricEdits[0]));
+  EXPECT_EQ(undo.UndoCount(), steps + 1);
+  for (const char* name : {"b", "d", "q"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(layerOf(name)->Metrics().ExpressionLSB(), "=o");
+    EXPECT_EQ(layerOf(name)->Metrics().IntValueLSB(), n);
+  }
+  sDocument->PerformUndo(1);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(layerOf(std::array{"b", "d", "q"}[i])->Metrics().IntValueLSB(), before[i]);
+
+  for (const char* name : {"b", "d", "q"}) {
+    Named(name)->TagObject().SetTagIndex(2);
+    layerOf(name)->TagObject().SetTagIndex(1);
+  }
+  frame.SetData();
+  EXPECT_EQ(frame.cbTagLayer->currentIndex(), 2);
+  EXPECT_EQ(frame.cbTagGlyph->currentIndex(), 3);
+  frame.cbTagLayer->setCurrentIndex(0);
+  EXPECT_TRUE(frame.CommitControl(frame.cbTagLayer));
+  EXPECT_EQ(undo.UndoCount(), steps + 1);
+  for (const char* name : {"b", "d", "q"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(layerOf(name)->TagObject().TagIndex(), -1);
+    EXPECT_EQ(Named(name)->TagObject().TagIndex(), 2);
+  }
+  frame.SetData();
+  EXPECT_EQ(frame.cbTagLayer->currentIndex(), 0);
 }
 
 }  // namespace

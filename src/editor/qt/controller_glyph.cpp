@@ -475,6 +475,9 @@ void TControllerGlyph::UpdateCurrentOffsetUnits() {
   const TPointF d = p.CurrentGlyphOffset();
   fCurrentOffsetUnits = {fCurrentOffsetUnits.X - d.X / k, fCurrentOffsetUnits.Y - d.Y / k};
   p.SetCurrentOffsetUnits(fCurrentOffsetUnits);
+  // The run is left laid out as the canvas shows it: the pointer's
+  // text-run hits read it between paints.
+  p.UpdateSmartText(fGlyphMode != TGlyphMode::GM_TextToolStarted);
 }
 
 // ---------------------------------------------------------------- font changes

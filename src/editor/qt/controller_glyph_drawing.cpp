@@ -142,6 +142,13 @@ void TControllerGlyph::PaintTheGlyph() {
   std::unique_ptr<TGlyphLayerTemp> moving;
   std::unique_ptr<TGlyphLayerSelection> selection;
   std::unique_ptr<TContour> newObject;
+  // The painter opens the pen contour to show the rubber band: it gets a
+  // copy, so painting never changes the contour the pen edits.
+  std::unique_ptr<TContour> pen;
+  if (fGlyphMode >= M::GM_UserDefinedContour_First && fGlyphMode <= M::GM_UserDefinedContour_Last) {
+    pen = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+    pen->Assign(*fNewTrueTypeContour);
+  }
   TBaseGlyphLayer* active = ActiveLayer();
   auto* layer = dynamic_cast<TGlyphLayerNew*>(active);
   if (ValidGlyph() && layer) {
@@ -212,7 +219,7 @@ void TControllerGlyph::PaintTheGlyph() {
   PaintSetup();
   p.fMovingLayer = moving.get();
   if (selection) p.fSelection = selection.get();
-  p.fUserDefinedContour = fNewTrueTypeContour.get();
+  p.fUserDefinedContour = pen.get();
   p.fContourNewObject = newObject.get();
   p.fShowAll = fGlyphMode != M::GM_HandStart && fGlyphMode != M::GM_HandStarted &&
                CanvasHideMode == TCanvasHideMode::hmNone;
@@ -233,6 +240,7 @@ void TControllerGlyph::PaintTheGlyph() {
     ~TDetach() {
       P.fMovingLayer = nullptr;
       P.fContourNewObject = nullptr;
+      P.fUserDefinedContour = nullptr;
       P.fSelection = nullptr;
     }
   } detach{p};

@@ -31,6 +31,8 @@ void TControllerGlyph::PaintSetup() {
 
 void TControllerGlyph::HandPainterState() {
   TGlyphEditPainterBase& p = fGlyphEditPainter;
+  // The painter follows the settings the document edits with.
+  p.fSettings = &fFontManager.AppSettings();
   p.fVellumcraftProject = &fFontManager.Project();
   p.fLayer = fBaseLayerInstance->Layer();
   p.fActiveMetrics = ActiveMetrics();
@@ -117,6 +119,10 @@ void TControllerGlyph::ClearHover() {
 void TControllerGlyph::UpdateHover(int32_t aX, int32_t aY) {
   if (!ValidLayer() || !fControllerGlyphActions) {
     ClearHover();
+    if (fHoverDecorationIndex >= 0) {
+      fHoverDecorationIndex = -1;
+      InvalidateCanvas();
+    }
     return;
   }
   if (SelectionMode() == TElementSelectionMode::smPoint) {
@@ -132,6 +138,14 @@ void TControllerGlyph::UpdateHover(int32_t aX, int32_t aY) {
     }
   } else {
     ClearHover();
+  }
+  // The placed path decoration under the pointer, from the last paint.
+  const int32_t decoration = DecorationHitAt(fGlyphEditPainter.fDecorationHitContours.get(),
+                                             CanvasToUnits(static_cast<float>(aX), static_cast<float>(aY)),
+                                             fDragDist / ActualZoomFactor());
+  if (decoration != fHoverDecorationIndex) {
+    fHoverDecorationIndex = decoration;
+    InvalidateCanvas();
   }
 }
 

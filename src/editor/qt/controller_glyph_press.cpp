@@ -26,6 +26,7 @@
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
 #include "outline/outline_metrics.h"
+#include "outline/path_decorations.h"
 #include "runtime/application_settings.h"
 #include "variation/base_layer.h"
 #include "variation/font_master.h"
@@ -260,6 +261,19 @@ void TControllerGlyph::PressIdle(TMouseButton aButton, TShiftState aShift, int32
           selection.AddPointSelection(element, point);
           selection.SetPointSelectionMode(TPointSelectionMode::psmMove);
         }
+        hit = true;
+      }
+    }
+    // Path decorations: a press on a placed piece picks the point it is
+    // placed on.
+    if (!hit) {
+      const int32_t decoration =
+          DecorationHitAt(fGlyphEditPainter.fDecorationHitContours.get(), CursorPositionInUnits, hitDist);
+      if (decoration >= 0) {
+        const TDecorationHitContourV2& record = fGlyphEditPainter.fDecorationHitContours->Items(decoration);
+        ClearLayerSelection();
+        selection.AddPointSelection(record.ContourIndex, record.NodeIndex);
+        SetGlyphMode(M::GM_MovePointsStart);
         hit = true;
       }
     }

@@ -140,8 +140,9 @@ public:
        ShowCurvatureComb = false, ShowContourDirection = false, ShowWarningPoints = false;
   TAlphaColor ColorSelectFill = 0, ColorHighlightText = 0, ColorGrayText = 0, ColorOutlineFill = 0;
 
-  // The settings the frame preparation copies from (set by the owner).
-  TAppSettings* fSettings = nullptr;
+  // The settings the frame preparation copies from (the controller hands
+  // over the document's).
+  const TAppSettings* fSettings = nullptr;
   // The shaping engine of the text run (set by the owner; not owned).
   IGlyphRunShaper* fShaper = nullptr;
 

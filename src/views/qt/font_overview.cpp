@@ -396,6 +396,24 @@ void TFrameFont::PerformRedo(int32_t aCount) {
   if (fFontManager) fFontManager->PerformRedo(aCount);
 }
 
+void TFrameFont::ChangeGlyphNames(bool aFreeEdit) {
+  if (!fFontManager) return;
+  SyncNeeded();
+  fFontManager->ChangeGlyphNames(aFreeEdit);
+}
+
+void TFrameFont::ExportGlyphProperties() {
+  if (!fFontManager) return;
+  SyncNeeded();
+  fFontManager->ExportGlyphProperties();
+}
+
+void TFrameFont::PrintFont() {
+  if (!fFontManager) return;
+  SyncNeeded();
+  fFontManager->PrintFont();
+}
+
 void TFrameFont::GetNextGlyphIndex(int32_t aIndex, int32_t& aNewIndex) const {
   aNewIndex = aIndex + 1;
   const int32_t n = fGlyphListView->CellCount();

@@ -214,6 +214,11 @@ public:
   bool IsLastGlyph(int32_t aIndex) const;
   void PerformUndo(int32_t aCount);
   void PerformRedo(int32_t aCount);
+  // The document's commands of the same name, on the overview's selection
+  // (synced first).
+  void ChangeGlyphNames(bool aFreeEdit);
+  void ExportGlyphProperties();
+  void PrintFont();
   // ---- find (font_overview_find.cpp)
   void Find(const std::string& aQuery, TSearchFields aFields, TSearchFlags aFlags, TSearchScope aScope,
             TSearchPerformAction aAction);

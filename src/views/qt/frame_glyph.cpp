@@ -414,8 +414,7 @@ void TFrameGlyph::PaintCanvas() {
   // frame stays unpainted.
   try {
     if (!fController->ValidGlyph()) return;
-    fController->PaintSetup();
-    fPainter->Paint();
+    fController->PaintTheGlyph();
   } catch (...) {
     TExceptionHandler::HandleException(std::current_exception());
   }

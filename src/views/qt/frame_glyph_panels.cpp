@@ -197,6 +197,11 @@ void TFrameGlyph::UpdateToolPanels() {
   const bool sketch = !fController->FreeDrawIsEmpty();
   btnFreeDrawDeleteLast->setEnabled(sketch);
   btnFreeDrawConvert->setEnabled(sketch);
+  // The pen takes a point back from one point on and closes a contour
+  // from three.
+  const int32_t pen = fController->NewTrueTypeContour().Count();
+  btnNewContourBack->setEnabled(pen >= 1);
+  btnNewContourApply->setEnabled(pen >= 3);
 }
 
 void TFrameGlyph::SetMeasureInfo(const std::string& aPosition, const std::string& aSize, const std::string& aDistance,
