@@ -453,6 +453,9 @@ private:
   void FontPanelDestroyed(QObject* aPanel);
   void ApplicationFocusChanged(QWidget* aOld, QWidget* aNow);
   IFontDocumentPanel* PanelForFileAction() const;
+  // The zoom box's list for the active kind of document (a glyph window's
+  // percentages or the overview's sizes); the box keeps its text.
+  void RefillZoomFactorList(bool aGlyphWindow);
   bool DockPanelDragFilter(QObject* aWatched, QEvent* aEvent);
 
   TFontPanelFactory fFontPanelFactory;
