@@ -74,6 +74,10 @@ class TVarInstance;
 
 class TMainPropertyPanels;
 
+class TGridSettings;
+class TGuideLineSettings;
+class TMetricsSettings;
+
 class TMainFormVellumcraft : public TQMBaseMainWindow, public IFontDocumentHost, public IGlyphWindowHost {
   Q_OBJECT
 
@@ -138,6 +142,19 @@ public:
   void DoCompleteComposites(TCompleteCompositesAction aAction);
   void btnCompositesNewClick();
   void ToggleCompatibility(TCompatibilityOption aOption);
+
+  // The grid, metrics and guideline option dialogs as the Tools commands
+  // reach them: each edits the settings it is given and answers true on OK.
+  // A dialog that is not set answers "Not available yet.".
+  struct TViewOptionDialogs {
+    std::function<bool(TGridSettings& aSettings)> GridOptions;
+    std::function<bool(TMetricsSettings& aSettings)> MetricsOptions;
+    std::function<bool(TGuideLineSettings& aSettings)> GuideLinesOptions;
+  };
+  void SetViewOptionDialogs(TViewOptionDialogs aDialogs) { fViewOptionDialogs = std::move(aDialogs); }
+  // The font document of the active document when it is available.
+  TTrueTypeFontManager* ActiveDocumentFont() const;
+
   // The active document's overview when an overview is the active document.
   TFrameFont* ActiveOverview() const;
   // Every overview re-applies the settings.
@@ -156,7 +173,14 @@ private:
   // The document side's commands and the refresh hooks of the active
   // document (after the documents part is made).
   void ConnectDocumentActions();
+  // The Font menu, the font's Tools commands, the project switches and the
+  // option dialogs (main_frm_actions_font.cpp).
+  void ConnectFontActions();
+  TViewOptionDialogs fViewOptionDialogs;
   QAction* Connect(const char* aName, std::function<void()> aHandler);
+  // Runs aRun between BeginIgnoreControlChanges and EndIgnoreControlChanges
+  // (the end also when it raises).
+  void RunIgnoringControlChanges(const std::function<void()>& aRun);
   QMenu* AddMenu(QMenu* aParent, const char* aName, const char* aCaption, const char* aHint);
   void AddItems(QMenu* aMenu, std::initializer_list<const char*> aNames);
   void ApplyMenuState(const TMenuState& aState, bool aItemsOnly = false);
@@ -429,6 +453,9 @@ private:
   void FontPanelDestroyed(QObject* aPanel);
   void ApplicationFocusChanged(QWidget* aOld, QWidget* aNow);
   IFontDocumentPanel* PanelForFileAction() const;
+  // The zoom box's list for the active kind of document (a glyph window's
+  // percentages or the overview's sizes); the box keeps its text.
+  void RefillZoomFactorList(bool aGlyphWindow);
   bool DockPanelDragFilter(QObject* aWatched, QEvent* aEvent);
 
   TFontPanelFactory fFontPanelFactory;

@@ -778,10 +778,13 @@ void TMainFormVellumcraft::CreateFindPanel() {
 QAction* TMainFormVellumcraft::Connect(const char* aName, std::function<void()> aHandler) {
   QAction* action = Action(aName);
   if (!action) return nullptr;
+  // One trail item per trigger, however many document kinds the action
+  // serves (each handler acts only on its own kind).
+  if (!fConnected.contains(action))
+    connect(action, &QAction::triggered, this, [action] { ActionListTrailHook(*action); });
   fConnected.insert(action);
   action->setEnabled(true);
-  connect(action, &QAction::triggered, this, [this, action, handler = std::move(aHandler)] {
-    ActionListTrailHook(*action);
+  connect(action, &QAction::triggered, this, [handler = std::move(aHandler)] {
     try {
       handler();
     } catch (const std::exception& e) {
@@ -789,6 +792,17 @@ QAction* TMainFormVellumcraft::Connect(const char* aName, std::function<void()> 
     }
   });
   return action;
+}
+
+void TMainFormVellumcraft::RunIgnoringControlChanges(const std::function<void()>& aRun) {
+  BeginIgnoreControlChanges();
+  try {
+    aRun();
+  } catch (...) {
+    EndIgnoreControlChanges();
+    throw;
+  }
+  EndIgnoreControlChanges();
 }
 
 void TMainFormVellumcraft::ConnectActions() {

@@ -14,6 +14,8 @@
 #include "app/main_frm.h"
 #include "document/clipboard_access.h"
 #include "document/true_type_font_manager.h"
+#include "fontdata/glyph_tags.h"
+#include "model/fontcontainer.h"
 #include "model/vellumcraft_project.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
 #include "views/qt/font_overview.h"
@@ -24,24 +26,30 @@ namespace vc {
 
 namespace {
 
-// The font overview as the window's commands reach it. It undoes and
-// redoes, and cuts, copies and pastes glyphs; its other Edit commands, its
-// search and complete composites are not part of the overview yet, so it
-// reports them as not possible and the refresh keeps them disabled.
+// The font overview as the window's commands reach it: undo and redo, the
+// Edit commands on its command layer, its search and complete composites
+// over the selected glyphs.
 class TOverviewActionDocument : public IActionDocument {
 public:
-  explicit TOverviewActionDocument(TFrameFont& aFrame) : fFrame(aFrame) {}
+  // aPaste: the window's paste into the overview (inside its bracket).
+  TOverviewActionDocument(TFrameFont& aFrame, std::function<void()> aPaste)
+      : fFrame(aFrame), fPaste(std::move(aPaste)) {}
 
   void ReadMenuState(TMenuStateSnapshot& aState) const override {
     aState.Kind = TActiveForm::tafFont;
-    aState.FontAvailable = fFrame.Available() && fFrame.FontManager();
+    aState.FontAvailable = fFrame.Available() && fFrame.FontManager() && fFrame.Selection();
     if (!aState.FontAvailable) return;
-    aState.GlyphCount = fFrame.FontManager()->FontContainer().Count();
-    aState.SelectedGlyphs = fFrame.Selection() ? fFrame.Selection()->Count() : 0;
+    TFontOverViewFrmSelectionHelper& selection = *fFrame.Selection();
+    TFontContainer& container = fFrame.FontManager()->FontContainer();
+    aState.GlyphCount = container.Count();
+    for (int i = 0; i < container.Tags().Count(); ++i)
+      aState.TagDescriptions.push_back(container.Tags().Items(i).TagDescription());
+    aState.SelectedGlyphs = selection.Count();
+    aState.AllowAddCompositeGlyphMember = selection.AllowAddCompositeGlyphMember();
     if (TGlyphListView* list = fFrame.GlyphListView()) aState.OverviewZoom = list->FontZoomFactor();
+    aState.EditCommands = aState.ClipboardCommands = aState.CanFind = aState.CanCompleteComposites = true;
     // The clipboard: glyphs, else contours, else artwork into one glyph.
-    aState.ClipboardCommands = true;
-    aState.AllowCut = aState.AllowCopy = fFrame.Selection() && fFrame.Selection()->AllowCutAndCopyToClipboard();
+    aState.AllowCut = aState.AllowCopy = selection.AllowCutAndCopyToClipboard();
     aState.AllowPasteSpecial = ClipboardHasFormat(kClipboardGlyphData);
     aState.AllowPaste = aState.AllowPasteSpecial || ClipboardHasFormat(kClipboardContourData) ||
                         (aState.SelectedGlyphs == 1 && ClipboardHasImageData());
@@ -49,31 +57,41 @@ public:
   TTrueTypeFontManager* DocumentFontManager() const override { return fFrame.FontManager(); }
   void PerformUndo(int32_t aCount) override { fFrame.PerformUndo(aCount); }
   void PerformRedo(int32_t aCount) override { fFrame.PerformRedo(aCount); }
-  void EditCommand(TEditCommand aCommand, int32_t) override {
-    // The clipboard commands on the overview's selected glyphs.
+  void EditCommand(TEditCommand aCommand, int32_t aArgument) override {
     TTrueTypeFontManager* font = fFrame.FontManager();
-    if (!font || !fFrame.Selection()) return;
-    fFrame.Selection()->SyncNeeded();
+    TFontOverViewFrmSelectionHelper* selection = fFrame.Selection();
+    if (!font || !selection) return;
     switch (aCommand) {
-      case TEditCommand::ecCut: font->CutSelectedGlyphs(); break;
-      case TEditCommand::ecCopy: font->CopySelectedGlyphs(); break;
-      case TEditCommand::ecPasteSpecial: font->PasteSelectedGlyphs(true); break;
-      case TEditCommand::ecPaste:
-        if (ClipboardHasFormat(kClipboardGlyphData))
-          font->PasteSelectedGlyphs(false);
-        else if (ClipboardHasFormat(kClipboardContourData))
-          font->PasteSelectedContours();
-        else if (font->SingleSelectedGlyph())
-          font->ImportGlyphOutlineFromClipBoard();
+      case TEditCommand::ecCut: selection->Cut(); break;
+      case TEditCommand::ecCopy: selection->Copy(); break;
+      case TEditCommand::ecPasteSpecial: selection->PasteSpecial(); break;
+      case TEditCommand::ecPaste: fPaste(); break;
+      case TEditCommand::ecDelete: {
+        // Only where the glyph list has the focus (the category tree's
+        // Delete deletes nothing).
+        TGlyphListView* list = fFrame.GlyphListView();
+        QWidget* focused = QApplication::focusWidget();
+        if (list && focused && (focused == list || list->isAncestorOf(focused))) selection->Delete();
         break;
-      default: break;
+      }
+      case TEditCommand::ecSelectAll: selection->SelectAll(); break;
+      case TEditCommand::ecSelectComposites: selection->SelectComposites(); break;
+      case TEditCommand::ecSelectTaggedGlyphs: selection->SelectTaggedGlyphs(aArgument); break;
+      case TEditCommand::ecClearSelection: selection->DeselectSelection(); break;
+      case TEditCommand::ecInvertSelection: selection->Invert(); break;
     }
   }
-  void Find(const std::string&, TSearchFields, TSearchFlags, TSearchScope, TSearchPerformAction) override {}
-  void CompleteComposites(TCompleteCompositesAction) override {}
+  void Find(const std::string& aQuery, TSearchFields aFields, TSearchFlags aFlags, TSearchScope aScope,
+            TSearchPerformAction aAction) override {
+    fFrame.Find(aQuery, aFields, aFlags, aScope, aAction);
+  }
+  void CompleteComposites(TCompleteCompositesAction aAction) override {
+    if (TFontOverViewFrmSelectionHelper* selection = fFrame.Selection()) selection->CompleteComposites(aAction);
+  }
 
 private:
   TFrameFont& fFrame;
+  std::function<void()> fPaste;
 };
 
 }  // namespace
@@ -106,7 +124,7 @@ void TMainFormVellumcraft::ConnectDocumentActions() {
       TFrameFont* overview = ActiveOverview();
       if (!overview) return nullptr;
       if (!fOverviewDocument || fOverviewDocumentFrame != overview) {
-        fOverviewDocument = std::make_unique<TOverviewActionDocument>(*overview);
+        fOverviewDocument = std::make_unique<TOverviewActionDocument>(*overview, [this] { FrameFontPaste(); });
         fOverviewDocumentFrame = overview;
       }
       return fOverviewDocument.get();
@@ -226,6 +244,7 @@ void TMainFormVellumcraft::ConnectDocumentActions() {
   });
 
   ConnectGlyphWindowActions();
+  ConnectFontActions();
 
   UpdateMenuAndToolWindows({TModelChange::mcAny});
 }

@@ -16,6 +16,7 @@
 #include "app/main_frm.h"
 #include "document/true_type_font_manager.h"
 #include "editor/glyph_selection_helper_base.h"
+#include "editor/qt/qmc_paint_box.h"
 #include "fontdata/glyph_tags.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
@@ -24,6 +25,8 @@
 #include "outline/glyph_layer_selection.h"
 #include "outline/outline_base.h"
 #include "outline/outline_elements.h"
+#include "views/qt/font_overview.h"
+#include "views/qt/font_overview_selection.h"
 #include "views/qt/frame_glyph.h"
 
 namespace vc {
@@ -33,16 +36,12 @@ namespace {
 using GM = TGlyphMode;
 using SM = TElementSelectionMode;
 
-// The commands that only a glyph window carries out (the overview's
-// command layer has none of them yet).
+// The commands that only a glyph window carries out; the others of the
+// Glyph menu also reach the overview's command layer.
 const char* const kGlyphWindowCommands[] = {
-    "acGlyphInsertComponent", "acGlyphInsertPoints", "acGlyphDecomposeComponents", "acGlyphDecomposePathDecorations",
-    "acGlyphFlattenOutlines", "acGlyphDecomposeMask", "acGlyphDecomposeStroke", "acGlyphPathDecorationDecompose",
-    "acGlyphCustomFormula", "acGlyphClearGlyph", "acGlyphPathDecorationRemove", "acGlyphConvertContoursQuadratic", "acGlyphConvertContoursCubic",
-    "miEditConvertContours", "acGlyphChangeDirection", "acGlyphOptimizeContours", "acGlyphMSIContoursMerge",
-    "acGlyphMSIContoursIntersect", "acGlyphMSIContoursExclusion", "acGlyphCurveOn", "acGlyphCurveOff",
-    "acBackgroundSetAs", "acBackgroundAddTo", "acBackgroundClear", "acBackgroundSwap", "acToolsImportImage",
-    "acToolsSaveSVG", "btnFlip", "btnMirror", "btnRotateLeft", "btnRotateRight", "btnPointsForceG1",
+    "acGlyphInsertPoints", "acGlyphDecomposeMask", "acGlyphDecomposeStroke", "acGlyphPathDecorationDecompose",
+    "acGlyphPathDecorationRemove", "acGlyphChangeDirection", "acGlyphCurveOn", "acGlyphCurveOff",
+    "acBackgroundAddTo", "btnFlip", "btnMirror", "btnRotateLeft", "btnRotateRight", "btnPointsForceG1",
     "btnPointsForceAlign", "btnPointsForceHarmonize", "btnPointsForceRound", "btnBringToFront", "btnSendToBack",
     "btnBringForward", "btnSendBackward", "btnAlignLeft", "btnAlignCenter", "btnAlignRight", "btnAlignTop",
     "btnAlignMiddle", "btnAlignBottom", "btnDistributeHorizontally", "btnDistributeVertically"};
@@ -51,9 +50,10 @@ const char* const kGlyphWindowCommands[] = {
 class TGlyphActionDocument : public IActionDocument {
 public:
   // aZoomTool: the zoom button that picked the zoom tool (0 none, 1 in,
-  // 2 out).
-  TGlyphActionDocument(TFrameGlyph& aFrame, std::function<int()> aZoomTool)
-      : fFrame(aFrame), fZoomTool(std::move(aZoomTool)) {}
+  // 2 out); aPaste: the window's paste into the glyph window (inside its
+  // bracket).
+  TGlyphActionDocument(TFrameGlyph& aFrame, std::function<int()> aZoomTool, std::function<void()> aPaste)
+      : fFrame(aFrame), fZoomTool(std::move(aZoomTool)), fPaste(std::move(aPaste)) {}
 
   void ReadMenuState(TMenuStateSnapshot& aState) const override {
     aState.Kind = TActiveForm::tafGlyph;
@@ -108,8 +108,12 @@ public:
     switch (aCommand) {
       case TEditCommand::ecCut: fFrame.CutSelection(); break;
       case TEditCommand::ecCopy: fFrame.CopySelection(); break;
-      case TEditCommand::ecPaste: fFrame.PasteSelection(); break;
-      case TEditCommand::ecDelete: c.DeleteSelection(); break;
+      case TEditCommand::ecPaste: fPaste(); break;
+      case TEditCommand::ecDelete:
+        // Only where the drawing area has the focus.
+        if (QWidget* canvas = fFrame.PaintBox(); canvas && canvas->hasFocus())
+          c.DeleteSelection();
+        break;
       case TEditCommand::ecSelectAll: c.SelectAll(); break;
       case TEditCommand::ecClearSelection: c.DeselectSelection(); break;
       case TEditCommand::ecInvertSelection: fFrame.InvertSelection(); break;
@@ -132,6 +136,7 @@ public:
 private:
   TFrameGlyph& fFrame;
   std::function<int()> fZoomTool;
+  std::function<void()> fPaste;
 };
 
 }  // namespace
@@ -149,7 +154,7 @@ IActionDocument* TMainFormVellumcraft::GlyphActionDocument(TFrameGlyph& aFrame) 
   if (!fGlyphDocument || fGlyphDocumentFrame != &aFrame) {
     fGlyphDocument = std::make_unique<TGlyphActionDocument>(aFrame, [this] {
       return fGlyphZoomButton == Action("btnZoomIn") ? 1 : fGlyphZoomButton == Action("btnZoomOut") ? 2 : 0;
-    });
+    }, [this, frame = &aFrame] { FrameGlyphPaste(*frame); });
     fGlyphDocumentFrame = &aFrame;
   }
   return fGlyphDocument.get();
@@ -174,14 +179,7 @@ void TMainFormVellumcraft::GlyphWindowClosed(TFrameGlyph& aFrame) {
 // ---- commands
 
 void TMainFormVellumcraft::FrameGlyphPaste(TFrameGlyph& aFrame) {
-  BeginIgnoreControlChanges();
-  try {
-    aFrame.PasteSelection();
-  } catch (...) {
-    EndIgnoreControlChanges();
-    throw;
-  }
-  EndIgnoreControlChanges();
+  RunIgnoringControlChanges([&aFrame] { aFrame.PasteSelection(); });
 }
 
 void TMainFormVellumcraft::ResetDrawingToolButtons() {
@@ -226,32 +224,62 @@ void TMainFormVellumcraft::ConnectGlyphWindowActions() {
       if (TFrameGlyph* frame = ActiveGlyphWindow()) run(*frame);
     });
   };
+  // A command on the active document: the overview's command layer or the
+  // glyph window; aBracket runs it inside the ignore bracket.
+  auto document = [this](const char* aName, std::function<void(TFontOverViewFrmSelectionHelper&)> aOverview,
+                         std::function<void(TFrameGlyph&)> aGlyph, bool aBracket) {
+    Connect(aName, [this, overview = std::move(aOverview), run = std::move(aGlyph), aBracket] {
+      auto command = [this, &overview, &run] {
+        if (TFrameGlyph* frame = ActiveGlyphWindow()) {
+          run(*frame);
+        } else if (TFrameFont* font = ActiveOverview(); font && font->Selection()) {
+          overview(*font->Selection());
+        }
+      };
+      if (aBracket)
+        RunIgnoringControlChanges(command);
+      else
+        command();
+    });
+  };
   using F = TFrameGlyph;
-  glyph("acGlyphInsertComponent", [](F& f) { f.AddCompositeGlyphMember(); });
+  using O = TFontOverViewFrmSelectionHelper;
+  document("acGlyphInsertComponent", [](O& o) { o.AddCompositeGlyphMember(); },
+           [](F& f) { f.AddCompositeGlyphMember(); }, true);
+  document("acGlyphDecomposeComponents", [](O& o) { o.Decompose(); }, [](F& f) { f.Decompose(); }, false);
+  document("acGlyphDecomposePathDecorations", [](O& o) { o.DecomposePathDecorations(); },
+           [](F& f) { f.DecomposePathDecorations(); }, false);
+  document("acGlyphFlattenOutlines", [](O& o) { o.FlattenOutlines(); }, [](F& f) { f.FlattenOutlines(); }, false);
+  document("acGlyphCustomFormula", [](O& o) { o.CustomFormula(); }, [](F& f) { f.CustomFormula(); }, false);
+  document("acGlyphClearGlyph", [](O& o) { o.MakeGlyphsEmpty(); }, [](F& f) { f.MakeEmpty(); }, false);
+  document("acGlyphConvertContoursQuadratic",
+           [](O& o) { o.SelectedGlyphsConvertGlyphOutlines(TBezierCurve::bcQuadraticTTF); },
+           [](F& f) { f.ConvertGlyphOutlines(TBezierCurve::bcQuadraticTTF); }, false);
+  document("acGlyphConvertContoursCubic", [](O& o) { o.SelectedGlyphsConvertGlyphOutlines(TBezierCurve::bcCubicCFF); },
+           [](F& f) { f.ConvertGlyphOutlines(TBezierCurve::bcCubicCFF); }, false);
+  document("acGlyphOptimizeContours", [](O& o) { o.OptimizeContours(); }, [](F& f) { f.Selection().OptimizeContours(); },
+           false);
+  const std::pair<const char*, TMSIOperation> operations[] = {{"acGlyphMSIContoursMerge", TMSIOperation::opUnion},
+                                                              {"acGlyphMSIContoursIntersect", TMSIOperation::opIntersection},
+                                                              {"acGlyphMSIContoursExclusion", TMSIOperation::opExclusion}};
+  for (const auto& [name, operation] : operations)
+    document(name, [op = operation](O& o) { o.ContoursOperation(op); },
+             [op = operation](F& f) { f.Selection().ContoursOperation(op); }, false);
+  document("acBackgroundSetAs", [](O& o) { o.SetAsBackground(); }, [](F& f) { f.SetAsBackground(); }, false);
+  document("acBackgroundClear", [](O& o) { o.ClearBackground(); }, [](F& f) { f.ClearBackground(); }, false);
+  document("acBackgroundSwap", [](O& o) { o.SwapWithBackground(); }, [](F& f) { f.SwapWithBackground(); }, false);
+  document("acToolsImportImage", [](O& o) { o.ImportImage(); }, [](F& f) { f.ImportImage(); }, true);
+  document("acToolsSaveSVG", [](O& o) { o.SaveSVG(); }, [](F& f) { f.SaveSVG(); }, true);
+  document("acToolsGlyphTransformer", [](O& o) { o.Transform(); }, [](F& f) { f.Selection().Transform(); }, false);
+
   glyph("acGlyphInsertPoints", [](F& f) { f.AddSelectedPoints(); });
-  glyph("acGlyphDecomposeComponents", [](F& f) { f.Decompose(); });
-  glyph("acGlyphDecomposePathDecorations", [](F& f) { f.DecomposePathDecorations(); });
-  glyph("acGlyphFlattenOutlines", [](F& f) { f.FlattenOutlines(); });
   glyph("acGlyphDecomposeMask", [](F& f) { f.Selection().ActionDecomposeMask(); });
   glyph("acGlyphDecomposeStroke", [](F& f) { f.Selection().ActionDecomposeStroke(); });
   glyph("acGlyphPathDecorationDecompose", [](F& f) { f.ControllerGlyph().DecomposeSelectedCornerDecoration(); });
-  glyph("acGlyphCustomFormula", [](F& f) { f.CustomFormula(); });
-  glyph("acGlyphClearGlyph", [](F& f) { f.MakeEmpty(); });
-  glyph("acGlyphConvertContoursQuadratic", [](F& f) { f.ConvertGlyphOutlines(TBezierCurve::bcQuadraticTTF); });
-  glyph("acGlyphConvertContoursCubic", [](F& f) { f.ConvertGlyphOutlines(TBezierCurve::bcCubicCFF); });
   glyph("acGlyphChangeDirection", [](F& f) { f.ChangeSelectedContoursDirection(); });
-  glyph("acGlyphOptimizeContours", [](F& f) { f.Selection().OptimizeContours(); });
-  glyph("acGlyphMSIContoursMerge", [](F& f) { f.Selection().ContoursOperation(TMSIOperation::opUnion); });
-  glyph("acGlyphMSIContoursIntersect", [](F& f) { f.Selection().ContoursOperation(TMSIOperation::opIntersection); });
-  glyph("acGlyphMSIContoursExclusion", [](F& f) { f.Selection().ContoursOperation(TMSIOperation::opExclusion); });
   glyph("acGlyphCurveOn", [](F& f) { f.ChangeSelectedPointsCurveKind(true); });
   glyph("acGlyphCurveOff", [](F& f) { f.ChangeSelectedPointsCurveKind(false); });
-  glyph("acBackgroundSetAs", [](F& f) { f.SetAsBackground(); });
   glyph("acBackgroundAddTo", [](F& f) { f.AddToBackground(); });
-  glyph("acBackgroundClear", [](F& f) { f.ClearBackground(); });
-  glyph("acBackgroundSwap", [](F& f) { f.SwapWithBackground(); });
-  glyph("acToolsImportImage", [](F& f) { f.ImportImage(); });
-  glyph("acToolsSaveSVG", [](F& f) { f.SaveSVG(); });
   glyph("acGlyphPathDecorationRemove", [](F& f) { f.RemoveSelectedPointDecoration(); });
   // Printing a glyph: the document says whether it can.
   glyph("acFilePrint", [](F& f) { f.PrintGlyph(); });

@@ -15,6 +15,10 @@
 #include "app/main_frm.h"
 #include "app/undo_redo_dropdown.h"
 #include "document/true_type_font_manager.h"
+#include "model/fontcontainer.h"
+#include "model/grid_settings.h"
+#include "model/guide_line_settings.h"
+#include "model/metrics_settings.h"
 #include "model/vellumcraft_project.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
 #include "runtime/utils_exceptionhandler.h"
@@ -58,6 +62,19 @@ TMenuStateSnapshot TMainFormVellumcraft::ReadMenuStateSnapshot() const {
     s.CanRedo = history.CanRedo();
     if (s.CanUndo) s.UndoName = history.GetCurrentUndoName();
     if (s.CanRedo) s.RedoName = history.GetCurrentRedoName();
+    // The project's view settings and the font's own switches.
+    TVellumcraftProject& project = font->Project();
+    s.GridVisible = project.Grid().Visible();
+    s.SnapToGrid = project.Grid().SnapToGrid();
+    s.ShowGuideLines = project.GuideLines().ShowGuideLines();
+    s.SnapGuideLines = project.GuideLines().SnapGuideLines();
+    s.LockGuideLines = project.GuideLines().LockGuideLines();
+    s.MetricsVisible = project.Metrics().Visible();
+    s.MetricsLocked = project.Metrics().Locked();
+    s.ElementsSnapTo = project.ElementsSnapTo();
+    s.BackgroundSnapTo = project.BackgroundSnapTo();
+    s.IsSymbolFont = font->FontContainer().IsSymbol();
+    s.AutoUpdateLinkedMetrics = font->FontContainer().AutoUpdateLinkedMetrics();
   }
   return s;
 }

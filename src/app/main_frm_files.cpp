@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QToolBar>
 
 #include <charconv>
 #include <climits>
@@ -495,6 +496,7 @@ void TMainFormVellumcraft::ActiveFormChange() {
         ResetDrawingToolButtons();
       }
       RefreshCaption();
+      RefillZoomFactorList(true);
       return;
     }
   }
@@ -513,6 +515,24 @@ void TMainFormVellumcraft::ActiveFormChange() {
   if (panel && !activated) return;
   if (OnModelChanges) OnModelChanges(changes);
   RefreshCaption();
+  RefillZoomFactorList(false);
+}
+
+void TMainFormVellumcraft::RefillZoomFactorList(bool aGlyphWindow) {
+  static const char* const kGlyphZooms = "1%;5%;10%;25%;50%;75%;100%;200%;300%;400%;500%;1000%;2500%;5000%";
+  static const char* const kOverviewZooms = "12;14;16;18;20;22;24;26;28;36;48;72;128";
+  const QStringList items = QString::fromLatin1(aGlyphWindow ? kGlyphZooms : kOverviewZooms).split(';');
+  bool same = edZoomFactor->count() == items.size();
+  for (int i = 0; same && i < items.size(); ++i) same = edZoomFactor->itemText(i) == items[i];
+  if (!same) {
+    // The refresh wrote the zoom text already; the new list keeps it.
+    const QString text = edZoomFactor->currentText();
+    const QSignalBlocker quiet(edZoomFactor);
+    edZoomFactor->clear();
+    edZoomFactor->addItems(items);
+    edZoomFactor->setEditText(text);
+  }
+  if (QToolBar* drawing = findChild<QToolBar*>(QStringLiteral("tbDrawing"))) drawing->update();
 }
 
 void TMainFormVellumcraft::RegisterControlCommit(QWidget* aControl, std::function<void()> aCommit) {

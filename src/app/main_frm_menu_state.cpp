@@ -282,7 +282,7 @@ TMenuState DeriveMenuState(const TMenuStateSnapshot& s) {
 
   // ---- the Font and Tools menus
   for (const char* n :
-       {"acFontProperties", "acFontOpenTypeDesigner", "acFontAnchorManager", "acFontUVS", "acFontTestTTFOTF",
+       {"acFontProperties", "acFontInformation", "acFontOpenTypeDesigner", "acFontAnchorManager", "acFontUVS", "acFontTestTTFOTF",
         "acFontTestWOFF", "acFontInstall", "acFontValidate", "acToolsSortRecommended", "acToolsSortUnicode",
         "acToolsSortName", "acToolsSortGlyphType", "acToolsSortAlpha", "acToolsSortFromFile",
         "acToolsGlyphTransformer", "acToolsAutoMetrics", "acToolsAutoKern", "acToolsGlyphNamesClear",

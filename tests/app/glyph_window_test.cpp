@@ -27,7 +27,11 @@
 #include "editor/qt/controller_glyph.h"
 #include "editor/qt/qmc_paint_box.h"
 #include "geometry/contour.h"
+#include "app/main_frm_menu_state.h"
 #include "model/fontcontainer.h"
+#include "model/grid_settings.h"
+#include "model/metrics_settings.h"
+#include "model/vellumcraft_project.h"
 #include "model/glyphcontainer.h"
 #include "outline/base_glyph_layer.h"
 #include "outline/outline_base.h"
@@ -553,6 +557,77 @@ TEST_F(GlyphWindowInMainWindow, ClosingTheActiveGlyphWindowForgetsIt) {
   EXPECT_EQ(fWindow->ActiveFormInfo().RecordedFrameGlyph(), nullptr);
   fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
   EXPECT_FALSE(fWindow->Action("btnHand")->isEnabled());
+}
+
+// The zoom box lists a glyph window's percentages while one is active and
+// the overview's sizes again when the overview is; picking "200%" zooms the
+// glyph window to 2.
+TEST_F(GlyphWindowInMainWindow, TheZoomBoxListFollowsTheActiveDocumentKind) {
+  auto* box = fWindow->findChild<QComboBox*>("edZoomFactor");
+  ASSERT_NE(box, nullptr);
+  auto items = [box] {
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
+    return list.join(';').toStdString();
+  };
+  const std::string overview = "12;14;16;18;20;22;24;26;28;36;48;72;128";
+  const std::string glyph = "1%;5%;10%;25%;50%;75%;100%;200%;300%;400%;500%;1000%;2500%;5000%";
+  ASSERT_TRUE(WaitFor([&] { return items() == overview; })) << items();
+  TFrameGlyph* frame = OpenByDoubleClick("A");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveGlyphWindow() == frame; }));
+  ASSERT_TRUE(WaitFor([&] { return items() == glyph; })) << items();
+  // The list kept the glyph window's zoom as its text.
+  EXPECT_EQ(box->currentText().toStdString(), FormatZoomFactor(frame->ActualZoomFactor(), false));
+  box->setCurrentIndex(box->findText("200%"));
+  emit box->textActivated(box->currentText());
+  EXPECT_DOUBLE_EQ(frame->ActualZoomFactor(), 2.0);
+
+  Tabs().setCurrentIndex(0);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().GetActiveForm() == TActiveForm::tafFont; }));
+  ASSERT_TRUE(WaitFor([&] { return items() == overview; })) << items();
+  EXPECT_EQ(box->currentText().toStdString(),
+            std::to_string(fOverview->FrameFont()->GlyphListView()->FontZoomFactor()));
+}
+
+// The grid and metrics switches act on the glyph window's project and show
+// their state; Delete removes the glyph window's selection only while its
+// drawing area has the focus.
+TEST_F(GlyphWindowInMainWindow, ProjectSwitchesAndDeleteOnTheGlyphWindow) {
+  TFrameGlyph* frame = OpenByDoubleClick("A");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveGlyphWindow() == frame; }));
+  TVellumcraftProject& project = Document().Project();
+  QAction* grid = fWindow->Action("acViewShowGrid");
+  QAction* metrics = fWindow->Action("acViewShowMetrics");
+  ASSERT_TRUE(WaitFor([&] { return grid->isEnabled() && metrics->isEnabled(); }));
+  const bool shown = project.Grid().Visible(), lines = project.Metrics().Visible();
+  grid->trigger();
+  metrics->trigger();
+  EXPECT_EQ(project.Grid().Visible(), !shown);
+  EXPECT_EQ(project.Metrics().Visible(), !lines);
+  EXPECT_EQ(grid->isChecked(), !shown);
+  EXPECT_EQ(metrics->isChecked(), !lines);
+
+  TQmcPaintBox& canvas = *frame->PaintBox();
+  frame->ControllerGlyph().SelectAll();
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  QAction* remove = fWindow->Action("acEditDelete");
+  ASSERT_TRUE(remove->isEnabled());
+  const int steps = Undo().UndoCount();
+  // The tab bar has the focus: nothing is deleted.
+  Tabs().setFocus();
+  ASSERT_TRUE(WaitFor([&] { return Tabs().hasFocus(); }));
+  remove->trigger();
+  EXPECT_EQ(Undo().UndoCount(), steps);
+  EXPECT_GT(frame->ControllerGlyph().ActiveLayer()->Outline().Elements().Count(), 0);
+  canvas.setFocus();
+  ASSERT_TRUE(WaitFor([&] { return canvas.hasFocus(); }));
+  remove->trigger();
+  EXPECT_EQ(Undo().UndoCount(), steps + 1);
+  EXPECT_EQ(frame->ControllerGlyph().ActiveLayer()->Outline().Elements().Count(), 0);
+  QTest::keyClick(&canvas, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Undo().UndoCount(), steps);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMimeData>
 #include <QLineEdit>
@@ -13,12 +14,15 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeView>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "app/active_form_info.h"
 #include "app/main_frm.h"
 #include "app_test_environment.h"
+#include "document/document_forms.h"
 #include "document/font_actions_points.h"
 #include "documents_test_support.h"
 #include "fontdata/reference_data.h"
@@ -28,6 +32,8 @@
 #include "outline/glyph_layers.h"
 #include "outline/outline_elements.h"
 #include "runtime/application_settings.h"
+#include "runtime/utils_exceptionhandler.h"
+#include "support/oracle.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
 #include "runtime/streams_stream.h"
 #include "runtime/qt/dm_unit.h"
@@ -98,9 +104,10 @@ TEST_F(OverviewCommands, TheOverviewGivesTheMenuStateAndCtrlZUndoesItsDocument) 
   EXPECT_TRUE(Action("acSearch")->isEnabled());
   EXPECT_TRUE(Action("acFileSaveProject")->isEnabled());
   EXPECT_TRUE(Action("miGlyphOverviewGrouping")->isEnabled());
-  // What the overview cannot do yet stays disabled.
-  EXPECT_FALSE(Action("acEditSelectAll")->isEnabled());
-  EXPECT_FALSE(Action("acSearchNext")->isEnabled());
+  // The overview's command layer and its search take the Edit and Find
+  // commands; nothing to undo yet.
+  EXPECT_TRUE(Action("acEditSelectAll")->isEnabled());
+  EXPECT_TRUE(Action("acSearchNext")->isEnabled());
   EXPECT_FALSE(Action("acEditUndo")->isEnabled());
 
   TGlyphContainer* a = nullptr;
@@ -217,6 +224,216 @@ TEST_F(OverviewCommands, ZoomKeysTheZoomBoxGroupingAndSortingReachTheOverview) {
   EXPECT_EQ(list.Sorter().SortColumn(), TSortColumn::scGlyphName);
   emit Action("miGlyphOverviewSorting")->menu()->aboutToShow();
   EXPECT_TRUE(Action("miSortGlyphName")->isChecked());
+}
+
+// The Edit commands reach the overview's command layer: select all, invert,
+// clear, the composites (as fontTools lists them), and Delete only where
+// the glyph list has the focus.
+TEST_F(OverviewCommands, EditCommandsSelectInvertAndDeleteOnTheOverview) {
+  TTrueTypeFontManager& font = *fOverview->FontManager();
+  TFontOverViewFrmSelectionHelper& selection = *fOverview->Selection();
+  const int32_t count = font.FontContainer().Count();
+  TGlyphListView* list = fOverview->GlyphListView();
+  list->setFocus();
+  QTest::keyClick(fWindow.get(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(selection.Count(), count);
+  QTest::keyClick(fWindow.get(), Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(selection.Count(), 0);
+  QTest::keyClick(fWindow.get(), Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(selection.Count(), count);
+  QTest::keyClick(fWindow.get(), Qt::Key_U, Qt::ControlModifier);
+  EXPECT_EQ(selection.Count(), 0);
+
+  const TOracleResult composites = RunOracleCached("app/oracle/composite_glyphs.py", {kDejaVu});
+  ASSERT_EQ(composites.Status, 0);
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  ASSERT_TRUE(Action("acEditSelectComposites")->isEnabled());
+  Action("acEditSelectComposites")->trigger();
+  EXPECT_EQ(selection.Count(), static_cast<int32_t>(composites.Lines().size()));
+
+  // One glyph selected: Delete on the category tree deletes nothing, on the
+  // glyph list the glyph, as one step.
+  TGlyphContainer* glyph = nullptr;
+  for (int32_t g = 0; g < count && !glyph; ++g)
+    if (font.FontContainer().Items(g)->Name() == "Q") glyph = font.FontContainer().Items(g);
+  ASSERT_NE(glyph, nullptr);
+  selection.SelectGlyph(glyph);
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  ASSERT_TRUE(Action("acEditDelete")->isEnabled());
+  auto* tree = fOverview->findChild<QTreeView*>("vstTree");
+  ASSERT_NE(tree, nullptr);
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_Delete);
+  EXPECT_EQ(font.FontContainer().Count(), count);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Delete);
+  EXPECT_EQ(font.FontContainer().Count(), count - 1);
+  ASSERT_EQ(font.UndoRedoRepeat().UndoCount(), 1);
+  QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(font.FontContainer().Count(), count);
+}
+
+// Find on the overview: the text typed into the Find panel and F3 select
+// the glyph; the Glyph menu's Decompose turns the composite found into the
+// contours fontTools resolves for it, as one step.
+TEST_F(OverviewCommands, FindSelectsAGlyphThatTheGlyphMenuDecomposes) {
+  TTrueTypeFontManager& font = *fOverview->FontManager();
+  TFontOverViewFrmSelectionHelper& selection = *fOverview->Selection();
+  Action("acSearch")->trigger();
+  auto* text = fWindow->findChild<QComboBox*>("cbSearchText");
+  ASSERT_TRUE(text->isVisible());
+  QTest::keyClicks(text->lineEdit(), "Aacute");
+  auto* exact = fWindow->findChild<QCheckBox*>("cbFindWholeWords");
+  exact->setChecked(true);
+  QTest::keyClick(fWindow.get(), Qt::Key_F3);
+  ASSERT_EQ(selection.Count(), 1);
+  fOverview->GlyphListView()->setFocus();
+  selection.SyncNeeded();
+  TGlyphContainer* glyph = font.SingleSelectedGlyph();
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_EQ(glyph->Name(), "Aacute");
+  TGlyphLayerNew& layer = *glyph->Layers()->DefaultMaster();
+  ASSERT_EQ(layer.Outline().GlyphType(), TGlyphType::gtComposite);
+
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  ASSERT_TRUE(Action("acGlyphDecomposeComponents")->isEnabled());
+  Action("acGlyphDecomposeComponents")->trigger();
+  EXPECT_EQ(layer.Outline().GlyphType(), TGlyphType::gtSimple);
+  EXPECT_EQ(font.UndoRedoRepeat().UndoCount(), 1);
+  const TOracleResult oracle = RunOracleCached("app/oracle/glyph_points.py", {kDejaVu, "Aacute"});
+  ASSERT_EQ(oracle.Status, 0);
+  const nlohmann::json expected = nlohmann::json::parse(oracle.Output);
+  const auto& contours = layer.Outline().Elements().OutlineContours();
+  ASSERT_EQ(static_cast<size_t>(contours.Count()), expected.size());
+  for (int32_t c = 0; c < contours.Count(); ++c) {
+    ASSERT_EQ(static_cast<size_t>(contours[c]->Count()), expected[c].size()) << c;
+    for (int32_t p = 0; p < contours[c]->Count(); ++p) {
+      EXPECT_EQ(std::lround((*contours[c])[p]->Coordinate.X), expected[c][p][0].get<int>()) << c << "/" << p;
+      EXPECT_EQ(std::lround((*contours[c])[p]->Coordinate.Y), expected[c][p][1].get<int>()) << c << "/" << p;
+    }
+  }
+  QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(layer.Outline().GlyphType(), TGlyphType::gtComposite);
+}
+
+// The Font and Tools menus reach the document's dialogs (scripted in the
+// dialog slots); the commands that open long-running dialogs run inside the
+// ignore bracket. Font Information's glyph answer selects that glyph; Insert
+// Characters adds the chosen character as one step.
+TEST_F(OverviewCommands, FontMenuCommandsOpenTheDocumentsDialogs) {
+  TDocumentFormsRestorer restore;
+  TTrueTypeFontManager& font = *fOverview->FontManager();
+  TDocumentForms& forms = DocumentForms();
+  std::vector<std::pair<std::string, bool>> opened;  // (dialog, inside the bracket)
+  auto note = [&](const char* aName) { opened.emplace_back(aName, fWindow->IgnoringControlChanges()); };
+  forms.UVSForm = [&](const TUVSFormInput&) -> std::optional<TFormAccepted> { note("uvs"); return std::nullopt; };
+  forms.OpenTypeDesignerForm = [&](const TOpenTypeDesignerFormInput&) -> std::optional<TFormAccepted> {
+    note("designer");
+    return std::nullopt;
+  };
+  forms.AnchorManagerForm = [&](const TAnchorManagerFormInput&) -> std::optional<TFormAccepted> {
+    note("anchors");
+    return std::nullopt;
+  };
+  forms.TagsForm = [&](const TTagsFormInput&) -> std::optional<TFormAccepted> { note("tags"); return std::nullopt; };
+  forms.AutoMetricsForm = [&](const TAutoMetricsFormInput&) -> std::optional<TAutoMetricsFormResult> {
+    note("metrics");
+    return std::nullopt;
+  };
+  forms.ValidationWizardForm = [&](const TValidationWizardFormInput&) -> std::optional<TFormAccepted> {
+    note("validate");
+    return std::nullopt;
+  };
+  const std::vector<std::pair<const char*, std::pair<std::string, bool>>> cases = {
+      {"acFontUVS", {"uvs", false}},
+      {"acFontOpenTypeDesigner", {"designer", true}},
+      {"acToolsAutoKern", {"designer", true}},
+      {"acFontAnchorManager", {"anchors", false}},
+      {"acToolsTags", {"tags", false}},
+      {"acToolsAutoMetrics", {"metrics", true}},
+      {"acFontValidate", {"validate", true}},
+  };
+  for (const auto& [name, expected] : cases) {
+    opened.clear();
+    ASSERT_TRUE(Action(name)->isEnabled()) << name;
+    Action(name)->trigger();
+    EXPECT_EQ(opened, (std::vector<std::pair<std::string, bool>>{expected})) << name;
+    EXPECT_FALSE(fWindow->IgnoringControlChanges()) << name;
+  }
+
+  forms.FontPropertiesForm = [&](const TFontPropertiesFormInput&) -> std::optional<TFontPropertiesFormResult> {
+    TFontPropertiesFormResult result;
+    result.SelectGlyphIndex = 36;
+    return result;
+  };
+  Action("acFontInformation")->trigger();
+  fOverview->Selection()->SyncNeeded();
+  ASSERT_NE(font.SingleSelectedGlyph(), nullptr);
+  EXPECT_EQ(font.SingleSelectedGlyph()->GlyphIndex(), 36);
+
+  // U+0E01 (Thai KO KAI) is not in DejaVu Sans.
+  const int32_t count = font.FontContainer().Count();
+  forms.AddCharactersForm = [&](const TAddCharactersFormInput& aInput) -> std::optional<TAddCharactersFormResult> {
+    EXPECT_EQ(aInput.Codepoint, -1);
+    return TAddCharactersFormResult{{0x0E01}};
+  };
+  ASSERT_TRUE(Action("acFontInsertCharacter")->isEnabled());
+  Action("acFontInsertCharacter")->trigger();
+  EXPECT_EQ(font.FontContainer().Count(), count + 1);
+  EXPECT_EQ(font.UndoRedoRepeat().UndoCount(), 1);
+  QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(font.FontContainer().Count(), count);
+}
+
+// The project's snap switches flip the active font's project settings and
+// show them checked; the option dialogs that are not there say so.
+TEST_F(OverviewCommands, ProjectSwitchesAndOptionDialogs) {
+  TVellumcraftProject& project = fOverview->FontManager()->Project();
+  const bool points = project.ElementsSnapTo(), background = project.BackgroundSnapTo();
+  Action("acViewPointsSnapTo")->trigger();
+  Action("acBackgroundSnapTo")->trigger();
+  EXPECT_EQ(project.ElementsSnapTo(), !points);
+  EXPECT_EQ(project.BackgroundSnapTo(), !background);
+  EXPECT_EQ(Action("acViewPointsSnapTo")->isChecked(), !points);
+  EXPECT_EQ(Action("acBackgroundSnapTo")->isChecked(), !background);
+  const bool automatic = fOverview->FontManager()->FontContainer().AutoUpdateLinkedMetrics();
+  Action("acToolsAutoUpdateMetrics")->trigger();
+  EXPECT_EQ(fOverview->FontManager()->FontContainer().AutoUpdateLinkedMetrics(), !automatic);
+  EXPECT_EQ(Action("acToolsAutoUpdateMetrics")->isChecked(), !automatic);
+
+  TScriptedMessages messages;
+  for (const char* name : {"acToolsGridOptions", "acToolsMetricsOptions", "acToolsGuideLinesOptions"}) {
+    ASSERT_TRUE(Action(name)->isEnabled()) << name;
+    Action(name)->trigger();
+  }
+  EXPECT_EQ(messages.Messages, std::vector<std::string>(3, "Not available yet."));
+  int shown = 0;
+  TMainFormVellumcraft::TViewOptionDialogs dialogs;
+  dialogs.GridOptions = [&](TGridSettings& aGrid) {
+    ++shown;
+    EXPECT_EQ(&aGrid, &project.Grid());
+    return true;
+  };
+  fWindow->SetViewOptionDialogs(dialogs);
+  const int refreshes = fWindow->RefreshCount();
+  Action("acToolsGridOptions")->trigger();
+  EXPECT_EQ(shown, 1);
+  EXPECT_GT(fWindow->RefreshCount(), refreshes);
+}
+
+// A command both document kinds take leaves one trail item per trigger.
+TEST_F(OverviewCommands, ACommandOfBothDocumentKindsLeavesOneTrailItem) {
+  // What follows a marker is this test's.
+  TExceptionHandler::StoreTrail("Test", "marker", "");
+  Action("acViewZoomIn")->trigger();
+  TReportLines lines;
+  TExceptionHandler::ExportTrail(lines);
+  auto marker = std::find_if(lines.rbegin(), lines.rend(),
+                             [](const std::string& aLine) { return aLine.find("  Test  marker") != std::string::npos; });
+  ASSERT_NE(marker, lines.rend());
+  int items = 0;
+  for (auto line = lines.rbegin(); line != marker; ++line) items += line->find("  Action  acViewZoomIn") != std::string::npos;
+  EXPECT_EQ(items, 1);
 }
 
 }  // namespace
