@@ -199,6 +199,9 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   // The transform, variations, glyph properties and anchors panels fill their docks.
   fPropertyPanels = InstallPropertyPanels(*this);
 
+  // The palette panel fills its dock and follows the active document.
+  InstallPalettePanel();
+
   fAvailable = true;
   fDesignLayout = saveState(kLayoutVersion);
   MainFormVellumcraft = this;

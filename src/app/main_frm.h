@@ -74,6 +74,8 @@ class TVarInstance;
 
 class TMainPropertyPanels;
 
+class TFramePalette;
+
 class TMainFormVellumcraft : public TQMBaseMainWindow, public IFontDocumentHost, public IGlyphWindowHost {
   Q_OBJECT
 
@@ -567,6 +569,21 @@ public:
 private:
   void ConnectToolsHelpActions();
   TToolsDialogs fToolsDialogs;
+
+  // ---- the palette panel (main_frm_palette_panel.cpp)
+public:
+  TFramePalette* FramePalette() const { return FramePalette1; }
+  // The panel reads the active document again.
+  void UpdatePalettePanel();
+  // A colour slider or spin box of the panel changed.
+  void FramePalette1trbRedChange(QObject* aSender);
+  // The user picked an entry: a glyph window in colour edit mode takes the
+  // paint bucket.
+  void PaletteColorIndexChanged(int32_t aNewIndex);
+
+private:
+  void InstallPalettePanel();
+  TFramePalette* FramePalette1 = nullptr;
 };
 
 // The program's main window; null before it is made and after it is gone.

@@ -213,9 +213,9 @@ TFramePalette::TFramePalette(QWidget* aParent) : TQMBaseFrame(aParent) {
     editors->addWidget(spin, row, 3);
     *c.SliderField = slider;
     *c.SpinField = spin;
-    connect(slider, &QSlider::valueChanged, this, [this, slider] { ColorValueChanged(slider); });
-    connect(spin, &QSpinBox::valueChanged, this, [this, spin] { ColorValueChanged(spin); });
-    connect(spin, &QSpinBox::editingFinished, this, [this, spin] { ColorValueChanged(spin); });
+    connect(slider, &QSlider::valueChanged, this, [this, slider] { ColorValueChangeRequested(slider); });
+    connect(spin, &QSpinBox::valueChanged, this, [this, spin] { ColorValueChangeRequested(spin); });
+    connect(spin, &QSpinBox::editingFinished, this, [this, spin] { ColorValueChangeRequested(spin); });
     ++row;
   }
   tbAlpha->setValue(255);
@@ -314,7 +314,7 @@ bool TFramePalette::eventFilter(QObject* aWatched, QEvent* aEvent) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       auto* spin = static_cast<QSpinBox*>(aWatched);
       spin->interpretText();
-      ColorValueChanged(spin);
+      ColorValueChangeRequested(spin);
       return true;
     }
   }
@@ -462,6 +462,14 @@ void TFramePalette::ForegroundMouseDown() {
   EndRebuild();
   SetActiveEntryIndex(kForegroundPaletteEntry);
   if (OnPaletteColorIndexChanged) OnPaletteColorIndexChanged(kForegroundPaletteEntry);
+}
+
+void TFramePalette::ColorValueChangeRequested(QObject* aSender) {
+  if (fSettingControls || fLoading) return;
+  if (OnColorValueChange)
+    OnColorValueChange(aSender);
+  else
+    ColorValueChanged(aSender);
 }
 
 void TFramePalette::ColorValueChanged(QObject* aSender) {

@@ -63,6 +63,12 @@ public:
 
   // Raised when the user picks an entry.
   std::function<void(int32_t aNewIndex)> OnPaletteColorIndexChanged;
+  // A colour slider or spin box changed; the owner routes it back to
+  // ColorValueChanged. Empty: the panel handles it directly.
+  std::function<void(QObject* aSender)> OnColorValueChange;
+  // Puts the sending slider's or spin box's value into its channel of the
+  // working colour.
+  void ColorValueChanged(QObject* aSender);
   // The help button asks for its topic.
   std::function<void(int aTopic)> OnHelp;
   // The colour dialog, started on an opaque user-interface colour; true
@@ -116,7 +122,7 @@ private:
   void UpdatePaletteView();
   void SelectGridItem();
   void GridSelectionChanged();
-  void ColorValueChanged(QObject* aSender);
+  void ColorValueChangeRequested(QObject* aSender);
   void edHexColorChange();
   void btnSelectColorClick();
   void btnApplyClick();
