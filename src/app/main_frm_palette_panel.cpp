@@ -3,7 +3,9 @@
 // picks an entry.
 
 #include <QDockWidget>
+#include <QFrame>
 #include <QLayout>
+#include <QScrollArea>
 
 #include "app/help_contents.h"
 #include "app/main_frm.h"
@@ -13,13 +15,23 @@
 
 namespace vc {
 
+void PlaceInDockScroller(QDockWidget& aDock, QWidget& aPanel) {
+  // The panel scrolls inside its dock, which can then be made smaller than
+  // the panel's own minimum.
+  auto* scroller = new QScrollArea;
+  scroller->setObjectName(aPanel.objectName() + QStringLiteral("Scroller"));
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  scroller->setMinimumSize(1, 1);
+  scroller->setWidget(&aPanel);
+  QWidget* content = aDock.widget();
+  aDock.setWidget(scroller);
+  delete content;
+}
+
 void TMainFormVellumcraft::InstallPalettePanel() {
-  QWidget* content = dpPalette->widget();
-  FramePalette1 = new TFramePalette(content);
-  if (QLayout* layout = content->layout()) {
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(FramePalette1);
-  }
+  FramePalette1 = new TFramePalette;
+  PlaceInDockScroller(*dpPalette, *FramePalette1);
   FramePalette1->OnPaletteColorIndexChanged = [this](int32_t aIndex) { PaletteColorIndexChanged(aIndex); };
   FramePalette1->OnColorValueChange = [this](QObject* aSender) { FramePalette1trbRedChange(aSender); };
   FramePalette1->OnHelp = [](int) { ShowHelpContents(); };
