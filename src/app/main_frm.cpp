@@ -2,6 +2,9 @@
 #include "app/main_frm_layers_panel.h"
 #include "app/main_frm_property_panels.h"
 
+#include "app/main_frm_preview.h"
+#include "variation/variation_metrics.h"
+
 #include "document/action_decoration_decomposer.h"
 #include "document/font_actions_import.h"
 #include "document/qt/optical_spacing_runner_qt.h"
@@ -198,6 +201,12 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
 
   // The transform, variations, glyph properties and anchors panels fill their docks.
   fPropertyPanels = InstallPropertyPanels(*this);
+
+  // The palette panel fills its dock and follows the active document.
+  InstallPalettePanel();
+
+  // The preview panel fills its dock and follows the refresh.
+  InstallPreviewPanel();
 
   fAvailable = true;
   fDesignLayout = saveState(kLayoutVersion);

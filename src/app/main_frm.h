@@ -54,6 +54,9 @@ class QStackedWidget;
 class QStatusBar;
 class QTabBar;
 
+class QMouseEvent;
+class QWheelEvent;
+
 namespace vc {
 
 class TAppSettings;
@@ -77,6 +80,15 @@ class TMainPropertyPanels;
 class TGridSettings;
 class TGuideLineSettings;
 class TMetricsSettings;
+
+class TFramePalette;
+
+class TPreviewPanel;
+class TOpenTypeFeatureSet;
+class TOpenTypeFeature;
+class TGlyphRun;
+class TBaseLayerInstance;
+struct TScriptLanguageInfo;
 
 class TMainFormVellumcraft : public TQMBaseMainWindow, public IFontDocumentHost, public IGlyphWindowHost {
   Q_OBJECT
@@ -594,7 +606,65 @@ public:
 private:
   void ConnectToolsHelpActions();
   TToolsDialogs fToolsDialogs;
+
+  // ---- the palette panel (main_frm_palette_panel.cpp)
+public:
+  TFramePalette* FramePalette() const { return FramePalette1; }
+  // The panel reads the active document again.
+  void UpdatePalettePanel();
+  // A colour slider or spin box of the panel changed.
+  void FramePalette1trbRedChange(QObject* aSender);
+  // The user picked an entry: a glyph window in colour edit mode takes the
+  // paint bucket.
+  void PaletteColorIndexChanged(int32_t aNewIndex);
+
+private:
+  void InstallPalettePanel();
+  TFramePalette* FramePalette1 = nullptr;
+
+  // ---- the preview panel (main_frm_preview.cpp)
+public:
+  TPreviewPanel* PreviewPanel() const { return fPreview; }
+  // UpdatePreview when instances are shown or the changes touch the font,
+  // a glyph, the coordinates or the masters; never re-entered.
+  void UpdatePreviewIfNeeded(TModelChanges aModelChanges);
+  // Shapes, lays out and draws the preview text; lists the glyph names.
+  void UpdatePreview();
+  // With mcAny or mcFontProperties: the script, language and feature
+  // choices from the active font, or the panel disabled and emptied.
+  void UpdatePreviewScripts(TModelChanges aModelChanges);
+  void FillPreviewScripts(TOpenTypeFeatureSet* aFeatureSet);
+  void FillPreviewLanguages(TOpenTypeFeatureSet* aFeatureSet);
+  void FillPreviewFeatures(TOpenTypeFeatureSet* aFeatureSet);
+  TScriptLanguageInfo GetScriptLanguageInfo(TOpenTypeFeatureSet& aFeatureSet) const;
+  // The overview's preview text: appended or replacing; shows the panel.
+  void SetPreviewText(const std::string& aText, bool aAppend);
+  void SavePreviewText();
+  // The run after it was filled and prepared, before shaping (tests make
+  // the shaping fail here).
+  std::function<void(TGlyphRun& aRun)> PreviewShapingHook;
+
+private:
+  void InstallPreviewPanel();
+  TTrueTypeFontManager* PreviewDocument() const;
+  TFrameFont* PreviewOverview() const;
+  std::string PreviewFeatureHint(const TOpenTypeFeature& aFeature) const;
+  void PreviewFeatureChecked();
+  void PreviewFeaturePresetChosen(int aIndex);
+  bool PreviewWheel(QWheelEvent& aEvent);
+  void PreviewMouseDown(QMouseEvent& aEvent);
+  void PreviewMouseMove(QMouseEvent& aEvent);
+  std::string PreviewInputAsText();
+  TPreviewPanel* fPreview = nullptr;
+  bool fInUpdatePreview = false;
+  bool fFillingPreview = false;
+  // The interpolated layers of the instances shown, kept with the run.
+  std::vector<std::unique_ptr<TBaseLayerInstance>> fPreviewLayers;
 };
+
+// Puts aPanel into aDock inside a scroll area, so the dock can be smaller
+// than the panel (main_frm_palette_panel.cpp).
+void PlaceInDockScroller(QDockWidget& aDock, QWidget& aPanel);
 
 // The program's main window; null before it is made and after it is gone.
 extern TMainFormVellumcraft* MainFormVellumcraft;

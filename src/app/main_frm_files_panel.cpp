@@ -93,6 +93,10 @@ IFontDocumentPanel* TMainFormVellumcraft::CreateProgramFontPanel(std::unique_ptr
   frame->UpdateStatusBar = [this](void*, const std::string& aHint1, const std::string& aHint2, const std::string&) {
     FrameFontUpdateStatusBar(aHint1, aHint2);
   };
+
+  // The overview's glyphs as preview text (P replaces it, Shift+P appends).
+  frame->SetPreviewText = [this](void*, const std::string& aText, bool aAdd) { SetPreviewText(aText, aAdd); };
+
   frame->UpdateAllOverviewForms = [this, notify] {
     for (IFontDocumentPanel* p : fFontPanels)
       if (IActiveFontFrame* f = p->PanelFrame()) f->UpdateTheOverview();

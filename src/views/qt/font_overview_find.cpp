@@ -69,6 +69,19 @@ void TFrameFont::InstallCellsAndSearch() {
     else if (aEvent.key() == Qt::Key_Delete)
       fSelection->Delete();
   };
+
+  // P sends the selected glyphs to the main window's preview text; Shift+P
+  // appends them.
+  fGlyphListView->OnKeyAction = [this, enterDelete = std::move(fGlyphListView->OnKeyAction)](QKeyEvent& aEvent) {
+    const Qt::KeyboardModifiers modifiers = aEvent.modifiers() & ~Qt::KeypadModifier;
+    if (aEvent.key() == Qt::Key_P && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+      SyncNeeded();
+      if (SetPreviewText && fFontManager)
+        SetPreviewText(this, fFontManager->SelectedGlyphsPreviewText(), modifiers == Qt::ShiftModifier);
+    }
+    if (enterDelete) enterDelete(aEvent);
+  };
+
   auto* drops = new TOverviewFileDropTarget(*this, *fGlyphListView);
   drops->setObjectName("DropFileTarget1");
   drops->ImportImageFiles = [this](const std::vector<int32_t>& aGlyphIndexes,

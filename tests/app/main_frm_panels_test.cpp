@@ -1,0 +1,368 @@
+// The main window's palette and preview panels, driven as a user drives them
+// in the real window: the palette panel on a COLR/CPAL font made with
+// fontTools (tests/model/oracle/colour_convert_fixture.py), the preview on
+// DejaVu Sans and Amiri, its glyph names compared with hb-shape's
+// (oracle/hb_glyph_names.py).
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QDockWidget>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/main_frm.h"
+#include "app/main_frm_preview.h"
+#include "support/oracle.h"
+#include "app_test_environment.h"
+#include "document/true_type_font_manager.h"
+#include "documents_test_support.h"
+#include "editor/qt/controller_glyph.h"
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "runtime/application_settings.h"
+#include "runtime/qt/dm_unit.h"
+#include "views/qt/color_grid.h"
+#include "views/qt/font_overview.h"
+#include "views/qt/frame_glyph.h"
+#include "views/qt/frame_palette.h"
+#include "views/qt/glyph_list_view.h"
+
+namespace vc {
+namespace {
+
+using namespace vc::testing;
+
+const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kAmiri = "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf";
+const std::string kColourFont = std::string(VC_SOURCE_DIR) + "/tests/data/model/colour_convert_fixture.ttf";
+
+// Kept in the temporary folder to look at.
+void SaveImageForLook(const QImage& aImage, const char* aName) {
+  aImage.save(QDir::tempPath() + QStringLiteral("/") + QString::fromLatin1(aName));
+}
+
+class MainPanels : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureFontData();
+    fSettings.OnStartupOpenFonts = false;
+    fWindow = std::make_unique<TMainFormVellumcraft>(fSettings);
+    fWindow->resize(1200, 800);
+    fWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
+    ASSERT_TRUE(WaitFor([&] { return !fWindow->IsFirstTime(); }));
+  }
+  void TearDown() override { fWindow.reset(); }
+
+  bool Open(const std::string& aPath) {
+    if (!std::filesystem::exists(aPath)) return false;
+    QTabBar& tabs = *fWindow->findChild<QTabBar*>("ChromeTabs1");
+    const int before = tabs.count();
+    fWindow->ProcessCommandLine(TCommandLineArgsSource::casShell, {aPath});
+    if (!WaitFor([&] { return tabs.count() == before + 1; }, 60000)) return false;
+    auto* pages = fWindow->findChild<QStackedWidget*>("pgDocuments");
+    fOverview = qobject_cast<TDockPanelFont*>(pages->currentWidget());
+    return fOverview && fOverview->FrameFont() && WaitFor([&] { return fWindow->ActiveFormInfo().IsAvailable(); });
+  }
+  TTrueTypeFontManager& Document() { return *fOverview->FontManager(); }
+  TFontContainer& Font() { return Document().FontContainer(); }
+  TGlyphListView& List() { return *fOverview->FrameFont()->GlyphListView(); }
+  TFrameGlyph* OpenByDoubleClick(const std::string& aName) {
+    TGlyphListView& list = List();
+    int32_t item = -1;
+    for (int32_t i = 0; i < list.CellCount() && item < 0; ++i)
+      if (TGlyphContainer* g = list.CellGlyph(i); g && g->Name() == aName) item = i;
+    if (item < 0) return nullptr;
+    QTabBar& tabs = *fWindow->findChild<QTabBar*>("ChromeTabs1");
+    const int before = tabs.count();
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.GetItemRect(item).center());
+    if (!WaitFor([&] { return tabs.count() == before + 1; })) return nullptr;
+    auto* pages = fWindow->findChild<QStackedWidget*>("pgDocuments");
+    auto* panel = qobject_cast<TDockPanelGlyph*>(pages->currentWidget());
+    if (!panel || !QTest::qWaitForWindowExposed(panel)) return nullptr;
+    if (!WaitFor([&] { return fWindow->ActiveFormInfo().IsAvailable(); })) return nullptr;
+    return panel->FrameGlyph();
+  }
+  TFramePalette& Palette() { return *fWindow->FramePalette(); }
+  void ShowDock(const char* aName) {
+    auto* dock = fWindow->findChild<QDockWidget*>(aName);
+    dock->show();
+    dock->raise();
+    QTest::qWait(10);
+  }
+
+  TPreviewPanel& Preview() { return *fWindow->PreviewPanel(); }
+  // A preset of the feature box chosen with the keyboard.
+  void ChooseFeatures(int aIndex) {
+    QComboBox& box = *Preview().cbFeatures;
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_Home);
+    for (int i = 0; i < aIndex; ++i) QTest::keyClick(&box, Qt::Key_Down);
+    ASSERT_EQ(box.currentIndex(), aIndex);
+  }
+  void TypePreviewText(const QString& aText) {
+    QComboBox& box = *Preview().edPreviewText;
+    box.lineEdit()->selectAll();
+    box.lineEdit()->del();
+    box.lineEdit()->insert(aText);
+  }
+  // hb-shape's "/12/40/newline/7" in the names of the opened font's glyphs.
+  std::string NamesOfIndexes(const std::string& aIndexes) {
+    std::string names;
+    std::istringstream in(aIndexes);
+    for (std::string token; std::getline(in, token, '/');) {
+      if (token.empty()) continue;
+      names += "/" + (token == "newline" ? token : Font().Items(std::stoi(token))->Name());
+    }
+    return names;
+  }
+  std::string Output() { return Preview().edPreviewOutput->text().toStdString(); }
+  bool Checked(const char* aItem) {
+    const auto items = Preview().clbFeatures->findItems(QString::fromLatin1(aItem), Qt::MatchExactly);
+    return !items.isEmpty() && items[0]->checkState() == Qt::Checked;
+  }
+  std::vector<std::string> CheckedItems() {
+    std::vector<std::string> names;
+    for (int i = 0; i < Preview().clbFeatures->count(); ++i)
+      if (Preview().clbFeatures->item(i)->checkState() == Qt::Checked)
+        names.push_back(Preview().clbFeatures->item(i)->text().toStdString());
+    return names;
+  }
+
+  TPrivateUserFolders fFolders;
+  Tdm fDm;
+  TScriptedMessages fMessages;
+  TAppSettings fSettings;
+  std::unique_ptr<TMainFormVellumcraft> fWindow;
+  TDockPanelFont* fOverview = nullptr;
+};
+
+TEST_F(MainPanels, PalettePanelFollowsTheActiveFontAndRoutesItsSliders) {
+  ShowDock("dpPalette");
+  TFramePalette& panel = Palette();
+  ASSERT_TRUE(fWindow->findChild<QDockWidget*>("dpPalette")->isAncestorOf(&panel));
+  EXPECT_EQ(panel.cmbPalettes->count(), 0);
+  EXPECT_FALSE(panel.btnAddPalette->isEnabled());
+  ASSERT_TRUE(Open(kColourFont));
+  EXPECT_EQ(panel.Manager(), &Document());
+  EXPECT_EQ(panel.cmbPalettes->count(), 2);
+  EXPECT_EQ(panel.ColorGrid().ItemCount(), 4);
+  QTest::mouseClick(panel.ColorGrid().viewport(), Qt::LeftButton, {}, panel.ColorGrid().ItemRect(3).center());
+  EXPECT_EQ(panel.WorkingColor(), 0xFFFF0000u);
+  // The green slider, through the window's forwarder.
+  panel.tbGreen->setFocus();
+  QTest::keyClick(panel.tbGreen, Qt::Key_End);
+  EXPECT_EQ(panel.WorkingColor(), 0xFFFFFF00u);
+  EXPECT_EQ(panel.edHexColor->text().toStdString(), "#FFFF00");
+  QTest::mouseClick(panel.btnApply, Qt::LeftButton);
+  EXPECT_EQ(Font().Palettes().Items(0).Colors(3), 0xFFFFFF00u);
+}
+
+TEST_F(MainPanels, PickingAnEntryInColourEditModeTakesThePaintBucket) {
+  ShowDock("dpPalette");
+  ASSERT_TRUE(Open(kColourFont));
+  TFrameGlyph* glyph = OpenByDoubleClick("A");
+  ASSERT_NE(glyph, nullptr);
+  TFramePalette& panel = Palette();
+  // Outside colour edit mode the pick changes no tool.
+  fWindow->Action("acViewColorModeMono")->trigger();
+  ASSERT_FALSE(glyph->ControllerGlyph().InColorEditMode());
+  fWindow->Action("btnSelection")->trigger();
+  ASSERT_NE(glyph->ControllerGlyph().GlyphMode(), TGlyphMode::GM_PaintBucket);
+  QTest::mouseClick(panel.ColorGrid().viewport(), Qt::LeftButton, {}, panel.ColorGrid().ItemRect(0).center());
+  EXPECT_NE(glyph->ControllerGlyph().GlyphMode(), TGlyphMode::GM_PaintBucket);
+  fWindow->Action("acViewColorModeCOLR")->trigger();
+  ASSERT_TRUE(glyph->ControllerGlyph().InColorEditMode());
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  // The members of "A" are highlighted.
+  EXPECT_EQ(panel.ColorGrid().Highlights(), (std::vector<int32_t>{3, 1, 0xFFFF, 2}));
+  QTest::mouseClick(panel.ColorGrid().viewport(), Qt::LeftButton, {}, panel.ColorGrid().ItemRect(2).center());
+  EXPECT_EQ(glyph->ControllerGlyph().GlyphMode(), TGlyphMode::GM_PaintBucket);
+  EXPECT_TRUE(fWindow->Action("btnPaintBucket")->isChecked());
+}
+
+TEST(PreviewGeometry, MarginsAndScrollRange) {
+  struct TMarginCase {
+    int Size, PPI, Horizontal, Vertical;
+  } margins[] = {{12, 96, 4, 3}, {13, 96, 5, 4}, {2000, 96, 171, 170}, {1, 96, 4, 3}, {12, 192, 8, 6}, {24, 144, 8, 7}};
+  for (const TMarginCase& c : margins) {
+    const TPreviewMargins m = PreviewMargins(c.Size, c.PPI);
+    EXPECT_EQ(m.Horizontal, c.Horizontal) << c.Size << " at " << c.PPI;
+    EXPECT_EQ(m.Vertical, c.Vertical) << c.Size << " at " << c.PPI;
+  }
+  struct TScrollCase {
+    int Lines, LineHeight, BoxHeight, Margin;
+    bool Enabled;
+    int Max, Page, Small, Large;
+  } scrolls[] = {
+      {10, 30, 100, 3, true, (10 - 3) * 30 + 99, 100, 30, 100},  // 94 / 30 = 3 lines visible
+      {3, 30, 100, 3, false, 1, 1, 1, 1},                         // everything fits
+      {50, 0, 100, 3, false, 1, 1, 1, 1},                         // a line height of 0 shows one line
+      {2, 200, 100, 3, true, (2 - 0) * 200 + 99, 100, 200, 200},  // no full line fits
+  };
+  for (const TScrollCase& c : scrolls) {
+    const TPreviewScrollRange r = PreviewScrollRange(c.Lines, c.LineHeight, c.BoxHeight, c.Margin);
+    EXPECT_EQ(r.Enabled, c.Enabled) << c.Lines << " lines of " << c.LineHeight;
+    EXPECT_EQ(r.Max, c.Max) << c.Lines << " lines of " << c.LineHeight;
+    EXPECT_EQ(r.PageSize, c.Page);
+    EXPECT_EQ(r.SmallChange, c.Small);
+    EXPECT_EQ(r.LargeChange, c.Large);
+  }
+  // The splitter's snap at 96 dpi.
+  for (auto [proposed, snapped] : std::initializer_list<std::pair<int, int>>{
+           {700, 500}, {300, 300}, {100, 120}, {60, 120}, {59, 0}, {0, 0}})
+    EXPECT_EQ(TPreviewPanel::SnapFeaturesWidth(proposed, 96), snapped) << proposed;
+}
+
+TEST_F(MainPanels, PreviewWithoutAFontIsEmptyAndDisabled) {
+  TPreviewPanel& p = Preview();
+  ASSERT_TRUE(p.isVisible());
+  fWindow->UpdatePreviewIfNeeded({TModelChange::mcAny});
+  EXPECT_TRUE(Output().empty());
+  EXPECT_FALSE(p.cbOTLFScripts->isEnabled());
+  EXPECT_FALSE(p.edPreviewText->isEnabled());
+  EXPECT_EQ(p.clbFeatures->count(), 0);
+  const QImage image = p.pbPreview->grab().toImage();
+  const QColor window = p.pbPreview->palette().color(QPalette::Window);
+  for (QPoint at : {QPoint(2, 2), QPoint(image.width() / 2, image.height() / 2)})
+    EXPECT_EQ(image.pixelColor(at), window);
+}
+
+TEST_F(MainPanels, PreviewNamesEqualHbShape) {
+  struct TCase {
+    const std::string* Font;
+    const char* Text;  // as typed; "/newline " starts a line
+    const char* OracleText;
+  } cases[] = {
+      {&kDejaVuSans, "AVATAR office", "AVATAR office"},
+      {&kDejaVuSans, "AVATAR/newline office", "AVATAR\noffice"},
+      {&kAmiri, "بِسْمِ", "بِسْمِ"},
+      {&kAmiri, "سَلَامٌ عَلَيْكُمْ", "سَلَامٌ عَلَيْكُمْ"},
+      {&kAmiri, "كِتَابٌ/newline مِنْ", "كِتَابٌ\nمِنْ"},
+  };
+  const struct {
+    int Preset;
+    const char* Mode;
+  } presets[] = {{1, "default"}, {2, "plain"}, {3, "plain"}};
+  const std::string* open = nullptr;
+  for (const TCase& c : cases) {
+    if (!std::filesystem::exists(*c.Font)) continue;
+    if (open != c.Font) {
+      ASSERT_TRUE(Open(*c.Font));
+      open = c.Font;
+    }
+    TypePreviewText(QString::fromUtf8(c.Text));
+    const std::string oracleText = c.OracleText;
+    for (const auto& preset : presets) {
+      ChooseFeatures(preset.Preset);
+      const TOracleResult r = RunOracleCached("app/oracle/hb_glyph_names.py", {*c.Font, oracleText, preset.Mode});
+      ASSERT_EQ(r.Status, 0);
+      EXPECT_EQ(Output(), NamesOfIndexes(r.Lines().at(0))) << c.Text << " with preset " << preset.Preset;
+    }
+  }
+  SaveImageForLook(Preview().grab().toImage(), "preview_panel.png");
+}
+
+TEST_F(MainPanels, FeaturePresetsCheckTheirTags) {
+  ASSERT_TRUE(Open(kDejaVuSans));
+  ChooseFeatures(2);
+  EXPECT_EQ(CheckedItems(), std::vector<std::string>{"kern"});
+  EXPECT_FALSE(fSettings.OpenTypeDesignerLayoutMode);
+  ChooseFeatures(1);
+  EXPECT_TRUE(Checked("_shaper"));
+  EXPECT_TRUE(Checked("liga"));
+  EXPECT_TRUE(Checked("kern"));
+  EXPECT_TRUE(fSettings.OpenTypeDesignerLayoutMode);
+  ChooseFeatures(3);
+  EXPECT_TRUE(CheckedItems().empty());
+  // Checking an item by hand makes the choice "Custom".
+  QListWidget& list = *Preview().clbFeatures;
+  const auto liga = list.findItems(QStringLiteral("liga"), Qt::MatchExactly);
+  ASSERT_FALSE(liga.isEmpty());
+  liga[0]->setCheckState(Qt::Checked);
+  EXPECT_EQ(Preview().cbFeatures->currentIndex(), 0);
+  TypePreviewText(QStringLiteral("office"));
+  EXPECT_EQ(Output(), "/o/ffi/c/e");
+}
+
+TEST_F(MainPanels, PreviewScrollsLongTextsButNotWithCtrl) {
+  ASSERT_TRUE(Open(kDejaVuSans));
+  TPreviewPanel& p = Preview();
+  p.sePreviewSize->setValue(48);
+  TypePreviewText(QStringLiteral("one/newline two/newline three/newline four/newline five/newline six/newline seven"));
+  QScrollBar& bar = *p.sbPreview;
+  ASSERT_TRUE(bar.isEnabled());
+  const int box = p.pbPreview->height();
+  EXPECT_EQ(bar.pageStep(), box);
+  EXPECT_GT(bar.maximum(), 0);
+  EXPECT_EQ(bar.maximum() % bar.singleStep(), 0) << "(lines - visible) x line height";
+  const int before = bar.value();
+  QWheelEvent ctrl(QPointF(10, 10), p.pbPreview->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                   Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(p.pbPreview, &ctrl);
+  EXPECT_EQ(bar.value(), before);
+  QWheelEvent down(QPointF(10, 10), p.pbPreview->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(p.pbPreview, &down);
+  EXPECT_EQ(bar.value(), std::min(bar.maximum(), before + box / 3));
+}
+
+// Pixels darker than mid grey in the picture.
+int DarkPixels(const QImage& aImage) {
+  int dark = 0;
+  for (int y = 0; y < aImage.height(); ++y)
+    for (int x = 0; x < aImage.width(); ++x) dark += qGray(aImage.pixel(x, y)) < 128;
+  return dark;
+}
+
+TEST_F(MainPanels, AShapingFailureShowsItsTextOnAnEmptyPicture) {
+  ASSERT_TRUE(Open(kDejaVuSans));
+  TPreviewPanel& p = Preview();
+  p.sePreviewSize->setValue(24);
+  TypePreviewText(QStringLiteral("AVA"));
+  EXPECT_EQ(Output(), "/A/V/A");
+  SaveImageForLook(p.pbPreview->Image(), "preview_ava.png");
+  EXPECT_GT(DarkPixels(p.pbPreview->Image()), 100);
+  fWindow->PreviewShapingHook = [](TGlyphRun&) { throw std::runtime_error("broken"); };
+  TypePreviewText(QStringLiteral("AV"));
+  EXPECT_EQ(Output(), "Shaping engine failed.");
+  EXPECT_EQ(DarkPixels(p.pbPreview->Image()), 0);
+  fWindow->PreviewShapingHook = nullptr;
+}
+
+TEST_F(MainPanels, OverviewSendsItsSelectionToThePreview) {
+  ASSERT_TRUE(Open(kDejaVuSans));
+  TypePreviewText(QStringLiteral("x"));
+  TGlyphListView& list = List();
+  int32_t a = -1;
+  for (int32_t i = 0; i < list.CellCount() && a < 0; ++i)
+    if (TGlyphContainer* g = list.CellGlyph(i); g && g->Name() == "A") a = i;
+  ASSERT_GE(a, 0);
+  list.ClearSelection();
+  list.SetSelected(a, true);
+  list.setFocus();
+  QTest::keyClick(&list, Qt::Key_P, Qt::ShiftModifier);
+  EXPECT_EQ(Preview().edPreviewText->currentText().toStdString(), "xA");
+  QTest::keyClick(&list, Qt::Key_P);
+  EXPECT_EQ(Preview().edPreviewText->currentText().toStdString(), "A");
+  EXPECT_EQ(Output(), "/A");
+}
+
+}  // namespace
+}  // namespace vc
