@@ -949,7 +949,6 @@ bool TAbstractContextBaseLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t
 
 }  // namespace vc
 
-
 // ---- explorer ------------------------------------------------------------------------
 
 namespace vc {

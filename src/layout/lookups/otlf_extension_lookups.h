@@ -139,6 +139,7 @@ public:
 
   // Never kept in a feature set: nothing to show.
   void BuildExplorer(TOTLFExplorerGroup&, TGlyphContainer*, TGlyphClass*) override {}
+
   static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {
     return std::make_unique<TGPOSUnknownLookupSub>(aSet, aParent);
   }

@@ -1,7 +1,6 @@
 #include "layout/lookups/otlf_gpos_pair.h"
 
 #include "layout/class_kern_converter.h"
-
 #include "layout/otlf_explorer.h"
 
 #include <algorithm>

@@ -283,7 +283,6 @@ bool TGSUBRevChainingContextLookupSub::ApplyToRun(TScriptSegment& aSegment, int3
 
 }  // namespace vc
 
-
 // ---- explorer ------------------------------------------------------------------------
 
 namespace vc {

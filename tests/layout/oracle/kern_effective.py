@@ -17,7 +17,8 @@ GDEF's VarStore). All-zero adjustments count as none. Prints
   same K ENTRIES              lookup K gives the same adjustments
   diff K ENTRIES D: ...       it does not: D differing keys, a few shown
   shape SAME|DIFF N LINES     pair only: hb-shape of the kerned pairs of
-                              mapped glyphs (up to 6000), before and after
+                              mapped glyphs (an even spread of at most 6000
+                              of them), before and after
 """
 import io
 import itertools
@@ -175,7 +176,8 @@ def main():
         for cp, glyph in sorted(before.getBestCmap().items()):
             cmap.setdefault(glyph, cp)
         lines = sorted(chr(cmap[f]) + chr(cmap[s]) for f, s in kerned if f in cmap and s in cmap)
-        lines = [line for line in lines if line.isprintable() and "\n" not in line][:6000]
+        lines = [line for line in lines if line.isprintable()]
+        lines = lines[::max(1, -(-len(lines) // 6000))]
         with tempfile.TemporaryDirectory() as tmp:
             paths = []
             for name, font in (("before", before), ("after", after)):
