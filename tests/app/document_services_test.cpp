@@ -50,6 +50,7 @@
 #include "variation/var_instances.h"
 #include "variation/variation_metrics.h"
 #include "model/vellumcraft_project.h"
+#include "views/anchor_view.h"
 #include "views/layerspanel_model.h"
 #include "views/layerspanel_types.h"
 #include "views/qt/font_overview.h"
@@ -492,6 +493,54 @@ TEST_F(DocumentServices, TheAnchorsPanelAddsAndEditsThroughTheDocumentsDialogs) 
   EXPECT_EQ(asked, expected);
   Document().PerformUndo(2);
   EXPECT_FALSE(TOTGPOSAnchor::IsSet(anchor()));
+}
+
+// At a named instance between the masters of Inter the anchors panel shows
+// "a"'s anchors interpolated (marked so, each within the range of its
+// values at the masters) and edits nothing: Add,
+// Delete and Edit are off and no cell opens an editor.
+TEST_F(DocumentServices, TheAnchorsPanelAtAnInterpolatedLocationShowsButEditsNothing) {
+  if (!Open(kInter)) GTEST_SKIP() << kInter;
+  TFontMasters& masters = Font().FontMasters();
+  TVarInstances& instances = Font().VarInstances();
+  const TVarInstance* between = nullptr;
+  for (int i = 0; i < instances.Count() && !between; ++i) {
+    TFontMaster* found = nullptr;
+    if (!masters.FindByCoordinates(instances[i].Coordinates, found)) between = &instances[i];
+  }
+  ASSERT_NE(between, nullptr);
+  TGlyphContainer* a = ShowGlyph("a");
+  ASSERT_NE(a, nullptr);
+  fWindow->SetVarInstance(*between);
+  ASSERT_EQ(ShownLayer()->GetLayerType(), TLayerType::ltInterpolated);
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  TAnchorManagerFrame& panel = fWindow->PropertyPanels()->AnchorManager();
+  const std::vector<TAnchorViewRow>& rows = panel.View();
+  ASSERT_FALSE(rows.empty());
+  auto* tree = panel.findChild<QTreeView*>("vstAnchors");
+  ASSERT_NE(tree, nullptr);
+  tree->setCurrentIndex(tree->model()->index(0, 0));
+  for (const char* name : {"acAddAnchor", "acDeleteAnchor", "acEdit"})
+    EXPECT_FALSE(panel.findChild<QAction*>(name)->isEnabled()) << name;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const TAnchorViewRow& row = rows[r];
+    SCOPED_TRACE(row.ClassName + " " + row.TypeName);
+    EXPECT_TRUE(row.Interpolated);
+    for (int column : {2, 3})
+      EXPECT_FALSE(tree->model()->flags(tree->model()->index(static_cast<int>(r), column)) & Qt::ItemIsEditable);
+    int lo = INT32_MAX, hi = INT32_MIN, found = 0;
+    for (int m = 0; m < masters.Count(); ++m) {
+      TOTGPOSAnchor* at = Font().FeatureSet().Anchors().FindAnchor(a, row.Entry.AnchorClassIndex, row.Entry.Mark,
+                                                                    row.Entry.ComponentIndex, &masters[m]);
+      if (!TOTGPOSAnchor::IsSet(at)) continue;
+      lo = std::min<int>(lo, at->XCoord());
+      hi = std::max<int>(hi, at->XCoord());
+      ++found;
+    }
+    ASSERT_GE(found, 2);
+    EXPECT_GE(row.X, lo);
+    EXPECT_LE(row.X, hi);
+  }
 }
 
 TEST_F(DocumentServices, TheLayersPanelMarkColumnsFollowTheScreenDensity) {

@@ -35,6 +35,9 @@
 #include "model/selected_glyph_list.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
+#include "outline/outline_elements.h"
+#include "outline/outline_element.h"
+#include "geometry/composite_member.h"
 #include "outline/outline_base.h"
 #include "outline/outline_metrics.h"
 #include "fontdata/glyph_tags.h"
@@ -43,6 +46,7 @@
 #include "runtime/kbl_dialogs.h"
 #include "runtime/lists_integerlist.h"
 #include "runtime/utils_numbers.h"
+#include "variation/ds_location.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/variation_axes.h"
@@ -314,6 +318,55 @@ TEST_F(VariationBox, DataArrivingWhileARowMirrorsAChangeIsIgnored) {
   fBox.SetSmartData(nullptr);
   EXPECT_TRUE(fBox.SmartContainer().isHidden());
   EXPECT_EQ(fBox.SmartContainer().height(), 0);
+}
+
+// The smart part with a real smart component: "Aacute" of DejaVu Sans holds
+// "A", made a smart component with two axes. The part names the component,
+// shows a row per axis (a missing coordinate at its axis default), reports
+// a moved slider once with every row's value, and hides for a plain one.
+TEST_F(VariationBox, TheSmartPartShowsARealSmartComponentsAxes) {
+  std::unique_ptr<TTrueTypeFontManager> document = ImportDocument(kDejaVuSans);
+  TFontContainer& font = document->FontContainer();
+  TGlyphContainer* a = nullptr;
+  TGlyphContainer* aacute = nullptr;
+  ASSERT_TRUE(font.GlyphByName("A", a) && font.GlyphByName("Aacute", aacute));
+  TOutlineComponent* component = aacute->Layers()->DefaultMaster()->Outline().Elements()[0]->AsComponent();
+  ASSERT_NE(component, nullptr);
+  ASSERT_EQ(component->Component().GetGlyph(), a);
+  fBox.SetSmartData(&component->Component());
+  EXPECT_TRUE(fBox.SmartContainer().isHidden()) << "not smart yet";
+  TSmartAxis* weight = a->SmartAxes().Add();
+  weight->SetName("Weight");
+  weight->SetMinValue(0);
+  weight->SetDefaultValue(250);
+  weight->SetMaxValue(1000);
+  TSmartAxis* slant = a->SmartAxes().Add();
+  slant->SetName("Slant");
+  slant->SetMinValue(0);
+  slant->SetDefaultValue(0.5);
+  slant->SetMaxValue(1);
+  component->Component().SetSmartCoordinates(TVarCoordinates{600});
+  std::vector<std::vector<float>> smart;
+  fBox.OnSmartCoordinatesChanged = [&](QObject*, const TVarCoordinates& aCoordinates) {
+    smart.push_back(aCoordinates.Items());
+  };
+  fBox.SetData(TVarCoordinates{400, 0}, &fAxes);
+  fBox.SetSmartData(&component->Component());
+  EXPECT_FALSE(fBox.SmartContainer().isHidden());
+  EXPECT_EQ(fBox.SmartLabel().text().toStdString(), "  Smart component: A");
+  ASSERT_GE(fBox.SmartPanels().size(), 2u);
+  EXPECT_FALSE(fBox.SmartPanels()[1]->isHidden());
+  EXPECT_DOUBLE_EQ(fBox.SmartPanels()[0]->Value(), 600);
+  EXPECT_DOUBLE_EQ(fBox.SmartPanels()[1]->Value(), 0.5);
+  EXPECT_TRUE(smart.empty()) << "showing data raises nothing";
+  EXPECT_EQ(fBox.SmartContainer().height(), fBox.SmartLabel().height() + 2 * 52);
+  fBox.SmartPanels()[0]->Trackbar().setValue(700);
+  ASSERT_EQ(smart.size(), 1u);
+  EXPECT_EQ(smart[0], (std::vector<float>{700, 0.5f}));
+  EXPECT_TRUE(Reported.empty()) << "the location rows did not move";
+  a->SmartAxes().Clear();
+  fBox.SetSmartData(&component->Component());
+  EXPECT_TRUE(fBox.SmartContainer().isHidden());
 }
 
 TEST(VariationBoxOnInter, UserCaptionsAndReportedCoordinatesMatchFontTools) {
