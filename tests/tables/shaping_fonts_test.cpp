@@ -110,8 +110,9 @@ TEST_F(ShapingFontsTest, VariableFontAtSeveralWeightsMatchesHarfBuzzWithinAUnit)
   TFontContainer& font = import.Font;
   ASSERT_EQ(font.VariationAxes().Count(), 2);  // wght, slnt
   const std::string plain = "Affix flow: Quartz AVAT 1/2 -> office";
-  // Marks on several bases, each base and mark twice.
-  const std::string marks = "cafe\xCC\x81 A\xCC\x88 o\xCC\x82 AVA e\xCC\x81 A\xCC\x88n o\xCC\x82\xCC\x81";
+  // Marks on bases without a composed form (so they stay marks): carons
+  // on q, b and B, each twice, and an acute after a caron.
+  const std::string marks = "q\xCC\x8C b\xCC\x8C B\xCC\x8C q\xCC\x8C\xCC\x81 b\xCC\x8C B\xCC\x8C";
   const struct {
     float Weight;
     const std::string& Text;
