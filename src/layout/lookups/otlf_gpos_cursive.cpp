@@ -138,12 +138,8 @@ bool TGPOSCursiveLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex,
   const uint16_t flags = fParent ? fParent->Flags() : 0;
   const TGlyphClass* filter = fParent ? fParent->FilterClass() : nullptr;
   if (aSegment.AtBreakPoint() || aIndex <= 0 || !aSegment.ValidIndex(aIndex)) return false;
-  const int32_t previous = aSegment.GetPrecedingBaseGlyph(aIndex, flags, filter, lkGPOSCursive);
-  if (previous < 0) return false;
-  TGlyphContainer* exitGlyph = aSegment.Items(previous)->Glyph();
-  TGlyphContainer* entryGlyph = aSegment.Items(aIndex)->Glyph();
-  // The first exit class holding the glyph before, the first entry class
-  // holding this one.
+  // The first entry class holding this glyph (looked for first: most
+  // glyphs have none), the first exit class holding the glyph before.
   const auto first = [](const TGlyphRuleIndex& aIndexOf, const TGlyphClassReferenceList& aClasses,
                         const TGlyphContainer* aGlyph) -> TGlyphClass* {
     const TGlyphRuleIndex::TTable& table =
@@ -154,10 +150,14 @@ bool TGPOSCursiveLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex,
     });
     return at < 0 ? nullptr : aClasses.Get(at);
   };
-  TGlyphClass* exitClass = first(fExitIndex, fBases, exitGlyph);
-  if (!exitClass) return false;
+  TGlyphContainer* entryGlyph = aSegment.Items(aIndex)->Glyph();
   TGlyphClass* entryClass = first(fEntryIndex, fMarks, entryGlyph);
   if (!entryClass) return false;
+  const int32_t previous = aSegment.GetPrecedingBaseGlyph(aIndex, flags, filter, lkGPOSCursive);
+  if (previous < 0) return false;
+  TGlyphContainer* exitGlyph = aSegment.Items(previous)->Glyph();
+  TGlyphClass* exitClass = first(fExitIndex, fBases, exitGlyph);
+  if (!exitClass) return false;
   const TGlyphAnchors& anchors = FeatureSet()->Anchors();
   const TAnchorClass* entryExit = FeatureSet()->AnchorClasses().EntryExitClass();
   const TOTGPOSAnchorList* exits = aSegment.AnchorsAt(anchors, exitGlyph, entryExit, false);

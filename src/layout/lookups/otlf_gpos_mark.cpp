@@ -724,20 +724,28 @@ bool TGPOSMarkToXXXLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aInde
   const TGlyphClass* filter = fParent ? fParent->FilterClass() : nullptr;
   if (aSegment.AtBreakPoint() || aIndex <= 0 || !aSegment.ValidIndex(aIndex)) return false;
   if (aSegment.IgnoreGlyph(aIndex, flags, filter)) return false;
+  // The first pair whose mark class holds the mark, before the base is
+  // looked for: most glyphs are no mark of the subtable.
+  TGlyphPositioning* mark = aSegment.Items(aIndex);
+  const TGlyphRuleIndex::TTable& pairTable = fPairIndex.Current(
+      fPairs.Count(), [this](int32_t aPair) { return TGlyphRuleIndex::TKey{fPairs.Get(aPair)->MarkClass()}; });
+  const int32_t pairAt = TGlyphRuleIndex::FirstRule(pairTable, mark->Glyph(), [&](int32_t aPair) {
+    const TGlyphClass* marks = fPairs.Get(aPair)->MarkClass();
+    return marks && marks->Glyphs().Contains(mark->Glyph());
+  });
+  if (pairAt < 0) return false;
   const TLookupKind kind = fParent ? fParent->GetLookupKind() : lkGPOSMarkToBase;
   const int32_t baseIndex = aSegment.GetPrecedingBaseGlyph(aIndex, flags, filter, kind);
   if (baseIndex < 0) return false;
   TGlyphPositioning* base = aSegment.Items(baseIndex);
-  TGlyphPositioning* mark = aSegment.Items(aIndex);
   if (kind == lkGPOSMarkToMark) {
     if (base->fComponentIndex != mark->fComponentIndex) return false;
     if (base->fLigatureIndex != mark->fLigatureIndex &&
         !(mark->fComponentIndex == 0 && (base->fLigatureIndex > 0 || mark->fLigatureIndex > 0)))
       return false;
   }
-  // The first base class holding the base glyph, the first pair whose mark
-  // class holds the mark (classes and pairs the indexes do not stand for
-  // are walked).
+  // The first base class holding the base glyph (classes and pairs the
+  // indexes do not stand for are walked).
   const TGlyphRuleIndex::TTable& baseTable =
       fBaseIndex.Current(fBases.Count(), [this](int32_t aClass) { return TGlyphRuleIndex::TKey{fBases.Get(aClass)}; });
   const int32_t baseAt = TGlyphRuleIndex::FirstRule(baseTable, base->Glyph(), [&](int32_t aClass) {
@@ -746,13 +754,6 @@ bool TGPOSMarkToXXXLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aInde
   });
   if (baseAt < 0) return false;
   const TGlyphClass* baseClass = fBases.Get(baseAt);
-  const TGlyphRuleIndex::TTable& pairTable = fPairIndex.Current(
-      fPairs.Count(), [this](int32_t aPair) { return TGlyphRuleIndex::TKey{fPairs.Get(aPair)->MarkClass()}; });
-  const int32_t pairAt = TGlyphRuleIndex::FirstRule(pairTable, mark->Glyph(), [&](int32_t aPair) {
-    const TGlyphClass* marks = fPairs.Get(aPair)->MarkClass();
-    return marks && marks->Glyphs().Contains(mark->Glyph());
-  });
-  if (pairAt < 0) return false;
   const TMarkBaseSetAnchorPair* found = fPairs.Get(pairAt);
   const int32_t component = kind == lkGPOSMarkToLigature ? mark->fComponentIndex : 0;
   const TGlyphAnchors& anchors = FeatureSet()->Anchors();
