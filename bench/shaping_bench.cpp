@@ -2,9 +2,10 @@
 // (/usr/share/common-licenses, repeated) and Noto Sans Arabic on 1 MB of
 // Arabic text, one glyph run per line (ClearAndInit, AddString, Prepare,
 // ApplyToRun per segment). The peer is hb-shape on the same lines, run with
-// 1 and 11 iterations: a pass is the difference divided by 10. Each
-// benchmark reports milliseconds per pass for both and the ratio of
-// HarfBuzz's time to ours (the aim: at least 0.5).
+// 1 and 11 iterations: a pass is the difference divided by 10. Each round
+// makes one pass of ours and then runs the peer, so that both see the same
+// machine; the counters are the medians over the rounds, wall and CPU time
+// of both, and the ratio of HarfBuzz's time to ours (the aim: at least 0.5).
 //
 // Layout: the same passes also lay every line out on one line at scale 1
 // (CalcPositions) and report that time beside the shaping time; a third
@@ -16,7 +17,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "../tests/model/model_test_support.h"
+#include "bench_cpu_time.h"
+#include "bench_peer_process.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otspec_features.h"
 #include "layout/shaping/otlf_shapingengine.h"
@@ -98,14 +100,12 @@ const TText& ArabicText() {
   return text;
 }
 
-// Wall seconds of one hb-shape run over the file.
-double HarfBuzzSeconds(const char* aFont, const std::string& aTextFile, int aIterations) {
-  const std::string command = "hb-shape --no-glyph-names -o /dev/null -n " + std::to_string(aIterations) + " '" +
-                              aFont + "' --text-file='" + aTextFile + "'";
-  const auto start = std::chrono::steady_clock::now();
-  const int status = std::system(command.c_str());
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return status == 0 ? seconds : -1;
+// Wall and CPU seconds of one hb-shape run of aIterations over the file;
+// false when it did not run.
+bool HarfBuzzSeconds(const char* aFont, const std::string& aTextFile, int aIterations, double& aWall, double& aCpu) {
+  return vc::bench::RunPeer({"/usr/bin/hb-shape", "--no-glyph-names", "-o", "/dev/null", "-n",
+                             std::to_string(aIterations), aFont, "--text-file=" + aTextFile},
+                            aWall, aCpu);
 }
 
 vc::TFontContainer* Font(const char* aFont) {
@@ -125,15 +125,20 @@ double Seconds(std::chrono::steady_clock::time_point aStart) {
 }
 
 void Shape(benchmark::State& state, const char* aFont, const TText& aText) {
+  using vc::bench::CpuSeconds;
+  using vc::bench::Median;
+  using vc::bench::WallSeconds;
   vc::TFontContainer* font = Font(aFont);
   vc::TBaseLayer* layer = font->LayerInstance().Layer();
   vc::TGlyphRun run(font);
   size_t glyphs = 0;
-  double shapeSeconds = 0, layoutSeconds = 0;
+  vc::bench::TTimes ours, peer;
+  std::vector<double> layouts;
   for (auto _ : state) {
     glyphs = 0;
+    double shapeWall = 0, shapeCpu = 0, layoutWall = 0;
     for (const std::string& line : aText.Lines) {
-      auto start = std::chrono::steady_clock::now();
+      double wall = WallSeconds(), cpu = CpuSeconds();
       run.ClearAndInit(false);
       run.AddString(line, layer);
       run.Prepare(0);
@@ -142,42 +147,51 @@ void Shape(benchmark::State& state, const char* aFont, const TText& aText) {
         font->FeatureSet().ApplyToRun(*run.Items(s), tags, 0, true);
         glyphs += static_cast<size_t>(run.Items(s)->Count());
       }
-      shapeSeconds += Seconds(start);
+      shapeWall += WallSeconds() - wall;
+      shapeCpu += CpuSeconds() - cpu;
       if (run.Count() == 0) continue;
-      start = std::chrono::steady_clock::now();
+      wall = WallSeconds();
       run.CalcPositions(vc::TRect{0, 0, 1 << 30, 1 << 20}, 1.0, vc::TPointF{0, 0}, true, false,
                         vc::TWritingMode::wmHorizontalTB, run.Items(0)->MetricsInstance()->Metrics(), false, false,
                         vc::TGlyphDrawMode::gdmMonochrome);
-      layoutSeconds += Seconds(start);
+      layoutWall += WallSeconds() - wall;
     }
+    ours.Add(shapeWall, shapeCpu);
+    layouts.push_back(layoutWall);
+    state.PauseTiming();
+    double oneWall = 0, oneCpu = 0, elevenWall = 0, elevenCpu = 0;
+    if (!HarfBuzzSeconds(aFont, aText.Path, 1, oneWall, oneCpu) ||
+        !HarfBuzzSeconds(aFont, aText.Path, 11, elevenWall, elevenCpu)) {
+      state.SkipWithError("hb-shape did not run");
+      return;
+    }
+    peer.Add((elevenWall - oneWall) / 10, (elevenCpu - oneCpu) / 10);
+    state.ResumeTiming();
   }
-  const double passes = static_cast<double>(state.iterations());
-  state.counters["shape_ms"] = shapeSeconds / passes * 1000;
-  state.counters["layout_ms"] = layoutSeconds / passes * 1000;
-  state.counters["layout_share"] = layoutSeconds / shapeSeconds;
-  const double one = HarfBuzzSeconds(aFont, aText.Path, 1);
-  const double eleven = HarfBuzzSeconds(aFont, aText.Path, 11);
-  if (one < 0 || eleven < 0) {
-    state.SkipWithError("hb-shape did not run");
-    return;
-  }
-  const double peerMs = (eleven - one) / 10 * 1000;
+  const double shapeMs = Median(ours.Wall) * 1000;
+  const double peerMs = Median(peer.Wall) * 1000;
+  state.counters["shape_ms"] = shapeMs;
+  state.counters["shape_cpu_ms"] = Median(ours.Cpu) * 1000;
+  state.counters["hb_ms"] = peerMs;
+  state.counters["hb_cpu_ms"] = Median(peer.Cpu) * 1000;
+  state.counters["layout_ms"] = Median(layouts) * 1000;
+  state.counters["layout_share"] = Median(layouts) / Median(ours.Wall);
   state.counters["glyphs"] = static_cast<double>(glyphs);
   state.counters["MB"] = static_cast<double>(aText.Bytes) / 1e6;
-  state.counters["hb_ms"] = peerMs;
-  // HarfBuzz's time per pass over ours (iterations x peer seconds / our seconds).
-  state.counters["ratio"] = benchmark::Counter(peerMs / 1000, benchmark::Counter::kIsIterationInvariantRate);
+  // HarfBuzz's time per pass over ours, medians of wall and of CPU time.
+  state.counters["ratio"] = peerMs / shapeMs;
+  state.counters["ratio_cpu"] = Median(peer.Cpu) / Median(ours.Cpu);
 }
 
 void BM_ShapeLatinDejaVuSans(benchmark::State& state) {
   Shape(state, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", LatinText());
 }
-BENCHMARK(BM_ShapeLatinDejaVuSans)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShapeLatinDejaVuSans)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ShapeArabicNotoSansArabic(benchmark::State& state) {
   Shape(state, "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", ArabicText());
 }
-BENCHMARK(BM_ShapeArabicNotoSansArabic)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShapeArabicNotoSansArabic)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One Latin paragraph of 20,000 glyphs in one segment, shaped once and laid
 // out wrapped at 60 em per iteration.

@@ -93,9 +93,8 @@ TBaseLayer* TVarAnchorLayerIntermediate::BaseLayer() const { return fLayer.get()
 // ---- instances -------------------------------------------------------------------
 
 TVarAnchorLayerInstance::TVarAnchorLayerInstance(const TVarAnchorLayers& aLayers, TBaseLayer& aLayer) {
-  TVarAnchorLayerPrimary* own = aLayer.Enabled() ? aLayers.FindByLayer(&aLayer) : nullptr;
-  if (own && own->Anchors().ContainsExistingAnchors()) {
-    fLayer = own;
+  if (aLayers.OwnAnchors(aLayer)) {
+    fLayer = aLayers.FindByLayer(&aLayer);
     return;
   }
   auto computed = std::make_unique<TVarAnchorLayerInterpolated>(aLayer.Tuple());
@@ -131,6 +130,11 @@ TVariationAxes& TVarAnchorLayers::VariationAxes() const {
 TVarAnchorLayerPrimary& TVarAnchorLayers::Items(int aIndex) const {
   if (aIndex < 0 || aIndex >= Count()) RaiseIndex(aIndex);
   return *fItems[size_t(aIndex)];
+}
+
+const TOTGPOSAnchorList* TVarAnchorLayers::OwnAnchors(const TBaseLayer& aLayer) const {
+  const TVarAnchorLayerPrimary* own = aLayer.Enabled() ? FindByLayer(&aLayer) : nullptr;
+  return own && own->Anchors().ContainsExistingAnchors() ? &own->Anchors() : nullptr;
 }
 
 TVarAnchorLayerPrimary* TVarAnchorLayers::FindByLayer(const TBaseLayer* aLayer) const {

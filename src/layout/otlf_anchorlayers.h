@@ -163,6 +163,11 @@ public:
   // the instance.
   std::unique_ptr<TVarAnchorLayerInstance> InstanceNeededEx(TBaseLayer& aLayer) const;
 
+  // The anchors InstanceNeededEx hands out at aLayer when they are the
+  // set's own (aLayer enabled, its layer holding a set anchor); none when
+  // they would be interpolated.
+  const TOTGPOSAnchorList* OwnAnchors(const TBaseLayer& aLayer) const;
+
   // Replaces the layers by copies of aSource's, each in the layer of the
   // master at the same position of this font (EListError when this font has
   // no master there).

@@ -76,6 +76,10 @@ const TCase kCases[] = {
     {"noto/NotoSansHebrew-Regular.ttf", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D"},
     {"noto/NotoSansThai-Regular.ttf", "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5"},
     {"noto/NotoSansDevanagari-Regular.ttf", "\xE0\xA4\x95\xE0\xA4\xAE\xE0\xA4\xB2 \xE0\xA4\x98\xE0\xA4\xB0"},
+    // Overlines across letters: a reverse chaining lookup picks each one's
+    // width from the one after it.
+    {"noto/NotoSansCoptic-Regular.ttf",
+     "\xE2\xB2\xA1\xCC\x85\xE2\xB2\x93\xCC\x85\xE2\xB2\x9B\xCC\x85\xE2\xB2\x9F\xCC\x85 \xE2\xB2\xA7\xE2\xB2\x89"},
 };
 INSTANTIATE_TEST_SUITE_P(Fonts, ShapingFontsTest, ::testing::ValuesIn(kCases));
 
@@ -94,9 +98,10 @@ void ExpectCellsWithinAUnit(const std::vector<std::string>& aActual, const std::
   }
 }
 
-// A variable font shaped and laid out at two weights: origins and advances
-// within one unit of hb-shape's at the same location.
-TEST_F(ShapingFontsTest, VariableFontAtTwoWeightsMatchesHarfBuzzWithinAUnit) {
+// A variable font shaped and laid out at its two extreme weights and at one
+// between its masters (kerning and mark anchors interpolated there):
+// origins and advances within one unit of hb-shape's at the same location.
+TEST_F(ShapingFontsTest, VariableFontAtSeveralWeightsMatchesHarfBuzzWithinAUnit) {
   const std::string path = kFonts + "inter-vf/Inter.var.ttf";
   const std::vector<uint8_t> file = testing::FileBytes(path);
   if (file.empty()) GTEST_SKIP() << path;
@@ -104,9 +109,16 @@ TEST_F(ShapingFontsTest, VariableFontAtTwoWeightsMatchesHarfBuzzWithinAUnit) {
   ASSERT_EQ(import.Run(file), "");
   TFontContainer& font = import.Font;
   ASSERT_EQ(font.VariationAxes().Count(), 2);  // wght, slnt
-  const std::string text = "Affix flow: Quartz AVAT 1/2 -> office";
-  for (float weight : {100.0f, 900.0f}) {
-    SCOPED_TRACE(weight);
+  const std::string plain = "Affix flow: Quartz AVAT 1/2 -> office";
+  // Marks on bases without a composed form (so they stay marks): carons
+  // on q, b and B, each twice, and an acute after a caron.
+  const std::string marks = "q\xCC\x8C b\xCC\x8C B\xCC\x8C q\xCC\x8C\xCC\x81 b\xCC\x8C B\xCC\x8C";
+  const struct {
+    float Weight;
+    const std::string& Text;
+  } cases[] = {{100, plain}, {900, plain}, {550, plain}, {550, marks}, {730, marks}};
+  for (const auto& [weight, text] : cases) {
+    SCOPED_TRACE(std::to_string(weight) + " " + text);
     TVarTuple tuple;
     font.VariationAxes().SetTuple(tuple, TVarCoordinates{weight, 0});
     TBaseLayerInstance at;

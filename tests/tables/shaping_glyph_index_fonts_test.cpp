@@ -12,9 +12,11 @@
 #include "../model/model_test_support.h"
 #include "layout/lookups/otlf_context.h"
 #include "layout/lookups/otlf_glyph_index.h"
+#include "layout/lookups/otlf_gpos_cursive.h"
 #include "layout/lookups/otlf_gpos_mark.h"
 #include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gpos_single.h"
+#include "layout/lookups/otlf_gsub_reverse.h"
 #include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookuplist.h"
@@ -81,6 +83,32 @@ std::vector<std::vector<TGlyphContainer*>> Probes(TFontContainer& aFont, const T
         for (const TGlyphClass* cls : rule->LookAhead()) sequence.push_back(glyphOf(cls));
         add(sequence);
         ++turn;
+      }
+    } else if (const auto* cursive = dynamic_cast<const TGPOSCursiveLookupSub*>(sub)) {
+      // An exit glyph before an entry glyph, a few of each class.
+      const int32_t entries = cursive->Marks().Count();
+      for (int32_t e = 0; entries > 0 && e < cursive->Bases().Count(); ++e) {
+        add({GlyphOf(cursive->Bases()[e], turn), GlyphOf(cursive->Marks()[(e * 7) % entries], turn + 1)});
+        ++turn;
+      }
+    } else if (const auto* reverse = dynamic_cast<const TGSUBRevChainingContextLookupSub*>(sub)) {
+      // Backtrack (nearest last), a glyph of each nested rule's input,
+      // lookahead.
+      const TContextRule& rule = reverse->Rule();
+      for (const TContextSubstTable* record : rule.SubstTables()) {
+        if (!record->Table()) continue;
+        for (const TAbstractFeatureSetLookupSub* nested : record->Table()->SubTables())
+          if (const auto* single = dynamic_cast<const TAbstractGSUBSimpleLookupSub*>(nested))
+            for (const TGSUBSimpleItem* item : single->Items()) {
+              if (item->Input().Count() == 0) continue;
+              std::vector<TGlyphContainer*> sequence;
+              for (int32_t k = rule.BackTrack().Count() - 1; k >= 0; --k)
+                sequence.push_back(GlyphOf(rule.BackTrack()[k], turn));
+              sequence.push_back(GlyphOf(item->Input()[0], turn));
+              for (const TGlyphClass* cls : rule.LookAhead()) sequence.push_back(GlyphOf(cls, turn + 1));
+              add(sequence);
+              ++turn;
+            }
       }
     } else if (const auto* marks = dynamic_cast<const TGPOSMarkToXXXLookupSub*>(sub)) {
       const int32_t pairCount = marks->Pairs().Count();
@@ -197,7 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
     Fonts, ShapingGlyphIndexFontsTest,
     ::testing::Values(TFontCase{"dejavu/DejaVuSans.ttf", "Office affluent WAVE, cafe\xCC\x81"},
                       TFontCase{"noto/NotoNastaliqUrdu-Regular.ttf",
-                                "\xD8\xA7\xD8\xB1\xD8\xAF\xD9\x88 \xD9\x85\xDB\x8C\xDA\xBA"}));
+                                "\xD8\xA7\xD8\xB1\xD8\xAF\xD9\x88 \xD9\x85\xDB\x8C\xDA\xBA"},
+                      // A reverse chaining lookup.
+                      TFontCase{"noto/NotoSansCoptic-Regular.ttf",
+                                "\xE2\xB2\xA1\xCC\x85\xE2\xB2\x93\xCC\x85\xE2\xB2\x9B\xCC\x85\xE2\xB2\x9F\xCC\x85 "
+                                "\xE2\xB2\xA7\xE2\xB2\x89"}));
 
 }  // namespace
 }  // namespace vc

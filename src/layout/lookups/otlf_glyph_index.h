@@ -92,6 +92,17 @@ public:
     }
     return false;
   }
+  // The first rule holding aGlyph: the index's first for it, else the
+  // first rule from the table's barrier on (rules the index does not stand
+  // for) that aHolds(rule); -1 for none.
+  template <class THolds>
+  static int32_t FirstRule(const TTable& aTable, const TGlyphContainer* aGlyph, const THolds& aHolds) {
+    const TRules rules = RulesIn(aTable, aGlyph);
+    if (!rules.empty()) return rules.First->Rule;
+    for (int32_t r = aTable.Barrier; r < aTable.RuleCount; ++r)
+      if (aHolds(r)) return r;
+    return -1;
+  }
   template <class TKeys>
   TRules RulesOf(const TGlyphContainer* aGlyph, int32_t aRuleCount, const TKeys& aKeyOf) const {
     return RulesIn(Current(aRuleCount, aKeyOf), aGlyph);

@@ -1,5 +1,7 @@
 #include "layout/lookups/otlf_gpos_cursive.h"
 
+#include "layout/lookups/otlf_glyph_index.h"
+
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_anchorlayers.h"
 #include "layout/shaping/otlf_shapingengine.h"
@@ -136,21 +138,32 @@ bool TGPOSCursiveLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex,
   const uint16_t flags = fParent ? fParent->Flags() : 0;
   const TGlyphClass* filter = fParent ? fParent->FilterClass() : nullptr;
   if (aSegment.AtBreakPoint() || aIndex <= 0 || !aSegment.ValidIndex(aIndex)) return false;
+  // The first entry class holding this glyph (looked for first: most
+  // glyphs have none), the first exit class holding the glyph before.
+  const auto first = [](const TGlyphRuleIndex& aIndexOf, const TGlyphClassReferenceList& aClasses,
+                        const TGlyphContainer* aGlyph) -> TGlyphClass* {
+    const TGlyphRuleIndex::TTable& table =
+        aIndexOf.Current(aClasses.Count(), [&aClasses](int32_t aClass) { return TGlyphRuleIndex::TKey{aClasses.Get(aClass)}; });
+    const int32_t at = TGlyphRuleIndex::FirstRule(table, aGlyph, [&](int32_t aClass) {
+      const TGlyphClass* cls = aClasses.Get(aClass);
+      return cls && cls->Glyphs().Contains(aGlyph);
+    });
+    return at < 0 ? nullptr : aClasses.Get(at);
+  };
+  TGlyphContainer* entryGlyph = aSegment.Items(aIndex)->Glyph();
+  TGlyphClass* entryClass = first(fEntryIndex, fMarks, entryGlyph);
+  if (!entryClass) return false;
   const int32_t previous = aSegment.GetPrecedingBaseGlyph(aIndex, flags, filter, lkGPOSCursive);
   if (previous < 0) return false;
   TGlyphContainer* exitGlyph = aSegment.Items(previous)->Glyph();
-  TGlyphContainer* entryGlyph = aSegment.Items(aIndex)->Glyph();
-  TGlyphClass* exitClass = fBases.FindClassByGlyph(exitGlyph);
-  TGlyphClass* entryClass = fMarks.FindClassByGlyph(entryGlyph);
-  if (!exitClass || !entryClass) return false;
-  TBaseLayer* layer = aSegment.LayerInstance().Layer();
+  TGlyphClass* exitClass = first(fExitIndex, fBases, exitGlyph);
+  if (!exitClass) return false;
   const TGlyphAnchors& anchors = FeatureSet()->Anchors();
-  const std::unique_ptr<TVarAnchorLayerInstance> exits = anchors.InstanceNeededExit(exitGlyph, layer);
-  const std::unique_ptr<TVarAnchorLayerInstance> entries = anchors.InstanceNeededEntry(entryGlyph, layer);
-  TOTGPOSAnchor* exitAnchor = nullptr;
-  TOTGPOSAnchor* entryAnchor = nullptr;
-  exits->Anchors().ValidAnchor(0, exitAnchor);
-  entries->Anchors().ValidAnchor(0, entryAnchor);
+  const TAnchorClass* entryExit = FeatureSet()->AnchorClasses().EntryExitClass();
+  const TOTGPOSAnchorList* exits = aSegment.AnchorsAt(anchors, exitGlyph, entryExit, false);
+  const TOTGPOSAnchorList* entries = aSegment.AnchorsAt(anchors, entryGlyph, entryExit, true);
+  TOTGPOSAnchor* exitAnchor = exits ? exits->FindAnchor(0) : nullptr;
+  TOTGPOSAnchor* entryAnchor = entries ? entries->FindAnchor(0) : nullptr;
   aSegment.StoreMark(previous, aIndex, exitClass, entryClass, exitGlyph, entryGlyph, 0, exitAnchor, entryAnchor, true,
                      (flags & lfRightToLeft) != 0);
   return true;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "layout/lookups/otlf_glyph_index.h"
 #include "layout/lookups/otlf_gpos_mark.h"
 
 namespace vc {
@@ -58,6 +59,11 @@ public:
   static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aSet, TAbstractFeatureSetLookup* aParent) {
     return std::make_unique<TGPOSCursiveLookupSub>(aSet, aParent);
   }
+
+private:
+  // The exit and the entry classes by glyph (ApplyToRun).
+  TGlyphRuleIndex fExitIndex;
+  TGlyphRuleIndex fEntryIndex;
 };
 
 class TGPOSCursiveLookup : public TAbstractGPOSLookup {

@@ -726,46 +726,44 @@ bool TGPOSMarkToXXXLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aInde
   const TGlyphClass* filter = fParent ? fParent->FilterClass() : nullptr;
   if (aSegment.AtBreakPoint() || aIndex <= 0 || !aSegment.ValidIndex(aIndex)) return false;
   if (aSegment.IgnoreGlyph(aIndex, flags, filter)) return false;
+  // The first pair whose mark class holds the mark, before the base is
+  // looked for: most glyphs are no mark of the subtable.
+  TGlyphPositioning* mark = aSegment.Items(aIndex);
+  const TGlyphRuleIndex::TTable& pairTable = fPairIndex.Current(
+      fPairs.Count(), [this](int32_t aPair) { return TGlyphRuleIndex::TKey{fPairs.Get(aPair)->MarkClass()}; });
+  const int32_t pairAt = TGlyphRuleIndex::FirstRule(pairTable, mark->Glyph(), [&](int32_t aPair) {
+    const TGlyphClass* marks = fPairs.Get(aPair)->MarkClass();
+    return marks && marks->Glyphs().Contains(mark->Glyph());
+  });
+  if (pairAt < 0) return false;
   const TLookupKind kind = fParent ? fParent->GetLookupKind() : lkGPOSMarkToBase;
   const int32_t baseIndex = aSegment.GetPrecedingBaseGlyph(aIndex, flags, filter, kind);
   if (baseIndex < 0) return false;
   TGlyphPositioning* base = aSegment.Items(baseIndex);
-  TGlyphPositioning* mark = aSegment.Items(aIndex);
   if (kind == lkGPOSMarkToMark) {
     if (base->fComponentIndex != mark->fComponentIndex) return false;
     if (base->fLigatureIndex != mark->fLigatureIndex &&
         !(mark->fComponentIndex == 0 && (base->fLigatureIndex > 0 || mark->fLigatureIndex > 0)))
       return false;
   }
-  // The first base class holding the base glyph, the first pair whose mark
-  // class holds the mark (classes and pairs the indexes do not stand for
-  // are walked).
+  // The first base class holding the base glyph (classes and pairs the
+  // indexes do not stand for are walked).
   const TGlyphRuleIndex::TTable& baseTable =
       fBaseIndex.Current(fBases.Count(), [this](int32_t aClass) { return TGlyphRuleIndex::TKey{fBases.Get(aClass)}; });
-  const TGlyphRuleIndex::TRules bases = TGlyphRuleIndex::RulesIn(baseTable, base->Glyph());
-  int32_t baseAt = bases.empty() ? -1 : bases.First->Rule;
-  for (int32_t c = baseTable.Barrier; baseAt < 0 && c < fBases.Count(); ++c)
-    if (std::as_const(*fBases.Get(c)).Glyphs().Contains(base->Glyph())) baseAt = c;
+  const int32_t baseAt = TGlyphRuleIndex::FirstRule(baseTable, base->Glyph(), [&](int32_t aClass) {
+    const TGlyphClass* bases = fBases.Get(aClass);
+    return bases && bases->Glyphs().Contains(base->Glyph());
+  });
   if (baseAt < 0) return false;
   const TGlyphClass* baseClass = fBases.Get(baseAt);
-  const TGlyphRuleIndex::TTable& pairTable = fPairIndex.Current(
-      fPairs.Count(), [this](int32_t aPair) { return TGlyphRuleIndex::TKey{fPairs.Get(aPair)->MarkClass()}; });
-  const TGlyphRuleIndex::TRules pairs = TGlyphRuleIndex::RulesIn(pairTable, mark->Glyph());
-  int32_t pairAt = pairs.empty() ? -1 : pairs.First->Rule;
-  for (int32_t p = pairTable.Barrier; pairAt < 0 && p < fPairs.Count(); ++p)
-    if (const TGlyphClass* marks = fPairs.Get(p)->MarkClass(); marks && marks->Glyphs().Contains(mark->Glyph()))
-      pairAt = p;
-  if (pairAt < 0) return false;
   const TMarkBaseSetAnchorPair* found = fPairs.Get(pairAt);
   const int32_t component = kind == lkGPOSMarkToLigature ? mark->fComponentIndex : 0;
-  TBaseLayer* layer = aSegment.LayerInstance().Layer();
   const TGlyphAnchors& anchors = FeatureSet()->Anchors();
-  const std::unique_ptr<TVarAnchorLayerInstance> baseAnchors =
-      anchors.InstanceNeededEx(base->Glyph(), found->AnchorClass(), false, layer);
-  const std::unique_ptr<TVarAnchorLayerInstance> markAnchors =
-      anchors.InstanceNeededEx(mark->Glyph(), found->AnchorClass(), true, layer);
+  const TOTGPOSAnchorList* baseAnchors = aSegment.AnchorsAt(anchors, base->Glyph(), found->AnchorClass(), false);
+  const TOTGPOSAnchorList* markAnchors = aSegment.AnchorsAt(anchors, mark->Glyph(), found->AnchorClass(), true);
   aSegment.StoreMark(baseIndex, aIndex, baseClass, found->MarkClass(), base->Glyph(), mark->Glyph(), component,
-                     baseAnchors->Anchors().FindAnchor(component), markAnchors->Anchors().FindAnchor(0), false, false);
+                     baseAnchors ? baseAnchors->FindAnchor(component) : nullptr,
+                     markAnchors ? markAnchors->FindAnchor(0) : nullptr, false, false);
   return true;
 }
 

@@ -467,10 +467,10 @@ bool TGPOSSingleLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, 
   TGlyphContainer* glyph = aSegment.Items(aIndex)->Glyph();
   const TGlyphRuleIndex::TTable& index =
       fIndex.Current(fItems.Count(), [this](int32_t aItem) { return TGlyphRuleIndex::TKey{fItems.Get(aItem)->GlyphClass()}; });
-  const TGlyphRuleIndex::TRules items = TGlyphRuleIndex::RulesIn(index, glyph);
-  int32_t found = items.empty() ? -1 : items.First->Rule;
-  for (int32_t r = index.Barrier; found < 0 && r < fItems.Count(); ++r)
-    if (const TGlyphClass* cls = fItems.Get(r)->GlyphClass(); cls && cls->Glyphs().Contains(glyph)) found = r;
+  const int32_t found = TGlyphRuleIndex::FirstRule(index, glyph, [&](int32_t aItem) {
+    const TGlyphClass* cls = fItems.Get(aItem)->GlyphClass();
+    return cls && cls->Glyphs().Contains(glyph);
+  });
   if (found < 0) return false;
   TGPOSSingle* item = fItems.Get(found);
   const TBaseLayer* layer = aSegment.LayerInstance().Layer();

@@ -245,9 +245,12 @@ bool TGSUBRevChainingContextLookupSub::ApplyToRun(TScriptSegment& aSegment, int3
                                      {record->Table() ? record->Table()->Name() : std::string()}));
       continue;
     }
-    for (const TAbstractFeatureSetLookupSub* sub : single->SubTables())
-      if (const auto* singleSub = dynamic_cast<const TGSUBSingleLookupSub*>(sub); singleSub && singleSub->IncludesGlyph(glyph))
-        match = true;
+    // Through each nested subtable's glyph index.
+    for (const TAbstractFeatureSetLookupSub* sub : single->SubTables()) {
+      if (match) break;
+      const auto* singleSub = dynamic_cast<const TGSUBSingleLookupSub*>(sub);
+      match = singleSub && singleSub->IncludesGlyph(glyph);
+    }
   }
   std::string backText, aheadText;
   int32_t p = aIndex;

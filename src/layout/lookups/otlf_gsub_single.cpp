@@ -225,9 +225,11 @@ void TGSUBSingleLookupSub::SaveToFontStream(TOpenTypeFeatureFontStream& aStream,
 }
 
 bool TGSUBSingleLookupSub::IncludesGlyph(const TGlyphContainer* aGlyph) const {
-  for (const TGSUBSimpleItem* item : fItems)
-    if (item->Input().Count() > 0 && item->Input()[0] && item->Input()[0]->Glyphs().Contains(aGlyph)) return true;
-  return false;
+  // The rules the index stands for, then those from its barrier on.
+  return TGlyphRuleIndex::FirstRule(RuleIndex(), aGlyph, [&](int32_t aRule) {
+           const TGSUBSimpleItem* item = fItems.Get(aRule);
+           return item->Input().Count() > 0 && item->Input()[0] && item->Input()[0]->Glyphs().Contains(aGlyph);
+         }) >= 0;
 }
 
 int32_t TGSUBSingleLookupSub::GetFullItemCount() const {

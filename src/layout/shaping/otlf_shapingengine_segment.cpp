@@ -7,7 +7,9 @@
 #include "fontdata/default_glyph_names.h"
 #include "fontdata/unicode_names.h"
 #include "runtime/lists_integerlist.h"
+#include "layout/otlf_anchorlayers.h"
 #include "layout/otlf_anchors.h"
+#include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_glyphclass.h"
 #include "layout/otlf_gposvalues.h"
 #include "layout/shaping/otlf_shapingengine.h"
@@ -390,6 +392,20 @@ void TScriptSegment::StoreMark(int32_t aIndex, int32_t aNextIndex, const TAbstra
     Attach(fDebugData->StoreMark(aIndex, aNextIndex, aBase, aMark, aFirst, aSecond, aComponentIndex, info),
            {base, mark});
   AdvanceRunIndex(aNextIndex);
+}
+
+const TOTGPOSAnchorList* TScriptSegment::AnchorsAt(const TGlyphAnchors& aAnchors, const TGlyphContainer* aGlyph,
+                                                   const TAnchorClass* aAnchorClass, bool aMark) {
+  TBaseLayer* layer = fLayerInstance->Layer();
+  if (!layer && fRoot && fRoot->FontContainer()) layer = fRoot->FontContainer()->FontMasters().DefaultMaster();
+  if (!layer) throw FontException("The font has no default master");
+  const TVarAnchorSet* set = aAnchors.FindAnchorSet(aGlyph, aAnchorClass, aMark);
+  if (!set) return nullptr;
+  const TVarAnchorLayers& layers = set->AnchorsLayers();
+  if (const TOTGPOSAnchorList* own = layers.OwnAnchors(*layer)) return own;
+  std::unique_ptr<TVarAnchorLayerInstance>& kept = fInterpolatedAnchors[&layers];
+  if (!kept) kept = layers.InstanceNeededEx(*layer);
+  return &kept->Anchors();
 }
 
 TGlyphPositioning* TScriptSegment::InsertSubGlyph(int32_t aIndex, TGlyphContainer* aGlyph,

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "fontdata/font_data_types.h"
@@ -33,6 +34,11 @@ class TOTGPOSValue;
 class TOTLFDebugData;
 class TAbstractFeatureSetObject;
 class TOpenTypeFeatureTagRecList;
+class TAnchorClass;
+class TGlyphAnchors;
+class TOTGPOSAnchorList;
+class TVarAnchorLayerInstance;
+class TVarAnchorLayers;
 
 class TOTLFDebugActionBase;
 class TVariationMetrics;
@@ -215,6 +221,17 @@ public:
                                  const TGlyphPositioningList& aComponents, bool aIsMarkLigature,
                                  TGlyphContainer* aGlyphOutput);
 
+  // ---- anchors at the segment's layer
+  // aGlyph's anchors of aAnchorClass (mark or base side) as
+  // TGlyphAnchors::InstanceNeededEx answers them, without an instance per
+  // call: a master's own anchors as they stand, anchors interpolated at the
+  // layer made once per anchor set and kept while the segment lives (the
+  // model is not edited while a segment is shaped); none when the glyph has
+  // no such anchors. Raises FontException without a layer or default
+  // master.
+  const TOTGPOSAnchorList* AnchorsAt(const TGlyphAnchors& aAnchors, const TGlyphContainer* aGlyph,
+                                     const TAnchorClass* aAnchorClass, bool aMark);
+
   // ---- ligature bookkeeping
   // A new entry at aIndex: from aOrgGlyphPositioning (its smart item, code
   // point data) when given, else with no item and code point -1.
@@ -261,6 +278,8 @@ private:
   // All-instances layout: how far each glyph's left edge lies right of its
   // cell's left (margin minus the ink's left), while the lines are laid out.
   std::vector<double> fCellLead;
+  // Anchors interpolated at the layer, by anchor set (AnchorsAt).
+  std::unordered_map<const TVarAnchorLayers*, std::unique_ptr<TVarAnchorLayerInstance>> fInterpolatedAnchors;
 };
 
 }  // namespace vc

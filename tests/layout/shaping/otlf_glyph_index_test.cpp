@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "layout/lookups/otlf_glyph_index.h"
+#include "layout/lookups/otlf_gpos_cursive.h"
+#include "layout/lookups/otlf_gsub_reverse.h"
 #include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gsub_simple.h"
+#include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_glyphclass.h"
 #include "layout/otlf_lookuptypes.h"
 #include "layout/shaping/shaping_fixture.h"
@@ -110,6 +114,67 @@ TEST_F(GlyphIndexTest, PairsFollowTheirClasses) {
   sub.Items().Clear();
   Shape(lookup, "bw");
   EXPECT_EQ(Advances(), "0 0");
+}
+
+// Cursive attachment takes the first exit and entry classes holding its two
+// glyphs, and reverse chaining asks its nested substitutions whether they
+// cover the glyph: both follow edits of those classes and rules.
+TEST_F(GlyphIndexTest, CursiveAndReverseChainingFollowTheirClasses) {
+  TAnchorClass* entryExit = Set().AnchorClasses().EntryExitClass();
+  const auto anchor = [&](const char* aGlyph, bool aEntry, int16_t aX, int16_t aY) {
+    TOTGPOSAnchor* at = Set().Anchors().ForceAnchor(GlyphNamed(aGlyph), entryExit, aEntry, 0, &Master());
+    at->SetXCoord(aX);
+    at->SetYCoord(aY);
+  };
+  anchor("a", false, 500, 100);
+  anchor("b", true, 0, 0);
+  anchor("b", false, 450, -40);
+  anchor("c", true, 20, 10);
+  TAbstractFeatureSetLookup* cursive = Set().AddLookup(lkGPOSCursive);
+  auto& sub = dynamic_cast<TGPOSCursiveLookupSub&>(*cursive->AddSubTable());
+  sub.Bases().Add(Cls("a"));
+  sub.Bases().Add(Cls("b"));
+  sub.Marks().Add(Cls("b"));
+  // Each glyph: the glyph it is joined to and the offset, "-" for none.
+  const auto joins = [&](const char* aText) {
+    Shape(cursive, aText);
+    std::string out;
+    const TScriptSegment& segment = *fRun->Items(0);
+    for (int32_t i = 0; i < segment.Count(); ++i) {
+      const TGlyphPositioning* glyph = segment.Items(i);
+      out += i ? " " : "";
+      out += glyph->fConnectGlyphCursPrev ? glyph->fConnectGlyphCursPrev->GlyphName() + "+" +
+                                                std::to_string(glyph->fXPlacementMrk) + "," +
+                                                std::to_string(glyph->fYPlacement)
+                                          : "-";
+    }
+    return out;
+  };
+  EXPECT_EQ(joins("abc"), "- a+500,100 -");
+  sub.Marks().Add(Cls("c"));
+  EXPECT_EQ(joins("abc"), "- a+500,100 b+430,-50");
+  sub.Marks().Delete(0);
+  EXPECT_EQ(joins("abc"), "- - b+430,-50");
+  Cls("c")->Glyphs().Add(GlyphNamed("b"));
+  EXPECT_EQ(joins("abc"), "- a+500,100 b+430,-50");
+  sub.Bases().Clear();
+  EXPECT_EQ(joins("abc"), "- - -");
+
+  TAbstractFeatureSetLookup* toX = Simple(lkGSUBSingle, {{"b", {"x"}}});
+  TAbstractFeatureSetLookup* reverse = Set().AddLookup(lkGSUBReverseChainingContext);
+  auto& rule = dynamic_cast<TGSUBRevChainingContextLookupSub&>(*reverse->AddSubTable()).Rule();
+  rule.LookAhead().Add(Cls("c"));
+  rule.SubstTables().Add(toX, 0);
+  EXPECT_EQ(Shape(reverse, "bcdc"), "x c d c");
+  Sub(toX).Items()[0]->Input().Put(0, Cls("d"));
+  EXPECT_EQ(Shape(reverse, "bcdc"), "b c x c");
+  // A second subtable of the nested lookup covers b again.
+  auto& second = dynamic_cast<TAbstractGSUBSimpleLookupSub&>(*toX->AddSubTable());
+  auto item = std::make_unique<TGSUBSimpleItem>(&Set());
+  item->Input().Add(Cls("b"));
+  item->Output().Add(Cls("y"));
+  second.Items().Add(item.release());
+  EXPECT_EQ(Shape(reverse, "bcdc"), "y c x c");
 }
 
 // Shaping and the glyph searches themselves edit nothing: a second shaping
