@@ -13,8 +13,36 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace vc::detail {
 namespace {
+
+// Sets up glibc's allocator for several threads filling their own heaps at
+// once; done once, before the first loop starts worker threads.
+void PrepareWorkerHeaps() {
+#if defined(__GLIBC__)
+  // glibc gives each worker thread a heap of its own (64 MiB of address
+  // space) and makes it usable a page at a time, one mprotect call per
+  // growth: workers filling fresh heaps together make thousands of them,
+  // and every one takes the process's address-space lock that the other
+  // threads' page faults need. A top pad of a whole heap makes each new
+  // heap usable in one call (its pages are still only backed once
+  // touched); freed memory at a heap's top is kept up to that size.
+  constexpr int kHeapSize = 64 << 20;
+  // Setting the pad turns off glibc's adaptive mmap threshold (which
+  // starts at 128 KiB and follows the largest mapped block freed, up to
+  // 32 MiB): the threshold is set to that upper bound, so large buffers
+  // (the compressors' windows, whole inflated blocks) come from the heaps
+  // and are reused there instead of being mapped and zero-filled afresh
+  // each time.
+  constexpr int kMmapThreshold = 32 << 20;
+  mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+  mallopt(M_TOP_PAD, kHeapSize);
+#endif
+}
 
 // A forked child inherits the scheduler's state without its threads: its
 // loops run on the calling thread.
@@ -25,6 +53,7 @@ std::atomic<bool> sForkedChild{false};
 tbb::task_arena& ArenaOf(int aThreads) {
   static std::mutex lock;
   static auto* arenas = [] {
+    PrepareWorkerHeaps();
     pthread_atfork(nullptr, nullptr, [] { sForkedChild.store(true, std::memory_order_relaxed); });
     return new std::map<int, std::unique_ptr<tbb::task_arena>>;
   }();
@@ -37,17 +66,43 @@ tbb::task_arena& ArenaOf(int aThreads) {
   return *arena;
 }
 
+#if defined(__SANITIZE_THREAD__)
+// The scheduler hands tasks over and reports their ends inside its library,
+// which ThreadSanitizer does not see: the loop publishes what its caller
+// wrote before it, and every chunk, when done (or raising), publishes what
+// it wrote, on atomics of the instrumented code.
+struct TSanitizerEdges {
+  std::atomic<int> Start{0};
+  std::atomic<int> Done{0};
+};
+struct TChunkEdges {
+  TSanitizerEdges& Edges;
+  explicit TChunkEdges(TSanitizerEdges& aEdges) : Edges(aEdges) { (void)Edges.Start.load(std::memory_order_acquire); }
+  ~TChunkEdges() { Edges.Done.fetch_add(1, std::memory_order_release); }
+};
+#endif
+
 }  // namespace
 
 void ParallelForRanges(size_t aCount, size_t aChunk, size_t aMaxThreads,
                        void (*aRun)(const void* aContext, size_t aFrom, size_t aTo), const void* aContext) {
   const size_t chunk = std::max<size_t>(aChunk, 1);
   static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t threads = std::min({std::max<size_t>(aMaxThreads, 1), cores, (aCount + chunk - 1) / chunk});
-  if (threads <= 1 || sForkedChild.load(std::memory_order_relaxed)) {
+  // The arena follows the cap alone, not the loop's count of chunks (which
+  // leaves threads idle by itself): a few arenas share the workers.
+  const size_t threads = std::min(std::max<size_t>(aMaxThreads, 1), cores);
+  if (threads <= 1 || aCount <= chunk || sForkedChild.load(std::memory_order_relaxed)) {
     aRun(aContext, 0, aCount);
     return;
   }
+#if defined(__SANITIZE_THREAD__)
+  TSanitizerEdges edges;
+  edges.Start.store(1, std::memory_order_release);
+  struct TLoopEnd {
+    TSanitizerEdges& Edges;
+    ~TLoopEnd() { (void)Edges.Done.load(std::memory_order_acquire); }
+  } loopEnd{edges};
+#endif
   ArenaOf(int(threads)).execute([&] {
     // Isolated: while this thread waits for the loop's last chunks it takes
     // no task of an enclosing loop (whose work may hold locks or state of
@@ -55,7 +110,12 @@ void ParallelForRanges(size_t aCount, size_t aChunk, size_t aMaxThreads,
     tbb::this_task_arena::isolate([&] {
       tbb::parallel_for(
           tbb::blocked_range<size_t>(0, aCount, chunk),
-          [&](const tbb::blocked_range<size_t>& aRange) { aRun(aContext, aRange.begin(), aRange.end()); },
+          [&](const tbb::blocked_range<size_t>& aRange) {
+#if defined(__SANITIZE_THREAD__)
+            const TChunkEdges chunkEdges(edges);
+#endif
+            aRun(aContext, aRange.begin(), aRange.end());
+          },
           tbb::simple_partitioner());
     });
   });
