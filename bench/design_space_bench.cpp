@@ -1,10 +1,11 @@
-// Cutting Inter to wght 300:500:700 with SubSet: every glyph gets its master
-// layers at the new corners, the masters outside go and the axes shrink. The
-// font is imported once and copied untimed before each run. The same run
-// times fontTools' instantiateVariableFont on an Inter decompiled untimed
-// (bench/peers/fonttools_instancer.py) and reports:
-//   fonttools_s  fontTools' seconds (the median of three runs)
-//   speedup      fontTools' time / ours (higher is better for us)
+// Cutting Inter to wght 300:500:700 and slnt -10:0 with SubSet: every glyph
+// gets its master layers at the new corners, the masters outside go and the
+// axes shrink. The font is imported once and copied untimed before each
+// run. The peer is fontTools' instantiateVariableFont with the same limits
+// on both axes, on an Inter decompiled untimed
+// (bench/peers/fonttools_instancer.py). Rounds alternate the peer, our cut
+// in a fresh process and in this process (bench_paired_runs.h: medians and
+// ranges, wall and CPU).
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "../tests/support/oracle.h"
+#include "bench_paired_runs.h"
 #include "model/fontcontainer.h"
 #include "runtime/streams_stream.h"
 #include "tables/open_type_importer.h"
@@ -27,14 +28,6 @@ void BM_SubSetInter(benchmark::State& state) {
     state.SkipWithError("fonts-inter-variable is not installed");
     return;
   }
-  vc::TFontContainer inter;
-  {
-    vc::TOpenTypeImporter importer(&inter);
-    vc::TMemoryStream file;
-    file.LoadFromFile(kInter);
-    file.SetPosition(0);
-    importer.ImportFromStream(file, vc::TImportContext::Normal);
-  }
   vc::TVFVariableFont cut;
   cut.SetName("Cut");
   vc::TVFSubset* weight = cut.AddSubset();
@@ -46,29 +39,36 @@ void BM_SubSetInter(benchmark::State& state) {
   slant->SetName("Slant");
   slant->SetUserMinimum(-10);
   slant->SetUserMaximum(0);
+  std::unique_ptr<vc::TFontContainer> inter;
   int masters = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
+  const auto once = [&] {
+    if (!inter) {
+      inter = std::make_unique<vc::TFontContainer>();
+      vc::TOpenTypeImporter importer(inter.get());
+      vc::TMemoryStream file;
+      file.LoadFromFile(kInter);
+      file.SetPosition(0);
+      importer.ImportFromStream(file, vc::TImportContext::Normal);
+    }
     auto font = std::make_unique<vc::TFontContainer>();
-    font->AssignVL14(inter);
-    state.ResumeTiming();
-    font->SubSet(cut);
+    font->AssignVL14(*inter);
+    const vc::bench::TSeconds s = vc::bench::TimeOnce([&] { font->SubSet(cut); });
     masters = font->FontMasters().Count();
-    state.PauseTiming();
-    font.reset();
-    state.ResumeTiming();
+    return s;
+  };
+  vc::bench::TPairedRuns runs("^BM_SubSetInter(/|$)", once);
+  const auto peer =
+      vc::bench::PeerScript("fonttools_instancer.py", {kInter, "wght=300:500:700,slnt=-10:0", "3", "--times"});
+  for (auto _ : state) {
+    std::string error;
+    if (!runs.Round(peer, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
   }
   state.counters["masters"] = masters;
-  const auto peer = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_instancer.py",
-                                           {kInter, "wght=300:500:700", "3"});
-  for (const std::string& line : peer.Lines()) {
-    const auto space = line.find(' ');
-    if (line.substr(0, space) != "fonttools_seconds") continue;
-    const double seconds = std::stod(line.substr(space + 1));
-    state.counters["fonttools_s"] = seconds;
-    state.counters["speedup"] = benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate);
-  }
+  runs.Report(state);
 }
-BENCHMARK(BM_SubSetInter)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SubSetInter)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

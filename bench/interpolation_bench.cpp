@@ -1,12 +1,12 @@
 // Interpolating Inter from six master layers per glyph: the masters (wght
 // 100, 400, 900 x slnt 0, -10) are computed from Inter's own gvar records,
 // then every glyph's interpolator is prepared and the whole font generated
-// at 20 locations. The same run times fontTools drawing every glyph at 5 of
-// those locations (bench/peers/interpolation_peer.py) and reports:
-//   per_instance_ms   our CPU time for one location (every glyph), the
-//                     fastest pass over the 20
-//   fonttools_ms      fontTools' CPU time for one location (mean of 5)
-//   fonttools_ratio   fontTools' time / ours (higher is better for us)
+// at 5 of 20 locations. The peer is fontTools drawing every glyph at the
+// same 5 locations (bench/peers/interpolation_peer.py), its font read and
+// every table and glyph decompiled untimed as our masters are made
+// untimed. Rounds alternate the peer, our pass in a fresh process and in
+// this process (bench_paired_runs.h: medians and ranges, wall and CPU);
+// the figures are seconds per location (the whole font).
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,7 @@
 
 #include "../tests/support/oracle.h"
 #include "bench_cpu_time.h"
+#include "bench_paired_runs.h"
 #include "../tests/variation/tuple_variations_fixture.h"
 #include "outline/glyph_layers.h"
 #include "variation/font_masters.h"
@@ -40,7 +41,6 @@ struct TInterMasters {
   std::unique_ptr<TFontMasters> Masters;
   std::vector<std::unique_ptr<TGlyphLayers>> Stacks;
   std::vector<TVarTuple> Locations;  // the 20 instances
-  double PeerSeconds = 0;
 
   TInterMasters() {
     for (const char* tag : {"wght", "slnt"}) {
@@ -96,18 +96,6 @@ TInterMasters* Inter() {
       }
       t->Stacks.push_back(std::move(stack));
     }
-    std::vector<std::string> args{kInter};
-    for (int i = 0; i < 20; i += 4) {
-      const TVarTuple& l = t->Locations[size_t(i)];
-      args.push_back(std::to_string(400 + l.Get(0) * (l.Get(0) < 0 ? 300 : 500)) + "," +
-                     std::to_string(l.Get(1) * 10));
-    }
-    const auto peer =
-        vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/interpolation_peer.py", args);
-    for (const std::string& line : peer.Lines()) {
-      const auto f = vc::testing::SplitFields(line, ' ');
-      if (f.size() == 2 && f[0] == "seconds_per_instance") t->PeerSeconds = std::stod(f[1]);
-    }
     return t;
   }();
   return inter;
@@ -132,31 +120,49 @@ void BM_PrepareInterInterpolators(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareInterInterpolators)->Unit(benchmark::kMillisecond);
 
+// The user values "wght,slnt" of a location, for the peer.
+std::string UserLocation(const TVarTuple& aLocation) {
+  return std::to_string(400 + aLocation.Get(0) * (aLocation.Get(0) < 0 ? 300 : 500)) + "," +
+         std::to_string(aLocation.Get(1) * 10);
+}
+
 void BM_GenerateInterInstances(benchmark::State& state) {
-  TInterMasters* inter = Inter();
-  if (!inter) {
+  if (!std::filesystem::exists(kInter)) {
     state.SkipWithError("fonts-inter-variable is not installed");
     return;
   }
-  for (const auto& stack : inter->Stacks) stack->PrepareInterpolator();
-  // The fastest pass over the 20 locations, in CPU time as the peer's.
-  double perInstance = 0;
-  for (auto _ : state) {
-    const double start = vc::bench::CpuSeconds();
-    for (const TVarTuple& location : inter->Locations) {
-      for (const auto& stack : inter->Stacks) {
-        TGlyphLayerInterpolated layer(stack.get(), location, nullptr);
-        stack->InterpolateInstance(layer);
-        benchmark::DoNotOptimize(layer.Outline().Elements().Count());
+  std::vector<size_t> picked;  // every fourth of the 20 locations
+  for (size_t i = 0; i < 20; i += 4) picked.push_back(i);
+  const auto once = [&] {
+    TInterMasters* inter = Inter();
+    for (const auto& stack : inter->Stacks) stack->PrepareInterpolator();
+    vc::bench::TSeconds s = vc::bench::TimeOnce([&] {
+      for (size_t i : picked) {
+        for (const auto& stack : inter->Stacks) {
+          TGlyphLayerInterpolated layer(stack.get(), inter->Locations[i], nullptr);
+          stack->InterpolateInstance(layer);
+          benchmark::DoNotOptimize(layer.Outline().Elements().Count());
+        }
       }
+    });
+    s.Wall /= double(picked.size());
+    s.Cpu /= double(picked.size());
+    return s;
+  };
+  vc::bench::TPairedRuns runs("^BM_GenerateInterInstances(/|$)", once);
+  std::vector<std::string> args{kInter, "3"};
+  for (size_t i : picked) args.push_back(UserLocation(Inter()->Locations[i]));
+  const auto peer = vc::bench::PeerScript("interpolation_peer.py", args);
+  for (auto _ : state) {
+    std::string error;
+    if (!runs.Round(peer, error)) {
+      state.SkipWithError(error.c_str());
+      return;
     }
-    const double pass = (vc::bench::CpuSeconds() - start) / double(inter->Locations.size());
-    perInstance = perInstance > 0 ? std::min(perInstance, pass) : pass;
   }
-  state.counters["per_instance_ms"] = perInstance * 1000;
-  state.counters["fonttools_ms"] = inter->PeerSeconds * 1000;
-  state.counters["fonttools_ratio"] = perInstance > 0 ? inter->PeerSeconds / perInstance : 0;
+  state.counters["glyphs"] = double(Inter()->Stacks.size());
+  runs.Report(state);
 }
-BENCHMARK(BM_GenerateInterInstances)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GenerateInterInstances)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

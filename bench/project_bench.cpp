@@ -1,23 +1,22 @@
 // Saving and opening a project (TVellumcraftProject::SaveToFile and
-// LoadFromFile, wall-clock time: what the user waits for) of imported real
-// fonts, beside fontTools opening the same font with every glyph
-// decompiled and saving it again (bench/peers/fonttools_load_save.py, the
-// fastest of its rounds). Counters: our milliseconds, the peer's and the
-// ratio peer / ours.
+// LoadFromFile: what the user waits for) of imported real fonts, beside
+// fontTools opening the same font with every glyph decompiled, and saving
+// it again (bench/peers/fonttools_load_save.py). Rounds alternate the peer,
+// our operation in a fresh process (the font imported untimed before a
+// save; nothing else before a load) and in this process
+// (bench_paired_runs.h: medians and ranges, wall and CPU).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "../tests/support/oracle.h"
 #include "bench_font_tables.h"
+#include "bench_paired_runs.h"
 #include "model/fontcontainer.h"
 #include "model/vellumcraft_project.h"
 #include "runtime/streams_stream.h"
@@ -33,41 +32,28 @@ const TBenchFont kFonts[] = {
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0},
 };
 
-struct TPeer {
-  double Load = 0;
-  double Save = 0;
-};
-
-const TPeer& FontTools(int aIndex) {
-  static std::map<int, TPeer> peers;
-  auto it = peers.find(aIndex);
-  if (it != peers.end()) return it->second;
-  const TBenchFont& font = kFonts[aIndex];
-  const auto run = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_load_save.py",
-                                          {font.Path, std::to_string(font.Face), aIndex == 0 ? "3" : "1"});
-  TPeer peer;
-  std::istringstream in(run.Output);
-  if (run.Status == 0) in >> peer.Load >> peer.Save;
-  return peers[aIndex] = peer;
-}
-
+// The projects' folder, shared with the processes started for fresh runs
+// (through the environment) and removed by the process that made it.
 const std::string& Folder() {
+  static const char* const kVariable = "VC_PROJECT_BENCH_DIR";
   static const std::string folder = [] {
+    if (const char* given = getenv(kVariable)) return std::string(given);
     std::string f = (std::filesystem::temp_directory_path() / "vc-project-bench-XXXXXX").string();
     if (!mkdtemp(f.data())) f.clear();
+    setenv(kVariable, f.c_str(), 1);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(Folder(), ec);
+    });
     return f;
   }();
-  static const bool cleanup = std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(Folder(), ec);
-  }) == 0;
-  (void)cleanup;
   return folder;
 }
 
-// Each font imported once and saved as a project, left to the end of the
-// process (freed at exit, a font would outlive the runtime singletons its
-// destructor needs).
+std::string ProjectFile(int aIndex) { return Folder() + "/font" + std::to_string(aIndex) + ".vlp"; }
+
+// Each font imported once, left to the end of the process (freed at exit, a
+// font would outlive the runtime singletons its destructor needs).
 vc::TVellumcraftProject& Project(int aIndex) {
   struct TEntry {
     std::unique_ptr<vc::TFontContainer> Font;
@@ -86,58 +72,57 @@ vc::TVellumcraftProject& Project(int aIndex) {
     importer.ImportFromStream(file, vc::TImportContext::Normal);
     e.Project = std::make_unique<vc::TVellumcraftProject>();
     e.Project->SetFontContainer(e.Font.get());
-    e.Project->SetFileName(Folder() + "/font" + std::to_string(aIndex) + ".vlp");
-    e.Project->SaveToFile();
+    e.Project->SetFileName(ProjectFile(aIndex));
   }
   return *e.Project;
 }
 
-double Seconds(std::chrono::steady_clock::duration aDuration) {
-  return std::chrono::duration<double>(aDuration).count();
+// fontTools rounds per font: it takes a minute over the CJK font.
+std::vector<std::string> Peer(int aIndex, const char* aMode) {
+  return vc::bench::PeerScript("fonttools_load_save.py", {kFonts[aIndex].Path, std::to_string(kFonts[aIndex].Face),
+                                                          aMode, aIndex == 0 ? "3" : "1"});
 }
 
-void Report(benchmark::State& state, int aIndex, double aOurs, double aPeer, const char* aPeerName) {
+void Rounds(benchmark::State& state, int aIndex, vc::bench::TPairedRuns& aRuns, const std::vector<std::string>& aPeer) {
+  for (auto _ : state) {
+    std::string error;
+    if (!aRuns.Round(aPeer, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
   state.SetLabel(kFonts[aIndex].Path);
   state.counters["glyphs"] = Project(aIndex).FontContainer()->Count();
-  state.counters["file_bytes"] = double(std::filesystem::file_size(Project(aIndex).FileName()));
-  state.counters["ms"] = 1000 * aOurs;
-  state.counters[aPeerName] = 1000 * aPeer;
-  if (aOurs > 0 && aPeer > 0) state.counters["ratio"] = aPeer / aOurs;
+  state.counters["file_bytes"] = double(std::filesystem::file_size(ProjectFile(aIndex)));
+  aRuns.Report(state);
 }
 
 void BM_ProjectSave(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
-  vc::TVellumcraftProject& project = Project(index);
-  const TPeer& peer = FontTools(index);
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    project.SaveToFile();
-    total += Seconds(std::chrono::steady_clock::now() - start);
-  }
-  Report(state, index, total / double(state.iterations()), peer.Save, "fonttools_save_ms");
+  const auto once = [index] {
+    vc::TVellumcraftProject& project = Project(index);
+    return vc::bench::TimeOnce([&] { project.SaveToFile(); });
+  };
+  vc::bench::TPairedRuns runs("^BM_ProjectSave/" + std::to_string(index) + "(/|$)", once);
+  Rounds(state, index, runs, Peer(index, "save"));
 }
-BENCHMARK(BM_ProjectSave)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProjectSave)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ProjectLoad(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
-  const std::string file = Project(index).FileName();
-  const TPeer& peer = FontTools(index);
-  double total = 0;
-  for (auto _ : state) {
+  const auto once = [index] {
     auto font = std::make_unique<vc::TFontContainer>();
     vc::TVellumcraftProject project;
     project.SetFontContainer(font.get());
-    project.SetFileName(file);
-    const auto start = std::chrono::steady_clock::now();
-    project.LoadFromFile();
-    total += Seconds(std::chrono::steady_clock::now() - start);
-    state.PauseTiming();
+    project.SetFileName(ProjectFile(index));
+    const vc::bench::TSeconds s = vc::bench::TimeOnce([&] { project.LoadFromFile(); });
     font.reset();  // freeing is not loading
-    state.ResumeTiming();
-  }
-  Report(state, index, total / double(state.iterations()), peer.Load, "fonttools_load_ms");
+    return s;
+  };
+  vc::bench::TPairedRuns runs("^BM_ProjectLoad/" + std::to_string(index) + "(/|$)", once);
+  if (!std::filesystem::exists(ProjectFile(index))) Project(index).SaveToFile();
+  Rounds(state, index, runs, Peer(index, "load"));
 }
-BENCHMARK(BM_ProjectLoad)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProjectLoad)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The project benchmark's peer: fontTools opening a font with every table
-and every glyph decompiled, then saving that font. Prints the wall-clock
-seconds of both (start-up excluded), the fastest of ROUNDS runs.
+and every glyph decompiled ("load"), or saving such a font opened untimed
+("save"). Prints one "WALL CPU" line (perf_counter, process_time; start-up
+excluded) per run.
 
-    fonttools_load_save.py PATH FACE [ROUNDS]
+    fonttools_load_save.py PATH FACE MODE [RUNS]
 """
 import io
 import sys
@@ -28,17 +29,16 @@ def load(path, face):
 
 
 def main():
-    path, face = sys.argv[1], int(sys.argv[2])
-    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 1
-    best_load = best_save = float("inf")
-    for _ in range(rounds):
-        start = time.perf_counter()
-        font = load(path, face)
-        best_load = min(best_load, time.perf_counter() - start)
-        start = time.perf_counter()
-        font.save(io.BytesIO())
-        best_save = min(best_save, time.perf_counter() - start)
-    print("%.6f %.6f" % (best_load, best_save))
+    path, face, mode = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    runs = int(sys.argv[4]) if len(sys.argv) > 4 else 1
+    for _ in range(runs):
+        font = None if mode == "load" else load(path, face)
+        start, cpu = time.perf_counter(), time.process_time()
+        if mode == "load":
+            load(path, face)
+        else:
+            font.save(io.BytesIO())
+        print("%.6f %.6f" % (time.perf_counter() - start, time.process_time() - cpu), flush=True)
 
 
 main()

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
-"""Opens a font with fontTools as the importer benchmark's peer and prints the
-seconds it took (start-up excluded): wall-clock (perf_counter), then CPU
-(process_time).
+"""Opens a font with fontTools as the importer benchmark's peer and prints,
+for each of RUNS runs, the seconds it took (start-up excluded): wall-clock
+(perf_counter) and CPU (process_time), one "WALL CPU" line per run.
 
-    fonttools_open.py PATH FACE
+    fonttools_open.py PATH FACE [RUNS]
 
 The font is read whole (lazy=False), every table decompiled, and every glyph
-of the glyph set drawn into a RecordingPen.
+of the glyph set drawn into a RecordingPen with its advance read. A variable
+font's glyphs are drawn at every master too (each distinct start, peak and
+end tuple of gvar's regions), as the importer builds every master's
+outlines.
 """
 import sys
 import time
@@ -15,16 +18,41 @@ from fontTools.pens.recordingPen import RecordingPen
 from fontTools.ttLib import TTFont
 
 
-def main():
-    path, face = sys.argv[1], int(sys.argv[2])
-    start = time.perf_counter()
-    start_cpu = time.process_time()
+def draw_all(glyph_set, order):
+    for name in order:
+        glyph = glyph_set[name]
+        glyph.draw(RecordingPen())
+        glyph.width
+
+
+def masters(font):
+    if "gvar" not in font or "fvar" not in font:
+        return []
+    tags = [a.axisTag for a in font["fvar"].axes]
+    tuples = set()
+    for variations in font["gvar"].variations.values():
+        for v in variations:
+            for k in range(3):
+                tuples.add(tuple(v.axes.get(t, (0, 0, 0))[k] for t in tags))
+    return [dict(zip(tags, t)) for t in sorted(tuples) if any(t)]
+
+
+def run(path, face):
     font = TTFont(path, fontNumber=face, lazy=False)
     font.ensureDecompiled()
-    glyph_set = font.getGlyphSet()
-    for name in font.getGlyphOrder():
-        glyph_set[name].draw(RecordingPen())
-    print("%.6f %.6f" % (time.perf_counter() - start, time.process_time() - start_cpu))
+    order = font.getGlyphOrder()
+    draw_all(font.getGlyphSet(), order)
+    for location in masters(font):
+        draw_all(font.getGlyphSet(location=location, normalized=True), order)
+
+
+def main():
+    path, face = sys.argv[1], int(sys.argv[2])
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 1
+    for _ in range(runs):
+        start, start_cpu = time.perf_counter(), time.process_time()
+        run(path, face)
+        print("%.6f %.6f" % (time.perf_counter() - start, time.process_time() - start_cpu), flush=True)
 
 
 main()

@@ -1,9 +1,11 @@
 #pragma once
-// Check values. The CRC-32 of the undo history's item streams: the ISO-HDLC
-// polynomial (reflected 0xEDB88320), table-driven, byte by byte, started at
+// Check values, computed by libdeflate. The CRC-32 of the undo history's
+// item streams: the ISO-HDLC polynomial (reflected 0xEDB88320), started at
 // 0xFFFFFFFF and kept without the final inversion, so a finished value is
 // the bitwise complement of the usual CRC-32 (zlib's crc32) of the same
 // bytes; and zlib's own CRC-32 and Adler-32 values for the project file.
+// A range of no bytes leaves a running value as it is (aData may then be
+// null).
 
 #include <cstddef>
 #include <cstdint>
@@ -19,14 +21,11 @@ uint32_t UpdateCrc32(uint32_t aCrc, const void* aData, size_t aCount);
 inline uint32_t CalcCrc32(const void* aData, size_t aCount) { return UpdateCrc32(kCrc32Start, aData, aCount); }
 
 // zlib's crc32_z(aCrc, aData, aCount): the usual CRC-32 continued from the
-// value aCrc of the bytes before (0 for none). Long ranges are folded 64
-// bytes at a time with carry-less multiplication where the processor has
-// it (the project file checks every block it reads or writes this way).
+// value aCrc of the bytes before (0 for none).
 uint32_t ZlibCrc32(uint32_t aCrc, const void* aData, size_t aCount);
 
 // zlib's adler32_z(aAdler, aData, aCount), the check value of its streams
-// (1 for no bytes before); long ranges are summed 32 bytes at a time with
-// vector instructions where the processor has them.
+// (1 for no bytes before).
 uint32_t ZlibAdler32(uint32_t aAdler, const void* aData, size_t aCount);
 
 }  // namespace vc

@@ -269,6 +269,7 @@ TEST_F(GlyphComposerManagerTest, OverrideDecidesWhetherAnchorsAlreadySetMove) {
   for (bool override : {false, true}) {
     SCOPED_TRACE(override);
     TearDown();
+    fFont.Empty();  // the characters and anchors go with the glyphs they refer to
     fFont.Clear();
     SetUp();
     TGlyphContainer* a = Glyph("A", 0x41, 600, 0, 0, 600, 700);
@@ -302,6 +303,7 @@ TEST_F(GlyphComposerManagerTest, AnItalicMasterSlantsTheAnchors) {
   for (const TCase& c : {TCase{0, false}, TCase{-0.0005, false}, TCase{-85, false}, TCase{-12, true}}) {
     SCOPED_TRACE(c.Angle);
     TearDown();
+    fFont.Empty();  // the characters and anchors go with the glyphs they refer to
     fFont.Clear();
     SetUp();
     Master().MetricsEx().SetItalicAngle(c.Angle);

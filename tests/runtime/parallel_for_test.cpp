@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -46,9 +50,8 @@ TEST(ParallelForEachIndex, RaisesTheFirstErrorAfterEveryThreadStopped) {
   }
 }
 
-// Loops started inside a loop's work and loops of two threads at once each
-// visit their indices once (the worker pool serves one loop at a time; the
-// others start threads of their own).
+// Loops started inside a loop's work (with another thread cap) and loops of
+// two threads at once each visit their indices once.
 TEST(ParallelForEachIndex, NestedAndSimultaneousLoopsVisitEveryIndexOnce) {
   constexpr size_t kOuter = 64, kInner = 200;
   const auto nested = [](std::vector<std::atomic<int>>& aVisits) {
@@ -72,7 +75,7 @@ TEST(ParallelForEachIndex, NestedAndSimultaneousLoopsVisitEveryIndexOnce) {
 
 // Short loops one after the other, as loading runs them, with the number of
 // threads and chunks changing from call to call and now and then a pause
-// long enough for the pool's threads to fall asleep: every call sees its
+// long enough for the worker threads to fall asleep: every call sees its
 // own work only (a thread late for one call must not run the next one's
 // loop with the old one's state) and none waits forever for a wake-up.
 TEST(ParallelForEachIndex, BackToBackLoopsOfChangingSizeVisitEveryIndexOnce) {
@@ -96,10 +99,9 @@ TEST(ParallelForEachIndex, BackToBackLoopsOfChangingSizeVisitEveryIndexOnce) {
   }
 }
 
-// Two threads calling back to back: one of them has the pool at a time, the
-// other runs on threads of its own; a call that raises leaves the pool
-// usable by the next.
-TEST(ParallelForEachIndex, RacingCallersAndRaisingLoopsLeaveThePoolUsable) {
+// Two threads calling back to back, some calls raising: every call runs its
+// own loop whole or raises its own error, and the threads stay usable.
+TEST(ParallelForEachIndex, RacingCallersAndRaisingLoopsLeaveTheThreadsUsable) {
   const auto calls = [](int aSeed, std::atomic<int>& aFaults) {
     std::vector<std::atomic<int>> visits(512);
     for (int round = 0; round < 150; ++round) {
@@ -127,78 +129,100 @@ TEST(ParallelForEachIndex, RacingCallersAndRaisingLoopsLeaveThePoolUsable) {
   EXPECT_EQ(faults.load(), 0);
 }
 
-// The pool runs a call on the caller and on at most the helpers asked for,
-// returns only once all of them have, and refuses a call while it serves
-// one: from inside the pooled work and from another thread.
-TEST(RunOnWorkerPool, RunsOnAtMostTheAskedThreadsAndServesOneCallAtATime) {
-  struct TState {
-    std::atomic<int> Running{0}, Ran{0}, MaxRunning{0};
-    std::atomic<int> Refused{0}, Accepted{0};
-    bool Nested = false;
-  };
-  const auto run = [](void* aState) {
-    TState& s = *static_cast<TState*>(aState);
-    const int now = s.Running.fetch_add(1) + 1;
-    for (int m = s.MaxRunning.load(); m < now && !s.MaxRunning.compare_exchange_weak(m, now);) {
-    }
-    if (s.Nested) {
-      (RunOnWorkerPool(2, [](void*) {}, nullptr) ? s.Accepted : s.Refused).fetch_add(1);
-      std::thread other([&] { (RunOnWorkerPool(2, [](void*) {}, nullptr) ? s.Accepted : s.Refused).fetch_add(1); });
-      other.join();
-    } else {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    s.Ran.fetch_add(1);
-    s.Running.fetch_sub(1);
-  };
-  for (const size_t helpers : {size_t{1}, size_t{3}, size_t{7}, size_t{2}}) {
-    TState s;
-    ASSERT_TRUE(RunOnWorkerPool(helpers, run, &s));
-    EXPECT_EQ(s.Running.load(), 0) << helpers << " helpers";
-    EXPECT_GE(s.Ran.load(), 1) << helpers << " helpers";
-    EXPECT_LE(s.Ran.load(), int(helpers) + 1) << helpers << " helpers";
-    EXPECT_LE(s.MaxRunning.load(), int(helpers) + 1) << helpers << " helpers";
-  }
-  TState nested;
-  nested.Nested = true;
-  ASSERT_TRUE(RunOnWorkerPool(3, run, &nested));
-  EXPECT_EQ(nested.Accepted.load(), 0);
-  EXPECT_EQ(nested.Refused.load(), 2 * nested.Ran.load());
-  EXPECT_FALSE(RunOnWorkerPool(0, run, &nested));
-}
-
-// A forked child has no pool threads: its loops run on threads of its own.
-TEST(RunOnWorkerPool, ForkedChildRunsLoopsWithoutThePool) {
+// A forked child of a process whose loops have run (the scheduler's threads
+// up, as in the crash-report children of the tests) runs its own loops to
+// the end, every index once.
+TEST(ParallelForEachIndex, ForkedChildRunsItsLoops) {
 #if defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "ThreadSanitizer stops a forked child that starts threads";
+  GTEST_SKIP() << "ThreadSanitizer stops a forked child of a process with threads";
 #endif
-  // The parent's pool is up, each of its threads past its start (whose
-  // allocations would leave a sanitizer's allocator locked in the child):
-  // the call holds its places open until seven helpers have joined.
-  std::atomic<int> joined{0};
-  ASSERT_TRUE(RunOnWorkerPool(
-      7,
-      [](void* aJoined) {
-        auto& n = *static_cast<std::atomic<int>*>(aJoined);
-        n.fetch_add(1);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (n.load() < 8 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-      },
-      &joined));
-  ASSERT_EQ(joined.load(), 8);
+  std::vector<std::atomic<int>> warm(4096);
+  ParallelForEachIndex(warm.size(), 4, SIZE_MAX, [&](size_t i) { warm[i].fetch_add(1); });
+  ParallelForEachIndex(warm.size(), 16, 3, [&](size_t i) { warm[i].fetch_add(1); });
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    std::vector<std::atomic<int>> visits(256);
-    ParallelForEachIndex(visits.size(), 4, 8, [&](size_t i) { visits[i].fetch_add(1); });
     bool once = true;
-    for (auto& v : visits) once = once && v.load() == 1;
-    const bool refused = !RunOnWorkerPool(2, [](void*) {}, nullptr);
-    _exit(once && refused ? 0 : 1);
+    for (const size_t threads : {size_t{8}, size_t{3}, SIZE_MAX}) {
+      std::vector<std::atomic<int>> visits(1000);
+      ParallelForEachIndex(visits.size(), 4, threads, [&](size_t i) {
+        ParallelForEachIndex(3, 1, 2, [&](size_t) {});
+        visits[i].fetch_add(1);
+      });
+      for (auto& v : visits) once = once && v.load() == 1;
+    }
+    _exit(once ? 0 : 1);
   }
+  // A child that hangs fails the test instead of stopping it.
   int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  pid_t done = 0;
+  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "the forked child's loop did not end";
+  }
+  ASSERT_EQ(done, pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Over counts around a chunk, chunk sizes and thread caps: every index once,
+// never more threads at once than the cap, the calling thread among them
+// (alone under a cap of one).
+TEST(ParallelForEachIndex, KeepsTheCapAndRunsOnTheCallerForCountsChunksAndCaps) {
+  static const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  for (const size_t chunk : {size_t{1}, size_t{7}, size_t{64}})
+    for (const size_t count : {size_t{0}, size_t{1}, chunk - 1, chunk, chunk + 1, size_t{20000}})
+      for (const size_t threads : {size_t{1}, size_t{2}, size_t{3}, size_t{8}, SIZE_MAX}) {
+        std::vector<std::atomic<int>> visits(count);
+        std::atomic<int> running{0}, most{0}, onCaller{0};
+        const std::thread::id caller = std::this_thread::get_id();
+        ParallelForEachIndex(count, chunk, threads, [&](size_t i) {
+          const int now = running.fetch_add(1) + 1;
+          for (int m = most.load(); m < now && !most.compare_exchange_weak(m, now);) {
+          }
+          if (std::this_thread::get_id() == caller) onCaller.fetch_add(1);
+          visits[i].fetch_add(1);
+          if (i % 97 == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+          running.fetch_sub(1);
+        });
+        const std::string where = "count " + std::to_string(count) + ", chunk " + std::to_string(chunk) +
+                                  ", cap " + std::to_string(threads);
+        for (size_t i = 0; i < count; ++i) ASSERT_EQ(visits[i].load(), 1) << "index " << i << ", " << where;
+        EXPECT_LE(size_t(most.load()), std::min(threads, cores)) << where;
+        if (count > 0) {
+          EXPECT_GT(onCaller.load(), 0) << where;
+        }
+        if (threads == 1) {
+          EXPECT_EQ(size_t(onCaller.load()), count) << where;
+        }
+      }
+}
+
+// Every index raises: one error comes out, after every thread stopped, and
+// the next loops run whole.
+TEST(ParallelForEachIndex, RaisesOneErrorWhenEveryIndexRaises) {
+  for (const size_t threads : {size_t{2}, size_t{8}, SIZE_MAX}) {
+    std::atomic<int> running{0};
+    int caught = 0;
+    try {
+      ParallelForEachIndex(5000, 3, threads, [&](size_t i) {
+        running.fetch_add(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(i % 5 == 0 ? 100 : 1));
+        running.fetch_sub(1);
+        throw std::out_of_range("index " + std::to_string(i));
+      });
+    } catch (const std::out_of_range&) {
+      ++caught;
+      EXPECT_EQ(running.load(), 0) << threads << " threads";
+    }
+    EXPECT_EQ(caught, 1) << threads << " threads";
+    std::vector<std::atomic<int>> visits(777);
+    ParallelForEachIndex(visits.size(), 5, threads, [&](size_t i) { visits[i].fetch_add(1); });
+    for (auto& v : visits) ASSERT_EQ(v.load(), 1) << threads << " threads";
+  }
 }
 
 }  // namespace
