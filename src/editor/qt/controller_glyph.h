@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -477,6 +478,54 @@ public:
   void MoveHelperLayerAnchors(int32_t aDiffX, int32_t aDiffY);
   void DeleteSelectedAnchors();
 
+  // ---- reference artwork (controller_glyph_artwork.cpp). One item of the
+  // glyph's artwork can be selected; its placement matrix is changed in
+  // place (not undoable; the project becomes changed). Items are also
+  // removed elsewhere, so every use first checks that the selected item is
+  // still among the glyph's artwork: a removed item reads as none.
+  TReferenceArtworkItem* SelectedArtworkItem();
+  // The selected item shows rotate and skew handles instead of scale ones.
+  bool ArtworkRotateMode() const { return fArtworkRotateMode; }
+  void ClearArtworkSelection();
+  // Selects aItem (any item of the glyph, also hidden or locked ones) with
+  // scale handles and clears the layer's selection.
+  void SelectArtworkItem(TReferenceArtworkItem* aItem);
+  // A visible item with an image is selected and the active layer has no
+  // selected element: Delete and the transform panel act on the artwork.
+  bool ArtworkContextActive();
+  // Where the selected item stands among its master's items (index 0 is
+  // the front); false without one.
+  bool SelectedArtworkSiblingInfo(bool& aIsFirst, bool& aIsLast);
+  void HideSelectedArtwork();
+  void LockSelectedArtwork();
+  void DeleteSelectedArtwork();
+  void OrderSelectedArtwork(TOrderAction aOrderAction);
+  // After the item was changed elsewhere (its properties dialog).
+  void NotifyArtworkChanged();
+  // The transform panel's edits of the selected item about aPerformPoint.
+  void ApplyArtworkPosition(double aValueX, double aValueY, const TCoordinatePoint& aPerformPoint);
+  void ApplyArtworkScaleFromPanel(double aScaleX, double aScaleY, const TCoordinatePoint& aPerformPoint);
+  void ApplyArtworkRotationFromPanel(double aAngle, const TCoordinatePoint& aPerformPoint);
+  // Horizontal skew, radians, not clamped.
+  void ApplyArtworkSkewFromPanel(double aAngleX, const TCoordinatePoint& aPerformPoint);
+  // The item's box in font units under aMatrix; empty for an item without
+  // image, SVG artwork and a picture that does not decode. The pixel size
+  // is decoded once per item and image data.
+  TDoubleRect ArtworkBounds(const TReferenceArtworkItem& aItem, const TCM& aMatrix);
+  // The selected item's box on the canvas, all zero without one.
+  TRect ArtworkCanvasRect();
+  // A visible, unlocked item of the active master with an image under the
+  // canvas point, the front item first.
+  bool ArtworkAt(int32_t aX, int32_t aY);
+  // The same search; a hit becomes the selection and starts a move.
+  bool SelectArtworkAt(int32_t aX, int32_t aY);
+  // The selected item's handle under the canvas point, or wpNone.
+  TWorkingPoint ArtworkHandleAt(int32_t aX, int32_t aY);
+  // The drag steps: from the matrix the drag began with to the pointer.
+  void DragMoveArtwork();
+  void DragScaleArtwork();
+  void DragRotateSkewArtwork();
+
   // ---- public fields
   bool AutoCenterAndZoomGlyph = false;
   TObjectType ObjectType = TObjectType::Rectangle;
@@ -614,6 +663,42 @@ private:
   IGlyphCanvasCommands* fCanvasCommands = nullptr;
   // Where the next pen point goes (the painter's rubber band end).
   TAbstractPoint fPenPoint;
+
+  // ---- reference artwork: the pointer's steps and state
+  // A right press inside the active artwork keeps everything for the
+  // context menu.
+  bool PressArtworkContextMenu(TMouseButton aButton, int32_t aX, int32_t aY);
+  bool PressArtworkHandle(int32_t aX, int32_t aY);
+  bool PressArtworkImage(int32_t aX, int32_t aY);
+  // After the press tests: the artwork selection goes unless the press
+  // started an artwork drag.
+  void PressArtworkDone(bool aHit);
+  // The cursor of the selected item's handle under the pointer; false for
+  // none.
+  bool HoverArtworkHandle(int32_t aX, int32_t aY, int32_t& aCursor);
+  // The drag feedback and the release of the artwork modes; false for
+  // other modes.
+  bool DragArtwork();
+  bool ReleaseArtwork();
+  // The glyph's items shown with the active master (bound to it or to no
+  // master), in list order; empty without one.
+  std::vector<TReferenceArtworkItem*> ActiveMasterArtwork();
+  TReferenceArtworkItem* ArtworkItemAt(int32_t aX, int32_t aY);
+  void ArtworkChanged();
+  void NotifySelectionChanged();
+
+  struct TArtworkSize {
+    size_t DataHash = 0;
+    size_t DataSize = 0;
+    bool Decodable = false;
+    int32_t Width = 0;
+    int32_t Height = 0;
+  };
+  std::map<const TReferenceArtworkItem*, TArtworkSize> fArtworkSizes;
+  TWorkingPoint fArtworkWorkingPoint = TWorkingPoint::wpNone;
+  TCM fArtworkOriginalMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  bool fArtworkRotateMode = false;
+  bool fArtworkAlreadySelected = false;
 };
 
 }  // namespace vc

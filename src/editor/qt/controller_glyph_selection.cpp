@@ -44,6 +44,9 @@ bool TControllerGlyph::AllowCutToClipboard() {
 bool TControllerGlyph::CanDelete() {
   if (!ValidGlyph()) return false;
   if (fGlyphContainer->AnchorSelection().Count() > 0 && ShownMaster()) return true;
+
+  if (ArtworkContextActive()) return true;
+
   if (!ActiveLayerIsEditable()) return false;
   if (InColorEditMode()) return NumberOfSelectedColorGlyphs() > 0;
   if (SelectionMode() == S::smPoint) return NumberOfSelectedPoints() > 0;
@@ -65,6 +68,10 @@ bool TControllerGlyph::AllowPasteOutlineFromClipboard() {
 void TControllerGlyph::DeleteSelection() {
   if (fGlyphContainer && fGlyphContainer->AnchorSelection().Count() > 0) {
     DeleteSelectedAnchors();
+
+  } else if (ArtworkContextActive()) {
+    DeleteSelectedArtwork();
+
   } else if (InColorEditMode()) {
     if (fCanvasCommands) fCanvasCommands->DeleteSelectedColorGlyphs(GlyphIndex());
   } else if (SelectionMode() == S::smElement) {
