@@ -77,6 +77,9 @@ class TAnchorSelection;
 struct TAnchorSelectionItem;
 class TFontMaster;
 class TGlyphLayerDesignHelper;
+class TOTGPOSAnchor;
+class TVarCoordinates;
+struct TStrokeAttrs;
 
 // A cursor by number (editor_cursors.h): the program's own positive
 // numbers, the toolkit's negative ones, 0 the default cursor.
@@ -526,6 +529,35 @@ public:
   void DragScaleArtwork();
   void DragRotateSkewArtwork();
 
+  // ---- context panel, path decorations, smart coordinates and stroke
+  // attributes (controller_glyph_context.cpp). The decoration commands act
+  // on the one selected point of an editable layer (a master, helper or
+  // smart layer); each is one undo step of the document.
+  // Chooses the panel for the selection and fills it (every paint).
+  void UpdateContextInfo();
+  // The glyph chooser offers glyphs named for aType ("_corner.", "_cap.",
+  // "_segment."; brushes are not added here); cancelling adds nothing.
+  void AddPathDecoration(TPathDecorationType aType);
+  // Another glyph of the same type: two steps, remove and add, keeping the
+  // scales and options.
+  void ChangePathDecorationGlyph();
+  void RemovePathDecoration();
+  // 1.0 = 100 %; the options stay.
+  void UpdateDecorationScale(double aScaleX, double aScaleY);
+  void UpdateDecorationOptions(int32_t aOptions);
+  // The window edits the decoration's glyph.
+  void GoToPathDecorationSource();
+  void GoToPathDecorationSourceAt(int32_t aContourIndex, int32_t aNodeIndex);
+  // Previews change the glyph without undo; a commit first restores the
+  // originals, so the step runs from them to the new values.
+  void PreviewSmartCoordinates(int32_t aElementIndex, const TVarCoordinates& aCoordinates);
+  void CommitSmartCoordinates(int32_t aElementIndex, const TVarCoordinates& aOriginalCoordinates,
+                              const TVarCoordinates& aNewCoordinates);
+  // One record per index; indexes of elements that are no paths are skipped.
+  void PreviewStrokeAttrs(const std::vector<int32_t>& aIndices, const std::vector<TStrokeAttrs>& aAttrsPerIndex);
+  void CommitStrokeAttrs(const std::vector<int32_t>& aIndices, const std::vector<TStrokeAttrs>& aOriginalAttrs,
+                         const std::vector<TStrokeAttrs>& aNewAttrs);
+
   // ---- public fields
   bool AutoCenterAndZoomGlyph = false;
   TObjectType ObjectType = TObjectType::Rectangle;
@@ -658,6 +690,9 @@ private:
   TFontMaster* ShownMaster();
   TGlyphLayerDesignHelper* EditedHelperLayer() const;
   bool AnchorPosition(const TAnchorSelectionItem& aItem, TCoordinatePoint& aPosition);
+  // The anchor object of a selection item (NULL anchors too) and, when
+  // aClassName is given, the class name of its set (empty without one).
+  const TOTGPOSAnchor* AnchorOfSelectionItem(const TAnchorSelectionItem& aItem, std::string* aClassName);
   void UpdatePenPreview(int32_t aX, int32_t aY);
 
   IGlyphCanvasCommands* fCanvasCommands = nullptr;
@@ -699,6 +734,12 @@ private:
   TCM fArtworkOriginalMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1};
   bool fArtworkRotateMode = false;
   bool fArtworkAlreadySelected = false;
+
+  // ---- context panel: the editable layer with exactly one selected point
+  // and that point; false otherwise.
+  bool SelectedDecorationNode(TGlyphLayerNew*& aLayer, int32_t& aContourIndex, int32_t& aNodeIndex);
+  // The glyph the user picks for a decoration of aType; -1 on cancel.
+  int32_t ChooseDecorationGlyph(TPathDecorationType aType);
 };
 
 }  // namespace vc
