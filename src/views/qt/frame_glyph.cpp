@@ -172,6 +172,9 @@ TFrameGlyph::TFrameGlyph(TDockPanelGlyph* aOwner, TTrueTypeFontManager& aFontMan
   BuildElementsMenu();
   BuildColorMenu();
   BuildTextToolMenu();
+
+  BuildArtworkMenu();
+
   BuildToolPanels();
   BuildContextPanel();
   UpdateUI();
@@ -414,6 +417,10 @@ void TFrameGlyph::PaintCanvas() {
   // frame stays unpainted.
   try {
     if (!fController->ValidGlyph()) return;
+
+    // The context panel follows the selection on every paint.
+    fController->UpdateContextInfo();
+
     fController->PaintSetup();
     fPainter->Paint();
   } catch (...) {
