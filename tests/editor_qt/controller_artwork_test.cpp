@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -433,6 +434,26 @@ TEST_F(ControllerArtwork, PanelEditsAndMetrics) {
     e.Apply();
     EXPECT_EQ(fSelectionChanged, changed + 1) << e.Name;
     ExpectComposition(e.Oracle, placed, item.Matrix, e.Name);
+  }
+  // The panel's requests reach the same four edits.
+  struct Request {
+    TTransformRequest Panel;
+    std::function<void()> Direct;
+  } requests[] = {
+      {PositionRequest(100, -50, p), [&] { fController->ApplyArtworkPosition(100, -50, p); }},
+      {ScaleRequest(0.5, 1.5, p), [&] { fController->ApplyArtworkScaleFromPanel(0.5, 1.5, p); }},
+      {RotationRequest(-0.75, p), [&] { fController->ApplyArtworkRotationFromPanel(-0.75, p); }},
+      {TTransformRequest{0, 0, 1, 1, 0, 1.5, 0, p, TTransformAction::taSkew},
+       [&] { fController->ApplyArtworkSkewFromPanel(1.5, p); }},
+  };
+  for (const Request& r : requests) {
+    item.Matrix = placed;
+    r.Direct();
+    const TCM direct = item.Matrix;
+    item.Matrix = placed;
+    fController->ApplyArtworkTransform(r.Panel);
+    EXPECT_EQ(item.Matrix, direct) << static_cast<int>(r.Panel.Action);
+    EXPECT_NE(item.Matrix, placed);
   }
   item.Matrix = placed;
   fController->ApplyArtworkPosition(100, -50, p);

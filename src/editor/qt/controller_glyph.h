@@ -511,6 +511,9 @@ public:
   void ApplyArtworkRotationFromPanel(double aAngle, const TCoordinatePoint& aPerformPoint);
   // Horizontal skew, radians, not clamped.
   void ApplyArtworkSkewFromPanel(double aAngleX, const TCoordinatePoint& aPerformPoint);
+  // One of the four above for a panel request by its action (taPos,
+  // taScale, taRotate, taSkew with SkewX); other actions do nothing.
+  void ApplyArtworkTransform(const TTransformRequest& aRequest);
   // The item's box in font units under aMatrix; empty for an item without
   // image, SVG artwork and a picture that does not decode. The pixel size
   // is decoded once per item and image data.

@@ -177,6 +177,17 @@ void TControllerGlyph::ApplyArtworkSkewFromPanel(double aAngleX, const TCoordina
   ArtworkChanged();
 }
 
+void TControllerGlyph::ApplyArtworkTransform(const TTransformRequest& aRequest) {
+  const TCoordinatePoint& p = aRequest.PerformPoint;
+  switch (aRequest.Action) {
+    case TTransformAction::taPos: ApplyArtworkPosition(aRequest.PosX, aRequest.PosY, p); break;
+    case TTransformAction::taScale: ApplyArtworkScaleFromPanel(aRequest.ScaleX, aRequest.ScaleY, p); break;
+    case TTransformAction::taRotate: ApplyArtworkRotationFromPanel(aRequest.Rotate, p); break;
+    case TTransformAction::taSkew: ApplyArtworkSkewFromPanel(aRequest.SkewX, p); break;
+    default: break;
+  }
+}
+
 // ---------------------------------------------------------------- hit tests
 
 TDoubleRect TControllerGlyph::ArtworkBounds(const TReferenceArtworkItem& aItem, const TCM& aMatrix) {
