@@ -9,10 +9,18 @@
 // with the most points). Prints milliseconds per frame (median
 // and range) against the 16 ms budget, and what the layer copy alone
 // takes, so one can see whether it dominates the frame.
+//
+// Reference artwork: three 2000 x 2000 scans behind DejaVu Sans "g", one
+// selected; the pointer hovers across all three (per move the handle and
+// image hit tests), then drags a corner of the selected one (per move the
+// scale step and the frame's paint). Milliseconds per move against 16 ms.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +43,7 @@
 #include "editor/glyph_selection_helper_base.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
+#include "model/layerspanel_persistence.h"
 #include "model/vellumcraft_project.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layer_selection.h"
@@ -206,5 +215,143 @@ void BM_PointDrag(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PointDrag)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A scanned page: grainy grey paper with dark strokes, as PNG bytes.
+std::vector<uint8_t> ScanPng(int aSeed) {
+  QImage image(2000, 2000, QImage::Format_RGB32);
+  image.fill(qRgb(236, 232, 224));
+  QPainter p(&image);
+  p.setPen(QPen(QColor(30, 30, 30), 28));
+  for (int i = 0; i < 12; ++i) {
+    const int x = 150 + (i * 397 + aSeed * 131) % 1600, y = 150 + (i * 617 + aSeed * 71) % 1600;
+    p.drawEllipse(x, y, 260 + (i * 53) % 200, 380 + (i * 29) % 150);
+    p.drawLine(x, y + 500, x + 300, y + 100);
+  }
+  p.end();
+  // Paper grain, so the picture compresses like a real scan.
+  uint32_t r = 2463534242u + static_cast<uint32_t>(aSeed);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      r ^= r << 13;
+      r ^= r >> 17;
+      r ^= r << 5;
+      const int g = qGray(row[x]) + static_cast<int>(r % 13) - 6;
+      row[x] = qRgb(g, g, g);
+    }
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return {bytes.begin(), bytes.end()};
+}
+
+void BM_ArtworkHoverAndScale(benchmark::State& state) {
+  App();
+  bench::EnsureReferenceData("vc-editor-drag-bench");
+  TGarbageCollector::SetActive(false);
+  const TCase& c = kCases[0];
+  TTrueTypeFontManager doc;
+  TFontContainer& font = doc.FontContainer();
+  {
+    TMemoryStream file;
+    file.LoadFromFile(c.Path);
+    TOpenTypeImporter importer(&font);
+    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+    importer.ImportFromStream(file, TImportContext::Normal);
+  }
+  TGlyphContainer* glyph = FindGlyph(font, c.Glyph);
+  if (!glyph) {
+    state.SkipWithError("no glyph");
+    return;
+  }
+  font.LayerInstance().SetLayer(font.FontMasters().DefaultMaster());
+  doc.SetSelectedGlyph(*glyph);
+  size_t pngBytes = 0;
+  // Three scans of 2000 units side by side at a quarter of a unit per
+  // pixel, overlapping by a fifth.
+  for (int i = 0; i < 3; ++i) {
+    auto item = std::make_unique<TReferenceArtworkItem>(nullptr);
+    const std::vector<uint8_t> png = ScanPng(i);
+    item->ImageData.Write(png.data(), static_cast<int64_t>(png.size()));
+    TCM m;
+    IdentityMatrix(m);
+    MatrixTranslate(m, -200 + 400 * i, -300);
+    MatrixScale(m, 0.25, 0.25);
+    item->Matrix = m;
+    glyph->ReferenceArtwork().Add(std::move(item));
+    pngBytes = png.size();
+  }
+  TBenchView view;
+  view.Zoom = 0.6;
+  view.Scroll = {-400, -1100};
+  TAppSettings settings;
+  settings.ForceLightGlyphBackground = true;
+  doc.SetAppSettings(&settings);
+  TQmcPaintBox box;
+  box.resize(1200, 900);
+  TGlyphEditPainter painter(&box);
+  painter.fSettings = &settings;
+  painter.fForcedPPI = 96;
+  TDocumentGlyphEditCommands commands(doc);
+  vc::testing::TRecordingWindow window;
+  window.Width = 1200;
+  window.Height = 900;
+  window.Zoom = view.Zoom;
+  window.ScrollX = view.Scroll.X;
+  window.ScrollY = view.Scroll.Y;
+  vc::testing::TRecordingFontFrame frame;
+  TGlyphSelectionHelper helper(doc, commands);
+  TControllerGlyph controller(&frame, &window, doc, helper, painter);
+  window.Controller = &controller;
+  controller.UpdateActiveLayer();
+  controller.SetGlyphContainer(glyph);
+  TReferenceArtworkItem* selected = &glyph->ReferenceArtwork()[1];
+  double t = bench::WallSeconds();
+  controller.SelectArtworkItem(selected);
+  controller.PaintTheGlyph();  // the three pictures decoded, as when the window opened
+  const double firstPaint = bench::WallSeconds() - t;
+  t = bench::WallSeconds();
+  const TRect rect = controller.ArtworkCanvasRect();  // its size decoded once
+  const double firstBounds = bench::WallSeconds() - t;
+
+  constexpr TShiftState kLeft = ShiftBit(TShiftStateItem::ssLeft);
+  const TCM original = selected->Matrix;
+  std::vector<double> hovers, frames;
+  for (auto _ : state) {
+    // Across the canvas through all three scans and the selected one's
+    // handles.
+    for (int x = 10; x < 1190; x += 20) {
+      const double h = bench::WallSeconds();
+      controller.MouseMove(0, x, 560 + x / 5);
+      hovers.push_back(bench::WallSeconds() - h);
+    }
+    // The upper right corner on screen (Right, Bottom of the box).
+    controller.MouseDown(TMouseButton::mbLeft, kLeft, rect.Right, rect.Top);
+    for (int step = 1; step <= 5; ++step) {
+      const double f = bench::WallSeconds();
+      controller.MouseMove(kLeft, rect.Right + 12 * step, rect.Top - 9 * step);
+      controller.PaintTheGlyph();
+      frames.push_back(bench::WallSeconds() - f);
+    }
+    controller.MouseUp(TMouseButton::mbLeft, 0, rect.Right + 60, rect.Top - 45);
+    selected->Matrix = original;
+  }
+  std::printf("artwork, 3 scans of 2000 x 2000 (%zu KB each): first paint %.1f ms, first box %.1f ms\n",
+              pngBytes / 1024, firstPaint * 1e3, firstBounds * 1e3);
+  auto report = [&](const char* aStep, std::vector<double>& aTimes) {
+    const auto [lo, hi] = std::minmax_element(aTimes.begin(), aTimes.end());
+    std::printf("artwork, 3 scans of 2000 x 2000: %s %.3f ms median (%.3f .. %.3f), frame 16 ms\n", aStep,
+                Median(aTimes) * 1e3, *lo * 1e3, *hi * 1e3);
+    state.counters[std::string(aStep) + "_ms"] = Median(aTimes) * 1e3;
+  };
+  report("hover move", hovers);
+  report("scale drag frame", frames);
+  controller.SetAvailable(false);
+  TGarbageCollector::SetActive(true);
+}
+
+BENCHMARK(BM_ArtworkHoverAndScale)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -100,6 +100,14 @@ public:
     if (TFrameGlyph* frame = fActive.FrameGlyph()) frame->ControllerGlyph().ApplyTransform(aRequest);
   }
 
+  bool ArtworkSelected() override {
+    TFrameGlyph* frame = fActive.FrameGlyph();
+    return frame && frame->ControllerGlyph().SelectedArtworkItem();
+  }
+  void ApplyArtworkTransform(const TTransformRequest& aRequest) override {
+    if (TFrameGlyph* frame = fActive.FrameGlyph()) frame->ControllerGlyph().ApplyArtworkTransform(aRequest);
+  }
+
   // ---- IGlyphPropertiesHost and IAnchorsPanelHost
   TTrueTypeFontManager* FontManager() override { return fActive.FontManager(); }
   TGlyphContainer* SelectedGlyph() override { return fActive.SelectedGlyph(); }

@@ -172,4 +172,27 @@ TControllerOnFont::~TControllerOnFont() {
   Controller.reset();
 }
 
+void TRecordingWindow::ShowContextInfo(uint8_t aKind) { Context.push_back("ShowContextInfo " + std::to_string(aKind)); }
+void TRecordingWindow::HideContextInfo() { Context.push_back("HideContextInfo"); }
+void TRecordingWindow::ShowDecorationInfo(const std::string& aName, TPathDecorationType aType, double aScaleX,
+                                          double aScaleY, int32_t aAlign, int32_t aContourIndex, int32_t aNodeIndex) {
+  std::ostringstream s;
+  s << "Decoration " << aName << ' ' << static_cast<int>(aType) << ' ' << aScaleX << ' ' << aScaleY << ' '
+    << aAlign << ' ' << aContourIndex << ' ' << aNodeIndex;
+  Context.push_back(s.str());
+}
+void TRecordingWindow::ShowSmartInfo(TCompositeMember* aMember, int32_t aElementIndex) {
+  ContextMember = aMember;
+  Context.push_back("Smart " + std::to_string(aElementIndex));
+}
+void TRecordingWindow::ShowAnchorInfo(const std::string& aName, bool aIsMark, int32_t aX, int32_t aY) {
+  Context.push_back("Anchor " + aName + (aIsMark ? " mark " : " base ") + std::to_string(aX) + ' ' +
+                    std::to_string(aY));
+}
+void TRecordingWindow::ShowStrokeInfo(const std::vector<int32_t>& aIndices) {
+  std::string s = "Stroke";
+  for (int32_t i : aIndices) s += ' ' + std::to_string(i);
+  Context.push_back(s);
+}
+
 }  // namespace vc::testing

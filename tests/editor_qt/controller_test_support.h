@@ -70,13 +70,20 @@ public:
   void RepeatMousePosition() override { Log.push_back("RepeatMousePosition"); }
   int32_t GetSelectedPaletteIndex() override { return 0; }
   void GuidelinesChanged() override { Log.push_back("GuidelinesChanged"); }
-  void ShowContextInfo(uint8_t) override {}
-  void HideContextInfo() override {}
-  void ShowDecorationInfo(const std::string&, TPathDecorationType, double, double, int32_t, int32_t,
-                          int32_t) override {}
-  void ShowSmartInfo(TCompositeMember*, int32_t) override {}
-  void ShowAnchorInfo(const std::string&, bool, int32_t, int32_t) override {}
-  void ShowStrokeInfo(const std::vector<int32_t>&) override {}
+
+  // The context panel's calls go to Context as text ("ShowContextInfo 1",
+  // "Decoration name 0 1.5 0.8 2 0 3", "Smart 1", "Anchor top base 250 700",
+  // "Stroke 0 2", "HideContextInfo").
+  void ShowContextInfo(uint8_t aKind) override;
+  void HideContextInfo() override;
+  void ShowDecorationInfo(const std::string& aName, TPathDecorationType aType, double aScaleX, double aScaleY,
+                          int32_t aAlign, int32_t aContourIndex, int32_t aNodeIndex) override;
+  void ShowSmartInfo(TCompositeMember* aMember, int32_t aElementIndex) override;
+  void ShowAnchorInfo(const std::string& aName, bool aIsMark, int32_t aX, int32_t aY) override;
+  void ShowStrokeInfo(const std::vector<int32_t>& aIndices) override;
+  std::vector<std::string> Context;
+  TCompositeMember* ContextMember = nullptr;
+
 
   // How often aEntry was logged.
   int Count(const std::string& aEntry) const;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QToolButton>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -45,6 +47,10 @@
 #include "model/fontcontainer.h"
 #include "runtime/kbl_dialogs.h"
 #include "model/glyphcontainer.h"
+#include "outline/path_decorations.h"
+#include "outline/glyph_layer_new.h"
+#include "document/document_forms.h"
+#include "model/layerspanel_persistence.h"
 #include "model/guide_line_settings.h"
 #include "model/selected_glyph_list.h"
 #include "outline/base_glyph_layer.h"
@@ -923,17 +929,150 @@ TEST_F(FrameGlyphTest, DialogCommandsSayNotAvailableWhileNoDialogsAreRegistered)
   TGuideLineSettings settings;
   EXPECT_EQ(fFrame->EditGuideline(settings, nullptr), nullptr);
   fFrame->GuidelinesChanged();
-  // Edit SVG and the corner decoration say so themselves; Used By and Add
-  // Anchor reach the document, whose dialogs are not registered here.
+  // Edit SVG says so itself; Used By and Add Anchor reach the document,
+  // whose dialogs are not registered here.
   fFrame->EditSVG();
-  for (const char* name : {"miUsedBy", "acAddAnchor", "miDecorationAddCorner"})
+  for (const char* name : {"miUsedBy", "acAddAnchor"})
     for (QAction* a : fFrame->ElementsMenu()->findChildren<QAction*>())
       if (a->objectName() == QLatin1String(name)) a->trigger();
   SetMessageDlgFunction({});
   const std::string glyphWindow = "This command is not available yet.";
   const std::string document = "Not available yet.";
-  EXPECT_EQ(messages, (std::vector<std::string>{glyphWindow, glyphWindow, glyphWindow, document, document, glyphWindow}));
+  EXPECT_EQ(messages, (std::vector<std::string>{glyphWindow, glyphWindow, glyphWindow, document, document}));
   EXPECT_EQ(updates, 0);
+}
+
+// A reference image clicked on the canvas: the right click then opens the
+// artwork menu, whose order items follow where the image stands among its
+// master's images, and whose commands act on it.
+TEST_F(FrameGlyphTest, TheArtworkMenuActsOnTheClickedImage) {
+  TControllerGlyph& c = fFrame->ControllerGlyph();
+  TFontMaster* master = c.ActiveLayerMaster()->Master();
+  const auto addImage = [&](QRgb aColor, double aX, double aY) {
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(aColor);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    auto item = std::make_unique<TReferenceArtworkItem>(master);
+    item->ImageData.Write(bytes.constData(), bytes.size());
+    TCM m;
+    IdentityMatrix(m);
+    MatrixTranslate(m, aX, aY);
+    MatrixScale(m, 1.5, 1.5);
+    item->Matrix = m;
+    return fGlyph->ReferenceArtwork().Add(std::move(item));
+  };
+  // Over the canvas's upper left corner, clear of the glyph.
+  const QPoint at(60, 60);
+  const double ux = fFrame->PixelToUnitX(60), uy = fFrame->PixelToUnitY(60);
+  TReferenceArtworkItem* front = addImage(qRgb(120, 160, 220), ux - 150, uy - 75);
+  QTest::mouseClick(&Canvas(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(c.SelectedArtworkItem(), front);
+  QMenu& menu = *fFrame->ArtworkMenu();
+  const auto state = [&](const char* aName) {
+    for (QAction* a : menu.findChildren<QAction*>())
+      if (a->objectName() == QLatin1String(aName)) return std::string(a->isEnabled() ? "on" : "off");
+    return std::string("missing");
+  };
+  const auto trigger = [&](const char* aName) {
+    for (QAction* a : menu.findChildren<QAction*>())
+      if (a->objectName() == QLatin1String(aName)) a->trigger();
+  };
+  const auto rightClick = [&] {
+    QTest::mousePress(&Canvas(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(&Canvas(), Qt::RightButton, {}, at);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, Canvas().mapToGlobal(at));
+    QApplication::sendEvent(&Canvas(), &e);
+  };
+  rightClick();
+  ASSERT_TRUE(menu.isVisible());
+  EXPECT_FALSE(fFrame->ElementsMenu()->isVisible());
+  EXPECT_EQ(c.SelectedArtworkItem(), front);  // the right press kept it
+  // The only image of its master: no order item applies.
+  for (const char* name : {"miArtworkBringToFront", "miArtworkBringForward", "miArtworkSendBackward",
+                           "miArtworkSendToBack"})
+    EXPECT_EQ(state(name), "off") << name;
+  EXPECT_EQ(state("miArtworkHide"), "on");
+  EXPECT_EQ(state("miArtworkProperties"), "on");
+  menu.close();
+
+  // A second image behind it: the front one can only go backwards.
+  TReferenceArtworkItem* back = addImage(qRgb(230, 170, 90), ux - 50, uy - 200);
+  rightClick();
+  ASSERT_TRUE(menu.isVisible());
+  EXPECT_EQ(state("miArtworkBringToFront"), "off");
+  EXPECT_EQ(state("miArtworkSendToBack"), "on");
+  if (const char* out = std::getenv("VC_GRAB_DIR")) {
+    fPanel->grab().save(QString::fromStdString(std::string(out) + "/glyph_window_artwork.png"));
+    menu.grab().save(QString::fromStdString(std::string(out) + "/glyph_window_artwork_menu.png"));
+  }
+  menu.close();
+  trigger("miArtworkSendToBack");
+  EXPECT_EQ(&fGlyph->ReferenceArtwork()[0], back);
+  EXPECT_EQ(&fGlyph->ReferenceArtwork()[1], front);
+  rightClick();
+  EXPECT_EQ(state("miArtworkBringToFront"), "on");
+  EXPECT_EQ(state("miArtworkSendToBack"), "off");
+  menu.close();
+  trigger("miArtworkDelete");
+  ASSERT_EQ(fGlyph->ReferenceArtwork().Count(), 1);
+  EXPECT_EQ(&fGlyph->ReferenceArtwork()[0], back);
+  EXPECT_EQ(c.SelectedArtworkItem(), nullptr);
+  // Without a selected image the right click opens the element menu.
+  rightClick();
+  EXPECT_FALSE(menu.isVisible());
+  EXPECT_TRUE(fFrame->ElementsMenu()->isVisible());
+  fFrame->ElementsMenu()->close();
+}
+
+// A corner decoration added from the element menu through the glyph
+// chooser, replaced from the context panel's "..." button, and followed to
+// its glyph from the panel's "Source" button.
+TEST_F(FrameGlyphTest, DecorationItemsChooseAndFollowTheDecorationGlyph) {
+  TDocumentFormsRestorer restore;
+  TGlyphContainer *b = nullptr, *c = nullptr;
+  fDocument->FontContainer().GlyphByName("period", b);
+  fDocument->FontContainer().GlyphByName("comma", c);
+  ASSERT_TRUE(b && c);
+  std::vector<std::string> filters;
+  TGlyphContainer* pick = b;
+  DocumentForms().SelectCompositeGlyphMemberForm =
+      [&](const TSelectCompositeGlyphMemberFormInput& aIn) -> std::optional<TSelectCompositeGlyphMemberFormResult> {
+    filters.push_back(aIn.NameFilter);
+    return TSelectCompositeGlyphMemberFormResult{{pick->GlyphIndex()}};
+  };
+  TControllerGlyph& controller = fFrame->ControllerGlyph();
+  controller.SetSelectionMode(TElementSelectionMode::smPoint);
+  TBaseGlyphLayer& layer = *controller.ActiveLayer();
+  layer.GetSelection().AddPointSelection(0, 0);
+  for (QAction* a : fFrame->ElementsMenu()->findChildren<QAction*>())
+    if (a->objectName() == QLatin1String("miDecorationAddCorner")) a->trigger();
+  EXPECT_EQ(filters, std::vector<std::string>{"_corner."});
+  auto* editable = dynamic_cast<TGlyphLayerNew*>(&layer);
+  ASSERT_NE(editable, nullptr);
+  const TPathDecoration* d = editable->PathDecorations().FindAt(editable, 0, 0);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GlyphName(), "period");
+  // The next paint shows the decoration panel.
+  Canvas().repaint();
+  auto* change = fFrame->findChild<QToolButton*>("btnDecoChange");
+  auto* source = fFrame->findChild<QPushButton*>("btnDecoSource");
+  ASSERT_TRUE(change && source);
+  ASSERT_TRUE(change->isVisible());
+  if (const char* out = std::getenv("VC_GRAB_DIR"))
+    fPanel->grab().save(QString::fromStdString(std::string(out) + "/glyph_window_decoration_panel.png"));
+  const int steps = fDocument->UndoRedoRepeat().UndoCount();
+  pick = c;
+  QTest::mouseClick(change, Qt::LeftButton);
+  EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), steps + 2);
+  d = editable->PathDecorations().FindAt(editable, 0, 0);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GlyphName(), "comma");
+  Canvas().repaint();
+  QTest::mouseClick(source, Qt::LeftButton);
+  EXPECT_EQ(fFrame->GlyphContainer(), c);
 }
 
 }  // namespace

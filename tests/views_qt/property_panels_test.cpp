@@ -80,7 +80,11 @@ public:
     return Metrics;
   }
   void ApplyTransform(const TTransformRequest& aRequest) override { Requests.push_back(aRequest); }
+  bool ArtworkSelected() override { return Artwork; }
+  void ApplyArtworkTransform(const TTransformRequest& aRequest) override { ArtworkRequests.push_back(aRequest); }
 
+  bool Artwork = false;
+  std::vector<TTransformRequest> ArtworkRequests;
   bool Active = true;
   TElementSelectionMode Mode = TElementSelectionMode::smElement;
   TSelectionMetrics Metrics;
@@ -223,6 +227,41 @@ TEST_F(TransformPanel, CommitsApplyTheDifferenceToTheShownValueOnly) {
   Type(PosY(), "2*(3");
   EXPECT_EQ(fHost.Requests.size(), 2u) << "a refused formula applies nothing";
   EXPECT_EQ(PosY().text(), "2*(3") << "and stays until the next refresh";
+}
+
+// With a reference image selected the panel measures it in any selection
+// mode and its commits go to the image; a skew beyond the outline's 80
+// degrees is passed whole.
+TEST_F(TransformPanel, ASelectedImageTakesTheCommits) {
+  constexpr double kDeg = 0.017453292519943295;
+  fHost.Artwork = true;
+  fHost.Mode = TElementSelectionMode::smColorSVG;
+  fHost.Metrics.SkewX = -40 * kDeg;
+  fPanel->UpdateTransformPanel();
+  ASSERT_TRUE(SizeH().isEnabled());
+  EXPECT_EQ(SizeH().text(), "200");
+  Type(Float("edTransformSkewH"), "45");
+  Type(Float("edTransformRotate"), "30");
+  Type(SizeH(), "300");
+  Type(PosX(), "150");
+  EXPECT_TRUE(fHost.Requests.empty());
+  ASSERT_EQ(fHost.ArtworkRequests.size(), 4u);
+  EXPECT_EQ(fHost.ArtworkRequests[0].Action, TTransformAction::taSkew);
+  EXPECT_NEAR(fHost.ArtworkRequests[0].SkewX, 85 * kDeg, 1e-9);
+  EXPECT_EQ(fHost.ArtworkRequests[0].SkewY, 0);
+  EXPECT_EQ(fHost.ArtworkRequests[1].Action, TTransformAction::taRotate);
+  EXPECT_NEAR(fHost.ArtworkRequests[1].Rotate, 30 * kDeg, 1e-9);
+  EXPECT_EQ(fHost.ArtworkRequests[2].Action, TTransformAction::taScale);
+  EXPECT_DOUBLE_EQ(fHost.ArtworkRequests[2].ScaleX, 1.5);
+  EXPECT_EQ(fHost.ArtworkRequests[3].Action, TTransformAction::taPos);
+  EXPECT_DOUBLE_EQ(fHost.ArtworkRequests[3].PosX, 150);
+  // The same skew on the outline is clamped.
+  fHost.Artwork = false;
+  fHost.Mode = TElementSelectionMode::smElement;
+  fPanel->UpdateTransformPanel();
+  Type(Float("edTransformSkewH"), "45");
+  ASSERT_EQ(fHost.Requests.size(), 1u);
+  EXPECT_NEAR(fHost.Requests[0].SkewX, 80 * kDeg, 1e-9);
 }
 
 TEST_F(TransformPanel, AZeroExtentAxisScalesByOne) {

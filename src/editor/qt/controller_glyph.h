@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ class TAnchorSelection;
 struct TAnchorSelectionItem;
 class TFontMaster;
 class TGlyphLayerDesignHelper;
+class TOTGPOSAnchor;
+class TVarCoordinates;
+struct TStrokeAttrs;
 
 // A cursor by number (editor_cursors.h): the program's own positive
 // numbers, the toolkit's negative ones, 0 the default cursor.
@@ -477,6 +481,86 @@ public:
   void MoveHelperLayerAnchors(int32_t aDiffX, int32_t aDiffY);
   void DeleteSelectedAnchors();
 
+  // ---- reference artwork (controller_glyph_artwork.cpp). One item of the
+  // glyph's artwork can be selected; its placement matrix is changed in
+  // place (not undoable; the project becomes changed). Items are also
+  // removed elsewhere, so every use first checks that the selected item is
+  // still among the glyph's artwork: a removed item reads as none.
+  TReferenceArtworkItem* SelectedArtworkItem();
+  // The selected item shows rotate and skew handles instead of scale ones.
+  bool ArtworkRotateMode() const { return fArtworkRotateMode; }
+  void ClearArtworkSelection();
+  // Selects aItem (any item of the glyph, also hidden or locked ones) with
+  // scale handles and clears the layer's selection.
+  void SelectArtworkItem(TReferenceArtworkItem* aItem);
+  // A visible item with an image is selected and the active layer has no
+  // selected element: Delete and the transform panel act on the artwork.
+  bool ArtworkContextActive();
+  // Where the selected item stands among its master's items (index 0 is
+  // the front); false without one.
+  bool SelectedArtworkSiblingInfo(bool& aIsFirst, bool& aIsLast);
+  void HideSelectedArtwork();
+  void LockSelectedArtwork();
+  void DeleteSelectedArtwork();
+  void OrderSelectedArtwork(TOrderAction aOrderAction);
+  // After the item was changed elsewhere (its properties dialog).
+  void NotifyArtworkChanged();
+  // The transform panel's edits of the selected item about aPerformPoint.
+  void ApplyArtworkPosition(double aValueX, double aValueY, const TCoordinatePoint& aPerformPoint);
+  void ApplyArtworkScaleFromPanel(double aScaleX, double aScaleY, const TCoordinatePoint& aPerformPoint);
+  void ApplyArtworkRotationFromPanel(double aAngle, const TCoordinatePoint& aPerformPoint);
+  // Horizontal skew, radians, not clamped.
+  void ApplyArtworkSkewFromPanel(double aAngleX, const TCoordinatePoint& aPerformPoint);
+  // One of the four above for a panel request by its action (taPos,
+  // taScale, taRotate, taSkew with SkewX); other actions do nothing.
+  void ApplyArtworkTransform(const TTransformRequest& aRequest);
+  // The item's box in font units under aMatrix; empty for an item without
+  // image, SVG artwork and a picture that does not decode. The pixel size
+  // is decoded once per item and image data.
+  TDoubleRect ArtworkBounds(const TReferenceArtworkItem& aItem, const TCM& aMatrix);
+  // The selected item's box on the canvas, all zero without one.
+  TRect ArtworkCanvasRect();
+  // A visible, unlocked item of the active master with an image under the
+  // canvas point, the front item first.
+  bool ArtworkAt(int32_t aX, int32_t aY);
+  // The same search; a hit becomes the selection and starts a move.
+  bool SelectArtworkAt(int32_t aX, int32_t aY);
+  // The selected item's handle under the canvas point, or wpNone.
+  TWorkingPoint ArtworkHandleAt(int32_t aX, int32_t aY);
+  // The drag steps: from the matrix the drag began with to the pointer.
+  void DragMoveArtwork();
+  void DragScaleArtwork();
+  void DragRotateSkewArtwork();
+
+  // ---- context panel, path decorations, smart coordinates and stroke
+  // attributes (controller_glyph_context.cpp). The decoration commands act
+  // on the one selected point of an editable layer (a master, helper or
+  // smart layer); each is one undo step of the document.
+  // Chooses the panel for the selection and fills it (every paint).
+  void UpdateContextInfo();
+  // The glyph chooser offers glyphs named for aType ("_corner.", "_cap.",
+  // "_segment."; brushes are not added here); cancelling adds nothing.
+  void AddPathDecoration(TPathDecorationType aType);
+  // Another glyph of the same type: two steps, remove and add, keeping the
+  // scales and options.
+  void ChangePathDecorationGlyph();
+  void RemovePathDecoration();
+  // 1.0 = 100 %; the options stay.
+  void UpdateDecorationScale(double aScaleX, double aScaleY);
+  void UpdateDecorationOptions(int32_t aOptions);
+  // The window edits the decoration's glyph.
+  void GoToPathDecorationSource();
+  void GoToPathDecorationSourceAt(int32_t aContourIndex, int32_t aNodeIndex);
+  // Previews change the glyph without undo; a commit first restores the
+  // originals, so the step runs from them to the new values.
+  void PreviewSmartCoordinates(int32_t aElementIndex, const TVarCoordinates& aCoordinates);
+  void CommitSmartCoordinates(int32_t aElementIndex, const TVarCoordinates& aOriginalCoordinates,
+                              const TVarCoordinates& aNewCoordinates);
+  // One record per index; indexes of elements that are no paths are skipped.
+  void PreviewStrokeAttrs(const std::vector<int32_t>& aIndices, const std::vector<TStrokeAttrs>& aAttrsPerIndex);
+  void CommitStrokeAttrs(const std::vector<int32_t>& aIndices, const std::vector<TStrokeAttrs>& aOriginalAttrs,
+                         const std::vector<TStrokeAttrs>& aNewAttrs);
+
   // ---- public fields
   bool AutoCenterAndZoomGlyph = false;
   TObjectType ObjectType = TObjectType::Rectangle;
@@ -609,11 +693,56 @@ private:
   TFontMaster* ShownMaster();
   TGlyphLayerDesignHelper* EditedHelperLayer() const;
   bool AnchorPosition(const TAnchorSelectionItem& aItem, TCoordinatePoint& aPosition);
+  // The anchor object of a selection item (NULL anchors too) and, when
+  // aClassName is given, the class name of its set (empty without one).
+  const TOTGPOSAnchor* AnchorOfSelectionItem(const TAnchorSelectionItem& aItem, std::string* aClassName);
   void UpdatePenPreview(int32_t aX, int32_t aY);
 
   IGlyphCanvasCommands* fCanvasCommands = nullptr;
   // Where the next pen point goes (the painter's rubber band end).
   TAbstractPoint fPenPoint;
+
+  // ---- reference artwork: the pointer's steps and state
+  // A right press inside the active artwork keeps everything for the
+  // context menu.
+  bool PressArtworkContextMenu(TMouseButton aButton, int32_t aX, int32_t aY);
+  bool PressArtworkHandle(int32_t aX, int32_t aY);
+  bool PressArtworkImage(int32_t aX, int32_t aY);
+  // After the press tests: the artwork selection goes unless the press
+  // started an artwork drag.
+  void PressArtworkDone(bool aHit);
+  // The cursor of the selected item's handle under the pointer; false for
+  // none.
+  bool HoverArtworkHandle(int32_t aX, int32_t aY, int32_t& aCursor);
+  // The drag feedback and the release of the artwork modes; false for
+  // other modes.
+  bool DragArtwork();
+  bool ReleaseArtwork();
+  // The glyph's items shown with the active master (bound to it or to no
+  // master), in list order; empty without one.
+  std::vector<TReferenceArtworkItem*> ActiveMasterArtwork();
+  TReferenceArtworkItem* ArtworkItemAt(int32_t aX, int32_t aY);
+  void ArtworkChanged();
+  void NotifySelectionChanged();
+
+  struct TArtworkSize {
+    size_t DataHash = 0;
+    size_t DataSize = 0;
+    bool Decodable = false;
+    int32_t Width = 0;
+    int32_t Height = 0;
+  };
+  std::map<const TReferenceArtworkItem*, TArtworkSize> fArtworkSizes;
+  TWorkingPoint fArtworkWorkingPoint = TWorkingPoint::wpNone;
+  TCM fArtworkOriginalMatrix{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  bool fArtworkRotateMode = false;
+  bool fArtworkAlreadySelected = false;
+
+  // ---- context panel: the editable layer with exactly one selected point
+  // and that point; false otherwise.
+  bool SelectedDecorationNode(TGlyphLayerNew*& aLayer, int32_t& aContourIndex, int32_t& aNodeIndex);
+  // The glyph the user picks for a decoration of aType; -1 on cancel.
+  int32_t ChooseDecorationGlyph(TPathDecorationType aType);
 };
 
 }  // namespace vc

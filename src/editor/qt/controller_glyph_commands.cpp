@@ -13,6 +13,7 @@
 #include "geometry/true_type_point.h"
 #include "model/glyphcontainer.h"
 #include "model/guide_line_settings.h"
+#include "model/layerspanel_persistence.h"
 #include "model/vellumcraft_project.h"
 #include "outline/base_glyph_layer.h"
 #include "outline/glyph_layer_new.h"
@@ -109,6 +110,11 @@ void TControllerGlyph::RotateSelection(double aAngle) {
 }
 
 TSelectionMetrics TControllerGlyph::CalcSelectionMetrics(TWorkingPoint aWorkingPoint) {
+
+  if (const TReferenceArtworkItem* item = SelectedArtworkItem())
+    return CalcArtworkSelectionMetrics(item->HasImage(), item->Matrix, ArtworkBounds(*item, item->Matrix),
+                                       aWorkingPoint);
+
   return vc::CalcSelectionMetrics(ValidLayer() ? ActiveLayer() : nullptr, aWorkingPoint);
 }
 

@@ -216,6 +216,9 @@ void TControllerGlyph::PaintTheGlyph() {
     }
   }
   if (fControllerGlyphActions) fControllerGlyphActions->UpdateStatus();
+
+  UpdateContextInfo();
+
   PaintSetup();
   p.fMovingLayer = moving.get();
   if (selection) p.fSelection = selection.get();

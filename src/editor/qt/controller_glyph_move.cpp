@@ -99,6 +99,9 @@ void TControllerGlyph::DragMove(TShiftState aShift, int32_t aX, int32_t aY, int3
     InvalidateCanvas();
     return;
   }
+
+  if (DragArtwork()) return;
+
   switch (fGlyphMode) {
     case M::GM_HandStarted:
       if (fControllerGlyphActions)
@@ -276,6 +279,10 @@ int32_t TControllerGlyph::HoverCursorIdle(TShiftState aShift, int32_t aX, int32_
     if (hit) return cursor;
   } else if (!hit && layer) {
     TOutlineBase* outline = &layer->Outline();
+
+    // 3. The selected reference image's handles.
+    if (int32_t artworkCursor = 0; HoverArtworkHandle(aX, aY, artworkCursor)) return artworkCursor;
+
     // Selection box handles.
     const TUserSelector selector = layer->GetSelection().UserSelector();
     const TWorkingPoint h = SelectionHandleAt(context, aX, aY);
@@ -297,6 +304,10 @@ int32_t TControllerGlyph::HoverCursorIdle(TShiftState aShift, int32_t aX, int32_
       if (SelectionMode() == TElementSelectionMode::smPoint && outline->PointOnOutline(CursorPositionInUnits, hitDist))
         return cursors::crSegment;
     }
+
+    // 8. A reference image.
+    if (ArtworkAt(aX, aY)) return cursors::crSizeAll;
+
   }
   if (hit) return cursor;
   // 9. Metric lines.

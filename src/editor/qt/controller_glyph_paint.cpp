@@ -60,7 +60,8 @@ void TControllerGlyph::HandPainterState() {
   // The lasso (and a rubber band made into one), the selected reference
   // image, the pointer, and what the rulers mark.
   p.fFreehandContour = fFreehandContour.get();
-  p.fSelectedArtworkItem = fSelectedArtworkItem;
+  p.fSelectedArtworkItem = SelectedArtworkItem();
+  p.fArtworkRotateMode = fArtworkRotateMode;
   p.fShowAll = fGlyphMode != TGlyphMode::GM_HandStart && fGlyphMode != TGlyphMode::GM_HandStarted &&
                CanvasHideMode == TCanvasHideMode::hmNone;
   p.fMouseCanvasPos = fLastMousePos;

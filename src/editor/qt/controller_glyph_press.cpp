@@ -151,8 +151,11 @@ void TControllerGlyph::RecordPress(TShiftState aShift, int32_t aX, int32_t aY) {
 }
 
 // The pointer tool's press: the first test that claims the press wins.
-// Reference artwork and path decorations are not hit here yet.
+// Path decorations are not hit here yet.
 void TControllerGlyph::PressIdle(TMouseButton aButton, TShiftState aShift, int32_t aX, int32_t aY) {
+
+  if (PressArtworkContextMenu(aButton, aX, aY)) return;
+
   const bool shift = Has(aShift, TShiftStateItem::ssShift);
   const bool left = aButton == TMouseButton::mbLeft;
   const TSnapContext context = SnapContext();
@@ -210,8 +213,12 @@ void TControllerGlyph::PressIdle(TMouseButton aButton, TShiftState aShift, int32
   } else if (!hit && layer) {
     TOutlineBase& outline = layer->Outline();
     TGlyphLayerSelection& selection = layer->GetSelection();
+
+    // The selected reference image's handles.
+    if (left) hit = PressArtworkHandle(aX, aY);
+
     // The element box.
-    if (left && SelectionMode() == TElementSelectionMode::smElement) {
+    if (left && !hit && SelectionMode() == TElementSelectionMode::smElement) {
       const TWorkingPoint h = SelectionHandleAt(context, aX, aY);
       const TContourSelectionMode mode = selection.ContourSelectionModeForw();
       if (mode == TContourSelectionMode::csmResize && h != TWorkingPoint::wpNone &&
@@ -312,9 +319,16 @@ void TControllerGlyph::PressIdle(TMouseButton aButton, TShiftState aShift, int32
     }
     // Metric lines and guidelines.
     if (!hit && left) hit = PressMetricLinesAndGuidelines(aShift, aX, aY);
+
+    // Reference images.
+    if (!hit && left) hit = PressArtworkImage(aX, aY);
+
   } else if (!hit && left) {
     hit = PressMetricLinesAndGuidelines(aShift, aX, aY);
   }
+
+  if (!InColorEditMode()) PressArtworkDone(hit);
+
   if (!hit && !shift) ClearLayerSelection();
 }
 

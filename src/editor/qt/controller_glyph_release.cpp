@@ -84,6 +84,9 @@ bool TControllerGlyph::ReleaseLeft(TShiftState aShift, int32_t aX, int32_t aY) {
       fControllerGlyphActions->ZoomAtPoint(aZoom, TPointF{static_cast<float>(mid.X), static_cast<float>(mid.Y)});
     RefreshGlyph();
   };
+
+  if (ReleaseArtwork()) return true;
+
   auto MarqueeFactor = [&](bool aDegenerateGuard, bool aInvert) {
     if (!fControllerGlyphActions) return ActualZoomFactor();
     return MarqueeZoomFactor(MouseMoveData.fPointFirst, MouseMoveData.fPointLast,

@@ -44,6 +44,9 @@ bool TControllerGlyph::AllowCutToClipboard() {
 bool TControllerGlyph::CanDelete() {
   if (!ValidGlyph()) return false;
   if (fGlyphContainer->AnchorSelection().Count() > 0 && ShownMaster()) return true;
+
+  if (ArtworkContextActive()) return true;
+
   if (!ActiveLayerIsEditable()) return false;
   if (InColorEditMode()) return NumberOfSelectedColorGlyphs() > 0;
   if (SelectionMode() == S::smPoint) return NumberOfSelectedPoints() > 0;
@@ -65,6 +68,10 @@ bool TControllerGlyph::AllowPasteOutlineFromClipboard() {
 void TControllerGlyph::DeleteSelection() {
   if (fGlyphContainer && fGlyphContainer->AnchorSelection().Count() > 0) {
     DeleteSelectedAnchors();
+
+  } else if (ArtworkContextActive()) {
+    DeleteSelectedArtwork();
+
   } else if (InColorEditMode()) {
     if (fCanvasCommands) fCanvasCommands->DeleteSelectedColorGlyphs(GlyphIndex());
   } else if (SelectionMode() == S::smElement) {
@@ -185,8 +192,10 @@ bool TControllerGlyph::AnchorsInRectangleEx(TBaseGlyphLayer& aLayer, const TDoub
 
 // The position of an anchor of the edited helper layer or of the font's
 // anchors at the shown layer.
-bool TControllerGlyph::AnchorPosition(const TAnchorSelectionItem& aItem, TCoordinatePoint& aPosition) {
+const TOTGPOSAnchor* TControllerGlyph::AnchorOfSelectionItem(const TAnchorSelectionItem& aItem,
+                                                             std::string* aClassName) {
   const TOTGPOSAnchor* anchor = nullptr;
+  const TVarAnchorSet* found = nullptr;
   if (TGlyphLayerDesignHelper* helper = EditedHelperLayer()) {
     const TVarAnchorSetList& sets = helper->Anchors();
     for (int s = 0; s < sets.Count() && !anchor; ++s) {
@@ -194,15 +203,24 @@ bool TControllerGlyph::AnchorPosition(const TAnchorSelectionItem& aItem, TCoordi
       if (set.Mark() != aItem.Mark || !set.AnchorClass() || set.AnchorClass()->Id() != aItem.AnchorClassIndex)
         continue;
       if (const TVarAnchorLayerPrimary* layer = set.AnchorsLayers().FindByLayer(helper->MasterRef()))
-        if (aItem.ComponentIndex >= 0 && aItem.ComponentIndex < layer->Anchors().Count())
+        if (aItem.ComponentIndex >= 0 && aItem.ComponentIndex < layer->Anchors().Count()) {
           anchor = &layer->Anchors()[aItem.ComponentIndex];
+          found = &set;
+        }
     }
   } else if (fGlyphContainer) {
     TBaseGlyphLayer* layer = ActiveLayer();
-    anchor = fFontManager.FontContainer().FeatureSet().Anchors().FindAnchor(
-        fGlyphContainer, aItem.AnchorClassIndex, aItem.Mark, aItem.ComponentIndex,
-        layer ? layer->GetBaseLayer() : nullptr);
+    const TGlyphAnchors& anchors = fFontManager.FontContainer().FeatureSet().Anchors();
+    anchor = anchors.FindAnchor(fGlyphContainer, aItem.AnchorClassIndex, aItem.Mark, aItem.ComponentIndex,
+                                layer ? layer->GetBaseLayer() : nullptr);
+    if (anchor && layer && aClassName) found = anchors.FindAnchorSet(*layer, aItem.AnchorClassIndex, aItem.Mark);
   }
+  if (aClassName) *aClassName = found && found->AnchorClass() ? found->AnchorClass()->Name() : std::string();
+  return anchor;
+}
+
+bool TControllerGlyph::AnchorPosition(const TAnchorSelectionItem& aItem, TCoordinatePoint& aPosition) {
+  const TOTGPOSAnchor* anchor = AnchorOfSelectionItem(aItem, nullptr);
   if (!anchor || anchor->IsNULL()) return false;
   aPosition = {static_cast<double>(anchor->XCoord()), static_cast<double>(anchor->YCoord())};
   return true;

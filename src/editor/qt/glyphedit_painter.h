@@ -63,6 +63,11 @@ class TVellumcraftProject;
 class TOpenTypeFeatureScript;
 class TOpenTypeFeatureLanguage;
 
+// Decodes a reference image's bytes in its format into aImage; false for
+// data that does not decode or a picture beyond the size limit (project
+// files are untrusted). The painter and the editor's hit tests share it.
+bool DecodeReferenceArtwork(const TReferenceArtworkItem& aItem, QImage& aImage);
+
 // What the text run needs from the shaping engine: shaping one script
 // segment with the font's features (the language null: the font's default
 // language system for the segment's script), the layout of the run on the

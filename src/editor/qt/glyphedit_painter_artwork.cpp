@@ -66,6 +66,10 @@ size_t HashBytes(const std::vector<uint8_t>& aBytes) {
 
 }  // namespace
 
+bool DecodeReferenceArtwork(const TReferenceArtworkItem& aItem, QImage& aImage) {
+  return DecodeArtwork(aItem, aImage);
+}
+
 int TGlyphEditPainterBase::ArtworkHalvings(const TReferenceArtworkItem* aItem) const {
   auto it = fArtworkCache.find(aItem);
   return it != fArtworkCache.end() && it->second.Decodable ? it->second.Halvings : -1;

@@ -172,6 +172,9 @@ TFrameGlyph::TFrameGlyph(TDockPanelGlyph* aOwner, TTrueTypeFontManager& aFontMan
   BuildElementsMenu();
   BuildColorMenu();
   BuildTextToolMenu();
+
+  BuildArtworkMenu();
+
   BuildToolPanels();
   BuildContextPanel();
   UpdateUI();

@@ -230,6 +230,12 @@ public:
   QMenu* ElementsMenu() const { return pmElements; }
   QMenu* ColorMenu() const { return TBpmColor; }
   QMenu* TextToolMenu() const { return pmTextTool; }
+
+  // The reference artwork menu (opens while the artwork context is active)
+  // and its order items enabled by where the selected item stands.
+  QMenu* ArtworkMenu() const { return pmArtwork; }
+  void UpdateArtworkMenu();
+
   // The colour-member menu's items enabled for the current selection.
   void UpdateColorMenu();
   // Where the last element or colour menu opened, in font units.
@@ -405,6 +411,9 @@ private:
   void BuildElementsMenu();
   void BuildColorMenu();
   void BuildTextToolMenu();
+
+  void BuildArtworkMenu();
+
   // The five tag items and their captions and checks.
   void UpdateTagMenu();
   void ChooseCustomTag();
@@ -437,6 +446,9 @@ private:
   QMenu* pmElements = nullptr;
   QMenu* TBpmColor = nullptr;
   QMenu* pmTextTool = nullptr;
+
+  QMenu* pmArtwork = nullptr;
+
   QMenu* miTag = nullptr;
   QWidget* Panel9 = nullptr;
   // Tool panels over the canvas.

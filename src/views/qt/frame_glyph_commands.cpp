@@ -45,6 +45,8 @@
 #include "views/glyph_window_menus.h"
 #include "views/qt/font_overview_drops.h"
 #include "views/qt/frame_glyph.h"
+#include "views/qt/forms_artworkproperties.h"
+#include "model/layerspanel_persistence.h"
 
 namespace vc {
 
@@ -406,12 +408,12 @@ void TFrameGlyph::BuildElementsMenu() {
   item(pmElements, "miSplitContour", "Sp&lit Contour", [&h] { h.SplitContours(); });
   item(pmElements, "miFirstPoint", "First Point", [&h] { h.SetFirstPoint(); });
   QMenu* decoration = submenu("miPathDecoration", "Path Decoration");
-  // Choosing a decoration glyph and following one are not in the editor yet.
-  item(decoration, "miDecorationAddCorner", "Add Corner Component...", [] { ShowGlyphCommandNotAvailable(); });
-  item(decoration, "miDecorationAddCap", "Add Cap Component...", [] { ShowGlyphCommandNotAvailable(); });
+  item(decoration, "miDecorationAddCorner", "Add Corner Component...",
+       [&c] { c.AddPathDecoration(TPathDecorationType::pdCorner); });
+  item(decoration, "miDecorationAddCap", "Add Cap Component...", [&c] { c.AddPathDecoration(TPathDecorationType::pdCap); });
   item(decoration, "miDecorationRemove", "Remove Decoration", [this] { RemoveSelectedPointDecoration(); });
   item(decoration, "miDecorationDecompose", "Decompose &Corner", [&c] { c.DecomposeSelectedCornerDecoration(); });
-  item(decoration, "miDecorationGoToSource", "Go to Source Glyph", [] { ShowGlyphCommandNotAvailable(); });
+  item(decoration, "miDecorationGoToSource", "Go to Source Glyph", [&c] { c.GoToPathDecorationSource(); });
   pmElements->addSeparator();
   item(pmElements, "miAddComponent", "&Add Component...", [&h] { h.ShowAddCompositeGlyphMember(); });
   item(pmElements, "miReplaceComponent", "R&eplace Component...", [&h] { h.ShowReplaceCompositeGlyphMember(); });
@@ -535,9 +537,13 @@ bool TFrameGlyph::ShowContextMenu(const QPoint& aPoint) {
       mode == M::GM_FreeDrawStart || mode == M::GM_FreeDrawStarted || mode == M::GM_FreeDrawRestart)
     return false;
   if (!c.InNormalMode()) c.SetGlyphMode(M::GM_None);
-  // Reference artwork has no selection in the editor yet, so its menu never
-  // opens.
   StorePopupPosition(PaintBox1->mapFromGlobal(screen));
+
+  if (c.ArtworkContextActive()) {
+    pmArtwork->popup(screen);
+    return true;
+  }
+
   if (c.InColorEditMode())
     TBpmColor->popup(screen);
   else
@@ -619,6 +625,44 @@ void TFrameGlyph::BuildTextToolMenu() {
   });
   placeholder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   AddMenuItem(this, pmTextTool, "acTextToolAddGlyphs", "Add &Glyphs", [this] { fController->TextToolAddGlyphs(); });
+}
+
+// ---- the reference artwork menu
+
+void TFrameGlyph::BuildArtworkMenu() {
+  pmArtwork = new QMenu(this);
+  pmArtwork->setObjectName("pmArtwork");
+  TControllerGlyph& c = *fController;
+  const auto item = [this](const char* aName, const char* aCaption, std::function<void()> aRun) {
+    return AddMenuItem(this, pmArtwork, aName, aCaption, std::move(aRun));
+  };
+  item("miArtworkHide", "Hide Artwork", [&c] { c.HideSelectedArtwork(); });
+  item("miArtworkLock", "Lock Artwork", [&c] { c.LockSelectedArtwork(); });
+  pmArtwork->addSeparator();
+  item("miArtworkBringToFront", "Bring to Front", [&c] { c.OrderSelectedArtwork(TOrderAction::oaBringToFront); });
+  item("miArtworkBringForward", "Bring Forward", [&c] { c.OrderSelectedArtwork(TOrderAction::oaBringForward); });
+  item("miArtworkSendBackward", "Send Backward", [&c] { c.OrderSelectedArtwork(TOrderAction::oaSendBackward); });
+  item("miArtworkSendToBack", "Send to Back", [&c] { c.OrderSelectedArtwork(TOrderAction::oaSendToBack); });
+  pmArtwork->addSeparator();
+  item("miArtworkProperties", "Properties...", [this, &c] {
+    if (TReferenceArtworkItem* selected = c.SelectedArtworkItem())
+      if (EditArtworkProperties(this, *selected)) c.NotifyArtworkChanged();
+  });
+  item("miArtworkDelete", "Delete", [&c] { c.DeleteSelectedArtwork(); });
+  connect(pmArtwork, &QMenu::aboutToShow, this, [this] { UpdateArtworkMenu(); });
+}
+
+void TFrameGlyph::UpdateArtworkMenu() {
+  if (!pmArtwork) return;
+  bool first = true, last = true;
+  const bool selected = fController->SelectedArtworkSiblingInfo(first, last);
+  const auto enable = [this](const char* aName, bool aEnabled) {
+    if (QAction* a = MenuAction(pmArtwork, aName)) a->setEnabled(aEnabled);
+  };
+  enable("miArtworkBringToFront", selected && !first);
+  enable("miArtworkBringForward", selected && !first);
+  enable("miArtworkSendBackward", selected && !last);
+  enable("miArtworkSendToBack", selected && !last);
 }
 
 // ---- tags

@@ -284,9 +284,10 @@ void TFrameGlyph::BuildContextPanel() {
   remove->setObjectName("btnDecoRemove");
   deco->addWidget(source);
   deco->addWidget(remove);
-  // Another decoration glyph and its source are not in the editor yet.
-  connect(change, &QToolButton::clicked, this, [] { ShowGlyphCommandNotAvailable(); });
-  connect(source, &QPushButton::clicked, this, [] { ShowGlyphCommandNotAvailable(); });
+  connect(change, &QToolButton::clicked, this, [this] { Guarded([this] { fController->ChangePathDecorationGlyph(); }); });
+  connect(source, &QPushButton::clicked, this, [this] {
+    Guarded([this] { fController->GoToPathDecorationSourceAt(fContextDecoContourIndex, fContextDecoNodeIndex); });
+  });
   connect(remove, &QPushButton::clicked, this, [this] {
     Guarded([this] {
       SyncNeeded();

@@ -198,6 +198,12 @@ void TTransformPanel::ClearAll() {
 
 void TTransformPanel::UpdateTransformPanel() {
   if (fHost.GlyphWindowActive()) {
+
+    if (fHost.ArtworkSelected()) {
+      FillTransformPanel();
+      return;
+    }
+
     switch (fHost.SelectionMode()) {
       case TElementSelectionMode::smElement:
       case TElementSelectionMode::smPoint:
@@ -279,7 +285,7 @@ void TTransformPanel::ApplyPanelPosition() {
   const auto y = EvaluateNumberText(edTransformPosY->text().trimmed().toStdString(), shownY);
   if (!x || !y) return;
   if (SameShown(*x, shownX) && SameShown(*y, shownY)) return;
-  if (auto request = PanelPositionEdit(fSelectionMetrics, *x, *y)) fHost.ApplyTransform(*request);
+  if (auto request = PanelPositionEdit(fSelectionMetrics, *x, *y)) Apply(*request);
 }
 
 void TTransformPanel::ApplyPanelSize() {
@@ -289,7 +295,7 @@ void TTransformPanel::ApplyPanelSize() {
   if (SameShown(w, static_cast<double>(RoundToInt(fSelectionMetrics.Width))) &&
       SameShown(h, static_cast<double>(RoundToInt(fSelectionMetrics.Height))))
     return;
-  if (auto request = PanelSizeEdit(fSelectionMetrics, w, h)) fHost.ApplyTransform(*request);
+  if (auto request = PanelSizeEdit(fSelectionMetrics, w, h)) Apply(*request);
 }
 
 void TTransformPanel::ApplyPanelScale() {
@@ -297,21 +303,35 @@ void TTransformPanel::ApplyPanelScale() {
   const double sx = edTransformScaleH->value();
   const double sy = edTransformScaleV->value();
   if (SameShown(sx, fShownDoubles[shScaleH]) && SameShown(sy, fShownDoubles[shScaleV])) return;
-  if (auto request = PanelScaleEdit(fSelectionMetrics, sx, sy)) fHost.ApplyTransform(*request);
+  if (auto request = PanelScaleEdit(fSelectionMetrics, sx, sy)) Apply(*request);
 }
 
 void TTransformPanel::ApplyPanelRotation() {
   if (!fHost.GlyphWindowActive() || !fSelectionMetrics.Valid) return;
   const double r = edTransformRotate->value();
   if (SameShown(r, fShownDoubles[shRotate])) return;
-  if (auto request = PanelRotationEdit(fSelectionMetrics, r)) fHost.ApplyTransform(*request);
+  if (auto request = PanelRotationEdit(fSelectionMetrics, r)) Apply(*request);
 }
 
 void TTransformPanel::ApplyPanelSkew() {
   if (!fHost.GlyphWindowActive() || !fSelectionMetrics.Valid) return;
   const double s = edTransformSkewH->value();
   if (SameShown(s, fShownDoubles[shSkew])) return;
-  if (auto request = PanelSkewEdit(fSelectionMetrics, s)) fHost.ApplyTransform(*request);
+  auto request = PanelSkewEdit(fSelectionMetrics, s);
+  if (!request) return;
+  if (fHost.ArtworkSelected()) {
+    // Reference images skew by the whole difference, unclamped.
+    request->SkewX = s / kRadiansToDegrees - fSelectionMetrics.SkewX;
+    request->SkewY = 0;
+  }
+  Apply(*request);
+}
+
+void TTransformPanel::Apply(const TTransformRequest& aRequest) {
+  if (fHost.ArtworkSelected())
+    fHost.ApplyArtworkTransform(aRequest);
+  else
+    fHost.ApplyTransform(aRequest);
 }
 
 bool TTransformPanel::ApplyBox(QWidget* aBox) {

@@ -36,6 +36,12 @@ public:
   virtual TSelectionMetrics CalcSelectionMetrics(TWorkingPoint aWorkingPoint) = 0;
   // One undoable transformation of the glyph window's selection.
   virtual void ApplyTransform(const TTransformRequest& aRequest) = 0;
+
+  // The glyph window has a selected reference image: the panel measures it
+  // and its edits go to ApplyArtworkTransform instead (its placement
+  // changes in place; a skew is not clamped).
+  virtual bool ArtworkSelected() = 0;
+  virtual void ApplyArtworkTransform(const TTransformRequest& aRequest) = 0;
 };
 
 class TTransformPanel : public QWidget {
@@ -76,6 +82,9 @@ private:
   void ClearExtentBoxes();
   void ClearAll();
   void LockChanged(QWidget* aEdited);
+  // To the selected reference image when there is one, else to the
+  // selection.
+  void Apply(const TTransformRequest& aRequest);
 
   ITransformPanelHost& fHost;
   TSelectionMetrics fSelectionMetrics;
