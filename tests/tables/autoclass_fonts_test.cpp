@@ -31,10 +31,15 @@ namespace {
 using namespace vc::testing;
 
 struct TAutoClassCase {
+  // A font file, or "fixture:NAME" for the font layout/oracle/NAME_fixture.py
+  // builds.
   const char* Path;
   int Face;
   // The lookup kind whose subtables get AutoClass.
   TLookupKind Kind;
+  // The subtable formats of the first lookup of the kind written after
+  // AutoClass, "" when not checked.
+  const char* FormatsAfter = "";
 };
 
 void PrintTo(const TAutoClassCase& aCase, std::ostream* aOut) { *aOut << aCase.Path << " " << int(aCase.Kind); }
@@ -63,14 +68,23 @@ class AutoClassFonts : public ::testing::TestWithParam<TAutoClassCase> {};
 
 TEST_P(AutoClassFonts, KeepTheAdjustmentsOfEveryMaster) {
   const TAutoClassCase& c = GetParam();
-  if (!std::filesystem::exists(c.Path)) GTEST_SKIP() << c.Path;
-  TImport import;
-  const std::vector<uint8_t> bytes = FileBytes(c.Path);
-  ASSERT_EQ(import.Run(bytes, TImportContext::Normal, FaceOffset(bytes, c.Face)), "");
-
   char folder[] = "/tmp/vc-autoclass-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
-  std::vector<std::string> args{c.Path, std::to_string(c.Face), c.Kind == lkGPOSPairAdjustment ? "pair" : "single"};
+  std::string path = c.Path;
+  if (path.rfind("fixture:", 0) == 0) {
+    const std::string name = path.substr(8);
+    path = std::string(folder) + "/" + name + ".ttf";
+    ASSERT_EQ(RunOracle("layout/oracle/" + name + "_fixture.py", {path}).Status, 0);
+  }
+  if (!std::filesystem::exists(path)) {
+    std::filesystem::remove_all(folder);
+    GTEST_SKIP() << path;
+  }
+  TImport import;
+  const std::vector<uint8_t> bytes = FileBytes(path);
+  ASSERT_EQ(import.Run(bytes, TImportContext::Normal, FaceOffset(bytes, c.Face)), "");
+
+  std::vector<std::string> args{path, std::to_string(c.Face), c.Kind == lkGPOSPairAdjustment ? "pair" : "single"};
   for (const std::string& path : WriteTables(import.Font, folder, "before")) args.push_back(path);
 
   int32_t itemsBefore = 0, itemsAfter = 0, classItems = 0;
@@ -104,7 +118,10 @@ TEST_P(AutoClassFonts, KeepTheAdjustmentsOfEveryMaster) {
   EXPECT_EQ(counts, "lookups " + n + " " + n);
   EXPECT_NE(n, "0");
   for (size_t i = 1; i < lines.size(); ++i) {
-    if (lines[i].rfind("shape", 0) == 0)
+    if (lines[i].rfind("formats", 0) == 0) {
+      if (*c.FormatsAfter && lines[i].rfind("formats 0 ", 0) == 0)
+        EXPECT_EQ(lines[i].substr(lines[i].rfind(' ') + 1), c.FormatsAfter) << lines[i];
+    } else if (lines[i].rfind("shape", 0) == 0)
       EXPECT_EQ(lines[i].substr(0, 10), "shape SAME") << lines[i];
     else
       EXPECT_EQ(lines[i].substr(0, 5), "same ") << lines[i];
@@ -118,6 +135,9 @@ const TAutoClassCase kCases[] = {
     {"/usr/share/fonts/truetype/inter-vf/Inter.var.ttf", 0, lkGPOSPairAdjustment},
     // palt, halt, vpal and vhal.
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0, lkGPOSSingleAdjustment},
+    // Glyph pairs only, every one of them part of a block: written as class
+    // pairs afterwards.
+    {"fixture:flat_kern", 0, lkGPOSPairAdjustment, "2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fonts, AutoClassFonts, ::testing::ValuesIn(kCases));

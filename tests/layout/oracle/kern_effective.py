@@ -14,6 +14,8 @@ Values are taken at the default location and, for a variable font, at
 every combination of -1, 0 and 1 on the axes (VariationIndex deltas from
 GDEF's VarStore). All-zero adjustments count as none. Prints
   lookups N M                 the lookup counts of the kind before and after
+  formats K A B               lookup K's subtable formats before and after
+                              (joined by ",")
   same K ENTRIES              lookup K gives the same adjustments
   diff K ENTRIES D: ...       it does not: D differing keys, a few shown
   shape SAME|DIFF N LINES     pair only: hb-shape of the kerned pairs of
@@ -159,6 +161,7 @@ def main():
     ia, ib = instancers(before), instancers(after)
     kerned = set()
     for k, (sa, sb) in enumerate(zip(a, b)):
+        print(f"formats {k} {','.join(str(st.Format) for st in sa)} {','.join(str(st.Format) for st in sb)}")
         if kind == "pair":
             ea, eb = pair_effective(sa, order, ia), pair_effective(sb, order, ib)
             kerned.update(ea)
