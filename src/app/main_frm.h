@@ -77,6 +77,7 @@ class TVarInstance;
 
 class TMainPropertyPanels;
 
+class TFontContainer;
 class TGridSettings;
 class TGuideLineSettings;
 class TMetricsSettings;
@@ -166,6 +167,15 @@ public:
   void SetViewOptionDialogs(TViewOptionDialogs aDialogs) { fViewOptionDialogs = std::move(aDialogs); }
   // The font document of the active document when it is available.
   TTrueTypeFontManager* ActiveDocumentFont() const;
+  // The add-master drop-down: a new empty master, a copy of the current
+  // location, then each open font's masters (one item for a one-master
+  // font, else a submenu with "All from" and one item per master). The items
+  // add to the active font; a master or font no longer open adds nothing.
+  void FillAddMasterPopup(QMenu& aItem);
+  void DoAddNewMaster();
+  void DoAddNewMasterFromLayer();
+  void DoAddMaster(const TFontMaster* aMaster);
+  void DoAddMasters(const TFontContainer* aFont);
 
   // The active document's overview when an overview is the active document.
   TFrameFont* ActiveOverview() const;

@@ -5,19 +5,34 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QMenu>
+#include <QSignalBlocker>
 
 #include "app/active_form_info.h"
 #include "app/main_frm.h"
 #include "document/document_forms.h"
 #include "document/true_type_font_manager.h"
+#include "model/fontcontainer.h"
 #include "model/grid_settings.h"
 #include "model/guide_line_settings.h"
 #include "model/metrics_settings.h"
 #include "model/vellumcraft_project.h"
+#include "runtime/kbl_language_manager.h"
+#include "variation/base_layer.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
 #include "views/qt/font_overview.h"
 #include "views/qt/font_overview_selection.h"
 
 namespace vc {
+
+namespace {
+
+const TSnippetRec MastersAddNewEmpty{"MastersAddNewEmpty", "New Empty Master"};
+const TSnippetRec MastersCopyFromCurrentLocation{"MastersCopyFromCurrentLocation", "Copy from Current Location"};
+const TSnippetRec MastersAddAllFrom{"MastersAddAllFrom", "All from %s"};
+
+}  // namespace
 
 TTrueTypeFontManager* TMainFormVellumcraft::ActiveDocumentFont() const {
   IActionDocument* document = ActionDocument();
@@ -137,6 +152,81 @@ void TMainFormVellumcraft::ConnectFontActions() {
     }
     return fViewOptionDialogs.GuideLinesOptions(p.GuideLines());
   });
+}
+
+// ---- the add-master popup
+
+void TMainFormVellumcraft::FillAddMasterPopup(QMenu& aItem) {
+  const QSignalBlocker quiet(aItem);
+  aItem.clear();
+  QObject::connect(aItem.addAction(QString::fromStdString(TranslateSnippet(MastersAddNewEmpty))),
+                   &QAction::triggered, this, [this] { DoAddNewMaster(); });
+  QObject::connect(aItem.addAction(QString::fromStdString(TranslateSnippet(MastersCopyFromCurrentLocation))),
+                   &QAction::triggered, this, [this] { DoAddNewMasterFromLayer(); });
+  aItem.addSeparator();
+  for (IFontDocumentPanel* panel : fFontPanels) {
+    TTrueTypeFontManager* document = panel ? panel->PanelFontManager() : nullptr;
+    if (!document) continue;
+    TFontContainer& font = document->FontContainer();
+    const std::string fontName = font.GlobalMetrics().fFontName.DefaultName();
+    TFontMasters& masters = font.FontMasters();
+    auto masterItem = [this](QMenu& aMenu, const QString& aCaption, const TFontMaster* aMaster) {
+      QAction* item = aMenu.addAction(aCaption);
+      QObject::connect(item, &QAction::triggered, this, [this, aMaster] { DoAddMaster(aMaster); });
+    };
+    if (masters.Count() == 1) {
+      masterItem(aItem,
+                 QString::fromStdString(fontName) + ' ' + QString::fromStdString(masters.Items(0).GetName()).trimmed(),
+                 &masters.Items(0));
+      continue;
+    }
+    QMenu* sub = aItem.addMenu(QString::fromStdString(fontName));
+    QAction* all = sub->addAction(QString::fromStdString(TranslateSnippetFmt(MastersAddAllFrom, {fontName})));
+    QObject::connect(all, &QAction::triggered, this, [this, container = &font] { DoAddMasters(container); });
+    sub->addSeparator();
+    for (int i = 0; i < masters.Count(); ++i)
+      masterItem(*sub, QString::fromStdString(masters.Items(i).GetName()).trimmed(), &masters.Items(i));
+  }
+}
+
+void TMainFormVellumcraft::DoAddNewMaster() {
+  if (TTrueTypeFontManager* document = ActiveDocumentFont()) document->ActionFontMastersAdd(nullptr, nullptr, nullptr);
+}
+
+void TMainFormVellumcraft::DoAddNewMasterFromLayer() {
+  TTrueTypeFontManager* document = ActiveDocumentFont();
+  TBaseLayer* layer = fActiveFormInfo ? fActiveFormInfo->BaseLayer() : nullptr;
+  if (!document || !layer) return;
+  document->ActionFontMastersAdd(&document->FontContainer(), nullptr, layer->GetTuple());
+}
+
+void TMainFormVellumcraft::DoAddMaster(const TFontMaster* aMaster) {
+  TTrueTypeFontManager* document = ActiveDocumentFont();
+  if (!document) return;
+  // The master of an open font, in panel and master order; one no longer
+  // there adds nothing.
+  for (IFontDocumentPanel* panel : fFontPanels) {
+    TTrueTypeFontManager* source = panel ? panel->PanelFontManager() : nullptr;
+    if (!source) continue;
+    TFontMasters& masters = source->FontContainer().FontMasters();
+    for (int i = 0; i < masters.Count(); ++i)
+      if (&masters.Items(i) == aMaster) {
+        document->ActionFontMastersAdd(&source->FontContainer(), &masters.Items(i), nullptr);
+        return;
+      }
+  }
+}
+
+void TMainFormVellumcraft::DoAddMasters(const TFontContainer* aFont) {
+  TTrueTypeFontManager* document = ActiveDocumentFont();
+  if (!document) return;
+  for (IFontDocumentPanel* panel : fFontPanels) {
+    TTrueTypeFontManager* source = panel ? panel->PanelFontManager() : nullptr;
+    if (source && &source->FontContainer() == aFont) {
+      document->ActionFontMastersAdd(&source->FontContainer(), nullptr, nullptr);
+      return;
+    }
+  }
 }
 
 }  // namespace vc

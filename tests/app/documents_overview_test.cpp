@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "app/active_form_info.h"
+#include "app/filesystem_selectfolder.h"
 #include "app/main_frm.h"
 #include "app_test_environment.h"
 #include "documents_test_support.h"
@@ -30,7 +31,9 @@
 #include "platform/file_io.h"
 #include "platform/user_folders.h"
 #include "export/open_type_exporter.h"
+#include "export/ufo_exporter.h"
 #include "runtime/utils_meminifileex.h"
+#include "support/oracle.h"
 #include "support/temp_folder.h"
 #include "views/qt/font_overview.h"
 
@@ -224,6 +227,65 @@ TEST_F(OverviewDocuments, TheDesktopExportAsksForATargetAndWritesASaneFont) {
   // The target is remembered: the next export asks nothing.
   fWindow->acFileExportTTFExecute();
   EXPECT_EQ(driver.Seen, 1);
+}
+
+// The source exports of File > Export Font on a 200-glyph cut of DejaVu
+// Sans: the UFO into the chosen folder and the designspace with its UFO,
+// which fontTools reads back with the family name and every glyph; the
+// .glyphs export asks for its file and the document, which has no writer
+// for it yet, says so. The project keeps its file name.
+TEST_F(OverviewDocuments, TheSourceExportsWriteWhatFontToolsReadsBack) {
+  TTempFolder files("vc-sources");
+  const std::string source = std::string(VC_SOURCE_DIR) + "/tests/data/export/dejavu-sans-200-unhinted.ttf";
+  fWindow->LoadFontFile(source, -1);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().IsFont(); }));
+  TTrueTypeFontManager& document = *fWindow->ActiveOverview()->FontManager();
+  const std::string projectName = document.Project().FileName();
+  const std::string expected = document.FontContainer().GlobalMetrics().fFontName.DefaultName() + " " +
+                               std::to_string(document.FontContainer().Count());
+
+  struct TPicker : IFolderPicker {
+    std::string Folder;
+    int Asked = 0;
+    bool PickFolder(const std::string&, const std::string&, std::string& aChosen) override {
+      ++Asked;
+      aChosen = Folder;
+      return true;
+    }
+  } picker;
+  picker.Folder = files.Path();
+  // The document's workers run here, their results kept. The features file
+  // writer is not part of the program yet: an empty one stands in.
+  TScriptedDocumentUI ui;
+  SetUFOFeatureWriter([](TOpenTypeFeatureSet&, const std::string&, const std::string&) { return std::string(); });
+  struct TWriterReset {
+    ~TWriterReset() { SetUFOFeatureWriter({}); }
+  } writerReset;
+  SetFolderPicker(&picker);
+  fWindow->Action("acFileExportAsUFO")->trigger();
+  SetFolderPicker(nullptr);
+  EXPECT_EQ(picker.Asked, 1);
+  const std::string ufo = files.Path() + "/" + document.FontContainer().CalcFileName() + ".ufo";
+  ASSERT_TRUE(std::filesystem::is_directory(ufo)) << ufo;
+  const TOracleResult readUfo = RunOracle("app/oracle/source_formats.py", {"ufo", ufo});
+  ASSERT_EQ(readUfo.Status, 0);
+  EXPECT_EQ(readUfo.Lines(), std::vector<std::string>{expected});
+
+  ASSERT_EQ(ui.Runs.size(), 1u);
+  EXPECT_TRUE(ui.Runs[0].StatusSucceeded()) << ui.Runs[0].fInfo;
+  const std::string designspace = files.Path() + "/Family.designspace";
+  const std::string glyphs = files.Path() + "/Family";
+  ui.SaveAnswers = {designspace, glyphs};
+  fWindow->Action("acFileExportDesignspace")->trigger();
+  fWindow->Action("acFileExportAsGlyphs")->trigger();
+  ASSERT_EQ(ui.SaveQuestions.size(), 2u);
+  EXPECT_EQ(ui.SaveQuestions[1].DefaultExtension, "glyphs");
+  const TOracleResult readSpace = RunOracle("app/oracle/source_formats.py", {"designspace", designspace});
+  ASSERT_EQ(readSpace.Status, 0);
+  EXPECT_EQ(readSpace.Lines(), std::vector<std::string>{expected});
+  EXPECT_EQ(fMessages.Messages, std::vector<std::string>{"Not available yet."});
+  EXPECT_FALSE(std::filesystem::exists(glyphs + ".glyphs"));
+  EXPECT_EQ(document.Project().FileName(), projectName);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -527,6 +529,77 @@ TEST_F(Documents, ATaggedTabShowsABandInItsColour) {
   };
   EXPECT_GT(bandPixels(1), tabs->tabRect(1).width() / 2);
   EXPECT_EQ(bandPixels(0), 0);
+}
+
+// File > Open: the open dialog starts in the last folder, the chosen files
+// open in order and the folder is remembered; a cancelled dialog opens
+// nothing.
+TEST_F(Documents, TheOpenDialogOpensTheChosenFilesAndRemembersTheFolder) {
+  const std::string a = Font("One.ttf"), b = Font("Two.otf");
+  fSettings.OpenDialogInitialDir = "/start/here";
+  std::vector<std::string> starts;
+  std::vector<std::string> answer{a, b};
+  TMainFormVellumcraft::SetOpenFilesPicker(
+      [&](QWidget*, const std::string&, const std::string& aFilter, int, const std::string& aStart) {
+        starts.push_back(aStart);
+        EXPECT_NE(aFilter.find("*.ttf"), std::string::npos) << aFilter;
+        return answer;
+      });
+  struct TPickerReset {
+    ~TPickerReset() { TMainFormVellumcraft::SetOpenFilesPicker({}); }
+  } reset;
+  auto window = Open();
+  QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(starts, std::vector<std::string>{"/start/here"});
+  EXPECT_EQ(fLoads.Calls, (std::vector<std::pair<std::string, int32_t>>{{a, -1}, {b, -1}}));
+  EXPECT_EQ(fSettings.OpenDialogInitialDir, fFiles.Path());
+  answer.clear();
+  window->Action("acFileOpenFont")->trigger();
+  EXPECT_EQ(starts.size(), 2u);
+  EXPECT_EQ(starts.back(), fFiles.Path());
+  EXPECT_EQ(fLoads.Calls.size(), 2u);
+}
+
+// Clear recent file lists asks first: No keeps both lists, Yes empties them
+// and hides every Reopen slot.
+TEST_F(Documents, ClearingTheRecentListsAsksAndHidesTheReopenSlots) {
+  const std::string font = Font("Recent.ttf");
+  auto window = Open();
+  window->LoadFontFile(font, -1);
+  window->AddRecentFile(fFiles.Path() + "/Project.vlp", -1, true);
+  QMenu* reopen = window->ReopenMenu();
+  ASSERT_TRUE(reopen->findChild<QAction*>("miFileReopenFont0")->isVisible());
+  ASSERT_TRUE(reopen->findChild<QAction*>("miFileReopenProject0")->isVisible());
+  QAction* clear = reopen->findChild<QAction*>("miFileReopenClear");
+  ASSERT_NE(clear, nullptr);
+  TScriptedMessages messages;
+  messages.Answers = {mrNo, mrYes};
+  clear->trigger();
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_EQ(fSettings.Recents().Fonts().Count(), 1);
+  EXPECT_EQ(fSettings.Recents().Projects().Count(), 1);
+  clear->trigger();
+  EXPECT_EQ(messages.Messages.size(), 2u);
+  EXPECT_EQ(fSettings.Recents().Fonts().Count(), 0);
+  EXPECT_EQ(fSettings.Recents().Projects().Count(), 0);
+  for (const char* name : {"miFileReopenFont0", "miFileReopenProject0", "miFileReopenFonts", "miFileReopenProjects"})
+    EXPECT_FALSE(reopen->findChild<QAction*>(name)->isVisible()) << name;
+}
+
+// A second instance hands its files over: they are queued and a minimised
+// window comes back; the shell's own command line leaves the window as it is.
+TEST_F(Documents, AHandOverQueuesTheFilesAndBringsTheWindowBack) {
+  const std::string font = Font("Handed.ttf");
+  auto window = Open();
+  window->showMinimized();
+  ASSERT_TRUE(WaitFor([&] { return window->isMinimized(); }));
+  window->ProcessCommandLine(TCommandLineArgsSource::casShell, {font});
+  EXPECT_TRUE(window->isMinimized());
+  ASSERT_TRUE(WaitFor([&] { return fLoads.Calls.size() == 1; }));
+  window->ProcessCommandLine(TCommandLineArgsSource::casOtherInstance, {font});
+  EXPECT_FALSE(window->isMinimized());
+  EXPECT_TRUE(window->isVisible());
+  ASSERT_TRUE(WaitFor([&] { return fLoads.Calls.size() == 2; }));
 }
 
 }  // namespace

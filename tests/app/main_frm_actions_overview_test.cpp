@@ -38,6 +38,7 @@
 #include "runtime/streams_stream.h"
 #include "runtime/qt/dm_unit.h"
 #include "tables/open_type_importer.h"
+#include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "views/qt/font_overview.h"
 #include "views/qt/font_overview_selection.h"
@@ -434,6 +435,52 @@ TEST_F(OverviewCommands, ACommandOfBothDocumentKindsLeavesOneTrailItem) {
   int items = 0;
   for (auto line = lines.rbegin(); line != marker; ++line) items += line->find("  Action  acViewZoomIn") != std::string::npos;
   EXPECT_EQ(items, 1);
+}
+
+// The add-master drop-down: the two fixed entries, then DejaVu Sans with its
+// one master as one item; after two new empty masters the font is a submenu
+// with "All from", a separator and three items. Each item adds a master as
+// one step; a master that is gone adds nothing.
+TEST_F(OverviewCommands, TheAddMasterPopupListsTheOpenFontsMasters) {
+  TTrueTypeFontManager& font = *fOverview->FontManager();
+  TFontMasters& masters = font.FontContainer().FontMasters();
+  ASSERT_EQ(masters.Count(), 1);
+  const std::string family = font.FontContainer().GlobalMetrics().fFontName.DefaultName();
+  auto captions = [](QMenu& aMenu) {
+    std::vector<std::string> texts;
+    for (QAction* a : aMenu.actions()) texts.push_back(a->isSeparator() ? "|" : a->text().toStdString());
+    return texts;
+  };
+  QMenu popup;
+  fWindow->FillAddMasterPopup(popup);
+  EXPECT_EQ(captions(popup), (std::vector<std::string>{"New Empty Master", "Copy from Current Location", "|",
+                                                       family + " " + masters.Items(0).GetName()}));
+  popup.actions()[0]->trigger();
+  EXPECT_EQ(masters.Count(), 2);
+  EXPECT_EQ(font.UndoRedoRepeat().UndoCount(), 1);
+  fWindow->FillAddMasterPopup(popup);
+  popup.actions()[0]->trigger();
+  ASSERT_EQ(masters.Count(), 3);
+
+  fWindow->FillAddMasterPopup(popup);
+  ASSERT_EQ(popup.actions().size(), 4);
+  QMenu* sub = popup.actions()[3]->menu();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(popup.actions()[3]->text().toStdString(), family);
+  std::vector<std::string> expected{"All from " + family, "|"};
+  for (int i = 0; i < 3; ++i) expected.push_back(masters.Items(i).GetName());
+  EXPECT_EQ(captions(*sub), expected);
+  sub->actions()[2]->trigger();
+  EXPECT_EQ(masters.Count(), 4);
+  EXPECT_EQ(font.UndoRedoRepeat().UndoCount(), 3);
+  // The master of the last item goes; its item then adds nothing.
+  fWindow->FillAddMasterPopup(popup);
+  QAction* last = popup.actions()[3]->menu()->actions().back();
+  QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(masters.Count(), 3);
+  last->trigger();
+  EXPECT_EQ(masters.Count(), 3);
+  while (font.UndoRedoRepeat().CanUndo()) font.PerformUndo(1);
 }
 
 }  // namespace
