@@ -311,8 +311,13 @@ void TMainFormVellumcraft::InstallPreviewPanel() {
   // The stored preview texts and the feature list's width.
   if (dmGlobalNon)
     for (const std::string& text : dmGlobalNon->PreviewText()) p.edPreviewText->addItem(QString::fromStdString(text));
-  p.edPreviewText->setEditText(QStringLiteral("<enter preview text here>"));
   p.SpTBXSplitter1->setSizes({std::max(0, fSettings.PreviewTWFeaturesWidth), 800});
+  // The choices of the last run.
+  p.sePreviewSize->setValue(std::clamp(fSettings.PreviewSampleFontSize, 1, 2000));
+  p.cbFeatures->setCurrentIndex(std::clamp(fSettings.PreviewFeatures, 0, 4));
+  if (fSettings.PreviewFeatures == 0 && dmGlobalNon) dmGlobalNon->FeatureTags().LoadFromString(fSettings.PreviewFeatureTags);
+  p.edPreviewText->setEditText(QString::fromStdString(fSettings.PreviewSampleText));
+  if (dmGlobalNon) dmGlobalNon->SaveSettings();
 
   auto any = [this] { UpdatePreviewIfNeeded({TModelChange::mcAny}); };
   connect(p.edPreviewText, &QComboBox::editTextChanged, this, any);
@@ -779,6 +784,15 @@ void TMainFormVellumcraft::SetPreviewText(const std::string& aText, bool aAppend
     UpdateMenuAndToolWindows({TModelChange::mcMenu});
   }
   UpdatePreviewIfNeeded({TModelChange::mcAny});
+}
+
+void TMainFormVellumcraft::StorePreviewSettings() {
+  if (!fPreview) return;
+  fSettings.PreviewSampleFontSize = fPreview->sePreviewSize->value();
+  fSettings.PreviewFeatures = fPreview->cbFeatures->currentIndex();
+  if (fSettings.PreviewFeatures == 0 && dmGlobalNon)
+    fSettings.PreviewFeatureTags = dmGlobalNon->FeatureTags().SaveToString();
+  fSettings.PreviewSampleText = fPreview->edPreviewText->currentText().toStdString();
 }
 
 void TMainFormVellumcraft::SavePreviewText() {
