@@ -676,6 +676,7 @@ private:
   void GuardDockSitesAfterLoad();
   std::unique_ptr<IApplicationProcessListener> fProgressListener;
   std::string fDockStyleName = "VS2012";
+  bool fStatusBarStretched = false;
 };
 
 // Puts aPanel into aDock inside a scroll area, so the dock can be smaller

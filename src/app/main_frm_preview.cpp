@@ -527,7 +527,7 @@ std::string TMainFormVellumcraft::PreviewFeatureHint(const TOpenTypeFeature& aFe
   const int n = (tag[2] - '0') * 10 + (tag[3] - '0');
   const TFeatureParams& params = document->FontContainer().FeatureSet().FeatureParams();
   if (tag.compare(0, 2, "cv") == 0 && n >= 1 && params.CharacterVariants().IncludesCharacterVariant(n - 1))
-    hint += " -> " + params.CharacterVariants().Items(n - 1).Names.DefaultName(0);
+    hint += " -> " + params.CharacterVariants().Items(n - 1).Names.DefaultName(1);
   else if (tag.compare(0, 2, "ss") == 0 && params.StylisticSets().IncludesStylisticSet(n))
     hint += " -> " + params.StylisticSets().Names.DefaultName(n);
   return hint;

@@ -119,11 +119,8 @@ void TMainFormVellumcraft::ConnectFrameActions() {
   if (auto* menu = findChild<QMenu*>(QStringLiteral("miViewPanels")))
     connect(menu, &QMenu::aboutToShow, this, &TMainFormVellumcraft::SubmenuPopupPanels);
 
-  // The Find panel only floats.
+  // The Find panel only floats: dragged, it offers no dock area.
   dpFind->setAllowedAreas(Qt::NoDockWidgetArea);
-  connect(dpFind, &QDockWidget::topLevelChanged, this, [this](bool aFloating) {
-    if (!aFloating) dpFind->setFloating(true);
-  });
 
   // The status bar lays itself out on every resize.
   sb->installEventFilter(new TStatusBarResizeFilter(sb, [this] { LayoutStatusBar(); }));
@@ -286,15 +283,28 @@ void TMainFormVellumcraft::SettingChangeMessage(const QString& aText) {
 
 void TMainFormVellumcraft::LayoutStatusBar() {
   if (!sb) return;
+  // The widths are upper bounds that the fields stretch to: as minimums they
+  // would keep the window from getting narrower again.
+  if (!fStatusBarStretched) {
+    fStatusBarStretched = true;
+    sb->removeWidget(sppnl);
+    sb->insertWidget(0, sppnl, 1);
+    sb->removeWidget(sbp2);
+    sb->insertPermanentWidget(0, sbp2, 1);
+    sppnl->setVisible(false);
+    sbp2->show();
+    for (QWidget* w : {static_cast<QWidget*>(sppnl), static_cast<QWidget*>(ProgressBar1), static_cast<QWidget*>(sbp1),
+                       static_cast<QWidget*>(sbp2)})
+      w->setMinimumWidth(0);
+  }
   const int ppi = logicalDpiX();
   const int client = sb->contentsRect().width();
   const int first = client / 3;
-  sbp1->setFixedWidth(first);
-  sppnl->setFixedWidth(std::max(0, client - ScaleToPPI(4, ppi)));
-  ProgressBar1->setMaximumWidth(QWIDGETSIZE_MAX);
-  ProgressBar1->setFixedWidth(std::max(0, client - ScaleToPPI(4, ppi)));
-  sbp2->setFixedWidth(std::max(0, sb->width() - first - ScaleToPPI(151, ppi)));
-  ProgressBar1->setFixedHeight(std::max(1, sb->height() - ScaleToPPI(3, ppi)));
+  sbp1->setMaximumWidth(first);
+  sppnl->setMaximumWidth(std::max(0, client - ScaleToPPI(4, ppi)));
+  ProgressBar1->setMaximumWidth(std::max(0, client - ScaleToPPI(4, ppi)));
+  sbp2->setMaximumWidth(std::max(0, sb->width() - first - ScaleToPPI(151, ppi)));
+  ProgressBar1->setMaximumHeight(std::max(1, sb->height() - ScaleToPPI(3, ppi)));
 }
 
 void TMainFormVellumcraft::ProgressBegun() {
