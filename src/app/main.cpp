@@ -11,6 +11,7 @@
 
 #include "app/app_state.h"
 #include "app/forms_splash.h"
+#include "app/media/dm_media.h"
 #include "app/ipc_multiinstance.h"
 #include "app/main_frm.h"
 #include "app/module_commandlineargs.h"
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<vc::TQtDocumentUI> documentUI;
   std::unique_ptr<vc::TNamedMutex> mutex;
   std::unique_ptr<vc::TMultiInstanceHandler> instances;
+  // The themes, the reset question of Ctrl at start and the translation.
+  std::unique_ptr<vc::TdmMedia> media;
   try {
     mutex = std::make_unique<vc::TNamedMutex>("QMVellumcraft16");
     instances = std::make_unique<vc::TMultiInstanceHandler>("TMainFormVellumcraft");
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
       QApplication::setFont(font);
       settings = std::make_unique<vc::TAppSettings>();
       settings->LoadFromFile();
+      media = std::make_unique<vc::TdmMedia>(*settings);
       startUp = vc::TSplashFormVellumcraft::Execute(modules, &failed);
     }
     if (startUp) {

@@ -4,6 +4,7 @@
 
 #include "app/main_frm_preview.h"
 #include "variation/variation_metrics.h"
+#include "runtime/gui_applicationprogress.h"
 
 #include "document/action_decoration_decomposer.h"
 #include "document/font_actions_import.h"
@@ -208,6 +209,10 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   // The preview panel fills its dock and follows the refresh.
   InstallPreviewPanel();
 
+  // The View menu's toolbars, panels and themes, the status bar's layout and
+  // progress, the style colours.
+  ConnectFrameActions();
+
   fAvailable = true;
   fDesignLayout = saveState(kLayoutVersion);
   MainFormVellumcraft = this;
@@ -344,6 +349,7 @@ void TMainFormVellumcraft::FormShow() {
   raise();
   activateWindow();
   fLayoutLoaded = !fSettings.FactoryDefaults && LoadDockLayout();
+  if (fLayoutLoaded) GuardDockSitesAfterLoad();
   if (!fLayoutLoaded) ApplyFirstStartLayout();
   sppnl->hide();
   sb->setVisible(fSettings.ShowToolbarStatus);
@@ -430,6 +436,7 @@ void TMainFormVellumcraft::StoreStateOnClose() {
   dpFind->close();
   fSettings.ShowToolbarStatus = sb->isVisible();
   fSettings.CustomColors = CustomColorsText();
+  StorePreviewSettings();
   SaveDockLayout();
 }
 

@@ -90,6 +90,8 @@ class TOpenTypeFeature;
 class TGlyphRun;
 class TBaseLayerInstance;
 struct TScriptLanguageInfo;
+class IApplicationProcessListener;
+enum class TApplicationProgressState;
 
 class TMainFormVellumcraft : public TQMBaseMainWindow, public IFontDocumentHost, public IGlyphWindowHost {
   Q_OBJECT
@@ -670,6 +672,48 @@ private:
   bool fFillingPreview = false;
   // The interpolated layers of the instances shown, kept with the run.
   std::vector<std::unique_ptr<TBaseLayerInstance>> fPreviewLayers;
+  // The preview's choices go to the settings when the window closes.
+  void StorePreviewSettings();
+
+  // ---- toolbars, panels, themes and the status bar (main_frm_toolbars.cpp)
+public:
+  void ToggleToolbar(QWidget& aBar);
+  // Opens a closed panel (or, with aForce, an open one again), brought into
+  // view first; closes an open one.
+  void TogglePanel(QDockWidget& aPanel, bool aForce);
+  // Open: docked, floating or as a tab.
+  bool PanelVisible(const QDockWidget& aPanel) const;
+  // A floating panel comes back onto its monitor's work area.
+  void BringPanelIntoView(QDockWidget& aPanel);
+  // Docked toolbars move only while the lock is off.
+  void ApplyToolbarLock();
+  // The theme of the settings, then the style colours.
+  void ApplyTheme();
+  void ApplyStyleColors();
+  void SubmenuPopupToolbars();
+  void SubmenuPopupPanels();
+  // The status bar's fields for its width (run on every resize).
+  void LayoutStatusBar();
+  // The desktop's settings change: "ImmersiveColorSet" re-applies the theme.
+  void SettingChangeMessage(const QString& aText);
+  // The dock style of the theme ("VS2012", "VS2012Dark", "VCLStyle").
+  const std::string& DockStyleName() const { return fDockStyleName; }
+  // The progress bar's state: "normal", "paused" or "error".
+  QString ProgressState() const;
+  void ProgressBegun();
+  void ProgressPosition(int32_t aPercent);
+  void ProgressEnded();
+  void ProgressStateChange(TApplicationProgressState aState);
+  // The docks' popup menu: "Toolbars" and "Panels".
+  QMenu* createPopupMenu() override;
+
+private:
+  void ConnectFrameActions();
+  // After a layout was loaded: oversized and lost floating panels.
+  void GuardDockSitesAfterLoad();
+  std::unique_ptr<IApplicationProcessListener> fProgressListener;
+  std::string fDockStyleName = "VS2012";
+  bool fStatusBarStretched = false;
 };
 
 // Puts aPanel into aDock inside a scroll area, so the dock can be smaller

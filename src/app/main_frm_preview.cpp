@@ -311,8 +311,13 @@ void TMainFormVellumcraft::InstallPreviewPanel() {
   // The stored preview texts and the feature list's width.
   if (dmGlobalNon)
     for (const std::string& text : dmGlobalNon->PreviewText()) p.edPreviewText->addItem(QString::fromStdString(text));
-  p.edPreviewText->setEditText(QStringLiteral("<enter preview text here>"));
   p.SpTBXSplitter1->setSizes({std::max(0, fSettings.PreviewTWFeaturesWidth), 800});
+  // The choices of the last run.
+  p.sePreviewSize->setValue(std::clamp(fSettings.PreviewSampleFontSize, 1, 2000));
+  p.cbFeatures->setCurrentIndex(std::clamp(fSettings.PreviewFeatures, 0, 4));
+  if (fSettings.PreviewFeatures == 0 && dmGlobalNon) dmGlobalNon->FeatureTags().LoadFromString(fSettings.PreviewFeatureTags);
+  p.edPreviewText->setEditText(QString::fromStdString(fSettings.PreviewSampleText));
+  if (dmGlobalNon) dmGlobalNon->SaveSettings();
 
   auto any = [this] { UpdatePreviewIfNeeded({TModelChange::mcAny}); };
   connect(p.edPreviewText, &QComboBox::editTextChanged, this, any);
@@ -522,7 +527,7 @@ std::string TMainFormVellumcraft::PreviewFeatureHint(const TOpenTypeFeature& aFe
   const int n = (tag[2] - '0') * 10 + (tag[3] - '0');
   const TFeatureParams& params = document->FontContainer().FeatureSet().FeatureParams();
   if (tag.compare(0, 2, "cv") == 0 && n >= 1 && params.CharacterVariants().IncludesCharacterVariant(n - 1))
-    hint += " -> " + params.CharacterVariants().Items(n - 1).Names.DefaultName(0);
+    hint += " -> " + params.CharacterVariants().Items(n - 1).Names.DefaultName(1);
   else if (tag.compare(0, 2, "ss") == 0 && params.StylisticSets().IncludesStylisticSet(n))
     hint += " -> " + params.StylisticSets().Names.DefaultName(n);
   return hint;
@@ -779,6 +784,15 @@ void TMainFormVellumcraft::SetPreviewText(const std::string& aText, bool aAppend
     UpdateMenuAndToolWindows({TModelChange::mcMenu});
   }
   UpdatePreviewIfNeeded({TModelChange::mcAny});
+}
+
+void TMainFormVellumcraft::StorePreviewSettings() {
+  if (!fPreview) return;
+  fSettings.PreviewSampleFontSize = fPreview->sePreviewSize->value();
+  fSettings.PreviewFeatures = fPreview->cbFeatures->currentIndex();
+  if (fSettings.PreviewFeatures == 0 && dmGlobalNon)
+    fSettings.PreviewFeatureTags = dmGlobalNon->FeatureTags().SaveToString();
+  fSettings.PreviewSampleText = fPreview->edPreviewText->currentText().toStdString();
 }
 
 void TMainFormVellumcraft::SavePreviewText() {

@@ -33,6 +33,11 @@
 #include "document/true_type_font_manager.h"
 #include "documents_test_support.h"
 #include "editor/qt/controller_glyph.h"
+#include "fontdata/name_data_types.h"
+#include "layout/otlf_featureparams.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_scripts.h"
+#include "layout/otspec_features.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "runtime/application_settings.h"
@@ -299,6 +304,29 @@ TEST_F(MainPanels, FeaturePresetsCheckTheirTags) {
   EXPECT_EQ(Preview().cbFeatures->currentIndex(), 0);
   TypePreviewText(QStringLiteral("office"));
   EXPECT_EQ(Output(), "/o/ffi/c/e");
+}
+
+TEST_F(MainPanels, FeatureHintsNameStylisticSetsAndCharacterVariants) {
+  ASSERT_TRUE(Open(kDejaVuSans));
+  TOpenTypeFeatureSet& set = Font().FeatureSet();
+  TOpenTypeFeatureTagRecList tags;
+  for (const char* tag : {"ss03", "ss04", "cv01", "cv02"}) {
+    ASSERT_TRUE(tags.AddFeature(std::string_view(tag)));
+    set.Features().Add(new TOpenTypeFeature(&set, tags[tags.Count() - 1]));
+  }
+  // Set 3 and character variant 1 (entry 0) have names; set 4 and cv02 not.
+  set.FeatureParams().StylisticSets().AddNaming(kDefaultLanguageId, 3, "Round dots");
+  set.FeatureParams().CharacterVariants().Items(0).Names.SetDefaultName(1, "Open four");
+  fWindow->UpdatePreviewScripts({TModelChange::mcAny});
+  auto hint = [&](const char* aTag) {
+    const auto items = Preview().clbFeatures->findItems(QString::fromLatin1(aTag), Qt::MatchExactly);
+    return items.isEmpty() ? std::string("(none)") : items[0]->toolTip().toStdString();
+  };
+  EXPECT_EQ(hint("ss03"), FeatureTagToDisplayName(tags[0]) + " -> Round dots");
+  EXPECT_EQ(hint("ss04"), FeatureTagToDisplayName(tags[1]));
+  EXPECT_EQ(hint("cv01"), FeatureTagToDisplayName(tags[2]) + " -> Open four");
+  EXPECT_EQ(hint("cv02"), FeatureTagToDisplayName(tags[3]));
+  EXPECT_EQ(hint("_shaper"), "");
 }
 
 TEST_F(MainPanels, PreviewScrollsLongTextsButNotWithCtrl) {
