@@ -1,10 +1,12 @@
 #include "runtime/parallel_for.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 #include <tbb/partitioner.h>
 #include <tbb/task_arena.h>
+#include <tbb/task_scheduler_observer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -48,6 +50,24 @@ void PrepareWorkerHeaps() {
 // loops run on the calling thread.
 std::atomic<bool> sForkedChild{false};
 
+// Makes the scheduler's worker threads batch threads as they join an arena:
+// a worker woken for a loop then waits for a free core or the next tick
+// instead of taking the core from the running thread that woke it (which
+// goes on with the loop itself); without it, waking a whole arena's workers
+// can stall the caller for milliseconds on a busy machine. Same share of
+// the CPU otherwise.
+class TBatchWorkers : public tbb::task_scheduler_observer {
+public:
+  explicit TBatchWorkers(tbb::task_arena& aArena) : tbb::task_scheduler_observer(aArena) { observe(true); }
+  void on_scheduler_entry(bool aWorker) override {
+    thread_local bool tBatch = false;
+    if (!aWorker || tBatch) return;
+    tBatch = true;
+    const sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+  }
+};
+
 // The arena of at most aThreads threads (two or more, at most one per
 // core), made on first use and kept for the process, as are its threads.
 tbb::task_arena& ArenaOf(int aThreads) {
@@ -55,13 +75,14 @@ tbb::task_arena& ArenaOf(int aThreads) {
   static auto* arenas = [] {
     PrepareWorkerHeaps();
     pthread_atfork(nullptr, nullptr, [] { sForkedChild.store(true, std::memory_order_relaxed); });
-    return new std::map<int, std::unique_ptr<tbb::task_arena>>;
+    return new std::map<int, std::pair<std::unique_ptr<tbb::task_arena>, std::unique_ptr<TBatchWorkers>>>;
   }();
   const std::lock_guard<std::mutex> guard(lock);
-  std::unique_ptr<tbb::task_arena>& arena = (*arenas)[aThreads];
+  auto& [arena, observer] = (*arenas)[aThreads];
   if (!arena) {
     arena = std::make_unique<tbb::task_arena>(aThreads);
     arena->initialize();
+    observer = std::make_unique<TBatchWorkers>(*arena);
   }
   return *arena;
 }
