@@ -316,7 +316,10 @@ int THttpJsonClient::PostJson(const std::string& aPath, const nlohmann::ordered_
         std::lock_guard<std::mutex> guard(state->Lock);
         if (state->Done || state->Cancelled) break;
       }
-      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+      // Waits for events (the reply's among them) without spinning.
+      QEventLoop loop;
+      QTimer::singleShot(10, &loop, &QEventLoop::quit);
+      loop.exec();
     }
   } else {
     QMetaObject::invokeMethod(
