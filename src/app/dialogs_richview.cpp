@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +92,48 @@ TRichViewDialog::TRichViewDialog(QWidget* aParent) : TQMBaseDialog(aParent) {
   connect(rvContent, &QTextBrowser::anchorClicked, this,
           [this](const QUrl& aUrl) { LinkClicked(TRichUBBParser::JumpNumber(aUrl.toString())); });
   resize(560, 480);
+  // The text styles at the density of the monitor the dialog starts on.
+  fPixelsPerInch = MonitorPixelsPerInch();
+  fStyles = ScaledStyles(fPixelsPerInch);
+}
+
+TRichTextStyles TRichViewDialog::ScaledStyles(int aPixelsPerInch) {
+  TRichTextStyles styles = DefaultRichTextStyles();
+  for (QTextCharFormat& style : styles) {
+    const double points = style.fontPointSize() > 0 ? style.fontPointSize() : 10.0;
+    // The size at the screen's density, then scaled to the monitor's.
+    const int screenPixels = static_cast<int>(std::lround(points * ScreenPixelsPerInch() / 72.0));
+    style.clearProperty(QTextFormat::FontPointSize);
+    style.setProperty(QTextFormat::FontPixelSize, std::max(1, ScaleFromScreenPPI(screenPixels, aPixelsPerInch)));
+  }
+  return styles;
+}
+
+int TRichViewDialog::MonitorPixelsPerInch() const {
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  return s ? static_cast<int>(std::lround(s->logicalDotsPerInch())) : ScreenPixelsPerInch();
+}
+
+void TRichViewDialog::ChangeScale(int aPixelsPerInch) {
+  if (aPixelsPerInch <= 0 || aPixelsPerInch == fPixelsPerInch) return;
+  fPixelsPerInch = aPixelsPerInch;
+  ApplySystemFont(*this, aPixelsPerInch);
+  fStyles = ScaledStyles(aPixelsPerInch);
+  BuildContent();
+}
+
+void TRichViewDialog::WatchScreen() {
+  QWindow* window = windowHandle();
+  if (!window || fScreenConnection) return;
+  auto follow = [this](QScreen* aScreen) {
+    QObject::disconnect(fDpiConnection);
+    if (!aScreen) return;
+    fDpiConnection = connect(aScreen, &QScreen::logicalDotsPerInchChanged, this,
+                             [this](qreal aDpi) { ChangeScale(static_cast<int>(std::lround(aDpi))); });
+    ChangeScale(static_cast<int>(std::lround(aScreen->logicalDotsPerInch())));
+  };
+  fScreenConnection = connect(window, &QWindow::screenChanged, this, follow);
+  follow(window->screen());
 }
 
 void TRichViewDialog::LanguageChanged(const std::string&) { BuildContent(); }
@@ -103,6 +146,7 @@ void TRichViewDialog::GetContent(std::string& aText) { aText.clear(); }
 
 void TRichViewDialog::BuildContent() {
   TRichUBBParser parser(*rvContent);
+  parser.SetStyles(fStyles);
   parser.OnRegisterURL = [this](int aId, const std::string& aURL) {
     const size_t at = std::min(static_cast<size_t>(std::max(aId, 0)), fURLs.size());
     fURLs.insert(fURLs.begin() + static_cast<std::ptrdiff_t>(at), aURL);
@@ -158,6 +202,7 @@ void TRichViewDialog::LinkClicked(int aJump) {
 
 void TRichViewDialog::showEvent(QShowEvent* aEvent) {
   TQMBaseDialog::showEvent(aEvent);
+  WatchScreen();
   if (fCentred) return;
   fCentred = true;
   // Centred on the main window (the owner), else on the screen.
@@ -197,6 +242,9 @@ TWelcomeForm::TWelcomeForm(TAppSettings& aSettings, QWidget* aParent)
   imgHeader->setPixmap(DialogHeaderPicture(560, 120, windowTitle()));
   imgHeader->show();
   cbShowStartup->setChecked(fSettings.OnStartupShowWelcome);
+  // Stored at once too: the main window saves the settings before its
+  // children (this dialog among them) are destroyed.
+  connect(cbShowStartup, &QCheckBox::toggled, this, [this](bool aChecked) { fSettings.OnStartupShowWelcome = aChecked; });
   BuildContent();
 }
 

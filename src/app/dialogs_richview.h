@@ -49,6 +49,16 @@ public:
   const std::vector<std::string>& URLs() const { return fURLs; }
   static constexpr int kMinimumHeight = 300;
 
+  // The text styles at a density: the program's styles with their sizes in
+  // pixels of aPixelsPerInch (a point is 1/72 inch).
+  static TRichTextStyles ScaledStyles(int aPixelsPerInch);
+  // Takes the message font and the text styles at aPixelsPerInch and
+  // rebuilds the content; nothing when the density is the current one.
+  void ChangeScale(int aPixelsPerInch);
+  // The density the styles are scaled to.
+  int PixelsPerInch() const { return fPixelsPerInch; }
+  const TRichTextStyles& Styles() const { return fStyles; }
+
 protected:
   void showEvent(QShowEvent* aEvent) override;
   void resizeEvent(QResizeEvent* aEvent) override;
@@ -61,9 +71,17 @@ protected:
   QTextBrowser* rvContent = nullptr;
 
 private:
+  // Follows the monitor the dialog is on and that monitor's density.
+  void WatchScreen();
+  int MonitorPixelsPerInch() const;
+
   std::vector<std::string> fURLs;
   QWidget* fBottomRow = nullptr;
   bool fCentred = false;
+  TRichTextStyles fStyles;
+  int fPixelsPerInch = 0;
+  QMetaObject::Connection fScreenConnection;
+  QMetaObject::Connection fDpiConnection;
 };
 
 class TAbstractWelcomeDialog : public TRichViewDialog {

@@ -30,12 +30,17 @@
 
 #include "app/global_datamodule.h"
 
+#include "app/qm_utils_exception_uploader.h"
+
 namespace {
 
 // Every service module of the program registers here, before Initialize.
 void RegisterProgramUnits() {
   vc::RegisterRuntimeUnits();
   vc::ToolsInitializer(vc::TInitializerEvent::ieRegister);
+
+  // The error-report uploader stops with the other services.
+  vc::ExceptionUploaderInitializer(vc::TInitializerEvent::ieRegister);
 }
 
 // The program's answers to questions the engine and the tools ask: the

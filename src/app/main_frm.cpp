@@ -62,6 +62,8 @@
 #include "runtime/utils_initializer.h"
 #include "runtime/utils_numbers.h"
 
+#include "app/qm_utils_exception_uploader.h"
+
 namespace vc {
 
 TMainFormVellumcraft* MainFormVellumcraft = nullptr;
@@ -226,6 +228,9 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   if (fSettings.CodePointNotation >= 0 && fSettings.CodePointNotation <= 255)
     SetCodePointNotation(static_cast<uint8_t>(fSettings.CodePointNotation));
   fCreating = false;
+
+  // The error-report upload runs only when the user turned it on.
+  TExceptionUploader::StartFromSettings(fSettings);
 
   // The unit finalisers run once the window is gone entirely (its children
   // and base classes included): a child may still use a service as it goes.
@@ -462,6 +467,12 @@ void TMainFormVellumcraft::ApplicationIdle() {
       ProgramTrace("idle: first");
       TCommandLineArgsProcessor::ProcessDefault();
     });
+
+    // After the command line: the welcome dialog, when the user wants it.
+    QTimer::singleShot(0, this, [this] {
+      if (fSettings.OnStartupShowWelcome) ShowWelcomeDialog();
+    });
+
   }
   DocumentsIdle();
   AlreadyInOnIdle = false;

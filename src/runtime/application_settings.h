@@ -23,6 +23,8 @@ namespace vc {
   X(int32_t, SessionCount, 0) \
   X(bool, OnStartupShowWelcome, true) \
   X(bool, OnStartupOpenFonts, true) \
+  X(bool, ErrorReportUpload, false) \
+  X(std::string, ErrorReportServiceUrl, {}) \
   X(std::string, FilesFromLastTime2, {}) \
   X(std::string, Recents64B, {}) \
   X(bool, LockToolbars, false) \

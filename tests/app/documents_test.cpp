@@ -49,7 +49,11 @@ void Touch(const std::string& aPath) { std::ofstream(aPath) << "x"; }
 
 class Documents : public ::testing::Test {
 protected:
-  void SetUp() override { fSettings.OnStartupOpenFonts = false; }
+  void SetUp() override {
+    fSettings.OnStartupOpenFonts = false;
+    // No welcome dialog over the window these tests drive.
+    fSettings.OnStartupShowWelcome = false;
+  }
 
   std::unique_ptr<TMainFormVellumcraft> Open() {
     auto window = std::make_unique<TMainFormVellumcraft>(fSettings);

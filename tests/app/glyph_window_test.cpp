@@ -99,6 +99,10 @@ protected:
     if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
     EnsureFontData();
     fSettings.OnStartupOpenFonts = false;
+
+    // No welcome dialog over the window these tests drive.
+    fSettings.OnStartupShowWelcome = false;
+
     fWindow = std::make_unique<TMainFormVellumcraft>(fSettings);
     fWindow->resize(1200, 800);
     fWindow->show();

@@ -61,6 +61,10 @@ protected:
       own->InitFontData();
     }
     fSettings.OnStartupOpenFonts = false;
+
+    // No welcome dialog over the window these tests drive.
+    fSettings.OnStartupShowWelcome = false;
+
     fWindow = std::make_unique<TMainFormVellumcraft>(fSettings);
     if (!fWindow->DocumentOperations().Load) {
       TFontDocumentOperations ops = fWindow->DocumentOperations();

@@ -382,9 +382,10 @@ TEST_F(Dialogs, WelcomeBuildsItsHeadingsAndLinksAndFollowsThem) {
   EXPECT_EQ(welcome->windowTitle(), "Welcome to Vellumcraft");
   EXPECT_EQ(welcome->ShowStartup()->text(), "Show this Welcome dialog next time you start Vellumcraft");
   std::vector<std::string> headings;
-  const TRichTextStyles styles = DefaultRichTextStyles();
+  // Headings take the dialog's style 2, sized for the monitor.
+  const TRichTextStyles& styles = welcome->Styles();
   for (QTextBlock b = welcome->Content()->document()->begin(); b.isValid(); b = b.next())
-    if (b.begin() != b.end() && b.begin().fragment().charFormat().fontPointSize() == styles[2].fontPointSize() &&
+    if (b.begin() != b.end() && b.begin().fragment().charFormat().font().pixelSize() == styles[2].font().pixelSize() &&
         b.begin().fragment().charFormat().fontWeight() == QFont::Bold)
       headings.push_back(b.text().toStdString());
   EXPECT_EQ(headings, (std::vector<std::string>{"User Manual and Tutorials", "FAQ", "Forum", "Email Support"}));

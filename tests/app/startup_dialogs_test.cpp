@@ -1,0 +1,238 @@
+// The welcome dialog at the program's start, and the rich-text dialogs on
+// monitors of other densities.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QTimer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QWindow>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "app/dialogs_richview.h"
+#include "app/main_frm.h"
+#include "app_test_environment.h"
+#include "runtime/application_settings.h"
+#include "runtime/qt/dm_unit.h"
+#include "runtime/qt/utils_screen.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace vc {
+namespace {
+
+using testing::TPrivateUserFolders;
+
+// Runs the event loop as the program does (waiting for events, so idle
+// moments happen) until aDone or aMilliseconds passed.
+bool RunUntil(const std::function<bool()>& aDone, int aMilliseconds = 3000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(aMilliseconds);
+  while (!aDone()) {
+    if (std::chrono::steady_clock::now() > end) return aDone();
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
+}
+
+void RunFor(int aMilliseconds) {
+  RunUntil([] { return false; }, aMilliseconds);
+}
+
+// ---- the welcome dialog at start
+
+class WelcomeAtStart : public ::testing::Test {
+protected:
+  std::unique_ptr<TMainFormVellumcraft> Open() {
+    auto window = std::make_unique<TMainFormVellumcraft>(fSettings);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return window;
+  }
+  static TWelcomeForm* Welcome(QWidget& aWindow) { return aWindow.findChild<TWelcomeForm*>("WelcomeForm"); }
+
+  TPrivateUserFolders fFolders;
+  Tdm fDm;
+  TAppSettings fSettings;
+};
+
+TEST_F(WelcomeAtStart, TheFirstIdleMomentShowsItModelessOnlyWhenTheUserWantsIt) {
+  for (const bool wanted : {true, false}) {
+    fSettings.OnStartupShowWelcome = wanted;
+    auto window = Open();
+    if (wanted) {
+      ASSERT_TRUE(RunUntil([&] { return Welcome(*window) && Welcome(*window)->isVisible(); }));
+      TWelcomeForm* welcome = Welcome(*window);
+      EXPECT_FALSE(welcome->isModal());
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+      EXPECT_EQ(welcome->parentWidget(), window.get());
+      EXPECT_TRUE(welcome->ShowStartup()->isChecked());
+      welcome->grab().save(QDir::temp().filePath("vc-welcome-at-start.png"));
+      // Only once: later idle moments show no second one.
+      RunFor(100);
+      EXPECT_EQ(window->findChildren<TWelcomeForm*>().size(), 1);
+    } else {
+      RunFor(300);
+      EXPECT_EQ(Welcome(*window), nullptr);
+    }
+  }
+}
+
+TEST_F(WelcomeAtStart, ClearingTheBoxReachesTheSettingsFileAlsoWhenTheWindowClosesFirst) {
+  fSettings.OnStartupShowWelcome = true;
+  auto window = Open();
+  ASSERT_TRUE(RunUntil([&] { return Welcome(*window) && Welcome(*window)->isVisible(); }));
+  QTest::mouseClick(Welcome(*window)->ShowStartup(), Qt::LeftButton);
+  // The main window closes with the welcome dialog still open.
+  window->close();
+  window.reset();
+  TAppSettings next;
+  next.LoadFromFile();
+  EXPECT_FALSE(next.OnStartupShowWelcome);
+  // And the next start shows none.
+  auto again = std::make_unique<TMainFormVellumcraft>(next);
+  again->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(again.get()));
+  RunFor(300);
+  EXPECT_EQ(Welcome(*again), nullptr);
+}
+
+// ---- densities
+
+class TMarkupView : public TRichViewDialog {
+public:
+  TMarkupView() { BuildContent(); }
+  void GetContent(std::string& aText) override {
+    aText = "[h1]Title[/h1][br]Body text that wraps over a few lines of the dialog when it is narrow enough to "
+            "need them.[br][h2]Heading[/h2][br]see [a=https://x.example/]the site[/a].";
+    for (int i = 0; i < 8; ++i) aText += "[br]More lines of text, so that the content is higher than the least height.";
+  }
+  int PixelSizeOf(const QString& aText) const {
+    for (QTextBlock b = Content()->document()->begin(); b.isValid(); b = b.next())
+      for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().text() == aText) return it.fragment().charFormat().font().pixelSize();
+    return -1;
+  }
+};
+
+// The sizes of body, heading 1, heading 2 and link at a density (points
+// 10, 16, 12, 10; a point is 1/72 inch; sized first for the screen's density).
+std::vector<int> ExpectedPixels(int aPixelsPerInch) {
+  std::vector<int> pixels;
+  for (int points : {10, 16, 12, 10})
+    pixels.push_back(ScaleFromScreenPPI(static_cast<int>(std::lround(points * ScreenPixelsPerInch() / 72.0)),
+                                        aPixelsPerInch));
+  return pixels;
+}
+
+std::vector<int> Pixels(const TMarkupView& aView) {
+  return {aView.PixelSizeOf("Body text that wraps over a few lines of the dialog when it is narrow enough to need them."),
+          aView.PixelSizeOf("Title"), aView.PixelSizeOf("Heading"), aView.PixelSizeOf("the site")};
+}
+
+TEST(RichViewDensity, TheMonitorsDensityScalesTheTextStylesAndRebuildsTheContent) {
+  TPrivateUserFolders folders;
+  TMarkupView view;
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const int start = view.PixelsPerInch();
+  EXPECT_EQ(Pixels(view), ExpectedPixels(start));
+  const int startHeight = view.height();
+
+  // The monitor's density changes (the system reports it for the screen).
+  QScreen* screen = view.windowHandle()->screen();
+  ASSERT_TRUE(QMetaObject::invokeMethod(screen, "logicalDotsPerInchChanged", Qt::DirectConnection,
+                                        Q_ARG(qreal, 2.0 * start)));
+  EXPECT_EQ(view.PixelsPerInch(), 2 * start);
+  EXPECT_EQ(Pixels(view), ExpectedPixels(2 * start));
+  EXPECT_GT(view.height(), startHeight);  // the larger text needs room
+  // The links still lead to their targets after the rebuild.
+  EXPECT_EQ(view.URLs().front(), "https://x.example/");
+  view.grab().save(QDir::temp().filePath("vc-richview-dense.png"));
+
+  // Back: the sizes and the height return.
+  ASSERT_TRUE(QMetaObject::invokeMethod(screen, "logicalDotsPerInchChanged", Qt::DirectConnection,
+                                        Q_ARG(qreal, 1.0 * start)));
+  EXPECT_EQ(Pixels(view), ExpectedPixels(start));
+  EXPECT_LE(std::abs(view.height() - startHeight), 10);
+}
+
+// The child run of the next test: two monitors of 96 and 144 dpi.
+TEST(RichViewDensity, TwoMonitorsChild) {
+  if (!qEnvironmentVariableIsSet("VC_TWO_MONITORS_CHILD")) GTEST_SKIP() << "runs as a child of the next test";
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2);
+  // The right monitor reports 144 dpi to the program (its pixels are not
+  // scaled by Qt: device pixel ratio 1).
+  ASSERT_EQ(std::lround(screens[1]->logicalDotsPerInch()), 144);
+  ASSERT_EQ(screens[1]->devicePixelRatio(), 1.0);
+  TPrivateUserFolders folders;
+  TMarkupView view;
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.windowHandle()->setScreen(screens[0]);
+  RunFor(20);
+  EXPECT_EQ(view.PixelsPerInch(), 96);
+  EXPECT_EQ(Pixels(view), ExpectedPixels(96));
+  const int height = view.height();
+  // The dialog moves to the denser monitor.
+  view.windowHandle()->setScreen(screens[1]);
+  ASSERT_TRUE(RunUntil([&] { return view.PixelsPerInch() == 144; }));
+  EXPECT_EQ(Pixels(view), ExpectedPixels(144));
+  EXPECT_GT(view.height(), height);
+  view.windowHandle()->setScreen(screens[0]);
+  ASSERT_TRUE(RunUntil([&] { return view.PixelsPerInch() == 96; }));
+  EXPECT_EQ(Pixels(view), ExpectedPixels(96));
+}
+
+TEST(RichViewDensity, MovingToAMonitorOfAnotherDensityRescalesTheStyles) {
+  testing::TTempFolder folder;
+  const std::string config = folder.Write(
+      "screens.json",
+      R"({"screens": [{"name": "left", "x": 0, "y": 0, "width": 1280, "height": 900, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
+      R"( {"name": "right", "x": 1280, "y": 0, "width": 1280, "height": 900, "logicalDpi": 144, "logicalBaseDpi": 144, "dpr": 1}]})");
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) env.push_back(*e);
+  env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + config);
+  env.push_back("VC_TWO_MONITORS_CHILD=1");
+  std::vector<char*> envp;
+  for (std::string& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::string self = "/proc/self/exe", filter = "--gtest_filter=RichViewDensity.TwoMonitorsChild";
+  char* argv[] = {self.data(), filter.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, (folder.Path() + "/child.log").c_str(), O_WRONLY | O_CREAT, 0600);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream log(folder.Path() + "/child.log");
+  const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace vc
