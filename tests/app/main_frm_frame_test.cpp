@@ -45,6 +45,8 @@ protected:
   void SetUp() override {
     EnsureFontData();
     fSettings.OnStartupOpenFonts = false;
+    // No welcome dialog over the window these tests drive.
+    fSettings.OnStartupShowWelcome = false;
     SetDesktopColorSchemeQuery([this] { return fScheme; });
     SetKeyboardModifiersQuery([this] { return fModifiers; });
   }
