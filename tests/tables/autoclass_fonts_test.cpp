@@ -119,12 +119,14 @@ TEST_P(AutoClassFonts, KeepTheAdjustmentsOfEveryMaster) {
   EXPECT_NE(n, "0");
   for (size_t i = 1; i < lines.size(); ++i) {
     if (lines[i].rfind("formats", 0) == 0) {
-      if (*c.FormatsAfter && lines[i].rfind("formats 0 ", 0) == 0)
+      if (*c.FormatsAfter && lines[i].rfind("formats 0 ", 0) == 0) {
         EXPECT_EQ(lines[i].substr(lines[i].rfind(' ') + 1), c.FormatsAfter) << lines[i];
-    } else if (lines[i].rfind("shape", 0) == 0)
+      }
+    } else if (lines[i].rfind("shape", 0) == 0) {
       EXPECT_EQ(lines[i].substr(0, 10), "shape SAME") << lines[i];
-    else
+    } else {
       EXPECT_EQ(lines[i].substr(0, 5), "same ") << lines[i];
+    }
   }
   std::cout << result.Output;
 }

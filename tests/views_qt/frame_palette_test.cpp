@@ -277,7 +277,9 @@ TEST(PaletteHexColor, ParsesTheFourFormsOfSixDigits) {
   for (const TCase& c : cases) {
     TAlphaColor colour = 0x12345678u;
     EXPECT_EQ(TryParseHexColor(c.Text, colour), c.Ok) << c.Text;
-    if (c.Ok) EXPECT_EQ(colour, 0xFFFF8000u) << c.Text;
+    if (c.Ok) {
+      EXPECT_EQ(colour, 0xFFFF8000u) << c.Text;
+    }
   }
 }
 
