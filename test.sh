@@ -20,7 +20,7 @@ fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
   -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_C_FLAGS="-O1" \
   -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DCMAKE_C_FLAGS_DEBUG="-g1" \
-  -DVC_SANITIZE=ON -DVC_BUILD_TESTS=ON >/dev/null || { echo "test.sh: cmake configure failed" >&2; exit 1; }
+  -DVC_SANITIZE=ON -DVC_SHARED_ENGINE=ON -DVC_BUILD_TESTS=ON >/dev/null || { echo "test.sh: cmake configure failed" >&2; exit 1; }
 # Several checkouts building on one machine at once share its cores and
 # memory: at most two of these builds run together, the others wait.
 slot_fd=""
