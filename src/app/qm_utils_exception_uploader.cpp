@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/file_io.h"
 #include "platform/user_folders.h"
@@ -237,8 +238,12 @@ bool TExceptionUploaderInstance::EntryExists(const std::string& aPath) {
 }
 
 void TExceptionUploaderInstance::WriteResultFile(const std::string& aPath, const std::string& aText) {
-  // A new file only: a link or file planted at the name stays as it is.
-  const int fd = open(aPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // The result appears whole or not at all (the next pass, or another
+  // instance, may look at it at any moment): it is written under a private
+  // name and then linked to its own name. Like an exclusive create, the link
+  // never replaces a file or link planted at that name.
+  std::string temp = aPath + ".XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return;
   const std::string content = std::string(kBom) + aText;
   size_t done = 0;
@@ -249,6 +254,10 @@ void TExceptionUploaderInstance::WriteResultFile(const std::string& aPath, const
     done += static_cast<size_t>(n);
   }
   close(fd);
+  // When the link fails a result is already there or the folder takes no
+  // new names; either way the report is left as it is for a later pass.
+  if (done == content.size()) (void)!link(temp.c_str(), aPath.c_str());
+  unlink(temp.c_str());
 }
 
 std::vector<std::string> TExceptionUploaderInstance::ListReports(const std::string& aFolder) {
