@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -222,6 +223,44 @@ TEST(ParallelForEachIndex, RaisesOneErrorWhenEveryIndexRaises) {
     std::vector<std::atomic<int>> visits(777);
     ParallelForEachIndex(visits.size(), 5, threads, [&](size_t i) { visits[i].fetch_add(1); });
     for (auto& v : visits) ASSERT_EQ(v.load(), 1) << threads << " threads";
+  }
+}
+
+// Plain memory, no atomics: what the caller wrote before a loop is what the
+// loop's threads read, what they wrote (and the objects they made) is what
+// the caller and the next loop's threads read, and an error raised on a
+// worker thread carries its message to the caller. Under ThreadSanitizer
+// this is the check that the loops order their threads' memory.
+TEST(ParallelForEachIndex, OrdersPlainMemoryBetweenTheCallerAndTheLoopsThreads) {
+  struct TCase {
+    size_t Count, Chunk, Threads;
+  };
+  for (const TCase c : {TCase{2, 1, 2}, TCase{257, 1, 8}, TCase{5000, 16, SIZE_MAX}, TCase{999, 64, 3}}) {
+    const std::string where =
+        "count " + std::to_string(c.Count) + ", chunk " + std::to_string(c.Chunk) + ", cap " + std::to_string(c.Threads);
+    std::vector<size_t> input(c.Count);
+    for (size_t i = 0; i < c.Count; ++i) input[i] = i * 3 + 1;
+    std::vector<std::unique_ptr<std::string>> made(c.Count);
+    ParallelForEachIndex(c.Count, c.Chunk, c.Threads,
+                         [&](size_t i) { made[i] = std::make_unique<std::string>(std::to_string(input[i])); });
+    std::vector<size_t> lengths(c.Count);
+    ParallelForEachIndex(c.Count, c.Chunk, c.Threads, [&](size_t i) {
+      lengths[c.Count - 1 - i] = made[i]->size();
+      made[i]->append("!");
+    });
+    for (size_t i = 0; i < c.Count; ++i) {
+      ASSERT_EQ(*made[i], std::to_string(i * 3 + 1) + "!") << "index " << i << ", " << where;
+      ASSERT_EQ(lengths[c.Count - 1 - i], std::to_string(i * 3 + 1).size()) << "index " << i << ", " << where;
+    }
+    made.clear();  // freed on the caller, made on the workers
+    try {
+      ParallelForEachIndex(c.Count, c.Chunk, c.Threads, [&](size_t i) {
+        if (i == c.Count - 1) throw std::runtime_error("index " + std::to_string(input[i]));
+      });
+      ADD_FAILURE() << "no error, " << where;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "index " + std::to_string(input[c.Count - 1])) << where;
+    }
   }
 }
 

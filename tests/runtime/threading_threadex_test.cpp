@@ -282,16 +282,18 @@ TEST(ThreadEx, SynchronizeFromMainThreadRunsDirectly) {
 
 TEST(ThreadEx, SynchronizeFromAPlainThreadPassesExceptionsOn) {
   std::string message;
+  std::atomic<bool> finished{false};  // the message is read once this is set
   std::thread plain([&] {
     try {
       TThreadEx::Synchronize([] { throw EConvertError("plain"); });
     } catch (const EConvertError& e) {
       message = e.what();
     }
+    finished.store(true, std::memory_order_release);
   });
   ASSERT_TRUE(Eventually([&] {
     TMainThreadSynchronizer::CheckSynchronize();
-    return !message.empty();
+    return finished.load(std::memory_order_acquire);
   }));
   plain.join();
   EXPECT_EQ(message, "plain");
