@@ -413,7 +413,10 @@ TTrueTypeFontManager* TMainFormVellumcraft::NewDocumentFromTemplate(const std::s
     return nullptr;
   }
   ++fTemplateCount;
-  document->SetFilename("Font" + std::to_string(fTemplateCount) + ".ttf");
+  // The name without a folder: the tab shows it, and a save asks where.
+  const std::string name = "Font" + std::to_string(fTemplateCount) + ".ttf";
+  document->Project().SetFileName(name);
+  document->SetFilename(name);
   TTrueTypeFontManager* made = document.get();
   IFontDocumentPanel* panel = DockFontDocument(std::move(document), true);
   return panel ? made : nullptr;

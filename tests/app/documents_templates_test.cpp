@@ -168,6 +168,8 @@ TEST_F(TemplateDocuments, NewProjectMakesAnUntitledDocumentOfTheChosenStyle) {
               choice.IncludeOutlines ? 2 : 0);
     // Untitled: the project has no folder, so nothing names a file on disk.
     EXPECT_EQ(platform::ExtractFolder(document.Project().FileName()), "");
+    EXPECT_EQ(Tabs().tabText(made - 1).toStdString(), document.Project().Name());
+    EXPECT_FALSE(document.Project().Name().empty());
   }
   EXPECT_EQ(asked, 4);
   EXPECT_EQ(fSettings.Recents().Fonts().Count(), 0);
@@ -189,6 +191,8 @@ TEST_F(TemplateDocuments, TemplatesAreNumberedAndAnUnknownNameMakesNothing) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(first->Filename(), "Font1.ttf");
   EXPECT_EQ(second->Filename(), "Font2.ttf");
+  EXPECT_EQ(Tabs().tabText(0).toStdString(), "Font1");
+  EXPECT_EQ(Tabs().tabText(1).toStdString(), "Font2");
   EXPECT_EQ(second->FontContainer().GetDefaultVarInstance().StyleName.DefaultName(), "Bold Italic");
   QTest::qWait(100);
   fWindow->grab().save(QDir::tempPath() + "/vc-template-document.png");
