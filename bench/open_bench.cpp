@@ -48,9 +48,11 @@ struct TProgram {
   std::unique_ptr<vc::Tdm> Dm;
 };
 
+// Made once and kept to the end: taking the application down among the
+// exit handlers ran Qt's post routines after statics they use were gone.
 TProgram& Program() {
-  static TProgram program;
-  return program;
+  static TProgram* program = new TProgram;
+  return *program;
 }
 
 // The member count of a collection file ("ttcf" header), 0 when it is none.
