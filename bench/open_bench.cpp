@@ -1,23 +1,25 @@
 // Opening a font through the main window as the user meets it: LoadFontFile
-// of DejaVu Sans and of every member of Noto Sans CJK until the overview's
-// tab is shown (offscreen), each face in a fresh window. The peer is
-// fontTools opening the same face (bench/peers/fonttools_open.py: every
-// table decompiled, every glyph drawn), timed as a whole process, so its
-// start-up is included; runs alternate between the two sides. Counters in
-// seconds: wall_s, cpu_s (median, with _min and _max), peer_wall_s,
-// peer_cpu_s, and the ratios.
+// of DejaVu Sans and of every member of Noto Sans CJK (the count read from
+// the collection's header) until the overview's tab is shown (offscreen),
+// each open in a fresh window. The peer is fontTools opening the same face
+// (bench/peers/fonttools_open.py: every table decompiled, every glyph
+// drawn), which times itself with its start-up left out, as ours leaves out
+// the window's. Each round runs the peer, then ours in a fresh process, then
+// ours warm in this one (bench_paired_runs.h); the counters are medians of
+// the rounds in seconds, wall beside CPU, with the ratios to the peer.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTabBar>
 
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/main_frm.h"
-#include "bench_cpu_time.h"
-#include "bench_peer_process.h"
+#include "bench_paired_runs.h"
 #include "fontdata/reference_data.h"
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
@@ -46,53 +48,75 @@ struct TProgram {
   std::unique_ptr<vc::Tdm> Dm;
 };
 
+// Made once and kept to the end: taking the application down among the
+// exit handlers ran Qt's post routines after statics they use were gone.
 TProgram& Program() {
-  static TProgram program;
-  return program;
+  static TProgram* program = new TProgram;
+  return *program;
 }
 
-// One LoadFontFile into a fresh window, until its tab is shown.
-bool OpenOnce(const std::string& aPath, int aMember, double& aWall, double& aCpu) {
+// The member count of a collection file ("ttcf" header), 0 when it is none.
+int CollectionMembers(const char* aPath) {
+  std::ifstream in(aPath, std::ios::binary);
+  unsigned char header[12] = {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+  if (std::string(reinterpret_cast<const char*>(header), 4) != "ttcf") return 0;
+  return int(uint32_t(header[8]) << 24 | uint32_t(header[9]) << 16 | uint32_t(header[10]) << 8 | header[11]);
+}
+
+// One LoadFontFile into a fresh window, timed until its tab is shown; the
+// window's making and closing are left out.
+bool OpenOnce(const std::string& aPath, int aMember, vc::bench::TSeconds& aSeconds) {
+  Program();
   vc::TAppSettings settings;
   settings.OnStartupOpenFonts = false;
+  settings.OnStartupShowWelcome = false;
   vc::TMainFormVellumcraft window(settings);
   window.show();
   QApplication::processEvents();
   auto* tabs = window.findChild<QTabBar*>("ChromeTabs1");
-  const double w = vc::bench::WallSeconds(), c = vc::bench::CpuSeconds();
-  window.LoadFontFile(aPath, aMember);
-  QApplication::processEvents();
-  aWall = vc::bench::WallSeconds() - w;
-  aCpu = vc::bench::CpuSeconds() - c;
+  aSeconds = vc::bench::TimeOnce([&] {
+    window.LoadFontFile(aPath, aMember);
+    QApplication::processEvents();
+  });
   const bool shown = tabs->count() == 1 && tabs->isVisible();
   window.CloseAllFonts(false, true);
   return shown;
 }
 
-// 0: DejaVu Sans; 1 .. 10: member 0 .. 9 of Noto Sans CJK.
+// 0: DejaVu Sans; 1 .. n: member 0 .. n-1 of Noto Sans CJK.
 void BM_OpenThroughMainWindow(benchmark::State& state) {
-  Program();
   const int which = static_cast<int>(state.range(0));
   const std::string path = which == 0 ? kDejaVu : kCJK;
   const int member = which == 0 ? -1 : which - 1;
-  vc::bench::TTimes ours, peer;
+  bool shown = true;
+  vc::bench::TPairedRuns runs("^BM_OpenThroughMainWindow/" + std::to_string(which) + "(/|$)", [&] {
+    vc::bench::TSeconds s;
+    shown = OpenOnce(path, member, s) && shown;
+    return s;
+  });
+  const auto peer = vc::bench::PeerScript("fonttools_open.py", {path, std::to_string(member < 0 ? 0 : member), "2"});
   for (auto _ : state) {
-    double w = 0, c = 0;
-    if (!OpenOnce(path, member, w, c)) {
+    std::string error;
+    if (!runs.Round(peer, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    if (!shown) {
       state.SkipWithError("the tab was not shown");
       return;
     }
-    ours.Add(w, c);
-    state.PauseTiming();
-    if (vc::bench::RunPeer({"/usr/bin/python3", std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_open.py", path,
-                            std::to_string(member < 0 ? 0 : member)},
-                           w, c))
-      peer.Add(w, c);
-    state.ResumeTiming();
   }
   state.SetLabel(which == 0 ? "DejaVu Sans" : "Noto Sans CJK member " + std::to_string(member));
-  vc::bench::ReportPeer(state, ours, peer);
+  runs.Report(state);
 }
-BENCHMARK(BM_OpenThroughMainWindow)->DenseRange(0, 10)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+[[maybe_unused]] const bool kRegistered = [] {
+  benchmark::RegisterBenchmark("BM_OpenThroughMainWindow", BM_OpenThroughMainWindow)
+      ->DenseRange(0, CollectionMembers(kCJK))
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
+  return true;
+}();
 
 }  // namespace

@@ -59,6 +59,7 @@
 #include "runtime/qt/utils_screen.h"
 #include "runtime/threading_threadex.h"
 #include "runtime/utils_exceptionhandler.h"
+#include "runtime/qmc_resource_group_inline.h"
 #include "runtime/utils_initializer.h"
 #include "runtime/utils_numbers.h"
 

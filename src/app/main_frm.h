@@ -68,6 +68,7 @@ class TFontLogger;
 class TFrameLayers;
 class TMainLayersPanelHost;
 class TqmcClipboardViewer;
+class TqmcResourceGroupInline;
 class TRasterImageTracerQt;
 class TActionDecorationDecomposer;
 class TOpticalSpacingRunnerQt;
@@ -298,6 +299,16 @@ public:
   void acFileOpenInstalledFontExecute();
   void acFileNewProjectExecute();
   void acFileReopenClearExecute();
+  // The new-font dialog behind acFileNewProject; without one the command
+  // reports that it is not available.
+  void SetNewFontDialog(TNewFontDialog aDialog) { fNewFontDialog = std::move(aDialog); }
+  // A new untitled document ("Font<n>.ttf") made from the named font of
+  // rgTemplates and docked as a template; nothing when the template does
+  // not load (after a message). Raises "Resource <name> not found." for a
+  // name the group does not hold.
+  TTrueTypeFontManager* NewDocumentFromTemplate(const std::string& aName, bool aConvertToCubic,
+                                                bool aIncludeOutlines);
+  int TemplateCount() const { return fTemplateCount; }
   // The command-line handler: paths go to the queue, "/newproject" runs at
   // once; a hand-over brings the window to the front.
   void ProcessCommandLine(TCommandLineArgsSource aSource, const std::vector<std::string>& aArgs);
@@ -495,6 +506,8 @@ private:
   bool fOpeningFontFiles = false;
   bool fDestroyingDocuments = false;
   int fTemplateCount = 0;
+  std::unique_ptr<TqmcResourceGroupInline> rgTemplates;
+  TNewFontDialog fNewFontDialog;
   int fIgnoreControlChangeCount = 0;
   struct TActiveControlInfo {
     TTrueTypeFontManager* FontManager = nullptr;

@@ -38,11 +38,17 @@
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_language_manager.h"
 #include "runtime/kbl_recent_files.h"
+#include "runtime/gui_applicationprogress.h"
 #include "runtime/kbl_system.h"
+#include "runtime/qmc_inline_payloads.h"
+#include "runtime/qmc_resource_group_inline.h"
 #include "runtime/utils_format.h"
 #include "tables/true_type_collection.h"
 
 namespace vc {
+
+// The template fonts, written at build time (src/app/templates).
+extern const TInlinePayload vcTemplateFontsPayload;
 
 namespace {
 
@@ -153,6 +159,15 @@ std::string UnidentifiedFilesMessage(int aQueued, int aUnidentified) {
          " To import an image, drag and drop it onto a cell in the font overview panel or in a glyph panel.";
 }
 
+std::string TemplateFontName(TFontSubfamilyStyle aStyle) {
+  switch (aStyle) {
+    case TFontSubfamilyStyle::fsfsItalic: return "UnicodeItalic.ttf";
+    case TFontSubfamilyStyle::fsfsBold: return "UnicodeBold.ttf";
+    case TFontSubfamilyStyle::fsfsBoldItalic: return "UnicodeBoldItalic.ttf";
+    default: return "UnicodeRegular.ttf";
+  }
+}
+
 // ---- set-up and idle
 
 void TMainFormVellumcraft::SetOpenFilesPicker(TOpenFilesPicker aPicker) {
@@ -166,6 +181,8 @@ void TMainFormVellumcraft::CreateDocumentsPart() {
   };
   fDocumentOperations = ProgramDocumentOperations();
   fCaptionBase = windowTitle().toStdString();
+  rgTemplates = std::make_unique<TqmcResourceGroupInline>();
+  rgTemplates->LoadFromPayload(vcTemplateFontsPayload.Data, vcTemplateFontsPayload.Size);
 
   tmrOpenFiles = new QTimer(this);
   tmrOpenFiles->setObjectName(QStringLiteral("tmrOpenFiles"));
@@ -343,8 +360,66 @@ void TMainFormVellumcraft::acFileOpenInstalledFontExecute() {
 }
 
 void TMainFormVellumcraft::acFileNewProjectExecute() {
-  MessageDlgTranslated(TranslateSnippet(GlobalTextNotAvailableYet), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK},
-                       0);
+  if (!fNewFontDialog) {
+    MessageDlgTranslated(TranslateSnippet(GlobalTextNotAvailableYet), TMsgDlgType::mtInformation,
+                         {TMsgDlgBtn::mbOK}, 0);
+    return;
+  }
+  std::optional<TNewFontChoice> choice;
+  {
+    BeginIgnoreControlChanges();
+    struct TEnd {
+      TMainFormVellumcraft& W;
+      ~TEnd() { W.EndIgnoreControlChanges(); }
+    } end{*this};
+    choice = fNewFontDialog(this);
+  }
+  if (!choice) return;
+  TTrueTypeFontManager* document =
+      NewDocumentFromTemplate(TemplateFontName(choice->Style), !choice->Quadratic, choice->IncludeOutlines);
+  if (document) document->InitializeNewProjectProperties(choice->FamilyName, choice->Style);
+}
+
+TTrueTypeFontManager* TMainFormVellumcraft::NewDocumentFromTemplate(const std::string& aName, bool aConvertToCubic,
+                                                                    bool aIncludeOutlines) {
+  TMemoryStream stream;
+  rgTemplates->SaveResourceToStream(aName, stream);
+  stream.SetPosition(0);
+  auto document = std::make_unique<TTrueTypeFontManager>();
+  document->SetAppSettings(&fSettings);
+  document->SetWritableAppSettings(&fSettings);
+  {
+    struct TBusy {
+      TApplicationProgress* Progress = TApplicationProgressManager::Instance();
+      TBusy() {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (Progress) Progress->BeginProgress();
+      }
+      ~TBusy() {
+        if (Progress) Progress->EndProgress();
+        QApplication::restoreOverrideCursor();
+      }
+    } busy;
+    try {
+      document->LoadFontFromStream(stream, aConvertToCubic ? TBezierCurve::bcCubicCFF : TBezierCurve::bcQuadraticTTF,
+                                   aIncludeOutlines);
+    } catch (const std::exception&) {
+      document.reset();
+    }
+  }
+  if (!document) {
+    MessageDlgTranslated("The specified file cannot be identified as a font file.", TMsgDlgType::mtError,
+                         {TMsgDlgBtn::mbOK}, 0);
+    return nullptr;
+  }
+  ++fTemplateCount;
+  // The name without a folder: the tab shows it, and a save asks where.
+  const std::string name = "Font" + std::to_string(fTemplateCount) + ".ttf";
+  document->Project().SetFileName(name);
+  document->SetFilename(name);
+  TTrueTypeFontManager* made = document.get();
+  IFontDocumentPanel* panel = DockFontDocument(std::move(document), true);
+  return panel ? made : nullptr;
 }
 
 void TMainFormVellumcraft::acFileReopenClearExecute() {
@@ -478,6 +553,15 @@ void TMainFormVellumcraft::ActiveFormChange() {
   if (fCreating || fDestroyingDocuments || !fAvailable || fIsFirstTime || IgnoringControlChanges()) return;
   TModelChanges changes{TModelChange::mcMenu};
   CommitCheck(false);
+  // No window of the program is active: the main window takes the focus
+  // and the documents stay as they are.
+  if (!QApplication::activeWindow()) {
+    if (isVisible()) {
+      activateWindow();
+      setFocus(Qt::OtherFocusReason);
+    }
+    return;
+  }
   // The document that holds the focus; else the one shown.
   IFontDocumentPanel* panel = FontPanelOf(QApplication::focusWidget());
   if (!panel) panel = FontPanelOf(fDocuments->currentWidget());

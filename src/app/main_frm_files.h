@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "fontdata/font_data_types.h"
 #include "runtime/threading_progress_types.h"
 
 namespace vc {
@@ -55,6 +57,20 @@ std::string ReopenCaption(const TRecentFile& aFile);
 // The message after a queue run of aQueued entries of which aUnidentified
 // were not font files (both at least 1).
 std::string UnidentifiedFilesMessage(int aQueued, int aUnidentified);
+
+// The template font a new document of aStyle starts from (a name of the
+// window's template group); the Regular one for anything not listed.
+std::string TemplateFontName(TFontSubfamilyStyle aStyle);
+
+// What the new-font dialog chose.
+struct TNewFontChoice {
+  std::string FamilyName;
+  TFontSubfamilyStyle Style = TFontSubfamilyStyle::fsfsRegular;
+  bool Quadratic = true;        // else the outlines become cubic
+  bool IncludeOutlines = true;  // the template's outlines are kept
+};
+// The new-font dialog shown modally: its choice, nothing when cancelled.
+using TNewFontDialog = std::function<std::optional<TNewFontChoice>(QWidget* aOwner)>;
 
 // A docked font document's panel as the main window uses it. The panel is a
 // widget owned by the main window; this link lives as long as it.

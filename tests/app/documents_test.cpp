@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QDropEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -604,6 +605,88 @@ TEST_F(Documents, AHandOverQueuesTheFilesAndBringsTheWindowBack) {
   EXPECT_FALSE(window->isMinimized());
   EXPECT_TRUE(window->isVisible());
   ASSERT_TRUE(WaitFor([&] { return fLoads.Calls.size() == 2; }));
+}
+
+TEST_F(Documents, WithoutAnActiveWindowTheMainWindowTakesTheFocusAndNothingIsRefreshed) {
+  auto window = Open();
+  window->LoadFontFile(Font("A.ttf"), -1);
+  fPanels.Last()->setFocus();
+  ASSERT_TRUE(WaitFor([&] { return window->ActiveFormInfo().IsFont(); }));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  int refreshes = 0;
+  const auto refresh = window->OnModelChanges;
+  window->OnModelChanges = [&](TModelChanges aChanges) {
+    ++refreshes;
+    if (refresh) refresh(aChanges);
+  };
+
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  ASSERT_EQ(window->focusWidget(), fPanels.Last());
+  window->ActiveFormChange();
+  EXPECT_EQ(refreshes, 0);
+  // The window's focus moved from the panel to the window itself; it has
+  // it once the window is active again.
+  EXPECT_EQ(window->focusWidget(), window.get());
+  QApplication::setActiveWindow(window.get());
+  EXPECT_EQ(QApplication::focusWidget(), window.get());
+
+  // The document stayed the active one.
+  EXPECT_TRUE(window->ActiveFormInfo().IsFont());
+  EXPECT_EQ(window->ActiveFormInfo().FontManager(), fPanels.Last()->PanelFontManager());
+}
+
+TEST_F(Documents, PressingAToolPanelsTitleBarIgnoresControlChangesUntilTheRelease) {
+  auto window = Open();
+  auto* dock = window->findChild<QDockWidget*>("dpAnchors");
+  ASSERT_NE(dock, nullptr);
+  dock->setFloating(false);
+  dock->show();
+  dock->raise();
+  ASSERT_TRUE(WaitFor([&] { return dock->isVisible() && dock->widget() && dock->widget()->geometry().top() > 4; }));
+  const QPoint title(dock->width() / 2, dock->widget()->geometry().top() / 2);
+  const QPoint content = dock->widget()->geometry().center();
+
+  struct TCase {
+    const char* Name;
+    Qt::MouseButton Button;
+    QPoint At;
+    bool Ignoring;  // while the button is down
+  };
+  const TCase cases[] = {
+      {"left on the title bar", Qt::LeftButton, title, true},
+      {"left on the content", Qt::LeftButton, content, false},
+      {"right on the title bar", Qt::RightButton, title, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QTest::mousePress(dock, c.Button, {}, c.At);
+    EXPECT_EQ(window->IgnoringControlChanges(), c.Ignoring);
+    QTest::mouseRelease(dock, c.Button, {}, c.At);
+    EXPECT_FALSE(window->IgnoringControlChanges());
+  }
+
+  // The queue waits while a panel is dragged and opens after the release.
+  const std::string font = Font("Queued.ttf");
+  window->QueueFile({font, -1});
+  QTest::mousePress(dock, Qt::LeftButton, {}, title);
+  window->tmrOpenFilesTimer();
+  EXPECT_TRUE(fLoads.Calls.empty());
+  QTest::mouseRelease(dock, Qt::LeftButton, {}, title);
+  window->tmrOpenFilesTimer();
+  ASSERT_EQ(fLoads.Calls.size(), 1u);
+  EXPECT_EQ(fLoads.Calls[0].first, font);
+
+  // A panel hidden mid-drag ends its bracket once: the release after it
+  // leaves an enclosing bracket open.
+  window->BeginIgnoreControlChanges();
+  QTest::mousePress(dock, Qt::LeftButton, {}, title);
+  QHideEvent hidden;
+  QApplication::sendEvent(dock, &hidden);
+  QTest::mouseRelease(dock, Qt::LeftButton, {}, title);
+  EXPECT_TRUE(window->IgnoringControlChanges());
+  window->EndIgnoreControlChanges();
+  EXPECT_FALSE(window->IgnoringControlChanges());
 }
 
 }  // namespace
