@@ -1,8 +1,9 @@
 // The main window's refresh of menus, toolbars and panels with a large font
 // open in the overview (offscreen): Noto Sans CJK JP (face 0 of the
 // collection, 65,535 glyphs). One call of UpdateMenuAndToolWindows is timed
-// for the full change set [mcAny] and for [mcGlyphSelection] with every
-// glyph selected; the repaints it schedules run between calls, untimed.
+// for the full change set [mcAny] (with none and with every glyph selected)
+// and for [mcGlyphSelection] with every glyph selected; the repaints it
+// schedules run between calls, untimed.
 // Counters: wall_ms and cpu_ms (median, with _min and _max) against the
 // 16 ms of one frame (budget_ms). There is no peer.
 
@@ -21,6 +22,7 @@
 #include "app/active_form_info.h"
 #include "app/main_frm.h"
 #include "bench_cpu_time.h"
+#include "bench_offscreen_app.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/reference_data.h"
 #include "model/fontcontainer.h"
@@ -37,18 +39,14 @@ constexpr double kFrameBudgetMs = 16.0;
 
 struct TProgram {
   TProgram() {
-    static int argc = 1;
-    static char name[] = "refresh_bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    App = std::make_unique<QApplication>(argc, argv);
+    // The application outlives the statics (Qt's own are gone by then).
+    vc::bench::OffscreenApplication();
     FontData = std::make_unique<vc::TdmGlobalNon>();
     FontData->InitFontData();
     Dm = std::make_unique<vc::Tdm>();
     // No question stops a run.
     vc::SetMessageDlgFunction([](const std::string&, vc::TMsgDlgType, vc::TMsgDlgButtons, int) { return 7; });
   }
-  std::unique_ptr<QApplication> App;
   std::unique_ptr<vc::TdmGlobalNon> FontData;
   std::unique_ptr<vc::Tdm> Dm;
 };
@@ -102,7 +100,8 @@ void Report(benchmark::State& aState, const TSamples& aSamples) {
   aState.counters["of_budget"] = vc::bench::Median(aSamples.Wall) / kFrameBudgetMs;
 }
 
-// 0: [mcAny], nothing selected; 1: [mcGlyphSelection], all glyphs selected.
+// 0: [mcAny], nothing selected; 1: [mcGlyphSelection], all glyphs selected;
+// 2: [mcAny], all glyphs selected.
 void BM_UpdateMenuAndToolWindows(benchmark::State& state) {
   TOpenWindow& open = OpenWindow();
   if (!open.Opened) {
@@ -110,7 +109,8 @@ void BM_UpdateMenuAndToolWindows(benchmark::State& state) {
     return;
   }
   vc::TMainFormVellumcraft& window = *open.Window;
-  const bool selection = state.range(0) == 1;
+  const bool selection = state.range(0) != 0;
+  const bool selectionOnly = state.range(0) == 1;
   vc::TTrueTypeFontManager& document = *window.ActiveDocumentFont();
   const int32_t glyphs = document.FontContainer().Count();
   vc::TFrameFont* overview = window.ActiveOverview();
@@ -131,7 +131,7 @@ void BM_UpdateMenuAndToolWindows(benchmark::State& state) {
     state.SkipWithError("Select All did not select every glyph");
     return;
   }
-  const vc::TModelChanges changes{selection ? vc::TModelChange::mcGlyphSelection : vc::TModelChange::mcAny};
+  const vc::TModelChanges changes{selectionOnly ? vc::TModelChange::mcGlyphSelection : vc::TModelChange::mcAny};
   TSamples samples;
   for (auto _ : state) {
     const double w = vc::bench::WallSeconds(), c = vc::bench::CpuSeconds();
@@ -143,9 +143,9 @@ void BM_UpdateMenuAndToolWindows(benchmark::State& state) {
     QApplication::processEvents();
   }
   Report(state, samples);
-  state.SetLabel(std::string(selection ? "[mcGlyphSelection], " : "[mcAny], ") + std::to_string(selected) + " of " +
+  state.SetLabel(std::string(selectionOnly ? "[mcGlyphSelection], " : "[mcAny], ") + std::to_string(selected) + " of " +
                  std::to_string(glyphs) + " glyphs selected");
 }
-BENCHMARK(BM_UpdateMenuAndToolWindows)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_UpdateMenuAndToolWindows)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
