@@ -158,6 +158,10 @@ public:
   void DoCompleteComposites(TCompleteCompositesAction aAction);
   void btnCompositesNewClick();
   void ToggleCompatibility(TCompatibilityOption aOption);
+  // The variations panel's smart rows changed: with a glyph window active
+  // whose active layer has one selected element, a component of a smart
+  // glyph, the component takes aCoordinates as one step. Otherwise nothing.
+  void VariationBoxSmartCoordinatesChanged(const TVarCoordinates& aCoordinates);
 
   // The grid, metrics and guideline option dialogs as the Tools commands
   // reach them: each edits the settings it is given and answers true on OK.

@@ -15,15 +15,19 @@
 #include "app/active_form_info.h"
 #include "app/main_frm.h"
 #include "document/true_type_font_manager.h"
+#include "editor/qt/controller_glyph.h"
 #include "editor/glyph_selection_helper_base.h"
 #include "editor/qt/qmc_paint_box.h"
 #include "fontdata/glyph_tags.h"
+#include "fontdata/var_tuple.h"
+#include "geometry/composite_member.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "model/selected_glyph_list.h"
 #include "outline/base_glyph_layer.h"
 #include "outline/glyph_layer_selection.h"
 #include "outline/outline_base.h"
+#include "outline/outline_element.h"
 #include "outline/outline_elements.h"
 #include "views/qt/font_overview.h"
 #include "views/qt/font_overview_selection.h"
@@ -180,6 +184,25 @@ void TMainFormVellumcraft::GlyphWindowClosed(TFrameGlyph& aFrame) {
 
 void TMainFormVellumcraft::FrameGlyphPaste(TFrameGlyph& aFrame) {
   RunIgnoringControlChanges([&aFrame] { aFrame.PasteSelection(); });
+}
+
+void TMainFormVellumcraft::VariationBoxSmartCoordinatesChanged(const TVarCoordinates& aCoordinates) {
+  if (!fActiveFormInfo || !fActiveFormInfo->IsAvailable()) return;
+  TFrameGlyph* frame = ActiveGlyphWindow();
+  if (!frame) return;
+  TBaseGlyphLayer* layer = frame->ControllerGlyph().ActiveLayer();
+  if (!layer) return;
+  const TElementSelection& chosen = layer->GetSelection().ElementSelection();
+  if (chosen.Count() != 1) return;
+  const int32_t index = chosen.ElementIndex(0);
+  TOutlineElements& elements = layer->Outline().Elements();
+  if (!elements.ValidIndex(index) || elements.Items(index)->ElementType() != TElementType::etComponent) return;
+  TOutlineComponent* component = elements.Items(index)->AsComponent();
+  const IComponentGlyph* glyph = component ? component->Component().GetGlyph() : nullptr;
+  if (!glyph || !glyph->IsSmartComponent()) return;
+  // The document's selection follows the window's before the step.
+  frame->SyncNeeded();
+  frame->FontManager().ActionSmartCoordinates(index, aCoordinates);
 }
 
 void TMainFormVellumcraft::ResetDrawingToolButtons() {

@@ -204,6 +204,9 @@ void TPropertyPanels::Install() {
   fVariations->OnCoordinatesChanged = [this](QObject*, const TVarCoordinates& aCoordinates) {
     VariationCoordinatesChanged(aCoordinates);
   };
+  fVariations->OnSmartCoordinatesChanged = [this](QObject*, const TVarCoordinates& aCoordinates) {
+    fMain.VariationBoxSmartCoordinatesChanged(aCoordinates);
+  };
 
   fGlyphProperties = new TGlyphPropertiesFrame(*this);
   PlaceInDock(fMain, "dpGlyphProperties", *fGlyphProperties);

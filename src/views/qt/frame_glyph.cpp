@@ -22,6 +22,7 @@
 #include "editor/qt/glyphedit_run_shaper.h"
 #include "editor/qt/key_codes.h"
 #include "editor/qt/qmc_paint_box.h"
+#include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_language_manager.h"
@@ -466,6 +467,8 @@ void TFrameGlyph::SetCanvasCursor(TCursor aCursor, bool aScreenOnly) {
     setScreen(aCursor);
   }
 }
+
+int32_t TFrameGlyph::GetSelectedPaletteIndex() { return fFontManager.FontContainer().ColorPaletteEntryIndex(); }
 
 void TFrameGlyph::RepeatMousePosition() {
   // A synthetic move at the pointer's place: moving the system pointer to

@@ -211,7 +211,9 @@ public:
   void ScrollByPixels(int32_t aDX, int32_t aDY) override;
   void SetCanvasCursor(TCursor aCursor, bool aScreenOnly) override;
   void RepeatMousePosition() override;
-  int32_t GetSelectedPaletteIndex() override { return fSelectedPaletteIndex; }
+  // The palette entry the paint bucket applies: the font's active entry,
+  // the one the palette panel shows picked.
+  int32_t GetSelectedPaletteIndex() override;
   void GuidelinesChanged() override;
   void ShowContextInfo(uint8_t aKind) override;
   void HideContextInfo() override;
@@ -516,7 +518,6 @@ private:
   TGlyphWindowView fView;
   std::string fCaption;
   int32_t fPixelsPerInch = 96;
-  int32_t fSelectedPaletteIndex = 0;
   bool fShowScrollbars = true;
   bool fSyncingBars = false;
   bool fCursorOverridden = false;
