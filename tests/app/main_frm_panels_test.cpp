@@ -33,6 +33,10 @@
 #include "document/true_type_font_manager.h"
 #include "documents_test_support.h"
 #include "editor/qt/controller_glyph.h"
+#include "editor/qt/glyphedit_painter.h"
+#include "editor/qt/qmc_paint_box.h"
+#include "fontdata/smart_text.h"
+#include "layout/shaping/otlf_shapingengine.h"
 #include "fontdata/name_data_types.h"
 #include "layout/otlf_featureparams.h"
 #include "layout/otlf_featureset.h"
@@ -94,6 +98,7 @@ protected:
     for (int32_t i = 0; i < list.CellCount() && item < 0; ++i)
       if (TGlyphContainer* g = list.CellGlyph(i); g && g->Name() == aName) item = i;
     if (item < 0) return nullptr;
+    list.ScrollNodeIntoView(item);
     QTabBar& tabs = *fWindow->findChild<QTabBar*>("ChromeTabs1");
     const int before = tabs.count();
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.GetItemRect(item).center());
@@ -390,6 +395,75 @@ TEST_F(MainPanels, OverviewSendsItsSelectionToThePreview) {
   QTest::keyClick(&list, Qt::Key_P);
   EXPECT_EQ(Preview().edPreviewText->currentText().toStdString(), "A");
   EXPECT_EQ(Output(), "/A");
+}
+
+// The glyph names of a glyph window's text run after a paint.
+std::string RunNames(TFrameGlyph& aFrame) {
+  const TGlyphRun* run = aFrame.Painter().fGlyphRun.get();
+  std::string names;
+  for (int32_t s = 0; run && s < run->Count(); ++s)
+    for (int32_t g = 0; g < run->Items(s)->Count(); ++g) names += "/" + run->Items(s)->Items(g)->GlyphName();
+  return names;
+}
+
+TEST_F(MainPanels, GlyphWindowTextRunFollowsThePreviewScriptAndLanguage) {
+  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+  ASSERT_TRUE(Open(kDejaVuSans));
+  TFrameGlyph* frame = OpenByDoubleClick("uni0433");
+  ASSERT_NE(frame, nullptr);
+  // "гб" with the "г" edited: Serbian's localized forms turn the "б" into
+  // uniF6C5 (hb-shape --script=cyrl --language=sr agrees), the default
+  // language keeps it.
+  TSmartText& text = frame->ControllerGlyph().SmartText();
+  text.SetSelStart(0);
+  text.SetSelEnd(text.Count());
+  text.SetText("гб");
+  text.SetCurrent(0);
+  frame->PaintBox()->repaint();
+  ASSERT_EQ(RunNames(*frame), "/uni0433/uni0431");
+
+  TPreviewPanel& p = Preview();
+  const int cyrillic = p.cbOTLFScripts->findText(QStringLiteral("Cyrillic"), Qt::MatchContains);
+  ASSERT_GT(cyrillic, 0);
+  p.cbOTLFScripts->setCurrentIndex(cyrillic);
+  const int serbian = p.cbOTLFLanguages->findText(QStringLiteral("Serbian"), Qt::MatchContains);
+  ASSERT_GE(serbian, 0);
+  p.cbOTLFLanguages->setCurrentIndex(serbian);
+  // The choice repaints the window by itself.
+  EXPECT_TRUE(WaitFor([&] { return RunNames(*frame) == "/uni0433/uniF6C5"; })) << RunNames(*frame);
+  p.cbOTLFScripts->setCurrentIndex(0);
+  EXPECT_TRUE(WaitFor([&] { return RunNames(*frame) == "/uni0433/uni0431"; })) << RunNames(*frame);
+}
+
+TEST_F(MainPanels, FontPropertiesCommandShowsAndRaisesItsPanelAndNeverClosesIt) {
+  ASSERT_TRUE(Open(kDejaVuSans));
+  auto& properties = *fWindow->findChild<QDockWidget*>("dpFontProperties");
+  auto& palette = *fWindow->findChild<QDockWidget*>("dpPalette");
+  // Behind another panel in the same tab group.
+  properties.setFloating(false);
+  palette.setFloating(false);
+  fWindow->addDockWidget(Qt::LeftDockWidgetArea, &palette);
+  fWindow->addDockWidget(Qt::LeftDockWidgetArea, &properties);
+  fWindow->tabifyDockWidget(&palette, &properties);
+  properties.show();
+  palette.show();
+  palette.raise();
+  QTest::qWait(20);
+  ASSERT_TRUE(properties.visibleRegion().isEmpty());
+  QAction& command = *fWindow->Action("acFontProperties");
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  ASSERT_TRUE(command.isEnabled());
+  for (int i = 0; i < 2; ++i) {
+    command.trigger();
+    QTest::qWait(20);
+    EXPECT_TRUE(properties.isVisible()) << i;
+    EXPECT_FALSE(properties.visibleRegion().isEmpty()) << i;
+  }
+  // Closed, the command opens it again.
+  properties.close();
+  ASSERT_FALSE(properties.isVisible());
+  command.trigger();
+  EXPECT_TRUE(properties.isVisible());
 }
 
 }  // namespace
