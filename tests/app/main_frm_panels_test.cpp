@@ -98,7 +98,6 @@ protected:
     for (int32_t i = 0; i < list.CellCount() && item < 0; ++i)
       if (TGlyphContainer* g = list.CellGlyph(i); g && g->Name() == aName) item = i;
     if (item < 0) return nullptr;
-    list.ScrollNodeIntoView(item);
     QTabBar& tabs = *fWindow->findChild<QTabBar*>("ChromeTabs1");
     const int before = tabs.count();
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.GetItemRect(item).center());
@@ -409,18 +408,28 @@ std::string RunNames(TFrameGlyph& aFrame) {
 TEST_F(MainPanels, GlyphWindowTextRunFollowsThePreviewScriptAndLanguage) {
   if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
   ASSERT_TRUE(Open(kDejaVuSans));
-  TFrameGlyph* frame = OpenByDoubleClick("uni0433");
+  // Glyphs by code point: the Serbian form of "б" is DejaVu's U+F6C5.
+  TGlyphContainer *ge = nullptr, *be = nullptr, *beSerbian = nullptr;
+  ASSERT_TRUE(Font().GlyphByCodepoint(0x0433, ge));
+  ASSERT_TRUE(Font().GlyphByCodepoint(0x0431, be));
+  ASSERT_TRUE(Font().GlyphByCodepoint(0xF6C5, beSerbian));
+  const std::string plain = "/" + ge->Name() + "/" + be->Name();
+  const std::string serbianRun = "/" + ge->Name() + "/" + beSerbian->Name();
+  // As the overview's double click opens it.
+  TFrameGlyph* frame = fOverview->FrameFont()->OpenGlyphEditWindow(ge, nullptr, 0);
   ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().IsAvailable(); }));
   // "гб" with the "г" edited: Serbian's localized forms turn the "б" into
-  // uniF6C5 (hb-shape --script=cyrl --language=sr agrees), the default
-  // language keeps it.
+  // its Serbian form (as hb-shape --script=cyrl --language=sr does), the
+  // default language keeps it.
   TSmartText& text = frame->ControllerGlyph().SmartText();
   text.SetSelStart(0);
   text.SetSelEnd(text.Count());
   text.SetText("гб");
   text.SetCurrent(0);
   frame->PaintBox()->repaint();
-  ASSERT_EQ(RunNames(*frame), "/uni0433/uni0431");
+  ASSERT_EQ(RunNames(*frame), plain);
 
   TPreviewPanel& p = Preview();
   const int cyrillic = p.cbOTLFScripts->findText(QStringLiteral("Cyrillic"), Qt::MatchContains);
@@ -430,9 +439,9 @@ TEST_F(MainPanels, GlyphWindowTextRunFollowsThePreviewScriptAndLanguage) {
   ASSERT_GE(serbian, 0);
   p.cbOTLFLanguages->setCurrentIndex(serbian);
   // The choice repaints the window by itself.
-  EXPECT_TRUE(WaitFor([&] { return RunNames(*frame) == "/uni0433/uniF6C5"; })) << RunNames(*frame);
+  EXPECT_TRUE(WaitFor([&] { return RunNames(*frame) == serbianRun; })) << RunNames(*frame);
   p.cbOTLFScripts->setCurrentIndex(0);
-  EXPECT_TRUE(WaitFor([&] { return RunNames(*frame) == "/uni0433/uni0431"; })) << RunNames(*frame);
+  EXPECT_TRUE(WaitFor([&] { return RunNames(*frame) == plain; })) << RunNames(*frame);
 }
 
 TEST_F(MainPanels, FontPropertiesCommandShowsAndRaisesItsPanelAndNeverClosesIt) {
