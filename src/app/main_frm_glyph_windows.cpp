@@ -2,20 +2,55 @@
 // document's editing commands they call and their tabs in the document tab
 // bar, each right after the tab it was opened from.
 
+#include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/chrome_tabs.h"
 #include "app/main_frm.h"
+#include "app/main_frm_preview.h"
+#include "editor/qt/controller_glyph.h"
 #include "document/document_glyph_edit_commands.h"
 #include "document/true_type_font_manager.h"
 #include "views/qt/frame_glyph.h"
 
 namespace vc {
+
+namespace {
+
+// A glyph window's link to its font on the main window's side: the text run
+// is shaped with the script, language and alternate chosen in the preview
+// panel. Made a child of the window's frame, so it outlives the frame's
+// controller.
+class TGlyphWindowFontActions : public QObject, public IControllerFontActions {
+public:
+  TGlyphWindowFontActions(QObject* aParent, std::function<TScriptLanguageInfo()> aScriptLanguage,
+                          std::function<int32_t()> aAlternate, std::function<void()> aRepaintFont,
+                          std::function<void()> aToggleBackgroundNodes)
+      : QObject(aParent),
+        fScriptLanguage(std::move(aScriptLanguage)),
+        fAlternate(std::move(aAlternate)),
+        fRepaintFont(std::move(aRepaintFont)),
+        fToggleBackgroundNodes(std::move(aToggleBackgroundNodes)) {}
+
+  void UpdateAllGlyphForms() override { fRepaintFont(); }
+  TScriptLanguageInfo GetScriptLanguageInfo() override { return fScriptLanguage(); }
+  int32_t AlternateIndex() override { return fAlternate(); }
+  void ToggleShowBackgroundNodes() override { fToggleBackgroundNodes(); }
+
+private:
+  std::function<TScriptLanguageInfo()> fScriptLanguage;
+  std::function<int32_t()> fAlternate;
+  std::function<void()> fRepaintFont;
+  std::function<void()> fToggleBackgroundNodes;
+};
+
+}  // namespace
 
 IGlyphEditCommands& TMainFormVellumcraft::GlyphEditCommands(TTrueTypeFontManager& aDocument) {
   // The objects of documents whose overview is gone are dropped first (the
@@ -44,6 +79,21 @@ TChromeTab* TMainFormVellumcraft::InsertGlyphTab(TDockPanelGlyph& aPanel, TChrom
   // The window's zoom and tool changes reach the zoom box and the tool
   // buttons while it is the active document.
   if (TFrameGlyph* frame = aPanel.FrameGlyph()) {
+    TTrueTypeFontManager* document = &frame->FontManager();
+    frame->ControllerGlyph().SetControllerFontActions(new TGlyphWindowFontActions(
+        frame,
+        [this, document] {
+          return fPreview ? GetScriptLanguageInfo(document->FontContainer().FeatureSet()) : TScriptLanguageInfo{};
+        },
+        [this] { return fPreview ? fPreview->AlternateIndex() : 0; },
+        [this, document] {
+          for (IFontDocumentPanel* panel : fFontPanels)
+            if (panel && panel->PanelFontManager() == document)
+              if (IActiveFontFrame* overview = panel->PanelFrame()) overview->InvalidateGlyphWindows();
+        },
+        [this] {
+          if (QAction* action = Action("acBackgroundNodesShow")) action->trigger();
+        }));
     frame->UpdateZoomFacor = [this](TFrameGlyph* aSender, double aZoom) {
       if (aSender != ActiveGlyphWindow()) return;
       edZoomFactor->setEditText(QString::fromStdString(FormatZoomFactor(aZoom, true)));

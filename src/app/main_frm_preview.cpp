@@ -329,7 +329,10 @@ void TMainFormVellumcraft::InstallPreviewPanel() {
     if (!fCreating) UpdatePreviewIfNeeded({TModelChange::mcAny});
   });
   connect(p.seAlternates, &QSpinBox::valueChanged, this, [this] {
-    if (!fCreating) UpdatePreviewIfNeeded({TModelChange::mcAny});
+    if (fCreating) return;
+    UpdatePreviewIfNeeded({TModelChange::mcAny});
+    // Glyph windows' text runs use the same alternate.
+    UpdateAllGlyphForms();
   });
   p.pbPreview->OnResize = any;
   connect(p.cbOTLFScripts, &QComboBox::currentIndexChanged, this, [this] {

@@ -1,6 +1,7 @@
 #include "fontdata/unicode_blocks.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "fontdata/reference_text.h"
 #include "runtime/utils_serialization.h"
@@ -298,22 +299,23 @@ uint32_t CombineScripts(uint32_t a, uint32_t b) {
   return a == b ? a : cScriptValueMixed;
 }
 
+// The tag lists below are built at compile time: these tests run once per
+// glyph added to a run.
 bool IsListedComplexScript(uint32_t aTag) {
-  for (const char* t : {"bng2", "tel2", "dev2", "thaa", "deva", "arab", "syrc", "beng", "thai", "hebr", "telu"})
-    if (aTag == T(t)) return true;
-  return false;
+  static constexpr uint32_t kTags[] = {T("bng2"), T("tel2"), T("dev2"), T("thaa"), T("deva"), T("arab"),
+                                       T("syrc"), T("beng"), T("thai"), T("hebr"), T("telu")};
+  return std::find(std::begin(kTags), std::end(kTags), aTag) != std::end(kTags);
 }
 
 bool IsListedComplexScript2(uint32_t aTag) {
-  for (const char* t : {"bng2", "dev2", "deva", "arab", "syrc", "beng", "hebr"})
-    if (aTag == T(t)) return true;
-  return false;
+  static constexpr uint32_t kTags[] = {T("bng2"), T("dev2"), T("deva"), T("arab"), T("syrc"), T("beng"), T("hebr")};
+  return std::find(std::begin(kTags), std::end(kTags), aTag) != std::end(kTags);
 }
 
 bool IsRightToLeftScript(uint32_t aTag) {
-  for (const char* t : {"nko ", "thaa", "arab", "syrc", "mand", "adlm", "hebr", "samr"})
-    if (aTag == T(t)) return true;
-  return false;
+  static constexpr uint32_t kTags[] = {T("nko "), T("thaa"), T("arab"), T("syrc"),
+                                       T("mand"), T("adlm"), T("hebr"), T("samr")};
+  return std::find(std::begin(kTags), std::end(kTags), aTag) != std::end(kTags);
 }
 
 bool MatchesScriptDirection(uint32_t aTag, int32_t aFilter) {

@@ -33,6 +33,10 @@
 #include "document/true_type_font_manager.h"
 #include "documents_test_support.h"
 #include "editor/qt/controller_glyph.h"
+#include "editor/qt/glyphedit_painter.h"
+#include "editor/qt/qmc_paint_box.h"
+#include "fontdata/smart_text.h"
+#include "layout/shaping/otlf_shapingengine.h"
 #include "fontdata/name_data_types.h"
 #include "layout/otlf_featureparams.h"
 #include "layout/otlf_featureset.h"
@@ -390,6 +394,85 @@ TEST_F(MainPanels, OverviewSendsItsSelectionToThePreview) {
   QTest::keyClick(&list, Qt::Key_P);
   EXPECT_EQ(Preview().edPreviewText->currentText().toStdString(), "A");
   EXPECT_EQ(Output(), "/A");
+}
+
+// The glyph names of a glyph window's text run after a paint.
+std::string RunNames(TFrameGlyph& aFrame) {
+  const TGlyphRun* run = aFrame.Painter().fGlyphRun.get();
+  std::string names;
+  for (int32_t s = 0; run && s < run->Count(); ++s)
+    for (int32_t g = 0; g < run->Items(s)->Count(); ++g) names += "/" + run->Items(s)->Items(g)->GlyphName();
+  return names;
+}
+
+TEST_F(MainPanels, GlyphWindowTextRunFollowsThePreviewScriptAndLanguage) {
+  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+  ASSERT_TRUE(Open(kDejaVuSans));
+  // Glyphs by code point: the Serbian form of "б" is DejaVu's U+F6C5.
+  TGlyphContainer *ge = nullptr, *be = nullptr, *beSerbian = nullptr;
+  ASSERT_TRUE(Font().GlyphByCodepoint(0x0433, ge));
+  ASSERT_TRUE(Font().GlyphByCodepoint(0x0431, be));
+  ASSERT_TRUE(Font().GlyphByCodepoint(0xF6C5, beSerbian));
+  const std::string plain = "/" + ge->Name() + "/" + be->Name();
+  const std::string serbianRun = "/" + ge->Name() + "/" + beSerbian->Name();
+  // As the overview's double click opens it.
+  TFrameGlyph* frame = fOverview->FrameFont()->OpenGlyphEditWindow(ge, nullptr, 0);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().IsAvailable(); }));
+  // "гб" with the "г" edited: Serbian's localized forms turn the "б" into
+  // its Serbian form (as hb-shape --script=cyrl --language=sr does), the
+  // default language keeps it.
+  TSmartText& text = frame->ControllerGlyph().SmartText();
+  text.SetSelStart(0);
+  text.SetSelEnd(text.Count());
+  text.SetText("гб");
+  text.SetCurrent(0);
+  frame->PaintBox()->repaint();
+  ASSERT_EQ(RunNames(*frame), plain);
+
+  TPreviewPanel& p = Preview();
+  const int cyrillic = p.cbOTLFScripts->findText(QStringLiteral("Cyrillic"), Qt::MatchContains);
+  ASSERT_GT(cyrillic, 0);
+  p.cbOTLFScripts->setCurrentIndex(cyrillic);
+  const int serbian = p.cbOTLFLanguages->findText(QStringLiteral("Serbian"), Qt::MatchContains);
+  ASSERT_GE(serbian, 0);
+  p.cbOTLFLanguages->setCurrentIndex(serbian);
+  // The choice repaints the window by itself.
+  EXPECT_TRUE(WaitFor([&] { return RunNames(*frame) == serbianRun; })) << RunNames(*frame);
+  p.cbOTLFScripts->setCurrentIndex(0);
+  EXPECT_TRUE(WaitFor([&] { return RunNames(*frame) == plain; })) << RunNames(*frame);
+}
+
+TEST_F(MainPanels, FontPropertiesCommandShowsAndRaisesItsPanelAndNeverClosesIt) {
+  ASSERT_TRUE(Open(kDejaVuSans));
+  auto& properties = *fWindow->findChild<QDockWidget*>("dpFontProperties");
+  auto& palette = *fWindow->findChild<QDockWidget*>("dpPalette");
+  // Behind another panel in the same tab group.
+  properties.setFloating(false);
+  palette.setFloating(false);
+  fWindow->addDockWidget(Qt::LeftDockWidgetArea, &palette);
+  fWindow->addDockWidget(Qt::LeftDockWidgetArea, &properties);
+  fWindow->tabifyDockWidget(&palette, &properties);
+  properties.show();
+  palette.show();
+  palette.raise();
+  QTest::qWait(20);
+  ASSERT_TRUE(properties.visibleRegion().isEmpty());
+  QAction& command = *fWindow->Action("acFontProperties");
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  ASSERT_TRUE(command.isEnabled());
+  for (int i = 0; i < 2; ++i) {
+    command.trigger();
+    QTest::qWait(20);
+    EXPECT_TRUE(properties.isVisible()) << i;
+    EXPECT_FALSE(properties.visibleRegion().isEmpty()) << i;
+  }
+  // Closed, the command opens it again.
+  properties.close();
+  ASSERT_FALSE(properties.isVisible());
+  command.trigger();
+  EXPECT_TRUE(properties.isVisible());
 }
 
 }  // namespace

@@ -266,6 +266,10 @@ public:
   const TCoordinatePoint& CurrentOffsetUnits() const { return fCurrentOffsetUnits; }
   int32_t NoneCount() const { return fNoneCount; }
 
+  // The font's side, when the window's owner hands it over after making
+  // the window (null: the text run uses the default script).
+  void SetControllerFontActions(IControllerFontActions* aValue) { fControllerFontActions = aValue; }
+
   // ---- events
   void SetOnGlyphChanged(TNotifyEvent aValue) { fGlyphChanged = std::move(aValue); }
   void SetOnSetPreviewText(TSetPreviewText aValue) { FSetPreviewText = std::move(aValue); }
