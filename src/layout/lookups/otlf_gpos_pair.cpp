@@ -546,10 +546,21 @@ void TGPOSPairList::SortByGlyphIndex() {
 }
 
 void TGPOSPairList::RemoveDuplicates() {
-  // Mostly there is none.
-  if (std::none_of(fItems.begin(), fItems.end(), [](const TGPOSPair* aPair) { return aPair->ItemIndex() == -1; })) return;
-  for (int32_t i = Count() - 1; i >= 0; --i)
-    if (Get(i)->ItemIndex() == -1) Delete(i);
+  // One pass that closes the list up, not a deletion per item: the others
+  // keep their order, then the stamped items are freed (last first).
+  const auto stamped = [](const TGPOSPair* aItem) { return aItem && aItem->ItemIndex() == -1; };
+  const auto first = std::find_if(fItems.begin(), fItems.end(), stamped);
+  if (first == fItems.end()) return;
+  NoteEdit();
+  std::vector<TGPOSPair*> leaving;
+  auto kept = first;
+  for (auto it = first; it != fItems.end(); ++it)
+    if (stamped(*it))
+      leaving.push_back(*it);
+    else
+      *kept++ = *it;
+  fItems.erase(kept, fItems.end());
+  for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) Release(*it);
 }
 
 void TGPOSPairList::LoadFromProjectStream(TStream& aStream, uint32_t aVersion) {
