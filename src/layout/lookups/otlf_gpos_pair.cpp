@@ -682,14 +682,44 @@ void TGPOSPairLookupSub::DetermineFormat() {
     }
 }
 
-void TGPOSPairLookupSub::PrepareSaveFormat() {
-  fSaveFormat = TPairLookupSaveFormat::plsfSingle;
-  if (fPairPosFormat1) return;
-  bool several = false;
+bool TGPOSPairLookupSub::Followed() const {
+  if (!fParent) return false;
+  const TFeatureSetLookupSubList& subs = fParent->SubTables();
+  const int32_t at = subs.IndexOf(this);
+  return at >= 0 && at + 1 < subs.Count();
+}
+
+bool TGPOSPairLookupSub::ClassPairsRule(bool aFollowed) const {
+  if (fPairPosFormat1) return false;
+  bool several = false, classes = false;
   for (const TGPOSPair* pair : fItems)
     for (const TGlyphClass* cls : {pair->ClassFirst(), pair->ClassSecond()})
-      if (cls && cls->Glyphs().Count() > 1) several = true;
-  if (!several) return;
+      if (cls) {
+        several = several || cls->Glyphs().Count() > 1;
+        classes = classes || !cls->IsSingleClass();
+      }
+  return several || (classes && aFollowed);
+}
+
+bool TGPOSPairLookupSub::WritesClassPairs() const {
+  if (fPairPosFormat1) return false;
+  const bool followed = Followed();
+  std::lock_guard<std::mutex> lock(fWrittenFormatLock);
+  const uint64_t lists = TFeatureSetEdits::Watch();
+  const uint64_t classes = TGlyphClass::WatchEdits();
+  TWrittenFormat& known = fWrittenFormat;
+  if (!known.Valid || known.ListEpoch != lists || known.ClassEpoch != classes || known.Count != fItems.Count() ||
+      known.Followed != followed) {
+    // Overlapping classes are broken into glyph pairs before writing.
+    const bool classPairs = ClassPairsRule(followed) && !OverlappingClasses().IsOverlapping;
+    known = TWrittenFormat{true, lists, classes, fItems.Count(), followed, classPairs};
+  }
+  return known.ClassPairs;
+}
+
+void TGPOSPairLookupSub::PrepareSaveFormat() {
+  fSaveFormat = TPairLookupSaveFormat::plsfSingle;
+  if (!ClassPairsRule(Followed())) return;
   if (OverlappingClasses().IsOverlapping) {
     BreakReferencedClasses();
     return;
@@ -1426,15 +1456,11 @@ bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, in
   TGlyphContainer* second = aSegment.Items(next)->Glyph();
   // The first pair whose first class holds the first glyph and whose second
   // class holds the second.
-  const TGlyphRuleIndex::TTable& firsts = fFirstIndex.Current(fItems.Count(), [this](int32_t aPair) {
-    const TGPOSPair* pair = fItems.Get(aPair);
-    const auto several = [](const TGlyphClass* aClass) { return aClass && !aClass->IsSingleClass(); };
-    return TGlyphRuleIndex::TKey{pair->ClassFirst(), false, several(pair->ClassFirst()) || several(pair->ClassSecond())};
-  });
+  const TGlyphRuleIndex::TTable& firsts = fFirstIndex.Current(
+      fItems.Count(), [this](int32_t aPair) { return TGlyphRuleIndex::TKey{fItems.Get(aPair)->ClassFirst()}; });
   const TGlyphRuleIndex::TRules withFirst = TGlyphRuleIndex::RulesIn(firsts, first);
   int32_t matched = -1;
   const TGlyphClass* lastFirstClass = nullptr;
-  bool classBased = firsts.AnyMarked;
   if (!withFirst.empty()) {
     const TGlyphRuleIndex::TRules withSecond = TGlyphRuleIndex::RulesIn(
         fSecondIndex.Current(fItems.Count(),
@@ -1447,8 +1473,6 @@ bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, in
   for (int32_t r = firsts.Barrier; matched < 0 && r < fItems.Count(); ++r) {
     const TGlyphClass* firstClass = fItems.Get(r)->ClassFirst();
     const TGlyphClass* secondClass = fItems.Get(r)->ClassSecond();
-    if ((firstClass && !firstClass->IsSingleClass()) || (secondClass && !secondClass->IsSingleClass()))
-      classBased = true;
     if (!firstClass || !firstClass->Glyphs().Contains(first)) continue;
     lastFirstClass = firstClass;
     if (secondClass && secondClass->Glyphs().Contains(second)) matched = r;
@@ -1474,7 +1498,10 @@ bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, in
                        (rightFormats >= 0 ? rightFormats : GetValueFormatsRight()) != 0);
     return true;
   }
-  if (fPairPosFormat1 || !classBased || !lastFirstClass) return false;
+  if (!lastFirstClass) return false;
+  // The font's subtable of glyph pairs lets the next subtable try.
+  const int8_t classPairs = fClassPairsOfRun.load(std::memory_order_relaxed);
+  if (classPairs >= 0 ? classPairs == 0 : !WritesClassPairs()) return false;
   if (TOTLFDebugData* trace = aSegment.DebugData())
     trace->StoreInfo(SafeFormat("Class based match for first %s - Index %d : %s",
                                 {lastFirstClass->Name(), aIndex, first->Name()}));
