@@ -373,6 +373,28 @@ bool FirstOverlap(const TGlyphClassReferenceList& aClasses, int32_t& aFirst, int
   return true;
 }
 
+// Whether two classes of one side of the pairs share a glyph, the classes
+// taken as OverlappingClasses takes them (one with the same glyphs in the
+// same order as another is that one). Reads the classes only, so that
+// asking edits nothing.
+bool SideOverlaps(const TGPOSPairList& aPairs, bool aFirstSide) {
+  using TGlyphs = TGlyphContainerList::TItems;
+  std::unordered_map<const TGlyphContainer*, const TGlyphs*> owners;
+  std::unordered_map<const TGlyphClass*, bool> seen;
+  for (const TGPOSPair* pair : aPairs) {
+    const TGlyphClass* cls = aFirstSide ? pair->ClassFirst() : pair->ClassSecond();
+    if (!cls || !seen.emplace(cls, true).second) continue;
+    const TGlyphs& glyphs = cls->Glyphs().Items();
+    for (const TGlyphContainer* glyph : glyphs) {
+      const auto [it, added] = owners.emplace(glyph, &glyphs);
+      if (!added && it->second != &glyphs &&
+          !std::equal(glyphs.begin(), glyphs.end(), it->second->begin(), it->second->end()))
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---- TGPOSPair ------------------------------------------------------------------------------
@@ -705,14 +727,13 @@ bool TGPOSPairLookupSub::WritesClassPairs() const {
   if (fPairPosFormat1) return false;
   const bool followed = Followed();
   std::lock_guard<std::mutex> lock(fWrittenFormatLock);
-  const uint64_t lists = TFeatureSetEdits::Watch();
-  const uint64_t classes = TGlyphClass::WatchEdits();
   TWrittenFormat& known = fWrittenFormat;
-  if (!known.Valid || known.ListEpoch != lists || known.ClassEpoch != classes || known.Count != fItems.Count() ||
-      known.Followed != followed) {
+  if (!known.Valid || known.ListEpoch != TFeatureSetEdits::Epoch() || known.ClassEpoch != TGlyphClass::EditEpoch() ||
+      known.Count != fItems.Count() || known.Followed != followed) {
     // Overlapping classes are broken into glyph pairs before writing.
-    const bool classPairs = ClassPairsRule(followed) && !OverlappingClasses().IsOverlapping;
-    known = TWrittenFormat{true, lists, classes, fItems.Count(), followed, classPairs};
+    const bool classPairs = ClassPairsRule(followed) && !SideOverlaps(fItems, true) && !SideOverlaps(fItems, false);
+    const uint64_t lists = TFeatureSetEdits::Watch();
+    known = TWrittenFormat{true, lists, TGlyphClass::WatchEdits(), fItems.Count(), followed, classPairs};
   }
   return known.ClassPairs;
 }
