@@ -188,7 +188,7 @@ TFontContainer::~TFontContainer() {
   fCharacters->Clear();
   fEvents.reset();
   fDeletedGlyphList.reset();
-  Clear();
+  TGlyphListEx::Clear();
 }
 
 void TFontContainer::DoProgress(const std::string& aActivity, int aPercentage) {

@@ -85,11 +85,13 @@ public:
   int32_t Add(TGlyphContainer* aGlyph);
   // Inserts at 0 <= aIndex <= Count (raises otherwise); clears Sorted.
   void Insert(int32_t aIndex, TGlyphContainer* aGlyph);
-  // Removes the item at aIndex, freeing it when the list owns its items.
+  // Removes the item at aIndex, freeing it when the list owns its items
+  // (through Extract).
   void Delete(int32_t aIndex);
   // Removes the item at aIndex and returns it without freeing it.
-  TGlyphContainer* Extract(int32_t aIndex);
-  void Clear();
+  virtual TGlyphContainer* Extract(int32_t aIndex);
+  // Removes every item, freeing them (last first) when the list owns them.
+  virtual void Clear();
   int32_t IndexOf(const TGlyphContainer* aGlyph) const;
 
   // Sorts by identity when needed, then true with the glyph's index, or
@@ -1130,6 +1132,15 @@ public:
   // The glyph's default-master advance width becomes units per em times
   // aFactor, rounded; nothing for a glyph without a default master layer.
   void SetDefaultAdvanceWidth(TGlyphContainer& aGlyph, double aFactor);
+  // The glyph list's own removals, which the font makes safe: first every
+  // character, variation sequence, glyph anchor set, class or lookup entry,
+  // name look-up entry and (of the glyphs that stay) component and colour
+  // layer that refers to a glyph leaving goes, as when deleted glyphs leave
+  // at the end of a bracket; then the glyphs leave the list. Clear leaves
+  // the lookups and features themselves; Extract hands the glyph out
+  // without code points. Neither sends events.
+  void Clear() override;
+  TGlyphContainer* Extract(int32_t aIndex) override;
   // Appends aCount glyphs to an empty font (not marked new). Raises
   // EFontContainerException on a font that has glyphs or a negative count.
   void SetGlyphCount(int32_t aCount);
@@ -1206,6 +1217,9 @@ private:
   void AssignVL14(TFontContainer& aSource, bool aThroughStreams);
 
   void RemoveDeletePendingGlyphs(TGlyphListEx& aDeleted);
+  // Everything that refers to aGlyph (null: to any glyph of the font) lets
+  // go of it (see Clear); the glyphs stay listed and keep their states.
+  void ReleaseLeavingGlyphs(const TGlyphContainer* aGlyph);
   void DispatchChanges(const TGlyphListEx& aDeleted);
   void ResetGlyphStates();
   // Before glyphs pending deletion are freed: the components of aGlyph's

@@ -3,6 +3,7 @@
 // code point, stable id and definition text.
 
 #include <algorithm>
+#include <exception>
 
 #include "fontdata/glyph_names.h"
 #include "layout/otlf_featureset.h"
@@ -122,6 +123,56 @@ void TFontContainer::DataForUndoStored() {
     if (glyph->States().Contains(GS::gsStoreDataForUndo)) glyph->DoStateChange({}, {GS::gsStoreDataForUndo});
   DeleteMarkedGlyphs();
   UpdateIndexes();
+}
+
+void TFontContainer::ReleaseLeavingGlyphs(const TGlyphContainer* aGlyph) {
+  if (fItems.empty()) return;
+  // The deletion passes know the glyphs that go by their pending mark: while
+  // they run, exactly the leaving glyphs carry it. Each glyph gets its own
+  // mark back afterwards.
+  const auto leaving = [aGlyph](const TGlyphContainer* g) { return !aGlyph || g == aGlyph; };
+  std::vector<bool> wasPending(fItems.size());
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    TGlyphContainer* glyph = fItems[i];
+    wasPending[i] = IsPending(glyph);
+    if (leaving(glyph))
+      glyph->fStates.Include(GS::gsDeletePending);
+    else
+      glyph->fStates.Exclude(GS::gsDeletePending);
+  }
+  std::exception_ptr error;
+  try {
+    DeleteMarkedGlyphs();
+    if (aGlyph)
+      for (TGlyphContainer* glyph : fItems)
+        if (glyph != aGlyph) {
+          ReleasePendingGlyphs(*glyph);
+          glyph->RemoveDeletedGlyphsFromColor();
+        }
+    fGlyphNameSearcher2.RemoveIf(IsPending);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  for (size_t i = 0; i < fItems.size(); ++i)
+    if (wasPending[i])
+      fItems[i]->fStates.Include(GS::gsDeletePending);
+    else
+      fItems[i]->fStates.Exclude(GS::gsDeletePending);
+  if (error) std::rethrow_exception(error);
+}
+
+void TFontContainer::Clear() {
+  ReleaseLeavingGlyphs(nullptr);
+  TGlyphListEx::Clear();
+  fDirtyGlyphIndexes = false;
+}
+
+TGlyphContainer* TFontContainer::Extract(int32_t aIndex) {
+  CheckIndex(aIndex);
+  ReleaseLeavingGlyphs(fItems[static_cast<size_t>(aIndex)]);
+  TGlyphContainer* glyph = TGlyphListEx::Extract(aIndex);
+  fDirtyGlyphIndexes = true;
+  return glyph;
 }
 
 // ---------------------------------------------------------------- finding

@@ -373,6 +373,28 @@ bool FirstOverlap(const TGlyphClassReferenceList& aClasses, int32_t& aFirst, int
   return true;
 }
 
+// Whether two classes of one side of the pairs share a glyph, the classes
+// taken as OverlappingClasses takes them (one with the same glyphs in the
+// same order as another is that one). Reads the classes only, so that
+// asking edits nothing.
+bool SideOverlaps(const TGPOSPairList& aPairs, bool aFirstSide) {
+  using TGlyphs = TGlyphContainerList::TItems;
+  std::unordered_map<const TGlyphContainer*, const TGlyphs*> owners;
+  std::unordered_map<const TGlyphClass*, bool> seen;
+  for (const TGPOSPair* pair : aPairs) {
+    const TGlyphClass* cls = aFirstSide ? pair->ClassFirst() : pair->ClassSecond();
+    if (!cls || !seen.emplace(cls, true).second) continue;
+    const TGlyphs& glyphs = cls->Glyphs().Items();
+    for (const TGlyphContainer* glyph : glyphs) {
+      const auto [it, added] = owners.emplace(glyph, &glyphs);
+      if (!added && it->second != &glyphs &&
+          !std::equal(glyphs.begin(), glyphs.end(), it->second->begin(), it->second->end()))
+        return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---- TGPOSPair ------------------------------------------------------------------------------
@@ -546,10 +568,21 @@ void TGPOSPairList::SortByGlyphIndex() {
 }
 
 void TGPOSPairList::RemoveDuplicates() {
-  // Mostly there is none.
-  if (std::none_of(fItems.begin(), fItems.end(), [](const TGPOSPair* aPair) { return aPair->ItemIndex() == -1; })) return;
-  for (int32_t i = Count() - 1; i >= 0; --i)
-    if (Get(i)->ItemIndex() == -1) Delete(i);
+  // One pass that closes the list up, not a deletion per item: the others
+  // keep their order, then the stamped items are freed (last first).
+  const auto stamped = [](const TGPOSPair* aItem) { return aItem && aItem->ItemIndex() == -1; };
+  const auto first = std::find_if(fItems.begin(), fItems.end(), stamped);
+  if (first == fItems.end()) return;
+  NoteEdit();
+  std::vector<TGPOSPair*> leaving;
+  auto kept = first;
+  for (auto it = first; it != fItems.end(); ++it)
+    if (stamped(*it))
+      leaving.push_back(*it);
+    else
+      *kept++ = *it;
+  fItems.erase(kept, fItems.end());
+  for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) Release(*it);
 }
 
 void TGPOSPairList::LoadFromProjectStream(TStream& aStream, uint32_t aVersion) {
@@ -671,14 +704,43 @@ void TGPOSPairLookupSub::DetermineFormat() {
     }
 }
 
-void TGPOSPairLookupSub::PrepareSaveFormat() {
-  fSaveFormat = TPairLookupSaveFormat::plsfSingle;
-  if (fPairPosFormat1) return;
-  bool several = false;
+bool TGPOSPairLookupSub::Followed() const {
+  if (!fParent) return false;
+  const TFeatureSetLookupSubList& subs = fParent->SubTables();
+  const int32_t at = subs.IndexOf(this);
+  return at >= 0 && at + 1 < subs.Count();
+}
+
+bool TGPOSPairLookupSub::ClassPairsRule(bool aFollowed) const {
+  if (fPairPosFormat1) return false;
+  bool several = false, classes = false;
   for (const TGPOSPair* pair : fItems)
     for (const TGlyphClass* cls : {pair->ClassFirst(), pair->ClassSecond()})
-      if (cls && cls->Glyphs().Count() > 1) several = true;
-  if (!several) return;
+      if (cls) {
+        several = several || cls->Glyphs().Count() > 1;
+        classes = classes || !cls->IsSingleClass();
+      }
+  return several || (classes && aFollowed);
+}
+
+bool TGPOSPairLookupSub::WritesClassPairs() const {
+  if (fPairPosFormat1) return false;
+  const bool followed = Followed();
+  std::lock_guard<std::mutex> lock(fWrittenFormatLock);
+  TWrittenFormat& known = fWrittenFormat;
+  if (!known.Valid || known.ListEpoch != TFeatureSetEdits::Epoch() || known.ClassEpoch != TGlyphClass::EditEpoch() ||
+      known.Count != fItems.Count() || known.Followed != followed) {
+    // Overlapping classes are broken into glyph pairs before writing.
+    const bool classPairs = ClassPairsRule(followed) && !SideOverlaps(fItems, true) && !SideOverlaps(fItems, false);
+    const uint64_t lists = TFeatureSetEdits::Watch();
+    known = TWrittenFormat{true, lists, TGlyphClass::WatchEdits(), fItems.Count(), followed, classPairs};
+  }
+  return known.ClassPairs;
+}
+
+void TGPOSPairLookupSub::PrepareSaveFormat() {
+  fSaveFormat = TPairLookupSaveFormat::plsfSingle;
+  if (!ClassPairsRule(Followed())) return;
   if (OverlappingClasses().IsOverlapping) {
     BreakReferencedClasses();
     return;
@@ -1415,15 +1477,11 @@ bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, in
   TGlyphContainer* second = aSegment.Items(next)->Glyph();
   // The first pair whose first class holds the first glyph and whose second
   // class holds the second.
-  const TGlyphRuleIndex::TTable& firsts = fFirstIndex.Current(fItems.Count(), [this](int32_t aPair) {
-    const TGPOSPair* pair = fItems.Get(aPair);
-    const auto several = [](const TGlyphClass* aClass) { return aClass && !aClass->IsSingleClass(); };
-    return TGlyphRuleIndex::TKey{pair->ClassFirst(), false, several(pair->ClassFirst()) || several(pair->ClassSecond())};
-  });
+  const TGlyphRuleIndex::TTable& firsts = fFirstIndex.Current(
+      fItems.Count(), [this](int32_t aPair) { return TGlyphRuleIndex::TKey{fItems.Get(aPair)->ClassFirst()}; });
   const TGlyphRuleIndex::TRules withFirst = TGlyphRuleIndex::RulesIn(firsts, first);
   int32_t matched = -1;
   const TGlyphClass* lastFirstClass = nullptr;
-  bool classBased = firsts.AnyMarked;
   if (!withFirst.empty()) {
     const TGlyphRuleIndex::TRules withSecond = TGlyphRuleIndex::RulesIn(
         fSecondIndex.Current(fItems.Count(),
@@ -1436,8 +1494,6 @@ bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, in
   for (int32_t r = firsts.Barrier; matched < 0 && r < fItems.Count(); ++r) {
     const TGlyphClass* firstClass = fItems.Get(r)->ClassFirst();
     const TGlyphClass* secondClass = fItems.Get(r)->ClassSecond();
-    if ((firstClass && !firstClass->IsSingleClass()) || (secondClass && !secondClass->IsSingleClass()))
-      classBased = true;
     if (!firstClass || !firstClass->Glyphs().Contains(first)) continue;
     lastFirstClass = firstClass;
     if (secondClass && secondClass->Glyphs().Contains(second)) matched = r;
@@ -1463,7 +1519,10 @@ bool TGPOSPairLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, in
                        (rightFormats >= 0 ? rightFormats : GetValueFormatsRight()) != 0);
     return true;
   }
-  if (fPairPosFormat1 || !classBased || !lastFirstClass) return false;
+  if (!lastFirstClass) return false;
+  // The font's subtable of glyph pairs lets the next subtable try.
+  const int8_t classPairs = fClassPairsOfRun.load(std::memory_order_relaxed);
+  if (classPairs >= 0 ? classPairs == 0 : !WritesClassPairs()) return false;
   if (TOTLFDebugData* trace = aSegment.DebugData())
     trace->StoreInfo(SafeFormat("Class based match for first %s - Index %d : %s",
                                 {lastFirstClass->Name(), aIndex, first->Name()}));

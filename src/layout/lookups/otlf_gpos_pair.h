@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "layout/lookups/otlf_glyph_index.h"
@@ -154,13 +155,25 @@ public:
   bool PairPosFormat1() const { return fPairPosFormat1; }
   // Adjusts the glyph at aIndex and the next glyph the lookup does not
   // ignore by the first pair whose classes hold them, at the segment's
-  // design-space location. When none does, a subtable of class pairs
-  // still counts as applied (changing nothing) when some first class held
-  // the first glyph. Not at the trace's break point.
+  // design-space location. When none does, a subtable written as class
+  // pairs (WritesClassPairs) still counts as applied (changing nothing)
+  // when some first class held the first glyph, as the font's format 2
+  // subtable ends the search there; one written as glyph pairs lets the
+  // next subtable try. Not at the trace's break point.
   bool ApplyToRun(TScriptSegment& aSegment, int32_t aIndex, int32_t aAlternateIndex) override;
-  // valueFormat2 of the pairs, found once for the pass.
-  void BeginRun() override { fRightFormatsOfRun.store(GetValueFormatsRight(), std::memory_order_relaxed); }
-  void EndRun() override { fRightFormatsOfRun.store(-1, std::memory_order_relaxed); }
+  // valueFormat2 of the pairs and WritesClassPairs, found once for the pass.
+  void BeginRun() override {
+    fRightFormatsOfRun.store(GetValueFormatsRight(), std::memory_order_relaxed);
+    fClassPairsOfRun.store(WritesClassPairs() ? 1 : 0, std::memory_order_relaxed);
+  }
+  void EndRun() override {
+    fRightFormatsOfRun.store(-1, std::memory_order_relaxed);
+    fClassPairsOfRun.store(-1, std::memory_order_relaxed);
+  }
+  // Whether the font writer writes the pairs as class pairs (format 2), by
+  // the rule of PrepareSaveFormat; remembered until a layout list or a
+  // glyph class is edited.
+  bool WritesClassPairs() const;
   void SetPairPosFormat1(bool aValue) { fPairPosFormat1 = aValue; }
   // The format the next write uses; set by PrepareSaveFormat or
   // DetermineFormat, never streamed or copied.
@@ -183,10 +196,12 @@ public:
   // plsfClasses when a pair has a class not of one glyph and the subtable
   // is not kept as glyph pairs, else plsfSingle. Pairs stay unchanged.
   void DetermineFormat();
-  // The choice before writing: plsfSingle when kept as glyph pairs or when
-  // no distinct class holds more than one glyph; plsfSingle after breaking
-  // the classes when two distinct first or second classes overlap;
-  // otherwise plsfClasses.
+  // The choice before writing: plsfSingle when kept as glyph pairs, or
+  // when no class holds more than one glyph unless a pair has a class that
+  // is not a glyph's own and another subtable follows in the lookup (then
+  // glyph pairs would let through what the classes stop); plsfSingle after
+  // breaking the classes when two distinct first or second classes
+  // overlap; otherwise plsfClasses.
   void PrepareSaveFormat();
   // valueFormat1: the OR of the first sides, except 4 (XAdvance) when that
   // and valueFormat2 are 0 and another subtable follows in the lookup, so
@@ -328,8 +343,26 @@ private:
   // (ApplyToRun).
   TGlyphRuleIndex fFirstIndex;
   TGlyphRuleIndex fSecondIndex;
+  // PrepareSaveFormat's rule without breaking classes; aFollowed: another
+  // subtable follows this one in its lookup.
+  bool ClassPairsRule(bool aFollowed) const;
+  bool Followed() const;
+
   // GetValueFormatsRight during a pass over a segment, else -1.
   std::atomic<int32_t> fRightFormatsOfRun{-1};
+  // WritesClassPairs during a pass over a segment (1 or 0), else -1.
+  std::atomic<int8_t> fClassPairsOfRun{-1};
+  // What WritesClassPairs found, and for which state of the model.
+  struct TWrittenFormat {
+    bool Valid = false;
+    uint64_t ListEpoch = 0;
+    uint64_t ClassEpoch = 0;
+    int32_t Count = 0;
+    bool Followed = false;
+    bool ClassPairs = false;
+  };
+  mutable std::mutex fWrittenFormatLock;
+  mutable TWrittenFormat fWrittenFormat;
   TPairLookupSaveFormat fSaveFormat = TPairLookupSaveFormat::plsfUndefined;
   struct TMeasured;
   mutable std::unique_ptr<TMeasured> fMeasured;

@@ -123,8 +123,21 @@ void TGPOSSingleList::SortByGlyphIndex() {
 }
 
 void TGPOSSingleList::RemoveDuplicates() {
-  for (int32_t i = Count() - 1; i >= 0; --i)
-    if (Get(i)->ItemIndex() == -1) Delete(i);
+  // One pass that closes the list up, not a deletion per item: the others
+  // keep their order, then the stamped items are freed (last first).
+  const auto stamped = [](const TGPOSSingle* aItem) { return aItem && aItem->ItemIndex() == -1; };
+  const auto first = std::find_if(fItems.begin(), fItems.end(), stamped);
+  if (first == fItems.end()) return;
+  NoteEdit();
+  std::vector<TGPOSSingle*> leaving;
+  auto kept = first;
+  for (auto it = first; it != fItems.end(); ++it)
+    if (stamped(*it))
+      leaving.push_back(*it);
+    else
+      *kept++ = *it;
+  fItems.erase(kept, fItems.end());
+  for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) Release(*it);
 }
 
 void TGPOSSingleList::BuildCoverageTable(TOpenTypeCoverageTable& aCoverage) const {

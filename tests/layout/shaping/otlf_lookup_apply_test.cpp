@@ -211,8 +211,8 @@ TEST_F(LookupApplyTest, PairAdjustment) {
   } cases[] = {
       {"class pair", false, 0, "av", "-50 0"},
       {"a mark the lookup ignores stands between", false, 0, "a\xCC\x81v", "-50 0 0"},
-      {"the second glyph starts the next pair", false, 0, "avw", "-50 -20 0"},
-      {"with a second value the run goes on after it", false, 5, "avw", "-50 5 0"},
+      {"the second glyph starts the next pair", false, 0, "avy", "-50 -20 0"},
+      {"with a second value the run goes on after it", false, 5, "avy", "-50 5 0"},
       {"first class matched alone ends the lookup", false, 0, "ax", "0 0"},
       {"glyph pairs only: the next subtable is tried", true, 0, "ax", "-30 0"},
   };
@@ -223,7 +223,7 @@ TEST_F(LookupApplyTest, PairAdjustment) {
     auto& glyphs = dynamic_cast<TGPOSPairLookupSub&>(*lookup->AddSubTable());
     classes.SetPairPosFormat1(c.GlyphPairsOnly);
     AddPair(classes, "a", "v w", -50, c.SecondAdvance);
-    AddPair(classes, "v", "w", -20, 0);
+    AddPair(classes, "v", "y", -20, 0);  // second classes apart: written as class pairs
     AddPair(glyphs, "a", "x", -30, 0);
     Shape(lookup, c.Text);
     EXPECT_EQ(Advances(), c.Advances) << c.Name;
