@@ -44,6 +44,7 @@ using SM = TElementSelectionMode;
 // Glyph menu also reach the overview's command layer.
 const char* const kGlyphWindowCommands[] = {
     "acGlyphInsertPoints", "acGlyphDecomposeMask", "acGlyphDecomposeStroke", "acGlyphPathDecorationDecompose",
+    "acGlyphPathDecorationAddCorner", "acGlyphPathDecorationAddCap", "acGlyphPathDecorationGoToSource",
     "acGlyphPathDecorationRemove", "acGlyphChangeDirection", "acGlyphCurveOn", "acGlyphCurveOff",
     "acBackgroundAddTo", "btnFlip", "btnMirror", "btnRotateLeft", "btnRotateRight", "btnPointsForceG1",
     "btnPointsForceAlign", "btnPointsForceHarmonize", "btnPointsForceRound", "btnBringToFront", "btnSendToBack",
@@ -304,6 +305,12 @@ void TMainFormVellumcraft::ConnectGlyphWindowActions() {
   glyph("acGlyphCurveOff", [](F& f) { f.ChangeSelectedPointsCurveKind(false); });
   glyph("acBackgroundAddTo", [](F& f) { f.AddToBackground(); });
   glyph("acGlyphPathDecorationRemove", [](F& f) { f.RemoveSelectedPointDecoration(); });
+  // The decoration commands of the glyph window's element menu: each acts on
+  // the selected on-curve point and does nothing without one.
+  glyph("acGlyphPathDecorationAddCorner",
+        [](F& f) { f.ControllerGlyph().AddPathDecoration(TPathDecorationType::pdCorner); });
+  glyph("acGlyphPathDecorationAddCap", [](F& f) { f.ControllerGlyph().AddPathDecoration(TPathDecorationType::pdCap); });
+  glyph("acGlyphPathDecorationGoToSource", [](F& f) { f.ControllerGlyph().GoToPathDecorationSource(); });
   // Printing a glyph: the document says whether it can.
   glyph("acFilePrint", [](F& f) { f.PrintGlyph(); });
 

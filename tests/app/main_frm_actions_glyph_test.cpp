@@ -24,6 +24,7 @@
 #include "app/main_frm.h"
 #include "app/main_frm_property_panels.h"
 #include "app_test_environment.h"
+#include "document/document_forms.h"
 #include "document/true_type_font_manager.h"
 #include "documents_test_support.h"
 #include "editor/qt/controller_glyph.h"
@@ -34,7 +35,9 @@
 #include "model/glyphcontainer.h"
 #include "model/font_palettes.h"
 #include "outline/base_glyph_layer.h"
+#include "outline/glyph_layer_new.h"
 #include "outline/glyph_layer_selection.h"
+#include "outline/path_decorations.h"
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
 #include "runtime/application_settings.h"
@@ -233,6 +236,56 @@ TEST_F(GlyphCommandsFromPanels, ThePaintBucketAppliesTheEntryPickedInThePaletteP
   EXPECT_EQ(glyph.ColorGlyphs().Items(1).fPaletteEntryIndex, 3);
   Document().PerformUndo(2);
   EXPECT_EQ(glyph.ColorGlyphs().Items(1).fPaletteEntryIndex, 0);
+}
+
+// The Glyph menu's decoration commands act on the glyph window's selected
+// on-curve point: Add Corner Component asks for the glyph and adds it as one
+// step, Go to Source Glyph opens that glyph; without a glyph window they are
+// disabled, and without a selected point they change nothing.
+TEST_F(GlyphCommandsFromPanels, DecorationCommandsOfTheGlyphMenuActOnTheSelectedPoint) {
+  if (!Open(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+  auto action = [&](const char* aName) { return fWindow->findChild<QAction*>(aName); };
+  for (const char* n : {"acGlyphPathDecorationAddCorner", "acGlyphPathDecorationAddCap",
+                        "acGlyphPathDecorationGoToSource"}) {
+    ASSERT_NE(action(n), nullptr) << n;
+    fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+    EXPECT_FALSE(action(n)->isEnabled()) << n << " with the overview active";
+  }
+  TDocumentFormsRestorer restore;
+  TGlyphContainer* period = Glyph("period");
+  ASSERT_NE(period, nullptr);
+  std::vector<std::string> filters;
+  DocumentForms().SelectCompositeGlyphMemberForm =
+      [&](const TSelectCompositeGlyphMemberFormInput& aIn) -> std::optional<TSelectCompositeGlyphMemberFormResult> {
+    filters.push_back(aIn.NameFilter);
+    return TSelectCompositeGlyphMemberFormResult{{period->GlyphIndex()}};
+  };
+  TFrameGlyph* frame = OpenByDoubleClick("o");
+  ASSERT_NE(frame, nullptr);
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  ASSERT_TRUE(action("acGlyphPathDecorationAddCorner")->isEnabled());
+  TControllerGlyph& controller = frame->ControllerGlyph();
+  controller.SetSelectionMode(TElementSelectionMode::smPoint);
+  auto* layer = dynamic_cast<TGlyphLayerNew*>(controller.ActiveLayer());
+  ASSERT_NE(layer, nullptr);
+
+  // No point selected: nothing asked, nothing added.
+  const int steps = UndoCount();
+  action("acGlyphPathDecorationAddCorner")->trigger();
+  EXPECT_TRUE(filters.empty());
+  EXPECT_EQ(UndoCount(), steps);
+
+  layer->GetSelection().AddPointSelection(0, 0);
+  action("acGlyphPathDecorationAddCorner")->trigger();
+  EXPECT_EQ(filters, std::vector<std::string>{"_corner."});
+  EXPECT_EQ(UndoCount(), steps + 1);
+  const TPathDecoration* d = layer->PathDecorations().FindAt(layer, 0, 0);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->GlyphName(), "period");
+  EXPECT_EQ(d->DecorationType, TPathDecorationType::pdCorner);
+
+  action("acGlyphPathDecorationGoToSource")->trigger();
+  EXPECT_EQ(frame->GlyphContainer(), period);
 }
 
 }  // namespace
