@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -60,6 +61,19 @@ void PlaceInDock(TMainFormVellumcraft& aMain, const char* aDock, QWidget& aPanel
   dock->setWidget(scroller);
   delete content;
 }
+
+// Calls its function when the watched widget is shown.
+class TOnShow final : public QObject {
+public:
+  TOnShow(QObject* aParent, std::function<void()> aShown) : QObject(aParent), fShown(std::move(aShown)) {}
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::Show) fShown();
+    return QObject::eventFilter(aWatched, aEvent);
+  }
+
+private:
+  std::function<void()> fShown;
+};
 
 class TPropertyPanels final : public TMainPropertyPanels,
                               public ITransformPanelHost,
@@ -161,6 +175,7 @@ private:
   }
   void RegisterCommit(QWidget* aControl, std::function<void()> aCommit);
   void RefreshVariations();
+  void RefreshGlyphProperties();
   void VariationCoordinatesChanged(const TVarCoordinates& aCoordinates);
 
   TMainFormVellumcraft& fMain;
@@ -169,6 +184,8 @@ private:
   TVariationBox* fVariations = nullptr;
   TGlyphPropertiesFrame* fGlyphProperties = nullptr;
   TAnchorManagerFrame* fAnchors = nullptr;
+  // The glyph properties panel skipped a refresh while hidden.
+  bool fGlyphPropertiesStale = false;
   std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
 };
 
@@ -213,6 +230,12 @@ void TPropertyPanels::Install() {
   for (QWidget* control : fGlyphProperties->CommitControls())
     RegisterCommit(control, [this, control] { fGlyphProperties->CommitControl(control); });
   fMain.SetAllGenericKeyPress(*fGlyphProperties);
+  // Combining the properties walks the whole selection, so a hidden panel
+  // only notes that it is behind and catches up when it is shown again
+  // (its dock opened, or its tab made current).
+  fGlyphProperties->installEventFilter(new TOnShow(fGlyphProperties, [this, alive = fAlive] {
+    if (*alive && fGlyphPropertiesStale) RefreshGlyphProperties();
+  }));
 
   fAnchors = new TAnchorManagerFrame(*this);
   PlaceInDock(fMain, "dpAnchors", *fAnchors);
@@ -223,15 +246,23 @@ void TPropertyPanels::Install() {
     if (Meets(aChanges, {C::mcAny, C::mcGlyph, C::mcCoordinates, C::mcMaster, C::mcGlyphSelection,
                          C::mcElementSelection}))
       RefreshVariations();
-    if (Meets(aChanges, {C::mcAny, C::mcGlyph, C::mcMaster, C::mcGlyphSelection})) {
-      if (auto* dock = fMain.findChild<QDockWidget*>(QStringLiteral("dpGlyphProperties")))
-        fMain.UpdatePanelCaption(*dock, "Glyph Properties");
-      fGlyphProperties->SetData();
-    }
+    if (Meets(aChanges, {C::mcAny, C::mcGlyph, C::mcMaster, C::mcGlyphSelection})) RefreshGlyphProperties();
     if (Meets(aChanges, {C::mcAny, C::mcFontProperties, C::mcGlyph, C::mcCoordinates, C::mcMaster,
                          C::mcGlyphSelection, C::mcElementSelection}))
       fAnchors->SetData(aChanges == TModelChanges{C::mcElementSelection});
   });
+}
+
+void TPropertyPanels::RefreshGlyphProperties() {
+  auto* dock = fMain.findChild<QDockWidget*>(QStringLiteral("dpGlyphProperties"));
+  if (dock) fMain.UpdatePanelCaption(*dock, "Glyph Properties");
+  // Relative to the main window, so a window not shown yet still fills it.
+  if (dock && !dock->isVisibleTo(&fMain)) {
+    fGlyphPropertiesStale = true;
+    return;
+  }
+  fGlyphPropertiesStale = false;
+  fGlyphProperties->SetData();
 }
 
 void TPropertyPanels::RefreshVariations() {
