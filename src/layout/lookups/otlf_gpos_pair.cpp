@@ -724,18 +724,9 @@ bool TGPOSPairLookupSub::ClassPairsRule(bool aFollowed) const {
 }
 
 bool TGPOSPairLookupSub::WritesClassPairs() const {
-  if (fPairPosFormat1) return false;
-  const bool followed = Followed();
-  std::lock_guard<std::mutex> lock(fWrittenFormatLock);
-  TWrittenFormat& known = fWrittenFormat;
-  if (!known.Valid || known.ListEpoch != TFeatureSetEdits::Epoch() || known.ClassEpoch != TGlyphClass::EditEpoch() ||
-      known.Count != fItems.Count() || known.Followed != followed) {
-    // Overlapping classes are broken into glyph pairs before writing.
-    const bool classPairs = ClassPairsRule(followed) && !SideOverlaps(fItems, true) && !SideOverlaps(fItems, false);
-    const uint64_t lists = TFeatureSetEdits::Watch();
-    known = TWrittenFormat{true, lists, TGlyphClass::WatchEdits(), fItems.Count(), followed, classPairs};
-  }
-  return known.ClassPairs;
+  // Overlapping classes are broken into glyph pairs before writing. Only
+  // reads the model: asking stales no glyph index.
+  return ClassPairsRule(Followed()) && !SideOverlaps(fItems, true) && !SideOverlaps(fItems, false);
 }
 
 void TGPOSPairLookupSub::PrepareSaveFormat() {

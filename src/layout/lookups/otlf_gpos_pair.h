@@ -22,7 +22,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "layout/lookups/otlf_glyph_index.h"
@@ -171,8 +170,7 @@ public:
     fClassPairsOfRun.store(-1, std::memory_order_relaxed);
   }
   // Whether the font writer writes the pairs as class pairs (format 2), by
-  // the rule of PrepareSaveFormat; remembered until a layout list or a
-  // glyph class is edited.
+  // the rule of PrepareSaveFormat (linear in the pairs and their glyphs).
   bool WritesClassPairs() const;
   void SetPairPosFormat1(bool aValue) { fPairPosFormat1 = aValue; }
   // The format the next write uses; set by PrepareSaveFormat or
@@ -352,17 +350,6 @@ private:
   std::atomic<int32_t> fRightFormatsOfRun{-1};
   // WritesClassPairs during a pass over a segment (1 or 0), else -1.
   std::atomic<int8_t> fClassPairsOfRun{-1};
-  // What WritesClassPairs found, and for which state of the model.
-  struct TWrittenFormat {
-    bool Valid = false;
-    uint64_t ListEpoch = 0;
-    uint64_t ClassEpoch = 0;
-    int32_t Count = 0;
-    bool Followed = false;
-    bool ClassPairs = false;
-  };
-  mutable std::mutex fWrittenFormatLock;
-  mutable TWrittenFormat fWrittenFormat;
   TPairLookupSaveFormat fSaveFormat = TPairLookupSaveFormat::plsfUndefined;
   struct TMeasured;
   mutable std::unique_ptr<TMeasured> fMeasured;
