@@ -262,6 +262,9 @@ TMenuState DeriveMenuState(const TMenuStateSnapshot& s) {
     m.Enable(n, f.GlyphValid);
   m.Enable("acGlyphChangeDirection", f.ChangeDirection);
   m.Enable("acGlyphPathDecorationRemove", f.MasterLayer && f.PointMode && s.DecorationAtSelectedPoint);
+  for (const char* n : {"acGlyphPathDecorationAddCorner", "acGlyphPathDecorationAddCap"})
+    m.Enable(n, f.MasterLayer && f.PointMode);
+  m.Enable("acGlyphPathDecorationGoToSource", f.PointMode && s.DecorationAtSelectedPoint);
   for (const char* n : {"miInsertFreeDraw", "miInsertContour", "btnNewRectangle", "btnNewEllipse", "btnFreeDraw",
                         "btnNewContour"})
     m.Enable(n, f.MasterLayer);

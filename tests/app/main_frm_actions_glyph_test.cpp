@@ -262,10 +262,12 @@ TEST_F(GlyphCommandsFromPanels, DecorationCommandsOfTheGlyphMenuActOnTheSelected
   };
   TFrameGlyph* frame = OpenByDoubleClick("o");
   ASSERT_NE(frame, nullptr);
-  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
-  ASSERT_TRUE(action("acGlyphPathDecorationAddCorner")->isEnabled());
   TControllerGlyph& controller = frame->ControllerGlyph();
   controller.SetSelectionMode(TElementSelectionMode::smPoint);
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  ASSERT_TRUE(action("acGlyphPathDecorationAddCorner")->isEnabled());
+  EXPECT_TRUE(action("acGlyphPathDecorationAddCap")->isEnabled());
+  EXPECT_FALSE(action("acGlyphPathDecorationGoToSource")->isEnabled()) << "no decoration at the point yet";
   auto* layer = dynamic_cast<TGlyphLayerNew*>(controller.ActiveLayer());
   ASSERT_NE(layer, nullptr);
 
@@ -284,6 +286,8 @@ TEST_F(GlyphCommandsFromPanels, DecorationCommandsOfTheGlyphMenuActOnTheSelected
   EXPECT_EQ(d->GlyphName(), "period");
   EXPECT_EQ(d->DecorationType, TPathDecorationType::pdCorner);
 
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  ASSERT_TRUE(action("acGlyphPathDecorationGoToSource")->isEnabled());
   action("acGlyphPathDecorationGoToSource")->trigger();
   EXPECT_EQ(frame->GlyphContainer(), period);
 }
