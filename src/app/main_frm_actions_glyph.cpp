@@ -438,7 +438,13 @@ void TMainFormVellumcraft::ConnectGlyphWindowActions() {
 }
 
 void TMainFormVellumcraft::RestrictGlyphWindowCommands(TMenuState& aState) const {
-  if (ActiveGlyphWindow()) return;
+  if (ActiveGlyphWindow()) {
+    // Commands that have no rule of their own are there whenever a glyph
+    // window is: without this they kept the overview's disabled state.
+    for (const char* n : kGlyphWindowCommands)
+      if (!aState.Items.count(n) || !aState.Items[n].Enabled) aState.Enable(n, true);
+    return;
+  }
   for (const char* n : kGlyphWindowCommands) aState.Enable(n, false);
 }
 

@@ -292,5 +292,17 @@ TEST_F(GlyphCommandsFromPanels, DecorationCommandsOfTheGlyphMenuActOnTheSelected
   EXPECT_EQ(frame->GlyphContainer(), period);
 }
 
+// The glyph-window commands without a rule of their own follow the window:
+// disabled while the overview is active, enabled again in a glyph window.
+TEST_F(GlyphCommandsFromPanels, GlyphWindowCommandsWithoutARuleFollowTheActiveWindow) {
+  if (!Open(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+  const char* const names[] = {"acGlyphDecomposeMask", "acGlyphDecomposeStroke", "acGlyphPathDecorationDecompose"};
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  for (const char* n : names) EXPECT_FALSE(fWindow->findChild<QAction*>(n)->isEnabled()) << n << " in the overview";
+  ASSERT_NE(OpenByDoubleClick("o"), nullptr);
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  for (const char* n : names) EXPECT_TRUE(fWindow->findChild<QAction*>(n)->isEnabled()) << n << " in a glyph window";
+}
+
 }  // namespace
 }  // namespace vc
