@@ -568,20 +568,11 @@ void TGPOSPairList::SortByGlyphIndex() {
 }
 
 void TGPOSPairList::RemoveDuplicates() {
-  // One pass that closes the list up, not a deletion per item: the others
-  // keep their order, then the stamped items are freed (last first).
-  const auto stamped = [](const TGPOSPair* aItem) { return aItem && aItem->ItemIndex() == -1; };
-  const auto first = std::find_if(fItems.begin(), fItems.end(), stamped);
-  if (first == fItems.end()) return;
+  // One pass that closes the list up, not a deletion per item; the stamped
+  // items are freed afterwards, last first.
+  if (!HasMarkedRepeats(fItems)) return;
   NoteEdit();
-  std::vector<TGPOSPair*> leaving;
-  auto kept = first;
-  for (auto it = first; it != fItems.end(); ++it)
-    if (stamped(*it))
-      leaving.push_back(*it);
-    else
-      *kept++ = *it;
-  fItems.erase(kept, fItems.end());
+  const auto leaving = TakeMarkedRepeats(fItems);
   for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) Release(*it);
 }
 

@@ -59,4 +59,25 @@ void SortByKeyMarkingRepeats(TItems& aItems, TKeyOf aKeyOf) {
       [&](size_t aAt) { return aItems[aAt]; });
 }
 
+// Whether aItems holds an item marked as a repeat (ItemIndex -1).
+template <class TItems>
+bool HasMarkedRepeats(const TItems& aItems) {
+  return std::any_of(aItems.begin(), aItems.end(), [](const auto* aItem) { return aItem && aItem->ItemIndex() == -1; });
+}
+
+// Takes the items marked as repeats out of aItems in one pass that closes
+// the list up (the others keep their order) and returns them in list order.
+template <class TItems>
+auto TakeMarkedRepeats(TItems& aItems) {
+  std::vector<std::decay_t<decltype(aItems[0])>> taken;
+  auto kept = aItems.begin();
+  for (auto it = aItems.begin(); it != aItems.end(); ++it)
+    if (*it && (*it)->ItemIndex() == -1)
+      taken.push_back(*it);
+    else
+      *kept++ = *it;
+  aItems.erase(kept, aItems.end());
+  return taken;
+}
+
 }  // namespace vc
