@@ -9,6 +9,7 @@
 #include "document/action_decoration_decomposer.h"
 #include "document/font_actions_import.h"
 #include "document/qt/optical_spacing_runner_qt.h"
+#include "dialogs/qt/glyph_window_dialogs.h"
 #include "document/qt/raster_image_tracer_qt.h"
 #include "document/qt/clipboard_access_qt.h"
 
@@ -106,6 +107,9 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   // The auto-metrics command's optical spacing runs the optical metrics engine.
   fOpticalSpacingRunner = std::make_unique<TOpticalSpacingRunnerQt>();
   InstallOpticalSpacingRunner(fOpticalSpacingRunner.get());
+  // The glyph window's dialogs of the dialogs library.
+  fGlyphWindowDialogs = std::make_unique<TGlyphWindowDialogs>(this, &fSettings);
+  RegisterGlyphWindowDialogs(fGlyphWindowDialogs.get());
   // The document's clipboard formats live on the system clipboard.
   InstallQtClipboard();
 
@@ -255,6 +259,8 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   // The optical spacing runner goes with the window.
   if (IOpticalSpacingRunner* installed = InstallOpticalSpacingRunner(nullptr); installed != fOpticalSpacingRunner.get())
     InstallOpticalSpacingRunner(installed);
+  // The glyph window's dialogs go with the window.
+  if (GlyphWindowDialogs() == fGlyphWindowDialogs.get()) RegisterGlyphWindowDialogs(nullptr);
   // The clipboard goes back to the in-process one.
   UninstallQtClipboard();
   // The source writers go with the window.

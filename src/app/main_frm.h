@@ -72,6 +72,7 @@ class TqmcResourceGroupInline;
 class TRasterImageTracerQt;
 class TActionDecorationDecomposer;
 class TOpticalSpacingRunnerQt;
+class TGlyphWindowDialogs;
 class TFontMaster;
 class TVarCoordinates;
 class TVarInstance;
@@ -466,6 +467,7 @@ private:
   std::unique_ptr<TRasterImageTracerQt> fRasterImageTracer;
   std::unique_ptr<TActionDecorationDecomposer> fDecorationDecomposer;
   std::unique_ptr<TOpticalSpacingRunnerQt> fOpticalSpacingRunner;
+  std::unique_ptr<TGlyphWindowDialogs> fGlyphWindowDialogs;
   // The masters and layers panel and its view of this window.
   TFrameLayers* FrameLayers1 = nullptr;
   std::unique_ptr<TMainLayersPanelHost> fLayersPanelHost;
