@@ -10,6 +10,7 @@
 
 #include <mutex>
 
+#include "dialogs/qt/dialog_buttons.h"
 #include "model/gasp_ranges.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_language_manager.h"
@@ -51,14 +52,6 @@ TAddGaspForm::TAddGaspForm(QWidget* aOwner) : TQMBaseDialog(aOwner) {
   cbSymmetricGridfit->setObjectName("cbSymmetricGridfit");
   cbSymmetricSmoothing = new QCheckBox("S&moothing", gbClearType);
   cbSymmetricSmoothing->setObjectName("cbSymmetricSmoothing");
-  btnOK = new QPushButton("OK", this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton("Cancel", this);
-  btnCancel->setObjectName("btnCancel");
-  btnHelp = new QPushButton("&Help", this);
-  btnHelp->setObjectName("btnHelp");
-  btnHelp->hide();  // no help system
 
   auto* limit = new QHBoxLayout;
   limit->addWidget(lblUpperLimit);
@@ -73,11 +66,7 @@ TAddGaspForm::TAddGaspForm(QWidget* aOwner) : TQMBaseDialog(aOwner) {
   auto* groups = new QHBoxLayout;
   groups->addWidget(gbStandard);
   groups->addWidget(gbClearType);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  buttons->addWidget(btnHelp);
+  QHBoxLayout* buttons = MakeDialogButtons(*this, btnOK, btnCancel, btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(limit);
   layout->addLayout(groups);
@@ -85,7 +74,6 @@ TAddGaspForm::TAddGaspForm(QWidget* aOwner) : TQMBaseDialog(aOwner) {
   layout->addLayout(buttons);
 
   connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 void TAddGaspForm::Initialize() {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/qt/dialog_buttons.h"
 #include "dialogs/qt/naming_text_edit.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/qt/utils_screen.h"
@@ -24,14 +25,6 @@ TAdvancedEditForm::TAdvancedEditForm(QWidget* aOwner) : TQMBaseDialog(aOwner) {
   btnSave->setObjectName("btnSave");
   btnFixLineBreaks = new QPushButton("Fix Line Breaks", this);
   btnFixLineBreaks->setObjectName("btnFixLineBreaks");
-  btnOK = new QPushButton("OK", this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton("Cancel", this);
-  btnCancel->setObjectName("btnCancel");
-  btnHelp = new QPushButton("&Help", this);
-  btnHelp->setObjectName("btnHelp");
-  btnHelp->hide();  // no help system
   OpenDialog = MakeNamingOpenDialog(this, "OpenDialog");
   SaveDialog = MakeNamingSaveDialog(this, "SaveDialog");
 
@@ -40,11 +33,7 @@ TAdvancedEditForm::TAdvancedEditForm(QWidget* aOwner) : TQMBaseDialog(aOwner) {
   fileButtons->addWidget(btnSave);
   fileButtons->addWidget(btnFixLineBreaks);
   fileButtons->addStretch(1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  buttons->addWidget(btnHelp);
+  QHBoxLayout* buttons = MakeDialogButtons(*this, btnOK, btnCancel, btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Memo, 1);
   layout->addLayout(fileButtons);
@@ -53,7 +42,6 @@ TAdvancedEditForm::TAdvancedEditForm(QWidget* aOwner) : TQMBaseDialog(aOwner) {
 
   Memo->OnTextChanged = [this] { UpdateControls(); };
   connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
   connect(btnFixLineBreaks, &QPushButton::clicked, this, [this] { Memo->SetText(LineBreaksToCrLf(Memo->Text())); });
   connect(btnLoad, &QPushButton::clicked, this, [this] {
     std::string text;

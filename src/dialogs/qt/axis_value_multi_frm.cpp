@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/qt/dialog_buttons.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/qt/dm_unit.h"
 #include "runtime/qt/form_utils.h"
@@ -45,23 +46,11 @@ TAxisValueMultiForm::TAxisValueMultiForm(QWidget* aOwner) : TQMBaseDialog(aOwner
   edValue->setAlignment(Qt::AlignRight);
   edValue->setButtonSymbols(QAbstractSpinBox::NoButtons);
   lblValue->setBuddy(edValue);
-  btnOK = new QPushButton("OK", this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton("Cancel", this);
-  btnCancel->setObjectName("btnCancel");
-  btnHelp = new QPushButton("&Help", this);
-  btnHelp->setObjectName("btnHelp");
-  btnHelp->hide();  // no help system
 
   auto* fields = new QFormLayout;
   fields->addRow(lblAxis, cbAxis);
   fields->addRow(lblValue, edValue);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  buttons->addWidget(btnHelp);
+  QHBoxLayout* buttons = MakeDialogButtons(*this, btnOK, btnCancel, btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addStretch(1);
@@ -69,7 +58,6 @@ TAxisValueMultiForm::TAxisValueMultiForm(QWidget* aOwner) : TQMBaseDialog(aOwner
   resize(360, 130);
 
   connect(btnOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 void TAxisValueMultiForm::Initialize() {

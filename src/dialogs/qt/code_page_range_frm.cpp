@@ -19,7 +19,6 @@ TCodePageRangeForm::TCodePageRangeForm(QWidget* aOwner) : TQMBaseDialog(aOwner) 
     Apply();
     done(mrOk);
   });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 void TCodePageRangeForm::Initialize(bool aSort) {

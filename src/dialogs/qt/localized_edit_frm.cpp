@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 
+#include "dialogs/qt/dialog_buttons.h"
 #include "dialogs/qt/naming_text_edit.h"
 #include "fontdata/font_data_types.h"
 #include "model/fontcontainer.h"
@@ -166,14 +167,6 @@ TLocalizedEditForm::TLocalizedEditForm(QWidget* aOwner) : TQMBaseDialog(aOwner) 
   btnLoad->setObjectName("btnLoad");
   btnSave = new QPushButton("&Save...", this);
   btnSave->setObjectName("btnSave");
-  btnOK = new QPushButton("OK", this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton("Cancel", this);
-  btnCancel->setObjectName("btnCancel");
-  btnHelp = new QPushButton("&Help", this);
-  btnHelp->setObjectName("btnHelp");
-  btnHelp->hide();  // no help system
   OpenDialog = MakeNamingOpenDialog(this, "OpenDialog");
   SaveDialog = MakeNamingSaveDialog(this, "SaveDialog");
 
@@ -193,11 +186,7 @@ TLocalizedEditForm::TLocalizedEditForm(QWidget* aOwner) : TQMBaseDialog(aOwner) 
   editing->addLayout(side, 0, 2, 3, 1);
   editing->setColumnStretch(1, 1);
   editing->setRowStretch(2, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  buttons->addWidget(btnHelp);
+  QHBoxLayout* buttons = MakeDialogButtons(*this, btnOK, btnCancel, btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tbActions);
   layout->addWidget(vstValues, 1);
@@ -213,7 +202,6 @@ TLocalizedEditForm::TLocalizedEditForm(QWidget* aOwner) : TQMBaseDialog(aOwner) 
   connect(btnOK, &QPushButton::clicked, this, [this] {
     if (CheckLanguages()) done(mrOk);
   });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
   connect(actAddLocalizedValue, &QAction::triggered, this, [this] { AddValue(); });
   connect(actDeleteLocalizedValues, &QAction::triggered, this, [this] { DeleteValues(); });
   connect(vstValues->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionChanged(); });

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "dialogs/qt/dialog_buttons.h"
+
 namespace vc {
 
 bool RangeNameLess(const QString& aA, const QString& aB) { return QString::compare(aA, aB, Qt::CaseInsensitive) < 0; }
@@ -38,19 +40,7 @@ QListWidget* BuildRangeDialog(QDialog& aForm, QPushButton*& aOK, QPushButton*& a
   auto* list = new QListWidget(&aForm);
   list->setObjectName("clbRanges");
   list->setUniformItemSizes(true);
-  aOK = new QPushButton("OK", &aForm);
-  aOK->setObjectName("btnOK");
-  aOK->setDefault(true);
-  aCancel = new QPushButton("Cancel", &aForm);
-  aCancel->setObjectName("btnCancel");
-  aHelp = new QPushButton("&Help", &aForm);
-  aHelp->setObjectName("btnHelp");
-  aHelp->hide();  // no help system
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(aOK);
-  buttons->addWidget(aCancel);
-  buttons->addWidget(aHelp);
+  QHBoxLayout* buttons = MakeDialogButtons(aForm, aOK, aCancel, aHelp);
   auto* layout = new QVBoxLayout(&aForm);
   layout->addWidget(list, 1);
   layout->addLayout(buttons);

@@ -27,7 +27,6 @@ TUnicodeRangeForm::TUnicodeRangeForm(QWidget* aOwner) : TQMBaseDialog(aOwner) {
     Apply();
     done(mrOk);
   });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 void TUnicodeRangeForm::Initialize(bool aSort) {
