@@ -8,7 +8,8 @@ names the program shows for them, one line per bit:
 A bit whose row lists several Unicode blocks is named by the blocks joined
 with ", ". "Reserved for Unicode SubRanges" rows name nothing; every other
 row, ranges of bits included, names each of its bits. Exits with status 1
-when a table does not hold the number of bits its chapter defines."""
+when a table does not hold the number of bits its chapter defines, or when
+the version-4 blocks differ from those fontTools assigns to bits 0-122."""
 
 import os
 import sys
@@ -63,6 +64,15 @@ def main():
             status = 1
         for bit, name in named:
             print("%s %d\t%s" % (section, bit, name))
+    # fontTools keeps the blocks of the current chapter's bits 0-122 (the
+    # asterisk marks a footnote of the chapter).
+    from fontTools.ttLib.tables.O_S_2f_2 import OS2_UNICODE_RANGES
+    latest = {bit: ", ".join(names) for bits, names in tables.get("unicode 4", []) for bit in bits}
+    for bit, blocks in enumerate(OS2_UNICODE_RANGES):
+        theirs = ", ".join(name.rstrip(" *") for name, _ in blocks)
+        if latest.get(bit) != theirs:
+            print("error: unicode 4 bit %d: %r, fontTools %r" % (bit, latest.get(bit), theirs), file=sys.stderr)
+            status = 1
     if set(tables) != set(EXPECTED):
         print("error: sections %s" % sorted(tables), file=sys.stderr)
         status = 1
