@@ -426,7 +426,13 @@ void TGlyphListView::ClearSelection() {
   Repaint();
 }
 
+void TGlyphListView::SetMultiSelect(bool aValue) {
+  fMultiSelect = aValue;
+  if (!fMultiSelect && fSelectedCount > 1) SelectOnly(fFocus >= 0 ? fFocus : SelectedItems().front());
+}
+
 void TGlyphListView::SelectAll() {
+  if (!fMultiSelect) return;
   if (fSelectedCount == CellCount()) return;
   std::fill(fSelected.begin(), fSelected.end(), true);
   fSelectedCount = CellCount();
@@ -496,6 +502,7 @@ void TGlyphListView::SelectFirst() {
 
 void TGlyphListView::MoveFocus(int32_t aItem, Qt::KeyboardModifiers aModifiers) {
   if (aItem < 0 || aItem >= CellCount()) return;
+  if (!fMultiSelect) aModifiers = Qt::NoModifier;
   BeginUpdate();
   if (aModifiers & Qt::ShiftModifier) {
     SelectRange(fAnchor >= 0 ? fAnchor : aItem, aItem);
@@ -799,7 +806,7 @@ void TGlyphListView::mousePressEvent(QMouseEvent* aEvent) {
   int32_t item = GetItemAt(pos.x(), pos.y());
   fPressPos = pos;
   fPressItem = -1;
-  const Qt::KeyboardModifiers mods = aEvent->modifiers();
+  const Qt::KeyboardModifiers mods = fMultiSelect ? aEvent->modifiers() : Qt::NoModifier;
   if (aEvent->button() == Qt::RightButton) {
     if (item >= 0) {
       BeginUpdate();
@@ -924,7 +931,7 @@ void TGlyphListView::keyPressEvent(QKeyEvent* aEvent) {
       return;
     }
     case Qt::Key_Space:
-      if (mods & Qt::ControlModifier) {
+      if ((mods & Qt::ControlModifier) && fMultiSelect) {
         SetSelected(focus, !IsSelected(focus));
         return;
       }

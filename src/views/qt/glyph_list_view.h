@@ -174,6 +174,10 @@ public:
   void SetAnchorItem(int32_t aItem) { fAnchor = aItem; }
   // Selects only the first cell; it becomes focused and the anchor.
   void SelectFirst();
+  // Without multiple selection a click, a key or a select-all never selects
+  // more than the one cell (on by default).
+  bool MultiSelect() const { return fMultiSelect; }
+  void SetMultiSelect(bool aValue);
   // A selection-change bracket: one report at its end.
   void BeginSelectionUpdate() { BeginUpdate(); }
   void EndSelectionUpdate() { EndUpdate(true); }
@@ -328,6 +332,7 @@ private:
 
   int64_t fRebuildCount = 0;
   int fUpdateCount = 0;
+  bool fMultiSelect = true;
   int fSelUpdateCount = 0;
   bool fDestroying = false;
 
