@@ -6,7 +6,9 @@
 #include <QDockWidget>
 
 #include "app/active_form_info.h"
+#include "app/forms_placement.h"
 #include "app/main_frm.h"
+#include "dialogs/qt/glyph_range_dialogs.h"
 #include "document/document_forms.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/character_selection.h"
@@ -71,6 +73,12 @@ void TMainFormVellumcraft::ConnectDocumentServices() {
     if (!ExecuteEditAnchor(MainFormVellumcraft, data)) return std::nullopt;
     return TEditAnchorFormResult{data.X, data.Y};
   };
+
+  // Inserting glyphs, the glyph picker, Used By, the metrics wizard and Paste Special.
+  const std::string pickerKey = PositionKey("Select Composite");
+  InstallGlyphRangeDialogs(Settings(), this,
+                           {[pickerKey](QWidget& aForm) { LoadFormPlacement(aForm, pickerKey, false); },
+                            [pickerKey](QWidget& aForm) { SaveFormPlacement(aForm, pickerKey, false); }});
 }
 
 // ---------------------------------------------------------------- layers and locations
