@@ -35,6 +35,7 @@
 #include "runtime/qt/dm_unit.h"
 #include "support/temp_folder.h"
 #include "views/qt/font_overview.h"
+#include "views/qt/font_overview_selection.h"
 #include "views/qt/glyph_list_view.h"
 
 namespace vc {
@@ -75,12 +76,8 @@ protected:
   }
   // Selects the overview's cell of aName alone.
   void SelectCell(const std::string& aName) {
-    List().ClearSelection();
-    for (int32_t i = 0; i < List().CellCount(); ++i)
-      if (List().CellGlyph(i)->Name() == aName) {
-        List().SetSelected(i, true);
-        List().SetFocusedItem(i);
-      }
+    fOverview->FrameFont()->Selection()->SelectGlyph(Glyph(aName));
+    Activate();
     fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
   }
   // Triggers aAction; aDrive acts on the dialog that opens (found by its
@@ -104,7 +101,17 @@ protected:
   static void SavePicture(QWidget& aWidget, const std::string& aName) {
     aWidget.grab().save(QString::fromStdString((std::filesystem::temp_directory_path() / aName).string()));
   }
-  void Undo() { QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier); }
+  // The window active and the overview focused, as after a user's click.
+  void Activate() {
+    fWindow->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(fWindow.get()));
+    List().setFocus();
+  }
+  void Undo() {
+    Activate();
+    fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+    QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier);
+  }
   int32_t AdvanceWidth(const std::string& aName) {
     return static_cast<int32_t>(Glyph(aName)->Layers()->DefaultMaster()->Metrics().AdvanceWidth());
   }
@@ -177,8 +184,12 @@ TEST_F(GlyphRangeCommands, UsedByOfAListsAacuteAndSelectsThePick) {
 
 TEST_F(GlyphRangeCommands, PasteSpecialWithoutMetricsKeepsTheTargetsAdvance) {
   SelectCell("B");
-  fWindow->Action("acEditCopy")->trigger();
+  QTest::keyClick(fWindow.get(), Qt::Key_C, Qt::ControlModifier);
   SelectCell("period");
+  ASSERT_TRUE(WaitFor([&] {
+    fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+    return fWindow->Action("acEditPasteSpecial")->isEnabled();
+  }));
   const int32_t advance = AdvanceWidth("period");
   ASSERT_NE(advance, AdvanceWidth("B"));
   const int32_t bElements = Glyph("B")->Layers()->DefaultMaster()->Outline().Elements().Count();

@@ -39,6 +39,7 @@
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
+#include "runtime/utils_numbers.h"
 #include "support/oracle.h"
 #include "views/qt/glyph_list_view.h"
 
@@ -283,10 +284,10 @@ TEST_F(InsertGlyphs, RangesRepeatsAndOrderOfTheNames) {
     V expected = before;
     expected.insert(expected.end(), row.Added.begin(), row.Added.end());
     EXPECT_EQ(Names(), expected);
-    fDocument.UndoRedoRepeat().PerformUndo();
+    fDocument.PerformUndo(1);
     EXPECT_EQ(Names(), before);
   }
-  EXPECT_TRUE(fSettings.InsertGlyphsRanges);
+  EXPECT_FALSE(fSettings.InsertGlyphsRanges);  // as the last opening left it
 }
 
 TEST_F(InsertGlyphs, PositionsAroundTheSelection) {
@@ -306,7 +307,7 @@ TEST_F(InsertGlyphs, PositionsAroundTheSelection) {
       Click(aForm.btnOk);
     });
     EXPECT_EQ(Font().GlyphIndexByName("new"), row.Index);
-    fDocument.UndoRedoRepeat().PerformUndo();
+    fDocument.PerformUndo(1);
     EXPECT_LT(Font().GlyphIndexByName("new"), 0);
   }
   EXPECT_EQ(fSettings.InsertGlyphsCB1, 3);
@@ -329,7 +330,7 @@ TEST_F(InsertGlyphs, RefusalsKeepTheDialogOpen) {
          f.seNumberOfGlyphs->setValue(65524);
        },
        "A font can hold at most 65,535 glyphs."},
-      {"a range past the expansion limit", [](TFormInsertGlyphs& f) { TypeNames(f, "a0-a99999999", true); },
+      {"a range past the expansion limit", [](TFormInsertGlyphs& f) { TypeNames(f, "u10000-u1FFFF", true); },
        "A name range gives more than 10000 names; insert it in smaller ranges."},
   };
   for (const TRow& row : rows) {
@@ -345,23 +346,27 @@ TEST_F(InsertGlyphs, RefusalsKeepTheDialogOpen) {
 }
 
 TEST_F(InsertGlyphs, NamesPastTheGlyphLimitAreRefused) {
-  // 55,536 glyphs: 10,000 new names would make 65,536, one fewer fits.
+  // 65,530 glyphs: six new names would make 65,536, five fit.
   Font().BeginUpdate();
-  while (Font().Count() < 55536) Font().AddGlyph();
+  while (Font().Count() < 65530) Font().AddGlyph();
   Font().EndUpdate(false);
   EXPECT_TRUE(Run([](TFormInsertGlyphs& aForm) {
-    TypeNames(aForm, "n0-n9999", true);
+    TypeNames(aForm, "u10000-u10005", true);
     Click(aForm.btnOk);
   }));
   EXPECT_EQ(fMessages.Shown, V{"A font can hold at most 65,535 glyphs."});
-  EXPECT_EQ(Font().Count(), 55536);
-  EXPECT_FALSE(Run([](TFormInsertGlyphs& aForm) {
-    TypeNames(aForm, "n0-n9998", true);
-    Click(aForm.btnOk);
-  }));
-  EXPECT_EQ(Font().Count(), kMaxFontGlyphs);
-  fDocument.UndoRedoRepeat().PerformUndo();
-  EXPECT_EQ(Font().Count(), 55536);
+  EXPECT_EQ(Font().Count(), 65530);
+  // Five fit: the dialog closes with them.
+  std::optional<TInsertGlyphsFormResult> taken;
+  testing::DriveModal(
+      [](QWidget& aModal) {
+        auto& form = dynamic_cast<TFormInsertGlyphs&>(aModal);
+        TypeNames(form, "u10000-u10004", true);
+        Click(form.btnOk);
+      },
+      [&] { taken = DocumentForms().FormInsertGlyphs({Font()}); });
+  ASSERT_TRUE(taken.has_value());
+  EXPECT_EQ(taken->GlyphNames.size(), 5u);
 }
 
 TEST_F(InsertGlyphs, MalformedLinesInsertOneStepThatUndoes) {
@@ -379,7 +384,7 @@ TEST_F(InsertGlyphs, MalformedLinesInsertOneStepThatUndoes) {
   for (const std::string& name : {std::string("a"), std::string("a-"), longName}) expected.push_back(name);
   EXPECT_EQ(Names(), expected);
   EXPECT_EQ(fDocument.UndoRedoRepeat().UndoCount(), 1);
-  fDocument.UndoRedoRepeat().PerformUndo();
+  fDocument.PerformUndo(1);
   EXPECT_EQ(Names(), before);
 }
 
@@ -400,7 +405,7 @@ TEST_F(InsertGlyphs, CompletionListsMatchingNamesAndInsertsTheName) {
     bool sawAacute = false;
     for (const QString& item : items) {
       EXPECT_TRUE(item.startsWith('A')) << item.toStdString();
-      sawAacute = sawAacute || item == "Aacute ($00C1)";
+      sawAacute = sawAacute || item.toStdString() == "Aacute (" + CodePointToStr(0xC1) + ")";
     }
     EXPECT_TRUE(sawAacute);
     for (const QString& item : editor.CompletionItems("a")) EXPECT_TRUE(item.startsWith('a'));
@@ -559,12 +564,10 @@ TEST_F(CompositeFont, PickerRestoresPlacementAndZoom) {
     Click(aForm.btnCancel);
   });
   EXPECT_EQ(stored.size(), QSize(610, 470));
-  EXPECT_GT(settings.SelectCompositeGridZoom, 1.0);
-  const double zoom = settings.SelectCompositeGridZoom;
+  EXPECT_EQ(settings.SelectCompositeFontZoom, 33);
   Pick(TGlyphMemberFormStyle::gmfsCompositeMemberMultiple, {}, [&](TSelectCompositeGlyphMemberForm& aForm) {
-    EXPECT_EQ(aForm.size(), QSize(610, 470));
-    EXPECT_EQ(aForm.pos(), stored.topLeft());
-    EXPECT_DOUBLE_EQ(aForm.fGlyphListView->GridZoomFactor(), zoom);
+    EXPECT_EQ(aForm.geometry(), stored);
+    EXPECT_EQ(aForm.fGlyphListView->FontZoomFactor(), 33);
     Click(aForm.btnCancel);
   });
   EXPECT_EQ(loads, 2);

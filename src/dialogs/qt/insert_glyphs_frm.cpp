@@ -303,7 +303,7 @@ std::vector<std::string> TFormInsertGlyphs::ExpandedDefinitions(bool& aComplete)
 
 int32_t TFormInsertGlyphs::CountNew(const std::vector<std::string>& aEntries) const {
   std::vector<std::string> entries = aEntries;
-  return fFont.CheckGlyphDefinitions(entries, false, false, false);
+  return fFont.CheckGlyphDefinitions(entries, false, true, false);
 }
 
 int32_t TFormInsertGlyphs::CountInserted(const std::vector<std::string>& aEntries) const {

@@ -21,6 +21,7 @@
 #include "runtime/utils_numbers.h"
 #include "views/category_glyphs.h"
 #include "views/qt/glyph_list_view.h"
+#include "views/qt/glyph_list_view_painter.h"
 #include "views/resultset.h"
 #include "variation/variation_metrics.h"
 
@@ -37,6 +38,7 @@ TSelectCompositeGlyphMemberForm::TSelectCompositeGlyphMemberForm(TAppSettings& a
   fGlyphListView = new TGlyphListView(this);
   fGlyphListView->setObjectName("fGlyphListView");
   fGlyphListView->SetShowGroupHeaders(false);
+  fGlyphListView->SetPainter(std::make_unique<TGlyphListCellPainter>(*fGlyphListView, &fSettings));
   pmCaption = new QMenu("Ca&ption", this);
   pmCaption->setObjectName("pmCaption");
   auto* captions = new QActionGroup(pmCaption);
