@@ -21,6 +21,7 @@
 #include "app_test_environment.h"
 #include "dialogs/qt/insert_glyphs_frm.h"
 #include "dialogs/qt/select_composite_glyph_member_frm.h"
+#include "document/clipboard_access.h"
 #include "document/true_type_font_manager.h"
 #include "documents_test_support.h"
 #include "model/fontcontainer.h"
@@ -183,16 +184,18 @@ TEST_F(GlyphRangeCommands, UsedByOfAListsAacuteAndSelectsThePick) {
 }
 
 TEST_F(GlyphRangeCommands, PasteSpecialWithoutMetricsKeepsTheTargetsAdvance) {
-  SelectCell("B");
-  QTest::keyClick(fWindow.get(), Qt::Key_C, Qt::ControlModifier);
+  SelectCell("O");
+  // The copy itself is the document's (tested with the overview commands).
+  Document().CopySelectedGlyphs();
+  ASSERT_TRUE(ClipboardHasFormat(kClipboardGlyphData));
   SelectCell("period");
   ASSERT_TRUE(WaitFor([&] {
     fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
     return fWindow->Action("acEditPasteSpecial")->isEnabled();
   }));
   const int32_t advance = AdvanceWidth("period");
-  ASSERT_NE(advance, AdvanceWidth("B"));
-  const int32_t bElements = Glyph("B")->Layers()->DefaultMaster()->Outline().Elements().Count();
+  ASSERT_NE(advance, AdvanceWidth("O"));
+  const int32_t bElements = Glyph("O")->Layers()->DefaultMaster()->Outline().Elements().Count();
   Run(fWindow->Action("acEditPasteSpecial"), "PasteSpecialForm", [](QWidget& aForm) {
     auto* metrics = aForm.findChild<QCheckBox*>("cbMetrics");
     auto* outline = aForm.findChild<QCheckBox*>("cbOutline");

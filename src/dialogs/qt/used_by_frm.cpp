@@ -77,6 +77,7 @@ TUsedByForm::TUsedByForm(TFontContainer& aFontContainer, QWidget* aOwner)
   lbGlyphs->setObjectName("lbGlyphs");
   lbGlyphs->setItemDelegate(new TUsedByItemDelegate(lbGlyphs));
   lbGlyphs->setUniformItemSizes(true);
+  lbGlyphs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // names are cut to the width
   btnOK = new QPushButton("OK", this);
   btnOK->setObjectName("btnOK");
   btnOK->setDefault(true);
