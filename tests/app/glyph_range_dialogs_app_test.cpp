@@ -183,32 +183,45 @@ TEST_F(GlyphRangeCommands, UsedByOfAListsAacuteAndSelectsThePick) {
   }));
 }
 
-TEST_F(GlyphRangeCommands, PasteSpecialWithoutMetricsKeepsTheTargetsAdvance) {
+TEST_F(GlyphRangeCommands, PasteSpecialPastesOnlyTheCheckedParts) {
   SelectCell("O");
   // The copy itself is the document's (tested with the overview commands).
   Document().CopySelectedGlyphs();
   ASSERT_TRUE(ClipboardHasFormat(kClipboardGlyphData));
-  SelectCell("period");
-  ASSERT_TRUE(WaitFor([&] {
-    fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
-    return fWindow->Action("acEditPasteSpecial")->isEnabled();
-  }));
-  const int32_t advance = AdvanceWidth("period");
-  ASSERT_NE(advance, AdvanceWidth("O"));
-  const int32_t bElements = Glyph("O")->Layers()->DefaultMaster()->Outline().Elements().Count();
-  Run(fWindow->Action("acEditPasteSpecial"), "PasteSpecialForm", [](QWidget& aForm) {
-    auto* metrics = aForm.findChild<QCheckBox*>("cbMetrics");
-    auto* outline = aForm.findChild<QCheckBox*>("cbOutline");
-    metrics->setChecked(false);
-    outline->setChecked(true);
-    QTest::mouseClick(aForm.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
-  });
-  TGlyphLayerNew& period = *Glyph("period")->Layers()->DefaultMaster();
-  EXPECT_EQ(period.Outline().Elements().Count(), bElements);  // B's outline came over
-  EXPECT_EQ(AdvanceWidth("period"), advance);
-  EXPECT_EQ(fSettings.PasteSpecialMetricsOption, 0);
-  Undo();
-  EXPECT_NE(Glyph("period")->Layers()->DefaultMaster()->Outline().Elements().Count(), bElements);
+  const int32_t sourceAdvance = AdvanceWidth("O");
+  const int32_t sourceElements = Glyph("O")->Layers()->DefaultMaster()->Outline().Elements().Count();
+  struct TRow {
+    const char* Name;
+    bool Outline, Metrics;
+  };
+  for (const TRow& row : {TRow{"metrics off", true, false}, TRow{"outline off", false, true},
+                          TRow{"both", true, true}}) {
+    SCOPED_TRACE(row.Name);
+    SelectCell("period");
+    ASSERT_TRUE(WaitFor([&] {
+      fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+      return fWindow->Action("acEditPasteSpecial")->isEnabled();
+    }));
+    const int32_t advance = AdvanceWidth("period");
+    const int32_t elements = Glyph("period")->Layers()->DefaultMaster()->Outline().Elements().Count();
+    ASSERT_NE(advance, sourceAdvance);
+    ASSERT_NE(elements, sourceElements);
+    Run(fWindow->Action("acEditPasteSpecial"), "PasteSpecialForm", [&](QWidget& aForm) {
+      aForm.findChild<QCheckBox*>("cbMetrics")->setChecked(row.Metrics);
+      aForm.findChild<QCheckBox*>("cbOutline")->setChecked(row.Outline);
+      aForm.findChild<QCheckBox*>("cbLSB")->setChecked(true);
+      aForm.findChild<QCheckBox*>("cbAW")->setChecked(true);
+      QTest::mouseClick(aForm.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    });
+    EXPECT_EQ(Glyph("period")->Layers()->DefaultMaster()->Outline().Elements().Count(),
+              row.Outline ? sourceElements : elements);
+    EXPECT_EQ(AdvanceWidth("period"), row.Metrics ? sourceAdvance : advance);
+    EXPECT_EQ(fSettings.PasteSpecialMetricsOption, row.Metrics ? 0x05 : 0);
+    EXPECT_EQ(Document().UndoRedoRepeat().UndoCount(), 1);
+    Undo();
+    EXPECT_EQ(AdvanceWidth("period"), advance);
+    EXPECT_EQ(Glyph("period")->Layers()->DefaultMaster()->Outline().Elements().Count(), elements);
+  }
 }
 
 }  // namespace
