@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "dialogs/qt/dialog_buttons.h"
 #include "runtime/application_settings.h"
 #include "runtime/qt/utils_screen.h"
 
@@ -104,14 +105,7 @@ TPasteSpecialForm::TPasteSpecialForm(TAppSettings& aSettings, QWidget* aOwner)
   MetricsBox(MP::mpORG)->setVisible(false);
   metrics->addStretch(1);
 
-  btnOK = Named(new QPushButton("OK", this), "btnOK");
-  btnOK->setDefault(true);
-  btnCancel = Named(new QPushButton("Cancel", this), "btnCancel");
-  btnHelp = Named(new QPushButton("&Help", this), "btnHelp");
-  btnHelp->setVisible(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  for (QPushButton* b : {btnOK, btnCancel, btnHelp}) buttons->addWidget(b);
+  QHBoxLayout* buttons = MakeDialogButtons(*this, btnOK, btnCancel, btnHelp);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(gbDestination);
@@ -122,7 +116,6 @@ TPasteSpecialForm::TPasteSpecialForm(TAppSettings& aSettings, QWidget* aOwner)
   layout->addLayout(buttons);
 
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   for (QRadioButton* b : {rbSelectedGlyphs, rbGlyphsSameName, rbNewGlyphs})
     connect(b, &QRadioButton::toggled, this, [this] { UpdateEnabled(); });
   for (QCheckBox* b : {cbCodepoints, GlyphBox(GP::gpMetrics), GlyphBox(GP::gpOutline)})

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "dialogs/qt/dialog_buttons.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "model/selected_glyph_list.h"
@@ -78,24 +79,13 @@ TUsedByForm::TUsedByForm(TFontContainer& aFontContainer, QWidget* aOwner)
   lbGlyphs->setItemDelegate(new TUsedByItemDelegate(lbGlyphs));
   lbGlyphs->setUniformItemSizes(true);
   lbGlyphs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // names are cut to the width
-  btnOK = new QPushButton("OK", this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton("Cancel", this);
-  btnCancel->setObjectName("btnCancel");
-  btnHelp = new QPushButton("&Help", this);
-  btnHelp->setObjectName("btnHelp");
-  btnHelp->setVisible(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  for (QPushButton* b : {btnOK, btnCancel, btnHelp}) buttons->addWidget(b);
+  QHBoxLayout* buttons = MakeDialogButtons(*this, btnOK, btnCancel, btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lbGlyphs, 1);
   layout->addLayout(buttons);
   resize(360, 400);
 
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(lbGlyphs, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* aItem) { NewSelectedGlyph = aItem->data(kGlyphIndexRole).toInt(); });
   connect(lbGlyphs, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* aItem) {
