@@ -1,0 +1,118 @@
+#pragma once
+// Placeholder lookups: the feature languages let a lookup be used before it
+// is defined, and let simple substitution rules be written without saying
+// which of the four simple GSUB types they form. A parser puts a
+// placeholder into the feature set where the lookup stands and the parser
+// base replaces it in place once its type is known:
+//
+//   auto* p = new TCompilerLookup(featureSet);     // kind lkUnknown
+//   p->SetCompilerLookupType(TCompilerLookupType::cltSimpleGSUB);
+//   ... rules into p's TCompilerLookupSub subtables ...
+//   p->DetermineItemType();   // sitLigature: becomes a ligature lookup
+//
+// TCompilerLookupContext is the same for a context lookup whose table (GSUB
+// or GPOS) is not decided yet. Also here: the readers of numeric glyph
+// references and the identity comparer of features.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "layout/lookups/otlf_context.h"
+#include "layout/lookups/otlf_gsub_simple.h"
+
+namespace vc {
+
+class TOpenTypeFeature;
+
+enum class TCompilerLookupType : uint8_t {
+  cltEmpty,       // named, nothing defines it yet; deleted when parsing ends
+  cltReference,   // only referenced so far; "Undeclared lookup" if it stays so
+  cltSimpleGSUB,  // holds simple substitution rules; typed by DetermineItemType
+  cltContextRef,  // referenced from a context rule; resolved like cltReference
+};
+
+// The subtable of a placeholder: ordinary simple GSUB rules.
+class TCompilerLookupSub : public TAbstractGSUBSimpleLookupSub {
+public:
+  using TAbstractGSUBSimpleLookupSub::TAbstractGSUBSimpleLookupSub;
+  static std::unique_ptr<TAbstractFeatureSetLookupSub> New(TOpenTypeFeatureSet* aFeatureSet,
+                                                           TAbstractFeatureSetLookup* aParent) {
+    return std::make_unique<TCompilerLookupSub>(aFeatureSet, aParent);
+  }
+
+  // The simple type all rules can share: sitSingle without rules; else the
+  // rules' types combined in order (see CombinePlaceholderItemTypes).
+  TGSUBSimpleItemType DetermineItemType() const;
+};
+
+// A lookup whose type is not decided yet. Its lookup kind stays lkUnknown,
+// by which the parser base finds the unresolved ones.
+class TCompilerLookup : public TAbstractGSUBSimpleLookup {
+public:
+  using TAbstractGSUBSimpleLookup::TAbstractGSUBSimpleLookup;
+  static std::unique_ptr<TAbstractFeatureSetLookup> New(TOpenTypeFeatureSet* aSet) {
+    return std::make_unique<TCompilerLookup>(aSet);
+  }
+
+  TLookupSubClass GetSubTableClass() const override { return &TCompilerLookupSub::New; }
+
+  TCompilerLookupType CompilerLookupType() const { return fCompilerLookupType; }
+  void SetCompilerLookupType(TCompilerLookupType aType) { fCompilerLookupType = aType; }
+
+  // The simple type all rules of all subtables can share: the subtables'
+  // types combined in order; sitInvalid without subtables.
+  TGSUBSimpleItemType DetermineItemType() const;
+
+private:
+  TCompilerLookupType fCompilerLookupType = TCompilerLookupType::cltEmpty;
+};
+
+// The running type of a placeholder's rules (aSoFar; sitInvalid standing
+// for "none yet" until aStarted) joined with the next rule's or subtable's
+// type: a one-to-one rule fits every simple type; multiple, alternate and
+// ligature rules do not mix; an invalid rule makes the whole invalid.
+TGSUBSimpleItemType CombinePlaceholderItemTypes(bool aStarted, TGSUBSimpleItemType aSoFar,
+                                                TGSUBSimpleItemType aNext);
+
+enum class TLookupContextType : uint8_t { ctUnknown, ctGPOS, ctGSUB };
+
+// A context lookup whose table is not decided yet.
+class TCompilerLookupContext : public TAbstractContextBaseLookup {
+public:
+  using TAbstractContextBaseLookup::TAbstractContextBaseLookup;
+  static std::unique_ptr<TAbstractFeatureSetLookup> New(TOpenTypeFeatureSet* aSet) {
+    return std::make_unique<TCompilerLookupContext>(aSet);
+  }
+
+  TLookupContextType LookupContextType() const { return fLookupContextType; }
+  void SetLookupContextType(TLookupContextType aType) { fLookupContextType = aType; }
+  // True exactly for ctGPOS (IsGPOS) and ctGSUB (IsGSUB).
+  bool IsGPOS() const override { return fLookupContextType == TLookupContextType::ctGPOS; }
+  bool IsGSUB() const override { return fLookupContextType == TLookupContextType::ctGSUB; }
+  // Its rules are GSUB context rules until the table is decided.
+  TLookupSubClass GetSubTableClass() const override { return &TGSUBChainedContextLookupSub::New; }
+
+private:
+  TLookupContextType fLookupContextType = TLookupContextType::ctUnknown;
+};
+
+// A decimal glyph id: digits only, 0 to 65535. False (aId unchanged) for an
+// empty text, any other character, or a larger number.
+bool TryParseGlyphId(std::string_view aText, int32_t& aId);
+// "uni" (any case) followed by a hexadecimal number: true with the number
+// as aCode. False (aCode -1) for a bare "uni", a suffix such as ".sc", a
+// non-hexadecimal character or a number beyond 32 bits.
+bool TryParseUniName(std::string_view aText, int32_t& aCode);
+
+// Features as dictionary keys by identity: two feature objects with equal
+// tags are different keys.
+struct TTOpenTypeFeatureEqualityComparer {
+  size_t operator()(const TOpenTypeFeature* aValue) const {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(aValue));
+  }
+  bool operator()(const TOpenTypeFeature* aLeft, const TOpenTypeFeature* aRight) const { return aLeft == aRight; }
+};
+
+}  // namespace vc
