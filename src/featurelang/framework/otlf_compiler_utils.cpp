@@ -80,3 +80,34 @@ bool TryParseUniName(std::string_view aText, int32_t& aCode) {
 }
 
 }  // namespace vc
+
+namespace vc {
+
+TCompilerDataBase::TCompilerDataBase(TCompilerDataRegistry& aRegistry, TObjectExData* aSetObject)
+    : fRegistry(&aRegistry), fSetObject(aSetObject) {
+  fRegistry->fData.insert(this);
+}
+
+TCompilerDataBase::~TCompilerDataBase() {
+  if (fRegistry) fRegistry->fData.erase(this);
+}
+
+void TCompilerDataRegistry::ThrowAlreadyAssigned() {
+  throw Exception("Object already has userdata assigned! Assigning it again will cause a memory leak!");
+}
+
+void TCompilerDataRegistry::DetachAll() {
+  while (!fData.empty()) {
+    TCompilerDataBase* data = *fData.begin();
+    TObjectExData* object = data->fSetObject;
+    if (object && object->UserData() == data) {
+      object->SetUserData(nullptr);  // frees data, which leaves the set
+    } else {
+      // Not (or no longer) held by its object: forget it.
+      data->fRegistry = nullptr;
+      fData.erase(data);
+    }
+  }
+}
+
+}  // namespace vc

@@ -11,14 +11,18 @@
 //   p->DetermineItemType();   // sitLigature: becomes a ligature lookup
 //
 // TCompilerLookupContext is the same for a context lookup whose table (GSUB
-// or GPOS) is not decided yet. Also here: the readers of numeric glyph
-// references and the identity comparer of features.
+// or GPOS) is not decided yet. Also here: the compiler data that ties every
+// feature-set object a parser makes to the tokens that declared and
+// referenced it, the readers of numeric glyph references and the identity
+// comparer of features.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 
+#include "featurelang/framework/tokenizer.h"
 #include "layout/lookups/otlf_context.h"
 #include "layout/lookups/otlf_gsub_simple.h"
 
@@ -96,6 +100,102 @@ public:
 
 private:
   TLookupContextType fLookupContextType = TLookupContextType::ctUnknown;
+};
+
+// Compiler data ---------------------------------------------------------------
+
+class TCompilerDataRegistry;
+
+// How compiler data is first made: at a reference or at a declaration.
+enum class TCompilerDataState : uint8_t { udsReference, udsDeclared };
+
+// The compiler data of one feature-set object, held in the object's user
+// data: the tokens of its first reference and of its declaration (null
+// while there is none). The data is registered with the compile's registry
+// for its whole life, so the compile can take every piece off its objects
+// when it ends (the tokens die with the compile).
+class TCompilerDataBase : public TObjectEx {
+public:
+  TCompilerDataBase(const TCompilerDataBase&) = delete;
+  TCompilerDataBase& operator=(const TCompilerDataBase&) = delete;
+  ~TCompilerDataBase() override;
+
+  // The object whose user data this is.
+  TObjectExData* SetObject() const { return fSetObject; }
+
+protected:
+  TCompilerDataBase(TCompilerDataRegistry& aRegistry, TObjectExData* aSetObject);
+
+private:
+  friend class TCompilerDataRegistry;
+  TCompilerDataRegistry* fRegistry;
+  TObjectExData* fSetObject;
+};
+
+template <class T>
+class TCompilerData : public TCompilerDataBase {
+public:
+  // Stores aToken as the reference (udsReference) or declaration
+  // (udsDeclared) token. The caller attaches the data to aSetObject
+  // (TCompilerDataRegistry::Attach does both).
+  TCompilerData(TCompilerDataRegistry& aRegistry, T* aToken, TCompilerDataState aState, TObjectExData* aSetObject)
+      : TCompilerDataBase(aRegistry, aSetObject) {
+    if (aState == TCompilerDataState::udsReference) fRefToken = aToken;
+    else fDeclToken = aToken;
+  }
+
+  T* RefToken() const { return fRefToken; }
+  void SetRefToken(T* aToken) { fRefToken = aToken; }
+  T* DeclToken() const { return fDeclToken; }
+  void SetDeclToken(T* aToken) { fDeclToken = aToken; }
+
+private:
+  T* fRefToken = nullptr;
+  T* fDeclToken = nullptr;
+};
+
+// The compiler data alive in one compile. A compiler owns one and hands it
+// to its parser; when the compile ends, DetachAll (or the destructor) takes
+// every remaining piece off its object, so no result or input set keeps
+// pointers into the freed token list.
+class TCompilerDataRegistry {
+public:
+  TCompilerDataRegistry() = default;
+  TCompilerDataRegistry(const TCompilerDataRegistry&) = delete;
+  TCompilerDataRegistry& operator=(const TCompilerDataRegistry&) = delete;
+  ~TCompilerDataRegistry() { DetachAll(); }
+
+  // New compiler data for aObject, attached as its user data; returns it.
+  // Raises Exception "Object already has userdata assigned! Assigning it
+  // again will cause a memory leak!" when aObject carries user data.
+  template <class T>
+  TCompilerData<T>* Attach(TObjectExData* aObject, T* aToken, TCompilerDataState aState) {
+    if (aObject->UserData()) ThrowAlreadyAssigned();
+    auto data = std::make_unique<TCompilerData<T>>(*this, aToken, aState, aObject);
+    TCompilerData<T>* result = data.get();
+    aObject->SetUserData(std::move(data));
+    return result;
+  }
+  // Moves aFrom's compiler data (its two tokens) to aTo, which must carry
+  // none, and leaves aFrom without; returns aTo's data, or null (and changes
+  // nothing) when aFrom carries no TCompilerData<T>.
+  template <class T>
+  TCompilerData<T>* Move(TObjectExData* aFrom, TObjectExData* aTo) {
+    const auto* from = dynamic_cast<const TCompilerData<T>*>(aFrom->UserData());
+    if (!from) return nullptr;
+    TCompilerData<T>* to = Attach<T>(aTo, from->RefToken(), TCompilerDataState::udsReference);
+    to->SetDeclToken(from->DeclToken());
+    aFrom->SetUserData(nullptr);
+    return to;
+  }
+  // Frees every registered piece through its object (SetUserData(nullptr)).
+  void DetachAll();
+  int Count() const { return static_cast<int>(fData.size()); }
+
+private:
+  friend class TCompilerDataBase;
+  [[noreturn]] static void ThrowAlreadyAssigned();
+  std::unordered_set<TCompilerDataBase*> fData;
 };
 
 // A decimal glyph id: digits only, 0 to 65535. False (aId unchanged) for an
