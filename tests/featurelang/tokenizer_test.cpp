@@ -203,6 +203,7 @@ TEST(Tokenizer, TokenizeAppendsAndCanRunAgain) {
   t.Tokenize("a", tokens);
   t.Tokenize("\nb", tokens);
   EXPECT_EQ(Positions(tokens), "1:1 Identifier [a] | 1:2 EndOfData [] | 2:1 Identifier [b]+ | 2:2 EndOfData []");
+  EXPECT_EQ(test::DumpTokens(tokens), "1:1 \"a\"\n1:2 <end-of-data>\n2:1 \"b\"\n2:2 <end-of-data>\n");
 }
 
 // Bad input ------------------------------------------------------------------
