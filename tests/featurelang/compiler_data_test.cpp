@@ -44,14 +44,15 @@ TEST(CompilerData, AttachMoveAndDetachKeepObjectsAndRegistryInStep) {
   EXPECT_EQ(DataOf(*other), declared);
 
   // Moving to the concrete lookup keeps both tokens and names the new owner.
-  TData* moved = registry.Move<TTestToken>(placeholder.get(), lookup.get());
+  auto* moved = registry.Move(placeholder.get(), lookup.get());
   ASSERT_NE(moved, nullptr);
   EXPECT_EQ(placeholder->UserData(), nullptr);
-  EXPECT_EQ(moved->RefToken(), &ref);
-  EXPECT_EQ(moved->DeclToken(), &decl);
+  EXPECT_EQ(moved->BaseRefToken(), &ref);
+  EXPECT_EQ(DataOf(*lookup)->RefToken(), &ref);
+  EXPECT_EQ(moved->BaseDeclToken(), &decl);
   EXPECT_EQ(moved->SetObject(), lookup.get());
   EXPECT_EQ(registry.Count(), 2);
-  EXPECT_EQ(registry.Move<TTestToken>(placeholder.get(), other.get()), nullptr);
+  EXPECT_EQ(registry.Move(placeholder.get(), other.get()), nullptr);
 
   // An object freed with its data leaves the registry.
   placeholder.reset();

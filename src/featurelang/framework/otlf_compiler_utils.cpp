@@ -96,6 +96,17 @@ void TCompilerDataRegistry::ThrowAlreadyAssigned() {
   throw Exception("Object already has userdata assigned! Assigning it again will cause a memory leak!");
 }
 
+TCompilerDataBase* TCompilerDataRegistry::Move(TObjectExData* aFrom, TObjectExData* aTo) {
+  const auto* from = dynamic_cast<const TCompilerDataBase*>(aFrom->UserData());
+  if (!from) return nullptr;
+  if (aTo->UserData()) ThrowAlreadyAssigned();
+  std::unique_ptr<TCompilerDataBase> copy = from->CloneFor(*this, aTo);
+  TCompilerDataBase* result = copy.get();
+  aTo->SetUserData(std::move(copy));
+  aFrom->SetUserData(nullptr);
+  return result;
+}
+
 void TCompilerDataRegistry::DetachAll() {
   while (!fData.empty()) {
     TCompilerDataBase* data = *fData.begin();

@@ -122,6 +122,12 @@ public:
 
   // The object whose user data this is.
   TObjectExData* SetObject() const { return fSetObject; }
+  // The two tokens, whatever the token class.
+  virtual TAbstractToken* BaseRefToken() const = 0;
+  virtual TAbstractToken* BaseDeclToken() const = 0;
+  // New data with the same tokens for aObject (not attached).
+  virtual std::unique_ptr<TCompilerDataBase> CloneFor(TCompilerDataRegistry& aRegistry,
+                                                      TObjectExData* aObject) const = 0;
 
 protected:
   TCompilerDataBase(TCompilerDataRegistry& aRegistry, TObjectExData* aSetObject);
@@ -142,6 +148,14 @@ public:
       : TCompilerDataBase(aRegistry, aSetObject) {
     if (aState == TCompilerDataState::udsReference) fRefToken = aToken;
     else fDeclToken = aToken;
+  }
+
+  TAbstractToken* BaseRefToken() const override { return fRefToken; }
+  TAbstractToken* BaseDeclToken() const override { return fDeclToken; }
+  std::unique_ptr<TCompilerDataBase> CloneFor(TCompilerDataRegistry& aRegistry, TObjectExData* aObject) const override {
+    auto copy = std::make_unique<TCompilerData<T>>(aRegistry, fRefToken, TCompilerDataState::udsReference, aObject);
+    copy->SetDeclToken(fDeclToken);
+    return copy;
   }
 
   T* RefToken() const { return fRefToken; }
@@ -178,16 +192,8 @@ public:
   }
   // Moves aFrom's compiler data (its two tokens) to aTo, which must carry
   // none, and leaves aFrom without; returns aTo's data, or null (and changes
-  // nothing) when aFrom carries no TCompilerData<T>.
-  template <class T>
-  TCompilerData<T>* Move(TObjectExData* aFrom, TObjectExData* aTo) {
-    const auto* from = dynamic_cast<const TCompilerData<T>*>(aFrom->UserData());
-    if (!from) return nullptr;
-    TCompilerData<T>* to = Attach<T>(aTo, from->RefToken(), TCompilerDataState::udsReference);
-    to->SetDeclToken(from->DeclToken());
-    aFrom->SetUserData(nullptr);
-    return to;
-  }
+  // nothing) when aFrom carries no compiler data.
+  TCompilerDataBase* Move(TObjectExData* aFrom, TObjectExData* aTo);
   // Frees every registered piece through its object (SetUserData(nullptr)).
   void DetachAll();
   int Count() const { return static_cast<int>(fData.size()); }
