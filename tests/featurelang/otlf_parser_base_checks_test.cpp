@@ -20,6 +20,7 @@
 #include "model/glyphcontainer.h"
 #include "runtime/utils_garbagecollector.h"
 #include "support/message_capture.h"
+#include "support/test_font.h"
 #include "support/test_language.h"
 #include "variation/font_masters.h"
 
@@ -30,6 +31,7 @@ using test::TTestToken;
 
 class TChecker : public TAbstractOTLFParser<> {
 public:
+  TAbstractToken* GetCurrentToken() const override { return nullptr; }
   TChecker(TParserErrorHandlerBase& aErrors, TCompilerDataRegistry& aData, TOpenTypeFeatureSet& aSet)
       : TAbstractOTLFParser(aErrors, aData) {
     fFeatureSet = &aSet;
@@ -43,21 +45,12 @@ public:
 class ChecksTest : public ::testing::Test {
 public:
   void SetUp() override {
-    TGarbageCollector::SetActive(false);
-    fFont = std::make_unique<TFontContainer>();
-    fFont->BeginUpdate();
-    for (int i = 0; i < 16; ++i) fFont->AddGlyph()->SetName("g" + std::to_string(i));
-    fFont->EndUpdate(false);
-    fFont->FontMasters().AddDefault();
     fOutput.SetOnMessage(fCapture.Handler());
     fChecker = std::make_unique<TChecker>(fErrors, fData, Set());
   }
   void TearDown() override {
     fChecker.reset();
     fData.DetachAll();
-    while (fFont->IsUpdating()) fFont->EndUpdate(false);
-    fFont.reset();
-    TGarbageCollector::SetActive(true);
   }
 
   TOpenTypeFeatureSet& Set() { return fFont->FeatureSet(); }
@@ -110,7 +103,7 @@ public:
     fChecker->SetOptions(o);
   }
 
-  std::unique_ptr<TFontContainer> fFont;
+  test::TTestFont fFont{16};
   TBaseCompilerOptions fOptions = kDefaultBaseCompilerOptions;
   TCompilerOutput<TTestToken> fOutput{fOptions};
   test::TMessageCapture fCapture;

@@ -27,6 +27,7 @@ using S = TGSUBSimpleItemType;
 // leaves it: placeholders with compiler data at test tokens.
 class TResolver : public TAbstractOTLFParser<> {
 public:
+  TAbstractToken* GetCurrentToken() const override { return nullptr; }
   TResolver(TParserErrorHandlerBase& aErrors, TCompilerDataRegistry& aData, TOpenTypeFeatureSet& aSet)
       : TAbstractOTLFParser(aErrors, aData) {
     fFeatureSet = &aSet;

@@ -80,14 +80,12 @@ class TOTLFParserEntryPoints {
 public:
   virtual ~TOTLFParserEntryPoints() = default;
 
-  TOTLFCompilerOptions Options() const { return fOptions; }
-  void SetOptions(TOTLFCompilerOptions aOptions) { fOptions = aOptions; }
-  void SetOnCheckAbort(TOnCheckAbort aHandler) { fOnCheckAbort = std::move(aHandler); }
-  void SetOnUpdateProgress(TNotifyProgressEvent aHandler) { fOnUpdateProgress = std::move(aHandler); }
-  void SetCompileContext(TCompilerDataRegistry& aCompilerData, TLookupCompileJournal& aJournal) {
-    fCompilerData = &aCompilerData;
-    fJournal = &aJournal;
-  }
+  virtual void SetOptions(TOTLFCompilerOptions aOptions) = 0;
+  virtual void SetOnCheckAbort(TOnCheckAbort aHandler) = 0;
+  virtual void SetOnUpdateProgress(TNotifyProgressEvent aHandler) = 0;
+  // The compile's compiler-data registry and lookup journal; both outlive
+  // the parser.
+  virtual void SetCompileContext(TCompilerDataRegistry& aCompilerData, TLookupCompileJournal& aJournal) = 0;
 
   // Fills the empty aFeatureSet from the text; false when the text was not
   // read (the driver reports that). Errors: listed, then EParserException.
@@ -98,13 +96,6 @@ public:
   // journal.
   virtual bool ParseLookup(TTokenList<T>& aTokens, TOpenTypeFeatureSet& aFeatureSet,
                            TAbstractFeatureSetLookup*& aLookup) = 0;
-
-protected:
-  TOTLFCompilerOptions fOptions;
-  TOnCheckAbort fOnCheckAbort;
-  TNotifyProgressEvent fOnUpdateProgress;
-  TCompilerDataRegistry* fCompilerData = nullptr;
-  TLookupCompileJournal* fJournal = nullptr;
 };
 
 template <class T = void>

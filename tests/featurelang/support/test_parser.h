@@ -32,6 +32,14 @@ public:
   TTestParser(TTokenList<TTestToken>& aTokens, TCompilerOutputBase& aOutput)
       : fTokens(aTokens), fErrors(aOutput), fWalker(aTokens, fErrors) {}
 
+  void SetOptions(TOTLFCompilerOptions aOptions) override { fOptions = aOptions; }
+  void SetOnCheckAbort(TOnCheckAbort aHandler) override { fOnCheckAbort = std::move(aHandler); }
+  void SetOnUpdateProgress(TNotifyProgressEvent aHandler) override { fOnUpdateProgress = std::move(aHandler); }
+  void SetCompileContext(TCompilerDataRegistry& aCompilerData, TLookupCompileJournal& aJournal) override {
+    fCompilerData = &aCompilerData;
+    fJournal = &aJournal;
+  }
+
   bool ParseFeatureSet(TTokenList<TTestToken>&, TOpenTypeFeatureSet& aFeatureSet) override {
     fSet = &aFeatureSet;
     return Run();
@@ -125,6 +133,11 @@ private:
   TTokenWalker<TTestToken> fWalker;
   TOpenTypeFeatureSet* fSet = nullptr;
   TAbstractFeatureSetLookup** fLookupOut = nullptr;
+  TOTLFCompilerOptions fOptions;
+  TOnCheckAbort fOnCheckAbort;
+  TNotifyProgressEvent fOnUpdateProgress;
+  TCompilerDataRegistry* fCompilerData = nullptr;
+  TLookupCompileJournal* fJournal = nullptr;
   bool fResult = true;
 };
 
