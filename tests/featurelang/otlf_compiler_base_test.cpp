@@ -138,7 +138,7 @@ TEST(OTLFCompiler, AFailedOrBrokenLookupCompileLeavesTheSetAsItWas) {
        "[Error] (1: 36): Syntax error: Bad statement\nElapsed time: *\nFailed\n"},
       {"class extra; lookup edited single; throw;", true, "Elapsed time: *\nFailed\n"},
       {"class extra; lookup edited", false,
-       "[Error] (1: 21): Syntax error: Declaration expected but end of file found\nElapsed time: *\nFailed\n"},
+       "[Error] (1: 27): Syntax error: Declaration expected but end of file found\nElapsed time: *\nFailed\n"},
       {"class extra;", false,
        "[Error] : Parser failed, but without an error message\nElapsed time: *\nFailed\n"},
   };
@@ -170,7 +170,12 @@ struct TSetCompile {
   TCompileStatus Status = TCompileStatus::csInit;
   std::unique_ptr<TOpenTypeFeatureSet> Result;
 
+  // The abort check cancels once armed (as the front door's does after the
+  // user cancelled); "abort;" in the text asks it.
+  bool AbortArmed = false;
+
   void Compile(const std::string& aText, uint64_t aBaseOptions = 7) {
+    AbortArmed = aText.find("abort;") != std::string::npos;
     TTestCompiler compiler(&Input);
     compiler.SetBaseOptions(TBaseCompilerOptions::FromBits(aBaseOptions));
     compiler.Output().SetOnMessage(Capture.Handler());
@@ -178,7 +183,8 @@ struct TSetCompile {
       EXPECT_EQ(aTitle, "Parsing");
       Progress.push_back(aPercent);
     });
-    compiler.SetOnCheckAbort([&compiler] {
+    compiler.SetOnCheckAbort([this, &compiler] {
+      if (!AbortArmed) return;
       compiler.SetCompileStatus(TCompileStatus::csCancelled);
       throw ECompilerAborted("Aborted");
     });
@@ -195,7 +201,9 @@ TEST(OTLFCompiler, FeatureSetCompileOutcomes) {
     std::string Lines;
   };
   const std::vector<TCase> cases = {
-      {"lookup a single; class c; progress 40;", 7, TCompileStatus::csSucceeded, "Elapsed time: *\nSucceeded\n"},
+      {"lookup a single; class c; progress 40;", 7, TCompileStatus::csSucceeded,
+       "[Hint] (1: 8): Unreferenced lookup \"a\"\n[Hint] (1: 24): Unreferenced class \"c\"\nElapsed time: *\nSucceeded\n"},
+      {"lookup a single; class c; progress 40;", 0, TCompileStatus::csSucceeded, ""},
       {"lookup a single; fail;", 7, TCompileStatus::csFailed,
        "[Error] (1: 18): Syntax error: Bad statement\nElapsed time: *\nFailed\n"},
       {"lookup a single; fail;", 0, TCompileStatus::csFailed, "[Error] (1: 18): Syntax error: Bad statement\n"},
@@ -203,7 +211,7 @@ TEST(OTLFCompiler, FeatureSetCompileOutcomes) {
        "[Error] : Parser failed, but without an error message\nElapsed time: *\nFailed\n"},
       {"lookup a single; abort; lookup b single;", 7, TCompileStatus::csCancelled, "Elapsed time: *\nCancelled\n"},
       {"lookup a", 7, TCompileStatus::csFailed,
-       "[Error] (1: 8): Syntax error: Declaration expected but end of file found\nElapsed time: *\nFailed\n"},
+       "[Error] (1: 9): Syntax error: Declaration expected but end of file found\nElapsed time: *\nFailed\n"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Text);

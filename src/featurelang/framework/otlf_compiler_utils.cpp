@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "runtime/utils_garbagecollector.h"
+
 namespace vc {
 
 TGSUBSimpleItemType CombinePlaceholderItemTypes(bool aStarted, TGSUBSimpleItemType aSoFar,
@@ -84,12 +86,27 @@ bool TryParseUniName(std::string_view aText, int32_t& aCode) {
 namespace vc {
 
 TCompilerDataBase::TCompilerDataBase(TCompilerDataRegistry& aRegistry, TObjectExData* aSetObject)
-    : fRegistry(&aRegistry), fSetObject(aSetObject) {
-  fRegistry->fData.insert(this);
+    : fState(aRegistry.fState), fSetObject(aSetObject) {
+  std::lock_guard<std::recursive_mutex> guard(fState->Lock);
+  fState->Data.insert(this);
 }
 
 TCompilerDataBase::~TCompilerDataBase() {
-  if (fRegistry) fRegistry->fData.erase(this);
+  std::lock_guard<std::recursive_mutex> guard(fState->Lock);
+  if (fState->Open) fState->Data.erase(this);
+}
+
+TCompilerDataRegistry::TCompilerDataRegistry() : fState(std::make_shared<TCompilerDataBase::TState>()) {}
+
+TCompilerDataRegistry::~TCompilerDataRegistry() {
+  DetachAll();
+  std::lock_guard<std::recursive_mutex> guard(fState->Lock);
+  fState->Open = false;
+}
+
+int TCompilerDataRegistry::Count() const {
+  std::lock_guard<std::recursive_mutex> guard(fState->Lock);
+  return static_cast<int>(fState->Data.size());
 }
 
 void TCompilerDataRegistry::ThrowAlreadyAssigned() {
@@ -108,15 +125,24 @@ TCompilerDataBase* TCompilerDataRegistry::Move(TObjectExData* aFrom, TObjectExDa
 }
 
 void TCompilerDataRegistry::DetachAll() {
-  while (!fData.empty()) {
-    TCompilerDataBase* data = *fData.begin();
+  {
+    std::lock_guard<std::recursive_mutex> guard(fState->Lock);
+    if (fState->Data.empty()) return;
+  }
+  // Objects this compile deleted may still wait in the garbage collector;
+  // once it has freed them, every registered piece is on a live object.
+  if (TGarbageCollector::Instance()->Active()) {
+    TGarbageCollector::SetActive(false);
+    TGarbageCollector::SetActive(true);
+  }
+  std::lock_guard<std::recursive_mutex> guard(fState->Lock);
+  while (!fState->Data.empty()) {
+    TCompilerDataBase* data = *fState->Data.begin();
     TObjectExData* object = data->fSetObject;
     if (object && object->UserData() == data) {
       object->SetUserData(nullptr);  // frees data, which leaves the set
     } else {
-      // Not (or no longer) held by its object: forget it.
-      data->fRegistry = nullptr;
-      fData.erase(data);
+      fState->Data.erase(data);  // held elsewhere: forget it
     }
   }
 }

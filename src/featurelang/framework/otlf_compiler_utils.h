@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <mutex>
 #include <unordered_set>
 
 #include "featurelang/framework/tokenizer.h"
@@ -134,8 +135,17 @@ protected:
 
 private:
   friend class TCompilerDataRegistry;
-  TCompilerDataRegistry* fRegistry;
+  struct TState;
+  // Shared with the registry: deleted objects are freed later on the
+  // garbage collector's thread, possibly after the registry is gone.
+  std::shared_ptr<TState> fState;
   TObjectExData* fSetObject;
+};
+
+struct TCompilerDataBase::TState {
+  std::recursive_mutex Lock;
+  std::unordered_set<TCompilerDataBase*> Data;
+  bool Open = true;
 };
 
 template <class T>
@@ -171,13 +181,16 @@ private:
 // The compiler data alive in one compile. A compiler owns one and hands it
 // to its parser; when the compile ends, DetachAll (or the destructor) takes
 // every remaining piece off its object, so no result or input set keeps
-// pointers into the freed token list.
+// pointers into the freed token list. Objects the compile deleted are freed
+// by the garbage collector's thread; their data leaves the registry there,
+// under its lock, and DetachAll first waits until the collector has freed
+// what was handed to it, so it never touches an object being freed.
 class TCompilerDataRegistry {
 public:
-  TCompilerDataRegistry() = default;
+  TCompilerDataRegistry();
   TCompilerDataRegistry(const TCompilerDataRegistry&) = delete;
   TCompilerDataRegistry& operator=(const TCompilerDataRegistry&) = delete;
-  ~TCompilerDataRegistry() { DetachAll(); }
+  ~TCompilerDataRegistry();
 
   // New compiler data for aObject, attached as its user data; returns it.
   // Raises Exception "Object already has userdata assigned! Assigning it
@@ -196,12 +209,12 @@ public:
   TCompilerDataBase* Move(TObjectExData* aFrom, TObjectExData* aTo);
   // Frees every registered piece through its object (SetUserData(nullptr)).
   void DetachAll();
-  int Count() const { return static_cast<int>(fData.size()); }
+  int Count() const;
 
 private:
   friend class TCompilerDataBase;
   [[noreturn]] static void ThrowAlreadyAssigned();
-  std::unordered_set<TCompilerDataBase*> fData;
+  std::shared_ptr<TCompilerDataBase::TState> fState;
 };
 
 // A decimal glyph id: digits only, 0 to 65535. False (aId unchanged) for an
