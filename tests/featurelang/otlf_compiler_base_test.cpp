@@ -1,0 +1,254 @@
+#include "featurelang/framework/otlf_compiler_base.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_lookuptypes.h"
+#include "runtime/streams_stream.h"
+#include "support/message_capture.h"
+#include "support/test_parser.h"
+
+namespace vc {
+namespace {
+
+using test::TTestCompiler;
+
+// The messages one a line, the elapsed time written as "*".
+std::string Lines(const test::TMessageCapture& aCapture) {
+  std::string out;
+  for (const test::TCapturedMessage& m : aCapture.Messages) {
+    if (m.Text.rfind("Elapsed time: ", 0) == 0 && m.Text.size() >= 25 && std::isdigit(static_cast<unsigned char>(m.Text[14])))
+      out += "Elapsed time: *\n";
+    else
+      out += FormatCompilerMessage(m.Level, m.Text, m.Line, m.Col) + "\n";
+  }
+  return out;
+}
+
+std::vector<uint8_t> StreamBytes(TOpenTypeFeatureSet& aSet) {
+  TMemoryStream stream;
+  aSet.SaveToProjectStreamRecent(stream);
+  return stream.Bytes();
+}
+
+// Every object of the set that can carry compiler data carries none.
+bool NoUserData(TOpenTypeFeatureSet& aSet) {
+  for (const TAbstractFeatureSetLookup* l : aSet.Lookups())
+    if (l->UserData()) return false;
+  for (const TGlyphClass* c : aSet.GlyphClasses())
+    if (c->UserData()) return false;
+  return true;
+}
+
+struct TLookupCompile {
+  TOpenTypeFeatureSet Set{nullptr};
+  TAbstractFeatureSetLookup* Org = nullptr;
+  test::TMessageCapture Capture;
+  TCompileStatus Status = TCompileStatus::csInit;
+  TAbstractFeatureSetLookup* Result = nullptr;
+
+  TLookupCompile(TLookupKind aOrgKind, const std::string& aOrgName) {
+    Org = Set.AddLookup(aOrgKind);
+    Org->SetName(aOrgName);
+    Set.AddLookup(lkGSUBSingle)->SetName("other");
+  }
+  void Compile(const std::string& aText) {
+    TTestCompiler compiler(&Set);
+    compiler.Output().SetOnMessage(Capture.Handler());
+    Result = compiler.CompileLookup(aText, Org);
+    Status = compiler.CompileStatus();
+  }
+};
+
+TEST(OTLFCompiler, LookupCompileKindChanges) {
+  struct TCase {
+    TLookupKind Org;
+    std::string Text;
+    bool Succeeds;
+    std::string Lines;
+  };
+  const std::vector<TCase> cases = {
+      {lkGSUBSingle, "lookup edited ligature;", true,
+       "[Warning] : Lookuptype has changed from \"SingleSubstitution\" to \"Ligature\"\nElapsed time: *\nSucceeded\n"},
+      {lkGSUBSingle, "lookup edited single;", true, "Elapsed time: *\nSucceeded\n"},
+      {lkGPOSPairAdjustment, "lookup edited singlepos;", false,
+       "[Error] : Cannot change lookuptype from \"PairAdjustment\" to \"SingleAdjustment\"\nElapsed time: *\nFailed\n"},
+      {lkGPOSMarkToBase, "lookup edited mark2mark;", true,
+       "[Warning] : Lookuptype has changed from \"MarkToBase\" to \"MarkToMark\"\nElapsed time: *\nSucceeded\n"},
+      {lkGPOSMarkToBase, "lookup edited mark2lig;", false,
+       "[Error] : Cannot change lookuptype from \"MarkToBase\" to \"MarkToLigature\"\nElapsed time: *\nFailed\n"},
+      {lkGSUBMultiple, "lookup edited pair;", false,
+       "[Error] : Cannot change lookuptype from \"MultipleSubstitution\" to \"PairAdjustment\"\nElapsed time: *\nFailed\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text + " over " + LookupTypeToString(c.Org));
+    TLookupCompile run(c.Org, "edited");
+    run.Compile(c.Text);
+    EXPECT_EQ(Lines(run.Capture), c.Lines);
+    EXPECT_EQ(run.Status, c.Succeeds ? TCompileStatus::csSucceeded : TCompileStatus::csFailed);
+    EXPECT_EQ(run.Result != nullptr, c.Succeeds);
+    EXPECT_EQ(run.Set.Lookups().Count(), c.Succeeds ? 3 : 2);
+    if (run.Result) {
+      EXPECT_EQ(run.Set.Lookups().IndexOf(run.Result), 2);
+    }
+    EXPECT_TRUE(NoUserData(run.Set));
+  }
+}
+
+TEST(OTLFCompiler, LookupCompileNameMustStayOrBeUnique) {
+  struct TCase {
+    std::string Text;
+    bool Succeeds;
+    std::string Error;
+  };
+  const std::vector<TCase> cases = {
+      {"lookup edited single;", true, ""},
+      {"lookup fresh single;", true, ""},
+      {"lookup other single;", false, "[Error] : Lookup name \"other\" is not unique\n"},
+      {"lookup Edited single;", false, "[Error] : Lookup name \"Edited\" is not unique\n"},
+      {"lookup \"\" single;", false, "[Error] : Lookup name \"\" is not unique\n"},
+      {"lookup \"  \" single;", false, "[Error] : Lookup name \"  \" is not unique\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TLookupCompile run(lkGSUBSingle, "edited");
+    run.Compile(c.Text);
+    EXPECT_EQ(run.Status, c.Succeeds ? TCompileStatus::csSucceeded : TCompileStatus::csFailed);
+    EXPECT_EQ(run.Result != nullptr, c.Succeeds);
+    EXPECT_EQ(Lines(run.Capture), c.Error + "Elapsed time: *\n" + (c.Succeeds ? "Succeeded\n" : "Failed\n"));
+    EXPECT_EQ(run.Set.Lookups().Count(), c.Succeeds ? 3 : 2);
+  }
+}
+
+TEST(OTLFCompiler, AFailedOrBrokenLookupCompileLeavesTheSetAsItWas) {
+  struct TCase {
+    std::string Text;
+    bool Passes;  // the exception passes on
+    std::string Lines;
+  };
+  const std::vector<TCase> cases = {
+      {"class extra; lookup edited pair;", false,
+       "[Error] : Cannot change lookuptype from \"SingleSubstitution\" to \"PairAdjustment\"\nElapsed time: *\nFailed\n"},
+      {"class extra; lookup edited single; fail;", false,
+       "[Error] (1: 36): Syntax error: Bad statement\nElapsed time: *\nFailed\n"},
+      {"class extra; lookup edited single; throw;", true, "Elapsed time: *\nFailed\n"},
+      {"class extra; lookup edited", false,
+       "[Error] (1: 27): Syntax error: Declaration expected but end of file found\nElapsed time: *\nFailed\n"},
+      {"class extra;", false,
+       "[Error] : Parser failed, but without an error message\nElapsed time: *\nFailed\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TLookupCompile run(lkGSUBSingle, "edited");
+    const std::vector<uint8_t> before = StreamBytes(run.Set);
+    const int classes = run.Set.GlyphClasses().Count();
+    if (c.Passes) {
+      EXPECT_THROW(run.Compile(c.Text), Exception);
+    } else {
+      run.Compile(c.Text);
+      EXPECT_EQ(run.Status, TCompileStatus::csFailed);
+    }
+    EXPECT_EQ(run.Result, nullptr);
+    EXPECT_EQ(Lines(run.Capture), c.Lines);
+    EXPECT_EQ(run.Set.Lookups().Count(), 2);
+    EXPECT_EQ(run.Set.GlyphClasses().Count(), classes);
+    EXPECT_EQ(run.Set.GlyphClasses().GetClassByName("extra"), nullptr);
+    EXPECT_EQ(StreamBytes(run.Set), before);
+    EXPECT_TRUE(NoUserData(run.Set));
+  }
+}
+
+struct TSetCompile {
+  TOpenTypeFeatureSet Input{nullptr};
+  test::TMessageCapture Capture;
+  std::vector<int> Progress;
+  TCompileStatus Status = TCompileStatus::csInit;
+  std::unique_ptr<TOpenTypeFeatureSet> Result;
+
+  // The abort check cancels once armed (as the front door's does after the
+  // user cancelled); "abort;" in the text asks it.
+  bool AbortArmed = false;
+
+  void Compile(const std::string& aText, uint64_t aBaseOptions = 7) {
+    AbortArmed = aText.find("abort;") != std::string::npos;
+    TTestCompiler compiler(&Input);
+    compiler.SetBaseOptions(TBaseCompilerOptions::FromBits(aBaseOptions));
+    compiler.Output().SetOnMessage(Capture.Handler());
+    compiler.SetOnUpdateProgress([this](TObjectEx*, const std::string& aTitle, int aPercent) {
+      EXPECT_EQ(aTitle, "Parsing");
+      Progress.push_back(aPercent);
+    });
+    compiler.SetOnCheckAbort([this, &compiler] {
+      if (!AbortArmed) return;
+      compiler.SetCompileStatus(TCompileStatus::csCancelled);
+      throw ECompilerAborted("Aborted");
+    });
+    Result = compiler.CompileFeatureSet(aText);
+    Status = compiler.CompileStatus();
+  }
+};
+
+TEST(OTLFCompiler, FeatureSetCompileOutcomes) {
+  struct TCase {
+    std::string Text;
+    uint64_t Options;
+    TCompileStatus Status;
+    std::string Lines;
+  };
+  const std::vector<TCase> cases = {
+      {"lookup a single; class c; progress 40;", 7, TCompileStatus::csSucceeded,
+       "[Hint] (1: 8): Unreferenced lookup \"a\"\n[Hint] (1: 24): Unreferenced class \"c\"\nElapsed time: *\nSucceeded\n"},
+      {"lookup a single; class c; progress 40;", 0, TCompileStatus::csSucceeded, ""},
+      {"lookup a single; fail;", 7, TCompileStatus::csFailed,
+       "[Error] (1: 18): Syntax error: Bad statement\nElapsed time: *\nFailed\n"},
+      {"lookup a single; fail;", 0, TCompileStatus::csFailed, "[Error] (1: 18): Syntax error: Bad statement\n"},
+      {"lookup a single; false;", 7, TCompileStatus::csFailed,
+       "[Error] : Parser failed, but without an error message\nElapsed time: *\nFailed\n"},
+      {"lookup a single; abort; lookup b single;", 7, TCompileStatus::csCancelled, "Elapsed time: *\nCancelled\n"},
+      {"lookup a", 7, TCompileStatus::csFailed,
+       "[Error] (1: 9): Syntax error: Declaration expected but end of file found\nElapsed time: *\nFailed\n"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    TSetCompile run;
+    run.Compile(c.Text, c.Options);
+    EXPECT_EQ(run.Status, c.Status);
+    EXPECT_EQ(run.Result != nullptr, c.Status == TCompileStatus::csSucceeded);
+    EXPECT_EQ(Lines(run.Capture), c.Lines);
+    EXPECT_EQ(run.Input.Lookups().Count(), 0);
+    if (run.Result) {
+      EXPECT_NE(run.Result.get(), &run.Input);
+      EXPECT_EQ(run.Result->FontContainer(), run.Input.FontContainer());
+      EXPECT_TRUE(NoUserData(*run.Result));
+      EXPECT_EQ(run.Progress, std::vector<int>{40});
+    }
+  }
+}
+
+TEST(OTLFCompiler, OtherExceptionsPassOnAfterTheReport) {
+  TSetCompile run;
+  EXPECT_THROW(run.Compile("lookup a single; throw;"), Exception);
+  EXPECT_EQ(Lines(run.Capture), "Elapsed time: *\nFailed\n");
+  EXPECT_EQ(run.Result, nullptr);
+}
+
+TEST(OTLFCompiler, ALookupCompileHasNoProgressOrAbortCheck) {
+  TOpenTypeFeatureSet set(nullptr);
+  TAbstractFeatureSetLookup* org = set.AddLookup(lkGSUBSingle);
+  org->SetName("edited");
+  TTestCompiler compiler(&set);
+  int calls = 0;
+  compiler.SetOnUpdateProgress([&](TObjectEx*, const std::string&, int) { ++calls; });
+  compiler.SetOnCheckAbort([&] { ++calls; });
+  EXPECT_NE(compiler.CompileLookup("lookup edited single; progress 50; abort;", org), nullptr);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(compiler.CompileStatus(), TCompileStatus::csSucceeded);
+}
+
+}  // namespace
+}  // namespace vc
