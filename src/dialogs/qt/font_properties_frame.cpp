@@ -348,12 +348,17 @@ void TFontPropertiesFrame::BuildFontTab() {
   btnLicenseURL = addUrl("License URL", P::ufpFontLicenseURL, edLicenseURL, "LicenseURL", "btnOpenLicenseURL",
                          "Go to license page", btnOpenLicenseURL);
 
-  l->addWidget(MakeLabel(&lp, "lblEmbedding", "Embedding Licensing Rights"), r, 0);
+  QLabel* embedding = MakeLabel(&lp, "lblEmbedding", "Embedding Licensing Rights");
+  embedding->setWordWrap(true);
+  l->addWidget(embedding, r, 0);
   cbEmbedding = new QComboBox(&lp);
   cbEmbedding->setObjectName(QStringLiteral("cbEmbedding"));
   for (const char* item : {"Installable (no embedding restrictions)", "Editable (read-write)",
                            "Preview & Print (read-only)", "Restricted (embedding is not allowed)"})
     cbEmbedding->addItem(QString::fromUtf8(item));
+  // The long item texts do not set the panel's width.
+  cbEmbedding->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cbEmbedding->setMinimumContentsLength(10);
   l->addWidget(cbEmbedding, r++, 1, 1, 3);
   cbEmbeddingBitmapOnly = MakeCheck(&lp, "cbEmbeddingBitmapOnly", "Bitmap embedding only");
   l->addWidget(cbEmbeddingBitmapOnly, r++, 1, 1, 3);
@@ -365,6 +370,8 @@ void TFontPropertiesFrame::BuildFontTab() {
   cbVendorID->setObjectName(QStringLiteral("cbVendorID"));
   cbVendorID->setEditable(true);
   cbVendorID->setInsertPolicy(QComboBox::NoInsert);
+  cbVendorID->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cbVendorID->setMinimumContentsLength(6);
   cbVendorID->lineEdit()->setMaxLength(4);
   fVendorDelegate = new TVendorItemDelegate(FontVendorList, cbVendorID);
   cbVendorID->setItemDelegate(fVendorDelegate);
