@@ -12,6 +12,7 @@
 
 #include "app/main_frm.h"
 #include "app/main_frm_layers_panel.h"
+#include "dialogs/qt/font_properties_dialogs.h"
 #include "dialogs/qt/font_properties_frame.h"
 #include "document/true_type_font_manager.h"
 #include "editor/qt/controller_glyph.h"
@@ -195,6 +196,7 @@ private:
   TGlyphPropertiesFrame* fGlyphProperties = nullptr;
   TAnchorManagerFrame* fAnchors = nullptr;
   TFontPropertiesFrame* fFontProperties = nullptr;
+  std::unique_ptr<TFontPropertiesDialogs> fProgramFontDialogs;
   IFontPropertiesDialogs* fFontDialogs = nullptr;
   // The glyph properties panel skipped a refresh while hidden.
   bool fGlyphPropertiesStale = false;
@@ -252,6 +254,8 @@ void TPropertyPanels::Install() {
   fAnchors = new TAnchorManagerFrame(*this);
   PlaceInDock(fMain, "dpAnchors", *fAnchors);
 
+  fProgramFontDialogs = std::make_unique<TFontPropertiesDialogs>(&settings);
+  fFontDialogs = fProgramFontDialogs.get();
   fFontProperties = new TFontPropertiesFrame(*this);
   PlaceInDock(fMain, "dpFontProperties", *fFontProperties);
   // One change record per commit: the document compares it with the font

@@ -23,8 +23,9 @@ public:
   virtual TGlyphPropertiesFrame& GlyphProperties() = 0;
   virtual TAnchorManagerFrame& AnchorManager() = 0;
   virtual TFontPropertiesFrame& FontProperties() = 0;
-  // The dialogs the font properties panel opens (null: none yet); not
-  // owned, it must outlive the panels or be set back to null.
+  // The dialogs the font properties panel opens: the program's own unless
+  // replaced (null: none); not owned, it must outlive the panels or be set
+  // back.
   virtual void SetFontPropertiesDialogs(IFontPropertiesDialogs* aDialogs) = 0;
 };
 

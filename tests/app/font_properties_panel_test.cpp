@@ -11,7 +11,10 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <filesystem>
 #include <memory>
@@ -160,6 +163,35 @@ TEST_F(FontPropertiesPanel, AnEditPendingWhenAnotherDocumentBecomesActiveIsDropp
   EXPECT_EQ(Steps(*serif), serifSteps);
   EXPECT_EQ(Family(*fSans), "DejaVu Sans");
   EXPECT_EQ(Family(*serif), "DejaVu Serif");
+}
+
+TEST_F(FontPropertiesPanel, TheFamilyNamesButtonOpensTheLocalizedNameEditor) {
+  const int steps = Steps(*fSans);
+  auto* button = fDock->findChild<QToolButton*>("btnFontName");
+  ASSERT_NE(button, nullptr);
+  // The editor runs modal: a timer types into it and confirms.
+  bool driven = false;
+  QTimer drive;
+  drive.setInterval(10);
+  QObject::connect(&drive, &QTimer::timeout, [&] {
+    QWidget* form = QApplication::activeModalWidget();
+    if (!form || form->objectName() != QStringLiteral("LocalizedEditForm")) return;
+    drive.stop();
+    driven = true;
+    EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("Font Name"))) << form->windowTitle().toStdString();
+    auto* content = form->findChild<QLineEdit*>("edContent");
+    auto* ok = form->findChild<QPushButton*>("btnOK");
+    ASSERT_TRUE(content && ok);
+    EXPECT_EQ(content->text(), QStringLiteral("DejaVu Sans"));
+    content->setText(QStringLiteral("Vellum Sans"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  drive.start();
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return driven && !QApplication::activeModalWidget(); }, 10000));
+  EXPECT_EQ(Steps(*fSans), steps + 1);
+  EXPECT_EQ(Family(*fSans), "Vellum Sans");
+  EXPECT_TRUE(WaitFor([&] { return fFamily->text() == QStringLiteral("Vellum Sans"); }));
 }
 
 }  // namespace
