@@ -130,6 +130,14 @@ void TMainFormVellumcraft::ConnectDocumentActions() {
       return fOverviewDocument.get();
     };
   OnModelChanges = [this](TModelChanges aChanges) { NotifyModelChanges(aChanges); };
+  // Escape in a panel's field: the panels show the model's values again, so
+  // the commit that follows the focus change finds nothing changed.
+  if (!OnCancelEdit)
+    OnCancelEdit = [this] {
+      if (!fActiveFormInfo->FontManager()) return false;
+      UpdateMenuAndToolWindows({TModelChange::mcFontProperties, TModelChange::mcGlyph});
+      return true;
+    };
 
   // File and window commands of the document side.
   Connect("acFileNewProject", [this] { acFileNewProjectExecute(); });

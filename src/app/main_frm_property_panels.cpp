@@ -12,6 +12,8 @@
 
 #include "app/main_frm.h"
 #include "app/main_frm_layers_panel.h"
+#include "dialogs/qt/font_properties_dialogs.h"
+#include "dialogs/qt/font_properties_frame.h"
 #include "document/true_type_font_manager.h"
 #include "editor/qt/controller_glyph.h"
 #include "layout/otlf_anchors.h"
@@ -78,12 +80,14 @@ private:
 class TPropertyPanels final : public TMainPropertyPanels,
                               public ITransformPanelHost,
                               public IGlyphPropertiesHost,
-                              public IAnchorsPanelHost {
+                              public IAnchorsPanelHost,
+                              public IFontPropertiesHost {
 public:
   explicit TPropertyPanels(TMainFormVellumcraft& aMain) : fMain(aMain), fActive(aMain) {}
   // The panels go first: they call their hosts (this) until they are gone.
   ~TPropertyPanels() override {
     *fAlive = false;
+    delete fFontProperties;
     delete fAnchors;
     delete fGlyphProperties;
     delete fVariations;
@@ -96,6 +100,14 @@ public:
   TVariationBox& VariationBox() override { return *fVariations; }
   TGlyphPropertiesFrame& GlyphProperties() override { return *fGlyphProperties; }
   TAnchorManagerFrame& AnchorManager() override { return *fAnchors; }
+  TFontPropertiesFrame& FontProperties() override { return *fFontProperties; }
+  void SetFontPropertiesDialogs(IFontPropertiesDialogs* aDialogs) override { fFontDialogs = aDialogs; }
+
+  // ---- IFontPropertiesHost (FontManager and IsAvailableAt below)
+  int32_t Counter() override { return fMain.ActiveFormInfo().Counter(); }
+  void CommitPendingEdit() override { fMain.CommitCheck(true); }
+  TAppSettings& Settings() override { return fMain.Settings(); }
+  IFontPropertiesDialogs* Dialogs() override { return fFontDialogs; }
 
   // ---- ITransformPanelHost
   bool GlyphWindowActive() override {
@@ -147,7 +159,6 @@ public:
     return box ? box->text().toStdString() : std::string();
   }
 
-  int32_t Counter() override { return fMain.ActiveFormInfo().Counter(); }
   bool IsAvailableAt(int32_t aCounter) override {
     return fActive.IsAvailable() && fMain.ActiveFormInfo().Counter() == aCounter;
   }
@@ -184,6 +195,9 @@ private:
   TVariationBox* fVariations = nullptr;
   TGlyphPropertiesFrame* fGlyphProperties = nullptr;
   TAnchorManagerFrame* fAnchors = nullptr;
+  TFontPropertiesFrame* fFontProperties = nullptr;
+  std::unique_ptr<TFontPropertiesDialogs> fProgramFontDialogs;
+  IFontPropertiesDialogs* fFontDialogs = nullptr;
   // The glyph properties panel skipped a refresh while hidden.
   bool fGlyphPropertiesStale = false;
   std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
@@ -240,8 +254,29 @@ void TPropertyPanels::Install() {
   fAnchors = new TAnchorManagerFrame(*this);
   PlaceInDock(fMain, "dpAnchors", *fAnchors);
 
+  fProgramFontDialogs = std::make_unique<TFontPropertiesDialogs>(&settings);
+  fFontDialogs = fProgramFontDialogs.get();
+  fFontProperties = new TFontPropertiesFrame(*this);
+  PlaceInDock(fMain, "dpFontProperties", *fFontProperties);
+  // One change record per commit: the document compares it with the font
+  // and records a step only when something changes.
+  for (QWidget* control : fFontProperties->CommitControls())
+    RegisterCommit(control, [this, control] {
+      TChangedFontData change;
+      TTrueTypeFontManager* document = fActive.FontManager();
+      if (document && fFontProperties->DetermineChangedFontData(control, change))
+        document->ActionFontPropertyChange(change);
+    });
+  fMain.SetAllGenericKeyPress(*fFontProperties);
+  fFontProperties->Initialize();
+  fFontProperties->ReinitDPIAwareness();
+
   fMain.AddPanelRefresh({}, [this, alive = fAlive](TModelChanges aChanges) {
     if (!*alive) return;
+    if (Meets(aChanges, {C::mcAny, C::mcFontProperties}))
+      fFontProperties->SetData();
+    else
+      fFontProperties->RefreshData();
     fTransform->UpdateTransformPanel();
     if (Meets(aChanges, {C::mcAny, C::mcGlyph, C::mcCoordinates, C::mcMaster, C::mcGlyphSelection,
                          C::mcElementSelection}))

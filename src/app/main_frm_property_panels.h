@@ -1,6 +1,6 @@
 #pragma once
 // The property panels of the main window: transform, variations, glyph
-// properties and anchors, each in its dock, fed by the refresh of the
+// properties, anchors and font properties, each in its dock, fed by the refresh of the
 // panels and committed through the window's control commits.
 
 #include <memory>
@@ -9,6 +9,8 @@ namespace vc {
 
 class TMainFormVellumcraft;
 class TAnchorManagerFrame;
+class TFontPropertiesFrame;
+class IFontPropertiesDialogs;
 class TGlyphPropertiesFrame;
 class TTransformPanel;
 class TVariationBox;
@@ -20,10 +22,15 @@ public:
   virtual TVariationBox& VariationBox() = 0;
   virtual TGlyphPropertiesFrame& GlyphProperties() = 0;
   virtual TAnchorManagerFrame& AnchorManager() = 0;
+  virtual TFontPropertiesFrame& FontProperties() = 0;
+  // The dialogs the font properties panel opens: the program's own unless
+  // replaced (null: none); not owned, it must outlive the panels or be set
+  // back.
+  virtual void SetFontPropertiesDialogs(IFontPropertiesDialogs* aDialogs) = 0;
 };
 
-// Fills the docks "dpTransform", "dpVariations", "dpGlyphProperties" and
-// "dpAnchors" of the window and hooks the panels into its refresh.
+// Fills the docks "dpTransform", "dpVariations", "dpGlyphProperties",
+// "dpAnchors" and "dpFontProperties" of the window and hooks the panels into its refresh.
 std::unique_ptr<TMainPropertyPanels> InstallPropertyPanels(TMainFormVellumcraft& aMain);
 
 }  // namespace vc

@@ -20,6 +20,8 @@
 
 #include "app/chrome_tabs.h"
 #include "app/main_frm.h"
+#include "app/main_frm_property_panels.h"
+#include "dialogs/qt/font_properties_frame.h"
 #include "app/media/dm_media.h"
 #include "fontdata/color_utils.h"
 #include "runtime/gui_applicationprogress.h"
@@ -273,6 +275,7 @@ void TMainFormVellumcraft::ApplyStyleColors() {
   // The panels that paint with style colours.
   if (FramePalette1) FramePalette1->StyleChanged();
   if (FrameLayers1) FrameLayers1->StyleChanged();
+  if (fPropertyPanels) fPropertyPanels->FontProperties().StyleChanged();
   UpdatePreviewScripts({TModelChange::mcAny});
   UpdateAllOverviews();
 }

@@ -85,6 +85,11 @@ void TChangedFontData::Init() {
   ValuePanose = panose;
 }
 
+void TChangedFontData::SetRangeCell(size_t aSlot, int64_t aValue) {
+  const auto bits = static_cast<uint64_t>(aValue);
+  for (size_t b = 0; b < 8; ++b) ValueRanges.at(8 * aSlot + b) = static_cast<uint8_t>(bits >> (8 * b));
+}
+
 void TCalculatedProperties::Init() {
   const int32_t first = FirstCharacter, last = LastCharacter;
   const int32_t firstIndex = FirstCharacterIndex, lastIndex = LastCharacterIndex;

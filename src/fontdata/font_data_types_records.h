@@ -98,6 +98,8 @@ struct TChangedFontData {
 
   // Resets every value but ValuePanose.
   void Init();
+  // Cell aSlot (0 ... 3) of ValueRanges as a 64-bit little-endian value.
+  void SetRangeCell(size_t aSlot, int64_t aValue);
 };
 
 struct TCalculatedProperties {

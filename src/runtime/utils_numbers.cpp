@@ -189,6 +189,10 @@ bool TryStrToFloatLocal(const std::string& aText, double& aValue) {
   return ParseFloat(aText, UserDecimalSeparator(), aValue);
 }
 
+bool TryStrToFloatWithSeparator(const std::string& aText, char aSeparator, double& aValue) {
+  return ParseFloat(aText, aSeparator, aValue);
+}
+
 double StrToFloatDefLocal(const std::string& aText, double aDefault) {
   double v = 0;
   return TryStrToFloatLocal(aText, v) ? v : aDefault;

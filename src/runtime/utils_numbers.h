@@ -48,6 +48,9 @@ std::string FormatFloatDecimals(double aValue, int aDecimals, char aDecimalSepar
 char UserDecimalSeparator();
 
 bool TryStrToFloatLocal(const std::string& aText, double& aValue);
+// The trimmed text read with aSeparator as decimal separator (a text that
+// also holds "." is refused when the separator is another character).
+bool TryStrToFloatWithSeparator(const std::string& aText, char aSeparator, double& aValue);
 double StrToFloatDefLocal(const std::string& aText, double aDefault);
 bool TryStrToFloatInvariant(const std::string& aText, double& aValue);
 // Raises EConvertError "'<text>' is not a valid floating point value".

@@ -1,0 +1,48 @@
+#include "dialogs/qt/font_properties_dialogs.h"
+
+#include "runtime/kbl_dialogs.h"
+
+#include "dialogs/qt/code_page_range_frm.h"
+#include "dialogs/qt/localized_edit_frm.h"
+#include "dialogs/qt/unicode_range_frm.h"
+
+namespace vc {
+
+bool TFontPropertiesDialogs::EditLocalizedNames(QWidget* aOwner, TFontContainer& aFont, TVarInstance* aInstance,
+                                                const std::string& aCaption, bool aSingleLine, int32_t aNameID,
+                                                TSingleNameList& aNames) {
+  TLocalizedEditForm form(aOwner);
+  form.FontContainer = &aFont;
+  form.VarInstance = aInstance;
+  form.NameID = aNameID;
+  form.AppSettings = fSettings;
+  form.SetCaption(aCaption);
+  form.SingleLine = aSingleLine;
+  form.SingleNameList = aNames;
+  form.Initialize();
+  if (form.exec() != mrOk) return false;
+  aNames = form.SingleNameList;
+  return true;
+}
+
+bool TFontPropertiesDialogs::EditUnicodeRanges(QWidget* aOwner, std::array<uint32_t, 4>& aRanges, bool aSort,
+                                               int aVersion) {
+  TUnicodeRangeForm form(aOwner);
+  form.OS2Version = aVersion;
+  form.UnicodeRanges = aRanges;
+  form.Initialize(aSort);
+  if (form.exec() != mrOk) return false;
+  aRanges = form.UnicodeRanges;
+  return true;
+}
+
+bool TFontPropertiesDialogs::EditCodePageRanges(QWidget* aOwner, std::array<uint32_t, 2>& aRanges, bool aSort) {
+  TCodePageRangeForm form(aOwner);
+  form.CodePageRanges = aRanges;
+  form.Initialize(aSort);
+  if (form.exec() != mrOk) return false;
+  aRanges = form.CodePageRanges;
+  return true;
+}
+
+}  // namespace vc

@@ -1,0 +1,271 @@
+#pragma once
+// The "Font Properties" panel: the font-wide data of the active font
+// document in tabs of collapsible sections. The panel never changes the
+// font itself: every edit becomes one change record (TChangedFontData) that
+// the font document records as an undoable step, and after each change the
+// main window has the panel rewrite every control from the model (SetData).
+//
+// Text-like controls (edits, number boxes, combo boxes, date and time
+// pickers) have no change handlers: the main window commits them when the
+// focus leaves them or Enter is pressed, asking DetermineChangedFontData
+// for the record of the control that had the focus. Check boxes, the "Now"
+// buttons, the range buttons and the sort switches record at once. While
+// the panel fills its controls (the update guard) no handler records.
+//
+// The first tab ("Font") edits the family name, units per em, version,
+// timestamps, legal and vendor names, embedding, vendor ID, the OS/2
+// ranges, the meta languages and the last-resort flag. The tab widget and
+// the refresh order leave room for the axes, masters and instances tabs.
+
+#include <QDate>
+#include <QTime>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fontdata/font_data_types.h"
+#include "fontdata/font_data_types_records.h"
+#include "runtime/qt/kbl_language_manager_qt.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QScrollArea;
+class QStringListModel;
+class QTabWidget;
+class QTimeEdit;
+class QToolButton;
+class QVBoxLayout;
+class QWheelEvent;
+
+namespace vc {
+
+class TAppSettings;
+class TFontContainer;
+class TSingleNameList;
+class TTrueTypeFontManager;
+class TVarInstance;
+class TVendorItemDelegate;
+
+// The dialogs the panel opens; the main window gives the program's own,
+// tests give doubles. Each edits its argument in place and answers true on
+// OK.
+class IFontPropertiesDialogs {
+public:
+  virtual ~IFontPropertiesDialogs() = default;
+  // The localized-name editor for one name list (of name ID aNameID, -1
+  // when it has none); aInstance may be null.
+  virtual bool EditLocalizedNames(QWidget* aOwner, TFontContainer& aFont, TVarInstance* aInstance,
+                                  const std::string& aCaption, bool aSingleLine, int32_t aNameID,
+                                  TSingleNameList& aNames) = 0;
+  // The Unicode-range dialog offering the bits of OS/2 version aVersion.
+  virtual bool EditUnicodeRanges(QWidget* aOwner, std::array<uint32_t, 4>& aRanges, bool aSort, int aVersion) = 0;
+  virtual bool EditCodePageRanges(QWidget* aOwner, std::array<uint32_t, 2>& aRanges, bool aSort) = 0;
+};
+
+// What the panel asks of the main window about the active document.
+class IFontPropertiesHost {
+public:
+  virtual ~IFontPropertiesHost() = default;
+  // The active font document when it is available; null otherwise.
+  virtual TTrueTypeFontManager* FontManager() = 0;
+  // The active document's activation counter, and whether the document is
+  // available and unchanged since aCounter was read.
+  virtual int32_t Counter() = 0;
+  virtual bool IsAvailableAt(int32_t aCounter) = 0;
+  // Commits the focused control's pending edit now.
+  virtual void CommitPendingEdit() = 0;
+  virtual TAppSettings& Settings() = 0;
+  // The dialogs; null while none are installed (the buttons then answer
+  // "This command is not available yet.").
+  virtual IFontPropertiesDialogs* Dialogs() = 0;
+};
+
+// A titled part of a tab: a header (bold title and toggle button) over the
+// content, which the button hides and shows.
+class TFontPropertiesSection : public QWidget {
+  Q_OBJECT
+public:
+  TFontPropertiesSection(const char* aName, const char* aTitle, const char* aHint, QWidget* aParent);
+  QWidget& Content() const { return *fContent; }
+  QLabel& Title() const { return *fTitle; }
+  QToolButton& Toggle() const { return *fToggle; }
+  bool Collapsed() const;
+  void SetCollapsed(bool aCollapsed);
+
+private:
+  QLabel* fTitle = nullptr;
+  QToolButton* fToggle = nullptr;
+  QWidget* fContent = nullptr;
+};
+
+class TFontPropertiesFrame : public TQMBaseFrame {
+  Q_OBJECT
+public:
+  explicit TFontPropertiesFrame(IFontPropertiesHost& aHost, QWidget* aParent = nullptr);
+  ~TFontPropertiesFrame() override;
+
+  // Once, after the main window is made: the Font tab first, the scroll
+  // boxes at the top, the sort switches from the settings, the vendor list.
+  void Initialize();
+  // Binds the panel (first call) and rewrites every control from the model.
+  void SetData();
+  // Repaints the lists when the active document changed since the last
+  // full refresh; nothing while unbound.
+  void RefreshData();
+  // The record of a committed control; false (record reset) when the
+  // control is none of the panel's or its text cannot be read.
+  bool DetermineChangedFontData(const QObject* aControl, TChangedFontData& aChangedFontData) const;
+  // The controls the main window commits when the focus leaves them.
+  std::vector<QWidget*> CommitControls() const;
+  // The list toolbars take the style's button-face colour.
+  void StyleChanged();
+  // Fetches the icons of the widget's scale and makes the section titles
+  // one point larger and bold.
+  void ReinitDPIAwareness();
+  void LanguageChanged(const std::string& aLanguage) override;
+
+  bool IsUpdatingUI() const { return fUpdateUICount > 0; }
+  int32_t ViewCounter() const { return fViewCounter; }
+
+  // ---- handlers (public so the main window and tests reach them)
+  void EditLocalizedName(TUniversalFontProperty aProperty);
+  void CheckSampleText();
+  void OpenAddress(QLineEdit& aEdit);
+  void SetTimestampNow(TUniversalFontProperty aProperty);
+  void CalculateUnicodeRanges();
+  void CalculateCodePageRanges();
+  void EditUnicodeRanges();
+  void EditCodePageRanges();
+  void ApplyUnicodeRanges(const std::array<uint32_t, 4>& aRanges);
+  void ApplyCodePageRanges(const std::array<uint32_t, 2>& aRanges);
+  // The range list's texts (one per set bit, sorted when the switch is on).
+  static QStringList UnicodeRangeTexts(const std::array<uint32_t, 4>& aRanges, bool aSort);
+  static QStringList CodePageRangeTexts(const std::array<uint32_t, 2>& aRanges, bool aSort);
+
+  QTabWidget* pcMain = nullptr;
+  QScrollArea* sbFont = nullptr;
+  TFontPropertiesSection* secFontGeneral = nullptr;
+  TFontPropertiesSection* secFontLegal = nullptr;
+  TFontPropertiesSection* secFontCoverage = nullptr;
+
+  QLineEdit* edFontName = nullptr;
+  QToolButton* btnFontName = nullptr;
+  QLineEdit* edUnitsPerEm = nullptr;
+  QLineEdit* edVersionMajor = nullptr;
+  QLineEdit* edVersionMinor = nullptr;
+  QDateEdit* dtCreatedDate = nullptr;
+  QTimeEdit* dtCreatedTime = nullptr;
+  QToolButton* btnCreatedNow = nullptr;
+  QDateEdit* dtModifiedDate = nullptr;
+  QTimeEdit* dtModifiedTime = nullptr;
+  QToolButton* btnModifiedNow = nullptr;
+  QCheckBox* cbAutoModified = nullptr;
+
+  QLineEdit* edCopyright = nullptr;
+  QToolButton* btnCopyright = nullptr;
+  QLineEdit* edTrademark = nullptr;
+  QToolButton* btnTrademark = nullptr;
+  QLineEdit* edDescription = nullptr;
+  QToolButton* btnDescription = nullptr;
+  QLineEdit* edLicense = nullptr;
+  QToolButton* btnLicense = nullptr;
+  QLineEdit* edLicenseURL = nullptr;
+  QToolButton* btnLicenseURL = nullptr;
+  QToolButton* btnOpenLicenseURL = nullptr;
+  QComboBox* cbEmbedding = nullptr;
+  QCheckBox* cbEmbeddingBitmapOnly = nullptr;
+  QCheckBox* cbEmbeddingNoSubsetting = nullptr;
+  QComboBox* cbVendorID = nullptr;
+  QLineEdit* edVendor = nullptr;
+  QToolButton* btnVendor = nullptr;
+  QLineEdit* edVendorURL = nullptr;
+  QToolButton* btnVendorURL = nullptr;
+  QToolButton* btnOpenVendorURL = nullptr;
+  QLineEdit* edDesigner = nullptr;
+  QToolButton* btnDesigner = nullptr;
+  QLineEdit* edDesignerURL = nullptr;
+  QToolButton* btnDesignerURL = nullptr;
+  QToolButton* btnOpenDesignerURL = nullptr;
+  QLineEdit* edSampleText = nullptr;
+  QToolButton* btnSampleText = nullptr;
+  QToolButton* btnCheckSampleText = nullptr;
+  QLineEdit* edVarPostScriptPrefix = nullptr;
+  QToolButton* btnVarPostScriptPrefix = nullptr;
+
+  QListView* lvUnicodeRanges = nullptr;
+  QToolButton* btnCalcUnicodeRanges = nullptr;
+  QToolButton* btnSortUnicodeRanges = nullptr;
+  QToolButton* btnEditUnicodeRanges = nullptr;
+  QListView* lvCodePageRanges = nullptr;
+  QToolButton* btnCalcCodePageRanges = nullptr;
+  QToolButton* btnSortCodePageRanges = nullptr;
+  QToolButton* btnEditCodePageRanges = nullptr;
+  QCheckBox* cbAutoCharRanges = nullptr;
+  QLineEdit* edDesignLanguages = nullptr;
+  QLineEdit* edSupportedLanguages = nullptr;
+  QCheckBox* cbLastResort = nullptr;
+
+protected:
+  void resizeEvent(QResizeEvent* aEvent) override;
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
+private:
+  // Increments the update count for its lifetime.
+  class TUpdateGuard {
+  public:
+    explicit TUpdateGuard(TFontPropertiesFrame& aFrame) : fFrame(aFrame) { ++fFrame.fUpdateUICount; }
+    ~TUpdateGuard() { --fFrame.fUpdateUICount; }
+    TUpdateGuard(const TUpdateGuard&) = delete;
+    TUpdateGuard& operator=(const TUpdateGuard&) = delete;
+
+  private:
+    TFontPropertiesFrame& fFrame;
+  };
+  struct TNameRow {
+    TUniversalFontProperty Property;
+    QLineEdit* Edit;
+    QToolButton* Button;
+  };
+
+  TFontContainer* ActiveFontContainer() const;
+  void RefreshAll(int aDirection);
+  void UpdateAutoUpdateOptions();
+  void UpdateFontTab();
+  void ClearFontTab();
+  void FillRangeLists();
+  void FillVendorList();
+  void BuildFontTab();
+  QToolButton* AddNameRow(QWidget& aParent, QGridLayout& aGrid, int aRow, const char* aCaption,
+                          TUniversalFontProperty aProperty, QLineEdit*& aEdit, const char* aName, int aMaxLength = 0);
+  void WriteAutoOption(const char* aKey, bool aValue);
+  void RecordDirect(const TChangedFontData& aChange);
+  // The host's dialogs; null after saying that they are not there yet.
+  IFontPropertiesDialogs* InstalledDialogs();
+  // The list under the wheel that can still scroll its way takes it.
+  bool WheelTakenByList(QScrollArea& aBox, QWheelEvent& aEvent);
+
+  IFontPropertiesHost& fHost;
+  bool fBound = false;
+  int32_t fViewCounter = 0;
+  int fUpdateUICount = 0;
+  bool fUnicodeRangesSort = false;
+  bool fCodePageRangesSort = false;
+  std::array<uint32_t, 4> fShownUnicodeRanges{};
+  std::array<uint32_t, 2> fShownCodePageRanges{};
+  std::vector<TNameRow> fNameRows;
+  std::vector<TFontPropertiesSection*> fSections;
+  std::vector<QScrollArea*> fScrollBoxes;
+  QStringListModel* fUnicodeRangesModel = nullptr;
+  QStringListModel* fCodePageRangesModel = nullptr;
+  TVendorItemDelegate* fVendorDelegate = nullptr;
+};
+
+}  // namespace vc

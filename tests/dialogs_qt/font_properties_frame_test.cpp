@@ -1,0 +1,591 @@
+// The font properties panel over a real font document (DejaVu Sans) and a
+// host double: what the Font tab shows, what each commit records (one step,
+// or none when nothing changed), the direct buttons, the dialogs through
+// their double, the addresses that may and may not be opened, names shown
+// as plain text, and the wheel between the lists and the tab.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStringListModel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/font_property_readers.h"
+#include "dialogs/qt/font_properties_frame.h"
+#include "dialogs_qt/dialogs_test_support.h"
+#include "document/true_type_font_manager.h"
+#include "fontdata/fontglobalmetrics.h"
+#include "fontdata/name_data_types.h"
+#include "model/fontcontainer.h"
+#include "model/vellumcraft_project.h"
+#include "runtime/application_settings.h"
+#include "runtime/kbl_dialogs.h"
+#include "runtime/qmc_undo_redo_repeat_streamer.h"
+#include "export/open_type_exporter.h"
+#include "export/true_type_font_exporter_options.h"
+#include "support/oracle.h"
+#include "support/temp_folder.h"
+#include "tables/open_type_importer.h"
+
+namespace vc {
+
+// The addresses handed to the desktop.
+class TFontPropertiesUrlRecorder : public QObject {
+  Q_OBJECT
+public:
+  TFontPropertiesUrlRecorder() {
+    for (const char* scheme : {"http", "https", "file", "javascript", "mailto"})
+      QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
+  }
+  ~TFontPropertiesUrlRecorder() override {
+    for (const char* scheme : {"http", "https", "file", "javascript", "mailto"})
+      QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+  }
+  QStringList Opened;
+public slots:
+  void Open(const QUrl& aUrl) { Opened << aUrl.toString(); }
+};
+
+namespace {
+
+using namespace vc::testing;
+using P = TUniversalFontProperty;
+
+std::unique_ptr<TTrueTypeFontManager> ImportDocument(const std::string& aPath) {
+  auto document = std::make_unique<TTrueTypeFontManager>();
+  TOpenTypeImporter importer(&document->FontContainer());
+  importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+  importer.ImportFromFile(aPath);
+  document->Project().SetState(TVLProjectState::psProjectFromFont);
+  document->Project().SetFileName(aPath);
+  return document;
+}
+
+class TDialogsDouble : public IFontPropertiesDialogs {
+public:
+  bool EditLocalizedNames(QWidget*, TFontContainer&, TVarInstance* aInstance, const std::string& aCaption,
+                          bool aSingleLine, int32_t aNameID, TSingleNameList& aNames) override {
+    Calls.push_back(aCaption + (aSingleLine ? " (single)" : " (multi)") + " " + std::to_string(aNameID));
+    EXPECT_EQ(aInstance, nullptr);
+    if (Edit) Edit(aNames);
+    return Confirm;
+  }
+  bool EditUnicodeRanges(QWidget*, std::array<uint32_t, 4>& aRanges, bool aSort, int aVersion) override {
+    Calls.push_back("unicode " + std::to_string(aVersion) + (aSort ? " sorted" : ""));
+    aRanges = UnicodeAnswer;
+    return Confirm;
+  }
+  bool EditCodePageRanges(QWidget*, std::array<uint32_t, 2>& aRanges, bool aSort) override {
+    Calls.push_back(std::string("code pages") + (aSort ? " sorted" : ""));
+    aRanges = CodePageAnswer;
+    return Confirm;
+  }
+  std::vector<std::string> Calls;
+  std::function<void(TSingleNameList&)> Edit;
+  bool Confirm = true;
+  std::array<uint32_t, 4> UnicodeAnswer{};
+  std::array<uint32_t, 2> CodePageAnswer{};
+};
+
+class THostDouble : public IFontPropertiesHost {
+public:
+  TTrueTypeFontManager* FontManager() override { return Document; }
+  int32_t Counter() override { return CounterValue; }
+  bool IsAvailableAt(int32_t aCounter) override { return Document && aCounter == CounterValue; }
+  void CommitPendingEdit() override { ++Commits; }
+  TAppSettings& Settings() override { return fSettings; }
+  IFontPropertiesDialogs* Dialogs() override { return DialogsInstalled ? &DialogsDouble : nullptr; }
+
+  TTrueTypeFontManager* Document = nullptr;
+  int32_t CounterValue = 1;
+  int Commits = 0;
+  bool DialogsInstalled = true;
+  TDialogsDouble DialogsDouble;
+  TAppSettings fSettings;
+};
+
+// Every message the panel shows, answered OK.
+class TMessageRecorder {
+public:
+  TMessageRecorder() {
+    SetMessageDlgFunction([this](const std::string& aMessage, TMsgDlgType, TMsgDlgButtons, int) {
+      Messages.push_back(aMessage);
+      return 1;
+    });
+  }
+  ~TMessageRecorder() { SetMessageDlgFunction({}); }
+  std::vector<std::string> Messages;
+};
+
+class FontPropertiesFrame : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+    fDocument = ImportDocument(kDejaVuSans);
+    fHost.Document = fDocument.get();
+    fFrame = std::make_unique<TFontPropertiesFrame>(fHost);
+    fFrame->resize(420, 700);
+    fFrame->Initialize();
+    fFrame->SetData();
+    fFrame->show();
+  }
+  TGlobalMetrics& Metrics() { return fDocument->FontContainer().GlobalMetrics(); }
+  int Steps() { return fDocument->UndoRedoRepeat().UndoCount(); }
+  // Types into an edit and commits it as the main window does when the
+  // focus leaves; then the model change refreshes the panel.
+  bool Commit(QWidget& aControl) {
+    TChangedFontData change;
+    if (!fFrame->DetermineChangedFontData(&aControl, change)) return false;
+    fDocument->ActionFontPropertyChange(change);
+    fFrame->SetData();
+    return true;
+  }
+  bool Type(QLineEdit& aEdit, const QString& aText) {
+    aEdit.setText(aText);
+    return Commit(aEdit);
+  }
+
+  THostDouble fHost;
+  std::unique_ptr<TTrueTypeFontManager> fDocument;
+  std::unique_ptr<TFontPropertiesFrame> fFrame;
+};
+
+TEST_F(FontPropertiesFrame, ShowsDejaVuSansAndCommitsEachFieldAsOneUndoableStep) {
+  TFontPropertiesFrame& f = *fFrame;
+  const TGlobalMetrics& g = Metrics();
+  EXPECT_EQ(f.edFontName->text(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(f.edUnitsPerEm->text(), QStringLiteral("2048"));
+  EXPECT_EQ(f.edVersionMajor->text(), QString::number(g.fFontRevision.Major));
+  EXPECT_EQ(f.cbVendorID->currentText().trimmed(), QString::fromStdString(TagToString(g.fVendID)).trimmed());
+  EXPECT_EQ(f.cbEmbedding->currentIndex(), EmbeddingItemOf(g.fFontEmbedding));
+  EXPECT_GT(qobject_cast<QStringListModel*>(f.lvUnicodeRanges->model())->rowCount(), 3);
+  EXPECT_TRUE(f.btnCalcUnicodeRanges->isEnabled());
+
+  // Leaving a field unchanged records nothing; a change one step, undone.
+  const int steps = Steps();
+  EXPECT_TRUE(Commit(*f.edFontName));
+  EXPECT_TRUE(Commit(*f.edUnitsPerEm));
+  EXPECT_TRUE(Commit(*f.dtCreatedDate));
+  EXPECT_TRUE(Commit(*f.cbVendorID));
+  EXPECT_EQ(Steps(), steps);
+
+  struct TCase {
+    QLineEdit* Edit;
+    QString Text;
+    std::function<bool()> Holds;
+  };
+  const TCase cases[] = {
+      {f.edFontName, QStringLiteral("Vellum Sans"), [&] { return g.fFontName.DefaultName() == "Vellum Sans"; }},
+      {f.edUnitsPerEm, QStringLiteral("1000"), [&] { return g.fUnitsPerEm == 1000; }},
+      {f.edDesignLanguages, QStringLiteral("Latn, Cyrl"), [&] { return g.fDataDlng == "Latn, Cyrl"; }},
+      {f.edCopyright, QStringLiteral("(c) Us"), [&] { return g.fNameCopyright.DefaultName() == "(c) Us"; }},
+      {f.cbVendorID->lineEdit(), QStringLiteral("VLCR"), [&] { return TagToString(g.fVendID) == "VLCR"; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text.toStdString());
+    const int before = Steps();
+    ASSERT_TRUE(Type(*c.Edit, c.Text));
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_TRUE(c.Holds());
+    EXPECT_EQ(c.Edit->text(), c.Text);
+    fDocument->PerformUndo(1);
+    EXPECT_FALSE(c.Holds());
+  }
+
+  // An unreadable number records nothing.
+  f.edUnitsPerEm->setText(QStringLiteral("lots"));
+  TChangedFontData change;
+  EXPECT_FALSE(f.DetermineChangedFontData(f.edUnitsPerEm, change));
+  EXPECT_FALSE(f.DetermineChangedFontData(f.pcMain, change));
+}
+
+TEST_F(FontPropertiesFrame, VersionTimestampsAndEmbeddingFollowTheirEdgeCases) {
+  TFontPropertiesFrame& f = *fFrame;
+  TGlobalMetrics& g = Metrics();
+  g.fFontRevision = TFixedRec{0x8000, 1};
+  g.fCreated = 0;
+  g.fFontEmbedding = 12;
+  f.SetData();
+  EXPECT_EQ(f.edVersionMinor->text(), QStringLiteral("500"));
+  const QDateTime created = QDateTime(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC).toLocalTime();
+  EXPECT_EQ(f.dtCreatedDate->date(), created.date());
+  EXPECT_EQ(f.dtCreatedTime->time(), created.time());
+  EXPECT_EQ(f.cbEmbedding->currentText(), QStringLiteral("Editable (read-write)"));
+
+  ASSERT_TRUE(Type(*f.edVersionMinor, QStringLiteral("5")));
+  EXPECT_EQ(g.fFontRevision.Major, 1);
+  EXPECT_EQ(g.fFontRevision.Minor, 328);
+  EXPECT_EQ(f.edVersionMinor->text(), QStringLiteral("005"));
+
+  f.cbEmbedding->setCurrentIndex(3);
+  f.cbEmbeddingNoSubsetting->setChecked(true);
+  f.cbEmbeddingBitmapOnly->setChecked(true);
+  ASSERT_TRUE(Commit(*f.cbEmbeddingBitmapOnly));
+  EXPECT_EQ(g.fFontEmbedding, 0x302);
+
+  // A picked date and time are local; the font keeps UTC.
+  const QDateTime local(QDate(2024, 6, 1), QTime(12, 30, 15), Qt::LocalTime);
+  f.dtModifiedDate->setDate(local.date());
+  f.dtModifiedTime->setTime(local.time());
+  ASSERT_TRUE(Commit(*f.dtModifiedTime));
+  EXPECT_EQ(g.fModified, local.toUTC().toSecsSinceEpoch() + 2082844800);
+
+  // "Now" records the present moment at once.
+  const int steps = Steps();
+  const int64_t before = QDateTime::currentSecsSinceEpoch() + 2082844800;
+  QTest::mouseClick(f.btnCreatedNow, Qt::LeftButton);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_GE(g.fCreated, before);
+  EXPECT_LE(g.fCreated, before + 5);
+}
+
+TEST_F(FontPropertiesFrame, FillingTheControlsRecordsNothingAndNoFontDisablesThem) {
+  TFontPropertiesFrame& f = *fFrame;
+  TGlobalMetrics& g = Metrics();
+  const int steps = Steps();
+  // Values that flip every check box and list while the panel fills them.
+  g.SetLastResort(true);
+  g.fFontEmbedding = 0x304;
+  g.fUnicodeRange1 = 1;
+  fDocument->Project().ExportSettings().WriteBool("options", "automodified", false);
+  const bool dirty = fDocument->Project().IsDirty();
+  f.SetData();
+  EXPECT_TRUE(f.cbLastResort->isChecked());
+  EXPECT_FALSE(f.cbAutoModified->isChecked());
+  EXPECT_TRUE(f.cbEmbeddingBitmapOnly->isChecked());
+  EXPECT_EQ(Steps(), steps);
+  EXPECT_EQ(fDocument->Project().IsDirty(), dirty);
+  EXPECT_FALSE(f.IsUpdatingUI());
+
+  fHost.Document = nullptr;
+  f.SetData();
+  for (QWidget* w : std::initializer_list<QWidget*>{f.edFontName, f.btnFontName, f.edUnitsPerEm, f.dtCreatedDate,
+                                                     f.cbEmbedding, f.cbVendorID, f.cbLastResort, f.cbAutoModified,
+                                                     f.btnCalcUnicodeRanges, f.btnOpenLicenseURL})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_TRUE(f.edFontName->text().isEmpty());
+  EXPECT_EQ(f.btnFontName->text(), QStringLiteral("..."));
+  EXPECT_EQ(f.lvUnicodeRanges->model()->rowCount(), 0);
+  EXPECT_FALSE(f.cbLastResort->isChecked());
+  EXPECT_EQ(f.dtCreatedDate->date(), QDate::currentDate());
+}
+
+TEST_F(FontPropertiesFrame, DirectSwitchesRangesAndTheSampleCheck) {
+  TFontPropertiesFrame& f = *fFrame;
+  TGlobalMetrics& g = Metrics();
+  TMessageRecorder messages;
+
+  // The last-resort switch and the export-time options record at once; the
+  // options mark the project changed without a step.
+  int steps = Steps();
+  QTest::mouseClick(f.cbLastResort, Qt::LeftButton);
+  EXPECT_TRUE(g.GetLastResort());
+  EXPECT_EQ(Steps(), ++steps);
+  fDocument->Project().ClearDirtyAfterLoad();
+  QTest::mouseClick(f.cbAutoCharRanges, Qt::LeftButton);
+  EXPECT_FALSE(fDocument->Project().ExportSettings().ReadBool("options", "autocharranges", true));
+  EXPECT_TRUE(fDocument->Project().IsDirty());
+  EXPECT_EQ(Steps(), steps);
+
+  // Calculating twice records one step: the second finds nothing to change.
+  g.fUnicodeRange1 = g.fUnicodeRange2 = g.fUnicodeRange3 = g.fUnicodeRange4 = 0;
+  g.fCodePageRange1 = g.fCodePageRange2 = 0;
+  f.SetData();
+  QTest::mouseClick(f.btnCalcUnicodeRanges, Qt::LeftButton);
+  EXPECT_EQ(Steps(), ++steps);
+  EXPECT_NE(g.fUnicodeRange1, 0u);
+  f.SetData();
+  QTest::mouseClick(f.btnCalcUnicodeRanges, Qt::LeftButton);
+  EXPECT_EQ(Steps(), steps);
+  QTest::mouseClick(f.btnCalcCodePageRanges, Qt::LeftButton);
+  EXPECT_EQ(Steps(), ++steps);
+  EXPECT_TRUE(g.fCodePageRange1 & 1u);  // Latin 1
+  f.SetData();
+  EXPECT_TRUE(qobject_cast<QStringListModel*>(f.lvCodePageRanges->model())->stringList().contains(
+      QStringLiteral("Latin 1")));
+
+  // The range dialogs get the words and the sort switch; their answer is
+  // one step.
+  QTest::mouseClick(f.btnSortUnicodeRanges, Qt::LeftButton);
+  EXPECT_TRUE(fHost.fSettings.UnicodeRangesSort);
+  fHost.DialogsDouble.UnicodeAnswer = {0x3, 0, 0, 0x80000000u};
+  QTest::mouseClick(f.btnEditUnicodeRanges, Qt::LeftButton);
+  EXPECT_EQ(Steps(), ++steps);
+  EXPECT_EQ(g.fUnicodeRange1, 3u);
+  EXPECT_EQ(g.fUnicodeRange4, 0x80000000u);
+  fHost.DialogsDouble.CodePageAnswer = {0, 0x80000000u};
+  QTest::mouseClick(f.btnEditCodePageRanges, Qt::LeftButton);
+  EXPECT_EQ(g.fCodePageRange2, 0x80000000u);
+  EXPECT_EQ(fHost.DialogsDouble.Calls, (std::vector<std::string>{"unicode 4 sorted", "code pages"}));
+  f.SetData();
+  const QStringList unicode = qobject_cast<QStringListModel*>(f.lvUnicodeRanges->model())->stringList();
+  ASSERT_EQ(unicode.size(), 3);
+  EXPECT_EQ(unicode, [&] {
+    QStringList sorted = unicode;
+    sorted.sort(Qt::CaseInsensitive);
+    return sorted;
+  }());
+
+  // The sample check: 15 characters, 12 distinct missing ones (one twice),
+  // the first 10 found listed in code-point order.
+  f.edSampleText->setText(QString::fromUtf8("A\u4E09\u4E01\u4E08\u4E07\u4E0A\u4E0B\u4E09\u4E00\u4E02\u4E04"
+                                            "\u4E05\u4E06\u4E03C"));
+  QTest::mouseClick(f.btnCheckSampleText, Qt::LeftButton);
+  ASSERT_EQ(messages.Messages.size(), 1u);
+  EXPECT_EQ(messages.Messages[0],
+            "The sample text contains characters that are not included in the font: $4E00 $4E01 $4E02 $4E04 "
+            "$4E05 $4E07 $4E08 $4E09 $4E0A $4E0B");
+  f.edSampleText->setText(QStringLiteral("Sphinx of black quartz"));
+  QTest::mouseClick(f.btnCheckSampleText, Qt::LeftButton);
+  EXPECT_EQ(messages.Messages.back(), "All characters from the sample text are available in the font.");
+}
+
+TEST_F(FontPropertiesFrame, LocalizedNamesGoThroughTheDialogAsOneStepWhenChanged) {
+  TFontPropertiesFrame& f = *fFrame;
+  TGlobalMetrics& g = Metrics();
+  TDialogsDouble& dialogs = fHost.DialogsDouble;
+  const int steps = Steps();
+  QTest::mouseClick(f.btnFontName, Qt::LeftButton);  // confirmed unchanged: no step
+  EXPECT_EQ(Steps(), steps);
+  EXPECT_EQ(fHost.Commits, 1);
+  dialogs.Edit = [](TSingleNameList& aNames) {
+    aNames.AddName(1031, "DejaVu Sans DE");
+    aNames.AddName(1036, "DejaVu Sans FR");
+  };
+  QTest::mouseClick(f.btnCopyright, Qt::LeftButton);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(g.fNameCopyright.Count(), 3);
+  f.SetData();
+  EXPECT_EQ(f.btnCopyright->text(), QStringLiteral("+2"));
+  dialogs.Confirm = false;
+  QTest::mouseClick(f.btnVendorURL, Qt::LeftButton);  // cancelled
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(dialogs.Calls, (std::vector<std::string>{"Font Name (single) 16", "Font Copyright (multi) 0",
+                                                      "Font Vendor Link (single) 11"}));
+
+  // Without the dialogs the button says so and nothing changes.
+  TMessageRecorder messages;
+  fHost.DialogsInstalled = false;
+  QTest::mouseClick(f.btnDesigner, Qt::LeftButton);
+  EXPECT_EQ(messages.Messages, (std::vector<std::string>{"This command is not available yet."}));
+  EXPECT_EQ(Steps(), steps + 1);
+}
+
+TEST_F(FontPropertiesFrame, OnlyWebAddressesOpenAndFontTextsStayPlainText) {
+  TFontPropertiesFrame& f = *fFrame;
+  TFontPropertiesUrlRecorder urls;
+  TMessageRecorder messages;
+  struct TCase {
+    QString Text;
+    QString Opened;  // empty: refused with a message
+  };
+  const TCase cases[] = {
+      {QStringLiteral("https://example.org"), QStringLiteral("https://example.org")},
+      {QStringLiteral("  www.example.org "), QStringLiteral("http://www.example.org")},
+      {QStringLiteral("file:///bin/sh"), QString()},
+      {QStringLiteral("javascript:alert(1)"), QString()},
+      {QStringLiteral("/bin/sh"), QString()},
+      {QStringLiteral("mailto:a@example.org"), QString()},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text.toStdString());
+    urls.Opened.clear();
+    messages.Messages.clear();
+    f.edDesignerURL->setText(c.Text);
+    QTest::mouseClick(f.btnOpenDesignerURL, Qt::LeftButton);
+    if (c.Opened.isEmpty()) {
+      EXPECT_TRUE(urls.Opened.isEmpty()) << urls.Opened.join(' ').toStdString();
+      EXPECT_EQ(messages.Messages,
+                (std::vector<std::string>{"The address " + c.Text.trimmed().toStdString() + " cannot be opened."}));
+    } else {
+      EXPECT_EQ(urls.Opened, QStringList{c.Opened});
+      EXPECT_TRUE(messages.Messages.empty());
+    }
+  }
+  // An empty address does nothing at all.
+  urls.Opened.clear();
+  messages.Messages.clear();
+  f.edVendorURL->clear();
+  QTest::mouseClick(f.btnOpenVendorURL, Qt::LeftButton);
+  EXPECT_TRUE(urls.Opened.isEmpty());
+  EXPECT_TRUE(messages.Messages.empty());
+
+  // A font whose texts look like markup and script: shown as typed.
+  TGlobalMetrics& g = Metrics();
+  std::string longName;
+  while (longName.size() < 5000) longName += "<b>Bold</b>\x01";
+  longName.resize(5000);
+  g.fFontName.SetDefaultName(longName);
+  g.fNameLicenseURL.SetDefaultName("javascript:alert(1)");
+  f.SetData();
+  EXPECT_EQ(f.edFontName->text().toStdString(), longName);
+  EXPECT_EQ(f.edLicenseURL->text(), QStringLiteral("javascript:alert(1)"));
+  QTest::mouseClick(f.btnOpenLicenseURL, Qt::LeftButton);
+  EXPECT_TRUE(urls.Opened.isEmpty());
+  EXPECT_EQ(messages.Messages.size(), 1u);
+  SavePicture(*fFrame, "font_properties_markup.png");
+}
+
+TEST_F(FontPropertiesFrame, TheWheelScrollsTheTabWhenTheListCannotScrollItsWay) {
+  TFontPropertiesFrame& f = *fFrame;
+  TGlobalMetrics& g = Metrics();
+  g.fUnicodeRange1 = g.fUnicodeRange2 = g.fUnicodeRange3 = 0xFFFFFFFFu;
+  f.resize(420, 400);
+  f.SetData();
+  QApplication::processEvents();
+  QListView& list = *f.lvUnicodeRanges;
+  QScrollBar& tab = *f.sbFont->verticalScrollBar();
+  QScrollBar& rows = *list.verticalScrollBar();
+  ASSERT_GT(tab.maximum(), 0);
+  ASSERT_GT(rows.maximum(), 0);
+  f.sbFont->ensureWidgetVisible(&list);
+  QApplication::processEvents();
+  auto wheel = [&](int aDelta) {
+    const QPoint at = list.viewport()->rect().center();
+    QWheelEvent event(at, list.viewport()->mapToGlobal(at), QPoint(), QPoint(0, aDelta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list.viewport(), &event);
+  };
+  struct TCase {
+    const char* Name;
+    int RowsAt;  // -1 top, 1 bottom, 0 middle
+    int Delta;
+    bool TabMoves;
+  };
+  const TCase cases[] = {
+      {"bottom, down", 1, -120, true},
+      {"top, up", -1, 120, true},
+      {"middle, down", 0, -120, false},
+      {"top, down", -1, -120, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    rows.setValue(c.RowsAt < 0 ? rows.minimum() : c.RowsAt > 0 ? rows.maximum() : rows.maximum() / 2);
+    tab.setValue(tab.maximum() / 2);
+    const int tabBefore = tab.value(), rowsBefore = rows.value();
+    wheel(c.Delta);
+    if (c.TabMoves) {
+      EXPECT_EQ(tab.value(), tabBefore + (c.Delta < 0 ? tab.singleStep() : -tab.singleStep()));
+      EXPECT_EQ(rows.value(), rowsBefore);
+    } else {
+      EXPECT_EQ(tab.value(), tabBefore);
+      EXPECT_NE(rows.value(), rowsBefore);
+    }
+  }
+}
+
+TEST_F(FontPropertiesFrame, SectionsCollapseAndAPictureOfTheTab) {
+  TFontPropertiesFrame& f = *fFrame;
+  QToolButton& toggle = f.secFontLegal->Toggle();
+  EXPECT_EQ(toggle.toolTip(), QStringLiteral("Show or hide legal properties"));
+  EXPECT_TRUE(f.edCopyright->isVisible());
+  QTest::mouseClick(&toggle, Qt::LeftButton);
+  EXPECT_TRUE(f.secFontLegal->Collapsed());
+  EXPECT_FALSE(f.edCopyright->isVisible());
+  QTest::mouseClick(&toggle, Qt::LeftButton);
+  EXPECT_TRUE(f.edCopyright->isVisible());
+  EXPECT_EQ(f.pcMain->tabText(0), QStringLiteral("Font"));
+  f.resize(440, 1500);
+  SavePicture(f, "font_properties_font_tab.png");
+}
+
+// The fields as fontTools reads them from the exported font ("key=value").
+std::map<std::string, std::string> ExportedFields(TTrueTypeFontManager& aDocument, const std::string& aFile) {
+  TIniFileTTFExportOptions options(aDocument.Project().ExportSettings(), "options.ttf");
+  TOpenTypeExporter exporter(aDocument.FontContainer(), options, nullptr);
+  exporter.ExportToFile(aFile);
+  const TOracleResult dump = RunOracle("dialogs_qt/oracle/font_properties_fields.py", {aFile});
+  EXPECT_EQ(dump.Status, 0);
+  std::map<std::string, std::string> fields;
+  for (const std::string& line : dump.Lines()) fields[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+  return fields;
+}
+
+TEST_F(FontPropertiesFrame, TypedFieldsReachTheExportedFontAndUndoRestoresIt) {
+  TFontPropertiesFrame& f = *fFrame;
+  TTempFolder folder("vc-font-properties");
+  const std::string file = folder.Path() + "/out.ttf";
+  // The export would otherwise write its own modified time and ranges.
+  QTest::mouseClick(f.cbAutoModified, Qt::LeftButton);
+  QTest::mouseClick(f.cbAutoCharRanges, Qt::LeftButton);
+  ASSERT_FALSE(f.cbAutoModified->isChecked());
+  const std::map<std::string, std::string> original = ExportedFields(*fDocument, file);
+  ASSERT_EQ(original.at("unitsPerEm"), "2048");
+
+  const int steps = Steps();
+  ASSERT_TRUE(Type(*f.edFontName, QStringLiteral("Vellum Sans")));
+  ASSERT_TRUE(Type(*f.edUnitsPerEm, QStringLiteral("1000")));
+  ASSERT_TRUE(Type(*f.edVersionMajor, QStringLiteral("2")));  // 2.370 already: no step
+  ASSERT_TRUE(Type(*f.edVersionMinor, QStringLiteral("500")));
+  const QDateTime created(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::LocalTime);
+  const QDateTime modified(QDate(2026, 12, 29), QTime(13, 14, 15), Qt::LocalTime);
+  f.dtCreatedDate->setDate(created.date());
+  f.dtCreatedTime->setTime(created.time());
+  ASSERT_TRUE(Commit(*f.dtCreatedTime));
+  f.dtModifiedDate->setDate(modified.date());
+  f.dtModifiedTime->setTime(modified.time());
+  ASSERT_TRUE(Commit(*f.dtModifiedDate));
+  f.cbEmbedding->setCurrentIndex(2);
+  f.cbEmbeddingNoSubsetting->setChecked(true);
+  ASSERT_TRUE(Commit(*f.cbEmbedding));
+  ASSERT_TRUE(Type(*f.cbVendorID->lineEdit(), QStringLiteral("VLCR")));
+  fHost.DialogsDouble.UnicodeAnswer = {0x7, 0x10, 0, 0x1};
+  QTest::mouseClick(f.btnEditUnicodeRanges, Qt::LeftButton);
+  fHost.DialogsDouble.CodePageAnswer = {0x3, 0x80000000u};
+  QTest::mouseClick(f.btnEditCodePageRanges, Qt::LeftButton);
+  f.SetData();
+  QTest::mouseClick(f.cbLastResort, Qt::LeftButton);
+  const int edits = Steps() - steps;
+  EXPECT_EQ(edits, 10);
+
+  const std::map<std::string, std::string> edited = ExportedFields(*fDocument, file);
+  const auto stamp = [](const QDateTime& aLocal) { return std::to_string(aLocal.toUTC().toSecsSinceEpoch() + 2082844800); };
+  const std::map<std::string, std::string> expected = {
+      {"name1", "Vellum Sans Book"}, {"name16", "Vellum Sans"},      {"unitsPerEm", "1000"},
+      {"fontRevision", "2.50000"}, {"created", stamp(created)},     {"modified", stamp(modified)},
+      {"fsType", "260"},          {"achVendID", "VLCR"},          {"ulUnicodeRange1", "7"},
+      {"ulUnicodeRange2", "16"},  {"ulUnicodeRange3", "0"},       {"ulUnicodeRange4", "1"},
+      {"ulCodePageRange1", "3"},  {"ulCodePageRange2", "2147483648"}, {"lastResort", "1"},
+  };
+  for (const auto& [key, value] : expected) EXPECT_EQ(edited.at(key), value) << key;
+
+  fDocument->PerformUndo(edits);
+  EXPECT_EQ(ExportedFields(*fDocument, file), original);
+
+  // With the switches on, the export writes its own modified time and the
+  // ranges the glyphs cover.
+  fDocument->PerformRedo(edits);
+  f.SetData();
+  QTest::mouseClick(f.cbAutoModified, Qt::LeftButton);
+  QTest::mouseClick(f.cbAutoCharRanges, Qt::LeftButton);
+  const std::map<std::string, std::string> recalculated = ExportedFields(*fDocument, file);
+  EXPECT_NE(recalculated.at("modified"), expected.at("modified"));
+  EXPECT_EQ(recalculated.at("ulUnicodeRange1"),
+            std::to_string(fDocument->FontContainer().CalculatedUnicodeRanges().Range1));
+  EXPECT_NE(recalculated.at("ulUnicodeRange1"), expected.at("ulUnicodeRange1"));
+  EXPECT_EQ(recalculated.at("name16"), "Vellum Sans");
+}
+
+}  // namespace
+}  // namespace vc
+
+#include "font_properties_frame_test.moc"
