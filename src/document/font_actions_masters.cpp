@@ -116,9 +116,12 @@ void TActionFontMastersGeneric::DeleteMasters(TStream& aStream, const TIntegerLi
   for (int32_t index : aList.Items())
     if (&masters[index] == masters.DefaultMaster()) RaiseUndoHistoryMisfit();
   aList.SaveToStream(aStream);
+  // The project record does not hold the identity a source importer gave
+  // the master, which the font's sources refer to: it follows the record.
   for (int32_t index : aList.Items()) {
     masters[index].MarkForDeletion();
     masters[index].SaveToProjectStream(aStream);
+    WriteUnicodeString(aStream, masters[index].ID());
   }
   font.SaveToUndoStreamMasters(aStream);
   SaveGlyphsBoundToMarkedMasters(aStream);
@@ -144,6 +147,7 @@ void TActionFontMastersGeneric::RestoreMasters(TStream& aIn, TStream& aOut) {
   for (int32_t index : list.Items()) {
     TFontMaster* master = masters.InsertMaster(index);
     master->LoadFromProjectStream(aIn, TFontMasters::kProjectVersion);
+    master->SetID(ReadUnicodeString(aIn));
   }
   masters.SyncSelection(list, false);
   font.LoadFromUndoStreamMasters(aIn);
