@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -159,9 +158,7 @@ std::string MakerWebPageAddress(int aPage) {
   }
 }
 
-bool OpenMakerWebPage(int aPage) {
-  return QDesktopServices::openUrl(QUrl(QString::fromStdString(MakerWebPageAddress(aPage))));
-}
+bool OpenMakerWebPage(int aPage) { return OpenSafeWebAddress(MakerWebPageAddress(aPage)); }
 
 bool OpenSafeWebAddress(const std::string& aAddress) {
   const QUrl url(QString::fromStdString(aAddress), QUrl::StrictMode);

@@ -68,7 +68,8 @@ std::string ShortenPathToWidth(const QPainter& aPainter, int aWidth, const std::
 // product, 9 questions, 10 manual, 11-13 Shelfkeeper pages, 14 e-mail to
 // support); any other number gives the home page.
 std::string MakerWebPageAddress(int aPage);
-// Opens it with the desktop's default handler; true when that started.
+// Opens it through OpenSafeWebAddress (and so through the program's
+// launcher); true when that started.
 bool OpenMakerWebPage(int aPage);
 
 // Opens an https or mailto address (schemes compared without regard to

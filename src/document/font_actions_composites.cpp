@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "document/font_actions_component_flags.h"
 #include "document/glyphcomposer.h"
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_anchors.h"
@@ -123,6 +124,7 @@ void TActionFontCompleteComposites::PerformFont(TStream& aStream) {
     const int32_t index = selected->Items(i);
     WriteInt32(aStream, index);
     fFontContainer->Items(index)->SaveGlyphToStreamVL14(aStream);
+    SaveComponentFlagsRecord(*fFontContainer->Items(index), aStream);
   }
   TOpenTypeFeatureSet& features = fFontContainer->FeatureSet();
   WriteInt32(aStream, features.AnchorClasses().Count());
@@ -151,7 +153,9 @@ void TActionFontCompleteComposites::UndoFont(TStream& aIn, TStream& aOut) {
     WriteInt32(aOut, index);
     TGlyphContainer* glyph = fFontContainer->Items(index);
     glyph->SaveGlyphToStreamVL14(aOut);
+    SaveComponentFlagsRecord(*glyph, aOut);
     glyph->LoadGlyphFromStreamVL14(aIn, 21);
+    LoadComponentFlagsRecord(*glyph, aIn);
     if (selected) selected->SetSelected(index, true);
   }
 

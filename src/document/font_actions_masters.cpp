@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "document/font_actions_component_flags.h"
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset.h"
@@ -78,6 +79,7 @@ void TActionFontMastersGeneric::SaveGlyphsBoundToMarkedMasters(TStream& aStream)
   for (int32_t g : bound) {
     WriteInt32(aStream, g);
     font.Items(g)->SaveGlyphToStreamVL14(aStream);
+    SaveComponentFlagsRecord(*font.Items(g), aStream);
     // The glyph record holds no helper layers.
     font.Items(g)->Layers()->SaveAuxiliaryToStream(aStream);
   }
@@ -92,6 +94,7 @@ void TActionFontMastersGeneric::LoadGlyphsBoundToMasters(TStream& aIn) {
     if (!font.ValidGlyphId(g)) RaiseUndoHistoryMisfit();
     TGlyphContainer& glyph = *font.Items(g);
     glyph.LoadGlyphFromStreamVL14(aIn, TGlyphContainer::kGlyphRecordVersion);
+    LoadComponentFlagsRecord(glyph, aIn);
     glyph.Layers()->LoadAuxiliaryFromStream(aIn, kHelperLayerVersion, kProjectSectionVersion, font.FontMasters(),
                                             &font.FeatureSet().Anchors());
   }
@@ -113,12 +116,19 @@ void TActionFontMastersGeneric::DeleteMasters(TStream& aStream, const TIntegerLi
   for (int32_t index : aList.Items())
     if (&masters[index] == masters.DefaultMaster()) RaiseUndoHistoryMisfit();
   aList.SaveToStream(aStream);
+  // The project record does not hold the identity a source importer gave
+  // the master, which the font's sources refer to: it follows the record.
   for (int32_t index : aList.Items()) {
     masters[index].MarkForDeletion();
     masters[index].SaveToProjectStream(aStream);
+    WriteUnicodeString(aStream, masters[index].ID());
   }
   font.SaveToUndoStreamMasters(aStream);
   SaveGlyphsBoundToMarkedMasters(aStream);
+  // The layer records do not hold the components' glyf flags: the font's
+  // flags with the deleted masters' layers still in place go back once
+  // those layers do.
+  SaveComponentRecordFlags(font, aStream);
   for (int32_t k = aList.Count() - 1; k >= 0; --k) font.DeleteMaster(aList[k]);
   masters.ClearSelection();
   font.MastersChanged();
@@ -137,10 +147,12 @@ void TActionFontMastersGeneric::RestoreMasters(TStream& aIn, TStream& aOut) {
   for (int32_t index : list.Items()) {
     TFontMaster* master = masters.InsertMaster(index);
     master->LoadFromProjectStream(aIn, TFontMasters::kProjectVersion);
+    master->SetID(ReadUnicodeString(aIn));
   }
   masters.SyncSelection(list, false);
   font.LoadFromUndoStreamMasters(aIn);
   LoadGlyphsBoundToMasters(aIn);
+  LoadComponentRecordFlags(font, aIn);
   font.MastersChanged();
 }
 

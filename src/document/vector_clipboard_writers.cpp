@@ -1,6 +1,7 @@
 #include "document/vector_clipboard_writers.h"
 
 #include <charconv>
+#include <string_view>
 #include <cmath>
 
 #include "fontdata/font_data_types_geometry.h"
@@ -193,12 +194,19 @@ std::vector<std::string> SVGDocumentLines(TOutlineContours* aContours, const TVe
   lines.push_back("<inkscape:clipboard min=\"" + ExchangeFixed2(b1.Left) + "," + ExchangeFixed2(b1.Top) +
                   "\" max=\"" + ExchangeFixed2(b1.Right) + "," + ExchangeFixed2(b1.Bottom) + "\" />");
   aContours->TransMatrix(AffineMatrix(-b1.Left, -b1.Top, 1, 1, 0, 0));
+  // The editor fills a glyph's contours together by the non-zero rule, so
+  // counters running against their outer contour stay empty whichever way
+  // the outer one runs: one path of all contours filled the same way shows
+  // the glyph as the editor does.
+  std::string data;
   for (int32_t i = 0; i < aContours->Count(); ++i) {
-    const TContour& contour = *aContours->Items(i);
-    const char* colour = contour.GetContourDirection() == TContourDirection::cdClockwise ? "000000" : "cccccc";
-    lines.push_back("<path id=\"path" + std::to_string(i) + "\" fill=\"#" + colour +
-                    "\" fill-rule=\"evenodd\" stroke=\"none\" " + ContourToSvgPathData(contour, 1) + " />");
+    const std::string d = ContourToSvgPathData(*aContours->Items(i), 1);
+    const std::string_view subpath = std::string_view(d).substr(3, d.size() - 4);  // inside d="..."
+    if (subpath.empty()) continue;
+    if (!data.empty()) data += ' ';
+    data += subpath;
   }
+  lines.push_back(R"(<path id="path0" fill="#000000" fill-rule="nonzero" stroke="none" d=")" + data + "\" />");
   lines.emplace_back("</svg>");
   return lines;
 }

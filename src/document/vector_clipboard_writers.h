@@ -52,8 +52,8 @@ std::vector<std::string> EPSDocumentLines(TOutlineContours& aContours, const TVe
 // The SVG document: null contours give the empty document (width and
 // height 0); otherwise aContours (changed: curves by aFormat, moved to
 // x' = s x + OriginX, y' = -s y + (Top + Bottom of their box before) +
-// OriginY, then to start at (0, 0)) become one path each, filled "000000"
-// when clockwise in the written coordinates, else "cccccc".
+// OriginY, then to start at (0, 0)) become the subpaths of one path filled
+// "000000" by the non-zero rule, as the editor fills them.
 std::vector<std::string> SVGDocumentLines(TOutlineContours* aContours, const TVectorExchangeSettings& aSettings,
                                           TPreferredBezierCurve aFormat, const std::string& aMakerWebAddress);
 

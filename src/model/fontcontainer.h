@@ -314,8 +314,8 @@ public:
   // tables, the script tags of its GSUB and GPOS tables, and the control
   // characters (0, 8, 9, 13, 29) only its Macintosh character map mapped,
   // which the model maps like any character. Empty for a
-  // font made or loaded otherwise; copied by AssignVL14, not saved in
-  // projects.
+  // font made otherwise, and for one loaded from a project older than the
+  // field (which does not say); copied by AssignVL14 and saved in projects.
   struct TImportedTables {
     std::vector<std::string> Tables;
     std::vector<uint32_t> GSUBScripts;

@@ -36,12 +36,12 @@ namespace vc {
 
 namespace {
 
-constexpr int32_t kFontSectionVersion = 28;
+constexpr int32_t kFontSectionVersion = 29;
 constexpr int32_t kGlyphSectionFormat = 21;
 constexpr int32_t kHelperLayerVersion = 21;
 // Glyph records of formats below this one hold their glyphs' helper layers.
 constexpr int32_t kHelperLayersInRecordsBelow = 15;
-constexpr int kOffsetCount = 20;
+constexpr int kOffsetCount = 21;
 constexpr int64_t kHeaderFixed = 12;
 // Fonts of at least this many glyphs read their glyphs' master layers on
 // worker threads, in chunks of this many glyphs.
@@ -52,11 +52,12 @@ constexpr size_t kGlyphRecordChunk = 16;
 enum TSubStreamIndex {
   ssAxes, ssMasters, ssInstances, ssStat, ssGlobalMetrics, ssNames, ssPalettes, ssTags, ssGlyphs,
   ssCharacters, ssFeatures, ssUVS, ssGasp, ssUnknownTables, ssHintingTables, ssNote, ssVariableFonts,
-  ssHelperLayers, ssBackgroundAnchors, ssComponentFlags,
+  ssHelperLayers, ssBackgroundAnchors, ssComponentFlags, ssImportedTables,
 };
 
 // The number of offsets a header of version aVersion holds.
 int OffsetCountOf(int32_t aVersion) {
+  if (aVersion >= 29) return 21;
   if (aVersion >= 28) return 20;
   if (aVersion >= 22) return 19;
   if (aVersion >= 21) return 18;
@@ -75,6 +76,42 @@ int32_t ReadCount(TStream& aStream, int64_t aMinEntry, const char* aWhat) {
   if (count < 0 || count > aStream.Remaining() / aMinEntry)
     throw EReadException(Format("The %s count %d does not fit the section", {aWhat, count}));
   return count;
+}
+
+// What the imported font file held (TFontContainer::TImportedTables): the
+// table tags as four characters each, then the GSUB and the GPOS script tags
+// and the Macintosh control codes as 32-bit numbers, each list behind its
+// 32-bit count.
+void SaveImportedTables(const TFontContainer::TImportedTables& aTables, TStream& aStream) {
+  WriteInt32(aStream, static_cast<int64_t>(aTables.Tables.size()));
+  for (const std::string& tag : aTables.Tables) {
+    std::string padded = tag.substr(0, 4);
+    padded.resize(4, ' ');
+    aStream.WriteBuffer(padded.data(), 4);
+  }
+  for (const std::vector<uint32_t>* scripts : {&aTables.GSUBScripts, &aTables.GPOSScripts}) {
+    WriteInt32(aStream, static_cast<int64_t>(scripts->size()));
+    for (uint32_t tag : *scripts) WriteCardinal(aStream, tag);
+  }
+  WriteInt32(aStream, static_cast<int64_t>(aTables.MacintoshControlCodes.size()));
+  for (int32_t code : aTables.MacintoshControlCodes) WriteInt32(aStream, code);
+}
+
+TFontContainer::TImportedTables ReadImportedTables(TStream& aStream) {
+  TFontContainer::TImportedTables tables;
+  const int32_t count = ReadCount(aStream, 4, "imported table");
+  for (int32_t i = 0; i < count; ++i) {
+    std::string tag(4, ' ');
+    aStream.ReadBuffer(tag.data(), 4);
+    tables.Tables.push_back(std::move(tag));
+  }
+  for (std::vector<uint32_t>* scripts : {&tables.GSUBScripts, &tables.GPOSScripts}) {
+    const int32_t n = ReadCount(aStream, 4, "imported script");
+    for (int32_t i = 0; i < n; ++i) scripts->push_back(ReadCardinal(aStream));
+  }
+  const int32_t codes = ReadCount(aStream, 4, "imported control code");
+  for (int32_t i = 0; i < codes; ++i) tables.MacintoshControlCodes.push_back(ReadInt32(aStream));
+  return tables;
 }
 
 // The helper layers of the font's glyphs, in glyph order. A glyph's helper
@@ -171,6 +208,8 @@ void TFontContainer::SaveToProjectStreamEx(TStream& aStream) {
   SaveBackgroundAnchorsToStream(section);
   mark(ssComponentFlags);
   SaveComponentRecordFlags(*this, section);
+  mark(ssImportedTables);
+  SaveImportedTables(fImportedTables, section);
 
   section.SetPosition(0);
   WriteInt32(section, kFontSectionVersion);
@@ -305,6 +344,10 @@ void TFontContainer::LoadFromProjectStreamEx(TStream& aStream) {
     }
     if (offsets[ssBackgroundAnchors] > 0) { TReadWindow s = window(ssBackgroundAnchors); LoadBackgroundAnchorsFromStream(s); }
     if (offsets[ssComponentFlags] > 0) { TReadWindow s = window(ssComponentFlags); LoadComponentRecordFlags(*this, s); }
+    // A project of an older version does not say what the file held: the
+    // export then writes what the model holds, as those versions did.
+    fImportedTables = {};
+    if (offsets[ssImportedTables] > 0) { TReadWindow s = window(ssImportedTables); fImportedTables = ReadImportedTables(s); }
     { TReadWindow s = window(ssUVS); LoadUVSFromStream(s); }
     { TReadWindow s = window(ssGasp); fGaspRanges.LoadFromStream(s); }
     { TReadWindow s = window(ssUnknownTables); fUnknownTables.LoadFromStream(s); }

@@ -399,7 +399,8 @@ public:
   void SaveToUniversalStream(TStream& aStream, const TVariationAxes& aAxes);
   // Reads each entry into the layer of the master at its location, adding
   // a master named after the location when none of that name is there (a
-  // master at the same place under another name does not count). With
+  // master at the same place under another name does not count); entries
+  // take the masters of their place and name in order, one master each. With
   // gpOutline the master's layer is made when missing, and afterwards
   // every layer that no entry was read into is removed; without it an
   // entry whose master has no layer is not read. The read layers get

@@ -438,12 +438,18 @@ std::vector<TFontMaster*> TGlyphLayers::LoadFromUniversalStream(TStream& aStream
       throw FontException("There is no default master to add the master of a pasted layer to");
   }
 
+  // Each entry takes a master of its own: two masters at one place under
+  // one name (an alternate or a sparse master) keep a layer each.
   std::vector<TFontMaster*> added;
   std::set<TGlyphLayerNew*> loaded;
+  std::set<const TFontMaster*> taken;
   for (const TEntry& e : entries) {
-    const int before = aMasters.Count();
-    TFontMaster* master = aMasters.ForceByLocation(*e.Location, true);
-    if (aMasters.Count() > before) added.push_back(master);
+    TFontMaster* master = aMasters.FindByLocationExcept(*e.Location, taken);
+    if (!master) {
+      master = aMasters.AddByLocation(*e.Location);
+      added.push_back(master);
+    }
+    taken.insert(master);
     TGlyphLayerMaster* layer = outlines ? ForceMaster(master, false) : FindByMaster(master);
     if (!layer) continue;
     layer->DoStateChange({TLayerState::lsCustom}, {});

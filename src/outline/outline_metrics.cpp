@@ -260,7 +260,7 @@ void TOutlineMetrics::InitVerticalMetrics(double aTSB, double aAH) {
 }
 
 void TOutlineMetrics::InitVerticalMetricsOffset(double aOffset, double aAH) {
-  SetVerticalOffset(aOffset + aAH);
+  SetVerticalOffset(aOffset);
   InitAH(aAH);
 }
 

@@ -218,6 +218,8 @@ public:
   void InitHmtxMetrics(double aLSB, double aAW);
   void InitSB(int32_t aLSB, int32_t aRSB);
   void InitVerticalMetrics(double aTSB, double aAH);
+  // The top line goes to y = aOffset (the vertical origin), the bottom one
+  // aAH below it.
   void InitVerticalMetricsOffset(double aOffset, double aAH);
   void InitVerticalMetricsOrigin(double aVertOrigin, double aVertWidth);
   // Adds variation deltas: the horizontal one moves the outline, the others

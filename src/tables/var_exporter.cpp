@@ -234,7 +234,13 @@ void TVarExporter::SaveToStreamMVAR(TStream& aStream) {
   TItemVariationStore store;
   TMVValueRecords records;
   const auto& values = TVariationMetrics::Values();
+  const TFontMaster* defaultMaster = fFontContainer.FontMasters().DefaultMaster();
   for (int k = 0; k < TVariationMetrics::kValueCount; ++k) {
+    // The last gasp range ends at 0xFFFF wherever the font is instanced (the
+    // table requires it): a master without gasp values does not move it.
+    const std::string_view tag = values[size_t(k)].Tag;
+    if (defaultMaster && tag.substr(0, 3) == "gsp" && defaultMaster->Metrics().*values[size_t(k)].Field == 0xFFFF)
+      continue;
     TItemVariationDataSubtable deltas;
     TDeltaSet& row = deltas.AddDeltaSet();
     for (int h = 0; h < headers.Count(); ++h) {

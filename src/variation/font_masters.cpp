@@ -148,8 +148,20 @@ TFontMaster* TFontMasters::FindByLocation(const TDSLocation& aLocation, bool aSa
   return aSameName ? nullptr : firstMatch;
 }
 
+TFontMaster* TFontMasters::FindByLocationExcept(const TDSLocation& aLocation,
+                                                const std::set<const TFontMaster*>& aTaken) const {
+  for (const auto& master : fItems)
+    if (master->MatchLocation(aLocation) && master->Name() == aLocation.Name() && aTaken.count(master.get()) == 0)
+      return master.get();
+  return nullptr;
+}
+
 TFontMaster* TFontMasters::ForceByLocation(const TDSLocation& aLocation, bool aSameName) {
   if (TFontMaster* found = FindByLocation(aLocation, aSameName)) return found;
+  return AddByLocation(aLocation);
+}
+
+TFontMaster* TFontMasters::AddByLocation(const TDSLocation& aLocation) {
   const TFontMaster* def = RequireDefault("ForceByLocation");
   // The new master's place, worked out before anything is added.
   TVarCoordinates coordinates;

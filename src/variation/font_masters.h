@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ public:
   // metric values), moved to the location's values on the axes in use and
   // named after the location. Raises FontException without a default.
   TFontMaster* ForceByLocation(const TDSLocation& aLocation, bool aSameName);
+  // Always the new master ForceByLocation makes when it finds none.
+  TFontMaster* AddByLocation(const TDSLocation& aLocation);
   // Masters at every combination of the per-axis values of the three
   // coordinates and of the masters; then every master becomes primary.
   void ForceIntersections(const TVarCoordinates& aCoordinatesMin, const TVarCoordinates& aCoordinatesDef,
@@ -107,6 +110,9 @@ public:
   // Among the masters at the location, the first named like it; else the
   // first of them unless aSameName; null when none.
   TFontMaster* FindByLocation(const TDSLocation& aLocation, bool aSameName) const;
+  // The first master at the location, named like it, that aTaken does not
+  // hold; null when none.
+  TFontMaster* FindByLocationExcept(const TDSLocation& aLocation, const std::set<const TFontMaster*>& aTaken) const;
   // The master after (before) aLayer, cyclic; the first master when aLayer
   // is none of them. Raise EListError on an empty list.
   TFontMaster* FindNextLayer(const TBaseLayer* aLayer) const;

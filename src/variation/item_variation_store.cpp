@@ -57,6 +57,10 @@ int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v))
 
 // ---- TDeltaSet / TDeltaSets -------------------------------------------------
 
+bool TDeltaSet::NeedsLongWords() const {
+  return std::any_of(fItems.begin(), fItems.end(), [](int32_t v) { return !FitsInt16(v); });
+}
+
 int32_t TDeltaSet::CalcShortDeltaCount() const {
   for (int32_t i = Count() - 1; i >= 0; --i)
     if (!FitsInt8(fItems[static_cast<size_t>(i)])) return i + 1;
@@ -153,11 +157,21 @@ TDeltaSet& TItemVariationDataSubtable::AddDeltaSet() {
 
 int32_t TItemVariationDataSubtable::ShortDeltaCount() const {
   const auto& rows = fDeltaSets.Rows();
-  if (static_cast<size_t>(fShortDeltaRows) > rows.size()) fShortDeltaRows = fShortDeltaCount = 0;
-  for (size_t i = static_cast<size_t>(fShortDeltaRows); i < rows.size(); ++i)
+  if (static_cast<size_t>(fShortDeltaRows) > rows.size()) {
+    fShortDeltaRows = fShortDeltaCount = 0;
+    fLongWords = false;
+  }
+  for (size_t i = static_cast<size_t>(fShortDeltaRows); i < rows.size(); ++i) {
     fShortDeltaCount = std::max(fShortDeltaCount, rows[i]->CalcShortDeltaCount());
+    if (!fLongWords) fLongWords = rows[i]->NeedsLongWords();
+  }
   fShortDeltaRows = static_cast<int32_t>(rows.size());
   return fShortDeltaCount;
+}
+
+bool TItemVariationDataSubtable::NeedsLongWords() const {
+  ShortDeltaCount();
+  return fLongWords;
 }
 
 int TItemVariationDataSubtable::FindEqualSet(const TDeltaSet& aSet) const {
@@ -366,8 +380,13 @@ int TItemVariationDataSubtables::FindEqualSubtable(const TItemVariationDataSubta
 
 int TItemVariationDataSubtables::FindOptimalOuterIndex(const TItemVariationDataSubtable& aOther) const {
   const int32_t half = aOther.DeltaSets().CalcShortDeltaCount() / 2;
+  // One row needing 32 bits would widen every row of its subtable: rows go
+  // only where they keep the subtable's width.
+  const auto& rows = aOther.DeltaSets().Rows();
+  const bool longWords = std::any_of(rows.begin(), rows.end(), [](const auto& r) { return r->NeedsLongWords(); });
   for (size_t i = 0; i < fItems.size(); ++i)
-    if (fItems[i]->RegionIndexes().Matches(aOther.RegionIndexes()) && fItems[i]->ShortDeltaCount() / 2 == half)
+    if (fItems[i]->RegionIndexes().Matches(aOther.RegionIndexes()) && fItems[i]->ShortDeltaCount() / 2 == half &&
+        fItems[i]->NeedsLongWords() == longWords)
       return static_cast<int>(i);
   return -1;
 }

@@ -42,6 +42,8 @@ public:
   // One more than the index of the last value outside -128 ... 127; 0 when
   // every value fits a byte.
   int32_t CalcShortDeltaCount() const;
+  // Some value lies outside -32768 ... 32767 (the row needs 32-bit words).
+  bool NeedsLongWords() const;
   // Replaces the row by the project-stream form: a little-endian 32-bit
   // count and that many 32-bit values. Raises EReadException like
   // TIntegerList::LoadFromStream.
@@ -152,11 +154,14 @@ public:
     fOptimizedSubtableSize = 0;
     fShortDeltaRows = 0;
     fShortDeltaCount = 0;
+    fLongWords = false;
   }
   // DeltaSets().CalcShortDeltaCount(), kept: rows appended since the last
   // call are looked at, all rows again after InvalidateSize or when rows
   // went.
   int32_t ShortDeltaCount() const;
+  // Some row needs 32-bit words (kept like ShortDeltaCount).
+  bool NeedsLongWords() const;
   // Per column: does some row hold a value outside -128 ... 127.
   const std::vector<bool>& WideColumns() const;
 
@@ -166,6 +171,7 @@ private:
   mutable int32_t fOptimizedSubtableSize = 0;
   mutable int32_t fShortDeltaRows = 0;
   mutable int32_t fShortDeltaCount = 0;
+  mutable bool fLongWords = false;
   mutable std::vector<bool> fWideColumns;
   TIntegerList fRegionIndexes;
   TDeltaSets fDeltaSets;
@@ -189,8 +195,8 @@ public:
   // aOther; -1 when none or when aIndexEnd < aIndexStart.
   int FindEqualSubtable(const TItemVariationDataSubtable& aOther, int aIndexStart, int aIndexEnd) const;
   // The first subtable with aOther's region indexes whose
-  // CalcShortDeltaCount halved (integer division) equals aOther's halved;
-  // -1 when none.
+  // CalcShortDeltaCount halved (integer division) equals aOther's halved
+  // and whose rows need 32-bit words exactly when aOther's do; -1 when none.
   int FindOptimalOuterIndex(const TItemVariationDataSubtable& aOther) const;
   // The first subtable with the entry's region indexes that takes the
   // entry's deltas without changing which columns need 16 bits; -1 when none.

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMimeData>
@@ -40,6 +43,7 @@
 #include "tables/open_type_importer.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
+#include "views/qt/categoryframe.h"
 #include "views/qt/font_overview.h"
 #include "views/qt/font_overview_selection.h"
 #include "views/qt/glyph_list_view.h"
@@ -276,6 +280,76 @@ TEST_F(OverviewCommands, EditCommandsSelectInvertAndDeleteOnTheOverview) {
   ASSERT_EQ(font.UndoRedoRepeat().UndoCount(), 1);
   QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(font.FontContainer().Count(), count);
+}
+
+// Cells clicked in the overview and dragged onto a node of its category
+// tree: on an export node they are included in that export, on a tag node
+// they take the tag, on an OpenType-class node that class, one undo step
+// each (Ctrl+Z gives the glyphs back as they were). The drag's data is what the glyph
+// list puts on the drag it starts from its selection; the offscreen
+// platform runs no drag of its own, so the tree gets the drag's events.
+TEST_F(OverviewCommands, CellsDroppedOnTheTreeTakeTheNodesExportOrClass) {
+  TTrueTypeFontManager& font = *fOverview->FontManager();
+  TGlyphListView* list = fOverview->GlyphListView();
+  QTreeView* tree = fOverview->FrameCategory()->vstTree();
+  ASSERT_EQ(tree->objectName(), "vstTree");
+  // Two cells: a click on the first, a Ctrl+click on the second.
+  std::vector<int32_t> cells;
+  for (int32_t item = 0; cells.size() < 2 && item < 50; ++item)
+    if (list->CellGlyph(item) && list->GetItemRect(item).intersects(list->viewport()->rect())) cells.push_back(item);
+  ASSERT_EQ(cells.size(), 2u);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetItemRect(cells[0]).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->GetItemRect(cells[1]).center());
+  ASSERT_EQ(list->SelectedItems(), cells);
+  std::vector<TGlyphContainer*> glyphs = {list->CellGlyph(cells[0]), list->CellGlyph(cells[1])};
+  TDraggedGlyphs dragged;
+  dragged.FontId = font.FontContainer().FontId();
+  for (TGlyphContainer* g : glyphs) dragged.GlyphIndexes.push_back(g->GlyphIndex());
+
+  const auto dropOn = [&](const QString& aNode) {
+    const QModelIndexList found =
+        tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, aNode, 1, Qt::MatchStartsWith | Qt::MatchRecursive);
+    if (found.isEmpty()) return false;
+    tree->scrollTo(found[0]);
+    const QPoint pos = tree->visualRect(found[0]).center();
+    std::unique_ptr<QMimeData> data(CreateGlyphListMimeData(dragged));
+    QDragEnterEvent enter(pos, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(tree->viewport(), &enter);
+    QDragMoveEvent move(pos, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(tree->viewport(), &move);
+    if (!move.isAccepted()) return false;
+    QDropEvent drop(pos, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(tree->viewport(), &drop);
+    return true;
+  };
+  const std::vector<TGlyphExportOptions> exports = {glyphs[0]->ExportOptions(), glyphs[1]->ExportOptions()};
+  const std::vector<TGlyphOpenTypeType> types = {glyphs[0]->OTType(), glyphs[1]->OTType()};
+  const int steps = font.UndoRedoRepeat().UndoCount();
+  ASSERT_TRUE(dropOn("Web"));
+  EXPECT_EQ(font.UndoRedoRepeat().UndoCount(), steps + 1);
+  for (TGlyphContainer* g : glyphs) EXPECT_EQ(g->ExportOptions(), TGlyphExportOptions{TGlyphExportOption::eoWeb}) << g->Name();
+
+  ASSERT_TRUE(dropOn("Mark"));
+  EXPECT_EQ(font.UndoRedoRepeat().UndoCount(), steps + 2);
+  for (TGlyphContainer* g : glyphs) EXPECT_EQ(g->OTType(), TGlyphOpenTypeType::gotMark) << g->Name();
+
+  const auto tagged = [](const TGlyphContainer* aGlyph) {
+    for (int tag = 0; tag < 32; ++tag)
+      if (aGlyph->HasTag(tag)) return true;
+    return false;
+  };
+  for (TGlyphContainer* g : glyphs) ASSERT_FALSE(tagged(g)) << g->Name();
+  ASSERT_TRUE(dropOn("Important"));
+  EXPECT_EQ(font.UndoRedoRepeat().UndoCount(), steps + 3);
+  for (TGlyphContainer* g : glyphs) EXPECT_TRUE(tagged(g)) << g->Name();
+
+  for (int i = 0; i < 3; ++i) QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier);
+  for (TGlyphContainer* g : glyphs) EXPECT_FALSE(tagged(g)) << g->Name();
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    EXPECT_EQ(glyphs[i]->ExportOptions(), exports[i]);
+    EXPECT_EQ(glyphs[i]->OTType(), types[i]);
+  }
+  fWindow->grab().save(QDir::temp().filePath("vc-overview-drop.png"));
 }
 
 // Find on the overview: the text typed into the Find panel and F3 select

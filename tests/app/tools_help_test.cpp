@@ -587,6 +587,15 @@ TEST_F(ToolsHelp, HelpContentsWithoutAHelpFileSaysWhere) {
   EXPECT_TRUE(fRecorder.Launches.empty());
 }
 
+// The maker's pages open through the program's launcher like every other
+// address (so tests and the launcher's checks see them), never around it.
+TEST_F(ToolsHelp, TheMakersWebSiteOpensThroughTheLauncher) {
+  Action("acHelpQuillmarkWebSite")->trigger();
+  EXPECT_EQ(fRecorder.Launches, (std::vector<std::vector<std::string>>{{"xdg-open", MakerWebPageAddress(0)}}));
+  EXPECT_TRUE(OpenMakerWebPage(14));
+  EXPECT_EQ(fRecorder.Launches.back(), (std::vector<std::string>{"xdg-open", "mailto:support@quillmark.com"}));
+}
+
 TEST_F(ToolsHelp, AboutOpensModallyFromTheHelpMenu) {
   std::string caption;
   QTimer::singleShot(0, [&] {

@@ -88,11 +88,17 @@ TEST_F(MasterActions, RestoredMastersKeepNameColourLocationMetricsAndNote) {
   thin.SetNote("hairline");
   thin.SetColor(0xFF123456);
   thin.Metrics().f_cpht = 655;
+  // The identity a source importer gave it, which the font's sources refer to.
+  thin.SetID("master.thin.id");
   SelectMasters(f.Font, {1});
   TActionFontMastersDelete del(&f.Font, TActionType::atFontMastersDelete, TSelectionTarget::stFont);
   const TRoundTrip trip = DesignSpaceRoundTrip(steps, f.Font, del);
   TFontMaster& back = f.Font.FontMasters()[1];
   EXPECT_EQ(back.Name(), "Thin");
+  EXPECT_EQ(back.ID(), "master.thin.id");
+  TFontMaster* found = nullptr;
+  EXPECT_TRUE(f.Font.FontMasters().FindByID("master.thin.id", found));
+  EXPECT_EQ(found, &back);
   EXPECT_EQ(back.Note(), "hairline");
   EXPECT_EQ(back.Color(), 0xFF123456u);
   EXPECT_EQ(back.Metrics().f_cpht, 655);

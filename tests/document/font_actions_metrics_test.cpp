@@ -78,8 +78,9 @@ TEST_F(MetricsActions, FixedBearingsWidthAndHeight) {
       {"H", TAutoMetricsOption::amoFixedWidth, {0, 0, 600, 0, 0}, 90, 600, -1, -1},
       {"W1", TAutoMetricsOption::amoFixedWidth, {0, 0, 600, 0, 0}, 40, 600, -1, -1},
       {"W3", TAutoMetricsOption::amoFixedWidth, {0, 0, 600, 0, 0}, 39, 600, -1, -1},
-      // The top line goes to the vertical offset plus the advance height.
-      {"H", TAutoMetricsOption::amoFixedHeight, {0, 0, 0, 880, 1000}, 40, 500, 1180, 1000},
+      // The top line goes to the vertical offset (the ascender the wizard
+      // offers), 180 above H's 700-unit-high box.
+      {"H", TAutoMetricsOption::amoFixedHeight, {0, 0, 0, 880, 1000}, 40, 500, 180, 1000},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Glyph) + " option " + std::to_string(static_cast<int>(c.Option)));

@@ -672,7 +672,7 @@ TEST(ColourCommands, TheQtHostAsksForFilesAndShowsTheMessage) {
   answer(path);
   f.Doc.SavePalettesToFile();
   EXPECT_EQ(title, "Save Palettes");
-  EXPECT_EQ(filters, QStringList{"Palettes (*.cpal) (*.cpal)"});
+  EXPECT_EQ(filters, QStringList{"Palettes (*.cpal)"});
   ASSERT_TRUE(std::filesystem::exists(path));
 
   f.Doc.SetPaletteColor(0, 0, 0x11111111u);

@@ -300,7 +300,7 @@ TEST_F(OrderFiles, SortGlyphsFromFileAsksThroughTheFileDialog) {
     static_cast<QDialog*>(dialog)->accept();  // as the Open button does
   });
   f.Doc.SortGlyphsFromFile();
-  EXPECT_EQ(filters, (QStringList{"All Files (*.*) (*.*)", "All Text Files (*.txt)", "All UFO Order Files (lib.plist)"}));
+  EXPECT_EQ(filters, (QStringList{"All Files (*.*)", "All Text Files (*.txt)", "All UFO Order Files (lib.plist)"}));
   EXPECT_EQ(f.Names(), (std::vector<std::string>{"c", "b", "a"}));
   EXPECT_EQ(f.Steps(), 1);
 

@@ -604,6 +604,44 @@ TEST_F(FontOpen, MainRoadOpenSaveReopenAndExport) {
   EXPECT_EQ(compare.Lines(), std::vector<std::string>{"ok"}) << compare.Output;
 }
 
+// The tables a font came with live on in its project: a font whose GPOS
+// lists no scripts, reopened from its project and exported, still has a
+// GPOS, so HarfBuzz leaves its mark where the file puts it instead of
+// placing it over the base its own way.
+TEST_F(FontOpen, AReopenedProjectExportsTheTablesTheFontCameWith) {
+  TTempFolder tmp;
+  const std::string source = Fixtures() + "/emptygpos.ttf";
+  const std::string text = "A\u0301";
+  const TOracleResult expected = RunOracle(kOracle, {"shape", source, text});
+  ASSERT_EQ(expected.Status, 0) << expected.Output;
+  ASSERT_EQ(expected.Lines(), std::vector<std::string>{"[A=0+600|acutecomb=0+0]"});
+
+  TTrueTypeFontManager doc;
+  TActionStatus status;
+  doc.LoadFontFromFileEx(source, status);
+  ASSERT_EQ(status.fResult, TActionResult::arSucceeded) << status.fInfo;
+  const std::string project = tmp.Path() + "/emptygpos.vlp";
+  doc.Project().SetFileName(project);
+  ASSERT_TRUE(doc.SaveFontToProject(false));
+  TTrueTypeFontManager again;
+  again.LoadFontFromFileEx(project, status);
+  ASSERT_EQ(status.fResult, TActionResult::arSucceeded) << status.fInfo;
+  EXPECT_EQ(again.FontContainer().ImportedTables().Tables, doc.FontContainer().ImportedTables().Tables);
+
+  const std::string out = tmp.Path() + "/out";
+  std::filesystem::create_directory(out);
+  ConfirmExportFolder(out);
+  TAppSettings settings;
+  again.SetAppSettings(&settings);
+  again.Project().ExportSettings().WriteString("options.ttf", "path", out);
+  ASSERT_TRUE(again.ExportFontDesktop());
+  std::vector<std::string> written;
+  for (const auto& e : std::filesystem::directory_iterator(out)) written.push_back(e.path().string());
+  ASSERT_EQ(written.size(), 1u);
+  const TOracleResult shaped = RunOracle(kOracle, {"shape", written[0], text});
+  EXPECT_EQ(shaped.Lines(), expected.Lines());
+}
+
 }  // namespace
 }  // namespace testing
 }  // namespace vc

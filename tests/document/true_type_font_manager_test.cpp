@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/qt/document_ui_qt.h"
@@ -450,8 +451,15 @@ TEST_F(FontDocument, HeadlessHost) {
 }
 
 TEST_F(FontDocument, QtHostIsInstalledForItsLifetime) {
-  EXPECT_EQ(TQtDocumentUI::NameFilters(ParseFileFilters("Fonts|*.ttf;*.otf|All|*")),
-            (QStringList{"Fonts (*.ttf *.otf)", "All (*)"}));
+  // Patterns the caption already shows are shown once; other parentheses
+  // stay part of the caption.
+  const std::pair<const char*, QStringList> filters[] = {
+      {"Fonts|*.ttf;*.otf|All|*", {"Fonts (*.ttf *.otf)", "All (*)"}},
+      {"All Files (*.*)|*.*|Palettes (*.cpal)|*.cpal", {"All Files (*.*)", "Palettes (*.cpal)"}},
+      {"Images (*.png;*.jpg)|*.png;*.jpg", {"Images (*.png *.jpg)"}},
+      {"Fonts (TrueType)|*.ttf|Web (*.woff)|*.woff;*.woff2", {"Fonts (TrueType) (*.ttf)", "Web (*.woff) (*.woff *.woff2)"}},
+  };
+  for (const auto& [filter, expected] : filters) EXPECT_EQ(TQtDocumentUI::NameFilters(ParseFileFilters(filter)), expected) << filter;
   IDocumentUI* headless = &DocumentUI();
   {
     TQtDocumentUI host(nullptr);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "geometry/contour.h"
 #include "geometry/outline_contours.h"
 #include "model/fontcontainer.h"
+#include "model/qt/layer_drawing.h"
 #include "model/selected_glyph_list.h"
 #include "outline/glyph_layers.h"
 #include "runtime/streams_stream.h"
@@ -123,8 +126,8 @@ TEST(VectorClipboardWriters, EpsDocumentAtTheDefaultSettings) {
 }
 
 // The SVG document: header, comment, start tag with the box size, the
-// Inkscape bounds, one path per contour starting at (0, 0); the empty
-// document for none.
+// Inkscape bounds, one path of all contours starting at (0, 0) and filled
+// by the non-zero rule; the empty document for none.
 TEST(VectorClipboardWriters, SvgDocumentOfASquareWithACounter) {
   TOutlineContours list;
   // Outer clockwise and inner counter-clockwise in font coordinates.
@@ -134,17 +137,15 @@ TEST(VectorClipboardWriters, SvgDocumentOfASquareWithACounter) {
               {{250, 250, true}, {750, 250, true}, {750, 750, true}, {250, 750, true}});
   const std::vector<std::string> lines =
       SVGDocumentLines(&list, TVectorExchangeSettings{}, TPreferredBezierCurve::pbcAsIsQuadratic, "maker.example");
-  ASSERT_EQ(lines.size(), 7u);
+  ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], R"(<?xml version="1.0" encoding="UTF-8" standalone="no"?>)");
   EXPECT_EQ(lines[1], "<!-- Created with Vellumcraft (maker.example) -->");
   EXPECT_EQ(lines[2], R"(<svg version="1.1" xmlns="http://www.w3.org/2000/svg" )"
                       R"(xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" width="512" height="512">)");
   EXPECT_EQ(lines[3], R"(<inkscape:clipboard min="100.00,1088.00" max="612.00,1600.00" />)");
-  EXPECT_EQ(lines[4], R"(<path id="path0" fill="#cccccc" fill-rule="evenodd" stroke="none" )"
-                      R"(d="M 0,512 L 0,0 L 512,0 L 512,512 Z" />)");
-  EXPECT_EQ(lines[5], R"(<path id="path1" fill="#000000" fill-rule="evenodd" stroke="none" )"
-                      R"(d="M 128,384 L 384,384 L 384,128 L 128,128 Z" />)");
-  EXPECT_EQ(lines[6], "</svg>");
+  EXPECT_EQ(lines[4], R"(<path id="path0" fill="#000000" fill-rule="nonzero" stroke="none" )"
+                      R"(d="M 0,512 L 0,0 L 512,0 L 512,512 Z M 128,384 L 384,384 L 384,128 L 128,128 Z" />)");
+  EXPECT_EQ(lines[5], "</svg>");
   EXPECT_EQ(SVGDocumentLines(nullptr, TVectorExchangeSettings{}, TPreferredBezierCurve::pbcAsIsQuadratic, "m"),
             (std::vector<std::string>{R"(<?xml version="1.0" encoding="UTF-8" standalone="no"?>)",
                                       "<!-- Created with Vellumcraft (m) -->",
@@ -201,20 +202,59 @@ TEST_F(VectorClipboardDocuments, EpsBoxesUnderGhostscript) {
   EXPECT_EQ(result.Output, "2 boxes match\n");
 }
 
-// The SVG of "O": its outer contour and its counter run opposite ways, so
-// one is filled dark and the other light; lines end in CR LF.
-TEST_F(VectorClipboardDocuments, SvgOfOColoursItsContoursByDirection) {
-  TGlyphContainer* glyph = GlyphByName(fDoc->FontContainer(), "O");
-  ASSERT_NE(glyph, nullptr);
-  TMemoryStream svg;
-  fDoc->SaveLayerToSVG(svg, Layer(*glyph), true);
-  const std::string text(svg.Bytes().begin(), svg.Bytes().end());
-  const bool darkOuter = text.find(R"(<path id="path0" fill="#000000")") != std::string::npos;
-  EXPECT_NE(text.find(darkOuter ? R"(<path id="path1" fill="#cccccc")" : R"(<path id="path1" fill="#000000")"),
-            std::string::npos)
-      << text;
-  EXPECT_EQ(text.find(R"(id="path2")"), std::string::npos);
-  EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+// The SVG of glyphs with counters, drawn by another program (rsvg-convert,
+// the renderer of GNOME and of many converters), shows the ink the editor
+// draws: the outer contours filled and the counters empty, whichever way
+// the font runs its contours. Lines end in CR LF.
+TEST_F(VectorClipboardDocuments, SvgShowsTheGlyphAsTheEditorDrawsIt) {
+  TTempFolder folder;
+  for (const char* name : {"O", "B", "g", "percent"}) {
+    SCOPED_TRACE(name);
+    TGlyphContainer* glyph = GlyphByName(fDoc->FontContainer(), name);
+    ASSERT_NE(glyph, nullptr);
+    TGlyphLayerNew& layer = Layer(*glyph);
+    TMemoryStream svg;
+    fDoc->SaveLayerToSVG(svg, layer, true);
+    const std::string text(svg.Bytes().begin(), svg.Bytes().end());
+    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+    const std::string svgFile = folder.Write(std::string(name) + ".svg", svg.Bytes());
+    const std::string pngFile = folder.Path() + "/" + name + ".png";
+    const TOracleResult run = RunOracle("document/oracle/rsvg_png.py", {svgFile, pngFile});
+    ASSERT_EQ(run.Output, "ok\n");
+    QImage theirs(QString::fromStdString(pngFile));
+    ASSERT_FALSE(theirs.isNull());
+
+    // The editor's drawing at the writer's scale (512 pixels per em), the
+    // ink box's top left corner at (0, 0).
+    const double s = 512.0 / fDoc->FontContainer().GlobalMetrics().fUnitsPerEm;
+    const TDoubleRect box = layer.Outline().BoundingBoxInk();
+    QImage ours(theirs.size(), QImage::Format_ARGB32_Premultiplied);
+    ours.fill(Qt::white);
+    TOutlineDrawOptions options;
+    options.GlyphOutlineMode = TGlyphOutlineMode::gomFMX_Winding;
+    options.FillOutline = true;
+    options.FillColor = 0xFF000000;
+    options.LineColor = 0xFF000000;
+    options.FillBackground = true;
+    options.BackgroundColor = 0xFFFFFFFF;
+    options.CurrentPPI = 96;
+    TOutlinePositionScaleTransformData data;
+    data.Origin = {static_cast<float>(-box.Left * s), static_cast<float>(box.Bottom * s)};
+    data.Scale = s;
+    DrawFlattenedAlpha(layer, ours, options, data);
+
+    // Ink is a pixel darker than middle grey; the two may differ along the
+    // edges only.
+    int ink = 0, differ = 0;
+    for (int y = 0; y < ours.height(); ++y)
+      for (int x = 0; x < ours.width(); ++x) {
+        const bool a = qGray(ours.pixel(x, y)) < 128, b = qGray(theirs.pixel(x, y)) < 128;
+        ink += a;
+        differ += a != b;
+      }
+    EXPECT_GT(ink, ours.width() * ours.height() / 10);
+    EXPECT_LT(differ, ink / 20) << ink << " pixels of ink, " << differ << " differ";
+  }
 }
 
 }  // namespace

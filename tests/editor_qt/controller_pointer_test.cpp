@@ -369,7 +369,7 @@ TEST_F(ControllerPointer, RotateToolCursorsOverTheHandles) {
 // the drag sets the bearing between the ink box and the release point.
 TEST_F(ControllerPointer, TopAndBottomBearingDrags) {
   Font().SetIncludesVertical(true);
-  Layer().Metrics().InitVerticalMetricsOffset(-100, 800);  // top line 700, bottom -100
+  Layer().Metrics().InitVerticalMetricsOffset(700, 800);  // top line 700, bottom -100
   TMetricsSettings& metrics = fDocument->Project().Metrics();
   metrics.SetVisible(true);
   metrics.SetLocked(false);

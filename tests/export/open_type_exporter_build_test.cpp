@@ -941,6 +941,43 @@ TEST_F(ExportSmall, StrokesWithoutInkAreNotWrittenFilled) {
   EXPECT_TRUE(elements[1]->IsStroked()) << "the user's glyph keeps its stroked path";
 }
 
+// A master added without generated metrics has every font-wide value at
+// zero, the gasp limits among them: the variation tables must still pass
+// ots-sanitize whole (a table it rejects takes fvar, gvar, HVAR, MVAR and
+// STAT with it), and the instancer finds the bold master's values at its
+// location.
+TEST_F(ExportSmall, AMasterWithoutGeneratedMetricsKeepsTheVariationTables) {
+  TVariationAxis* wght = Font().VariationAxes().AddVariationAxis(-1);
+  wght->InitByTag("wght");
+  wght->minValue = 400, wght->defaultValue = 400, wght->maxValue = 900;
+  Font().VariationAxes().RebuildIds();
+  Font().ForceDefaultInstance();
+  TVariationMetrics& regular = Font().FontMasters().DefaultMaster()->Metrics();
+  regular.f_hasc = 1600, regular.f_hdsc = -400, regular.f_xhgt = 1000, regular.f_cpht = 1400;
+  regular.f_undo = -200;
+  TFontMaster* bold = Font().FontMasters().AddMasterAt(TVarTuple{1}, false);
+  bold->SetName("Bold");
+  bold->Metrics().f_hasc = 1700, bold->Metrics().f_xhgt = 1100;
+  Font().BeginUpdate();
+  for (int i = 0; i < Font().Count(); ++i) {
+    TGlyphLayers& layers = *Font().Items(i)->Layers();
+    TGlyphLayerMaster* layer = layers.ForceMaster(bold, false);
+    layer->Outline().Assign(layers.DefaultMaster()->Outline());
+    layer->Metrics().InitAW(layers.DefaultMaster()->Metrics().ValueAW() + 100);
+  }
+  Font().EndUpdate(false);
+  options.ExportVar = TExportVar::evVariable;
+  options.ExcludeUnusedGlyphs = false;
+  const std::string file = out.Write("bold-master.ttf", Export());
+  ASSERT_TRUE(HasTable("MVAR"));
+  const auto check = testing::RunOracle("export/oracle/variable_sanitize.py", {file, "wght=900"});
+  ASSERT_EQ(check.Status, 0) << check.Output;
+  EXPECT_EQ(check.Lines(), (std::vector<std::string>{
+                               "ots: ok", "dropped: ",
+                               "instance: sTypoAscender=1700 sTypoDescender=0 sxHeight=1100 sCapHeight=0 "
+                               "underlinePosition=0 fvar=0"}));
+}
+
 TEST_F(ExportSmall, UnusedComponentGlyphsGoInTheSecondPass) {
   // "base" is placed only by "user", which is web-only: the first pass
   // drops "user", the second "base", which it left unused.

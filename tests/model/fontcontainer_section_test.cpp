@@ -66,8 +66,9 @@ TEST_F(FontSection, NewFontReadBackWritesTheSameBytes) {
   EXPECT_EQ(copy->Count(), 2);
   EXPECT_EQ(copy->GlyphIndexByCodepoint(0x20), 1);
   const auto facts = Check(bytes);
-  EXPECT_EQ(facts.at("version"), "28");
-  EXPECT_EQ(facts.at("header"), "92");
+  EXPECT_EQ(facts.at("version"), "29");
+  EXPECT_EQ(facts.at("header"), "96");
+  EXPECT_EQ(facts.at("imported"), "|||");
   EXPECT_EQ(facts.at("char"), "20:1 A0:1");
   // Without variable fonts offset 17 is 0 and nothing is written for it.
   TBytesStream in(bytes);
@@ -123,16 +124,16 @@ TEST_F(FontSection, RichFontReadBackWritesTheSameBytes) {
 // An older header: the offsets the version lacks dropped and every offset
 // moved by the bytes the header lost.
 std::vector<uint8_t> WithOlderHeader(const std::vector<uint8_t>& aBytes, int32_t aVersion, int aOffsets) {
-  const int32_t shrink = 4 * (20 - aOffsets);
+  const int32_t shrink = 4 * (21 - aOffsets);
   TBytesStream in(aBytes);
   in.SetPosition(12);
-  std::vector<int32_t> offsets(20);
+  std::vector<int32_t> offsets(21);
   for (int32_t& o : offsets) o = ReadInt32(in);
   TMemoryStream out;
   WriteInt32(out, aVersion);
   out.WriteBuffer(aBytes.data() + 4, 8);
   for (int i = 0; i < aOffsets; ++i) WriteInt32(out, offsets[size_t(i)] ? offsets[size_t(i)] - shrink : 0);
-  out.WriteBuffer(aBytes.data() + 92, static_cast<int64_t>(aBytes.size()) - 92);
+  out.WriteBuffer(aBytes.data() + 96, static_cast<int64_t>(aBytes.size()) - 96);
   return out.Bytes();
 }
 
@@ -140,7 +141,7 @@ TEST_F(FontSection, OlderHeadersRead) {
   TFontContainer font;
   font.Init(false, 0);
   const std::vector<uint8_t> bytes = SectionOf(font);
-  for (auto [version, offsets, header] : {std::tuple{27, 19, 88}, {22, 19, 88}, {21, 18, 84}, {20, 17, 80}, {19, 17, 80},
+  for (auto [version, offsets, header] : {std::tuple{28, 20, 92}, {27, 19, 88}, {22, 19, 88}, {21, 18, 84}, {20, 17, 80}, {19, 17, 80},
                                           {18, 16, 76}}) {
     SCOPED_TRACE(version);
     const std::vector<uint8_t> old = WithOlderHeader(bytes, version, offsets);
@@ -148,6 +149,28 @@ TEST_F(FontSection, OlderHeadersRead) {
     auto copy = Read(old);
     EXPECT_EQ(testing::FirstDifference(SectionOf(*copy), bytes), -1) << testing::DifferenceContext(SectionOf(*copy), bytes);
   }
+}
+
+// What the imported file held is kept; a section older than the field
+// does not say, and the font reads as one made without a file.
+TEST_F(FontSection, ImportedTablesAreKeptAndUnknownInOlderSections) {
+  TFontContainer font;
+  font.Init(false, 0);
+  constexpr uint32_t latn = 0x6C61746E, arab = 0x61726162;
+  font.ImportedTables() = {{"GPOS", "cmap", "OS/2"}, {latn}, {arab, latn}, {8, 29}};
+  const std::vector<uint8_t> bytes = SectionOf(font);
+  EXPECT_EQ(Check(bytes).at("imported"), "GPOS,cmap,OS/2|latn|arab,latn|8,29");
+  auto copy = Read(bytes);
+  const TFontContainer::TImportedTables& read = copy->ImportedTables();
+  EXPECT_EQ(read.Tables, font.ImportedTables().Tables);
+  EXPECT_EQ(read.GSUBScripts, font.ImportedTables().GSUBScripts);
+  EXPECT_EQ(read.GPOSScripts, font.ImportedTables().GPOSScripts);
+  EXPECT_EQ(read.MacintoshControlCodes, font.ImportedTables().MacintoshControlCodes);
+
+  copy = Read(WithOlderHeader(bytes, 28, 20));
+  EXPECT_TRUE(copy->ImportedTables().Tables.empty());
+  EXPECT_TRUE(copy->ImportedTables().GPOSScripts.empty());
+  EXPECT_TRUE(copy->ImportedTables().MacintoshControlCodes.empty());
 }
 
 // The legacy names and note sub-streams, appended to a written section.

@@ -351,6 +351,40 @@ TEST_F(GlyphLayersStreamsTest, UniversalStreamPastedIntoAnotherFont) {
   EXPECT_TRUE(same[0]->Outline().HasHintingData());
 }
 
+// Two masters at one place under one name (an alternate master beside the
+// bold one) keep a layer each: within the font each entry goes back to its
+// own master, and in a font with only one of them the second gets a new
+// master rather than overwriting the first's layer.
+TEST_F(GlyphLayersStreamsTest, CoLocatedMastersKeepALayerEach) {
+  TFontMaster* alternate = src.Master("Bold", 1);
+  TGlyphLayers& s = src.stack;
+  AddBox(*s.AddMaster(regular), 0, 0, 100, 100);
+  AddBox(*s.AddMaster(bold), 0, 0, 150, 100);
+  AddBox(*s.AddMaster(alternate), 0, 0, 170, 100);
+  const Bytes universal = Write([&](TStream& st) { s.SaveToUniversalStream(st, src.axes); });
+
+  TGlyphLayers same(&src.host);
+  TBytesStream in(universal);
+  EXPECT_TRUE(same.LoadFromUniversalStream(in, src.masters, true, 1, {GP::gpOutline}, {}).empty());
+  EXPECT_EQ(Describe(same), Describe(s));
+  ASSERT_EQ(same.Count(), 3);
+  EXPECT_EQ(same[1]->MasterRef(), bold);
+  EXPECT_EQ(same[2]->MasterRef(), alternate);
+
+  TFont dst;
+  dst.Master("Regular", 0);
+  TFontMaster* dstBold = dst.Master("Bold", 1);
+  TBytesStream other(universal);
+  const std::vector<TFontMaster*> added =
+      dst.stack.LoadFromUniversalStream(other, dst.masters, false, 1, {GP::gpOutline}, {});
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0]->Name(), "Bold");
+  EXPECT_TRUE(added[0]->Tuple().Equals(&dstBold->Tuple()));
+  ASSERT_EQ(dst.stack.Count(), 3);
+  EXPECT_EQ(dst.stack.FindByMaster(dstBold)->Outline().BoundingBoxInk().Right, 150);
+  EXPECT_EQ(dst.stack.FindByMaster(added[0])->Outline().BoundingBoxInk().Right, 170);
+}
+
 TEST_F(GlyphLayersStreamsTest, DeletedMastersUndoRestoresPositions) {
   TGlyphLayers& s = src.stack;
   AddBox(*s.AddMaster(regular), 0, 0, 100, 100);

@@ -163,9 +163,14 @@ TEST(OutlineMetrics, VerticalSetters) {
   l.Metrics.InitVerticalMetrics(50, 900);
   EXPECT_EQ(l.Metrics.ValueTSB(), 50);
   EXPECT_EQ(l.Metrics.AdvanceHeight(), 900);
-  l.Metrics.InitVerticalMetricsOrigin(-200, 1000);
+  // The vertical origin is the top line: the bearings are measured from it.
+  l.Metrics.InitVerticalMetricsOrigin(800, 1000);
   EXPECT_EQ(l.Metrics.VerticalOffset(), 800);
   EXPECT_EQ(l.Metrics.AdvanceHeight(), 1000);
+  l.Metrics.InitVerticalMetricsOffset(880, 1000);
+  EXPECT_EQ(l.Metrics.ValueTSB(), 180);
+  EXPECT_EQ(l.Metrics.ValueBSB(), 110);
+  EXPECT_EQ(l.Metrics.PosBSB(), -120);
 }
 
 TEST(OutlineMetrics, LegacyLSBAndPropagation) {

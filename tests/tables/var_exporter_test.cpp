@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "model/fontcontainer.h"
@@ -222,6 +224,35 @@ TEST_F(VarExporter, MvarWithOnlyTheXHeightVarying) {
   EXPECT_EQ(U16(b, 10), 20);
   EXPECT_EQ(BE(b, 12, 4), 0x78686774u);  // "xhgt"
   EXPECT_EQ(U16(b, 20), 1);              // the store's format
+}
+
+// Per value, the data subtable its row went to and whether that subtable
+// writes 32-bit words: a row that needs them does not widen the others, and
+// the gasp range ending at 0xFFFF does not vary.
+TEST_F(VarExporter, MvarRowsKeepTheNarrowestWidth) {
+  TVariationMetrics& regular = font.FontMasters().DefaultMaster()->Metrics();
+  regular.f_hasc = 800, regular.f_hcla = 1000, regular.f_xhgt = 500;
+  regular.SetGasp(0, 8), regular.SetGasp(1, 0xFFFF);
+  TVariationMetrics& bold = font.FontMasters().AddMasterAt(TVarTuple{1, 0}, false)->Metrics();
+  bold.f_hasc = 900, bold.f_hcla = 41000, bold.f_xhgt = 540, bold.f_hcrs = 1;
+  bold.SetGasp(0, 12);
+  const std::vector<uint8_t> b = Write(&TVarExporter::SaveToStreamMVAR);
+  const size_t store = U16(b, 10);
+  std::map<std::string, std::pair<int, bool>> rows;
+  for (size_t r = 0; r < U16(b, 8); ++r) {
+    const size_t at = 12 + 8 * r;
+    const std::string tag(reinterpret_cast<const char*>(&b[at]), 4);
+    const int outer = U16(b, at + 4);
+    const size_t subtable = store + U32(b, store + 8 + 4 * size_t(outer));
+    rows[tag] = {outer, (U16(b, subtable + 2) & 0x8000) != 0};
+  }
+  EXPECT_EQ(rows.count("gsp1"), 0u);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_TRUE(rows["hcla"].second);
+  for (const char* tag : {"hasc", "xhgt", "gsp0"}) {
+    EXPECT_FALSE(rows[tag].second) << tag;
+    EXPECT_NE(rows[tag].first, rows["hcla"].first) << tag;
+  }
 }
 
 TEST_F(VarExporter, StatPlacesValueOffsetsAfterTheAxesAndSkipsUnknownFormats) {

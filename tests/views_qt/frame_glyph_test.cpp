@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QCheckBox>
 #include <QToolButton>
 #include <QBuffer>
@@ -855,6 +857,23 @@ TEST_F(FrameGlyphTest, StrokePanelPreviewsWhileTypingAndCommitsOneStep) {
   fFrame->ShowContextInfo(0);
   EXPECT_FALSE(panel->isVisible());
   EXPECT_EQ(fDocument->UndoRedoRepeat().UndoCount(), steps);
+}
+
+// The path-decoration panel at the bottom of the canvas: its percent boxes
+// get the room they ask for, so "100%" shows whole.
+TEST_F(FrameGlyphTest, DecorationPanelShowsItsPercentBoxesWhole) {
+  fFrame->ShowContextInfo(1);
+  QWidget* panel = fFrame->ContextPanel();
+  ASSERT_TRUE(panel->isVisible());
+  for (const char* name : {"seDecoScaleX", "seDecoScaleY"}) {
+    auto* box = fFrame->findChild<QSpinBox*>(name);
+    ASSERT_NE(box, nullptr) << name;
+    EXPECT_EQ(box->text(), "100%");
+    EXPECT_GE(box->width(), box->sizeHint().width()) << name;
+    EXPECT_GE(box->height(), box->sizeHint().height()) << name;
+  }
+  panel->grab().save(QDir::temp().filePath("vc-decoration-panel.png"));
+  fFrame->ShowContextInfo(0);
 }
 
 // The sliders of a smart component: one row per axis with its caption,

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QRegularExpression>
 
 #include "dialogs/qt/wide_warning_frm.h"
 #include "document/true_type_font_manager_slots.h"
@@ -64,8 +65,16 @@ QStringList TQtDocumentUI::NameFilters(const std::vector<TFileFilter>& aFilters)
   for (const TFileFilter& f : aFilters) {
     QStringList patterns;
     for (const std::string& p : f.Patterns) patterns << QString::fromStdString(p);
-    list << QString::fromStdString(f.Caption) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-                QLatin1Char(')');
+    QString caption = QString::fromStdString(f.Caption);
+    // A caption that already ends in its patterns ("Palettes (*.cpal)")
+    // shows them once, in the form the dialog reads (blank-separated).
+    const qsizetype open = caption.lastIndexOf(QLatin1Char('('));
+    if (open >= 0 && caption.endsWith(QLatin1Char(')'))) {
+      static const QRegularExpression separators(QStringLiteral("[;, ]+"));
+      const QStringList shown = caption.mid(open + 1, caption.size() - open - 2).split(separators, Qt::SkipEmptyParts);
+      if (shown == patterns) caption = caption.left(open).trimmed();
+    }
+    list << caption + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return list;
 }

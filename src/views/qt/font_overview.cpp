@@ -171,6 +171,7 @@ TFrameFont::TFrameFont(TDockPanelFont* aOwner, IFontDocumentHost& aHost)
   fFrameCategory->OnCategoryPopupClick = [this](TFrameCategory*, TAbstractCategory* aCat, TCategoryPopupAction a) {
     CategoryPopupClick(aCat, static_cast<int>(a));
   };
+  fFrameCategory->OnGlyphsDropped = [this](TFrameCategory*, const TCategoryGlyphDrop& aDrop) { GlyphsDropped(aDrop); };
   fFrameCategory->DragFontFiles = [this](void*, const std::vector<std::string>& aFiles) {
     if (DragFontFiles) DragFontFiles(this, aFiles);
   };
@@ -479,6 +480,16 @@ void TFrameFont::CategoryPopupClick(TAbstractCategory* aCategory, int) {
   if (dynamic_cast<TUnicodeBlockCategory*>(aCategory))
     MessageDlgTranslated(TranslateSnippet(GlobalTextNotAvailableYet), TMsgDlgType::mtInformation,
                          {TMsgDlgBtn::mbOK});
+}
+
+void TFrameFont::GlyphsDropped(const TCategoryGlyphDrop& aDrop) {
+  if (!fSelection) return;
+  using K = TCategoryGlyphDrop::TKind;
+  switch (aDrop.Kind) {
+    case K::cgdIncludeExports: fSelection->IncludeExports(aDrop.Value); break;
+    case K::cgdTag: fSelection->Tag(aDrop.Value, false, TSelectionTarget::stGlyphs); break;
+    case K::cgdSetType: fSelection->SetType(static_cast<TGlyphOpenTypeType>(aDrop.Value)); break;
+  }
 }
 
 // ---- zoom and splitter

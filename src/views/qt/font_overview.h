@@ -46,6 +46,7 @@ class TFontOverViewFrmSelectionHelper;
 class TFontOverViewFrmSearchHelper;
 class TFrameFontSearch;
 class TFrameCategory;
+struct TCategoryGlyphDrop;
 class TFrameFont;
 class TFrameGlyph;
 class IGlyphWindowHost;
@@ -291,6 +292,9 @@ private:
   void CategoryChanged(TAbstractCategory* aCategory);
   void CategoryPopupInit(TAbstractCategory* aCategory, bool& aEnabled);
   void CategoryPopupClick(TAbstractCategory* aCategory, int aAction);
+  // Cells of this overview dropped on an export, tag or OpenType-class
+  // node: the selection helper's command of that kind, one undo step.
+  void GlyphsDropped(const TCategoryGlyphDrop& aDrop);
   void OverviewSelectionChanged();
   void GlyphListZoomChanged();
   void SplitterMoved();

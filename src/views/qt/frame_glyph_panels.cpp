@@ -246,6 +246,10 @@ void TFrameGlyph::BuildContextPanel() {
   // Path decoration.
   pnlInfoDecoration = sub("pnlInfoDecoration");
   auto* deco = new QHBoxLayout(pnlInfoDecoration);
+  // The one-row panels are 30 pixels high: the style's default margins
+  // would leave their boxes a third of their height.
+  const int rowMargin = ScaleToPPI(2);
+  deco->setContentsMargins(2 * rowMargin, rowMargin, 2 * rowMargin, rowMargin);
   lblDecoName = Label(pnlInfoDecoration, "lblDecoName", QString());
   deco->addWidget(lblDecoName);
   auto* change = new QToolButton(pnlInfoDecoration);
@@ -259,6 +263,7 @@ void TFrameGlyph::BuildContextPanel() {
     (*box)->setRange(-1000, 1000);
     (*box)->setValue(100);
     (*box)->setSuffix(QStringLiteral("%"));
+    (*box)->setMinimumWidth((*box)->sizeHint().width());
     deco->addWidget(*box);
     connect(*box, &QSpinBox::valueChanged, this, [this] {
       if (!fUpdatingContextInfo) Guarded([this] { UpdateDecoration(); });
@@ -298,6 +303,7 @@ void TFrameGlyph::BuildContextPanel() {
   // Anchor.
   pnlInfoAnchor = sub("pnlInfoAnchor");
   auto* anchor = new QHBoxLayout(pnlInfoAnchor);
+  anchor->setContentsMargins(2 * rowMargin, rowMargin, 2 * rowMargin, rowMargin);
   lblAnchorName = Label(pnlInfoAnchor, "lblAnchorName", QString());
   lblAnchorType = Label(pnlInfoAnchor, "lblAnchorType", QString());
   lblAnchorType->setStyleSheet(QStringLiteral("color: grey"));
@@ -401,7 +407,9 @@ void TFrameGlyph::ShowContextInfo(uint8_t aKind) {
     pnlContextInfo->hide();
     return;
   }
-  if (aKind == 1 || aKind == 2) pnlContextInfo->setFixedHeight(ScaleToPPI(30));
+  // At least the row's own height, so nothing in it is cut.
+  if (aKind == 1 || aKind == 2)
+    pnlContextInfo->setFixedHeight(std::max(ScaleToPPI(30), panels[aKind - 1]->sizeHint().height()));
   pnlContextInfo->show();
   PlaceContextPanel();
 }

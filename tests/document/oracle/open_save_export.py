@@ -15,7 +15,12 @@ saving and exporting font documents.
   open_save_export.py fixtures FOLDER
       small fonts: colr.ttf (COLR and CPAL), svgcpal.ttf (SVG and CPAL),
       svg.ttf (SVG only), post3.ttf (post format 3, no glyph names),
-      upm2048.ttf (2048 units per em) and symbol.ttf (a symbol character map).
+      upm2048.ttf (2048 units per em), symbol.ttf (a symbol character map)
+      and emptygpos.ttf (a base, a combining mark of class mark in GDEF and
+      a GPOS table without scripts, which stops HarfBuzz placing the mark
+      its own way).
+  open_save_export.py shape FONT TEXT
+      hb-shape's glyphs and positions of TEXT.
   open_save_export.py names FONT
       "family NAME" (name ID 1), "typo NAME" (16), "full NAME" (4) and
       "ps NAME" (6), each empty when missing.
@@ -38,6 +43,8 @@ from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont, newTable
 from fontTools.ttLib.tables.S_V_G_ import SVGDocument
 from fontTools import colorLib
+from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
+from fontTools.ttLib.tables import otTables
 
 
 def best_cmap(font):
@@ -106,8 +113,8 @@ def square(size=500):
     return pen.glyph()
 
 
-def builder(upm=1000, post_names=True, family="Fixture", cmap=None):
-    order = [".notdef", "A", "B"]
+def builder(upm=1000, post_names=True, family="Fixture", cmap=None, order=None):
+    order = order or [".notdef", "A", "B"]
     fb = FontBuilder(upm, isTTF=True)
     fb.setupGlyphOrder(order)
     fb.setupCharacterMap(cmap or {0x41: "A", 0x42: "B"})
@@ -153,7 +160,34 @@ def cmd_fixtures(folder):
         if table.platformID == 3:
             table.platEncID = 0
     fb.save(os.path.join(folder, "symbol.ttf"))
+
+    fb = builder(cmap={0x41: "A", 0x301: "acutecomb"}, order=[".notdef", "A", "acutecomb"])
+    pen = TTGlyphPen(None)
+    pen.moveTo((-300, 600))
+    pen.lineTo((-300, 700))
+    pen.lineTo((-200, 700))
+    pen.lineTo((-200, 600))
+    pen.closePath()
+    fb.setupGlyf({".notdef": square(500), "A": square(500), "acutecomb": pen.glyph()})
+    fb.setupHorizontalMetrics({".notdef": (600, 0), "A": (600, 0), "acutecomb": (0, -300)})
+    addOpenTypeFeaturesFromString(fb.font, "table GDEF { GlyphClassDef [A], , [acutecomb], ; } GDEF;")
+    gpos = otTables.GPOS()
+    gpos.Version = 0x00010000
+    gpos.ScriptList = otTables.ScriptList()
+    gpos.ScriptList.ScriptRecord = []
+    gpos.FeatureList = otTables.FeatureList()
+    gpos.FeatureList.FeatureRecord = []
+    gpos.LookupList = otTables.LookupList()
+    gpos.LookupList.Lookup = []
+    fb.font["GPOS"] = newTable("GPOS")
+    fb.font["GPOS"].table = gpos
+    fb.save(os.path.join(folder, "emptygpos.ttf"))
     print("ok")
+
+
+def cmd_shape(path, text):
+    result = subprocess.run(["hb-shape", path, text], capture_output=True, text=True, check=True)
+    print(result.stdout.strip())
 
 
 def cmd_names(path):
@@ -239,7 +273,7 @@ def cmd_fragments(path, axes_file, instances_file):
 
 def main():
     commands = {"cmap": cmd_cmap, "compare": cmd_compare, "web": cmd_web, "fixtures": cmd_fixtures,
-                "names": cmd_names, "fragments": cmd_fragments}
+                "names": cmd_names, "fragments": cmd_fragments, "shape": cmd_shape}
     commands[sys.argv[1]](*sys.argv[2:])
 
 

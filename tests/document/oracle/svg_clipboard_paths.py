@@ -6,7 +6,7 @@ FOLDER holds NAME.svg for every NAME. Each path's d attribute is parsed by
 fontTools.svgLib; the glyph of the font file is drawn under x' = s x,
 y' = -s y (s = 512 / units per em) and moved so that its tight box starts at
 (0, 0), as the writer places it. Both are cut into single segments (lines,
-quadratic and cubic pieces, zero-length lines dropped) and each SVG path
+quadratic and cubic pieces, zero-length lines dropped) and each SVG subpath
 must equal one glyph contour, up to its start point, within 0.01. Prints
 "N glyphs match" or the first mismatch, exit status 1.
 """

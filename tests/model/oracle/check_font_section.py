@@ -8,8 +8,8 @@ well formed; otherwise prints "error <reason>" and exits 1. Checked: the
 header size by version, every offset inside the section, the glyph
 section's records (each at a multiple of 4, each record's size field within
 its slot, every offset-table entry the next record's start), the
-big-endian character and variation-sequence lists, the gasp ranges and the
-raw-table lists.
+big-endian character and variation-sequence lists, the gasp ranges, the
+raw-table lists and (version 29 on) the imported font file's tables.
 """
 import struct
 import sys
@@ -24,7 +24,7 @@ def main():
     data = open(sys.argv[1], "rb").read()
     size = len(data)
     version, font_id = struct.unpack_from("<iI", data, 0)
-    count = 20 if version >= 28 else 19 if version >= 22 else 18 if version >= 21 else 17 if version >= 19 else 16
+    count = 21 if version >= 29 else 20 if version >= 28 else 19 if version >= 22 else 18 if version >= 21 else 17 if version >= 19 else 16
     header = 12 + 4 * count
     offsets = list(struct.unpack_from("<%di" % count, data, 12))
     for i, o in enumerate(offsets):
@@ -102,6 +102,23 @@ def main():
                 fail("%s table beyond the section" % name)
             tags.append("%s:%d" % (tag, length))
         print(name, " ".join(tags))
+
+    # imported tables: int32 count and 4-byte tags, two int32-counted lists
+    # of script tags, one of control codes
+    if count >= 21:
+        p = offsets[20]
+        (n,) = struct.unpack_from("<i", data, p)
+        tags = [data[p + 4 + 4 * k:p + 8 + 4 * k].decode("latin-1") for k in range(n)]
+        p += 4 + 4 * n
+        lists = []
+        for _ in range(3):
+            (n,) = struct.unpack_from("<i", data, p)
+            lists.append(struct.unpack_from("<%dI" % n, data, p + 4))
+            p += 4 + 4 * n
+        if p > size:
+            fail("imported tables beyond the section")
+        scripts = [",".join(struct.pack(">I", t).decode("latin-1") for t in l) for l in lists[:2]]
+        print("imported", "|".join([",".join(tags)] + scripts + [",".join(str(c) for c in lists[2])]))
     print("ok")
 
 
