@@ -1,5 +1,5 @@
-// The dialogs of naming glyphs, inserting characters and making a new
-// font, filled into the documents' slots and the window's new-font
+// The dialogs of naming glyphs, tags, formulas, the glyph-properties
+// export, inserting characters and making a new font, filled into the documents' slots and the window's new-font
 // dialog; and the glyph scale that a cubic new font needs for a template
 // that is not at 1000 units.
 
@@ -8,9 +8,12 @@
 #include "app/main_frm.h"
 #include "app/main_frm_files.h"
 #include "dialogs/qt/add_characters_frm.h"
+#include "dialogs/qt/export_glyph_properties_frm.h"
+#include "dialogs/qt/formula_frm.h"
 #include "dialogs/qt/glyph_name_frm.h"
 #include "dialogs/qt/new_font_frm.h"
 #include "dialogs/qt/select_character_frm.h"
+#include "dialogs/qt/tags_frm.h"
 #include "document/document_forms.h"
 #include "document/glyph_command_hosts.h"
 #include "document/true_type_font_manager_slots.h"
@@ -73,6 +76,21 @@ void TMainFormVellumcraft::ConnectNamingDialogs() {
       return std::nullopt;
     return result;
   };
+  forms.TagsForm = [this](const TTagsFormInput& aInput) -> std::optional<TFormAccepted> {
+    if (!ExecuteTags(this, aInput.Font, aInput.Tags)) return std::nullopt;
+    return TFormAccepted{};
+  };
+  forms.FormulaForm = [this](const TFormulaFormInput& aInput) -> std::optional<TFormulaFormResult> {
+    std::optional<std::string> formula = ExecuteFormula(this, aInput.Formula);
+    if (!formula) return std::nullopt;
+    return TFormulaFormResult{*formula};
+  };
+  forms.ExportGlyphPropertiesForm =
+      [this](const TExportGlyphPropertiesFormInput&) -> std::optional<TExportGlyphPropertiesFormResult> {
+    TExportGlyphPropertiesForm form(fSettings, this);
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    return TExportGlyphPropertiesFormResult{form.GetOptions()};
+  };
   InstallSelectCharacterDialog(&gSelectCharacterDialog);
   gGlyphNameDialog.Settings = &fSettings;
   gGlyphNameDialog.Owner = this;
@@ -98,6 +116,9 @@ void TMainFormVellumcraft::DisconnectNamingDialogs() {
   gGlyphNameDialog.Owner = nullptr;
   TDocumentForms& forms = DocumentForms();
   forms.AddCharactersForm = nullptr;
+  forms.TagsForm = nullptr;
+  forms.FormulaForm = nullptr;
+  forms.ExportGlyphPropertiesForm = nullptr;
 }
 
 }  // namespace vc
