@@ -222,7 +222,7 @@ void TCharacterGrid::resizeEvent(QResizeEvent* aEvent) {
 void TCharacterGrid::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   const QSize size = CellSize();
-  const int textHeight = static_cast<int>(std::lround(0.6 * size.height()));
+  const QRawFont font = fForm.SizedDisplayFont(static_cast<int>(std::lround(0.6 * size.height())));
   const int64_t first = TopRow() * kColumns;
   for (int64_t cell = first; cell < first + kVisibleRows * kColumns; ++cell) {
     const QRect rect = CellRect(cell);
@@ -239,7 +239,7 @@ void TCharacterGrid::paintEvent(QPaintEvent*) {
       background = kNoDisplayGlyph;
     }
     painter.fillRect(rect, background);
-    fForm.DrawCharacter(painter, rect, codePoint, textHeight, ink);
+    fForm.DrawCharacter(painter, rect, codePoint, font, ink);
   }
   // The grid lines.
   painter.setPen(palette().color(QPalette::Mid));
@@ -499,24 +499,28 @@ int32_t TAddCharactersForm::DisplayGlyphIndex(int32_t aCodePoint) const {
   return glyph > 0 ? glyph : -1;
 }
 
-void TAddCharactersForm::DrawCharacter(QPainter& aPainter, const QRect& aRect, int32_t aCodePoint, int aPixelHeight,
-                                       const QColor& aColor) const {
-  if (aCodePoint <= 0 || !fRawFont.isValid()) return;
+QRawFont TAddCharactersForm::SizedDisplayFont(int aPixelHeight) const {
+  QRawFont font = fRawFont;
+  if (font.isValid()) font.setPixelSize(aPixelHeight);
+  return font;
+}
+
+void TAddCharactersForm::DrawCharacter(QPainter& aPainter, const QRect& aRect, int32_t aCodePoint,
+                                       const QRawFont& aFont, const QColor& aColor) const {
+  if (aCodePoint <= 0 || !aFont.isValid()) return;
   const int32_t glyph = DisplayGlyphIndex(aCodePoint);
   if (glyph < 0) return;
-  QRawFont font = fRawFont;
-  font.setPixelSize(aPixelHeight);
   const quint32 index = static_cast<quint32>(glyph);
-  const QList<QPointF> advances = font.advancesForGlyphIndexes(QList<quint32>{index});
+  const QList<QPointF> advances = aFont.advancesForGlyphIndexes(QList<quint32>{index});
   const double advance = advances.isEmpty() ? 0.0 : advances.front().x();
-  const double height = font.ascent() + font.descent();
+  const double height = aFont.ascent() + aFont.descent();
   QGlyphRun run;
-  run.setRawFont(font);
+  run.setRawFont(aFont);
   run.setGlyphIndexes({index});
   run.setPositions({QPointF(0, 0)});
   aPainter.setPen(aColor);
   aPainter.drawGlyphRun(QPointF(aRect.left() + (aRect.width() - advance) / 2.0,
-                                aRect.top() + (aRect.height() - height) / 2.0 + font.ascent()),
+                                aRect.top() + (aRect.height() - height) / 2.0 + aFont.ascent()),
                         run);
 }
 
@@ -633,7 +637,8 @@ void TAddCharactersForm::UpdatePreview() {
     const QRect rect(QPoint(0, 0), size);
     if (FontMaps(FSelectedCharacter)) painter.fillRect(rect, kMapped);
     else if (DisplayGlyphIndex(FSelectedCharacter) < 0) painter.fillRect(rect, kNoDisplayGlyph);
-    DrawCharacter(painter, rect, FSelectedCharacter, static_cast<int>(std::lround(0.5 * size.height())), Qt::black);
+    DrawCharacter(painter, rect, FSelectedCharacter, SizedDisplayFont(static_cast<int>(std::lround(0.5 * size.height()))),
+                  Qt::black);
   }
   imgPreview->setPixmap(picture);
 }

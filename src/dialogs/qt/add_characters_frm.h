@@ -151,8 +151,11 @@ public:
   int32_t DisplayGlyphIndex(int32_t aCodePoint) const;
   // Whether the edited font maps the code point.
   bool FontMaps(int32_t aCodePoint) const;
-  // Draws the character centred in aRect (nothing for 0 and -1).
-  void DrawCharacter(QPainter& aPainter, const QRect& aRect, int32_t aCodePoint, int aPixelHeight,
+  // The display font at a character height in pixels (invalid when the
+  // display font cannot be drawn by glyph index).
+  QRawFont SizedDisplayFont(int aPixelHeight) const;
+  // Draws the character centred in aRect in aFont (nothing for 0 and -1).
+  void DrawCharacter(QPainter& aPainter, const QRect& aRect, int32_t aCodePoint, const QRawFont& aFont,
                      const QColor& aColor) const;
 
   QGroupBox* gbDisplayFont;
