@@ -8,6 +8,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -18,7 +21,10 @@
 
 #include "dialogs/qt/export_glyph_properties_frm.h"
 #include "dialogs_qt/dialogs_test_support.h"
+#include "document/true_type_font_manager.h"
 #include "runtime/application_settings.h"
+#include "runtime/utils_numbers.h"
+#include "support/oracle.h"
 #include "support/temp_folder.h"
 
 namespace vc {
@@ -139,6 +145,58 @@ TEST(ExportGlyphPropertiesForm, SaveToFileProposesANameBySeparator) {
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.GetOptions().OutputPath, folder.Path() + "/" + c.Name);
   }
+}
+
+TEST(ExportGlyphPropertiesForm, DejaVuSansFlatListMatchesFontTools) {
+  auto document = std::make_unique<TTrueTypeFontManager>();
+  TActionStatus status;
+  document->LoadFontFromFileEx(testing::kDejaVuSans, status);
+  ASSERT_TRUE(status.StatusSucceeded()) << status.fInfo;
+  testing::TTempFolder folder("vc-export-listing");
+  const std::string path = folder.Path() + "/GlyphProperties.csv";
+  TAppSettings settings;
+  TExportGlyphPropertiesForm form(settings);
+  form.show();
+  ClickRadio(form.rbFile);
+  form.cbSeparator->setCurrentIndex(0);  // comma
+  form.cbIncludeColumnNames->setChecked(false);
+  for (int i = 0; i < form.clbColumns->count(); ++i)
+    form.clbColumns->item(i)->setCheckState(i == 0 || i == 1 || i == 8 ? Qt::Checked : Qt::Unchecked);
+  DriveModal(
+      [&](QWidget& aModal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&aModal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(path));
+        QMetaObject::invokeMethod(dialog, "accept");
+      },
+      [&] { QTest::mouseClick(form.btnOK, Qt::LeftButton); });
+  ASSERT_EQ(form.result(), QDialog::Accepted);
+  SetCodePointNotation(0);
+  document->ExportGlyphPropertiesWith(form.GetOptions());
+  SetCodePointNotation(1);
+  std::ifstream file(path, std::ios::binary);
+  ASSERT_TRUE(file) << path;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    if (lines.empty() && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);  // the UTF-8 mark
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // Control characters the document takes from the font's Macintosh
+    // table, which fontTools' best cmap does not consult.
+    const size_t comma = line.find(',');
+    if (!line.empty() && std::stoi(line.substr(comma + 1)) >= 0x20) lines.push_back(line);
+  }
+  const testing::TOracleResult oracle = testing::RunOracle("dialogs_qt/oracle/glyph_listing.py", {testing::kDejaVuSans});
+  ASSERT_EQ(oracle.Status, 0);
+  EXPECT_GT(lines.size(), 5000u);
+  std::vector<std::string> expected = oracle.Lines();
+  std::vector<std::string> ours = lines, theirs = expected, extra, missing;
+  std::sort(ours.begin(), ours.end());
+  std::sort(theirs.begin(), theirs.end());
+  std::set_difference(ours.begin(), ours.end(), theirs.begin(), theirs.end(), std::back_inserter(extra));
+  std::set_difference(theirs.begin(), theirs.end(), ours.begin(), ours.end(), std::back_inserter(missing));
+  for (const std::string& line : extra) ADD_FAILURE() << "not in fontTools' listing: " << line;
+  for (const std::string& line : missing) ADD_FAILURE() << "missing: " << line;
+  EXPECT_EQ(lines, expected);
 }
 
 }  // namespace
