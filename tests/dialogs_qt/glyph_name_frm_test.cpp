@@ -18,12 +18,19 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <algorithm>
+
 #include "dialogs/qt/glyph_name_frm.h"
 #include "dialogs_qt/dialogs_test_support.h"
+#include "document/true_type_font_manager.h"
+#include "export/open_type_exporter.h"
+#include "export/true_type_font_exporter_options.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "model/selected_glyph_list.h"
 #include "runtime/application_settings.h"
+#include "support/oracle.h"
+#include "support/temp_folder.h"
 
 namespace vc {
 namespace {
@@ -165,6 +172,53 @@ TEST_F(GlyphNames, NewNamesComeBackAscendingAndHistoriesAreStored) {
   EXPECT_EQ(fSettings.GlyphNamesHistoryReplace, "$1.alt\n");
   EXPECT_TRUE(fSettings.GlyphNamesOptionsRE);
   EXPECT_TRUE(fSettings.GlyphNamesOptionsCS);
+}
+
+TEST(GlyphNamesOnAFont, RenamedDejaVuSansExportsExactlyTheNewNames) {
+  auto document = std::make_unique<TTrueTypeFontManager>();
+  TActionStatus status;
+  document->LoadFontFromFileEx(testing::kDejaVuSans, status);
+  ASSERT_TRUE(status.StatusSucceeded()) << status.fInfo;
+  TFontContainer& font = document->FontContainer();
+  TAppSettings settings;
+  settings.GlyphNamesOptionsRE = true;
+  TSelectedGlyphList selection;
+  TGlyphNameForm form(settings);
+  form.Initialize(font, selection, false);
+  form.show();
+  // The unencoded Arabic marks get another prefix (an encoded glyph takes
+  // the release name of its character when exported).
+  form.cbTextToFind->setEditText("^arabic_(\\w+)$");
+  form.cbReplaceWith->setEditText("arabicmark.$1");
+  EXPECT_GE(form.ChangedCount(), 5);
+  ASSERT_TRUE(form.btnOK->isEnabled());
+  TSelectedGlyphList glyphs;
+  std::vector<std::string> names;
+  form.GetNewGlyphNames(glyphs, names);
+  document->SetGlyphNames(glyphs, names);
+  std::vector<std::string> expected{"post 2"};
+  for (int32_t i = 0; i < font.Count(); ++i) expected.push_back(font.Items(i)->Name());
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), "arabicmark.dot"), 1);
+
+  testing::TTempFolder folder("vc-renamed");
+  TCustomTTFExportOptions options;
+  options.IncludeGlyphNames = TGlyphNameStyle::gnsRelease;
+  options.ExcludeUnusedGlyphs = false;
+  const std::string file = folder.Path() + "/Renamed.ttf";
+  TOpenTypeExporter(font, options, nullptr).ExportToFile(file);
+  const testing::TOracleResult order = testing::RunOracle("dialogs_qt/oracle/glyph_order.py", {file});
+  ASSERT_EQ(order.Status, 0);
+  // The release names the exporter writes keep every new name at its glyph,
+  // and the post table holds each name once.
+  const std::vector<std::string> lines = order.Lines();
+  ASSERT_EQ(lines.size(), expected.size());
+  EXPECT_EQ(lines[0], "post 2");
+  for (int32_t n = 0; n < glyphs.Count(); ++n)
+    EXPECT_EQ(lines[static_cast<size_t>(glyphs.Items(n)) + 1], names[static_cast<size_t>(n)]);
+  std::vector<std::string> sorted(lines.begin() + 1, lines.end());
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "arabic_dot"), 0);
 }
 
 }  // namespace
