@@ -288,7 +288,7 @@ TEST_F(AddCharacters, CancelStillStoresTheFontAndTheCharacter) {
     EXPECT_EQ(form.FSelectedCharacter, 0x3A9);
     ASSERT_TRUE(form.GoToCodePoint(0x0E01));
     QTest::mouseClick(form.btnCancel, Qt::LeftButton);
-    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(form.result(), mrCancel);
     fForm.reset();
   }
   EXPECT_EQ(fSettings.AddCharactersSelectedCharacter, 0x0E01);

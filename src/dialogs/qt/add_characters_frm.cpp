@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dialogs/qt/dialog_buttons.h"
 #include "dialogs/utils_rtf.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/glyph_names.h"
@@ -388,12 +389,10 @@ TAddCharactersForm::TAddCharactersForm(TAppSettings& aSettings, QWidget* aOwner)
   codeLayout->addWidget(lblCodePoints);
   codeLayout->addWidget(edCodePoints, 1);
 
-  btnOK = MakeButton(this, "btnOK", "OK");
-  btnCancel = MakeButton(this, "btnCancel", "Cancel");
-  btnHelp = MakeButton(this, "btnHelp", "&Help");
+  auto* buttons = MakeDialogButtons(*this, btnOK, btnCancel, btnHelp);
   btnHelp->setProperty("HelpContext", kHelpContext);
-  btnHelp->hide();  // no help system yet
   // Enter in the search boxes searches; only the buttons close the dialog.
+  btnOK->setDefault(false);
   for (QPushButton* b : {btnOK, btnCancel, btnFindNext, btnGo, btnAdd}) b->setAutoDefault(false);
 
   pmCharacter = new QMenu(this);
@@ -409,11 +408,6 @@ TAddCharactersForm::TAddCharactersForm(TAppSettings& aSettings, QWidget* aOwner)
   auto* searches = new QHBoxLayout;
   searches->addWidget(gbFindByName, 1);
   searches->addWidget(gbGoToCodePoint, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  buttons->addWidget(btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(gbCharacters, 1);
@@ -464,7 +458,6 @@ TAddCharactersForm::TAddCharactersForm(TAppSettings& aSettings, QWidget* aOwner)
   connect(btnGo, &QPushButton::clicked, this, [this] { GoClick(); });
   connect(edGoToCodePoint, &QLineEdit::returnPressed, this, [this] { GoClick(); });
   connect(btnOK, &QPushButton::clicked, this, [this] { accept(); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   resize(760, 720);
 }
 

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "dialogs/qt/dialog_buttons.h"
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_language_manager.h"
@@ -105,14 +106,7 @@ TExportGlyphPropertiesForm::TExportGlyphPropertiesForm(TAppSettings& aSettings, 
   cbExcludeUnencoded = Check(this, "cbExcludeUnencoded", "Exclude unencoded glyphs");
   cbExcludePUA = Check(this, "cbExcludePUA", "Exclude private use areas");
 
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnHelp = new QPushButton(QStringLiteral("&Help"), this);
-  btnHelp->setObjectName(QStringLiteral("btnHelp"));
-  btnHelp->hide();  // no help system yet
+  auto* buttons = MakeDialogButtons(*this, btnOK, btnCancel, btnHelp);
 
   auto* left = new QVBoxLayout;
   left->addWidget(rgScope);
@@ -128,11 +122,6 @@ TExportGlyphPropertiesForm::TExportGlyphPropertiesForm(TAppSettings& aSettings, 
   auto* columns = new QHBoxLayout;
   columns->addLayout(left);
   columns->addLayout(right, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  buttons->addWidget(btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns, 1);
   layout->addLayout(buttons);
@@ -171,7 +160,6 @@ TExportGlyphPropertiesForm::TExportGlyphPropertiesForm(TAppSettings& aSettings, 
     connect(b, &QRadioButton::clicked, this, [this] { UpdateControls(); });
   connect(cbSeparator, &QComboBox::currentIndexChanged, this, [this] { UpdateControls(); });
   connect(btnOK, &QPushButton::clicked, this, [this] { accept(); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   UpdateControls();
 }
 

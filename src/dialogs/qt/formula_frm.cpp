@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/qt/dialog_buttons.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_language_manager.h"
 #include "runtime/qt/utils_screen.h"
@@ -29,27 +30,14 @@ TFormulaForm::TFormulaForm(QWidget* aOwner) : TQMBaseDialog(aOwner) {
   edFormula = new QLineEdit(this);
   edFormula->setObjectName(QStringLiteral("edFormula"));
   lblFormula->setBuddy(edFormula);
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnHelp = new QPushButton(QStringLiteral("&Help"), this);
-  btnHelp->setObjectName(QStringLiteral("btnHelp"));
+  auto* buttons = MakeDialogButtons(*this, btnOK, btnCancel, btnHelp);
   btnHelp->setProperty("HelpContext", kHelpContext);
-  btnHelp->hide();  // no help system yet
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  buttons->addWidget(btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblFormula);
   layout->addWidget(edFormula);
   layout->addLayout(buttons);
   resize(520, sizeHint().height());
   connect(btnOK, &QPushButton::clicked, this, [this] { accept(); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFormulaForm::accept() {

@@ -10,6 +10,7 @@
 
 #include <utility>
 
+#include "dialogs/qt/dialog_buttons.h"
 #include "runtime/application_settings.h"
 #include "runtime/qt/utils_screen.h"
 
@@ -71,15 +72,8 @@ TNewTrueTypeFontForm::TNewTrueTypeFontForm(QWidget* aOwner) : TQMBaseDialog(aOwn
   rbCFF = AddRadio(rgOutlineFormat, formatLayout, "&CFF / PostScript (cubic)");
   rbTrueType->setChecked(true);
 
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnHelp = new QPushButton(QStringLiteral("&Help"), this);
-  btnHelp->setObjectName(QStringLiteral("btnHelp"));
+  auto* buttons = MakeDialogButtons(*this, btnOK, btnCancel, btnHelp);
   btnHelp->setProperty("HelpContext", kHelpContext);
-  btnHelp->hide();  // no help system yet
 
   auto* columns = new QHBoxLayout;
   auto* left = new QVBoxLayout;
@@ -88,11 +82,6 @@ TNewTrueTypeFontForm::TNewTrueTypeFontForm(QWidget* aOwner) : TQMBaseDialog(aOwn
   left->addStretch(1);
   columns->addLayout(left);
   columns->addWidget(rgPredefinedOutlines, 1, Qt::AlignTop);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  buttons->addWidget(btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(gbFamilyName);
   layout->addLayout(columns);
@@ -101,7 +90,6 @@ TNewTrueTypeFontForm::TNewTrueTypeFontForm(QWidget* aOwner) : TQMBaseDialog(aOwn
 
   connect(edFamilyName, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
   connect(btnOK, &QPushButton::clicked, this, [this] { OKClick(); });
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   edFamilyName->setFocus();
   edFamilyName->selectAll();
 }

@@ -13,6 +13,7 @@
 #include "fontdata/unicode_blocks.h"
 #include "fontdata/unicode_names.h"
 #include "model/fontcontainer.h"
+#include "dialogs/qt/dialog_buttons.h"
 #include "runtime/qt/utils_screen.h"
 #include "runtime/utils_numbers.h"
 
@@ -64,15 +65,8 @@ TAddCharacterToGlyphIndexMappingForm::TAddCharacterToGlyphIndexMappingForm(QWidg
     list->setColumnWidth(1, 70);
   }
 
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnHelp = new QPushButton(QStringLiteral("&Help"), this);
-  btnHelp->setObjectName(QStringLiteral("btnHelp"));
+  auto* buttons = MakeDialogButtons(*this, btnOK, btnCancel, btnHelp);
   btnHelp->setProperty("HelpContext", kHelpContext);
-  btnHelp->hide();  // no help system yet
 
   auto* lists = new QHBoxLayout;
   auto* left = new QVBoxLayout;
@@ -83,11 +77,6 @@ TAddCharacterToGlyphIndexMappingForm::TAddCharacterToGlyphIndexMappingForm(QWidg
   right->addWidget(lvCharacters, 1);
   lists->addLayout(left, 1);
   lists->addLayout(right, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  buttons->addWidget(btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(lists, 1);
   layout->addLayout(buttons);
@@ -100,7 +89,6 @@ TAddCharacterToGlyphIndexMappingForm::TAddCharacterToGlyphIndexMappingForm(QWidg
     if (lvCharacters->selectedItems().size() == 1) accept();
   });
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TAddCharacterToGlyphIndexMappingForm::Initialize(TFontContainer& aFont) {
