@@ -266,6 +266,7 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   // The source writers go with the window.
   RegisterUFOExporter(nullptr);
   RegisterDesignspaceExporter(nullptr);
+  DisconnectNamingDialogs();
   fSettings.SaveToFile();
   if (MainFormVellumcraft == this) MainFormVellumcraft = nullptr;
 }

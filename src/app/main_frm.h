@@ -564,6 +564,9 @@ public:
 
 private:
   void ConnectDocumentServices();
+  // The naming, character and new-font dialogs (main_frm_naming_dialogs.cpp).
+  void ConnectNamingDialogs();
+  void DisconnectNamingDialogs();
   // The screen density the layers panel's columns were last scaled for.
   int fLastLogicalDpi = 96;
 

@@ -79,6 +79,7 @@ void TMainFormVellumcraft::ConnectDocumentServices() {
   InstallGlyphRangeDialogs(Settings(), this,
                            {[pickerKey](QWidget& aForm) { LoadFormPlacement(aForm, pickerKey, false); },
                             [pickerKey](QWidget& aForm) { SaveFormPlacement(aForm, pickerKey, false); }});
+  ConnectNamingDialogs();
 }
 
 // ---------------------------------------------------------------- layers and locations

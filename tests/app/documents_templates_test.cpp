@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 
@@ -233,12 +234,21 @@ TEST_F(TemplateDocuments, ATemplateIsRecordedOnlyOnceSavedAsAProject) {
   EXPECT_EQ(ParseLastRunList(fSettings.FilesFromLastTime2), (std::vector<TQueueEntry>{{project, -1}}));
 }
 
-TEST_F(TemplateDocuments, WithoutTheNewFontDialogNewProjectSaysSo) {
+TEST_F(TemplateDocuments, NewProjectShowsTheNewFontDialogAndCancelMakesNothing) {
+  TModalDriver driver([](QWidget& aModal) {
+    EXPECT_EQ(aModal.objectName(), "NewTrueTypeFontForm");
+    QTest::mouseClick(aModal.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+  });
+  NewProject().trigger();
+  EXPECT_EQ(driver.Seen, 1);
+  EXPECT_TRUE(fMessages.Messages.empty());
+  EXPECT_EQ(Tabs().count(), 0);
+  EXPECT_EQ(fWindow->TemplateCount(), 0);
+  // Without a dialog the command says so.
+  fWindow->SetNewFontDialog(nullptr);
   NewProject().trigger();
   ASSERT_EQ(fMessages.Messages.size(), 1u);
   EXPECT_EQ(fMessages.Messages[0], "Not available yet.");
-  EXPECT_EQ(Tabs().count(), 0);
-  EXPECT_EQ(fWindow->TemplateCount(), 0);
 }
 
 // Counts the pages of a PDF written by Qt: one "/Type /Page" object each.

@@ -264,8 +264,17 @@ TEST_F(Documents, TheCommandLineQueuesPathsAndIgnoresEmptyArguments) {
   window->ProcessCommandLine(TCommandLineArgsSource::casShell, {""});
   EXPECT_TRUE(window->FilesToBeOpened().empty());
   EXPECT_TRUE(messages.Messages.empty());
-  window->ProcessCommandLine(TCommandLineArgsSource::casShell, {"/newproject"});
-  EXPECT_EQ(messages.Messages, std::vector<std::string>{"Not available yet."});
+  {
+    // The switch opens the new-font dialog; cancelled, it makes nothing.
+    TModalDriver driver([](QWidget& aModal) {
+      EXPECT_EQ(aModal.objectName(), "NewTrueTypeFontForm");
+      QTest::keyClick(&aModal, Qt::Key_Escape);
+    });
+    window->ProcessCommandLine(TCommandLineArgsSource::casShell, {"/newproject"});
+    EXPECT_EQ(driver.Seen, 1);
+  }
+  EXPECT_TRUE(messages.Messages.empty());
+  EXPECT_EQ(Tabs(*window).count(), 0);
   window->ProcessCommandLine(TCommandLineArgsSource::casShell, {"/unknown", font, font});
   EXPECT_EQ(window->FilesToBeOpened(), (std::vector<TQueueEntry>{{font, -1}}));
   ASSERT_TRUE(WaitFor([&] { return fPanels.Alive() == 1; }));

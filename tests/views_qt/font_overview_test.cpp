@@ -13,6 +13,10 @@
 
 #include <algorithm>
 
+#include "document/document_forms.h"
+#include "fontdata/character_mappings.h"
+#include "fontdata/unicode_blocks.h"
+#include "fontdata/unicode_names.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "model/selected_glyph_list.h"
@@ -364,6 +368,47 @@ TEST(FontOverviewTree, ThePopupIsEnabledForIncompleteBlocksOnlyAndNodesFollowThe
   tree->ReinitDPIAwareness(144);
   QModelIndex glyphs = tree->Model().IndexOf(Find(o.Frame, "Glyphs"));
   EXPECT_EQ(tree->vstTree()->visualRect(glyphs).height(), 16 * 144 / 96 + 2);
+}
+
+TEST(FontOverviewTree, ThePopupAddsCharactersFromTheBlockStartAndCompletesTheBlock) {
+  TRecordingHost host;
+  TOverview o = OpenOverview(host, ImportDocument(kDejaVuSans));
+  TFrameCategory* tree = o.Frame->FrameCategory();
+  TUnicodeBlockCategory* incomplete = nullptr;
+  for (TAbstractCategory* c : Find(o.Frame, "Unicode")->SubCategories())
+    if (auto* block = dynamic_cast<TUnicodeBlockCategory*>(c); block && block->Visible() && !block->IsComplete()) {
+      incomplete = block;
+      break;
+    }
+  ASSERT_NE(incomplete, nullptr);
+  const TUnicodeBlock& block = *incomplete->UnicodeBlock();
+  TFontContainer& font = o.Document->FontContainer();
+  int32_t missing = -1;
+  for (int32_t cp = block.StartCode; cp <= block.EndCode && missing < 0; ++cp)
+    if (font.GlyphIndexByCodepoint(cp) < 0 && UnicodeNames->GetUnicodeCodePointInfo(cp)) missing = cp;
+  ASSERT_GE(missing, 0);
+  TDocumentFormsRestorer restorer;
+  int32_t asked = -1;
+  DocumentForms().AddCharactersForm = [&](const TAddCharactersFormInput& aInput) -> std::optional<TAddCharactersFormResult> {
+    asked = aInput.Codepoint;
+    return TAddCharactersFormResult{{missing}};
+  };
+  const int32_t count = font.Count();
+  tree->vstTree()->setCurrentIndex(tree->Model().IndexOf(incomplete));
+  emit tree->PopupMenu()->aboutToShow();
+  tree->PopupMenu()->miAddCharacters->trigger();
+  EXPECT_EQ(asked, block.StartCode);
+  EXPECT_EQ(font.Count(), count + 1);
+  EXPECT_GE(font.GlyphIndexByCodepoint(missing), 0);
+  const int32_t undo = o.Document->UndoRedoRepeat().UndoCount();
+  tree->PopupMenu()->miCompleteCategory->trigger();
+  EXPECT_EQ(o.Document->UndoRedoRepeat().UndoCount(), undo + 1);
+  EXPECT_GT(font.Count(), count + 1);
+  for (int32_t cp = block.StartCode; cp <= block.EndCode; ++cp) {
+    if (UnicodeNames->GetUnicodeCodePointInfo(cp) && !IsNonPrintingCodePoint(cp)) {
+      EXPECT_GE(font.GlyphIndexByCodepoint(cp), 0) << std::hex << cp;
+    }
+  }
 }
 
 TEST(FontOverviewTree, CollapsedNamesAreStoredQuotedAndRestored) {

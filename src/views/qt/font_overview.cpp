@@ -20,6 +20,7 @@
 #include "variation/base_layer.h"
 #include "variation/variation_metrics.h"
 #include "views/categories.h"
+#include "fontdata/unicode_blocks.h"
 #include "views/category_characters.h"
 #include "views/category_masters_suffixes_anchors.h"
 #include "views/qt/categoryframe.h"
@@ -474,12 +475,14 @@ void TFrameFont::CategoryPopupInit(TAbstractCategory* aCategory, bool& aEnabled)
   aEnabled = block && !block->IsComplete();
 }
 
-void TFrameFont::CategoryPopupClick(TAbstractCategory* aCategory, int) {
-  // Adding and completing characters are document commands this program
-  // does not have yet.
-  if (dynamic_cast<TUnicodeBlockCategory*>(aCategory))
-    MessageDlgTranslated(TranslateSnippet(GlobalTextNotAvailableYet), TMsgDlgType::mtInformation,
-                         {TMsgDlgBtn::mbOK});
+void TFrameFont::CategoryPopupClick(TAbstractCategory* aCategory, int aAction) {
+  auto* category = dynamic_cast<TUnicodeBlockCategory*>(aCategory);
+  if (!category || !category->UnicodeBlock() || !fFontManager) return;
+  const TUnicodeBlock& block = *category->UnicodeBlock();
+  if (aAction == static_cast<int>(TCategoryPopupAction::cpaAddCharacters))
+    fFontManager->ShowAddCharacter(block.StartCode);
+  else if (aAction == static_cast<int>(TCategoryPopupAction::cpaCompleteCategory))
+    fFontManager->CompleteUnicodeBlock(block);
 }
 
 void TFrameFont::GlyphsDropped(const TCategoryGlyphDrop& aDrop) {
