@@ -70,8 +70,9 @@ endfunction()
 
 # vc_add_test(<folder> [LIBS <targets...>])
 #   One GoogleTest program per tests/<folder>, built from all its .cpp files
-#   and discovered by CTest. Tests find fixtures through VC_TEST_DATA_DIR and
-#   the checkout through VC_SOURCE_DIR.
+#   and discovered by CTest under "<folder>.<Suite>.<Test>", so that
+#   `ctest -R '^<folder>\.'` runs one folder's tests. Tests find fixtures
+#   through VC_TEST_DATA_DIR and the checkout through VC_SOURCE_DIR.
 function(vc_add_test folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
@@ -91,6 +92,7 @@ function(vc_add_test folder)
   vc_engine_libs(libs ${ARG_LIBS})
   target_link_libraries(${target} PRIVATE ${libs} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                       TEST_PREFIX "${folder}."
                        PROPERTIES TIMEOUT 600)
 endfunction()
 
