@@ -169,20 +169,22 @@ const char* SignalName(int aSignal) {
   }
 }
 
+// Reports are written under a hidden name and linked to their own name only
+// when complete, so the uploader, a test or a user never reads half a report.
+// link() fails when the name is taken (a link planted there included), so a
+// report never replaces or writes through another file.
 void WriteSignalReport(int aSignal, siginfo_t* aInfo) {
   if (gSignal.fTooOld || gSignal.fFolderFd < 0) return;
   if (State().fErrorCount.fetch_add(1) + 1 > TExceptionHandler::kMaxReports) return;
-  int fd = -1;
-  for (int attempt = 0; attempt < 2000 && fd < 0; ++attempt) {
-    char name[400];
-    TSafeBuffer n{name, sizeof(name)};
-    n.Add(gSignal.fBaseName);
-    n.Add(" ");
-    SafeNow(n, true);
-    n.Add(".error");
-    fd = openat(gSignal.fFolderFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) return;
+  char partName[64];
+  {
+    TSafeBuffer p{partName, sizeof(partName)};
+    p.Add(".report-");
+    p.AddNumber(static_cast<uint64_t>(getpid()));
+    p.Add(".signal.part");
   }
+  unlinkat(gSignal.fFolderFd, partName, 0);
+  const int fd = openat(gSignal.fFolderFd, partName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return;
   char text[2048];
   TSafeBuffer t{text, sizeof(text)};
@@ -202,6 +204,16 @@ void WriteSignalReport(int aSignal, siginfo_t* aInfo) {
   const int count = backtrace(frames, 64);
   backtrace_symbols_fd(frames, count, fd);
   close(fd);
+  for (int attempt = 0; attempt < 2000; ++attempt) {
+    char name[400];
+    TSafeBuffer n{name, sizeof(name)};
+    n.Add(gSignal.fBaseName);
+    n.Add(" ");
+    SafeNow(n, true);
+    n.Add(".error");
+    if (linkat(gSignal.fFolderFd, partName, gSignal.fFolderFd, name, 0) == 0 || errno != EEXIST) break;
+  }
+  unlinkat(gSignal.fFolderFd, partName, 0);
 }
 
 void FatalSignalHandler(int aSignal, siginfo_t* aInfo, void* aContext) {
@@ -699,27 +711,39 @@ std::string TExceptionHandler::WriteReport(TReportSource aSource, const std::str
     const std::string text = "\xEF\xBB\xBF" + BuildReport(aSource, aMessage, stack);
     if (env.ErrorFolder.empty() || !platform::ForcePrivateFolder(env.ErrorFolder)) return std::string();
     const std::string base = env.ReportBaseName.empty() ? "Report" : env.ReportBaseName;
-    // A new file each time: created exclusively, never through a link.
-    for (int attempt = 0; attempt < 10000; ++attempt) {
+    // Written under a hidden name of its own (created exclusively, never
+    // through a link), then linked to a new report name only when complete.
+    std::string part;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+      part = env.ErrorFolder + ".report-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".part";
+      fd = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd < 0 && errno != EEXIST) return std::string();
+    }
+    if (fd < 0) return std::string();
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+      const ssize_t n = write(fd, data, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      data += n;
+      left -= static_cast<size_t>(n);
+    }
+    bool written = left == 0;
+    if (close(fd) != 0) written = false;
+    std::string published;
+    for (int attempt = 0; written && attempt < 10000; ++attempt) {
       const std::string path =
           env.ErrorFolder + base + " " + FormatTime("yyyymmdd hhnnss zzz", TClock::Now()) + ".error";
-      const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-      if (fd < 0) {
-        if (errno == EEXIST) continue;
-        return std::string();
+      if (link(part.c_str(), path.c_str()) == 0) {
+        published = path;
+        break;
       }
-      const char* data = text.data();
-      size_t left = text.size();
-      while (left > 0) {
-        const ssize_t n = write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        data += n;
-        left -= static_cast<size_t>(n);
-      }
-      close(fd);
-      return path;
+      if (errno != EEXIST) break;
     }
+    unlink(part.c_str());
+    return published;
   } catch (...) {
     // Writing a report never raises to its caller.
   }

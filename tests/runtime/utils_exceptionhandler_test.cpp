@@ -10,8 +10,11 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "runtime/threading_threadlist.h"
 #include "runtime/utils_exceptions.h"
@@ -223,6 +226,35 @@ TEST_F(ExceptionHandlerTest, ThreadLineOnlyForRegisteredThreads) {
   std::thread([&] { workerText = TExceptionHandler::BuildReport(TReportSource::rsStoredException, "w", ""); }).join();
   EXPECT_EQ(workerText.find("Thread       :"), std::string::npos);
   EXPECT_NE(workerText.find("Source       : 1\r\n\r\nMessage:\r\nw\r\n"), std::string::npos);
+}
+
+// A reader polling the folder (the uploader, a test) sees each report whole
+// from the moment it has its name, and only reports: nothing else is left.
+TEST_F(ExceptionHandlerTest, AReportAppearsOnlyWhenComplete) {
+  int tick = 0;
+  TClock::SetNowProvider([&] { return kNow + tick / 86400000.0; });
+  const std::string big(4 << 20, 'x');
+  std::atomic<bool> done{false};
+  std::vector<std::pair<std::string, std::string>> seen;
+  std::thread reader([&] {
+    std::set<std::string> read;
+    while (!done.load()) {
+      for (const std::string& name : fFolder.Files())
+        if (name.size() > 6 && name.compare(name.size() - 6, 6, ".error") == 0 && read.insert(name).second)
+          seen.emplace_back(name, ReadFile(fFolder.Path() + name));
+    }
+  });
+  std::vector<std::string> written;
+  for (int i = 1; i <= 5; ++i) {
+    tick = i;
+    written.push_back(TExceptionHandler::WriteReport(TReportSource::rsStoredException, big + std::to_string(i)));
+  }
+  done = true;
+  reader.join();
+  for (const auto& [name, text] : seen) EXPECT_EQ(text, ReadFile(fFolder.Path() + name)) << name;
+  std::vector<std::string> names;
+  for (const std::string& path : written) names.push_back(path.substr(fFolder.Path().size()));
+  EXPECT_EQ(fFolder.Files(), names);
 }
 
 TEST_F(ExceptionHandlerTest, CrashReporterWritesTheExceptionFromAWorker) {
