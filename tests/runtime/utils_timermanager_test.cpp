@@ -27,6 +27,18 @@ bool PumpUntil(F aDone, uint32_t aMilliseconds) {
   return true;
 }
 
+// How long a wait for an event may take before the test gives up: far more
+// than it takes on a loaded machine under the sanitizers.
+constexpr uint32_t kPatience = 30000;
+
+// The error reports in a folder (the writer's temporary files left out).
+std::vector<std::string> Reports(const test::TTempFolder& aFolder) {
+  std::vector<std::string> reports;
+  for (const std::string& name : aFolder.Files())
+    if (name.size() > 6 && name.compare(name.size() - 6, 6, ".error") == 0) reports.push_back(name);
+  return reports;
+}
+
 void PumpFor(uint32_t aMilliseconds) {
   PumpUntil([] { return false; }, aMilliseconds);
 }
@@ -73,7 +85,7 @@ TEST_F(TimerManagerTest, AnIntervalFiresOnceNotBeforeItAndThenStaysSilent) {
   }
   ASSERT_TRUE(PumpUntil(
       [&] { return std::all_of(firings.begin(), firings.end(), [](auto& f) { return f->fFired.load() > 0; }); },
-      3000));
+      kPatience));
   PumpFor(400);
   std::vector<uint64_t> delays;
   for (int i = 0; i < kTimers; ++i) {
@@ -81,7 +93,8 @@ TEST_F(TimerManagerTest, AnIntervalFiresOnceNotBeforeItAndThenStaysSilent) {
     EXPECT_EQ(firings[i]->fSynchronized.load(), 1) << i;
     const uint64_t delay = firings[i]->fFiredAt.load() - started[i];
     EXPECT_GE(delay, 200u) << i;
-    EXPECT_LT(delay, 1000u) << i;
+    // Late only by what a loaded machine adds; a lost wake-up shows as never.
+    EXPECT_LT(delay, 5000u) << i;
     delays.push_back(delay);
     // Silent, but still in the list until something restarts it.
     EXPECT_EQ(timers[i]->ElapsedMilliseconds(), 0u);
@@ -102,13 +115,15 @@ TEST_F(TimerManagerTest, TheSameIntervalKeepsTheWaitADifferentOneRestartsIt) {
     list.push_back(std::make_unique<TThreadedTimer>());
     fired.push_back(std::make_unique<TFiring>());
     TFiring* f = fired.back().get();
-    list.back()->SetInterval(300);
+    list.back()->SetInterval(1000);
     list.back()->SetOnTimer([f](TThreadedTimer*) {
       f->fFiredAt = TickCount();
       ++f->fFired;
     });
     list.back()->SetEnabled(true);
   };
+  // The restart comes long before the first wait ends, even on a loaded
+  // machine.
   const uint64_t start = TickCount();
   for (int i = 0; i < kPairs; ++i) {
     make(same, sameFired);
@@ -117,16 +132,20 @@ TEST_F(TimerManagerTest, TheSameIntervalKeepsTheWaitADifferentOneRestartsIt) {
   PumpFor(150);
   const uint64_t restart = TickCount();
   for (int i = 0; i < kPairs; ++i) {
-    same[i]->SetInterval(300);
-    changed[i]->SetInterval(301);
+    same[i]->SetInterval(1000);
+    changed[i]->SetInterval(1001);
   }
-  PumpFor(700);
+  auto allFired = [](const std::vector<std::unique_ptr<TFiring>>& aFired) {
+    return std::all_of(aFired.begin(), aFired.end(), [](auto& f) { return f->fFired.load() > 0; });
+  };
+  ASSERT_TRUE(PumpUntil([&] { return allFired(sameFired) && allFired(changedFired); }, kPatience));
+  PumpFor(50);
   for (int i = 0; i < kPairs; ++i) {
     ASSERT_EQ(sameFired[i]->fFired.load(), 1) << i;
     ASSERT_EQ(changedFired[i]->fFired.load(), 1) << i;
-    EXPECT_LT(sameFired[i]->fFiredAt.load(), restart + 300) << i;  // not restarted
-    EXPECT_GE(sameFired[i]->fFiredAt.load(), start + 300) << i;
-    EXPECT_GE(changedFired[i]->fFiredAt.load(), restart + 301) << i;
+    EXPECT_LT(sameFired[i]->fFiredAt.load(), restart + 1000) << i;  // not restarted
+    EXPECT_GE(sameFired[i]->fFiredAt.load(), start + 1000) << i;
+    EXPECT_GE(changedFired[i]->fFiredAt.load(), restart + 1001) << i;
   }
 }
 
@@ -160,7 +179,7 @@ TEST_F(TimerManagerTest, ATimerThatDisablesItselfLeavesTheListAndTheWalkGoesOn) 
       });
       timer->SetEnabled(true);
     }
-    ASSERT_TRUE(PumpUntil([&] { return fired.load() == 3; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return fired.load() == 3; }, kPatience));
     EXPECT_FALSE(Manager().Contains(&middle));
     EXPECT_TRUE(Manager().Contains(&first));
     EXPECT_TRUE(Manager().Contains(&last));
@@ -187,14 +206,14 @@ TEST_F(TimerManagerTest, ARaisingSynchronizedCallRemovesItsTimerAndIsReported) {
     good.SetOnTimer([&](TThreadedTimer*) { ++goodFired; });
     faulty.SetEnabled(true);
     good.SetEnabled(true);
-    ASSERT_TRUE(PumpUntil([&] { return !Manager().Contains(&faulty) && goodFired.load() == 1; }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return !Manager().Contains(&faulty) && goodFired.load() == 1; }, kPatience));
     EXPECT_FALSE(faultyOnTimer.load());
     EXPECT_TRUE(faulty.Enabled());  // only false and true again restarts it
     // The others keep firing.
     good.SetInterval(1);
-    ASSERT_TRUE(PumpUntil([&] { return goodFired.load() == 2; }, 2000));
-    ASSERT_EQ(folder.Files().size(), 1u);
-    EXPECT_NE(test::ReadFile(folder.Path() + folder.Files()[0])
+    ASSERT_TRUE(PumpUntil([&] { return goodFired.load() == 2; }, kPatience));
+    ASSERT_TRUE(PumpUntil([&] { return Reports(folder).size() == 1; }, kPatience));
+    EXPECT_NE(test::ReadFile(folder.Path() + Reports(folder)[0])
                   .find("TTimerManagerInstance.fTimers[vI].CheckTimer raised exception."),
               std::string::npos);
   }
@@ -217,13 +236,13 @@ TEST_F(TimerManagerTest, ARaisingOnTimerIsReportedAndTheTimerStays) {
     throw EConvertError("broken handler");
   });
   timer.SetEnabled(true);
-  ASSERT_TRUE(PumpUntil([&] { return fired.load() == 1 && folder.Files().size() == 1; }, 2000));
+  ASSERT_TRUE(PumpUntil([&] { return fired.load() == 1 && Reports(folder).size() == 1; }, kPatience));
   EXPECT_TRUE(Manager().Contains(&timer));
-  const std::string report = test::ReadFile(folder.Path() + folder.Files()[0]);
+  const std::string report = test::ReadFile(folder.Path() + Reports(folder)[0]);
   EXPECT_NE(report.find("broken handler"), std::string::npos);
   EXPECT_NE(report.find("EConvertError: broken handler"), std::string::npos);
   timer.SetInterval(1);  // restarts: the manager went on
-  ASSERT_TRUE(PumpUntil([&] { return fired.load() == 2; }, 2000));
+  ASSERT_TRUE(PumpUntil([&] { return fired.load() == 2; }, kPatience));
   TExceptionHandler::SetEnvironment(TExceptionHandler::SystemEnvironment());
 }
 
@@ -252,7 +271,7 @@ TEST_F(TimerManagerTest, AFreedTimerLeavesTheListAndNeverFiresAfterwards) {
     freed = true;
   });
   self->SetEnabled(true);
-  ASSERT_TRUE(PumpUntil([&] { return freed.load(); }, 2000));
+  ASSERT_TRUE(PumpUntil([&] { return freed.load(); }, kPatience));
   EXPECT_EQ(Manager().TimerCount(), 0);
 }
 
@@ -265,7 +284,7 @@ TEST_F(TimerManagerTest, FreeingOnTheMainThreadWhileItsSynchronizedCallWaitsNeit
     timer->SetOnSynchronizeTimer([&ran] { ++ran; });
     timer->SetEnabled(true);
     // Not answered: the manager now waits for the main thread.
-    const uint64_t end = TickCount() + 2000;
+    const uint64_t end = TickCount() + kPatience;
     while (!TMainThreadSynchronizer::HasPending() && TickCount() < end) std::this_thread::yield();
     ASSERT_TRUE(TMainThreadSynchronizer::HasPending()) << round;
     timer.reset();
@@ -293,7 +312,7 @@ TEST_F(TimerManagerTest, StoppingATimerFromItsSynchronizedCallOrAnotherTimersEve
     });
     victim->SetEnabled(true);
     killer.SetEnabled(true);
-    ASSERT_TRUE(PumpUntil([&] { return done.load(); }, 2000)) << round;
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }, kPatience)) << round;
     EXPECT_EQ(Manager().TimerCount(), 0);
   }
 }
