@@ -24,9 +24,11 @@
 #include "model/fontcontainer.h"
 #include "runtime/utils_garbagecollector.h"
 #include "support/oracle.h"
+#include "support/temp_folder.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/variation_axes.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -206,7 +208,7 @@ protected:
     doc = nullptr;
   }
   void SetUp() override {
-    if (!doc) GTEST_SKIP() << "Cantarell or its oracle is not available";
+    VC_REQUIRE(doc, "fonts-cantarell", "Cantarell");
     testing::EnsureReferenceData();
     TGarbageCollector::SetActive(false);
     fFont.VariationAxes().AddVariationAxis(-1)->InitByTag("wght");
@@ -314,13 +316,10 @@ TEST_F(CantarellCurves, QuadraticConversionKeepsInterpolatableGlyphsSoAndStaysCl
   EXPECT_EQ(digest.Value(), 0xce15c234496891bcULL) << std::hex << digest.Value();
 
   // fontTools' checker over our converted masters finds nothing structural.
-  const std::filesystem::path dump = std::filesystem::temp_directory_path() / "vc_cantarell_quadratic.json";
-  {
-    std::ofstream out(dump);
-    out << nlohmann::json{{"data", ours}}.dump();
-  }
-  const auto result = testing::RunOracle("outline/oracle/cantarell_masters.py", {"--check", dump.string()});
-  std::filesystem::remove(dump);
+  // A folder of its own: two runs of the suite may share the temporary folder.
+  const testing::TTempFolder temp("vc-cantarell-quadratic");
+  const std::string dump = temp.Write("masters.json", nlohmann::json{{"data", ours}}.dump());
+  const auto result = testing::RunOracle("outline/oracle/cantarell_masters.py", {"--check", dump});
   ASSERT_EQ(result.Status, 0);
   const nlohmann::json found = nlohmann::json::parse(result.Output);
   for (const auto& [name, kinds] : found.items()) ADD_FAILURE() << name << ": " << kinds.dump();

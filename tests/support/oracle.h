@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/digest.h"
+#include "support/file_whole.h"
 
 extern char** environ;
 
@@ -102,13 +103,20 @@ inline TOracleResult RunOracleCached(const std::string& aScript, const std::vect
     bytes << in.rdbuf();
     key = bytes.str();
   }
-  for (const std::string& a : aArgs) {
-    key += '\0' + a;
-    struct stat st {};
-    if (stat(a.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      key += '\0' + std::to_string(st.st_size) + ':' + std::to_string(st.st_mtim.tv_sec) + '.' +
-             std::to_string(st.st_mtim.tv_nsec);
-  }
+  // The arguments with the size and time of each file they name.
+  auto files = [&aArgs] {
+    std::string stamps;
+    for (const std::string& a : aArgs) {
+      stamps += '\0' + a;
+      struct stat st {};
+      if (stat(a.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        stamps += '\0' + std::to_string(st.st_size) + ':' + std::to_string(st.st_mtim.tv_sec) + '.' +
+                  std::to_string(st.st_mtim.tv_nsec);
+    }
+    return stamps;
+  };
+  const std::string before = files();
+  key += before;
   const fs::path dir = fs::path(VC_BINARY_DIR) / "oracle-cache";
   const fs::path file = dir / (vc::platform::Md5Hex(key) + ".out");
   if (std::ifstream in{file, std::ios::binary}) {
@@ -120,18 +128,14 @@ inline TOracleResult RunOracleCached(const std::string& aScript, const std::vect
     return cached;
   }
   TOracleResult result = RunOracle(aScript, aArgs);
-  if (result.Status == 0) {
+  // Kept only when the files it read did not change while it ran (a file
+  // still being written gives an answer about half a file).
+  if (result.Status == 0 && files() == before) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     // Written aside and renamed, so tests running in parallel never read a
     // half-written dump.
-    const fs::path tmp = file.string() + "." + std::to_string(getpid()) + ".tmp";
-    {
-      std::ofstream out(tmp, std::ios::binary);
-      out << result.Output;
-    }
-    fs::rename(tmp, file, ec);
-    if (ec) fs::remove(tmp, ec);
+    WriteFileWhole(file.string(), result.Output);
   }
   return result;
 }

@@ -17,6 +17,7 @@
 #include "open_type_importer_test_support.h"
 #include "platform/digest.h"
 #include "runtime/application_settings.h"
+#include "support/fixture_files.h"
 #include "support/oracle.h"
 #include "tables/open_type_importer.h"
 #include "tables/otlf_split.h"
@@ -39,10 +40,7 @@ std::string DigestCaseFont(const std::string& aPath) {
   const std::string prefix = "fixture:";
   if (aPath.rfind(prefix, 0) != 0) return aPath;
   const std::string name = aPath.substr(prefix.size());
-  const std::string font = std::string(VC_BINARY_DIR) + "/oracle-cache/" + name + "-digest.ttf";
-  std::filesystem::create_directories(std::string(VC_BINARY_DIR) + "/oracle-cache");
-  if (!std::filesystem::exists(font) && RunOracle("layout/oracle/" + name + "_fixture.py", {font}).Status != 0) return "";
-  return font;
+  return testing::OracleFixtureFile("layout/oracle/" + name + "_fixture.py", name + "-digest.ttf");
 }
 
 class WriterDigests : public ::testing::TestWithParam<TDigestCase> {};

@@ -19,6 +19,7 @@
 #include "layout/otlf_featureset_scripts.h"
 #include "open_type_importer_test_support.h"
 #include "runtime/application_settings.h"
+#include "support/fixture_files.h"
 #include "support/oracle.h"
 #include "tables/otlf_split.h"
 
@@ -44,21 +45,12 @@ void PrintTo(const TFontCase& aCase, std::ostream* aOut) {
 }
 
 // The font a case names: an installed file, or for "fixture:NAME" the font
-// that layout/oracle/NAME_fixture.py builds into the build folder (again when
-// the script is newer).
+// that layout/oracle/NAME_fixture.py builds into the build folder.
 std::string CaseFont(const std::string& aPath) {
   const std::string prefix = "fixture:";
   if (aPath.rfind(prefix, 0) != 0) return aPath;
-  namespace fs = std::filesystem;
-  const std::string script = "layout/oracle/" + aPath.substr(prefix.size()) + "_fixture.py";
-  const fs::path font = fs::path(VC_BINARY_DIR) / "oracle-cache" / (aPath.substr(prefix.size()) + ".ttf");
-  const fs::path source = fs::path(VC_SOURCE_DIR) / "tests" / script;
-  if (!fs::exists(font) || fs::last_write_time(font) < fs::last_write_time(source)) {
-    fs::create_directories(font.parent_path());
-    const TOracleResult made = RunOracle(script, {font.string()});
-    if (made.Status != 0) return "";
-  }
-  return font.string();
+  const std::string name = aPath.substr(prefix.size());
+  return testing::OracleFixtureFile("layout/oracle/" + name + "_fixture.py", name + ".ttf");
 }
 
 class WriterFonts : public ::testing::TestWithParam<TFontCase> {};

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/file_whole.h"
 #include "support/oracle.h"
 #include "tables/table_gasp.h"
 #include "tables/table_head.h"
@@ -41,7 +42,7 @@ void WriteIfChanged(const std::string& aPath, const std::string& aText) {
   std::ostringstream old;
   old << in.rdbuf();
   if (in && old.str() == aText) return;
-  std::ofstream(aPath, std::ios::binary) << aText;
+  testing::WriteFileWhole(aPath, aText);
 }
 
 TEST(TableHeadHheaPostGaspFonts, WrittenTablesMatchTheOriginals) {

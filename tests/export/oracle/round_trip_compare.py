@@ -235,9 +235,11 @@ def cached_summary(path, cache_dir, excluded):
         with open(file) as f:
             return json.load(f)
     value = summary(path, excluded)
-    with open(file + ".tmp", "w") as f:
+    # A name of this process's own: two tests may fill the same entry at once.
+    tmp = f"{file}.{os.getpid()}.tmp"
+    with open(tmp, "w") as f:
         json.dump(value, f)
-    os.replace(file + ".tmp", file)
+    os.replace(tmp, file)
     return value
 
 

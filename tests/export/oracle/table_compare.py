@@ -212,9 +212,11 @@ def original_layout(theirs_path, lines, cache_dir, excluded):
         with open(path) as f:
             return json.load(f)
     value = make()
-    with open(path + ".tmp", "w") as f:
+    # A name of this process's own: two tests may fill the same entry at once.
+    tmp = f"{path}.{os.getpid()}.tmp"
+    with open(tmp, "w") as f:
         json.dump(value, f)
-    os.replace(path + ".tmp", path)
+    os.replace(tmp, path)
     return value
 
 

@@ -37,6 +37,7 @@
 #include "runtime/streams_stream.h"
 #include "runtime/utils_garbagecollector.h"
 #include "layout/lookups/otlf_context_dump.h"
+#include "support/fixture_files.h"
 #include "support/oracle.h"
 #include "tables/table_font_files.h"
 #include "variation/font_master.h"
@@ -44,6 +45,7 @@
 #include "variation/item_variation_store.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_axis.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -506,7 +508,7 @@ TEST_P(ReaderFontsTest, MatchesFontTools) {
   const std::string path = GetParam();
   SCOPED_TRACE(path);
   const std::vector<uint8_t> file = ReadFile(path);
-  if (file.empty()) GTEST_SKIP() << "unreadable: " << path;
+  VC_REQUIRE(!file.empty(), ::vc::testing::DebianPackageOf(path), path);
   std::vector<std::string> expected;
   ASSERT_NO_FATAL_FAILURE(expected = PrepareFont(path, file));
   TGSUBOpenTypeFeatureSetReader gsub(Set());
@@ -824,29 +826,14 @@ TEST_F(ReaderTest, FeatureVariationsKeepOnlyWhatCanHold) {
 namespace vc {
 namespace {
 
-// The fonts layout/oracle/reader_fixtures.py builds (again when the script
-// is newer), in the build folder; the script's fact lines in aFacts.
+// The fonts layout/oracle/reader_fixtures.py builds, in the build folder;
+// the script's fact lines in aFacts.
 std::string ReaderFixtures(std::vector<std::string>& aFacts) {
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::path(VC_BINARY_DIR) / "oracle-cache" / "reader-fixtures";
-  const fs::path script = fs::path(VC_SOURCE_DIR) / "tests/layout/oracle/reader_fixtures.py";
-  const fs::path facts = folder / "facts.txt";
-  if (!fs::exists(facts) || fs::last_write_time(facts) < fs::last_write_time(script)) {
-    // Built aside and renamed over the folder, so a reader never sees half
-    // of it.
-    fs::create_directories(folder.parent_path());
-    std::string aside = (folder.parent_path() / "reader-fixtures-XXXXXX").string();
-    if (!mkdtemp(aside.data())) return "";
-    const testing::TOracleResult made = testing::RunOracle("layout/oracle/reader_fixtures.py", {aside});
-    if (made.Status != 0) return "";
-    std::ofstream(fs::path(aside) / "facts.txt") << made.Output;
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    fs::rename(aside, folder, ec);
-  }
-  std::ifstream in(facts);
+  const std::string folder = testing::OracleFixtureFolder("layout/oracle/reader_fixtures.py", "reader-fixtures");
+  if (folder.empty()) return "";
+  std::ifstream in(folder + "/stdout.txt");
   for (std::string line; std::getline(in, line);) aFacts.push_back(line);
-  return folder.string();
+  return folder;
 }
 
 // feaLib, fontBuilder and varLib.featureVars fixtures: the valid font reads

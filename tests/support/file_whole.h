@@ -1,0 +1,39 @@
+#pragma once
+// Writes a file that another process may be waiting for or reading: the bytes
+// go to a temporary name beside it, renamed into place when complete.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace vc::testing {
+
+// False when the file could not be written (nothing is left behind then).
+inline bool WriteFileWhole(const std::string& aPath, const std::string& aBytes) {
+  namespace fs = std::filesystem;
+  const fs::path target(aPath);
+  std::string tmp = (target.parent_path() / ("." + target.filename().string() + "-XXXXXX")).string();
+  const int fd = mkstemp(tmp.data());
+  if (fd < 0) return false;
+  close(fd);
+  bool written = false;
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << aBytes;
+    out.close();
+    written = !out.fail();
+  }
+  std::error_code ec;
+  if (written) fs::rename(tmp, target, ec);
+  if (!written || ec) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vc::testing
