@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "action_test_support.h"
@@ -111,26 +113,160 @@ TEST_F(FontActions, NamesFormatTheCaptionWithTheTargetWord) {
   EXPECT_EQ(add.GetName(), "TActionOutlineAddElements");
 }
 
+// Every type code, in the order the undo records store them: the class that
+// serves it, its caption (null: none) and whether the class names itself.
+struct TTypeRow {
+  TActionType Type;
+  const char* ClassName;
+  const char* Caption;
+  bool OwnName;
+};
+
+const TTypeRow kTypeRows[] = {
+      {TActionType::atFontPropertyChange, "TActionFontPropertyChange", nullptr, true},
+      {TActionType::atFontAxesPropertyChange, "TActionFontAxesPropertyChange", nullptr, true},
+      {TActionType::atFontAxisValuesPropertyChange, "TActionFontAxisValuesPropertyChange", nullptr, true},
+      {TActionType::atFontMastersPropertyChange, "TActionFontMastersPropertyChange", nullptr, true},
+      {TActionType::atFontInstancesPropertyChange, "TActionFontInstancesPropertyChange", nullptr, true},
+      {TActionType::atFontAxesAdd, "TActionFontAxesAdd", "Add Axis", false},
+      {TActionType::atFontAxesDelete, "TActionFontAxesDelete", "Delete Axes", false},
+      {TActionType::atFontAxisOrder, "TActionFontAxisOrder", nullptr, true},
+      {TActionType::atFontAxisValuesAdd, "TActionFontAxisValuesAdd", "Add Axis Value", false},
+      {TActionType::atFontAxisValuesDelete, "TActionFontAxisValuesDelete", "Delete Axis Values", false},
+      {TActionType::atFontAxisValuesGenerate, "TActionFontAxisValuesGenerate", "Generate Axis Values", false},
+      {TActionType::atFontAxisValuesMultiAdd, "TActionFontAxisValuesMultiAdd", "Add Axis Value Combination", false},
+      {TActionType::atFontAxisValuesMultiChange, "TActionFontAxisValuesMultiChange", "Change Axis Value Combination", false},
+      {TActionType::atFontAxisValuesMultiDelete, "TActionFontAxisValuesMultiDelete", "Delete Axis Value Combinations", false},
+      {TActionType::atFontMastersAdd, "TActionFontMastersAdd", "Add Master", false},
+      {TActionType::atFontMastersDelete, "TActionFontMastersDelete", "Delete Master", false},
+      {TActionType::atFontInstancesAdd, "TActionFontInstancesAdd", "Add Instance", false},
+      {TActionType::atFontInstancesDelete, "TActionFontInstancesDelete", "Delete Instances", false},
+      {TActionType::atFontInstancesGenerate, "TActionFontInstancesGenerate", "Generate Instances", false},
+      {TActionType::atFontMastersInterpolate, "TActionFontMastersInterpolate", "Interpolate Master", false},
+      {TActionType::atFontMastersSetAsDefault, "TActionFontMastersSetAsDefault", "Set Default Master", false},
+      {TActionType::atFontMastersAddLayer, "TActionFontMastersAddLayer", "Add Layer", false},
+      {TActionType::atFontMastersDeleteLayer, "TActionFontMastersDeleteLayer", "Delete Layer", false},
+      {TActionType::atFontMastersMakeCompatible, "TActionFontMastersMakeCompatible", "Make Masters Compatible", false},
+      {TActionType::atFontMastersCalc, "TActionFontMastersCalc", nullptr, true},
+      {TActionType::atFontAutoMetrics, "TActionFontAutoMetrics", "Auto Metrics", true},
+      {TActionType::atFontOpticalMetrics, "TActionFontOpticalMetrics", "Optical Metrics", false},
+      {TActionType::atFontGaspRange, "TActionFontMastersGaspRange", "Gasp Range", false},
+      {TActionType::atFontSetSingleName, "TActionFontSetSingleName", nullptr, true},
+      {TActionType::atFontAxesSetSingleName, "TActionFontAxesSetSingleName", nullptr, true},
+      {TActionType::atFontAxisValuesSetSingleName, "TActionFontAxisValuesSetSingleName", nullptr, true},
+      {TActionType::atFontMastersSetSingleName, "TActionFontMastersSetSingleName", nullptr, true},
+      {TActionType::atFontInstancesSetSingleName, "TActionFontInstancesSetSingleName", nullptr, true},
+      {TActionType::atFontDeleteGlyphs, "TActionFontDeleteGlyphs", "Delete Glyphs", false},
+      {TActionType::atFontAddCharacters, "TActionFontAddCharacters", nullptr, false},
+      {TActionType::atFontGlyphNew, "TActionFontGlyphNew", "Insert Glyphs by Number", false},
+      {TActionType::atFontFormulaNew, "TActionFontFormulaNew", "Insert Glyphs by Name", false},
+      {TActionType::atFontGlyphsFromStream, "TActionFontGlyphsFromStream", nullptr, false},
+      {TActionType::atFontCompleteComposites, "TActionFontCompleteComposites", nullptr, true},
+      {TActionType::atFontTurnElementsIntoComponent, "TActionFontTurnElementsIntoComponent", "Turn Elements into Component", false},
+      {TActionType::atGlyphCodePointsChange, "TActionGlyphCodePointsChange", "Change Code-point(s)", false},
+      {TActionType::atGlyphCustomFormula, "TActionGlyphCustomFormula", "Custom Formula", false},
+      {TActionType::atGlyphAutoAttach, "TActionGlyphAutoAttach", "Auto Attach", false},
+      {TActionType::atGlyphTypeChange, "TActionGlyphTypeChange", "Set Type", false},
+      {TActionType::atGlyphPropertyChange, "TActionGlyphPropertyChange", nullptr, true},
+      {TActionType::atGlyphColorize, "TActionGlyphColorize", "Colorize", false},
+      {TActionType::atGlyphDecolorize, "TActionGlyphDecolorize", "Decolorize", false},
+      {TActionType::atGlyphCOLRtoMono, "TActionGlyphCOLRtoMono", "COLR to Monochrome", false},
+      {TActionType::atGlyphCOLRtoSVG, "TActionGlyphCOLRtoSVG", "COLR to SVG", false},
+      {TActionType::atGlyphColorSVGFromStream, "TActionGlyphColorSVGFromStream", nullptr, false},
+      {TActionType::atTagChange, "TActionTagChange", "Set %s Tag Color", false},
+      {TActionType::atOutlineAutoMetrics, "TActionLayerAutoMetrics", "%s - Auto Metrics", false},
+      {TActionType::atLayerPropertyChange, "TActionLayerPropertyChange", nullptr, true},
+      {TActionType::atOutlineMakeEmpty, "TActionOutlineMakeEmpty", "%s - Clear", false},
+      {TActionType::atOutlineDecompose, "TActionOutlineDecompose", "Decompose %s", false},
+      {TActionType::atOutlineDecomposeComponents, "TActionOutlineGeneric", "Decompose Components", false},
+      {TActionType::atOutlineDecomposeMask, "TActionOutlineGeneric", "Decompose with Mask", false},
+      {TActionType::atOutlineDecomposeStroke, "TActionOutlineDecomposeStroke", "Decompose Stroke", true},
+      {TActionType::atOutlineStrokeAttrs, "TActionOutlineStrokeAttrs", "Change Stroke", false},
+      {TActionType::atOutlineDecomposePathDecorations, "TActionOutlineDecomposePathDecorations", "Decompose Path Decorations", false},
+      {TActionType::atOutlineFlattenOutlines, "TActionOutlineFlattenOutlines", "Flatten Outlines", true},
+      {TActionType::atOutlineDecomposeCorner, "TActionOutlineDecomposeCorner", "Decompose Corner", false},
+      {TActionType::atOutlineModifyPathDecoration, "TActionOutlineModifyPathDecoration", "Modify Path Decoration", false},
+      {TActionType::atOutlineModifyHelperAnchor, "TActionHelperAnchorModify", "Modify Anchor", false},
+      {TActionType::atOutlineOutlineContoursOperation, "TActionOutlineContoursOperation", nullptr, false},
+      {TActionType::atOutlineConvertCurves, "TActionOutlineConvertCurves", nullptr, true},
+      {TActionType::atOutlineDeleteElements, "TActionOutlineDeleteElements", "Delete Elements", false},
+      {TActionType::atOutlineDuplicateElements, "TActionOutlineDuplicateElements", "Duplicate Elements", false},
+      {TActionType::atOutlineAddElements, "TActionOutlineAddElements", nullptr, false},
+      {TActionType::atOutlineImportFromFiles, "TActionOutlineImportFromFiles", "Import from File", false},
+      {TActionType::atOutlineTransformElements, "TActionOutlineTransformElements", nullptr, false},
+      {TActionType::atOutlineJoinContours, "TActionOutlineGeneric", "Join Contours", false},
+      {TActionType::atOutlineSplitContours, "TActionOutlineGeneric", "Split Contours", false},
+      {TActionType::atOutlineSplitSelfIntersectingContours, "TActionOutlineGeneric", "Split Self Intersecting Contours", false},
+      {TActionType::atOutlineOptimizeContours, "TActionOutlineGeneric", "Optimize Contours", false},
+      {TActionType::atOutlineBreakAtSelectedPoint, "TActionOutlineGeneric", "Break Contour", false},
+      {TActionType::atOutlineValidationAddOnCurveExtremes, "TActionOutlineGeneric", "Add On-Curve Extremes", false},
+      {TActionType::atOutlineValidationFixDuplicateKnots, "TActionOutlineGeneric", "Fix Duplicate Knots", false},
+      {TActionType::atOutlineValidationRemoveRedundantPoints, "TActionOutlineGeneric", "Remove Redundant Points", false},
+      {TActionType::atOutlineValidationRemoveDuplicateElements, "TActionOutlineGeneric", "Remove Duplicate Elements", false},
+      {TActionType::atOutlineValidationCorrectContourDirections, "TActionOutlineGeneric", "Correct Contour Directions", false},
+      {TActionType::atOutlineValidationRemoveMarginalElements, "TActionOutlineGeneric", "Remove Empty Components and Flat Contours", false},
+      {TActionType::atOutlineFirstPoint, "TActionOutlineChangeFirstPoint", "Set First Point", false},
+      {TActionType::atOutlineToggleOpenContours, "TActionOutlineToggleOpenContours", "Toggle Open Contours", false},
+      {TActionType::atOutlineContoursDirection, "TActionOutlineContoursDirection", "Change Contour Direction", false},
+      {TActionType::atOutlineTransformPoints, "TActionOutlineTransformPoints", nullptr, false},
+      {TActionType::atOutlineAddPoints, "TActionOutlineAddPointsGeneric", "Add Points", false},
+      {TActionType::atOutlineDeletePoints, "TActionOutlineDeletePoints", "Delete Points", false},
+      {TActionType::atOutlineMovePoints, "TActionOutlineMovePoints", nullptr, true},
+      {TActionType::atOutlineExtendCorner, "TActionOutlineAddPointsGeneric", "Extend Corner", false},
+      {TActionType::atOutlineAddOverlap, "TActionOutlineGeneric", "Add Overlap", false},
+      {TActionType::atOutlineContourSplitSegment, "TActionOutlineContourSplitSegment", "Split Segment", false},
+      {TActionType::atOutlineContourMoveSegment, "TActionOutlineContourMoveSegment", "Move Segment", false},
+      {TActionType::atOutlineContourKnifeOperation, "TActionOutlineContourKnifeOperation", "Slice Contours", false},
+      {TActionType::atOutlinePointsAlign, "TActionOutlinePointsAlign", nullptr, true},
+      {TActionType::atOutlinePointsDistribute, "TActionOutlinePointsDistribute", nullptr, true},
+      {TActionType::atOutlineElementsOrder, "TActionOutlineElementsOrder", nullptr, true},
+      {TActionType::atOutlineElementsAlign, "TActionOutlineElementsAlign", nullptr, true},
+      {TActionType::atOutlineElementsDistribute, "TActionOutlineElementsDistribute", nullptr, true},
+      {TActionType::atOutlineAddGlyphMembers, "TActionOutlineAddComponents", "Add Glyph Members", false},
+      {TActionType::atOutlineReplaceGlyphMember, "TActionOutlineReplaceGlyphMember", "Replace Glyph Member", false},
+      {TActionType::atOutlineSmartCoordinates, "TActionOutlineSmartCoordinates", "Smart Component", false},
+      {TActionType::atSmartStructure, "TActionSmartStructure", "Smart Component", false},
+      {TActionType::atOutlineClearBackground, "TActionOutlineBackgroundGeneric", "%s - Clear Background", false},
+      {TActionType::atOutlineAddToBackground, "TActionOutlineBackgroundGeneric", "%s - Add to Background", false},
+      {TActionType::atOutlineSetAsBackground, "TActionOutlineBackgroundGeneric", "%s - Set as Background", false},
+      {TActionType::atOutlineSwapWithBackground, "TActionOutlineSwapWithBackground", "%s - Swap with Background", false},
+      {TActionType::atOutlineSetMask, "TActionOutlineMaskGeneric", "%s - Set as Mask", false},
+      {TActionType::atOutlineClearMask, "TActionOutlineMaskGeneric", "%s - Clear Mask", false},
+      {TActionType::atOutlineToggleMask, "TActionOutlineMaskGeneric", "%s - Toggle Mask", false},
+      {TActionType::atOutlineSetStroke, "TActionOutlineStrokeGeneric", "%s - Set as Stroke", false},
+      {TActionType::atOutlineClearStroke, "TActionOutlineStrokeGeneric", "%s - Clear Stroke", false},
+      {TActionType::atOutlineToggleStroke, "TActionOutlineStrokeGeneric", "%s - Toggle Stroke", false},
+      {TActionType::atGlyphLayerStructure, "TActionGlyphLayerStructure", nullptr, true},
+};
+
+// "%s - Clear" for "All Layers" gives "All Layers - Clear".
+std::string Formatted(const char* aCaption, const std::string& aWord) {
+  std::string text = aCaption;
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, aWord);
+  return text;
+}
+
 TEST_F(FontActions, FactoryBuildsTheTableClassWithDefaults) {
   TTestDocument doc;
   TFontContainer& font = doc.FontContainer();
-  int available = 0;
-  for (int code = 0; code < kActionTypeCount; ++code) {
-    const auto type = static_cast<TActionType>(code);
-    if (!ActionTypeAvailable(type)) {
-      try {
-        CreateActionOfType(&font, type, TSelectionTarget::stGlyphs);
-        ADD_FAILURE() << "code " << code << " built";
-      } catch (const FontException& e) {
-        EXPECT_EQ(std::string(e.what()), "Action type " + std::to_string(code) + " is not available yet");
-      }
-      continue;
-    }
-    ++available;
-    auto action = CreateActionOfType(&font, type, TSelectionTarget::stAllLayers);
-    EXPECT_EQ(action->GetClassName(), ActionTypeInfo(type).ClassName) << code;
-    EXPECT_EQ(action->ActionType(), type);
+  ASSERT_EQ(std::size(kTypeRows), static_cast<size_t>(kActionTypeCount));
+  for (size_t code = 0; code < std::size(kTypeRows); ++code) {
+    const TTypeRow& row = kTypeRows[code];
+    SCOPED_TRACE(row.ClassName);
+    ASSERT_EQ(static_cast<size_t>(row.Type), code);
+    const TActionTypeInfo& info = ActionTypeInfo(row.Type);
+    EXPECT_STREQ(info.ClassName, row.ClassName);
+    EXPECT_EQ(info.Caption == nullptr, row.Caption == nullptr);
+    if (info.Caption && row.Caption) EXPECT_STREQ(info.Caption, row.Caption);
+    EXPECT_EQ(info.OwnName, row.OwnName);
+    ASSERT_TRUE(ActionTypeAvailable(row.Type));
+    auto action = CreateActionOfType(&font, row.Type, TSelectionTarget::stAllLayers);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->GetClassName(), row.ClassName);
+    EXPECT_EQ(action->ActionType(), row.Type);
     EXPECT_EQ(action->Target(), TSelectionTarget::stAllLayers);
+    if (!row.OwnName) EXPECT_EQ(action->GetName(), row.Caption ? Formatted(row.Caption, "All Layers") : row.ClassName);
     EXPECT_EQ(action->FontContainer(), &font);
     EXPECT_FALSE(action->Aborted());
     EXPECT_EQ(action->AuxiliaryLayer(), nullptr);
@@ -138,8 +274,9 @@ TEST_F(FontActions, FactoryBuildsTheTableClassWithDefaults) {
     EXPECT_EQ(action->ElementSelection().Count(), 0);
     EXPECT_EQ(action->PointSelection().Count(), 0);
   }
-  EXPECT_GE(available, 2);
-  EXPECT_THROW(CreateActionOfType(&font, static_cast<TActionType>(200), TSelectionTarget::stFont), FontException);
+  for (int code : {114, 200, 255})
+    EXPECT_THROW(CreateActionOfType(&font, static_cast<TActionType>(code), TSelectionTarget::stFont), FontException)
+        << code;
   // A replayed move has its parameters at their defaults.
   auto move = CreateActionOfType(&font, TActionType::atOutlineMovePoints, TSelectionTarget::stActiveLayer);
   auto& points = dynamic_cast<TActionOutlineMovePoints&>(*move);
