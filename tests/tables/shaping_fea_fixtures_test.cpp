@@ -3,7 +3,6 @@
 // multiple substitution, mark to ligature, cursive chains, positional forms
 // of Greek words; and a font whose lookups multiply a glyph without end.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -18,10 +17,16 @@
 #include "open_type_importer_test_support.h"
 #include "run_layout_test_support.h"
 #include "runtime/utils_garbagecollector.h"
+#include "support/child_memory.h"
 #include "support/oracle.h"
 
 namespace vc {
 namespace {
+
+// What one shaping case may add to the memory of the process that runs it
+// (sanitizer bookkeeping included); a segment that grows without bound
+// passes it within a second.
+constexpr long kCaseMemoryKiB = 256 * 1024;
 
 const char* const kSystems = "languagesystem DFLT dflt; languagesystem latn dflt; languagesystem grek dflt;\n";
 
@@ -144,16 +149,25 @@ TEST_F(ShapingFeaFixturesTest, AGrowthBombStops) {
   for (int k = 0; k < 20; ++k) features += " lookup L" + std::to_string(k) + ";";
   features += " } ccmp;";
   Build("bomb", "a=61", features);
-  TGlyphRun run(&Font());
-  run.ClearAndInit(true);
-  run.AddString("aaaa", Font().LayerInstance().Layer());
-  run.Prepare(5000);
-  TOpenTypeFeatureTagRecList tags;
-  EXPECT_THROW(Font().FeatureSet().ApplyToRun(*run.Items(0), tags, 0, true), Exception);
-  EXPECT_LE(run.Items(0)->Count(), 16384 + 4);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  EXPECT_LT(usage.ru_maxrss, 512 * 1024);  // kilobytes
+  const testing::TChildRun child = testing::RunInChild([&] {
+    TGlyphRun run(&Font());
+    run.ClearAndInit(true);
+    run.AddString("aaaa", Font().LayerInstance().Layer());
+    run.Prepare(5000);
+    TOpenTypeFeatureTagRecList tags;
+    std::string outcome = "shaped";
+    try {
+      Font().FeatureSet().ApplyToRun(*run.Items(0), tags, 0, true);
+    } catch (const Exception&) {
+      outcome = "stopped";
+    }
+    return outcome + " " + std::to_string(run.Items(0)->Count());
+  });
+  ASSERT_TRUE(child.Ended);
+  ASSERT_EQ(child.Output.rfind("stopped ", 0), 0u) << child.Output;
+  EXPECT_LE(std::stol(child.Output.substr(8)), 16384 + 4);
+  RecordProperty("peak_growth_kib", std::to_string(child.PeakGrowthKiB));
+  EXPECT_LT(child.PeakGrowthKiB, kCaseMemoryKiB);
 }
 
 // A chained context lookup whose record calls the lookup itself: shaping
@@ -162,21 +176,27 @@ TEST_F(ShapingFeaFixturesTest, AGrowthBombStops) {
 TEST_F(ShapingFeaFixturesTest, ASelfCallingLookupEnds) {
   const std::string path =
       Build("self", "a=61 b=62", "lookup M { sub a by b; } M; feature calt { sub a' lookup M a; } calt;", true);
-  TGlyphRun run(&Font());
-  run.ClearAndInit(true);
-  run.AddString("aaaa", Font().LayerInstance().Layer());
-  run.Prepare(5000);
-  TOpenTypeFeatureTagRecList tags;
-  try {
+  const testing::TChildRun child = testing::RunInChild([&] {
+    TGlyphRun run(&Font());
+    run.ClearAndInit(true);
+    run.AddString("aaaa", Font().LayerInstance().Layer());
+    run.Prepare(5000);
+    TOpenTypeFeatureTagRecList tags;
     Font().FeatureSet().ApplyToRun(*run.Items(0), tags, 0, true);
-  } catch (const Exception& e) {
-    ADD_FAILURE() << e.what();
-  }
-  testing::LayOutSingleLine(run);
-  EXPECT_EQ(testing::SegmentCells(*run.Items(0)), HarfBuzz(path, *run.Items(0), "aaaa", "Latn", ""));
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  EXPECT_LT(usage.ru_maxrss, 512 * 1024);  // kilobytes
+    testing::LayOutSingleLine(run);
+    const std::vector<std::string> ours = testing::SegmentCells(*run.Items(0));
+    const std::vector<std::string> theirs = HarfBuzz(path, *run.Items(0), "aaaa", "Latn", "");
+    if (ours == theirs) return std::string("same as hb-shape");
+    std::string text = "ours:";
+    for (const std::string& cell : ours) text += " " + cell;
+    text += "; hb-shape:";
+    for (const std::string& cell : theirs) text += " " + cell;
+    return text;
+  });
+  ASSERT_TRUE(child.Ended);
+  EXPECT_EQ(child.Output, "same as hb-shape");
+  RecordProperty("peak_growth_kib", std::to_string(child.PeakGrowthKiB));
+  EXPECT_LT(child.PeakGrowthKiB, kCaseMemoryKiB);
 }
 
 }  // namespace
