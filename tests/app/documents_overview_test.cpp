@@ -127,11 +127,16 @@ TEST_F(OverviewDocuments, ASmallCollectionDocksEveryMemberWithOneRecentEntry) {
                               "/tests/app/oracle/make_collection.py' '" + ttc + "' 3";
   ASSERT_EQ(std::system(command.c_str()), 0);
   fWindow->LoadFontFile(ttc, -1);
-  EXPECT_EQ(Tabs().count(), std::stoi(RunCompare({"members", ttc})));
+  const int members = std::stoi(RunCompare({"members", ttc}));
+  ASSERT_EQ(members, 3);
+  EXPECT_EQ(Tabs().count(), members);
   for (int i = 0; i < Tabs().count(); ++i) EXPECT_EQ(Tabs().tabText(i).toStdString(), "family.ttc");
   ASSERT_EQ(fSettings.Recents().Fonts().Count(), 1);
   EXPECT_EQ(fSettings.Recents().Fonts().Items(0)->FontIndex, -1);
-  EXPECT_EQ(fWindow->FontPanels()[2]->PanelFontManager()->FontContainer().DisplayName(), "Member 2");
+  // Each member in a panel of its own, in the collection's order.
+  ASSERT_EQ(static_cast<int>(fWindow->FontPanels().size()), members);
+  for (int i = 0; i < members; ++i)
+    EXPECT_EQ(fWindow->FontPanels()[i]->PanelFontManager()->FontContainer().DisplayName(), "Member " + std::to_string(i));
 }
 
 TEST_F(OverviewDocuments, ADamagedMemberIsReportedAndTheRestIsNotTried) {
