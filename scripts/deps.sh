@@ -13,7 +13,18 @@ while IFS= read -r pkg; do
   [ "$status" = "install ok installed" ] || missing+=("$pkg")
 done < "$list"
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The tests of number input in German need the de_DE.UTF-8 locale, which the
+# locales package can make but does not make by itself.
+make_locale() {
+  locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' && return 0
+  echo "deps.sh: making the de_DE.UTF-8 locale"
+  "$@" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || { echo "deps.sh: could not make the de_DE.UTF-8 locale" >&2; return 1; }
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then make_locale || true; elif command -v sudo >/dev/null 2>&1; then make_locale sudo || true; fi
+  exit 0
+fi
 
 echo "deps.sh: installing ${#missing[@]} missing package(s): ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
@@ -34,3 +45,4 @@ if ! "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@
   echo "deps.sh: 'apt-get install' failed for: ${missing[*]}" >&2
   exit 1
 fi
+make_locale "${sudo_cmd[@]}" || true

@@ -60,6 +60,7 @@
 #include "views/qt/frames_layers.h"
 #include "views/qt/glyph_list_view.h"
 #include "support/temp_folder.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -164,7 +165,7 @@ TEST_F(DocumentServices, WithoutADocumentTheServicesDoNothing) {
 }
 
 TEST_F(DocumentServices, NamedInstancesMoveToAMasterWhereOneLiesElseToAnInterpolatedLocation) {
-  if (!Open(kInter)) GTEST_SKIP() << kInter;
+  VC_REQUIRE(Open(kInter), ::vc::testing::DebianPackageOf(kInter), kInter);
   TFontMasters& masters = Font().FontMasters();
   TVarInstances& instances = Font().VarInstances();
   ASSERT_GE(masters.Count(), 2);
@@ -202,7 +203,7 @@ TEST_F(DocumentServices, NamedInstancesMoveToAMasterWhereOneLiesElseToAnInterpol
 }
 
 TEST_F(DocumentServices, NextAndPreviousLayerStepAGlyphWindowThroughTheMastersOfThePanel) {
-  if (!Open(kInter)) GTEST_SKIP() << kInter;
+  VC_REQUIRE(Open(kInter), ::vc::testing::DebianPackageOf(kInter), kInter);
   TFontMasters& masters = Font().FontMasters();
   ASSERT_GE(masters.Count(), 2);
   // Synchronised coordinates: the overview and its glyph windows move together.
@@ -234,7 +235,7 @@ TEST_F(DocumentServices, NextAndPreviousLayerStepAGlyphWindowThroughTheMastersOf
 }
 
 TEST_F(DocumentServices, SelectGlyphSelectsItsCellInTheOverview) {
-  if (!Open(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+  VC_REQUIRE(Open(kDejaVuSans), ::vc::testing::DebianPackageOf(kDejaVuSans), kDejaVuSans);
   fWindow->SelectGlyph(65);
   const std::vector<int32_t> items = List().SelectedItems();
   ASSERT_EQ(items.size(), 1u);
@@ -242,7 +243,7 @@ TEST_F(DocumentServices, SelectGlyphSelectsItsCellInTheOverview) {
 }
 
 TEST_F(DocumentServices, ImagesDroppedOnCellsAreImportedOneAGlyphAsOneStep) {
-  if (!Open(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+  VC_REQUIRE(Open(kDejaVuSans), ::vc::testing::DebianPackageOf(kDejaVuSans), kDejaVuSans);
   TTempFolder folder;
   std::vector<std::string> files;
   for (int i = 0; i < 2; ++i) {
@@ -271,7 +272,7 @@ TEST_F(DocumentServices, ImagesDroppedOnCellsAreImportedOneAGlyphAsOneStep) {
 }
 
 TEST_F(DocumentServices, PasteTakesContoursIntoEverySelectedCellAndBitmapsOnlyIntoOne) {
-  if (!Open(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+  VC_REQUIRE(Open(kDejaVuSans), ::vc::testing::DebianPackageOf(kDejaVuSans), kDejaVuSans);
   // Copy both contours of "o" as the glyph window copies them.
   TGlyphContainer* o = nullptr;
   ASSERT_TRUE(Font().GlyphByName("o", o));
@@ -320,7 +321,7 @@ TEST_F(DocumentServices, PasteTakesContoursIntoEverySelectedCellAndBitmapsOnlyIn
 }
 
 TEST_F(DocumentServices, GlyphPropertiesRequestsGenerateNamesAndCodePoints) {
-  if (!Open(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+  VC_REQUIRE(Open(kDejaVuSans), ::vc::testing::DebianPackageOf(kDejaVuSans), kDejaVuSans);
   // The glyph of index 5 selected in the overview.
   fWindow->SelectGlyph(5);
   fWindow->ActiveFormInfo().Invalidate();
@@ -368,7 +369,7 @@ TEST_F(DocumentServices, GlyphPropertiesRequestsGenerateNamesAndCodePoints) {
 }
 
 TEST_F(DocumentServices, TheLayersPanelCommandsActOnTheOverviewsGlyphOfAVariableFont) {
-  if (!Open(kInter)) GTEST_SKIP() << kInter;
+  VC_REQUIRE(Open(kInter), ::vc::testing::DebianPackageOf(kInter), kInter);
   TFontMasters& masters = Font().FontMasters();
   ASSERT_GE(masters.Count(), 2);
   TFontMaster* last = &masters[masters.Count() - 1];
@@ -423,7 +424,7 @@ TEST_F(DocumentServices, TheLayersPanelCommandsActOnTheOverviewsGlyphOfAVariable
 // (scripted here in the document's form slots): each accepted dialog is one
 // step, a cancelled one changes nothing.
 TEST_F(DocumentServices, TheAnchorsPanelAddsAndEditsThroughTheDocumentsDialogs) {
-  if (!Open(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+  VC_REQUIRE(Open(kDejaVuSans), ::vc::testing::DebianPackageOf(kDejaVuSans), kDejaVuSans);
   TGlyphContainer* a = ShowGlyph("a");
   ASSERT_NE(a, nullptr);
   TFontMaster& master = *Font().FontMasters().DefaultMaster();
@@ -500,7 +501,7 @@ TEST_F(DocumentServices, TheAnchorsPanelAddsAndEditsThroughTheDocumentsDialogs) 
 // values at the masters) and edits nothing: Add,
 // Delete and Edit are off and no cell opens an editor.
 TEST_F(DocumentServices, TheAnchorsPanelAtAnInterpolatedLocationShowsButEditsNothing) {
-  if (!Open(kInter)) GTEST_SKIP() << kInter;
+  VC_REQUIRE(Open(kInter), ::vc::testing::DebianPackageOf(kInter), kInter);
   TFontMasters& masters = Font().FontMasters();
   TVarInstances& instances = Font().VarInstances();
   const TVarInstance* between = nullptr;

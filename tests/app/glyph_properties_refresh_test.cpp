@@ -28,6 +28,7 @@
 #include "runtime/qt/dm_unit.h"
 #include "views/qt/font_overview.h"
 #include "views/qt/glyph_list_view.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -39,7 +40,7 @@ const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 class GlyphPropertiesWhileHidden : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+    VC_REQUIRE_FILE(kDejaVuSans);
     EnsureFontData();
     fSettings.OnStartupOpenFonts = false;
     fSettings.OnStartupShowWelcome = false;

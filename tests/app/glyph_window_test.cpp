@@ -52,6 +52,7 @@
 
 #include "views/qt/frames_glyphproperties.h"
 #include "views/qt/transform_panel.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -96,7 +97,7 @@ private:
 class GlyphWindowInMainWindow : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+    VC_REQUIRE_FILE(kDejaVuSans);
     EnsureFontData();
     fSettings.OnStartupOpenFonts = false;
 
@@ -285,7 +286,7 @@ TEST_F(GlyphWindowInMainWindow, GlyphTabsFollowTheirPlaceAndCloseWithTheirWindow
 
 TEST_F(GlyphWindowInMainWindow, TheFocusInAGlyphWindowMakesItsFontTheActiveDocument) {
   const std::string mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-  if (!std::filesystem::exists(mono)) GTEST_SKIP() << mono;
+  VC_REQUIRE_FILE(mono);
   TFrameGlyph* frame = OpenByDoubleClick("A");
   ASSERT_NE(frame, nullptr);
   fWindow->ProcessCommandLine(TCommandLineArgsSource::casShell, {mono});

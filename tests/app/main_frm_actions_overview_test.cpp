@@ -47,6 +47,7 @@
 #include "views/qt/font_overview.h"
 #include "views/qt/font_overview_selection.h"
 #include "views/qt/glyph_list_view.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -58,7 +59,7 @@ const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 class OverviewCommands : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans not installed";
+    VC_REQUIRE_FILE(kDejaVu);
     static TdmGlobalNon* own = nullptr;
     if (!dmGlobalNon) {
       own = new TdmGlobalNon();

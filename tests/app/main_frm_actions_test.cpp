@@ -46,6 +46,7 @@
 #include "geometry/contour.h"
 #include "tables/open_type_importer.h"
 #include "variation/font_masters.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -248,7 +249,7 @@ TEST_F(MainWindowActions, WithoutADocumentOnlyProgramWideCommandsAreEnabled) {
 class MainWindowUndo : public MainWindowActions {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans not installed";
+    VC_REQUIRE_FILE(kDejaVuSans);
     // One set of reference lists per program (another test may have made it).
     static TdmGlobalNon* own = nullptr;
     if (!dmGlobalNon) {

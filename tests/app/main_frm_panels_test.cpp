@@ -51,6 +51,7 @@
 #include "views/qt/frame_glyph.h"
 #include "views/qt/frame_palette.h"
 #include "views/qt/glyph_list_view.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -271,7 +272,7 @@ TEST_F(MainPanels, PreviewNamesEqualHbShape) {
   } presets[] = {{1, "default"}, {2, "plain"}, {3, "plain"}};
   const std::string* open = nullptr;
   for (const TCase& c : cases) {
-    if (!std::filesystem::exists(*c.Font)) continue;
+    if (!::vc::testing::Installed(*c.Font)) continue;
     if (open != c.Font) {
       ASSERT_TRUE(Open(*c.Font));
       open = c.Font;
@@ -406,7 +407,7 @@ std::string RunNames(TFrameGlyph& aFrame) {
 }
 
 TEST_F(MainPanels, GlyphWindowTextRunFollowsThePreviewScriptAndLanguage) {
-  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+  VC_REQUIRE_FILE(kDejaVuSans);
   ASSERT_TRUE(Open(kDejaVuSans));
   // Glyphs by code point: the Serbian form of "б" is DejaVu's U+F6C5.
   TGlyphContainer *ge = nullptr, *be = nullptr, *beSerbian = nullptr;

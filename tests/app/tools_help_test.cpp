@@ -47,6 +47,7 @@
 #include "runtime/utils_exceptionhandler.h"
 #include "runtime/utils_format.h"
 #include "support/temp_folder.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -627,7 +628,7 @@ public:
 
 TEST_F(ToolsHelp, NoToTheSymbolQuestionChangesNothing) {
   constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans not installed";
+  VC_REQUIRE_FILE(kDejaVuSans);
   static TdmGlobalNon* own = nullptr;
   if (!dmGlobalNon) {
     own = new TdmGlobalNon();

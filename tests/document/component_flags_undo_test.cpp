@@ -20,6 +20,7 @@
 #include "document/font_actions_outline_edit.h"
 #include "document_test_support.h"
 #include "model/component_record_flags.h"
+#include "support/requires.h"
 #include "tools/common_composites_unit.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
@@ -40,7 +41,7 @@ std::vector<uint8_t> FlagsOf(const TGlyphContainer& aGlyph) {
 // Converting the curves of every layer records the glyph's outlines and
 // reads them back on undo and redo; moving a component changes it in place.
 TEST_F(ComponentFlagsUndo, EditedCompositeComesBackWithItsFlags) {
-  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans not installed";
+  VC_REQUIRE_FILE(kDejaVuSans);
   using TMake = std::function<std::unique_ptr<TActionBase>(TFontContainer&)>;
   const std::pair<const char*, TMake> cases[] = {
       {"convert curves",
@@ -107,7 +108,7 @@ std::string GlyfComponents(const TFontContainer& aFont, const TGlyphContainer& a
 // redone and undone again), the composite has the flags the font file gives
 // it, as fontTools reads them.
 TEST_F(ComponentFlagsUndo, FontStepsGiveCompositesTheirFlagsBack) {
-  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans not installed";
+  VC_REQUIRE_FILE(kDejaVuSans);
   const TOracleResult file = RunOracle("document/oracle/component_flags.py", {kDejaVuSans, "Aacute"});
   ASSERT_EQ(file.Status, 0) << file.Output;
   ASSERT_EQ(file.Lines().size(), 1u);

@@ -13,6 +13,7 @@
 #include "document_test_support.h"
 #include "support/oracle.h"
 #include "tables/open_type_importer.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -27,7 +28,7 @@ std::vector<uint8_t> FromHex(const std::string& aHex) {
 class DocumentMilestone : public ActionTest {};
 
 TEST_F(DocumentMilestone, MovingOnePointOfAIsOneStepWithItsDependentsHinting) {
-  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans not installed";
+  VC_REQUIRE_FILE(kDejaVuSans);
   const TOracleResult dump = RunOracleCached("document/oracle/dependent_instructions.py", {kDejaVuSans, "A"});
   ASSERT_EQ(dump.Status, 0);
   std::map<std::string, std::vector<uint8_t>> expected;

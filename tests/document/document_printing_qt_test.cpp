@@ -15,6 +15,7 @@
 #include "document/qt/document_printing_qt.h"
 #include "outline/glyph_layers.h"
 #include "platform/file_io.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -47,7 +48,7 @@ protected:
   void SetUp() override {
     ActionTest::SetUp();
     Application();
-    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    VC_REQUIRE_FILE(kDejaVuSans);
     fDoc = ImportFont(kDejaVuSans);
     fDoc->SetFilename("/home/user/DejaVuSans.vcp");
   }

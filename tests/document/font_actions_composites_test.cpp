@@ -24,6 +24,7 @@
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/variation_metrics.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -33,7 +34,7 @@ class CompleteComposites : public ActionTest {
 protected:
   void SetUp() override {
     ActionTest::SetUp();
-    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans not installed";
+    VC_REQUIRE_FILE(kDejaVuSans);
     Reset();
   }
   // A fresh document of the cut-down font.
@@ -232,7 +233,7 @@ class CompleteCompositesOnSubsets : public ActionTest, public ::testing::WithPar
 
 TEST_P(CompleteCompositesOnSubsets, ComponentsAreTheDecompositionsPieces) {
   const std::string font = std::string("/usr/share/fonts/truetype/") + GetParam();
-  if (!std::filesystem::exists(font)) GTEST_SKIP() << font << " not installed";
+  VC_REQUIRE_FILE(font);
   TTempFolder folder;
   const std::string cut = folder.Path() + "/cut.ttf";
   const TOracleResult letters = RunOracle("document/oracle/composite_subset.py", {font, cut});

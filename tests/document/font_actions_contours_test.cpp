@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -287,7 +288,7 @@ TEST_F(ContourEdits, Knife) {
 // the glyph's area.
 TEST_F(ContourEdits, KnifeThroughCantarellGlyphsKeepsTheirArea) {
   TFontContainer* font = ImportedFont(kCantarell);
-  if (!font) GTEST_SKIP() << "Cantarell not installed";
+  VC_REQUIRE(font, "fonts-cantarell", "Cantarell");
   font->LayerInstance().SetLayer(font->FontMasters().DefaultMaster());
   struct TCase {
     char32_t Character;
@@ -417,7 +418,7 @@ int64_t Mismatches(const QImage& aResult, const QImage& aA, const QImage& aB,
 
 TEST_F(ContourEdits, UnionAndIntersectionOfDejaVuOAndItsShiftedCopyCoverTheirInputs) {
   TFontContainer* source = ImportedFont(kDejaVuSans);
-  if (!source) GTEST_SKIP() << "DejaVu Sans not installed";
+  VC_REQUIRE(source, "fonts-dejavu-core", "DejaVu Sans");
   TGlyphLayerNew& o = *source->Items(source->GlyphIndexByCodepoint('O'))->Layers()->DefaultMaster();
   TRealMerge merge;
   struct TCase {

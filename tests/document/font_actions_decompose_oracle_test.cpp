@@ -19,6 +19,7 @@
 #include "action_test_support.h"
 #include "document/font_actions_decompose.h"
 #include "outline/outline_elements.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -62,7 +63,8 @@ class DecomposeOracle : public ActionTest, public ::testing::WithParamInterface<
 
 TEST_P(DecomposeOracle, EveryCompositeMatchesTheFontToolsPen) {
   const std::string path = GetParam();
-  if (!std::filesystem::exists(path) || !std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "not installed";
+  VC_REQUIRE_FILE(path);
+  VC_REQUIRE_FILE("/usr/bin/python3");
   const nlohmann::json oracle = Oracle(path);
   ASSERT_TRUE(oracle.is_object()) << "the oracle did not run";
   std::unique_ptr<TTestDocument> doc = ImportFont(path);

@@ -18,6 +18,7 @@
 #include "outline/outline_elements.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -160,7 +161,7 @@ namespace {
 // subsetter's cut of the export before (oracle/deleted_glyphs_layout.py);
 // after undo the export equals the one before, table by table.
 TEST_F(DeleteGlyphsTest, DeletingFromARealFontKeepsItsLayoutSound) {
-  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans not installed";
+  VC_REQUIRE_FILE(kDejaVuSans);
   TTempFolder folder;
   setenv("XDG_CONFIG_HOME", (folder.Path() + "/config").c_str(), 1);
   std::unique_ptr<TTestDocument> doc = ImportFont(kDejaVuSans);

@@ -22,6 +22,7 @@
 #include "export/true_type_font_exporter_options.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -58,7 +59,7 @@ class DesignSpaceOracle : public ActionTest {
 protected:
   void SetUp() override {
     ActionTest::SetUp();
-    if (!std::filesystem::exists(kInterVar)) GTEST_SKIP() << kInterVar;
+    VC_REQUIRE_FILE(kInterVar);
     fDoc = InterLetters();
   }
   TFontContainer& Font() { return fDoc->FontContainer(); }

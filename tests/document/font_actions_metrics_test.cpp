@@ -20,6 +20,7 @@
 #include "export/true_type_font_exporter_options.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -371,7 +372,7 @@ TEST_F(MetricsActions, DamagedRecordsRaiseTheMisfit) {
 // DejaVu Sans: the whole font, exported, checked with fontTools
 
 TEST_F(MetricsActions, WholeFontBearingsAndWidthOnDejaVuSans) {
-  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans not installed";
+  VC_REQUIRE_FILE(kDejaVuSans);
   TTempFolder folder;
   setenv("XDG_CONFIG_HOME", (folder.Path() + "/config").c_str(), 1);
   std::unique_ptr<TTestDocument> doc = ImportFont(kDejaVuSans);

@@ -10,6 +10,7 @@
 
 #include "document/font_actions_outline_generic.h"
 #include "outline_edit_test_support.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -289,7 +290,7 @@ TEST_F(GenericOutline, CorrectContourDirectionsLeavesTheCorrectedContoursSelecte
 // correction must give each contour the signed area it had.
 void ReversedGlyphsAreCorrected(const char* aPath) {
   TFontContainer* font = ImportedFont(aPath);
-  if (!font) GTEST_SKIP() << aPath << " not installed";
+  VC_REQUIRE(font, ::vc::testing::DebianPackageOf(aPath), aPath);
   font->LayerInstance().SetLayer(font->FontMasters().DefaultMaster());
   TActionSteps driver(*font);
   std::vector<std::pair<TGlyphLayerNew*, std::vector<double>>> originals;

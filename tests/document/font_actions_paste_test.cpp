@@ -25,6 +25,7 @@
 #include "outline/outline_elements.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -323,7 +324,7 @@ namespace {
 // fontTools' scaleUpem copy at 1000: points, advances and anchors equal
 // that copy's own within a unit.
 TEST_F(PasteGlyphsTest, PastingBetweenUnitsPerEmScalesLikeFontTools) {
-  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans not installed";
+  VC_REQUIRE_FILE(kDejaVuSans);
   TTempFolder folder;
   const std::string scaled = folder.Path() + "/scaled.ttf";
   const TOracleResult r = RunOracle("document/oracle/scale_upem_copy.py", {kDejaVuSans, scaled, "1000"});

@@ -29,6 +29,7 @@
 #include "support/oracle.h"
 #include "support/temp_folder.h"
 #include "variation/font_master.h"
+#include "support/requires.h"
 
 namespace vc::testing {
 namespace {
@@ -441,7 +442,7 @@ TEST(AnchorCommands, ReplaysThatDoNotFitRaiseTheMisfitError) {
 // after undo the exported GPOS equals the export before the move.
 TEST(AnchorCommands, ARealFontsMarkToBaseAnchorMovesAndUndoesInTheExport) {
   constexpr const char* kNoto = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
-  if (!std::filesystem::exists(kNoto)) GTEST_SKIP() << "Noto Sans not installed";
+  VC_REQUIRE_FILE(kNoto);
   TTempFolder folder("vc-anchor-export");
   setenv("XDG_CONFIG_HOME", (folder.Path() + "/config").c_str(), 1);
   std::unique_ptr<TTestDocument> doc = ImportFont(kNoto);

@@ -24,6 +24,7 @@
 #include "outline/outline_elements.h"
 #include "outline/path_decorations.h"
 #include "runtime/utils_serialization.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -116,7 +117,8 @@ protected:
 // fonts.
 TEST_F(ClipboardCommands, GlyphPasteBetweenRealFontsScalesAndChoosesTheActiveLayer) {
   const char* kNoto = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
-  if (!std::filesystem::exists(kDejaVuSans) || !std::filesystem::exists(kNoto)) GTEST_SKIP();
+  VC_REQUIRE_FILE(kDejaVuSans);
+  VC_REQUIRE_FILE(kNoto);
   auto source = ImportFont(kDejaVuSans);
   auto target = ImportFont(kNoto);
   for (TTrueTypeFontManager* d : {static_cast<TTrueTypeFontManager*>(source.get()),
@@ -155,7 +157,7 @@ TEST_F(ClipboardCommands, GlyphPasteBetweenRealFontsScalesAndChoosesTheActiveLay
 // travels, at scale 1, and the pasted glyph's master layers equal the
 // copied ones.
 TEST_F(ClipboardCommands, GlyphPasteBetweenVariableFontsTakesAllLayers) {
-  if (!std::filesystem::exists(kInterVar)) GTEST_SKIP();
+  VC_REQUIRE_FILE(kInterVar);
   auto source = ImportFont(kInterVar);
   auto target = ImportFont(kInterVar);
   for (TTrueTypeFontManager* d : {static_cast<TTrueTypeFontManager*>(source.get()),

@@ -9,6 +9,7 @@
 
 #include "document/font_actions_points.h"
 #include "document_test_support.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -161,7 +162,7 @@ TEST_F(DocumentCommands, PointPositionBuildsItsActionSet) {
 // point, undo and redo restore each state exactly.
 TEST_F(DocumentCommands, ReleasedDragOfAPointOfORealGlyphIsOneStep) {
   TFontContainer* font = ImportedGlyphs(kDejaVuSans, {'o'});
-  if (!font) GTEST_SKIP() << "DejaVu Sans not installed";
+  VC_REQUIRE(font, "fonts-dejavu-core", "DejaVu Sans");
   TTrueTypeFontManager& doc = *TTestDocument::Of(*font);
   TGlyphContainer* o = font->Items(font->GlyphIndexByCodepoint('o'));
   doc.SetSelectedGlyph(*o);
@@ -231,7 +232,7 @@ TEST_F(DocumentCommands, InvertGlyphSelectionFlipsEveryGlyph) {
 
 TEST_F(DocumentCommands, SelectCompositesSelectsExactlyTheComposites) {
   TFontContainer* font = ImportedFont(kDejaVuSans);
-  if (!font) GTEST_SKIP() << "DejaVu Sans not installed";
+  VC_REQUIRE(font, "fonts-dejavu-core", "DejaVu Sans");
   TTrueTypeFontManager& doc = *TTestDocument::Of(*font);
   doc.SelectedGlyphList().Clear();
   doc.SelectedGlyphList().SetSelected(font->GlyphIndexByCodepoint('o'), true);

@@ -27,6 +27,7 @@
 #include "runtime/kbl_dialogs.h"
 #include "runtime/threading_progressthread.h"
 #include "tools/transform_program.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -74,7 +75,7 @@ protected:
 
   void SetUp() override {
     ActionTest::SetUp();
-    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    VC_REQUIRE_FILE(kDejaVuSans);
     fDoc = ImportFont(kDejaVuSans);
     fFont = &fDoc->FontContainer();
     KeepOnlyGlyphs(*fFont, SubsetCodePoints());

@@ -21,6 +21,7 @@
 #include "runtime/kbl_dialogs.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -344,7 +345,7 @@ private:
 TEST_F(OrderFiles, AUfoGlyphOrderGoesThroughTheReader) {
   const std::string ufo = fFolder.Path() + "/Order.ufo";
   const TOracleResult made = RunOracle("document/oracle/write_ufo_glyph_order.py", {ufo, "d", "b", "zz", "a"});
-  if (made.Status == 77) GTEST_SKIP() << "ufoLib2 not installed";
+  VC_REQUIRE(made.Status != 77, "python3-ufolib2", "ufoLib2");
   ASSERT_EQ(made.Status, 0) << made.Output;
   TOrderReaderDouble reader;
   TNamedDocument f({"a", "b", "c", "d"});
@@ -378,7 +379,7 @@ TEST_F(GlyphCommands, DamagedOrderRecordsAreMisfits) {
 // names sorted by the same rule in Python; after undo every exported table
 // equals the export before the sort.
 TEST_F(OrderFiles, ARealFontSortedByNameExportsInThatOrderAndUndoesExactly) {
-  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans not installed";
+  VC_REQUIRE_FILE(kDejaVuSans);
   setenv("XDG_CONFIG_HOME", (fFolder.Path() + "/config").c_str(), 1);
   std::unique_ptr<TTestDocument> doc = ImportFont(kDejaVuSans);
   TFontContainer& font = doc->FontContainer();

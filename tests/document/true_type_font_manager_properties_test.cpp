@@ -8,6 +8,7 @@
 #include "document_test_support.h"
 #include "outline/outline_metrics.h"
 #include "variation/variation_metrics.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -88,7 +89,7 @@ TEST_F(CombinedGlyphProperties, EditAcrossLayersWalksEveryMasterLayer) {
 // built for it and freed again (the sanitizer build catches a leak).
 TEST_F(CombinedGlyphProperties, AnInterpolatedLocationUsesATemporaryLayer) {
   TFontContainer* font = ImportedGlyphs(kInterVar, {'o', 'n'});
-  if (!font) GTEST_SKIP() << "Inter not installed";
+  VC_REQUIRE(font, "fonts-inter-variable", "Inter");
   TTrueTypeFontManager& doc = *TTestDocument::Of(*font);
   ASSERT_GT(font->FontMasters().Count(), 1);
   const int32_t o = font->GlyphIndexByCodepoint('o');

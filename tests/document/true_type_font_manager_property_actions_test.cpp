@@ -18,6 +18,7 @@
 #include "property_actions_test_support.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -350,7 +351,7 @@ protected:
 };
 
 TEST_F(PropertyExports, NotoSansNamesOS2HeadAndGaspExportAsSetAndUndoToTheFormerExport) {
-  if (!std::filesystem::exists(kNotoSans)) GTEST_SKIP() << "Noto Sans not installed";
+  VC_REQUIRE_FILE(kNotoSans);
   std::unique_ptr<TTestDocument> doc = ImportFont(kNotoSans);
   TFontContainer& font = doc->FontContainer();
   const std::string before = Export(font, "before.ttf");
@@ -409,7 +410,7 @@ TEST_F(PropertyExports, NotoSansNamesOS2HeadAndGaspExportAsSetAndUndoToTheFormer
 }
 
 TEST_F(PropertyExports, InterStatValuesAndAPerMasterCapHeight) {
-  if (!std::filesystem::exists(kInterVar)) GTEST_SKIP() << "Inter not installed";
+  VC_REQUIRE_FILE(kInterVar);
   std::unique_ptr<TTestDocument> doc = ImportFont(kInterVar);
   TFontContainer& font = doc->FontContainer();
   const std::string before = Export(font, "before.ttf");
@@ -438,7 +439,7 @@ TEST_F(PropertyExports, InterStatValuesAndAPerMasterCapHeight) {
 }
 
 TEST_F(PropertyExports, HorizontalMetricsEqualADirectCalculationAndUndoExactly) {
-  if (!std::filesystem::exists(kNotoSans)) GTEST_SKIP() << "Noto Sans not installed";
+  VC_REQUIRE_FILE(kNotoSans);
   std::unique_ptr<TTestDocument> doc = ImportFont(kNotoSans);
   const std::string before = Export(doc->FontContainer(), "before.ttf");
   doc->ActionFontMastersCalc(TCalcProperty::cpMetricsHorizontal);

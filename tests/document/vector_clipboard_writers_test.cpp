@@ -23,6 +23,7 @@
 #include "support/oracle.h"
 #include "support/temp_folder.h"
 #include "tables/open_type_importer.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace testing {
@@ -160,7 +161,7 @@ TEST(VectorClipboardWriters, SvgDocumentOfASquareWithACounter) {
 class VectorClipboardDocuments : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    VC_REQUIRE_FILE(kDejaVuSans);
     fDoc = ImportFont(kDejaVuSans);
   }
   TGlyphLayerNew& Layer(TGlyphContainer& aGlyph) { return *aGlyph.Layers()->DefaultMaster(); }
@@ -186,7 +187,7 @@ TEST_F(VectorClipboardDocuments, SvgPathsMatchFontToolsDrawing) {
 }
 
 TEST_F(VectorClipboardDocuments, EpsBoxesUnderGhostscript) {
-  if (!std::filesystem::exists("/usr/bin/gs")) GTEST_SKIP() << "Ghostscript is not installed";
+  VC_REQUIRE_FILE("/usr/bin/gs");
   TTempFolder folder;
   std::vector<std::string> args = {kDejaVuSans, folder.Path()};
   for (const char* name : {"O", "A"}) {

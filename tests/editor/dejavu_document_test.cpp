@@ -26,6 +26,7 @@
 #include "support/temp_folder.h"
 #include "tables/open_type_importer.h"
 #include "variation/font_masters.h"
+#include "support/requires.h"
 
 namespace vc::testing {
 namespace {
@@ -42,7 +43,7 @@ std::string ReadText(const std::string& aPath) {
 class DejaVuDocument : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << kDejaVu;
+    VC_REQUIRE_FILE(kDejaVu);
     EnsureReferenceData();
     TGarbageCollector::SetActive(false);
     setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);

@@ -33,6 +33,7 @@
 #include "outline/path_decorations.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
 #include "support/oracle.h"
+#include "support/requires.h"
 
 namespace vc::testing {
 namespace {
@@ -176,7 +177,7 @@ TEST_F(ControllerContext, PanelOfEachSelection) {
 // GPOS shows that anchor's coordinates in the panel.
 TEST(ControllerContextOnNoto, AnchorPanelShowsTheGposAnchors) {
   const char* path = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << path;
+  VC_REQUIRE_FILE(path);
   const TOracleResult oracle = RunOracle("editor/oracle/base_anchors.py", {path, "a"});
   ASSERT_EQ(oracle.Status, 0) << oracle.Output;
   ASSERT_FALSE(oracle.Lines().empty());

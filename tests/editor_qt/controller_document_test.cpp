@@ -39,6 +39,7 @@
 #include "runtime/utils_garbagecollector.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
+#include "support/requires.h"
 
 namespace vc::testing {
 namespace {
@@ -376,7 +377,7 @@ std::string ExportedGlyfOfA(TTrueTypeFontManager& aDocument) {
 // record equals the committed ttx dump of the font's own "A".
 TEST(ControllerOnDejaVu, PointDragThroughTheDocumentsCommands) {
   const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << path;
+  VC_REQUIRE_FILE(path);
   TGarbageCollector::SetActive(false);
   TTrueTypeFontManager doc;
   ImportFontFile(doc, path);
@@ -424,7 +425,7 @@ TEST(ControllerOnDejaVu, PointDragThroughTheDocumentsCommands) {
 // document as one step, undone to its place.
 TEST(ControllerOnDejaVu, EveryBaseAnchorOfAIsPressedAndDragged) {
   const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << path;
+  VC_REQUIRE_FILE(path);
   const TOracleResult oracle = RunOracle("editor/oracle/base_anchors.py", {path, "a"});
   ASSERT_EQ(oracle.Status, 0) << oracle.Output;
   ASSERT_FALSE(oracle.Lines().empty());

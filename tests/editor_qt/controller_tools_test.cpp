@@ -35,6 +35,7 @@
 #include "tools/bitmap32.h"
 #include "tools/bitmap_to_contours_conversion_unit.h"
 #include "variation/font_masters.h"
+#include "support/requires.h"
 
 namespace vc::testing {
 namespace {
@@ -442,7 +443,7 @@ TEST_F(ControllerTools, HelperLayerAnchorsMoveThroughTheHelperCommand) {
 // its undo restores the point.
 TEST(ControllerDejaVu, PointDragIsOneUndoStep) {
   const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << path;
+  VC_REQUIRE_FILE(path);
   TGarbageCollector::SetActive(false);
   TTrueTypeFontManager doc;
   ImportFontFile(doc, path);

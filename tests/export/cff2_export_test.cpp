@@ -32,6 +32,7 @@
 #include "variation/font_masters.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_axis.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -109,7 +110,7 @@ TEST_F(CFF2Export, TheVariableFixtureComesBackAtMastersAndBetween) {
 // within a unit.
 TEST_F(CFF2Export, InterShapesAndDrawsAsTheSource) {
   const std::string source = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
-  if (!fs::exists(source)) GTEST_SKIP() << source;
+  VC_REQUIRE_FILE(source);
   Import(source);
   options.ExcludeLegacyFontData = true;
   const std::string file = Export("Inter.otf");

@@ -30,6 +30,7 @@
 #include "support/oracle.h"
 #include "support/temp_folder.h"
 #include "tables/open_type_importer.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -202,7 +203,7 @@ TEST_F(FontExportThreads, AWebExportHasNoLegacyData) {
 
 // ttfautohint itself, through the exporter.
 TEST_F(FontExportThreads, TheRealHinterHintsTheExport) {
-  if (platform::FindProgram("ttfautohint").empty()) GTEST_SKIP() << "ttfautohint is not installed";
+  VC_REQUIRE(!platform::FindProgram("ttfautohint").empty(), "ttfautohint", "ttfautohint");
   auto exportWith = [&](TTTFETriStateValue aHinting, const std::string& aName, std::vector<int>* aProgress) {
     TCustomTTFExportOptions options;
     options.IncludeHinting = aHinting;

@@ -48,6 +48,7 @@
 #include "tables/table_maxp.h"
 #include "tables/var_fixture_font.h"
 #include "tools/tools_initializer.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -136,7 +137,7 @@ class ExportRealFonts : public ExportBuild, public ::testing::WithParamInterface
 
 TEST_P(ExportRealFonts, ExportedAgainMatchTheirSources) {
   const TRealFont& c = GetParam();
-  if (!fs::exists(c.Path)) GTEST_SKIP() << c.Path;
+  VC_REQUIRE_FILE(c.Path);
   Import(c.Path.c_str());
   options = TCustomTTFExportOptions();
   options.ExportAsCFF = c.AsCFF;
@@ -384,7 +385,7 @@ TEST_F(ExportBuild, SvgColourFormatDrawsTheColourLayers) {
 
 TEST_F(ExportBuild, AStaticInstanceOfInterShapesAsTheVariableFontThere) {
   const char* const path = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
-  if (!fs::exists(path)) GTEST_SKIP() << path;
+  VC_REQUIRE_FILE(path);
   Import(path);
   TVarInstances& instances = Font().VarInstances();
   int bold = -1;
@@ -417,7 +418,7 @@ TEST_F(ExportBuild, AStaticInstanceOfInterShapesAsTheVariableFontThere) {
 // added to a composite glyph (the glyphs then go one after the other).
 TEST_F(ExportBuild, PreparationOnWorkersMatchesGlyphByGlyph) {
   const char* const path = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
-  if (!fs::exists(path)) GTEST_SKIP() << path;
+  VC_REQUIRE_FILE(path);
   using TStep = std::function<void(TFontContainer&)>;
   const auto eachLayer = [](TFontContainer& aFont, const std::function<void(TBaseGlyphLayer&)>& aDo) {
     for (int32_t i = 0; i < aFont.Count(); ++i) {

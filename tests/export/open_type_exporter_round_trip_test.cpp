@@ -22,6 +22,7 @@
 #include "support/oracle.h"
 #include "support/temp_folder.h"
 #include "tables/open_type_importer.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -74,7 +75,7 @@ TSourceFacts FactsOf(const std::string& aPath) {
 
 TEST_P(ExportRoundTrip, ExportsWhatWasImported) {
   const TRoundTripFont& c = GetParam();
-  if (!fs::exists(c.Path)) GTEST_SKIP() << c.Path;
+  VC_REQUIRE_FILE(c.Path);
   const TSourceFacts facts = FactsOf(c.Path);
   TFontContainer font;
   TOpenTypeImporter importer(&font);

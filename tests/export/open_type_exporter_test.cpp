@@ -36,6 +36,7 @@
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/var_instances.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -129,7 +130,7 @@ protected:
 
 TEST_F(OpenTypeExporter, RealFontsAssembleToFilesThatToolsAccept) {
   for (const char* path : {kDejaVu, kCantarell}) {
-    if (!fs::exists(path)) continue;
+    if (!::vc::testing::Installed(path)) continue;
     SCOPED_TRACE(path);
     exporter->FontTables().Clear();
     LoadTables(path);

@@ -37,6 +37,7 @@
 #include "support/temp_folder.h"
 #include "tables/open_type_importer.h"
 #include "variation/font_masters.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -357,7 +358,7 @@ protected:
 
 TEST_P(UFOExportRealFont, FontToolsReadWhatWasWritten) {
   const std::string& path = GetParam().Path;
-  if (!fs::exists(path)) GTEST_SKIP() << path;
+  VC_REQUIRE_FILE(path);
   TFontContainer font;
   ImportFont(font, path);
   TFeatureWriterDouble features;

@@ -18,6 +18,7 @@
 #include "runtime/lists_integerlist.h"
 #include "runtime/streams_stream.h"
 #include "support/temp_folder.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -478,7 +479,7 @@ TEST(ClassDefOracle, RealFontTables) {
   const std::vector<std::string> fonts = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                           "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"};
   for (const std::string& font : fonts)
-    if (!std::filesystem::exists(font)) GTEST_SKIP() << font << " is not installed";
+    VC_REQUIRE_FILE(font);
   std::vector<std::string> args{"fonts"};
   args.insert(args.end(), fonts.begin(), fonts.end());
   const auto dump = testing::RunOracleCached("layout/oracle/classdef_oracle.py", args);

@@ -28,6 +28,7 @@
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/variation_axes.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -98,7 +99,7 @@ protected:
     light = bold = nullptr;
   }
   void SetUp() override {
-    if (!font) GTEST_SKIP() << "fixture fonts missing";
+    VC_REQUIRE(font, "", "tests/data/model/auto_position");
   }
 
   static TGlyphContainer* Glyph(const std::string& aName) {

@@ -10,6 +10,7 @@
 #include "model/design_space_test_support.h"
 #include "runtime/utils_serialization.h"
 #include "tables/var_import_support.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -58,7 +59,7 @@ void CheckTuples(TFontContainer& aFont) {
 
 TEST(DesignSpaceAxes, SeededEditsKeepEveryValueWithItsAxis) {
   TFontContainer* inter = InterFont();
-  if (!inter) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  VC_REQUIRE(inter, "fonts-inter-variable", "Inter");
   TFontContainer font;
   font.AssignVL14(*inter);
   // Leave the current location between the masters.
@@ -105,7 +106,7 @@ TEST(DesignSpaceAxes, SeededEditsKeepEveryValueWithItsAxis) {
 
 TEST(DesignSpaceAxes, InverseEditsRestoreTheStreams) {
   TFontContainer* inter = InterFont();
-  if (!inter) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  VC_REQUIRE(inter, "fonts-inter-variable", "Inter");
   TFontContainer font;
   font.AssignVL14(*inter);
   // A global axis between the used ones: list and location indexes differ.
@@ -233,8 +234,8 @@ std::string GlyphStreams(TFontContainer& aFont) {
 }
 
 TEST(DesignSpaceImportMaster, DejaVuSansThenBoldAsAWeightMaster) {
-  if (!std::filesystem::exists(kDejaVu) || !std::filesystem::exists(kDejaVuBold))
-    GTEST_SKIP() << "fonts-dejavu is not installed";
+  VC_REQUIRE_FILE(kDejaVu);
+  VC_REQUIRE_FILE(kDejaVuBold);
   testing::TImport regular, bold;
   ASSERT_EQ(regular.Run(testing::FileBytes(kDejaVu)), "");
   ASSERT_EQ(bold.Run(testing::FileBytes(kDejaVuBold)), "");

@@ -11,6 +11,7 @@
 
 #include "model/design_space_test_support.h"
 #include "model/var_instance_names.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -77,7 +78,7 @@ TVarInstance* AddInstance(TFontContainer& aFont, const std::string& aName, std::
 
 TEST(DesignSpaceStat, AxisValuesFromInterInstances) {
   TFontContainer* inter = InterFont();
-  if (!inter) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  VC_REQUIRE(inter, "fonts-inter-variable", "Inter");
   TFontContainer font;
   font.AssignVL14(*inter);
   std::vector<std::string> expected = ValuesOf(font);
@@ -92,7 +93,7 @@ TEST(DesignSpaceStat, AxisValuesFromInterInstances) {
 
 TEST(DesignSpaceStat, InstancesFromInterAxisValuesAndMasterNames) {
   TFontContainer* inter = InterFont();
-  if (!inter) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  VC_REQUIRE(inter, "fonts-inter-variable", "Inter");
   TFontContainer font;
   font.AssignVL14(*inter);
   TVarInstances generated(font.VariationAxes());
@@ -122,7 +123,7 @@ TEST(DesignSpaceStat, InstancesFromInterAxisValuesAndMasterNames) {
 
 TEST(DesignSpaceStat, AnItalicFamilyWithAGlobalItalAxis) {
   const std::string path = "/usr/share/fonts/truetype/inter-vf/Inter-italic.var.ttf";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  VC_REQUIRE_FILE(path);
   testing::TImport import;
   ASSERT_EQ(import.Run(testing::FileBytes(path)), "");
   TFontContainer& font = import.Font;

@@ -15,6 +15,7 @@
 #include "model/design_space_test_support.h"
 #include "support/oracle.h"
 #include "tables/var_import_support.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -118,7 +119,7 @@ void AddSubset(TVFVariableFont& aFont, const std::string& aName, double aValue, 
 
 TEST(DesignSpaceReduction, SubSetMatchesTheInstancerOnInter) {
   TFontContainer* inter = InterFont();
-  if (!inter) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  VC_REQUIRE(inter, "fonts-inter-variable", "Inter");
   const TSubsetCase cases[] = {
       {"wght=300:700", kNone, 300, kNone, 700, kNone, -10, kNone, 0},
       {"wght=300:500:700", kNone, 300, 500, 700, kNone, -10, kNone, 0},
@@ -180,7 +181,7 @@ TEST(DesignSpaceReduction, SubSetMatchesTheInstancerOnInter) {
 
 TEST(DesignSpaceReduction, TruncateAndRemoveVarOnInter) {
   TFontContainer* inter = InterFont();
-  if (!inter) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  VC_REQUIRE(inter, "fonts-inter-variable", "Inter");
   {
     const auto dump =
         testing::RunOracleCached("model/oracle/design_space_instancer.py", {testing::kInterPath, "wght=300:700", "25"});
@@ -222,7 +223,7 @@ TEST(DesignSpaceReduction, TruncateAndRemoveVarOnInter) {
 // cannot describe a subspace raises and leaves every stream as it was.
 TEST(DesignSpaceReduction, DamagedDefinitionsLeaveTheFontAlone) {
   TFontContainer* inter = InterFont();
-  if (!inter) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  VC_REQUIRE(inter, "fonts-inter-variable", "Inter");
   TFontContainer font;
   font.AssignVL14(*inter);
   const std::string before = StreamsOf(font);

@@ -14,6 +14,7 @@
 #include "outline/path_decorations.h"
 #include "project_section_fixture.h"
 #include "tables/open_type_importer.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -133,7 +134,7 @@ class FontWorkingCopyFonts : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FontWorkingCopyFonts, DirectCopyIsTheStreamedCopy) {
   const char* path = GetParam();
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
+  VC_REQUIRE_FILE(path);
   TGarbageCollector::SetActive(false);
   TFontContainer font;
   TOpenTypeImporter importer(&font);

@@ -26,6 +26,7 @@
 #include "runtime/utils_garbagecollector.h"
 #include "runtime/utils_textconv.h"
 #include "tables/open_type_importer.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -431,7 +432,7 @@ TEST(FontContainerSortFonts, UndoAndRedoRestoreBothOrders) {
   testing::EnsureReferenceData();
   TGarbageCollector::SetActive(false);
   for (const std::string& path : {kDejaVu, kAmiri}) {
-    if (!std::filesystem::exists(path)) continue;
+    if (!::vc::testing::Installed(path)) continue;
     SCOPED_TRACE(path);
     std::unique_ptr<TFontContainer> font = Import(path);
     auto counter = std::make_shared<TIndexCounter>();
@@ -477,7 +478,7 @@ TEST(FontContainerSortFonts, UndoAndRedoRestoreBothOrders) {
 }
 
 TEST(FontContainerSortFonts, AmiriColourLayersFollowTheirGlyphs) {
-  if (!std::filesystem::exists(kAmiri)) GTEST_SKIP() << "fonts-hosny-amiri is not installed";
+  VC_REQUIRE_FILE(kAmiri);
   testing::EnsureReferenceData();
   TGarbageCollector::SetActive(false);
   std::unique_ptr<TFontContainer> font = Import(kAmiri);

@@ -23,6 +23,7 @@
 #include "outline/outline_elements.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tables/open_type_importer.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -290,7 +291,7 @@ TEST(GlyphContainerColour, SvgDocumentsMatchFontToolsOnTheFixture) {
 }
 
 TEST(GlyphContainerColour, SvgDocumentsMatchFontToolsOnAmiri) {
-  if (!std::filesystem::exists(kAmiri)) GTEST_SKIP() << "fonts-hosny-amiri is not installed";
+  VC_REQUIRE_FILE(kAmiri);
   testing::EnsureReferenceData();
   CheckDocuments(kAmiri, 614);
 }
@@ -441,7 +442,7 @@ TEST_F(ColourFixture, MonoMakesComponentsAndKeepsSelfLayers) {
 }
 
 TEST(GlyphContainerColour, MonoOnAmiriEqualsTheLayersOutlines) {
-  if (!std::filesystem::exists(kAmiri)) GTEST_SKIP() << "fonts-hosny-amiri is not installed";
+  VC_REQUIRE_FILE(kAmiri);
   testing::EnsureReferenceData();
   TGarbageCollector::SetActive(false);
   {

@@ -20,6 +20,7 @@
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/variation_axes.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -59,7 +60,7 @@ protected:
     doc = nullptr;
   }
   void SetUp() override {
-    if (!doc) GTEST_SKIP() << "Inter or its oracle is not available";
+    VC_REQUIRE(doc, "fonts-inter-variable", "Inter");
     testing::EnsureReferenceData();
     TGarbageCollector::SetActive(false);
     for (const char* tag : {"wght", "slnt"}) {

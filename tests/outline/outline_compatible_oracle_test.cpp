@@ -16,6 +16,7 @@
 
 #include "outline_test_support.h"
 #include "support/oracle.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -41,7 +42,7 @@ protected:
     font = nullptr;
   }
   void SetUp() override {
-    if (!doc) GTEST_SKIP() << "Inter or its oracle is not available";
+    VC_REQUIRE(doc, "fonts-inter-variable", "Inter");
   }
 
   static void AddContours(TOutlineElements& aList, const nlohmann::json& aContours) {

@@ -14,6 +14,7 @@
 #include "geometry/coordinate_list.h"
 #include "outline_test_support.h"
 #include "support/oracle.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -59,7 +60,7 @@ class DirectionOracle : public ::testing::TestWithParam<TDirectionFont> {};
 
 TEST_P(DirectionOracle, WrongDirectionsMatchFontForge) {
   const std::string font = GetParam().Path;
-  if (!std::filesystem::exists(font)) GTEST_SKIP() << font << " is not installed";
+  VC_REQUIRE_FILE(font);
   const TFontGlyphs data = LoadGlyphs(font);
   ASSERT_FALSE(data.Glyphs.empty()) << "the oracle failed on " << font;
   int judged = 0, perContour = 0;
@@ -127,7 +128,7 @@ bool HasRepeatedPoint(const nlohmann::json& aContours) {
 // only it flags is one of those.
 TEST_P(IntersectionOracle, IntersectingGlyphsMatchFontForge) {
   const std::string font = GetParam().Path;
-  if (!std::filesystem::exists(font)) GTEST_SKIP() << font << " is not installed";
+  VC_REQUIRE_FILE(font);
   const TFontGlyphs data = LoadGlyphs(font);
   ASSERT_FALSE(data.Glyphs.empty());
   int both = 0;
@@ -171,7 +172,7 @@ TEST(DirectionRepair, EveryContourReversedInTurnAndTogetherIsFoundAndRestored) {
   };
   int cases = 0;
   for (const Source& s : sources) {
-    if (!std::filesystem::exists(s.Font)) continue;
+    if (!::vc::testing::Installed(s.Font)) continue;
     const TFontGlyphs data = LoadGlyphs(s.Font);
     for (const auto& g : data.Glyphs) {
       const std::string name = g["n"].get<std::string>();

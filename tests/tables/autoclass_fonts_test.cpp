@@ -24,6 +24,7 @@
 #include "runtime/application_settings.h"
 #include "support/oracle.h"
 #include "tables/otlf_split.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -76,10 +77,8 @@ TEST_P(AutoClassFonts, KeepTheAdjustmentsOfEveryMaster) {
     path = std::string(folder) + "/" + name + ".ttf";
     ASSERT_EQ(RunOracle("layout/oracle/" + name + "_fixture.py", {path}).Status, 0);
   }
-  if (!std::filesystem::exists(path)) {
-    std::filesystem::remove_all(folder);
-    GTEST_SKIP() << path;
-  }
+  if (!std::filesystem::exists(path)) std::filesystem::remove_all(folder);
+  VC_REQUIRE_FILE(path);
   TImport import;
   const std::vector<uint8_t> bytes = FileBytes(path);
   ASSERT_EQ(import.Run(bytes, TImportContext::Normal, FaceOffset(bytes, c.Face)), "");

@@ -20,6 +20,7 @@
 #include "var_import_support.h"
 #include "variation/item_variation_store.h"
 #include "variation/variation_region.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -472,7 +473,7 @@ TEST(CFF2ImporterFonts, StaticConversionsAgainstFontTools) {
   const std::vector<std::string> fonts = {"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
                                           std::string(VC_TEST_DATA_DIR) + "/tables/cff/cjk_subset.otf"};
   for (const std::string& source : fonts) {
-    if (!std::filesystem::exists(source)) continue;
+    if (!::vc::testing::Installed(source)) continue;
     SCOPED_TRACE(source);
     testing::TTempFolder temp;
     const std::string file = temp.Path() + "/static-cff2.otf";

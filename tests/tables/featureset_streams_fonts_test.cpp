@@ -19,6 +19,7 @@
 #include "support/oracle.h"
 #include "tables/open_type_importer_test_support.h"
 #include "variation/font_master.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -41,7 +42,7 @@ const char* const kFonts[] = {
 
 TEST(FeatureSetStreamsFonts, ImportedSetsRoundTripByteForByte) {
   for (const char* path : kFonts) {
-    if (!std::filesystem::exists(path)) continue;
+    if (!::vc::testing::Installed(path)) continue;
     SCOPED_TRACE(path);
     TImport import;
     ASSERT_EQ(import.Run(FileBytes(path)), "");
@@ -58,7 +59,7 @@ TEST(FeatureSetStreamsFonts, ImportedSetsRoundTripByteForByte) {
 
 TEST(FeatureSetStreamsFonts, MasterDeletionUndoneThroughItsRecord) {
   const char* path = kFonts[3];
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  VC_REQUIRE_FILE(path);
   TImport import;
   ASSERT_EQ(import.Run(FileBytes(path)), "");
   TFontContainer& font = import.Font;
@@ -91,7 +92,7 @@ TEST(FeatureSetStreamsFonts, GlyphDeletionUndoneThroughItsRecord) {
                                        "uni0644", "uni064E", "alef-ar", "lam-ar", "fatha-ar"};
   int tested = 0;
   for (const char* path : kFonts) {
-    if (!std::filesystem::exists(path)) continue;
+    if (!::vc::testing::Installed(path)) continue;
     SCOPED_TRACE(path);
     TImport import;
     ASSERT_EQ(import.Run(FileBytes(path)), "");
@@ -134,7 +135,7 @@ TEST(FeatureSetStreamsFonts, GlyphDeletionUndoneThroughItsRecord) {
     EXPECT_EQ(font.FeatureSet().GlyphClasses().Count(), classesBefore);
     ++tested;
   }
-  if (tested == 0) GTEST_SKIP() << "none of the fonts is installed";
+  VC_REQUIRE(tested > 0, "fonts-noto-core", "every font of the list");
 }
 
 // Every glyph of a MarkBasePos or MarkMarkPos mark coverage of Noto Sans
@@ -142,7 +143,7 @@ TEST(FeatureSetStreamsFonts, GlyphDeletionUndoneThroughItsRecord) {
 // glyph flags (with the glyph types computed again).
 TEST(FeatureSetStreamsFonts, MarkCoverageGlyphsAreMarks) {
   const char* path = kFonts[1];
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fonts-noto-core is not installed";
+  VC_REQUIRE_FILE(path);
   const testing::TOracleResult marks = testing::RunOracleCached("tables/oracle/mark_coverage_glyphs.py", {path});
   ASSERT_EQ(marks.Status, 0) << marks.Output;
   TImport import;

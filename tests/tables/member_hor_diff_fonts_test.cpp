@@ -22,6 +22,7 @@
 #include "outline/outline_base.h"
 #include "outline/outline_elements.h"
 #include "support/oracle.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -124,7 +125,7 @@ int32_t GidOf(TFontContainer& aFont, const std::string& aName) {
 }
 
 TEST(MemberHorDiff, DejaVuSansSideBearingsApart) {
-  if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu is not installed";
+  VC_REQUIRE_FILE(kDejaVu);
   const auto dump = Dump();
   testing::TImport import;
   ASSERT_EQ(import.Run(Patched(0, 0), TImportContext::ForWoffExport), "");
@@ -140,7 +141,7 @@ TEST(MemberHorDiff, DejaVuSansSideBearingsApart) {
 }
 
 TEST(MemberHorDiff, ShiftedSideBearingOfO) {
-  if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu is not installed";
+  VC_REQUIRE_FILE(kDejaVu);
   const auto dump = Dump();
   testing::TImport probe;
   ASSERT_EQ(probe.Run(testing::FileBytes(kDejaVu), TImportContext::ForWoffExport), "");

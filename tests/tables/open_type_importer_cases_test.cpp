@@ -18,6 +18,7 @@
 #include "tables/open_type_importer_test_support.h"
 #include "tables/table_ot_base.h"
 #include "variation/font_masters.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -163,7 +164,7 @@ TEST(OpenTypeImporter, DirectoryCases) {
 // several threads.
 TEST(OpenTypeImporter, EmptyContoursAreDropped) {
   const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  VC_REQUIRE_FILE(path);
   std::vector<uint8_t> bytes = FileBytes(path);
   const std::map<std::string, size_t> records = RecordsOf(bytes);
   const auto tableAt = [&](const char* aTag) { return size_t(Get32(bytes, records.at(aTag) + 8)); };

@@ -25,6 +25,7 @@
 #include "tables/cff/table_cff.h"
 #include "variation/font_masters.h"
 #include "variation/variation_metrics.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -90,7 +91,7 @@ class ImportDigest : public ::testing::TestWithParam<TDigestCase> {};
 
 TEST_P(ImportDigest, ModelIsUnchanged) {
   const TDigestCase& c = GetParam();
-  if (!std::filesystem::exists(c.Path)) GTEST_SKIP() << c.Path << " is not installed";
+  VC_REQUIRE_FILE(c.Path);
   const std::vector<uint8_t> bytes = FileBytes(c.Path);
   TImport run;
   ASSERT_EQ(run.Run(bytes, TImportContext::Normal, FaceOffset(bytes, c.Face)), "");
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 // it alone gives, and every other glyph as it was.
 TEST(ImportDigestDamage, DamagedRecordOfALargeFont) {
   const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
+  VC_REQUIRE_FILE(path);
   std::vector<uint8_t> bytes = FileBytes(path);
   const auto records = RecordsOf(bytes);
   const size_t glyf = Get32(bytes, records.at("glyf") + 8);
@@ -171,7 +172,7 @@ TEST(ImportDigestDamage, DamagedRecordOfALargeFont) {
 // reason reading it alone gives, and leave their glyphs without master layers.
 TEST(ImportDigestDamage, DamagedVariationRecordsOfALargeFont) {
   const char* path = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
+  VC_REQUIRE_FILE(path);
   std::vector<uint8_t> bytes = FileBytes(path);
   const size_t gvar = Get32(bytes, RecordsOf(bytes).at("gvar") + 8);
   const auto u16 = [&](size_t aAt) { return size_t((bytes.at(aAt) << 8) | bytes.at(aAt + 1)); };
@@ -215,7 +216,7 @@ TEST(ImportDigestDamage, DamagedVariationRecordsOfALargeFont) {
 // alone gives, and leave every other glyph as it was.
 TEST(ImportDigestDamage, DamagedCharStringsOfALargeFont) {
   const char* path = "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
+  VC_REQUIRE_FILE(path);
   std::vector<uint8_t> bytes = FileBytes(path);
   const size_t record = RecordsOf(bytes).at("CFF ");
   const size_t at = Get32(bytes, record + 8);

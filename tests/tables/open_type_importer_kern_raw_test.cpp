@@ -24,6 +24,7 @@
 #include "tables/kern_converter.h"
 #include "tables/table_kern.h"
 #include "variation/font_masters.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -87,7 +88,7 @@ std::string KernOnlyFont() {
 
 TEST(OpenTypeImporterRawTables, HintingTablesAndGaspAgainstFontTools) {
   for (const char* font : {kDejaVuSans, kDejaVuSansMono}) {
-    if (!std::filesystem::exists(font)) continue;
+    if (!::vc::testing::Installed(font)) continue;
     SCOPED_TRACE(font);
     const TRawDump dump = RawDump(font, {"cvt", "fpgm", "prep"});
     ASSERT_EQ(dump.Tables.size(), 3u);
@@ -196,7 +197,7 @@ TEST(OpenTypeImporterKern, KernTableOnlyBecomesTheKernFeature) {
 }
 
 TEST(OpenTypeImporterKern, GPOSKerningWinsOverTheKernTable) {
-  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  VC_REQUIRE_FILE(kDejaVuSans);
   TImport import;
   ASSERT_EQ(import.Run(FileBytes(kDejaVuSans)), "");
   EXPECT_TRUE(import.Importer.LegacyKern());

@@ -23,6 +23,7 @@
 #include "support/oracle.h"
 #include "tables/open_type_importer_test_support.h"
 #include "tables/table_ot_base.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -101,7 +102,7 @@ TEST(OpenTypeImporter, GlyphsTheFontLeavesUnclassedKeepNoClass) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Path);
-    if (!std::filesystem::exists(c.Path)) GTEST_SKIP() << c.Path;
+    VC_REQUIRE_FILE(c.Path);
     TImport run;
     ASSERT_EQ(run.Run(FileBytes(c.Path)), "");
     TFontContainer& font = run.Font;

@@ -21,6 +21,7 @@
 #include "support/oracle.h"
 #include "tables/otlf_reader_gdef.h"
 #include "tables/otlf_split.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -96,7 +97,7 @@ std::vector<std::string> WithoutGlyphsAndAxes(const std::vector<std::string>& aL
 }
 
 TEST(FeatureSetOptimizerFonts, NotoSansAnchorClassesMergeWithEveryAttachmentKept) {
-  if (testing::FileBytes(kNotoSans).empty()) GTEST_SKIP() << "Noto Sans is not installed";
+  VC_REQUIRE(!testing::FileBytes(kNotoSans).empty(), "fonts-noto-core", "Noto Sans");
   const testing::TOracleResult oracle = testing::RunOracleCached("layout/oracle/attach_dump.py", {kNotoSans});
   ASSERT_EQ(oracle.Status, 0);
   const std::vector<std::string> expected = WithoutGlyphsAndAxes(oracle.Lines());
@@ -175,7 +176,7 @@ TEST(FeatureSetOptimizerFonts, MergedAnchorClassesKeepEveryAttachment) {
 }
 
 TEST(FeatureSetOptimizerFonts, NotoSansDuplicatesAndZTagsAfterLoad) {
-  if (testing::FileBytes(kNotoSans).empty()) GTEST_SKIP() << "Noto Sans is not installed";
+  VC_REQUIRE(!testing::FileBytes(kNotoSans).empty(), "fonts-noto-core", "Noto Sans");
   TReadFont font(kNotoSans);
   TOpenTypeFeatureSet& set = font.Set();
   // A copy of the first feature, listed by every language after it, and a

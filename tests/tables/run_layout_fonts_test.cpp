@@ -23,7 +23,9 @@
 #include "outline/glyph_layers.h"
 #include "run_layout_test_support.h"
 #include "runtime/utils_garbagecollector.h"
+#include "support/fixture_files.h"
 #include "support/oracle.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -55,15 +57,8 @@ protected:
   // The run-layout fixture (letters 500, space 250, comma 200, marks on
   // (250, 700) anchors, no U+25CC), built once per build folder.
   TFontContainer* Fixture() {
-    static const std::string path = [] {
-      const std::string dir = std::string(VC_BINARY_DIR) + "/oracle-cache";
-      std::filesystem::create_directories(dir);
-      const std::string font = dir + "/run-layout-fixture.ttf";
-      if (!std::filesystem::exists(font) &&
-          testing::RunOracle("layout/oracle/run_layout_fixture.py", {font}).Status != 0)
-        return std::string();
-      return font;
-    }();
+    static const std::string path =
+        testing::OracleFixtureFile("layout/oracle/run_layout_fixture.py", "run-layout-fixture.ttf");
     fFixturePath = path;
     return path.empty() ? nullptr : Load(path);
   }
@@ -281,7 +276,7 @@ TEST_F(RunLayoutFontsTest, AllInstancesCellsKeepTheirMargin) {
 TEST_F(RunLayoutFontsTest, VerticalColumnsMatchHarfBuzzAdvances) {
   const std::string path = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
   TFontContainer* font = Load(path, 0);
-  if (!font) GTEST_SKIP() << path;
+  VC_REQUIRE(font, ::vc::testing::DebianPackageOf(path), path);
   // One script (Han and punctuation): 「日本語、漢字。中国語」
   const std::string text = "\xE3\x80\x8C\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x80\x81\xE6\xBC\xA2\xE5\xAD\x97"
                            "\xE3\x80\x82\xE4\xB8\xAD\xE5\x9B\xBD\xE8\xAA\x9E\xE3\x80\x8D";
@@ -327,7 +322,7 @@ TEST_F(RunLayoutFontsTest, VerticalColumnsMatchHarfBuzzAdvances) {
 
 TEST_F(RunLayoutFontsTest, HitTestsFindTheGlyphsUnderThePoint) {
   TFontContainer* font = Load(kFonts + "dejavu/DejaVuSans.ttf");
-  if (!font) GTEST_SKIP();
+  VC_REQUIRE(font, ::vc::testing::DebianPackageOf(kFonts + "dejavu/DejaVuSans.ttf"), kFonts + "dejavu/DejaVuSans.ttf");
   std::unique_ptr<TGlyphRun> run = Shaped(*font, "Hoq\xCC\x81" "x");
   ASSERT_EQ(run->Count(), 1);
   // Nothing is found before the run is laid out.
@@ -414,7 +409,7 @@ TEST_F(RunLayoutFontsTest, DottedCirclesMatchHarfBuzzOnTheCircledText) {
   for (const TMarkCase& c : cases) {
     SCOPED_TRACE(c.Name);
     TFontContainer* font = Load(kFonts + c.Font);
-    if (!font) GTEST_SKIP() << c.Font;
+    VC_REQUIRE(font, ::vc::testing::DebianPackageOf(c.Font), c.Font);
     std::unique_ptr<TGlyphRun> run = Shaped(*font, c.Text);
     ASSERT_EQ(run->Count(), 1);
     testing::LayOutSingleLine(*run);
@@ -431,7 +426,7 @@ TEST_F(RunLayoutFontsTest, DottedCirclesMatchHarfBuzzOnTheCircledText) {
 // as a mark nor as a base.
 TEST_F(RunLayoutFontsTest, AnEntryWithoutSubstitutionsIsPassedOver) {
   TFontContainer* font = Load(kFonts + "noto/NotoSansHebrew-Regular.ttf");
-  if (!font) GTEST_SKIP();
+  VC_REQUIRE(font, ::vc::testing::DebianPackageOf(kFonts + "noto/NotoSansHebrew-Regular.ttf"), kFonts + "noto/NotoSansHebrew-Regular.ttf");
   TBaseLayer* layer = font->LayerInstance().Layer();
   TGlyphRun run(font);
   for (int32_t codePoint : {0x05D1, 0x05B7, 0x05B7, 0x05B7}) run.AddChar(codePoint, nullptr, layer);

@@ -23,6 +23,7 @@
 #include "support/oracle.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_metrics.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -46,7 +47,7 @@ protected:
 TEST_P(ShapingFontsTest, LayoutModeMatchesHarfBuzz) {
   const std::string path = kFonts + GetParam().Font;
   const std::vector<uint8_t> file = testing::FileBytes(path);
-  if (file.empty()) GTEST_SKIP() << path;
+  VC_REQUIRE(!file.empty(), ::vc::testing::DebianPackageOf(path), path);
   testing::TImport import;
   ASSERT_EQ(import.Run(file), "");
   TFontContainer& font = import.Font;
@@ -104,7 +105,7 @@ void ExpectCellsWithinAUnit(const std::vector<std::string>& aActual, const std::
 TEST_F(ShapingFontsTest, VariableFontAtSeveralWeightsMatchesHarfBuzzWithinAUnit) {
   const std::string path = kFonts + "inter-vf/Inter.var.ttf";
   const std::vector<uint8_t> file = testing::FileBytes(path);
-  if (file.empty()) GTEST_SKIP() << path;
+  VC_REQUIRE(!file.empty(), ::vc::testing::DebianPackageOf(path), path);
   testing::TImport import;
   ASSERT_EQ(import.Run(file), "");
   TFontContainer& font = import.Font;
@@ -187,7 +188,7 @@ TEST_F(ShapingFontsTest, FeatureVariationsFromTheConditionBoundary) {
 TEST_F(ShapingFontsTest, BengaliSignsAfterTheFirstSyllableMatchHarfBuzzAsAMultiset) {
   const std::string path = kFonts + "noto/NotoSansBengali-Regular.ttf";
   const std::vector<uint8_t> file = testing::FileBytes(path);
-  if (file.empty()) GTEST_SKIP() << path;
+  VC_REQUIRE(!file.empty(), ::vc::testing::DebianPackageOf(path), path);
   testing::TImport import;
   ASSERT_EQ(import.Run(file), "");
   TFontContainer& font = import.Font;
@@ -275,7 +276,7 @@ TEST_F(ShapingFontsTest, ABreakPointKeepsTheActionsUpToItsNode) {
 TEST_F(ShapingFontsTest, DamagedLayoutTablesShapeSafely) {
   const std::string path = kFonts + "dejavu/DejaVuSans.ttf";
   const std::vector<uint8_t> file = testing::FileBytes(path);
-  if (file.empty()) GTEST_SKIP() << path;
+  VC_REQUIRE(!file.empty(), ::vc::testing::DebianPackageOf(path), path);
   const auto word = [&](size_t aAt) { return uint32_t{file[aAt]} << 8 | file[aAt + 1]; };
   const auto table = [&](const char* aTag, uint32_t& aOffset, uint32_t& aLength) {
     for (uint32_t i = 0; i < word(4); ++i) {

@@ -28,6 +28,7 @@
 #include "model/glyphcontainer.h"
 #include "open_type_importer_test_support.h"
 #include "runtime/utils_garbagecollector.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -181,7 +182,7 @@ protected:
 TEST_P(ShapingGlyphIndexFontsTest, EveryLookupAnswersAsTheWalkOverItsRules) {
   const std::string path = kFonts + GetParam().Font;
   const std::vector<uint8_t> file = testing::FileBytes(path);
-  if (file.empty()) GTEST_SKIP() << path;
+  VC_REQUIRE(!file.empty(), ::vc::testing::DebianPackageOf(path), path);
   testing::TImport import;
   ASSERT_EQ(import.Run(file), "");
   TFontContainer& font = import.Font;

@@ -17,6 +17,7 @@
 #include "var_import_support.h"
 #include "variation/style_attributes.h"
 #include "variation/var_instances.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -195,7 +196,7 @@ TEST(VarImportFonts, TrueTypeFixtureAgainstFontTools) {
 
 TEST(VarImportFonts, InterAgainstFontTools) {
   const char* inter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
-  if (!std::filesystem::exists(inter)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  VC_REQUIRE_FILE(inter);
   CheckFont(inter, true);
 }
 
@@ -223,7 +224,7 @@ TEST(VarImportFonts, ThroughTheFontImporter) {
 
 TEST(VarImportFonts, InterThroughTheFontImporter) {
   const char* inter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
-  if (!std::filesystem::exists(inter)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  VC_REQUIRE_FILE(inter);
   CheckImportedFont(inter);
 }
 

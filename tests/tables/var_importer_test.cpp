@@ -17,6 +17,7 @@
 #include "variation/tuple_variations.h"
 #include "variation/var_instances.h"
 #include "variation/variation_region.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -396,7 +397,7 @@ TEST(VarImporterDamage, CutsAndFlips) {
 
 TEST(VarImporterDamage, InterGlyphVariations) {
   const char* inter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
-  if (!std::filesystem::exists(inter)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  VC_REQUIRE_FILE(inter);
   const TTableBytes tables = testing::ReadFontTables(inter);
   testing::TVarImportFixture f;
   f.LoadBase(tables);

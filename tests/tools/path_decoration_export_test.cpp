@@ -35,6 +35,7 @@
 #include "tables/open_type_importer.h"
 #include "tools/path_decoration_decomposer_v2.h"
 #include "variation/font_master.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -69,7 +70,7 @@ void ExpectSameContours(const TFlat& aActual, const TFlat& aExpected, double aTo
 class PathDecorationExport : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu Sans not installed";
+    VC_REQUIRE_FILE(kDejaVuSans);
     testing::EnsureReferenceData();
     TGarbageCollector::SetActive(false);
     SetPathDecorationHook(

@@ -30,6 +30,7 @@
 #include "tools/transform_features_effects.h"
 #include "tools/transform_features_metrics.h"
 #include "tools/transform_features_outline.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -104,7 +105,7 @@ protected:
 TEST_F(ImportedFonts, OutlineOperationsMatchFontTools) {
   for (const char* path : {kDejaVuSans, kCantarell}) {
     SCOPED_TRACE(path);
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not installed";
+    VC_REQUIRE_FILE(path);
     const testing::TOracleResult oracle = testing::RunOracleCached("tools/oracle/transform_ops.py", {path});
     ASSERT_EQ(oracle.Status, 0);
     std::map<std::string, std::vector<double>> maps;
@@ -194,7 +195,7 @@ TEST_F(ImportedFonts, OutlineOperationsMatchFontTools) {
 // A whole-font rotate and skew: components keep their offsets and
 // matrices (the anchors' turn is BoxGlyphs.RotateTurnsTheGlyphsAnchors).
 TEST_F(ImportedFonts, RotateAndSkewLeaveEveryComponentAsItWas) {
-  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP();
+  VC_REQUIRE_FILE(kDejaVuSans);
   auto font = Import(kDejaVuSans);
   auto components = [&] {
     std::vector<std::array<double, 6>> all;
@@ -487,7 +488,7 @@ TEST_F(BoxGlyphs, OnOffCurveAndTargets) {
 }
 
 TEST_F(ImportedFonts, BearingsOverAFontExportAsFontToolsReadsThem) {
-  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP();
+  VC_REQUIRE_FILE(kDejaVuSans);
   auto font = Import(kDejaVuSans);
   TTransformFeatureMetricsBearings bearings;
   bearings.LeftSideValue = 40;
@@ -505,7 +506,7 @@ TEST_F(ImportedFonts, BearingsOverAFontExportAsFontToolsReadsThem) {
 // Joining the decomposed, overlapping composites of DejaVu Sans Bold gives
 // FontForge's union: the same contour count and area within 0.1 %.
 TEST_F(ImportedFonts, JoinContoursMatchesFontForge) {
-  if (!std::filesystem::exists(kDejaVuSansBold)) GTEST_SKIP();
+  VC_REQUIRE_FILE(kDejaVuSansBold);
   const testing::TOracleResult oracle = testing::RunOracleCached("tools/oracle/remove_overlap.py", {kDejaVuSansBold});
   ASSERT_EQ(oracle.Status, 0);
   auto font = Import(kDejaVuSansBold);

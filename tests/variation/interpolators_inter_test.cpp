@@ -15,6 +15,7 @@
 #include "interpolator_fixture.h"
 #include "tuple_variations_fixture.h"
 #include "../support/oracle.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(InterInterpolation, InstancesEqualTheInstancer) {
 }
 
 TEST_F(InterInterpolation, HeadersMatchTheFontsVariations) {
-  if (!std::filesystem::exists(kInter)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  VC_REQUIRE_FILE(kInter);
   const auto dump = vc::testing::RunOracleCached("variation/oracle/gvar_dump.py", {kInter});
   ASSERT_EQ(dump.Status, 0);
   const std::vector<TOracleGlyph> glyphs = testing::ParseGvarDump(dump.Output);

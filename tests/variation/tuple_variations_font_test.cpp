@@ -19,6 +19,7 @@
 #include "tuple_variations_fixture.h"
 #include "variation/tuple_variations.h"
 #include "../support/oracle.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -49,7 +50,7 @@ protected:
     fWalk = nullptr;
   }
   void SetUp() override {
-    if (!fGlyphs) GTEST_SKIP() << "fonts-inter-variable is not installed";
+    VC_REQUIRE(fGlyphs, "fonts-inter-variable", "Inter");
   }
   static std::vector<std::unique_ptr<TTupleVariationHeaders>> ReadAll() { return fWalk->ReadAll(*fGlyphs); }
 

@@ -22,6 +22,7 @@
 #include "tuple_variations_fixture.h"
 #include "variation/font_masters.h"
 #include "variation/variation_axes.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -322,7 +323,7 @@ TEST(TupleVariationsLayers, LayersMadeOnTheThreadsAreThoseOfTheCallingThread) {
 // iup_delta) of the regions active at that master, all of which are 0 or 1
 // there.
 TEST(TupleVariationsLayers, InterMastersGeneratedFromGvarMatchFontTools) {
-  if (!std::filesystem::exists(kInter)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  VC_REQUIRE_FILE(kInter);
   const auto dump = vc::testing::RunOracleCached("variation/oracle/gvar_dump.py", {kInter});
   ASSERT_EQ(dump.Status, 0);
   const std::vector<TOracleGlyph> glyphs = testing::ParseGvarDump(dump.Output);

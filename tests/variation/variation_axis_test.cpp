@@ -10,6 +10,7 @@
 #include "stream_bytes.h"
 #include "support/oracle.h"
 #include "variation/variation_axes.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -471,7 +472,7 @@ TEST(VariationAxisOracle, FixtureAvarMapsMatchFontTools) {
 
 TEST(VariationAxisOracle, InterNormalisationMatchesFontTools) {
   const std::string font = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
-  if (!std::filesystem::exists(font)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+  VC_REQUIRE_FILE(font);
   TVariationAxes axes;
   testing::LoadFontAxes(font, axes);
   const auto oracle = RunAxesOracle(font);

@@ -65,6 +65,7 @@
 #include "variation/font_masters.h"
 #include "views/qt/frame_glyph.h"
 #include "views/qt/glyph_list_view.h"
+#include "support/requires.h"
 
 namespace vc::testing {
 namespace {
@@ -98,7 +99,7 @@ private:
 class FrameGlyphTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+    VC_REQUIRE_FILE(kDejaVuSans);
     fDocument = ImportDocument(kDejaVuSans);
     TFontContainer& font = fDocument->FontContainer();
     font.LayerInstance().SetLayer(font.FontMasters().DefaultMaster());
@@ -1141,7 +1142,7 @@ public:
 class OverviewGlyphWindowTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+    VC_REQUIRE_FILE(kDejaVuSans);
     fOverview = OpenOverview(fHost, ImportDocument(kDejaVuSans));
     fOverview.Frame->SetGlyphWindowHost(&fHost);
     fHost.fTabs.front()->Caption = "DejaVu Sans";

@@ -19,12 +19,13 @@
 #include "overview_test_support.h"
 #include "variation/font_masters.h"
 #include "views/qt/frame_glyph.h"
+#include "support/requires.h"
 
 namespace vc::testing {
 namespace {
 
 TEST(FrameGlyphTextRun, KerningShapesTheRunAroundTheEditedGlyph) {
-  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+  VC_REQUIRE_FILE(kDejaVuSans);
   std::unique_ptr<TTrueTypeFontManager> document = ImportDocument(kDejaVuSans);
   TFontContainer& font = document->FontContainer();
   font.LayerInstance().SetLayer(font.FontMasters().DefaultMaster());

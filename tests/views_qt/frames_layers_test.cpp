@@ -45,6 +45,7 @@
 #include "views/qt/forms_smartaxis.h"
 #include "views/qt/frame_glyph.h"
 #include "views/qt/frames_layers.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -117,7 +118,7 @@ QImage Decode(const TReferenceArtworkItem& aItem) {
 class LayersPanel : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+    VC_REQUIRE_FILE(kDejaVuSans);
     fDocument = ImportDocument(kDejaVuSans);
     TFontContainer& font = fDocument->FontContainer();
     Regular = font.FontMasters().DefaultMaster();

@@ -56,6 +56,7 @@
 #include "views/qt/frames_glyphproperties.h"
 #include "views/qt/transform_panel.h"
 #include "views/qt/variationaxis.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -520,7 +521,7 @@ TEST(AxisLocationBox, CombinedValuesShowAsTextPlaceholderOrNothing) {
 
 TEST(AxisLocationBox, GermanLocaleWritesAndReadsTheComma) {
   const std::string old = std::setlocale(LC_NUMERIC, nullptr);
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale installed";
+  VC_REQUIRE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), "locales", "the de_DE.UTF-8 locale (scripts/deps.sh makes it)");
   TVariationAxes axes;
   axes.AddVariationAxis(-1)->InitByTag("wght");
   axes.RebuildIds();
