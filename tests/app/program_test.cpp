@@ -28,6 +28,10 @@ namespace {
 using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
 
+// How long a wait for a program's trace line or its end may take: several
+// instrumented programs start at once beside a full test run and a build.
+constexpr std::chrono::milliseconds kPatience = 180s;
+
 std::string ReadText(const std::string& aPath) {
   std::ifstream in(aPath);
   std::stringstream text;
@@ -79,7 +83,7 @@ public:
 
   pid_t Pid() const { return fPid; }
   std::string Trace() const { return ReadText(fTrace); }
-  bool WaitForTrace(const std::string& aLine, std::chrono::milliseconds aTimeout = 60s) const {
+  bool WaitForTrace(const std::string& aLine, std::chrono::milliseconds aTimeout = kPatience) const {
     const auto deadline = TClock::now() + aTimeout;
     while (TClock::now() < deadline) {
       if (Trace().find(aLine + "\n") != std::string::npos) return true;
@@ -89,7 +93,7 @@ public:
   }
   void Quit() const { std::ofstream(fQuit) << "quit"; }
   // The exit code, or -1 when it did not end in time (it is then killed).
-  int Wait(std::chrono::milliseconds aTimeout = 60s) {
+  int Wait(std::chrono::milliseconds aTimeout = kPatience) {
     const auto deadline = TClock::now() + aTimeout;
     while (TClock::now() < deadline) {
       int status = 0;
@@ -175,16 +179,16 @@ TEST_F(Program, AStoppedPrimaryIsGivenUpAfterTwoUnansweredQuestions) {
   ASSERT_TRUE(primary.WaitForTrace("idle: first")) << primary.Trace();
   ASSERT_EQ(kill(primary.Pid(), SIGSTOP), 0);
   TProgram sender(fHome.Path(), "sender", {"own.ttf"});
-  ASSERT_TRUE(sender.WaitForTrace("handover: asking", 30s)) << sender.Trace();
+  ASSERT_TRUE(sender.WaitForTrace("handover: asking")) << sender.Trace();
   const auto start = TClock::now();
-  ASSERT_TRUE(sender.WaitForTrace("handover: not accepted", 30s)) << sender.Trace();
+  ASSERT_TRUE(sender.WaitForTrace("handover: not accepted")) << sender.Trace();
   const auto waited = TClock::now() - start;
   RecordProperty("gave_up_after_ms",
                  static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()));
   // Two unanswered 2 s questions.
   EXPECT_GE(waited, 3900ms);
   EXPECT_LT(waited, 6s);
-  ASSERT_TRUE(sender.WaitForTrace("state: Running", 30s)) << sender.Trace();
+  ASSERT_TRUE(sender.WaitForTrace("state: Running")) << sender.Trace();
   ASSERT_TRUE(sender.WaitForTrace("args: Shell: [own.ttf]")) << sender.Trace();
   sender.Quit();
   EXPECT_EQ(sender.Wait(), 0);

@@ -194,7 +194,7 @@ long long SendRaw(const std::string& aPath, const std::string& aBytes) {
   });
   QElapsedTimer clock;
   clock.start();
-  while (!done && clock.elapsed() < 5000) QTest::qWait(5);
+  while (!done && clock.elapsed() < 30000) QTest::qWait(5);
   sender.join();
   QTest::qWait(5);
   return result;

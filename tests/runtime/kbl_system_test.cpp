@@ -218,7 +218,7 @@ TEST(SystemUtils, ExecuteApplicationStartsWithoutAShell) {
   TempDir t;
   // No hook: the program really runs. touch gets the words literally.
   ASSERT_TRUE(TSystemUtils::ExecuteApplication("/usr/bin/touch", "'" + t / "a b" + "' " + t.Path() + "/'$HOME'"));
-  for (int i = 0; i < 200 && !platform::FileExists(t / "$HOME"); ++i) usleep(10000);
+  for (int i = 0; i < 3000 && !platform::FileExists(t / "$HOME"); ++i) usleep(10000);
   EXPECT_TRUE(platform::FileExists(t / "a b"));
   EXPECT_TRUE(platform::FileExists(t / "$HOME"));
   EXPECT_FALSE(TSystemUtils::ExecuteApplication(t / "not-a-program", "x"));
