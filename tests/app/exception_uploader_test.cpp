@@ -144,8 +144,12 @@ public:
   std::vector<json> Requests() const {
     std::vector<json> requests;
     std::ifstream in(fLog);
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty()) requests.push_back(json::parse(line));
+    std::stringstream text;
+    text << in.rdbuf();
+    // Only lines the server has finished: the last may be under way.
+    const std::string log = text.str();
+    for (size_t from = 0, end; (end = log.find('\n', from)) != std::string::npos; from = end + 1)
+      if (end > from) requests.push_back(json::parse(log.substr(from, end - from)));
     return requests;
   }
   std::vector<json> Uploads() const {

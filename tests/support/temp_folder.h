@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_whole.h"
+
 namespace vc::testing {
 
 class TTempFolder {
@@ -30,10 +32,12 @@ public:
 
   const std::string& Path() const { return fPath; }
 
-  // Writes the bytes to a new file of the folder and returns its path.
+  // Writes the bytes to a file of the folder and returns its path. The file
+  // appears whole (written aside and renamed), for programs that watch the
+  // folder.
   std::string Write(const std::string& aName, const std::string& aBytes) const {
     const std::string path = fPath + "/" + aName;
-    std::ofstream(path, std::ios::binary) << aBytes;
+    WriteFileWhole(path, aBytes);
     return path;
   }
   std::string Write(const std::string& aName, const std::vector<uint8_t>& aBytes) const {
