@@ -258,7 +258,9 @@ TEST_F(FontActions, FactoryBuildsTheTableClassWithDefaults) {
     const TActionTypeInfo& info = ActionTypeInfo(row.Type);
     EXPECT_STREQ(info.ClassName, row.ClassName);
     EXPECT_EQ(info.Caption == nullptr, row.Caption == nullptr);
-    if (info.Caption && row.Caption) EXPECT_STREQ(info.Caption, row.Caption);
+    if (info.Caption && row.Caption) {
+      EXPECT_STREQ(info.Caption, row.Caption);
+    }
     EXPECT_EQ(info.OwnName, row.OwnName);
     ASSERT_TRUE(ActionTypeAvailable(row.Type));
     auto action = CreateActionOfType(&font, row.Type, TSelectionTarget::stAllLayers);
@@ -266,7 +268,9 @@ TEST_F(FontActions, FactoryBuildsTheTableClassWithDefaults) {
     EXPECT_EQ(action->GetClassName(), row.ClassName);
     EXPECT_EQ(action->ActionType(), row.Type);
     EXPECT_EQ(action->Target(), TSelectionTarget::stAllLayers);
-    if (!row.OwnName) EXPECT_EQ(action->GetName(), row.Caption ? Formatted(row.Caption, "All Layers") : row.ClassName);
+    if (!row.OwnName) {
+      EXPECT_EQ(action->GetName(), row.Caption ? Formatted(row.Caption, "All Layers") : row.ClassName);
+    }
     EXPECT_EQ(action->FontContainer(), &font);
     EXPECT_FALSE(action->Aborted());
     EXPECT_EQ(action->AuxiliaryLayer(), nullptr);
