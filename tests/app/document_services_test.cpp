@@ -165,7 +165,8 @@ TEST_F(DocumentServices, WithoutADocumentTheServicesDoNothing) {
 }
 
 TEST_F(DocumentServices, NamedInstancesMoveToAMasterWhereOneLiesElseToAnInterpolatedLocation) {
-  VC_REQUIRE(Open(kInter), ::vc::testing::DebianPackageOf(kInter), kInter);
+  VC_REQUIRE_FILE(kInter);
+  ASSERT_TRUE(Open(kInter)) << kInter;
   TFontMasters& masters = Font().FontMasters();
   TVarInstances& instances = Font().VarInstances();
   ASSERT_GE(masters.Count(), 2);
@@ -203,7 +204,8 @@ TEST_F(DocumentServices, NamedInstancesMoveToAMasterWhereOneLiesElseToAnInterpol
 }
 
 TEST_F(DocumentServices, NextAndPreviousLayerStepAGlyphWindowThroughTheMastersOfThePanel) {
-  VC_REQUIRE(Open(kInter), ::vc::testing::DebianPackageOf(kInter), kInter);
+  VC_REQUIRE_FILE(kInter);
+  ASSERT_TRUE(Open(kInter)) << kInter;
   TFontMasters& masters = Font().FontMasters();
   ASSERT_GE(masters.Count(), 2);
   // Synchronised coordinates: the overview and its glyph windows move together.
@@ -235,7 +237,8 @@ TEST_F(DocumentServices, NextAndPreviousLayerStepAGlyphWindowThroughTheMastersOf
 }
 
 TEST_F(DocumentServices, SelectGlyphSelectsItsCellInTheOverview) {
-  VC_REQUIRE(Open(kDejaVuSans), ::vc::testing::DebianPackageOf(kDejaVuSans), kDejaVuSans);
+  VC_REQUIRE_FILE(kDejaVuSans);
+  ASSERT_TRUE(Open(kDejaVuSans)) << kDejaVuSans;
   fWindow->SelectGlyph(65);
   const std::vector<int32_t> items = List().SelectedItems();
   ASSERT_EQ(items.size(), 1u);
@@ -243,7 +246,8 @@ TEST_F(DocumentServices, SelectGlyphSelectsItsCellInTheOverview) {
 }
 
 TEST_F(DocumentServices, ImagesDroppedOnCellsAreImportedOneAGlyphAsOneStep) {
-  VC_REQUIRE(Open(kDejaVuSans), ::vc::testing::DebianPackageOf(kDejaVuSans), kDejaVuSans);
+  VC_REQUIRE_FILE(kDejaVuSans);
+  ASSERT_TRUE(Open(kDejaVuSans)) << kDejaVuSans;
   TTempFolder folder;
   std::vector<std::string> files;
   for (int i = 0; i < 2; ++i) {
@@ -272,7 +276,8 @@ TEST_F(DocumentServices, ImagesDroppedOnCellsAreImportedOneAGlyphAsOneStep) {
 }
 
 TEST_F(DocumentServices, PasteTakesContoursIntoEverySelectedCellAndBitmapsOnlyIntoOne) {
-  VC_REQUIRE(Open(kDejaVuSans), ::vc::testing::DebianPackageOf(kDejaVuSans), kDejaVuSans);
+  VC_REQUIRE_FILE(kDejaVuSans);
+  ASSERT_TRUE(Open(kDejaVuSans)) << kDejaVuSans;
   // Copy both contours of "o" as the glyph window copies them.
   TGlyphContainer* o = nullptr;
   ASSERT_TRUE(Font().GlyphByName("o", o));
@@ -321,7 +326,8 @@ TEST_F(DocumentServices, PasteTakesContoursIntoEverySelectedCellAndBitmapsOnlyIn
 }
 
 TEST_F(DocumentServices, GlyphPropertiesRequestsGenerateNamesAndCodePoints) {
-  VC_REQUIRE(Open(kDejaVuSans), ::vc::testing::DebianPackageOf(kDejaVuSans), kDejaVuSans);
+  VC_REQUIRE_FILE(kDejaVuSans);
+  ASSERT_TRUE(Open(kDejaVuSans)) << kDejaVuSans;
   // The glyph of index 5 selected in the overview.
   fWindow->SelectGlyph(5);
   fWindow->ActiveFormInfo().Invalidate();
@@ -369,7 +375,8 @@ TEST_F(DocumentServices, GlyphPropertiesRequestsGenerateNamesAndCodePoints) {
 }
 
 TEST_F(DocumentServices, TheLayersPanelCommandsActOnTheOverviewsGlyphOfAVariableFont) {
-  VC_REQUIRE(Open(kInter), ::vc::testing::DebianPackageOf(kInter), kInter);
+  VC_REQUIRE_FILE(kInter);
+  ASSERT_TRUE(Open(kInter)) << kInter;
   TFontMasters& masters = Font().FontMasters();
   ASSERT_GE(masters.Count(), 2);
   TFontMaster* last = &masters[masters.Count() - 1];
@@ -424,7 +431,8 @@ TEST_F(DocumentServices, TheLayersPanelCommandsActOnTheOverviewsGlyphOfAVariable
 // (scripted here in the document's form slots): each accepted dialog is one
 // step, a cancelled one changes nothing.
 TEST_F(DocumentServices, TheAnchorsPanelAddsAndEditsThroughTheDocumentsDialogs) {
-  VC_REQUIRE(Open(kDejaVuSans), ::vc::testing::DebianPackageOf(kDejaVuSans), kDejaVuSans);
+  VC_REQUIRE_FILE(kDejaVuSans);
+  ASSERT_TRUE(Open(kDejaVuSans)) << kDejaVuSans;
   TGlyphContainer* a = ShowGlyph("a");
   ASSERT_NE(a, nullptr);
   TFontMaster& master = *Font().FontMasters().DefaultMaster();
@@ -501,7 +509,8 @@ TEST_F(DocumentServices, TheAnchorsPanelAddsAndEditsThroughTheDocumentsDialogs) 
 // values at the masters) and edits nothing: Add,
 // Delete and Edit are off and no cell opens an editor.
 TEST_F(DocumentServices, TheAnchorsPanelAtAnInterpolatedLocationShowsButEditsNothing) {
-  VC_REQUIRE(Open(kInter), ::vc::testing::DebianPackageOf(kInter), kInter);
+  VC_REQUIRE_FILE(kInter);
+  ASSERT_TRUE(Open(kInter)) << kInter;
   TFontMasters& masters = Font().FontMasters();
   TVarInstances& instances = Font().VarInstances();
   const TVarInstance* between = nullptr;

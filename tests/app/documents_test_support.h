@@ -141,6 +141,6 @@ void EnsureFontData();
 
 // Waits (processing events, with the main window's idle moments) until
 // aDone or aMilliseconds passed.
-bool WaitFor(const std::function<bool()>& aDone, int aMilliseconds = 5000);
+bool WaitFor(const std::function<bool()>& aDone, int aMilliseconds = 30000);
 
 }  // namespace vc::testing

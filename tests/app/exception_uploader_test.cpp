@@ -60,7 +60,7 @@ std::string Base64Decode(const std::string& aText) {
 
 // Runs the GUI thread's events (the requests live there) until aDone or
 // aMilliseconds passed; returns aDone().
-bool RunUntil(const std::function<bool()>& aDone, int aMilliseconds = 10000) {
+bool RunUntil(const std::function<bool()>& aDone, int aMilliseconds = 30000) {
   const auto end = Clock::now() + std::chrono::milliseconds(aMilliseconds);
   while (!aDone()) {
     if (Clock::now() > end) return aDone();

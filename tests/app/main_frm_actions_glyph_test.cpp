@@ -121,7 +121,8 @@ protected:
 // ends it) reaches the component selected in the glyph window as one step,
 // and only when exactly that one smart component is selected.
 TEST_F(GlyphCommandsFromPanels, SmartRowsOfTheVariationsPanelSetTheSelectedSmartComponent) {
-  VC_REQUIRE(Open(kDejaVuSans), ::vc::testing::DebianPackageOf(kDejaVuSans), kDejaVuSans);
+  VC_REQUIRE_FILE(kDejaVuSans);
+  ASSERT_TRUE(Open(kDejaVuSans)) << kDejaVuSans;
   TGlyphContainer* a = Glyph("A");
   ASSERT_NE(a, nullptr);
   auto axis = std::make_unique<TSmartAxis>();
@@ -244,7 +245,8 @@ TEST_F(GlyphCommandsFromPanels, ThePaintBucketAppliesTheEntryPickedInThePaletteP
 // step, Go to Source Glyph opens that glyph; without a glyph window they are
 // disabled, and without a selected point they change nothing.
 TEST_F(GlyphCommandsFromPanels, DecorationCommandsOfTheGlyphMenuActOnTheSelectedPoint) {
-  VC_REQUIRE(Open(kDejaVuSans), ::vc::testing::DebianPackageOf(kDejaVuSans), kDejaVuSans);
+  VC_REQUIRE_FILE(kDejaVuSans);
+  ASSERT_TRUE(Open(kDejaVuSans)) << kDejaVuSans;
   auto action = [&](const char* aName) { return fWindow->findChild<QAction*>(aName); };
   for (const char* n : {"acGlyphPathDecorationAddCorner", "acGlyphPathDecorationAddCap",
                         "acGlyphPathDecorationGoToSource"}) {
@@ -296,7 +298,8 @@ TEST_F(GlyphCommandsFromPanels, DecorationCommandsOfTheGlyphMenuActOnTheSelected
 // The glyph-window commands without a rule of their own follow the window:
 // disabled while the overview is active, enabled again in a glyph window.
 TEST_F(GlyphCommandsFromPanels, GlyphWindowCommandsWithoutARuleFollowTheActiveWindow) {
-  VC_REQUIRE(Open(kDejaVuSans), ::vc::testing::DebianPackageOf(kDejaVuSans), kDejaVuSans);
+  VC_REQUIRE_FILE(kDejaVuSans);
+  ASSERT_TRUE(Open(kDejaVuSans)) << kDejaVuSans;
   const char* const names[] = {"acGlyphDecomposeMask", "acGlyphDecomposeStroke", "acGlyphPathDecorationDecompose"};
   fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
   for (const char* n : names) EXPECT_FALSE(fWindow->findChild<QAction*>(n)->isEnabled()) << n << " in the overview";

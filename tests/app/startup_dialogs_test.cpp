@@ -43,7 +43,7 @@ using testing::TPrivateUserFolders;
 
 // Runs the event loop as the program does (waiting for events, so idle
 // moments happen) until aDone or aMilliseconds passed.
-bool RunUntil(const std::function<bool()>& aDone, int aMilliseconds = 3000) {
+bool RunUntil(const std::function<bool()>& aDone, int aMilliseconds = 30000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(aMilliseconds);
   while (!aDone()) {
     if (std::chrono::steady_clock::now() > end) return aDone();

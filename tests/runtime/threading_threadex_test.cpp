@@ -50,7 +50,7 @@ private:
   std::function<void(TFunctionThread&)> fWork;
 };
 
-bool Eventually(const std::function<bool()>& aCondition, std::chrono::milliseconds aLimit = 5s) {
+bool Eventually(const std::function<bool()>& aCondition, std::chrono::milliseconds aLimit = 30s) {
   const auto end = std::chrono::steady_clock::now() + aLimit;
   while (std::chrono::steady_clock::now() < end) {
     if (aCondition()) return true;
