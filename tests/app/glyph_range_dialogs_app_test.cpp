@@ -38,6 +38,7 @@
 #include "views/qt/font_overview.h"
 #include "views/qt/font_overview_selection.h"
 #include "views/qt/glyph_list_view.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -56,7 +57,7 @@ protected:
     fWindow->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
     ASSERT_TRUE(WaitFor([&] { return !fWindow->IsFirstTime(); }));
-    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+    VC_REQUIRE_FILE(kDejaVuSans);
     QTabBar& tabs = *fWindow->findChild<QTabBar*>("ChromeTabs1");
     const int before = tabs.count();
     fWindow->ProcessCommandLine(TCommandLineArgsSource::casShell, {kDejaVuSans});
