@@ -31,6 +31,7 @@
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -43,7 +44,8 @@ const std::string kSerif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
 class FontPropertiesPanel : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kSans) || !std::filesystem::exists(kSerif)) GTEST_SKIP() << "DejaVu fonts";
+    VC_REQUIRE_FILE(kSans);
+    VC_REQUIRE_FILE(kSerif);
     EnsureFontData();
     fSettings.OnStartupOpenFonts = false;
     fSettings.OnStartupShowWelcome = false;

@@ -37,6 +37,7 @@
 #include "runtime/qt/dm_unit.h"
 #include "tables/open_type_importer.h"
 #include "views/qt/font_overview.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -50,7 +51,7 @@ void Picture(QWidget& aWidget, const char* aName) { aWidget.grab().save(QDir::te
 class NamingDialogs : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans not installed";
+    VC_REQUIRE_FILE(kDejaVu);
     EnsureFontData();
     fSettings.OnStartupOpenFonts = false;
     fSettings.OnStartupShowWelcome = false;

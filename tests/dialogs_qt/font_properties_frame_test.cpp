@@ -139,7 +139,7 @@ public:
 class FontPropertiesFrame : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans;
+    VC_REQUIRE_FILE(kDejaVuSans);
     fDocument = ImportDocument(kDejaVuSans);
     fHost.Document = fDocument.get();
     fFrame = std::make_unique<TFontPropertiesFrame>(fHost);
@@ -589,3 +589,4 @@ TEST_F(FontPropertiesFrame, TypedFieldsReachTheExportedFontAndUndoRestoresIt) {
 }  // namespace vc
 
 #include "font_properties_frame_test.moc"
+#include "support/requires.h"
