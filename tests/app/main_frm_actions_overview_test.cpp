@@ -14,6 +14,11 @@
 #include <QMimeData>
 #include <QLineEdit>
 #include <QLabel>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -31,6 +36,8 @@
 #include "fontdata/reference_data.h"
 #include "geometry/contour.h"
 #include "model/fontcontainer.h"
+#include "model/grid_settings.h"
+#include "model/metrics_settings.h"
 #include "model/vellumcraft_project.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_elements.h"
@@ -465,7 +472,8 @@ TEST_F(OverviewCommands, FontMenuCommandsOpenTheDocumentsDialogs) {
 }
 
 // The project's snap switches flip the active font's project settings and
-// show them checked; the option dialogs that are not there say so.
+// show them checked; the grid and metrics dialogs edit the project's
+// settings; the guideline settings dialog is not there and says so.
 TEST_F(OverviewCommands, ProjectSwitchesAndOptionDialogs) {
   TVellumcraftProject& project = fOverview->FontManager()->Project();
   const bool points = project.ElementsSnapTo(), background = project.BackgroundSnapTo();
@@ -480,24 +488,82 @@ TEST_F(OverviewCommands, ProjectSwitchesAndOptionDialogs) {
   EXPECT_EQ(fOverview->FontManager()->FontContainer().AutoUpdateLinkedMetrics(), !automatic);
   EXPECT_EQ(Action("acToolsAutoUpdateMetrics")->isChecked(), !automatic);
 
-  TScriptedMessages messages;
-  for (const char* name : {"acToolsGridOptions", "acToolsMetricsOptions", "acToolsGuideLinesOptions"}) {
-    ASSERT_TRUE(Action(name)->isEnabled()) << name;
-    Action(name)->trigger();
+  // The grid dialog: "show" off disables its panel, yet OK writes every
+  // value, marks the project changed and repaints.
+  TGridSettings& grid = project.Grid();
+  ASSERT_TRUE(grid.Visible());
+  std::vector<std::string> seen;
+  int refreshes = fWindow->RefreshCount();
+  {
+    TModalDriver driver([&](QWidget& aModal) {
+      seen.push_back(aModal.objectName().toStdString());
+      auto* show = aModal.findChild<QCheckBox*>("cbShowGrid");
+      ASSERT_NE(show, nullptr);
+      QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(8, show->height() / 2));
+      EXPECT_FALSE(aModal.findChild<QWidget*>("pnlGridOptions")->isEnabled());
+      EXPECT_FALSE(aModal.findChild<QSpinBox*>("edDistanceInUnits")->isEnabled());
+      aModal.findChild<QSpinBox*>("edDistanceInUnits")->setValue(40);
+      aModal.findChild<QRadioButton*>("rbLineStyleSolid")->setChecked(true);
+      aModal.grab().save(QDir::temp().filePath("grid-options.png"));
+      QTest::mouseClick(aModal.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    });
+    Action("acToolsGridOptions")->trigger();
+    EXPECT_EQ(driver.Seen, 1);
   }
-  EXPECT_EQ(messages.Messages, std::vector<std::string>(3, "Not available yet."));
-  int shown = 0;
-  TMainFormVellumcraft::TViewOptionDialogs dialogs;
-  dialogs.GridOptions = [&](TGridSettings& aGrid) {
-    ++shown;
-    EXPECT_EQ(&aGrid, &project.Grid());
-    return true;
-  };
-  fWindow->SetViewOptionDialogs(dialogs);
-  const int refreshes = fWindow->RefreshCount();
-  Action("acToolsGridOptions")->trigger();
-  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(grid.Visible());
+  EXPECT_EQ(grid.MinGridUnits(), 40);
+  EXPECT_EQ(grid.LineStyle(), 0);
+  EXPECT_TRUE(project.IsDirty());
   EXPECT_GT(fWindow->RefreshCount(), refreshes);
+
+  // The metrics dialog: only "Baseline" and "x-Height" store exactly those;
+  // reopened it checks exactly those two; Cancel changes nothing.
+  TMetricsSettings& metrics = project.Metrics();
+  auto metricsItems = [](QWidget& aModal) {
+    auto* list = aModal.findChild<QListWidget*>("clbInclude");
+    EXPECT_NE(list, nullptr);
+    std::vector<std::string> checked;
+    for (int i = 0; list && i < list->count(); ++i)
+      if (list->item(i)->checkState() == Qt::Checked) checked.push_back(list->item(i)->text().toStdString());
+    return std::pair{list, checked};
+  };
+  {
+    TModalDriver driver([&](QWidget& aModal) {
+      seen.push_back(aModal.objectName().toStdString());
+      auto [list, checked] = metricsItems(aModal);
+      for (int i = 0; i < list->count(); ++i) {
+        const QString text = list->item(i)->text();
+        list->item(i)->setCheckState(text == "Baseline" || text == "x-Height" ? Qt::Checked : Qt::Unchecked);
+      }
+      aModal.grab().save(QDir::temp().filePath("metrics-options.png"));
+      QTest::mouseClick(aModal.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    });
+    Action("acToolsMetricsOptions")->trigger();
+    EXPECT_EQ(driver.Seen, 1);
+  }
+  EXPECT_EQ(metrics.Lines(),
+            (TMetricReferenceLines{TMetricReferenceLine::mrlBaseLine, TMetricReferenceLine::mrlXHeight}));
+  refreshes = fWindow->RefreshCount();
+  {
+    TModalDriver driver([&](QWidget& aModal) {
+      auto [list, checked] = metricsItems(aModal);
+      EXPECT_EQ(checked, (std::vector<std::string>{"x-Height", "Baseline"}));
+      list->item(0)->setCheckState(Qt::Checked);
+      aModal.findChild<QCheckBox*>("cbShowFixedGridLines")->click();
+      QTest::mouseClick(aModal.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    });
+    Action("acToolsMetricsOptions")->trigger();
+    EXPECT_EQ(driver.Seen, 1);
+  }
+  EXPECT_EQ(metrics.Lines(),
+            (TMetricReferenceLines{TMetricReferenceLine::mrlBaseLine, TMetricReferenceLine::mrlXHeight}));
+  EXPECT_TRUE(metrics.Visible());
+  EXPECT_EQ(fWindow->RefreshCount(), refreshes);
+  EXPECT_EQ(seen, (std::vector<std::string>{"GridForm", "MetricsForm"}));
+
+  TScriptedMessages messages;
+  Action("acToolsGuideLinesOptions")->trigger();
+  EXPECT_EQ(messages.Messages, std::vector<std::string>{"Not available yet."});
 }
 
 // A command both document kinds take leaves one trail item per trigger.
