@@ -22,9 +22,13 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QTreeView>
 
 #include <filesystem>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "app/active_form_info.h"
@@ -37,7 +41,9 @@
 #include "geometry/contour.h"
 #include "model/fontcontainer.h"
 #include "model/grid_settings.h"
+#include "model/guide_line_settings.h"
 #include "model/metrics_settings.h"
+#include "model/table_stream.h"
 #include "model/vellumcraft_project.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_elements.h"
@@ -471,9 +477,39 @@ TEST_F(OverviewCommands, FontMenuCommandsOpenTheDocumentsDialogs) {
   EXPECT_EQ(font.FontContainer().Count(), count);
 }
 
+// Font > Information opens the dialog on the active font; a table deleted
+// there leaves the font on OK as one undo step that Ctrl+Z takes back.
+TEST_F(OverviewCommands, FontInformationShowsTheFontAndDeletesTablesAsOneStep) {
+  TTrueTypeFontManager& font = *fOverview->FontManager();
+  TUnknownTables& tables = font.FontContainer().UnknownTables();
+  ASSERT_NE(tables.TableByTag("MATH"), nullptr);
+  const int undo = font.UndoRedoRepeat().UndoCount();
+  {
+    TModalDriver driver([&](QWidget& aModal) {
+      EXPECT_EQ(aModal.objectName(), "FontPropertiesForm");
+      auto* figures = aModal.findChild<QTreeWidget*>("lvCalculatedFields");
+      ASSERT_NE(figures, nullptr);
+      EXPECT_EQ(figures->topLevelItem(0)->text(1).toInt(), font.FontContainer().Count());
+      aModal.findChild<QTabWidget*>("pcPages")->setCurrentIndex(1);
+      auto* list = aModal.findChild<QTreeWidget*>("lvUnsupportedTables");
+      for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(0) == "MATH") list->setCurrentItem(list->topLevelItem(i));
+      QTest::mouseClick(aModal.findChild<QPushButton*>("btnDelete"), Qt::LeftButton);
+      aModal.grab().save(QDir::temp().filePath("font-information-main-window.png"));
+      QTest::mouseClick(aModal.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    });
+    Action("acFontInformation")->trigger();
+    EXPECT_EQ(driver.Seen, 1);
+  }
+  EXPECT_EQ(tables.TableByTag("MATH"), nullptr);
+  EXPECT_EQ(font.UndoRedoRepeat().UndoCount(), undo + 1);
+  QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_NE(tables.TableByTag("MATH"), nullptr);
+}
+
 // The project's snap switches flip the active font's project settings and
 // show them checked; the grid and metrics dialogs edit the project's
-// settings; the guideline settings dialog is not there and says so.
+// settings, and the guideline settings dialog adds a guideline.
 TEST_F(OverviewCommands, ProjectSwitchesAndOptionDialogs) {
   TVellumcraftProject& project = fOverview->FontManager()->Project();
   const bool points = project.ElementsSnapTo(), background = project.BackgroundSnapTo();
@@ -559,11 +595,38 @@ TEST_F(OverviewCommands, ProjectSwitchesAndOptionDialogs) {
             (TMetricReferenceLines{TMetricReferenceLine::mrlBaseLine, TMetricReferenceLine::mrlXHeight}));
   EXPECT_TRUE(metrics.Visible());
   EXPECT_EQ(fWindow->RefreshCount(), refreshes);
-  EXPECT_EQ(seen, (std::vector<std::string>{"GridForm", "MetricsForm"}));
 
-  TScriptedMessages messages;
-  Action("acToolsGuideLinesOptions")->trigger();
-  EXPECT_EQ(messages.Messages, std::vector<std::string>{"Not available yet."});
+  // The guideline settings: a new horizontal guideline through the
+  // Guideline dialog, kept on OK.
+  TGuideLineSettings& guides = project.GuideLines();
+  const int horizontal = guides.GuidelinesHorizontal().Count();
+  refreshes = fWindow->RefreshCount();
+  bool settingsDriven = false;
+  {
+    TModalDriver driver([&](QWidget& aModal) {
+      if (aModal.objectName() == "GuideLinesForm" && std::exchange(settingsDriven, true)) return;
+      seen.push_back(aModal.objectName().toStdString());
+      if (aModal.objectName() == "GuideLineModifyForm") {
+        EXPECT_TRUE(aModal.findChild<QSpinBox*>("edY1")->isEnabled());
+        EXPECT_FALSE(aModal.findChild<QSpinBox*>("edX1")->isEnabled());
+        aModal.findChild<QSpinBox*>("edY1")->setValue(432);
+        QTest::mouseClick(aModal.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        return;
+      }
+      // Opens the Guideline dialog modally; the driver handles it, then OK.
+      QTimer::singleShot(0, &aModal, [&aModal] {
+        aModal.findChild<QPushButton*>("btnNew")->click();
+        aModal.grab().save(QDir::temp().filePath("guidelines-options.png"));
+        QTest::mouseClick(aModal.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+      });
+    });
+    Action("acToolsGuideLinesOptions")->trigger();
+    EXPECT_GE(driver.Seen, 2);
+  }
+  ASSERT_EQ(guides.GuidelinesHorizontal().Count(), horizontal + 1);
+  EXPECT_EQ(guides.GuidelinesHorizontal().Get(horizontal).YValue(), 432);
+  EXPECT_GT(fWindow->RefreshCount(), refreshes);
+  EXPECT_EQ(seen, (std::vector<std::string>{"GridForm", "MetricsForm", "GuideLinesForm", "GuideLineModifyForm"}));
 }
 
 // A command both document kinds take leaves one trail item per trigger.
