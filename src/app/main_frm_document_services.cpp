@@ -8,7 +8,11 @@
 #include "app/active_form_info.h"
 #include "app/forms_placement.h"
 #include "app/main_frm.h"
+#include "dialogs/qt/font_properties_frm.h"
 #include "dialogs/qt/glyph_range_dialogs.h"
+#include "dialogs/qt/grid_frm.h"
+#include "dialogs/qt/guide_lines_frm.h"
+#include "dialogs/qt/metrics_frm.h"
 #include "document/document_forms.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/character_selection.h"
@@ -80,6 +84,13 @@ void TMainFormVellumcraft::ConnectDocumentServices() {
                            {[pickerKey](QWidget& aForm) { LoadFormPlacement(aForm, pickerKey, false); },
                             [pickerKey](QWidget& aForm) { SaveFormPlacement(aForm, pickerKey, false); }});
   ConnectNamingDialogs();
+
+  InstallFontPropertiesForm(this);
+  TViewOptionDialogs options;
+  options.GridOptions = [this](TGridSettings& aSettings) { return ExecuteGridForm(this, aSettings); };
+  options.MetricsOptions = [this](TMetricsSettings& aSettings) { return ExecuteMetricsForm(this, aSettings); };
+  options.GuideLinesOptions = [this](TGuideLineSettings& aSettings) { return ExecuteGuideLinesForm(this, aSettings); };
+  SetViewOptionDialogs(std::move(options));
 }
 
 // ---------------------------------------------------------------- layers and locations

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QCheckBox>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -78,6 +80,8 @@ void DriveModal(const std::function<void(QWidget&)>& aDrive, const std::function
   poll.stop();
   EXPECT_TRUE(driven);
 }
+
+void ClickCheckBox(QCheckBox* aBox) { QTest::mouseClick(aBox, Qt::LeftButton, {}, QPoint(8, aBox->height() / 2)); }
 
 void SavePicture(QWidget& aWidget, const std::string& aName) {
   aWidget.grab().save(QDir::temp().filePath(QString::fromStdString(aName)));

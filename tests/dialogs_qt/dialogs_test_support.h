@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class QCheckBox;
 class QWidget;
 
 namespace vc {
@@ -27,6 +28,10 @@ std::unique_ptr<TFontContainer> ImportFont(const std::string& aPath);
 // then lets aOpen (which shows the dialog and returns after it closed)
 // finish. Fails the test when no modal dialog appears within 5 seconds.
 void DriveModal(const std::function<void(QWidget&)>& aDrive, const std::function<void()>& aOpen);
+
+// Clicks the box of a check box (a wide check box takes no click past its
+// text).
+void ClickCheckBox(QCheckBox* aBox);
 
 // Saves the widget's picture under the temporary folder as aName (a PNG).
 void SavePicture(QWidget& aWidget, const std::string& aName);

@@ -3,6 +3,9 @@
 #include <mutex>
 
 #include "dialogs/qt/advanced_edit_frm.h"
+#include "dialogs/qt/guide_lines_frm.h"
+#include "document/true_type_font_manager.h"
+#include "model/vellumcraft_project.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_language_manager.h"
 
@@ -20,14 +23,12 @@ TGlyphWindowDialogs::TGlyphWindowDialogs(QWidget* aOwner, TAppSettings* aSetting
   std::call_once(once, [] { RegisterSnippet(DialogsEditSvgCaption); });
 }
 
-TGuideline* TGlyphWindowDialogs::ModifyGuideline(TGuideLineSettings& /*aSettings*/, TGuideline* /*aGuideline*/) {
-  ShowGlyphCommandNotAvailable();
-  return nullptr;
+TGuideline* TGlyphWindowDialogs::ModifyGuideline(TGuideLineSettings& aSettings, TGuideline* aGuideline) {
+  return EditGuideline(fOwner, aSettings, aGuideline);
 }
 
-bool TGlyphWindowDialogs::EditGuidelines(TTrueTypeFontManager& /*aDocument*/) {
-  ShowGlyphCommandNotAvailable();
-  return false;
+bool TGlyphWindowDialogs::EditGuidelines(TTrueTypeFontManager& aDocument) {
+  return ExecuteGuideLinesForm(fOwner, aDocument.Project().GuideLines());
 }
 
 bool TGlyphWindowDialogs::EditSvgText(std::string& aSvg) {

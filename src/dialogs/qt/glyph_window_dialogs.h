@@ -4,8 +4,8 @@
 // start-up (RegisterGlyphWindowDialogs) and unregisters it when it goes.
 //
 // EditSvgText opens the text editor captioned "Edit SVG" with SVG file
-// filters. The two guideline dialogs are not built yet: their commands say
-// "This command is not available yet." and change nothing.
+// filters; ModifyGuideline runs the Guideline dialog (EditGuideline) and
+// EditGuidelines the Guidelines Settings dialog on the document's project.
 
 #include <string>
 
