@@ -100,7 +100,7 @@ protected:
 // Fonts whose copied tables the export must renumber: every installed
 // font with MATH (the Noto CJK collections' BASE tables reference no glyph
 // and their 65535 CFF glyphs take long to write: the math font below has a
-// BASE that does), and a CFF font.
+// BASE that does), and fonts of other kinds.
 class KeptTablesFonts : public KeptTables, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(KeptTablesFonts, ExportPassesOtsAndKeepsTheCopiedTables) {
@@ -121,8 +121,13 @@ const char* const kFonts[] = {
     "/usr/share/fonts/opentype/texgyre/texgyretermes-math.otf",
     "/usr/share/fonts/opentype/texgyre/texgyrepagella-math.otf",
     "/usr/share/fonts/truetype/noto/NotoSansMath-Regular.ttf",
-    // CFF outlines without copied tables.
+    // Fonts of other kinds, whose exports ots must accept as well: CFF
+    // outlines, a variable TrueType font, large layout tables.
     "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
+    "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf",
+    "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf",
+    "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSansMongolian-Regular.ttf",
 };
 
 INSTANTIATE_TEST_SUITE_P(Fonts, KeptTablesFonts, ::testing::ValuesIn(kFonts),
