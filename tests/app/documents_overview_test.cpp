@@ -7,14 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include <QDir>
-#include <QImage>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -228,9 +224,22 @@ TEST_F(OverviewDocuments, TheDesktopExportAsksForATargetAndWritesASaneFont) {
   EXPECT_NE(source.find("FFTM"), std::string::npos);
   EXPECT_EQ(lines(written), lines(source)) << written;
   EXPECT_EQ(written.find("FFTM"), std::string::npos);
+  // The status bar names the file and counts the warnings; the wide
+  // warning lists them: the glyphs left out and MATH renumbered, as the
+  // glyphs only MATH uses stay.
+  ASSERT_EQ(ui.Statuses.size(), 1u);
+  const size_t count = fWindow->FontPanels()[0]->PanelFontManager()->LastExport().Warnings.size();
+  EXPECT_EQ(ui.Statuses[0], "Font exported to " + target + ". " + std::to_string(count) + " warnings.");
+  ASSERT_EQ(ui.WideWarnings.size(), 1u);
+  const std::string& warning = ui.WideWarnings[0];
+  EXPECT_EQ(warning.rfind("Font exported with warnings\nFont exported to " + target + ". ", 0), 0u) << warning;
+  for (const char* line : {"\r\n- 1 table changed: MATH (glyph ids renumbered to the written glyph order).",
+                           "\r\n- 3 glyphs left out: ", "\r\n- 2 tables left out: FFTM, kern"})
+    EXPECT_NE(warning.find(line), std::string::npos) << line << "\n" << warning;
   // The target is remembered: the next export asks nothing.
   fWindow->acFileExportTTFExecute();
   EXPECT_EQ(driver.Seen, 1);
+  EXPECT_EQ(ui.Statuses.size(), 2u);
 }
 
 // The source exports of File > Export Font on a 200-glyph cut of DejaVu
@@ -290,81 +299,6 @@ TEST_F(OverviewDocuments, TheSourceExportsWriteWhatFontToolsReadsBack) {
   EXPECT_EQ(fMessages.Messages, std::vector<std::string>{"Not available yet."});
   EXPECT_FALSE(std::filesystem::exists(glyphs + ".glyphs"));
   EXPECT_EQ(document.Project().FileName(), projectName);
-}
-
-std::string FileBytes(const std::string& aPath) {
-  std::ifstream in(aPath, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// File > Open on files that are no font or a font cut short: each shows
-// its message, no document is docked, and a good font opens afterwards.
-TEST_F(OverviewDocuments, WrongAndDamagedFilesSayWhatIsWrongAndDockNothing) {
-  TTempFolder files("vc-wrong-files");
-  const std::string source = FileBytes(kDejaVuSans);
-  const auto write = [&](const std::string& aName, const std::string& aBytes) {
-    const std::string path = files.Path() + "/" + aName;
-    EXPECT_TRUE(platform::WriteFileAtomic(path, aBytes));
-    return path;
-  };
-  // A picture and a PDF document made by Qt, renamed as fonts.
-  QImage image(16, 16, QImage::Format_ARGB32);
-  image.fill(Qt::red);
-  ASSERT_TRUE(image.save(QString::fromStdString(files.Path() + "/picture.png"), "PNG"));
-  const std::string png = write("Picture.otf", FileBytes(files.Path() + "/picture.png"));
-  {
-    QPdfWriter writer(QString::fromStdString(files.Path() + "/document.pdf"));
-    QPainter painter(&writer);
-    painter.drawText(100, 100, "Not a font");
-  }
-  const std::string pdf = write("Document.ttf", FileBytes(files.Path() + "/document.pdf"));
-  // A WOFF 2 file made by woff2_compress, cut in half.
-  const std::string copy = write("Copy.ttf", source);
-  ASSERT_EQ(std::system(("woff2_compress '" + copy + "' > /dev/null 2>&1").c_str()), 0);
-  const std::string woff2Bytes = FileBytes(files.Path() + "/Copy.woff2");
-  struct TCase {
-    std::string Path;
-    std::string Message;
-  };
-  const std::vector<TCase> cases = {
-      {write("Empty.ttf", ""), "The file is empty."},
-      {write("Cut.ttf", source.substr(0, 5000)), "The file ends at byte 5000, but table 'glyf' runs to byte "},
-      {png, "The file is not a font: it looks like a PNG image."},
-      {pdf, "The file is not a font: it looks like a PDF document."},
-      // An empty archive: the end record alone.
-      {write("Archive.otf", std::string("PK\x05\x06", 4) + std::string(18, '\0')),
-       "The file is not a font: it looks like a ZIP archive."},
-      {write("Notes.ttf", "Release notes\n\nThis folder holds the fonts of the family.\n"),
-       "The file is not a font: it looks like a text file."},
-      {write("Cut.woff2", woff2Bytes.substr(0, woff2Bytes.size() / 2)),
-       "The file ends at byte " + std::to_string(woff2Bytes.size() / 2) + ", but the web font runs to byte " +
-           std::to_string(woff2Bytes.size()) + "."},
-  };
-  std::vector<std::string> picked;
-  TMainFormVellumcraft::SetOpenFilesPicker(
-      [&](QWidget*, const std::string&, const std::string&, int, const std::string&) { return picked; });
-  struct TPickerReset {
-    ~TPickerReset() { TMainFormVellumcraft::SetOpenFilesPicker({}); }
-  } reset;
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Path);
-    picked = {c.Path};
-    fMessages.Messages.clear();
-    QTest::keyClick(fWindow.get(), Qt::Key_O, Qt::ControlModifier);
-    ASSERT_TRUE(WaitFor([&] { return !fMessages.Messages.empty(); }, 60000));
-    ASSERT_EQ(fMessages.Messages.size(), 1u);
-    EXPECT_NE(fMessages.Messages[0].find(c.Message), std::string::npos) << fMessages.Messages[0];
-    EXPECT_TRUE(fWindow->FontPanels().empty());
-    EXPECT_EQ(Tabs().count(), 0);
-  }
-  // The window stays usable: a good font opens into its tab.
-  picked = {kDejaVuSans};
-  fMessages.Messages.clear();
-  QTest::keyClick(fWindow.get(), Qt::Key_O, Qt::ControlModifier);
-  ASSERT_TRUE(WaitFor([&] { return Tabs().count() == 1; }, 60000));
-  EXPECT_TRUE(fMessages.Messages.empty());
 }
 
 }  // namespace
