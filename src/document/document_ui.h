@@ -1,7 +1,8 @@
 #pragma once
 // What the font documents need from the program's windows: the system beep,
 // running a worker under a progress window, file and folder questions, and
-// the main window as the owner of dialogs, and the wide warning. The application installs one host
+// the main window as the owner of dialogs, the wide warning and the status
+// bar. The application installs one host
 // for the whole program; without one the documents run headless: no beep,
 // workers are waited for, questions are answered with none.
 
@@ -72,6 +73,9 @@ public:
     (void)aYesNo;
     return {};
   }
+  // Shows aText in the main window's status bar until the next message; a
+  // host without one shows nothing.
+  virtual void ShowStatus(const std::string& aText) { (void)aText; }
 };
 
 // The installed host, or the headless one. Never null.

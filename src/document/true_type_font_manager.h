@@ -71,6 +71,7 @@ class TCharMetricsObjectList;
 class TGlyphLayerSmart;
 class TSmartAxis;
 class TFontContainer;
+class TOpenTypeExporter;
 class TFontMaster;
 class TGlyphContainer;
 class TGlyphLayerMaster;
@@ -792,9 +793,21 @@ public:
   bool SaveFontToUFO(const std::string& aFolder);
   bool SaveFontToDesignspace(const std::string& aFolder);
   bool SaveFontToGlyphs(const std::string& aFileName);
-  // The font files the export settings name.
+  // The font files the export settings name. After a successful export
+  // the status bar names the file written and the number of warnings, and
+  // the warnings (TOpenTypeExporter::Warnings) are shown in a wide warning
+  // while WarnExportWarnings is on (its "Don't show this warning again"
+  // turns it off); LastExport keeps both.
   bool ExportFontDesktop();
   bool ExportFontWoff();
+  struct TExportReport {
+    std::vector<std::string> Files;
+    std::vector<std::string> Warnings;
+  };
+  const TExportReport& LastExport() const { return fLastExport; }
+  // The status bar text and the warning's text of aReport.
+  static std::string ExportStatusText(const TExportReport& aReport);
+  static std::string ExportWarningText(const TExportReport& aReport);
   // Exports a uniquely named copy of the font into a private temporary
   // folder, installs it, shows it in the font test window, then removes it.
   void TestFontDesktop();
@@ -1178,6 +1191,9 @@ private:
   TAppSettings* fWritableAppSettings = nullptr;
   int32_t fOwnFontTestID = 0;
   std::string fLastFontTestFolder;
+  TExportReport fLastExport;
+  // Shows what the export just run wrote and warned (ExportFontDesktop).
+  void ReportExport(const TOpenTypeExporter& aExporter);
   std::mutex fCompilerMessagesLock;
   std::vector<std::string> fCompilerErrors;
 

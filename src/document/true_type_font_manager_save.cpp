@@ -102,6 +102,10 @@ const TSnippetRec kCaptionExportUFO{"Dialogs.ExportUFO", "Exporting font as UFO"
 const TSnippetRec kCaptionExportDesignspace{"Dialogs.ExportDesignspace", "Exporting font as designspace"};
 const TSnippetRec kCaptionExportGlyphsFile{"Dialogs.ExportGlyphsFile", "Exporting font as Glyphs"};
 const TSnippetRec kCaptionTestPrepareFont{"Dialogs.TestPrepareFont", "Preparing font for testing"};
+const TSnippetRec kExportWritten{"Dialogs.ExportWritten", "Font exported to %s."};
+const TSnippetRec kExportNoFile{"Dialogs.ExportNoFile", "No font file was written: the existing files were kept."};
+const TNumberSnippetRec kExportWarningCount{"Dialogs.ExportWarningCount", "%d warning.", "%d warnings."};
+const TSnippetRec kExportWarningsCaption{"Dialogs.ExportWarningsCaption", "Font exported with warnings"};
 
 constexpr const char* kCrLf = "\r\n";
 
@@ -110,8 +114,10 @@ constexpr const char* kCrLf = "\r\n";
 void RegisterSaveTexts();
 void RegisterSaveTexts() {
   for (const TSnippetRec* s : {&kCaptionSaveFontProject, &kCaptionExportFontFile, &kCaptionExportUFO,
-                               &kCaptionExportDesignspace, &kCaptionExportGlyphsFile, &kCaptionTestPrepareFont})
+                               &kCaptionExportDesignspace, &kCaptionExportGlyphsFile, &kCaptionTestPrepareFont,
+                               &kExportWritten, &kExportNoFile, &kExportWarningsCaption})
     RegisterSnippet(*s);
+  RegisterNumberSnippet(kExportWarningCount);
 }
 
 namespace {
@@ -210,17 +216,56 @@ bool TTrueTypeFontManager::SaveFontToGlyphs(const std::string& aFileName) {
 bool TTrueTypeFontManager::ExportFontDesktop() {
   auto worker = std::make_unique<TTrueTypeFontExportThread>(*fFontContainer, &fProject->ExportSettings());
   ApplyUserExportSettings(worker->Options(), AppSettings(), true);
+  fLastExport = {};
   const bool succeeded = RunAndSucceed(*worker, kCaptionExportFontFile);
-  if (succeeded) worker->CheckStatus();
+  if (succeeded) {
+    worker->CheckStatus();
+    ReportExport(worker->Exporter());
+  }
   return succeeded;
 }
 
 bool TTrueTypeFontManager::ExportFontWoff() {
   auto worker = std::make_unique<TWoffExportThread>(*fFontContainer, &fProject->ExportSettings());
   ApplyUserExportSettings(worker->Options(), AppSettings(), false);
+  fLastExport = {};
   const bool succeeded = RunAndSucceed(*worker, kCaptionExportFontFile);
-  if (succeeded) worker->CheckStatus();
+  if (succeeded) {
+    worker->CheckStatus();
+    ReportExport(worker->Exporter());
+  }
   return succeeded;
+}
+
+std::string TTrueTypeFontManager::ExportStatusText(const TExportReport& aReport) {
+  std::string text;
+  if (aReport.Files.empty()) {
+    text = TranslateSnippet(kExportNoFile);
+  } else {
+    std::string files;
+    for (const std::string& file : aReport.Files) files += (files.empty() ? "" : ", ") + file;
+    text = TranslateSnippetFmt(kExportWritten, {files});
+  }
+  if (!aReport.Warnings.empty())
+    text += " " + TranslateNumberSnippet(kExportWarningCount, int32_t(aReport.Warnings.size()));
+  return text;
+}
+
+std::string TTrueTypeFontManager::ExportWarningText(const TExportReport& aReport) {
+  std::string text = ExportStatusText(aReport) + kCrLf;
+  for (const std::string& line : aReport.Warnings) text += std::string(kCrLf) + "- " + line;
+  return text;
+}
+
+void TTrueTypeFontManager::ReportExport(const TOpenTypeExporter& aExporter) {
+  fLastExport.Files = aExporter.FilesWritten();
+  fLastExport.Warnings = aExporter.Warnings();
+  DocumentUI().ShowStatus(ExportStatusText(fLastExport));
+  const bool warn = fWritableAppSettings ? fWritableAppSettings->WarnExportWarnings : AppSettings().WarnExportWarnings;
+  if (fLastExport.Warnings.empty() || !warn) return;
+  const TWideWarningAnswer answer =
+      DocumentUI().ShowWideWarning(TranslateSnippet(kExportWarningsCaption), ExportWarningText(fLastExport), false);
+  if (fWritableAppSettings) fWritableAppSettings->WarnExportWarnings = answer.ShowAgain;
 }
 
 // ---------------------------------------------------------------------------

@@ -515,6 +515,7 @@ std::string TOpenTypeExporter::SaveFontToFile(const std::string& aPath) {
   if (!ApplyExistingFilePolicy(path)) return {};
   std::string error;
   if (!platform::WriteFileAtomic(path, bytes, 0644, &error)) throw EWriteException("Cannot write " + path + ": " + error);
+  fFilesWritten.push_back(path);
   Progress("Finalizing...", 100, true);
   return path;
 }

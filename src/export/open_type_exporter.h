@@ -27,6 +27,7 @@
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_records.h"
 #include "tables/font_tables.h"
+#include "model/export_glyph_filter.h"
 #include "variation/variation_metrics.h"
 #include "variation/vf_subsets.h"
 
@@ -236,17 +237,24 @@ public:
   void BuildTables();
   // Step C: the colour tables the ColorFormat keeps.
   void DropColorTables();
-  // Step D: the raw tables of the copy.
+  // Step D: the raw tables of the copy. A table whose glyph ids are read
+  // (TKeptTableGlyphs) is renumbered to the written glyph order; one that
+  // cannot be renumbered is left out. An unreadable table is written
+  // unchanged while every glyph keeps its id, else left out. Each case
+  // adds a warning.
   void CopyRawTables();
   const TCalculatedProperties& CalculatedProperties() const { return fCalculatedProperties; }
   // The GSUB and GPOS feature tags of the last file, sorted, each once.
   const std::vector<TTag>& FeatureTags() const { return fFeatureTags; }
   // What the last files changed, left out or could not vary, one line per
-  // kind with a count: tables of the imported font left out or added,
+  // kind with a count: glyphs left out (with the first names), tables of
+  // the imported font left out, added or renumbered,
   // glyph names replaced, control characters written to the Unicode
   // character maps, a .notdef outline made, and the variation-table
   // writer's lines.
   const std::vector<std::string>& Warnings() const { return fWarnings; }
+  // The files this exporter wrote, in the order written.
+  const std::vector<std::string>& FilesWritten() const { return fFilesWritten; }
   // glyf from the glyphs' records in glyph order and loca with each
   // record's offset and the final length. While the records (odd ones
   // counted one byte longer) stay below 0x20000 bytes, odd records get a
@@ -347,6 +355,8 @@ private:
   void AddFileWarnings();
   // Preparation helpers.
   void PrepareWorkingCopy();
+  // Marks the glyphs the file leaves out, those fGlyphFilter does not
+  // write.
   void RunGlyphFilter();
   // Steps A to D into fFontTables.
   void BuildFontTables();
@@ -397,10 +407,17 @@ private:
   TCalculatedProperties fCalculatedProperties;
   std::vector<TTag> fFeatureTags;
   std::vector<std::string> fWarnings;
+  std::vector<std::string> fFilesWritten;
   // What the file being built changed, for its warnings (AddFileWarnings).
   bool fNotdefOutlineAdded = false;
   int32_t fGlyphNamesReplaced = 0;
   std::string fGlyphNameExample;
+  // The names of the glyphs the glyph filter left out of the file.
+  std::vector<std::string> fGlyphsLeftOut;
+  // The glyph filter of the file being built, made from the copy before
+  // any glyph moves: it holds the raw tables' glyph references and the
+  // copy's glyphs in the source's order.
+  std::unique_ptr<TExportGlyphFilter> fGlyphFilter;
   // Draws the CFF table's glyphs: lives until the table is written.
   std::unique_ptr<TTrueTypeToCFFConverter> fCFFConverter;
   std::function<int64_t()> fClock;

@@ -77,8 +77,7 @@ void TOpenTypeExporter::NormalizeExportVar() {
 }
 
 bool TOpenTypeExporter::IncludeGlyph(const TGlyphContainer& aGlyph) const {
-  const TGlyphExportOptions options = aGlyph.ExportOptions();
-  return options.Contains(TGlyphExportOption::eoAll) || options.Contains(fOptions.ExportOption);
+  return TExportGlyphFilter::Includes(aGlyph, fOptions.ExportOption);
 }
 
 void TOpenTypeExporter::PrepareWorkingCopy() {
@@ -88,6 +87,8 @@ void TOpenTypeExporter::PrepareWorkingCopy() {
   fCFFConverter.reset();
   fFontTables.Clear();
   fFontContainer->AssignVL14(fFontContainerOrg);
+  fGlyphFilter = std::make_unique<TExportGlyphFilter>(*fFontContainer, fOptions.ExportOption, fOptions.ExcludeUnusedGlyphs);
+  fGlyphsLeftOut.clear();
   fNotdefOutlineAdded = false;
   if (fOptions.ForceNotdef) EnsureNotdefFirst();
   if (fFontContainer->Count() == 0) RaiseFontException("Can't save font files with zero glyphs.");
@@ -252,8 +253,9 @@ void TOpenTypeExporter::RunGlyphFilter() {
     bool any = false;
     for (int32_t i = 0; i < font.Count(); ++i) {
       TGlyphContainer& glyph = *font.Items(i);
-      if (!IncludeGlyph(glyph) || (fOptions.ExcludeUnusedGlyphs && !glyph.IsUsed())) {
+      if (!fGlyphFilter->Writes(glyph)) {
         glyph.MarkForDeletion();
+        fGlyphsLeftOut.push_back(glyph.Name());
         any = true;
       }
     }

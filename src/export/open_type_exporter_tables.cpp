@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "export/open_type_exporter.h"
@@ -796,6 +798,15 @@ void TOpenTypeExporter::AddFileWarnings() {
     if (!leftOut.empty()) AddWarning(count(leftOut.size(), "table left out: ", "tables left out: ") + list(leftOut));
     if (!added.empty()) AddWarning(count(added.size(), "table added: ", "tables added: ") + list(added));
   }
+  if (!fGlyphsLeftOut.empty()) {
+    constexpr size_t kNamesShown = 10;
+    std::string names;
+    for (size_t i = 0; i < fGlyphsLeftOut.size() && i < kNamesShown; ++i)
+      names += (i == 0 ? "" : ", ") + (fGlyphsLeftOut[i].empty() ? std::string("(unnamed)") : fGlyphsLeftOut[i]);
+    if (fGlyphsLeftOut.size() > kNamesShown)
+      names += " and " + std::to_string(fGlyphsLeftOut.size() - kNamesShown) + " more";
+    AddWarning(count(fGlyphsLeftOut.size(), "glyph left out: ", "glyphs left out: ") + names + ".");
+  }
   if (fGlyphNamesReplaced > 0)
     AddWarning(count(size_t(fGlyphNamesReplaced), "glyph name replaced by its production name",
                      "glyph names replaced by production names") +
@@ -855,6 +866,65 @@ void TOpenTypeExporter::DropColorTables() {
   if (TTableSVG* kept = FontTableSVG(); kept && kept->IsEmpty()) drop("SVG ");
 }
 
-void TOpenTypeExporter::CopyRawTables() { AddRawCopies(fFontTables, fFontContainer->UnknownTables()); }
+void TOpenTypeExporter::CopyRawTables() {
+  TFontContainer& font = *fFontContainer;
+  TUnknownTables& tables = font.UnknownTables();
+  font.UpdateIndexes();
+  std::unordered_map<int64_t, int32_t> written;
+  written.reserve(size_t(font.Count()));
+  for (int32_t i = 0; i < font.Count(); ++i) written.emplace(font.Items(i)->StableId(), i);
+  // The written id of each glyph of the source, -1 for one left out.
+  static const std::vector<int64_t> kNone;
+  static const std::vector<TKeptTableGlyphs> kNoTables;
+  const std::vector<int64_t>& sourceIds = fGlyphFilter ? fGlyphFilter->SourceGlyphIds() : kNone;
+  const std::vector<TKeptTableGlyphs>& keptTables = fGlyphFilter ? fGlyphFilter->KeptTables() : kNoTables;
+  std::vector<int32_t> newIds(sourceIds.size(), -1);
+  bool unchanged = sourceIds.size() == size_t(font.Count());
+  for (size_t g = 0; g < sourceIds.size(); ++g) {
+    const auto it = written.find(sourceIds[g]);
+    if (it != written.end()) newIds[g] = it->second;
+    unchanged = unchanged && newIds[g] == int32_t(g);
+  }
+  std::vector<std::string> renumbered;
+  for (int i = 0; i < tables.Count(); ++i) {
+    TTableUnknown& source = tables.Items(i);
+    const std::string tag = TagToString(PadTag(source.TableTag()));
+    TMemoryStream& bytes = source.MemoryStream();
+    std::string data(reinterpret_cast<const char*>(bytes.Memory()), size_t(bytes.Size()));
+    const TKeptTableGlyphs* kept =
+        size_t(i) < keptTables.size() && keptTables[size_t(i)].Tag() == tag ? &keptTables[size_t(i)] : nullptr;
+    // A table added after the copy was read is read now.
+    std::optional<TKeptTableGlyphs> reread;
+    if (!kept) kept = &reread.emplace(tag, data, int32_t(sourceIds.size()));
+    if (!kept->Readable()) {
+      if (!unchanged) {
+        AddWarning("Table '" + tag + "' left out: its glyph references cannot be read (" + kept->Problem() +
+                   "), and the file does not keep every glyph at its place.");
+        continue;
+      }
+      AddWarning("Table '" + tag + "' copied unchanged with every glyph kept: its glyph references cannot be read (" +
+                 kept->Problem() + ").");
+    } else if (!kept->Glyphs().empty()) {
+      std::string problem;
+      std::string out;
+      if (!kept->Renumber(newIds, out, problem)) {
+        AddWarning("Table '" + tag + "' left out: its glyph ids cannot be renumbered (" + problem + ").");
+        continue;
+      }
+      if (out != data) renumbered.push_back(tag);
+      data = std::move(out);
+    }
+    auto table = std::make_unique<TTableUnknown>(source.TableTag());
+    if (!data.empty()) table->MemoryStream().WriteBuffer(data.data(), int64_t(data.size()));
+    fFontTables.Add(std::move(table));
+  }
+  if (!renumbered.empty()) {
+    std::sort(renumbered.begin(), renumbered.end());
+    std::string list;
+    for (const std::string& tag : renumbered) list += (list.empty() ? "" : ", ") + tag;
+    AddWarning(std::to_string(renumbered.size()) + (renumbered.size() == 1 ? " table" : " tables") +
+               " changed: " + list + " (glyph ids renumbered to the written glyph order).");
+  }
+}
 
 }  // namespace vc

@@ -29,6 +29,7 @@ std::string TOpenTypeExporter::SaveWebFonts(const std::string& aPath, const std:
     if (!platform::WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(out.Memory()), size_t(out.Size())),
                                    0644, &error))
       throw EWriteException("Cannot write " + path + ": " + error);
+    fFilesWritten.push_back(path);
     written = path;
   }
   Progress("Finalizing...", 100, true);

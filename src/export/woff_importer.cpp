@@ -114,6 +114,17 @@ void TWOFFImporter::LoadWOFFFromStream(TStream& aStream) {
   TCursor c(bytes, size, "the header");
   if (size < 4) RaiseError("Not a valid WOFF file");
   const uint32_t signature = c.U32();
+  // A web font cut short: its header tells how long the file should be.
+  if (signature == kWOFF1Signature || signature == kWOFF2Signature) {
+    const int64_t header = signature == kWOFF1Signature ? 44 : 48;
+    if (int64_t(size) < header)
+      RaiseError(Format("The file ends at byte %d, but the web font's header runs to byte %d.",
+                        {int64_t(size), header}));
+    const int64_t length = int64_t((uint32_t(bytes[8]) << 24) | (uint32_t(bytes[9]) << 16) |
+                                   (uint32_t(bytes[10]) << 8) | uint32_t(bytes[11]));
+    if (length > int64_t(size))
+      RaiseError(Format("The file ends at byte %d, but the web font runs to byte %d.", {int64_t(size), length}));
+  }
   auto font = std::make_unique<TSimpleTrueTypeFont>();
   TWOFF1Header h1;
   TWOFF2Header h2;

@@ -224,6 +224,7 @@ namespace vc {
   X(bool, WarnBeforeAnchorDelete, true) \
   X(bool, WarnBeforeCloseOpenTypeDesigner, true) \
   X(bool, WarnImportSmallImage, true) \
+  X(bool, WarnExportWarnings, true) \
   X(int32_t, ExportGlyphPropertiesScope, 1) \
   X(int32_t, ExportGlyphPropertiesExportFormat, 0) \
   X(int32_t, ExportGlyphPropertiesOrdering, 0) \

@@ -40,6 +40,8 @@ std::atomic<IVOLTSourceCompiler*> gVOLTSourceCompiler{nullptr};
 // records ends there.
 constexpr int64_t kMinTableOffset = 96;
 
+constexpr const char* kNoFontSignature = "The file is not a font: its first bytes are no font signature.";
+
 // Tables the importer never keeps.
 bool IsDroppedTable(const std::string& aTag) {
   static const char* const kDropped[] = {"JSTF", "DSIG", "hdmx", "LTSH", "PCLT", "VDMX", "VORG", "cvar", "PfEd",
@@ -105,8 +107,83 @@ void TOpenTypeImporter::ImportFromFile(const std::string& aFilename) {
   ImportFromStream(stream, TImportContext::Normal);
 }
 
+namespace {
+
+uint32_t Signature(const std::string& aStart) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4 && i < aStart.size(); ++i) value |= uint32_t(uint8_t(aStart[i])) << (24 - 8 * i);
+  return value;
+}
+
+// The signatures an sfnt font or collection starts with.
+bool IsFontSignature(uint32_t aSignature) {
+  return aSignature == 0x00010000u || aSignature == 0x4F54544Fu /* OTTO */ || aSignature == 0x74727565u /* true */ ||
+         aSignature == 0x74797031u /* typ1 */ || aSignature == 0x74746366u /* ttcf */;
+}
+
+// Text: no control character but tab, line feed, carriage return and form
+// feed, and bytes above 127 only as well-formed UTF-8 sequences (one cut
+// at the end of aStart counts as well-formed).
+bool LooksLikeText(const std::string& aStart) {
+  for (size_t i = 0; i < aStart.size();) {
+    const uint8_t c = uint8_t(aStart[i]);
+    if (c < 0x80) {
+      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') return false;
+      if (c == 0x7F) return false;
+      ++i;
+      continue;
+    }
+    const size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || c == 0xC0 || c == 0xC1) return false;
+    for (size_t k = 1; k < length && i + k < aStart.size(); ++k)
+      if ((uint8_t(aStart[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string TOpenTypeImporter::NotAFontMessage(const std::string& aStart) {
+  const auto startsWith = [&](const char* aMagic, size_t aLength) {
+    return aStart.size() >= aLength && aStart.compare(0, aLength, aMagic, aLength) == 0;
+  };
+  const uint32_t signature = Signature(aStart);
+  if (aStart.size() >= 4 && IsFontSignature(signature)) return "";
+  std::string what;
+  if (startsWith("\x89PNG\r\n\x1A\n", 8))
+    what = "a PNG image";
+  else if (startsWith("%PDF-", 5))
+    what = "a PDF document";
+  else if (startsWith("PK\x03\x04", 4) || startsWith("PK\x05\x06", 4))
+    what = "a ZIP archive";
+  else if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6))
+    what = "a GIF image";
+  else if (startsWith("\xFF\xD8\xFF", 3))
+    what = "a JPEG image";
+  else if (startsWith("wOFF", 4) || startsWith("wOF2", 4))
+    return "The file is a web font cut short: it ends at byte " + std::to_string(aStart.size()) + ".";
+  else if (!aStart.empty() && LooksLikeText(aStart))
+    what = "a text file";
+  else
+    return "";
+  return "The file is not a font: it looks like " + what + ".";
+}
+
 void TOpenTypeImporter::ImportFromStream(TStream& aStream, TImportContext aContext) {
-  if (aStream.GetPosition() >= aStream.GetSize()) RaiseFontException("Stream is empty!");
+  const int64_t start = aStream.GetPosition();
+  if (start >= aStream.GetSize()) RaiseFontException("The file is empty.");
+  // The first bytes tell a file of another kind from a damaged font.
+  std::string first(size_t(std::min<int64_t>(aStream.GetSize() - start, 512)), '\0');
+  aStream.ReadBuffer(first.data(), int64_t(first.size()));
+  aStream.SetPosition(start);
+  fSignatureKnown = first.size() >= 4 && IsFontSignature(Signature(first));
+  if (const std::string message = NotAFontMessage(first); !message.empty()) RaiseFontException(message);
+  if (first.size() < 12) {
+    if (!fSignatureKnown) RaiseFontException(kNoFontSignature);
+    throw EReadException(Format("The file ends at byte %d, but the table directory runs to byte %d.",
+                                {aStream.GetSize(), start + 12}));
+  }
   DoImport(aStream, aContext);
 }
 
@@ -119,8 +196,31 @@ void TOpenTypeImporter::ReadTableDirectory(TStream& aStream, int64_t aStart) {
   fTablesHandled = 0;
   if (fNumTables == 0) return;
   const int64_t size = aStream.GetSize();
-  if (aStart + 12 + 16 * int64_t{fNumTables} > size)
-    throw EReadException(Format("The table directory (%d records) runs past the end of the font.", {fNumTables}));
+  if (aStart + 12 + 16 * int64_t{fNumTables} > size) {
+    if (!fSignatureKnown) RaiseFontException(kNoFontSignature);
+    throw EReadException(Format("The file ends at byte %d, but the table directory runs to byte %d.",
+                                {size, aStart + 12 + 16 * int64_t{fNumTables}}));
+  }
+  // A table that runs past the end means the file was cut short: the one
+  // reaching farthest tells how long the file should be.
+  int64_t farthest = size;
+  std::string farthestTag;
+  for (int32_t i = 0; i < fNumTables; ++i) {
+    aStream.SetPosition(aStart + 12 + 16 * int64_t{i});
+    const std::string tagText = TagToString(PadTag(ReadTag(aStream)));
+    ReadUInt32BE(aStream);
+    const int64_t offset = ReadUInt32BE(aStream);
+    const int64_t end = offset + int64_t{ReadUInt32BE(aStream)};
+    if (offset >= kMinTableOffset && end > farthest) {
+      farthest = end;
+      farthestTag = tagText;
+    }
+  }
+  if (!farthestTag.empty()) {
+    if (!fSignatureKnown) RaiseFontException(kNoFontSignature);
+    throw EReadException(
+        Format("The file ends at byte %d, but table '%s' runs to byte %d.", {size, farthestTag, farthest}));
+  }
 
   for (int pass = 1; pass <= 2; ++pass) {
     for (int32_t i = 0; i < fNumTables; ++i) {
@@ -129,12 +229,11 @@ void TOpenTypeImporter::ReadTableDirectory(TStream& aStream, int64_t aStart) {
       const std::string tagText = TagToString(PadTag(tag));
       ReadUInt32BE(aStream);  // checksum, not verified
       const int64_t offset = ReadUInt32BE(aStream);
-      int64_t length = ReadUInt32BE(aStream);
-      if (offset < kMinTableOffset || offset > size) {
+      const int64_t length = ReadUInt32BE(aStream);
+      if (offset < kMinTableOffset) {
         Warn("Invalid table offset: %d", {offset});
         continue;
       }
-      if (offset + length > size) length = size - offset;
       if (pass == 1) fFontContainer->ImportedTables().Tables.push_back(tagText);
       if (IsFirstPassTable(tagText) != (pass == 1)) continue;
       NewFontTable(aStream, tag, offset, length);
@@ -250,7 +349,8 @@ void TOpenTypeImporter::RunSteps(TStream& aStream, TImportContext aContext) {
   font.ClearAll();
   ReadTableDirectory(aStream, aStream.GetPosition());
   const TTableMaxp* maxp = Table<TTableMaxp>("maxp");
-  if (!Table<TTableHead>("head")) RaiseFontException("The font is not valid, as the head table is missing.");
+  if (!Table<TTableHead>("head"))
+    RaiseFontException(fSignatureKnown ? "The font is not valid, as the head table is missing." : kNoFontSignature);
   if (!maxp) RaiseFontException("The font is not valid, as the maxp table is missing.");
   if (const TTablePost* post = Table<TTablePost>("post"))
     if (post->NumberOfEntries() != 0 && post->NumberOfEntries() != maxp->NumGlyphs())

@@ -91,12 +91,21 @@ public:
   // Imports the font whose table directory starts at the stream's position;
   // table offsets count from the stream's start (so a collection face is
   // read by positioning the stream at the face's offset). Raises
-  // FontException "Stream is empty!" when the position is at the end, and
+  // FontException "The file is empty." when the position is at the end,
+  // FontException with NotAFontMessage for a file of another kind, and
   // passes on every exception of the import (FontException for a font it
-  // cannot open, EReadException for damaged data); the font container is
-  // then left partly filled and the update bracket closed. An abort ends
-  // the import normally.
+  // cannot open, EReadException for damaged data: "The file ends at byte
+  // M, but table 'glyf' runs to byte N." for a file cut short); the font
+  // container is then left partly filled and the update bracket closed.
+  // An abort ends the import normally.
   void ImportFromStream(TStream& aStream, TImportContext aContext);
+  // What a file starting with aStart (its first bytes) is, when it is no
+  // font: "The file is not a font: it looks like a PNG image." (a PDF
+  // document, a ZIP archive, a GIF image, a JPEG image, a text file), or
+  // "The file is a web font cut short: it ends at byte N." for a WOFF
+  // header alone. Empty for an sfnt or collection signature and for bytes
+  // of no kind it knows (the import then tells what it finds).
+  static std::string NotAFontMessage(const std::string& aStart);
 
   // True when the file is an sfnt font whose directory records lie inside
   // the file and whose head table carries the magic number. Never raises.
@@ -203,6 +212,9 @@ private:
   TOnExtendedProgress fOnProgress;
   bool fOutlinesNeeded = true;
   bool fOptionAllowUnknownTables = true;
+  // The stream starts with an sfnt signature; without one a directory
+  // that does not fit, or no head table, means the file is no font.
+  bool fSignatureKnown = true;
   bool fFontWasCFF = false;
   bool fLegacyKern = false;
   TFixGlyphNames fFixGlyphNames = TFixGlyphNames::fgnAlways;

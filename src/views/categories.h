@@ -239,6 +239,11 @@ public:
   // Called with every category a pass recalculates (for diagnostics).
   void SetOnRecalculated(std::function<void(TAbstractCategory*)> aValue) { fOnRecalculated = std::move(aValue); }
   uint64_t CurrentPassToken() const { return fCurrentPassToken; }
+  // Whether the export categories count unused glyphs out, as the
+  // application setting FontExportExcludeUnusedGlyphs does (true, its
+  // default, until set).
+  bool ExportExcludesUnused() const { return fExportExcludesUnused; }
+  void SetExportExcludesUnused(bool aValue) { fExportExcludesUnused = aValue; }
 
   // One pass over the whole tree: an outline pass without aFull.
   void RecalculateCategories(TFontContainer& aFontContainer, bool aFull);
@@ -258,6 +263,7 @@ private:
   TCategoryChanged fOnChange;
   std::function<void(TAbstractCategory*)> fOnRecalculated;
   uint64_t fCurrentPassToken = 0;
+  bool fExportExcludesUnused = true;
   struct TCachedFingerprint {
     uint64_t Hash = 0;
     uint64_t Token = 0;

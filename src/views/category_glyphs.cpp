@@ -166,9 +166,20 @@ std::string TExportCategory::GetName() const {
   return "Export";
 }
 
+void TExportCategory::DoRecalculate(TFontContainer& aFontContainer) {
+  fFilter = std::make_unique<TExportGlyphFilter>(aFontContainer, fExportOption,
+                                                 !Manager() || Manager()->ExportExcludesUnused());
+  TExecutableCategory::DoRecalculate(aFontContainer);
+}
+
+void TExportCategory::DoExecute(TResultSet& aResultSet, TFontContainer& aFontContainer) {
+  fFilter = std::make_unique<TExportGlyphFilter>(aFontContainer, fExportOption,
+                                                 !Manager() || Manager()->ExportExcludesUnused());
+  TExecutableCategory::DoExecute(aResultSet, aFontContainer);
+}
+
 bool TExportCategory::AcceptsGlyph(TGlyphContainer* aGlyph, bool&) {
-  const TGlyphExportOptions options = aGlyph->ExportOptions();
-  return options.Contains(TGlyphExportOption::eoAll) || options.Contains(fExportOption);
+  return fFilter ? fFilter->Writes(*aGlyph) : TExportGlyphFilter::Includes(*aGlyph, fExportOption);
 }
 
 TExportNonCategory::TExportNonCategory(TAbstractCategory* aParent, TCategoryManager* aManager)

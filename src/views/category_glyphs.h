@@ -13,9 +13,11 @@
 // its four checks.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <unordered_set>
 
+#include "model/export_glyph_filter.h"
 #include "model/glyph_container_list.h"
 #include "views/categories.h"
 
@@ -188,8 +190,10 @@ protected:
 
 // ---------------------------------------------------------------- export
 
-// "Desktop" (eoDesktop), "Web" (eoWeb): the option or eoAll; the tree's drop
-// target for the option (ExportTag).
+// "Desktop" (eoDesktop), "Web" (eoWeb): the glyphs that export writes
+// (TExportGlyphFilter: the option or eoAll, and while the application
+// settings leave unused glyphs out, used or referenced by a kept table);
+// the tree's drop target for the option (ExportTag).
 class TExportCategory : public TExecutableCategory {
 public:
   TExportCategory(TAbstractCategory* aParent, TCategoryManager* aManager, TGlyphExportOption aExportOption);
@@ -200,9 +204,13 @@ public:
 
 protected:
   std::string GetName() const override;
+  // Both read the font's kept tables first (a new filter).
+  void DoRecalculate(TFontContainer& aFontContainer) override;
+  void DoExecute(TResultSet& aResultSet, TFontContainer& aFontContainer) override;
 
 private:
   TGlyphExportOption fExportOption;
+  std::unique_ptr<TExportGlyphFilter> fFilter;
 };
 
 // "None": glyphs not exported; shown with a count.

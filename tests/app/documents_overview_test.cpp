@@ -229,9 +229,22 @@ TEST_F(OverviewDocuments, TheDesktopExportAsksForATargetAndWritesASaneFont) {
   EXPECT_NE(source.find("FFTM"), std::string::npos);
   EXPECT_EQ(lines(written), lines(source)) << written;
   EXPECT_EQ(written.find("FFTM"), std::string::npos);
+  // The status bar names the file and counts the warnings; the wide
+  // warning lists them: the glyphs left out and MATH renumbered, as the
+  // glyphs only MATH uses stay.
+  ASSERT_EQ(ui.Statuses.size(), 1u);
+  const size_t count = fWindow->FontPanels()[0]->PanelFontManager()->LastExport().Warnings.size();
+  EXPECT_EQ(ui.Statuses[0], "Font exported to " + target + ". " + std::to_string(count) + " warnings.");
+  ASSERT_EQ(ui.WideWarnings.size(), 1u);
+  const std::string& warning = ui.WideWarnings[0];
+  EXPECT_EQ(warning.rfind("Font exported with warnings\nFont exported to " + target + ". ", 0), 0u) << warning;
+  for (const char* line : {"\r\n- 1 table changed: MATH (glyph ids renumbered to the written glyph order).",
+                           "\r\n- 3 glyphs left out: ", "\r\n- 2 tables left out: FFTM, kern"})
+    EXPECT_NE(warning.find(line), std::string::npos) << line << "\n" << warning;
   // The target is remembered: the next export asks nothing.
   fWindow->acFileExportTTFExecute();
   EXPECT_EQ(driver.Seen, 1);
+  EXPECT_EQ(ui.Statuses.size(), 2u);
 }
 
 // The source exports of File > Export Font on a 200-glyph cut of DejaVu

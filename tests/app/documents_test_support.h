@@ -111,8 +111,17 @@ public:
   std::optional<std::string> AskSaveFile(const TFileQuestion& aQuestion) override;
   std::optional<std::string> AskFolder(const TFileQuestion&) override { return std::nullopt; }
   void* MainWindow() override { return nullptr; }
+  TWideWarningAnswer ShowWideWarning(const std::string& aTitle, const std::string& aMessage, bool) override {
+    WideWarnings.push_back(aTitle + "\n" + aMessage);
+    return {mrOk, true};
+  }
+  void ShowStatus(const std::string& aText) override { Statuses.push_back(aText); }
 
   int Beeps = 0;
+  // The wide warnings shown (title, a line feed, the message) and the
+  // status bar texts, in order.
+  std::vector<std::string> WideWarnings;
+  std::vector<std::string> Statuses;
   // The outcome of every worker run, in order.
   std::vector<TActionStatus> Runs;
   std::vector<TFileQuestion> SaveQuestions;

@@ -306,6 +306,14 @@ TEST(WOFFReader, RefusalsWithTheirMessages) {
   EXPECT_EQ(LoadError(AssembleWOFF2(0x74746366, parts.Entries(t))),
             "EWOFFException: WOFF2 collections not supported");
   EXPECT_EQ(LoadError(std::vector<uint8_t>(FileBytes(kDejaVu))), "EWOFFException: Not a valid WOFF file");
+  // Cut short: the header's length tells how long the file should be.
+  std::vector<uint8_t> cut = AssembleWOFF2(0x00010000, parts.Entries(t));
+  const size_t whole = cut.size();
+  cut.resize(whole / 2);
+  EXPECT_EQ(LoadError(cut), "EWOFFException: The file ends at byte " + std::to_string(whole / 2) +
+                                ", but the web font runs to byte " + std::to_string(whole) + ".");
+  cut.resize(40);
+  EXPECT_EQ(LoadError(cut), "EWOFFException: The file ends at byte 40, but the web font's header runs to byte 48.");
 
   std::vector<TEntry> hmtx = parts.Entries(t);
   for (TEntry& e : hmtx)

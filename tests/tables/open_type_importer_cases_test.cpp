@@ -38,7 +38,7 @@ TEST(OpenTypeImporter, EmptyStreamsRaise) {
   TMemoryStream empty;
   EXPECT_THROW(
       try { importer.ImportFromStream(empty, TImportContext::Normal); } catch (const FontException& e) {
-        EXPECT_STREQ(e.what(), "Stream is empty!");
+        EXPECT_STREQ(e.what(), "The file is empty.");
         throw;
       },
       FontException);
@@ -95,21 +95,20 @@ TEST(OpenTypeImporter, DirectoryCases) {
          EXPECT_TRUE(r.Importer.Warnings().empty());
          EXPECT_NE(r.Font.UnknownTables().TableByTag("BASE"), nullptr);
        }},
-      {"offset past the end", [&](auto& f) { Put32(f, recordOf(f, "BASE") + 8, uint32_t(f.size() + 1)); }, "",
-       [](TImport& r) { EXPECT_EQ(r.Importer.Warnings().size(), 2u); }},
+      {"offset past the end", [&](auto& f) { Put32(f, recordOf(f, "BASE") + 8, uint32_t(f.size() + 1)); },
+       "raised: The file ends at byte " + std::to_string(base.size()) + ", but table 'BASE' runs to byte " +
+           std::to_string(base.size() + 1 + Get32(base, recordOf(base, "BASE") + 12)) + ".",
+       nullptr},
       {"duplicate glyf", [](auto& f) { RenameTable(f, "hdmx", "glyf"); }, "",
        [](TImport& r) {
          EXPECT_EQ(r.Count("Duplicate font table: glyf"), 1);
          EXPECT_EQ(GlyphOutline(r.Font, 1), "1");  // the first record wins
        }},
-      {"length cut at the end",
-       [&](auto& f) {
-         size_t last = 0;
-         for (const auto& [tag, at] : RecordsOf(f))
-           if (Get32(f, at + 8) > (last ? Get32(f, last + 8) : 0)) last = at;
-         Put32(f, last + 12, 0x7FFFFFF0);
-       },
-       "", [](TImport& r) { EXPECT_EQ(GlyphOutline(r.Font, 1), "1"); }},
+      {"length past the end",
+       [&](auto& f) { Put32(f, recordOf(f, "hmtx") + 12, 0x7FFFFFF0); },
+       "raised: The file ends at byte " + std::to_string(base.size()) + ", but table 'hmtx' runs to byte " +
+           std::to_string(Get32(base, recordOf(base, "hmtx") + 8) + 0x7FFFFFF0) + ".",
+       nullptr},
       {"head after loca",
        [&](auto& f) {
          const size_t head = recordOf(f, "head"), loca = recordOf(f, "loca");
@@ -155,6 +154,59 @@ TEST(OpenTypeImporter, DirectoryCases) {
     EXPECT_EQ(run.Run(bytes), c.Error);
     EXPECT_EQ(run.Font.UpdateCount(), 0);
     if (c.Error.empty() && c.Check) c.Check(run);
+  }
+}
+
+// Files that are no font, or a font cut short, say so; a font whose
+// directory and head are there keeps the messages of what is missing.
+TEST(OpenTypeImporter, DamagedAndWrongFilesSayWhatIsWrong) {
+  const std::vector<uint8_t> font = Small();
+  const auto bytesOf = [](const std::string& aText) { return std::vector<uint8_t>(aText.begin(), aText.end()); };
+  const auto cut = [&](size_t aSize) { return std::vector<uint8_t>(font.begin(), font.begin() + long(aSize)); };
+  const size_t directoryEnd = 12 + 16 * size_t((font[4] << 8) | font[5]);
+  // The table that reaches farthest, as a file cut inside it names it.
+  std::string farthestTag;
+  size_t farthest = 0;
+  for (const auto& [tag, at] : RecordsOf(font))
+    if (Get32(font, at + 8) + Get32(font, at + 12) > farthest) {
+      farthest = Get32(font, at + 8) + Get32(font, at + 12);
+      farthestTag = tag;
+    }
+  const auto endsAt = [&](size_t aSize) {
+    return "raised: The file ends at byte " + std::to_string(aSize) + ", but table '" + farthestTag +
+           "' runs to byte " + std::to_string(farthest) + ".";
+  };
+  std::vector<uint8_t> unknown(64, 0xFF);
+  unknown[0] = 0xDE;
+  std::vector<uint8_t> noHead = font;
+  RenameTable(noHead, "head", "xead");
+  const std::string notAFont = "raised: The file is not a font: it looks like ";
+  struct TCase {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+    std::string Error;
+  };
+  const std::vector<TCase> cases = {
+      {"empty", {}, "raised: The file is empty."},
+      {"PNG", bytesOf(std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)), notAFont + "a PNG image."},
+      {"PDF", bytesOf("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj"), notAFont + "a PDF document."},
+      {"ZIP", bytesOf(std::string("PK\x03\x04\x14\0\0\0\x08\0", 10)), notAFont + "a ZIP archive."},
+      {"text", bytesOf("The quick brown fox \xE2\x80\x94 not a font.\r\n\tSecond line\n"), notAFont + "a text file."},
+      {"web font header alone", bytesOf(std::string("wOF2\0\1\0\0\0\0\0\x40", 12)),
+       "raised: The file is a web font cut short: it ends at byte 12."},
+      {"unknown signature", unknown, "raised: The file is not a font: its first bytes are no font signature."},
+      {"cut in the offset table", cut(6), "raised: The file ends at byte 6, but the table directory runs to byte 12."},
+      {"cut in the directory", cut(40),
+       "raised: The file ends at byte 40, but the table directory runs to byte " + std::to_string(directoryEnd) + "."},
+      {"cut after the directory", cut(directoryEnd), endsAt(directoryEnd)},
+      {"cut in the last table", cut(farthest - 1), endsAt(farthest - 1)},
+      {"no head", noHead, "raised: The font is not valid, as the head table is missing."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TImport run;
+    EXPECT_EQ(run.Run(c.Bytes), c.Error);
+    EXPECT_EQ(run.Font.Count(), 0);
   }
 }
 

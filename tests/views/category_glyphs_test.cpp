@@ -135,6 +135,12 @@ TEST_F(GlyphCategories, ExportOptions) {
   Glyph("none")->SetExportOptions({O::eoNone});
   Glyph("desktop")->SetExportOptions({O::eoDesktop});
   Glyph("web")->SetExportOptions({O::eoWeb});
+  // The glyphs are unused: an export that leaves unused glyphs out (the
+  // default) writes none of them, and Desktop and Web count what it writes.
+  Pass();
+  EXPECT_EQ(Rows("Desktop"), V{});
+  EXPECT_EQ(Rows("Web"), V{});
+  manager.SetExportExcludesUnused(false);
   Pass();
   EXPECT_EQ(Rows("Export"), (V{"all", "desktop", "web"}));
   EXPECT_EQ(Rows("Desktop"), (V{"all", "desktop"}));

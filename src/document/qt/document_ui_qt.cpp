@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QRegularExpression>
+#include <QStatusBar>
 
 #include "dialogs/qt/wide_warning_frm.h"
 #include "document/true_type_font_manager_slots.h"
@@ -116,6 +118,11 @@ TWideWarningAnswer TQtDocumentUI::ShowWideWarning(const std::string& aTitle, con
   QWidget* owner = QApplication::activeWindow() ? QApplication::activeWindow() : fMainWindow.data();
   const TWideWarningResult r = vc::ShowWideWarning(owner, aTitle, aMessage, aYesNo);
   return {r.ModalResult, r.ShowAgain};
+}
+
+void TQtDocumentUI::ShowStatus(const std::string& aText) {
+  if (auto* window = qobject_cast<QMainWindow*>(fMainWindow.data()))
+    window->statusBar()->showMessage(QString::fromStdString(aText));
 }
 
 }  // namespace vc

@@ -28,6 +28,9 @@ public:
   // The wide warning dialog, owned by the active window (else the main
   // window).
   TWideWarningAnswer ShowWideWarning(const std::string& aTitle, const std::string& aMessage, bool aYesNo) override;
+  // The main window's status bar message (when the main window is a
+  // QMainWindow).
+  void ShowStatus(const std::string& aText) override;
 
   // "Caption (*.a *.b)" per filter, as the file dialog takes them.
   static QStringList NameFilters(const std::vector<TFileFilter>& aFilters);

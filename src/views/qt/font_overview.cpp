@@ -227,6 +227,8 @@ void TFrameFont::Initialize() {
     fFontManager->SetUpdateFileName([this](void*, const std::string&) { InvalidateCaption(); });
     fGlyphListView->AssignFont(&fFontManager->FontContainer());
     fFrameCategory->Initialize();
+    fFrameCategory->CategoryManager().SetExportExcludesUnused(
+        fFontManager->AppSettings().FontExportExcludeUnusedGlyphs);
     fFrameCategory->RecalculateCategories(fFontManager->FontContainer(), true);
   }
 }
@@ -616,6 +618,8 @@ void TFrameFont::EndDispatch() {
     events.Include(IE::ieGlyphSelection);
     fSelection->Store(true);
     const int64_t rebuilds = fGlyphListView->RebuildCount();
+    fFrameCategory->CategoryManager().SetExportExcludesUnused(
+        fFontManager->AppSettings().FontExportExcludeUnusedGlyphs);
     if (events.Contains(IE::ieCategoriesFull)) fFrameCategory->RecalculateCategories(font, true);
     else if (events.Contains(IE::ieCategoriesOutlines)) fFrameCategory->RecalculateCategories(font, false);
     if (events.Contains(IE::ieGlyphs)) fGlyphListView->Sorter().Refresh();

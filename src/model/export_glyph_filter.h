@@ -1,0 +1,58 @@
+#pragma once
+// Which glyphs of a font an export writes. The exporter's glyph filter and
+// the overview's export categories ask the same object, so the overview
+// counts what the export will write.
+//
+// A glyph is written when its export options hold eoAll or the
+// destination, and, while unused glyphs are left out, when it is used
+// (TGlyphContainer::IsUsed) or a table the font keeps as bytes references
+// it (TKeptTableGlyphs). While some kept table's references cannot be
+// read, no glyph counts as unused: renumbering that table is impossible,
+// so every glyph keeps its place.
+//
+// The filter reads the font's raw tables when it is made; it holds the
+// glyphs' stable ids, so it stays valid while the font's glyphs are
+// reordered, deleted or added (those are then neither referenced nor in
+// SourceGlyphIds).
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "fontdata/font_options.h"
+#include "fontdata/kept_table_glyphs.h"
+
+namespace vc {
+
+class TFontContainer;
+class TGlyphContainer;
+
+class TExportGlyphFilter {
+public:
+  TExportGlyphFilter(TFontContainer& aFont, TGlyphExportOption aDestination, bool aExcludeUnused);
+
+  // The glyph's export options hold eoAll or the destination.
+  bool Includes(const TGlyphContainer& aGlyph) const { return Includes(aGlyph, fDestination); }
+  static bool Includes(const TGlyphContainer& aGlyph, TGlyphExportOption aDestination);
+  // Includes, and used, referenced by a kept table or kept with every
+  // glyph (see the unit's comment).
+  bool Writes(const TGlyphContainer& aGlyph) const;
+
+  // The font's raw tables (UnknownTables) read, in their order.
+  const std::vector<TKeptTableGlyphs>& KeptTables() const { return fKeptTables; }
+  // The stable id of each glyph of the font when the filter was made, in
+  // glyph order: glyph id g of a kept table is the glyph SourceGlyphIds[g].
+  const std::vector<int64_t>& SourceGlyphIds() const { return fSourceGlyphIds; }
+  // Some kept table's references cannot be read.
+  bool KeptTableUnreadable() const { return fUnreadable; }
+
+private:
+  TGlyphExportOption fDestination;
+  bool fExcludeUnused;
+  bool fUnreadable = false;
+  std::vector<TKeptTableGlyphs> fKeptTables;
+  std::vector<int64_t> fSourceGlyphIds;
+  std::unordered_set<int64_t> fReferenced;
+};
+
+}  // namespace vc
