@@ -5,6 +5,8 @@
 //                       be empty): single, multiple, alternate, ligature,
 //                       singlepos, pair, mark2base, mark2mark, mark2lig
 //   class NAME;         a new glyph class
+//   anchor GLYPH CLASS MARK X Y;  sets the glyph's anchor of that anchor
+//                       class (forced) at the default master; MARK is 0 or 1
 //   fail;               a syntax error at "fail"
 //   throw;              an exception that is no parser error
 //   abort;              the abort check
@@ -18,6 +20,7 @@
 #include "featurelang/framework/otlf_parser_base.h"
 #include "featurelang/framework/parser_errors.h"
 #include "featurelang/framework/tokenizer_walker.h"
+#include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_lookup_classes.h"
 #include "layout/otlf_lookuptypes.h"
@@ -71,6 +74,17 @@ private:
     } else if (word == "class") {
       TTestToken* name = Step();
       SetDeclarationData(fFeatureSet->GlyphClasses().ForceByName(NameOf(name)), name);
+      ExpectSemicolon();
+    } else if (word == "anchor") {
+      TTestToken* glyph = Step();
+      TTestToken* anchorClass = Step();
+      const bool mark = Step()->Value() == "1";
+      const int x = std::stoi(Step()->Value());
+      const int y = std::stoi(Step()->Value());
+      TGlyphContainer* g = FindGlyph(glyph->Value());
+      if (g)
+        SetGlyphAnchorJournaled(g, fFeatureSet->AnchorClasses().ForceClass(anchorClass->Value()), mark, 0, nullptr,
+                                static_cast<int16_t>(x), static_cast<int16_t>(y));
       ExpectSemicolon();
     } else if (word == "fail") {
       Errors().RaiseSyntaxError(first, "Bad statement");
