@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_lookuptypes.h"
 #include "runtime/streams_stream.h"
 #include "support/message_capture.h"
+#include "support/test_font.h"
 #include "support/test_parser.h"
 
 namespace vc {
@@ -160,6 +163,69 @@ TEST(OTLFCompiler, AFailedOrBrokenLookupCompileLeavesTheSetAsItWas) {
     EXPECT_EQ(run.Set.GlyphClasses().GetClassByName("extra"), nullptr);
     EXPECT_EQ(StreamBytes(run.Set), before);
     EXPECT_TRUE(NoUserData(run.Set));
+  }
+}
+
+// A lookup compile that writes glyph anchors (moving existing ones, adding
+// sets of an existing and of a new anchor class, giving a glyph its first
+// anchors) and then fails leaves every anchor, anchor class and class as it
+// was; one that succeeds keeps what it wrote.
+TEST(OTLFCompiler, ALookupCompileThatFailsGivesTheGlyphAnchorsBack) {
+  const std::string writes = "class extra; anchor g1 top 0 50 60; anchor g1 bottom 0 7 70; anchor g2 top 1 30 400; "
+                             "anchor g5 bottom 1 5 5; anchor g1 top 0 51 61; ";
+  struct TCase {
+    std::string Tail;
+    bool Passes;  // the exception passes on
+    bool Succeeds;
+  };
+  const std::vector<TCase> cases = {
+      {"lookup edited pair;", false, false},
+      {"lookup edited single; fail;", false, false},
+      {"lookup edited single; throw;", true, false},
+      {"lookup edited single; anchor g3 top", false, false},
+      {"lookup edited ligature;", false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Tail);
+    test::TTestFont font(8);
+    TOpenTypeFeatureSet& set = font->FeatureSet();
+    TAbstractFeatureSetLookup* org = set.AddLookup(lkGSUBSingle);
+    org->SetName("edited");
+    TAnchorClass* top = set.AnchorClasses().ForceClass("top");
+    TGlyphAnchors& anchors = set.Anchors();
+    auto put = [&](int aGlyph, bool aMark, int16_t aX, int16_t aY) {
+      TOTGPOSAnchor* a = anchors.ForceAnchor(font->Items(aGlyph), top, aMark, 0, nullptr);
+      a->SetXCoord(aX);
+      a->SetYCoord(aY);
+    };
+    put(4, false, 1, 2);
+    put(1, false, 10, 20);
+    put(2, true, 0, 500);
+    const std::vector<uint8_t> before = StreamBytes(set);
+
+    TTestCompiler compiler(&set);
+    TAbstractFeatureSetLookup* result = nullptr;
+    if (c.Passes) {
+      EXPECT_THROW(compiler.CompileLookup(writes + c.Tail, org), Exception);
+    } else {
+      result = compiler.CompileLookup(writes + c.Tail, org);
+    }
+    EXPECT_EQ(result != nullptr, c.Succeeds);
+    if (!c.Succeeds) {
+      EXPECT_EQ(StreamBytes(set), before);
+      EXPECT_EQ(set.AnchorClasses().Count(), 1);
+      EXPECT_EQ(anchors.Count(), 3);
+      EXPECT_EQ(anchors.IndexOfGlyph(font->Items(1)), 1);
+      EXPECT_EQ(set.GlyphClasses().GetClassByName("extra"), nullptr);
+      continue;
+    }
+    TOTGPOSAnchor* moved = anchors.FindAnchor(font->Items(1), top, false, 0, nullptr);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->XCoord(), 51);
+    EXPECT_EQ(moved->YCoord(), 61);
+    EXPECT_EQ(anchors.Count(), 4);
+    EXPECT_EQ(set.AnchorClasses().Count(), 2);
+    EXPECT_TRUE(NoUserData(set));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_glyphclass.h"
 #include "layout/otlf_lookuptypes.h"
 #include "model/fontcontainer.h"
@@ -176,6 +177,37 @@ void TAbstractOTLFParser<void>::FinishLookup(TAbstractFeatureSetLookup*& aLookup
   if (auto* pairs = dynamic_cast<TGPOSPairLookup*>(aLookup)) CheckPairLookup(*pairs);
 }
 
+TOTGPOSAnchor* TAbstractOTLFParser<void>::SetGlyphAnchorJournaled(TGlyphContainer* aGlyph, TAnchorClass* aAnchorClass,
+                                                                  bool aMark, int aComponentIndex,
+                                                                  TFontMaster* aMaster, int16_t aXCoord,
+                                                                  int16_t aYCoord) {
+  TGlyphAnchors& anchors = fFeatureSet->Anchors();
+  if (fParseMode == TParseMode::pmLookup && fJournal && fAnchorJournaledGlyphs.insert(aGlyph).second) {
+    TOpenTypeFeatureSet* set = fFeatureSet;
+    TVarAnchorSetList* existing = nullptr;
+    if (anchors.FindByGlyph(aGlyph, existing)) {
+      // A copy of the glyph's sets, and where its container stood: undoing
+      // a newer change (deleting an anchor class the parse added) may drop
+      // the container.
+      auto saved = std::make_shared<TVarAnchorSetList>(set);
+      saved->Assign(*existing);
+      const int index = anchors.IndexOfGlyph(aGlyph);
+      fJournal->Record([set, aGlyph, saved, index] {
+        TGlyphAnchors& live = set->Anchors();
+        TVarAnchorSetList& list = live.ForceByGlyph(aGlyph);
+        list.Assign(*saved);
+        live.MoveContainer(live.IndexOfGlyph(aGlyph), index);
+      });
+    } else {
+      fJournal->Record([set, aGlyph] { set->Anchors().DeleteByGlyph(aGlyph); });
+    }
+  }
+  TOTGPOSAnchor* anchor = anchors.ForceAnchor(aGlyph, aAnchorClass, aMark, aComponentIndex, aMaster);
+  anchor->SetXCoord(aXCoord);
+  anchor->SetYCoord(aYCoord);
+  return anchor;
+}
+
 TAbstractOTLFParser<void>::TSetSnapshot TAbstractOTLFParser<void>::Snapshot() const {
   TSetSnapshot s;
   for (const TAbstractFeatureSetLookup* l : fFeatureSet->Lookups()) s.Lookups.push_back(l);
@@ -192,7 +224,7 @@ void TAbstractOTLFParser<void>::JournalAdditions(const TSetSnapshot& aBefore, co
   };
   TOpenTypeFeatureSet* set = fFeatureSet;
   for (TAnchorClass* a : set->AnchorClasses().List())
-    if (isNew(aBefore.AnchorClasses, a)) fJournal->Record([set, a] { set->RemoveAnchorClass(a); });
+    if (isNew(aBefore.AnchorClasses, a)) fJournal->Record([set, a] { set->DeleteAnchorClass(a); });
   for (TGlyphClass* c : set->GlyphClasses())
     if (isNew(aBefore.Classes, c)) fJournal->Record([set, c] { set->RemoveClass(c); });
   for (TAbstractFeatureSetLookup* l : set->Lookups())

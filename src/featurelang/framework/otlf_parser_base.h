@@ -31,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "featurelang/framework/otlf_compiler_base.h"
@@ -50,7 +51,10 @@ class TGPOSPairLookupSub;
 class TGSUBSimpleItem;
 class TAbstractGSUBSimpleLookupSub;
 class TGlyphClass;
+class TAnchorClass;
+class TFontMaster;
 class TGlyphContainer;
+class TOTGPOSAnchor;
 class TOpenTypeFeatureLanguage;
 class TOpenTypeFeatureScript;
 
@@ -115,6 +119,16 @@ public:
                        const TGSUBSimpleItem& aItem, bool aIgnoreSingleDuplicates);
   bool CheckEmptySubstitution(const TAbstractToken* aToken, const TGSUBSimpleItem& aItem);
   bool CheckUselessSubstitution(const TAbstractToken* aToken, const TGSUBSimpleItem& aItem);
+
+  // Sets one anchor of aGlyph at aMaster (none: the default master),
+  // forcing its container, set, layer and slot, and answers it. In a lookup
+  // parse the glyph's anchors as they were before the parse first wrote
+  // them go into the journal, so that a rollback gives them back (a glyph
+  // that had none loses its container again). Language parsers write glyph
+  // anchors only through this.
+  TOTGPOSAnchor* SetGlyphAnchorJournaled(TGlyphContainer* aGlyph, TAnchorClass* aAnchorClass, bool aMark,
+                                         int aComponentIndex, TFontMaster* aMaster, int16_t aXCoord,
+                                         int16_t aYCoord);
 
   TOTLFCompilerOptions Options() const { return fOptions; }
   void SetOptions(TOTLFCompilerOptions aOptions) { fOptions = aOptions; }
@@ -216,6 +230,8 @@ protected:
   TParserErrorHandlerBase* fErrors;
   TCompilerDataRegistry* fCompilerData;
   TLookupCompileJournal* fJournal = nullptr;
+  // The glyphs whose anchors this parse has journaled.
+  std::unordered_set<const TGlyphContainer*> fAnchorJournaledGlyphs;
   TNotifyProgressEvent fOnUpdateProgress;
   int fLastProgress = 0;
   TOpenTypeFeatureSet* fFeatureSet = nullptr;
@@ -287,12 +303,14 @@ public:
   }
   // One lookup into the live aFeatureSet: the language's parse, then the
   // resolution of a placeholder result and the pair post-processing.
-  // Lookups, classes and anchor classes the parse added besides the result
-  // go into the journal, also when the parse fails.
+  // Lookups, classes and anchor classes the parse added besides the result,
+  // and the glyph anchors it wrote, go into the journal, also when the
+  // parse fails.
   bool ParseLookup(TTokenList<T>& aTokens, TOpenTypeFeatureSet& aFeatureSet,
                    TAbstractFeatureSetLookup*& aLookup) override {
     fParseMode = TParseMode::pmLookup;
     fFeatureSet = &aFeatureSet;
+    fAnchorJournaledGlyphs.clear();
     const TSetSnapshot before = Snapshot();
     try {
       const bool result = WithEndOfData([&] { return DoParseLookup(aTokens, aLookup); });

@@ -5,6 +5,15 @@
 //                       be empty): single, multiple, alternate, ligature,
 //                       singlepos, pair, mark2base, mark2mark, mark2lig
 //   class NAME;         a new glyph class
+//   anchor GLYPH CLASS MARK X Y;  sets the glyph's anchor of that anchor
+//                       class (forced) at the default master; MARK is 0 or 1
+//   sub NAME G1 G2;     a rule G1 -> G2 in the simple substitution
+//                       placeholder NAME (made at its first rule)
+//   kern NAME G1 G2 X;  a pair G1 G2 with advance X in pair lookup NAME
+//   ctx NAME G CALLED;  a rule at G calling CALLED in the context
+//                       placeholder NAME (undecided until resolved)
+//   feature TAG NAME;   lookup NAME in feature TAG of DFLT's default
+//                       language (both made at first use)
 //   fail;               a syntax error at "fail"
 //   throw;              an exception that is no parser error
 //   abort;              the abort check
@@ -18,7 +27,16 @@
 #include "featurelang/framework/otlf_parser_base.h"
 #include "featurelang/framework/parser_errors.h"
 #include "featurelang/framework/tokenizer_walker.h"
+#include "layout/otlf_anchors.h"
+#include "layout/lookups/otlf_context.h"
+#include "layout/lookups/otlf_gpos_pair.h"
+#include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_scripts.h"
+#include "layout/otlf_gposvalues.h"
+#include "model/fontcontainer.h"
+#include "variation/font_masters.h"
 #include "layout/otlf_lookup_classes.h"
 #include "layout/otlf_lookuptypes.h"
 #include "test_language.h"
@@ -71,6 +89,88 @@ private:
     } else if (word == "class") {
       TTestToken* name = Step();
       SetDeclarationData(fFeatureSet->GlyphClasses().ForceByName(NameOf(name)), name);
+      ExpectSemicolon();
+    } else if (word == "anchor") {
+      TTestToken* glyph = Step();
+      TTestToken* anchorClass = Step();
+      const bool mark = Step()->Value() == "1";
+      const int x = std::stoi(Step()->Value());
+      const int y = std::stoi(Step()->Value());
+      TGlyphContainer* g = FindGlyph(glyph->Value());
+      if (g)
+        SetGlyphAnchorJournaled(g, fFeatureSet->AnchorClasses().ForceClass(anchorClass->Value()), mark, 0, nullptr,
+                                static_cast<int16_t>(x), static_cast<int16_t>(y));
+      ExpectSemicolon();
+    } else if (word == "sub" || word == "kern" || word == "ctx") {
+      TTestToken* name = Step();
+      TGlyphClass* first = GetGlyphClassOfGlyph(Step()->Value());
+      TAbstractFeatureSetLookup* lookup = fFeatureSet->Lookups().FindByName(name->Value());
+      if (!lookup) {
+        if (word == "sub") {
+          auto* p = static_cast<TCompilerLookup*>(fFeatureSet->AddLookup(&TCompilerLookup::New));
+          p->SetCompilerLookupType(TCompilerLookupType::cltSimpleGSUB);
+          lookup = p;
+        } else if (word == "kern") {
+          lookup = fFeatureSet->AddLookup(lkGPOSPairAdjustment);
+        } else {
+          lookup = fFeatureSet->AddLookup(&TCompilerLookupContext::New);
+        }
+        lookup->SetName(name->Value());
+        SetDeclarationData(lookup, name);
+        fLookupOrderList.push_back(lookup->Name());
+        lookup->AddSubTable("s");
+        if (aLookup) *aLookup = lookup;
+      }
+      TAbstractFeatureSetLookupSub* sub = lookup->SubTables()[0];
+      if (word == "sub") {
+        auto* rule = new TGSUBSimpleItem(fFeatureSet);
+        rule->Input().Add(first);
+        rule->Output().Add(GetGlyphClassOfGlyph(Step()->Value()));
+        static_cast<TAbstractGSUBSimpleLookupSub*>(sub)->Items().Add(rule);
+      } else if (word == "kern") {
+        TGlyphClass* second = GetGlyphClassOfGlyph(Step()->Value());
+        const auto advance = static_cast<int16_t>(std::stoi(Step()->Value()));
+        auto* pair = new TGPOSPair(fFeatureSet, first, second);
+        pair->LayersFirst()
+            .ForceMaster(fFeatureSet->FontContainer()->FontMasters().DefaultMaster(), false)
+            ->Value()
+            .SetXAdvance(advance);
+        static_cast<TGPOSPairLookupSub*>(sub)->Items().Add(pair);
+        SetDeclarationData(pair, name);
+      } else {
+        TTestToken* calledName = Step();
+        TAbstractFeatureSetLookup* called = fFeatureSet->Lookups().FindByName(calledName->Value());
+        if (!called) Errors().RaiseSyntaxError(calledName, "Undeclared lookup \"%s\"", {calledName->Value()});
+        GetTypedCompilerData(called).SetRefToken(calledName);
+        auto* rule = new TContextRule(fFeatureSet);
+        rule->Input().Add(first);
+        auto* call = new TContextSubstTable(fFeatureSet);
+        call->SetTable(called);
+        rule->SubstTables().Add(call);
+        dynamic_cast<TAbstractContextBaseLookupSub*>(sub)->Rules().Add(rule);
+        SetReferenceData(rule, calledName);
+      }
+      ExpectSemicolon();
+    } else if (word == "feature") {
+      TTestToken* tag = Step();
+      TTestToken* name = Step();
+      TOpenTypeFeatureScript* script = fFeatureSet->Scripts().FindByTag(MakeOTTag("DFLT"));
+      if (!script) {
+        script = fFeatureSet->AddScript(MakeOTTag("DFLT"));
+        SetDeclarationData(fFeatureSet->AddLanguage(script, 0), tag);
+      }
+      TOpenTypeFeature* feature = nullptr;
+      for (TOpenTypeFeature* f : script->DefaultLanguage()->Features())
+        if (f->Tag() == MakeOTTag(tag->Value())) feature = f;
+      if (!feature) {
+        feature = fFeatureSet->AddFeature(MakeOTTag(tag->Value()), false);
+        SetDeclarationData(feature, tag)->SetRefToken(tag);
+        script->DefaultLanguage()->Features().Add(feature);
+      }
+      TAbstractFeatureSetLookup* lookup = fFeatureSet->Lookups().FindByName(name->Value());
+      if (!lookup) Errors().RaiseSyntaxError(name, "Undeclared lookup \"%s\"", {name->Value()});
+      GetTypedCompilerData(lookup).SetRefToken(name);
+      feature->Lookups().Add(lookup);
       ExpectSemicolon();
     } else if (word == "fail") {
       Errors().RaiseSyntaxError(first, "Bad statement");
