@@ -10,9 +10,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 #include <mutex>
@@ -422,6 +424,7 @@ void TAutoMetricsForm::NextClick() {
 }
 
 void TAutoMetricsForm::BackClick() {
+  fCameBack = true;
   pcPages->setCurrentWidget(tsParameters);
   btnNext->setText(QString::fromStdString(TranslateSnippet(GlobalTextNext)));
   btnNext->setEnabled(true);
@@ -431,8 +434,20 @@ void TAutoMetricsForm::BackClick() {
 void TAutoMetricsForm::LanguageChanged(const std::string&) {
   // The translation gives btnNext the caption of the first visit; the
   // caption of a later page or of a return follows the page.
-  if (pcPages->currentWidget() != tsParameters) ShowFinishCaption();
+  if (pcPages->currentWidget() != tsParameters)
+    ShowFinishCaption();
+  else if (fCameBack)
+    btnNext->setText(QString::fromStdString(TranslateSnippet(GlobalTextNext)));
   if (lblPreviewExplanation) UpdatePreview();
+}
+
+void TAutoMetricsForm::showEvent(QShowEvent* aEvent) {
+  TQMBaseDialog::showEvent(aEvent);
+  // Another screen may have another density: the preview is drawn anew.
+  if (!fScreenWatched && windowHandle()) {
+    fScreenWatched = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { UpdatePreview(); });
+  }
 }
 
 void TAutoMetricsForm::UpdatePreview() {

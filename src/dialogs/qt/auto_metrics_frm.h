@@ -111,6 +111,9 @@ public:
   QPushButton* btnCancel;
   QPushButton* btnHelp;
 
+protected:
+  void showEvent(QShowEvent* aEvent) override;
+
 private:
   TTrueTypeFontManager& fFontManager;
   TFontContainer& fFontContainer;
@@ -118,6 +121,8 @@ private:
   std::unique_ptr<TBaseLayerInstance> fLayerInstance;
   std::unique_ptr<TOpticalMetrics> fOpticalMetrics;
   std::unique_ptr<TOpenTypeFeatureTagRecList> fFeatureTags;
+  bool fCameBack = false;  // "< &Back" was used: the first page's Next reads "&Next"
+  bool fScreenWatched = false;
 
   TBaseLayer* Layer() const;
   void UpdatePanels();
