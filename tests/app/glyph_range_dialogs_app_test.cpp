@@ -1,7 +1,7 @@
 // The glyph-range dialogs from the running main window on DejaVu Sans:
-// Font > Insert Glyphs, Glyph > Insert Component, the overview's Used By
-// and Edit > Paste Special each open their dialog, do their job on OK as
-// one step, and Ctrl+Z takes the step back.
+// Font > Insert Glyphs, Glyph > Insert Component, the overview's Used By,
+// Edit > Paste Special and Tools > AutoMetrics each open their dialog, do
+// their job on OK as one step, and Ctrl+Z takes the step back.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -29,6 +31,7 @@
 #include "model/selected_glyph_list.h"
 #include "outline/glyph_layer_new.h"
 #include "outline/glyph_layers.h"
+#include "outline/outline_metrics.h"
 #include "outline/outline_base.h"
 #include "outline/outline_elements.h"
 #include "runtime/application_settings.h"
@@ -114,6 +117,7 @@ protected:
     fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
     QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier);
   }
+  TOutlineMetrics& Metrics(const std::string& aName) { return Glyph(aName)->Layers()->DefaultMaster()->Metrics(); }
   int32_t AdvanceWidth(const std::string& aName) {
     return static_cast<int32_t>(Glyph(aName)->Layers()->DefaultMaster()->Metrics().AdvanceWidth());
   }
@@ -223,6 +227,30 @@ TEST_F(GlyphRangeCommands, PasteSpecialPastesOnlyTheCheckedParts) {
     EXPECT_EQ(AdvanceWidth("period"), advance);
     EXPECT_EQ(Glyph("period")->Layers()->DefaultMaster()->Outline().Elements().Count(), elements);
   }
+}
+
+TEST_F(GlyphRangeCommands, AutoMetricsFixedBearingsOfTheSelectedGlyphAreOneStep) {
+  SelectCell("H");
+  const int32_t lsb = Metrics("H").IntValueLSB(), rsb = Metrics("H").IntValueRSB();
+  const int32_t advance = AdvanceWidth("H"), otherAdvance = AdvanceWidth("I");
+  ASSERT_NE(lsb, 40);
+  Run(fWindow->Action("acToolsAutoMetrics"), "AutoMetricsForm", [](QWidget& aForm) {
+    QTest::mouseClick(aForm.findChild<QRadioButton*>("rbFixedBearings"), Qt::LeftButton, {}, QPoint(8, 8));
+    aForm.findChild<QSpinBox*>("seWhiteSpaceBefore")->setValue(40);
+    aForm.findChild<QSpinBox*>("seWhiteSpaceAfter")->setValue(40);
+    auto* next = aForm.findChild<QPushButton*>("btnNext");
+    QTest::mouseClick(next, Qt::LeftButton);
+    SavePicture(aForm, "AutoMetricsForm_glyphs_app.png");
+    QTest::mouseClick(next, Qt::LeftButton);  // "Selected"
+  });
+  EXPECT_EQ(Metrics("H").IntValueLSB(), 40);
+  EXPECT_EQ(Metrics("H").IntValueRSB(), 40);
+  EXPECT_EQ(AdvanceWidth("I"), otherAdvance);
+  EXPECT_EQ(Document().UndoRedoRepeat().UndoCount(), 1);
+  Undo();
+  EXPECT_EQ(Metrics("H").IntValueLSB(), lsb);
+  EXPECT_EQ(Metrics("H").IntValueRSB(), rsb);
+  EXPECT_EQ(AdvanceWidth("H"), advance);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "dialogs/qt/auto_metrics_frm.h"
 #include "dialogs/qt/insert_glyphs_frm.h"
 #include "dialogs/qt/paste_special_frm.h"
 #include "dialogs/qt/used_by_frm.h"
@@ -62,6 +63,20 @@ void InstallGlyphRangeDialogs(TAppSettings& aSettings, QWidget* aOwner, TFormPla
     if (form.exec() != QDialog::Accepted) return std::nullopt;
     form.Finalize();
     return TUsedByFormResult{form.NewSelectedGlyph};
+  };
+
+  forms.AutoMetricsForm = [owner, settings](const TAutoMetricsFormInput& aInput)
+      -> std::optional<TAutoMetricsFormResult> {
+    TAutoMetricsForm form(aInput.Document, *settings, owner.data());
+    form.Initialize();
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    form.Finalize();
+    TAutoMetricsFormResult result;
+    result.Option = form.AutoMetricsOption();
+    result.RangeGlyphs = form.RangeGlyphs();
+    result.Target = form.GetTarget();
+    result.Data = form.AutoMetricsData();
+    return result;
   };
 
   RegisterPasteSpecialDialog([owner, settings](bool aSourceIsVariable, TPasteSpecialChoice& aChoice) {
