@@ -307,12 +307,15 @@ public:
   // The new-font dialog behind acFileNewProject; without one the command
   // reports that it is not available.
   void SetNewFontDialog(TNewFontDialog aDialog) { fNewFontDialog = std::move(aDialog); }
-  // A new untitled document ("Font<n>.ttf") made from the named font of
-  // rgTemplates and docked as a template; nothing when the template does
-  // not load (after a message). Raises "Resource <name> not found." for a
-  // name the group does not hold.
-  TTrueTypeFontManager* NewDocumentFromTemplate(const std::string& aName, bool aConvertToCubic,
-                                                bool aIncludeOutlines);
+  // A new untitled document made from the named font of rgTemplates and
+  // docked as a template; nothing when the template does not load (after a
+  // message). Raises "Resource <name> not found." for a name the group does
+  // not hold. aNameDocument, when given, names the loaded document before
+  // it is docked, so that its tab shows that name from the start; without
+  // it the document is "Font<n>.ttf".
+  TTrueTypeFontManager* NewDocumentFromTemplate(
+      const std::string& aName, bool aConvertToCubic, bool aIncludeOutlines,
+      const std::function<void(TTrueTypeFontManager&)>& aNameDocument = {});
   int TemplateCount() const { return fTemplateCount; }
   // The command-line handler: paths go to the queue, "/newproject" runs at
   // once; a hand-over brings the window to the front.
