@@ -575,6 +575,9 @@ private:
   // made at its first glyph window and kept until its overview is gone.
 public:
   IGlyphEditCommands& GlyphEditCommands(TTrueTypeFontManager& aDocument) override;
+  // Shapes a window's text run with the preview panel's script, language
+  // and alternate; one per document, kept as its editing commands are.
+  IControllerFontActions& GlyphWindowFontActions(TTrueTypeFontManager& aDocument) override;
   // The glyph window's tab at (place of aParentTab) + aIndex + 1, made the
   // current one; its caption follows the window's title, and it goes with
   // the window. Its close button closes the window after the current event.
@@ -609,7 +612,15 @@ private:
   QAction* fGlyphZoomButton = nullptr;
   std::unique_ptr<IActionDocument> fGlyphDocument;
   const TFrameGlyph* fGlyphDocumentFrame = nullptr;
-  std::vector<std::pair<TTrueTypeFontManager*, std::unique_ptr<TDocumentGlyphEditCommands>>> fGlyphEditCommands;
+  struct TDocumentGlyphLinks {
+    TTrueTypeFontManager* Document = nullptr;
+    std::unique_ptr<TDocumentGlyphEditCommands> Commands;
+    std::unique_ptr<IControllerFontActions> FontActions;
+  };
+  // The document's entry, made at first use; entries of documents whose
+  // overview is gone are dropped first.
+  TDocumentGlyphLinks& GlyphLinksOf(TTrueTypeFontManager& aDocument);
+  std::vector<TDocumentGlyphLinks> fGlyphLinks;
 
   // ---- Tools and Help commands, the outside programs and the about and
   // welcome dialogs (main_frm_tools_help.cpp)
