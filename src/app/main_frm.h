@@ -307,12 +307,15 @@ public:
   // The new-font dialog behind acFileNewProject; without one the command
   // reports that it is not available.
   void SetNewFontDialog(TNewFontDialog aDialog) { fNewFontDialog = std::move(aDialog); }
-  // A new untitled document ("Font<n>.ttf") made from the named font of
-  // rgTemplates and docked as a template; nothing when the template does
-  // not load (after a message). Raises "Resource <name> not found." for a
-  // name the group does not hold.
-  TTrueTypeFontManager* NewDocumentFromTemplate(const std::string& aName, bool aConvertToCubic,
-                                                bool aIncludeOutlines);
+  // A new untitled document made from the named font of rgTemplates and
+  // docked as a template; nothing when the template does not load (after a
+  // message). Raises "Resource <name> not found." for a name the group does
+  // not hold. aNameDocument, when given, names the loaded document before
+  // it is docked, so that its tab shows that name from the start; without
+  // it the document is "Font<n>.ttf".
+  TTrueTypeFontManager* NewDocumentFromTemplate(
+      const std::string& aName, bool aConvertToCubic, bool aIncludeOutlines,
+      const std::function<void(TTrueTypeFontManager&)>& aNameDocument = {});
   int TemplateCount() const { return fTemplateCount; }
   // The command-line handler: paths go to the queue, "/newproject" runs at
   // once; a hand-over brings the window to the front.
@@ -575,6 +578,9 @@ private:
   // made at its first glyph window and kept until its overview is gone.
 public:
   IGlyphEditCommands& GlyphEditCommands(TTrueTypeFontManager& aDocument) override;
+  // Shapes a window's text run with the preview panel's script, language
+  // and alternate; one per document, kept as its editing commands are.
+  IControllerFontActions& GlyphWindowFontActions(TTrueTypeFontManager& aDocument) override;
   // The glyph window's tab at (place of aParentTab) + aIndex + 1, made the
   // current one; its caption follows the window's title, and it goes with
   // the window. Its close button closes the window after the current event.
@@ -609,7 +615,15 @@ private:
   QAction* fGlyphZoomButton = nullptr;
   std::unique_ptr<IActionDocument> fGlyphDocument;
   const TFrameGlyph* fGlyphDocumentFrame = nullptr;
-  std::vector<std::pair<TTrueTypeFontManager*, std::unique_ptr<TDocumentGlyphEditCommands>>> fGlyphEditCommands;
+  struct TDocumentGlyphLinks {
+    TTrueTypeFontManager* Document = nullptr;
+    std::unique_ptr<TDocumentGlyphEditCommands> Commands;
+    std::unique_ptr<IControllerFontActions> FontActions;
+  };
+  // The document's entry, made at first use; entries of documents whose
+  // overview is gone are dropped first.
+  TDocumentGlyphLinks& GlyphLinksOf(TTrueTypeFontManager& aDocument);
+  std::vector<TDocumentGlyphLinks> fGlyphLinks;
 
   // ---- Tools and Help commands, the outside programs and the about and
   // welcome dialogs (main_frm_tools_help.cpp)

@@ -375,13 +375,17 @@ void TMainFormVellumcraft::acFileNewProjectExecute() {
     choice = fNewFontDialog(this);
   }
   if (!choice) return;
-  TTrueTypeFontManager* document =
-      NewDocumentFromTemplate(TemplateFontName(choice->Style), !choice->Quadratic, choice->IncludeOutlines);
-  if (document) document->InitializeNewProjectProperties(choice->FamilyName, choice->Style);
+  // The document takes the family and style chosen before its tab exists:
+  // the designer never sees it as "Font<n>" first.
+  NewDocumentFromTemplate(TemplateFontName(choice->Style), !choice->Quadratic, choice->IncludeOutlines,
+                          [&](TTrueTypeFontManager& aDocument) {
+                            aDocument.InitializeNewProjectProperties(choice->FamilyName, choice->Style);
+                          });
 }
 
-TTrueTypeFontManager* TMainFormVellumcraft::NewDocumentFromTemplate(const std::string& aName, bool aConvertToCubic,
-                                                                    bool aIncludeOutlines) {
+TTrueTypeFontManager* TMainFormVellumcraft::NewDocumentFromTemplate(
+    const std::string& aName, bool aConvertToCubic, bool aIncludeOutlines,
+    const std::function<void(TTrueTypeFontManager&)>& aNameDocument) {
   TMemoryStream stream;
   rgTemplates->SaveResourceToStream(aName, stream);
   stream.SetPosition(0);
@@ -413,10 +417,14 @@ TTrueTypeFontManager* TMainFormVellumcraft::NewDocumentFromTemplate(const std::s
     return nullptr;
   }
   ++fTemplateCount;
-  // The name without a folder: the tab shows it, and a save asks where.
-  const std::string name = "Font" + std::to_string(fTemplateCount) + ".ttf";
-  document->Project().SetFileName(name);
-  document->SetFilename(name);
+  if (aNameDocument) {
+    aNameDocument(*document);
+  } else {
+    // The name without a folder: the tab shows it, and a save asks where.
+    const std::string name = "Font" + std::to_string(fTemplateCount) + ".ttf";
+    document->Project().SetFileName(name);
+    document->SetFilename(name);
+  }
   TTrueTypeFontManager* made = document.get();
   IFontDocumentPanel* panel = DockFontDocument(std::move(document), true);
   return panel ? made : nullptr;

@@ -25,15 +25,12 @@ namespace {
 
 // A glyph window's link to its font on the main window's side: the text run
 // is shaped with the script, language and alternate chosen in the preview
-// panel. Made a child of the window's frame, so it outlives the frame's
-// controller.
-class TGlyphWindowFontActions : public QObject, public IControllerFontActions {
+// panel.
+class TGlyphWindowFontActions : public IControllerFontActions {
 public:
-  TGlyphWindowFontActions(QObject* aParent, std::function<TScriptLanguageInfo()> aScriptLanguage,
-                          std::function<int32_t()> aAlternate, std::function<void()> aRepaintFont,
-                          std::function<void()> aToggleBackgroundNodes)
-      : QObject(aParent),
-        fScriptLanguage(std::move(aScriptLanguage)),
+  TGlyphWindowFontActions(std::function<TScriptLanguageInfo()> aScriptLanguage, std::function<int32_t()> aAlternate,
+                          std::function<void()> aRepaintFont, std::function<void()> aToggleBackgroundNodes)
+      : fScriptLanguage(std::move(aScriptLanguage)),
         fAlternate(std::move(aAlternate)),
         fRepaintFont(std::move(aRepaintFont)),
         fToggleBackgroundNodes(std::move(aToggleBackgroundNodes)) {}
@@ -52,18 +49,43 @@ private:
 
 }  // namespace
 
-IGlyphEditCommands& TMainFormVellumcraft::GlyphEditCommands(TTrueTypeFontManager& aDocument) {
+TMainFormVellumcraft::TDocumentGlyphLinks& TMainFormVellumcraft::GlyphLinksOf(TTrueTypeFontManager& aDocument) {
   // The objects of documents whose overview is gone are dropped first (the
   // glyph windows of a document go with its overview).
-  std::erase_if(fGlyphEditCommands, [this](const auto& aEntry) {
+  std::erase_if(fGlyphLinks, [this](const TDocumentGlyphLinks& aEntry) {
     return std::none_of(fFontPanels.begin(), fFontPanels.end(), [&](IFontDocumentPanel* aPanel) {
-      return aPanel->PanelFontManager() == aEntry.first;
+      return aPanel->PanelFontManager() == aEntry.Document;
     });
   });
-  for (const auto& [document, commands] : fGlyphEditCommands)
-    if (document == &aDocument) return *commands;
-  fGlyphEditCommands.emplace_back(&aDocument, std::make_unique<TDocumentGlyphEditCommands>(aDocument));
-  return *fGlyphEditCommands.back().second;
+  for (TDocumentGlyphLinks& entry : fGlyphLinks)
+    if (entry.Document == &aDocument) return entry;
+  TTrueTypeFontManager* document = &aDocument;
+  TDocumentGlyphLinks entry;
+  entry.Document = document;
+  entry.Commands = std::make_unique<TDocumentGlyphEditCommands>(aDocument);
+  entry.FontActions = std::make_unique<TGlyphWindowFontActions>(
+      [this, document] {
+        return fPreview ? GetScriptLanguageInfo(document->FontContainer().FeatureSet()) : TScriptLanguageInfo{};
+      },
+      [this] { return fPreview ? fPreview->AlternateIndex() : 0; },
+      [this, document] {
+        for (IFontDocumentPanel* panel : fFontPanels)
+          if (panel && panel->PanelFontManager() == document)
+            if (IActiveFontFrame* overview = panel->PanelFrame()) overview->InvalidateGlyphWindows();
+      },
+      [this] {
+        if (QAction* action = Action("acBackgroundNodesShow")) action->trigger();
+      });
+  fGlyphLinks.push_back(std::move(entry));
+  return fGlyphLinks.back();
+}
+
+IGlyphEditCommands& TMainFormVellumcraft::GlyphEditCommands(TTrueTypeFontManager& aDocument) {
+  return *GlyphLinksOf(aDocument).Commands;
+}
+
+IControllerFontActions& TMainFormVellumcraft::GlyphWindowFontActions(TTrueTypeFontManager& aDocument) {
+  return *GlyphLinksOf(aDocument).FontActions;
 }
 
 TChromeTab* TMainFormVellumcraft::InsertGlyphTab(TDockPanelGlyph& aPanel, TChromeTab* aParentTab, int32_t aIndex) {
@@ -79,21 +101,6 @@ TChromeTab* TMainFormVellumcraft::InsertGlyphTab(TDockPanelGlyph& aPanel, TChrom
   // The window's zoom and tool changes reach the zoom box and the tool
   // buttons while it is the active document.
   if (TFrameGlyph* frame = aPanel.FrameGlyph()) {
-    TTrueTypeFontManager* document = &frame->FontManager();
-    frame->ControllerGlyph().SetControllerFontActions(new TGlyphWindowFontActions(
-        frame,
-        [this, document] {
-          return fPreview ? GetScriptLanguageInfo(document->FontContainer().FeatureSet()) : TScriptLanguageInfo{};
-        },
-        [this] { return fPreview ? fPreview->AlternateIndex() : 0; },
-        [this, document] {
-          for (IFontDocumentPanel* panel : fFontPanels)
-            if (panel && panel->PanelFontManager() == document)
-              if (IActiveFontFrame* overview = panel->PanelFrame()) overview->InvalidateGlyphWindows();
-        },
-        [this] {
-          if (QAction* action = Action("acBackgroundNodesShow")) action->trigger();
-        }));
     frame->UpdateZoomFacor = [this](TFrameGlyph* aSender, double aZoom) {
       if (aSender != ActiveGlyphWindow()) return;
       edZoomFactor->setEditText(QString::fromStdString(FormatZoomFactor(aZoom, true)));

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QDir>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -138,6 +141,23 @@ protected:
   std::unique_ptr<TMainFormVellumcraft> fWindow;
 };
 
+// Every window title a widget takes while it is alive: a document's panel
+// and overview announce their name through it.
+class TTitleRecorder : public QObject {
+public:
+  TTitleRecorder() { qApp->installEventFilter(this); }
+  ~TTitleRecorder() override { qApp->removeEventFilter(this); }
+  std::vector<std::string> Titles;
+
+protected:
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::WindowTitleChange)
+      if (auto* widget = qobject_cast<QWidget*>(aObject))
+        if (!widget->windowTitle().isEmpty()) Titles.push_back(widget->windowTitle().toStdString());
+    return false;
+  }
+};
+
 TEST_F(TemplateDocuments, NewProjectMakesAnUntitledDocumentOfTheChosenStyle) {
   TNewFontChoice choice;
   int asked = 0;
@@ -153,6 +173,7 @@ TEST_F(TemplateDocuments, NewProjectMakesAnUntitledDocumentOfTheChosenStyle) {
     choice.FamilyName = "Sample Family";
     choice.Style = c.Style;
     choice.IncludeOutlines = c.Style != TFontSubfamilyStyle::fsfsBold;
+    TTitleRecorder titles;
     NewProject().trigger();
     ++made;
     ASSERT_EQ(Tabs().count(), made);
@@ -169,8 +190,19 @@ TEST_F(TemplateDocuments, NewProjectMakesAnUntitledDocumentOfTheChosenStyle) {
               choice.IncludeOutlines ? 2 : 0);
     // Untitled: the project has no folder, so nothing names a file on disk.
     EXPECT_EQ(platform::ExtractFolder(document.Project().FileName()), "");
-    EXPECT_EQ(Tabs().tabText(made - 1).toStdString(), document.Project().Name());
-    EXPECT_FALSE(document.Project().Name().empty());
+    // The tab shows the chosen family and style from the moment it exists:
+    // the document is never shown under a "Font<n>" name first.
+    const std::string expected =
+        c.Style == TFontSubfamilyStyle::fsfsRegular ? "Sample Family" : std::string("Sample Family ") + c.StyleName;
+    EXPECT_EQ(Tabs().tabText(made - 1).toStdString(), expected);
+    EXPECT_EQ(document.Project().Name(), expected);
+    EXPECT_EQ(document.Project().FileName(), expected + ".vlp");
+    EXPECT_EQ(document.Filename(), expected + ".vlp");
+    // The document's panel took the name; no title ever showed the number
+    // name.
+    EXPECT_NE(std::find(titles.Titles.begin(), titles.Titles.end(), expected), titles.Titles.end());
+    const std::string numbered = "Font" + std::to_string(made);
+    for (const std::string& title : titles.Titles) EXPECT_EQ(title.find(numbered), std::string::npos) << title;
   }
   EXPECT_EQ(asked, 4);
   EXPECT_EQ(fSettings.Recents().Fonts().Count(), 0);

@@ -419,6 +419,7 @@ TEST_F(MainPanels, GlyphWindowTextRunFollowsThePreviewScriptAndLanguage) {
   // As the overview's double click opens it.
   TFrameGlyph* frame = fOverview->FrameFont()->OpenGlyphEditWindow(ge, nullptr, 0);
   ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->ControllerGlyph().ControllerFontActions(), &fWindow->GlyphWindowFontActions(frame->FontManager()));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
   ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().IsAvailable(); }));
   // "гб" with the "г" edited: Serbian's localized forms turn the "б" into

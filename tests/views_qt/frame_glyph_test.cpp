@@ -1106,6 +1106,15 @@ namespace {
 // applied).
 class TGlyphTabsHost : public TRecordingHost, public IGlyphWindowHost {
 public:
+  // The font's side as the windows reach it: counts the toggles.
+  struct TFontActions : IControllerFontActions {
+    void UpdateAllGlyphForms() override {}
+    TScriptLanguageInfo GetScriptLanguageInfo() override { return {}; }
+    int32_t AlternateIndex() override { return 0; }
+    void ToggleShowBackgroundNodes() override { ++Toggles; }
+    int Toggles = 0;
+  };
+  IControllerFontActions& GlyphWindowFontActions(TTrueTypeFontManager&) override { return FontActions; }
   IGlyphEditCommands& GlyphEditCommands(TTrueTypeFontManager& aDocument) override {
     if (!Commands) {
       Commands = std::make_unique<TRecordingCommands>(aDocument);
@@ -1118,6 +1127,7 @@ public:
       for (const auto& tab : fTabs) Order.push_back(tab.get());
     auto tab = std::make_unique<TChromeTab>();
     tab->Caption = aPanel.FrameGlyph()->Caption();
+    FontActionsAtTab.push_back(aPanel.FrameGlyph()->ControllerGlyph().ControllerFontActions());
     auto at = std::find(Order.begin(), Order.end(), aParentTab);
     const auto place = at == Order.end() ? Order.size() : static_cast<size_t>(at - Order.begin()) + aIndex + 1;
     Order.insert(Order.begin() + static_cast<std::ptrdiff_t>(std::min(place, Order.size())), tab.get());
@@ -1133,6 +1143,9 @@ public:
   }
 
   std::unique_ptr<TRecordingCommands> Commands;
+  TFontActions FontActions;
+  // Each window's font actions when its tab was inserted.
+  std::vector<IControllerFontActions*> FontActionsAtTab;
   std::vector<TFrameGlyph*> ActivatedWindows;
   std::vector<TFrameGlyph*> ClosedWindows;
   std::vector<TChromeTab*> Order;
@@ -1189,6 +1202,11 @@ TEST_F(OverviewGlyphWindowTest, DoubleClickOpensTheGlyphInAWindowAfterTheOvervie
   EXPECT_EQ(frame->ChromeTab(), fHost.Order[2]);
 
   EXPECT_EQ(fOverview.Frame->WindowManager().Count(), 3);
+  // Every window had the font's side before its tab existed, and its keys
+  // reach it: J toggles the background nodes.
+  EXPECT_EQ(fHost.FontActionsAtTab, std::vector<IControllerFontActions*>(3, &fHost.FontActions));
+  QTest::keyClick(frame->PaintBox(), Qt::Key_J);
+  EXPECT_EQ(fHost.FontActions.Toggles, 1);
   // A window closed by the user leaves the overview's list.
   frame->FreeDockPanel();
   EXPECT_EQ(fOverview.Frame->WindowManager().Count(), 2);

@@ -266,9 +266,9 @@ public:
   const TCoordinatePoint& CurrentOffsetUnits() const { return fCurrentOffsetUnits; }
   int32_t NoneCount() const { return fNoneCount; }
 
-  // The font's side, when the window's owner hands it over after making
-  // the window (null: the text run uses the default script).
-  void SetControllerFontActions(IControllerFontActions* aValue) { fControllerFontActions = aValue; }
+  // The font's side, given when the controller is made (null: the text run
+  // uses the default script).
+  IControllerFontActions* ControllerFontActions() const { return fControllerFontActions; }
 
   // ---- events
   void SetOnGlyphChanged(TNotifyEvent aValue) { fGlyphChanged = std::move(aValue); }

@@ -67,6 +67,10 @@ public:
   virtual ~IGlyphWindowHost() = default;
   // The editing commands of the document.
   virtual IGlyphEditCommands& GlyphEditCommands(TTrueTypeFontManager& aDocument) = 0;
+  // The font's side of the document's glyph windows (text-run script and
+  // alternate, repaint of all its windows), handed to each window as it is
+  // made; it lives as long as the document's overview.
+  virtual IControllerFontActions& GlyphWindowFontActions(TTrueTypeFontManager& aDocument) = 0;
   // Inserts the page's tab at (place of aParentTab) + aIndex + 1, in one
   // update of the tab bar, and answers it.
   virtual TChromeTab* InsertGlyphTab(TDockPanelGlyph& aPanel, TChromeTab* aParentTab, int32_t aIndex) = 0;

@@ -15,7 +15,8 @@ TFrameGlyph* TFrameFont::OpenGlyphEditWindow(TGlyphContainer* aGlyph, TChromeTab
   if (!aGlyph || !fFontManager || !fGlyphWindowHost || !fAvailable) return nullptr;
   IGlyphWindowHost& host = *fGlyphWindowHost;
   TTrueTypeFontManager& document = *fFontManager;
-  auto* panel = new TDockPanelGlyph(document, host.GlyphEditCommands(document), nullptr);
+  auto* panel = new TDockPanelGlyph(document, host.GlyphEditCommands(document),
+                                    &host.GlyphWindowFontActions(document), nullptr);
   TFrameGlyph* frame = panel->FrameGlyph();
   fWindowManager.Add(frame);
   frame->SetFrameFont(this);
