@@ -37,6 +37,7 @@
 #include "fontdata/name_data_types.h"
 #include "model/fontcontainer.h"
 #include "model/vellumcraft_project.h"
+#include "support/requires.h"
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
@@ -589,4 +590,3 @@ TEST_F(FontPropertiesFrame, TypedFieldsReachTheExportedFontAndUndoRestoresIt) {
 }  // namespace vc
 
 #include "font_properties_frame_test.moc"
-#include "support/requires.h"
