@@ -528,7 +528,7 @@ TEST_F(OverviewCommands, ProjectSwitchesAndOptionDialogs) {
   // The grid dialog: "show" off disables its panel, yet OK writes every
   // value, marks the project changed and repaints.
   TGridSettings& grid = project.Grid();
-  ASSERT_TRUE(grid.Visible());
+  grid.SetVisible(true);  // a new project's grid is hidden
   std::vector<std::string> seen;
   int refreshes = fWindow->RefreshCount();
   {

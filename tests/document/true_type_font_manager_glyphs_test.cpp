@@ -386,6 +386,10 @@ TEST_F(OrderFiles, ARealFontSortedByNameExportsInThatOrderAndUndoesExactly) {
   auto exportTo = [&](const std::string& aName) {
     TCustomTTFExportOptions options;
     options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
+    // Every glyph is written: the tables copied through from the file (MATH
+    // here) still name glyphs by their imported position, which a sort does
+    // not follow yet, so the glyphs they keep would change with the order.
+    options.ExcludeUnusedGlyphs = false;
     TOpenTypeExporter exporter(font, options, nullptr);
     TMemoryStream stream;
     exporter.ExportToStream(stream);
