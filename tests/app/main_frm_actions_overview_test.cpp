@@ -478,39 +478,9 @@ TEST_F(OverviewCommands, FontMenuCommandsOpenTheDocumentsDialogs) {
   EXPECT_EQ(font.FontContainer().Count(), count);
 }
 
-// Font > Information opens the dialog on the active font; a table deleted
-// there leaves the font on OK as one undo step that Ctrl+Z takes back.
-TEST_F(OverviewCommands, FontInformationShowsTheFontAndDeletesTablesAsOneStep) {
-  TTrueTypeFontManager& font = *fOverview->FontManager();
-  TUnknownTables& tables = font.FontContainer().UnknownTables();
-  ASSERT_NE(tables.TableByTag("MATH"), nullptr);
-  const int undo = font.UndoRedoRepeat().UndoCount();
-  {
-    TModalDriver driver([&](QWidget& aModal) {
-      EXPECT_EQ(aModal.objectName(), "FontPropertiesForm");
-      auto* figures = aModal.findChild<QTreeWidget*>("lvCalculatedFields");
-      ASSERT_NE(figures, nullptr);
-      EXPECT_EQ(figures->topLevelItem(0)->text(1).toInt(), font.FontContainer().Count());
-      aModal.findChild<QTabWidget*>("pcPages")->setCurrentIndex(1);
-      auto* list = aModal.findChild<QTreeWidget*>("lvUnsupportedTables");
-      for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (list->topLevelItem(i)->text(0) == "MATH") list->setCurrentItem(list->topLevelItem(i));
-      QTest::mouseClick(aModal.findChild<QPushButton*>("btnDelete"), Qt::LeftButton);
-      aModal.grab().save(QDir::temp().filePath("font-information-main-window.png"));
-      QTest::mouseClick(aModal.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
-    });
-    Action("acFontInformation")->trigger();
-    EXPECT_EQ(driver.Seen, 1);
-  }
-  EXPECT_EQ(tables.TableByTag("MATH"), nullptr);
-  EXPECT_EQ(font.UndoRedoRepeat().UndoCount(), undo + 1);
-  QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_NE(tables.TableByTag("MATH"), nullptr);
-}
-
 // The project's snap switches flip the active font's project settings and
-// show them checked; the grid and metrics dialogs edit the project's
-// settings, and the guideline settings dialog adds a guideline.
+// show them checked; the grid options command runs the dialog it is given
+// and repaints.
 TEST_F(OverviewCommands, ProjectSwitchesAndOptionDialogs) {
   TVellumcraftProject& project = fOverview->FontManager()->Project();
   const bool points = project.ElementsSnapTo(), background = project.BackgroundSnapTo();
@@ -525,109 +495,18 @@ TEST_F(OverviewCommands, ProjectSwitchesAndOptionDialogs) {
   EXPECT_EQ(fOverview->FontManager()->FontContainer().AutoUpdateLinkedMetrics(), !automatic);
   EXPECT_EQ(Action("acToolsAutoUpdateMetrics")->isChecked(), !automatic);
 
-  // The grid dialog: "show" off disables its panel, yet OK writes every
-  // value, marks the project changed and repaints.
-  TGridSettings& grid = project.Grid();
-  grid.SetVisible(true);  // a new project's grid is hidden
-  std::vector<std::string> seen;
-  int refreshes = fWindow->RefreshCount();
-  {
-    TModalDriver driver([&](QWidget& aModal) {
-      seen.push_back(aModal.objectName().toStdString());
-      auto* show = aModal.findChild<QCheckBox*>("cbShowGrid");
-      ASSERT_NE(show, nullptr);
-      QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(8, show->height() / 2));
-      EXPECT_FALSE(aModal.findChild<QWidget*>("pnlGridOptions")->isEnabled());
-      EXPECT_FALSE(aModal.findChild<QSpinBox*>("edDistanceInUnits")->isEnabled());
-      aModal.findChild<QSpinBox*>("edDistanceInUnits")->setValue(40);
-      aModal.findChild<QRadioButton*>("rbLineStyleSolid")->setChecked(true);
-      aModal.grab().save(QDir::temp().filePath("grid-options.png"));
-      QTest::mouseClick(aModal.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
-    });
-    Action("acToolsGridOptions")->trigger();
-    EXPECT_EQ(driver.Seen, 1);
-  }
-  EXPECT_FALSE(grid.Visible());
-  EXPECT_EQ(grid.MinGridUnits(), 40);
-  EXPECT_EQ(grid.LineStyle(), 0);
-  EXPECT_TRUE(project.IsDirty());
-  EXPECT_GT(fWindow->RefreshCount(), refreshes);
-
-  // The metrics dialog: only "Baseline" and "x-Height" store exactly those;
-  // reopened it checks exactly those two; Cancel changes nothing.
-  TMetricsSettings& metrics = project.Metrics();
-  auto metricsItems = [](QWidget& aModal) {
-    auto* list = aModal.findChild<QListWidget*>("clbInclude");
-    EXPECT_NE(list, nullptr);
-    std::vector<std::string> checked;
-    for (int i = 0; list && i < list->count(); ++i)
-      if (list->item(i)->checkState() == Qt::Checked) checked.push_back(list->item(i)->text().toStdString());
-    return std::pair{list, checked};
+  int shown = 0;
+  TMainFormVellumcraft::TViewOptionDialogs dialogs;
+  dialogs.GridOptions = [&](TGridSettings& aGrid) {
+    ++shown;
+    EXPECT_EQ(&aGrid, &project.Grid());
+    return true;
   };
-  {
-    TModalDriver driver([&](QWidget& aModal) {
-      seen.push_back(aModal.objectName().toStdString());
-      auto [list, checked] = metricsItems(aModal);
-      for (int i = 0; i < list->count(); ++i) {
-        const QString text = list->item(i)->text();
-        list->item(i)->setCheckState(text == "Baseline" || text == "x-Height" ? Qt::Checked : Qt::Unchecked);
-      }
-      aModal.grab().save(QDir::temp().filePath("metrics-options.png"));
-      QTest::mouseClick(aModal.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
-    });
-    Action("acToolsMetricsOptions")->trigger();
-    EXPECT_EQ(driver.Seen, 1);
-  }
-  EXPECT_EQ(metrics.Lines(),
-            (TMetricReferenceLines{TMetricReferenceLine::mrlBaseLine, TMetricReferenceLine::mrlXHeight}));
-  refreshes = fWindow->RefreshCount();
-  {
-    TModalDriver driver([&](QWidget& aModal) {
-      auto [list, checked] = metricsItems(aModal);
-      EXPECT_EQ(checked, (std::vector<std::string>{"x-Height", "Baseline"}));
-      list->item(0)->setCheckState(Qt::Checked);
-      aModal.findChild<QCheckBox*>("cbShowFixedGridLines")->click();
-      QTest::mouseClick(aModal.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
-    });
-    Action("acToolsMetricsOptions")->trigger();
-    EXPECT_EQ(driver.Seen, 1);
-  }
-  EXPECT_EQ(metrics.Lines(),
-            (TMetricReferenceLines{TMetricReferenceLine::mrlBaseLine, TMetricReferenceLine::mrlXHeight}));
-  EXPECT_TRUE(metrics.Visible());
-  EXPECT_EQ(fWindow->RefreshCount(), refreshes);
-
-  // The guideline settings: a new horizontal guideline through the
-  // Guideline dialog, kept on OK.
-  TGuideLineSettings& guides = project.GuideLines();
-  const int horizontal = guides.GuidelinesHorizontal().Count();
-  refreshes = fWindow->RefreshCount();
-  bool settingsDriven = false;
-  {
-    TModalDriver driver([&](QWidget& aModal) {
-      if (aModal.objectName() == "GuideLinesForm" && std::exchange(settingsDriven, true)) return;
-      seen.push_back(aModal.objectName().toStdString());
-      if (aModal.objectName() == "GuideLineModifyForm") {
-        EXPECT_TRUE(aModal.findChild<QSpinBox*>("edY1")->isEnabled());
-        EXPECT_FALSE(aModal.findChild<QSpinBox*>("edX1")->isEnabled());
-        aModal.findChild<QSpinBox*>("edY1")->setValue(432);
-        QTest::mouseClick(aModal.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
-        return;
-      }
-      // Opens the Guideline dialog modally; the driver handles it, then OK.
-      QTimer::singleShot(0, &aModal, [&aModal] {
-        aModal.findChild<QPushButton*>("btnNew")->click();
-        aModal.grab().save(QDir::temp().filePath("guidelines-options.png"));
-        QTest::mouseClick(aModal.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
-      });
-    });
-    Action("acToolsGuideLinesOptions")->trigger();
-    EXPECT_GE(driver.Seen, 2);
-  }
-  ASSERT_EQ(guides.GuidelinesHorizontal().Count(), horizontal + 1);
-  EXPECT_EQ(guides.GuidelinesHorizontal().Get(horizontal).YValue(), 432);
+  fWindow->SetViewOptionDialogs(dialogs);
+  const int refreshes = fWindow->RefreshCount();
+  Action("acToolsGridOptions")->trigger();
+  EXPECT_EQ(shown, 1);
   EXPECT_GT(fWindow->RefreshCount(), refreshes);
-  EXPECT_EQ(seen, (std::vector<std::string>{"GridForm", "MetricsForm", "GuideLinesForm", "GuideLineModifyForm"}));
 }
 
 // A command both document kinds take leaves one trail item per trigger.

@@ -254,11 +254,7 @@ TEST_F(NamingEditor, EditSvgTextReturnsTheEditOnlyOnOk) {
     EXPECT_EQ(answer, c.Ok);
     EXPECT_EQ(svg, c.Expected);
   }
-  // The guideline dialogs are not built yet and say so.
-  TGuideLineSettings settings;
-  EXPECT_EQ(dialogs.ModifyGuideline(settings, nullptr), nullptr);
-  ASSERT_EQ(fMessages.size(), 1u);
-  EXPECT_EQ(fMessages[0], "This command is not available yet.");
+  EXPECT_TRUE(fMessages.empty());
 }
 
 }  // namespace
