@@ -1,0 +1,127 @@
+#pragma once
+// The parser of the feature-definition language: reads the token list of
+// one .otlfd text and builds the layout model through the layout parser
+// base, which runs the passes after the parse (placeholder resolution,
+// lookup order, checks). Comments are removed from the list when the
+// parser is made. Top-level statements:
+//
+//   class @caps [A - Z];                  glyph classes (ranges, @classes)
+//   script latn { feature kern0; language DEU { feature kern0; } }
+//   feature kern0 kern { params p; lookup pairs; }
+//   params p sizeparams { designsize 100; range 80 120; }
+//
+// A name is an identifier or quoted text; a glyph is named by its name, a
+// code point ("uni0041") or a glyph index ("12"). Errors are listed with
+// their place and end the parse (EParserException); warnings and hints are
+// listed and the parse goes on.
+
+#include <memory>
+#include <string>
+
+#include "featurelang/framework/otlf_parser_base.h"
+#include "featurelang/otlfd/otlfd_tokenizer.h"
+#include "featurelang/otlfd/otlfd_tokenwalker.h"
+
+namespace vc {
+
+class TFeatureParam;
+class TGlyphClass;
+class TNameInfoList;
+class TOpenTypeFeature;
+class TOpenTypeFeatureLanguage;
+
+class TOTLFDParser : public TAbstractOTLFParser<TOTLFDToken> {
+public:
+  // aTokens and aOutput belong to the compiler and outlive the parser.
+  TOTLFDParser(TTokenList<TOTLFDToken>& aTokens, TCompilerOutputBase& aOutput);
+
+  TOTLFDToken* GetCurrentToken() const override { return fWalker.Pivot(); }
+  // The glyph of the font named aName: "<delete>" names none and reports
+  // nothing; then a glyph name, a "uni" code point (any case, hexadecimal;
+  // "Codepoint \"%s\" not found"), a glyph index of 0 to 65535 ("Glyph
+  // index \"%s\" not found"), else "Glyph \"%s\" not found". The reports
+  // are warnings under loMissingGlyphIsWarning (null is returned), else
+  // errors.
+  TGlyphContainer* FindGlyph(const std::string& aName) override;
+
+  // The text of a name token: quoted text without its quotes, else the
+  // token's value.
+  std::string GetNameText(TOTLFDToken* aToken);
+  TGlyphContainer* FindGlyphAtPivot() { return FindGlyph(GetNameText(fWalker.Pivot())); }
+  // The glyph operand of a rule at the pivot: "@" and a class name (the
+  // class, or null after "Class \"%s\" not found" as a warning), a glyph
+  // name (its one-glyph class; null when the glyph is missing and that is a
+  // warning), quoted text as a glyph name; else "Unexpected %s". With
+  // aAllowClass0 false a reference to class 0 is "Class0 reference not
+  // allowed here" at the "@". A whole-set parse marks a found class
+  // referenced.
+  TGlyphClass* ReadGlyphOperand(bool aAllowClass0);
+
+  // Removes every glyph class of the target set without glyphs, last first.
+  void RemoveEmptyGlyphClasses();
+
+protected:
+  bool DoParseFeatureSet(TTokenList<TOTLFDToken>& aTokens, TOpenTypeFeatureSet& aFeatureSet) override;
+  bool DoParseLookup(TTokenList<TOTLFDToken>& aTokens, TAbstractFeatureSetLookup*& aLookup) override;
+
+  // ---- shared lexical rules ------------------------------------------------
+  // Steps to the next token and reads a name there: quoted text (unquoted,
+  // and the token rewritten into an identifier holding it) or an
+  // identifier (else the expect error "<identifier>"). With
+  // aInvalidIdentifierFormat an identifier must pass IsOTLFDIdentifier, else
+  // that syntax error with the name.
+  std::string NextName(const char* aInvalidIdentifierFormat = nullptr, const char* aExpectText = "<identifier>");
+  // Steps to the next token and reads an integer there (an optional "-"
+  // and a decimal number) within aLow..aHigh ("Value out of bounds
+  // (%d..%d)" at its first token).
+  int64_t NextInteger(int64_t aLow, int64_t aHigh);
+  // Marks aObject referenced at aToken unless it has a reference token.
+  void MarkReferenced(const TObjectExData* aObject, TOTLFDToken* aToken);
+  // A hint under loUnknownTagIsHint, else a warning.
+  void ReportUnknownTag(TOTLFDToken* aToken, const char* aFormat, const std::string& aText);
+  // The tag of aText, or the syntax error aInvalidFormat at aToken.
+  uint32_t ConvertTag(TOTLFDToken* aToken, const std::string& aText, const char* aInvalidFormat);
+
+  // ---- glyph classes -------------------------------------------------------
+  void ParseClassDeclaration();
+  void ParseGroupDeclaration();
+  // Reads the glyph list after "[" into aClass; the pivot ends on "]".
+  void ParseGlyphList(TGlyphClass& aClass);
+
+  // ---- scripts, languages, features, parameters ----------------------------
+  void ParseScript();
+  void ParseLanguage(TOpenTypeFeatureScript& aScript);
+  void ParseLanguageFeatureReference(TOpenTypeFeatureLanguage& aLanguage);
+  void ParseFeatureDeclaration();
+  void ParseFeatureLookupReference(TOpenTypeFeature& aFeature);
+  void ParseFeatureParamsReference(TOpenTypeFeature& aFeature);
+  void ParseFeatureParamsDeclaration();
+  void ParseSizeParams(TFeatureParam& aParam);
+  void ParseStylisticSetParams(TFeatureParam& aParam);
+  void ParseCharacterVariantParams(TFeatureParam& aParam);
+  // Entries "name" language text ";" until "}" into aNames under aNameKind;
+  // the first entry of a language wins. The pivot starts on the first entry
+  // and ends on "}".
+  void ParseNames(TNameInfoList& aNames, int32_t aNameKind);
+
+  // ---- lookups ---------------------------------------------------------------
+  void ParseLookupDeclaration();
+
+  TOTLFDTokenWalker fWalker;
+  // Per-subtable flags the option statement sets.
+  bool fPairPosFormat1 = false;
+
+private:
+  // The current token, and the walker one step on.
+  TOTLFDToken* Pivot() const { return fWalker.Pivot(); }
+  TOTLFDToken* Next() {
+    fWalker.NextCheckEOF();
+    return fWalker.Pivot();
+  }
+  bool PivotIs(TOTLFTokenType aType) const { return Pivot()->TokenType() == aType; }
+  // Rewrites a quoted token in place into an identifier of its unquoted
+  // text; returns the text.
+  std::string UnquoteInPlace(TOTLFDToken* aToken);
+};
+
+}  // namespace vc
