@@ -52,7 +52,10 @@ std::unique_ptr<TOpenTypeFeatureSet> TAbstractOTLFCompiler<void>::CompileFeature
   } catch (const ECompilerAborted&) {
     CancelCompile();
   }
-  if (CompileStatus() != TCompileStatus::csSucceeded) result.reset();
+  if (CompileStatus() != TCompileStatus::csSucceeded) {
+    result.reset();
+    fFontChanges.Clear();
+  }
   return result;
 }
 
@@ -99,10 +102,14 @@ TAbstractFeatureSetLookup* TAbstractOTLFCompiler<void>::CompileLookup(std::strin
     // Listed; the status stays csFailed.
   } catch (...) {
     undo();
+    fFontChanges.Clear();
     fCompilerData.DetachAll();
     throw;
   }
-  if (CompileStatus() != TCompileStatus::csSucceeded) undo();
+  if (CompileStatus() != TCompileStatus::csSucceeded) {
+    undo();
+    fFontChanges.Clear();
+  }
   fJournal.Clear();
   fCompilerData.DetachAll();
   return lookup;

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "featurelang/framework/compiler.h"
+#include "featurelang/framework/otlf_compiler_font_changes.h"
 #include "featurelang/framework/otlf_compiler_options.h"
 #include "featurelang/framework/otlf_compiler_utils.h"
 #include "featurelang/framework/parser_errors.h"
@@ -86,6 +87,8 @@ public:
   // The compile's compiler-data registry and lookup journal; both outlive
   // the parser.
   virtual void SetCompileContext(TCompilerDataRegistry& aCompilerData, TLookupCompileJournal& aJournal) = 0;
+  // The compile's record of font writes (outlives the parser).
+  virtual void SetFontChanges(TCompilerFontChanges& aFontChanges) = 0;
 
   // Fills the empty aFeatureSet from the text; false when the text was not
   // read (the driver reports that). Errors: listed, then EParserException.
@@ -132,6 +135,9 @@ public:
   // Undoes, newest first, what the last lookup parse changed in the input
   // set besides adding its lookup.
   void RollBackLookupChanges() { fJournal.RollBack(); }
+  // What the compile would write into the font; empty unless the last
+  // compile succeeded.
+  TCompilerFontChanges& FontChanges() { return fFontChanges; }
 
 protected:
   // Tokenizes aInput into the compiler's token list (a compiler serves one
@@ -152,6 +158,7 @@ protected:
   TNotifyProgressEvent fOnUpdateProgress;
   TCompilerDataRegistry fCompilerData;
   TLookupCompileJournal fJournal;
+  TCompilerFontChanges fFontChanges;
 };
 
 // The driver over the token class T.
@@ -182,6 +189,7 @@ protected:
     });
     parser->SetOptions(fOptions);
     parser->SetCompileContext(fCompilerData, fJournal);
+    parser->SetFontChanges(fFontChanges);
     auto set = std::make_unique<TOpenTypeFeatureSet>(fFeatureSet->FontContainer());
     if (!parser->ParseFeatureSet(fTokens, *set)) RaiseParserFailed();
     set->PrepareAfterCompile();
@@ -192,6 +200,7 @@ protected:
     std::unique_ptr<TOTLFParserEntryPoints<T>> parser = CreateParser();
     parser->SetOptions(fOptions);
     parser->SetCompileContext(fCompilerData, fJournal);
+    parser->SetFontChanges(fFontChanges);
     parser->ParseLookup(fTokens, *fFeatureSet, aLookup);
   }
 

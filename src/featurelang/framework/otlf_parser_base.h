@@ -230,6 +230,9 @@ protected:
   TParserErrorHandlerBase* fErrors;
   TCompilerDataRegistry* fCompilerData;
   TLookupCompileJournal* fJournal = nullptr;
+  // Where the parse records what it would write into the font (never the
+  // font itself); null outside a compile.
+  TCompilerFontChanges* fFontChanges = nullptr;
   // The glyphs whose anchors this parse has journaled.
   std::unordered_set<const TGlyphContainer*> fAnchorJournaledGlyphs;
   TNotifyProgressEvent fOnUpdateProgress;
@@ -282,6 +285,7 @@ public:
     fCompilerData = &aCompilerData;
     fJournal = &aJournal;
   }
+  void SetFontChanges(TCompilerFontChanges& aFontChanges) override { fFontChanges = &aFontChanges; }
 
   // The whole text into aFeatureSet (empty), inside one update bracket: the
   // language's parse, then removal of invalid items, placeholder

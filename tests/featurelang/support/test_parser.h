@@ -14,6 +14,8 @@
 //                       placeholder NAME (undecided until resolved)
 //   feature TAG NAME;   lookup NAME in feature TAG of DFLT's default
 //                       language (both made at first use)
+//   rename GLYPH NEW;   records a new name for the glyph in the
+//                       compile's font changes (the font stays as it is)
 //   fail;               a syntax error at "fail"
 //   throw;              an exception that is no parser error
 //   abort;              the abort check
@@ -171,6 +173,11 @@ private:
       if (!lookup) Errors().RaiseSyntaxError(name, "Undeclared lookup \"%s\"", {name->Value()});
       GetTypedCompilerData(lookup).SetRefToken(name);
       feature->Lookups().Add(lookup);
+      ExpectSemicolon();
+    } else if (word == "rename") {
+      TGlyphContainer* glyph = FindGlyph(Step()->Value());
+      const std::string name = Step()->Value();
+      if (glyph) fFontChanges->SetGlyphName(glyph, name);
       ExpectSemicolon();
     } else if (word == "fail") {
       Errors().RaiseSyntaxError(first, "Bad statement");
