@@ -236,3 +236,83 @@ TEST(OTLFDParser, FeatureParameters) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+// The rule statements read glyph operands; until they exist, a parser of
+// the tests reads "use OPERAND;" (class 0 refused) and "use0 OPERAND;"
+// (class 0 allowed) beside class declarations and lists what each
+// operand gave.
+class TOperandParser : public TOTLFDParser {
+public:
+  TOperandParser(TTokenList<TOTLFDToken>& aTokens, TCompilerOutputBase& aOutput, std::string& aLog)
+      : TOTLFDParser(aTokens, aOutput), fLog(&aLog) {}
+
+protected:
+  bool DoParseFeatureSet(TTokenList<TOTLFDToken>&, TOpenTypeFeatureSet&) override {
+    fWalker.NextCheckEOF();
+    while (fWalker.Pivot()->TokenType() != TOTLFTokenType::ttEndOfData) {
+      if (fWalker.Pivot()->IsKeyword(TOTLFKeyword::kwClass)) {
+        ParseClassDeclaration();
+      } else {
+        const bool allowClass0 = fWalker.Pivot()->Value() == "use0";
+        fWalker.NextCheckEOF();
+        TGlyphClass* operand = ReadGlyphOperand(allowClass0);
+        if (!operand) *fLog += "none;";
+        else if (operand->IsSingleClass()) *fLog += operand->Glyphs()[0]->Name() + ";";
+        else *fLog += "@" + operand->Name() + ";";
+        fWalker.NextExpectType(TOTLFTokenType::ttSemicolon);
+      }
+      fWalker.Next();
+    }
+    return true;
+  }
+
+private:
+  std::string* fLog;
+};
+
+class TOperandCompiler : public TAbstractOTLFCompiler<TOTLFDToken> {
+public:
+  using TAbstractOTLFCompiler::TAbstractOTLFCompiler;
+  std::string Log;
+
+protected:
+  std::unique_ptr<TTokenizer<TOTLFDToken>> CreateTokenizer() override { return std::make_unique<TOTLFDTokenizer>(); }
+  std::unique_ptr<TOTLFParserEntryPoints<TOTLFDToken>> CreateParser() override {
+    return std::make_unique<TOperandParser>(fTokens, fOutput, Log);
+  }
+};
+
+TEST(OTLFDParser, GlyphOperands) {
+  struct TRow {
+    const char* Text;
+    TOTLFCompilerOptions Extra;
+    const char* Log;
+    const char* Reports;
+  };
+  const std::vector<TRow> rows{
+      {"class @k [a b]; use @k; use a; use \"b\"; use uni0041;", {}, "@k;a;b;A;", ""},
+      {"use @none; use a;", kWarn, "none;a;", "[Warning] (1: 6): Class \"none\" not found\n"},
+      {"use @none;", {}, "", "[Error] (1: 6): Syntax error: Class \"none\" not found\n"},
+      {"use q; use a;", kWarn, "none;a;", "[Warning] (1: 5): Glyph \"q\" not found\n"},
+      {"use0 @class0;", {}, "@class0;", ""},
+      {"use @class0;", {}, "", "[Error] (1: 5): Syntax error: Class0 reference not allowed here\n"},
+      {"use [;", {}, "", "[Error] (1: 5): Syntax error: Unexpected \"[\"\n"},
+  };
+  test::TOpenedFont font;
+  for (const TRow& row : rows) {
+    TOperandCompiler compiler(&font->FeatureSet());
+    test::TMessageCapture capture;
+    compiler.Output().SetOnMessage(capture.Handler());
+    compiler.SetOptions(kDefaultOTLFCompilerOptions + row.Extra);
+    compiler.CompileFeatureSet(row.Text);
+    EXPECT_EQ(compiler.Log, row.Log) << row.Text;
+    // A referenced class is not reported unreferenced afterwards.
+    EXPECT_EQ(test::Reports(capture), row.Reports) << row.Text;
+  }
+}
+
+}  // namespace
+}  // namespace vc
