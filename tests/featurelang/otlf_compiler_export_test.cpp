@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "export/open_type_exporter.h"
 #include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
 #include "model/model_test_support.h"
-#include "platform/process.h"
 #include "runtime/utils_garbagecollector.h"
+#include "support/export_check.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
 #include "support/test_parser.h"
@@ -51,13 +50,9 @@ TEST(OTLFCompilerExport, ResolvedPlaceholdersExportAsChainedContextLookups) {
   font->FeatureSet().AssignVL14(*result);
   result.reset();
 
-  TCustomTTFExportOptions options;
-  options.ExcludeUnusedGlyphs = false;
-  options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
-  TOpenTypeExporter exporter(*font, options, nullptr);
-  const std::string file = out.Path() + "/compiled.ttf";
-  exporter.ExportToFile(file);
-  EXPECT_EQ(platform::SpawnAndWait({"/usr/bin/ots-sanitize", file, out.Path() + "/sanitized.ttf"}), 0);
+  int sanitized = -1;
+  const std::string file = test::ExportAndSanitize(*font, out.Path(), sanitized);
+  EXPECT_EQ(sanitized, 0);
 
   const testing::TOracleResult dump = testing::RunOracle("layout/oracle/layout_dump.py", {file});
   ASSERT_EQ(dump.Status, 0);

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "export/open_type_exporter.h"
-#include "platform/process.h"
+#include "support/export_check.h"
 #include "support/oracle.h"
 #include "support/otlfd_fixture.h"
 #include "support/temp_folder.h"
@@ -37,13 +36,9 @@ TEST(OTLFDCompilerExport, SizeParametersAndLanguageSystemsReachTheFont) {
   font->FeatureSet().AssignVL14(*run.Result);
   run.Result.reset();
 
-  TCustomTTFExportOptions options;
-  options.ExcludeUnusedGlyphs = false;
-  options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
-  TOpenTypeExporter exporter(*font, options, nullptr);
-  const std::string file = out.Path() + "/compiled.ttf";
-  exporter.ExportToFile(file);
-  EXPECT_EQ(platform::SpawnAndWait({"/usr/bin/ots-sanitize", file, out.Path() + "/sanitized.ttf"}), 0);
+  int sanitized = -1;
+  const std::string file = test::ExportAndSanitize(*font, out.Path(), sanitized);
+  EXPECT_EQ(sanitized, 0);
 
   const testing::TOracleResult dump = testing::RunOracle("featurelang/oracle/feature_params.py", {file});
   ASSERT_EQ(dump.Status, 0);
