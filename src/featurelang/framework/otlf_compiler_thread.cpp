@@ -2,6 +2,7 @@
 
 #include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
+#include "runtime/threading_threadlist.h"
 
 namespace vc {
 
@@ -35,7 +36,10 @@ TOpenTypeCompilerThread::~TOpenTypeCompilerThread() {
 }
 
 void TOpenTypeCompilerThread::Abort() {
-  SetProgress("Aborting...", 100);
+  // Told to the dialog directly: the worker owns the progress fields and
+  // the message queue (a flush from here could overtake a batch the worker
+  // is handing over).
+  if (OnProgress && IsMainThread()) OnProgress(this, "Aborting...", 100);
   fOpenTypeCompiler->Abort();
 }
 

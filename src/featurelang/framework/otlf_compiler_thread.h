@@ -76,7 +76,8 @@ public:
   TCompilerFontChanges& FontChangesOutput() { return fOpenTypeCompiler->FontChanges(); }
   TOpenTypeCompiler& Compiler() { return *fOpenTypeCompiler; }
 
-  // Main thread: reports "Aborting..." and cancels the compile. The
+  // Main thread: reports "Aborting..." (OnProgress, at once) and cancels
+  // the compile. The
   // progress thread's own aborted flag is left alone, so a cancelled
   // compile still ends the thread normally.
   void Abort() override;
