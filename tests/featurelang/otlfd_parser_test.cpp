@@ -316,3 +316,31 @@ TEST(OTLFDParser, GlyphOperands) {
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+TEST(OTLFDParser, LookupEntryPoint) {
+  struct TRow {
+    const char* Text;
+    const char* Reports;
+  };
+  test::TOpenedFont font;
+  for (const TRow& row : std::vector<TRow>{
+           {"", "[Error] (1: 1): Syntax error: Declaration expected but end of file found\n"},
+           {"# note\n", "[Error] (2: 1): Syntax error: Declaration expected but end of file found\n"},
+           {"feature f liga { }", "[Error] (1: 1): Syntax error: \"lookup\" expected but keyword \"feature\" found\n"},
+           {"\n  lookup x { }", "[Error] (2: 3): Syntax error: Lookup declarations cannot be compiled yet\n"},
+       }) {
+    TOTLFDCompiler compiler(&font->FeatureSet());
+    test::TMessageCapture capture;
+    compiler.Output().SetOnMessage(capture.Handler());
+    EXPECT_EQ(compiler.CompileLookup(row.Text, nullptr), nullptr) << row.Text;
+    EXPECT_EQ(compiler.CompileStatus(), TCompileStatus::csFailed) << row.Text;
+    EXPECT_EQ(test::Reports(capture), row.Reports) << row.Text;
+    EXPECT_EQ(font->FeatureSet().Lookups().Count(), 0) << row.Text;
+  }
+}
+
+}  // namespace
+}  // namespace vc
