@@ -1,0 +1,136 @@
+#pragma once
+// Fonts the editing-state tests work on: a small font built with the model
+// API (optionally with a weight axis and a second master) and DejaVu Sans
+// imported whole, each with byte snapshots of its feature set.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fontdata/font_data_types.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_glyphclass.h"
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "runtime/streams_stream.h"
+#include "runtime/utils_garbagecollector.h"
+#include "tables/open_type_importer.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/variation_axes.h"
+#include "variation/variation_axis.h"
+
+namespace vc::testing {
+
+inline const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The feature set's project-stream bytes: equal bytes, equal content.
+inline std::vector<uint8_t> SetBytes(TOpenTypeFeatureSet& aSet) {
+  TMemoryStream stream;
+  aSet.SaveToProjectStreamRecent(stream);
+  return stream.Bytes();
+}
+
+// Twelve glyphs: A V T o f i, the three-component ligature f_f_i, three
+// combining marks, period and space. With aTwoMasters the font has a wght
+// axis (400 ... 900) and the masters "Regular" (default) and "Bold" (900).
+class TDesignerFont {
+public:
+  explicit TDesignerFont(bool aTwoMasters = false) {
+    TGarbageCollector::SetActive(false);
+    fFont = std::make_unique<TFontContainer>();
+    if (aTwoMasters) {
+      TVariationAxis* axis = fFont->VariationAxes().AddVariationAxis(-1);
+      axis->InitByTag("wght");
+      axis->minValue = 400;
+      axis->defaultValue = 400;
+      axis->maxValue = 900;
+      fFont->VariationAxes().RebuildIds();
+    }
+    fFont->FontMasters().AddDefault()->SetName("Regular");
+    if (aTwoMasters) {
+      fBold = fFont->FontMasters().AddMasterAt(TVarTuple{900}, false);
+      fBold->SetName("Bold");
+    }
+    fFont->BeginUpdate();
+    for (const char* name : {"A", "V", "T", "o", "f", "i", "f_f_i", "acutecomb", "gravecomb", "dotbelowcomb",
+                             "period", "space"})
+      fFont->AddGlyph()->SetName(name);
+    fFont->EndUpdate(false);
+    G("f_f_i")->SetOTType(TGlyphOpenTypeType::gotLigature);
+    G("f_f_i")->SetLigaCompCount(3);
+    for (const char* mark : {"acutecomb", "gravecomb", "dotbelowcomb"}) G(mark)->SetOTType(TGlyphOpenTypeType::gotMark);
+  }
+  ~TDesignerFont() {
+    while (fFont->IsUpdating()) fFont->EndUpdate(false);
+    fFont.reset();
+    TGarbageCollector::SetActive(true);
+  }
+  TDesignerFont(const TDesignerFont&) = delete;
+  TDesignerFont& operator=(const TDesignerFont&) = delete;
+
+  TFontContainer& Font() { return *fFont; }
+  TOpenTypeFeatureSet& Set() { return fFont->FeatureSet(); }
+  TFontMaster* Regular() { return fFont->FontMasters().DefaultMaster(); }
+  TFontMaster* Bold() { return fBold; }
+  TGlyphContainer* G(const std::string& aName) {
+    for (int32_t i = 0; i < fFont->Count(); ++i)
+      if (fFont->Items(i)->Name() == aName) return fFont->Items(i);
+    ADD_FAILURE() << "no glyph " << aName;
+    return nullptr;
+  }
+  // The glyph's one-glyph class.
+  TGlyphClass* One(const std::string& aName) { return Set().GlyphClasses().ForceByGlyph(G(aName)); }
+  // A class named aName of the glyphs, in that order.
+  TGlyphClass* Cls(const std::string& aName, std::initializer_list<const char*> aGlyphs) {
+    TGlyphClass* c = Set().GlyphClasses().ForceByName(aName);
+    for (const char* g : aGlyphs) c->Glyphs().Add(G(g));
+    return c;
+  }
+  std::vector<uint8_t> Bytes() { return SetBytes(Set()); }
+
+private:
+  std::unique_ptr<TFontContainer> fFont;
+  TFontMaster* fBold = nullptr;
+};
+
+// DejaVu Sans imported through the font importer, once per test program.
+class TDejaVu {
+public:
+  static TFontContainer& Font() {
+    static TDejaVu instance;
+    return *instance.fFont;
+  }
+  static TOpenTypeFeatureSet& Set() { return Font().FeatureSet(); }
+  static bool Available() { return std::filesystem::exists(kDejaVuSans); }
+
+private:
+  TDejaVu() {
+    TGarbageCollector::SetActive(false);
+    fFont = std::make_unique<TFontContainer>();
+    TOpenTypeImporter importer(fFont.get());
+    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+    importer.ImportFromFile(kDejaVuSans);
+  }
+  std::unique_ptr<TFontContainer> fFont;
+};
+
+// The first lookup of aKind in the set, or nullptr.
+inline TAbstractFeatureSetLookup* FirstLookupOfKind(TOpenTypeFeatureSet& aSet, TLookupKind aKind) {
+  for (TAbstractFeatureSetLookup* lookup : aSet.Lookups())
+    if (lookup->GetLookupKind() == aKind && lookup->SubTables().Count() > 0) return lookup;
+  return nullptr;
+}
+
+template <class E>
+std::string BitsOf(TSet<E> aSet) {
+  return std::to_string(aSet.Bits());
+}
+
+}  // namespace vc::testing
