@@ -20,6 +20,7 @@
 #include "model/glyphcontainer.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_garbagecollector.h"
+#include "support/requires.h"
 #include "tables/open_type_importer.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
@@ -119,6 +120,22 @@ private:
     importer.ImportFromFile(kDejaVuSans);
   }
   std::unique_ptr<TFontContainer> fFont;
+};
+
+// A copy of DejaVu Sans' feature set (bound to the imported font, so value
+// layers find their masters), made fresh for each test.
+class DejaVuStates : public ::testing::Test {
+protected:
+  void SetUp() override {
+    VC_REQUIRE_FILE(kDejaVuSans);
+    TMemoryStream saved;
+    TDejaVu::Set().SaveToProjectStreamEx(saved);
+    TBytesStream stream(saved.Bytes());
+    fSet = std::make_unique<TOpenTypeFeatureSet>(&TDejaVu::Font());
+    fSet->LoadFromProjectStreamEx(stream);
+  }
+  TFontMaster* Default() { return TDejaVu::Font().FontMasters().DefaultMaster(); }
+  std::unique_ptr<TOpenTypeFeatureSet> fSet;
 };
 
 // The first lookup of aKind in the set, or nullptr.

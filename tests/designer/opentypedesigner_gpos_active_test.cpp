@@ -31,21 +31,7 @@ std::vector<int> Fields(const TOTGPOSValue* aValue) {
 
 // ---- the change-flag protocol over DejaVu Sans' kerning -------------------------
 
-// A copy of DejaVu Sans' feature set (bound to the imported font, so value
-// layers find their masters), made fresh for each test.
-class DejaVuStates : public ::testing::Test {
-protected:
-  void SetUp() override {
-    VC_REQUIRE_FILE(testing::kDejaVuSans);
-    TMemoryStream saved;
-    TDejaVu::Set().SaveToProjectStreamEx(saved);
-    TBytesStream stream(saved.Bytes());
-    fSet = std::make_unique<TOpenTypeFeatureSet>(&TDejaVu::Font());
-    fSet->LoadFromProjectStreamEx(stream);
-  }
-  TFontMaster* Default() { return TDejaVu::Font().FontMasters().DefaultMaster(); }
-  std::unique_ptr<TOpenTypeFeatureSet> fSet;
-};
+using DejaVuStates = testing::DejaVuStates;
 
 TEST_F(DejaVuStates, PairProtocol) {
   TAbstractFeatureSetLookup* kern = testing::FirstLookupOfKind(*fSet, lkGPOSPairAdjustment);
