@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "layout/otlf_explorer.h"
+#include "layout/otlf_glyphclass.h"
+#include "model/glyphcontainer.h"
 #include "layout/shaping/otlf_shapingengine_debug.h"
 #include "variation/base_layer.h"
 #include "variation/font_master.h"
@@ -11,6 +13,12 @@
 namespace vc {
 
 int16_t ClampInt16(int aValue) { return static_cast<int16_t>(std::clamp(aValue, -32768, 32767)); }
+
+std::string PrimaryGlyphPreview(const TGlyphClass* aClass) {
+  TGlyphContainer* glyph = nullptr;
+  if (!aClass || !aClass->TryGetPrimaryGlyph(glyph) || !glyph) return std::string();
+  return "/" + glyph->Name();
+}
 
 TActiveData::TActiveData(TBaseLayer* aLayer) : fBaseLayerInstance(std::make_unique<TBaseLayerInstance>()) {
   if (aLayer) fBaseLayerInstance->SetLayer(aLayer);

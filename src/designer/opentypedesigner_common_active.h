@@ -57,6 +57,33 @@ using TCommonDataChanges = TSet<TCommonDataChange>;
 // Signed 16-bit design values: a drag or a typed value stops at the limits.
 int16_t ClampInt16(int aValue);
 
+// The list pages' selections: an index into a list, -1 for none.
+// Deletes the entry at aSelected (nothing when negative or outside) and
+// answers the selection after: the same index, or the new last one when the
+// last was deleted (-1 once the list is empty).
+template <class TList>
+int32_t DeleteListEntry(TList& aList, int32_t aSelected) {
+  if (aSelected < 0 || aSelected >= aList.Count()) return aSelected;
+  aList.Delete(aSelected);
+  return aSelected < aList.Count() ? aSelected : aList.Count() - 1;
+}
+// Moves the entry at aIndex one place towards the start (aUp) or the end
+// and answers where it went; aIndex and its neighbour must exist.
+template <class TList>
+int32_t MoveListEntry(TList& aList, int32_t aIndex, bool aUp) {
+  const int32_t target = aUp ? aIndex - 1 : aIndex + 1;
+  aList.Move(aIndex, target);
+  return target;
+}
+// The backtrack list is stored nearest-first and shown in reading order:
+// display position d is stored index count - 1 - d (-1 stays -1).
+inline int32_t ReverseBackTrackIndex(int32_t aCount, int32_t aIndex) {
+  return aIndex < 0 ? -1 : aCount - aIndex - 1;
+}
+// "/" and the name of the class's first glyph; empty for a class without
+// glyphs or no class.
+std::string PrimaryGlyphPreview(const TGlyphClass* aClass);
+
 class TActiveData : public TObjectEx {
 public:
   // A state showing values at aLayer (which may be nullptr: no layer yet);

@@ -95,6 +95,12 @@ public:
     return c;
   }
   std::vector<uint8_t> Bytes() { return SetBytes(Set()); }
+  // Appends glyphs named aPrefix0 ... aPrefix<aCount - 1>.
+  void AddGlyphs(const std::string& aPrefix, int aCount) {
+    fFont->BeginUpdate();
+    for (int i = 0; i < aCount; ++i) fFont->AddGlyph()->SetName(aPrefix + std::to_string(i));
+    fFont->EndUpdate(false);
+  }
 
 private:
   std::unique_ptr<TFontContainer> fFont;
