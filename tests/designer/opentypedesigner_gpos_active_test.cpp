@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "designer/opentypedesigner_common_activechain.h"
+#include "designer/opentypedesigner_gpos_activemark.h"
 #include "designer/opentypedesigner_gpos_activepair.h"
 #include "designer/opentypedesigner_gpos_activesingle.h"
+#include "designer/opentypedesigner_gsub_activereverse.h"
+#include "designer/opentypedesigner_gsub_activesimple.h"
 #include "designer_fixture.h"
 #include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gpos_single.h"
@@ -179,33 +183,54 @@ TEST_F(DejaVuStates, SingleProtocol) {
   }
 }
 
-// Binding what a GPOS state cannot edit: no subtable, or one of another
-// kind, leaves every selection empty; the common bits still ask for a
-// refresh.
+// Binding what a state cannot edit: a lookup of another kind, one without
+// subtables, or none, leaves every selection of every state empty; the
+// common bits still ask for a refresh.
 TEST_F(DejaVuStates, UnfitLookupsLeaveSelectionsEmpty) {
   TAbstractFeatureSetLookup* liga = testing::FirstLookupOfKind(*fSet, lkGSUBLigature);
+  TAbstractFeatureSetLookup* kern = testing::FirstLookupOfKind(*fSet, lkGPOSPairAdjustment);
   ASSERT_NE(liga, nullptr);
+  ASSERT_NE(kern, nullptr);
   TAbstractFeatureSetLookup* empty = fSet->AddLookup(lkGPOSPairAdjustment);
   TActiveGPOSPairData pair(Default());
   TActiveGPOSSingleData single(Default());
-  for (TAbstractFeatureSetLookup* lookup : {liga, empty, static_cast<TAbstractFeatureSetLookup*>(nullptr)}) {
-    for (TActiveData* state : {static_cast<TActiveData*>(&pair), static_cast<TActiveData*>(&single)}) {
-      state->ClearChanges();
-      state->SetLookup(lookup);
-      EXPECT_EQ(state->Valid(), lookup != nullptr);
-      EXPECT_EQ(state->LookupSub(), lookup == liga ? liga->SubTables()[0] : nullptr);
-      EXPECT_TRUE(state->RequiredUpdatesUI().Contains(CDC::cdcRebuildSubTableList));
-      EXPECT_EQ(state->SelectionToPreviewText(), "");
+  TActiveGPOSMarkData mark(Default());
+  mark.SetAnchorClasses(&fSet->AnchorClasses());
+  TActiveGSUBSimpleData simple(Default());
+  TActiveGSUBReverseData reverse(Default());
+  TActiveChainedContextData chain(Default());
+  struct TState {
+    TActiveData* State;
+    // The state has nothing selected.
+    std::function<bool()> Empty;
+  };
+  const std::vector<TState> states = {
+      {&pair, [&] { return !pair.SubTable() && !pair.Pair() && !pair.ValueLeft() && !pair.ValidPair() && pair.IsBasic(); }},
+      {&single, [&] { return !single.SubTable() && !single.Single() && !single.Value() && !single.ValidSingle(); }},
+      {&mark, [&] { return !mark.SubTable() && !mark.GroupLeft() && !mark.GlyphRight() && !mark.ValueLeft() &&
+                           !mark.AnchorClass(); }},
+      {&simple, [&] { return !simple.SubTable() && !simple.SelectedItem() && !simple.GlyphInput() &&
+                             simple.SingleSubsList().Count() == 0; }},
+      {&reverse, [&] { return !reverse.SubTable() && reverse.SelectedBackTrack() == -1 &&
+                              reverse.SelectedLookAhead() == -1 && reverse.SelectedSubstTable() == -1; }},
+      {&chain, [&] { return !chain.SubTable() && !chain.SelectedRule() && chain.SelectedRuleIndex() == -1; }},
+  };
+  for (size_t i = 0; i < states.size(); ++i) {
+    SCOPED_TRACE(i);
+    TActiveData& state = *states[i].State;
+    // A real lookup of the state's kind first, so that unbinding has
+    // something to clear.
+    state.SetLookup(i == 0 ? kern : i == 3 ? liga : nullptr);
+    for (TAbstractFeatureSetLookup* lookup : {i == 3 ? kern : liga, empty, static_cast<TAbstractFeatureSetLookup*>(nullptr)}) {
+      state.ClearChanges();
+      state.SetLookup(lookup);
+      EXPECT_EQ(state.Valid(), lookup != nullptr);
+      EXPECT_EQ(state.LookupSub(), lookup && lookup->SubTables().Count() > 0 ? lookup->SubTables()[0] : nullptr);
+      EXPECT_TRUE(state.RequiredUpdatesUI().Contains(CDC::cdcRebuildSubTableList));
+      EXPECT_TRUE(state.RequiredUpdatesUI().Contains(CDC::cdcRepaintEditArea));
+      EXPECT_EQ(state.SelectionToPreviewText(), "");
+      EXPECT_TRUE(states[i].Empty());
     }
-    EXPECT_EQ(pair.SubTable(), nullptr);
-    EXPECT_EQ(pair.Pair(), nullptr);
-    EXPECT_EQ(pair.ValueLeft(), nullptr);
-    EXPECT_FALSE(pair.ValidPair());
-    EXPECT_TRUE(pair.IsBasic());
-    EXPECT_EQ(single.SubTable(), nullptr);
-    EXPECT_EQ(single.Single(), nullptr);
-    EXPECT_EQ(single.Value(), nullptr);
-    EXPECT_FALSE(single.ValidSingle());
   }
 }
 
