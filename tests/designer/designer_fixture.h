@@ -40,7 +40,7 @@ inline std::vector<uint8_t> SetBytes(TOpenTypeFeatureSet& aSet) {
 
 // Twelve glyphs: A V T o f i, the three-component ligature f_f_i, three
 // combining marks, period and space. With aTwoMasters the font has a wght
-// axis (400 ... 900) and the masters "Regular" (default) and "Bold" (900).
+// axis (400 ... 900) and the masters "Regular" (default) and "Bold" (900, normalised 1).
 class TDesignerFont {
 public:
   explicit TDesignerFont(bool aTwoMasters = false) {
@@ -56,7 +56,7 @@ public:
     }
     fFont->FontMasters().AddDefault()->SetName("Regular");
     if (aTwoMasters) {
-      fBold = fFont->FontMasters().AddMasterAt(TVarTuple{900}, false);
+      fBold = fFont->FontMasters().AddMasterAt(TVarTuple{1.0}, false);
       fBold->SetName("Bold");
     }
     fFont->BeginUpdate();

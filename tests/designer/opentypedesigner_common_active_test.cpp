@@ -9,10 +9,17 @@
 #include "designer_fixture.h"
 #include "layout/otlf_explorer.h"
 #include "layout/otspec_features.h"
+#include "layout/otlf_featurevariations.h"
+#include "runtime/utils_garbagecollector.h"
+#include "variation/variation_axes.h"
 #include "layout/shaping/otlf_shapingengine.h"
 #include "layout/shaping/otlf_shapingengine_debug.h"
 #include "layout/shaping/otlf_shapingengine_segment.h"
+#include "support/oracle.h"
 #include "support/requires.h"
+#include "support/temp_folder.h"
+#include "tables/open_type_importer.h"
+#include "variation/variation_metrics.h"
 
 namespace vc {
 namespace {
@@ -80,6 +87,77 @@ TEST(FeatureSetPosition, FromTheShapingTraceOfDejaVuSans) {
   EXPECT_EQ(position.Feature, nullptr);
   FillFeatureSetPosition(position, static_cast<const TOTLFDebugBase*>(nullptr));
   EXPECT_EQ(position.Script, nullptr);
+}
+
+// A variable font made by feaLib (tests/designer/oracle/rvrn_fixture.py):
+// "calt" calls a single substitution from a chained context rule, "rvrn"
+// swaps a for c from weight 600. At the default the nested action gives the
+// inner lookup and its subtable; at weight 700 the variation node gives the
+// variation, script and language.
+TEST(FeatureSetPosition, FromTheTraceOfAFeaLibVariableFont) {
+  ::vc::testing::TTempFolder folder("vc-designer");
+  const std::string path = folder.Path() + "/rvrn.ttf";
+  ASSERT_EQ(::vc::testing::RunOracle("designer/oracle/rvrn_fixture.py", {path}).Status, 0);
+  TGarbageCollector::SetActive(false);
+  TFontContainer font;
+  TOpenTypeImporter importer(&font);
+  importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+  importer.ImportFromFile(path);
+  ASSERT_EQ(font.FeatureSet().Variations().Count(), 1);
+  struct TCase {
+    double Weight;  // normalised: 400 is 0, 900 is 1
+    const char* Text;
+    bool Variation;
+  };
+  for (const TCase& c : {TCase{0.0, "xay", false}, TCase{0.6, "a", true}}) {
+    SCOPED_TRACE(c.Weight);
+    TLayerInterpolated layer(TVarTuple{c.Weight});
+    TGlyphRun run(&font);
+    run.AddString(c.Text, &layer);
+    run.Prepare(0);
+    ASSERT_EQ(run.Count(), 1);
+    TOpenTypeFeatureTagRecList tags;
+    font.FeatureSet().ApplyToRun(*run.Items(0), tags, 0, true);
+    const TOTLFDebugData* trace = run.Items(0)->DebugData();
+    int actions = 0;
+    Walk(trace, [&](const TOTLFDebugBase* node) {
+      if (!dynamic_cast<const TOTLFDebugActionBase*>(node)) return;
+      const std::vector<const TOTLFDebugLookup*> lookups = LookupsAbove(node);
+      if (lookups.empty()) return;
+      TFeatureSetPosition position;
+      FillFeatureSetPosition(position, node);
+      EXPECT_EQ(position.Lookup, lookups.front()->Lookup());
+      ASSERT_NE(position.LookupSub, nullptr);
+      EXPECT_EQ(position.LookupSub->Parent(), position.Lookup);
+      EXPECT_NE(position.Script, nullptr);
+      EXPECT_NE(position.Language, nullptr);
+      EXPECT_NE(position.Feature, nullptr);
+      // The variation node is a sibling of the feature nodes, not above
+      // the actions.
+      EXPECT_EQ(position.Variation, nullptr);
+      if (!c.Variation) {
+        EXPECT_EQ(lookups.size(), 2u);
+      }
+      ++actions;
+    });
+    EXPECT_GT(actions, 0);
+    // The variation's substitution node gives the variation with the
+    // segment's script and language.
+    int variations = 0;
+    Walk(trace, [&](const TOTLFDebugBase* node) {
+      if (!dynamic_cast<const TOTLFDebugVariationSubstitution*>(node)) return;
+      TFeatureSetPosition position;
+      FillFeatureSetPosition(position, node);
+      EXPECT_EQ(position.Variation, font.FeatureSet().Variations()[0]);
+      EXPECT_EQ(position.Script, trace->Script());
+      EXPECT_EQ(position.Language, trace->Language());
+      EXPECT_NE(position.Script, nullptr);
+      EXPECT_EQ(position.Lookup, nullptr);
+      ++variations;
+    });
+    EXPECT_EQ(variations > 0, c.Variation);
+  }
+  TGarbageCollector::SetActive(true);
 }
 
 // The where-used explorer of DejaVu Sans' "f": every action under a

@@ -344,7 +344,7 @@ TEST_F(PairStateTest, WritesAtAMasterLandInItsOwnLayer) {
   EXPECT_EQ(fAV->LayersSecond().FindByLayer(F.Bold()), nullptr);
   EXPECT_EQ(state.ValueLeft()->XAdvance(), -50);
   // At a location between the masters nothing is written into the set.
-  TLayerInterpolated between(TVarTuple{650});
+  TLayerInterpolated between(TVarTuple{0.5});
   state.UpdateTuple(&between);
   EXPECT_FALSE(state.IsMasterLeft());
   const std::vector<uint8_t> located = F.Bytes();
@@ -522,7 +522,7 @@ TEST(SingleState, LayersResetsAndDeletes) {
   EXPECT_TRUE(state.IsMaster());
   EXPECT_EQ(state.Value()->XAdvance(), 10);
   // Between the masters the value is computed and owned by the instance.
-  TLayerInterpolated between(TVarTuple{650});
+  TLayerInterpolated between(TVarTuple{0.5});
   state.UpdateTuple(&between);
   EXPECT_FALSE(state.IsMaster());
   // Deleting: the neighbour after, the one before at the end, then none.

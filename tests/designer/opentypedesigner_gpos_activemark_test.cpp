@@ -158,7 +158,7 @@ TEST_F(MarkStateTest, WritesOnlyIntoAMastersOwnLayer) {
   EXPECT_EQ(F.Set().Anchors().FindAnchor(F.G("A"), fTop, false, 0, F.Regular())->XCoord(), 250);
   EXPECT_EQ(state->ValueLeft(), bold);
   // Between the masters nothing reaches the set.
-  TLayerInterpolated between(TVarTuple{650});
+  TLayerInterpolated between(TVarTuple{0.5});
   state->UpdateTuple(&between);
   const std::vector<uint8_t> before = F.Bytes();
   for (const std::function<void()>& edit : std::vector<std::function<void()>>{
