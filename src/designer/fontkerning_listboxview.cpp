@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "designer/opentypedesigner_common_active.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_glyphclass.h"
@@ -12,12 +13,6 @@
 namespace vc {
 
 namespace {
-
-TGlyphContainer* PrimaryGlyph(const TGlyphClass* aClass) {
-  TGlyphContainer* glyph = nullptr;
-  if (aClass) aClass->TryGetPrimaryGlyph(glyph);
-  return glyph;
-}
 
 bool TypeMatches(const TGlyphContainer* aGlyph, TFilterGlyphType aType) {
   static constexpr TGlyphOpenTypeType kTypes[] = {TGlyphOpenTypeType::gotUnassigned, TGlyphOpenTypeType::gotUnassigned,
@@ -31,7 +26,7 @@ bool TypeMatches(const TGlyphContainer* aGlyph, TFilterGlyphType aType) {
 // one-glyph class with its glyph; nullptr for a class item.
 TGlyphContainer* SortGlyph(const TKernListBoxItem& aItem) {
   if (aItem.Glyph()) return aItem.Glyph();
-  return aItem.GlyphClass()->IsSingleClass() ? PrimaryGlyph(aItem.GlyphClass()) : nullptr;
+  return aItem.GlyphClass()->IsSingleClass() ? PrimaryGlyphOf(aItem.GlyphClass()) : nullptr;
 }
 
 // a before b.
@@ -52,7 +47,7 @@ bool Before(const TKernListBoxItem& a, const TKernListBoxItem& b) {
 std::string TKernListBoxItem::Name() const {
   if (fGlyph) return fGlyph->Name();
   if (fClass->IsSingleClass())
-    if (TGlyphContainer* glyph = PrimaryGlyph(fClass)) return glyph->Name();
+    if (TGlyphContainer* glyph = PrimaryGlyphOf(fClass)) return glyph->Name();
   return "@" + fClass->Name();
 }
 
@@ -68,7 +63,7 @@ void TKernListBoxView::BuildFromKerningSet(const TFontContainer& aFont, const TO
     if (aClass->IsSingleClass() && aKind != TFilterClassGlyph::fcgBoth) return false;
     if (!aNameFilter.empty() && aClass->Name().find(aNameFilter) == std::string::npos) return false;
     if (aClass0) return aGlyphType == TFilterGlyphType::fgtAll;
-    return TypeMatches(PrimaryGlyph(aClass), aGlyphType);
+    return TypeMatches(PrimaryGlyphOf(aClass), aGlyphType);
   };
   if (aKind != TFilterClassGlyph::fcgGlyphs) {
     if (aAllowClass0 && classes.Class0() && classPasses(classes.Class0(), true))
@@ -94,7 +89,7 @@ void TKernListBoxView::BuildFromKerningSet(const TFontContainer& aFont, const TO
 }
 
 int32_t TKernListBoxView::IndexOfClass(const TGlyphClass* aClass) const {
-  const TGlyphContainer* glyph = aClass && aClass->IsSingleClass() ? PrimaryGlyph(aClass) : nullptr;
+  const TGlyphContainer* glyph = aClass && aClass->IsSingleClass() ? PrimaryGlyphOf(aClass) : nullptr;
   for (size_t i = 0; i < fItems.size(); ++i) {
     const TKernListBoxItem& item = *fItems[i];
     if (item.GlyphClass() == aClass || (glyph && item.Glyph() == glyph)) return static_cast<int32_t>(i);

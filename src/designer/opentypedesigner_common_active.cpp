@@ -14,10 +14,15 @@ namespace vc {
 
 int16_t ClampInt16(int aValue) { return static_cast<int16_t>(std::clamp(aValue, -32768, 32767)); }
 
-std::string PrimaryGlyphPreview(const TGlyphClass* aClass) {
+TGlyphContainer* PrimaryGlyphOf(const TGlyphClass* aClass) {
   TGlyphContainer* glyph = nullptr;
-  if (!aClass || !aClass->TryGetPrimaryGlyph(glyph) || !glyph) return std::string();
-  return "/" + glyph->Name();
+  if (aClass) aClass->TryGetPrimaryGlyph(glyph);
+  return glyph;
+}
+
+std::string PrimaryGlyphPreview(const TGlyphClass* aClass) {
+  const TGlyphContainer* glyph = PrimaryGlyphOf(aClass);
+  return glyph ? "/" + glyph->Name() : std::string();
 }
 
 TActiveData::TActiveData(TBaseLayer* aLayer) : fBaseLayerInstance(std::make_unique<TBaseLayerInstance>()) {

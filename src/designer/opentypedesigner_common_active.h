@@ -35,6 +35,7 @@ class TBaseLayer;
 class TBaseLayerInstance;
 class TFontMaster;
 class TGlyphClass;
+class TGlyphContainer;
 class TOpenTypeFeature;
 class TOpenTypeFeatureLanguage;
 class TOpenTypeFeatureScript;
@@ -80,6 +81,8 @@ int32_t MoveListEntry(TList& aList, int32_t aIndex, bool aUp) {
 inline int32_t ReverseBackTrackIndex(int32_t aCount, int32_t aIndex) {
   return aIndex < 0 ? -1 : aCount - aIndex - 1;
 }
+// The class's first glyph; nullptr for a class without glyphs or no class.
+TGlyphContainer* PrimaryGlyphOf(const TGlyphClass* aClass);
 // "/" and the name of the class's first glyph; empty for a class without
 // glyphs or no class.
 std::string PrimaryGlyphPreview(const TGlyphClass* aClass);

@@ -18,12 +18,6 @@ namespace vc {
 
 namespace {
 
-TGlyphContainer* PrimaryGlyph(const TGlyphClass* aClass) {
-  TGlyphContainer* glyph = nullptr;
-  if (aClass) aClass->TryGetPrimaryGlyph(glyph);
-  return glyph;
-}
-
 // Position of aGlyph in aClass's own glyphs; -1 when it is not there.
 int32_t GlyphIndexIn(const TGlyphClass* aClass, const TGlyphContainer* aGlyph) {
   if (!aClass) return -1;
@@ -157,7 +151,7 @@ void TActiveGPOSMarkData::SetGroupLeft(TGlyphClass* aClass) {
     Include(TMarkDataChange::mdcRebuildMarkComboLeft);
     Include(TMarkDataChange::mdcGroupLeft);
   }
-  SetGlyphLeft(PrimaryGlyph(aClass));
+  SetGlyphLeft(PrimaryGlyphOf(aClass));
 }
 
 void TActiveGPOSMarkData::SetGroupRight(TGlyphClass* aClass) {
@@ -166,7 +160,7 @@ void TActiveGPOSMarkData::SetGroupRight(TGlyphClass* aClass) {
     Include(TMarkDataChange::mdcRebuildMarkComboRight);
     Include(TMarkDataChange::mdcGroupRight);
   }
-  if (TGlyphContainer* glyph = PrimaryGlyph(aClass)) {
+  if (TGlyphContainer* glyph = PrimaryGlyphOf(aClass)) {
     fGlyphRight = nullptr;
     SetAnchorClass(PairedAnchorClass(aClass));
     SetGlyphRight(glyph);

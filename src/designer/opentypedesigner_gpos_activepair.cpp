@@ -9,16 +9,6 @@
 
 namespace vc {
 
-namespace {
-
-TGlyphContainer* PrimaryGlyph(const TGlyphClass* aClass) {
-  TGlyphContainer* glyph = nullptr;
-  if (aClass) aClass->TryGetPrimaryGlyph(glyph);
-  return glyph;
-}
-
-}  // namespace
-
 TActiveGPOSPairData::TActiveGPOSPairData(TBaseLayer* aLayer)
     : TActiveData(aLayer), fResetFirst(std::make_unique<TOTGPOSValue>()), fResetSecond(std::make_unique<TOTGPOSValue>()) {}
 
@@ -139,8 +129,8 @@ void TActiveGPOSPairData::SetPair(TGPOSPair* aPair) {
 void TActiveGPOSPairData::SelectPair(TGPOSPair* aPair) {
   fPair = aPair;
   Include(TPairDataChange::pdcRebuildPairCombos);
-  TGlyphContainer* first = aPair ? PrimaryGlyph(aPair->ClassFirst()) : nullptr;
-  TGlyphContainer* second = aPair ? PrimaryGlyph(aPair->ClassSecond()) : nullptr;
+  TGlyphContainer* first = aPair ? PrimaryGlyphOf(aPair->ClassFirst()) : nullptr;
+  TGlyphContainer* second = aPair ? PrimaryGlyphOf(aPair->ClassSecond()) : nullptr;
   if (!first || !second) first = second = nullptr;
   if (first == fGlyphFirst && second == fGlyphSecond) {
     RebuildBoth();

@@ -9,16 +9,6 @@
 
 namespace vc {
 
-namespace {
-
-TGlyphContainer* PrimaryGlyph(const TGlyphClass* aClass) {
-  TGlyphContainer* glyph = nullptr;
-  if (aClass) aClass->TryGetPrimaryGlyph(glyph);
-  return glyph;
-}
-
-}  // namespace
-
 TActiveGPOSSingleData::TActiveGPOSSingleData(TBaseLayer* aLayer)
     : TActiveData(aLayer), fReset(std::make_unique<TOTGPOSValue>()) {}
 
@@ -89,7 +79,7 @@ void TActiveGPOSSingleData::SetSingle(TGPOSSingle* aSingle) {
 void TActiveGPOSSingleData::SelectSingle(TGPOSSingle* aSingle) {
   fSingle = aSingle;
   Include(TSingleDataChange::sdcRebuildSingleCombo);
-  TGlyphContainer* glyph = aSingle ? PrimaryGlyph(aSingle->GlyphClass()) : nullptr;
+  TGlyphContainer* glyph = aSingle ? PrimaryGlyphOf(aSingle->GlyphClass()) : nullptr;
   if (glyph == fGlyph) {
     RebuildInstances();
     CopyReset();

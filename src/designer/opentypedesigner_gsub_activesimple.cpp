@@ -10,9 +10,7 @@ namespace vc {
 namespace {
 
 TGlyphContainer* FirstGlyphOfFirst(const TGlyphClassReferenceList& aList) {
-  TGlyphContainer* glyph = nullptr;
-  if (aList.Count() > 0 && aList[0]) aList[0]->TryGetPrimaryGlyph(glyph);
-  return glyph;
+  return aList.Count() > 0 ? PrimaryGlyphOf(aList[0]) : nullptr;
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "designer/opentypedesigner_common_active.h"
 #include "fontdata/font_data_types.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
@@ -151,9 +153,40 @@ inline TAbstractFeatureSetLookup* FirstLookupOfKind(TOpenTypeFeatureSet& aSet, T
   return nullptr;
 }
 
-template <class E>
-std::string BitsOf(TSet<E> aSet) {
-  return std::to_string(aSet.Bits());
+// One edit of an editing state and the change bits it must leave (after
+// ClearChanges), with the step that undoes it when it changes the set.
+template <class TState, class TOwn>
+struct TProtocolCase {
+  const char* Name;
+  std::function<void(TState&)> Edit;
+  TCommonDataChanges Common;
+  TOwn Own;
+  std::function<void(TState&)> Undo = nullptr;
+};
+
+// Each case after aRebind and ClearChanges: exactly its bits; an edit with
+// Undo changes the set's bytes and Undo brings back the bytes of before;
+// the others leave the bytes alone.
+template <class TState, class TOwn>
+void RunProtocol(TState& aState, const std::vector<TProtocolCase<TState, TOwn>>& aCases,
+                 const std::function<void()>& aRebind, const std::function<std::vector<uint8_t>()>& aBytes) {
+  const std::vector<uint8_t> before = aBytes();
+  for (const TProtocolCase<TState, TOwn>& c : aCases) {
+    SCOPED_TRACE(c.Name);
+    aRebind();
+    aState.ClearChanges();
+    c.Edit(aState);
+    EXPECT_EQ(aState.RequiredUpdatesUI(), c.Common) << aState.RequiredUpdatesUI().Bits();
+    EXPECT_EQ(aState.RequiredAdditionalUpdatesUI(), c.Own) << aState.RequiredAdditionalUpdatesUI().Bits();
+    if (c.Undo) {
+      EXPECT_NE(aBytes(), before);
+      c.Undo(aState);
+    }
+    EXPECT_EQ(aBytes(), before);
+    aState.ClearChanges();
+    EXPECT_TRUE(aState.RequiredUpdatesUI().Empty());
+    EXPECT_TRUE(aState.RequiredAdditionalUpdatesUI().Empty());
+  }
 }
 
 }  // namespace vc::testing

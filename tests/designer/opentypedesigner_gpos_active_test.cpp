@@ -62,14 +62,7 @@ TEST_F(DejaVuStates, PairProtocol) {
                                     PDC::pdcGlyphRight, PDC::pdcValueLeft, PDC::pdcValueRight};
   using S = TActiveGPOSPairData;
   const auto left = [](S& s) { return Fields(s.ValueLeft()); };
-  struct TCase {
-    const char* Name;
-    std::function<void(S&)> Edit;
-    TCommonDataChanges Common;
-    TPairDataChanges Own;
-    // Brings the set back; nullptr when the edit changed nothing.
-    std::function<void(S&)> Undo = nullptr;
-  };
+  using TCase = testing::TProtocolCase<S, TPairDataChanges>;
   const std::vector<TCase> cases = {
       {"same flags", [](S& s) { s.SetFlags(s.Flags()); }, {}, {PDC::pdcRebuildPairListBox, PDC::pdcRebuildPairCombos}},
       {"other flags", [](S& s) { s.SetFlags(s.Flags() ^ lfIgnoreMarks); }, {CDC::cdcRepaintEditArea, CDC::cdcFlags},
@@ -103,23 +96,8 @@ TEST_F(DejaVuStates, PairProtocol) {
       {"ForceRebuildPairListBox", [](S& s) { s.ForceRebuildPairListBox(); }, {}, {PDC::pdcRebuildPairListBox}},
       {"ForceHideSettingsFlag", [](S& s) { s.ForceHideSettingsFlag(); }, {}, {PDC::pdcHideSettings}},
   };
-  const std::vector<uint8_t> before = SetBytes(*fSet);
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    state.SetSubTable(kern, sub);
-    state.ClearChanges();
-    c.Edit(state);
-    EXPECT_EQ(state.RequiredUpdatesUI(), c.Common) << state.RequiredUpdatesUI().Bits();
-    EXPECT_EQ(state.RequiredAdditionalUpdatesUI(), c.Own) << state.RequiredAdditionalUpdatesUI().Bits();
-    if (c.Undo) {
-      EXPECT_NE(SetBytes(*fSet), before);
-      c.Undo(state);
-    }
-    EXPECT_EQ(SetBytes(*fSet), before);
-    state.ClearChanges();
-    EXPECT_TRUE(state.RequiredUpdatesUI().Empty());
-    EXPECT_TRUE(state.RequiredAdditionalUpdatesUI().Empty());
-  }
+  testing::RunProtocol<S, TPairDataChanges>(
+      state, cases, [&] { state.SetSubTable(kern, sub); }, [&] { return SetBytes(*fSet); });
 }
 
 TEST_F(DejaVuStates, SingleProtocol) {
@@ -141,13 +119,7 @@ TEST_F(DejaVuStates, SingleProtocol) {
   const TSingleDataChanges initOwn = {SDC::sdcRebuildSingleListBox, SDC::sdcRebuildSingleCombo, SDC::sdcGlyph,
                                       SDC::sdcValue};
   using S = TActiveGPOSSingleData;
-  struct TCase {
-    const char* Name;
-    std::function<void(S&)> Edit;
-    TCommonDataChanges Common;
-    TSingleDataChanges Own;
-    std::function<void(S&)> Undo = nullptr;
-  };
+  using TCase = testing::TProtocolCase<S, TSingleDataChanges>;
   const std::vector<TCase> cases = {
       {"same flags", [](S& s) { s.SetFlags(s.Flags()); }, {}, {SDC::sdcRebuildSingleListBox, SDC::sdcRebuildSingleCombo}},
       {"other flags", [](S& s) { s.SetFlags(lfIgnoreLigatures); }, {CDC::cdcRepaintEditArea, CDC::cdcFlags},
@@ -167,20 +139,8 @@ TEST_F(DejaVuStates, SingleProtocol) {
       {"AddLayer of a master held", [&](S& s) { s.AddLayer(Default()); }, {}, {SDC::sdcValue}},
       {"ForceHideSettingsFlag", [](S& s) { s.ForceHideSettingsFlag(); }, {}, {SDC::sdcHideSettings}},
   };
-  const std::vector<uint8_t> before = SetBytes(*fSet);
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    state.SetSubTable(lookup, sub);
-    state.ClearChanges();
-    c.Edit(state);
-    EXPECT_EQ(state.RequiredUpdatesUI(), c.Common) << state.RequiredUpdatesUI().Bits();
-    EXPECT_EQ(state.RequiredAdditionalUpdatesUI(), c.Own) << state.RequiredAdditionalUpdatesUI().Bits();
-    if (c.Undo) {
-      EXPECT_NE(SetBytes(*fSet), before);
-      c.Undo(state);
-    }
-    EXPECT_EQ(SetBytes(*fSet), before);
-  }
+  testing::RunProtocol<S, TSingleDataChanges>(
+      state, cases, [&] { state.SetSubTable(lookup, sub); }, [&] { return SetBytes(*fSet); });
 }
 
 // Binding what a state cannot edit: a lookup of another kind, one without

@@ -95,13 +95,7 @@ TEST_F(MarkStateTest, BindingSelectsTheFirstClassesAndTheirAnchor) {
 TEST_F(MarkStateTest, ProtocolAndRollback) {
   auto state = Bound(F.Regular());
   using S = TActiveGPOSMarkData;
-  struct TCase {
-    const char* Name;
-    std::function<void(S&)> Edit;
-    TCommonDataChanges Common;
-    TMarkDataChanges Own;
-    std::function<void(S&)> Undo = nullptr;
-  };
+  using TCase = testing::TProtocolCase<S, TMarkDataChanges>;
   const std::vector<TCase> cases = {
       {"same left glyph", [](S& s) { s.SetGlyphLeft(s.GlyphLeft()); }, {}, {}},
       {"same right glyph", [](S& s) { s.SetGlyphRight(s.GlyphRight()); }, {}, {}},
@@ -129,20 +123,8 @@ TEST_F(MarkStateTest, ProtocolAndRollback) {
         MDC::mdcRebuildMarkComboRight, MDC::mdcRebuildComponentIndex, MDC::mdcAnchor, MDC::mdcGroupLeft,
         MDC::mdcGroupRight, MDC::mdcGlyphLeft, MDC::mdcGlyphRight, MDC::mdcValueLeft, MDC::mdcValueRight}},
   };
-  const std::vector<uint8_t> before = F.Bytes();
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    state->SetSubTable(fLookup, fSub);
-    state->ClearChanges();
-    c.Edit(*state);
-    EXPECT_EQ(state->RequiredUpdatesUI(), c.Common) << state->RequiredUpdatesUI().Bits();
-    EXPECT_EQ(state->RequiredAdditionalUpdatesUI(), c.Own) << state->RequiredAdditionalUpdatesUI().Bits();
-    if (c.Undo) {
-      EXPECT_NE(F.Bytes(), before);
-      c.Undo(*state);
-    }
-    EXPECT_EQ(F.Bytes(), before);
-  }
+  testing::RunProtocol<S, TMarkDataChanges>(
+      *state, cases, [&] { state->SetSubTable(fLookup, fSub); }, [&] { return F.Bytes(); });
 }
 
 TEST_F(MarkStateTest, WritesOnlyIntoAMastersOwnLayer) {

@@ -104,12 +104,7 @@ TEST(SimpleSubstitutionState, ProtocolAndDeletes) {
   using S = TActiveGSUBSimpleData;
   const TCommonDataChanges init = {TCommonDataChange::cdcRepaintEditArea, TCommonDataChange::cdcInvalidateTree,
                                    TCommonDataChange::cdcFlags, TCommonDataChange::cdcRebuildFilterClass};
-  struct TCase {
-    const char* Name;
-    std::function<void(S&)> Edit;
-    TCommonDataChanges Common;
-    TSubSingleDataChanges Own;
-  };
+  using TCase = testing::TProtocolCase<S, TSubSingleDataChanges>;
   const std::vector<TCase> cases = {
       {"same flags", [](S& s) { s.SetFlags(0); }, {}, {SSDC::dcRepaintListBox, SSDC::dcRebuildPairCombos}},
       {"same rule", [](S& s) { s.SetSelectedItem(s.SelectedItem()); }, {}, {}},
@@ -123,16 +118,8 @@ TEST(SimpleSubstitutionState, ProtocolAndDeletes) {
        {SSDC::dcRebuildListBox, SSDC::dcSelectedItem, SSDC::dcRebuildPairCombos, SSDC::dcGlyphInput,
         SSDC::dcGlyphOutput}},
   };
-  const std::vector<uint8_t> before = F.Bytes();
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    state.SetSubTable(lookup, sub);
-    state.ClearChanges();
-    c.Edit(state);
-    EXPECT_EQ(state.RequiredUpdatesUI(), c.Common) << state.RequiredUpdatesUI().Bits();
-    EXPECT_EQ(state.RequiredAdditionalUpdatesUI(), c.Own) << state.RequiredAdditionalUpdatesUI().Bits();
-    EXPECT_EQ(F.Bytes(), before);
-  }
+  testing::RunProtocol<S, TSubSingleDataChanges>(
+      state, cases, [&] { state.SetSubTable(lookup, sub); }, [&] { return F.Bytes(); });
   // Deleting: the rule after, the new last at the end, then none.
   ASSERT_EQ(sub->Items()[0], a);
   state.SetSelectedItem(a);
