@@ -22,24 +22,18 @@ bool TypeMatches(const TGlyphContainer* aGlyph, TFilterGlyphType aType) {
   return aGlyph && aGlyph->OTTypeUsed() == kTypes[static_cast<int>(aType)];
 }
 
-// The glyph an item sorts as when it counts as a glyph item: a glyph, or a
-// one-glyph class with its glyph; nullptr for a class item.
-TGlyphContainer* SortGlyph(const TKernListBoxItem& aItem) {
-  if (aItem.Glyph()) return aItem.Glyph();
-  return aItem.GlyphClass()->IsSingleClass() ? PrimaryGlyphOf(aItem.GlyphClass()) : nullptr;
-}
-
-// a before b.
-bool Before(const TKernListBoxItem& a, const TKernListBoxItem& b) {
-  const TGlyphContainer* ga = SortGlyph(a);
-  const TGlyphContainer* gb = SortGlyph(b);
-  if (!ga && !gb) {
-    const int32_t ia = a.GlyphClass()->PrimaryGlyphIndex(), ib = b.GlyphClass()->PrimaryGlyphIndex();
-    if (ia != ib) return ia < ib;
-    return a.GlyphClass()->Glyphs().Count() > b.GlyphClass()->Glyphs().Count();
-  }
-  if (!ga || !gb) return !ga;
-  return ga->GlyphIndex() < gb->GlyphIndex();
+// The sort key of an item, smaller first: class items (a class that is not
+// a one-glyph class with its glyph) before glyph items; class items by the
+// glyph index of their first glyph, then larger classes first; glyph items
+// (a glyph, or a one-glyph class standing for its glyph) by glyph index.
+uint64_t SortKey(const TKernListBoxItem& aItem) {
+  const TGlyphClass* c = aItem.GlyphClass();
+  const TGlyphContainer* glyph = aItem.Glyph();
+  if (!glyph && c->IsSingleClass()) glyph = PrimaryGlyphOf(c);
+  if (glyph) return (uint64_t{1} << 63) | static_cast<uint32_t>(glyph->GlyphIndex());
+  const uint64_t first = static_cast<uint32_t>(c->PrimaryGlyphIndex() + 1);
+  const uint64_t fewer = 0xFFFFFFFFu - static_cast<uint32_t>(c->Glyphs().Count());
+  return (first << 32) | fewer;
 }
 
 }  // namespace
@@ -55,6 +49,7 @@ void TKernListBoxView::BuildFromKerningSet(const TFontContainer& aFont, const TO
                                            bool aAllowClass0, TFilterClassGlyph aKind, TFilterGlyphType aGlyphType,
                                            const std::string& aNameFilter) {
   fItems.clear();
+  std::vector<TKernListBoxItem> found;
   const TGlyphClassList& classes = aSet.GlyphClasses();
   // The glyphs a class added below consists of exactly.
   std::unordered_set<const TGlyphContainer*> standsFor;
@@ -67,10 +62,10 @@ void TKernListBoxView::BuildFromKerningSet(const TFontContainer& aFont, const TO
   };
   if (aKind != TFilterClassGlyph::fcgGlyphs) {
     if (aAllowClass0 && classes.Class0() && classPasses(classes.Class0(), true))
-      fItems.push_back(std::make_unique<TKernListBoxItem>(classes.Class0()));
+      found.emplace_back(classes.Class0());
     for (TGlyphClass* c : classes) {
       if (!classPasses(c, false)) continue;
-      fItems.push_back(std::make_unique<TKernListBoxItem>(c));
+      found.emplace_back(c);
       if (c->Glyphs().Count() == 1) standsFor.insert(c->Glyphs()[0]);
     }
   }
@@ -79,27 +74,30 @@ void TKernListBoxView::BuildFromKerningSet(const TFontContainer& aFont, const TO
       if (standsFor.count(glyph)) continue;
       if (!aNameFilter.empty() && glyph->Name().find(aNameFilter) == std::string::npos) continue;
       if (!TypeMatches(glyph, aGlyphType)) continue;
-      fItems.push_back(std::make_unique<TKernListBoxItem>(glyph));
+      found.emplace_back(glyph);
     }
   }
-  std::stable_sort(fItems.begin(), fItems.end(),
-                   [](const std::unique_ptr<TKernListBoxItem>& a, const std::unique_ptr<TKernListBoxItem>& b) {
-                     return Before(*a, *b);
-                   });
+  // Keys computed once, not per comparison.
+  std::vector<std::pair<uint64_t, uint32_t>> order;
+  order.reserve(found.size());
+  for (size_t i = 0; i < found.size(); ++i) order.emplace_back(SortKey(found[i]), static_cast<uint32_t>(i));
+  std::sort(order.begin(), order.end());  // the index breaks ties: stable
+  fItems.reserve(order.size());
+  for (const auto& entry : order) fItems.push_back(found[entry.second]);
 }
 
 int32_t TKernListBoxView::IndexOfClass(const TGlyphClass* aClass) const {
   const TGlyphContainer* glyph = aClass && aClass->IsSingleClass() ? PrimaryGlyphOf(aClass) : nullptr;
   for (size_t i = 0; i < fItems.size(); ++i) {
-    const TKernListBoxItem& item = *fItems[i];
+    const TKernListBoxItem& item = fItems[i];
     if (item.GlyphClass() == aClass || (glyph && item.Glyph() == glyph)) return static_cast<int32_t>(i);
   }
   return -1;
 }
 
-TKernListBoxItem* TKernListBoxView::ItemByClass(const TGlyphClass* aClass) const {
-  for (const auto& item : fItems)
-    if (item->GlyphClass() == aClass) return item.get();
+const TKernListBoxItem* TKernListBoxView::ItemByClass(const TGlyphClass* aClass) const {
+  for (const TKernListBoxItem& item : fItems)
+    if (item.GlyphClass() == aClass) return &item;
   return nullptr;
 }
 

@@ -8,7 +8,6 @@
 // of the view.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,8 +43,9 @@ private:
 class TKernListBoxView {
 public:
   int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
-  TKernListBoxItem* Items(int32_t aIndex) const { return fItems.at(static_cast<size_t>(aIndex)).get(); }
-  TKernListBoxItem* operator[](int32_t aIndex) const { return Items(aIndex); }
+  // Valid until the next build or Clear.
+  const TKernListBoxItem* Items(int32_t aIndex) const { return &fItems.at(static_cast<size_t>(aIndex)); }
+  const TKernListBoxItem* operator[](int32_t aIndex) const { return Items(aIndex); }
   void Clear() { fItems.clear(); }
 
   // Rebuilds the list: classes (class 0 first when aAllowClass0) unless
@@ -59,10 +59,11 @@ public:
   // glyph; -1 when none.
   int32_t IndexOfClass(const TGlyphClass* aClass) const;
   // The first class item of aClass, or nullptr.
-  TKernListBoxItem* ItemByClass(const TGlyphClass* aClass) const;
+  const TKernListBoxItem* ItemByClass(const TGlyphClass* aClass) const;
 
 private:
-  std::vector<std::unique_ptr<TKernListBoxItem>> fItems;
+  // The view owns its items; they refer to classes and glyphs only.
+  std::vector<TKernListBoxItem> fItems;
 };
 
 }  // namespace vc
