@@ -1,0 +1,115 @@
+#include "designer_qt/designer_qt_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <map>
+
+#include "layout/otlf_featureset.h"
+#include "model/fontcontainer.h"
+#include "model/model_test_support.h"
+#include "runtime/kbl_dialogs.h"
+#include "runtime/qt/dm_unit.h"
+#include "runtime/qt/kbl_language_manager_qt.h"
+#include "runtime/utils_garbagecollector.h"
+#include "tables/open_type_importer.h"
+
+namespace vc::testing {
+namespace {
+
+class DesignerEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "vc_test_designer_qt";
+    static char* argv[] = {name, nullptr};
+    EnsureReferenceData();  // also points the settings and data folders at a temporary folder
+    fApp = new QApplication(argc, argv);
+    TGarbageCollector::SetActive(false);
+    InstallQtLocalization();
+    fDm = new Tdm;
+  }
+  void TearDown() override {
+    delete fDm;
+    delete fApp;
+  }
+
+private:
+  QApplication* fApp = nullptr;
+  Tdm* fDm = nullptr;
+};
+
+[[maybe_unused]] ::testing::Environment* const gEnvironment =
+    ::testing::AddGlobalTestEnvironment(new DesignerEnvironment);
+
+std::map<std::string, std::unique_ptr<TFontContainer>>& Fonts() {
+  static auto* fonts = new std::map<std::string, std::unique_ptr<TFontContainer>>;
+  return *fonts;
+}
+
+}  // namespace
+
+TFontContainer& SharedFont(const std::string& aPath) {
+  auto& fonts = Fonts();
+  auto it = fonts.find(aPath);
+  if (it != fonts.end()) return *it->second;
+  auto font = std::make_unique<TFontContainer>();
+  TOpenTypeImporter importer(font.get());
+  importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+  importer.ImportFromFile(aPath);
+  return *fonts.emplace(aPath, std::move(font)).first->second;
+}
+
+std::unique_ptr<TOpenTypeFeatureSet> WorkingCopy(const std::string& aPath) {
+  TFontContainer& font = SharedFont(aPath);
+  auto set = std::make_unique<TOpenTypeFeatureSet>(&font);
+  set->AssignVL14(font.FeatureSet());
+  set->UpdateReferenceCounters();
+  return set;
+}
+
+TScriptedMessages::TScriptedMessages(std::vector<int> aAnswers) : fAnswers(std::move(aAnswers)) {
+  SetMessageDlgFunction([this](const std::string& aMessage, TMsgDlgType, TMsgDlgButtons, int) {
+    Messages.push_back(aMessage);
+    return fNext < fAnswers.size() ? fAnswers[fNext++] : static_cast<int>(mrOk);
+  });
+}
+
+TScriptedMessages::~TScriptedMessages() { SetMessageDlgFunction({}); }
+
+void DriveModal(const std::function<void(QWidget&)>& aDrive, const std::function<void()>& aOpen) {
+  bool driven = false;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal && clock.elapsed() < 10000) return;
+    poll.stop();
+    if (!modal) {
+      ADD_FAILURE() << "no modal dialog appeared";
+      return;
+    }
+    driven = true;
+    aDrive(*modal);
+  });
+  poll.start();
+  aOpen();
+  poll.stop();
+  EXPECT_TRUE(driven);
+}
+
+std::string SavePicture(QWidget& aWidget, const std::string& aName) {
+  const QString path = QDir::temp().filePath(QString::fromStdString(aName));
+  aWidget.grab().save(path);
+  return path.toStdString();
+}
+
+}  // namespace vc::testing

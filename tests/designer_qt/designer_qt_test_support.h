@@ -1,0 +1,51 @@
+#pragma once
+// Shared fixtures of the designer tests: the application with its icon
+// module (set up once per process, settings and data folders private),
+// DejaVu Sans imported once, working copies of its feature set, message
+// boxes answered by script, and driving a modal dialog from inside its
+// event loop.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace vc {
+class TFontContainer;
+class TOpenTypeFeatureSet;
+}  // namespace vc
+
+namespace vc::testing {
+
+constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kNotoSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+
+// The font imported from the file once per process (glyph names as they are).
+TFontContainer& SharedFont(const std::string& aPath);
+// A working copy of the shared font's feature set (as the designer makes one).
+std::unique_ptr<TOpenTypeFeatureSet> WorkingCopy(const std::string& aPath);
+
+// Answers MessageDlgTranslated while alive: each call is recorded and gets
+// the next scripted answer (mrOk once the script is used up).
+class TScriptedMessages {
+public:
+  explicit TScriptedMessages(std::vector<int> aAnswers = {});
+  ~TScriptedMessages();
+  std::vector<std::string> Messages;
+
+private:
+  std::vector<int> fAnswers;
+  size_t fNext = 0;
+};
+
+// Calls aDrive with the modal dialog once it runs, then lets aOpen (which
+// shows the dialog and returns after it closed) finish. Fails the test when
+// no modal dialog appears within 10 seconds.
+void DriveModal(const std::function<void(QWidget&)>& aDrive, const std::function<void()>& aOpen);
+
+// Saves the widget's picture in the temporary folder as aName; returns the path.
+std::string SavePicture(QWidget& aWidget, const std::string& aName);
+
+}  // namespace vc::testing
