@@ -241,6 +241,9 @@ public:
   void SetDefaultLanguage(std::unique_ptr<TOpenTypeFeatureLanguage> aLanguage) {
     fDefaultLanguage = std::move(aLanguage);
   }
+  // Hands the default language system (or nullptr) to the caller; the
+  // script has none afterwards.
+  std::unique_ptr<TOpenTypeFeatureLanguage> ReleaseDefaultLanguage() { return std::move(fDefaultLanguage); }
   TOpenTypeScriptTag Tag() const { return fTag; }
   void SetTag(TOpenTypeScriptTag aTag) { fTag = aTag; }
 

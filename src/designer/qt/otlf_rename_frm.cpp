@@ -1,0 +1,81 @@
+#include "designer/qt/otlf_rename_frm.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_scripts.h"
+#include "runtime/kbl_dialogs.h"
+
+namespace vc {
+
+TOTLFRenameForm::TOTLFRenameForm(QWidget* aOwner) : QDialog(aOwner) {
+  setObjectName("OTLFRenameForm");
+  setWindowTitle("Change Name");
+  setModal(true);
+  gbChangeName = new QGroupBox(" &Change Name", this);
+  gbChangeName->setObjectName("gbChangeName");
+  edCustom = new QLineEdit(gbChangeName);
+  edCustom->setObjectName("edCustom");
+  (new QVBoxLayout(gbChangeName))->addWidget(edCustom);
+  btnOK = new QPushButton("&OK", this);
+  btnOK->setObjectName("btnOK");
+  btnOK->setDefault(true);
+  btnCancel = new QPushButton("&Cancel", this);
+  btnCancel->setObjectName("btnCancel");
+  btnHelp = new QPushButton("&Help", this);
+  btnHelp->setObjectName("btnHelp");
+  btnHelp->hide();  // no help system
+  connect(btnOK, &QPushButton::clicked, this, [this] { btnOkClick(); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(btnOK);
+  buttons->addWidget(btnCancel);
+  buttons->addWidget(btnHelp);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(gbChangeName);
+  layout->addLayout(buttons);
+  resize(360, 130);
+}
+
+void TOTLFRenameForm::Initialize() {
+  if (fLookup)
+    fOriginalName = fLookup->Name();
+  else if (fFeature)
+    fOriginalName = fFeature->Name();
+  edCustom->setText(QString::fromStdString(fOriginalName));
+  edCustom->selectAll();
+}
+
+void TOTLFRenameForm::btnOkClick() {
+  if (!fFeatureSet || (!fLookup && !fFeature)) return;
+  const std::string name = edCustom->text().trimmed().toStdString();
+  // A line break in a name would break every feature file written from
+  // the set; such a name is refused like an empty one.
+  const bool usable = !name.empty() && name.find_first_of("\r\n") == std::string::npos;
+  bool unique = false;
+  if (fLookup) {
+    fLookup->SetName(name);
+    unique = usable && fFeatureSet->Lookups().HasUniqueName(fLookup);
+    if (!unique) fLookup->SetName(fOriginalName);
+  } else {
+    fFeature->SetName(name);
+    unique = usable && fFeatureSet->Features().HasUniqueName(fFeature);
+    if (unique)
+      fFeatureSet->Features().SortByNaturalName();
+    else
+      fFeature->SetName(fOriginalName);
+  }
+  if (unique) {
+    done(mrOk);
+    return;
+  }
+  MessageDlgTranslated("Please provide a unique name.", TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+}
+
+}  // namespace vc
