@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +15,7 @@
 #include <algorithm>
 #include <string>
 
+#include "designer/qt/radio_choices.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_helpers.h"
 #include "layout/otlf_featureset_lookuplist.h"
@@ -50,25 +50,6 @@ QLineEdit* TagEdit(QWidget* aParent, const char* aName) {
   e->setMaxLength(4);
   e->setMaximumWidth(80);
   return e;
-}
-
-// Checks aRadio when the user clicks into aEdit.
-class TFocusChecks : public QObject {
-public:
-  TFocusChecks(QObject* aParent, QRadioButton* aRadio) : QObject(aParent), fRadio(aRadio) {}
-  bool eventFilter(QObject*, QEvent* aEvent) override {
-    if (aEvent->type() == QEvent::FocusIn || aEvent->type() == QEvent::MouseButtonPress) fRadio->setChecked(true);
-    return false;
-  }
-
-private:
-  QRadioButton* fRadio;
-};
-
-void CheckOnEdit(QLineEdit* aEdit, QRadioButton* aRadio) { aEdit->installEventFilter(new TFocusChecks(aEdit, aRadio)); }
-
-void CheckOnChoice(QComboBox* aCombo, QRadioButton* aRadio) {
-  QObject::connect(aCombo, &QComboBox::activated, aRadio, [aRadio] { aRadio->setChecked(true); });
 }
 
 quintptr ItemPointer(const QComboBox* aCombo) {

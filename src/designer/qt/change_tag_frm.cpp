@@ -1,7 +1,6 @@
 #include "designer/qt/change_tag_frm.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +11,8 @@
 
 #include <string>
 
+#include "designer/qt/radio_choices.h"
+#include "dialogs/qt/dialog_buttons.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otspec_features.h"
@@ -22,18 +23,6 @@ namespace vc {
 namespace {
 
 constexpr uint32_t kDFLT = MakeOTTag("DFLT");
-
-class TCheckOnFocus : public QObject {
-public:
-  TCheckOnFocus(QObject* aParent, QRadioButton* aRadio) : QObject(aParent), fRadio(aRadio) {}
-  bool eventFilter(QObject*, QEvent* aEvent) override {
-    if (aEvent->type() == QEvent::FocusIn || aEvent->type() == QEvent::MouseButtonPress) fRadio->setChecked(true);
-    return false;
-  }
-
-private:
-  QRadioButton* fRadio;
-};
 
 }  // namespace
 
@@ -64,24 +53,13 @@ TChangeTagForm::TChangeTagForm(QWidget* aOwner) : TQMBaseDialog(aOwner) {
   g->addWidget(lbPredefined, 1, 1);
   g->addWidget(rbCustom, 2, 0);
   g->addWidget(edCustom, 2, 1, Qt::AlignLeft);
-  connect(lbPredefined, &QComboBox::activated, rbPredefined, [this] { rbPredefined->setChecked(true); });
-  edCustom->installEventFilter(new TCheckOnFocus(edCustom, rbCustom));
+  CheckOnChoice(lbPredefined, rbPredefined);
+  CheckOnEdit(edCustom, rbCustom);
 
-  btnOK = new QPushButton("&OK", this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton("&Cancel", this);
-  btnCancel->setObjectName("btnCancel");
-  btnHelp = new QPushButton("&Help", this);
-  btnHelp->setObjectName("btnHelp");
-  btnHelp->hide();  // no help system
+  QHBoxLayout* buttons = MakeDialogButtons(*this, btnOK, btnCancel, btnHelp);
+  btnOK->setText("&OK");
+  btnCancel->setText("&Cancel");
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOkClick(); });
-  connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  buttons->addWidget(btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(gbChangeTag);
   layout->addLayout(buttons);
