@@ -50,6 +50,7 @@ TFeaturesFrame::TFeaturesFrame(QWidget* aOwner, TAppSettings* aSettings) : TQMBa
   for (QAction* a : {acDelete, acRename, acMoveUp, acMoveDown}) a->setEnabled(false);
 
   fTree = new TVirtualKerningFeatureTree(this, aSettings);
+  fTree->setIconSize(QSize(16, 16));
 
   // Toolbar.
   SpTBXToolbar1 = new QToolBar(this);
@@ -154,7 +155,13 @@ QAction* TFeaturesFrame::MakeAction(const char* aName, const char* aCaption, con
   a->setToolTip(QString::fromUtf8(aHint));
   a->setStatusTip(QString::fromUtf8(aHint));
   a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  if (aImage >= 0 && dm) a->setIcon(dm->ilIcons16.Icon(aImage));
+  if (aImage >= 0 && dm) {
+    // Menus show the 16-pixel picture, the toolbar the 24-pixel one.
+    QIcon icon;
+    icon.addPixmap(dm->ilIcons16.Pixmap(aImage));
+    icon.addPixmap(dm->ilIcons24.Pixmap(aImage));
+    a->setIcon(icon);
+  }
   addAction(a);
   return a;
 }
