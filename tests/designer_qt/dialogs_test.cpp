@@ -121,6 +121,13 @@ TEST(AddItemWizard, ScriptPageFlows) {
     EXPECT_EQ(ScriptOf(*set, "deva"), nullptr);  // not yet
     EXPECT_EQ(w.Form.lblProgress->text(), "deva");
     EXPECT_TRUE(w.Form.btnBack->isVisible());
+    Click(w.Form.btnBack);
+    EXPECT_EQ(w.Page(), w.Form.tsScript);
+    EXPECT_EQ(w.Form.btnNext->text(), "&Next");
+    EXPECT_FALSE(w.Form.btnBack->isVisible());
+    EXPECT_TRUE(w.Form.lblProgress->text().isEmpty());
+    w.Next();
+    EXPECT_EQ(w.Page(), w.Form.tsLanguage);
     w.Next();  // "Default language"
     ASSERT_TRUE(w.Closed());
     TOpenTypeFeatureScript* deva = ScriptOf(*set, "deva");
