@@ -32,6 +32,7 @@
 #include "layout/otlf_lookuptypes.h"
 #include "model/fontcontainer.h"
 #include "runtime/kbl_dialogs.h"
+#include "support/layout_tables.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
 
@@ -203,11 +204,33 @@ TEST(FeaturesFrame, ClassesOverAllLookups) {
     for (TGlyphClass* c : set.GlyphClasses()) n += c->RefCount() > 0 && !c->IsSingleClass() ? 1 : 0;
     return n;
   };
+  // Every pair keeps its value through the class conversion, as fontTools
+  // and hb-shape read the exported tables.
+  std::vector<std::string> args{path, "0", "pair"};
+  for (const std::string& table : WriteLayoutTables(font, folder.Path(), "before")) args.push_back(table);
   ASSERT_EQ(pairClasses(), 0);
   frame.findChild<QAction*>("acAutoClassAll")->trigger();
   EXPECT_GE(pairClasses(), 8);  // four left and four right groups
   EXPECT_GT(referenced(), 0);
   EXPECT_EQ(changes, 1);
+  for (const std::string& table : WriteLayoutTables(font, folder.Path(), "after")) args.push_back(table);
+  const TOracleResult effective = RunOracle("layout/oracle/kern_effective.py", args);
+  ASSERT_EQ(effective.Status, 0) << effective.Output;
+  const std::vector<std::string> lines = effective.Lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("lookups ", 0), 0u);
+  EXPECT_NE(lines[0], "lookups 0 0");
+  bool compared = false;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].rfind("formats", 0) == 0) continue;
+    if (lines[i].rfind("shape", 0) == 0) {
+      EXPECT_EQ(lines[i].rfind("shape SAME", 0), 0u) << lines[i];
+    } else {
+      EXPECT_EQ(lines[i].rfind("same ", 0), 0u) << lines[i];
+      compared = true;
+    }
+  }
+  EXPECT_TRUE(compared) << effective.Output;
   frame.findChild<QAction*>("acBreakClassesAll")->trigger();
   EXPECT_EQ(referenced(), 0);
   EXPECT_EQ(changes, 2);

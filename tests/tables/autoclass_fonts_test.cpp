@@ -21,9 +21,8 @@
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_lookuptypes.h"
 #include "open_type_importer_test_support.h"
-#include "runtime/application_settings.h"
+#include "support/layout_tables.h"
 #include "support/oracle.h"
-#include "tables/otlf_split.h"
 #include "support/requires.h"
 
 namespace vc {
@@ -45,26 +44,6 @@ struct TAutoClassCase {
 
 void PrintTo(const TAutoClassCase& aCase, std::ostream* aOut) { *aOut << aCase.Path << " " << int(aCase.Kind); }
 
-// Writes GPOS and GDEF of aFont's set as export does (from a copy, split)
-// into aFolder/<aName>.GPOS and .GDEF; answers the two paths.
-std::vector<std::string> WriteTables(TFontContainer& aFont, const std::string& aFolder, const std::string& aName) {
-  TOpenTypeFeatureSet copy(&aFont);
-  copy.AssignVL14(aFont.FeatureSet());
-  copy.PrepareBeforeSplit();
-  TMemoryStream gpos, gdef;
-  {
-    TOpenTypeFeatureSplitter splitter(copy);
-    splitter.Split();
-    TAppSettings settings;
-    if (splitter.GPOSSet().Scripts().Count() > 0) splitter.GPOSSet().SaveToFontStream(gpos, &settings);
-  }
-  copy.SaveToFontGDEFStream(gdef);
-  const std::vector<std::string> paths{aFolder + "/" + aName + ".GPOS", aFolder + "/" + aName + ".GDEF"};
-  gpos.SaveToFile(paths[0]);
-  gdef.SaveToFile(paths[1]);
-  return paths;
-}
-
 class AutoClassFonts : public ::testing::TestWithParam<TAutoClassCase> {};
 
 TEST_P(AutoClassFonts, KeepTheAdjustmentsOfEveryMaster) {
@@ -84,7 +63,7 @@ TEST_P(AutoClassFonts, KeepTheAdjustmentsOfEveryMaster) {
   ASSERT_EQ(import.Run(bytes, TImportContext::Normal, FaceOffset(bytes, c.Face)), "");
 
   std::vector<std::string> args{path, std::to_string(c.Face), c.Kind == lkGPOSPairAdjustment ? "pair" : "single"};
-  for (const std::string& path : WriteTables(import.Font, folder, "before")) args.push_back(path);
+  for (const std::string& path : WriteLayoutTables(import.Font, folder, "before")) args.push_back(path);
 
   int32_t itemsBefore = 0, itemsAfter = 0, classItems = 0;
   for (TAbstractFeatureSetLookup* lookup : import.Font.FeatureSet().Lookups()) {
@@ -104,7 +83,7 @@ TEST_P(AutoClassFonts, KeepTheAdjustmentsOfEveryMaster) {
   // The conversion did something.
   EXPECT_LT(itemsAfter, itemsBefore);
   EXPECT_GT(classItems, 0);
-  for (const std::string& path : WriteTables(import.Font, folder, "after")) args.push_back(path);
+  for (const std::string& path : WriteLayoutTables(import.Font, folder, "after")) args.push_back(path);
 
   const TOracleResult result = RunOracle("layout/oracle/kern_effective.py", args);
   if (!getenv("VC_KEEP_AUTOCLASS_TABLES")) std::filesystem::remove_all(folder);
