@@ -215,6 +215,7 @@ private:
   // ---- usage (otlf_decompiler_fea_usage.cpp)
   void AnalyseUsage();
   void MakeGlobal(TAbstractFeatureSetLookup* aLookup);
+  void KeepLookupOrder();
 
   // ---- lookups (otlf_decompiler_fea_lookups.cpp)
   void ResetLookupFlags();

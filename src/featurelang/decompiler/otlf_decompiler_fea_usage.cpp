@@ -289,6 +289,52 @@ void TFEADecompiler::AnalyseUsage() {
     const bool onlyByLookups = usedByLookups.count(lookup) != 0 && lookup->RefCount() == 0;
     if (!onlyByLookups && lookup->RefCount() != 1) MakeGlobal(lookup);
   }
+  KeepLookupOrder();
+}
+
+void TFEADecompiler::KeepLookupOrder() {
+  // A feature-file compiler numbers lookups in the order the text defines
+  // them, and a table applies a feature's lookups in that order. The
+  // global lookups go by the set's order (each after the lookups it
+  // calls); a lookup written inside a feature block that would come
+  // before a lookup of its table defined earlier in the set becomes global
+  // too, until the text's order is the set's.
+  const auto sortGlobals = [&]() {
+    std::vector<TAbstractFeatureSetLookup*> byId = fGlobalLookups;
+    std::stable_sort(byId.begin(), byId.end(),
+                     [](const auto* a, const auto* b) { return a->Id234() < b->Id234(); });
+    fGlobalLookups.clear();
+    fGlobalSet.clear();
+    for (TAbstractFeatureSetLookup* lookup : byId) MakeGlobal(lookup);
+  };
+  sortGlobals();
+  const uint32_t aalt = MakeOTTag('a', 'a', 'l', 't');
+  for (bool changed = true; changed;) {
+    changed = false;
+    int32_t highest[2] = {-1, -1};
+    for (const TAbstractFeatureSetLookup* lookup : fGlobalLookups) {
+      int32_t& top = highest[lookup->IsGPOS() ? 1 : 0];
+      top = std::max(top, lookup->Id234());
+    }
+    std::unordered_set<const TAbstractFeatureSetLookup*> seen;
+    for (const auto& usage : fFeaturesAll) {
+      if (usage->Feature() == aalt) continue;
+      std::vector<TAbstractFeatureSetLookup*> written = usage->MutualLookups();
+      for (const auto& entry : usage->UsageList())
+        written.insert(written.end(), entry->fLookups.begin(), entry->fLookups.end());
+      for (TAbstractFeatureSetLookup* lookup : written) {
+        if (IsGlobal(lookup) || !seen.insert(lookup).second) continue;
+        int32_t& top = highest[lookup->IsGPOS() ? 1 : 0];
+        if (lookup->Id234() < top) {
+          MakeGlobal(lookup);
+          changed = true;
+        } else {
+          top = lookup->Id234();
+        }
+      }
+    }
+    if (changed) sortGlobals();
+  }
 }
 
 }  // namespace vc
