@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -272,13 +273,8 @@ TEST_F(OverviewDocuments, TheSourceExportsWriteWhatFontToolsReadsBack) {
     }
   } picker;
   picker.Folder = files.Path();
-  // The document's workers run here, their results kept. The features file
-  // writer is not part of the program yet: an empty one stands in.
+  // The document's workers run here, their results kept.
   TScriptedDocumentUI ui;
-  SetUFOFeatureWriter([](TOpenTypeFeatureSet&, const std::string&, const std::string&) { return std::string(); });
-  struct TWriterReset {
-    ~TWriterReset() { SetUFOFeatureWriter({}); }
-  } writerReset;
   SetFolderPicker(&picker);
   fWindow->Action("acFileExportAsUFO")->trigger();
   SetFolderPicker(nullptr);
@@ -288,6 +284,28 @@ TEST_F(OverviewDocuments, TheSourceExportsWriteWhatFontToolsReadsBack) {
   const TOracleResult readUfo = RunOracle("app/oracle/source_formats.py", {"ufo", ufo});
   ASSERT_EQ(readUfo.Status, 0);
   EXPECT_EQ(readUfo.Lines(), std::vector<std::string>{expected});
+  // The layout features went to features.fea: feaLib compiles them onto
+  // the font without its layout tables, and the result shapes as the
+  // original.
+  {
+    const std::string fea = ufo + "/features.fea";
+    ASSERT_TRUE(std::filesystem::exists(fea));
+    std::string names;
+    for (int32_t i = 0; i < document.FontContainer().Count(); ++i)
+      names += document.FontContainer().Items(i)->Name() + "\n";
+    const std::string namesFile = files.Path() + "/names.txt";
+    {
+      std::ofstream out(namesFile + ".part", std::ios::binary);
+      out << names;
+    }
+    std::filesystem::rename(namesFile + ".part", namesFile);
+    const TOracleResult shaped =
+        RunOracle("featurelang/oracle/fea_roundtrip.py", {source, fea, files.Path() + "/rebuilt.ttf",
+                                                          OracleScriptPath("featurelang/oracle/fea_strings.txt"),
+                                                          namesFile});
+    ASSERT_EQ(shaped.Status, 0) << shaped.Output;
+    EXPECT_EQ(shaped.Lines(), (std::vector<std::string>{"compiled", "done"}));
+  }
 
   ASSERT_EQ(ui.Runs.size(), 1u);
   EXPECT_TRUE(ui.Runs[0].StatusSucceeded()) << ui.Runs[0].fInfo;
