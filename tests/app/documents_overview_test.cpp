@@ -33,6 +33,10 @@
 #include "platform/user_folders.h"
 #include "export/open_type_exporter.h"
 #include "export/ufo_exporter.h"
+#include "layout/otlf_featureset.h"
+#include "model/glyphcontainer.h"
+#include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_glyphclass.h"
 #include "runtime/utils_meminifileex.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
@@ -322,6 +326,40 @@ TEST_F(OverviewDocuments, TheSourceExportsWriteWhatFontToolsReadsBack) {
   EXPECT_EQ(fMessages.Messages, std::vector<std::string>{"Not available yet."});
   EXPECT_FALSE(std::filesystem::exists(glyphs + ".glyphs"));
   EXPECT_EQ(document.Project().FileName(), projectName);
+}
+
+TEST_F(OverviewDocuments, AGlyphNameTheFeatureFileCannotHoldFailsTheUFOExport) {
+  TTempFolder files("vc-sources-bad-name");
+  const std::string source = std::string(VC_SOURCE_DIR) + "/tests/data/export/dejavu-sans-200-unhinted.ttf";
+  fWindow->LoadFontFile(source, -1);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().IsFont(); }));
+  TTrueTypeFontManager& document = *fWindow->ActiveOverview()->FontManager();
+  // A glyph of a class, which the feature file lists.
+  TGlyphContainer* renamed = nullptr;
+  for (TGlyphClass* glyphClass : document.FontContainer().FeatureSet().GlyphClasses())
+    if (!glyphClass->IsSingleClass() && glyphClass->Glyphs().Count() > 0) {
+      renamed = glyphClass->Glyphs()[0];
+      break;
+    }
+  ASSERT_NE(renamed, nullptr);
+  renamed->SetName("a;b");
+  struct TPicker : IFolderPicker {
+    std::string Folder;
+    bool PickFolder(const std::string&, const std::string&, std::string& aChosen) override {
+      aChosen = Folder;
+      return true;
+    }
+  } picker;
+  picker.Folder = files.Path();
+  TScriptedDocumentUI ui;
+  SetFolderPicker(&picker);
+  fWindow->Action("acFileExportAsUFO")->trigger();
+  SetFolderPicker(nullptr);
+  ASSERT_EQ(ui.Runs.size(), 1u);
+  EXPECT_FALSE(ui.Runs[0].StatusSucceeded());
+  EXPECT_NE(ui.Runs[0].fInfo.find("The name \"a;b\" cannot be written as feature-file text."), std::string::npos)
+      << ui.Runs[0].fInfo;
+  EXPECT_FALSE(std::filesystem::exists(files.Path() + "/" + document.FontContainer().CalcFileName() + ".ufo"));
 }
 
 }  // namespace
