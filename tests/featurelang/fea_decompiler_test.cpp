@@ -577,6 +577,32 @@ TEST(FEAFrame, EmptySetAndLanguagesWithoutWriter) {
     EXPECT_EQ(front.DecompileFeatureSet(type, imported->FeatureSet(), "", ""), "# Decompiling not supported");
 }
 
+TEST(FEAFrame, OneLookupAloneCarriesItsMarkClasses) {
+  testing::TTempFolder folder{"vc-fea-lookup"};
+  const std::string font = folder.Path() + "/fixture.ttf";
+  const testing::TOracleResult made = testing::RunOracle(
+      "layout/oracle/fea_fixture.py",
+      {font, "a=61 b=62 acutemark",
+       "languagesystem DFLT dflt;\nmarkClass acutemark <anchor 0 700> @top;\n"
+       "feature mark { lookupflag UseMarkFilteringSet [acutemark]; pos base a <anchor 250 500> mark @top; } mark;\n"});
+  ASSERT_EQ(made.Status, 0) << made.Output;
+  TImportedFont imported(font);
+  ASSERT_EQ(imported->FeatureSet().Lookups().Count(), 1);
+  TOpenTypeDecompiler front;
+  std::string text;
+  for (char c : front.DecompileLookup(TOpenTypeCompilerType::dcFEA, *imported->FeatureSet().Lookups()[0]))
+    if (c != '\r') text += c;
+  EXPECT_EQ(text,
+            "lookup MarkToBase1 { # GPOS lookup type MarkToBase\n"
+            "    lookupflag UseMarkFilteringSet [acutemark];\n"
+            "    markClass acutemark <anchor 0 700> @Anchor_1;\n"
+            "\n"
+            "    pos base a <anchor 250 500> mark @Anchor_1;\n"
+            "} MarkToBase1;\n");
+  EXPECT_EQ(front.DecompileLookup(TOpenTypeCompilerType::dcVOLT, *imported->FeatureSet().Lookups()[0]),
+            "# Decompiling not supported");
+}
+
 TEST(FEATokens, KeywordsIgnoreCase) {
   EXPECT_TRUE(IsFEAKeyword("markClass"));
   EXPECT_TRUE(IsFEAKeyword("MARKCLASS"));
