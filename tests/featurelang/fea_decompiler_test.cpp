@@ -594,11 +594,11 @@ TEST(FEAFrame, OneLookupAloneCarriesItsMarkClasses) {
     if (c != '\r') text += c;
   EXPECT_EQ(text,
             "lookup MarkToBase1 { # GPOS lookup type MarkToBase\n"
-            "    lookupflag UseMarkFilteringSet [acutemark];\n"
+            "    lookupflag UseMarkFilteringSet @MarkFilteringSet_acutemark;\n"
             "    markClass acutemark <anchor 0 700> @Anchor_1;\n"
             "\n"
             "    pos base a <anchor 250 500> mark @Anchor_1;\n"
-            "} MarkToBase1;\n");
+            "} MarkToBase1;");  // a lookup alone ends without a line break
   EXPECT_EQ(front.DecompileLookup(TOpenTypeCompilerType::dcVOLT, *imported->FeatureSet().Lookups()[0]),
             "# Decompiling not supported");
 }
