@@ -124,6 +124,25 @@ INSTANTIATE_TEST_SUITE_P(Fonts, FEARoundTrip,
                            return name;
                          });
 
+TEST(FEAVariable, NamedLocationsAndVariableValues) {
+  const std::string source = "/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf";
+  VC_REQUIRE_FILE(source);
+  TImportedFont font(source);
+  const std::vector<uint8_t> before = ProjectBytes(font->FeatureSet());
+  const std::string text = WriteFea(*font);
+  if (const char* keep = getenv("VC_KEEP_FEA")) SaveText(keep, text);
+  EXPECT_EQ(ProjectBytes(font->FeatureSet()), before);
+  // One location per master, the default marked; values that vary name
+  // the masters' locations.
+  EXPECT_NE(text.find("# Named locations"), std::string::npos);
+  EXPECT_NE(text.find(" # Default\r\n"), std::string::npos);
+  const size_t location = text.find("locationDef ");
+  ASSERT_NE(location, std::string::npos);
+  const size_t at = text.find(" @", location);
+  const std::string name = text.substr(at + 2, text.find(';', at) - at - 2);
+  EXPECT_NE(text.find(" @" + name + ":"), std::string::npos) << name;
+}
+
 // ---- small feature sets: the writer's text ----------------------------------------
 
 // The text after the language systems (classes, mark classes, lookups,
