@@ -33,6 +33,7 @@
 #include "platform/user_folders.h"
 #include "export/open_type_exporter.h"
 #include "export/ufo_exporter.h"
+#include "support/requires.h"
 #include "layout/otlf_featureset.h"
 #include "model/glyphcontainer.h"
 #include "layout/otlf_featureset_classes.h"
@@ -326,6 +327,30 @@ TEST_F(OverviewDocuments, TheSourceExportsWriteWhatFontToolsReadsBack) {
   EXPECT_EQ(fMessages.Messages, std::vector<std::string>{"Not available yet."});
   EXPECT_FALSE(std::filesystem::exists(glyphs + ".glyphs"));
   EXPECT_EQ(document.Project().FileName(), projectName);
+}
+
+TEST_F(OverviewDocuments, TheDesignspaceOfAVariableFontWritesEveryUFOWithItsFeatures) {
+  const std::string source = "/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf";
+  VC_REQUIRE_FILE(source);
+  TTempFolder files("vc-sources-variable");
+  fWindow->LoadFontFile(source, -1);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().IsFont(); }, 60000));
+  TScriptedDocumentUI ui;
+  const std::string designspace = files.Path() + "/Inter.designspace";
+  ui.SaveAnswers = {designspace};
+  fWindow->Action("acFileExportDesignspace")->trigger();
+  ASSERT_EQ(ui.Runs.size(), 1u);
+  EXPECT_TRUE(ui.Runs[0].StatusSucceeded()) << ui.Runs[0].fInfo;
+  // The master UFOs stand in the folder "masters" beside the document.
+  int ufos = 0;
+  ASSERT_TRUE(std::filesystem::is_directory(files.Path() + "/masters"));
+  for (const auto& entry : std::filesystem::directory_iterator(files.Path() + "/masters"))
+    if (entry.path().extension() == ".ufo") {
+      ++ufos;
+      EXPECT_TRUE(std::filesystem::exists(entry.path() / "features.fea")) << entry.path();
+    }
+  EXPECT_GE(ufos, 2);
+  EXPECT_TRUE(fMessages.Messages.empty());
 }
 
 TEST_F(OverviewDocuments, AGlyphNameTheFeatureFileCannotHoldFailsTheUFOExport) {
