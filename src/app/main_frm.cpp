@@ -17,6 +17,8 @@
 
 #include "document/true_type_font_manager_slots.h"
 #include "export/font_export_thread_ufo.h"
+#include "export/ufo_exporter.h"
+#include "featurelang/decompiler/otlf_decompiler.h"
 #include "runtime/kbl_system.h"
 
 #include <QAbstractEventDispatcher>
@@ -125,6 +127,13 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   RegisterDesignspaceExporter([](TFontContainer& aFont, TMemIniFileEx& aSettings,
                                  const std::string& aFile) -> std::unique_ptr<TProgressThreadEx> {
     return std::make_unique<TDesignspaceExportThread>(aFont, &aSettings, aFile);
+  });
+  // A UFO's features.fea is the feature set written as a feature file; it
+  // runs on the export thread over the exporter's private copy.
+  SetUFOFeatureWriter([](TOpenTypeFeatureSet& aFeatureSet, const std::string& aFontName,
+                         const std::string& aCopyright) {
+    TOpenTypeDecompiler decompiler;
+    return decompiler.DecompileFeatureSet(TOpenTypeCompilerType::dcFEA, aFeatureSet, aFontName, aCopyright);
   });
   setObjectName(QStringLiteral("MainFormVellumcraft"));
   setWindowTitle(QStringLiteral("Vellumcraft"));
@@ -266,6 +275,7 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   // The source writers go with the window.
   RegisterUFOExporter(nullptr);
   RegisterDesignspaceExporter(nullptr);
+  SetUFOFeatureWriter(nullptr);
   DisconnectNamingDialogs();
   fSettings.SaveToFile();
   if (MainFormVellumcraft == this) MainFormVellumcraft = nullptr;

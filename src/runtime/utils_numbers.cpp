@@ -1,5 +1,6 @@
 #include "runtime/utils_numbers.h"
 
+#include <langinfo.h>
 #include <atomic>
 #include <charconv>
 #include <clocale>
@@ -152,6 +153,19 @@ std::string FloatToStrInvariant(double aValue) { return FormatFloatDecimals(aVal
 char UserDecimalSeparator() {
   const lconv* lc = std::localeconv();
   return lc && lc->decimal_point && lc->decimal_point[0] ? lc->decimal_point[0] : '.';
+}
+
+char UserTimeSeparator() {
+  const char* format = nl_langinfo(T_FMT);
+  if (format) {
+    const std::string text = format;
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+      if (text[i] != '%' || (text[i + 1] != 'H' && text[i + 1] != 'I')) continue;
+      const char separator = text[i + 2];
+      if (separator != '%' && separator != '\0') return separator;
+    }
+  }
+  return ':';
 }
 
 std::string FloatToDisplayStr(double aValue, bool aPrecise) {

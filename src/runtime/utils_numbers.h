@@ -46,6 +46,9 @@ std::string FormatFloatDecimals(double aValue, int aDecimals, char aDecimalSepar
 
 // The user's decimal separator (from the C library's numeric locale).
 char UserDecimalSeparator();
+// The user's time separator (from the C library's time locale: the
+// character after the hour in its time format; ':' when it has none).
+char UserTimeSeparator();
 
 bool TryStrToFloatLocal(const std::string& aText, double& aValue);
 // The trimmed text read with aSeparator as decimal separator (a text that

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -32,6 +33,11 @@
 #include "platform/user_folders.h"
 #include "export/open_type_exporter.h"
 #include "export/ufo_exporter.h"
+#include "support/requires.h"
+#include "layout/otlf_featureset.h"
+#include "model/glyphcontainer.h"
+#include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_glyphclass.h"
 #include "runtime/utils_meminifileex.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
@@ -272,13 +278,8 @@ TEST_F(OverviewDocuments, TheSourceExportsWriteWhatFontToolsReadsBack) {
     }
   } picker;
   picker.Folder = files.Path();
-  // The document's workers run here, their results kept. The features file
-  // writer is not part of the program yet: an empty one stands in.
+  // The document's workers run here, their results kept.
   TScriptedDocumentUI ui;
-  SetUFOFeatureWriter([](TOpenTypeFeatureSet&, const std::string&, const std::string&) { return std::string(); });
-  struct TWriterReset {
-    ~TWriterReset() { SetUFOFeatureWriter({}); }
-  } writerReset;
   SetFolderPicker(&picker);
   fWindow->Action("acFileExportAsUFO")->trigger();
   SetFolderPicker(nullptr);
@@ -288,6 +289,28 @@ TEST_F(OverviewDocuments, TheSourceExportsWriteWhatFontToolsReadsBack) {
   const TOracleResult readUfo = RunOracle("app/oracle/source_formats.py", {"ufo", ufo});
   ASSERT_EQ(readUfo.Status, 0);
   EXPECT_EQ(readUfo.Lines(), std::vector<std::string>{expected});
+  // The layout features went to features.fea: feaLib compiles them onto
+  // the font without its layout tables, and the result shapes as the
+  // original.
+  {
+    const std::string fea = ufo + "/features.fea";
+    ASSERT_TRUE(std::filesystem::exists(fea));
+    std::string names;
+    for (int32_t i = 0; i < document.FontContainer().Count(); ++i)
+      names += document.FontContainer().Items(i)->Name() + "\n";
+    const std::string namesFile = files.Path() + "/names.txt";
+    {
+      std::ofstream out(namesFile + ".part", std::ios::binary);
+      out << names;
+    }
+    std::filesystem::rename(namesFile + ".part", namesFile);
+    const TOracleResult shaped =
+        RunOracle("featurelang/oracle/fea_roundtrip.py", {source, fea, files.Path() + "/rebuilt.ttf",
+                                                          OracleScriptPath("featurelang/oracle/fea_strings.txt"),
+                                                          namesFile});
+    ASSERT_EQ(shaped.Status, 0) << shaped.Output;
+    EXPECT_EQ(shaped.Lines(), (std::vector<std::string>{"compiled", "done"}));
+  }
 
   ASSERT_EQ(ui.Runs.size(), 1u);
   EXPECT_TRUE(ui.Runs[0].StatusSucceeded()) << ui.Runs[0].fInfo;
@@ -304,6 +327,64 @@ TEST_F(OverviewDocuments, TheSourceExportsWriteWhatFontToolsReadsBack) {
   EXPECT_EQ(fMessages.Messages, std::vector<std::string>{"Not available yet."});
   EXPECT_FALSE(std::filesystem::exists(glyphs + ".glyphs"));
   EXPECT_EQ(document.Project().FileName(), projectName);
+}
+
+TEST_F(OverviewDocuments, TheDesignspaceOfAVariableFontWritesEveryUFOWithItsFeatures) {
+  const std::string source = "/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf";
+  VC_REQUIRE_FILE(source);
+  TTempFolder files("vc-sources-variable");
+  fWindow->LoadFontFile(source, -1);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().IsFont(); }, 60000));
+  TScriptedDocumentUI ui;
+  const std::string designspace = files.Path() + "/Inter.designspace";
+  ui.SaveAnswers = {designspace};
+  fWindow->Action("acFileExportDesignspace")->trigger();
+  ASSERT_EQ(ui.Runs.size(), 1u);
+  EXPECT_TRUE(ui.Runs[0].StatusSucceeded()) << ui.Runs[0].fInfo;
+  // The master UFOs stand in the folder "masters" beside the document.
+  int ufos = 0;
+  ASSERT_TRUE(std::filesystem::is_directory(files.Path() + "/masters"));
+  for (const auto& entry : std::filesystem::directory_iterator(files.Path() + "/masters"))
+    if (entry.path().extension() == ".ufo") {
+      ++ufos;
+      EXPECT_TRUE(std::filesystem::exists(entry.path() / "features.fea")) << entry.path();
+    }
+  EXPECT_GE(ufos, 2);
+  EXPECT_TRUE(fMessages.Messages.empty());
+}
+
+TEST_F(OverviewDocuments, AGlyphNameTheFeatureFileCannotHoldFailsTheUFOExport) {
+  TTempFolder files("vc-sources-bad-name");
+  const std::string source = std::string(VC_SOURCE_DIR) + "/tests/data/export/dejavu-sans-200-unhinted.ttf";
+  fWindow->LoadFontFile(source, -1);
+  ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().IsFont(); }));
+  TTrueTypeFontManager& document = *fWindow->ActiveOverview()->FontManager();
+  // A glyph of a class, which the feature file lists.
+  TGlyphContainer* renamed = nullptr;
+  for (TGlyphClass* glyphClass : document.FontContainer().FeatureSet().GlyphClasses())
+    if (!glyphClass->IsSingleClass() && glyphClass->Glyphs().Count() > 0) {
+      renamed = glyphClass->Glyphs()[0];
+      break;
+    }
+  ASSERT_NE(renamed, nullptr);
+  renamed->SetName("a;b");
+  struct TPicker : IFolderPicker {
+    std::string Folder;
+    bool PickFolder(const std::string&, const std::string&, std::string& aChosen) override {
+      aChosen = Folder;
+      return true;
+    }
+  } picker;
+  picker.Folder = files.Path();
+  TScriptedDocumentUI ui;
+  SetFolderPicker(&picker);
+  fWindow->Action("acFileExportAsUFO")->trigger();
+  SetFolderPicker(nullptr);
+  ASSERT_EQ(ui.Runs.size(), 1u);
+  EXPECT_FALSE(ui.Runs[0].StatusSucceeded());
+  EXPECT_NE(ui.Runs[0].fInfo.find("The name \"a;b\" cannot be written as feature-file text."), std::string::npos)
+      << ui.Runs[0].fInfo;
+  EXPECT_FALSE(std::filesystem::exists(files.Path() + "/" + document.FontContainer().CalcFileName() + ".ufo"));
 }
 
 }  // namespace

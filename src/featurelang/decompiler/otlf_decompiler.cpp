@@ -1,0 +1,38 @@
+#include "featurelang/decompiler/otlf_decompiler.h"
+
+#include <memory>
+
+#include "featurelang/decompiler/otlf_decompiler_fea.h"
+#include "layout/otlf_featureset_lookups.h"
+
+namespace vc {
+
+namespace {
+
+// The writer of a language; nullptr for a language that has none yet.
+std::unique_ptr<TAbstractOpenTypeDecompiler> CreateWriter(TOpenTypeCompilerType aType,
+                                                          TOpenTypeFeatureSet* aFeatureSet,
+                                                          const std::string& aFontName,
+                                                          const std::string& aCopyright) {
+  switch (aType) {
+    case TOpenTypeCompilerType::dcFEA: return std::make_unique<TFEADecompiler>(aFeatureSet, aFontName, aCopyright);
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::string TOpenTypeDecompiler::DecompileFeatureSet(TOpenTypeCompilerType aType, TOpenTypeFeatureSet& aFeatureSet,
+                                                     const std::string& aFontName, const std::string& aCopyright) {
+  std::unique_ptr<TAbstractOpenTypeDecompiler> writer = CreateWriter(aType, &aFeatureSet, aFontName, aCopyright);
+  if (!writer) return kDecompilingNotSupported;
+  return writer->DecompileAll();
+}
+
+std::string TOpenTypeDecompiler::DecompileLookup(TOpenTypeCompilerType aType, TAbstractFeatureSetLookup& aLookup) {
+  std::unique_ptr<TAbstractOpenTypeDecompiler> writer = CreateWriter(aType, aLookup.FeatureSet(), "", "");
+  if (!writer) return kDecompilingNotSupported;
+  return writer->DecompileLookup(&aLookup);
+}
+
+}  // namespace vc
