@@ -114,7 +114,9 @@ public:
   void ParseIntegerList(std::vector<int64_t>& aList);
 
   // ---- glyph sequences and names ---------------------------------------------
-  bool IsGlyphNameAllowed(const std::string& aName);
+  // Not empty; ".notdef", or not starting with "." or a digit; ".null" is
+  // let through with a warning (aWarn).
+  bool IsGlyphNameAllowed(const std::string& aName, bool aWarn = true);
   TGlyphClass* ParseNamedClassRef(bool aMustExist);
   bool ReadGlyphSequence(TGlyphClassReferenceList& aList, bool aAllowDuplicates);
   std::string ReadLabel();

@@ -15,13 +15,13 @@ std::string TFEAParser::StripEscape(const std::string& aText) {
   return aText;
 }
 
-bool TFEAParser::IsGlyphNameAllowed(const std::string& aName) {
+bool TFEAParser::IsGlyphNameAllowed(const std::string& aName, bool aWarn) {
   if (aName.empty()) return false;
   if (aName == ".notdef") return true;
   const char first = aName[0];
   if (first != '.' && !(first >= '0' && first <= '9')) return true;
   if (aName == ".null") {
-    Errors().RaiseWarning(Pivot(), std::string("Invalid glyph name, but since it is a very special name, we will accept it."));
+    if (aWarn) Errors().RaiseWarning(Pivot(), std::string("Invalid glyph name, but since it is a very special name, we will accept it."));
     return true;
   }
   return false;
@@ -40,7 +40,7 @@ TGlyphContainer* TFEAParser::ParseGlyphName() {
   }
   if (joined) {
     if (TGlyphContainer* glyph = LookUpGlyph(name)) {
-      if (!IsGlyphNameAllowed(name)) Errors().RaiseWarning(first, "Invalid glyph name \"%s\"", {name});
+      if (!IsGlyphNameAllowed(name, false)) Errors().RaiseWarning(first, "Invalid glyph name \"%s\"", {name});
       fLastGlyphName = name;
       return glyph;
     }
@@ -49,7 +49,7 @@ TGlyphContainer* TFEAParser::ParseGlyphName() {
   fLastGlyphName = firstName;
   TGlyphContainer* glyph = LookUpGlyph(firstName);
   if (glyph) {
-    if (!IsGlyphNameAllowed(firstName)) Errors().RaiseWarning(first, "Invalid glyph name \"%s\"", {firstName});
+    if (!IsGlyphNameAllowed(firstName, false)) Errors().RaiseWarning(first, "Invalid glyph name \"%s\"", {firstName});
     return glyph;
   }
   return FindGlyph(firstName);

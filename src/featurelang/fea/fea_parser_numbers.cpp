@@ -127,15 +127,23 @@ std::string TFEAParser::ParseLabel() {
   for (;;) {
     const TFEAToken* next = fWalker.PeekNext();
     if (!next || !next->Next()) return label;
-    if (next->TokenType() == TFEATokenType::ttDash || next->TokenType() == TFEATokenType::ttColon ||
-        next->TokenType() == TFEATokenType::ttDashSARight) {
+    const TFEATokenType type = next->TokenType();
+    if (type == TFEATokenType::ttDashSARight) {
+      // "name- ": the dash belongs to the label, which may go on only
+      // with another joiner.
       Next();
-      label += next->TokenType() == TFEATokenType::ttColon ? ":" : "-";
-      const TFEAToken* piece = fWalker.PeekNext();
-      if (piece && piece->Next() && piece->TokenType() == TFEATokenType::ttIdentifier) label += Next()->Value();
+      label += "-";
       continue;
     }
-    return label;
+    if (type != TFEATokenType::ttDash && type != TFEATokenType::ttColon) return label;
+    Next();
+    label += type == TFEATokenType::ttColon ? ":" : "-";
+    // The piece after a joiner is any word ("my-lookup": "lookup" is a
+    // keyword token).
+    const TFEAToken* piece = fWalker.PeekNext();
+    if (piece && piece->Next() &&
+        (piece->TokenType() == TFEATokenType::ttIdentifier || piece->TokenType() == TFEATokenType::ttKeyword))
+      label += Next()->Value();
   }
 }
 
