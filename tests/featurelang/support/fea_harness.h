@@ -11,6 +11,7 @@
 
 #include "featurelang/fea/fea_compiler.h"
 #include "featurelang/framework/otlf_compiler.h"
+#include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_glyphclass.h"
 #include "message_capture.h"
 #include "model/fontcontainer.h"
