@@ -17,6 +17,7 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "support/fea_harness.h"
+#include "support/model_bytes.h"
 #include "support/otlfd_fixture.h"
 #include "support/requires.h"
 #include "support/temp_folder.h"
@@ -211,10 +212,16 @@ TEST_F(FEAInclude, NoiseBytesFailWithThePlaceInTheFile) {
   VC_REQUIRE_FILE(kDejaVu);
   test::TOpenedFont font(kDejaVu);
   const std::string noise = std::string(VC_TEST_DATA_DIR) + "/featurelang/damaged/noise.otlfd";
-  test::TFEARun run = test::CompileFEA(*font, "include(" + noise + ");", "/nonexistent/");
-  EXPECT_EQ(run.Status, TCompileStatus::csFailed);
-  EXPECT_EQ(run.Set, nullptr);
-  EXPECT_NE(run.Reports.find(noise + ": [Error] ("), std::string::npos) << run.Reports;
+  const std::vector<uint8_t> set = test::SetBytes(font->FeatureSet());
+  const std::vector<uint8_t> bytes = test::FontBytes(*font);
+  {
+    test::TFEARun run = test::CompileFEA(*font, "include(" + noise + ");", "/nonexistent/");
+    EXPECT_EQ(run.Status, TCompileStatus::csFailed);
+    EXPECT_EQ(run.Set, nullptr);
+    EXPECT_NE(run.Reports.find(noise + ": [Error] ("), std::string::npos) << run.Reports;
+    EXPECT_EQ(test::SetBytes(font->FeatureSet()), set);
+    EXPECT_EQ(test::FontBytes(*font), bytes);
+  }
 }
 
 TEST_F(FEAInclude, ThousandIncludesCompileInLinearTimeAndProgressCountsRootLines) {

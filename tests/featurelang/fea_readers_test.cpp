@@ -91,6 +91,23 @@ const std::map<std::string, test::TFEAReader>& Readers() {
          p.ParseNameRecordSpec(r);
          return SafeFormat("%d %d %d ", {r.PlatformId, r.ScriptId, r.LanguageId}) + Hex(r.Content);
        })},
+      {"intlist",
+       Reader([](TFEAHarnessParser& p) {
+         std::vector<int64_t> list;
+         p.ParseIntegerList(list);
+         std::string out;
+         for (int64_t v : list) out += std::to_string(v) + ",";
+         return out;
+       })},
+      {"starts",
+       Reader([](TFEAHarnessParser& p) {
+         std::string out;
+         while (p.Pivot()->TokenType() != TFEATokenType::ttSemicolon) {
+           out += std::string(p.IsNumberStart() ? "N" : "-") + (p.IsValueStart() ? "V " : "- ");
+           p.Walker().NextCheckEOF();
+         }
+         return out;
+       })},
       {"number",
        Reader([](TFEAHarnessParser& p) { return std::to_string(p.ParseNumberInRange(p.Pivot(), 0, 65535)); })},
   };
@@ -215,6 +232,11 @@ TEST(FEAReaders, NameStringsAndNumbers) {
       {"name", "\"bad\\zzzz\";", "", "[Error] (1: 1): Syntax error: Invalid special character sequence\n"},
       {"name", "\"Caf\\00e", "", "[Error] (1: 1): Syntax error: Unterminated string\n"},
       {"name", "\"x\" 3;", "", "[Error] (1: 5): Syntax error: \";\" expected but \"3\" found\n"},
+      {"intlist", "x 0x10 16 7 16 7;", "16,7, @;", ""},
+      {"intlist", "x 1 z;", "", "[Error] (1: 5): Syntax error: Unexpected \"z\"\n"},
+      {"intlist", "x 1 2", "", "[Error] (1: 6): Syntax error: Declaration expected but end of file found\n"},
+      // A dash value starts a number; only a minus dash starts a value.
+      {"starts", "5 -5 - 5 ( a -;", "NV NV NV N- NV -V -- NV  @;", ""},
       {"number", "0x409 ;", "1033 @;", ""},
       {"number", "02011 ;", "1033 @;", ""},
       {"number", "1033 ;", "1033 @;", ""},
