@@ -80,6 +80,45 @@ TEST(FEAParser, SkipBlockAndConditionals) {
   EXPECT_EQ(run.Reports, "[Warning] (1: 1): ifdef and ifndef not supported yet\n");
 }
 
+TEST(FEAParser, FeatureAndLookupBlockStatements) {
+  test::TOpenedFont font;
+  struct TCase {
+    const char* Tag;  // empty: a lookup block
+    const char* Text;
+    const char* Result;
+    const char* Reports;
+  };
+  const std::vector<TCase> cases{
+      {"liga", "#ifdef X\nsub a by b;\n#endif\nextra }", "}", "[Warning] (1: 1): ifdef and ifndef not supported yet\n"},
+      {"liga", "parameters 10 0;", "", "[Error] (1: 1): Syntax error: The parameters statement is only supported in the "
+                                       "optical size feature (size)\n"},
+      {"ss01", "featureNames { };", "", "[Error] (1: 1): Syntax error: Unexpected \"featureNames\"\n"},
+      {"cv99", "other;", "", "[Error] (1: 1): Syntax error: Unexpected \"other\"\n"},
+      {"ss21", "other }", "}", ""},
+      {"liga", "languagesystem DFLT dflt;", "", "[Error] (1: 1): Syntax error: Unexpected keyword \"languagesystem\"\n"},
+      {"liga", "include }", "", "[Error] (1: 9): Syntax error: \"(\" expected but \"}\" found\n"},
+      {"", "; ; }", "}", ""},
+      {"", "#ifdef X\n#endif }", "", "[Error] (1: 1): Syntax error: Unexpected \"#ifdef X\"\n"},
+      {"", "parameters 1;", "", "[Error] (1: 1): Syntax error: Unexpected keyword \"parameters\"\n"},
+  };
+  for (const TCase& c : cases) {
+    const std::string tagText = c.Tag;
+    const test::TFEAReader body = [&](TFEAHarnessParser& p) {
+      uint32_t tag = 0;
+      for (char ch : tagText) tag = (tag << 8) | static_cast<uint8_t>(ch);
+      while (p.Pivot()->TokenType() != TFEATokenType::ttCurlyBracketClose) {
+        if (tagText.empty()) p.DispatchLookupStatement();
+        else p.DispatchFeatureStatement(tag);
+        p.Walker().NextCheckEOF();
+      }
+      return p.Pivot()->Value();
+    };
+    test::TFEARun run = test::RunFEAReader(*font, c.Text, body);
+    EXPECT_EQ(run.Result, c.Result) << c.Tag << ": " << c.Text;
+    EXPECT_EQ(run.Reports, c.Reports) << c.Tag << ": " << c.Text;
+  }
+}
+
 TEST(FEAParser, InlineClassesShareOneListedClass) {
   test::TOpenedFont font;
   const test::TFEAReader twice = [](TFEAHarnessParser& p) {

@@ -85,6 +85,45 @@ void TFEAParser::DispatchStatement(std::span<const TStatementRow> aRows) {
   Errors().RaiseUnExpectError(token);
 }
 
+namespace {
+
+// "ss01".."ss20" or "cv01".."cv99".
+bool HasNamedParameters(uint32_t aTag) {
+  const char c0 = static_cast<char>(aTag >> 24), c1 = static_cast<char>(aTag >> 16);
+  const int tens = static_cast<int>((aTag >> 8) & 0xFF) - '0', ones = static_cast<int>(aTag & 0xFF) - '0';
+  if (tens < 0 || tens > 9 || ones < 0 || ones > 9) return false;
+  const int number = tens * 10 + ones;
+  if (c0 == 's' && c1 == 's') return number >= 1 && number <= 20;
+  if (c0 == 'c' && c1 == 'v') return number >= 1 && number <= 99;
+  return false;
+}
+
+}  // namespace
+
+void TFEAParser::DispatchFeatureStatement(uint32_t aFeatureTag) {
+  TFEAToken* token = Pivot();
+  switch (token->TokenType()) {
+    case TFEATokenType::ttIfDef:
+    case TFEATokenType::ttIfNotDef:
+      SkipConditional();
+      return;
+    case TFEATokenType::ttIdentifier:
+      if (HasNamedParameters(aFeatureTag)) Errors().RaiseUnExpectError(token);
+      return;  // passed over
+    default:
+      break;
+  }
+  if (token->IsKeyword(TFEAKeyword::kwparameters))
+    Errors().RaiseSyntaxError(
+        token, std::string("The parameters statement is only supported in the optical size feature (size)"));
+  DispatchStatement(FeatureStatements());
+}
+
+void TFEAParser::DispatchLookupStatement() {
+  if (Pivot()->TokenType() == TFEATokenType::ttSemicolon) return;
+  DispatchStatement(LookupStatements());
+}
+
 int TFEAParser::Progress() const {
   const TFEAToken* token = Pivot();
   if (!token || fRootLastLine <= 0) return 0;

@@ -137,6 +137,16 @@ public:
   // At an "#ifdef"/"#ifndef" line: warns and skips to the next "#endif".
   void SkipConditional();
 
+  // One statement of a feature block whose tag is aFeatureTag: an
+  // "#ifdef"/"#ifndef" line skips to "#endif" with a warning; a keyword
+  // runs its row ("parameters" is refused outside "size"); an identifier
+  // is passed over, except in "ss01".."ss20" and "cv01".."cv99", where it
+  // is "Unexpected"; anything else is "Unexpected".
+  void DispatchFeatureStatement(uint32_t aFeatureTag);
+  // One statement of a lookup block: a ";" alone is skipped, a keyword runs
+  // its row, anything else is "Unexpected".
+  void DispatchLookupStatement();
+
   TFEATokenWalker& Walker() { return fWalker; }
 
 protected:
