@@ -1,7 +1,6 @@
 // Tokenizing a big feature file: a generated 20 MB text (glyph classes,
 // 200,000 pair rules, comments and quoted names) cut into a token list by the
-// generic tokenizer with the feature-file character sets and keywords (the
-// tests' language: tests/featurelang/support/test_language.h). fontTools'
+// feature-file tokenizer (src/featurelang/fea/fea_tokenizer.h). fontTools'
 // feature-file lexer over the same file (bench/peers/fealib_lex.py) is the
 // peer. Both sides: three runs, the median in wall seconds, reading the file
 // and the peer's start-up outside the timing.
@@ -28,7 +27,7 @@
 
 #include "bench_cpu_time.h"
 #include "bench_peer_process.h"
-#include "../tests/featurelang/support/test_language.h"
+#include "featurelang/fea/fea_tokenizer.h"
 #include "../tests/support/oracle.h"
 
 namespace {
@@ -105,8 +104,8 @@ void BM_TokenizeFeatureFile(benchmark::State& state) {
   double bytesPerToken = 0;
   for (auto _ : state) {
     for (int run = 0; run < 3; ++run) {
-      auto list = std::make_unique<vc::TTokenList<vc::test::TTestToken>>();
-      vc::test::TTestTokenizer tokenizer;
+      auto list = std::make_unique<vc::TTokenList<vc::TFEAToken>>();
+      vc::TFEATokenizer tokenizer;
       const size_t before = HeapInUse();
       const double start = vc::bench::WallSeconds();
       tokenizer.Tokenize(text, *list);

@@ -20,6 +20,7 @@
 #include "runtime/streams_stream.h"
 #include "runtime/threading_threadex.h"
 #include "runtime/threading_threadlist.h"
+#include "support/model_bytes.h"
 #include "support/otlfd_fixture.h"
 #include "support/test_parser.h"
 
@@ -28,17 +29,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<uint8_t> SetBytes(TOpenTypeFeatureSet& aSet) {
-  TMemoryStream stream;
-  aSet.SaveToProjectStreamRecent(stream);
-  return stream.Bytes();
-}
-
-std::vector<uint8_t> FontBytes(TFontContainer& aFont) {
-  TMemoryStream stream;
-  aFont.SaveToProjectStreamEx(stream);
-  return stream.Bytes();
-}
+using test::FontBytes;
+using test::SetBytes;
 
 std::string ReadFile(const std::string& aPath) {
   std::ifstream in(aPath, std::ios::binary);

@@ -1,5 +1,6 @@
 #include "featurelang/framework/otlf_compiler.h"
 
+#include "featurelang/fea/fea_compiler.h"
 #include "featurelang/otlfd/otlfd_compiler.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookups.h"
@@ -17,6 +18,13 @@ bool TOpenTypeCompiler::CreateCompiler(TOpenTypeCompilerType aType) {
     case TOpenTypeCompilerType::dcOTLFD:
       compiler = std::make_unique<TOTLFDCompiler>(fFeatureSet);
       break;
+    case TOpenTypeCompilerType::dcFEA: {
+      auto fea = std::make_unique<TFEACompiler>(fFeatureSet);
+      fea->FEAPath = FEAPath;
+      fea->FontContainer = FontContainer;
+      compiler = std::move(fea);
+      break;
+    }
     default:
       break;
   }

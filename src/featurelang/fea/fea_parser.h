@@ -1,0 +1,218 @@
+#pragma once
+// The parser of Adobe feature files: reads the token list of one .fea text
+// (or of one lookup the user edits as feature-file text) and builds the
+// layout model through the layout parser base, which runs the passes after
+// the parse. Comments are removed from the list when the parser is made.
+//
+// Statements are dispatched through three tables of handlers (top level,
+// feature block, lookup block); each statement family adds its rows. The
+// shared readers live here: glyph references and class bodies, numbers,
+// locations, tags and labels, glyph sequences, name strings and include
+// files. Include files are outside input: they resolve against FEAPath (the
+// joined path, then its folder part, then the including file's folder for
+// nested includes), must be regular files of at most 64 MiB, and may nest
+// at most 50 deep without a cycle. Their tokens are spliced in after the
+// include statement and carry their file's name, so messages name it.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "featurelang/fea/fea_tokenizer.h"
+#include "featurelang/fea/fea_tokenwalker.h"
+#include "featurelang/framework/otlf_parser_base.h"
+#include "variation/ds_location.h"
+
+namespace vc {
+
+class TFontContainer;
+class TGlyphClass;
+class TGlyphClassReferenceList;
+class TVarInstance;
+
+// One name string of a name-string form: the three numbers and the
+// decoded text.
+struct TFEANameRecord {
+  int32_t PlatformId = 3;
+  int32_t ScriptId = 1;
+  int32_t LanguageId = 0x409;
+  std::string Content;
+};
+
+// A design-space location value as written: "400u", "0.5n+", "300d-".
+struct TFEALocationValue {
+  double Value = 0;
+  TLocationUnit Unit = TLocationUnit::luDesign;
+  TPositionSpecifier Specifier = TPositionSpecifier::psNone;
+};
+
+class TFEAParser : public TAbstractOTLFParser<TFEAToken> {
+public:
+  // The most include files one chain may nest, and the largest file read.
+  static constexpr int kMaxIncludeDepth = 50;
+  static constexpr uintmax_t kMaxIncludeFileSize = uintmax_t{64} << 20;
+
+  // aTokens and aOutput belong to the compiler and outlive the parser.
+  TFEAParser(TTokenList<TFEAToken>& aTokens, TCompilerOutputBase& aOutput);
+  ~TFEAParser() override;
+
+  TFEAToken* GetCurrentToken() const override { return fWalker.Pivot(); }
+  // The glyph named aName, else the glyph of the code point the name
+  // stands for (a decimal number, "uniXXXX", "uXXXX" to "uXXXXXX"); null
+  // after the missing-glyph report when there is none.
+  TGlyphContainer* FindGlyph(const std::string& aName) override;
+  // The glyph as FindGlyph finds it, without any report.
+  TGlyphContainer* LookUpGlyph(const std::string& aName) const;
+
+  // The font the text belongs to (may be null: table blocks are then read
+  // and validated but change nothing).
+  void SetFontContainer(TFontContainer* aFontContainer);
+  TFontContainer* FontContainer() const { return fFontContainer; }
+  bool IgnoreTables() const { return fIgnoreTables; }
+  // The path include statements resolve against: a folder (with a
+  // trailing separator) or a file, whose folder is then tried too.
+  void SetFEAPath(const std::string& aPath) { fFEAPath = aPath; }
+  const std::string& FEAPath() const { return fFEAPath; }
+
+  // ---- glyph references and class bodies -----------------------------------
+  // aText without one leading backslash.
+  static std::string StripEscape(const std::string& aText);
+  static std::string TokenName(const TFEAToken* aToken) { return StripEscape(aToken->Value()); }
+  // The glyph named by the pivot and the pieces joined to it by dashes
+  // without blanks ("a-b"); when the joined name names no glyph, the
+  // first piece alone, the dashes left for the caller. Null after the
+  // missing-glyph report.
+  TGlyphContainer* ParseGlyphName();
+  // The shared one-glyph class of ParseGlyphName's glyph, or with
+  // aAsNewClass a new one (not listed, the caller's); null for no glyph.
+  TGlyphClass* ParseSingleGlyph(bool aAsNewClass, std::unique_ptr<TGlyphClass>& aOwned);
+  // The class of the bracketed body at the pivot ("["), ending on "]": a
+  // new class (aAsNewClass), else the listed class with the same glyphs or
+  // the new one listed under a "CG_" name.
+  TGlyphClass* ParseInlineClass(bool aAsNewClass, bool aAllowDuplicates, std::unique_ptr<TGlyphClass>& aOwned);
+  // One glyph or class at aToken (the pivot): "[" body, "@" name, "NULL"
+  // (true, no class), a glyph name. aOwned receives a class made with
+  // aAsNewClass.
+  bool ParseGlyphOrClass(bool aAsNewClass, TFEAToken* aToken, bool aAllowClassRef, bool aAllowClass0,
+                         bool aAllowDuplicates, TGlyphClass*& aClass, std::unique_ptr<TGlyphClass>& aOwned);
+  // Fills aClass from the body at aToken ("["); the pivot ends on "]".
+  void ParseClassBody(TFEAToken* aToken, TGlyphClass& aClass, bool aAllowDuplicates, bool aCheckEmpty);
+
+  // ---- numbers, locations, tags, labels ----------------------------------------
+  int64_t ParseIntegerInRange(TFEAToken* aToken, int64_t aMinimum, int64_t aMaximum);
+  double ParseFloat(TFEAToken* aToken);
+  double ParseFloatInRange(TFEAToken* aToken, double aMinimum, double aMaximum);
+  TFEALocationValue ParseLocationValue(TFEAToken* aToken);
+  bool IsNumberStart() const;
+  bool IsValueStart() const;
+  uint32_t ParseFeatureTag();
+  std::string ParseLabel();
+  void ParseIntegerList(std::vector<int64_t>& aList);
+
+  // ---- glyph sequences and names ---------------------------------------------
+  // Not empty; ".notdef", or not starting with "." or a digit; ".null" is
+  // let through with a warning (aWarn).
+  bool IsGlyphNameAllowed(const std::string& aName, bool aWarn = true);
+  TGlyphClass* ParseNamedClassRef(bool aMustExist);
+  bool ReadGlyphSequence(TGlyphClassReferenceList& aList, bool aAllowDuplicates);
+  std::string ReadLabel();
+  std::string ReadNameToken() const { return TokenName(fWalker.Pivot()); }
+
+  // ---- includes, name strings, numbers -----------------------------------------
+  // "include" "(" file ")" ";" at the pivot: the file's tokens follow the
+  // statement. The pivot ends on ";" (or ")" when there is none).
+  void ParseInclude();
+  void ParseNameRecordSpec(TFEANameRecord& aRecord);
+  std::string DecodeNameString(TFEAToken* aToken, int32_t aPlatform);
+  // Decimal, "0x" hexadecimal or "0" octal; steps once.
+  int64_t ParseNumberInRange(TFEAToken* aToken, int64_t aMinimum, int64_t aMaximum);
+
+  // Skips a braced block that a "}", the label and ";" on one line close;
+  // the pivot ends on that ";".
+  void SkipBlock(const std::string& aLabel);
+  // At an "#ifdef"/"#ifndef" line: warns and skips to the next "#endif".
+  void SkipConditional();
+
+  // One statement of a feature block whose tag is aFeatureTag: an
+  // "#ifdef"/"#ifndef" line skips to "#endif" with a warning; a keyword
+  // runs its row ("parameters" is refused outside "size"); an identifier
+  // is passed over, except in "ss01".."ss20" and "cv01".."cv99", where it
+  // is "Unexpected"; anything else is "Unexpected".
+  void DispatchFeatureStatement(uint32_t aFeatureTag);
+  // One statement of a lookup block: a ";" alone is skipped, a keyword runs
+  // its row, anything else is "Unexpected".
+  void DispatchLookupStatement();
+
+  TFEATokenWalker& Walker() { return fWalker; }
+
+protected:
+  using THandler = void (TFEAParser::*)();
+  struct TStatementRow {
+    TFEAKeyword Keyword;
+    THandler Handler;
+  };
+  // The rows of each level; a keyword without a row is "Unexpected".
+  static std::span<const TStatementRow> TopLevelStatements();
+  static std::span<const TStatementRow> FeatureStatements();
+  static std::span<const TStatementRow> LookupStatements();
+  // Runs the row of the pivot's keyword, else "Unexpected %s".
+  void DispatchStatement(std::span<const TStatementRow> aRows);
+
+  bool DoParseFeatureSet(TTokenList<TFEAToken>& aTokens, TOpenTypeFeatureSet& aFeatureSet) override;
+  bool DoParseLookup(TTokenList<TFEAToken>& aTokens, TAbstractFeatureSetLookup*& aLookup) override;
+
+  // The pivot's progress in percent of the compiled text's lines; an
+  // included token counts at its root include statement.
+  int Progress() const;
+  // Marks aObject referenced at aToken unless it has a reference token.
+  void MarkReferenced(TObjectExData* aObject, TFEAToken* aToken);
+
+  TFEATokenWalker fWalker;
+  std::string fFEAPath;
+  bool fIgnoreTables = true;
+  TFontContainer* fFontContainer = nullptr;
+  const TVarInstance* fVarInstance = nullptr;
+  std::set<TFEAKeyword> fProcessedKeywords;
+
+private:
+  TFEAToken* Pivot() const { return fWalker.Pivot(); }
+  TFEAToken* Next() {
+    fWalker.NextCheckEOF();
+    return fWalker.Pivot();
+  }
+  // After "@": the class name token (quoted text rewritten to an
+  // identifier), the pivot on it.
+  TFEAToken* ReadClassNameToken(bool aRequireIdentifier);
+  // The named class for aName (after "@"), or null after the report.
+  TGlyphClass* LookUpNamedClass(const std::string& aName, bool aMustExist);
+  // Appends the glyphs of a range from aFirst to aLast.
+  void AddRange(TGlyphClass& aClass, const std::string& aFirst, const std::string& aLast);
+  // The minus rule: when aToken is a minus dash, steps onto the number
+  // (an identifier) and answers true.
+  bool ReadMinus(TFEAToken* aToken);
+  // Reads one included file's text (decoded to UTF-8) or raises the
+  // syntax error at aAt.
+  std::string ReadIncludeFile(TFEAToken* aAt, const std::string& aPath);
+
+  // The name ParseGlyphName last resolved (or tried last).
+  std::string fLastGlyphName;
+  // Include bookkeeping: each included file's token source, with the
+  // canonical path of the file and the source it was included from.
+  struct TIncludeRecord {
+    std::string CanonicalPath;
+    const TTokenSource* Parent = nullptr;
+    int Depth = 0;
+  };
+  std::unordered_map<const TTokenSource*, TIncludeRecord> fIncludes;
+  // Keeps every source alive while the records name it.
+  std::vector<std::shared_ptr<const TTokenSource>> fSources;
+  // The line of the compiled text's last token, taken before comments
+  // went.
+  int fRootLastLine = 0;
+};
+
+}  // namespace vc
