@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "featurelang/fea/fea_keywords.h"
+#include "featurelang/fea/fea_tokens.h"
 #include "featurelang/framework/tokenizer.h"
 #include "featurelang/framework/tokenizer_settings.h"
 

@@ -6,7 +6,8 @@
 // position is the TFEAKeyword value. Words the language uses that are not in
 // it ("name", "featureNames", the lookupflag names, table field names)
 // arrive as identifiers. The feature-file writer escapes a name that the
-// test calls a keyword with a leading backslash.
+// test calls a keyword with a leading backslash. The tokenizer itself is
+// case-sensitive: a word is a keyword token only as the table spells it.
 //
 //   IsFEAKeyword("markclass");   // true: keywords ignore case
 //   IsFEAKeyword("marks");       // false
