@@ -108,6 +108,9 @@ public:
   void CommitPendingEdit() override { fMain.CommitCheck(true); }
   TAppSettings& Settings() override { return fMain.Settings(); }
   IFontPropertiesDialogs* Dialogs() override { return fFontDialogs; }
+  void FillAddMasterPopup(QMenu& aMenu) override { fMain.FillAddMasterPopup(aMenu); }
+  void SetMaster(TFontMaster& aMaster) override { fMain.SetMaster(&aMaster); }
+  void InvalidateActiveFont() override { fMain.InvalidateActiveFont(); }
 
   // ---- ITransformPanelHost
   bool GlyphWindowActive() override {

@@ -17,6 +17,10 @@
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTabWidget>
+#include <QTreeWidget>
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QLabel>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -36,6 +40,13 @@
 #include "fontdata/fontglobalmetrics.h"
 #include "fontdata/name_data_types.h"
 #include "model/fontcontainer.h"
+#include "model/gasp_ranges.h"
+#include "runtime/utils_numbers.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/variation_axes.h"
+#include "variation/variation_axis.h"
+#include "variation/variation_metrics.h"
 #include "model/vellumcraft_project.h"
 #include "support/requires.h"
 #include "runtime/application_settings.h"
@@ -100,7 +111,14 @@ public:
     aRanges = CodePageAnswer;
     return Confirm;
   }
+  bool EditGaspRange(QWidget*, const TGaspRanges&, int aIndex, int32_t& aMaxPPEM, int32_t& aBehavior) override {
+    Calls.push_back("gasp " + std::to_string(aIndex) + " " + std::to_string(aMaxPPEM));
+    aMaxPPEM = GaspAnswer.first;
+    aBehavior = GaspAnswer.second;
+    return Confirm;
+  }
   std::vector<std::string> Calls;
+  std::pair<int32_t, int32_t> GaspAnswer{20, 5};
   std::function<void(TSingleNameList&)> Edit;
   bool Confirm = true;
   std::array<uint32_t, 4> UnicodeAnswer{};
@@ -115,7 +133,13 @@ public:
   void CommitPendingEdit() override { ++Commits; }
   TAppSettings& Settings() override { return fSettings; }
   IFontPropertiesDialogs* Dialogs() override { return DialogsInstalled ? &DialogsDouble : nullptr; }
+  void FillAddMasterPopup(QMenu&) override { ++AddMasterPopups; }
+  void SetMaster(TFontMaster& aMaster) override { ActiveMaster = &aMaster; }
+  void InvalidateActiveFont() override { ++Invalidations; }
 
+  int AddMasterPopups = 0;
+  TFontMaster* ActiveMaster = nullptr;
+  int Invalidations = 0;
   TTrueTypeFontManager* Document = nullptr;
   int32_t CounterValue = 1;
   int Commits = 0;
@@ -584,6 +608,240 @@ TEST_F(FontPropertiesFrame, TypedFieldsReachTheExportedFontAndUndoRestoresIt) {
             std::to_string(fDocument->FontContainer().CalculatedUnicodeRanges().Range1));
   EXPECT_NE(recalculated.at("ulUnicodeRange1"), expected.at("ulUnicodeRange1"));
   EXPECT_EQ(recalculated.at("name16"), "Vellum Sans");
+}
+
+
+// ---- the Masters tab, on Inter's variable font
+
+const char* const kInterVariable = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
+
+class FontPropertiesMasters : public FontPropertiesFrame {
+protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kInterVariable)) GTEST_SKIP() << kInterVariable;
+    fDocument = ImportDocument(kInterVariable);
+    fHost.Document = fDocument.get();
+    fFrame = std::make_unique<TFontPropertiesFrame>(fHost);
+    fFrame->resize(460, 900);
+    fFrame->Initialize();
+    fFrame->SetData();
+    fFrame->show();
+    fFrame->pcMain->setCurrentWidget(fFrame->pnlMasters);
+    ASSERT_GE(Masters().Count(), 2);
+  }
+  TFontMasters& Masters() { return fDocument->FontContainer().FontMasters(); }
+  int DefaultIndex() {
+    for (int i = 0; i < Masters().Count(); ++i)
+      if (Masters()[i].GetIsDefault()) return i;
+    return -1;
+  }
+  // Selects the rows as a user clicks them (the first plainly, the others
+  // with Ctrl).
+  void ClickRows(std::initializer_list<int> aRows) {
+    QTreeWidget& list = *fFrame->lvMasters;
+    bool first = true;
+    for (int row : aRows) {
+      const QRect rect = list.visualItemRect(list.topLevelItem(row));
+      QTest::mouseClick(list.viewport(), Qt::LeftButton, first ? Qt::NoModifier : Qt::ControlModifier,
+                        rect.center());
+      first = false;
+    }
+  }
+  QLineEdit& Box(const char* aName) {
+    auto* box = fFrame->findChild<QLineEdit*>(QString::fromLatin1(aName));
+    EXPECT_NE(box, nullptr) << aName;
+    return *box;
+  }
+};
+
+TEST_F(FontPropertiesMasters, ListColumnsDefaultMasterAndCombinedMetrics) {
+  TFontPropertiesFrame& f = *fFrame;
+  const TVariationAxes& axes = fDocument->FontContainer().VariationAxes();
+  EXPECT_EQ(f.pcMain->tabText(f.pcMain->indexOf(f.pnlMasters)), QStringLiteral("%1 Masters").arg(Masters().Count()));
+  ASSERT_EQ(f.lvMasters->columnCount(), 2 + axes.Used());
+  EXPECT_EQ(f.lvMasters->topLevelItemCount(), Masters().Count());
+  for (int i = 0; i < axes.Used(); ++i)
+    EXPECT_EQ(f.lvMasters->headerItem()->text(2 + i), QString::fromStdString(TagToString(axes[i].AxisTag)));
+  const int defaultRow = DefaultIndex();
+  ASSERT_GE(defaultRow, 0);
+  EXPECT_EQ(f.lvMasters->topLevelItem(defaultRow)->text(0), QStringLiteral("D"));
+  EXPECT_EQ(f.lvMasters->topLevelItem(defaultRow)->text(1), QString::fromStdString(Masters()[defaultRow].GetName()));
+
+  // The default primary master alone: its metrics cannot be left out, and
+  // it can be neither deleted nor made the default.
+  ClickRows({defaultRow});
+  EXPECT_TRUE(Masters()[defaultRow].Selected());
+  EXPECT_TRUE(f.cbMasterIncludeMetrics->isChecked());
+  EXPECT_FALSE(f.cbMasterIncludeMetrics->isEnabled());
+  EXPECT_FALSE(f.btnMastersDelete->isEnabled());
+  EXPECT_FALSE(f.acMastersSetAsDefault->isEnabled());
+  EXPECT_TRUE(f.btnMastersAdd->isEnabled());
+  EXPECT_EQ(f.edMasterName->text(), QString::fromStdString(Masters()[defaultRow].GetName()));
+
+  // Another primary master alone may be deleted and made the default.
+  const int other = defaultRow == 0 ? 1 : 0;
+  ASSERT_TRUE(Masters()[other].IsPrimary());
+  ClickRows({other});
+  EXPECT_TRUE(f.btnMastersDelete->isEnabled());
+  EXPECT_TRUE(f.acMastersSetAsDefault->isEnabled());
+  EXPECT_FALSE(Masters()[defaultRow].Selected());
+
+  // Two masters whose typo ascenders differ: an empty box with the hint;
+  // typing a value sets both in one step.
+  Masters()[defaultRow].Metrics().f_hasc = 750;
+  Masters()[other].Metrics().f_hasc = 800;
+  ClickRows({defaultRow, other});
+  QLineEdit& ascender = Box("edMasterTypoAscender");
+  EXPECT_TRUE(ascender.text().isEmpty());
+  EXPECT_EQ(ascender.placeholderText(), QStringLiteral("Multiple"));
+  EXPECT_TRUE(ascender.isEnabled());
+  EXPECT_FALSE(Commit(ascender));  // left untouched: nothing
+  const int steps = Steps();
+  ASSERT_TRUE(Type(ascender, QStringLiteral("800")));
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(Masters()[defaultRow].Metrics().f_hasc, 800);
+  EXPECT_EQ(Masters()[other].Metrics().f_hasc, 800);
+  EXPECT_EQ(ascender.text(), QStringLiteral("800"));
+  fDocument->PerformUndo(1);
+  EXPECT_EQ(Masters()[defaultRow].Metrics().f_hasc, 750);
+
+  // A double click on a row with one master selected makes it the
+  // editing location.
+  ClickRows({other});
+  const QRect rect = f.lvMasters->visualItemRect(f.lvMasters->topLevelItem(other));
+  QTest::mouseDClick(f.lvMasters->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+  EXPECT_EQ(fHost.ActiveMaster, &Masters()[other]);
+}
+
+TEST_F(FontPropertiesMasters, AnglesShowTheirRiseRunAndRecordDegrees) {
+  TFontPropertiesFrame& f = *fFrame;
+  ClickRows({DefaultIndex()});
+  TFontMaster& master = Masters()[DefaultIndex()];
+  f.edMasterItalicAngle->setText(QStringLiteral("1/5"));
+  EXPECT_EQ(f.lblMasterItalicAngleRiseRun->text(),
+            QString::fromStdString(FormatFloatDecimals(-11.30993, 5, UserDecimalSeparator())));
+  const int steps = Steps();
+  ASSERT_TRUE(Commit(*f.edMasterItalicAngle));
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_NEAR(master.MetricsEx().ItalicAngle(), -11.3099, 1e-4);
+  EXPECT_EQ(f.lblMasterItalicAngleRiseRun->text(), QStringLiteral("1 / 5"));
+  // An unreadable angle falls back to the box's value; "Multiple" records
+  // nothing.
+  f.edMasterCaretSlope->setText(QStringLiteral("steep"));
+  TChangedFontData change;
+  EXPECT_FALSE(f.DetermineChangedFontData(f.edMasterCaretSlope, change));
+}
+
+TEST_F(FontPropertiesMasters, InterpolatedMastersAreReadOnlyAndGaspRangesEditAsSteps) {
+  TFontPropertiesFrame& f = *fFrame;
+  const int defaultRow = DefaultIndex();
+  const int other = defaultRow == 0 ? 1 : 0;
+  ClickRows({defaultRow});
+  // A command changes the model; the main window then refreshes the panel.
+  auto click = [&](QToolButton* aButton) {
+    QTest::mouseClick(aButton, Qt::LeftButton);
+    f.SetData();
+  };
+  // The gasp ranges: "Default" generates them, the dialog adds, changes
+  // and deletes one each as one step.
+  click(f.btnGaspDefault);
+  TGaspRanges& ranges = fDocument->FontContainer().GaspRanges();
+  ASSERT_GT(ranges.Count(), 0);
+  ASSERT_EQ(f.lvGasp->topLevelItemCount(), ranges.Count());
+  for (int i = 0; i < ranges.Count(); ++i) {
+    EXPECT_EQ(f.lvGasp->topLevelItem(i)->text(1), TFontPropertiesFrame::GaspStandardText(ranges[i].RangeGaspBehavior));
+    EXPECT_FALSE(f.lvGasp->topLevelItem(i)->text(0).trimmed().isEmpty());
+  }
+  const int before = ranges.Count();
+  int steps = Steps();
+  fHost.DialogsDouble.GaspAnswer = {20, 5};
+  click(f.btnGaspAdd);
+  ASSERT_EQ(ranges.Count(), before + 1);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(fHost.DialogsDouble.Calls.back(), "gasp -1 0");
+  bool found = false;
+  for (int i = 0; i < ranges.Count(); ++i)
+    if (ranges[i].RangeMaxPPEM == 20) {
+      found = true;
+      EXPECT_EQ(f.lvGasp->topLevelItem(i)->text(1), QStringLiteral("Gridfitting"));
+      EXPECT_EQ(f.lvGasp->topLevelItem(i)->text(2), QStringLiteral("Gridfitting"));
+    }
+  EXPECT_TRUE(found);
+
+  f.lvGasp->setCurrentItem(f.lvGasp->topLevelItem(0));
+  fHost.DialogsDouble.GaspAnswer = {ranges[0].RangeMaxPPEM, 15};
+  steps = Steps();
+  click(f.btnGaspModify);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(ranges[0].RangeGaspBehavior, 15);
+  EXPECT_EQ(f.lvGasp->topLevelItem(0)->text(1), QStringLiteral("Gridfitting & Grayscale"));
+  EXPECT_EQ(f.lvGasp->topLevelItem(0)->text(2), QStringLiteral("Gridfitting & Smoothing"));
+
+  f.lvGasp->setCurrentItem(f.lvGasp->topLevelItem(0));
+  click(f.btnGaspDelete);
+  EXPECT_EQ(ranges.Count(), before);
+  fDocument->PerformUndo(1);
+  EXPECT_EQ(ranges.Count(), before + 1);
+  f.SetData();
+
+  // Ten ranges are the most.
+  while (ranges.Count() < TGaspRanges::kMetricRanges) fDocument->ActionFontGaspRangeAdd(ranges.Count() + 30, 2);
+  f.SetData();
+  EXPECT_FALSE(f.btnGaspAdd->isEnabled());
+  EXPECT_TRUE(f.btnGaspDefault->isEnabled());
+
+  // A master that is not primary is interpolated: its metrics and note are
+  // read-only and every gasp limit says so.
+  Masters()[other].SetLayerType(TLayerType::ltIntermediateMaster);
+  f.SetData();
+  ClickRows({other});
+  EXPECT_FALSE(Box("edMasterTypoAscender").isEnabled());
+  EXPECT_FALSE(Box("edMasterTypoAscender").text().isEmpty());
+  EXPECT_FALSE(f.edMasterItalicAngle->isEnabled());
+  EXPECT_FALSE(f.memMasterNote->isEnabled());
+  EXPECT_FALSE(f.acMastersSetAsDefault->isEnabled());
+  for (int i = 0; i < f.lvGasp->topLevelItemCount(); ++i)
+    EXPECT_EQ(f.lvGasp->topLevelItem(i)->text(0), QStringLiteral("Interpolated"));
+  // With a primary master beside it the boxes are editable again.
+  ClickRows({other, defaultRow});
+  EXPECT_TRUE(Box("edMasterTypoAscender").isEnabled());
+}
+
+TEST_F(FontPropertiesMasters, VerticalSwitchMarksTheDocumentAndTypoSwitchIsAStep) {
+  TFontPropertiesFrame& f = *fFrame;
+  TFontContainer& font = fDocument->FontContainer();
+  const bool vertical = font.IncludesVertical();
+  EXPECT_EQ(f.cbIncludeVertical->isChecked(), vertical);
+  const int steps = Steps();
+  EXPECT_FALSE(fDocument->Project().IsDirty());
+  QTest::mouseClick(f.cbIncludeVertical, Qt::LeftButton);
+  EXPECT_EQ(font.IncludesVertical(), !vertical);
+  EXPECT_EQ(Steps(), steps);
+  EXPECT_TRUE(fDocument->Project().IsDirty());
+  EXPECT_EQ(fHost.Invalidations, 1);
+
+  const bool typo = font.GlobalMetrics().fUseTypoMetrics;
+  QTest::mouseClick(f.cbUseTypoMetrics, Qt::LeftButton);
+  EXPECT_EQ(font.GlobalMetrics().fUseTypoMetrics, !typo);
+  EXPECT_EQ(Steps(), steps + 1);
+  f.SetData();
+  EXPECT_EQ(f.cbUseTypoMetrics->isChecked(), !typo);
+
+  // Calculating acts on the selected masters as one step.
+  ClickRows({DefaultIndex()});
+  QTest::mouseClick(f.btnCalcHorizontal, Qt::LeftButton);
+  EXPECT_GE(Steps(), steps + 1);
+  f.resize(460, 2400);
+  SavePicture(f, "font_properties_masters_tab.png");
+}
+
+TEST_F(FontPropertiesFrame, AStaticFontWithItsMasterCannotAddAnother) {
+  TFontPropertiesFrame& f = *fFrame;
+  const int masters = fDocument->FontContainer().FontMasters().Count();
+  EXPECT_EQ(f.btnMastersAdd->isEnabled(), masters == 0);
+  EXPECT_EQ(f.lvMasters->columnCount(), 2);
+  EXPECT_EQ(f.pcMain->tabText(f.pcMain->indexOf(f.pnlMasters)),
+            masters == 1 ? QStringLiteral("1 Master") : QStringLiteral("%1 Masters").arg(masters));
 }
 
 }  // namespace

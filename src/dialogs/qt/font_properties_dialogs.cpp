@@ -2,6 +2,7 @@
 
 #include "runtime/kbl_dialogs.h"
 
+#include "dialogs/qt/add_gasp_frm.h"
 #include "dialogs/qt/code_page_range_frm.h"
 #include "dialogs/qt/localized_edit_frm.h"
 #include "dialogs/qt/unicode_range_frm.h"
@@ -42,6 +43,21 @@ bool TFontPropertiesDialogs::EditCodePageRanges(QWidget* aOwner, std::array<uint
   form.Initialize(aSort);
   if (form.exec() != mrOk) return false;
   aRanges = form.CodePageRanges;
+  return true;
+}
+
+bool TFontPropertiesDialogs::EditGaspRange(QWidget* aOwner, const TGaspRanges& aRanges, int aIndex,
+                                           int32_t& aMaxPPEM, int32_t& aBehavior) {
+  TAddGaspForm form(aOwner);
+  form.GaspRanges = &aRanges;
+  form.GaspRangeIndex = aIndex;
+  form.RangeMaxPPEM = aMaxPPEM;
+  form.RangeGaspBehavior = aBehavior;
+  form.Initialize();
+  if (form.exec() != mrOk) return false;
+  form.Finalize();
+  aMaxPPEM = form.RangeMaxPPEM;
+  aBehavior = form.RangeGaspBehavior;
   return true;
 }
 

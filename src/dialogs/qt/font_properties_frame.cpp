@@ -20,6 +20,7 @@
 #include <QTimeEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -46,6 +47,7 @@
 #include "runtime/qt/form_utils.h"
 #include "runtime/qt/utils_url.h"
 #include "runtime/utils_numbers.h"
+#include "views/qt/axislocation.h"
 
 namespace vc {
 
@@ -227,14 +229,19 @@ TFontPropertiesFrame::TFontPropertiesFrame(IFontPropertiesHost& aHost, QWidget* 
   fUnicodeRangesModel = new QStringListModel(this);
   fCodePageRangesModel = new QStringListModel(this);
   BuildFontTab();
+  BuildMastersTab();
   for (QScrollArea* box : fScrollBoxes) box->viewport()->installEventFilter(this);
-  for (QListView* list : {lvUnicodeRanges, lvCodePageRanges}) {
+  for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{lvUnicodeRanges, lvCodePageRanges,
+                                                                           lvMasters, lvGasp}) {
     list->viewport()->installEventFilter(this);
     list->setItemDelegate(new TListItemDelegate([this] { return fHost.IsAvailableAt(fViewCounter); }, list));
   }
   {
     TUpdateGuard guard(*this);
     ClearFontTab();
+    UpdateMastersLocationBox();
+    RebuildAxisColumns();
+    UpdateMasters(0);
   }
 }
 
@@ -492,15 +499,20 @@ void TFontPropertiesFrame::RefreshData() {
   const int32_t counter = fHost.Counter();
   if (counter == fViewCounter) return;
   fViewCounter = counter;
-  for (QListView* list : {lvUnicodeRanges, lvCodePageRanges}) list->viewport()->update();
+  for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{lvUnicodeRanges, lvCodePageRanges,
+                                                                           lvMasters, lvGasp})
+    list->viewport()->update();
 }
 
-void TFontPropertiesFrame::RefreshAll(int /*aDirection*/) {
+void TFontPropertiesFrame::RefreshAll(int aDirection) {
   TUpdateGuard guard(*this);
   UpdateAutoUpdateOptions();
   UpdateFontTab();
-  // The axes, axis values, masters and instances tabs refresh here, in
-  // that order, handing the direction to their selection updates.
+  // The axis-dependent layout: the masters list's axis columns and the
+  // masters location editor.
+  RebuildAxisColumns();
+  UpdateMastersLocationBox();
+  UpdateMasters(aDirection);
   fViewCounter = fHost.Counter();
 }
 
@@ -515,7 +527,8 @@ void TFontPropertiesFrame::UpdateAutoUpdateOptions() {
     QCheckBox* Box;
     const char* Key;
   };
-  for (const TOption& o : {TOption{cbAutoModified, "automodified"}, TOption{cbAutoCharRanges, "autocharranges"}}) {
+  for (const TOption& o : {TOption{cbAutoModified, "automodified"}, TOption{cbAutoCharRanges, "autocharranges"},
+                           TOption{cbAutoMetrics, "autometrics"}}) {
     o.Box->setEnabled(document != nullptr);
     o.Box->setChecked(document && document->Project().ExportSettings().ReadBool("options", o.Key, true));
   }
@@ -647,14 +660,23 @@ std::vector<QWidget*> TFontPropertiesFrame::CommitControls() const {
   for (QWidget* w : std::initializer_list<QWidget*>{
            edUnitsPerEm, edVersionMajor, edVersionMinor, dtCreatedDate, dtCreatedTime, dtModifiedDate,
            dtModifiedTime, cbEmbedding, cbEmbeddingBitmapOnly, cbEmbeddingNoSubsetting, cbVendorID,
-           edDesignLanguages, edSupportedLanguages})
+           edDesignLanguages, edSupportedLanguages, edMasterName, edMasterItalicAngle, edMasterCaretSlope,
+           edMasterVertCaretSlope, memMasterNote})
     controls.push_back(w);
+  for (const auto& entry : fMasterBoxes) controls.push_back(entry.second);
   return controls;
 }
 
 bool TFontPropertiesFrame::DetermineChangedFontData(const QObject* aControl, TChangedFontData& aChange) const {
   aChange.Init();
   if (!aControl) return false;
+  if (fMastersAxisLocationBox->DetermineChangedFontData(aControl, aChange)) {
+    aChange.FontProperty = P::ufpMasterLocation;
+    return true;
+  }
+  aChange.Init();
+  if (DetermineMastersData(aControl, aChange)) return aChange.FontProperty != P::ufpUndefined;
+  aChange.Init();
   // The inner edit of a combo box or picker stands for its control.
   if (aControl == cbVendorID->lineEdit()) aControl = cbVendorID;
   for (QAbstractSpinBox* picker : {static_cast<QAbstractSpinBox*>(dtCreatedDate), static_cast<QAbstractSpinBox*>(dtCreatedTime),

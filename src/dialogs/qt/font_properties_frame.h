@@ -14,8 +14,9 @@
 //
 // The first tab ("Font") edits the family name, units per em, version,
 // timestamps, legal and vendor names, embedding, vendor ID, the OS/2
-// ranges, the meta languages and the last-resort flag. The tab widget and
-// the refresh order leave room for the axes, masters and instances tabs.
+// ranges, the meta languages and the last-resort flag. The "Masters" tab
+// edits the masters (names, locations, per-master metrics, gasp limits)
+// with the font-wide typo, vertical and gasp settings beside them.
 
 #include <QDate>
 #include <QTime>
@@ -30,6 +31,7 @@
 #include "fontdata/font_data_types_records.h"
 #include "runtime/qt/kbl_language_manager_qt.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -37,6 +39,9 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QMenu;
+class QPlainTextEdit;
+class QTreeWidget;
 class QScrollArea;
 class QStringListModel;
 class QTabWidget;
@@ -48,7 +53,11 @@ class QWheelEvent;
 namespace vc {
 
 class TAppSettings;
+class TAxisLocationBox;
+struct TCombinedMasterProperties;
 class TFontContainer;
+class TFontMaster;
+class TGaspRanges;
 class TSingleNameList;
 class TTrueTypeFontManager;
 class TVarInstance;
@@ -68,6 +77,10 @@ public:
   // The Unicode-range dialog offering the bits of OS/2 version aVersion.
   virtual bool EditUnicodeRanges(QWidget* aOwner, std::array<uint32_t, 4>& aRanges, bool aSort, int aVersion) = 0;
   virtual bool EditCodePageRanges(QWidget* aOwner, std::array<uint32_t, 2>& aRanges, bool aSort) = 0;
+  // The gasp range dialog over the font's ranges: aIndex -1 for a new
+  // range, else the range to change; the limit and behaviour in and out.
+  virtual bool EditGaspRange(QWidget* aOwner, const TGaspRanges& aRanges, int aIndex, int32_t& aMaxPPEM,
+                             int32_t& aBehavior) = 0;
 };
 
 // What the panel asks of the main window about the active document.
@@ -86,6 +99,12 @@ public:
   // The dialogs; null while none are installed (the buttons then answer
   // "This command is not available yet.").
   virtual IFontPropertiesDialogs* Dialogs() = 0;
+  // Fills the "Add Master" menu as it opens.
+  virtual void FillAddMasterPopup(QMenu& aMenu) = 0;
+  // Makes aMaster the active editing location.
+  virtual void SetMaster(TFontMaster& aMaster) = 0;
+  // The active font's derived data (outlines, metrics) is out of date.
+  virtual void InvalidateActiveFont() = 0;
 };
 
 // A titled part of a tab: a header (bold title and toggle button) over the
@@ -149,6 +168,18 @@ public:
   // The range list's texts (one per set bit, sorted when the switch is on).
   static QStringList UnicodeRangeTexts(const std::array<uint32_t, 4>& aRanges, bool aSort);
   static QStringList CodePageRangeTexts(const std::array<uint32_t, 2>& aRanges, bool aSort);
+  // Masters tab commands.
+  void DeleteMasters();
+  void SetMasterAsDefault();
+  void CalculateMasters(TCalcProperty aWhat);
+  void AddGaspRange();
+  void ModifyGaspRange();
+  void DeleteGaspRange();
+  void GenerateGaspRanges();
+  void SetIncludesVertical(bool aOn);
+  // The gasp list's texts for a behaviour (bits 0-1, bits 2-3).
+  static QString GaspStandardText(int32_t aBehavior);
+  static QString GaspClearTypeText(int32_t aBehavior);
 
   QTabWidget* pcMain = nullptr;
   QScrollArea* sbFont = nullptr;
@@ -213,6 +244,39 @@ public:
   QLineEdit* edSupportedLanguages = nullptr;
   QCheckBox* cbLastResort = nullptr;
 
+  // Masters tab
+  QWidget* pnlMasters = nullptr;
+  QScrollArea* sbMasters = nullptr;
+  QTreeWidget* lvMasters = nullptr;
+  QToolButton* btnMastersAdd = nullptr;
+  QMenu* mnuMastersAdd = nullptr;
+  QToolButton* btnMastersDelete = nullptr;
+  QAction* acMastersSetAsDefault = nullptr;
+  QLineEdit* edMasterName = nullptr;
+  QCheckBox* cbMasterIncludeMetrics = nullptr;
+  TFontPropertiesSection* secMasterLocation = nullptr;
+  TAxisLocationBox* fMastersAxisLocationBox = nullptr;
+  // The metric boxes by property.
+  std::vector<std::pair<TUniversalFontProperty, QLineEdit*>> fMasterBoxes;
+  QLineEdit* edMasterItalicAngle = nullptr;
+  QLineEdit* edMasterCaretSlope = nullptr;
+  QLineEdit* edMasterVertCaretSlope = nullptr;
+  QLabel* lblMasterItalicAngleRiseRun = nullptr;
+  QLabel* lblMasterCaretSlopeRiseRun = nullptr;
+  QLabel* lblMasterVertCaretSlopeRiseRun = nullptr;
+  QToolButton* btnCalcHorizontal = nullptr;
+  QToolButton* btnCalcCapx = nullptr;
+  QToolButton* btnCalcAdditional = nullptr;
+  QCheckBox* cbUseTypoMetrics = nullptr;
+  QCheckBox* cbIncludeVertical = nullptr;
+  QCheckBox* cbAutoMetrics = nullptr;
+  QTreeWidget* lvGasp = nullptr;
+  QToolButton* btnGaspAdd = nullptr;
+  QToolButton* btnGaspModify = nullptr;
+  QToolButton* btnGaspDelete = nullptr;
+  QToolButton* btnGaspDefault = nullptr;
+  QPlainTextEdit* memMasterNote = nullptr;
+
 protected:
   void resizeEvent(QResizeEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -243,6 +307,16 @@ private:
   void FillRangeLists();
   void FillVendorList();
   void BuildFontTab();
+  void BuildMastersTab();
+  void UpdateMasters(int aDirection);
+  void UpdateMastersSelection(int aDirection);
+  void UpdateMastersLocationBox();
+  void RebuildAxisColumns();
+  void FillMastersList();
+  void FillGaspList(const TCombinedMasterProperties& aProperties, bool aInterpolated);
+  void UpdateGaspButtons();
+  void ShowRiseRun(QLineEdit& aBox, QLabel& aLabel);
+  bool DetermineMastersData(const QObject* aControl, TChangedFontData& aChange) const;
   QToolButton* AddNameRow(QWidget& aParent, QGridLayout& aGrid, int aRow, const char* aCaption,
                           TUniversalFontProperty aProperty, QLineEdit*& aEdit, const char* aName, int aMaxLength = 0);
   void WriteAutoOption(const char* aKey, bool aValue);
@@ -266,6 +340,7 @@ private:
   QStringListModel* fUnicodeRangesModel = nullptr;
   QStringListModel* fCodePageRangesModel = nullptr;
   TVendorItemDelegate* fVendorDelegate = nullptr;
+  int fMasterAxisColumns = -1;
 };
 
 }  // namespace vc
