@@ -27,6 +27,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -47,6 +48,7 @@
 #include "variation/variation_axes.h"
 #include "variation/variation_axis.h"
 #include "variation/variation_metrics.h"
+#include "views/qt/axislocation.h"
 #include "model/vellumcraft_project.h"
 #include "support/requires.h"
 #include "runtime/application_settings.h"
@@ -136,6 +138,11 @@ public:
   void FillAddMasterPopup(QMenu&) override { ++AddMasterPopups; }
   void SetMaster(TFontMaster& aMaster) override { ActiveMaster = &aMaster; }
   void InvalidateActiveFont() override { ++Invalidations; }
+  void CommitControlsAdded(const std::vector<QWidget*>& aControls) override {
+    Added.insert(Added.end(), aControls.begin(), aControls.end());
+  }
+
+  std::vector<QWidget*> Added;
 
   int AddMasterPopups = 0;
   TFontMaster* ActiveMaster = nullptr;
@@ -711,6 +718,53 @@ TEST_F(FontPropertiesMasters, ListColumnsDefaultMasterAndCombinedMetrics) {
   const QRect rect = f.lvMasters->visualItemRect(f.lvMasters->topLevelItem(other));
   QTest::mouseDClick(f.lvMasters->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
   EXPECT_EQ(fHost.ActiveMaster, &Masters()[other]);
+}
+
+TEST_F(FontPropertiesMasters, LocationRowsShowEachAxisAndCommitTheMastersCoordinate) {
+  TFontPropertiesFrame& f = *fFrame;
+  const TVariationAxes& axes = fDocument->FontContainer().VariationAxes();
+  const TAxisPanels& rows = f.fMastersAxisLocationBox->AxisPanels();
+  ASSERT_EQ(static_cast<int>(rows.size()), axes.Used());
+  // The rows were made after the host asked for the commit controls: the
+  // host is given their edit boxes.
+  for (TAxisPanel* row : rows)
+    EXPECT_NE(std::find(fHost.Added.begin(), fHost.Added.end(), &row->Edit()), fHost.Added.end());
+  const int defaultRow = DefaultIndex();
+  const int other = defaultRow == 0 ? 1 : 0;
+  ClickRows({other});
+  const TFontMaster& master = Masters()[other];
+  for (int i = 0; i < axes.Used(); ++i) {
+    SCOPED_TRACE(i);
+    TAxisPanel& row = *rows[static_cast<size_t>(i)];
+    EXPECT_TRUE(row.Edit().isVisible());
+    EXPECT_GT(row.Edit().width(), 20);
+    EXPECT_TRUE(row.Edit().rect().intersects(row.Edit().visibleRegion().boundingRect()));
+    EXPECT_EQ(row.Label().text(), QString::fromStdString(axes[i].Names.DefaultName()));
+    EXPECT_EQ(row.Edit().text(), QString::fromStdString(FloatToDisplayStr(master.Coordinates()[i], true)));
+  }
+  EXPECT_GE(f.secMasterLocation->Content().height(), rows.size() * 20);
+
+  // Two masters apart on the first axis: "Multiple"; a typed value moves
+  // both in one step.
+  ClickRows({defaultRow, other});
+  QLineEdit& first = rows[0]->Edit();
+  if (Masters()[defaultRow].Coordinates()[0] != master.Coordinates()[0]) {
+    EXPECT_EQ(first.placeholderText(), QStringLiteral("Multiple"));
+  }
+  const int steps = Steps();
+  ASSERT_TRUE(Type(first, QStringLiteral("123")));
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_DOUBLE_EQ(Masters()[defaultRow].Coordinates()[0], 123);
+  EXPECT_DOUBLE_EQ(master.Coordinates()[0], 123);
+  EXPECT_EQ(f.lvMasters->topLevelItem(other)->text(2), QStringLiteral("123"));
+  fDocument->PerformUndo(1);
+  EXPECT_NE(master.Coordinates()[0], 123);
+  // Unreadable text records nothing.
+  first.setText(QStringLiteral("heavy"));
+  TChangedFontData change;
+  EXPECT_FALSE(f.DetermineChangedFontData(&first, change));
+  f.SetData();
+  SavePicture(f, "font_properties_masters_location.png");
 }
 
 TEST_F(FontPropertiesMasters, AnglesShowTheirRiseRunAndRecordDegrees) {

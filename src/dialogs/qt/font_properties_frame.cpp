@@ -1,4 +1,5 @@
 #include "dialogs/qt/font_properties_frame.h"
+#include "dialogs/qt/font_properties_frame_widgets.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -84,36 +85,7 @@ int32_t FontNameIdOf(P aProperty) {
 constexpr int kIconCollapsed = 232;
 constexpr int kIconExpanded = 233;
 
-QString Q(const std::string& aText) { return QString::fromStdString(aText); }
-std::string S(const QString& aText) { return aText.toStdString(); }
-
-QLabel* MakeLabel(QWidget* aParent, const char* aName, const char* aText) {
-  auto* label = new QLabel(QString::fromUtf8(aText), aParent);
-  label->setObjectName(QString::fromLatin1(aName));
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-QToolButton* MakeButton(QWidget* aParent, const char* aName, const char* aText, const char* aHint = "") {
-  auto* button = new QToolButton(aParent);
-  button->setObjectName(QString::fromLatin1(aName));
-  button->setText(QString::fromUtf8(aText));
-  if (*aHint) button->setToolTip(QString::fromUtf8(aHint));
-  return button;
-}
-
-QLineEdit* MakeEdit(QWidget* aParent, const char* aName, int aMaxLength = 0) {
-  auto* edit = new QLineEdit(aParent);
-  edit->setObjectName(QString::fromLatin1(aName));
-  if (aMaxLength > 0) edit->setMaxLength(aMaxLength);
-  return edit;
-}
-
-QCheckBox* MakeCheck(QWidget* aParent, const char* aName, const char* aText) {
-  auto* box = new QCheckBox(QString::fromUtf8(aText), aParent);
-  box->setObjectName(QString::fromLatin1(aName));
-  return box;
-}
+using namespace font_properties;
 
 void ShowNumber(QLineEdit& aEdit, bool aEnabled, const QString& aText) {
   aEdit.setEnabled(aEnabled);
@@ -664,6 +636,8 @@ std::vector<QWidget*> TFontPropertiesFrame::CommitControls() const {
            edMasterVertCaretSlope, memMasterNote})
     controls.push_back(w);
   for (const auto& entry : fMasterBoxes) controls.push_back(entry.second);
+  // Rows made so far; later ones go to the host as they are made.
+  for (TAxisPanel* row : fMastersAxisLocationBox->AxisPanels()) controls.push_back(&row->Edit());
   return controls;
 }
 

@@ -105,6 +105,10 @@ public:
   virtual void SetMaster(TFontMaster& aMaster) = 0;
   // The active font's derived data (outlines, metrics) is out of date.
   virtual void InvalidateActiveFont() = 0;
+  // Controls the panel made after CommitControls was asked (the rows of a
+  // location editor appear with the first font that has axes): they are
+  // committed like the others from now on.
+  virtual void CommitControlsAdded(const std::vector<QWidget*>& aControls) = 0;
 };
 
 // A titled part of a tab: a header (bold title and toggle button) over the
@@ -311,6 +315,10 @@ private:
   void UpdateMasters(int aDirection);
   void UpdateMastersSelection(int aDirection);
   void UpdateMastersLocationBox();
+  // Gives aBox the active font's axes (hidden without a font) and hands
+  // the edit boxes of rows it makes to the host for committing.
+  void UpdateLocationBox(TAxisLocationBox& aBox);
+  void PlaceLocationBox(TAxisLocationBox& aBox, QWidget& aContent);
   void RebuildAxisColumns();
   void FillMastersList();
   void FillGaspList(const TCombinedMasterProperties& aProperties, bool aInterpolated);

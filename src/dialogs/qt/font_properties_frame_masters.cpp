@@ -24,6 +24,7 @@
 #include "dialogs/font_property_readers.h"
 #include "dialogs/qt/font_properties_display.h"
 #include "dialogs/qt/font_properties_frame.h"
+#include "dialogs/qt/font_properties_frame_widgets.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/combinedproperties.h"
 #include "fontdata/fontglobalmetrics.h"
@@ -50,8 +51,7 @@ const TNumberSnippetRec FontPropertiesMastersNumber{"FontPropertiesMastersNumber
 const TSnippetRec FontPropertiesInterpolated{"FontProperties.Interpolated", "Interpolated"};
 const TSnippetRec FontPropertiesMultiple{"FontProperties.Multiple", "Multiple"};
 
-QString Q(const std::string& aText) { return QString::fromStdString(aText); }
-std::string S(const QString& aText) { return aText.toStdString(); }
+using namespace font_properties;
 
 // One integer metric box of the tab.
 struct TMetricRow {
@@ -113,27 +113,16 @@ const std::vector<TMetricGroup>& MetricGroups() {
 }
 
 
-QLabel* Label(QWidget* aParent, const char* aName, const char* aText) {
-  auto* label = new QLabel(QString::fromUtf8(aText), aParent);
-  label->setObjectName(QString::fromLatin1(aName));
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-QToolButton* Button(QWidget* aParent, const char* aName, const char* aText) {
-  auto* button = new QToolButton(aParent);
-  button->setObjectName(QString::fromLatin1(aName));
-  button->setText(QString::fromUtf8(aText));
-  return button;
-}
-
-QCheckBox* Check(QWidget* aParent, const char* aName, const char* aText) {
-  auto* box = new QCheckBox(QString::fromUtf8(aText), aParent);
-  box->setObjectName(QString::fromLatin1(aName));
-  return box;
-}
-
 }  // namespace
+
+void TFontPropertiesFrame::PlaceLocationBox(TAxisLocationBox& aBox, QWidget& aContent) {
+  // The rows place their label and edit box at fixed offsets and have no
+  // size hint of their own: the box spans the section and keeps the width
+  // the rows need, or a grid cell would give it none.
+  aBox.setMinimumWidth(aBox.Scaled(272));
+  aBox.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  static_cast<QGridLayout*>(aContent.layout())->addWidget(&aBox, 0, 0, 1, -1);
+}
 
 QString TFontPropertiesFrame::GaspStandardText(int32_t aBehavior) {
   switch (aBehavior & 3) {
@@ -162,7 +151,7 @@ void TFontPropertiesFrame::BuildMastersTab() {
 
   auto* toolbar = new QToolBar(pnlMasters);
   toolbar->setObjectName(QStringLiteral("tbMasters"));
-  btnMastersAdd = Button(toolbar, "btnMastersAdd", "Add Master");
+  btnMastersAdd = MakeButton(toolbar, "btnMastersAdd", "Add Master");
   mnuMastersAdd = new QMenu(btnMastersAdd);
   mnuMastersAdd->setObjectName(QStringLiteral("mnuMastersAdd"));
   btnMastersAdd->setMenu(mnuMastersAdd);
@@ -172,7 +161,7 @@ void TFontPropertiesFrame::BuildMastersTab() {
     fHost.CommitPendingEdit();
     fHost.FillAddMasterPopup(*mnuMastersAdd);
   });
-  btnMastersDelete = Button(toolbar, "btnMastersDelete", "Delete Masters");
+  btnMastersDelete = MakeButton(toolbar, "btnMastersDelete", "Delete Masters");
   connect(btnMastersDelete, &QToolButton::clicked, this, [this] { DeleteMasters(); });
   toolbar->addWidget(btnMastersAdd);
   toolbar->addWidget(btnMastersDelete);
@@ -225,7 +214,7 @@ void TFontPropertiesFrame::BuildMastersTab() {
     return std::pair{section, grid};
   };
   auto addBox = [&](QWidget& aParent, QGridLayout& aGrid, int aRow, const TMetricRow& aMetric) {
-    aGrid.addWidget(Label(&aParent, (std::string("lbl") + (aMetric.Name + 2)).c_str(), aMetric.Caption), aRow, 0);
+    aGrid.addWidget(MakeLabel(&aParent, (std::string("lbl") + (aMetric.Name + 2)).c_str(), aMetric.Caption), aRow, 0);
     auto* box = new QLineEdit(&aParent);
     box->setObjectName(QString::fromLatin1(aMetric.Name));
     aGrid.addWidget(box, aRow, 1);
@@ -238,11 +227,11 @@ void TFontPropertiesFrame::BuildMastersTab() {
   };
   auto addAngle = [&](QWidget& aParent, QGridLayout& aGrid, int aRow, const char* aCaption, const char* aName,
                       QLineEdit*& aBox, QLabel*& aRiseRun) {
-    aGrid.addWidget(Label(&aParent, (std::string("lbl") + (aName + 2)).c_str(), aCaption), aRow, 0);
+    aGrid.addWidget(MakeLabel(&aParent, (std::string("lbl") + (aName + 2)).c_str(), aCaption), aRow, 0);
     aBox = new QLineEdit(&aParent);
     aBox->setObjectName(QString::fromLatin1(aName));
     aGrid.addWidget(aBox, aRow, 1);
-    aRiseRun = Label(&aParent, (std::string("lbl") + (aName + 2) + "RiseRun").c_str(), "");
+    aRiseRun = MakeLabel(&aParent, (std::string("lbl") + (aName + 2) + "RiseRun").c_str(), "");
     aRiseRun->setToolTip(QStringLiteral("Rise / run"));
     aRiseRun->setMinimumWidth(70);
     aGrid.addWidget(aRiseRun, aRow, 2);
@@ -254,11 +243,11 @@ void TFontPropertiesFrame::BuildMastersTab() {
   // General
   auto [general, g] = makeSection("MasterGeneral", "General", "Show or hide general properties");
   QWidget& gp = general->Content();
-  g->addWidget(Label(&gp, "lblMasterName", "Name"), 0, 0);
+  g->addWidget(MakeLabel(&gp, "lblMasterName", "Name"), 0, 0);
   edMasterName = new QLineEdit(&gp);
   edMasterName->setObjectName(QStringLiteral("edMasterName"));
   g->addWidget(edMasterName, 0, 1);
-  cbMasterIncludeMetrics = Check(&gp, "cbMasterIncludeMetrics", "Include metrics");
+  cbMasterIncludeMetrics = MakeCheck(&gp, "cbMasterIncludeMetrics", "Include metrics");
   g->addWidget(cbMasterIncludeMetrics, 1, 0, 1, 2);
   connect(cbMasterIncludeMetrics, &QCheckBox::clicked, this, [this](bool aOn) {
     TChangedFontData change;
@@ -272,7 +261,7 @@ void TFontPropertiesFrame::BuildMastersTab() {
   secMasterLocation = makeSection("MasterLocation", "Axis Location", "Show or hide axis location").first;
   fMastersAxisLocationBox = new TAxisLocationBox(&secMasterLocation->Content());
   fMastersAxisLocationBox->setObjectName(QStringLiteral("fMastersAxisLocationBox"));
-  secMasterLocation->Content().layout()->addWidget(fMastersAxisLocationBox);
+  PlaceLocationBox(*fMastersAxisLocationBox, secMasterLocation->Content());
   fMastersAxisLocationBox->OnForceValueChanged = [this](QObject*) { fHost.CommitPendingEdit(); };
 
   // Horizontal metrics
@@ -281,17 +270,17 @@ void TFontPropertiesFrame::BuildMastersTab() {
   QWidget& hp = horizontal->Content();
   int r = 0;
   addGroup(hp, *h, r, TMetricSection::Horizontal);
-  btnCalcHorizontal = Button(&hp, "btnCalcHorizontal", "Calculate");
+  btnCalcHorizontal = MakeButton(&hp, "btnCalcHorizontal", "Calculate");
   h->addWidget(btnCalcHorizontal, 0, 2);
   addGroup(hp, *h, r, TMetricSection::HorizontalCapx);
-  btnCalcCapx = Button(&hp, "btnCalcCapx", "Calculate");
+  btnCalcCapx = MakeButton(&hp, "btnCalcCapx", "Calculate");
   h->addWidget(btnCalcCapx, r - 2, 2);
   addAngle(hp, *h, r++, "Italic Angle (degrees)", "edMasterItalicAngle", edMasterItalicAngle,
            lblMasterItalicAngleRiseRun);
   addAngle(hp, *h, r++, "Caret Slope (degrees)", "edMasterCaretSlope", edMasterCaretSlope,
            lblMasterCaretSlopeRiseRun);
   addGroup(hp, *h, r, TMetricSection::HorizontalCaret);
-  cbUseTypoMetrics = Check(&hp, "cbUseTypoMetrics", "Use typo metrics for line spacing (recommended)");
+  cbUseTypoMetrics = MakeCheck(&hp, "cbUseTypoMetrics", "Use typo metrics for line spacing (recommended)");
   h->addWidget(cbUseTypoMetrics, r++, 0, 1, 3);
   connect(cbUseTypoMetrics, &QCheckBox::clicked, this, [this](bool aOn) {
     TChangedFontData change;
@@ -310,7 +299,7 @@ void TFontPropertiesFrame::BuildMastersTab() {
   QWidget& vp = vertical->Content();
   r = 0;
   cbIncludeVertical =
-      Check(&vp, "cbIncludeVertical", "Include (recommended for fonts that are used for vertical writing)");
+      MakeCheck(&vp, "cbIncludeVertical", "Include (recommended for fonts that are used for vertical writing)");
   v->addWidget(cbIncludeVertical, r++, 0, 1, 3);
   connect(cbIncludeVertical, &QCheckBox::clicked, this, [this](bool aOn) { SetIncludesVertical(aOn); });
   addGroup(vp, *v, r, TMetricSection::Vertical);
@@ -323,18 +312,18 @@ void TFontPropertiesFrame::BuildMastersTab() {
   QWidget& ap = additional->Content();
   r = 0;
   addGroup(ap, *a, r, TMetricSection::Additional);
-  btnCalcAdditional = Button(&ap, "btnCalcAdditional", "Calculate");
+  btnCalcAdditional = MakeButton(&ap, "btnCalcAdditional", "Calculate");
   a->addWidget(btnCalcAdditional, 0, 2);
   connect(btnCalcAdditional, &QToolButton::clicked, this,
           [this] { CalculateMasters(TCalcProperty::cpMetricsAdditional); });
-  cbAutoMetrics = Check(&ap, "cbAutoMetrics", "Update additional metrics on export");
+  cbAutoMetrics = MakeCheck(&ap, "cbAutoMetrics", "Update additional metrics on export");
   a->addWidget(cbAutoMetrics, r++, 0, 1, 3);
   connect(cbAutoMetrics, &QCheckBox::toggled, this, [this](bool aOn) { WriteAutoOption("autometrics", aOn); });
 
   // Hinting
   auto [hinting, hg] = makeSection("MasterHinting", "Hinting", "Show or hide hinting  properties");
   QWidget& hgp = hinting->Content();
-  QLabel* gaspText = Label(&hgp, "lblGasp", "Preferred rasterization techniques for fonts with TrueType based outlines.");
+  QLabel* gaspText = MakeLabel(&hgp, "lblGasp", "Preferred rasterization techniques for fonts with TrueType based outlines.");
   gaspText->setWordWrap(true);
   hg->addWidget(gaspText, 0, 0, 1, 2);
   lvGasp = new QTreeWidget(&hgp);
@@ -352,10 +341,10 @@ void TFontPropertiesFrame::BuildMastersTab() {
   auto* gaspButtons = new QWidget(&hgp);
   auto* gaspColumn = new QVBoxLayout(gaspButtons);
   gaspColumn->setContentsMargins(0, 0, 0, 0);
-  btnGaspAdd = Button(gaspButtons, "btnGaspAdd", "Add...");
-  btnGaspModify = Button(gaspButtons, "btnGaspModify", "Modify...");
-  btnGaspDelete = Button(gaspButtons, "btnGaspDelete", "Delete");
-  btnGaspDefault = Button(gaspButtons, "btnGaspDefault", "Default");
+  btnGaspAdd = MakeButton(gaspButtons, "btnGaspAdd", "Add...");
+  btnGaspModify = MakeButton(gaspButtons, "btnGaspModify", "Modify...");
+  btnGaspDelete = MakeButton(gaspButtons, "btnGaspDelete", "Delete");
+  btnGaspDefault = MakeButton(gaspButtons, "btnGaspDefault", "Default");
   for (QToolButton* b : {btnGaspAdd, btnGaspModify, btnGaspDelete, btnGaspDefault}) {
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     gaspColumn->addWidget(b);
@@ -382,15 +371,21 @@ void TFontPropertiesFrame::BuildMastersTab() {
 
 // ---- refresh
 
-void TFontPropertiesFrame::UpdateMastersLocationBox() {
+void TFontPropertiesFrame::UpdateLocationBox(TAxisLocationBox& aBox) {
   TFontContainer* font = ActiveFontContainer();
+  const size_t rows = aBox.AxisPanels().size();
   if (font) {
-    fMastersAxisLocationBox->SetAxes(font->VariationAxes());
-    fMastersAxisLocationBox->show();
+    aBox.SetAxes(font->VariationAxes());
+    aBox.show();
   } else {
-    fMastersAxisLocationBox->hide();
+    aBox.hide();
   }
+  std::vector<QWidget*> added;
+  for (size_t i = rows; i < aBox.AxisPanels().size(); ++i) added.push_back(&aBox.AxisPanels()[i]->Edit());
+  if (!added.empty()) fHost.CommitControlsAdded(added);
 }
+
+void TFontPropertiesFrame::UpdateMastersLocationBox() { UpdateLocationBox(*fMastersAxisLocationBox); }
 
 void TFontPropertiesFrame::RebuildAxisColumns() {
   TFontContainer* font = ActiveFontContainer();

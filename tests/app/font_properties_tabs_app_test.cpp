@@ -1,0 +1,136 @@
+// The font properties panel's tabs in the real main window with Inter's
+// variable font open: the masters' location editor is committed by the
+// window's commit protocol (Enter, and the focus leaving the box) as one
+// step each, which the undo command takes back.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+#include <string>
+
+#include "app/main_frm.h"
+#include "app_test_environment.h"
+#include "dialogs/qt/font_properties_frame.h"
+#include "document/true_type_font_manager.h"
+#include "documents_test_support.h"
+#include "model/fontcontainer.h"
+#include "runtime/application_settings.h"
+#include "runtime/kbl_dialogs.h"
+#include "runtime/qmc_undo_redo_repeat_streamer.h"
+#include "support/requires.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "views/qt/axislocation.h"
+
+namespace vc {
+namespace {
+
+using namespace vc::testing;
+
+const std::string kInterVariable = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
+
+class FontPropertiesTabs : public ::testing::Test {
+protected:
+  void SetUp() override {
+    VC_REQUIRE_FILE(kInterVariable);
+    EnsureFontData();
+    fSettings.OnStartupOpenFonts = false;
+    fSettings.OnStartupShowWelcome = false;
+    fWindow = std::make_unique<TMainFormVellumcraft>(fSettings);
+    fWindow->resize(1400, 1000);
+    fWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
+    ASSERT_TRUE(WaitFor([&] { return !fWindow->IsFirstTime(); }));
+    auto* tabs = fWindow->findChild<QTabBar*>("ChromeTabs1");
+    fWindow->ProcessCommandLine(TCommandLineArgsSource::casShell, {kInterVariable});
+    ASSERT_TRUE(WaitFor([&] { return tabs->count() == 1; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().IsAvailable(); }));
+    fDocument = fWindow->ActiveDocumentFont();
+    ASSERT_NE(fDocument, nullptr);
+    fDock = fWindow->findChild<QDockWidget*>("dpFontProperties");
+    ASSERT_NE(fDock, nullptr);
+    fWindow->Action("acFontProperties")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return fDock->isVisible(); }));
+    fFrame = fDock->findChild<TFontPropertiesFrame*>();
+    ASSERT_NE(fFrame, nullptr);
+  }
+  // Closing does not save the edited font.
+  void TearDown() override {
+    SetMessageDlgFunction([](const std::string&, TMsgDlgType, TMsgDlgButtons, int) { return int(mrNo); });
+    fWindow.reset();
+    SetMessageDlgFunction({});
+  }
+  int Steps() { return fDocument->UndoRedoRepeat().UndoCount(); }
+  TFontMasters& Masters() { return fDocument->FontContainer().FontMasters(); }
+  void TypeInto(QLineEdit& aEdit, const QString& aText) {
+    QTest::mouseClick(&aEdit, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return aEdit.hasFocus(); }));
+    aEdit.selectAll();
+    QTest::keyClicks(&aEdit, aText);
+  }
+  void Undo() {
+    QAction* undo = fWindow->Action("acEditUndo");
+    ASSERT_TRUE(WaitFor([&] { return undo->isEnabled(); }));
+    undo->trigger();
+  }
+
+  TAppSettings fSettings;
+  std::unique_ptr<TMainFormVellumcraft> fWindow;
+  QDockWidget* fDock = nullptr;
+  TFontPropertiesFrame* fFrame = nullptr;
+  TTrueTypeFontManager* fDocument = nullptr;
+};
+
+TEST_F(FontPropertiesTabs, TheMastersLocationCommitsByEnterAndByLeavingTheBox) {
+  TFontPropertiesFrame& f = *fFrame;
+  f.pcMain->setCurrentWidget(f.pnlMasters);
+  ASSERT_GE(Masters().Count(), 2);
+  const int row = Masters()[0].GetIsDefault() ? 1 : 0;
+  TFontMaster& master = Masters()[row];
+  QTreeWidget& list = *f.lvMasters;
+  ASSERT_TRUE(WaitFor([&] { return list.topLevelItemCount() == Masters().Count(); }));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list.visualItemRect(list.topLevelItem(row)).center());
+  ASSERT_TRUE(WaitFor([&] { return master.Selected() && Masters().SingleSelected() == &master; }));
+  const TAxisPanels& rows = f.fMastersAxisLocationBox->AxisPanels();
+  ASSERT_GE(rows.size(), 2u);
+  QLineEdit& first = rows[0]->Edit();
+  QLineEdit& second = rows[1]->Edit();
+  ASSERT_TRUE(first.isVisible());
+  const double firstBefore = master.Coordinates()[0];
+  const double secondBefore = master.Coordinates()[1];
+
+  // Enter commits one step.
+  const int steps = Steps();
+  TypeInto(first, QStringLiteral("321"));
+  QTest::keyClick(&first, Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return Steps() == steps + 1; }));
+  EXPECT_DOUBLE_EQ(master.Coordinates()[0], 321);
+  EXPECT_TRUE(WaitFor([&] { return first.text() == QStringLiteral("321"); }));
+
+  // The focus leaving the box commits it too.
+  TypeInto(second, QStringLiteral("-5"));
+  TypeInto(*f.edMasterName, QString());
+  ASSERT_TRUE(WaitFor([&] { return Steps() == steps + 2; }));
+  EXPECT_DOUBLE_EQ(master.Coordinates()[1], -5);
+  f.edMasterName->clearFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(Steps(), steps + 2);
+
+  Undo();
+  ASSERT_TRUE(WaitFor([&] { return master.Coordinates()[1] == secondBefore; }));
+  Undo();
+  ASSERT_TRUE(WaitFor([&] { return master.Coordinates()[0] == firstBefore; }));
+  EXPECT_TRUE(WaitFor([&] { return list.topLevelItem(row)->text(2).toDouble() == firstBefore; }));
+}
+
+}  // namespace
+}  // namespace vc
