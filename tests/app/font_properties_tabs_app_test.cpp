@@ -11,8 +11,17 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +35,9 @@
 #include "runtime/kbl_dialogs.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
 #include "support/requires.h"
+#include "variation/style_attributes.h"
+#include "variation/variation_axes.h"
+#include "variation/variation_axis.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "views/qt/axislocation.h"
@@ -75,6 +87,32 @@ protected:
     ASSERT_TRUE(WaitFor([&] { return aEdit.hasFocus(); }));
     aEdit.selectAll();
     QTest::keyClicks(&aEdit, aText);
+  }
+  // Runs aOpen, which opens a modal dialog; aDrive fills the dialog of
+  // that name and confirms it. A dialog still open after ten seconds (or
+  // another one) is closed, so nothing waits for ever.
+  void RunModal(const QString& aName, const std::function<void(QWidget&)>& aDrive,
+                const std::function<void()>& aOpen) {
+    bool driven = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer drive;
+    drive.setInterval(10);
+    QObject::connect(&drive, &QTimer::timeout, [&] {
+      QWidget* form = QApplication::activeModalWidget();
+      if (!form) return;
+      if (!driven && form->objectName() == aName) {
+        driven = true;
+        aDrive(*form);
+      } else if (clock.elapsed() > 10000) {
+        ADD_FAILURE() << "closing " << form->objectName().toStdString();
+        form->close();
+      }
+    });
+    drive.start();
+    aOpen();
+    EXPECT_TRUE(WaitFor([&] { return driven && !QApplication::activeModalWidget(); }, 15000));
+    drive.stop();
   }
   void Undo() {
     QAction* undo = fWindow->Action("acEditUndo");
@@ -130,6 +168,56 @@ TEST_F(FontPropertiesTabs, TheMastersLocationCommitsByEnterAndByLeavingTheBox) {
   Undo();
   ASSERT_TRUE(WaitFor([&] { return master.Coordinates()[0] == firstBefore; }));
   EXPECT_TRUE(WaitFor([&] { return list.topLevelItem(row)->text(2).toDouble() == firstBefore; }));
+}
+
+TEST_F(FontPropertiesTabs, TheAxesTabListsInterAxesAndAPairAddedThroughItsDialogIsUndone) {
+  TFontPropertiesFrame& f = *fFrame;
+  f.pcMain->setCurrentWidget(f.pnlAxes);
+  QTreeWidget& axes = *f.lvAxes;
+  ASSERT_TRUE(WaitFor([&] { return axes.topLevelItemCount() == 2; }));
+  QStringList shown;
+  for (int i = 0; i < axes.topLevelItemCount(); ++i)
+    shown << QStringLiteral("%1 (%2)").arg(axes.topLevelItem(i)->text(2), axes.topLevelItem(i)->text(1));
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("Weight (wght)"), QStringLiteral("Slant (slnt)")}));
+
+  // A multi-axis value, then a pair added through the combination dialog.
+  TStatAxisValues& values = fDocument->FontContainer().StyleAttributes().StatAxisValues;
+  const int steps = Steps();
+  f.mnuAxisValuesAdd->actions()[3]->trigger();
+  ASSERT_TRUE(WaitFor([&] { return Steps() == steps + 1; }));
+  const int row = values.Count() - 1;
+  ASSERT_EQ(values.Items(row).format, 4);
+  QTreeWidget& list = *f.lvAxisValues;
+  ASSERT_TRUE(WaitFor([&] { return list.topLevelItemCount() == values.Count(); }));
+  list.scrollToItem(list.topLevelItem(row));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.topLevelItem(row)).center());
+  ASSERT_TRUE(WaitFor([&] { return f.btnAxisValueMultiAdd->isEnabled(); }));
+  TStatAxisValue& value = values.Items(row);
+  const int pairs = value.axisCombinations.Count();
+  RunModal(
+      QStringLiteral("AxisValueMultiForm"),
+      [](QWidget& aForm) {
+        auto* axis = aForm.findChild<QComboBox*>("cbAxis");
+        auto* number = aForm.findChild<QDoubleSpinBox*>("edValue");
+        auto* ok = aForm.findChild<QPushButton*>("btnOK");
+        ASSERT_TRUE(axis && number && ok);
+        axis->setCurrentIndex(1);
+        number->setValue(-7.5);
+        QTest::mouseClick(ok, Qt::LeftButton);
+      },
+      [&] { QTest::mouseClick(f.btnAxisValueMultiAdd, Qt::LeftButton); });
+  ASSERT_EQ(value.axisCombinations.Count(), pairs + 1);
+  EXPECT_EQ(Steps(), steps + 2);
+  EXPECT_EQ(TagToString(value.axisCombinations.Items(pairs).axis->AxisTag), "slnt");
+  EXPECT_DOUBLE_EQ(value.axisCombinations.Items(pairs).value, -7.5);
+  EXPECT_TRUE(WaitFor([&] { return f.lvAxisValueMulti->topLevelItemCount() == pairs + 1; }));
+
+  Undo();
+  ASSERT_TRUE(WaitFor([&] { return values.Items(row).axisCombinations.Count() == pairs; }));
+  // The lists draw their rows once the panel caught up with the document.
+  EXPECT_TRUE(WaitFor([&] { return f.ViewCounter() == fWindow->ActiveFormInfo().Counter(); }));
+  const std::string path = (std::filesystem::temp_directory_path() / "font_properties_axes_app.png").string();
+  EXPECT_TRUE(fDock->grab().save(QString::fromStdString(path)));
 }
 
 }  // namespace

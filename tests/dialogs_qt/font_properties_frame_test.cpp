@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
+#include <QStackedWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +48,7 @@
 #include "runtime/utils_numbers.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
+#include "variation/style_attributes.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_axis.h"
 #include "variation/variation_metrics.h"
@@ -119,7 +123,14 @@ public:
     aBehavior = GaspAnswer.second;
     return Confirm;
   }
+  bool EditAxisValueCombination(QWidget*, TVariationAxes& aAxes, TVariationAxis*& aAxis, double& aValue) override {
+    Calls.push_back("combination " + (aAxis ? TagToString(aAxis->AxisTag) : std::string("new")));
+    aAxis = aAxes.FindByTag(StringToTag(CombinationAnswer.first));
+    aValue = CombinationAnswer.second;
+    return Confirm;
+  }
   std::vector<std::string> Calls;
+  std::pair<std::string, double> CombinationAnswer{"wdth", 75.5};
   std::pair<int32_t, int32_t> GaspAnswer{20, 5};
   std::function<void(TSingleNameList&)> Edit;
   bool Confirm = true;
@@ -644,10 +655,11 @@ protected:
   }
   // Selects the rows as a user clicks them (the first plainly, the others
   // with Ctrl).
-  void ClickRows(std::initializer_list<int> aRows) {
-    QTreeWidget& list = *fFrame->lvMasters;
+  void ClickRows(std::initializer_list<int> aRows) { ClickListRows(*fFrame->lvMasters, aRows); }
+  void ClickListRows(QTreeWidget& list, std::initializer_list<int> aRows) {
     bool first = true;
     for (int row : aRows) {
+      list.scrollToItem(list.topLevelItem(row));
       const QRect rect = list.visualItemRect(list.topLevelItem(row));
       QTest::mouseClick(list.viewport(), Qt::LeftButton, first ? Qt::NoModifier : Qt::ControlModifier,
                         rect.center());
@@ -887,6 +899,294 @@ TEST_F(FontPropertiesMasters, VerticalSwitchMarksTheDocumentAndTypoSwitchIsAStep
   EXPECT_GE(Steps(), steps + 1);
   f.resize(460, 2400);
   SavePicture(f, "font_properties_masters_tab.png");
+}
+
+// ---- the Axes tab, on Inter's variable font (wght, slnt)
+
+class FontPropertiesAxes : public FontPropertiesMasters {
+protected:
+  void SetUp() override {
+    FontPropertiesMasters::SetUp();
+    if (IsSkipped()) return;
+    fFrame->pcMain->setCurrentWidget(fFrame->pnlAxes);
+  }
+  TVariationAxes& Axes() { return fDocument->FontContainer().VariationAxes(); }
+  TStatAxisValues& Values() { return fDocument->FontContainer().StyleAttributes().StatAxisValues; }
+  // A command changes the model; the main window then refreshes the panel.
+  void Run(const std::function<void()>& aCommand) {
+    aCommand();
+    fFrame->SetData();
+  }
+  void Click(QToolButton* aButton) {
+    Run([&] { QTest::mouseClick(aButton, Qt::LeftButton); });
+  }
+  QAction* MenuAction(QMenu& aMenu, const QString& aText) {
+    for (QAction* action : aMenu.actions())
+      if (action->text() == aText) return action;
+    return nullptr;
+  }
+  int ValueRow(int aFormat) {
+    for (int i = Values().Count() - 1; i >= 0; --i)
+      if (Values().Items(i).format == aFormat) return i;
+    return -1;
+  }
+};
+
+TEST_F(FontPropertiesAxes, TheAddMenuOffersWhatIsMissingAndAddsOneStepEach) {
+  TFontPropertiesFrame& f = *fFrame;
+  EXPECT_EQ(f.pcMain->tabText(f.pcMain->indexOf(f.pnlAxes)), QStringLiteral("2 Axes"));
+  ASSERT_EQ(f.lvAxes->topLevelItemCount(), 2);
+  const QTreeWidgetItem& weight = *f.lvAxes->topLevelItem(0);
+  EXPECT_EQ(weight.text(1), QStringLiteral("wght"));
+  EXPECT_EQ(weight.text(3), QStringLiteral("Yes"));
+  EXPECT_EQ(weight.text(4), QStringLiteral("100"));
+  EXPECT_EQ(weight.text(6), QStringLiteral("900"));
+  EXPECT_TRUE(weight.font(2).bold());
+
+  emit f.mnuAxesAdd->aboutToShow();
+  const std::map<QString, bool> registered{{QStringLiteral("Weight (wght)"), false},
+                                           {QStringLiteral("Width (wdth)"), true},
+                                           {QStringLiteral("Optical Size (opsz)"), true},
+                                           {QStringLiteral("Italic (ital)"), true},
+                                           {QStringLiteral("Slant (slnt)"), false},
+                                           {QStringLiteral("Custom Axis"), true}};
+  for (const auto& [caption, enabled] : registered) {
+    QAction* action = MenuAction(*f.mnuAxesAdd, caption);
+    ASSERT_NE(action, nullptr) << caption.toStdString();
+    EXPECT_EQ(action->isEnabled(), enabled) << caption.toStdString();
+  }
+  QStringList unofficial;
+  for (const TAxisRecordText& entry : kAxisTable)
+    if (!entry.Official)
+      unofficial << QString::fromStdString(std::string(entry.Name) + " (" + std::string(entry.Tag) + ")");
+  QStringList listed;
+  for (QAction* action : f.mnuAxesUnofficial->actions()) listed << action->text();
+  EXPECT_FALSE(unofficial.isEmpty());
+  EXPECT_EQ(listed, unofficial);
+
+  struct TCase {
+    const char* What;
+    std::function<void()> Command;
+    std::string Tag;
+    bool Used;
+  };
+  const TCase cases[] = {
+      {"registered", [&] { MenuAction(*f.mnuAxesAdd, QStringLiteral("Width (wdth)"))->trigger(); }, "wdth", true},
+      {"unofficial", [&] { f.mnuAxesUnofficial->actions().front()->trigger(); },
+       std::string(f.mnuAxesUnofficial->actions().front()->text().section(QLatin1Char('('), -1).chopped(1).toStdString()),
+       true},
+      {"custom", [&] { f.acAxisCustom->trigger(); }, "", true},
+      {"global", [&] { f.acAxisGlobal->trigger(); }, "", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const int steps = Steps();
+    const int count = Axes().Count();
+    Run(c.Command);
+    ASSERT_EQ(Axes().Count(), count + 1);
+    EXPECT_EQ(Steps(), steps + 1);
+    const TVariationAxis& added = Axes().Items(count);
+    if (!c.Tag.empty()) {
+      EXPECT_EQ(TagToString(added.AxisTag), c.Tag);
+    }
+    EXPECT_EQ(added.axisUsed, c.Used);
+    EXPECT_EQ(f.lvAxes->topLevelItemCount(), count + 1);
+    EXPECT_EQ(f.lvAxes->topLevelItem(count)->text(3).isEmpty(), !c.Used);
+    fDocument->PerformUndo(1);
+    f.SetData();
+    EXPECT_EQ(Axes().Count(), count);
+  }
+  emit f.mnuAxesAdd->aboutToShow();
+  EXPECT_TRUE(MenuAction(*f.mnuAxesAdd, QStringLiteral("Width (wdth)"))->isEnabled());
+}
+
+TEST_F(FontPropertiesAxes, SelectionDecidesMovesAndTheUsedAxisFieldsAndEditsAreSteps) {
+  TFontPropertiesFrame& f = *fFrame;
+  Run([&] { fDocument->ActionFontAxesAddGlobal(); });
+  ASSERT_EQ(f.lvAxes->topLevelItemCount(), 3);
+  struct TCase {
+    std::initializer_list<int> Rows;
+    bool Up, Down, Delete, AxisFields;
+  };
+  const TCase cases[] = {
+      {{0}, false, true, true, true},        {{1}, true, true, true, true},
+      {{2}, true, false, true, false},       {{0, 1}, false, false, true, true},
+      {{0, 1, 2}, false, false, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<int>(c.Rows)));
+    ClickListRows(*f.lvAxes, c.Rows);
+    EXPECT_EQ(f.btnAxisMoveUp->isEnabled(), c.Up);
+    EXPECT_EQ(f.btnAxisMoveDown->isEnabled(), c.Down);
+    EXPECT_EQ(f.btnAxesDelete->isEnabled(), c.Delete);
+    EXPECT_EQ(f.cbAxisHidden->isEnabled(), c.AxisFields);
+    EXPECT_EQ(f.cbAxisDiscrete->isEnabled(), c.AxisFields);
+    EXPECT_EQ(f.edAxisMappings->isEnabled(), c.AxisFields);
+    if (!c.AxisFields) {
+      EXPECT_FALSE(f.cbAxisHidden->isChecked());
+      EXPECT_TRUE(f.edAxisMappings->text().isEmpty());
+    }
+  }
+  // Weight alone: its tag, name and ordering; typed edits are one step
+  // each, a hidden click too.
+  ClickListRows(*f.lvAxes, {0});
+  EXPECT_EQ(f.cbAxisTag->currentText(), QStringLiteral("wght"));
+  EXPECT_EQ(f.edAxisName->text(), QString::fromStdString(Axes().Items(0).Names.DefaultName()));
+  EXPECT_EQ(f.edAxisOrdering->text(), QString::number(Axes().Items(0).axisOrdering));
+  const int steps = Steps();
+  EXPECT_TRUE(Commit(*f.edAxisName));
+  EXPECT_EQ(Steps(), steps);
+  ASSERT_TRUE(Type(*f.edAxisName, QStringLiteral("Heaviness")));
+  EXPECT_EQ(Axes().Items(0).Names.DefaultName(), "Heaviness");
+  EXPECT_EQ(f.lvAxes->topLevelItem(0)->text(2), QStringLiteral("Heaviness"));
+  f.cbAxisTag->setEditText(QStringLiteral("WGHT"));
+  ASSERT_TRUE(Commit(*f.cbAxisTag));
+  EXPECT_EQ(TagToString(Axes().Items(0).AxisTag), "WGHT");
+  QTest::mouseClick(f.cbAxisHidden, Qt::LeftButton);
+  EXPECT_TRUE(Axes().Items(0).axisHidden);
+  EXPECT_EQ(Steps(), steps + 3);
+  f.SetData();
+  EXPECT_EQ(f.lvAxes->topLevelItem(0)->text(7), QStringLiteral("Yes"));
+
+  // Moving the second axis up is one step.
+  ClickListRows(*f.lvAxes, {1});
+  Click(f.btnAxisMoveUp);
+  EXPECT_EQ(TagToString(Axes().Items(0).AxisTag), "slnt");
+  EXPECT_EQ(f.lvAxes->topLevelItem(0)->text(1), QStringLiteral("slnt"));
+  EXPECT_EQ(Steps(), steps + 4);
+}
+
+TEST_F(FontPropertiesAxes, AxisValuesShowTheirFormatAndRecordRangesAndFlags) {
+  TFontPropertiesFrame& f = *fFrame;
+  const int stored = Values().Count();
+  EXPECT_EQ(f.secAxisValues->Title().text(), QStringLiteral("Axis Values (%1)").arg(stored));
+  EXPECT_TRUE(f.btnAxisValuesAdd->isEnabled());
+  // Nothing selected: every value field is disabled.
+  // (A list taking the keyboard focus selects its first row.)
+  Values().ClearSelection();
+  f.SetData();
+  for (QWidget* w : std::initializer_list<QWidget*>{f.cbAxisValueFormat, f.edAxisValueName, f.btnAxisValueName,
+                                                    f.cbAxisValueAxis, f.edAxisValueDefault, f.edAxisValueMin,
+                                                    f.edAxisValueMax, f.edAxisValueLinked, f.cbAxisValueElidable})
+    EXPECT_EQ(w->isEnabled(), false) << w->objectName().toStdString();
+
+  // A range value: its bounds, "INF" for the largest 16.16 value.
+  int steps = Steps();
+  Run([&] { f.mnuAxisValuesAdd->actions()[1]->trigger(); });
+  EXPECT_EQ(Steps(), steps + 1);
+  const int range = ValueRow(2);
+  ASSERT_EQ(range, stored);
+  Values().Items(range).rangeMaxValue.SetIsMax();
+  f.SetData();
+  ClickListRows(*f.lvAxisValues, {range});
+  EXPECT_EQ(f.stAxisValueCards->currentWidget(), f.crdAxisValueCommon);
+  EXPECT_EQ(f.cbAxisValueFormat->currentText(), QStringLiteral("Range"));
+  EXPECT_EQ(f.edAxisValueName->text(), QStringLiteral("New"));
+  EXPECT_EQ(f.cbAxisValueAxis->currentText(), QString::fromStdString(Axes().Items(0).Names.DefaultName()));
+  EXPECT_EQ(f.edAxisValueMax->text(), QStringLiteral("INF"));
+  EXPECT_EQ(f.edAxisValueMin->text(), QStringLiteral("100"));
+  EXPECT_FALSE(f.edAxisValueLinked->isEnabled());
+  EXPECT_EQ(f.lvAxisValues->topLevelItem(range)->text(0), QStringLiteral("Range"));
+  steps = Steps();
+  ASSERT_TRUE(Type(*f.edAxisValueMin, QStringLiteral("-inf")));
+  EXPECT_TRUE(Values().Items(range).rangeMinValue.GetIsMin());
+  EXPECT_EQ(f.edAxisValueMin->text(), QStringLiteral("-INF"));
+  // Unreadable text records nothing.
+  f.edAxisValueDefault->setText(QStringLiteral("middle"));
+  EXPECT_FALSE(Commit(*f.edAxisValueDefault));
+  ASSERT_TRUE(Type(*f.edAxisValueDefault, QStringLiteral("450")));
+  EXPECT_DOUBLE_EQ(Values().Items(range).axisCombinations.Items(0).value, 450);
+  QTest::mouseClick(f.cbAxisValueElidable, Qt::LeftButton);
+  EXPECT_TRUE(Values().Items(range).Elidable);
+  f.SetData();
+  EXPECT_EQ(f.lvAxisValues->topLevelItem(range)->text(4), QStringLiteral("Elided"));
+  // The format list records at once: a linked value shows its linked field.
+  f.cbAxisValueFormat->setCurrentIndex(2);
+  emit f.cbAxisValueFormat->activated(2);
+  EXPECT_EQ(Values().Items(range).format, 3);
+  f.SetData();
+  EXPECT_TRUE(f.edAxisValueLinked->isEnabled());
+  EXPECT_FALSE(f.edAxisValueMin->isEnabled());
+  EXPECT_EQ(Steps(), steps + 4);
+
+  // The elided fallback name is the font's.
+  ASSERT_TRUE(Type(*f.edElidedFallbackName, QStringLiteral("Roman")));
+  EXPECT_EQ(fDocument->FontContainer().StyleAttributes().ElidedFallbackNames.DefaultName(), "Roman");
+  EXPECT_EQ(Steps(), steps + 5);
+
+  // Two values selected: nothing to edit.
+  ClickListRows(*f.lvAxisValues, {0, range});
+  EXPECT_FALSE(f.cbAxisValueFormat->isEnabled());
+  EXPECT_FALSE(f.edAxisValueName->isEnabled());
+  EXPECT_FALSE(f.edAxisValueDefault->isEnabled());
+  EXPECT_TRUE(f.btnAxisValuesDelete->isEnabled());
+  TChangedFontData change;
+  EXPECT_FALSE(f.DetermineChangedFontData(f.edAxisValueDefault, change));
+  Click(f.btnAxisValuesDelete);
+  EXPECT_EQ(Values().Count(), stored - 1);
+
+  // Generating from the axes gives values on both axes.
+  steps = Steps();
+  Run([&] { f.btnAxisValuesGenerate->menu()->actions()[0]->trigger(); });
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(f.lvAxisValues->topLevelItemCount(), Values().Count());
+  SavePicture(f, "font_properties_axes_tab.png");
+}
+
+TEST_F(FontPropertiesAxes, MultiAxisCombinationsAddModifyAndDeleteAsOneStepEach) {
+  TFontPropertiesFrame& f = *fFrame;
+  Run([&] { fDocument->ActionFontAxesAdd("wdth"); });
+  Run([&] { f.mnuAxisValuesAdd->actions()[3]->trigger(); });
+  const int multi = ValueRow(4);
+  ASSERT_GE(multi, 0);
+  ClickListRows(*f.lvAxisValues, {multi});
+  EXPECT_EQ(f.stAxisValueCards->currentWidget(), f.crdAxisValueMulti);
+  EXPECT_FALSE(f.cbAxisValueAxis->isEnabled());
+  EXPECT_FALSE(f.edAxisValueDefault->isEnabled());
+  TStatAxisValue& value = Values().Items(multi);
+  const int pairs = value.axisCombinations.Count();
+  ASSERT_EQ(f.lvAxisValueMulti->topLevelItemCount(), pairs);
+  EXPECT_TRUE(f.btnAxisValueMultiAdd->isEnabled());
+
+  // The stored item indexes are stale; the command renumbers them first.
+  for (int i = 0; i < Values().Count(); ++i) Values().Items(i).ItemIndex = 100 + i;
+  int steps = Steps();
+  fHost.DialogsDouble.CombinationAnswer = {"wdth", 75.5};
+  Click(f.btnAxisValueMultiAdd);
+  EXPECT_EQ(fHost.DialogsDouble.Calls.back(), "combination new");
+  ASSERT_EQ(value.axisCombinations.Count(), pairs + 1);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(TagToString(value.axisCombinations.Items(pairs).axis->AxisTag), "wdth");
+  EXPECT_DOUBLE_EQ(value.axisCombinations.Items(pairs).value, 75.5);
+  ASSERT_EQ(f.lvAxisValueMulti->topLevelItemCount(), pairs + 1);
+  EXPECT_EQ(f.lvAxisValueMulti->topLevelItem(pairs)->text(1), QStringLiteral("75.5"));
+
+  ClickListRows(*f.lvAxisValueMulti, {pairs});
+  EXPECT_TRUE(f.btnAxisValueMultiModify->isEnabled());
+  fHost.DialogsDouble.CombinationAnswer = {"wght", 600};
+  Click(f.btnAxisValueMultiModify);
+  EXPECT_EQ(fHost.DialogsDouble.Calls.back(), "combination wdth");
+  EXPECT_EQ(TagToString(value.axisCombinations.Items(pairs).axis->AxisTag), "wght");
+  EXPECT_DOUBLE_EQ(value.axisCombinations.Items(pairs).value, 600);
+  EXPECT_EQ(Steps(), steps + 2);
+
+  // A cancelled dialog changes nothing.
+  fHost.DialogsDouble.Confirm = false;
+  Click(f.btnAxisValueMultiAdd);
+  EXPECT_EQ(Steps(), steps + 2);
+  fHost.DialogsDouble.Confirm = true;
+
+  ClickListRows(*f.lvAxisValueMulti, {pairs});
+  Click(f.btnAxisValueMultiDelete);
+  EXPECT_EQ(value.axisCombinations.Count(), pairs);
+  EXPECT_EQ(Steps(), steps + 3);
+  fDocument->PerformUndo(3);
+  EXPECT_EQ(value.axisCombinations.Count(), pairs);
+  f.SetData();
+  // Two values selected: the pairs cannot be edited.
+  ClickListRows(*f.lvAxisValues, {0, multi});
+  EXPECT_FALSE(f.btnAxisValueMultiAdd->isEnabled());
+  EXPECT_EQ(f.lvAxisValueMulti->topLevelItemCount(), 0);
 }
 
 TEST_F(FontPropertiesFrame, AStaticFontWithItsMasterCannotAddAnother) {

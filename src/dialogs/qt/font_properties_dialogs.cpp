@@ -3,6 +3,7 @@
 #include "runtime/kbl_dialogs.h"
 
 #include "dialogs/qt/add_gasp_frm.h"
+#include "dialogs/qt/axis_value_multi_frm.h"
 #include "dialogs/qt/code_page_range_frm.h"
 #include "dialogs/qt/localized_edit_frm.h"
 #include "dialogs/qt/unicode_range_frm.h"
@@ -58,6 +59,20 @@ bool TFontPropertiesDialogs::EditGaspRange(QWidget* aOwner, const TGaspRanges& a
   form.Finalize();
   aMaxPPEM = form.RangeMaxPPEM;
   aBehavior = form.RangeGaspBehavior;
+  return true;
+}
+
+bool TFontPropertiesDialogs::EditAxisValueCombination(QWidget* aOwner, TVariationAxes& aAxes, TVariationAxis*& aAxis,
+                                                      double& aValue) {
+  TAxisValueMultiForm form(aOwner);
+  form.VariationAxes = &aAxes;
+  form.VariationAxis = aAxis;
+  form.Value = aValue;
+  form.Initialize();
+  if (form.exec() != mrOk) return false;
+  form.Finalize();
+  aAxis = form.VariationAxis;
+  aValue = form.Value;
   return true;
 }
 

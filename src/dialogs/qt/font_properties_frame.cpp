@@ -48,6 +48,9 @@
 #include "runtime/qt/form_utils.h"
 #include "runtime/qt/utils_url.h"
 #include "runtime/utils_numbers.h"
+#include "variation/style_attributes.h"
+#include "variation/variation_axes.h"
+#include "variation/variation_axis.h"
 #include "views/qt/axislocation.h"
 
 namespace vc {
@@ -201,16 +204,20 @@ TFontPropertiesFrame::TFontPropertiesFrame(IFontPropertiesHost& aHost, QWidget* 
   fUnicodeRangesModel = new QStringListModel(this);
   fCodePageRangesModel = new QStringListModel(this);
   BuildFontTab();
+  BuildAxesTab();
   BuildMastersTab();
   for (QScrollArea* box : fScrollBoxes) box->viewport()->installEventFilter(this);
-  for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{lvUnicodeRanges, lvCodePageRanges,
-                                                                           lvMasters, lvGasp}) {
+  for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{
+           lvUnicodeRanges, lvCodePageRanges, lvAxes, lvAxisValues, lvAxisValueMulti, lvMasters, lvGasp}) {
     list->viewport()->installEventFilter(this);
     list->setItemDelegate(new TListItemDelegate([this] { return fHost.IsAvailableAt(fViewCounter); }, list));
   }
   {
     TUpdateGuard guard(*this);
     ClearFontTab();
+    UpdateAxes(0);
+    UpdateAxisValues(0);
+    UpdateElidedFallbackName();
     UpdateMastersLocationBox();
     RebuildAxisColumns();
     UpdateMasters(0);
@@ -471,8 +478,8 @@ void TFontPropertiesFrame::RefreshData() {
   const int32_t counter = fHost.Counter();
   if (counter == fViewCounter) return;
   fViewCounter = counter;
-  for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{lvUnicodeRanges, lvCodePageRanges,
-                                                                           lvMasters, lvGasp})
+  for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{
+           lvUnicodeRanges, lvCodePageRanges, lvAxes, lvAxisValues, lvAxisValueMulti, lvMasters, lvGasp})
     list->viewport()->update();
 }
 
@@ -480,8 +487,11 @@ void TFontPropertiesFrame::RefreshAll(int aDirection) {
   TUpdateGuard guard(*this);
   UpdateAutoUpdateOptions();
   UpdateFontTab();
-  // The axis-dependent layout: the masters list's axis columns and the
-  // masters location editor.
+  UpdateAxes(aDirection);
+  UpdateAxisValues(aDirection);
+  // The axis-dependent layout: the elided fallback name, the masters
+  // list's axis columns and the masters location editor.
+  UpdateElidedFallbackName();
   RebuildAxisColumns();
   UpdateMastersLocationBox();
   UpdateMasters(aDirection);
@@ -633,7 +643,9 @@ std::vector<QWidget*> TFontPropertiesFrame::CommitControls() const {
            edUnitsPerEm, edVersionMajor, edVersionMinor, dtCreatedDate, dtCreatedTime, dtModifiedDate,
            dtModifiedTime, cbEmbedding, cbEmbeddingBitmapOnly, cbEmbeddingNoSubsetting, cbVendorID,
            edDesignLanguages, edSupportedLanguages, edMasterName, edMasterItalicAngle, edMasterCaretSlope,
-           edMasterVertCaretSlope, memMasterNote})
+           edMasterVertCaretSlope, memMasterNote, cbAxisTag, edAxisName, edAxisOrdering, edAxisMappings,
+           edAxisValueName, edElidedFallbackName, edAxisValueDefault, edAxisValueMin, edAxisValueMax,
+           edAxisValueLinked})
     controls.push_back(w);
   for (const auto& entry : fMasterBoxes) controls.push_back(entry.second);
   // Rows made so far; later ones go to the host as they are made.
@@ -650,6 +662,8 @@ bool TFontPropertiesFrame::DetermineChangedFontData(const QObject* aControl, TCh
   }
   aChange.Init();
   if (DetermineMastersData(aControl, aChange)) return aChange.FontProperty != P::ufpUndefined;
+  aChange.Init();
+  if (DetermineAxesData(aControl, aChange)) return aChange.FontProperty != P::ufpUndefined;
   aChange.Init();
   // The inner edit of a combo box or picker stands for its control.
   if (aControl == cbVendorID->lineEdit()) aControl = cbVendorID;
@@ -710,6 +724,15 @@ void TFontPropertiesFrame::EditLocalizedName(P aProperty) {
   if (!document) return;
   TFontContainer& font = document->FontContainer();
   const TSingleNameList* current = NameListOf(font, aProperty);
+  // An axis name opens with the first selected axis's names, a value name
+  // with the single selected value's.
+  if (aProperty == P::ufpAxisName) {
+    TVariationAxes& axes = font.VariationAxes();
+    for (int i = 0; i < axes.Count() && !current; ++i)
+      if (axes.Items(i).Selected()) current = &axes.Items(i).Names;
+  }
+  if (aProperty == P::ufpAxisValueName)
+    if (TStatAxisValue* value = SelectedAxisValue()) current = &value->ValueNames;
   if (!current) return;
   IFontPropertiesDialogs* dialogs = InstalledDialogs();
   if (!dialogs) return;

@@ -43,6 +43,7 @@ class QMenu;
 class QPlainTextEdit;
 class QTreeWidget;
 class QScrollArea;
+class QStackedWidget;
 class QStringListModel;
 class QTabWidget;
 class QTimeEdit;
@@ -59,8 +60,11 @@ class TFontContainer;
 class TFontMaster;
 class TGaspRanges;
 class TSingleNameList;
+class TStatAxisValue;
 class TTrueTypeFontManager;
 class TVarInstance;
+class TVariationAxes;
+class TVariationAxis;
 class TVendorItemDelegate;
 
 // The dialogs the panel opens; the main window gives the program's own,
@@ -81,6 +85,10 @@ public:
   // range, else the range to change; the limit and behaviour in and out.
   virtual bool EditGaspRange(QWidget* aOwner, const TGaspRanges& aRanges, int aIndex, int32_t& aMaxPPEM,
                              int32_t& aBehavior) = 0;
+  // The axis/value pair of a multi-axis value over the font's axes: aAxis
+  // null for a new pair; the axis and value in and out.
+  virtual bool EditAxisValueCombination(QWidget* aOwner, TVariationAxes& aAxes, TVariationAxis*& aAxis,
+                                        double& aValue) = 0;
 };
 
 // What the panel asks of the main window about the active document.
@@ -172,6 +180,17 @@ public:
   // The range list's texts (one per set bit, sorted when the switch is on).
   static QStringList UnicodeRangeTexts(const std::array<uint32_t, 4>& aRanges, bool aSort);
   static QStringList CodePageRangeTexts(const std::array<uint32_t, 2>& aRanges, bool aSort);
+  // Axes tab commands.
+  void AddAxis(const std::string& aTag);
+  void AddGlobalAxis();
+  void DeleteAxes();
+  void MoveAxis(TOrderAction aOrderAction);
+  void AddAxisValue(int32_t aFormat);
+  void DeleteAxisValues();
+  void GenerateAxisValues(bool aFromInstances);
+  void AddAxisValueCombination();
+  void ModifyAxisValueCombination();
+  void DeleteAxisValueCombinations();
   // Masters tab commands.
   void DeleteMasters();
   void SetMasterAsDefault();
@@ -248,6 +267,53 @@ public:
   QLineEdit* edSupportedLanguages = nullptr;
   QCheckBox* cbLastResort = nullptr;
 
+  // Axes tab
+  QWidget* pnlAxes = nullptr;
+  QScrollArea* sbAxes = nullptr;
+  QTreeWidget* lvAxes = nullptr;
+  QToolButton* btnAxesAdd = nullptr;
+  QMenu* mnuAxesAdd = nullptr;
+  QMenu* mnuAxesUnofficial = nullptr;
+  // The five registered axes of the "Add Axis" menu with their tags.
+  std::vector<std::pair<QAction*, std::string>> fAxisAddActions;
+  QAction* acAxisCustom = nullptr;
+  QAction* acAxisGlobal = nullptr;
+  QToolButton* btnAxesDelete = nullptr;
+  QToolButton* btnAxisMoveUp = nullptr;
+  QToolButton* btnAxisMoveDown = nullptr;
+  QComboBox* cbAxisTag = nullptr;
+  QLineEdit* edAxisName = nullptr;
+  QToolButton* btnAxisName = nullptr;
+  QLineEdit* edAxisOrdering = nullptr;
+  QLineEdit* edAxisMappings = nullptr;
+  QCheckBox* cbAxisHidden = nullptr;
+  QCheckBox* cbAxisDiscrete = nullptr;
+  TFontPropertiesSection* secAxisValues = nullptr;
+  QTreeWidget* lvAxisValues = nullptr;
+  QToolButton* btnAxisValuesAdd = nullptr;
+  QMenu* mnuAxisValuesAdd = nullptr;
+  QToolButton* btnAxisValuesDelete = nullptr;
+  QToolButton* btnAxisValuesGenerate = nullptr;
+  QLineEdit* edAxisValueName = nullptr;
+  QToolButton* btnAxisValueName = nullptr;
+  QComboBox* cbAxisValueFormat = nullptr;
+  QLineEdit* edElidedFallbackName = nullptr;
+  QToolButton* btnElidedFallbackName = nullptr;
+  QCheckBox* cbAxisValueElidable = nullptr;
+  QCheckBox* cbAxisValueOlderSibling = nullptr;
+  QStackedWidget* stAxisValueCards = nullptr;
+  QWidget* crdAxisValueCommon = nullptr;
+  QWidget* crdAxisValueMulti = nullptr;
+  QComboBox* cbAxisValueAxis = nullptr;
+  QLineEdit* edAxisValueDefault = nullptr;
+  QLineEdit* edAxisValueMin = nullptr;
+  QLineEdit* edAxisValueMax = nullptr;
+  QLineEdit* edAxisValueLinked = nullptr;
+  QTreeWidget* lvAxisValueMulti = nullptr;
+  QToolButton* btnAxisValueMultiAdd = nullptr;
+  QToolButton* btnAxisValueMultiModify = nullptr;
+  QToolButton* btnAxisValueMultiDelete = nullptr;
+
   // Masters tab
   QWidget* pnlMasters = nullptr;
   QScrollArea* sbMasters = nullptr;
@@ -311,6 +377,18 @@ private:
   void FillRangeLists();
   void FillVendorList();
   void BuildFontTab();
+  void BuildAxesTab();
+  void UpdateAxes(int aDirection);
+  void UpdateAxesSelection(int aDirection);
+  void UpdateAxisValues(int aDirection);
+  void UpdateAxisValuesSelection(int aDirection);
+  void UpdateAxisValuesMulti(int aDirection);
+  void UpdateAxisValuesMultiSelection(int aDirection);
+  void UpdateElidedFallbackName();
+  void UpdateAxesAddMenu();
+  // The single selected axis value of format 1 to 4; null otherwise.
+  TStatAxisValue* SelectedAxisValue() const;
+  bool DetermineAxesData(const QObject* aControl, TChangedFontData& aChange) const;
   void BuildMastersTab();
   void UpdateMasters(int aDirection);
   void UpdateMastersSelection(int aDirection);
