@@ -110,6 +110,8 @@ public:
   IFontPropertiesDialogs* Dialogs() override { return fFontDialogs; }
   void FillAddMasterPopup(QMenu& aMenu) override { fMain.FillAddMasterPopup(aMenu); }
   void SetMaster(TFontMaster& aMaster) override { fMain.SetMaster(&aMaster); }
+  void SetVarInstance(const TVarInstance& aInstance) override { fMain.SetVarInstance(aInstance); }
+  TBaseLayer* ActiveBaseLayer() override { return fActive.BaseLayer(); }
   void InvalidateActiveFont() override { fMain.InvalidateActiveFont(); }
   void CommitControlsAdded(const std::vector<QWidget*>& aControls) override {
     for (QWidget* control : aControls) RegisterFontPropertiesCommit(control);

@@ -1,7 +1,8 @@
 // The font properties panel's tabs in the real main window with Inter's
 // variable font open: the masters' location editor is committed by the
-// window's commit protocol (Enter, and the focus leaving the box) as one
-// step each, which the undo command takes back.
+// window's commit protocol (Enter, and the focus leaving the box), the Axes
+// tab adds a pair through the real combination dialog and the Instances tab
+// renames an instance, one step each, which the undo command takes back.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -36,6 +37,7 @@
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
 #include "support/requires.h"
 #include "variation/style_attributes.h"
+#include "variation/var_instances.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_axis.h"
 #include "variation/font_master.h"
@@ -217,6 +219,31 @@ TEST_F(FontPropertiesTabs, TheAxesTabListsInterAxesAndAPairAddedThroughItsDialog
   // The lists draw their rows once the panel caught up with the document.
   EXPECT_TRUE(WaitFor([&] { return f.ViewCounter() == fWindow->ActiveFormInfo().Counter(); }));
   const std::string path = (std::filesystem::temp_directory_path() / "font_properties_axes_app.png").string();
+  EXPECT_TRUE(fDock->grab().save(QString::fromStdString(path)));
+}
+
+TEST_F(FontPropertiesTabs, RenamingAnInstanceIsOneStepThatUndoTakesBack) {
+  TFontPropertiesFrame& f = *fFrame;
+  f.pcMain->setCurrentWidget(f.pnlInstances);
+  TVarInstances& instances = fDocument->FontContainer().VarInstances();
+  QTreeWidget& list = *f.lvInstances;
+  ASSERT_TRUE(WaitFor([&] { return list.topLevelItemCount() == instances.Count() && instances.Count() > 1; }));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.topLevelItem(1)).center());
+  const int index = list.topLevelItem(1)->data(0, Qt::UserRole).toInt();
+  ASSERT_TRUE(WaitFor([&] { return instances[index].Selected; }));
+  const std::string before = instances[index].StyleName.DefaultName();
+  ASSERT_TRUE(WaitFor([&] { return f.edInstanceName->text() == QString::fromStdString(before); }));
+  const int steps = Steps();
+  TypeInto(*f.edInstanceName, QStringLiteral("Hairline"));
+  QTest::keyClick(f.edInstanceName, Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return Steps() == steps + 1; }));
+  EXPECT_EQ(instances[index].StyleName.DefaultName(), "Hairline");
+  EXPECT_TRUE(WaitFor([&] { return list.topLevelItem(1)->text(1) == QStringLiteral("Hairline"); }));
+  Undo();
+  ASSERT_TRUE(WaitFor([&] { return instances[index].StyleName.DefaultName() == before; }));
+  EXPECT_TRUE(WaitFor([&] { return f.edInstanceName->text() == QString::fromStdString(before); }));
+  EXPECT_TRUE(WaitFor([&] { return f.ViewCounter() == fWindow->ActiveFormInfo().Counter(); }));
+  const std::string path = (std::filesystem::temp_directory_path() / "font_properties_instances_app.png").string();
   EXPECT_TRUE(fDock->grab().save(QString::fromStdString(path)));
 }
 

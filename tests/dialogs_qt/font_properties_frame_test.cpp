@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QCheckBox>
@@ -49,6 +50,8 @@
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/style_attributes.h"
+#include "variation/var_instances.h"
+#include "layout/otlf_featureset_helpers.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_axis.h"
 #include "variation/variation_metrics.h"
@@ -103,7 +106,7 @@ public:
   bool EditLocalizedNames(QWidget*, TFontContainer&, TVarInstance* aInstance, const std::string& aCaption,
                           bool aSingleLine, int32_t aNameID, TSingleNameList& aNames) override {
     Calls.push_back(aCaption + (aSingleLine ? " (single)" : " (multi)") + " " + std::to_string(aNameID));
-    EXPECT_EQ(aInstance, nullptr);
+    Instance = aInstance;
     if (Edit) Edit(aNames);
     return Confirm;
   }
@@ -129,6 +132,7 @@ public:
     aValue = CombinationAnswer.second;
     return Confirm;
   }
+  TVarInstance* Instance = nullptr;
   std::vector<std::string> Calls;
   std::pair<std::string, double> CombinationAnswer{"wdth", 75.5};
   std::pair<int32_t, int32_t> GaspAnswer{20, 5};
@@ -148,6 +152,10 @@ public:
   IFontPropertiesDialogs* Dialogs() override { return DialogsInstalled ? &DialogsDouble : nullptr; }
   void FillAddMasterPopup(QMenu&) override { ++AddMasterPopups; }
   void SetMaster(TFontMaster& aMaster) override { ActiveMaster = &aMaster; }
+  void SetVarInstance(const TVarInstance& aInstance) override { ActiveInstance = &aInstance; }
+  TBaseLayer* ActiveBaseLayer() override { return Layer; }
+  TBaseLayer* Layer = nullptr;
+  const TVarInstance* ActiveInstance = nullptr;
   void InvalidateActiveFont() override { ++Invalidations; }
   void CommitControlsAdded(const std::vector<QWidget*>& aControls) override {
     Added.insert(Added.end(), aControls.begin(), aControls.end());
@@ -1187,6 +1195,258 @@ TEST_F(FontPropertiesAxes, MultiAxisCombinationsAddModifyAndDeleteAsOneStepEach)
   ClickListRows(*f.lvAxisValues, {0, multi});
   EXPECT_FALSE(f.btnAxisValueMultiAdd->isEnabled());
   EXPECT_EQ(f.lvAxisValueMulti->topLevelItemCount(), 0);
+}
+
+// ---- the Instances tab, on Inter's variable font
+
+class FontPropertiesInstances : public FontPropertiesMasters {
+protected:
+  void SetUp() override {
+    FontPropertiesMasters::SetUp();
+    if (IsSkipped()) return;
+    fFrame->pcMain->setCurrentWidget(fFrame->pnlInstances);
+    ASSERT_GE(Instances().Count(), 4);
+  }
+  TVarInstances& Instances() { return fDocument->FontContainer().VarInstances(); }
+  // The list row that shows instance aIndex.
+  int RowOf(int aIndex) {
+    QTreeWidget& list = *fFrame->lvInstances;
+    for (int row = 0; row < list.topLevelItemCount(); ++row)
+      if (list.topLevelItem(row)->data(0, Qt::UserRole).toInt() == aIndex) return row;
+    return -1;
+  }
+  void SelectInstances(std::initializer_list<int> aIndexes) {
+    std::vector<int> rows;
+    for (int index : aIndexes) rows.push_back(RowOf(index));
+    QTreeWidget& list = *fFrame->lvInstances;
+    bool first = true;
+    for (int row : rows) {
+      list.scrollToItem(list.topLevelItem(row));
+      QTest::mouseClick(list.viewport(), Qt::LeftButton, first ? Qt::NoModifier : Qt::ControlModifier,
+                        list.visualItemRect(list.topLevelItem(row)).center());
+      first = false;
+    }
+  }
+  // Chooses an item of a list as the user does; the main window commits it
+  // when the focus leaves.
+  bool Choose(QComboBox& aCombo, int aItem) {
+    aCombo.setCurrentIndex(aItem);
+    return Commit(aCombo);
+  }
+  std::vector<double> ColumnValues(int aColumn) {
+    std::vector<double> values;
+    QTreeWidget& list = *fFrame->lvInstances;
+    for (int row = 0; row < list.topLevelItemCount(); ++row) values.push_back(list.topLevelItem(row)->text(aColumn).toDouble());
+    return values;
+  }
+};
+
+TEST_F(FontPropertiesInstances, ListNamesLocationAndWeightClassOfTheSelectedInstances) {
+  TFontPropertiesFrame& f = *fFrame;
+  EXPECT_EQ(f.pcMain->tabText(f.pcMain->indexOf(f.pnlInstances)),
+            QStringLiteral("%1 Instances").arg(Instances().Count()));
+  ASSERT_EQ(f.lvInstances->topLevelItemCount(), Instances().Count());
+  ASSERT_EQ(f.lvInstances->columnCount(), 4);
+  EXPECT_EQ(f.lvInstances->headerItem()->text(2), QStringLiteral("wght"));
+  EXPECT_EQ(f.lvInstances->topLevelItem(RowOf(0))->text(1),
+            QString::fromStdString(Instances()[0].StyleName.DefaultName()));
+
+  // The style name and the location: one step each.
+  SelectInstances({1});
+  EXPECT_EQ(f.edInstanceName->text(), QString::fromStdString(Instances()[1].StyleName.DefaultName()));
+  int steps = Steps();
+  ASSERT_TRUE(Type(*f.edInstanceName, QStringLiteral("Hairline")));
+  EXPECT_EQ(Instances()[1].StyleName.DefaultName(), "Hairline");
+  EXPECT_EQ(f.lvInstances->topLevelItem(RowOf(1))->text(1), QStringLiteral("Hairline"));
+  const TAxisPanels& rows = f.fInstancesAxisLocationBox->AxisPanels();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_TRUE(rows[0]->Edit().isVisible());
+  for (TAxisPanel* row : rows)
+    EXPECT_NE(std::find(fHost.Added.begin(), fHost.Added.end(), &row->Edit()), fHost.Added.end());
+  ASSERT_TRUE(Type(rows[0]->Edit(), QStringLiteral("250")));
+  EXPECT_DOUBLE_EQ(Instances()[1].Coordinates[0], 250);
+  EXPECT_EQ(Steps(), steps + 2);
+  // The "..." of a name edits the first selected instance's names.
+  QTest::mouseClick(f.btnInstanceName, Qt::LeftButton);
+  EXPECT_EQ(fHost.DialogsDouble.Instance, &Instances()[1]);
+
+  // Weight classes 400 and 700: "Multiple"; an item sets both, a typed
+  // number is kept as typed.
+  Instances()[2].WeightClass = 400;
+  Instances()[3].WeightClass = 700;
+  f.SetData();
+  SelectInstances({2, 3});
+  QComboBox& weight = *f.cbInstanceWeightClass;
+  EXPECT_TRUE(weight.currentText().isEmpty());
+  EXPECT_EQ(weight.lineEdit()->placeholderText(), QStringLiteral("Multiple"));
+  EXPECT_FALSE(Commit(weight));
+  steps = Steps();
+  ASSERT_TRUE(Choose(weight, weight.findText(QStringLiteral("700 - Bold"))));
+  EXPECT_EQ(Instances()[2].WeightClass, 700);
+  EXPECT_EQ(Instances()[3].WeightClass, 700);
+  EXPECT_EQ(weight.currentText(), QStringLiteral("700 - Bold"));
+  weight.setEditText(QStringLiteral("450"));
+  ASSERT_TRUE(Commit(weight));
+  EXPECT_EQ(Instances()[2].WeightClass, 450);
+  EXPECT_EQ(weight.currentIndex(), -1);
+  EXPECT_EQ(weight.currentText(), QStringLiteral("450"));
+  weight.setEditText(QStringLiteral("bold"));
+  EXPECT_FALSE(Commit(weight));
+  EXPECT_EQ(Steps(), steps + 2);
+  // Width class: the item of the class.
+  ASSERT_TRUE(Choose(*f.cbInstanceWidthClass, 2));
+  EXPECT_EQ(Instances()[3].WidthClass, 3);
+  EXPECT_EQ(f.cbInstanceWidthClass->currentText(), QStringLiteral("Condensed"));
+
+  // A double click with one instance selected makes its place current.
+  SelectInstances({3});
+  const QRect rect = f.lvInstances->visualItemRect(f.lvInstances->topLevelItem(RowOf(3)));
+  QTest::mouseDClick(f.lvInstances->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+  EXPECT_EQ(fHost.ActiveInstance, &Instances()[3]);
+  f.resize(460, 1800);
+  SavePicture(f, "font_properties_instances_tab.png");
+}
+
+TEST_F(FontPropertiesInstances, FamilyClassAndPanoseFollowTheirTablesAndTheHexSwitch) {
+  TFontPropertiesFrame& f = *fFrame;
+  Instances()[0].FamilyClass = (1 << 8) | 15;
+  Instances()[0].Panose = TPanose{};
+  Instances()[0].Panose.FamilyType = 2;
+  f.SetData();
+  SelectInstances({0});
+  EXPECT_EQ(f.cbFamilyClass->currentText(), QStringLiteral("OldStyle Serifs"));
+  EXPECT_EQ(f.cbFamilySubclass->currentText(), QStringLiteral("Miscellaneous"));
+  EXPECT_EQ(f.cbFamilySubclass->count(), 10);
+  // Class 8, then its "Miscellaneous": subclass 15.
+  ASSERT_TRUE(Choose(*f.cbFamilyClass, 8));
+  EXPECT_EQ(Instances()[0].FamilyClass >> 8, 8);
+  ASSERT_EQ(f.cbFamilySubclass->count(), 12);
+  ASSERT_TRUE(Choose(*f.cbFamilySubclass, 11));
+  EXPECT_EQ(Instances()[0].FamilyClass, (8 << 8) | 15);
+  EXPECT_EQ(f.cbFamilySubclass->currentText(), QStringLiteral("Miscellaneous"));
+
+  // Family kind 2: Latin Text captions and list sizes.
+  struct TDigit {
+    int Digit;
+    const char* Caption;
+    int Items;
+  };
+  auto checkDigits = [&](std::initializer_list<TDigit> aDigits) {
+    for (const TDigit& d : aDigits) {
+      SCOPED_TRACE(d.Digit);
+      EXPECT_EQ(f.lblPanoseDigits[static_cast<size_t>(d.Digit - 1)]->text(), QString::fromLatin1(d.Caption));
+      EXPECT_EQ(f.cbPanoseDigits[static_cast<size_t>(d.Digit - 1)]->count(), d.Items);
+    }
+  };
+  checkDigits({{1, "Family Kind", 6}, {2, "Serif Style", 16}, {4, "Proportion", 10}, {8, "Letterform", 16}});
+  EXPECT_EQ(f.edPanose->text(), QStringLiteral("2-0-0-0-0-0-0-0-0-0"));
+  // Choosing family kind 3 relabels and refills the other lists (digit 4
+  // of Latin Hand Written is its spacing: proportional or monospaced).
+  ASSERT_TRUE(Choose(*f.cbPanoseDigits[0], 3));
+  EXPECT_EQ(Instances()[0].Panose.FamilyType, 3);
+  checkDigits({{2, "Tool Kind", 10}, {4, "Spacing", 4}, {5, "Aspect Ratio", 7}, {6, "Contrast", 10},
+               {10, "X-ascent", 7}});
+  Instances()[0].Panose.FamilyType = 5;
+  f.SetData();
+  checkDigits({{3, "Weight", 2}, {4, "Spacing", 4}, {7, "Aspect R. of Char. 119", 10}});
+
+  // Hexadecimal: Serif Style 11 reads "B"; "2-b-6" stores 2, 11, 6 and
+  // zeros.
+  Instances()[0].Panose.FamilyType = 2;
+  Instances()[0].Panose.SerifStyle = 11;
+  f.SetData();
+  f.sbInstances->ensureWidgetVisible(f.cbPanoseHex);
+  // On its box: the check box is wider than its text.
+  QTest::mouseClick(f.cbPanoseHex, Qt::LeftButton, Qt::NoModifier, QPoint(6, f.cbPanoseHex->height() / 2));
+  EXPECT_TRUE(fHost.Settings().PanoseValueHexadecimal);
+  EXPECT_EQ(f.edPanose->text(), QStringLiteral("2-B-0-0-0-0-0-0-0-0"));
+  EXPECT_EQ(f.cbPanoseDigits[1]->currentText(), QStringLiteral("B - Normal Sans"));
+  const int steps = Steps();
+  ASSERT_TRUE(Type(*f.edPanose, QStringLiteral("2-b-6")));
+  const TPanose& p = Instances()[0].Panose;
+  EXPECT_EQ(p.FamilyType, 2);
+  EXPECT_EQ(p.SerifStyle, 11);
+  EXPECT_EQ(p.Weight, 6);
+  EXPECT_EQ(p.Proportion, 0);
+  EXPECT_EQ(p.XHeight, 0);
+  EXPECT_EQ(Steps(), steps + 1);
+  // A digit list records its digit.
+  ASSERT_TRUE(Choose(*f.cbPanoseDigits[3], 9));
+  EXPECT_EQ(Instances()[0].Panose.Proportion, 9);
+
+  // Two instances with different values: "Multiple".
+  Instances()[1].Panose = TPanose{};
+  f.SetData();
+  SelectInstances({0, 1});
+  EXPECT_TRUE(f.edPanose->text().isEmpty());
+  EXPECT_EQ(f.edPanose->placeholderText(), QStringLiteral("Multiple"));
+}
+
+TEST_F(FontPropertiesInstances, TheOwnSortSurvivesNewAxisColumnsAndTheCommandsFollowTheFont) {
+  TFontPropertiesFrame& f = *fFrame;
+  QHeaderView& header = *f.lvInstances->header();
+  auto sorted = [&](bool aAscending) {
+    const std::vector<double> values = ColumnValues(2);
+    return aAscending ? std::is_sorted(values.begin(), values.end())
+                      : std::is_sorted(values.rbegin(), values.rend());
+  };
+  emit header.sectionClicked(2);
+  EXPECT_TRUE(sorted(true));
+  EXPECT_EQ(header.sortIndicatorSection(), 2);
+  emit header.sectionClicked(2);
+  EXPECT_TRUE(sorted(false));
+  emit header.sectionClicked(2);
+  ASSERT_TRUE(sorted(true));
+  // Rows follow their instances, not their positions.
+  SelectInstances({0});
+  EXPECT_TRUE(Instances()[0].Selected);
+  EXPECT_EQ(f.edInstanceName->text(), QString::fromStdString(Instances()[0].StyleName.DefaultName()));
+
+  // A new axis column: still sorted by "wght".
+  fDocument->ActionFontAxesAdd("wdth");
+  f.SetData();
+  ASSERT_EQ(f.lvInstances->columnCount(), 5);
+  EXPECT_EQ(header.sortIndicatorSection(), 2);
+  EXPECT_EQ(f.lvInstances->headerItem()->text(2), QStringLiteral("wght"));
+  EXPECT_TRUE(sorted(true));
+  // By style name: natural order.
+  emit header.sectionClicked(1);
+  QStringList names;
+  for (int row = 0; row < f.lvInstances->topLevelItemCount(); ++row) names << f.lvInstances->topLevelItem(row)->text(1);
+  for (int i = 1; i < names.size(); ++i)
+    EXPECT_LE(NaturalCompareText(names[i - 1].toStdString(), names[i].toStdString()), 0);
+
+  // Commands: add at the shown layer, delete the selection; one step each.
+  EXPECT_TRUE(f.btnInstancesGenerate->isEnabled());
+  fHost.Layer = &Masters()[DefaultIndex()];
+  const int count = Instances().Count();
+  int steps = Steps();
+  QTest::mouseClick(f.btnInstancesAdd, Qt::LeftButton);
+  f.SetData();
+  EXPECT_EQ(Instances().Count(), count + 1);
+  EXPECT_EQ(f.lvInstances->topLevelItemCount(), count + 1);
+  SelectInstances({count});
+  QTest::mouseClick(f.btnInstancesDelete, Qt::LeftButton);
+  f.SetData();
+  EXPECT_EQ(Instances().Count(), count);
+  EXPECT_EQ(Steps(), steps + 2);
+}
+
+TEST_F(FontPropertiesFrame, AStaticFontWithOneInstanceCanNeitherAddNorDeleteOne) {
+  TFontPropertiesFrame& f = *fFrame;
+  TVarInstances& instances = fDocument->FontContainer().VarInstances();
+  // Without an instance one can be added; with one, neither command.
+  while (instances.Count() > 0) instances.DeleteInstance(0);
+  f.SetData();
+  EXPECT_TRUE(f.btnInstancesAdd->isEnabled());
+  EXPECT_FALSE(f.btnInstancesGenerate->isEnabled());
+  instances.AddInstance()->Selected = true;
+  f.SetData();
+  EXPECT_EQ(f.pcMain->tabText(f.pcMain->indexOf(f.pnlInstances)), QStringLiteral("1 Instance"));
+  EXPECT_FALSE(f.btnInstancesAdd->isEnabled());
+  EXPECT_FALSE(f.btnInstancesDelete->isEnabled());
+  EXPECT_FALSE(f.btnInstancesGenerate->isEnabled());
+  EXPECT_EQ(f.lvInstances->columnCount(), 2);
 }
 
 TEST_F(FontPropertiesFrame, AStaticFontWithItsMasterCannotAddAnother) {

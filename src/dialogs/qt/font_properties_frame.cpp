@@ -49,6 +49,7 @@
 #include "runtime/qt/utils_url.h"
 #include "runtime/utils_numbers.h"
 #include "variation/style_attributes.h"
+#include "variation/var_instances.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_axis.h"
 #include "views/qt/axislocation.h"
@@ -206,9 +207,10 @@ TFontPropertiesFrame::TFontPropertiesFrame(IFontPropertiesHost& aHost, QWidget* 
   BuildFontTab();
   BuildAxesTab();
   BuildMastersTab();
+  BuildInstancesTab();
   for (QScrollArea* box : fScrollBoxes) box->viewport()->installEventFilter(this);
   for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{
-           lvUnicodeRanges, lvCodePageRanges, lvAxes, lvAxisValues, lvAxisValueMulti, lvMasters, lvGasp}) {
+           lvUnicodeRanges, lvCodePageRanges, lvAxes, lvAxisValues, lvAxisValueMulti, lvMasters, lvGasp, lvInstances}) {
     list->viewport()->installEventFilter(this);
     list->setItemDelegate(new TListItemDelegate([this] { return fHost.IsAvailableAt(fViewCounter); }, list));
   }
@@ -221,6 +223,9 @@ TFontPropertiesFrame::TFontPropertiesFrame(IFontPropertiesHost& aHost, QWidget* 
     UpdateMastersLocationBox();
     RebuildAxisColumns();
     UpdateMasters(0);
+    UpdateInstancesLocationBox();
+    RebuildInstanceAxisColumns();
+    UpdateInstances(0);
   }
 }
 
@@ -456,6 +461,8 @@ void TFontPropertiesFrame::Initialize() {
   fCodePageRangesSort = settings.CodePageRangesSort;
   btnSortUnicodeRanges->setChecked(fUnicodeRangesSort);
   btnSortCodePageRanges->setChecked(fCodePageRangesSort);
+  fDisplayAsHex = settings.PanoseValueHexadecimal;
+  fPanoseListsFilled = false;
   FillVendorList();
 }
 
@@ -479,7 +486,7 @@ void TFontPropertiesFrame::RefreshData() {
   if (counter == fViewCounter) return;
   fViewCounter = counter;
   for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{
-           lvUnicodeRanges, lvCodePageRanges, lvAxes, lvAxisValues, lvAxisValueMulti, lvMasters, lvGasp})
+           lvUnicodeRanges, lvCodePageRanges, lvAxes, lvAxisValues, lvAxisValueMulti, lvMasters, lvGasp, lvInstances})
     list->viewport()->update();
 }
 
@@ -494,7 +501,10 @@ void TFontPropertiesFrame::RefreshAll(int aDirection) {
   UpdateElidedFallbackName();
   RebuildAxisColumns();
   UpdateMastersLocationBox();
+  RebuildInstanceAxisColumns();
+  UpdateInstancesLocationBox();
   UpdateMasters(aDirection);
+  UpdateInstances(aDirection);
   fViewCounter = fHost.Counter();
 }
 
@@ -510,7 +520,8 @@ void TFontPropertiesFrame::UpdateAutoUpdateOptions() {
     const char* Key;
   };
   for (const TOption& o : {TOption{cbAutoModified, "automodified"}, TOption{cbAutoCharRanges, "autocharranges"},
-                           TOption{cbAutoMetrics, "autometrics"}}) {
+                           TOption{cbAutoMetrics, "autometrics"}, TOption{cbAutoCalcNaming, "autocalcnaming"},
+                           TOption{cbAutoCalcNaming2, "autocalcnaming2"}}) {
     o.Box->setEnabled(document != nullptr);
     o.Box->setChecked(document && document->Project().ExportSettings().ReadBool("options", o.Key, true));
   }
@@ -645,11 +656,15 @@ std::vector<QWidget*> TFontPropertiesFrame::CommitControls() const {
            edDesignLanguages, edSupportedLanguages, edMasterName, edMasterItalicAngle, edMasterCaretSlope,
            edMasterVertCaretSlope, memMasterNote, cbAxisTag, edAxisName, edAxisOrdering, edAxisMappings,
            edAxisValueName, edElidedFallbackName, edAxisValueDefault, edAxisValueMin, edAxisValueMax,
-           edAxisValueLinked})
+           edAxisValueLinked, cbInstanceFontSubfamily, cbInstanceWeightClass, cbInstanceWidthClass, cbFamilyClass,
+           cbFamilySubclass, edPanose})
     controls.push_back(w);
   for (const auto& entry : fMasterBoxes) controls.push_back(entry.second);
   // Rows made so far; later ones go to the host as they are made.
   for (TAxisPanel* row : fMastersAxisLocationBox->AxisPanels()) controls.push_back(&row->Edit());
+  for (TAxisPanel* row : fInstancesAxisLocationBox->AxisPanels()) controls.push_back(&row->Edit());
+  for (const TInstanceNameRow& row : fInstanceNameRows) controls.push_back(row.Edit);
+  for (QComboBox* digit : cbPanoseDigits) controls.push_back(digit);
   return controls;
 }
 
@@ -660,6 +675,13 @@ bool TFontPropertiesFrame::DetermineChangedFontData(const QObject* aControl, TCh
     aChange.FontProperty = P::ufpMasterLocation;
     return true;
   }
+  aChange.Init();
+  if (fInstancesAxisLocationBox->DetermineChangedFontData(aControl, aChange)) {
+    aChange.FontProperty = P::ufpInstanceLocation;
+    return true;
+  }
+  aChange.Init();
+  if (DetermineInstancesData(aControl, aChange)) return aChange.FontProperty != P::ufpUndefined;
   aChange.Init();
   if (DetermineMastersData(aControl, aChange)) return aChange.FontProperty != P::ufpUndefined;
   aChange.Init();
@@ -733,6 +755,14 @@ void TFontPropertiesFrame::EditLocalizedName(P aProperty) {
   }
   if (aProperty == P::ufpAxisValueName)
     if (TStatAxisValue* value = SelectedAxisValue()) current = &value->ValueNames;
+  // An instance name opens with the first selected instance's names.
+  TVarInstance* instance = nullptr;
+  if (aProperty >= P::ufpInstanceFirst && aProperty <= P::ufpInstanceLast) {
+    TVarInstances& instances = font.VarInstances();
+    for (int i = 0; i < instances.Count() && !instance; ++i)
+      if (instances[i].Selected) instance = &instances[i];
+    if (instance) current = NameListOf(*instance, aProperty);
+  }
   if (!current) return;
   IFontPropertiesDialogs* dialogs = InstalledDialogs();
   if (!dialogs) return;
@@ -740,7 +770,7 @@ void TFontPropertiesFrame::EditLocalizedName(P aProperty) {
   TSingleNameList edited = original;
   const bool multiLine = aProperty == P::ufpFontCopyright || aProperty == P::ufpFontTrademark ||
                          aProperty == P::ufpFontDescription || aProperty == P::ufpFontLicense;
-  if (!dialogs->EditLocalizedNames(this, font, nullptr, UniversalFontPropertyToString(aProperty), !multiLine,
+  if (!dialogs->EditLocalizedNames(this, font, instance, UniversalFontPropertyToString(aProperty), !multiLine,
                                    FontNameIdOf(aProperty), edited))
     return;
   // The font may have been closed while the dialog ran.

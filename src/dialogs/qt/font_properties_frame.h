@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "fontdata/combinedproperties.h"
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_records.h"
 #include "runtime/qt/kbl_language_manager_qt.h"
@@ -54,8 +55,10 @@ class QWheelEvent;
 namespace vc {
 
 class TAppSettings;
+class TBaseLayer;
 class TAxisLocationBox;
 struct TCombinedMasterProperties;
+struct TCombinedInstanceProperties;
 class TFontContainer;
 class TFontMaster;
 class TGaspRanges;
@@ -111,6 +114,11 @@ public:
   virtual void FillAddMasterPopup(QMenu& aMenu) = 0;
   // Makes aMaster the active editing location.
   virtual void SetMaster(TFontMaster& aMaster) = 0;
+  // Makes the instance's location the current location.
+  virtual void SetVarInstance(const TVarInstance& aInstance) = 0;
+  // The layer the active document shows (a new instance takes its place);
+  // null when none.
+  virtual TBaseLayer* ActiveBaseLayer() = 0;
   // The active font's derived data (outlines, metrics) is out of date.
   virtual void InvalidateActiveFont() = 0;
   // Controls the panel made after CommitControls was asked (the rows of a
@@ -191,6 +199,14 @@ public:
   void AddAxisValueCombination();
   void ModifyAxisValueCombination();
   void DeleteAxisValueCombinations();
+  // Instances tab commands.
+  void AddInstance();
+  void DeleteInstances();
+  void GenerateInstances();
+  // A click on a header section of the instances list: that column sorts
+  // ascending, the sort column again reverses.
+  void SortInstancesBy(int aColumn);
+  void SetPanoseHex(bool aOn);
   // Masters tab commands.
   void DeleteMasters();
   void SetMasterAsDefault();
@@ -314,6 +330,31 @@ public:
   QToolButton* btnAxisValueMultiModify = nullptr;
   QToolButton* btnAxisValueMultiDelete = nullptr;
 
+  // Instances tab
+  QWidget* pnlInstances = nullptr;
+  QScrollArea* sbInstances = nullptr;
+  QTreeWidget* lvInstances = nullptr;
+  QToolButton* btnInstancesAdd = nullptr;
+  QToolButton* btnInstancesDelete = nullptr;
+  QToolButton* btnInstancesGenerate = nullptr;
+  QLineEdit* edInstanceName = nullptr;
+  QToolButton* btnInstanceName = nullptr;
+  QCheckBox* cbInstanceInclude = nullptr;
+  TFontPropertiesSection* secInstanceLocation = nullptr;
+  TAxisLocationBox* fInstancesAxisLocationBox = nullptr;
+  QComboBox* cbInstanceWeightClass = nullptr;
+  QComboBox* cbInstanceWidthClass = nullptr;
+  QCheckBox* cbAutoCalcNaming = nullptr;
+  QCheckBox* cbAutoCalcNaming2 = nullptr;
+  QComboBox* cbInstanceFontSubfamily = nullptr;
+  QToolButton* btnInstanceFontSubfamily = nullptr;
+  QComboBox* cbFamilyClass = nullptr;
+  QComboBox* cbFamilySubclass = nullptr;
+  QLineEdit* edPanose = nullptr;
+  std::array<QLabel*, 10> lblPanoseDigits{};
+  std::array<QComboBox*, 10> cbPanoseDigits{};
+  QCheckBox* cbPanoseHex = nullptr;
+
   // Masters tab
   QWidget* pnlMasters = nullptr;
   QScrollArea* sbMasters = nullptr;
@@ -389,6 +430,19 @@ private:
   // The single selected axis value of format 1 to 4; null otherwise.
   TStatAxisValue* SelectedAxisValue() const;
   bool DetermineAxesData(const QObject* aControl, TChangedFontData& aChange) const;
+  void BuildInstancesTab();
+  void UpdateInstances(int aDirection);
+  void UpdateInstancesSelection(int aDirection);
+  void UpdateInstancesLocationBox();
+  void RebuildInstanceAxisColumns();
+  // Row order of the instances: their indexes sorted by the sort column.
+  std::vector<int> SortedInstances() const;
+  void ShowWeightClass(const TCombinedInteger& aValue);
+  void ShowFamilyClass(const TCombinedPair& aValue);
+  void FillFamilySubclasses(int aClass);
+  void ShowPanose(const TCombinedPanose& aValue);
+  void FillPanoseLists(int aFamilyKind);
+  bool DetermineInstancesData(const QObject* aControl, TChangedFontData& aChange) const;
   void BuildMastersTab();
   void UpdateMasters(int aDirection);
   void UpdateMastersSelection(int aDirection);
@@ -427,6 +481,21 @@ private:
   QStringListModel* fCodePageRangesModel = nullptr;
   TVendorItemDelegate* fVendorDelegate = nullptr;
   int fMasterAxisColumns = -1;
+  struct TInstanceNameRow {
+    TUniversalFontProperty Property;
+    QLineEdit* Edit;
+    QToolButton* Button;
+    TCombinedName TCombinedInstanceProperties::*Field;
+  };
+  std::vector<TInstanceNameRow> fInstanceNameRows;
+  int fInstancesSortColumn = -1;
+  bool fInstancesSortAscending = true;
+  // The title of the sort column, found again when the axis columns are
+  // rebuilt; empty for "Preview" and for no sort column.
+  std::string fInstancesSortColumnText;
+  bool fDisplayAsHex = false;
+  TCombinedPanose fCurrentPanose;
+  bool fPanoseListsFilled = false;
 };
 
 }  // namespace vc
