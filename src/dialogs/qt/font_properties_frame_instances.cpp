@@ -134,6 +134,11 @@ int SingleFamilyKind(const TCombinedPanose& aValue) {
 // with the hint, else the item of the value (no item when there is none).
 void ShowComboItem(QComboBox& aCombo, const TCombinedInteger& aValue) { ShowCombinedComboIndex(aCombo, aValue, 0); }
 
+// An instance at the default location (every axis in use at its default).
+bool AtDefault(TVariationAxes& aAxes, const TVarInstance& aInstance) {
+  return aInstance.Coordinates.Count() >= aAxes.Used() && aAxes.IsDefault(aInstance.Coordinates);
+}
+
 }  // namespace
 
 void TFontPropertiesFrame::BuildInstancesTab() {
@@ -384,7 +389,7 @@ std::vector<int> TFontPropertiesFrame::SortedInstances() const {
   std::vector<std::string> names(order.size());
   for (size_t i = 0; i < order.size(); ++i) {
     const TVarInstance& instance = instances[static_cast<int>(i)];
-    if (column == 0) atDefault[i] = axes.IsDefault(instance.Coordinates);
+    if (column == 0) atDefault[i] = AtDefault(axes, instance);
     if (column == 1) names[i] = instance.StyleName.DefaultName();
   }
   auto primary = [&](int a, int b) -> int {
@@ -445,7 +450,7 @@ void TFontPropertiesFrame::UpdateInstances(int aDirection) {
         const TVarInstance& instance = font->VarInstances()[order[static_cast<size_t>(row)]];
         QTreeWidgetItem& item = *lvInstances->topLevelItem(row);
         item.setData(0, Qt::UserRole, order[static_cast<size_t>(row)]);
-        item.setText(0, axes.IsDefault(instance.Coordinates) ? QStringLiteral("D") : QString());
+        item.setText(0, AtDefault(axes, instance) ? QStringLiteral("D") : QString());
         item.setText(1, Q(instance.StyleName.DefaultName()));
         for (int axis = 0; axis < used; ++axis)
           item.setText(2 + axis, axis < instance.Coordinates.Count()
