@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 #include "dialogs/font_property_readers.h"
 #include "dialogs/qt/font_properties_display.h"
@@ -446,6 +447,14 @@ void TFontPropertiesFrame::UpdateInstances(int aDirection) {
       const std::vector<int> order = SortedInstances();
       TVariationAxes& axes = font->VariationAxes();
       const int used = axes.Used();
+      // Coordinates repeat (defaults, stops shared by many instances):
+      // each value is formatted once per refresh.
+      std::unordered_map<double, QString> shown;
+      auto coordinateText = [&](double aValue) -> const QString& {
+        auto [entry, added] = shown.try_emplace(aValue);
+        if (added) entry->second = Q(FloatToDisplayStr(aValue, true));
+        return entry->second;
+      };
       for (int row = 0; row < count; ++row) {
         const TVarInstance& instance = font->VarInstances()[order[static_cast<size_t>(row)]];
         QTreeWidgetItem& item = *lvInstances->topLevelItem(row);
@@ -453,9 +462,8 @@ void TFontPropertiesFrame::UpdateInstances(int aDirection) {
         item.setText(0, AtDefault(axes, instance) ? QStringLiteral("D") : QString());
         item.setText(1, Q(instance.StyleName.DefaultName()));
         for (int axis = 0; axis < used; ++axis)
-          item.setText(2 + axis, axis < instance.Coordinates.Count()
-                                     ? Q(FloatToDisplayStr(instance.Coordinates[axis], true))
-                                     : QString());
+          item.setText(2 + axis, axis < instance.Coordinates.Count() ? coordinateText(instance.Coordinates[axis])
+                                                                     : QString());
         QFont rowFont = lvInstances->font();
         rowFont.setBold(instance.Include);
         for (int col = 0; col < lvInstances->columnCount(); ++col) item.setFont(col, rowFont);
