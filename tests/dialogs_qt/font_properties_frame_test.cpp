@@ -1208,6 +1208,7 @@ protected:
     ASSERT_GE(Instances().Count(), 4);
   }
   TVarInstances& Instances() { return fDocument->FontContainer().VarInstances(); }
+  TStatAxisValues& Values() { return fDocument->FontContainer().StyleAttributes().StatAxisValues; }
   // The list row that shows instance aIndex.
   int RowOf(int aIndex) {
     QTreeWidget& list = *fFrame->lvInstances;
@@ -1430,6 +1431,71 @@ TEST_F(FontPropertiesInstances, TheOwnSortSurvivesNewAxisColumnsAndTheCommandsFo
   f.SetData();
   EXPECT_EQ(Instances().Count(), count);
   EXPECT_EQ(Steps(), steps + 2);
+}
+
+// What the three tabs edit reaches the exported font, and undoing every
+// step gives the original export back.
+TEST_F(FontPropertiesInstances, TabEditsReachTheExportedFontAndUndoRestoresIt) {
+  TFontPropertiesFrame& f = *fFrame;
+  TTempFolder folder("vc-font-properties-tabs");
+  const std::string file = folder.Path() + "/out.ttf";
+  auto exported = [&] {
+    TIniFileTTFExportOptions options(fDocument->Project().ExportSettings(), "options.ttf");
+    TOpenTypeExporter exporter(fDocument->FontContainer(), options, nullptr);
+    exporter.ExportToFile(file);
+    const TOracleResult dump = RunOracle("dialogs_qt/oracle/font_properties_tabs_fields.py", {file});
+    EXPECT_EQ(dump.Status, 0);
+    std::map<std::string, std::string> fields;
+    for (const std::string& line : dump.Lines()) fields[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+    return fields;
+  };
+  const std::map<std::string, std::string> original = exported();
+  ASSERT_EQ(original.at("statValues"), "11");
+  const int steps = Steps();
+
+  // Instances: the first one renamed.
+  SelectInstances({0});
+  ASSERT_TRUE(Type(*f.edInstanceName, QStringLiteral("Hairline")));
+  // Axes: a range value open below and elidable, and the elided fallback
+  // name.
+  f.pcMain->setCurrentWidget(f.pnlAxes);
+  Values().ClearSelection();
+  f.mnuAxisValuesAdd->actions()[1]->trigger();
+  f.SetData();
+  const int range = Values().Count() - 1;
+  ClickListRows(*f.lvAxisValues, {range});
+  ASSERT_TRUE(Type(*f.edAxisValueName, QStringLiteral("Any Weight")));
+  ASSERT_TRUE(Type(*f.edAxisValueMin, QStringLiteral("-INF")));
+  ASSERT_TRUE(Type(*f.edAxisValueMax, QStringLiteral("450")));
+  QTest::mouseClick(f.cbAxisValueElidable, Qt::LeftButton);
+  f.SetData();
+  ASSERT_TRUE(Type(*f.edElidedFallbackName, QStringLiteral("Roman")));
+  // Masters: the default master's typo ascender; the gasp ranges.
+  f.pcMain->setCurrentWidget(f.pnlMasters);
+  ClickRows({DefaultIndex()});
+  ASSERT_TRUE(Type(Box("edMasterTypoAscender"), QStringLiteral("2800")));
+  QTest::mouseClick(f.btnGaspDefault, Qt::LeftButton);
+  f.SetData();
+  const int edits = Steps() - steps;
+  EXPECT_EQ(edits, 9);
+
+  const std::map<std::string, std::string> edited = exported();
+  // (The export orders the instances its own way.)
+  std::vector<std::string> instances;
+  for (const auto& [key, value] : edited)
+    if (key.rfind("instance", 0) == 0) instances.push_back(value);
+  EXPECT_EQ(std::count(instances.begin(), instances.end(), "Hairline slnt:0 wght:100"), 1);
+  EXPECT_EQ(std::count(instances.begin(), instances.end(), "Thin slnt:0 wght:100"), 0);
+  EXPECT_EQ(instances.size(), static_cast<size_t>(Instances().Count()));
+  EXPECT_EQ(edited.at("statValues"), "12");
+  EXPECT_EQ(edited.at("stat11"), "format 2 flags 2 name Any Weight axis 0 range -32768 400 450");
+  EXPECT_EQ(edited.at("elided"), "Roman");
+  EXPECT_EQ(edited.at("sTypoAscender"), "2800");
+  EXPECT_FALSE(edited.at("gasp").empty());
+  EXPECT_EQ(edited.count("gasp"), 1u);
+
+  fDocument->PerformUndo(edits);
+  EXPECT_EQ(exported(), original);
 }
 
 TEST_F(FontPropertiesFrame, AStaticFontWithOneInstanceCanNeitherAddNorDeleteOne) {
