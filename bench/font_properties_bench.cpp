@@ -38,6 +38,12 @@ public:
   void CommitPendingEdit() override {}
   TAppSettings& Settings() override { return fSettings; }
   IFontPropertiesDialogs* Dialogs() override { return nullptr; }
+  void FillAddMasterPopup(QMenu&) override {}
+  void SetMaster(TFontMaster&) override {}
+  void SetVarInstance(const TVarInstance&) override {}
+  TBaseLayer* ActiveBaseLayer() override { return nullptr; }
+  void InvalidateActiveFont() override {}
+  void CommitControlsAdded(const std::vector<QWidget*>&) override {}
   TTrueTypeFontManager* Doc = nullptr;
   TAppSettings fSettings;
 };
@@ -50,9 +56,16 @@ std::unique_ptr<TTrueTypeFontManager> Document(bool aGrow) {
   if (aGrow) {
     TFontContainer& font = document->FontContainer();
     TVariationAxes& axes = font.VariationAxes();
-    while (axes.Count() < 16) axes.AddVariationAxis(-1);
+    // Through the document, so the masters and instances get a
+    // coordinate on every new axis.
+    while (axes.Count() < 16) document->ActionFontAxesAdd("");
     TVarInstances& instances = font.VarInstances();
-    while (instances.Count() < 500) instances.AddInstance();
+    while (instances.Count() < 500) {
+      TVarInstance& instance = *instances.AddInstance();
+      axes.DefaultCoordinates(instance.Coordinates);
+      instance.Coordinates.Put(0, static_cast<float>(100 + instances.Count() % 800));
+      instance.StyleName.SetDefaultName("Style " + std::to_string(instances.Count()));
+    }
   }
   return document;
 }

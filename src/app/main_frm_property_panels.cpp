@@ -108,6 +108,15 @@ public:
   void CommitPendingEdit() override { fMain.CommitCheck(true); }
   TAppSettings& Settings() override { return fMain.Settings(); }
   IFontPropertiesDialogs* Dialogs() override { return fFontDialogs; }
+  void FillAddMasterPopup(QMenu& aMenu) override { fMain.FillAddMasterPopup(aMenu); }
+  void SetMaster(TFontMaster& aMaster) override { fMain.SetMaster(&aMaster); }
+  void SetVarInstance(const TVarInstance& aInstance) override { fMain.SetVarInstance(aInstance); }
+  TBaseLayer* ActiveBaseLayer() override { return fActive.BaseLayer(); }
+  void InvalidateActiveFont() override { fMain.InvalidateActiveFont(); }
+  void CommitControlsAdded(const std::vector<QWidget*>& aControls) override {
+    for (QWidget* control : aControls) RegisterFontPropertiesCommit(control);
+    fMain.SetAllGenericKeyPress(*fFontProperties);
+  }
 
   // ---- ITransformPanelHost
   bool GlyphWindowActive() override {
@@ -185,6 +194,9 @@ private:
     if (QAction* action = fMain.Action(aAction)) action->trigger();
   }
   void RegisterCommit(QWidget* aControl, std::function<void()> aCommit);
+  // One change record per commit: the document compares it with the font
+  // and records a step only when something changes.
+  void RegisterFontPropertiesCommit(QWidget* aControl);
   void RefreshVariations();
   void RefreshGlyphProperties();
   void VariationCoordinatesChanged(const TVarCoordinates& aCoordinates);
@@ -211,6 +223,15 @@ void TPropertyPanels::RegisterCommit(QWidget* aControl, std::function<void()> aC
   fMain.RegisterControlCommit(aControl, guarded);
   if (auto* spin = qobject_cast<QAbstractSpinBox*>(aControl))
     if (QLineEdit* inner = spin->findChild<QLineEdit*>()) fMain.RegisterControlCommit(inner, guarded);
+}
+
+void TPropertyPanels::RegisterFontPropertiesCommit(QWidget* aControl) {
+  RegisterCommit(aControl, [this, aControl] {
+    TChangedFontData change;
+    TTrueTypeFontManager* document = fActive.FontManager();
+    if (document && fFontProperties->DetermineChangedFontData(aControl, change))
+      document->ActionFontPropertyChange(change);
+  });
 }
 
 void TPropertyPanels::Install() {
@@ -258,15 +279,7 @@ void TPropertyPanels::Install() {
   fFontDialogs = fProgramFontDialogs.get();
   fFontProperties = new TFontPropertiesFrame(*this);
   PlaceInDock(fMain, "dpFontProperties", *fFontProperties);
-  // One change record per commit: the document compares it with the font
-  // and records a step only when something changes.
-  for (QWidget* control : fFontProperties->CommitControls())
-    RegisterCommit(control, [this, control] {
-      TChangedFontData change;
-      TTrueTypeFontManager* document = fActive.FontManager();
-      if (document && fFontProperties->DetermineChangedFontData(control, change))
-        document->ActionFontPropertyChange(change);
-    });
+  for (QWidget* control : fFontProperties->CommitControls()) RegisterFontPropertiesCommit(control);
   fMain.SetAllGenericKeyPress(*fFontProperties);
   fFontProperties->Initialize();
   fFontProperties->ReinitDPIAwareness();

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QStackedWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,13 +20,19 @@
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTabWidget>
+#include <QTreeWidget>
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QLabel>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +45,17 @@
 #include "fontdata/fontglobalmetrics.h"
 #include "fontdata/name_data_types.h"
 #include "model/fontcontainer.h"
+#include "model/gasp_ranges.h"
+#include "runtime/utils_numbers.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/style_attributes.h"
+#include "variation/var_instances.h"
+#include "layout/otlf_featureset_helpers.h"
+#include "variation/variation_axes.h"
+#include "variation/variation_axis.h"
+#include "variation/variation_metrics.h"
+#include "views/qt/axislocation.h"
 #include "model/vellumcraft_project.h"
 #include "support/requires.h"
 #include "runtime/application_settings.h"
@@ -86,7 +106,7 @@ public:
   bool EditLocalizedNames(QWidget*, TFontContainer&, TVarInstance* aInstance, const std::string& aCaption,
                           bool aSingleLine, int32_t aNameID, TSingleNameList& aNames) override {
     Calls.push_back(aCaption + (aSingleLine ? " (single)" : " (multi)") + " " + std::to_string(aNameID));
-    EXPECT_EQ(aInstance, nullptr);
+    Instance = aInstance;
     if (Edit) Edit(aNames);
     return Confirm;
   }
@@ -100,7 +120,22 @@ public:
     aRanges = CodePageAnswer;
     return Confirm;
   }
+  bool EditGaspRange(QWidget*, const TGaspRanges&, int aIndex, int32_t& aMaxPPEM, int32_t& aBehavior) override {
+    Calls.push_back("gasp " + std::to_string(aIndex) + " " + std::to_string(aMaxPPEM));
+    aMaxPPEM = GaspAnswer.first;
+    aBehavior = GaspAnswer.second;
+    return Confirm;
+  }
+  bool EditAxisValueCombination(QWidget*, TVariationAxes& aAxes, TVariationAxis*& aAxis, double& aValue) override {
+    Calls.push_back("combination " + (aAxis ? TagToString(aAxis->AxisTag) : std::string("new")));
+    aAxis = aAxes.FindByTag(StringToTag(CombinationAnswer.first));
+    aValue = CombinationAnswer.second;
+    return Confirm;
+  }
+  TVarInstance* Instance = nullptr;
   std::vector<std::string> Calls;
+  std::pair<std::string, double> CombinationAnswer{"wdth", 75.5};
+  std::pair<int32_t, int32_t> GaspAnswer{20, 5};
   std::function<void(TSingleNameList&)> Edit;
   bool Confirm = true;
   std::array<uint32_t, 4> UnicodeAnswer{};
@@ -115,7 +150,22 @@ public:
   void CommitPendingEdit() override { ++Commits; }
   TAppSettings& Settings() override { return fSettings; }
   IFontPropertiesDialogs* Dialogs() override { return DialogsInstalled ? &DialogsDouble : nullptr; }
+  void FillAddMasterPopup(QMenu&) override { ++AddMasterPopups; }
+  void SetMaster(TFontMaster& aMaster) override { ActiveMaster = &aMaster; }
+  void SetVarInstance(const TVarInstance& aInstance) override { ActiveInstance = &aInstance; }
+  TBaseLayer* ActiveBaseLayer() override { return Layer; }
+  TBaseLayer* Layer = nullptr;
+  const TVarInstance* ActiveInstance = nullptr;
+  void InvalidateActiveFont() override { ++Invalidations; }
+  void CommitControlsAdded(const std::vector<QWidget*>& aControls) override {
+    Added.insert(Added.end(), aControls.begin(), aControls.end());
+  }
 
+  std::vector<QWidget*> Added;
+
+  int AddMasterPopups = 0;
+  TFontMaster* ActiveMaster = nullptr;
+  int Invalidations = 0;
   TTrueTypeFontManager* Document = nullptr;
   int32_t CounterValue = 1;
   int Commits = 0;
@@ -584,6 +634,894 @@ TEST_F(FontPropertiesFrame, TypedFieldsReachTheExportedFontAndUndoRestoresIt) {
             std::to_string(fDocument->FontContainer().CalculatedUnicodeRanges().Range1));
   EXPECT_NE(recalculated.at("ulUnicodeRange1"), expected.at("ulUnicodeRange1"));
   EXPECT_EQ(recalculated.at("name16"), "Vellum Sans");
+}
+
+
+// ---- the Masters tab, on Inter's variable font
+
+const char* const kInterVariable = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
+
+class FontPropertiesMasters : public FontPropertiesFrame {
+protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kInterVariable)) GTEST_SKIP() << kInterVariable;
+    fDocument = ImportDocument(kInterVariable);
+    fHost.Document = fDocument.get();
+    fFrame = std::make_unique<TFontPropertiesFrame>(fHost);
+    fFrame->resize(460, 900);
+    fFrame->Initialize();
+    fFrame->SetData();
+    fFrame->show();
+    fFrame->pcMain->setCurrentWidget(fFrame->pnlMasters);
+    ASSERT_GE(Masters().Count(), 2);
+  }
+  TFontMasters& Masters() { return fDocument->FontContainer().FontMasters(); }
+  int DefaultIndex() {
+    for (int i = 0; i < Masters().Count(); ++i)
+      if (Masters()[i].GetIsDefault()) return i;
+    return -1;
+  }
+  // Selects the rows as a user clicks them (the first plainly, the others
+  // with Ctrl).
+  void ClickRows(std::initializer_list<int> aRows) { ClickListRows(*fFrame->lvMasters, aRows); }
+  void ClickListRows(QTreeWidget& list, std::initializer_list<int> aRows) {
+    bool first = true;
+    for (int row : aRows) {
+      list.scrollToItem(list.topLevelItem(row));
+      const QRect rect = list.visualItemRect(list.topLevelItem(row));
+      QTest::mouseClick(list.viewport(), Qt::LeftButton, first ? Qt::NoModifier : Qt::ControlModifier,
+                        rect.center());
+      first = false;
+    }
+  }
+  QLineEdit& Box(const char* aName) {
+    auto* box = fFrame->findChild<QLineEdit*>(QString::fromLatin1(aName));
+    EXPECT_NE(box, nullptr) << aName;
+    return *box;
+  }
+};
+
+TEST_F(FontPropertiesMasters, ListColumnsDefaultMasterAndCombinedMetrics) {
+  TFontPropertiesFrame& f = *fFrame;
+  const TVariationAxes& axes = fDocument->FontContainer().VariationAxes();
+  EXPECT_EQ(f.pcMain->tabText(f.pcMain->indexOf(f.pnlMasters)), QStringLiteral("%1 Masters").arg(Masters().Count()));
+  ASSERT_EQ(f.lvMasters->columnCount(), 2 + axes.Used());
+  EXPECT_EQ(f.lvMasters->topLevelItemCount(), Masters().Count());
+  for (int i = 0; i < axes.Used(); ++i)
+    EXPECT_EQ(f.lvMasters->headerItem()->text(2 + i), QString::fromStdString(TagToString(axes[i].AxisTag)));
+  const int defaultRow = DefaultIndex();
+  ASSERT_GE(defaultRow, 0);
+  EXPECT_EQ(f.lvMasters->topLevelItem(defaultRow)->text(0), QStringLiteral("D"));
+  EXPECT_EQ(f.lvMasters->topLevelItem(defaultRow)->text(1), QString::fromStdString(Masters()[defaultRow].GetName()));
+
+  // The default primary master alone: its metrics cannot be left out, and
+  // it can be neither deleted nor made the default.
+  ClickRows({defaultRow});
+  EXPECT_TRUE(Masters()[defaultRow].Selected());
+  EXPECT_TRUE(f.cbMasterIncludeMetrics->isChecked());
+  EXPECT_FALSE(f.cbMasterIncludeMetrics->isEnabled());
+  EXPECT_FALSE(f.btnMastersDelete->isEnabled());
+  EXPECT_FALSE(f.acMastersSetAsDefault->isEnabled());
+  EXPECT_TRUE(f.btnMastersAdd->isEnabled());
+  EXPECT_EQ(f.edMasterName->text(), QString::fromStdString(Masters()[defaultRow].GetName()));
+
+  // Another primary master alone may be deleted and made the default.
+  const int other = defaultRow == 0 ? 1 : 0;
+  ASSERT_TRUE(Masters()[other].IsPrimary());
+  ClickRows({other});
+  EXPECT_TRUE(f.btnMastersDelete->isEnabled());
+  EXPECT_TRUE(f.acMastersSetAsDefault->isEnabled());
+  EXPECT_FALSE(Masters()[defaultRow].Selected());
+
+  // Two masters whose typo ascenders differ: an empty box with the hint;
+  // typing a value sets both in one step.
+  Masters()[defaultRow].Metrics().f_hasc = 750;
+  Masters()[other].Metrics().f_hasc = 800;
+  ClickRows({defaultRow, other});
+  QLineEdit& ascender = Box("edMasterTypoAscender");
+  EXPECT_TRUE(ascender.text().isEmpty());
+  EXPECT_EQ(ascender.placeholderText(), QStringLiteral("Multiple"));
+  EXPECT_TRUE(ascender.isEnabled());
+  EXPECT_FALSE(Commit(ascender));  // left untouched: nothing
+  const int steps = Steps();
+  ASSERT_TRUE(Type(ascender, QStringLiteral("800")));
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(Masters()[defaultRow].Metrics().f_hasc, 800);
+  EXPECT_EQ(Masters()[other].Metrics().f_hasc, 800);
+  EXPECT_EQ(ascender.text(), QStringLiteral("800"));
+  fDocument->PerformUndo(1);
+  EXPECT_EQ(Masters()[defaultRow].Metrics().f_hasc, 750);
+
+  // A double click on a row with one master selected makes it the
+  // editing location.
+  ClickRows({other});
+  const QRect rect = f.lvMasters->visualItemRect(f.lvMasters->topLevelItem(other));
+  QTest::mouseDClick(f.lvMasters->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+  EXPECT_EQ(fHost.ActiveMaster, &Masters()[other]);
+}
+
+TEST_F(FontPropertiesMasters, LocationRowsShowEachAxisAndCommitTheMastersCoordinate) {
+  TFontPropertiesFrame& f = *fFrame;
+  const TVariationAxes& axes = fDocument->FontContainer().VariationAxes();
+  const TAxisPanels& rows = f.fMastersAxisLocationBox->AxisPanels();
+  ASSERT_EQ(static_cast<int>(rows.size()), axes.Used());
+  // The rows were made after the host asked for the commit controls: the
+  // host is given their edit boxes.
+  for (TAxisPanel* row : rows)
+    EXPECT_NE(std::find(fHost.Added.begin(), fHost.Added.end(), &row->Edit()), fHost.Added.end());
+  const int defaultRow = DefaultIndex();
+  const int other = defaultRow == 0 ? 1 : 0;
+  ClickRows({other});
+  const TFontMaster& master = Masters()[other];
+  for (int i = 0; i < axes.Used(); ++i) {
+    SCOPED_TRACE(i);
+    TAxisPanel& row = *rows[static_cast<size_t>(i)];
+    EXPECT_TRUE(row.Edit().isVisible());
+    EXPECT_GT(row.Edit().width(), 20);
+    EXPECT_TRUE(row.Edit().rect().intersects(row.Edit().visibleRegion().boundingRect()));
+    EXPECT_EQ(row.Label().text(), QString::fromStdString(axes[i].Names.DefaultName()));
+    EXPECT_EQ(row.Edit().text(), QString::fromStdString(FloatToDisplayStr(master.Coordinates()[i], true)));
+  }
+  EXPECT_GE(f.secMasterLocation->Content().height(), rows.size() * 20);
+
+  // Two masters apart on the first axis: "Multiple"; a typed value moves
+  // both in one step.
+  ClickRows({defaultRow, other});
+  QLineEdit& first = rows[0]->Edit();
+  if (Masters()[defaultRow].Coordinates()[0] != master.Coordinates()[0]) {
+    EXPECT_EQ(first.placeholderText(), QStringLiteral("Multiple"));
+  }
+  const int steps = Steps();
+  ASSERT_TRUE(Type(first, QStringLiteral("123")));
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_DOUBLE_EQ(Masters()[defaultRow].Coordinates()[0], 123);
+  EXPECT_DOUBLE_EQ(master.Coordinates()[0], 123);
+  EXPECT_EQ(f.lvMasters->topLevelItem(other)->text(2), QStringLiteral("123"));
+  fDocument->PerformUndo(1);
+  EXPECT_NE(master.Coordinates()[0], 123);
+  // Unreadable text records nothing.
+  first.setText(QStringLiteral("heavy"));
+  TChangedFontData change;
+  EXPECT_FALSE(f.DetermineChangedFontData(&first, change));
+  f.SetData();
+  SavePicture(f, "font_properties_masters_location.png");
+}
+
+TEST_F(FontPropertiesMasters, AnglesShowTheirRiseRunAndRecordDegrees) {
+  TFontPropertiesFrame& f = *fFrame;
+  ClickRows({DefaultIndex()});
+  TFontMaster& master = Masters()[DefaultIndex()];
+  f.edMasterItalicAngle->setText(QStringLiteral("1/5"));
+  EXPECT_EQ(f.lblMasterItalicAngleRiseRun->text(),
+            QString::fromStdString(FormatFloatDecimals(-11.30993, 5, UserDecimalSeparator())));
+  const int steps = Steps();
+  ASSERT_TRUE(Commit(*f.edMasterItalicAngle));
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_NEAR(master.MetricsEx().ItalicAngle(), -11.3099, 1e-4);
+  EXPECT_EQ(f.lblMasterItalicAngleRiseRun->text(), QStringLiteral("1 / 5"));
+  // An unreadable angle falls back to the box's value; "Multiple" records
+  // nothing.
+  f.edMasterCaretSlope->setText(QStringLiteral("steep"));
+  TChangedFontData change;
+  EXPECT_FALSE(f.DetermineChangedFontData(f.edMasterCaretSlope, change));
+}
+
+TEST_F(FontPropertiesMasters, InterpolatedMastersAreReadOnlyAndGaspRangesEditAsSteps) {
+  TFontPropertiesFrame& f = *fFrame;
+  const int defaultRow = DefaultIndex();
+  const int other = defaultRow == 0 ? 1 : 0;
+  ClickRows({defaultRow});
+  // A command changes the model; the main window then refreshes the panel.
+  auto click = [&](QToolButton* aButton) {
+    QTest::mouseClick(aButton, Qt::LeftButton);
+    f.SetData();
+  };
+  // The gasp ranges: "Default" generates them, the dialog adds, changes
+  // and deletes one each as one step.
+  click(f.btnGaspDefault);
+  TGaspRanges& ranges = fDocument->FontContainer().GaspRanges();
+  ASSERT_GT(ranges.Count(), 0);
+  ASSERT_EQ(f.lvGasp->topLevelItemCount(), ranges.Count());
+  for (int i = 0; i < ranges.Count(); ++i) {
+    EXPECT_EQ(f.lvGasp->topLevelItem(i)->text(1), TFontPropertiesFrame::GaspStandardText(ranges[i].RangeGaspBehavior));
+    EXPECT_FALSE(f.lvGasp->topLevelItem(i)->text(0).trimmed().isEmpty());
+  }
+  const int before = ranges.Count();
+  int steps = Steps();
+  fHost.DialogsDouble.GaspAnswer = {20, 5};
+  click(f.btnGaspAdd);
+  ASSERT_EQ(ranges.Count(), before + 1);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(fHost.DialogsDouble.Calls.back(), "gasp -1 0");
+  bool found = false;
+  for (int i = 0; i < ranges.Count(); ++i)
+    if (ranges[i].RangeMaxPPEM == 20) {
+      found = true;
+      EXPECT_EQ(f.lvGasp->topLevelItem(i)->text(1), QStringLiteral("Gridfitting"));
+      EXPECT_EQ(f.lvGasp->topLevelItem(i)->text(2), QStringLiteral("Gridfitting"));
+    }
+  EXPECT_TRUE(found);
+
+  f.lvGasp->setCurrentItem(f.lvGasp->topLevelItem(0));
+  fHost.DialogsDouble.GaspAnswer = {ranges[0].RangeMaxPPEM, 15};
+  steps = Steps();
+  click(f.btnGaspModify);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(ranges[0].RangeGaspBehavior, 15);
+  EXPECT_EQ(f.lvGasp->topLevelItem(0)->text(1), QStringLiteral("Gridfitting & Grayscale"));
+  EXPECT_EQ(f.lvGasp->topLevelItem(0)->text(2), QStringLiteral("Gridfitting & Smoothing"));
+
+  f.lvGasp->setCurrentItem(f.lvGasp->topLevelItem(0));
+  click(f.btnGaspDelete);
+  EXPECT_EQ(ranges.Count(), before);
+  fDocument->PerformUndo(1);
+  EXPECT_EQ(ranges.Count(), before + 1);
+  f.SetData();
+
+  // Ten ranges are the most.
+  while (ranges.Count() < TGaspRanges::kMetricRanges) fDocument->ActionFontGaspRangeAdd(ranges.Count() + 30, 2);
+  f.SetData();
+  EXPECT_FALSE(f.btnGaspAdd->isEnabled());
+  EXPECT_TRUE(f.btnGaspDefault->isEnabled());
+
+  // A master that is not primary is interpolated: its metrics and note are
+  // read-only and every gasp limit says so.
+  Masters()[other].SetLayerType(TLayerType::ltIntermediateMaster);
+  f.SetData();
+  ClickRows({other});
+  EXPECT_FALSE(Box("edMasterTypoAscender").isEnabled());
+  EXPECT_FALSE(Box("edMasterTypoAscender").text().isEmpty());
+  EXPECT_FALSE(f.edMasterItalicAngle->isEnabled());
+  EXPECT_FALSE(f.memMasterNote->isEnabled());
+  EXPECT_FALSE(f.acMastersSetAsDefault->isEnabled());
+  for (int i = 0; i < f.lvGasp->topLevelItemCount(); ++i)
+    EXPECT_EQ(f.lvGasp->topLevelItem(i)->text(0), QStringLiteral("Interpolated"));
+  // With a primary master beside it the boxes are editable again.
+  ClickRows({other, defaultRow});
+  EXPECT_TRUE(Box("edMasterTypoAscender").isEnabled());
+}
+
+TEST_F(FontPropertiesMasters, VerticalSwitchMarksTheDocumentAndTypoSwitchIsAStep) {
+  TFontPropertiesFrame& f = *fFrame;
+  TFontContainer& font = fDocument->FontContainer();
+  const bool vertical = font.IncludesVertical();
+  EXPECT_EQ(f.cbIncludeVertical->isChecked(), vertical);
+  const int steps = Steps();
+  EXPECT_FALSE(fDocument->Project().IsDirty());
+  QTest::mouseClick(f.cbIncludeVertical, Qt::LeftButton);
+  EXPECT_EQ(font.IncludesVertical(), !vertical);
+  EXPECT_EQ(Steps(), steps);
+  EXPECT_TRUE(fDocument->Project().IsDirty());
+  EXPECT_EQ(fHost.Invalidations, 1);
+
+  const bool typo = font.GlobalMetrics().fUseTypoMetrics;
+  QTest::mouseClick(f.cbUseTypoMetrics, Qt::LeftButton);
+  EXPECT_EQ(font.GlobalMetrics().fUseTypoMetrics, !typo);
+  EXPECT_EQ(Steps(), steps + 1);
+  f.SetData();
+  EXPECT_EQ(f.cbUseTypoMetrics->isChecked(), !typo);
+
+  // Calculating acts on the selected masters as one step.
+  ClickRows({DefaultIndex()});
+  QTest::mouseClick(f.btnCalcHorizontal, Qt::LeftButton);
+  EXPECT_GE(Steps(), steps + 1);
+  f.resize(460, 2400);
+  SavePicture(f, "font_properties_masters_tab.png");
+}
+
+// ---- the Axes tab, on Inter's variable font (wght, slnt)
+
+class FontPropertiesAxes : public FontPropertiesMasters {
+protected:
+  void SetUp() override {
+    FontPropertiesMasters::SetUp();
+    if (IsSkipped()) return;
+    fFrame->pcMain->setCurrentWidget(fFrame->pnlAxes);
+  }
+  TVariationAxes& Axes() { return fDocument->FontContainer().VariationAxes(); }
+  TStatAxisValues& Values() { return fDocument->FontContainer().StyleAttributes().StatAxisValues; }
+  // A command changes the model; the main window then refreshes the panel.
+  void Run(const std::function<void()>& aCommand) {
+    aCommand();
+    fFrame->SetData();
+  }
+  void Click(QToolButton* aButton) {
+    Run([&] { QTest::mouseClick(aButton, Qt::LeftButton); });
+  }
+  QAction* MenuAction(QMenu& aMenu, const QString& aText) {
+    for (QAction* action : aMenu.actions())
+      if (action->text() == aText) return action;
+    return nullptr;
+  }
+  int ValueRow(int aFormat) {
+    for (int i = Values().Count() - 1; i >= 0; --i)
+      if (Values().Items(i).format == aFormat) return i;
+    return -1;
+  }
+};
+
+TEST_F(FontPropertiesAxes, TheAddMenuOffersWhatIsMissingAndAddsOneStepEach) {
+  TFontPropertiesFrame& f = *fFrame;
+  EXPECT_EQ(f.pcMain->tabText(f.pcMain->indexOf(f.pnlAxes)), QStringLiteral("2 Axes"));
+  ASSERT_EQ(f.lvAxes->topLevelItemCount(), 2);
+  const QTreeWidgetItem& weight = *f.lvAxes->topLevelItem(0);
+  EXPECT_EQ(weight.text(1), QStringLiteral("wght"));
+  EXPECT_EQ(weight.text(3), QStringLiteral("Yes"));
+  EXPECT_EQ(weight.text(4), QStringLiteral("100"));
+  EXPECT_EQ(weight.text(6), QStringLiteral("900"));
+  EXPECT_TRUE(weight.font(2).bold());
+
+  emit f.mnuAxesAdd->aboutToShow();
+  const std::map<QString, bool> registered{{QStringLiteral("Weight (wght)"), false},
+                                           {QStringLiteral("Width (wdth)"), true},
+                                           {QStringLiteral("Optical Size (opsz)"), true},
+                                           {QStringLiteral("Italic (ital)"), true},
+                                           {QStringLiteral("Slant (slnt)"), false},
+                                           {QStringLiteral("Custom Axis"), true}};
+  for (const auto& [caption, enabled] : registered) {
+    QAction* action = MenuAction(*f.mnuAxesAdd, caption);
+    ASSERT_NE(action, nullptr) << caption.toStdString();
+    EXPECT_EQ(action->isEnabled(), enabled) << caption.toStdString();
+  }
+  QStringList unofficial;
+  for (const TAxisRecordText& entry : kAxisTable)
+    if (!entry.Official)
+      unofficial << QString::fromStdString(std::string(entry.Name) + " (" + std::string(entry.Tag) + ")");
+  QStringList listed;
+  for (QAction* action : f.mnuAxesUnofficial->actions()) listed << action->text();
+  EXPECT_FALSE(unofficial.isEmpty());
+  EXPECT_EQ(listed, unofficial);
+
+  struct TCase {
+    const char* What;
+    std::function<void()> Command;
+    std::string Tag;
+    bool Used;
+  };
+  const TCase cases[] = {
+      {"registered", [&] { MenuAction(*f.mnuAxesAdd, QStringLiteral("Width (wdth)"))->trigger(); }, "wdth", true},
+      {"unofficial", [&] { f.mnuAxesUnofficial->actions().front()->trigger(); },
+       std::string(f.mnuAxesUnofficial->actions().front()->text().section(QLatin1Char('('), -1).chopped(1).toStdString()),
+       true},
+      {"custom", [&] { f.acAxisCustom->trigger(); }, "", true},
+      {"global", [&] { f.acAxisGlobal->trigger(); }, "", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const int steps = Steps();
+    const int count = Axes().Count();
+    Run(c.Command);
+    ASSERT_EQ(Axes().Count(), count + 1);
+    EXPECT_EQ(Steps(), steps + 1);
+    const TVariationAxis& added = Axes().Items(count);
+    if (!c.Tag.empty()) {
+      EXPECT_EQ(TagToString(added.AxisTag), c.Tag);
+    }
+    EXPECT_EQ(added.axisUsed, c.Used);
+    EXPECT_EQ(f.lvAxes->topLevelItemCount(), count + 1);
+    EXPECT_EQ(f.lvAxes->topLevelItem(count)->text(3).isEmpty(), !c.Used);
+    fDocument->PerformUndo(1);
+    f.SetData();
+    EXPECT_EQ(Axes().Count(), count);
+  }
+  emit f.mnuAxesAdd->aboutToShow();
+  EXPECT_TRUE(MenuAction(*f.mnuAxesAdd, QStringLiteral("Width (wdth)"))->isEnabled());
+}
+
+TEST_F(FontPropertiesAxes, SelectionDecidesMovesAndTheUsedAxisFieldsAndEditsAreSteps) {
+  TFontPropertiesFrame& f = *fFrame;
+  Run([&] { fDocument->ActionFontAxesAddGlobal(); });
+  ASSERT_EQ(f.lvAxes->topLevelItemCount(), 3);
+  struct TCase {
+    std::initializer_list<int> Rows;
+    bool Up, Down, Delete, AxisFields;
+  };
+  const TCase cases[] = {
+      {{0}, false, true, true, true},        {{1}, true, true, true, true},
+      {{2}, true, false, true, false},       {{0, 1}, false, false, true, true},
+      {{0, 1, 2}, false, false, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<int>(c.Rows)));
+    ClickListRows(*f.lvAxes, c.Rows);
+    EXPECT_EQ(f.btnAxisMoveUp->isEnabled(), c.Up);
+    EXPECT_EQ(f.btnAxisMoveDown->isEnabled(), c.Down);
+    EXPECT_EQ(f.btnAxesDelete->isEnabled(), c.Delete);
+    EXPECT_EQ(f.cbAxisHidden->isEnabled(), c.AxisFields);
+    EXPECT_EQ(f.cbAxisDiscrete->isEnabled(), c.AxisFields);
+    EXPECT_EQ(f.edAxisMappings->isEnabled(), c.AxisFields);
+    if (!c.AxisFields) {
+      EXPECT_FALSE(f.cbAxisHidden->isChecked());
+      EXPECT_TRUE(f.edAxisMappings->text().isEmpty());
+    }
+  }
+  // Weight alone: its tag, name and ordering; typed edits are one step
+  // each, a hidden click too.
+  ClickListRows(*f.lvAxes, {0});
+  EXPECT_EQ(f.cbAxisTag->currentText(), QStringLiteral("wght"));
+  EXPECT_EQ(f.edAxisName->text(), QString::fromStdString(Axes().Items(0).Names.DefaultName()));
+  EXPECT_EQ(f.edAxisOrdering->text(), QString::number(Axes().Items(0).axisOrdering));
+  const int steps = Steps();
+  EXPECT_TRUE(Commit(*f.edAxisName));
+  EXPECT_EQ(Steps(), steps);
+  ASSERT_TRUE(Type(*f.edAxisName, QStringLiteral("Heaviness")));
+  EXPECT_EQ(Axes().Items(0).Names.DefaultName(), "Heaviness");
+  EXPECT_EQ(f.lvAxes->topLevelItem(0)->text(2), QStringLiteral("Heaviness"));
+  f.cbAxisTag->setEditText(QStringLiteral("WGHT"));
+  ASSERT_TRUE(Commit(*f.cbAxisTag));
+  EXPECT_EQ(TagToString(Axes().Items(0).AxisTag), "WGHT");
+  QTest::mouseClick(f.cbAxisHidden, Qt::LeftButton);
+  EXPECT_TRUE(Axes().Items(0).axisHidden);
+  EXPECT_EQ(Steps(), steps + 3);
+  f.SetData();
+  EXPECT_EQ(f.lvAxes->topLevelItem(0)->text(7), QStringLiteral("Yes"));
+
+  // Moving the second axis up is one step.
+  ClickListRows(*f.lvAxes, {1});
+  Click(f.btnAxisMoveUp);
+  EXPECT_EQ(TagToString(Axes().Items(0).AxisTag), "slnt");
+  EXPECT_EQ(f.lvAxes->topLevelItem(0)->text(1), QStringLiteral("slnt"));
+  EXPECT_EQ(Steps(), steps + 4);
+}
+
+TEST_F(FontPropertiesAxes, AxisValuesShowTheirFormatAndRecordRangesAndFlags) {
+  TFontPropertiesFrame& f = *fFrame;
+  const int stored = Values().Count();
+  EXPECT_EQ(f.secAxisValues->Title().text(), QStringLiteral("Axis Values (%1)").arg(stored));
+  EXPECT_TRUE(f.btnAxisValuesAdd->isEnabled());
+  // Nothing selected: every value field is disabled.
+  // (A list taking the keyboard focus selects its first row.)
+  Values().ClearSelection();
+  f.SetData();
+  for (QWidget* w : std::initializer_list<QWidget*>{f.cbAxisValueFormat, f.edAxisValueName, f.btnAxisValueName,
+                                                    f.cbAxisValueAxis, f.edAxisValueDefault, f.edAxisValueMin,
+                                                    f.edAxisValueMax, f.edAxisValueLinked, f.cbAxisValueElidable})
+    EXPECT_EQ(w->isEnabled(), false) << w->objectName().toStdString();
+
+  // A range value: its bounds, "INF" for the largest 16.16 value.
+  int steps = Steps();
+  Run([&] { f.mnuAxisValuesAdd->actions()[1]->trigger(); });
+  EXPECT_EQ(Steps(), steps + 1);
+  const int range = ValueRow(2);
+  ASSERT_EQ(range, stored);
+  Values().Items(range).rangeMaxValue.SetIsMax();
+  f.SetData();
+  ClickListRows(*f.lvAxisValues, {range});
+  EXPECT_EQ(f.stAxisValueCards->currentWidget(), f.crdAxisValueCommon);
+  EXPECT_EQ(f.cbAxisValueFormat->currentText(), QStringLiteral("Range"));
+  EXPECT_EQ(f.edAxisValueName->text(), QStringLiteral("New"));
+  EXPECT_EQ(f.cbAxisValueAxis->currentText(), QString::fromStdString(Axes().Items(0).Names.DefaultName()));
+  EXPECT_EQ(f.edAxisValueMax->text(), QStringLiteral("INF"));
+  EXPECT_EQ(f.edAxisValueMin->text(), QStringLiteral("100"));
+  EXPECT_FALSE(f.edAxisValueLinked->isEnabled());
+  EXPECT_EQ(f.lvAxisValues->topLevelItem(range)->text(0), QStringLiteral("Range"));
+  steps = Steps();
+  ASSERT_TRUE(Type(*f.edAxisValueMin, QStringLiteral("-inf")));
+  EXPECT_TRUE(Values().Items(range).rangeMinValue.GetIsMin());
+  EXPECT_EQ(f.edAxisValueMin->text(), QStringLiteral("-INF"));
+  // Unreadable text records nothing.
+  f.edAxisValueDefault->setText(QStringLiteral("middle"));
+  EXPECT_FALSE(Commit(*f.edAxisValueDefault));
+  ASSERT_TRUE(Type(*f.edAxisValueDefault, QStringLiteral("450")));
+  EXPECT_DOUBLE_EQ(Values().Items(range).axisCombinations.Items(0).value, 450);
+  QTest::mouseClick(f.cbAxisValueElidable, Qt::LeftButton);
+  EXPECT_TRUE(Values().Items(range).Elidable);
+  f.SetData();
+  EXPECT_EQ(f.lvAxisValues->topLevelItem(range)->text(4), QStringLiteral("Elided"));
+  // The format list records at once: a linked value shows its linked field.
+  f.cbAxisValueFormat->setCurrentIndex(2);
+  emit f.cbAxisValueFormat->activated(2);
+  EXPECT_EQ(Values().Items(range).format, 3);
+  f.SetData();
+  EXPECT_TRUE(f.edAxisValueLinked->isEnabled());
+  EXPECT_FALSE(f.edAxisValueMin->isEnabled());
+  EXPECT_EQ(Steps(), steps + 4);
+
+  // The elided fallback name is the font's.
+  ASSERT_TRUE(Type(*f.edElidedFallbackName, QStringLiteral("Roman")));
+  EXPECT_EQ(fDocument->FontContainer().StyleAttributes().ElidedFallbackNames.DefaultName(), "Roman");
+  EXPECT_EQ(Steps(), steps + 5);
+
+  // Two values selected: nothing to edit.
+  ClickListRows(*f.lvAxisValues, {0, range});
+  EXPECT_FALSE(f.cbAxisValueFormat->isEnabled());
+  EXPECT_FALSE(f.edAxisValueName->isEnabled());
+  EXPECT_FALSE(f.edAxisValueDefault->isEnabled());
+  EXPECT_TRUE(f.btnAxisValuesDelete->isEnabled());
+  TChangedFontData change;
+  EXPECT_FALSE(f.DetermineChangedFontData(f.edAxisValueDefault, change));
+  Click(f.btnAxisValuesDelete);
+  EXPECT_EQ(Values().Count(), stored - 1);
+
+  // Generating from the axes gives values on both axes.
+  steps = Steps();
+  Run([&] { f.btnAxisValuesGenerate->menu()->actions()[0]->trigger(); });
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(f.lvAxisValues->topLevelItemCount(), Values().Count());
+  SavePicture(f, "font_properties_axes_tab.png");
+}
+
+TEST_F(FontPropertiesAxes, MultiAxisCombinationsAddModifyAndDeleteAsOneStepEach) {
+  TFontPropertiesFrame& f = *fFrame;
+  Run([&] { fDocument->ActionFontAxesAdd("wdth"); });
+  Run([&] { f.mnuAxisValuesAdd->actions()[3]->trigger(); });
+  const int multi = ValueRow(4);
+  ASSERT_GE(multi, 0);
+  ClickListRows(*f.lvAxisValues, {multi});
+  EXPECT_EQ(f.stAxisValueCards->currentWidget(), f.crdAxisValueMulti);
+  EXPECT_FALSE(f.cbAxisValueAxis->isEnabled());
+  EXPECT_FALSE(f.edAxisValueDefault->isEnabled());
+  TStatAxisValue& value = Values().Items(multi);
+  const int pairs = value.axisCombinations.Count();
+  ASSERT_EQ(f.lvAxisValueMulti->topLevelItemCount(), pairs);
+  EXPECT_TRUE(f.btnAxisValueMultiAdd->isEnabled());
+
+  // The stored item indexes are stale; the command renumbers them first.
+  for (int i = 0; i < Values().Count(); ++i) Values().Items(i).ItemIndex = 100 + i;
+  int steps = Steps();
+  fHost.DialogsDouble.CombinationAnswer = {"wdth", 75.5};
+  Click(f.btnAxisValueMultiAdd);
+  EXPECT_EQ(fHost.DialogsDouble.Calls.back(), "combination new");
+  ASSERT_EQ(value.axisCombinations.Count(), pairs + 1);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(TagToString(value.axisCombinations.Items(pairs).axis->AxisTag), "wdth");
+  EXPECT_DOUBLE_EQ(value.axisCombinations.Items(pairs).value, 75.5);
+  ASSERT_EQ(f.lvAxisValueMulti->topLevelItemCount(), pairs + 1);
+  EXPECT_EQ(f.lvAxisValueMulti->topLevelItem(pairs)->text(1), QStringLiteral("75.5"));
+
+  ClickListRows(*f.lvAxisValueMulti, {pairs});
+  EXPECT_TRUE(f.btnAxisValueMultiModify->isEnabled());
+  fHost.DialogsDouble.CombinationAnswer = {"wght", 600};
+  Click(f.btnAxisValueMultiModify);
+  EXPECT_EQ(fHost.DialogsDouble.Calls.back(), "combination wdth");
+  EXPECT_EQ(TagToString(value.axisCombinations.Items(pairs).axis->AxisTag), "wght");
+  EXPECT_DOUBLE_EQ(value.axisCombinations.Items(pairs).value, 600);
+  EXPECT_EQ(Steps(), steps + 2);
+
+  // A cancelled dialog changes nothing.
+  fHost.DialogsDouble.Confirm = false;
+  Click(f.btnAxisValueMultiAdd);
+  EXPECT_EQ(Steps(), steps + 2);
+  fHost.DialogsDouble.Confirm = true;
+
+  ClickListRows(*f.lvAxisValueMulti, {pairs});
+  Click(f.btnAxisValueMultiDelete);
+  EXPECT_EQ(value.axisCombinations.Count(), pairs);
+  EXPECT_EQ(Steps(), steps + 3);
+  fDocument->PerformUndo(3);
+  EXPECT_EQ(value.axisCombinations.Count(), pairs);
+  f.SetData();
+  // Two values selected: the pairs cannot be edited.
+  ClickListRows(*f.lvAxisValues, {0, multi});
+  EXPECT_FALSE(f.btnAxisValueMultiAdd->isEnabled());
+  EXPECT_EQ(f.lvAxisValueMulti->topLevelItemCount(), 0);
+}
+
+// ---- the Instances tab, on Inter's variable font
+
+class FontPropertiesInstances : public FontPropertiesMasters {
+protected:
+  void SetUp() override {
+    FontPropertiesMasters::SetUp();
+    if (IsSkipped()) return;
+    fFrame->pcMain->setCurrentWidget(fFrame->pnlInstances);
+    ASSERT_GE(Instances().Count(), 4);
+  }
+  TVarInstances& Instances() { return fDocument->FontContainer().VarInstances(); }
+  TStatAxisValues& Values() { return fDocument->FontContainer().StyleAttributes().StatAxisValues; }
+  // The list row that shows instance aIndex.
+  int RowOf(int aIndex) {
+    QTreeWidget& list = *fFrame->lvInstances;
+    for (int row = 0; row < list.topLevelItemCount(); ++row)
+      if (list.topLevelItem(row)->data(0, Qt::UserRole).toInt() == aIndex) return row;
+    return -1;
+  }
+  void SelectInstances(std::initializer_list<int> aIndexes) {
+    std::vector<int> rows;
+    for (int index : aIndexes) rows.push_back(RowOf(index));
+    QTreeWidget& list = *fFrame->lvInstances;
+    bool first = true;
+    for (int row : rows) {
+      list.scrollToItem(list.topLevelItem(row));
+      QTest::mouseClick(list.viewport(), Qt::LeftButton, first ? Qt::NoModifier : Qt::ControlModifier,
+                        list.visualItemRect(list.topLevelItem(row)).center());
+      first = false;
+    }
+  }
+  // Chooses an item of a list as the user does; the main window commits it
+  // when the focus leaves.
+  bool Choose(QComboBox& aCombo, int aItem) {
+    aCombo.setCurrentIndex(aItem);
+    return Commit(aCombo);
+  }
+  std::vector<double> ColumnValues(int aColumn) {
+    std::vector<double> values;
+    QTreeWidget& list = *fFrame->lvInstances;
+    for (int row = 0; row < list.topLevelItemCount(); ++row) values.push_back(list.topLevelItem(row)->text(aColumn).toDouble());
+    return values;
+  }
+};
+
+TEST_F(FontPropertiesInstances, ListNamesLocationAndWeightClassOfTheSelectedInstances) {
+  TFontPropertiesFrame& f = *fFrame;
+  EXPECT_EQ(f.pcMain->tabText(f.pcMain->indexOf(f.pnlInstances)),
+            QStringLiteral("%1 Instances").arg(Instances().Count()));
+  ASSERT_EQ(f.lvInstances->topLevelItemCount(), Instances().Count());
+  ASSERT_EQ(f.lvInstances->columnCount(), 4);
+  EXPECT_EQ(f.lvInstances->headerItem()->text(2), QStringLiteral("wght"));
+  EXPECT_EQ(f.lvInstances->topLevelItem(RowOf(0))->text(1),
+            QString::fromStdString(Instances()[0].StyleName.DefaultName()));
+
+  // The style name and the location: one step each.
+  SelectInstances({1});
+  EXPECT_EQ(f.edInstanceName->text(), QString::fromStdString(Instances()[1].StyleName.DefaultName()));
+  int steps = Steps();
+  ASSERT_TRUE(Type(*f.edInstanceName, QStringLiteral("Hairline")));
+  EXPECT_EQ(Instances()[1].StyleName.DefaultName(), "Hairline");
+  EXPECT_EQ(f.lvInstances->topLevelItem(RowOf(1))->text(1), QStringLiteral("Hairline"));
+  const TAxisPanels& rows = f.fInstancesAxisLocationBox->AxisPanels();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_TRUE(rows[0]->Edit().isVisible());
+  for (TAxisPanel* row : rows)
+    EXPECT_NE(std::find(fHost.Added.begin(), fHost.Added.end(), &row->Edit()), fHost.Added.end());
+  ASSERT_TRUE(Type(rows[0]->Edit(), QStringLiteral("250")));
+  EXPECT_DOUBLE_EQ(Instances()[1].Coordinates[0], 250);
+  EXPECT_EQ(Steps(), steps + 2);
+  // The "..." of a name edits the first selected instance's names.
+  QTest::mouseClick(f.btnInstanceName, Qt::LeftButton);
+  EXPECT_EQ(fHost.DialogsDouble.Instance, &Instances()[1]);
+
+  // Weight classes 400 and 700: "Multiple"; an item sets both, a typed
+  // number is kept as typed.
+  Instances()[2].WeightClass = 400;
+  Instances()[3].WeightClass = 700;
+  f.SetData();
+  SelectInstances({2, 3});
+  QComboBox& weight = *f.cbInstanceWeightClass;
+  EXPECT_TRUE(weight.currentText().isEmpty());
+  EXPECT_EQ(weight.lineEdit()->placeholderText(), QStringLiteral("Multiple"));
+  EXPECT_FALSE(Commit(weight));
+  steps = Steps();
+  ASSERT_TRUE(Choose(weight, weight.findText(QStringLiteral("700 - Bold"))));
+  EXPECT_EQ(Instances()[2].WeightClass, 700);
+  EXPECT_EQ(Instances()[3].WeightClass, 700);
+  EXPECT_EQ(weight.currentText(), QStringLiteral("700 - Bold"));
+  weight.setEditText(QStringLiteral("450"));
+  ASSERT_TRUE(Commit(weight));
+  EXPECT_EQ(Instances()[2].WeightClass, 450);
+  EXPECT_EQ(weight.currentIndex(), -1);
+  EXPECT_EQ(weight.currentText(), QStringLiteral("450"));
+  weight.setEditText(QStringLiteral("bold"));
+  EXPECT_FALSE(Commit(weight));
+  EXPECT_EQ(Steps(), steps + 2);
+  // Width class: the item of the class.
+  ASSERT_TRUE(Choose(*f.cbInstanceWidthClass, 2));
+  EXPECT_EQ(Instances()[3].WidthClass, 3);
+  EXPECT_EQ(f.cbInstanceWidthClass->currentText(), QStringLiteral("Condensed"));
+
+  // A double click with one instance selected makes its place current.
+  SelectInstances({3});
+  const QRect rect = f.lvInstances->visualItemRect(f.lvInstances->topLevelItem(RowOf(3)));
+  QTest::mouseDClick(f.lvInstances->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+  EXPECT_EQ(fHost.ActiveInstance, &Instances()[3]);
+  f.resize(460, 1800);
+  SavePicture(f, "font_properties_instances_tab.png");
+}
+
+TEST_F(FontPropertiesInstances, FamilyClassAndPanoseFollowTheirTablesAndTheHexSwitch) {
+  TFontPropertiesFrame& f = *fFrame;
+  Instances()[0].FamilyClass = (1 << 8) | 15;
+  Instances()[0].Panose = TPanose{};
+  Instances()[0].Panose.FamilyType = 2;
+  f.SetData();
+  SelectInstances({0});
+  EXPECT_EQ(f.cbFamilyClass->currentText(), QStringLiteral("OldStyle Serifs"));
+  EXPECT_EQ(f.cbFamilySubclass->currentText(), QStringLiteral("Miscellaneous"));
+  EXPECT_EQ(f.cbFamilySubclass->count(), 10);
+  // Class 8, then its "Miscellaneous": subclass 15.
+  ASSERT_TRUE(Choose(*f.cbFamilyClass, 8));
+  EXPECT_EQ(Instances()[0].FamilyClass >> 8, 8);
+  ASSERT_EQ(f.cbFamilySubclass->count(), 12);
+  ASSERT_TRUE(Choose(*f.cbFamilySubclass, 11));
+  EXPECT_EQ(Instances()[0].FamilyClass, (8 << 8) | 15);
+  EXPECT_EQ(f.cbFamilySubclass->currentText(), QStringLiteral("Miscellaneous"));
+
+  // Family kind 2: Latin Text captions and list sizes.
+  struct TDigit {
+    int Digit;
+    const char* Caption;
+    int Items;
+  };
+  auto checkDigits = [&](std::initializer_list<TDigit> aDigits) {
+    for (const TDigit& d : aDigits) {
+      SCOPED_TRACE(d.Digit);
+      EXPECT_EQ(f.lblPanoseDigits[static_cast<size_t>(d.Digit - 1)]->text(), QString::fromLatin1(d.Caption));
+      EXPECT_EQ(f.cbPanoseDigits[static_cast<size_t>(d.Digit - 1)]->count(), d.Items);
+    }
+  };
+  checkDigits({{1, "Family Kind", 6}, {2, "Serif Style", 16}, {4, "Proportion", 10}, {8, "Letterform", 16}});
+  EXPECT_EQ(f.edPanose->text(), QStringLiteral("2-0-0-0-0-0-0-0-0-0"));
+  // Choosing family kind 3 relabels and refills the other lists (digit 4
+  // of Latin Hand Written is its spacing: proportional or monospaced).
+  ASSERT_TRUE(Choose(*f.cbPanoseDigits[0], 3));
+  EXPECT_EQ(Instances()[0].Panose.FamilyType, 3);
+  checkDigits({{2, "Tool Kind", 10}, {4, "Spacing", 4}, {5, "Aspect Ratio", 7}, {6, "Contrast", 10},
+               {10, "X-ascent", 7}});
+  Instances()[0].Panose.FamilyType = 5;
+  f.SetData();
+  checkDigits({{3, "Weight", 2}, {4, "Spacing", 4}, {7, "Aspect R. of Char. 119", 10}});
+
+  // Hexadecimal: Serif Style 11 reads "B"; "2-b-6" stores 2, 11, 6 and
+  // zeros.
+  Instances()[0].Panose.FamilyType = 2;
+  Instances()[0].Panose.SerifStyle = 11;
+  f.SetData();
+  f.sbInstances->ensureWidgetVisible(f.cbPanoseHex);
+  // On its box: the check box is wider than its text.
+  QTest::mouseClick(f.cbPanoseHex, Qt::LeftButton, Qt::NoModifier, QPoint(6, f.cbPanoseHex->height() / 2));
+  EXPECT_TRUE(fHost.Settings().PanoseValueHexadecimal);
+  EXPECT_EQ(f.edPanose->text(), QStringLiteral("2-B-0-0-0-0-0-0-0-0"));
+  EXPECT_EQ(f.cbPanoseDigits[1]->currentText(), QStringLiteral("B - Normal Sans"));
+  const int steps = Steps();
+  ASSERT_TRUE(Type(*f.edPanose, QStringLiteral("2-b-6")));
+  const TPanose& p = Instances()[0].Panose;
+  EXPECT_EQ(p.FamilyType, 2);
+  EXPECT_EQ(p.SerifStyle, 11);
+  EXPECT_EQ(p.Weight, 6);
+  EXPECT_EQ(p.Proportion, 0);
+  EXPECT_EQ(p.XHeight, 0);
+  EXPECT_EQ(Steps(), steps + 1);
+  // A digit list records its digit.
+  ASSERT_TRUE(Choose(*f.cbPanoseDigits[3], 9));
+  EXPECT_EQ(Instances()[0].Panose.Proportion, 9);
+
+  // Two instances with different values: "Multiple".
+  Instances()[1].Panose = TPanose{};
+  f.SetData();
+  SelectInstances({0, 1});
+  EXPECT_TRUE(f.edPanose->text().isEmpty());
+  EXPECT_EQ(f.edPanose->placeholderText(), QStringLiteral("Multiple"));
+}
+
+TEST_F(FontPropertiesInstances, TheOwnSortSurvivesNewAxisColumnsAndTheCommandsFollowTheFont) {
+  TFontPropertiesFrame& f = *fFrame;
+  QHeaderView& header = *f.lvInstances->header();
+  auto sorted = [&](bool aAscending) {
+    const std::vector<double> values = ColumnValues(2);
+    return aAscending ? std::is_sorted(values.begin(), values.end())
+                      : std::is_sorted(values.rbegin(), values.rend());
+  };
+  emit header.sectionClicked(2);
+  EXPECT_TRUE(sorted(true));
+  EXPECT_EQ(header.sortIndicatorSection(), 2);
+  emit header.sectionClicked(2);
+  EXPECT_TRUE(sorted(false));
+  emit header.sectionClicked(2);
+  ASSERT_TRUE(sorted(true));
+  // Rows follow their instances, not their positions.
+  SelectInstances({0});
+  EXPECT_TRUE(Instances()[0].Selected);
+  EXPECT_EQ(f.edInstanceName->text(), QString::fromStdString(Instances()[0].StyleName.DefaultName()));
+
+  // A new axis column: still sorted by "wght".
+  fDocument->ActionFontAxesAdd("wdth");
+  f.SetData();
+  ASSERT_EQ(f.lvInstances->columnCount(), 5);
+  EXPECT_EQ(header.sortIndicatorSection(), 2);
+  EXPECT_EQ(f.lvInstances->headerItem()->text(2), QStringLiteral("wght"));
+  EXPECT_TRUE(sorted(true));
+  // By style name: natural order.
+  emit header.sectionClicked(1);
+  QStringList names;
+  for (int row = 0; row < f.lvInstances->topLevelItemCount(); ++row) names << f.lvInstances->topLevelItem(row)->text(1);
+  for (int i = 1; i < names.size(); ++i)
+    EXPECT_LE(NaturalCompareText(names[i - 1].toStdString(), names[i].toStdString()), 0);
+
+  // Commands: add at the shown layer, delete the selection; one step each.
+  EXPECT_TRUE(f.btnInstancesGenerate->isEnabled());
+  fHost.Layer = &Masters()[DefaultIndex()];
+  const int count = Instances().Count();
+  int steps = Steps();
+  QTest::mouseClick(f.btnInstancesAdd, Qt::LeftButton);
+  f.SetData();
+  EXPECT_EQ(Instances().Count(), count + 1);
+  EXPECT_EQ(f.lvInstances->topLevelItemCount(), count + 1);
+  SelectInstances({count});
+  QTest::mouseClick(f.btnInstancesDelete, Qt::LeftButton);
+  f.SetData();
+  EXPECT_EQ(Instances().Count(), count);
+  EXPECT_EQ(Steps(), steps + 2);
+}
+
+// What the three tabs edit reaches the exported font, and undoing every
+// step gives the original export back.
+TEST_F(FontPropertiesInstances, TabEditsReachTheExportedFontAndUndoRestoresIt) {
+  TFontPropertiesFrame& f = *fFrame;
+  TTempFolder folder("vc-font-properties-tabs");
+  const std::string file = folder.Path() + "/out.ttf";
+  auto exported = [&] {
+    TIniFileTTFExportOptions options(fDocument->Project().ExportSettings(), "options.ttf");
+    TOpenTypeExporter exporter(fDocument->FontContainer(), options, nullptr);
+    exporter.ExportToFile(file);
+    const TOracleResult dump = RunOracle("dialogs_qt/oracle/font_properties_tabs_fields.py", {file});
+    EXPECT_EQ(dump.Status, 0);
+    std::map<std::string, std::string> fields;
+    for (const std::string& line : dump.Lines()) fields[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+    return fields;
+  };
+  const std::map<std::string, std::string> original = exported();
+  ASSERT_EQ(original.at("statValues"), "11");
+  const int steps = Steps();
+
+  // Instances: the first one renamed.
+  SelectInstances({0});
+  ASSERT_TRUE(Type(*f.edInstanceName, QStringLiteral("Hairline")));
+  // Axes: a range value open below and elidable, and the elided fallback
+  // name.
+  f.pcMain->setCurrentWidget(f.pnlAxes);
+  Values().ClearSelection();
+  f.mnuAxisValuesAdd->actions()[1]->trigger();
+  f.SetData();
+  const int range = Values().Count() - 1;
+  ClickListRows(*f.lvAxisValues, {range});
+  ASSERT_TRUE(Type(*f.edAxisValueName, QStringLiteral("Any Weight")));
+  ASSERT_TRUE(Type(*f.edAxisValueMin, QStringLiteral("-INF")));
+  ASSERT_TRUE(Type(*f.edAxisValueMax, QStringLiteral("450")));
+  QTest::mouseClick(f.cbAxisValueElidable, Qt::LeftButton);
+  f.SetData();
+  ASSERT_TRUE(Type(*f.edElidedFallbackName, QStringLiteral("Roman")));
+  // Masters: the default master's typo ascender; the gasp ranges.
+  f.pcMain->setCurrentWidget(f.pnlMasters);
+  ClickRows({DefaultIndex()});
+  ASSERT_TRUE(Type(Box("edMasterTypoAscender"), QStringLiteral("2800")));
+  QTest::mouseClick(f.btnGaspDefault, Qt::LeftButton);
+  f.SetData();
+  const int edits = Steps() - steps;
+  EXPECT_EQ(edits, 9);
+
+  const std::map<std::string, std::string> edited = exported();
+  // (The export orders the instances its own way.)
+  std::vector<std::string> instances;
+  for (const auto& [key, value] : edited)
+    if (key.rfind("instance", 0) == 0) instances.push_back(value);
+  EXPECT_EQ(std::count(instances.begin(), instances.end(), "Hairline slnt:0 wght:100"), 1);
+  EXPECT_EQ(std::count(instances.begin(), instances.end(), "Thin slnt:0 wght:100"), 0);
+  EXPECT_EQ(instances.size(), static_cast<size_t>(Instances().Count()));
+  EXPECT_EQ(edited.at("statValues"), "12");
+  EXPECT_EQ(edited.at("stat11"), "format 2 flags 2 name Any Weight axis 0 range -32768 400 450");
+  EXPECT_EQ(edited.at("elided"), "Roman");
+  EXPECT_EQ(edited.at("sTypoAscender"), "2800");
+  EXPECT_FALSE(edited.at("gasp").empty());
+  EXPECT_EQ(edited.count("gasp"), 1u);
+
+  fDocument->PerformUndo(edits);
+  EXPECT_EQ(exported(), original);
+}
+
+TEST_F(FontPropertiesFrame, AStaticFontWithOneInstanceCanNeitherAddNorDeleteOne) {
+  TFontPropertiesFrame& f = *fFrame;
+  TVarInstances& instances = fDocument->FontContainer().VarInstances();
+  // Without an instance one can be added; with one, neither command.
+  while (instances.Count() > 0) instances.DeleteInstance(0);
+  f.SetData();
+  EXPECT_TRUE(f.btnInstancesAdd->isEnabled());
+  EXPECT_FALSE(f.btnInstancesGenerate->isEnabled());
+  instances.AddInstance()->Selected = true;
+  f.SetData();
+  EXPECT_EQ(f.pcMain->tabText(f.pcMain->indexOf(f.pnlInstances)), QStringLiteral("1 Instance"));
+  EXPECT_FALSE(f.btnInstancesAdd->isEnabled());
+  EXPECT_FALSE(f.btnInstancesDelete->isEnabled());
+  EXPECT_FALSE(f.btnInstancesGenerate->isEnabled());
+  EXPECT_EQ(f.lvInstances->columnCount(), 2);
+}
+
+TEST_F(FontPropertiesFrame, AStaticFontWithItsMasterCannotAddAnother) {
+  TFontPropertiesFrame& f = *fFrame;
+  const int masters = fDocument->FontContainer().FontMasters().Count();
+  EXPECT_EQ(f.btnMastersAdd->isEnabled(), masters == 0);
+  EXPECT_EQ(f.lvMasters->columnCount(), 2);
+  EXPECT_EQ(f.pcMain->tabText(f.pcMain->indexOf(f.pnlMasters)),
+            masters == 1 ? QStringLiteral("1 Master") : QStringLiteral("%1 Masters").arg(masters));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "runtime/kbl_dialogs.h"
 
+#include "dialogs/qt/add_gasp_frm.h"
+#include "dialogs/qt/axis_value_multi_frm.h"
 #include "dialogs/qt/code_page_range_frm.h"
 #include "dialogs/qt/localized_edit_frm.h"
 #include "dialogs/qt/unicode_range_frm.h"
@@ -42,6 +44,35 @@ bool TFontPropertiesDialogs::EditCodePageRanges(QWidget* aOwner, std::array<uint
   form.Initialize(aSort);
   if (form.exec() != mrOk) return false;
   aRanges = form.CodePageRanges;
+  return true;
+}
+
+bool TFontPropertiesDialogs::EditGaspRange(QWidget* aOwner, const TGaspRanges& aRanges, int aIndex,
+                                           int32_t& aMaxPPEM, int32_t& aBehavior) {
+  TAddGaspForm form(aOwner);
+  form.GaspRanges = &aRanges;
+  form.GaspRangeIndex = aIndex;
+  form.RangeMaxPPEM = aMaxPPEM;
+  form.RangeGaspBehavior = aBehavior;
+  form.Initialize();
+  if (form.exec() != mrOk) return false;
+  form.Finalize();
+  aMaxPPEM = form.RangeMaxPPEM;
+  aBehavior = form.RangeGaspBehavior;
+  return true;
+}
+
+bool TFontPropertiesDialogs::EditAxisValueCombination(QWidget* aOwner, TVariationAxes& aAxes, TVariationAxis*& aAxis,
+                                                      double& aValue) {
+  TAxisValueMultiForm form(aOwner);
+  form.VariationAxes = &aAxes;
+  form.VariationAxis = aAxis;
+  form.Value = aValue;
+  form.Initialize();
+  if (form.exec() != mrOk) return false;
+  form.Finalize();
+  aAxis = form.VariationAxis;
+  aValue = form.Value;
   return true;
 }
 

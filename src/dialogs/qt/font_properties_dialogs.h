@@ -17,6 +17,10 @@ public:
                           TSingleNameList& aNames) override;
   bool EditUnicodeRanges(QWidget* aOwner, std::array<uint32_t, 4>& aRanges, bool aSort, int aVersion) override;
   bool EditCodePageRanges(QWidget* aOwner, std::array<uint32_t, 2>& aRanges, bool aSort) override;
+  bool EditGaspRange(QWidget* aOwner, const TGaspRanges& aRanges, int aIndex, int32_t& aMaxPPEM,
+                     int32_t& aBehavior) override;
+  bool EditAxisValueCombination(QWidget* aOwner, TVariationAxes& aAxes, TVariationAxis*& aAxis,
+                                double& aValue) override;
 
 private:
   TAppSettings* fSettings;

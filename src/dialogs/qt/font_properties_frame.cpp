@@ -1,4 +1,5 @@
 #include "dialogs/qt/font_properties_frame.h"
+#include "dialogs/qt/font_properties_frame_widgets.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QTimeEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -46,6 +48,11 @@
 #include "runtime/qt/form_utils.h"
 #include "runtime/qt/utils_url.h"
 #include "runtime/utils_numbers.h"
+#include "variation/style_attributes.h"
+#include "variation/var_instances.h"
+#include "variation/variation_axes.h"
+#include "variation/variation_axis.h"
+#include "views/qt/axislocation.h"
 
 namespace vc {
 
@@ -82,36 +89,7 @@ int32_t FontNameIdOf(P aProperty) {
 constexpr int kIconCollapsed = 232;
 constexpr int kIconExpanded = 233;
 
-QString Q(const std::string& aText) { return QString::fromStdString(aText); }
-std::string S(const QString& aText) { return aText.toStdString(); }
-
-QLabel* MakeLabel(QWidget* aParent, const char* aName, const char* aText) {
-  auto* label = new QLabel(QString::fromUtf8(aText), aParent);
-  label->setObjectName(QString::fromLatin1(aName));
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-QToolButton* MakeButton(QWidget* aParent, const char* aName, const char* aText, const char* aHint = "") {
-  auto* button = new QToolButton(aParent);
-  button->setObjectName(QString::fromLatin1(aName));
-  button->setText(QString::fromUtf8(aText));
-  if (*aHint) button->setToolTip(QString::fromUtf8(aHint));
-  return button;
-}
-
-QLineEdit* MakeEdit(QWidget* aParent, const char* aName, int aMaxLength = 0) {
-  auto* edit = new QLineEdit(aParent);
-  edit->setObjectName(QString::fromLatin1(aName));
-  if (aMaxLength > 0) edit->setMaxLength(aMaxLength);
-  return edit;
-}
-
-QCheckBox* MakeCheck(QWidget* aParent, const char* aName, const char* aText) {
-  auto* box = new QCheckBox(QString::fromUtf8(aText), aParent);
-  box->setObjectName(QString::fromLatin1(aName));
-  return box;
-}
+using namespace font_properties;
 
 void ShowNumber(QLineEdit& aEdit, bool aEnabled, const QString& aText) {
   aEdit.setEnabled(aEnabled);
@@ -227,14 +205,27 @@ TFontPropertiesFrame::TFontPropertiesFrame(IFontPropertiesHost& aHost, QWidget* 
   fUnicodeRangesModel = new QStringListModel(this);
   fCodePageRangesModel = new QStringListModel(this);
   BuildFontTab();
+  BuildAxesTab();
+  BuildMastersTab();
+  BuildInstancesTab();
   for (QScrollArea* box : fScrollBoxes) box->viewport()->installEventFilter(this);
-  for (QListView* list : {lvUnicodeRanges, lvCodePageRanges}) {
+  for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{
+           lvUnicodeRanges, lvCodePageRanges, lvAxes, lvAxisValues, lvAxisValueMulti, lvMasters, lvGasp, lvInstances}) {
     list->viewport()->installEventFilter(this);
     list->setItemDelegate(new TListItemDelegate([this] { return fHost.IsAvailableAt(fViewCounter); }, list));
   }
   {
     TUpdateGuard guard(*this);
     ClearFontTab();
+    UpdateAxes(0);
+    UpdateAxisValues(0);
+    UpdateElidedFallbackName();
+    UpdateMastersLocationBox();
+    RebuildAxisColumns();
+    UpdateMasters(0);
+    UpdateInstancesLocationBox();
+    RebuildInstanceAxisColumns();
+    UpdateInstances(0);
   }
 }
 
@@ -470,6 +461,8 @@ void TFontPropertiesFrame::Initialize() {
   fCodePageRangesSort = settings.CodePageRangesSort;
   btnSortUnicodeRanges->setChecked(fUnicodeRangesSort);
   btnSortCodePageRanges->setChecked(fCodePageRangesSort);
+  fDisplayAsHex = settings.PanoseValueHexadecimal;
+  fPanoseListsFilled = false;
   FillVendorList();
 }
 
@@ -492,15 +485,26 @@ void TFontPropertiesFrame::RefreshData() {
   const int32_t counter = fHost.Counter();
   if (counter == fViewCounter) return;
   fViewCounter = counter;
-  for (QListView* list : {lvUnicodeRanges, lvCodePageRanges}) list->viewport()->update();
+  for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{
+           lvUnicodeRanges, lvCodePageRanges, lvAxes, lvAxisValues, lvAxisValueMulti, lvMasters, lvGasp, lvInstances})
+    list->viewport()->update();
 }
 
-void TFontPropertiesFrame::RefreshAll(int /*aDirection*/) {
+void TFontPropertiesFrame::RefreshAll(int aDirection) {
   TUpdateGuard guard(*this);
   UpdateAutoUpdateOptions();
   UpdateFontTab();
-  // The axes, axis values, masters and instances tabs refresh here, in
-  // that order, handing the direction to their selection updates.
+  UpdateAxes(aDirection);
+  UpdateAxisValues(aDirection);
+  // The axis-dependent layout: the elided fallback name, the masters
+  // list's axis columns and the masters location editor.
+  UpdateElidedFallbackName();
+  RebuildAxisColumns();
+  UpdateMastersLocationBox();
+  RebuildInstanceAxisColumns();
+  UpdateInstancesLocationBox();
+  UpdateMasters(aDirection);
+  UpdateInstances(aDirection);
   fViewCounter = fHost.Counter();
 }
 
@@ -515,7 +519,9 @@ void TFontPropertiesFrame::UpdateAutoUpdateOptions() {
     QCheckBox* Box;
     const char* Key;
   };
-  for (const TOption& o : {TOption{cbAutoModified, "automodified"}, TOption{cbAutoCharRanges, "autocharranges"}}) {
+  for (const TOption& o : {TOption{cbAutoModified, "automodified"}, TOption{cbAutoCharRanges, "autocharranges"},
+                           TOption{cbAutoMetrics, "autometrics"}, TOption{cbAutoCalcNaming, "autocalcnaming"},
+                           TOption{cbAutoCalcNaming2, "autocalcnaming2"}}) {
     o.Box->setEnabled(document != nullptr);
     o.Box->setChecked(document && document->Project().ExportSettings().ReadBool("options", o.Key, true));
   }
@@ -647,14 +653,40 @@ std::vector<QWidget*> TFontPropertiesFrame::CommitControls() const {
   for (QWidget* w : std::initializer_list<QWidget*>{
            edUnitsPerEm, edVersionMajor, edVersionMinor, dtCreatedDate, dtCreatedTime, dtModifiedDate,
            dtModifiedTime, cbEmbedding, cbEmbeddingBitmapOnly, cbEmbeddingNoSubsetting, cbVendorID,
-           edDesignLanguages, edSupportedLanguages})
+           edDesignLanguages, edSupportedLanguages, edMasterName, edMasterItalicAngle, edMasterCaretSlope,
+           edMasterVertCaretSlope, memMasterNote, cbAxisTag, edAxisName, edAxisOrdering, edAxisMappings,
+           edAxisValueName, edElidedFallbackName, edAxisValueDefault, edAxisValueMin, edAxisValueMax,
+           edAxisValueLinked, cbInstanceFontSubfamily, cbInstanceWeightClass, cbInstanceWidthClass, cbFamilyClass,
+           cbFamilySubclass, edPanose})
     controls.push_back(w);
+  for (const auto& entry : fMasterBoxes) controls.push_back(entry.second);
+  // Rows made so far; later ones go to the host as they are made.
+  for (TAxisPanel* row : fMastersAxisLocationBox->AxisPanels()) controls.push_back(&row->Edit());
+  for (TAxisPanel* row : fInstancesAxisLocationBox->AxisPanels()) controls.push_back(&row->Edit());
+  for (const TInstanceNameRow& row : fInstanceNameRows) controls.push_back(row.Edit);
+  for (QComboBox* digit : cbPanoseDigits) controls.push_back(digit);
   return controls;
 }
 
 bool TFontPropertiesFrame::DetermineChangedFontData(const QObject* aControl, TChangedFontData& aChange) const {
   aChange.Init();
   if (!aControl) return false;
+  if (fMastersAxisLocationBox->DetermineChangedFontData(aControl, aChange)) {
+    aChange.FontProperty = P::ufpMasterLocation;
+    return true;
+  }
+  aChange.Init();
+  if (fInstancesAxisLocationBox->DetermineChangedFontData(aControl, aChange)) {
+    aChange.FontProperty = P::ufpInstanceLocation;
+    return true;
+  }
+  aChange.Init();
+  if (DetermineInstancesData(aControl, aChange)) return aChange.FontProperty != P::ufpUndefined;
+  aChange.Init();
+  if (DetermineMastersData(aControl, aChange)) return aChange.FontProperty != P::ufpUndefined;
+  aChange.Init();
+  if (DetermineAxesData(aControl, aChange)) return aChange.FontProperty != P::ufpUndefined;
+  aChange.Init();
   // The inner edit of a combo box or picker stands for its control.
   if (aControl == cbVendorID->lineEdit()) aControl = cbVendorID;
   for (QAbstractSpinBox* picker : {static_cast<QAbstractSpinBox*>(dtCreatedDate), static_cast<QAbstractSpinBox*>(dtCreatedTime),
@@ -714,6 +746,23 @@ void TFontPropertiesFrame::EditLocalizedName(P aProperty) {
   if (!document) return;
   TFontContainer& font = document->FontContainer();
   const TSingleNameList* current = NameListOf(font, aProperty);
+  // An axis name opens with the first selected axis's names, a value name
+  // with the single selected value's.
+  if (aProperty == P::ufpAxisName) {
+    TVariationAxes& axes = font.VariationAxes();
+    for (int i = 0; i < axes.Count() && !current; ++i)
+      if (axes.Items(i).Selected()) current = &axes.Items(i).Names;
+  }
+  if (aProperty == P::ufpAxisValueName)
+    if (TStatAxisValue* value = SelectedAxisValue()) current = &value->ValueNames;
+  // An instance name opens with the first selected instance's names.
+  TVarInstance* instance = nullptr;
+  if (aProperty >= P::ufpInstanceFirst && aProperty <= P::ufpInstanceLast) {
+    TVarInstances& instances = font.VarInstances();
+    for (int i = 0; i < instances.Count() && !instance; ++i)
+      if (instances[i].Selected) instance = &instances[i];
+    if (instance) current = NameListOf(*instance, aProperty);
+  }
   if (!current) return;
   IFontPropertiesDialogs* dialogs = InstalledDialogs();
   if (!dialogs) return;
@@ -721,7 +770,7 @@ void TFontPropertiesFrame::EditLocalizedName(P aProperty) {
   TSingleNameList edited = original;
   const bool multiLine = aProperty == P::ufpFontCopyright || aProperty == P::ufpFontTrademark ||
                          aProperty == P::ufpFontDescription || aProperty == P::ufpFontLicense;
-  if (!dialogs->EditLocalizedNames(this, font, nullptr, UniversalFontPropertyToString(aProperty), !multiLine,
+  if (!dialogs->EditLocalizedNames(this, font, instance, UniversalFontPropertyToString(aProperty), !multiLine,
                                    FontNameIdOf(aProperty), edited))
     return;
   // The font may have been closed while the dialog ran.

@@ -14,8 +14,9 @@
 //
 // The first tab ("Font") edits the family name, units per em, version,
 // timestamps, legal and vendor names, embedding, vendor ID, the OS/2
-// ranges, the meta languages and the last-resort flag. The tab widget and
-// the refresh order leave room for the axes, masters and instances tabs.
+// ranges, the meta languages and the last-resort flag. The "Masters" tab
+// edits the masters (names, locations, per-master metrics, gasp limits)
+// with the font-wide typo, vertical and gasp settings beside them.
 
 #include <QDate>
 #include <QTime>
@@ -26,10 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "fontdata/combinedproperties.h"
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_records.h"
 #include "runtime/qt/kbl_language_manager_qt.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -37,7 +40,11 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QMenu;
+class QPlainTextEdit;
+class QTreeWidget;
 class QScrollArea;
+class QStackedWidget;
 class QStringListModel;
 class QTabWidget;
 class QTimeEdit;
@@ -48,10 +55,19 @@ class QWheelEvent;
 namespace vc {
 
 class TAppSettings;
+class TBaseLayer;
+class TAxisLocationBox;
+struct TCombinedMasterProperties;
+struct TCombinedInstanceProperties;
 class TFontContainer;
+class TFontMaster;
+class TGaspRanges;
 class TSingleNameList;
+class TStatAxisValue;
 class TTrueTypeFontManager;
 class TVarInstance;
+class TVariationAxes;
+class TVariationAxis;
 class TVendorItemDelegate;
 
 // The dialogs the panel opens; the main window gives the program's own,
@@ -68,6 +84,14 @@ public:
   // The Unicode-range dialog offering the bits of OS/2 version aVersion.
   virtual bool EditUnicodeRanges(QWidget* aOwner, std::array<uint32_t, 4>& aRanges, bool aSort, int aVersion) = 0;
   virtual bool EditCodePageRanges(QWidget* aOwner, std::array<uint32_t, 2>& aRanges, bool aSort) = 0;
+  // The gasp range dialog over the font's ranges: aIndex -1 for a new
+  // range, else the range to change; the limit and behaviour in and out.
+  virtual bool EditGaspRange(QWidget* aOwner, const TGaspRanges& aRanges, int aIndex, int32_t& aMaxPPEM,
+                             int32_t& aBehavior) = 0;
+  // The axis/value pair of a multi-axis value over the font's axes: aAxis
+  // null for a new pair; the axis and value in and out.
+  virtual bool EditAxisValueCombination(QWidget* aOwner, TVariationAxes& aAxes, TVariationAxis*& aAxis,
+                                        double& aValue) = 0;
 };
 
 // What the panel asks of the main window about the active document.
@@ -86,6 +110,21 @@ public:
   // The dialogs; null while none are installed (the buttons then answer
   // "This command is not available yet.").
   virtual IFontPropertiesDialogs* Dialogs() = 0;
+  // Fills the "Add Master" menu as it opens.
+  virtual void FillAddMasterPopup(QMenu& aMenu) = 0;
+  // Makes aMaster the active editing location.
+  virtual void SetMaster(TFontMaster& aMaster) = 0;
+  // Makes the instance's location the current location.
+  virtual void SetVarInstance(const TVarInstance& aInstance) = 0;
+  // The layer the active document shows (a new instance takes its place);
+  // null when none.
+  virtual TBaseLayer* ActiveBaseLayer() = 0;
+  // The active font's derived data (outlines, metrics) is out of date.
+  virtual void InvalidateActiveFont() = 0;
+  // Controls the panel made after CommitControls was asked (the rows of a
+  // location editor appear with the first font that has axes): they are
+  // committed like the others from now on.
+  virtual void CommitControlsAdded(const std::vector<QWidget*>& aControls) = 0;
 };
 
 // A titled part of a tab: a header (bold title and toggle button) over the
@@ -149,6 +188,37 @@ public:
   // The range list's texts (one per set bit, sorted when the switch is on).
   static QStringList UnicodeRangeTexts(const std::array<uint32_t, 4>& aRanges, bool aSort);
   static QStringList CodePageRangeTexts(const std::array<uint32_t, 2>& aRanges, bool aSort);
+  // Axes tab commands.
+  void AddAxis(const std::string& aTag);
+  void AddGlobalAxis();
+  void DeleteAxes();
+  void MoveAxis(TOrderAction aOrderAction);
+  void AddAxisValue(int32_t aFormat);
+  void DeleteAxisValues();
+  void GenerateAxisValues(bool aFromInstances);
+  void AddAxisValueCombination();
+  void ModifyAxisValueCombination();
+  void DeleteAxisValueCombinations();
+  // Instances tab commands.
+  void AddInstance();
+  void DeleteInstances();
+  void GenerateInstances();
+  // A click on a header section of the instances list: that column sorts
+  // ascending, the sort column again reverses.
+  void SortInstancesBy(int aColumn);
+  void SetPanoseHex(bool aOn);
+  // Masters tab commands.
+  void DeleteMasters();
+  void SetMasterAsDefault();
+  void CalculateMasters(TCalcProperty aWhat);
+  void AddGaspRange();
+  void ModifyGaspRange();
+  void DeleteGaspRange();
+  void GenerateGaspRanges();
+  void SetIncludesVertical(bool aOn);
+  // The gasp list's texts for a behaviour (bits 0-1, bits 2-3).
+  static QString GaspStandardText(int32_t aBehavior);
+  static QString GaspClearTypeText(int32_t aBehavior);
 
   QTabWidget* pcMain = nullptr;
   QScrollArea* sbFont = nullptr;
@@ -213,6 +283,111 @@ public:
   QLineEdit* edSupportedLanguages = nullptr;
   QCheckBox* cbLastResort = nullptr;
 
+  // Axes tab
+  QWidget* pnlAxes = nullptr;
+  QScrollArea* sbAxes = nullptr;
+  QTreeWidget* lvAxes = nullptr;
+  QToolButton* btnAxesAdd = nullptr;
+  QMenu* mnuAxesAdd = nullptr;
+  QMenu* mnuAxesUnofficial = nullptr;
+  // The five registered axes of the "Add Axis" menu with their tags.
+  std::vector<std::pair<QAction*, std::string>> fAxisAddActions;
+  QAction* acAxisCustom = nullptr;
+  QAction* acAxisGlobal = nullptr;
+  QToolButton* btnAxesDelete = nullptr;
+  QToolButton* btnAxisMoveUp = nullptr;
+  QToolButton* btnAxisMoveDown = nullptr;
+  QComboBox* cbAxisTag = nullptr;
+  QLineEdit* edAxisName = nullptr;
+  QToolButton* btnAxisName = nullptr;
+  QLineEdit* edAxisOrdering = nullptr;
+  QLineEdit* edAxisMappings = nullptr;
+  QCheckBox* cbAxisHidden = nullptr;
+  QCheckBox* cbAxisDiscrete = nullptr;
+  TFontPropertiesSection* secAxisValues = nullptr;
+  QTreeWidget* lvAxisValues = nullptr;
+  QToolButton* btnAxisValuesAdd = nullptr;
+  QMenu* mnuAxisValuesAdd = nullptr;
+  QToolButton* btnAxisValuesDelete = nullptr;
+  QToolButton* btnAxisValuesGenerate = nullptr;
+  QLineEdit* edAxisValueName = nullptr;
+  QToolButton* btnAxisValueName = nullptr;
+  QComboBox* cbAxisValueFormat = nullptr;
+  QLineEdit* edElidedFallbackName = nullptr;
+  QToolButton* btnElidedFallbackName = nullptr;
+  QCheckBox* cbAxisValueElidable = nullptr;
+  QCheckBox* cbAxisValueOlderSibling = nullptr;
+  QStackedWidget* stAxisValueCards = nullptr;
+  QWidget* crdAxisValueCommon = nullptr;
+  QWidget* crdAxisValueMulti = nullptr;
+  QComboBox* cbAxisValueAxis = nullptr;
+  QLineEdit* edAxisValueDefault = nullptr;
+  QLineEdit* edAxisValueMin = nullptr;
+  QLineEdit* edAxisValueMax = nullptr;
+  QLineEdit* edAxisValueLinked = nullptr;
+  QTreeWidget* lvAxisValueMulti = nullptr;
+  QToolButton* btnAxisValueMultiAdd = nullptr;
+  QToolButton* btnAxisValueMultiModify = nullptr;
+  QToolButton* btnAxisValueMultiDelete = nullptr;
+
+  // Instances tab
+  QWidget* pnlInstances = nullptr;
+  QScrollArea* sbInstances = nullptr;
+  QTreeWidget* lvInstances = nullptr;
+  QToolButton* btnInstancesAdd = nullptr;
+  QToolButton* btnInstancesDelete = nullptr;
+  QToolButton* btnInstancesGenerate = nullptr;
+  QLineEdit* edInstanceName = nullptr;
+  QToolButton* btnInstanceName = nullptr;
+  QCheckBox* cbInstanceInclude = nullptr;
+  TFontPropertiesSection* secInstanceLocation = nullptr;
+  TAxisLocationBox* fInstancesAxisLocationBox = nullptr;
+  QComboBox* cbInstanceWeightClass = nullptr;
+  QComboBox* cbInstanceWidthClass = nullptr;
+  QCheckBox* cbAutoCalcNaming = nullptr;
+  QCheckBox* cbAutoCalcNaming2 = nullptr;
+  QComboBox* cbInstanceFontSubfamily = nullptr;
+  QToolButton* btnInstanceFontSubfamily = nullptr;
+  QComboBox* cbFamilyClass = nullptr;
+  QComboBox* cbFamilySubclass = nullptr;
+  QLineEdit* edPanose = nullptr;
+  std::array<QLabel*, 10> lblPanoseDigits{};
+  std::array<QComboBox*, 10> cbPanoseDigits{};
+  QCheckBox* cbPanoseHex = nullptr;
+
+  // Masters tab
+  QWidget* pnlMasters = nullptr;
+  QScrollArea* sbMasters = nullptr;
+  QTreeWidget* lvMasters = nullptr;
+  QToolButton* btnMastersAdd = nullptr;
+  QMenu* mnuMastersAdd = nullptr;
+  QToolButton* btnMastersDelete = nullptr;
+  QAction* acMastersSetAsDefault = nullptr;
+  QLineEdit* edMasterName = nullptr;
+  QCheckBox* cbMasterIncludeMetrics = nullptr;
+  TFontPropertiesSection* secMasterLocation = nullptr;
+  TAxisLocationBox* fMastersAxisLocationBox = nullptr;
+  // The metric boxes by property.
+  std::vector<std::pair<TUniversalFontProperty, QLineEdit*>> fMasterBoxes;
+  QLineEdit* edMasterItalicAngle = nullptr;
+  QLineEdit* edMasterCaretSlope = nullptr;
+  QLineEdit* edMasterVertCaretSlope = nullptr;
+  QLabel* lblMasterItalicAngleRiseRun = nullptr;
+  QLabel* lblMasterCaretSlopeRiseRun = nullptr;
+  QLabel* lblMasterVertCaretSlopeRiseRun = nullptr;
+  QToolButton* btnCalcHorizontal = nullptr;
+  QToolButton* btnCalcCapx = nullptr;
+  QToolButton* btnCalcAdditional = nullptr;
+  QCheckBox* cbUseTypoMetrics = nullptr;
+  QCheckBox* cbIncludeVertical = nullptr;
+  QCheckBox* cbAutoMetrics = nullptr;
+  QTreeWidget* lvGasp = nullptr;
+  QToolButton* btnGaspAdd = nullptr;
+  QToolButton* btnGaspModify = nullptr;
+  QToolButton* btnGaspDelete = nullptr;
+  QToolButton* btnGaspDefault = nullptr;
+  QPlainTextEdit* memMasterNote = nullptr;
+
 protected:
   void resizeEvent(QResizeEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -243,6 +418,45 @@ private:
   void FillRangeLists();
   void FillVendorList();
   void BuildFontTab();
+  void BuildAxesTab();
+  void UpdateAxes(int aDirection);
+  void UpdateAxesSelection(int aDirection);
+  void UpdateAxisValues(int aDirection);
+  void UpdateAxisValuesSelection(int aDirection);
+  void UpdateAxisValuesMulti(int aDirection);
+  void UpdateAxisValuesMultiSelection(int aDirection);
+  void UpdateElidedFallbackName();
+  void UpdateAxesAddMenu();
+  // The single selected axis value of format 1 to 4; null otherwise.
+  TStatAxisValue* SelectedAxisValue() const;
+  bool DetermineAxesData(const QObject* aControl, TChangedFontData& aChange) const;
+  void BuildInstancesTab();
+  void UpdateInstances(int aDirection);
+  void UpdateInstancesSelection(int aDirection);
+  void UpdateInstancesLocationBox();
+  void RebuildInstanceAxisColumns();
+  // Row order of the instances: their indexes sorted by the sort column.
+  std::vector<int> SortedInstances() const;
+  void ShowWeightClass(const TCombinedInteger& aValue);
+  void ShowFamilyClass(const TCombinedPair& aValue);
+  void FillFamilySubclasses(int aClass);
+  void ShowPanose(const TCombinedPanose& aValue);
+  void FillPanoseLists(int aFamilyKind);
+  bool DetermineInstancesData(const QObject* aControl, TChangedFontData& aChange) const;
+  void BuildMastersTab();
+  void UpdateMasters(int aDirection);
+  void UpdateMastersSelection(int aDirection);
+  void UpdateMastersLocationBox();
+  // Gives aBox the active font's axes (hidden without a font) and hands
+  // the edit boxes of rows it makes to the host for committing.
+  void UpdateLocationBox(TAxisLocationBox& aBox);
+  void PlaceLocationBox(TAxisLocationBox& aBox, QWidget& aContent);
+  void RebuildAxisColumns();
+  void FillMastersList();
+  void FillGaspList(const TCombinedMasterProperties& aProperties, bool aInterpolated);
+  void UpdateGaspButtons();
+  void ShowRiseRun(QLineEdit& aBox, QLabel& aLabel);
+  bool DetermineMastersData(const QObject* aControl, TChangedFontData& aChange) const;
   QToolButton* AddNameRow(QWidget& aParent, QGridLayout& aGrid, int aRow, const char* aCaption,
                           TUniversalFontProperty aProperty, QLineEdit*& aEdit, const char* aName, int aMaxLength = 0);
   void WriteAutoOption(const char* aKey, bool aValue);
@@ -266,6 +480,22 @@ private:
   QStringListModel* fUnicodeRangesModel = nullptr;
   QStringListModel* fCodePageRangesModel = nullptr;
   TVendorItemDelegate* fVendorDelegate = nullptr;
+  int fMasterAxisColumns = -1;
+  struct TInstanceNameRow {
+    TUniversalFontProperty Property;
+    QLineEdit* Edit;
+    QToolButton* Button;
+    TCombinedName TCombinedInstanceProperties::*Field;
+  };
+  std::vector<TInstanceNameRow> fInstanceNameRows;
+  int fInstancesSortColumn = -1;
+  bool fInstancesSortAscending = true;
+  // The title of the sort column, found again when the axis columns are
+  // rebuilt; empty for "Preview" and for no sort column.
+  std::string fInstancesSortColumnText;
+  bool fDisplayAsHex = false;
+  TCombinedPanose fCurrentPanose;
+  bool fPanoseListsFilled = false;
 };
 
 }  // namespace vc
