@@ -476,7 +476,12 @@ TEST_F(CellPainter, AFontBeingChangedShowsBordersOnly) {
 TEST_F(CellPainter, AFailingGlyphIsReportedOnceAndKeepsItsBorder) {
   std::unique_ptr<TFontContainer> font = ImportFont(kDejaVuSans);
   Use(*font);
-  ASSERT_FALSE(HasPathDecorationHook());
+  // The program's decomposer is taken away for this case.
+  struct THookRestorer {
+    TPathDecorationHook Saved = PathDecorationHook();
+    ~THookRestorer() { SetPathDecorationHook(Saved); }
+  } restoreHook;
+  SetPathDecorationHook({});
   TTempFolder reports;
   const TReportEnvironment saved = TExceptionHandler::Environment();
   TReportEnvironment environment = saved;

@@ -9,6 +9,7 @@
 #include "runtime/qt/kbl_language_manager_qt.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tables/open_type_importer.h"
+#include "tools/tools_initializer.h"
 
 namespace vc::testing {
 
@@ -24,8 +25,12 @@ public:
     InstallQtLocalization();
     EnsureReferenceData();
     fDm = new Tdm();
+    // The outline tools behind the outline's hooks (path decorations,
+    // strokes, merges), as the program installs them at start-up.
+    ToolsInitializer(TInitializerEvent::ieInitialize);
   }
   void TearDown() override {
+    ToolsInitializer(TInitializerEvent::ieFinalize);
     delete fDm;
     delete fApp;
   }
