@@ -25,11 +25,13 @@
 #include "dialogs/qt/add_characters_frm.h"
 #include "dialogs_qt/dialogs_test_support.h"
 #include "document/true_type_font_manager.h"
+#include "fontdata/character_mappings.h"
 #include "fontdata/unicode_blocks.h"
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/utils_numbers.h"
 #include "support/oracle.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -191,6 +193,35 @@ TEST_F(AddCharacters, ShadingFollowsTheDisplayFontsCmap) {
   EXPECT_EQ(checked, 800);
   EXPECT_GT(gaps, 50);
   EXPECT_LT(gaps, 750);
+}
+
+// A display font that is a later face of a collection (Noto Sans CJK KR in
+// NotoSansCJK-Regular.ttc) draws its characters: every Hangul syllable
+// cell of the first page shows ink.
+TEST_F(AddCharacters, ALaterFaceOfACollectionDrawsItsCharacters) {
+  const char* family = "Noto Sans CJK KR";
+  VC_REQUIRE_FILE("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+  std::string file;
+  int32_t face = 0;
+  ASSERT_TRUE(FindInstalledFontFile(family, false, false, file, face));
+  ASSERT_GT(face, 0) << file;
+  fSettings.AddCharactersSelectedFont = family;
+  TAddCharactersForm& form = Open(0xAC00);
+  ASSERT_EQ(form.cbDisplayFont->currentText().toStdString(), family);
+  TCharacterGrid& grid = *form.grdCharacters;
+  form.grdCharacters->SetSelectedCell(-1);
+  const QImage picture = grid.viewport()->grab().toImage();
+  testing::SavePicture(form, "vc-add-characters-collection-face.png");
+  int inked = 0, cells = 0;
+  for (int64_t cell = grid.TopRow() * 16; cell < (grid.TopRow() + 6) * 16; ++cell) {
+    const QRect rect = grid.CellRect(cell).adjusted(3, 3, -3, -3);
+    ++cells;
+    bool ink = false;
+    for (int y = rect.top(); y <= rect.bottom() && !ink; ++y)
+      for (int x = rect.left(); x <= rect.right() && !ink; ++x) ink = qGray(picture.pixel(x, y)) < 100;
+    inked += ink;
+  }
+  EXPECT_EQ(inked, cells);
 }
 
 TEST_F(AddCharacters, FontsMappingDisablesAddAndDoubleClickSaysSo) {
