@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -163,6 +164,41 @@ TEST_F(AddCharacters, BlocksAndPlanesFollowUnicodesBlockList) {
   form.cbUnicodeBlock->setCurrentIndex(thai);
   emit form.cbUnicodeBlock->activated(thai);
   EXPECT_EQ(form.FSelectedCharacter, 0x0E00);
+}
+
+// The name line against unicode-data's UnicodeData.txt on every plane that
+// has named characters (BMP, SMP, SIP, SSP): a spread of each plane's named
+// code points, its first and last among them.
+TEST_F(AddCharacters, CharacterNamesFollowUnicodeDataOnEveryPlane) {
+  std::ifstream file("/usr/share/unicode/UnicodeData.txt");
+  ASSERT_TRUE(file) << "unicode-data's UnicodeData.txt";
+  std::map<int32_t, std::vector<std::pair<int32_t, std::string>>> planes;
+  for (std::string line; std::getline(file, line);) {
+    const size_t semi = line.find(';');
+    const size_t next = line.find(';', semi + 1);
+    if (semi == std::string::npos || next == std::string::npos) continue;
+    const std::string name = line.substr(semi + 1, next - semi - 1);
+    if (name.empty() || name[0] == '<') continue;  // ranges and controls carry no name of their own
+    const int32_t codePoint = std::stoi(line.substr(0, semi), nullptr, 16);
+    planes[codePoint / 0x10000].emplace_back(codePoint, name);
+  }
+  ASSERT_GE(planes.size(), 4u);
+  TAddCharactersForm& form = Open(0);
+  int checked = 0;
+  for (const auto& [plane, named] : planes) {
+    const size_t step = std::max<size_t>(1, named.size() / 40);
+    std::vector<size_t> picks;
+    for (size_t i = 0; i < named.size(); i += step) picks.push_back(i);
+    if (picks.back() != named.size() - 1) picks.push_back(named.size() - 1);
+    for (size_t i : picks) {
+      const auto& [codePoint, name] = named[i];
+      ASSERT_TRUE(form.GoToCodePoint(codePoint)) << std::hex << codePoint;
+      EXPECT_EQ(form.lblCharacterName->text().toStdString(), CodePointToStr(codePoint) + " - " + name)
+          << "plane " << plane;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 150);
 }
 
 TEST_F(AddCharacters, ShadingFollowsTheDisplayFontsCmap) {
