@@ -7,6 +7,9 @@
 //                                row's new name, the checks of the new names
 //                                and the information line
 //   BM_GlyphNameKeystroke/plain  the same with plain text
+//   BM_GlyphNameReplacementKeystroke/regex, /plain
+//                                one keystroke in the replacement box, the
+//                                search (matching about 10,000 names) kept
 //   BM_CharacterGridScroll       the character grid moved by a page over the
 //                                CJK blocks and painted (160 cells drawn by
 //                                glyph index in Noto Sans CJK JP)
@@ -76,6 +79,26 @@ void BM_GlyphNameKeystroke(benchmark::State& aState) {
   aState.counters["rows"] = form.Model().rowCount();
 }
 BENCHMARK(BM_GlyphNameKeystroke)->Arg(1)->Arg(0)->ArgName("regex")->Unit(benchmark::kMillisecond);
+
+// Keystrokes in the replacement box with the search text left alone: the
+// rows the search did not match are not searched again.
+void BM_GlyphNameReplacementKeystroke(benchmark::State& aState) {
+  TFontContainer& font = Document().FontContainer();
+  TAppSettings settings;
+  settings.GlyphNamesOptionsRE = aState.range(0) != 0;
+  TSelectedGlyphList selection;
+  TGlyphNameForm form(settings);
+  form.Initialize(font, selection, false);
+  form.cbTextToFind->setEditText(aState.range(0) != 0 ? QStringLiteral("^cid01(\\d+)$") : QStringLiteral("cid01"));
+  const char* texts[] = {"x", "x.", "x.$1", "x.a", "x.al", "x.alt"};
+  size_t n = 0;
+  for (auto _ : aState) {
+    form.cbReplaceWith->setEditText(QString::fromLatin1(texts[n++ % std::size(texts)]));
+    benchmark::DoNotOptimize(form.ChangedCount());
+  }
+  aState.counters["changed"] = form.ChangedCount();
+}
+BENCHMARK(BM_GlyphNameReplacementKeystroke)->Arg(1)->Arg(0)->ArgName("regex")->Unit(benchmark::kMillisecond);
 
 void BM_CharacterGridScroll(benchmark::State& aState) {
   TTrueTypeFontManager& document = Document();

@@ -123,6 +123,23 @@ TEST_F(GlyphNames, PlainAndExpressionReplaceOnTheRows) {
   testing::SavePicture(form, "vc-glyph-names-find.png");
 }
 
+// Edits of the replacement alone reuse which rows the search matched; a
+// change of the case option finds the matches again.
+TEST_F(GlyphNames, ReplacementEditsKeepTheRowsOfTheSameSearch) {
+  TGlyphNameForm& form = Open({}, false);
+  ASSERT_TRUE(form.cbCaseSensitive->isChecked());
+  Type(form.cbTextToFind, "a");
+  Type(form.cbReplaceWith, "x");
+  EXPECT_EQ(NewNames(), (std::vector<std::string>{".notdef", "x", "b", "x.sc", "sc.xlt", "Ax", "c", "d", "e", "f"}));
+  Type(form.cbReplaceWith, "q");
+  EXPECT_EQ(NewNames(), (std::vector<std::string>{".notdef", "q", "b", "q.sc", "sc.qlt", "Aq", "c", "d", "e", "f"}));
+  QTest::mouseClick(form.cbCaseSensitive, Qt::LeftButton, {}, QPoint(6, form.cbCaseSensitive->height() / 2));
+  EXPECT_EQ(NewNames()[5], "qq");
+  Type(form.cbReplaceWith, "");
+  EXPECT_EQ(NewNames()[5], "");
+  EXPECT_EQ(form.Model().Rows()[5].Problem, "The new name is empty.");
+}
+
 TEST_F(GlyphNames, EditModeLinesRenameTheSelectedRows) {
   TGlyphNameForm& form = Open({1, 2, 6, 7, 8}, true);
   EXPECT_EQ(form.windowTitle(), "Edit Glyph Names");

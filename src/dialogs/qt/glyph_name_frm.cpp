@@ -420,6 +420,7 @@ void TGlyphNameForm::FillList() {
     mmGlyphNames->clear();
   }
   fModel.SetRows(std::move(rows));
+  fMatches.Valid = false;
   if (fModel.rowCount() > 0) vstGlyphNames->setCurrentIndex(fModel.index(0, 0));
   fUpdating = false;
   UpdateNewNames();
@@ -452,11 +453,28 @@ void TGlyphNameForm::UpdateNewNames() {
   for (int32_t i = 0; i < fFontContainer->Count(); ++i) finalNames[static_cast<size_t>(i)] = fFontContainer->Items(i)->Name();
   std::vector<int32_t> changed;
   std::vector<size_t> changedRows;
+  // Find and replace: rows the same search did not match keep their names.
+  const bool reuse = !fUseFreeText && fMatches.Valid && fMatches.Matched.size() == rows.size() &&
+                     fMatches.RegularExpression == options.RegularExpression &&
+                     fMatches.CaseSensitive == options.CaseSensitive && fMatches.Search == options.Search;
+  if (!reuse) {
+    fMatches.Valid = !fUseFreeText;
+    fMatches.RegularExpression = options.RegularExpression;
+    fMatches.CaseSensitive = options.CaseSensitive;
+    fMatches.Search = options.Search;
+    fMatches.Matched.assign(fUseFreeText ? 0 : rows.size(), 1);
+  }
   for (size_t r = 0; r < rows.size(); ++r) {
     TGlyphNameNodeData& row = rows[r];
     const std::string& current = row.Glyph->Name();
-    row.NewName = fRegex.NewName(current, fUseFreeText && r < lines.size() ? &lines[r] : nullptr);
     row.Problem.clear();
+    if (!fUseFreeText && !fMatches.Matched[r]) {
+      row.NewName = current;
+      continue;
+    }
+    bool matched = true;
+    row.NewName = fRegex.NewName(current, fUseFreeText && r < lines.size() ? &lines[r] : nullptr, &matched);
+    if (!fUseFreeText) fMatches.Matched[r] = matched ? 1 : 0;
     if (row.NewName != current) {
       const int32_t index = row.Glyph->GlyphIndex();
       if (index >= 0 && static_cast<size_t>(index) < finalNames.size()) finalNames[static_cast<size_t>(index)] = row.NewName;

@@ -146,6 +146,16 @@ private:
   bool fUseFreeText = false;
   bool fUpdating = false;
   TGlyphNameRenamer fRegex;
+  // Which rows the search matched, kept while only the replacement changes
+  // (a row without a match keeps its name whatever the replacement): the
+  // options they were found with, and per row 1 for a match.
+  struct TMatchCache {
+    bool Valid = false;
+    bool RegularExpression = false;
+    bool CaseSensitive = true;
+    std::string Search;
+    std::vector<uint8_t> Matched;
+  } fMatches;
   TGlyphNameModel fModel;
   TGlyphNameIndexDelegate* fIndexDelegate;
   int32_t fChangedCount = 0;
