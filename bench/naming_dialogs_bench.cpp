@@ -9,7 +9,8 @@
 //   BM_GlyphNameKeystroke/plain  the same with plain text
 //   BM_GlyphNameReplacementKeystroke/regex, /plain
 //                                one keystroke in the replacement box, the
-//                                search (matching about 10,000 names) kept
+//                                search kept (a prefix that 11,111 names
+//                                share): rows it did not match are skipped
 //   BM_CharacterGridScroll       the character grid moved by a page over the
 //                                CJK blocks and painted (160 cells drawn by
 //                                glyph index in Noto Sans CJK JP)
@@ -23,7 +24,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <memory>
 
 #include "bench_offscreen_app.h"
@@ -89,7 +92,11 @@ void BM_GlyphNameReplacementKeystroke(benchmark::State& aState) {
   TSelectedGlyphList selection;
   TGlyphNameForm form(settings);
   form.Initialize(font, selection, false);
-  form.cbTextToFind->setEditText(aState.range(0) != 0 ? QStringLiteral("^cid01(\\d+)$") : QStringLiteral("cid01"));
+  // The name of glyph 1000 without its last three characters: a prefix a
+  // thousand or so names share.
+  const QString name = QString::fromStdString(font.Items(1000)->Name());
+  const QString prefix = name.left(std::max<qsizetype>(1, name.size() - 3));
+  form.cbTextToFind->setEditText(aState.range(0) != 0 ? "^" + QRegularExpression::escape(prefix) + "(.*)$" : prefix);
   const char* texts[] = {"x", "x.", "x.$1", "x.a", "x.al", "x.alt"};
   size_t n = 0;
   for (auto _ : aState) {
@@ -97,6 +104,7 @@ void BM_GlyphNameReplacementKeystroke(benchmark::State& aState) {
     benchmark::DoNotOptimize(form.ChangedCount());
   }
   aState.counters["changed"] = form.ChangedCount();
+  aState.SetLabel(prefix.toStdString());
 }
 BENCHMARK(BM_GlyphNameReplacementKeystroke)->Arg(1)->Arg(0)->ArgName("regex")->Unit(benchmark::kMillisecond);
 
