@@ -48,8 +48,6 @@
 #include "editor_qt/controller_test_support.h"
 #include "model/fontcontainer.h"
 #include "runtime/kbl_dialogs.h"
-#include "runtime/utils_exceptionhandler.h"
-#include "support/temp_folder.h"
 #include "model/glyphcontainer.h"
 #include "outline/path_decorations.h"
 #include "outline/glyph_layer_new.h"
@@ -220,16 +218,7 @@ TEST_F(FrameGlyphTest, TheCanvasOnScreenShowsItsColourAlsoWhenAPaintFails) {
 
   // Failing paint: the decomposer is taken away, "A" gets a decoration and
   // the window shows "Aacute", which places "A" as a component.
-  struct THookRestorer {
-    TPathDecorationHook Saved = PathDecorationHook();
-    ~THookRestorer() { SetPathDecorationHook(Saved); }
-  } restoreHook;
-  SetPathDecorationHook({});
-  TTempFolder reports;
-  const TReportEnvironment saved = TExceptionHandler::Environment();
-  TReportEnvironment environment = saved;
-  environment.ErrorFolder = reports.Path() + "/";
-  TExceptionHandler::SetEnvironment(environment);
+  auto failing = std::make_unique<TFailingDecorationsScope>();
   auto* editable = dynamic_cast<TGlyphLayerNew*>(layer);
   ASSERT_NE(editable, nullptr);
   TOutlinePath* path = nullptr;
@@ -249,10 +238,9 @@ TEST_F(FrameGlyphTest, TheCanvasOnScreenShowsItsColourAlsoWhenAPaintFails) {
   shot = Canvas().grab().toImage();
   save(shot, "glyph_canvas_failed.png");
   EXPECT_TRUE(uniform(shot, canvas));
-  EXPECT_NE(std::filesystem::directory_iterator(reports.Path()), std::filesystem::directory_iterator{})
-      << "the failure is reported";
+  EXPECT_GT(failing->Reports(), 0) << "the failure is reported";
   editable->PathDecorations().Clear();
-  TExceptionHandler::SetEnvironment(saved);
+  failing.reset();
 
   // No glyph: the box's colour.
   fFrame->SetGlyphContainer(nullptr);
