@@ -7,6 +7,10 @@
 //                                row's new name, the checks of the new names
 //                                and the information line
 //   BM_GlyphNameKeystroke/plain  the same with plain text
+//   BM_GlyphNameReplacementKeystroke/regex, /plain
+//                                one keystroke in the replacement box, the
+//                                search kept (a prefix that 11,111 names
+//                                share): rows it did not match are skipped
 //   BM_CharacterGridScroll       the character grid moved by a page over the
 //                                CJK blocks and painted (160 cells drawn by
 //                                glyph index in Noto Sans CJK JP)
@@ -20,7 +24,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <memory>
 
 #include "bench_offscreen_app.h"
@@ -76,6 +82,31 @@ void BM_GlyphNameKeystroke(benchmark::State& aState) {
   aState.counters["rows"] = form.Model().rowCount();
 }
 BENCHMARK(BM_GlyphNameKeystroke)->Arg(1)->Arg(0)->ArgName("regex")->Unit(benchmark::kMillisecond);
+
+// Keystrokes in the replacement box with the search text left alone: the
+// rows the search did not match are not searched again.
+void BM_GlyphNameReplacementKeystroke(benchmark::State& aState) {
+  TFontContainer& font = Document().FontContainer();
+  TAppSettings settings;
+  settings.GlyphNamesOptionsRE = aState.range(0) != 0;
+  TSelectedGlyphList selection;
+  TGlyphNameForm form(settings);
+  form.Initialize(font, selection, false);
+  // The name of glyph 1000 without its last three characters: a prefix a
+  // thousand or so names share.
+  const QString name = QString::fromStdString(font.Items(1000)->Name());
+  const QString prefix = name.left(std::max<qsizetype>(1, name.size() - 3));
+  form.cbTextToFind->setEditText(aState.range(0) != 0 ? "^" + QRegularExpression::escape(prefix) + "(.*)$" : prefix);
+  const char* texts[] = {"x", "x.", "x.$1", "x.a", "x.al", "x.alt"};
+  size_t n = 0;
+  for (auto _ : aState) {
+    form.cbReplaceWith->setEditText(QString::fromLatin1(texts[n++ % std::size(texts)]));
+    benchmark::DoNotOptimize(form.ChangedCount());
+  }
+  aState.counters["changed"] = form.ChangedCount();
+  aState.SetLabel(prefix.toStdString());
+}
+BENCHMARK(BM_GlyphNameReplacementKeystroke)->Arg(1)->Arg(0)->ArgName("regex")->Unit(benchmark::kMillisecond);
 
 void BM_CharacterGridScroll(benchmark::State& aState) {
   TTrueTypeFontManager& document = Document();

@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <string_view>
 #include <unordered_map>
 
 namespace vc {
@@ -67,9 +68,15 @@ void TGlyphNameRenamer::SetOptions(const TGlyphRenameOptions& aOptions) {
   fPatternValid = true;
 }
 
-std::string TGlyphNameRenamer::NewName(const std::string& aCurrent, const std::string* aLine) const {
+std::string TGlyphNameRenamer::NewName(const std::string& aCurrent, const std::string* aLine, bool* aMatched) const {
+  if (aMatched) *aMatched = false;
   if (fOptions.FreeText) return aLine ? *aLine : aCurrent;
-  if (!fOptions.RegularExpression) return ReplaceAllText(aCurrent, fOptions.Search, fOptions.Replace, fOptions.CaseSensitive);
+  if (!fOptions.RegularExpression) {
+    size_t count = 0;
+    std::string out = ReplaceAllText(aCurrent, fOptions.Search, fOptions.Replace, fOptions.CaseSensitive, &count);
+    if (aMatched) *aMatched = count > 0;
+    return out;
+  }
   if (!fPatternValid || !fCompiled) return aCurrent;
   const uint32_t flags = PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
   std::string out(aCurrent.size() * 2 + fOptions.Replace.size() + 16, '\0');
@@ -80,6 +87,7 @@ std::string TGlyphNameRenamer::NewName(const std::string& aCurrent, const std::s
                                     reinterpret_cast<PCRE2_SPTR>(fOptions.Replace.data()), fOptions.Replace.size(),
                                     reinterpret_cast<PCRE2_UCHAR*>(out.data()), &length);
     if (rc >= 0) {
+      if (aMatched) *aMatched = rc > 0;
       out.resize(length);
       return out;
     }
@@ -87,11 +95,13 @@ std::string TGlyphNameRenamer::NewName(const std::string& aCurrent, const std::s
     out.assign(length + 1, '\0');
   }
   // A match error (a limit, a bad group reference): the name stays.
+  if (aMatched) *aMatched = true;
   return aCurrent;
 }
 
 std::string ReplaceAllText(const std::string& aText, const std::string& aSearch, const std::string& aReplace,
-                           bool aCaseSensitive) {
+                           bool aCaseSensitive, size_t* aCount) {
+  if (aCount) *aCount = 0;
   if (aSearch.empty() || aSearch.size() > aText.size()) return aText;
   std::string out;
   size_t i = 0;
@@ -104,6 +114,7 @@ std::string ReplaceAllText(const std::string& aText, const std::string& aSearch,
     if (match) {
       out += aReplace;
       i += aSearch.size();
+      if (aCount) ++*aCount;
     } else {
       out += aText[i++];
     }
@@ -113,9 +124,14 @@ std::string ReplaceAllText(const std::string& aText, const std::string& aSearch,
 
 std::vector<std::string> CheckNewGlyphNames(const std::vector<std::string>& aFinalNames,
                                             const std::vector<int32_t>& aChanged) {
-  std::unordered_map<std::string, int32_t> counts;
-  counts.reserve(aFinalNames.size());
-  for (const std::string& name : aFinalNames) ++counts[name];
+  // Only the changed names are counted: a few changed rows cost a look-up
+  // per glyph, not a table of every name.
+  std::unordered_map<std::string_view, int32_t> counts;
+  counts.reserve(aChanged.size());
+  for (const int32_t index : aChanged)
+    if (index >= 0 && static_cast<size_t>(index) < aFinalNames.size()) counts.emplace(aFinalNames[static_cast<size_t>(index)], 0);
+  for (const std::string& name : aFinalNames)
+    if (const auto it = counts.find(name); it != counts.end()) ++it->second;
   std::vector<std::string> reasons(aChanged.size());
   for (size_t i = 0; i < aChanged.size(); ++i) {
     const int32_t index = aChanged[i];

@@ -39,7 +39,10 @@ public:
 
   // The new name of a glyph named aCurrent. aLine: the row's text line in
   // edit mode, null when the text has fewer lines (the name stays).
-  std::string NewName(const std::string& aCurrent, const std::string* aLine) const;
+  // aMatched (find and replace only) tells whether the search text or
+  // pattern occurs in aCurrent, which stays so for any replacement; a match
+  // error counts as a match (the name is tried again next time).
+  std::string NewName(const std::string& aCurrent, const std::string* aLine, bool* aMatched = nullptr) const;
 
 private:
   struct TCompiled;
@@ -50,9 +53,9 @@ private:
 
 // Every occurrence of aSearch in aText replaced by aReplace; without case
 // sensitivity ASCII letters match either case. An empty search text
-// changes nothing.
+// changes nothing. aCount, when given, receives the number of occurrences.
 std::string ReplaceAllText(const std::string& aText, const std::string& aSearch, const std::string& aReplace,
-                           bool aCaseSensitive);
+                           bool aCaseSensitive, size_t* aCount = nullptr);
 
 // Why a row's new name cannot be applied, or empty when it can.
 extern const char* const kGlyphNameEmpty;

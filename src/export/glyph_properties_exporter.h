@@ -38,7 +38,7 @@ struct TExportOptions {
   bool ExcludePUA = false;
   bool ExcludeUnencoded = false;
   bool IncludeColumnNames = false;
-  char Delimiter = ';';
+  std::string Delimiter = ";";  // UTF-8, any length
   TExportFieldEnclosure Enclosure = TExportFieldEnclosure::feNone;
   std::string OutputPath;
 };
@@ -63,8 +63,8 @@ public:
   // of a line but the first, then the field, enclosed as chosen.
   class TStringBuilderEx {
   public:
-    TStringBuilderEx(char aDelimiter, TExportFieldEnclosure aEnclosure)
-        : fDelimiter(aDelimiter), fEnclosure(aEnclosure) {}
+    TStringBuilderEx(std::string aDelimiter, TExportFieldEnclosure aEnclosure)
+        : fDelimiter(std::move(aDelimiter)), fEnclosure(aEnclosure) {}
     void Emit(const std::string& aField);
     void ResetEmit() { fEmitCounter = 0; }
     void Append(const std::string& aText) { fText += aText; }
@@ -73,7 +73,7 @@ public:
   private:
     std::string fText;
     int fEmitCounter = 0;
-    char fDelimiter;
+    std::string fDelimiter;
     TExportFieldEnclosure fEnclosure;
   };
 

@@ -19,27 +19,32 @@ TEST(GlyphNameRename, FindAndReplaceCases) {
     const char* Replace;
     const char* Name;
     const char* Expected;
+    bool Matched;  // stays so for any replacement
   } cases[] = {
-      {false, false, "A", "b", "Aa", "bb"},
-      {false, true, "A", "b", "Aa", "ba"},
-      {false, true, "", "x", "a.sc", "a.sc"},
-      {false, true, "aa", "a", "aaaa", "aa"},  // occurrences do not overlap
-      {true, true, "sc$", "smcp", "a.sc", "a.smcp"},
-      {true, true, "sc$", "smcp", "sc.alt", "sc.alt"},
-      {true, false, "^A", "B", "a.alt", "B.alt"},
-      {true, true, "^A", "B", "a.alt", "a.alt"},
-      {true, true, "(\\w+)\\.(\\w+)", "$2_$1", "a.sc", "sc_a"},
-      {true, true, "\\.", "", "a.b.c", "abc"},
-      {true, true, "(", "x", "a(b", "a(b"},     // does not compile: unchanged
-      {true, true, "a", "$9", "abc", "abc"},    // a bad group reference: unchanged
-      {true, true, "", "x", "abc", "abc"},
-      {true, true, "\\x{e9}", "e", "caf\xc3\xa9", "cafe"},  // UTF mode
+      {false, false, "A", "b", "Aa", "bb", true},
+      {false, true, "A", "b", "Aa", "ba", true},
+      {false, true, "", "x", "a.sc", "a.sc", false},
+      {false, true, "aa", "a", "aaaa", "aa", true},  // occurrences do not overlap
+      {false, true, "a", "a", "a", "a", true},       // matched, though the name stays
+      {false, true, "x", "y", "a", "a", false},
+      {true, true, "sc$", "smcp", "a.sc", "a.smcp", true},
+      {true, true, "sc$", "smcp", "sc.alt", "sc.alt", false},
+      {true, false, "^A", "B", "a.alt", "B.alt", true},
+      {true, true, "^A", "B", "a.alt", "a.alt", false},
+      {true, true, "(\\w+)\\.(\\w+)", "$2_$1", "a.sc", "sc_a", true},
+      {true, true, "\\.", "", "a.b.c", "abc", true},
+      {true, true, "(", "x", "a(b", "a(b", false},   // does not compile: unchanged
+      {true, true, "a", "$9", "abc", "abc", true},   // a bad group reference: unchanged, tried again
+      {true, true, "", "x", "abc", "abc", false},
+      {true, true, "\\x{e9}", "e", "caf\xc3\xa9", "cafe", true},  // UTF mode
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Search) + " -> " + c.Replace + " on " + c.Name);
     TGlyphNameRenamer renamer;
     renamer.SetOptions({false, c.Regex, c.Case, c.Search, c.Replace});
-    EXPECT_EQ(renamer.NewName(c.Name, nullptr), c.Expected);
+    bool matched = !c.Matched;
+    EXPECT_EQ(renamer.NewName(c.Name, nullptr, &matched), c.Expected);
+    EXPECT_EQ(matched, c.Matched);
   }
 }
 

@@ -19,17 +19,20 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "dialogs/qt/add_characters_frm.h"
 #include "dialogs_qt/dialogs_test_support.h"
 #include "document/true_type_font_manager.h"
+#include "fontdata/character_mappings.h"
 #include "fontdata/unicode_blocks.h"
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/utils_numbers.h"
 #include "support/oracle.h"
+#include "support/requires.h"
 
 namespace vc {
 namespace {
@@ -163,6 +166,41 @@ TEST_F(AddCharacters, BlocksAndPlanesFollowUnicodesBlockList) {
   EXPECT_EQ(form.FSelectedCharacter, 0x0E00);
 }
 
+// The name line against unicode-data's UnicodeData.txt on every plane that
+// has named characters (BMP, SMP, SIP, SSP): a spread of each plane's named
+// code points, its first and last among them.
+TEST_F(AddCharacters, CharacterNamesFollowUnicodeDataOnEveryPlane) {
+  std::ifstream file("/usr/share/unicode/UnicodeData.txt");
+  ASSERT_TRUE(file) << "unicode-data's UnicodeData.txt";
+  std::map<int32_t, std::vector<std::pair<int32_t, std::string>>> planes;
+  for (std::string line; std::getline(file, line);) {
+    const size_t semi = line.find(';');
+    const size_t next = line.find(';', semi + 1);
+    if (semi == std::string::npos || next == std::string::npos) continue;
+    const std::string name = line.substr(semi + 1, next - semi - 1);
+    if (name.empty() || name[0] == '<') continue;  // ranges and controls carry no name of their own
+    const int32_t codePoint = std::stoi(line.substr(0, semi), nullptr, 16);
+    planes[codePoint / 0x10000].emplace_back(codePoint, name);
+  }
+  ASSERT_GE(planes.size(), 4u);
+  TAddCharactersForm& form = Open(0);
+  int checked = 0;
+  for (const auto& [plane, named] : planes) {
+    const size_t step = std::max<size_t>(1, named.size() / 40);
+    std::vector<size_t> picks;
+    for (size_t i = 0; i < named.size(); i += step) picks.push_back(i);
+    if (picks.back() != named.size() - 1) picks.push_back(named.size() - 1);
+    for (size_t i : picks) {
+      const auto& [codePoint, name] = named[i];
+      ASSERT_TRUE(form.GoToCodePoint(codePoint)) << std::hex << codePoint;
+      EXPECT_EQ(form.lblCharacterName->text().toStdString(), CodePointToStr(codePoint) + " - " + name)
+          << "plane " << plane;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 150);
+}
+
 TEST_F(AddCharacters, ShadingFollowsTheDisplayFontsCmap) {
   const testing::TOracleResult cmap = testing::RunOracle("dialogs_qt/oracle/best_cmap.py", {testing::kDejaVuSans});
   ASSERT_EQ(cmap.Status, 0);
@@ -191,6 +229,35 @@ TEST_F(AddCharacters, ShadingFollowsTheDisplayFontsCmap) {
   EXPECT_EQ(checked, 800);
   EXPECT_GT(gaps, 50);
   EXPECT_LT(gaps, 750);
+}
+
+// A display font that is a later face of a collection (Noto Sans CJK KR in
+// NotoSansCJK-Regular.ttc) draws its characters: every Hangul syllable
+// cell of the first page shows ink.
+TEST_F(AddCharacters, ALaterFaceOfACollectionDrawsItsCharacters) {
+  const char* family = "Noto Sans CJK KR";
+  VC_REQUIRE_FILE("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+  std::string file;
+  int32_t face = 0;
+  ASSERT_TRUE(FindInstalledFontFile(family, false, false, file, face));
+  ASSERT_GT(face, 0) << file;
+  fSettings.AddCharactersSelectedFont = family;
+  TAddCharactersForm& form = Open(0xAC00);
+  ASSERT_EQ(form.cbDisplayFont->currentText().toStdString(), family);
+  TCharacterGrid& grid = *form.grdCharacters;
+  form.grdCharacters->SetSelectedCell(-1);
+  const QImage picture = grid.viewport()->grab().toImage();
+  testing::SavePicture(form, "vc-add-characters-collection-face.png");
+  int inked = 0, cells = 0;
+  for (int64_t cell = grid.TopRow() * 16; cell < (grid.TopRow() + 6) * 16; ++cell) {
+    const QRect rect = grid.CellRect(cell).adjusted(3, 3, -3, -3);
+    ++cells;
+    bool ink = false;
+    for (int y = rect.top(); y <= rect.bottom() && !ink; ++y)
+      for (int x = rect.left(); x <= rect.right() && !ink; ++x) ink = qGray(picture.pixel(x, y)) < 100;
+    inked += ink;
+  }
+  EXPECT_EQ(inked, cells);
 }
 
 TEST_F(AddCharacters, FontsMappingDisablesAddAndDoubleClickSaysSo) {

@@ -82,7 +82,13 @@ TEST(ExportGlyphPropertiesForm, StoredSeparatorsAndMasksReadBack) {
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(settings.ExportGlyphPropertiesColumns, 0);
   EXPECT_EQ(settings.ExportGlyphPropertiesDelimiter, u',');
-  EXPECT_EQ(form.GetOptions().Delimiter, ',');
+  EXPECT_EQ(form.GetOptions().Delimiter, ",");
+  // A separator beyond ASCII is written as itself, in UTF-8.
+  form.cbSeparator->setCurrentIndex(3);
+  for (const char* separator : {"\u00a7", "\u2016", "|"}) {
+    form.edCustomSeparator->setText(QString::fromUtf8(separator));
+    EXPECT_EQ(form.GetOptions().Delimiter, separator);
+  }
 }
 
 TEST(ExportGlyphPropertiesForm, CondensedRangesDisableThreeGroupsThatStillAnswer) {

@@ -30,6 +30,7 @@
 #include "model/selected_glyph_list.h"
 #include "runtime/application_settings.h"
 #include "support/oracle.h"
+#include "support/requires.h"
 #include "support/temp_folder.h"
 
 namespace vc {
@@ -120,6 +121,23 @@ TEST_F(GlyphNames, PlainAndExpressionReplaceOnTheRows) {
   Type(form.cbTextToFind, "(");
   EXPECT_EQ(form.ChangedCount(), 0);
   testing::SavePicture(form, "vc-glyph-names-find.png");
+}
+
+// Edits of the replacement alone reuse which rows the search matched; a
+// change of the case option finds the matches again.
+TEST_F(GlyphNames, ReplacementEditsKeepTheRowsOfTheSameSearch) {
+  TGlyphNameForm& form = Open({}, false);
+  ASSERT_TRUE(form.cbCaseSensitive->isChecked());
+  Type(form.cbTextToFind, "a");
+  Type(form.cbReplaceWith, "x");
+  EXPECT_EQ(NewNames(), (std::vector<std::string>{".notdef", "x", "b", "x.sc", "sc.xlt", "Ax", "c", "d", "e", "f"}));
+  Type(form.cbReplaceWith, "q");
+  EXPECT_EQ(NewNames(), (std::vector<std::string>{".notdef", "q", "b", "q.sc", "sc.qlt", "Aq", "c", "d", "e", "f"}));
+  QTest::mouseClick(form.cbCaseSensitive, Qt::LeftButton, {}, QPoint(6, form.cbCaseSensitive->height() / 2));
+  EXPECT_EQ(NewNames()[5], "qq");
+  Type(form.cbReplaceWith, "");
+  EXPECT_EQ(NewNames()[5], "");
+  EXPECT_EQ(form.Model().Rows()[5].Problem, "The new name is empty.");
 }
 
 TEST_F(GlyphNames, EditModeLinesRenameTheSelectedRows) {
@@ -219,6 +237,57 @@ TEST(GlyphNamesOnAFont, RenamedDejaVuSansExportsExactlyTheNewNames) {
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "arabic_dot"), 0);
+}
+
+// The "Index" column on DejaVu Sans: 28-pixel rows, each cell a filled
+// thumbnail of the glyph before its index; a repaint copies the kept
+// thumbnails instead of drawing the outlines again.
+TEST(GlyphNamesOnAFont, IndexCellsShowAThumbnailBeforeTheIndex) {
+  VC_REQUIRE_FILE(testing::kDejaVuSans);
+  std::unique_ptr<TFontContainer> font = testing::ImportFont(testing::kDejaVuSans);
+  TAppSettings settings;
+  TSelectedGlyphList selection;
+  TGlyphNameForm form(settings);
+  form.Initialize(*font, selection, false);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  TGlyphContainer* h = nullptr;
+  font->GlyphByName("H", h);
+  ASSERT_NE(h, nullptr);
+  const QModelIndex cell = form.Model().index(h->GlyphIndex(), 0);
+  form.vstGlyphNames->scrollTo(cell, QAbstractItemView::PositionAtTop);
+  form.vstGlyphNames->clearSelection();
+  QRect rect = form.vstGlyphNames->visualRect(cell);
+  EXPECT_EQ(rect.height(), TGlyphNameIndexDelegate::kRowHeight);
+  const QImage shot = form.vstGlyphNames->viewport()->grab().toImage();
+  if (const char* out = std::getenv("VC_GRAB_DIR"))
+    form.grab().save(QString::fromStdString(std::string(out) + "/glyph_name_index_column.png"));
+  const qreal ratio = shot.devicePixelRatio();
+  const auto inkColumns = [&](int aFrom, int aTo) {
+    // Columns of the cell's band between aFrom and aTo (cell pixels) that
+    // hold a dark pixel.
+    int columns = 0;
+    for (int x = aFrom; x < aTo; ++x)
+      for (int y = rect.top() + 2; y < rect.bottom() - 1; ++y)
+        if (qGray(shot.pixel(static_cast<int>((rect.left() + x) * ratio), static_cast<int>(y * ratio))) < 100) {
+          ++columns;
+          break;
+        }
+    return columns;
+  };
+  // "H" at 0.75 x 28 px per em: two stems from x = 2 + 8 onwards; its
+  // advance (1508 units, about 21 px) puts the index at 2 + 25.
+  const int stems = inkColumns(8, 26);
+  EXPECT_GE(stems, 3) << "the thumbnail";
+  EXPECT_LT(stems, 18) << "two stems with a gap, not a block";
+  EXPECT_GT(inkColumns(28, 60), 3) << "the index text";
+  EXPECT_EQ(inkColumns(0, 8), 0);
+
+  const int64_t drawn = form.IndexDelegate().ThumbnailsDrawn();
+  EXPECT_GT(drawn, 0);
+  form.vstGlyphNames->viewport()->grab();
+  form.vstGlyphNames->viewport()->grab();
+  EXPECT_EQ(form.IndexDelegate().ThumbnailsDrawn(), drawn) << "repaints draw no outline again";
 }
 
 }  // namespace

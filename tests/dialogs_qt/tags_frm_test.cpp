@@ -10,12 +10,17 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolBar>
 #include <QTreeWidget>
+
+#include <cstdlib>
 
 #include "dialogs/qt/tags_frm.h"
 #include "dialogs_qt/dialogs_test_support.h"
 #include "fontdata/glyph_tags.h"
 #include "model/fontcontainer.h"
+#include "runtime/qt/dm_unit.h"
+#include "runtime/qt/form_utils.h"
 
 namespace vc {
 namespace {
@@ -54,6 +59,31 @@ protected:
   TTagSettings fTags;
   std::unique_ptr<TTagsForm> fForm;
 };
+
+// The toolbar shows the shared list's pictures (plus, red cross, blue
+// arrows) beside the captions.
+TEST_F(Tags, ToolbarActionsShowTheirPictures) {
+  auto* bar = fForm->findChild<QToolBar*>("tbTags");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  const std::pair<const char*, int> expected[] = {{"actAdd", icons::kPlus},
+                                                  {"actDelete", icons::kDeleteRed},
+                                                  {"actMoveUp", icons::kArrowUpBlue},
+                                                  {"actMoveDown", icons::kArrowDownBlue}};
+  for (const auto& [name, image] : expected) {
+    auto* action = fForm->findChild<QAction*>(name);
+    ASSERT_NE(action, nullptr) << name;
+    EXPECT_EQ(ImageIndexOf(*action), image) << name;
+    const QImage picture = action->icon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(picture.isNull()) << name;
+    int opaque = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) opaque += qAlpha(picture.pixel(x, y)) > 128;
+    EXPECT_GT(opaque, 10) << name;
+  }
+  if (const char* out = std::getenv("VC_GRAB_DIR"))
+    fForm->grab().save(QString::fromStdString(std::string(out) + "/tags_dialog.png"));
+}
 
 TEST_F(Tags, SeveralSelectedRowsDisableMovesAndChangeOnlyTheFirst) {
   TTagsForm& form = *fForm;

@@ -94,6 +94,12 @@ const std::vector<TCase> kCases = {
        o.Delimiter = ',';
      },
      "\"Glyph name\",\"Unicode block\",\"Script\"\r\n\"a\"\"b\",\"Other\",\"\"\r\n"},
+    {"DelimiterBeyondAsciiWrittenInUtf8", {{"a", {0xE9}, 500}},
+     [](TExportOptions& o) {
+       o.Columns = {C::gcGlyphName, C::gcCharacter, C::gcAW};
+       o.Delimiter = "\xC2\xA7";  // U+00A7
+     },
+     "\xC3\xA9\xC2\xA7" "a\xC2\xA7" "500\r\n"},
     {"SingleQuotes", {{"it's", {65}, 500}},
      [](TExportOptions& o) {
        o.Columns = {C::gcGlyphName};

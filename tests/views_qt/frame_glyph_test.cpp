@@ -176,6 +176,79 @@ TEST_F(FrameGlyphTest, ShowsTheGlyphCentredAndPaintsItsOutline) {
   EXPECT_TRUE(dark);
 }
 
+// What reaches the screen: the canvas widget's own grab (not the painter's
+// frame) shows the canvas colour around the glyph and dark ink on its
+// outline; a paint that fails (a path decoration with no decomposer) or
+// has no glyph to show fills the whole canvas with that colour, never
+// leaving the opaque widget unpainted (black).
+TEST_F(FrameGlyphTest, TheCanvasOnScreenShowsItsColourAlsoWhenAPaintFails) {
+  const auto argb = [](const QImage& aImage, int aX, int aY) { return aImage.pixel(aX, aY) | 0xFF000000u; };
+  const auto uniform = [&](const QImage& aImage, QRgb aColour) {
+    for (int y = 0; y < aImage.height(); y += 3)
+      for (int x = 0; x < aImage.width(); x += 3)
+        if (argb(aImage, x, y) != aColour) return false;
+    return true;
+  };
+  const char* out = std::getenv("VC_GRAB_DIR");
+  const auto save = [&](const QImage& aImage, const char* aName) {
+    aImage.save(out ? QString::fromStdString(std::string(out) + "/" + aName) : QDir::temp().filePath(aName));
+  };
+
+  QImage shot = Canvas().grab().toImage();
+  save(shot, "glyph_canvas_A.png");
+  const QRgb canvas = fFrame->Painter().fBackgroundColor | 0xFF000000u;
+  TBaseGlyphLayer* layer = fFrame->ControllerGlyph().ActiveLayer();
+  ASSERT_NE(layer, nullptr);
+  const TDoubleRect box = layer->Outline().BoundingBoxInk();
+  // Inside the counter-free middle of the A's lower opening, below the
+  // crossbar and above the baseline, is canvas; the left leg's outer edge
+  // is ink.
+  const double dpr = shot.devicePixelRatio();
+  const auto px = [&](double aUnitX, double aUnitY) {
+    return QPoint(static_cast<int>(fFrame->UnitToPixelX(static_cast<float>(aUnitX)) * dpr),
+                  static_cast<int>(fFrame->UnitToPixelY(static_cast<float>(aUnitY)) * dpr));
+  };
+  const QPoint background = px((box.Left + box.Right) / 2, 120);
+  EXPECT_EQ(argb(shot, background.x(), background.y()), canvas) << "background";
+  int darkest = 255;
+  const QPoint leg = px(box.Left + 15, 40);
+  for (int x = leg.x() - 6; x <= leg.x() + 6; ++x) darkest = std::min(darkest, qGray(shot.pixel(x, leg.y())));
+  EXPECT_LT(darkest, 96) << "outline";
+  EXPECT_FALSE(uniform(shot, canvas));
+
+  // Failing paint: the decomposer is taken away, "A" gets a decoration and
+  // the window shows "Aacute", which places "A" as a component.
+  auto failing = std::make_unique<TFailingDecorationsScope>();
+  auto* editable = dynamic_cast<TGlyphLayerNew*>(layer);
+  ASSERT_NE(editable, nullptr);
+  TOutlinePath* path = nullptr;
+  ASSERT_TRUE(editable->Outline().Elements().ElementAsPath(0, path));
+  TPathDecoration* decoration = editable->PathDecorations().Add();
+  decoration->DecorationType = TPathDecorationType::pdCorner;
+  TGlyphContainer* period = nullptr;
+  fDocument->FontContainer().GlyphByName("period", period);
+  ASSERT_NE(period, nullptr);
+  decoration->Glyph = period;
+  decoration->SetGlyphName("period");
+  decoration->NodeId = path->Contour()[0]->NodeId();
+  TGlyphContainer* aacute = nullptr;
+  fDocument->FontContainer().GlyphByName("Aacute", aacute);
+  ASSERT_NE(aacute, nullptr);
+  fFrame->SetGlyphContainer(aacute);
+  shot = Canvas().grab().toImage();
+  save(shot, "glyph_canvas_failed.png");
+  EXPECT_TRUE(uniform(shot, canvas));
+  EXPECT_GT(failing->Reports(), 0) << "the failure is reported";
+  editable->PathDecorations().Clear();
+  failing.reset();
+
+  // No glyph: the box's colour.
+  fFrame->SetGlyphContainer(nullptr);
+  ASSERT_FALSE(fFrame->ValidGlyph());
+  shot = Canvas().grab().toImage();
+  EXPECT_TRUE(uniform(shot, canvas)) << std::hex << argb(shot, 5, 5);
+}
+
 TEST_F(FrameGlyphTest, StartModeFollowsTheDrawModeOfAPlainGlyph) {
   struct Case {
     TGlyphDrawMode Mode;

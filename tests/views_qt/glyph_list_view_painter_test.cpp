@@ -476,15 +476,9 @@ TEST_F(CellPainter, AFontBeingChangedShowsBordersOnly) {
 TEST_F(CellPainter, AFailingGlyphIsReportedOnceAndKeepsItsBorder) {
   std::unique_ptr<TFontContainer> font = ImportFont(kDejaVuSans);
   Use(*font);
-  ASSERT_FALSE(HasPathDecorationHook());
-  TTempFolder reports;
-  const TReportEnvironment saved = TExceptionHandler::Environment();
-  TReportEnvironment environment = saved;
-  environment.ErrorFolder = reports.Path() + "/";
-  TExceptionHandler::SetEnvironment(environment);
-  const auto reported = [&] {
-    return std::distance(std::filesystem::directory_iterator(reports.Path()), std::filesystem::directory_iterator{});
-  };
+  // The program's decomposer is taken away for this case.
+  TFailingDecorationsScope noDecomposer;
+  const auto reported = [&] { return noDecomposer.Reports(); };
   TGlyphContainer* h = GlyphNamed(*font, "H");
   TGlyphLayerMaster& layer = *h->Layers()->DefaultMaster();
   TOutlinePath* path = nullptr;
@@ -517,7 +511,6 @@ TEST_F(CellPainter, AFailingGlyphIsReportedOnceAndKeepsItsBorder) {
   fPainter->InvalidateGlyphs({h});
   EXPECT_NE(InkBox(Cell(failing), QRect(1, 20, kCellW - 2, kCellH - 21)), QRect());
   EXPECT_EQ(reported(), 2);
-  TExceptionHandler::SetEnvironment(saved);
 }
 
 }  // namespace

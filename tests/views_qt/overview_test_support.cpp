@@ -2,13 +2,20 @@
 
 #include <QApplication>
 
+#include <filesystem>
+#include <iterator>
+
 #include "model/fontcontainer.h"
 #include "model/model_test_support.h"
 #include "model/vellumcraft_project.h"
+#include "outline/outline_element.h"
+#include "runtime/utils_exceptionhandler.h"
+#include "support/temp_folder.h"
 #include "runtime/qt/dm_unit.h"
 #include "runtime/qt/kbl_language_manager_qt.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tables/open_type_importer.h"
+#include "tools/tools_initializer.h"
 
 namespace vc::testing {
 
@@ -24,8 +31,12 @@ public:
     InstallQtLocalization();
     EnsureReferenceData();
     fDm = new Tdm();
+    // The outline tools behind the outline's hooks (path decorations,
+    // strokes, merges), as the program installs them at start-up.
+    ToolsInitializer(TInitializerEvent::ieInitialize);
   }
   void TearDown() override {
+    ToolsInitializer(TInitializerEvent::ieFinalize);
     delete fDm;
     delete fApp;
   }
@@ -39,6 +50,29 @@ private:
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 }  // namespace
+
+struct TFailingDecorationsScope::TSaved {
+  TPathDecorationHook Hook = PathDecorationHook();
+  TReportEnvironment Environment = TExceptionHandler::Environment();
+  TTempFolder Reports{"vc-reports"};
+};
+
+TFailingDecorationsScope::TFailingDecorationsScope() : fSaved(std::make_unique<TSaved>()) {
+  SetPathDecorationHook({});
+  TReportEnvironment environment = fSaved->Environment;
+  environment.ErrorFolder = fSaved->Reports.Path() + "/";
+  TExceptionHandler::SetEnvironment(environment);
+}
+
+TFailingDecorationsScope::~TFailingDecorationsScope() {
+  TExceptionHandler::SetEnvironment(fSaved->Environment);
+  SetPathDecorationHook(fSaved->Hook);
+}
+
+long TFailingDecorationsScope::Reports() const {
+  return static_cast<long>(std::distance(std::filesystem::directory_iterator(fSaved->Reports.Path()),
+                                         std::filesystem::directory_iterator{}));
+}
 
 std::unique_ptr<TTrueTypeFontManager> ImportDocument(const std::string& aPath) {
   auto doc = std::make_unique<TTrueTypeFontManager>();

@@ -30,6 +30,23 @@ namespace testing {
 
 inline const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// For one case: no path-decoration decomposer (so drawing a decorated
+// glyph fails), and error reports written into a folder of its own; both
+// restored at the end of the scope.
+class TFailingDecorationsScope {
+public:
+  TFailingDecorationsScope();
+  ~TFailingDecorationsScope();
+  TFailingDecorationsScope(const TFailingDecorationsScope&) = delete;
+  TFailingDecorationsScope& operator=(const TFailingDecorationsScope&) = delete;
+  // Reports written since the scope began.
+  long Reports() const;
+
+private:
+  struct TSaved;
+  std::unique_ptr<TSaved> fSaved;
+};
+
 // A new document holding the font imported from aPath (names as stored).
 std::unique_ptr<TTrueTypeFontManager> ImportDocument(const std::string& aPath);
 

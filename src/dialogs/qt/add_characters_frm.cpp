@@ -38,6 +38,8 @@
 #include "runtime/utils_exceptions.h"
 #include "runtime/utils_numbers.h"
 #include "runtime/utils_textconv.h"
+#include "runtime/streams_stream.h"
+#include "tables/true_type_collection.h"
 
 namespace vc {
 
@@ -517,6 +519,33 @@ void TAddCharactersForm::DrawCharacter(QPainter& aPainter, const QRect& aRect, i
                         run);
 }
 
+namespace {
+
+// Face aFace of the collection file as a stand-alone font; empty when the
+// file is no valid collection, has no such face, or the face cannot be read.
+QByteArray CollectionFaceBytes(const std::string& aFile, int32_t aFace) {
+  uint32_t faces = 0;
+  if (aFace < 0 || !TTrueTypeCollection::IsValidTrueTypeCollection(aFile, faces) ||
+      static_cast<uint32_t>(aFace) >= faces)
+    return {};
+  try {
+    TMemoryStream file;
+    file.LoadFromFile(aFile);
+    // The face offsets follow the tag, the version and the face count.
+    file.SetPosition(12 + 4 * static_cast<int64_t>(aFace));
+    file.SetPosition(ReadUInt32BE(file));
+    TTrueTypeCollectionFont face;
+    face.LoadFromStream(file);
+    TMemoryStream font;
+    face.SaveToStream(font);
+    return QByteArray(reinterpret_cast<const char*>(font.Memory()), static_cast<qsizetype>(font.GetSize()));
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace
+
 void TAddCharactersForm::DisplayFontChanged() {
   const std::string name = cbDisplayFont->currentText().toStdString();
   const bool bold = btnBold->isChecked(), italic = btnItalic->isChecked();
@@ -525,9 +554,15 @@ void TAddCharactersForm::DisplayFontChanged() {
   fRawFont = QRawFont();
   if (!name.empty() && FindInstalledFontFile(name, bold, italic, file, face)) {
     TheFontCharacterMappings.GetFontDataMappingsFromFile(file, face);
-    // The grid draws by glyph index: the raw font must be the file's face
-    // whose cmap was read; a later face of a collection draws nothing.
-    if (face == 0) fRawFont = QRawFont(QString::fromStdString(file), 20);
+    // The grid draws by glyph index: the raw font must be the face whose
+    // cmap was read. A raw font loads the first face of a file, so a later
+    // face of a collection is taken out as a font of its own.
+    if (face == 0) {
+      fRawFont = QRawFont(QString::fromStdString(file), 20);
+    } else {
+      const QByteArray bytes = CollectionFaceBytes(file, face);
+      if (!bytes.isEmpty()) fRawFont = QRawFont(bytes, 20);
+    }
   } else {
     TheFontCharacterMappings.Clear();
   }

@@ -219,9 +219,8 @@ TExportOptions TExportGlyphPropertiesForm::GetOptions() const {
   options.IncludeColumnNames = GetIncludeColumnNames();
   options.ExcludeUnencoded = GetExcludeUnencodedGlyphs();
   options.ExcludePUA = GetExcludePUA();
-  // The exporter writes one byte: a separator beyond ASCII falls back to ",".
-  const char16_t delimiter = GetDelimiter();
-  options.Delimiter = delimiter < 0x80 ? static_cast<char>(delimiter) : ',';
+  // Any character, written in UTF-8 (a lone surrogate as U+FFFD).
+  options.Delimiter = QString(QChar(GetDelimiter())).toStdString();
   options.Enclosure = static_cast<TExportFieldEnclosure>(GetEnclosure());
   if (options.FileFormat == TExportFileFormat::ffFile) options.OutputPath = fSaveFileName;
   return options;

@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,9 +19,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
+#include "model/qt/layer_drawing.h"
+#include "outline/glyph_layers.h"
+#include "outline/outline_base.h"
 #include "model/selected_glyph_list.h"
 #include "runtime/application_settings.h"
 #include "runtime/kbl_language_manager.h"
@@ -125,10 +132,119 @@ QVariant TGlyphNameModel::headerData(int aSection, Qt::Orientation aOrientation,
   return aSection >= 0 && aSection < 3 ? QString::fromLatin1(kColumns[aSection]) : QVariant();
 }
 
+// ---------------------------------------------------------------- index cells
+
+TGlyphNameIndexDelegate::TGlyphNameIndexDelegate(const TGlyphNameModel& aModel, QObject* aParent)
+    : QStyledItemDelegate(aParent), fModel(aModel), fCache(16 * 1024 * 1024) {}
+
+void TGlyphNameIndexDelegate::SetFont(TFontContainer* aFont) {
+  fFont = aFont;
+  fCache.clear();
+}
+
+QSize TGlyphNameIndexDelegate::sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const {
+  QSize size = QStyledItemDelegate::sizeHint(aOption, aIndex);
+  size.setHeight(kRowHeight);
+  return size;
+}
+
+const TGlyphNameIndexDelegate::TThumbnail& TGlyphNameIndexDelegate::Thumbnail(TGlyphContainer& aGlyph, QSize aSize,
+                                                                              qreal aRatio, QColor aColour) const {
+  if (aSize != fCacheSize || aRatio != fCacheRatio) {
+    fCache.clear();
+    fCacheSize = aSize;
+    fCacheRatio = aRatio;
+  }
+  const quint64 key = (static_cast<quint64>(static_cast<uint32_t>(aGlyph.GlyphIndex())) << 32) | aColour.rgba();
+  if (const TThumbnail* found = fCache.object(key)) return *found;
+
+  auto thumbnail = std::make_unique<TThumbnail>();
+  TGlyphLayerMaster* layer = aGlyph.Layers() ? aGlyph.Layers()->DefaultMaster() : nullptr;
+  const int upm = fFont ? static_cast<int>(fFont->GlobalMetrics().fUnitsPerEm) : 0;
+  if (layer && upm > 0) {
+    const double scale = 0.75 * aSize.height() / upm;
+    const double left = layer->Outline().BoundingBoxInk().Left;
+    thumbnail->TextOffset =
+        std::max(32, static_cast<int>(std::lround(layer->Metrics().IntValueAW() * scale)) + 4);
+    const QSize pixels(static_cast<int>(std::ceil(aSize.width() * aRatio)),
+                       static_cast<int>(std::ceil(aSize.height() * aRatio)));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    TOutlineDrawOptions options;
+    fFont->InitOutlineDrawOptions(options, static_cast<int32_t>(std::lround(96 * aRatio)),
+                                  TGlyphDrawMode::gdmColorIfAvailable, TGlyphOutlineMode::gomFMX_Winding, true, false);
+    options.FillColor = MakeARGB(aColour.red(), aColour.green(), aColour.blue(), 255);
+    options.DrawLine = false;
+    options.FillBackground = false;
+    TOutlinePositionScaleTransformData data;
+    data.Layer = fFont->FontMasters().DefaultMaster();
+    data.Scale = scale * aRatio;
+    data.Origin.X = static_cast<float>((8 - std::lround(left * scale)) * aRatio);
+    data.Origin.Y = static_cast<float>(std::lround(0.7 * aSize.height()) * aRatio);
+    // A glyph that cannot be drawn (a decoration without its decomposer, a
+    // damaged component) shows its index alone.
+    try {
+      DrawFlattenedAlpha(*layer, image, options, data);
+      image.setDevicePixelRatio(aRatio);
+      thumbnail->Image = std::move(image);
+    } catch (const std::exception&) {
+      thumbnail->Image = QImage();
+    }
+    ++fDrawn;
+  }
+  const qsizetype cost = std::max<qsizetype>(1, thumbnail->Image.sizeInBytes());
+  if (cost > fCache.maxCost()) {
+    // Larger than the whole cache (a very wide column): kept until the next.
+    fUncached = std::move(*thumbnail);
+    return fUncached;
+  }
+  const TThumbnail* stored = thumbnail.get();
+  fCache.insert(key, thumbnail.release(), cost);
+  return *stored;
+}
+
+void TGlyphNameIndexDelegate::paint(QPainter* aPainter, const QStyleOptionViewItem& aOption,
+                                    const QModelIndex& aIndex) const {
+  QStyleOptionViewItem option = aOption;
+  initStyleOption(&option, aIndex);
+  const QString index = option.text;
+  option.text.clear();
+  // The row's background, selection and focus as the style draws them.
+  const QWidget* widget = option.widget;
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &option, aPainter, widget);
+
+  const auto& rows = fModel.Rows();
+  if (aIndex.row() < 0 || static_cast<size_t>(aIndex.row()) >= rows.size()) return;
+  TGlyphContainer* glyph = rows[static_cast<size_t>(aIndex.row())].Glyph;
+  if (!glyph) return;
+  const bool selected = option.state & QStyle::State_Selected;
+  const bool focused = widget && widget->hasFocus();
+  const QColor colour = option.palette.color(QPalette::Active, selected && focused ? QPalette::HighlightedText
+                                                                                    : QPalette::WindowText);
+  const QRect cell = option.rect.adjusted(2, 0, -2, 0);
+  if (cell.width() <= 0 || cell.height() <= 0) return;
+  aPainter->save();
+  aPainter->setClipRect(cell);
+  int textOffset = 0;
+  if (glyph->Layers() && glyph->Layers()->DefaultMaster()) {
+    const qreal ratio = widget ? widget->devicePixelRatioF() : aPainter->device()->devicePixelRatioF();
+    const TThumbnail& thumbnail = Thumbnail(*glyph, cell.size(), ratio, colour);
+    if (!thumbnail.Image.isNull()) aPainter->drawImage(cell.topLeft(), thumbnail.Image);
+    textOffset = thumbnail.TextOffset;
+  }
+  const QRect text = cell.adjusted(textOffset, 0, 0, 0);
+  aPainter->setPen(colour);
+  aPainter->setFont(option.font);
+  aPainter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     option.fontMetrics.elidedText(index, Qt::ElideRight, text.width()));
+  aPainter->restore();
+}
+
 // ---------------------------------------------------------------- form
 
 TGlyphNameForm::TGlyphNameForm(TAppSettings& aSettings, QWidget* aOwner)
-    : TQMBaseDialog(aOwner), fSettings(aSettings), fModel(this) {
+    : TQMBaseDialog(aOwner), fSettings(aSettings), fModel(this), fIndexDelegate(new TGlyphNameIndexDelegate(fModel, this)) {
   for (const TSnippetRec* s : {&FormGlyphNamesEdit, &FormGlyphNamesFindReplace, &FormGlyphNamesChanging,
                                &FormGlyphNamesEditing, &FormGlyphNamesEmpty, &FormGlyphNamesDuplicate})
     RegisterSnippet(*s);
@@ -201,6 +317,7 @@ TGlyphNameForm::TGlyphNameForm(TAppSettings& aSettings, QWidget* aOwner)
   vstGlyphNames = new QTreeView(this);
   vstGlyphNames->setObjectName(QStringLiteral("vstGlyphNames"));
   vstGlyphNames->setModel(&fModel);
+  vstGlyphNames->setItemDelegateForColumn(0, fIndexDelegate);
   vstGlyphNames->setRootIsDecorated(false);
   vstGlyphNames->setUniformRowHeights(true);
   vstGlyphNames->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -260,6 +377,7 @@ TGlyphNameForm::TGlyphNameForm(TAppSettings& aSettings, QWidget* aOwner)
 
 void TGlyphNameForm::Initialize(TFontContainer& aFont, const TSelectedGlyphList& aSelection, bool aFreeEdit) {
   fFontContainer = &aFont;
+  fIndexDelegate->SetFont(&aFont);
   fSelectedGlyphList = &aSelection;
   fUseFreeText = aFreeEdit;
   fUpdating = true;
@@ -302,6 +420,7 @@ void TGlyphNameForm::FillList() {
     mmGlyphNames->clear();
   }
   fModel.SetRows(std::move(rows));
+  fMatches.Valid = false;
   if (fModel.rowCount() > 0) vstGlyphNames->setCurrentIndex(fModel.index(0, 0));
   fUpdating = false;
   UpdateNewNames();
@@ -334,11 +453,28 @@ void TGlyphNameForm::UpdateNewNames() {
   for (int32_t i = 0; i < fFontContainer->Count(); ++i) finalNames[static_cast<size_t>(i)] = fFontContainer->Items(i)->Name();
   std::vector<int32_t> changed;
   std::vector<size_t> changedRows;
+  // Find and replace: rows the same search did not match keep their names.
+  const bool reuse = !fUseFreeText && fMatches.Valid && fMatches.Matched.size() == rows.size() &&
+                     fMatches.RegularExpression == options.RegularExpression &&
+                     fMatches.CaseSensitive == options.CaseSensitive && fMatches.Search == options.Search;
+  if (!reuse) {
+    fMatches.Valid = !fUseFreeText;
+    fMatches.RegularExpression = options.RegularExpression;
+    fMatches.CaseSensitive = options.CaseSensitive;
+    fMatches.Search = options.Search;
+    fMatches.Matched.assign(fUseFreeText ? 0 : rows.size(), 1);
+  }
   for (size_t r = 0; r < rows.size(); ++r) {
     TGlyphNameNodeData& row = rows[r];
     const std::string& current = row.Glyph->Name();
-    row.NewName = fRegex.NewName(current, fUseFreeText && r < lines.size() ? &lines[r] : nullptr);
     row.Problem.clear();
+    if (!fUseFreeText && !fMatches.Matched[r]) {
+      row.NewName = current;
+      continue;
+    }
+    bool matched = true;
+    row.NewName = fRegex.NewName(current, fUseFreeText && r < lines.size() ? &lines[r] : nullptr, &matched);
+    if (!fUseFreeText) fMatches.Matched[r] = matched ? 1 : 0;
     if (row.NewName != current) {
       const int32_t index = row.Glyph->GlyphIndex();
       if (index >= 0 && static_cast<size_t>(index) < finalNames.size()) finalNames[static_cast<size_t>(index)] = row.NewName;

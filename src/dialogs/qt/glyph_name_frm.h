@@ -10,6 +10,9 @@
 // none is left.
 
 #include <QAbstractTableModel>
+#include <QCache>
+#include <QImage>
+#include <QStyledItemDelegate>
 
 #include <cstdint>
 #include <string>
@@ -62,6 +65,40 @@ private:
   std::vector<TGlyphNameNodeData> fRows;
 };
 
+// The "Index" cells: a thumbnail of the glyph's default master outline
+// (filled in the text colour, baseline at 70 % of the row) and the glyph
+// index after it; rows are 28 px high. Thumbnails are drawn once per glyph
+// and colour and kept (least recently used first out) until the cell's
+// size or the font changes, so scrolling and repaints only copy images.
+class TGlyphNameIndexDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+public:
+  TGlyphNameIndexDelegate(const TGlyphNameModel& aModel, QObject* aParent);
+  // The font of the rows (clears the thumbnails).
+  void SetFont(TFontContainer* aFont);
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
+  QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
+  // Thumbnails drawn so far (not those taken from the cache).
+  int64_t ThumbnailsDrawn() const { return fDrawn; }
+
+  static constexpr int kRowHeight = 28;
+
+private:
+  struct TThumbnail {
+    QImage Image;
+    int TextOffset = 0;  // where the index starts, from the inset cell's left
+  };
+  const TThumbnail& Thumbnail(TGlyphContainer& aGlyph, QSize aSize, qreal aRatio, QColor aColour) const;
+
+  const TGlyphNameModel& fModel;
+  TFontContainer* fFont = nullptr;
+  mutable QCache<quint64, TThumbnail> fCache;
+  mutable TThumbnail fUncached;
+  mutable QSize fCacheSize;
+  mutable qreal fCacheRatio = 0;
+  mutable int64_t fDrawn = 0;
+};
+
 class TGlyphNameForm : public TQMBaseDialog {
   Q_OBJECT
 public:
@@ -75,6 +112,7 @@ public:
   // Recomputes every row's new name, the checks and the information line.
   void UpdateNewNames();
   TGlyphNameModel& Model() { return fModel; }
+  TGlyphNameIndexDelegate& IndexDelegate() { return *fIndexDelegate; }
   int32_t ChangedCount() const { return fChangedCount; }
 
   QWidget* pnlFindReplace;
@@ -108,7 +146,18 @@ private:
   bool fUseFreeText = false;
   bool fUpdating = false;
   TGlyphNameRenamer fRegex;
+  // Which rows the search matched, kept while only the replacement changes
+  // (a row without a match keeps its name whatever the replacement): the
+  // options they were found with, and per row 1 for a match.
+  struct TMatchCache {
+    bool Valid = false;
+    bool RegularExpression = false;
+    bool CaseSensitive = true;
+    std::string Search;
+    std::vector<uint8_t> Matched;
+  } fMatches;
   TGlyphNameModel fModel;
+  TGlyphNameIndexDelegate* fIndexDelegate;
   int32_t fChangedCount = 0;
 };
 

@@ -18,6 +18,8 @@
 
 #include "editor/qt/color_dialog.h"
 #include "fontdata/glyph_tags.h"
+#include "runtime/qt/dm_unit.h"
+#include "runtime/qt/form_utils.h"
 #include "runtime/qt/utils_screen.h"
 
 namespace vc {
@@ -73,17 +75,25 @@ TTagsForm::TTagsForm(QWidget* aOwner) : TQMBaseDialog(aOwner) {
 
   tbTags = new QToolBar(this);
   tbTags->setObjectName(QStringLiteral("tbTags"));
-  tbTags->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  const auto action = [this](const char* aName, const char* aText, const char* aHint) {
+  tbTags->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  const auto action = [this](const char* aName, const char* aText, const char* aHint, int aImage) {
     QAction* a = tbTags->addAction(QString::fromUtf8(aText));
     a->setObjectName(QString::fromLatin1(aName));
     a->setToolTip(QString::fromUtf8(aHint));
+    a->setProperty("vcImageIndex", aImage);
     return a;
   };
-  actAdd = action("actAdd", "Add...", "Add tag");
-  actDelete = action("actDelete", "Delete", "Delete the selected tag");
-  actMoveUp = action("actMoveUp", "Move &Up", "Move the selected tag up");
-  actMoveDown = action("actMoveDown", "Move &Down", "Move the selected tag down");
+  actAdd = action("actAdd", "Add...", "Add tag", icons::kPlus);
+  actDelete = action("actDelete", "Delete", "Delete the selected tag", icons::kDeleteRed);
+  actMoveUp = action("actMoveUp", "Move &Up", "Move the selected tag up", icons::kArrowUpBlue);
+  actMoveDown = action("actMoveDown", "Move &Down", "Move the selected tag down", icons::kArrowDownBlue);
+  // The pictures come from the shared image lists at the window's scale.
+  if (dm) {
+    AssignImageList(*tbTags, dm->ilIcons16);
+    for (QAction* a : tbTags->actions()) AssignImageList(*a, dm->ilIcons16);
+    const int scale = ScalePercentage(*this);
+    ReplaceFormImageLists(*this, dm->GetScaledIcons(scale, true), dm->GetScaledIcons(scale, false));
+  }
 
   vstTags = new QTreeWidget(this);
   vstTags->setObjectName(QStringLiteral("vstTags"));

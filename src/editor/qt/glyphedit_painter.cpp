@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "editor/glyphedit_common.h"
 #include "editor/qt/free_draw.h"
@@ -382,6 +383,11 @@ void TGlyphEditPainter::Paint() {
   const int height = static_cast<int>(std::lround(fPaintBox->height() * dpr));
   if (fFrame.width() != width || fFrame.height() != height)
     fFrame = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+  // A frame that could not be painted whole shows the canvas colour: the
+  // paint box is opaque, so what it is not given stays undefined (black on
+  // most back ends), and half a frame would show a false picture.
+  bool painted = false;
+  std::exception_ptr failure;
   {
     TOutlineCanvas canvas(fFrame);
     fCanvas = &canvas;
@@ -390,17 +396,23 @@ void TGlyphEditPainter::Paint() {
       ~TRelease() { c = nullptr; }
     } release{fCanvas};
     TSceneBracket scene(canvas);
-    if (scene.Ok()) {
-      PrepareFrame(width, height);
-      DoPaint();
-    }
+    if (scene.Ok()) try {
+        PrepareFrame(width, height);
+        DoPaint();
+        painted = true;
+      } catch (...) {
+        failure = std::current_exception();
+      }
   }
+  if (!painted) fFrame.fill(ToQColor(fBackgroundColor));
   if (QPainter* target = fPaintBox->Painter()) {
     fFrame.setDevicePixelRatio(dpr);
     target->setCompositionMode(QPainter::CompositionMode_Source);
     target->drawImage(QPointF(0, 0), fFrame);
     fFrame.setDevicePixelRatio(1.0);
+    ++fFramesShown;
   }
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace vc

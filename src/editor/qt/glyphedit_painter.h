@@ -410,6 +410,9 @@ public:
 
   // The last frame (device pixels).
   const QImage& Frame() const { return fFrame; }
+  // How many frames were drawn onto the paint box (a frame that failed
+  // counts: it shows the background).
+  uint64_t FramesShown() const { return fFramesShown; }
   // Overrides the PPI taken from the paint box's device pixel ratio (0:
   // from the paint box).
   int32_t fForcedPPI = 0;
@@ -418,6 +421,7 @@ public:
 private:
   TQmcPaintBox* fPaintBox;
   QImage fFrame;
+  uint64_t fFramesShown = 0;
 };
 
 }  // namespace vc

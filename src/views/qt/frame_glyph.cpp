@@ -414,13 +414,21 @@ void TFrameGlyph::AutoScrollTick() {
 // ---- painting and refreshes
 
 void TFrameGlyph::PaintCanvas() {
-  // Nothing may leave the paint event: a failure is reported and this
-  // frame stays unpainted.
+  // Nothing may leave the paint event: a failure is reported and the canvas
+  // shows its background. The paint box is opaque, so a paint that draws
+  // nothing would leave whatever the window system had there (black).
+  const uint64_t shown = fPainter->FramesShown();
   try {
-    if (!fController->ValidGlyph()) return;
-    fController->PaintTheGlyph();
+    if (fController->ValidGlyph()) fController->PaintTheGlyph();
   } catch (...) {
     TExceptionHandler::HandleException(std::current_exception());
+  }
+  if (fPainter->FramesShown() != shown) return;
+  if (QPainter* p = PaintBox1->Painter()) {
+    // The painter's colour once it has painted, the box's own before.
+    const TAlphaColor canvas = fPainter->fBackgroundColor;
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->fillRect(PaintBox1->rect(), (canvas >> 24) != 0 ? ToQColor(canvas) : PaintBox1->Color());
   }
 }
 
