@@ -330,7 +330,8 @@ TEST(OTLFDParser, LookupEntryPoint) {
            {"", "[Error] (1: 1): Syntax error: Declaration expected but end of file found\n"},
            {"# note\n", "[Error] (2: 1): Syntax error: Declaration expected but end of file found\n"},
            {"feature f liga { }", "[Error] (1: 1): Syntax error: \"lookup\" expected but keyword \"feature\" found\n"},
-           {"\n  lookup x { }", "[Error] (2: 3): Syntax error: Lookup declarations cannot be compiled yet\n"},
+           {"\n  lookup x { }", "[Error] (2: 14): Syntax error: Cannot declare empty lookup tables\n"},
+           {"lookup x { pos a <1>; }\nlookup y { pos b <1>; }", "[Error] (2: 1): Syntax error: Only 1 lookup may be defined\n"},
        }) {
     TOTLFDCompiler compiler(&font->FeatureSet());
     test::TMessageCapture capture;

@@ -110,7 +110,8 @@ TAbstractFeatureSetLookup* TAbstractOTLFCompiler<void>::CompileLookup(std::strin
     undo();
     fFontChanges.Clear();
   }
-  fJournal.Clear();
+  // A successful compile keeps its journal until the next compile, so that
+  // a syntax check can still take back what it wrote (RollBackLookupChanges).
   fCompilerData.DetachAll();
   return lookup;
 }

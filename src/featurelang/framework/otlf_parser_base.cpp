@@ -226,7 +226,13 @@ void TAbstractOTLFParser<void>::JournalAdditions(const TSetSnapshot& aBefore, co
   for (TAnchorClass* a : set->AnchorClasses().List())
     if (isNew(aBefore.AnchorClasses, a)) fJournal->Record([set, a] { set->DeleteAnchorClass(a); });
   for (TGlyphClass* c : set->GlyphClasses())
-    if (isNew(aBefore.Classes, c)) fJournal->Record([set, c] { set->RemoveClass(c); });
+    if (isNew(aBefore.Classes, c))
+      // The set keeps one-glyph classes when asked to remove them; the
+      // list frees them.
+      fJournal->Record([set, c] {
+        if (c->IsSingleClass()) set->GlyphClasses().RemoveClass(c);
+        else set->RemoveClass(c);
+      });
   for (TAbstractFeatureSetLookup* l : set->Lookups())
     if (l != aResult && isNew(aBefore.Lookups, l)) fJournal->Record([set, l] { set->DeleteLookup(l); });
 }

@@ -57,12 +57,6 @@ bool TOTLFDParser::DoParseLookup(TTokenList<TOTLFDToken>& aTokens, TAbstractFeat
   return true;
 }
 
-void TOTLFDParser::ParseLookupDeclaration() {
-  // Lookup bodies are not read by this parser yet: say so rather than
-  // skipping them.
-  Errors().RaiseSyntaxError(Pivot(), std::string("Lookup declarations cannot be compiled yet"));
-}
-
 void TOTLFDParser::RemoveEmptyGlyphClasses() {
   TGlyphClassList& classes = fFeatureSet->GlyphClasses();
   for (int32_t i = classes.Count() - 1; i >= 0; --i) {

@@ -24,8 +24,13 @@
 
 namespace vc {
 
+class TAnchorClass;
 class TFeatureParam;
 class TGlyphClass;
+class TGPOSPairLookupSub;
+class TGPOSSingleLookupSub;
+class TGPOSValueLayers;
+class TOTGPOSValue;
 class TNameInfoList;
 class TOpenTypeFeature;
 class TOpenTypeFeatureLanguage;
@@ -105,11 +110,65 @@ protected:
   void ParseNames(TNameInfoList& aNames, int32_t aNameKind);
 
   // ---- lookups ---------------------------------------------------------------
+  // "lookup" name "{" [ "lookupflags" ... ";" ] rules { "subtable" [name]
+  // "{" rules "}" } "}"; the pivot ends on the lookup's "}".
   void ParseLookupDeclaration();
+  // The flag words after "lookupflags" into fLookupFlags and the two
+  // classes; the pivot ends on ";".
+  void ParseLookupFlags();
+  // The implicit section and the subtable blocks, then the lookup's
+  // filtering class.
+  void ParseLookupBody();
+  // "option" "PairPosFormat1" ";"; the pivot ends after ";".
+  void ParseOption();
+  // Makes or checks the lookup of the declaration being read before a
+  // section adds its subtable: a later section must want the same class
+  // ("Cannot mix different lookup types"); a whole-set parse takes over a
+  // placeholder a reference made (replacing it by a lookup of aClass where
+  // it is of another class), a lookup parse adds a new one.
+  void PrepareLookup(TLookupClass aClass);
+
+  // ---- positioning -----------------------------------------------------------
+  void ParsePositioningLookup();
+  void ParseSingleLookup();
+  void ParseSingleEntry(TGPOSSingleLookupSub& aSubTable);
+  void ParsePairLookup();
+  void ParsePairEntry(TGPOSPairLookupSub& aSubTable);
+  // "<" 1, 2 or 4 numbers: the pivot starts on "<" and ends on the token
+  // after the last number. aTarget may be null (read and checked only).
+  void ParseValueRecord(TOTGPOSValue* aTarget, int64_t aLow, int64_t aHigh);
+  void ParseCursiveLookup();
+  // "NULL" or x [y] after the pivot, into aGlyph's anchor (none: read
+  // only); the pivot ends on the token after the anchor.
+  void ParseAnchor(TGlyphContainer* aGlyph, bool aMark, TAnchorClass* aAnchorClass, int aComponentIndex);
+  void SkipAnchor() { ParseAnchor(nullptr, false, nullptr, 0); }
+  // The subtable kind a rule keyword starts: true for the rules the
+  // section loops of a lookup body read.
+  static bool IsRuleKeyword(const TOTLFDToken* aToken);
+  // Reads one section of the kind the pivot's rule keyword starts.
+  void ParseSection();
+  // The end of a section: "}" or "subtable".
+  bool AtSectionEnd() const {
+    return PivotIs(TOTLFTokenType::ttCurlyBracketClose) || Pivot()->IsKeyword(TOTLFKeyword::kwSubTable);
+  }
+  // The value of the default master in a new layer of aLayers.
+  TOTGPOSValue& DefaultMasterValue(TGPOSValueLayers& aLayers);
 
   TOTLFDTokenWalker fWalker;
   // Per-subtable flags the option statement sets.
   bool fPairPosFormat1 = false;
+
+  // The lookup declaration being read: its name token, flags, the lookup
+  // its sections fill (null before the first) and that lookup's class, the
+  // current section's name.
+  TOTLFDToken* fLookupNameToken = nullptr;
+  TOTLFLookupFlags fLookupFlags = 0;
+  TAbstractFeatureSetLookup* fDeclaredLookup = nullptr;
+  TLookupClass fDeclaredClass = nullptr;
+  // The class the flags filter marks by (a filtering set, or an
+  // attachment type given alone).
+  TGlyphClass* fFlagFilterClass = nullptr;
+  std::string fSectionName;
 
 private:
   // The current token, and the walker one step on.

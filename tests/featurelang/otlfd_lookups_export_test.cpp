@@ -1,0 +1,98 @@
+// Positioning lookups compiled from feature-definition text over the
+// glyph-set font, written into a real font: ots-sanitize accepts it and
+// HarfBuzz moves the glyphs as the rules say (each run shaped with its
+// feature on and off).
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "support/export_check.h"
+#include "support/oracle.h"
+#include "support/otlfd_fixture.h"
+#include "support/temp_folder.h"
+
+namespace vc {
+namespace {
+
+struct TGlyphPos {
+  int Glyph = 0, X = 0, Y = 0, Advance = 0;
+};
+
+std::vector<TGlyphPos> Shape(const std::string& aFile, const std::string& aFeatures, const std::string& aText) {
+  const testing::TOracleResult result =
+      testing::RunOracle("layout/oracle/shape_oracle.py", {aFile, "Latn", "ltr", aFeatures, "", aText});
+  EXPECT_EQ(result.Status, 0) << aText;
+  std::vector<TGlyphPos> out;
+  for (const std::string& line : result.Lines()) {
+    std::istringstream in(line);
+    TGlyphPos pos;
+    in >> pos.Glyph >> pos.X >> pos.Y >> pos.Advance;
+    out.push_back(pos);
+  }
+  return out;
+}
+
+TEST(OTLFDLookupsExport, PositioningRulesShapeAsWritten) {
+  testing::TTempFolder out{"vc-otlfd-lookups-export"};
+  test::TOpenedFont font;
+  const std::string text =
+      "class @round [o c];\n"
+      "script latn { feature kerning; feature spacing; feature joining; }\n"
+      "feature kerning kern { lookup pairs; }\n"
+      "feature spacing cpsp { lookup singles; }\n"
+      "feature joining curs { lookup joins; }\n"
+      "lookup pairs {\n"
+      "  lookupflags IgnoreMarks;\n"
+      "  subtable glyphs { pos A V <-80>; pos T @round <-40> <0 0 10 0>; }\n"
+      "  subtable \"by class\" { option PairPosFormat1; pos V A <-60>; }\n"
+      "}\n"
+      "lookup singles { pos B <1 2 3 4>; pos C <25>; }\n"
+      "lookup joins { cursive a exit 300 50; cursive b entry 20 10; }\n";
+  test::TCompileRun run = test::CompileOTLFD(*font, text);
+  ASSERT_EQ(run.Status, TCompileStatus::csSucceeded) << run.Reports;
+  EXPECT_EQ(run.Reports, "");
+  font->FeatureSet().AssignVL14(*run.Result);
+  run.Result.reset();
+  int sanitized = -1;
+  const std::string file = test::ExportAndSanitize(*font, out.Path(), sanitized);
+  EXPECT_EQ(sanitized, 0);
+
+  // Pairs: the first glyph's advance (and for the second record the
+  // second glyph's) changes by the rule's value; the mark between A and V
+  // is skipped by IgnoreMarks. Each pair is shaped alone: a glyph that a
+  // pair gave a second value is not the first of the next pair.
+  for (const auto& [run, first, second] : std::vector<std::tuple<std::string, int, int>>{
+           {"AV", -80, 0}, {"VA", -60, 0}, {"To", -40, 10}, {"Tc", -40, 10}, {"Ta", 0, 0}, {"A\u0300V", -80, 0}}) {
+    const std::vector<TGlyphPos> on = Shape(file, "", run), off = Shape(file, "-kern", run);
+    ASSERT_EQ(on.size(), off.size()) << run;
+    ASSERT_GE(on.size(), 2u) << run;
+    EXPECT_EQ(on[0].Advance - off[0].Advance, first) << run;
+    EXPECT_EQ(on.back().Advance - off.back().Advance, second) << run;
+  }
+  // Singles: four numbers are x and y placement, x and y advance.
+  {
+    const std::vector<TGlyphPos> on = Shape(file, "cpsp", "BC"), off = Shape(file, "", "BC");
+    ASSERT_EQ(on.size(), 2u);
+    ASSERT_EQ(off.size(), 2u);
+    EXPECT_EQ(on[0].X, off[0].X + 1);
+    EXPECT_EQ(on[0].Y, off[0].Y + 2);
+    EXPECT_EQ(on[0].Advance, off[0].Advance + 3);
+    EXPECT_EQ(on[1].Advance, off[1].Advance + 25);
+  }
+  // Cursive: b's entry (20, 10) lands on a's exit (300, 50).
+  {
+    const std::vector<TGlyphPos> on = Shape(file, "", "ab"), off = Shape(file, "-curs", "ab");
+    ASSERT_EQ(on.size(), 2u);
+    ASSERT_EQ(off.size(), 2u);
+    EXPECT_NE(off[1].X, 280);
+    EXPECT_EQ(on[1].X + 20, 300);
+    EXPECT_EQ(on[1].Y + 10 - on[0].Y, 50);
+  }
+}
+
+}  // namespace
+}  // namespace vc

@@ -1,0 +1,393 @@
+// Lookup declarations of the feature-definition language over the
+// glyph-set font: flags, subtable sections and the option statement, and
+// the single, pair and cursive positioning rules, each as a table of texts
+// with the lookups they build (a dump) or the exact messages and places;
+// lookup compiles with their rollback; and the compiled lookups written
+// into a real font, accepted by ots-sanitize and shaped by HarfBuzz.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "layout/lookups/otlf_gpos_cursive.h"
+#include "layout/lookups/otlf_gpos_pair.h"
+#include "layout/lookups/otlf_gpos_single.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_glyphanchors.h"
+#include "layout/otlf_gposvalues.h"
+#include "runtime/streams_stream.h"
+#include "support/export_check.h"
+#include "support/oracle.h"
+#include "support/otlfd_fixture.h"
+#include "support/temp_folder.h"
+
+namespace vc {
+namespace {
+
+constexpr TOTLFCompilerOptions kWarn{TOTLFCompilerOption::loMissingGlyphIsWarning};
+const TCompileStatus kOK = TCompileStatus::csSucceeded, kFail = TCompileStatus::csFailed;
+
+std::string ValueText(const TGPOSValueLayers& aLayers) {
+  const TGPOSValueLayerMasterPrimary* layer = aLayers.DefaultMaster();
+  if (!layer) return "-";
+  const TOTGPOSValue& v = layer->Value();
+  return std::to_string(v.XPlacement()) + " " + std::to_string(v.YPlacement()) + " " + std::to_string(v.XAdvance()) +
+         " " + std::to_string(v.YAdvance());
+}
+
+std::string ClassText(const TGlyphClass* aClass) {
+  if (!aClass) return "?";
+  std::string out = aClass->IsSingleClass() ? "" : "@" + aClass->Name() + "[";
+  for (int32_t g = 0; g < aClass->Glyphs().Count(); ++g) out += (g ? " " : "") + aClass->Glyphs()[g]->Name();
+  return aClass->IsSingleClass() ? out : out + "]";
+}
+
+std::string AnchorText(const TOTGPOSAnchor* aAnchor) {
+  if (!aAnchor) return "none";
+  if (aAnchor->IsNULL()) return "NULL";
+  return std::to_string(aAnchor->XCoord()) + "," + std::to_string(aAnchor->YCoord());
+}
+
+// One line a lookup (name, kind, flags, filtering class), one a subtable,
+// one a rule.
+std::string DumpLookup(TOpenTypeFeatureSet& aSet, TAbstractFeatureSetLookup& aLookup) {
+  std::string out = "lookup " + aLookup.Name();
+  if (dynamic_cast<TGPOSSingleLookup*>(&aLookup)) out += " single";
+  else if (dynamic_cast<TGPOSPairLookup*>(&aLookup)) out += " pair";
+  else if (dynamic_cast<TGPOSCursiveLookup*>(&aLookup)) out += " cursive";
+  else out += " other";
+  char flags[8];
+  std::snprintf(flags, sizeof flags, "%#x", aLookup.Flags());
+  out += std::string(" flags ") + flags;
+  if (aLookup.FilterClass()) out += " filter " + ClassText(aLookup.FilterClass());
+  out += "\n";
+  for (TAbstractFeatureSetLookupSub* sub : aLookup.SubTables()) {
+    out += "  sub \"" + sub->Name() + "\"";
+    if (auto* single = dynamic_cast<TGPOSSingleLookupSub*>(sub)) {
+      out += "\n";
+      for (TGPOSSingle* item : single->Items())
+        out += "    " + ClassText(item->GlyphClass()) + ": " + ValueText(item->Layers()) + "\n";
+    } else if (auto* pair = dynamic_cast<TGPOSPairLookupSub*>(sub)) {
+      out += pair->PairPosFormat1() ? " format1\n" : "\n";
+      for (TGPOSPair* item : pair->Items())
+        out += "    " + ClassText(item->ClassFirst()) + " " + ClassText(item->ClassSecond()) + ": " +
+               ValueText(item->LayersFirst()) + " | " + ValueText(item->LayersSecond()) + "\n";
+    } else if (auto* cursive = dynamic_cast<TGPOSCursiveLookupSub*>(sub)) {
+      out += "\n";
+      for (TGlyphClass* exitClass : cursive->Bases()) {
+        out += "    exit " + ClassText(exitClass) + ":";
+        for (int32_t g = 0; g < exitClass->Glyphs().Count(); ++g)
+          out += " " + AnchorText(aSet.Anchors().FindExit(exitClass->Glyphs()[g], nullptr));
+        out += "\n";
+      }
+      for (TGlyphClass* entryClass : cursive->Marks()) {
+        out += "    entry " + ClassText(entryClass) + ":";
+        for (int32_t g = 0; g < entryClass->Glyphs().Count(); ++g)
+          out += " " + AnchorText(aSet.Anchors().FindEntry(entryClass->Glyphs()[g], nullptr));
+        out += "\n";
+      }
+    } else {
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+std::string DumpLookups(TOpenTypeFeatureSet& aSet) {
+  std::string out;
+  for (TAbstractFeatureSetLookup* lookup : aSet.Lookups()) out += DumpLookup(aSet, *lookup);
+  return out;
+}
+
+struct TCase {
+  const char* Name;
+  std::string Text;
+  TOTLFCompilerOptions Extra;
+  TCompileStatus Status;
+  std::string Reports;
+  std::string Dump;  // the lookups, compared when the compile succeeds
+};
+
+// Each text is a lookup "L" that feature "f" of script latn uses, after the
+// shared classes it names (lines 1 and 2 either way, so places stay put).
+std::string WithPrelude(const std::string& aText) {
+  std::string out = aText.find("@caps") != std::string::npos ? "class @caps [A B C];\n" : "#\n";
+  out += aText.find("@marks") != std::string::npos ? "class @marks [gravemark acutemark];\n" : "#\n";
+  return out + "script latn { feature f; }\nfeature f kern { lookup L; }\n" + aText;
+}
+
+void RunCases(const std::vector<TCase>& aCases) {
+  test::TOpenedFont font;
+  for (const TCase& c : aCases) {
+    test::TCompileRun run = test::CompileOTLFD(*font, WithPrelude(c.Text), c.Extra);
+    EXPECT_EQ(run.Status, c.Status) << c.Name;
+    EXPECT_EQ(run.Reports, c.Reports) << c.Name;
+    if (c.Status == kOK && run.Result) {
+      EXPECT_EQ(DumpLookups(*run.Result), c.Dump) << c.Name;
+    } else {
+      EXPECT_EQ(run.Result, nullptr) << c.Name;
+    }
+  }
+}
+
+TEST(OTLFDLookups, FlagsStatement) {
+  RunCases({
+      {"all bits", "lookup L { lookupflags RightToLeft IgnoreBaseGlyphs IgnoreLigatures IgnoreMarks; pos a <1>; }",
+       {}, kOK, "", "lookup L single flags 0xf\n  sub \"Subtable 1\"\n    a: 0 0 1 0\n"},
+      {"filtering set", "lookup L { lookupflags UseMarkFilteringSet @marks; pos a <1>; }", {}, kOK, "",
+       "lookup L single flags 0x10 filter @marks[gravemark acutemark]\n  sub \"Subtable 1\"\n    a: 0 0 1 0\n"},
+      {"attachment type alone filters", "lookup L { lookupflags MarkAttachmentType @marks; pos a <1>; }", {}, kOK,
+       "", "lookup L single flags 0x10 filter @marks[gravemark acutemark]\n  sub \"Subtable 1\"\n    a: 0 0 1 0\n"},
+      {"both: the filtering set wins",
+       "lookup L { lookupflags MarkAttachmentType @caps UseMarkFilteringSet @marks; pos a <1>; }", {}, kOK,
+       "[Hint] (5: 24): MarkAttachmentType is ignored, as UseMarkFilteringSet is given\n",
+       "lookup L single flags 0x10 filter @marks[gravemark acutemark]\n  sub \"Subtable 1\"\n    a: 0 0 1 0\n"},
+      {"missing class as a warning", "lookup L { lookupflags UseMarkFilteringSet @nope; pos a <1>; }", kWarn, kOK,
+       "[Warning] (5: 45): Class \"nope\" not found\n", "lookup L single flags 0\n  sub \"Subtable 1\"\n    a: 0 0 1 0\n"},
+      {"missing class", "lookup L { lookupflags UseMarkFilteringSet @nope; pos a <1>; }", {}, kFail,
+       "[Error] (5: 45): Syntax error: Class \"nope\" not found\n", ""},
+      {"RightToLeft twice", "lookup L { lookupflags RightToLeft RightToLeft; pos a <1>; }", {}, kFail,
+       "[Error] (5: 36): Syntax error: Lookup flag \"RightToLeft\" already used\n", ""},
+      {"IgnoreBaseGlyphs twice", "lookup L { lookupflags IgnoreBaseGlyphs IgnoreBaseGlyphs; pos a <1>; }", {}, kFail,
+       "[Error] (5: 41): Syntax error: Lookup flag \"IgnoreBaseGlyphs\" already used\n", ""},
+      {"IgnoreLigatures twice", "lookup L { lookupflags IgnoreLigatures IgnoreLigatures; pos a <1>; }", {}, kFail,
+       "[Error] (5: 40): Syntax error: Lookup flag \"IgnoreLigatures\" already used\n", ""},
+      {"IgnoreMarks twice", "lookup L { lookupflags IgnoreMarks IgnoreMarks; pos a <1>; }", {}, kFail,
+       "[Error] (5: 36): Syntax error: Lookup flag \"IgnoreMarks\" already used\n", ""},
+      {"filtering set twice", "lookup L { lookupflags UseMarkFilteringSet @marks UseMarkFilteringSet @marks; pos a <1>; }",
+       {}, kFail, "[Error] (5: 51): Syntax error: Lookup flag \"MarkFilteringSet\" already used\n", ""},
+      {"attachment type twice", "lookup L { lookupflags MarkAttachmentType @marks MarkAttachmentType @marks; pos a <1>; }",
+       {}, kFail, "[Error] (5: 50): Syntax error: Lookup flag \"MarkAttachmentType\" already used\n", ""},
+      {"lower case", "lookup L { lookupflags ignoremarks; pos a <1>; }", {}, kFail,
+       "[Error] (5: 24): Syntax error: \"ignoremarks\" is not a known lookup flag\n", ""},
+      {"no @", "lookup L { lookupflags UseMarkFilteringSet marks; pos a <1>; }", {}, kFail,
+       "[Error] (5: 44): Syntax error: \"@\" expected but \"marks\" found\n", ""},
+      {"flags only", "lookup L { lookupflags IgnoreMarks; }", {}, kFail,
+       "[Error] (5: 37): Syntax error: Cannot declare empty lookup tables\n", ""},
+      {"empty", "lookup L { }", {}, kFail, "[Error] (5: 12): Syntax error: Cannot declare empty lookup tables\n", ""},
+      {"second flags statement", "lookup L { lookupflags IgnoreMarks; lookupflags RightToLeft; pos a <1>; }", {},
+       kFail, "[Error] (5: 37): Syntax error: Unexpected keyword \"lookupflags\"\n", ""},
+      {"flags among single rules", "lookup L { pos a <1>; lookupflags IgnoreMarks; }", {}, kFail,
+       "[Error] (5: 23): Syntax error: Lookup flag declarations must be the first entry in a lookup table\n", ""},
+      {"flags among pair rules", "lookup L { pos a b <1>; lookupflags IgnoreMarks; }", {}, kFail,
+       "[Error] (5: 25): Syntax error: Lookup flag declarations must be the first entry in a lookup table\n", ""},
+      {"flags after a block", "lookup L { subtable { pos a <1>; } lookupflags IgnoreMarks; }", {}, kFail,
+       "[Error] (5: 36): Syntax error: Unexpected keyword \"lookupflags\"\n", ""},
+  });
+}
+
+TEST(OTLFDLookups, SectionsOptionsAndDeclarations) {
+  RunCases({
+      {"two pair blocks", "lookup L { subtable one { pos a b <1>; } subtable \"two x\" { pos c d <2>; } }", {}, kOK, "",
+       "lookup L pair flags 0\n  sub \"one\"\n    a b: 0 0 1 0 | 0 0 0 0\n"
+       "  sub \"two x\"\n    c d: 0 0 2 0 | 0 0 0 0\n"},
+      {"implicit section then a block", "lookup L { pos a b <1>; subtable { pos c d <2>; } }", {}, kOK, "",
+       "lookup L pair flags 0\n  sub \"Subtable 1\"\n    a b: 0 0 1 0 | 0 0 0 0\n  sub \"Subtable 2\"\n    c d: 0 0 2 0 | 0 0 0 0\n"},
+      {"mixed types", "lookup L { pos a b <1>; subtable { pos c <2>; } }", {}, kFail,
+       "[Error] (5: 8): Syntax error: Cannot mix different lookup types\n", ""},
+      {"rule after a closed block", "lookup L { subtable { pos a b <1>; } pos c d <2>; }", {}, kFail,
+       "[Error] (5: 38): Syntax error: Declaration not allowed outside subtable section\n", ""},
+      {"nested block", "lookup L { subtable { subtable { pos a b <1>; } } }", {}, kFail,
+       "[Error] (5: 23): Syntax error: Subtables cannot be nested\n", ""},
+      {"invalid block name", "lookup L { subtable .x { pos a b <1>; } }", {}, kFail,
+       "[Error] (5: 21): Syntax error: \".x\" is not a valid subtable name\n", ""},
+      {"empty block", "lookup L { subtable x { } subtable { pos a b <1>; } }", {}, kOK,
+       "[Warning] (5: 23): Empty subtable\n", "lookup L pair flags 0\n  sub \"Subtable 1\"\n    a b: 0 0 1 0 | 0 0 0 0\n"},
+      {"option between blocks has no effect",
+       "lookup L { subtable { pos a b <1>; } option PairPosFormat1; subtable { pos c d <2>; } }", {}, kOK, "",
+       "lookup L pair flags 0\n  sub \"Subtable 1\"\n    a b: 0 0 1 0 | 0 0 0 0\n  sub \"Subtable 2\"\n    c d: 0 0 2 0 | 0 0 0 0\n"},
+      {"option inside a block",
+       "lookup L { subtable { pos a b <1>; } subtable { option PairPosFormat1; pos c d <2>; } }", {}, kOK, "",
+       "lookup L pair flags 0\n  sub \"Subtable 1\"\n    a b: 0 0 1 0 | 0 0 0 0\n  sub \"Subtable 2\" format1\n    c d: 0 0 2 0 | 0 0 0 0\n"},
+      {"unknown option", "lookup L { option PairPosFormat2; pos a b <1>; }", {}, kFail,
+       "[Error] (5: 19): Syntax error: \"PairPosFormat2\" is not a known option\n", ""},
+      {"option without a word", "lookup L { option; pos a b <1>; }", {}, kFail,
+       "[Error] (5: 12): Syntax error: \"option\" is not a known option\n", ""},
+      {"invalid lookup name", "lookup .x { pos a <1>; }", {}, kFail,
+       "[Error] (5: 8): Syntax error: \".x\" is not a valid lookup name\n", ""},
+      {"declared twice", "lookup L { pos a <1>; }\nlookup L { pos b <1>; }", {}, kFail,
+       "[Error] (6: 8): Syntax error: Duplicate declaration of lookup \"L\"\n", ""},
+      {"non-keyword in the body", "lookup L { a <1>; }", {}, kFail,
+       "[Error] (5: 12): Syntax error: \"keyword\" expected but \"a\" found\n", ""},
+  });
+}
+
+// A lookup a feature names before its declaration is replaced in place; the
+// order of the lookups is the order of their declarations.
+TEST(OTLFDLookups, ForwardReferenceIsReplacedInPlace) {
+  test::TOpenedFont font;
+  test::TCompileRun run = test::CompileOTLFD(
+      *font,
+      "script latn { feature f; }\nfeature f kern { lookup first; lookup L; lookup last; }\n"
+      "lookup first { pos a <1>; }\nlookup L { pos a b <2>; }\nlookup last { cursive a entry 1 2; }\n");
+  ASSERT_EQ(run.Status, kOK) << run.Reports;
+  EXPECT_EQ(run.Reports, "");
+  EXPECT_EQ(run.Dump, "script latn\n  dflt: f\nfeature f kern: first L last\n");
+  std::string kinds;
+  for (TAbstractFeatureSetLookup* lookup : run.Result->Lookups())
+    kinds += lookup->Name() + (dynamic_cast<TGPOSPairLookup*>(lookup) ? ":pair " : " ");
+  EXPECT_EQ(kinds, "first L:pair last ");
+}
+
+TEST(OTLFDLookups, SingleAndPairRules) {
+  RunCases({
+      {"one, two and four numbers", "lookup L { pos a <10>; pos b <10 20>; pos c <1 2 3 4>; pos @caps <-32768>; }",
+       {}, kOK, "",
+       "lookup L single flags 0\n  sub \"Subtable 1\"\n    a: 0 0 10 0\n    b: 0 0 10 20\n    c: 1 2 3 4\n"
+       "    @caps[A B C]: 0 0 -32768 0\n"},
+      {"three numbers", "lookup L { pos a <1 2 3>; }", {}, kFail,
+       "[Error] (5: 24): Syntax error: Expecting 1, 2 or 4 values\n", ""},
+      {"five numbers", "lookup L { pos a <1 2 3 4 5>; }", {}, kFail,
+       "[Error] (5: 27): Syntax error: \">\" expected but \"5\" found\n", ""},
+      {"32768", "lookup L { pos a <32768>; }", {}, kFail,
+       "[Error] (5: 19): Syntax error: Value out of bounds (-32768..32767)\n", ""},
+      {"-32769", "lookup L { pos a <1 -32769>; }", {}, kFail,
+       "[Error] (5: 21): Syntax error: Value out of bounds (-32768..32767)\n", ""},
+      {"zero value kept", "lookup L { pos a <0>; }", {}, kOK, "[Warning] (5: 16): Single value is zero \"a\"\n",
+       "lookup L single flags 0\n  sub \"Subtable 1\"\n    a: 0 0 0 0\n"},
+      {"repeated single dropped", "lookup L { pos a <1>; pos a <2>; }", {}, kOK,
+       "[Warning] (5: 27): Duplicate single items detected \"a\"\n",
+       "lookup L single flags 0\n  sub \"Subtable 1\"\n    a: 0 0 1 0\n"},
+      {"missing glyph as a warning", "lookup L { pos q <1>; pos a <2>; }", kWarn, kOK,
+       "[Warning] (5: 16): Glyph \"q\" not found\n[Warning] (5: 16): Skipping empty entry\n",
+       "lookup L single flags 0\n  sub \"Subtable 1\"\n    a: 0 0 2 0\n"},
+      {"class 0", "lookup L { pos @class0 <1>; }", {}, kFail,
+       "[Error] (5: 16): Syntax error: Class0 reference not allowed here\n", ""},
+      {"one operand in a pair section", "lookup L { pos a b <1>; pos c <2>; }", {}, kFail,
+       "[Error] (5: 31): Syntax error: Unexpected \"<\"\n", ""},
+      {"two operands in a single section", "lookup L { pos a <1>; pos b c <2>; }", {}, kFail,
+       "[Error] (5: 29): Syntax error: \"<\" expected but \"c\" found\n", ""},
+      {"second value record", "lookup L { pos a b <1> <1 2 3 4>; pos @caps c <-5 6>; }", {}, kOK, "",
+       "lookup L pair flags 0\n  sub \"Subtable 1\"\n    @caps[A B C] c: 0 0 -5 6 | 0 0 0 0\n    a b: 0 0 1 0 | 1 2 3 4\n"},
+      {"repeated pair removed", "lookup L { pos a b <1>; pos a b <2>; pos c d <3>; }", {}, kOK,
+       "[Warning] (5: 29): Duplicate pair items detected \"a\", \"b\"\n",
+       "lookup L pair flags 0\n  sub \"Subtable 1\"\n    a b: 0 0 1 0 | 0 0 0 0\n    c d: 0 0 3 0 | 0 0 0 0\n"},
+      {"pair sides missing", "lookup L { pos q b <1>; pos a q <2>; pos a b <3>; }", kWarn, kOK,
+       "[Warning] (5: 16): Glyph \"q\" not found\n[Warning] (5: 16): Skipping entry, as first of pair is empty\n"
+       "[Warning] (5: 31): Glyph \"q\" not found\n[Warning] (5: 29): Skipping entry, as second of pair is empty\n",
+       "lookup L pair flags 0\n  sub \"Subtable 1\"\n    a b: 0 0 3 0 | 0 0 0 0\n"},
+  });
+}
+
+TEST(OTLFDLookups, CursiveRulesAndAnchors) {
+  RunCases({
+      {"entry and exit", "lookup L { cursive a entry 10 20; cursive a exit 30; cursive b exit NULL; }", {}, kOK,
+       "[Warning] (5: 69): No anchor defined for glyph \"b\"\n",
+       "lookup L cursive flags 0\n  sub \"Subtable 1\"\n    exit @M2B_B__a[a b]: 30,0 none\n    entry a: 10,20\n"},
+      {"entry twice keeps the first", "lookup L { cursive a entry 1 2; cursive a entry 3 4; }", {}, kOK,
+       "[Warning] (5: 43): Duplicate glyph entry - Ignored\n",
+       "lookup L cursive flags 0\n  sub \"Subtable 1\"\n    entry a: 1,2\n"},
+      {"missing glyph as a warning", "lookup L { cursive q entry 1 2; cursive b entry 5 6; }", kWarn, kOK,
+       "[Warning] (5: 20): Glyph \"q\" not found\n", "lookup L cursive flags 0\n  sub \"Subtable 1\"\n    entry b: 5,6\n"},
+      {"neither entry nor exit", "lookup L { cursive a index 1 2; }", {}, kFail,
+       "[Error] (5: 22): Syntax error: Unexpected keyword \"index\"\n", ""},
+      {"anchor out of bounds", "lookup L { cursive a entry 1 40000; }", {}, kFail,
+       "[Error] (5: 30): Syntax error: Value out of bounds (-32768..32767)\n", ""},
+  });
+}
+
+// ---- lookup compiles ---------------------------------------------------------
+
+std::vector<uint8_t> SetBytes(TOpenTypeFeatureSet& aSet) {
+  TMemoryStream stream;
+  aSet.SaveToProjectStreamRecent(stream);
+  return stream.Bytes();
+}
+
+struct TLookupRun {
+  TCompileStatus Status = TCompileStatus::csInit;
+  std::string Reports;
+  std::string Dump;
+};
+
+TLookupRun CompileLookupText(TFontContainer& aFont, TAbstractFeatureSetLookup* aOrg, const std::string& aText,
+                             TOTLFCompilerOptions aExtra = {}) {
+  TOTLFDCompiler compiler(&aFont.FeatureSet());
+  test::TMessageCapture capture;
+  compiler.Output().SetOnMessage(capture.Handler());
+  compiler.SetOptions(kDefaultOTLFCompilerOptions + aExtra);
+  TLookupRun run;
+  TAbstractFeatureSetLookup* result = compiler.CompileLookup(aText, aOrg);
+  run.Status = compiler.CompileStatus();
+  run.Reports = test::Reports(capture);
+  if (result) {
+    run.Dump = DumpLookup(aFont.FeatureSet(), *result);
+    aFont.FeatureSet().DeleteLookup(result);
+    compiler.RollBackLookupChanges();
+  }
+  return run;
+}
+
+// Each kind recompiled alone into the live set; a failing compile and a
+// rolled-back one leave the set's bytes (lookups, classes, anchors) as they
+// were.
+TEST(OTLFDLookups, LookupCompilesAndRollback) {
+  test::TOpenedFont font;
+  TOpenTypeFeatureSet& set = font->FeatureSet();
+  const std::vector<TLookupKind> kinds = {lkGPOSSingleAdjustment, lkGPOSPairAdjustment, lkGPOSCursive};
+  std::vector<TAbstractFeatureSetLookup*> orgs;
+  for (TLookupKind kind : kinds) {
+    orgs.push_back(set.AddLookup(kind));
+    orgs.back()->SetName("org" + std::to_string(orgs.size()));
+  }
+  const std::vector<uint8_t> before = SetBytes(set);
+  struct TRow {
+    size_t Org;
+    std::string Text;
+    TCompileStatus Status;
+    std::string Dump;
+  };
+  const std::vector<TRow> rows = {
+      {0, "lookup org1 { lookupflags IgnoreMarks; pos a <5>; }", kOK,
+       "lookup org1 single flags 0x8\n  sub \"\"\n    a: 0 0 5 0\n"},
+      {1, "lookup org2 { subtable { pos a b <5>; } subtable s { pos c d <6>; } }", kOK,
+       "lookup org2 pair flags 0\n  sub \"\"\n    a b: 0 0 5 0 | 0 0 0 0\n  sub \"s\"\n    c d: 0 0 6 0 | 0 0 0 0\n"},
+      {2, "lookup org3 { cursive a entry 1 2; cursive a exit 3 4; cursive b exit 5 6; }", kOK,
+       "lookup org3 cursive flags 0\n  sub \"Subtable 1\"\n    exit @M2B_B__a[a b]: 3,4 5,6\n    entry a: 1,2\n"},
+      // Anchors are written before the failure.
+      {2, "lookup org3 { cursive a entry 1 2; cursive b exit 3 4; cursive c exit 5 }", kFail, ""},
+      {0, "lookup org1 { pos a <5>; }\nlookup two { pos b <1>; }", kFail, ""},
+      {0, "feature f kern { }", kFail, ""},
+      {1, "lookup org2 { pos a b <1>; subtable { pos c <2>; } }", kFail, ""},
+  };
+  for (const TRow& row : rows) {
+    TLookupRun run = CompileLookupText(*font, orgs[row.Org], row.Text);
+    EXPECT_EQ(run.Status, row.Status) << row.Text << run.Reports;
+    EXPECT_EQ(run.Dump, row.Dump) << row.Text;
+    EXPECT_EQ(SetBytes(set), before) << row.Text;
+  }
+}
+
+// Each lookup text cut after any character, as a whole text and as a lookup
+// compile, fails with a place (every cut leaves the lookup open); the set
+// stays as it was.
+TEST(OTLFDLookups, CutTextsFailWithAPlace) {
+  test::TOpenedFont font;
+  TOpenTypeFeatureSet& set = font->FeatureSet();
+  TAbstractFeatureSetLookup* org = set.AddLookup(lkGPOSCursive);
+  org->SetName("L");
+  const std::vector<uint8_t> before = SetBytes(set);
+  const std::vector<std::string> texts = {
+      "lookup L { lookupflags IgnoreMarks UseMarkFilteringSet @marks; subtable x { option PairPosFormat1; "
+      "pos a @caps <1 2 3 4> <5 6>; } }",
+      "lookup L { pos a <1 2>; pos b <-3>; }",
+      "lookup L { cursive a entry 1 2; cursive b exit NULL; cursive c exit -4; }",
+  };
+  for (const std::string& text : texts) {
+    for (size_t length = 0; length < text.size(); ++length) {
+      const std::string cut = text.substr(0, length);
+      test::TCompileRun whole = test::CompileOTLFD(*font, WithPrelude(cut));
+      EXPECT_EQ(whole.Status, kFail) << cut;
+      EXPECT_NE(whole.Reports.find("[Error] ("), std::string::npos) << cut << "\n" << whole.Reports;
+      TLookupRun lookup = CompileLookupText(*font, org, cut);
+      EXPECT_EQ(lookup.Status, kFail) << cut;
+      EXPECT_NE(lookup.Reports.find("[Error] ("), std::string::npos) << cut << "\n" << lookup.Reports;
+      EXPECT_EQ(SetBytes(set), before) << cut;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vc
