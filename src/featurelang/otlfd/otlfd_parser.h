@@ -15,6 +15,7 @@
 // their place and end the parse (EParserException); warnings and hints are
 // listed and the parse goes on.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -147,6 +148,10 @@ protected:
   static bool IsRuleKeyword(const TOTLFDToken* aToken);
   // Reads one section of the kind the pivot's rule keyword starts.
   void ParseSection();
+  // The rules of one section until its end, each begun by aRuleKeyword
+  // and read by aParseRule (pivot on the keyword; ends on the rule's last
+  // token). A flags statement among them is an error.
+  void ParseSectionRules(TOTLFKeyword aRuleKeyword, const std::function<void()>& aParseRule);
   // The end of a section: "}" or "subtable".
   bool AtSectionEnd() const {
     return PivotIs(TOTLFTokenType::ttCurlyBracketClose) || Pivot()->IsKeyword(TOTLFKeyword::kwSubTable);

@@ -1,6 +1,7 @@
 // Single, pair and cursive positioning sections of the feature-definition
 // parser, with the value records and anchors they use.
 
+#include <functional>
 #include <memory>
 
 #include "featurelang/otlfd/otlfd_parser.h"
@@ -28,6 +29,17 @@ TOTGPOSValue& TOTLFDParser::DefaultMasterValue(TGPOSValueLayers& aLayers) {
   return aLayers.AddMaster(fFeatureSet->FontContainer()->FontMasters().DefaultMaster())->Value();
 }
 
+void TOTLFDParser::ParseSectionRules(TOTLFKeyword aRuleKeyword, const std::function<void()>& aParseRule) {
+  while (!AtSectionEnd()) {
+    fWalker.CheckPivotKeyword();
+    if (Pivot()->IsKeyword(TOTLFKeyword::kwLookupFlags))
+      Errors().RaiseSyntaxError(Pivot(), std::string("Lookup flag declarations must be the first entry in a lookup table"));
+    if (!Pivot()->IsKeyword(aRuleKeyword)) Errors().RaiseUnExpectError(Pivot());
+    aParseRule();
+    Next();
+  }
+}
+
 void TOTLFDParser::ParsePositioningLookup() {
   // The shape of the first rule decides; its operand is read (and
   // reported) once, by the section.
@@ -47,14 +59,7 @@ void TOTLFDParser::ParsePositioningLookup() {
 void TOTLFDParser::ParseSingleLookup() {
   auto* subTable = static_cast<TGPOSSingleLookupSub*>(fDeclaredLookup->AddSubTable(fSectionName));
   SetDeclarationData(subTable, fLookupNameToken);
-  while (!AtSectionEnd()) {
-    fWalker.CheckPivotKeyword();
-    if (Pivot()->IsKeyword(TOTLFKeyword::kwLookupFlags))
-      Errors().RaiseSyntaxError(Pivot(), std::string("Lookup flag declarations must be the first entry in a lookup table"));
-    if (!Pivot()->IsKeyword(TOTLFKeyword::kwPos)) Errors().RaiseUnExpectError(Pivot());
-    ParseSingleEntry(*subTable);
-    Next();
-  }
+  ParseSectionRules(TOTLFKeyword::kwPos, [&] { ParseSingleEntry(*subTable); });
 }
 
 void TOTLFDParser::ParseSingleEntry(TGPOSSingleLookupSub& aSubTable) {
@@ -85,14 +90,7 @@ void TOTLFDParser::ParsePairLookup() {
   auto* subTable = static_cast<TGPOSPairLookupSub*>(fDeclaredLookup->AddSubTable(fSectionName));
   SetDeclarationData(subTable, fLookupNameToken);
   subTable->SetPairPosFormat1(fPairPosFormat1);
-  while (!AtSectionEnd()) {
-    fWalker.CheckPivotKeyword();
-    if (Pivot()->IsKeyword(TOTLFKeyword::kwLookupFlags))
-      Errors().RaiseSyntaxError(Pivot(), std::string("Lookup flag declarations must be the first entry in a lookup table"));
-    if (!Pivot()->IsKeyword(TOTLFKeyword::kwPos)) Errors().RaiseUnExpectError(Pivot());
-    ParsePairEntry(*subTable);
-    Next();
-  }
+  ParseSectionRules(TOTLFKeyword::kwPos, [&] { ParsePairEntry(*subTable); });
   subTable->RemoveDuplicatePairs();
 }
 
