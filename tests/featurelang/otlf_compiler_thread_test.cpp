@@ -20,6 +20,7 @@
 #include "runtime/streams_stream.h"
 #include "runtime/threading_threadex.h"
 #include "runtime/threading_threadlist.h"
+#include "support/file_whole.h"
 #include "support/model_bytes.h"
 #include "support/otlfd_fixture.h"
 #include "support/test_parser.h"
@@ -31,11 +32,6 @@ using namespace std::chrono_literals;
 
 using test::FontBytes;
 using test::SetBytes;
-
-std::string ReadFile(const std::string& aPath) {
-  std::ifstream in(aPath, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // What reached the main thread from one thread run.
 struct TThreadRun {
@@ -318,7 +314,7 @@ TEST(OpenTypeCompilerThread, DamagedTextsFailWithAPlaceAndChangeNothing) {
        }) {
     const std::vector<uint8_t> setBefore = SetBytes(font->FeatureSet());
     const std::vector<uint8_t> fontBefore = FontBytes(*font);
-    const std::string text = ReadFile(dir + row.File);
+    const std::string text = testing::ReadFileWhole(dir + row.File);
     ASSERT_FALSE(text.empty()) << row.File;
     {
       TThreadRun run;

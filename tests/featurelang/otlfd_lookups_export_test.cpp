@@ -1,4 +1,4 @@
-// Positioning lookups compiled from feature-definition text over the
+// Positioning and mark attachment lookups compiled from feature-definition text over the
 // glyph-set font, written into a real font: ots-sanitize accepts it and
 // HarfBuzz moves the glyphs as the rules say (each run shaped with its
 // feature on and off).
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/glyphcontainer.h"
 #include "support/export_check.h"
 #include "support/oracle.h"
 #include "support/otlfd_fixture.h"
@@ -36,26 +37,37 @@ std::vector<TGlyphPos> Shape(const std::string& aFile, const std::string& aFeatu
   return out;
 }
 
-TEST(OTLFDLookupsExport, PositioningRulesShapeAsWritten) {
+TEST(OTLFDLookupsExport, PositioningAndMarkRulesShapeAsWritten) {
   testing::TTempFolder out{"vc-otlfd-lookups-export"};
   test::TOpenedFont font;
   const std::string text =
       "class @round [o c];\n"
-      "script latn { feature kerning; feature spacing; feature joining; }\n"
+      "script latn { feature kerning; feature spacing; feature joining; feature marks; feature stacking; }\n"
       "feature kerning kern { lookup pairs; }\n"
       "feature spacing cpsp { lookup singles; }\n"
       "feature joining curs { lookup joins; }\n"
+      "feature marks mark { lookup above; lookup ligatures; }\n"
+      "feature stacking mkmk { lookup stacks; }\n"
       "lookup pairs {\n"
       "  lookupflags IgnoreMarks;\n"
       "  subtable glyphs { pos A V <-80>; pos T @round <-40> <0 0 10 0>; }\n"
       "  subtable \"by class\" { option PairPosFormat1; pos V A <-60>; }\n"
       "}\n"
       "lookup singles { pos B <1 2 3 4>; pos C <25>; }\n"
-      "lookup joins { cursive a exit 300 50; cursive b entry 20 10; }\n";
+      "lookup joins { cursive a exit 300 50; cursive b entry 20 10; }\n"
+      "lookup above { anchor top; mark gravemark 10 20; mark acutemark 30 40; pos a mark 250 500; pos b mark 260 510; }\n"
+      "lookup ligatures { anchor top; mark gravemark 10 20; pos f_i index 1 mark 100 600; pos f_i index 2 mark 400 700; }\n"
+      "lookup stacks { mark acutemark 30 40; pos mark gravemark mark 15 300; }\n";
   test::TCompileRun run = test::CompileOTLFD(*font, text);
   ASSERT_EQ(run.Status, TCompileStatus::csSucceeded) << run.Reports;
   EXPECT_EQ(run.Reports, "");
   font->FeatureSet().AssignVL14(*run.Result);
+  // The font says how many components a ligature has; the text's second
+  // component needs two.
+  TGlyphContainer* ligature = nullptr;
+  ASSERT_TRUE(font->GlyphByName("f_i", ligature) && ligature);
+  ligature->SetOTType(TGlyphOpenTypeType::gotLigature);
+  ligature->SetLigaCompCount(2);
   run.Result.reset();
   int sanitized = -1;
   const std::string file = test::ExportAndSanitize(*font, out.Path(), sanitized);
@@ -91,6 +103,23 @@ TEST(OTLFDLookupsExport, PositioningRulesShapeAsWritten) {
     EXPECT_NE(off[1].X, 280);
     EXPECT_EQ(on[1].X + 20, 300);
     EXPECT_EQ(on[1].Y + 10 - on[0].Y, 50);
+  }
+  // Marks: the mark's anchor lands on its base's anchor; after a ligature
+  // on the last component's; a second mark on the first mark's.
+  {
+    const std::vector<TGlyphPos> base = Shape(file, "-mkmk", "b\u0301");
+    ASSERT_EQ(base.size(), 2u);
+    EXPECT_EQ(base[1].X - base[0].X, 260 - 30);
+    EXPECT_EQ(base[1].Y - base[0].Y, 510 - 40);
+    const std::vector<TGlyphPos> ligature = Shape(file, "", "\uFB01\u0300");
+    ASSERT_EQ(ligature.size(), 2u);
+    EXPECT_EQ(ligature[1].X - ligature[0].X, 400 - 10);
+    EXPECT_EQ(ligature[1].Y - ligature[0].Y, 700 - 20);
+    const std::vector<TGlyphPos> stacked = Shape(file, "", "a\u0300\u0301");
+    ASSERT_EQ(stacked.size(), 3u);
+    EXPECT_EQ(stacked[1].X - stacked[0].X, 250 - 10);
+    EXPECT_EQ(stacked[2].X - stacked[1].X, 15 - 30);
+    EXPECT_EQ(stacked[2].Y - stacked[1].Y, 300 - 40);
   }
 }
 

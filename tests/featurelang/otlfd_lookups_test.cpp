@@ -12,13 +12,15 @@
 #include <vector>
 
 #include "layout/lookups/otlf_gpos_cursive.h"
+#include "layout/lookups/otlf_gpos_mark.h"
+#include "layout/lookups/otlf_gpos_marklig.h"
 #include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gpos_single.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_gposvalues.h"
 #include "runtime/streams_stream.h"
-#include "support/export_check.h"
+#include "support/file_whole.h"
 #include "support/oracle.h"
 #include "support/otlfd_fixture.h"
 #include "support/temp_folder.h"
@@ -57,6 +59,9 @@ std::string DumpLookup(TOpenTypeFeatureSet& aSet, TAbstractFeatureSetLookup& aLo
   if (dynamic_cast<TGPOSSingleLookup*>(&aLookup)) out += " single";
   else if (dynamic_cast<TGPOSPairLookup*>(&aLookup)) out += " pair";
   else if (dynamic_cast<TGPOSCursiveLookup*>(&aLookup)) out += " cursive";
+  else if (dynamic_cast<TGPOSMarkToLigatureLookup*>(&aLookup)) out += " mark-to-ligature";
+  else if (auto* mark = dynamic_cast<TGPOSMarkToXXXLookup*>(&aLookup))
+    out += mark->MarkType() == TMarkType::mtMarkToMark ? " mark-to-mark" : " mark-to-base";
   else out += " other";
   char flags[8];
   std::snprintf(flags, sizeof flags, "%#x", aLookup.Flags());
@@ -74,6 +79,29 @@ std::string DumpLookup(TOpenTypeFeatureSet& aSet, TAbstractFeatureSetLookup& aLo
       for (TGPOSPair* item : pair->Items())
         out += "    " + ClassText(item->ClassFirst()) + " " + ClassText(item->ClassSecond()) + ": " +
                ValueText(item->LayersFirst()) + " | " + ValueText(item->LayersSecond()) + "\n";
+    } else if (auto* marks = dynamic_cast<TGPOSMarkToXXXLookupSub*>(sub)) {
+      // Marks per anchor class with their anchors, then the bases with
+      // theirs (components of a ligature lookup separated by "/").
+      const bool ligature = dynamic_cast<TGPOSMarkToLigatureLookup*>(&aLookup) != nullptr;
+      out += "\n";
+      for (TMarkBaseSetAnchorPair* pair : marks->Pairs()) {
+        TAnchorClass* anchorClass = pair->AnchorClass();
+        out += "    " + anchorClass->Name() + ": marks " + ClassText(pair->MarkClass());
+        for (int32_t g = 0; g < pair->MarkClass()->Glyphs().Count(); ++g)
+          out += " " + AnchorText(aSet.Anchors().FindAnchor(pair->MarkClass()->Glyphs()[g], anchorClass, true, 0, nullptr));
+        for (TGlyphClass* bases : marks->Bases()) {
+          out += "; bases " + ClassText(bases);
+          for (int32_t g = 0; g < bases->Glyphs().Count(); ++g) {
+            out += " ";
+            for (int c = 0; c < (ligature ? 3 : 1); ++c) {
+              TOTGPOSAnchor* anchor = aSet.Anchors().FindAnchor(bases->Glyphs()[g], anchorClass, false, c, nullptr);
+              if (c > 0 && !anchor) break;
+              out += (c ? "/" : "") + AnchorText(anchor);
+            }
+          }
+        }
+        out += "\n";
+      }
     } else if (auto* cursive = dynamic_cast<TGPOSCursiveLookupSub*>(sub)) {
       out += "\n";
       for (TGlyphClass* exitClass : cursive->Bases()) {
@@ -288,6 +316,51 @@ TEST(OTLFDLookups, CursiveRulesAndAnchors) {
   });
 }
 
+TEST(OTLFDLookups, MarkAttachmentGroups) {
+  RunCases({
+      {"two groups, generated and named anchor classes",
+       "lookup L { mark gravemark 10 20; mark acutemark 11 21; pos a mark 100 200; pos b mark 110 210;\n"
+       "anchor top; mark gravemark 5; pos a mark 1 2; pos b mark NULL; }", {}, kOK,
+       "[Warning] (6: 58): No anchor defined for glyph \"b\"\n",
+       "lookup L mark-to-base flags 0\n  sub \"Subtable 1\"\n"
+       "    Anchor_1: marks @M2B_M_1[gravemark acutemark] 10,20 11,21; bases @M2B_B__a[a b] 100,200 110,210\n"
+       "    top: marks gravemark 5,0; bases @M2B_B__a[a b] 1,2 none\n"},
+      {"blocks share a named anchor class",
+       "lookup L { subtable { anchor top; mark gravemark 1 1; pos a mark 2 2; }\n"
+       "subtable { anchor \"top\"; mark acutemark 3 3; pos b mark 4 4; } }", {}, kOK, "",
+       "lookup L mark-to-base flags 0\n  sub \"Subtable 1\"\n    top: marks gravemark 1,1; bases a 2,2\n"
+       "  sub \"Subtable 2\"\n    top: marks acutemark 3,3; bases b 4,4\n"},
+      {"marks all missing", "lookup L { mark q 1 1; pos a mark 2 2; }", kWarn, kOK,
+       "[Warning] (5: 17): Glyph \"q\" not found\n", "lookup L mark-to-base flags 0\n  sub \"Subtable 1\"\n"},
+      {"mark to mark", "lookup L { mark acutemark 0 0; pos mark gravemark mark 0 50; }", {}, kOK, "",
+       "lookup L mark-to-mark flags 0\n  sub \"Subtable 1\"\n    Anchor_1: marks acutemark 0,0; bases gravemark 0,50\n"},
+      {"base after mark to mark", "lookup L { mark acutemark 0 0; pos mark gravemark mark 0 50; pos a mark 1 1; }",
+       {}, kFail, "[Error] (5: 66): Syntax error: \"mark\" expected but \"a\" found\n", ""},
+      {"mark entry later in a group", "lookup L { mark acutemark 0 0; pos a mark 1 1; pos mark b mark 2 2; }", {},
+       kFail, "[Error] (5: 52): Syntax error: Unexpected keyword \"mark\"\n", ""},
+      {"ligature", "lookup L { mark gravemark 0 0; pos f_i index 1 mark 10 20; pos f_i index 2 mark 30 40; pos a index 1 mark 5 5; }",
+       {}, kOK, "", "lookup L mark-to-ligature flags 0\n  sub \"Subtable 1\"\n"
+       "    Anchor_1: marks gravemark 0,0; bases @M2B_B_1[f_i a] 10,20/30,40 5,5\n"},
+      {"index missing after a ligature entry", "lookup L { mark gravemark 0 0; pos f_i index 1 mark 1 1; pos a mark 2 2; }",
+       {}, kFail, "[Error] (5: 64): Syntax error: \"index\" expected but keyword \"mark\" found\n", ""},
+      {"component 0", "lookup L { mark gravemark 0 0; pos f_i index 0 mark 1 1; }", {}, kFail,
+       "[Error] (5: 46): Syntax error: Value out of bounds (1..255)\n", ""},
+      {"component 256", "lookup L { mark gravemark 0 0; pos f_i index 256 mark 1 1; }", {}, kFail,
+       "[Error] (5: 46): Syntax error: Value out of bounds (1..255)\n", ""},
+      {"second group in another order",
+       "lookup L { mark gravemark 0 0; pos a mark 1 1; pos b mark 2 2; mark acutemark 0 0; pos b mark 3 3; }", {},
+       kFail, "[Error] (5: 88): Syntax error: Unexpected glyph \"b\", expecting \"a\"\n", ""},
+      {"second group with more bases",
+       "lookup L { mark gravemark 0 0; pos a mark 1 1; mark acutemark 0 0; pos a mark 3 3; pos b mark 4 4; }", {},
+       kFail, "[Error] (5: 88): Syntax error: Unexpected \"b\"\n", ""},
+      {"repeated base", "lookup L { mark gravemark 0 0; pos a mark 1 1; pos a mark 2 2; pos b mark 3 3; }", {}, kOK,
+       "[Warning] (5: 52): Duplicate glyph entry - Ignored\n",
+       "lookup L mark-to-base flags 0\n  sub \"Subtable 1\"\n    Anchor_1: marks gravemark 0,0; bases @M2B_B__a[a b] 2,2 3,3\n"},
+      {"group without bases", "lookup L { mark gravemark 0 0; }", {}, kFail,
+       "[Error] (5: 32): Syntax error: \"pos\" expected but \"}\" found\n", ""},
+  });
+}
+
 // ---- lookup compiles ---------------------------------------------------------
 
 std::vector<uint8_t> SetBytes(TOpenTypeFeatureSet& aSet) {
@@ -326,7 +399,8 @@ TLookupRun CompileLookupText(TFontContainer& aFont, TAbstractFeatureSetLookup* a
 TEST(OTLFDLookups, LookupCompilesAndRollback) {
   test::TOpenedFont font;
   TOpenTypeFeatureSet& set = font->FeatureSet();
-  const std::vector<TLookupKind> kinds = {lkGPOSSingleAdjustment, lkGPOSPairAdjustment, lkGPOSCursive};
+  const std::vector<TLookupKind> kinds = {lkGPOSSingleAdjustment, lkGPOSPairAdjustment, lkGPOSCursive,
+                                         lkGPOSMarkToBase};
   std::vector<TAbstractFeatureSetLookup*> orgs;
   for (TLookupKind kind : kinds) {
     orgs.push_back(set.AddLookup(kind));
@@ -348,6 +422,9 @@ TEST(OTLFDLookups, LookupCompilesAndRollback) {
        "lookup org3 cursive flags 0\n  sub \"Subtable 1\"\n    exit @M2B_B__a[a b]: 3,4 5,6\n    entry a: 1,2\n"},
       // Anchors are written before the failure.
       {2, "lookup org3 { cursive a entry 1 2; cursive b exit 3 4; cursive c exit 5 }", kFail, ""},
+      {3, "lookup org4 { anchor top; mark gravemark 1 2; pos a mark 3 4; pos b mark 5 6; }", kOK,
+       "lookup org4 mark-to-base flags 0\n  sub \"Subtable 1\"\n    top: marks gravemark 1,2; bases @M2B_B__a[a b] 3,4 5,6\n"},
+      {3, "lookup org4 { mark gravemark 1 2; pos a mark 3 4; mark acutemark 0 0; pos b mark 5 6; }", kFail, ""},
       {0, "lookup org1 { pos a <5>; }\nlookup two { pos b <1>; }", kFail, ""},
       {0, "feature f kern { }", kFail, ""},
       {1, "lookup org2 { pos a b <1>; subtable { pos c <2>; } }", kFail, ""},
@@ -374,6 +451,8 @@ TEST(OTLFDLookups, CutTextsFailWithAPlace) {
       "pos a @caps <1 2 3 4> <5 6>; } }",
       "lookup L { pos a <1 2>; pos b <-3>; }",
       "lookup L { cursive a entry 1 2; cursive b exit NULL; cursive c exit -4; }",
+      "lookup L { anchor top; mark gravemark 1 2; pos f_i index 1 mark 3 4; pos f_i index 2 mark NULL;\n"
+      "subtable { mark acutemark 0 0; pos mark gravemark mark 5 6; } }",
   };
   for (const std::string& text : texts) {
     for (size_t length = 0; length < text.size(); ++length) {
@@ -386,6 +465,32 @@ TEST(OTLFDLookups, CutTextsFailWithAPlace) {
       EXPECT_NE(lookup.Reports.find("[Error] ("), std::string::npos) << cut << "\n" << lookup.Reports;
       EXPECT_EQ(SetBytes(set), before) << cut;
     }
+  }
+}
+
+// Damaged lookup files: each fails at its place, as a whole text and as a
+// lookup compile, and the set's bytes (anchors too) stay as they were.
+TEST(OTLFDLookups, DamagedFilesFailAtTheirPlace) {
+  test::TOpenedFont font;
+  TOpenTypeFeatureSet& set = font->FeatureSet();
+  TAbstractFeatureSetLookup* org = set.AddLookup(lkGPOSMarkToBase);
+  org->SetName("L");
+  const std::vector<uint8_t> before = SetBytes(set);
+  const std::string dir = std::string(VC_TEST_DATA_DIR) + "/featurelang/damaged/";
+  for (const auto& [file, report] : std::vector<std::pair<std::string, std::string>>{
+           {"mark-cut.otlfd", "[Error] (4: 17): Syntax error: Declaration expected but end of file found\n"},
+           {"values.otlfd", "[Error] (3: 17): Syntax error: Value out of bounds (1..255)\n"},
+           {"value-high.otlfd", "[Error] (1: 19): Syntax error: Value out of bounds (-32768..32767)\n"},
+           {"value-low.otlfd", "[Error] (1: 28): Syntax error: Value out of bounds (-32768..32767)\n"},
+       }) {
+    const std::string text = testing::ReadFileWhole(dir + file);
+    TLookupRun run = CompileLookupText(*font, org, text);
+    EXPECT_EQ(run.Status, kFail) << file;
+    EXPECT_EQ(run.Reports, report) << file;
+    EXPECT_EQ(SetBytes(set), before) << file;
+    test::TCompileRun whole = test::CompileOTLFD(*font, text);
+    EXPECT_EQ(whole.Status, kFail) << file;
+    EXPECT_EQ(whole.Reports, report) << file;
   }
 }
 

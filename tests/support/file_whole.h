@@ -1,12 +1,14 @@
 #pragma once
 // Writes a file that another process may be waiting for or reading: the bytes
-// go to a temporary name beside it, renamed into place when complete.
+// go to a temporary name beside it, renamed into place when complete. And
+// reads a whole file.
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -34,6 +36,12 @@ inline bool WriteFileWhole(const std::string& aPath, const std::string& aBytes) 
     return false;
   }
   return true;
+}
+
+// The file's bytes; empty when it cannot be read.
+inline std::string ReadFileWhole(const std::string& aPath) {
+  std::ifstream in(aPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace vc::testing

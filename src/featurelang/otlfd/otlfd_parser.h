@@ -28,6 +28,8 @@ namespace vc {
 class TAnchorClass;
 class TFeatureParam;
 class TGlyphClass;
+class TGPOSMarkToXXXLookup;
+class TGPOSMarkToXXXLookupSub;
 class TGPOSPairLookupSub;
 class TGPOSSingleLookupSub;
 class TGPOSValueLayers;
@@ -143,6 +145,23 @@ protected:
   // only); the pivot ends on the token after the anchor.
   void ParseAnchor(TGlyphContainer* aGlyph, bool aMark, TAnchorClass* aAnchorClass, int aComponentIndex);
   void SkipAnchor() { ParseAnchor(nullptr, false, nullptr, 0); }
+  // ---- mark attachment -------------------------------------------------------
+  // Anchor groups until the "}" of the lookup or block: [ "anchor" name ";" ]
+  // "mark" glyph anchor ";" ... "pos" ["mark"] glyph ["index" n] "mark"
+  // anchor ";" ...; the bases of every group follow the first group's.
+  void ParseMarkAttachmentLookup();
+  void ParseMarkEntries(TGPOSMarkToXXXLookupSub& aSubTable, TAnchorClass* aAnchorClass);
+  void ParseBaseEntries(TGPOSMarkToXXXLookup& aLookup, bool aFirstSubTable, TAnchorClass* aAnchorClass,
+                        TGlyphClass& aBaseClass, bool aFirstGroup);
+  // A lookup the rules made mark-to-ligature becomes a ligature lookup in
+  // its place.
+  void FinishMarkAttachmentLookup();
+  // A class gathered from rules, into the class list: one glyph gives the
+  // glyph's one-glyph class; else the equal listed class or this one,
+  // named by kind when it has no name.
+  TGlyphClass* FinishGatheredClass(std::unique_ptr<TGlyphClass> aClass, TOTLFDToken* aToken, bool aMarkToBase,
+                                   bool aBase);
+
   // The subtable kind a rule keyword starts: true for the rules the
   // section loops of a lookup body read.
   static bool IsRuleKeyword(const TOTLFDToken* aToken);

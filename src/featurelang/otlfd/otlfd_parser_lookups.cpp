@@ -169,7 +169,10 @@ void TOTLFDParser::ParseLookupBody() {
     }
     Errors().RaiseUnExpectError(token);
   }
-  if (fDeclaredLookup) fDeclaredLookup->SetFilterClass(fFlagFilterClass);
+  if (fDeclaredLookup) {
+    FinishMarkAttachmentLookup();
+    fDeclaredLookup->SetFilterClass(fFlagFilterClass);
+  }
 }
 
 void TOTLFDParser::ParseOption() {
@@ -185,8 +188,10 @@ void TOTLFDParser::ParseSection() {
   switch (Pivot()->Keyword()) {
     case TOTLFKeyword::kwPos: ParsePositioningLookup(); break;
     case TOTLFKeyword::kwCursive: ParseCursiveLookup(); break;
+    case TOTLFKeyword::kwAnchor:
+    case TOTLFKeyword::kwMark: ParseMarkAttachmentLookup(); break;
     default:
-      // The mark, substitution and context sections are read by the parts
+      // The substitution and context sections are read by the parts
       // of the parser that come with those lookup kinds.
       Errors().RaiseSyntaxError(Pivot(), "Lookups of rule \"%s\" cannot be compiled yet", {Pivot()->Value()});
   }

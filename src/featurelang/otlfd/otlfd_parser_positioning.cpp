@@ -189,21 +189,9 @@ void TOTLFDParser::ParseCursiveLookup() {
     fWalker.CheckPivotType(TOTLFTokenType::ttSemicolon);
     Next();
   }
-  TGlyphClassList& classes = fFeatureSet->GlyphClasses();
   for (int s = 1; s >= 0; --s) {
     if (!sides[s]) continue;
-    TGlyphClass* finished = nullptr;
-    if (sides[s]->Glyphs().Count() == 1) {
-      finished = classes.ForceByGlyph(sides[s]->Glyphs()[0]);
-      sides[s].reset();
-    } else {
-      finished = sides[s].release();
-      if (classes.ForceByClass(finished)) {
-        if (finished->Name().empty()) classes.CreateUniqueM2XClassName(finished, true, s == 1);
-        TCompilerData<TOTLFDToken>* data = SetDeclarationData(finished, sideTokens[s]);
-        data->SetRefToken(sideTokens[s]);
-      }
-    }
+    TGlyphClass* finished = FinishGatheredClass(std::move(sides[s]), sideTokens[s], true, s == 1);
     (s == 1 ? subTable->Bases() : subTable->Marks()).Add(finished);
   }
 }
