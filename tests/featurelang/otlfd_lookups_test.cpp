@@ -19,8 +19,8 @@
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_gposvalues.h"
-#include "runtime/streams_stream.h"
 #include "support/file_whole.h"
+#include "support/model_bytes.h"
 #include "support/oracle.h"
 #include "support/otlfd_fixture.h"
 #include "support/temp_folder.h"
@@ -363,11 +363,7 @@ TEST(OTLFDLookups, MarkAttachmentGroups) {
 
 // ---- lookup compiles ---------------------------------------------------------
 
-std::vector<uint8_t> SetBytes(TOpenTypeFeatureSet& aSet) {
-  TMemoryStream stream;
-  aSet.SaveToProjectStreamRecent(stream);
-  return stream.Bytes();
-}
+using test::SetBytes;
 
 struct TLookupRun {
   TCompileStatus Status = TCompileStatus::csInit;
