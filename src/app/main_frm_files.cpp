@@ -335,7 +335,12 @@ void TMainFormVellumcraft::LoadFontFile(const std::string& aPath, int32_t aIndex
   }
   switch (status.fResult) {
     case TActionResult::arSucceeded: AddRecentFile(aPath, aIndex, project); break;
-    case TActionResult::arFailed: RemoveRecentFile(aPath, aIndex, project); break;
+    case TActionResult::arFailed:
+      RemoveRecentFile(aPath, aIndex, project);
+      // A worker that failed where no progress window showed its error
+      // hands the text on: it is shown here, or nobody would see it.
+      if (!status.fInfo.empty()) MessageDlgTranslated(status.fInfo, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, 0);
+      break;
     case TActionResult::arError:
       RemoveRecentFile(aPath, aIndex, project);
       MessageDlgTranslated(status.fInfo, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, 0);

@@ -26,6 +26,7 @@
 #include "model/gasp_ranges.h"
 #include "model/table_stream.h"
 #include "model/glyphcontainer.h"
+#include "model/kept_table_order.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
 #include "outline/outline_elements.h"
@@ -878,13 +879,9 @@ void TOpenTypeExporter::CopyRawTables() {
   static const std::vector<TKeptTableGlyphs> kNoTables;
   const std::vector<int64_t>& sourceIds = fGlyphFilter ? fGlyphFilter->SourceGlyphIds() : kNone;
   const std::vector<TKeptTableGlyphs>& keptTables = fGlyphFilter ? fGlyphFilter->KeptTables() : kNoTables;
-  std::vector<int32_t> newIds(sourceIds.size(), -1);
+  const std::vector<int32_t> newIds = KeptTableNewIds(sourceIds, written);
   bool unchanged = sourceIds.size() == size_t(font.Count());
-  for (size_t g = 0; g < sourceIds.size(); ++g) {
-    const auto it = written.find(sourceIds[g]);
-    if (it != written.end()) newIds[g] = it->second;
-    unchanged = unchanged && newIds[g] == int32_t(g);
-  }
+  for (size_t g = 0; unchanged && g < newIds.size(); ++g) unchanged = newIds[g] == int32_t(g);
   std::vector<std::string> renumbered;
   for (int i = 0; i < tables.Count(); ++i) {
     TTableUnknown& source = tables.Items(i);

@@ -41,12 +41,29 @@ public:
     Add(aAt, 1, TKeptTableGlyphs::TSiteKind::skSingle);
   }
 
-  void Coverage(size_t aAt) {
+  // The record array of aCount records of aSize bytes at aAt.
+  TKeptTableGlyphs::TRecords Records(size_t aAt, uint16_t aCount, uint16_t aSize) const {
+    if (aAt + size_t(aCount) * aSize > fBytes.size())
+      throw TTableDamage("the records at byte " + std::to_string(aAt) + " run past the table's end");
+    return {uint32_t(aAt), aCount, aSize};
+  }
+
+  // The coverage table that the offset at aOffsetAt, counted from aBase,
+  // leads to (none for a null offset); its coverage indexes address
+  // aRecords.
+  void Coverage(size_t aBase, size_t aOffsetAt, const std::vector<TKeptTableGlyphs::TRecords>& aRecords = {}) {
+    const size_t at = Sub(aBase, aOffsetAt);
+    if (!at) return;
+    Coverage(at, aRecords);
+    fSites.at(at).Referrers.push_back({uint32_t(aOffsetAt), uint32_t(aBase)});
+  }
+
+  void Coverage(size_t aAt, const std::vector<TKeptTableGlyphs::TRecords>& aRecords) {
     const uint16_t format = U16(aAt);
     const uint16_t count = U16(aAt + 2);
     if (format == 1) {
       for (size_t i = 0; i < count; ++i) CheckGlyph(U16(aAt + 4 + 2 * i), aAt + 4 + 2 * i);
-      Add(aAt + 4, count, TKeptTableGlyphs::TSiteKind::skArray);
+      Add(aAt, count, TKeptTableGlyphs::TSiteKind::skArray, aRecords);
     } else if (format == 2) {
       for (size_t i = 0; i < count; ++i) {
         const size_t record = aAt + 4 + 6 * i;
@@ -56,7 +73,7 @@ public:
           throw TTableDamage("a coverage range at byte " + std::to_string(record) + " ends before it starts");
         CheckGlyph(last, record + 2);
       }
-      Add(aAt + 4, count, TKeptTableGlyphs::TSiteKind::skRanges);
+      Add(aAt, count, TKeptTableGlyphs::TSiteKind::skRanges, aRecords);
     } else {
       throw TTableDamage("the coverage table at byte " + std::to_string(aAt) + " has the unknown format " +
                          std::to_string(format));
@@ -69,10 +86,12 @@ public:
     for (const auto& [offset, site] : fSites) {
       for (size_t i = 0; i < site.Count; ++i) {
         if (site.Kind == TKeptTableGlyphs::TSiteKind::skRanges) {
-          const size_t record = offset + 6 * i;
+          const size_t record = offset + 4 + 6 * i;
           for (uint32_t g = U16(record); g <= U16(record + 2); ++g) glyphs.push_back(uint16_t(g));
+        } else if (site.Kind == TKeptTableGlyphs::TSiteKind::skArray) {
+          glyphs.push_back(U16(offset + 4 + 2 * i));
         } else {
-          glyphs.push_back(U16(offset + 2 * i));
+          glyphs.push_back(U16(offset));
         }
       }
     }
@@ -94,16 +113,21 @@ public:
     // The constants hold no glyph ids.
     if (const size_t info = Sub(0, 6)) {
       // Italics correction, top accent attachment and kerning start with
-      // their coverage; the extended shapes are a coverage.
+      // their coverage, a count and a record per covered glyph (a value
+      // record of 4 bytes, or four kern offsets); the extended shapes are
+      // a coverage.
       for (const size_t at : {info, info + 2, info + 6})
         if (const size_t table = Sub(info, at))
-          if (const size_t coverage = Sub(table, table)) Coverage(coverage);
-      if (const size_t coverage = Sub(info, info + 4)) Coverage(coverage);
+          Coverage(table, table, {Records(table + 4, U16(table + 2), at == info + 6 ? 8 : 4)});
+      Coverage(info, info + 4);
     }
     if (const size_t variants = Sub(0, 8)) {
-      if (const size_t vertical = Sub(variants, variants + 2)) Coverage(vertical);
-      if (const size_t horizontal = Sub(variants, variants + 4)) Coverage(horizontal);
-      const size_t constructions = size_t(U16(variants + 6)) + U16(variants + 8);
+      // A construction offset per glyph of the vertical, then of the
+      // horizontal coverage.
+      const uint16_t vertical = U16(variants + 6), horizontal = U16(variants + 8);
+      Coverage(variants, variants + 2, {Records(variants + 10, vertical, 2)});
+      Coverage(variants, variants + 4, {Records(variants + 10 + 2 * size_t(vertical), horizontal, 2)});
+      const size_t constructions = size_t(vertical) + horizontal;
       for (size_t i = 0; i < constructions; ++i)
         if (const size_t construction = Sub(variants, variants + 10 + 2 * i)) GlyphConstruction(construction);
     }
@@ -164,8 +188,14 @@ private:
       throw TTableDamage("the glyph id " + std::to_string(aGlyph) + " at byte " + std::to_string(aAt) +
                          " is beyond the font's " + std::to_string(fNumGlyphs) + " glyphs");
   }
-  void Add(size_t aAt, uint16_t aCount, TKeptTableGlyphs::TSiteKind aKind) {
-    fSites.emplace(aAt, TKeptTableGlyphs::TSite{uint32_t(aAt), aCount, aKind});
+  // A coverage reached twice addresses the records of both parents.
+  void Add(size_t aAt, uint16_t aCount, TKeptTableGlyphs::TSiteKind aKind,
+           const std::vector<TKeptTableGlyphs::TRecords>& aRecords = {}) {
+    auto [it, added] = fSites.emplace(aAt, TKeptTableGlyphs::TSite{uint32_t(aAt), aCount, aKind, {}, {}});
+    for (const TKeptTableGlyphs::TRecords& records : aRecords)
+      if (std::none_of(it->second.Records.begin(), it->second.Records.end(),
+                       [&](const auto& aKnown) { return aKnown.Offset == records.Offset; }))
+        it->second.Records.push_back(records);
   }
 
   const std::string& fBytes;
@@ -208,54 +238,129 @@ TKeptTableGlyphs::TKeptTableGlyphs(const std::string& aTag, const std::string& a
   }
 }
 
+namespace {
+
+uint32_t U16At(const std::string& aBytes, size_t aAt) {
+  return uint32_t((uint8_t(aBytes[aAt]) << 8) | uint8_t(aBytes[aAt + 1]));
+}
+
+int32_t NewId(const std::vector<int32_t>& aNewIds, uint32_t aGlyph) {
+  if (aGlyph >= aNewIds.size() || aNewIds[aGlyph] < 0 || aNewIds[aGlyph] > 0xFFFF) return -1;
+  return aNewIds[aGlyph];
+}
+
+std::string LeftOut(uint32_t aGlyph) { return "the glyph " + std::to_string(aGlyph) + " it references is left out"; }
+
+}  // namespace
+
+bool TKeptTableGlyphs::RenumberCoverage(const TSite& aSite, const std::vector<int32_t>& aNewIds, std::string& aBytes,
+                                        std::string& aProblem) const {
+  // Each covered glyph's new id and coverage index.
+  struct TCovered {
+    int32_t Id;
+    uint32_t Index;
+  };
+  std::vector<TCovered> covered;
+  const size_t array = aSite.Offset + 4;
+  for (size_t i = 0; i < aSite.Count; ++i) {
+    if (aSite.Kind == TSiteKind::skRanges) {
+      const size_t record = array + 6 * i;
+      const uint32_t first = U16At(fBytes, record), last = U16At(fBytes, record + 2);
+      for (uint32_t g = first; g <= last; ++g) {
+        if (NewId(aNewIds, g) < 0) return aProblem = LeftOut(g), false;
+        covered.push_back({NewId(aNewIds, g), U16At(fBytes, record + 4) + (g - first)});
+      }
+    } else {
+      const uint32_t g = U16At(fBytes, array + 2 * i);
+      if (NewId(aNewIds, g) < 0) return aProblem = LeftOut(g), false;
+      covered.push_back({NewId(aNewIds, g), uint32_t(i)});
+    }
+  }
+  const std::string at = " at byte " + std::to_string(aSite.Offset);
+  std::stable_sort(covered.begin(), covered.end(), [](const TCovered& a, const TCovered& b) { return a.Id < b.Id; });
+  size_t ranges = covered.empty() ? 0 : 1;
+  bool moved = false;
+  for (size_t k = 0; k < covered.size(); ++k) {
+    if (k > 0 && covered[k].Id == covered[k - 1].Id)
+      return aProblem = "two glyphs of the coverage table" + at + " would get one id", false;
+    if (k > 0 && covered[k].Id != covered[k - 1].Id + 1) ++ranges;
+    moved = moved || covered[k].Index != k;
+  }
+  if (moved) {
+    // The records follow their glyphs: each array must hold one record per
+    // covered glyph, and the coverage indexes must name each once.
+    std::vector<bool> named(covered.size(), false);
+    for (const TCovered& c : covered) {
+      if (c.Index >= covered.size() || named[c.Index])
+        return aProblem = "the coverage table" + at + " names its coverage indexes irregularly", false;
+      named[c.Index] = true;
+    }
+    for (const TRecords& records : aSite.Records)
+      if (records.Count != covered.size())
+        return aProblem = "the records at byte " + std::to_string(records.Offset) + " are not one per glyph of the " +
+                          "coverage table" + at,
+               false;
+  }
+  const size_t capacity = 4 + (aSite.Kind == TSiteKind::skRanges ? 6 : 2) * size_t(aSite.Count);
+  const size_t arraySize = 4 + 2 * covered.size(), rangesSize = 4 + 6 * ranges;
+  const bool keepFormat = aSite.Kind == TSiteKind::skRanges ? rangesSize <= capacity : arraySize <= capacity;
+  bool asRanges = keepFormat ? aSite.Kind == TSiteKind::skRanges : rangesSize <= capacity;
+  size_t place = aSite.Offset;
+  if (keepFormat || asRanges || arraySize <= capacity) {
+    std::fill(aBytes.begin() + aSite.Offset, aBytes.begin() + aSite.Offset + capacity, '\0');
+  } else {
+    // Too large for its bytes: the smaller format after the table's end
+    // (at an even byte), reached by every offset that led to the old one.
+    asRanges = rangesSize < arraySize;
+    place = aBytes.size() + (aBytes.size() & 1);
+    if (aSite.Referrers.empty()) return aProblem = "the coverage table" + at + " cannot move", false;
+    for (const TReferrer& referrer : aSite.Referrers)
+      if (place - referrer.Base > 0xFFFF)
+        return aProblem = "the coverage table" + at + " must move past the table's end, which the offset at byte " +
+                          std::to_string(referrer.At) + " cannot reach",
+               false;
+    aBytes.resize(place + (asRanges ? rangesSize : arraySize), '\0');
+    for (const TReferrer& referrer : aSite.Referrers) PutU16(aBytes, referrer.At, uint32_t(place - referrer.Base));
+  }
+  PutU16(aBytes, place, asRanges ? 2 : 1);
+  PutU16(aBytes, place + 2, uint32_t(asRanges ? ranges : covered.size()));
+  size_t out = place + 4;
+  for (size_t k = 0; k < covered.size(); ++k) {
+    if (!asRanges) {
+      PutU16(aBytes, out, uint32_t(covered[k].Id));
+      out += 2;
+    } else if (k == 0 || covered[k].Id != covered[k - 1].Id + 1) {
+      size_t last = k;
+      while (last + 1 < covered.size() && covered[last + 1].Id == covered[last].Id + 1) ++last;
+      PutU16(aBytes, out, uint32_t(covered[k].Id));
+      PutU16(aBytes, out + 2, uint32_t(covered[last].Id));
+      PutU16(aBytes, out + 4, uint32_t(k));
+      out += 6;
+    }
+  }
+  if (moved)
+    for (const TRecords& records : aSite.Records)
+      for (size_t k = 0; k < covered.size(); ++k)
+        std::copy_n(fBytes.begin() + records.Offset + size_t(covered[k].Index) * records.Size, records.Size,
+                    aBytes.begin() + records.Offset + k * records.Size);
+  return true;
+}
+
 bool TKeptTableGlyphs::Renumber(const std::vector<int32_t>& aNewIds, std::string& aOut, std::string& aProblem) const {
   if (!fReadable) {
     aProblem = fProblem;
     return false;
   }
-  const auto newId = [&](uint32_t aGlyph) -> int32_t {
-    if (aGlyph >= aNewIds.size() || aNewIds[aGlyph] < 0 || aNewIds[aGlyph] > 0xFFFF) return -1;
-    return aNewIds[aGlyph];
-  };
-  const auto u16 = [&](size_t aAt) { return uint32_t((uint8_t(fBytes[aAt]) << 8) | uint8_t(fBytes[aAt + 1])); };
   std::string bytes = fBytes;
   for (const TSite& site : fSites) {
-    int32_t previous = -1;
-    for (size_t i = 0; i < site.Count; ++i) {
-      if (site.Kind == TSiteKind::skRanges) {
-        const size_t record = site.Offset + 6 * i;
-        const uint32_t first = u16(record), last = u16(record + 2);
-        const int32_t start = newId(first);
-        for (uint32_t g = first; g <= last; ++g)
-          if (newId(g) < 0 || newId(g) != start + int32_t(g - first)) {
-            aProblem = newId(g) < 0 ? "the glyph " + std::to_string(g) + " it references is left out"
-                                    : "a coverage range would no longer be consecutive";
-            return false;
-          }
-        if (start <= previous) {
-          aProblem = "a coverage table would no longer ascend";
-          return false;
-        }
-        previous = start + int32_t(last - first);
-        PutU16(bytes, record, uint32_t(start));
-        PutU16(bytes, record + 2, uint32_t(previous));
-      } else {
-        const size_t at = site.Offset + 2 * i;
-        const int32_t id = newId(u16(at));
-        if (id < 0) {
-          aProblem = "the glyph " + std::to_string(u16(at)) + " it references is left out";
-          return false;
-        }
-        if (site.Kind == TSiteKind::skArray) {
-          if (id <= previous) {
-            aProblem = "a coverage table would no longer ascend";
-            return false;
-          }
-          previous = id;
-        }
-        PutU16(bytes, at, uint32_t(id));
-      }
+    if (site.Kind != TSiteKind::skSingle) {
+      if (!RenumberCoverage(site, aNewIds, bytes, aProblem)) return false;
+      continue;
     }
+    const uint32_t glyph = U16At(fBytes, site.Offset);
+    const int32_t id = NewId(aNewIds, glyph);
+    if (id < 0) return aProblem = LeftOut(glyph), false;
+    PutU16(bytes, site.Offset, uint32_t(id));
   }
   aOut = std::move(bytes);
   return true;

@@ -11,9 +11,9 @@
 // so every glyph keeps its place.
 //
 // The filter reads the font's raw tables when it is made; it holds the
-// glyphs' stable ids, so it stays valid while the font's glyphs are
-// reordered, deleted or added (those are then neither referenced nor in
-// SourceGlyphIds).
+// stable ids of the glyphs the tables name (their bound order,
+// kept_table_order.h), so it stays valid while the font's glyphs are
+// reordered, deleted or added.
 
 #include <cstdint>
 #include <unordered_set>
@@ -40,8 +40,8 @@ public:
 
   // The font's raw tables (UnknownTables) read, in their order.
   const std::vector<TKeptTableGlyphs>& KeptTables() const { return fKeptTables; }
-  // The stable id of each glyph of the font when the filter was made, in
-  // glyph order: glyph id g of a kept table is the glyph SourceGlyphIds[g].
+  // The stable id of the glyph each kept-table glyph id names: glyph id g
+  // of a kept table is the glyph SourceGlyphIds[g].
   const std::vector<int64_t>& SourceGlyphIds() const { return fSourceGlyphIds; }
   // Some kept table's references cannot be read.
   bool KeptTableUnreadable() const { return fUnreadable; }

@@ -6,6 +6,7 @@
 
 #include "model/component_record_flags.h"
 #include "model/fontcontainer.h"
+#include "model/kept_table_order.h"
 #include "outline/glyph_layers.h"
 #include "variation/font_master.h"
 
@@ -160,6 +161,7 @@ void TFontContainer::AssignGlyphsAndTables(TFontContainer& aSource, bool aThroug
     if (s.Glyph) fUniVarSequences->AddSequence(s.Base, s.Selector, fItems[size_t(s.Glyph->GlyphIndex())]);
   }
   fUnknownTables.Assign(aSource.fUnknownTables);
+  BindCopiedKeptTables(aSource, *this);
   fImportedTables = aSource.fImportedTables;
   fHintingTables.Assign(aSource.fHintingTables);
   fGaspRanges.Assign(aSource.fGaspRanges);

@@ -22,6 +22,7 @@
 #include "layout/otlf_glyphanchors.h"
 #include "model/component_record_flags.h"
 #include "model/fontcontainer.h"
+#include "model/kept_table_order.h"
 #include "model/vellumcraft_project_properties.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
@@ -195,7 +196,14 @@ void TFontContainer::SaveToProjectStreamEx(TStream& aStream) {
   mark(ssGasp);
   fGaspRanges.SaveToStream(section);
   mark(ssUnknownTables);
-  fUnknownTables.SaveToStream(section);
+  {
+    // The file's tables hold ids by the glyph order the file is read in
+    // (a table that cannot follow the glyphs is not written).
+    TUnknownTables tables;
+    std::vector<std::string> stale;
+    KeptTablesInGlyphOrder(*this, tables, stale);
+    tables.SaveToStream(section);
+  }
   mark(ssHintingTables);
   fHintingTables.SaveToStream(section);
   if (fVariableFonts.Count() > 0) {
@@ -351,6 +359,7 @@ void TFontContainer::LoadFromProjectStreamEx(TStream& aStream) {
     { TReadWindow s = window(ssUVS); LoadUVSFromStream(s); }
     { TReadWindow s = window(ssGasp); fGaspRanges.LoadFromStream(s); }
     { TReadWindow s = window(ssUnknownTables); fUnknownTables.LoadFromStream(s); }
+    BindKeptTables(*this);
     { TReadWindow s = window(ssHintingTables); fHintingTables.LoadFromStream(s); }
     if (offsets[ssNote] > 0) {
       TReadWindow s = window(ssNote);

@@ -84,6 +84,24 @@ class TUnknownTables : public TRawTableList<TTableUnknown> {
 public:
   // Removes and frees every table tagged aTag.
   void RemoveTable(const TTag& aTag);
+  // Removes every table and the bound glyph order.
+  void Clear() {
+    TRawTableList::Clear();
+    fGlyphOrder.clear();
+  }
+
+  // The glyphs the tables' glyph ids name, by stable id: glyph id g of a
+  // table is the glyph GlyphOrder()[g] (an id no glyph holds once that
+  // glyph is deleted). Empty: the ids follow the font's glyph order as it
+  // is. The font binds the order when it reads its glyphs and tables
+  // (kept_table_order.h), so sorting, inserting or deleting glyphs later
+  // changes no table byte; exports and project saves renumber the ids to
+  // the order they write. Not part of the stream form.
+  const std::vector<int64_t>& GlyphOrder() const { return fGlyphOrder; }
+  void SetGlyphOrder(std::vector<int64_t> aOrder) { fGlyphOrder = std::move(aOrder); }
+
+private:
+  std::vector<int64_t> fGlyphOrder;
 };
 
 extern template class TRawTableList<TTableHinting>;

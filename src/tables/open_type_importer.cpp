@@ -10,6 +10,7 @@
 
 #include "fontdata/unit_warning_collector.h"
 #include "model/fontcontainer.h"
+#include "model/kept_table_order.h"
 #include "model/table_stream.h"
 #include "runtime/streams_substream.h"
 #include "runtime/utils_exceptionhandler.h"
@@ -365,6 +366,9 @@ void TOpenTypeImporter::RunSteps(TStream& aStream, TImportContext aContext) {
     for (const char* tag : {"avar", "cvar", "fvar", "gvar", "HVAR", "MVAR", "STAT", "VVAR"})
       fFontTables->DeleteTableByName(TTag(tag));
   HandOverRawTables();
+  // The kept tables' glyph ids are by the file's glyph order: bound to it
+  // while the glyphs still stand in that order.
+  BindKeptTables(font);
   ImportGaspRanges();
   fVarImporter = std::make_unique<TVarImporter>(font);
   if (TStreamTable* fvar = Table<TStreamTable>("fvar")) {

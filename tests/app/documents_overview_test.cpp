@@ -11,7 +11,12 @@
 #include <iostream>
 #include <sstream>
 
+#include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -385,6 +390,92 @@ TEST_F(OverviewDocuments, AGlyphNameTheFeatureFileCannotHoldFailsTheUFOExport) {
   EXPECT_NE(ui.Runs[0].fInfo.find("The name \"a;b\" cannot be written as feature-file text."), std::string::npos)
       << ui.Runs[0].fInfo;
   EXPECT_FALSE(std::filesystem::exists(files.Path() + "/" + document.FontContainer().CalcFileName() + ".ufo"));
+}
+
+// File > Open (its action, as the menu item triggers it) on files that
+// are no font or a font cut short: each shows its message through the
+// message hook, no document is docked, and a good font opens afterwards. The loads run without a progress window (the
+// scripted host), whose error page would wait for a click; any modal
+// window that shows all the same is closed and counted, so nothing waits.
+TEST_F(OverviewDocuments, WrongAndDamagedFilesSayWhatIsWrongAndDockNothing) {
+  TScriptedDocumentUI host;
+  std::vector<std::string> modals;
+  TModalDriver closer([&](QWidget& aModal) {
+    modals.push_back(aModal.metaObject()->className());
+    if (auto* dialog = qobject_cast<QDialog*>(&aModal)) dialog->reject();
+    else aModal.close();
+  });
+  TTempFolder files("vc-wrong-files");
+  const auto read = [](const std::string& aPath) {
+    QFile file(QString::fromStdString(aPath));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << aPath;
+    return file.readAll().toStdString();
+  };
+  const auto write = [&](const std::string& aName, const std::string& aBytes) {
+    const std::string path = files.Path() + "/" + aName;
+    EXPECT_TRUE(platform::WriteFileAtomic(path, aBytes));
+    return path;
+  };
+  const std::string source = read(kDejaVuSans);
+  // A picture and a PDF document made by Qt, renamed as fonts.
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(files.Path() + "/picture.png"), "PNG"));
+  const std::string png = write("Picture.otf", read(files.Path() + "/picture.png"));
+  {
+    QPdfWriter writer(QString::fromStdString(files.Path() + "/document.pdf"));
+    QPainter painter(&writer);
+    painter.drawText(100, 100, "Not a font");
+  }
+  const std::string pdf = write("Document.ttf", read(files.Path() + "/document.pdf"));
+  // A WOFF 2 file made by woff2_compress, cut in half.
+  const std::string copy = write("Copy.ttf", source);
+  ASSERT_EQ(std::system(("woff2_compress '" + copy + "' > /dev/null 2>&1").c_str()), 0);
+  const std::string woff2 = read(files.Path() + "/Copy.woff2");
+  struct TCase {
+    std::string Path;
+    std::string Message;
+  };
+  const std::vector<TCase> cases = {
+      {write("Empty.ttf", ""), "The file is empty."},
+      {write("Cut.ttf", source.substr(0, 5000)), "The file ends at byte 5000, but table '"},
+      {png, "The file is not a font: it looks like a PNG image."},
+      {pdf, "The file is not a font: it looks like a PDF document."},
+      // An empty archive: the end record alone.
+      {write("Archive.otf", std::string("PK\x05\x06", 4) + std::string(18, '\0')),
+       "The file is not a font: it looks like a ZIP archive."},
+      {write("Notes.ttf", "Release notes\n\nThis folder holds the fonts of the family.\n"),
+       "The file is not a font: it looks like a text file."},
+      {write("Cut.woff2", woff2.substr(0, woff2.size() / 2)),
+       "The file ends at byte " + std::to_string(woff2.size() / 2) + ", but the web font runs to byte " +
+           std::to_string(woff2.size()) + "."},
+  };
+  std::vector<std::string> picked;
+  TMainFormVellumcraft::SetOpenFilesPicker(
+      [&](QWidget*, const std::string&, const std::string&, int, const std::string&) { return picked; });
+  struct TPickerReset {
+    ~TPickerReset() { TMainFormVellumcraft::SetOpenFilesPicker({}); }
+  } reset;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Path);
+    picked = {c.Path};
+    fMessages.Messages.clear();
+    fWindow->Action("acFileOpenFont")->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !fMessages.Messages.empty(); }, 30000))
+        << "loads run: " << host.Runs.size() << ", the last one's result "
+        << (host.Runs.empty() ? -1 : int(host.Runs.back().fResult));
+    ASSERT_EQ(fMessages.Messages.size(), 1u);
+    EXPECT_NE(fMessages.Messages[0].find(c.Message), std::string::npos) << fMessages.Messages[0];
+    EXPECT_TRUE(fWindow->FontPanels().empty());
+    EXPECT_EQ(Tabs().count(), 0);
+  }
+  EXPECT_TRUE(modals.empty()) << modals.front();
+  // The window stays usable: a good font opens into its tab.
+  picked = {kDejaVuSans};
+  fMessages.Messages.clear();
+  fWindow->Action("acFileOpenFont")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return Tabs().count() == 1; }, 60000));
+  EXPECT_TRUE(fMessages.Messages.empty());
 }
 
 }  // namespace

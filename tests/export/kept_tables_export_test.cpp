@@ -14,12 +14,16 @@
 #include <vector>
 
 #include "export/open_type_exporter.h"
+#include "fontdata/font_stream_helpers.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
+#include "model/kept_table_order.h"
 #include "model/model_test_support.h"
 #include "model/table_stream.h"
+#include "runtime/streams_stream.h"
 #include "runtime/utils_garbagecollector.h"
 #include "support/oracle.h"
+#include "support/requires.h"
 #include "support/temp_folder.h"
 #include "tables/open_type_importer.h"
 
@@ -148,6 +152,92 @@ TEST_F(KeptTables, MathFontLeavesOutTheUnusedGlyphsAndRenumbersMATH) {
             std::string::npos)
       << text;
   EXPECT_EQ(Check(file, MathFont()), "ok\n") << text;
+}
+
+// Kept tables follow the glyphs when the font's glyph order changes after
+// the import: sorted, with glyphs deleted and one inserted before the
+// others, and sorted, saved as a project and read back. MATH must then
+// equal the source's glyph by glyph, its coverages written again in the
+// new order.
+TEST_F(KeptTables, MathFollowsTheGlyphsWhenTheirOrderChanges) {
+  const std::string source = "/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf";
+  VC_REQUIRE_FILE(source);
+  const auto glyphNamed = [](TFontContainer& aFont, const char* aName) {
+    for (int32_t i = 0; i < aFont.Count(); ++i)
+      if (aFont.Items(i)->Name() == aName) return aFont.Items(i);
+    ADD_FAILURE() << aName;
+    return aFont.Items(0);
+  };
+  const auto sortByName = [](TFontContainer& aFont) { aFont.SortGlyphs(TGlyphSortBy::gsbName); };
+  const auto deleteAndInsert = [&](TFontContainer& aFont) {
+    aFont.BeginUpdate();
+    for (const char* name : {"exclam", "numbersign", "percent"}) glyphNamed(aFont, name)->MarkForDeletion();
+    aFont.PrepareForGlyphDeletion();
+    aFont.DataForUndoStored();
+    aFont.EndUpdate();
+    // Written (it has a code point), so every later glyph moves by one.
+    TGlyphContainer* inserted = aFont.InsertGlyph(1);
+    inserted->SetName("inserted");
+    aFont.AddCharacter(0xE000, 1);
+  };
+  const auto sortSaveAndRead = [&](TFontContainer& aFont) {
+    sortByName(aFont);
+    TMemoryStream project;
+    aFont.SaveToProjectStreamEx(project);
+    project.SetPosition(0);
+    TFontContainer read;
+    read.LoadFromProjectStreamEx(project);
+    aFont.AssignVL14(read);
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void(TFontContainer&)> Adjust;
+  };
+  const std::vector<TCase> cases = {
+      {"sorted by name", sortByName},
+      {"glyphs deleted and one inserted", deleteAndInsert},
+      {"sorted, saved as a project and read back", sortSaveAndRead},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> warnings;
+    int32_t glyphs = 0;
+    const std::string file = Export(source, warnings, glyphs, c.Adjust);
+    const std::string text = Joined(warnings);
+    EXPECT_EQ(text.find("left out: its glyph ids"), std::string::npos) << text;
+    EXPECT_EQ(Check(file, source), "ok\n") << text;
+  }
+}
+
+// A project save writes the kept tables by the glyph order it writes; one
+// whose ids cannot follow (a glyph MATH places was deleted) is not written,
+// since read back it would name other glyphs, and is named.
+TEST_F(KeptTables, AProjectSaveWritesOnlyTablesThatFollowTheGlyphs) {
+  TFontContainer font;
+  TOpenTypeImporter importer(&font);
+  importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+  importer.ImportFromFile(MathFont());
+  font.SortGlyphs(TGlyphSortBy::gsbName);
+  const auto saved = [&](std::vector<std::string>& aStale) {
+    TUnknownTables tables;
+    KeptTablesInGlyphOrder(font, tables, aStale);
+    std::vector<std::string> tags;
+    for (int i = 0; i < tables.Count(); ++i) tags.push_back(TagToString(tables[i].TableTag()));
+    std::sort(tags.begin(), tags.end());
+    return tags;
+  };
+  std::vector<std::string> stale;
+  EXPECT_EQ(saved(stale), (std::vector<std::string>{"BASE", "MATH"}));
+  EXPECT_TRUE(stale.empty());
+  font.BeginUpdate();
+  for (int32_t i = 0; i < font.Count(); ++i)
+    if (font.Items(i)->Name() == "integral.v2") font.Items(i)->MarkForDeletion();
+  font.PrepareForGlyphDeletion();
+  font.DataForUndoStored();
+  font.EndUpdate();
+  EXPECT_EQ(saved(stale), (std::vector<std::string>{"BASE"}));
+  EXPECT_EQ(stale, (std::vector<std::string>{"MATH"}));
+  EXPECT_EQ(font.UnknownTables().Count(), 2);
 }
 
 // A table no reader knows keeps every glyph at its place, or is left out

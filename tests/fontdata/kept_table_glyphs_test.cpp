@@ -86,7 +86,7 @@ TEST(KeptTableGlyphs, RenumbersSharedSubtablesOnce) {
 
 // A MATH table whose extended shapes are a coverage of format 2 (the range
 // 3 to 6, its record at byte 22).
-TEST(KeptTableGlyphs, RefusesNumbersThatBreakACoverage) {
+TEST(KeptTableGlyphs, RefusesNumbersThatACoverageCannotHold) {
   const std::string math = Bytes({1, 0, 0, 10, 0,  // version, no constants, glyph info at 10
                                   0, 0, 8, 0,     // info: extended shapes at 10 + 8
                                   2, 1, 3, 6, 0});  // coverage format 2: 3..6 from index 0
@@ -100,7 +100,7 @@ TEST(KeptTableGlyphs, RefusesNumbersThatBreakACoverage) {
   };
   const std::vector<TCase> cases = {
       {{0, 1, -1, 2, 3, 4, 5, 6, 7, 8}, "", 2, 5},
-      {{0, 1, 2, 3, 4, 6, 5, 7, 8, 9}, "a coverage range would no longer be consecutive", 0, 0},
+      {{0, 1, 2, 3, 4, 6, 5, 7, 8, 9}, "", 3, 6},  // the same glyphs in another order
       {{0, 1, 2, 3, 4, -1, 6, 7, 8, 9}, "the glyph 5 it references is left out", 0, 0},
       {{0, 1, 2, 3}, "the glyph 4 it references is left out", 0, 0},
   };
@@ -113,6 +113,62 @@ TEST(KeptTableGlyphs, RefusesNumbersThatBreakACoverage) {
       EXPECT_EQ(At(out, 22), c.First);
       EXPECT_EQ(At(out, 24), c.Last);
       EXPECT_EQ(At(out, 26), 0);  // the start coverage index stays
+    }
+  }
+}
+
+// A MATH table whose italics corrections cover the glyphs aGlyphs (a
+// coverage of format 1 after the records), with the values aValues (their
+// records from byte 22).
+std::string Italics(const std::vector<uint16_t>& aGlyphs, const std::vector<uint16_t>& aValues) {
+  std::vector<uint16_t> words = {1, 0, 0, 10, 0,  // version, no constants, glyph info at 10
+                                 8, 0, 0, 0};     // info: italics corrections at 10 + 8
+  words.push_back(uint16_t(4 + 4 * aValues.size()));  // the coverage after the records
+  words.push_back(uint16_t(aValues.size()));
+  for (const uint16_t v : aValues) words.insert(words.end(), {v, 0});
+  words.insert(words.end(), {1, uint16_t(aGlyphs.size())});
+  words.insert(words.end(), aGlyphs.begin(), aGlyphs.end());
+  return Bytes(words);
+}
+
+// Glyphs that no longer ascend under their new ids: the coverage is written
+// again ascending, in its bytes where it fits them, else after the table,
+// and the records its indexes address move with their glyphs.
+TEST(KeptTableGlyphs, WritesACoverageAgainWhenItsGlyphsMove) {
+  struct TCase {
+    const char* Name;
+    std::string Table;
+    std::vector<int32_t> Ids;
+    std::string Want;  // empty when refused
+    std::string Problem;
+  };
+  // Extended shapes: a coverage of format 2 at byte 18 (10 bytes) of the
+  // range from 3 to aLast.
+  const auto ranges = [](uint16_t aLast) { return Bytes({1, 0, 0, 10, 0, 0, 0, 8, 0, 2, 1, 3, aLast, 0}); };
+  const std::vector<TCase> cases = {
+      {"two glyphs swap", Italics({3, 5, 7}, {40, 30, 20}), {0, 1, 2, 7, 4, 5, 6, 3, 8},
+       Italics({3, 5, 7}, {20, 30, 40}), ""},
+      {"same order", Italics({3, 5, 7}, {40, 30, 20}), {0, 1, 2, 4, 4, 6, 6, 8, 8}, Italics({4, 6, 8}, {40, 30, 20}),
+       ""},
+      {"a range split in two, written as glyphs", ranges(5), {0, 1, 2, 3, 8, 4},
+       Bytes({1, 0, 0, 10, 0, 0, 0, 8, 0, 1, 3, 3, 4, 8}), ""},
+      // Moved to the end, the offset to it changed (from 8 to 18).
+      {"fitting neither format", ranges(6), {0, 1, 2, 3, 4, 9, 8},
+       Bytes({1, 0, 0, 10, 0, 0, 0, 18, 0, 2, 1, 3, 6, 0, 1, 4, 3, 4, 8, 9}), ""},
+      {"records not one per glyph", Italics({3, 5, 7}, {40, 30}), {0, 1, 2, 7, 4, 5, 6, 3, 8}, "",
+       "the records at byte 22 are not one per glyph of the coverage table at byte 30"},
+      {"two glyphs on one id", Italics({3, 5, 7}, {40, 30, 20}), {0, 1, 2, 5, 4, 5, 6, 3, 8}, "",
+       "two glyphs of the coverage table at byte 34 would get one id"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TKeptTableGlyphs kept("MATH", c.Table, 10);
+    ASSERT_TRUE(kept.Readable()) << kept.Problem();
+    std::string out, problem;
+    EXPECT_EQ(kept.Renumber(c.Ids, out, problem), c.Problem.empty());
+    EXPECT_EQ(problem, c.Problem);
+    if (c.Problem.empty()) {
+      EXPECT_EQ(out, c.Want);
     }
   }
 }

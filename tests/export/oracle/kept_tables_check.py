@@ -16,8 +16,11 @@
       BASE) under ttx, with the exported glyphs named by NAMES (the source's
       name of each written glyph, one a line, in the written order: the
       exported file may hold no names), and prints the first differing
-      line. Prints "ok" when ots accepted the font without a message and
-      the tables are equal.
+      line. MATH is compared glyph by glyph: each record its coverage
+      tables address is taken with the glyph it belongs to, so a MATH whose
+      glyphs were sorted (its coverages written again in the new order)
+      equals the source's. Prints "ok" when ots accepted the font without
+      a message and the tables are equal.
 """
 
 import io
@@ -239,6 +242,54 @@ def table_xml(font, tag, rename):
     return [line for line in text.splitlines() if line.strip()]
 
 
+def xml_of(obj, font, name, rename):
+    buf = io.StringIO()
+    writer = XMLWriter(buf)
+    if obj is None:
+        return "none"
+    obj.toXML(writer, font, name=name)
+    text = buf.getvalue()
+    if rename:
+        text = re.sub(r'(value|glyph|in|out)="([^"]*)"',
+                      lambda m: '%s="%s"' % (m.group(1), rename.get(m.group(2), m.group(2))), text)
+    return " ".join(line.strip() for line in text.splitlines() if line.strip())
+
+
+def math_by_glyph(font, rename):
+    """MATH as lines of "section glyph: record", sorted: the order of the
+    glyphs in the file does not matter."""
+    math = font["MATH"].table
+    name = (lambda g: rename.get(g, g)) if rename else (lambda g: g)
+    lines = ["constants: " + xml_of(math.MathConstants, font, "MathConstants", rename)]
+
+    def by_glyph(section, cov, records, kind):
+        glyphs = cov.glyphs if cov else []
+        if len(glyphs) != len(records or []):
+            lines.append("%s: %d glyphs, %d records" % (section, len(glyphs), len(records or [])))
+        for g, r in zip(glyphs, records or []):
+            lines.append("%s %s: %s" % (section, name(g), xml_of(r, font, kind, rename)))
+
+    info = math.MathGlyphInfo
+    if info:
+        if info.MathItalicsCorrectionInfo:
+            i = info.MathItalicsCorrectionInfo
+            by_glyph("italics", i.Coverage, i.ItalicsCorrection, "ItalicsCorrection")
+        if info.MathTopAccentAttachment:
+            a = info.MathTopAccentAttachment
+            by_glyph("accent", a.TopAccentCoverage, a.TopAccentAttachment, "TopAccentAttachment")
+        if info.ExtendedShapeCoverage:
+            lines += ["extended " + name(g) for g in info.ExtendedShapeCoverage.glyphs]
+        if info.MathKernInfo:
+            k = info.MathKernInfo
+            by_glyph("kern", k.MathKernCoverage, k.MathKernInfoRecords, "MathKernInfoRecords")
+    v = math.MathVariants
+    if v:
+        lines.append("overlap %d" % v.MinConnectorOverlap)
+        by_glyph("vertical", v.VertGlyphCoverage, v.VertGlyphConstruction, "VertGlyphConstruction")
+        by_glyph("horizontal", v.HorizGlyphCoverage, v.HorizGlyphConstruction, "HorizGlyphConstruction")
+    return sorted(lines)
+
+
 def check(exported_path, source_path, names_path):
     problems = []
     run = subprocess.run(["ots-sanitize", exported_path, os.devnull], capture_output=True, text=True)
@@ -257,8 +308,12 @@ def check(exported_path, source_path, names_path):
         if tag not in exported:
             problems.append("%s left out" % tag)
             continue
-        want = table_xml(source, tag, None)
-        got = table_xml(exported, tag, mapping)
+        if tag == "MATH":
+            want = math_by_glyph(source, None)
+            got = math_by_glyph(exported, mapping)
+        else:
+            want = table_xml(source, tag, None)
+            got = table_xml(exported, tag, mapping)
         if want != got:
             for i, (a, b) in enumerate(zip(want + [""] * len(got), got + [""] * len(want))):
                 if a != b:
