@@ -13,6 +13,8 @@
 #include "dialogs/qt/grid_frm.h"
 #include "dialogs/qt/guide_lines_frm.h"
 #include "dialogs/qt/metrics_frm.h"
+#include "dialogs/qt/print_abort_frm.h"
+#include "dialogs/qt/print_frm.h"
 #include "document/document_forms.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/character_selection.h"
@@ -86,6 +88,8 @@ void TMainFormVellumcraft::ConnectDocumentServices() {
   ConnectNamingDialogs();
 
   InstallFontPropertiesForm(this);
+  InstallPrintForms(this);
+  InstallPrintFontOverview(this);
   TViewOptionDialogs options;
   options.GridOptions = [this](TGridSettings& aSettings) { return ExecuteGridForm(this, aSettings); };
   options.MetricsOptions = [this](TMetricsSettings& aSettings) { return ExecuteMetricsForm(this, aSettings); };

@@ -225,6 +225,11 @@ struct TPrintFontOverviewRequest {
   const TSelectedGlyphList& SelectedGlyphList;
   std::string FileName;
   int32_t PrintOverviewOptions = 0;
+  // The master or design-space location shown; null: the default master.
+  TBaseLayer* Layer = nullptr;
+  // The document's outline drawing options for a device of aPPI pixels per
+  // inch (called on the main thread before the printing starts).
+  std::function<void(TOutlineDrawOptions& aOptions, int32_t aPPI)> InitOutlineDrawOptions;
 };
 
 // ---- the transformation program

@@ -46,6 +46,7 @@
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/var_instances.h"
+#include "variation/variation_metrics.h"
 
 namespace vc {
 
@@ -206,7 +207,8 @@ void TTrueTypeFontManager::PrintFont() {
 void TTrueTypeFontManager::PrintFontOverview(int32_t aRange) {
   const auto& printer = DocumentForms().PrintFontOverview;
   if (!printer) return ReportFormNotAvailable();
-  printer({*fFontContainer, *fSelectedGlyphList, fFileName, aRange});
+  printer({*fFontContainer, *fSelectedGlyphList, fFileName, aRange, fSelectedLayerInstance->Layer(),
+           [this](TOutlineDrawOptions& aOptions, int32_t aPPI) { InitOutlineDrawOptions(aOptions, aPPI, false); }});
 }
 
 std::string TTrueTypeFontManager::AddReportLine(const std::string& aLabel, int64_t aValue) {

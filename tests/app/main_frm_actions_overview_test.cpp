@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QDir>
 #include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -28,12 +30,14 @@
 #include <QTreeView>
 
 #include <filesystem>
+#include <set>
 #include <utility>
 #include <nlohmann/json.hpp>
 
 #include "app/active_form_info.h"
 #include "app/main_frm.h"
 #include "app_test_environment.h"
+#include "dialogs/qt/program_printer.h"
 #include "document/document_forms.h"
 #include "document/font_actions_points.h"
 #include "documents_test_support.h"
@@ -568,6 +572,110 @@ TEST_F(OverviewCommands, TheAddMasterPopupListsTheOpenFontsMasters) {
   last->trigger();
   EXPECT_EQ(masters.Count(), 3);
   while (font.UndoRedoRepeat().CanUndo()) font.PerformUndo(1);
+}
+
+// Ctrl+P on the overview opens "Print Font"; OK prints the selected glyph
+// through the "Printing" window into the program printer's PDF file. Font >
+// Information shows the font's figures. A modal window still open after
+// the guard's bound is closed and fails the test instead of hanging it.
+std::string RunTool(const QString& aProgram, const QStringList& aArgs) {
+  QProcess process;
+  process.start(aProgram, aArgs);
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+  return process.readAllStandardOutput().toStdString();
+}
+
+// Closes whatever modal window is still open after aMilliseconds and fails.
+class TModalGuard {
+public:
+  explicit TModalGuard(int aMilliseconds) {
+    fTimer.setInterval(aMilliseconds);
+    QObject::connect(&fTimer, &QTimer::timeout, [] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      ADD_FAILURE() << "the window " << modal->objectName().toStdString() << " did not close";
+      if (auto* cancel = modal->findChild<QPushButton*>("btnCancel"))
+        cancel->click();
+      else
+        modal->close();
+    });
+    fTimer.start();
+  }
+
+private:
+  QTimer fTimer;
+};
+
+TEST_F(OverviewCommands, CtrlPPrintsTheSelectedGlyphOfTheOverview) {
+  VC_REQUIRE(std::filesystem::exists("/usr/bin/pdfinfo"), "poppler-utils", "pdfinfo");
+  TTempFolder folder("vc-print-command");
+  const std::string file = folder.Path() + "/overview.pdf";
+  QPrinter& printer = ProgramPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(file));
+  printer.setResolution(300);
+  TGlyphContainer* a = nullptr;
+  TFontContainer& font = fOverview->FontManager()->FontContainer();
+  for (int32_t g = 0; g < font.Count() && !a; ++g)
+    if (font.Items(g)->Name() == "A") a = font.Items(g);
+  ASSERT_NE(a, nullptr);
+  fOverview->Selection()->SelectGlyph(a);
+  ASSERT_EQ(fOverview->Selection()->Count(), 1);
+
+  std::set<std::string> seen;
+  const TModalGuard guard(60000);
+  const TModalDriver driver([&](QWidget& aModal) {
+    seen.insert(aModal.objectName().toStdString());
+    if (aModal.objectName() != "PrintFontForm") return;
+    auto* selected = aModal.findChild<QRadioButton*>("rbRangeSelected");
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(selected->isEnabled());
+    QTest::mouseClick(selected, Qt::LeftButton, {}, QPoint(8, selected->height() / 2));
+    aModal.grab().save(QDir::temp().filePath("print_command_font_form.png"));
+    QTest::mouseClick(aModal.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  });
+  QTest::keyClick(fWindow.get(), Qt::Key_P, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(file) && !QApplication::activeModalWidget(); }, 60000));
+  EXPECT_EQ(seen, (std::set<std::string>{"PrintFontForm", "PrintAbortForm"}));
+  const std::string info = RunTool("/usr/bin/pdfinfo", {QString::fromStdString(file)});
+  const size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
+  std::string text = RunTool("/usr/bin/pdftotext", {QString::fromStdString(file), "-"});
+  for (size_t at; (at = text.find("\xef\xac\x81")) != std::string::npos;) text.replace(at, 3, "fi");
+  EXPECT_NE(text.find("Font filename: " + kDejaVu + " - 1 out of " +
+                      std::to_string(fOverview->FontManager()->FontContainer().Count()) + " glyphs - Page: 1/1"),
+            std::string::npos)
+      << text;
+  printer.setOutputFileName({});
+}
+
+TEST_F(OverviewCommands, FontInformationShowsTheFiguresAndCloses) {
+  std::string maxPoints, glyphs;
+  const TModalGuard guard(30000);
+  const TModalDriver driver([&](QWidget& aModal) {
+    if (aModal.objectName() != "FontPropertiesForm") return;
+    auto* list = aModal.findChild<QTreeWidget*>("lvCalculatedFields");
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* row = list->topLevelItem(i);
+      if (row->text(0) == "Max. Points") maxPoints = row->text(1).toStdString();
+      if (row->text(0) == "Number of Glyphs") glyphs = row->text(1).toStdString();
+    }
+    aModal.grab().save(QDir::temp().filePath("font_information_command.png"));
+    QTest::mouseClick(aModal.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  });
+  fWindow->findChild<QAction*>("acFontInformation")->trigger();
+  EXPECT_EQ(driver.Seen, 1);
+  EXPECT_EQ(glyphs, std::to_string(fOverview->FontManager()->FontContainer().Count()));
+  // fontTools' recalculated maxp.maxPoints.
+  const std::string oracle =
+      RunTool("/usr/bin/python3", {"-c", "import sys; from fontTools.ttLib import TTFont; f = TTFont(sys.argv[1]); "
+                                         "f['maxp'].recalc(f); print(f['maxp'].maxPoints)",
+                                   QString::fromStdString(kDejaVu)});
+  ASSERT_FALSE(oracle.empty());
+  EXPECT_EQ(maxPoints, oracle.substr(0, oracle.find('\n')));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace

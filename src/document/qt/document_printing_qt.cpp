@@ -8,9 +8,9 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPrinterInfo>
 #include <QTextDocument>
 
+#include "dialogs/qt/program_printer.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/font_data_types_geometry.h"
 #include "model/fontcontainer.h"
@@ -33,11 +33,6 @@ namespace {
 constexpr int32_t kDpi = 600;
 
 QString Q(const std::string& aText) { return QString::fromUtf8(aText.data(), static_cast<qsizetype>(aText.size())); }
-
-void RequireDefaultPrinter(QPrinter& aPrinter) {
-  if (QPrinterInfo::availablePrinters().isEmpty()) throw FontException("There is no printer installed.");
-  (void)aPrinter;
-}
 
 }  // namespace
 
@@ -165,14 +160,12 @@ void InstallDocumentPrinters() {
   TDocumentForms& forms = DocumentForms();
   forms.GlyphPagePrinter = [](TTrueTypeFontManager& aDocument, TBaseGlyphLayer& aLayer,
                               const TPrintGlyphOptions& aOptions) {
-    QPrinter printer(QPrinter::HighResolution);
-    RequireDefaultPrinter(printer);
-    PrintGlyphPageOn(printer, aDocument, aLayer, aOptions);
+    RequireProgramPrinter();
+    PrintGlyphPageOn(ProgramPrinter(), aDocument, aLayer, aOptions);
   };
   forms.ReportPrinter = [](const std::vector<std::string>& aLines, const std::string& aTitle) {
-    QPrinter printer(QPrinter::HighResolution);
-    RequireDefaultPrinter(printer);
-    PrintReportOn(printer, aLines, aTitle);
+    RequireProgramPrinter();
+    PrintReportOn(ProgramPrinter(), aLines, aTitle);
   };
   forms.ClipboardBitmapReader = [](TBitmap32& aBitmap) { return PasteFromClipboard(aBitmap); };
 }

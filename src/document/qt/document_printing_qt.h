@@ -47,8 +47,8 @@ void PrintGlyphPageOn(QPrinter& aPrinter, TTrueTypeFontManager& aDocument, TBase
 void PrintReportOn(QPrinter& aPrinter, const std::vector<std::string>& aLines, const std::string& aTitle);
 
 // Fills the printer and clipboard-bitmap slots of DocumentForms(): the
-// printers use the system's default printer (FontException when there is
-// none).
+// printers use the program printer (dialogs/qt/program_printer.h;
+// FontException when there is no printer).
 void InstallDocumentPrinters();
 
 }  // namespace vc
