@@ -199,9 +199,11 @@ void TOTLFDDecompiler::WriteClasses() {
     if (glyphClass->IsSingleClass()) continue;
     const TGlyphContainerList& glyphs = glyphClass->Glyphs();
     std::string items;
+    const auto nameOf = [&glyphs](int32_t aIndex) -> const std::string& { return glyphs[aIndex]->Name(); };
     for (int32_t i = 0; i < glyphs.Count(); ++i) {
       if (!items.empty()) items += ' ';
-      const TGlyphNameRange range = FindGlyphNameRange(glyphs, i);
+      // Hexadecimal runs (uni0041-uni0043) are ranges of this language.
+      const TGlyphNameRange range = FindGlyphNameRangeBy(glyphs.Count(), nameOf, i, true);
       if (range.LoopType != TLoopType::ltNone && range.LastIndex - i >= 2) {
         items += Name(glyphs[i]->Name()) + "-" + Name(glyphs[range.LastIndex]->Name());
         i = range.LastIndex;
