@@ -12,6 +12,7 @@
 
 #include "featurelang/decompiler/otlf_decompiler.h"
 #include "featurelang/decompiler/otlf_decompiler_otlfd.h"
+#include "layout/lookups/otlf_gpos_mark.h"
 #include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/otlf_featureset_lookups.h"
 #include "layout/otlf_featurevariations.h"
@@ -554,6 +555,23 @@ TEST(OTLFDWriter, EmptySetGivesEmptyText) {
   TFixtureFont font(kKernGlyphs, "");
   ASSERT_TRUE(font.Made()) << font.Output();
   EXPECT_EQ(Write(font.Set()), "");
+}
+
+TEST(OTLFDWriter, MarkClassWithoutAnchorClassWritesNoLines) {
+  TFixtureFont font(kLatin,
+                    "languagesystem DFLT dflt;\n"
+                    "markClass acutemark <anchor 0 700> @top;\n"
+                    "feature mark { pos base [a b] <anchor 250 500> mark @top; } mark;\n");
+  ASSERT_TRUE(font.Made()) << font.Output();
+  NameObjects(font.Set());
+  TAbstractFeatureSetLookup* lookup = font.Set().Lookups()[0];
+  auto* sub = dynamic_cast<TGPOSMarkToXXXLookupSub*>(lookup->SubTables()[0]);
+  ASSERT_NE(sub, nullptr);
+  ASSERT_EQ(sub->Marks().Count(), 1);
+  TAnchorClass* anchorClass = nullptr;
+  ASSERT_TRUE(sub->Pairs().RemoveByMark(sub->Marks()[0], anchorClass));
+  TOTLFDDecompiler writer(&font.Set(), "", "");
+  EXPECT_EQ(Lines(writer.DecompileLookup(lookup)), "lookup L1 {\n}");
 }
 
 // ---- the report on a font with several masters ------------------------------------------
