@@ -9,6 +9,8 @@
 //   bytes      the text's size
 //   peer_s     fontTools' median parse of the same text
 //   ratio      peer_s / ours_s
+// The same three sets are also written as feature-definition text
+// (dcOTLFD), ours_s and bytes only: no other program reads that language.
 
 #include <benchmark/benchmark.h>
 
@@ -98,6 +100,41 @@ void DecompileFont(benchmark::State& state, const std::string& aFont) {
   vc::TGarbageCollector::SetActive(true);
 }
 
+// The same sets as feature-definition text (no peer reads that language).
+void DecompileFontOTLFD(benchmark::State& state, const std::string& aFont) {
+  if (aFont.empty() || !std::filesystem::exists(aFont)) {
+    state.SkipWithError("font missing");
+    return;
+  }
+  vc::TGarbageCollector::SetActive(false);
+  vc::testing::EnsureReferenceData();
+  auto font = std::make_unique<vc::TFontContainer>();
+  {
+    vc::TOpenTypeImporter importer(font.get());
+    importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
+    importer.ImportFromFile(aFont);
+  }
+  std::vector<double> ours;
+  std::string text;
+  for (auto _ : state) {
+    for (int run = 0; run < 3; ++run) {
+      const double start = vc::bench::WallSeconds();
+      vc::TOpenTypeDecompiler decompiler;
+      text = decompiler.DecompileFeatureSet(vc::TOpenTypeCompilerType::dcOTLFD, font->FeatureSet(),
+                                            font->DisplayName(), "");
+      ours.push_back(vc::bench::WallSeconds() - start);
+      benchmark::DoNotOptimize(text.data());
+    }
+  }
+  const double mine = Median(ours);
+  state.counters["ours_s"] = mine;
+  state.counters["bytes"] = double(text.size());
+  std::printf("%s (.otlfd): ours %.4f s for %.2f MB of text\n", std::filesystem::path(aFont).filename().c_str(), mine,
+              double(text.size()) / (1024 * 1024));
+  font.reset();
+  vc::TGarbageCollector::SetActive(true);
+}
+
 void BM_DecompileNotoSans(benchmark::State& state) {
   DecompileFont(state, "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf");
 }
@@ -108,8 +145,21 @@ void BM_DecompileKerning(benchmark::State& state) {
   vc::bench::TWorkFolder folder("vc-decompile-kern");
   DecompileFont(state, MakeKerningFont(folder.Path));
 }
+void BM_DecompileOTLFDNotoSans(benchmark::State& state) {
+  DecompileFontOTLFD(state, "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf");
+}
+void BM_DecompileOTLFDAmiri(benchmark::State& state) {
+  DecompileFontOTLFD(state, "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf");
+}
+void BM_DecompileOTLFDKerning(benchmark::State& state) {
+  vc::bench::TWorkFolder folder("vc-decompile-kern");
+  DecompileFontOTLFD(state, MakeKerningFont(folder.Path));
+}
 BENCHMARK(BM_DecompileNotoSans)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DecompileAmiri)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DecompileKerning)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DecompileOTLFDNotoSans)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DecompileOTLFDAmiri)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DecompileOTLFDKerning)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -592,8 +592,11 @@ TEST(FEAFrame, EmptySetAndLanguagesWithoutWriter) {
             "# GPOS features: 0\r\n\r\n#\r\n# Languagesystem definitions\r\n#\r\n\r\n#\r\n"
             "# Feature definitions\r\n#\r\n");
   TOpenTypeDecompiler front;
-  for (TOpenTypeCompilerType type : {TOpenTypeCompilerType::dcOTLFD, TOpenTypeCompilerType::dcVOLT})
-    EXPECT_EQ(front.DecompileFeatureSet(type, imported->FeatureSet(), "", ""), "# Decompiling not supported");
+  // The feature-definition writer gives no text for an empty set; VOLT has
+  // no writer yet.
+  EXPECT_EQ(front.DecompileFeatureSet(TOpenTypeCompilerType::dcOTLFD, imported->FeatureSet(), "", ""), "");
+  EXPECT_EQ(front.DecompileFeatureSet(TOpenTypeCompilerType::dcVOLT, imported->FeatureSet(), "", ""),
+            "# Decompiling not supported");
 }
 
 TEST(FEAFrame, OneLookupAloneCarriesItsMarkClasses) {

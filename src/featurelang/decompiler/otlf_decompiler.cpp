@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "featurelang/decompiler/otlf_decompiler_fea.h"
+#include "featurelang/decompiler/otlf_decompiler_otlfd.h"
 #include "layout/otlf_featureset_lookups.h"
 
 namespace vc {
@@ -16,6 +17,8 @@ std::unique_ptr<TAbstractOpenTypeDecompiler> CreateWriter(TOpenTypeCompilerType 
                                                           const std::string& aCopyright) {
   switch (aType) {
     case TOpenTypeCompilerType::dcFEA: return std::make_unique<TFEADecompiler>(aFeatureSet, aFontName, aCopyright);
+    case TOpenTypeCompilerType::dcOTLFD:
+      return std::make_unique<TOTLFDDecompiler>(aFeatureSet, aFontName, aCopyright);
     default: return nullptr;
   }
 }
@@ -23,16 +26,24 @@ std::unique_ptr<TAbstractOpenTypeDecompiler> CreateWriter(TOpenTypeCompilerType 
 }  // namespace
 
 std::string TOpenTypeDecompiler::DecompileFeatureSet(TOpenTypeCompilerType aType, TOpenTypeFeatureSet& aFeatureSet,
-                                                     const std::string& aFontName, const std::string& aCopyright) {
+                                                     const std::string& aFontName, const std::string& aCopyright,
+                                                     TDecompileReport* aReport) {
+  if (aReport) aReport->Clear();
   std::unique_ptr<TAbstractOpenTypeDecompiler> writer = CreateWriter(aType, &aFeatureSet, aFontName, aCopyright);
   if (!writer) return kDecompilingNotSupported;
-  return writer->DecompileAll();
+  std::string text = writer->DecompileAll();
+  if (aReport) *aReport = writer->Report();
+  return text;
 }
 
-std::string TOpenTypeDecompiler::DecompileLookup(TOpenTypeCompilerType aType, TAbstractFeatureSetLookup& aLookup) {
+std::string TOpenTypeDecompiler::DecompileLookup(TOpenTypeCompilerType aType, TAbstractFeatureSetLookup& aLookup,
+                                                 TDecompileReport* aReport) {
+  if (aReport) aReport->Clear();
   std::unique_ptr<TAbstractOpenTypeDecompiler> writer = CreateWriter(aType, aLookup.FeatureSet(), "", "");
   if (!writer) return kDecompilingNotSupported;
-  return writer->DecompileLookup(&aLookup);
+  std::string text = writer->DecompileLookup(&aLookup);
+  if (aReport) *aReport = writer->Report();
+  return text;
 }
 
 }  // namespace vc

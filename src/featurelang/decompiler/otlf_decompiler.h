@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "featurelang/decompiler/otlf_decompiler_report.h"
 #include "featurelang/framework/otlf_compiler_options.h"
 #include "runtime/utils_exceptions.h"
 
@@ -24,11 +25,14 @@ class TOpenTypeDecompiler : public TObjectEx {
 public:
   // The whole set as a document of aType, with the font name and copyright
   // in its header. A language without a writer gives
-  // kDecompilingNotSupported.
+  // kDecompilingNotSupported. When aReport is given, it receives what the
+  // language could not carry (empty for .fea, and when the writer raised).
   std::string DecompileFeatureSet(TOpenTypeCompilerType aType, TOpenTypeFeatureSet& aFeatureSet,
-                                  const std::string& aFontName, const std::string& aCopyright);
+                                  const std::string& aFontName, const std::string& aCopyright,
+                                  TDecompileReport* aReport = nullptr);
   // One lookup alone, written as its own block.
-  std::string DecompileLookup(TOpenTypeCompilerType aType, TAbstractFeatureSetLookup& aLookup);
+  std::string DecompileLookup(TOpenTypeCompilerType aType, TAbstractFeatureSetLookup& aLookup,
+                              TDecompileReport* aReport = nullptr);
 };
 
 }  // namespace vc

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "featurelang/decompiler/otlf_decompiler_report.h"
 #include "fontdata/font_data_types.h"
 #include "runtime/utils_exceptions.h"
 #include "runtime/utils_format.h"
@@ -52,6 +53,8 @@ public:
   void SetIndentSize(int32_t aSize);
   TDecompilerMode DecompilerMode() const { return fDecompilerMode; }
   TOpenTypeFeatureSet* FeatureSet() const { return fFeatureSet; }
+  // What the run could not write (empty for a language that carries all).
+  const TDecompileReport& Report() const { return fReport; }
 
   // The whole set as a document: empties the buffer, runs
   // DecompileFeatureSetBody and returns the buffer's text.
@@ -130,6 +133,7 @@ protected:
   virtual void DecompileFeatureSetBody() = 0;
 
   TDecompilerOptions fOptions;
+  TDecompileReport fReport;
   TOpenTypeFeatureSet* fFeatureSet;
   TDecompilerMode fDecompilerMode = TDecompilerMode::dmFeatureSet;
   std::string fFontName;
