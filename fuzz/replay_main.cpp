@@ -2,7 +2,7 @@
 // once over every file named on the command line, folders walked
 // recursively in name order, and reports how many it ran. A fault aborts
 // the run under the sanitizers; the file being run is printed first, so
-// the report names it.
+// the report names it. Paths after "--optional" may be missing.
 
 #include <algorithm>
 #include <cstdint>
@@ -33,7 +33,13 @@ void Collect(const std::filesystem::path& aPath, std::vector<std::filesystem::pa
 
 int main(int argc, char** argv) {
   std::vector<std::filesystem::path> files;
+  bool optional = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--optional") {
+      optional = true;
+      continue;
+    }
+    if (optional && !std::filesystem::exists(argv[i])) continue;
     if (!std::filesystem::exists(argv[i])) {
       std::fprintf(stderr, "replay: %s does not exist\n", argv[i]);
       return 2;
