@@ -201,7 +201,10 @@ void TOpenTypeFeatureSet::AddLookupToFeature(uint32_t aFeatureTag, TAbstractFeat
 }
 
 void TOpenTypeFeatureSet::RemoveLookup(TAbstractFeatureSetLookup* aLookup) {
+  // The substitute features of the feature variations need not be in the
+  // feature list; they must not keep a deleted lookup either.
   fFeatures->RemoveLookup(aLookup);
+  fVariations->RemoveLookup(aLookup);
   fLookups->RemoveLookup(aLookup);
   Changed();
 }

@@ -323,6 +323,10 @@ void TOpenTypeFeatureVariation::ReferenceLookups() {
   for (TVarFeatureSubstitution* pair : fSubstitutions) pair->FeatureTo->ReferenceLookups(true);
 }
 
+void TOpenTypeFeatureVariation::RemoveLookup(TAbstractFeatureSetLookup* aLookup) {
+  for (TVarFeatureSubstitution* pair : fSubstitutions) pair->FeatureTo->RemoveLookup(aLookup);
+}
+
 void TOpenTypeFeatureVariation::LoadFromProjectStream(TStream& aStream, uint32_t aVersion) {
   fConditions.LoadFromProjectStream(aStream, aVersion);
   fSubstitutions.LoadFromProjectStream(aStream, aVersion);
@@ -382,6 +386,10 @@ void TOpenTypeFeatureVariationList::ReferenceFeatures() {
 
 void TOpenTypeFeatureVariationList::ReferenceLookups() {
   for (TOpenTypeFeatureVariation* record : fItems) record->ReferenceLookups();
+}
+
+void TOpenTypeFeatureVariationList::RemoveLookup(TAbstractFeatureSetLookup* aLookup) {
+  for (TOpenTypeFeatureVariation* record : fItems) record->RemoveLookup(aLookup);
 }
 
 void TOpenTypeFeatureVariationList::CleanUp() {

@@ -142,6 +142,8 @@ public:
   void ReferenceFeatures();
   // Every FeatureTo counts its lookups.
   void ReferenceLookups();
+  // Takes aLookup out of every FeatureTo.
+  void RemoveLookup(TAbstractFeatureSetLookup* aLookup);
   // The conditions, then the substitutions.
   void LoadFromProjectStream(TStream& aStream, uint32_t aVersion);
   void SaveToProjectStream(TStream& aStream) const;
@@ -171,6 +173,7 @@ public:
   void ReplaceFeature(const TOpenTypeFeature* aOld, TOpenTypeFeature* aNew);
   void ReferenceFeatures();
   void ReferenceLookups();
+  void RemoveLookup(TAbstractFeatureSetLookup* aLookup);
   void CleanUp();
   // Every record's SortAndRemoveDupes.
   void PrepareForFontSave();

@@ -14,6 +14,7 @@
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
 #include "layout/otlf_featureset_scripts.h"
+#include "layout/otlf_featurevariations.h"
 #include "tables/open_type_importer.h"
 #include "tables/open_type_importer_test_support.h"
 #include "tables/table_ot_base.h"
@@ -474,6 +475,26 @@ TEST_P(DamagedFont, ImportsOrRaisesOnlyReadOrFontErrors) {
 
 INSTANTIATE_TEST_SUITE_P(Subsets, DamagedFont, ::testing::Values("damaged_dejavu.ttf", "damaged_cantarell.otf"),
                          [](const auto& aInfo) { return aInfo.param.substr(0, aInfo.param.find('.')); });
+
+// A font whose GSUB has a lookup without subtables that a feature
+// variation's substitute feature uses (found by the font fuzz target): the
+// optimiser after the load deletes the empty lookup, and no substitute
+// feature may keep it (it did, and the reference count read it freed).
+TEST(OpenTypeImporter, EmptyLookupOfAVariationFeatureGoesEverywhere) {
+  TFontContainer font;
+  TOpenTypeImporter importer(&font);
+  importer.ImportFromFile(std::string(VC_SOURCE_DIR) + "/fuzz/regressions/font/featurevariation-deleted-lookup.ttf");
+  TOpenTypeFeatureSet& set = font.FeatureSet();
+  ASSERT_GT(set.Variations().Count(), 0);
+  int substitutes = 0;
+  for (TOpenTypeFeatureVariation* variation : set.Variations().Items())
+    for (TVarFeatureSubstitution* pair : variation->Substitutions().Items()) {
+      ++substitutes;
+      for (TAbstractFeatureSetLookup* lookup : pair->FeatureTo->Lookups().Items())
+        EXPECT_TRUE(set.Lookups().Contains(lookup)) << pair->FeatureTo->Name();
+    }
+  EXPECT_GT(substitutes, 0);
+}
 
 }  // namespace
 }  // namespace vc
