@@ -1,0 +1,222 @@
+// The feature builder's mark, mark-to-mark, mark-to-ligature and cursive
+// lookups, built from anchors set on a font made at test time: the exported
+// font passes ots-sanitize, and hb-shape places every mark exactly at its
+// anchor (offset = base anchor - mark anchor - advance).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "featurelang/builder/featurebuilder.h"
+#include "layout/lookups/otlf_gpos_mark.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_glyphanchors.h"
+#include "runtime/streams_stream.h"
+#include "support/export_check.h"
+#include "support/oracle.h"
+#include "support/otlfd_fixture.h"
+#include "support/temp_folder.h"
+#include "support/test_font.h"
+#include "variation/font_masters.h"
+
+namespace vc {
+namespace {
+
+const char* const kFixture = "featurelang/oracle/mark_fixture.py";
+
+struct TAnchorRow {
+  const char* Glyph;
+  const char* Class;  // "" for the cursive class
+  bool Mark;          // mark side (entry for the cursive class)
+  int Component;
+  int X, Y;
+};
+
+// Latin bases with "top", marks attaching by "top" (acutecomb also offering
+// "top" to further marks), a two-part ligature, an Arabic base and mark, two
+// Arabic letters joining cursively, and a "#" class that must stay unused.
+const std::vector<TAnchorRow> kAnchors = {
+    {"a", "top", false, 0, 250, 500},        {"i", "top", false, 0, 125, 700},
+    {"acutecomb", "top", true, 0, -30, 450}, {"acutecomb", "top", false, 0, -30, 700},
+    {"gravecomb", "top", true, 0, 20, 440},  {"f_i", "top", false, 0, 150, 700},
+    {"f_i", "top", false, 1, 450, 710},      {"uni0628", "top", false, 0, 300, 350},
+    {"uni064E", "top", true, 0, 0, 100},     {"a", "#hidden", false, 0, 1, 1},
+    {"acutecomb", "#hidden", true, 0, 2, 2}, {"uni0628", "", false, 0, 0, 0},
+    {"uni0628", "", true, 0, 600, 100},      {"uni0644", "", false, 0, 0, 0},
+    {"uni0644", "", true, 0, 300, 40},       {"dotlessi", "top", false, 0, 125, 500},
+    {"uni0237", "top", false, 0, 125, 500},  {"A", "top", false, 0, 300, 700},
+    {"acutecomb.case", "top", true, 0, -30, 450}, {"acutecomb.cap", "top", true, 0, -30, 450},
+};
+
+const char* const kLatinBases[] = {"a", "i", "j", "dotlessi", "uni0237", "A", "f_i"};
+
+class FeatureBuilderAnchors : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fFontFile = fFolder.Path() + "/fixture.ttf";
+    const testing::TOracleResult made = testing::RunOracle(kFixture, {"make", fFontFile});
+    ASSERT_EQ(made.Status, 0);
+    fFont = std::make_unique<test::TOpenedFont>(fFontFile);
+    TFontContainer& font = **fFont;
+    font.InitOTTypeCalc(true);
+    TOpenTypeFeatureSet& set = font.FeatureSet();
+    TFontMaster* master = font.FontMasters().DefaultMaster();
+    for (const TAnchorRow& row : kAnchors) {
+      TGlyphContainer* glyph = nullptr;
+      ASSERT_TRUE(font.GlyphByName(row.Glyph, glyph)) << row.Glyph;
+      TAnchorClass* cls = *row.Class ? set.AnchorClasses().ForceClass(row.Class) : set.AnchorClasses().EntryExitClass();
+      TOTGPOSAnchor* anchor = set.Anchors().ForceAnchor(glyph, cls, row.Mark, row.Component, master);
+      anchor->SetXCoord(static_cast<int16_t>(row.X));
+      anchor->SetYCoord(static_cast<int16_t>(row.Y));
+    }
+  }
+
+  void Build() {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.AddCursivePositioning();
+    builder.AddAnchorBased();
+  }
+
+  std::vector<std::string> LookupSummary() {
+    std::vector<std::string> out;
+    for (TAbstractFeatureSetLookup* lookup : (*fFont)->FeatureSet().Lookups())
+      out.push_back(lookup->Name() + " " + std::to_string(lookup->Flags()));
+    return out;
+  }
+
+  // hb-shape of the texts on the exported font (after ots-sanitize).
+  std::vector<std::string> ExportAndShape(const std::vector<std::string>& aTexts) {
+    int sanitized = -1;
+    const std::string file = test::ExportAndSanitize(**fFont, fFolder.Path(), sanitized);
+    EXPECT_EQ(sanitized, 0);
+    std::vector<std::string> args{"shape", file};
+    args.insert(args.end(), aTexts.begin(), aTexts.end());
+    const testing::TOracleResult shaped = testing::RunOracle(kFixture, args);
+    EXPECT_EQ(shaped.Status, 0);
+    return shaped.Lines();
+  }
+
+  std::vector<uint8_t> ProjectBytes() {
+    TMemoryStream stream;
+    (*fFont)->FeatureSet().SaveToProjectStreamEx(stream);
+    return stream.Bytes();
+  }
+
+  testing::TTempFolder fFolder{"vc-featurebuilder"};
+  std::string fFontFile;
+  std::unique_ptr<test::TOpenedFont> fFont;
+};
+
+TEST_F(FeatureBuilderAnchors, LookupsPerScriptAndAnchorClass) {
+  Build();
+  // Cursive first (its own call), then per script in name order: Arabic
+  // mark-to-base, Latin mark-to-base, mark-to-mark and mark-to-ligature.
+  // No lookup for the "#" class; no stacked marks in this font.
+  EXPECT_EQ(LookupSummary(), (std::vector<std::string>{"arab_curs 9", "arab_mark_top 1", "latn_mark_top 0",
+                                                       "latn_mkmk_top 0", "latn_mklg_top 0"}));
+  TOpenTypeFeatureSet& set = (*fFont)->FeatureSet();
+  std::vector<std::string> classes;
+  for (TGlyphClass* cls : set.GlyphClasses())
+    if (!cls->IsSingleClass()) {
+      std::string text = cls->Name() + ":";
+      for (int32_t i = 0; i < cls->Glyphs().Count(); ++i) text += " " + cls->Glyphs()[i]->Name();
+      classes.push_back(text);
+    }
+  // Inherited marks join each script with glyphs of its own; the unused
+  // classes of each anchor class are gone again.
+  EXPECT_EQ(classes, (std::vector<std::string>{"arab_base_top: uni0628", "arab_mark_top: acutecomb gravecomb uni064E",
+                                               "latn_base_top: a i", "latn_liga_top: f_i",
+                                               "latn_mark_top: acutecomb gravecomb",
+                                               "latn_mkmk_base_top: acutecomb",
+                                               "latn_mkmk_mark_top: acutecomb gravecomb"}));
+}
+
+TEST_F(FeatureBuilderAnchors, ShapedMarksLandOnTheirAnchors) {
+  Build();
+  struct TCase {
+    const char* Text;
+    const char* Shaped;
+  };
+  // acutecomb on a: (250 - -30 - 500, 500 - 450); gravecomb on acutecomb:
+  // that plus (-30 - 20, 700 - 440); i and j lose their dots under a top
+  // mark only; a capital takes the case form of the mark; on the ligature
+  // the mark takes the last component's anchor; fatha on beh, right to left.
+  const TCase cases[] = {
+      {"a\xcc\x81", "[a+500|acutecomb@-220,50+0]"},
+      {"a\xcc\x81\xcc\x80", "[a+500|acutecomb@-220,50+0|gravecomb@-270,310+0]"},
+      {"i\xcc\x81", "[dotlessi+250|acutecomb@-95,50+0]"},
+      {"i", "[i+250]"},
+      {"j\xcc\x81", "[uni0237+250|acutecomb@-95,50+0]"},
+      {"A\xcc\x81", "[A+600|acutecomb.case@-270,250+0]"},
+      {"\xee\x80\x80\xcc\x81", "[f_i+600|acutecomb@-120,260+0]"},
+      {"\xd8\xa8\xd9\x8e", "[uni064E@-300,250+0|uni0628+600]"},
+  };
+  std::vector<std::string> texts, expected;
+  for (const TCase& c : cases) {
+    texts.push_back(c.Text);
+    expected.push_back(c.Shaped);
+  }
+  EXPECT_EQ(ExportAndShape(texts), expected);
+}
+
+TEST_F(FeatureBuilderAnchors, DotlessRuleKeepsItsContextWhenTopAnchorsGo) {
+  Build();
+  TFontContainer& font = **fFont;
+  for (const char* name : kLatinBases) {
+    TGlyphContainer* glyph = nullptr;
+    ASSERT_TRUE(font.GlyphByName(name, glyph));
+    font.FeatureSet().Anchors().DeleteByGlyph(glyph);
+  }
+  Build();
+  TGlyphClass* top = font.FeatureSet().GlyphClasses().GetClassByName("latn_mark_top");
+  ASSERT_NE(top, nullptr);
+  TAbstractFeatureSetLookup* dotless = font.FeatureSet().Lookups().FindByName("latn_ccmp_todotless");
+  ASSERT_NE(dotless, nullptr);
+  EXPECT_EQ(dotless->FilterClass(), top);
+  EXPECT_EQ(ExportAndShape({"i", "i\xcc\x81"}), (std::vector<std::string>{"[i+250]", "[i+250|acutecomb+0]"}));
+}
+
+TEST_F(FeatureBuilderAnchors, SecondRunRefillsInPlace) {
+  Build();
+  const std::vector<uint8_t> first = ProjectBytes();
+  Build();
+  EXPECT_EQ(ProjectBytes(), first);
+
+  // A lookup the user moved to the front and into another feature keeps
+  // both after a further run.
+  TOpenTypeFeatureSet& set = (*fFont)->FeatureSet();
+  TAbstractFeatureSetLookup* mkmk = set.Lookups().FindByName("latn_mkmk_top");
+  ASSERT_NE(mkmk, nullptr);
+  set.Lookups().Move(set.Lookups().IndexOf(mkmk), 0);
+  set.AddLookupToFeature(MakeOTTag("latn"), MakeOTTag("dist"), mkmk, false);
+  Build();
+  TAbstractFeatureSetLookup* rebuilt = set.Lookups().FindByName("latn_mkmk_top");
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(set.Lookups().IndexOf(rebuilt), 0);
+  int32_t features = 0;
+  for (TOpenTypeFeature* feature : set.Features()) {
+    if (feature->Lookups().Contains(rebuilt)) ++features;
+    EXPECT_EQ(feature->Lookups().IndexOf(mkmk), -1) << "the old lookup is gone";
+  }
+  EXPECT_EQ(features, 2);
+  EXPECT_EQ(LookupSummary().size(), 5u);
+}
+
+TEST(FeatureBuilderScripts, SymbolsOnlyFontGetsNoLookups) {
+  test::TTestFont font(3);
+  TOpenTypeFeatureSet& set = font->FeatureSet();
+  TAnchorClass* top = set.AnchorClasses().ForceClass("top");
+  for (int i = 0; i < 2; ++i) set.Anchors().ForceAnchor(font->Items(i), top, i == 1, 0, nullptr);
+  TOpenTypeFeatureBuilder builder(*font);
+  builder.AddCursivePositioning();
+  builder.AddAnchorBased();
+  EXPECT_EQ(set.Lookups().Count(), 0);
+  EXPECT_EQ(set.GlyphClasses().NonAutoCount(), 0);
+  EXPECT_EQ(builder.NarrowWidth(), -1);
+}
+
+}  // namespace
+}  // namespace vc
