@@ -25,12 +25,12 @@
 namespace vc {
 namespace {
 
-const char* const kFixture = "featurelang/oracle/mark_fixture.py";
+const char *const kFixture = "featurelang/oracle/mark_fixture.py";
 
 struct TAnchorRow {
-  const char* Glyph;
-  const char* Class;  // "" for the cursive class
-  bool Mark;          // mark side (entry for the cursive class)
+  const char *Glyph;
+  const char *Class; // "" for the cursive class
+  bool Mark;         // mark side (entry for the cursive class)
   int Component;
   int X, Y;
 };
@@ -39,58 +39,98 @@ struct TAnchorRow {
 // "top" to further marks), a two-part ligature, an Arabic base and mark, two
 // Arabic letters joining cursively, and a "#" class that must stay unused.
 const std::vector<TAnchorRow> kAnchors = {
-    {"a", "top", false, 0, 250, 500},        {"i", "top", false, 0, 125, 700},
-    {"acutecomb", "top", true, 0, -30, 450}, {"acutecomb", "top", false, 0, -30, 700},
-    {"gravecomb", "top", true, 0, 20, 440},  {"f_i", "top", false, 0, 150, 700},
-    {"f_i", "top", false, 1, 450, 710},      {"uni0628", "top", false, 0, 300, 350},
-    {"uni064E", "top", true, 0, 0, 100},     {"a", "#hidden", false, 0, 1, 1},
-    {"acutecomb", "#hidden", true, 0, 2, 2}, {"uni0628", "", false, 0, 0, 0},
-    {"uni0628", "", true, 0, 600, 100},      {"uni0644", "", false, 0, 0, 0},
-    {"uni0644", "", true, 0, 300, 40},       {"dotlessi", "top", false, 0, 125, 500},
-    {"uni0237", "top", false, 0, 125, 500},  {"A", "top", false, 0, 300, 700},
-    {"acutecomb.case", "top", true, 0, -30, 450}, {"acutecomb.cap", "top", true, 0, -30, 450},
+    {"a", "top", false, 0, 250, 500},
+    {"i", "top", false, 0, 125, 700},
+    {"acutecomb", "top", true, 0, -30, 450},
+    {"acutecomb", "top", false, 0, -30, 700},
+    {"gravecomb", "top", true, 0, 20, 440},
+    {"f_i", "top", false, 0, 150, 700},
+    {"f_i", "top", false, 1, 450, 710},
+    {"uni0628", "top", false, 0, 300, 350},
+    {"uni064E", "top", true, 0, 0, 100},
+    {"a", "#hidden", false, 0, 1, 1},
+    {"acutecomb", "#hidden", true, 0, 2, 2},
+    {"uni0628", "", false, 0, 0, 0},
+    {"uni0628", "", true, 0, 600, 100},
+    {"uni0644", "", false, 0, 0, 0},
+    {"uni0644", "", true, 0, 300, 40},
+    {"dotlessi", "top", false, 0, 125, 500},
+    {"uni0237", "top", false, 0, 125, 500},
+    {"A", "top", false, 0, 300, 700},
+    {"acutecomb.case", "top", true, 0, -30, 450},
+    {"acutecomb.cap", "top", true, 0, -30, 450},
 };
 
-const char* const kLatinBases[] = {"a", "i", "j", "dotlessi", "uni0237", "A", "f_i"};
+const char *const kLatinBases[] = {"a",       "i", "j",  "dotlessi",
+                                   "uni0237", "A", "f_i"};
 
 class FeatureBuilderAnchors : public ::testing::Test {
 protected:
   void SetUp() override {
     fFontFile = fFolder.Path() + "/fixture.ttf";
-    const testing::TOracleResult made = testing::RunOracle(kFixture, {"make", fFontFile});
+    const testing::TOracleResult made =
+        testing::RunOracle(kFixture, {"make", fFontFile});
     ASSERT_EQ(made.Status, 0);
     fFont = std::make_unique<test::TOpenedFont>(fFontFile);
-    TFontContainer& font = **fFont;
+    TFontContainer &font = **fFont;
     font.InitOTTypeCalc(true);
-    TOpenTypeFeatureSet& set = font.FeatureSet();
-    TFontMaster* master = font.FontMasters().DefaultMaster();
-    for (const TAnchorRow& row : kAnchors) {
-      TGlyphContainer* glyph = nullptr;
+    // Types a designer sets where the font cannot tell them: the unencoded
+    // mark variants.
+    const std::pair<const char *, TGlyphOpenTypeType> types[] = {
+        {"acutecomb.case", TGlyphOpenTypeType::gotMark},
+        {"acutecomb.cap", TGlyphOpenTypeType::gotMark}};
+    for (const auto &[name, type] : types) {
+      TGlyphContainer *glyph = nullptr;
+      ASSERT_TRUE(font.GlyphByName(name, glyph)) << name;
+      glyph->SetOTType(type);
+    }
+    TOpenTypeFeatureSet &set = font.FeatureSet();
+    TFontMaster *master = font.FontMasters().DefaultMaster();
+    for (const TAnchorRow &row : kAnchors) {
+      TGlyphContainer *glyph = nullptr;
       ASSERT_TRUE(font.GlyphByName(row.Glyph, glyph)) << row.Glyph;
-      TAnchorClass* cls = *row.Class ? set.AnchorClasses().ForceClass(row.Class) : set.AnchorClasses().EntryExitClass();
-      TOTGPOSAnchor* anchor = set.Anchors().ForceAnchor(glyph, cls, row.Mark, row.Component, master);
+      TAnchorClass *cls = *row.Class ? set.AnchorClasses().ForceClass(row.Class)
+                                     : set.AnchorClasses().EntryExitClass();
+      TOTGPOSAnchor *anchor = set.Anchors().ForceAnchor(glyph, cls, row.Mark,
+                                                        row.Component, master);
       anchor->SetXCoord(static_cast<int16_t>(row.X));
       anchor->SetYCoord(static_cast<int16_t>(row.Y));
     }
   }
 
-  void Build() {
+  void Build(bool aLigature = false) {
     TOpenTypeFeatureBuilder builder(**fFont);
     builder.AddCursivePositioning();
     builder.AddAnchorBased();
+    if (!aLigature)
+      return;
+    // f i -> f_i, so that a mark can follow the ligature in shaping.
+    TAbstractFeatureSetLookup *liga = builder.CreateLookup(
+        builder.FeatureSet->LookupClassOfKind(lkGSUBLigature),
+        "latn_liga_test");
+    TGlyphContainer *ligature = nullptr;
+    ASSERT_TRUE((*fFont)->GlyphByName("f_i", ligature));
+    TGlyphContainerList done;
+    builder.AddPartsRule(*liga->AddSubTable(), done, ligature,
+                         TComplexGlyphName("f_i"), 2, false);
+    ASSERT_EQ(liga->ItemCount(), 1);
+    builder.FeatureSet->AddLookupToFeature(MakeOTTag("latn"), MakeOTTag("liga"),
+                                           liga, false);
   }
 
   std::vector<std::string> LookupSummary() {
     std::vector<std::string> out;
-    for (TAbstractFeatureSetLookup* lookup : (*fFont)->FeatureSet().Lookups())
+    for (TAbstractFeatureSetLookup *lookup : (*fFont)->FeatureSet().Lookups())
       out.push_back(lookup->Name() + " " + std::to_string(lookup->Flags()));
     return out;
   }
 
   // hb-shape of the texts on the exported font (after ots-sanitize).
-  std::vector<std::string> ExportAndShape(const std::vector<std::string>& aTexts) {
+  std::vector<std::string>
+  ExportAndShape(const std::vector<std::string> &aTexts) {
     int sanitized = -1;
-    const std::string file = test::ExportAndSanitize(**fFont, fFolder.Path(), sanitized);
+    const std::string file =
+        test::ExportAndSanitize(**fFont, fFolder.Path(), sanitized);
     EXPECT_EQ(sanitized, 0);
     std::vector<std::string> args{"shape", file};
     args.insert(args.end(), aTexts.begin(), aTexts.end());
@@ -113,37 +153,53 @@ protected:
 TEST_F(FeatureBuilderAnchors, LookupsPerScriptAndAnchorClass) {
   Build();
   // Cursive first (its own call), then per script in name order: Arabic
-  // mark-to-base, Latin mark-to-base, mark-to-mark and mark-to-ligature.
-  // No lookup for the "#" class; no stacked marks in this font.
-  EXPECT_EQ(LookupSummary(), (std::vector<std::string>{"arab_curs 9", "arab_mark_top 1", "latn_mark_top 0",
-                                                       "latn_mkmk_top 0", "latn_mklg_top 0"}));
-  TOpenTypeFeatureSet& set = (*fFont)->FeatureSet();
+  // mark-to-base and mark-to-mark (the combining marks serve every script),
+  // Latin mark-to-base, mark-to-mark and mark-to-ligature, then the Latin
+  // variants, each single lookup before its context lookup (filtering
+  // marks: 0x10). No lookup for the "#" class; no stacked marks here.
+  EXPECT_EQ(LookupSummary(),
+            (std::vector<std::string>{
+                "arab_curs 9", "arab_mark_top 1", "arab_mkmk_top 1",
+                "latn_mark_top 0", "latn_mkmk_top 0", "latn_mklg_top 0",
+                "latn_ccmp_todotless_ref 0", "latn_ccmp_todotless 16",
+                "latn_ccmp_tocase_ref 0", "latn_ccmp_tocase 16",
+                "latn_ccmp_tocap_ref 0", "latn_ccmp_tocap 16"}));
+  TOpenTypeFeatureSet &set = (*fFont)->FeatureSet();
   std::vector<std::string> classes;
-  for (TGlyphClass* cls : set.GlyphClasses())
+  for (TGlyphClass *cls : set.GlyphClasses())
     if (!cls->IsSingleClass()) {
       std::string text = cls->Name() + ":";
-      for (int32_t i = 0; i < cls->Glyphs().Count(); ++i) text += " " + cls->Glyphs()[i]->Name();
+      for (int32_t i = 0; i < cls->Glyphs().Count(); ++i)
+        text += " " + cls->Glyphs()[i]->Name();
       classes.push_back(text);
     }
   // Inherited marks join each script with glyphs of its own; the unused
   // classes of each anchor class are gone again.
-  EXPECT_EQ(classes, (std::vector<std::string>{"arab_base_top: uni0628", "arab_mark_top: acutecomb gravecomb uni064E",
-                                               "latn_base_top: a i", "latn_liga_top: f_i",
-                                               "latn_mark_top: acutecomb gravecomb",
-                                               "latn_mkmk_base_top: acutecomb",
-                                               "latn_mkmk_mark_top: acutecomb gravecomb"}));
+  const std::string marks =
+      "acutecomb gravecomb acutecomb.case acutecomb.cap uni064E";
+  EXPECT_EQ(classes,
+            (std::vector<std::string>{
+                "arab_base_top: uni0628", "arab_mark_top: " + marks,
+                "arab_mkmk_base_top: acutecomb", "arab_mkmk_mark_top: " + marks,
+                "latn_base_top: a i dotlessi uni0237 A", "latn_liga_top: f_i",
+                "latn_mark_top: " + marks, "latn_mkmk_base_top: acutecomb",
+                "latn_mkmk_mark_top: " + marks, "latn_base_todotless: i j",
+                "latn_base_case: A a.sc", "latn_mark_tocase: acutecomb",
+                "latn_base_cap: a.sc", "latn_mark_tocap: acutecomb"}));
 }
 
 TEST_F(FeatureBuilderAnchors, ShapedMarksLandOnTheirAnchors) {
-  Build();
+  Build(true);
   struct TCase {
-    const char* Text;
-    const char* Shaped;
+    const char *Text;
+    const char *Shaped;
   };
   // acutecomb on a: (250 - -30 - 500, 500 - 450); gravecomb on acutecomb:
   // that plus (-30 - 20, 700 - 440); i and j lose their dots under a top
   // mark only; a capital takes the case form of the mark; on the ligature
-  // the mark takes the last component's anchor; fatha on beh, right to left.
+  // (made with ccmp off, which would take the dot off the i) the mark takes the
+  // last component's anchor; fatha on beh, right to left, is offset from the
+  // base's origin (300 - 0, 350 - 100).
   const TCase cases[] = {
       {"a\xcc\x81", "[a+500|acutecomb@-220,50+0]"},
       {"a\xcc\x81\xcc\x80", "[a+500|acutecomb@-220,50+0|gravecomb@-270,310+0]"},
@@ -151,11 +207,11 @@ TEST_F(FeatureBuilderAnchors, ShapedMarksLandOnTheirAnchors) {
       {"i", "[i+250]"},
       {"j\xcc\x81", "[uni0237+250|acutecomb@-95,50+0]"},
       {"A\xcc\x81", "[A+600|acutecomb.case@-270,250+0]"},
-      {"\xee\x80\x80\xcc\x81", "[f_i+600|acutecomb@-120,260+0]"},
-      {"\xd8\xa8\xd9\x8e", "[uni064E@-300,250+0|uni0628+600]"},
+      {"-ccmp\tfi\xcc\x81", "[f_i+600|acutecomb@-120,260+0]"},
+      {"\xd8\xa8\xd9\x8e", "[uni064E@300,250+0|uni0628+600]"},
   };
   std::vector<std::string> texts, expected;
-  for (const TCase& c : cases) {
+  for (const TCase &c : cases) {
     texts.push_back(c.Text);
     expected.push_back(c.Shaped);
   }
@@ -164,52 +220,59 @@ TEST_F(FeatureBuilderAnchors, ShapedMarksLandOnTheirAnchors) {
 
 TEST_F(FeatureBuilderAnchors, DotlessRuleKeepsItsContextWhenTopAnchorsGo) {
   Build();
-  TFontContainer& font = **fFont;
-  for (const char* name : kLatinBases) {
-    TGlyphContainer* glyph = nullptr;
+  TFontContainer &font = **fFont;
+  for (const char *name : kLatinBases) {
+    TGlyphContainer *glyph = nullptr;
     ASSERT_TRUE(font.GlyphByName(name, glyph));
     font.FeatureSet().Anchors().DeleteByGlyph(glyph);
   }
   Build();
-  TGlyphClass* top = font.FeatureSet().GlyphClasses().GetClassByName("latn_mark_top");
+  TGlyphClass *top =
+      font.FeatureSet().GlyphClasses().GetClassByName("latn_mark_top");
   ASSERT_NE(top, nullptr);
-  TAbstractFeatureSetLookup* dotless = font.FeatureSet().Lookups().FindByName("latn_ccmp_todotless");
+  TAbstractFeatureSetLookup *dotless =
+      font.FeatureSet().Lookups().FindByName("latn_ccmp_todotless");
   ASSERT_NE(dotless, nullptr);
   EXPECT_EQ(dotless->FilterClass(), top);
-  EXPECT_EQ(ExportAndShape({"i", "i\xcc\x81"}), (std::vector<std::string>{"[i+250]", "[i+250|acutecomb+0]"}));
+  EXPECT_EQ(ExportAndShape({"i", "i\xcc\x81"}),
+            (std::vector<std::string>{"[i+250]", "[i+250|acutecomb+0]"}));
 }
 
 TEST_F(FeatureBuilderAnchors, SecondRunRefillsInPlace) {
   Build();
   const std::vector<uint8_t> first = ProjectBytes();
+  const std::vector<std::string> lookups = LookupSummary();
   Build();
   EXPECT_EQ(ProjectBytes(), first);
 
   // A lookup the user moved to the front and into another feature keeps
   // both after a further run.
-  TOpenTypeFeatureSet& set = (*fFont)->FeatureSet();
-  TAbstractFeatureSetLookup* mkmk = set.Lookups().FindByName("latn_mkmk_top");
+  TOpenTypeFeatureSet &set = (*fFont)->FeatureSet();
+  TAbstractFeatureSetLookup *mkmk = set.Lookups().FindByName("latn_mkmk_top");
   ASSERT_NE(mkmk, nullptr);
   set.Lookups().Move(set.Lookups().IndexOf(mkmk), 0);
   set.AddLookupToFeature(MakeOTTag("latn"), MakeOTTag("dist"), mkmk, false);
   Build();
-  TAbstractFeatureSetLookup* rebuilt = set.Lookups().FindByName("latn_mkmk_top");
+  TAbstractFeatureSetLookup *rebuilt =
+      set.Lookups().FindByName("latn_mkmk_top");
   ASSERT_NE(rebuilt, nullptr);
   EXPECT_EQ(set.Lookups().IndexOf(rebuilt), 0);
   int32_t features = 0;
-  for (TOpenTypeFeature* feature : set.Features()) {
-    if (feature->Lookups().Contains(rebuilt)) ++features;
+  for (TOpenTypeFeature *feature : set.Features()) {
+    if (feature->Lookups().Contains(rebuilt))
+      ++features;
     EXPECT_EQ(feature->Lookups().IndexOf(mkmk), -1) << "the old lookup is gone";
   }
   EXPECT_EQ(features, 2);
-  EXPECT_EQ(LookupSummary().size(), 5u);
+  EXPECT_EQ(LookupSummary().size(), lookups.size());
 }
 
 TEST(FeatureBuilderScripts, SymbolsOnlyFontGetsNoLookups) {
   test::TTestFont font(3);
-  TOpenTypeFeatureSet& set = font->FeatureSet();
-  TAnchorClass* top = set.AnchorClasses().ForceClass("top");
-  for (int i = 0; i < 2; ++i) set.Anchors().ForceAnchor(font->Items(i), top, i == 1, 0, nullptr);
+  TOpenTypeFeatureSet &set = font->FeatureSet();
+  TAnchorClass *top = set.AnchorClasses().ForceClass("top");
+  for (int i = 0; i < 2; ++i)
+    set.Anchors().ForceAnchor(font->Items(i), top, i == 1, 0, nullptr);
   TOpenTypeFeatureBuilder builder(*font);
   builder.AddCursivePositioning();
   builder.AddAnchorBased();
@@ -218,5 +281,5 @@ TEST(FeatureBuilderScripts, SymbolsOnlyFontGetsNoLookups) {
   EXPECT_EQ(builder.NarrowWidth(), -1);
 }
 
-}  // namespace
-}  // namespace vc
+} // namespace
+} // namespace vc

@@ -1,11 +1,12 @@
 """Fixture font and shaper for the anchor-based feature tests.
 
 make OUT: writes a small TrueType font (fontTools FontBuilder) with Latin
-bases (i and j with dotless forms, a small capital), a ligature glyph on a private-use code point, combining marks with case and cap forms, and two
-Arabic letters; written to a temporary name, then renamed into place.
+bases (i and j with dotless forms, a small capital), an unencoded ligature
+glyph, combining marks with case and cap forms, and two Arabic letters;
+written to a temporary name, then renamed into place.
 
 shape FONT TEXT...: one hb-shape line per text (glyph names, offsets and
-advances, no clusters).
+advances, no clusters); "FEATURES<tab>TEXT" shapes with hb-shape's --features.
 """
 import os
 import subprocess
@@ -34,7 +35,8 @@ def make(out):
         "uni0237": (0x237, 250, 500),
         "A": (0x41, 600, 700),
         "a.sc": (None, 450, 450),
-        "f_i": (0xE000, 600, 700),
+        "f": (0x66, 300, 700),
+        "f_i": (None, 600, 700),
         "acutecomb": (0x301, 0, 100),
         "gravecomb": (0x300, 0, 100),
         "acutecomb.case": (None, 0, 80),
@@ -65,7 +67,12 @@ def make(out):
 
 def shape(font, texts):
     for text in texts:
-        run = subprocess.run(["hb-shape", "--no-clusters", font, text], capture_output=True, text=True, check=True)
+        features = []
+        if "\t" in text:
+            feature_list, text = text.split("\t", 1)
+            features = ["--features=" + feature_list]
+        run = subprocess.run(["hb-shape", "--no-clusters", *features, font, text],
+                             capture_output=True, text=True, check=True)
         print(run.stdout.strip())
 
 
