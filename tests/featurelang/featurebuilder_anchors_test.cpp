@@ -156,11 +156,13 @@ TEST_F(FeatureBuilderAnchors, LookupsPerScriptAndAnchorClass) {
   // mark-to-base and mark-to-mark (the combining marks serve every script),
   // Latin mark-to-base, mark-to-mark and mark-to-ligature, then the Latin
   // variants, each single lookup before its context lookup (filtering
-  // marks: 0x10). No lookup for the "#" class; no stacked marks here.
+  // marks: 0x10); the Arabic stacked marks close their script's turn. No
+  // lookup for the "#" class.
   EXPECT_EQ(LookupSummary(),
             (std::vector<std::string>{
                 "arab_curs 9", "arab_mark_top 1", "arab_mkmk_top 1",
-                "latn_mark_top 0", "latn_mkmk_top 0", "latn_mklg_top 0",
+                "arab_ccmp_mark_stacked 1", "latn_mark_top 0",
+                "latn_mkmk_top 0", "latn_mklg_top 0",
                 "latn_ccmp_todotless_ref 0", "latn_ccmp_todotless 16",
                 "latn_ccmp_tocase_ref 0", "latn_ccmp_tocase 16",
                 "latn_ccmp_tocap_ref 0", "latn_ccmp_tocap 16"}));
@@ -216,6 +218,18 @@ TEST_F(FeatureBuilderAnchors, ShapedMarksLandOnTheirAnchors) {
     expected.push_back(c.Shaped);
   }
   EXPECT_EQ(ExportAndShape(texts), expected);
+}
+
+TEST_F(FeatureBuilderAnchors, StackedArabicMarksComposeInBothOrders) {
+  Build();
+  // shadda + fatha and fatha + shadda both give the stacked glyph; joined
+  // letters attach cursively: beh rises by 40 - 0 so that its exit meets
+  // lam's entry.
+  EXPECT_EQ(ExportAndShape({"\xd8\xa8\xd9\x91\xd9\x8e",
+                            "\xd8\xa8\xd9\x8e\xd9\x91", "\xd8\xa8\xd9\x84"}),
+            (std::vector<std::string>{"[uni0651_uni064E+0|uni0628+600]",
+                                      "[uni0651_uni064E+0|uni0628+600]",
+                                      "[uni0644+300|uni0628@0,40+600]"}));
 }
 
 TEST_F(FeatureBuilderAnchors, DotlessRuleKeepsItsContextWhenTopAnchorsGo) {

@@ -2,7 +2,8 @@
 
 make OUT: writes a small TrueType font (fontTools FontBuilder) with Latin
 bases (i and j with dotless forms, a small capital), an unencoded ligature
-glyph, combining marks with case and cap forms, and two Arabic letters;
+glyph, combining marks with case and cap forms, two Arabic letters,
+fatha, shadda and their stacked glyph;
 written to a temporary name, then renamed into place.
 
 shape FONT TEXT...: one hb-shape line per text (glyph names, offsets and
@@ -44,6 +45,8 @@ def make(out):
         "uni0628": (0x628, 600, 300),
         "uni0644": (0x644, 300, 700),
         "uni064E": (0x64E, 0, 80),
+        "uni0651": (0x651, 0, 80),
+        "uni0651_uni064E": (None, 0, 160),
     }
     order = list(glyphs)
     fb = FontBuilder(1000, isTTF=True)
