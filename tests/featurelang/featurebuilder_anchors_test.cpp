@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "layout/lookups/otlf_gpos_mark.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_glyphanchors.h"
 #include "runtime/streams_stream.h"
 #include "support/export_check.h"
@@ -279,6 +281,22 @@ TEST_F(FeatureBuilderAnchors, SecondRunRefillsInPlace) {
   }
   EXPECT_EQ(features, 2);
   EXPECT_EQ(LookupSummary().size(), lookups.size());
+}
+
+TEST_F(FeatureBuilderAnchors, DefaultScriptReceivesTheLatinRegistrations) {
+  TOpenTypeFeatureSet &set = (*fFont)->FeatureSet();
+  TOpenTypeFeatureScript *dflt = set.AddScript(MakeOTTag("DFLT"));
+  Build();
+  std::vector<std::string> reached;
+  for (TOpenTypeFeature *feature : dflt->DefaultLanguage()->Features())
+    for (TAbstractFeatureSetLookup *lookup : feature->Lookups())
+      reached.push_back(test::TagText(feature->Tag().Signature) + " " +
+                        lookup->Name());
+  std::sort(reached.begin(), reached.end());
+  EXPECT_EQ(reached, (std::vector<std::string>{
+                         "ccmp latn_ccmp_tocap", "ccmp latn_ccmp_tocase",
+                         "ccmp latn_ccmp_todotless", "mark latn_mark_top",
+                         "mark latn_mklg_top", "mkmk latn_mkmk_top"}));
 }
 
 TEST(FeatureBuilderScripts, SymbolsOnlyFontGetsNoLookups) {
