@@ -27,12 +27,12 @@
 namespace vc {
 namespace {
 
-const char *const kFixture = "featurelang/oracle/mark_fixture.py";
+const char* const kFixture = "featurelang/oracle/mark_fixture.py";
 
 struct TAnchorRow {
-  const char *Glyph;
-  const char *Class; // "" for the cursive class
-  bool Mark;         // mark side (entry for the cursive class)
+  const char* Glyph;
+  const char* Class;  // "" for the cursive class
+  bool Mark;          // mark side (entry for the cursive class)
   int Component;
   int X, Y;
 };
@@ -63,38 +63,33 @@ const std::vector<TAnchorRow> kAnchors = {
     {"acutecomb.cap", "top", true, 0, -30, 450},
 };
 
-const char *const kLatinBases[] = {"a",       "i", "j",  "dotlessi",
-                                   "uni0237", "A", "f_i"};
+const char* const kLatinBases[] = {"a", "i", "j", "dotlessi", "uni0237", "A", "f_i"};
 
 class FeatureBuilderAnchors : public ::testing::Test {
 protected:
   void SetUp() override {
     fFontFile = fFolder.Path() + "/fixture.ttf";
-    const testing::TOracleResult made =
-        testing::RunOracle(kFixture, {"make", fFontFile});
+    const testing::TOracleResult made = testing::RunOracle(kFixture, {"make", fFontFile});
     ASSERT_EQ(made.Status, 0);
     fFont = std::make_unique<test::TOpenedFont>(fFontFile);
-    TFontContainer &font = **fFont;
+    TFontContainer& font = **fFont;
     font.InitOTTypeCalc(true);
     // Types a designer sets where the font cannot tell them: the unencoded
     // mark variants.
-    const std::pair<const char *, TGlyphOpenTypeType> types[] = {
-        {"acutecomb.case", TGlyphOpenTypeType::gotMark},
-        {"acutecomb.cap", TGlyphOpenTypeType::gotMark}};
-    for (const auto &[name, type] : types) {
-      TGlyphContainer *glyph = nullptr;
+    const std::pair<const char*, TGlyphOpenTypeType> types[] = {{"acutecomb.case", TGlyphOpenTypeType::gotMark},
+                                                                {"acutecomb.cap", TGlyphOpenTypeType::gotMark}};
+    for (const auto& [name, type] : types) {
+      TGlyphContainer* glyph = nullptr;
       ASSERT_TRUE(font.GlyphByName(name, glyph)) << name;
       glyph->SetOTType(type);
     }
-    TOpenTypeFeatureSet &set = font.FeatureSet();
-    TFontMaster *master = font.FontMasters().DefaultMaster();
-    for (const TAnchorRow &row : kAnchors) {
-      TGlyphContainer *glyph = nullptr;
+    TOpenTypeFeatureSet& set = font.FeatureSet();
+    TFontMaster* master = font.FontMasters().DefaultMaster();
+    for (const TAnchorRow& row : kAnchors) {
+      TGlyphContainer* glyph = nullptr;
       ASSERT_TRUE(font.GlyphByName(row.Glyph, glyph)) << row.Glyph;
-      TAnchorClass *cls = *row.Class ? set.AnchorClasses().ForceClass(row.Class)
-                                     : set.AnchorClasses().EntryExitClass();
-      TOTGPOSAnchor *anchor = set.Anchors().ForceAnchor(glyph, cls, row.Mark,
-                                                        row.Component, master);
+      TAnchorClass* cls = *row.Class ? set.AnchorClasses().ForceClass(row.Class) : set.AnchorClasses().EntryExitClass();
+      TOTGPOSAnchor* anchor = set.Anchors().ForceAnchor(glyph, cls, row.Mark, row.Component, master);
       anchor->SetXCoord(static_cast<int16_t>(row.X));
       anchor->SetYCoord(static_cast<int16_t>(row.Y));
     }
@@ -104,35 +99,29 @@ protected:
     TOpenTypeFeatureBuilder builder(**fFont);
     builder.AddCursivePositioning();
     builder.AddAnchorBased();
-    if (!aLigature)
-      return;
+    if (!aLigature) return;
     // f i -> f_i, so that a mark can follow the ligature in shaping.
-    TAbstractFeatureSetLookup *liga = builder.CreateLookup(
-        builder.FeatureSet->LookupClassOfKind(lkGSUBLigature),
-        "latn_liga_test");
-    TGlyphContainer *ligature = nullptr;
+    TAbstractFeatureSetLookup* liga =
+        builder.CreateLookup(builder.FeatureSet->LookupClassOfKind(lkGSUBLigature), "latn_liga_test");
+    TGlyphContainer* ligature = nullptr;
     ASSERT_TRUE((*fFont)->GlyphByName("f_i", ligature));
     TGlyphContainerList done;
-    builder.AddPartsRule(*liga->AddSubTable(), done, ligature,
-                         TComplexGlyphName("f_i"), 2, false);
+    builder.AddPartsRule(*liga->AddSubTable(), done, ligature, TComplexGlyphName("f_i"), 2, false);
     ASSERT_EQ(liga->ItemCount(), 1);
-    builder.FeatureSet->AddLookupToFeature(MakeOTTag("latn"), MakeOTTag("liga"),
-                                           liga, false);
+    builder.FeatureSet->AddLookupToFeature(MakeOTTag("latn"), MakeOTTag("liga"), liga, false);
   }
 
   std::vector<std::string> LookupSummary() {
     std::vector<std::string> out;
-    for (TAbstractFeatureSetLookup *lookup : (*fFont)->FeatureSet().Lookups())
+    for (TAbstractFeatureSetLookup* lookup : (*fFont)->FeatureSet().Lookups())
       out.push_back(lookup->Name() + " " + std::to_string(lookup->Flags()));
     return out;
   }
 
   // hb-shape of the texts on the exported font (after ots-sanitize).
-  std::vector<std::string>
-  ExportAndShape(const std::vector<std::string> &aTexts) {
+  std::vector<std::string> ExportAndShape(const std::vector<std::string>& aTexts) {
     int sanitized = -1;
-    const std::string file =
-        test::ExportAndSanitize(**fFont, fFolder.Path(), sanitized);
+    const std::string file = test::ExportAndSanitize(**fFont, fFolder.Path(), sanitized);
     EXPECT_EQ(sanitized, 0);
     std::vector<std::string> args{"shape", file};
     args.insert(args.end(), aTexts.begin(), aTexts.end());
@@ -161,42 +150,34 @@ TEST_F(FeatureBuilderAnchors, LookupsPerScriptAndAnchorClass) {
   // marks: 0x10); the Arabic stacked marks close their script's turn. No
   // lookup for the "#" class.
   EXPECT_EQ(LookupSummary(),
-            (std::vector<std::string>{
-                "arab_curs 9", "arab_mark_top 1", "arab_mkmk_top 1",
-                "arab_ccmp_mark_stacked 1", "latn_mark_top 0",
-                "latn_mkmk_top 0", "latn_mklg_top 0",
-                "latn_ccmp_todotless_ref 0", "latn_ccmp_todotless 16",
-                "latn_ccmp_tocase_ref 0", "latn_ccmp_tocase 16",
-                "latn_ccmp_tocap_ref 0", "latn_ccmp_tocap 16"}));
-  TOpenTypeFeatureSet &set = (*fFont)->FeatureSet();
+            (std::vector<std::string>{"arab_curs 9", "arab_mark_top 1", "arab_mkmk_top 1", "arab_ccmp_mark_stacked 1",
+                                      "latn_mark_top 0", "latn_mkmk_top 0", "latn_mklg_top 0",
+                                      "latn_ccmp_todotless_ref 0", "latn_ccmp_todotless 16", "latn_ccmp_tocase_ref 0",
+                                      "latn_ccmp_tocase 16", "latn_ccmp_tocap_ref 0", "latn_ccmp_tocap 16"}));
+  TOpenTypeFeatureSet& set = (*fFont)->FeatureSet();
   std::vector<std::string> classes;
-  for (TGlyphClass *cls : set.GlyphClasses())
+  for (TGlyphClass* cls : set.GlyphClasses())
     if (!cls->IsSingleClass()) {
       std::string text = cls->Name() + ":";
-      for (int32_t i = 0; i < cls->Glyphs().Count(); ++i)
-        text += " " + cls->Glyphs()[i]->Name();
+      for (int32_t i = 0; i < cls->Glyphs().Count(); ++i) text += " " + cls->Glyphs()[i]->Name();
       classes.push_back(text);
     }
   // Inherited marks join each script with glyphs of its own; the unused
   // classes of each anchor class are gone again.
-  const std::string marks =
-      "acutecomb gravecomb acutecomb.case acutecomb.cap uni064E";
-  EXPECT_EQ(classes,
-            (std::vector<std::string>{
-                "arab_base_top: uni0628", "arab_mark_top: " + marks,
-                "arab_mkmk_base_top: acutecomb", "arab_mkmk_mark_top: " + marks,
-                "latn_base_top: a i dotlessi uni0237 A", "latn_liga_top: f_i",
-                "latn_mark_top: " + marks, "latn_mkmk_base_top: acutecomb",
-                "latn_mkmk_mark_top: " + marks, "latn_base_todotless: i j",
-                "latn_base_case: A a.sc", "latn_mark_tocase: acutecomb",
-                "latn_base_cap: a.sc", "latn_mark_tocap: acutecomb"}));
+  const std::string marks = "acutecomb gravecomb acutecomb.case acutecomb.cap uni064E";
+  EXPECT_EQ(classes, (std::vector<std::string>{
+                         "arab_base_top: uni0628", "arab_mark_top: " + marks, "arab_mkmk_base_top: acutecomb",
+                         "arab_mkmk_mark_top: " + marks, "latn_base_top: a i dotlessi uni0237 A", "latn_liga_top: f_i",
+                         "latn_mark_top: " + marks, "latn_mkmk_base_top: acutecomb", "latn_mkmk_mark_top: " + marks,
+                         "latn_base_todotless: i j", "latn_base_case: A a.sc", "latn_mark_tocase: acutecomb",
+                         "latn_base_cap: a.sc", "latn_mark_tocap: acutecomb"}));
 }
 
 TEST_F(FeatureBuilderAnchors, ShapedMarksLandOnTheirAnchors) {
   Build(true);
   struct TCase {
-    const char *Text;
-    const char *Shaped;
+    const char* Text;
+    const char* Shaped;
   };
   // acutecomb on a: (250 - -30 - 500, 500 - 450); gravecomb on acutecomb:
   // that plus (-30 - 20, 700 - 440); i and j lose their dots under a top
@@ -215,7 +196,7 @@ TEST_F(FeatureBuilderAnchors, ShapedMarksLandOnTheirAnchors) {
       {"\xd8\xa8\xd9\x8e", "[uni064E@300,250+0|uni0628+600]"},
   };
   std::vector<std::string> texts, expected;
-  for (const TCase &c : cases) {
+  for (const TCase& c : cases) {
     texts.push_back(c.Text);
     expected.push_back(c.Shaped);
   }
@@ -227,31 +208,26 @@ TEST_F(FeatureBuilderAnchors, StackedArabicMarksComposeInBothOrders) {
   // shadda + fatha and fatha + shadda both give the stacked glyph; joined
   // letters attach cursively: beh rises by 40 - 0 so that its exit meets
   // lam's entry.
-  EXPECT_EQ(ExportAndShape({"\xd8\xa8\xd9\x91\xd9\x8e",
-                            "\xd8\xa8\xd9\x8e\xd9\x91", "\xd8\xa8\xd9\x84"}),
-            (std::vector<std::string>{"[uni0651_uni064E+0|uni0628+600]",
-                                      "[uni0651_uni064E+0|uni0628+600]",
+  EXPECT_EQ(ExportAndShape({"\xd8\xa8\xd9\x91\xd9\x8e", "\xd8\xa8\xd9\x8e\xd9\x91", "\xd8\xa8\xd9\x84"}),
+            (std::vector<std::string>{"[uni0651_uni064E+0|uni0628+600]", "[uni0651_uni064E+0|uni0628+600]",
                                       "[uni0644+300|uni0628@0,40+600]"}));
 }
 
 TEST_F(FeatureBuilderAnchors, DotlessRuleKeepsItsContextWhenTopAnchorsGo) {
   Build();
-  TFontContainer &font = **fFont;
-  for (const char *name : kLatinBases) {
-    TGlyphContainer *glyph = nullptr;
+  TFontContainer& font = **fFont;
+  for (const char* name : kLatinBases) {
+    TGlyphContainer* glyph = nullptr;
     ASSERT_TRUE(font.GlyphByName(name, glyph));
     font.FeatureSet().Anchors().DeleteByGlyph(glyph);
   }
   Build();
-  TGlyphClass *top =
-      font.FeatureSet().GlyphClasses().GetClassByName("latn_mark_top");
+  TGlyphClass* top = font.FeatureSet().GlyphClasses().GetClassByName("latn_mark_top");
   ASSERT_NE(top, nullptr);
-  TAbstractFeatureSetLookup *dotless =
-      font.FeatureSet().Lookups().FindByName("latn_ccmp_todotless");
+  TAbstractFeatureSetLookup* dotless = font.FeatureSet().Lookups().FindByName("latn_ccmp_todotless");
   ASSERT_NE(dotless, nullptr);
   EXPECT_EQ(dotless->FilterClass(), top);
-  EXPECT_EQ(ExportAndShape({"i", "i\xcc\x81"}),
-            (std::vector<std::string>{"[i+250]", "[i+250|acutecomb+0]"}));
+  EXPECT_EQ(ExportAndShape({"i", "i\xcc\x81"}), (std::vector<std::string>{"[i+250]", "[i+250|acutecomb+0]"}));
 }
 
 TEST_F(FeatureBuilderAnchors, SecondRunRefillsInPlace) {
@@ -263,20 +239,18 @@ TEST_F(FeatureBuilderAnchors, SecondRunRefillsInPlace) {
 
   // A lookup the user moved to the front and into another feature keeps
   // both after a further run.
-  TOpenTypeFeatureSet &set = (*fFont)->FeatureSet();
-  TAbstractFeatureSetLookup *mkmk = set.Lookups().FindByName("latn_mkmk_top");
+  TOpenTypeFeatureSet& set = (*fFont)->FeatureSet();
+  TAbstractFeatureSetLookup* mkmk = set.Lookups().FindByName("latn_mkmk_top");
   ASSERT_NE(mkmk, nullptr);
   set.Lookups().Move(set.Lookups().IndexOf(mkmk), 0);
   set.AddLookupToFeature(MakeOTTag("latn"), MakeOTTag("dist"), mkmk, false);
   Build();
-  TAbstractFeatureSetLookup *rebuilt =
-      set.Lookups().FindByName("latn_mkmk_top");
+  TAbstractFeatureSetLookup* rebuilt = set.Lookups().FindByName("latn_mkmk_top");
   ASSERT_NE(rebuilt, nullptr);
   EXPECT_EQ(set.Lookups().IndexOf(rebuilt), 0);
   int32_t features = 0;
-  for (TOpenTypeFeature *feature : set.Features()) {
-    if (feature->Lookups().Contains(rebuilt))
-      ++features;
+  for (TOpenTypeFeature* feature : set.Features()) {
+    if (feature->Lookups().Contains(rebuilt)) ++features;
     EXPECT_EQ(feature->Lookups().IndexOf(mkmk), -1) << "the old lookup is gone";
   }
   EXPECT_EQ(features, 2);
@@ -284,27 +258,24 @@ TEST_F(FeatureBuilderAnchors, SecondRunRefillsInPlace) {
 }
 
 TEST_F(FeatureBuilderAnchors, DefaultScriptReceivesTheLatinRegistrations) {
-  TOpenTypeFeatureSet &set = (*fFont)->FeatureSet();
-  TOpenTypeFeatureScript *dflt = set.AddScript(MakeOTTag("DFLT"));
+  TOpenTypeFeatureSet& set = (*fFont)->FeatureSet();
+  TOpenTypeFeatureScript* dflt = set.AddScript(MakeOTTag("DFLT"));
   Build();
   std::vector<std::string> reached;
-  for (TOpenTypeFeature *feature : dflt->DefaultLanguage()->Features())
-    for (TAbstractFeatureSetLookup *lookup : feature->Lookups())
-      reached.push_back(test::TagText(feature->Tag().Signature) + " " +
-                        lookup->Name());
+  for (TOpenTypeFeature* feature : dflt->DefaultLanguage()->Features())
+    for (TAbstractFeatureSetLookup* lookup : feature->Lookups())
+      reached.push_back(test::TagText(feature->Tag().Signature) + " " + lookup->Name());
   std::sort(reached.begin(), reached.end());
-  EXPECT_EQ(reached, (std::vector<std::string>{
-                         "ccmp latn_ccmp_tocap", "ccmp latn_ccmp_tocase",
-                         "ccmp latn_ccmp_todotless", "mark latn_mark_top",
-                         "mark latn_mklg_top", "mkmk latn_mkmk_top"}));
+  EXPECT_EQ(reached,
+            (std::vector<std::string>{"ccmp latn_ccmp_tocap", "ccmp latn_ccmp_tocase", "ccmp latn_ccmp_todotless",
+                                      "mark latn_mark_top", "mark latn_mklg_top", "mkmk latn_mkmk_top"}));
 }
 
 TEST(FeatureBuilderScripts, SymbolsOnlyFontGetsNoLookups) {
   test::TTestFont font(3);
-  TOpenTypeFeatureSet &set = font->FeatureSet();
-  TAnchorClass *top = set.AnchorClasses().ForceClass("top");
-  for (int i = 0; i < 2; ++i)
-    set.Anchors().ForceAnchor(font->Items(i), top, i == 1, 0, nullptr);
+  TOpenTypeFeatureSet& set = font->FeatureSet();
+  TAnchorClass* top = set.AnchorClasses().ForceClass("top");
+  for (int i = 0; i < 2; ++i) set.Anchors().ForceAnchor(font->Items(i), top, i == 1, 0, nullptr);
   TOpenTypeFeatureBuilder builder(*font);
   builder.AddCursivePositioning();
   builder.AddAnchorBased();
@@ -313,5 +284,38 @@ TEST(FeatureBuilderScripts, SymbolsOnlyFontGetsNoLookups) {
   EXPECT_EQ(builder.NarrowWidth(), -1);
 }
 
-} // namespace
-} // namespace vc
+// DejaVu Sans with its lookups and features removed (anchors kept) gets its
+// mark positioning back: base + one or two combining marks shape as in the
+// original font (ccmp off in both, which decomposes and swaps glyphs).
+TEST(FeatureBuilderFonts, DejaVuSansMarksShapeAsInTheOriginal) {
+  const std::string source = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(source)) GTEST_SKIP() << source;
+  testing::TTempFolder folder{"vc-featurebuilder-dejavu"};
+  test::TOpenedFont font(source);
+  TOpenTypeFeatureSet& set = font->FeatureSet();
+  while (set.Lookups().Count() > 0) set.DeleteLookup(set.Lookups()[0]);
+  while (set.Features().Count() > 0) set.DeleteFeature(set.Features()[0]);
+  {
+    TOpenTypeFeatureBuilder builder(*font);
+    builder.AddCursivePositioning();
+    builder.AddAnchorBased();
+  }
+  EXPECT_GT(set.Lookups().Count(), 0);
+  int sanitized = -1;
+  const std::string file = test::ExportAndSanitize(*font, folder.Path(), sanitized);
+  ASSERT_EQ(sanitized, 0);
+  const std::vector<std::string> texts = {"-ccmp\ta\xcc\x81", "-ccmp\to\xcc\x88\xcc\x81",
+                                          "-ccmp\t\xd0\xb0\xcc\x86", "-ccmp\t\xce\xb1\xcc\x81",
+                                          "-ccmp\tu\xcc\xa3\xcc\x80"};
+  std::vector<std::string> ours{"shape", file}, original{"shape", source};
+  ours.insert(ours.end(), texts.begin(), texts.end());
+  original.insert(original.end(), texts.begin(), texts.end());
+  const testing::TOracleResult built = testing::RunOracle(kFixture, ours);
+  const testing::TOracleResult reference = testing::RunOracle(kFixture, original);
+  ASSERT_EQ(built.Status, 0);
+  ASSERT_EQ(reference.Status, 0);
+  EXPECT_EQ(built.Lines(), reference.Lines());
+}
+
+}  // namespace
+}  // namespace vc

@@ -17,7 +17,7 @@
 
 namespace vc {
 
-TOpenTypeFeatureBuilder::TOpenTypeFeatureBuilder(TFontContainer &aFontContainer)
+TOpenTypeFeatureBuilder::TOpenTypeFeatureBuilder(TFontContainer& aFontContainer)
     : FeatureSet(&aFontContainer.FeatureSet()), fFontContainer(aFontContainer) {
   fFontContainer.BeginFastGlyphNameSearch();
   fFastSearch = true;
@@ -27,24 +27,19 @@ TOpenTypeFeatureBuilder::TOpenTypeFeatureBuilder(TFontContainer &aFontContainer)
     fGlyphs.reserve(static_cast<size_t>(count));
     fIndexOf.reserve(static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
-      TGlyphContainer *glyph = fFontContainer.Items(k);
-      fGlyphs.push_back(TGlyphInfo{glyph, TComplexGlyphName(glyph->Name()),
-                                   glyph->GetScriptEnum(),
-                                   glyph->PreferredCodePoint()});
+      TGlyphContainer* glyph = fFontContainer.Items(k);
+      fGlyphs.push_back(
+          TGlyphInfo{glyph, TComplexGlyphName(glyph->Name()), glyph->GetScriptEnum(), glyph->PreferredCodePoint()});
       fIndexOf.emplace(glyph, k);
     }
     for (int32_t k = 0; k < count; ++k) {
-      const TGlyphInfo &info = fGlyphs[static_cast<size_t>(k)];
-      if (!info.Name.LastSuffixEquals("narrow"))
-        continue;
-      TGlyphContainer *base = GlyphByName(info.Name.GlyphNameWithoutSuffix());
-      if (!base || !base->IsMarkEx())
-        continue;
+      const TGlyphInfo& info = fGlyphs[static_cast<size_t>(k)];
+      if (!info.Name.LastSuffixEquals("narrow")) continue;
+      TGlyphContainer* base = GlyphByName(info.Name.GlyphNameWithoutSuffix());
+      if (!base || !base->IsMarkEx()) continue;
       const TDoubleRect box = base->BoundingBoxInk(nullptr);
-      const auto width =
-          static_cast<int32_t>(std::nearbyint(box.Right - box.Left));
-      if (width > 0 && width > fNarrowWidth)
-        fNarrowWidth = width;
+      const auto width = static_cast<int32_t>(std::nearbyint(box.Right - box.Left));
+      if (width > 0 && width > fNarrowWidth) fNarrowWidth = width;
     }
   } catch (...) {
     fFontContainer.EndFastGlyphNameSearch();
@@ -54,12 +49,10 @@ TOpenTypeFeatureBuilder::TOpenTypeFeatureBuilder(TFontContainer &aFontContainer)
 
 TOpenTypeFeatureBuilder::~TOpenTypeFeatureBuilder() {
   fScripts.reset();
-  if (fFastSearch)
-    fFontContainer.EndFastGlyphNameSearch();
+  if (fFastSearch) fFontContainer.EndFastGlyphNameSearch();
 }
 
-const TComplexGlyphName &
-TOpenTypeFeatureBuilder::ParsedName(int32_t aIndex) const {
+const TComplexGlyphName& TOpenTypeFeatureBuilder::ParsedName(int32_t aIndex) const {
   return fGlyphs.at(static_cast<size_t>(aIndex)).Name;
 }
 uint32_t TOpenTypeFeatureBuilder::GlyphScript(int32_t aIndex) const {
@@ -69,30 +62,25 @@ int32_t TOpenTypeFeatureBuilder::GlyphCodePoint(int32_t aIndex) const {
   return fGlyphs.at(static_cast<size_t>(aIndex)).CodePoint;
 }
 
-TGlyphContainer *
-TOpenTypeFeatureBuilder::GlyphByName(const std::string &aName) const {
-  if (aName.empty())
-    return nullptr;
-  TGlyphContainer *glyph = nullptr;
+TGlyphContainer* TOpenTypeFeatureBuilder::GlyphByName(const std::string& aName) const {
+  if (aName.empty()) return nullptr;
+  TGlyphContainer* glyph = nullptr;
   return fFontContainer.GlyphByName(aName, glyph) ? glyph : nullptr;
 }
 
-TGlyphContainer *
-TOpenTypeFeatureBuilder::GlyphByCodePoint(int32_t aCodePoint) const {
-  TGlyphContainer *glyph = nullptr;
+TGlyphContainer* TOpenTypeFeatureBuilder::GlyphByCodePoint(int32_t aCodePoint) const {
+  TGlyphContainer* glyph = nullptr;
   return fFontContainer.GlyphByCodepoint(aCodePoint, glyph) ? glyph : nullptr;
 }
 
-int32_t TOpenTypeFeatureBuilder::IndexOf(const TGlyphContainer *aGlyph) const {
+int32_t TOpenTypeFeatureBuilder::IndexOf(const TGlyphContainer* aGlyph) const {
   const auto found = fIndexOf.find(aGlyph);
   return found == fIndexOf.end() ? -1 : found->second;
 }
 
-TAbstractFeatureSetLookup *
-TOpenTypeFeatureBuilder::CreateLookup(TLookupClass aClass,
-                                      const std::string &aName) {
-  TAbstractFeatureSetLookup *old = FeatureSet->Lookups().FindByName(aName);
-  TAbstractFeatureSetLookup *lookup = FeatureSet->AddLookup(aClass);
+TAbstractFeatureSetLookup* TOpenTypeFeatureBuilder::CreateLookup(TLookupClass aClass, const std::string& aName) {
+  TAbstractFeatureSetLookup* old = FeatureSet->Lookups().FindByName(aName);
+  TAbstractFeatureSetLookup* lookup = FeatureSet->AddLookup(aClass);
   lookup->SetName(aName);
   if (old) {
     FeatureSet->ReplaceLookup(old, lookup, true, true);
@@ -101,130 +89,101 @@ TOpenTypeFeatureBuilder::CreateLookup(TLookupClass aClass,
   return lookup;
 }
 
-TGlyphClass *TOpenTypeFeatureBuilder::CreateClass(const std::string &aName) {
+TGlyphClass* TOpenTypeFeatureBuilder::CreateClass(const std::string& aName) {
   // Refilled in place: removing the class would strip it from every rule
   // that uses it (a context rule would lose its lookahead).
-  if (TGlyphClass *existing =
-          FeatureSet->GlyphClasses().GetClassByName(aName)) {
+  if (TGlyphClass* existing = FeatureSet->GlyphClasses().GetClassByName(aName)) {
     existing->Glyphs().Clear();
     return existing;
   }
   return FeatureSet->GlyphClasses().ForceByName(aName);
 }
 
-void TOpenTypeFeatureBuilder::DeleteLookupByName(const std::string &aName) {
-  if (TAbstractFeatureSetLookup *lookup =
-          FeatureSet->Lookups().FindByName(aName))
-    FeatureSet->DeleteLookup(lookup);
+void TOpenTypeFeatureBuilder::DeleteLookupByName(const std::string& aName) {
+  if (TAbstractFeatureSetLookup* lookup = FeatureSet->Lookups().FindByName(aName)) FeatureSet->DeleteLookup(lookup);
 }
 
-void TOpenTypeFeatureBuilder::SetScriptLookupFlags(
-    TAbstractFeatureSetLookup &aLookup, uint32_t aScript) {
+void TOpenTypeFeatureBuilder::SetScriptLookupFlags(TAbstractFeatureSetLookup& aLookup, uint32_t aScript) {
   TOTLFLookupFlags flags = aLookup.Flags() | lfIgnoreMarks;
-  if (IsRightToLeftScript(aScript))
-    flags |= lfRightToLeft;
+  if (IsRightToLeftScript(aScript)) flags |= lfRightToLeft;
   aLookup.SetFlags(flags);
 }
 
-TGSUBSimpleItem *TOpenTypeFeatureBuilder::FindItemByInput(
-    TAbstractFeatureSetLookupSub &aSubTable, const TGlyphClass &aClass) {
-  auto *simple = dynamic_cast<TAbstractGSUBSimpleLookupSub *>(&aSubTable);
-  if (!simple)
-    return nullptr;
-  for (TGSUBSimpleItem *item : simple->Items().Items())
-    if (item->Input().Count() == 1 && item->Input().Items()[0]->Matches(aClass))
-      return item;
+TGSUBSimpleItem* TOpenTypeFeatureBuilder::FindItemByInput(TAbstractFeatureSetLookupSub& aSubTable,
+                                                          const TGlyphClass& aClass) {
+  auto* simple = dynamic_cast<TAbstractGSUBSimpleLookupSub*>(&aSubTable);
+  if (!simple) return nullptr;
+  for (TGSUBSimpleItem* item : simple->Items().Items())
+    if (item->Input().Count() == 1 && item->Input().Items()[0]->Matches(aClass)) return item;
   return nullptr;
 }
 
-TGlyphContainer *
-TOpenTypeFeatureBuilder::FindLigaturePart(const TComplexGlyphName &aName,
-                                          int32_t aIndex) {
-  if (TGlyphContainer *glyph = GlyphByName(aName.LigatureWithSuffix(aIndex)))
-    return glyph;
-  if (TGlyphContainer *glyph = GlyphByName(aName.LigatureWithoutSuffix(aIndex)))
+TGlyphContainer* TOpenTypeFeatureBuilder::FindLigaturePart(const TComplexGlyphName& aName, int32_t aIndex) {
+  if (TGlyphContainer* glyph = GlyphByName(aName.LigatureWithSuffix(aIndex))) return glyph;
+  if (TGlyphContainer* glyph = GlyphByName(aName.LigatureWithoutSuffix(aIndex)))
     return glyph->IsMarkEx() ? glyph : nullptr;
   return GlyphByName(aName.Ligatures().at(static_cast<size_t>(aIndex)));
 }
 
-void TOpenTypeFeatureBuilder::AppendRule(
-    TAbstractFeatureSetLookupSub &aSubTable,
-    const std::vector<TGlyphContainer *> &aInput, TGlyphContainer *aOutput) {
-  auto &simple = dynamic_cast<TAbstractGSUBSimpleLookupSub &>(aSubTable);
+void TOpenTypeFeatureBuilder::AppendRule(TAbstractFeatureSetLookupSub& aSubTable,
+                                         const std::vector<TGlyphContainer*>& aInput, TGlyphContainer* aOutput) {
+  auto& simple = dynamic_cast<TAbstractGSUBSimpleLookupSub&>(aSubTable);
   auto item = std::make_unique<TGSUBSimpleItem>(FeatureSet);
-  TGlyphClassList &classes = FeatureSet->GlyphClasses();
-  for (TGlyphContainer *glyph : aInput)
-    item->Input().Add(classes.ForceByGlyph(glyph));
+  TGlyphClassList& classes = FeatureSet->GlyphClasses();
+  for (TGlyphContainer* glyph : aInput) item->Input().Add(classes.ForceByGlyph(glyph));
   item->Output().Add(classes.ForceByGlyph(aOutput));
   simple.Items().Add(item.release());
 }
 
-void TOpenTypeFeatureBuilder::AddPartsRule(
-    TAbstractFeatureSetLookupSub &aSubTable, TGlyphContainerList &aDone,
-    TGlyphContainer *aGlyph, const TComplexGlyphName &aName, int32_t aCount,
-    bool aExact) {
-  if (aDone.Contains(aGlyph))
-    return;
+void TOpenTypeFeatureBuilder::AddPartsRule(TAbstractFeatureSetLookupSub& aSubTable, TGlyphContainerList& aDone,
+                                           TGlyphContainer* aGlyph, const TComplexGlyphName& aName, int32_t aCount,
+                                           bool aExact) {
+  if (aDone.Contains(aGlyph)) return;
   const auto parts = static_cast<int32_t>(aName.Ligatures().size());
-  if (aExact ? parts != aCount : parts < aCount)
-    return;
-  std::vector<TGlyphContainer *> input;
+  if (aExact ? parts != aCount : parts < aCount) return;
+  std::vector<TGlyphContainer*> input;
   for (int32_t i = 0; i < parts; ++i) {
-    TGlyphContainer *part = FindLigaturePart(aName, i);
-    if (!part || (i == 0 && part->IsMarkEx()))
-      return;
+    TGlyphContainer* part = FindLigaturePart(aName, i);
+    if (!part || (i == 0 && part->IsMarkEx())) return;
     input.push_back(part);
   }
   AppendRule(aSubTable, input, aGlyph);
   aDone.Add(aGlyph);
 }
 
-void TOpenTypeFeatureBuilder::AddSequenceRule(
-    TAbstractFeatureSetLookupSub &aSubTable, TGlyphContainerList &aDone,
-    bool aAllowRepeats, TGlyphContainer *aGlyph,
-    const std::vector<int32_t> &aCodePoints) {
-  if (!aGlyph || aCodePoints.empty() || aCodePoints.size() > 5)
-    return;
-  if (!aAllowRepeats && aDone.Contains(aGlyph))
-    return;
-  std::vector<TGlyphContainer *> input;
+void TOpenTypeFeatureBuilder::AddSequenceRule(TAbstractFeatureSetLookupSub& aSubTable, TGlyphContainerList& aDone,
+                                              bool aAllowRepeats, TGlyphContainer* aGlyph,
+                                              const std::vector<int32_t>& aCodePoints) {
+  if (!aGlyph || aCodePoints.empty() || aCodePoints.size() > 5) return;
+  if (!aAllowRepeats && aDone.Contains(aGlyph)) return;
+  std::vector<TGlyphContainer*> input;
   for (const int32_t codePoint : aCodePoints) {
-    TGlyphContainer *glyph = GlyphByCodePoint(codePoint);
-    if (!glyph)
-      return;
+    TGlyphContainer* glyph = GlyphByCodePoint(codePoint);
+    if (!glyph) return;
     input.push_back(glyph);
   }
   aDone.AddUnique(aGlyph);
   AppendRule(aSubTable, input, aGlyph);
 }
 
-void TOpenTypeFeatureBuilder::CollectSuffixPairs(TGlyphContainerList &aSource,
-                                                 TGlyphContainerList &aTarget,
-                                                 const std::string &aSuffix,
-                                                 uint32_t aCategoryMask) {
-  std::unordered_set<const TGlyphContainer *> sources;
-  for (int32_t i = 0; i < aSource.Count(); ++i)
-    sources.insert(aSource[i]);
-  for (const TGlyphInfo &info : fGlyphs) {
-    if (!info.Name.LastSuffixEquals(aSuffix))
-      continue;
+void TOpenTypeFeatureBuilder::CollectSuffixPairs(TGlyphContainerList& aSource, TGlyphContainerList& aTarget,
+                                                 const std::string& aSuffix, uint32_t aCategoryMask) {
+  std::unordered_set<const TGlyphContainer*> sources;
+  for (int32_t i = 0; i < aSource.Count(); ++i) sources.insert(aSource[i]);
+  for (const TGlyphInfo& info : fGlyphs) {
+    if (!info.Name.LastSuffixEquals(aSuffix)) continue;
     TComplexGlyphName baseName = info.Name;
     baseName.RemoveLastSuffix();
-    TGlyphContainer *base = GlyphByName(baseName.GlyphName());
-    if (!base || sources.count(base))
-      continue;
+    TGlyphContainer* base = GlyphByName(baseName.GlyphName());
+    if (!base || sources.count(base)) continue;
     if (aCategoryMask != 0) {
       const int32_t index = IndexOf(base);
-      const int32_t codePoint =
-          index >= 0 ? fGlyphs[static_cast<size_t>(index)].CodePoint : -1;
-      if (codePoint < 0)
-        continue;
+      const int32_t codePoint = index >= 0 ? fGlyphs[static_cast<size_t>(index)].CodePoint : -1;
+      if (codePoint < 0) continue;
       const TGeneralCategory category = base->GeneralCategory();
-      if (category == TGeneralCategory::gcUnassigned)
-        continue;
+      if (category == TGeneralCategory::gcUnassigned) continue;
       const auto bit = static_cast<uint32_t>(category);
-      if (bit >= 32 || (aCategoryMask & (1u << bit)) == 0)
-        continue;
+      if (bit >= 32 || (aCategoryMask & (1u << bit)) == 0) continue;
     }
     sources.insert(base);
     aSource.Add(base);
@@ -232,13 +191,10 @@ void TOpenTypeFeatureBuilder::CollectSuffixPairs(TGlyphContainerList &aSource,
   }
 }
 
-void TOpenTypeFeatureBuilder::AddSingleRules(
-    TAbstractFeatureSetLookupSub &aSubTable, const TGlyphContainerList &aSource,
-    const TGlyphContainerList &aTarget) {
-  if (aSource.Count() != aTarget.Count())
-    return;
-  for (int32_t i = 0; i < aSource.Count(); ++i)
-    AppendRule(aSubTable, {aSource[i]}, aTarget[i]);
+void TOpenTypeFeatureBuilder::AddSingleRules(TAbstractFeatureSetLookupSub& aSubTable,
+                                             const TGlyphContainerList& aSource, const TGlyphContainerList& aTarget) {
+  if (aSource.Count() != aTarget.Count()) return;
+  for (int32_t i = 0; i < aSource.Count(); ++i) AppendRule(aSubTable, {aSource[i]}, aTarget[i]);
 }
 
 void TOpenTypeFeatureBuilder::RecountClassReferences() {
@@ -246,14 +202,12 @@ void TOpenTypeFeatureBuilder::RecountClassReferences() {
   FeatureSet->Lookups().ReferenceClasses(false);
 }
 
-void TOpenTypeFeatureBuilder::RemoveIfUnused(TGlyphClass *aClass) {
-  if (aClass && aClass->RefCount() == 0)
-    FeatureSet->RemoveClass(aClass);
+void TOpenTypeFeatureBuilder::RemoveIfUnused(TGlyphClass* aClass) {
+  if (aClass && aClass->RefCount() == 0) FeatureSet->RemoveClass(aClass);
 }
 
-void TOpenTypeFeatureBuilder::Register(uint32_t aScript, const char *aFeature,
-                                       TAbstractFeatureSetLookup *aLookup) {
+void TOpenTypeFeatureBuilder::Register(uint32_t aScript, const char* aFeature, TAbstractFeatureSetLookup* aLookup) {
   FeatureSet->AddLookupToFeature(aScript, MakeOTTag(aFeature), aLookup, false);
 }
 
-} // namespace vc
+}  // namespace vc
