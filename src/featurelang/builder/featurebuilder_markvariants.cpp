@@ -103,10 +103,9 @@ void TOpenTypeFeatureBuilder::AddCaseForms() {
     bool fits = false;
     TGlyphContainer* plain = UnsuffixedGlyph(k);
     const TGeneralCategory plainCategory = plain ? plain->GeneralCategory() : TGeneralCategory::gcUnassigned;
-    if (plain && plainCategory != TGeneralCategory::gcUnassigned)
+    if (plain)
       fits = info.Name.HasCapSuffix() ? IsLetter(plainCategory) : plainCategory == TGeneralCategory::gcUppercaseLetter;
-    else
-      fits = info.Glyph->GeneralCategory() == TGeneralCategory::gcUppercaseLetter;
+    if (!fits) fits = info.Glyph->GeneralCategory() == TGeneralCategory::gcUppercaseLetter;
     if (fits) bases->AddUniqueByGlyph(info.Glyph);
   }
   TGlyphClass* marks = FeatureSet->GlyphClasses().ForceByName("latn_mark_tocase");
