@@ -1,0 +1,167 @@
+#pragma once
+// Writes common OpenType layout features into a feature set from what the
+// font already says: glyph-name conventions (ligature parts joined by "_",
+// variant suffixes after "."), the Unicode properties of the glyphs' code
+// points, and the glyphs' anchors. It creates lookups, subtables, rules and
+// named classes and registers the lookups under scripts and features.
+//
+// A builder lives for one run: made over a font container, its Add methods
+// called, then freed. It shows and reports nothing; what cannot be built is
+// skipped, and an error of the layout model passes to the caller with the
+// lookups made so far left in the set (callers work on a copy).
+//
+// Every generated lookup and class has a fixed name, so a second run over
+// the same set refills them where they are: a lookup keeps its position in
+// the lookup list and its features (also where the user moved it), and a
+// class keeps its object and position, so rules that use it keep it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "layout/otlf_lookup_classes.h"
+#include "model/glyph_container_list.h"
+#include "model/glyph_name_algebra.h"
+#include "runtime/utils_exceptions.h"
+
+namespace vc {
+
+class TAbstractFeatureSetLookup;
+class TAbstractFeatureSetLookupSub;
+class TAnchorClass;
+class TFontContainer;
+class TGlyphClass;
+class TGlyphContainer;
+class TGSUBSimpleItem;
+class TOpenTypeFeatureSet;
+class TOpenTypeScripts;
+
+class TOpenTypeFeatureBuilder : public TObjectEx {
+public:
+  // Reads the font once: each glyph's parsed name, script value and
+  // preferred code point, the scripts in use and fNarrowWidth. The font
+  // stays in fast glyph-name search until the builder is freed; its glyphs
+  // must not be renamed meanwhile.
+  explicit TOpenTypeFeatureBuilder(TFontContainer& aFontContainer);
+  ~TOpenTypeFeatureBuilder() override;
+  TOpenTypeFeatureBuilder(const TOpenTypeFeatureBuilder&) = delete;
+  TOpenTypeFeatureBuilder& operator=(const TOpenTypeFeatureBuilder&) = delete;
+
+  // The set that receives everything; the font's own set unless pointed at
+  // another (a working copy of the same font) before any Add method.
+  TOpenTypeFeatureSet* FeatureSet = nullptr;
+
+  const TOpenTypeScripts& Scripts() const { return *fScripts; }
+  int32_t NarrowWidth() const { return fNarrowWidth; }
+
+  // ---- mark and cursive attachment ----------------------------------------
+  // Per script in use and per anchor class: mark-to-base
+  // ("<script>_mark_<class>", feature mark), mark-to-mark ("_mkmk_", mkmk) and
+  // mark-to-ligature
+  // ("_mklg_", mark); then the stacked-mark composition ("_ccmp_mark_stacked").
+  void AddAnchorBased();
+  // Per script in use: "<script>_curs" from the glyphs' entry and exit
+  // anchors, ignoring marks (and right to left for right-to-left scripts).
+  void AddCursivePositioning();
+
+  // ---- shared mechanics ----------------------------------------------------
+  // A new empty lookup of aClass named aName, appended; an existing lookup
+  // of that name gives up its place in the lookup list, the features and
+  // nested records to the new one and is deleted.
+  TAbstractFeatureSetLookup* CreateLookup(TLookupClass aClass, const std::string& aName);
+  // The class named aName, emptied: an existing one is kept (same object,
+  // same position, its references intact), else a new one.
+  TGlyphClass* CreateClass(const std::string& aName);
+  void DeleteLookupByName(const std::string& aName);
+  // IgnoreMarks, plus RightToLeft for a right-to-left script.
+  static void SetScriptLookupFlags(TAbstractFeatureSetLookup& aLookup, uint32_t aScript);
+  // The first rule of a simple substitution subtable whose input is one
+  // class with aClass's glyphs in aClass's order; nullptr when none.
+  TGSUBSimpleItem* FindItemByInput(TAbstractFeatureSetLookupSub& aSubTable, const TGlyphClass& aClass);
+  // The glyph for ligature part aIndex of aName: part + script + suffixes,
+  // else part + script when that is a mark (a non-mark of that name gives
+  // none), else, when no glyph of that name exists, the bare part.
+  TGlyphContainer* FindLigaturePart(const TComplexGlyphName& aName, int32_t aIndex);
+  // A rule from the ligature parts of aName to aGlyph when aGlyph is not in
+  // aDone, every part resolves, the first is no mark and the part count is
+  // aCount (aExact) or at least aCount; aGlyph then joins aDone.
+  void AddPartsRule(TAbstractFeatureSetLookupSub& aSubTable, TGlyphContainerList& aDone, TGlyphContainer* aGlyph,
+                    const TComplexGlyphName& aName, int32_t aCount, bool aExact);
+  // A rule from the glyphs of aCodePoints (1 to 5) to aGlyph; nothing when
+  // aGlyph is null, a code point has no glyph, or (without aAllowRepeats)
+  // aGlyph is already in aDone.
+  void AddSequenceRule(TAbstractFeatureSetLookupSub& aSubTable, TGlyphContainerList& aDone, bool aAllowRepeats,
+                       TGlyphContainer* aGlyph, const std::vector<int32_t>& aCodePoints);
+  // (base, suffixed) pairs, in glyph order: every glyph whose last suffix is
+  // aSuffix and whose name without it names a glyph not yet in aSource
+  // whose code point's category is in aCategoryMask (bit = category; 0 any).
+  void CollectSuffixPairs(TGlyphContainerList& aSource, TGlyphContainerList& aTarget, const std::string& aSuffix,
+                          uint32_t aCategoryMask);
+  // One rule aSource[i] -> aTarget[i] per index; nothing for lists of
+  // different lengths.
+  void AddSingleRules(TAbstractFeatureSetLookupSub& aSubTable, const TGlyphContainerList& aSource,
+                      const TGlyphContainerList& aTarget);
+
+  // The parsed name, script value and preferred code point of glyph aIndex,
+  // as read at creation.
+  const TComplexGlyphName& ParsedName(int32_t aIndex) const;
+  uint32_t GlyphScript(int32_t aIndex) const;
+  int32_t GlyphCodePoint(int32_t aIndex) const;
+
+private:
+  // What a run reads of a glyph, read once.
+  struct TGlyphInfo {
+    TGlyphContainer* Glyph = nullptr;
+    TComplexGlyphName Name;
+    uint32_t Script = 0;
+    int32_t CodePoint = -1;
+  };
+
+  TGlyphContainer* GlyphByName(const std::string& aName) const;
+  TGlyphContainer* GlyphByCodePoint(int32_t aCodePoint) const;
+  int32_t IndexOf(const TGlyphContainer* aGlyph) const;
+  // Counts, for every glyph class, the lookups' references to it.
+  void RecountClassReferences();
+  // Removes aClass from the set when no lookup referred to it at the last
+  // recount.
+  void RemoveIfUnused(TGlyphClass* aClass);
+  void Register(uint32_t aScript, const char* aFeature, TAbstractFeatureSetLookup* aLookup);
+  void AddMarkLookups(uint32_t aScript, TAnchorClass& aAnchorClass);
+  void AddStackedMarks(uint32_t aScript);
+  void AddCursive(uint32_t aScript);
+  // The Latin contextual mark variants, in this order.
+  void AddDotlessForms();
+  void AddNarrowForms();
+  void AddCaseForms();
+  void AddCapForms();
+  // "<aStem>_ref", a single substitution aSource[i] -> aTarget[i] whose
+  // inputs join aCollect, and "<aStem>", registered under latn/ccmp with
+  // aFilter as its mark filtering class and one rule: backtrack aBacktrack
+  // (when given), input aInput, lookahead aLookahead (when given), the
+  // single lookup at input position 0.
+  void AddVariantPair(const std::string& aStem, const TGlyphContainerList& aSource, const TGlyphContainerList& aTarget,
+                      TGlyphClass* aCollect, TGlyphClass* aBacktrack, TGlyphClass* aInput, TGlyphClass* aLookahead,
+                      TGlyphClass* aFilter);
+  // The glyph named by aIndex's name without any suffix.
+  TGlyphContainer* UnsuffixedGlyph(int32_t aIndex) const;
+  void AppendRule(TAbstractFeatureSetLookupSub& aSubTable, const std::vector<TGlyphContainer*>& aInput,
+                  TGlyphContainer* aOutput);
+
+  TFontContainer& fFontContainer;
+  std::vector<TGlyphInfo> fGlyphs;
+  std::unordered_map<const TGlyphContainer*, int32_t> fIndexOf;
+  std::unordered_map<int32_t, TGlyphContainer*> fByCodePoint;
+  std::unique_ptr<TOpenTypeScripts> fScripts;
+  // The done list of the ligature families.
+  TGlyphContainerList fLigatures;
+  // The Latin mark class of the anchor class "top", once built.
+  TGlyphClass* fClassMarkTop = nullptr;
+  // The widest ink width of a mark that has a "narrow" variant; -1 for none.
+  int32_t fNarrowWidth = -1;
+  bool fFastSearch = false;
+};
+
+}  // namespace vc

@@ -1,0 +1,86 @@
+"""Fixture font and shaper for the anchor-based feature tests.
+
+make OUT: writes a small TrueType font (fontTools FontBuilder) with Latin
+bases (i and j with dotless forms, a small capital), an unencoded ligature
+glyph, combining marks with case and cap forms, two Arabic letters,
+fatha, shadda and their stacked glyph;
+written to a temporary name, then renamed into place.
+
+shape FONT TEXT...: one hb-shape line per text (glyph names, offsets and
+advances, no clusters); "FEATURES<tab>TEXT" shapes with hb-shape's --features.
+"""
+import os
+import subprocess
+import sys
+
+
+def box(pen, width, height):
+    pen.moveTo((10, 0))
+    pen.lineTo((10, height))
+    pen.lineTo((max(width, 60) - 10, height))
+    pen.lineTo((max(width, 60) - 10, 0))
+    pen.closePath()
+
+
+def make(out):
+    from fontTools.fontBuilder import FontBuilder
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+
+    # name: (code point or None, advance, ink height)
+    glyphs = {
+        ".notdef": (None, 500, 700),
+        "a": (0x61, 500, 500),
+        "i": (0x69, 250, 700),
+        "j": (0x6A, 250, 700),
+        "dotlessi": (0x131, 250, 500),
+        "uni0237": (0x237, 250, 500),
+        "A": (0x41, 600, 700),
+        "a.sc": (None, 450, 450),
+        "f": (0x66, 300, 700),
+        "f_i": (None, 600, 700),
+        "acutecomb": (0x301, 0, 100),
+        "gravecomb": (0x300, 0, 100),
+        "acutecomb.case": (None, 0, 80),
+        "acutecomb.cap": (None, 0, 90),
+        "uni0628": (0x628, 600, 300),
+        "uni0644": (0x644, 300, 700),
+        "uni064E": (0x64E, 0, 80),
+        "uni0651": (0x651, 0, 80),
+        "uni0651_uni064E": (None, 0, 160),
+    }
+    order = list(glyphs)
+    fb = FontBuilder(1000, isTTF=True)
+    fb.setupGlyphOrder(order)
+    fb.setupCharacterMap({cp: n for n, (cp, _, _) in glyphs.items() if cp is not None})
+    outlines = {}
+    for name, (_, width, height) in glyphs.items():
+        pen = TTGlyphPen(None)
+        box(pen, width, height)
+        outlines[name] = pen.glyph()
+    fb.setupGlyf(outlines)
+    fb.setupHorizontalMetrics({n: (w, 10) for n, (_, w, _) in glyphs.items()})
+    fb.setupHorizontalHeader(ascent=800, descent=-200)
+    fb.setupNameTable({"familyName": "Mark Fixture", "styleName": "Regular"})
+    fb.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
+    fb.setupPost()
+    tmp = out + ".tmp"
+    fb.save(tmp)
+    os.replace(tmp, out)
+
+
+def shape(font, texts):
+    for text in texts:
+        features = []
+        if "\t" in text:
+            feature_list, text = text.split("\t", 1)
+            features = ["--features=" + feature_list]
+        run = subprocess.run(["hb-shape", "--no-clusters", *features, font, text],
+                             capture_output=True, text=True, check=True)
+        print(run.stdout.strip())
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "make":
+        make(sys.argv[2])
+    else:
+        shape(sys.argv[2], sys.argv[3:])
