@@ -81,7 +81,10 @@ void TMainFormVellumcraft::ConnectDocumentServices() {
     return TEditAnchorFormResult{data.X, data.Y};
   };
   // The OpenType designer, modal over the document's working copy.
-  InstallOpenTypeDesignerForm(this, fSettings);
+  const std::string designerKey = PositionKey("OTLD");
+  InstallOpenTypeDesignerForm(this, fSettings,
+                              {[designerKey](QWidget& aForm) { LoadFormPlacement(aForm, designerKey, true); },
+                               [designerKey](QWidget& aForm) { SaveFormPlacement(aForm, designerKey, true); }});
 
   // Inserting glyphs, the glyph picker, Used By, the metrics wizard and Paste Special.
   const std::string pickerKey = PositionKey("Select Composite");

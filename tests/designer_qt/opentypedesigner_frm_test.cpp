@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -339,6 +342,40 @@ TEST_F(DesignerWindow, ClearApplyOkAndCancel) {
   EXPECT_EQ(Doc->FontContainer().FeatureSet().AnchorClasses().Count(), anchorClasses);
   Doc->PerformUndo(1);
   EXPECT_EQ(FeatureSetBytes(Doc->FontContainer()), before);
+}
+
+TEST_F(DesignerWindow, ZoomBoxTakesTypedAndPresetFactors) {
+  Settings.OpenTypeDesignerZoomFactor = 0.123;
+  Open([&](TOpenTypeDesignerForm& f) {
+    // The stored factor, rounded to two decimals.
+    EXPECT_DOUBLE_EQ(f.ActualZoomFactor(), 0.12);
+    auto* box = f.findChild<QComboBox*>("edZoomFactor");
+    ASSERT_TRUE(box);
+    const auto percent = [](double aZoom, int aDecimals) {
+      return (QLocale().toString(aZoom * 100, 'f', aDecimals) + "%").toStdString();
+    };
+    struct Case {
+      const char* Typed;
+      double Zoom;
+      std::string Text;
+    };
+    const Case cases[] = {{"250%", 2.5, percent(2.5, 2)},   {"letters", 2.5, percent(2.5, 2)},
+                          {" 0 ", 0.001, percent(0.001, 2)}, {"5000%", 10, percent(10, 0)},
+                          {"-20", 10, percent(10, 0)},       {"75", 0.75, percent(0.75, 2)}};
+    for (const Case& c : cases) {
+      box->lineEdit()->selectAll();
+      QTest::keyClicks(box->lineEdit(), QString::fromLatin1(c.Typed));
+      QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+      EXPECT_DOUBLE_EQ(f.ActualZoomFactor(), c.Zoom) << c.Typed;
+      EXPECT_EQ(box->currentText().toStdString(), c.Text) << c.Typed;
+    }
+    // The presets by index.
+    box->activated(9);
+    EXPECT_DOUBLE_EQ(f.ActualZoomFactor(), 2);
+    QTest::mouseClick(Button(f, "btnCancel"), Qt::LeftButton);
+  });
+  // The factor goes back into the settings.
+  EXPECT_DOUBLE_EQ(Settings.OpenTypeDesignerZoomFactor, 2);
 }
 
 TEST_F(DesignerWindow, Picture) {

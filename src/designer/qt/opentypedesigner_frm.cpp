@@ -1,6 +1,12 @@
 #include "designer/qt/opentypedesigner_frm.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QListWidget>
@@ -9,6 +15,9 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <utility>
 
 #include "designer/anchor_object.h"
 #include "designer/opentypedesigner_common_activechain.h"
@@ -57,12 +66,14 @@ QPushButton* NamedButton(QWidget* aParent, const char* aName, const char* aCapti
 }  // namespace
 
 TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManager& aFontManager,
-                                             TOpenTypeFeatureSet& aFeatureSet, TAppSettings& aSettings)
+                                             TOpenTypeFeatureSet& aFeatureSet, TAppSettings& aSettings,
+                                             TFormPlacementHooks aPlacement)
     : TQMBaseDialog(aOwner),
       fFontManager(&aFontManager),
       fFontContainer(&aFontManager.FontContainer()),
       fFeatureSet(&aFeatureSet),
-      fSettings(aSettings) {
+      fSettings(aSettings),
+      fPlacement(std::move(aPlacement)) {
   setObjectName("OpenTypeDesignerForm");
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowFlag(Qt::WindowMinimizeButtonHint, false);
@@ -70,6 +81,7 @@ TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManag
   resize(980, 700);
   setWindowTitle(QString::fromStdString("OpenType Designer - " + aFontManager.Project().Name()));
   BuildLayout();
+  if (fPlacement.Load) fPlacement.Load(*this);
   pcMain->setCurrentIndex(mpDesign);
 
   fBaseLayerInstance = std::make_unique<TBaseLayerInstance>();
@@ -107,6 +119,7 @@ TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManag
 
 TOpenTypeDesignerForm::~TOpenTypeDesignerForm() {
   StoreSettings();
+  if (fPlacement.Save) fPlacement.Save(*this);
   UnbindStates();
 }
 
@@ -140,6 +153,17 @@ void TOpenTypeDesignerForm::BuildLayout() {
   btnManageSubtables = NamedButton(design, "btnManageSubtables", "Manage subtables");
   btnManageSubtables->setEnabled(false);
   designTop->addWidget(btnManageSubtables);
+  edZoomFactor = new QComboBox(design);
+  edZoomFactor->setObjectName("edZoomFactor");
+  edZoomFactor->setEditable(true);
+  edZoomFactor->setCompleter(nullptr);
+  edZoomFactor->setInsertPolicy(QComboBox::NoInsert);
+  edZoomFactor->setToolTip("Current zooming factor");
+  for (const char* preset : {"5%", "10%", "15%", "20%", "25%", "35%", "50%", "75%", "100%", "200%", "400%", "1000%"})
+    edZoomFactor->addItem(QString::fromLatin1(preset));
+  edZoomFactor->setEditText("100%");
+  edZoomFactor->lineEdit()->installEventFilter(this);
+  designTop->addWidget(edZoomFactor);
   designTop->addStretch(1);
   designLayout->addLayout(designTop);
   // The lookup pages fill this stack; it holds only the empty page until
@@ -147,7 +171,22 @@ void TOpenTypeDesignerForm::BuildLayout() {
   pcEditor = new QStackedWidget(design);
   pcEditor->setObjectName("pcEditor");
   NamedPage(*pcEditor, "tsNone");
-  designLayout->addWidget(pcEditor, 1);
+  auto* designBody = new QHBoxLayout;
+  designBody->addWidget(pcEditor, 1);
+  // The lookup pages' shared drawing surface with its two scroll bars.
+  auto* surface = new QGridLayout;
+  pbKerningMark = new QWidget(design);
+  pbKerningMark->setObjectName("pbKerningMark");
+  pbKerningMark->installEventFilter(this);
+  ScrollBarWidth = new QScrollBar(Qt::Horizontal, design);
+  ScrollBarWidth->setObjectName("ScrollBarWidth");
+  ScrollBarHeight = new QScrollBar(Qt::Vertical, design);
+  ScrollBarHeight->setObjectName("ScrollBarHeight");
+  surface->addWidget(pbKerningMark, 0, 0);
+  surface->addWidget(ScrollBarHeight, 0, 1);
+  surface->addWidget(ScrollBarWidth, 1, 0);
+  designBody->addLayout(surface, 2);
+  designLayout->addLayout(designBody, 1);
   splTop->addWidget(pnlLeft);
   splTop->addWidget(pcMain);
   splTop->setStretchFactor(1, 1);
@@ -188,6 +227,20 @@ void TOpenTypeDesignerForm::BuildLayout() {
   btnOK->setDefault(true);
   root->addLayout(buttons);
 
+  connect(edZoomFactor, &QComboBox::activated, this, [this](int aIndex) {
+    static constexpr double kPresets[] = {0.05, 0.10, 0.15, 0.20, 0.25, 0.35, 0.50, 0.75, 1, 2, 4, 10};
+    if (aIndex >= 0 && aIndex < 12) SetZoom(kPresets[aIndex]);
+  });
+  connect(ScrollBarWidth, &QScrollBar::valueChanged, this, [this](int aValue) {
+    fViewport.Horizontal.Position = aValue;
+    BeginUpdate();
+    EndUpdate(false);
+  });
+  connect(ScrollBarHeight, &QScrollBar::valueChanged, this, [this](int aValue) {
+    fViewport.Vertical.Position = aValue;
+    BeginUpdate();
+    EndUpdate(false);
+  });
   connect(btnClear, &QPushButton::clicked, this, [this] { ClearFeatures(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(btnOK, &QPushButton::clicked, this, [this] { accept(); });
@@ -230,6 +283,7 @@ void TOpenTypeDesignerForm::Initialize() {
   fEditMode = TKerningEditMode::kemAdvanced;
   pcEditor->setCurrentIndex(0);
   fGUISettings->Load(fSettings);
+  InitZoom(fSettings.OpenTypeDesignerZoomFactor);
   fReadyToRock = true;
   EndUpdate(true);
 }
@@ -463,15 +517,101 @@ void TOpenTypeDesignerForm::showEvent(QShowEvent* aEvent) {
 }
 
 void TOpenTypeDesignerForm::StoreSettings() {
+  fSettings.OpenTypeDesignerZoomFactor = fViewport.Zoom();
   if (!fShown) return;
   fSettings.OpenTypeDesignerTreeWidth = splTop->sizes().value(0);
   fSettings.OpenTypeDesignerPreviewHeight = splContent->sizes().value(1);
 }
 
-void InstallOpenTypeDesignerForm(QWidget* aOwner, TAppSettings& aSettings) {
+// ---------------------------------------------------------------- zoom and scrolling
+
+void TOpenTypeDesignerForm::ShowScrollBars() {
+  const auto copy = [](QScrollBar& aBar, const TViewScrollBar& aModel) {
+    const QSignalBlocker block(aBar);
+    aBar.setRange(aModel.Minimum, aModel.Maximum);
+    aBar.setValue(aModel.Position);
+    aBar.setEnabled(aModel.Enabled());
+  };
+  copy(*ScrollBarWidth, fViewport.Horizontal);
+  copy(*ScrollBarHeight, fViewport.Vertical);
+}
+
+void TOpenTypeDesignerForm::SetZoom(double aZoom) {
+  if (aZoom == fViewport.Zoom()) return;
+  BeginUpdate();
+  fViewport.SetZoom(aZoom);
+  ShowScrollBars();
+  ShowZoom();
+  EndUpdate(true);
+}
+
+void TOpenTypeDesignerForm::ShowZoom() {
+  const double zoom = fViewport.Zoom();
+  edZoomFactor->setEditText(QLocale().toString(zoom * 100, 'f', zoom >= 9.99 ? 0 : 2) + "%");
+}
+
+void TOpenTypeDesignerForm::UpdateScrollRanges() {
+  fViewport.SetSize(pbKerningMark->width(), pbKerningMark->height());
+  ShowScrollBars();
+}
+
+void TOpenTypeDesignerForm::SetViewOffsetX(double aOffset) {
+  fViewport.SetViewOffsetX(aOffset);
+  ShowScrollBars();
+}
+
+void TOpenTypeDesignerForm::SetViewOffsetY(double aOffset) {
+  fViewport.SetViewOffsetY(aOffset);
+  ShowScrollBars();
+}
+
+void TOpenTypeDesignerForm::CentreOn(double aX, double aY) {
+  fViewport.CentreOn(aX, aY);
+  ShowScrollBars();
+}
+
+void TOpenTypeDesignerForm::InitZoom(double aZoom) {
+  fViewport.SetZoom(1.0);
+  UpdateScrollRanges();
+  const int32_t upm = fFontContainer->GlobalMetrics().fUnitsPerEm > 0 ? fFontContainer->GlobalMetrics().fUnitsPerEm : 1000;
+  const double zoom = aZoom != 0 ? std::nearbyint(aZoom * 100) / 100 : fViewport.DefaultZoom(upm);
+  SetZoom(zoom);
+  ShowZoom();
+  CentreOn(upm / 3, upm / 4);
+}
+
+void TOpenTypeDesignerForm::ResetZoom() {
+  BeginUpdate();
+  InitZoom(0);
+  EndUpdate(true);
+}
+
+bool TOpenTypeDesignerForm::eventFilter(QObject* aObject, QEvent* aEvent) {
+  if (aObject == pbKerningMark && aEvent->type() == QEvent::Resize) {
+    UpdateScrollRanges();
+  } else if (aObject == edZoomFactor->lineEdit() && aEvent->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(aEvent);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      QString text = edZoomFactor->currentText().trimmed();
+      if (text.endsWith('%')) text.chop(1);
+      bool ok = false;
+      const double value = QLocale().toDouble(text, &ok);
+      if (!ok || value < 0) {
+        ShowZoom();
+      } else {
+        SetZoom(value / 100);
+        ShowZoom();
+      }
+      return true;
+    }
+  }
+  return TQMBaseDialog::eventFilter(aObject, aEvent);
+}
+
+void InstallOpenTypeDesignerForm(QWidget* aOwner, TAppSettings& aSettings, TFormPlacementHooks aPlacement) {
   DocumentForms().OpenTypeDesignerForm =
-      [aOwner, &aSettings](const TOpenTypeDesignerFormInput& aInput) -> std::optional<TFormAccepted> {
-    TOpenTypeDesignerForm form(aOwner, aInput.Document, aInput.FeatureSet, aSettings);
+      [aOwner, &aSettings, aPlacement](const TOpenTypeDesignerFormInput& aInput) -> std::optional<TFormAccepted> {
+    TOpenTypeDesignerForm form(aOwner, aInput.Document, aInput.FeatureSet, aSettings, aPlacement);
     form.fStartAutoKern = aInput.StartAutoKern;
     form.Initialize();
     if (form.exec() != QDialog::Accepted) return std::nullopt;

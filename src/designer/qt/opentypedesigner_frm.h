@@ -15,10 +15,14 @@
 #include <string>
 
 #include "designer/opentypedesigner_common_active.h"
+#include "designer/opentypedesigner_zoom.h"
+#include "dialogs/qt/select_composite_glyph_member_frm.h"
 #include "fontdata/font_data_types.h"
 #include "runtime/qt/vcl_forms_qmbase.h"
 
+class QComboBox;
 class QListWidget;
+class QScrollBar;
 class QPushButton;
 class QShortcut;
 class QSplitter;
@@ -52,8 +56,10 @@ public:
   // Pages of pcMain.
   enum TMainPage { mpNone = 0, mpDesign = 1, mpSize = 2, mpStylisticSet = 3, mpCharacterVariant = 4, mpVariations = 5 };
 
+  // aPlacement restores the window's bounds on creation and stores them
+  // when it goes.
   TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManager& aFontManager, TOpenTypeFeatureSet& aFeatureSet,
-                        TAppSettings& aSettings);
+                        TAppSettings& aSettings, TFormPlacementHooks aPlacement = {});
   ~TOpenTypeDesignerForm() override;
 
   // Fills the window from the working copy and the settings.
@@ -95,6 +101,17 @@ public:
   // Ctrl+L: hides the tree, or shows it again.
   void ToggleTree();
 
+  // ---- zoom and scrolling of the lookup pages' drawing surface
+  void SetZoom(double aZoom);
+  void ShowZoom();
+  void UpdateScrollRanges();
+  void SetViewOffsetX(double aOffset);
+  void SetViewOffsetY(double aOffset);
+  void CentreOn(double aX, double aY);
+  void ResetZoom();
+  double ActualZoomFactor() const { return fViewport.Zoom(); }
+  const TDesignerViewport& Viewport() const { return fViewport; }
+
   TAbstractFeatureSetLookup* ActiveLookup() const { return fActiveLookup; }
   TAbstractFeatureSetLookupSub* ActiveLookupSub() const { return fActiveLookupSub; }
   TOpenTypeFeatureVariation* ActiveVariation() const { return fActiveVariation; }
@@ -119,6 +136,10 @@ public:
   QStackedWidget* pcEditor;
   QWidget* pnlPreview;
   QListWidget* vstMasters;
+  QComboBox* edZoomFactor;
+  QWidget* pbKerningMark;
+  QScrollBar* ScrollBarWidth;
+  QScrollBar* ScrollBarHeight;
   QPushButton *btnImport, *btnExport, *btnClear, *btnCodeEditor, *btnKernWizard, *btnHelp, *btnCancel, *btnOK,
       *btnApply, *btnManageSubtables;
 
@@ -126,6 +147,7 @@ protected:
   void showEvent(QShowEvent* aEvent) override;
   void closeEvent(QCloseEvent* aEvent) override;
   void reject() override;
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override;
 
 private:
   void BuildLayout();
@@ -136,11 +158,17 @@ private:
   void UnbindStates();
   void ForEachState(const std::function<void(TActiveData&)>& aDo) const;
   void StoreSettings();
+  // Copies the viewport's bars to the scroll bars (their signals blocked).
+  void ShowScrollBars();
+  // Zoom to the stored factor (or the default one), centred on the glyph
+  // area.
+  void InitZoom(double aZoom);
 
   TTrueTypeFontManager* fFontManager;
   TFontContainer* fFontContainer;
   TOpenTypeFeatureSet* fFeatureSet;
   TAppSettings& fSettings;
+  TFormPlacementHooks fPlacement;
 
   std::unique_ptr<TBaseLayerInstance> fBaseLayerInstance;
   TAbstractFeatureSetLookup* fActiveLookup = nullptr;
@@ -157,6 +185,7 @@ private:
   std::unique_ptr<TAnchorObject> fAnchorObject;
   std::unique_ptr<TDesignerSettings> fGUISettings;
 
+  TDesignerViewport fViewport;
   TKerningEditMode fEditMode = TKerningEditMode::kemAdvanced;
   int fUpdateCount = 0;
   bool fIsUpdating = false;
@@ -173,7 +202,8 @@ private:
 };
 
 // Fills the document slot of the designer: the window opens over the
-// document's working copy (owner aOwner) and answers accepted on OK.
-void InstallOpenTypeDesignerForm(QWidget* aOwner, TAppSettings& aSettings);
+// document's working copy (owner aOwner, placement by aPlacement) and
+// answers accepted on OK.
+void InstallOpenTypeDesignerForm(QWidget* aOwner, TAppSettings& aSettings, TFormPlacementHooks aPlacement = {});
 
 }  // namespace vc
