@@ -8,6 +8,7 @@
 #include "app/active_form_info.h"
 #include "app/forms_placement.h"
 #include "app/main_frm.h"
+#include "designer/qt/opentypedesigner_frm.h"
 #include "dialogs/qt/font_properties_frm.h"
 #include "dialogs/qt/glyph_range_dialogs.h"
 #include "dialogs/qt/grid_frm.h"
@@ -79,6 +80,11 @@ void TMainFormVellumcraft::ConnectDocumentServices() {
     if (!ExecuteEditAnchor(MainFormVellumcraft, data)) return std::nullopt;
     return TEditAnchorFormResult{data.X, data.Y};
   };
+  // The OpenType designer, modal over the document's working copy.
+  const std::string designerKey = PositionKey("OTLD");
+  InstallOpenTypeDesignerForm(this, fSettings,
+                              {[designerKey](QWidget& aForm) { LoadFormPlacement(aForm, designerKey, true); },
+                               [designerKey](QWidget& aForm) { SaveFormPlacement(aForm, designerKey, true); }});
 
   // Inserting glyphs, the glyph picker, Used By, the metrics wizard and Paste Special.
   const std::string pickerKey = PositionKey("Select Composite");

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,6 +38,7 @@
 #include "app/active_form_info.h"
 #include "app/main_frm.h"
 #include "app_test_environment.h"
+#include "designer/qt/opentypedesigner_frm.h"
 #include "dialogs/qt/program_printer.h"
 #include "document/document_forms.h"
 #include "document/font_actions_points.h"
@@ -480,6 +482,40 @@ TEST_F(OverviewCommands, FontMenuCommandsOpenTheDocumentsDialogs) {
   EXPECT_EQ(font.UndoRedoRepeat().UndoCount(), 1);
   QTest::keyClick(fWindow.get(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(font.FontContainer().Count(), count);
+}
+
+// Font › OpenType Designer… opens the designer over the font's feature set
+// (not "Not available yet."): it shows on the first lookup; Cancel with no
+// edit applies nothing.
+TEST_F(OverviewCommands, TheDesignerCommandOpensTheDesigner) {
+  TTrueTypeFontManager& font = *fOverview->FontManager();
+  std::string seen, caption;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+      if (clock.elapsed() > 30000) poll.stop();
+      return;
+    }
+    seen = modal->metaObject()->className();
+    if (auto* designer = dynamic_cast<TOpenTypeDesignerForm*>(modal)) {
+      caption = designer->windowTitle().toStdString();
+      EXPECT_NE(designer->ActiveLookup(), nullptr);
+      QTest::mouseClick(designer->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->done(QDialog::Rejected);
+    }
+  });
+  poll.start();
+  ASSERT_TRUE(Action("acFontOpenTypeDesigner")->isEnabled());
+  Action("acFontOpenTypeDesigner")->trigger();
+  poll.stop();
+  EXPECT_EQ(seen, "vc::TOpenTypeDesignerForm");
+  EXPECT_EQ(caption.rfind("OpenType Designer - " + font.Project().Name() + " : ", 0), 0u) << caption;
+  EXPECT_EQ(font.UndoRedoRepeat().UndoCount(), 0);
 }
 
 // The project's snap switches flip the active font's project settings and

@@ -1,0 +1,623 @@
+#include "designer/qt/opentypedesigner_frm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScrollBar>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <utility>
+
+#include "designer/anchor_object.h"
+#include "designer/opentypedesigner_common_activechain.h"
+#include "designer/opentypedesigner_gpos_activemark.h"
+#include "designer/opentypedesigner_gpos_activepair.h"
+#include "designer/opentypedesigner_gpos_activesingle.h"
+#include "designer/opentypedesigner_gsub_activereverse.h"
+#include "designer/opentypedesigner_gsub_activesimple.h"
+#include "designer/opentypedesigner_guisettings.h"
+#include "designer/qt/featuresettree.h"
+#include "designer/qt/frames_features.h"
+#include "dialogs/qt/wide_warning_frm.h"
+#include "document/document_forms.h"
+#include "document/true_type_font_manager.h"
+#include "layout/otlf_featureparams.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_featureset_scripts.h"
+#include "layout/otlf_lookuptypes.h"
+#include "layout/otspec_features.h"
+#include "model/fontcontainer.h"
+#include "model/vellumcraft_project.h"
+#include "runtime/application_settings.h"
+#include "runtime/kbl_dialogs.h"
+#include "variation/font_masters.h"
+#include "variation/variation_metrics.h"
+
+namespace vc {
+
+namespace {
+
+QWidget* NamedPage(QStackedWidget& aStack, const char* aName) {
+  auto* page = new QWidget(&aStack);
+  page->setObjectName(QString::fromLatin1(aName));
+  aStack.addWidget(page);
+  return page;
+}
+
+QPushButton* NamedButton(QWidget* aParent, const char* aName, const char* aCaption) {
+  auto* button = new QPushButton(QString::fromUtf8(aCaption), aParent);
+  button->setObjectName(QString::fromLatin1(aName));
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManager& aFontManager,
+                                             TOpenTypeFeatureSet& aFeatureSet, TAppSettings& aSettings,
+                                             TFormPlacementHooks aPlacement)
+    : TQMBaseDialog(aOwner),
+      fFontManager(&aFontManager),
+      fFontContainer(&aFontManager.FontContainer()),
+      fFeatureSet(&aFeatureSet),
+      fSettings(aSettings),
+      fPlacement(std::move(aPlacement)) {
+  setObjectName("OpenTypeDesignerForm");
+  setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+  setMinimumSize(600, 500);
+  resize(980, 700);
+  setWindowTitle(QString::fromStdString("OpenType Designer - " + aFontManager.Project().Name()));
+  BuildLayout();
+  if (fPlacement.Load) fPlacement.Load(*this);
+  pcMain->setCurrentIndex(mpDesign);
+
+  fBaseLayerInstance = std::make_unique<TBaseLayerInstance>();
+  fBaseLayerInstance->SetLayer(fFontContainer->FontMasters().DefaultMaster());
+  {
+    // Rows of the masters list; its change events are ignored while filling.
+    ++fMastersUpdateCount;
+    for (int32_t i = 0; i < fFontContainer->FontMasters().Count(); ++i)
+      vstMasters->addItem(QString::fromStdString(fFontContainer->FontMasters().Items(i).GetName()));
+    if (vstMasters->count() > 0) vstMasters->setCurrentRow(0);
+    --fMastersUpdateCount;
+  }
+  pnlPreview->setVisible(true);
+  vstMasters->setVisible(fFontContainer->IsVariable());
+
+  TBaseLayer* layer = fBaseLayerInstance->Layer();
+  fActiveGPOSSingle = std::make_unique<TActiveGPOSSingleData>(layer);
+  fActiveGPOSPair = std::make_unique<TActiveGPOSPairData>(layer);
+  fActiveGPOSMark = std::make_unique<TActiveGPOSMarkData>(layer);
+  fActiveChain = std::make_unique<TActiveChainedContextData>(layer);
+  fActiveGSUBSimple = std::make_unique<TActiveGSUBSimpleData>(layer);
+  fActiveReverse = std::make_unique<TActiveGSUBReverseData>(layer);
+  fAnchorObject = std::make_unique<TAnchorObject>();
+  fGUISettings = std::make_unique<TDesignerSettings>();
+  BindTree();
+
+  // Ctrl+L hides or shows the tree; Ctrl+W closes as Cancel does.
+  auto* toggleTree = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+  toggleTree->setObjectName("scToggleTree");
+  connect(toggleTree, &QShortcut::activated, this, [this] { ToggleTree(); });
+  auto* closeWindow = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+  closeWindow->setObjectName("scClose");
+  connect(closeWindow, &QShortcut::activated, this, [this] { reject(); });
+}
+
+TOpenTypeDesignerForm::~TOpenTypeDesignerForm() {
+  StoreSettings();
+  if (fPlacement.Save) fPlacement.Save(*this);
+  UnbindStates();
+}
+
+void TOpenTypeDesignerForm::BuildLayout() {
+  auto* root = new QVBoxLayout(this);
+  splContent = new QSplitter(Qt::Vertical, this);
+  splContent->setObjectName("splContent");
+  splContent->setChildrenCollapsible(false);
+
+  splTop = new QSplitter(Qt::Horizontal, splContent);
+  splTop->setObjectName("splTop");
+  pnlLeft = new QWidget(splTop);
+  pnlLeft->setObjectName("pnlLeft");
+  auto* leftLayout = new QVBoxLayout(pnlLeft);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  FeaturesFrame1 = new TFeaturesFrame(pnlLeft, &fSettings);
+  FeaturesFrame1->setObjectName("FeaturesFrame1");
+  leftLayout->addWidget(FeaturesFrame1);
+
+  pcMain = new QStackedWidget(splTop);
+  pcMain->setObjectName("pcMain");
+  NamedPage(*pcMain, "tsMainNone");
+  QWidget* design = NamedPage(*pcMain, "tsDesign");
+  NamedPage(*pcMain, "tsFPSZ");
+  NamedPage(*pcMain, "tsFPSS");
+  NamedPage(*pcMain, "tsFPCV");
+  NamedPage(*pcMain, "tsVariations");
+  auto* designLayout = new QVBoxLayout(design);
+  designLayout->setContentsMargins(0, 0, 0, 0);
+  auto* designTop = new QHBoxLayout;
+  btnManageSubtables = NamedButton(design, "btnManageSubtables", "Manage subtables");
+  btnManageSubtables->setEnabled(false);
+  designTop->addWidget(btnManageSubtables);
+  edZoomFactor = new QComboBox(design);
+  edZoomFactor->setObjectName("edZoomFactor");
+  edZoomFactor->setEditable(true);
+  edZoomFactor->setCompleter(nullptr);
+  edZoomFactor->setInsertPolicy(QComboBox::NoInsert);
+  edZoomFactor->setToolTip("Current zooming factor");
+  for (const char* preset : {"5%", "10%", "15%", "20%", "25%", "35%", "50%", "75%", "100%", "200%", "400%", "1000%"})
+    edZoomFactor->addItem(QString::fromLatin1(preset));
+  edZoomFactor->setEditText("100%");
+  edZoomFactor->lineEdit()->installEventFilter(this);
+  designTop->addWidget(edZoomFactor);
+  designTop->addStretch(1);
+  designLayout->addLayout(designTop);
+  // The lookup pages fill this stack; it holds only the empty page until
+  // they are added.
+  pcEditor = new QStackedWidget(design);
+  pcEditor->setObjectName("pcEditor");
+  NamedPage(*pcEditor, "tsNone");
+  auto* designBody = new QHBoxLayout;
+  designBody->addWidget(pcEditor, 1);
+  // The lookup pages' shared drawing surface with its two scroll bars.
+  auto* surface = new QGridLayout;
+  pbKerningMark = new QWidget(design);
+  pbKerningMark->setObjectName("pbKerningMark");
+  pbKerningMark->installEventFilter(this);
+  ScrollBarWidth = new QScrollBar(Qt::Horizontal, design);
+  ScrollBarWidth->setObjectName("ScrollBarWidth");
+  ScrollBarHeight = new QScrollBar(Qt::Vertical, design);
+  ScrollBarHeight->setObjectName("ScrollBarHeight");
+  surface->addWidget(pbKerningMark, 0, 0);
+  surface->addWidget(ScrollBarHeight, 0, 1);
+  surface->addWidget(ScrollBarWidth, 1, 0);
+  designBody->addLayout(surface, 2);
+  designLayout->addLayout(designBody, 1);
+  splTop->addWidget(pnlLeft);
+  splTop->addWidget(pcMain);
+  splTop->setStretchFactor(1, 1);
+  splTop->setSizes({221, 759});
+
+  pnlPreview = new QWidget(splContent);
+  pnlPreview->setObjectName("pnlPreview");
+  pnlPreview->setMinimumHeight(120);
+  auto* previewLayout = new QHBoxLayout(pnlPreview);
+  previewLayout->setContentsMargins(0, 0, 0, 0);
+  vstMasters = new QListWidget(pnlPreview);
+  vstMasters->setObjectName("vstMasters");
+  previewLayout->addWidget(vstMasters);
+  previewLayout->addStretch(1);
+  splContent->addWidget(splTop);
+  splContent->addWidget(pnlPreview);
+  splContent->setStretchFactor(0, 1);
+  splContent->setSizes({560, 120});
+  root->addWidget(splContent, 1);
+
+  auto* buttons = new QHBoxLayout;
+  btnImport = NamedButton(this, "btnImport", "&Import...");
+  btnExport = NamedButton(this, "btnExport", "&Export");
+  btnClear = NamedButton(this, "btnClear", "Clear");
+  btnCodeEditor = NamedButton(this, "btnCodeEditor", "Co&de Editor...");
+  btnKernWizard = NamedButton(this, "btnKernWizard", "Kern Wizard...");
+  btnHelp = NamedButton(this, "btnHelp", "&Help");
+  btnCancel = NamedButton(this, "btnCancel", "&Cancel");
+  btnOK = NamedButton(this, "btnOK", "&OK");
+  btnApply = NamedButton(this, "btnApply", "&Apply");
+  // Import, export, the code editor and the kern wizard have their handlers
+  // elsewhere; they stay disabled until one is connected.
+  for (QPushButton* b : {btnImport, btnExport, btnCodeEditor, btnKernWizard}) b->setEnabled(false);
+  btnHelp->setVisible(false);
+  for (QPushButton* b : {btnImport, btnExport, btnClear, btnCodeEditor, btnKernWizard}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  for (QPushButton* b : {btnHelp, btnCancel, btnOK, btnApply}) buttons->addWidget(b);
+  btnOK->setDefault(true);
+  root->addLayout(buttons);
+
+  connect(edZoomFactor, &QComboBox::activated, this, [this](int aIndex) {
+    static constexpr double kPresets[] = {0.05, 0.10, 0.15, 0.20, 0.25, 0.35, 0.50, 0.75, 1, 2, 4, 10};
+    if (aIndex >= 0 && aIndex < 12) SetZoom(kPresets[aIndex]);
+  });
+  connect(ScrollBarWidth, &QScrollBar::valueChanged, this, [this](int aValue) {
+    fViewport.Horizontal.Position = aValue;
+    BeginUpdate();
+    EndUpdate(false);
+  });
+  connect(ScrollBarHeight, &QScrollBar::valueChanged, this, [this](int aValue) {
+    fViewport.Vertical.Position = aValue;
+    BeginUpdate();
+    EndUpdate(false);
+  });
+  connect(btnClear, &QPushButton::clicked, this, [this] { ClearFeatures(); });
+  connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
+  connect(btnOK, &QPushButton::clicked, this, [this] { accept(); });
+  connect(btnApply, &QPushButton::clicked, this, [this] { ApplyChanges(); });
+  connect(pcMain, &QStackedWidget::currentChanged, this, [this](int) { RefreshDesignPage(); });
+}
+
+void TOpenTypeDesignerForm::BindTree() {
+  TVirtualKerningFeatureTree& tree = FeaturesFrame1->Tree();
+  tree.OnLookupChange = [this](TVirtualKerningFeatureTree& aTree, TAbstractFeatureSetLookup* aLookup) {
+    TreeLookupChange(&aTree, aLookup);
+  };
+  tree.OnFeatureChange = [this](TVirtualKerningFeatureTree& aTree, TOpenTypeFeature* aFeature) {
+    FeatureChanged(&aTree, aFeature);
+  };
+  tree.OnVariationChange = [this](TVirtualKerningFeatureTree& aTree, TOpenTypeFeatureVariation* aVariation) {
+    VariationChanged(&aTree, aVariation);
+  };
+}
+
+void TOpenTypeDesignerForm::ForEachState(const std::function<void(TActiveData&)>& aDo) const {
+  for (TActiveData* s : std::initializer_list<TActiveData*>{fActiveGPOSSingle.get(), fActiveGPOSPair.get(),
+                                                            fActiveGPOSMark.get(), fActiveChain.get(),
+                                                            fActiveGSUBSimple.get(), fActiveReverse.get()})
+    if (s) aDo(*s);
+}
+
+void TOpenTypeDesignerForm::UnbindStates() {
+  ForEachState([](TActiveData& s) { s.SetLookup(nullptr); });
+}
+
+void TOpenTypeDesignerForm::Initialize() {
+  BeginUpdate();
+  pcMain->setCurrentIndex(mpDesign);
+  fCaptionOrg = windowTitle().toStdString();
+  fActiveGPOSMark->SetAnchorClasses(&fFeatureSet->AnchorClasses());
+  RebuildTree(false, true);
+  LookupChanged(nullptr, nullptr);
+  LookupSubChanged(nullptr, nullptr);
+  fEditMode = TKerningEditMode::kemAdvanced;
+  pcEditor->setCurrentIndex(0);
+  fGUISettings->Load(fSettings);
+  InitZoom(fSettings.OpenTypeDesignerZoomFactor);
+  fReadyToRock = true;
+  EndUpdate(true);
+}
+
+// ---------------------------------------------------------------- brackets
+
+void TOpenTypeDesignerForm::BeginUpdate() {
+  ++fUpdateCount;
+  fIsUpdating = true;
+}
+
+void TOpenTypeDesignerForm::EndUpdate(bool aHasChanged) {
+  const bool outermost = fUpdateCount == 1;
+  if (fUpdateCount > 0) --fUpdateCount;
+  if (outermost && fLookupChangeCount == 0) RunPageRefresh(aHasChanged);
+  if (fUpdateCount == 0) fIsUpdating = false;
+}
+
+void TOpenTypeDesignerForm::BeginLookupChange() {
+  ++fLookupChangeCount;
+  fIsLookupChanging = true;
+}
+
+void TOpenTypeDesignerForm::EndLookupChange() {
+  if (fLookupChangeCount == 1) fIsLookupChanging = false;
+  if (fLookupChangeCount > 0) --fLookupChangeCount;
+  if (fLookupChangeCount == 0 && fUpdateCount == 0) RunPageRefresh(true);
+}
+
+void TOpenTypeDesignerForm::BeginUpdateFeature() {
+  ++fUpdateFeatureCount;
+  fIsUpdatingFeature = true;
+}
+
+void TOpenTypeDesignerForm::EndUpdateFeature() {
+  if (fUpdateFeatureCount > 0) --fUpdateFeatureCount;
+  if (fUpdateFeatureCount == 0) fIsUpdatingFeature = false;
+}
+
+void TOpenTypeDesignerForm::RunPageRefresh(bool aPreview) {
+  if (OnRefreshPage) OnRefreshPage();
+  if (aPreview && fReadyToRock && OnUpdatePreview) OnUpdatePreview();
+}
+
+// ---------------------------------------------------------------- selection
+
+void TOpenTypeDesignerForm::RebuildTree(bool aStoreStates, bool aScrollIntoView) {
+  FeaturesFrame1->Rebuild(fFeatureSet, aStoreStates, aScrollIntoView);
+}
+
+void TOpenTypeDesignerForm::TreeLookupChange(TVirtualKerningFeatureTree* aSender, TAbstractFeatureSetLookup* aLookup) {
+  BeginLookupChange();
+  LookupChanged(aSender, aLookup);
+  EndLookupChange();
+  FeaturesFrame1->FeaturesUpdateActions();
+}
+
+void TOpenTypeDesignerForm::LookupChanged(TVirtualKerningFeatureTree*, TAbstractFeatureSetLookup* aLookup) {
+  BeginUpdate();
+  fActiveLookup = aLookup;
+  if (!aLookup) {
+    setWindowTitle(QString::fromStdString(fCaptionOrg));
+  } else {
+    std::string kind = LookupTypeToString(aLookup->GetLookupKind());
+    if (kind.empty()) kind = LookupTypeToString(lkUnknown);
+    setWindowTitle(QString::fromStdString(fCaptionOrg + " : " + aLookup->Name() + " (" + kind + ")"));
+  }
+  TAbstractFeatureSetLookupSub* first =
+      aLookup && aLookup->SubTables().Count() > 0 ? aLookup->SubTables()[0] : nullptr;
+  LookupSubChanged(aLookup, first);
+  btnManageSubtables->setEnabled(aLookup != nullptr);
+  EndUpdate(false);
+}
+
+void TOpenTypeDesignerForm::LookupSubChanged(TAbstractFeatureSetLookup* aLookup,
+                                             TAbstractFeatureSetLookupSub* aLookupSub) {
+  BeginUpdate();
+  fActiveLookupSub = aLookupSub;
+  if (aLookup) pcMain->setCurrentIndex(mpDesign);
+  RefreshDesignPage();
+  EndUpdate(false);
+}
+
+void TOpenTypeDesignerForm::RefreshDesignPage() {
+  if (pcMain->currentIndex() != mpDesign) return;
+  ForEachState([this](TActiveData& s) { s.SetSubTable(fActiveLookup, fActiveLookupSub); });
+  btnCodeEditor->setEnabled(false);
+  FeaturesFrame1->acCodeEditor->setEnabled(fActiveLookup && fActiveLookup->SubTables().Count() > 0);
+}
+
+TActiveData* TOpenTypeDesignerForm::CurrentPageState() const {
+  switch (pcEditor->currentIndex()) {
+    case 1: return fActiveGPOSSingle.get();
+    case 2: return fActiveGPOSPair.get();
+    case 3: return fActiveGPOSMark.get();
+    case 4: return fActiveChain.get();
+    case 5: return fActiveGSUBSimple.get();
+    case 6: return fActiveReverse.get();
+    default: return nullptr;
+  }
+}
+
+void TOpenTypeDesignerForm::FeatureChanged(TVirtualKerningFeatureTree*, TOpenTypeFeature* aFeature) {
+  int page = mpDesign;
+  fActiveCharacterVariant = nullptr;
+  if (aFeature) {
+    switch (GetFeatureParamType(aFeature->Tag())) {
+      case TFeatureParamGroup::fpgOpticalSize: page = mpSize; break;
+      case TFeatureParamGroup::fpgStylisticSet: page = mpStylisticSet; break;
+      case TFeatureParamGroup::fpgCharacterVariants: {
+        page = mpCharacterVariant;
+        // cv01 to cv99 have an entry each; cv00 has none.
+        const int number = GetTagNumber(aFeature->Tag());
+        TFeatureParamCharacterVariants& variants = fFeatureSet->FeatureParams().CharacterVariants();
+        if (number >= 1 && number <= variants.Count()) fActiveCharacterVariant = &variants.Items(number - 1);
+        break;
+      }
+      default: break;
+    }
+  }
+  pcMain->setCurrentIndex(page);
+  FeaturesFrame1->FeaturesUpdateActions();
+}
+
+void TOpenTypeDesignerForm::VariationChanged(TVirtualKerningFeatureTree*, TOpenTypeFeatureVariation* aVariation) {
+  fActiveVariation = aVariation;
+  pcMain->setCurrentIndex(aVariation ? mpVariations : mpDesign);
+  FeaturesFrame1->FeaturesUpdateActions();
+}
+
+void TOpenTypeDesignerForm::GoToTraceItem(const TFeatureSetPosition& aPosition) {
+  BeginUpdate();
+  TVirtualKerningFeatureTree& tree = FeaturesFrame1->Tree();
+  if (aPosition.Variation) {
+    tree.SetActiveVariation(aPosition.Variation);
+  } else if (aPosition.Script && aPosition.Language) {
+    const uint32_t script = aPosition.Script->Tag().Signature;
+    const uint32_t language = aPosition.Language->Tag().Signature;
+    if (!aPosition.Feature) {
+      tree.SetActiveLanguage(script, language);
+    } else if (!aPosition.Lookup) {
+      tree.SetActiveFeature(script, language, aPosition.Feature);
+    } else {
+      tree.SetActiveLookup(script, language, aPosition.Feature, aPosition.Lookup);
+      LookupChanged(nullptr, aPosition.Lookup);
+      if (aPosition.LookupSub) LookupSubChanged(aPosition.Lookup, aPosition.LookupSub);
+    }
+  }
+  EndUpdate(false);
+}
+
+void TOpenTypeDesignerForm::GoToExplorerItem(const TFeatureSetPosition& aPosition) {
+  if (!aPosition.Lookup) return;
+  BeginUpdate();
+  FeaturesFrame1->Tree().SetActiveLookupInLookupsCategory(aPosition.Lookup);
+  LookupChanged(nullptr, aPosition.Lookup);
+  if (aPosition.LookupSub) LookupSubChanged(aPosition.Lookup, aPosition.LookupSub);
+  EndUpdate(false);
+}
+
+// ---------------------------------------------------------------- commands
+
+void TOpenTypeDesignerForm::ApplyChanges() {
+  if (fFontManager->ApplyChangesOpenTypeDesigner(*fFeatureSet))
+    MessageDlgTranslated("The changes have been applied.", TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, 0);
+  else
+    MessageDlgTranslated("No changes have been found.", TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, 0);
+}
+
+bool TOpenTypeDesignerForm::ConfirmClose() {
+  if (!fSettings.WarnBeforeCloseOpenTypeDesigner) return true;
+  if (!fFontManager->OpenTypeDesignerChanges(*fFeatureSet)) return true;
+  return ConfirmCloseOpenTypeDesigner(this, fSettings);
+}
+
+void TOpenTypeDesignerForm::reject() {
+  if (!ConfirmClose()) return;
+  TQMBaseDialog::reject();
+}
+
+void TOpenTypeDesignerForm::closeEvent(QCloseEvent* aEvent) {
+  if (result() == QDialog::Accepted || ConfirmClose()) {
+    aEvent->accept();
+    TQMBaseDialog::closeEvent(aEvent);
+  } else {
+    aEvent->ignore();
+  }
+}
+
+void TOpenTypeDesignerForm::ClearFeatures() {
+  const int answer = MessageDlgTranslated(
+      "This will clear all your OpenType layout features. Do you also want to remove all anchor data?",
+      TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel}, 0);
+  if (answer != mrYes && answer != mrNo) return;
+  BeginLookupChange();
+  // Nothing may keep pointing at the lookups about to go.
+  fActiveLookup = nullptr;
+  fActiveLookupSub = nullptr;
+  fActiveVariation = nullptr;
+  UnbindStates();
+  fFeatureSet->Clear(answer == mrYes);
+  RebuildTree(false, true);
+  LookupChanged(nullptr, nullptr);
+  EndLookupChange();
+}
+
+void TOpenTypeDesignerForm::ToggleTree() {
+  QList<int> sizes = splTop->sizes();
+  if (sizes.size() < 2) return;
+  if (sizes[0] > 0) {
+    fTreeSizes = sizes;
+    splTop->setSizes({0, sizes[0] + sizes[1]});
+  } else {
+    splTop->setSizes(fTreeSizes.size() == 2 ? fTreeSizes : QList<int>{221, std::max(0, sizes[1] - 221)});
+  }
+}
+
+void TOpenTypeDesignerForm::showEvent(QShowEvent* aEvent) {
+  TQMBaseDialog::showEvent(aEvent);
+  if (fShown) return;
+  fShown = true;
+  if (fSettings.OpenTypeDesignerPreviewHeight >= 0) {
+    const int total = splTop->sizes().value(0) + splTop->sizes().value(1);
+    const int tree = std::max(0, fSettings.OpenTypeDesignerTreeWidth);
+    splTop->setSizes({tree, std::max(0, total - tree)});
+    const int height = splContent->sizes().value(0) + splContent->sizes().value(1);
+    const int preview = std::max(pnlPreview->minimumHeight(), fSettings.OpenTypeDesignerPreviewHeight);
+    splContent->setSizes({std::max(0, height - preview), preview});
+  }
+  FeaturesFrame1->Tree().SelectFirstLookup();
+}
+
+void TOpenTypeDesignerForm::StoreSettings() {
+  fSettings.OpenTypeDesignerZoomFactor = fViewport.Zoom();
+  if (!fShown) return;
+  fSettings.OpenTypeDesignerTreeWidth = splTop->sizes().value(0);
+  fSettings.OpenTypeDesignerPreviewHeight = splContent->sizes().value(1);
+}
+
+// ---------------------------------------------------------------- zoom and scrolling
+
+void TOpenTypeDesignerForm::ShowScrollBars() {
+  const auto copy = [](QScrollBar& aBar, const TViewScrollBar& aModel) {
+    const QSignalBlocker block(aBar);
+    aBar.setRange(aModel.Minimum, aModel.Maximum);
+    aBar.setValue(aModel.Position);
+    aBar.setEnabled(aModel.Enabled());
+  };
+  copy(*ScrollBarWidth, fViewport.Horizontal);
+  copy(*ScrollBarHeight, fViewport.Vertical);
+}
+
+void TOpenTypeDesignerForm::SetZoom(double aZoom) {
+  if (aZoom == fViewport.Zoom()) return;
+  BeginUpdate();
+  fViewport.SetZoom(aZoom);
+  ShowScrollBars();
+  ShowZoom();
+  EndUpdate(true);
+}
+
+void TOpenTypeDesignerForm::ShowZoom() {
+  const double zoom = fViewport.Zoom();
+  edZoomFactor->setEditText(QLocale().toString(zoom * 100, 'f', zoom >= 9.99 ? 0 : 2) + "%");
+}
+
+void TOpenTypeDesignerForm::UpdateScrollRanges() {
+  fViewport.SetSize(pbKerningMark->width(), pbKerningMark->height());
+  ShowScrollBars();
+}
+
+void TOpenTypeDesignerForm::SetViewOffsetX(double aOffset) {
+  fViewport.SetViewOffsetX(aOffset);
+  ShowScrollBars();
+}
+
+void TOpenTypeDesignerForm::SetViewOffsetY(double aOffset) {
+  fViewport.SetViewOffsetY(aOffset);
+  ShowScrollBars();
+}
+
+void TOpenTypeDesignerForm::CentreOn(double aX, double aY) {
+  fViewport.CentreOn(aX, aY);
+  ShowScrollBars();
+}
+
+void TOpenTypeDesignerForm::InitZoom(double aZoom) {
+  fViewport.SetZoom(1.0);
+  UpdateScrollRanges();
+  const int32_t upm = fFontContainer->GlobalMetrics().fUnitsPerEm > 0 ? fFontContainer->GlobalMetrics().fUnitsPerEm : 1000;
+  const double zoom = aZoom != 0 ? std::nearbyint(aZoom * 100) / 100 : fViewport.DefaultZoom(upm);
+  SetZoom(zoom);
+  ShowZoom();
+  CentreOn(upm / 3, upm / 4);
+}
+
+void TOpenTypeDesignerForm::ResetZoom() {
+  BeginUpdate();
+  InitZoom(0);
+  EndUpdate(true);
+}
+
+bool TOpenTypeDesignerForm::eventFilter(QObject* aObject, QEvent* aEvent) {
+  if (aObject == pbKerningMark && aEvent->type() == QEvent::Resize) {
+    UpdateScrollRanges();
+  } else if (aObject == edZoomFactor->lineEdit() && aEvent->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(aEvent);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      QString text = edZoomFactor->currentText().trimmed();
+      if (text.endsWith('%')) text.chop(1);
+      bool ok = false;
+      const double value = QLocale().toDouble(text, &ok);
+      if (!ok || value < 0) {
+        ShowZoom();
+      } else {
+        SetZoom(value / 100);
+        ShowZoom();
+      }
+      return true;
+    }
+  }
+  return TQMBaseDialog::eventFilter(aObject, aEvent);
+}
+
+void InstallOpenTypeDesignerForm(QWidget* aOwner, TAppSettings& aSettings, TFormPlacementHooks aPlacement) {
+  DocumentForms().OpenTypeDesignerForm =
+      [aOwner, &aSettings, aPlacement](const TOpenTypeDesignerFormInput& aInput) -> std::optional<TFormAccepted> {
+    TOpenTypeDesignerForm form(aOwner, aInput.Document, aInput.FeatureSet, aSettings, aPlacement);
+    form.fStartAutoKern = aInput.StartAutoKern;
+    form.Initialize();
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    form.Finalize();
+    return TFormAccepted{};
+  };
+}
+
+}  // namespace vc

@@ -1,0 +1,209 @@
+#pragma once
+// The OpenType designer: a modal window over a working copy of one font's
+// feature set. The features frame on the left selects scripts, languages,
+// features, lookups and variations; the page stack on the right shows the
+// selected item's editor; the preview panel sits below. Every change of the
+// copy or the selection goes through one of the update brackets, so a burst
+// of changes refreshes the page (and re-shapes the preview) once, at the
+// outermost end; selection-only changes leave the preview alone. Apply and
+// OK hand the copy to the document, which replaces the font's feature set
+// in one undo step when they differ.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "designer/opentypedesigner_common_active.h"
+#include "designer/opentypedesigner_zoom.h"
+#include "dialogs/qt/select_composite_glyph_member_frm.h"
+#include "fontdata/font_data_types.h"
+#include "runtime/qt/vcl_forms_qmbase.h"
+
+class QComboBox;
+class QListWidget;
+class QScrollBar;
+class QPushButton;
+class QShortcut;
+class QSplitter;
+class QStackedWidget;
+class QWidget;
+
+namespace vc {
+
+class TActiveChainedContextData;
+class TActiveGPOSMarkData;
+class TActiveGPOSPairData;
+class TActiveGPOSSingleData;
+class TActiveGSUBReverseData;
+class TActiveGSUBSimpleData;
+class TAnchorObject;
+class TAppSettings;
+class TBaseLayerInstance;
+class TCharacterVariant;
+class TDesignerSettings;
+class TFeaturesFrame;
+class TFontContainer;
+class TOpenTypeFeature;
+class TOpenTypeFeatureSet;
+class TOpenTypeFeatureVariation;
+class TTrueTypeFontManager;
+class TVirtualKerningFeatureTree;
+
+class TOpenTypeDesignerForm : public TQMBaseDialog {
+  Q_OBJECT
+public:
+  // Pages of pcMain.
+  enum TMainPage { mpNone = 0, mpDesign = 1, mpSize = 2, mpStylisticSet = 3, mpCharacterVariant = 4, mpVariations = 5 };
+
+  // aPlacement restores the window's bounds on creation and stores them
+  // when it goes.
+  TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManager& aFontManager, TOpenTypeFeatureSet& aFeatureSet,
+                        TAppSettings& aSettings, TFormPlacementHooks aPlacement = {});
+  ~TOpenTypeDesignerForm() override;
+
+  // Fills the window from the working copy and the settings.
+  void Initialize();
+  void Finalize() {}
+
+  // ---- update brackets
+  void BeginUpdate();
+  void EndUpdate(bool aHasChanged);
+  void BeginLookupChange();
+  void EndLookupChange();
+  void BeginUpdateFeature();
+  void EndUpdateFeature();
+  bool IsUpdating() const { return fIsUpdating; }
+  bool IsLookupChanging() const { return fIsLookupChanging; }
+  bool IsUpdatingFeature() const { return fIsUpdatingFeature; }
+
+  // ---- selection
+  void RebuildTree(bool aStoreStates, bool aScrollIntoView);
+  void TreeLookupChange(TVirtualKerningFeatureTree* aSender, TAbstractFeatureSetLookup* aLookup);
+  void LookupChanged(TVirtualKerningFeatureTree* aSender, TAbstractFeatureSetLookup* aLookup);
+  void LookupSubChanged(TAbstractFeatureSetLookup* aLookup, TAbstractFeatureSetLookupSub* aLookupSub);
+  void FeatureChanged(TVirtualKerningFeatureTree* aSender, TOpenTypeFeature* aFeature);
+  void VariationChanged(TVirtualKerningFeatureTree* aSender, TOpenTypeFeatureVariation* aVariation);
+  void RefreshDesignPage();
+  // Selects the place of a shaping-trace item or of an explorer item.
+  void GoToTraceItem(const TFeatureSetPosition& aPosition);
+  void GoToExplorerItem(const TFeatureSetPosition& aPosition);
+  // The editing state of the lookup page shown (none on page 0).
+  TActiveData* CurrentPageState() const;
+
+  // ---- commands
+  // Asks the document to apply the copy and says whether anything changed.
+  void ApplyChanges();
+  // True when the window may close without OK (asks while the copy differs
+  // and the warning is on).
+  bool ConfirmClose();
+  void ClearFeatures();
+  // Ctrl+L: hides the tree, or shows it again.
+  void ToggleTree();
+
+  // ---- zoom and scrolling of the lookup pages' drawing surface
+  void SetZoom(double aZoom);
+  void ShowZoom();
+  void UpdateScrollRanges();
+  void SetViewOffsetX(double aOffset);
+  void SetViewOffsetY(double aOffset);
+  void CentreOn(double aX, double aY);
+  void ResetZoom();
+  double ActualZoomFactor() const { return fViewport.Zoom(); }
+  const TDesignerViewport& Viewport() const { return fViewport; }
+
+  TAbstractFeatureSetLookup* ActiveLookup() const { return fActiveLookup; }
+  TAbstractFeatureSetLookupSub* ActiveLookupSub() const { return fActiveLookupSub; }
+  TOpenTypeFeatureVariation* ActiveVariation() const { return fActiveVariation; }
+  TCharacterVariant* ActiveCharacterVariant() const { return fActiveCharacterVariant; }
+  TOpenTypeFeatureSet& FeatureSet() const { return *fFeatureSet; }
+  bool ReadyToRock() const { return fReadyToRock; }
+  TFeaturesFrame& FeaturesFrame() const { return *FeaturesFrame1; }
+
+  // What the outermost bracket end runs: the shown page re-reads its
+  // editing state, and (with changes) the preview re-shapes and redraws.
+  // The lookup pages and the preview attach here.
+  std::function<void()> OnRefreshPage;
+  std::function<void()> OnUpdatePreview;
+
+  bool fStartAutoKern = false;
+
+  QWidget* pnlLeft;
+  TFeaturesFrame* FeaturesFrame1;
+  QSplitter* splTop;
+  QSplitter* splContent;
+  QStackedWidget* pcMain;
+  QStackedWidget* pcEditor;
+  QWidget* pnlPreview;
+  QListWidget* vstMasters;
+  QComboBox* edZoomFactor;
+  QWidget* pbKerningMark;
+  QScrollBar* ScrollBarWidth;
+  QScrollBar* ScrollBarHeight;
+  QPushButton *btnImport, *btnExport, *btnClear, *btnCodeEditor, *btnKernWizard, *btnHelp, *btnCancel, *btnOK,
+      *btnApply, *btnManageSubtables;
+
+protected:
+  void showEvent(QShowEvent* aEvent) override;
+  void closeEvent(QCloseEvent* aEvent) override;
+  void reject() override;
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override;
+
+private:
+  void BuildLayout();
+  void BindTree();
+  void RunPageRefresh(bool aPreview);
+  // Every editing state lets go of lookup and subtable (before the copy
+  // drops them).
+  void UnbindStates();
+  void ForEachState(const std::function<void(TActiveData&)>& aDo) const;
+  void StoreSettings();
+  // Copies the viewport's bars to the scroll bars (their signals blocked).
+  void ShowScrollBars();
+  // Zoom to the stored factor (or the default one), centred on the glyph
+  // area.
+  void InitZoom(double aZoom);
+
+  TTrueTypeFontManager* fFontManager;
+  TFontContainer* fFontContainer;
+  TOpenTypeFeatureSet* fFeatureSet;
+  TAppSettings& fSettings;
+  TFormPlacementHooks fPlacement;
+
+  std::unique_ptr<TBaseLayerInstance> fBaseLayerInstance;
+  TAbstractFeatureSetLookup* fActiveLookup = nullptr;
+  TAbstractFeatureSetLookupSub* fActiveLookupSub = nullptr;
+  TOpenTypeFeatureVariation* fActiveVariation = nullptr;
+  TCharacterVariant* fActiveCharacterVariant = nullptr;
+
+  std::unique_ptr<TActiveGPOSSingleData> fActiveGPOSSingle;
+  std::unique_ptr<TActiveGPOSPairData> fActiveGPOSPair;
+  std::unique_ptr<TActiveGPOSMarkData> fActiveGPOSMark;
+  std::unique_ptr<TActiveChainedContextData> fActiveChain;
+  std::unique_ptr<TActiveGSUBSimpleData> fActiveGSUBSimple;
+  std::unique_ptr<TActiveGSUBReverseData> fActiveReverse;
+  std::unique_ptr<TAnchorObject> fAnchorObject;
+  std::unique_ptr<TDesignerSettings> fGUISettings;
+
+  TDesignerViewport fViewport;
+  TKerningEditMode fEditMode = TKerningEditMode::kemAdvanced;
+  int fUpdateCount = 0;
+  bool fIsUpdating = false;
+  int fLookupChangeCount = 0;
+  bool fIsLookupChanging = false;
+  int fUpdateFeatureCount = 0;
+  bool fIsUpdatingFeature = false;
+  int fMastersUpdateCount = 0;
+
+  std::string fCaptionOrg;
+  bool fReadyToRock = false;
+  bool fShown = false;
+  QList<int> fTreeSizes;
+};
+
+// Fills the document slot of the designer: the window opens over the
+// document's working copy (owner aOwner, placement by aPlacement) and
+// answers accepted on OK.
+void InstallOpenTypeDesignerForm(QWidget* aOwner, TAppSettings& aSettings, TFormPlacementHooks aPlacement = {});
+
+}  // namespace vc
