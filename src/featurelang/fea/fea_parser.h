@@ -14,6 +14,7 @@
 // at most 50 deep without a cycle. Their tokens are spliced in after the
 // include statement and carry their file's name, so messages name it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -49,6 +50,10 @@ struct TFEALocationValue {
   TLocationUnit Unit = TLocationUnit::luDesign;
   TPositionSpecifier Specifier = TPositionSpecifier::psNone;
 };
+
+// Bits 0 to 127 in four words: word 0 holds bits 0 to 31, word 1 bits 32
+// to 63 and so on (bit n is bit n mod 32 of its word).
+using TFEABitWords = std::array<uint32_t, 4>;
 
 class TFEAParser : public TAbstractOTLFParser<TFEAToken> {
 public:
@@ -130,6 +135,21 @@ public:
   std::string DecodeNameString(TFEAToken* aToken, int32_t aPlatform);
   // Decimal, "0x" hexadecimal or "0" octal; steps once.
   int64_t ParseNumberInRange(TFEAToken* aToken, int64_t aMinimum, int64_t aMaximum);
+
+  // ---- table values -----------------------------------------------------------
+  // The pivot's text without a leading backslash, at most four characters.
+  std::string ParseTagValue();
+  // The pivot as a decimal integer ("Unexpected" otherwise); no step.
+  int64_t ParseIntegerValue();
+  // The pivot as "0x" hexadecimal or a decimal integer; no step.
+  int64_t ParseHexOrDecimalValue();
+  // aCount decimal integers, one token each, appended to aList; steps past
+  // the last.
+  void ParseIntegers(std::vector<int64_t>& aList, int aCount);
+  // Bit numbers up to ";" (the pivot ends on it), each within aLowest to
+  // aHighest and below 128, else "Bit number out of range: %d" without a
+  // position.
+  TFEABitWords ParseBitNumbers(uint32_t aLowest, uint32_t aHighest);
 
   // Skips a braced block that a "}", the label and ";" on one line close;
   // the pivot ends on that ";".
