@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "featurelang/fea/fea_provider.h"
 #include "featurelang/fea/fea_tokenizer.h"
 #include "featurelang/fea/fea_tokenwalker.h"
 #include "featurelang/framework/otlf_parser_base.h"
@@ -33,6 +34,7 @@ namespace vc {
 class TFontContainer;
 class TGlyphClass;
 class TGlyphClassReferenceList;
+class TOpenTypeFeatureLanguage;
 class TVarInstance;
 
 // One name string of a name-string form: the three numbers and the
@@ -169,6 +171,11 @@ public:
 
   TFEATokenWalker& Walker() { return fWalker; }
 
+  // The lookups of the open feature block per script and language.
+  TFeatureLookupProvider& Provider() { return *fProvider; }
+  // The declared language systems, in declaration order.
+  std::vector<TOpenTypeFeatureLanguage*>& LanguageSystems() { return fLanguageSystems; }
+
 protected:
   using THandler = void (TFEAParser::*)();
   struct TStatementRow {
@@ -197,8 +204,12 @@ protected:
   TFontContainer* fFontContainer = nullptr;
   const TVarInstance* fVarInstance = nullptr;
   std::set<TFEAKeyword> fProcessedKeywords;
+  std::vector<TOpenTypeFeatureLanguage*> fLanguageSystems;
+  std::unique_ptr<TFeatureLookupProvider> fProvider;
 
 private:
+  friend class TFeatureLookupProvider;
+
   TFEAToken* Pivot() const { return fWalker.Pivot(); }
   TFEAToken* Next() {
     fWalker.NextCheckEOF();
