@@ -181,5 +181,26 @@ TEST(FEAProvider, RegistrationPerScriptAndLanguage) {
   }
 }
 
+// Definitions are found by exact name, the first of a name winning.
+TEST(FEAProvider, NamedDefinitionsByName) {
+  test::TOpenedFont font;
+  TOpenTypeFeatureSet& set = font->FeatureSet();
+  TAnchorDefs anchors;
+  TAnchorDef* first = anchors.AddAnchor("top", std::make_unique<TVarAnchorLayers>(&set));
+  anchors.AddAnchor("top", std::make_unique<TVarAnchorLayers>(&set));
+  EXPECT_EQ(anchors.ByName("top"), first);
+  EXPECT_EQ(anchors.ByName("Top"), nullptr);
+  TValueRecordDefs values;
+  TValueRecordDef* kern = values.AddValueRecord("KERN", std::make_unique<TGPOSValueLayers>(&set));
+  EXPECT_EQ(values.ByName("KERN"), kern);
+  EXPECT_EQ(values.ByName("kern"), nullptr);
+  TConditionSets conditions;
+  TConditionSet* heavy = conditions.Add("heavy");
+  heavy->Conditions().push_back({nullptr, 700, 900});
+  EXPECT_EQ(conditions.FindByName("heavy"), heavy);
+  EXPECT_EQ(conditions.FindByName("Heavy"), nullptr);
+  EXPECT_EQ(conditions[0].Conditions().size(), 1u);
+}
+
 }  // namespace
 }  // namespace vc

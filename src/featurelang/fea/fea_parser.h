@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "featurelang/fea/fea_provider.h"
+#include "featurelang/fea/fea_records.h"
 #include "featurelang/fea/fea_tokenizer.h"
 #include "featurelang/fea/fea_tokenwalker.h"
 #include "featurelang/framework/otlf_parser_base.h"
@@ -175,6 +176,10 @@ public:
   TFeatureLookupProvider& Provider() { return *fProvider; }
   // The declared language systems, in declaration order.
   std::vector<TOpenTypeFeatureLanguage*>& LanguageSystems() { return fLanguageSystems; }
+  // Named anchors, value records and condition sets of the whole parse.
+  TAnchorDefs& AnchorDefs() { return fAnchorDefs; }
+  TValueRecordDefs& ValueRecordDefs() { return fValueRecordDefs; }
+  TConditionSets& ConditionSets() { return fConditionSets; }
 
 protected:
   using THandler = void (TFEAParser::*)();
@@ -206,6 +211,9 @@ protected:
   std::set<TFEAKeyword> fProcessedKeywords;
   std::vector<TOpenTypeFeatureLanguage*> fLanguageSystems;
   std::unique_ptr<TFeatureLookupProvider> fProvider;
+  TAnchorDefs fAnchorDefs;
+  TValueRecordDefs fValueRecordDefs;
+  TConditionSets fConditionSets;
 
 private:
   friend class TFeatureLookupProvider;
