@@ -64,11 +64,8 @@ std::string RunScript(TFEAHarnessParser& p) {
   for (TFEAToken* op = p.Pivot(); op->TokenType() != TFEATokenType::ttSemicolon; op = word()) {
     const std::string name = op->Value();
     if (name == "ls") {
-      const uint32_t script = Tag(word()->Value());
-      const uint32_t language = Tag(word()->Value());
-      TOpenTypeFeatureScript* s = set.Scripts().FindByTag(script);
-      if (!s) s = set.AddScript(script);
-      p.LanguageSystems().push_back(s->ForceLanguage(language));
+      const std::string script = word()->Value();
+      p.AddLanguageSystem(op, script, word()->Value());
     } else if (name == "feat") {
       TFEAToken* tag = word();
       provider.FeatureStart(tag, Tag(tag->Value()));
@@ -81,8 +78,10 @@ std::string RunScript(TFEAHarnessParser& p) {
       const std::string label = word()->Value();
       TAbstractFeatureSetLookup*& lookup = lookups[label];
       if (!lookup) {
-        lookup = set.AddLookup(lkGSUBSingle);
+        // Lookups of different kinds, so that no two are identical.
+        lookup = set.AddLookup(static_cast<TLookupKind>(lkGSUBSingle + (label[0] - 'A')));
         lookup->SetName(label);
+        p.DeclareObject(lookup, op);
       }
       provider.AddLookup(lookup);
     } else if (name == "end") {
@@ -134,24 +133,24 @@ TEST(FEAProvider, RegistrationPerScriptAndLanguage) {
       // Two blocks of one tag: one feature per system, one warning.
       {std::string(kSystems) + "feat liga lk A end feat liga lk B end ;",
        "DFLT/dflt: liga[A B]\nlatn/dflt: liga[A B]\nlatn/TRK: liga[A B]\n",
-       "[Warning] (1: 56): Feature with same feature tag \"liga\" found\n",
+       "[Warning] (1: 63): Feature with same feature tag \"liga\" found\n",
        "feature liga { lookup A { sub a by b; } A; } liga; feature liga { lookup B { sub c by d; } B; } liga;"},
       {std::string(kSystems) + "feat liga script latn lk A script latn lk B end feat kern script latn end ;",
-       "DFLT/dflt: liga[] kern[]\nlatn/dflt: liga[A B] kern[]\nlatn/TRK: liga[] kern[]\n",
-       "[Warning] (1: 62): script \"latn\" behavior already specified\n"},
+       "DFLT/dflt: liga[] kern[]\nlatn/dflt: liga[A B] kern[]\nlatn/TRK: liga[A B] kern[]\n",
+       "[Warning] (1: 66): script \"latn\" behavior already specified\n"},
       {std::string(kSystems) + "feat liga script latn lang TRK lang TRK lk A end ;",
        "DFLT/dflt: liga[]\nlatn/dflt: liga[]\nlatn/TRK: liga[A]\n",
-       "[Warning] (1: 67): language \"TRK\" behavior already specified\n"},
+       "[Warning] (1: 70): language \"TRK\" behavior already specified\n"},
       // The same lookup twice under one language stays once.
       {std::string(kSystems) + "feat liga script latn lk A lk A end ;",
        "DFLT/dflt: liga[]\nlatn/dflt: liga[A]\nlatn/TRK: liga[A]\n",
-       "[Warning] (1: 47): Lookup \"A\" already used in feature \"liga\".\n"
-       "[Warning] (1: 47): Lookup \"A\" already used in feature \"liga\".\n"},
+       "[Warning] (1: 61): Lookup \"A\" already used in feature \"liga\".\n"
+       "[Warning] (1: 61): Lookup \"A\" already used in feature \"liga\".\n"},
       // A language without a script statement uses the first system's script.
       {std::string(kSystems) + "feat liga lang TRK lk A end ;",
        "DFLT/dflt: liga[]\nDFLT/TRK: liga[A]\nlatn/dflt: liga[]\nlatn/TRK: liga[]\n", ""},
       {std::string(kSystems) + "feat liga script latn langx dflt end ;", "",
-       "[Error] (1: 59): Syntax error: exclude not allowed on default language system\n"},
+       "[Error] (1: 61): Syntax error: exclude not allowed on default language system\n"},
       {"lang TRK ;", "", "[Error] (1: 1): Syntax error: language statement without an active script\n"},
   };
   std::vector<std::string> feaTexts;

@@ -172,6 +172,14 @@ public:
 
   TFEATokenWalker& Walker() { return fWalker; }
 
+  // "languagesystem" declares aLanguageTag ("dflt": the default language)
+  // of aScriptTag at aToken, the script made when missing; a repeated
+  // declaration is a warning. The tags are given as written.
+  void AddLanguageSystem(TFEAToken* aToken, const std::string& aScriptTag, const std::string& aLanguageTag);
+
+  // Declares aObject (a lookup, an anchor, a class ...) at aToken.
+  void DeclareObject(TObjectExData* aObject, TFEAToken* aToken) { SetDeclarationData(aObject, aToken); }
+
   // The lookups of the open feature block per script and language.
   TFeatureLookupProvider& Provider() { return *fProvider; }
   // The declared language systems, in declaration order.

@@ -189,4 +189,21 @@ void TFeatureLookupProvider::AddFeatureLookups(TOpenTypeFeature* aFeature,
   }
 }
 
+void TFEAParser::AddLanguageSystem(TFEAToken* aToken, const std::string& aScriptTag,
+                                   const std::string& aLanguageTag) {
+  uint32_t scriptTag = 0;
+  uint32_t languageTag = 0;
+  if (!TryStringToLayoutTag(aScriptTag, scriptTag)) Errors().RaiseUnExpectError(aToken);
+  if (aLanguageTag != "dflt" && !TryStringToLayoutTag(aLanguageTag, languageTag)) Errors().RaiseUnExpectError(aToken);
+  TOpenTypeFeatureScript* script = fFeatureSet->Scripts().FindByTag(scriptTag);
+  if (!script) script = fFeatureSet->AddScript(scriptTag);
+  if (script->ContainsLanguage(languageTag)) {
+    Errors().RaiseWarning(aToken, "Duplicate declaration of language system \"%s %s\"", {aScriptTag, aLanguageTag});
+    return;
+  }
+  TOpenTypeFeatureLanguage* language = fFeatureSet->AddLanguage(script, languageTag);
+  fLanguageSystems.push_back(language);
+  SetDeclarationData(language, aToken);
+}
+
 }  // namespace vc

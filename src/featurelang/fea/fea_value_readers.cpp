@@ -44,8 +44,12 @@ TFEABitWords TFEAParser::ParseBitNumbers(uint32_t aLowest, uint32_t aHighest) {
     if (!fea::ConvertWhole(Pivot()->Value(), value)) Errors().RaiseUnExpectError(Pivot());
     if (negative) value = -value;
     const auto bit = static_cast<uint64_t>(value);
-    if (negative || bit < aLowest || bit > aHighest || bit >= 128)
-      RaiseError("Bit number out of range: %d", {value});
+    if (negative || bit < aLowest || bit > aHighest || bit >= 128) {
+      // Listed without a position, and ends the parse as any parse error
+      // (not as an internal error of the compiler).
+      Errors().Output().AddError(nullptr, "Bit number out of range: %d", {value});
+      RaiseClassError<EParserException>("");
+    }
     words[bit / 32] |= uint32_t{1} << (bit % 32);
     Next();
   }
