@@ -10,6 +10,7 @@ namespace vc {
 TFEAParser::TFEAParser(TTokenList<TFEAToken>& aTokens, TCompilerOutputBase& aOutput)
     : TAbstractOTLFParser(aTokens, aOutput), fWalker(aTokens, Errors()) {
   fRootLastLine = fWalker.LastLine();
+  fProvider = std::make_unique<TFeatureLookupProvider>(*this);
   // Comments never reach the statements. A deleted token unlinks itself.
   TFEAToken* token = aTokens.Last();
   while (token) {

@@ -14,6 +14,7 @@
 // at most 50 deep without a cycle. Their tokens are spliced in after the
 // include statement and carry their file's name, so messages name it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -22,6 +23,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "featurelang/fea/fea_provider.h"
+#include "featurelang/fea/fea_records.h"
 #include "featurelang/fea/fea_tokenizer.h"
 #include "featurelang/fea/fea_tokenwalker.h"
 #include "featurelang/framework/otlf_parser_base.h"
@@ -32,6 +35,7 @@ namespace vc {
 class TFontContainer;
 class TGlyphClass;
 class TGlyphClassReferenceList;
+class TOpenTypeFeatureLanguage;
 class TVarInstance;
 
 // One name string of a name-string form: the three numbers and the
@@ -49,6 +53,10 @@ struct TFEALocationValue {
   TLocationUnit Unit = TLocationUnit::luDesign;
   TPositionSpecifier Specifier = TPositionSpecifier::psNone;
 };
+
+// Bits 0 to 127 in four words: word 0 holds bits 0 to 31, word 1 bits 32
+// to 63 and so on (bit n is bit n mod 32 of its word).
+using TFEABitWords = std::array<uint32_t, 4>;
 
 class TFEAParser : public TAbstractOTLFParser<TFEAToken> {
 public:
@@ -131,6 +139,21 @@ public:
   // Decimal, "0x" hexadecimal or "0" octal; steps once.
   int64_t ParseNumberInRange(TFEAToken* aToken, int64_t aMinimum, int64_t aMaximum);
 
+  // ---- table values -----------------------------------------------------------
+  // The pivot's text without a leading backslash, at most four characters.
+  std::string ParseTagValue();
+  // The pivot as a decimal integer ("Unexpected" otherwise); no step.
+  int64_t ParseIntegerValue();
+  // The pivot as "0x" hexadecimal or a decimal integer; no step.
+  int64_t ParseHexOrDecimalValue();
+  // aCount decimal integers, one token each, appended to aList; steps past
+  // the last.
+  void ParseIntegers(std::vector<int64_t>& aList, int aCount);
+  // Bit numbers up to ";" (the pivot ends on it), each within aLowest to
+  // aHighest and below 128, else "Bit number out of range: %d" without a
+  // position.
+  TFEABitWords ParseBitNumbers(uint32_t aLowest, uint32_t aHighest);
+
   // Skips a braced block that a "}", the label and ";" on one line close;
   // the pivot ends on that ";".
   void SkipBlock(const std::string& aLabel);
@@ -148,6 +171,23 @@ public:
   void DispatchLookupStatement();
 
   TFEATokenWalker& Walker() { return fWalker; }
+
+  // "languagesystem" declares aLanguageTag ("dflt": the default language)
+  // of aScriptTag at aToken, the script made when missing; a repeated
+  // declaration is a warning. The tags are given as written.
+  void AddLanguageSystem(TFEAToken* aToken, const std::string& aScriptTag, const std::string& aLanguageTag);
+
+  // Declares aObject (a lookup, an anchor, a class ...) at aToken.
+  void DeclareObject(TObjectExData* aObject, TFEAToken* aToken) { SetDeclarationData(aObject, aToken); }
+
+  // The lookups of the open feature block per script and language.
+  TFeatureLookupProvider& Provider() { return *fProvider; }
+  // The declared language systems, in declaration order.
+  std::vector<TOpenTypeFeatureLanguage*>& LanguageSystems() { return fLanguageSystems; }
+  // Named anchors, value records and condition sets of the whole parse.
+  TAnchorDefs& AnchorDefs() { return fAnchorDefs; }
+  TValueRecordDefs& ValueRecordDefs() { return fValueRecordDefs; }
+  TConditionSets& ConditionSets() { return fConditionSets; }
 
 protected:
   using THandler = void (TFEAParser::*)();
@@ -177,8 +217,15 @@ protected:
   TFontContainer* fFontContainer = nullptr;
   const TVarInstance* fVarInstance = nullptr;
   std::set<TFEAKeyword> fProcessedKeywords;
+  std::vector<TOpenTypeFeatureLanguage*> fLanguageSystems;
+  std::unique_ptr<TFeatureLookupProvider> fProvider;
+  TAnchorDefs fAnchorDefs;
+  TValueRecordDefs fValueRecordDefs;
+  TConditionSets fConditionSets;
 
 private:
+  friend class TFeatureLookupProvider;
+
   TFEAToken* Pivot() const { return fWalker.Pivot(); }
   TFEAToken* Next() {
     fWalker.NextCheckEOF();

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "featurelang/fea/fea_convert.h"
 #include "featurelang/fea/fea_parser.h"
 #include "layout/otspec_features.h"
 #include "runtime/utils_textconv.h"
@@ -12,12 +13,7 @@ namespace vc {
 
 namespace {
 
-template <class N>
-bool ConvertWhole(std::string_view aText, N& aValue, int aBase = 10) {
-  if (aText.empty() || aText[0] == '-' || aText[0] == '+') return false;
-  const auto [end, error] = std::from_chars(aText.data(), aText.data() + aText.size(), aValue, aBase);
-  return error == std::errc() && end == aText.data() + aText.size();
-}
+using fea::ConvertWhole;
 
 bool ConvertFloat(std::string_view aText, double& aValue) {
   if (aText.empty() || aText[0] == '-' || aText[0] == '+') return false;
