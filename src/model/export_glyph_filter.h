@@ -10,9 +10,10 @@
 // written when a written glyph places it: a member of composites the
 // export leaves out is left out with them, as the exporter's passes do
 // (the filter follows the main outlines' components from the written
-// glyphs once, at the first Writes, by the usage flags the font has then). While some kept table's references cannot be
-// read, no glyph counts as unused: renumbering that table is impossible,
-// so every glyph keeps its place.
+// glyphs once, at the first Writes, by the usage flags the font has
+// then). While some kept table's references cannot be read, no glyph
+// counts as unused: renumbering that table is impossible, so every glyph
+// keeps its place.
 //
 // The filter reads the font's raw tables when it is made; it holds the
 // stable ids of the glyphs the tables name (their bound order,
