@@ -6,9 +6,14 @@
 // A glyph is written when its export options hold eoAll or the
 // destination, and, while unused glyphs are left out, when it is used
 // (TGlyphContainer::IsUsed) or a table the font keeps as bytes references
-// it (TKeptTableGlyphs). While some kept table's references cannot be
-// read, no glyph counts as unused: renumbering that table is impossible,
-// so every glyph keeps its place.
+// it (TKeptTableGlyphs). A glyph used only as a member of composites is
+// written when a written glyph places it: a member of composites the
+// export leaves out is left out with them, as the exporter's passes do
+// (the filter follows the main outlines' components from the written
+// glyphs once, at the first Writes, by the usage flags the font has
+// then). While some kept table's references cannot be read, no glyph
+// counts as unused: renumbering that table is impossible, so every glyph
+// keeps its place.
 //
 // The filter reads the font's raw tables when it is made; it holds the
 // stable ids of the glyphs the tables name (their bound order,
@@ -47,12 +52,19 @@ public:
   bool KeptTableUnreadable() const { return fUnreadable; }
 
 private:
+  void FindUnplacedMembers() const;
+
   TGlyphExportOption fDestination;
   bool fExcludeUnused;
   bool fUnreadable = false;
   std::vector<TKeptTableGlyphs> fKeptTables;
   std::vector<int64_t> fSourceGlyphIds;
   std::unordered_set<int64_t> fReferenced;
+  TFontContainer& fFont;
+  // Glyphs used only as composite members that no written glyph places,
+  // found at the first Writes.
+  mutable bool fPlacementsKnown = false;
+  mutable std::unordered_set<int64_t> fUnplaced;
 };
 
 }  // namespace vc

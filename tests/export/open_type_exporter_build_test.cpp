@@ -13,12 +13,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "export/open_type_exporter.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featurevariations.h"
+#include "model/export_glyph_filter.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "model/model_test_support.h"
@@ -997,6 +999,84 @@ TEST_F(ExportSmall, UnusedComponentGlyphsGoInTheSecondPass) {
   EXPECT_EQ(exporter->FontContainer().GlyphIndexByName("user"), -1);
 }
 
+// A closed box of on-curve points, clockwise from its lower left.
+std::unique_ptr<TContour> ExportBox(double aX0, double aY0, double aX1, double aY1) {
+  auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
+  for (const auto& [x, y] : {std::pair{aX0, aY0}, {aX0, aY1}, {aX1, aY1}, {aX1, aY0}}) c->AddNewPointDouble(x, y, true);
+  c->SetClosed(true);
+  return c;
+}
+
+// What the overview's export categories count (the glyph filter, asked of
+// the document's font) is what the export writes: members of composites
+// the export leaves out go with them, nested and in a cycle; a member that
+// a written glyph places stays, and every written composite keeps its
+// components and its outline (read back by fontTools).
+TEST_F(ExportSmall, TheGlyphFilterCountsWhatTheExportWrites) {
+  Font().BeginUpdate();
+  const auto glyph = [&](const char* aName, int32_t aCodePoint = 0) {
+    TGlyphContainer* g = Font().AddGlyph();
+    g->SetName(aName);
+    if (aCodePoint) Font().AddCharacter(aCodePoint, Font().Count() - 1);
+    return g;
+  };
+  const auto place = [](TGlyphContainer* aUser, TGlyphContainer* aMember) {
+    aUser->Layers()->DefaultMaster()->Outline().Elements().AddComponent()->Component().SetGlyph(aMember);
+  };
+  // The members have ink: a component of an empty glyph adds nothing and
+  // the export removes it.
+  const auto box = [](TGlyphContainer* aGlyph, double aX) {
+    aGlyph->Layers()->DefaultMaster()->Outline().Elements().AddPath(ExportBox(aX, 0, aX + 100, 100));
+  };
+  TGlyphContainer* webOnly = glyph("webonly", 0x41);
+  webOnly->SetExportOptions({TGlyphExportOption::eoWeb});
+  TGlyphContainer* written = glyph("written", 0x42);
+  TGlyphContainer* unmapped = glyph("unmapped");
+  TGlyphContainer* dropped = glyph("dropped");  // placed only by the web-only glyph
+  TGlyphContainer* droppedLeaf = glyph("dropped.leaf");
+  TGlyphContainer* shared = glyph("shared");  // placed by a written and a dropped glyph
+  TGlyphContainer* kept = glyph("kept");
+  TGlyphContainer* keptLeaf = glyph("kept.leaf");
+  TGlyphContainer* loop1 = glyph("loop1");  // placed by each other and the unused glyph
+  TGlyphContainer* loop2 = glyph("loop2");
+  box(droppedLeaf, 0);
+  box(shared, 0);
+  box(keptLeaf, 200);
+  box(loop1, 0);
+  box(loop2, 200);
+  place(webOnly, dropped);
+  place(dropped, droppedLeaf);
+  place(webOnly, shared);
+  place(written, shared);
+  place(written, kept);
+  place(kept, keptLeaf);
+  place(unmapped, loop1);
+  place(loop1, loop2);
+  place(loop2, loop1);
+  Font().EndUpdate();
+  Font().UpdateUsageFlags(false);
+  options.ExportOption = TGlyphExportOption::eoDesktop;
+  options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
+  const TExportGlyphFilter filter(Font(), TGlyphExportOption::eoDesktop, true);
+  std::set<std::string> counted;
+  for (int32_t i = 0; i < Font().Count(); ++i)
+    if (filter.Writes(*Font().Items(i))) counted.insert(Font().Items(i)->Name());
+  const std::string file = out.Write("members.ttf", Export());
+  std::set<std::string> exported;
+  for (int32_t i = 0; i < exporter->FontContainer().Count(); ++i) exported.insert(exporter->FontContainer().Items(i)->Name());
+  EXPECT_EQ(counted, exported);
+  for (const char* name : {"webonly", "unmapped", "dropped", "dropped.leaf", "loop1", "loop2"})
+    EXPECT_EQ(counted.count(name), 0u) << name;
+
+  const testing::TOracleResult run =
+      testing::RunOracle("export/oracle/glyf_composites.py", {file, "written", "kept", "shared", "kept.leaf"});
+  ASSERT_EQ(run.Status, 0) << run.Output;
+  const std::string shared0 = "0,0 0,100 100,100 100,0", leaf200 = "200,0 200,100 300,100 300,0";
+  EXPECT_EQ(run.Lines(), (std::vector<std::string>{"written shared,kept " + shared0 + " | " + leaf200,
+                                                   "kept kept.leaf " + leaf200, "shared - " + shared0,
+                                                   "kept.leaf - " + leaf200}));
+}
+
 TEST_F(ExportSmall, FirstGlyphRule) {
   // An unmapped glyph 0 becomes .notdef.
   Font().BeginUpdate();
@@ -1084,13 +1164,6 @@ struct TToolsScope {
   TToolsScope() { ToolsInitializer(TInitializerEvent::ieInitialize); }
   ~TToolsScope() { ToolsInitializer(TInitializerEvent::ieFinalize); }
 };
-
-std::unique_ptr<TContour> ExportBox(double aX0, double aY0, double aX1, double aY1) {
-  auto c = std::make_unique<TContour>(TBezierCurve::bcQuadraticTTF);
-  for (const auto& [x, y] : {std::pair{aX0, aY0}, {aX0, aY1}, {aX1, aY1}, {aX1, aY0}}) c->AddNewPointDouble(x, y, true);
-  c->SetClosed(true);
-  return c;
-}
 
 // Glyphs mapped from U+0041 on, one per entry of aShapes, each made by its
 // function on the glyph's default-master elements.
