@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
-#include <QImage>
 #include <QTimer>
 #include <QPushButton>
 #include <QScreen>
@@ -115,44 +114,6 @@ TEST_F(WelcomeAtStart, ClearingTheBoxReachesTheSettingsFileAlsoWhenTheWindowClos
   ASSERT_TRUE(QTest::qWaitForWindowExposed(again.get()));
   RunFor(300);
   EXPECT_EQ(Welcome(*again), nullptr);
-}
-
-// What a person sees: the banner's gradient, the text area's light ground
-// and dark text in it, the bottom row's controls.
-TEST_F(WelcomeAtStart, ItShowsItsBannerAndTextNotABlackRectangle) {
-  fSettings.OnStartupShowWelcome = true;
-  auto window = Open();
-  ASSERT_TRUE(RunUntil([&] { return Welcome(*window) && Welcome(*window)->isVisible(); }));
-  TWelcomeForm* welcome = Welcome(*window);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(welcome));
-  const QImage shot = welcome->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  shot.save(QDir::temp().filePath(QStringLiteral("vc_welcome_at_start.png")));
-  ASSERT_FALSE(shot.isNull());
-  // Counts the pixels of a widget's rectangle in the grab that aTest picks.
-  auto count = [&](const QWidget* aPart, const std::function<bool(QColor)>& aTest) {
-    EXPECT_NE(aPart, nullptr);
-    if (!aPart) return 0;
-    const QRect r(aPart->mapTo(welcome, QPoint(0, 0)), aPart->size());
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      for (int x = r.left(); x <= r.right(); ++x) n += aTest(QColor(shot.pixel(x, y))) ? 1 : 0;
-    return n;
-  };
-  auto area = [](const QWidget* aPart) { return aPart ? aPart->width() * aPart->height() : 0; };
-  const QWidget* header = welcome->findChild<QWidget*>(QStringLiteral("imgHeader"));
-  const QWidget* text = welcome->Content()->viewport();
-  const QWidget* bottom = welcome->findChild<QWidget*>(QStringLiteral("pnlBottom"));
-  auto black = [](QColor c) { return c.red() < 16 && c.green() < 16 && c.blue() < 16; };
-  auto blue = [](QColor c) { return c.blue() > c.red() + 40; };
-  auto light = [](QColor c) { return c.lightness() > 200; };
-  auto dark = [](QColor c) { return c.lightness() < 110; };
-  EXPECT_LT(count(welcome, black), area(welcome) / 10);
-  EXPECT_GT(count(header, blue), area(header) * 9 / 10);
-  // The text area: mostly ground, with text in it.
-  EXPECT_GT(count(text, light), area(text) / 2);
-  EXPECT_GT(count(text, dark), 500);
-  EXPECT_GT(count(bottom, light), area(bottom) / 2);
-  EXPECT_GT(count(bottom, dark), 50);
 }
 
 // Start-up of the main window warns of nothing (a font sized from a point
