@@ -292,10 +292,15 @@ void TMainFormVellumcraft::LayoutStatusBar() {
     fStatusBarStretched = true;
     sb->removeWidget(sppnl);
     sb->insertWidget(0, sppnl, 1);
+    // A permanent widget's index counts the normal widgets before it: both
+    // permanent fields are added again, in their order, sbp2 stretching.
     sb->removeWidget(sbp2);
-    sb->insertPermanentWidget(0, sbp2, 1);
+    sb->removeWidget(sbp3);
+    sb->addPermanentWidget(sbp2, 1);
+    sb->addPermanentWidget(sbp3);
     sppnl->setVisible(false);
     sbp2->show();
+    sbp3->show();
     for (QWidget* w : {static_cast<QWidget*>(sppnl), static_cast<QWidget*>(ProgressBar1), static_cast<QWidget*>(sbp1),
                        static_cast<QWidget*>(sbp2)})
       w->setMinimumWidth(0);

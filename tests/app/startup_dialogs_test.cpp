@@ -116,6 +116,28 @@ TEST_F(WelcomeAtStart, ClearingTheBoxReachesTheSettingsFileAlsoWhenTheWindowClos
   EXPECT_EQ(Welcome(*again), nullptr);
 }
 
+// Start-up of the main window warns of nothing (a font sized from a point
+// size the window never had, a status bar field put at an index that is not
+// its own).
+TEST_F(WelcomeAtStart, TheMainWindowStartsWithoutQtWarnings) {
+  static QStringList messages;
+  messages.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType aType, const QMessageLogContext&, const QString& aText) {
+    if (aType == QtWarningMsg || aType == QtCriticalMsg) messages << aText;
+  });
+  fSettings.OnStartupShowWelcome = true;
+  {
+    auto window = Open();
+    RunUntil([&] { return Welcome(*window) && Welcome(*window)->isVisible(); });
+    RunFor(200);
+  }
+  qInstallMessageHandler(previous);
+  QStringList ours;
+  for (const QString& m : messages)
+    if (m.startsWith(QLatin1String("QFont::")) || m.startsWith(QLatin1String("QStatusBar::"))) ours << m;
+  EXPECT_TRUE(ours.isEmpty()) << ours.join(QLatin1Char('\n')).toStdString();
+}
+
 // ---- densities
 
 class TMarkupView : public TRichViewDialog {

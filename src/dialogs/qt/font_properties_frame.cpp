@@ -636,8 +636,13 @@ void TFontPropertiesFrame::ReinitDPIAwareness() {
     ReplaceFormImageLists(*this, dm->GetScaledIcons(scale, true), dm->GetScaledIcons(scale, false));
   }
   for (TFontPropertiesSection* section : fSections) {
+    // One point larger than the panel's font, which the window sizes in
+    // pixels (its point size then reads -1).
     QFont title = font();
-    title.setPointSizeF(title.pointSizeF() + 1);
+    if (title.pixelSize() > 0)
+      title.setPixelSize(title.pixelSize() + std::max(1, static_cast<int>(std::lround(logicalDpiY() / 72.0))));
+    else
+      title.setPointSizeF(title.pointSizeF() + 1);
     title.setBold(true);
     section->Title().setFont(title);
   }
