@@ -359,14 +359,14 @@ const std::vector<TPropertyRow<TFontMaster>>& MasterRows() {
         {P::ufpMasterUnderlineThickness, &TVariationMetrics::f_unds},
     };
     for (const auto& [property, field] : metrics)
-      r.push_back(FieldRow<FInt32, I>(property, [field](I& m) -> auto& { return m.Metrics().*field; }, kLow32));
+      r.push_back(FieldRow<FInt32, I>(property, [f = field](I& m) -> auto& { return m.Metrics().*f; }, kLow32));
     const std::pair<P, int32_t TMetricsExtended::*> extended[] = {
         {P::ufpMasterAscender, &TMetricsExtended::fAscender},
         {P::ufpMasterDescender, &TMetricsExtended::fDescender},
         {P::ufpMasterLineGap, &TMetricsExtended::fLineGap},
     };
     for (const auto& [property, field] : extended)
-      r.push_back(FieldRow<FInt32, I>(property, [field](I& m) -> auto& { return m.MetricsEx().*field; }, kLow32));
+      r.push_back(FieldRow<FInt32, I>(property, [f = field](I& m) -> auto& { return m.MetricsEx().*f; }, kLow32));
     r.push_back(FieldRow<FDouble, I>(P::ufpMasterItalicAngle, [](I& m) -> auto& { return m.MetricsEx().fItalicAngle; },
                                      kDouble));
     r.push_back(CaretSlopeRow<&TVariationMetrics::f_hcrs, &TVariationMetrics::f_hcrn>(P::ufpMasterCaretSlope));

@@ -154,7 +154,7 @@ void* TTrueTypePoint::operator new(std::size_t aSize) {
   return ::operator new(aSize);
 }
 
-void TTrueTypePoint::operator delete(void* aPointer, std::size_t aSize) noexcept {
+void TTrueTypePoint::operator delete(void* aPointer, [[maybe_unused]] std::size_t aSize) noexcept {
   if (!aPointer) return;
 #if VC_POINT_POOL
   if (aSize == kSlotSize) {
@@ -162,7 +162,8 @@ void TTrueTypePoint::operator delete(void* aPointer, std::size_t aSize) noexcept
     return;
   }
 #endif
-  ::operator delete(aPointer, aSize);
+  // The unsized form: clang enables sized deallocation only on request.
+  ::operator delete(aPointer);
 }
 
 // Each thread takes ids from the counter in batches: an atomic step per
