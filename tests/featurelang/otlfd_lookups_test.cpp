@@ -1,6 +1,6 @@
 // Lookup declarations of the feature-definition language over the
 // glyph-set font: flags, subtable sections and the option statement, and
-// the single, pair and cursive positioning rules, each as a table of texts
+// the positioning, mark and simple substitution rules, each as a table of texts
 // with the lookups they build (a dump) or the exact messages and places;
 // lookup compiles with their rollback; and the compiled lookups written
 // into a real font, accepted by ots-sanitize and shaped by HarfBuzz.
