@@ -1,4 +1,4 @@
-// Positioning and mark attachment lookups compiled from feature-definition text over the
+// Positioning, mark attachment and substitution lookups compiled from feature-definition text over the
 // glyph-set font, written into a real font: ots-sanitize accepts it and
 // HarfBuzz moves the glyphs as the rules say (each run shaped with its
 // feature on and off).
@@ -120,6 +120,52 @@ TEST(OTLFDLookupsExport, PositioningAndMarkRulesShapeAsWritten) {
     EXPECT_EQ(stacked[1].X - stacked[0].X, 250 - 10);
     EXPECT_EQ(stacked[2].X - stacked[1].X, 15 - 30);
     EXPECT_EQ(stacked[2].Y - stacked[1].Y, 300 - 40);
+  }
+}
+
+std::vector<int> Glyphs(const std::string& aFile, const std::string& aFeatures, const std::string& aText) {
+  std::vector<int> out;
+  for (const TGlyphPos& pos : Shape(aFile, aFeatures, aText)) out.push_back(pos.Glyph);
+  return out;
+}
+
+// Each substitution form written into a real font: with its feature on the
+// text shapes to the glyphs the rule names (the glyphs of the written-out
+// result text), with it off to the text's own.
+TEST(OTLFDLookupsExport, SubstitutionsShapeAsWritten) {
+  testing::TTempFolder out{"vc-otlfd-subs-export"};
+  test::TOpenedFont font;
+  const std::string text =
+      "script latn { feature single; feature multiple; feature ligature; feature alternate; feature deletion; }\n"
+      "feature single ss01 { lookup singles; }\n"
+      "feature multiple ss02 { lookup multiples; }\n"
+      "feature ligature dlig { lookup ligatures; }\n"
+      "feature alternate salt { lookup alternates; }\n"
+      "feature deletion ss03 { lookup deletions; }\n"
+      "lookup singles { sub a -> b; sub c -> d; }\n"
+      "lookup multiples { sub f_i -> f i; }\n"
+      "lookup ligatures { sub f f i -> f_l; sub f i -> f_i; }\n"
+      "lookup alternates { sub a -> [b c d]; }\n"
+      "lookup deletions { sub x -> \"<delete>\"; }\n";
+  test::TCompileRun run = test::CompileOTLFD(*font, text);
+  ASSERT_EQ(run.Status, TCompileStatus::csSucceeded) << run.Reports;
+  EXPECT_EQ(run.Reports, "[Hint] (11: 20): Glyph deletion is not recommended\n");
+  font->FeatureSet().AssignVL14(*run.Result);
+  run.Result.reset();
+  int sanitized = -1;
+  const std::string file = test::ExportAndSanitize(*font, out.Path(), sanitized);
+  EXPECT_EQ(sanitized, 0);
+  for (const auto& [features, input, result] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"ss01", "acx", "bdx"},
+           {"ss02", "\uFB01a", "fia"},
+           {"dlig", "afi", "a\uFB01"},
+           {"dlig", "ffi", "\uFB02"},
+           {"salt", "a", "b"},
+           {"salt=3", "a", "d"},
+           {"ss03", "axb", "ab"},
+       }) {
+    EXPECT_EQ(Glyphs(file, features, input), Glyphs(file, "", result)) << features << " " << input;
+    EXPECT_NE(Glyphs(file, "", input), Glyphs(file, "", result)) << features << " " << input;
   }
 }
 

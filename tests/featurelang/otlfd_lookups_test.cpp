@@ -1,6 +1,6 @@
 // Lookup declarations of the feature-definition language over the
 // glyph-set font: flags, subtable sections and the option statement, and
-// the single, pair and cursive positioning rules, each as a table of texts
+// the positioning, mark and simple substitution rules, each as a table of texts
 // with the lookups they build (a dump) or the exact messages and places;
 // lookup compiles with their rollback; and the compiled lookups written
 // into a real font, accepted by ots-sanitize and shaped by HarfBuzz.
@@ -16,6 +16,7 @@
 #include "layout/lookups/otlf_gpos_marklig.h"
 #include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gpos_single.h"
+#include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_gposvalues.h"
@@ -59,6 +60,10 @@ std::string DumpLookup(TOpenTypeFeatureSet& aSet, TAbstractFeatureSetLookup& aLo
   if (dynamic_cast<TGPOSSingleLookup*>(&aLookup)) out += " single";
   else if (dynamic_cast<TGPOSPairLookup*>(&aLookup)) out += " pair";
   else if (dynamic_cast<TGPOSCursiveLookup*>(&aLookup)) out += " cursive";
+  else if (aLookup.GetLookupKind() == lkGSUBSingle) out += " single-sub";
+  else if (aLookup.GetLookupKind() == lkGSUBMultiple) out += " multiple-sub";
+  else if (aLookup.GetLookupKind() == lkGSUBAlternate) out += " alternate-sub";
+  else if (aLookup.GetLookupKind() == lkGSUBLigature) out += " ligature-sub";
   else if (dynamic_cast<TGPOSMarkToLigatureLookup*>(&aLookup)) out += " mark-to-ligature";
   else if (auto* mark = dynamic_cast<TGPOSMarkToXXXLookup*>(&aLookup))
     out += mark->MarkType() == TMarkType::mtMarkToMark ? " mark-to-mark" : " mark-to-base";
@@ -114,6 +119,15 @@ std::string DumpLookup(TOpenTypeFeatureSet& aSet, TAbstractFeatureSetLookup& aLo
         out += "    entry " + ClassText(entryClass) + ":";
         for (int32_t g = 0; g < entryClass->Glyphs().Count(); ++g)
           out += " " + AnchorText(aSet.Anchors().FindEntry(entryClass->Glyphs()[g], nullptr));
+        out += "\n";
+      }
+    } else if (auto* simple = dynamic_cast<TAbstractGSUBSimpleLookupSub*>(sub)) {
+      out += "\n";
+      for (TGSUBSimpleItem* item : simple->Items()) {
+        out += "   ";
+        for (int32_t i = 0; i < item->Input().Count(); ++i) out += " " + ClassText(item->Input()[i]);
+        out += " ->";
+        for (int32_t i = 0; i < item->Output().Count(); ++i) out += " " + ClassText(item->Output()[i]);
         out += "\n";
       }
     } else {
@@ -296,6 +310,65 @@ TEST(OTLFDLookups, SingleAndPairRules) {
        "[Warning] (5: 16): Glyph \"q\" not found\n[Warning] (5: 16): Skipping entry, as first of pair is empty\n"
        "[Warning] (5: 31): Glyph \"q\" not found\n[Warning] (5: 29): Skipping entry, as second of pair is empty\n",
        "lookup L pair flags 0\n  sub \"Subtable 1\"\n    a b: 0 0 3 0 | 0 0 0 0\n"},
+  });
+}
+
+TEST(OTLFDLookups, SubstitutionRules) {
+  RunCases({
+      {"single", "lookup L { sub a -> b; sub c -> d; }", {}, kOK, "",
+       "lookup L single-sub flags 0\n  sub \"Subtable 1\"\n    a -> b\n    c -> d\n"},
+      {"multiple", "lookup L { sub f_i -> f i; }", {}, kOK, "",
+       "lookup L multiple-sub flags 0\n  sub \"Subtable 1\"\n    f_i -> f i\n"},
+      {"ligature without separators", "lookup L { sub f f i -> f_i; }", {}, kOK, "",
+       "lookup L ligature-sub flags 0\n  sub \"Subtable 1\"\n    f f i -> f_i\n"},
+      {"alternate", "lookup L { sub a -> [b c \"d\"]; }", {}, kOK, "",
+       "lookup L alternate-sub flags 0\n  sub \"Subtable 1\"\n    a -> b c d\n"},
+      {"class operands", "lookup L { sub @caps -> @caps b; }", {}, kOK, "",
+       "lookup L multiple-sub flags 0\n  sub \"Subtable 1\"\n    @caps[A B C] -> @caps[A B C] b\n"},
+      {"named blocks", "lookup L { subtable one { sub a -> b; } subtable { sub c -> d; } }", {}, kOK, "",
+       "lookup L single-sub flags 0\n  sub \"one\"\n    a -> b\n  sub \"Subtable 2\"\n    c -> d\n"},
+      {"input all missing", "lookup L { sub nope nix -> b; sub a -> b; }", kWarn, kOK,
+       "[Warning] (5: 16): Glyph \"nope\" not found\n[Warning] (5: 21): Glyph \"nix\" not found\n"
+       "[Warning] (5: 12): Skipping entry, as input is empty\n",
+       "lookup L single-sub flags 0\n  sub \"Subtable 1\"\n    a -> b\n"},
+      {"output incomplete", "lookup L { sub f_i -> f nope; sub a -> b; }", kWarn, kOK,
+       "[Warning] (5: 25): Glyph \"nope\" not found\n[Warning] (5: 12): Skipping entry, as output is not complete\n",
+       "lookup L single-sub flags 0\n  sub \"Subtable 1\"\n    a -> b\n"},
+      {"bracketed output keeps the found glyphs", "lookup L { sub a -> [b nope c]; }", kWarn, kOK,
+       "[Warning] (5: 24): Glyph \"nope\" not found\n",
+       "lookup L alternate-sub flags 0\n  sub \"Subtable 1\"\n    a -> b c\n"},
+      {"missing glyph as an error", "lookup L { sub a -> nope; }", {}, kFail,
+       "[Error] (5: 21): Syntax error: Glyph \"nope\" not found\n", ""},
+      {"deletion", "lookup L { sub a -> \"<delete>\"; }", {}, kOK,
+       "[Hint] (5: 12): Glyph deletion is not recommended\n",
+       "lookup L multiple-sub flags 0\n  sub \"Subtable 1\"\n    a ->\n"},
+      {"deletion with missing glyphs as warnings", "lookup L { sub a -> \"<delete>\"; }", kWarn, kOK,
+       "[Hint] (5: 12): Glyph deletion is not recommended\n",
+       "lookup L multiple-sub flags 0\n  sub \"Subtable 1\"\n    a ->\n"},
+      {"duplicate input", "lookup L { sub f i -> f_i; sub f i -> a; }", {}, kOK,
+       "[Warning] (5: 28): Unreachable entry due to duplicate input: f i\n",
+       "lookup L ligature-sub flags 0\n  sub \"Subtable 1\"\n    f i -> f_i\n"},
+      {"useless", "lookup L { sub a -> a; sub a -> b; }", {}, kOK,
+       "[Warning] (5: 12): Possible useless entry as input and output are the same: a\n",
+       "lookup L single-sub flags 0\n  sub \"Subtable 1\"\n    a -> b\n"},
+      {"missing arrow", "lookup L { sub a b; }", {}, kFail,
+       "[Error] (5: 19): Syntax error: \"->\" expected but \";\" found\n", ""},
+      {"missing bracket", "lookup L { sub a -> [b c; }", {}, kFail,
+       "[Error] (5: 25): Syntax error: \"]\" expected but \";\" found\n", ""},
+      {"missing semicolon", "lookup L { sub a -> b }", {}, kFail,
+       "[Error] (5: 23): Syntax error: \";\" expected but \"}\" found\n", ""},
+      {"class 0", "lookup L { sub a -> @class0; }", {}, kFail,
+       "[Error] (5: 21): Syntax error: Class0 reference not allowed here\n", ""},
+      {"flags among rules", "lookup L { sub a -> b; lookupflags IgnoreMarks; }", {}, kFail,
+       "[Error] (5: 24): Syntax error: Lookup flag declarations must be the first entry in a lookup table\n", ""},
+      {"other rule in the section", "lookup L { sub a -> b; pos a <1>; }", {}, kFail,
+       "[Error] (5: 24): Syntax error: Unexpected keyword \"pos\"\n", ""},
+      {"mixed with positioning", "lookup L { subtable { pos a <1>; } subtable { sub a -> b; } }", {}, kFail,
+       "[Error] (5: 8): Syntax error: Cannot mix different lookup types\n", ""},
+      {"mixed kinds", "lookup L { sub a -> [b c]; sub f i -> f_i; }", {}, kFail,
+       "[Error] (5: 8): Syntax error: Unknown GSUB lookuptype\n", ""},
+      {"context rules still fail openly", "lookup L { context (a) b; }", {}, kFail,
+       "[Error] (5: 12): Syntax error: Lookups of rule \"context\" cannot be compiled yet\n", ""},
   });
 }
 

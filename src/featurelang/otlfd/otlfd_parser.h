@@ -27,7 +27,9 @@ namespace vc {
 
 class TAnchorClass;
 class TFeatureParam;
+class TAbstractGSUBSimpleLookupSub;
 class TGlyphClass;
+class TGlyphClassReferenceList;
 class TGPOSMarkToXXXLookup;
 class TGPOSMarkToXXXLookupSub;
 class TGPOSPairLookupSub;
@@ -145,6 +147,15 @@ protected:
   // only); the pivot ends on the token after the anchor.
   void ParseAnchor(TGlyphContainer* aGlyph, bool aMark, TAnchorClass* aAnchorClass, int aComponentIndex);
   void SkipAnchor() { ParseAnchor(nullptr, false, nullptr, 0); }
+  // ---- substitutions ---------------------------------------------------------
+  // "sub" sequence "->" ( sequence | "[" sequence "]" ) ";" rules into a
+  // subtable of a placeholder lookup the parser base types later.
+  void ParseSubstitutionLookup();
+  void ParseSubstitutionEntry(TAbstractGSUBSimpleLookupSub& aSubTable);
+  // Glyph operands written one after another into aTarget; the pivot ends
+  // on the last. False when an operand gave no class (a missing glyph or
+  // class reported as a warning); "<delete>" gives none and stays complete.
+  bool ParseGlyphSequence(TGlyphClassReferenceList& aTarget);
   // ---- mark attachment -------------------------------------------------------
   // Anchor groups until the "}" of the lookup or block: [ "anchor" name ";" ]
   // "mark" glyph anchor ";" ... "pos" ["mark"] glyph ["index" n] "mark"

@@ -190,8 +190,9 @@ void TOTLFDParser::ParseSection() {
     case TOTLFKeyword::kwCursive: ParseCursiveLookup(); break;
     case TOTLFKeyword::kwAnchor:
     case TOTLFKeyword::kwMark: ParseMarkAttachmentLookup(); break;
+    case TOTLFKeyword::kwSub: ParseSubstitutionLookup(); break;
     default:
-      // The substitution and context sections are read by the parts
+      // The context sections are read by the parts
       // of the parser that come with those lookup kinds.
       Errors().RaiseSyntaxError(Pivot(), "Lookups of rule \"%s\" cannot be compiled yet", {Pivot()->Value()});
   }
