@@ -1498,6 +1498,93 @@ TEST_F(FontPropertiesInstances, TabEditsReachTheExportedFontAndUndoRestoresIt) {
   EXPECT_EQ(exported(), original);
 }
 
+// A static export of one instance carries what its Instances tab sets in
+// OS/2 and what the Masters tab sets in hhea; each edit is one step, and
+// undoing it gives the export before it back.
+TEST_F(FontPropertiesInstances, StaticInstanceExportCarriesEachEditAndEachUndo) {
+  TFontPropertiesFrame& f = *fFrame;
+  TTempFolder folder("vc-font-properties-static");
+  int instance = -1;
+  for (int i = 0; i < Instances().Count(); ++i) {
+    Instances()[i].Include = Instances()[i].StyleName.DefaultName() == "Semi Bold";
+    if (Instances()[i].Include) instance = i;
+  }
+  ASSERT_GE(instance, 0);
+  int run = 0;
+  auto exported = [&] {
+    const std::string out = folder.Path() + "/" + std::to_string(run++);
+    std::filesystem::create_directories(out);
+    TIniFileTTFExportOptions options(fDocument->Project().ExportSettings(), "options.ttf");
+    options.ExportVar = TExportVar::evAllInstances;
+    TOpenTypeExporter exporter(fDocument->FontContainer(), options, nullptr);
+    exporter.ExportToFolder(out);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) files.push_back(entry.path().string());
+    std::map<std::string, std::string> fields;
+    EXPECT_EQ(files.size(), 1u);
+    if (files.size() != 1) return fields;
+    const TOracleResult dump = RunOracle("dialogs_qt/oracle/font_properties_tabs_fields.py", {files[0]});
+    EXPECT_EQ(dump.Status, 0);
+    for (const std::string& line : dump.Lines()) fields[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
+    EXPECT_EQ(fields.count("instance0"), 0u) << "a static font has no fvar";
+    return fields;
+  };
+  struct TEdit {
+    const char* What;
+    std::function<bool()> Do;
+    std::map<std::string, std::string> Expected;
+  };
+  const TEdit edits[] = {
+      {"typed weight class",
+       [&] {
+         f.cbInstanceWeightClass->setEditText(QStringLiteral("450"));
+         return Commit(*f.cbInstanceWeightClass);
+       },
+       {{"usWeightClass", "450"}}},
+      {"chosen weight class",
+       [&] { return Choose(*f.cbInstanceWeightClass, f.cbInstanceWeightClass->findText(QStringLiteral("700 - Bold"))); },
+       {{"usWeightClass", "700"}}},
+      {"family class", [&] { return Choose(*f.cbFamilyClass, 8); }, {{"sFamilyClass", "8:0"}}},
+      {"family subclass", [&] { return Choose(*f.cbFamilySubclass, 11); }, {{"sFamilyClass", "8:15"}}},
+      {"typed PANOSE", [&] { return Type(*f.edPanose, QStringLiteral("2-11-6-9")); },
+       {{"panose", "2 11 6 9 0 0 0 0 0 0"}}},
+      {"PANOSE digit", [&] { return Choose(*f.cbPanoseDigits[4], 3); }, {{"panose", "2 11 6 9 3 0 0 0 0 0"}}},
+      {"line gap of every master",
+       [&] {
+         f.pcMain->setCurrentWidget(f.pnlMasters);
+         // Every master row, the first plainly, the others with Ctrl.
+         QTreeWidget& list = *f.lvMasters;
+         for (int row = 0; row < list.topLevelItemCount(); ++row) {
+           list.scrollToItem(list.topLevelItem(row));
+           QTest::mouseClick(list.viewport(), Qt::LeftButton, row == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                             list.visualItemRect(list.topLevelItem(row)).center());
+         }
+         return Type(Box("edMasterLineGap"), QStringLiteral("120"));
+       },
+       {{"hheaLineGap", "120"}}},
+  };
+  SelectInstances({instance});
+  std::vector<std::map<std::string, std::string>> exports = {exported()};
+  EXPECT_EQ(exports[0].at("usWeightClass"), "600");
+  EXPECT_EQ(exports[0].at("hheaLineGap"), "0");
+  for (const TEdit& edit : edits) {
+    SCOPED_TRACE(edit.What);
+    const int steps = Steps();
+    ASSERT_TRUE(edit.Do());
+    f.SetData();
+    EXPECT_EQ(Steps(), steps + 1);
+    std::map<std::string, std::string> expected = exports.back();
+    for (const auto& [key, value] : edit.Expected) expected[key] = value;
+    exports.push_back(exported());
+    EXPECT_EQ(exports.back(), expected);
+  }
+  for (size_t i = exports.size() - 1; i > 0; --i) {
+    SCOPED_TRACE(edits[i - 1].What);
+    fDocument->PerformUndo(1);
+    EXPECT_EQ(exported(), exports[i - 1]);
+  }
+}
+
 TEST_F(FontPropertiesFrame, AStaticFontWithOneInstanceCanNeitherAddNorDeleteOne) {
   TFontPropertiesFrame& f = *fFrame;
   TVarInstances& instances = fDocument->FontContainer().VarInstances();

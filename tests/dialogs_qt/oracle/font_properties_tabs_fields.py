@@ -1,7 +1,8 @@
 """Prints what the font properties panel's Axes, Masters and Instances tabs
 edit, one "key=value" line each, as fontTools reads it from a font file:
 the STAT axis values and elided fallback name, the fvar instances, the
-default master's typo metrics and the gasp ranges."""
+default master's typo metrics, the OS/2 classification fields, the hhea
+metrics and the gasp ranges."""
 import sys
 
 from fontTools.ttLib import TTFont
@@ -40,6 +41,15 @@ def main(path):
     os2 = font["OS/2"]
     fields["sTypoAscender"] = os2.sTypoAscender
     fields["useTypoMetrics"] = (os2.fsSelection >> 7) & 1
+    fields["usWeightClass"] = os2.usWeightClass
+    fields["sFamilyClass"] = "%d:%d" % (os2.sFamilyClass >> 8, os2.sFamilyClass & 0xFF)
+    panose = os2.panose
+    fields["panose"] = " ".join(str(getattr(panose, name)) for name in (
+        "bFamilyType", "bSerifStyle", "bWeight", "bProportion", "bContrast",
+        "bStrokeVariation", "bArmStyle", "bLetterForm", "bMidline", "bXHeight"))
+    hhea = font["hhea"]
+    fields["hheaAscent"] = hhea.ascent
+    fields["hheaLineGap"] = hhea.lineGap
     if "gasp" in font:
         fields["gasp"] = " ".join("%d:%d" % item for item in sorted(font["gasp"].gaspRange.items()))
     for key, value in fields.items():
