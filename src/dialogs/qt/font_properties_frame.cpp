@@ -244,28 +244,42 @@ QToolButton* TFontPropertiesFrame::AddNameRow(QWidget& aParent, QGridLayout& aGr
   return button;
 }
 
+QScrollArea* TFontPropertiesFrame::AddScrollPage(QWidget* aParent, const char* aScrollName, const char* aPageName,
+                                                QWidget*& aPage, QVBoxLayout*& aStack) {
+  auto* box = new QScrollArea(aParent);
+  box->setObjectName(QString::fromLatin1(aScrollName));
+  box->setWidgetResizable(true);
+  box->setFrameShape(QFrame::NoFrame);
+  aPage = new QWidget;
+  aPage->setObjectName(QString::fromLatin1(aPageName));
+  aStack = new QVBoxLayout(aPage);
+  aStack->setContentsMargins(0, 0, 0, 0);
+  aStack->setSpacing(4);
+  box->setWidget(aPage);
+  fScrollBoxes.push_back(box);
+  return box;
+}
+
+std::pair<TFontPropertiesSection*, QGridLayout*> TFontPropertiesFrame::AddSection(QWidget* aPage, QVBoxLayout* aStack,
+                                                                                  const char* aName, const char* aTitle,
+                                                                                  const char* aHint) {
+  auto* section = new TFontPropertiesSection(aName, aTitle, aHint, aPage);
+  aStack->addWidget(section);
+  fSections.push_back(section);
+  auto* grid = new QGridLayout(&section->Content());
+  grid->setContentsMargins(8, 2, 8, 4);
+  grid->setColumnStretch(1, 1);
+  return {section, grid};
+}
+
 void TFontPropertiesFrame::BuildFontTab() {
-  sbFont = new QScrollArea(pcMain);
-  sbFont->setObjectName(QStringLiteral("sbFont"));
-  sbFont->setWidgetResizable(true);
-  sbFont->setFrameShape(QFrame::NoFrame);
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("pnlFont"));
-  auto* stack = new QVBoxLayout(page);
-  stack->setContentsMargins(0, 0, 0, 0);
-  stack->setSpacing(4);
-  sbFont->setWidget(page);
+  QWidget* page = nullptr;
+  QVBoxLayout* stack = nullptr;
+  sbFont = AddScrollPage(pcMain, "sbFont", "pnlFont", page, stack);
   pcMain->addTab(sbFont, QStringLiteral("Font"));
-  fScrollBoxes.push_back(sbFont);
 
   auto makeSection = [&](const char* aName, const char* aTitle, const char* aHint) {
-    auto* section = new TFontPropertiesSection(aName, aTitle, aHint, page);
-    stack->addWidget(section);
-    fSections.push_back(section);
-    auto* grid = new QGridLayout(&section->Content());
-    grid->setContentsMargins(8, 2, 8, 4);
-    grid->setColumnStretch(1, 1);
-    return std::pair{section, grid};
+    return AddSection(page, stack, aName, aTitle, aHint);
   };
 
   // General

@@ -418,6 +418,13 @@ private:
   void FillRangeLists();
   void FillVendorList();
   void BuildFontTab();
+  // A tab's scroll box named aScrollName holding the page aPageName, whose
+  // sections stack in aStack; listed with the frame's scroll boxes.
+  QScrollArea* AddScrollPage(QWidget* aParent, const char* aScrollName, const char* aPageName, QWidget*& aPage,
+                             QVBoxLayout*& aStack);
+  // A collapsible section appended to aStack of aPage, with its grid.
+  std::pair<TFontPropertiesSection*, QGridLayout*> AddSection(QWidget* aPage, QVBoxLayout* aStack, const char* aName,
+                                                              const char* aTitle, const char* aHint);
   void BuildAxesTab();
   void UpdateAxes(int aDirection);
   void UpdateAxesSelection(int aDirection);

@@ -148,28 +148,14 @@ void TFontPropertiesFrame::BuildAxesTab() {
   });
   split->addWidget(lvAxes);
 
-  sbAxes = new QScrollArea(pnlAxes);
-  sbAxes->setObjectName(QStringLiteral("sbAxes"));
-  sbAxes->setWidgetResizable(true);
-  sbAxes->setFrameShape(QFrame::NoFrame);
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("pnlAxesProperties"));
-  auto* stack = new QVBoxLayout(page);
-  stack->setContentsMargins(0, 0, 0, 0);
-  stack->setSpacing(4);
-  sbAxes->setWidget(page);
+  QWidget* page = nullptr;
+  QVBoxLayout* stack = nullptr;
+  sbAxes = AddScrollPage(pnlAxes, "sbAxes", "pnlAxesProperties", page, stack);
   split->addWidget(sbAxes, 1);
   pcMain->addTab(pnlAxes, QStringLiteral("Axes"));
-  fScrollBoxes.push_back(sbAxes);
 
   auto makeSection = [&](const char* aName, const char* aTitle, const char* aHint) {
-    auto* section = new TFontPropertiesSection(aName, aTitle, aHint, page);
-    stack->addWidget(section);
-    fSections.push_back(section);
-    auto* grid = new QGridLayout(&section->Content());
-    grid->setContentsMargins(8, 2, 8, 4);
-    grid->setColumnStretch(1, 1);
-    return std::pair{section, grid};
+    return AddSection(page, stack, aName, aTitle, aHint);
   };
   auto addRow = [](QGridLayout& aGrid, int aRow, QWidget* aLabel, QWidget* aControl, QWidget* aButton = nullptr) {
     aGrid.addWidget(aLabel, aRow, 0);

@@ -191,28 +191,14 @@ void TFontPropertiesFrame::BuildInstancesTab() {
   });
   split->addWidget(lvInstances);
 
-  sbInstances = new QScrollArea(pnlInstances);
-  sbInstances->setObjectName(QStringLiteral("sbInstances"));
-  sbInstances->setWidgetResizable(true);
-  sbInstances->setFrameShape(QFrame::NoFrame);
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("pnlInstancesProperties"));
-  auto* stack = new QVBoxLayout(page);
-  stack->setContentsMargins(0, 0, 0, 0);
-  stack->setSpacing(4);
-  sbInstances->setWidget(page);
+  QWidget* page = nullptr;
+  QVBoxLayout* stack = nullptr;
+  sbInstances = AddScrollPage(pnlInstances, "sbInstances", "pnlInstancesProperties", page, stack);
   split->addWidget(sbInstances, 1);
   pcMain->addTab(pnlInstances, QStringLiteral("Instances"));
-  fScrollBoxes.push_back(sbInstances);
 
   auto makeSection = [&](const char* aName, const char* aTitle, const char* aHint) {
-    auto* section = new TFontPropertiesSection(aName, aTitle, aHint, page);
-    stack->addWidget(section);
-    fSections.push_back(section);
-    auto* grid = new QGridLayout(&section->Content());
-    grid->setContentsMargins(8, 2, 8, 4);
-    grid->setColumnStretch(1, 1);
-    return std::pair{section, grid};
+    return AddSection(page, stack, aName, aTitle, aHint);
   };
   auto addName = [&](QWidget& aParent, QGridLayout& aGrid, int aRow, const char* aCaption, P aProperty,
                      TCombinedName I::*aField, const char* aName) {

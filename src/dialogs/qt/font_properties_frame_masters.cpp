@@ -190,28 +190,14 @@ void TFontPropertiesFrame::BuildMastersTab() {
   });
   split->addWidget(lvMasters);
 
-  sbMasters = new QScrollArea(pnlMasters);
-  sbMasters->setObjectName(QStringLiteral("sbMasters"));
-  sbMasters->setWidgetResizable(true);
-  sbMasters->setFrameShape(QFrame::NoFrame);
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("pnlMastersProperties"));
-  auto* stack = new QVBoxLayout(page);
-  stack->setContentsMargins(0, 0, 0, 0);
-  stack->setSpacing(4);
-  sbMasters->setWidget(page);
+  QWidget* page = nullptr;
+  QVBoxLayout* stack = nullptr;
+  sbMasters = AddScrollPage(pnlMasters, "sbMasters", "pnlMastersProperties", page, stack);
   split->addWidget(sbMasters, 1);
   pcMain->addTab(pnlMasters, QStringLiteral("Masters"));
-  fScrollBoxes.push_back(sbMasters);
 
   auto makeSection = [&](const char* aName, const char* aTitle, const char* aHint) {
-    auto* section = new TFontPropertiesSection(aName, aTitle, aHint, page);
-    stack->addWidget(section);
-    fSections.push_back(section);
-    auto* grid = new QGridLayout(&section->Content());
-    grid->setContentsMargins(8, 2, 8, 4);
-    grid->setColumnStretch(1, 1);
-    return std::pair{section, grid};
+    return AddSection(page, stack, aName, aTitle, aHint);
   };
   auto addBox = [&](QWidget& aParent, QGridLayout& aGrid, int aRow, const TMetricRow& aMetric) {
     aGrid.addWidget(MakeLabel(&aParent, (std::string("lbl") + (aMetric.Name + 2)).c_str(), aMetric.Caption), aRow, 0);
