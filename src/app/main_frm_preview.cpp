@@ -98,90 +98,7 @@ uint32_t ToARGB(const QColor& aColor) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- pure parts
-
-TScriptLanguageInfo GetScriptLanguageInfo(TOpenTypeFeatureSet& aFeatureSet, int aScriptIndex,
-                                          const std::string& aScriptText, const std::string& aLanguageText) {
-  TScriptLanguageInfo info;
-  if (aScriptIndex <= 0) return info;
-  TOpenTypeFeatureScript* script = aFeatureSet.Scripts().FindByDisplayName(aScriptText);
-  if (!script) return info;
-  info.Script = script;
-  if (aLanguageText.empty()) return info;
-  TOpenTypeFeatureLanguage* language = script->DefaultLanguage();
-  if (!language || language->DisplayName() != aLanguageText)
-    language = script->Languages().FindByDisplayName(aLanguageText);
-  info.Language = language;
-  return info;
-}
-
-TPreviewMargins PreviewMargins(int aSize, int aPPI) {
-  TPreviewMargins m{Scaled(4, aPPI), Scaled(3, aPPI)};
-  if (aSize > 12) {
-    const int extra = static_cast<int>(std::lround(aSize / 12.0));
-    m.Horizontal += extra;
-    m.Vertical += extra;
-  }
-  return m;
-}
-
-TPreviewScrollRange PreviewScrollRange(int aLines, int aLineHeight, int aBoxHeight, int aVerticalMargin) {
-  TPreviewScrollRange r;
-  const int visible = aLineHeight <= 0 ? 1 : (aBoxHeight - 2 * aVerticalMargin) / aLineHeight;
-  if (aLineHeight > 0 && aLines > visible) {
-    r.Min = 0;
-    r.Max = (aLines - visible) * aLineHeight + aBoxHeight - 1;
-    r.PageSize = aBoxHeight;
-    r.SmallChange = aLineHeight;
-    r.LargeChange = std::max(aBoxHeight, aLineHeight);
-    r.Enabled = true;
-  }
-  return r;
-}
-
 // ---------------------------------------------------------------- the widgets
-
-TPreviewPaintBox::TPreviewPaintBox(QWidget* aParent) : QWidget(aParent) {
-  setMouseTracking(true);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setMinimumSize(20, 20);
-}
-
-void TPreviewPaintBox::SetImage(QImage aImage) {
-  fImage = std::move(aImage);
-  update();
-}
-
-void TPreviewPaintBox::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  if (fImage.isNull())
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-  else
-    painter.drawImage(0, 0, fImage);
-}
-
-void TPreviewPaintBox::mousePressEvent(QMouseEvent* aEvent) {
-  if (OnMouseDown) OnMouseDown(*aEvent);
-  QWidget::mousePressEvent(aEvent);
-}
-
-void TPreviewPaintBox::mouseMoveEvent(QMouseEvent* aEvent) {
-  if (OnMouseMove) OnMouseMove(*aEvent);
-  QWidget::mouseMoveEvent(aEvent);
-}
-
-void TPreviewPaintBox::wheelEvent(QWheelEvent* aEvent) {
-  if (OnWheel && OnWheel(*aEvent)) {
-    aEvent->accept();
-    return;
-  }
-  aEvent->ignore();
-}
-
-void TPreviewPaintBox::resizeEvent(QResizeEvent* aEvent) {
-  QWidget::resizeEvent(aEvent);
-  if (OnResize) OnResize();
-}
 
 TPreviewPanel::TPreviewPanel(QWidget* aParent) : QWidget(aParent) {
   setObjectName(QStringLiteral("PreviewPanel"));
@@ -681,16 +598,8 @@ void TMainFormVellumcraft::UpdatePreview() {
 
   try {
     if (PreviewShapingHook) PreviewShapingHook(run);
-    TOpenTypeFeatureTagRecList tags;
-    if (dmGlobalNon) tags.Assign(dmGlobalNon->FeatureTags());
-    for (int32_t s = 0; s < run.Count(); ++s) {
-      TOpenTypeFeatureTagRecList copy;
-      copy.Assign(tags);
-      if (info.IsSet())
-        font.FeatureSet().ApplyToRunSL(info.Script, info.Language, *run.Items(s), copy, alternate, layoutMode);
-      else
-        font.FeatureSet().ApplyToRun(*run.Items(s), copy, alternate, layoutMode);
-    }
+    ShapePreviewRun(font.FeatureSet(), run, info, dmGlobalNon ? &dmGlobalNon->FeatureTags() : nullptr, alternate,
+                    layoutMode);
     std::unique_ptr<TMetricsInstance> metrics = font.FontMasters().MetricsNeeded(layer);
     run.CalcPositions(rect, scale, origin, false, true,
                       fSettings.PreviewWritingDirectionVertical ? TWritingMode::wmVerticalRL

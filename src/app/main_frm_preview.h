@@ -13,6 +13,8 @@
 #include <string>
 
 #include "layout/otlf_featureset_helpers.h"
+#include "views/preview_layout.h"
+#include "views/qt/preview_paint_box.h"
 
 class QComboBox;
 class QLineEdit;
@@ -27,61 +29,6 @@ class QToolButton;
 namespace vc {
 
 class TOpenTypeFeatureSet;
-
-// The script and language chosen in the two boxes, looked up by display name
-// in aFeatureSet: aScriptIndex 0 ("Auto") or a script the set lacks gives
-// none; the language is the script's default language when its display name
-// matches, else the language of that display name.
-TScriptLanguageInfo GetScriptLanguageInfo(TOpenTypeFeatureSet& aFeatureSet, int aScriptIndex,
-                                          const std::string& aScriptText, const std::string& aLanguageText);
-
-// The picture's margins at aPPI: 4 and 3 px at 96 dpi, each plus
-// Round(size / 12) above size 12.
-struct TPreviewMargins {
-  int Horizontal = 0;
-  int Vertical = 0;
-};
-TPreviewMargins PreviewMargins(int aSize, int aPPI);
-
-// The scroll bar for aLines lines of aLineHeight px in a box aBoxHeight px
-// high: Min, Max (the last unit), page, small and large change; 0, 1, 1, 1, 1
-// (disabled) when everything fits. A line height of 0 or less shows one
-// line.
-struct TPreviewScrollRange {
-  int Min = 0;
-  int Max = 1;
-  int PageSize = 1;
-  int SmallChange = 1;
-  int LargeChange = 1;
-  bool Enabled = false;
-};
-TPreviewScrollRange PreviewScrollRange(int aLines, int aLineHeight, int aBoxHeight, int aVerticalMargin);
-
-// The picture: draws the last image the preview made; mouse, wheel and
-// resizes go to the owner.
-class TPreviewPaintBox : public QWidget {
-  Q_OBJECT
-public:
-  explicit TPreviewPaintBox(QWidget* aParent = nullptr);
-  const QImage& Image() const { return fImage; }
-  void SetImage(QImage aImage);
-
-  std::function<void(QMouseEvent&)> OnMouseDown;
-  std::function<void(QMouseEvent&)> OnMouseMove;
-  // True when the wheel event was handled.
-  std::function<bool(QWheelEvent&)> OnWheel;
-  std::function<void()> OnResize;
-
-protected:
-  void paintEvent(QPaintEvent* aEvent) override;
-  void mousePressEvent(QMouseEvent* aEvent) override;
-  void mouseMoveEvent(QMouseEvent* aEvent) override;
-  void wheelEvent(QWheelEvent* aEvent) override;
-  void resizeEvent(QResizeEvent* aEvent) override;
-
-private:
-  QImage fImage;
-};
 
 // The panel's controls, by their names.
 class TPreviewPanel : public QWidget {

@@ -210,7 +210,9 @@ TEST_F(MainPanels, PickingAnEntryInColourEditModeTakesThePaintBucket) {
 TEST(PreviewGeometry, MarginsAndScrollRange) {
   struct TMarginCase {
     int Size, PPI, Horizontal, Vertical;
-  } margins[] = {{12, 96, 4, 3}, {13, 96, 5, 4}, {2000, 96, 171, 170}, {1, 96, 4, 3}, {12, 192, 8, 6}, {24, 144, 8, 7}};
+  } margins[] = {{12, 96, 4, 3}, {13, 96, 5, 4}, {2000, 96, 171, 170}, {1, 96, 4, 3}, {12, 192, 8, 6}, {24, 144, 8, 7},
+               // size / 12 rounds halves to even: 2.5 -> 2, 1.5 -> 2
+               {30, 96, 6, 5}, {18, 96, 6, 5}};
   for (const TMarginCase& c : margins) {
     const TPreviewMargins m = PreviewMargins(c.Size, c.PPI);
     EXPECT_EQ(m.Horizontal, c.Horizontal) << c.Size << " at " << c.PPI;

@@ -24,6 +24,7 @@
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/frames_features.h"
 #include "designer/qt/opentypedesigner_frm.h"
+#include "designer/qt/opentypedesigner_preview.h"
 #include "designer_qt/designer_qt_test_support.h"
 #include "dialogs/qt/wide_warning_frm.h"
 #include "fontdata/opentype_script_tags.h"
@@ -36,6 +37,7 @@
 #include "layout/otlf_featureset_lookups.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_lookuptypes.h"
+#include "layout/otspec_features.h"
 #include "model/fontcontainer.h"
 #include "model/vellumcraft_project.h"
 #include "runtime/application_settings.h"
@@ -43,6 +45,7 @@
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
 #include "runtime/streams_stream.h"
 #include "tables/open_type_importer.h"
+#include "views/qt/preview_paint_box.h"
 
 namespace vc::testing {
 namespace {
@@ -385,6 +388,37 @@ TEST_F(DesignerWindow, Picture) {
     EXPECT_EQ(f.pcEditor->currentWidget()->objectName(), "tsNone");
     QTest::mouseClick(Button(f, "btnCancel"), Qt::LeftButton);
   });
+}
+
+TEST_F(DesignerWindow, PreviewShapesTheCopyAndClickSelectsTheLigature) {
+  Open([&](TOpenTypeDesignerForm& f) {
+    TOpenTypeDesignerPreview& p = f.Preview();
+    p.cbFeatures->setCurrentIndex(TOpenTypeDesignerPreview::fcDefault);
+    emit p.cbFeatures->activated(TOpenTypeDesignerPreview::fcDefault);
+    p.edPreviewText->setEditText("fi");
+    EXPECT_EQ(p.edPreviewOutput->text().toStdString(), "/fi");
+    // An edit bracket shapes both runs once at its end; a selection none.
+    const int64_t shaped = p.ShapeCount();
+    f.BeginUpdate();
+    f.BeginUpdate();
+    f.EndUpdate(true);
+    f.EndUpdate(true);
+    EXPECT_EQ(p.ShapeCount(), shaped + 2);
+    f.LookupChanged(nullptr, f.FeatureSet().Lookups()[0]);
+    EXPECT_EQ(p.ShapeCount(), shaped + 2);
+    // The shaped ligature's last action is the liga lookup under latn.
+    const int size = p.PreviewSize();
+    QTest::mouseClick(p.pbPreview, Qt::LeftButton, {}, QPoint(8 + size / 4, 4 + size * 2 / 3));
+    ASSERT_TRUE(f.ActiveLookup());
+    EXPECT_EQ(f.ActiveLookup()->GetLookupKind(), lkGSUBLigature);
+    ASSERT_TRUE(f.FeaturesFrame().GetActiveFeature());
+    EXPECT_EQ(FeatureTagToString(f.FeaturesFrame().GetActiveFeature()->Tag()), "liga");
+    EXPECT_EQ(f.FeaturesFrame().Tree().GetActiveLookup(), f.ActiveLookup());
+    SavePicture(f, "vc_designer_preview_window.png");
+    QTest::mouseClick(Button(f, "btnCancel"), Qt::LeftButton);
+  });
+  // The text and size stay for the next window.
+  EXPECT_EQ(Settings.OpenTypeDesignerPreviewSampleText, "fi");
 }
 
 }  // namespace

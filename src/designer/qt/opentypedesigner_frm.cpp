@@ -29,6 +29,7 @@
 #include "designer/opentypedesigner_guisettings.h"
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/frames_features.h"
+#include "designer/qt/opentypedesigner_preview.h"
 #include "dialogs/qt/wide_warning_frm.h"
 #include "document/document_forms.h"
 #include "document/true_type_font_manager.h"
@@ -96,6 +97,16 @@ TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManag
   }
   pnlPreview->setVisible(true);
   vstMasters->setVisible(fFontContainer->IsVariable());
+  fPreview = new TOpenTypeDesignerPreview(pnlPreview, *fFontContainer, *fFeatureSet, fSettings, *fBaseLayerInstance);
+  static_cast<QBoxLayout*>(pnlPreview->layout())->addWidget(fPreview, 1);
+  fPreview->InitOutlineDrawOptions = [this](TOutlineDrawOptions& aOptions, int32_t aPPI) {
+    fFontManager->InitOutlineDrawOptions(aOptions, aPPI, false);
+  };
+  fPreview->OnGoToTraceItem = [this](const TFeatureSetPosition& aPosition) { GoToTraceItem(aPosition); };
+  fPreview->OnSelectionToPreviewText = [this] {
+    TActiveData* state = CurrentPageState();
+    return state ? state->SelectionToPreviewText() : std::string();
+  };
 
   TBaseLayer* layer = fBaseLayerInstance->Layer();
   fActiveGPOSSingle = std::make_unique<TActiveGPOSSingleData>(layer);
@@ -200,7 +211,6 @@ void TOpenTypeDesignerForm::BuildLayout() {
   vstMasters = new QListWidget(pnlPreview);
   vstMasters->setObjectName("vstMasters");
   previewLayout->addWidget(vstMasters);
-  previewLayout->addStretch(1);
   splContent->addWidget(splTop);
   splContent->addWidget(pnlPreview);
   splContent->setStretchFactor(0, 1);
@@ -259,6 +269,11 @@ void TOpenTypeDesignerForm::BindTree() {
   tree.OnVariationChange = [this](TVirtualKerningFeatureTree& aTree, TOpenTypeFeatureVariation* aVariation) {
     VariationChanged(&aTree, aVariation);
   };
+  // A rebuilt tree may have added or removed scripts: the preview's boxes
+  // follow, keeping their choices.
+  tree.OnRebuildDone = [this](TVirtualKerningFeatureTree&) {
+    if (fPreview && fPreview->Ready()) fPreview->FillScripts({}, {});
+  };
 }
 
 void TOpenTypeDesignerForm::ForEachState(const std::function<void(TActiveData&)>& aDo) const {
@@ -284,6 +299,7 @@ void TOpenTypeDesignerForm::Initialize() {
   pcEditor->setCurrentIndex(0);
   fGUISettings->Load(fSettings);
   InitZoom(fSettings.OpenTypeDesignerZoomFactor);
+  fPreview->Initialize();
   fReadyToRock = true;
   EndUpdate(true);
 }
@@ -325,7 +341,9 @@ void TOpenTypeDesignerForm::EndUpdateFeature() {
 
 void TOpenTypeDesignerForm::RunPageRefresh(bool aPreview) {
   if (OnRefreshPage) OnRefreshPage();
-  if (aPreview && fReadyToRock && OnUpdatePreview) OnUpdatePreview();
+  if (!aPreview || !fReadyToRock) return;
+  fPreview->RefreshPreview(true, true);
+  if (OnUpdatePreview) OnUpdatePreview();
 }
 
 // ---------------------------------------------------------------- selection
@@ -518,6 +536,7 @@ void TOpenTypeDesignerForm::showEvent(QShowEvent* aEvent) {
 
 void TOpenTypeDesignerForm::StoreSettings() {
   fSettings.OpenTypeDesignerZoomFactor = fViewport.Zoom();
+  if (fPreview && fPreview->Ready()) fPreview->StoreSettings();
   if (!fShown) return;
   fSettings.OpenTypeDesignerTreeWidth = splTop->sizes().value(0);
   fSettings.OpenTypeDesignerPreviewHeight = splContent->sizes().value(1);

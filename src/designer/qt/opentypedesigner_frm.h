@@ -46,6 +46,7 @@ class TFeaturesFrame;
 class TFontContainer;
 class TOpenTypeFeature;
 class TOpenTypeFeatureSet;
+class TOpenTypeDesignerPreview;
 class TOpenTypeFeatureVariation;
 class TTrueTypeFontManager;
 class TVirtualKerningFeatureTree;
@@ -119,6 +120,8 @@ public:
   TOpenTypeFeatureSet& FeatureSet() const { return *fFeatureSet; }
   bool ReadyToRock() const { return fReadyToRock; }
   TFeaturesFrame& FeaturesFrame() const { return *FeaturesFrame1; }
+  // The text preview below the pages.
+  TOpenTypeDesignerPreview& Preview() const { return *fPreview; }
 
   // What the outermost bracket end runs: the shown page re-reads its
   // editing state, and (with changes) the preview re-shapes and redraws.
@@ -184,6 +187,7 @@ private:
   std::unique_ptr<TActiveGSUBReverseData> fActiveReverse;
   std::unique_ptr<TAnchorObject> fAnchorObject;
   std::unique_ptr<TDesignerSettings> fGUISettings;
+  TOpenTypeDesignerPreview* fPreview = nullptr;
 
   TDesignerViewport fViewport;
   TKerningEditMode fEditMode = TKerningEditMode::kemAdvanced;

@@ -1,0 +1,52 @@
+#pragma once
+// The arithmetic the text previews share (the main window's preview panel
+// and the OpenType designer's): the script and language chosen in the two
+// boxes, the picture's margins and its vertical scroll range.
+
+#include <string>
+
+#include "layout/otlf_featureset_helpers.h"
+
+namespace vc {
+
+class TGlyphRun;
+class TOpenTypeFeatureSet;
+class TOpenTypeFeatureTagRecList;
+
+// The script and language chosen in the two boxes, looked up by display name
+// in aFeatureSet: aScriptIndex 0 ("Auto") or a script the set lacks gives
+// none; the language is the script's default language when its display name
+// matches, else the language of that display name.
+TScriptLanguageInfo GetScriptLanguageInfo(TOpenTypeFeatureSet& aFeatureSet, int aScriptIndex,
+                                          const std::string& aScriptText, const std::string& aLanguageText);
+
+// Shapes every segment of the prepared aRun with aFeatureSet: with script
+// and language both set (aInfo.IsSet) in them, else in each segment's own
+// script; each segment gets its own copy of aTags (none: no features), the
+// alternate index and the layout mode. Shaping errors pass on.
+void ShapePreviewRun(TOpenTypeFeatureSet& aFeatureSet, TGlyphRun& aRun, const TScriptLanguageInfo& aInfo,
+                     const TOpenTypeFeatureTagRecList* aTags, int aAlternateIndex, bool aLayoutMode);
+
+// The picture's margins at aPPI: 4 and 3 px at 96 dpi, each plus
+// size / 12 rounded (halves to even) above size 12.
+struct TPreviewMargins {
+  int Horizontal = 0;
+  int Vertical = 0;
+};
+TPreviewMargins PreviewMargins(int aSize, int aPPI);
+
+// The scroll bar for aLines lines of aLineHeight px in a box aBoxHeight px
+// high: Min, Max (the last unit), page, small and large change; 0, 1, 1, 1, 1
+// (disabled) when everything fits. A line height of 0 or less shows one
+// line.
+struct TPreviewScrollRange {
+  int Min = 0;
+  int Max = 1;
+  int PageSize = 1;
+  int SmallChange = 1;
+  int LargeChange = 1;
+  bool Enabled = false;
+};
+TPreviewScrollRange PreviewScrollRange(int aLines, int aLineHeight, int aBoxHeight, int aVerticalMargin);
+
+}  // namespace vc
