@@ -33,12 +33,12 @@ using testing::WorkingCopy;
 constexpr QRgb kDarkGreen = 0xFF006400u;
 constexpr QRgb kDarkBlue = 0xFF00008Bu;
 
-// A shown list of aRows items of aHeight pixels.
-std::unique_ptr<QListWidget> MakeList(int aRows, int aWidth = 360) {
+// A shown list of aRows items, aWidth x aHeight pixels.
+std::unique_ptr<QListWidget> MakeList(int aRows, int aWidth = 360, int aHeight = 300) {
   auto list = std::make_unique<QListWidget>();
   list->setObjectName("lbGlyphs");
   for (int i = 0; i < aRows; ++i) list->addItem(QString());
-  list->resize(aWidth, 300);
+  list->resize(aWidth, aHeight);
   list->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(list.get()));
   return list;
@@ -204,7 +204,7 @@ TEST_F(GlyphPainterTest, SingleRowsShowGlyphAndName_NotFoundRowOnlyBackground) {
 }
 
 TEST_F(GlyphPainterTest, PairColourAndSpacingFollowTheValues) {
-  auto list = MakeList(4, 480);
+  auto list = MakeList(4, 480, 500);
   TListBoxGlyphPainterPairGroup painter(list.get(), fFont, nullptr);
   painter.SetItemHeight(120);
   TGlyphClass* t = Single("T");
@@ -267,7 +267,7 @@ TEST_F(GlyphPainterTest, GroupRowsRedForRealClassesNothingForClassZero) {
 }
 
 TEST_F(GlyphPainterTest, SubstitutionRowsByLookupKind) {
-  auto list = MakeList(1, 600);
+  auto list = MakeList(1, 600, 120);
   TListBoxGlyphPainterSubSingle painter(list.get(), fFont, nullptr);
   painter.SetItemHeight(80);
   painter.SetShowCaption(false);
@@ -314,6 +314,7 @@ TEST_F(GlyphPainterTest, SubstitutionRowsByLookupKind) {
     rtl = rightToLeft;
     const auto r = runs();
     const QImage row = RowImage(*list, 0);
+    testing::SavePicture(*list, rightToLeft ? "painter_ligature_rtl.png" : "painter_ligature.png");
     ASSERT_EQ(r.size(), 5u) << "right to left " << rightToLeft;
     const auto arrow = rightToLeft ? r[1] : r[3];
     const auto red = rightToLeft ? r[4] : r[0];
@@ -338,7 +339,6 @@ TEST_F(GlyphPainterTest, SubstitutionRowsByLookupKind) {
       EXPECT_GT(tallest, middle);
     EXPECT_EQ(HintAt(*list, 0), "@first I T\r\nE");
   }
-  testing::SavePicture(*list, "painter_ligature_rtl.png");
 }
 
 TEST_F(GlyphPainterTest, TypeAheadSelectsTheFirstRowOfTheCharacter) {

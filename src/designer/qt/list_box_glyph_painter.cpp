@@ -225,7 +225,7 @@ TOutlineDrawOptions TAbstractGlyphPainter::DrawingOptions(TAlphaColor aFillColor
                                          true, false);
   options.SuperSample = true;
   // The row image is filled with the background before any glyph is drawn;
-  // a fill per glyph would wipe the glyphs drawn before it in the row.
+  // glyphs are drawn on a clear image laid over it (DrawGlyphAt).
   options.FillBackground = false;
   options.BackgroundColor = fItemBackgroundColor;
   options.LineColor = kBlack;
@@ -249,7 +249,16 @@ void TAbstractGlyphPainter::DrawGlyphAt(TGlyphContainer& aGlyph, int aX, int aY,
   if (!layers) return;
   TLayerInstance instance(*layers, Layer());
   if (!instance.Layer()) return;
-  DrawFlattenedAlpha(*instance.Layer(), fSmoothBitmap, DrawingOptions(aColor), TransformAt(aX, aY));
+  // Each glyph goes through a clear image laid over the row: super-sampling
+  // the row itself would blur the glyphs drawn before this one.
+  if (fGlyphBitmap.size() != fSmoothBitmap.size())
+    fGlyphBitmap = QImage(fSmoothBitmap.size(), QImage::Format_ARGB32_Premultiplied);
+  fGlyphBitmap.setDevicePixelRatio(1);  // drawn in device pixels
+  fGlyphBitmap.fill(Qt::transparent);
+  DrawFlattenedAlpha(*instance.Layer(), fGlyphBitmap, DrawingOptions(aColor), TransformAt(aX, aY));
+  fGlyphBitmap.setDevicePixelRatio(fPixelRatio);
+  QPainter p(&fSmoothBitmap);
+  p.drawImage(0, 0, fGlyphBitmap);
 }
 
 TAbstractGlyphPainter::TGlyphMetrics TAbstractGlyphPainter::MetricsOf(TGlyphContainer& aGlyph) const {

@@ -19,6 +19,7 @@
 // substitution rule (TListBoxGlyphPainterSubSingle).
 
 #include <QImage>
+#include <QListView>
 #include <QPointer>
 #include <QStyledItemDelegate>
 
@@ -34,7 +35,7 @@
 #include "runtime/utils_exceptions.h"
 
 class QAbstractItemDelegate;
-class QListView;
+
 
 namespace vc {
 
@@ -170,6 +171,7 @@ private:
   QPointer<QAbstractItemDelegate> fOriginalDelegate;
   TFontContainer* fFontContainer;
   QImage fSmoothBitmap;
+  QImage fGlyphBitmap;
   qreal fPixelRatio = 1;
   int32_t fOldIndex = -1;
   TAlphaColor fItemBackgroundColor = 0;
