@@ -46,6 +46,10 @@
 #include "runtime/streams_stream.h"
 #include "tables/open_type_importer.h"
 #include "views/qt/preview_paint_box.h"
+#include "views/qt/variationaxis.h"
+#include "variation/font_masters.h"
+#include "variation/variation_metrics.h"
+#include <QSlider>
 
 namespace vc::testing {
 namespace {
@@ -419,6 +423,44 @@ TEST_F(DesignerWindow, PreviewShapesTheCopyAndClickSelectsTheLigature) {
   });
   // The text and size stay for the next window.
   EXPECT_EQ(Settings.OpenTypeDesignerPreviewSampleText, "fi");
+}
+
+// A variable font: the masters list and the sliders move the instance
+// layer, every editing state follows and the preview shapes again.
+class DesignerWindowVariable : public DesignerWindow {
+protected:
+  void SetUp() override {
+    Doc = std::make_unique<TTrueTypeFontManager>();
+    TOpenTypeImporter importer(&Doc->FontContainer());
+    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+    importer.ImportFromFile("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
+    Doc->Project().SetState(TVLProjectState::psProjectFromFont);
+    InstallOpenTypeDesignerForm(nullptr, Settings);
+  }
+};
+
+TEST_F(DesignerWindowVariable, MastersAndSlidersMoveTheLocation) {
+  Open([&](TOpenTypeDesignerForm& f) {
+    TFontMasters& masters = Doc->FontContainer().FontMasters();
+    ASSERT_GT(masters.Count(), 1);
+    EXPECT_TRUE(f.vstMasters->isVisible());
+    EXPECT_TRUE(f.VariationBox().isVisible());
+    EXPECT_EQ(f.BaseLayerInstance().Layer(), masters.DefaultMaster());
+    const int64_t shaped = f.Preview().ShapeCount();
+    // Another master row: the instance, the states and the preview follow.
+    const int row = &masters.Items(0) == masters.DefaultMaster() ? 1 : 0;
+    QTest::mouseClick(f.vstMasters->viewport(), Qt::LeftButton, {},
+                      f.vstMasters->visualItemRect(f.vstMasters->item(row)).center());
+    EXPECT_EQ(f.BaseLayerInstance().Layer(), &masters.Items(row));
+    EXPECT_GT(f.Preview().ShapeCount(), shaped);
+    // A slider between the masters: an interpolated location, no master row.
+    TVariationPanel& panel = *f.VariationBox().VariationPanels().at(0);
+    QSlider& slider = panel.Trackbar();
+    slider.setValue((slider.minimum() + slider.maximum()) / 2 + 1);
+    EXPECT_TRUE(f.BaseLayerInstance().OwnsLayer());
+    EXPECT_TRUE(f.vstMasters->selectedItems().isEmpty());
+    QTest::mouseClick(Button(f, "btnCancel"), Qt::LeftButton);
+  });
 }
 
 }  // namespace

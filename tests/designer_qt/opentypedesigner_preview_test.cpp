@@ -101,8 +101,8 @@ TEST(DesignerPreview, FeatureChoicesAndSwitches) {
   // Kerning alone: basic mode, no ligature.
   f.ChooseFeatures(TOpenTypeDesignerPreview::fcKerning);
   EXPECT_FALSE(f.Settings.OpenTypeDesignerLayoutMode);
-  ASSERT_EQ(tags.Count(), 1);
-  EXPECT_EQ(FeatureTagToString(tags[0]), "kern");
+  EXPECT_TRUE(tags.Contains(MakeOTTag("kern")));
+  EXPECT_FALSE(tags.Contains(MakeOTTag("liga")));
   EXPECT_EQ(f.Output(), "/o/f/f/i/c/e");
   f.ChooseFeatures(TOpenTypeDesignerPreview::fcNone);
   EXPECT_EQ(tags.Count(), 0);

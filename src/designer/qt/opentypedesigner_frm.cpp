@@ -30,6 +30,7 @@
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/frames_features.h"
 #include "designer/qt/opentypedesigner_preview.h"
+#include "views/qt/variationaxis.h"
 #include "dialogs/qt/wide_warning_frm.h"
 #include "document/document_forms.h"
 #include "document/true_type_font_manager.h"
@@ -97,6 +98,18 @@ TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManag
   }
   pnlPreview->setVisible(true);
   vstMasters->setVisible(fFontContainer->IsVariable());
+  fVariationBox = new TVariationBox(pnlPreview);
+  fVariationBox->setObjectName("VariationBox");
+  fVariationBox->setMinimumWidth(160);
+  static_cast<QBoxLayout*>(pnlPreview->layout())->addWidget(fVariationBox);
+  fVariationBox->setVisible(fFontContainer->IsVariable());
+  if (fFontContainer->IsVariable()) {
+    fVariationBox->SetData(fBaseLayerInstance->Layer()->Tuple(), &fFontContainer->VariationAxes());
+    fVariationBox->OnCoordinatesChanged = [this](QObject*, const TVarCoordinates& aCoordinates) {
+      VariationBoxCoordinatesChanged(aCoordinates);
+    };
+  }
+  connect(vstMasters, &QListWidget::currentRowChanged, this, [this](int aRow) { MasterChosen(aRow); });
   fPreview = new TOpenTypeDesignerPreview(pnlPreview, *fFontContainer, *fFeatureSet, fSettings, *fBaseLayerInstance);
   static_cast<QBoxLayout*>(pnlPreview->layout())->addWidget(fPreview, 1);
   fPreview->InitOutlineDrawOptions = [this](TOutlineDrawOptions& aOptions, int32_t aPPI) {
@@ -344,6 +357,49 @@ void TOpenTypeDesignerForm::RunPageRefresh(bool aPreview) {
   if (!aPreview || !fReadyToRock) return;
   fPreview->RefreshPreview(true, true);
   if (OnUpdatePreview) OnUpdatePreview();
+}
+
+// ---------------------------------------------------------------- location
+
+void TOpenTypeDesignerForm::SelectMaster() {
+  TFontMaster* master = nullptr;
+  TBaseLayer* layer = fBaseLayerInstance->Layer();
+  const bool found = layer && fFontContainer->FontMasters().FindByTuple(layer->Tuple(), master);
+  ++fMastersUpdateCount;
+  vstMasters->clearSelection();
+  int row = -1;
+  if (found)
+    for (int32_t i = 0; i < fFontContainer->FontMasters().Count(); ++i)
+      if (&fFontContainer->FontMasters().Items(i) == master) {
+        row = i;
+        break;
+      }
+  vstMasters->setCurrentRow(row);
+  --fMastersUpdateCount;
+}
+
+void TOpenTypeDesignerForm::MasterChosen(int aRow) {
+  if (fMastersUpdateCount > 0 || aRow < 0 || aRow >= fFontContainer->FontMasters().Count()) return;
+  TFontMaster& master = fFontContainer->FontMasters().Items(aRow);
+  fBaseLayerInstance->SetLayer(&master);
+  if (fFontContainer->IsVariable()) fVariationBox->SetData(master.Tuple(), &fFontContainer->VariationAxes());
+  UpdateEditingStatesLocation();
+}
+
+void TOpenTypeDesignerForm::VariationBoxCoordinatesChanged(const TVarCoordinates& aCoordinates) {
+  TVarTuple tuple;
+  fFontContainer->VariationAxes().SetTuple(tuple, aCoordinates);
+  fBaseLayerInstance->SetInstance(tuple);
+  SelectMaster();
+  UpdateEditingStatesLocation();
+}
+
+void TOpenTypeDesignerForm::UpdateEditingStatesLocation() {
+  TBaseLayer* layer = fBaseLayerInstance->Layer();
+  ForEachState([layer](TActiveData& s) { s.UpdateTuple(layer); });
+  // The page and the preview follow the new location.
+  BeginUpdate();
+  EndUpdate(true);
 }
 
 // ---------------------------------------------------------------- selection

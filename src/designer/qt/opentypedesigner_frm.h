@@ -47,6 +47,8 @@ class TFontContainer;
 class TOpenTypeFeature;
 class TOpenTypeFeatureSet;
 class TOpenTypeDesignerPreview;
+class TVarCoordinates;
+class TVariationBox;
 class TOpenTypeFeatureVariation;
 class TTrueTypeFontManager;
 class TVirtualKerningFeatureTree;
@@ -120,6 +122,15 @@ public:
   TOpenTypeFeatureSet& FeatureSet() const { return *fFeatureSet; }
   bool ReadyToRock() const { return fReadyToRock; }
   TFeaturesFrame& FeaturesFrame() const { return *FeaturesFrame1; }
+  // ---- location (variable fonts): the masters list and the sliders move
+  // the instance layer; every editing state and the preview follow.
+  TBaseLayerInstance& BaseLayerInstance() const { return *fBaseLayerInstance; }
+  TVariationBox& VariationBox() const { return *fVariationBox; }
+  // Marks the master at the instance's location in the list (none: no row).
+  void SelectMaster();
+  void MasterChosen(int aRow);
+  void VariationBoxCoordinatesChanged(const TVarCoordinates& aCoordinates);
+  void UpdateEditingStatesLocation();
   // The text preview below the pages.
   TOpenTypeDesignerPreview& Preview() const { return *fPreview; }
 
@@ -188,6 +199,7 @@ private:
   std::unique_ptr<TAnchorObject> fAnchorObject;
   std::unique_ptr<TDesignerSettings> fGUISettings;
   TOpenTypeDesignerPreview* fPreview = nullptr;
+  TVariationBox* fVariationBox = nullptr;
 
   TDesignerViewport fViewport;
   TKerningEditMode fEditMode = TKerningEditMode::kemAdvanced;

@@ -50,6 +50,28 @@ TOpenTypeFeature* ItemFeature(const QListWidgetItem& aItem) {
 
 uint32_t OpaqueARGB(const QColor& aColor) { return 0xFF000000u | (aColor.rgb() & 0x00FFFFFFu); }
 
+// A size box that takes any typed number and holds it within its range
+// (typed below the minimum: the minimum; above the maximum: the maximum);
+// text that is no number is refused.
+class TClampingSpinBox : public QSpinBox {
+public:
+  using QSpinBox::QSpinBox;
+
+protected:
+  QValidator::State validate(QString& aText, int&) const override {
+    const QString text = aText.trimmed();
+    if (text.isEmpty() || text == "-" || text == "+") return QValidator::Intermediate;
+    bool ok = false;
+    text.toInt(&ok);
+    return ok ? QValidator::Acceptable : QValidator::Invalid;
+  }
+  int valueFromText(const QString& aText) const override {
+    bool ok = false;
+    const int value = aText.trimmed().toInt(&ok);
+    return ok ? std::clamp(value, minimum(), maximum()) : this->value();
+  }
+};
+
 // The program-wide preview feature tags (none without reference data).
 TOpenTypeFeatureTagRecList* GlobalTags() { return dmGlobalNon ? &dmGlobalNon->FeatureTags() : nullptr; }
 
@@ -102,12 +124,10 @@ void TOpenTypeDesignerPreview::BuildLayout() {
   cbFeatures->setObjectName("cbFeatures");
   cbFeatures->setToolTip("Define which OpenType layout features need to be active in preview");
   cbFeatures->addItems({"Custom", "Default", "Kerning", "None", "All Known"});
-  sePreviewSize = new QSpinBox(pnlPreviewTop);
+  sePreviewSize = new TClampingSpinBox(pnlPreviewTop);
   sePreviewSize->setObjectName("sePreviewSize");
   sePreviewSize->setRange(4, 2000);
   sePreviewSize->setValue(32);
-  // A typed size outside the range becomes the nearest bound.
-  sePreviewSize->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
   sePreviewSize->setKeyboardTracking(false);
   seAlternates = new QSpinBox(pnlPreviewTop);
   seAlternates->setObjectName("seAlternates");
@@ -195,6 +215,13 @@ void TOpenTypeDesignerPreview::BuildLayout() {
   pbPreview->OnMouseMove = [this](QMouseEvent& aEvent) { MouseMove(aEvent); };
   pbPreview->OnWheel = [this](QWheelEvent& aEvent) { return Wheel(aEvent); };
   pbPreview->OnResize = [this] { RefreshPreview(true, true); };
+  // A wheel turn over the text box would change its choice: swallowed.
+  edPreviewText->installEventFilter(this);
+}
+
+bool TOpenTypeDesignerPreview::eventFilter(QObject* aObject, QEvent* aEvent) {
+  if (aObject == edPreviewText && aEvent->type() == QEvent::Wheel) return true;
+  return QWidget::eventFilter(aObject, aEvent);
 }
 
 void TOpenTypeDesignerPreview::Initialize() {
@@ -364,18 +391,8 @@ void TOpenTypeDesignerPreview::ShapeRun(TGlyphRun& aRun, bool aBreakpointEnabled
     aRun.AddText(edPreviewText->currentText().toStdString(), nullptr, fLayer.Layer());
     aRun.AddMissingCharsToDebug();
     aRun.Prepare(kShapingTimeout);
-    TOpenTypeFeatureTagRecList tags;
-    if (const TOpenTypeFeatureTagRecList* global = GlobalTags()) tags.Assign(*global);
-    const int alternate = seAlternates->value() - 1;
-    const bool layoutMode = fSettings.OpenTypeDesignerLayoutMode;
-    for (int32_t s = 0; s < aRun.Count(); ++s) {
-      TOpenTypeFeatureTagRecList copy;
-      copy.Assign(tags);
-      if (info.IsSet())
-        fFeatureSet.ApplyToRunSL(info.Script, info.Language, *aRun.Items(s), copy, alternate, layoutMode);
-      else
-        fFeatureSet.ApplyToRun(*aRun.Items(s), copy, alternate, layoutMode);
-    }
+    ShapePreviewRun(fFeatureSet, aRun, info, GlobalTags(), seAlternates->value() - 1,
+                    fSettings.OpenTypeDesignerLayoutMode);
   } catch (const std::exception&) {
     // The time limit, a trace too large or a damaged lookup: no picture.
     aRun.ClearAndInit(aBreakpointEnabled);
@@ -405,7 +422,7 @@ void TOpenTypeDesignerPreview::DrawComplete() {
   if (InitOutlineDrawOptions)
     InitOutlineDrawOptions(options, ppi);
   else
-    fFont.InitOutlineDrawOptions(options, ppi, fSettings.GlyphDrawMode, TGlyphOutlineMode::gomNotInitialized, true,
+    fFont.InitOutlineDrawOptions(options, ppi, fSettings.GlyphDrawMode, TGlyphOutlineMode::gomFMX_Winding, true,
                                  false);
   uint32_t background = 0xFFFFFFFFu;
   uint32_t foreground = 0xFF000000u;

@@ -121,6 +121,7 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* aEvent) override;
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override;
 
 private:
   void BuildLayout();
