@@ -55,6 +55,7 @@ void TFEAParser::MarkReferenced(TObjectExData* aObject, TFEAToken* aToken) {
 std::span<const TFEAParser::TStatementRow> TFEAParser::TopLevelStatements() {
   static const TStatementRow kRows[] = {
       {TFEAKeyword::kwinclude, &TFEAParser::ParseInclude},
+      {TFEAKeyword::kwlanguagesystem, &TFEAParser::ParseLanguageSystem},
   };
   return kRows;
 }
@@ -62,6 +63,9 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::TopLevelStatements() {
 std::span<const TFEAParser::TStatementRow> TFEAParser::FeatureStatements() {
   static const TStatementRow kRows[] = {
       {TFEAKeyword::kwinclude, &TFEAParser::ParseInclude},
+      {TFEAKeyword::kwlanguage, &TFEAParser::ParseLanguageStatement},
+      {TFEAKeyword::kwscript, &TFEAParser::ParseScript},
+      {TFEAKeyword::kwsubtable, &TFEAParser::ParseSubtableBreak},
   };
   return kRows;
 }
@@ -69,6 +73,7 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::FeatureStatements() {
 std::span<const TFEAParser::TStatementRow> TFEAParser::LookupStatements() {
   static const TStatementRow kRows[] = {
       {TFEAKeyword::kwinclude, &TFEAParser::ParseInclude},
+      {TFEAKeyword::kwsubtable, &TFEAParser::ParseSubtableBreak},
   };
   return kRows;
 }
