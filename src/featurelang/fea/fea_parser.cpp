@@ -56,6 +56,7 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::TopLevelStatements() {
   static const TStatementRow kRows[] = {
       {TFEAKeyword::kwinclude, &TFEAParser::ParseInclude},
       {TFEAKeyword::kwlanguagesystem, &TFEAParser::ParseLanguageSystem},
+      {TFEAKeyword::kwlookup, &TFEAParser::ParseLookupStatement},
   };
   return kRows;
 }
@@ -64,6 +65,8 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::FeatureStatements() {
   static const TStatementRow kRows[] = {
       {TFEAKeyword::kwinclude, &TFEAParser::ParseInclude},
       {TFEAKeyword::kwlanguage, &TFEAParser::ParseLanguageStatement},
+      {TFEAKeyword::kwlookup, &TFEAParser::ParseLookupStatement},
+      {TFEAKeyword::kwlookupflag, &TFEAParser::ParseLookupFlag},
       {TFEAKeyword::kwscript, &TFEAParser::ParseScript},
       {TFEAKeyword::kwsubtable, &TFEAParser::ParseSubtableBreak},
   };
@@ -73,6 +76,7 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::FeatureStatements() {
 std::span<const TFEAParser::TStatementRow> TFEAParser::LookupStatements() {
   static const TStatementRow kRows[] = {
       {TFEAKeyword::kwinclude, &TFEAParser::ParseInclude},
+      {TFEAKeyword::kwlookupflag, &TFEAParser::ParseLookupFlag},
       {TFEAKeyword::kwsubtable, &TFEAParser::ParseSubtableBreak},
   };
   return kRows;

@@ -183,6 +183,23 @@ public:
   // declaration is a warning. The tags are given as written.
   void AddLanguageSystem(TFEAToken* aToken, const std::string& aScriptTag, const std::string& aLanguageTag);
 
+  // ---- lookup blocks, references, lookupflag ---------------------------------
+  // At "lookup": a named block ("lookup" LABEL ["useExtension"] "{" ... "}"
+  // LABEL ";") or a reference to an earlier block ("lookup" LABEL ";"),
+  // which the open feature receives under its active script and language.
+  void ParseLookupStatement();
+  // At "lookupflag": the flag words, or one number from 0 to 15, up to ";".
+  // The next lookup takes the flags; its filter class is the mark
+  // filtering set, else the mark attachment class.
+  void ParseLookupFlag();
+  // The lookup named by the label after the pivot; "lookup \"%s\" is not
+  // declared" when no block defined it.
+  TAbstractFeatureSetLookup* ResolveLookupReference();
+  // The lookup a named block of that label made, or null.
+  TAbstractFeatureSetLookup* FindNamedLookup(const std::string& aName) const;
+  TGlyphClass* ActiveAttachClass() const { return fActiveAttachClass; }
+  TGlyphClass* ActiveFilterClass() const { return fActiveFilterClass; }
+
   // ---- language systems, scripts, languages, subtable breaks ----------------
   // The tag after the pivot (the pivot ends on it): four characters at
   // most, a tag's characters, "DFLT" not "dflt" for a script and "dflt"
@@ -323,6 +340,8 @@ protected:
   std::unordered_set<const TAbstractFeatureSetLookup*> fAaltLookupSet;
   std::vector<std::unique_ptr<TGSUBSimpleItem>> fAaltEntries;
   std::unordered_set<std::string> fLookupOrderNames;
+  // The lookups of named blocks by label.
+  std::unordered_map<std::string, TAbstractFeatureSetLookup*> fNamedLookups;
 
 private:
   friend class TFeatureLookupProvider;
@@ -332,6 +351,9 @@ private:
     fWalker.NextCheckEOF();
     return fWalker.Pivot();
   }
+  // The class after a lookupflag word: "[" body, or "@" and a name that
+  // must exist.
+  TGlyphClass* ParseFlagClass();
   // After "@": the class name token (quoted text rewritten to an
   // identifier), the pivot on it.
   TFEAToken* ReadClassNameToken(bool aRequireIdentifier);

@@ -56,10 +56,13 @@ void TFEAParser::PrepareLookup(TFEAToken* aToken, TLookupClass aLookupClass, TAc
   TAbstractFeatureSetLookup* lookup = fFeatureSet->AddLookup(aLookupClass);
   aData.fLookup = lookup;
   lookup->SetFlags(fActiveFlags);
-  lookup->SetFilterClass(fActiveFilterClass);
+  // The mark filtering set, else the mark attachment class, filters marks
+  // (as lookups read from fonts keep theirs).
+  lookup->SetFilterClass(fActiveFilterClass ? fActiveFilterClass : fActiveAttachClass);
   TFEAToken* featureToken = fProvider->FeatureToken();
   if (aData.fLookupToken) {
     lookup->SetName(aData.fLookupLabel);
+    fNamedLookups.emplace(aData.fLookupLabel, lookup);
     SetDeclarationData(lookup, aData.fLookupToken);
     if (featureToken) MarkReferenced(lookup, featureToken);
   } else {
