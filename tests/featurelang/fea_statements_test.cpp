@@ -13,6 +13,7 @@
 
 #include "featurelang/fea/fea_parser.h"
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "support/fea_harness.h"
 #include "support/otlfd_fixture.h"
@@ -36,6 +37,10 @@ std::string RunStatements(TFEAHarnessParser& p) {
   for (TFEAToken* token = p.Pivot(); token->Value() != "eof"; token = (p.Walker().NextCheckEOF(), p.Pivot())) {
     if (token->IsKeyword(TFEAKeyword::kwlanguagesystem)) {
       p.ParseLanguageSystem();
+    } else if (token->IsKeyword(TFEAKeyword::kwanon) || token->IsKeyword(TFEAKeyword::kwanonymous)) {
+      p.ParseAnonymousBlock();
+    } else if (token->IsKeyword(TFEAKeyword::kwconditionset)) {
+      p.ParseConditionSet();
     } else if (token->Value() == "feat") {
       p.Walker().NextCheckEOF();
       EXPECT_TRUE(TryStringToLayoutTag(p.Pivot()->Value(), feature));
@@ -43,6 +48,11 @@ std::string RunStatements(TFEAHarnessParser& p) {
     } else if (token->Value() == "flags") {
       out += "flags " + std::to_string(p.ActiveFlags()) + " filter " + className(p.ActiveFilterClass()) + " attach " +
              className(p.ActiveAttachClass()) + "\n";
+    } else if (token->Value() == "classes") {
+      TGlyphClassList& list = set.GlyphClasses();
+      for (int32_t i = 0; i < list.Count(); ++i)
+        if (!list[i]->IsSingleClass() && list[i] != marks)
+          out += "class " + list[i]->Name() + " [" + test::ClassGlyphs(list[i]) + "]\n";
     } else if (token->Value() == "end") {
       const TScriptLookups* script = p.Provider().ActiveScript();
       const TLanguageLookups* language = p.Provider().ActiveLanguage();
@@ -59,6 +69,9 @@ std::string RunStatements(TFEAHarnessParser& p) {
   for (TOpenTypeFeatureLanguage* language : p.LanguageSystems())
     out += "system " + language->Parent()->Parent()->Tag().ToString() + "/" +
            (language->IsDefault() ? std::string("dflt") : test::TagText(language->Tag().Signature)) + "\n";
+  for (int32_t i = 0; i < p.ConditionSets().Count(); ++i)
+    out += "conditionset " + p.ConditionSets()[i].Name() + " " +
+           std::to_string(p.ConditionSets()[i].Conditions().size()) + "\n";
   for (int32_t i = 0; i < set.Lookups().Count(); ++i) {
     TAbstractFeatureSetLookup* lookup = set.Lookups()[i];
     out += "lookup " + TFEAParser::StripTempPrefix(lookup->Name()) + " flags " + std::to_string(lookup->Flags()) +
@@ -164,6 +177,45 @@ TEST(FEAStatements, LookupBlocksReferencesAndFlags) {
       {"lookup A { eof", "", "[Error] (1: 12): Syntax error: Unexpected eof\n"},
       {"lookupflag ; lookupflag bogus ; flags eof", "flags 0 filter - attach -\n",
        "[Warning] (1: 25): lookup flag value \"bogus\" is not supported\n"},
+  };
+  for (const TCase& c : cases) {
+    test::TOpenedFont font;
+    test::TFEARun run = test::RunFEAReader(*font, c.Text, RunStatements);
+    EXPECT_EQ(run.Result, c.Result) << c.Text;
+    EXPECT_EQ(run.Reports, c.Reports) << c.Text;
+    EXPECT_EQ(run.Status, *c.Result ? TCompileStatus::csSucceeded : TCompileStatus::csFailed) << c.Text;
+  }
+}
+
+TEST(FEAStatements, ClassDefinitionsAnonymousBlocksAndConditionSets) {
+  const TCase cases[] = {
+      {"@CLASS0 = [a] ; eof", "", "[Error] (1: 2): Syntax error: Class 0 is a system class and cannot be user-defined\n"},
+      // A redefinition renames the older class to the first free number.
+      {"@caps = [A B] ; @caps = [C] ; @caps = [D E] ; @lc = [a - c] ; @lc2 = @lc ; classes eof",
+       "class caps_1 [A B]\nclass caps_2 [C]\nclass caps [D E]\nclass lc [a b c]\nclass lc2 [a b c]\n",
+       "[Warning] (1: 18): Glyph class caps redefined\n[Warning] (1: 32): Glyph class caps redefined\n"},
+      {"@lc = [a] ; @lc2 = lc ; eof", "", "[Error] (1: 20): Syntax error: \"@\" expected but lc found\n"},
+      {"@empty = [nosuchglyph] ; eof", "",
+       "[Warning] (1: 11): Glyph \"nosuchglyph\" not found\n[Error] (1: 2): Syntax error: Class cannot be empty\n"},
+      {"@dup = [a b a] ; eof", "", "[Warning] (1: 2): Class does not contain unique glyphs: a\n"},
+      // An anonymous block closed on one line is skipped; one whose tag
+      // stands on the next line is not closed there.
+      {"anon sbit { anything ; } sbit ; @x = [a] ; classes eof", "class x [a]\n",
+       "[Warning] (1: 6): Anonymous tagged blocks not supported; ignoring \"sbit\"\n"},
+      {"anon sbit { anything ; }\nsbit ; eof", "",
+       "[Warning] (1: 6): Anonymous tagged blocks not supported; ignoring \"sbit\"\n"
+       "[Error] (2: 8): Syntax error: Declaration expected but end of file found\n"},
+      // The font has no axes: the conditions are dropped after the warning.
+      {"conditionset heavy { wght 700 900 ; } heavy ; conditionset none { } none ; eof",
+       "conditionset heavy 0\nconditionset none 0\n",
+       "[Warning] (1: 22): Axis wght not found\n[Warning] (1: 1): Condition set \"heavy\" is empty\n"
+       "[Warning] (1: 47): Condition set \"none\" is empty\n"},
+      {"conditionset heavy { } light ; eof", "", "[Error] (1: 24): Syntax error: label mismatch \"heavy\" \"light\"\n"},
+      {"conditionset heavy { } heavy ; conditionset heavy { } heavy ; eof", "",
+       "[Warning] (1: 1): Condition set \"heavy\" is empty\n"
+       "[Error] (1: 45): Syntax error: Duplicate declaration of condition set \"heavy\"\n"},
+      {"conditionset heavy { wght ; eof", "",
+       "[Warning] (1: 22): Axis wght not found\n[Error] (1: 27): Syntax error: Unexpected ;\n"},
   };
   for (const TCase& c : cases) {
     test::TOpenedFont font;

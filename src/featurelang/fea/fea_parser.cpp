@@ -57,6 +57,9 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::TopLevelStatements() {
       {TFEAKeyword::kwinclude, &TFEAParser::ParseInclude},
       {TFEAKeyword::kwlanguagesystem, &TFEAParser::ParseLanguageSystem},
       {TFEAKeyword::kwlookup, &TFEAParser::ParseLookupStatement},
+      {TFEAKeyword::kwanon, &TFEAParser::ParseAnonymousBlock},
+      {TFEAKeyword::kwanonymous, &TFEAParser::ParseAnonymousBlock},
+      {TFEAKeyword::kwconditionset, &TFEAParser::ParseConditionSet},
   };
   return kRows;
 }
@@ -84,6 +87,11 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::LookupStatements() {
 
 void TFEAParser::DispatchStatement(std::span<const TStatementRow> aRows) {
   TFEAToken* token = Pivot();
+  if (token->TokenType() == TFEATokenType::ttAt) {
+    // Class definitions stand at every level.
+    ParseClassDefinition();
+    return;
+  }
   if (token->TokenType() == TFEATokenType::ttKeyword) {
     for (const TStatementRow& row : aRows) {
       if (row.Keyword != token->Keyword()) continue;

@@ -41,6 +41,7 @@ class TFontContainer;
 class TGlyphClass;
 class TGPOSValueLayers;
 class TGlyphClassReferenceList;
+class TOpenTypeFeature;
 class TOpenTypeFeatureLanguage;
 class TVarInstance;
 
@@ -182,6 +183,19 @@ public:
   // of aScriptTag at aToken, the script made when missing; a repeated
   // declaration is a warning. The tags are given as written.
   void AddLanguageSystem(TFEAToken* aToken, const std::string& aScriptTag, const std::string& aLanguageTag);
+
+  // ---- class definitions, anonymous blocks, condition sets -------------------
+  // At "@": "@" NAME "=" ("[" body "]" | "@" CLASS) ";". A name defined
+  // before renames the older class NAME_1, NAME_2 ... (the first free).
+  void ParseClassDefinition();
+  // At "anon"/"anonymous": warns and skips the block up to "}" TAG ";".
+  void ParseAnonymousBlock();
+  // At "conditionset": NAME "{" (AXIS MIN MAX ";")* "}" NAME ";", the
+  // values in user coordinates, checked against the axis's range.
+  void ParseConditionSet();
+  // Appends every feature tagged aTag that some language system uses,
+  // each once (a script's default language first, then its languages).
+  void CollectFeaturesByTag(std::vector<TOpenTypeFeature*>& aList, TOpenTypeFeatureTagRec aTag) const;
 
   // ---- lookup blocks, references, lookupflag ---------------------------------
   // At "lookup": a named block ("lookup" LABEL ["useExtension"] "{" ... "}"
