@@ -212,6 +212,10 @@ TEST(FEAPlacement, RulesIntoLookupsAndSubtables) {
     test::TFEARun run = test::RunFEAReader(*font, c.Text, RunScript);
     EXPECT_EQ(run.Result, c.Result) << c.Text;
     EXPECT_EQ(run.Reports, c.Reports) << c.Text;
+    // In-line lookups carry generated names once the parse is over.
+    if (!run.Set) continue;
+    for (int32_t i = 0; i < run.Set->Lookups().Count(); ++i)
+      EXPECT_EQ(run.Set->Lookups()[i]->Name().find("___TMP_PRSR_"), std::string::npos) << c.Text;
   }
 }
 

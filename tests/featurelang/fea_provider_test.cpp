@@ -177,6 +177,27 @@ TEST(FEAProvider, RegistrationPerScriptAndLanguage) {
   }
 }
 
+// The features of one tag across scripts and languages, each once, in the
+// order the language systems list them.
+TEST(FEAProvider, CollectFeaturesByTag) {
+  test::TOpenedFont font;
+  const std::string text = std::string(kSystems) + "feat liga lk A end feat kern lk B end feat liga lk C end ;";
+  test::TFEARun run = test::RunFEAReader(*font, text, [](TFEAHarnessParser& p) {
+    RunScript(p);
+    std::vector<TOpenTypeFeature*> features;
+    p.CollectFeaturesByTag(features, MakeOTTag("liga"));
+    p.CollectFeaturesByTag(features, MakeOTTag("liga"));
+    std::string out;
+    for (TOpenTypeFeature* feature : features) {
+      out += test::TagText(feature->Tag().Signature) + "[";
+      for (int32_t l = 0; l < feature->Lookups().Count(); ++l) out += (l ? " " : "") + feature->Lookups()[l]->Name();
+      out += "]";
+    }
+    return out;
+  });
+  EXPECT_EQ(run.Result, "liga[A C]liga[A C]liga[A C]");
+}
+
 // Definitions are found by exact name, the first of a name winning.
 TEST(FEAProvider, NamedDefinitionsByName) {
   test::TOpenedFont font;
