@@ -42,8 +42,9 @@ vc::bench::TSeconds PlaceOnce(int aKind, int aCount) {
     std::vector<vc::TGlyphClass*> glyph(kGlyphs);
     for (int i = 0; i < kGlyphs; ++i) glyph[i] = set.GlyphClasses().ForceByGlyph(font->Items(i));
     std::vector<vc::TGlyphClass*> classes;
-    for (int c = 0; c < 100; ++c) {
+    for (int c = 0; aKind == 0 && c < 100; ++c) {
       vc::TGlyphClass* named = set.GlyphClasses().ForceByName("k" + std::to_string(c));
+      p.DeclareObject(named, p.Pivot());
       named->SetSource(vc::TGlyphClassSource::gcsFont);
       for (int k = 0; k < 15; ++k) named->Glyphs().Add(font->Items(1500 + 15 * c + k));
       classes.push_back(named);
@@ -88,7 +89,7 @@ void BM_FEAPlacement(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
   const int count = static_cast<int>(state.range(1));
   vc::bench::TPairedRuns runs(
-      "^BM_FEAPlacement/" + std::to_string(kind) + "/" + std::to_string(count) + "$",
+      "^BM_FEAPlacement/" + std::to_string(kind) + "/" + std::to_string(count) + "/",
       [&] { return PlaceOnce(kind, count); });
   const bool withPeer = kind != 2 || count <= 500;
   const auto peer = withPeer ? vc::bench::PeerScript("fealib_placement.py", {kKinds[kind], std::to_string(count), "2"})
