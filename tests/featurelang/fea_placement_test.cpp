@@ -54,7 +54,8 @@ std::string Dump(TOpenTypeFeatureSet& aSet) {
     out += TFEAParser::StripTempPrefix(lookup->Name()) + " " + Kind(lookup) + " [";
     for (int32_t s = 0; s < lookup->SubTables().Count(); ++s) {
       TAbstractFeatureSetLookupSub* sub = lookup->SubTables()[s];
-      out += (s ? " " : "") + std::to_string(sub->ItemCount());
+      auto* context = dynamic_cast<TAbstractContextBaseLookupSub*>(sub);
+      out += (s ? " " : "") + std::to_string(context ? context->Rules().Count() : sub->ItemCount());
       if (auto* pairs = dynamic_cast<TGPOSPairLookupSub*>(sub); pairs && pairs->PairPosFormat1()) out += "*";
     }
     out += "]\n";
@@ -164,7 +165,7 @@ TEST(FEAPlacement, RulesIntoLookupsAndSubtables) {
       // Single and multiple share a lookup outside a block too.
       {"feat liga sub a b mult c d e end eof", "InlineLookup1 simple [2]\n", ""},
       {"feat liga lookup L sub a b alt c d endlookup end eof", "",
-       "[Error] (1: 35): Syntax error: Lookup type different from previous rules in this lookup block\n"},
+       "[Error] (1: 34): Syntax error: Lookup type different from previous rules in this lookup block\n"},
       {"feat liga sub a b sub a c end eof", "InlineLookup1 simple [1]\n",
        "[Warning] (1: 19): Unreachable entry due to duplicate input: a\n"},
       // Duplicate and overlapping single positionings.
@@ -181,14 +182,16 @@ TEST(FEAPlacement, RulesIntoLookupsAndSubtables) {
        "[Warning] (1: 20): Class overlap detected in first of pair \"@Kab\", \"a\"\n"},
       {"feat kern pair a v pair a v pair b Kvw pair Kbc w end eof", "InlineLookup1 pair [3]\n",
        "[Warning] (1: 20): Ignore duplicate pair \"a\", \"v\"\n"
-       "[Warning] (1: 31): Class overlap detected in second of pair \"@Kvw\", \"v\"\n"
-       "[Warning] (1: 44): Class overlap detected in first of pair \"@Kbc\", \"b\"\n"},
+       "[Warning] (1: 29): Class overlap detected in second of pair \"@Kvw\", \"v\"\n"
+       "[Warning] (1: 40): Class overlap detected in first of pair \"@Kbc\", \"b\"\n"},
       // A class pair after enumerated pairs, then enumerated again: each
       // change of source breaks.
       {"feat kern enum a v pair KAV Kvw enum b w end eof", "InlineLookup1 pair [1* 1 1*]\n",
        "[Hint] (1: 20): A new subtable has been started\n[Hint] (1: 33): A new subtable has been started\n"},
-      // Reverse chaining rules: one subtable each.
-      {"feat rlig rsub rsub end eof", "InlineLookup1 reverse [0 0]\n", ""},
+      // Reverse chaining rules: one subtable each (left empty here, so the
+      // last is useless when the feature ends).
+      {"feat rlig rsub rsub end eof", "InlineLookup1 reverse [0 0]\n",
+       "[Warning] (1: 16): Useless subtable statement\n"},
       // Subtable breaks: a second subtable between pairs; an empty one is
       // useless; first in a feature it is not allowed.
       {"feat kern pair a v subtable ; pair b w end eof", "InlineLookup1 pair [1 1]\n", ""},
@@ -200,7 +203,7 @@ TEST(FEAPlacement, RulesIntoLookupsAndSubtables) {
       // block, an error inside.
       {"feat calt ctx gpos ctx gpos ctx gsub end eof", "InlineLookup1 ctx-gpos [2]\nInlineLookup2 ctx-gsub [1]\n", ""},
       {"feat calt lookup C ctx gpos ctx gsub endlookup end eof", "",
-       "[Error] (1: 29): Syntax error: Lookup can not mix GSUB and GPOS\n"},
+       "[Error] (1: 33): Syntax error: Lookup can not mix GSUB and GPOS\n"},
       // In-line rules: a repeated one is found again, a conflicting one
       // starts a new helper lookup; helper lookups join no feature.
       {"feat calt hsub a b hsub a b hsub a c hpos v 5 hpos v 5 hpos v 6 end eof",

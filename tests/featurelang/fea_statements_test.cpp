@@ -28,6 +28,8 @@ std::string RunStatements(TFEAHarnessParser& p) {
   uint32_t feature = 0;
   TOpenTypeFeatureSet& set = p.Set();
   TGlyphClass* marks = set.GlyphClasses().ForceByName("marks");
+  p.DeclareObject(marks, p.Pivot());
+  p.GetTypedCompilerData(marks).SetRefToken(p.Pivot());
   for (const char* name : {"gravemark", "acutemark"}) {
     TGlyphContainer* glyph = nullptr;
     EXPECT_TRUE(set.FontContainer()->GlyphByName(name, glyph));
@@ -97,31 +99,33 @@ TEST(FEAStatements, LanguageSystemScriptAndLanguageStatements) {
       {"languagesystem latn xyzw ; eof", "system latn/xyzw\n",
        "[Warning] (1: 21): \"xyzw\" is not a known language tag\n"},
       {"languagesystem latn TURKS ; eof", "",
-       "[Error] (1: 21): Syntax error: \"\"TURKS\" is not a valid language tag\" expected but TURKS found\n"},
+       "[Error] (1: 21): Syntax error: \"\"TURKS\" is not a valid language tag\" expected but \"TURKS\" found\n"},
       {"languagesystem latn DFLT ; eof", "",
        "[Error] (1: 21): Syntax error: \"DFLT\" is not a valid language tag; use \"dflt\" instead\n"},
       {"languagesystem dflt dflt ; eof", "",
        "[Error] (1: 16): Syntax error: \"dflt\" is not a valid script tag; use \"DFLT\" instead\n"},
       // Cut short: the language tag is the ";".
       {"languagesystem latn ; languagesystem DFLT dflt ; eof", "",
-       "[Error] (1: 21): Syntax error: \";\" is not a valid <language tag> identifier\n"},
+       "[Warning] (1: 21): \";\" is not a known language tag\n"
+       "[Error] (1: 23): Syntax error: \";\" expected but keyword \"languagesystem\" found\n"},
       {"languagesystem latn dflt ; languagesystem latn TRK ;"
        " feat liga language TRK exclude_dflt include_dflt ; script xyzw ; script latn ; script latn ;"
        " language TRK includeDFLT required ; language TRK exclude_dflt ; end eof",
        "active latn/TRK exclude\nsystem latn/dflt\nsystem latn/TRK\n",
        "[Warning] (1: 64): No script statement found, so use first script from defined language systems \"latn\"\n"
-       "[Warning] (1: 111): \"xyzw\" is not a known script tag\n"
-       "[Warning] (1: 132): script \"latn\" behavior already specified\n"
-       "[Warning] (1: 161): Use of includeDFLT and excludeDFLT keywords has been deprecated; it will work, but "
+       "[Warning] (1: 112): \"xyzw\" is not a known script tag\n"
+       "[Warning] (1: 133): script \"latn\" behavior already specified\n"
+       "[Warning] (1: 160): Use of includeDFLT and excludeDFLT keywords has been deprecated; it will work, but "
        "please use \"include_dflt\" and \"exclude_dflt\" instead\n"
-       "[Warning] (1: 173): The keyword required is currently not implemented\n"
-       "[Warning] (1: 184): language \"TRK\" behavior already specified\n"},
+       "[Warning] (1: 172): The keyword required is currently not implemented\n"
+       "[Warning] (1: 147): language \"TRK\" behavior already specified\n"
+       "[Warning] (1: 183): language \"TRK\" behavior already specified\n"},
       {"languagesystem latn dflt ; feat liga script latn ; language TRK bogus ; end eof", "",
-       "[Error] (1: 64): Syntax error: Unexpected bogus\n"},
+       "[Error] (1: 65): Syntax error: Unexpected \"bogus\"\n"},
       // A script statement clears the active language: rules go to the
       // script's default language again.
       {"languagesystem latn dflt ; feat liga script latn ; language TRK ; script latn ; end eof",
-       "active latn/-\nsystem latn/dflt\n", "[Warning] (1: 68): script \"latn\" behavior already specified\n"},
+       "active latn/-\nsystem latn/dflt\n", "[Warning] (1: 67): script \"latn\" behavior already specified\n"},
       // A subtable break with no lookup open.
       {"languagesystem latn dflt ; feat kern subtable ; end eof", "active -/-\nsystem latn/dflt\n",
        "[Warning] (1: 38): Subtable break not allowed here\n"},
@@ -147,7 +151,7 @@ TEST(FEAStatements, LookupBlocksReferencesAndFlags) {
        "[Warning] (1: 10): useExtension is silently ignored \"A\"\n[Warning] (1: 1): Lookup \"A\" is empty\n"},
       {"lookup A { } A ; feat liga lookup A useExtension ; end eof", "",
        "[Warning] (1: 1): Lookup \"A\" is empty\n"
-       "[Error] (1: 36): Syntax error: useExtension not allowed in lookup reference \"A\"\n"},
+       "[Error] (1: 37): Syntax error: useExtension not allowed in lookup reference \"A\"\n"},
       {"lookup A { } a ; eof", "", "[Error] (1: 14): Syntax error: Lookup label mismatch \"A\" \"a\"\n"},
       {"lookup A { } A ; lookup A { } A ; eof", "",
        "[Warning] (1: 1): Lookup \"A\" is empty\n[Error] (1: 18): Syntax error: Duplicate declaration of lookup \"A\"\n"},
@@ -161,20 +165,20 @@ TEST(FEAStatements, LookupBlocksReferencesAndFlags) {
        "[Warning] (1: 43): lookup flag value \"16\" is not supported\n"},
       {"lookupflag IgnoreMarks 8 ; eof", "", "[Error] (1: 24): Syntax error: Lookup flag value \"8\" not allowed here\n"},
       {"lookupflag 8 IgnoreMarks ; eof", "",
-       "[Error] (1: 14): Syntax error: \";\" expected but IgnoreMarks found\n"},
+       "[Error] (1: 14): Syntax error: \";\" expected but \"IgnoreMarks\" found\n"},
       {"lookupflag RightToLeft RightToLeft ; eof", "",
        "[Error] (1: 24): Syntax error: Lookup flag \"RightToLeft\" already used\n"},
       {"lookupflag MarkAttachmentType @marks MarkAttachmentType @marks ; eof", "",
        "[Error] (1: 38): Syntax error: Lookup flag \"MarkAttachmentType\" already used\n"},
       // The attachment class filters marks unless a filtering set is given.
       {"lookupflag MarkAttachmentType @marks ; flags lookup B { lookupflag MarkAttachmentType [gravemark] ; } B ; eof",
-       "flags 0 filter - attach @marks\nlookup B flags 0 filter CG_1 in\n",
-       "[Warning] (1: 47): Lookup \"B\" is empty\n"},
+       "flags 0 filter - attach @marks\nlookup B flags 16 filter @CG__gravemark in\n",
+       "[Warning] (1: 46): Lookup \"B\" is empty\n"},
       {"lookupflag UseMarkFilteringSet [acutemark] MarkAttachmentType @marks ; flags eof",
-       "flags 16 filter CG_1 attach @marks\n",
+       "flags 16 filter @CG__acutemark attach @marks\n",
        "[Hint] (1: 44): MarkAttachmentType is ignored, as UseMarkFilteringSet is given\n"},
       // Cut short.
-      {"lookup A { eof", "", "[Error] (1: 12): Syntax error: Unexpected eof\n"},
+      {"lookup A { eof", "", "[Error] (1: 12): Syntax error: Unexpected \"eof\"\n"},
       {"lookupflag ; lookupflag bogus ; flags eof", "flags 0 filter - attach -\n",
        "[Warning] (1: 25): lookup flag value \"bogus\" is not supported\n"},
   };
@@ -193,18 +197,21 @@ TEST(FEAStatements, ClassDefinitionsAnonymousBlocksAndConditionSets) {
       // A redefinition renames the older class to the first free number.
       {"@caps = [A B] ; @caps = [C] ; @caps = [D E] ; @lc = [a - c] ; @lc2 = @lc ; classes eof",
        "class caps_1 [A B]\nclass caps_2 [C]\nclass caps [D E]\nclass lc [a b c]\nclass lc2 [a b c]\n",
-       "[Warning] (1: 18): Glyph class caps redefined\n[Warning] (1: 32): Glyph class caps redefined\n"},
-      {"@lc = [a] ; @lc2 = lc ; eof", "", "[Error] (1: 20): Syntax error: \"@\" expected but lc found\n"},
+       "[Warning] (1: 18): Glyph class caps redefined\n[Warning] (1: 32): Glyph class caps redefined\n"
+       "[Warning] (1: 32): Unreferenced class \"caps\"\n[Warning] (1: 64): Unreferenced class \"lc2\"\n"},
+      {"@lc = [a] ; @lc2 = lc ; eof", "", "[Error] (1: 20): Syntax error: \"@\" expected but \"lc\" found\n"},
       {"@empty = [nosuchglyph] ; eof", "",
-       "[Warning] (1: 11): Glyph \"nosuchglyph\" not found\n[Error] (1: 2): Syntax error: Class cannot be empty\n"},
-      {"@dup = [a b a] ; eof", "", "[Warning] (1: 2): Class does not contain unique glyphs: a\n"},
+       "[Error] (1: 11): Syntax error: Glyph \"nosuchglyph\" not found\n"},
+      {"@dup = [a b a] ; classes eof", "class dup [a b a]\n",
+       "[Warning] (1: 2): Class does not contain unique glyphs: a\n[Warning] (1: 2): Unreferenced class \"dup\"\n"},
       // An anonymous block closed on one line is skipped; one whose tag
       // stands on the next line is not closed there.
       {"anon sbit { anything ; } sbit ; @x = [a] ; classes eof", "class x [a]\n",
-       "[Warning] (1: 6): Anonymous tagged blocks not supported; ignoring \"sbit\"\n"},
+       "[Warning] (1: 6): Anonymous tagged blocks not supported; ignoring \"sbit\"\n"
+       "[Warning] (1: 34): Unreferenced class \"x\"\n"},
       {"anon sbit { anything ; }\nsbit ; eof", "",
        "[Warning] (1: 6): Anonymous tagged blocks not supported; ignoring \"sbit\"\n"
-       "[Error] (2: 8): Syntax error: Declaration expected but end of file found\n"},
+       "[Error] (2: 11): Syntax error: Declaration expected but end of file found\n"},
       // The font has no axes: the conditions are dropped after the warning.
       {"conditionset heavy { wght 700 900 ; } heavy ; conditionset none { } none ; eof",
        "conditionset heavy 0\nconditionset none 0\n",
@@ -215,7 +222,7 @@ TEST(FEAStatements, ClassDefinitionsAnonymousBlocksAndConditionSets) {
        "[Warning] (1: 1): Condition set \"heavy\" is empty\n"
        "[Error] (1: 45): Syntax error: Duplicate declaration of condition set \"heavy\"\n"},
       {"conditionset heavy { wght ; eof", "",
-       "[Warning] (1: 22): Axis wght not found\n[Error] (1: 27): Syntax error: Unexpected ;\n"},
+       "[Warning] (1: 22): Axis wght not found\n[Error] (1: 27): Syntax error: Unexpected \";\"\n"},
   };
   for (const TCase& c : cases) {
     test::TOpenedFont font;

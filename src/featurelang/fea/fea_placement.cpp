@@ -91,7 +91,11 @@ void TFEAParser::StartSubtable(TActiveLookupData& aData, TFEAToken* aToken) {
 }
 
 void TFEAParser::CloseSubtable(TActiveLookupData& aData) {
-  if (aData.fLookup && aData.fLookupSub && aData.fLookupSub->ItemCount() == 0)
+  // A context subtable holds rules; the others count their items.
+  const TAbstractContextBaseLookupSub* context = aData.LookupContext();
+  const bool empty = aData.fLookupSub &&
+                     (context ? context->Rules().Count() == 0 : aData.fLookupSub->ItemCount() == 0);
+  if (aData.fLookup && empty)
     Errors().RaiseWarning(aData.fLastSubtableToken ? aData.fLastSubtableToken : GetCurrentToken(),
                           std::string("Useless subtable statement"));
   aData.fLookupSub = nullptr;
