@@ -121,30 +121,27 @@ TEST(FEAProvider, RegistrationPerScriptAndLanguage) {
        "DFLT/dflt: liga[A]\nlatn/dflt: liga[A B]\nlatn/TRK: liga[A B C]\n", "",
        "feature liga { lookup A { sub a by b; } A; script latn; lookup B { sub c by d; } B;"
        " language TRK; lookup C { sub e by f; } C; } liga;"},
-      // An undeclared language takes the feature-level lookups too, as
-      // feaLib gives it. A declared language never named in the block but
-      // including defaults takes the script's default lookups as well,
-      // where feaLib leaves it the feature-level lookups only.
+      // An undeclared language takes the feature-level lookups too; a
+      // declared language the block never names keeps the feature-level
+      // lookups only (TRK shapes "ac" as "bc" under HarfBuzz, as feaLib's).
       {std::string(kSystems) + "feat liga lk A script latn lk B lang TUR lk C end ;",
-       "DFLT/dflt: liga[A]\nlatn/dflt: liga[A B]\nlatn/TRK: liga[A B]\nlatn/TUR: liga[A B C]\n", "",
+       "DFLT/dflt: liga[A]\nlatn/dflt: liga[A B]\nlatn/TRK: liga[A]\nlatn/TUR: liga[A B C]\n", "",
        "feature liga { lookup A { sub a by b; } A; script latn; lookup B { sub c by d; } B;"
-       " language TUR; lookup C { sub e by f; } C; } liga;",
-       "DFLT/dflt: liga[A]\nlatn/dflt: liga[A B]\nlatn/TRK: liga[A]\nlatn/TUR: liga[A B C]\n"},
+       " language TUR; lookup C { sub e by f; } C; } liga;"},
       // Two blocks of one tag: one feature per system, one warning.
       {std::string(kSystems) + "feat liga lk A end feat liga lk B end ;",
        "DFLT/dflt: liga[A B]\nlatn/dflt: liga[A B]\nlatn/TRK: liga[A B]\n",
        "[Warning] (1: 63): Feature with same feature tag \"liga\" found\n",
        "feature liga { lookup A { sub a by b; } A; } liga; feature liga { lookup B { sub c by d; } B; } liga;"},
       {std::string(kSystems) + "feat liga script latn lk A script latn lk B end feat kern script latn end ;",
-       "DFLT/dflt: liga[] kern[]\nlatn/dflt: liga[A B] kern[]\nlatn/TRK: liga[A B] kern[]\n",
+       "DFLT/dflt: liga[] kern[]\nlatn/dflt: liga[A B] kern[]\nlatn/TRK: liga[] kern[]\n",
        "[Warning] (1: 66): script \"latn\" behavior already specified\n"},
       {std::string(kSystems) + "feat liga script latn lang TRK lang TRK lk A end ;",
        "DFLT/dflt: liga[]\nlatn/dflt: liga[]\nlatn/TRK: liga[A]\n",
        "[Warning] (1: 70): language \"TRK\" behavior already specified\n"},
       // The same lookup twice under one language stays once.
       {std::string(kSystems) + "feat liga script latn lk A lk A end ;",
-       "DFLT/dflt: liga[]\nlatn/dflt: liga[A]\nlatn/TRK: liga[A]\n",
-       "[Warning] (1: 61): Lookup \"A\" already used in feature \"liga\".\n"
+       "DFLT/dflt: liga[]\nlatn/dflt: liga[A]\nlatn/TRK: liga[]\n",
        "[Warning] (1: 61): Lookup \"A\" already used in feature \"liga\".\n"},
       // A language without a script statement uses the first system's script.
       {std::string(kSystems) + "feat liga lang TRK lk A end ;",
@@ -178,6 +175,27 @@ TEST(FEAProvider, RegistrationPerScriptAndLanguage) {
     EXPECT_EQ(run.Reports, c.Reports) << c.Text;
     EXPECT_EQ(run.Status, *c.Result ? TCompileStatus::csSucceeded : TCompileStatus::csFailed) << c.Text;
   }
+}
+
+// The features of one tag across scripts and languages, each once, in the
+// order the language systems list them.
+TEST(FEAProvider, CollectFeaturesByTag) {
+  test::TOpenedFont font;
+  const std::string text = std::string(kSystems) + "feat liga lk A end feat kern lk B end feat liga lk C end ;";
+  test::TFEARun run = test::RunFEAReader(*font, text, [](TFEAHarnessParser& p) {
+    RunScript(p);
+    std::vector<TOpenTypeFeature*> features;
+    p.CollectFeaturesByTag(features, MakeOTTag("liga"));
+    p.CollectFeaturesByTag(features, MakeOTTag("liga"));
+    std::string out;
+    for (TOpenTypeFeature* feature : features) {
+      out += test::TagText(feature->Tag().Signature) + "[";
+      for (int32_t l = 0; l < feature->Lookups().Count(); ++l) out += (l ? " " : "") + feature->Lookups()[l]->Name();
+      out += "]";
+    }
+    return out;
+  });
+  EXPECT_EQ(run.Result, "liga[A C]liga[A C]liga[A C]");
 }
 
 // Definitions are found by exact name, the first of a name winning.

@@ -13,6 +13,68 @@
 
 namespace vc {
 
+namespace {
+
+size_t ContentHash(const TGlyphClass& aClass, size_t aSeed = 0) {
+  size_t hash = aSeed ^ 0x9E3779B97F4A7C15ull;
+  const TGlyphContainerList& glyphs = aClass.Glyphs();
+  for (int32_t i = 0; i < glyphs.Count(); ++i)
+    hash = (hash ^ std::hash<const void*>{}(glyphs[i])) * 0x100000001B3ull;
+  return hash;
+}
+
+size_t InputHash(const TGSUBSimpleItem& aItem) {
+  size_t hash = static_cast<size_t>(aItem.Input().Count());
+  for (int32_t i = 0; i < aItem.Input().Count(); ++i)
+    hash = aItem.Input()[i] ? ContentHash(*aItem.Input()[i], hash) : hash * 31 + 7;
+  return hash;
+}
+
+}  // namespace
+
+void TFEAClassIndex::Clear() {
+  fEntries.clear();
+  fByContent.clear();
+  fByGlyph.clear();
+}
+
+int32_t TFEAClassIndex::Find(const TGlyphClass& aClass) const {
+  const auto range = fByContent.equal_range(ContentHash(aClass));
+  for (auto it = range.first; it != range.second; ++it)
+    if (fEntries[static_cast<size_t>(it->second)].Class->Matches(aClass)) return it->second;
+  return -1;
+}
+
+int32_t TFEAClassIndex::Add(const TGlyphClass& aClass, int32_t aItem) {
+  const int32_t found = Find(aClass);
+  if (found >= 0) return found;
+  const auto id = static_cast<int32_t>(fEntries.size());
+  fEntries.push_back({&aClass, aItem});
+  fByContent.emplace(ContentHash(aClass), id);
+  const TGlyphContainerList& glyphs = aClass.Glyphs();
+  for (int32_t i = 0; i < glyphs.Count(); ++i) {
+    std::vector<int32_t>& ids = fByGlyph[glyphs[i]];
+    if (ids.empty() || ids.back() != id) ids.push_back(id);
+  }
+  return id;
+}
+
+int32_t TFEAClassIndex::FirstOverlap(const TGlyphClass& aClass) const {
+  const int32_t same = Find(aClass);
+  int32_t best = -1;
+  const TGlyphContainerList& glyphs = aClass.Glyphs();
+  for (int32_t i = 0; i < glyphs.Count(); ++i) {
+    const auto found = fByGlyph.find(glyphs[i]);
+    if (found == fByGlyph.end()) continue;
+    for (int32_t id : found->second) {
+      if (id == same) continue;
+      const int32_t item = FirstItem(id);
+      if (best < 0 || item < best) best = item;
+    }
+  }
+  return best;
+}
+
 void TActiveLookupData::Clear() {
   fLookupToken = nullptr;
   fLookupLabel.clear();
@@ -21,6 +83,8 @@ void TActiveLookupData::Clear() {
   fLookupSub = nullptr;
   fLookupItemType = TGSUBSimpleItemType::sitInvalid;
   fIndexedSub = nullptr;
+  fSingleSub = nullptr;
+  fPairSub = nullptr;
 }
 
 void TActiveLookupData::DeleteLastSub() {
@@ -86,9 +150,11 @@ void TActiveLookupData::UpdateSimpleIndex(const TAbstractGSUBSimpleLookupSub& aS
     fIndexedSub = &aSub;
     fIndexedCount = 0;
     fFirstInputIndex.clear();
+    fInputIndex.clear();
   }
   for (; fIndexedCount < aSub.Items().Count(); ++fIndexedCount) {
     const TGSUBSimpleItem& rule = *aSub.Items()[fIndexedCount];
+    fInputIndex.emplace(InputHash(rule), fIndexedCount);
     if (rule.Input().Count() == 0 || !rule.Input()[0]) continue;
     const TGlyphClass& first = *rule.Input()[0];
     for (int32_t g = 0; g < first.Glyphs().Count(); ++g) {
@@ -143,6 +209,77 @@ TEntryFitValue TActiveLookupData::HasMarkToConflict(const TGlyphClass& aMark) co
     if (mark->OverlapsWith(aMark)) return TEntryFitValue::fvRefuse;
   }
   return TEntryFitValue::fvAllow;
+}
+
+bool TActiveLookupData::HasSameInput(const TGSUBSimpleItem& aEntry) {
+  TAbstractGSUBSimpleLookupSub* sub = LookupSimple();
+  if (!sub) return false;
+  UpdateSimpleIndex(*sub);
+  const auto range = fInputIndex.equal_range(InputHash(aEntry));
+  for (auto it = range.first; it != range.second; ++it)
+    if (sub->Items()[it->second]->MatchesInput(aEntry)) return true;
+  return false;
+}
+
+void TActiveLookupData::UpdateSingleIndex(const TGPOSSingleLookupSub& aSub) {
+  if (fSingleSub != &aSub || fSingleCount > aSub.Items().Count()) {
+    fSingleSub = &aSub;
+    fSingleCount = 0;
+    fSingleClasses.Clear();
+  }
+  for (; fSingleCount < aSub.Items().Count(); ++fSingleCount)
+    if (const TGlyphClass* glyphClass = aSub.Items()[fSingleCount]->GlyphClass())
+      fSingleClasses.Add(*glyphClass, fSingleCount);
+}
+
+int32_t TActiveLookupData::FindSingle(const TGlyphClass& aClass) {
+  TGPOSSingleLookupSub* sub = LookupSingle();
+  if (!sub) return -1;
+  UpdateSingleIndex(*sub);
+  const int32_t id = fSingleClasses.Find(aClass);
+  return id < 0 ? -1 : fSingleClasses.FirstItem(id);
+}
+
+int32_t TActiveLookupData::FirstSingleOverlap(const TGlyphClass& aClass) {
+  TGPOSSingleLookupSub* sub = LookupSingle();
+  if (!sub) return -1;
+  UpdateSingleIndex(*sub);
+  return fSingleClasses.FirstOverlap(aClass);
+}
+
+void TActiveLookupData::UpdatePairIndex(const TGPOSPairLookupSub& aSub) {
+  if (fPairSub != &aSub || fPairCount > aSub.Items().Count()) {
+    fPairSub = &aSub;
+    fPairCount = 0;
+    fPairFirsts.Clear();
+    fPairSeconds.Clear();
+    fPairsByIds.clear();
+  }
+  for (; fPairCount < aSub.Items().Count(); ++fPairCount) {
+    const TGPOSPair& pair = *aSub.Items()[fPairCount];
+    if (!pair.ClassFirst() || !pair.ClassSecond()) continue;
+    const int32_t first = fPairFirsts.Add(*pair.ClassFirst(), fPairCount);
+    const int32_t second = fPairSeconds.Add(*pair.ClassSecond(), fPairCount);
+    fPairsByIds.emplace((uint64_t(uint32_t(first)) << 32) | uint32_t(second), fPairCount);
+  }
+}
+
+int32_t TActiveLookupData::FindPair(const TGlyphClass& aFirst, const TGlyphClass& aSecond) {
+  TGPOSPairLookupSub* sub = LookupPair();
+  if (!sub) return -1;
+  UpdatePairIndex(*sub);
+  const int32_t first = fPairFirsts.Find(aFirst);
+  const int32_t second = first < 0 ? -1 : fPairSeconds.Find(aSecond);
+  if (second < 0) return -1;
+  const auto found = fPairsByIds.find((uint64_t(uint32_t(first)) << 32) | uint32_t(second));
+  return found == fPairsByIds.end() ? -1 : found->second;
+}
+
+int32_t TActiveLookupData::FirstPairOverlap(const TGlyphClass& aClass, bool aSecond) {
+  TGPOSPairLookupSub* sub = LookupPair();
+  if (!sub) return -1;
+  UpdatePairIndex(*sub);
+  return (aSecond ? fPairSeconds : fPairFirsts).FirstOverlap(aClass);
 }
 
 }  // namespace vc

@@ -55,6 +55,11 @@ void TFEAParser::MarkReferenced(TObjectExData* aObject, TFEAToken* aToken) {
 std::span<const TFEAParser::TStatementRow> TFEAParser::TopLevelStatements() {
   static const TStatementRow kRows[] = {
       {TFEAKeyword::kwinclude, &TFEAParser::ParseInclude},
+      {TFEAKeyword::kwlanguagesystem, &TFEAParser::ParseLanguageSystem},
+      {TFEAKeyword::kwlookup, &TFEAParser::ParseLookupStatement},
+      {TFEAKeyword::kwanon, &TFEAParser::ParseAnonymousBlock},
+      {TFEAKeyword::kwanonymous, &TFEAParser::ParseAnonymousBlock},
+      {TFEAKeyword::kwconditionset, &TFEAParser::ParseConditionSet},
   };
   return kRows;
 }
@@ -62,6 +67,11 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::TopLevelStatements() {
 std::span<const TFEAParser::TStatementRow> TFEAParser::FeatureStatements() {
   static const TStatementRow kRows[] = {
       {TFEAKeyword::kwinclude, &TFEAParser::ParseInclude},
+      {TFEAKeyword::kwlanguage, &TFEAParser::ParseLanguageStatement},
+      {TFEAKeyword::kwlookup, &TFEAParser::ParseLookupStatement},
+      {TFEAKeyword::kwlookupflag, &TFEAParser::ParseLookupFlag},
+      {TFEAKeyword::kwscript, &TFEAParser::ParseScript},
+      {TFEAKeyword::kwsubtable, &TFEAParser::ParseSubtableBreak},
   };
   return kRows;
 }
@@ -69,12 +79,19 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::FeatureStatements() {
 std::span<const TFEAParser::TStatementRow> TFEAParser::LookupStatements() {
   static const TStatementRow kRows[] = {
       {TFEAKeyword::kwinclude, &TFEAParser::ParseInclude},
+      {TFEAKeyword::kwlookupflag, &TFEAParser::ParseLookupFlag},
+      {TFEAKeyword::kwsubtable, &TFEAParser::ParseSubtableBreak},
   };
   return kRows;
 }
 
 void TFEAParser::DispatchStatement(std::span<const TStatementRow> aRows) {
   TFEAToken* token = Pivot();
+  if (token->TokenType() == TFEATokenType::ttAt) {
+    // Class definitions stand at every level.
+    ParseClassDefinition();
+    return;
+  }
   if (token->TokenType() == TFEATokenType::ttKeyword) {
     for (const TStatementRow& row : aRows) {
       if (row.Keyword != token->Keyword()) continue;

@@ -21,20 +21,27 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "featurelang/fea/fea_active_lookup.h"
 #include "featurelang/fea/fea_provider.h"
 #include "featurelang/fea/fea_records.h"
 #include "featurelang/fea/fea_tokenizer.h"
 #include "featurelang/fea/fea_tokenwalker.h"
+#include "featurelang/framework/otlf_compiler_utils.h"
 #include "featurelang/framework/otlf_parser_base.h"
+#include "layout/otlf_lookup_classes.h"
 #include "variation/ds_location.h"
 
 namespace vc {
 
+class TContextRule;
 class TFontContainer;
 class TGlyphClass;
+class TGPOSValueLayers;
 class TGlyphClassReferenceList;
+class TOpenTypeFeature;
 class TOpenTypeFeatureLanguage;
 class TVarInstance;
 
@@ -177,8 +184,123 @@ public:
   // declaration is a warning. The tags are given as written.
   void AddLanguageSystem(TFEAToken* aToken, const std::string& aScriptTag, const std::string& aLanguageTag);
 
+  // ---- class definitions, anonymous blocks, condition sets -------------------
+  // At "@": "@" NAME "=" ("[" body "]" | "@" CLASS) ";". A name defined
+  // before renames the older class NAME_1, NAME_2 ... (the first free).
+  void ParseClassDefinition();
+  // At "anon"/"anonymous": warns and skips the block up to "}" TAG ";".
+  void ParseAnonymousBlock();
+  // At "conditionset": NAME "{" (AXIS MIN MAX ";")* "}" NAME ";", the
+  // values in user coordinates, checked against the axis's range.
+  void ParseConditionSet();
+  // Appends every feature tagged aTag that some language system uses,
+  // each once (a script's default language first, then its languages).
+  void CollectFeaturesByTag(std::vector<TOpenTypeFeature*>& aList, TOpenTypeFeatureTagRec aTag) const;
+
+  // ---- lookup blocks, references, lookupflag ---------------------------------
+  // At "lookup": a named block ("lookup" LABEL ["useExtension"] "{" ... "}"
+  // LABEL ";") or a reference to an earlier block ("lookup" LABEL ";"),
+  // which the open feature receives under its active script and language.
+  void ParseLookupStatement();
+  // At "lookupflag": the flag words, or one number from 0 to 15, up to ";".
+  // The next lookup takes the flags; its filter class is the mark
+  // filtering set, else the mark attachment class.
+  void ParseLookupFlag();
+  // The lookup named by the label after the pivot; "lookup \"%s\" is not
+  // declared" when no block defined it.
+  TAbstractFeatureSetLookup* ResolveLookupReference();
+  // The lookup a named block of that label made, or null.
+  TAbstractFeatureSetLookup* FindNamedLookup(const std::string& aName) const;
+  TGlyphClass* ActiveAttachClass() const { return fActiveAttachClass; }
+  TGlyphClass* ActiveFilterClass() const { return fActiveFilterClass; }
+
+  // ---- language systems, scripts, languages, subtable breaks ----------------
+  // The tag after the pivot (the pivot ends on it): four characters at
+  // most, a tag's characters, "DFLT" not "dflt" for a script and "dflt"
+  // not "DFLT" for a language; an unregistered tag is a warning (a hint
+  // under loUnknownTagIsHint) and is used all the same.
+  uint32_t ParseScriptTag();
+  uint32_t ParseLanguageTag();
+  // "languagesystem" SCRIPT LANGUAGE ";", only before the first feature.
+  void ParseLanguageSystem();
+  // "language" TAG [include_dflt | exclude_dflt | required ...] ";" in a
+  // feature; without a script statement the first language system's
+  // script is used, with a warning. The pivot ends on ";".
+  void ParseLanguageStatement();
+  // "script" TAG ";": clears the flags and the records, then the provider
+  // makes the script active.
+  void ParseScript();
+  // "subtable" ";": a new subtable of the active lookup (no hint), else the
+  // warning "Subtable break not allowed here".
+  void ParseSubtableBreak();
+
   // Declares aObject (a lookup, an anchor, a class ...) at aToken.
   void DeclareObject(TObjectExData* aObject, TFEAToken* aToken) { SetDeclarationData(aObject, aToken); }
+
+  // ---- rule placement ---------------------------------------------------------
+  // Rules go to the active record (the open feature or lookup block); the
+  // single positionings and substitutions written inside contextual rules
+  // go to the helper record, whose lookups no feature lists.
+  TActiveLookupData& ActiveLookup() { return fActiveLookup; }
+  TActiveLookupData& HelperLookup() { return fHelperLookup; }
+  // A new lookup of aLookupClass for aData, with the current flags and
+  // filter class, its first subtable started: named after the open lookup
+  // block, else in-line ("___TMP_PRSR_InlineLookup<n>", n the lookup count,
+  // declared at aToken); registered with the open feature unless aData
+  // serves contextual rules.
+  void PrepareLookup(TFEAToken* aToken, TLookupClass aLookupClass, TActiveLookupData& aData);
+  // A new current subtable of aData's lookup; with aToken, the hint "A new
+  // subtable has been started" there.
+  void StartSubtable(TActiveLookupData& aData, TFEAToken* aToken);
+  // Leaves aData without a current subtable; an empty one is the warning
+  // "Useless subtable statement" at its token.
+  void CloseSubtable(TActiveLookupData& aData);
+  // A lookup of the kind each names unless aData's current subtable is of
+  // it. A reverse chaining subtable gets a new subtable per call instead;
+  // a new reverse chaining lookup clears the helper record.
+  void ForceSingleLookup(TActiveLookupData& aData);
+  void ForcePairLookup(TActiveLookupData& aData);
+  void ForceCursiveLookup(TActiveLookupData& aData);
+  void ForceMarkToBaseLookup(TActiveLookupData& aData);
+  void ForceMarkToLigatureLookup(TActiveLookupData& aData);
+  void ForceMarkToMarkLookup(TActiveLookupData& aData);
+  void ForceReverseChainLookup(TActiveLookupData& aData);
+  // A simple substitution placeholder that aItem's type fits (inside a
+  // named block the types must merge, else a syntax error).
+  void ForceSimpleLookup(TActiveLookupData& aData, const TGSUBSimpleItem& aItem);
+  // A context placeholder of aType's table (a block mixing tables is a
+  // syntax error; outside a block a new lookup starts).
+  void ForceContextLookup(TActiveLookupData& aData, TLookupContextType aType);
+  // The rule statements' placement into the active record.
+  void AddSingleRule(TFEAToken* aToken, TGlyphClass* aClass, const TGPOSValueLayers& aValues);
+  void AddPairRule(TFEAToken* aToken, TGlyphClass* aFirst, TGlyphClass* aSecond, const TGPOSValueLayers& aFirstValues,
+                   const TGPOSValueLayers& aSecondValues, bool aEnumerated);
+  void AddSimpleSubstitution(TFEAToken* aToken, std::unique_ptr<TGSUBSimpleItem> aItem);
+  void AddContextRule(std::unique_ptr<TContextRule> aRule, TLookupContextType aType);
+  // In-line rules into the helper record; each answers the lookup that
+  // holds the rule.
+  TAbstractFeatureSetLookup* AddHelperSingleRule(TFEAToken* aToken, TGlyphClass* aClass,
+                                                 const TGPOSValueLayers& aValues);
+  TAbstractFeatureSetLookup* AddHelperSimpleSubstitution(TFEAToken* aToken, std::unique_ptr<TGSUBSimpleItem> aItem);
+  // The feature parameter named aName (made with aType at aToken when
+  // missing), now the open feature's.
+  TFeatureParam* ForceFeatureParam(TFEAToken* aToken, const std::string& aName, TFeatureParamType aType);
+  // aLookup's name joins the lookup order unless it is there.
+  void AddLookupOrder(TAbstractFeatureSetLookup* aLookup);
+  void ClearActiveLookups();
+  void ResetLookupFlags();
+  // The aalt collection: tags named in the aalt block (answers the tag's
+  // position), lookups created in those features (each once), and the
+  // rules written in the aalt block that are not useless.
+  int AddAaltFeature(TOpenTypeFeatureTagRec aTag);
+  void AddAaltLookup(TOpenTypeFeatureTagRec aTag, TAbstractFeatureSetLookup* aLookup);
+  void AddAaltEntry(TFEAToken* aToken, std::unique_ptr<TGSUBSimpleItem> aItem);
+  const TOpenTypeFeatureTagRecList& AaltFeatures() const { return fAaltFeatures; }
+  const std::vector<TAbstractFeatureSetLookup*>& AaltLookups() const { return fAaltLookups; }
+  const std::vector<std::unique_ptr<TGSUBSimpleItem>>& AaltEntries() const { return fAaltEntries; }
+
+  TOTLFLookupFlags ActiveFlags() const { return fActiveFlags; }
+  const std::vector<std::string>& LookupOrderList() const { return fLookupOrderList; }
 
   // The lookups of the open feature block per script and language.
   TFeatureLookupProvider& Provider() { return *fProvider; }
@@ -222,6 +344,18 @@ protected:
   TAnchorDefs fAnchorDefs;
   TValueRecordDefs fValueRecordDefs;
   TConditionSets fConditionSets;
+  TActiveLookupData fActiveLookup{false};
+  TActiveLookupData fHelperLookup{true};
+  TOTLFLookupFlags fActiveFlags = 0;
+  TGlyphClass* fActiveAttachClass = nullptr;
+  TGlyphClass* fActiveFilterClass = nullptr;
+  TOpenTypeFeatureTagRecList fAaltFeatures;
+  std::vector<TAbstractFeatureSetLookup*> fAaltLookups;
+  std::unordered_set<const TAbstractFeatureSetLookup*> fAaltLookupSet;
+  std::vector<std::unique_ptr<TGSUBSimpleItem>> fAaltEntries;
+  std::unordered_set<std::string> fLookupOrderNames;
+  // The lookups of named blocks by label.
+  std::unordered_map<std::string, TAbstractFeatureSetLookup*> fNamedLookups;
 
 private:
   friend class TFeatureLookupProvider;
@@ -231,6 +365,9 @@ private:
     fWalker.NextCheckEOF();
     return fWalker.Pivot();
   }
+  // The class after a lookupflag word: "[" body, or "@" and a name that
+  // must exist.
+  TGlyphClass* ParseFlagClass();
   // After "@": the class name token (quoted text rewritten to an
   // identifier), the pivot on it.
   TFEAToken* ReadClassNameToken(bool aRequireIdentifier);

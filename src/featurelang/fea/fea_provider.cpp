@@ -168,7 +168,10 @@ void TFeatureLookupProvider::CommitFeature() {
         // its script's default language is a declared language system.
         if (entry->fIsLanguageSystem || (defaults && defaults->fIsLanguageSystem))
           AddFeatureLookups(feature, fLookups);
-        if (defaults && defaults != entry.get()) AddFeatureLookups(feature, defaults->fLookups);
+        // A declared language the block never names stays with the
+        // feature-level lookups, as feaLib builds it.
+        if (defaults && defaults != entry.get() && entry->fSpecifiedCount > 0)
+          AddFeatureLookups(feature, defaults->fLookups);
       }
       AddFeatureLookups(feature, entry->fLookups);
     }

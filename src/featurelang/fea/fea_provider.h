@@ -8,8 +8,8 @@
 // gets a feature with the block's tag holding, in this order: the
 // feature-level lookups (when the entry includes defaults and it, or its
 // script's default language entry, is a declared language system), the
-// script's default-language lookups (when it includes defaults), then its
-// own lookups.
+// script's default-language lookups (when it includes defaults and a
+// "language" statement named it in the block), then its own lookups.
 
 #include <memory>
 #include <vector>
