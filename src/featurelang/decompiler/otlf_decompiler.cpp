@@ -4,13 +4,14 @@
 
 #include "featurelang/decompiler/otlf_decompiler_fea.h"
 #include "featurelang/decompiler/otlf_decompiler_otlfd.h"
+#include "featurelang/decompiler/otlf_decompiler_volt.h"
 #include "layout/otlf_featureset_lookups.h"
 
 namespace vc {
 
 namespace {
 
-// The writer of a language; nullptr for a language that has none yet.
+// The writer of a language; nullptr for a language without one.
 std::unique_ptr<TAbstractOpenTypeDecompiler> CreateWriter(TOpenTypeCompilerType aType,
                                                           TOpenTypeFeatureSet* aFeatureSet,
                                                           const std::string& aFontName,
@@ -19,6 +20,7 @@ std::unique_ptr<TAbstractOpenTypeDecompiler> CreateWriter(TOpenTypeCompilerType 
     case TOpenTypeCompilerType::dcFEA: return std::make_unique<TFEADecompiler>(aFeatureSet, aFontName, aCopyright);
     case TOpenTypeCompilerType::dcOTLFD:
       return std::make_unique<TOTLFDDecompiler>(aFeatureSet, aFontName, aCopyright);
+    case TOpenTypeCompilerType::dcVOLT: return std::make_unique<TVOLTDecompiler>(aFeatureSet, aFontName, aCopyright);
     default: return nullptr;
   }
 }

@@ -2,14 +2,57 @@
 
 #include <algorithm>
 
+#include "layout/otlf_anchorlayers.h"
+#include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_gposvalues.h"
 
 namespace vc {
 
 namespace {
 constexpr const char* kLineBreak = "\r\n";
+
+bool SameAnchor(const TOTGPOSAnchor& aLeft, const TOTGPOSAnchor& aRight) {
+  return aLeft.IsNULL() == aRight.IsNULL() && aLeft.XCoord() == aRight.XCoord() && aLeft.YCoord() == aRight.YCoord();
+}
 }  // namespace
+
+bool TAbstractOpenTypeDecompiler::HasControlCharacter(const std::string& aText) {
+  return std::any_of(aText.begin(), aText.end(), [](char aChar) {
+    const unsigned char c = static_cast<unsigned char>(aChar);
+    return c < 0x20 || c == 0x7F;
+  });
+}
+
+void TAbstractOpenTypeDecompiler::RaiseUnwritableName(const std::string& aName) {
+  throw EDecompileException(Format("The name \"%s\" cannot be written as feature-definition text.", {aName}));
+}
+
+bool TAbstractOpenTypeDecompiler::OtherMastersDiffer(const TGPOSValueLayers& aLayers) {
+  if (aLayers.Count() < 2) return false;
+  const TGPOSValueLayerMasterPrimary* master = aLayers.DefaultMaster();
+  const TOTGPOSValue defaultValue = master ? master->Value() : TOTGPOSValue();
+  for (int i = 0; i < aLayers.Count(); ++i) {
+    const TOTGPOSValue& value = aLayers.Items(i).Value();
+    if (value.XPlacement() != defaultValue.XPlacement() || value.YPlacement() != defaultValue.YPlacement() ||
+        value.XAdvance() != defaultValue.XAdvance() || value.YAdvance() != defaultValue.YAdvance())
+      return true;
+  }
+  return false;
+}
+
+bool TAbstractOpenTypeDecompiler::OtherMastersDiffer(const TVarAnchorLayers& aLayers) {
+  if (aLayers.Count() < 2) return false;
+  const TOTGPOSAnchorList& first = aLayers.Items(0).Anchors();
+  for (int i = 1; i < aLayers.Count(); ++i) {
+    const TOTGPOSAnchorList& other = aLayers.Items(i).Anchors();
+    if (other.Count() != first.Count()) return true;
+    for (int a = 0; a < first.Count(); ++a)
+      if (!SameAnchor(first.Items(a), other.Items(a))) return true;
+  }
+  return false;
+}
 
 TAbstractOpenTypeDecompiler::TAbstractOpenTypeDecompiler(TOpenTypeFeatureSet* aFeatureSet,
                                                          const std::string& aFontName,
@@ -84,27 +127,32 @@ std::string TAbstractOpenTypeDecompiler::DecompileLookupBody(TAbstractFeatureSet
     for (int32_t index = std::max(fSubTableFirst, 0); index < last; ++index) {
       TAbstractFeatureSetLookupSub* subTable = subTables[index];
       BeginSubTable(aLookup, subTable, index);
-      switch (aLookup->GetLookupKind()) {
-        case lkGPOSSingleAdjustment: DecompileGPOSSingle(subTable, index); break;
-        case lkGPOSPairAdjustment: DecompileGPOSPair(subTable, index); break;
-        case lkGPOSMarkToBase:
-        case lkGPOSMarkToMark:
-        case lkGPOSMarkToLigature: DecompileGPOSMarkAttachment(subTable, index); break;
-        case lkGPOSChainedContext: DecompileGPOSContext(subTable, index); break;
-        case lkGPOSCursive: DecompileGPOSCursive(subTable, index); break;
-        case lkGSUBSingle: DecompileGSUBSingle(subTable, index); break;
-        case lkGSUBMultiple: DecompileGSUBMultiple(subTable, index); break;
-        case lkGSUBAlternate: DecompileGSUBAlternate(subTable, index); break;
-        case lkGSUBLigature: DecompileGSUBLigature(subTable, index); break;
-        case lkGSUBChainedContext: DecompileGSUBContext(subTable, index); break;
-        case lkGSUBReverseChainingContext: DecompileGSUBReverseChain(subTable, index); break;
-        default: break;  // unknown and extension lookups write no rules
-      }
+      DecompileSubTable(aLookup, subTable, index);
       EndSubTable(aLookup, subTable, index);
     }
   }
   EndLookup(aLookup);
   return fOutput;
+}
+
+void TAbstractOpenTypeDecompiler::DecompileSubTable(TAbstractFeatureSetLookup* aLookup,
+                                                    TAbstractFeatureSetLookupSub* aSubTable, int32_t aIndex) {
+  switch (aLookup->GetLookupKind()) {
+    case lkGPOSSingleAdjustment: DecompileGPOSSingle(aSubTable, aIndex); break;
+    case lkGPOSPairAdjustment: DecompileGPOSPair(aSubTable, aIndex); break;
+    case lkGPOSMarkToBase:
+    case lkGPOSMarkToMark:
+    case lkGPOSMarkToLigature: DecompileGPOSMarkAttachment(aSubTable, aIndex); break;
+    case lkGPOSChainedContext: DecompileGPOSContext(aSubTable, aIndex); break;
+    case lkGPOSCursive: DecompileGPOSCursive(aSubTable, aIndex); break;
+    case lkGSUBSingle: DecompileGSUBSingle(aSubTable, aIndex); break;
+    case lkGSUBMultiple: DecompileGSUBMultiple(aSubTable, aIndex); break;
+    case lkGSUBAlternate: DecompileGSUBAlternate(aSubTable, aIndex); break;
+    case lkGSUBLigature: DecompileGSUBLigature(aSubTable, aIndex); break;
+    case lkGSUBChainedContext: DecompileGSUBContext(aSubTable, aIndex); break;
+    case lkGSUBReverseChainingContext: DecompileGSUBReverseChain(aSubTable, aIndex); break;
+    default: break;  // unknown and extension lookups write no rules
+  }
 }
 
 void TAbstractOpenTypeDecompiler::EndLookup(TAbstractFeatureSetLookup*) {}

@@ -25,6 +25,8 @@ namespace vc {
 class TOpenTypeFeatureSet;
 class TAbstractFeatureSetLookup;
 class TAbstractFeatureSetLookupSub;
+class TGPOSValueLayers;
+class TVarAnchorLayers;
 
 // Data a writer cannot put into its language (a name that would break the
 // text); the front door frees the writer and no text is returned.
@@ -55,6 +57,16 @@ public:
   TOpenTypeFeatureSet* FeatureSet() const { return fFeatureSet; }
   // What the run could not write (empty for a language that carries all).
   const TDecompileReport& Report() const { return fReport; }
+
+  // aText holds a control character (CR, LF, TAB, DEL...).
+  static bool HasControlCharacter(const std::string& aText);
+  // Raises EDecompileException "The name "%s" cannot be written as
+  // feature-definition text.".
+  [[noreturn]] static void RaiseUnwritableName(const std::string& aName);
+  // Some master differs: a value from the default master's, anchors from
+  // the first layer's.
+  static bool OtherMastersDiffer(const TGPOSValueLayers& aLayers);
+  static bool OtherMastersDiffer(const TVarAnchorLayers& aLayers);
 
   // The whole set as a document: empties the buffer, runs
   // DecompileFeatureSetBody and returns the buffer's text.
@@ -97,6 +109,9 @@ protected:
   // BeginSubTable, the writer of the lookup's kind, EndSubTable; then
   // EndLookup. Returns the buffer's whole text.
   std::string DecompileLookupBody(TAbstractFeatureSetLookup* aLookup);
+  // The writer of aLookup's kind for one subtable (no Begin/EndSubTable).
+  void DecompileSubTable(TAbstractFeatureSetLookup* aLookup, TAbstractFeatureSetLookupSub* aSubTable,
+                         int32_t aIndex);
   // Limits the walk to the subtables aFirst to aLast - 1 (aLast -1: to the
   // end); the indexes passed to the slots stay the lookup's own.
   void SetSubTableRange(int32_t aFirst, int32_t aLast) {

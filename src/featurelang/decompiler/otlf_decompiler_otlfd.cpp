@@ -31,23 +31,8 @@ namespace vc {
 
 namespace {
 
-bool HasControlCharacter(const std::string& aText) {
-  return std::any_of(aText.begin(), aText.end(), [](char aChar) {
-    const unsigned char c = static_cast<unsigned char>(aChar);
-    return c < 0x20 || c == 0x7F;
-  });
-}
-
-[[noreturn]] void RaiseBadName(const std::string& aName) {
-  throw EDecompileException(Format("The name \"%s\" cannot be written as feature-definition text.", {aName}));
-}
-
 void CheckName(const std::string& aName) {
-  if (HasControlCharacter(aName)) RaiseBadName(aName);
-}
-
-bool SameAnchor(const TOTGPOSAnchor& aLeft, const TOTGPOSAnchor& aRight) {
-  return aLeft.IsNULL() == aRight.IsNULL() && aLeft.XCoord() == aRight.XCoord() && aLeft.YCoord() == aRight.YCoord();
+  if (TAbstractOpenTypeDecompiler::HasControlCharacter(aName)) TAbstractOpenTypeDecompiler::RaiseUnwritableName(aName);
 }
 
 // The number of ss01..ss20 or cv01..cv99 (-1 when the tag is neither).
@@ -105,17 +90,7 @@ std::string TOTLFDDecompiler::Items(const TGlyphClassReferenceList& aClasses, bo
 // ---- values and anchors -----------------------------------------------------------
 
 void TOTLFDDecompiler::NoteOtherMasters(const TGPOSValueLayers& aLayers) {
-  if (!fLookup || aLayers.Count() < 2) return;
-  const TGPOSValueLayerMasterPrimary* master = aLayers.DefaultMaster();
-  const TOTGPOSValue defaultValue = master ? master->Value() : TOTGPOSValue();
-  for (int i = 0; i < aLayers.Count(); ++i) {
-    const TOTGPOSValue& value = aLayers.Items(i).Value();
-    if (value.XPlacement() != defaultValue.XPlacement() || value.YPlacement() != defaultValue.YPlacement() ||
-        value.XAdvance() != defaultValue.XAdvance() || value.YAdvance() != defaultValue.YAdvance()) {
-      fReport.AddLookup(fLookup->Name(), kReportOtherMasters);
-      return;
-    }
-  }
+  if (fLookup && OtherMastersDiffer(aLayers)) fReport.AddLookup(fLookup->Name(), kReportOtherMasters);
 }
 
 // aKind: 0 base, 1 mark, 2 entry, 3 exit.
@@ -125,19 +100,7 @@ void TOTLFDDecompiler::NoteOtherAnchorMasters(const TGlyphContainer* aGlyph, con
   const TVarAnchorSet* set = aKind == 2   ? anchors.FindAnchorSetEntry(aGlyph)
                              : aKind == 3 ? anchors.FindAnchorSetExit(aGlyph)
                                           : anchors.FindAnchorSet(aGlyph, aClass, aKind == 1);
-  if (!set) return;
-  const TVarAnchorLayers& layers = set->AnchorsLayers();
-  if (layers.Count() < 2) return;
-  const TOTGPOSAnchorList& first = layers.Items(0).Anchors();
-  for (int i = 1; i < layers.Count(); ++i) {
-    const TOTGPOSAnchorList& other = layers.Items(i).Anchors();
-    bool same = other.Count() == first.Count();
-    for (int a = 0; same && a < first.Count(); ++a) same = SameAnchor(first.Items(a), other.Items(a));
-    if (!same) {
-      fReport.AddLookup(fLookup->Name(), kReportOtherMasters);
-      return;
-    }
-  }
+  if (set && OtherMastersDiffer(set->AnchorsLayers())) fReport.AddLookup(fLookup->Name(), kReportOtherMasters);
 }
 
 std::string TOTLFDDecompiler::ValueText(const TGPOSValueLayers& aLayers, uint16_t aFormats) {
