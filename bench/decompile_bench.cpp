@@ -10,7 +10,12 @@
 //   peer_s     fontTools' median parse of the same text
 //   ratio      peer_s / ours_s
 // The same three sets are also written as feature-definition text
-// (dcOTLFD), ours_s and bytes only: no other program reads that language.
+// (dcOTLFD), ours_s and bytes only: no other program reads that language;
+// and as VOLT project text (dcVOLT, DejaVu Sans too) beside fontTools'
+// VOLT parser reading it (bench/peers/voltlib_parse.py, three runs; no
+// figure where the text holds lines VOLT cannot read, which our text
+// writes for rules VOLT lacks). ours_cpu_s is the median
+// CPU time of our runs beside the wall time.
 
 #include <benchmark/benchmark.h>
 
@@ -49,59 +54,32 @@ std::string MakeKerningFont(const std::string& aFolder) {
   return made.Status == 0 ? font : std::string();
 }
 
-void DecompileFont(benchmark::State& state, const std::string& aFont) {
-  if (aFont.empty() || !std::filesystem::exists(aFont)) {
-    state.SkipWithError("font missing");
-    return;
-  }
-  vc::TGarbageCollector::SetActive(false);
-  vc::testing::EnsureReferenceData();
-  auto font = std::make_unique<vc::TFontContainer>();
-  {
-    vc::TOpenTypeImporter importer(font.get());
-    importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
-    importer.ImportFromFile(aFont);
-  }
-  std::vector<double> ours;
-  std::string text;
-  for (auto _ : state) {
-    for (int run = 0; run < 3; ++run) {
-      const double start = vc::bench::WallSeconds();
-      vc::TOpenTypeDecompiler decompiler;
-      text = decompiler.DecompileFeatureSet(vc::TOpenTypeCompilerType::dcFEA, font->FeatureSet(), font->DisplayName(),
-                                            "");
-      ours.push_back(vc::bench::WallSeconds() - start);
-      benchmark::DoNotOptimize(text.data());
-    }
-  }
+// The peer parse of aText written as aLanguage: median seconds, 0 when no
+// peer reads the language or it failed.
+double PeerParse(vc::TOpenTypeCompilerType aLanguage, const std::string& aText, const vc::TFontContainer& aFont) {
+  if (aLanguage == vc::TOpenTypeCompilerType::dcOTLFD) return 0;
   vc::bench::TWorkFolder folder("vc-decompile-bench");
-  const std::string path = folder.Path + "/features.fea";
-  std::ofstream(path, std::ios::binary) << text;
-  // The parser checks glyph names against the model's names, which the
-  // text uses.
-  const std::string names = folder.Path + "/names.txt";
-  {
+  const bool volt = aLanguage == vc::TOpenTypeCompilerType::dcVOLT;
+  const std::string path = folder.Path + (volt ? "/features.vtp" : "/features.fea");
+  std::ofstream(path, std::ios::binary) << aText;
+  std::vector<std::string> args{path};
+  if (!volt) {
+    // The feature-file parser checks glyph names against the model's
+    // names, which the text uses.
+    const std::string names = folder.Path + "/names.txt";
     std::ofstream out(names, std::ios::binary);
-    for (int32_t i = 0; i < font->Count(); ++i) out << font->Items(i)->Name() << "\n";
+    for (int32_t i = 0; i < aFont.Count(); ++i) out << aFont.Items(i)->Name() << "\n";
+    args.push_back(names);
   }
-  const auto peer =
-      vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fealib_parse.py", {path, names});
+  const std::string script = volt ? "/bench/peers/voltlib_parse.py" : "/bench/peers/fealib_parse.py";
+  const auto peer = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + script, args);
   double peerSeconds = 0, statements = 0;
   if (peer.Status == 0) std::istringstream(peer.Output) >> peerSeconds >> statements;
-  const double mine = Median(ours);
-  state.counters["ours_s"] = mine;
-  state.counters["bytes"] = double(text.size());
-  state.counters["peer_s"] = peerSeconds;
-  if (peerSeconds > 0) state.counters["ratio"] = peerSeconds / mine;
-  std::printf("%s: ours %.4f s for %.2f MB of text; feaLib parse %.3f s; parse/ours %.1f\n",
-              std::filesystem::path(aFont).filename().c_str(), mine, double(text.size()) / (1024 * 1024), peerSeconds,
-              peerSeconds > 0 ? peerSeconds / mine : 0.0);
-  font.reset();
-  vc::TGarbageCollector::SetActive(true);
+  return peerSeconds;
 }
 
-// The same sets as feature-definition text (no peer reads that language).
-void DecompileFontOTLFD(benchmark::State& state, const std::string& aFont) {
+void DecompileFont(benchmark::State& state, const std::string& aFont,
+                   vc::TOpenTypeCompilerType aLanguage = vc::TOpenTypeCompilerType::dcFEA) {
   if (aFont.empty() || !std::filesystem::exists(aFont)) {
     state.SkipWithError("font missing");
     return;
@@ -115,22 +93,40 @@ void DecompileFontOTLFD(benchmark::State& state, const std::string& aFont) {
     importer.ImportFromFile(aFont);
   }
   std::vector<double> ours;
+  std::vector<double> oursCpu;
   std::string text;
   for (auto _ : state) {
     for (int run = 0; run < 3; ++run) {
       const double start = vc::bench::WallSeconds();
+      const double startCpu = vc::bench::CpuSeconds();
       vc::TOpenTypeDecompiler decompiler;
-      text = decompiler.DecompileFeatureSet(vc::TOpenTypeCompilerType::dcOTLFD, font->FeatureSet(),
-                                            font->DisplayName(), "");
+      text = decompiler.DecompileFeatureSet(aLanguage, font->FeatureSet(), font->DisplayName(), "");
       ours.push_back(vc::bench::WallSeconds() - start);
+      oursCpu.push_back(vc::bench::CpuSeconds() - startCpu);
       benchmark::DoNotOptimize(text.data());
     }
   }
+  const double peerSeconds = PeerParse(aLanguage, text, *font);
   const double mine = Median(ours);
   state.counters["ours_s"] = mine;
+  state.counters["ours_cpu_s"] = Median(oursCpu);
   state.counters["bytes"] = double(text.size());
-  std::printf("%s (.otlfd): ours %.4f s for %.2f MB of text\n", std::filesystem::path(aFont).filename().c_str(), mine,
-              double(text.size()) / (1024 * 1024));
+  const char* language = aLanguage == vc::TOpenTypeCompilerType::dcFEA     ? ".fea"
+                         : aLanguage == vc::TOpenTypeCompilerType::dcVOLT ? ".vtp"
+                                                                          : ".otlfd";
+  if (peerSeconds > 0) {
+    state.counters["peer_s"] = peerSeconds;
+    state.counters["ratio"] = peerSeconds / mine;
+    std::printf("%s (%s): ours %.4f s (cpu %.4f s) for %.2f MB of text; %s parse %.3f s; parse/ours %.1f\n",
+                std::filesystem::path(aFont).filename().c_str(), language, mine, Median(oursCpu),
+                double(text.size()) / (1024 * 1024),
+                aLanguage == vc::TOpenTypeCompilerType::dcVOLT ? "voltLib" : "feaLib", peerSeconds,
+                peerSeconds / mine);
+  } else {
+    std::printf("%s (%s): ours %.4f s (cpu %.4f s) for %.2f MB of text\n",
+                std::filesystem::path(aFont).filename().c_str(), language, mine, Median(oursCpu),
+                double(text.size()) / (1024 * 1024));
+  }
   font.reset();
   vc::TGarbageCollector::SetActive(true);
 }
@@ -145,15 +141,30 @@ void BM_DecompileKerning(benchmark::State& state) {
   vc::bench::TWorkFolder folder("vc-decompile-kern");
   DecompileFont(state, MakeKerningFont(folder.Path));
 }
+constexpr auto kOTLFD = vc::TOpenTypeCompilerType::dcOTLFD;
+constexpr auto kVOLT = vc::TOpenTypeCompilerType::dcVOLT;
 void BM_DecompileOTLFDNotoSans(benchmark::State& state) {
-  DecompileFontOTLFD(state, "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf");
+  DecompileFont(state, "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", kOTLFD);
 }
 void BM_DecompileOTLFDAmiri(benchmark::State& state) {
-  DecompileFontOTLFD(state, "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf");
+  DecompileFont(state, "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf", kOTLFD);
 }
 void BM_DecompileOTLFDKerning(benchmark::State& state) {
   vc::bench::TWorkFolder folder("vc-decompile-kern");
-  DecompileFontOTLFD(state, MakeKerningFont(folder.Path));
+  DecompileFont(state, MakeKerningFont(folder.Path), kOTLFD);
+}
+void BM_DecompileVOLTDejaVuSans(benchmark::State& state) {
+  DecompileFont(state, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", kVOLT);
+}
+void BM_DecompileVOLTNotoSans(benchmark::State& state) {
+  DecompileFont(state, "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", kVOLT);
+}
+void BM_DecompileVOLTAmiri(benchmark::State& state) {
+  DecompileFont(state, "/usr/share/fonts/opentype/fonts-hosny-amiri/Amiri-Regular.ttf", kVOLT);
+}
+void BM_DecompileVOLTKerning(benchmark::State& state) {
+  vc::bench::TWorkFolder folder("vc-decompile-kern");
+  DecompileFont(state, MakeKerningFont(folder.Path), kVOLT);
 }
 BENCHMARK(BM_DecompileNotoSans)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DecompileAmiri)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -161,5 +172,9 @@ BENCHMARK(BM_DecompileKerning)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DecompileOTLFDNotoSans)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DecompileOTLFDAmiri)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DecompileOTLFDKerning)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DecompileVOLTDejaVuSans)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DecompileVOLTNotoSans)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DecompileVOLTAmiri)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DecompileVOLTKerning)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

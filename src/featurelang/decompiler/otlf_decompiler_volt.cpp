@@ -192,9 +192,12 @@ std::string TVOLTDecompiler::FlagsText(const TAbstractFeatureSetLookup* aLookup)
   return text;
 }
 
-std::string TVOLTDecompiler::SubTableName(TAbstractFeatureSetLookup* aLookup, int32_t aIndex) const {
+std::string TVOLTDecompiler::SubTableName(TAbstractFeatureSetLookup* aLookup, int32_t aIndex) {
   const std::string& lookupName = aLookup->Name();
   TAbstractFeatureSetLookupSub* subTable = aLookup->SubTables()[aIndex];
+  // Every language system's feature lines name the subtable again.
+  const auto known = fSubTableNames.find(subTable);
+  if (known != fSubTableNames.end()) return known->second;
   std::string name;
   if (aLookup->SubTables().Count() == 1)
     name = lookupName;
@@ -207,6 +210,7 @@ std::string TVOLTDecompiler::SubTableName(TAbstractFeatureSetLookup* aLookup, in
     if (pairs->SaveFormat() == TPairLookupSaveFormat::plsfSingle) name += "_PPF1";
     if (pairs->SaveFormat() == TPairLookupSaveFormat::plsfClasses) name += "_PPF2";
   }
+  fSubTableNames.emplace(subTable, name);
   return name;
 }
 
@@ -227,6 +231,7 @@ void TVOLTDecompiler::DecompileFeatureSetBody() {
   if (fFeatureSet->Variations().Count() > 0) fReport.AddSet(kReportFeatureVariations);
   if (HasFeatureParams(fFeatureSet->FeatureParams())) fReport.AddSet(kReportFeatureParameters);
   fClassNames.clear();
+  fSubTableNames.clear();
 }
 
 void TVOLTDecompiler::WriteGlyphs() {

@@ -77,8 +77,9 @@ private:
   std::string ValueText(const TGPOSValueLayers& aLayers);
   // Also notes the flags VOLT cannot carry.
   std::string FlagsText(const TAbstractFeatureSetLookup* aLookup);
-  // The VOLT lookup name of a non-contextual lookup's subtable.
-  std::string SubTableName(TAbstractFeatureSetLookup* aLookup, int32_t aIndex) const;
+  // The VOLT lookup name of a non-contextual lookup's subtable (made once
+  // per run).
+  std::string SubTableName(TAbstractFeatureSetLookup* aLookup, int32_t aIndex);
   // Every VOLT lookup of a contextual lookup: with aWriteLookup its
   // definitions, else the " LOOKUP" pieces of a feature line.
   void WalkContextLookup(TAbstractFeatureSetLookup* aLookup, bool aWriteLookup);
@@ -98,6 +99,7 @@ private:
   void WriteAnchors();
 
   std::unordered_map<const TGlyphClass*, std::string> fClassNames;
+  std::unordered_map<const TAbstractFeatureSetLookupSub*, std::string> fSubTableNames;
   int32_t fSubIndex = 0;
   TAbstractFeatureSetLookup* fLookup = nullptr;
 };
