@@ -592,11 +592,12 @@ TEST(FEAFrame, EmptySetAndLanguagesWithoutWriter) {
             "# GPOS features: 0\r\n\r\n#\r\n# Languagesystem definitions\r\n#\r\n\r\n#\r\n"
             "# Feature definitions\r\n#\r\n");
   TOpenTypeDecompiler front;
-  // The feature-definition writer gives no text for an empty set; VOLT has
-  // no writer yet.
+  // The feature-definition writer gives no text for an empty set; the VOLT
+  // writer its glyphs and closing lines.
   EXPECT_EQ(front.DecompileFeatureSet(TOpenTypeCompilerType::dcOTLFD, imported->FeatureSet(), "", ""), "");
-  EXPECT_EQ(front.DecompileFeatureSet(TOpenTypeCompilerType::dcVOLT, imported->FeatureSet(), "", ""),
-            "# Decompiling not supported");
+  const std::string volt = front.DecompileFeatureSet(TOpenTypeCompilerType::dcVOLT, imported->FeatureSet(), "", "");
+  EXPECT_EQ(volt.substr(0, 10), "DEF_GLYPH ");
+  EXPECT_EQ(volt.substr(volt.size() - 37), "\r\n\r\nCOMPILER_USEEXTENSIONLOOKUPS\r\nEND");
 }
 
 TEST(FEAFrame, OneLookupAloneCarriesItsMarkClasses) {
@@ -622,7 +623,9 @@ TEST(FEAFrame, OneLookupAloneCarriesItsMarkClasses) {
             "    pos base a <anchor 250 500> mark @Anchor_1;\n"
             "} MarkToBase1;");  // a lookup alone ends without a line break
   EXPECT_EQ(front.DecompileLookup(TOpenTypeCompilerType::dcVOLT, *imported->FeatureSet().Lookups()[0]),
-            "# Decompiling not supported");
+            "DEF_LOOKUP \"MarkToBase1\" PROCESS_BASE PROCESS_MARKS MARK_GLYPH_SET \"MarkFilteringSet_acutemark\" "
+            "DIRECTION LTR\r\nAS_POSITION\r\nATTACH GLYPH \"a\"\r\nTO GLYPH \"acutemark\" AT ANCHOR \"Anchor_1\"\r\n"
+            "END_ATTACH\r\nEND_POSITION");
 }
 
 TEST(FEATokens, KeywordsIgnoreCase) {

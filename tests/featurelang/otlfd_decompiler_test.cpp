@@ -17,6 +17,7 @@
 #include "layout/otlf_featureset_lookups.h"
 #include "layout/otlf_featurevariations.h"
 #include "runtime/streams_stream.h"
+#include "support/decompiler_fixture.h"
 #include "support/oracle.h"
 #include "support/otlfd_fixture.h"
 #include "support/requires.h"
@@ -25,73 +26,16 @@
 namespace vc {
 namespace {
 
-std::vector<uint8_t> ProjectBytes(TOpenTypeFeatureSet& aSet) {
-  TMemoryStream stream;
-  aSet.SaveToProjectStreamEx(stream);
-  return stream.Bytes();
-}
-
-// "\r\n" shown as "\n"; any other lone "\n" or "\r" shown as "<LF>"/"<CR>".
-std::string Lines(const std::string& aText) {
-  std::string text;
-  for (size_t i = 0; i < aText.size(); ++i) {
-    if (aText[i] == '\r' && i + 1 < aText.size() && aText[i + 1] == '\n') {
-      text += '\n';
-      ++i;
-    } else if (aText[i] == '\r') {
-      text += "<CR>";
-    } else if (aText[i] == '\n') {
-      text += "<LF>";
-    } else {
-      text += aText[i];
-    }
-  }
-  return text;
-}
-
-// A font made by fontTools from glyph names and feature-file text.
-class TFixtureFont {
-public:
-  TFixtureFont(const std::string& aGlyphs, const std::string& aFeatures) : fFolder("vc-otlfd-writer") {
-    const std::string path = fFolder.Path() + "/fixture.ttf";
-    const testing::TOracleResult made = testing::RunOracle("layout/oracle/fea_fixture.py", {path, aGlyphs, aFeatures});
-    fMade = made.Status == 0;
-    fOutput = made.Output;
-    if (fMade) fFont = std::make_unique<test::TOpenedFont>(path);
-  }
-  bool Made() const { return fMade; }
-  const std::string& Output() const { return fOutput; }
-  TFontContainer& operator*() const { return **fFont; }
-  TFontContainer* operator->() const { return fFont->get(); }
-  TOpenTypeFeatureSet& Set() const { return (*fFont)->FeatureSet(); }
-
-private:
-  testing::TTempFolder fFolder;
-  bool fMade = false;
-  std::string fOutput;
-  std::unique_ptr<test::TOpenedFont> fFont;
-};
+using test::Lines;
+using test::NameLikeTheSample;
+using test::NameObjects;
+using test::ProjectBytes;
+using test::TFixtureFont;
 
 std::string Write(TOpenTypeFeatureSet& aSet, TDecompilerOptions aOptions = {}) {
   TOTLFDDecompiler writer(&aSet, "", "");
   writer.SetOptions(aOptions);
   return writer.DecompileAll();
-}
-
-// The feature set's lookups and classes get fixed names, so that the
-// expected texts do not depend on the importer's naming.
-void NameObjects(TOpenTypeFeatureSet& aSet) {
-  for (int32_t i = 0; i < aSet.Lookups().Count(); ++i) {
-    TAbstractFeatureSetLookup* lookup = aSet.Lookups()[i];
-    lookup->SetName("L" + std::to_string(i + 1));
-    for (int32_t s = 0; s < lookup->SubTables().Count(); ++s)
-      lookup->SubTables()[s]->SetName("Subtable " + std::to_string(s + 1));
-  }
-  int32_t number = 0;
-  for (int32_t i = 0; i < aSet.GlyphClasses().Count(); ++i)
-    if (!aSet.GlyphClasses()[i]->IsSingleClass()) aSet.GlyphClasses()[i]->SetName("C" + std::to_string(++number));
-  for (int32_t i = 0; i < aSet.Features().Count(); ++i)
-    aSet.Features()[i]->SetName("F" + std::to_string(i + 1));
 }
 
 // ---- rule forms --------------------------------------------------------------------
@@ -373,25 +317,6 @@ constexpr const char* kKernFeatures =
     "languagesystem latn dflt;\n"
     "@caps = [A B C];\n"
     "feature kern { pos @caps V -80; } kern;\n";
-
-// The kerning fixture as the sample names it: feature Kerning, lookup
-// pairs, class caps, the second side the single glyph V.
-void NameLikeTheSample(TOpenTypeFeatureSet& aSet) {
-  NameObjects(aSet);
-  aSet.Features()[0]->SetName("Kerning");
-  TAbstractFeatureSetLookup* lookup = aSet.Lookups()[0];
-  lookup->SetName("pairs");
-  auto* sub = dynamic_cast<TGPOSPairLookupSub*>(lookup->SubTables()[0]);
-  ASSERT_NE(sub, nullptr);
-  ASSERT_EQ(sub->Items().Count(), 1);
-  TGPOSPair* pair = sub->Items()[0];
-  pair->ClassFirst()->SetName("caps");
-  TGlyphContainer* v = pair->ClassSecond()->Glyphs()[0];
-  ASSERT_EQ(v->Name(), "V");
-  TGlyphClass* single = aSet.GlyphClasses().ForceByGlyph(v);
-  ASSERT_TRUE(single->IsSingleClass());
-  pair->SetClassSecond(single);
-}
 
 TEST(OTLFDWriter, WritesTheSampleByteForByte) {
   TFixtureFont font(kKernGlyphs, kKernFeatures);
