@@ -733,14 +733,7 @@ TEST_P(VOLTRealFonts, FontToolsReadsTheModelsCounts) {
 INSTANTIATE_TEST_SUITE_P(Fonts, VOLTRealFonts,
                          ::testing::Values("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                            "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"),
-                         [](const auto& aInfo) {
-                           std::string name = aInfo.param;
-                           name = name.substr(name.rfind('/') + 1);
-                           name = name.substr(0, name.find('.'));
-                           for (char& c : name)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         [](const auto& aInfo) { return test::FontFileTestName(aInfo.param); });
 
 TEST(VOLTWriter, ReportOnAFontWithSeveralMasters) {
   const std::string source = "/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf";

@@ -3,6 +3,7 @@
 // names and feature-file text, the project stream of a set (to show that a
 // writer left it alone), and texts with CR LF shown as plain line breaks.
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,16 @@ inline std::vector<uint8_t> ProjectBytes(TOpenTypeFeatureSet& aSet) {
   TMemoryStream stream;
   aSet.SaveToProjectStreamEx(stream);
   return stream.Bytes();
+}
+
+// A test name from a font file's path: the file name without extensions,
+// "_" for every character other than a letter or digit.
+inline std::string FontFileTestName(const std::string& aPath) {
+  std::string name = aPath.substr(aPath.rfind('/') + 1);
+  name = name.substr(0, name.find('.'));
+  for (char& c : name)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
 }
 
 // "\r\n" shown as "\n"; any other lone "\n" or "\r" shown as "<LF>"/"<CR>".
