@@ -188,8 +188,9 @@ TEST(KeptBitmapTables, ReadOrTellWhyNot) {
     const TKeptTableGlyphs kept(c.Tag, c.Bytes, c.Glyphs, c.Companion == "-" ? nullptr : &c.Companion);
     EXPECT_EQ(kept.Problem(), c.Problem);
     EXPECT_EQ(kept.Readable(), c.Problem.empty());
-    if (c.Problem.empty())
+    if (c.Problem.empty()) {
       EXPECT_EQ(kept.Glyphs(), std::string(c.Tag) == "sbix" ? kOne : kOneAndTwo);
+    }
   }
 }
 

@@ -21,6 +21,10 @@
       leaves the unused ones out must renumber the tables.
   kept_tables_check.py OUT --bitmaps KIND
       the same, with the output first, as the tests' fixture files call it.
+  kept_tables_check.py OUT --with-glyf SOURCE
+      copies SOURCE, a font of bitmaps alone (Noto Color Emoji), with an
+      empty outline per glyph and its glyph names: the font then opens as
+      a TrueType font.
   kept_tables_check.py EXPORTED SOURCE NAMES
       runs ots-sanitize on EXPORTED and prints its messages; then compares
       every table the source has and the exporter copies through (MATH,
@@ -238,6 +242,30 @@ def make_base():
     table = newTable("BASE")
     table.table = base
     return table
+
+
+def with_glyf(source, out):
+    from fontTools.ttLib.tables._g_l_y_f import Glyph
+    font = TTFont(source)
+    glyf = newTable("glyf")
+    glyf.glyphOrder = font.getGlyphOrder()
+    glyf.glyphs = {name: Glyph() for name in glyf.glyphOrder}
+    font["glyf"] = glyf
+    font["loca"] = newTable("loca")
+    font["head"].glyphDataFormat = 0
+    maxp = font["maxp"]
+    maxp.tableVersion = 0x00010000
+    for field in ("maxPoints", "maxContours", "maxCompositePoints", "maxCompositeContours", "maxTwilightPoints",
+                  "maxStorage", "maxFunctionDefs", "maxInstructionDefs", "maxStackElements",
+                  "maxSizeOfInstructions", "maxComponentElements", "maxComponentDepth"):
+        setattr(maxp, field, 0)
+    maxp.maxZones = 1
+    # Glyph names, which the check maps the exported glyphs back by.
+    post = font["post"]
+    post.formatType = 2.0
+    post.extraNames = []
+    post.mapping = {}
+    write_atomically(font, out)
 
 
 def make_unknown(source, out):
@@ -537,6 +565,8 @@ def main():
         make_bitmaps(args[1], args[2])
     elif args[1:2] == ["--bitmaps"]:
         make_bitmaps(args[0], args[2])
+    elif args[1:2] == ["--with-glyf"]:
+        with_glyf(args[2], args[0])
     elif args[:1] == ["--make-unknown"]:
         make_unknown(args[1], args[2])
     else:
