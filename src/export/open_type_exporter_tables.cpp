@@ -892,7 +892,7 @@ void TOpenTypeExporter::CopyRawTables() {
         size_t(i) < keptTables.size() && keptTables[size_t(i)].Tag() == tag ? &keptTables[size_t(i)] : nullptr;
     // A table added after the copy was read is read now.
     std::optional<TKeptTableGlyphs> reread;
-    if (!kept) kept = &reread.emplace(tag, data, int32_t(sourceIds.size()));
+    if (!kept) kept = &reread.emplace(ReadKeptTable(tables, i, int32_t(sourceIds.size())));
     if (!kept->Readable()) {
       if (!unchanged) {
         AddWarning("Table '" + tag + "' left out: its glyph references cannot be read (" + kept->Problem() +
@@ -901,15 +901,22 @@ void TOpenTypeExporter::CopyRawTables() {
       }
       AddWarning("Table '" + tag + "' copied unchanged with every glyph kept: its glyph references cannot be read (" +
                  kept->Problem() + ").");
-    } else if (!kept->Glyphs().empty()) {
+    } else {
       std::string problem;
       std::string out;
-      if (!kept->Renumber(newIds, out, problem)) {
+      std::vector<uint16_t> leftOut;
+      if (!kept->Renumber(newIds, font.Count(), out, problem, &leftOut)) {
         AddWarning("Table '" + tag + "' left out: its glyph ids cannot be renumbered (" + problem + ").");
         continue;
       }
       if (out != data) renumbered.push_back(tag);
       data = std::move(out);
+      // A bitmap pair says it once, by its data table.
+      const std::string companion = TKeptTableGlyphs::CompanionTag(tag);
+      if (!leftOut.empty() && (tag == "sbix" || tag == "EBDT" || tag == "CBDT"))
+        AddWarning(std::to_string(leftOut.size()) + (leftOut.size() == 1 ? " glyph's bitmaps" : " glyphs' bitmaps") +
+                   " left out of '" + (companion.empty() ? tag : companion + "' and '" + tag) +
+                   "' with the glyphs that are not written.");
     }
     auto table = std::make_unique<TTableUnknown>(source.TableTag());
     if (!data.empty()) table->MemoryStream().WriteBuffer(data.data(), int64_t(data.size()));

@@ -4,6 +4,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "fontdata/kept_bitmap_tables.h"
+
 namespace vc {
 
 namespace {
@@ -207,7 +209,7 @@ namespace {
 
 // Tables that are known to hold no glyph ids.
 bool HoldsNoGlyphs(const std::string& aTag) {
-  static const char* const kTags[] = {"cvt ", "fpgm", "prep", "ltag", "trak", "meta", "name", "OS/2"};
+  static const char* const kTags[] = {"cvt ", "fpgm", "prep", "ltag", "trak", "meta", "name", "OS/2", "EBSC"};
   return std::any_of(std::begin(kTags), std::end(kTags), [&](const char* aKnown) { return aTag == aKnown; });
 }
 
@@ -218,8 +220,41 @@ void PutU16(std::string& aBytes, size_t aAt, uint32_t aValue) {
 
 }  // namespace
 
-TKeptTableGlyphs::TKeptTableGlyphs(const std::string& aTag, const std::string& aBytes, int32_t aNumGlyphs)
-    : fTag(aTag), fBytes(aBytes) {
+std::string TKeptTableGlyphs::CompanionTag(const std::string& aTag) {
+  if (aTag == "EBLC") return "EBDT";
+  if (aTag == "EBDT") return "EBLC";
+  if (aTag == "CBLC") return "CBDT";
+  if (aTag == "CBDT") return "CBLC";
+  return "";
+}
+
+TKeptTableGlyphs::TKeptTableGlyphs(const std::string& aTag, const std::string& aBytes, int32_t aNumGlyphs,
+                                   const std::string* aCompanion)
+    : fTag(aTag), fBytes(aBytes), fNumGlyphs(aNumGlyphs) {
+  if (!CompanionTag(fTag).empty() || fTag == "sbix") {
+    try {
+      if (fTag == "sbix") {
+        fSbix = std::make_shared<const TSbixTable>(fBytes, aNumGlyphs);
+        fGlyphs = fSbix->Glyphs();
+      } else if (!aCompanion) {
+        fProblem = fTag == "EBLC" || fTag == "CBLC" ? "no " + CompanionTag(fTag) + " table holds its bitmaps"
+                                                    : "no " + CompanionTag(fTag) + " table locates its bitmaps";
+        return;
+      } else {
+        fBitmapData = fTag == "EBDT" || fTag == "CBDT";
+        const std::string locationTag = fBitmapData ? CompanionTag(fTag) : fTag;
+        fBitmapLocations = std::make_shared<const TBitmapLocations>(
+            locationTag, fBitmapData ? *aCompanion : fBytes, fBitmapData ? fBytes : *aCompanion, aNumGlyphs);
+        fGlyphs = fBitmapLocations->Glyphs();
+      }
+      fReadable = true;
+    } catch (const TBitmapTableDamage& e) {
+      fBitmapLocations.reset();
+      fSbix.reset();
+      fProblem = e.what();
+    }
+    return;
+  }
   TKeptTableReader reader(fBytes, aNumGlyphs);
   try {
     if (fTag == "MATH") {
@@ -346,11 +381,47 @@ bool TKeptTableGlyphs::RenumberCoverage(const TSite& aSite, const std::vector<in
   return true;
 }
 
-bool TKeptTableGlyphs::Renumber(const std::vector<int32_t>& aNewIds, std::string& aOut, std::string& aProblem) const {
+bool TKeptTableGlyphs::RenumberBitmaps(const std::vector<int32_t>& aNewIds, int32_t aWrittenGlyphs,
+                                       std::string& aOut, std::string& aProblem,
+                                       std::vector<uint16_t>* aLeftOut) const {
+  // Unchanged: every glyph it holds keeps its id (sbix: every glyph, since
+  // it has a record for each).
+  bool unchanged = !fSbix || aWrittenGlyphs == fNumGlyphs;
+  if (fSbix)
+    for (int32_t g = 0; unchanged && g < fNumGlyphs; ++g) unchanged = NewId(aNewIds, uint32_t(g)) == g;
+  else
+    for (const uint16_t g : fGlyphs) unchanged = unchanged && NewId(aNewIds, g) == g;
+  if (unchanged) {
+    aOut = fBytes;
+    return true;
+  }
+  const TBitmapRenumbering to{aNewIds, aWrittenGlyphs};
+  std::vector<uint16_t> leftOut;
+  std::string out, other;
+  try {
+    if (fSbix)
+      fSbix->Write(to, fBytes, out, leftOut);
+    else if (fBitmapData)
+      fBitmapLocations->Write(to, &fBytes, other, out, leftOut);
+    else
+      fBitmapLocations->Write(to, nullptr, out, other, leftOut);
+  } catch (const TBitmapTableDamage& e) {
+    aProblem = e.what();
+    return false;
+  }
+  aOut = std::move(out);
+  if (aLeftOut) *aLeftOut = std::move(leftOut);
+  return true;
+}
+
+bool TKeptTableGlyphs::Renumber(const std::vector<int32_t>& aNewIds, int32_t aWrittenGlyphs, std::string& aOut,
+                                std::string& aProblem, std::vector<uint16_t>* aLeftOut) const {
   if (!fReadable) {
     aProblem = fProblem;
     return false;
   }
+  if (aLeftOut) aLeftOut->clear();
+  if (fSbix || fBitmapLocations) return RenumberBitmaps(aNewIds, aWrittenGlyphs, aOut, aProblem, aLeftOut);
   std::string bytes = fBytes;
   for (const TSite& site : fSites) {
     if (site.Kind != TSiteKind::skSingle) {

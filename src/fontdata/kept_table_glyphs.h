@@ -17,19 +17,36 @@
 // ids are mapped to names. A table of a format no
 // reader knows, or one that does not read whole, is unreadable: its
 // references are unknown and it cannot be renumbered.
+//
+// The embedded bitmap tables (kept_bitmap_tables.h) are written again
+// instead: EBLC and EBDT (CBLC and CBDT) are read together, each with the
+// other as its companion, and sbix holds a record per glyph of the font.
+// Renumbering them leaves out the bitmaps of glyphs without a new id
+// rather than failing, and says whose.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vc {
+
+class TBitmapLocations;
+class TSbixTable;
 
 class TKeptTableGlyphs {
 public:
   // Reads the bytes of the table tagged aTag (four characters, blanks
   // padded) from a font of aNumGlyphs glyphs. Never raises: a damaged table
   // or an id at or above aNumGlyphs leaves it unreadable, with the reason.
-  TKeptTableGlyphs(const std::string& aTag, const std::string& aBytes, int32_t aNumGlyphs);
+  // aCompanion: the bytes of the table CompanionTag names, where the font
+  // has it (a bitmap table without its companion is unreadable).
+  TKeptTableGlyphs(const std::string& aTag, const std::string& aBytes, int32_t aNumGlyphs,
+                   const std::string* aCompanion = nullptr);
+
+  // The table a table of aTag is read with ("EBDT" for "EBLC" and the
+  // reverse, "CBDT" and "CBLC"); empty for every other tag.
+  static std::string CompanionTag(const std::string& aTag);
 
   const std::string& Tag() const { return fTag; }
   // A reader knows the format and read the table whole.
@@ -41,15 +58,23 @@ public:
   // unreadable table.
   const std::vector<uint16_t>& Glyphs() const { return fGlyphs; }
 
-  // The table with each referenced glyph g renumbered to aNewIds[g]. Returns
-  // false and leaves aOut unchanged when the table is unreadable, a
-  // referenced glyph has no new id (outside aNewIds, negative or above
-  // 65535), two covered glyphs get one id, or a coverage cannot be written
-  // again: it must move past the table's end and an offset to it cannot
-  // reach that far, or its glyphs move while a record array it addresses
-  // does not hold one record per covered glyph; aProblem then tells which.
-  // A coverage keeps its format and place where the new glyphs fit them.
-  bool Renumber(const std::vector<int32_t>& aNewIds, std::string& aOut, std::string& aProblem) const;
+  // The table with each referenced glyph g renumbered to aNewIds[g], for a
+  // file of aWrittenGlyphs glyphs. Returns false and leaves aOut unchanged
+  // when the table is unreadable, a referenced glyph has no new id (outside
+  // aNewIds, negative or above 65535), two covered glyphs get one id, or a
+  // coverage cannot be written again: it must move past the table's end
+  // and an offset to it cannot reach that far, or its glyphs move while a
+  // record array it addresses does not hold one record per covered glyph;
+  // aProblem then tells which. A coverage keeps its format and place where
+  // the new glyphs fit them.
+  //
+  // A bitmap table leaves out the bitmaps of glyphs without a new id (and
+  // those built of them) and adds those glyphs to aLeftOut, ascending; it
+  // fails only when two of its glyphs get one id or (sbix) a new id lies at
+  // or above aWrittenGlyphs. Where no glyph of it moves and the glyph count
+  // stays, it is returned as it was read.
+  bool Renumber(const std::vector<int32_t>& aNewIds, int32_t aWrittenGlyphs, std::string& aOut,
+                std::string& aProblem, std::vector<uint16_t>* aLeftOut = nullptr) const;
 
 private:
   // One place of glyph ids: a single id at Offset, or a coverage table at
@@ -75,10 +100,18 @@ private:
   };
   bool RenumberCoverage(const TSite& aSite, const std::vector<int32_t>& aNewIds, std::string& aBytes,
                         std::string& aProblem) const;
+  bool RenumberBitmaps(const std::vector<int32_t>& aNewIds, int32_t aWrittenGlyphs, std::string& aOut,
+                       std::string& aProblem, std::vector<uint16_t>* aLeftOut) const;
   friend class TKeptTableReader;
 
   std::string fTag;
   std::string fBytes;
+  int32_t fNumGlyphs = 0;
+  // A bitmap table read: the pair this table belongs to (and whether it is
+  // the pair's data table), or sbix.
+  std::shared_ptr<const TBitmapLocations> fBitmapLocations;
+  bool fBitmapData = false;
+  std::shared_ptr<const TSbixTable> fSbix;
   bool fReadable = false;
   std::string fProblem;
   std::vector<TSite> fSites;

@@ -17,11 +17,7 @@ TExportGlyphFilter::TExportGlyphFilter(TFontContainer& aFont, TGlyphExportOption
   fSourceGlyphIds = KeptTableGlyphOrder(aFont);
   TUnknownTables& tables = aFont.UnknownTables();
   for (int i = 0; i < tables.Count(); ++i) {
-    TMemoryStream& bytes = tables.Items(i).MemoryStream();
-    const TKeptTableGlyphs& kept = fKeptTables.emplace_back(
-        TagToString(PadTag(tables.Items(i).TableTag())),
-        std::string(reinterpret_cast<const char*>(bytes.Memory()), size_t(bytes.Size())),
-        int32_t(fSourceGlyphIds.size()));
+    const TKeptTableGlyphs& kept = fKeptTables.emplace_back(ReadKeptTable(tables, i, int32_t(fSourceGlyphIds.size())));
     if (!kept.Readable()) fUnreadable = true;
     for (const uint16_t glyph : kept.Glyphs()) fReferenced.insert(fSourceGlyphIds[glyph]);
   }

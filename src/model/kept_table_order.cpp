@@ -1,7 +1,6 @@
 #include "model/kept_table_order.h"
 
 #include "fontdata/font_stream_helpers.h"
-#include "fontdata/kept_table_glyphs.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "model/table_stream.h"
@@ -31,6 +30,16 @@ std::string BytesOf(TTableUnknown& aTable) {
 
 }  // namespace
 
+TKeptTableGlyphs ReadKeptTable(const TUnknownTables& aTables, int aIndex, int32_t aNumGlyphs) {
+  TTableUnknown& table = aTables.Items(aIndex);
+  const std::string tag = TagToString(PadTag(table.TableTag()));
+  const std::string companionTag = TKeptTableGlyphs::CompanionTag(tag);
+  std::string companion;
+  TTableUnknown* other = companionTag.empty() ? nullptr : aTables.TableByTag(TTag(companionTag.c_str()));
+  if (other) companion = BytesOf(*other);
+  return TKeptTableGlyphs(tag, BytesOf(table), aNumGlyphs, other ? &companion : nullptr);
+}
+
 void BindKeptTables(TFontContainer& aFont) { aFont.UnknownTables().SetGlyphOrder(CurrentOrder(aFont)); }
 
 std::vector<int64_t> KeptTableGlyphOrder(TFontContainer& aFont) {
@@ -57,9 +66,9 @@ void KeptTablesInGlyphOrder(TFontContainer& aFont, TUnknownTables& aOut, std::ve
     TTableUnknown& source = tables.Items(i);
     std::string bytes = BytesOf(source);
     if (!unchanged) {
-      const TKeptTableGlyphs kept(TagToString(PadTag(source.TableTag())), bytes, int32_t(order.size()));
+      const TKeptTableGlyphs kept = ReadKeptTable(tables, i, int32_t(order.size()));
       std::string renumbered, problem;
-      if (!kept.Renumber(ids, renumbered, problem)) {
+      if (!kept.Renumber(ids, aFont.Count(), renumbered, problem)) {
         aStale.push_back(kept.Tag());
         continue;
       }

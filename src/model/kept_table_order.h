@@ -13,10 +13,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fontdata/kept_table_glyphs.h"
+
 namespace vc {
 
 class TFontContainer;
 class TUnknownTables;
+
+// The kept table aIndex of aTables read for a font of aNumGlyphs glyphs,
+// with its companion table where it has one (TKeptTableGlyphs::CompanionTag).
+TKeptTableGlyphs ReadKeptTable(const TUnknownTables& aTables, int aIndex, int32_t aNumGlyphs);
 
 // Binds the font's kept tables to its current glyph order.
 void BindKeptTables(TFontContainer& aFont);

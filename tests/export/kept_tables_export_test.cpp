@@ -22,6 +22,7 @@
 #include "model/table_stream.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_garbagecollector.h"
+#include "support/fixture_files.h"
 #include "support/oracle.h"
 #include "support/requires.h"
 #include "support/temp_folder.h"
@@ -240,6 +241,52 @@ TEST_F(KeptTables, AProjectSaveWritesOnlyTablesThatFollowTheGlyphs) {
   EXPECT_EQ(font.UnknownTables().Count(), 2);
 }
 
+// Noto Color Emoji (its colour bitmaps, given empty outlines so that it
+// opens): an export with glyphs left out keeps every bitmap of a written
+// glyph, and the glyphs its bitmaps alone reach.
+TEST_F(KeptTables, ColourEmojiKeepTheirBitmaps) {
+  const std::string emoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+  VC_REQUIRE_FILE(emoji);
+  const std::string source = testing::OracleFixtureFile(kOracle, "kept-emoji.ttf", {"--with-glyf", emoji});
+  ASSERT_FALSE(source.empty());
+  std::vector<std::string> warnings;
+  int32_t glyphs = 0;
+  const std::string file = Export(source, warnings, glyphs);
+  const std::string text = Joined(warnings);
+  EXPECT_EQ(text.find("'CBDT' left out"), std::string::npos) << text;
+  EXPECT_EQ(Check(file, source), "ok\n") << text;
+}
+
+// Bitmap tables follow a deleted glyph into a project save: its bitmaps,
+// and the composites built of it, are left out, the rest written by the
+// new glyph order.
+TEST_F(KeptTables, AProjectSaveWritesBitmapTablesWithoutTheDeletedGlyphs) {
+  const std::string source = testing::OracleFixtureFile(kOracle, "kept-ebdt.ttf", {"--bitmaps", "ebdt"});
+  ASSERT_FALSE(source.empty());
+  TFontContainer font;
+  TOpenTypeImporter importer(&font);
+  importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+  importer.ImportFromFile(source);
+  font.BeginUpdate();
+  for (int32_t i = 0; i < font.Count(); ++i)
+    if (font.Items(i)->Name() == "part") font.Items(i)->MarkForDeletion();
+  font.PrepareForGlyphDeletion();
+  font.DataForUndoStored();
+  font.EndUpdate();
+  ASSERT_EQ(font.Count(), 22);
+  TUnknownTables tables;
+  std::vector<std::string> stale;
+  KeptTablesInGlyphOrder(font, tables, stale);
+  EXPECT_TRUE(stale.empty());
+  ASSERT_EQ(tables.Count(), 2);
+  const TKeptTableGlyphs saved = ReadKeptTable(tables, 0, font.Count());
+  ASSERT_TRUE(saved.Readable()) << saved.Problem();
+  std::vector<std::string> names;
+  for (const uint16_t g : saved.Glyphs()) names.push_back(font.Items(g)->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "comp", "L",
+                                             "M", "N"}));
+}
+
 // A table no reader knows keeps every glyph at its place, or is left out
 // when the file cannot; a MATH glyph the destination leaves out leaves
 // MATH out. Each case is said in the warnings.
@@ -307,6 +354,62 @@ TEST_F(KeptTables, TablesThatCannotBeRenumberedAreKeptWholeOrLeftOut) {
     for (const std::string& tag : c.Tables) EXPECT_NE(written.UnknownTables().TableByTag(TTag(tag.c_str())), nullptr) << tag;
     for (const std::string& tag : c.NotTables)
       EXPECT_EQ(written.UnknownTables().TableByTag(TTag(tag.c_str())), nullptr) << tag;
+  }
+}
+
+// The oracle's bitmap fonts (tests/export/oracle/kept_tables_check.py):
+// their bitmap tables are written again for the glyphs the export keeps,
+// with the glyphs reached through the bitmaps alone (a composite's parts,
+// the glyph a 'dupe' repeats) kept; a glyph the destination leaves out
+// takes its bitmaps, and those built of it, with it, and the export says so.
+TEST_F(KeptTables, BitmapTablesFollowTheGlyphs) {
+  struct TFont {
+    const char* Kind;
+    int32_t Glyphs;       // written
+    const char* Unused;   // the glyphs left out as unused
+    const char* Changed;  // the warning on the renumbered tables
+    const char* LeftOut;  // the warning when "part" is not written
+  };
+  const TFont fonts[] = {
+      {"ebdt", 19, "4 glyphs left out: unused1, unused2, unused3, unused4.\n",
+       "2 tables changed: EBDT, EBLC (glyph ids renumbered to the written glyph order).",
+       "2 glyphs' bitmaps left out of 'EBLC' and 'EBDT' with the glyphs that are not written."},
+      {"cbdt", 19, "4 glyphs left out: unused1, unused2, unused3, unused4.\n",
+       "2 tables changed: CBDT, CBLC (glyph ids renumbered to the written glyph order).",
+       "1 glyph's bitmaps left out of 'CBLC' and 'CBDT' with the glyphs that are not written."},
+      // sbix gives "comp.big" no image.
+      {"sbix", 18, "5 glyphs left out: unused1, unused2, unused3, unused4, comp.big.\n",
+       "1 table changed: sbix (glyph ids renumbered to the written glyph order).",
+       "2 glyphs' bitmaps left out of 'sbix' with the glyphs that are not written."},
+  };
+  const auto sortByName = [](TFontContainer& aFont) { aFont.SortGlyphs(TGlyphSortBy::gsbName); };
+  const auto excludePart = [](TFontContainer& aFont) {
+    for (int32_t i = 0; i < aFont.Count(); ++i)
+      if (aFont.Items(i)->Name() == "part") aFont.Items(i)->SetExportOptions(TGlyphExportOptions{TGlyphExportOption::eoNone});
+  };
+  for (const TFont& f : fonts) {
+    SCOPED_TRACE(f.Kind);
+    const std::string source = testing::OracleFixtureFile(kOracle, std::string("kept-") + f.Kind + ".ttf",
+                                                          {"--bitmaps", f.Kind});
+    ASSERT_FALSE(source.empty());
+    std::vector<std::string> warnings;
+    int32_t glyphs = 0;
+    std::string file = Export(source, warnings, glyphs);
+    std::string text = Joined(warnings);
+    EXPECT_EQ(glyphs, f.Glyphs);
+    EXPECT_NE(text.find(f.Unused), std::string::npos) << text;
+    EXPECT_NE(text.find(f.Changed), std::string::npos) << text;
+    EXPECT_EQ(Check(file, source), "ok\n") << text;
+
+    file = Export(source, warnings, glyphs, sortByName);
+    EXPECT_EQ(Check(file, source), "ok\n") << Joined(warnings);
+
+    file = Export(source, warnings, glyphs, excludePart);
+    text = Joined(warnings);
+    EXPECT_EQ(glyphs, f.Glyphs - 1);
+    EXPECT_NE(text.find(f.LeftOut), std::string::npos) << text;
+    EXPECT_EQ(text.find("left out: its glyph"), std::string::npos) << text;
+    EXPECT_EQ(Check(file, source).find("ots-sanitize"), std::string::npos);
   }
 }
 

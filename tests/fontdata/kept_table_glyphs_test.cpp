@@ -74,12 +74,12 @@ TEST(KeptTableGlyphs, RenumbersSharedSubtablesOnce) {
   // Were the shared coordinate patched twice, 7 would become 3, then 9.
   std::vector<int32_t> ids = {0, 1, 2, 9, 4, 5, 6, 3, 8, 9};
   std::string out, problem;
-  ASSERT_TRUE(kept.Renumber(ids, out, problem)) << problem;
+  ASSERT_TRUE(kept.Renumber(ids, int32_t(ids.size()), out, problem)) << problem;
   EXPECT_EQ(At(out, 42), 3);
   EXPECT_EQ(out.substr(0, 42), SharedBase(7).substr(0, 42));
   ids[7] = -1;
   std::string unchanged = "untouched";
-  EXPECT_FALSE(kept.Renumber(ids, unchanged, problem));
+  EXPECT_FALSE(kept.Renumber(ids, int32_t(ids.size()), unchanged, problem));
   EXPECT_EQ(problem, "the glyph 7 it references is left out");
   EXPECT_EQ(unchanged, "untouched");
 }
@@ -107,7 +107,7 @@ TEST(KeptTableGlyphs, RefusesNumbersThatACoverageCannotHold) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Problem);
     std::string out, problem;
-    EXPECT_EQ(kept.Renumber(c.Ids, out, problem), c.Problem.empty());
+    EXPECT_EQ(kept.Renumber(c.Ids, int32_t(c.Ids.size()), out, problem), c.Problem.empty());
     EXPECT_EQ(problem, c.Problem);
     if (c.Problem.empty()) {
       EXPECT_EQ(At(out, 22), c.First);
@@ -165,7 +165,7 @@ TEST(KeptTableGlyphs, WritesACoverageAgainWhenItsGlyphsMove) {
     const TKeptTableGlyphs kept("MATH", c.Table, 10);
     ASSERT_TRUE(kept.Readable()) << kept.Problem();
     std::string out, problem;
-    EXPECT_EQ(kept.Renumber(c.Ids, out, problem), c.Problem.empty());
+    EXPECT_EQ(kept.Renumber(c.Ids, int32_t(c.Ids.size()), out, problem), c.Problem.empty());
     EXPECT_EQ(problem, c.Problem);
     if (c.Problem.empty()) {
       EXPECT_EQ(out, c.Want);

@@ -44,6 +44,7 @@ inline std::string DebianPackageOf(const std::string& aPath) {
       {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", "fonts-dejavu-core"},
       {"/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf", "fonts-dejavu-core"},
       {"/usr/share/fonts/truetype/dejavu/", "fonts-dejavu-extra"},
+      {"/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", "fonts-noto-color-emoji"},
       {"/usr/share/fonts/truetype/noto/", "fonts-noto-core"},
       {"/usr/share/fonts/opentype/noto/", "fonts-noto-cjk"},
       {"/usr/share/fonts/opentype/cantarell/", "fonts-cantarell"},
