@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -29,6 +30,17 @@ QLabel* NamedLabel(const char* aName, const QString& aText, QWidget* aParent) {
   auto* label = new QLabel(aText, aParent);
   label->setObjectName(QString::fromLatin1(aName));
   return label;
+}
+
+// aFont aFactor times as large, in the unit it is sized in: the dialog's
+// font is sized in pixels, and its point size then reads -1.
+QFont ScaledFont(const QFont& aFont, double aFactor) {
+  QFont font = aFont;
+  if (aFont.pixelSize() > 0)
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(aFont.pixelSize() * aFactor))));
+  else if (aFont.pointSizeF() > 0)
+    font.setPointSizeF(aFont.pointSizeF() * aFactor);
+  return font;
 }
 
 std::string VersionText(const TVersionRec& aVersion) {
@@ -157,13 +169,10 @@ void TAbstractAboutDialog::SetCredits(const std::string& aCredits) {
 void TAbstractAboutDialog::ArrangeControls() {
   if (!fCreated) return;
   const QFont base = font();
-  const double height = base.pointSizeF() > 0 ? base.pointSizeF() : 9.0;
-  QFont name = base;
-  name.setPointSizeF(height * 1.5);
+  QFont name = ScaledFont(base, 1.5);
   name.setBold(true);
   lblAppName->setFont(name);
-  QFont larger = base;
-  larger.setPointSizeF(height * 1.2);
+  const QFont larger = ScaledFont(base, 1.2);
   lblVersion->setFont(larger);
   lblCopyright->setFont(larger);
   DrawCredits();
@@ -172,9 +181,8 @@ void TAbstractAboutDialog::ArrangeControls() {
 void TAbstractAboutDialog::DrawCredits() {
   if (!imgCredits) return;
   const int width = std::max(pnlCredits->viewport()->width(), 100);
-  QFont font(QStringLiteral("Arial"));
-  const double size = this->font().pointSizeF() > 0 ? this->font().pointSizeF() : 9.0;
-  font.setPointSize(static_cast<int>(std::lround(0.8 * size)));
+  QFont font = ScaledFont(this->font(), 0.8);
+  font.setFamily(QStringLiteral("Arial"));
   const QString text = QString::fromStdString(fCredits);
   const QFontMetrics metrics(font);
   const QRect needed = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::AlignHCenter | Qt::AlignTop, text);

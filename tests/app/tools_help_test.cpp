@@ -476,6 +476,12 @@ TEST_F(Dialogs, AboutShowsVersionMemoryAndTheCrashButtonAfterFourTwo) {
   EXPECT_EQ(about.findChild<QLabel*>("lblAppName")->text(), "Vellumcraft");
   EXPECT_EQ(about.findChild<QLabel*>("lblMemory")->text().toStdString(), BytesToSizeText(MemTotalFromProc()));
   EXPECT_GT(about.findChild<QLabel*>("imgCredits")->height(), 100);
+  // The dialog's font is sized in pixels: the name and the version are
+  // larger than it in that unit, not a fixed point size.
+  const int base = about.font().pixelSize();
+  ASSERT_GT(base, 0);
+  EXPECT_EQ(about.findChild<QLabel*>("lblAppName")->font().pixelSize(), std::lround(1.5 * base));
+  EXPECT_EQ(about.findChild<QLabel*>("lblVersion")->font().pixelSize(), std::lround(1.2 * base));
   about.grab().save(QDir::temp().filePath("vc-about.png"));
 
   auto* crash = about.findChild<QToolButton*>("sbCrash");
