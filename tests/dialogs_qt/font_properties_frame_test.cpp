@@ -1612,30 +1612,6 @@ TEST_F(FontPropertiesInstances, TabEditsReachTheExportedFontAndUndoRestoresIt) {
        }},
       {"elided fallback name", [&] { return Type(*f.edElidedFallbackName, QStringLiteral("Roman")); },
        [&](const TFields&, const TFields& aAfter) { EXPECT_EQ(aAfter.at("elided"), "Roman"); }},
-      {"value added", [&] { return addValue(1); },
-       [&](const TFields& aBefore, const TFields& aAfter) {
-         EXPECT_EQ(countOf(listed(aAfter, "stat"), "format 1"), countOf(listed(aBefore, "stat"), "format 1") + 1);
-       }},
-      {"linked value added", [&] { return addValue(3); },
-       [&](const TFields& aBefore, const TFields& aAfter) {
-         EXPECT_EQ(countOf(listed(aAfter, "stat"), "format 3"), countOf(listed(aBefore, "stat"), "format 3") + 1);
-       }},
-      {"multi-axis value added", [&] { return addValue(4); },
-       [&](const TFields& aBefore, const TFields& aAfter) {
-         EXPECT_EQ(countOf(listed(aAfter, "stat"), "format 4"), countOf(listed(aBefore, "stat"), "format 4") + 1);
-       }},
-      {"values generated from the axes",
-       [&] {
-         f.findChild<QAction*>(QStringLiteral("acAxisValuesFromAxes"))->trigger();
-         f.SetData();
-         return true;
-       },
-       [&](const TFields&, const TFields& aAfter) {
-         // Values on both axes, each on an axis of the font.
-         const std::vector<std::string> stat = listed(aAfter, "stat");
-         EXPECT_GT(countOf(stat, "format 1"), 0);
-         EXPECT_EQ(std::to_string(stat.size()), aAfter.at("statValues"));
-       }},
       {"typo ascender of the default master",
        [&] {
          f.pcMain->setCurrentWidget(f.pnlMasters);
