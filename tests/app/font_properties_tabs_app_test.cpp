@@ -17,21 +17,25 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/main_frm.h"
 #include "app_test_environment.h"
 #include "dialogs/qt/font_properties_frame.h"
 #include "document/true_type_font_manager.h"
 #include "documents_test_support.h"
+#include "dialogs_qt/font_properties_list_support.h"
 #include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
@@ -43,6 +47,9 @@
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "views/qt/axislocation.h"
+#include "views/qt/font_overview.h"
+#include "views/qt/frame_glyph.h"
+#include "views/qt/glyph_list_view.h"
 
 namespace vc {
 namespace {
@@ -116,6 +123,26 @@ protected:
     EXPECT_TRUE(WaitFor([&] { return driven && !QApplication::activeModalWidget(); }, 15000));
     drive.stop();
   }
+  // Double-clicks the overview's cell of aName; the glyph window that
+  // opened, once it is the active document.
+  TFrameGlyph* OpenGlyphWindow(const std::string& aName) {
+    auto* pages = fWindow->findChild<QStackedWidget*>("pgDocuments");
+    auto* overview = qobject_cast<TDockPanelFont*>(pages->currentWidget());
+    if (!overview || !overview->FrameFont()) return nullptr;
+    TGlyphListView& list = *overview->FrameFont()->GlyphListView();
+    int32_t item = -1;
+    for (int32_t i = 0; i < list.CellCount() && item < 0; ++i)
+      if (TGlyphContainer* g = list.CellGlyph(i); g && g->Name() == aName) item = i;
+    if (item < 0) return nullptr;
+    QTabBar& tabs = *fWindow->findChild<QTabBar*>("ChromeTabs1");
+    const int before = tabs.count();
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.GetItemRect(item).center());
+    if (!WaitFor([&] { return tabs.count() == before + 1; })) return nullptr;
+    auto* panel = qobject_cast<TDockPanelGlyph*>(pages->currentWidget());
+    if (!panel || !QTest::qWaitForWindowExposed(panel)) return nullptr;
+    if (!WaitFor([&] { return fWindow->ActiveFormInfo().IsAvailable(); })) return nullptr;
+    return panel->FrameGlyph();
+  }
   void Undo() {
     QAction* undo = fWindow->Action("acEditUndo");
     ASSERT_TRUE(WaitFor([&] { return undo->isEnabled(); }));
@@ -135,10 +162,9 @@ TEST_F(FontPropertiesTabs, TheMastersLocationCommitsByEnterAndByLeavingTheBox) {
   ASSERT_GE(Masters().Count(), 2);
   const int row = Masters()[0].GetIsDefault() ? 1 : 0;
   TFontMaster& master = Masters()[row];
-  QTreeWidget& list = *f.lvMasters;
-  ASSERT_TRUE(WaitFor([&] { return list.topLevelItemCount() == Masters().Count(); }));
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier,
-                    list.visualItemRect(list.topLevelItem(row)).center());
+  QTreeView& list = *f.lvMasters;
+  ASSERT_TRUE(WaitFor([&] { return RowCount(list) == Masters().Count(); }));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(list, row));
   ASSERT_TRUE(WaitFor([&] { return master.Selected() && Masters().SingleSelected() == &master; }));
   const TAxisPanels& rows = f.fMastersAxisLocationBox->AxisPanels();
   ASSERT_GE(rows.size(), 2u);
@@ -169,17 +195,17 @@ TEST_F(FontPropertiesTabs, TheMastersLocationCommitsByEnterAndByLeavingTheBox) {
   ASSERT_TRUE(WaitFor([&] { return master.Coordinates()[1] == secondBefore; }));
   Undo();
   ASSERT_TRUE(WaitFor([&] { return master.Coordinates()[0] == firstBefore; }));
-  EXPECT_TRUE(WaitFor([&] { return list.topLevelItem(row)->text(2).toDouble() == firstBefore; }));
+  EXPECT_TRUE(WaitFor([&] { return Cell(list, row, 2).toDouble() == firstBefore; }));
 }
 
 TEST_F(FontPropertiesTabs, TheAxesTabListsInterAxesAndAPairAddedThroughItsDialogIsUndone) {
   TFontPropertiesFrame& f = *fFrame;
   f.pcMain->setCurrentWidget(f.pnlAxes);
-  QTreeWidget& axes = *f.lvAxes;
-  ASSERT_TRUE(WaitFor([&] { return axes.topLevelItemCount() == 2; }));
+  QTreeView& axes = *f.lvAxes;
+  ASSERT_TRUE(WaitFor([&] { return RowCount(axes) == 2; }));
   QStringList shown;
-  for (int i = 0; i < axes.topLevelItemCount(); ++i)
-    shown << QStringLiteral("%1 (%2)").arg(axes.topLevelItem(i)->text(2), axes.topLevelItem(i)->text(1));
+  for (int i = 0; i < RowCount(axes); ++i)
+    shown << QStringLiteral("%1 (%2)").arg(Cell(axes, i, 2), Cell(axes, i, 1));
   EXPECT_EQ(shown, (QStringList{QStringLiteral("Weight (wght)"), QStringLiteral("Slant (slnt)")}));
 
   // A multi-axis value, then a pair added through the combination dialog.
@@ -189,10 +215,9 @@ TEST_F(FontPropertiesTabs, TheAxesTabListsInterAxesAndAPairAddedThroughItsDialog
   ASSERT_TRUE(WaitFor([&] { return Steps() == steps + 1; }));
   const int row = values.Count() - 1;
   ASSERT_EQ(values.Items(row).format, 4);
-  QTreeWidget& list = *f.lvAxisValues;
-  ASSERT_TRUE(WaitFor([&] { return list.topLevelItemCount() == values.Count(); }));
-  list.scrollToItem(list.topLevelItem(row));
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.topLevelItem(row)).center());
+  QTreeView& list = *f.lvAxisValues;
+  ASSERT_TRUE(WaitFor([&] { return RowCount(list) == values.Count(); }));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(list, row));
   ASSERT_TRUE(WaitFor([&] { return f.btnAxisValueMultiAdd->isEnabled(); }));
   TStatAxisValue& value = values.Items(row);
   const int pairs = value.axisCombinations.Count();
@@ -212,7 +237,7 @@ TEST_F(FontPropertiesTabs, TheAxesTabListsInterAxesAndAPairAddedThroughItsDialog
   EXPECT_EQ(Steps(), steps + 2);
   EXPECT_EQ(TagToString(value.axisCombinations.Items(pairs).axis->AxisTag), "slnt");
   EXPECT_DOUBLE_EQ(value.axisCombinations.Items(pairs).value, -7.5);
-  EXPECT_TRUE(WaitFor([&] { return f.lvAxisValueMulti->topLevelItemCount() == pairs + 1; }));
+  EXPECT_TRUE(WaitFor([&] { return RowCount(*f.lvAxisValueMulti) == pairs + 1; }));
 
   Undo();
   ASSERT_TRUE(WaitFor([&] { return values.Items(row).axisCombinations.Count() == pairs; }));
@@ -226,10 +251,10 @@ TEST_F(FontPropertiesTabs, RenamingAnInstanceIsOneStepThatUndoTakesBack) {
   TFontPropertiesFrame& f = *fFrame;
   f.pcMain->setCurrentWidget(f.pnlInstances);
   TVarInstances& instances = fDocument->FontContainer().VarInstances();
-  QTreeWidget& list = *f.lvInstances;
-  ASSERT_TRUE(WaitFor([&] { return list.topLevelItemCount() == instances.Count() && instances.Count() > 1; }));
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.topLevelItem(1)).center());
-  const int index = list.topLevelItem(1)->data(0, Qt::UserRole).toInt();
+  QTreeView& list = *f.lvInstances;
+  ASSERT_TRUE(WaitFor([&] { return RowCount(list) == instances.Count() && instances.Count() > 1; }));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(list, 1));
+  const int index = RowItem(list, 1);
   ASSERT_TRUE(WaitFor([&] { return instances[index].Selected; }));
   const std::string before = instances[index].StyleName.DefaultName();
   ASSERT_TRUE(WaitFor([&] { return f.edInstanceName->text() == QString::fromStdString(before); }));
@@ -238,13 +263,44 @@ TEST_F(FontPropertiesTabs, RenamingAnInstanceIsOneStepThatUndoTakesBack) {
   QTest::keyClick(f.edInstanceName, Qt::Key_Return);
   ASSERT_TRUE(WaitFor([&] { return Steps() == steps + 1; }));
   EXPECT_EQ(instances[index].StyleName.DefaultName(), "Hairline");
-  EXPECT_TRUE(WaitFor([&] { return list.topLevelItem(1)->text(1) == QStringLiteral("Hairline"); }));
+  EXPECT_TRUE(WaitFor([&] { return Cell(list, 1, 1) == QStringLiteral("Hairline"); }));
   Undo();
   ASSERT_TRUE(WaitFor([&] { return instances[index].StyleName.DefaultName() == before; }));
   EXPECT_TRUE(WaitFor([&] { return f.edInstanceName->text() == QString::fromStdString(before); }));
   EXPECT_TRUE(WaitFor([&] { return f.ViewCounter() == fWindow->ActiveFormInfo().Counter(); }));
   const std::string path = (std::filesystem::temp_directory_path() / "font_properties_instances_app.png").string();
   EXPECT_TRUE(fDock->grab().save(QString::fromStdString(path)));
+}
+
+// The masters list drives the glyph window: a double click on a master's
+// row shows the glyph at that master, in the window and in the active-form
+// record the other panels read.
+TEST_F(FontPropertiesTabs, ADoubleClickOnAMasterRowMovesTheGlyphWindowToThatMaster) {
+  TFontPropertiesFrame& f = *fFrame;
+  TFrameGlyph* glyph = OpenGlyphWindow("a");
+  ASSERT_NE(glyph, nullptr);
+  const int steps = Steps();
+  auto shown = [&] { return glyph->ControllerGlyph().BaseLayerInstance().Layer(); };
+  f.pcMain->setCurrentWidget(f.pnlMasters);
+  QTreeView& list = *f.lvMasters;
+  ASSERT_TRUE(WaitFor([&] { return RowCount(list) == Masters().Count() && Masters().Count() >= 2; }));
+  // Each master other than the one shown, then back to the first.
+  std::vector<int> rows;
+  for (int row = 0; row < Masters().Count(); ++row)
+    if (static_cast<TBaseLayer*>(&Masters()[row]) != shown()) rows.push_back(row);
+  ASSERT_FALSE(rows.empty());
+  rows.push_back(rows.front() == 0 ? 1 : 0);
+  for (int row : rows) {
+    SCOPED_TRACE(row);
+    TFontMaster& master = Masters()[row];
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(list, row));
+    ASSERT_TRUE(WaitFor([&] { return Masters().SingleSelected() == &master; }));
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(list, row));
+    EXPECT_TRUE(WaitFor([&] { return shown() == static_cast<TBaseLayer*>(&master); }));
+    EXPECT_EQ(fWindow->ActiveFormInfo().BaseLayer(), static_cast<TBaseLayer*>(&master));
+  }
+  // Moving is no edit of the font.
+  EXPECT_EQ(Steps(), steps);
 }
 
 }  // namespace

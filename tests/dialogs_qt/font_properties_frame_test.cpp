@@ -16,11 +16,12 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QLabel>
@@ -29,8 +30,10 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -41,6 +44,7 @@
 #include "dialogs/font_property_readers.h"
 #include "dialogs/qt/font_properties_frame.h"
 #include "dialogs_qt/dialogs_test_support.h"
+#include "dialogs_qt/font_properties_list_support.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/fontglobalmetrics.h"
 #include "fontdata/name_data_types.h"
@@ -559,6 +563,27 @@ TEST_F(FontPropertiesFrame, SectionsCollapseAndAPictureOfTheTab) {
   SavePicture(f, "font_properties_font_tab.png");
 }
 
+// A change of the screen's density rebuilds the section titles from the
+// panel's font: one point larger and bold.
+TEST_F(FontPropertiesFrame, SectionTitlesFollowAChangeOfTheScreensDensity) {
+  TFontPropertiesFrame& f = *fFrame;
+  QFont panel = f.font();
+  panel.setPointSizeF(13);
+  f.setFont(panel);
+  const std::vector<TFontPropertiesSection*> sections = {f.secFontGeneral, f.secFontLegal, f.secAxisValues,
+                                                          f.secMasterLocation, f.secInstanceLocation};
+  for (TFontPropertiesSection* section : sections) EXPECT_NE(section->Title().font().pointSizeF(), 14);
+  ASSERT_NE(f.window()->windowHandle(), nullptr);
+  QScreen* screen = f.window()->windowHandle()->screen();
+  ASSERT_NE(screen, nullptr);
+  emit screen->logicalDotsPerInchChanged(screen->logicalDotsPerInch());
+  QApplication::processEvents();
+  for (TFontPropertiesSection* section : sections) {
+    EXPECT_DOUBLE_EQ(section->Title().font().pointSizeF(), 14) << section->objectName().toStdString();
+    EXPECT_TRUE(section->Title().font().bold());
+  }
+}
+
 // The fields as fontTools reads them from the exported font ("key=value").
 std::map<std::string, std::string> ExportedFields(TTrueTypeFontManager& aDocument, const std::string& aFile) {
   TIniFileTTFExportOptions options(aDocument.Project().ExportSettings(), "options.ttf");
@@ -664,16 +689,7 @@ protected:
   // Selects the rows as a user clicks them (the first plainly, the others
   // with Ctrl).
   void ClickRows(std::initializer_list<int> aRows) { ClickListRows(*fFrame->lvMasters, aRows); }
-  void ClickListRows(QTreeWidget& list, std::initializer_list<int> aRows) {
-    bool first = true;
-    for (int row : aRows) {
-      list.scrollToItem(list.topLevelItem(row));
-      const QRect rect = list.visualItemRect(list.topLevelItem(row));
-      QTest::mouseClick(list.viewport(), Qt::LeftButton, first ? Qt::NoModifier : Qt::ControlModifier,
-                        rect.center());
-      first = false;
-    }
-  }
+  void ClickListRows(QTreeView& list, std::initializer_list<int> aRows) { vc::testing::ClickRows(list, aRows); }
   QLineEdit& Box(const char* aName) {
     auto* box = fFrame->findChild<QLineEdit*>(QString::fromLatin1(aName));
     EXPECT_NE(box, nullptr) << aName;
@@ -685,14 +701,14 @@ TEST_F(FontPropertiesMasters, ListColumnsDefaultMasterAndCombinedMetrics) {
   TFontPropertiesFrame& f = *fFrame;
   const TVariationAxes& axes = fDocument->FontContainer().VariationAxes();
   EXPECT_EQ(f.pcMain->tabText(f.pcMain->indexOf(f.pnlMasters)), QStringLiteral("%1 Masters").arg(Masters().Count()));
-  ASSERT_EQ(f.lvMasters->columnCount(), 2 + axes.Used());
-  EXPECT_EQ(f.lvMasters->topLevelItemCount(), Masters().Count());
+  ASSERT_EQ(ColumnCount(*f.lvMasters), 2 + axes.Used());
+  EXPECT_EQ(RowCount(*f.lvMasters), Masters().Count());
   for (int i = 0; i < axes.Used(); ++i)
-    EXPECT_EQ(f.lvMasters->headerItem()->text(2 + i), QString::fromStdString(TagToString(axes[i].AxisTag)));
+    EXPECT_EQ(HeaderText(*f.lvMasters, 2 + i), QString::fromStdString(TagToString(axes[i].AxisTag)));
   const int defaultRow = DefaultIndex();
   ASSERT_GE(defaultRow, 0);
-  EXPECT_EQ(f.lvMasters->topLevelItem(defaultRow)->text(0), QStringLiteral("D"));
-  EXPECT_EQ(f.lvMasters->topLevelItem(defaultRow)->text(1), QString::fromStdString(Masters()[defaultRow].GetName()));
+  EXPECT_EQ(Cell(*f.lvMasters, defaultRow, 0), QStringLiteral("D"));
+  EXPECT_EQ(Cell(*f.lvMasters, defaultRow, 1), QString::fromStdString(Masters()[defaultRow].GetName()));
 
   // The default primary master alone: its metrics cannot be left out, and
   // it can be neither deleted nor made the default.
@@ -735,8 +751,7 @@ TEST_F(FontPropertiesMasters, ListColumnsDefaultMasterAndCombinedMetrics) {
   // A double click on a row with one master selected makes it the
   // editing location.
   ClickRows({other});
-  const QRect rect = f.lvMasters->visualItemRect(f.lvMasters->topLevelItem(other));
-  QTest::mouseDClick(f.lvMasters->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+  QTest::mouseDClick(f.lvMasters->viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(*f.lvMasters, other));
   EXPECT_EQ(fHost.ActiveMaster, &Masters()[other]);
 }
 
@@ -776,7 +791,7 @@ TEST_F(FontPropertiesMasters, LocationRowsShowEachAxisAndCommitTheMastersCoordin
   EXPECT_EQ(Steps(), steps + 1);
   EXPECT_DOUBLE_EQ(Masters()[defaultRow].Coordinates()[0], 123);
   EXPECT_DOUBLE_EQ(master.Coordinates()[0], 123);
-  EXPECT_EQ(f.lvMasters->topLevelItem(other)->text(2), QStringLiteral("123"));
+  EXPECT_EQ(Cell(*f.lvMasters, other, 2), QStringLiteral("123"));
   fDocument->PerformUndo(1);
   EXPECT_NE(master.Coordinates()[0], 123);
   // Unreadable text records nothing.
@@ -821,10 +836,10 @@ TEST_F(FontPropertiesMasters, InterpolatedMastersAreReadOnlyAndGaspRangesEditAsS
   click(f.btnGaspDefault);
   TGaspRanges& ranges = fDocument->FontContainer().GaspRanges();
   ASSERT_GT(ranges.Count(), 0);
-  ASSERT_EQ(f.lvGasp->topLevelItemCount(), ranges.Count());
+  ASSERT_EQ(RowCount(*f.lvGasp), ranges.Count());
   for (int i = 0; i < ranges.Count(); ++i) {
-    EXPECT_EQ(f.lvGasp->topLevelItem(i)->text(1), TFontPropertiesFrame::GaspStandardText(ranges[i].RangeGaspBehavior));
-    EXPECT_FALSE(f.lvGasp->topLevelItem(i)->text(0).trimmed().isEmpty());
+    EXPECT_EQ(Cell(*f.lvGasp, i, 1), TFontPropertiesFrame::GaspStandardText(ranges[i].RangeGaspBehavior));
+    EXPECT_FALSE(Cell(*f.lvGasp, i, 0).trimmed().isEmpty());
   }
   const int before = ranges.Count();
   int steps = Steps();
@@ -837,21 +852,21 @@ TEST_F(FontPropertiesMasters, InterpolatedMastersAreReadOnlyAndGaspRangesEditAsS
   for (int i = 0; i < ranges.Count(); ++i)
     if (ranges[i].RangeMaxPPEM == 20) {
       found = true;
-      EXPECT_EQ(f.lvGasp->topLevelItem(i)->text(1), QStringLiteral("Gridfitting"));
-      EXPECT_EQ(f.lvGasp->topLevelItem(i)->text(2), QStringLiteral("Gridfitting"));
+      EXPECT_EQ(Cell(*f.lvGasp, i, 1), QStringLiteral("Gridfitting"));
+      EXPECT_EQ(Cell(*f.lvGasp, i, 2), QStringLiteral("Gridfitting"));
     }
   EXPECT_TRUE(found);
 
-  f.lvGasp->setCurrentItem(f.lvGasp->topLevelItem(0));
+  f.lvGasp->setCurrentIndex(f.lvGasp->model()->index(0, 0));
   fHost.DialogsDouble.GaspAnswer = {ranges[0].RangeMaxPPEM, 15};
   steps = Steps();
   click(f.btnGaspModify);
   EXPECT_EQ(Steps(), steps + 1);
   EXPECT_EQ(ranges[0].RangeGaspBehavior, 15);
-  EXPECT_EQ(f.lvGasp->topLevelItem(0)->text(1), QStringLiteral("Gridfitting & Grayscale"));
-  EXPECT_EQ(f.lvGasp->topLevelItem(0)->text(2), QStringLiteral("Gridfitting & Smoothing"));
+  EXPECT_EQ(Cell(*f.lvGasp, 0, 1), QStringLiteral("Gridfitting & Grayscale"));
+  EXPECT_EQ(Cell(*f.lvGasp, 0, 2), QStringLiteral("Gridfitting & Smoothing"));
 
-  f.lvGasp->setCurrentItem(f.lvGasp->topLevelItem(0));
+  f.lvGasp->setCurrentIndex(f.lvGasp->model()->index(0, 0));
   click(f.btnGaspDelete);
   EXPECT_EQ(ranges.Count(), before);
   fDocument->PerformUndo(1);
@@ -874,8 +889,8 @@ TEST_F(FontPropertiesMasters, InterpolatedMastersAreReadOnlyAndGaspRangesEditAsS
   EXPECT_FALSE(f.edMasterItalicAngle->isEnabled());
   EXPECT_FALSE(f.memMasterNote->isEnabled());
   EXPECT_FALSE(f.acMastersSetAsDefault->isEnabled());
-  for (int i = 0; i < f.lvGasp->topLevelItemCount(); ++i)
-    EXPECT_EQ(f.lvGasp->topLevelItem(i)->text(0), QStringLiteral("Interpolated"));
+  for (int i = 0; i < RowCount(*f.lvGasp); ++i)
+    EXPECT_EQ(Cell(*f.lvGasp, i, 0), QStringLiteral("Interpolated"));
   // With a primary master beside it the boxes are editable again.
   ClickRows({other, defaultRow});
   EXPECT_TRUE(Box("edMasterTypoAscender").isEnabled());
@@ -943,13 +958,12 @@ protected:
 TEST_F(FontPropertiesAxes, TheAddMenuOffersWhatIsMissingAndAddsOneStepEach) {
   TFontPropertiesFrame& f = *fFrame;
   EXPECT_EQ(f.pcMain->tabText(f.pcMain->indexOf(f.pnlAxes)), QStringLiteral("2 Axes"));
-  ASSERT_EQ(f.lvAxes->topLevelItemCount(), 2);
-  const QTreeWidgetItem& weight = *f.lvAxes->topLevelItem(0);
-  EXPECT_EQ(weight.text(1), QStringLiteral("wght"));
-  EXPECT_EQ(weight.text(3), QStringLiteral("Yes"));
-  EXPECT_EQ(weight.text(4), QStringLiteral("100"));
-  EXPECT_EQ(weight.text(6), QStringLiteral("900"));
-  EXPECT_TRUE(weight.font(2).bold());
+  ASSERT_EQ(RowCount(*f.lvAxes), 2);
+  EXPECT_EQ(Cell(*f.lvAxes, 0, 1), QStringLiteral("wght"));
+  EXPECT_EQ(Cell(*f.lvAxes, 0, 3), QStringLiteral("Yes"));
+  EXPECT_EQ(Cell(*f.lvAxes, 0, 4), QStringLiteral("100"));
+  EXPECT_EQ(Cell(*f.lvAxes, 0, 6), QStringLiteral("900"));
+  EXPECT_TRUE(RowBold(*f.lvAxes, 0, 2));
 
   emit f.mnuAxesAdd->aboutToShow();
   const std::map<QString, bool> registered{{QStringLiteral("Weight (wght)"), false},
@@ -998,8 +1012,8 @@ TEST_F(FontPropertiesAxes, TheAddMenuOffersWhatIsMissingAndAddsOneStepEach) {
       EXPECT_EQ(TagToString(added.AxisTag), c.Tag);
     }
     EXPECT_EQ(added.axisUsed, c.Used);
-    EXPECT_EQ(f.lvAxes->topLevelItemCount(), count + 1);
-    EXPECT_EQ(f.lvAxes->topLevelItem(count)->text(3).isEmpty(), !c.Used);
+    EXPECT_EQ(RowCount(*f.lvAxes), count + 1);
+    EXPECT_EQ(Cell(*f.lvAxes, count, 3).isEmpty(), !c.Used);
     fDocument->PerformUndo(1);
     f.SetData();
     EXPECT_EQ(Axes().Count(), count);
@@ -1011,7 +1025,7 @@ TEST_F(FontPropertiesAxes, TheAddMenuOffersWhatIsMissingAndAddsOneStepEach) {
 TEST_F(FontPropertiesAxes, SelectionDecidesMovesAndTheUsedAxisFieldsAndEditsAreSteps) {
   TFontPropertiesFrame& f = *fFrame;
   Run([&] { fDocument->ActionFontAxesAddGlobal(); });
-  ASSERT_EQ(f.lvAxes->topLevelItemCount(), 3);
+  ASSERT_EQ(RowCount(*f.lvAxes), 3);
   struct TCase {
     std::initializer_list<int> Rows;
     bool Up, Down, Delete, AxisFields;
@@ -1046,7 +1060,7 @@ TEST_F(FontPropertiesAxes, SelectionDecidesMovesAndTheUsedAxisFieldsAndEditsAreS
   EXPECT_EQ(Steps(), steps);
   ASSERT_TRUE(Type(*f.edAxisName, QStringLiteral("Heaviness")));
   EXPECT_EQ(Axes().Items(0).Names.DefaultName(), "Heaviness");
-  EXPECT_EQ(f.lvAxes->topLevelItem(0)->text(2), QStringLiteral("Heaviness"));
+  EXPECT_EQ(Cell(*f.lvAxes, 0, 2), QStringLiteral("Heaviness"));
   f.cbAxisTag->setEditText(QStringLiteral("WGHT"));
   ASSERT_TRUE(Commit(*f.cbAxisTag));
   EXPECT_EQ(TagToString(Axes().Items(0).AxisTag), "WGHT");
@@ -1054,13 +1068,13 @@ TEST_F(FontPropertiesAxes, SelectionDecidesMovesAndTheUsedAxisFieldsAndEditsAreS
   EXPECT_TRUE(Axes().Items(0).axisHidden);
   EXPECT_EQ(Steps(), steps + 3);
   f.SetData();
-  EXPECT_EQ(f.lvAxes->topLevelItem(0)->text(7), QStringLiteral("Yes"));
+  EXPECT_EQ(Cell(*f.lvAxes, 0, 7), QStringLiteral("Yes"));
 
   // Moving the second axis up is one step.
   ClickListRows(*f.lvAxes, {1});
   Click(f.btnAxisMoveUp);
   EXPECT_EQ(TagToString(Axes().Items(0).AxisTag), "slnt");
-  EXPECT_EQ(f.lvAxes->topLevelItem(0)->text(1), QStringLiteral("slnt"));
+  EXPECT_EQ(Cell(*f.lvAxes, 0, 1), QStringLiteral("slnt"));
   EXPECT_EQ(Steps(), steps + 4);
 }
 
@@ -1094,7 +1108,7 @@ TEST_F(FontPropertiesAxes, AxisValuesShowTheirFormatAndRecordRangesAndFlags) {
   EXPECT_EQ(f.edAxisValueMax->text(), QStringLiteral("INF"));
   EXPECT_EQ(f.edAxisValueMin->text(), QStringLiteral("100"));
   EXPECT_FALSE(f.edAxisValueLinked->isEnabled());
-  EXPECT_EQ(f.lvAxisValues->topLevelItem(range)->text(0), QStringLiteral("Range"));
+  EXPECT_EQ(Cell(*f.lvAxisValues, range, 0), QStringLiteral("Range"));
   steps = Steps();
   ASSERT_TRUE(Type(*f.edAxisValueMin, QStringLiteral("-inf")));
   EXPECT_TRUE(Values().Items(range).rangeMinValue.GetIsMin());
@@ -1107,7 +1121,7 @@ TEST_F(FontPropertiesAxes, AxisValuesShowTheirFormatAndRecordRangesAndFlags) {
   QTest::mouseClick(f.cbAxisValueElidable, Qt::LeftButton);
   EXPECT_TRUE(Values().Items(range).Elidable);
   f.SetData();
-  EXPECT_EQ(f.lvAxisValues->topLevelItem(range)->text(4), QStringLiteral("Elided"));
+  EXPECT_EQ(Cell(*f.lvAxisValues, range, 4), QStringLiteral("Elided"));
   // The format list records at once: a linked value shows its linked field.
   f.cbAxisValueFormat->setCurrentIndex(2);
   emit f.cbAxisValueFormat->activated(2);
@@ -1137,7 +1151,7 @@ TEST_F(FontPropertiesAxes, AxisValuesShowTheirFormatAndRecordRangesAndFlags) {
   steps = Steps();
   Run([&] { f.btnAxisValuesGenerate->menu()->actions()[0]->trigger(); });
   EXPECT_EQ(Steps(), steps + 1);
-  EXPECT_EQ(f.lvAxisValues->topLevelItemCount(), Values().Count());
+  EXPECT_EQ(RowCount(*f.lvAxisValues), Values().Count());
   SavePicture(f, "font_properties_axes_tab.png");
 }
 
@@ -1153,7 +1167,7 @@ TEST_F(FontPropertiesAxes, MultiAxisCombinationsAddModifyAndDeleteAsOneStepEach)
   EXPECT_FALSE(f.edAxisValueDefault->isEnabled());
   TStatAxisValue& value = Values().Items(multi);
   const int pairs = value.axisCombinations.Count();
-  ASSERT_EQ(f.lvAxisValueMulti->topLevelItemCount(), pairs);
+  ASSERT_EQ(RowCount(*f.lvAxisValueMulti), pairs);
   EXPECT_TRUE(f.btnAxisValueMultiAdd->isEnabled());
 
   // The stored item indexes are stale; the command renumbers them first.
@@ -1166,8 +1180,8 @@ TEST_F(FontPropertiesAxes, MultiAxisCombinationsAddModifyAndDeleteAsOneStepEach)
   EXPECT_EQ(Steps(), steps + 1);
   EXPECT_EQ(TagToString(value.axisCombinations.Items(pairs).axis->AxisTag), "wdth");
   EXPECT_DOUBLE_EQ(value.axisCombinations.Items(pairs).value, 75.5);
-  ASSERT_EQ(f.lvAxisValueMulti->topLevelItemCount(), pairs + 1);
-  EXPECT_EQ(f.lvAxisValueMulti->topLevelItem(pairs)->text(1), QStringLiteral("75.5"));
+  ASSERT_EQ(RowCount(*f.lvAxisValueMulti), pairs + 1);
+  EXPECT_EQ(Cell(*f.lvAxisValueMulti, pairs, 1), QStringLiteral("75.5"));
 
   ClickListRows(*f.lvAxisValueMulti, {pairs});
   EXPECT_TRUE(f.btnAxisValueMultiModify->isEnabled());
@@ -1194,7 +1208,7 @@ TEST_F(FontPropertiesAxes, MultiAxisCombinationsAddModifyAndDeleteAsOneStepEach)
   // Two values selected: the pairs cannot be edited.
   ClickListRows(*f.lvAxisValues, {0, multi});
   EXPECT_FALSE(f.btnAxisValueMultiAdd->isEnabled());
-  EXPECT_EQ(f.lvAxisValueMulti->topLevelItemCount(), 0);
+  EXPECT_EQ(RowCount(*f.lvAxisValueMulti), 0);
 }
 
 // ---- the Instances tab, on Inter's variable font
@@ -1211,20 +1225,19 @@ protected:
   TStatAxisValues& Values() { return fDocument->FontContainer().StyleAttributes().StatAxisValues; }
   // The list row that shows instance aIndex.
   int RowOf(int aIndex) {
-    QTreeWidget& list = *fFrame->lvInstances;
-    for (int row = 0; row < list.topLevelItemCount(); ++row)
-      if (list.topLevelItem(row)->data(0, Qt::UserRole).toInt() == aIndex) return row;
+    QTreeView& list = *fFrame->lvInstances;
+    for (int row = 0; row < RowCount(list); ++row)
+      if (RowItem(list, row) == aIndex) return row;
     return -1;
   }
   void SelectInstances(std::initializer_list<int> aIndexes) {
     std::vector<int> rows;
     for (int index : aIndexes) rows.push_back(RowOf(index));
-    QTreeWidget& list = *fFrame->lvInstances;
+    QTreeView& list = *fFrame->lvInstances;
     bool first = true;
     for (int row : rows) {
-      list.scrollToItem(list.topLevelItem(row));
       QTest::mouseClick(list.viewport(), Qt::LeftButton, first ? Qt::NoModifier : Qt::ControlModifier,
-                        list.visualItemRect(list.topLevelItem(row)).center());
+                        RowPoint(list, row));
       first = false;
     }
   }
@@ -1236,8 +1249,8 @@ protected:
   }
   std::vector<double> ColumnValues(int aColumn) {
     std::vector<double> values;
-    QTreeWidget& list = *fFrame->lvInstances;
-    for (int row = 0; row < list.topLevelItemCount(); ++row) values.push_back(list.topLevelItem(row)->text(aColumn).toDouble());
+    QTreeView& list = *fFrame->lvInstances;
+    for (int row = 0; row < RowCount(list); ++row) values.push_back(Cell(list, row, aColumn).toDouble());
     return values;
   }
 };
@@ -1246,10 +1259,10 @@ TEST_F(FontPropertiesInstances, ListNamesLocationAndWeightClassOfTheSelectedInst
   TFontPropertiesFrame& f = *fFrame;
   EXPECT_EQ(f.pcMain->tabText(f.pcMain->indexOf(f.pnlInstances)),
             QStringLiteral("%1 Instances").arg(Instances().Count()));
-  ASSERT_EQ(f.lvInstances->topLevelItemCount(), Instances().Count());
-  ASSERT_EQ(f.lvInstances->columnCount(), 4);
-  EXPECT_EQ(f.lvInstances->headerItem()->text(2), QStringLiteral("wght"));
-  EXPECT_EQ(f.lvInstances->topLevelItem(RowOf(0))->text(1),
+  ASSERT_EQ(RowCount(*f.lvInstances), Instances().Count());
+  ASSERT_EQ(ColumnCount(*f.lvInstances), 4);
+  EXPECT_EQ(HeaderText(*f.lvInstances, 2), QStringLiteral("wght"));
+  EXPECT_EQ(Cell(*f.lvInstances, RowOf(0), 1),
             QString::fromStdString(Instances()[0].StyleName.DefaultName()));
 
   // The style name and the location: one step each.
@@ -1258,7 +1271,7 @@ TEST_F(FontPropertiesInstances, ListNamesLocationAndWeightClassOfTheSelectedInst
   int steps = Steps();
   ASSERT_TRUE(Type(*f.edInstanceName, QStringLiteral("Hairline")));
   EXPECT_EQ(Instances()[1].StyleName.DefaultName(), "Hairline");
-  EXPECT_EQ(f.lvInstances->topLevelItem(RowOf(1))->text(1), QStringLiteral("Hairline"));
+  EXPECT_EQ(Cell(*f.lvInstances, RowOf(1), 1), QStringLiteral("Hairline"));
   const TAxisPanels& rows = f.fInstancesAxisLocationBox->AxisPanels();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_TRUE(rows[0]->Edit().isVisible());
@@ -1301,8 +1314,7 @@ TEST_F(FontPropertiesInstances, ListNamesLocationAndWeightClassOfTheSelectedInst
 
   // A double click with one instance selected makes its place current.
   SelectInstances({3});
-  const QRect rect = f.lvInstances->visualItemRect(f.lvInstances->topLevelItem(RowOf(3)));
-  QTest::mouseDClick(f.lvInstances->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+  QTest::mouseDClick(f.lvInstances->viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(*f.lvInstances, RowOf(3)));
   EXPECT_EQ(fHost.ActiveInstance, &Instances()[3]);
   f.resize(460, 1800);
   SavePicture(f, "font_properties_instances_tab.png");
@@ -1406,14 +1418,14 @@ TEST_F(FontPropertiesInstances, TheOwnSortSurvivesNewAxisColumnsAndTheCommandsFo
   // A new axis column: still sorted by "wght".
   fDocument->ActionFontAxesAdd("wdth");
   f.SetData();
-  ASSERT_EQ(f.lvInstances->columnCount(), 5);
+  ASSERT_EQ(ColumnCount(*f.lvInstances), 5);
   EXPECT_EQ(header.sortIndicatorSection(), 2);
-  EXPECT_EQ(f.lvInstances->headerItem()->text(2), QStringLiteral("wght"));
+  EXPECT_EQ(HeaderText(*f.lvInstances, 2), QStringLiteral("wght"));
   EXPECT_TRUE(sorted(true));
   // By style name: natural order.
   emit header.sectionClicked(1);
   QStringList names;
-  for (int row = 0; row < f.lvInstances->topLevelItemCount(); ++row) names << f.lvInstances->topLevelItem(row)->text(1);
+  for (int row = 0; row < RowCount(*f.lvInstances); ++row) names << Cell(*f.lvInstances, row, 1);
   for (int i = 1; i < names.size(); ++i)
     EXPECT_LE(NaturalCompareText(names[i - 1].toStdString(), names[i].toStdString()), 0);
 
@@ -1425,7 +1437,7 @@ TEST_F(FontPropertiesInstances, TheOwnSortSurvivesNewAxisColumnsAndTheCommandsFo
   QTest::mouseClick(f.btnInstancesAdd, Qt::LeftButton);
   f.SetData();
   EXPECT_EQ(Instances().Count(), count + 1);
-  EXPECT_EQ(f.lvInstances->topLevelItemCount(), count + 1);
+  EXPECT_EQ(RowCount(*f.lvInstances), count + 1);
   SelectInstances({count});
   QTest::mouseClick(f.btnInstancesDelete, Qt::LeftButton);
   f.SetData();
@@ -1433,9 +1445,83 @@ TEST_F(FontPropertiesInstances, TheOwnSortSurvivesNewAxisColumnsAndTheCommandsFo
   EXPECT_EQ(Steps(), steps + 2);
 }
 
-// What the three tabs edit reaches the exported font, and undoing every
-// step gives the original export back.
+// The five lists and their selection operations: a refresh selects the
+// rows of the model's selected items (the instances list through its
+// rows' item, as it is sorted), and a click selects exactly the clicked
+// row's item in the model.
+TEST_F(FontPropertiesInstances, EachListsSelectionFollowsTheModelAndAClickTheList) {
+  TFontPropertiesFrame& f = *fFrame;
+  TVariationAxes& axes = fDocument->FontContainer().VariationAxes();
+  TFontMasters& masters = Masters();
+  // A multi-axis value with two pairs, for the pairs list.
+  f.pcMain->setCurrentWidget(f.pnlAxes);
+  Values().ClearSelection();
+  f.mnuAxisValuesAdd->actions()[3]->trigger();
+  f.SetData();
+  const int multiRow = Values().Count() - 1;
+  TStatAxisValue& multi = Values().Items(multiRow);
+  ASSERT_EQ(multi.format, 4);
+  ClickListRows(*f.lvAxisValues, {multiRow});
+  for (const auto& answer : {std::pair<std::string, double>{"wght", 300}, {"slnt", -5}}) {
+    fHost.DialogsDouble.CombinationAnswer = answer;
+    QTest::mouseClick(f.btnAxisValueMultiAdd, Qt::LeftButton);
+    f.SetData();
+  }
+  ASSERT_GE(multi.axisCombinations.Count(), 2);
+  // The instances sorted by weight, heaviest first: rows are not indexes.
+  f.SortInstancesBy(2);
+  f.SortInstancesBy(2);
+  ASSERT_NE(RowItem(*f.lvInstances, 0), 0);
+
+  struct TList {
+    const char* Name;
+    QWidget* Tab;
+    QTreeView* View;
+    std::function<int()> Count;
+    std::function<bool(int)> Selected;
+    std::function<void(int, bool)> Select;
+  };
+  const TList lists[] = {
+      {"axes", f.pnlAxes, f.lvAxes, [&] { return axes.Count(); }, [&](int i) { return axes.Items(i).Selected(); },
+       [&](int i, bool on) { axes.Items(i).SetSelected(on); }},
+      {"masters", f.pnlMasters, f.lvMasters, [&] { return masters.Count(); }, [&](int i) { return masters[i].Selected(); },
+       [&](int i, bool on) { masters[i].SetSelected(on); }},
+      {"instances", f.pnlInstances, f.lvInstances, [&] { return Instances().Count(); },
+       [&](int i) { return Instances()[i].Selected; }, [&](int i, bool on) { Instances()[i].Selected = on; }},
+      {"pairs", f.pnlAxes, f.lvAxisValueMulti, [&] { return multi.axisCombinations.Count(); },
+       [&](int i) { return multi.axisCombinations.Items(i).Selected; },
+       [&](int i, bool on) { multi.axisCombinations.Items(i).Selected = on; }},
+      {"axis values", f.pnlAxes, f.lvAxisValues, [&] { return Values().Count(); },
+       [&](int i) { return Values().Items(i).Selected; }, [&](int i, bool on) { Values().Items(i).Selected = on; }},
+  };
+  for (const TList& list : lists) {
+    SCOPED_TRACE(list.Name);
+    f.pcMain->setCurrentWidget(list.Tab);
+    const int count = list.Count();
+    ASSERT_GE(count, 2);
+    ASSERT_EQ(RowCount(*list.View), count);
+    // Model to list: the first and the last item.
+    for (int i = 0; i < count; ++i) list.Select(i, i == 0 || i == count - 1);
+    f.SetData();
+    for (int row = 0; row < count; ++row) {
+      const int item = RowItem(*list.View, row);
+      EXPECT_EQ(list.View->selectionModel()->isSelected(list.View->model()->index(row, 0)), item == 0 || item == count - 1)
+          << "row " << row;
+    }
+    // List to model: a click on the second row.
+    ClickListRows(*list.View, {1});
+    const int clicked = RowItem(*list.View, 1);
+    for (int i = 0; i < count; ++i) EXPECT_EQ(list.Selected(i), i == clicked) << "item " << i;
+  }
+  // (The pairs list shows the single selected multi-axis value's pairs.)
+  EXPECT_TRUE(Values().Items(1).Selected);
+}
+
+// What the three tabs edit reaches the exported font: each edit is one
+// step, and undoing the steps one by one gives each earlier export back, as
+// fontTools reads it.
 TEST_F(FontPropertiesInstances, TabEditsReachTheExportedFontAndUndoRestoresIt) {
+  using TFields = std::map<std::string, std::string>;
   TFontPropertiesFrame& f = *fFrame;
   TTempFolder folder("vc-font-properties-tabs");
   const std::string file = folder.Path() + "/out.ttf";
@@ -1445,57 +1531,120 @@ TEST_F(FontPropertiesInstances, TabEditsReachTheExportedFontAndUndoRestoresIt) {
     exporter.ExportToFile(file);
     const TOracleResult dump = RunOracle("dialogs_qt/oracle/font_properties_tabs_fields.py", {file});
     EXPECT_EQ(dump.Status, 0);
-    std::map<std::string, std::string> fields;
+    TFields fields;
     for (const std::string& line : dump.Lines()) fields[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
     return fields;
   };
-  const std::map<std::string, std::string> original = exported();
-  ASSERT_EQ(original.at("statValues"), "11");
-  const int steps = Steps();
-
-  // Instances: the first one renamed.
-  SelectInstances({0});
-  ASSERT_TRUE(Type(*f.edInstanceName, QStringLiteral("Hairline")));
-  // Axes: a range value open below and elidable, and the elided fallback
-  // name.
-  f.pcMain->setCurrentWidget(f.pnlAxes);
-  Values().ClearSelection();
-  f.mnuAxisValuesAdd->actions()[1]->trigger();
-  f.SetData();
-  const int range = Values().Count() - 1;
-  ClickListRows(*f.lvAxisValues, {range});
-  ASSERT_TRUE(Type(*f.edAxisValueName, QStringLiteral("Any Weight")));
-  ASSERT_TRUE(Type(*f.edAxisValueMin, QStringLiteral("-INF")));
-  ASSERT_TRUE(Type(*f.edAxisValueMax, QStringLiteral("450")));
-  QTest::mouseClick(f.cbAxisValueElidable, Qt::LeftButton);
-  f.SetData();
-  ASSERT_TRUE(Type(*f.edElidedFallbackName, QStringLiteral("Roman")));
-  // Masters: the default master's typo ascender; the gasp ranges.
-  f.pcMain->setCurrentWidget(f.pnlMasters);
-  ClickRows({DefaultIndex()});
-  ASSERT_TRUE(Type(Box("edMasterTypoAscender"), QStringLiteral("2800")));
-  QTest::mouseClick(f.btnGaspDefault, Qt::LeftButton);
-  f.SetData();
-  const int edits = Steps() - steps;
-  EXPECT_EQ(edits, 9);
-
-  const std::map<std::string, std::string> edited = exported();
-  // (The export orders the instances its own way.)
-  std::vector<std::string> instances;
-  for (const auto& [key, value] : edited)
-    if (key.rfind("instance", 0) == 0) instances.push_back(value);
-  EXPECT_EQ(std::count(instances.begin(), instances.end(), "Hairline slnt:0 wght:100"), 1);
-  EXPECT_EQ(std::count(instances.begin(), instances.end(), "Thin slnt:0 wght:100"), 0);
-  EXPECT_EQ(instances.size(), static_cast<size_t>(Instances().Count()));
-  EXPECT_EQ(edited.at("statValues"), "12");
-  EXPECT_EQ(edited.at("stat11"), "format 2 flags 2 name Any Weight axis 0 range -32768 400 450");
-  EXPECT_EQ(edited.at("elided"), "Roman");
-  EXPECT_EQ(edited.at("sTypoAscender"), "2800");
-  EXPECT_FALSE(edited.at("gasp").empty());
-  EXPECT_EQ(edited.count("gasp"), 1u);
-
-  fDocument->PerformUndo(edits);
-  EXPECT_EQ(exported(), original);
+  // The STAT values and fvar instances as lists (the export orders the
+  // instances its own way).
+  auto listed = [](const TFields& aFields, const std::string& aPrefix) {
+    std::vector<std::string> values;
+    for (const auto& [key, value] : aFields)
+      if (key.rfind(aPrefix, 0) == 0 && key.size() > aPrefix.size() && std::isdigit(static_cast<unsigned char>(key[aPrefix.size()])))
+        values.push_back(value);
+    return values;
+  };
+  auto countOf = [](const std::vector<std::string>& aValues, const std::string& aStart) {
+    return std::count_if(aValues.begin(), aValues.end(), [&](const std::string& v) { return v.rfind(aStart, 0) == 0; });
+  };
+  auto addValue = [&](int aFormat) {
+    f.pcMain->setCurrentWidget(f.pnlAxes);
+    Values().ClearSelection();
+    f.mnuAxisValuesAdd->actions()[aFormat - 1]->trigger();
+    f.SetData();
+    return true;
+  };
+  int range = -1;
+  struct TStep {
+    const char* What;
+    std::function<bool()> Do;
+    // Checks the export after the step against the one before it.
+    std::function<void(const TFields& aBefore, const TFields& aAfter)> Check;
+  };
+  const TStep steps[] = {
+      {"instance renamed",
+       [&] {
+         SelectInstances({0});
+         return Type(*f.edInstanceName, QStringLiteral("Hairline"));
+       },
+       [&](const TFields& aBefore, const TFields& aAfter) {
+         const std::vector<std::string> instances = listed(aAfter, "instance");
+         EXPECT_EQ(std::count(instances.begin(), instances.end(), "Hairline slnt:0 wght:100"), 1);
+         EXPECT_EQ(std::count(instances.begin(), instances.end(), "Thin slnt:0 wght:100"), 0);
+         EXPECT_EQ(instances.size(), listed(aBefore, "instance").size());
+       }},
+      {"range value added",
+       [&] {
+         addValue(2);
+         range = Values().Count() - 1;
+         return true;
+       },
+       [&](const TFields& aBefore, const TFields& aAfter) {
+         EXPECT_EQ(countOf(listed(aAfter, "stat"), "format 2"), countOf(listed(aBefore, "stat"), "format 2") + 1);
+         EXPECT_EQ(aAfter.at("statValues"), "12");
+       }},
+      {"range value named",
+       [&] {
+         ClickListRows(*f.lvAxisValues, {range});
+         return Type(*f.edAxisValueName, QStringLiteral("Any Weight"));
+       },
+       [&](const TFields&, const TFields& aAfter) {
+         EXPECT_EQ(countOf(listed(aAfter, "stat"), "format 2 flags 0 name Any Weight axis 0"), 1);
+       }},
+      {"range open below", [&] { return Type(*f.edAxisValueMin, QStringLiteral("-INF")); },
+       [&](const TFields&, const TFields& aAfter) {
+         EXPECT_EQ(countOf(listed(aAfter, "stat"), "format 2 flags 0 name Any Weight axis 0 range -32768 "), 1);
+       }},
+      {"range maximum", [&] { return Type(*f.edAxisValueMax, QStringLiteral("450")); },
+       [&](const TFields&, const TFields& aAfter) {
+         const std::vector<std::string> stat = listed(aAfter, "stat");
+         EXPECT_EQ(std::count(stat.begin(), stat.end(), "format 2 flags 0 name Any Weight axis 0 range -32768 400 450"), 1);
+       }},
+      {"range elidable",
+       [&] {
+         QTest::mouseClick(f.cbAxisValueElidable, Qt::LeftButton);
+         f.SetData();
+         return true;
+       },
+       [&](const TFields&, const TFields& aAfter) {
+         const std::vector<std::string> stat = listed(aAfter, "stat");
+         EXPECT_EQ(std::count(stat.begin(), stat.end(), "format 2 flags 2 name Any Weight axis 0 range -32768 400 450"), 1);
+       }},
+      {"elided fallback name", [&] { return Type(*f.edElidedFallbackName, QStringLiteral("Roman")); },
+       [&](const TFields&, const TFields& aAfter) { EXPECT_EQ(aAfter.at("elided"), "Roman"); }},
+      {"typo ascender of the default master",
+       [&] {
+         f.pcMain->setCurrentWidget(f.pnlMasters);
+         ClickRows({DefaultIndex()});
+         return Type(Box("edMasterTypoAscender"), QStringLiteral("2800"));
+       },
+       [&](const TFields&, const TFields& aAfter) { EXPECT_EQ(aAfter.at("sTypoAscender"), "2800"); }},
+      {"gasp ranges generated",
+       [&] {
+         QTest::mouseClick(f.btnGaspDefault, Qt::LeftButton);
+         f.SetData();
+         return true;
+       },
+       [&](const TFields&, const TFields& aAfter) {
+         ASSERT_EQ(aAfter.count("gasp"), 1u);
+         EXPECT_FALSE(aAfter.at("gasp").empty());
+       }},
+  };
+  std::vector<TFields> exports = {exported()};
+  ASSERT_EQ(exports[0].at("statValues"), "11");
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.What);
+    const int before = Steps();
+    ASSERT_TRUE(step.Do());
+    EXPECT_EQ(Steps(), before + 1);
+    exports.push_back(exported());
+    step.Check(exports[exports.size() - 2], exports.back());
+  }
+  for (size_t i = exports.size() - 1; i > 0; --i) {
+    SCOPED_TRACE(steps[i - 1].What);
+    fDocument->PerformUndo(1);
+    EXPECT_EQ(exported(), exports[i - 1]);
+  }
 }
 
 // A static export of one instance carries what its Instances tab sets in
@@ -1553,12 +1702,10 @@ TEST_F(FontPropertiesInstances, StaticInstanceExportCarriesEachEditAndEachUndo) 
        [&] {
          f.pcMain->setCurrentWidget(f.pnlMasters);
          // Every master row, the first plainly, the others with Ctrl.
-         QTreeWidget& list = *f.lvMasters;
-         for (int row = 0; row < list.topLevelItemCount(); ++row) {
-           list.scrollToItem(list.topLevelItem(row));
+         QTreeView& list = *f.lvMasters;
+         for (int row = 0; row < RowCount(list); ++row)
            QTest::mouseClick(list.viewport(), Qt::LeftButton, row == 0 ? Qt::NoModifier : Qt::ControlModifier,
-                             list.visualItemRect(list.topLevelItem(row)).center());
-         }
+                             RowPoint(list, row));
          return Type(Box("edMasterLineGap"), QStringLiteral("120"));
        },
        {{"hheaLineGap", "120"}}},
@@ -1599,14 +1746,14 @@ TEST_F(FontPropertiesFrame, AStaticFontWithOneInstanceCanNeitherAddNorDeleteOne)
   EXPECT_FALSE(f.btnInstancesAdd->isEnabled());
   EXPECT_FALSE(f.btnInstancesDelete->isEnabled());
   EXPECT_FALSE(f.btnInstancesGenerate->isEnabled());
-  EXPECT_EQ(f.lvInstances->columnCount(), 2);
+  EXPECT_EQ(ColumnCount(*f.lvInstances), 2);
 }
 
 TEST_F(FontPropertiesFrame, AStaticFontWithItsMasterCannotAddAnother) {
   TFontPropertiesFrame& f = *fFrame;
   const int masters = fDocument->FontContainer().FontMasters().Count();
   EXPECT_EQ(f.btnMastersAdd->isEnabled(), masters == 0);
-  EXPECT_EQ(f.lvMasters->columnCount(), 2);
+  EXPECT_EQ(ColumnCount(*f.lvMasters), 2);
   EXPECT_EQ(f.pcMain->tabText(f.pcMain->indexOf(f.pnlMasters)),
             masters == 1 ? QStringLiteral("1 Master") : QStringLiteral("%1 Masters").arg(masters));
 }

@@ -1,4 +1,5 @@
 #include "dialogs/qt/font_properties_frame.h"
+#include "dialogs/qt/font_properties_frame_list.h"
 #include "dialogs/qt/font_properties_frame_widgets.h"
 
 #include <QAbstractItemView>
@@ -12,18 +13,19 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStringListModel>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -96,24 +98,6 @@ void ShowNumber(QLineEdit& aEdit, bool aEnabled, const QString& aText) {
   aEdit.setText(aText);
   aEdit.setPlaceholderText(QString());
 }
-
-// The list rows: nothing while the document is gone or changed since the
-// panel's last refresh, else one line with an end ellipsis, as plain text.
-class TListItemDelegate final : public QStyledItemDelegate {
-public:
-  TListItemDelegate(std::function<bool()> aShowing, QObject* aParent)
-      : QStyledItemDelegate(aParent), fShowing(std::move(aShowing)) {}
-  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
-    if (!fShowing()) return;
-    QStyleOptionViewItem option = aOption;
-    option.textElideMode = Qt::ElideRight;
-    option.features.setFlag(QStyleOptionViewItem::WrapText, false);
-    QStyledItemDelegate::paint(aPainter, option, aIndex);
-  }
-
-private:
-  std::function<bool()> fShowing;
-};
 
 QListView* MakeList(QWidget* aParent, const char* aName, QStringListModel* aModel) {
   auto* list = new QListView(aParent);
@@ -212,7 +196,7 @@ TFontPropertiesFrame::TFontPropertiesFrame(IFontPropertiesHost& aHost, QWidget* 
   for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{
            lvUnicodeRanges, lvCodePageRanges, lvAxes, lvAxisValues, lvAxisValueMulti, lvMasters, lvGasp, lvInstances}) {
     list->viewport()->installEventFilter(this);
-    list->setItemDelegate(new TListItemDelegate([this] { return fHost.IsAvailableAt(fViewCounter); }, list));
+    list->setItemDelegate(new TPropertiesListDelegate([this] { return fHost.IsAvailableAt(fViewCounter); }, list));
   }
   {
     TUpdateGuard guard(*this);
@@ -663,6 +647,31 @@ void TFontPropertiesFrame::ReinitDPIAwareness() {
 }
 
 void TFontPropertiesFrame::resizeEvent(QResizeEvent* aEvent) { TQMBaseFrame::resizeEvent(aEvent); }
+
+void TFontPropertiesFrame::showEvent(QShowEvent* aEvent) {
+  TQMBaseFrame::showEvent(aEvent);
+  WatchScreen();
+}
+
+void TFontPropertiesFrame::WatchScreen() {
+  QWindow* shown = window()->windowHandle();
+  if (!shown || shown == fWatchedWindow) return;
+  fWatchedWindow = shown;
+  QObject::disconnect(fScreenConnection);
+  // Queued: the window sets its own font for the new density first, and
+  // the panel's titles are made from it.
+  auto follow = [this](QScreen* aScreen) {
+    QObject::disconnect(fDpiConnection);
+    if (aScreen)
+      fDpiConnection = connect(aScreen, &QScreen::logicalDotsPerInchChanged, this,
+                               [this] { ReinitDPIAwareness(); }, Qt::QueuedConnection);
+  };
+  fScreenConnection = connect(shown, &QWindow::screenChanged, this, [this, follow](QScreen* aScreen) {
+    follow(aScreen);
+    QMetaObject::invokeMethod(this, [this] { ReinitDPIAwareness(); }, Qt::QueuedConnection);
+  });
+  follow(shown->screen());
+}
 
 // ---- commits
 

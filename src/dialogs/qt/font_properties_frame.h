@@ -42,7 +42,7 @@ class QLineEdit;
 class QListView;
 class QMenu;
 class QPlainTextEdit;
-class QTreeWidget;
+class QTreeView;
 class QScrollArea;
 class QStackedWidget;
 class QStringListModel;
@@ -51,6 +51,7 @@ class QTimeEdit;
 class QToolButton;
 class QVBoxLayout;
 class QWheelEvent;
+class QWindow;
 
 namespace vc {
 
@@ -167,7 +168,8 @@ public:
   // The list toolbars take the style's button-face colour.
   void StyleChanged();
   // Fetches the icons of the widget's scale and makes the section titles
-  // one point larger and bold.
+  // one point larger and bold; run again whenever the density of the
+  // panel's screen changes.
   void ReinitDPIAwareness();
   void LanguageChanged(const std::string& aLanguage) override;
 
@@ -286,7 +288,7 @@ public:
   // Axes tab
   QWidget* pnlAxes = nullptr;
   QScrollArea* sbAxes = nullptr;
-  QTreeWidget* lvAxes = nullptr;
+  QTreeView* lvAxes = nullptr;
   QToolButton* btnAxesAdd = nullptr;
   QMenu* mnuAxesAdd = nullptr;
   QMenu* mnuAxesUnofficial = nullptr;
@@ -305,7 +307,7 @@ public:
   QCheckBox* cbAxisHidden = nullptr;
   QCheckBox* cbAxisDiscrete = nullptr;
   TFontPropertiesSection* secAxisValues = nullptr;
-  QTreeWidget* lvAxisValues = nullptr;
+  QTreeView* lvAxisValues = nullptr;
   QToolButton* btnAxisValuesAdd = nullptr;
   QMenu* mnuAxisValuesAdd = nullptr;
   QToolButton* btnAxisValuesDelete = nullptr;
@@ -325,7 +327,7 @@ public:
   QLineEdit* edAxisValueMin = nullptr;
   QLineEdit* edAxisValueMax = nullptr;
   QLineEdit* edAxisValueLinked = nullptr;
-  QTreeWidget* lvAxisValueMulti = nullptr;
+  QTreeView* lvAxisValueMulti = nullptr;
   QToolButton* btnAxisValueMultiAdd = nullptr;
   QToolButton* btnAxisValueMultiModify = nullptr;
   QToolButton* btnAxisValueMultiDelete = nullptr;
@@ -333,7 +335,7 @@ public:
   // Instances tab
   QWidget* pnlInstances = nullptr;
   QScrollArea* sbInstances = nullptr;
-  QTreeWidget* lvInstances = nullptr;
+  QTreeView* lvInstances = nullptr;
   QToolButton* btnInstancesAdd = nullptr;
   QToolButton* btnInstancesDelete = nullptr;
   QToolButton* btnInstancesGenerate = nullptr;
@@ -358,7 +360,7 @@ public:
   // Masters tab
   QWidget* pnlMasters = nullptr;
   QScrollArea* sbMasters = nullptr;
-  QTreeWidget* lvMasters = nullptr;
+  QTreeView* lvMasters = nullptr;
   QToolButton* btnMastersAdd = nullptr;
   QMenu* mnuMastersAdd = nullptr;
   QToolButton* btnMastersDelete = nullptr;
@@ -381,7 +383,7 @@ public:
   QCheckBox* cbUseTypoMetrics = nullptr;
   QCheckBox* cbIncludeVertical = nullptr;
   QCheckBox* cbAutoMetrics = nullptr;
-  QTreeWidget* lvGasp = nullptr;
+  QTreeView* lvGasp = nullptr;
   QToolButton* btnGaspAdd = nullptr;
   QToolButton* btnGaspModify = nullptr;
   QToolButton* btnGaspDelete = nullptr;
@@ -390,6 +392,9 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* aEvent) override;
+  // The first show hooks the panel to its window's screen: a change of the
+  // screen or of its density runs ReinitDPIAwareness.
+  void showEvent(QShowEvent* aEvent) override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
@@ -473,7 +478,12 @@ private:
   // The list under the wheel that can still scroll its way takes it.
   bool WheelTakenByList(QScrollArea& aBox, QWheelEvent& aEvent);
 
+  void WatchScreen();
+
   IFontPropertiesHost& fHost;
+  QWindow* fWatchedWindow = nullptr;
+  QMetaObject::Connection fScreenConnection;
+  QMetaObject::Connection fDpiConnection;
   bool fBound = false;
   int32_t fViewCounter = 0;
   int fUpdateUICount = 0;

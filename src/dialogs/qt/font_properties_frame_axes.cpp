@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
@@ -15,12 +16,15 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "dialogs/font_property_readers.h"
 #include "dialogs/qt/font_properties_display.h"
 #include "dialogs/qt/font_properties_frame.h"
+#include "dialogs/qt/font_properties_frame_list.h"
 #include "dialogs/qt/font_properties_frame_widgets.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/combinedproperties.h"
@@ -40,33 +44,6 @@ using P = TUniversalFontProperty;
 
 const TNumberSnippetRec FontPropertiesAxesNumber{"FontPropertiesAxesNumber", "%d Axis", "%d Axes"};
 const TSnippetRec FontPropertiesAxisValuesTitle{"FontProperties.AxisValuesTitle", "Axis Values (%d)"};
-
-QTreeWidget* MakeList(QWidget* aParent, const char* aName, const std::vector<std::pair<const char*, int>>& aColumns,
-                      QAbstractItemView::SelectionMode aMode) {
-  auto* list = new QTreeWidget(aParent);
-  list->setObjectName(QString::fromLatin1(aName));
-  list->setRootIsDecorated(false);
-  list->setSelectionMode(aMode);
-  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list->setUniformRowHeights(true);
-  QStringList titles;
-  for (const auto& column : aColumns) titles << QString::fromUtf8(column.first);
-  list->setHeaderLabels(titles);
-  for (size_t i = 0; i < aColumns.size(); ++i) list->setColumnWidth(static_cast<int>(i), aColumns[i].second);
-  return list;
-}
-
-// Makes the list hold aCount rows (the texts are set by the caller).
-void ResizeList(QTreeWidget& aList, int aCount) {
-  while (aList.topLevelItemCount() > aCount) delete aList.takeTopLevelItem(aList.topLevelItemCount() - 1);
-  while (aList.topLevelItemCount() < aCount) aList.addTopLevelItem(new QTreeWidgetItem);
-}
-
-void SetRowBold(QTreeWidget& aList, QTreeWidgetItem& aItem, bool aBold) {
-  QFont font = aList.font();
-  font.setBold(aBold);
-  for (int c = 0; c < aList.columnCount(); ++c) aItem.setFont(c, font);
-}
 
 void ShowValueEdit(QLineEdit& aEdit, bool aEnabled, const QString& aText) {
   aEdit.setEnabled(aEnabled);
@@ -137,13 +114,13 @@ void TFontPropertiesFrame::BuildAxesTab() {
   for (QToolButton* b : {btnAxesAdd, btnAxesDelete, btnAxisMoveUp, btnAxisMoveDown}) toolbar->addWidget(b);
   split->addWidget(toolbar);
 
-  lvAxes = MakeList(pnlAxes, "lvAxes",
+  lvAxes = MakePropertiesList(pnlAxes, "lvAxes",
                     {{"#", 30}, {"Tag", 60}, {"Name", 180}, {"Used", 45}, {"Min", 70}, {"Default", 70}, {"Max", 70},
                      {"Hidden", 45}},
                     QAbstractItemView::ExtendedSelection);
   lvAxes->setMinimumHeight(90);
   lvAxes->setMaximumHeight(180);
-  connect(lvAxes, &QTreeWidget::itemSelectionChanged, this, [this] {
+  connect(lvAxes->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!IsUpdatingUI()) UpdateAxesSelection(1);
   });
   split->addWidget(lvAxes);
@@ -238,11 +215,11 @@ void TFontPropertiesFrame::BuildAxesTab() {
   btnAxisValuesGenerate->setPopupMode(QToolButton::InstantPopup);
   for (QToolButton* b : {btnAxisValuesAdd, btnAxisValuesDelete, btnAxisValuesGenerate}) valuesBar->addWidget(b);
   vg->addWidget(valuesBar, 0, 0, 1, 3);
-  lvAxisValues = MakeList(&vp, "lvAxisValues", {{"Format", 70}, {"Name", 150}, {"Values", 175}, {"Linked", 80}, {"Flags", 80}},
+  lvAxisValues = MakePropertiesList(&vp, "lvAxisValues", {{"Format", 70}, {"Name", 150}, {"Values", 175}, {"Linked", 80}, {"Flags", 80}},
                           QAbstractItemView::ExtendedSelection);
   lvAxisValues->setMinimumHeight(140);
   lvAxisValues->setMaximumHeight(200);
-  connect(lvAxisValues, &QTreeWidget::itemSelectionChanged, this, [this] {
+  connect(lvAxisValues->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!IsUpdatingUI()) UpdateAxisValuesSelection(1);
   });
   vg->addWidget(lvAxisValues, 1, 0, 1, 3);
@@ -303,15 +280,15 @@ void TFontPropertiesFrame::BuildAxesTab() {
   auto* mg = new QGridLayout(crdAxisValueMulti);
   mg->setContentsMargins(0, 0, 0, 0);
   mg->addWidget(MakeLabel(crdAxisValueMulti, "lblAxisValueMulti", "Axis value combinations"), 0, 0, 1, 2);
-  lvAxisValueMulti = MakeList(crdAxisValueMulti, "lvAxisValueMulti", {{"Axis", 280}, {"Value", 70}},
+  lvAxisValueMulti = MakePropertiesList(crdAxisValueMulti, "lvAxisValueMulti", {{"Axis", 280}, {"Value", 70}},
                               QAbstractItemView::ExtendedSelection);
   lvAxisValueMulti->setMinimumHeight(90);
   lvAxisValueMulti->setMaximumHeight(160);
-  connect(lvAxisValueMulti, &QTreeWidget::itemSelectionChanged, this, [this] {
+  connect(lvAxisValueMulti->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!IsUpdatingUI()) UpdateAxisValuesMultiSelection(1);
   });
-  connect(lvAxisValueMulti, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem*, int) { ModifyAxisValueCombination(); });
+  connect(lvAxisValueMulti, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex&) { ModifyAxisValueCombination(); });
   mg->addWidget(lvAxisValueMulti, 1, 0);
   auto* multiButtons = new QWidget(crdAxisValueMulti);
   auto* multiColumn = new QVBoxLayout(multiButtons);
@@ -340,23 +317,23 @@ void TFontPropertiesFrame::UpdateAxes(int aDirection) {
   TFontContainer* font = ActiveFontContainer();
   const int count = font ? font->VariationAxes().Count() : 0;
   pcMain->setTabText(pcMain->indexOf(pnlAxes), Q(TranslateNumberSnippet(FontPropertiesAxesNumber, count)));
-  ResizeList(*lvAxes, count);
+  TPropertiesListModel& rows = ListModel(*lvAxes);
+  rows.SetRowCount(count);
   for (int i = 0; i < count; ++i) {
     const TVariationAxis& axis = font->VariationAxes().Items(i);
-    QTreeWidgetItem& item = *lvAxes->topLevelItem(i);
     const bool used = axis.axisUsed;
-    item.setText(0, QString::number(axis.axisOrdering));
-    item.setText(1, Q(TagToString(axis.AxisTag)));
-    item.setText(2, Q(axis.Names.DefaultName()));
-    item.setText(3, used ? (axis.axisDiscrete ? QStringLiteral("D") : QStringLiteral("Yes")) : QString());
-    item.setText(4, used ? DisplayNumber(axis.minValue) : QString());
-    item.setText(5, used ? DisplayNumber(axis.defaultValue) : QString());
-    item.setText(6, used ? DisplayNumber(axis.maxValue) : QString());
-    item.setText(7, used && axis.axisHidden ? QStringLiteral("Yes") : QString());
-    SetRowBold(*lvAxes, item, used);
+    rows.SetText(i, 0, QString::number(axis.axisOrdering));
+    rows.SetText(i, 1, Q(TagToString(axis.AxisTag)));
+    rows.SetText(i, 2, Q(axis.Names.DefaultName()));
+    rows.SetText(i, 3, used ? (axis.axisDiscrete ? QStringLiteral("D") : QStringLiteral("Yes")) : QString());
+    rows.SetText(i, 4, used ? DisplayNumber(axis.minValue) : QString());
+    rows.SetText(i, 5, used ? DisplayNumber(axis.defaultValue) : QString());
+    rows.SetText(i, 6, used ? DisplayNumber(axis.maxValue) : QString());
+    rows.SetText(i, 7, used && axis.axisHidden ? QStringLiteral("Yes") : QString());
+    rows.SetBold(i, used);
   }
+  rows.Changed();
   UpdateAxesSelection(aDirection);
-  lvAxes->viewport()->update();
 }
 
 void TFontPropertiesFrame::UpdateAxesSelection(int aDirection) {
@@ -368,10 +345,10 @@ void TFontPropertiesFrame::UpdateAxesSelection(int aDirection) {
   int last = -1;
   if (font) {
     TVariationAxes& axes = font->VariationAxes();
-    for (int i = 0; i < axes.Count() && i < lvAxes->topLevelItemCount(); ++i) {
-      QTreeWidgetItem& item = *lvAxes->topLevelItem(i);
-      if (aDirection == 1) axes.Items(i).SetSelected(item.isSelected());
-      if (aDirection == 2) item.setSelected(axes.Items(i).Selected());
+    const int rows = std::min(axes.Count(), lvAxes->model()->rowCount());
+    if (aDirection == 2) SelectRows(*lvAxes, [&](int aRow) { return aRow < rows && axes.Items(aRow).Selected(); });
+    for (int i = 0; i < rows; ++i) {
+      if (aDirection == 1) axes.Items(i).SetSelected(IsRowSelected(*lvAxes, i));
       if (axes.Items(i).Selected()) {
         ++selected;
         if (first < 0) first = i;
@@ -434,18 +411,18 @@ void TFontPropertiesFrame::UpdateAxisValues(int aDirection) {
   const int count = font ? font->StyleAttributes().StatAxisValues.Count() : 0;
   secAxisValues->Title().setText(
       Q(TranslateSnippet(FontPropertiesAxisValuesTitle)).replace(QStringLiteral("%d"), QString::number(count)));
-  ResizeList(*lvAxisValues, count);
+  TPropertiesListModel& rows = ListModel(*lvAxisValues);
+  rows.SetRowCount(count);
   for (int i = 0; i < count; ++i) {
     const TStatAxisValue& value = font->StyleAttributes().StatAxisValues.Items(i);
-    QTreeWidgetItem& item = *lvAxisValues->topLevelItem(i);
-    item.setText(0, Q(value.FormatToString()));
-    item.setText(1, Q(value.ValueNames.DefaultName()));
-    item.setText(2, Q(value.ValuesToString()));
-    item.setText(3, Q(value.LinkedToString()));
-    item.setText(4, Q(value.FlagsToString()));
+    rows.SetText(i, 0, Q(value.FormatToString()));
+    rows.SetText(i, 1, Q(value.ValueNames.DefaultName()));
+    rows.SetText(i, 2, Q(value.ValuesToString()));
+    rows.SetText(i, 3, Q(value.LinkedToString()));
+    rows.SetText(i, 4, Q(value.FlagsToString()));
   }
+  rows.Changed();
   UpdateAxisValuesSelection(aDirection);
-  lvAxisValues->viewport()->update();
 }
 
 TStatAxisValue* TFontPropertiesFrame::SelectedAxisValue() const {
@@ -467,10 +444,10 @@ void TFontPropertiesFrame::UpdateAxisValuesSelection(int aDirection) {
   int selected = 0;
   if (font) {
     TStatAxisValues& values = font->StyleAttributes().StatAxisValues;
-    for (int i = 0; i < values.Count() && i < lvAxisValues->topLevelItemCount(); ++i) {
-      QTreeWidgetItem& item = *lvAxisValues->topLevelItem(i);
-      if (aDirection == 1) values.Items(i).Selected = item.isSelected();
-      if (aDirection == 2) item.setSelected(values.Items(i).Selected);
+    const int rows = std::min(values.Count(), lvAxisValues->model()->rowCount());
+    if (aDirection == 2) SelectRows(*lvAxisValues, [&](int aRow) { return aRow < rows && values.Items(aRow).Selected; });
+    for (int i = 0; i < rows; ++i) {
+      if (aDirection == 1) values.Items(i).Selected = IsRowSelected(*lvAxisValues, i);
       if (values.Items(i).Selected) ++selected;
     }
   }
@@ -531,15 +508,15 @@ void TFontPropertiesFrame::UpdateAxisValuesSelection(int aDirection) {
 void TFontPropertiesFrame::UpdateAxisValuesMulti(int aDirection) {
   TStatAxisValue* value = SelectedAxisValue();
   const int count = value ? value->axisCombinations.Count() : 0;
-  ResizeList(*lvAxisValueMulti, count);
+  TPropertiesListModel& rows = ListModel(*lvAxisValueMulti);
+  rows.SetRowCount(count);
   for (int i = 0; i < count; ++i) {
     const TAxisItem& pair = value->axisCombinations.Items(i);
-    QTreeWidgetItem& item = *lvAxisValueMulti->topLevelItem(i);
-    item.setText(0, pair.axis ? Q(pair.axis->Names.DefaultName()) : QString());
-    item.setText(1, DisplayNumber(pair.value));
+    rows.SetText(i, 0, pair.axis ? Q(pair.axis->Names.DefaultName()) : QString());
+    rows.SetText(i, 1, DisplayNumber(pair.value));
   }
+  rows.Changed();
   UpdateAxisValuesMultiSelection(aDirection);
-  lvAxisValueMulti->viewport()->update();
 }
 
 void TFontPropertiesFrame::UpdateAxisValuesMultiSelection(int aDirection) {
@@ -548,10 +525,10 @@ void TFontPropertiesFrame::UpdateAxisValuesMultiSelection(int aDirection) {
   int selected = 0;
   if (value) {
     TAxisCombinations& pairs = value->axisCombinations;
-    for (int i = 0; i < pairs.Count() && i < lvAxisValueMulti->topLevelItemCount(); ++i) {
-      QTreeWidgetItem& item = *lvAxisValueMulti->topLevelItem(i);
-      if (aDirection == 1) pairs.Items(i).Selected = item.isSelected();
-      if (aDirection == 2) item.setSelected(pairs.Items(i).Selected);
+    const int rows = std::min(pairs.Count(), lvAxisValueMulti->model()->rowCount());
+    if (aDirection == 2) SelectRows(*lvAxisValueMulti, [&](int aRow) { return aRow < rows && pairs.Items(aRow).Selected; });
+    for (int i = 0; i < rows; ++i) {
+      if (aDirection == 1) pairs.Items(i).Selected = IsRowSelected(*lvAxisValueMulti, i);
       if (pairs.Items(i).Selected) ++selected;
     }
   }

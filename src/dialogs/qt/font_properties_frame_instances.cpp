@@ -7,13 +7,14 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "dialogs/font_property_readers.h"
 #include "dialogs/qt/font_properties_display.h"
 #include "dialogs/qt/font_properties_frame.h"
+#include "dialogs/qt/font_properties_frame_list.h"
 #include "dialogs/qt/font_properties_frame_widgets.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/var_tuple.h"
@@ -160,12 +162,7 @@ void TFontPropertiesFrame::BuildInstancesTab() {
   for (QToolButton* b : {btnInstancesAdd, btnInstancesDelete, btnInstancesGenerate}) toolbar->addWidget(b);
   split->addWidget(toolbar);
 
-  lvInstances = new QTreeWidget(pnlInstances);
-  lvInstances->setObjectName(QStringLiteral("lvInstances"));
-  lvInstances->setRootIsDecorated(false);
-  lvInstances->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  lvInstances->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvInstances->setUniformRowHeights(true);
+  lvInstances = MakePropertiesList(pnlInstances, "lvInstances", {}, QAbstractItemView::ExtendedSelection);
   lvInstances->setMinimumHeight(90);
   lvInstances->setMaximumHeight(180);
   // The sort is ours: the header only reports clicks and shows the glyph.
@@ -174,10 +171,10 @@ void TFontPropertiesFrame::BuildInstancesTab() {
   lvInstances->header()->setSortIndicatorShown(true);
   lvInstances->header()->setSortIndicator(-1, Qt::AscendingOrder);
   connect(lvInstances->header(), &QHeaderView::sectionClicked, this, [this](int aColumn) { SortInstancesBy(aColumn); });
-  connect(lvInstances, &QTreeWidget::itemSelectionChanged, this, [this] {
+  connect(lvInstances->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!IsUpdatingUI()) UpdateInstancesSelection(1);
   });
-  connect(lvInstances, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) {
+  connect(lvInstances, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
     TFontContainer* font = ActiveFontContainer();
     if (!font) return;
     const TVarInstances& instances = font->VarInstances();
@@ -349,8 +346,7 @@ void TFontPropertiesFrame::RebuildInstanceAxisColumns() {
     const TVariationAxes& axes = font->VariationAxes();
     for (int i = 0; i < axes.Used(); ++i) headers << Q(TagToString(axes[i].AxisTag));
   }
-  lvInstances->setColumnCount(static_cast<int>(headers.size()));
-  lvInstances->setHeaderLabels(headers);
+  ListModel(*lvInstances).SetHeaders(headers);
   lvInstances->setColumnWidth(0, 20 * logicalDpiX() / 96);
   lvInstances->setColumnWidth(1, 200 * logicalDpiX() / 96);
   for (int c = 2; c < headers.size(); ++c) lvInstances->setColumnWidth(c, 70 * logicalDpiX() / 96);
@@ -399,14 +395,14 @@ std::vector<int> TFontPropertiesFrame::SortedInstances() const {
 }
 
 void TFontPropertiesFrame::SortInstancesBy(int aColumn) {
-  if (aColumn < 0 || aColumn >= lvInstances->columnCount()) return;
+  if (aColumn < 0 || aColumn >= lvInstances->model()->columnCount()) return;
   if (aColumn == fInstancesSortColumn) {
     fInstancesSortAscending = !fInstancesSortAscending;
   } else {
     fInstancesSortColumn = aColumn;
     fInstancesSortAscending = true;
   }
-  fInstancesSortColumnText = aColumn > 0 ? S(lvInstances->headerItem()->text(aColumn)) : std::string();
+  fInstancesSortColumnText = aColumn > 0 ? S(ListModel(*lvInstances).Headers()[aColumn]) : std::string();
   lvInstances->header()->setSortIndicator(fInstancesSortColumn,
                                           fInstancesSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
   TUpdateGuard guard(*this);
@@ -421,14 +417,13 @@ void TFontPropertiesFrame::UpdateInstances(int aDirection) {
     TUpdateGuard guard(*this);
     // Rows are refilled in sort order; each keeps its instance's index.
     // Before that the list's selection is written to the instances.
+    TPropertiesListModel& rows = ListModel(*lvInstances);
     if (aDirection == 1 && font)
-      for (int row = 0; row < lvInstances->topLevelItemCount(); ++row) {
-        QTreeWidgetItem& item = *lvInstances->topLevelItem(row);
-        const int index = item.data(0, Qt::UserRole).toInt();
-        if (index >= 0 && index < count) font->VarInstances()[index].Selected = item.isSelected();
+      for (int row = 0; row < rows.rowCount(); ++row) {
+        const int index = rows.Item(row);
+        if (index >= 0 && index < count) font->VarInstances()[index].Selected = IsRowSelected(*lvInstances, row);
       }
-    while (lvInstances->topLevelItemCount() > count) delete lvInstances->takeTopLevelItem(lvInstances->topLevelItemCount() - 1);
-    while (lvInstances->topLevelItemCount() < count) lvInstances->addTopLevelItem(new QTreeWidgetItem);
+    rows.SetRowCount(count);
     if (font) {
       const std::vector<int> order = SortedInstances();
       TVariationAxes& axes = font->VariationAxes();
@@ -443,22 +438,25 @@ void TFontPropertiesFrame::UpdateInstances(int aDirection) {
       };
       for (int row = 0; row < count; ++row) {
         const TVarInstance& instance = font->VarInstances()[order[static_cast<size_t>(row)]];
-        QTreeWidgetItem& item = *lvInstances->topLevelItem(row);
-        item.setData(0, Qt::UserRole, order[static_cast<size_t>(row)]);
-        item.setText(0, AtDefault(axes, instance) ? QStringLiteral("D") : QString());
-        item.setText(1, Q(instance.StyleName.DefaultName()));
+        rows.SetItem(row, order[static_cast<size_t>(row)]);
+        rows.SetText(row, 0, AtDefault(axes, instance) ? QStringLiteral("D") : QString());
+        rows.SetText(row, 1, Q(instance.StyleName.DefaultName()));
         for (int axis = 0; axis < used; ++axis)
-          item.setText(2 + axis, axis < instance.Coordinates.Count() ? coordinateText(instance.Coordinates[axis])
-                                                                     : QString());
-        QFont rowFont = lvInstances->font();
-        rowFont.setBold(instance.Include);
-        for (int col = 0; col < lvInstances->columnCount(); ++col) item.setFont(col, rowFont);
-        if (aDirection != 0) item.setSelected(instance.Selected);
+          rows.SetText(row, 2 + axis,
+                       axis < instance.Coordinates.Count() ? coordinateText(instance.Coordinates[axis]) : QString());
+        rows.SetBold(row, instance.Include);
+      }
+      if (aDirection != 0) {
+        const TVarInstances& instances = font->VarInstances();
+        SelectRows(*lvInstances, [&](int aRow) {
+          const int index = rows.Item(aRow);
+          return index >= 0 && index < instances.Count() && instances[index].Selected;
+        });
       }
     }
+    rows.Changed();
   }
   UpdateInstancesSelection(aDirection == 1 ? 0 : aDirection);
-  lvInstances->viewport()->update();
 }
 
 void TFontPropertiesFrame::ShowWeightClass(const TCombinedInteger& aValue) {
@@ -601,13 +599,17 @@ void TFontPropertiesFrame::UpdateInstancesSelection(int aDirection) {
   int selected = 0;
   if (font) {
     TVarInstances& instances = font->VarInstances();
-    for (int row = 0; row < lvInstances->topLevelItemCount(); ++row) {
-      QTreeWidgetItem& item = *lvInstances->topLevelItem(row);
-      const int index = item.data(0, Qt::UserRole).toInt();
-      if (index < 0 || index >= instances.Count()) continue;
-      if (aDirection == 1) instances[index].Selected = item.isSelected();
-      if (aDirection == 2) item.setSelected(instances[index].Selected);
-    }
+    const TPropertiesListModel& rows = ListModel(*lvInstances);
+    if (aDirection == 1)
+      for (int row = 0; row < rows.rowCount(); ++row) {
+        const int index = rows.Item(row);
+        if (index >= 0 && index < instances.Count()) instances[index].Selected = IsRowSelected(*lvInstances, row);
+      }
+    if (aDirection == 2)
+      SelectRows(*lvInstances, [&](int aRow) {
+        const int index = rows.Item(aRow);
+        return index >= 0 && index < instances.Count() && instances[index].Selected;
+      });
     for (int i = 0; i < instances.Count(); ++i)
       if (instances[i].Selected) ++selected;
     properties = instances.CalcCombinedProperties();

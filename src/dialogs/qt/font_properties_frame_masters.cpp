@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,14 +17,16 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "dialogs/font_property_readers.h"
 #include "dialogs/qt/font_properties_display.h"
 #include "dialogs/qt/font_properties_frame.h"
+#include "dialogs/qt/font_properties_frame_list.h"
 #include "dialogs/qt/font_properties_frame_widgets.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/combinedproperties.h"
@@ -167,12 +170,7 @@ void TFontPropertiesFrame::BuildMastersTab() {
   toolbar->addWidget(btnMastersDelete);
   split->addWidget(toolbar);
 
-  lvMasters = new QTreeWidget(pnlMasters);
-  lvMasters->setObjectName(QStringLiteral("lvMasters"));
-  lvMasters->setRootIsDecorated(false);
-  lvMasters->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  lvMasters->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvMasters->setUniformRowHeights(true);
+  lvMasters = MakePropertiesList(pnlMasters, "lvMasters", {}, QAbstractItemView::ExtendedSelection);
   lvMasters->setMinimumHeight(90);
   lvMasters->setMaximumHeight(180);
   lvMasters->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -180,10 +178,10 @@ void TFontPropertiesFrame::BuildMastersTab() {
   acMastersSetAsDefault->setObjectName(QStringLiteral("acMastersSetAsDefault"));
   lvMasters->addAction(acMastersSetAsDefault);
   connect(acMastersSetAsDefault, &QAction::triggered, this, [this] { SetMasterAsDefault(); });
-  connect(lvMasters, &QTreeWidget::itemSelectionChanged, this, [this] {
+  connect(lvMasters->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!IsUpdatingUI()) UpdateMastersSelection(1);
   });
-  connect(lvMasters, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) {
+  connect(lvMasters, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) {
     TFontContainer* font = ActiveFontContainer();
     if (!font) return;
     if (TFontMaster* master = font->FontMasters().SingleSelected()) fHost.SetMaster(*master);
@@ -312,15 +310,8 @@ void TFontPropertiesFrame::BuildMastersTab() {
   QLabel* gaspText = MakeLabel(&hgp, "lblGasp", "Preferred rasterization techniques for fonts with TrueType based outlines.");
   gaspText->setWordWrap(true);
   hg->addWidget(gaspText, 0, 0, 1, 2);
-  lvGasp = new QTreeWidget(&hgp);
-  lvGasp->setObjectName(QStringLiteral("lvGasp"));
-  lvGasp->setRootIsDecorated(false);
-  lvGasp->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvGasp->setSelectionMode(QAbstractItemView::SingleSelection);
-  lvGasp->setHeaderLabels({QStringLiteral("Limit"), QStringLiteral("Standard"), QStringLiteral("ClearType")});
-  lvGasp->setColumnWidth(0, 54);
-  lvGasp->setColumnWidth(1, 230);
-  lvGasp->setColumnWidth(2, 230);
+  lvGasp = MakePropertiesList(&hgp, "lvGasp", {{"Limit", 54}, {"Standard", 230}, {"ClearType", 230}},
+                              QAbstractItemView::SingleSelection);
   lvGasp->setMinimumHeight(90);
   lvGasp->setMaximumHeight(200);
   hg->addWidget(lvGasp, 1, 0);
@@ -343,8 +334,8 @@ void TFontPropertiesFrame::BuildMastersTab() {
   connect(btnGaspModify, &QToolButton::clicked, this, [this] { ModifyGaspRange(); });
   connect(btnGaspDelete, &QToolButton::clicked, this, [this] { DeleteGaspRange(); });
   connect(btnGaspDefault, &QToolButton::clicked, this, [this] { GenerateGaspRanges(); });
-  connect(lvGasp, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateGaspButtons(); });
-  connect(lvGasp, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { ModifyGaspRange(); });
+  connect(lvGasp->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateGaspButtons(); });
+  connect(lvGasp, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { ModifyGaspRange(); });
 
   // Note
   auto [note, n] = makeSection("MasterNote", "Note", "Show or hide note");
@@ -380,8 +371,7 @@ void TFontPropertiesFrame::RebuildAxisColumns() {
     const TVariationAxes& axes = font->VariationAxes();
     for (int i = 0; i < axes.Used(); ++i) headers << Q(TagToString(axes[i].AxisTag));
   }
-  lvMasters->setColumnCount(static_cast<int>(headers.size()));
-  lvMasters->setHeaderLabels(headers);
+  ListModel(*lvMasters).SetHeaders(headers);
   lvMasters->setColumnWidth(0, 20 * logicalDpiX() / 96);
   lvMasters->setColumnWidth(1, 200 * logicalDpiX() / 96);
   for (int c = 2; c < headers.size(); ++c) lvMasters->setColumnWidth(c, 70 * logicalDpiX() / 96);
@@ -391,24 +381,22 @@ void TFontPropertiesFrame::RebuildAxisColumns() {
 void TFontPropertiesFrame::FillMastersList() {
   TFontContainer* font = ActiveFontContainer();
   const int count = font ? font->FontMasters().Count() : 0;
-  while (lvMasters->topLevelItemCount() > count) delete lvMasters->takeTopLevelItem(lvMasters->topLevelItemCount() - 1);
-  while (lvMasters->topLevelItemCount() < count) lvMasters->addTopLevelItem(new QTreeWidgetItem);
+  TPropertiesListModel& rows = ListModel(*lvMasters);
+  rows.SetRowCount(count);
   if (!font) return;
   const TFontMasters& masters = font->FontMasters();
   const int used = font->VariationAxes().Used();
   for (int i = 0; i < count; ++i) {
     const TFontMaster& master = masters[i];
-    QTreeWidgetItem& item = *lvMasters->topLevelItem(i);
-    item.setText(0, master.GetIsDefault() ? QStringLiteral("D") : QString());
-    item.setText(1, Q(master.GetName()));
+    rows.SetText(i, 0, master.GetIsDefault() ? QStringLiteral("D") : QString());
+    rows.SetText(i, 1, Q(master.GetName()));
     for (int axis = 0; axis < used; ++axis)
-      item.setText(2 + axis, axis < master.Coordinates().Count()
-                                 ? Q(FloatToDisplayStr(master.Coordinates()[axis], true))
-                                 : QString());
-    QFont rowFont = lvMasters->font();
-    rowFont.setBold(master.IsPrimary());
-    for (int c = 0; c < lvMasters->columnCount(); ++c) item.setFont(c, rowFont);
+      rows.SetText(i, 2 + axis, axis < master.Coordinates().Count()
+                                    ? Q(FloatToDisplayStr(master.Coordinates()[axis], true))
+                                    : QString());
+    rows.SetBold(i, master.IsPrimary());
   }
+  rows.Changed();
 }
 
 void TFontPropertiesFrame::UpdateMasters(int aDirection) {
@@ -417,7 +405,6 @@ void TFontPropertiesFrame::UpdateMasters(int aDirection) {
   pcMain->setTabText(pcMain->indexOf(pnlMasters), Q(TranslateNumberSnippet(FontPropertiesMastersNumber, count)));
   FillMastersList();
   UpdateMastersSelection(aDirection);
-  lvMasters->viewport()->update();
 }
 
 void TFontPropertiesFrame::UpdateMastersSelection(int aDirection) {
@@ -428,11 +415,10 @@ void TFontPropertiesFrame::UpdateMastersSelection(int aDirection) {
   properties.Init(0);
   if (font) {
     TFontMasters& masters = font->FontMasters();
-    for (int i = 0; i < masters.Count() && i < lvMasters->topLevelItemCount(); ++i) {
-      QTreeWidgetItem& item = *lvMasters->topLevelItem(i);
-      if (aDirection == 1) masters[i].SetSelected(item.isSelected());
-      if (aDirection == 2) item.setSelected(masters[i].Selected());
-    }
+    const int rows = std::min(masters.Count(), lvMasters->model()->rowCount());
+    if (aDirection == 1)
+      for (int i = 0; i < rows; ++i) masters[i].SetSelected(IsRowSelected(*lvMasters, i));
+    if (aDirection == 2) SelectRows(*lvMasters, [&](int aRow) { return aRow < rows && masters[aRow].Selected(); });
     single = masters.SingleSelected();
     properties = masters.CalcCombinedProperties();
   }
@@ -472,16 +458,16 @@ void TFontPropertiesFrame::UpdateMastersSelection(int aDirection) {
   if (single)
     btnMastersDelete->setEnabled(!single->GetIsDefault());
   else
-    btnMastersDelete->setEnabled(!lvMasters->selectedItems().isEmpty());
+    btnMastersDelete->setEnabled(SelectedRowCount(*lvMasters) > 0);
   acMastersSetAsDefault->setEnabled(single && single->IsPrimary() && !single->GetIsDefault());
 }
 
 void TFontPropertiesFrame::FillGaspList(const TCombinedMasterProperties& aProperties, bool aInterpolated) {
   TFontContainer* font = ActiveFontContainer();
-  const int previous = lvGasp->currentItem() && lvGasp->currentItem()->isSelected()
-                           ? lvGasp->indexOfTopLevelItem(lvGasp->currentItem())
-                           : -1;
-  lvGasp->clear();
+  const QModelIndex current = lvGasp->currentIndex();
+  const int previous = current.isValid() && IsRowSelected(*lvGasp, current.row()) ? current.row() : -1;
+  TPropertiesListModel& rows = ListModel(*lvGasp);
+  rows.SetRowCount(font ? font->GaspRanges().Count() : 0);
   if (font) {
     const TGaspRanges& ranges = font->GaspRanges();
     for (int i = 0; i < ranges.Count(); ++i) {
@@ -495,24 +481,25 @@ void TFontPropertiesFrame::FillGaspList(const TCombinedMasterProperties& aProper
         else if (value.fCombined == TCombinedProperty::cpMultiple)
           limit = Q(TranslateSnippet(FontPropertiesMultiple));
       }
-      auto* item = new QTreeWidgetItem(lvGasp, {limit, GaspStandardText(ranges[i].RangeGaspBehavior),
-                                                GaspClearTypeText(ranges[i].RangeGaspBehavior)});
-      (void)item;
+      rows.SetText(i, 0, limit);
+      rows.SetText(i, 1, GaspStandardText(ranges[i].RangeGaspBehavior));
+      rows.SetText(i, 2, GaspClearTypeText(ranges[i].RangeGaspBehavior));
     }
   }
-  const int rows = lvGasp->topLevelItemCount();
-  if (rows > 0) {
-    QTreeWidgetItem* chosen = lvGasp->topLevelItem(previous >= 0 && previous < rows ? previous : 0);
-    lvGasp->setCurrentItem(chosen);
-    chosen->setSelected(true);
-  }
+  rows.Changed();
+  const int count = rows.rowCount();
+  if (count > 0)
+    lvGasp->selectionModel()->setCurrentIndex(rows.index(previous >= 0 && previous < count ? previous : 0, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  else
+    lvGasp->selectionModel()->clear();
   UpdateGaspButtons();
 }
 
 void TFontPropertiesFrame::UpdateGaspButtons() {
   const bool font = ActiveFontContainer() != nullptr;
-  const int rows = lvGasp->topLevelItemCount();
-  const bool one = lvGasp->selectedItems().size() == 1;
+  const int rows = lvGasp->model()->rowCount();
+  const bool one = SelectedRowCount(*lvGasp) == 1;
   btnGaspAdd->setEnabled(font && rows < TGaspRanges::kMetricRanges);
   btnGaspModify->setEnabled(font && one);
   btnGaspDelete->setEnabled(font && one);
@@ -583,9 +570,9 @@ void TFontPropertiesFrame::AddGaspRange() {
 
 void TFontPropertiesFrame::ModifyGaspRange() {
   TTrueTypeFontManager* document = fHost.FontManager();
-  QTreeWidgetItem* row = lvGasp->currentItem();
-  if (!document || !row || !row->isSelected()) return;
-  const int index = lvGasp->indexOfTopLevelItem(row);
+  const QModelIndex row = lvGasp->currentIndex();
+  if (!document || !row.isValid() || !IsRowSelected(*lvGasp, row.row())) return;
+  const int index = row.row();
   fHost.CommitPendingEdit();
   document = fHost.FontManager();
   if (!document) return;
@@ -601,9 +588,9 @@ void TFontPropertiesFrame::ModifyGaspRange() {
 
 void TFontPropertiesFrame::DeleteGaspRange() {
   TTrueTypeFontManager* document = fHost.FontManager();
-  QTreeWidgetItem* row = lvGasp->currentItem();
-  if (!document || !row || !row->isSelected()) return;
-  const int index = lvGasp->indexOfTopLevelItem(row);
+  const QModelIndex row = lvGasp->currentIndex();
+  if (!document || !row.isValid() || !IsRowSelected(*lvGasp, row.row())) return;
+  const int index = row.row();
   fHost.CommitPendingEdit();
   document = fHost.FontManager();
   if (!document) return;
