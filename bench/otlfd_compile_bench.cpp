@@ -69,7 +69,7 @@ void BM_CompileOTLFD(benchmark::State& state) {
   const std::string folder = Folder();
   int messages = 0, lookups = 0, status = -1;
   double peak = 0;
-  vc::bench::TPairedRuns runs("^BM_CompileOTLFD$", [&] {
+  vc::bench::TPairedRuns runs("^BM_CompileOTLFD(/|$)", [&] {
     vc::TFontContainer font;
     vc::TOpenTypeImporter importer(&font);
     importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
