@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "layout/lookups/otlf_context.h"
 #include "layout/lookups/otlf_gpos_cursive.h"
 #include "layout/lookups/otlf_gpos_mark.h"
 #include "layout/lookups/otlf_gpos_marklig.h"
 #include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gpos_single.h"
+#include "layout/lookups/otlf_gsub_reverse.h"
 #include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_glyphanchors.h"
@@ -53,6 +55,21 @@ std::string AnchorText(const TOTGPOSAnchor* aAnchor) {
   return std::to_string(aAnchor->XCoord()) + "," + std::to_string(aAnchor->YCoord());
 }
 
+// A context rule: its lists as stored (the backtrack nearest glyph first)
+// and its records as index:lookup.
+std::string RuleText(const TContextRule& aRule) {
+  const auto list = [](const TGlyphClassReferenceList& aList) {
+    std::string out;
+    for (int32_t i = 0; i < aList.Count(); ++i) out += (i ? " " : "") + ClassText(aList[i]);
+    return out;
+  };
+  std::string out = "bt(" + list(aRule.BackTrack()) + ") in(" + list(aRule.Input()) + ") la(" +
+                    list(aRule.LookAhead()) + ") ->";
+  for (const TContextSubstTable* record : aRule.SubstTables())
+    out += " " + std::to_string(record->Sequence()) + ":" + (record->Table() ? record->Table()->Name() : "?");
+  return out;
+}
+
 // One line a lookup (name, kind, flags, filtering class), one a subtable,
 // one a rule.
 std::string DumpLookup(TOpenTypeFeatureSet& aSet, TAbstractFeatureSetLookup& aLookup) {
@@ -64,6 +81,9 @@ std::string DumpLookup(TOpenTypeFeatureSet& aSet, TAbstractFeatureSetLookup& aLo
   else if (aLookup.GetLookupKind() == lkGSUBMultiple) out += " multiple-sub";
   else if (aLookup.GetLookupKind() == lkGSUBAlternate) out += " alternate-sub";
   else if (aLookup.GetLookupKind() == lkGSUBLigature) out += " ligature-sub";
+  else if (aLookup.GetLookupKind() == lkGSUBChainedContext) out += " chain-sub";
+  else if (aLookup.GetLookupKind() == lkGPOSChainedContext) out += " chain-pos";
+  else if (aLookup.GetLookupKind() == lkGSUBReverseChainingContext) out += " reverse-sub";
   else if (dynamic_cast<TGPOSMarkToLigatureLookup*>(&aLookup)) out += " mark-to-ligature";
   else if (auto* mark = dynamic_cast<TGPOSMarkToXXXLookup*>(&aLookup))
     out += mark->MarkType() == TMarkType::mtMarkToMark ? " mark-to-mark" : " mark-to-base";
@@ -130,6 +150,20 @@ std::string DumpLookup(TOpenTypeFeatureSet& aSet, TAbstractFeatureSetLookup& aLo
         for (int32_t i = 0; i < item->Output().Count(); ++i) out += " " + ClassText(item->Output()[i]);
         out += "\n";
       }
+    } else if (auto* context = dynamic_cast<TAbstractContextBaseLookupSub*>(sub)) {
+      out += "\n";
+      const auto include = [&](const char* aWord, const TGlyphClassReferenceList& aList) {
+        if (aList.Count() == 0) return;
+        out += std::string("    include ") + aWord + ":";
+        for (int32_t i = 0; i < aList.Count(); ++i) out += " " + ClassText(aList[i]);
+        out += "\n";
+      };
+      include("backtrack", context->BackTrackExcl());
+      include("input", context->InputExcl());
+      include("lookahead", context->LookAheadExcl());
+      for (const TContextRule* rule : context->Rules()) out += "    " + RuleText(*rule) + "\n";
+    } else if (auto* reverse = dynamic_cast<TGSUBRevChainingContextLookupSub*>(sub)) {
+      out += "\n    " + RuleText(reverse->Rule()) + "\n";
     } else {
       out += "\n";
     }
@@ -367,9 +401,108 @@ TEST(OTLFDLookups, SubstitutionRules) {
        "[Error] (5: 8): Syntax error: Cannot mix different lookup types\n", ""},
       {"mixed kinds", "lookup L { sub a -> [b c]; sub f i -> f_i; }", {}, kFail,
        "[Error] (5: 8): Syntax error: Unknown GSUB lookuptype\n", ""},
-      {"context rules still fail openly", "lookup L { context (a) b; }", {}, kFail,
-       "[Error] (5: 12): Syntax error: Lookups of rule \"context\" cannot be compiled yet\n", ""},
   });
+}
+
+// Context sections over two small lookups the actions call: S (a single
+// substitution, line 5) and P (a single positioning, line 6); the context
+// lookup L is on line 7.
+std::string WithCalled(const std::string& aLookup) {
+  return "lookup S { sub a -> b; }\nlookup P { pos a <5>; }\n" + aLookup;
+}
+const std::string kUnusedS = "[Warning] (5: 8): Unreferenced lookup \"S\"\n";
+const std::string kUnusedP = "[Warning] (6: 8): Unreferenced lookup \"P\"\n";
+const std::string kCalled = "lookup S single-sub flags 0\n  sub \"Subtable 1\"\n    a -> b\n"
+                            "lookup P single flags 0\n  sub \"Subtable 1\"\n    a: 0 0 5 0\n";
+
+TEST(OTLFDLookups, ContextRules) {
+  RunCases({
+      {"chained: backtrack stored nearest first", WithCalled("lookup L { context (c d) a b (e f); sub 0 S; sub 1 S; }"),
+       {}, kOK, kUnusedP,
+       kCalled + "lookup L chain-sub flags 0\n  sub \"Subtable 1\"\n    bt(d c) in(a b) la(e f) -> 0:S 1:S\n"},
+      {"backtrack and input only", WithCalled("lookup L { context (c d e) a; sub 0 P; }"), {}, kOK, kUnusedS,
+       kCalled + "lookup L chain-pos flags 0\n  sub \"Subtable 1\"\n    bt(e d c) in(a) la() -> 0:P\n"},
+      {"quoted names and classes", WithCalled("lookup L { context (@caps) \"a\" (@\"caps\"); sub 0 \"S\"; }"), {},
+       kOK, kUnusedP,
+       kCalled + "lookup L chain-sub flags 0\n  sub \"Subtable 1\"\n    bt(@caps[A B C]) in(a) la(@caps[A B C]) -> 0:S\n"},
+      {"ignore, then a rule", WithCalled("lookup L { ignore context (c) a; context a (d); sub 0 S; }"), {}, kOK, kUnusedP,
+       kCalled + "lookup L chain-sub flags 0\n  sub \"Subtable 1\"\n    bt(c) in(a) la() ->\n    bt() in(a) la(d) -> 0:S\n"},
+      {"ignore followed by sub", WithCalled("lookup L { ignore context (c) a; sub 0 S; }"), {}, kFail,
+       "[Error] (7: 34): Syntax error: Unexpected keyword \"sub\"\n", ""},
+      {"include lists with class 0",
+       WithCalled("lookup L { include input @caps @class0; include lookahead d; include backtrack c;\n"
+                  "context @class0 a (@class0); sub 1 S; }"),
+       {}, kOK, kUnusedP,
+       kCalled + "lookup L chain-sub flags 0\n  sub \"Subtable 1\"\n    include backtrack: c\n"
+                 "    include input: @caps[A B C] @class0[]\n    include lookahead: d\n"
+                 "    bt() in(@class0[] a) la(@class0[]) -> 1:S\n"},
+      {"include of another list", WithCalled("lookup L { include sub a; context a; sub 0 S; }"), {}, kFail,
+       "[Error] (7: 20): Syntax error: Unexpected keyword \"sub\"\n", ""},
+      {"include without a rule", WithCalled("lookup L { include input a; }"), {}, kFail,
+       "[Error] (7: 29): Syntax error: \"keyword\" expected but \"}\" found\n", ""},
+      {"empty parentheses", WithCalled("lookup L { context () (); sub 0 S; }"), {}, kFail,
+       "[Error] (7: 25): Syntax error: \"Class reference\" expected but \";\" found\n", ""},
+      {"index equal to the input length", WithCalled("lookup L { context a b; sub 2 S; }"), {}, kOK,
+       "[Warning] (7: 29): Possible sequence index out of bounds\n" + kUnusedP,
+       kCalled + "lookup L chain-sub flags 0\n  sub \"Subtable 1\"\n    bt() in(a b) la() -> 2:S\n"},
+      {"not a sequence index", WithCalled("lookup L { context a; sub x S; }"), {}, kFail,
+       "[Error] (7: 27): Syntax error: Not a valid sequence index\n", ""},
+      {"actions missing", WithCalled("lookup L { context a; }"), {}, kFail,
+       "[Error] (7: 23): Syntax error: \"sub\" expected but \"}\" found\n", ""},
+      {"ignore without context", WithCalled("lookup L { ignore a; }"), {}, kFail,
+       "[Error] (7: 19): Syntax error: \"context\" expected but \"a\" found\n", ""},
+      {"GPOS and GSUB calls mixed", WithCalled("lookup L { context a; sub 0 S; sub 0 P; }"), {}, kFail,
+       "[Error] (7: 12): Syntax error: Cannot mix GPOS and GSUB lookup table references\n", ""},
+      {"reverse rules, one subtable each",
+       WithCalled("lookup L { reverse context (c d) (e); sub S; reverse context () (f); sub S; }"), {}, kOK, kUnusedP,
+       kCalled + "lookup L reverse-sub flags 0\n  sub \"Subtable 1\"\n    bt(d c) in() la(e) -> -1:S\n"
+                 "  sub \"Subtable 2\"\n    bt() in() la(f) -> -1:S\n"},
+      {"reverse calling a positioning lookup", WithCalled("lookup L { reverse context (c); sub P; }"), {}, kFail,
+       "[Error] (7: 8): Syntax error: Reverse Chaining Context may only reference GSUB Single Substitution tables, "
+       "but also refs P\n", ""},
+      {"reverse after a rule", WithCalled("lookup L { context a; sub 0 S; reverse context (c); sub S; }"), {}, kFail,
+       "[Error] (7: 32): Syntax error: Reverse not expected\n", ""},
+      {"reverse in a second subtable",
+       WithCalled("lookup L { subtable { context a; sub 0 S; } subtable { reverse context (c); sub S; } }"), {},
+       kFail, "[Error] (7: 56): Syntax error: Reverse not expected\n", ""},
+      {"rule after reverse rules", WithCalled("lookup L { reverse context (c); sub S; context a; sub 0 S; }"), {},
+       kFail, "[Error] (7: 40): Syntax error: Reverse expected\n", ""},
+      {"forward action reference",
+       "lookup L { context (c) a; sub 0 later; }\nlookup later { sub a -> b; }", {}, kOK, "",
+       "lookup L chain-sub flags 0\n  sub \"Subtable 1\"\n    bt(c) in(a) la() -> 0:later\n"
+       "lookup later single-sub flags 0\n  sub \"Subtable 1\"\n    a -> b\n"},
+      {"undeclared action lookup", "lookup L { context a; sub 0 nope; }", {}, kFail,
+       "[Error] (5: 12): Syntax error: Undeclared lookup \"nope\"\n", ""},
+      {"unknown glyph as a warning: the rule is skipped",
+       WithCalled("lookup L { context (q) a; sub 0 S; include input q b; context a; sub 0 S; }"), kWarn, kOK,
+       "[Warning] (7: 21): Glyph \"q\" not found\n"
+       "[Warning] (7: 12): Skipping rule, as its context holds an unknown glyph\n"
+       "[Warning] (7: 50): Glyph \"q\" not found\n" + kUnusedP,
+       kCalled + "lookup L chain-sub flags 0\n  sub \"Subtable 1\"\n    include input: b\n"
+                 "    bt() in(a) la() -> 0:S\n"},
+      {"unknown glyph", WithCalled("lookup L { context a (q); sub 0 S; }"), {}, kFail,
+       "[Error] (7: 23): Syntax error: Glyph \"q\" not found\n", ""},
+      {"class 0 outside context lists", "lookup L { sub @class0 -> a; }", {}, kFail,
+       "[Error] (5: 16): Syntax error: Class0 reference not allowed here\n", ""},
+      {"context mixed with positioning", WithCalled("lookup L { context a; sub 0 S; subtable { pos a <1>; } }"), {},
+       kFail, "[Error] (7: 8): Syntax error: Cannot mix different lookup types\n", ""},
+      {"flags among rules", WithCalled("lookup L { context a; sub 0 S; lookupflags IgnoreMarks; }"), {}, kFail,
+       "[Error] (7: 32): Syntax error: Lookup flag declarations must be the first entry in a lookup table\n", ""},
+  });
+}
+
+// A rule naming a class that holds no glyph would match nothing: it is
+// left out, the other rules stay.
+TEST(OTLFDLookups, ContextRuleWithAnEmptyClassIsLeftOut) {
+  test::TOpenedFont font;
+  test::TCompileRun run = test::CompileOTLFD(
+      *font, WithPrelude("class @none [q];\n" +
+                         WithCalled("lookup L { context (@none) a; sub 0 S; context a; sub 0 S; }")),
+      kWarn);
+  ASSERT_EQ(run.Status, kOK) << run.Reports;
+  ASSERT_TRUE(run.Result);
+  EXPECT_EQ(DumpLookups(*run.Result),
+            kCalled + "lookup L chain-sub flags 0\n  sub \"Subtable 1\"\n    bt() in(a) la() -> 0:S\n");
 }
 
 TEST(OTLFDLookups, CursiveRulesAndAnchors) {
@@ -469,7 +602,8 @@ TEST(OTLFDLookups, LookupCompilesAndRollback) {
   test::TOpenedFont font;
   TOpenTypeFeatureSet& set = font->FeatureSet();
   const std::vector<TLookupKind> kinds = {lkGPOSSingleAdjustment, lkGPOSPairAdjustment, lkGPOSCursive,
-                                         lkGPOSMarkToBase};
+                                         lkGPOSMarkToBase, lkGSUBSingle, lkGSUBChainedContext,
+                                         lkGPOSChainedContext, lkGSUBReverseChainingContext};
   std::vector<TAbstractFeatureSetLookup*> orgs;
   for (TLookupKind kind : kinds) {
     orgs.push_back(set.AddLookup(kind));
@@ -497,6 +631,23 @@ TEST(OTLFDLookups, LookupCompilesAndRollback) {
       {0, "lookup org1 { pos a <5>; }\nlookup two { pos b <1>; }", kFail, ""},
       {0, "feature f kern { }", kFail, ""},
       {1, "lookup org2 { pos a b <1>; subtable { pos c <2>; } }", kFail, ""},
+      {4, "lookup org5 { sub a -> b; sub c -> d; }", kOK,
+       "lookup org5 single-sub flags 0\n  sub \"\"\n    a -> b\n    c -> d\n"},
+      {4, "lookup org5 { sub f i -> f_i; }", kOK, "lookup org5 ligature-sub flags 0\n  sub \"\"\n    f i -> f_i\n"},
+      {4, "lookup org5 { sub a -> \"<delete>\"; }", kOK, "lookup org5 multiple-sub flags 0\n  sub \"\"\n    a ->\n"},
+      {4, "lookup org5 { sub f i -> f_i; sub a -> [b c]; }", kFail, ""},
+      {4, "lookup org5 { sub a -> nope; }", kFail, ""},
+      {5, "lookup org6 { context (c d) a; sub 0 org5; }", kOK,
+       "lookup org6 chain-sub flags 0\n  sub \"\"\n    bt(d c) in(a) la() -> 0:org5\n"},
+      // A lookup compile keeps the lookup's table and kind.
+      {5, "lookup org6 { context a; sub 0 org1; }", kFail, ""},
+      {6, "lookup org7 { context a; sub 0 org1; }", kOK,
+       "lookup org7 chain-pos flags 0\n  sub \"\"\n    bt() in(a) la() -> 0:org1\n"},
+      {7, "lookup org8 { reverse context (c) (d); sub org5; }", kOK,
+       "lookup org8 reverse-sub flags 0\n  sub \"Subtable 1\"\n    bt(c) in() la(d) -> -1:org5\n"},
+      // Lookups the actions name must be in the set already.
+      {5, "lookup org6 { context a; sub 0 later; }", kFail, ""},
+      {5, "lookup org6 { context a; sub 0 org1; sub 0 org5; }", kFail, ""},
   };
   for (const TRow& row : rows) {
     TLookupRun run = CompileLookupText(*font, orgs[row.Org], row.Text);
@@ -514,8 +665,13 @@ TEST(OTLFDLookups, CutTextsFailWithAPlace) {
   TOpenTypeFeatureSet& set = font->FeatureSet();
   TAbstractFeatureSetLookup* org = set.AddLookup(lkGPOSCursive);
   org->SetName("L");
+  set.AddLookup(lkGSUBSingle)->SetName("S");
   const std::vector<uint8_t> before = SetBytes(set);
   const std::vector<std::string> texts = {
+      "lookup L { subtable s { sub a -> [b \"c\" d]; } subtable { sub @caps -> b; sub c -> d; } }",
+      "lookup L { sub a -> \"<delete>\"; sub f_i -> f i; }",
+      "lookup L { include input @caps @class0; ignore context (c) a; context (@caps) a b (d); sub 0 S; sub 1 \"S\"; }",
+      "lookup L { reverse context (c) (d e); sub S; }",
       "lookup L { lookupflags IgnoreMarks UseMarkFilteringSet @marks; subtable x { option PairPosFormat1; "
       "pos a @caps <1 2 3 4> <5 6>; } }",
       "lookup L { pos a <1 2>; pos b <-3>; }",

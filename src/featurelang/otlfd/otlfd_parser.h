@@ -15,9 +15,11 @@
 // their place and end the parse (EParserException); warnings and hints are
 // listed and the parse goes on.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "featurelang/framework/otlf_parser_base.h"
 #include "featurelang/otlfd/otlfd_tokenizer.h"
@@ -25,7 +27,10 @@
 
 namespace vc {
 
+class TAbstractContextBaseLookup;
+class TAbstractContextBaseLookupSub;
 class TAnchorClass;
+class TContextRule;
 class TFeatureParam;
 class TAbstractGSUBSimpleLookupSub;
 class TGlyphClass;
@@ -156,6 +161,35 @@ protected:
   // on the last. False when an operand gave no class (a missing glyph or
   // class reported as a warning); "<delete>" gives none and stays complete.
   bool ParseGlyphSequence(TGlyphClassReferenceList& aTarget);
+  // ---- context rules ---------------------------------------------------------
+  // Rules until the "}" of the lookup or block: { "include" list ";" }
+  // [ "ignore" ] "context" [ "(" backtrack ")" ] input [ "(" lookahead ")" ]
+  // ";" { "sub" index lookup ";" }, or "reverse" "context" [ "(" backtrack
+  // ")" ] [ "(" lookahead ")" ] ";" { "sub" lookup ";" }, into a context
+  // placeholder the parser base gives its table later.
+  void ParseContextLookup();
+  void ParseContextRule(TAbstractContextBaseLookup& aLookup, TAbstractContextBaseLookupSub& aSubTable,
+                        TOTLFDToken* aSectionToken);
+  // "sub" [ index ] lookup-name ";" into aRule's records; the pivot starts
+  // on "sub" and ends after ";".
+  void ParseContextAction(TContextRule& aRule, bool aReverse, size_t aInputCount, TOTLFDToken* aSectionToken);
+  // What the element operands of one rule or list gave: how many were
+  // written, whether one named a missing glyph or class (a warning) and
+  // whether one named a class without glyphs.
+  struct TContextElementState {
+    int32_t Count = 0;
+    bool Unknown = false;
+    bool Empty = false;
+  };
+  // One element operand at the pivot (class 0 allowed) appended to aTarget
+  // when it gives glyphs; the pivot ends on its last token.
+  void ReadContextElement(std::vector<TGlyphClass*>& aTarget, TContextElementState& aState);
+  // "(" elements ")" at the pivot, if there, into aTarget; the pivot ends
+  // after ")".
+  void ParseBracketedElements(std::vector<TGlyphClass*>& aTarget, TContextElementState& aState);
+  // Elements from the pivot up to ";" (where the pivot ends) into aTarget;
+  // entries that give no glyphs are left out.
+  void ParseIncludeList(TGlyphClassReferenceList& aTarget);
   // ---- mark attachment -------------------------------------------------------
   // Anchor groups until the "}" of the lookup or block: [ "anchor" name ";" ]
   // "mark" glyph anchor ";" ... "pos" ["mark"] glyph ["index" n] "mark"

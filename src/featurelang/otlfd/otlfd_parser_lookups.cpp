@@ -191,10 +191,7 @@ void TOTLFDParser::ParseSection() {
     case TOTLFKeyword::kwAnchor:
     case TOTLFKeyword::kwMark: ParseMarkAttachmentLookup(); break;
     case TOTLFKeyword::kwSub: ParseSubstitutionLookup(); break;
-    default:
-      // The context sections are read by the parts
-      // of the parser that come with those lookup kinds.
-      Errors().RaiseSyntaxError(Pivot(), "Lookups of rule \"%s\" cannot be compiled yet", {Pivot()->Value()});
+    default: ParseContextLookup(); break;
   }
 }
 
