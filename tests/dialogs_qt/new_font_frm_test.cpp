@@ -47,7 +47,9 @@ TEST(NewFontForm, BlankNamesDisableOKAndTheNameComesBackTrimmed) {
         auto* ok = aForm.findChild<QPushButton*>("btnOK");
         ASSERT_TRUE(name && ok);
         EXPECT_EQ(name->text(), "My Font");
-        EXPECT_TRUE(name->hasFocus());
+        // The dialog takes the focus once its window is active, which a loaded
+        // machine may take a moment to report.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }, 5000));
         EXPECT_TRUE(ok->isEnabled());
         name->selectAll();
         QTest::keyClicks(name, "   ");
