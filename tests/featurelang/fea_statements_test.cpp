@@ -2,19 +2,22 @@
 // lookupflag statements, read from text by the parser: statements at the
 // top, and after "feat TAG" those of a feature block up to "end" (which
 // notes the active script and language); "flags" notes the lookup flags
-// and classes, "eof" ends the script. The result lists those notes, the
+// and classes, "single" reads on as the recompile of one lookup does,
+// "eof" ends the script. The result lists those notes, the
 // declared language systems, and the lookups with their flags, filter
 // class and the features holding them. The class @marks holds the two
 // marks of the font.
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "featurelang/fea/fea_parser.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_scripts.h"
+#include "variation/variation_axis.h"
 #include "support/fea_harness.h"
 #include "support/otlfd_fixture.h"
 
@@ -36,6 +39,11 @@ std::string RunStatements(TFEAHarnessParser& p) {
     marks->Glyphs().Add(glyph);
   }
   auto className = [](const TGlyphClass* aClass) { return aClass ? aClass->DisplayName() : std::string("-"); };
+  auto number = [](double aValue) {
+    std::ostringstream text;
+    text << aValue;
+    return text.str();
+  };
   for (TFEAToken* token = p.Pivot(); token->Value() != "eof"; token = (p.Walker().NextCheckEOF(), p.Pivot())) {
     if (token->IsKeyword(TFEAKeyword::kwlanguagesystem)) {
       p.ParseLanguageSystem();
@@ -50,6 +58,8 @@ std::string RunStatements(TFEAHarnessParser& p) {
     } else if (token->Value() == "flags") {
       out += "flags " + std::to_string(p.ActiveFlags()) + " filter " + className(p.ActiveFilterClass()) + " attach " +
              className(p.ActiveAttachClass()) + "\n";
+    } else if (token->Value() == "single") {
+      p.SetParseMode(TParseMode::pmLookup);
     } else if (token->Value() == "classes") {
       TGlyphClassList& list = set.GlyphClasses();
       for (int32_t i = 0; i < list.Count(); ++i)
@@ -71,9 +81,14 @@ std::string RunStatements(TFEAHarnessParser& p) {
   for (TOpenTypeFeatureLanguage* language : p.LanguageSystems())
     out += "system " + language->Parent()->Parent()->Tag().ToString() + "/" +
            (language->IsDefault() ? std::string("dflt") : test::TagText(language->Tag().Signature)) + "\n";
-  for (int32_t i = 0; i < p.ConditionSets().Count(); ++i)
+  for (int32_t i = 0; i < p.ConditionSets().Count(); ++i) {
     out += "conditionset " + p.ConditionSets()[i].Name() + " " +
-           std::to_string(p.ConditionSets()[i].Conditions().size()) + "\n";
+           std::to_string(p.ConditionSets()[i].Conditions().size());
+    for (const TCondition& condition : p.ConditionSets()[i].Conditions())
+      out += " " + condition.Axis->AxisTag.Raw() + " " + number(condition.Min) + ".." +
+             number(condition.Max);
+    out += "\n";
+  }
   for (int32_t i = 0; i < set.Lookups().Count(); ++i) {
     TAbstractFeatureSetLookup* lookup = set.Lookups()[i];
     out += "lookup " + TFEAParser::StripTempPrefix(lookup->Name()) + " flags " + std::to_string(lookup->Flags()) +
@@ -155,6 +170,10 @@ TEST(FEAStatements, LookupBlocksReferencesAndFlags) {
       {"lookup A { } a ; eof", "", "[Error] (1: 14): Syntax error: Lookup label mismatch \"A\" \"a\"\n"},
       {"lookup A { } A ; lookup A { } A ; eof", "",
        "[Warning] (1: 1): Lookup \"A\" is empty\n[Error] (1: 18): Syntax error: Duplicate declaration of lookup \"A\"\n"},
+      // Recompiling one lookup refuses a reference, also to a defined label.
+      {"lookup A { } A ; single lookup A ; eof", "",
+       "[Warning] (1: 1): Lookup \"A\" is empty\n"
+       "[Error] (1: 25): Syntax error: lookup reference statement not allowed while editing a single lookup\n"},
       {"lookup A { script latn ; } A ; eof", "",
        "[Error] (1: 12): Syntax error: Script statements are not allowed within standalone lookup blocks\n"},
       // The flags a lookup takes.
@@ -212,7 +231,8 @@ TEST(FEAStatements, ClassDefinitionsAnonymousBlocksAndConditionSets) {
       {"anon sbit { anything ; }\nsbit ; eof", "",
        "[Warning] (1: 6): Anonymous tagged blocks not supported; ignoring \"sbit\"\n"
        "[Error] (2: 11): Syntax error: Declaration expected but end of file found\n"},
-      // The font has no axes: the conditions are dropped after the warning.
+      // The font has a width axis only: conditions on other axes are dropped
+      // after the warning.
       {"conditionset heavy { wght 700 900 ; } heavy ; conditionset none { } none ; eof",
        "conditionset heavy 0\nconditionset none 0\n",
        "[Warning] (1: 22): Axis wght not found\n[Warning] (1: 1): Condition set \"heavy\" is empty\n"
@@ -223,9 +243,23 @@ TEST(FEAStatements, ClassDefinitionsAnonymousBlocksAndConditionSets) {
        "[Error] (1: 45): Syntax error: Duplicate declaration of condition set \"heavy\"\n"},
       {"conditionset heavy { wght ; eof", "",
        "[Warning] (1: 22): Axis wght not found\n[Error] (1: 27): Syntax error: Unexpected \";\"\n"},
+      // Conditions are user values, checked against the user range 75..125
+      // (its design range, 750..1250, would refuse them all) and kept as
+      // read, also outside it.
+      {"conditionset narrow { wdth 75 80.5 ; } narrow ; eof", "conditionset narrow 1 wdth 75..80.5\n", ""},
+      {"conditionset wide { wdth 120 150 ; wght 700 900 ; } wide ; eof", "conditionset wide 1 wdth 120..150\n",
+       "[Warning] (1: 30): Value (150.00) out of bounds (75.00..125.00)\n"
+       "[Warning] (1: 36): Axis wght not found\n"},
   };
   for (const TCase& c : cases) {
     test::TOpenedFont font;
+    TVariationAxis* width = font->AddVariationAxis(-1, false);
+    width->InitByTag(TTag("wdth"));
+    width->minValue = 75;
+    width->defaultValue = 100;
+    width->maxValue = 125;
+    width->AddMap(75, 750);
+    width->AddMap(125, 1250);
     test::TFEARun run = test::RunFEAReader(*font, c.Text, RunStatements);
     EXPECT_EQ(run.Result, c.Result) << c.Text;
     EXPECT_EQ(run.Reports, c.Reports) << c.Text;

@@ -32,6 +32,8 @@ public:
   TFEAToken* Pivot() { return Walker().Pivot(); }
   TGlyphClass* Class0() { return fFeatureSet->GlyphClasses().Class0(); }
   TOpenTypeFeatureSet& Set() { return *fFeatureSet; }
+  // Reads on as the recompile of one lookup does.
+  void SetParseMode(TParseMode aMode) { fParseMode = aMode; }
 
 protected:
   bool DoParseFeatureSet(TTokenList<TFEAToken>&, TOpenTypeFeatureSet&) override {
