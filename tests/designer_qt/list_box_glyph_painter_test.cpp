@@ -320,7 +320,9 @@ TEST_F(GlyphPainterTest, SubstitutionRowsByLookupKind) {
     const auto red = rightToLeft ? r[4] : r[0];
     EXPECT_GT(CountReddish(row, red.first, red.second + 1), 10);
     for (const auto& run : r) {
-      if (run != red) EXPECT_EQ(CountReddish(row, run.first, run.second + 1), 0);
+      if (run != red) {
+        EXPECT_EQ(CountReddish(row, run.first, run.second + 1), 0);
+      }
     }
     // The barbs' column (the tallest) lies in the half the arrow points to.
     int tallest = arrow.first, tallestHeight = 0;
