@@ -71,12 +71,6 @@ std::string LinesStarting(const std::string& aText, const std::string& aPrefix) 
   return out;
 }
 
-TAbstractFeatureSetLookup* LookupNamed(TOpenTypeFeatureSet& aSet, const std::string& aName) {
-  for (TAbstractFeatureSetLookup* lookup : aSet.Lookups())
-    if (lookup->Name() == aName) return lookup;
-  return nullptr;
-}
-
 // What fontTools' VOLT parser reads from aText (volt_counts.py).
 testing::TOracleResult ParseWithVoltLib(const std::string& aText) {
   testing::TTempFolder folder("vc-volt-writer");
