@@ -165,7 +165,7 @@ TEST_F(ClassManager, TreeShowsNamedClassesWithCaptionsHintsAndTheGroupCount) {
   EXPECT_EQ(Form->lblName->text().toStdString(), cls->Name());
   EXPECT_EQ(Form->lbGlyphsMembers->count(), cls->Glyphs().Count());
   EXPECT_EQ(Form->lbGlyphsMembers->item(0)->text().toStdString(), cls->Glyphs()[0]->Name());
-  EXPECT_EQ(Form->gbClasses->title().toStdString(), " Classes (" + std::to_string(NamedClassCount() - 1) + ") ");
+  EXPECT_EQ(Form->gbClasses->title().toStdString(), " Classes (" + std::to_string(NamedClassCount()) + ") ");
   // Two selected: no member panel.
   ClickRow(row, Qt::ControlModifier);
   EXPECT_EQ(Form->ActiveGroup(), nullptr);
