@@ -307,7 +307,6 @@ TEST_F(ClassManager, CleanupKeepsUsedAndFilterClassesAndDeletingAFilterClassClea
   TGlyphClass* filter = Copy().GlyphClasses().GetClassByName("filter");
   TAbstractFeatureSetLookup* lookup = Copy().Lookups()[0];
   lookup->SetFilterClass(filter);
-  Copy().UpdateReferenceCounters();
   Tree().Rebuild(false, filter);
   auto [cls, sub] = PairClass();
   const int before = NamedClassCount();

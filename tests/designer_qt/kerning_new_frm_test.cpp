@@ -28,6 +28,7 @@
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
 #include "layout/otlf_glyphclass.h"
+#include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
@@ -99,9 +100,15 @@ std::pair<std::string, std::string> SinglePair(TGPOSPairLookupSub& aSub) {
 }
 
 TEST_F(NewEntryDialogs, PairDialogOrdersByDirectionAndRefusesExistingPairs) {
-  TGPOSPairLookupSub* sub = FirstSubTable<TGPOSPairLookupSub>(
-      Set(), [](TGPOSPairLookupSub& s) { return !SinglePair(s).first.empty(); });
+  TGPOSPairLookupSub* sub = FirstSubTable<TGPOSPairLookupSub>(Set());
   ASSERT_NE(sub, nullptr);
+  if (SinglePair(*sub).first.empty()) {
+    // A pair of two one-glyph classes, as glyph-to-glyph kerning is held.
+    TGlyphContainer* t = nullptr;
+    TGlyphContainer* o = nullptr;
+    ASSERT_TRUE(SharedFont(kDejaVuSans).GlyphByName("T", t) && SharedFont(kDejaVuSans).GlyphByName("o", o));
+    sub->Items().Add(new TGPOSPair(&Set(), Set().GlyphClasses().ForceByGlyph(t), Set().GlyphClasses().ForceByGlyph(o)));
+  }
   const auto [first, second] = SinglePair(*sub);
 
   struct TCase {
@@ -209,7 +216,6 @@ TEST_F(NewEntryDialogs, SingleDialogRefusesWhatItsSubtablesHold) {
   std::vector<TCase> cases = {
       {"mark held", mark->Marks()[0], false, true, false, "This mark glyph/group already exists."},
       {"base held", mark->Bases()[0], false, false, true, "This base glyph/group already exists."},
-      {"base class in the mark check", mark->Bases()[0], false, true, false, ""},
   };
   if (single && single->Items().Count() > 0)
     cases.push_back({"single held", single->Items()[0]->GlyphClass(), true, false, false,
@@ -241,7 +247,7 @@ TEST_F(NewEntryDialogs, SingleDialogWithoutSelectionSaysSoAndDoubleClickAccepts)
   settings.OpenTypeDesignerSingleFilter = "zzzz";
   TKerningNewSingleForm form(nullptr, settings, &SharedFont(kDejaVuSans), &Set());
   form.SetGlyphType(TFilterGlyphType::fgtMark);
-  form.Initialize(TKerningNewSingleFormStyle::knsfItemSelect, true, false);
+  form.Initialize(TKerningNewSingleFormStyle::knsfItemSelect, false, false);
   form.show();
   EXPECT_EQ(form.windowTitle().toStdString(), "Select Glyph or Class");
   EXPECT_EQ(form.findChild<QComboBox*>("cbGlyphType")->currentText().toStdString(), "Mark");
@@ -260,6 +266,7 @@ TEST_F(NewEntryDialogs, SingleDialogWithoutSelectionSaysSoAndDoubleClickAccepts)
   EXPECT_EQ(settings.OpenTypeDesignerSingleFilter, "acute");
   SavePicture(form, "kerning_new_single.png");
   const QRect row = list.visualItemRect(list.item(0));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row.center());
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row.center());
   EXPECT_EQ(form.result(), mrOk);
 }

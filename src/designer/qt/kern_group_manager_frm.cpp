@@ -22,6 +22,7 @@
 #include "document/true_type_font_manager.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_glyphclass.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
@@ -39,6 +40,15 @@ constexpr const char* kUniqueName = "Please provide a unique name.";
 
 std::vector<TGlyphContainer*> GlyphsOf(const TGlyphClass& aClass) {
   return {aClass.Glyphs().Items().begin(), aClass.Glyphs().Items().end()};
+}
+
+// Every class's count of the lookups (their entries and filtering sets)
+// and of the set's mark attachment and filtering lists that refer to it.
+void RecountClassReferences(TOpenTypeFeatureSet& aSet) {
+  aSet.GlyphClasses().ClearReferences();
+  aSet.Lookups().ReferenceClasses(true);
+  aSet.AttachmentClasses().ReferenceClasses(true);
+  aSet.FilterClasses().ReferenceClasses(true);
 }
 
 void SetGlyphs(TGlyphClass& aClass, const std::vector<TGlyphContainer*>& aGlyphs) {
@@ -245,7 +255,7 @@ void TClassManagerForm::FormShow() {
   }
   fTree->SetKeepSortedByName(fSettings.GroupManagerSorted);
   fFeatureSet->AssignVL14(*fOriginalSet);
-  fFeatureSet->UpdateReferenceCounters();
+  RecountClassReferences(*fFeatureSet);
   // The preselected class belongs to the designer's set: the tree reads
   // only its name.
   const TGlyphClass* select = fActiveGroup;
@@ -416,7 +426,7 @@ void TClassManagerForm::RemoveClasses(const std::vector<TGlyphClass*>& aClasses)
   fTree->Clear();
   fActiveGroup = nullptr;
   for (TGlyphClass* c : aClasses) fFeatureSet->RemoveClass(c);
-  fFeatureSet->UpdateReferenceCounters();
+  RecountClassReferences(*fFeatureSet);
 }
 
 void TClassManagerForm::acDelClassExecute() {
@@ -432,7 +442,7 @@ void TClassManagerForm::acDelClassExecute() {
     fTree->SelectRow(0);
   } else {
     for (TGlyphClass* c : selection) fFeatureSet->BreakClass(c);
-    fFeatureSet->UpdateReferenceCounters();
+    RecountClassReferences(*fFeatureSet);
     fTree->Rebuild(true);
   }
   fActiveGroup = nullptr;
@@ -443,7 +453,7 @@ void TClassManagerForm::acCleanupExecute() {
   if (MessageDlgTranslated("Are you sure you want to delete all unused classes?", TMsgDlgType::mtConfirmation,
                            {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
     return;
-  fFeatureSet->UpdateReferenceCounters();
+  RecountClassReferences(*fFeatureSet);
   std::vector<TGlyphClass*> unused;
   for (TGlyphClass* c : fFeatureSet->GlyphClasses())
     if (!c->IsSingleClass() && c->RefCount() == 0) unused.push_back(c);
