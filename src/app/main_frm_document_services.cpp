@@ -8,6 +8,7 @@
 #include "app/active_form_info.h"
 #include "app/forms_placement.h"
 #include "app/main_frm.h"
+#include "designer/qt/anchor_manager_frm.h"
 #include "designer/qt/opentypedesigner_frm.h"
 #include "dialogs/qt/font_properties_frm.h"
 #include "dialogs/qt/glyph_range_dialogs.h"
@@ -85,6 +86,15 @@ void TMainFormVellumcraft::ConnectDocumentServices() {
   InstallOpenTypeDesignerForm(this, fSettings,
                               {[designerKey](QWidget& aForm) { LoadFormPlacement(aForm, designerKey, true); },
                                [designerKey](QWidget& aForm) { SaveFormPlacement(aForm, designerKey, true); }});
+
+  // The anchor-class manager, modal over the document's copy of the set.
+  forms.AnchorManagerForm = [this](const TAnchorManagerFormInput& aInput) -> std::optional<TFormAccepted> {
+    TAnchorManagerForm form(this);
+    form.Initialize(&aInput.FeatureSet);
+    if (form.exec() != mrOk) return std::nullopt;
+    form.Finalize();
+    return TFormAccepted{};
+  };
 
   // Inserting glyphs, the glyph picker, Used By, the metrics wizard and Paste Special.
   const std::string pickerKey = PositionKey("Select Composite");

@@ -344,6 +344,13 @@ bool TAnchorClassList::Extract(TAnchorClass* aClass) {
   return true;
 }
 
+void TAnchorClassList::Move(int aCurIndex, int aNewIndex) {
+  TAnchorClass* item = Items(aCurIndex);
+  Items(aNewIndex);
+  fItems.erase(fItems.begin() + aCurIndex);
+  fItems.insert(fItems.begin() + aNewIndex, item);
+}
+
 void TAnchorClassList::Remove(TAnchorClass* aClass) {
   if (Extract(aClass) && fOwnsObjects) delete aClass;
 }

@@ -256,6 +256,9 @@ public:
   bool Extract(TAnchorClass* aClass);
   // Takes aClass out of the list and frees it when the list owns it.
   void Remove(TAnchorClass* aClass);
+  // Moves the class at aCurIndex to aNewIndex (ids unchanged); raises
+  // EListError "List index out of bounds (%d)" outside the list.
+  void Move(int aCurIndex, int aNewIndex);
   void Clear();
   TAnchorClass* EntryExitClass() const { return fEntryExitClass.get(); }
 

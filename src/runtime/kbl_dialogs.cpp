@@ -8,6 +8,7 @@ namespace {
 
 std::mutex gDialogLock;
 TMessageDlgFunction gDialogFunction;
+TInputQueryFunction gInputQueryFunction;
 
 }  // namespace
 
@@ -59,6 +60,20 @@ int MessageDlgTranslated(const std::string& aMessage, TMsgDlgType aType, TMsgDlg
 
 int ShowErrorMessage(const std::string& aMessage) {
   return MessageDlgTranslated(aMessage, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, 0);
+}
+
+void SetInputQueryFunction(TInputQueryFunction aFunction) {
+  std::lock_guard<std::mutex> guard(gDialogLock);
+  gInputQueryFunction = std::move(aFunction);
+}
+
+bool InputQueryTranslated(const std::string& aCaption, const std::string& aPrompt, std::string& aValue) {
+  TInputQueryFunction f;
+  {
+    std::lock_guard<std::mutex> guard(gDialogLock);
+    f = gInputQueryFunction;
+  }
+  return f && f(aCaption, aPrompt, aValue);
 }
 
 }  // namespace vc

@@ -70,4 +70,12 @@ int MessageDlgTranslated(const std::string& aMessage, TMsgDlgType aType, TMsgDlg
 // An error message with an OK button.
 int ShowErrorMessage(const std::string& aMessage);
 
+// A one-line text query: the caption and prompt translated by the caller,
+// aValue the proposal on entry and the text as entered on OK (untouched on
+// Cancel). True on OK. Without an installed function it answers false.
+using TInputQueryFunction =
+    std::function<bool(const std::string& aCaption, const std::string& aPrompt, std::string& aValue)>;
+void SetInputQueryFunction(TInputQueryFunction aFunction);
+bool InputQueryTranslated(const std::string& aCaption, const std::string& aPrompt, std::string& aValue);
+
 }  // namespace vc

@@ -83,6 +83,19 @@ TScriptedMessages::TScriptedMessages(std::vector<int> aAnswers) : fAnswers(std::
 
 TScriptedMessages::~TScriptedMessages() { SetMessageDlgFunction({}); }
 
+TScriptedInputs::TScriptedInputs(std::vector<std::optional<std::string>> aAnswers) : fAnswers(std::move(aAnswers)) {
+  SetInputQueryFunction([this](const std::string& aCaption, const std::string& aPrompt, std::string& aValue) {
+    Queries.push_back(aCaption + "|" + aPrompt + "|" + aValue);
+    if (fNext >= fAnswers.size()) return false;
+    const std::optional<std::string>& answer = fAnswers[fNext++];
+    if (!answer) return false;
+    aValue = *answer;
+    return true;
+  });
+}
+
+TScriptedInputs::~TScriptedInputs() { SetInputQueryFunction({}); }
+
 void DriveModal(const std::function<void(QWidget&)>& aDrive, const std::function<void()>& aOpen) {
   bool driven = false;
   QElapsedTimer clock;

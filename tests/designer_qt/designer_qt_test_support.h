@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,20 @@ public:
 
 private:
   std::vector<int> fAnswers;
+  size_t fNext = 0;
+};
+
+// Answers InputQueryTranslated while alive: each call records
+// "caption|prompt|proposal" and takes the next scripted text (an empty
+// optional cancels; Cancel once the script is used up).
+class TScriptedInputs {
+public:
+  explicit TScriptedInputs(std::vector<std::optional<std::string>> aAnswers = {});
+  ~TScriptedInputs();
+  std::vector<std::string> Queries;
+
+private:
+  std::vector<std::optional<std::string>> fAnswers;
   size_t fNext = 0;
 };
 

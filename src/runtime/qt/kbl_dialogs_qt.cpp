@@ -1,6 +1,7 @@
 #include "runtime/qt/kbl_dialogs_qt.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QThread>
 
@@ -107,6 +108,14 @@ int MessageDlgTranslatedQt(const std::string& aMessage, TMsgDlgType aType, TMsgD
 
 void InstallQtDialogs() {
   SetMessageDlgFunction(MessageDlgTranslatedQt);
+  SetInputQueryFunction([](const std::string& aCaption, const std::string& aPrompt, std::string& aValue) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(aCaption),
+                                               QString::fromStdString(aPrompt), QLineEdit::Normal,
+                                               QString::fromStdString(aValue), &ok);
+    if (ok) aValue = text.toStdString();
+    return ok;
+  });
   TSystemUtils::SetErrorMessageHook([](const std::string& aMessage) { ShowErrorMessage(aMessage); });
 }
 
