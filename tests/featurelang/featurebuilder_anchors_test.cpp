@@ -203,6 +203,39 @@ TEST_F(FeatureBuilderAnchors, ShapedMarksLandOnTheirAnchors) {
   EXPECT_EQ(ExportAndShape(texts), expected);
 }
 
+// ufo2ft's mark and cursive feature writers over the same glyphs and
+// anchors, compiled by feaLib, shape as our lookups do (ccmp off: ufo2ft
+// writes no dotless, case or stacked-mark substitutions).
+TEST_F(FeatureBuilderAnchors, ShapesAsUfo2ftWritersDo) {
+  Build();
+  int sanitized = -1;
+  const std::string ours = test::ExportAndSanitize(**fFont, fFolder.Path(), sanitized);
+  ASSERT_EQ(sanitized, 0);
+  const std::string peer = fFolder.Path() + "/ufo2ft.ttf";
+  std::vector<std::string> args{"ufo2ft", fFontFile, peer};
+  for (const TAnchorRow& row : kAnchors) {
+    if (row.Class[0] == '#') continue;
+    const char* side = !*row.Class ? (row.Mark ? "entry" : "exit") : row.Mark ? "mark" : "base";
+    args.push_back(std::string(row.Glyph) + ":" + (*row.Class ? row.Class : "cursive") + ":" + side + ":" +
+                   std::to_string(row.Component) + ":" + std::to_string(row.X) + ":" + std::to_string(row.Y));
+  }
+  const testing::TOracleResult built = testing::RunOracle(kFixture, args);
+  ASSERT_EQ(built.Status, 0) << built.Output;
+  const std::vector<std::string> texts = {"-ccmp\ta\xcc\x81", "-ccmp\ta\xcc\x81\xcc\x80", "-ccmp\ti\xcc\x81",
+                                          "-ccmp\tA\xcc\x81", "-ccmp\t\xd8\xa8\xd9\x8e",
+                                          "-ccmp\t\xd8\xa8\xd9\x84", "-ccmp\t\xd8\xa8\xd9\x84\xd9\x8e"};
+  std::vector<std::string> shapeOurs{"shape", ours}, shapePeer{"shape", peer};
+  shapeOurs.insert(shapeOurs.end(), texts.begin(), texts.end());
+  shapePeer.insert(shapePeer.end(), texts.begin(), texts.end());
+  const testing::TOracleResult a = testing::RunOracle(kFixture, shapeOurs);
+  const testing::TOracleResult b = testing::RunOracle(kFixture, shapePeer);
+  ASSERT_EQ(a.Status, 0);
+  ASSERT_EQ(b.Status, 0);
+  ASSERT_EQ(a.Lines().size(), texts.size());
+  EXPECT_EQ(a.Lines()[0], "[a+500|acutecomb@-220,50+0]");
+  EXPECT_EQ(a.Lines(), b.Lines());
+}
+
 TEST_F(FeatureBuilderAnchors, StackedArabicMarksComposeInBothOrders) {
   Build();
   // shadda + fatha and fatha + shadda both give the stacked glyph; joined

@@ -8,6 +8,12 @@ written to a temporary name, then renamed into place.
 
 shape FONT TEXT...: one hb-shape line per text (glyph names, offsets and
 advances, no clusters); "FEATURES<tab>TEXT" shapes with hb-shape's --features.
+
+ufo2ft FONT OUT ANCHOR...: the font as a UFO in memory (names, code points,
+advances) with the anchors GLYPH:CLASS:SIDE:COMPONENT:X:Y (SIDE "base",
+"mark", "entry" or "exit"; COMPONENT counted from 0), marks typed as marks;
+ufo2ft's mark and cursive feature writers make the features, feaLib compiles
+them into FONT's copy OUT.
 """
 import os
 import subprocess
@@ -79,8 +85,56 @@ def shape(font, texts):
         print(run.stdout.strip())
 
 
+def ufo2ft_build(font_file, out, anchors):
+    import ufoLib2
+    from fontTools.feaLib import ast
+    from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
+    from fontTools.ttLib import TTFont
+    from ufo2ft.featureWriters import CursFeatureWriter, MarkFeatureWriter
+
+    tt = TTFont(font_file)
+    cmap = tt.getBestCmap()
+    unicodes = {}
+    for cp, name in cmap.items():
+        unicodes.setdefault(name, []).append(cp)
+    ufo = ufoLib2.Font()
+    for name in tt.getGlyphOrder():
+        glyph = ufo.newGlyph(name)
+        glyph.width = tt["hmtx"][name][0]
+        glyph.unicodes = unicodes.get(name, [])
+    marks = set()
+    for spec in anchors:
+        glyph, cls, side, component, x, y = spec.split(":")
+        if side == "mark":
+            name = "_" + cls
+            marks.add(glyph)
+        elif side in ("entry", "exit"):
+            name = side
+        else:
+            name = cls if not ufo[glyph].name.count("_") else "%s_%d" % (cls, int(component) + 1)
+        ufo[glyph].appendAnchor({"name": name, "x": int(x), "y": int(y)})
+    categories = {}
+    for name in ufo.keys():
+        if name in marks:
+            categories[name] = "mark"
+        elif "_" in name and not name.startswith("uni"):
+            categories[name] = "ligature"
+        else:
+            categories[name] = "base"
+    ufo.lib["public.openTypeCategories"] = categories
+    fea = ast.FeatureFile()
+    for writer in (CursFeatureWriter(), MarkFeatureWriter()):
+        writer.write(ufo, fea)
+    addOpenTypeFeaturesFromString(tt, fea.asFea())
+    tmp = out + ".tmp"
+    tt.save(tmp)
+    os.replace(tmp, out)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2])
+    elif sys.argv[1] == "ufo2ft":
+        ufo2ft_build(sys.argv[2], sys.argv[3], sys.argv[4:])
     else:
         shape(sys.argv[2], sys.argv[3:])
