@@ -279,6 +279,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "lookup L4 {\n"
                     "  sub a -> b;\n"
                     "}"},
+        TGoldenCase{"ReverseWithOnlyLookahead", kLatin,
+                    "languagesystem DFLT dflt;\n"
+                    "feature rclt { rsub a' d by b; } rclt;\n",
+                    // Empty parentheses stand for the backtrack.
+                    "script DFLT {\n"
+                    "  feature F1;\n"
+                    "}\n"
+                    "\n"
+                    "feature F1 rclt {\n"
+                    "  lookup L1;\n"
+                    "}\n"
+                    "\n"
+                    "lookup L1 {\n"
+                    "  reverse context () (d);\n"
+                    "  sub L2;\n"
+                    "}\n"
+                    "\n"
+                    "lookup L2 {\n"
+                    "  sub a -> b;\n"
+                    "}"},
         TGoldenCase{"ScriptsAndLanguages", kLatin,
                     "languagesystem DFLT dflt; languagesystem latn dflt; languagesystem latn TRK;\n"
                     "feature locl { script latn; language TRK exclude_dflt; sub i by b; } locl;\n"
@@ -580,12 +600,39 @@ std::string DumpWithoutLookups(const TOpenTypeFeatureSet& aSet) {
   return out;
 }
 
-class OTLFDCompileBack : public ::testing::TestWithParam<const char*> {};
+// A round-trip case: an installed font, or (Path null) a fixture made from
+// glyph names and feature-file text.
+struct TCompileBackCase {
+  const char* Name;
+  const char* Path;
+  const char* Glyphs = nullptr;
+  const char* Features = nullptr;
+};
+
+// The case's font, opened from its file or made as a fixture.
+class TCaseFont {
+public:
+  explicit TCaseFont(const TCompileBackCase& aCase) {
+    if (aCase.Path) fOpened = std::make_unique<test::TOpenedFont>(aCase.Path);
+    else fFixture = std::make_unique<TFixtureFont>(aCase.Glyphs, aCase.Features);
+  }
+  bool Made() const { return fOpened || fFixture->Made(); }
+  std::string Output() const { return fFixture ? fFixture->Output() : ""; }
+  TFontContainer& operator*() const { return fOpened ? **fOpened : **fFixture; }
+  TFontContainer* operator->() const { return &**this; }
+
+private:
+  std::unique_ptr<test::TOpenedFont> fOpened;
+  std::unique_ptr<TFixtureFont> fFixture;
+};
+
+class OTLFDCompileBack : public ::testing::TestWithParam<TCompileBackCase> {};
 
 TEST_P(OTLFDCompileBack, ScriptsClassesAndFeaturesCompileBack) {
-  const std::string source = GetParam();
-  VC_REQUIRE_FILE(source);
-  test::TOpenedFont font(source);
+  const TCompileBackCase& c = GetParam();
+  if (c.Path) VC_REQUIRE_FILE(c.Path);
+  TCaseFont font(c);
+  ASSERT_TRUE(font.Made()) << font.Output();
   TOpenTypeFeatureSet& set = font->FeatureSet();
   const std::vector<uint8_t> before = ProjectBytes(set);
   TOpenTypeDecompiler door;
@@ -605,10 +652,11 @@ TEST_P(OTLFDCompileBack, ScriptsClassesAndFeaturesCompileBack) {
 // glyphs and subtable count, and the fonts exported with each set have
 // equal layout dumps (the lookups' content, glyph by glyph).
 TEST_P(OTLFDCompileBack, LookupsCompileBackAndExportAlike) {
-  const std::string source = GetParam();
-  VC_REQUIRE_FILE(source);
+  const TCompileBackCase& c = GetParam();
+  if (c.Path) VC_REQUIRE_FILE(c.Path);
   testing::TTempFolder out{"vc-otlfd-roundtrip"};
-  test::TOpenedFont font(source);
+  TCaseFont font(c);
+  ASSERT_TRUE(font.Made()) << font.Output();
   TOpenTypeFeatureSet& set = font->FeatureSet();
   TOpenTypeDecompiler door;
   const std::string text = door.DecompileFeatureSet(TOpenTypeCompilerType::dcOTLFD, set, "", "", nullptr);
@@ -643,17 +691,9 @@ TEST_P(OTLFDCompileBack, LookupsCompileBackAndExportAlike) {
   EXPECT_EQ(sanitized, 0);
   const testing::TOracleResult second = testing::RunOracle("layout/oracle/layout_dump.py", {compiled});
   ASSERT_EQ(second.Status, 0);
-  // The lines only one of the dumps holds, marked by side. Known: a feature
-  // tag with a leading space (DejaVu Sans's required feature " RQD") comes
-  // back as "RQD "; the language system lines are compared without spaces
-  // until the writer keeps such tags.
+  // The lines only one of the dumps holds, marked by side.
   std::string differences;
-  const auto squeezed = [](std::vector<std::string> aLines) {
-    for (std::string& line : aLines)
-      if (line.rfind("lang ", 0) == 0) std::erase(line, ' ');
-    return aLines;
-  };
-  const std::vector<std::string> a = squeezed(first.Lines()), b = squeezed(second.Lines());
+  const std::vector<std::string> a = first.Lines(), b = second.Lines();
   for (const std::string& line : a)
     if (std::find(b.begin(), b.end(), line) == b.end()) differences += "- " + line + "\n";
   for (const std::string& line : b)
@@ -663,9 +703,16 @@ TEST_P(OTLFDCompileBack, LookupsCompileBackAndExportAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, OTLFDCompileBack,
-                         ::testing::Values("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                           "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"),
-                         [](const auto& aInfo) { return test::FontFileTestName(aInfo.param); });
+                         ::testing::Values(
+                             // Its required feature has the tag " RQD".
+                             TCompileBackCase{"DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+                             TCompileBackCase{"NotoSans_Regular", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"},
+                             // Reverse chaining rules with both contexts, only a
+                             // lookahead and only a backtrack.
+                             TCompileBackCase{"ReverseContexts", nullptr, kLatin,
+                                              "languagesystem DFLT dflt;\n"
+                                              "feature rclt { rsub c a' d by b; rsub a' d by c; rsub c b' by a; } rclt;\n"}),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 }  // namespace
 }  // namespace vc

@@ -231,6 +231,10 @@ TEST(OTLFDParser, FeatureParameters) {
        "[Warning] (2: 8): Empty FeatureParams declared\n[Warning] (1: 9): Unreferenced feature \"f\"\n", ""},
       {"feature tag mark", "feature m mark { }", {}, kOK,
        "[Warning] (1: 9): Empty feature declared\n[Warning] (1: 9): Unreferenced feature \"m\"\n", ""},
+      // A quoted tag keeps its blanks, a leading one included.
+      {"quoted feature tag", "script latn { feature f; }\nfeature f \" RQD\" { lookup l; }\nlookup l { sub a -> b; }",
+       {}, kOK, "[Warning] (2: 11): \" RQD\" is not a known feature tag\n",
+       "script latn\n  dflt: f\nfeature f  RQD: l\n"},
   });
 }
 

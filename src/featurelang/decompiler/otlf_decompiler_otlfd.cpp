@@ -44,6 +44,22 @@ int TagNumber(TOpenTypeFeatureTagRec aTag, char aFirst, char aSecond, int aLast)
   return number >= 1 && number <= aLast ? number : -1;
 }
 
+// A feature tag as the parser reads it back: the trimmed text when it is a
+// plain word (or "mark") that pads back to the same four bytes, else all
+// four characters between double quotes, so that a tag such as " RQD"
+// keeps its leading space.
+std::string FeatureTagText(uint32_t aTag) {
+  const std::string trimmed = OTTagToTrimmedString(aTag);
+  const bool word = IsOTLFDIdentifier(trimmed) && (!IsOTLFDKeyword(trimmed) || trimmed == "mark");
+  if (word && MakeOTTag(trimmed) == aTag) return trimmed;
+  std::string text = "\"";
+  for (char c : OTTagToString(aTag)) {
+    if (c == '"') text += '"';
+    text += c;
+  }
+  return text + "\"";
+}
+
 }  // namespace
 
 TOTLFDDecompiler::TOTLFDDecompiler(TOpenTypeFeatureSet* aFeatureSet, const std::string& aFontName,
@@ -180,7 +196,7 @@ void TOTLFDDecompiler::WriteClasses() {
 
 void TOTLFDDecompiler::WriteFeature(const TOpenTypeFeature* aFeature) {
   const TFeatureParams& params = fFeatureSet->FeatureParams();
-  WriteLine("feature " + Name(aFeature->Name()) + " " + FeatureTagToTrimmedString(aFeature->Tag()) + " {");
+  WriteLine("feature " + Name(aFeature->Name()) + " " + FeatureTagText(aFeature->Tag().Signature) + " {");
   Indent();
   const int set = TagNumber(aFeature->Tag(), 's', 's', 20);
   const int variant = TagNumber(aFeature->Tag(), 'c', 'v', 99);
@@ -460,7 +476,9 @@ void TOTLFDDecompiler::DecompileGSUBReverseChain(TAbstractFeatureSetLookupSub* a
   if (!sub) return;
   const TContextRule& rule = sub->Rule();
   std::string line = "reverse context";
-  if (rule.BackTrack().Count() > 0) line += " (" + Items(rule.BackTrack(), true) + ")";
+  // The first parentheses are the backtrack: a rule with only a lookahead
+  // writes them empty.
+  if (rule.BackTrack().Count() > 0 || rule.LookAhead().Count() > 0) line += " (" + Items(rule.BackTrack(), true) + ")";
   if (rule.LookAhead().Count() > 0) line += " (" + Items(rule.LookAhead(), false) + ")";
   WriteLine(line + ";");
   for (const TContextSubstTable* record : rule.SubstTables())

@@ -104,9 +104,16 @@ void TOTLFDParser::ParseFeatureDeclaration() {
   const std::string name = NextName("\"%s\" is not a valid feature name");
   TOTLFDToken* nameToken = Pivot();
   TOTLFDToken* tagToken = Next();
-  if (tagToken->TokenType() != TOTLFTokenType::ttIdentifier && !tagToken->IsKeyword(TOTLFKeyword::kwMark))
+  // A quoted tag keeps the blanks that a word cannot hold and that other
+  // quoted texts lose (the tag " RQD").
+  const bool quoted = tagToken->TokenType() == TOTLFTokenType::ttQuotedText;
+  if (!quoted && tagToken->TokenType() != TOTLFTokenType::ttIdentifier && !tagToken->IsKeyword(TOTLFKeyword::kwMark))
     Errors().RaiseUnExpectError(tagToken);
-  const std::string text = tagToken->Value();
+  std::string text = tagToken->Value();
+  if (quoted) {
+    ParseString(tagToken);  // the errors of a damaged literal
+    text = text.substr(1, text.size() - 2);
+  }
   const uint32_t tag = ConvertTag(tagToken, text, "\"%s\" is not a valid <feature tag> identifier");
   if (!IsKnownFeatureTag(TOpenTypeFeatureTagRec(tag)))
     ReportUnknownTag(tagToken, "\"%s\" is not a known feature tag", text);
