@@ -73,7 +73,9 @@ void TFontContainer::InitOTTypeCalc(bool aRecalcOTType) {
       names.push_back(std::move(name));
     }
     for (size_t parts = 1; parts <= 255; ++parts) {
-      for (const auto& [glyph, nameIndex] : byParts[parts]) {
+      for (const auto& entry : byParts[parts]) {
+        TGlyphContainer* const glyph = entry.Glyph;
+        const int32_t nameIndex = entry.Name;
         glyph->DoStateChange({TGlyphContainerState::gsCalcOTClass}, {});
         int32_t sum = 0;
         // A part's candidate names are tried in turn; one equal to a

@@ -148,7 +148,9 @@ struct TPackedContent {
 // valid zlib stream whose pieces a reader can inflate side by side.
 TPackedContent Pack(TStream& aSource) {
   std::vector<uint8_t> copy;
-  const auto [data, size] = ContentBytes(aSource, copy);
+  const std::pair<const uint8_t*, size_t> content = ContentBytes(aSource, copy);
+  const uint8_t* const data = content.first;
+  const size_t size = content.second;
   TPackedContent packed;
   if (size <= cDeflatePiece) {
     packed.Crc = ZlibCrc32(0, data, size);

@@ -546,7 +546,8 @@ void TTupleVariationHeaders::GenerateLayers(
       if (pair + 8 < aPairs.size())
         if (const TGlyphLayers* ahead = aPairs[pair + 8].first->fLayers; ahead && ahead->Count() > 0)
           __builtin_prefetch(ahead->Items(0));
-      const auto& [headers, master] = aPairs[pair];
+      const auto& headers = aPairs[pair].first;
+      const auto& master = aPairs[pair].second;
       if (!headers->fLayers) throw FontException("The glyph's variations were read without its layers");
       if (deferred && headers->fLayers != current) {
         if (pair == firstReturn) {
