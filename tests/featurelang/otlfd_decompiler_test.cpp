@@ -630,7 +630,9 @@ class OTLFDCompileBack : public ::testing::TestWithParam<TCompileBackCase> {};
 
 TEST_P(OTLFDCompileBack, ScriptsClassesAndFeaturesCompileBack) {
   const TCompileBackCase& c = GetParam();
-  if (c.Path) VC_REQUIRE_FILE(c.Path);
+  if (c.Path) {
+    VC_REQUIRE_FILE(c.Path);
+  }
   TCaseFont font(c);
   ASSERT_TRUE(font.Made()) << font.Output();
   TOpenTypeFeatureSet& set = font->FeatureSet();
@@ -653,7 +655,9 @@ TEST_P(OTLFDCompileBack, ScriptsClassesAndFeaturesCompileBack) {
 // equal layout dumps (the lookups' content, glyph by glyph).
 TEST_P(OTLFDCompileBack, LookupsCompileBackAndExportAlike) {
   const TCompileBackCase& c = GetParam();
-  if (c.Path) VC_REQUIRE_FILE(c.Path);
+  if (c.Path) {
+    VC_REQUIRE_FILE(c.Path);
+  }
   testing::TTempFolder out{"vc-otlfd-roundtrip"};
   TCaseFont font(c);
   ASSERT_TRUE(font.Made()) << font.Output();
