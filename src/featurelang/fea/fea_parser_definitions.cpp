@@ -48,15 +48,7 @@ void TFEAParser::ParseClassDefinition() {
       if (fParseMode == TParseMode::pmFeatureSet) MarkReferenced(source, Pivot());
     }
   }
-  if (glyphClass->Glyphs().Count() == 0) {
-    if (Options().Contains(TOTLFCompilerOption::loMissingGlyphIsWarning))
-      Errors().RaiseWarning(nameToken, std::string("Class is empty as it does not contain known glyphs"));
-    else
-      Errors().RaiseSyntaxError(nameToken, std::string("Class cannot be empty"));
-  }
-  std::string repeated;
-  if (!glyphClass->GetIsUnique(repeated))
-    Errors().RaiseWarning(nameToken, "Class does not contain unique glyphs: " + repeated);
+  CheckDeclaredClass(*glyphClass, nameToken);
   fWalker.NextExpectType(TFEATokenType::ttSemicolon);
 }
 

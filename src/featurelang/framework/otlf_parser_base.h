@@ -342,6 +342,19 @@ public:
     return static_cast<TCompilerData<T>&>(GetCompilerData(aObject));
   }
 
+  // A declared class holds known glyphs (an empty one is an error, or a
+  // warning where missing glyphs are), and warns when a glyph repeats.
+  void CheckDeclaredClass(TGlyphClass& aClass, T* aToken) {
+    if (aClass.Glyphs().Count() == 0) {
+      if (Options().Contains(TOTLFCompilerOption::loMissingGlyphIsWarning))
+        Errors().RaiseWarning(aToken, std::string("Class is empty as it does not contain known glyphs"));
+      else
+        Errors().RaiseSyntaxError(aToken, std::string("Class cannot be empty"));
+    }
+    std::string repeated;
+    if (!aClass.GetIsUnique(repeated)) Errors().RaiseWarning(aToken, "Class does not contain unique glyphs: " + repeated);
+  }
+
 protected:
   // The language's parse; the base reads nothing.
   virtual bool DoParseLookup(TTokenList<T>& aTokens, TAbstractFeatureSetLookup*& aLookup) {
