@@ -67,7 +67,10 @@ for t in "${run[@]}"; do
   corpus="$work/$t/corpus"
   crashes="$work/$t/crashes"
   mkdir -p "$crashes"
-  [ -d "$corpus" ] || "$src/scripts/fuzz_seeds.sh" "$t" "$corpus" || exit 1
+  # A corpus is seeded once; an empty one (a seeding that failed) is seeded again.
+  if [ -z "$(ls -A "$corpus" 2>/dev/null)" ]; then
+    "$src/scripts/fuzz_seeds.sh" "$t" "$corpus" || exit 1
+  fi
   dict=()
   [ -f "$src/fuzz/dicts/$t.dict" ] && dict=(-dict="$src/fuzz/dicts/$t.dict")
   echo "fuzz.sh: $t for $seconds s, corpus $corpus, findings $crashes"

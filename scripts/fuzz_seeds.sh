@@ -7,8 +7,8 @@
 #          spread over /usr/share/fonts), WOFF and WOFF 2 copies of the small
 #          ones (fontTools) and a collection of two of them.
 # otlfd:   the damaged texts of tests/data and fuzz/seeds/otlfd.
-# project, table, clipboard: fuzz/seeds/TARGET (table: the tables of the
-#          base fonts, each behind the byte that picks its tag).
+# any other target: fuzz/seeds/TARGET (table: the tables of the base fonts,
+#          each behind the byte that picks its tag).
 # The committed reproducers (fuzz/regressions/TARGET) are added too.
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
@@ -53,12 +53,12 @@ PY
   otlfd)
     for f in "$src"/tests/data/featurelang/damaged/* "$src"/fuzz/seeds/otlfd/*; do copy "$f"; done
     ;;
-  project | table | clipboard)
-    for f in "$src"/fuzz/seeds/"$target"/*; do copy "$f"; done
-    ;;
   *)
-    echo "fuzz_seeds.sh: no seeds for target $target" >&2
-    exit 1
+    if [ ! -d "$src/fuzz/seeds/$target" ]; then
+      echo "fuzz_seeds.sh: no seeds for target $target (fuzz/seeds/$target)" >&2
+      exit 1
+    fi
+    for f in "$src"/fuzz/seeds/"$target"/*; do copy "$f"; done
     ;;
 esac
 if [ -d "$src/fuzz/regressions/$target" ]; then
