@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fontdata/font_stream_helpers.h"
+#include "runtime/sanitizers.h"
 
 namespace vc {
 
@@ -14,7 +15,7 @@ namespace {
 std::atomic<int64_t> gNodeIdCounter{0};
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if VC_ASAN
 #define VC_POINT_POOL 0
 #else
 #define VC_POINT_POOL 1

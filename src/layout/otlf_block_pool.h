@@ -17,7 +17,8 @@
 #include <new>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include "runtime/sanitizers.h"
+#if VC_ASAN || VC_TSAN
 #define VC_SMALL_BLOCKS_GENERAL 1
 #else
 #define VC_SMALL_BLOCKS_GENERAL 0
@@ -40,8 +41,12 @@ inline void* SmallBlockAllocate(size_t aBytes) {
 // Hands back a block of SmallBlockAllocate(aBytes) (nullptr: nothing), on
 // any thread.
 inline void SmallBlockRelease(void* aBlock, size_t aBytes) noexcept {
-#if VC_SMALL_BLOCKS_GENERAL
+#if VC_SMALL_BLOCKS_GENERAL && defined(__cpp_sized_deallocation)
   ::operator delete(aBlock, aBytes);
+#elif VC_SMALL_BLOCKS_GENERAL
+  // clang declares the sized form only with -fsized-deallocation.
+  (void)aBytes;
+  ::operator delete(aBlock);
 #else
   (void)aBytes;
   scalable_free(aBlock);

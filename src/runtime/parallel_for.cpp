@@ -19,6 +19,8 @@
 #include <malloc.h>
 #endif
 
+#include "runtime/sanitizers.h"
+
 namespace vc::detail {
 namespace {
 
@@ -87,7 +89,7 @@ tbb::task_arena& ArenaOf(int aThreads) {
   return *arena;
 }
 
-#if defined(__SANITIZE_THREAD__)
+#if VC_TSAN
 // The scheduler hands tasks over and reports their ends inside its library,
 // which ThreadSanitizer does not see: the loop publishes what its caller
 // wrote before it, and every chunk, when done (or raising), publishes what
@@ -116,7 +118,7 @@ void ParallelForRanges(size_t aCount, size_t aChunk, size_t aMaxThreads,
     aRun(aContext, 0, aCount);
     return;
   }
-#if defined(__SANITIZE_THREAD__)
+#if VC_TSAN
   TSanitizerEdges edges;
   edges.Start.store(1, std::memory_order_release);
   struct TLoopEnd {
@@ -132,7 +134,7 @@ void ParallelForRanges(size_t aCount, size_t aChunk, size_t aMaxThreads,
       tbb::parallel_for(
           tbb::blocked_range<size_t>(0, aCount, chunk),
           [&](const tbb::blocked_range<size_t>& aRange) {
-#if defined(__SANITIZE_THREAD__)
+#if VC_TSAN
             const TChunkEdges chunkEdges(edges);
 #endif
             aRun(aContext, aRange.begin(), aRange.end());
