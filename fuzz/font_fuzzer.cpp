@@ -1,13 +1,16 @@
 // Font files as the program opens them: a WOFF or WOFF 2 web font is turned
 // back into an sfnt first, a collection opens its first face, an sfnt
-// opens as it is. A font the importer accepts is then saved as a project
-// and the project loaded again, as a user does after opening a font.
+// opens as it is. A font the importer accepts is then exported again as a
+// desktop font, saved as a project and the project loaded again, as a user
+// does after opening a font.
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "export/open_type_exporter.h"
+#include "export/true_type_font_exporter_options.h"
 #include "export/woff_importer.h"
 #include "fuzz_support.h"
 #include "model/fontcontainer.h"
@@ -43,6 +46,23 @@ bool ToSfnt(const uint8_t* aData, size_t aSize, TMemoryStream& aSfnt) {
   return true;
 }
 
+// The export a user starts after opening the font. A refusal with a
+// message is what the program shows; a crash or sanitizer report is the
+// finding.
+void Export(TFontContainer& aFont, bool aWasCFF) {
+  TCustomTTFExportOptions options;
+  options.ExportOption = TGlyphExportOption::eoDesktop;
+  options.ExportAsCFF = aWasCFF;
+  options.IncludeHinting = TTTFETriStateValue::tsvNever;
+  options.ExportVar = aFont.IsVariable() ? TExportVar::evVariable : TExportVar::evSingleInstance;
+  try {
+    TOpenTypeExporter exporter(aFont, options, nullptr);
+    TMemoryStream out;
+    exporter.ExportToStream(out);
+  } catch (const Exception&) {
+  }
+}
+
 void SaveAndReload(TFontContainer& aFont) {
   const std::string file = fuzz::TempFolder() + "/font.vlp";
   {
@@ -66,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   fuzz::Setup();
   auto font = std::make_unique<TFontContainer>();
   bool imported = false;
+  bool wasCFF = false;
   try {
     TMemoryStream sfnt;
     if (ToSfnt(aData, aSize, sfnt)) {
@@ -73,12 +94,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
       importer.SetFixGlyphNames(TFixGlyphNames::fgnAlways);
       importer.ImportFromStream(sfnt, TImportContext::Normal);
       imported = true;
+      wasCFF = importer.FontWasCFF();
     }
   } catch (const Exception&) {
     // A refusal with a message: what the program shows the user.
   }
   // What was imported must save and load as a project; a refusal there is
   // a finding too, so its exception is not caught.
-  if (imported) SaveAndReload(*font);
+  if (imported) {
+    Export(*font, wasCFF);
+    SaveAndReload(*font);
+  }
   return 0;
 }
