@@ -60,6 +60,10 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::TopLevelStatements() {
       {TFEAKeyword::kwanon, &TFEAParser::ParseAnonymousBlock},
       {TFEAKeyword::kwanonymous, &TFEAParser::ParseAnonymousBlock},
       {TFEAKeyword::kwconditionset, &TFEAParser::ParseConditionSet},
+      {TFEAKeyword::kwlocationDef, &TFEAParser::ParseLocationDef},
+      {TFEAKeyword::kwmarkClass, &TFEAParser::ParseMarkClass},
+      {TFEAKeyword::kwanchorDef, &TFEAParser::ParseAnchorDef},
+      {TFEAKeyword::kwvalueRecordDef, &TFEAParser::ParseValueRecordDef},
   };
   return kRows;
 }
@@ -72,6 +76,18 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::FeatureStatements() {
       {TFEAKeyword::kwlookupflag, &TFEAParser::ParseLookupFlag},
       {TFEAKeyword::kwscript, &TFEAParser::ParseScript},
       {TFEAKeyword::kwsubtable, &TFEAParser::ParseSubtableBreak},
+      {TFEAKeyword::kwpos, &TFEAParser::ParsePosition},
+      {TFEAKeyword::kwposition, &TFEAParser::ParsePosition},
+      {TFEAKeyword::kwenum, &TFEAParser::ParseEnumPos},
+      {TFEAKeyword::kwenumerate, &TFEAParser::ParseEnumPos},
+      {TFEAKeyword::kwsub, &TFEAParser::ParseSubstitution},
+      {TFEAKeyword::kwsubstitute, &TFEAParser::ParseSubstitution},
+      {TFEAKeyword::kwrsub, &TFEAParser::ParseReverseChaining},
+      {TFEAKeyword::kwreversesub, &TFEAParser::ParseReverseChaining},
+      {TFEAKeyword::kwignore, &TFEAParser::ParseIgnore},
+      {TFEAKeyword::kwmarkClass, &TFEAParser::ParseMarkClass},
+      {TFEAKeyword::kwanchorDef, &TFEAParser::ParseAnchorDef},
+      {TFEAKeyword::kwvalueRecordDef, &TFEAParser::ParseValueRecordDef},
   };
   return kRows;
 }
@@ -81,6 +97,18 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::LookupStatements() {
       {TFEAKeyword::kwinclude, &TFEAParser::ParseInclude},
       {TFEAKeyword::kwlookupflag, &TFEAParser::ParseLookupFlag},
       {TFEAKeyword::kwsubtable, &TFEAParser::ParseSubtableBreak},
+      {TFEAKeyword::kwpos, &TFEAParser::ParsePosition},
+      {TFEAKeyword::kwposition, &TFEAParser::ParsePosition},
+      {TFEAKeyword::kwenum, &TFEAParser::ParseEnumPos},
+      {TFEAKeyword::kwenumerate, &TFEAParser::ParseEnumPos},
+      {TFEAKeyword::kwsub, &TFEAParser::ParseSubstitution},
+      {TFEAKeyword::kwsubstitute, &TFEAParser::ParseSubstitution},
+      {TFEAKeyword::kwrsub, &TFEAParser::ParseReverseChaining},
+      {TFEAKeyword::kwreversesub, &TFEAParser::ParseReverseChaining},
+      {TFEAKeyword::kwignore, &TFEAParser::ParseIgnore},
+      {TFEAKeyword::kwmarkClass, &TFEAParser::ParseMarkClass},
+      {TFEAKeyword::kwanchorDef, &TFEAParser::ParseAnchorDef},
+      {TFEAKeyword::kwvalueRecordDef, &TFEAParser::ParseValueRecordDef},
   };
   return kRows;
 }

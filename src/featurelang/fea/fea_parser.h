@@ -36,8 +36,12 @@
 
 namespace vc {
 
+class TAnchorClass;
 class TContextRule;
 class TFontContainer;
+class TFontMaster;
+class TGSUBSimpleItem;
+class TVarAnchorLayers;
 class TGlyphClass;
 class TGPOSValueLayers;
 class TGlyphClassReferenceList;
@@ -234,6 +238,78 @@ public:
   // warning "Subtable break not allowed here".
   void ParseSubtableBreak();
 
+  // ---- value records, anchors, locations -----------------------------------
+  // The pivot's number as a signed 16-bit value: a minus dash (no blank
+  // after it) steps onto the number; a "$" text warns and is 0; decimal,
+  // or hexadecimal after "$", "x" or "0x". No step past the number.
+  int16_t ParseSignedValue();
+  // The value record at the pivot into aLayers (emptied first; the font's
+  // default master always has a layer): a number, a "(" list of values per
+  // location, "<" four values (each plain or a "(" list) ">", or "<" NAME
+  // ">". The pivot ends on the record's last token. A single number is the
+  // X advance, the Y advance in the vertical features.
+  void ParseValueRecord(TGPOSValueLayers& aLayers);
+  // The x and y after "anchor" (the pivot on the first) into aLayers, per
+  // master as in value records; aXOnly stops after x.
+  void ParseAnchorCoordinates(TVarAnchorLayers& aLayers, bool aXOnly);
+  // "<" "anchor" ... ">" at the pivot; the pivot ends on ">".
+  void ParseAnchorRef(TVarAnchorLayers& aLayers);
+  // The inside of an anchor after "anchor": coordinates, or with
+  // aAllowName "NULL" (empty layers) or a name defined by "anchorDef".
+  void ParseAnchor(TVarAnchorLayers& aLayers, bool aAllowName);
+  // "anchorDef" X Y NAME ";".
+  void ParseAnchorDef();
+  // "valueRecordDef" RECORD NAME ";".
+  void ParseValueRecordDef();
+  // Stores aLayers on aGlyph for the class and side at aComponentIndex; in
+  // a whole-set parse an existing different anchor is the "overriding"
+  // warning and an equal one (unless aQuiet) the "duplicate" warning.
+  void SetGlyphAnchor(TGlyphContainer* aGlyph, TAnchorClass* aAnchorClass, bool aMark, int aComponentIndex,
+                      const TVarAnchorLayers& aLayers, bool aQuiet);
+  // Axis values "TAG=VALUE[,TAG=VALUE...]" from the pivot into aLocation;
+  // the pivot ends on the last value. An axis the font lacks warns.
+  void ParseLocation(TDSLocation& aLocation);
+  // "locationDef" LOCATION "@" NAME ";".
+  void ParseLocationDef();
+  // The location the name at the pivot defines.
+  TDSLocation& ParseNamedLocation();
+  // The font's master at aLocation (matched by location); aToken is where a
+  // missing one is reported.
+  TFontMaster* MasterForLocation(const TDSLocation& aLocation, TFEAToken* aToken);
+  // One value for aMaster of the record being read: "<" four values ">"
+  // or one number (the X advance, Y in vertical features).
+  void ParseValueForMaster(TGPOSValueLayers& aLayers, TFontMaster* aMaster);
+  void ParseValueRecordForMaster(TGPOSValueLayers& aLayers, TFontMaster* aMaster);
+  TDSLocations& LocationDefs() { return fLocationDefs; }
+
+  // ---- rules ---------------------------------------------------------------------
+  // Each starts at its keyword and ends on the rule's ";".
+  void ParsePosition();
+  void ParseEnumPos();
+  void ParseSingleOrPairPos(TFEAToken* aStatement, bool aEnumerate);
+  void ParseCursivePos();
+  void ParseMarkToBasePos();
+  void ParseMarkToLigaturePos();
+  void ParseMarkToMarkPos();
+  void ParseMarkAttachment();
+  void ParseMarkClass();
+  void ParseSubstitution();
+  // At "from": the alternates of aInput's single element (the caller owns
+  // the item); the pivot ends after the alternates.
+  std::unique_ptr<TGSUBSimpleItem> ParseAlternateFrom(const TGlyphClassReferenceList& aInput);
+  // A rule of the aalt block: checked for shape, then handed to the aalt
+  // collection.
+  void ParseAaltSubstitution();
+  void ParseReverseChaining();
+  // After the first "'" of a rule: aSequence holds the backtrack and the
+  // first marked element; aLost tells that an element was wholly unknown
+  // (the rule is then read and dropped).
+  void ParseContextualPos(TGlyphClassReferenceList& aSequence, bool aLost);
+  void ParseContextualSub(TGlyphClassReferenceList& aSequence, bool aLost);
+  // At "ignore": "pos" or "sub" and comma-separated rules without actions.
+  void ParseIgnore();
+  void ParseIgnoreRules(TLookupContextType aType);
+
   // Declares aObject (a lookup, an anchor, a class ...) at aToken.
   void DeclareObject(TObjectExData* aObject, TFEAToken* aToken) { SetDeclarationData(aObject, aToken); }
 
@@ -326,6 +402,8 @@ protected:
 
   bool DoParseFeatureSet(TTokenList<TFEAToken>& aTokens, TOpenTypeFeatureSet& aFeatureSet) override;
   bool DoParseLookup(TTokenList<TFEAToken>& aTokens, TAbstractFeatureSetLookup*& aLookup) override;
+  // Named anchors, then named value records, that nothing used.
+  void CheckOtherItems() override;
 
   // The pivot's progress in percent of the compiled text's lines; an
   // included token counts at its root include statement.
@@ -344,6 +422,7 @@ protected:
   TAnchorDefs fAnchorDefs;
   TValueRecordDefs fValueRecordDefs;
   TConditionSets fConditionSets;
+  TDSLocations fLocationDefs;
   TActiveLookupData fActiveLookup{false};
   TActiveLookupData fHelperLookup{true};
   TOTLFLookupFlags fActiveFlags = 0;
@@ -378,6 +457,17 @@ private:
   // The minus rule: when aToken is a minus dash, steps onto the number
   // (an identifier) and answers true.
   bool ReadMinus(TFEAToken* aToken);
+  // The default master of the set's font; "Variable values need a font
+  // with masters" at aToken without one.
+  TFontMaster* DefaultMasterAt(TFEAToken* aToken);
+  // The open feature is one whose single numbers are Y advances.
+  bool InVerticalFeature() const;
+  // The common start of a contextual rule at its first "'".
+  std::unique_ptr<TContextRule> StartContextRule(TGlyphClassReferenceList& aSequence);
+  // A glyph sequence after the first mark: appended to the rule's input
+  // when a "'" follows (stepped over), else to its lookahead; false when
+  // an element was wholly unknown.
+  bool ReadContextElement(TContextRule& aRule, bool aAllowDuplicates);
   // Reads one included file's text (decoded to UTF-8) or raises the
   // syntax error at aAt.
   std::string ReadIncludeFile(TFEAToken* aAt, const std::string& aPath);

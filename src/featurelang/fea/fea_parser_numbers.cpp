@@ -53,6 +53,33 @@ int64_t TFEAParser::ParseIntegerInRange(TFEAToken* aToken, int64_t aMinimum, int
   return value;
 }
 
+int16_t TFEAParser::ParseSignedValue() {
+  TFEAToken* start = Pivot();
+  const bool negative = start->IsMinus();
+  if (negative) fWalker.NextExpectType(TFEATokenType::ttIdentifier, "<identifier>");
+  TFEAToken* number = Pivot();
+  const std::string& text = number->Value();
+  int64_t value = 0;
+  if (text.starts_with("$")) {
+    Errors().RaiseWarning(number, "Ignore unoffical fea code \"%s\"", {text});
+  } else {
+    // Optional leading blanks and sign, then the digits; 32 bits at most.
+    std::string_view digits = text;
+    while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+    bool minus = false;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+      minus = digits.front() == '-';
+      digits.remove_prefix(1);
+    }
+    if (!ConvertInteger(digits, value) || value > int64_t{0x7FFFFFFF}) Errors().RaiseUnExpectError(number);
+    if (minus) value = -value;
+  }
+  if (negative) value = -value;
+  if (value < -32768 || value > 32767)
+    Errors().RaiseSyntaxError(start, "Value out of bounds (%d..%d)", {int64_t{-32768}, int64_t{32767}});
+  return static_cast<int16_t>(value);
+}
+
 double TFEAParser::ParseFloat(TFEAToken* aToken) {
   const bool negative = ReadMinus(aToken);
   double value = 0;

@@ -46,6 +46,8 @@ public:
   }
   // The anchor's positions per master.
   TVarAnchorLayers& AnchorsLayers() const { return *fAnchorsLayers; }
+  // A redefinition: the new layers take the old ones' place.
+  void ReplaceLayers(std::unique_ptr<TVarAnchorLayers> aLayers) { fAnchorsLayers = std::move(aLayers); }
 
 private:
   std::unique_ptr<TVarAnchorLayers> fAnchorsLayers;
@@ -67,6 +69,7 @@ public:
   }
   // The value record per master.
   TGPOSValueLayers& ValueLayers() const { return *fValueLayers; }
+  void ReplaceLayers(std::unique_ptr<TGPOSValueLayers> aLayers) { fValueLayers = std::move(aLayers); }
 
 private:
   std::unique_ptr<TGPOSValueLayers> fValueLayers;
