@@ -188,6 +188,7 @@ bool TFEAParser::DoParseFeatureSet(TTokenList<TFEAToken>& aTokens, TOpenTypeFeat
     UpdateProgress(Progress());
     fWalker.Next();
   }
+  SettleActionlessPositioningContexts();
   TGlyphClassList& classes = fFeatureSet->GlyphClasses();
   for (int32_t i = classes.Count() - 1; i >= 0; --i)
     if (classes[i]->Glyphs().Count() == 0) fFeatureSet->RemoveClass(classes[i]);
@@ -200,6 +201,7 @@ bool TFEAParser::DoParseLookup(TTokenList<TFEAToken>& aTokens, TAbstractFeatureS
   fWalker.CheckPivotKeyword(TFEAKeyword::kwlookup);
   DispatchStatement(TopLevelStatements());
   if (!fLookup) Errors().RaiseSyntaxError(Pivot(), std::string("Failed to recompile the lookup"));
+  SettleActionlessPositioningContexts();
   aLookup = fLookup;
   fWalker.Next();
   if (Pivot()->TokenType() != TFEATokenType::ttEndOfData)

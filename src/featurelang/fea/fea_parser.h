@@ -402,6 +402,10 @@ protected:
 
   bool DoParseFeatureSet(TTokenList<TFEAToken>& aTokens, TOpenTypeFeatureSet& aFeatureSet) override;
   bool DoParseLookup(TTokenList<TFEAToken>& aTokens, TAbstractFeatureSetLookup*& aLookup) override;
+  // A positioning context placeholder whose rules call nothing (ignore
+  // rules only) becomes a GPOS chained context lookup: what its rules call
+  // cannot tell its table.
+  void SettleActionlessPositioningContexts();
   // Named anchors, then named value records, that nothing used.
   void CheckOtherItems() override;
 

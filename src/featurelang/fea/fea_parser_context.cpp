@@ -2,11 +2,13 @@
 // (a rule with a marked glyph "'") and the ignore statements.
 
 #include <memory>
+#include <vector>
 
 #include "featurelang/fea/fea_parser.h"
 #include "layout/lookups/otlf_context.h"
 #include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_gposvalues.h"
 
 namespace vc {
@@ -36,12 +38,26 @@ bool TFEAParser::ReadContextElement(TContextRule& aRule, bool aAllowDuplicates) 
 void TFEAParser::ParseContextualPos(TGlyphClassReferenceList& aSequence, bool aLost) {
   std::unique_ptr<TContextRule> rule = StartContextRule(aSequence);
   bool lost = aLost;
+  // The actions in order: a named lookup, or an in-line value record for
+  // the helper lookup, which gets it only when the rule is kept.
+  struct TAction {
+    TAbstractFeatureSetLookup* Lookup = nullptr;
+    int32_t Position = 0;
+    TFEAToken* Token = nullptr;
+    std::unique_ptr<TGPOSValueLayers> Values;
+  };
+  std::vector<TAction> actions;
   for (;;) {
     TFEAToken* token = Pivot();
     if (token->TokenType() == TFEATokenType::ttSemicolon) {
       if (lost) return;
-      if (rule->SubstTables().Count() == 0)
-        Errors().RaiseSyntaxError(token, std::string("Missing contextual statements"));
+      if (actions.empty()) Errors().RaiseSyntaxError(token, std::string("Missing contextual statements"));
+      for (TAction& action : actions) {
+        TAbstractFeatureSetLookup* lookup =
+            action.Values ? AddHelperSingleRule(action.Token, rule->Input()[action.Position], *action.Values)
+                          : action.Lookup;
+        rule->SubstTables().Add(lookup, action.Position);
+      }
       AddContextRule(std::move(rule), TLookupContextType::ctGPOS);
       return;
     }
@@ -50,19 +66,18 @@ void TFEAParser::ParseContextualPos(TGlyphClassReferenceList& aSequence, bool aL
       if (!token->IsKeyword(TFEAKeyword::kwlookup)) Errors().RaiseUnExpectError(token);
       TAbstractFeatureSetLookup* lookup = ResolveLookupReference();
       if (!lookup->IsGPOS()) Errors().RaiseSyntaxError(Pivot(), "lookup \"%s\" is not GPOS based", {lookup->Name()});
-      rule->SubstTables().Add(lookup, last);
+      actions.push_back({lookup, last, token, nullptr});
       if (fParseMode == TParseMode::pmFeatureSet) MarkReferenced(lookup, Pivot());
       Next();
       continue;
     }
     // "<" opens a value record as a number does.
     if (IsValueStart() || token->TokenType() == TFEATokenType::ttLesserThan) {
-      TGPOSValueLayers values(fFeatureSet);
-      ParseValueRecord(values);
+      auto values = std::make_unique<TGPOSValueLayers>(fFeatureSet);
+      ParseValueRecord(*values);
       Next();
-      if (last < 0) continue;
-      TAbstractFeatureSetLookup* helper = AddHelperSingleRule(token, rule->Input()[last], values);
-      rule->SubstTables().Add(helper, last);
+      if (last < 0) lost = true;
+      else actions.push_back({nullptr, last, token, std::move(values)});
       continue;
     }
     lost = !ReadContextElement(*rule, false) || lost;
@@ -119,6 +134,26 @@ void TFEAParser::ParseContextualSub(TGlyphClassReferenceList& aSequence, bool aL
     }
     if (token->TokenType() == TFEATokenType::ttKeyword) Errors().RaiseUnExpectError(token);
     lost = !ReadContextElement(*rule, true) || lost;
+  }
+}
+
+void TFEAParser::SettleActionlessPositioningContexts() {
+  TFeatureSetLookupList& lookups = fFeatureSet->Lookups();
+  for (int32_t i = lookups.Count() - 1; i >= 0; --i) {
+    auto* context = dynamic_cast<TCompilerLookupContext*>(lookups[i]);
+    if (!context || !context->IsGPOS() || context->ParserIsReverse()) continue;
+    bool calls = false;
+    for (const TAbstractFeatureSetLookupSub* sub : context->SubTables())
+      if (const auto* rules = dynamic_cast<const TAbstractContextBaseLookupSub*>(sub))
+        for (const TContextRule* rule : rules->Rules()) calls = calls || rule->SubstTables().Count() > 0;
+    // What the rules call decides the others.
+    if (calls) continue;
+    TAbstractFeatureSetLookup* lookup = context;
+    const bool isResult = fLookup == lookup;
+    TAbstractFeatureSetLookup* concrete = fFeatureSet->AddLookup(&TGPOSChainedContextLookup::New);
+    CopyContextSubTables(*lookup, *concrete);
+    ReplacePlaceholder(lookup, concrete);
+    if (isResult) fLookup = lookup;
   }
 }
 

@@ -64,7 +64,8 @@ TDSLocation& TFEAParser::ParseNamedLocation() {
 
 TFontMaster* TFEAParser::MasterForLocation(const TDSLocation& aLocation, TFEAToken* aToken) {
   // Without a font no axis tells what the location means.
-  if (fIgnoreTables) Errors().RaiseSyntaxError(aToken, std::string("Variable values need a font with masters"));
+  if (fIgnoreTables || fFontContainer->VariationAxes().Count() == 0)
+    Errors().RaiseSyntaxError(aToken, std::string("Variable values need a font with masters"));
   DefaultMasterAt(aToken);
   TFontMaster* master = fFeatureSet->FontContainer()->FontMasters().FindByLocation(aLocation, false);
   // A compile never adds masters to the font.

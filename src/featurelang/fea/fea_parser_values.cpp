@@ -120,7 +120,7 @@ void TFEAParser::ParseValueRecord(TGPOSValueLayers& aLayers) {
   TFEAToken* nameToken = Pivot();
   if (nameToken->IsKeyword(TFEAKeyword::kwNULL))
     Errors().RaiseSyntaxError(nameToken, std::string("Null value record not implemented"));
-  if (nameToken->TokenType() == TFEATokenType::ttKeyword) Errors().RaiseUnExpectError(nameToken);
+  if (nameToken->TokenType() != TFEATokenType::ttIdentifier) Errors().RaiseUnExpectError(nameToken);
   const std::string name = ParseLabel();
   TValueRecordDef* definition = fValueRecordDefs.ByName(name);
   if (!definition) Errors().RaiseSyntaxError(nameToken, "Named value record \"%s\" not found", {name});
@@ -269,17 +269,15 @@ bool SameAnchors(const TVarAnchorLayers& aOld, const TVarAnchorLayers& aNew, int
   for (int i = 0; i < aNew.Count(); ++i) {
     const TVarAnchorLayerPrimary& layer = aNew.Items(i);
     const TVarAnchorLayerPrimary* old = aOld.FindByLayer(layer.BaseLayer());
-    if (!old || old->Anchors().Count() <= aIndex) return false;
-    const TOTGPOSAnchor& a = old->Anchors()[aIndex];
-    const TOTGPOSAnchor& b = layer.Anchors()[0];
-    if (a.XCoord() != b.XCoord() || a.YCoord() != b.YCoord()) return false;
+    if (!old || old->Anchors().Count() <= aIndex || layer.Anchors().Count() == 0) return false;
+    if (!old->Anchors()[aIndex].Matches(layer.Anchors()[0])) return false;
   }
   return true;
 }
 
 bool HoldsComponent(const TVarAnchorLayers& aLayers, int aIndex) {
   for (int i = 0; i < aLayers.Count(); ++i)
-    if (aLayers.Items(i).Anchors().Count() > aIndex) return true;
+    if (aLayers.Items(i).Anchors().Count() > aIndex && !aLayers.Items(i).Anchors()[aIndex].IsNULL()) return true;
   return false;
 }
 
