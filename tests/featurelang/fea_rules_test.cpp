@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,13 @@
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_gposvalues.h"
+#include "layout/otlf_featureset_scripts.h"
+#include "runtime/utils_garbagecollector.h"
 #include "support/fea_harness.h"
+#include "support/export_check.h"
+#include "support/oracle.h"
 #include "support/otlfd_fixture.h"
+#include "support/temp_folder.h"
 #include "variation/font_masters.h"
 #include "variation/variation_axis.h"
 
@@ -794,6 +801,90 @@ TEST(FEARules, CutAndDamagedTexts) {
     EXPECT_EQ(run.Status, TCompileStatus::csFailed) << file;
     EXPECT_EQ(Relevant(run.Reports), reports) << file;
   }
+}
+
+// The frame of a font's GSUB and GPOS as the reference scripts print it,
+// without the glyph order and the subtable numbers (the two compilers
+// split subtables by different rules), sorted.
+std::vector<std::string> LayoutFrame(const std::string& aFont) {
+  std::vector<std::string> lines;
+  for (const char* script : {"layout/oracle/layout_dump.py", "featurelang/oracle/fea_rules.py"}) {
+    const testing::TOracleResult result =
+        std::string(script).ends_with("fea_rules.py") ? testing::RunOracle(script, {"attachments", aFont})
+                                                     : testing::RunOracle(script, {aFont});
+    EXPECT_EQ(result.Status, 0) << script;
+    for (const std::string& line : result.Lines()) {
+      if (line.starts_with("glyph ") || line.starts_with("lang ")) continue;
+      if (line.starts_with("single ")) {
+        // One line per glyph: the compilers group value formats apart.
+        std::istringstream in(line);
+        std::string kind, id, sub, entry;
+        in >> kind >> id >> sub;
+        while (in >> entry) lines.push_back(kind + " " + id + " * " + entry);
+        continue;
+      }
+      std::vector<std::string> words;
+      std::istringstream in(line);
+      for (std::string word; in >> word;) words.push_back(word);
+      const bool numbered = words.size() > 2 && words[0] != "lookup" && words[0] != "lang";
+      std::string out;
+      for (size_t i = 0; i < words.size(); ++i) out += (i ? " " : "") + (numbered && i == 2 ? "*" : words[i]);
+      lines.push_back(out);
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// The reference compiler builds the same rules into the same glyph set:
+// lookup types, coverage, value records, anchors and nested lookups agree.
+TEST(FEARules, MatchReferenceCompiler) {
+  TGarbageCollector::SetActive(false);
+  testing::TTempFolder home{"vc-fea-rules-home"};
+  testing::TTempFolder out{"vc-fea-rules-out"};
+  setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
+  const std::string fixture = std::string(VC_TEST_DATA_DIR) + "/featurelang/rules/standalone.fea";
+  const std::string reference = out.Path() + "/reference.ttf";
+  const testing::TOracleResult built =
+      testing::RunOracle("featurelang/oracle/fea_rules.py", {"build", test::GlyphSetPath(), fixture, reference});
+  ASSERT_EQ(built.Output, "built\n");
+
+  std::ifstream in(fixture);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  test::TOpenedFont font;
+  TFEACompiler compiler(&font->FeatureSet());
+  compiler.FontContainer = font.get();
+  test::TMessageCapture capture;
+  compiler.Output().SetOnMessage(capture.Handler());
+  std::unique_ptr<TOpenTypeFeatureSet> result = compiler.CompileFeatureSet(text);
+  ASSERT_EQ(compiler.CompileStatus(), TCompileStatus::csSucceeded) << test::FEAReports(capture);
+  font->FeatureSet().AssignVL14(*result);
+  result.reset();
+  // Lookups reach the font through a feature; the reference keeps
+  // unregistered ones, so one feature lists them all (its records are not
+  // compared).
+  TOpenTypeFeatureSet& set = font->FeatureSet();
+  TOpenTypeFeature* feature = set.AddFeature(MakeOTTag("rule"), false);
+  feature->SetName("rule");
+  for (TAbstractFeatureSetLookup* lookup : set.Lookups())
+    if (TFEAParser::StripTempPrefix(lookup->Name()) == lookup->Name()) feature->Lookups().Add(lookup);
+  // The ligature's components come from the glyph, as the designer set it.
+  TGlyphContainer* ligature = nullptr;
+  ASSERT_TRUE(font->GlyphByName("f_i", ligature));
+  ligature->SetOTType(TGlyphOpenTypeType::gotLigature);
+  ligature->SetLigaCompCount(2);
+  set.AddLanguage(set.AddScript(MakeOTTag("latn")), MakeOTTag("TRK "))->Features().Add(feature);
+  int sanitized = -1;
+  const std::string ours = test::ExportAndSanitize(*font, out.Path(), sanitized);
+  EXPECT_EQ(sanitized, 0);
+  const std::vector<std::string> mine = LayoutFrame(ours), theirs = LayoutFrame(reference);
+  std::vector<std::string> onlyMine, onlyTheirs;
+  std::set_difference(mine.begin(), mine.end(), theirs.begin(), theirs.end(), std::back_inserter(onlyMine));
+  std::set_difference(theirs.begin(), theirs.end(), mine.begin(), mine.end(), std::back_inserter(onlyTheirs));
+  // The substitutions of a reverse chaining rule also stand as a lookup
+  // of their own (after the rule's), which the reference leaves out.
+  EXPECT_EQ(onlyMine, (std::vector<std::string>{"lookup G7 1 0", "subst G7 * a>a.sc"}));
+  EXPECT_EQ(onlyTheirs, std::vector<std::string>());
 }
 
 }  // namespace
