@@ -1,5 +1,8 @@
 #include "featurelang/fea/fea_parser.h"
 
+#include <initializer_list>
+#include <vector>
+
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_glyphclass.h"
@@ -68,48 +71,43 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::TopLevelStatements() {
   return kRows;
 }
 
+std::vector<TFEAParser::TStatementRow> TFEAParser::WithRuleRows(std::initializer_list<TStatementRow> aOwn) {
+  std::vector<TFEAParser::TStatementRow> rows(aOwn);
+  rows.insert(rows.end(), {
+      {TFEAKeyword::kwpos, &TFEAParser::ParsePosition},
+      {TFEAKeyword::kwposition, &TFEAParser::ParsePosition},
+      {TFEAKeyword::kwenum, &TFEAParser::ParseEnumPos},
+      {TFEAKeyword::kwenumerate, &TFEAParser::ParseEnumPos},
+      {TFEAKeyword::kwsub, &TFEAParser::ParseSubstitution},
+      {TFEAKeyword::kwsubstitute, &TFEAParser::ParseSubstitution},
+      {TFEAKeyword::kwrsub, &TFEAParser::ParseReverseChaining},
+      {TFEAKeyword::kwreversesub, &TFEAParser::ParseReverseChaining},
+      {TFEAKeyword::kwignore, &TFEAParser::ParseIgnore},
+      {TFEAKeyword::kwmarkClass, &TFEAParser::ParseMarkClass},
+      {TFEAKeyword::kwanchorDef, &TFEAParser::ParseAnchorDef},
+      {TFEAKeyword::kwvalueRecordDef, &TFEAParser::ParseValueRecordDef},
+  });
+  return rows;
+}
+
 std::span<const TFEAParser::TStatementRow> TFEAParser::FeatureStatements() {
-  static const TStatementRow kRows[] = {
+  static const std::vector<TStatementRow> kRows = WithRuleRows({
       {TFEAKeyword::kwinclude, &TFEAParser::ParseInclude},
       {TFEAKeyword::kwlanguage, &TFEAParser::ParseLanguageStatement},
       {TFEAKeyword::kwlookup, &TFEAParser::ParseLookupStatement},
       {TFEAKeyword::kwlookupflag, &TFEAParser::ParseLookupFlag},
       {TFEAKeyword::kwscript, &TFEAParser::ParseScript},
       {TFEAKeyword::kwsubtable, &TFEAParser::ParseSubtableBreak},
-      {TFEAKeyword::kwpos, &TFEAParser::ParsePosition},
-      {TFEAKeyword::kwposition, &TFEAParser::ParsePosition},
-      {TFEAKeyword::kwenum, &TFEAParser::ParseEnumPos},
-      {TFEAKeyword::kwenumerate, &TFEAParser::ParseEnumPos},
-      {TFEAKeyword::kwsub, &TFEAParser::ParseSubstitution},
-      {TFEAKeyword::kwsubstitute, &TFEAParser::ParseSubstitution},
-      {TFEAKeyword::kwrsub, &TFEAParser::ParseReverseChaining},
-      {TFEAKeyword::kwreversesub, &TFEAParser::ParseReverseChaining},
-      {TFEAKeyword::kwignore, &TFEAParser::ParseIgnore},
-      {TFEAKeyword::kwmarkClass, &TFEAParser::ParseMarkClass},
-      {TFEAKeyword::kwanchorDef, &TFEAParser::ParseAnchorDef},
-      {TFEAKeyword::kwvalueRecordDef, &TFEAParser::ParseValueRecordDef},
-  };
+  });
   return kRows;
 }
 
 std::span<const TFEAParser::TStatementRow> TFEAParser::LookupStatements() {
-  static const TStatementRow kRows[] = {
+  static const std::vector<TStatementRow> kRows = WithRuleRows({
       {TFEAKeyword::kwinclude, &TFEAParser::ParseInclude},
       {TFEAKeyword::kwlookupflag, &TFEAParser::ParseLookupFlag},
       {TFEAKeyword::kwsubtable, &TFEAParser::ParseSubtableBreak},
-      {TFEAKeyword::kwpos, &TFEAParser::ParsePosition},
-      {TFEAKeyword::kwposition, &TFEAParser::ParsePosition},
-      {TFEAKeyword::kwenum, &TFEAParser::ParseEnumPos},
-      {TFEAKeyword::kwenumerate, &TFEAParser::ParseEnumPos},
-      {TFEAKeyword::kwsub, &TFEAParser::ParseSubstitution},
-      {TFEAKeyword::kwsubstitute, &TFEAParser::ParseSubstitution},
-      {TFEAKeyword::kwrsub, &TFEAParser::ParseReverseChaining},
-      {TFEAKeyword::kwreversesub, &TFEAParser::ParseReverseChaining},
-      {TFEAKeyword::kwignore, &TFEAParser::ParseIgnore},
-      {TFEAKeyword::kwmarkClass, &TFEAParser::ParseMarkClass},
-      {TFEAKeyword::kwanchorDef, &TFEAParser::ParseAnchorDef},
-      {TFEAKeyword::kwvalueRecordDef, &TFEAParser::ParseValueRecordDef},
-  };
+  });
   return kRows;
 }
 

@@ -15,6 +15,7 @@
 // include statement and carry their file's name, so messages name it.
 
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -397,6 +398,9 @@ protected:
   static std::span<const TStatementRow> TopLevelStatements();
   static std::span<const TStatementRow> FeatureStatements();
   static std::span<const TStatementRow> LookupStatements();
+  // aOwn, then the rows of the rule statements and named definitions
+  // (feature and lookup blocks alike).
+  static std::vector<TStatementRow> WithRuleRows(std::initializer_list<TStatementRow> aOwn);
   // Runs the row of the pivot's keyword, else "Unexpected %s".
   void DispatchStatement(std::span<const TStatementRow> aRows);
 
@@ -464,6 +468,9 @@ private:
   // The default master of the set's font; "Variable values need a font
   // with masters" at aToken without one.
   TFontMaster* DefaultMasterAt(TFEAToken* aToken);
+  // The master of a "(" list entry at the pivot ("@" NAME or a location
+  // literal, then ":"); the pivot ends on the entry's value.
+  TFontMaster* ParseEntryLocation();
   // The open feature is one whose single numbers are Y advances.
   bool InVerticalFeature() const;
   // The common start of a contextual rule at its first "'".

@@ -37,6 +37,22 @@ bool TFEAParser::InVerticalFeature() const {
   return tag == MakeTag("vhal") || tag == MakeTag("vpal") || tag == MakeTag("vkrn") || tag == MakeTag("valt");
 }
 
+TFontMaster* TFEAParser::ParseEntryLocation() {
+  TFEAToken* at = Pivot();
+  TFontMaster* master = nullptr;
+  if (at->TokenType() == TFEATokenType::ttAt) {
+    Next();
+    master = MasterForLocation(ParseNamedLocation(), at);
+  } else {
+    TDSLocation location;
+    ParseLocation(location);
+    master = MasterForLocation(location, at);
+  }
+  fWalker.NextExpectType(TFEATokenType::ttColon);
+  Next();
+  return master;
+}
+
 void TFEAParser::ParseValueForMaster(TGPOSValueLayers& aLayers, TFontMaster* aMaster) {
   if (Pivot()->TokenType() == TFEATokenType::ttLesserThan) {
     ParseValueRecordForMaster(aLayers, aMaster);
@@ -66,22 +82,6 @@ void TFEAParser::ParseValueRecord(TGPOSValueLayers& aLayers) {
     ParseValueForMaster(aLayers, defaultMaster);
     return;
   }
-  // The master an entry of a "(" list is for, the pivot then on its value.
-  auto entryMaster = [&]() -> TFontMaster* {
-    TFEAToken* at = Pivot();
-    TFontMaster* master = nullptr;
-    if (at->TokenType() == TFEATokenType::ttAt) {
-      Next();
-      master = MasterForLocation(ParseNamedLocation(), at);
-    } else {
-      TDSLocation location;
-      ParseLocation(location);
-      master = MasterForLocation(location, at);
-    }
-    fWalker.NextExpectType(TFEATokenType::ttColon);
-    Next();
-    return master;
-  };
   if (start->TokenType() == TFEATokenType::ttParenthesisOpen) {
     bool defaultGiven = false;
     for (TFEAToken* token = Next(); token->TokenType() != TFEATokenType::ttParenthesisClose; token = Next()) {
@@ -92,7 +92,7 @@ void TFEAParser::ParseValueRecord(TGPOSValueLayers& aLayers) {
         ParseValueForMaster(aLayers, defaultMaster);
         continue;
       }
-      TFontMaster* master = entryMaster();
+      TFontMaster* master = ParseEntryLocation();
       ParseValueForMaster(aLayers, master);
     }
     return;
@@ -107,7 +107,7 @@ void TFEAParser::ParseValueRecord(TGPOSValueLayers& aLayers) {
         continue;
       }
       for (Next(); Pivot()->TokenType() != TFEATokenType::ttParenthesisClose; Next()) {
-        TFontMaster* master = IsNumberStart() ? defaultMaster : entryMaster();
+        TFontMaster* master = IsNumberStart() ? defaultMaster : ParseEntryLocation();
         aLayers.ForceMaster(master, false)->Value().SetValueByFormat(format, ParseSignedValue());
       }
       Next();
@@ -156,19 +156,9 @@ void TFEAParser::ParseAnchorCoordinates(TVarAnchorLayers& aLayers, bool aXOnly) 
     if (Pivot()->TokenType() == TFEATokenType::ttParenthesisOpen) {
       if (state == TRead::rX) state = TRead::rY;
       for (TFEAToken* token = Next(); token->TokenType() != TFEATokenType::ttParenthesisClose; token = Next()) {
-        TFontMaster* master = defaultMaster;
-        if (token->TokenType() != TFEATokenType::ttLesserThan && !IsNumberStart()) {
-          if (token->TokenType() == TFEATokenType::ttAt) {
-            Next();
-            master = MasterForLocation(ParseNamedLocation(), token);
-          } else {
-            TDSLocation location;
-            ParseLocation(location);
-            master = MasterForLocation(location, token);
-          }
-          fWalker.NextExpectType(TFEATokenType::ttColon);
-          Next();
-        }
+        TFontMaster* master = token->TokenType() == TFEATokenType::ttLesserThan || IsNumberStart()
+                                  ? defaultMaster
+                                  : ParseEntryLocation();
         if (Pivot()->TokenType() == TFEATokenType::ttLesserThan) pair(master);
         else single(master);
       }
