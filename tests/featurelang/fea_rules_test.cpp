@@ -759,6 +759,27 @@ TEST(FEARules, FailedLookupCompileLeavesGlyphAnchors) {
   }
 }
 
+// The recompile of one lookup: ignore rules alone keep their table, reverse
+// chaining is refused.
+TEST(FEARules, SingleLookupCompile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"lookup L { ignore pos a' b; } L;", "ChainedContextPositioning"},
+      {"lookup L { ignore sub a' b; } L;", "ChainingContext"},
+      {"lookup L { rsub a' by b; } L;",
+       "[Error] (1: 12): Syntax error: Can not compile reverse chaining single substitution while editing a single "
+       "lookup\n"},
+  };
+  for (const auto& [text, expected] : cases) {
+    test::TOpenedFont font;
+    TFEACompiler compiler(&font->FeatureSet());
+    compiler.FontContainer = font.get();
+    test::TMessageCapture capture;
+    compiler.Output().SetOnMessage(capture.Handler());
+    TAbstractFeatureSetLookup* result = compiler.CompileLookup(text, nullptr);
+    EXPECT_EQ(result ? result->LookupTypeDescription() : Relevant(test::FEAReports(capture)), expected) << text;
+  }
+}
+
 // Every rule text cut after each character compiles or fails with a
 // positioned error; the damaged files fail at their number.
 TEST(FEARules, CutAndDamagedTexts) {
