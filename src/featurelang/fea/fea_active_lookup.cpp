@@ -85,12 +85,24 @@ void TActiveLookupData::Clear() {
   fIndexedSub = nullptr;
   fSingleSub = nullptr;
   fPairSub = nullptr;
+  fClassLists.clear();
+}
+
+void TActiveLookupData::AddUniqueClass(TGlyphClassReferenceList& aList, TGlyphClass* aClass) {
+  TClassListIndex& index = fClassLists[&aList];
+  if (index.Count != aList.Count()) {
+    index.Classes.clear();
+    for (int32_t i = 0; i < aList.Count(); ++i) index.Classes.insert(aList[i]);
+  }
+  if (index.Classes.insert(aClass).second) aList.Add(aClass);
+  index.Count = aList.Count();
 }
 
 void TActiveLookupData::DeleteLastSub() {
   if (!Available() || fLookup->SubTables().Count() == 0) return;
   TFeatureSetLookupSubList& subs = fLookup->SubTables();
   if (fIndexedSub == subs[subs.Count() - 1]) fIndexedSub = nullptr;
+  fClassLists.clear();
   subs.Delete(subs.Count() - 1);
   fLookupSub = subs.Count() ? subs[subs.Count() - 1] : nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "layout/otlf_glyphclass.h"
@@ -85,6 +86,11 @@ public:
   int32_t FindPair(const TGlyphClass& aFirst, const TGlyphClass& aSecond);
   int32_t FirstPairOverlap(const TGlyphClass& aClass, bool aSecond);
 
+  // Appends aClass to aList, a class list of the current subtable (the
+  // bases or marks of an attachment subtable), unless the list holds it;
+  // the lists are indexed, so a rule costs about its classes.
+  void AddUniqueClass(TGlyphClassReferenceList& aList, TGlyphClass* aClass);
+
   bool Available() const { return fLookup != nullptr; }
   TGPOSSingleLookupSub* LookupSingle() const;
   TGPOSPairLookupSub* LookupPair() const;
@@ -130,6 +136,13 @@ private:
   TFEAClassIndex fPairFirsts, fPairSeconds;
   // (first id, second id) to the first pair of those contents.
   std::unordered_map<uint64_t, int32_t> fPairsByIds;
+  // The classes of the lists AddUniqueClass filled, with the count each
+  // list had then (another count: the index is made again).
+  struct TClassListIndex {
+    int32_t Count = 0;
+    std::unordered_set<const TGlyphClass*> Classes;
+  };
+  std::unordered_map<const TGlyphClassReferenceList*, TClassListIndex> fClassLists;
 };
 
 }  // namespace vc

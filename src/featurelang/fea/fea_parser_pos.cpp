@@ -107,8 +107,8 @@ void TFEAParser::ParseCursivePos() {
     if (!exit.IsNull()) SetGlyphAnchor(glyph, cursive, false, 0, exit, true);
   }
   TGPOSCursiveLookupSub& sub = *fActiveLookup.LookupCursive();
-  if (!entry.IsNull()) sub.Marks().AddUnique(glyphClass);
-  if (!exit.IsNull()) sub.Bases().AddUnique(glyphClass);
+  if (!entry.IsNull()) fActiveLookup.AddUniqueClass(sub.Marks(), glyphClass);
+  if (!exit.IsNull()) fActiveLookup.AddUniqueClass(sub.Bases(), glyphClass);
 }
 
 void TFEAParser::ParseMarkToBasePos() {
@@ -177,7 +177,7 @@ void TFEAParser::ParseMarkAttachment() {
     if (bases)
       for (int32_t g = 0; g < bases->Glyphs().Count(); ++g) {
         TGlyphContainer* glyph = bases->Glyphs()[g];
-        sub.Bases().AddUnique(fFeatureSet->GlyphClasses().ForceByGlyph(glyph));
+        fActiveLookup.AddUniqueClass(sub.Bases(), fFeatureSet->GlyphClasses().ForceByGlyph(glyph));
       }
     Next();
   }
