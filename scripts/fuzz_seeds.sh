@@ -3,7 +3,8 @@
 #
 #   scripts/fuzz_seeds.sh TARGET FOLDER
 #
-# font:    the fonts of tests/data, installed fonts under 1 MB (a few hundred,
+# font:    the fonts of tests/data, installed fonts under 200 kB (large ones
+#          take seconds per run under the sanitizers; a few hundred,
 #          spread over /usr/share/fonts), WOFF and WOFF 2 copies of the small
 #          ones (fontTools) and a collection of two of them.
 # otlfd:   the damaged texts of tests/data and fuzz/seeds/otlfd.
@@ -27,7 +28,7 @@ case "$target" in
   font)
     find "$src/tests/data" -type f \( -iname '*.ttf' -o -iname '*.otf' -o -iname '*.ttc' -o -iname '*.woff' \
       -o -iname '*.woff2' \) -print0 | while IFS= read -r -d '' f; do copy "$f"; done
-    find /usr/share/fonts -type f \( -iname '*.ttf' -o -iname '*.otf' \) -size -1024k 2>/dev/null | sort \
+    find /usr/share/fonts -type f \( -iname '*.ttf' -o -iname '*.otf' \) -size -200k 2>/dev/null | sort \
       | awk 'NR % 3 == 1' | head -300 | while IFS= read -r f; do copy "$f"; done
     small=()
     while IFS= read -r f; do small+=("$f"); done < <(find "$src/tests/data" -type f \( -iname '*.ttf' -o -iname '*.otf' \) \
