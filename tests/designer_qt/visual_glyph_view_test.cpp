@@ -1,0 +1,377 @@
+// The visual glyph view as a user drives it: presses and drags with the
+// mouse on pbKerningMark over DejaVu Sans' pair, mark-to-base and an added
+// single adjustment, the values checked in the editing states and the
+// drawing checked on the pixels.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "designer/opentypedesigner_gpos_activemark.h"
+#include "designer/opentypedesigner_gpos_activepair.h"
+#include "designer/opentypedesigner_gpos_activesingle.h"
+#include "designer/opentypedesigner_guisettings.h"
+#include "designer/opentypedesigner_zoom.h"
+#include "designer/qt/visual_glyph_view.h"
+#include "designer_qt/designer_qt_test_support.h"
+#include "layout/lookups/otlf_gpos_pair.h"
+#include "layout/lookups/otlf_gpos_single.h"
+#include "layout/otlf_anchors.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_gposvalues.h"
+#include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
+#include "outline/glyph_layer_new.h"
+#include "runtime/application_settings.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/variation_metrics.h"
+
+namespace vc::testing {
+namespace {
+
+using A = TUserActionKerning;
+
+// 0.2 pixels per unit: a pixel is five font units.
+constexpr double kZoom = 0.2;
+
+TAbstractFeatureSetLookup* FirstLookup(TOpenTypeFeatureSet& aSet, TLookupKind aKind) {
+  for (TAbstractFeatureSetLookup* l : aSet.Lookups())
+    if (l->GetLookupKind() == aKind && l->SubTables().Count() > 0) return l;
+  return nullptr;
+}
+
+// Sends a pointer move with the left button held and aModifiers.
+void MoveTo(QWidget& aBox, QPoint aPos, Qt::KeyboardModifiers aModifiers = {}) {
+  QMouseEvent e(QEvent::MouseMove, aPos, aBox.mapToGlobal(aPos), Qt::NoButton, Qt::LeftButton, aModifiers);
+  QApplication::sendEvent(&aBox, &e);
+}
+
+class VisualGlyphViewWidget : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Set = WorkingCopy(kDejaVuSans);
+    Settings.KerningShowGridLines = false;
+    Settings.KerningShowBaseLine = false;
+    Settings.KerningShowBearingLines = false;
+    Gui.Load(Settings);
+    View = std::make_unique<TVisualGlyphView>(nullptr, SharedFont(kDejaVuSans), Viewport, Gui, Settings);
+    View->resize(660, 420);
+    View->show();
+    QApplication::processEvents();
+    Viewport.SetZoom(kZoom);
+    Viewport.CentreOn(1200, 700);
+    View->ShowScrollBars();
+  }
+  void TearDown() override {
+    View.reset();
+    Set.reset();
+  }
+  QWidget& Box() { return *View->pbKerningMark; }
+  TFontMaster* Default() { return SharedFont(kDejaVuSans).FontMasters().DefaultMaster(); }
+  // Reloads the drawing switches and paints.
+  QImage Paint() {
+    Gui.Load(Settings);
+    View->Invalidate();
+    EXPECT_TRUE(View->RenderNow());
+    return View->Bitmap();
+  }
+  // A pixel lying on aLayer drawn at aOrigin (as the view hit-tests it).
+  QPoint PixelOn(TGlyphLayerNew* aLayer, TViewPoint aOrigin) {
+    for (int y = 2; y < Box().height(); y += 2)
+      for (int x = 2; x < Box().width(); x += 2) {
+        TCoordinatePoint p;
+        CanvasToGlyph(Viewport, x, y, aOrigin, p.X, p.Y);
+        if (aLayer->OutlineAtPos(p)) return {x, y};
+      }
+    ADD_FAILURE() << "no pixel on the glyph";
+    return {};
+  }
+  // Press at aAt (with aModifiers), move by aBy, and release.
+  void Drag(QPoint aAt, QPoint aBy, Qt::KeyboardModifiers aModifiers = {}) {
+    QTest::mousePress(&Box(), Qt::LeftButton, aModifiers, aAt);
+    MoveTo(Box(), aAt + aBy, aModifiers);
+    QTest::mouseRelease(&Box(), Qt::LeftButton, aModifiers, aAt + aBy);
+  }
+
+  std::unique_ptr<TOpenTypeFeatureSet> Set;
+  TAppSettings Settings;
+  TDesignerSettings Gui;
+  TDesignerViewport Viewport;
+  std::unique_ptr<TVisualGlyphView> View;
+};
+
+std::vector<int> Fields(const TOTGPOSValue* aValue) {
+  if (!aValue) return {};
+  return {aValue->XAdvance(), aValue->YAdvance(), aValue->XPlacement(), aValue->YPlacement()};
+}
+
+// A kerning pair of a basic subtable: a press anywhere starts the kerning
+// drag (Ctrl changes nothing); nothing moves within the threshold, the
+// first move past it applies the whole distance; Shift keeps the dominant
+// axis; right to left writes the first glyph's advance and placement; at
+// an interpolated location nothing is dragged.
+TEST_F(VisualGlyphViewWidget, PairDragsTheKerning) {
+  TAbstractFeatureSetLookup* kern = FirstLookup(*Set, lkGPOSPairAdjustment);
+  ASSERT_NE(kern, nullptr);
+  TActiveGPOSPairData state(Default());
+  state.SetLookup(kern);
+  ASSERT_TRUE(state.ValidPair());
+  ASSERT_TRUE(state.IsBasic());
+  View->SetState(&state);
+  View->SetValueMasks({true, true, true}, {true, true, true});
+  QSignalSpy dragged(View.get(), &TVisualGlyphView::valuesDragged);
+  const int x0 = state.ValueLeft()->XAdvance();
+  const QPoint blank(8, 200);  // on no glyph
+
+  QTest::mousePress(&Box(), Qt::LeftButton, Qt::ControlModifier, blank);
+  EXPECT_EQ(View->UserAction(), A::UA_KerningMoveLeftAdvanceStart);
+  MoveTo(Box(), blank + QPoint(-4, 4));  // the threshold, not past it
+  EXPECT_EQ(View->UserAction(), A::UA_KerningMoveLeftAdvanceStart);
+  EXPECT_EQ(state.ValueLeft()->XAdvance(), x0);
+  EXPECT_EQ(dragged.count(), 0);
+  MoveTo(Box(), blank + QPoint(-16, 0));
+  EXPECT_EQ(View->UserAction(), A::UA_KerningMoveLeftAdvanceStarted);
+  EXPECT_EQ(state.ValueLeft()->XAdvance(), x0 - 80);
+  EXPECT_EQ(dragged.count(), 1);
+  // |dy| = |dx| keeps dx; a larger dy drops dx.
+  MoveTo(Box(), blank + QPoint(-10, 10), Qt::ShiftModifier);
+  EXPECT_EQ(state.ValueLeft()->XAdvance(), x0 - 50);
+  MoveTo(Box(), blank + QPoint(-10, 11), Qt::ShiftModifier);
+  EXPECT_EQ(state.ValueLeft()->XAdvance(), x0);
+  QTest::mouseRelease(&Box(), Qt::LeftButton, {}, blank);
+  EXPECT_EQ(View->UserAction(), A::UA_KerningNone);
+  EXPECT_EQ(Fields(state.ValueRight()), (std::vector<int>{0, 0, 0, 0}));
+
+  // Right to left: the kerning is the first glyph's advance and placement,
+  // shown on the right.
+  TAbstractFeatureSetLookup* rtl = Set->AddLookup(lkGPOSPairAdjustment);
+  rtl->SetFlags(lfRightToLeft);
+  auto* sub = dynamic_cast<TGPOSPairLookupSub*>(rtl->AddSubTable());
+  TGlyphContainer* v = nullptr;
+  TGlyphContainer* a = nullptr;
+  ASSERT_TRUE(SharedFont(kDejaVuSans).GlyphByName("V", v) && SharedFont(kDejaVuSans).GlyphByName("A", a));
+  auto* pair = new TGPOSPair(Set.get(), Set->GlyphClasses().ForceByGlyph(a), Set->GlyphClasses().ForceByGlyph(v));
+  TOTGPOSValue& first = pair->LayersFirst().ForceMaster(Default(), false)->Value();
+  first.SetXAdvance(-100);
+  first.SetXPlacement(-100);
+  pair->LayersSecond().ForceMaster(Default(), false);
+  sub->Items().Add(pair);
+  state.SetLookup(rtl);
+  ASSERT_TRUE(state.ValidPair());
+  ASSERT_TRUE(state.IsBasic());
+  QTest::mousePress(&Box(), Qt::LeftButton, {}, blank);
+  EXPECT_EQ(View->UserAction(), A::UA_KerningMoveRightAdvanceStart);
+  MoveTo(Box(), blank + QPoint(-16, 3));
+  QTest::mouseRelease(&Box(), Qt::LeftButton, {}, blank);
+  EXPECT_EQ(Fields(state.ValueRight()), (std::vector<int>{-180, 0, -180, 0}));
+  EXPECT_EQ(Fields(state.ValueLeft()), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_TRUE(state.IsBasic());
+  Settings.KerningShowBearingLines = true;
+  Paint();
+  SavePicture(*View, "visual_glyph_view_pair_rtl.png");
+
+  // At a location that is no master: no drag, the default pointer.
+  TLayerInterpolated between(TVarTuple{});
+  state.UpdateTuple(&between);
+  const std::vector<int> held = Fields(state.ValueRight());
+  MoveTo(Box(), blank);
+  QTest::mousePress(&Box(), Qt::LeftButton, {}, blank);
+  EXPECT_EQ(View->UserAction(), A::UA_KerningNone);
+  MoveTo(Box(), blank + QPoint(-30, 0));
+  QTest::mouseRelease(&Box(), Qt::LeftButton, {}, blank);
+  EXPECT_EQ(Fields(state.ValueRight()), held);
+  EXPECT_EQ(Box().cursor().shape(), Qt::ArrowCursor);
+  View->SetState(nullptr);
+}
+
+// What is drawn follows the switches: with grid, baseline and bars off
+// only the background and the glyph (grey levels of the black fill); each
+// switch adds its colour. The single page's drags: Ctrl on the glyph moves
+// the placement (y grows upwards), a plain press the advance, a press off
+// the glyph or with the advance field disabled nothing.
+TEST_F(VisualGlyphViewWidget, SinglePageDrawsBySettingsAndDrags) {
+  TAbstractFeatureSetLookup* lookup = Set->AddLookup(lkGPOSSingleAdjustment);
+  auto* sub = dynamic_cast<TGPOSSingleLookupSub*>(lookup->AddSubTable());
+  TGlyphContainer* a = nullptr;
+  ASSERT_TRUE(SharedFont(kDejaVuSans).GlyphByName("A", a));
+  auto* item = new TGPOSSingle(Set.get(), Set->GlyphClasses().ForceByGlyph(a));
+  item->Layers().ForceMaster(Default(), false)->Value().SetXAdvance(100);
+  sub->Items().Add(item);
+  TActiveGPOSSingleData state(Default());
+  state.SetLookup(lookup);
+  ASSERT_TRUE(state.ValidSingle());
+  View->SetState(&state);
+  Settings.KerningColorGridLines = 0xFFFF00FFu;  // magenta: no glyph pixel has it
+
+  const auto has = [](const QImage& aImage, const std::function<bool(QRgb)>& aWanted) {
+    for (int y = 0; y < aImage.height(); ++y)
+      for (int x = 0; x < aImage.width(); ++x)
+        if (aWanted(aImage.pixel(x, y))) return true;
+    return false;
+  };
+  const auto coloured = [](QRgb c) { return qRed(c) != qGreen(c) || qGreen(c) != qBlue(c); };
+  const auto dark = [](QRgb c) { return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40; };
+  const auto navy = [](QRgb c) { return c == 0xFF000080u; };
+  const auto green = [](QRgb c) { return c == 0xFF008000u; };
+  const auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
+  const auto magenta = [](QRgb c) { return c == 0xFFFF00FFu; };
+  struct TCase {
+    const char* Name;
+    bool Grid, BaseLine, Bars;
+    std::function<bool(QRgb)> Expected;
+  };
+  for (const TCase& c : {TCase{"bars", false, false, true, navy}, TCase{"adjustment", false, false, true, green},
+                         TCase{"baseline", false, true, false, red}, TCase{"grid", true, false, false, magenta}}) {
+    SCOPED_TRACE(c.Name);
+    Settings.KerningShowGridLines = c.Grid;
+    Settings.KerningShowBaseLine = c.BaseLine;
+    Settings.KerningShowBearingLines = c.Bars;
+    const QImage image = Paint();
+    EXPECT_TRUE(has(image, c.Expected));
+    EXPECT_TRUE(has(image, dark));
+  }
+  Settings.KerningShowBearingLines = true;
+  Settings.KerningShowBaseLine = true;
+  Paint();
+  SavePicture(*View, "visual_glyph_view_single.png");
+  Settings.KerningShowGridLines = Settings.KerningShowBaseLine = Settings.KerningShowBearingLines = false;
+  const QImage plain = Paint();
+  EXPECT_FALSE(has(plain, coloured));
+  EXPECT_TRUE(has(plain, dark));
+
+  const QPoint on = PixelOn(state.Layer(), View->GlyphLeftOriginCanvas());
+  View->SetValueMasks({true, true, true});
+  Drag(on, {10, -10}, Qt::ControlModifier);
+  EXPECT_EQ(Fields(state.Value()), (std::vector<int>{100, 0, 50, 50}));
+  // The glyph moved: press where it is drawn now.
+  Paint();
+  Drag(PixelOn(state.Layer(), View->GlyphLeftOriginCanvas()), {-8, 0});
+  EXPECT_EQ(Fields(state.Value()), (std::vector<int>{60, 0, 50, 50}));
+  // Only the Y placement enabled: Ctrl moves y alone.
+  View->SetValueMasks({false, false, true});
+  Paint();
+  Drag(PixelOn(state.Layer(), View->GlyphLeftOriginCanvas()), {10, 10}, Qt::ControlModifier);
+  EXPECT_EQ(Fields(state.Value()), (std::vector<int>{60, 0, 50, 0}));
+  // Without Ctrl and with the advance disabled, and off the glyph: nothing.
+  Paint();
+  Drag(PixelOn(state.Layer(), View->GlyphLeftOriginCanvas()), {10, 10});
+  View->SetValueMasks({true, true, true});
+  Drag({4, 4}, {30, 30});
+  EXPECT_EQ(Fields(state.Value()), (std::vector<int>{60, 0, 50, 0}));
+  View->SetState(nullptr);
+}
+
+// The mark page's anchor marker and second glyph by the two Lock boxes.
+TEST_F(VisualGlyphViewWidget, MarkPageDragsByTheLockBoxes) {
+  TAbstractFeatureSetLookup* mark = FirstLookup(*Set, lkGPOSMarkToBase);
+  ASSERT_NE(mark, nullptr);
+  TActiveGPOSMarkData state(Default());
+  state.SetAnchorClasses(&Set->AnchorClasses());
+  state.SetLookup(mark);
+  ASSERT_NE(state.ValueLeft(), nullptr);
+  ASSERT_NE(state.ValueRight(), nullptr);
+  ASSERT_NE(state.LayerRight(), nullptr);
+  View->SetState(&state);
+  const TViewPoint l0{state.ValueLeft()->XCoord(), state.ValueLeft()->YCoord()};
+  const TViewPoint r0{state.ValueRight()->XCoord(), state.ValueRight()->YCoord()};
+  const auto anchors = [&] {
+    return std::vector<int>{state.ValueLeft()->XCoord(), state.ValueLeft()->YCoord(), state.ValueRight()->XCoord(),
+                            state.ValueRight()->YCoord()};
+  };
+  // A pixel in the marker's box that is not on the second glyph.
+  const auto onMarker = [&]() -> QPoint {
+    const TPoint c = View->AnchorObject().Position();
+    for (int dy = 0; dy < 14; ++dy)
+      for (int dx = 0; dx < 14; ++dx) {
+        const QPoint p(c.X + dx, c.Y + dy);
+        TCoordinatePoint g;
+        CanvasToGlyph(Viewport, p.x(), p.y(), View->GlyphRightOriginCanvas(), g.X, g.Y);
+        if (!state.LayerRight()->OutlineAtPos(g)) return p;
+      }
+    ADD_FAILURE() << "the marker lies under the mark";
+    return {};
+  };
+  struct TCase {
+    const char* Name;
+    bool LockFirst, LockSecond, OnSecond;
+    std::vector<int> Expected;  // first x, y, second x, y after a drag by (+6, -2) pixels
+    bool SecondStays;           // the second glyph is drawn where it was
+  };
+  const TCase cases[] = {
+      {"marker, second locked", false, true, false, {l0.X + 30, l0.Y + 10, r0.X, r0.Y}, false},
+      {"marker, second free", false, false, false, {l0.X + 30, l0.Y + 10, r0.X + 30, r0.Y + 10}, true},
+      {"second glyph", false, false, true, {l0.X, l0.Y, r0.X - 30, r0.Y - 10}, false},
+      {"both locked", true, true, false, {l0.X, l0.Y, r0.X, r0.Y}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    state.ResetValues();
+    ASSERT_EQ(anchors(), (std::vector<int>{l0.X, l0.Y, r0.X, r0.Y}));
+    View->SetLocks(c.LockFirst, c.LockSecond);
+    Paint();
+    const TViewPoint second = View->GlyphRightOriginCanvas();
+    const QPoint at = c.OnSecond ? PixelOn(state.LayerRight(), second) : onMarker();
+    Drag(at, {6, -2});
+    EXPECT_EQ(anchors(), c.Expected);
+    Paint();
+    EXPECT_EQ(View->GlyphRightOriginCanvas() == second, c.SecondStays);
+  }
+  // "Center to anchor": the first anchor at the centre of the view.
+  state.ResetValues();
+  ASSERT_TRUE(View->CentreOnAnchor());
+  Paint();
+  EXPECT_NEAR(View->AnchorObject().Position().X, Box().width() / 2.0, 1.0);
+  EXPECT_NEAR(View->AnchorObject().Position().Y, Box().height() / 2.0, 1.0);
+  EXPECT_EQ(View->ScrollBarWidth->value(), Viewport.Horizontal.Position);
+  View->SetState(nullptr);
+}
+
+// The anchor cloud draws the other marks of the class on the base; the
+// selected mark is drawn once, over the cloud, in the normal colours.
+TEST_F(VisualGlyphViewWidget, AnchorCloudLeavesTheSelectedMarkInItsColours) {
+  TAbstractFeatureSetLookup* mark = FirstLookup(*Set, lkGPOSMarkToBase);
+  ASSERT_NE(mark, nullptr);
+  TActiveGPOSMarkData state(Default());
+  state.SetAnchorClasses(&Set->AnchorClasses());
+  state.SetLookup(mark);
+  ASSERT_NE(state.GroupRight(), nullptr);
+  ASSERT_GT(state.GroupRight()->Glyphs().Count(), 2);
+  View->SetState(&state);
+  Settings.KerningShowAnchorCloud = false;
+  const QImage off = Paint();
+  Settings.KerningShowAnchorCloud = true;
+  const QImage on = Paint();
+  SavePicture(*View, "visual_glyph_view_anchor_cloud.png");
+  const auto bluish = [](QRgb c) { return qBlue(c) > qRed(c) + 40; };
+  int cloud = 0, markPixels = 0, changed = 0;
+  for (int y = 0; y < on.height(); ++y)
+    for (int x = 0; x < on.width(); ++x) {
+      if (bluish(on.pixel(x, y)) && !bluish(off.pixel(x, y))) ++cloud;
+      TCoordinatePoint g;
+      CanvasToGlyph(Viewport, x, y, View->GlyphRightOriginCanvas(), g.X, g.Y);
+      if (qGray(off.pixel(x, y)) < 30 && state.LayerRight()->OutlineAtPos(g)) {
+        ++markPixels;
+        if (on.pixel(x, y) != off.pixel(x, y)) ++changed;
+      }
+    }
+  EXPECT_GT(cloud, 0);
+  EXPECT_GT(markPixels, 0);
+  EXPECT_EQ(changed, 0);
+  View->SetState(nullptr);
+}
+
+}  // namespace
+}  // namespace vc::testing
