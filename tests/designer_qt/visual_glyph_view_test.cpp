@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,12 +21,14 @@
 #include "designer/opentypedesigner_gpos_activemark.h"
 #include "designer/opentypedesigner_gpos_activepair.h"
 #include "designer/opentypedesigner_gpos_activesingle.h"
+#include "designer/opentypedesigner_gsub_activesimple.h"
 #include "designer/opentypedesigner_guisettings.h"
 #include "designer/opentypedesigner_zoom.h"
 #include "designer/qt/visual_glyph_view.h"
 #include "designer_qt/designer_qt_test_support.h"
 #include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gpos_single.h"
+#include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
@@ -370,6 +374,73 @@ TEST_F(VisualGlyphViewWidget, AnchorCloudLeavesTheSelectedMarkInItsColours) {
   EXPECT_GT(cloud, 0);
   EXPECT_GT(markPixels, 0);
   EXPECT_EQ(changed, 0);
+  View->SetState(nullptr);
+}
+
+// The simple-substitution page: the input left of the origin, an arrow,
+// the output right of it; right to left the output starts at the origin and
+// the input follows it, the arrow pointing left. Nothing is painted while
+// the host's update bracket is open.
+TEST_F(VisualGlyphViewWidget, SimplePageDrawsInputArrowAndOutput) {
+  // f i -> fi
+  TAbstractFeatureSetLookup* liga = Set->AddLookup(lkGSUBLigature);
+  auto* sub = dynamic_cast<TAbstractGSUBSimpleLookupSub*>(liga->AddSubTable());
+  ASSERT_NE(sub, nullptr);
+  const auto one = [&](const char* aName) {
+    TGlyphContainer* g = nullptr;
+    EXPECT_TRUE(SharedFont(kDejaVuSans).GlyphByName(aName, g)) << aName;
+    return Set->GlyphClasses().ForceByGlyph(g);
+  };
+  auto* rule = new TGSUBSimpleItem(Set.get());
+  rule->Input().Add(one("f"));
+  rule->Input().Add(one("i"));
+  rule->Output().Add(one("fi"));
+  sub->Items().Add(rule);
+  TActiveGSUBSimpleData state(Default());
+  state.SetLookup(liga);
+  ASSERT_EQ(state.SelectedItem(), rule);
+  View->SetState(&state);
+  Settings.KerningShowBearingLines = true;
+  const auto darkColumns = [](const QImage& aImage, int aFrom, int aTo) {
+    int found = 0;
+    for (int x = std::max(0, aFrom); x < std::min(aImage.width(), aTo); ++x)
+      for (int y = 0; y < aImage.height(); ++y)
+        if (aImage.pixel(x, y) == 0xFF000000u) {
+          ++found;
+          break;
+        }
+    return found;
+  };
+  const auto navyAt = [](const QImage& aImage, int aX, int aY) {
+    int navy = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) navy += aImage.pixel(aX + dx, aY + dy) == 0xFF000080u;
+    return navy;
+  };
+  const int upm = SharedFont(kDejaVuSans).GlobalMetrics().fUnitsPerEm;
+  const int c = static_cast<int>(std::nearbyint(upm / 100.0));
+  const int gap = static_cast<int>(std::nearbyint(0.4 * upm));
+  Viewport.CentreOn(0, 700);
+  View->ShowScrollBars();
+  QImage ltr = Paint();
+  SavePicture(*View, "visual_glyph_view_simple.png");
+  const int x0 = FontToCanvasX(Viewport, 0);
+  EXPECT_GT(darkColumns(ltr, 0, x0 - 1), 0);
+  EXPECT_GT(darkColumns(ltr, x0 + 1, ltr.width()), 0);
+  // The arrow's shaft lies between the input and the origin.
+  const int n = -static_cast<int>(std::nearbyint(0.1 * upm));
+  EXPECT_GT(navyAt(ltr, FontToCanvasX(Viewport, n - gap + 22 * c), FontToCanvasY(Viewport, 24 * c)), 0);
+
+  liga->SetFlags(liga->Flags() | lfRightToLeft);
+  QImage rtl = Paint();
+  EXPECT_EQ(darkColumns(rtl, 0, x0 - 1), 0);
+  EXPECT_GT(darkColumns(rtl, x0 + 1, rtl.width()), 0);
+
+  View->IsUpdating = [] { return true; };
+  View->Invalidate();
+  EXPECT_FALSE(View->RenderNow());
+  EXPECT_EQ(View->Bitmap(), rtl);
+  View->IsUpdating = nullptr;
   View->SetState(nullptr);
 }
 
