@@ -258,6 +258,11 @@ TEST_F(VisualGlyphViewWidget, SinglePageDrawsBySettingsAndDrags) {
 
   const QPoint on = PixelOn(state.Layer(), View->GlyphLeftOriginCanvas());
   View->SetValueMasks({true, true, true});
+  // The hand pointer over a glyph that can be dragged, else the default.
+  QTest::mouseMove(&Box(), on);
+  EXPECT_EQ(Box().cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseMove(&Box(), {4, 4});
+  EXPECT_EQ(Box().cursor().shape(), Qt::ArrowCursor);
   Drag(on, {10, -10}, Qt::ControlModifier);
   EXPECT_EQ(Fields(state.Value()), (std::vector<int>{100, 0, 50, 50}));
   // The glyph moved: press where it is drawn now.

@@ -213,6 +213,7 @@ void TVisualGlyphView::Paint() {
   if (fBitmap.size() != size) fBitmap = QImage(size, QImage::Format_ARGB32_Premultiplied);
   fBitmap.fill(QColor::fromRgb(fGUISettings.Background()));
   if (size.isEmpty()) return;
+  fDrawOptions = DrawOptions();
   QPainter painter(&fBitmap);
   switch (Page()) {
     case TPage::Single: PaintSingleView(painter); break;
@@ -248,7 +249,7 @@ TVisualGlyphView::TGlyphBox TVisualGlyphView::BoxOf(TGlyphLayerNew* aLayer) cons
 
 void TVisualGlyphView::DrawGlyph(TGlyphLayerNew& aLayer, TViewPoint aOrigin, uint32_t aLine, uint32_t aFill,
                                  bool aNormal) {
-  TOutlineDrawOptions options = DrawOptions();
+  TOutlineDrawOptions options = fDrawOptions;
   if (!aNormal) {
     options.LineColor = aLine;
     options.FillColor = aFill;

@@ -142,6 +142,8 @@ private:
   bool fLockSecond = true;
 
   QImage fBitmap;
+  // The outline options of the painting in progress.
+  TOutlineDrawOptions fDrawOptions;
   bool fDirty = true;
   TAnchorObject fAnchorObject;
   TUserActionKerning fUserAction = TUserActionKerning::UA_KerningNone;
