@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "designer/opentypedesigner_gpos_activemark.h"
@@ -26,6 +27,8 @@
 #include "designer/opentypedesigner_zoom.h"
 #include "designer/qt/visual_glyph_view.h"
 #include "designer_qt/designer_qt_test_support.h"
+#include "export/open_type_exporter.h"
+#include "export/true_type_font_exporter_options.h"
 #include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gpos_single.h"
 #include "layout/lookups/otlf_gsub_simple.h"
@@ -41,6 +44,10 @@
 #include "runtime/application_settings.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
+#include "support/oracle.h"
+#include "support/requires.h"
+#include "support/temp_folder.h"
+#include "tables/open_type_importer.h"
 #include "variation/variation_metrics.h"
 
 namespace vc::testing {
@@ -447,6 +454,126 @@ TEST_F(VisualGlyphViewWidget, SimplePageDrawsInputArrowAndOutput) {
   EXPECT_EQ(View->Bitmap(), rtl);
   View->IsUpdating = nullptr;
   View->SetState(nullptr);
+}
+
+}  // namespace
+}  // namespace vc::testing
+
+namespace vc::testing {
+namespace {
+
+// The font exported into aFolder as aName.ttf; answers the file.
+std::string Exported(TFontContainer& aFont, const std::string& aFolder, const std::string& aName) {
+  const std::string file = aFolder + "/" + aName + ".ttf";
+  TCustomTTFExportOptions options;
+  options.ExcludeUnusedGlyphs = false;
+  TOpenTypeExporter(aFont, options, nullptr).ExportToFile(file);
+  return file;
+}
+
+// Shaped glyph lines "glyph advance dx dy" of aText in visual order.
+std::vector<std::string> Shaped(const std::string& aFile, const std::string& aText) {
+  const TOracleResult shaped = RunOracle("designer_qt/oracle/hb_positions.py", {aFile, aText});
+  EXPECT_EQ(shaped.Status, 0) << shaped.Output;
+  return shaped.Lines();
+}
+
+std::vector<int> Numbers(const std::string& aLine) {
+  std::istringstream in(aLine);
+  std::string name;
+  in >> name;
+  std::vector<int> numbers;
+  for (int n = 0; in >> n;) numbers.push_back(n);
+  return numbers;
+}
+
+std::string Utf8(int32_t aCodePoint) { return QString::fromUcs4(reinterpret_cast<const char32_t*>(&aCodePoint), 1).toStdString(); }
+
+// What the drags write reaches the exported font: a new pair I I (I is in
+// no kerning) dragged by -80 units gives the first I an advance of
+// 604 - 80, and the base anchor of a mark-to-base pair dragged by (+30,
+// +10) with the mark's Lock box ticked moves the shaped mark by as much.
+TEST(VisualGlyphViewOracle, DragsReachTheShapedFont) {
+  VC_REQUIRE_FILE(kDejaVuSans);
+  TFontContainer font;
+  {
+    TOpenTypeImporter importer(&font);
+    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+    importer.ImportFromFile(kDejaVuSans);
+  }
+  TOpenTypeFeatureSet& set = font.FeatureSet();
+  TFontMaster* master = font.FontMasters().DefaultMaster();
+  TAbstractFeatureSetLookup* kern = FirstLookup(set, lkGPOSPairAdjustment);
+  TAbstractFeatureSetLookup* mark = FirstLookup(set, lkGPOSMarkToBase);
+  ASSERT_TRUE(kern && mark);
+  TActiveGPOSMarkData marks(master);
+  marks.SetAnchorClasses(&set.AnchorClasses());
+  marks.SetLookup(mark);
+  ASSERT_TRUE(marks.GlyphLeft() && marks.GlyphRight() && marks.ValueLeft());
+  const std::string baseAndMark = Utf8(marks.GlyphLeft()->FirstCodePoint()) + Utf8(marks.GlyphRight()->FirstCodePoint());
+  TTempFolder folder("vc-view-oracle");
+  const std::string original = Exported(font, folder.Path(), "before");
+  const std::vector<std::string> before = Shaped(original, baseAndMark);
+  ASSERT_EQ(before.size(), 2u);
+  const auto positions = [](const std::vector<std::string>& aLines) {
+    std::vector<std::vector<int>> all;
+    for (const std::string& line : aLines) all.push_back(Numbers(line));
+    return all;
+  };
+  using TPositions = std::vector<std::vector<int>>;
+  ASSERT_EQ(positions(Shaped(original, "II")), (TPositions{{604, 0, 0}, {604, 0, 0}}));
+
+  TAppSettings settings;
+  TDesignerSettings gui;
+  gui.Load(settings);
+  TDesignerViewport viewport;
+  TVisualGlyphView view(nullptr, font, viewport, gui, settings);
+  view.resize(660, 420);
+  view.show();
+  QApplication::processEvents();
+  viewport.SetZoom(kZoom);
+  viewport.CentreOn(1200, 700);
+  QWidget& box = *view.pbKerningMark;
+  const auto drag = [&](QPoint aAt, QPoint aBy) {
+    QTest::mousePress(&box, Qt::LeftButton, {}, aAt);
+    MoveTo(box, aAt + aBy);
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, aAt + aBy);
+  };
+
+  TActiveGPOSPairData pairs(master);
+  pairs.SetLookup(kern);
+  TGlyphContainer* i = nullptr;
+  ASSERT_TRUE(font.GlyphByName("I", i));
+  TGlyphClass* one = set.GlyphClasses().ForceByGlyph(i);
+  pairs.AddPair(std::make_unique<TGPOSPair>(&set, one, one));
+  ASSERT_TRUE(pairs.ValidPair());
+  view.SetState(&pairs);
+  view.SetValueMasks({true, true, true}, {true, true, true});
+  drag({8, 200}, {-16, 0});
+  EXPECT_EQ(pairs.ValueLeft()->XAdvance(), -80);
+
+  view.SetState(&marks);
+  view.SetLocks(false, true);
+  ASSERT_TRUE(view.RenderNow());
+  const TPoint anchor = view.AnchorObject().Position();
+  drag({anchor.X, anchor.Y}, {6, -2});
+  view.SetState(nullptr);
+
+  const std::string edited = Exported(font, folder.Path(), "after");
+  EXPECT_EQ(positions(Shaped(edited, "II")), (TPositions{{524, 0, 0}, {604, 0, 0}}));
+  const std::vector<std::string> after = Shaped(edited, baseAndMark);
+  ASSERT_EQ(after.size(), 2u);
+  // The mark is the glyph without advance (the text runs right to left,
+  // so it comes first in visual order).
+  const auto markOf = [&](const std::vector<std::string>& aLines) {
+    for (const std::vector<int>& p : positions(aLines))
+      if (p.size() == 3 && p[0] == 0) return p;
+    ADD_FAILURE() << "no mark shaped";
+    return std::vector<int>{0, 0, 0};
+  };
+  const std::vector<int> m0 = markOf(before), m1 = markOf(after);
+  EXPECT_EQ(m1[1] - m0[1], 30);
+  EXPECT_EQ(m1[2] - m0[2], 10);
 }
 
 }  // namespace
