@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_milliseconds.h"
 #include "bench_offscreen_app.h"
 #include "designer/opentypedesigner_gpos_activemark.h"
 #include "designer/opentypedesigner_gpos_activepair.h"
@@ -39,13 +40,6 @@ using namespace vc;
 
 constexpr int kRuns = 40;
 const char* kNotoSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
-
-void Report(benchmark::State& aState, std::vector<double>& aMs) {
-  std::sort(aMs.begin(), aMs.end());
-  aState.counters["median_ms"] = aMs[aMs.size() / 2];
-  aState.counters["min_ms"] = aMs.front();
-  aState.counters["max_ms"] = aMs.back();
-}
 
 struct TSetup {
   TSetup() {
@@ -111,7 +105,7 @@ void BM_PairDragStep(benchmark::State& aState) {
       }));
   }
   send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-  Report(aState, ms);
+  bench::ReportMilliseconds(aState, ms);
   s.View->SetState(nullptr);
 }
 
@@ -148,7 +142,7 @@ void BM_MarkPaintWithAnchorCloud(benchmark::State& aState) {
         s.View->RenderNow();
       }));
   }
-  Report(aState, ms);
+  bench::ReportMilliseconds(aState, ms);
   aState.counters["marks"] = bestClass->Glyphs().Count();
   s.View->SetState(nullptr);
 }

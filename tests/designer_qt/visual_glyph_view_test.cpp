@@ -29,6 +29,7 @@
 #include "designer_qt/designer_qt_test_support.h"
 #include "export/open_type_exporter.h"
 #include "export/true_type_font_exporter_options.h"
+#include "layout/lookups/otlf_gpos_mark.h"
 #include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gpos_single.h"
 #include "layout/lookups/otlf_gsub_simple.h"
@@ -37,6 +38,7 @@
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_gposvalues.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
@@ -574,6 +576,88 @@ TEST(VisualGlyphViewOracle, DragsReachTheShapedFont) {
   const std::vector<int> m0 = markOf(before), m1 = markOf(after);
   EXPECT_EQ(m1[1] - m0[1], 30);
   EXPECT_EQ(m1[2] - m0[2], 10);
+}
+
+// Mark-to-ligature: the selected mark is drawn at the edited component's
+// anchor and a silver copy at every other component's.
+TEST(VisualGlyphViewLigature, OtherComponentsShowSilverCopies) {
+  VC_REQUIRE_FILE(kDejaVuSans);
+  TFontContainer font;
+  {
+    TOpenTypeImporter importer(&font);
+    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+    importer.ImportFromFile(kDejaVuSans);
+  }
+  TOpenTypeFeatureSet& set = font.FeatureSet();
+  TFontMaster* master = font.FontMasters().DefaultMaster();
+  TGlyphContainer* fi = nullptr;
+  TGlyphContainer* dot = nullptr;
+  ASSERT_TRUE(font.GlyphByName("fi", fi) && font.GlyphByName("period", dot));
+  fi->SetOTType(TGlyphOpenTypeType::gotLigature);
+  fi->SetLigaCompCount(2);
+  TAbstractFeatureSetLookup* lig = set.AddLookup(lkGPOSMarkToLigature);
+  auto* sub = dynamic_cast<TGPOSMarkToXXXLookupSub*>(lig->AddSubTable());
+  ASSERT_NE(sub, nullptr);
+  TAnchorClass* top = set.AnchorClasses().ForceClass("vc_top");
+  TGlyphClass* marks = set.GlyphClasses().ForceByGlyph(dot);
+  sub->Bases().Add(set.GlyphClasses().ForceByGlyph(fi));
+  sub->Marks().Add(marks);
+  sub->Pairs().ForceAnchor(marks, top);
+  const auto place = [](TOTGPOSAnchor* aAnchor, int aX, int aY) {
+    aAnchor->SetXCoord(static_cast<int16_t>(aX));
+    aAnchor->SetYCoord(static_cast<int16_t>(aY));
+  };
+  place(set.Anchors().ForceAnchor(fi, top, false, 0, master), 300, 1600);
+  place(set.Anchors().ForceAnchor(fi, top, false, 1, master), 900, 1600);
+  place(set.Anchors().ForceAnchor(dot, top, true, 0, master), 100, 0);
+  TActiveGPOSMarkData state(master);
+  state.SetAnchorClasses(&set.AnchorClasses());
+  state.SetLookup(lig);
+  ASSERT_EQ(state.GlyphLeft(), fi);
+  ASSERT_EQ(state.GlyphRight(), dot);
+  ASSERT_EQ(state.ComponentCount(), 2);
+
+  TAppSettings settings;
+  settings.KerningShowBearingLines = settings.KerningShowBaseLine = settings.KerningShowGridLines = false;
+  TDesignerSettings gui;
+  gui.Load(settings);
+  TDesignerViewport viewport;
+  TVisualGlyphView view(nullptr, font, viewport, gui, settings);
+  view.resize(660, 420);
+  view.show();
+  QApplication::processEvents();
+  viewport.SetZoom(kZoom);
+  viewport.CentreOn(600, 900);
+  view.SetState(&state);
+  // The silver pixels' mean x in font units, or none.
+  const auto silverX = [&]() -> std::optional<double> {
+    view.Invalidate();
+    EXPECT_TRUE(view.RenderNow());
+    const QImage& image = view.Bitmap();
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) == 0xFFC0C0C0u) {
+          sum += viewport.CanvasToFontX(x);
+          ++count;
+        }
+    if (count == 0) return std::nullopt;
+    return sum / count;
+  };
+  // Editing component 0: the copy stands at component 1 (600 units right).
+  const std::optional<double> atSecond = silverX();
+  ASSERT_TRUE(atSecond.has_value());
+  SavePicture(view, "visual_glyph_view_ligature.png");
+  state.SetComponentIndex(1);
+  const std::optional<double> atFirst = silverX();
+  ASSERT_TRUE(atFirst.has_value());
+  EXPECT_NEAR(*atSecond - *atFirst, 600, 10);
+  // A single component: no copies.
+  state.SetComponentIndex(0);
+  fi->SetLigaCompCount(1);
+  EXPECT_FALSE(silverX().has_value());
+  view.SetState(nullptr);
 }
 
 }  // namespace
