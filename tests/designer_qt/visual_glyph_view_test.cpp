@@ -347,6 +347,39 @@ TEST_F(VisualGlyphViewWidget, MarkPageDragsByTheLockBoxes) {
     Paint();
     EXPECT_EQ(View->GlyphRightOriginCanvas() == second, c.SecondStays);
   }
+  // Mark-to-base draws the first glyph's bar only; cursive attachment adds
+  // the second glyph's at the bottom.
+  const auto bottomBar = [&] {
+    const QImage image = Paint();
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, image.height() - 3) == 0xFF000080u) return true;
+    return false;
+  };
+  Settings.KerningShowBearingLines = true;
+  state.ResetValues();
+  EXPECT_FALSE(bottomBar());
+  TAbstractFeatureSetLookup* curs = Set->AddLookup(lkGPOSCursive);
+  auto* cursSub = dynamic_cast<TGPOSXXXLookupSub*>(curs->AddSubTable());
+  ASSERT_NE(cursSub, nullptr);
+  TGlyphContainer* exit = nullptr;
+  TGlyphContainer* entry = nullptr;
+  ASSERT_TRUE(SharedFont(kDejaVuSans).GlyphByName("A", exit) && SharedFont(kDejaVuSans).GlyphByName("V", entry));
+  cursSub->Bases().Add(Set->GlyphClasses().ForceByGlyph(exit));
+  cursSub->Marks().Add(Set->GlyphClasses().ForceByGlyph(entry));
+  TAnchorClass* entryExit = Set->AnchorClasses().EntryExitClass();
+  ASSERT_NE(entryExit, nullptr);
+  Set->Anchors().ForceAnchor(exit, entryExit, false, 0, Default());
+  Set->Anchors().ForceAnchor(entry, entryExit, true, 0, Default());
+  TActiveGPOSMarkData cursive(Default());
+  cursive.SetAnchorClasses(&Set->AnchorClasses());
+  cursive.SetLookup(curs);
+  ASSERT_TRUE(cursive.IsCursive());
+  ASSERT_TRUE(cursive.LayerLeft() && cursive.LayerRight());
+  View->SetState(&cursive);
+  EXPECT_TRUE(bottomBar());
+  View->SetState(&state);
+  Settings.KerningShowBearingLines = false;
+
   // "Center to anchor": the first anchor at the centre of the view.
   state.ResetValues();
   ASSERT_TRUE(View->CentreOnAnchor());
