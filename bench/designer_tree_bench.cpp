@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_milliseconds.h"
 #include "bench_offscreen_app.h"
 #include "bench_reference_data.h"
 #include "designer/qt/featuresettree.h"
@@ -46,13 +47,6 @@ std::unique_ptr<TFontContainer> Import(const std::string& aPath) {
   return font;
 }
 
-void Report(benchmark::State& aState, std::vector<double>& aMs) {
-  std::sort(aMs.begin(), aMs.end());
-  aState.counters["median_ms"] = aMs[aMs.size() / 2];
-  aState.counters["min_ms"] = aMs.front();
-  aState.counters["max_ms"] = aMs.back();
-}
-
 struct TSetup {
   explicit TSetup(const std::string& aPath) {
     bench::OffscreenApplication();
@@ -82,7 +76,7 @@ void Rebuild(benchmark::State& aState, const std::string& aPath) {
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
   }
-  Report(aState, ms);
+  bench::ReportMilliseconds(aState, ms);
   int nodes = 0;
   s.Tree->ForEachNode([&](TFeatureTreeNode*) { return ++nodes > 0; });
   aState.counters["nodes"] = nodes;
@@ -103,7 +97,7 @@ void DeleteAndRebuild(benchmark::State& aState, const std::string& aPath) {
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
   }
-  Report(aState, ms);
+  bench::ReportMilliseconds(aState, ms);
 }
 
 const char* kNotoSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";

@@ -17,6 +17,9 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <filesystem>
@@ -25,6 +28,7 @@
 
 #include "app/main_frm.h"
 #include "app/main_frm_property_panels.h"
+#include "designer/qt/anchor_manager_frm.h"
 #include "document/document_forms.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset.h"
@@ -42,6 +46,8 @@
 #include "outline/outline_base.h"
 #include "outline/outline_elements.h"
 #include "runtime/application_settings.h"
+#include "runtime/kbl_dialogs.h"
+#include "runtime/streams_stream.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
 #include "runtime/qt/dm_unit.h"
 #include "runtime/utils_numbers.h"
@@ -561,6 +567,80 @@ TEST_F(DocumentServices, TheLayersPanelMarkColumnsFollowTheScreenDensity) {
     for (int c = TLayersItemModel::colVisibility; c <= TLayersItemModel::colColor; ++c)
       EXPECT_EQ(header.sectionSize(c), width) << ppi;
   }
+}
+
+// Font > Anchor Manager… and the Anchors panel's button open the
+// anchor-class manager on a copy of the set: a rename is one undo step the
+// Anchors panel shows, and undo restores the set; closing the window
+// otherwise keeps the set.
+TEST_F(DocumentServices, TheAnchorManagerRenamesAClassAsOneUndoStep) {
+  VC_REQUIRE_FILE(kDejaVuSans);
+  ASSERT_TRUE(Open(kDejaVuSans)) << kDejaVuSans;
+  ASSERT_NE(ShowGlyph("a"), nullptr);
+  TAnchorManagerFrame& panel = fWindow->PropertyPanels()->AnchorManager();
+  auto* rows = panel.findChild<QTreeView*>("vstAnchors");
+  ASSERT_NE(rows, nullptr);
+  const auto firstRow = [&] {
+    return rows->model()->rowCount() > 0 ? rows->model()->index(0, 0).data().toString().toStdString()
+                                         : std::string();
+  };
+  ASSERT_TRUE(WaitFor([&] { return !firstRow().empty(); }));
+  const std::string old = firstRow();
+  TAnchorClassList& classes = Font().FeatureSet().AnchorClasses();
+  ASSERT_NE(classes.FindClass(old), nullptr);
+  const int index = classes.IndexOf(classes.FindClass(old));
+  const auto setBytes = [&] {
+    TMemoryStream stream;
+    Font().FeatureSet().SaveToProjectStreamRecent(stream);
+    return stream.Bytes();
+  };
+  const std::vector<uint8_t> before = setBytes();
+  const int steps = Document().UndoRedoRepeat().UndoCount();
+  std::vector<std::string> asked;
+  SetInputQueryFunction([&](const std::string& aCaption, const std::string&, std::string& aValue) {
+    asked.push_back(aCaption + "|" + aValue);
+    aValue = "vc_renamed";
+    return true;
+  });
+  struct TRestoreInput {
+    ~TRestoreInput() { SetInputQueryFunction({}); }
+  } restoreInput;
+  {
+    TModalDriver driver([&](QWidget& aModal) {
+      auto* form = qobject_cast<TAnchorManagerForm*>(&aModal);
+      ASSERT_NE(form, nullptr) << aModal.objectName().toStdString();
+      QListWidget& list = *form->lbClasses;
+      QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(index)).center());
+      QTest::mouseClick(form->findChild<QToolButton*>("btnRename"), Qt::LeftButton);
+      QTest::mouseClick(form->btnClose, Qt::LeftButton);
+    });
+    fWindow->findChild<QAction*>("acFontAnchorManager")->trigger();
+    EXPECT_EQ(driver.Seen, 1);
+  }
+  EXPECT_EQ(asked, std::vector<std::string>{"Enter new name|" + old});
+  for (const std::string& m : fMessages.Messages) EXPECT_EQ(m.find("Not available yet."), std::string::npos) << m;
+  EXPECT_EQ(Document().UndoRedoRepeat().UndoCount(), steps + 1);
+  EXPECT_EQ(Font().FeatureSet().AnchorClasses().Items(index)->Name(), "vc_renamed");
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  ASSERT_TRUE(WaitFor([&] { return firstRow() == "vc_renamed"; }));
+  panel.grab().save(QDir::temp().filePath("anchor_panel_renamed.png"));
+
+  Document().PerformUndo(1);
+  EXPECT_EQ(setBytes(), before);
+
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  auto* button = panel.findChild<QAction*>("acAnchorManager");
+  ASSERT_TRUE(button && button->isEnabled());
+  {
+    TModalDriver driver([&](QWidget& aModal) {
+      ASSERT_NE(qobject_cast<TAnchorManagerForm*>(&aModal), nullptr);
+      qobject_cast<QDialog*>(&aModal)->reject();
+    });
+    button->trigger();
+    EXPECT_EQ(driver.Seen, 1);
+  }
+  EXPECT_EQ(Document().UndoRedoRepeat().UndoCount(), steps);
+  EXPECT_EQ(setBytes(), before);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "designer/qt/kerning_new_pair_frm.h"
 #include "designer/qt/kerning_new_single_frm.h"
+#include "designer/qt/list_box_glyph_painter.h"
 #include "designer_qt/designer_qt_test_support.h"
 #include "layout/lookups/otlf_gpos_mark.h"
 #include "layout/lookups/otlf_gpos_pair.h"
@@ -202,9 +203,19 @@ TEST_F(NewEntryDialogs, SubstitutionDialogRefusesAnExistingInput) {
 TEST_F(NewEntryDialogs, SingleDialogRefusesWhatItsSubtablesHold) {
   TAppSettings settings;
   settings.OpenTypeDesignerSingleKind = 0;
-  TGPOSXXXLookupSub* mark = FirstSubTable<TGPOSXXXLookupSub>(
-      Set(), [](TGPOSXXXLookupSub& s) { return s.Marks().Count() > 0 && s.Bases().Count() > 0; });
+  const auto ofKind = [](TLookupKind aKind) {
+    return [aKind](TGPOSXXXLookupSub& s) {
+      return s.Parent()->GetLookupKind() == aKind && s.Marks().Count() > 0 && s.Bases().Count() > 0;
+    };
+  };
+  TGPOSXXXLookupSub* mark = FirstSubTable<TGPOSXXXLookupSub>(Set(), ofKind(lkGPOSMarkToBase));
   ASSERT_NE(mark, nullptr);
+  ASSERT_FALSE(mark->Marks().Contains(mark->Bases()[0]));
+  // DejaVu's mark-to-mark subtable attaches a class of marks to itself: the
+  // one class object is its base and its mark list.
+  TGPOSXXXLookupSub* markToMark = FirstSubTable<TGPOSXXXLookupSub>(Set(), ofKind(lkGPOSMarkToMark));
+  ASSERT_NE(markToMark, nullptr);
+  ASSERT_TRUE(markToMark->Marks().Contains(markToMark->Bases()[0]));
   // A single subtable adjusting one class.
   TGPOSSingleLookupSub* single = FirstSubTable<TGPOSSingleLookupSub>(Set());
   struct TCase {
@@ -212,10 +223,14 @@ TEST_F(NewEntryDialogs, SingleDialogRefusesWhatItsSubtablesHold) {
     TGlyphClass* Choose;
     bool SetSingle, SetMark, SetBase;
     const char* Message;
+    TGPOSXXXLookupSub* Sub = nullptr;
   };
   std::vector<TCase> cases = {
       {"mark held", mark->Marks()[0], false, true, false, "This mark glyph/group already exists."},
       {"base held", mark->Bases()[0], false, false, true, "This base glyph/group already exists."},
+      {"base class in the mark check", mark->Bases()[0], false, true, false, ""},
+      {"class in both lists", markToMark->Bases()[0], false, true, false, "This mark glyph/group already exists.",
+       markToMark},
   };
   if (single && single->Items().Count() > 0)
     cases.push_back({"single held", single->Items()[0]->GlyphClass(), true, false, false,
@@ -224,8 +239,9 @@ TEST_F(NewEntryDialogs, SingleDialogRefusesWhatItsSubtablesHold) {
     SCOPED_TRACE(c.Name);
     TKerningNewSingleForm form(nullptr, settings, &SharedFont(kDejaVuSans), &Set());
     form.fSubSingle = c.SetSingle ? single : nullptr;
-    form.fSubMark = c.SetMark ? mark : nullptr;
-    form.fSubBase = c.SetBase ? mark : nullptr;
+    TGPOSXXXLookupSub* sub = c.Sub ? c.Sub : mark;
+    form.fSubMark = c.SetMark ? sub : nullptr;
+    form.fSubBase = c.SetBase ? sub : nullptr;
     form.Initialize(TKerningNewSingleFormStyle::knsfSingleEntry, false, false);
     form.SetSelected(c.Choose);
     ASSERT_NE(form.GetSelected(), nullptr);
@@ -265,6 +281,10 @@ TEST_F(NewEntryDialogs, SingleDialogWithoutSelectionSaysSoAndDoubleClickAccepts)
   form.Finalize();
   EXPECT_EQ(settings.OpenTypeDesignerSingleFilter, "acute");
   SavePicture(form, "kerning_new_single.png");
+  // The rows are drawn by the designer's class painter.
+  auto* painter = qobject_cast<TListBoxGlyphPainterSingleGroup*>(list.itemDelegate());
+  ASSERT_NE(painter, nullptr);
+  EXPECT_GT(painter->DrawnRows(), 0);
   const QRect row = list.visualItemRect(list.item(0));
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row.center());
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row.center());

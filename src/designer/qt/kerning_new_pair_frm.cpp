@@ -10,6 +10,7 @@
 
 #include "designer/opentypedesigner_gpos_activepair.h"
 #include "designer/opentypedesigner_gsub_activesimple.h"
+#include "designer/qt/list_box_glyph_painter.h"
 #include "dialogs/qt/dialog_buttons.h"
 #include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gsub_simple.h"
@@ -113,6 +114,8 @@ TKerningNewPairForm::TKerningNewPairForm(QWidget* aOwner, TAppSettings& aSetting
     ++col;
   }
   grid->setRowStretch(1, 1);
+  fPainterLeft = MakeRowPainter(*lbGlyphsLeft, *aFontContainer, *fListBoxViewLeft, *fTempGroup);
+  fPainterRight = MakeRowPainter(*lbGlyphsRight, *aFontContainer, *fListBoxViewRight, *fTempGroup);
   lblInformation = new QLabel("Information", this);
   lblInformation->setObjectName("lblInformation");
   QHBoxLayout* buttons = MakeDialogButtons(*this, btnOK, btnCancel, btnHelp);

@@ -88,6 +88,8 @@ private:
   std::unique_ptr<TGlyphClass> fTempGroup;
   std::unique_ptr<TKernListBoxView> fListBoxViewLeft;
   std::unique_ptr<TKernListBoxView> fListBoxViewRight;
+  std::unique_ptr<TListBoxGlyphPainterSingleGroup> fPainterLeft;
+  std::unique_ptr<TListBoxGlyphPainterSingleGroup> fPainterRight;
 };
 
 }  // namespace vc

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "designer/qt/list_box_glyph_painter.h"
 #include "dialogs/qt/dialog_buttons.h"
 #include "layout/lookups/otlf_gpos_mark.h"
 #include "layout/lookups/otlf_gpos_single.h"
@@ -73,6 +74,17 @@ TGlyphClass* RowGroup(const TKernListBoxView& aView, int aRow, TGlyphClass& aTem
   return &aTemp;
 }
 
+std::unique_ptr<TListBoxGlyphPainterSingleGroup> MakeRowPainter(QListWidget& aList, TFontContainer& aFont,
+                                                                const TKernListBoxView& aView, TGlyphClass& aTemp) {
+  auto painter = std::make_unique<TListBoxGlyphPainterSingleGroup>(&aList, &aFont, nullptr);
+  painter->OnGetSingleGroup = [&aView, &aTemp](TAbstractGlyphPainter&, int32_t aIndex, TGlyphClass*& aGroup,
+                                               bool& aFound) {
+    aGroup = RowGroup(aView, aIndex, aTemp);
+    aFound = aGroup != nullptr;
+  };
+  return painter;
+}
+
 TGlyphClass* ItemClass(const TOpenTypeFeatureSet& aSet, const TKernListBoxItem* aItem) {
   if (!aItem) return nullptr;
   if (aItem->GlyphClass()) return aItem->GlyphClass();
@@ -97,6 +109,7 @@ TKerningNewSingleForm::TKerningNewSingleForm(QWidget* aOwner, TAppSettings& aSet
 
   lbGlyphs = new QListWidget(this);
   lbGlyphs->setObjectName("lbGlyphs");
+  fPainter = MakeRowPainter(*lbGlyphs, *aFontContainer, *fListBoxView, *fTempGroup);
   edFilter = new QLineEdit(this);
   edFilter->setObjectName("edFilter");
   cbGlyphType = new QComboBox(this);

@@ -28,6 +28,7 @@ class TAppSettings;
 class TGlyphClass;
 class TGPOSSingleLookupSub;
 class TGPOSXXXLookupSub;
+class TListBoxGlyphPainterSingleGroup;
 
 enum class TTextDirection : uint8_t { tdLeftToRight, tdRightToLeft };
 enum class TKerningNewSingleFormStyle : uint8_t { knsfSingleEntry, knsfItemSelect };
@@ -50,6 +51,12 @@ void FillKernListBox(QListWidget& aList, TKernListBoxView& aView, const TFontCon
 // The class a list row is drawn and named as: a class row's class, or for
 // a glyph row aTemp holding just that glyph.
 TGlyphClass* RowGroup(const TKernListBoxView& aView, int aRow, TGlyphClass& aTemp);
+
+// Draws aList's rows through a class painter at the font's default master:
+// a class row as its class, a glyph row as a one-glyph class (aTemp holding
+// the glyph). The list, the view and aTemp must outlive the painter.
+std::unique_ptr<TListBoxGlyphPainterSingleGroup> MakeRowPainter(QListWidget& aList, TFontContainer& aFont,
+                                                                const TKernListBoxView& aView, TGlyphClass& aTemp);
 
 // The class an item stands for in the feature set: its class, or the
 // feature set's one-glyph class of its glyph (nullptr when there is none).
@@ -106,6 +113,7 @@ private:
   TOpenTypeFeatureSet* fFeatureSet;
   std::unique_ptr<TGlyphClass> fTempGroup;
   std::unique_ptr<TKernListBoxView> fListBoxView;
+  std::unique_ptr<TListBoxGlyphPainterSingleGroup> fPainter;
   TKerningNewSingleFormStyle fStyle = TKerningNewSingleFormStyle::knsfSingleEntry;
 };
 
