@@ -317,14 +317,23 @@ void TProblemReportBuilder::AddGlyphReport(TGlyphContainer* aGlyphContainer, TRe
   fNeedsHeaderLayer = multiMaster;
   fNeedsInterpolation = multiMaster;
   fReportItemGlyph = fReportItemActive = fReportItemInterpolation = nullptr;
-  if (multiMaster) AddGlyphInterpolationReport(aGlyphContainer, aReportList);
-  AddSmartComponentReport(aGlyphContainer, aReportList);
+  // A damaged outline (a component chain beyond the depth limit) ends the
+  // part that met it; the others are still reported.
+  auto guarded = [](auto&& aPart) {
+    try {
+      aPart();
+    } catch (const Exception&) {
+      // Reported as far as it could be read.
+    }
+  };
+  if (multiMaster) guarded([&] { AddGlyphInterpolationReport(aGlyphContainer, aReportList); });
+  guarded([&] { AddSmartComponentReport(aGlyphContainer, aReportList); });
   TGlyphLayers& layers = *aGlyphContainer->Layers();
   for (int32_t i = 0; i < layers.Count(); ++i) {
     TGlyphLayerNew* layer = layers.Items(i);
     if (layer->LayerKind() == TGlyphLayerKind::glkSmart) continue;
     fNeedsHeaderLayer = multiMaster;
-    AddLayerChecks(*layer, aReportList);
+    guarded([&] { AddLayerChecks(*layer, aReportList); });
   }
 }
 
