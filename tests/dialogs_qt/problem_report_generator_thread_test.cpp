@@ -8,14 +8,30 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <memory>
+#include <fstream>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeView>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "dialogs/problem_report_generator_thread_unit.h"
 #include "dialogs/problem_report_unit.h"
+#include "dialogs/qt/validation_wizard_frm.h"
 #include "dialogs_qt/dialogs_test_support.h"
+#include "model/model_test_support.h"
 #include "document/true_type_font_manager.h"
 #include "geometry/contour.h"
 #include "model/fontcontainer.h"
@@ -25,7 +41,10 @@
 #include "outline/outline_base.h"
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
+#include "runtime/application_settings.h"
+#include "runtime/kbl_dialogs.h"
 #include "runtime/qmc_undo_redo_repeat_streamer.h"
+#include "runtime/qt/threading_synchronize_qt.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_exceptions.h"
 #include "support/requires.h"
@@ -59,6 +78,8 @@ class ValidationWorker : public ::testing::Test {
 protected:
   void SetUp() override {
     VC_REQUIRE_FILE(kDejaVuSans);
+    // The worker's progress and last step reach the progress dialog's loop.
+    InstallQtMainThreadSynchronizer();
     fDocument = std::make_unique<TTrueTypeFontManager>();
     TOpenTypeImporter importer(&Font());
     importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
@@ -77,6 +98,7 @@ protected:
     for (const char* name : {"O", "H", "I"}) Glyph(name).Layers()->DefaultMaster()->Outline().Changed();
     Font().EndUpdate();
   }
+  void TearDown() override { UninstallQtMainThreadSynchronizer(); }
   TFontContainer& Font() { return fDocument->FontContainer(); }
   TGlyphContainer& Glyph(const std::string& aName) {
     for (int32_t g = 0; g < Font().Count(); ++g)
@@ -204,6 +226,142 @@ TEST_F(ValidationWorker, RaisingRepairLeavesAStepThatUndoesEveryGlyphChanged) {
   EXPECT_EQ(fDocument->UndoRedoRepeat().GetCurrentUndoName(), "Font Validation");
   fDocument->PerformUndo(1);
   EXPECT_TRUE(Snapshot(Font()) == before) << "the raising glyph is restored too";
+}
+
+// The wizard as a user drives it, on the same damaged font.
+using ValidationWizard = ValidationWorker;
+
+TEST_F(ValidationWizard, PagesButtonsRunReportAndSave) {
+  TAppSettings settings;
+  settings.TestRedundantPoints = true;
+  settings.TestFixDetectedProblems = true;
+  const std::vector<uint8_t> before = Snapshot(Font());
+  TValidationWizardForm form(*fDocument, settings);
+  form.TheFileName = "/somewhere/Sans.ttf";
+  form.Initialize();
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.pcPages->currentWidget(), form.tsIntroduction);
+  EXPECT_FALSE(form.btnBack->isEnabled());
+  EXPECT_FALSE(form.btnHelp->isVisible());
+  for (QCheckBox* box : {form.cbIncompatibleLayers, form.cbUnbalancedComponents, form.cbInterpolationKinks})
+    EXPECT_FALSE(box->isEnabled()) << "one master: " << box->objectName().toStdString();
+  EXPECT_TRUE(form.cbRedundantPoints->isChecked());
+  EXPECT_TRUE(form.cbFixDetectedProblems->isChecked());
+
+  QTest::mouseClick(form.btnNext, Qt::LeftButton);
+  ASSERT_EQ(form.pcPages->currentWidget(), form.tsSettings);
+  EXPECT_TRUE(form.btnBack->isEnabled());
+  // Every test box off but "Unbalanced components": Next is off.
+  std::vector<QCheckBox*> checked;
+  for (QCheckBox* box : form.tsSettings->findChildren<QCheckBox*>())
+    if (box != form.cbFixDetectedProblems && box != form.cbUnbalancedComponents && box->isChecked()) {
+      checked.push_back(box);
+      if (box->isEnabled())
+        ClickCheckBox(box);
+      else
+        box->setChecked(false);
+    }
+  form.cbUnbalancedComponents->setChecked(true);
+  EXPECT_FALSE(form.btnNext->isEnabled());
+  for (QCheckBox* box : checked) {
+    if (box->isEnabled())
+      ClickCheckBox(box);
+    else
+      box->setChecked(true);
+  }
+  form.cbUnbalancedComponents->setChecked(false);
+  EXPECT_TRUE(form.btnNext->isEnabled());
+
+  QTest::mouseClick(form.btnNext, Qt::LeftButton);
+  ASSERT_EQ(form.pcPages->currentWidget(), form.tsReport);
+  EXPECT_FALSE(form.btnCancel->isEnabled());
+  EXPECT_EQ(form.btnNext->text().toStdString(), "&Close");
+  const int32_t remaining = ReportGlyphCount(form.ProblemReportList());
+  EXPECT_GE(remaining, 1);
+  EXPECT_TRUE(std::regex_match(form.lblInformation->text().toStdString(),
+                                std::regex("[1-9][0-9]* glyphs have been \\(partially\\) fixed\\.\n\n" +
+                                           std::to_string(remaining) + " glyphs still have problems\\.")))
+      << form.lblInformation->text().toStdString();
+  EXPECT_EQ(fDocument->UndoRedoRepeat().GetCurrentUndoName(), "Font Validation");
+  EXPECT_TRUE(settings.TestRedundantPoints) << "the boxes are stored on the run";
+  EXPECT_GT(form.tvReport->model()->rowCount(), 0);
+  SavePicture(form, "validation_wizard_report.png");
+
+  // Saving: the proposed name, the file's form, then a folder that refuses it.
+  const std::string folder = MakeTempFolder("vc-validation");
+  DriveModal(
+      [&](QWidget& aModal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&aModal);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->selectedFiles().size(), 1);
+        EXPECT_EQ(std::filesystem::path(dialog->selectedFiles().front().toStdString()).filename(),
+                  "Validation Report Sans.txt");
+        dialog->setDirectory(QString::fromStdString(folder));
+        dialog->selectFile(QString::fromStdString(folder + "/report.txt"));
+        QMetaObject::invokeMethod(dialog, "accept");
+      },
+      [&] { QTest::mouseClick(form.btnSaveAsText, Qt::LeftButton); });
+  std::ifstream in(folder + "/report.txt", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 6u);
+  EXPECT_EQ(bytes.substr(0, 2), std::string("\xFF\xFE", 2));
+  EXPECT_NE(bytes.find(std::string("\r\0\n\0", 4)), std::string::npos);
+
+  const std::string locked = folder + "/locked";
+  std::filesystem::create_directory(locked);
+  chmod(locked.c_str(), 0500);
+  if (access(locked.c_str(), W_OK) != 0) {
+    std::string shown;
+    SetMessageDlgFunction([&](const std::string& aMessage, TMsgDlgType, TMsgDlgButtons, int) {
+      shown = aMessage;
+      return int(mrOk);
+    });
+    DriveModal(
+        [&](QWidget& aModal) {
+          auto* dialog = qobject_cast<QFileDialog*>(&aModal);
+          ASSERT_NE(dialog, nullptr);
+          dialog->setDirectory(QString::fromStdString(locked));
+          dialog->selectFile(QString::fromStdString(locked + "/report.txt"));
+          QMetaObject::invokeMethod(dialog, "accept");
+        },
+        [&] { QTest::mouseClick(form.btnSaveAsText, Qt::LeftButton); });
+    SetMessageDlgFunction({});
+    EXPECT_NE(shown.find(locked + "/report.txt"), std::string::npos) << shown;
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
+    EXPECT_EQ(form.pcPages->currentWidget(), form.tsReport);
+  }
+  chmod(locked.c_str(), 0700);
+  std::filesystem::remove_all(folder);
+
+  // Back to the settings: Cancel and "&Next >" again; a run without repairs.
+  QTest::mouseClick(form.btnBack, Qt::LeftButton);
+  EXPECT_EQ(form.pcPages->currentWidget(), form.tsSettings);
+  EXPECT_TRUE(form.btnCancel->isEnabled());
+  EXPECT_EQ(form.btnNext->text().toStdString(), "&Next >");
+  ClickCheckBox(form.cbFixDetectedProblems);
+  QTest::mouseClick(form.btnNext, Qt::LeftButton);
+  ASSERT_EQ(form.pcPages->currentWidget(), form.tsReport);
+  EXPECT_EQ(form.lblInformation->text().toStdString(),
+            std::to_string(remaining) + (remaining == 1 ? " glyph has problems." : " glyphs have problems."));
+  QTest::mouseClick(form.btnNext, Qt::LeftButton);
+  EXPECT_EQ(form.result(), int(mrOk));
+
+  fDocument->PerformUndo(1);
+  EXPECT_TRUE(Snapshot(Font()) == before);
+}
+
+TEST_F(ValidationWizard, ProposedNameWithoutFileName) {
+  TAppSettings settings;
+  settings.TestFixDetectedProblems = false;
+  TValidationWizardForm form(*fDocument, settings);
+  form.Initialize();
+  form.show();
+  QTest::mouseClick(form.btnNext, Qt::LeftButton);
+  QTest::mouseClick(form.btnNext, Qt::LeftButton);
+  ASSERT_EQ(form.pcPages->currentWidget(), form.tsReport);
+  EXPECT_EQ(std::filesystem::path(form.SaveDialog->selectedFiles().front().toStdString()).filename(),
+            "Validation Report .txt");
 }
 
 }  // namespace
