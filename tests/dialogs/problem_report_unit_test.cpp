@@ -312,7 +312,9 @@ TEST_F(ProblemReport, DamagedOutlinesAreReportedWithoutReadingOutside) {
     if (g == 0) {
       EXPECT_NE(Text(root).find("Contours with one or two points (1)"), std::string::npos) << Text(root);
     }
-    if (g == 1) EXPECT_NE(Text(root).find("Redundant points"), std::string::npos) << Text(root);
+    if (g == 1) {
+      EXPECT_NE(Text(root).find("Redundant points"), std::string::npos) << Text(root);
+    }
     // A repair may refuse the damaged outline, with an error rather than a crash.
     try {
       if (fBuilder.HasFixableIssuesOnLayer(&Layer(g))) fBuilder.FixLayer(&Layer(g));
