@@ -93,6 +93,9 @@ void Run(benchmark::State& state, const std::string& aPath, int aRounds) {
         auto doc = Import(aPath);
         repair.push_back(Validate(*doc, true).Wall);
       }
+      std::printf("%s round %d: report %.2f s (CPU %.2f s), cached %.3f s, with repairs %.2f s\n", aPath.c_str(),
+                  round + 1, first.back(), firstCpu.back(), cached.back(), repair.back());
+      std::fflush(stdout);
       const double p = PeerSeconds(aPath);
       if (p >= 0) peer.push_back(p);
     }
