@@ -17,6 +17,7 @@
 #include "dialogs/qt/metrics_frm.h"
 #include "dialogs/qt/print_abort_frm.h"
 #include "dialogs/qt/print_frm.h"
+#include "dialogs/qt/validation_wizard_frm.h"
 #include "document/document_forms.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/character_selection.h"
@@ -95,6 +96,16 @@ void TMainFormVellumcraft::ConnectDocumentServices() {
     form.Finalize();
     return TFormAccepted{};
   };
+
+  // The font validation wizard, over the document; the slot empties with the window.
+  forms.ValidationWizardForm = [this](const TValidationWizardFormInput& aInput) -> std::optional<TFormAccepted> {
+    TValidationWizardForm form(aInput.Document, fSettings, this);
+    form.TheFileName = aInput.FileName;
+    form.Initialize();
+    form.exec();
+    return TFormAccepted{};
+  };
+  connect(this, &QObject::destroyed, [] { DocumentForms().ValidationWizardForm = nullptr; });
 
   // Inserting glyphs, the glyph picker, Used By, the metrics wizard and Paste Special.
   const std::string pickerKey = PositionKey("Select Composite");

@@ -11,7 +11,59 @@ inline uint32_t HashUnit(uint32_t aHash, uint16_t aUnit) {
   return aHash;
 }
 
+inline uint32_t Rot(uint32_t aValue, int aBits) { return (aValue << aBits) | (aValue >> (32 - aBits)); }
+
+// The reversible mixing of three words and the final avalanche of lookup3.
+inline void Mix(uint32_t& a, uint32_t& b, uint32_t& c) {
+  a -= c; a ^= Rot(c, 4);  c += b;
+  b -= a; b ^= Rot(a, 6);  a += c;
+  c -= b; c ^= Rot(b, 8);  b += a;
+  a -= c; a ^= Rot(c, 16); c += b;
+  b -= a; b ^= Rot(a, 19); a += c;
+  c -= b; c ^= Rot(b, 4);  b += a;
+}
+
+inline void Final(uint32_t& a, uint32_t& b, uint32_t& c) {
+  c ^= b; c -= Rot(b, 14);
+  a ^= c; a -= Rot(c, 11);
+  b ^= a; b -= Rot(a, 25);
+  c ^= b; c -= Rot(b, 16);
+  a ^= c; a -= Rot(c, 4);
+  b ^= a; b -= Rot(a, 14);
+  c ^= b; c -= Rot(b, 24);
+}
+
+// Up to four bytes from p as a little-endian word, missing bytes zero.
+inline uint32_t Word(const unsigned char* p, size_t aCount) {
+  uint32_t w = 0;
+  for (size_t i = 0; i < aCount && i < 4; ++i) w |= uint32_t{p[i]} << (8 * i);
+  return w;
+}
+
 }  // namespace
+
+uint32_t HashLittle(const void* aData, size_t aSize, uint32_t aInitVal) {
+  const auto* p = static_cast<const unsigned char*>(aData);
+  uint32_t a = 0xdeadbeefu + static_cast<uint32_t>(aSize) + aInitVal;
+  uint32_t b = a;
+  uint32_t c = a;
+  size_t length = aSize;
+  while (length > 12) {
+    a += Word(p, 4);
+    b += Word(p + 4, 4);
+    c += Word(p + 8, 4);
+    Mix(a, b, c);
+    p += 12;
+    length -= 12;
+  }
+  // The last block of 1 to 12 bytes; an empty input skips the final mix.
+  if (length == 0) return c;
+  a += Word(p, length);
+  if (length > 4) b += Word(p + 4, length - 4);
+  if (length > 8) c += Word(p + 8, length - 8);
+  Final(a, b, c);
+  return c;
+}
 
 uint32_t Fnv1a32(const void* aData, size_t aSize, uint32_t aHash) {
   const auto* p = static_cast<const unsigned char*>(aData);

@@ -30,4 +30,11 @@ uint64_t Fnv1a64(const void* aData, size_t aSize, uint64_t aHash = 1469598103934
 // The same over the bytes of a text.
 inline uint64_t Fnv1a64(std::string_view aText) { return Fnv1a64(aText.data(), aText.size()); }
 
+// Bob Jenkins' lookup3 hash of raw bytes in its little-endian form
+// (hashlittle): the same value on every machine, read byte by byte.
+uint32_t HashLittle(const void* aData, size_t aSize, uint32_t aInitVal = 0);
+inline uint32_t HashLittle(std::string_view aText, uint32_t aInitVal = 0) {
+  return HashLittle(aText.data(), aText.size(), aInitVal);
+}
+
 }  // namespace vc

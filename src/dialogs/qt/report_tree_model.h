@@ -1,0 +1,52 @@
+#pragma once
+// The item model of a glyph problem report: one row per report node below
+// the root, the node's DisplayString as text and its ImageIndex in the
+// program's icon lists as picture. The validation wizard's report page and
+// the validation panel show it in a QTreeView.
+//
+// The model does not own the tree. After the tree changed (rebuilt,
+// cleared) the owner calls Reset, which re-reads it inside one
+// beginResetModel/endResetModel; the tree must not change otherwise while
+// the model shows it.
+
+#include <QAbstractItemModel>
+
+#include <unordered_map>
+
+namespace vc {
+
+class TImageList;
+class TRecurReportList;
+
+class TReportTreeModel : public QAbstractItemModel {
+public:
+  explicit TReportTreeModel(QObject* aParent = nullptr);
+
+  // The tree shown (null: none) and the icons (null: none).
+  void SetRoot(const TRecurReportList* aRoot);
+  const TRecurReportList* Root() const { return fRoot; }
+  void SetImageList(const TImageList* aImageList);
+  // Re-reads the tree.
+  void Reset();
+  // The node of an index; null for the invalid index.
+  const TRecurReportList* Node(const QModelIndex& aIndex) const;
+
+  QModelIndex index(int aRow, int aColumn, const QModelIndex& aParent = QModelIndex()) const override;
+  QModelIndex parent(const QModelIndex& aChild) const override;
+  int rowCount(const QModelIndex& aParent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& aParent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& aIndex, int aRole = Qt::DisplayRole) const override;
+
+private:
+  struct TPlace {
+    const TRecurReportList* Parent;
+    int Row;
+  };
+  void IndexTree(const TRecurReportList& aNode);
+
+  const TRecurReportList* fRoot = nullptr;
+  const TImageList* fImageList = nullptr;
+  std::unordered_map<const TRecurReportList*, TPlace> fPlaces;
+};
+
+}  // namespace vc
