@@ -77,14 +77,19 @@ std::string TFontContainer::ForceUniqueGlyphName(TGlyphContainer* aGlyph, const 
     name = text;
   }
   TGlyphContainer* other = nullptr;
-  if (!GlyphByNameEx(name, aGlyph, other)) return name;
+  return UniqueGlyphName(name, [&](const std::string& aCandidate) { return GlyphByNameEx(aCandidate, aGlyph, other); });
+}
+
+std::string TFontContainer::UniqueGlyphName(const std::string& aName,
+                                            const std::function<bool(const std::string&)>& aTaken) {
+  if (!aTaken(aName)) return aName;
   std::string base;
   int32_t number = 0;
-  if (!SplitNumberSuffix(name, base, number)) base = name;
+  if (!SplitNumberSuffix(aName, base, number)) base = aName;
   std::string candidate;
   do {
     candidate = NumberedName(base, ++number);
-  } while (GlyphByNameEx(candidate, aGlyph, other));
+  } while (aTaken(candidate));
   return candidate;
 }
 

@@ -7,18 +7,6 @@
 
 namespace vc {
 
-namespace {
-
-// The hint or warning for a tag the registries do not list.
-void ReportUnknownTag(TFEAParser& aParser, TFEAToken* aToken, const std::string& aFormat, const std::string& aText) {
-  if (aParser.Options().Contains(TOTLFCompilerOption::loUnknownTagIsHint))
-    aParser.Errors().RaiseHint(aToken, aFormat, {aText});
-  else
-    aParser.Errors().RaiseWarning(aToken, aFormat, {aText});
-}
-
-}  // namespace
-
 uint32_t TFEAParser::ParseScriptTag() {
   TFEAToken* token = Next();
   const std::string text = token->Value();
@@ -28,7 +16,7 @@ uint32_t TFEAParser::ParseScriptTag() {
   uint32_t tag = 0;
   if (!TryStringToLayoutTag(text, tag))
     Errors().RaiseSyntaxError(token, "\"%s\" is not a valid <script tag> identifier", {text});
-  if (!IsValidScriptTag(tag)) ReportUnknownTag(*this, token, "\"%s\" is not a known script tag", text);
+  if (!IsValidScriptTag(tag)) ReportUnknownTag(token, "\"%s\" is not a known script tag", text);
   return tag;
 }
 
@@ -43,7 +31,7 @@ uint32_t TFEAParser::ParseLanguageTag() {
   if (!TryStringToLayoutTag(text, tag))
     Errors().RaiseSyntaxError(token, "\"%s\" is not a valid <language tag> identifier", {text});
   if (text != "dflt" && !IsKnownLanguageTag(TOpenTypeLanguageTag(tag)))
-    ReportUnknownTag(*this, token, "\"%s\" is not a known language tag", text);
+    ReportUnknownTag(token, "\"%s\" is not a known language tag", text);
   return tag;
 }
 
@@ -75,7 +63,7 @@ void TFEAParser::ParseLanguageStatement() {
   if (!TryStringToLayoutTag(text, tag))
     Errors().RaiseSyntaxError(token, "\"%s\" is not a valid <language tag> identifier", {text});
   if (text != "dflt" && !IsKnownLanguageTag(TOpenTypeLanguageTag(tag)))
-    ReportUnknownTag(*this, token, "\"%s\" is not a known language tag", text);
+    ReportUnknownTag(token, "\"%s\" is not a known language tag", text);
   bool includeDefaults = true;
   for (TFEAToken* word = Next(); word->TokenType() != TFEATokenType::ttSemicolon; word = Next()) {
     const bool deprecated = word->IsKeyword(TFEAKeyword::kwincludeDFLT) || word->IsKeyword(TFEAKeyword::kwexcludeDFLT);

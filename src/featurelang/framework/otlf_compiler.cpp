@@ -2,6 +2,7 @@
 
 #include "featurelang/fea/fea_compiler.h"
 #include "featurelang/otlfd/otlfd_compiler.h"
+#include "featurelang/volt/volt_compiler.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookups.h"
 
@@ -23,6 +24,13 @@ bool TOpenTypeCompiler::CreateCompiler(TOpenTypeCompilerType aType) {
       fea->FEAPath = FEAPath;
       fea->FontContainer = FontContainer;
       compiler = std::move(fea);
+      break;
+    }
+    case TOpenTypeCompilerType::dcVOLT: {
+      auto volt = std::make_unique<TVOLTCompiler>(fFeatureSet);
+      if (UseGlyphIds) volt->VOLTOptions.Include(TVOLTParserOption::vpoUseGlyphIds);
+      if (CaseSensitive) volt->VOLTOptions.Include(TVOLTParserOption::vpoCaseSensitive);
+      compiler = std::move(volt);
       break;
     }
     default:

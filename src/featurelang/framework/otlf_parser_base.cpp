@@ -14,6 +14,7 @@
 #include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_glyphclass.h"
 #include "layout/otlf_lookuptypes.h"
+#include "layout/otspec_features.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 
@@ -42,6 +43,21 @@ TGlyphClass* TAbstractOTLFParser<void>::GetGlyphClass(const std::string& aName, 
   TGlyphClass* found = fFeatureSet->GlyphClasses().GetClassByName(aName);
   if (!found) ReportNotFound(aName, TNotFoundKind::nfClassNotFound, aForceError);
   return found;
+}
+
+void TAbstractOTLFParser<void>::ReportUnknownTag(const TAbstractToken* aToken, const char* aFormat,
+                                                 const std::string& aText) {
+  if (Options().Contains(TOTLFCompilerOption::loUnknownTagIsHint))
+    fErrors->RaiseHint(aToken, aFormat, {aText});
+  else
+    fErrors->RaiseWarning(aToken, aFormat, {aText});
+}
+
+uint32_t TAbstractOTLFParser<void>::ConvertTag(const TAbstractToken* aToken, const std::string& aText,
+                                               const char* aInvalidFormat) {
+  uint32_t tag = 0;
+  if (!TryStringToLayoutTag(aText, tag)) fErrors->RaiseSyntaxError(aToken, aInvalidFormat, {aText});
+  return tag;
 }
 
 void TAbstractOTLFParser<void>::ReportNotFound(const std::string& aName, TNotFoundKind aKind, bool aForceError) {

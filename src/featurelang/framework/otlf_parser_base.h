@@ -133,6 +133,13 @@ public:
   TOTLFCompilerOptions Options() const { return fOptions; }
   void SetOptions(TOTLFCompilerOptions aOptions) { fOptions = aOptions; }
 
+  // An unregistered tag: a hint under loUnknownTagIsHint, else a warning,
+  // of aFormat with aText.
+  void ReportUnknownTag(const TAbstractToken* aToken, const char* aFormat, const std::string& aText);
+  // The layout tag of aText (at most four characters of the allowed set),
+  // or the syntax error aInvalidFormat with aText at aToken.
+  uint32_t ConvertTag(const TAbstractToken* aToken, const std::string& aText, const char* aInvalidFormat);
+
   // The object's compiler data. Raises the internal error "GetCompilerData:
   // Object not assigned!" for null and "GetCompilerData: Data not assigned
   // to object \"name(class)\" at \"0x...\"!" for an object without data.
@@ -340,6 +347,11 @@ public:
   }
   TCompilerData<T>& GetTypedCompilerData(const TObjectExData* aObject) const {
     return static_cast<TCompilerData<T>&>(GetCompilerData(aObject));
+  }
+  // Marks aObject referenced at aToken unless it has a reference token.
+  void MarkReferenced(const TObjectExData* aObject, T* aToken) {
+    TCompilerData<T>& data = GetTypedCompilerData(aObject);
+    if (!data.RefToken()) data.SetRefToken(aToken);
   }
 
   // A declared class holds known glyphs (an empty one is an error, or a

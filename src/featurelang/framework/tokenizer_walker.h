@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "featurelang/framework/parser_errors.h"
 #include "featurelang/framework/tokenizer.h"
@@ -127,6 +128,99 @@ private:
   void UpdateLastLine() {
     const T* last = fTokens->Last();
     fLastLine = last && last->Prev() ? TTokenList<T>::PrevOf(last)->Line() : 0;
+  }
+};
+
+// The typed tests every language's walker offers, over its token kinds and
+// keywords. Traits names them:
+//
+//   struct TMyTokenTraits {
+//     using TType = TMyTokenType;
+//     using TKeyword = TMyKeyword;
+//     static constexpr TType kKeywordType = TMyTokenType::ttKeyword;
+//     static constexpr const char* kAnyKeyword = "keyword";   // expected text
+//     static std::string KeywordText(TKeyword aKeyword);       // in messages
+//     static std::string TypeDescription(TType aType);
+//   };
+//   class TMyTokenWalker : public TLanguageTokenWalker<TMyToken, TMyTokenTraits> { ... };
+//
+// T provides TokenType() and IsKeyword(TKeyword). "Next..." operations step
+// first; a step onto the end-of-data token raises ETokenWalkerEOFException
+// ("Unexpected EOF"); a failed expectation is the expect error on the
+// current token ("\"%s\" expected but %s found").
+template <class T, class Traits>
+class TLanguageTokenWalker : public TTokenWalker<T> {
+public:
+  using TType = typename Traits::TType;
+  using TKeyword = typename Traits::TKeyword;
+  using TTokenWalker<T>::TTokenWalker;
+
+  // Steps onto the next token when it is that keyword (kind, or not that
+  // kind) and not the end of data; true when it stepped.
+  bool NextIfKeyword(TKeyword aKeyword) {
+    return NextIf([&](const T& t) { return t.IsKeyword(aKeyword); });
+  }
+  bool NextIfType(TType aTokenType) {
+    return NextIf([&](const T& t) { return t.TokenType() == aTokenType; });
+  }
+  bool NextIfNotType(TType aTokenType) {
+    return NextIf([&](const T& t) { return t.TokenType() != aTokenType; });
+  }
+
+  void CheckPivotKeyword(TKeyword aKeyword) const {
+    if (!this->fPivot || !this->fPivot->IsKeyword(aKeyword))
+      this->fErrors->RaiseExpectError(this->fPivot, Traits::KeywordText(aKeyword));
+  }
+  void CheckPivotKeyword() const {
+    if (!this->fPivot || this->fPivot->TokenType() != Traits::kKeywordType)
+      this->fErrors->RaiseExpectError(this->fPivot, std::string(Traits::kAnyKeyword));
+  }
+  void CheckPivotType(TType aType) const { CheckPivotType(aType, Traits::TypeDescription(aType)); }
+  void CheckPivotType(TType aType, const std::string& aTypeDesc) const {
+    if (!this->fPivot || this->fPivot->TokenType() != aType) this->fErrors->RaiseExpectError(this->fPivot, aTypeDesc);
+  }
+
+  void NextExpectKeyword(TKeyword aKeyword) {
+    this->NextCheckEOF();
+    CheckPivotKeyword(aKeyword);
+  }
+  void NextExpectKeyword() {
+    this->NextCheckEOF();
+    CheckPivotKeyword();
+  }
+  void NextExpectType(TType aTokenType) {
+    this->NextCheckEOF();
+    CheckPivotType(aTokenType);
+  }
+  void NextExpectType(TType aTokenType, const std::string& aTypeDesc) {
+    this->NextCheckEOF();
+    CheckPivotType(aTokenType, aTypeDesc);
+  }
+  // NextExpectType, then one more step: the pivot ends on the token after
+  // the expected one.
+  void SkipNextExpectType(TType aTokenType) {
+    NextExpectType(aTokenType);
+    this->NextCheckEOF();
+  }
+
+  // The token after the pivot (the first token without a pivot), or null.
+  T* PeekNext() const {
+    if (!this->fPivot) return this->fTokens->First();
+    return this->fPivot->Next() ? TTokenList<T>::NextOf(this->fPivot) : nullptr;
+  }
+
+protected:
+  // Steps onto the next token when it passes aTest and is not the final
+  // token (stepping to the first token first when there is no pivot).
+  template <class F>
+  bool NextIf(F aTest) {
+    this->CheckCancelled();
+    if (!this->fPivot) this->Step();
+    if (!this->fPivot || !this->fPivot->Next()) return false;
+    T* next = TTokenList<T>::NextOf(this->fPivot);
+    if (!next->Next() || !aTest(*next)) return false;
+    this->fPivot = next;
+    return true;
   }
 };
 

@@ -108,22 +108,4 @@ int64_t TOTLFDParser::NextInteger(int64_t aLow, int64_t aHigh) {
   return value;
 }
 
-void TOTLFDParser::MarkReferenced(const TObjectExData* aObject, TOTLFDToken* aToken) {
-  TCompilerData<TOTLFDToken>& data = GetTypedCompilerData(aObject);
-  if (!data.RefToken()) data.SetRefToken(aToken);
-}
-
-void TOTLFDParser::ReportUnknownTag(TOTLFDToken* aToken, const char* aFormat, const std::string& aText) {
-  if (Options().Contains(TOTLFCompilerOption::loUnknownTagIsHint))
-    Errors().RaiseHint(aToken, aFormat, {aText});
-  else
-    Errors().RaiseWarning(aToken, aFormat, {aText});
-}
-
-uint32_t TOTLFDParser::ConvertTag(TOTLFDToken* aToken, const std::string& aText, const char* aInvalidFormat) {
-  uint32_t tag = 0;
-  if (!TryStringToLayoutTag(aText, tag)) Errors().RaiseSyntaxError(aToken, aInvalidFormat, {aText});
-  return tag;
-}
-
 }  // namespace vc

@@ -90,12 +90,6 @@ protected:
   // and a decimal number) within aLow..aHigh ("Value out of bounds
   // (%d..%d)" at its first token).
   int64_t NextInteger(int64_t aLow, int64_t aHigh);
-  // Marks aObject referenced at aToken unless it has a reference token.
-  void MarkReferenced(const TObjectExData* aObject, TOTLFDToken* aToken);
-  // A hint under loUnknownTagIsHint, else a warning.
-  void ReportUnknownTag(TOTLFDToken* aToken, const char* aFormat, const std::string& aText);
-  // The tag of aText, or the syntax error aInvalidFormat at aToken.
-  uint32_t ConvertTag(TOTLFDToken* aToken, const std::string& aText, const char* aInvalidFormat);
 
   // ---- glyph classes -------------------------------------------------------
   void ParseClassDeclaration();
