@@ -10,6 +10,7 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_glyphclass.h"
+#include "model/fontcontainer.h"
 #include "runtime/utils_format.h"
 #include "runtime/utils_numbers.h"
 
@@ -40,7 +41,17 @@ void TVOLTParser::ParseGlyphDefinition() {
   int32_t parsedId = 0;
   if (!TryParseGlyphId(id->Value(), parsedId)) Errors().RaiseExpectError(id, std::string("Glyph ID"));
   entry->VoltGlyphId = ReadBoundedInt(id, 0, 65535);
-  fLinkerData.SetGlyph(entry, FindGlyph(entry->VoltName()));
+  // By glyph id a declaration is the glyph of its own id, also when an
+  // earlier declaration took the same name.
+  TGlyphContainer* glyph = nullptr;
+  TFontContainer* font = fFeatureSet->FontContainer();
+  if (fVOLTOptions.Contains(TVOLTParserOption::vpoUseGlyphIds)) {
+    if (font && font->ValidGlyphId(entry->VoltGlyphId)) glyph = font->Items(entry->VoltGlyphId);
+    if (!glyph) ReportNotFound(entry->VoltName(), TNotFoundKind::nfGlyphNotFound, false);
+  } else {
+    glyph = FindGlyph(entry->VoltName());
+  }
+  fLinkerData.SetGlyph(entry, glyph);
   if (fWalker.NextIfKeyword(TVOLTKeyword::kwUnicode)) {
     fWalker.NextExpectType(TVoltTokenType::ttData);
     int32_t value = 0;

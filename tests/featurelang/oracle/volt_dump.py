@@ -10,7 +10,7 @@ Prints, one a line:
   group NAME: GLYPH ...                   every group by name, expanded to
       glyph names (ranges over the declared glyphs in id order, nested
       groups flattened, each glyph once, in first-seen order)
-  script TAG                              every script in file order, its
+  script TAG                              every script by tag, its
     language TAG                          language systems by tag, their
       feature TAG NAME: LOOKUP ...        features in order with the names
                                           of the lookups they list
@@ -44,7 +44,8 @@ def main(path):
         groups = [s for s in statements if isinstance(s, ast.GroupDefinition)]
         for group in sorted(groups, key=lambda g: g.name):
             print("group %s:%s" % (group.name, "".join(" " + n for n in unique(group.glyphSet()))))
-        for script in (s for s in statements if isinstance(s, ast.ScriptDefinition)):
+        scripts = [s for s in statements if isinstance(s, ast.ScriptDefinition)]
+        for script in sorted(scripts, key=lambda s: s.tag.rstrip()):
             print("script %s" % script.tag.rstrip())
             for lang in sorted(script.langs, key=lambda l: l.tag.rstrip()):
                 print("  language %s" % lang.tag.rstrip())

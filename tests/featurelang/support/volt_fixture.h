@@ -54,20 +54,29 @@ private:
     });
     for (const auto& g : glyphs) out += std::get<2>(g);
     // Groups: the classes declared at a DEF_GROUP name.
-    std::vector<std::string> groups;
+    std::vector<std::pair<std::string, std::string>> groups;
     for (TGlyphClass* c : fFeatureSet->GlyphClasses()) {
       if (c->IsSingleClass()) continue;
       const TVOLTToken* decl = DeclTokenOf(c);
       if (!decl || !decl->Prev() || !TTokenList<TVOLTToken>::PrevOf(decl)->IsKeyword(TVOLTKeyword::kwDefGroup))
         continue;
       std::string line = "group " + decl->Value() + ":";
-      for (int32_t g = 0; g < c->Glyphs().Count(); ++g) line += " " + c->Glyphs()[g]->Name();
-      groups.push_back(line + "\n");
+      // Glyphs by their VOLT names (a declaration may match through its
+      // code point a glyph the font names otherwise).
+      for (int32_t g = 0; g < c->Glyphs().Count(); ++g) {
+        TVOLTLinkerEntry* entry = nullptr;
+        line += " " + (fLinkerData.FindByGlyph(c->Glyphs()[g], entry) ? entry->VoltName() : c->Glyphs()[g]->Name());
+      }
+      groups.emplace_back(decl->Value(), line + "\n");
     }
-    std::sort(groups.begin(), groups.end());
-    for (const std::string& g : groups) out += g;
-    for (TOpenTypeFeatureScript* script : fFeatureSet->Scripts()) {
-      out += "script " + TagText(script->Tag().Signature) + "\n";
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& g : groups) out += g.second;
+    std::vector<std::pair<std::string, TOpenTypeFeatureScript*>> scripts;
+    for (TOpenTypeFeatureScript* script : fFeatureSet->Scripts())
+      scripts.emplace_back(TagText(script->Tag().Signature), script);
+    std::stable_sort(scripts.begin(), scripts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [scriptTag, script] : scripts) {
+      out += "script " + scriptTag + "\n";
       std::vector<std::pair<std::string, TOpenTypeFeatureLanguage*>> languages;
       if (script->DefaultLanguage()) languages.emplace_back("dflt", script->DefaultLanguage());
       for (TOpenTypeFeatureLanguage* l : script->Languages()) languages.emplace_back(TagText(l->Tag().Signature), l);

@@ -1,0 +1,106 @@
+// The VOLT parser against fontTools' VOLT parser (oracle/volt_dump.py) on
+// the same text: the committed projects (one over the glyph-set font, one
+// made by oracle/volt_from_font.py from Noto Sans), and the project our
+// VOLT writer makes from a font's layout, read back as far as this parser
+// reads (the text before the first lookup definition).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "featurelang/decompiler/otlf_decompiler_volt.h"
+#include "support/decompiler_fixture.h"
+#include "support/file_whole.h"
+#include "support/oracle.h"
+#include "support/requires.h"
+#include "support/temp_folder.h"
+#include "support/volt_fixture.h"
+
+namespace vc {
+namespace {
+
+using test::CompileVOLT;
+using test::TOpenedFont;
+
+std::string VoltDataPath(const std::string& aName) {
+  return std::string(VC_TEST_DATA_DIR) + "/featurelang/volt/" + aName;
+}
+
+std::string OracleDump(const std::string& aPath) {
+  const testing::TOracleResult dump = testing::RunOracleCached("featurelang/oracle/volt_dump.py", {aPath});
+  EXPECT_EQ(dump.Status, 0) << dump.Output;
+  return dump.Output;
+}
+
+TEST(VOLTOracle, CommittedProjectsReadAsTheReferenceParserReadsThem) {
+  const struct {
+    const char* Project;
+    std::string Font;
+    TCompileStatus Status;  // lookups are read by the next part of the front end
+  } kCases[] = {
+      {"glyphset.vtp", test::GlyphSetPath(), TCompileStatus::csFailed},
+      {"noto-sans.vtp", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", TCompileStatus::csSucceeded},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.Project);
+    const std::string path = VoltDataPath(c.Project);
+    TOpenedFont font(c.Font);
+    const test::TVOLTRun run = CompileVOLT(*font, testing::ReadFileWhole(path));
+    EXPECT_EQ(run.Status, c.Status) << run.Reports;
+    EXPECT_EQ(run.Parsed, OracleDump(path));
+  }
+}
+
+// A font's layout written by our VOLT writer: the reader and the reference
+// parser read the same glyphs, types, groups and scripts from it, and the
+// scripts, language systems and feature tags are those of the font.
+TEST(VOLTOracle, WriterTextReadsBack) {
+  test::TFixtureFont font("A=41 B=42 f=66 i=69 f_i gravemark=300",
+                          "languagesystem DFLT dflt; languagesystem latn dflt; languagesystem latn DEU;\n"
+                          "@caps = [A B];\n"
+                          "feature liga { sub f i by f_i; } liga;\n"
+                          "feature kern { pos @caps B -50; } kern;\n"
+                          "table GDEF { GlyphClassDef [A B f i], [f_i], [gravemark], ; } GDEF;\n");
+  ASSERT_TRUE(font.Made()) << font.Output();
+  TVOLTDecompiler writer(&font.Set(), "", "");
+  const std::string text = writer.DecompileAll();
+  testing::TTempFolder folder("vc-volt-oracle");
+  const std::string path = folder.Path() + "/written.vtp";
+  testing::WriteFileWhole(path, text);
+  const size_t lookups = text.find("DEF_LOOKUP");
+  ASSERT_NE(lookups, std::string::npos);
+  const test::TVOLTRun run = CompileVOLT(*font, text.substr(0, lookups) + "END");
+  const std::string oracle = OracleDump(path);
+  EXPECT_EQ(run.Parsed, oracle);
+  // The scripts part without lookup names, from the font's own set.
+  std::string scripts;
+  std::vector<std::pair<std::string, TOpenTypeFeatureScript*>> sorted;
+  for (TOpenTypeFeatureScript* script : font.Set().Scripts())
+    sorted.emplace_back(test::TagText(script->Tag().Signature), script);
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [scriptTag, script] : sorted) {
+    scripts += "script " + scriptTag + "\n";
+    std::vector<std::pair<std::string, TOpenTypeFeatureLanguage*>> languages;
+    if (script->DefaultLanguage()) languages.emplace_back("dflt", script->DefaultLanguage());
+    for (TOpenTypeFeatureLanguage* l : script->Languages()) languages.emplace_back(test::TagText(l->Tag().Signature), l);
+    std::sort(languages.begin(), languages.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [tag, language] : languages) {
+      scripts += "  language " + tag + "\n";
+      for (TOpenTypeFeature* f : language->Features()) scripts += "    feature " + test::TagText(f->Tag().Signature) + "\n";
+    }
+  }
+  std::string read;
+  for (size_t at = run.Parsed.find("script "); at != std::string::npos && at < run.Parsed.size();) {
+    const size_t end = run.Parsed.find('\n', at);
+    std::string line = run.Parsed.substr(at, end - at);
+    if (line.find("    feature ") == 0) line = line.substr(0, line.find(' ', 12));
+    read += line + "\n";
+    at = end + 1;
+  }
+  EXPECT_EQ(read, scripts);
+  EXPECT_NE(run.Parsed.find("glyph f_i 5 0 LIGATURE 2\n"), std::string::npos) << run.Parsed;
+  EXPECT_NE(run.Parsed.find("glyph gravemark 6 768 MARK 0\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vc
