@@ -6,29 +6,17 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "glyphset_font.h"
 #include "layout/font_kerning_classes.h"
 #include "model/fontcontainer.h"
 #include "runtime/utils_exceptions.h"
 #include "tables/open_type_importer.h"
 
-#ifndef VC_FUZZ_GLYPHSET_FONT
-#error "VC_FUZZ_GLYPHSET_FONT names the font whose glyphs the classes hold"
-#endif
-
 namespace {
 
 using namespace vc;
 
-TFontContainer& Font() {
-  static TFontContainer* font = [] {
-    auto* f = new TFontContainer();
-    TOpenTypeImporter importer(f);
-    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-    importer.ImportFromFile(VC_FUZZ_GLYPHSET_FONT);
-    return f;
-  }();
-  return *font;
-}
+TFontContainer& Font() { return fuzz::GlyphSetFont(); }
 
 }  // namespace
 

@@ -7,29 +7,17 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "glyphset_font.h"
 #include "model/fontcontainer.h"
 #include "model/uni_var_sequences.h"
 #include "runtime/utils_exceptions.h"
 #include "tables/open_type_importer.h"
 
-#ifndef VC_FUZZ_GLYPHSET_FONT
-#error "VC_FUZZ_GLYPHSET_FONT names the font whose glyphs the files name"
-#endif
-
 namespace {
 
 using namespace vc;
 
-TFontContainer& Font() {
-  static TFontContainer* font = [] {
-    auto* f = new TFontContainer();
-    TOpenTypeImporter importer(f);
-    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-    importer.ImportFromFile(VC_FUZZ_GLYPHSET_FONT);
-    return f;
-  }();
-  return *font;
-}
+TFontContainer& Font() { return fuzz::GlyphSetFont(); }
 
 }  // namespace
 

@@ -11,29 +11,17 @@
 
 #include "featurelang/volt/volt_compiler.h"
 #include "fuzz_support.h"
+#include "glyphset_font.h"
 #include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
 #include "runtime/utils_exceptions.h"
 #include "tables/open_type_importer.h"
 
-#ifndef VC_FUZZ_GLYPHSET_FONT
-#error "VC_FUZZ_GLYPHSET_FONT names the font the texts are compiled against"
-#endif
-
 namespace {
 
 using namespace vc;
 
-TFontContainer& Font() {
-  static TFontContainer* font = [] {
-    auto* f = new TFontContainer();
-    TOpenTypeImporter importer(f);
-    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-    importer.ImportFromFile(VC_FUZZ_GLYPHSET_FONT);
-    return f;
-  }();
-  return *font;
-}
+TFontContainer& Font() { return fuzz::GlyphSetFont(); }
 
 }  // namespace
 

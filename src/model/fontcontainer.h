@@ -27,7 +27,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -840,9 +839,6 @@ public:
   // three digits for an empty one); else the name's base (without a "."
   // and three-digit number it ends in) with the next free number from there.
   std::string ForceUniqueGlyphName(TGlyphContainer* aGlyph, const std::string& aName);
-  // The same rule over any set of names: aName when aTaken says it is
-  // free, else its base with the next number aTaken says is free.
-  static std::string UniqueGlyphName(const std::string& aName, const std::function<bool(const std::string&)>& aTaken);
   // aName when aNames lacks it, else the first of aName.1, aName.2, ... it
   // lacks.
   static std::string MakeUniqueName(const std::set<std::string>& aNames, const std::string& aName);

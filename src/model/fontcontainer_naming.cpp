@@ -13,6 +13,7 @@
 #include "model/fontcontainer.h"
 #include "model/glyph_name_algebra.h"
 #include "model/glyph_name_data.h"
+#include "model/unique_glyph_name.h"
 #include "outline/glyph_layers.h"
 #include "outline/outline_base.h"
 #include "outline/outline_elements.h"
@@ -80,8 +81,7 @@ std::string TFontContainer::ForceUniqueGlyphName(TGlyphContainer* aGlyph, const 
   return UniqueGlyphName(name, [&](const std::string& aCandidate) { return GlyphByNameEx(aCandidate, aGlyph, other); });
 }
 
-std::string TFontContainer::UniqueGlyphName(const std::string& aName,
-                                            const std::function<bool(const std::string&)>& aTaken) {
+std::string UniqueGlyphName(const std::string& aName, const std::function<bool(const std::string&)>& aTaken) {
   if (!aTaken(aName)) return aName;
   std::string base;
   int32_t number = 0;

@@ -15,10 +15,7 @@ namespace {
 
 using test::CompileVOLT;
 using test::TOpenedFont;
-
-std::string VoltDataPath(const std::string& aName) {
-  return std::string(VC_TEST_DATA_DIR) + "/featurelang/volt/" + aName;
-}
+using test::VoltDataPath;
 
 // The first error line of a run's reports, or "".
 std::string FirstError(const std::string& aReports) {

@@ -21,10 +21,7 @@ namespace {
 
 using test::CompileVOLT;
 using test::TOpenedFont;
-
-std::string VoltDataPath(const std::string& aName) {
-  return std::string(VC_TEST_DATA_DIR) + "/featurelang/volt/" + aName;
-}
+using test::VoltDataPath;
 
 std::string OracleDump(const std::string& aPath) {
   const testing::TOracleResult dump = testing::RunOracleCached("featurelang/oracle/volt_dump.py", {aPath});

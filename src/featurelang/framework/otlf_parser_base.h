@@ -348,6 +348,15 @@ public:
   TCompilerData<T>& GetTypedCompilerData(const TObjectExData* aObject) const {
     return static_cast<TCompilerData<T>&>(GetCompilerData(aObject));
   }
+  // A new placeholder lookup of that name and kind in the set, with its
+  // reference compiler data at aToken.
+  TCompilerLookup* AddPlaceholderLookup(const std::string& aName, TCompilerLookupType aType, T* aToken) {
+    auto* placeholder = static_cast<TCompilerLookup*>(fFeatureSet->AddLookup(&TCompilerLookup::New));
+    placeholder->SetCompilerLookupType(aType);
+    placeholder->SetName(aName);
+    SetReferenceData(placeholder, aToken);
+    return placeholder;
+  }
   // Marks aObject referenced at aToken unless it has a reference token.
   void MarkReferenced(const TObjectExData* aObject, T* aToken) {
     TCompilerData<T>& data = GetTypedCompilerData(aObject);

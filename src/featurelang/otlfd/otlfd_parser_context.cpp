@@ -173,11 +173,7 @@ void TOTLFDParser::ParseContextAction(TContextRule& aRule, bool aReverse, size_t
     if (fParseMode == TParseMode::pmLookup)
       Errors().RaiseSyntaxError(nameToken, "Undeclared lookup \"%s\"", {name});
     // Its declaration later in the text takes this placeholder's place.
-    auto* placeholder = static_cast<TCompilerLookup*>(fFeatureSet->AddLookup(&TCompilerLookup::New));
-    placeholder->SetCompilerLookupType(TCompilerLookupType::cltContextRef);
-    placeholder->SetName(name);
-    SetReferenceData(placeholder, aSectionToken);
-    called = placeholder;
+    called = AddPlaceholderLookup(name, TCompilerLookupType::cltContextRef, aSectionToken);
   } else if (fParseMode == TParseMode::pmFeatureSet) {
     MarkReferenced(called, aSectionToken);
   }

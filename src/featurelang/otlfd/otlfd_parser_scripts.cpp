@@ -157,11 +157,7 @@ void TOTLFDParser::ParseFeatureLookupReference(TOpenTypeFeature& aFeature) {
       MarkReferenced(lookup, keyword);
     }
   } else {
-    auto* placeholder = static_cast<TCompilerLookup*>(fFeatureSet->AddLookup(&TCompilerLookup::New));
-    placeholder->SetCompilerLookupType(TCompilerLookupType::cltContextRef);
-    placeholder->SetName(name);
-    SetReferenceData(placeholder, keyword);
-    lookup = placeholder;
+    lookup = AddPlaceholderLookup(name, TCompilerLookupType::cltContextRef, keyword);
   }
   if (add) aFeature.Lookups().Add(lookup);
   fWalker.NextExpectType(TOTLFTokenType::ttSemicolon);

@@ -11,6 +11,7 @@
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_glyphclass.h"
 #include "model/fontcontainer.h"
+#include "model/unique_glyph_name.h"
 #include "runtime/utils_numbers.h"
 
 namespace vc {
@@ -173,7 +174,7 @@ void TVOLTParser::ApplyLinkerData() {
       if (!valid.empty()) {
         auto current = renamed.find(glyph);
         --holders[current == renamed.end() ? glyph->Name() : current->second];
-        const std::string name = TFontContainer::UniqueGlyphName(valid, [&](const std::string& aCandidate) {
+        const std::string name = UniqueGlyphName(valid, [&](const std::string& aCandidate) {
           const auto it = holders.find(aCandidate);
           return it != holders.end() && it->second > 0;
         });

@@ -80,11 +80,7 @@ void TVOLTParser::ParseFeatureLookups(TOpenTypeFeature& aFeature) {
         Errors().RaiseSyntaxError(nameToken, "Duplicate reference to lookup \"%s\"", {name});
       MarkReferenced(lookup, nameToken);
     } else {
-      auto* placeholder = static_cast<TCompilerLookup*>(fFeatureSet->AddLookup(&TCompilerLookup::New));
-      placeholder->SetCompilerLookupType(TCompilerLookupType::cltReference);
-      placeholder->SetName(name);
-      SetReferenceData(placeholder, nameToken);
-      lookup = placeholder;
+      lookup = AddPlaceholderLookup(name, TCompilerLookupType::cltReference, nameToken);
     }
     aFeature.Lookups().Add(lookup);
   }

@@ -142,18 +142,25 @@ struct TCompileRun {
   std::string Dump;
 };
 
+// Compiles aText with aCompiler and the front door's default options (plus
+// aExtra) into aRun.
+inline void RunCompile(TAbstractOTLFCompiler<>& aCompiler, const std::string& aText, TOTLFCompilerOptions aExtra,
+                       TCompileRun& aRun) {
+  TMessageCapture capture;
+  aCompiler.Output().SetOnMessage(capture.Handler());
+  aCompiler.SetOptions(kDefaultOTLFCompilerOptions + aExtra);
+  aRun.Result = aCompiler.CompileFeatureSet(aText);
+  aRun.Status = aCompiler.CompileStatus();
+  aRun.Reports = Reports(capture);
+  if (aRun.Result) aRun.Dump = DumpSet(*aRun.Result);
+}
+
 // Compiles aText over aFont's feature set with the front door's default
 // options (plus aExtra).
 inline TCompileRun CompileOTLFD(TFontContainer& aFont, const std::string& aText, TOTLFCompilerOptions aExtra = {}) {
   TOTLFDCompiler compiler(&aFont.FeatureSet());
-  TMessageCapture capture;
-  compiler.Output().SetOnMessage(capture.Handler());
-  compiler.SetOptions(kDefaultOTLFCompilerOptions + aExtra);
   TCompileRun run;
-  run.Result = compiler.CompileFeatureSet(aText);
-  run.Status = compiler.CompileStatus();
-  run.Reports = Reports(capture);
-  if (run.Result) run.Dump = DumpSet(*run.Result);
+  RunCompile(compiler, aText, aExtra, run);
   return run;
 }
 

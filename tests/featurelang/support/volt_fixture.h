@@ -120,17 +120,16 @@ inline TVOLTRun CompileVOLT(TFontContainer& aFont, const std::string& aText, TVO
                             TOTLFCompilerOptions aExtra = {}) {
   TVOLTDumpCompiler compiler(&aFont.FeatureSet());
   compiler.VOLTOptions = aVOLTOptions;
-  TMessageCapture capture;
-  compiler.Output().SetOnMessage(capture.Handler());
-  compiler.SetOptions(kDefaultOTLFCompilerOptions + aExtra);
   TVOLTRun run;
-  run.Result = compiler.CompileFeatureSet(aText);
-  run.Status = compiler.CompileStatus();
-  run.Reports = Reports(capture);
-  if (run.Result) run.Dump = DumpSet(*run.Result);
+  RunCompile(compiler, aText, aExtra, run);
   run.Parsed = compiler.ParsedDump;
   run.Changes = compiler.FontChanges().Entries();
   return run;
+}
+
+// A committed VOLT project (tests/data/featurelang/volt/).
+inline std::string VoltDataPath(const std::string& aName) {
+  return std::string(VC_TEST_DATA_DIR) + "/featurelang/volt/" + aName;
 }
 
 }  // namespace vc::test
