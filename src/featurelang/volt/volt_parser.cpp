@@ -136,6 +136,8 @@ TGlyphClass* TVOLTParser::AddClass(TGlyphClassSource aSource, const std::string&
 }
 
 void TVOLTParser::IndexClassName(TGlyphClass* aClass) {
+  // Anonymous classes are entered once they are named.
+  if (aClass->Name().empty()) return;
   fClassByName.try_emplace(aClass->Name(), aClass);
   fClassByFoldedName.try_emplace(FoldAscii(aClass->Name()), aClass);
 }
