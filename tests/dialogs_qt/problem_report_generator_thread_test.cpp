@@ -31,6 +31,7 @@
 #include "dialogs/problem_report_unit.h"
 #include "dialogs/qt/validation_wizard_frm.h"
 #include "dialogs_qt/dialogs_test_support.h"
+#include "runtime/qt/utils_screen.h"
 #include "model/model_test_support.h"
 #include "document/true_type_font_manager.h"
 #include "geometry/contour.h"
@@ -285,7 +286,9 @@ TEST_F(ValidationWizard, PagesButtonsRunReportAndSave) {
       << form.lblInformation->text().toStdString();
   EXPECT_EQ(fDocument->UndoRedoRepeat().GetCurrentUndoName(), "Font Validation");
   EXPECT_TRUE(settings.TestRedundantPoints) << "the boxes are stored on the run";
-  EXPECT_GT(form.tvReport->model()->rowCount(), 0);
+  ASSERT_GT(form.tvReport->model()->rowCount(), 0);
+  EXPECT_EQ(form.tvReport->visualRect(form.tvReport->model()->index(0, 0)).height(),
+            ScaleFromScreenPPI(17, form.logicalDpiY()) + 3);
   SavePicture(form, "validation_wizard_report.png");
 
   // Saving: the proposed name, the file's form, then a folder that refuses it.

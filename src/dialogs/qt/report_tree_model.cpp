@@ -1,6 +1,7 @@
 #include "dialogs/qt/report_tree_model.h"
 
 #include <QIcon>
+#include <QSize>
 
 #include "dialogs/problem_report_unit.h"
 #include "runtime/qt/dm_unit.h"
@@ -16,6 +17,12 @@ void TReportTreeModel::SetRoot(const TRecurReportList* aRoot) {
 
 void TReportTreeModel::SetImageList(const TImageList* aImageList) {
   fImageList = aImageList;
+  if (rowCount() > 0) Reset();
+}
+
+void TReportTreeModel::SetRowHeight(int aHeight) {
+  if (aHeight == fRowHeight) return;
+  fRowHeight = aHeight;
   if (rowCount() > 0) Reset();
 }
 
@@ -65,6 +72,7 @@ QVariant TReportTreeModel::data(const QModelIndex& aIndex, int aRole) const {
   if (!node) return QVariant();
   if (aRole == Qt::DisplayRole) return QString::fromStdString(node->DisplayString());
   if (aRole == Qt::DecorationRole && fImageList && node->ImageIndex() >= 0) return fImageList->Icon(node->ImageIndex());
+  if (aRole == Qt::SizeHintRole && fRowHeight > 0) return QSize(-1, fRowHeight);
   return QVariant();
 }
 

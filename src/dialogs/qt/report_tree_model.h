@@ -26,6 +26,8 @@ public:
   void SetRoot(const TRecurReportList* aRoot);
   const TRecurReportList* Root() const { return fRoot; }
   void SetImageList(const TImageList* aImageList);
+  // The height of every row in pixels (0: the style's).
+  void SetRowHeight(int aHeight);
   // Re-reads the tree.
   void Reset();
   // The node of an index; null for the invalid index.
@@ -46,6 +48,7 @@ private:
 
   const TRecurReportList* fRoot = nullptr;
   const TImageList* fImageList = nullptr;
+  int fRowHeight = 0;
   std::unordered_map<const TRecurReportList*, TPlace> fPlaces;
 };
 

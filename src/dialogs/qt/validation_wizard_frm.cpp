@@ -428,6 +428,8 @@ void TValidationWizardForm::UpdateScaledImages() {
   const TImageList& icons = dm->GetScaledIcons(ScalePercentage(*this), true);
   fModel->SetImageList(&icons);
   tvReport->setIconSize(QSize(icons.Size(), icons.Size()));
+  // Rows of 17 pixels at 96 dpi, and 3 more for the selection's frame.
+  fModel->SetRowHeight(ScaleFromScreenPPI(17, logicalDpiY()) + 3);
 }
 
 void TValidationWizardForm::showEvent(QShowEvent* aEvent) {
