@@ -24,6 +24,7 @@
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/frames_features.h"
 #include "designer/qt/opentypedesigner_frm.h"
+#include "designer/qt/opentypedesigner_pages.h"
 #include "designer/qt/opentypedesigner_preview.h"
 #include "designer_qt/designer_qt_test_support.h"
 #include "dialogs/qt/wide_warning_frm.h"
@@ -389,7 +390,9 @@ TEST_F(DesignerWindow, Picture) {
   Open([&](TOpenTypeDesignerForm& f) {
     const std::string path = SavePicture(f, "vc_designer_window.png");
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(f.pcEditor->currentWidget()->objectName(), "tsNone");
+    // The first lookup's page shows.
+    ASSERT_TRUE(f.ActiveLookup());
+    EXPECT_EQ(f.pcEditor->currentIndex(), LookupPageOf(f.ActiveLookup()->GetLookupKind()));
     QTest::mouseClick(Button(f, "btnCancel"), Qt::LeftButton);
   });
 }
