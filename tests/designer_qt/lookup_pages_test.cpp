@@ -325,7 +325,6 @@ TEST_F(LookupPages, SubtableBoxAndClearing) {
     EXPECT_FALSE(f.cmbSubTable->isEnabled());
     EXPECT_FALSE(f.btnClearSubTable->isEnabled());
     EXPECT_FALSE(f.cbRightToLeft->isEnabled());
-    // The default master's layer is never deleted.
     Cancel(f);
   });
 }
@@ -353,6 +352,84 @@ TEST_F(LookupPages, CodeEditorAnswersNotAvailableUntilItRegisters) {
     EXPECT_EQ(f.ActiveLookup(), pair);
     EXPECT_FALSE(Doc->OpenTypeDesignerChanges(f.FeatureSet()));
     Cancel(f);
+  });
+}
+
+TEST_F(LookupPages, ManagersAndTreeRequestsRebindThePage) {
+  Load(FixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    const auto three = [&] {
+      return FindLookup(f.FeatureSet(), lkGPOSPairAdjustment, [](auto& l) { return l.SubTables().Count() >= 3; });
+    };
+    TAbstractFeatureSetLookup* lookup = three();
+    ASSERT_TRUE(lookup);
+    Select(f, lookup);
+    TPairPage& page = f.PairPage();
+    const auto listedAreOf = [&](TAbstractFeatureSetLookupSub* aSub) {
+      auto* sub = static_cast<TGPOSPairLookupSub*>(aSub);
+      std::vector<TGPOSPair*> items(sub->Items().begin(), sub->Items().end());
+      return page.Listed() == items && static_cast<int>(items.size()) == page.lbKerningPairs->count();
+    };
+    // The subtable manager: a new subtable, the box refilled at the first.
+    {
+      TScriptedInputs inputs({std::string("Extra")});
+      DriveModal(
+          [](QWidget& aDialog) {
+            aDialog.findChild<QAction*>("acNewLookup")->trigger();
+            QTest::mouseClick(aDialog.findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+          },
+          [&] { QTest::mouseClick(f.spbManageSubtables, Qt::LeftButton); });
+    }
+    ASSERT_EQ(lookup->SubTables().Count(), 4);
+    EXPECT_EQ(f.lblSubtables->text(), "4 subtables");
+    EXPECT_EQ(f.cmbSubTable->count(), 4);
+    EXPECT_EQ(f.ActiveLookupSub(), lookup->SubTables()[0]);
+    // Break Classes: the class pair becomes glyph pairs, listed afresh.
+    f.TreeBreakClasses(lookup);
+    EXPECT_EQ(static_cast<TGPOSPairLookupSub*>(lookup->SubTables()[0])->Items().Count(), 2);
+    EXPECT_TRUE(listedAreOf(f.ActiveLookupSub()));
+    f.TreeAutoClass(lookup);
+    EXPECT_TRUE(listedAreOf(f.ActiveLookupSub()));
+    // The class manager's OK replaces the set's content: the page works on
+    // the new objects at the same places.
+    f.cmbSubTable->setCurrentIndex(1);
+    emit f.cmbSubTable->activated(1);
+    const int32_t index = f.FeatureSet().Lookups().IndexOf(lookup);
+    DriveModal([](QWidget& aDialog) { QTest::mouseClick(aDialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton); },
+               [&] { f.acClassManager->trigger(); });
+    lookup = f.FeatureSet().Lookups()[index];
+    ASSERT_EQ(f.ActiveLookup(), lookup);
+    ASSERT_EQ(f.ActiveLookupSub(), lookup->SubTables()[1]);
+    EXPECT_EQ(f.cmbSubTable->currentIndex(), 1);
+    EXPECT_TRUE(listedAreOf(f.ActiveLookupSub()));
+    TypeValue(*page.seKerning, "-44");
+    EXPECT_EQ(page.Listed()[0]->LayersFirst().Items(0).Value().XAdvance(), -44);
+    // Cancel keeps everything.
+    DriveModal(
+        [](QWidget& aDialog) { QTest::mouseClick(aDialog.findChild<QPushButton*>("btnCancel"), Qt::LeftButton); },
+        [&] { f.acClassManager->trigger(); });
+    EXPECT_EQ(f.ActiveLookup(), lookup);
+    // At the default master the layer delete does nothing.
+    const int layers = page.Listed()[0]->LayersFirst().Count();
+    f.acLayerDelete->trigger();
+    EXPECT_EQ(page.Listed()[0]->LayersFirst().Count(), layers);
+    // The picker: a chosen glyph gives its one-glyph class.
+    TGlyphClass* picked = nullptr;
+    bool ok = false;
+    DriveModal(
+        [](QWidget& aDialog) {
+          auto* list = aDialog.findChild<QListWidget*>("lbGlyphs");
+          const QList<QListWidgetItem*> found = list->findItems("B", Qt::MatchExactly);
+          ASSERT_FALSE(found.isEmpty());
+          list->setCurrentItem(found[0]);
+          QTest::mouseClick(aDialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        },
+        [&] { ok = f.PickGlyphOrClass(picked, false); });
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->Glyphs().Count(), 1);
+    EXPECT_EQ(picked->Glyphs()[0]->Name(), "B");
+    f.done(QDialog::Rejected);
   });
 }
 
