@@ -37,6 +37,7 @@
 #include "designer/qt/kerning_new_pair_frm.h"
 #include "designer/qt/opentypedesigner_frm.h"
 #include "designer/qt/opentypedesigner_pages.h"
+#include "designer/qt/page_mark.h"
 #include "designer/qt/page_pair.h"
 #include "designer/qt/page_single.h"
 #include "designer_qt/designer_qt_test_support.h"
@@ -63,8 +64,11 @@ namespace vc::testing {
 namespace {
 
 // Box glyphs; an RTL pair lookup under arab; a pair lookup of three
-// subtables (class pairs: feaLib merges glyph pairs across a break); a single adjustment of advances only and one of a zero value.
-const char* const kFixtureGlyphs = "A=41 B=42 V=56 I=49 beh=628 alef=627";
+// subtables (class pairs: feaLib merges glyph pairs across a break); a
+// single adjustment of advances only and one of a zero value; a
+// mark-to-base lookup over two anchor classes, a mark-to-ligature lookup
+// on a three-component ligature, a cursive lookup.
+const char* const kFixtureGlyphs = "A=41 B=42 V=56 I=49 beh=628 alef=627 acutemark=301 dotmark=323 AVI";
 const char* const kFixtureFeatures = R"(
 languagesystem DFLT dflt; languagesystem latn dflt; languagesystem arab dflt;
 lookup SingleAdvance { pos A 30; pos B -20; pos V 40; } SingleAdvance;
@@ -73,6 +77,17 @@ lookup PairThree { pos [A B] V -80; subtable; pos [V I] A -70; subtable; pos [A 
 lookup PairRtl { lookupflag RightToLeft; pos beh alef -50; } PairRtl;
 feature kern { lookup SingleAdvance; lookup SingleZero; lookup PairThree; } kern;
 feature kern { script arab; lookup PairRtl; } kern;
+markClass acutemark <anchor 250 700> @TOP;
+markClass dotmark <anchor 250 0> @BOTTOM;
+lookup MarkBase { pos base [A B] <anchor 250 700> mark @TOP <anchor 250 -50> mark @BOTTOM; } MarkBase;
+lookup MarkLig { pos ligature AVI <anchor 100 700> mark @TOP ligComponent <anchor 250 700> mark @TOP
+                 ligComponent <anchor 400 700> mark @TOP; } MarkLig;
+lookup Cursive { lookupflag RightToLeft; pos cursive beh <anchor 0 100> <anchor 500 100>;
+                 pos cursive alef <anchor 0 100> <anchor 500 100>; } Cursive;
+feature mark { lookup MarkBase; lookup MarkLig; } mark;
+feature curs { script arab; lookup Cursive; } curs;
+feature liga { sub A V I by AVI; } liga;
+table GDEF { GlyphClassDef [A B V I beh alef], [AVI], [acutemark dotmark], ; LigatureCaretByPos AVI 166 333; } GDEF;
 )";
 
 const std::string& FixtureFont() {
@@ -228,7 +243,7 @@ TEST_F(LookupPages, EveryLookupShowsItsPageAndVisitingWritesNothing) {
       EXPECT_EQ(f.cbRightToLeft->isEnabled(), expected != lpNone);
       EXPECT_EQ(f.cbRightToLeft->isChecked(), (l->Flags() & lfRightToLeft) != 0);
       EXPECT_EQ(f.cbIgnoreMarks->isChecked(), (l->Flags() & lfIgnoreMarks) != 0);
-      EXPECT_EQ(f.Panel14->isVisibleTo(&f), expected == lpSingle || expected == lpPair);
+      EXPECT_EQ(f.Panel14->isVisibleTo(&f), expected == lpSingle || expected == lpPair || expected == lpMark);
     }
     EXPECT_TRUE(seen.count(lpPair) && seen.count(lpSimple) && seen.count(lpMark));
     // Filling the boxes wrote nothing back.
@@ -601,6 +616,111 @@ TEST_F(LookupPages, SinglePageFieldsFilterAndDelete) {
     EXPECT_EQ(page.seSingleXAdvance->value(), 0);
     EXPECT_FALSE(page.acSingleDelete->isEnabled());
     EXPECT_TRUE(page.acSingleAdd->isEnabled());
+    Cancel(f);
+  });
+}
+
+// ---------------------------------------------------------------- the mark page
+
+TEST_F(LookupPages, MarkPageCaptionsAnchorsAndNavigation) {
+  Load(FixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    TMarkPage& page = f.MarkPage();
+    const auto label = [&](const char* aName) { return Child<QLabel>(f, aName)->text().toStdString(); };
+    // Captions and the component index by kind.
+    struct Case {
+      TLookupKind Kind;
+      const char *First, *Second, *BoxFirst, *BoxSecond;
+      bool Index, Anchor;
+    };
+    const Case cases[] = {{lkGPOSMarkToBase, "Base", "Mark", "Base", "Mark", false, true},
+                          {lkGPOSMarkToLigature, "Ligature", "Mark", "Ligature", "Mark", true, true},
+                          {lkGPOSCursive, "Exit", "Entry", "Exit", "Entry", false, false}};
+    for (const Case& c : cases) {
+      TAbstractFeatureSetLookup* lookup = FindLookup(f.FeatureSet(), c.Kind);
+      ASSERT_TRUE(lookup) << int(c.Kind);
+      Select(f, lookup);
+      EXPECT_EQ(f.pcEditor->currentIndex(), lpMark);
+      EXPECT_EQ(label("lblMarkGroupFirst"), c.First);
+      EXPECT_EQ(label("lblMarkValuesSecond"), c.Second);
+      EXPECT_EQ(label("lblMarkFirst"), c.BoxFirst);
+      EXPECT_EQ(label("lblMarkSecond"), c.BoxSecond);
+      EXPECT_EQ(page.cmbMarkCompIndex->isVisibleTo(&page), c.Index) << int(c.Kind);
+      EXPECT_EQ(page.cmbAnchor->isVisibleTo(&page), c.Anchor) << int(c.Kind);
+      EXPECT_EQ(f.Panel14->parentWidget(), page.pnlMarkVisualArea);
+    }
+    // The ligature: components 1 to 3; choosing 2 shows component 1.
+    Select(f, FindLookup(f.FeatureSet(), lkGPOSMarkToLigature));
+    ASSERT_EQ(page.cmbMarkCompIndex->count(), 3);
+    EXPECT_EQ(page.cmbMarkCompIndex->itemText(2), "3");
+    EXPECT_EQ(page.seMarkLeftX->value(), 100);
+    page.cmbMarkCompIndex->setCurrentIndex(1);
+    emit page.cmbMarkCompIndex->activated(1);
+    EXPECT_EQ(page.seMarkLeftX->value(), 250);
+    TypeValue(*page.seMarkLeftX, "260");
+    page.cmbMarkCompIndex->setCurrentIndex(2);
+    emit page.cmbMarkCompIndex->activated(2);
+    EXPECT_EQ(page.seMarkLeftX->value(), 400);
+    page.cmbMarkCompIndex->setCurrentIndex(1);
+    emit page.cmbMarkCompIndex->activated(1);
+    EXPECT_EQ(page.seMarkLeftX->value(), 260);
+
+    // Mark to base: anchors of the selected pair of classes.
+    Select(f, FindLookup(f.FeatureSet(), lkGPOSMarkToBase));
+    ASSERT_EQ(page.ListedFirst().size(), 1u);
+    ASSERT_EQ(page.ListedSecond().size(), 2u);
+    EXPECT_TRUE(page.acMarkClassEditFirst->isEnabled());    // [A B]
+    EXPECT_FALSE(page.acMarkClassEditSecond->isEnabled());  // one mark glyph
+    EXPECT_EQ(page.cmbMarkLeft->count(), 2);
+    EXPECT_GE(page.cmbAnchor->currentIndex(), 0);
+    const int topX = static_cast<int>(page.seMarkLeftX->value());
+    EXPECT_TRUE(page.seMarkLeftX->isEnabled());
+    EXPECT_TRUE(page.AnchorsEditable());
+    EXPECT_TRUE(page.LockSecond());
+    // Choosing the other mark class takes its anchor class.
+    const int anchorBefore = page.cmbAnchor->currentIndex();
+    ClickRow(*page.lbKerningMarkRight, 1);
+    EXPECT_NE(page.cmbAnchor->currentIndex(), anchorBefore);
+    EXPECT_EQ(page.seMarkLeftY->value(), -50);
+    ClickRow(*page.lbKerningMarkRight, 0);
+    EXPECT_EQ(page.seMarkLeftX->value(), topX);
+    // All Same (asked) copies A's base anchor to B.
+    TypeValue(*page.seMarkLeftY, "720");
+    {
+      TScriptedMessages no({mrNo});
+      QTest::mouseClick(page.btnMarkSameFirst, Qt::LeftButton);
+      EXPECT_EQ(no.Messages, std::vector<std::string>{"Are you sure you want to set all values for the first items?"});
+    }
+    page.cmbMarkLeft->setCurrentIndex(1);
+    emit page.cmbMarkLeft->activated(1);
+    EXPECT_EQ(page.seMarkLeftY->value(), 700);
+    page.cmbMarkLeft->setCurrentIndex(0);
+    emit page.cmbMarkLeft->activated(0);
+    {
+      TScriptedMessages yes({mrYes});
+      QTest::mouseClick(page.btnMarkSameFirst, Qt::LeftButton);
+    }
+    page.cmbMarkLeft->setCurrentIndex(1);
+    emit page.cmbMarkLeft->activated(1);
+    EXPECT_EQ(page.cmbMarkLeft->currentText(), "B");
+    EXPECT_EQ(page.seMarkLeftY->value(), 720);
+    // NULL: a null anchor, fields at 0 and disabled.
+    QTest::mouseClick(page.cbAnchorFirstNULL, Qt::LeftButton);
+    EXPECT_TRUE(page.cbAnchorFirstNULL->isChecked());
+    EXPECT_EQ(page.seMarkLeftY->value(), 0);
+    EXPECT_FALSE(page.seMarkLeftY->isEnabled());
+    EXPECT_FALSE(page.AnchorsEditable());
+    // "Next >" walks every combination of glyphs from the first.
+    ClickRow(*page.lbKerningMarkRight, 0);
+    page.cmbMarkLeft->setCurrentIndex(0);
+    emit page.cmbMarkLeft->activated(0);
+    std::set<std::string> seen;
+    for (int step = 0; step < 20; ++step) {
+      seen.insert(page.cmbMarkLeft->currentText().toStdString() + "+" + page.cmbMarkRight->currentText().toStdString());
+      QTest::mouseClick(page.btnMarkNext, Qt::LeftButton);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"A+acutemark", "A+dotmark", "B+acutemark", "B+dotmark"}));
+    SavePicture(f, "vc_designer_mark_page.png");
     Cancel(f);
   });
 }

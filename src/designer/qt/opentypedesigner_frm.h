@@ -47,6 +47,7 @@ class TBaseLayerInstance;
 class TCharacterVariant;
 class TDesignerSettings;
 class TGlyphClass;
+class TMarkPage;
 class TPairPage;
 class TSinglePage;
 class TFeaturesFrame;
@@ -165,6 +166,10 @@ public:
   bool PickGlyphOrClass(TGlyphClass*& aClass, bool aAllowClass0);
   bool PickSubstitutionClass(TGlyphClass*& aClass);
   void OpenClassManager(TGlyphClass* aClass);
+  // Runs aReplace, which gives the working set a whole new content, with
+  // every state unbound before and bound again after to the lookup and
+  // subtable at the same positions (or none); the tree keeps its state.
+  void ReplaceSetContent(const std::function<void()>& aReplace);
   void OpenLookupInCodeEditor(TAbstractFeatureSetLookup* aLookup, bool aMakeActive);
   // aEdit inside an update bracket with changes (closed also when aEdit
   // throws).
@@ -187,6 +192,7 @@ public:
   TAppSettings& Settings() const { return fSettings; }
   TSinglePage& SinglePage() const { return *fSinglePage; }
   TPairPage& PairPage() const { return *fPairPage; }
+  TMarkPage& MarkPage() const { return *fMarkPage; }
 
   // What the outermost bracket end runs: the shown page re-reads its
   // editing state, and (with changes) the preview re-shapes and redraws.
@@ -276,6 +282,7 @@ private:
   TVariationBox* fVariationBox = nullptr;
   TSinglePage* fSinglePage = nullptr;
   TPairPage* fPairPage = nullptr;
+  TMarkPage* fMarkPage = nullptr;
   int fUpdatingViewCount = 0;
 
   TDesignerViewport fViewport;

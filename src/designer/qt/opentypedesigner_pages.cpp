@@ -28,6 +28,7 @@
 #include "designer/qt/kerning_new_single_frm.h"
 #include "designer/qt/opentypedesigner_frm.h"
 #include "designer/qt/opentypedesigner_preview.h"
+#include "designer/qt/page_mark.h"
 #include "designer/qt/page_pair.h"
 #include "designer/qt/page_single.h"
 #include "designer/qt/sub_lookup_manager.h"
@@ -301,6 +302,7 @@ void TOpenTypeDesignerForm::BuildLookupPagesTop(QWidget* aDesign) {
 void TOpenTypeDesignerForm::BuildLookupPages() {
   fSinglePage = new TSinglePage(*this, *fActiveGPOSSingle, pcEditor->widget(lpSingle));
   fPairPage = new TPairPage(*this, *fActiveGPOSPair, pcEditor->widget(lpPair));
+  fMarkPage = new TMarkPage(*this, *fActiveGPOSMark, pcEditor->widget(lpMark));
   for (int page = lpNone; page <= lpReverse; ++page) {
     auto* layout = new QVBoxLayout(pcEditor->widget(page));
     layout->setContentsMargins(0, 0, 0, 0);
@@ -308,6 +310,8 @@ void TOpenTypeDesignerForm::BuildLookupPages() {
       layout->addWidget(fSinglePage);
     } else if (page == lpPair) {
       layout->addWidget(fPairPage);
+    } else if (page == lpMark) {
+      layout->addWidget(fMarkPage);
     } else if (page != lpNone) {
       // The editors of the remaining lookup kinds are built apart.
       auto* label = new QLabel(TranslateSnippet(GlobalTextNotAvailableYet).c_str(), pcEditor->widget(page));
@@ -343,12 +347,14 @@ void TOpenTypeDesignerForm::ChooseLookupPage() {
     ForEachState([this](TActiveData& s) { s.SetLookup(fActiveLookup); });
   } else if (fActiveLookup) {
     page = LookupPageOf(fActiveLookup->GetLookupKind());
+    if (page == lpMark) fMarkPage->ShowCaptions(fActiveLookup->GetLookupKind());
   }
   ForEachState([this](TActiveData& s) { s.SetSubTable(fActiveLookup, fActiveLookupSub); });
   pcEditor->setCurrentIndex(page);
   // The shared visual area moves into the page shown.
   QWidget* area = page == lpSingle ? fSinglePage->pnlSingleVisualArea
                   : page == lpPair ? fPairPage->pnlPairVisualArea
+                  : page == lpMark ? fMarkPage->pnlMarkVisualArea
                                    : nullptr;
   if (area && Panel14->parentWidget() != area) {
     Panel14->setParent(area);
@@ -366,6 +372,8 @@ void TOpenTypeDesignerForm::RefreshLookupPage(bool aPreview) {
     fSinglePage->Refresh();
   } else if (page == lpPair) {
     fPairPage->Refresh();
+  } else if (page == lpMark) {
+    fMarkPage->Refresh();
   } else if (TActiveData* state = CurrentPageState()) {
     TViewRefreshGuard guard(fUpdatingViewCount, *state);
     RefreshCommonParts(*state);
@@ -611,13 +619,9 @@ void TOpenTypeDesignerForm::RebindAfterReplace(int32_t aLookupIndex, int32_t aSu
   LookupSubChanged(lookup, sub);
 }
 
-void TOpenTypeDesignerForm::OpenClassManager(TGlyphClass* aClass) {
-  TClassManagerForm manager(this, fSettings, fFontManager, fFeatureSet);
-  manager.SetActiveGroup(aClass);
-  manager.Initialize();
-  if (manager.exec() != QDialog::Accepted) return;
-  // The manager's result replaces the set's content wholesale: the states
-  // are bound again by position afterwards.
+void TOpenTypeDesignerForm::ReplaceSetContent(const std::function<void()>& aReplace) {
+  // aReplace frees every lookup, subtable and class: the states let go
+  // first and are bound again by position afterwards.
   const int32_t lookupIndex = fActiveLookup ? fFeatureSet->Lookups().IndexOf(fActiveLookup) : -1;
   const int32_t subIndex = fActiveLookup && fActiveLookupSub ? fActiveLookup->SubTables().IndexOf(fActiveLookupSub) : -1;
   TVirtualKerningFeatureTree& tree = FeaturesFrame1->Tree();
@@ -627,7 +631,7 @@ void TOpenTypeDesignerForm::OpenClassManager(TGlyphClass* aClass) {
     fActiveLookup = nullptr;
     fActiveLookupSub = nullptr;
     UnbindStates();
-    manager.Finalize();
+    aReplace();
     BeginUpdate();
     RebuildTree(false, false);
     tree.RestoreState();
@@ -638,6 +642,14 @@ void TOpenTypeDesignerForm::OpenClassManager(TGlyphClass* aClass) {
     throw;
   }
   EndLookupChange();
+}
+
+void TOpenTypeDesignerForm::OpenClassManager(TGlyphClass* aClass) {
+  TClassManagerForm manager(this, fSettings, fFontManager, fFeatureSet);
+  manager.SetActiveGroup(aClass);
+  manager.Initialize();
+  if (manager.exec() != QDialog::Accepted) return;
+  ReplaceSetContent([&manager] { manager.Finalize(); });
 }
 
 void TOpenTypeDesignerForm::OpenLookupInCodeEditor(TAbstractFeatureSetLookup* aLookup, bool aMakeActive) {
