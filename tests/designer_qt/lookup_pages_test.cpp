@@ -66,9 +66,10 @@ namespace {
 // Box glyphs; an RTL pair lookup under arab; a pair lookup of three
 // subtables (class pairs: feaLib merges glyph pairs across a break); a
 // single adjustment of advances only and one of a zero value; a
-// mark-to-base lookup over two anchor classes, a mark-to-ligature lookup
-// on a three-component ligature, a cursive lookup.
-const char* const kFixtureGlyphs = "A=41 B=42 V=56 I=49 beh=628 alef=627 acutemark=301 dotmark=323 AVI";
+// mark-to-base lookup over two anchor classes (and a mark in no lookup),
+// a mark-to-ligature lookup on a three-component ligature, a cursive
+// lookup.
+const char* const kFixtureGlyphs = "A=41 B=42 V=56 I=49 beh=628 alef=627 acutemark=301 dotmark=323 ringmark=30A AVI";
 const char* const kFixtureFeatures = R"(
 languagesystem DFLT dflt; languagesystem latn dflt; languagesystem arab dflt;
 lookup SingleAdvance { pos A 30; pos B -20; pos V 40; } SingleAdvance;
@@ -87,7 +88,7 @@ lookup Cursive { lookupflag RightToLeft; pos cursive beh <anchor 0 100> <anchor 
 feature mark { lookup MarkBase; lookup MarkLig; } mark;
 feature curs { script arab; lookup Cursive; } curs;
 feature liga { sub A V I by AVI; } liga;
-table GDEF { GlyphClassDef [A B V I beh alef], [AVI], [acutemark dotmark], ; LigatureCaretByPos AVI 166 333; } GDEF;
+table GDEF { GlyphClassDef [A B V I beh alef], [AVI], [acutemark dotmark ringmark], ; LigatureCaretByPos AVI 166 333; } GDEF;
 )";
 
 const std::string& FixtureFont() {
@@ -721,6 +722,62 @@ TEST_F(LookupPages, MarkPageCaptionsAnchorsAndNavigation) {
     }
     EXPECT_EQ(seen, (std::set<std::string>{"A+acutemark", "A+dotmark", "B+acutemark", "B+dotmark"}));
     SavePicture(f, "vc_designer_mark_page.png");
+    Cancel(f);
+  });
+}
+
+TEST_F(LookupPages, MarkPageNewMarkClassPairingAndAnchorManager) {
+  Load(FixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    TMarkPage& page = f.MarkPage();
+    TAbstractFeatureSetLookup* lookup = FindLookup(f.FeatureSet(), lkGPOSMarkToBase);
+    Select(f, lookup);
+    // A new mark class is paired with the anchor class in use; choosing
+    // another pairs it with that one.
+    const int anchor = page.cmbAnchor->currentIndex();
+    ASSERT_GE(anchor, 0);
+    ASSERT_GT(page.cmbAnchor->count(), 1);
+    const int other = (anchor + 1) % page.cmbAnchor->count();
+    DriveModal(
+        [](QWidget& aDialog) {
+          auto* list = aDialog.findChild<QListWidget*>("lbGlyphs");
+          const QList<QListWidgetItem*> found = list->findItems("ringmark", Qt::MatchExactly);
+          ASSERT_FALSE(found.isEmpty());
+          list->setCurrentItem(found[0]);
+          QTest::mouseClick(aDialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        },
+        [&] { page.acMarkAddSecond->trigger(); });
+    ASSERT_EQ(page.ListedSecond().size(), 3u);
+    EXPECT_EQ(page.cmbMarkRight->currentText(), "ringmark");
+    EXPECT_EQ(page.cmbAnchor->currentIndex(), anchor);
+    page.cmbAnchor->setCurrentIndex(other);
+    emit page.cmbAnchor->activated(other);
+    ClickRow(*page.lbKerningMarkRight, 0);
+    EXPECT_NE(page.cmbAnchor->currentIndex(), other);
+    ClickRow(*page.lbKerningMarkRight, 2);
+    EXPECT_EQ(page.cmbMarkRight->currentText(), "ringmark");
+    EXPECT_EQ(page.cmbAnchor->currentIndex(), other);
+    // The anchor manager: closing the window drops its edits, Close keeps
+    // them and the page works on the new content.
+    const int32_t index = f.FeatureSet().Lookups().IndexOf(lookup);
+    const QString first = page.cmbAnchor->itemText(0);
+    for (const bool keep : {false, true}) {
+      TScriptedInputs inputs({std::string("Upper")});
+      DriveModal(
+          [keep](QWidget& aDialog) {
+            aDialog.findChild<QAction*>("acRename")->trigger();
+            if (keep) QTest::mouseClick(aDialog.findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+            else aDialog.close();
+          },
+          [&] { QTest::mouseClick(page.spbAnchorManager, Qt::LeftButton); });
+      EXPECT_EQ(page.cmbAnchor->findText("Upper") >= 0, keep);
+      EXPECT_EQ(page.cmbAnchor->findText(first) >= 0, !keep);
+    }
+    ASSERT_EQ(f.ActiveLookup(), f.FeatureSet().Lookups()[index]);
+    EXPECT_EQ(page.ListedSecond().size(), 3u);
+    ClickRow(*page.lbKerningMarkRight, 1);
+    TypeValue(*page.seMarkLeftX, "111");
+    EXPECT_EQ(page.seMarkLeftX->value(), 111);
     Cancel(f);
   });
 }
