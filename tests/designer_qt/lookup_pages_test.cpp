@@ -118,27 +118,7 @@ protected:
 
   // Opens the designer over the loaded font and runs aDrive in its modal
   // loop; aDrive closes it (a window left open is cancelled after 30 s).
-  void Open(const std::function<void(TOpenTypeDesignerForm&)>& aDrive) {
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-      ADD_FAILURE() << "the designer was left open";
-      while (QWidget* modal = QApplication::activeModalWidget())
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
-        else break;
-    });
-    guard.start(30000);
-    DriveModal(
-        [&](QWidget& aModal) {
-          auto* form = qobject_cast<TOpenTypeDesignerForm*>(&aModal);
-          ASSERT_TRUE(form);
-          form->activateWindow();
-          aDrive(*form);
-          // A failed assertion returns early: the window closes anyway.
-          if (form->isVisible()) form->done(QDialog::Rejected);
-        },
-        [&] { Doc->ShowOpenTypeDesigner(false); });
-  }
+  void Open(const std::function<void(TOpenTypeDesignerForm&)>& aDrive) { OpenDesigner(*Doc, aDrive); }
 
   // The first lookup of aKind whose subtables satisfy aWanted.
   static TAbstractFeatureSetLookup* FindLookup(TOpenTypeFeatureSet& aSet, TLookupKind aKind,

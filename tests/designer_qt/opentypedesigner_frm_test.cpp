@@ -102,27 +102,7 @@ protected:
   // Opens the designer through the document and runs aDrive inside its
   // modal loop; aDrive must close it. A window still open after 30 seconds
   // is closed without applying, and the test fails.
-  void Open(const std::function<void(TOpenTypeDesignerForm&)>& aDrive) {
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-      ADD_FAILURE() << "the designer was left open";
-      while (QWidget* modal = QApplication::activeModalWidget())
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
-        else break;
-    });
-    guard.start(30000);
-    DriveModal(
-        [&](QWidget& aModal) {
-          auto* form = qobject_cast<TOpenTypeDesignerForm*>(&aModal);
-          ASSERT_TRUE(form) << aModal.objectName().toStdString();
-          // Shortcuts reach the active window only.
-          form->activateWindow();
-          EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-          aDrive(*form);
-        },
-        [&] { Doc->ShowOpenTypeDesigner(false); });
-  }
+  void Open(const std::function<void(TOpenTypeDesignerForm&)>& aDrive) { OpenDesigner(*Doc, aDrive); }
 
   static QPushButton* Button(QWidget& aForm, const char* aName) {
     auto* b = aForm.findChild<QPushButton*>(QString::fromLatin1(aName));

@@ -29,6 +29,7 @@
 #include "designer/opentypedesigner_guisettings.h"
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/frames_features.h"
+#include "designer/qt/opentypedesigner_pages.h"
 #include "designer/qt/opentypedesigner_preview.h"
 #include "views/qt/variationaxis.h"
 #include "dialogs/qt/wide_warning_frm.h"
@@ -56,13 +57,6 @@ QWidget* NamedPage(QStackedWidget& aStack, const char* aName) {
   page->setObjectName(QString::fromLatin1(aName));
   aStack.addWidget(page);
   return page;
-}
-
-QPushButton* NamedButton(QWidget* aParent, const char* aName, const char* aCaption) {
-  auto* button = new QPushButton(QString::fromUtf8(aCaption), aParent);
-  button->setObjectName(QString::fromLatin1(aName));
-  button->setAutoDefault(false);
-  return button;
 }
 
 }  // namespace

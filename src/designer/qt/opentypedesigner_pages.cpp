@@ -103,6 +103,31 @@ int RoundValue(double aValue) {
   return static_cast<int>(rounded);
 }
 
+QLabel* NamedLabel(QWidget* aParent, const char* aName, const char* aCaption) {
+  auto* label = new QLabel(QString::fromUtf8(aCaption), aParent);
+  label->setObjectName(QString::fromLatin1(aName));
+  return label;
+}
+
+QPushButton* NamedButton(QWidget* aParent, const char* aName, const char* aCaption) {
+  auto* button = new QPushButton(QString::fromUtf8(aCaption), aParent);
+  button->setObjectName(QString::fromLatin1(aName));
+  button->setAutoDefault(false);
+  return button;
+}
+
+QCheckBox* NamedCheckBox(QWidget* aParent, const char* aName, const char* aCaption) {
+  auto* box = new QCheckBox(QString::fromUtf8(aCaption), aParent);
+  box->setObjectName(QString::fromLatin1(aName));
+  return box;
+}
+
+QAction* NamedAction(QToolBar* aBar, const char* aName, const char* aCaption) {
+  QAction* action = aBar->addAction(QString::fromUtf8(aCaption));
+  action->setObjectName(QString::fromLatin1(aName));
+  return action;
+}
+
 QDoubleSpinBox* NewValueField(QWidget* aParent, const char* aName) {
   auto* field = new QDoubleSpinBox(aParent);
   field->setObjectName(QString::fromLatin1(aName));
@@ -162,18 +187,6 @@ void NotAvailableYet() {
                        0);
 }
 
-QCheckBox* NamedCheckBox(QWidget* aParent, const char* aName, const char* aCaption) {
-  auto* box = new QCheckBox(QString::fromUtf8(aCaption), aParent);
-  box->setObjectName(QString::fromLatin1(aName));
-  return box;
-}
-
-QAction* NamedAction(QToolBar* aBar, const char* aName, const char* aCaption) {
-  QAction* action = aBar->addAction(QString::fromUtf8(aCaption));
-  action->setObjectName(QString::fromLatin1(aName));
-  return action;
-}
-
 // The subtable box's caption and items for aLookup (each item carries its
 // subtable); answers the row of aSelected (-1 when not listed).
 int FillSubTableItems(QLabel& aCaption, QComboBox& aBox, TAbstractFeatureSetLookup* aLookup,
@@ -230,20 +243,15 @@ void TOpenTypeDesignerForm::BuildLookupPagesTop(QWidget* aDesign) {
   top->addWidget(tbMain);
 
   auto* subRow = new QHBoxLayout;
-  lblSubtables = new QLabel("SubTable", pnlVisualDesignerTop);
-  lblSubtables->setObjectName("lblSubtables");
+  lblSubtables = NamedLabel(pnlVisualDesignerTop, "lblSubtables", "SubTable");
   cmbSubTable = new QComboBox(pnlVisualDesignerTop);
   cmbSubTable->setObjectName("cmbSubTable");
   cmbSubTable->setMinimumWidth(200);
   cmbSubTable->setEnabled(false);
-  spbManageSubtables = new QPushButton("...", pnlVisualDesignerTop);
-  spbManageSubtables->setObjectName("spbManageSubtables");
+  spbManageSubtables = NamedButton(pnlVisualDesignerTop, "spbManageSubtables", "...");
   spbManageSubtables->setToolTip("Manage subtables");
-  spbManageSubtables->setAutoDefault(false);
   spbManageSubtables->setEnabled(false);
-  btnClearSubTable = new QPushButton("Clear Subtable", pnlVisualDesignerTop);
-  btnClearSubTable->setObjectName("btnClearSubTable");
-  btnClearSubTable->setAutoDefault(false);
+  btnClearSubTable = NamedButton(pnlVisualDesignerTop, "btnClearSubTable", "Clear Subtable");
   btnClearSubTable->setEnabled(false);
   subRow->addWidget(lblSubtables);
   subRow->addWidget(cmbSubTable);
@@ -257,13 +265,11 @@ void TOpenTypeDesignerForm::BuildLookupPagesTop(QWidget* aDesign) {
   cbIgnoreBase = NamedCheckBox(pnlVisualDesignerTop, "cbIgnoreBase", "Ignore &Base Glyphs");
   cbIgnoreLigatures = NamedCheckBox(pnlVisualDesignerTop, "cbIgnoreLigatures", "Ignore &Ligatures");
   cbIgnoreMarks = NamedCheckBox(pnlVisualDesignerTop, "cbIgnoreMarks", "Ignore &Marks");
-  lblMarkFilter = new QLabel("Mark Filtering Set:", pnlVisualDesignerTop);
-  lblMarkFilter->setObjectName("lblMarkFilter");
+  lblMarkFilter = NamedLabel(pnlVisualDesignerTop, "lblMarkFilter", "Mark Filtering Set:");
   cbMarkFilter = new QComboBox(pnlVisualDesignerTop);
   cbMarkFilter->setObjectName("cbMarkFilter");
   cbMarkFilter->addItem("None");
-  lblMarkAttachNM = new QLabel("Process Marks:", pnlVisualDesignerTop);
-  lblMarkAttachNM->setObjectName("lblMarkAttachNM");
+  lblMarkAttachNM = NamedLabel(pnlVisualDesignerTop, "lblMarkAttachNM", "Process Marks:");
   cbMarkAttachNM = new QComboBox(pnlVisualDesignerTop);
   cbMarkAttachNM->setObjectName("cbMarkAttachNM");
   cbMarkAttachNM->addItems({"All", "None"});

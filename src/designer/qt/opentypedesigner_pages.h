@@ -14,8 +14,13 @@
 
 #include "layout/otlf_lookuptypes.h"
 
+class QAction;
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QToolBar;
 class QString;
 class QWidget;
 
@@ -77,6 +82,13 @@ TGlyphContainer* FilterGlyph(TFontContainer& aFont, const QString& aText);
 // A value field's number as written into the model: rounded to the
 // nearest integer, halves to the even neighbour.
 int RoundValue(double aValue);
+
+// Controls of the window and its pages, named aName (object name) with
+// the caption aCaption (UTF-8); buttons never take Return.
+QLabel* NamedLabel(QWidget* aParent, const char* aName, const char* aCaption);
+QPushButton* NamedButton(QWidget* aParent, const char* aName, const char* aCaption);
+QCheckBox* NamedCheckBox(QWidget* aParent, const char* aName, const char* aCaption);
+QAction* NamedAction(QToolBar* aBar, const char* aName, const char* aCaption);
 
 // A value field of the pages: a spin edit over the signed 16-bit range,
 // named aName.

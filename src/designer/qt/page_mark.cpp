@@ -31,35 +31,6 @@
 
 namespace vc {
 
-namespace {
-
-QLabel* NamedLabel(QWidget* aParent, const char* aName, const char* aCaption) {
-  auto* label = new QLabel(QString::fromUtf8(aCaption), aParent);
-  label->setObjectName(QString::fromLatin1(aName));
-  return label;
-}
-
-QPushButton* NamedButton(QWidget* aParent, const char* aName, const char* aCaption) {
-  auto* button = new QPushButton(QString::fromUtf8(aCaption), aParent);
-  button->setObjectName(QString::fromLatin1(aName));
-  button->setAutoDefault(false);
-  return button;
-}
-
-QCheckBox* NamedCheckBox(QWidget* aParent, const char* aName, const char* aCaption) {
-  auto* box = new QCheckBox(QString::fromUtf8(aCaption), aParent);
-  box->setObjectName(QString::fromLatin1(aName));
-  return box;
-}
-
-QAction* NamedAction(QToolBar* aBar, const char* aName, const char* aCaption) {
-  QAction* action = aBar->addAction(QString::fromUtf8(aCaption));
-  action->setObjectName(QString::fromLatin1(aName));
-  return action;
-}
-
-}  // namespace
-
 TMarkPage::TMarkPage(TOpenTypeDesignerForm& aForm, TActiveGPOSMarkData& aState, QWidget* aParent)
     : QWidget(aParent), fForm(aForm), fState(aState) {
   setObjectName("MarkPage");

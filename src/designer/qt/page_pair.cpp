@@ -29,16 +29,6 @@
 
 namespace vc {
 
-namespace {
-
-QLabel* NamedLabel(QWidget* aParent, const char* aName, const char* aCaption) {
-  auto* label = new QLabel(QString::fromUtf8(aCaption), aParent);
-  label->setObjectName(QString::fromLatin1(aName));
-  return label;
-}
-
-}  // namespace
-
 TPairPage::TPairPage(TOpenTypeDesignerForm& aForm, TActiveGPOSPairData& aState, QWidget* aParent)
     : QWidget(aParent), fForm(aForm), fState(aState) {
   setObjectName("PairPage");
@@ -54,10 +44,8 @@ TPairPage::TPairPage(TOpenTypeDesignerForm& aForm, TActiveGPOSPairData& aState, 
   left->setContentsMargins(0, 0, 0, 0);
   tbPair = new QToolBar(pnlPairVisualLeft);
   tbPair->setObjectName("tbPair");
-  acPairAdd = tbPair->addAction("Add...");
-  acPairAdd->setObjectName("acPairAdd");
-  acPairDelete = tbPair->addAction("Delete");
-  acPairDelete->setObjectName("acPairDelete");
+  acPairAdd = NamedAction(tbPair, "acPairAdd", "Add...");
+  acPairDelete = NamedAction(tbPair, "acPairDelete", "Delete");
   edFilterPair = new QLineEdit(pnlPairVisualLeft);
   edFilterPair->setObjectName("edFilterPair");
   lbKerningPairs = new QListWidget(pnlPairVisualLeft);
@@ -102,13 +90,9 @@ TPairPage::TPairPage(TOpenTypeDesignerForm& aForm, TActiveGPOSPairData& aState, 
   lblPairWarning->setVisible(false);
   valuesLayout->addWidget(lblPairWarning);
   auto* buttons = new QHBoxLayout;
-  btnPairReset = new QPushButton("Reset", values);
-  btnPairReset->setObjectName("btnPairReset");
-  btnPairClear = new QPushButton("Clear", values);
-  btnPairClear->setObjectName("btnPairClear");
-  cbPairShowAdvanced = new QCheckBox("Show advanced settings", values);
-  cbPairShowAdvanced->setObjectName("cbPairShowAdvanced");
-  for (QPushButton* b : {btnPairReset, btnPairClear}) b->setAutoDefault(false);
+  btnPairReset = NamedButton(values, "btnPairReset", "Reset");
+  btnPairClear = NamedButton(values, "btnPairClear", "Clear");
+  cbPairShowAdvanced = NamedCheckBox(values, "cbPairShowAdvanced", "Show advanced settings");
   buttons->addWidget(btnPairReset);
   buttons->addWidget(btnPairClear);
   buttons->addWidget(cbPairShowAdvanced);

@@ -53,10 +53,8 @@ TSinglePage::TSinglePage(TOpenTypeDesignerForm& aForm, TActiveGPOSSingleData& aS
   edFilterSingle->setObjectName("edFilterSingle");
   tbSingle = new QToolBar(pnlSingleVisualLeft);
   tbSingle->setObjectName("tbSingle");
-  acSingleAdd = tbSingle->addAction("Add...");
-  acSingleAdd->setObjectName("acSingleAdd");
-  acSingleDelete = tbSingle->addAction("Delete");
-  acSingleDelete->setObjectName("acSingleDelete");
+  acSingleAdd = NamedAction(tbSingle, "acSingleAdd", "Add...");
+  acSingleDelete = NamedAction(tbSingle, "acSingleDelete", "Delete");
   lbKerningSingle = new QListWidget(pnlSingleVisualLeft);
   lbKerningSingle->setObjectName("lbKerningSingle");
   lbKerningSingle->installEventFilter(this);
@@ -105,13 +103,9 @@ TSinglePage::TSinglePage(TOpenTypeDesignerForm& aForm, TActiveGPOSSingleData& aS
     grid->addWidget(r.Field, row, 1);
     ++row;
   }
-  btnSingleReset = new QPushButton("Reset", values);
-  btnSingleReset->setObjectName("btnSingleReset");
-  btnSingleClear = new QPushButton("Clear", values);
-  btnSingleClear->setObjectName("btnSingleClear");
-  for (QPushButton* b : {btnSingleReset, btnSingleClear}) b->setAutoDefault(false);
-  cbSingleHideUnused = new QCheckBox("Disable Unused Settings", values);
-  cbSingleHideUnused->setObjectName("cbSingleHideUnused");
+  btnSingleReset = NamedButton(values, "btnSingleReset", "Reset");
+  btnSingleClear = NamedButton(values, "btnSingleClear", "Clear");
+  cbSingleHideUnused = NamedCheckBox(values, "cbSingleHideUnused", "Disable Unused Settings");
   cbSingleHideUnused->setChecked(true);
   grid->addWidget(btnSingleReset, 1, 2);
   grid->addWidget(btnSingleClear, 2, 2);
