@@ -59,6 +59,7 @@
 #include "support/oracle.h"
 #include "support/temp_folder.h"
 #include "tables/open_type_importer.h"
+#include "variation/font_masters.h"
 
 namespace vc::testing {
 namespace {
@@ -426,6 +427,38 @@ TEST_F(LookupPages, ManagersAndTreeRequestsRebindThePage) {
     EXPECT_EQ(picked->Glyphs().Count(), 1);
     EXPECT_EQ(picked->Glyphs()[0]->Name(), "B");
     f.done(QDialog::Rejected);
+  });
+}
+
+TEST_F(LookupPages, MasterLayersOnlyAtANonDefaultMaster) {
+  Load("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
+  Open([&](TOpenTypeDesignerForm& f) {
+    TFontMasters& masters = Doc->FontContainer().FontMasters();
+    ASSERT_GT(masters.Count(), 1);
+    TAbstractFeatureSetLookup* pair = FindLookup(f.FeatureSet(), lkGPOSPairAdjustment, [](auto& l) {
+      return l.SubTables().Count() > 0 && l.ItemCount() > 0;
+    });
+    ASSERT_TRUE(pair);
+    Select(f, pair);
+    TPairPage& page = f.PairPage();
+    ASSERT_FALSE(page.Listed().empty());
+    TGPOSPair* selected = page.Listed()[static_cast<size_t>(std::max(0, page.lbKerningPairs->currentRow()))];
+    const int layers = selected->LayersFirst().Count();
+    // At the default master neither adds nor deletes anything new.
+    f.acLayerDelete->trigger();
+    EXPECT_EQ(selected->LayersFirst().Count(), layers);
+    // At another master: delete its own layer (when there is one), add it back.
+    const int row = &masters.Items(0) == masters.DefaultMaster() ? 1 : 0;
+    QTest::mouseClick(f.vstMasters->viewport(), Qt::LeftButton, {},
+                      f.vstMasters->visualItemRect(f.vstMasters->item(row)).center());
+    ASSERT_EQ(f.BaseLayerInstance().Layer(), &masters.Items(row));
+    f.acLayerDelete->trigger();
+    const int without = selected->LayersFirst().Count();
+    EXPECT_LE(without, layers);
+    f.acLayerAdd->trigger();
+    EXPECT_EQ(selected->LayersFirst().Count(), without + 1);
+    EXPECT_TRUE(page.seKerning->isEnabled() || page.seLeftXAdvance->isEnabled());
+    Cancel(f);
   });
 }
 
