@@ -326,7 +326,7 @@ TEST_F(LookupPages, SubtableBoxAndClearing) {
   });
 }
 
-TEST_F(LookupPages, CodeEditorAnswersNotAvailableUntilItRegisters) {
+TEST_F(LookupPages, CodeEditorAnswersNotAvailableUntilItRegistersThenReplacesTheLookup) {
   Load(FixtureFont());
   Open([&](TOpenTypeDesignerForm& f) {
     TAbstractFeatureSetLookup* pair = FindLookup(f.FeatureSet(), lkGPOSPairAdjustment);
@@ -344,10 +344,27 @@ TEST_F(LookupPages, CodeEditorAnswersNotAvailableUntilItRegisters) {
       return nullptr;
     };
     f.acCodeEditor->trigger();
-    CodeEditorSlot() = nullptr;
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(f.ActiveLookup(), pair);
     EXPECT_FALSE(Doc->OpenTypeDesignerChanges(f.FeatureSet()));
+    // OK: the editor's lookup takes the old one's place everywhere and
+    // becomes active; the old one is gone.
+    const int32_t index = f.FeatureSet().Lookups().IndexOf(pair);
+    TAbstractFeatureSetLookup* built = nullptr;
+    CodeEditorSlot() = [&](const TCodeEditorInput& aInput) -> TAbstractFeatureSetLookup* {
+      built = aInput.FeatureSet.CloneLookup(aInput.Lookup);
+      auto* sub = static_cast<TGPOSPairLookupSub*>(built->SubTables()[0]);
+      sub->Items()[0]->LayersFirst().Items(0).Value().SetXAdvance(-123);
+      return built;
+    };
+    f.acCodeEditor->trigger();
+    CodeEditorSlot() = nullptr;
+    ASSERT_TRUE(built);
+    EXPECT_EQ(f.ActiveLookup(), built);
+    EXPECT_EQ(f.FeatureSet().Lookups().IndexOf(built), index);
+    EXPECT_FALSE(f.FeatureSet().Lookups().Contains(pair));
+    EXPECT_EQ(f.pcEditor->currentIndex(), lpPair);
+    EXPECT_EQ(f.PairPage().seKerning->value(), -123);
     Cancel(f);
   });
 }
