@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <map>
 
+#include "designer/qt/opentypedesigner_frm.h"
+#include "document/true_type_font_manager.h"
 #include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
 #include "model/model_test_support.h"
@@ -117,6 +120,29 @@ void DriveModal(const std::function<void(QWidget&)>& aDrive, const std::function
   aOpen();
   poll.stop();
   EXPECT_TRUE(driven);
+}
+
+void OpenDesigner(TTrueTypeFontManager& aDoc, const std::function<void(TOpenTypeDesignerForm&)>& aDrive) {
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    ADD_FAILURE() << "the designer was left open";
+    while (QWidget* modal = QApplication::activeModalWidget())
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
+      else break;
+  });
+  guard.start(30000);
+  DriveModal(
+      [&](QWidget& aModal) {
+        auto* form = qobject_cast<TOpenTypeDesignerForm*>(&aModal);
+        ASSERT_TRUE(form) << aModal.objectName().toStdString();
+        // Shortcuts reach the active window only.
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        aDrive(*form);
+        if (form->isVisible()) form->done(QDialog::Rejected);
+      },
+      [&] { aDoc.ShowOpenTypeDesigner(false); });
 }
 
 std::string SavePicture(QWidget& aWidget, const std::string& aName) {

@@ -15,7 +15,9 @@ class QWidget;
 
 namespace vc {
 class TFontContainer;
+class TOpenTypeDesignerForm;
 class TOpenTypeFeatureSet;
+class TTrueTypeFontManager;
 }  // namespace vc
 
 namespace vc::testing {
@@ -59,6 +61,12 @@ private:
 // shows the dialog and returns after it closed) finish. Fails the test when
 // no modal dialog appears within 10 seconds.
 void DriveModal(const std::function<void(QWidget&)>& aDrive, const std::function<void()>& aOpen);
+
+// Opens aDoc's designer window (the designer slot must be installed) and
+// runs aDrive inside its modal loop, the window active. aDrive closes it;
+// a window still open when aDrive returns (a failed assertion) is
+// cancelled, and one open after 30 seconds too, failing the test.
+void OpenDesigner(TTrueTypeFontManager& aDoc, const std::function<void(TOpenTypeDesignerForm&)>& aDrive);
 
 // Saves the widget's picture in the temporary folder as aName; returns the path.
 std::string SavePicture(QWidget& aWidget, const std::string& aName);

@@ -24,6 +24,7 @@
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/frames_features.h"
 #include "designer/qt/opentypedesigner_frm.h"
+#include "designer/qt/opentypedesigner_pages.h"
 #include "designer/qt/opentypedesigner_preview.h"
 #include "designer_qt/designer_qt_test_support.h"
 #include "dialogs/qt/wide_warning_frm.h"
@@ -101,27 +102,7 @@ protected:
   // Opens the designer through the document and runs aDrive inside its
   // modal loop; aDrive must close it. A window still open after 30 seconds
   // is closed without applying, and the test fails.
-  void Open(const std::function<void(TOpenTypeDesignerForm&)>& aDrive) {
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-      ADD_FAILURE() << "the designer was left open";
-      while (QWidget* modal = QApplication::activeModalWidget())
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
-        else break;
-    });
-    guard.start(30000);
-    DriveModal(
-        [&](QWidget& aModal) {
-          auto* form = qobject_cast<TOpenTypeDesignerForm*>(&aModal);
-          ASSERT_TRUE(form) << aModal.objectName().toStdString();
-          // Shortcuts reach the active window only.
-          form->activateWindow();
-          EXPECT_TRUE(QTest::qWaitForWindowActive(form));
-          aDrive(*form);
-        },
-        [&] { Doc->ShowOpenTypeDesigner(false); });
-  }
+  void Open(const std::function<void(TOpenTypeDesignerForm&)>& aDrive) { OpenDesigner(*Doc, aDrive); }
 
   static QPushButton* Button(QWidget& aForm, const char* aName) {
     auto* b = aForm.findChild<QPushButton*>(QString::fromLatin1(aName));
@@ -389,7 +370,9 @@ TEST_F(DesignerWindow, Picture) {
   Open([&](TOpenTypeDesignerForm& f) {
     const std::string path = SavePicture(f, "vc_designer_window.png");
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(f.pcEditor->currentWidget()->objectName(), "tsNone");
+    // The first lookup's page shows.
+    ASSERT_TRUE(f.ActiveLookup());
+    EXPECT_EQ(f.pcEditor->currentIndex(), LookupPageOf(f.ActiveLookup()->GetLookupKind()));
     QTest::mouseClick(Button(f, "btnCancel"), Qt::LeftButton);
   });
 }

@@ -29,6 +29,7 @@
 #include "designer/opentypedesigner_guisettings.h"
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/frames_features.h"
+#include "designer/qt/opentypedesigner_pages.h"
 #include "designer/qt/opentypedesigner_preview.h"
 #include "views/qt/variationaxis.h"
 #include "dialogs/qt/wide_warning_frm.h"
@@ -56,13 +57,6 @@ QWidget* NamedPage(QStackedWidget& aStack, const char* aName) {
   page->setObjectName(QString::fromLatin1(aName));
   aStack.addWidget(page);
   return page;
-}
-
-QPushButton* NamedButton(QWidget* aParent, const char* aName, const char* aCaption) {
-  auto* button = new QPushButton(QString::fromUtf8(aCaption), aParent);
-  button->setObjectName(QString::fromLatin1(aName));
-  button->setAutoDefault(false);
-  return button;
 }
 
 }  // namespace
@@ -130,6 +124,7 @@ TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManag
   fActiveReverse = std::make_unique<TActiveGSUBReverseData>(layer);
   fAnchorObject = std::make_unique<TAnchorObject>();
   fGUISettings = std::make_unique<TDesignerSettings>();
+  BuildLookupPages();
   BindTree();
 
   // Ctrl+L hides or shows the tree; Ctrl+W closes as Cancel does.
@@ -173,44 +168,35 @@ void TOpenTypeDesignerForm::BuildLayout() {
   NamedPage(*pcMain, "tsVariations");
   auto* designLayout = new QVBoxLayout(design);
   designLayout->setContentsMargins(0, 0, 0, 0);
-  auto* designTop = new QHBoxLayout;
-  btnManageSubtables = NamedButton(design, "btnManageSubtables", "Manage subtables");
-  btnManageSubtables->setEnabled(false);
-  designTop->addWidget(btnManageSubtables);
-  edZoomFactor = new QComboBox(design);
-  edZoomFactor->setObjectName("edZoomFactor");
-  edZoomFactor->setEditable(true);
-  edZoomFactor->setCompleter(nullptr);
-  edZoomFactor->setInsertPolicy(QComboBox::NoInsert);
-  edZoomFactor->setToolTip("Current zooming factor");
-  for (const char* preset : {"5%", "10%", "15%", "20%", "25%", "35%", "50%", "75%", "100%", "200%", "400%", "1000%"})
-    edZoomFactor->addItem(QString::fromLatin1(preset));
-  edZoomFactor->setEditText("100%");
-  edZoomFactor->lineEdit()->installEventFilter(this);
-  designTop->addWidget(edZoomFactor);
-  designTop->addStretch(1);
-  designLayout->addLayout(designTop);
-  // The lookup pages fill this stack; it holds only the empty page until
-  // they are added.
+  BuildLookupPagesTop(design);
+  designLayout->addWidget(pnlVisualDesignerTop);
+  // One page per family of lookup kinds; BuildLookupPages fills them once
+  // the editing states exist.
   pcEditor = new QStackedWidget(design);
   pcEditor->setObjectName("pcEditor");
-  NamedPage(*pcEditor, "tsNone");
-  auto* designBody = new QHBoxLayout;
-  designBody->addWidget(pcEditor, 1);
-  // The lookup pages' shared drawing surface with its two scroll bars.
-  auto* surface = new QGridLayout;
-  pbKerningMark = new QWidget(design);
+  for (const char* name :
+       {"tsNone", "tsSingle", "tsPair", "tsMarkToBase", "tsChainedContext", "tsSimple", "tsRevChainContext"})
+    NamedPage(*pcEditor, name);
+  designLayout->addWidget(pcEditor, 1);
+  // The lookup pages' shared drawing surface with its two scroll bars; it
+  // lives in the visual area of the page shown.
+  Panel14 = new QWidget(design);
+  Panel14->setObjectName("Panel14");
+  auto* surface = new QGridLayout(Panel14);
+  surface->setContentsMargins(0, 0, 0, 0);
+  surface->setSpacing(0);
+  pbKerningMark = new QWidget(Panel14);
   pbKerningMark->setObjectName("pbKerningMark");
+  pbKerningMark->setMinimumSize(120, 80);
   pbKerningMark->installEventFilter(this);
-  ScrollBarWidth = new QScrollBar(Qt::Horizontal, design);
+  ScrollBarWidth = new QScrollBar(Qt::Horizontal, Panel14);
   ScrollBarWidth->setObjectName("ScrollBarWidth");
-  ScrollBarHeight = new QScrollBar(Qt::Vertical, design);
+  ScrollBarHeight = new QScrollBar(Qt::Vertical, Panel14);
   ScrollBarHeight->setObjectName("ScrollBarHeight");
   surface->addWidget(pbKerningMark, 0, 0);
   surface->addWidget(ScrollBarHeight, 0, 1);
   surface->addWidget(ScrollBarWidth, 1, 0);
-  designBody->addLayout(surface, 2);
-  designLayout->addLayout(designBody, 1);
+  Panel14->setVisible(false);
   splTop->addWidget(pnlLeft);
   splTop->addWidget(pcMain);
   splTop->setStretchFactor(1, 1);
@@ -352,12 +338,7 @@ void TOpenTypeDesignerForm::EndUpdateFeature() {
   if (fUpdateFeatureCount == 0) fIsUpdatingFeature = false;
 }
 
-void TOpenTypeDesignerForm::RunPageRefresh(bool aPreview) {
-  if (OnRefreshPage) OnRefreshPage();
-  if (!aPreview || !fReadyToRock) return;
-  fPreview->RefreshPreview(true, true);
-  if (OnUpdatePreview) OnUpdatePreview();
-}
+void TOpenTypeDesignerForm::RunPageRefresh(bool aPreview) { RefreshLookupPage(aPreview); }
 
 // ---------------------------------------------------------------- location
 
@@ -425,10 +406,8 @@ void TOpenTypeDesignerForm::LookupChanged(TVirtualKerningFeatureTree*, TAbstract
     if (kind.empty()) kind = LookupTypeToString(lkUnknown);
     setWindowTitle(QString::fromStdString(fCaptionOrg + " : " + aLookup->Name() + " (" + kind + ")"));
   }
-  TAbstractFeatureSetLookupSub* first =
-      aLookup && aLookup->SubTables().Count() > 0 ? aLookup->SubTables()[0] : nullptr;
-  LookupSubChanged(aLookup, first);
-  btnManageSubtables->setEnabled(aLookup != nullptr);
+  FillSubTableBox();
+  spbManageSubtables->setEnabled(aLookup != nullptr);
   EndUpdate(false);
 }
 
@@ -443,7 +422,7 @@ void TOpenTypeDesignerForm::LookupSubChanged(TAbstractFeatureSetLookup* aLookup,
 
 void TOpenTypeDesignerForm::RefreshDesignPage() {
   if (pcMain->currentIndex() != mpDesign) return;
-  ForEachState([this](TActiveData& s) { s.SetSubTable(fActiveLookup, fActiveLookupSub); });
+  ChooseLookupPage();
   btnCodeEditor->setEnabled(false);
   FeaturesFrame1->acCodeEditor->setEnabled(fActiveLookup && fActiveLookup->SubTables().Count() > 0);
 }

@@ -20,8 +20,12 @@
 #include "fontdata/font_data_types.h"
 #include "runtime/qt/vcl_forms_qmbase.h"
 
+class QAction;
+class QCheckBox;
 class QComboBox;
+class QLabel;
 class QListWidget;
+class QToolBar;
 class QScrollBar;
 class QPushButton;
 class QShortcut;
@@ -42,6 +46,10 @@ class TAppSettings;
 class TBaseLayerInstance;
 class TCharacterVariant;
 class TDesignerSettings;
+class TGlyphClass;
+class TMarkPage;
+class TPairPage;
+class TSinglePage;
 class TFeaturesFrame;
 class TFontContainer;
 class TOpenTypeFeature;
@@ -134,6 +142,58 @@ public:
   // The text preview below the pages.
   TOpenTypeDesignerPreview& Preview() const { return *fPreview; }
 
+  // ---- the lookup pages (opentypedesigner_pages.cpp)
+  // Shows the page of the active lookup and binds every editing state to
+  // the active lookup and subtable.
+  void ChooseLookupPage();
+  // The refresh the outermost bracket end runs: flags row, the shown
+  // page's refresh, "Clear Subtable", and with aPreview the preview.
+  void RefreshLookupPage(bool aPreview);
+  // The top area's part of every page refresh.
+  void RefreshCommonParts(TActiveData& aState);
+  void FillSubTableBox();
+  void RefillSubTableBox();
+  void ShowLookupFlags(TOTLFLookupFlags aFlags);
+  void EnableLookupFlags(bool aEnabled);
+  void FillMarkFilterBox(TActiveData& aState);
+  void ApplyLookupFlags();
+  void CheckBoxFlagChanged() { ApplyLookupFlags(); }
+  // Inside a bracket with changes: every state re-initialised, the
+  // subtable box refilled (selection kept), the tree repainted.
+  void ReinitPageStates();
+  // The glyph-or-class picker: true and aClass set after OK (a chosen
+  // glyph gives its one-glyph class, made when missing).
+  bool PickGlyphOrClass(TGlyphClass*& aClass, bool aAllowClass0);
+  bool PickSubstitutionClass(TGlyphClass*& aClass);
+  void OpenClassManager(TGlyphClass* aClass);
+  // Runs aReplace, which gives the working set a whole new content, with
+  // every state unbound before and bound again after to the lookup and
+  // subtable at the same positions (or none); the tree keeps its state.
+  void ReplaceSetContent(const std::function<void()>& aReplace);
+  void OpenLookupInCodeEditor(TAbstractFeatureSetLookup* aLookup, bool aMakeActive);
+  // aEdit inside an update bracket with changes (closed also when aEdit
+  // throws).
+  void EditInUpdate(const std::function<void()>& aEdit);
+  void ManageSubtables();
+  void ClearSubTable();
+  void TreeAutoClass(TAbstractFeatureSetLookup* aLookup);
+  void TreeBreakClasses(TAbstractFeatureSetLookup* aLookup);
+  void TreeClearLookup(TAbstractFeatureSetLookup* aLookup);
+  void TreeOpenInCodeEditor(TAbstractFeatureSetLookup* aLookup) { OpenLookupInCodeEditor(aLookup, true); }
+  void TreeDataChanged() { ReinitPageStates(); }
+  // The masters list's "Add..." and "Delete": the shown GPOS page's item
+  // gets or loses its own layer of the current master.
+  void LayerAdd();
+  void LayerDelete();
+  bool IsViewRefreshing() const { return fUpdatingViewCount > 0; }
+  int& ViewRefreshCounter() { return fUpdatingViewCount; }
+  TFontContainer& FontContainer() const { return *fFontContainer; }
+  TTrueTypeFontManager& FontManager() const { return *fFontManager; }
+  TAppSettings& Settings() const { return fSettings; }
+  TSinglePage& SinglePage() const { return *fSinglePage; }
+  TPairPage& PairPage() const { return *fPairPage; }
+  TMarkPage& MarkPage() const { return *fMarkPage; }
+
   // What the outermost bracket end runs: the shown page re-reads its
   // editing state, and (with changes) the preview re-shapes and redraws.
   // The lookup pages and the preview attach here.
@@ -151,11 +211,26 @@ public:
   QWidget* pnlPreview;
   QListWidget* vstMasters;
   QComboBox* edZoomFactor;
+  // The shared visual area: Panel14 holds the drawing surface
+  // pbKerningMark (grid cell 0,0 of Panel14's layout, where the visual
+  // glyph view takes its place) with its two scroll bars, and moves into
+  // the visual area of the page shown.
+  QWidget* Panel14;
   QWidget* pbKerningMark;
   QScrollBar* ScrollBarWidth;
   QScrollBar* ScrollBarHeight;
   QPushButton *btnImport, *btnExport, *btnClear, *btnCodeEditor, *btnKernWizard, *btnHelp, *btnCancel, *btnOK,
-      *btnApply, *btnManageSubtables;
+      *btnApply, *spbManageSubtables, *btnClearSubTable;
+  // Top area of the lookup pages.
+  QWidget* pnlVisualDesignerTop;
+  QToolBar* tbMain;
+  QAction *acZoomReset, *acZoomAnchor, *acClassManager, *acCodeEditor, *acAnchorCloud, *acSettings;
+  QLabel* lblSubtables;
+  QComboBox* cmbSubTable;
+  QCheckBox *cbRightToLeft, *cbIgnoreBase, *cbIgnoreLigatures, *cbIgnoreMarks, *cbPairPosFormat1;
+  QLabel *lblMarkFilter, *lblMarkAttachNM;
+  QComboBox *cbMarkFilter, *cbMarkAttachNM;
+  QAction *acLayerAdd, *acLayerDelete;
 
 protected:
   void showEvent(QShowEvent* aEvent) override;
@@ -165,7 +240,12 @@ protected:
 
 private:
   void BuildLayout();
+  void BuildLookupPagesTop(QWidget* aDesign);
+  void BuildLookupPages();
   void BindTree();
+  // The lookup and subtable indexes the states are bound at, and their
+  // rebinding after the set's content was replaced wholesale.
+  void RebindAfterReplace(int32_t aLookupIndex, int32_t aSubIndex);
   void RunPageRefresh(bool aPreview);
   // Every editing state lets go of lookup and subtable (before the copy
   // drops them).
@@ -200,6 +280,10 @@ private:
   std::unique_ptr<TDesignerSettings> fGUISettings;
   TOpenTypeDesignerPreview* fPreview = nullptr;
   TVariationBox* fVariationBox = nullptr;
+  TSinglePage* fSinglePage = nullptr;
+  TPairPage* fPairPage = nullptr;
+  TMarkPage* fMarkPage = nullptr;
+  int fUpdatingViewCount = 0;
 
   TDesignerViewport fViewport;
   TKerningEditMode fEditMode = TKerningEditMode::kemAdvanced;

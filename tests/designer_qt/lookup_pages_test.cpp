@@ -1,0 +1,898 @@
+// The designer's lookup pages driven as a user drives them: the window
+// opened through the document over DejaVu Sans or over a small fixture font
+// built by feaLib, lookups chosen in the tree, controls found by name.
+// The frame: page by lookup kind, the subtable box, the flags row, clearing
+// a subtable or a lookup. The pair page: plain and advanced values, the
+// filter, the arrow keys left to right and right to left, Pair Pos
+// Format 1. The single page: which value fields a subtable enables, the
+// filter, deleting the last record. The oracle: pairs kerned on the pair
+// page, exported, shape under HarfBuzz with the new advances.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "designer/opentypedesigner_gpos_activepair.h"
+#include "designer/qt/featuresettree.h"
+#include "designer/qt/frames_features.h"
+#include "designer/qt/kerning_new_pair_frm.h"
+#include "designer/qt/opentypedesigner_frm.h"
+#include "designer/qt/opentypedesigner_pages.h"
+#include "designer/qt/page_mark.h"
+#include "designer/qt/page_pair.h"
+#include "designer/qt/page_single.h"
+#include "designer_qt/designer_qt_test_support.h"
+#include "document/document_forms.h"
+#include "document/true_type_font_manager.h"
+#include "export/open_type_exporter.h"
+#include "export/true_type_font_exporter_options.h"
+#include "layout/lookups/otlf_gpos_pair.h"
+#include "layout/lookups/otlf_gpos_single.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_glyphclass.h"
+#include "layout/otlf_gposvalues.h"
+#include "model/fontcontainer.h"
+#include "model/vellumcraft_project.h"
+#include "runtime/application_settings.h"
+#include "runtime/kbl_dialogs.h"
+#include "support/oracle.h"
+#include "support/temp_folder.h"
+#include "tables/open_type_importer.h"
+#include "variation/font_masters.h"
+
+namespace vc::testing {
+namespace {
+
+// Box glyphs; an RTL pair lookup under arab; a pair lookup of three
+// subtables (class pairs: feaLib merges glyph pairs across a break); a
+// single adjustment of advances only and one of a zero value; a
+// mark-to-base lookup over two anchor classes (and a mark in no lookup),
+// a mark-to-ligature lookup on a three-component ligature, a cursive
+// lookup.
+const char* const kFixtureGlyphs = "A=41 B=42 V=56 I=49 beh=628 alef=627 acutemark=301 dotmark=323 ringmark=30A AVI";
+const char* const kFixtureFeatures = R"(
+languagesystem DFLT dflt; languagesystem latn dflt; languagesystem arab dflt;
+lookup SingleAdvance { pos A 30; pos B -20; pos V 40; } SingleAdvance;
+lookup SingleZero { pos I <0 0 0 0>; } SingleZero;
+lookup PairThree { pos [A B] V -80; subtable; pos [V I] A -70; subtable; pos [A B] [A B] -10; } PairThree;
+lookup PairRtl { lookupflag RightToLeft; pos beh alef -50; } PairRtl;
+feature kern { lookup SingleAdvance; lookup SingleZero; lookup PairThree; } kern;
+feature kern { script arab; lookup PairRtl; } kern;
+markClass acutemark <anchor 250 700> @TOP;
+markClass dotmark <anchor 250 0> @BOTTOM;
+lookup MarkBase { pos base [A B] <anchor 250 700> mark @TOP <anchor 250 -50> mark @BOTTOM; } MarkBase;
+lookup MarkLig { pos ligature AVI <anchor 100 700> mark @TOP ligComponent <anchor 250 700> mark @TOP
+                 ligComponent <anchor 400 700> mark @TOP; } MarkLig;
+lookup Cursive { lookupflag RightToLeft; pos cursive beh <anchor 0 100> <anchor 500 100>;
+                 pos cursive alef <anchor 0 100> <anchor 500 100>; } Cursive;
+feature mark { lookup MarkBase; lookup MarkLig; } mark;
+feature curs { script arab; lookup Cursive; } curs;
+feature liga { sub A V I by AVI; } liga;
+table GDEF { GlyphClassDef [A B V I beh alef], [AVI], [acutemark dotmark ringmark], ; LigatureCaretByPos AVI 166 333; } GDEF;
+)";
+
+const std::string& FixtureFont() {
+  static const std::string path = [] {
+    static TTempFolder folder("vc-lookup-pages");
+    const std::string file = folder.Path() + "/fixture.ttf";
+    const TOracleResult made = RunOracle("layout/oracle/fea_fixture.py", {file, kFixtureGlyphs, kFixtureFeatures});
+    if (made.Status != 0) throw std::runtime_error("the fixture font was not built");
+    return file;
+  }();
+  return path;
+}
+
+class LookupPages : public ::testing::Test {
+protected:
+  void SetUp() override { InstallOpenTypeDesignerForm(nullptr, Settings); }
+  void TearDown() override { DocumentForms().OpenTypeDesignerForm = nullptr; }
+
+  void Load(const std::string& aPath) {
+    Doc = std::make_unique<TTrueTypeFontManager>();
+    TOpenTypeImporter importer(&Doc->FontContainer());
+    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+    importer.ImportFromFile(aPath);
+    Doc->Project().SetState(TVLProjectState::psProjectFromFont);
+    Doc->Project().SetFileName(aPath);
+  }
+
+  // Opens the designer over the loaded font and runs aDrive in its modal
+  // loop; aDrive closes it (a window left open is cancelled after 30 s).
+  void Open(const std::function<void(TOpenTypeDesignerForm&)>& aDrive) { OpenDesigner(*Doc, aDrive); }
+
+  // The first lookup of aKind whose subtables satisfy aWanted.
+  static TAbstractFeatureSetLookup* FindLookup(TOpenTypeFeatureSet& aSet, TLookupKind aKind,
+                                               const std::function<bool(TAbstractFeatureSetLookup&)>& aWanted = {}) {
+    for (TAbstractFeatureSetLookup* l : aSet.Lookups())
+      if (l->GetLookupKind() == aKind && (!aWanted || aWanted(*l))) return l;
+    return nullptr;
+  }
+
+  static void Select(TOpenTypeDesignerForm& aForm, TAbstractFeatureSetLookup* aLookup) {
+    aForm.FeaturesFrame().Tree().SetActiveLookupInLookupsCategory(aLookup);
+    ASSERT_EQ(aForm.ActiveLookup(), aLookup);
+  }
+
+  template <class T>
+  static T* Child(QWidget& aForm, const char* aName) {
+    T* w = aForm.findChild<T*>(QString::fromLatin1(aName));
+    EXPECT_TRUE(w) << aName;
+    return w;
+  }
+
+  static void Cancel(TOpenTypeDesignerForm& aForm) { aForm.done(QDialog::Rejected); }
+
+  static void TypeValue(QDoubleSpinBox& aField, const QString& aText) {
+    aField.setFocus();
+    aField.selectAll();
+    QTest::keyClicks(&aField, aText);
+  }
+
+  static void ClickRow(QListWidget& aList, int aRow) {
+    aList.scrollToItem(aList.item(aRow));
+    QTest::mouseClick(aList.viewport(), Qt::LeftButton, {}, aList.visualItemRect(aList.item(aRow)).center());
+  }
+
+  TAppSettings Settings;
+  std::unique_ptr<TTrueTypeFontManager> Doc;
+};
+
+// ---------------------------------------------------------------- the frame
+
+TEST(LookupPagesFrame, PageByLookupKind) {
+  const std::map<TLookupKind, TLookupPage> pages = {
+      {lkUnknown, lpNone},
+      {lkGPOSSingleAdjustment, lpSingle},
+      {lkGPOSPairAdjustment, lpPair},
+      {lkGPOSMarkToBase, lpMark},
+      {lkGPOSMarkToMark, lpMark},
+      {lkGPOSChainedContext, lpChainedContext},
+      {lkGPOSMarkToLigature, lpMark},
+      {lkGPOSCursive, lpMark},
+      {lkGPOSContext, lpNone},
+      {9, lpNone},
+      {10, lpNone},
+      {lkGSUBSingle, lpSimple},
+      {lkGSUBMultiple, lpSimple},
+      {lkGSUBAlternate, lpSimple},
+      {lkGSUBLigature, lpSimple},
+      {lkGSUBChainedContext, lpChainedContext},
+      {lkGSUBContext, lpNone},
+      {lkGSUBReverseChainingContext, lpReverse},
+      {lkExtension, lpNone},
+  };
+  for (const auto& [kind, page] : pages) EXPECT_EQ(LookupPageOf(kind), page) << int(kind);
+  EXPECT_EQ(MarkPageCaptions(lkGPOSMarkToMark).GroupFirst, "First Mark");
+  EXPECT_TRUE(MarkPageCaptions(lkGPOSMarkToLigature).ComponentIndex);
+  EXPECT_FALSE(MarkPageCaptions(lkGPOSCursive).ComponentIndex);
+}
+
+TEST(LookupPagesFrame, RefreshGuardClearsAndLowersAlsoWhenTheRefreshThrows) {
+  TActiveGPOSPairData state(nullptr);
+  int counter = 0;
+  state.ForceRepaint();
+  state.ForceRebuildPairListBox();
+  try {
+    TViewRefreshGuard guard(counter, state);
+    EXPECT_EQ(counter, 1);
+    throw std::runtime_error("refresh failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(counter, 0);
+  EXPECT_TRUE(state.RequiredUpdatesUI().Empty());
+  EXPECT_TRUE(state.RequiredAdditionalUpdatesUI().Empty());
+  EXPECT_EQ(RoundValue(2.5), 2);
+  EXPECT_EQ(RoundValue(3.5), 4);
+  EXPECT_EQ(RoundValue(-80.5), -80);
+}
+
+TEST_F(LookupPages, EveryLookupShowsItsPageAndVisitingWritesNothing) {
+  Load(kDejaVuSans);
+  Open([&](TOpenTypeDesignerForm& f) {
+    std::vector<TOTLFLookupFlags> flags;
+    for (TAbstractFeatureSetLookup* l : f.FeatureSet().Lookups()) flags.push_back(l->Flags());
+    std::set<int> seen;
+    for (TAbstractFeatureSetLookup* l : f.FeatureSet().Lookups()) {
+      Select(f, l);
+      const int count = l->SubTables().Count();
+      const int expected = count > 0 ? LookupPageOf(l->GetLookupKind()) : lpNone;
+      EXPECT_EQ(f.pcEditor->currentIndex(), expected) << l->Name();
+      seen.insert(expected);
+      EXPECT_EQ(f.lblSubtables->text().toStdString(),
+                std::to_string(count) + (count == 1 ? " subtable" : " subtables"));
+      EXPECT_EQ(f.cmbSubTable->count(), count);
+      EXPECT_EQ(f.cbRightToLeft->isEnabled(), expected != lpNone);
+      EXPECT_EQ(f.cbRightToLeft->isChecked(), (l->Flags() & lfRightToLeft) != 0);
+      EXPECT_EQ(f.cbIgnoreMarks->isChecked(), (l->Flags() & lfIgnoreMarks) != 0);
+      EXPECT_EQ(f.Panel14->isVisibleTo(&f), expected == lpSingle || expected == lpPair || expected == lpMark);
+    }
+    EXPECT_TRUE(seen.count(lpPair) && seen.count(lpSimple) && seen.count(lpMark));
+    // Filling the boxes wrote nothing back.
+    size_t i = 0;
+    for (TAbstractFeatureSetLookup* l : f.FeatureSet().Lookups()) EXPECT_EQ(l->Flags(), flags[i++]) << l->Name();
+    EXPECT_FALSE(Doc->OpenTypeDesignerChanges(f.FeatureSet()));
+    Cancel(f);
+  });
+}
+
+TEST_F(LookupPages, FlagsRowKeepsOtherBitsAndTheFilterSet) {
+  Load(kDejaVuSans);
+  Open([&](TOpenTypeDesignerForm& f) {
+    TAbstractFeatureSetLookup* pair = FindLookup(f.FeatureSet(), lkGPOSPairAdjustment);
+    ASSERT_TRUE(pair);
+    // A mark-attachment type stays when Right to Left is ticked.
+    pair->SetFlags(static_cast<TOTLFLookupFlags>((pair->Flags() & ~lfRightToLeft) | 0x0300));
+    Select(f, pair);
+    QTest::mouseClick(f.cbRightToLeft, Qt::LeftButton);
+    EXPECT_EQ(pair->Flags() & 0xFF00, 0x0300);
+    EXPECT_TRUE(pair->Flags() & lfRightToLeft);
+    EXPECT_EQ(Child<QLabel>(f, "lblFirstGlyph")->text(), "&Second:");
+    QTest::mouseClick(f.cbRightToLeft, Qt::LeftButton);
+    EXPECT_FALSE(pair->Flags() & lfRightToLeft);
+    EXPECT_EQ(Child<QLabel>(f, "lblFirstGlyph")->text(), "&First:");
+    // The filtering set: a class, then None.
+    ASSERT_GT(f.cbMarkFilter->count(), 1);
+    EXPECT_EQ(f.cbMarkFilter->itemText(0), "None");
+    for (int row = 1; row < f.cbMarkFilter->count(); ++row)
+      EXPECT_FALSE(static_cast<TGlyphClass*>(f.cbMarkFilter->itemData(row).value<void*>())->IsSingleClass());
+    f.cbMarkFilter->setCurrentIndex(1);
+    emit f.cbMarkFilter->activated(1);
+    EXPECT_EQ(pair->FilterClass(), f.cbMarkFilter->itemData(1).value<void*>());
+    EXPECT_TRUE(pair->Flags() & lfUseMarkFilteringSet);
+    f.cbMarkFilter->setCurrentIndex(0);
+    emit f.cbMarkFilter->activated(0);
+    EXPECT_EQ(pair->FilterClass(), nullptr);
+    EXPECT_EQ(pair->Flags() & 0xFF00, 0x0300);
+    Cancel(f);
+  });
+}
+
+TEST_F(LookupPages, SubtableBoxAndClearing) {
+  Load(FixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    TAbstractFeatureSetLookup* three = FindLookup(f.FeatureSet(), lkGPOSPairAdjustment, [](auto& l) {
+      return l.SubTables().Count() == 3;
+    });
+    ASSERT_TRUE(three);
+    Select(f, three);
+    EXPECT_EQ(f.lblSubtables->text(), "3 subtables");
+    EXPECT_EQ(f.cmbSubTable->currentIndex(), 0);
+    EXPECT_EQ(f.ActiveLookupSub(), three->SubTables()[0]);
+    // Choosing the second subtable shows its pair.
+    f.cmbSubTable->setCurrentIndex(1);
+    emit f.cmbSubTable->activated(1);
+    EXPECT_EQ(f.ActiveLookupSub(), three->SubTables()[1]);
+    ASSERT_EQ(f.PairPage().lbKerningPairs->count(), 1);
+    // Clear Subtable: No keeps it, Yes empties it.
+    {
+      TScriptedMessages no({mrNo});
+      QTest::mouseClick(f.btnClearSubTable, Qt::LeftButton);
+      ASSERT_EQ(no.Messages.size(), 1u);
+      EXPECT_EQ(no.Messages[0], "Are you sure you want to clear the subtable?");
+    }
+    EXPECT_EQ(f.PairPage().lbKerningPairs->count(), 1);
+    {
+      TScriptedMessages yes({mrYes});
+      QTest::mouseClick(f.btnClearSubTable, Qt::LeftButton);
+    }
+    EXPECT_EQ(f.PairPage().lbKerningPairs->count(), 0);
+    EXPECT_EQ(f.ActiveLookupSub(), three->SubTables()[1]);
+    EXPECT_FALSE(f.PairPage().seKerning->isEnabled());
+    // Clearing the lookup from the tree: one empty subtable, active.
+    {
+      TScriptedMessages no({mrNo});
+      f.TreeClearLookup(three);
+    }
+    EXPECT_EQ(three->SubTables().Count(), 3);
+    {
+      TScriptedMessages yes({mrYes});
+      f.TreeClearLookup(three);
+      EXPECT_EQ(yes.Messages, std::vector<std::string>{"Are you sure you want to clear this lookup table?"});
+    }
+    ASSERT_EQ(three->SubTables().Count(), 1);
+    EXPECT_EQ(f.ActiveLookupSub(), three->SubTables()[0]);
+    EXPECT_EQ(f.lblSubtables->text(), "1 subtable");
+    EXPECT_EQ(f.pcEditor->currentIndex(), lpPair);
+    // A lookup without subtables shows the empty page.
+    three->Clear();
+    f.TreeLookupChange(nullptr, three);
+    EXPECT_EQ(f.lblSubtables->text(), "0 subtables");
+    EXPECT_EQ(f.pcEditor->currentIndex(), lpNone);
+    EXPECT_FALSE(f.cmbSubTable->isEnabled());
+    EXPECT_FALSE(f.btnClearSubTable->isEnabled());
+    EXPECT_FALSE(f.cbRightToLeft->isEnabled());
+    Cancel(f);
+  });
+}
+
+TEST_F(LookupPages, CodeEditorAnswersNotAvailableUntilItRegistersThenReplacesTheLookup) {
+  Load(FixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    TAbstractFeatureSetLookup* pair = FindLookup(f.FeatureSet(), lkGPOSPairAdjustment);
+    Select(f, pair);
+    {
+      TScriptedMessages messages;
+      f.acCodeEditor->trigger();
+      EXPECT_EQ(messages.Messages, std::vector<std::string>{"Not available yet."});
+    }
+    // A registered editor that is cancelled changes nothing.
+    int opened = 0;
+    CodeEditorSlot() = [&](const TCodeEditorInput& aInput) -> TAbstractFeatureSetLookup* {
+      EXPECT_EQ(aInput.Lookup, pair);
+      ++opened;
+      return nullptr;
+    };
+    f.acCodeEditor->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(f.ActiveLookup(), pair);
+    EXPECT_FALSE(Doc->OpenTypeDesignerChanges(f.FeatureSet()));
+    // OK: the editor's lookup takes the old one's place everywhere and
+    // becomes active; the old one is gone.
+    const int32_t index = f.FeatureSet().Lookups().IndexOf(pair);
+    TAbstractFeatureSetLookup* built = nullptr;
+    CodeEditorSlot() = [&](const TCodeEditorInput& aInput) -> TAbstractFeatureSetLookup* {
+      built = aInput.FeatureSet.CloneLookup(aInput.Lookup);
+      auto* sub = static_cast<TGPOSPairLookupSub*>(built->SubTables()[0]);
+      sub->Items()[0]->LayersFirst().Items(0).Value().SetXAdvance(-123);
+      return built;
+    };
+    f.acCodeEditor->trigger();
+    CodeEditorSlot() = nullptr;
+    ASSERT_TRUE(built);
+    EXPECT_EQ(f.ActiveLookup(), built);
+    EXPECT_EQ(f.FeatureSet().Lookups().IndexOf(built), index);
+    EXPECT_FALSE(f.FeatureSet().Lookups().Contains(pair));
+    EXPECT_EQ(f.pcEditor->currentIndex(), lpPair);
+    EXPECT_EQ(f.PairPage().seKerning->value(), -123);
+    Cancel(f);
+  });
+}
+
+TEST_F(LookupPages, ManagersAndTreeRequestsRebindThePage) {
+  Load(FixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    const auto three = [&] {
+      return FindLookup(f.FeatureSet(), lkGPOSPairAdjustment, [](auto& l) { return l.SubTables().Count() >= 3; });
+    };
+    TAbstractFeatureSetLookup* lookup = three();
+    ASSERT_TRUE(lookup);
+    Select(f, lookup);
+    TPairPage& page = f.PairPage();
+    const auto listedAreOf = [&](TAbstractFeatureSetLookupSub* aSub) {
+      auto* sub = static_cast<TGPOSPairLookupSub*>(aSub);
+      std::vector<TGPOSPair*> items(sub->Items().begin(), sub->Items().end());
+      return page.Listed() == items && static_cast<int>(items.size()) == page.lbKerningPairs->count();
+    };
+    // The subtable manager: a new subtable, the box refilled at the first.
+    {
+      TScriptedInputs inputs({std::string("Extra")});
+      DriveModal(
+          [](QWidget& aDialog) {
+            aDialog.findChild<QAction*>("acNewLookup")->trigger();
+            QTest::mouseClick(aDialog.findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+          },
+          [&] { QTest::mouseClick(f.spbManageSubtables, Qt::LeftButton); });
+    }
+    ASSERT_EQ(lookup->SubTables().Count(), 4);
+    EXPECT_EQ(f.lblSubtables->text(), "4 subtables");
+    EXPECT_EQ(f.cmbSubTable->count(), 4);
+    EXPECT_EQ(f.ActiveLookupSub(), lookup->SubTables()[0]);
+    // Break Classes: the class pair becomes glyph pairs, listed afresh.
+    f.TreeBreakClasses(lookup);
+    EXPECT_EQ(static_cast<TGPOSPairLookupSub*>(lookup->SubTables()[0])->Items().Count(), 2);
+    EXPECT_TRUE(listedAreOf(f.ActiveLookupSub()));
+    f.TreeAutoClass(lookup);
+    EXPECT_TRUE(listedAreOf(f.ActiveLookupSub()));
+    // The class manager's OK replaces the set's content: the page works on
+    // the new objects at the same places.
+    f.cmbSubTable->setCurrentIndex(1);
+    emit f.cmbSubTable->activated(1);
+    const int32_t index = f.FeatureSet().Lookups().IndexOf(lookup);
+    DriveModal([](QWidget& aDialog) { QTest::mouseClick(aDialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton); },
+               [&] { f.acClassManager->trigger(); });
+    lookup = f.FeatureSet().Lookups()[index];
+    ASSERT_EQ(f.ActiveLookup(), lookup);
+    ASSERT_EQ(f.ActiveLookupSub(), lookup->SubTables()[1]);
+    EXPECT_EQ(f.cmbSubTable->currentIndex(), 1);
+    EXPECT_TRUE(listedAreOf(f.ActiveLookupSub()));
+    TypeValue(*page.seKerning, "-44");
+    EXPECT_EQ(page.Listed()[0]->LayersFirst().Items(0).Value().XAdvance(), -44);
+    // Cancel keeps everything.
+    DriveModal(
+        [](QWidget& aDialog) { QTest::mouseClick(aDialog.findChild<QPushButton*>("btnCancel"), Qt::LeftButton); },
+        [&] { f.acClassManager->trigger(); });
+    EXPECT_EQ(f.ActiveLookup(), lookup);
+    // At the default master the layer delete does nothing.
+    const int layers = page.Listed()[0]->LayersFirst().Count();
+    f.acLayerDelete->trigger();
+    EXPECT_EQ(page.Listed()[0]->LayersFirst().Count(), layers);
+    // The picker: a chosen glyph gives its one-glyph class.
+    TGlyphClass* picked = nullptr;
+    bool ok = false;
+    DriveModal(
+        [](QWidget& aDialog) {
+          auto* list = aDialog.findChild<QListWidget*>("lbGlyphs");
+          const QList<QListWidgetItem*> found = list->findItems("B", Qt::MatchExactly);
+          ASSERT_FALSE(found.isEmpty());
+          list->setCurrentItem(found[0]);
+          QTest::mouseClick(aDialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        },
+        [&] { ok = f.PickGlyphOrClass(picked, false); });
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->Glyphs().Count(), 1);
+    EXPECT_EQ(picked->Glyphs()[0]->Name(), "B");
+    f.done(QDialog::Rejected);
+  });
+}
+
+TEST_F(LookupPages, MasterLayersOnlyAtANonDefaultMaster) {
+  Load("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
+  Open([&](TOpenTypeDesignerForm& f) {
+    TFontMasters& masters = Doc->FontContainer().FontMasters();
+    ASSERT_GT(masters.Count(), 1);
+    TAbstractFeatureSetLookup* pair = FindLookup(f.FeatureSet(), lkGPOSPairAdjustment, [](auto& l) {
+      return l.SubTables().Count() > 0 && l.ItemCount() > 0;
+    });
+    ASSERT_TRUE(pair);
+    Select(f, pair);
+    TPairPage& page = f.PairPage();
+    ASSERT_FALSE(page.Listed().empty());
+    TGPOSPair* selected = page.Listed()[static_cast<size_t>(std::max(0, page.lbKerningPairs->currentRow()))];
+    const int layers = selected->LayersFirst().Count();
+    // At the default master neither adds nor deletes anything new.
+    f.acLayerDelete->trigger();
+    EXPECT_EQ(selected->LayersFirst().Count(), layers);
+    // At another master: delete its own layer (when there is one), add it back.
+    const int row = &masters.Items(0) == masters.DefaultMaster() ? 1 : 0;
+    QTest::mouseClick(f.vstMasters->viewport(), Qt::LeftButton, {},
+                      f.vstMasters->visualItemRect(f.vstMasters->item(row)).center());
+    ASSERT_EQ(f.BaseLayerInstance().Layer(), &masters.Items(row));
+    f.acLayerDelete->trigger();
+    const int without = selected->LayersFirst().Count();
+    EXPECT_LE(without, layers);
+    f.acLayerAdd->trigger();
+    EXPECT_EQ(selected->LayersFirst().Count(), without + 1);
+    EXPECT_TRUE(page.seKerning->isEnabled() || page.seLeftXAdvance->isEnabled());
+    Cancel(f);
+  });
+}
+
+// ---------------------------------------------------------------- the pair page
+
+TEST_F(LookupPages, PairPageValuesFilterAndFormat) {
+  Load(FixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    TAbstractFeatureSetLookup* three = FindLookup(f.FeatureSet(), lkGPOSPairAdjustment, [](auto& l) {
+      return l.SubTables().Count() == 3;
+    });
+    Select(f, three);
+    TPairPage& page = f.PairPage();
+    auto* sub = static_cast<TGPOSPairLookupSub*>(three->SubTables()[0]);
+    TGPOSPair* pair = sub->Items()[0];
+    ASSERT_EQ(page.lbKerningPairs->count(), 1);
+    // Plain kerning: the kerning value only.
+    EXPECT_TRUE(page.pnlPairBasic->isVisibleTo(&page));
+    EXPECT_FALSE(page.pnlPairAdvanced->isVisibleTo(&page));
+    EXPECT_TRUE(page.cbPairShowAdvanced->isVisibleTo(&page));
+    EXPECT_EQ(page.seKerning->value(), -80);
+    EXPECT_EQ(Child<QComboBox>(f, "cmbPairLeft")->currentText(), "A");
+    EXPECT_EQ(Child<QComboBox>(f, "cmbPairRight")->currentText(), "V");
+    EXPECT_TRUE(page.MaskLeft().XAdvance);
+    EXPECT_FALSE(page.MaskRight().XAdvance);
+    TypeValue(*page.seKerning, "-95");
+    EXPECT_EQ(pair->LayersFirst().Items(0).Value().XAdvance(), -95);
+    // Advanced: eight fields; a second-glyph value leaves plain kerning.
+    QTest::mouseClick(page.cbPairShowAdvanced, Qt::LeftButton);
+    EXPECT_TRUE(page.pnlPairAdvanced->isVisibleTo(&page));
+    EXPECT_FALSE(page.pnlPairBasic->isVisibleTo(&page));
+    EXPECT_EQ(page.seLeftXAdvance->value(), -95);
+    EXPECT_FALSE(page.lblPairWarning->isVisibleTo(&page));
+    EXPECT_EQ(page.lblPairValuesLeft->text(), "First");
+    TypeValue(*page.seRightXAdvance, "12");
+    EXPECT_FALSE(page.cbPairShowAdvanced->isVisibleTo(&page));
+    EXPECT_TRUE(page.pnlPairAdvanced->isVisibleTo(&page));
+    EXPECT_TRUE(page.lblPairWarning->isVisibleTo(&page));
+    EXPECT_TRUE(page.MaskRight().XAdvance);
+    TypeValue(*page.seRightXAdvance, "0");
+    // A filter naming no glyph: empty list, no pair; a glyph of a class.
+    QTest::keyClicks(page.edFilterPair, "zzz");
+    EXPECT_EQ(page.lbKerningPairs->count(), 0);
+    EXPECT_EQ(f.PairPage().Listed().size(), 0u);
+    EXPECT_FALSE(page.acPairDelete->isEnabled());
+    page.edFilterPair->clear();
+    ASSERT_EQ(page.lbKerningPairs->count(), 1);
+    EXPECT_TRUE(page.acPairDelete->isEnabled());
+    // Pair Pos Format 1: the subtable's flag and a new preview.
+    int previews = 0;
+    f.OnUpdatePreview = [&] { ++previews; };
+    EXPECT_TRUE(f.cbPairPosFormat1->isEnabled());
+    const TOTLFLookupFlags flags = three->Flags();
+    QTest::mouseClick(f.cbPairPosFormat1, Qt::LeftButton);
+    EXPECT_TRUE(sub->PairPosFormat1());
+    EXPECT_EQ(three->Flags(), flags);
+    EXPECT_GE(previews, 1);
+    f.OnUpdatePreview = nullptr;
+    // The single page disables it again.
+    Select(f, FindLookup(f.FeatureSet(), lkGPOSSingleAdjustment));
+    EXPECT_FALSE(f.cbPairPosFormat1->isEnabled());
+    Cancel(f);
+  });
+}
+
+TEST_F(LookupPages, PairArrowKeysLeftToRightAndRightToLeft) {
+  Load(FixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    struct Key {
+      Qt::Key Key;
+      Qt::KeyboardModifiers Modifiers;
+      int Step;
+    };
+    const Key keys[] = {{Qt::Key_Right, Qt::NoModifier, 10},
+                        {Qt::Key_Right, Qt::ShiftModifier, 100},
+                        {Qt::Key_Right, Qt::ControlModifier, 1},
+                        {Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, 10},
+                        {Qt::Key_Left, Qt::NoModifier, -10},
+                        {Qt::Key_Left, Qt::ShiftModifier, -100},
+                        {Qt::Key_Left, Qt::ControlModifier, -1}};
+    for (const bool rtl : {false, true}) {
+      TAbstractFeatureSetLookup* lookup = FindLookup(f.FeatureSet(), lkGPOSPairAdjustment, [&](auto& l) {
+        return ((l.Flags() & lfRightToLeft) != 0) == rtl;
+      });
+      ASSERT_TRUE(lookup);
+      Select(f, lookup);
+      TPairPage& page = f.PairPage();
+      auto* sub = static_cast<TGPOSPairLookupSub*>(lookup->SubTables()[0]);
+      TGPOSPair* pair = sub->Items()[0];
+      const TOTGPOSValue& first = pair->LayersFirst().Items(0).Value();
+      EXPECT_EQ(page.lblPairValuesLeft->text(), rtl ? "Second" : "First");
+      EXPECT_EQ(Child<QLabel>(f, "lblSecondGlyph")->text(), rtl ? "&First:" : "&Second:");
+      page.lbKerningPairs->setFocus();
+      const int row = page.lbKerningPairs->currentRow();
+      for (const Key& k : keys) {
+        const int before = first.XAdvance();
+        QTest::keyClick(page.lbKerningPairs, k.Key, k.Modifiers);
+        EXPECT_EQ(first.XAdvance(), before + k.Step) << rtl << " " << k.Key << " " << int(k.Modifiers);
+        if (rtl) {
+          EXPECT_EQ(first.XPlacement(), first.XAdvance());
+        }
+        EXPECT_EQ(page.lbKerningPairs->currentRow(), row);
+        EXPECT_EQ(page.seKerning->value(), first.XAdvance());
+      }
+      EXPECT_EQ(pair->GetValueFormatsSecond(), 0);
+      EXPECT_TRUE(page.pnlPairBasic->isVisibleTo(&page)) << rtl;
+      // Typed right to left: the first glyph's advance and placement.
+      TypeValue(*page.seKerning, "-33");
+      EXPECT_EQ(first.XAdvance(), -33);
+      EXPECT_EQ(first.XPlacement(), rtl ? -33 : 0);
+      // Without a pair the keys are still consumed.
+      QTest::keyClicks(page.edFilterPair, "zzz");
+      page.lbKerningPairs->setFocus();
+      QTest::keyClick(page.lbKerningPairs, Qt::Key_Right);
+      EXPECT_EQ(first.XAdvance(), -33);
+      page.edFilterPair->clear();
+    }
+    SavePicture(f, "vc_designer_pair_page.png");
+    Cancel(f);
+  });
+}
+
+// ---------------------------------------------------------------- the single page
+
+TEST_F(LookupPages, SinglePageFieldsFilterAndDelete) {
+  Load(FixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    TAbstractFeatureSetLookup* advances = FindLookup(f.FeatureSet(), lkGPOSSingleAdjustment, [](auto& l) {
+      return l.ItemCount() == 3;
+    });
+    ASSERT_TRUE(advances);
+    Select(f, advances);
+    TSinglePage& page = f.SinglePage();
+    EXPECT_EQ(f.pcEditor->currentIndex(), lpSingle);
+    ASSERT_EQ(page.lbKerningSingle->count(), 3);
+    // Advances only: one field enabled while "Disable Unused Settings" is ticked.
+    const auto enabled = [&] {
+      return std::vector<bool>{page.seSingleXAdvance->isEnabled(), page.seSingleYAdvance->isEnabled(),
+                               page.seSingleXPlacement->isEnabled(), page.seSingleYPlacement->isEnabled()};
+    };
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_TRUE(page.Mask().XAdvance);
+    EXPECT_FALSE(page.Mask().XPlacement);
+    QTest::mouseClick(page.cbSingleHideUnused, Qt::LeftButton);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true}));
+    QTest::mouseClick(page.cbSingleHideUnused, Qt::LeftButton);
+    // Typing writes the rounded value.
+    ClickRow(*page.lbKerningSingle, 1);
+    const TOTGPOSValue* value = &f.SinglePage().Listed()[1]->Layers().Items(0).Value();
+    TypeValue(*page.seSingleXAdvance, "77");
+    EXPECT_EQ(value->XAdvance(), 77);
+    // Filter: by name, by one character's code point, naming nothing.
+    QTest::keyClicks(page.edFilterSingle, "V");
+    ASSERT_EQ(page.lbKerningSingle->count(), 1);
+    EXPECT_EQ(page.cmbSingle->currentText(), "V");
+    page.edFilterSingle->clear();
+    QTest::keyClicks(page.edFilterSingle, "zzz");
+    EXPECT_EQ(page.lbKerningSingle->count(), 3);
+    page.edFilterSingle->clear();
+    // A subtable without value formats enables all four.
+    Select(f, FindLookup(f.FeatureSet(), lkGPOSSingleAdjustment, [](auto& l) { return l.ItemCount() == 1; }));
+    ASSERT_EQ(page.lbKerningSingle->count(), 1);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true, true, true}));
+    // Deleting the last record disables everything.
+    page.lbKerningSingle->setFocus();
+    QTest::keyClick(page.lbKerningSingle, Qt::Key_Delete);
+    EXPECT_EQ(page.lbKerningSingle->count(), 0);
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(page.seSingleXAdvance->value(), 0);
+    EXPECT_FALSE(page.acSingleDelete->isEnabled());
+    EXPECT_TRUE(page.acSingleAdd->isEnabled());
+    Cancel(f);
+  });
+}
+
+// ---------------------------------------------------------------- the mark page
+
+TEST_F(LookupPages, MarkPageCaptionsAnchorsAndNavigation) {
+  Load(FixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    TMarkPage& page = f.MarkPage();
+    const auto label = [&](const char* aName) { return Child<QLabel>(f, aName)->text().toStdString(); };
+    // Captions and the component index by kind.
+    struct Case {
+      TLookupKind Kind;
+      const char *First, *Second, *BoxFirst, *BoxSecond;
+      bool Index, Anchor;
+    };
+    const Case cases[] = {{lkGPOSMarkToBase, "Base", "Mark", "Base", "Mark", false, true},
+                          {lkGPOSMarkToLigature, "Ligature", "Mark", "Ligature", "Mark", true, true},
+                          {lkGPOSCursive, "Exit", "Entry", "Exit", "Entry", false, false}};
+    for (const Case& c : cases) {
+      TAbstractFeatureSetLookup* lookup = FindLookup(f.FeatureSet(), c.Kind);
+      ASSERT_TRUE(lookup) << int(c.Kind);
+      Select(f, lookup);
+      EXPECT_EQ(f.pcEditor->currentIndex(), lpMark);
+      EXPECT_EQ(label("lblMarkGroupFirst"), c.First);
+      EXPECT_EQ(label("lblMarkValuesSecond"), c.Second);
+      EXPECT_EQ(label("lblMarkFirst"), c.BoxFirst);
+      EXPECT_EQ(label("lblMarkSecond"), c.BoxSecond);
+      EXPECT_EQ(page.cmbMarkCompIndex->isVisibleTo(&page), c.Index) << int(c.Kind);
+      EXPECT_EQ(page.cmbAnchor->isVisibleTo(&page), c.Anchor) << int(c.Kind);
+      EXPECT_EQ(f.Panel14->parentWidget(), page.pnlMarkVisualArea);
+    }
+    // The ligature: components 1 to 3; choosing 2 shows component 1.
+    Select(f, FindLookup(f.FeatureSet(), lkGPOSMarkToLigature));
+    ASSERT_EQ(page.cmbMarkCompIndex->count(), 3);
+    EXPECT_EQ(page.cmbMarkCompIndex->itemText(2), "3");
+    EXPECT_EQ(page.seMarkLeftX->value(), 100);
+    page.cmbMarkCompIndex->setCurrentIndex(1);
+    emit page.cmbMarkCompIndex->activated(1);
+    EXPECT_EQ(page.seMarkLeftX->value(), 250);
+    TypeValue(*page.seMarkLeftX, "260");
+    page.cmbMarkCompIndex->setCurrentIndex(2);
+    emit page.cmbMarkCompIndex->activated(2);
+    EXPECT_EQ(page.seMarkLeftX->value(), 400);
+    page.cmbMarkCompIndex->setCurrentIndex(1);
+    emit page.cmbMarkCompIndex->activated(1);
+    EXPECT_EQ(page.seMarkLeftX->value(), 260);
+
+    // Mark to base: anchors of the selected pair of classes.
+    Select(f, FindLookup(f.FeatureSet(), lkGPOSMarkToBase));
+    ASSERT_EQ(page.ListedFirst().size(), 1u);
+    ASSERT_EQ(page.ListedSecond().size(), 2u);
+    EXPECT_TRUE(page.acMarkClassEditFirst->isEnabled());    // [A B]
+    EXPECT_FALSE(page.acMarkClassEditSecond->isEnabled());  // one mark glyph
+    EXPECT_EQ(page.cmbMarkLeft->count(), 2);
+    EXPECT_GE(page.cmbAnchor->currentIndex(), 0);
+    const int topX = static_cast<int>(page.seMarkLeftX->value());
+    EXPECT_TRUE(page.seMarkLeftX->isEnabled());
+    EXPECT_TRUE(page.AnchorsEditable());
+    EXPECT_TRUE(page.LockSecond());
+    // Choosing the other mark class takes its anchor class.
+    const int anchorBefore = page.cmbAnchor->currentIndex();
+    ClickRow(*page.lbKerningMarkRight, 1);
+    EXPECT_NE(page.cmbAnchor->currentIndex(), anchorBefore);
+    EXPECT_EQ(page.seMarkLeftY->value(), -50);
+    ClickRow(*page.lbKerningMarkRight, 0);
+    EXPECT_EQ(page.seMarkLeftX->value(), topX);
+    // All Same (asked) copies A's base anchor to B.
+    TypeValue(*page.seMarkLeftY, "720");
+    {
+      TScriptedMessages no({mrNo});
+      QTest::mouseClick(page.btnMarkSameFirst, Qt::LeftButton);
+      EXPECT_EQ(no.Messages, std::vector<std::string>{"Are you sure you want to set all values for the first items?"});
+    }
+    page.cmbMarkLeft->setCurrentIndex(1);
+    emit page.cmbMarkLeft->activated(1);
+    EXPECT_EQ(page.seMarkLeftY->value(), 700);
+    page.cmbMarkLeft->setCurrentIndex(0);
+    emit page.cmbMarkLeft->activated(0);
+    {
+      TScriptedMessages yes({mrYes});
+      QTest::mouseClick(page.btnMarkSameFirst, Qt::LeftButton);
+    }
+    page.cmbMarkLeft->setCurrentIndex(1);
+    emit page.cmbMarkLeft->activated(1);
+    EXPECT_EQ(page.cmbMarkLeft->currentText(), "B");
+    EXPECT_EQ(page.seMarkLeftY->value(), 720);
+    // NULL: a null anchor, fields at 0 and disabled.
+    QTest::mouseClick(page.cbAnchorFirstNULL, Qt::LeftButton);
+    EXPECT_TRUE(page.cbAnchorFirstNULL->isChecked());
+    EXPECT_EQ(page.seMarkLeftY->value(), 0);
+    EXPECT_FALSE(page.seMarkLeftY->isEnabled());
+    EXPECT_FALSE(page.AnchorsEditable());
+    // "Next >" walks every combination of glyphs from the first.
+    ClickRow(*page.lbKerningMarkRight, 0);
+    page.cmbMarkLeft->setCurrentIndex(0);
+    emit page.cmbMarkLeft->activated(0);
+    std::set<std::string> seen;
+    for (int step = 0; step < 20; ++step) {
+      seen.insert(page.cmbMarkLeft->currentText().toStdString() + "+" + page.cmbMarkRight->currentText().toStdString());
+      QTest::mouseClick(page.btnMarkNext, Qt::LeftButton);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"A+acutemark", "A+dotmark", "B+acutemark", "B+dotmark"}));
+    SavePicture(f, "vc_designer_mark_page.png");
+    Cancel(f);
+  });
+}
+
+TEST_F(LookupPages, MarkPageNewMarkClassPairingAndAnchorManager) {
+  Load(FixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    TMarkPage& page = f.MarkPage();
+    TAbstractFeatureSetLookup* lookup = FindLookup(f.FeatureSet(), lkGPOSMarkToBase);
+    Select(f, lookup);
+    // A new mark class is paired with the anchor class in use; choosing
+    // another pairs it with that one.
+    const int anchor = page.cmbAnchor->currentIndex();
+    ASSERT_GE(anchor, 0);
+    ASSERT_GT(page.cmbAnchor->count(), 1);
+    const int other = (anchor + 1) % page.cmbAnchor->count();
+    DriveModal(
+        [](QWidget& aDialog) {
+          auto* list = aDialog.findChild<QListWidget*>("lbGlyphs");
+          const QList<QListWidgetItem*> found = list->findItems("ringmark", Qt::MatchExactly);
+          ASSERT_FALSE(found.isEmpty());
+          list->setCurrentItem(found[0]);
+          QTest::mouseClick(aDialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        },
+        [&] { page.acMarkAddSecond->trigger(); });
+    ASSERT_EQ(page.ListedSecond().size(), 3u);
+    EXPECT_EQ(page.cmbMarkRight->currentText(), "ringmark");
+    EXPECT_EQ(page.cmbAnchor->currentIndex(), anchor);
+    page.cmbAnchor->setCurrentIndex(other);
+    emit page.cmbAnchor->activated(other);
+    ClickRow(*page.lbKerningMarkRight, 0);
+    EXPECT_NE(page.cmbAnchor->currentIndex(), other);
+    ClickRow(*page.lbKerningMarkRight, 2);
+    EXPECT_EQ(page.cmbMarkRight->currentText(), "ringmark");
+    EXPECT_EQ(page.cmbAnchor->currentIndex(), other);
+    // The anchor manager: closing the window drops its edits, Close keeps
+    // them and the page works on the new content.
+    const int32_t index = f.FeatureSet().Lookups().IndexOf(lookup);
+    const QString first = page.cmbAnchor->itemText(0);
+    for (const bool keep : {false, true}) {
+      TScriptedInputs inputs({std::string("Upper")});
+      DriveModal(
+          [keep](QWidget& aDialog) {
+            aDialog.findChild<QAction*>("acRename")->trigger();
+            if (keep) QTest::mouseClick(aDialog.findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+            else aDialog.close();
+          },
+          [&] { QTest::mouseClick(page.spbAnchorManager, Qt::LeftButton); });
+      EXPECT_EQ(page.cmbAnchor->findText("Upper") >= 0, keep);
+      EXPECT_EQ(page.cmbAnchor->findText(first) >= 0, !keep);
+    }
+    ASSERT_EQ(f.ActiveLookup(), f.FeatureSet().Lookups()[index]);
+    EXPECT_EQ(page.ListedSecond().size(), 3u);
+    ClickRow(*page.lbKerningMarkRight, 1);
+    TypeValue(*page.seMarkLeftX, "111");
+    EXPECT_EQ(page.seMarkLeftX->value(), 111);
+    Cancel(f);
+  });
+}
+
+// ---------------------------------------------------------------- the oracle
+
+TEST_F(LookupPages, PairsKernedOnThePageShapeWithTheNewAdvances) {
+  Load(kDejaVuSans);
+  Settings.OpenTypeDesignerPairKindFirst = 2;  // glyphs
+  Settings.OpenTypeDesignerPairKindSecond = 2;
+  Open([&](TOpenTypeDesignerForm& f) {
+    TGlyphContainer* glyphV = nullptr;
+    TGlyphContainer* glyphA = nullptr;
+    ASSERT_TRUE(f.FontContainer().GlyphByName("V", glyphV));
+    ASSERT_TRUE(f.FontContainer().GlyphByName("A", glyphA));
+    // The lookup holding the V-A class pair.
+    TAbstractFeatureSetLookup* kern = FindLookup(f.FeatureSet(), lkGPOSPairAdjustment, [&](auto& l) {
+      for (TAbstractFeatureSetLookupSub* s : l.SubTables())
+        for (TGPOSPair* p : static_cast<TGPOSPairLookupSub*>(s)->Items())
+          if (!p->ClassFirst()->IsSingleClass() && p->ClassFirst()->Glyphs().Contains(glyphV) &&
+              p->ClassSecond()->Glyphs().Contains(glyphA))
+            return true;
+      return false;
+    });
+    ASSERT_TRUE(kern);
+    Select(f, kern);
+    TPairPage& page = f.PairPage();
+    for (int i = 0; i < f.cmbSubTable->count(); ++i) {
+      f.cmbSubTable->setCurrentIndex(i);
+      emit f.cmbSubTable->activated(i);
+      QTest::keyClicks(page.edFilterPair, "V");
+      bool found = false;
+      for (size_t row = 0; row < page.Listed().size() && !found; ++row) {
+        TGPOSPair* p = page.Listed()[row];
+        if (!p->ClassSecond()->Glyphs().Contains(glyphA) || !p->ClassFirst()->Glyphs().Contains(glyphV)) continue;
+        ClickRow(*page.lbKerningPairs, static_cast<int>(row));
+        found = true;
+      }
+      page.edFilterPair->clear();
+      if (found) break;
+    }
+    ASSERT_TRUE(page.seKerning->isVisibleTo(&page));
+    EXPECT_EQ(page.seKerning->value(), -131);
+    TypeValue(*page.seKerning, "-80");
+    QApplication::processEvents();
+    SavePicture(*page.lbKerningPairs, "vc_designer_pair_list.png");
+
+    // A new pair I-I (I is in no pair) through the dialog, kerned by -80.
+    DriveModal(
+        [](QWidget& aDialog) {
+          auto& d = dynamic_cast<TKerningNewPairForm&>(aDialog);
+          for (QListWidget* list : {d.lbGlyphsLeft, d.lbGlyphsRight}) {
+            const QList<QListWidgetItem*> found = list->findItems("I", Qt::MatchExactly);
+            ASSERT_FALSE(found.isEmpty());
+            list->scrollToItem(found[0]);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+          }
+          ASSERT_TRUE(d.btnOK->isEnabled());
+          QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        },
+        [&] { page.acPairAdd->trigger(); });
+    ASSERT_TRUE(f.PairPage().Listed().size() > 0);
+    EXPECT_EQ(Child<QComboBox>(f, "cmbPairLeft")->currentText(), "I");
+    EXPECT_EQ(Child<QComboBox>(f, "cmbPairRight")->currentText(), "I");
+    EXPECT_EQ(page.seKerning->value(), 0);
+    TypeValue(*page.seKerning, "-80");
+    QTest::mouseClick(f.btnOK, Qt::LeftButton);
+  });
+
+  TTempFolder out("vc-lookup-pages-oracle");
+  const std::string file = out.Path() + "/kerned.ttf";
+  TCustomTTFExportOptions options;
+  options.ExcludeUnusedGlyphs = false;
+  TOpenTypeExporter exporter(Doc->FontContainer(), options, nullptr);
+  exporter.ExportToFile(file);
+  const auto firstAdvance = [&](const char* aText) {
+    const TOracleResult shaped = RunOracle("layout/oracle/shape_oracle.py", {file, "Latn", "ltr", "", "", aText});
+    EXPECT_EQ(shaped.Status, 0);
+    const std::vector<std::string> lines = shaped.Lines();
+    if (lines.empty()) return -1;
+    return std::stoi(lines[0].substr(lines[0].rfind(' ') + 1));
+  };
+  EXPECT_EQ(firstAdvance("II"), 524);
+  EXPECT_EQ(firstAdvance("VA"), 1321);
+}
+
+}  // namespace
+}  // namespace vc::testing
