@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -359,6 +361,61 @@ TEST(SVGConverter, DamagedFilesGiveTheirMessages) {
   }
   TSVGConverter missing;
   EXPECT_THROW(missing.LoadFromFile(dir + "no-such-file.svg"), Exception);
+}
+
+// Damaged documents from seeded mutations of real ones and from generators
+// of the hostile shapes (deep nesting, use cycles and fan-out, huge numbers,
+// entities): each gives contours or a refusal with a message, and nothing
+// else.
+TEST(SVGConverter, MutatedDocumentsGiveContoursOrARefusal) {
+  std::vector<std::string> seeds;
+  for (const char* name : {"shapes.svg", "paths.svg", "clipboard.svg"}) {
+    TFileStream file(std::string(VC_SOURCE_DIR) + "/fuzz/seeds/svg/" + name, TFileMode::fmOpenRead);
+    std::string text(static_cast<size_t>(file.Size()), '\0');
+    file.ReadBuffer(text.data(), file.Size());
+    seeds.push_back(text);
+  }
+  std::string deep;
+  for (int i = 0; i < 20000; ++i) deep += "<g transform='scale(2)'>";
+  deep += "<path d='M 0 0 L 1 1'/>";
+  for (int i = 0; i < 20000; ++i) deep += "</g>";
+  seeds.push_back(Doc("", deep));
+  seeds.push_back(Doc("", "<defs><g id='a'><use href='#b'/><use href='#b'/></g><g id='b'><use href='#a'/>"
+                          "<use href='#a'/><rect width='1' height='1'/></g></defs><use href='#a'/>"));
+  seeds.push_back(Doc("viewBox='0 0 1e308 1e308'", "<path d='M 1e308 1e308 A 1e308 1e-308 90 1 1 -1e308 0'/>"
+                                                   "<rect width='1e308in' height='1e308'/>"));
+  const char* tokens[] = {"<g>", "</g>", "<use href='#dot'/>", "<use href='#pair'/>", "1e308", "-", ".", "e", ",",
+                          "&e;", "&undeclared;", "A", "a 1 1 0 1 1", "Z", "M", "999999999999", "(", ")",
+                          "rotate(", "<!DOCTYPE x [<!ENTITY e 'q'>]>", "%", "\xff"};
+  std::mt19937 random(162);
+  int refused = 0, converted = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = seeds[random() % seeds.size()];
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits && !text.empty(); ++e) {
+      const size_t at = random() % text.size();
+      switch (random() % 4) {
+        case 0: text[at] = static_cast<char>(random() % 256); break;
+        case 1: text.insert(at, tokens[random() % std::size(tokens)]); break;
+        case 2: text.erase(at, random() % 16); break;
+        default: text.insert(at, text.substr(at, random() % 64)); break;
+      }
+    }
+    TSVGConverter converter;
+    try {
+      converter.LoadFromText(text);
+      ++converted;
+    } catch (const EConvertError& e) {
+      EXPECT_FALSE(e.Message().empty());
+      ++refused;
+    } catch (const EReadException& e) {
+      EXPECT_FALSE(e.Message().empty());
+      ++refused;
+    }
+  }
+  // Both outcomes occur, so the mutations reach the converter.
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(converted, 0);
 }
 
 TEST(SVGConverter, StreamIsReadFromItsPosition) {
