@@ -21,9 +21,12 @@
 #include "support/oracle.h"
 #include "support/requires.h"
 #include "support/temp_folder.h"
+#include "svg_oracle_support.h"
 
 namespace vc {
 namespace {
+
+using namespace vc::test;
 
 const std::string kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -31,109 +34,6 @@ std::string Fixture(int aIndex) {
   char name[32];
   std::snprintf(name, sizeof name, "art-%02d.svg", aIndex);
   return std::string(VC_TEST_DATA_DIR) + "/sources/svg/" + name;
-}
-
-// A contour as a start point and segments: a line (one point) or a cubic
-// (two controls and the end); a last line back to the start is left out,
-// as closing implies it.
-struct TSegment {
-  std::vector<TCoordinatePoint> Points;
-};
-struct TCanonical {
-  TCoordinatePoint Start{};
-  std::vector<TSegment> Segments;
-};
-
-void DropClosingLine(TCanonical& c) {
-  if (!c.Segments.empty() && c.Segments.back().Points.size() == 1 &&
-      std::hypot(c.Segments.back().Points[0].X - c.Start.X, c.Segments.back().Points[0].Y - c.Start.Y) < 1e-9)
-    c.Segments.pop_back();
-}
-
-TCoordinatePoint End(const TCanonical& c) { return c.Segments.empty() ? c.Start : c.Segments.back().Points.back(); }
-
-// What fontTools drew: "M x y ; L x y ; C ... ; Q ... ; Z".
-std::vector<TCanonical> FromPen(const std::string& aText) {
-  std::vector<TCanonical> result;
-  std::istringstream in(aText);
-  for (std::string item; std::getline(in, item, ';');) {
-    std::istringstream fields(item);
-    std::string kind;
-    fields >> kind;
-    std::vector<double> v;
-    for (double x; fields >> x;) v.push_back(x);
-    if (kind == "M") {
-      result.push_back({{v.at(0), v.at(1)}, {}});
-    } else if (kind == "L") {
-      result.back().Segments.push_back({{{v.at(0), v.at(1)}}});
-    } else if (kind == "C") {
-      result.back().Segments.push_back({{{v.at(0), v.at(1)}, {v.at(2), v.at(3)}, {v.at(4), v.at(5)}}});
-    } else if (kind == "Q") {
-      const TCoordinatePoint p0 = End(result.back()), q{v.at(0), v.at(1)}, p{v.at(2), v.at(3)};
-      result.back().Segments.push_back({{{p0.X + 2 * (q.X - p0.X) / 3, p0.Y + 2 * (q.Y - p0.Y) / 3},
-                                         {p.X + 2 * (q.X - p.X) / 3, p.Y + 2 * (q.Y - p.Y) / 3},
-                                         p}});
-    }
-  }
-  for (TCanonical& c : result) DropClosingLine(c);
-  return result;
-}
-
-std::vector<TCanonical> FromContours(const TOutlineContours& aContours) {
-  std::vector<TCanonical> result;
-  for (int32_t i = 0; i < aContours.Count(); ++i) {
-    const TContour& c = *aContours[i];
-    const int32_t n = c.Count();
-    TCanonical canonical;
-    if (n == 0) continue;
-    canonical.Start = c[0]->Coordinate;
-    for (int32_t k = 1; k < n;) {
-      if (c[k]->OnCurve) {
-        canonical.Segments.push_back({{c[k]->Coordinate}});
-        ++k;
-      } else {
-        const TCoordinatePoint end = k + 2 < n ? c[k + 2]->Coordinate : c[0]->Coordinate;
-        canonical.Segments.push_back({{c[k]->Coordinate, c[std::min(k + 1, n - 1)]->Coordinate, end}});
-        k += 3;
-      }
-    }
-    DropClosingLine(canonical);
-    result.push_back(canonical);
-  }
-  return result;
-}
-
-// Points along a contour, closed back to its start.
-std::vector<TCoordinatePoint> Samples(const TCanonical& c) {
-  std::vector<TCoordinatePoint> s{c.Start};
-  TCoordinatePoint from = c.Start;
-  auto add = [&](const TSegment& seg) {
-    if (seg.Points.size() == 1) {
-      s.push_back(seg.Points[0]);
-    } else {
-      for (int k = 1; k <= 16; ++k) {
-        const double t = k / 16.0, u = 1 - t;
-        const TCoordinatePoint &a = from, &b = seg.Points[0], &cc = seg.Points[1], &d = seg.Points[2];
-        s.push_back({u * u * u * a.X + 3 * u * u * t * b.X + 3 * u * t * t * cc.X + t * t * t * d.X,
-                     u * u * u * a.Y + 3 * u * u * t * b.Y + 3 * u * t * t * cc.Y + t * t * t * d.Y});
-      }
-    }
-    from = seg.Points.back();
-  };
-  for (const TSegment& seg : c.Segments) add(seg);
-  s.push_back(c.Start);
-  return s;
-}
-
-double DistanceToPolyline(const TCoordinatePoint& p, const std::vector<TCoordinatePoint>& aLine) {
-  double best = INFINITY;
-  for (size_t i = 0; i + 1 < aLine.size(); ++i) {
-    const TCoordinatePoint a = aLine[i], b = aLine[i + 1];
-    const double dx = b.X - a.X, dy = b.Y - a.Y, len = dx * dx + dy * dy;
-    const double t = len == 0 ? 0 : std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len, 0.0, 1.0);
-    best = std::min(best, std::hypot(p.X - a.X - t * dx, p.Y - a.Y - t * dy));
-  }
-  return best;
 }
 
 // "" when the two agree: segment by segment within 0.01 units, or, for
