@@ -7,6 +7,7 @@
 #include "runtime/gui_applicationprogress.h"
 
 #include "document/action_decoration_decomposer.h"
+#include "document/clipboard_import_slots.h"
 #include "document/font_actions_import.h"
 #include "document/qt/optical_spacing_runner_qt.h"
 #include "dialogs/qt/glyph_window_dialogs.h"
@@ -19,6 +20,7 @@
 #include "export/font_export_thread_ufo.h"
 #include "export/ufo_exporter.h"
 #include "featurelang/decompiler/otlf_decompiler.h"
+#include "sources/artwork_file_importer.h"
 #include "runtime/kbl_system.h"
 
 #include <QAbstractEventDispatcher>
@@ -102,6 +104,10 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   // import help page in the user's browser.
   fRasterImageTracer = std::make_unique<TRasterImageTracerQt>(fSettings);
   InstallRasterImageTracer(fRasterImageTracer.get());
+  // Artwork files and SVG data on the clipboard are read by the source formats.
+  fArtworkFileImporter = std::make_unique<TArtworkFileImporter>();
+  fPreviousElementFileImporter = InstallElementFileImporter(fArtworkFileImporter.get());
+  RegisterSVGContoursReader(ReadClipboardSVGContours);
   SetOpenUrlFunction([](const std::string& aUrl) { TSystemUtils::LaunchFile(aUrl); });
   // The document's outline actions place path decorations with the tools' decomposer.
   fDecorationDecomposer = std::make_unique<TActionDecorationDecomposer>();
@@ -260,6 +266,11 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   FormDestroy();
   if (IRasterImageTracer* installed = InstallRasterImageTracer(nullptr); installed != fRasterImageTracer.get())
     InstallRasterImageTracer(installed);
+  if (IElementFileImporter* installed = InstallElementFileImporter(nullptr); installed != fArtworkFileImporter.get())
+    InstallElementFileImporter(installed);
+  else
+    InstallElementFileImporter(fPreviousElementFileImporter);
+  RegisterSVGContoursReader({});
   SetOpenUrlFunction(nullptr);
   // The decoration decomposer goes with the window that installed it.
   if (IActionDecorationDecomposer* installed = InstallActionDecorationDecomposer(nullptr);

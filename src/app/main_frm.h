@@ -60,6 +60,8 @@ class QWheelEvent;
 namespace vc {
 
 class TAppSettings;
+class TArtworkFileImporter;
+class IElementFileImporter;
 class TChromeTab;
 class TChromeTabs;
 class TDropHandler;
@@ -468,6 +470,10 @@ private:
   // The image tracing the documents' file imports use, installed while the
   // window lives.
   std::unique_ptr<TRasterImageTracerQt> fRasterImageTracer;
+  // The artwork readers of the file and clipboard imports, installed while
+  // the window lives, and the file importer installed before.
+  std::unique_ptr<TArtworkFileImporter> fArtworkFileImporter;
+  IElementFileImporter* fPreviousElementFileImporter = nullptr;
   std::unique_ptr<TActionDecorationDecomposer> fDecorationDecomposer;
   std::unique_ptr<TOpticalSpacingRunnerQt> fOpticalSpacingRunner;
   std::unique_ptr<TGlyphWindowDialogs> fGlyphWindowDialogs;

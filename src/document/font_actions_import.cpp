@@ -40,13 +40,15 @@ std::string LowerExtension(const std::string& aFileName) {
   return ext;
 }
 
-// The question shown when an import raised; Yes opens the support page.
-void AskAfterFailedImport(const std::string& aFileName) {
-  const std::string message = SafeFormat(
+// The question shown when an import raised, with the reader's message
+// under it; Yes opens the support page.
+void AskAfterFailedImport(const std::string& aFileName, const std::string& aReason) {
+  std::string message = SafeFormat(
       "Sorry for any inconvenience, but for some reason this version of Vellumcraft is not able to import image %s. "
       "Please make sure you are using the latest release of Vellumcraft as available on our website. Would you like "
       "to visit our forum for more tips about importing images?",
       {aFileName});
+  if (!aReason.empty()) message += "\n\n" + aReason;
   if (!OpenUrl()) {
     MessageDlgTranslated(message, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
     return;
@@ -91,7 +93,7 @@ bool TActionOutlineImportFromFiles::ImportFile(int32_t aGlyphIndex, const std::s
   const bool raster = kind == TElementFileKind::efkRaster || kind == TElementFileKind::efkIGES;
   IElementFileImporter* importer = Importer();
   IRasterImageTracer* tracer = Tracer();
-  if (raster ? !tracer : !importer) {
+  if (raster ? !tracer : (!importer || !importer->ImportsKind(kind))) {
     const std::string ext = LowerExtension(aFileName);
     ShowErrorMessage(SafeFormat("Importing %s files is not available yet", {ext.empty() ? aFileName : ext}));
     return false;
@@ -120,8 +122,8 @@ bool TActionOutlineImportFromFiles::ImportFile(int32_t aGlyphIndex, const std::s
     ExchangeTransform(contours);
     AppendContours(aElements, contours);
     return true;
-  } catch (const std::exception&) {
-    AskAfterFailedImport(aFileName);
+  } catch (const std::exception& e) {
+    AskAfterFailedImport(aFileName, e.what());
     return false;
   }
 }

@@ -35,6 +35,12 @@ TElementFileKind ElementFileKind(const std::string& aFileName);
 class IElementFileImporter {
 public:
   virtual ~IElementFileImporter() = default;
+  // Whether the importer reads files of aKind; for the others the import
+  // answers "Importing %s files is not available yet".
+  virtual bool ImportsKind(TElementFileKind aKind) const {
+    (void)aKind;
+    return true;
+  }
   // A UFO glyph file read into aElements as the glyph at aGlyphIndex of
   // aFont.
   virtual void ImportGlyphFile(TFontContainer& aFont, int32_t aGlyphIndex, const std::string& aFileName,

@@ -107,7 +107,14 @@ public:
     RunWorkerHeadless(aStatus, aWorker);
     Runs.push_back(aStatus);
   }
-  std::optional<std::string> AskOpenFile(const TFileQuestion&) override { return std::nullopt; }
+  // The next of OpenAnswers (none when they ran out).
+  std::optional<std::string> AskOpenFile(const TFileQuestion& aQuestion) override {
+    OpenQuestions.push_back(aQuestion);
+    if (OpenAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = OpenAnswers.front();
+    OpenAnswers.pop_front();
+    return answer;
+  }
   std::optional<std::string> AskSaveFile(const TFileQuestion& aQuestion) override;
   std::optional<std::string> AskFolder(const TFileQuestion&) override { return std::nullopt; }
   void* MainWindow() override { return nullptr; }
@@ -126,6 +133,8 @@ public:
   std::vector<TActionStatus> Runs;
   std::vector<TFileQuestion> SaveQuestions;
   std::deque<std::optional<std::string>> SaveAnswers;
+  std::vector<TFileQuestion> OpenQuestions;
+  std::deque<std::optional<std::string>> OpenAnswers;
 
 private:
   IDocumentUI* fPrevious;

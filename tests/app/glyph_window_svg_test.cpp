@@ -23,6 +23,7 @@
 #include "dialogs/qt/advanced_edit_frm.h"
 #include "dialogs/qt/naming_text_edit.h"
 #include "documents_test_support.h"
+#include "main_window_font_fixture.h"
 #include "document/true_type_font_manager.h"
 #include "model/glyphcontainer.h"
 #include "runtime/application_settings.h"
@@ -46,42 +47,9 @@ std::string SvgText(const TGlyphContainer& aGlyph) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-class EditSvgInMainWindow : public ::testing::Test {
+class EditSvgInMainWindow : public TMainWindowWithFont {
 protected:
-  void SetUp() override {
-    EnsureFontData();
-    fSettings.OnStartupOpenFonts = false;
-    fSettings.OnStartupShowWelcome = false;
-    fWindow = std::make_unique<TMainFormVellumcraft>(fSettings);
-    fWindow->resize(1200, 800);
-    fWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
-    ASSERT_TRUE(WaitFor([&] { return !fWindow->IsFirstTime(); }));
-    fWindow->ProcessCommandLine(TCommandLineArgsSource::casShell, {kFixture});
-    ASSERT_TRUE(WaitFor([&] { return Tabs().count() == 1; }, 60000));
-    fOverview = qobject_cast<TDockPanelFont*>(Documents().currentWidget());
-    ASSERT_NE(fOverview, nullptr);
-  }
-  void TearDown() override { fWindow.reset(); }
-
-  QTabBar& Tabs() { return *fWindow->findChild<QTabBar*>("ChromeTabs1"); }
-  QStackedWidget& Documents() { return *fWindow->findChild<QStackedWidget*>("pgDocuments"); }
-  TqmcUndoRedoRepeatStreamer& Undo() { return fOverview->FontManager()->UndoRedoRepeat(); }
-
-  TFrameGlyph* OpenByDoubleClick(const std::string& aName) {
-    TGlyphListView& list = *fOverview->FrameFont()->GlyphListView();
-    int32_t item = -1;
-    for (int32_t i = 0; i < list.CellCount() && item < 0; ++i)
-      if (TGlyphContainer* g = list.CellGlyph(i); g && g->Name() == aName) item = i;
-    if (item < 0) return nullptr;
-    const QRect cell = list.GetItemRect(item);
-    const int before = Tabs().count();
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    if (!WaitFor([&] { return Tabs().count() == before + 1; })) return nullptr;
-    auto* panel = qobject_cast<TDockPanelGlyph*>(Documents().currentWidget());
-    if (!panel || !QTest::qWaitForWindowExposed(panel)) return nullptr;
-    return panel->FrameGlyph();
-  }
+  std::string FontFile() const override { return kFixture; }
 
   // Triggers aCommand, appends aTyped at the end of the editor that opens
   // and presses OK; the editor's caption is returned.
@@ -114,12 +82,6 @@ protected:
     QTest::keyClick(aFrame.PaintBox(), Qt::Key_Z, Qt::ControlModifier);
   }
 
-  TPrivateUserFolders fFolders;
-  Tdm fDm;
-  TScriptedMessages fMessages;
-  TAppSettings fSettings;
-  std::unique_ptr<TMainFormVellumcraft> fWindow;
-  TDockPanelFont* fOverview = nullptr;
 };
 
 TEST_F(EditSvgInMainWindow, BothCommandsEditTheSvgAsOneUndoableStep) {

@@ -23,6 +23,7 @@
 #include "app/main_frm_property_panels.h"
 #include "app_test_environment.h"
 #include "documents_test_support.h"
+#include "main_window_font_fixture.h"
 #include "document/true_type_font_manager.h"
 #include "editor/qt/controller_glyph.h"
 #include "editor/qt/qmc_paint_box.h"
@@ -79,74 +80,7 @@ std::vector<uint8_t> GlyfRecord(TBaseGlyphLayer& aLayer) {
   return s.Bytes();
 }
 
-// What the application's exception handler shows, recorded.
-class TShownExceptions {
-public:
-  TShownExceptions() : fPrevious(TExceptionHandler::GetHooks()) {
-    TExceptionHandlerHooks hooks = fPrevious;
-    hooks.ShowException = [this](const std::string& aMessage) { Messages.push_back(aMessage); };
-    TExceptionHandler::SetHooks(std::move(hooks));
-  }
-  ~TShownExceptions() { TExceptionHandler::SetHooks(fPrevious); }
-  std::vector<std::string> Messages;
-
-private:
-  TExceptionHandlerHooks fPrevious;
-};
-
-class GlyphWindowInMainWindow : public ::testing::Test {
-protected:
-  void SetUp() override {
-    VC_REQUIRE_FILE(kDejaVuSans);
-    EnsureFontData();
-    fSettings.OnStartupOpenFonts = false;
-
-    // No welcome dialog over the window these tests drive.
-    fSettings.OnStartupShowWelcome = false;
-
-    fWindow = std::make_unique<TMainFormVellumcraft>(fSettings);
-    fWindow->resize(1200, 800);
-    fWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
-    ASSERT_TRUE(WaitFor([&] { return !fWindow->IsFirstTime(); }));
-    fWindow->ProcessCommandLine(TCommandLineArgsSource::casShell, {kDejaVuSans});
-    ASSERT_TRUE(WaitFor([&] { return Tabs().count() == 1; }, 60000));
-    fOverview = qobject_cast<TDockPanelFont*>(Documents().currentWidget());
-    ASSERT_NE(fOverview, nullptr);
-    ASSERT_NE(fOverview->FrameFont(), nullptr);
-  }
-  void TearDown() override { fWindow.reset(); }
-
-  QTabBar& Tabs() { return *fWindow->findChild<QTabBar*>("ChromeTabs1"); }
-  QStackedWidget& Documents() { return *fWindow->findChild<QStackedWidget*>("pgDocuments"); }
-  TTrueTypeFontManager& Document() { return *fOverview->FontManager(); }
-  TqmcUndoRedoRepeatStreamer& Undo() { return Document().UndoRedoRepeat(); }
-
-  // Double-clicks the overview's cell of aName and answers the glyph window
-  // that opened in the current tab.
-  TFrameGlyph* OpenByDoubleClick(const std::string& aName) {
-    TGlyphListView& list = *fOverview->FrameFont()->GlyphListView();
-    int32_t item = -1;
-    for (int32_t i = 0; i < list.CellCount() && item < 0; ++i)
-      if (TGlyphContainer* g = list.CellGlyph(i); g && g->Name() == aName) item = i;
-    if (item < 0) return nullptr;
-    const QRect cell = list.GetItemRect(item);
-    if (!list.viewport()->rect().contains(cell.center())) return nullptr;
-    const int before = Tabs().count();
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    if (!WaitFor([&] { return Tabs().count() == before + 1; })) return nullptr;
-    auto* panel = qobject_cast<TDockPanelGlyph*>(Documents().currentWidget());
-    if (!panel || !QTest::qWaitForWindowExposed(panel)) return nullptr;
-    return panel->FrameGlyph();
-  }
-
-  TPrivateUserFolders fFolders;
-  Tdm fDm;
-  TScriptedMessages fMessages;
-  TAppSettings fSettings;
-  std::unique_ptr<TMainFormVellumcraft> fWindow;
-  TDockPanelFont* fOverview = nullptr;
-};
+class GlyphWindowInMainWindow : public TMainWindowWithFont {};
 
 TEST_F(GlyphWindowInMainWindow, APointDragIsOneStepThatUndoAndRedoReplayExactly) {
   TFrameGlyph* frame = OpenByDoubleClick("A");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "action_test_support.h"
 #include "document/font_actions_import.h"
 #include "geometry/outline_contours.h"
@@ -29,6 +31,11 @@ public:
     InstallRasterImageTracer(fPreviousTracer);
   }
   std::vector<std::string> Calls;
+  // Kinds answered as not read.
+  std::vector<TElementFileKind> Missing;
+  bool ImportsKind(TElementFileKind aKind) const override {
+    return std::find(Missing.begin(), Missing.end(), aKind) == Missing.end();
+  }
   void ImportGlyphFile(TFontContainer&, int32_t aGlyphIndex, const std::string& aFileName,
                        TOutlineElements& aElements) override {
     Calls.push_back("glif " + aFileName + " for " + std::to_string(aGlyphIndex));
@@ -180,6 +187,9 @@ TEST_F(FileImports, AFailedFileAsksAndStopsTheLaterGlyphs) {
   EXPECT_EQ(importer.Calls, (std::vector<std::string>{"svg one.svg", "eps bad.eps"}));
   ASSERT_EQ(dialogs.Messages.size(), 1u);
   EXPECT_NE(dialogs.Messages[0].find("import image bad.eps."), std::string::npos);
+  // The reader's own message stands under the question.
+  EXPECT_NE(dialogs.Messages[0].find("?\n\nVector data format is either not valid or contains unsupported features."),
+            std::string::npos);
   EXPECT_TRUE(dialogs.Buttons[0].Contains(TMsgDlgBtn::mbYes));
   EXPECT_EQ(opened, std::vector<std::string>{kImportSupportPage});
   EXPECT_EQ(f.Count(0, f.Regular), 1);
@@ -232,6 +242,16 @@ TEST_F(FileImports, AllFilesIntoEachLayerAndTheOutcomesOfEachKind) {
     ASSERT_TRUE(failed.Recorded);
     EXPECT_EQ(failed.Record.Data.back(), 0);
     EXPECT_EQ(told.Messages, std::vector<std::string>{"Importing .svg files is not available yet"});
+  }
+  {
+    SCOPED_TRACE("a kind the importer does not read");
+    importer.Missing = {TElementFileKind::efkEPS};
+    TDialogs told;
+    const TActionSteps::TPerformed failed = Import(driver, {"x.eps"}, false, true);
+    importer.Missing.clear();
+    ASSERT_TRUE(failed.Recorded);
+    EXPECT_EQ(failed.Record.Data.back(), 0);
+    EXPECT_EQ(told.Messages, std::vector<std::string>{"Importing .eps files is not available yet"});
   }
   EXPECT_EQ(e.Count(), 0);
 }

@@ -1,0 +1,110 @@
+#pragma once
+// The main window with one font opened from the command line, as a user
+// starts the program with a file: private folders and font data, the
+// welcome dialog off, the overview of the font in the first tab. Glyph
+// windows open by a double click on the overview's cell. Message boxes are
+// answered by a script (fMessages); what the application's exception
+// handler shows is recorded by TShownExceptions.
+
+#include <gtest/gtest.h>
+
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_frm.h"
+#include "app_test_environment.h"
+#include "document/true_type_font_manager.h"
+#include "documents_test_support.h"
+#include "model/glyphcontainer.h"
+#include "runtime/application_settings.h"
+#include "runtime/qmc_undo_redo_repeat_streamer.h"
+#include "runtime/qt/dm_unit.h"
+#include "runtime/utils_exceptionhandler.h"
+#include "support/requires.h"
+#include "views/qt/font_overview.h"
+#include "views/qt/frame_glyph.h"
+#include "views/qt/glyph_list_view.h"
+
+namespace vc::testing {
+
+inline const std::string kMainWindowDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// What the application's exception handler shows, recorded while it lives.
+class TShownExceptions {
+public:
+  TShownExceptions() : fPrevious(TExceptionHandler::GetHooks()) {
+    TExceptionHandlerHooks hooks = fPrevious;
+    hooks.ShowException = [this](const std::string& aMessage) { Messages.push_back(aMessage); };
+    TExceptionHandler::SetHooks(std::move(hooks));
+  }
+  ~TShownExceptions() { TExceptionHandler::SetHooks(fPrevious); }
+  TShownExceptions(const TShownExceptions&) = delete;
+  TShownExceptions& operator=(const TShownExceptions&) = delete;
+  std::vector<std::string> Messages;
+
+private:
+  TExceptionHandlerHooks fPrevious;
+};
+
+class TMainWindowWithFont : public ::testing::Test {
+protected:
+  // The font opened (DejaVu Sans unless a test says otherwise).
+  virtual std::string FontFile() const { return kMainWindowDejaVuSans; }
+
+  void SetUp() override {
+    VC_REQUIRE_FILE(FontFile());
+    EnsureFontData();
+    fSettings.OnStartupOpenFonts = false;
+    // No welcome dialog over the window the tests drive.
+    fSettings.OnStartupShowWelcome = false;
+    fWindow = std::make_unique<TMainFormVellumcraft>(fSettings);
+    fWindow->resize(1200, 800);
+    fWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
+    ASSERT_TRUE(WaitFor([&] { return !fWindow->IsFirstTime(); }));
+    fWindow->ProcessCommandLine(TCommandLineArgsSource::casShell, {FontFile()});
+    ASSERT_TRUE(WaitFor([&] { return Tabs().count() == 1; }, 60000));
+    fOverview = qobject_cast<TDockPanelFont*>(Documents().currentWidget());
+    ASSERT_NE(fOverview, nullptr);
+    ASSERT_NE(fOverview->FrameFont(), nullptr);
+  }
+  void TearDown() override { fWindow.reset(); }
+
+  QTabBar& Tabs() { return *fWindow->findChild<QTabBar*>("ChromeTabs1"); }
+  QStackedWidget& Documents() { return *fWindow->findChild<QStackedWidget*>("pgDocuments"); }
+  TTrueTypeFontManager& Document() { return *fOverview->FontManager(); }
+  TqmcUndoRedoRepeatStreamer& Undo() { return Document().UndoRedoRepeat(); }
+
+  // Double-clicks the overview's cell of aName and answers the glyph window
+  // that opened in the current tab (null when the cell is not shown or no
+  // window opened).
+  TFrameGlyph* OpenByDoubleClick(const std::string& aName) {
+    TGlyphListView& list = *fOverview->FrameFont()->GlyphListView();
+    int32_t item = -1;
+    for (int32_t i = 0; i < list.CellCount() && item < 0; ++i)
+      if (TGlyphContainer* g = list.CellGlyph(i); g && g->Name() == aName) item = i;
+    if (item < 0) return nullptr;
+    const QRect cell = list.GetItemRect(item);
+    if (!list.viewport()->rect().contains(cell.center())) return nullptr;
+    const int before = Tabs().count();
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    if (!WaitFor([&] { return Tabs().count() == before + 1; })) return nullptr;
+    auto* panel = qobject_cast<TDockPanelGlyph*>(Documents().currentWidget());
+    if (!panel || !QTest::qWaitForWindowExposed(panel)) return nullptr;
+    return panel->FrameGlyph();
+  }
+
+  TPrivateUserFolders fFolders;
+  Tdm fDm;
+  TScriptedMessages fMessages;
+  TAppSettings fSettings;
+  std::unique_ptr<TMainFormVellumcraft> fWindow;
+  TDockPanelFont* fOverview = nullptr;
+};
+
+}  // namespace vc::testing
