@@ -412,7 +412,8 @@ void TCodeEditorForm::LoadCode() {
   if (!fFilename.empty()) {
     text = fActiveScript;
   } else if (fActiveLookup) {
-    if (fActiveLookup->ItemCount() > 0) text = TOpenTypeDecompiler().DecompileLookup(fCompilerType, *fActiveLookup);
+    if (fActiveLookup->SubTables().Count() > 0 && fActiveLookup->ItemCount() != 0)
+      text = TOpenTypeDecompiler().DecompileLookup(fCompilerType, *fActiveLookup);
   } else {
     TFontContainer& font = fFontManager.FontContainer();
     text = TOpenTypeDecompiler().DecompileFeatureSet(fCompilerType, fFeatureSet, font.DisplayName(),
