@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "designer/qt/feature_highlighter.h"
+#include "designer/qt/dlg_replace_text.h"
 #include "designer_qt/designer_qt_test_support.h"
 #include "document/true_type_font_manager.h"
 #include "layout/otlf_featureset.h"
@@ -347,6 +348,73 @@ TEST_F(CodeEditor, CompletionListsGlyphsAndClasses) {
   bool range = false;
   for (int i = font.GlyphCount(); i < items.size(); ++i) range = range || items[i].contains(QStringLiteral(" A-Z "));
   EXPECT_TRUE(range);
+}
+
+// Find, Find Next and Replace through the dialogs, with the state every
+// editor of the run shares.
+TEST_F(CodeEditor, SearchAndReplace) {
+  TOpenTypeFeatureSet empty(&Doc->FontContainer());
+  auto editor = Open(TOpenTypeCompilerType::dcOTLFD, &empty);
+  editor->mmoSource->setText("sub a;\nsub b;\nSUB c;\n");
+  editor->mmoSource->setCursorPosition(0, 0);
+  EXPECT_FALSE(editor->acCodeSearchNext->isEnabled());
+  EXPECT_FALSE(editor->acCodeSearchPrev->isEnabled());
+  EXPECT_TRUE(editor->acCodeSearchReplace->isEnabled());
+  auto search = [&](bool aReplace, const std::function<void(TTextSearchDialog&)>& aFill) {
+    testing::DriveModal(
+        [&](QWidget& aModal) {
+          auto* dialog = qobject_cast<TTextSearchDialog*>(&aModal);
+          ASSERT_TRUE(dialog);
+          aFill(*dialog);
+          QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+        },
+        [&] { editor->SearchDialog(aReplace); });
+  };
+  auto selection = [&] { return editor->mmoSource->selectedText().toStdString(); };
+  // The word at the caret is proposed.
+  search(false, [](TTextSearchDialog& aDialog) {
+    EXPECT_EQ(aDialog.SearchText(), "sub");
+    aDialog.SetSearchCaseSensitive(true);
+  });
+  EXPECT_EQ(selection(), "sub");
+  EXPECT_TRUE(editor->acCodeSearchNext->isEnabled());
+  EXPECT_TRUE(editor->DoSearchReplaceText(false, false));
+  EXPECT_EQ(Caret(*editor), std::make_pair(2, 4));
+  {
+    // The case-sensitive search finds no third "sub": the selection collapses.
+    TScriptedMessages answers;
+    EXPECT_FALSE(editor->DoSearchReplaceText(false, false));
+    ASSERT_EQ(answers.Messages.size(), 1u);
+    EXPECT_EQ(answers.Messages[0], "Search string 'sub' not found.");
+    EXPECT_FALSE(editor->mmoSource->hasSelectedText());
+    EXPECT_EQ(Caret(*editor), std::make_pair(2, 4));
+  }
+  EXPECT_TRUE(editor->DoSearchReplaceText(false, true));
+  EXPECT_EQ(Caret(*editor), std::make_pair(2, 1));
+
+  // A regular-expression replace changes every match and undoes in one step.
+  const std::string before = Text(*editor);
+  search(true, [](TTextSearchDialog& aDialog) {
+    auto& replace = dynamic_cast<TTextReplaceDialog&>(aDialog);
+    replace.SetSearchText("^(sub) (\\w)");
+    replace.SetReplaceText("pos $2");
+    replace.SetSearchCaseSensitive(false);
+    replace.SetSearchRegularExpression(true);
+    replace.SetSearchFromCursor(false);
+  });
+  EXPECT_EQ(Text(*editor), "pos a;\npos b;\npos c;\n");
+  editor->mmoSource->undo();
+  EXPECT_EQ(Text(*editor), before);
+
+  // A run that reaches the match limit stops with its message.
+  editor->mmoSource->setText(QString(30, QLatin1Char('a')) + QStringLiteral("b"));
+  TScriptedMessages answers;
+  search(false, [](TTextSearchDialog& aDialog) {
+    aDialog.SetSearchText("(a+)+$");
+    aDialog.SetSearchRegularExpression(true);
+  });
+  ASSERT_EQ(answers.Messages.size(), 1u);
+  EXPECT_EQ(answers.Messages[0], "Search stopped: the expression is too complex.");
 }
 
 }  // namespace
