@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QStackedWidget>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +20,7 @@
 
 #include "designer/qt/feature_highlighter.h"
 #include "designer/qt/dlg_replace_text.h"
+#include "designer/qt/opentypedesigner_settings_frm.h"
 #include "designer_qt/designer_qt_test_support.h"
 #include "document/true_type_font_manager.h"
 #include "layout/otlf_featureset.h"
@@ -415,6 +418,32 @@ TEST_F(CodeEditor, SearchAndReplace) {
   });
   ASSERT_EQ(answers.Messages.size(), 1u);
   EXPECT_EQ(answers.Messages[0], "Search stopped: the expression is too complex.");
+}
+
+// The settings command opens the code-editor page; OK applies its values.
+TEST_F(CodeEditor, SettingsDialogAppliesToTheEditor) {
+  auto editor = Open(TOpenTypeCompilerType::dcFEA);
+  editor->show();
+  testing::DriveModal(
+      [&](QWidget& aModal) {
+        auto* dialog = qobject_cast<TFormOpenTypeDesignerSettings*>(&aModal);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->pcTabs->currentWidget(), dialog->tsCodeEditor);
+        dialog->cbQuickPick->setCurrentIndex(2);
+        emit dialog->cbQuickPick->activated(2);
+        dialog->cbShowLineNumbers->click();
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+      },
+      [&] { editor->acSettings->trigger(); });
+  EXPECT_EQ(editor->CodeSettings().QuickPick(), 2);
+  EXPECT_FALSE(editor->CodeSettings().ShowLineNumbers());
+  EXPECT_NE(Settings.OTLFEditorSettings.find("quickpick=2"), std::string::npos);
+  EXPECT_EQ(editor->mmoSource->marginWidth(0), 0);
+  editor->mmoSource->setCursorPosition(0, 0);
+  const QImage picture = editor->mmoSource->grab().toImage();
+  testing::SavePicture(*editor, "code_editor_dark.png");
+  // Dark: the text area is black and shows silver text.
+  EXPECT_EQ(picture.pixelColor(picture.width() - 30, picture.height() - 30), QColor(Qt::black));
 }
 
 }  // namespace
