@@ -29,6 +29,7 @@
 #include "layout/lookups/otlf_gsub_single.h"
 #include "model/fontcontainer.h"
 #include "runtime/application_settings.h"
+#include "support/oracle.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/qt/threading_synchronize_qt.h"
 #include "tables/open_type_importer.h"
@@ -444,6 +445,15 @@ TEST_F(CodeEditor, SettingsDialogAppliesToTheEditor) {
   testing::SavePicture(*editor, "code_editor_dark.png");
   // Dark: the text area is black and shows silver text.
   EXPECT_EQ(picture.pixelColor(picture.width() - 30, picture.height() - 30), QColor(Qt::black));
+}
+
+// The VOLT text the editor shows for DejaVu Sans parses with fontTools.
+TEST_F(CodeEditor, VoltTextParsesWithFontTools) {
+  auto editor = Open(TOpenTypeCompilerType::dcVOLT);
+  const std::string path = Write("dejavu.vtp", Text(*editor));
+  const testing::TOracleResult result = testing::RunOracle("designer_qt/oracle/volt_parse.py", {path});
+  EXPECT_EQ(result.Status, 0) << result.Output;
+  EXPECT_GT(std::atoi(result.Output.c_str()), 6000) << result.Output;
 }
 
 }  // namespace
