@@ -23,6 +23,7 @@
 #include <QWheelEvent>
 
 #include "designer/code_editor_search.h"
+#include "dialogs/qt/dialog_buttons.h"
 #include "designer/qt/dlg_replace_text.h"
 #include "designer/qt/dlg_search_text.h"
 #include "designer/qt/feasyn.h"
@@ -197,26 +198,13 @@ TCodeEditorForm::TCodeEditorForm(QWidget* aOwner, TTrueTypeFontManager& aFontMan
   cbVOLTUseGlyphIDs->setObjectName(QStringLiteral("cbVOLTUseGlyphIDs"));
   cbVOLTUseGlyphIDs->setEnabled(false);
 
-  btnOK = new QPushButton(QStringLiteral("&OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnOK->setAutoDefault(false);
-  btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnCancel->setAutoDefault(false);
-  btnHelp = new QPushButton(QStringLiteral("&Help"), this);
-  btnHelp->setObjectName(QStringLiteral("btnHelp"));
-  btnHelp->hide();  // no help system yet
+  QHBoxLayout* buttons = MakeDialogButtons(*this, btnOK, btnCancel, btnHelp);
+  btnOK->setText(QStringLiteral("&OK"));
+  btnCancel->setText(QStringLiteral("&Cancel"));
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   CreateActions();
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
-  buttons->addWidget(btnHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tbMain);
   layout->addWidget(Splitter1, 1);

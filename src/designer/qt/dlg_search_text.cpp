@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "dialogs/qt/dialog_buttons.h"
+
 namespace vc {
 
 namespace {
@@ -89,21 +91,13 @@ TTextSearchDialog::TTextSearchDialog(QWidget* aOwner) : TQMBaseDialog(aOwner) {
   direction->addWidget(rbBackward);
   direction->addStretch();
 
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  QPushButton* help = nullptr;
+  QHBoxLayout* buttons = MakeDialogButtons(*this, btnOK, btnCancel, help);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* groups = new QHBoxLayout;
   groups->addWidget(gbSearchOptions);
   groups->addWidget(rgSearchDirection);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fTextRows);
   layout->addLayout(groups);

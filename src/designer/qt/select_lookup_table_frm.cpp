@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/qt/dialog_buttons.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
@@ -26,18 +27,10 @@ TSelectLookupTableForm::TSelectLookupTableForm(QWidget* aOwner, TOpenTypeFeature
   auto* label = new QLabel(QStringLiteral("&Lookup Table:"), this);
   label->setObjectName(QStringLiteral("lblLookupTables"));
   label->setBuddy(lbLookupTables);
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  QPushButton* help = nullptr;
+  QHBoxLayout* buttons = MakeDialogButtons(*this, btnOK, btnCancel, help);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(lbLookupTables, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
   layout->addWidget(lbLookupTables, 1);
