@@ -28,6 +28,7 @@
 #include "layout/otlf_featureset_lookups.h"
 #include "layout/lookups/otlf_gsub_single.h"
 #include "model/fontcontainer.h"
+#include "variation/font_masters.h"
 #include "runtime/application_settings.h"
 #include "support/oracle.h"
 #include "runtime/kbl_dialogs.h"
@@ -454,6 +455,37 @@ TEST_F(CodeEditor, VoltTextParsesWithFontTools) {
   const testing::TOracleResult result = testing::RunOracle("designer_qt/oracle/volt_parse.py", {path});
   EXPECT_EQ(result.Status, 0) << result.Output;
   EXPECT_GT(std::atoi(result.Output.c_str()), 6000) << result.Output;
+}
+
+// The own language and VOLT carry only the default master: the editor says
+// so, and OK asks once before compiling over the other masters' values.
+TEST_F(CodeEditor, SeveralMastersAskBeforeCompiling) {
+  Doc = std::make_unique<TTrueTypeFontManager>();
+  TOpenTypeImporter importer(&Doc->FontContainer());
+  importer.ImportFromFile("/usr/share/fonts/truetype/inter-vf/Inter.var.ttf");
+  ASSERT_GT(Doc->FontContainer().FontMasters().Count(), 1);
+  TOpenTypeFeatureSet empty(&Doc->FontContainer());
+  auto fea = Open(TOpenTypeCompilerType::dcFEA, &empty);
+  EXPECT_TRUE(Output(*fea).empty());
+  auto editor = Open(TOpenTypeCompilerType::dcOTLFD, &empty);
+  ASSERT_EQ(Output(*editor).size(), 1u);
+  EXPECT_NE(Output(*editor)[0].find("default master"), std::string::npos);
+  editor->show();
+  {
+    TScriptedMessages answers({mrNo});
+    QTest::mouseClick(editor->btnOK, Qt::LeftButton);
+    ASSERT_EQ(answers.Messages.size(), 1u);
+    EXPECT_EQ(answers.Messages[0],
+              "The OTLFD and VOLT texts hold only the default master's values. Compiling replaces the other "
+              "masters' values of the edited lookups. Continue?");
+  }
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(Output(*editor).size(), 1u);  // nothing compiled
+  TScriptedMessages answers({mrYes});
+  QTest::mouseClick(editor->btnOK, Qt::LeftButton);
+  EXPECT_EQ(answers.Messages.size(), 1u);
+  EXPECT_FALSE(editor->isVisible());
+  ASSERT_TRUE(editor->FeatureSetOutput());
 }
 
 }  // namespace
