@@ -46,7 +46,9 @@ void TOpenTypeCompilerThread::Abort() {
 void TOpenTypeCompilerThread::DoWork() {
   TOpenTypeCompiler& compiler = *fOpenTypeCompiler;
   compiler.Output().SetOnMessage([this](TCompilerMessageLevel aLevel, const std::string& aMessage, int aLine,
-                                        int aCol, const std::string&) { CompilerMessage(aLevel, aMessage, aLine, aCol); });
+                                        int aCol, const std::string& aFileName) {
+    CompilerMessage(aLevel, aMessage, aLine, aCol, aFileName);
+  });
   if (IgnoreUnknownGlyphs) {
     TOTLFCompilerOptions options = compiler.Options();
     options.Include(TOTLFCompilerOption::loMissingGlyphIsWarning);
@@ -99,11 +101,11 @@ void TOpenTypeCompilerThread::SetProgress(const std::string& aTitle, int aPercen
 }
 
 void TOpenTypeCompilerThread::CompilerMessage(TCompilerMessageLevel aLevel, const std::string& aMessage, int aLine,
-                                              int aCol) {
+                                              int aCol, const std::string& aFileName) {
   bool flush = false;
   {
     std::lock_guard<std::mutex> lock(fMessageLock);
-    fQueuedMessages.push_back({aLevel, aMessage, aLine, aCol});
+    fQueuedMessages.push_back({aLevel, aMessage, aLine, aCol, aFileName});
     flush = fQueuedMessages.size() >= kMessageBatch ||
             std::chrono::steady_clock::now() - fLastFlush >= kMessageInterval;
   }
@@ -131,7 +133,11 @@ void TOpenTypeCompilerThread::FlushMessages() {
 
 void TOpenTypeCompilerThread::DoOnMessage(const TQueuedMessage& aMessage) {
   // A thread being destroyed has no one left to tell.
-  if (OnMessage && !IsTerminated()) OnMessage(aMessage.Level, aMessage.Message, aMessage.Line, aMessage.Col);
+  if (IsTerminated()) return;
+  if (OnMessageWithFile)
+    OnMessageWithFile(aMessage.Level, aMessage.Message, aMessage.Line, aMessage.Col, aMessage.FileName);
+  else if (OnMessage)
+    OnMessage(aMessage.Level, aMessage.Message, aMessage.Line, aMessage.Col);
 }
 
 }  // namespace vc

@@ -56,6 +56,9 @@ public:
   std::string Script;
   TAbstractFeatureSetLookup* LookupInput = nullptr;
   TOnThreadCompilerMessage OnMessage;
+  // Called instead of OnMessage when set, with the name of the included
+  // file the message came from (empty for the compiled text).
+  TOnCompilerMessage OnMessageWithFile;
   bool UseGlyphIds = false;
   std::string FEAPath;
   // Missing glyphs become warnings (loMissingGlyphIsWarning).
@@ -95,10 +98,12 @@ private:
     std::string Message;
     int Line;
     int Col;
+    std::string FileName;
   };
   void CompilerProgress(const std::string& aTitle, int aPercentage);
   void SetProgress(const std::string& aTitle, int aPercentage);
-  void CompilerMessage(TCompilerMessageLevel aLevel, const std::string& aMessage, int aLine, int aCol);
+  void CompilerMessage(TCompilerMessageLevel aLevel, const std::string& aMessage, int aLine, int aCol,
+                       const std::string& aFileName);
   // Hands the queued messages to the main thread in one synchronised call.
   void FlushMessages();
   void DoOnMessage(const TQueuedMessage& aMessage);
