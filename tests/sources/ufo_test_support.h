@@ -63,8 +63,20 @@ struct TUFOFixture {
   // The glyph stage of an import: one glyph per file in order, named
   // after it, every file read, then the assembly and the anchors.
   void ImportGlyphs(const std::vector<TGlifFile>& aFiles, const std::string& aLayer = "glyphs") {
+    std::vector<std::string> names, paths;
+    for (const auto& [name, text] : aFiles) {
+      names.push_back(name);
+      paths.push_back(Ufo() + "/" + aLayer + "/" + name + ".glif");
+      WriteText(paths.back(), text);
+    }
+    ImportGlyphFiles(names, paths);
+  }
+
+  // The same for files that exist: glyph i is named aNames[i] and read from
+  // aPaths[i].
+  void ImportGlyphFiles(const std::vector<std::string>& aNames, const std::vector<std::string>& aPaths) {
     TUFOGlyphOutlines& outlines = importer.GlyphOutlines();
-    const int32_t n = static_cast<int32_t>(aFiles.size());
+    const int32_t n = static_cast<int32_t>(aNames.size());
     outlines.Init(n);
     font.SetGlyphCount(n);
     TFontMaster* master = font.FontMasters().DefaultMaster();
@@ -72,9 +84,9 @@ struct TUFOFixture {
       outlines[i]->fGlyphIndex = i;
       TGlyphContainer* glyph = font.Items(i);
       glyph->Layers()->AddMaster(master);
-      glyph->SetName(aFiles[static_cast<size_t>(i)].first);
+      glyph->SetName(aNames[static_cast<size_t>(i)]);
     }
-    ReadLayer(aFiles, aLayer);
+    ReadLayer(aPaths);
     importer.ApplyAnchors();
   }
 
@@ -84,18 +96,19 @@ struct TUFOFixture {
     outlines.Clear();
     outlines.fIsBackground = true;
     outlines.Init(static_cast<int32_t>(aFiles.size()));
-    for (int32_t i = 0; i < outlines.Count(); ++i)
-      outlines[i]->fGlyphIndex = font.GlyphIndexByName(aFiles[static_cast<size_t>(i)].first);
-    ReadLayer(aFiles, "glyphs.public.background");
+    std::vector<std::string> paths;
+    for (int32_t i = 0; i < outlines.Count(); ++i) {
+      const auto& [name, text] = aFiles[static_cast<size_t>(i)];
+      outlines[i]->fGlyphIndex = font.GlyphIndexByName(name);
+      paths.push_back(Ufo() + "/glyphs.public.background/" + name + ".glif");
+      WriteText(paths.back(), text);
+    }
+    ReadLayer(paths);
   }
 
-  void ReadLayer(const std::vector<TGlifFile>& aFiles, const std::string& aLayer) {
+  void ReadLayer(const std::vector<std::string>& aPaths) {
     TUFOGlyphOutlines& outlines = importer.GlyphOutlines();
-    for (int32_t i = 0; i < outlines.Count(); ++i) {
-      const std::string path = Ufo() + "/" + aLayer + "/" + aFiles[static_cast<size_t>(i)].first + ".glif";
-      WriteText(path, aFiles[static_cast<size_t>(i)].second);
-      importer.ImportGlifFile(i, path);
-    }
+    for (int32_t i = 0; i < outlines.Count(); ++i) importer.ImportGlifFile(i, aPaths[static_cast<size_t>(i)]);
     outlines.CheckRecursion();
     outlines.PreProcess();
     importer.ProcessOutlines();
