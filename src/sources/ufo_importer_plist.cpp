@@ -33,7 +33,7 @@ pugi::xml_node NextElement(pugi::xml_node aNode) {
 
 bool Named(pugi::xml_node aNode, const char* aName) { return std::strcmp(aNode.name(), aName) == 0; }
 
-bool IsBlankOrControl(unsigned char c) { return c <= ' ' || c == 0x7F; }
+bool IsBlankOrControl(unsigned char c) { return c <= 0x20; }
 
 // A decimal or "$" hexadecimal integer of 32 bits, blanks around it allowed.
 bool TextToInt32(const std::string& aText, int32_t& aValue) {
