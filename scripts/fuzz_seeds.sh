@@ -7,6 +7,7 @@
 #          spread over /usr/share/fonts), WOFF and WOFF 2 copies of the small
 #          ones (fontTools) and a collection of two of them.
 # otlfd:   the damaged texts of tests/data and fuzz/seeds/otlfd.
+# ufo_glif: the glyph files of tests/data/sources and fuzz/seeds/ufo_glif.
 # any other target: fuzz/seeds/TARGET (table: the tables of the base fonts,
 #          each behind the byte that picks its tag).
 # The committed reproducers (fuzz/regressions/TARGET) are added too.
@@ -52,6 +53,11 @@ PY
     ;;
   otlfd)
     for f in "$src"/tests/data/featurelang/damaged/* "$src"/fuzz/seeds/otlfd/*; do copy "$f"; done
+    ;;
+  ufo_glif)
+    for f in "$src"/tests/data/sources/glif/*.glif "$src"/tests/data/sources/damaged/* "$src"/fuzz/seeds/ufo_glif/*; do
+      copy "$f"
+    done
     ;;
   *)
     if [ ! -d "$src/fuzz/seeds/$target" ]; then
