@@ -32,6 +32,9 @@ std::string Contour(const std::vector<std::string>& aPoints) {
   return text + "    </contour>\n";
 }
 
+// aHead followed by aTail.
+std::string Join(std::string aHead, const std::string& aTail) { return aHead.append(aTail); }
+
 std::string Outline(const std::string& aParts) { return "  <outline>\n" + aParts + "  </outline>\n"; }
 
 std::string Component(const std::string& aBase, const std::string& aMore = "") {
@@ -52,7 +55,7 @@ const std::vector<TGlifCase> kGlifCases = {
      {"a aw=0", "  cubic closed: 0,0,on 10,0,on 10,10,on", "b aw=0", "  cubic closed: 0,0,on 10,0,on 10,10,on",
       "classes:"}},
     {"CurveOffOffTwiceIsCubic",
-     {{"a", Glif("  <advance width=\"500.5\"/>\n" + Outline(kCubic))}},
+     {{"a", Glif(Join("  <advance width=\"500.5\"/>\n", Outline(kCubic)))}},
      {"a aw=500", "  cubic closed: " + kCubicPoints, "classes:"}},
     {"MoveFirstIsOpen",
      {{"a", Glif(Outline(Contour({R"(x="0" y="0" type="move")", R"(x="10" y="0" type="line")",
@@ -169,8 +172,8 @@ TEST(GlifSingleGlyph, ReadsTheOutlineOnly) {
   single.GlyphOutlines().Init(1);
   single.GlyphOutlines()[0]->fGlyphIndex = 0;
   const std::string path = f.folder.Path() + "/art.glif";
-  testing::WriteText(path, Glif("  <unicode hex=\"0041\"/>\n  <advance width=\"300\"/>\n" +
-                                Outline(Component("target") + kCubic + Contour({R"(x="1" y="2" type="move")"}))));
+  testing::WriteText(path, Glif(Join("  <unicode hex=\"0041\"/>\n  <advance width=\"300\"/>\n",
+                                     Outline(Component("target") + kCubic + Contour({R"(x="1" y="2" type="move")"})))));
   single.ImportGlifFile(0, path);
   single.GlyphOutlines().PreProcess();
   TOutlineElements elements(nullptr);

@@ -125,7 +125,8 @@ struct TUFOFixture {
         std::string line = aPrefix + (c.BezierCurve() == TBezierCurve::bcCubicCFF ? "cubic " : "quad ") +
                            (c.Closed() ? "closed:" : "open:");
         for (int32_t p = 0; p < c.Count(); ++p)
-          line += " " + Number(c[p]->Coordinate.X) + "," + Number(c[p]->Coordinate.Y) + (c[p]->OnCurve ? ",on" : ",off");
+          line.append(" ").append(Number(c[p]->Coordinate.X)).append(",").append(Number(c[p]->Coordinate.Y))
+              .append(c[p]->OnCurve ? ",on" : ",off");
         aLines.push_back(line);
       } else if (TOutlineComponent* component = element->AsComponent()) {
         const TCompositeMember& m = component->Component();
