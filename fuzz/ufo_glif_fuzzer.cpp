@@ -1,7 +1,8 @@
 // UFO glyph files and property lists: the bytes read as the glyph file of a
 // small font, assembled and their anchors applied, as a UFO import reads
 // each glyph; and read as a property list whose values go through every
-// value reader, as the font-info and lib stages read theirs.
+// value reader and into a font's font info, as the import's stages read
+// theirs.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,17 @@
 namespace {
 
 using namespace vc;
+
+// Every key into the font info of a font.
+class TFontInfoKeys : public TBaseDictUFO {
+public:
+  using TBaseDictUFO::TBaseDictUFO;
+
+protected:
+  void ProcessPair(pugi::xml_node aKey, pugi::xml_node aValue) override {
+    fUFOImporter->ProcessFontInfoKey(aKey, aValue);
+  }
+};
 
 // Every value reader on every value of a dictionary, nested ones too.
 class TEveryReader : public TBaseDictUFO {
@@ -93,15 +105,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   }
   {
     TFontContainer font;
+    font.BeginUpdate();
+    font.ForceDefaultInstance();
     TUFOImporter importer(&font, fuzz::TempFolder());
     pugi::xml_document document;
     try {
       importer.LoadDocument(path, document);
       pugi::xml_node root = document.document_element();
       importer.CheckNodeName(root, "plist");
-      TEveryReader(&importer).Process(importer.RequireChild(root, "dict"));
+      const pugi::xml_node dict = importer.RequireChild(root, "dict");
+      TEveryReader(&importer).Process(dict);
+      TFontInfoKeys(&importer).Process(dict);
     } catch (const Exception&) {
     }
+    try {
+      importer.CompleteFontInfo();
+    } catch (const Exception&) {
+    }
+    font.EndUpdate(false);
   }
   return 0;
 }

@@ -17,6 +17,7 @@
 // no document type definitions: an entity the file declares is not expanded.
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,6 +93,8 @@ public:
   // aValue when aLow <= aValue <= aHigh; else raises "Integer out of range:
   // %d [%d-%d]" (no location: the value has no node).
   int32_t CheckRange(int32_t aValue, int32_t aLow, int32_t aHigh) const;
+  // The same for a value read from aNode, whose location ends the message.
+  int32_t CheckRangeAt(pugi::xml_node aNode, int32_t aValue, int32_t aLow, int32_t aHigh) const;
   // Exactly "true".
   static bool IsTrueText(const std::string& aText);
   // A node's text: its character data and CDATA sections in order.
@@ -338,6 +341,40 @@ private:
   TGlyphContainer* fGlyph;  // not owned
 };
 
+// One entry of "openTypeGaspRangeRecords": added to the font's gasp ranges.
+class TDictGaspRangeRecords : public TBaseDictUFO {
+public:
+  using TBaseDictUFO::TBaseDictUFO;
+
+protected:
+  void ProcessPair(pugi::xml_node aKey, pugi::xml_node aValue) override;
+  void EndDict() override;
+
+private:
+  int32_t fRangeGaspBehavior = 0;
+  int32_t fRangeMaxPPEM = 0;
+};
+
+// One entry of "openTypeNameRecords": a record of language 1033 (any
+// platform) or of platform 3 (any language) becomes the text of its name
+// ID in that language; other records are dropped.
+class TDictNameRecords : public TBaseDictUFO {
+public:
+  using TBaseDictUFO::TBaseDictUFO;
+
+protected:
+  void ProcessPair(pugi::xml_node aKey, pugi::xml_node aValue) override;
+  void EndDict() override;
+
+private:
+  int32_t fNameID = 0;
+  int32_t fPlatformID = 0;
+  int32_t fEncodingID = 0;
+  int32_t fLanguageID = 0;
+  bool fHasLanguage = false;
+  std::string fString;
+};
+
 // ---------------------------------------------------------------------------
 // The importer
 
@@ -380,6 +417,22 @@ public:
   // Nothing for an empty list.
   void ProcessOutlines();
 
+  // ---- font info (ufo_importer_fontinfo.cpp)
+  // One key of fontinfo.plist: the key enters ProcessedKeys, its value goes
+  // to its target in the font (a key the table does not list is ignored).
+  // Raises the readers' messages for a value of the wrong kind.
+  void ProcessFontInfoKey(pugi::xml_node aKey, pugi::xml_node aValue);
+  // Every element of the <array> aValue through a new walker made by aMake.
+  // Raises "Expecting an array: %s - %s".
+  void ReadDictArray(pugi::xml_node aValue, const std::function<std::unique_ptr<TBaseDictUFO>()>& aMake);
+  // After the font info was read (also without fontinfo.plist): the font
+  // revision from the version keys (the minor version in thousandths, or
+  // its own number of digits when longer), and the vertical metrics the
+  // file left out from "ascender" and "descender". Raises "Integer out of
+  // range" for a major version above 32767.
+  void CompleteFontInfo();
+  const TKeyFontInfos& ProcessedKeys() const { return fProcessedKeys; }
+
   TFontContainer* FontContainer() const { return fFontContainer; }
   TUFOGlyphOutlines& GlyphOutlines() { return *fGlyphOutlines; }
   TUFOGlyphAnchors& GlyphAnchors() { return fGlyphAnchors; }
@@ -402,6 +455,13 @@ protected:
   bool fFullImport = false;
   bool fFontWasCFF = false;
   std::vector<std::string> fWarnings;
+  TKeyFontInfos fProcessedKeys;
+  int32_t fVersionMajor = 0;
+  int32_t fVersionMinor = 0;
+  int32_t fAscender = 0;
+  int32_t fDescender = 0;
+  int32_t fVheaCaretSlopeRise = 0;
+  int32_t fVheaCaretSlopeRun = 0;
 
 private:
   // The 1-based line of a byte offset of the document's text.

@@ -232,6 +232,11 @@ int32_t TBaseXML::CheckRange(int32_t aValue, int32_t aLow, int32_t aHigh) const 
   return aValue;
 }
 
+int32_t TBaseXML::CheckRangeAt(pugi::xml_node aNode, int32_t aValue, int32_t aLow, int32_t aHigh) const {
+  if (aValue < aLow || aValue > aHigh) RaiseAt(aNode, "Integer out of range: %d [%d-%d]", {aValue, aLow, aHigh});
+  return aValue;
+}
+
 bool TBaseXML::IsTrueText(const std::string& aText) { return aText == "true"; }
 
 double TBaseXML::AttributeNumber(pugi::xml_attribute aAttribute, pugi::xml_node aOwner) const {
