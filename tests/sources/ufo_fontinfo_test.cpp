@@ -52,7 +52,7 @@ const TProbe kVertical = [](TFontContainer& f) {
 };
 const TProbe kFamily = [](TFontContainer& f) { return f.GlobalMetrics().fFontName.DefaultName(); };
 const TProbe kSubfamily = [](TFontContainer& f) { return Instance(f).NameFontSubfamily.DefaultName(); };
-const TProbe kVendor = [](TFontContainer& f) { return "[" + TagToString(f.GlobalMetrics().fVendID) + "]"; };
+const TProbe kVendor = [](TFontContainer& f) { return SafeFormat("[%s]", {TagToString(f.GlobalMetrics().fVendID)}); };
 const TProbe kRevision = [](TFontContainer& f) {
   return SafeFormat("%d.%d", {f.GlobalMetrics().fFontRevision.Major, f.GlobalMetrics().fFontRevision.Minor});
 };
