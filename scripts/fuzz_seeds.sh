@@ -9,6 +9,7 @@
 #          ones (fontTools) and a collection of two of them.
 # otlfd:   the damaged texts of tests/data and fuzz/seeds/otlfd.
 # fea:     the damaged and rule texts of tests/data and fuzz/seeds/fea.
+# ufo_glif: the glyph files of tests/data/sources and fuzz/seeds/ufo_glif.
 # any other target: fuzz/seeds/TARGET (table: the tables of the base fonts,
 #          each behind the byte that picks its tag).
 # The committed reproducers (fuzz/regressions/TARGET) are added too.
@@ -58,6 +59,11 @@ PY
   fea)
     for f in "$src"/tests/data/featurelang/damaged/*.fea "$src"/tests/data/featurelang/rules/*.fea \
              "$src"/fuzz/seeds/fea/*; do copy "$f"; done
+    ;;
+  ufo_glif)
+    for f in "$src"/tests/data/sources/glif/*.glif "$src"/tests/data/sources/damaged/* "$src"/fuzz/seeds/ufo_glif/*; do
+      copy "$f"
+    done
     ;;
   *)
     if [ ! -d "$src/fuzz/seeds/$target" ]; then

@@ -15,12 +15,21 @@ std::unique_ptr<pugi::xml_document> NewXMLDocument() {
   return doc;
 }
 
+namespace {
+// Line breaks kept as written; no parse_doctype: a document type definition
+// is skipped, never interpreted.
+constexpr unsigned kParseFlags =
+    (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single | pugi::parse_declaration;
+}  // namespace
+
 void LoadXMLDocument(pugi::xml_document& aDocument, const std::string& aFileName) {
-  const pugi::xml_parse_result r =
-      aDocument.load_file(aFileName.c_str(), (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single |
-                                                   pugi::parse_declaration);
+  const pugi::xml_parse_result r = aDocument.load_file(aFileName.c_str(), kParseFlags);
   if (!r)
     throw EReadException(aFileName + ": " + r.description() + " at offset " + std::to_string(r.offset));
+}
+
+pugi::xml_parse_result ParseXMLBuffer(pugi::xml_document& aDocument, const void* aData, size_t aSize) {
+  return aDocument.load_buffer(aData, aSize, kParseFlags);
 }
 
 void SaveXMLDocument(const pugi::xml_document& aDocument, const std::string& aFileName) {
