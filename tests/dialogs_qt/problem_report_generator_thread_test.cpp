@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
-#include <regex>
 #include <memory>
 #include <fstream>
 #include <filesystem>
@@ -280,10 +280,18 @@ TEST_F(ValidationWizard, PagesButtonsRunReportAndSave) {
   EXPECT_EQ(form.btnNext->text().toStdString(), "&Close");
   const int32_t remaining = ReportGlyphCount(form.ProblemReportList());
   EXPECT_GE(remaining, 1);
-  EXPECT_TRUE(std::regex_match(form.lblInformation->text().toStdString(),
-                                std::regex("[1-9][0-9]* glyphs have been \\(partially\\) fixed\\.\n\n" +
-                                           std::to_string(remaining) + " glyphs still have problems\\.")))
-      << form.lblInformation->text().toStdString();
+  {
+    // "<fixed> glyphs have been (partially) fixed." with a positive count,
+    // then the glyphs that still have problems.
+    const std::string text = form.lblInformation->text().toStdString();
+    const std::string tail = " glyphs have been (partially) fixed.\n\n" + std::to_string(remaining) +
+                             " glyphs still have problems.";
+    ASSERT_GT(text.size(), tail.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    const std::string fixed = text.substr(0, text.size() - tail.size());
+    EXPECT_TRUE(fixed[0] != '0' && std::all_of(fixed.begin(), fixed.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        << text;
+  }
   EXPECT_EQ(fDocument->UndoRedoRepeat().GetCurrentUndoName(), "Font Validation");
   EXPECT_TRUE(settings.TestRedundantPoints) << "the boxes are stored on the run";
   ASSERT_GT(form.tvReport->model()->rowCount(), 0);
