@@ -56,13 +56,23 @@ public:
       throw EReadException(Format("cmap encoding format %d: too many character codes", {int64_t(fFormat)}));
   }
 
+  // A mapping to a glyph the font lacks is dropped; the first one is said,
+  // the others counted (a damaged segment may send a million codes there).
   void Add(int64_t aCode, int64_t aGlyph) {
     if (aGlyph > 0xFFFF || (fNumGlyphs != 0 && aGlyph >= fNumGlyphs)) {
-      TWarningCollector::AddFmt("[cmap encoding format %d] A character maps to an invalid glyphindex %d.",
-                                {int64_t(fFormat), aGlyph});
+      if (fInvalid++ == 0)
+        TWarningCollector::AddFmt("[cmap encoding format %d] A character maps to an invalid glyphindex %d.",
+                                  {int64_t(fFormat), aGlyph});
       return;
     }
     Mappings.push_back({static_cast<int32_t>(aCode), static_cast<uint16_t>(aGlyph)});
+  }
+
+  // Once the subtable is read: how many more were dropped.
+  void ReportDropped() const {
+    if (fInvalid > 1)
+      TWarningCollector::AddFmt("[cmap encoding format %d] %d more characters map to invalid glyph indexes.",
+                                {int64_t(fFormat), fInvalid - 1});
   }
 
   std::vector<TCharacterToGlyphIndexMapping> Mappings;
@@ -72,6 +82,7 @@ private:
   uint32_t fNumGlyphs;
   int64_t& fBudget;
   int64_t fVisited = 0;
+  int64_t fInvalid = 0;
 };
 
 // Moves to aPosition when aSize bytes from there lie inside the stream.
@@ -499,6 +510,7 @@ void TCmapEncodingSubTable::ReadSubTable(TStream& aStream, uint32_t aInitialNumG
       format = 4;
       break;
   }
+  mappings.ReportDropped();
   FSubTableFormat = format;
   FSubTableLanguage = language;
   CharacterToGlyphIndexMappings.CharacterToGlyphIndexMappingsList = std::move(mappings.Mappings);
