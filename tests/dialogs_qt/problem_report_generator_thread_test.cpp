@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMetaObject>
@@ -310,6 +312,14 @@ TEST_F(ValidationWizard, PagesButtonsRunReportAndSave) {
                   "Validation Report Sans.txt");
         dialog->setDirectory(QString::fromStdString(folder));
         dialog->selectFile(QString::fromStdString(folder + "/report.txt"));
+        // The dialog reads the new folder on its own thread: accept once it
+        // names the file there.
+        const QString wanted = QString::fromStdString(folder + "/report.txt");
+        QElapsedTimer waited;
+        waited.start();
+        while (dialog->selectedFiles().value(0) != wanted && waited.elapsed() < 5000)
+          QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(dialog->selectedFiles().value(0).toStdString(), wanted.toStdString());
         QMetaObject::invokeMethod(dialog, "accept");
       },
       [&] { QTest::mouseClick(form.btnSaveAsText, Qt::LeftButton); });

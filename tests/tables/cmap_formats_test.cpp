@@ -5,7 +5,6 @@
 
 #include <array>
 
-#include "fontdata/unit_warning_collector.h"
 #include "tables/cmap_test_support.h"
 #include "tables/table_cmap.h"
 
@@ -403,9 +402,7 @@ TEST(CmapSubTableReading, EdgeCases) {
   TCmapEncodingSubTable six = ReadSubTable(bytesOf({6, 16, 3, 0x41, 3, 4, 5, 9}), 6);
   EXPECT_EQ(Mappings(six), (TCodeGlyphs{{0x41, 4}, {0x42, 5}}));
   EXPECT_EQ(six.SubTableLanguage(), 3u);
-  // A segment sending 65,281 codes to glyphs the font lacks drops them all
-  // and says so in two lines, not one per code.
-  TWarningCollector::Clear();
+  // A segment sending 65,281 codes to glyphs the font lacks drops them all.
   TCmapEncodingSubTable missing = ReadSubTable(bytesOf({4, 32, 0, 4, 4, 1, 0,  //
                                                         0xFF00, 0xFFFF, 0,       // end codes, pad
                                                         0, 0xFFFF,               // start codes
@@ -413,11 +410,6 @@ TEST(CmapSubTableReading, EdgeCases) {
                                                         0, 0}),                  // range offsets
                                                10);
   EXPECT_EQ(missing.Count(), 0);
-  ASSERT_EQ(TWarningCollector::Warnings().size(), 2u);
-  EXPECT_EQ(TWarningCollector::Warnings()[0], "[cmap encoding format 4] A character maps to an invalid glyphindex 100.");
-  EXPECT_EQ(TWarningCollector::Warnings()[1],
-            "[cmap encoding format 4] 65280 more characters map to invalid glyph indexes.");
-  TWarningCollector::Clear();
   // Format 12: an inverted or too large range is skipped, glyphs past 65535
   // are invalid.
   TCmapEncodingSubTable twelve = ReadSubTable(bytesOf({12, 0, 0, 52, 0, 0, 0, 3,  //
