@@ -311,14 +311,18 @@ TEST_F(ValidationWizard, PagesButtonsRunReportAndSave) {
         EXPECT_EQ(std::filesystem::path(dialog->selectedFiles().front().toStdString()).filename(),
                   "Validation Report Sans.txt");
         dialog->setDirectory(QString::fromStdString(folder));
-        dialog->selectFile(QString::fromStdString(folder + "/report.txt"));
-        // The dialog reads the new folder on its own thread: accept once it
-        // names the file there.
+        // A file dialog leaves the name box alone while that box has the
+        // focus, which it may have got by now on a loaded machine.
+        if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
         const QString wanted = QString::fromStdString(folder + "/report.txt");
+        dialog->selectFile(wanted);
         QElapsedTimer waited;
         waited.start();
-        while (dialog->selectedFiles().value(0) != wanted && waited.elapsed() < 5000)
+        while (dialog->selectedFiles().value(0) != wanted && waited.elapsed() < 5000) {
           QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+          if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
+          dialog->selectFile(wanted);
+        }
         EXPECT_EQ(dialog->selectedFiles().value(0).toStdString(), wanted.toStdString());
         QMetaObject::invokeMethod(dialog, "accept");
       },
