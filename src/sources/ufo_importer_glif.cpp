@@ -20,6 +20,7 @@
 #include "outline/outline_elements.h"
 #include "outline/outline_metrics.h"
 #include "platform/file_io.h"
+#include "runtime/utils_format.h"
 #include "runtime/utils_numbers.h"
 #include "sources/ufo_importer.h"
 
@@ -28,48 +29,6 @@ namespace vc {
 namespace {
 
 bool Named(pugi::xml_node aNode, const char* aName) { return std::strcmp(aNode.name(), aName) == 0; }
-
-// The parts of a text split as a delimited list: at aDelimiter and at
-// blanks (control characters included), a part in double quotes kept whole
-// (a doubled quote inside stands for one).
-std::vector<std::string> SplitDelimited(const std::string& aText, char aDelimiter) {
-  std::vector<std::string> parts;
-  const size_t n = aText.size();
-  const auto blank = [&aText, n](size_t i) -> bool { return i < n && static_cast<unsigned char>(aText[i]) <= ' '; };
-  size_t p = 0;
-  while (blank(p)) ++p;
-  while (p < n) {
-    std::string part;
-    if (aText[p] == '"') {
-      ++p;
-      while (p < n) {
-        if (aText[p] == '"') {
-          if (p + 1 < n && aText[p + 1] == '"') {
-            part += '"';
-            p += 2;
-            continue;
-          }
-          ++p;
-          break;
-        }
-        part += aText[p++];
-      }
-    } else {
-      const size_t start = p;
-      while (p < n && static_cast<unsigned char>(aText[p]) > ' ' && aText[p] != aDelimiter) ++p;
-      part = aText.substr(start, p - start);
-    }
-    parts.push_back(std::move(part));
-    while (blank(p)) ++p;
-    if (p < n && aText[p] == aDelimiter) {
-      if (p + 1 == n) parts.emplace_back();
-      do {
-        ++p;
-      } while (blank(p));
-    }
-  }
-  return parts;
-}
 
 bool RoundsIntoInt32(double aValue) { return aValue >= -2147483648.5 && aValue < 2147483647.5; }
 
@@ -296,7 +255,7 @@ void TUFOGlyphOutlines::AddGlyphAnchor(TGlyphContainer& aGlyph, const std::strin
     className = aName.substr(1);
     mark = true;
   } else {
-    std::vector<std::string> parts = SplitDelimited(aName, '_');
+    std::vector<std::string> parts = SplitDelimitedText(aName, '_');
     if (parts.size() > 2 && parts[parts.size() - 2] == "ligComponent") {
       int32_t n = 0;
       if (!TryStrToInt(parts.back(), n)) n = 0;
