@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -359,6 +360,14 @@ TEST_F(GlyphPainterTest, TypeAheadSelectsTheFirstRowOfTheCharacter) {
   // Navigation keys still reach the list.
   QTest::keyClick(list.get(), Qt::Key_Down);
   EXPECT_EQ(list->currentRow(), seven + 1);
+  // The list is no editor of the delegate: losing the focus commits and
+  // closes nothing.
+  QSignalSpy commits(&painter, &QAbstractItemDelegate::commitData);
+  QSignalSpy closes(&painter, &QAbstractItemDelegate::closeEditor);
+  list->clearFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(commits.count(), 0);
+  EXPECT_EQ(closes.count(), 0);
   // Rows are drawn on demand: the visible ones, not all glyphs.
   EXPECT_LT(painter.DrawnRows(), 200);
 }

@@ -146,6 +146,10 @@ bool TAbstractGlyphPainter::eventFilter(QObject* aObject, QEvent* aEvent) {
   if (fListBox) {
     if (aObject == fListBox->viewport() && aEvent->type() == QEvent::ToolTip) return HandleToolTip(aEvent);
     if (aObject == fListBox.data() && aEvent->type() == QEvent::KeyPress) return HandleKeyPress(aEvent);
+    // The list and its viewport are watched for the hints and the type-ahead
+    // only: the delegate's own filter takes whatever it watches for an
+    // editor and commits it when the focus leaves.
+    if (aObject == fListBox.data() || aObject == fListBox->viewport()) return false;
   }
   return QStyledItemDelegate::eventFilter(aObject, aEvent);
 }
