@@ -47,7 +47,7 @@ void BM_SVGImport(benchmark::State& state) {
       contours = converter.Contours().Count();
     });
   };
-  vc::bench::TPairedRuns runs("^BM_SVGImport$", once);
+  vc::bench::TPairedRuns runs("^BM_SVGImport(/|$)", once);
   const auto peer = vc::bench::PeerScript("svglib_parse.py", {document, "3"});
   for (auto _ : state) {
     std::string error;
