@@ -22,6 +22,7 @@
 #include "app/qmc_panel.h"
 #include "app/shell_helpers.h"
 #include "app/sysinfo.h"
+#include "dialogs/qt/externals_frm.h"
 #include "document/true_type_font_manager.h"
 #include "platform/file_io.h"
 #include "runtime/global_texts.h"
@@ -98,6 +99,13 @@ void TMainFormVellumcraft::ConnectToolsHelpActions() {
   Connect("acToolsGlyphNamesGenerate", withFont([](TTrueTypeFontManager& aFont) { aFont.GenerateGlyphNames(); }));
 
   // Dialogs of the program.
+  fToolsDialogs.ConfigureExternals = [this] {
+    TExternalsForm form(this);
+    form.Initialize(fSettings);
+    if (form.exec() != mrOk) return false;
+    form.Finalize();
+    return true;
+  };
   Connect("acToolsExtractFromTTC", [this] { ExtractFromCollection({}); });
   Connect("acToolsOptions", [this] { ShowOptions(-1); });
   Connect("acToolsConfigureExternals", [this] {

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QLabel>
 #include <QMenu>
@@ -39,6 +41,7 @@
 #include "tables/open_type_importer.h"
 #include "runtime/utils_garbagecollector.h"
 #include "app_test_environment.h"
+#include "documents_test_support.h"
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_system.h"
@@ -543,8 +546,89 @@ TEST_F(ToolsHelp, CustomExternalsFollowTheSettingsAndStartWithoutAShell) {
   EXPECT_EQ(fRecorder.Errors.size(), 2u);
 }
 
+// Tools > Configure Externals... as a user fills it: the first program
+// browsed to (a script in a folder whose name holds blanks, ";" and
+// "$(...)"), the second title typed with blanks around it and its location
+// blank. After OK the menu shows the first under the script's name and
+// hides the second; the script then runs with no argument and no shell
+// reading its path. Cancel later leaves all six fields as they were.
+TEST_F(ToolsHelp, ConfigureExternalsFillsTheMenuAndItsProgramStartsWithoutAShell) {
+  using testing::TModalDriver;
+  using testing::WaitFor;
+  const std::string odd = fFolder.Path() + "/tools dir; $(touch " + fFolder.Path() + "/owned)";
+  std::filesystem::create_directories(odd);
+  const std::string script = odd + "/count args.sh";
+  const std::string out = fFolder.Path() + "/args.txt";
+  std::ofstream(script) << "#!/bin/sh\necho \"$#\" > '" << out << "'\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const auto drive = [&](QWidget& aModal) {
+    ASSERT_EQ(aModal.objectName(), "ExternalsForm");
+    TModalDriver browse([&](QWidget& aDialog) {
+      auto* files = qobject_cast<QFileDialog*>(&aDialog);
+      ASSERT_NE(files, nullptr);
+      if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+      files->selectFile(QString::fromStdString(script));
+      QMetaObject::invokeMethod(files, "accept");
+    });
+    QTest::mouseClick(aModal.findChild<QToolButton*>("btnBrowse1"), Qt::LeftButton);
+    ASSERT_EQ(browse.Seen, 1);
+    for (const auto& [name, text] : {std::pair{"edTitle2", "  Spaced  "}, std::pair{"edLocation2", "   "}}) {
+      auto* edit = aModal.findChild<QLineEdit*>(name);
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClicks(edit, text);
+    }
+    aModal.grab().save(QDir::temp().filePath("vc-app-externals.png"));
+    QTest::mouseClick(aModal.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  };
+  {
+    TModalDriver driver(drive);
+    Action("acToolsConfigureExternals")->trigger();
+    ASSERT_EQ(driver.Seen, 1);
+  }
+  EXPECT_EQ(fSettings.ExternalsLocation1, script);
+  EXPECT_EQ(fSettings.ExternalsTitle1, "count args");
+  EXPECT_EQ(fSettings.ExternalsTitle2, "Spaced");
+  EXPECT_EQ(fSettings.ExternalsLocation2, "");
+  EXPECT_TRUE(Action("acToolsLaunchCustom1")->isVisible());
+  EXPECT_EQ(Action("acToolsLaunchCustom1")->text(), "count args");
+  EXPECT_FALSE(Action("acToolsLaunchCustom2")->isVisible());
+  EXPECT_TRUE(fRecorder.Messages.empty());
+
+  // The real launcher starts the script.
+  TSystemUtils::SetLaunchHook({});
+  Action("acToolsLaunchCustom1")->trigger();
+  const bool ran = WaitFor([&] { return std::filesystem::exists(out) && std::filesystem::file_size(out) > 0; });
+  TSystemUtils::SetLaunchHook([this](const std::vector<std::string>& aArgv) {
+    fRecorder.Launches.push_back(aArgv);
+    return true;
+  });
+  ASSERT_TRUE(ran);
+  std::string count;
+  std::ifstream(out) >> count;
+  EXPECT_EQ(count, "0");
+  EXPECT_FALSE(std::filesystem::exists(fFolder.Path() + "/owned"));
+  EXPECT_TRUE(fRecorder.Errors.empty());
+
+  // Cancel keeps all six.
+  const std::vector<std::string> before{fSettings.ExternalsTitle1, fSettings.ExternalsLocation1,
+                                        fSettings.ExternalsTitle2, fSettings.ExternalsLocation2,
+                                        fSettings.ExternalsTitle3, fSettings.ExternalsLocation3};
+  {
+    TModalDriver driver([](QWidget& aModal) {
+      for (QLineEdit* edit : aModal.findChildren<QLineEdit*>()) edit->setText("changed");
+      QTest::mouseClick(aModal.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    });
+    Action("acToolsConfigureExternals")->trigger();
+    ASSERT_EQ(driver.Seen, 1);
+  }
+  EXPECT_EQ(before, (std::vector<std::string>{fSettings.ExternalsTitle1, fSettings.ExternalsLocation1,
+                                              fSettings.ExternalsTitle2, fSettings.ExternalsLocation2,
+                                              fSettings.ExternalsTitle3, fSettings.ExternalsLocation3}));
+}
+
 TEST_F(ToolsHelp, DialogsNotYetInTheProgramSaySo) {
-  for (const char* name : {"acToolsOptions", "acToolsConfigureExternals", "acToolsExtractFromTTC"}) {
+  for (const char* name : {"acToolsOptions", "acToolsExtractFromTTC"}) {
     fRecorder.Messages.clear();
     ASSERT_TRUE(Action(name)->isEnabled()) << name;
     Action(name)->trigger();
