@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -37,16 +38,24 @@
 #include "designer/qt/kerning_new_pair_frm.h"
 #include "designer/qt/opentypedesigner_frm.h"
 #include "designer/qt/opentypedesigner_pages.h"
+#include "designer/qt/page_chained.h"
 #include "designer/qt/page_mark.h"
 #include "designer/qt/page_pair.h"
+#include "designer/qt/page_reverse.h"
+#include "designer/qt/page_simple.h"
 #include "designer/qt/page_single.h"
+#include "designer/qt/select_lookup_table_frm.h"
 #include "designer_qt/designer_qt_test_support.h"
 #include "document/document_forms.h"
 #include "document/true_type_font_manager.h"
 #include "export/open_type_exporter.h"
 #include "export/true_type_font_exporter_options.h"
 #include "layout/lookups/otlf_gpos_pair.h"
+#include "layout/lookups/otlf_context.h"
 #include "layout/lookups/otlf_gpos_single.h"
+#include "layout/lookups/otlf_gsub_reverse.h"
+#include "layout/lookups/otlf_gsub_simple.h"
+#include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
@@ -225,7 +234,8 @@ TEST_F(LookupPages, EveryLookupShowsItsPageAndVisitingWritesNothing) {
       EXPECT_EQ(f.cbRightToLeft->isEnabled(), expected != lpNone);
       EXPECT_EQ(f.cbRightToLeft->isChecked(), (l->Flags() & lfRightToLeft) != 0);
       EXPECT_EQ(f.cbIgnoreMarks->isChecked(), (l->Flags() & lfIgnoreMarks) != 0);
-      EXPECT_EQ(f.Panel14->isVisibleTo(&f), expected == lpSingle || expected == lpPair || expected == lpMark);
+      EXPECT_EQ(f.Panel14->isVisibleTo(&f),
+                expected == lpSingle || expected == lpPair || expected == lpMark || expected == lpSimple);
     }
     EXPECT_TRUE(seen.count(lpPair) && seen.count(lpSimple) && seen.count(lpMark));
     // Filling the boxes wrote nothing back.
@@ -892,6 +902,479 @@ TEST_F(LookupPages, PairsKernedOnThePageShapeWithTheNewAdvances) {
   };
   EXPECT_EQ(firstAdvance("II"), 524);
   EXPECT_EQ(firstAdvance("VA"), 1321);
+}
+
+// ---------------------------------------------------------------- the substitution pages
+
+// Box glyphs; every simple substitution kind (the single one under liga,
+// so that hb-shape applies it by default), a single substitution of two
+// subtables only called from context lookups, a chained substitution of
+// three rules nesting it, a reverse chaining substitution, a chained
+// positioning lookup nesting a pair adjustment.
+const char* const kGsubGlyphs = "a=61 b=62 c=63 d=64 e=65 x=78 y=79 z=7A A=41 V=56 a.sc b.sc a.alt1 a.alt2 c_d";
+const char* const kGsubFeatures = R"(
+languagesystem DFLT dflt; languagesystem latn dflt;
+lookup SingleSc { sub a by a.sc; sub b by b.sc; } SingleSc;
+lookup SingleXY { sub x by y; subtable; sub y by z; } SingleXY;
+lookup Multiple { sub c by d e; } Multiple;
+lookup Alternate { sub a from [a.alt1 a.alt2]; } Alternate;
+lookup Ligature { sub c d by c_d; } Ligature;
+lookup Chained { sub [a b] x' lookup SingleXY e; sub d x' lookup SingleXY; sub e y' lookup SingleXY z; } Chained;
+lookup Reverse { rsub a x' d by y; } Reverse;
+lookup PairVA { pos A V -80; } PairVA;
+lookup ChainedPos { pos A' lookup PairVA V'; } ChainedPos;
+feature liga { lookup SingleSc; lookup Ligature; } liga;
+feature ss01 { lookup Multiple; } ss01;
+feature salt { lookup Alternate; } salt;
+feature calt { lookup Chained; lookup Reverse; } calt;
+feature kern { lookup ChainedPos; } kern;
+)";
+
+const std::string& GsubFixtureFont() {
+  static const std::string path = [] {
+    static TTempFolder folder("vc-lookup-pages-gsub");
+    const std::string file = folder.Path() + "/gsub.ttf";
+    const TOracleResult made = RunOracle("layout/oracle/fea_fixture.py", {file, kGsubGlyphs, kGsubFeatures});
+    if (made.Status != 0) throw std::runtime_error("the substitution fixture font was not built");
+    return file;
+  }();
+  return path;
+}
+
+// Types aText into aEdit and leaves the box (the focus moves to aNext).
+void TypeAndLeave(QLineEdit& aEdit, QWidget& aNext, const QString& aText) {
+  // Focus moves only in the active window (a closed dialog leaves none).
+  if (!aEdit.window()->isActiveWindow()) {
+    aEdit.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(aEdit.window()));
+  }
+  aEdit.setFocus();
+  aEdit.selectAll();
+  if (aText.isEmpty()) QTest::keyClick(&aEdit, Qt::Key_Backspace);
+  else QTest::keyClicks(&aEdit, aText);
+  aNext.setFocus();
+}
+
+std::vector<std::string> ClassNamesOf(const TGlyphClassReferenceList& aList) {
+  std::vector<std::string> names;
+  for (const TGlyphClass* c : aList) names.push_back(c ? c->DisplayName() : "(none)");
+  return names;
+}
+
+// The glyph names hb-shape gives aText in the font (its default features).
+std::string ShapedNames(const std::string& aFont, const char* aText) {
+  const TOracleResult shaped = RunOracle("designer_qt/oracle/hb_shape_names.py", {aFont, aText});
+  EXPECT_EQ(shaped.Status, 0);
+  const std::vector<std::string> lines = shaped.Lines();
+  return lines.empty() ? std::string() : lines[0];
+}
+
+std::string ExportDocument(TTrueTypeFontManager& aDoc, const TTempFolder& aFolder, const std::string& aName) {
+  const std::string file = aFolder.Path() + "/" + aName;
+  TCustomTTFExportOptions options;
+  options.ExcludeUnusedGlyphs = false;
+  TOpenTypeExporter exporter(aDoc.FontContainer(), options, nullptr);
+  exporter.ExportToFile(file);
+  return file;
+}
+
+TEST_F(LookupPages, SimplePageTypedNamesOutputBoxAndSelection) {
+  Load(GsubFixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    TSimplePage& page = f.SimplePage();
+    TGlyphClassList& classes = f.FeatureSet().GlyphClasses();
+    // Ligature: every input name, one output; the input grows by "Add...".
+    Select(f, FindLookup(f.FeatureSet(), lkGSUBLigature));
+    ASSERT_EQ(f.pcEditor->currentIndex(), lpSimple);
+    ASSERT_EQ(page.Listed().size(), 1u);
+    TGSUBSimpleItem* item = page.Listed()[0];
+    EXPECT_EQ(page.edSubInput->text(), "c d");
+    EXPECT_EQ(page.edSubOutput->text(), "c_d");
+    EXPECT_FALSE(page.cbSubSingleOutput->isVisibleTo(&page));
+    EXPECT_TRUE(page.acSubSingleInputAdd->isEnabled());
+    EXPECT_FALSE(page.acSubSingleInputReplace->isEnabled());
+    EXPECT_TRUE(page.acSubSingleOutputReplace->isEnabled());
+    EXPECT_FALSE(page.acSubSingleOutputAdd->isEnabled());
+    const QColor normal = page.lblSubInput2->palette().color(QPalette::WindowText);
+    TypeAndLeave(*page.edSubInput, *page.lbSubSingle, "a b");
+    EXPECT_EQ(ClassNamesOf(item->Input()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(page.edSubInput->text(), "a b");
+    // Names that are neither a class nor a glyph: red caption, the hint,
+    // nothing made and nothing changed; a valid entry restores the caption.
+    const int32_t classCount = classes.Count();
+    for (const QString& bad : {QString("a;b"), QString("\"a b"), QString(10000, QChar('q')), QString("a nosuch"),
+                               QString("a,,b"), QString()}) {
+      TypeAndLeave(*page.edSubInput, *page.lbSubSingle, bad);
+      EXPECT_EQ(page.lblSubInput2->palette().color(QPalette::WindowText), QColor(Qt::red)) << bad.left(20).toStdString();
+      EXPECT_TRUE(page.lblSimpleHintInput->isVisibleTo(&page));
+      EXPECT_EQ(page.lblSimpleHintInput->text(), "Incorrect glyph names and/or glyph classes");
+      EXPECT_EQ(ClassNamesOf(item->Input()), (std::vector<std::string>{"a", "b"}));
+      EXPECT_EQ(classes.Count(), classCount);
+    }
+    TypeAndLeave(*page.edSubInput, *page.lbSubSingle, "\"c\", d");
+    EXPECT_EQ(page.lblSubInput2->palette().color(QPalette::WindowText), normal);
+    EXPECT_FALSE(page.lblSimpleHintInput->isVisibleTo(&page));
+    EXPECT_EQ(ClassNamesOf(item->Input()), (std::vector<std::string>{"c", "d"}));
+
+    // A class of two glyphs, named as the user names classes.
+    TGlyphClass* low = classes.ForceByName("LOW");
+    TGlyphContainer* glyphA = nullptr;
+    TGlyphContainer* glyphB = nullptr;
+    ASSERT_TRUE(f.FontContainer().GlyphByName("a", glyphA));
+    ASSERT_TRUE(f.FontContainer().GlyphByName("b", glyphB));
+    low->Glyphs().Add(glyphA);
+    low->Glyphs().Add(glyphB);
+    TGlyphClass* sc = classes.ForceByName("SC");
+    for (const char* name : {"a.sc", "b.sc"}) {
+      TGlyphContainer* g = nullptr;
+      ASSERT_TRUE(f.FontContainer().GlyphByName(name, g));
+      sc->Glyphs().Add(g);
+    }
+
+    // Multiple: a class as the last input is refused; an empty output is
+    // taken with a warning.
+    Select(f, FindLookup(f.FeatureSet(), lkGSUBMultiple));
+    item = page.Listed()[0];
+    EXPECT_EQ(page.edSubOutput->text(), "d e");
+    EXPECT_TRUE(page.acSubSingleOutputAdd->isEnabled());
+    TypeAndLeave(*page.edSubInput, *page.lbSubSingle, "@LOW");
+    EXPECT_EQ(page.lblSimpleHintInput->text(),
+              "The input is not valid for this lookup. Click the Help button for more information.");
+    EXPECT_EQ(ClassNamesOf(item->Input()), (std::vector<std::string>{"c"}));
+    TypeAndLeave(*page.edSubOutput, *page.lbSubSingle, "");
+    EXPECT_EQ(item->Output().Count(), 0);
+    EXPECT_TRUE(page.lblSimpleHintOutput->isVisibleTo(&page));
+    EXPECT_EQ(page.lblSimpleHintOutput->text(), "Avoid using multiple substitution for deletion.");
+
+    // Single over classes: every glyph pair in the output box; choosing
+    // one shows it.
+    Select(f, FindLookup(f.FeatureSet(), lkGSUBSingle, [](auto& l) { return l.SubTables().Count() == 1; }));
+    EXPECT_TRUE(page.cbSubSingleOutput->isVisibleTo(&page));
+    ASSERT_GE(page.Listed().size(), 1u);
+    item = page.Listed()[0];
+    TypeAndLeave(*page.edSubInput, *page.lbSubSingle, "@LOW");
+    TypeAndLeave(*page.edSubOutput, *page.lbSubSingle, "@SC");
+    EXPECT_EQ(ClassNamesOf(item->Input()), (std::vector<std::string>{"@LOW"}));
+    ASSERT_EQ(page.cbSubSingleOutput->count(), 2);
+    EXPECT_EQ(page.cbSubSingleOutput->itemText(0), "a -> a.sc");
+    EXPECT_EQ(page.cbSubSingleOutput->itemText(1), "b -> b.sc");
+    page.cbSubSingleOutput->setCurrentIndex(1);
+    emit page.cbSubSingleOutput->activated(1);
+    EXPECT_EQ(page.cbSubSingleOutput->currentIndex(), 1);
+
+    // Alternate: every alternate, the current one selected.
+    Select(f, FindLookup(f.FeatureSet(), lkGSUBAlternate));
+    ASSERT_EQ(page.cbSubSingleOutput->count(), 2);
+    EXPECT_EQ(page.cbSubSingleOutput->itemText(0), "a.alt1");
+    EXPECT_EQ(page.cbSubSingleOutput->itemText(1), "a.alt2");
+    EXPECT_EQ(page.cbSubSingleOutput->currentIndex(), 0);
+    EXPECT_EQ(page.edSubOutput->text(), "a.alt1 a.alt2");
+
+    // A click on the selected rule does not refresh the page.
+    Select(f, FindLookup(f.FeatureSet(), lkGSUBSingle, [](auto& l) { return l.SubTables().Count() == 2; }));
+    ASSERT_EQ(page.lbSubSingle->count(), 1);
+    int refreshes = 0;
+    f.OnRefreshPage = [&] { ++refreshes; };
+    ClickRow(*page.lbSubSingle, 0);
+    EXPECT_EQ(refreshes, 0);
+    f.OnRefreshPage = nullptr;
+    Cancel(f);
+  });
+}
+
+TEST_F(LookupPages, SubstitutionsAddedEditedAndDeletedOnThePageExportAndUndo) {
+  Load(GsubFixtureFont());
+  TTempFolder out("vc-lookup-pages-gsub-oracle");
+  EXPECT_EQ(ShapedNames(GsubFixtureFont(), "abc"), "/a.sc/b.sc/c");
+  Open([&](TOpenTypeDesignerForm& f) {
+    TSimplePage& page = f.SimplePage();
+    Select(f, FindLookup(f.FeatureSet(), lkGSUBSingle, [](auto& l) { return l.SubTables().Count() == 1; }));
+    ASSERT_EQ(page.Listed().size(), 2u);
+    // A new rule c -> z through the dialog (Insert on the list).
+    DriveModal(
+        [](QWidget& aDialog) {
+          auto& d = dynamic_cast<TKerningNewPairForm&>(aDialog);
+          const std::pair<QListWidget*, const char*> choices[] = {{d.lbGlyphsLeft, "c"}, {d.lbGlyphsRight, "z"}};
+          for (const auto& [list, name] : choices) {
+            const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+            ASSERT_FALSE(found.isEmpty()) << name;
+            list->scrollToItem(found[0]);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+          }
+          ASSERT_TRUE(d.btnOK->isEnabled());
+          QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        },
+        [&] {
+          page.lbSubSingle->setFocus();
+          QTest::keyClick(page.lbSubSingle, Qt::Key_Insert);
+        });
+    ASSERT_EQ(page.Listed().size(), 3u);
+    EXPECT_EQ(page.edSubInput->text(), "c");
+    EXPECT_EQ(page.edSubOutput->text(), "z");
+    // b -> y instead of b.sc; a's rule deleted.
+    ClickRow(*page.lbSubSingle, 1);
+    ASSERT_EQ(page.edSubInput->text(), "b");
+    TypeAndLeave(*page.edSubOutput, *page.lbSubSingle, "y");
+    EXPECT_EQ(ClassNamesOf(page.Listed()[1]->Output()), (std::vector<std::string>{"y"}));
+    ClickRow(*page.lbSubSingle, 0);
+    ASSERT_EQ(page.edSubInput->text(), "a");
+    QTest::keyClick(page.lbSubSingle, Qt::Key_Delete);
+    ASSERT_EQ(page.Listed().size(), 2u);
+    QApplication::processEvents();
+    SavePicture(f, "vc_designer_simple_page.png");
+    QTest::mouseClick(f.btnOK, Qt::LeftButton);
+  });
+  // Glyph ids: a 1, b 2, c 3, y 7, z 8, a.sc 11, b.sc 12 (the export keeps no names).
+  EXPECT_EQ(ShapedNames(ExportDocument(*Doc, out, "edited.ttf"), "abc"), "/gid1/gid7/gid8");
+  ASSERT_EQ(Doc->UndoRedoRepeat().UndoCount(), 1);
+  Doc->PerformUndo(1);
+  EXPECT_EQ(ShapedNames(ExportDocument(*Doc, out, "undone.ttf"), "abc"), "/gid11/gid12/gid3");
+}
+
+TEST_F(LookupPages, ChainedPageListsRulesAndNestedLookups) {
+  Load(GsubFixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    TChainedPage& page = f.ChainedPage();
+    TAbstractFeatureSetLookup* chained = FindLookup(f.FeatureSet(), lkGSUBChainedContext);
+    ASSERT_TRUE(chained);
+    Select(f, chained);
+    ASSERT_EQ(f.pcEditor->currentIndex(), lpChainedContext);
+    EXPECT_EQ(page.lblChainTables->text(), "Substitution Tables");
+    auto* sub = static_cast<TAbstractContextBaseLookupSub*>(f.ActiveLookupSub());
+    ASSERT_GE(sub->Rules().Count(), 1);
+    EXPECT_EQ(page.lblRules->text().toStdString(), std::to_string(sub->Rules().Count()) + " rules");
+    EXPECT_EQ(page.cbChainRules->count(), sub->Rules().Count());
+    TContextRule* rule = sub->Rules()[0];
+    ASSERT_EQ(page.lbChainInput->count(), rule->Input().Count());
+    ASSERT_EQ(page.lbChainSubst->count(), rule->SubstTables().Count());
+    ASSERT_GE(page.lbChainSubst->count(), 1);
+    EXPECT_TRUE(page.acSubstSelect->isEnabled());
+
+    // Backtrack: a class added goes to the end of the displayed list,
+    // selected; the first row cannot move up, moving it down swaps.
+    const int backtrack = page.lbChainBack->count();
+    const auto pick = [&](const char* aName, const std::function<void()>& aOpen) {
+      DriveModal(
+          [aName](QWidget& aDialog) {
+            auto* list = aDialog.findChild<QListWidget*>("lbGlyphs");
+            const QList<QListWidgetItem*> found = list->findItems(aName, Qt::MatchExactly);
+            ASSERT_FALSE(found.isEmpty()) << aName;
+            list->setCurrentItem(found[0]);
+            QTest::mouseClick(aDialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+          },
+          aOpen);
+    };
+    QAction* backAdd = Child<QAction>(f, "acBacktrackAdd");
+    pick("z", [&] { backAdd->trigger(); });
+    ASSERT_EQ(page.lbChainBack->count(), backtrack + 1);
+    EXPECT_EQ(page.lbChainBack->currentRow(), backtrack);
+    EXPECT_EQ(rule->BackTrack()[0]->DisplayName(), "z");
+    pick("e", [&] { backAdd->trigger(); });
+    ClickRow(*page.lbChainBack, 0);
+    EXPECT_FALSE(Child<QAction>(f, "acBacktrackMoveUp")->isEnabled());
+    EXPECT_TRUE(Child<QAction>(f, "acBacktrackMoveDown")->isEnabled());
+    const std::string first = rule->BackTrack()[rule->BackTrack().Count() - 1]->DisplayName();
+    const std::string second = rule->BackTrack()[rule->BackTrack().Count() - 2]->DisplayName();
+    Child<QAction>(f, "acBacktrackMoveDown")->trigger();
+    EXPECT_EQ(rule->BackTrack()[rule->BackTrack().Count() - 1]->DisplayName(), second);
+    EXPECT_EQ(rule->BackTrack()[rule->BackTrack().Count() - 2]->DisplayName(), first);
+    EXPECT_EQ(page.lbChainBack->currentRow(), 1);
+    // "Edit Class" for a real class only.
+    EXPECT_EQ(page.acBacktrackClassEdit->isEnabled(), first.front() == '@');
+    ClickRow(*page.lbChainBack, 2);
+    EXPECT_FALSE(page.acBacktrackClassEdit->isEnabled());
+
+    // Sequence Index changes only the selected record.
+    TAbstractFeatureSetLookup* nested = rule->SubstTables()[0]->Table();
+    Select(f, FindLookup(f.FeatureSet(), lkGSUBSingle, [&](auto& l) { return &l == nested; }));
+    GoToNestedLookup(f, chained);
+    ASSERT_EQ(f.ActiveLookup(), chained);
+    rule = static_cast<TAbstractContextBaseLookupSub*>(f.ActiveLookupSub())->Rules()[0];
+    ClickRow(*page.lbChainSubst, 0);
+    EXPECT_TRUE(page.seSequenceIndex->isEnabled());
+    page.seSequenceIndex->setFocus();
+    page.seSequenceIndex->selectAll();
+    QTest::keyClicks(page.seSequenceIndex, "2");
+    EXPECT_EQ(rule->SubstTables()[0]->Sequence(), 2);
+    // A second nested lookup through the picker: neither GPOS lookups nor
+    // the lookup itself are offered.
+    DriveModal(
+        [&](QWidget& aDialog) {
+          auto& picker = dynamic_cast<TSelectLookupTableForm&>(aDialog);
+          for (int row = 0; row < picker.lbLookupTables->count(); ++row) {
+            TAbstractFeatureSetLookup* offered = picker.LookupAt(row);
+            EXPECT_TRUE(offered->IsGSUB()) << offered->DisplayName();
+            EXPECT_NE(offered, chained);
+          }
+          for (int row = 0; row < picker.lbLookupTables->count(); ++row)
+            if (picker.LookupAt(row)->GetLookupKind() == lkGSUBMultiple) picker.lbLookupTables->item(row)->setSelected(true);
+          QTest::mouseClick(picker.btnOK, Qt::LeftButton);
+        },
+        [&] { Child<QAction>(f, "acSubstAdd")->trigger(); });
+    ASSERT_EQ(rule->SubstTables().Count(), 2);
+    EXPECT_EQ(rule->SubstTables()[0]->Sequence(), 2);
+    EXPECT_EQ(rule->SubstTables()[1]->Table()->GetLookupKind(), lkGSUBMultiple);
+    // "Go to" shows the nested lookup on the simple page.
+    ClickRow(*page.lbChainSubst, 1);
+    page.acSubstSelect->trigger();
+    EXPECT_EQ(f.ActiveLookup()->GetLookupKind(), lkGSUBMultiple);
+    EXPECT_EQ(f.pcEditor->currentIndex(), lpSimple);
+    Select(f, chained);
+    QApplication::processEvents();
+    SavePicture(f, "vc_designer_chained_page.png");
+
+    // The rule manager: a rule added, then every rule deleted; the first
+    // subtable is shown after it.
+    sub = static_cast<TAbstractContextBaseLookupSub*>(f.ActiveLookupSub());
+    const int32_t rules = sub->Rules().Count();
+    {
+      TScriptedInputs inputs({std::string("Extra")});
+      DriveModal(
+          [](QWidget& aDialog) {
+            QTest::mouseClick(aDialog.findChild<QPushButton*>("btnAdd"), Qt::LeftButton);
+            QTest::mouseClick(aDialog.findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+          },
+          [&] { QTest::mouseClick(page.spbManageChainRules, Qt::LeftButton); });
+    }
+    ASSERT_EQ(f.ActiveLookupSub(), chained->SubTables()[0]);
+    sub = static_cast<TAbstractContextBaseLookupSub*>(f.ActiveLookupSub());
+    EXPECT_EQ(sub->Rules().Count(), rules + 1);
+    EXPECT_EQ(page.cbChainRules->count(), rules + 1);
+    {
+      TScriptedMessages answers({mrYes, mrYes});
+      DriveModal(
+          [](QWidget& aDialog) {
+            aDialog.findChild<QListWidget*>("lbRules")->setCurrentRow(0);
+            aDialog.findChild<QAction*>("acEditSelectAll")->trigger();
+            QTest::mouseClick(aDialog.findChild<QPushButton*>("btnDelete"), Qt::LeftButton);
+            QTest::mouseClick(aDialog.findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+          },
+          [&] { QTest::mouseClick(page.spbManageChainRules, Qt::LeftButton); });
+    }
+    sub = static_cast<TAbstractContextBaseLookupSub*>(f.ActiveLookupSub());
+    ASSERT_EQ(sub->Rules().Count(), 0);
+    EXPECT_EQ(page.lblRules->text(), "0 rules");
+    EXPECT_EQ(page.lbChainInput->count(), 0);
+    EXPECT_EQ(page.lbChainSubst->count(), 0);
+    for (const char* name : {"acBacktrackAdd", "acInputAdd", "acLookaheadAdd", "acSubstAdd", "acInputDelete",
+                             "acSubstSelect"})
+      EXPECT_FALSE(Child<QAction>(f, name)->isEnabled()) << name;
+    EXPECT_TRUE(page.spbManageChainRules->isEnabled());
+    EXPECT_TRUE(Child<QAction>(f, "acInputExclAdd")->isEnabled());
+    pick("a", [&] { Child<QAction>(f, "acInputExclAdd")->trigger(); });
+    ASSERT_EQ(sub->InputExcl().Count(), 1);
+    EXPECT_EQ(page.lbChainInputExcl->count(), 1);
+
+    // A chained positioning lookup offers no substitution lookup.
+    TAbstractFeatureSetLookup* positioning = FindLookup(f.FeatureSet(), lkGPOSChainedContext);
+    ASSERT_TRUE(positioning);
+    Select(f, positioning);
+    EXPECT_EQ(page.lblChainTables->text(), "Positioning Tables");
+    DriveModal(
+        [&](QWidget& aDialog) {
+          auto& picker = dynamic_cast<TSelectLookupTableForm&>(aDialog);
+          EXPECT_GE(picker.lbLookupTables->count(), 1);
+          for (int row = 0; row < picker.lbLookupTables->count(); ++row) {
+            EXPECT_TRUE(picker.LookupAt(row)->IsGPOS());
+            EXPECT_NE(picker.LookupAt(row), positioning);
+          }
+          QTest::mouseClick(picker.btnCancel, Qt::LeftButton);
+        },
+        [&] { Child<QAction>(f, "acSubstAdd")->trigger(); });
+    Cancel(f);
+  });
+}
+
+TEST_F(LookupPages, ReversePageNestsSingleSubstitutionsOnce) {
+  Load(GsubFixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    TReversePage& page = f.ReversePage();
+    TAbstractFeatureSetLookup* reverse = FindLookup(f.FeatureSet(), lkGSUBReverseChainingContext);
+    ASSERT_TRUE(reverse);
+    Select(f, reverse);
+    ASSERT_EQ(f.pcEditor->currentIndex(), lpReverse);
+    auto* sub = static_cast<TGSUBRevChainingContextLookupSub*>(f.ActiveLookupSub());
+    EXPECT_EQ(page.lbRevChainedBackTrack->count(), sub->Rule().BackTrack().Count());
+    EXPECT_EQ(page.lbRevChainedLookahead->count(), sub->Rule().LookAhead().Count());
+    const int nested = page.lbRevChainSubst->count();
+    EXPECT_EQ(nested, sub->Rule().SubstTables().Count());
+    EXPECT_EQ(page.acRevSubstSelect->isEnabled(), nested > 0);
+    // Offered: single substitutions not nested yet, each once.
+    const auto offered = [&](bool aChooseFirst) {
+      std::vector<TAbstractFeatureSetLookup*> lookups;
+      DriveModal(
+          [&](QWidget& aDialog) {
+            auto& picker = dynamic_cast<TSelectLookupTableForm&>(aDialog);
+            for (int row = 0; row < picker.lbLookupTables->count(); ++row) lookups.push_back(picker.LookupAt(row));
+            if (aChooseFirst && !lookups.empty()) {
+              picker.lbLookupTables->item(0)->setSelected(true);
+              QTest::mouseClick(picker.btnOK, Qt::LeftButton);
+            } else {
+              QTest::mouseClick(picker.btnCancel, Qt::LeftButton);
+            }
+          },
+          [&] { Child<QAction>(f, "acRevSubstAdd")->trigger(); });
+      return lookups;
+    };
+    std::vector<TAbstractFeatureSetLookup*> already;
+    for (const TContextSubstTable* record : sub->Rule().SubstTables()) already.push_back(record->Table());
+    const std::vector<TAbstractFeatureSetLookup*> before = offered(true);
+    ASSERT_FALSE(before.empty());
+    for (TAbstractFeatureSetLookup* l : before) {
+      EXPECT_EQ(l->GetLookupKind(), lkGSUBSingle);
+      EXPECT_EQ(std::count(already.begin(), already.end(), l), 0);
+    }
+    ASSERT_EQ(page.lbRevChainSubst->count(), nested + 1);
+    EXPECT_EQ(sub->Rule().SubstTables()[nested]->Table(), before[0]);
+    const std::vector<TAbstractFeatureSetLookup*> after = offered(false);
+    EXPECT_EQ(after.size(), before.size() - 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), before[0]), 0);
+    // A backtrack class goes to the end of the displayed list, selected.
+    const int backtrack = page.lbRevChainedBackTrack->count();
+    DriveModal(
+        [](QWidget& aDialog) {
+          auto* list = aDialog.findChild<QListWidget*>("lbGlyphs");
+          const QList<QListWidgetItem*> found = list->findItems("e", Qt::MatchExactly);
+          ASSERT_FALSE(found.isEmpty());
+          list->setCurrentItem(found[0]);
+          QTest::mouseClick(aDialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        },
+        [&] { Child<QAction>(f, "acRevBackTrackAdd")->trigger(); });
+    ASSERT_EQ(page.lbRevChainedBackTrack->count(), backtrack + 1);
+    EXPECT_EQ(page.lbRevChainedBackTrack->currentRow(), backtrack);
+    EXPECT_EQ(sub->Rule().BackTrack()[0]->DisplayName(), "e");
+    EXPECT_FALSE(Child<QAction>(f, "acRevBackTrackMoveDown")->isEnabled());
+    QApplication::processEvents();
+    SavePicture(f, "vc_designer_reverse_page.png");
+    // "Go to" shows the nested lookup on the simple page.
+    ClickRow(*page.lbRevChainSubst, nested);
+    page.acRevSubstSelect->trigger();
+    EXPECT_EQ(f.ActiveLookup(), before[0]);
+    EXPECT_EQ(f.pcEditor->currentIndex(), lpSimple);
+    Cancel(f);
+  });
+}
+
+TEST_F(LookupPages, SingleAdjustmentSetOnThePageShapesWithTheNewAdvance) {
+  Load(FixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    Select(f, FindLookup(f.FeatureSet(), lkGPOSSingleAdjustment));
+    TSinglePage& page = f.SinglePage();
+    QTest::keyClicks(page.edFilterSingle, "V");
+    ASSERT_EQ(page.Listed().size(), 1u);
+    ASSERT_TRUE(page.seSingleXAdvance->isEnabled());
+    EXPECT_EQ(page.seSingleXAdvance->value(), 40);
+    TypeValue(*page.seSingleXAdvance, "-120");
+    QTest::mouseClick(f.btnOK, Qt::LeftButton);
+  });
+  TTempFolder out("vc-lookup-pages-single-oracle");
+  const std::string file = ExportDocument(*Doc, out, "single.ttf");
+  const TOracleResult shaped = RunOracle("layout/oracle/shape_oracle.py", {file, "Latn", "ltr", "", "", "VA"});
+  ASSERT_EQ(shaped.Status, 0);
+  const std::vector<std::string> lines = shaped.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  // V: 500 - 120; A keeps its +30 (the pair kerning V-A -70 too).
+  EXPECT_EQ(std::stoi(lines[0].substr(lines[0].rfind(' ') + 1)), 500 - 120 - 70);
 }
 
 }  // namespace

@@ -47,8 +47,11 @@ class TBaseLayerInstance;
 class TCharacterVariant;
 class TDesignerSettings;
 class TGlyphClass;
+class TChainedPage;
 class TMarkPage;
 class TPairPage;
+class TReversePage;
+class TSimplePage;
 class TSinglePage;
 class TFeaturesFrame;
 class TFontContainer;
@@ -193,6 +196,9 @@ public:
   TSinglePage& SinglePage() const { return *fSinglePage; }
   TPairPage& PairPage() const { return *fPairPage; }
   TMarkPage& MarkPage() const { return *fMarkPage; }
+  TSimplePage& SimplePage() const { return *fSimplePage; }
+  TChainedPage& ChainedPage() const { return *fChainedPage; }
+  TReversePage& ReversePage() const { return *fReversePage; }
 
   // What the outermost bracket end runs: the shown page re-reads its
   // editing state, and (with changes) the preview re-shapes and redraws.
@@ -283,6 +289,9 @@ private:
   TSinglePage* fSinglePage = nullptr;
   TPairPage* fPairPage = nullptr;
   TMarkPage* fMarkPage = nullptr;
+  TSimplePage* fSimplePage = nullptr;
+  TChainedPage* fChainedPage = nullptr;
+  TReversePage* fReversePage = nullptr;
   int fUpdatingViewCount = 0;
 
   TDesignerViewport fViewport;

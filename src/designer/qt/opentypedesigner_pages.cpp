@@ -28,8 +28,11 @@
 #include "designer/qt/kerning_new_single_frm.h"
 #include "designer/qt/opentypedesigner_frm.h"
 #include "designer/qt/opentypedesigner_preview.h"
+#include "designer/qt/page_chained.h"
 #include "designer/qt/page_mark.h"
 #include "designer/qt/page_pair.h"
+#include "designer/qt/page_reverse.h"
+#include "designer/qt/page_simple.h"
 #include "designer/qt/page_single.h"
 #include "designer/qt/sub_lookup_manager.h"
 #include "layout/otlf_featureset.h"
@@ -309,21 +312,14 @@ void TOpenTypeDesignerForm::BuildLookupPages() {
   fSinglePage = new TSinglePage(*this, *fActiveGPOSSingle, pcEditor->widget(lpSingle));
   fPairPage = new TPairPage(*this, *fActiveGPOSPair, pcEditor->widget(lpPair));
   fMarkPage = new TMarkPage(*this, *fActiveGPOSMark, pcEditor->widget(lpMark));
+  fChainedPage = new TChainedPage(*this, *fActiveChain, pcEditor->widget(lpChainedContext));
+  fSimplePage = new TSimplePage(*this, *fActiveGSUBSimple, pcEditor->widget(lpSimple));
+  fReversePage = new TReversePage(*this, *fActiveReverse, pcEditor->widget(lpReverse));
+  QWidget* const pages[] = {nullptr, fSinglePage, fPairPage, fMarkPage, fChainedPage, fSimplePage, fReversePage};
   for (int page = lpNone; page <= lpReverse; ++page) {
     auto* layout = new QVBoxLayout(pcEditor->widget(page));
     layout->setContentsMargins(0, 0, 0, 0);
-    if (page == lpSingle) {
-      layout->addWidget(fSinglePage);
-    } else if (page == lpPair) {
-      layout->addWidget(fPairPage);
-    } else if (page == lpMark) {
-      layout->addWidget(fMarkPage);
-    } else if (page != lpNone) {
-      // The editors of the remaining lookup kinds are built apart.
-      auto* label = new QLabel(TranslateSnippet(GlobalTextNotAvailableYet).c_str(), pcEditor->widget(page));
-      label->setAlignment(Qt::AlignCenter);
-      layout->addWidget(label);
-    }
+    if (pages[page]) layout->addWidget(pages[page]);
   }
   // The masters list's toolbar.
   auto* tbMasters = new QToolBar(pnlPreview);
@@ -361,7 +357,8 @@ void TOpenTypeDesignerForm::ChooseLookupPage() {
   QWidget* area = page == lpSingle ? fSinglePage->pnlSingleVisualArea
                   : page == lpPair ? fPairPage->pnlPairVisualArea
                   : page == lpMark ? fMarkPage->pnlMarkVisualArea
-                                   : nullptr;
+                  : page == lpSimple ? fSimplePage->pnlSimpleVisualArea
+                                     : nullptr;
   if (area && Panel14->parentWidget() != area) {
     Panel14->setParent(area);
     area->layout()->addWidget(Panel14);
@@ -380,9 +377,12 @@ void TOpenTypeDesignerForm::RefreshLookupPage(bool aPreview) {
     fPairPage->Refresh();
   } else if (page == lpMark) {
     fMarkPage->Refresh();
-  } else if (TActiveData* state = CurrentPageState()) {
-    TViewRefreshGuard guard(fUpdatingViewCount, *state);
-    RefreshCommonParts(*state);
+  } else if (page == lpSimple) {
+    fSimplePage->Refresh();
+  } else if (page == lpChainedContext) {
+    fChainedPage->Refresh();
+  } else if (page == lpReverse) {
+    fReversePage->Refresh();
   }
   if (page == lpSingle || page == lpPair || page == lpMark) vstMasters->viewport()->update();
   btnClearSubTable->setEnabled(cmbSubTable->currentIndex() >= 0);
