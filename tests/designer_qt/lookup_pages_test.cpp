@@ -1015,6 +1015,24 @@ TEST_F(LookupPages, SimplePageTypedNamesOutputBoxAndSelection) {
     EXPECT_EQ(page.lblSubInput2->palette().color(QPalette::WindowText), normal);
     EXPECT_FALSE(page.lblSimpleHintInput->isVisibleTo(&page));
     EXPECT_EQ(ClassNamesOf(item->Input()), (std::vector<std::string>{"c", "d"}));
+    // The picker appends to the input, replaces the output.
+    const auto pick = [](const char* aName, const std::function<void()>& aOpen) {
+      DriveModal(
+          [aName](QWidget& aDialog) {
+            auto* list = aDialog.findChild<QListWidget*>("lbGlyphs");
+            const QList<QListWidgetItem*> found = list->findItems(aName, Qt::MatchExactly);
+            ASSERT_FALSE(found.isEmpty()) << aName;
+            list->setCurrentItem(found[0]);
+            QTest::mouseClick(aDialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+          },
+          aOpen);
+    };
+    pick("e", [&] { page.acSubSingleInputAdd->trigger(); });
+    EXPECT_EQ(ClassNamesOf(item->Input()), (std::vector<std::string>{"c", "d", "e"}));
+    EXPECT_EQ(page.edSubInput->text(), "c d e");
+    pick("z", [&] { page.acSubSingleOutputReplace->trigger(); });
+    EXPECT_EQ(ClassNamesOf(item->Output()), (std::vector<std::string>{"z"}));
+    EXPECT_EQ(page.edSubOutput->text(), "z");
 
     // A class of two glyphs, named as the user names classes.
     TGlyphClass* low = classes.ForceByName("LOW");
@@ -1214,12 +1232,35 @@ TEST_F(LookupPages, ChainedPageListsRulesAndNestedLookups) {
     ASSERT_EQ(rule->SubstTables().Count(), 2);
     EXPECT_EQ(rule->SubstTables()[0]->Sequence(), 2);
     EXPECT_EQ(rule->SubstTables()[1]->Table()->GetLookupKind(), lkGSUBMultiple);
+    ClickRow(*page.lbChainSubst, 1);
+    EXPECT_EQ(page.seSequenceIndex->value(), 0);
+    page.seSequenceIndex->setFocus();
+    page.seSequenceIndex->selectAll();
+    QTest::keyClicks(page.seSequenceIndex, "1");
+    EXPECT_EQ(rule->SubstTables()[1]->Sequence(), 1);
+    EXPECT_EQ(rule->SubstTables()[0]->Sequence(), 2);
     // "Go to" shows the nested lookup on the simple page.
     ClickRow(*page.lbChainSubst, 1);
     page.acSubstSelect->trigger();
     EXPECT_EQ(f.ActiveLookup()->GetLookupKind(), lkGSUBMultiple);
     EXPECT_EQ(f.pcEditor->currentIndex(), lpSimple);
     Select(f, chained);
+    // "Open in Code Editor": the editor's lookup replaces the nested one in
+    // the record; the chained lookup stays the designer's.
+    TAbstractFeatureSetLookup* built = nullptr;
+    CodeEditorSlot() = [&](const TCodeEditorInput& aInput) -> TAbstractFeatureSetLookup* {
+      EXPECT_EQ(aInput.Lookup, nested);
+      built = aInput.FeatureSet.CloneLookup(aInput.Lookup);
+      return built;
+    };
+    ClickRow(*page.lbChainSubst, 0);
+    page.acSubstCodeEditor->trigger();
+    CodeEditorSlot() = nullptr;
+    ASSERT_TRUE(built);
+    EXPECT_EQ(f.ActiveLookup(), chained);
+    EXPECT_EQ(rule->SubstTables()[0]->Table(), built);
+    EXPECT_FALSE(f.FeatureSet().Lookups().Contains(nested));
+    EXPECT_EQ(page.lbChainSubst->item(0)->text().toStdString(), built->DisplayName());
     QApplication::processEvents();
     SavePicture(f, "vc_designer_chained_page.png");
 
@@ -1318,8 +1359,20 @@ TEST_F(LookupPages, ReversePageNestsSingleSubstitutionsOnce) {
     };
     std::vector<TAbstractFeatureSetLookup*> already;
     for (const TContextSubstTable* record : sub->Rule().SubstTables()) already.push_back(record->Table());
+    f.FeatureSet().UpdateReferenceCounters();
+    std::map<TAbstractFeatureSetLookup*, int32_t> uses;
+    for (TAbstractFeatureSetLookup* l : f.FeatureSet().Lookups()) uses[l] = l->RefCount();
+    // The page keeps the counts current: a recount changes nothing.
+    const auto countsAreCurrent = [&] {
+      std::map<TAbstractFeatureSetLookup*, int32_t> shown;
+      for (TAbstractFeatureSetLookup* l : f.FeatureSet().Lookups()) shown[l] = l->RefCount();
+      f.FeatureSet().UpdateReferenceCounters();
+      for (TAbstractFeatureSetLookup* l : f.FeatureSet().Lookups()) EXPECT_EQ(l->RefCount(), shown[l]) << l->Name();
+    };
     const std::vector<TAbstractFeatureSetLookup*> before = offered(true);
     ASSERT_FALSE(before.empty());
+    countsAreCurrent();
+    EXPECT_GT(before[0]->RefCount(), uses[before[0]]);
     for (TAbstractFeatureSetLookup* l : before) {
       EXPECT_EQ(l->GetLookupKind(), lkGSUBSingle);
       EXPECT_EQ(std::count(already.begin(), already.end(), l), 0);
@@ -1329,6 +1382,12 @@ TEST_F(LookupPages, ReversePageNestsSingleSubstitutionsOnce) {
     const std::vector<TAbstractFeatureSetLookup*> after = offered(false);
     EXPECT_EQ(after.size(), before.size() - 1);
     EXPECT_EQ(std::count(after.begin(), after.end(), before[0]), 0);
+    ClickRow(*page.lbRevChainSubst, nested);
+    Child<QAction>(f, "acRevSubstDelete")->trigger();
+    EXPECT_EQ(page.lbRevChainSubst->count(), nested);
+    countsAreCurrent();
+    EXPECT_EQ(before[0]->RefCount(), uses[before[0]]);
+    offered(true);
     // A backtrack class goes to the end of the displayed list, selected.
     const int backtrack = page.lbRevChainedBackTrack->count();
     DriveModal(
