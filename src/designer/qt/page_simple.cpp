@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -445,7 +446,11 @@ bool TSimplePage::eventFilter(QObject* aObject, QEvent* aEvent) {
       return true;
     }
   }
-  if (aEvent->type() == QEvent::FocusOut) {
+  // Leaving the box for another control of the window; not the window
+  // losing the focus or a menu opening over it.
+  if (aEvent->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent*>(aEvent)->reason() != Qt::ActiveWindowFocusReason &&
+      static_cast<QFocusEvent*>(aEvent)->reason() != Qt::PopupFocusReason) {
     if (aObject == edSubInput) InputEdited();
     if (aObject == edSubOutput) OutputEdited();
   }
