@@ -1414,6 +1414,51 @@ TEST_F(LookupPages, ReversePageNestsSingleSubstitutionsOnce) {
   });
 }
 
+TEST_F(LookupPages, ContextRulesEditedOnThePagesShapeAsEdited) {
+  Load(GsubFixtureFont());
+  EXPECT_EQ(ShapedNames(GsubFixtureFont(), "ey"), "/e/y");
+  EXPECT_EQ(ShapedNames(GsubFixtureFont(), "eyz"), "/e/z/z");
+  EXPECT_EQ(ShapedNames(GsubFixtureFont(), "bxd"), "/b.sc/x/d");
+  Open([&](TOpenTypeDesignerForm& f) {
+    // The chained rule e y' z loses its lookahead.
+    TAbstractFeatureSetLookup* chained = FindLookup(f.FeatureSet(), lkGSUBChainedContext);
+    Select(f, chained);
+    TChainedPage& page = f.ChainedPage();
+    bool found = false;
+    for (int i = 0; i < f.cmbSubTable->count() && !found; ++i) {
+      f.cmbSubTable->setCurrentIndex(i);
+      emit f.cmbSubTable->activated(i);
+      auto* sub = static_cast<TAbstractContextBaseLookupSub*>(f.ActiveLookupSub());
+      for (int r = 0; r < sub->Rules().Count() && !found; ++r) {
+        TContextRule* rule = sub->Rules()[r];
+        if (rule->LookAhead().Count() != 1 || rule->LookAhead()[0]->DisplayName() != "z") continue;
+        page.cbChainRules->setCurrentIndex(r);
+        emit page.cbChainRules->activated(r);
+        ClickRow(*page.lbChainAhead, 0);
+        Child<QAction>(f, "acLookaheadDelete")->trigger();
+        EXPECT_EQ(rule->LookAhead().Count(), 0);
+        EXPECT_EQ(page.lbChainAhead->count(), 0);
+        found = true;
+      }
+    }
+    EXPECT_TRUE(found);
+    // The reverse rule a x' d loses its backtrack.
+    Select(f, FindLookup(f.FeatureSet(), lkGSUBReverseChainingContext));
+    TReversePage& reverse = f.ReversePage();
+    ASSERT_EQ(reverse.lbRevChainedBackTrack->count(), 1);
+    ClickRow(*reverse.lbRevChainedBackTrack, 0);
+    Child<QAction>(f, "acRevBackTrackDelete")->trigger();
+    EXPECT_EQ(reverse.lbRevChainedBackTrack->count(), 0);
+    EXPECT_FALSE(Child<QAction>(f, "acRevBackTrackDelete")->isEnabled());
+    QTest::mouseClick(f.btnOK, Qt::LeftButton);
+  });
+  TTempFolder out("vc-lookup-pages-context-oracle");
+  const std::string file = ExportDocument(*Doc, out, "context.ttf");
+  // Glyph ids: b 2, d 4, e 5, y 7, z 8, b.sc 12.
+  EXPECT_EQ(ShapedNames(file, "ey"), "/gid5/gid8");
+  EXPECT_EQ(ShapedNames(file, "bxd"), "/gid12/gid7/gid4");
+}
+
 TEST_F(LookupPages, SingleAdjustmentSetOnThePageShapesWithTheNewAdvance) {
   Load(FixtureFont());
   Open([&](TOpenTypeDesignerForm& f) {
