@@ -3,7 +3,8 @@
 // text's include statements resolve in the process's private folder,
 // which holds one small included file, so the include reader is fuzzed
 // as well but nothing outside that folder is read. The glyph-set font is
-// opened once per process; a compile leaves it as it was.
+// opened once per process; a compile leaves it as it was (table blocks
+// record what they would change, and the record is dropped).
 
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   try {
     TFEACompiler compiler(&Font().FeatureSet());
     compiler.FEAPath = IncludeFolder() + "/features.fea";
+    // Table blocks are read in full; they only record font changes, which
+    // are never applied here.
+    compiler.FontContainer = &Font();
     std::unique_ptr<TOpenTypeFeatureSet> set = compiler.CompileFeatureSet(text);
     (void)set;
   } catch (const Exception&) {

@@ -147,19 +147,10 @@ struct TRun {
   std::string Reports;
 };
 
-// Gives the font a weight axis (400 to 900) and a second master at 900.
-void MakeVariable(TFontContainer& aFont) {
-  TVariationAxis* wght = aFont.VariationAxes().AddVariationAxis(-1);
-  wght->InitByTag("wght");
-  wght->minValue = 400, wght->defaultValue = 400, wght->maxValue = 900;
-  aFont.FontMasters().AddVariationAxis(-1);
-  aFont.VariationAxes().RebuildIds();
-  aFont.FontMasters().AddMasterAt(TVarTuple{1}, false)->SetName("Black");
-}
 
 TRun Compile(const std::string& aText, bool aMissingIsWarning = false, bool aVariable = false) {
   test::TOpenedFont font;
-  if (aVariable) MakeVariable(*font);
+  if (aVariable) test::MakeWeightVariable(*font);
   TFEACompiler compiler(&font->FeatureSet());
   compiler.FontContainer = font.get();
   test::TMessageCapture capture;

@@ -87,12 +87,12 @@ TEST(FEAValueReaders, TagsIntegersAndBitSets) {
       {"ints0", "7;", "[] @7", ""},
       {"bits63", "0 31 32 63;", "80000001 80000001 00000000 00000000 @;", ""},
       {"bits63", ";", "00000000 00000000 00000000 00000000 @;", ""},
-      {"bits63", "0 64;", "", "[Error] : Bit number out of range: 64\n"},
-      {"bits63", "-1;", "", "[Error] : Bit number out of range: -1\n"},
+      {"bits63", "0 64;", "", "[Error] (1: 3): Syntax error: Bit number out of range: 64\n"},
+      {"bits63", "-1;", "", "[Error] (1: 1): Syntax error: Bit number out of range: -1\n"},
       {"bits63", "1 x;", "", "[Error] (1: 3): Syntax error: Unexpected \"x\"\n"},
       {"bits63", "1 2", "", "[Error] (1: 4): Syntax error: Declaration expected but end of file found\n"},
       {"bits5-127", "5 64 127;", "00000020 00000000 00000001 80000000 @;", ""},
-      {"bits5-127", "4;", "", "[Error] : Bit number out of range: 4\n"},
+      {"bits5-127", "4;", "", "[Error] (1: 1): Syntax error: Bit number out of range: 4\n"},
   };
   test::TOpenedFont font;
   for (const TCase& c : cases) {

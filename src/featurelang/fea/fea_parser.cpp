@@ -67,6 +67,7 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::TopLevelStatements() {
       {TFEAKeyword::kwmarkClass, &TFEAParser::ParseMarkClass},
       {TFEAKeyword::kwanchorDef, &TFEAParser::ParseAnchorDef},
       {TFEAKeyword::kwvalueRecordDef, &TFEAParser::ParseValueRecordDef},
+      {TFEAKeyword::kwtable, &TFEAParser::ParseTableBlock},
   };
   return kRows;
 }

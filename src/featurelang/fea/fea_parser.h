@@ -15,6 +15,7 @@
 // include statement and carry their file's name, so messages name it.
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "featurelang/fea/fea_records.h"
 #include "featurelang/fea/fea_tokenizer.h"
 #include "featurelang/fea/fea_tokenwalker.h"
+#include "featurelang/framework/otlf_compiler_font_changes.h"
 #include "featurelang/framework/otlf_compiler_utils.h"
 #include "featurelang/framework/otlf_parser_base.h"
 #include "layout/otlf_lookup_classes.h"
@@ -159,12 +161,51 @@ public:
   // The pivot as "0x" hexadecimal or a decimal integer; no step.
   int64_t ParseHexOrDecimalValue();
   // aCount decimal integers, one token each, appended to aList; steps past
-  // the last.
-  void ParseIntegers(std::vector<int64_t>& aList, int aCount);
+  // the last. A number outside aMinimum to aMaximum is "Value out of bounds
+  // (%d..%d)" at it.
+  void ParseIntegers(std::vector<int64_t>& aList, int aCount, int64_t aMinimum = INT64_MIN,
+                     int64_t aMaximum = INT64_MAX);
   // Bit numbers up to ";" (the pivot ends on it), each within aLowest to
-  // aHighest and below 128, else "Bit number out of range: %d" without a
-  // position.
+  // aHighest and below 128, else the syntax error "Bit number out of range:
+  // %d" at the number.
   TFEABitWords ParseBitNumbers(uint32_t aLowest, uint32_t aHighest);
+
+  // ---- table blocks -------------------------------------------------------------
+  // At "table": TAG "{" ... "}" TAG ";"; the pivot ends on that ";". GDEF,
+  // head, hhea, name, OS/2, vhea and STAT are read; any other table warns
+  // and is skipped. The statements add entries to the compile's record of
+  // font changes (never to the font); without a font container only GDEF
+  // adds entries (for the feature set's font), the others are read and
+  // checked.
+  void ParseTableBlock();
+  // Each starts at the table's tag and ends on the closing tag after "}".
+  void ParseGDEFTable();
+  void ParseHeadTable();
+  void ParseHheaTable();
+  void ParseNameTable();
+  void ParseOS2Table();
+  void ParseVheaTable();
+  void ParseSTATTable();
+  // Inside a STAT block, each at its identifier; they end on the token
+  // after their "}" (DesignAxis, ElidedFallbackName) or on their ";".
+  void ParseStatDesignAxis();
+  void ParseStatAxisValue();
+  // After "flag": the flag names up to ";" (the pivot ends on it) as bits.
+  uint16_t ParseStatFlags();
+  void ParseElidedFallbackName();
+  // The frame of a table body at its tag: "{", statements up to "}"
+  // ("include" runs in place, every other statement goes to aStatement at
+  // its first token), then the step onto the closing tag.
+  void ReadTableBody(const std::function<void(TFEAToken*)>& aStatement);
+  // One "name" line of a STAT statement at "name": a record of platform 3
+  // goes into aNames (when given), another platform warns and is dropped.
+  void ParseStatNameLine(TCompilerNames* aNames);
+  // The record of font changes takes aChange (a font-wide entry); nothing
+  // when the compile keeps no record.
+  void RecordFontChange(TCompilerFontChange aChange);
+  // The glyph's type in force: the pending one of this compile, else the
+  // font's.
+  TGlyphOpenTypeType GlyphTypeInForce(const TGlyphContainer* aGlyph) const;
 
   // Skips a braced block that a "}", the label and ";" on one line close;
   // the pivot ends on that ";".

@@ -118,14 +118,15 @@ bool TFEAParser::ParseGlyphOrClass(bool aAsNewClass, TFEAToken* aToken, bool aAl
       if (!found) break;
       if (!aAllowClass0 && found == fFeatureSet->GlyphClasses().Class0())
         Errors().RaiseSyntaxError(aToken, std::string("Class0 reference not allowed here"));
+      // A class copied into a new one is used all the same.
+      if (found != fFeatureSet->GlyphClasses().Class0() && fParseMode == TParseMode::pmFeatureSet)
+        MarkReferenced(found, aToken);
       if (aAsNewClass) {
         aOwned = fFeatureSet->GlyphClasses().AddGlyphClass(found->Source(), std::string());
         aOwned->Glyphs().Assign(found->Glyphs());
         aClass = aOwned.get();
       } else {
         aClass = found;
-        if (found != fFeatureSet->GlyphClasses().Class0() && fParseMode == TParseMode::pmFeatureSet)
-          MarkReferenced(found, aToken);
       }
       break;
     }

@@ -28,9 +28,12 @@ int64_t TFEAParser::ParseHexOrDecimalValue() {
   return value;
 }
 
-void TFEAParser::ParseIntegers(std::vector<int64_t>& aList, int aCount) {
+void TFEAParser::ParseIntegers(std::vector<int64_t>& aList, int aCount, int64_t aMinimum, int64_t aMaximum) {
   for (int i = 0; i < aCount; ++i) {
-    aList.push_back(ParseIntegerValue());
+    const int64_t value = ParseIntegerValue();
+    if (value < aMinimum || value > aMaximum)
+      Errors().RaiseSyntaxError(Pivot(), "Value out of bounds (%d..%d)", {aMinimum, aMaximum});
+    aList.push_back(value);
     Next();
   }
 }
@@ -39,17 +42,14 @@ TFEABitWords TFEAParser::ParseBitNumbers(uint32_t aLowest, uint32_t aHighest) {
   TFEABitWords words{};
   while (Pivot()->TokenType() != TFEATokenType::ttSemicolon) {
     int64_t value = 0;
+    TFEAToken* start = Pivot();
     // A negative number compares as a large unsigned one: above any bound.
-    const bool negative = ReadMinus(Pivot());
+    const bool negative = ReadMinus(start);
     if (!fea::ConvertWhole(Pivot()->Value(), value)) Errors().RaiseUnExpectError(Pivot());
     if (negative) value = -value;
     const auto bit = static_cast<uint64_t>(value);
-    if (negative || bit < aLowest || bit > aHighest || bit >= 128) {
-      // Listed without a position, and ends the parse as any parse error
-      // (not as an internal error of the compiler).
-      Errors().Output().AddError(nullptr, "Bit number out of range: %d", {value});
-      RaiseClassError<EParserException>("");
-    }
+    if (negative || bit < aLowest || bit > aHighest || bit >= 128)
+      Errors().RaiseSyntaxError(start, "Bit number out of range: %d", {value});
     words[bit / 32] |= uint32_t{1} << (bit % 32);
     Next();
   }

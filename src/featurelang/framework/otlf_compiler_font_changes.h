@@ -14,9 +14,13 @@
 // Entries are kept in order and typed, so that an undoable apply can replay
 // them one by one through its own actions.
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/glyphcontainer.h"
@@ -29,13 +33,50 @@ enum class TCompilerFontChangeKind : uint8_t {
   fcGlyphName,       // Text: the glyph's new name
   fcGlyphType,       // Value: a TGlyphOpenTypeType ordinal
   fcLigatureCount,   // Value: the glyph's ligature component count
+  // The font-wide entries have no glyph.
+  fcGlyphTypesAuto,  // every glyph's type becomes gotAuto
+  fcFontRevision,    // Value: the head revision as 16.16
+  fcFontEmbedding,   // Value: OS/2 fsType
+  fcUnicodeRange,    // Numbers: the four words
+  fcCodePageRange,   // Numbers: the two words
+  fcVendor,          // Text: one to four characters
+  fcWeightClass,     // Value, of the default instance
+  fcWidthClass,      // Value, of the default instance
+  fcFamilyClass,     // Value, of the default instance
+  fcPanose,          // Numbers: the ten bytes, of the default instance
+  fcNamingRecord,    // Id: the name id, Value: the language id, Text
+  fcStatClearValues, // the style attributes lose their axis values
+  fcStatAxisValue,   // AxisValue: one axis value appended
+  fcStatAxis,        // Text: the axis tag (a STAT-only axis when the font
+                     // lacks it), Value: its ordering, Names: stored on it
+  fcElidedFallbackNames,  // Names: stored as the elided fallback names
+                          // (Value 1: replacing the whole list)
+};
+
+// Texts by language id, in the order given (a later text of a language
+// replaces the earlier one).
+using TCompilerNames = std::vector<std::pair<int32_t, std::string>>;
+
+// One axis value of the style attributes, its axes by tag.
+struct TCompilerStatAxisValue {
+  uint16_t Format = 0;
+  uint16_t Flags = 0;
+  std::vector<std::pair<std::string, double>> Pairs;
+  double RangeMin = 0;
+  double RangeMax = 0;
+  double Linked = 0;
+  TCompilerNames Names{};
 };
 
 struct TCompilerFontChange {
   TCompilerFontChangeKind Kind;
-  TGlyphContainer* Glyph;
-  std::string Text;
+  TGlyphContainer* Glyph = nullptr;
+  std::string Text{};
   int32_t Value = 0;
+  int32_t Id = 0;
+  std::vector<uint32_t> Numbers{};
+  TCompilerNames Names{};
+  std::shared_ptr<const TCompilerStatAxisValue> AxisValue{};
 };
 
 class TCompilerFontChanges {
@@ -43,24 +84,39 @@ public:
   void SetGlyphName(TGlyphContainer* aGlyph, std::string aName);
   void SetGlyphType(TGlyphContainer* aGlyph, TGlyphOpenTypeType aType);
   void SetLigatureCount(TGlyphContainer* aGlyph, int32_t aCount);
+  // Every glyph's type becomes gotAuto (a later SetGlyphType wins).
+  void SetAllGlyphTypesAuto();
+  // A font-wide entry (no glyph) as given.
+  void Add(TCompilerFontChange aChange);
 
-  // The latest pending value for aGlyph, or none.
+  // The latest pending value for aGlyph, or none. Answered from an index,
+  // not by scanning the entries.
   std::optional<std::string> PendingGlyphName(const TGlyphContainer* aGlyph) const;
   std::optional<TGlyphOpenTypeType> PendingGlyphType(const TGlyphContainer* aGlyph) const;
   std::optional<int32_t> PendingLigatureCount(const TGlyphContainer* aGlyph) const;
 
+  // Every entry of aKind in order (font-wide entries).
+  std::vector<const TCompilerFontChange*> EntriesOf(TCompilerFontChangeKind aKind) const;
+
   const std::vector<TCompilerFontChange>& Entries() const { return fEntries; }
   bool Empty() const { return fEntries.empty(); }
-  void Clear() { fEntries.clear(); }
+  void Clear();
 
   // Writes every entry in order into aFont, inside one update bracket.
   // Raises Exception "Font change for a glyph of another font" (and writes
-  // nothing) when an entry's glyph is not one of aFont's.
+  // nothing) when an entry's glyph is not one of aFont's. The entries of
+  // the default instance change nothing in a font without one; an axis
+  // value's pair on an axis the font lacks is left out.
   void Apply(TFontContainer& aFont) const;
 
 private:
   const TCompilerFontChange* Latest(TCompilerFontChangeKind aKind, const TGlyphContainer* aGlyph) const;
+  void Push(TCompilerFontChange aChange);
   std::vector<TCompilerFontChange> fEntries;
+  // The position of the latest entry of each glyph kind per glyph, and of
+  // the latest fcGlyphTypesAuto (npos: none).
+  std::array<std::unordered_map<const TGlyphContainer*, size_t>, 3> fLatest;
+  size_t fLatestAllAuto = static_cast<size_t>(-1);
 };
 
 }  // namespace vc

@@ -16,6 +16,9 @@
 #include "message_capture.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
+#include "variation/font_masters.h"
+#include "variation/variation_axes.h"
+#include "variation/variation_axis.h"
 
 namespace vc::test {
 
@@ -130,6 +133,17 @@ inline void AddGlyphs(TFontContainer& aFont, const std::vector<std::string>& aNa
   aFont.BeginUpdate();
   for (const std::string& name : aNames) aFont.AddGlyph()->SetName(name);
   aFont.EndUpdate(false);
+}
+
+// Gives the font a weight axis (400 to 900) and a second master at 900,
+// named "Black".
+inline void MakeWeightVariable(TFontContainer& aFont) {
+  TVariationAxis* wght = aFont.VariationAxes().AddVariationAxis(-1);
+  wght->InitByTag("wght");
+  wght->minValue = 400, wght->defaultValue = 400, wght->maxValue = 900;
+  aFont.FontMasters().AddVariationAxis(-1);
+  aFont.VariationAxes().RebuildIds();
+  aFont.FontMasters().AddMasterAt(TVarTuple{1}, false)->SetName("Black");
 }
 
 }  // namespace vc::test

@@ -1,0 +1,119 @@
+"""The reference side of the feature-file table-block tests.
+
+Usage: fea_tables.py build GLYPHSET.ttf FEATURES.fea OUT.ttf
+       fea_tables.py dump FONT GLYPH...
+       fea_tables.py vendor FONT
+
+build compiles FEATURES with fontTools' feature-file builder into a copy of
+GLYPHSET and writes OUT ("built", or "error MESSAGE" with status 1).
+dump prints the fields table blocks set, one a line:
+  head fontRevision            as the 32-bit 16.16 value in hex
+  OS/2 fsType usWeightClass usWidthClass sFamilyClass panose
+       ulUnicodeRange1-4 ulCodePageRange1-2 achVendID
+  name ID PLATFORM ENCODING LANGUAGE TEXT   (Windows records of IDs 0, 7-25)
+  class GLYPH N                 GDEF glyph class of each GLYPH given (0: none)
+  caret GLYPH X...              GDEF ligature carets
+  axis TAG ORDERING NAME        STAT design axes
+  value FORMAT FLAGS ...        STAT axis values (axes by tag) and names
+  elided NAME                   STAT elided fallback name
+(achVendID without its padding). vendor prints the OS/2 vendor as stored.
+
+Fields the exporter computes itself are compared in the model by the test
+instead: fields_recomputed lists them (none of those above).
+"""
+import sys
+
+from fontTools.feaLib.builder import addOpenTypeFeatures
+from fontTools.ttLib import TTFont
+
+fields_recomputed = []
+
+
+def name_text(font, name_id):
+    if name_id is None or "name" not in font:
+        return "-"
+    record = font["name"].getName(name_id, 3, 1, 0x409)
+    return record.toUnicode() if record else "-"
+
+
+def vendor_text(font):
+    vendor = font["OS/2"].achVendID
+    return vendor if isinstance(vendor, str) else vendor.decode("latin-1")
+
+
+def dump(path, glyphs):
+    font = TTFont(path)
+    head = font["head"]
+    print("head fontRevision %08x" % (round(head.fontRevision * 65536) & 0xFFFFFFFF))
+    os2 = font["OS/2"]
+    p = os2.panose
+    panose = [p.bFamilyType, p.bSerifStyle, p.bWeight, p.bProportion, p.bContrast, p.bStrokeVariation,
+              p.bArmStyle, p.bLetterForm, p.bMidline, p.bXHeight]
+    print("OS/2 fsType %d" % os2.fsType)
+    print("OS/2 usWeightClass %d" % os2.usWeightClass)
+    print("OS/2 usWidthClass %d" % os2.usWidthClass)
+    print("OS/2 sFamilyClass %d" % os2.sFamilyClass)
+    print("OS/2 panose " + " ".join(str(v) for v in panose))
+    for i in range(1, 5):
+        print("OS/2 ulUnicodeRange%d %08x" % (i, getattr(os2, "ulUnicodeRange%d" % i)))
+    for i in range(1, 3):
+        print("OS/2 ulCodePageRange%d %08x" % (i, getattr(os2, "ulCodePageRange%d" % i)))
+    print("OS/2 achVendID '%s'" % vendor_text(font).rstrip("\0 "))
+    if "name" in font:
+        for r in sorted(font["name"].names, key=lambda r: (r.nameID, r.platformID, r.platEncID, r.langID)):
+            if r.platformID == 3 and (r.nameID == 0 or 7 <= r.nameID <= 25):
+                print("name %d %d %d 0x%x %s" % (r.nameID, r.platformID, r.platEncID, r.langID, r.toUnicode()))
+    if "GDEF" in font:
+        gdef = font["GDEF"].table
+        classes = gdef.GlyphClassDef.classDefs if gdef.GlyphClassDef else {}
+        for glyph in glyphs:
+            print("class %s %d" % (glyph, classes.get(glyph, 0)))
+        if gdef.LigCaretList:
+            for glyph, lig in zip(gdef.LigCaretList.Coverage.glyphs, gdef.LigCaretList.LigGlyph):
+                print("caret %s %s" % (glyph, " ".join(str(c.Coordinate) for c in lig.CaretValue)))
+    if "STAT" in font:
+        stat = font["STAT"].table
+        tags = [a.AxisTag for a in stat.DesignAxisRecord.Axis] if stat.DesignAxisRecord else []
+        for a in stat.DesignAxisRecord.Axis if stat.DesignAxisRecord else []:
+            print("axis %s %d %s" % (a.AxisTag, a.AxisOrdering, name_text(font, a.AxisNameID)))
+        values = stat.AxisValueArray.AxisValue if stat.AxisValueArray else []
+        lines = []
+        for v in values:
+            if v.Format == 4:
+                pairs = " ".join("%s=%g" % (tags[r.AxisIndex], r.Value) for r in v.AxisValueRecord)
+            else:
+                pairs = "%s=%g" % (tags[v.AxisIndex], v.NominalValue if v.Format == 2 else v.Value)
+            extra = ""
+            if v.Format == 2:
+                extra = " [%g %g]" % (v.RangeMinValue, v.RangeMaxValue)
+            if v.Format == 3:
+                extra = " linked %g" % v.LinkedValue
+            lines.append("value %d %d %s%s %s" % (v.Format, v.Flags, pairs, extra, name_text(font, v.ValueNameID)))
+        for line in sorted(lines):
+            print(line)
+        print("elided %s" % name_text(font, getattr(stat, "ElidedFallbackNameID", None)))
+
+
+def main():
+    if len(sys.argv) == 5 and sys.argv[1] == "build":
+        font = TTFont(sys.argv[2])
+        try:
+            addOpenTypeFeatures(font, sys.argv[3])
+        except Exception as e:  # the test prints what the reference said
+            print("error %s" % e)
+            return 1
+        font.save(sys.argv[4])
+        print("built")
+        return 0
+    if len(sys.argv) == 3 and sys.argv[1] == "vendor":
+        print("'%s'" % vendor_text(TTFont(sys.argv[2], lazy=False)))
+        return 0
+    if len(sys.argv) >= 3 and sys.argv[1] == "dump":
+        dump(sys.argv[2], sys.argv[3:])
+        return 0
+    print(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main())
