@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -519,6 +520,44 @@ TEST(FEATables, SameFieldsAsTheReferenceCompiler) {
   // The vendor is padded with blanks (the reference pads with zeros; the
   // dump compares it without its padding).
   EXPECT_EQ(testing::RunOracle("featurelang/oracle/fea_tables.py", {"vendor", ours}).Output, "'AB  '\n");
+}
+
+// Noto Sans' own head, name and OS/2 values written as table blocks and
+// compiled into the glyph set font come out of the exporter as Noto Sans
+// has them.
+TEST(FEATables, RealValuesOfNotoSans) {
+  const std::string noto = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+  const testing::TOracleResult text = testing::RunOracle("featurelang/oracle/fea_tables.py", {"blocks", noto});
+  ASSERT_EQ(text.Status, 0);
+  test::TOpenedFont font;
+  TOpenTypeCompiler compiler(&font->FeatureSet());
+  compiler.FontContainer = font.get();
+  test::TMessageCapture capture;
+  compiler.Output().SetOnMessage(capture.Handler());
+  compiler.CompileFeatureSet(TOpenTypeCompilerType::dcFEA, text.Output);
+  ASSERT_EQ(compiler.Status(), TCompileStatus::csSucceeded) << test::FEAReports(capture);
+  EXPECT_EQ(test::FEAReports(capture), "");
+  compiler.FontChanges().Apply(*font);
+  testing::TTempFolder out("vc-fea-noto");
+  int sanitized = -1;
+  const std::string ours = test::ExportAndSanitize(*font, out.Path(), sanitized);
+  EXPECT_EQ(sanitized, 0);
+  auto lines = [](const std::string& aFont) {
+    std::vector<std::string> kept;
+    for (const std::string& line : testing::RunOracle("featurelang/oracle/fea_tables.py", {"dump", aFont}).Lines()) {
+      // Noto Sans' own carets and classes are not in the text.
+      if (line.starts_with("caret ") || line.starts_with("class ")) continue;
+      int id = -1;
+      if (line.starts_with("name ") && (std::sscanf(line.c_str(), "name %d", &id) != 1 || (id != 0 && id < 7) ||
+                                        id > 14 || line.find(" 0x409 ") == std::string::npos))
+        continue;
+      kept.push_back(line);
+    }
+    return kept;
+  };
+  const std::vector<std::string> theirs = lines(noto);
+  EXPECT_GT(theirs.size(), 20u);
+  EXPECT_EQ(lines(ours), theirs);
 }
 
 }  // namespace

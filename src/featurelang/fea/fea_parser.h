@@ -193,6 +193,11 @@ public:
   // After "flag": the flag names up to ";" (the pivot ends on it) as bits.
   uint16_t ParseStatFlags();
   void ParseElidedFallbackName();
+  // A metric statement of hhea, vhea or OS/2 at its keyword, for metric
+  // number aMetric (0 TypoAscender ... 28 VertTypoLineGap). The metric
+  // values per master are not built yet: "Not available yet." at the
+  // keyword.
+  void ParseTableMetric(TFEAToken* aKeyword, int32_t aMetric);
   // The frame of a table body at its tag: "{", statements up to "}"
   // ("include" runs in place, every other statement goes to aStatement at
   // its first token), then the step onto the closing tag.

@@ -169,13 +169,13 @@ void TFEAParser::ParseHeadTable() {
   });
 }
 
-// The metric statements of hhea, vhea and OS/2 name a metric of every
-// master, or one per location; they wait for the per-master metric values.
+// The metric statements of hhea, vhea and OS/2 set a metric of every
+// master, or one per location, by its metric number.
 namespace {
 
 struct TMetricKeyword {
   const char* Word;
-  int Metric;
+  int32_t Metric;
 };
 
 constexpr TMetricKeyword kHheaMetrics[] = {{"CaretOffset", 17}, {"CaretSlopeRise", 18}, {"CaretSlopeRun", 19},
@@ -199,19 +199,26 @@ const TMetricKeyword* FindMetric(const TMetricKeyword (&aTable)[N], const std::s
 
 }  // namespace
 
+void TFEAParser::ParseTableMetric(TFEAToken* aKeyword, int32_t aMetric) {
+  (void)aMetric;
+  Errors().RaiseSyntaxError(aKeyword, std::string("Not available yet."));
+}
+
 void TFEAParser::ParseHheaTable() {
   ReadTableBody([this](TFEAToken* aToken) {
-    if (aToken->TokenType() != TFEATokenType::ttIdentifier || !FindMetric(kHheaMetrics, aToken->Value()))
-      Errors().RaiseUnExpectError(aToken);
-    Errors().RaiseSyntaxError(aToken, std::string("Not available yet."));
+    const TMetricKeyword* metric =
+        aToken->TokenType() == TFEATokenType::ttIdentifier ? FindMetric(kHheaMetrics, aToken->Value()) : nullptr;
+    if (!metric) Errors().RaiseUnExpectError(aToken);
+    ParseTableMetric(aToken, metric->Metric);
   });
 }
 
 void TFEAParser::ParseVheaTable() {
   ReadTableBody([this](TFEAToken* aToken) {
-    if (aToken->TokenType() != TFEATokenType::ttIdentifier || !FindMetric(kVheaMetrics, aToken->Value()))
-      Errors().RaiseUnExpectError(aToken);
-    Errors().RaiseSyntaxError(aToken, std::string("Not available yet."));
+    const TMetricKeyword* metric =
+        aToken->TokenType() == TFEATokenType::ttIdentifier ? FindMetric(kVheaMetrics, aToken->Value()) : nullptr;
+    if (!metric) Errors().RaiseUnExpectError(aToken);
+    ParseTableMetric(aToken, metric->Metric);
   });
 }
 
@@ -285,8 +292,9 @@ void TFEAParser::ParseOS2Table() {
       if (change.Text.empty() || change.Text.size() > 4)
         Errors().RaiseExpectError(text, "\"%s\" is not a valid vendor ID", {change.Text});
       fWalker.NextExpectType(TFEATokenType::ttSemicolon);
-    } else if (FindMetric(kOS2Metrics, word)) {
-      Errors().RaiseSyntaxError(aToken, std::string("Not available yet."));
+    } else if (const TMetricKeyword* metric = FindMetric(kOS2Metrics, word)) {
+      ParseTableMetric(aToken, metric->Metric);
+      return;
     } else {
       Errors().RaiseUnExpectError(aToken);
     }

@@ -3,6 +3,7 @@
 Usage: fea_tables.py build GLYPHSET.ttf FEATURES.fea OUT.ttf
        fea_tables.py dump FONT GLYPH...
        fea_tables.py vendor FONT
+       fea_tables.py blocks FONT
 
 build compiles FEATURES with fontTools' feature-file builder into a copy of
 GLYPHSET and writes OUT ("built", or "error MESSAGE" with status 1).
@@ -17,6 +18,9 @@ dump prints the fields table blocks set, one a line:
   value FORMAT FLAGS ...        STAT axis values (axes by tag) and names
   elided NAME                   STAT elided fallback name
 (achVendID without its padding). vendor prints the OS/2 vendor as stored.
+blocks writes head, name and OS/2 table blocks with FONT's own values of
+the fields dump prints (the Windows English names of IDs 0 and 7 to 14;
+code-page ranges as bit numbers, which is how this compiler reads them).
 
 Fields the exporter computes itself are compared in the model by the test
 instead: fields_recomputed lists them (none of those above).
@@ -94,7 +98,41 @@ def dump(path, glyphs):
         print("elided %s" % name_text(font, getattr(stat, "ElidedFallbackNameID", None)))
 
 
+def bits(words, width=32):
+    return " ".join(str(i * width + b) for i, w in enumerate(words) for b in range(width) if w >> b & 1)
+
+
+def quoted(text):
+    return '"%s"' % "".join(c if 32 <= ord(c) < 127 and c not in '"\\' else "\\%04x" % ord(c) for c in text)
+
+
+def blocks(path):
+    font = TTFont(path)
+    print("table head {\n  FontRevision %.5f;\n} head;" % font["head"].fontRevision)
+    print("table name {")
+    for r in font["name"].names:
+        if r.platformID == 3 and r.langID == 0x409 and (r.nameID == 0 or 7 <= r.nameID <= 14):
+            print("  nameid %d %s;" % (r.nameID, quoted(r.toUnicode())))
+    print("} name;")
+    os2 = font["OS/2"]
+    p = os2.panose
+    print("table OS/2 {")
+    print("  FSType %d;" % os2.fsType)
+    print("  Panose %d %d %d %d %d %d %d %d %d %d;" % (
+        p.bFamilyType, p.bSerifStyle, p.bWeight, p.bProportion, p.bContrast, p.bStrokeVariation, p.bArmStyle,
+        p.bLetterForm, p.bMidline, p.bXHeight))
+    print("  UnicodeRange %s;" % bits([getattr(os2, "ulUnicodeRange%d" % i) for i in range(1, 5)]))
+    print("  CodePageRange %s;" % bits([os2.ulCodePageRange1, os2.ulCodePageRange2]))
+    print("  WeightClass %d;\n  WidthClass %d;\n  FamilyClass %d;" % (os2.usWeightClass, os2.usWidthClass,
+                                                                      os2.sFamilyClass))
+    print('  Vendor "%s";' % vendor_text(font).rstrip("\0 "))
+    print("} OS/2;")
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "blocks":
+        blocks(sys.argv[2])
+        return 0
     if len(sys.argv) == 5 and sys.argv[1] == "build":
         font = TTFont(sys.argv[2])
         try:
