@@ -28,6 +28,16 @@
 #include "outline/base_glyph_layer.h"
 #include "outline/glyph_layer_selection.h"
 #include "support/fixture_files.h"
+#include "geometry/contour.h"
+#include "geometry/true_type_point.h"
+#include "outline/glyph_layer_new.h"
+#include "outline/glyph_layers.h"
+#include "outline/outline_elements.h"
+#include "outline/outline_element.h"
+#include "variation/base_layer.h"
+#include "variation/variation_metrics.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
 
 namespace vc {
 namespace {
@@ -204,6 +214,80 @@ TEST_F(ValidationPanelApp, ARealTimeUpdateIsQuick) {
   std::printf("[ validation panel ] real-time refresh with repaint: %.2f ms (instrumented build)\n", ms);
   EXPECT_LT(ms, 250.0) << "well inside what a user notices, even under the sanitizers";
   EXPECT_TRUE(Lists("Off-curve extreme coordinates (1)"));
+}
+
+}  // namespace
+}  // namespace vc
+
+namespace vc {
+namespace {
+
+// The same font with a weight axis and two masters.
+class ValidationPanelAppVariable : public ValidationPanelApp {
+protected:
+  std::string FontFile() const override {
+    static const std::string file =
+        OracleFixtureFile("dialogs_qt/oracle/validation_fixture.py", "validation-var.ttf", {"variable"});
+    return file;
+  }
+};
+
+TEST_F(ValidationPanelAppVariable, AKinkLineShowsTheLocationMidWayBetweenItsMasters) {
+  // The user's masters of C disagree at the smooth point in its left edge:
+  // straight up in one, a corner turned into a line in the other, so
+  // half-way between them the edge bends there.
+  TFontContainer& font = Document().FontContainer();
+  ASSERT_EQ(font.FontMasters().Count(), 2);
+  TGlyphContainer* glyph = nullptr;
+  ASSERT_TRUE(font.GlyphByName(kRedundant, glyph));
+  for (int m = 0; m < 2; ++m) {
+    TGlyphLayerMaster* layer = glyph->Layers()->FindByMaster(&font.FontMasters().Items(m));
+    ASSERT_NE(layer, nullptr);
+    TOutlinePath* path = layer->Outline().Elements().Items(0)->AsPath();
+    ASSERT_NE(path, nullptr);
+    TContour& contour = path->Contour();
+    ASSERT_EQ(contour.Count(), 5);
+    if (&font.FontMasters().Items(m) != font.FontMasters().DefaultMaster()) {
+      contour[0]->Coordinate = {100, 0};
+      contour[1]->Coordinate = {300, 0};
+      contour[2]->Coordinate = {600, 0};
+    }
+    contour[1]->Flags.Include(TTrueTypePointFlag::ttpIsSmooth);
+    layer->Outline().Changed();
+  }
+  glyph->Layers()->InvalidateValidationIssues();
+  TFrameGlyph* frame = OpenByDoubleClick(kRedundant);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Lists("Kinks (1)"); })) << ::testing::PrintToString(Rows());
+  const QModelIndex kinks = Row("Kinks (1)");
+  const QModelIndex pair = kinks.model()->index(0, 0, kinks);
+  EXPECT_EQ(pair.data().toString().toStdString(), "Regular <-> Black (1)");
+  ASSERT_TRUE(pair.isValid());
+  const QModelIndex line = pair.model()->index(0, 0, pair);
+  ASSERT_EQ(line.data().toString().toStdString(), "Contour index 0; point index 1");
+
+  TVarTuple mean;
+  const TVarTuple& a = font.FontMasters().Items(0).Tuple();
+  const TVarTuple& b = font.FontMasters().Items(1).Tuple();
+  for (int i = 0; i < a.Count(); ++i) mean.Add((a[i] + b[i]) / 2);
+  Tree().scrollTo(line);
+  const QPoint at = Tree().visualRect(line).center();
+  QTest::mouseClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(Tree().viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+  TBaseLayerInstance& shown = frame->ControllerGlyph().BaseLayerInstance();
+  ASSERT_NE(shown.Layer(), nullptr);
+  ASSERT_NE(shown.Layer()->GetTuple(), nullptr);
+  EXPECT_TRUE(shown.Layer()->GetTuple()->Equals(&mean)) << shown.Layer()->GetTuple()->ToLogString();
+  EXPECT_DOUBLE_EQ(frame->ActualZoomFactor(), 5.0);
+  TBaseGlyphLayer* layer = frame->ControllerGlyph().ActiveLayer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_TRUE(layer->GetSelection().PointSelectionExists(0, 1));
+  // The refresh the selection ran leaves the window's location valid.
+  fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
+  Settle();
+  EXPECT_TRUE(frame->ControllerGlyph().BaseLayerInstance().Layer()->GetTuple()->Equals(&mean));
+  fWindow->grab().save(QDir::temp().filePath("vc-validation-panel-kink.png"));
 }
 
 }  // namespace
