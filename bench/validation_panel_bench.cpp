@@ -92,7 +92,8 @@ void TimeGlyph(TFrameValidation& aPanel, TTrueTypeFontManager& aDoc, TGlyphConta
   auto once = [&] {
     const auto start = std::chrono::steady_clock::now();
     aPanel.SetData(data);
-    aPanel.vstValidation->viewport()->repaint();
+    // Painted into a picture, as the screen would get it.
+    (void)aPanel.vstValidation->viewport()->grab();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };
   for (int i = 0; i < kRuns; ++i) {
