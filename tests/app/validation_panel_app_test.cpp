@@ -292,3 +292,45 @@ TEST_F(ValidationPanelAppVariable, AKinkLineShowsTheLocationMidWayBetweenItsMast
 
 }  // namespace
 }  // namespace vc
+
+namespace vc {
+namespace {
+
+// DejaVu Sans as shipped: its "u" carries a second contour of one point.
+class ValidationPanelDejaVu : public ValidationPanelApp {
+protected:
+  std::string FontFile() const override { return kMainWindowDejaVuSans; }
+};
+
+TEST_F(ValidationPanelDejaVu, AOnePointContourIsListedSelectedAndRemovedAsOneStep) {
+  // The overview scrolled to the cell of "u".
+  TGlyphListView& list = *fOverview->FrameFont()->GlyphListView();
+  for (int32_t i = 0; i < list.CellCount(); ++i)
+    if (TGlyphContainer* g = list.CellGlyph(i); g && g->Name() == "u") {
+      list.SetVerticalOffset(list.VerticalOffset() + list.GetItemRect(i).top() - 10);
+      break;
+    }
+  Settle();
+  TFrameGlyph* frame = OpenByDoubleClick("u");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Lists("Contours with one or two points (1)"); }))
+      << ::testing::PrintToString(Rows());
+  EXPECT_EQ(Rows(), (V{"Active layer (Book)", "  Simple glyph index: 88 - Name: u",
+                       "    Contours with one or two points (1)", "      Element index 1"}));
+  ASSERT_TRUE(DoubleClick("Element index 1"));
+  TBaseGlyphLayer* layer = frame->ControllerGlyph().ActiveLayer();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_TRUE(layer->GetSelection().ElementSelectionExists(1));
+
+  const int steps = Undo().UndoCount();
+  ASSERT_TRUE(fPanel->acRemoveEmptyElements->isEnabled());
+  QTest::mouseClick(fPanel->tbValidation->widgetForAction(fPanel->acRemoveEmptyElements), Qt::LeftButton);
+  Settle();
+  EXPECT_EQ(Undo().UndoCount(), steps + 1);
+  EXPECT_EQ(layer->Outline().Elements().Count(), 1);
+  EXPECT_TRUE(WaitFor([&] { return Rows() == V{"Active layer (Book)"}; })) << ::testing::PrintToString(Rows());
+  fWindow->grab().save(QDir::temp().filePath("vc-validation-panel-dejavu.png"));
+}
+
+}  // namespace
+}  // namespace vc
