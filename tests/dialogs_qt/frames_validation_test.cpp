@@ -30,6 +30,7 @@
 
 #include "dialogs/problem_report_unit.h"
 #include "dialogs/qt/frames_validation.h"
+#include "dialogs/qt/report_tree_model.h"
 #include "dialogs_qt/dialogs_test_support.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/color_utils.h"
@@ -442,13 +443,20 @@ TEST_F(ValidationPanel, SaveWritesTheReportsTextFormAndSaysWhenItCannot) {
   const std::string locked = folder.Path() + "/locked";
   std::filesystem::create_directory(locked);
   chmod(locked.c_str(), 0500);
-  if (access(locked.c_str(), W_OK) == 0) GTEST_SKIP() << "this user writes into a read-only folder";
-  TRecordedMessages messages;
-  save(locked + "/report.txt");
+  // (Root writes into a read-only folder: the failure is then not made.)
+  if (access(locked.c_str(), W_OK) != 0) {
+    TRecordedMessages messages;
+    save(locked + "/report.txt");
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_NE(messages.Shown[0].find(locked + "/report.txt"), std::string::npos) << messages.Shown[0];
+    EXPECT_FALSE(std::filesystem::exists(locked + "/report.txt"));
+  }
   chmod(locked.c_str(), 0700);
+  // Where nobody may write, whoever runs the test: the same message.
+  TRecordedMessages messages;
+  EXPECT_FALSE(SaveReportShowingErrors(fPanel->ProblemReport(), "/proc/vc-validation-report.txt"));
   ASSERT_EQ(messages.Shown.size(), 1u);
-  EXPECT_NE(messages.Shown[0].find(locked + "/report.txt"), std::string::npos) << messages.Shown[0];
-  EXPECT_FALSE(std::filesystem::exists(locked + "/report.txt"));
+  EXPECT_NE(messages.Shown[0].find("/proc/vc-validation-report.txt"), std::string::npos) << messages.Shown[0];
 }
 
 TEST_F(ValidationPanel, Picture) {
