@@ -196,6 +196,33 @@ TEST_F(ValidationPanelApp, AnElementLineSelectsTheContourAndAStaleLineChangesNot
   EXPECT_EQ(Rows(), V{"Active layer (Regular)"});
 }
 
+TEST_F(ValidationPanelApp, TheOverlayTogglesRepaintTheGlyphWindowWhileRealTimeIsOn) {
+  TFrameGlyph* frame = OpenByDoubleClick(kRedundant);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Lists("Redundant points (1)"); }));
+  auto canvas = [&] {
+    Settle();
+    return frame->PaintBox()->grab().toImage();
+  };
+  auto click = [&](QAction* aAction) {
+    QTest::mouseClick(fPanel->tbValidation->widgetForAction(aAction), Qt::LeftButton);
+  };
+  ASSERT_FALSE(fSettings.ShowWarningPoints);
+  const QImage plain = canvas();
+  click(fPanel->acShowWarningPoints);
+  EXPECT_TRUE(fSettings.ShowWarningPoints);
+  const QImage warned = canvas();
+  EXPECT_NE(warned, plain) << "the redundant point is marked";
+  // Real-time validation off: the glyph windows draw no overlay.
+  click(fPanel->acRealTime);
+  EXPECT_FALSE(fSettings.EnableGlyphProblemDetection);
+  EXPECT_EQ(canvas(), plain);
+  click(fPanel->acRealTime);
+  EXPECT_EQ(canvas(), warned);
+  click(fPanel->acShowWarningPoints);
+  EXPECT_EQ(canvas(), plain);
+}
+
 TEST_F(ValidationPanelApp, ARealTimeUpdateIsQuick) {
   TFrameGlyph* frame = OpenByDoubleClick(kExtremes);
   ASSERT_NE(frame, nullptr);
