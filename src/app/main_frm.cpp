@@ -1,5 +1,6 @@
 #include "app/main_frm.h"
 #include "app/main_frm_layers_panel.h"
+#include "app/main_frm_validation_panel.h"
 #include "app/main_frm_property_panels.h"
 
 #include "app/main_frm_preview.h"
@@ -228,6 +229,9 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   // The palette panel fills its dock and follows the active document.
   InstallPalettePanel();
 
+  // The validation panel fills its dock and reports on the active glyph.
+  InstallValidationPanel();
+
   // The preview panel fills its dock and follows the refresh.
   InstallPreviewPanel();
 
@@ -262,6 +266,7 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
 TMainFormVellumcraft::~TMainFormVellumcraft() {
   // The masters and layers panel lets go of the documents first.
   if (FrameLayers1) FrameLayers1->SetData(nullptr);
+  if (FrameValidation1) FrameValidation1->SetData({});
   DestroyDocuments();
   FormDestroy();
   if (IRasterImageTracer* installed = InstallRasterImageTracer(nullptr); installed != fRasterImageTracer.get())

@@ -87,6 +87,8 @@ class TGuideLineSettings;
 class TMetricsSettings;
 
 class TFramePalette;
+class TFrameValidation;
+class TMainValidationPanel;
 
 class TPreviewPanel;
 class TOpenTypeFeatureSet;
@@ -675,6 +677,15 @@ public:
 private:
   void InstallPalettePanel();
   TFramePalette* FramePalette1 = nullptr;
+
+  // ---- the validation panel (main_frm_validation_panel.cpp)
+public:
+  TFrameValidation* FrameValidation() const { return FrameValidation1; }
+
+private:
+  void InstallValidationPanel();
+  TFrameValidation* FrameValidation1 = nullptr;
+  std::unique_ptr<TMainValidationPanel> fValidationPanel;
 
   // ---- the preview panel (main_frm_preview.cpp)
 public:

@@ -22,6 +22,7 @@
 #include "app/main_frm.h"
 #include "app/main_frm_property_panels.h"
 #include "dialogs/qt/font_properties_frame.h"
+#include "dialogs/qt/frames_validation.h"
 #include "app/media/dm_media.h"
 #include "fontdata/color_utils.h"
 #include "runtime/gui_applicationprogress.h"
@@ -275,6 +276,7 @@ void TMainFormVellumcraft::ApplyStyleColors() {
   // The panels that paint with style colours.
   if (FramePalette1) FramePalette1->StyleChanged();
   if (FrameLayers1) FrameLayers1->StyleChanged();
+  if (FrameValidation1) FrameValidation1->StyleChanged();
   if (fPropertyPanels) fPropertyPanels->FontProperties().StyleChanged();
   UpdatePreviewScripts({TModelChange::mcAny});
   UpdateAllOverviews();

@@ -2,13 +2,27 @@
 
 #include <QIcon>
 #include <QSize>
+#include <QTreeView>
+
+#include <mutex>
 
 #include "dialogs/problem_report_unit.h"
+#include "runtime/kbl_dialogs.h"
+#include "runtime/kbl_language_manager.h"
 #include "runtime/qt/dm_unit.h"
+#include "runtime/qt/utils_screen.h"
 
 namespace vc {
 
-TReportTreeModel::TReportTreeModel(QObject* aParent) : QAbstractItemModel(aParent) {}
+namespace {
+const TSnippetRec ValidationSaveFailed{"Validation.SaveFailed", "The report could not be saved as %s:\n%s"};
+}  // namespace
+
+TReportTreeModel::TReportTreeModel(QObject* aParent) : QAbstractItemModel(aParent) {
+  // The windows that show a report save it too.
+  static std::once_flag once;
+  std::call_once(once, [] { RegisterSnippet(ValidationSaveFailed); });
+}
 
 void TReportTreeModel::SetRoot(const TRecurReportList* aRoot) {
   fRoot = aRoot;
@@ -27,10 +41,37 @@ void TReportTreeModel::SetRowHeight(int aHeight) {
 }
 
 void TReportTreeModel::Reset() {
+  BeginRebuild();
+  EndRebuild();
+}
+
+void TReportTreeModel::BeginRebuild() {
   beginResetModel();
   fPlaces.clear();
+}
+
+void TReportTreeModel::EndRebuild() {
   if (fRoot) IndexTree(*fRoot);
   endResetModel();
+}
+
+void TReportTreeModel::ApplyScale(QTreeView& aView) {
+  if (!dm) return;
+  const TImageList& icons = dm->GetScaledIcons(ScalePercentage(aView), true);
+  SetImageList(&icons);
+  aView.setIconSize(QSize(icons.Size(), icons.Size()));
+  SetRowHeight(ScaleFromScreenPPI(17, aView.logicalDpiY()) + 3);
+}
+
+bool SaveReportShowingErrors(const TRecurReportList& aRoot, const std::string& aFileName) {
+  try {
+    SaveReportAsText(aRoot, aFileName);
+    return true;
+  } catch (const std::exception& e) {
+    MessageDlgTranslated(TranslateSnippetFmt(ValidationSaveFailed, {aFileName, std::string(e.what())}),
+                         TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+    return false;
+  }
 }
 
 void TReportTreeModel::IndexTree(const TRecurReportList& aNode) {

@@ -11,12 +11,19 @@
 
 #include <QAbstractItemModel>
 
+#include <string>
 #include <unordered_map>
+
+class QTreeView;
 
 namespace vc {
 
 class TImageList;
 class TRecurReportList;
+
+// Saves the report's text form as aFileName; on failure says so in a
+// message naming the file ("Validation.SaveFailed") and answers false.
+bool SaveReportShowingErrors(const TRecurReportList& aRoot, const std::string& aFileName);
 
 class TReportTreeModel : public QAbstractItemModel {
 public:
@@ -30,6 +37,13 @@ public:
   void SetRowHeight(int aHeight);
   // Re-reads the tree.
   void Reset();
+  // The same in two steps around a change of the tree (clearing and
+  // rebuilding it): the views let go of their rows before the nodes go.
+  void BeginRebuild();
+  void EndRebuild();
+  // The program's icons at aView's scale, and rows of 17 pixels at 96 dpi
+  // plus 3 for the selection's frame.
+  void ApplyScale(QTreeView& aView);
   // The node of an index; null for the invalid index.
   const TRecurReportList* Node(const QModelIndex& aIndex) const;
 

@@ -39,7 +39,6 @@ const TSnippetRec ValidationFixedNumber{"Validation.FixedNumber", "%d glyphs hav
 const TSnippetRec ValidationProblemsRemaining{"Validation.ProblemsRemaining", "%d glyphs still have problems."};
 const TSnippetRec ValidationFixedNone{"Validation.FixedNone", "No glyphs have been fixed."};
 const TSnippetRec ValidationProblemsNone{"Validation.ProblemsNone", "Congratulations! No problems were found."};
-const TSnippetRec ValidationSaveFailed{"Validation.SaveFailed", "The report could not be saved as %s:\n%s"};
 const TNumberSnippetRec ValidationProblemsNumber{"Validation.ProblemsNumber", "%d glyph has problems.",
                                                  "%d glyphs have problems."};
 
@@ -47,7 +46,7 @@ void RegisterWizardTexts() {
   static std::once_flag once;
   std::call_once(once, [] {
     for (const TSnippetRec* s : {&ValidationGenerating, &ValidationFixedNumber, &ValidationProblemsRemaining,
-                                 &ValidationFixedNone, &ValidationProblemsNone, &ValidationSaveFailed})
+                                 &ValidationFixedNone, &ValidationProblemsNone})
       RegisterSnippet(*s);
     RegisterNumberSnippet(ValidationProblemsNumber);
   });
@@ -413,23 +412,12 @@ void TValidationWizardForm::ShowReport(int32_t aFixCount) {
 void TValidationWizardForm::SaveAsTextClick() {
   if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty()) return;
   const std::string file = SaveDialog->selectedFiles().front().toStdString();
-  try {
-    SaveReportAsText(*fProblemReportList, file);
-  } catch (const std::exception& e) {
-    MessageDlgTranslated(TranslateSnippetFmt(ValidationSaveFailed, {file, std::string(e.what())}),
-                         TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
-    return;
-  }
+  if (!SaveReportShowingErrors(*fProblemReportList, file)) return;
   SaveDialog->selectFile(QString::fromStdString(std::filesystem::path(file).filename().string()));
 }
 
 void TValidationWizardForm::UpdateScaledImages() {
-  if (!dm) return;
-  const TImageList& icons = dm->GetScaledIcons(ScalePercentage(*this), true);
-  fModel->SetImageList(&icons);
-  tvReport->setIconSize(QSize(icons.Size(), icons.Size()));
-  // Rows of 17 pixels at 96 dpi, and 3 more for the selection's frame.
-  fModel->SetRowHeight(ScaleFromScreenPPI(17, logicalDpiY()) + 3);
+  fModel->ApplyScale(*tvReport);
 }
 
 void TValidationWizardForm::showEvent(QShowEvent* aEvent) {
