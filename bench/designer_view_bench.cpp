@@ -1,7 +1,10 @@
 // The designer's visual glyph view over Noto Sans, offscreen: one drag step
 // on a kerning pair (the pointer move writes the value into the editing
-// state and the view paints again) and one paint of the mark page with the
-// anchor cloud over the mark-to-base subtable whose mark class is largest.
+// state and the view paints again), the same step in the designer window
+// (the write inside the window's update bracket, the pair page's refresh,
+// the preview shaped again, view and pair list painted), and one paint of
+// the mark page with the anchor cloud over the mark-to-base subtable whose
+// mark class is largest.
 // Figures: milliseconds per step, median over the runs with the range; the
 // aim is under 16 ms each. No peer does this work. Import and the first
 // painting are not timed.
@@ -18,11 +21,17 @@
 
 #include "bench_milliseconds.h"
 #include "bench_offscreen_app.h"
+#include "bench_reference_data.h"
 #include "designer/opentypedesigner_gpos_activemark.h"
 #include "designer/opentypedesigner_gpos_activepair.h"
 #include "designer/opentypedesigner_guisettings.h"
 #include "designer/opentypedesigner_zoom.h"
+#include "designer/qt/featuresettree.h"
+#include "designer/qt/frames_features.h"
+#include "designer/qt/opentypedesigner_frm.h"
+#include "designer/qt/page_pair.h"
 #include "designer/qt/visual_glyph_view.h"
+#include "document/true_type_font_manager.h"
 #include "layout/lookups/otlf_gpos_mark.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookuplist.h"
@@ -30,6 +39,7 @@
 #include "layout/otlf_glyphclass.h"
 #include "model/fontcontainer.h"
 #include "runtime/application_settings.h"
+#include "runtime/qt/dm_unit.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tables/open_type_importer.h"
 #include "variation/font_masters.h"
@@ -109,6 +119,66 @@ void BM_PairDragStep(benchmark::State& aState) {
   s.View->SetState(nullptr);
 }
 
+void BM_PairDragStepInDesigner(benchmark::State& aState) {
+  bench::OffscreenApplication();
+  bench::EnsureReferenceData("vc-designer-view-bench");
+  TGarbageCollector::SetActive(false);
+  if (!dm) new Tdm;
+  TTrueTypeFontManager doc;
+  {
+    TOpenTypeImporter importer(&doc.FontContainer());
+    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+    importer.ImportFromFile(kNotoSans);
+  }
+  TOpenTypeFeatureSet working(&doc.FontContainer());
+  working.AssignVL14(doc.FontContainer().FeatureSet());
+  working.UpdateReferenceCounters();
+  TAppSettings settings;
+  TOpenTypeDesignerForm form(nullptr, doc, working, settings);
+  form.Initialize();
+  form.resize(1200, 800);
+  form.show();
+  QApplication::processEvents();
+  TAbstractFeatureSetLookup* kern = nullptr;
+  for (TAbstractFeatureSetLookup* l : working.Lookups())
+    if (!kern && l->GetLookupKind() == lkGPOSPairAdjustment && l->SubTables().Count() > 0) kern = l;
+  if (!kern) {
+    aState.SkipWithError("no pair lookup");
+    return;
+  }
+  form.FeaturesFrame().Tree().SetActiveLookupInLookupsCategory(kern);
+  QApplication::processEvents();
+  if (form.PairPage().Listed().empty()) {
+    aState.SkipWithError("no pair listed");
+    return;
+  }
+  QWidget& box = *form.pbKerningMark;
+  const QPoint at(box.width() / 2, box.height() / 2);
+  const auto send = [&](QEvent::Type aType, QPoint aPos, Qt::MouseButton aButton, Qt::MouseButtons aButtons) {
+    QMouseEvent e(aType, aPos, box.mapToGlobal(aPos), aButton, aButtons, {});
+    QApplication::sendEvent(&box, &e);
+  };
+  send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  send(QEvent::MouseMove, at + QPoint(10, 0), Qt::NoButton, Qt::LeftButton);
+  QApplication::processEvents();
+  std::vector<double> ms;
+  for (auto _ : aState) {
+    ms.clear();
+    for (int i = 0; i < kRuns; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      send(QEvent::MouseMove, at + QPoint(i % 2 ? -20 : 20, 0), Qt::NoButton, Qt::LeftButton);
+      // The paint events the step posted (view, pair list, preview).
+      box.repaint();
+      form.PairPage().lbKerningPairs->viewport()->repaint();
+      QApplication::processEvents();
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  bench::ReportMilliseconds(aState, ms);
+  form.done(QDialog::Rejected);
+}
+
 void BM_MarkPaintWithAnchorCloud(benchmark::State& aState) {
   TSetup s;
   TAbstractFeatureSetLookup* best = nullptr;
@@ -148,6 +218,7 @@ void BM_MarkPaintWithAnchorCloud(benchmark::State& aState) {
 }
 
 BENCHMARK(BM_PairDragStep)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PairDragStepInDesigner)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkPaintWithAnchorCloud)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
@@ -12,11 +13,13 @@
 
 #include <map>
 
+#include "designer/opentypedesigner_zoom.h"
 #include "designer/qt/opentypedesigner_frm.h"
 #include "document/true_type_font_manager.h"
 #include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
 #include "model/model_test_support.h"
+#include "outline/glyph_layer_new.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/qt/dm_unit.h"
 #include "runtime/qt/kbl_language_manager_qt.h"
@@ -143,6 +146,30 @@ void OpenDesigner(TTrueTypeFontManager& aDoc, const std::function<void(TOpenType
         if (form->isVisible()) form->done(QDialog::Rejected);
       },
       [&] { aDoc.ShowOpenTypeDesigner(false); });
+}
+
+QPoint PixelOnGlyph(const QWidget& aBox, const TDesignerViewport& aViewport, TGlyphLayerNew* aLayer,
+                    TViewPoint aOrigin) {
+  if (aLayer)
+    for (int y = 2; y < aBox.height(); y += 2)
+      for (int x = 2; x < aBox.width(); x += 2) {
+        TCoordinatePoint p;
+        CanvasToGlyph(aViewport, x, y, aOrigin, p.X, p.Y);
+        if (aLayer->OutlineAtPos(p)) return {x, y};
+      }
+  ADD_FAILURE() << "no pixel on the glyph";
+  return {};
+}
+
+void MoveHeld(QWidget& aBox, QPoint aPos, Qt::KeyboardModifiers aModifiers) {
+  QMouseEvent e(QEvent::MouseMove, aPos, aBox.mapToGlobal(aPos), Qt::NoButton, Qt::LeftButton, aModifiers);
+  QApplication::sendEvent(&aBox, &e);
+}
+
+void DragOn(QWidget& aBox, QPoint aAt, QPoint aBy, Qt::KeyboardModifiers aModifiers) {
+  QTest::mousePress(&aBox, Qt::LeftButton, aModifiers, aAt);
+  MoveHeld(aBox, aAt + aBy, aModifiers);
+  QTest::mouseRelease(&aBox, Qt::LeftButton, aModifiers, aAt + aBy);
 }
 
 std::string SavePicture(QWidget& aWidget, const std::string& aName) {

@@ -11,10 +11,17 @@
 #include <string>
 #include <vector>
 
+#include <QPoint>
+#include <Qt>
+
+#include "designer/visual_glyph_view_drag.h"
+
 class QWidget;
 
 namespace vc {
+class TDesignerViewport;
 class TFontContainer;
+class TGlyphLayerNew;
 class TOpenTypeDesignerForm;
 class TOpenTypeFeatureSet;
 class TTrueTypeFontManager;
@@ -67,6 +74,17 @@ void DriveModal(const std::function<void(QWidget&)>& aDrive, const std::function
 // a window still open when aDrive returns (a failed assertion) is
 // cancelled, and one open after 30 seconds too, failing the test.
 void OpenDesigner(TTrueTypeFontManager& aDoc, const std::function<void(TOpenTypeDesignerForm&)>& aDrive);
+
+// A pixel of aBox (every second one searched) lying on aLayer drawn at the
+// pixel origin aOrigin of aViewport, as the visual view hit-tests it; adds
+// a failure and answers (0, 0) when none does.
+QPoint PixelOnGlyph(const QWidget& aBox, const TDesignerViewport& aViewport, TGlyphLayerNew* aLayer,
+                    TViewPoint aOrigin);
+// The left button pressed at aAt (with aModifiers), one move by aBy with
+// the button held, and the release.
+void DragOn(QWidget& aBox, QPoint aAt, QPoint aBy, Qt::KeyboardModifiers aModifiers = {});
+// One pointer move to aPos with the left button held.
+void MoveHeld(QWidget& aBox, QPoint aPos, Qt::KeyboardModifiers aModifiers = {});
 
 // Saves the widget's picture in the temporary folder as aName; returns the path.
 std::string SavePicture(QWidget& aWidget, const std::string& aName);

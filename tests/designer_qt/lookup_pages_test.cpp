@@ -5,8 +5,11 @@
 // a subtable or a lookup. The pair page: plain and advanced values, the
 // filter, the arrow keys left to right and right to left, Pair Pos
 // Format 1. The single page: which value fields a subtable enables, the
-// filter, deleting the last record. The oracle: pairs kerned on the pair
-// page, exported, shape under HarfBuzz with the new advances.
+// filter, deleting the last record. The hosted visual view: drags edit
+// through the page (and Undo after OK takes them back), the pages' masks
+// and Lock boxes hold; the toolbar's anchor centring, anchor cloud and
+// settings. The oracle: pairs kerned on the pair page, exported, shape
+// under HarfBuzz with the new advances.
 
 #include <gtest/gtest.h>
 
@@ -19,11 +22,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -32,12 +38,16 @@
 #include <string>
 #include <vector>
 
+#include "designer/opentypedesigner_gpos_activemark.h"
 #include "designer/opentypedesigner_gpos_activepair.h"
+#include "designer/opentypedesigner_gpos_activesingle.h"
+#include "designer/opentypedesigner_guisettings.h"
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/frames_features.h"
 #include "designer/qt/kerning_new_pair_frm.h"
 #include "designer/qt/opentypedesigner_frm.h"
 #include "designer/qt/opentypedesigner_pages.h"
+#include "designer/qt/opentypedesigner_settings_frm.h"
 #include "designer/qt/page_chained.h"
 #include "designer/qt/page_mark.h"
 #include "designer/qt/page_pair.h"
@@ -45,6 +55,7 @@
 #include "designer/qt/page_simple.h"
 #include "designer/qt/page_single.h"
 #include "designer/qt/select_lookup_table_frm.h"
+#include "designer/qt/visual_glyph_view.h"
 #include "designer_qt/designer_qt_test_support.h"
 #include "document/document_forms.h"
 #include "document/true_type_font_manager.h"
@@ -55,6 +66,7 @@
 #include "layout/lookups/otlf_gpos_single.h"
 #include "layout/lookups/otlf_gsub_reverse.h"
 #include "layout/lookups/otlf_gsub_simple.h"
+#include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookuplist.h"
@@ -65,6 +77,7 @@
 #include "model/vellumcraft_project.h"
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
+#include "runtime/qmc_undo_redo_repeat_streamer.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
 #include "tables/open_type_importer.h"
@@ -823,6 +836,184 @@ TEST_F(LookupPages, MarkPageNewMarkClassPairingAndAnchorManager) {
 }
 
 // ---------------------------------------------------------------- the oracle
+
+// ---------------------------------------------------------------- the hosted visual view
+
+// A drag on the view of the pair page is an edit of the page: the pair's
+// kerning, the spin edit and the preview follow at once; OK hands it to the
+// document as one step that Undo takes back.
+TEST_F(LookupPages, ViewDragOnThePairPageEditsThePairAndUndoRestoresIt) {
+  Load(FixtureFont());
+  const auto pairOf = [](TOpenTypeFeatureSet& aSet) -> TGPOSPair* {
+    TAbstractFeatureSetLookup* three =
+        FindLookup(aSet, lkGPOSPairAdjustment, [](auto& l) { return l.SubTables().Count() == 3; });
+    return three ? static_cast<TGPOSPairLookupSub*>(three->SubTables()[0])->Items()[0] : nullptr;
+  };
+  int dragged = 0;
+  Open([&](TOpenTypeDesignerForm& f) {
+    TGPOSPair* pair = pairOf(f.FeatureSet());
+    ASSERT_TRUE(pair);
+    Select(f, FindLookup(f.FeatureSet(), lkGPOSPairAdjustment, [](auto& l) { return l.SubTables().Count() == 3; }));
+    TPairPage& page = f.PairPage();
+    TVisualGlyphView& view = f.VisualView();
+    EXPECT_EQ(f.Panel14->parentWidget(), page.pnlPairVisualArea);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_EQ(view.State(), f.CurrentPageState());
+    EXPECT_EQ(f.pbKerningMark, view.pbKerningMark);
+    QWidget& box = *Child<QWidget>(f, "pbKerningMark");
+    ASSERT_GT(box.width(), 100);
+    int previews = 0;
+    f.OnUpdatePreview = [&] { ++previews; };
+    // Plain kerning: a drag anywhere; 20 pixels to the left.
+    DragOn(box, {box.width() / 2, box.height() / 2}, {-20, 0});
+    dragged = -80 + static_cast<int>(std::nearbyint(-20 / f.ActualZoomFactor()));
+    EXPECT_LT(dragged, -80);
+    EXPECT_EQ(pair->LayersFirst().Items(0).Value().XAdvance(), dragged);
+    EXPECT_EQ(page.seKerning->value(), dragged);
+    EXPECT_GE(previews, 1);
+    f.OnUpdatePreview = nullptr;
+    QApplication::processEvents();
+    SavePicture(f, "vc_designer_pair_view.png");
+    QTest::mouseClick(f.btnOK, Qt::LeftButton);
+  });
+  TGPOSPair* applied = pairOf(Doc->FontContainer().FeatureSet());
+  ASSERT_TRUE(applied);
+  EXPECT_EQ(applied->LayersFirst().Items(0).Value().XAdvance(), dragged);
+  ASSERT_EQ(Doc->UndoRedoRepeat().UndoCount(), 1);
+  Doc->PerformUndo(1);
+  TGPOSPair* restored = pairOf(Doc->FontContainer().FeatureSet());
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(restored->LayersFirst().Items(0).Value().XAdvance(), -80);
+}
+
+// The view drags only what the page has enabled: the single page's
+// "Disable Unused Settings" keeps a placement drag off an advance-only
+// subtable; the mark page's second "Lock" box keeps the mark in place.
+TEST_F(LookupPages, ViewDragsOnlyWhatThePageEnables) {
+  Load(FixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    TVisualGlyphView& view = f.VisualView();
+    QWidget& box = *view.pbKerningMark;
+    const auto steps = [&](int aPixels) { return static_cast<int>(std::nearbyint(aPixels / f.ActualZoomFactor())); };
+
+    Select(f, FindLookup(f.FeatureSet(), lkGPOSSingleAdjustment));
+    TSinglePage& single = f.SinglePage();
+    auto& singleState = dynamic_cast<TActiveGPOSSingleData&>(*view.State());
+    ASSERT_TRUE(singleState.ValidSingle());
+    const auto values = [&] {
+      const TOTGPOSValue& v = *singleState.Value();
+      return std::vector<int>{v.XAdvance(), v.YAdvance(), v.XPlacement(), v.YPlacement()};
+    };
+    const std::vector<int> start = values();
+    const auto dragGlyph = [&](QPoint aBy, Qt::KeyboardModifiers aModifiers) {
+      ASSERT_TRUE(view.RenderNow());
+      DragOn(box, PixelOnGlyph(box, f.Viewport(), singleState.Layer(), view.GlyphLeftOriginCanvas()), aBy, aModifiers);
+    };
+    ASSERT_TRUE(single.cbSingleHideUnused->isChecked());
+    EXPECT_FALSE(single.Mask().AnyPlacement());
+    EXPECT_FALSE(single.seSingleYPlacement->isEnabled());
+    dragGlyph({0, 12}, Qt::ControlModifier);  // no placement: the advance, which a vertical drag keeps
+    EXPECT_EQ(values(), start);
+    QTest::mouseClick(single.cbSingleHideUnused, Qt::LeftButton);
+    ASSERT_TRUE(single.seSingleYPlacement->isEnabled());
+    dragGlyph({0, 12}, Qt::ControlModifier);
+    EXPECT_EQ(values(), (std::vector<int>{start[0], start[1], start[2], start[3] - steps(12)}));
+    EXPECT_EQ(single.seSingleYPlacement->value(), start[3] - steps(12));
+
+    Select(f, FindLookup(f.FeatureSet(), lkGPOSMarkToBase));
+    TMarkPage& mark = f.MarkPage();
+    auto& markState = dynamic_cast<TActiveGPOSMarkData&>(*view.State());
+    ASSERT_TRUE(markState.ValueRight() && markState.LayerRight());
+    ASSERT_TRUE(mark.AnchorsEditable());
+    const TViewPoint second{markState.ValueRight()->XCoord(), markState.ValueRight()->YCoord()};
+    const auto dragMark = [&] {
+      ASSERT_TRUE(view.RenderNow());
+      DragOn(box, PixelOnGlyph(box, f.Viewport(), markState.LayerRight(), view.GlyphRightOriginCanvas()), {10, 0});
+    };
+    ASSERT_TRUE(mark.cbAnchorSecondLock->isChecked());
+    dragMark();
+    EXPECT_EQ(markState.ValueRight()->XCoord(), second.X);
+    QTest::mouseClick(mark.cbAnchorSecondLock, Qt::LeftButton);
+    dragMark();
+    EXPECT_EQ(markState.ValueRight()->XCoord(), second.X - steps(10));
+    EXPECT_EQ(mark.seMarkRightX->value(), second.X - steps(10));
+    Cancel(f);
+  });
+}
+
+// The toolbar: "Center to anchor" centres the mark page's anchor, "Anchor
+// Cloud" draws the other marks of the class and takes them away again,
+// "&Settings" opens the visual editor's settings, whose OK redraws.
+TEST_F(LookupPages, ToolbarCentresTheAnchorTogglesTheCloudAndOpensTheSettings) {
+  Load(kDejaVuSans);
+  Settings.KerningShowAnchorCloud = false;
+  Settings.KerningShowGridLines = false;
+  Open([&](TOpenTypeDesignerForm& f) {
+    TVisualGlyphView& view = f.VisualView();
+    const auto action = [&](const char* aName) { return Child<QAction>(*f.tbMain, aName); };
+    const auto paint = [&] {
+      EXPECT_TRUE(view.RenderNow());
+      return view.Bitmap();
+    };
+    // No anchor outside the mark page: nothing moves.
+    Select(f, FindLookup(f.FeatureSet(), lkGPOSPairAdjustment));
+    const int across = f.ScrollBarWidth->value();
+    action("acZoomAnchor")->trigger();
+    EXPECT_EQ(f.ScrollBarWidth->value(), across);
+
+    Select(f, FindLookup(f.FeatureSet(), lkGPOSMarkToBase, [](auto& l) { return l.SubTables().Count() > 0; }));
+    ASSERT_EQ(f.pcEditor->currentIndex(), lpMark);
+    action("acZoomAnchor")->trigger();
+    paint();
+    EXPECT_NEAR(view.AnchorObject().Position().X, view.pbKerningMark->width() / 2.0, 1.0);
+    EXPECT_NEAR(view.AnchorObject().Position().Y, view.pbKerningMark->height() / 2.0, 1.0);
+
+    QAction* cloud = action("acAnchorCloud");
+    EXPECT_FALSE(cloud->isChecked());
+    const QImage off = paint();
+    const auto bluish = [](const QImage& aImage) {
+      int n = 0;
+      for (int y = 0; y < aImage.height(); ++y)
+        for (int x = 0; x < aImage.width(); ++x)
+          if (const QRgb c = aImage.pixel(x, y); qBlue(c) > qRed(c) + 40) ++n;
+      return n;
+    };
+    cloud->trigger();
+    EXPECT_TRUE(Settings.KerningShowAnchorCloud);
+    EXPECT_TRUE(cloud->isChecked());
+    QApplication::processEvents();
+    SavePicture(f, "vc_designer_anchor_cloud.png");
+    EXPECT_GT(bluish(paint()), bluish(off) + 100);
+    cloud->trigger();
+    EXPECT_FALSE(Settings.KerningShowAnchorCloud);
+    EXPECT_FALSE(cloud->isChecked());
+    EXPECT_EQ(paint(), off);
+
+    // Settings: the visual editor's page only; OK turns the grid on.
+    const auto gridPixels = [&](const QImage& aImage) {
+      const QRgb grid = QColor::fromRgb(f.GUISettings().GridColor()).rgb();
+      int n = 0;
+      for (int y = 0; y < aImage.height(); ++y)
+        for (int x = 0; x < aImage.width(); ++x)
+          if (aImage.pixel(x, y) == grid) ++n;
+      return n;
+    };
+    EXPECT_FALSE(f.GUISettings().GridEnabled());
+    DriveModal(
+        [](QWidget& aDialog) {
+          auto& d = dynamic_cast<TFormOpenTypeDesignerSettings&>(aDialog);
+          EXPECT_EQ(d.pcTabs->currentWidget(), d.tsVisualEditor);
+          EXPECT_FALSE(d.cbShowGrid->isChecked());
+          QTest::mouseClick(d.cbShowGrid, Qt::LeftButton);
+          QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        },
+        [&] { action("acSettings")->trigger(); });
+    EXPECT_TRUE(Settings.KerningShowGridLines);
+    EXPECT_TRUE(f.GUISettings().GridEnabled());
+    EXPECT_GT(gridPixels(paint()), gridPixels(off) + view.pbKerningMark->height());
+    Cancel(f);
+  });
+}
 
 TEST_F(LookupPages, PairsKernedOnThePageShapeWithTheNewAdvances) {
   Load(kDejaVuSans);

@@ -66,12 +66,6 @@ TAbstractFeatureSetLookup* FirstLookup(TOpenTypeFeatureSet& aSet, TLookupKind aK
   return nullptr;
 }
 
-// Sends a pointer move with the left button held and aModifiers.
-void MoveTo(QWidget& aBox, QPoint aPos, Qt::KeyboardModifiers aModifiers = {}) {
-  QMouseEvent e(QEvent::MouseMove, aPos, aBox.mapToGlobal(aPos), Qt::NoButton, Qt::LeftButton, aModifiers);
-  QApplication::sendEvent(&aBox, &e);
-}
-
 class VisualGlyphViewWidget : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -102,22 +96,9 @@ protected:
     return View->Bitmap();
   }
   // A pixel lying on aLayer drawn at aOrigin (as the view hit-tests it).
-  QPoint PixelOn(TGlyphLayerNew* aLayer, TViewPoint aOrigin) {
-    for (int y = 2; y < Box().height(); y += 2)
-      for (int x = 2; x < Box().width(); x += 2) {
-        TCoordinatePoint p;
-        CanvasToGlyph(Viewport, x, y, aOrigin, p.X, p.Y);
-        if (aLayer->OutlineAtPos(p)) return {x, y};
-      }
-    ADD_FAILURE() << "no pixel on the glyph";
-    return {};
-  }
+  QPoint PixelOn(TGlyphLayerNew* aLayer, TViewPoint aOrigin) { return PixelOnGlyph(Box(), Viewport, aLayer, aOrigin); }
   // Press at aAt (with aModifiers), move by aBy, and release.
-  void Drag(QPoint aAt, QPoint aBy, Qt::KeyboardModifiers aModifiers = {}) {
-    QTest::mousePress(&Box(), Qt::LeftButton, aModifiers, aAt);
-    MoveTo(Box(), aAt + aBy, aModifiers);
-    QTest::mouseRelease(&Box(), Qt::LeftButton, aModifiers, aAt + aBy);
-  }
+  void Drag(QPoint aAt, QPoint aBy, Qt::KeyboardModifiers aModifiers = {}) { DragOn(Box(), aAt, aBy, aModifiers); }
 
   std::unique_ptr<TOpenTypeFeatureSet> Set;
   TAppSettings Settings;
@@ -151,18 +132,18 @@ TEST_F(VisualGlyphViewWidget, PairDragsTheKerning) {
 
   QTest::mousePress(&Box(), Qt::LeftButton, Qt::ControlModifier, blank);
   EXPECT_EQ(View->UserAction(), A::UA_KerningMoveLeftAdvanceStart);
-  MoveTo(Box(), blank + QPoint(-4, 4));  // the threshold, not past it
+  MoveHeld(Box(), blank + QPoint(-4, 4));  // the threshold, not past it
   EXPECT_EQ(View->UserAction(), A::UA_KerningMoveLeftAdvanceStart);
   EXPECT_EQ(state.ValueLeft()->XAdvance(), x0);
   EXPECT_EQ(dragged.count(), 0);
-  MoveTo(Box(), blank + QPoint(-16, 0));
+  MoveHeld(Box(), blank + QPoint(-16, 0));
   EXPECT_EQ(View->UserAction(), A::UA_KerningMoveLeftAdvanceStarted);
   EXPECT_EQ(state.ValueLeft()->XAdvance(), x0 - 80);
   EXPECT_EQ(dragged.count(), 1);
   // |dy| = |dx| keeps dx; a larger dy drops dx.
-  MoveTo(Box(), blank + QPoint(-10, 10), Qt::ShiftModifier);
+  MoveHeld(Box(), blank + QPoint(-10, 10), Qt::ShiftModifier);
   EXPECT_EQ(state.ValueLeft()->XAdvance(), x0 - 50);
-  MoveTo(Box(), blank + QPoint(-10, 11), Qt::ShiftModifier);
+  MoveHeld(Box(), blank + QPoint(-10, 11), Qt::ShiftModifier);
   EXPECT_EQ(state.ValueLeft()->XAdvance(), x0);
   QTest::mouseRelease(&Box(), Qt::LeftButton, {}, blank);
   EXPECT_EQ(View->UserAction(), A::UA_KerningNone);
@@ -187,7 +168,7 @@ TEST_F(VisualGlyphViewWidget, PairDragsTheKerning) {
   ASSERT_TRUE(state.IsBasic());
   QTest::mousePress(&Box(), Qt::LeftButton, {}, blank);
   EXPECT_EQ(View->UserAction(), A::UA_KerningMoveRightAdvanceStart);
-  MoveTo(Box(), blank + QPoint(-16, 3));
+  MoveHeld(Box(), blank + QPoint(-16, 3));
   QTest::mouseRelease(&Box(), Qt::LeftButton, {}, blank);
   EXPECT_EQ(Fields(state.ValueRight()), (std::vector<int>{-180, 0, -180, 0}));
   EXPECT_EQ(Fields(state.ValueLeft()), (std::vector<int>{0, 0, 0, 0}));
@@ -200,10 +181,10 @@ TEST_F(VisualGlyphViewWidget, PairDragsTheKerning) {
   TLayerInterpolated between(TVarTuple{});
   state.UpdateTuple(&between);
   const std::vector<int> held = Fields(state.ValueRight());
-  MoveTo(Box(), blank);
+  MoveHeld(Box(), blank);
   QTest::mousePress(&Box(), Qt::LeftButton, {}, blank);
   EXPECT_EQ(View->UserAction(), A::UA_KerningNone);
-  MoveTo(Box(), blank + QPoint(-30, 0));
+  MoveHeld(Box(), blank + QPoint(-30, 0));
   QTest::mouseRelease(&Box(), Qt::LeftButton, {}, blank);
   EXPECT_EQ(Fields(state.ValueRight()), held);
   EXPECT_EQ(Box().cursor().shape(), Qt::ArrowCursor);
@@ -569,11 +550,7 @@ TEST(VisualGlyphViewOracle, DragsReachTheShapedFont) {
   viewport.SetZoom(kZoom);
   viewport.CentreOn(1200, 700);
   QWidget& box = *view.pbKerningMark;
-  const auto drag = [&](QPoint aAt, QPoint aBy) {
-    QTest::mousePress(&box, Qt::LeftButton, {}, aAt);
-    MoveTo(box, aAt + aBy);
-    QTest::mouseRelease(&box, Qt::LeftButton, {}, aAt + aBy);
-  };
+  const auto drag = [&](QPoint aAt, QPoint aBy) { DragOn(box, aAt, aBy); };
 
   TActiveGPOSPairData pairs(master);
   pairs.SetLookup(kern);

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QListWidget>
@@ -31,6 +30,8 @@
 #include "designer/qt/frames_features.h"
 #include "designer/qt/opentypedesigner_pages.h"
 #include "designer/qt/opentypedesigner_preview.h"
+#include "designer/qt/opentypedesigner_settings_frm.h"
+#include "designer/qt/visual_glyph_view.h"
 #include "views/qt/variationaxis.h"
 #include "dialogs/qt/wide_warning_frm.h"
 #include "document/document_forms.h"
@@ -178,24 +179,13 @@ void TOpenTypeDesignerForm::BuildLayout() {
        {"tsNone", "tsSingle", "tsPair", "tsMarkToBase", "tsChainedContext", "tsSimple", "tsRevChainContext"})
     NamedPage(*pcEditor, name);
   designLayout->addWidget(pcEditor, 1);
-  // The lookup pages' shared drawing surface with its two scroll bars; it
-  // lives in the visual area of the page shown.
+  // The lookup pages' shared visual area; BuildLookupPages puts the visual
+  // glyph view into it. It lives in the visual area of the page shown.
   Panel14 = new QWidget(design);
   Panel14->setObjectName("Panel14");
   auto* surface = new QGridLayout(Panel14);
   surface->setContentsMargins(0, 0, 0, 0);
   surface->setSpacing(0);
-  pbKerningMark = new QWidget(Panel14);
-  pbKerningMark->setObjectName("pbKerningMark");
-  pbKerningMark->setMinimumSize(120, 80);
-  pbKerningMark->installEventFilter(this);
-  ScrollBarWidth = new QScrollBar(Qt::Horizontal, Panel14);
-  ScrollBarWidth->setObjectName("ScrollBarWidth");
-  ScrollBarHeight = new QScrollBar(Qt::Vertical, Panel14);
-  ScrollBarHeight->setObjectName("ScrollBarHeight");
-  surface->addWidget(pbKerningMark, 0, 0);
-  surface->addWidget(ScrollBarHeight, 0, 1);
-  surface->addWidget(ScrollBarWidth, 1, 0);
   Panel14->setVisible(false);
   splTop->addWidget(pnlLeft);
   splTop->addWidget(pcMain);
@@ -239,16 +229,6 @@ void TOpenTypeDesignerForm::BuildLayout() {
   connect(edZoomFactor, &QComboBox::activated, this, [this](int aIndex) {
     static constexpr double kPresets[] = {0.05, 0.10, 0.15, 0.20, 0.25, 0.35, 0.50, 0.75, 1, 2, 4, 10};
     if (aIndex >= 0 && aIndex < 12) SetZoom(kPresets[aIndex]);
-  });
-  connect(ScrollBarWidth, &QScrollBar::valueChanged, this, [this](int aValue) {
-    fViewport.Horizontal.Position = aValue;
-    BeginUpdate();
-    EndUpdate(false);
-  });
-  connect(ScrollBarHeight, &QScrollBar::valueChanged, this, [this](int aValue) {
-    fViewport.Vertical.Position = aValue;
-    BeginUpdate();
-    EndUpdate(false);
   });
   connect(btnClear, &QPushButton::clicked, this, [this] { ClearFeatures(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -296,8 +276,9 @@ void TOpenTypeDesignerForm::Initialize() {
   LookupSubChanged(nullptr, nullptr);
   fEditMode = TKerningEditMode::kemAdvanced;
   pcEditor->setCurrentIndex(0);
-  fGUISettings->Load(fSettings);
+  LoadGUISettings();
   InitZoom(fSettings.OpenTypeDesignerZoomFactor);
+  fDefaultZoomPending = fSettings.OpenTypeDesignerZoomFactor == 0;
   fPreview->Initialize();
   fReadyToRock = true;
   EndUpdate(true);
@@ -579,22 +560,11 @@ void TOpenTypeDesignerForm::StoreSettings() {
 
 // ---------------------------------------------------------------- zoom and scrolling
 
-void TOpenTypeDesignerForm::ShowScrollBars() {
-  const auto copy = [](QScrollBar& aBar, const TViewScrollBar& aModel) {
-    const QSignalBlocker block(aBar);
-    aBar.setRange(aModel.Minimum, aModel.Maximum);
-    aBar.setValue(aModel.Position);
-    aBar.setEnabled(aModel.Enabled());
-  };
-  copy(*ScrollBarWidth, fViewport.Horizontal);
-  copy(*ScrollBarHeight, fViewport.Vertical);
-}
-
 void TOpenTypeDesignerForm::SetZoom(double aZoom) {
   if (aZoom == fViewport.Zoom()) return;
   BeginUpdate();
   fViewport.SetZoom(aZoom);
-  ShowScrollBars();
+  fVisualView->ShowScrollBars();
   ShowZoom();
   EndUpdate(true);
 }
@@ -606,22 +576,22 @@ void TOpenTypeDesignerForm::ShowZoom() {
 
 void TOpenTypeDesignerForm::UpdateScrollRanges() {
   fViewport.SetSize(pbKerningMark->width(), pbKerningMark->height());
-  ShowScrollBars();
+  fVisualView->ShowScrollBars();
 }
 
 void TOpenTypeDesignerForm::SetViewOffsetX(double aOffset) {
   fViewport.SetViewOffsetX(aOffset);
-  ShowScrollBars();
+  fVisualView->ShowScrollBars();
 }
 
 void TOpenTypeDesignerForm::SetViewOffsetY(double aOffset) {
   fViewport.SetViewOffsetY(aOffset);
-  ShowScrollBars();
+  fVisualView->ShowScrollBars();
 }
 
 void TOpenTypeDesignerForm::CentreOn(double aX, double aY) {
   fViewport.CentreOn(aX, aY);
-  ShowScrollBars();
+  fVisualView->ShowScrollBars();
 }
 
 void TOpenTypeDesignerForm::InitZoom(double aZoom) {
@@ -640,9 +610,43 @@ void TOpenTypeDesignerForm::ResetZoom() {
   EndUpdate(true);
 }
 
+void TOpenTypeDesignerForm::ZoomToAnchor() {
+  if (pcEditor->currentIndex() != lpMark || !fActiveGPOSMark->ValueLeft()) return;
+  EditInUpdate([this] { fVisualView->CentreOnAnchor(); });
+}
+
+// ---------------------------------------------------------------- drawing settings
+
+void TOpenTypeDesignerForm::LoadGUISettings() {
+  fGUISettings->Load(fSettings);
+  acAnchorCloud->setChecked(fGUISettings->AnchorCloudEnabled());
+}
+
+void TOpenTypeDesignerForm::ToggleAnchorCloud() {
+  if (fIsUpdating) return;
+  BeginUpdate();
+  fSettings.KerningShowAnchorCloud = !fGUISettings->AnchorCloudEnabled();
+  LoadGUISettings();
+  EndUpdate(false);
+}
+
+void TOpenTypeDesignerForm::OpenDesignerSettings() {
+  TFormOpenTypeDesignerSettings dialog(this, fSettings);
+  dialog.Initialize(0);
+  if (dialog.exec() != QDialog::Accepted) return;
+  dialog.Finalize();
+  BeginUpdate();
+  LoadGUISettings();
+  EndUpdate(true);
+}
+
 bool TOpenTypeDesignerForm::eventFilter(QObject* aObject, QEvent* aEvent) {
-  if (aObject == pbKerningMark && aEvent->type() == QEvent::Resize) {
-    UpdateScrollRanges();
+  if (aObject == pbKerningMark && (aEvent->type() == QEvent::Resize || aEvent->type() == QEvent::Show)) {
+    if (fDefaultZoomPending && pbKerningMark->isVisible()) {
+      fDefaultZoomPending = false;
+      UpdateScrollRanges();
+      ResetZoom();
+    }
   } else if (aObject == edZoomFactor->lineEdit() && aEvent->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(aEvent);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

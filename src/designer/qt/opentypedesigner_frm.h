@@ -63,6 +63,7 @@ class TVariationBox;
 class TOpenTypeFeatureVariation;
 class TTrueTypeFontManager;
 class TVirtualKerningFeatureTree;
+class TVisualGlyphView;
 
 class TOpenTypeDesignerForm : public TQMBaseDialog {
   Q_OBJECT
@@ -123,6 +124,9 @@ public:
   void SetViewOffsetY(double aOffset);
   void CentreOn(double aX, double aY);
   void ResetZoom();
+  // "Center to anchor": with the mark page's first anchor set, the view
+  // is centred on it inside an update bracket with changes.
+  void ZoomToAnchor();
   double ActualZoomFactor() const { return fViewport.Zoom(); }
   const TDesignerViewport& Viewport() const { return fViewport; }
 
@@ -144,6 +148,17 @@ public:
   void UpdateEditingStatesLocation();
   // The text preview below the pages.
   TOpenTypeDesignerPreview& Preview() const { return *fPreview; }
+  // The drawing surface of the lookup pages.
+  TVisualGlyphView& VisualView() const { return *fVisualView; }
+  const TDesignerSettings& GUISettings() const { return *fGUISettings; }
+  // Reloads the drawing settings and the "Anchor Cloud" check mark.
+  void LoadGUISettings();
+  // "Anchor Cloud": the setting flips (ignored inside an update bracket)
+  // and the view repaints.
+  void ToggleAnchorCloud();
+  // "&Settings": the designer settings dialog; after OK the drawing
+  // settings are reloaded and the page repaints.
+  void OpenDesignerSettings();
 
   // ---- the lookup pages (opentypedesigner_pages.cpp)
   // Shows the page of the active lookup and binds every editing state to
@@ -217,14 +232,13 @@ public:
   QWidget* pnlPreview;
   QListWidget* vstMasters;
   QComboBox* edZoomFactor;
-  // The shared visual area: Panel14 holds the drawing surface
-  // pbKerningMark (grid cell 0,0 of Panel14's layout, where the visual
-  // glyph view takes its place) with its two scroll bars, and moves into
-  // the visual area of the page shown.
+  // The shared visual area: Panel14 holds the visual glyph view (grid
+  // cell 0,0 of its layout), and moves into the visual area of the page
+  // shown. pbKerningMark and the two scroll bars are the view's.
   QWidget* Panel14;
-  QWidget* pbKerningMark;
-  QScrollBar* ScrollBarWidth;
-  QScrollBar* ScrollBarHeight;
+  QWidget* pbKerningMark = nullptr;
+  QScrollBar* ScrollBarWidth = nullptr;
+  QScrollBar* ScrollBarHeight = nullptr;
   QPushButton *btnImport, *btnExport, *btnClear, *btnCodeEditor, *btnKernWizard, *btnHelp, *btnCancel, *btnOK,
       *btnApply, *spbManageSubtables, *btnClearSubTable;
   // Top area of the lookup pages.
@@ -248,6 +262,7 @@ private:
   void BuildLayout();
   void BuildLookupPagesTop(QWidget* aDesign);
   void BuildLookupPages();
+  void BuildVisualView();
   void BindTree();
   // The lookup and subtable indexes the states are bound at, and their
   // rebinding after the set's content was replaced wholesale.
@@ -258,8 +273,9 @@ private:
   void UnbindStates();
   void ForEachState(const std::function<void(TActiveData&)>& aDo) const;
   void StoreSettings();
-  // Copies the viewport's bars to the scroll bars (their signals blocked).
-  void ShowScrollBars();
+  // Hands the view the shown page's state, value masks and Lock boxes
+  // (every page refresh) and repaints it.
+  void FeedVisualView(int aPage);
   // Zoom to the stored factor (or the default one), centred on the glyph
   // area.
   void InitZoom(double aZoom);
@@ -286,6 +302,7 @@ private:
   std::unique_ptr<TDesignerSettings> fGUISettings;
   TOpenTypeDesignerPreview* fPreview = nullptr;
   TVariationBox* fVariationBox = nullptr;
+  TVisualGlyphView* fVisualView = nullptr;
   TSinglePage* fSinglePage = nullptr;
   TPairPage* fPairPage = nullptr;
   TMarkPage* fMarkPage = nullptr;
@@ -295,6 +312,9 @@ private:
   int fUpdatingViewCount = 0;
 
   TDesignerViewport fViewport;
+  // Without a stored zoom factor the default one depends on the view's
+  // height, known once the view is first laid out and shown.
+  bool fDefaultZoomPending = false;
   TKerningEditMode fEditMode = TKerningEditMode::kemAdvanced;
   int fUpdateCount = 0;
   bool fIsUpdating = false;

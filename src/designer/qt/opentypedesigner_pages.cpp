@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,7 @@
 #include "designer/qt/page_simple.h"
 #include "designer/qt/page_single.h"
 #include "designer/qt/sub_lookup_manager.h"
+#include "designer/qt/visual_glyph_view.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
@@ -239,6 +241,7 @@ void TOpenTypeDesignerForm::BuildLookupPagesTop(QWidget* aDesign) {
   acClassManager = NamedAction(tbMain, "acClassManager", "&Class Manager");
   acCodeEditor = NamedAction(tbMain, "acDesignCodeEditor", "&Code Editor");
   acAnchorCloud = NamedAction(tbMain, "acAnchorCloud", "Anchor Cloud");
+  acAnchorCloud->setCheckable(true);
   auto* spacer = new QWidget(tbMain);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   tbMain->addWidget(spacer);
@@ -302,13 +305,52 @@ void TOpenTypeDesignerForm::BuildLookupPagesTop(QWidget* aDesign) {
   connect(acZoomReset, &QAction::triggered, this, [this] { ResetZoom(); });
   connect(acClassManager, &QAction::triggered, this, [this] { OpenClassManager(nullptr); });
   connect(acCodeEditor, &QAction::triggered, this, [this] { OpenLookupInCodeEditor(fActiveLookup, true); });
-  // Centring on the anchor, the anchor cloud and the settings dialog
-  // belong to the visual view and its settings, built apart.
-  for (QAction* a : {acZoomAnchor, acAnchorCloud, acSettings})
-    connect(a, &QAction::triggered, this, [] { NotAvailableYet(); });
+  connect(acZoomAnchor, &QAction::triggered, this, [this] { ZoomToAnchor(); });
+  connect(acAnchorCloud, &QAction::triggered, this, [this] { ToggleAnchorCloud(); });
+  connect(acSettings, &QAction::triggered, this, [this] { OpenDesignerSettings(); });
+}
+
+void TOpenTypeDesignerForm::BuildVisualView() {
+  fVisualView = new TVisualGlyphView(Panel14, *fFontContainer, fViewport, *fGUISettings, fSettings);
+  fVisualView->setObjectName("VisualGlyphView");
+  fVisualView->setMinimumSize(120, 80);
+  static_cast<QGridLayout*>(Panel14->layout())->addWidget(fVisualView, 0, 0);
+  pbKerningMark = fVisualView->pbKerningMark;
+  pbKerningMark->installEventFilter(this);
+  ScrollBarWidth = fVisualView->ScrollBarWidth;
+  ScrollBarHeight = fVisualView->ScrollBarHeight;
+  // The document's outline options, as the preview draws with them.
+  fVisualView->InitOutlineDrawOptions = fPreview->InitOutlineDrawOptions;
+  // Nothing is painted while a bracket is open or a lookup changes.
+  fVisualView->IsUpdating = [this] { return fUpdateCount > 0 || fIsLookupChanging; };
+  // Each write of a drag is one edit: its bracket's end refreshes the page
+  // (which repaints the view) and re-shapes the preview.
+  fVisualView->EditBracket = [this](const std::function<void()>& aWrite) { EditInUpdate(aWrite); };
+  connect(fVisualView, &TVisualGlyphView::scrolled, this, [this] {
+    BeginUpdate();
+    EndUpdate(false);
+  });
+}
+
+void TOpenTypeDesignerForm::FeedVisualView(int aPage) {
+  TActiveData* state = aPage == lpSingle || aPage == lpPair || aPage == lpMark || aPage == lpSimple
+                           ? CurrentPageState()
+                           : nullptr;
+  // Binding again would end a drag in progress.
+  if (fVisualView->State() != state) fVisualView->SetState(state);
+  if (aPage == lpSingle) {
+    fVisualView->SetValueMasks(fSinglePage->Mask());
+  } else if (aPage == lpPair) {
+    fVisualView->SetValueMasks(fPairPage->MaskLeft(), fPairPage->MaskRight());
+  } else if (aPage == lpMark) {
+    fVisualView->SetLocks(fMarkPage->LockFirst(), fMarkPage->LockSecond());
+    fVisualView->SetAnchorsEditable(fMarkPage->AnchorsEditable());
+  }
+  fVisualView->Invalidate();
 }
 
 void TOpenTypeDesignerForm::BuildLookupPages() {
+  BuildVisualView();
   fSinglePage = new TSinglePage(*this, *fActiveGPOSSingle, pcEditor->widget(lpSingle));
   fPairPage = new TPairPage(*this, *fActiveGPOSPair, pcEditor->widget(lpPair));
   fMarkPage = new TMarkPage(*this, *fActiveGPOSMark, pcEditor->widget(lpMark));
@@ -384,6 +426,7 @@ void TOpenTypeDesignerForm::RefreshLookupPage(bool aPreview) {
   } else if (page == lpReverse) {
     fReversePage->Refresh();
   }
+  FeedVisualView(page);
   if (page == lpSingle || page == lpPair || page == lpMark) vstMasters->viewport()->update();
   btnClearSubTable->setEnabled(cmbSubTable->currentIndex() >= 0);
   if (OnRefreshPage) OnRefreshPage();

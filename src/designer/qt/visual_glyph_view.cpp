@@ -552,7 +552,7 @@ TUserActionKerning TVisualGlyphView::HitTest(TViewPoint aPixel, Qt::KeyboardModi
       auto& state = static_cast<TActiveGPOSMarkData&>(*fState);
       TMarkHit hit;
       hit.AtMaster = AtMaster(state);
-      hit.AnchorsSet = state.ValueLeft() && state.ValueRight();
+      hit.AnchorsSet = fAnchorsEditable && state.ValueLeft() && state.ValueRight();
       hit.LockFirst = fLockFirst;
       hit.LockSecond = fLockSecond;
       hit.HasSecondLayer = state.LayerRight() != nullptr;
@@ -618,6 +618,7 @@ void TVisualGlyphView::MouseMove(TViewPoint aPixel, Qt::KeyboardModifiers aModif
 void TVisualGlyphView::DragTo(TViewPoint aDelta) {
   using A = TUserActionKerning;
   const bool rtl = RightToLeftOf(*fState);
+  std::function<void()> write;
   switch (Page()) {
     case TPage::Single: {
       auto* state = static_cast<TActiveGPOSSingleData*>(fState);
@@ -626,7 +627,7 @@ void TVisualGlyphView::DragTo(TViewPoint aDelta) {
       const TKerningValues v = fUserAction == A::UA_KerningMoveLeftAdvanceStarted
                                    ? AdvanceDragValues(now, fInitialKerningValue, aDelta, rtl)
                                    : PlacementDragValues(now, fInitialKerningValue, aDelta, fMaskLeft);
-      state->SetValueCoord(v.XAdvance, v.YAdvance, v.XPlacement, v.YPlacement);
+      write = [state, v] { state->SetValueCoord(v.XAdvance, v.YAdvance, v.XPlacement, v.YPlacement); };
       break;
     }
     case TPage::Pair: {
@@ -645,22 +646,30 @@ void TVisualGlyphView::DragTo(TViewPoint aDelta) {
           break;
         default: v = PlacementDragValues(now, fInitialKerningValue, aDelta, fMaskRight); break;
       }
-      if (left)
-        state->SetValueLeftCoord(v.XAdvance, v.YAdvance, v.XPlacement, v.YPlacement);
-      else
-        state->SetValueRightCoord(v.XAdvance, v.YAdvance, v.XPlacement, v.YPlacement);
+      write = [state, left, v] {
+        if (left)
+          state->SetValueLeftCoord(v.XAdvance, v.YAdvance, v.XPlacement, v.YPlacement);
+        else
+          state->SetValueRightCoord(v.XAdvance, v.YAdvance, v.XPlacement, v.YPlacement);
+      };
       break;
     }
     case TPage::Mark: {
       auto* state = static_cast<TActiveGPOSMarkData*>(fState);
       const TMarkDragAnchors anchors =
           MarkDragAnchors(fUserAction, fInitialKerningValueLeft, fInitialKerningValueRight, aDelta, fLockSecond);
-      if (anchors.WriteFirst) state->SetValueLeftCoord(anchors.First.X, anchors.First.Y);
-      if (anchors.WriteSecond) state->SetValueRightCoord(anchors.Second.X, anchors.Second.Y);
+      write = [state, anchors] {
+        if (anchors.WriteFirst) state->SetValueLeftCoord(anchors.First.X, anchors.First.Y);
+        if (anchors.WriteSecond) state->SetValueRightCoord(anchors.Second.X, anchors.Second.Y);
+      };
       break;
     }
     default: return;
   }
+  if (EditBracket)
+    EditBracket(write);
+  else
+    write();
   Invalidate();
   emit valuesDragged();
 }

@@ -14,9 +14,9 @@
 // the view which value fields it has enabled and how its Lock boxes stand
 // (SetValueMasks, SetLocks) in each refresh; the hit tests honour them.
 //
-// A running drag writes the state on every move (the states clamp) and
-// then emits valuesDragged(): the host refreshes its page, which calls
-// Invalidate. Painting goes into an off-screen image, skipped while
+// A running drag writes the state on every move (the states clamp),
+// inside the host's EditBracket when one is set, and then emits
+// valuesDragged(); the host's refresh of its page calls Invalidate. Painting goes into an off-screen image, skipped while
 // IsUpdating answers true, so a burst of changes paints once.
 
 #include <QImage>
@@ -63,12 +63,18 @@ public:
   void SetValueMasks(const TKerningValueMask& aLeft, const TKerningValueMask& aRight = {});
   // The mark page's two Lock boxes (ticked: that side is not dragged).
   void SetLocks(bool aLockFirst, bool aLockSecond);
+  // Whether the mark page lets both anchors be edited (shown and own at
+  // the current master); false: no mark drag starts.
+  void SetAnchorsEditable(bool aEditable) { fAnchorsEditable = aEditable; }
 
   // The document's outline options at a pixel density; the font's own
   // defaults without it.
   std::function<void(TOutlineDrawOptions& aOptions, int32_t aPPI)> InitOutlineDrawOptions;
   // While it answers true nothing is painted (the host's update bracket).
   std::function<bool()> IsUpdating;
+  // Runs one write of a drag (the host's update bracket with changes,
+  // whose end refreshes the page); without it the write runs directly.
+  std::function<void(const std::function<void()>& aWrite)> EditBracket;
 
   // The image is stale: repainted at the next paint event.
   void Invalidate();
@@ -140,6 +146,7 @@ private:
   TKerningValueMask fMaskRight;
   bool fLockFirst = true;
   bool fLockSecond = true;
+  bool fAnchorsEditable = true;
 
   QImage fBitmap;
   // The outline options of the painting in progress.
