@@ -862,6 +862,13 @@ TEST_F(LookupPages, ViewDragOnThePairPageEditsThePairAndUndoRestoresIt) {
     EXPECT_EQ(f.pbKerningMark, view.pbKerningMark);
     QWidget& box = *Child<QWidget>(f, "pbKerningMark");
     ASSERT_GT(box.width(), 100);
+    // The view's scroll bar moves the drawing.
+    ASSERT_TRUE(view.RenderNow());
+    const int origin = view.GlyphLeftOriginCanvas().X;
+    f.ScrollBarWidth->setValue(f.ScrollBarWidth->value() + 30);
+    EXPECT_EQ(f.Viewport().Horizontal.Position, f.ScrollBarWidth->value());
+    ASSERT_TRUE(view.RenderNow());
+    EXPECT_EQ(view.GlyphLeftOriginCanvas().X, origin - 30);
     int previews = 0;
     f.OnUpdatePreview = [&] { ++previews; };
     // Plain kerning: a drag anywhere; 20 pixels to the left.
