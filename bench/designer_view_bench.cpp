@@ -6,11 +6,13 @@
 // the mark page with the anchor cloud over the mark-to-base subtable whose
 // mark class is largest.
 // Figures: milliseconds per step, median over the runs with the range; the
-// aim is under 16 ms each. No peer does this work. Import and the first
-// painting are not timed.
+// aim is under 16 ms each. The designer step also gives the medians of its
+// parts (the move, the paint pass, the view's own rendering). No peer does
+// this work. Import and the first painting are not timed.
 
 #include <benchmark/benchmark.h>
 
+#include <QListWidget>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -161,21 +163,40 @@ void BM_PairDragStepInDesigner(benchmark::State& aState) {
   send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
   send(QEvent::MouseMove, at + QPoint(10, 0), Qt::NoButton, Qt::LeftButton);
   QApplication::processEvents();
-  std::vector<double> ms;
+  // The whole step as the event loop runs it, and its parts: the move
+  // (the write, the page refresh, the preview shaped) and the paint pass
+  // of the posted updates (view, pair list, preview, one flush of the
+  // window); apart, the view's own painting into its image.
+  std::vector<double> ms, move, paint, render;
+  const auto since = [](std::chrono::steady_clock::time_point aStart) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - aStart).count();
+  };
+  TVisualGlyphView& view = form.VisualView();
   for (auto _ : aState) {
     ms.clear();
     for (int i = 0; i < kRuns; ++i) {
       const auto start = std::chrono::steady_clock::now();
       send(QEvent::MouseMove, at + QPoint(i % 2 ? -20 : 20, 0), Qt::NoButton, Qt::LeftButton);
-      // The paint events the step posted (view, pair list, preview).
-      box.repaint();
-      form.PairPage().lbKerningPairs->viewport()->repaint();
+      move.push_back(since(start));
+      const auto part = std::chrono::steady_clock::now();
       QApplication::processEvents();
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      paint.push_back(since(part));
+      ms.push_back(since(start));
+      const auto own = std::chrono::steady_clock::now();
+      view.Invalidate();
+      view.RenderNow();
+      render.push_back(since(own));
     }
   }
   send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
   bench::ReportMilliseconds(aState, ms);
+  const auto median = [](std::vector<double>& aMs) {
+    std::sort(aMs.begin(), aMs.end());
+    return aMs[aMs.size() / 2];
+  };
+  aState.counters["move_ms"] = median(move);
+  aState.counters["paint_ms"] = median(paint);
+  aState.counters["view_render_ms"] = median(render);
   form.done(QDialog::Rejected);
 }
 
