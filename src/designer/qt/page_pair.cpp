@@ -205,11 +205,11 @@ void TPairPage::Refresh() {
   if (bits.Contains(TPairDataChange::pdcRebuildPairCombos)) FillCombos();
   if (bits.Contains(TPairDataChange::pdcGlyphLeft)) SelectGlyphItem(*cmbPairLeft, fGlyphsLeft, fState.GlyphLeft());
   if (bits.Contains(TPairDataChange::pdcGlyphRight)) SelectGlyphItem(*cmbPairRight, fGlyphsRight, fState.GlyphRight());
-  if (fState.RequiredUpdatesUI().Contains(TCommonDataChange::cdcRepaintEditArea) ||
-      bits.Contains(TPairDataChange::pdcHideSettings) || bits.Contains(TPairDataChange::pdcGlyphLeft) ||
-      bits.Contains(TPairDataChange::pdcGlyphRight) || bits.Contains(TPairDataChange::pdcValueLeft) ||
-      bits.Contains(TPairDataChange::pdcValueRight))
-    ShowValues();
+  const bool wholeList = fState.RequiredUpdatesUI().Contains(TCommonDataChange::cdcRepaintEditArea) ||
+                         bits.Contains(TPairDataChange::pdcHideSettings) ||
+                         bits.Contains(TPairDataChange::pdcGlyphLeft) || bits.Contains(TPairDataChange::pdcGlyphRight);
+  if (wholeList || bits.Contains(TPairDataChange::pdcValueLeft) || bits.Contains(TPairDataChange::pdcValueRight))
+    ShowValues(wholeList);
   UpdateActions();
 }
 
@@ -242,7 +242,7 @@ void TPairPage::FillCombos() {
   FillGlyphCombo(*cmbPairRight, fGlyphsRight, fState.Pair() ? fState.GroupRight() : nullptr, fState.GlyphRight());
 }
 
-void TPairPage::ShowValues() {
+void TPairPage::ShowValues(bool aWholeList) {
   const bool basic = fState.IsBasic();
   const bool advanced = !basic || cbPairShowAdvanced->isChecked();
   cbPairShowAdvanced->setVisible(basic);
@@ -286,7 +286,14 @@ void TPairPage::ShowValues() {
     mask.XPlacement = rtl && enabled;
     lblPairWarning->setVisible(false);
   }
-  lbKerningPairs->viewport()->update();
+  // A value edit changes the selected pair's row only: repainting every
+  // row (each glyph drawn super-sampled) would cost a drag step many times
+  // the rest of its work.
+  QListWidgetItem* current = lbKerningPairs->currentItem();
+  if (aWholeList || !current)
+    lbKerningPairs->viewport()->update();
+  else
+    lbKerningPairs->viewport()->update(lbKerningPairs->visualItemRect(current));
   fForm.pbKerningMark->update();
 }
 

@@ -82,7 +82,9 @@ protected:
 private:
   void FillList();
   void FillCombos();
-  void ShowValues();
+  // Shows the selected pair's values; repaints the whole list, or with
+  // aWholeList false only the selected row.
+  void ShowValues(bool aWholeList);
   void UpdateActions();
   void FilterChanged();
   void ListClicked();
