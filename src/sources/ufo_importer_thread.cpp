@@ -14,6 +14,9 @@ TUFOImporterThread::TUFOImporterThread(TFontContainer* aFontContainer, const std
     FontProgress(aActivity, aPercentage, aForced);
   });
   fImporter->OnCheckAbort = [this](TObjectEx* aSender, bool& aAbort) { DoCheckAbort(aSender, aAbort); };
+  // The font's change events go out on this thread, when the thread goes:
+  // the worker's own brackets are nested in this one.
+  fFontContainer->BeginUpdate();
 }
 
 TUFOImporterThread::~TUFOImporterThread() {
@@ -23,6 +26,7 @@ TUFOImporterThread::~TUFOImporterThread() {
   WaitFor(INFINITE);
   fImporter.reset();
   fFontContainer->SetOnProgress(nullptr);
+  fFontContainer->EndUpdate();
 }
 
 std::vector<std::string> TUFOImporterThread::Warnings() const { return fImporter->Warnings(); }

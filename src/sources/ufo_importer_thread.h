@@ -17,7 +17,9 @@ class TUFOImporter;
 class TUFOImporterThread : public TProgressThreadEx {
 public:
   // Suspended. aFontContainer (not owned) must outlive the thread; it is
-  // filled on the worker and must not be shown while the thread runs.
+  // filled on the worker and must not be shown while the thread runs. The
+  // font stays in an update bracket from here to the destructor, so its
+  // change events go out on the creating thread.
   TUFOImporterThread(TFontContainer* aFontContainer, const std::string& aFolder);
   ~TUFOImporterThread() override;
 
