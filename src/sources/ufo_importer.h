@@ -603,8 +603,8 @@ public:
   void ProcessDict(TUFOPlistKind aKind, pugi::xml_node aDict);
   void ProcessKey(TUFOPlistKind aKind, pugi::xml_node aKey, pugi::xml_node aValue);
   void ProcessMetaInfoKey(pugi::xml_node aKey, pugi::xml_node aValue);
-  // Raises "Invalid glyph file name: %s" for a stored name that is not a
-  // file of the layer's folder.
+  // Raises "Invalid glyph file name: %s" for a stored name whose file part
+  // is not an entry of the layer's folder (".." or a link leading out).
   void ProcessContentsKey(pugi::xml_node aKey, pugi::xml_node aValue);
   // Raises "Invalid layer folder: %s" for a folder that is not one name
   // inside the UFO folder.
@@ -697,9 +697,12 @@ protected:
   bool fAborted = false;
 
 private:
-  // The UFO folder followed by aName, which must be one path component
-  // naming something inside it; else raises aMessage with aName.
-  std::string InsideFolder(const std::string& aName, const char* aMessage, pugi::xml_node aNode) const;
+  // Returns when aName is one path component naming an entry inside
+  // aFolder (links followed); else raises aMessage with aShown.
+  void CheckInsideFolder(const std::string& aFolder, const std::string& aName, const std::string& aShown,
+                         const char* aMessage, pugi::xml_node aNode) const;
+  // The folder of the property list being read.
+  std::string fContentsFolder;
   void DoImport();
 
   // The 1-based line of a byte offset of the document's text.

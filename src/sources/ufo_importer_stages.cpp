@@ -145,15 +145,16 @@ void TUFOImporter::ProcessSingleGlyph(TOutlineElements& aElements, int32_t aGlyp
 // ---------------------------------------------------------------------------
 // Property lists
 
-std::string TUFOImporter::InsideFolder(const std::string& aName, const char* aMessage, pugi::xml_node aNode) const {
+void TUFOImporter::CheckInsideFolder(const std::string& aFolder, const std::string& aName, const std::string& aShown,
+                                     const char* aMessage, pugi::xml_node aNode) const {
   namespace fs = std::filesystem;
   if (IsPlainName(aName)) {
     std::error_code ec;
-    const fs::path folder = fs::weakly_canonical(fs::path(fFolder), ec);
-    const fs::path entry = ec ? fs::path() : fs::weakly_canonical(fs::path(fFolder) / aName, ec);
-    if (!ec && entry.parent_path() == folder) return fFolder + "/" + aName;
+    const fs::path folder = fs::weakly_canonical(fs::path(aFolder), ec);
+    const fs::path entry = ec ? fs::path() : fs::weakly_canonical(fs::path(aFolder) / aName, ec);
+    if (!ec && entry.parent_path() == folder) return;
   }
-  RaiseAt(aNode, aMessage, {aName});
+  RaiseAt(aNode, aMessage, {aShown});
 }
 
 void TUFOImporter::ImportFile(TUFOPlistKind aKind) {
@@ -161,6 +162,7 @@ void TUFOImporter::ImportFile(TUFOPlistKind aKind) {
   if (aKind == TUFOPlistKind::upkContents) folder += "/" + fDirNameGlyphs;
   else if (aKind == TUFOPlistKind::upkBackgroundContents) folder += "/" + fDirNameMasks;
   const std::string path = folder + "/" + PlistFileName(aKind);
+  fContentsFolder = folder;
   if (!platform::FileExists(path)) {
     if (aKind == TUFOPlistKind::upkMetaInfo || aKind == TUFOPlistKind::upkLayerContents)
       RaiseError("Required file is missing: " + RelativeName(path));
@@ -209,7 +211,7 @@ void TUFOImporter::ProcessContentsKey(pugi::xml_node aKey, pugi::xml_node aValue
   const std::string stored = ReadString(aValue);
   const size_t slash = stored.find_last_of('/');
   const std::string file = slash == std::string::npos ? stored : stored.substr(slash + 1);
-  if (!IsPlainName(file)) RaiseAt(aValue, "Invalid glyph file name: %s", {stored});
+  CheckInsideFolder(fContentsFolder, file, stored, "Invalid glyph file name: %s", aValue);
   fGlyphMapping.AddMapping(NodeText(aKey), file);
 }
 
@@ -227,7 +229,7 @@ void TUFOImporter::ReadLayerContents(pugi::xml_node aArray) {
     const std::string name = ReadString(items[0]);
     if (name != "public.default" && name != "public.background") continue;
     const std::string dir = ReadString(items[1]);
-    InsideFolder(dir, "Invalid layer folder: %s", items[1]);
+    CheckInsideFolder(fFolder, dir, dir, "Invalid layer folder: %s", items[1]);
     (name == "public.default" ? fDirNameGlyphs : fDirNameMasks) = dir;
   }
 }

@@ -406,6 +406,29 @@ TEST(UfoImportStages, FeaturesCompileInTheUfoFolderAndAnchorsBuildUnlessMarkIsTh
   }
 }
 
+// A glyph file or layer folder that is a link out of the UFO is refused.
+TEST(UfoImportStages, LinksOutOfTheUfoAreRefused) {
+  for (const bool layer : {false, true}) {
+    TImport t;
+    WriteUfo(t.Ufo());
+    const std::string outside = t.folder.Path() + "/outside";
+    std::filesystem::create_directories(outside);
+    if (layer) {
+      std::filesystem::create_directory_symlink(outside, t.Ufo() + "/linked");
+      WriteText(t.Ufo() + "/layercontents.plist",
+                Plist("<array><array><string>public.default</string><string>linked</string></array></array>"));
+    } else {
+      WriteText(outside + "/A_.glif", testing::Glif(Square(10)));
+      std::filesystem::remove(t.Ufo() + "/glyphs/A_.glif");
+      std::filesystem::create_symlink(outside + "/A_.glif", t.Ufo() + "/glyphs/A_.glif");
+    }
+    TFontContainer font;
+    TUFOImporter importer(&font, t.Ufo());
+    EXPECT_EQ(t.Run(importer), layer ? "Invalid layer folder: linked in layercontents.plist, line 3"
+                                     : "Invalid glyph file name: A_.glif in glyphs/contents.plist, line 3");
+  }
+}
+
 TEST(UfoImportStages, CurveKindOfTheSource) {
   for (const bool cubic : {false, true}) {
     TImport t;
