@@ -54,6 +54,7 @@
 #include "app/font_logger.h"
 #include "app/forms_placement.h"
 #include "app/qmc_clipboard_viewer.h"
+#include "app/source_import_services.h"
 #include "app/module_commandlineargs.h"
 #include "editor/qt/color_dialog.h"
 #include "fontdata/font_data_types_records.h"
@@ -126,6 +127,8 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   // and reads clipboard images for tracing.
   InstallDocumentPrinters();
 
+  // Opening a UFO runs the source reader in a worker thread.
+  fSourceImportServices = std::make_unique<TSourceImportServices>();
   // Saving as UFO and as designspace runs the source writers in worker threads.
   RegisterUFOExporter([](TFontContainer& aFont, TFontMaster* aMaster, TMemIniFileEx& aSettings,
                          const std::string& aFolder) -> std::unique_ptr<TProgressThreadEx> {
@@ -288,7 +291,8 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   if (GlyphWindowDialogs() == fGlyphWindowDialogs.get()) RegisterGlyphWindowDialogs(nullptr);
   // The clipboard goes back to the in-process one.
   UninstallQtClipboard();
-  // The source writers go with the window.
+  // The source readers and writers go with the window.
+  fSourceImportServices.reset();
   RegisterUFOExporter(nullptr);
   RegisterDesignspaceExporter(nullptr);
   SetUFOFeatureWriter(nullptr);

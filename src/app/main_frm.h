@@ -95,6 +95,7 @@ class TOpenTypeFeatureSet;
 class TOpenTypeFeature;
 class TGlyphRun;
 class TBaseLayerInstance;
+class TSourceImportServices;
 struct TScriptLanguageInfo;
 class IApplicationProcessListener;
 enum class TApplicationProgressState;
@@ -475,6 +476,8 @@ private:
   // The artwork readers of the file and clipboard imports, installed while
   // the window lives, and the file importer installed before.
   std::unique_ptr<TArtworkFileImporter> fArtworkFileImporter;
+  // The UFO import, its feature compile and the glyph-order reader.
+  std::unique_ptr<TSourceImportServices> fSourceImportServices;
   IElementFileImporter* fPreviousElementFileImporter = nullptr;
   std::unique_ptr<TActionDecorationDecomposer> fDecorationDecomposer;
   std::unique_ptr<TOpticalSpacingRunnerQt> fOpticalSpacingRunner;

@@ -743,6 +743,8 @@ public:
   // The project file named by the project.
   void LoadFontFromProject(TActionStatus& aStatus);
   void ImportFontFromUfo(const std::string& aFolder, TActionStatus& aStatus);
+  // The worker's warnings after a successful import, in one message.
+  static void ShowSourceImportWarnings(const TSourceImportWorker& aWorker);
   void ImportFontFromDesignSpace(const std::string& aFileName, TActionStatus& aStatus);
   void ImportFontFromGlyphs(const std::string& aFileName, TActionStatus& aStatus);
   void ImportFontFromGlyphsPackage(const std::string& aFolder, TActionStatus& aStatus);

@@ -46,6 +46,7 @@ const TSnippetRec kCaptionLoadFontFile{"Dialogs.LoadFontFile", "Loading font"};
 const TSnippetRec kCaptionLoadFontProject{"Dialogs.LoadFontProject", "Loading font project"};
 const TSnippetRec kCaptionLoadDesignspace{"Dialogs.LoadDesignspace", "Loading designspace"};
 const TSnippetRec kCaptionLoadUFO{"Dialogs.LoadUFO", "Loading UFO"};
+const TSnippetRec kCaptionSourceWarnings{"Dialogs.SourceImportWarnings", "Source imported with warnings"};
 const TSnippetRec kCaptionImportGlyphsFile{"Dialogs.ImportGlyphsFile", "Importing glyphs file"};
 const TSnippetRec kCaptionImportGlyphsPackage{"Dialogs.ImportGlyphsPackage", "Importing glyphs package"};
 
@@ -140,7 +141,7 @@ void TTrueTypeFontManager::RegisterOpenSaveTexts() {
   static std::once_flag once;
   std::call_once(once, [] {
     for (const TSnippetRec* s : {&kCaptionLoadFontFile, &kCaptionLoadFontProject, &kCaptionLoadDesignspace,
-                                 &kCaptionLoadUFO, &kCaptionImportGlyphsFile, &kCaptionImportGlyphsPackage})
+                                 &kCaptionLoadUFO, &kCaptionSourceWarnings, &kCaptionImportGlyphsFile, &kCaptionImportGlyphsPackage})
       RegisterSnippet(*s);
     RegisterSaveTexts();
   });
@@ -385,6 +386,16 @@ void TTrueTypeFontManager::ImportFontFromUfo(const std::string& aFolder, TAction
   MarkAutoMetricsIfUnset();
   if (worker.FontWasCFF && worker.FontWasCFF())
     WriteSettingsQuietly(fProject->ExportSettings(), [](TMemIniFileEx& s) { WriteBothSections(s, "outlinefmt", 1); });
+  ShowSourceImportWarnings(worker);
+}
+
+void TTrueTypeFontManager::ShowSourceImportWarnings(const TSourceImportWorker& aWorker) {
+  if (!aWorker.Warnings) return;
+  const std::vector<std::string> warnings = aWorker.Warnings();
+  if (warnings.empty()) return;
+  std::string text;
+  for (const std::string& line : warnings) text += (text.empty() ? "- " : "\r\n- ") + line;
+  DocumentUI().ShowWideWarning(TranslateSnippet(kCaptionSourceWarnings), text, false);
 }
 
 void TTrueTypeFontManager::ImportFontFromDesignSpace(const std::string& aFileName, TActionStatus& aStatus) {
@@ -395,7 +406,9 @@ void TTrueTypeFontManager::ImportFontFromDesignSpace(const std::string& aFileNam
   }
   TSourceImportWorker worker = creator(*fFontContainer, aFileName);
   DocumentUI().RunWorker(aStatus, *worker.Thread, TranslateSnippet(kCaptionLoadDesignspace), true);
-  if (aStatus.StatusSucceeded()) MarkAutoMetricsIfUnset();
+  if (!aStatus.StatusSucceeded()) return;
+  MarkAutoMetricsIfUnset();
+  ShowSourceImportWarnings(worker);
 }
 
 void TTrueTypeFontManager::MarkAutoMetricsIfUnset() {

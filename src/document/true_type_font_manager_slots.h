@@ -34,6 +34,9 @@ struct TSourceImportWorker {
   std::unique_ptr<TProgressThreadEx> Thread;
   // True when the source's outlines were cubic; empty counts as false.
   std::function<bool()> FontWasCFF;
+  // What the import warned of, shown after a successful run in one
+  // message; empty counts as none.
+  std::function<std::vector<std::string>()> Warnings;
 };
 using TUFOImporterCreator = std::function<TSourceImportWorker(TFontContainer& aFont, const std::string& aFolder)>;
 using TDesignSpaceImporterCreator =

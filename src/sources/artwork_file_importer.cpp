@@ -5,13 +5,18 @@
 #include "fontdata/font_stream_helpers.h"
 #include "geometry/outline_contours.h"
 #include "sources/svg_unit.h"
+#include "sources/ufo_importer.h"
 
 namespace vc {
 
-bool TArtworkFileImporter::ImportsKind(TElementFileKind aKind) const { return aKind == TElementFileKind::efkSVG; }
+bool TArtworkFileImporter::ImportsKind(TElementFileKind aKind) const {
+  return aKind == TElementFileKind::efkSVG || aKind == TElementFileKind::efkGlif;
+}
 
-void TArtworkFileImporter::ImportGlyphFile(TFontContainer&, int32_t, const std::string&, TOutlineElements&) {
-  throw FontException("Importing .glif files is not available yet");
+void TArtworkFileImporter::ImportGlyphFile(TFontContainer& aFont, int32_t aGlyphIndex, const std::string& aFileName,
+                                           TOutlineElements& aElements) {
+  TUFOImporter importer(&aFont, "");
+  importer.ProcessSingleGlyph(aElements, aGlyphIndex, aFileName);
 }
 
 void TArtworkFileImporter::ImportSVGFile(const std::string& aFileName, TOutlineContours& aContours) {

@@ -13,10 +13,10 @@ class TStream;
 
 class TArtworkFileImporter : public IElementFileImporter {
 public:
-  // SVG files; the other vector kinds are not read yet.
+  // SVG and .glif files; the other vector kinds are not read yet.
   bool ImportsKind(TElementFileKind aKind) const override;
-  // The kinds not read yet raise FontException "Importing <kind> files is
-  // not available yet" (the import asks ImportsKind first).
+  // The outline of a .glif file (its contours; components are dropped with
+  // a warning), through the UFO glyph reader.
   void ImportGlyphFile(TFontContainer& aFont, int32_t aGlyphIndex, const std::string& aFileName,
                        TOutlineElements& aElements) override;
   // The file's contours (TSVGConverter); raises the converter's errors.

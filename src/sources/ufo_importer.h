@@ -30,14 +30,22 @@
 #include "fontdata/color_utils.h"
 #include "fontdata/font_data_types.h"
 #include "runtime/utils_clock.h"
+#include "runtime/threading_progressthread.h"
 #include "runtime/utils_exceptions.h"
 
 namespace vc {
 
+class TAbstractFeatureSetLookup;
 class TFontContainer;
+class TFontMaster;
+class TGlyphClass;
 class TGlyphContainer;
+class TGPOSPairLookupSub;
+class TGlobalMetrics;
+class TMetricsExtended;
 class TOutlineElements;
 class TUFOImporter;
+class TVariationMetrics;
 
 // ---------------------------------------------------------------------------
 // Property-list values
@@ -376,7 +384,145 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// groups.plist, kerning.plist, lib.plist (ufo_importer_layout.cpp)
+
+// The inner dictionary of one kerning.plist entry: each pair against the
+// importer's current left class.
+class TDictKerning : public TBaseDictUFO {
+public:
+  using TBaseDictUFO::TBaseDictUFO;
+
+protected:
+  void ProcessPair(pugi::xml_node aKey, pugi::xml_node aValue) override;
+};
+
+// "public.openTypeMeta": "dlng" and "slng" into the global metrics.
+class TDictOpenTypeMeta : public TBaseDictUFO {
+public:
+  using TBaseDictUFO::TBaseDictUFO;
+
+protected:
+  void ProcessPair(pugi::xml_node aKey, pugi::xml_node aValue) override;
+};
+
+// "public.openTypeCategories": glyph name to OpenType glyph type.
+class TDictOpenTypeCategories : public TBaseDictUFO {
+public:
+  using TBaseDictUFO::TBaseDictUFO;
+
+protected:
+  void ProcessPair(pugi::xml_node aKey, pugi::xml_node aValue) override;
+};
+
+// "public.skipExportGlyphs": the listed glyphs are left out of generated
+// fonts.
+class TSkipExportGlyphs : public TBaseXML {
+public:
+  TSkipExportGlyphs(TUFOImporter* aUFOImporter, TFontContainer* aFontContainer)
+      : fUFOImporter(aUFOImporter), fFontContainer(aFontContainer) {}
+  // Raises "Expecting an array: %s" for another element.
+  void Process(pugi::xml_node aArray);
+
+protected:
+  std::string Location(pugi::xml_node aNode) const override;
+
+private:
+  TUFOImporter* fUFOImporter;     // not owned
+  TFontContainer* fFontContainer;  // not owned
+};
+
+// "public.unicodeVariationSequences": selector (hexadecimal key) to a
+// dictionary of base code points and glyph names.
+class TDictUnicodeVariationSequences : public TBaseDictUFO {
+public:
+  using TBaseDictUFO::TBaseDictUFO;
+
+protected:
+  void ProcessPair(pugi::xml_node aKey, pugi::xml_node aValue) override;
+};
+
+// One selector's sequences: base code point (hexadecimal key) to glyph.
+class TDictSequence : public TBaseDictUFO {
+public:
+  using TBaseDictUFO::TBaseDictUFO;
+  int32_t Selector = 0;
+
+protected:
+  void ProcessPair(pugi::xml_node aKey, pugi::xml_node aValue) override;
+
+private:
+  int32_t fBase = 0;
+  TGlyphContainer* fGlyph = nullptr;  // not owned
+};
+
+// ---------------------------------------------------------------------------
+// The feature services an import uses, installed by the program (the
+// feature compiler and the builder live in a library this one does not
+// link). Without them an import reads no features.fea and builds no
+// anchor features.
+
+class IFeatureCompiler {
+public:
+  virtual ~IFeatureCompiler() = default;
+  // Compiles aScript (feature file syntax, includes resolved from aFEAPath)
+  // for aFont, names the font lacks ignored. On success the font's feature
+  // set takes over the compiled set and the answer is true; otherwise the
+  // feature set is unchanged, aError holds the first error as the compiler
+  // formats it and the answer is false. aProgress gets 0..100; aCheckAbort
+  // is asked while compiling. Runs on the calling thread.
+  virtual bool CompileFeatures(TFontContainer& aFont, const std::string& aFEAPath, const std::string& aScript,
+                               const std::function<void(int32_t)>& aProgress,
+                               const std::function<bool()>& aCheckAbort, std::string& aError) = 0;
+};
+
+class IFeatureBuilder {
+public:
+  virtual ~IFeatureBuilder() = default;
+  // The cursive, then the mark positioning of the font's glyph anchors into
+  // its feature set.
+  virtual void BuildAnchorFeatures(TFontContainer& aFont) = 0;
+};
+
+// The installed services, null when none. Install returns the previous
+// one; null uninstalls. Set on the main thread while no import runs.
+IFeatureCompiler* FeatureCompiler();
+IFeatureCompiler* InstallFeatureCompiler(IFeatureCompiler* aCompiler);
+IFeatureBuilder* FeatureBuilder();
+IFeatureBuilder* InstallFeatureBuilder(IFeatureBuilder* aBuilder);
+
+// ---------------------------------------------------------------------------
 // The importer
+
+// A contents.plist entry: the glyph's name and its file's bare name.
+struct TUFOGlyphMapping {
+  std::string GlyphName;
+  std::string FileName;
+};
+
+class TUFOGlyphMappingList {
+public:
+  int32_t Count() const { return static_cast<int32_t>(fItems.size()); }
+  const TUFOGlyphMapping& operator[](int32_t aIndex) const { return fItems[static_cast<size_t>(aIndex)]; }
+  void AddMapping(const std::string& aGlyphName, const std::string& aGlyphFile) {
+    fItems.push_back({aGlyphName, aGlyphFile});
+  }
+  void Clear() { fItems.clear(); }
+
+private:
+  std::vector<TUFOGlyphMapping> fItems;
+};
+
+// The kind of property list a dictionary comes from.
+enum class TUFOPlistKind : uint8_t {
+  upkMetaInfo,
+  upkFontInfo,
+  upkLib,
+  upkLayerContents,
+  upkContents,
+  upkBackgroundContents,
+  upkGroups,
+  upkKerning
+};
 
 // Reads a UFO into an empty font with one default master. Its failures raise
 // EUFOException; lost parts (components without glyph, glyphs caught in a
@@ -433,6 +579,73 @@ public:
   void CompleteFontInfo();
   const TKeyFontInfos& ProcessedKeys() const { return fProcessedKeys; }
 
+  // ---- the stages (ufo_importer_stages.cpp)
+  // Reads the whole UFO into the font (empty, one default master), inside
+  // one update bracket of the font: format version, layers, glyph list,
+  // glyph files, features.fea, anchors, kerning, background layer, font
+  // info, lib. aDesignSpace: part of a designspace import (the lib's
+  // skip-export list is then not applied). An abort answer between stages
+  // ends it quietly, the font keeping what was read.
+  void Import(bool aAutoNameGlyphs, bool aDesignSpace);
+  // The outline of one .glif file (a bare path) into aElements: contours in
+  // file order; components are dropped with a warning.
+  void ProcessSingleGlyph(TOutlineElements& aElements, int32_t aGlyphIndex, const std::string& aFileName);
+  // The names of "public.glyphOrder" of the .plist file given as the folder,
+  // first first (the caller sorts the glyphs, so that the sort can be
+  // undone); empty without that key. Raises "Failed to open file <path>"
+  // for a file that cannot be loaded, and the readers' messages.
+  std::vector<std::string> ReorderGlyphsFromFile();
+
+  // One property list of the UFO by kind; a missing optional one is
+  // skipped, a missing required one raises "Required file is missing: "
+  // with its name.
+  void ImportFile(TUFOPlistKind aKind);
+  void ProcessDict(TUFOPlistKind aKind, pugi::xml_node aDict);
+  void ProcessKey(TUFOPlistKind aKind, pugi::xml_node aKey, pugi::xml_node aValue);
+  void ProcessMetaInfoKey(pugi::xml_node aKey, pugi::xml_node aValue);
+  // Raises "Invalid glyph file name: %s" for a stored name whose file part
+  // is not an entry of the layer's folder (".." or a link leading out).
+  void ProcessContentsKey(pugi::xml_node aKey, pugi::xml_node aValue);
+  // Raises "Invalid layer folder: %s" for a folder that is not one name
+  // inside the UFO folder.
+  void ReadLayerContents(pugi::xml_node aArray);
+  void ImportGlyphs();
+  void ImportBackground();
+  void ImportFeatures();
+  bool CompileFeatures();
+
+  // ---- groups, kerning, lib (ufo_importer_layout.cpp)
+  void BuildPositioning();
+  void ImportKerning();
+  void BuildAnchorFeatures();
+  bool HasFeature(const char* aTag) const;
+  void StripPublicPrefixes();
+  void ProcessGroupsKey(pugi::xml_node aKey, pugi::xml_node aValue);
+  void ProcessKerningKey(pugi::xml_node aKey, pugi::xml_node aValue);
+  void ForceKerningLookup();
+  void ProcessLibKey(pugi::xml_node aKey, pugi::xml_node aValue);
+  // The group of that name, else the one-glyph class of the glyph of that
+  // name (made when missing); null when neither exists. Answered through
+  // tables made on the first call.
+  TGlyphClass* KerningClass(const std::string& aName);
+  // A kerning pair (aFirst from KerningClassLeft) with X advance aValue.
+  void AddKerningPair(TGlyphClass* aFirst, TGlyphClass* aSecond, int32_t aValue);
+  TGlyphClass* KerningClassLeft() const { return fKerningClassLeft; }
+  TAbstractFeatureSetLookup* KerningLookup() const { return fKerning; }
+
+  const TUFOGlyphMappingList& GlyphMapping() const { return fGlyphMapping; }
+  int32_t UFOVersion() const { return fUFOVersion; }
+  const std::string& DirNameGlyphs() const { return fDirNameGlyphs; }
+  const std::string& DirNameMasks() const { return fDirNameMasks; }
+  bool DesignSpace() const { return fDesignSpace; }
+
+  TBezierCurve PreferredBezierCurve() const;
+  void SetPreferredBezierCurve(TBezierCurve aValue);
+  TOnCheckAbortEx OnCheckAbort;
+  // False without a handler; else its answer, which Aborted keeps.
+  bool CheckAbort();
+  bool Aborted() const { return fAborted; }
+
   TFontContainer* FontContainer() const { return fFontContainer; }
   TUFOGlyphOutlines& GlyphOutlines() { return *fGlyphOutlines; }
   TUFOGlyphAnchors& GlyphAnchors() { return fGlyphAnchors; }
@@ -463,7 +676,35 @@ protected:
   int32_t fVheaCaretSlopeRise = 0;
   int32_t fVheaCaretSlopeRun = 0;
 
+  TFontMaster* fMaster = nullptr;  // not owned
+  TUFOGlyphMappingList fGlyphMapping;
+  bool fAutoNameGlyphs = false;
+  bool fDesignSpace = false;
+  int32_t fUFOVersion = 0;
+  std::string fDirNameGlyphs = "glyphs";
+  std::string fDirNameMasks;
+  TAbstractFeatureSetLookup* fKerning = nullptr;  // not owned
+  TGPOSPairLookupSub* fKerningSub1 = nullptr;
+  TGPOSPairLookupSub* fKerningSub2 = nullptr;
+  TGlyphClass* fKerningClassLeft = nullptr;
+  // Made by this import: then the "public." prefixes are stripped.
+  bool fKerningMade = false;
+  // Group names of the compiled feature set: groups.plist leaves them alone.
+  std::unordered_map<std::string, bool> fCompiledClassNames;
+  std::unordered_map<std::string, TGlyphClass*> fClassByName;
+  std::unordered_map<const TGlyphContainer*, TGlyphClass*> fSingleClassByGlyph;
+  bool fClassTablesBuilt = false;
+  bool fAborted = false;
+
 private:
+  // Returns when aName is one path component naming an entry inside
+  // aFolder (links followed); else raises aMessage with aShown.
+  void CheckInsideFolder(const std::string& aFolder, const std::string& aName, const std::string& aShown,
+                         const char* aMessage, pugi::xml_node aNode) const;
+  // The folder of the property list being read.
+  std::string fContentsFolder;
+  void DoImport();
+
   // The 1-based line of a byte offset of the document's text.
   int32_t LineOfOffset(size_t aOffset) const;
 

@@ -110,11 +110,11 @@ struct TReaderDoubles {
     RegisterUFOImporter([this](TFontContainer& aFont, const std::string& aFolder) {
       Calls.push_back("ufo " + aFolder);
       return TSourceImportWorker{std::make_unique<TDoubleWorker>([this, &aFont] { Fill(aFont); }),
-                                 [this] { return FontWasCFF; }};
+                                 [this] { return FontWasCFF; }, {}};
     });
     RegisterDesignSpaceImporter([this](TFontContainer& aFont, const std::string& aFile) {
       Calls.push_back("designspace " + aFile);
-      return TSourceImportWorker{std::make_unique<TDoubleWorker>([this, &aFont] { Fill(aFont); }), {}};
+      return TSourceImportWorker{std::make_unique<TDoubleWorker>([this, &aFont] { Fill(aFont); }), {}, {}};
     });
     RegisterGlyphsCompiler([this](TFontContainer& aFont, const std::string& aSource, bool aPackage,
                                   TGlyphsCompilerMessageHandler aOnMessage) -> std::unique_ptr<TProgressThreadEx> {

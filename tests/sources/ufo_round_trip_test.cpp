@@ -1,0 +1,71 @@
+// Export, import, export: a DejaVu Sans subset with kerning (make_ufo.py,
+// kerned_ufo.py --plain: no kerning exceptions and no mark anchors, which
+// the UFO writer does not write back yet) imported and written by the UFO
+// exporter, that UFO read back and written again; the two exports hold the
+// same files with the same bytes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "export/ufo_exporter.h"
+#include "platform/file_io.h"
+#include "sources/ufo_test_support.h"
+#include "support/oracle.h"
+#include "support/requires.h"
+#include "variation/font_masters.h"
+
+namespace vc {
+namespace {
+
+constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Every file of the folder by its path inside it.
+std::map<std::string, std::string> Files(const std::string& aFolder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(aFolder)) {
+    if (!entry.is_regular_file()) continue;
+    std::string text;
+    EXPECT_TRUE(platform::ReadFileBytes(entry.path().string(), text));
+    files[std::filesystem::relative(entry.path(), aFolder).string()] = text;
+  }
+  return files;
+}
+
+void ImportAndExport(const std::string& aFrom, const std::string& aTo) {
+  TFontContainer font;
+  TUFOImporter importer(&font, aFrom);
+  importer.Import(false, false);
+  TUFOExporter exporter;
+  exporter.ExportToFolder(font, font.FontMasters().DefaultMaster(), aTo);
+}
+
+TEST(UfoRoundTrip, ExportImportExportKeepsEveryFile) {
+  VC_REQUIRE_FILE(kDejaVuSans);
+  TGarbageCollector::SetActive(false);
+  SetUFOFeatureWriter([](TOpenTypeFeatureSet&, const std::string&, const std::string&) { return std::string(); });
+  struct TReset {
+    ~TReset() { SetUFOFeatureWriter(nullptr); }
+  } reset;
+  testing::TTempFolder folder("vc-ufo-trip");
+  const std::string source = folder.Path() + "/s.ufo";
+  ASSERT_EQ(testing::RunOracle("sources/oracle/make_ufo.py", {kDejaVuSans, source, "120"}).Status, 0);
+  ASSERT_EQ(testing::RunOracle("sources/oracle/kerned_ufo.py", {source, folder.Path() + "/o.ttf", "--plain"}).Status, 0);
+  ImportAndExport(source, folder.Path() + "/a.ufo");
+  ImportAndExport(folder.Path() + "/a.ufo", folder.Path() + "/b.ufo");
+  const std::map<std::string, std::string> a = Files(folder.Path() + "/a.ufo");
+  const std::map<std::string, std::string> b = Files(folder.Path() + "/b.ufo");
+  ASSERT_GT(a.size(), 120u);
+  EXPECT_EQ(a.count("kerning.plist") + a.count("groups.plist"), 2u);
+  for (const auto& [path, text] : a) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(b.count(path), 1u);
+    EXPECT_EQ(b.at(path), text);
+  }
+  EXPECT_EQ(a.size(), b.size());
+}
+
+}  // namespace
+}  // namespace vc
