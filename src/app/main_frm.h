@@ -714,6 +714,9 @@ public:
 
 private:
   void InstallPreviewPanel();
+  // The preview panel's list of texts from the reference data's texts; the
+  // typed text stays.
+  void RefillPreviewTexts();
   TTrueTypeFontManager* PreviewDocument() const;
   TFrameFont* PreviewOverview() const;
   std::string PreviewFeatureHint(const TOpenTypeFeature& aFeature) const;

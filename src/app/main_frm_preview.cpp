@@ -288,9 +288,7 @@ void TMainFormVellumcraft::InstallPreviewPanel() {
     const QString text = panel.edPreviewText->currentText();
     dmGlobalNon->PreviewText().push_back(text.toStdString());
     SavePreviewText();
-    const QSignalBlocker block(panel.edPreviewText);
-    panel.edPreviewText->clear();
-    for (const std::string& t : dmGlobalNon->PreviewText()) panel.edPreviewText->addItem(QString::fromStdString(t));
+    RefillPreviewTexts();
     panel.edPreviewText->setEditText(text);
   });
   connect(p.miEditPreviewText, &QAction::triggered, this, [this] { ShowOptions(2); });
@@ -705,6 +703,16 @@ void TMainFormVellumcraft::StorePreviewSettings() {
   if (fSettings.PreviewFeatures == 0 && dmGlobalNon)
     fSettings.PreviewFeatureTags = dmGlobalNon->FeatureTags().SaveToString();
   fSettings.PreviewSampleText = fPreview->edPreviewText->currentText().toStdString();
+}
+
+void TMainFormVellumcraft::RefillPreviewTexts() {
+  if (!dmGlobalNon || !fPreview) return;
+  QComboBox& box = *fPreview->edPreviewText;
+  const QString text = box.currentText();
+  const QSignalBlocker block(&box);
+  box.clear();
+  for (const std::string& t : dmGlobalNon->PreviewText()) box.addItem(QString::fromStdString(t));
+  box.setEditText(text);
 }
 
 void TMainFormVellumcraft::SavePreviewText() {

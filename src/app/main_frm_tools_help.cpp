@@ -23,6 +23,7 @@
 #include "app/shell_helpers.h"
 #include "app/sysinfo.h"
 #include "dialogs/qt/externals_frm.h"
+#include "dialogs/qt/options_frm.h"
 #include "document/true_type_font_manager.h"
 #include "platform/file_io.h"
 #include "runtime/global_texts.h"
@@ -99,6 +100,20 @@ void TMainFormVellumcraft::ConnectToolsHelpActions() {
   Connect("acToolsGlyphNamesGenerate", withFont([](TTrueTypeFontManager& aFont) { aFont.GenerateGlyphNames(); }));
 
   // Dialogs of the program.
+  fToolsDialogs.ShowOptions = [this](int aPage) {
+    TOptionsForm form(fSettings, this);
+    form.Initialize();
+    form.SelectPage(aPage);
+    if (form.exec() != mrOk) {
+      form.RestoreSettings();
+      return;
+    }
+    form.Finalize();
+    SavePreviewText();
+    RefillPreviewTexts();
+    UpdateAllGlyphForms();
+    UpdateMenuAndToolWindows({TModelChange::mcAny});
+  };
   fToolsDialogs.ConfigureExternals = [this] {
     TExternalsForm form(this);
     form.Initialize(fSettings);
