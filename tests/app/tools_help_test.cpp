@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -32,6 +34,7 @@
 #include "app/dialogs_richview.h"
 #include "app/main_frm.h"
 #include "app/main_frm_tools_help.h"
+#include "app/main_frm_preview.h"
 #include "app/shell_helpers.h"
 #include "app/sysinfo.h"
 #include "app/utils_richviewubb.h"
@@ -627,8 +630,50 @@ TEST_F(ToolsHelp, ConfigureExternalsFillsTheMenuAndItsProgramStartsWithoutAShell
                                               fSettings.ExternalsTitle3, fSettings.ExternalsLocation3}));
 }
 
+// Tools > Options... opens on the page shown last; the preview panel's
+// "Edit Preview Text..." on "Preview", where a text added and confirmed
+// shows in the panel's list.
+TEST_F(ToolsHelp, OptionsOpensOnItsPageAndAddedPreviewTextsReachThePanel) {
+  using testing::TModalDriver;
+  TdmGlobalNon data;
+  data.PreviewText() = {"Hamburgefonstiv"};
+  fSettings.OptionsPage = 5;
+  std::string page;
+  {
+    TModalDriver driver([&](QWidget& aModal) {
+      ASSERT_EQ(aModal.objectName(), "OptionsForm");
+      page = aModal.findChild<QTabWidget*>("pcPages")->currentWidget()->objectName().toStdString();
+      aModal.grab().save(QDir::temp().filePath("vc-app-options.png"));
+      QTest::mouseClick(aModal.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    });
+    Action("acToolsOptions")->trigger();
+    ASSERT_EQ(driver.Seen, 1);
+  }
+  EXPECT_EQ(page, "tsValidation");
+  {
+    TModalDriver driver([&](QWidget& aModal) {
+      auto* pages = aModal.findChild<QTabWidget*>("pcPages");
+      page = pages->currentWidget()->objectName().toStdString();
+      QTest::mouseClick(aModal.findChild<QPushButton*>("btnAddPreviewText"), Qt::LeftButton);
+      auto* edit = aModal.findChild<QLineEdit*>("edPreviewText");
+      edit->selectAll();
+      QTest::keyClicks(edit, "Vellum proof");
+      QTest::mouseClick(aModal.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    });
+    fWindow->PreviewPanel()->miEditPreviewText->trigger();
+    ASSERT_EQ(driver.Seen, 1);
+  }
+  EXPECT_EQ(page, "tsPreview");
+  EXPECT_EQ(data.PreviewText(), (std::vector<std::string>{"Hamburgefonstiv", "Vellum proof"}));
+  QComboBox& texts = *fWindow->PreviewPanel()->edPreviewText;
+  ASSERT_EQ(texts.count(), 2);
+  EXPECT_EQ(texts.itemText(1), "Vellum proof");
+  EXPECT_EQ(fSettings.OptionsPage, 2);
+  EXPECT_TRUE(fRecorder.Messages.empty());
+}
+
 TEST_F(ToolsHelp, DialogsNotYetInTheProgramSaySo) {
-  for (const char* name : {"acToolsOptions", "acToolsExtractFromTTC"}) {
+  for (const char* name : {"acToolsExtractFromTTC"}) {
     fRecorder.Messages.clear();
     ASSERT_TRUE(Action(name)->isEnabled()) << name;
     Action(name)->trigger();

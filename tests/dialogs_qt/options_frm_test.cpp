@@ -35,6 +35,7 @@
 #include "fontdata/reference_data.h"
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
+#include "runtime/kbl_language_manager.h"
 #include "runtime/utils_numbers.h"
 #include "support/temp_folder.h"
 
@@ -266,6 +267,49 @@ TEST_F(OptionsForm, PagesEnabledStatesAndTheLanguageLeftAlone) {
   TOptionsForm outside(settings);
   outside.Initialize();
   EXPECT_EQ(outside.pcPages->currentIndex(), 0);
+}
+
+// Choosing a translation switches the live interface, this dialog
+// included; Cancel brings the language of the opening back, and OK then
+// leaves the setting as it was.
+TEST_F(OptionsForm, TheLanguageSwitchesLiveAndCancelTakesItBack) {
+  TTranslations& translations = LanguageManager().Translations();
+  const size_t count = translations.Count();
+  // An English and a test translation, as language files give them.
+  for (const TStringList& lines :
+       {TStringList{"_meta.locale = \"en\";", "_meta.language = \"English\";", "Forms.OptionsForm = \"Options\";"},
+        TStringList{"_meta.locale = \"xx-test\";", "_meta.language = \"Testisch\";",
+                    "Forms.OptionsForm = \"Einstellungen\";"}}) {
+    auto translation = std::make_unique<TTranslation>();
+    translation->LoadFromLines(lines);
+    translations.Add(std::move(translation));
+  }
+  ASSERT_TRUE(LanguageManager().TrySetLang("en"));
+  const std::string original = LanguageManager().Lang();
+  TAppSettings settings;
+  settings.Language = original;
+  {
+    TOptionsForm form(settings);
+    form.Initialize();
+    form.show();
+    ASSERT_EQ(form.cbLanguage->count(), static_cast<int>(translations.Count()));
+    const int entry = form.cbLanguage->findText("Testisch (xx-test)");
+    ASSERT_GE(entry, 0);
+    form.cbLanguage->setCurrentIndex(entry);
+    emit form.cbLanguage->activated(entry);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.windowTitle() == "Einstellungen"; }));
+    form.RestoreSettings();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LanguageManager().Lang() == original; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.windowTitle() == "Options"; }));
+  }
+  EXPECT_EQ(settings.Language, original);
+  {
+    TOptionsForm form(settings);
+    form.Initialize();
+    form.Finalize();
+  }
+  EXPECT_EQ(settings.Language, original);
+  EXPECT_EQ(translations.Count(), count + 2);
 }
 
 TEST_F(OptionsForm, PreviewTextsAddEditDeleteAndReplaceTheList) {

@@ -612,9 +612,7 @@ void TOptionsForm::FillLanguages() {
   int current = -1;
   for (size_t i = 0; i < translations.Count(); ++i) {
     const TTranslation& t = translations.Items(i);
-    std::string text = t.GetDescription();
-    if (t.fLocale != "auto") text += " (" + t.fLocale + ")";
-    cbLanguage->addItem(QString::fromStdString(text));
+    cbLanguage->addItem(QString::fromStdString(t.GetDescription()));
     fLocales.push_back(t.fLocale);
     if (t.fLocale == fLangOrg) current = static_cast<int>(i);
   }
