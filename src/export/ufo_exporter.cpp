@@ -484,8 +484,11 @@ std::vector<std::string> TUFOExporter::GlyphLines(TGlyphContainer& aGlyph) {
       for (int i = 0; i < n; ++i) {
         TOTGPOSAnchor* anchor = nullptr;
         if (!anchors->Anchors().ValidAnchor(i, anchor) || !anchor) continue;
+        // A mark anchor is "_" and the class name, as UFO readers (ours
+        // included) take it; without the prefix a mark came back as a base.
         const std::string name = ligature ? SafeFormat("%s_ligComponent_%d", {set.AnchorClass()->Name(), i})
-                                          : set.AnchorClass()->Name();
+                                 : set.Mark() ? "_" + set.AnchorClass()->Name()
+                                              : set.AnchorClass()->Name();
         if (!IsXmlText(name))
           throw FontException("Anchor name \"" + XmlEscape(name) + "\" cannot be written into a UFO");
         lines.push_back(SafeFormat("  <anchor x=\"%d\" y=\"%d\" name=\"%s\"/>",

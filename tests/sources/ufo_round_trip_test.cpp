@@ -1,8 +1,8 @@
 // Export, import, export: a DejaVu Sans subset with kerning (make_ufo.py,
-// kerned_ufo.py --plain: no kerning exceptions and no mark anchors, which
-// the UFO writer does not write back yet) imported and written by the UFO
-// exporter, that UFO read back and written again; the two exports hold the
-// same files with the same bytes.
+// kerned_ufo.py --plain: no kerning exceptions, which the UFO writer does
+// not write back yet) imported and written by the UFO exporter, that UFO
+// read back and written again; the two exports hold the same files with the
+// same bytes, and the mark anchors ("_top") stay mark anchors.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +65,10 @@ TEST(UfoRoundTrip, ExportImportExportKeepsEveryFile) {
     EXPECT_EQ(b.at(path), text);
   }
   EXPECT_EQ(a.size(), b.size());
+  size_t marks = 0;
+  for (const auto& [path, text] : a)
+    if (path.starts_with("glyphs/")) marks += text.find("name=\"_top\"") != std::string::npos;
+  EXPECT_GT(marks, 5u);
 }
 
 }  // namespace

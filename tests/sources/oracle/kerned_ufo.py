@@ -11,8 +11,7 @@ value. Only names the UFO has are used. The UFO is saved in place, then
 compiled by ufo2ft.compileTTF (its kern feature writer) into ORACLE.ttf.
 
 --plain leaves out what the UFO writer cannot write back yet: the kerning
-exceptions (a glyph kerned alone and in a group of the same side) and the
-mark anchors ("_top").
+exceptions (a glyph kerned alone and in a group of the same side).
 """
 
 import sys
@@ -52,8 +51,6 @@ def main():
     if plain:
         for pair in [("A", "V"), ("A", "T"), ("T", "public.kern2.A"), ("public.kern1.V", "o"), ("W", "A")]:
             del ufo.kerning[pair]
-        for glyph in ufo:
-            glyph.anchors = [a for a in glyph.anchors if not a.name.startswith("_")]
     ufo.lib["public.openTypeCategories"] = {"A": "base"}
     ufo.save(path, overwrite=True)
     font = ufo2ft.compileTTF(ufo)
