@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -29,6 +31,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dialogs/qt/advanced_edit_frm.h"
+#include "dialogs/qt/naming_text_edit.h"
 #include "dialogs/qt/options_frm.h"
 #include "dialogs_qt/dialogs_test_support.h"
 #include "fontdata/font_vendors.h"
@@ -387,6 +391,45 @@ TEST_F(OptionsForm, VendorListAndLinkButtons) {
   SetMessageDlgFunction({});
   EXPECT_EQ(urls.Opened, (QStringList{"https://example.org", "http://www.example.org"}));
   EXPECT_EQ(messages.size(), 3u);
+}
+
+// "..." of a naming field edits its text in the naming-field editor; the
+// samples font's "..." takes the chosen file's path.
+TEST_F(OptionsForm, NamingEditorAndSamplesFontBrowse) {
+  TAppSettings settings;
+  TOptionsForm form(settings);
+  form.Initialize();
+  form.SelectPage(4);
+  form.show();
+  TOptionsForm::TNamingRow& copyright = *form.NamingRow("Copyright Notice");
+  copyright.Included->setChecked(true);
+  std::string caption;
+  DriveModal(
+      [&](QWidget& aModal) {
+        auto& editor = dynamic_cast<TAdvancedEditForm&>(aModal);
+        caption = editor.windowTitle().toStdString();
+        EXPECT_EQ(editor.Text(), "Typeface © (your company). <year>. All Rights Reserved");
+        editor.Memo->SetText("© 2026 Vellum Type");
+        QTest::mouseClick(editor.btnOK, Qt::LeftButton);
+      },
+      [&] { QTest::mouseClick(copyright.Button, Qt::LeftButton); });
+  EXPECT_EQ(caption, "Edit Naming Field: Copyright Notice");
+  EXPECT_EQ(copyright.Edit->text(), "© 2026 Vellum Type");
+
+  testing::TTempFolder folder("vc-options-samples");
+  const std::string font = folder.Path() + "/Samples.ttf";
+  std::ofstream(font) << "font";
+  form.SelectPage(0);
+  DriveModal(
+      [&](QWidget& aModal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&aModal);
+        ASSERT_NE(dialog, nullptr);
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        dialog->selectFile(QString::fromStdString(font));
+        QMetaObject::invokeMethod(dialog, "accept");
+      },
+      [&] { QTest::mouseClick(form.btnSampleFileName, Qt::LeftButton); });
+  EXPECT_EQ(form.edSampleFileName->text().toStdString(), font);
 }
 
 TEST_F(OptionsForm, DataFilesAreCopiedOnceAndNeverOverAUsersFile) {
