@@ -521,16 +521,16 @@ TEST(FEAFeatures, CutAndDamagedTexts) {
   }
 }
 
-// The reference compiler builds the same feature file into the same glyph
-// set: language systems, feature lookups, aalt alternates (as sets),
-// feature parameters with their names, and the shaped glyphs agree; our
-// font passes the sanitizer.
-TEST(FEAFeatures, MatchReferenceCompiler) {
+// Builds aFixture with the reference compiler and with ours into the glyph
+// set and compares what fea_features.py prints of both fonts (aShapes: its
+// FEATURES:TEXT arguments); our font passes the sanitizer.
+void MatchReferenceCompiler(const std::string& aFixture, const std::vector<std::string>& aShapes,
+                            void (*aPrepare)(TFontContainer&)) {
   TGarbageCollector::SetActive(false);
   testing::TTempFolder home{"vc-fea-features-home"};
   testing::TTempFolder out{"vc-fea-features-out"};
   setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
-  const std::string fixture = std::string(VC_TEST_DATA_DIR) + "/featurelang/features/features.fea";
+  const std::string fixture = std::string(VC_TEST_DATA_DIR) + "/featurelang/" + aFixture;
   const std::string reference = out.Path() + "/reference.ttf";
   const testing::TOracleResult built =
       testing::RunOracle("featurelang/oracle/fea_rules.py", {"build", test::GlyphSetPath(), fixture, reference});
@@ -539,23 +539,50 @@ TEST(FEAFeatures, MatchReferenceCompiler) {
   std::ifstream in(fixture);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   test::TOpenedFont font;
+  if (aPrepare) aPrepare(*font);
   TFEACompiler compiler(&font->FeatureSet());
   compiler.FontContainer = font.get();
+  compiler.FEAPath = fixture;
   test::TMessageCapture capture;
   compiler.Output().SetOnMessage(capture.Handler());
   std::unique_ptr<TOpenTypeFeatureSet> result = compiler.CompileFeatureSet(text);
   ASSERT_EQ(compiler.CompileStatus(), TCompileStatus::csSucceeded) << test::FEAReports(capture);
-  EXPECT_EQ(test::FEAReports(capture), "");
+  // Hints only (an include is one).
+  const std::string reports = test::FEAReports(capture);
+  EXPECT_EQ(reports.find("[Warning]"), std::string::npos) << reports;
   font->FeatureSet().AssignVL14(*result);
   result.reset();
   int sanitized = -1;
   const std::string ours = test::ExportAndSanitize(*font, out.Path(), sanitized);
   EXPECT_EQ(sanitized, 0);
-  const testing::TOracleResult mine = testing::RunOracle("featurelang/oracle/fea_features.py", {"dump", ours});
-  const testing::TOracleResult theirs = testing::RunOracle("featurelang/oracle/fea_features.py", {"dump", reference});
+  std::vector<std::string> args{"dump", ours};
+  args.insert(args.end(), aShapes.begin(), aShapes.end());
+  const testing::TOracleResult mine = testing::RunOracle("featurelang/oracle/fea_features.py", args);
+  args[1] = reference;
+  const testing::TOracleResult theirs = testing::RunOracle("featurelang/oracle/fea_features.py", args);
   ASSERT_EQ(mine.Status, 0);
   ASSERT_EQ(theirs.Status, 0);
   EXPECT_EQ(mine.Output, theirs.Output);
+}
+
+// Language systems, feature lookups, aalt alternates (as sets), feature
+// parameters with their names, and the shaped glyphs agree.
+TEST(FEAFeatures, MatchReferenceCompiler) { MatchReferenceCompiler("features/features.fea", {}, nullptr); }
+
+// The rule forms in feature blocks of a whole font shape alike, positions
+// included, with an aalt feature over their substitutions.
+TEST(FEAFeatures, RulesInFeaturesMatchReferenceCompiler) {
+  MatchReferenceCompiler("rules/features.fea",
+                         {"-:abcdeAVTa", "kern:AVTaVa", "curs:ab", "mark,mkmk:\u00e0\u00e1", "smcp:abc",
+                          "ccmp:\ufb01", "liga:fifl", "calt:xabdf", "rclt:xab", "dist:xabAV", "aalt=1:bc"},
+                         [](TFontContainer& aFont) {
+                           // The ligature's components come from the glyph,
+                           // as the designer set it.
+                           TGlyphContainer* ligature = nullptr;
+                           ASSERT_TRUE(aFont.GlyphByName("f_i", ligature));
+                           ligature->SetOTType(TGlyphOpenTypeType::gotLigature);
+                           ligature->SetLigaCompCount(2);
+                         });
 }
 
 }  // namespace

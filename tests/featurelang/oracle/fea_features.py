@@ -1,6 +1,6 @@
 """The reference side of the feature-block tests.
 
-Usage: fea_features.py dump FONT
+Usage: fea_features.py dump FONT [FEATURES:TEXT...]
 
 Prints what the feature blocks of a font amount to, one record a line, by
 glyph and tag (no lookup or name-record numbers, so two compilers' fonts
@@ -12,10 +12,13 @@ compare line by line):
   ss TAG NAME...                          a stylistic set's UI names
   cv TAG ROLE NAME...                     a character variant's names by role
   cvchars TAG CODE...                     and its characters
-  shape FEATURES TEXT: GLYPH...           hb-shape of a text with features (aalt
-                                          only on glyphs with one substitute:
-                                          the order of alternates is free)
-FONT is compiled by fea_rules.py build for the reference compiler.
+  shape FEATURES TEXT: GLYPHS             hb-shape of a text with features, with
+                                          positions (aalt only on glyphs with
+                                          one substitute: the order of
+                                          alternates is free)
+The texts shaped are the FEATURES:TEXT arguments ("-" for none), else those
+the feature-block fixture needs. FONT is compiled by fea_rules.py build for
+the reference compiler.
 """
 import subprocess
 import sys
@@ -55,7 +58,7 @@ def size(font):
                                            " ".join(names(font, params.SubfamilyNameID))))
 
 
-def dump(path):
+def dump(path, shapes):
     font = TTFont(path)
     size(font)
     gsub = font["GSUB"].table
@@ -98,8 +101,8 @@ def dump(path):
             for k in range(params.NumNamedParameters):
                 print("cv %s param%d %s" % (tag, k, " ".join(names(font, params.FirstParamUILabelNameID + k))))
             print("cvchars %s %s" % (tag, " ".join("%d" % c for c in params.Character)))
-    for features, text in SHAPES:
-        args = ["hb-shape", "--no-positions", "--no-clusters", path, text]
+    for features, text in shapes:
+        args = ["hb-shape", "--no-clusters", path, text]
         if features:
             args.insert(1, "--features=" + features)
         out = subprocess.run(args, capture_output=True, text=True, check=True).stdout.strip()
@@ -108,7 +111,8 @@ def dump(path):
 
 def main():
     if sys.argv[1] == "dump":
-        dump(sys.argv[2])
+        shapes = [tuple(a.split(":", 1)) for a in sys.argv[3:]]
+        dump(sys.argv[2], [("" if f == "-" else f, t) for f, t in shapes] or SHAPES)
         return 0
     return 2
 
