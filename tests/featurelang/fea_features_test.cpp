@@ -585,5 +585,48 @@ TEST(FEAFeatures, RulesInFeaturesMatchReferenceCompiler) {
                          });
 }
 
+// A variation block in a font with a weight axis: the condition is written
+// as the reference compiler writes it (F2Dot14), the default shaping
+// agrees, and from 600 on the block's lookups replace the feature's. (The
+// reference compiler keeps the feature's own lookups in the alternate
+// feature as well, so there "a" stays "a.sc".)
+TEST(FEAFeatures, VariationMatchesReferenceCompiler) {
+  TGarbageCollector::SetActive(false);
+  testing::TTempFolder home{"vc-fea-variation-home"};
+  testing::TTempFolder out{"vc-fea-variation-out"};
+  setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
+  const std::string font = out.Path() + "/variable.ttf", fixture = out.Path() + "/variation.fea",
+                    reference = out.Path() + "/reference.ttf";
+  ASSERT_EQ(testing::RunOracle("featurelang/oracle/fea_features.py", {"varfont", test::GlyphSetPath(), font}).Status, 0);
+  const std::string text =
+      "languagesystem DFLT dflt;\nconditionset heavy { wght 600 900; } heavy;\n"
+      "feature rvrn { sub a by a.sc; } rvrn;\nvariation rvrn heavy { sub a by a.alt; sub b by b.sc; } rvrn;\n";
+  std::ofstream(fixture) << text;
+  ASSERT_EQ(testing::RunOracle("featurelang/oracle/fea_rules.py", {"build", font, fixture, reference}).Output, "built\n");
+
+  test::TOpenedFont ours(font);
+  ASSERT_EQ(ours->VariationAxes().Count(), 1);
+  TFEACompiler compiler(&ours->FeatureSet());
+  compiler.FontContainer = ours.get();
+  test::TMessageCapture capture;
+  compiler.Output().SetOnMessage(capture.Handler());
+  std::unique_ptr<TOpenTypeFeatureSet> result = compiler.CompileFeatureSet(text);
+  ASSERT_EQ(compiler.CompileStatus(), TCompileStatus::csSucceeded) << test::FEAReports(capture);
+  ours->FeatureSet().AssignVL14(*result);
+  result.reset();
+  int sanitized = -1;
+  const std::string compiled = test::ExportAndSanitize(*ours, out.Path(), sanitized);
+  EXPECT_EQ(sanitized, 0);
+  const testing::TOracleResult mine = testing::RunOracle("featurelang/oracle/fea_features.py", {"variations", compiled, "ab"});
+  const testing::TOracleResult theirs =
+      testing::RunOracle("featurelang/oracle/fea_features.py", {"variations", reference, "ab"});
+  EXPECT_EQ(theirs.Output,
+            "condition 0 0.400024 1\nsubstitute rvrn 1 1\nshape 400 ab: [a.sc|b]\nshape 600 ab: [a.sc|b.sc]\n"
+            "shape 700 ab: [a.sc|b.sc]\n");
+  EXPECT_EQ(mine.Output,
+            "condition 0 0.400024 1\nsubstitute rvrn 1\nshape 400 ab: [a.sc|b]\nshape 600 ab: [a.alt|b.sc]\n"
+            "shape 700 ab: [a.alt|b.sc]\n");
+}
+
 }  // namespace
 }  // namespace vc

@@ -1,6 +1,8 @@
 """The reference side of the feature-block tests.
 
 Usage: fea_features.py dump FONT [FEATURES:TEXT...]
+       fea_features.py varfont GLYPHSET OUT
+       fea_features.py variations FONT TEXT
 
 Prints what the feature blocks of a font amount to, one record a line, by
 glyph and tag (no lookup or name-record numbers, so two compilers' fonts
@@ -16,6 +18,10 @@ compare line by line):
                                           positions (aalt only on glyphs with
                                           one substitute: the order of
                                           alternates is free)
+varfont writes GLYPHSET with a weight axis (400 to 900, no outlines
+varying) as OUT. variations prints the feature variation records of GSUB
+("condition AXIS MIN MAX" as F2Dot14 values, "substitute TAG LOOKUPS" with
+the lookup types) and TEXT shaped at weights 400, 600 and 700.
 The texts shaped are the FEATURES:TEXT arguments ("-" for none), else those
 the feature-block fixture needs. FONT is compiled by fea_rules.py build for
 the reference compiler.
@@ -109,7 +115,43 @@ def dump(path, shapes):
         print("shape %s %s: %s" % (features or "-", text, out))
 
 
+def varfont(glyphset, out):
+    from fontTools.ttLib.tables._f_v_a_r import Axis, table__f_v_a_r
+    font = TTFont(glyphset)
+    axis = Axis()
+    axis.axisTag, axis.minValue, axis.defaultValue, axis.maxValue, axis.axisNameID = "wght", 400, 400, 900, 256
+    font["name"].setName("Weight", 256, 3, 1, 0x409)
+    fvar = table__f_v_a_r()
+    fvar.axes, fvar.instances = [axis], []
+    font["fvar"] = fvar
+    font.save(out)
+
+
+def variations(path, text):
+    font = TTFont(path)
+    gsub = font["GSUB"].table
+    records = gsub.FeatureList.FeatureRecord
+    lookups = gsub.LookupList.Lookup
+    for record in gsub.FeatureVariations.FeatureVariationRecord if gsub.FeatureVariations else []:
+        for condition in record.ConditionSet.ConditionTable:
+            print("condition %d %g %g" % (condition.AxisIndex, condition.FilterRangeMinValue,
+                                          condition.FilterRangeMaxValue))
+        for sub in record.FeatureTableSubstitution.SubstitutionRecord:
+            print("substitute %s %s" % (records[sub.FeatureIndex].FeatureTag,
+                                        " ".join(str(real(lookups[i])[0]) for i in sub.Feature.LookupListIndex)))
+    for weight in (400, 600, 700):
+        out = subprocess.run(["hb-shape", "--no-positions", "--no-clusters", "--variations=wght=%d" % weight, path,
+                              text], capture_output=True, text=True, check=True).stdout.strip()
+        print("shape %d %s: %s" % (weight, text, out))
+
+
 def main():
+    if sys.argv[1] == "varfont":
+        varfont(sys.argv[2], sys.argv[3])
+        return 0
+    if sys.argv[1] == "variations":
+        variations(sys.argv[2], sys.argv[3])
+        return 0
     if sys.argv[1] == "dump":
         shapes = [tuple(a.split(":", 1)) for a in sys.argv[3:]]
         dump(sys.argv[2], [("" if f == "-" else f, t) for f, t in shapes] or SHAPES)
