@@ -477,6 +477,18 @@ void TFeatureParams::LoadFromProjectStreamFC13(TStream& aStream) {
 
 // ---- feature-file parameter blocks ------------------------------------------------------
 
+bool TFeatureParam::IsEmpty() const {
+  switch (fFeatureParamType) {
+    case TFeatureParamType::fptsize:
+      return fOpticalSize->DesignSize == 0 && fOpticalSize->SubfamilyValue == 0 && fOpticalSize->RangeStartAfter == 0 &&
+             fOpticalSize->RangeEndAt == 0 && fOpticalSize->Names.Count() == 0;
+    case TFeatureParamType::fptsset: return fStylisticSet->Count() == 0;
+    case TFeatureParamType::fptcvar: return fCharacterVariant->IsEmpty();
+    case TFeatureParamType::fptUnknown: break;
+  }
+  return true;
+}
+
 void TFeatureParam::SetFeatureParamType(TFeatureParamType aType) {
   fFeatureParamType = aType;
   fCharacterVariant.reset();

@@ -234,6 +234,9 @@ public:
   TCharacterVariant* CharacterVariant() const { return fCharacterVariant.get(); }
   TNameInfoList* StylisticSet() const { return fStylisticSet.get(); }
   TFeatureParamOpticalSize* OpticalSize() const { return fOpticalSize.get(); }
+  // Nothing set: no size value or name, no stylistic-set name, no
+  // character-variant name or character (always for fptUnknown).
+  bool IsEmpty() const;
 
 private:
   TFeatureParamType fFeatureParamType = TFeatureParamType::fptUnknown;

@@ -26,6 +26,7 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_featureset_scripts.h"
 #include "layout/lookups/otlf_gsub_single.h"
 #include "model/fontcontainer.h"
 #include "variation/font_masters.h"
@@ -241,6 +242,20 @@ TEST_F(CodeEditor, LookupCompilesLeaveNoStrayLookups) {
       EXPECT_EQ(lookups.Count(), count);
     }
   }
+}
+
+// A whole feature file with feature blocks compiles in FEA mode into a
+// feature set holding its features.
+TEST_F(CodeEditor, FeatureFileCompiles) {
+  auto editor = Open(TOpenTypeCompilerType::dcFEA);
+  editor->mmoSource->setText(
+      "languagesystem DFLT dflt;\nfeature aalt { feature smcp; } aalt;\nfeature smcp { sub a by b; } smcp;\n");
+  ASSERT_TRUE(editor->Compile()) << ::testing::PrintToString(Output(*editor));
+  ASSERT_TRUE(editor->FeatureSetOutput());
+  TOpenTypeFeatureLanguage* language = editor->FeatureSetOutput()->Scripts().FindByTag(MakeOTTag("DFLT"))->DefaultLanguage();
+  ASSERT_TRUE(language);
+  EXPECT_TRUE(language->Features().FindByTag(MakeOTTag("aalt")));
+  EXPECT_TRUE(language->Features().FindByTag(MakeOTTag("smcp")));
 }
 
 // Includes resolve beside the imported file only; devices never.

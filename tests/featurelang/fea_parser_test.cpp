@@ -89,12 +89,14 @@ TEST(FEAParser, FeatureAndLookupBlockStatements) {
     const char* Reports;
   };
   const std::vector<TCase> cases{
-      {"liga", "#ifdef X\nsub a by b;\n#endif\nextra }", "}", "[Warning] (1: 1): ifdef and ifndef not supported yet\n"},
+      {"liga", "#ifdef X\nsub a by b;\n#endif\n}", "}", "[Warning] (1: 1): ifdef and ifndef not supported yet\n"},
       {"liga", "parameters 10 0;", "", "[Error] (1: 1): Syntax error: The parameters statement is only supported in the "
                                        "optical size feature (size)\n"},
-      {"ss01", "featureNames { };", "", "[Error] (1: 1): Syntax error: Unexpected \"featureNames\"\n"},
+      {"ss01", "featureNames { }; }", "}", "[Warning] (1: 1): Empty FeatureParams declared\n"},
+      {"cv01", "featureNames { };", "", "[Error] (1: 1): Syntax error: Unexpected \"featureNames\"\n"},
       {"cv99", "other;", "", "[Error] (1: 1): Syntax error: Unexpected \"other\"\n"},
-      {"ss21", "other }", "}", ""},
+      {"ss21", "other }", "", "[Error] (1: 1): Syntax error: Unexpected \"other\"\n"},
+      {"liga", "other }", "", "[Error] (1: 1): Syntax error: Unexpected \"other\"\n"},
       {"liga", "languagesystem DFLT dflt;", "", "[Error] (1: 1): Syntax error: Unexpected keyword \"languagesystem\"\n"},
       {"liga", "include }", "", "[Error] (1: 9): Syntax error: \"(\" expected but \"}\" found\n"},
       {"", "; ; }", "}", ""},

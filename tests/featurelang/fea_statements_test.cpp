@@ -232,10 +232,11 @@ TEST(FEAStatements, ClassDefinitionsAnonymousBlocksAndConditionSets) {
        "[Warning] (1: 6): Anonymous tagged blocks not supported; ignoring \"sbit\"\n"
        "[Error] (2: 11): Syntax error: Declaration expected but end of file found\n"},
       // The font has a width axis only: conditions on other axes are dropped
-      // after the warning.
+      // after the warning (a variation block names a set that lost them all;
+      // only a set written empty is called empty).
       {"conditionset heavy { wght 700 900 ; } heavy ; conditionset none { } none ; eof",
        "conditionset heavy 0\nconditionset none 0\n",
-       "[Warning] (1: 22): Axis wght not found\n[Warning] (1: 1): Condition set \"heavy\" is empty\n"
+       "[Warning] (1: 22): Axis wght not found\n"
        "[Warning] (1: 47): Condition set \"none\" is empty\n"},
       {"conditionset heavy { } light ; eof", "", "[Error] (1: 24): Syntax error: label mismatch \"heavy\" \"light\"\n"},
       {"conditionset heavy { } heavy ; conditionset heavy { } heavy ; eof", "",

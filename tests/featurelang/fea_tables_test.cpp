@@ -56,6 +56,9 @@ std::string Entries(const TCompilerFontChanges& aChanges) {
         out += "type " + c.Glyph->Name() + " " + std::string(GlyphOpenTypeTypeCaptions[c.Value]) + "\n";
         break;
       case K::fcGlyphTypesAuto: out += "types auto\n"; break;
+      case K::fcMetric:
+        out += SafeFormat("metric %d %d ", {int64_t{c.Metric}, int64_t{c.Value}}) + c.Master->Name() + "\n";
+        break;
       case K::fcFontRevision: out += SafeFormat("revision %x\n", {int64_t{static_cast<uint32_t>(c.Value)}}); break;
       case K::fcFontEmbedding: out += SafeFormat("fsType %d\n", {int64_t{c.Value}}); break;
       case K::fcUnicodeRange: out += "unicode" + numbers + "\n"; break;
@@ -232,7 +235,9 @@ TEST(FEATables, DispatchHeadNameAndOS2) {
        "revision 20000\n", "head.revision: 10000 -> 20000\n",
        "[Warning] (1: 1): Table \"BASE\" not supported\n"},
       {"table vmtx { VertOriginY a 800; } vmtx;", "", "", "[Warning] (1: 1): Table \"vmtx\" not supported\n"},
-      {"table hhea { Ascender 800; } head;", "", "", "[Error] (1: 14): Syntax error: Not available yet.\n"},
+      {"table hhea { Ascender 800; } head;", "", "",
+       "[Error] (1: 30): Syntax error: Table tag mismatch \"hhea\" \"head\"\n"},
+      {"table hhea { Ascender 800; } hhea;", "metric 20 800 Regular\n", "", ""},
       {"table head { FontRevision 1.5; } hhea;", "", "",
        "[Error] (1: 34): Syntax error: Table tag mismatch \"head\" \"hhea\"\n"},
       {"table OS/2x { } OS/2x;", "", "",
@@ -283,7 +288,7 @@ TEST(FEATables, DispatchHeadNameAndOS2) {
        "name 17 1033 Book\nstat clear\nelided 1 1033:Regular 1033:Book\nelided 1 1033:Regular 1033:Book\n"
        "elided 1 1033:Regular 1033:Book\n",
        "name.17:  1033:Regular ->  1033:Book\nstat.elided:  ->  1033:Book\n", ""},
-      {"table OS/2 { winDescent 250; } OS/2;", "", "", "[Error] (1: 14): Syntax error: Not available yet.\n"},
+      {"table OS/2 { winDescent 250; } OS/2;", "metric 4 250 Regular\n", "", ""},
       {"table OS/2 { Foo 1; } OS/2;", "", "", "[Error] (1: 14): Syntax error: Unexpected \"Foo\"\n"},
   });
 }
@@ -351,7 +356,7 @@ TEST(FEATables, STAT) {
        "[Warning] (1: 40): Value (40000.00) out of bounds (400.00..900.00)\n"
        "[Error] (1: 40): Syntax error: Value out of bounds (-32768..32767)\n"},
       {"table STAT { Foo 1; } STAT;", "", "", "[Error] (1: 14): Syntax error: Unexpected \"Foo\"\n"},
-      {"table vhea { VertTypoAscender 880; } vhea;", "", "", "[Error] (1: 14): Syntax error: Not available yet.\n"},
+      {"table vhea { VertTypoAscender (880 wght=900u:900); } vhea;", "metric 26 880 Regular\nmetric 26 900 Black\n", "", ""},
       {"table vhea { Ascender 880; } vhea;", "", "", "[Error] (1: 14): Syntax error: Unexpected \"Ascender\"\n"},
   }, true, true);
 }

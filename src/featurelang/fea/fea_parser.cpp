@@ -1,5 +1,7 @@
 #include "featurelang/fea/fea_parser.h"
 
+#include "featurelang/fea/fea_aalt.h"
+
 #include <initializer_list>
 #include <vector>
 
@@ -14,6 +16,7 @@ TFEAParser::TFEAParser(TTokenList<TFEAToken>& aTokens, TCompilerOutputBase& aOut
     : TAbstractOTLFParser(aTokens, aOutput), fWalker(aTokens, Errors()) {
   fRootLastLine = fWalker.LastLine();
   fProvider = std::make_unique<TFeatureLookupProvider>(*this);
+  fAaltGroups = std::make_unique<TAaltGroups>();
   // Comments never reach the statements. A deleted token unlinks itself.
   TFEAToken* token = aTokens.Last();
   while (token) {
@@ -59,6 +62,8 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::TopLevelStatements() {
   static const TStatementRow kRows[] = {
       {TFEAKeyword::kwinclude, &TFEAParser::ParseInclude},
       {TFEAKeyword::kwlanguagesystem, &TFEAParser::ParseLanguageSystem},
+      {TFEAKeyword::kwfeature, &TFEAParser::ParseFeatureBlock},
+      {TFEAKeyword::kwvariation, &TFEAParser::ParseVariationBlock},
       {TFEAKeyword::kwlookup, &TFEAParser::ParseLookupStatement},
       {TFEAKeyword::kwanon, &TFEAParser::ParseAnonymousBlock},
       {TFEAKeyword::kwanonymous, &TFEAParser::ParseAnonymousBlock},
@@ -95,6 +100,7 @@ std::span<const TFEAParser::TStatementRow> TFEAParser::FeatureStatements() {
   static const std::vector<TStatementRow> kRows = WithRuleRows({
       {TFEAKeyword::kwinclude, &TFEAParser::ParseInclude},
       {TFEAKeyword::kwlanguage, &TFEAParser::ParseLanguageStatement},
+      {TFEAKeyword::kwlocationDef, &TFEAParser::ParseLocationDef},
       {TFEAKeyword::kwlookup, &TFEAParser::ParseLookupStatement},
       {TFEAKeyword::kwlookupflag, &TFEAParser::ParseLookupFlag},
       {TFEAKeyword::kwscript, &TFEAParser::ParseScript},
@@ -130,21 +136,6 @@ void TFEAParser::DispatchStatement(std::span<const TStatementRow> aRows) {
   Errors().RaiseUnExpectError(token);
 }
 
-namespace {
-
-// "ss01".."ss20" or "cv01".."cv99".
-bool HasNamedParameters(uint32_t aTag) {
-  const char c0 = static_cast<char>(aTag >> 24), c1 = static_cast<char>(aTag >> 16);
-  const int tens = static_cast<int>((aTag >> 8) & 0xFF) - '0', ones = static_cast<int>(aTag & 0xFF) - '0';
-  if (tens < 0 || tens > 9 || ones < 0 || ones > 9) return false;
-  const int number = tens * 10 + ones;
-  if (c0 == 's' && c1 == 's') return number >= 1 && number <= 20;
-  if (c0 == 'c' && c1 == 'v') return number >= 1 && number <= 99;
-  return false;
-}
-
-}  // namespace
-
 void TFEAParser::DispatchFeatureStatement(uint32_t aFeatureTag) {
   TFEAToken* token = Pivot();
   switch (token->TokenType()) {
@@ -153,8 +144,8 @@ void TFEAParser::DispatchFeatureStatement(uint32_t aFeatureTag) {
       SkipConditional();
       return;
     case TFEATokenType::ttIdentifier:
-      if (HasNamedParameters(aFeatureTag)) Errors().RaiseUnExpectError(token);
-      return;  // passed over
+      ParseFeatureIdentifier(aFeatureTag);
+      return;
     default:
       break;
   }
@@ -187,6 +178,7 @@ bool TFEAParser::DoParseFeatureSet(TTokenList<TFEAToken>& aTokens, TOpenTypeFeat
     UpdateProgress(Progress());
     fWalker.Next();
   }
+  FinishAalt();
   SettleActionlessPositioningContexts();
   TGlyphClassList& classes = fFeatureSet->GlyphClasses();
   for (int32_t i = classes.Count() - 1; i >= 0; --i)

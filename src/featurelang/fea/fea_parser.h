@@ -39,7 +39,10 @@
 
 namespace vc {
 
+class TAaltGroups;
+class TAbstractGSUBSimpleLookupSub;
 class TAnchorClass;
+class TNameInfoList;
 class TContextRule;
 class TFontContainer;
 class TFontMaster;
@@ -248,6 +251,53 @@ public:
   // each once (a script's default language first, then its languages).
   void CollectFeaturesByTag(std::vector<TOpenTypeFeature*>& aList, TOpenTypeFeatureTagRec aTag) const;
 
+  // ---- feature blocks, feature parameters, feature variations ---------------
+  // At "feature": TAG ["useExtension"] "{" body "}" TAG ";" (the pivot ends
+  // on ";"). The first block declares DFLT/dflt when no language system is.
+  void ParseFeatureBlock();
+  // The statements from the pivot (the first token after "{") to "}"
+  // (the pivot ends on it); an empty body warns at aTagToken.
+  void ParseFeatureBody(TFEAToken* aTagToken, uint32_t aTag);
+  // The aalt body: class definitions, named anchors, value records and
+  // mark classes, "feature" TAG ";" naming a feature whose alternates join,
+  // and substitutions of the aalt feature itself.
+  void ParseAaltBody();
+  // The size body: "parameters" SIZE SUBFAMILY [START END] ";" and
+  // "sizemenuname" name strings.
+  void ParseSizeBody();
+  // A size in decipoints: "10.5" is points (halves to even), "105"
+  // decipoints.
+  uint16_t ParseSizeValue();
+  // An identifier starting a statement of the feature aFeatureTag:
+  // "featureNames" in ss01..ss20, "cvParameters" in cv01..cv99, else
+  // "Unexpected".
+  void ParseFeatureIdentifier(uint32_t aFeatureTag);
+  // At the identifier: the names of stylistic set aTag, or the names and
+  // characters of character variant aTag; the pivot ends after "}".
+  void ParseFeatureNames(const std::string& aTag);
+  void ParseCvParameters(const std::string& aTag);
+  // "{" ("name" NAME-STRING)* "}" after the pivot: the Windows names go to
+  // aList under aNameId, others warn. The pivot ends after "}".
+  void ParseNameBlock(TNameInfoList& aList, int32_t aNameId);
+  // At "variation": TAG SET "{" body "}" TAG ";": an alternate feature for
+  // every feature of that tag while the condition set holds.
+  void ParseVariationBlock();
+  // An unregistered tag at aToken warns (a hint under loUnknownTagIsHint);
+  // a deprecated one hints.
+  void CheckFeatureTagKnown(TFEAToken* aToken, uint32_t aTag);
+  // Declares DFLT/dflt at aToken unless a language system was declared.
+  void ImplyDefaultLanguageSystem(TFEAToken* aToken);
+  // Steps onto the closing tag; one other than aTag hints.
+  void ReadClosingFeatureTag(uint32_t aTag);
+  // The aalt feature and its single and alternate lookups, made by the
+  // first aalt block; the groups become their rules after the last
+  // statement.
+  void PrepareAalt();
+  void FinishAalt();
+  const TAaltGroups& AaltGroups() const { return *fAaltGroups; }
+  // "___TMP_PRSR_InlineLookup<n>", n the feature set's lookup count.
+  std::string InlineLookupName() const;
+
   // ---- lookup blocks, references, lookupflag ---------------------------------
   // At "lookup": a named block ("lookup" LABEL ["useExtension"] "{" ... "}"
   // LABEL ";") or a reference to an earlier block ("lookup" LABEL ";"),
@@ -318,6 +368,12 @@ public:
   void ParseLocation(TDSLocation& aLocation);
   // "locationDef" LOCATION "@" NAME ";".
   void ParseLocationDef();
+  // After the metric keyword aToken (the pivot): one value for every
+  // master, or "(" values per location ")" (a bare number for the default
+  // master, "@" NAME ":" or a location literal ":" before the others), and
+  // ";". Each value is recorded as metric aMetric (see SetFontMetric) of
+  // its master; without a font only read and checked.
+  void ParseMetricValue(TFEAToken* aToken, int32_t aMetric);
   // The location the name at the pivot defines.
   TDSLocation& ParseNamedLocation();
   // The font's master at aLocation (matched by location); aToken is where a
@@ -487,6 +543,12 @@ protected:
   std::unordered_set<const TAbstractFeatureSetLookup*> fAaltLookupSet;
   std::vector<std::unique_ptr<TGSUBSimpleItem>> fAaltEntries;
   std::unordered_set<std::string> fLookupOrderNames;
+  std::unique_ptr<TAaltGroups> fAaltGroups;
+  TOpenTypeFeature* fOpenTypeFeatureAalt = nullptr;
+  TAbstractFeatureSetLookup* fLookupAaltSingle = nullptr;
+  TAbstractFeatureSetLookup* fLookupAaltAlternate = nullptr;
+  TAbstractGSUBSimpleLookupSub* fLookupAaltSingleSub = nullptr;
+  TAbstractGSUBSimpleLookupSub* fLookupAaltAlternateSub = nullptr;
   // The lookups of named blocks by label.
   std::unordered_map<std::string, TAbstractFeatureSetLookup*> fNamedLookups;
 

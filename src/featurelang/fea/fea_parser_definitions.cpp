@@ -86,11 +86,13 @@ void TFEAParser::ParseConditionSet() {
     }
     fWalker.NextExpectType(TFEATokenType::ttSemicolon);
     if (axis) conditions->Conditions().push_back({axis, bounds[0], bounds[1]});
+    else conditions->CountDropped();
   }
   const std::string closing = ReadLabel();
   if (closing != name) Errors().RaiseSyntaxError(Pivot(), "label mismatch \"%s\" \"%s\"", {name, closing});
   fWalker.NextExpectType(TFEATokenType::ttSemicolon);
-  if (conditions->Conditions().empty()) Errors().RaiseWarning(keyword, "Condition set \"%s\" is empty", {name});
+  if (conditions->Conditions().empty() && conditions->DroppedCount() == 0)
+    Errors().RaiseWarning(keyword, "Condition set \"%s\" is empty", {name});
 }
 
 void TFEAParser::CollectFeaturesByTag(std::vector<TOpenTypeFeature*>& aList, TOpenTypeFeatureTagRec aTag) const {

@@ -199,10 +199,7 @@ const TMetricKeyword* FindMetric(const TMetricKeyword (&aTable)[N], const std::s
 
 }  // namespace
 
-void TFEAParser::ParseTableMetric(TFEAToken* aKeyword, int32_t aMetric) {
-  (void)aMetric;
-  Errors().RaiseSyntaxError(aKeyword, std::string("Not available yet."));
-}
+void TFEAParser::ParseTableMetric(TFEAToken* aKeyword, int32_t aMetric) { ParseMetricValue(aKeyword, aMetric); }
 
 void TFEAParser::ParseHheaTable() {
   ReadTableBody([this](TFEAToken* aToken) {

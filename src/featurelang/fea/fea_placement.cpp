@@ -51,6 +51,12 @@ bool SingleOrMultiple(TItemType aType) { return aType == TItemType::sitSingle ||
 
 // ---- lookups and subtables ---------------------------------------------------
 
+std::string TFEAParser::InlineLookupName() const {
+  char name[64];
+  std::snprintf(name, sizeof name, "%sInlineLookup%d", kTempPrefix, fFeatureSet->Lookups().Count());
+  return name;
+}
+
 void TFEAParser::PrepareLookup(TFEAToken* aToken, TLookupClass aLookupClass, TActiveLookupData& aData) {
   CloseSubtable(aData);
   TAbstractFeatureSetLookup* lookup = fFeatureSet->AddLookup(aLookupClass);
@@ -66,9 +72,7 @@ void TFEAParser::PrepareLookup(TFEAToken* aToken, TLookupClass aLookupClass, TAc
     SetDeclarationData(lookup, aData.fLookupToken);
     if (featureToken) MarkReferenced(lookup, featureToken);
   } else {
-    char name[64];
-    std::snprintf(name, sizeof name, "%sInlineLookup%d", kTempPrefix, fFeatureSet->Lookups().Count());
-    lookup->SetName(name);
+    lookup->SetName(InlineLookupName());
     SetDeclarationData(lookup, aToken);
     MarkReferenced(lookup, GetCurrentToken() ? GetCurrentToken() : aToken);
   }
@@ -297,6 +301,7 @@ TFeatureParam* TFEAParser::ForceFeatureParam(TFEAToken* aToken, const std::strin
     param = fFeatureParamList.AddFeatureParam(fFeatureSet, aName);
     param->SetFeatureParamType(aType);
     SetDeclarationData(param, aToken);
+    MarkReferenced(param, aToken);
   }
   fProvider->SetFeatureParam(param);
   return param;

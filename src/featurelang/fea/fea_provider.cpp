@@ -179,15 +179,17 @@ void TFeatureLookupProvider::CommitFeature() {
 }
 
 void TFeatureLookupProvider::AddFeatureLookups(TOpenTypeFeature* aFeature,
-                                               const std::vector<TAbstractFeatureSetLookup*>& aLookups) {
+                                               const std::vector<TAbstractFeatureSetLookup*>& aLookups,
+                                               TFEAToken* aToken) {
+  TFEAToken* at = aToken ? aToken : fFeatureToken;
   for (TAbstractFeatureSetLookup* lookup : aLookups) {
-    fParser.MarkReferenced(lookup, fFeatureToken);
+    fParser.MarkReferenced(lookup, at);
     if (aFeature->Lookups().IndexOf(lookup) < 0) {
       aFeature->Lookups().Add(lookup);
       continue;
     }
-    TFEAToken* at = fParser.GetTypedCompilerData(lookup).DeclToken();
-    fParser.Errors().RaiseWarning(at ? at : fFeatureToken, "Lookup \"%s\" already used in feature \"%s\".",
+    TFEAToken* declared = fParser.GetTypedCompilerData(lookup).DeclToken();
+    fParser.Errors().RaiseWarning(declared ? declared : at, "Lookup \"%s\" already used in feature \"%s\".",
                                   {lookup->Name(), FeatureTagText(fFeatureTag)});
   }
 }

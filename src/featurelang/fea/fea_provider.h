@@ -90,6 +90,11 @@ public:
   void ForceActiveScript(TFEAToken* aToken);
   // Registers aLookup under the active script and language.
   void AddLookup(TAbstractFeatureSetLookup* aLookup);
+  // The lookups collected outside any script (a variation block's) join
+  // aFeature in order, referenced at aToken.
+  void AddCollectedLookups(TOpenTypeFeature* aFeature, TFEAToken* aToken) {
+    AddFeatureLookups(aFeature, fLookups, aToken);
+  }
 
   TFEAToken* FeatureToken() const { return fFeatureToken; }
   TOpenTypeFeatureTagRec FeatureTag() const { return fFeatureTag; }
@@ -105,7 +110,9 @@ private:
   TScriptLookups* AddScriptLookups(TOpenTypeFeatureScript* aScript);
   void AddLanguageSystems();
   void CommitFeature();
-  void AddFeatureLookups(TOpenTypeFeature* aFeature, const std::vector<TAbstractFeatureSetLookup*>& aLookups);
+  // Referenced at aToken, else at the feature token.
+  void AddFeatureLookups(TOpenTypeFeature* aFeature, const std::vector<TAbstractFeatureSetLookup*>& aLookups,
+                         TFEAToken* aToken = nullptr);
   // The script's default language system, made and declared at aToken
   // when it has none.
   TOpenTypeFeatureLanguage* ForceDefaultLanguage(TOpenTypeFeatureScript* aScript, TFEAToken* aToken);

@@ -95,9 +95,13 @@ public:
   explicit TConditionSet(const std::string& aName) { SetName(aName); }
   std::vector<TCondition>& Conditions() { return fConditions; }
   const std::vector<TCondition>& Conditions() const { return fConditions; }
+  // Conditions written for an axis the font lacks, which were dropped.
+  int DroppedCount() const { return fDroppedCount; }
+  void CountDropped() { ++fDroppedCount; }
 
 private:
   std::vector<TCondition> fConditions;
+  int fDroppedCount = 0;
 };
 
 class TConditionSets : public TFEADefinitionList<TConditionSet> {

@@ -4,10 +4,13 @@
 
 #include "model/fontcontainer.h"
 #include "runtime/utils_exceptions.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
 #include "variation/style_attributes.h"
 #include "variation/var_instances.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_axis.h"
+#include "variation/variation_metrics.h"
 
 namespace vc {
 
@@ -65,6 +68,36 @@ void TCompilerFontChanges::Push(TCompilerFontChange aChange) {
   if (glyphKind >= 0) fLatest[static_cast<size_t>(glyphKind)][aChange.Glyph] = fEntries.size();
   if (aChange.Kind == TCompilerFontChangeKind::fcGlyphTypesAuto) fLatestAllAuto = fEntries.size();
   fEntries.push_back(std::move(aChange));
+}
+
+void SetFontMetric(TFontMaster& aMaster, int32_t aMetric, int32_t aValue) {
+  // The fields of the metrics numbered 0 to 19 and 23 to 28; 20 to 22 are
+  // the extended metrics.
+  static constexpr int32_t TVariationMetrics::*kFields[kFontMetricCount] = {
+      &TVariationMetrics::f_hasc, &TVariationMetrics::f_hdsc, &TVariationMetrics::f_hlgp, &TVariationMetrics::f_hcla,
+      &TVariationMetrics::f_hcld, &TVariationMetrics::f_xhgt, &TVariationMetrics::f_cpht, &TVariationMetrics::f_sbxs,
+      &TVariationMetrics::f_sbxo, &TVariationMetrics::f_sbys, &TVariationMetrics::f_sbyo, &TVariationMetrics::f_spxs,
+      &TVariationMetrics::f_spxo, &TVariationMetrics::f_spys, &TVariationMetrics::f_spyo, &TVariationMetrics::f_strs,
+      &TVariationMetrics::f_stro, &TVariationMetrics::f_hcof, &TVariationMetrics::f_hcrs, &TVariationMetrics::f_hcrn,
+      nullptr,                    nullptr,                    nullptr,                    &TVariationMetrics::f_vcof,
+      &TVariationMetrics::f_vcrs, &TVariationMetrics::f_vcrn, &TVariationMetrics::f_vasc, &TVariationMetrics::f_vdsc,
+      &TVariationMetrics::f_vlgp,
+  };
+  if (aMetric < 0 || aMetric >= kFontMetricCount) return;
+  switch (aMetric) {
+    case 20: aMaster.MetricsEx().SetAscender(aValue); return;
+    case 21: aMaster.MetricsEx().SetDescender(aValue); return;
+    case 22: aMaster.MetricsEx().SetLineGap(aValue); return;
+    default: aMaster.Metrics().*kFields[aMetric] = aMetric == 4 ? -aValue : aValue;
+  }
+}
+
+void TCompilerFontChanges::SetMetric(TFontMaster* aMaster, int32_t aMetric, int32_t aValue) {
+  TCompilerFontChange change{TCompilerFontChangeKind::fcMetric};
+  change.Value = aValue;
+  change.Master = aMaster;
+  change.Metric = aMetric;
+  Push(std::move(change));
 }
 
 void TCompilerFontChanges::SetGlyphName(TGlyphContainer* aGlyph, std::string aName) {
@@ -130,9 +163,14 @@ void TCompilerFontChanges::Apply(TFontContainer& aFont) const {
   if (fEntries.empty()) return;
   std::unordered_set<const TGlyphContainer*> glyphs;
   for (int32_t i = 0; i < aFont.Count(); ++i) glyphs.insert(aFont.Items(i));
-  for (const TCompilerFontChange& change : fEntries)
+  std::unordered_set<const TFontMaster*> masters;
+  for (int32_t i = 0; i < aFont.FontMasters().Count(); ++i) masters.insert(&aFont.FontMasters().Items(i));
+  for (const TCompilerFontChange& change : fEntries) {
+    if (change.Kind == TCompilerFontChangeKind::fcMetric && !masters.count(change.Master))
+      throw Exception("Font change for a master of another font");
     if (GlyphKindIndex(change.Kind) >= 0 && !glyphs.count(change.Glyph))
       throw Exception("Font change for a glyph of another font");
+  }
   aFont.BeginUpdate();
   struct TEnd {
     TFontContainer& Font;
@@ -190,6 +228,7 @@ void TCompilerFontChanges::Apply(TFontContainer& aFont) const {
         if (change.Value) style.ElidedFallbackNames.Clear();
         StoreNames(style.ElidedFallbackNames, change.Names);
         break;
+      case K::fcMetric: SetFontMetric(*change.Master, change.Metric, change.Value); break;
     }
   }
 }

@@ -28,6 +28,7 @@
 namespace vc {
 
 class TFontContainer;
+class TFontMaster;
 
 enum class TCompilerFontChangeKind : uint8_t {
   fcGlyphName,       // Text: the glyph's new name
@@ -51,6 +52,7 @@ enum class TCompilerFontChangeKind : uint8_t {
                      // lacks it), Value: its ordering, Names: stored on it
   fcElidedFallbackNames,  // Names: stored as the elided fallback names
                           // (Value 1: replacing the whole list)
+  fcMetric,          // Master, Metric: the value of a font metric on a master
 };
 
 // Texts by language id, in the order given (a later text of a language
@@ -77,7 +79,20 @@ struct TCompilerFontChange {
   std::vector<uint32_t> Numbers{};
   TCompilerNames Names{};
   std::shared_ptr<const TCompilerStatAxisValue> AxisValue{};
+  TFontMaster* Master = nullptr;
+  int32_t Metric = 0;
 };
+
+// The font metrics a feature file sets, by number: 0 to 16 OS/2 (typo
+// ascender, descender, line gap, win ascent, win descent, x height, cap
+// height, the sub- and superscript sizes and offsets, strikeout size and
+// position), 17 to 22 hhea (caret offset, slope rise and run, ascender,
+// descender, line gap), 23 to 28 vhea (caret offset, slope rise and run,
+// typo ascender, descender, line gap).
+inline constexpr int32_t kFontMetricCount = 29;
+// Stores aValue as metric aMetric (0 to kFontMetricCount - 1) on aMaster;
+// win descent (4) is stored negated.
+void SetFontMetric(TFontMaster& aMaster, int32_t aMetric, int32_t aValue);
 
 class TCompilerFontChanges {
 public:
@@ -88,6 +103,8 @@ public:
   void SetAllGlyphTypesAuto();
   // A font-wide entry (no glyph) as given.
   void Add(TCompilerFontChange aChange);
+  // Metric aMetric (see SetFontMetric) of aMaster becomes aValue.
+  void SetMetric(TFontMaster* aMaster, int32_t aMetric, int32_t aValue);
 
   // The latest pending value for aGlyph, or none. Answered from an index,
   // not by scanning the entries.
@@ -106,7 +123,9 @@ public:
   // Raises Exception "Font change for a glyph of another font" (and writes
   // nothing) when an entry's glyph is not one of aFont's. The entries of
   // the default instance change nothing in a font without one; an axis
-  // value's pair on an axis the font lacks is left out.
+  // value's pair on an axis the font lacks is left out. A metric entry
+  // whose master is not one of aFont's raises "Font change for a master
+  // of another font".
   void Apply(TFontContainer& aFont) const;
 
 private:

@@ -17,20 +17,6 @@ namespace {
 constexpr int32_t kCvLabel = 1, kCvTooltip = 2, kCvSampleText = 3, kCvFirstParameter = 100;
 constexpr int64_t kMaxUInt16 = 65535, kMaxCodePoint = 1114111;
 
-bool ParamsAreEmpty(const TFeatureParam& aParam) {
-  switch (aParam.FeatureParamType()) {
-    case TFeatureParamType::fptsize: {
-      const TFeatureParamOpticalSize& size = *aParam.OpticalSize();
-      return size.DesignSize == 0 && size.SubfamilyValue == 0 && size.RangeStartAfter == 0 && size.RangeEndAt == 0 &&
-             size.Names.Count() == 0;
-    }
-    case TFeatureParamType::fptsset: return aParam.StylisticSet()->Count() == 0;
-    case TFeatureParamType::fptcvar: return aParam.CharacterVariant()->IsEmpty();
-    case TFeatureParamType::fptUnknown: break;
-  }
-  return true;
-}
-
 }  // namespace
 
 void TOTLFDParser::ParseScript() {
@@ -211,7 +197,7 @@ void TOTLFDParser::ParseFeatureParamsDeclaration() {
     case TFeatureParamType::fptsset: ParseStylisticSetParams(*param); break;
     default: ParseCharacterVariantParams(*param); break;
   }
-  if (ParamsAreEmpty(*param)) Errors().RaiseWarning(nameToken, std::string("Empty FeatureParams declared"));
+  if (param->IsEmpty()) Errors().RaiseWarning(nameToken, std::string("Empty FeatureParams declared"));
 }
 
 void TOTLFDParser::ParseSizeParams(TFeatureParam& aParam) {

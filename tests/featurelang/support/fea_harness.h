@@ -37,6 +37,8 @@ public:
   TOpenTypeFeatureSet& Set() { return *fFeatureSet; }
   // Reads on as the recompile of one lookup does.
   void SetParseMode(TParseMode aMode) { fParseMode = aMode; }
+  // The compile's record of font changes.
+  TCompilerFontChanges* FontChanges() { return fFontChanges; }
 
 protected:
   bool DoParseFeatureSet(TTokenList<TFEAToken>&, TOpenTypeFeatureSet&) override {

@@ -1,0 +1,632 @@
+// Feature blocks of feature files compiled from text into the glyph set
+// font: each case compares a dump of the features per language system, the
+// lookups they hold, the feature parameters and the feature variations with
+// the messages and their positions.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "featurelang/fea/fea_compiler.h"
+#include "featurelang/framework/otlf_compiler_font_changes.h"
+#include "layout/lookups/otlf_context.h"
+#include "layout/lookups/otlf_gsub_simple.h"
+#include "layout/otlf_featureparams.h"
+#include "layout/otlf_featureset_scripts.h"
+#include "layout/otlf_featurevariations.h"
+#include "runtime/utils_garbagecollector.h"
+#include "support/export_check.h"
+#include "support/fea_harness.h"
+#include "support/oracle.h"
+#include "support/otlfd_fixture.h"
+#include "support/temp_folder.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/variation_metrics.h"
+#include "variation/variation_axis.h"
+
+namespace vc {
+namespace {
+
+std::string Name(const TAbstractFeatureSetLookup* aLookup) { return TFEAParser::StripTempPrefix(aLookup->Name()); }
+
+std::string Classes(const TGlyphClassReferenceList& aList) {
+  std::string out;
+  for (int32_t i = 0; i < aList.Count(); ++i) out += (i ? " [" : "[") + test::ClassGlyphs(aList[i]) + "]";
+  return out;
+}
+
+std::string FeatureText(const TOpenTypeFeature* aFeature) {
+  std::string out = OTTagToUnicodeText(aFeature->Tag().Signature) + "(";
+  for (int32_t l = 0; l < aFeature->Lookups().Count(); ++l) out += (l ? " " : "") + Name(aFeature->Lookups()[l]);
+  return out + ")";
+}
+
+std::string Names(const TNameInfoList& aNames) {
+  std::string out;
+  for (int32_t i = 0; i < aNames.Count(); ++i) {
+    const TNameInfo& name = aNames.Items(i);
+    out += " " + std::to_string(name.NameID) + "/" + std::to_string(name.LanguageID) + "=" + name.NameString;
+  }
+  return out;
+}
+
+// Lookups with their substitutions (other rules by type only), the
+// features per language system, the variations and the parameters.
+std::string Dump(TOpenTypeFeatureSet& aSet) {
+  std::string out;
+  for (TAbstractFeatureSetLookup* lookup : aSet.Lookups()) {
+    out += Name(lookup) + " " + lookup->LookupTypeDescription() + "\n";
+    for (int32_t s = 0; s < lookup->SubTables().Count(); ++s)
+      if (auto* simple = dynamic_cast<TAbstractGSUBSimpleLookupSub*>(lookup->SubTables()[s]))
+        for (TGSUBSimpleItem* item : simple->Items())
+          out += "  " + Classes(item->Input()) + " > " + Classes(item->Output()) + "\n";
+  }
+  for (TOpenTypeFeatureScript* script : aSet.Scripts())
+    script->ForEachLanguage([&](TOpenTypeFeatureLanguage* aLanguage) {
+      out += OTTagToUnicodeText(script->Tag().Signature) + "/" +
+             (aLanguage->IsDefault() ? std::string("dflt") : OTTagToTrimmedString(aLanguage->Tag().Signature)) + ":";
+      for (int32_t f = 0; f < aLanguage->Features().Count(); ++f) out += " " + FeatureText(aLanguage->Features()[f]);
+      out += "\n";
+    });
+  for (TOpenTypeFeatureVariation* variation : aSet.Variations()) {
+    out += "variation";
+    for (const TVarCondition* condition : variation->Conditions())
+      out += " " + condition->Axis->AxisTag.Raw() + " " + std::to_string(static_cast<int>(condition->MinValue)) + ".." +
+             std::to_string(static_cast<int>(condition->MaxValue));
+    out += ":";
+    for (const TVarFeatureSubstitution* pair : variation->Substitutions())
+      out += " " + FeatureText(pair->FeatureFrom) + " -> " + FeatureText(pair->FeatureTo);
+    out += "\n";
+  }
+  TFeatureParams& params = aSet.FeatureParams();
+  const TFeatureParamOpticalSize& size = params.OpticalSize();
+  if (size.DesignSize || size.Names.Count())
+    out += "size " + std::to_string(size.DesignSize) + " " + std::to_string(size.SubfamilyValue) + " " +
+           std::to_string(size.RangeStartAfter) + " " + std::to_string(size.RangeEndAt) + Names(size.Names) + "\n";
+  if (params.StylisticSets().Names.Count()) out += "ss" + Names(params.StylisticSets().Names) + "\n";
+  for (int32_t v = 0; v < params.CharacterVariants().Count(); ++v) {
+    const TCharacterVariant& variant = params.CharacterVariants().Items(v);
+    if (variant.IsEmpty()) continue;
+    out += "cv" + std::to_string(v + 1) + Names(variant.Names) + " chars";
+    for (int32_t c = 0; c < variant.Characters.Count(); ++c) out += " " + std::to_string(variant.Characters[c]);
+    out += "\n";
+  }
+  return out;
+}
+
+struct TRun {
+  TCompileStatus Status;
+  std::string Dump;
+  std::string Reports;
+};
+
+TRun Compile(const std::string& aText, bool aVariable = false) {
+  test::TOpenedFont font;
+  if (aVariable) test::MakeWeightVariable(*font);
+  TFEACompiler compiler(&font->FeatureSet());
+  compiler.FontContainer = font.get();
+  test::TMessageCapture capture;
+  compiler.Output().SetOnMessage(capture.Handler());
+  std::unique_ptr<TOpenTypeFeatureSet> set = compiler.CompileFeatureSet(aText);
+  return {compiler.CompileStatus(), set ? Dump(*set) : std::string(), test::FEAReports(capture)};
+}
+
+struct TCase {
+  const char* Text;
+  const char* Dump;  // empty when the compile failed
+  const char* Reports;
+};
+
+void RunCases(const std::vector<TCase>& aCases, bool aVariable = false) {
+  for (const TCase& c : aCases) {
+    const TRun run = Compile(c.Text, aVariable);
+    EXPECT_EQ(run.Status == TCompileStatus::csFailed ? std::string() : run.Dump, c.Dump) << c.Text;
+    EXPECT_EQ(run.Reports, c.Reports) << c.Text;
+  }
+}
+
+TEST(FEAFeatures, Blocks) {
+  RunCases({
+      {"feature liga { sub f i by f_i; } liga;",
+       "Ligature1 Ligature\n"
+       "  [f] [i] > [f_i]\n"
+       "DFLT/dflt: liga(Ligature1)\n",
+       ""},
+      {"languagesystem DFLT dflt; languagesystem latn dflt; languagesystem latn TRK;\n"
+       "feature smcp { sub a by a.sc; script latn; language TRK exclude_dflt; sub b by b.sc; } smcp;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [a.sc]\n"
+       "SingleSubstitution2 SingleSubstitution\n"
+       "  [b] > [b.sc]\n"
+       "DFLT/dflt: smcp(SingleSubstitution1)\n"
+       "latn/dflt: smcp(SingleSubstitution1)\n"
+       "latn/TRK: smcp(SingleSubstitution2)\n",
+       ""},
+      {"feature liga { sub f i by f_i; } liga; languagesystem latn dflt;",
+       "",
+       "[Error] (1: 40): Syntax error: \"languagesystem\" must be defined before feature blocks\n"},
+      {"feature abcd { sub a by b; } abcd;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [b]\n"
+       "DFLT/dflt: abcd(SingleSubstitution1)\n",
+       "[Warning] (1: 9): \"abcd\" is not a known feature tag\n"},
+      {"feature liga { sub f i by f_i; } ligb;",
+       "Ligature1 Ligature\n"
+       "  [f] [i] > [f_i]\n"
+       "DFLT/dflt: liga(Ligature1)\n",
+       "[Hint] (1: 34): Feature tag mismatch \"liga\" vs \"ligb\"\n"},
+      {"feature liga { sub f i by f_i; } liga2;",
+       "",
+       "[Error] (1: 34): Syntax error: \"liga2\" is not a valid <feature tag> identifier\n"},
+      {"feature aalt useExtension { sub a by b; } aalt;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [b]\n"
+       "DFLT/dflt: aalt(SingleSubstitution1)\n",
+       "[Warning] (1: 14): useExtension is silently ignored \"aalt\"\n"},
+      {"feature liga useExtension { sub f i by f_i; } liga;",
+       "",
+       "[Error] (1: 14): Syntax error: useExtension not allowed in feature declaration \"liga\"\n"},
+      {"feature kern { } kern;",
+       "DFLT/dflt:\n",
+       "[Warning] (1: 9): Empty feature declared\n"},
+      {"feature kern { subs a by b; } kern;",
+       "",
+       "[Error] (1: 16): Syntax error: Unexpected \"subs\"\n"},
+      {"feature kern { parameters 10 0; } kern;",
+       "",
+       "[Error] (1: 16): Syntax error: The parameters statement is only supported in the optical size feature (size)\n"},
+      {"feature liga { sub f i by f_i; } liga\n"
+       "feature calt { } calt;",
+       "",
+       "[Error] (2: 1): Syntax error: \";\" expected but keyword \"feature\" found\n"},
+      {"feature liga { locationDef wght=400u @reg; sub f i by f_i; } liga;",
+       "Ligature1 Ligature\n"
+       "  [f] [i] > [f_i]\n"
+       "DFLT/dflt: liga(Ligature1)\n",
+       "[Warning] (1: 28): Axis wght not found\n"},
+  });
+}
+
+TEST(FEAFeatures, SizeAndParameters) {
+  RunCases({
+      {"feature size { parameters 10.0 3 80 139; sizemenuname \"Text\"; sizemenuname 3 1 0x407 \"Textgr\\00f6\\00dfe\"; } size;",
+       "DFLT/dflt: size()\n"
+       "size 100 3 80 139 0/1033=Text 0/1031=Textgröße\n",
+       ""},
+      {"feature size { parameters 9.96 0; } size;",
+       "DFLT/dflt: size()\n"
+       "size 100 0 0 0\n",
+       ""},
+      {"feature size { parameters 10.25 0; } size;",
+       "DFLT/dflt: size()\n"
+       "size 102 0 0 0\n",
+       ""},
+      {"feature size { parameters 100 0 0 0; } size;",
+       "DFLT/dflt: size()\n"
+       "size 100 0 0 0\n",
+       ""},
+      {"feature size { parameters 10.0 0 0 0; } size;",
+       "DFLT/dflt: size()\n"
+       "size 100 0 0 0\n",
+       ""},
+      {"feature size { parameters 10.0 3 80; } size;",
+       "",
+       "[Error] (1: 36): Syntax error: Unexpected \";\"\n"},
+      {"feature size { parameters 10.0 x; } size;",
+       "",
+       "[Error] (1: 32): Syntax error: Unexpected \"x\"\n"},
+      {"feature size { parameters 7000.0 0; } size;",
+       "",
+       "[Error] (1: 27): Syntax error: Value out of bounds (0..65535)\n"},
+      {"feature size { parameters 10.0 0; sizemenuname 1 0 0 \"Mac\"; } size;",
+       "DFLT/dflt: size()\n"
+       "size 100 0 0 0\n",
+       "[Warning] (1: 35): Ignoring obsolete name platform; only Windows platform (3) is used\n"},
+      {"feature size { sizemenuname 3 1 0x409; } size;",
+       "",
+       "[Error] (1: 38): Syntax error: Unexpected \";\"\n"},
+      {"feature size { sub a by b; } size;",
+       "",
+       "[Error] (1: 16): Syntax error: Unexpected keyword \"sub\"\n"},
+      {"feature ss01 { featureNames { name \"Alt a\"; name 1 0 0 \"Mac\"; }; sub a by a.alt; } ss01;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [a.alt]\n"
+       "DFLT/dflt: ss01(SingleSubstitution1)\n"
+       "ss 1/1033=Alt a\n",
+       "[Warning] (1: 45): Ignoring obsolete name platform; only Windows platform (3) is used\n"},
+      {"feature ss02 { featureNames { name 1 0 0 \"Mac\"; }; sub a by a.alt; } ss02;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [a.alt]\n"
+       "DFLT/dflt: ss02(SingleSubstitution1)\n",
+       "[Warning] (1: 31): Ignoring obsolete name platform; only Windows platform (3) is used\n"
+       "[Warning] (1: 16): Empty FeatureParams declared\n"},
+      {"feature cv01 { cvParameters { FeatUILabelNameID { name \"Label\"; }; ParamUILabelNameID { name \"P0\"; };\n"
+       "ParamUILabelNameID { name 3 1 0x407 \"P1\"; }; Character 0x61 98 98; }; sub a by a.alt; } cv01;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [a.alt]\n"
+       "DFLT/dflt: cv01(SingleSubstitution1)\n"
+       "cv1 1/1033=Label 100/1033=P0 101/1031=P1 chars 97 98\n",
+       ""},
+      {"feature cv02 { cvParameters { }; sub a by a.alt; } cv02;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [a.alt]\n"
+       "DFLT/dflt: cv02(SingleSubstitution1)\n",
+       "[Warning] (1: 16): Empty FeatureParams declared\n"},
+      {"feature cv01 { cvParameters { SampleTextNameID { name \"x\"; } Character 0x61; }; } cv01;",
+       "",
+       "[Error] (1: 72): Syntax error: Unexpected \"0x61\"\n"},
+      {"feature cv01 { cvParameters { Character 0x110000; }; } cv01;",
+       "",
+       "[Error] (1: 31): Syntax error: Value out of bounds (0..1114111)\n"},
+      {"feature ss01 { cvParameters { }; } ss01;",
+       "",
+       "[Error] (1: 16): Syntax error: Unexpected \"cvParameters\"\n"},
+      {"feature liga { featureNames { name \"x\"; }; } liga;",
+       "",
+       "[Error] (1: 16): Syntax error: Unexpected \"featureNames\"\n"},
+      {"feature ss01 { featureNames { nam \"x\"; }; } ss01;",
+       "",
+       "[Error] (1: 31): Syntax error: Unexpected \"nam\"\n"},
+  });
+}
+
+TEST(FEAFeatures, Aalt) {
+  RunCases({
+      {"feature aalt { feature salt; feature ss01; } aalt;\n"
+       "feature salt { sub a from [a.alt b.sc]; } salt;\n"
+       "feature ss01 { sub a by a.sc; sub b by b.sc; } ss01;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [b] > [b.sc]\n"
+       "Alternate1 Alternate\n"
+       "  [a] > [a.alt] [b.sc] [a.sc]\n"
+       "Alternate2 Alternate\n"
+       "  [a] > [a.alt] [b.sc]\n"
+       "SingleSubstitution2 SingleSubstitution\n"
+       "  [a] > [a.sc]\n"
+       "  [b] > [b.sc]\n"
+       "DFLT/dflt: aalt(Alternate1 SingleSubstitution1) salt(Alternate2) ss01(SingleSubstitution2)\n",
+       ""},
+      {"lookup L { sub c by c.sc; } L;\n"
+       "feature smcp { sub [a b c] by [x y]; lookup L; } smcp;\n"
+       "feature aalt { sub c by d; feature smcp; } aalt;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [x]\n"
+       "  [b] > [y]\n"
+       "Alternate1 Alternate\n"
+       "  [c] > [d] [x] [c.sc]\n"
+       "SingleSubstitution2 SingleSubstitution\n"
+       "  [a b c] > [x y]\n"
+       "L SingleSubstitution\n"
+       "  [c] > [c.sc]\n"
+       "DFLT/dflt: smcp(SingleSubstitution2 L) aalt(Alternate1 SingleSubstitution1)\n",
+       ""},
+      {"feature aalt { feature calt; feature liga; } aalt;\n"
+       "feature calt { sub a' b by a.alt; } calt; feature liga { sub f i by f_i; } liga;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [a.alt]\n"
+       "SingleSubstitution2 SingleSubstitution\n"
+       "  [a] > [a.alt]\n"
+       "ChainingContext1 ChainingContext\n"
+       "Ligature1 Ligature\n"
+       "  [f] [i] > [f_i]\n"
+       "DFLT/dflt: aalt(SingleSubstitution1) calt(ChainingContext1) liga(Ligature1)\n",
+       "[Hint] (2: 33): Identical lookups found \"InlineLookup1\" and \"InlineLookup3\"\n"},
+      {"feature aalt { feature liga; } aalt; feature liga { sub f i by f_i; } liga;",
+       "Ligature1 Ligature\n"
+       "  [f] [i] > [f_i]\n"
+       "DFLT/dflt: liga(Ligature1)\n",
+       ""},
+      {"feature aalt { sub a by b; } aalt; feature aalt { feature smcp; sub c by d; } aalt;\n"
+       "feature smcp { sub a by a.sc; } smcp;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [c] > [d]\n"
+       "Alternate1 Alternate\n"
+       "  [a] > [b] [a.sc]\n"
+       "SingleSubstitution2 SingleSubstitution\n"
+       "  [a] > [a.sc]\n"
+       "DFLT/dflt: aalt(Alternate1 SingleSubstitution1) smcp(SingleSubstitution2)\n",
+       ""},
+      {"languagesystem DFLT dflt; languagesystem latn dflt;\n"
+       "feature aalt { sub a from [b c]; } aalt;",
+       "Alternate1 Alternate\n"
+       "  [a] > [b] [c]\n"
+       "DFLT/dflt: aalt(Alternate1)\n"
+       "latn/dflt: aalt(Alternate1)\n",
+       ""},
+      {"feature aalt { feature aalt; } aalt;",
+       "",
+       "[Error] (1: 24): Syntax error: Can not include aalt feature to itself; all single and alternate substitutions will be added\n"},
+      {"feature aalt { anchorDef 1 2 A; @c = [a b]; sub @c by c; } aalt;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [c]\n"
+       "  [b] > [c]\n"
+       "DFLT/dflt: aalt(SingleSubstitution1)\n",
+       "[Warning] (1: 16): Suspicious place to define a named anchor\n"
+       "[Hint] (1: 16): Unreferenced named anchor \"A\"\n"},
+      {"feature aalt { lookup L { sub a by b; } L; } aalt;",
+       "",
+       "[Error] (1: 16): Syntax error: Unexpected keyword \"lookup\"\n"},
+      {"feature aalt { featureNames { }; } aalt;",
+       "",
+       "[Error] (1: 16): Syntax error: Unexpected \"featureNames\"\n"},
+      {"feature aalt { sub a by a; } aalt;",
+       "DFLT/dflt:\n",
+       "[Warning] (1: 16): Possible useless entry as input and output are the same: a\n"},
+      {"feature smcp { sub a by a.sc; } smcp;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [a.sc]\n"
+       "DFLT/dflt: smcp(SingleSubstitution1)\n",
+       ""},
+  });
+}
+
+TEST(FEAFeatures, Variations) {
+  RunCases({
+      {"conditionset heavy { wght 600 900; } heavy;\n"
+       "variation rvrn heavy { sub a by a.alt; } rvrn;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [a.alt]\n"
+       "DFLT/dflt: rvrn()\n"
+       "variation wght 600..900: rvrn() -> rvrn(SingleSubstitution1)\n",
+       ""},
+      {"languagesystem DFLT dflt; languagesystem latn dflt; languagesystem latn TRK;\n"
+       "conditionset heavy { wght 600 900; } heavy;\n"
+       "lookup L { sub b by b.sc; } L;\n"
+       "feature rvrn { sub a by a.sc; script latn; language TRK; sub c by c.sc; } rvrn;\n"
+       "variation rvrn heavy { lookup L; sub a by a.alt; } rvrn;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [a.sc]\n"
+       "SingleSubstitution2 SingleSubstitution\n"
+       "  [c] > [c.sc]\n"
+       "L SingleSubstitution\n"
+       "  [b] > [b.sc]\n"
+       "SingleSubstitution3 SingleSubstitution\n"
+       "  [a] > [a.alt]\n"
+       "DFLT/dflt: rvrn(SingleSubstitution1)\n"
+       "latn/dflt: rvrn(SingleSubstitution1)\n"
+       "latn/TRK: rvrn(SingleSubstitution1 SingleSubstitution2)\n"
+       "variation wght 600..900: rvrn(SingleSubstitution1) -> rvrn(L SingleSubstitution3) rvrn(SingleSubstitution1 SingleSubstitution2) -> rvrn(L SingleSubstitution3)\n",
+       ""},
+      {"conditionset heavy { opsz 10 20; } heavy;\n"
+       "variation rvrn heavy { sub a by a.alt; } rvrn;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [a.alt]\n"
+       "DFLT/dflt:\n",
+       "[Warning] (1: 22): Axis opsz not found\n"
+       "[Warning] (2: 16): Condition set \"heavy\" has no usable condition; variation ignored\n"},
+      {"conditionset heavy { wght 600 900; } heavy;\n"
+       "variation rvrn heavy { language TRK; sub a by a.alt; } rvrn;",
+       "",
+       "[Error] (2: 24): Syntax error: language statement without an active script\n"},
+      {"variation rvrn heavy { sub a by a.alt; } rvrn;",
+       "",
+       "[Error] (1: 16): Syntax error: Condition set \"heavy\" not defined\n"},
+      {"conditionset heavy { wght 600 900; } heavy;\n"
+       "variation rvrn heavy { sub a by a.alt; } rvrm;",
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [a.alt]\n"
+       "DFLT/dflt: rvrn()\n"
+       "variation wght 600..900: rvrn() -> rvrn(SingleSubstitution1)\n",
+       "[Hint] (2: 42): Feature tag mismatch \"rvrn\" vs \"rvrm\"\n"},
+  }, true);
+}
+
+// Metric statements as the table blocks hand them over: "mN VALUE;" sets
+// metric N; "locationDef" statements stand between them. The result lists
+// the recorded changes by master.
+std::string RunMetrics(test::TFEAHarnessParser& p) {
+  for (TFEAToken* token = p.Pivot(); token->Value() != "eof"; token = (p.Walker().NextCheckEOF(), p.Pivot())) {
+    if (token->IsKeyword(TFEAKeyword::kwlocationDef)) p.ParseLocationDef();
+    else p.ParseMetricValue(token, std::stoi(token->Value().substr(1)));
+  }
+  std::string out;
+  for (const TCompilerFontChange& change : p.FontChanges()->Entries())
+    out += change.Master->Name() + ":" +
+           std::to_string(change.Metric) + "=" + std::to_string(change.Value) + "\n";
+  return out;
+}
+
+TEST(FEAFeatures, MetricValues) {
+  const TCase cases[] = {
+      {"m4 250; eof", "Regular:4=250\nBlack:4=250\n", ""},
+      {"m20 (800 wght=900u:820); eof", "Regular:20=800\nBlack:20=820\n", ""},
+      {"locationDef wght=900u @bold; m21 (@bold:-220 -200); eof", "Black:21=-220\nRegular:21=-200\n", ""},
+      {"m20 (800 800); eof", "", "[Error] (1: 10): Syntax error: \"Can not set value for default instance twice\" expected but \"800\" found\n"},
+      {"m20 40000; eof", "", "[Error] (1: 5): Syntax error: Value out of bounds (-32768..32767)\n"},
+      {"m20 $x; eof", "Regular:20=0\nBlack:20=0\n", "[Warning] (1: 5): Ignore unoffical fea code \"$x\"\n"},
+      {"m20 (@nope:5); eof", "", "[Error] (1: 7): Syntax error: Location \"nope\" not found\n"},
+      {"m20 (wght=700u:5); eof", "", "[Error] (1: 6): Syntax error: No master at location \"wght=700u\"\n"},
+      {"m20 (800 wght=900u 820); eof", "", "[Error] (1: 20): Syntax error: \":\" expected but \"820\" found\n"},
+      {"m20 800 eof", "", "[Error] (1: 9): Syntax error: \";\" expected but \"eof\" found\n"},
+  };
+  for (const TCase& c : cases) {
+    test::TOpenedFont font;
+    test::MakeWeightVariable(*font);
+    const test::TFEARun run = test::RunFEAReader(*font, c.Text, RunMetrics);
+    EXPECT_EQ(run.Status == TCompileStatus::csFailed ? std::string() : run.Result, c.Dump) << c.Text;
+    EXPECT_EQ(run.Reports, c.Reports) << c.Text;
+  }
+  // Applied, win descent is stored negated and the hhea values go to the
+  // extended metrics.
+  test::TOpenedFont font;
+  test::MakeWeightVariable(*font);
+  TCompilerFontChanges changes;
+  TFontMaster& black = font->FontMasters().Items(1);
+  changes.SetMetric(&black, 4, 250);
+  changes.SetMetric(&black, 20, 820);
+  changes.SetMetric(&black, 26, 880);
+  changes.Apply(*font);
+  EXPECT_EQ(black.Metrics().f_hcld, -250);
+  EXPECT_EQ(black.MetricsEx().Ascender(), 820);
+  EXPECT_EQ(black.Metrics().f_vasc, 880);
+  // Without a font the values are read and checked and change nothing.
+  test::TOpenedFont plain;
+  test::TFEAHarnessCompiler compiler(&plain->FeatureSet(), RunMetrics);
+  test::TMessageCapture capture;
+  compiler.Output().SetOnMessage(capture.Handler());
+  compiler.CompileFeatureSet("m4 250; m20 (800 wght=900u:820); eof");
+  EXPECT_EQ(compiler.CompileStatus(), TCompileStatus::csSucceeded);
+  EXPECT_EQ(compiler.Result, "");
+  EXPECT_EQ(test::FEAReports(capture), "");
+}
+
+// Texts that end early or hold damaged statements fail with the line and
+// column where reading stopped; every text cut after each character
+// compiles or fails with a positioned error.
+TEST(FEAFeatures, CutAndDamagedTexts) {
+  RunCases({
+      {"feature aalt {",
+       "",
+       "[Error] (1: 15): Syntax error: Declaration expected but end of file found\n"},
+      {"conditionset heavy { wght 600 900; } heavy;\n"
+       "variation rvrn heavy {",
+       "",
+       "[Error] (2: 23): Syntax error: Declaration expected but end of file found\n"},
+      {"feature ss01 { featureNames { name \"x",
+       "",
+       "[Error] (1: 36): Syntax error: Unterminated string\n"},
+  }, true);
+  const char* const texts[] = {
+      "languagesystem DFLT dflt; languagesystem latn TRK;\n"
+      "feature aalt { feature salt; sub a by b; } aalt;\n"
+      "feature salt { sub a from [a.alt b.sc]; script latn; language TRK; sub c by d; } salt;\n"
+      "feature size { parameters 10.0 3 80 139; sizemenuname 3 1 0x409 \"Text\"; } size;\n"
+      "feature ss01 { featureNames { name \"Alt\"; }; sub a by a.alt; } ss01;\n"
+      "feature cv01 { cvParameters { ParamUILabelNameID { name \"P\"; }; Character 0x61; }; sub a by a.sc; } cv01;\n"
+      "conditionset heavy { wght 600 900; } heavy;\nvariation rvrn heavy { sub a by a.alt; } rvrn;",
+  };
+  test::TOpenedFont font;
+  test::MakeWeightVariable(*font);
+  for (const std::string text : texts) {
+    for (size_t cut = 1; cut < text.size(); ++cut) {
+      TFEACompiler compiler(&font->FeatureSet());
+      compiler.FontContainer = font.get();
+      test::TMessageCapture capture;
+      compiler.Output().SetOnMessage(capture.Handler());
+      compiler.CompileFeatureSet(text.substr(0, cut));
+      const TCompileStatus status = compiler.CompileStatus();
+      ASSERT_TRUE(status == TCompileStatus::csSucceeded || status == TCompileStatus::csFailed) << cut;
+      if (status != TCompileStatus::csFailed) continue;
+      bool positioned = false;
+      for (const test::TCapturedMessage& m : capture.Messages)
+        positioned = positioned || (m.Level == TCompilerMessageLevel::cmlError && m.Line > 0);
+      EXPECT_TRUE(positioned) << text.substr(0, cut) << "\n" << test::FEAReports(capture);
+    }
+  }
+}
+
+// Builds aFixture with the reference compiler and with ours into the glyph
+// set and compares what fea_features.py prints of both fonts (aShapes: its
+// FEATURES:TEXT arguments); our font passes the sanitizer.
+void MatchReferenceCompiler(const std::string& aFixture, const std::vector<std::string>& aShapes,
+                            void (*aPrepare)(TFontContainer&)) {
+  TGarbageCollector::SetActive(false);
+  testing::TTempFolder home{"vc-fea-features-home"};
+  testing::TTempFolder out{"vc-fea-features-out"};
+  setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
+  const std::string fixture = std::string(VC_TEST_DATA_DIR) + "/featurelang/" + aFixture;
+  const std::string reference = out.Path() + "/reference.ttf";
+  const testing::TOracleResult built =
+      testing::RunOracle("featurelang/oracle/fea_rules.py", {"build", test::GlyphSetPath(), fixture, reference});
+  ASSERT_EQ(built.Output, "built\n");
+
+  std::ifstream in(fixture);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  test::TOpenedFont font;
+  if (aPrepare) aPrepare(*font);
+  TFEACompiler compiler(&font->FeatureSet());
+  compiler.FontContainer = font.get();
+  compiler.FEAPath = fixture;
+  test::TMessageCapture capture;
+  compiler.Output().SetOnMessage(capture.Handler());
+  std::unique_ptr<TOpenTypeFeatureSet> result = compiler.CompileFeatureSet(text);
+  ASSERT_EQ(compiler.CompileStatus(), TCompileStatus::csSucceeded) << test::FEAReports(capture);
+  // Hints only (an include is one).
+  const std::string reports = test::FEAReports(capture);
+  EXPECT_EQ(reports.find("[Warning]"), std::string::npos) << reports;
+  font->FeatureSet().AssignVL14(*result);
+  result.reset();
+  int sanitized = -1;
+  const std::string ours = test::ExportAndSanitize(*font, out.Path(), sanitized);
+  EXPECT_EQ(sanitized, 0);
+  std::vector<std::string> args{"dump", ours};
+  args.insert(args.end(), aShapes.begin(), aShapes.end());
+  const testing::TOracleResult mine = testing::RunOracle("featurelang/oracle/fea_features.py", args);
+  args[1] = reference;
+  const testing::TOracleResult theirs = testing::RunOracle("featurelang/oracle/fea_features.py", args);
+  ASSERT_EQ(mine.Status, 0);
+  ASSERT_EQ(theirs.Status, 0);
+  EXPECT_EQ(mine.Output, theirs.Output);
+}
+
+// Language systems, feature lookups, aalt alternates (as sets), feature
+// parameters with their names, and the shaped glyphs agree.
+TEST(FEAFeatures, MatchReferenceCompiler) { MatchReferenceCompiler("features/features.fea", {}, nullptr); }
+
+// The rule forms in feature blocks of a whole font shape alike, positions
+// included, with an aalt feature over their substitutions.
+TEST(FEAFeatures, RulesInFeaturesMatchReferenceCompiler) {
+  MatchReferenceCompiler("rules/features.fea",
+                         {"-:abcdeAVTa", "kern:AVTaVa", "curs:ab", "mark,mkmk:\u00e0\u00e1", "smcp:abc",
+                          "ccmp:\ufb01", "liga:fifl", "calt:xabdf", "rclt:xab", "dist:xabAV", "aalt=1:bc"},
+                         [](TFontContainer& aFont) {
+                           // The ligature's components come from the glyph,
+                           // as the designer set it.
+                           TGlyphContainer* ligature = nullptr;
+                           ASSERT_TRUE(aFont.GlyphByName("f_i", ligature));
+                           ligature->SetOTType(TGlyphOpenTypeType::gotLigature);
+                           ligature->SetLigaCompCount(2);
+                         });
+}
+
+// A variation block in a font with a weight axis: the condition is written
+// as the reference compiler writes it (F2Dot14), the default shaping
+// agrees, and from 600 on the block's lookups replace the feature's. (The
+// reference compiler keeps the feature's own lookups in the alternate
+// feature as well, so there "a" stays "a.sc".)
+TEST(FEAFeatures, VariationMatchesReferenceCompiler) {
+  TGarbageCollector::SetActive(false);
+  testing::TTempFolder home{"vc-fea-variation-home"};
+  testing::TTempFolder out{"vc-fea-variation-out"};
+  setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
+  const std::string font = out.Path() + "/variable.ttf", fixture = out.Path() + "/variation.fea",
+                    reference = out.Path() + "/reference.ttf";
+  ASSERT_EQ(testing::RunOracle("featurelang/oracle/fea_features.py", {"varfont", test::GlyphSetPath(), font}).Status, 0);
+  const std::string text =
+      "languagesystem DFLT dflt;\nconditionset heavy { wght 600 900; } heavy;\n"
+      "feature rvrn { sub a by a.sc; } rvrn;\nvariation rvrn heavy { sub a by a.alt; sub b by b.sc; } rvrn;\n";
+  std::ofstream(fixture) << text;
+  ASSERT_EQ(testing::RunOracle("featurelang/oracle/fea_rules.py", {"build", font, fixture, reference}).Output, "built\n");
+
+  test::TOpenedFont ours(font);
+  ASSERT_EQ(ours->VariationAxes().Count(), 1);
+  TFEACompiler compiler(&ours->FeatureSet());
+  compiler.FontContainer = ours.get();
+  test::TMessageCapture capture;
+  compiler.Output().SetOnMessage(capture.Handler());
+  std::unique_ptr<TOpenTypeFeatureSet> result = compiler.CompileFeatureSet(text);
+  ASSERT_EQ(compiler.CompileStatus(), TCompileStatus::csSucceeded) << test::FEAReports(capture);
+  ours->FeatureSet().AssignVL14(*result);
+  result.reset();
+  int sanitized = -1;
+  const std::string compiled = test::ExportAndSanitize(*ours, out.Path(), sanitized);
+  EXPECT_EQ(sanitized, 0);
+  const testing::TOracleResult mine = testing::RunOracle("featurelang/oracle/fea_features.py", {"variations", compiled, "ab"});
+  const testing::TOracleResult theirs =
+      testing::RunOracle("featurelang/oracle/fea_features.py", {"variations", reference, "ab"});
+  EXPECT_EQ(theirs.Output,
+            "condition 0 0.400024 1\nsubstitute rvrn 1 1\nshape 400 ab: [a.sc|b]\nshape 600 ab: [a.sc|b.sc]\n"
+            "shape 700 ab: [a.sc|b.sc]\n");
+  EXPECT_EQ(mine.Output,
+            "condition 0 0.400024 1\nsubstitute rvrn 1\nshape 400 ab: [a.sc|b]\nshape 600 ab: [a.alt|b.sc]\n"
+            "shape 700 ab: [a.alt|b.sc]\n");
+}
+
+}  // namespace
+}  // namespace vc
