@@ -84,9 +84,12 @@ void TMainFormVellumcraft::ConnectDocumentServices() {
   };
   // The OpenType designer, modal over the document's working copy.
   const std::string designerKey = PositionKey("OTLD");
+  const std::string codeEditorKey = PositionKey("OTLCE");
   InstallOpenTypeDesignerForm(this, fSettings,
                               {[designerKey](QWidget& aForm) { LoadFormPlacement(aForm, designerKey, true); },
-                               [designerKey](QWidget& aForm) { SaveFormPlacement(aForm, designerKey, true); }});
+                               [designerKey](QWidget& aForm) { SaveFormPlacement(aForm, designerKey, true); }},
+                              {[codeEditorKey](QWidget& aForm) { LoadFormPlacement(aForm, codeEditorKey, true); },
+                               [codeEditorKey](QWidget& aForm) { SaveFormPlacement(aForm, codeEditorKey, true); }});
 
   // The anchor-class manager, modal over the document's copy of the set.
   forms.AnchorManagerForm = [this](const TAnchorManagerFormInput& aInput) -> std::optional<TFormAccepted> {

@@ -56,6 +56,7 @@ class TUnicodeBlock;
 
 class TBaseGlyphLayer;
 class TOpenTypeFeatureSet;
+class TCompilerFontChanges;
 struct TBitmap32;
 
 class TAnchorClass;
@@ -603,6 +604,10 @@ public:
 
   // ---- their undo callbacks
   void RestoreGlyphNamesOfList(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  // Inside an undo group: a record that puts back the names, OpenType
+  // types and ligature component counts aGlyphs have now.
+  void RecordGlyphOpenTypeProperties(const TSelectedGlyphList& aGlyphs);
+  void RestoreGlyphOpenTypeProperties(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
   void RestoreAllGlyphNames(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
   void RestoreCodepointsInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
   void RestoreCodepointsRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
@@ -1084,6 +1089,13 @@ public:
   // "OpenType Designer Changes" that empties every anchor selection; false,
   // with nothing recorded, when the sets are equal.
   bool ApplyChangesOpenTypeDesigner(TOpenTypeFeatureSet& aFeatureSet);
+  // The same step with what the code editor's compiles would write into
+  // the font (glyph names, types, ligature counts) applied first: one step
+  // that undoes both, recorded also when only aFontChanges hold anything;
+  // false, with nothing recorded, when the sets are equal and aFontChanges
+  // is empty. Raises, recording and changing nothing, when a change names a
+  // glyph of another font.
+  bool ApplyChangesOpenTypeDesigner(TOpenTypeFeatureSet& aFeatureSet, const TCompilerFontChanges& aFontChanges);
   void ShowAutoMetrics();
   void RestoreTableInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
   void RestoreTableRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);

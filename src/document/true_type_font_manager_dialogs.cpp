@@ -11,6 +11,7 @@
 #include "document/document_ui.h"
 #include "document/glyph_names_guard.h"
 #include "document/true_type_font_manager.h"
+#include "featurelang/framework/otlf_compiler_font_changes.h"
 #include "fontdata/font_stream_helpers.h"
 #include "fontdata/glyph_tags.h"
 #include "fontdata/unicode_blocks.h"
@@ -185,13 +186,35 @@ bool TTrueTypeFontManager::OpenTypeDesignerChanges(TOpenTypeFeatureSet& aFeature
 }
 
 bool TTrueTypeFontManager::ApplyChangesOpenTypeDesigner(TOpenTypeFeatureSet& aFeatureSet) {
-  if (!OpenTypeDesignerChanges(aFeatureSet)) return false;
+  return ApplyChangesOpenTypeDesigner(aFeatureSet, TCompilerFontChanges());
+}
+
+bool TTrueTypeFontManager::ApplyChangesOpenTypeDesigner(TOpenTypeFeatureSet& aFeatureSet,
+                                                        const TCompilerFontChanges& aFontChanges) {
+  const bool setChanged = OpenTypeDesignerChanges(aFeatureSet);
+  if (!setChanged && aFontChanges.Empty()) return false;
+  // The glyphs the changes touch, each a glyph of this font (checked
+  // before anything is recorded).
+  TSelectedGlyphList glyphs;
+  for (const TCompilerFontChange& change : aFontChanges.Entries()) {
+    const int32_t index = change.Glyph ? change.Glyph->GlyphIndex() : -1;
+    if (!fFontContainer->ValidGlyphId(index) || fFontContainer->Items(index) != change.Glyph)
+      throw Exception("Font change for a glyph of another font");
+    glyphs.SetSelected(index, true);
+  }
   InUndoGroup(*this, "OpenType Designer Changes", [&] {
-    fFontContainer->FeatureSet().SaveToProjectStreamRecent(
-        *fUndoRedoRepeat->Add([this](TUndoRedoRepeatItem* s, TMemoryStream& r) { RestoreFeatureSet(s, r); }));
-    fFontContainer->FeatureSet().AssignVL14(aFeatureSet);
-    fFontContainer->ClearAnchorSelections();
-    fFontContainer->OpenTypeFeaturesChanged();
+    if (glyphs.Count() > 0) {
+      RecordGlyphOpenTypeProperties(glyphs);
+      aFontChanges.Apply(*fFontContainer);
+      fFontContainer->FontSettingsChanged();
+    }
+    if (setChanged) {
+      fFontContainer->FeatureSet().SaveToProjectStreamRecent(
+          *fUndoRedoRepeat->Add([this](TUndoRedoRepeatItem* s, TMemoryStream& r) { RestoreFeatureSet(s, r); }));
+      fFontContainer->FeatureSet().AssignVL14(aFeatureSet);
+      fFontContainer->ClearAnchorSelections();
+      fFontContainer->OpenTypeFeaturesChanged();
+    }
   });
   return true;
 }

@@ -161,6 +161,59 @@ void TTrueTypeFontManager::RestoreGlyphNamesOfList(TUndoRedoRepeatItem*, TMemory
   font.FontSettingsChanged();
 }
 
+namespace {
+
+void SaveGlyphOpenTypeProperties(TStream& aRecord, const TFontContainer& aFont, const TSelectedGlyphList& aGlyphs) {
+  aGlyphs.SaveToStream(aRecord);
+  for (int32_t n = 0; n < aGlyphs.Count(); ++n) {
+    const TGlyphContainer& glyph = *aFont.Items(aGlyphs.Items(n));
+    WriteUnicodeString(aRecord, glyph.Name());
+    WriteUInt8(aRecord, static_cast<uint8_t>(glyph.OTType()));
+    WriteInt32(aRecord, glyph.LigaCompCount());
+  }
+}
+
+}  // namespace
+
+void TTrueTypeFontManager::RecordGlyphOpenTypeProperties(const TSelectedGlyphList& aGlyphs) {
+  SaveGlyphOpenTypeProperties(*fUndoRedoRepeat->Add([this](TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord) {
+    RestoreGlyphOpenTypeProperties(aSender, aRecord);
+  }),
+                              *fFontContainer, aGlyphs);
+}
+
+void TTrueTypeFontManager::RestoreGlyphOpenTypeProperties(TUndoRedoRepeatItem*, TMemoryStream& aRecord) {
+  TFontContainer& font = *fFontContainer;
+  TSelectedGlyphList glyphs;
+  ReadFittingGlyphList(aRecord, font, glyphs);
+  struct TProperties {
+    std::string Name;
+    TGlyphOpenTypeType Type;
+    int32_t LigaCount;
+  };
+  std::vector<TProperties> values;
+  values.reserve(static_cast<size_t>(glyphs.Count()));
+  for (int32_t n = 0; n < glyphs.Count(); ++n) {
+    std::string name = ReadUnicodeString(aRecord);
+    const uint8_t type = ReadUInt8(aRecord);
+    if (type > static_cast<uint8_t>(TGlyphOpenTypeType::gotAuto)) RaiseUndoHistoryMisfit();
+    values.push_back({std::move(name), static_cast<TGlyphOpenTypeType>(type), ReadInt32(aRecord)});
+  }
+  if (aRecord.Remaining() != 0) RaiseUndoHistoryMisfit();
+  RecordGlyphOpenTypeProperties(glyphs);
+  font.BeginUpdate();
+  for (int32_t n = 0; n < glyphs.Count(); ++n) {
+    TGlyphContainer& glyph = *font.Items(glyphs.Items(n));
+    const TProperties& value = values[static_cast<size_t>(n)];
+    glyph.SetName(value.Name);
+    glyph.SetOTType(value.Type);
+    glyph.SetLigaCompCount(value.LigaCount);
+    glyph.TypePropertyChanged();
+  }
+  font.EndUpdate();
+  font.FontSettingsChanged();
+}
+
 void TTrueTypeFontManager::ClearGlyphNames() {
   TFontContainer& font = *fFontContainer;
   DirectStep(

@@ -349,22 +349,23 @@ TEST_F(LookupPages, SubtableBoxAndClearing) {
   });
 }
 
-TEST_F(LookupPages, CodeEditorAnswersNotAvailableUntilItRegistersThenReplacesTheLookup) {
+TEST_F(LookupPages, CodeEditorSlotReplacesTheLookup) {
   Load(FixtureFont());
   Open([&](TOpenTypeDesignerForm& f) {
     TAbstractFeatureSetLookup* pair = FindLookup(f.FeatureSet(), lkGPOSPairAdjustment);
     Select(f, pair);
     {
+      CodeEditorSlot() = nullptr;
       TScriptedMessages messages;
       f.acCodeEditor->trigger();
       EXPECT_EQ(messages.Messages, std::vector<std::string>{"Not available yet."});
     }
-    // A registered editor that is cancelled changes nothing.
+    // An editor that is cancelled changes nothing.
     int opened = 0;
-    CodeEditorSlot() = [&](const TCodeEditorInput& aInput) -> TAbstractFeatureSetLookup* {
+    CodeEditorSlot() = [&](const TCodeEditorInput& aInput) {
       EXPECT_EQ(aInput.Lookup, pair);
       ++opened;
-      return nullptr;
+      return TCodeEditorOutput{};
     };
     f.acCodeEditor->trigger();
     EXPECT_EQ(opened, 1);
@@ -374,14 +375,14 @@ TEST_F(LookupPages, CodeEditorAnswersNotAvailableUntilItRegistersThenReplacesThe
     // becomes active; the old one is gone.
     const int32_t index = f.FeatureSet().Lookups().IndexOf(pair);
     TAbstractFeatureSetLookup* built = nullptr;
-    CodeEditorSlot() = [&](const TCodeEditorInput& aInput) -> TAbstractFeatureSetLookup* {
+    CodeEditorSlot() = [&](const TCodeEditorInput& aInput) {
       built = aInput.FeatureSet.CloneLookup(aInput.Lookup);
       auto* sub = static_cast<TGPOSPairLookupSub*>(built->SubTables()[0]);
       sub->Items()[0]->LayersFirst().Items(0).Value().SetXAdvance(-123);
-      return built;
+      return TCodeEditorOutput{built, {}};
     };
     f.acCodeEditor->trigger();
-    CodeEditorSlot() = nullptr;
+    CodeEditorSlot() = ExecuteCodeEditor;
     ASSERT_TRUE(built);
     EXPECT_EQ(f.ActiveLookup(), built);
     EXPECT_EQ(f.FeatureSet().Lookups().IndexOf(built), index);

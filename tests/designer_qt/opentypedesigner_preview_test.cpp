@@ -204,8 +204,8 @@ TEST(DesignerPreview, ClickOnALigatureNamesItsLookup) {
   ASSERT_EQ(f.Output(), "/fi");
   TFeatureSetPosition position;
   int calls = 0;
-  f.Preview->OnGoToTraceItem = [&](const TFeatureSetPosition& aPosition) {
-    position = aPosition;
+  f.Preview->OnGoToTraceItem = [&](const TOTLFDebugBase* aItem) {
+    FillFeatureSetPosition(position, aItem);
     ++calls;
   };
   // The glyph's cell: a little right of the left margin, on its body.

@@ -11,6 +11,7 @@
 #include "document/document_forms.h"
 #include "document/document_ui.h"
 #include "document/font_actions_metrics.h"
+#include "featurelang/framework/otlf_compiler_font_changes.h"
 #include "document_test_support.h"
 #include "fontdata/glyph_tags.h"
 #include "layout/otlf_anchors.h"
@@ -276,6 +277,59 @@ TEST_F(DialogCommands, AppliedFeatureSetEmptiesAnchorSelectionsAndUndoRestoresIt
   EXPECT_FALSE(f.Doc.OpenTypeDesignerChanges(same));
   EXPECT_FALSE(f.Doc.ApplyChangesOpenTypeDesigner(same));
   EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 1);
+}
+
+// The code editor's font changes go into the designer's step, before the
+// set: one step undoes both; changes alone make a step; a change for a
+// glyph of another font raises before anything is recorded.
+TEST_F(DialogCommands, DesignerStepCarriesTheCompilesFontChanges) {
+  TShiftDocument f(3);
+  TGlyphContainer& glyph = *f.Font.Items(1);
+  glyph.SetOTType(TGlyphOpenTypeType::gotBase);
+  const int32_t ligaCount = glyph.LigaCompCount();
+  const std::vector<uint8_t> before = FeatureSetBytes(f.Font);
+  TOpenTypeFeatureSet edited(&f.Font);
+  edited.AssignVL14(f.Font.FeatureSet());
+  edited.AnchorClasses().Add(new TAnchorClass("top"));
+  TCompilerFontChanges changes;
+  changes.SetGlyphType(&glyph, TGlyphOpenTypeType::gotLigature);
+  changes.SetLigatureCount(&glyph, 3);
+
+  EXPECT_TRUE(f.Doc.ApplyChangesOpenTypeDesigner(edited, changes));
+  ASSERT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 1);
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().GetCurrentUndoName(), "OpenType Designer Changes");
+  EXPECT_EQ(glyph.OTType(), TGlyphOpenTypeType::gotLigature);
+  EXPECT_EQ(glyph.LigaCompCount(), 3);
+  EXPECT_EQ(f.Font.FeatureSet().AnchorClasses().Count(), 1);
+  f.Doc.PerformUndo(1);
+  EXPECT_EQ(glyph.OTType(), TGlyphOpenTypeType::gotBase);
+  EXPECT_EQ(glyph.LigaCompCount(), ligaCount);
+  EXPECT_EQ(FeatureSetBytes(f.Font), before);
+  f.Doc.PerformRedo(1);
+  EXPECT_EQ(glyph.OTType(), TGlyphOpenTypeType::gotLigature);
+  EXPECT_EQ(f.Font.FeatureSet().AnchorClasses().Count(), 1);
+
+  // Equal sets with changes still make a step; without changes none.
+  TCompilerFontChanges rename;
+  rename.SetGlyphName(&glyph, "lig.three");
+  EXPECT_TRUE(f.Doc.ApplyChangesOpenTypeDesigner(edited, rename));
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 2);
+  EXPECT_EQ(glyph.Name(), "lig.three");
+  EXPECT_FALSE(f.Doc.ApplyChangesOpenTypeDesigner(edited, TCompilerFontChanges()));
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 2);
+  f.Doc.PerformUndo(1);
+  EXPECT_NE(glyph.Name(), "lig.three");
+  EXPECT_EQ(glyph.OTType(), TGlyphOpenTypeType::gotLigature);
+
+  // A glyph of another font: raises, nothing recorded or changed.
+  TShiftDocument other(2);
+  TCompilerFontChanges foreign;
+  foreign.SetGlyphType(other.Font.Items(1), TGlyphOpenTypeType::gotMark);
+  TOpenTypeFeatureSet cleared(&f.Font);
+  EXPECT_THROW(f.Doc.ApplyChangesOpenTypeDesigner(cleared, foreign), Exception);
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 1);
+  EXPECT_EQ(f.Font.FeatureSet().AnchorClasses().Count(), 1);
+  EXPECT_EQ(other.Font.Items(1)->OTType(), TGlyphOpenTypeType::gotAuto);
 }
 
 TEST_F(DialogCommands, MetricsWizardRangeDecidesWholeFontExceptForOpticalMetrics) {

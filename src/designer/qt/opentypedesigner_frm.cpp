@@ -1,6 +1,13 @@
 #include "designer/qt/opentypedesigner_frm.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -26,6 +33,7 @@
 #include "designer/opentypedesigner_gsub_activereverse.h"
 #include "designer/opentypedesigner_gsub_activesimple.h"
 #include "designer/opentypedesigner_guisettings.h"
+#include "designer/qt/code_editor_frm.h"
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/frames_features.h"
 #include "designer/qt/opentypedesigner_pages.h"
@@ -36,7 +44,14 @@
 #include "dialogs/qt/wide_warning_frm.h"
 #include "document/document_forms.h"
 #include "document/true_type_font_manager.h"
+#include "layout/lookups/otlf_context.h"
+#include "layout/lookups/otlf_gpos_pair.h"
+#include "layout/lookups/otlf_gpos_single.h"
+#include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_featureparams.h"
+#include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_glyphclass.h"
+#include "layout/shaping/otlf_shapingengine_debug.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookups.h"
 #include "layout/otlf_featureset_scripts.h"
@@ -45,7 +60,11 @@
 #include "model/fontcontainer.h"
 #include "model/vellumcraft_project.h"
 #include "runtime/application_settings.h"
+#include "runtime/global_texts.h"
 #include "runtime/kbl_dialogs.h"
+#include "runtime/kbl_language_manager.h"
+#include "runtime/qt/dm_unit.h"
+#include "runtime/qt/form_utils.h"
 #include "variation/font_masters.h"
 #include "variation/variation_metrics.h"
 
@@ -110,7 +129,7 @@ TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManag
   fPreview->InitOutlineDrawOptions = [this](TOutlineDrawOptions& aOptions, int32_t aPPI) {
     fFontManager->InitOutlineDrawOptions(aOptions, aPPI, false);
   };
-  fPreview->OnGoToTraceItem = [this](const TFeatureSetPosition& aPosition) { GoToTraceItem(aPosition); };
+  fPreview->OnGoToTraceItem = [this](const TOTLFDebugBase* aItem) { GoToTraceItem(aItem); };
   fPreview->OnSelectionToPreviewText = [this] {
     TActiveData* state = CurrentPageState();
     return state ? state->SelectionToPreviewText() : std::string();
@@ -135,6 +154,27 @@ TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManag
   auto* closeWindow = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
   closeWindow->setObjectName("scClose");
   connect(closeWindow, &QShortcut::activated, this, [this] { reject(); });
+
+  // Splitter drags snap: the preview at least 120 pixels high, the tree
+  // free, the pages' lists at least 120 wide.
+  connect(splContent, &QSplitter::splitterMoved, this, [this] { SnapSplitter(*splContent, 1, 120); });
+  connect(splTop, &QSplitter::splitterMoved, this, [this] { SnapSplitter(*splTop, 0, 0); });
+  for (int page : {lpPair, lpSingle, lpMark, lpSimple})
+    if (QSplitter* list = ListSplitter(page))
+      connect(list, &QSplitter::splitterMoved, this, [this, list] { SnapSplitter(*list, 0, 120); });
+
+  // Files dropped on the window open in the code editor a moment later,
+  // once the drop has finished.
+  setAcceptDrops(true);
+  tmrOpenFiles = new QTimer(this);
+  tmrOpenFiles->setObjectName("tmrOpenFiles");
+  tmrOpenFiles->setSingleShot(true);
+  tmrOpenFiles->setInterval(400);
+  connect(tmrOpenFiles, &QTimer::timeout, this, [this] {
+    const std::string file = std::exchange(FileToBeOpened, std::string());
+    if (!file.empty()) OpenCodeEditorWithFile(file);
+  });
+  UpdateDPIScaling();
 }
 
 TOpenTypeDesignerForm::~TOpenTypeDesignerForm() {
@@ -469,6 +509,82 @@ void TOpenTypeDesignerForm::GoToTraceItem(const TFeatureSetPosition& aPosition) 
   EndUpdate(false);
 }
 
+void TOpenTypeDesignerForm::GoToTraceItem(const TOTLFDebugBase* aItem) {
+  if (!aItem) return;
+  TFeatureSetPosition position;
+  FillFeatureSetPosition(position, aItem);
+  BeginUpdate();
+  GoToTraceItem(position);
+  if (position.Lookup && position.LookupSub && fActiveLookupSub == position.LookupSub) PointStateAtTraceItem(*aItem);
+  EndUpdate(false);
+}
+
+namespace {
+
+// aObject as the T of aList it still is, or nullptr.
+template <class T, class L>
+T* Listed(const L& aList, const TAbstractFeatureSetObject* aObject) {
+  const auto* item = dynamic_cast<const T*>(aObject);
+  const int32_t index = item ? aList.IndexOf(item) : -1;
+  return index >= 0 ? aList[index] : nullptr;
+}
+
+}  // namespace
+
+void TOpenTypeDesignerForm::PointStateAtTraceItem(const TOTLFDebugBase& aItem) {
+  // The glyph of the font a trace glyph is, or nullptr.
+  const auto glyph = [this](const TGlyphContainer* aGlyph) -> TGlyphContainer* {
+    if (!aGlyph || !fFontContainer->ValidGlyphId(aGlyph->GlyphIndex())) return nullptr;
+    TGlyphContainer* own = fFontContainer->Items(aGlyph->GlyphIndex());
+    return own == aGlyph ? own : nullptr;
+  };
+  if (const auto* match = dynamic_cast<const TOTLFDebugActionRuleMatch*>(&aItem)) {
+    // The rule is named by the match's parent; reverse chaining rules are
+    // not the chain page's.
+    const auto* rule = dynamic_cast<const TOTLFDebugContextRule*>(match->Parent());
+    TAbstractContextBaseLookupSub* sub = fActiveChain->SubTable();
+    if (rule && !rule->FromReverse() && sub && pcEditor->currentIndex() == lpChainedContext)
+      if (const auto* own = dynamic_cast<const TContextRule*>(rule->ContextRule())) {
+        const int32_t index = sub->Rules().IndexOf(own);
+        if (index >= 0) fActiveChain->SetSelectedRuleIndex(index);
+      }
+  } else if (const auto* single = dynamic_cast<const TOTLFDebugActionSingle*>(&aItem)) {
+    TGPOSSingleLookupSub* sub = fActiveGPOSSingle->SubTable();
+    if (TGPOSSingle* record = sub ? Listed<TGPOSSingle>(sub->Items(), single->GPOSSingle()) : nullptr) {
+      fActiveGPOSSingle->SetSingle(record);
+      if (TGlyphContainer* g = glyph(single->Glyph())) fActiveGPOSSingle->SetGlyph(g);
+    }
+  } else if (const auto* pair = dynamic_cast<const TOTLFDebugActionPair*>(&aItem)) {
+    TGPOSPairLookupSub* sub = fActiveGPOSPair->SubTable();
+    if (TGPOSPair* record = sub ? Listed<TGPOSPair>(sub->Items(), pair->GPOSPair()) : nullptr) {
+      fActiveGPOSPair->SetPair(record);
+      TGlyphContainer* first = glyph(pair->GlyphFirst());
+      TGlyphContainer* second = glyph(pair->GlyphSecond());
+      if (first && second) fActiveGPOSPair->SetGlyphs(first, second);
+    }
+  } else if (const auto* mark = dynamic_cast<const TOTLFDebugActionMark*>(&aItem)) {
+    if (fActiveGPOSMark->SubTable()) {
+      TGlyphClassList& classes = fFeatureSet->GlyphClasses();
+      if (TGlyphClass* left = Listed<TGlyphClass>(classes, mark->GroupFirst())) {
+        fActiveGPOSMark->SetGroupLeft(left);
+        if (TGlyphContainer* g = glyph(mark->GlyphFirst())) fActiveGPOSMark->SetGlyphLeft(g);
+      }
+      if (TGlyphClass* right = Listed<TGlyphClass>(classes, mark->GroupSecond())) {
+        fActiveGPOSMark->SetGroupRight(right);
+        if (TGlyphContainer* g = glyph(mark->GlyphSecond())) fActiveGPOSMark->SetGlyphRight(g);
+      }
+    }
+  } else if (const auto* substitution = dynamic_cast<const TOTLFDebugActionSubstitution*>(&aItem)) {
+    TAbstractGSUBSimpleLookupSub* sub = fActiveGSUBSimple->SubTable();
+    if (TGSUBSimpleItem* record = sub ? Listed<TGSUBSimpleItem>(sub->Items(), substitution->GSUBSimpleItem())
+                                      : nullptr) {
+      fActiveGSUBSimple->SetSelectedItem(record);
+      if (TGlyphContainer* g = glyph(substitution->GlyphInput())) fActiveGSUBSimple->SetGlyphInput(g);
+      if (TGlyphContainer* g = glyph(substitution->GlyphOutput())) fActiveGSUBSimple->SetGlyphOutput(g);
+    }
+  }
+}
+
 void TOpenTypeDesignerForm::GoToExplorerItem(const TFeatureSetPosition& aPosition) {
   if (!aPosition.Lookup) return;
   BeginUpdate();
@@ -481,15 +597,34 @@ void TOpenTypeDesignerForm::GoToExplorerItem(const TFeatureSetPosition& aPositio
 // ---------------------------------------------------------------- commands
 
 void TOpenTypeDesignerForm::ApplyChanges() {
-  if (fFontManager->ApplyChangesOpenTypeDesigner(*fFeatureSet))
+  // Glyph types and ligature counts steer the shaping: the preview follows.
+  BeginUpdate();
+  bool applied = false;
+  try {
+    applied = fFontManager->ApplyChangesOpenTypeDesigner(*fFeatureSet, fPendingFontChanges);
+  } catch (...) {
+    EndUpdate(false);
+    throw;
+  }
+  fPendingFontChanges.Clear();
+  EndUpdate(applied);
+  if (applied)
     MessageDlgTranslated("The changes have been applied.", TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, 0);
   else
     MessageDlgTranslated("No changes have been found.", TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, 0);
 }
 
+void TOpenTypeDesignerForm::done(int aResult) {
+  if (aResult == QDialog::Accepted && !fPendingFontChanges.Empty()) {
+    fFontManager->ApplyChangesOpenTypeDesigner(*fFeatureSet, fPendingFontChanges);
+    fPendingFontChanges.Clear();
+  }
+  TQMBaseDialog::done(aResult);
+}
+
 bool TOpenTypeDesignerForm::ConfirmClose() {
   if (!fSettings.WarnBeforeCloseOpenTypeDesigner) return true;
-  if (!fFontManager->OpenTypeDesignerChanges(*fFeatureSet)) return true;
+  if (fPendingFontChanges.Empty() && !fFontManager->OpenTypeDesignerChanges(*fFeatureSet)) return true;
   return ConfirmCloseOpenTypeDesigner(this, fSettings);
 }
 
@@ -535,19 +670,79 @@ void TOpenTypeDesignerForm::ToggleTree() {
   }
 }
 
+namespace {
+
+// aSplitter's first pane aFirst wide (or high), the second taking the rest.
+void SetFirstSize(QSplitter& aSplitter, int aFirst) {
+  const QList<int> sizes = aSplitter.sizes();
+  if (sizes.size() < 2) return;
+  // The splitter's own extent: its panes may not be laid out yet.
+  const int extent = aSplitter.orientation() == Qt::Horizontal ? aSplitter.width() : aSplitter.height();
+  const int total = std::max(sizes[0] + sizes[1], extent - aSplitter.handleWidth());
+  aSplitter.setSizes({std::max(0, aFirst), std::max(0, total - std::max(0, aFirst))});
+}
+
+}  // namespace
+
 void TOpenTypeDesignerForm::showEvent(QShowEvent* aEvent) {
   TQMBaseDialog::showEvent(aEvent);
+  WatchScreen();
   if (fShown) return;
   fShown = true;
   if (fSettings.OpenTypeDesignerPreviewHeight >= 0) {
-    const int total = splTop->sizes().value(0) + splTop->sizes().value(1);
-    const int tree = std::max(0, fSettings.OpenTypeDesignerTreeWidth);
-    splTop->setSizes({tree, std::max(0, total - tree)});
+    SetFirstSize(*splTop, fSettings.OpenTypeDesignerTreeWidth);
     const int height = splContent->sizes().value(0) + splContent->sizes().value(1);
     const int preview = std::max(pnlPreview->minimumHeight(), fSettings.OpenTypeDesignerPreviewHeight);
     splContent->setSizes({std::max(0, height - preview), preview});
+    const std::pair<int, int32_t> lists[] = {{lpPair, fSettings.OpenTypeDesignerPairWidth},
+                                             {lpSingle, fSettings.OpenTypeDesignerSingleWidth},
+                                             {lpMark, fSettings.OpenTypeDesignerMarkWidth},
+                                             {lpSimple, fSettings.OpenTypeDesignerSimpleWidth}};
+    // A page not shown yet has no width to share: its list takes the
+    // stored width once the page is first laid out.
+    for (const auto& [page, width] : lists)
+      if (QSplitter* list = ListSplitter(page)) {
+        if (list->isVisible() && list->width() > 0) {
+          SetFirstSize(*list, std::max(0, width));
+        } else {
+          list->setProperty("vcPendingWidth", std::max(0, width));
+          list->installEventFilter(this);
+        }
+      }
   }
   FeaturesFrame1->Tree().SelectFirstLookup();
+  // The kern wizard opens over the fully shown window.
+  QMetaObject::invokeMethod(this, [this] { DelayedStart(); }, Qt::QueuedConnection);
+}
+
+void TOpenTypeDesignerForm::DelayedStart() {
+  if (!fStartAutoKern) return;
+  if (OnStartKernWizard)
+    OnStartKernWizard();
+  else
+    MessageDlgTranslated(TranslateSnippet(GlobalTextNotAvailableYet), TMsgDlgType::mtInformation,
+                         {TMsgDlgBtn::mbOK}, 0);
+}
+
+QSplitter* TOpenTypeDesignerForm::ListSplitter(int aPage) const {
+  static const char* const kNames[] = {"", "spSingleVisual", "spPairVisual", "spMarkVisual", "", "spSimpleVisual", ""};
+  if (aPage < 0 || aPage > lpReverse || !*kNames[aPage]) return nullptr;
+  return pcEditor->widget(aPage)->findChild<QSplitter*>(QString::fromLatin1(kNames[aPage]));
+}
+
+void TOpenTypeDesignerForm::SnapSplitter(QSplitter& aSplitter, int aIndex, int aMinimum) {
+  QList<int> sizes = aSplitter.sizes();
+  if (sizes.size() < 2) return;
+  const int ppi = std::max(1, logicalDpiX());
+  // At most a third of the window's width, given at 96 dpi as the rule takes it.
+  const int maximum = width() / 3 * 96 / ppi;
+  const int size = SnapSplitterSize(ppi, sizes[aIndex], aMinimum, maximum);
+  if (size == sizes[aIndex]) return;
+  const int total = sizes[0] + sizes[1];
+  sizes[aIndex] = size;
+  sizes[1 - aIndex] = std::max(0, total - size);
+  const QSignalBlocker block(aSplitter);
+  aSplitter.setSizes(sizes);
 }
 
 void TOpenTypeDesignerForm::StoreSettings() {
@@ -556,6 +751,85 @@ void TOpenTypeDesignerForm::StoreSettings() {
   if (!fShown) return;
   fSettings.OpenTypeDesignerTreeWidth = splTop->sizes().value(0);
   fSettings.OpenTypeDesignerPreviewHeight = splContent->sizes().value(1);
+  const std::pair<int, int32_t*> lists[] = {{lpPair, &fSettings.OpenTypeDesignerPairWidth},
+                                            {lpSingle, &fSettings.OpenTypeDesignerSingleWidth},
+                                            {lpMark, &fSettings.OpenTypeDesignerMarkWidth},
+                                            {lpSimple, &fSettings.OpenTypeDesignerSimpleWidth}};
+  // A page never shown keeps the stored width.
+  for (const auto& [page, width] : lists)
+    if (QSplitter* list = ListSplitter(page); list && !list->property("vcPendingWidth").isValid())
+      *width = list->sizes().value(0);
+}
+
+void TOpenTypeDesignerForm::WatchScreen() {
+  QWindow* window = windowHandle();
+  if (fScreenWatched || !window) return;
+  fScreenWatched = true;
+  const auto watch = [this](QScreen* aScreen) {
+    disconnect(fDpiConnection);
+    if (aScreen) fDpiConnection = connect(aScreen, &QScreen::logicalDotsPerInchChanged, this, [this] { UpdateDPIScaling(); });
+  };
+  connect(window, &QWindow::screenChanged, this, [this, watch](QScreen* aScreen) {
+    watch(aScreen);
+    UpdateDPIScaling();
+  });
+  watch(window->screen());
+}
+
+void TOpenTypeDesignerForm::UpdateDPIScaling() {
+  if (!dm) return;
+  const int scale = ScalePercentage(*this);
+  ReplaceFormImageLists(*this, dm->GetScaledIcons(scale, true), dm->GetScaledIcons(scale, false));
+}
+
+// ---------------------------------------------------------------- dropped files
+
+namespace {
+
+// The first local file among aData's URLs; empty when there is none.
+std::string FirstLocalFile(const QMimeData* aData) {
+  if (!aData || !aData->hasUrls()) return {};
+  for (const QUrl& url : aData->urls())
+    if (url.isLocalFile() && !url.toLocalFile().isEmpty()) return url.toLocalFile().toStdString();
+  return {};
+}
+
+}  // namespace
+
+void TOpenTypeDesignerForm::dragEnterEvent(QDragEnterEvent* aEvent) {
+  if (!FirstLocalFile(aEvent->mimeData()).empty()) aEvent->acceptProposedAction();
+}
+
+void TOpenTypeDesignerForm::dropEvent(QDropEvent* aEvent) {
+  const std::string file = FirstLocalFile(aEvent->mimeData());
+  if (file.empty()) return;
+  aEvent->acceptProposedAction();
+  FileToBeOpened = file;
+  tmrOpenFiles->start();
+}
+
+void TOpenTypeDesignerForm::OpenCodeEditorWithFile(const std::string& aFileName) {
+  TCodeEditorForm editor(this, *fFontManager, *fFeatureSet, fSettings, fCodeEditorPlacement);
+  editor.SetFilename(aFileName);
+  if (!editor.Initialize() || editor.exec() != QDialog::Accepted) return;
+  editor.Finalize();
+  if (!editor.FeatureSetOutput()) return;
+  BeginLookupChange();
+  try {
+    // Nothing may keep pointing into the content about to be replaced.
+    fActiveLookup = nullptr;
+    fActiveLookupSub = nullptr;
+    fActiveVariation = nullptr;
+    UnbindStates();
+    fFeatureSet->AssignVL14(*editor.FeatureSetOutput());
+    AddPendingFontChanges(editor.FontChangesOutput());
+    RebuildTree(false, true);
+    LookupChanged(nullptr, nullptr);
+  } catch (...) {
+    EndLookupChange();
+    throw;
+  }
+  EndLookupChange();
 }
 
 // ---------------------------------------------------------------- zoom and scrolling
@@ -641,7 +915,15 @@ void TOpenTypeDesignerForm::OpenDesignerSettings() {
 }
 
 bool TOpenTypeDesignerForm::eventFilter(QObject* aObject, QEvent* aEvent) {
-  if (aObject == pbKerningMark && (aEvent->type() == QEvent::Resize || aEvent->type() == QEvent::Show)) {
+  if (aEvent->type() == QEvent::Resize && aObject->property("vcPendingWidth").isValid()) {
+    auto* list = static_cast<QSplitter*>(aObject);
+    if (list->width() > 0) {
+      const int width = list->property("vcPendingWidth").toInt();
+      list->setProperty("vcPendingWidth", QVariant());
+      list->removeEventFilter(this);
+      SetFirstSize(*list, width);
+    }
+  } else if (aObject == pbKerningMark && (aEvent->type() == QEvent::Resize || aEvent->type() == QEvent::Show)) {
     if (fDefaultZoomPending && pbKerningMark->isVisible()) {
       fDefaultZoomPending = false;
       UpdateScrollRanges();
@@ -666,10 +948,12 @@ bool TOpenTypeDesignerForm::eventFilter(QObject* aObject, QEvent* aEvent) {
   return TQMBaseDialog::eventFilter(aObject, aEvent);
 }
 
-void InstallOpenTypeDesignerForm(QWidget* aOwner, TAppSettings& aSettings, TFormPlacementHooks aPlacement) {
-  DocumentForms().OpenTypeDesignerForm =
-      [aOwner, &aSettings, aPlacement](const TOpenTypeDesignerFormInput& aInput) -> std::optional<TFormAccepted> {
+void InstallOpenTypeDesignerForm(QWidget* aOwner, TAppSettings& aSettings, TFormPlacementHooks aPlacement,
+                                 TFormPlacementHooks aCodeEditorPlacement) {
+  DocumentForms().OpenTypeDesignerForm = [aOwner, &aSettings, aPlacement, aCodeEditorPlacement](
+                                             const TOpenTypeDesignerFormInput& aInput) -> std::optional<TFormAccepted> {
     TOpenTypeDesignerForm form(aOwner, aInput.Document, aInput.FeatureSet, aSettings, aPlacement);
+    form.SetCodeEditorPlacement(aCodeEditorPlacement);
     form.fStartAutoKern = aInput.StartAutoKern;
     form.Initialize();
     if (form.exec() != QDialog::Accepted) return std::nullopt;

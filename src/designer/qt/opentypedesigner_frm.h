@@ -7,7 +7,9 @@
 // of changes refreshes the page (and re-shapes the preview) once, at the
 // outermost end; selection-only changes leave the preview alone. Apply and
 // OK hand the copy to the document, which replaces the font's feature set
-// in one undo step when they differ.
+// in one undo step when they differ. What the code editor's accepted
+// compiles would write into the font (glyph types, ligature counts, names)
+// waits in one pending list and goes into that same step, first.
 
 #include <cstdint>
 #include <functional>
@@ -17,11 +19,15 @@
 #include "designer/opentypedesigner_common_active.h"
 #include "designer/opentypedesigner_zoom.h"
 #include "dialogs/qt/select_composite_glyph_member_frm.h"
+#include "featurelang/framework/otlf_compiler_font_changes.h"
 #include "fontdata/font_data_types.h"
 #include "runtime/qt/vcl_forms_qmbase.h"
 
 class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QTimer;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -61,6 +67,7 @@ class TOpenTypeDesignerPreview;
 class TVarCoordinates;
 class TVariationBox;
 class TOpenTypeFeatureVariation;
+class TOTLFDebugBase;
 class TTrueTypeFontManager;
 class TVirtualKerningFeatureTree;
 class TVisualGlyphView;
@@ -102,19 +109,48 @@ public:
   void RefreshDesignPage();
   // Selects the place of a shaping-trace item or of an explorer item.
   void GoToTraceItem(const TFeatureSetPosition& aPosition);
+  // The place of aItem (a node of the shaping trace); an action or a rule
+  // match also points the page's state at its record (pair, single, mark
+  // groups, substitution, context rule) and glyphs, when they are still
+  // in the subtable.
+  void GoToTraceItem(const TOTLFDebugBase* aItem);
   void GoToExplorerItem(const TFeatureSetPosition& aPosition);
   // The editing state of the lookup page shown (none on page 0).
   TActiveData* CurrentPageState() const;
 
   // ---- commands
-  // Asks the document to apply the copy and says whether anything changed.
+  // Asks the document to apply the copy and the pending font changes (one
+  // step), says whether anything changed, and empties the pending list
+  // once applied.
   void ApplyChanges();
+  // Keeps aChanges (the font changes of a code-editor result taken into
+  // the copy) after those pending already, for Apply and OK.
+  void AddPendingFontChanges(const TCompilerFontChanges& aChanges) { fPendingFontChanges.Append(aChanges); }
+  const TCompilerFontChanges& PendingFontChanges() const { return fPendingFontChanges; }
+  // Where the code editor opened from this window is placed.
+  void SetCodeEditorPlacement(TFormPlacementHooks aPlacement) { fCodeEditorPlacement = std::move(aPlacement); }
+  const TFormPlacementHooks& CodeEditorPlacement() const { return fCodeEditorPlacement; }
   // True when the window may close without OK (asks while the copy differs
   // and the warning is on).
   bool ConfirmClose();
   void ClearFeatures();
   // Ctrl+L: hides the tree, or shows it again.
   void ToggleTree();
+  // The code editor over aFileName (a feature, project or VOLT file): on
+  // OK its feature set replaces the copy, no lookup stays active and its
+  // font changes join the pending list; Cancel changes nothing.
+  void OpenCodeEditorWithFile(const std::string& aFileName);
+  // A dropped file waiting for the open timer (400 ms); empty when none.
+  std::string FileToBeOpened;
+  QTimer* tmrOpenFiles;
+  // Icons at the scale of the window's screen; run on creation and when
+  // the window moves to a screen of another density.
+  void UpdateDPIScaling();
+  // Run once after the window was first shown: the kern wizard when the
+  // designer was opened to kern automatically.
+  void DelayedStart();
+  // The kern wizard; unset, a delayed start answers "Not available yet.".
+  std::function<void()> OnStartKernWizard;
 
   // ---- zoom and scrolling of the lookup pages' drawing surface
   void SetZoom(double aZoom);
@@ -252,11 +288,18 @@ public:
   QComboBox *cbMarkFilter, *cbMarkAttachNM;
   QAction *acLayerAdd, *acLayerDelete;
 
+public slots:
+  // OK with font changes pending applies them with the copy itself, so the
+  // document's apply after the window finds nothing left to do.
+  void done(int aResult) override;
+
 protected:
   void showEvent(QShowEvent* aEvent) override;
   void closeEvent(QCloseEvent* aEvent) override;
   void reject() override;
   bool eventFilter(QObject* aObject, QEvent* aEvent) override;
+  void dragEnterEvent(QDragEnterEvent* aEvent) override;
+  void dropEvent(QDropEvent* aEvent) override;
 
 private:
   void BuildLayout();
@@ -267,6 +310,9 @@ private:
   // The lookup and subtable indexes the states are bound at, and their
   // rebinding after the set's content was replaced wholesale.
   void RebindAfterReplace(int32_t aLookupIndex, int32_t aSubIndex);
+  // Points the state of the page shown at the trace action or rule match
+  // aItem of the active subtable.
+  void PointStateAtTraceItem(const TOTLFDebugBase& aItem);
   void RunPageRefresh(bool aPreview);
   // Every editing state lets go of lookup and subtable (before the copy
   // drops them).
@@ -276,6 +322,13 @@ private:
   // Hands the view the shown page's state, value masks and Lock boxes
   // (every page refresh) and repaints it.
   void FeedVisualView(int aPage);
+  // The list splitter of a lookup page (pair, single, mark, simple), or
+  // nullptr where the page has none.
+  QSplitter* ListSplitter(int aPage) const;
+  // Splitter drags snap to the window's rule (minimum, a third of the
+  // window's width at most, small sizes to 0).
+  void SnapSplitter(QSplitter& aSplitter, int aIndex, int aMinimum);
+  void WatchScreen();
   // Zoom to the stored factor (or the default one), centred on the glyph
   // area.
   void InitZoom(double aZoom);
@@ -285,6 +338,8 @@ private:
   TOpenTypeFeatureSet* fFeatureSet;
   TAppSettings& fSettings;
   TFormPlacementHooks fPlacement;
+  TFormPlacementHooks fCodeEditorPlacement;
+  TCompilerFontChanges fPendingFontChanges;
 
   std::unique_ptr<TBaseLayerInstance> fBaseLayerInstance;
   TAbstractFeatureSetLookup* fActiveLookup = nullptr;
@@ -327,12 +382,15 @@ private:
   std::string fCaptionOrg;
   bool fReadyToRock = false;
   bool fShown = false;
+  bool fScreenWatched = false;
+  QMetaObject::Connection fDpiConnection;
   QList<int> fTreeSizes;
 };
 
 // Fills the document slot of the designer: the window opens over the
-// document's working copy (owner aOwner, placement by aPlacement) and
-// answers accepted on OK.
-void InstallOpenTypeDesignerForm(QWidget* aOwner, TAppSettings& aSettings, TFormPlacementHooks aPlacement = {});
+// document's working copy (owner aOwner, placement by aPlacement, the code
+// editor it opens by aCodeEditorPlacement) and answers accepted on OK.
+void InstallOpenTypeDesignerForm(QWidget* aOwner, TAppSettings& aSettings, TFormPlacementHooks aPlacement = {},
+                                 TFormPlacementHooks aCodeEditorPlacement = {});
 
 }  // namespace vc

@@ -23,6 +23,7 @@
 #include "designer/opentypedesigner_gpos_activesingle.h"
 #include "designer/opentypedesigner_gsub_activereverse.h"
 #include "designer/opentypedesigner_gsub_activesimple.h"
+#include "designer/qt/code_editor_frm.h"
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/frames_features.h"
 #include "designer/qt/kern_group_manager_frm.h"
@@ -180,8 +181,19 @@ TGlyphClass* ForceItemClass(TOpenTypeFeatureSet& aSet, const TKernListBoxItem* a
   return aItem->Glyph() ? aSet.GlyphClasses().ForceByGlyphId(aItem->Glyph()->GlyphIndex()) : nullptr;
 }
 
+TCodeEditorOutput ExecuteCodeEditor(const TCodeEditorInput& aInput) {
+  TCodeEditorForm editor(aInput.Owner, aInput.Document, aInput.FeatureSet, aInput.Settings, aInput.Placement);
+  editor.SetActiveLookup(aInput.Lookup);
+  TCodeEditorOutput output;
+  if (!editor.Initialize() || editor.exec() != QDialog::Accepted) return output;
+  editor.Finalize();
+  output.Lookup = editor.LookupOutput();
+  output.FontChanges = editor.FontChangesOutput();
+  return output;
+}
+
 TCodeEditorSlot& CodeEditorSlot() {
-  static TCodeEditorSlot slot;
+  static TCodeEditorSlot slot = ExecuteCodeEditor;
   return slot;
 }
 
@@ -707,8 +719,11 @@ void TOpenTypeDesignerForm::OpenLookupInCodeEditor(TAbstractFeatureSetLookup* aL
     NotAvailableYet();
     return;
   }
-  TAbstractFeatureSetLookup* result = CodeEditorSlot()({this, *fFontManager, *fFeatureSet, aLookup});
+  TCodeEditorOutput output =
+      CodeEditorSlot()({this, *fFontManager, *fFeatureSet, aLookup, fSettings, fCodeEditorPlacement});
+  TAbstractFeatureSetLookup* result = output.Lookup;
   if (!result || result == aLookup) return;
+  AddPendingFontChanges(output.FontChanges);
   BeginLookupChange();
   try {
     if (aLookup == fActiveLookup) {

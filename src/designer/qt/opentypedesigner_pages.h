@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "featurelang/framework/otlf_compiler_font_changes.h"
 #include "layout/otlf_lookuptypes.h"
 
 class QAction;
@@ -28,12 +29,14 @@ namespace vc {
 
 class TAbstractFeatureSetLookup;
 class TActiveData;
+class TAppSettings;
 class TFontContainer;
 class TGlyphClass;
 class TGlyphContainer;
 class TKernListBoxItem;
 class TOpenTypeFeatureSet;
 class TTrueTypeFontManager;
+struct TFormPlacementHooks;
 
 // Pages of pcEditor.
 enum TLookupPage {
@@ -111,16 +114,25 @@ TGlyphClass* ForceItemClass(TOpenTypeFeatureSet& aSet, const TKernListBoxItem* a
 
 // The code editor opened on one lookup of the working set. The slot shows
 // it modally and, after OK, answers the lookup it built (a lookup of
-// aFeatureSet that replaces aLookup); nullptr for Cancel.
+// aFeatureSet that replaces aLookup) with what its compile would write into
+// the font; a null lookup for Cancel.
 struct TCodeEditorInput {
   QWidget* Owner = nullptr;
   TTrueTypeFontManager& Document;
   TOpenTypeFeatureSet& FeatureSet;
   TAbstractFeatureSetLookup* Lookup = nullptr;
+  TAppSettings& Settings;
+  const TFormPlacementHooks& Placement;
 };
-using TCodeEditorSlot = std::function<TAbstractFeatureSetLookup*(const TCodeEditorInput&)>;
-// Empty until the code editor registers itself; opening a lookup then
-// answers "Not available yet.".
+struct TCodeEditorOutput {
+  TAbstractFeatureSetLookup* Lookup = nullptr;
+  TCompilerFontChanges FontChanges;
+};
+using TCodeEditorSlot = std::function<TCodeEditorOutput(const TCodeEditorInput&)>;
+// The feature code editor (TCodeEditorForm) in lookup mode.
+TCodeEditorOutput ExecuteCodeEditor(const TCodeEditorInput& aInput);
+// ExecuteCodeEditor unless replaced (tests put a scripted editor here);
+// emptied, opening a lookup answers "Not available yet.".
 TCodeEditorSlot& CodeEditorSlot();
 
 }  // namespace vc

@@ -502,9 +502,7 @@ void TOpenTypeDesignerPreview::MouseDown(QMouseEvent& aEvent) {
   const QPointF pos = aEvent.position();
   TGlyphPositioning* glyph = fGlyphRunComplete->GlyphAtPos(pos.x(), pos.y(), true);
   if (!glyph || !glyph->LastAction()) return;
-  TFeatureSetPosition position;
-  FillFeatureSetPosition(position, glyph->LastAction());
-  if (OnGoToTraceItem) OnGoToTraceItem(position);
+  if (OnGoToTraceItem) OnGoToTraceItem(glyph->LastAction());
 }
 
 void TOpenTypeDesignerPreview::MouseMove(QMouseEvent& aEvent) {

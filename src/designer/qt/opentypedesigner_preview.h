@@ -39,6 +39,7 @@ class TAppSettings;
 class TBaseLayerInstance;
 class TFontContainer;
 class TGlyphRun;
+class TOTLFDebugBase;
 class TOpenTypeFeatureSet;
 class TPreviewPaintBox;
 
@@ -91,10 +92,11 @@ public:
   int64_t RefreshCount() const { return fRefreshCount; }
   int64_t ShapeCount() const { return fShapeCount; }
 
-  // The window's side: go to a trace node's place; the text of the shown
+  // The window's side: go to a trace node's place (the last action on a
+  // clicked glyph); the text of the shown
   // page's selection ("+"; empty without a page); the runs for the proofing
   // and explorer windows.
-  std::function<void(const TFeatureSetPosition&)> OnGoToTraceItem;
+  std::function<void(const TOTLFDebugBase*)> OnGoToTraceItem;
   std::function<std::string()> OnSelectionToPreviewText;
   std::function<void(TGlyphRun&)> OnCompleteRun;
   std::function<void(TGlyphRun&)> OnBreakpointRun;

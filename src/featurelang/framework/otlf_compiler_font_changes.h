@@ -118,6 +118,11 @@ public:
   const std::vector<TCompilerFontChange>& Entries() const { return fEntries; }
   bool Empty() const { return fEntries.empty(); }
   void Clear();
+  // Adds aOther's entries after this record's own, in their order (what
+  // a later compile would write after an earlier one).
+  void Append(const TCompilerFontChanges& aOther) {
+    for (const TCompilerFontChange& change : aOther.fEntries) Push(change);
+  }
 
   // Writes every entry in order into aFont, inside one update bracket.
   // Raises Exception "Font change for a glyph of another font" (and writes
