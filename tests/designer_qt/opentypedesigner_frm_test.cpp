@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 
+#include <cmath>
 #include <filesystem>
 
 #include "designer/opentypedesigner_common_active.h"
@@ -364,6 +365,65 @@ TEST_F(DesignerWindow, ZoomBoxTakesTypedAndPresetFactors) {
   });
   // The factor goes back into the settings.
   EXPECT_DOUBLE_EQ(Settings.OpenTypeDesignerZoomFactor, 2);
+}
+
+// With no stored factor the zoom is half the drawing surface's height per
+// em, taken once the surface is shown at its size (before, the surface has
+// no height and the factor would round to nothing); a zoom chosen first
+// stays.
+TEST_F(DesignerWindow, DefaultZoomWaitsForTheSurfacesHeight) {
+  const int32_t upm = Doc->FontContainer().GlobalMetrics().fUnitsPerEm;
+  for (bool chosenFirst : {false, true}) {
+    SCOPED_TRACE(chosenFirst ? "chosen first" : "default");
+    Settings.OpenTypeDesignerZoomFactor = 0;
+    Open([&](TOpenTypeDesignerForm& f) {
+      if (chosenFirst) f.SetZoom(0.5);
+      f.Panel14->setGeometry(0, 0, 600, 420);
+      f.Panel14->show();
+      const int height = f.pbKerningMark->height();
+      ASSERT_GT(height, 300);
+      EXPECT_DOUBLE_EQ(f.ActualZoomFactor(), chosenFirst ? 0.5 : std::nearbyint(height * 0.5 / upm * 100) / 100);
+      EXPECT_NE(f.edZoomFactor->currentText().toStdString(), QLocale().toString(0.1, 'f', 2).toStdString() + "%");
+      QTest::mouseClick(Button(f, "btnCancel"), Qt::LeftButton);
+    });
+  }
+}
+
+// A page's list takes its stored width once the page is laid out, drags
+// snap (a third of the window at most, a collapsed list stays so), and the
+// width goes back; a page never shown keeps its
+// stored width.
+TEST_F(DesignerWindow, ListWidthsRestoreSnapAndStore) {
+  Settings.OpenTypeDesignerPairWidth = 200;
+  Settings.OpenTypeDesignerMarkWidth = 230;
+  Open([&](TOpenTypeDesignerForm& f) {
+    TAbstractFeatureSetLookup* pair = nullptr;
+    for (TAbstractFeatureSetLookup* l : f.FeatureSet().Lookups())
+      if (!pair && l->GetLookupKind() == lkGPOSPairAdjustment) pair = l;
+    ASSERT_TRUE(pair);
+    f.FeaturesFrame().Tree().SetActiveLookupInLookupsCategory(pair);
+    auto* list = f.findChild<QSplitter*>("spPairVisual");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->sizes().value(0), 200);
+    const int ppi = f.logicalDpiX();
+    struct Case {
+      int Dragged, Snapped;
+    };
+    // (Qt keeps a pane at its minimum size hint or collapsed already, so
+    // sizes between 0 and the minimum never reach the rule from a drag.)
+    for (const Case c : {Case{0, 0}, Case{150, 150}, Case{500, f.width() / 3 * 96 / ppi * ppi / 96}}) {
+      const int total = list->sizes().value(0) + list->sizes().value(1);
+      list->setSizes({c.Dragged, total - c.Dragged});
+      emit list->splitterMoved(c.Dragged, 1);
+      EXPECT_EQ(list->sizes().value(0), c.Snapped) << c.Dragged;
+    }
+    const int total = list->sizes().value(0) + list->sizes().value(1);
+    list->setSizes({180, total - 180});
+    QTest::mouseClick(Button(f, "btnCancel"), Qt::LeftButton);
+  });
+  EXPECT_EQ(Settings.OpenTypeDesignerPairWidth, 180);
+  EXPECT_EQ(Settings.OpenTypeDesignerMarkWidth, 230);
 }
 
 TEST_F(DesignerWindow, Picture) {
