@@ -1447,14 +1447,14 @@ TEST_F(LookupPages, ChainedPageListsRulesAndNestedLookups) {
     // "Open in Code Editor": the editor's lookup replaces the nested one in
     // the record; the chained lookup stays the designer's.
     TAbstractFeatureSetLookup* built = nullptr;
-    CodeEditorSlot() = [&](const TCodeEditorInput& aInput) -> TAbstractFeatureSetLookup* {
+    CodeEditorSlot() = [&](const TCodeEditorInput& aInput) {
       EXPECT_EQ(aInput.Lookup, nested);
       built = aInput.FeatureSet.CloneLookup(aInput.Lookup);
-      return built;
+      return TCodeEditorOutput{built, {}};
     };
     ClickRow(*page.lbChainSubst, 0);
     page.acSubstCodeEditor->trigger();
-    CodeEditorSlot() = nullptr;
+    CodeEditorSlot() = ExecuteCodeEditor;
     ASSERT_TRUE(built);
     EXPECT_EQ(f.ActiveLookup(), chained);
     EXPECT_EQ(rule->SubstTables()[0]->Table(), built);

@@ -368,9 +368,9 @@ TEST_F(DesignerWindow, ZoomBoxTakesTypedAndPresetFactors) {
 }
 
 // With no stored factor the zoom is half the drawing surface's height per
-// em, taken once the surface is shown at its size (before, the surface has
-// no height and the factor would round to nothing); a zoom chosen first
-// stays.
+// em, taken once the surface is shown at its size (before the window is
+// laid out the surface has no height and the factor would round to
+// nothing); a zoom chosen first stays.
 TEST_F(DesignerWindow, DefaultZoomWaitsForTheSurfacesHeight) {
   const int32_t upm = Doc->FontContainer().GlobalMetrics().fUnitsPerEm;
   for (bool chosenFirst : {false, true}) {
@@ -378,10 +378,11 @@ TEST_F(DesignerWindow, DefaultZoomWaitsForTheSurfacesHeight) {
     Settings.OpenTypeDesignerZoomFactor = 0;
     Open([&](TOpenTypeDesignerForm& f) {
       if (chosenFirst) f.SetZoom(0.5);
-      f.Panel14->setGeometry(0, 0, 600, 420);
-      f.Panel14->show();
+      // The first lookup's page holds the surface.
+      QApplication::processEvents();
+      ASSERT_TRUE(f.pbKerningMark->isVisible());
       const int height = f.pbKerningMark->height();
-      ASSERT_GT(height, 300);
+      ASSERT_GT(height, 200);
       EXPECT_DOUBLE_EQ(f.ActualZoomFactor(), chosenFirst ? 0.5 : std::nearbyint(height * 0.5 / upm * 100) / 100);
       EXPECT_NE(f.edZoomFactor->currentText().toStdString(), QLocale().toString(0.1, 'f', 2).toStdString() + "%");
       QTest::mouseClick(Button(f, "btnCancel"), Qt::LeftButton);
