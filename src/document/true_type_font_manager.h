@@ -1094,7 +1094,8 @@ public:
   // that undoes both, recorded also when only aFontChanges hold anything;
   // false, with nothing recorded, when the sets are equal and aFontChanges
   // is empty. Raises, recording and changing nothing, when a change names a
-  // glyph of another font.
+  // glyph of another font, and with "Not available yet." for font-wide
+  // entries other than every glyph type made automatic.
   bool ApplyChangesOpenTypeDesigner(TOpenTypeFeatureSet& aFeatureSet, const TCompilerFontChanges& aFontChanges);
   void ShowAutoMetrics();
   void RestoreTableInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);

@@ -25,6 +25,7 @@
 #include "outline/glyph_layer_selection.h"
 #include "outline/glyph_layers.h"
 #include "runtime/application_settings.h"
+#include "runtime/global_texts.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_language_manager.h"
 #include "runtime/lists_integerlist.h"
@@ -197,7 +198,14 @@ bool TTrueTypeFontManager::ApplyChangesOpenTypeDesigner(TOpenTypeFeatureSet& aFe
   // before anything is recorded).
   TSelectedGlyphList glyphs;
   for (const TCompilerFontChange& change : aFontChanges.Entries()) {
-    const int32_t index = change.Glyph ? change.Glyph->GlyphIndex() : -1;
+    if (change.Kind == TCompilerFontChangeKind::fcGlyphTypesAuto) {
+      for (int32_t g = 0; g < fFontContainer->Count(); ++g) glyphs.SetSelected(g, true);
+      continue;
+    }
+    // The other font-wide entries (header, OS/2, names, style attributes)
+    // have no undo record here yet.
+    if (!change.Glyph) throw FontException(TranslateSnippet(GlobalTextNotAvailableYet));
+    const int32_t index = change.Glyph->GlyphIndex();
     if (!fFontContainer->ValidGlyphId(index) || fFontContainer->Items(index) != change.Glyph)
       throw Exception("Font change for a glyph of another font");
     glyphs.SetSelected(index, true);

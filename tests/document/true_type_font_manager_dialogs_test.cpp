@@ -330,6 +330,19 @@ TEST_F(DialogCommands, DesignerStepCarriesTheCompilesFontChanges) {
   EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), 1);
   EXPECT_EQ(f.Font.FeatureSet().AnchorClasses().Count(), 1);
   EXPECT_EQ(other.Font.Items(1)->OTType(), TGlyphOpenTypeType::gotAuto);
+
+  // Every glyph made automatic is undone glyph by glyph; a font-wide entry
+  // without its own record is refused before anything happens.
+  TCompilerFontChanges automatic;
+  automatic.SetAllGlyphTypesAuto();
+  EXPECT_TRUE(f.Doc.ApplyChangesOpenTypeDesigner(edited, automatic));
+  EXPECT_EQ(glyph.OTType(), TGlyphOpenTypeType::gotAuto);
+  f.Doc.PerformUndo(1);
+  EXPECT_EQ(glyph.OTType(), TGlyphOpenTypeType::gotLigature);
+  TCompilerFontChanges revision;
+  revision.Add({TCompilerFontChangeKind::fcFontRevision, nullptr, {}, 0x20000});
+  EXPECT_THROW(f.Doc.ApplyChangesOpenTypeDesigner(cleared, revision), FontException);
+  EXPECT_EQ(f.Font.FeatureSet().AnchorClasses().Count(), 1);
 }
 
 TEST_F(DialogCommands, MetricsWizardRangeDecidesWholeFontExceptForOpticalMetrics) {

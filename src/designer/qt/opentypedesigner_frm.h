@@ -383,8 +383,6 @@ private:
   bool fReadyToRock = false;
   bool fShown = false;
   bool fScreenWatched = false;
-  // The default zoom waits for the drawing surface's real height.
-  bool fDefaultZoomPending = false;
   QMetaObject::Connection fDpiConnection;
   QList<int> fTreeSizes;
 };
