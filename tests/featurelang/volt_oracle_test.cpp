@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "featurelang/decompiler/otlf_decompiler_volt.h"
 #include "support/decompiler_fixture.h"
 #include "support/file_whole.h"
+#include "support/lookup_dump.h"
 #include "support/oracle.h"
 #include "support/requires.h"
 #include "support/temp_folder.h"
@@ -97,6 +100,37 @@ TEST(VOLTOracle, WriterTextReadsBack) {
   EXPECT_EQ(read, scripts);
   EXPECT_NE(run.Parsed.find("glyph f_i 5 0 LIGATURE 2\n"), std::string::npos) << run.Parsed;
   EXPECT_NE(run.Parsed.find("glyph gravemark 6 768 MARK 0\n"), std::string::npos);
+}
+
+// The whole text our VOLT writer makes from a font's layout compiles back
+// into the same lookups.
+TEST(VOLTOracle, WriterLookupsReadBack) {
+  test::TFixtureFont font("A=41 B=42 V=56 f=66 i=69 a=61 f_i gravemark=300",
+                          "languagesystem DFLT dflt; languagesystem latn dflt;\n"
+                          "@caps = [A B];\n"
+                          "markClass gravemark <anchor 100 500> @top;\n"
+                          "feature liga { sub f i by f_i; } liga;\n"
+                          "feature smcp { sub a by A; sub f by B; } smcp;\n"
+                          "feature kern { pos A V -50; pos @caps a -20; } kern;\n"
+                          "feature mark { pos base [a A] <anchor 250 600> mark @top; } mark;\n"
+                          "table GDEF { GlyphClassDef [A B V a f i], [f_i], [gravemark], ; } GDEF;\n");
+  ASSERT_TRUE(font.Made()) << font.Output();
+  TVOLTDecompiler writer(&font.Set(), "", "");
+  const std::string text = writer.DecompileAll();
+  const test::TVOLTRun run = CompileVOLT(*font, text);
+  ASSERT_EQ(run.Status, TCompileStatus::csSucceeded) << run.Reports << text;
+  // The split pair lookup's parts name its subtables (the first marked
+  // for pair format 1 by its suffix); the writer named the class.
+  std::string read = test::DumpLookups(*run.Result);
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"sub \"PairAdjustment1\\1\" format1", "sub \"Subtable 1\""},
+           {"sub \"PairAdjustment1\\2\"", "sub \"Subtable 2\""},
+           {"@KernClass_a_1[a]", "@KernClass_a[a]"}}) {
+    const size_t at = read.find(from);
+    ASSERT_NE(at, std::string::npos) << from << "\n" << read;
+    read.replace(at, from.size(), to);
+  }
+  EXPECT_EQ(read, test::DumpLookups(font.Set())) << text;
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ TEST_P(VOLTVersusFeaLib, ShapesAsFeaLibBuilds) {
   EXPECT_EQ(differences, (std::vector<std::string>{"compiled", "done"})) << result.Output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, VOLTVersusFeaLib, ::testing::Values("lookups"));
+INSTANTIATE_TEST_SUITE_P(Pairs, VOLTVersusFeaLib, ::testing::Values("lookups"),
+                         [](const ::testing::TestParamInfo<const char*>& aInfo) { return std::string(aInfo.param); });
 
 }  // namespace
 }  // namespace vc
