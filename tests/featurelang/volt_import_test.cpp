@@ -18,6 +18,7 @@
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
 #include "support/export_check.h"
+#include "support/fealib_compare.h"
 #include "support/oracle.h"
 #include "support/otlfd_fixture.h"
 #include "support/temp_folder.h"
@@ -87,13 +88,8 @@ TEST(VOLTImport, TheProjectBecomesTheLayout) {
   int sanitized = -1;
   const std::string ours = test::ExportAndSanitize(*imported.Font, folder.Path(), sanitized);
   EXPECT_EQ(sanitized, 0);
-  const testing::TOracleResult result = testing::RunOracle(
-      "featurelang/oracle/otlfd_vs_fea.py", {test::GlyphSetPath(), ours, kPairs + "lookups.fea",
-                                             kPairs + "lookups.txt", folder.Path() + "/fealib.ttf"});
-  std::vector<std::string> differences;
-  for (const std::string& line : result.Lines())
-    if (line.rfind("dump ", 0) != 0) differences.push_back(line);
-  EXPECT_EQ(differences, (std::vector<std::string>{"compiled", "done"})) << result.Output;
+  const testing::TOracleResult result = test::CompareWithFeaLib(ours, kPairs, "lookups", folder.Path());
+  EXPECT_EQ(test::ShapingLines(result), (std::vector<std::string>{"compiled", "done"})) << result.Output;
 }
 
 TEST(VOLTImport, ADamagedProjectKeepsTheFontsLayout) {

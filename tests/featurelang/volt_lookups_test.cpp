@@ -53,6 +53,20 @@ struct TLookupCase {
   TOTLFCompilerOptions Extra = {};
 };
 
+template <size_t N>
+void RunCases(const TLookupCase (&aCases)[N]) {
+  TOpenedFont font;
+  for (const TLookupCase& c : aCases) {
+    SCOPED_TRACE(c.Name);
+    const TVOLTRun run = CompileVOLT(*font, c.Text, {}, c.Extra);
+    EXPECT_EQ(run.Status, c.Status);
+    EXPECT_EQ(run.Reports, c.Reports);
+    if (run.Result && !c.Dump.empty()) {
+      EXPECT_EQ(test::DumpLookups(*run.Result), c.Dump);
+    }
+  }
+}
+
 const std::string kSingleAB = "AS_SUBSTITUTION\n" + Sub("GLYPH \"a\"", "GLYPH \"b\"") + "END_SUBSTITUTION";
 
 TEST(VOLTLookups, Definitions) {
@@ -198,16 +212,7 @@ TEST(VOLTLookups, Definitions) {
        Project({"c"}, Lookup("c", "AS_POSITION ATTACH_CARET_ON GLYPH \"f_i\" END_ATTACH END_POSITION")), failed,
        "[Error] (8: 8): Syntax error: Undeclared lookup \"c\"\n", ""},
   };
-  TOpenedFont font;
-  for (const TLookupCase& c : kCases) {
-    SCOPED_TRACE(c.Name);
-    const TVOLTRun run = CompileVOLT(*font, c.Text, {}, c.Extra);
-    EXPECT_EQ(run.Status, c.Status);
-    EXPECT_EQ(run.Reports, c.Reports);
-    if (run.Result && !c.Dump.empty()) {
-      EXPECT_EQ(test::DumpLookups(*run.Result), c.Dump);
-    }
-  }
+  RunCases(kCases);
 }
 
 // Contexts, reversal, split lookups and lookup order: the lookups and the
@@ -266,16 +271,7 @@ TEST(VOLTLookups, ContextsAndSplitLookups) {
        ok, "",
        "lookup s alternate-sub flags 0\n  sub \"s\\1\"\n    a -> b\n  sub \"s\\2\"\n    c -> c.sc a\n"},
   };
-  TOpenedFont font;
-  for (const TLookupCase& c : kCases) {
-    SCOPED_TRACE(c.Name);
-    const TVOLTRun run = CompileVOLT(*font, c.Text, {}, c.Extra);
-    EXPECT_EQ(run.Status, c.Status);
-    EXPECT_EQ(run.Reports, c.Reports);
-    if (run.Result && !c.Dump.empty()) {
-      EXPECT_EQ(test::DumpLookups(*run.Result), c.Dump);
-    }
-  }
+  RunCases(kCases);
 }
 
 // A lookup listed before its definition keeps its place in the feature.

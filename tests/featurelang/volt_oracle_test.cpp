@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "featurelang/decompiler/otlf_decompiler_volt.h"
+#include "model/glyphcontainer.h"
 #include "support/decompiler_fixture.h"
 #include "support/file_whole.h"
 #include "support/lookup_dump.h"
@@ -131,6 +134,49 @@ TEST(VOLTOracle, WriterLookupsReadBack) {
     read.replace(at, from.size(), to);
   }
   EXPECT_EQ(read, test::DumpLookups(font.Set())) << text;
+}
+
+// The lookups and anchors of the shaping comparison's project, as the
+// reference parser reads them: one lookup per name (split parts joined, a
+// context's body left to its lookup) of the same kind, every anchor at the
+// same place.
+TEST(VOLTOracle, LookupsAndAnchorsReadAsTheReferenceParserReadsThem) {
+  const std::string path = std::string(VC_SOURCE_DIR) + "/tests/featurelang/oracle/volt_vs_fea/lookups.vtp";
+  TOpenedFont font;
+  const test::TVOLTRun run = CompileVOLT(*font, testing::ReadFileWhole(path));
+  ASSERT_EQ(run.Status, TCompileStatus::csSucceeded) << run.Reports;
+  const testing::TOracleResult oracle = testing::RunOracleCached("featurelang/oracle/volt_dump.py", {"--lookups", path});
+  ASSERT_EQ(oracle.Status, 0) << oracle.Output;
+  std::set<std::string> ours;
+  for (TAbstractFeatureSetLookup* lookup : run.Result->Lookups()) {
+    if (lookup->Name().size() > 4 && lookup->Name().compare(lookup->Name().size() - 4, 4, "_ref") == 0) continue;
+    std::string kind = test::DumpLookup(*run.Result, *lookup);
+    kind = kind.substr(lookup->Name().size() + 8, kind.find(" flags") - lookup->Name().size() - 8);
+    if (kind.rfind("mark-to-", 0) == 0) kind = "mark";
+    if (kind == "chain-sub" || kind == "chain-pos" || kind == "reverse-sub") kind = "context";
+    ours.insert("lookup " + lookup->Name() + " " + kind);
+  }
+  // Our anchor at each place the reference names.
+  for (const std::string& line : oracle.Lines()) {
+    if (line.rfind("anchor ", 0) != 0) continue;
+    std::istringstream in(line.substr(7));
+    std::string glyphName, name;
+    int component = 0;
+    in >> glyphName >> name >> component;
+    TGlyphContainer* glyph = nullptr;
+    ASSERT_TRUE(font->GlyphByName(glyphName, glyph) && glyph) << line;
+    const bool mark = name == "entry" || name.rfind("MARK_", 0) == 0;
+    const TOTGPOSAnchor* anchor = nullptr;
+    if (name == "entry") anchor = run.Result->Anchors().FindEntry(glyph, nullptr);
+    else if (name == "exit") anchor = run.Result->Anchors().FindExit(glyph, nullptr);
+    else if (TAnchorClass* anchorClass = run.Result->AnchorClasses().FindClass(mark ? name.substr(5) : name))
+      anchor = run.Result->Anchors().FindAnchor(glyph, anchorClass, mark, component - 1, nullptr);
+    ours.insert("anchor " + glyphName + " " + name + " " + std::to_string(component) + " " +
+                (anchor ? std::to_string(anchor->XCoord()) + " " + std::to_string(anchor->YCoord()) : "missing"));
+  }
+  std::string text;
+  for (const std::string& line : ours) text += line + "\n";
+  EXPECT_EQ(text, oracle.Output);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "featurelang/framework/otlf_compiler_options.h"
 #include "featurelang/volt/volt_compiler.h"
 #include "support/export_check.h"
+#include "support/fealib_compare.h"
 #include "support/file_whole.h"
 #include "support/message_capture.h"
 #include "support/oracle.h"
@@ -44,14 +45,9 @@ TEST_P(VOLTVersusFeaLib, ShapesAsFeaLibBuilds) {
   int sanitized = -1;
   const std::string ours = test::ExportAndSanitize(*font, out.Path(), sanitized);
   EXPECT_EQ(sanitized, 0);
-  const testing::TOracleResult result = testing::RunOracle(
-      "featurelang/oracle/otlfd_vs_fea.py",
-      {test::GlyphSetPath(), ours, kPairs + name + ".fea", kPairs + name + ".txt", out.Path() + "/fealib.ttf"});
+  const testing::TOracleResult result = test::CompareWithFeaLib(ours, kPairs, name, out.Path());
   EXPECT_EQ(result.Status, 0);
-  std::vector<std::string> differences;
-  for (const std::string& line : result.Lines())
-    if (line.rfind("dump ", 0) != 0) differences.push_back(line);
-  EXPECT_EQ(differences, (std::vector<std::string>{"compiled", "done"})) << result.Output;
+  EXPECT_EQ(test::ShapingLines(result), (std::vector<std::string>{"compiled", "done"})) << result.Output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, VOLTVersusFeaLib, ::testing::Values("lookups"),
