@@ -21,6 +21,7 @@
 #include "export/font_export_thread_ufo.h"
 #include "export/ufo_exporter.h"
 #include "featurelang/decompiler/otlf_decompiler.h"
+#include "featurelang/volt/volt_source_compiler.h"
 #include "sources/artwork_file_importer.h"
 #include "runtime/kbl_system.h"
 
@@ -129,6 +130,9 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
 
   // Opening a UFO runs the source reader in a worker thread.
   fSourceImportServices = std::make_unique<TSourceImportServices>();
+  // A TrueType font's TSIV project is compiled into its layout when it is opened.
+  fVOLTSourceCompiler = std::make_unique<TVOLTSourceCompiler>();
+  RegisterVOLTSourceCompiler(fVOLTSourceCompiler.get());
   // Saving as UFO and as designspace runs the source writers in worker threads.
   RegisterUFOExporter([](TFontContainer& aFont, TFontMaster* aMaster, TMemIniFileEx& aSettings,
                          const std::string& aFolder) -> std::unique_ptr<TProgressThreadEx> {
@@ -293,6 +297,8 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   UninstallQtClipboard();
   // The source readers and writers go with the window.
   fSourceImportServices.reset();
+  // The TSIV compiler goes with the window.
+  RegisterVOLTSourceCompiler(nullptr);
   RegisterUFOExporter(nullptr);
   RegisterDesignspaceExporter(nullptr);
   SetUFOFeatureWriter(nullptr);

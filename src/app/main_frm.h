@@ -74,6 +74,7 @@ class TqmcResourceGroupInline;
 class TRasterImageTracerQt;
 class TActionDecorationDecomposer;
 class TOpticalSpacingRunnerQt;
+class TVOLTSourceCompiler;
 class TGlyphWindowDialogs;
 class TFontMaster;
 class TVarCoordinates;
@@ -481,6 +482,9 @@ private:
   IElementFileImporter* fPreviousElementFileImporter = nullptr;
   std::unique_ptr<TActionDecorationDecomposer> fDecorationDecomposer;
   std::unique_ptr<TOpticalSpacingRunnerQt> fOpticalSpacingRunner;
+  // The compiler of the VOLT projects fonts keep in TSIV, registered with
+  // the font importer while the window lives.
+  std::unique_ptr<TVOLTSourceCompiler> fVOLTSourceCompiler;
   std::unique_ptr<TGlyphWindowDialogs> fGlyphWindowDialogs;
   // The masters and layers panel and its view of this window.
   TFrameLayers* FrameLayers1 = nullptr;

@@ -328,6 +328,10 @@ void TTrueTypeFontManager::LoadFontFromStreamEx(TStream& aStream, TActionStatus&
     WriteImportExportSettings(importer.FontWasCFF(), importer.HasPostscriptNames(), importer.LegacyKern(),
                               fFontContainer->ImportedTables().Tables);
     fProject->ClearDirtyAfterLoad();
+    // The font opened with the features of its GSUB and GPOS: its TSIV
+    // project did not compile.
+    if (!importer.VOLTSourceError().empty())
+      MessageDlgTranslated(importer.VOLTSourceError(), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK}, 0);
   }
 }
 

@@ -304,6 +304,7 @@ void TOpenTypeImporter::NewFontTable(TStream& aStream, const TTag& aTag, int64_t
 void TOpenTypeImporter::DoImport(TStream& aStream, TImportContext aContext) {
   fProgressActivity = "Loading Font...";
   fWarnings.clear();
+  fVOLTSourceError.clear();
   fFontWasCFF = false;
   fLegacyKern = false;
   fLastResort = false;

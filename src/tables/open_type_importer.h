@@ -67,8 +67,10 @@ public:
   // Compiles aSource (the table's lines) into aTarget, an empty feature set
   // of the font being imported, with glyphs taken by id and glyph names
   // copied, names compared without case. Answers whether the compilation
-  // succeeded; aTarget may hold a partial result when it did not.
-  virtual bool CompileFeatureSet(const std::vector<std::string>& aSource, TOpenTypeFeatureSet& aTarget) = 0;
+  // succeeded; aTarget stays empty when it did not. aMessages receives the
+  // compile's errors and warnings as FormatCompilerMessage lines.
+  virtual bool CompileFeatureSet(const std::vector<std::string>& aSource, TOpenTypeFeatureSet& aTarget,
+                                 std::vector<std::string>& aMessages) = 0;
 };
 
 // Registers the compiler every importer uses from then on (null: none).
@@ -137,6 +139,9 @@ public:
   const TFixedRec& Version() const { return fVersion; }
   // Every warning of the last import, in the order given.
   const std::vector<std::string>& Warnings() const { return fWarnings; }
+  // "TSIV could not be compiled: <first error>" after a failed compile of
+  // the font's TSIV source (also among the warnings); else empty.
+  const std::string& VOLTSourceError() const { return fVOLTSourceError; }
 
   // The loaded tables that stay with the importer (null when the font had
   // none).
@@ -222,6 +227,7 @@ private:
   bool fAllowNonZeroOffset = false;
   TOnCheckAbortEx fOnCheckAbort;
   std::vector<std::string> fWarnings;
+  std::string fVOLTSourceError;
   // Directory records handed to the table factory in both passes together.
   int32_t fTablesHandled = 0;
   int32_t fNumTables = 0;

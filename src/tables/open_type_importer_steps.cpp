@@ -23,6 +23,7 @@
 #include "outline/outline_element.h"
 #include "outline/outline_elements.h"
 #include "runtime/parallel_for.h"
+#include "runtime/utils_format.h"
 #include "runtime/utils_exceptionhandler.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tables/cff/cff2_importer.h"
@@ -764,8 +765,20 @@ void TOpenTypeImporter::ImportVOLTSource() {
   if (!compiler) return;
   TFontContainer& font = *fFontContainer;
   TOpenTypeFeatureSet compiled(&font);
-  if (compiler->CompileFeatureSet(tsiv->Data(), compiled) && compiled.Lookups().Count() > 0)
-    font.FeatureSet().AssignVL14(compiled);
+  std::vector<std::string> messages;
+  if (compiler->CompileFeatureSet(tsiv->Data(), compiled, messages)) {
+    if (compiled.Lookups().Count() > 0) font.FeatureSet().AssignVL14(compiled);
+    return;
+  }
+  // The features read from GSUB and GPOS stay; the first error says why.
+  std::string error = messages.empty() ? std::string("no message") : messages.front();
+  for (const std::string& message : messages)
+    if (message.rfind("[Error]", 0) == 0) {
+      error = message;
+      break;
+    }
+  fVOLTSourceError = SafeFormat("TSIV could not be compiled: %s", {error});
+  fWarnings.push_back(fVOLTSourceError);
 }
 
 // ---------------------------------------------------------------- kerning

@@ -20,6 +20,8 @@
 #include "document_test_support.h"
 #include "export/open_type_exporter.h"
 #include "fontdata/fontglobalmetrics.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_lookuplist.h"
 #include "model/character_container.h"
 #include "model/vellumcraft_project.h"
 #include "runtime/kbl_dialogs.h"
@@ -28,6 +30,7 @@
 #include "runtime/threading_progressthread.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
+#include "tables/open_type_importer.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 
@@ -640,6 +643,41 @@ TEST_F(FontOpen, AReopenedProjectExportsTheTablesTheFontCameWith) {
   ASSERT_EQ(written.size(), 1u);
   const TOracleResult shaped = RunOracle(kOracle, {"shape", written[0], text});
   EXPECT_EQ(shaped.Lines(), expected.Lines());
+}
+
+// A font whose TSIV project does not compile opens with the features of
+// its GSUB and GPOS, and the document says why in one message.
+TEST_F(FontOpen, ATSIVProjectThatDoesNotCompileIsReportedOnce) {
+  struct TFailingCompiler : IVOLTSourceCompiler {
+    int Calls = 0;
+    bool CompileFeatureSet(const std::vector<std::string>&, TOpenTypeFeatureSet&,
+                           std::vector<std::string>& aMessages) override {
+      ++Calls;
+      aMessages.push_back("[Warning] (1: 1): first a warning");
+      aMessages.push_back("[Error] (3: 5): Syntax error: Unexpected EOF");
+      return false;
+    }
+  } compiler;
+  TTempFolder tmp;
+  const std::string path = tmp.Path() + "/tsiv-noise.ttf";
+  const TOracleResult made =
+      RunOracle("featurelang/oracle/volt_tsiv_font.py", {kDejaVuSans, "noise", path});
+  ASSERT_EQ(made.Status, 0) << made.Output;
+  TTrueTypeFontManager plain;
+  TActionStatus status;
+  plain.LoadFontFromFileEx(kDejaVuSans, status);
+  ASSERT_EQ(status.fResult, TActionResult::arSucceeded) << status.fInfo;
+  RegisterVOLTSourceCompiler(&compiler);
+  TRecordedDialogs dialogs;
+  TTrueTypeFontManager doc;
+  doc.LoadFontFromFileEx(path, status);
+  RegisterVOLTSourceCompiler(nullptr);
+  ASSERT_EQ(status.fResult, TActionResult::arSucceeded) << status.fInfo;
+  EXPECT_EQ(compiler.Calls, 1);
+  EXPECT_EQ(dialogs.Messages,
+            (std::vector<std::string>{"TSIV could not be compiled: [Error] (3: 5): Syntax error: Unexpected EOF"}));
+  EXPECT_EQ(doc.FontContainer().FeatureSet().Lookups().Count(), plain.FontContainer().FeatureSet().Lookups().Count());
+  EXPECT_GT(doc.FontContainer().FeatureSet().Lookups().Count(), 10);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "model/glyphcontainer.h"
 #include "support/export_check.h"
+#include "support/fealib_compare.h"
 #include "support/file_whole.h"
 #include "support/oracle.h"
 #include "support/otlfd_fixture.h"
@@ -50,9 +51,7 @@ TEST_P(OTLFDVersusFeaLib, BuildsAsFeaLibBuilds) {
   int sanitized = -1;
   const std::string ours = test::ExportAndSanitize(*font, out.Path(), sanitized);
   EXPECT_EQ(sanitized, 0);
-  const testing::TOracleResult result = testing::RunOracle(
-      "featurelang/oracle/otlfd_vs_fea.py",
-      {test::GlyphSetPath(), ours, kPairs + name + ".fea", kPairs + name + ".txt", out.Path() + "/fealib.ttf"});
+  const testing::TOracleResult result = test::CompareWithFeaLib(ours, kPairs, name, out.Path());
   EXPECT_EQ(result.Status, 0);
   EXPECT_EQ(result.Lines(), (std::vector<std::string>{"compiled", "done"}));
 }

@@ -53,6 +53,28 @@ TEST(VOLTDamaged, CutAfterEveryToken) {
   EXPECT_EQ(test::FontBytes(*font), before);
 }
 
+// The lookup project of the shaping comparison cut after every character:
+// each cut compiles, or fails with its first error at a place; the font
+// keeps its bytes.
+TEST(VOLTDamaged, LookupsCutAtEveryCharacter) {
+  TOpenedFont font;
+  const auto before = test::FontBytes(*font);
+  const std::string text =
+      testing::ReadFileWhole(std::string(VC_SOURCE_DIR) + "/tests/featurelang/oracle/volt_vs_fea/lookups.vtp");
+  size_t failures = 0;
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    const test::TVOLTRun run = CompileVOLT(*font, text.substr(0, cut));
+    if (run.Status == TCompileStatus::csSucceeded) continue;
+    ++failures;
+    const std::string error = FirstError(run.Reports);
+    EXPECT_EQ(error.rfind("[Error] (", 0), 0u) << "cut at " << cut << ": " << run.Reports;
+    EXPECT_EQ(error.find("[Error] (0: 0)"), std::string::npos) << "cut at " << cut;
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(failures, text.size() / 2);
+  EXPECT_EQ(test::FontBytes(*font), before);
+}
+
 TEST(VOLTDamaged, NoiseAndNumbersBeyondTheirFields) {
   const struct {
     const char* File;

@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "featurelang/decompiler/otlf_decompiler_volt.h"
+#include "model/glyphcontainer.h"
 #include "support/decompiler_fixture.h"
 #include "support/file_whole.h"
+#include "support/lookup_dump.h"
 #include "support/oracle.h"
 #include "support/requires.h"
 #include "support/temp_folder.h"
@@ -97,6 +103,80 @@ TEST(VOLTOracle, WriterTextReadsBack) {
   EXPECT_EQ(read, scripts);
   EXPECT_NE(run.Parsed.find("glyph f_i 5 0 LIGATURE 2\n"), std::string::npos) << run.Parsed;
   EXPECT_NE(run.Parsed.find("glyph gravemark 6 768 MARK 0\n"), std::string::npos);
+}
+
+// The whole text our VOLT writer makes from a font's layout compiles back
+// into the same lookups.
+TEST(VOLTOracle, WriterLookupsReadBack) {
+  test::TFixtureFont font("A=41 B=42 V=56 f=66 i=69 a=61 f_i gravemark=300",
+                          "languagesystem DFLT dflt; languagesystem latn dflt;\n"
+                          "@caps = [A B];\n"
+                          "markClass gravemark <anchor 100 500> @top;\n"
+                          "feature liga { sub f i by f_i; } liga;\n"
+                          "feature smcp { sub a by A; sub f by B; } smcp;\n"
+                          "feature kern { pos A V -50; pos @caps a -20; } kern;\n"
+                          "feature mark { pos base [a A] <anchor 250 600> mark @top; } mark;\n"
+                          "table GDEF { GlyphClassDef [A B V a f i], [f_i], [gravemark], ; } GDEF;\n");
+  ASSERT_TRUE(font.Made()) << font.Output();
+  TVOLTDecompiler writer(&font.Set(), "", "");
+  const std::string text = writer.DecompileAll();
+  const test::TVOLTRun run = CompileVOLT(*font, text);
+  ASSERT_EQ(run.Status, TCompileStatus::csSucceeded) << run.Reports << text;
+  // The split pair lookup's parts name its subtables (the first marked
+  // for pair format 1 by its suffix); the writer named the class.
+  std::string read = test::DumpLookups(*run.Result);
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"sub \"PairAdjustment1\\1\" format1", "sub \"Subtable 1\""},
+           {"sub \"PairAdjustment1\\2\"", "sub \"Subtable 2\""},
+           {"@KernClass_a_1[a]", "@KernClass_a[a]"}}) {
+    const size_t at = read.find(from);
+    ASSERT_NE(at, std::string::npos) << from << "\n" << read;
+    read.replace(at, from.size(), to);
+  }
+  EXPECT_EQ(read, test::DumpLookups(font.Set())) << text;
+}
+
+// The lookups and anchors of the shaping comparison's project, as the
+// reference parser reads them: one lookup per name (split parts joined, a
+// context's body left to its lookup) of the same kind, every anchor at the
+// same place.
+TEST(VOLTOracle, LookupsAndAnchorsReadAsTheReferenceParserReadsThem) {
+  const std::string path = std::string(VC_SOURCE_DIR) + "/tests/featurelang/oracle/volt_vs_fea/lookups.vtp";
+  TOpenedFont font;
+  const test::TVOLTRun run = CompileVOLT(*font, testing::ReadFileWhole(path));
+  ASSERT_EQ(run.Status, TCompileStatus::csSucceeded) << run.Reports;
+  const testing::TOracleResult oracle = testing::RunOracleCached("featurelang/oracle/volt_dump.py", {"--lookups", path});
+  ASSERT_EQ(oracle.Status, 0) << oracle.Output;
+  std::set<std::string> ours;
+  for (TAbstractFeatureSetLookup* lookup : run.Result->Lookups()) {
+    if (lookup->Name().size() > 4 && lookup->Name().compare(lookup->Name().size() - 4, 4, "_ref") == 0) continue;
+    std::string kind = test::DumpLookup(*run.Result, *lookup);
+    kind = kind.substr(lookup->Name().size() + 8, kind.find(" flags") - lookup->Name().size() - 8);
+    if (kind.rfind("mark-to-", 0) == 0) kind = "mark";
+    if (kind == "chain-sub" || kind == "chain-pos" || kind == "reverse-sub") kind = "context";
+    ours.insert("lookup " + lookup->Name() + " " + kind);
+  }
+  // Our anchor at each place the reference names.
+  for (const std::string& line : oracle.Lines()) {
+    if (line.rfind("anchor ", 0) != 0) continue;
+    std::istringstream in(line.substr(7));
+    std::string glyphName, name;
+    int component = 0;
+    in >> glyphName >> name >> component;
+    TGlyphContainer* glyph = nullptr;
+    ASSERT_TRUE(font->GlyphByName(glyphName, glyph) && glyph) << line;
+    const bool mark = name == "entry" || name.rfind("MARK_", 0) == 0;
+    const TOTGPOSAnchor* anchor = nullptr;
+    if (name == "entry") anchor = run.Result->Anchors().FindEntry(glyph, nullptr);
+    else if (name == "exit") anchor = run.Result->Anchors().FindExit(glyph, nullptr);
+    else if (TAnchorClass* anchorClass = run.Result->AnchorClasses().FindClass(mark ? name.substr(5) : name))
+      anchor = run.Result->Anchors().FindAnchor(glyph, anchorClass, mark, component - 1, nullptr);
+    ours.insert("anchor " + glyphName + " " + name + " " + std::to_string(component) + " " +
+                (anchor ? std::to_string(anchor->XCoord()) + " " + std::to_string(anchor->YCoord()) : "missing"));
+  }
+  std::string text;
+  for (const std::string& line : ours) text += line + "\n";
+  EXPECT_EQ(text, oracle.Output);
 }
 
 }  // namespace

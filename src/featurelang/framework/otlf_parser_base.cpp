@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "layout/lookups/otlf_gpos_marklig.h"
 #include "layout/lookups/otlf_gpos_pair.h"
 #include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_anchors.h"
@@ -13,10 +14,12 @@
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_glyphclass.h"
+#include "layout/otlf_gposvalues.h"
 #include "layout/otlf_lookuptypes.h"
 #include "layout/otspec_features.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
+#include "variation/font_masters.h"
 
 namespace vc {
 
@@ -129,6 +132,26 @@ void TAbstractOTLFParser<void>::CheckPairOverlap(const TAbstractToken* aToken, c
       return;
     }
   }
+}
+
+TOTGPOSValue& TAbstractOTLFParser<void>::DefaultMasterValue(TGPOSValueLayers& aLayers) {
+  return aLayers.AddMaster(fFeatureSet->FontContainer()->FontMasters().DefaultMaster())->Value();
+}
+
+void TAbstractOTLFParser<void>::MoveToMarkToLigatureLookup(TAbstractFeatureSetLookup*& aLookup) {
+  auto* lookup = dynamic_cast<TGPOSMarkToXXXLookup*>(aLookup);
+  if (!lookup || lookup->MarkType() != TMarkType::mtMarkToLigature || dynamic_cast<TGPOSMarkToLigatureLookup*>(lookup))
+    return;
+  TAbstractFeatureSetLookup* ligature = fFeatureSet->AddLookup(&TGPOSMarkToLigatureLookup::New);
+  for (TAbstractFeatureSetLookupSub* sub : lookup->SubTables()) {
+    auto* from = static_cast<TGPOSMarkToXXXLookupSub*>(sub);
+    auto* to = static_cast<TGPOSMarkToXXXLookupSub*>(ligature->AddSubTable(from->Name()));
+    fCompilerData->Move(from, to);
+    for (TGlyphClass* bases : from->Bases()) to->Bases().Add(bases);
+    for (TGlyphClass* marks : from->Marks()) to->Marks().Add(marks);
+    for (TMarkBaseSetAnchorPair* pair : from->Pairs()) to->Pairs().ForceAnchor(pair->MarkClass(), pair->AnchorClass());
+  }
+  ReplacePlaceholder(aLookup, ligature);
 }
 
 bool TAbstractOTLFParser<void>::CheckEmptySubstitution(const TAbstractToken* aToken, const TGSUBSimpleItem& aItem) {

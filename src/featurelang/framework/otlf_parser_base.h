@@ -55,6 +55,8 @@ class TAnchorClass;
 class TFontMaster;
 class TGlyphContainer;
 class TOTGPOSAnchor;
+class TOTGPOSValue;
+class TGPOSValueLayers;
 class TOpenTypeFeatureLanguage;
 class TOpenTypeFeatureScript;
 
@@ -169,7 +171,8 @@ public:
   // when none decides otherwise.
   bool ResolveContextLookup(TAbstractFeatureSetLookup*& aLookup, bool aForce);
   // Puts the lookups named in fLookupOrderList first, in that order; the
-  // others follow. Names that name no lookup are skipped.
+  // others follow. Names that name no lookup are skipped; lookups sharing a
+  // name are taken one a mention, in list order.
   void ApplyLookupOrder();
 
   // The checks, in the order a whole-set parse runs them.
@@ -210,6 +213,14 @@ public:
   static std::string StripTempPrefix(const std::string& aName);
 
 protected:
+  // The value of the font's default master in aLayers (added when missing).
+  TOTGPOSValue& DefaultMasterValue(TGPOSValueLayers& aLayers);
+  // A mark attachment lookup of kind mark-to-ligature that is no
+  // TGPOSMarkToLigatureLookup moves its subtables' bases, marks and pairs
+  // (and their compiler data) into one, which takes its place
+  // (ReplacePlaceholder); aLookup becomes it. Ligature subtables write a
+  // LigatureArray where the others write a BaseArray.
+  void MoveToMarkToLigatureLookup(TAbstractFeatureSetLookup*& aLookup);
   // The content of a placeholder into its concrete lookup.
   void MoveSimpleSubTables(TAbstractFeatureSetLookup& aOld, TAbstractFeatureSetLookup& aNew);
   void CopyContextSubTables(TAbstractFeatureSetLookup& aOld, TAbstractFeatureSetLookup& aNew);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "featurelang/framework/otlf_parser_base.h"
 #include "layout/lookups/otlf_context.h"
@@ -178,21 +179,27 @@ void TAbstractOTLFParser<void>::ReplacePlaceholder(TAbstractFeatureSetLookup*& a
 
 void TAbstractOTLFParser<void>::ApplyLookupOrder() {
   TFeatureSetLookupList& lookups = fFeatureSet->Lookups();
-  // One index of names to lookups, built once; the first lookup of a name
-  // wins as with FindByName. Swaps move lookups, not names, so it stays
-  // valid; positions are kept beside it.
-  std::unordered_map<std::string, TAbstractFeatureSetLookup*> byName;
+  // One index of names to lookups, built once: the lookups of a name in
+  // list order, each mention of the name in the order taking the next one
+  // not placed yet (lookups that share a name keep their relative order; a
+  // name mentioned once more than it has lookups moves none). Swaps move
+  // lookups, not names, so it stays valid; positions are kept beside it.
+  struct TNamed {
+    std::vector<TAbstractFeatureSetLookup*> Lookups;
+    size_t Next = 0;
+  };
+  std::unordered_map<std::string, TNamed> byName;
   std::unordered_map<const TAbstractFeatureSetLookup*, int32_t> position;
   for (int32_t i = 0; i < lookups.Count(); ++i) {
-    byName.emplace(lookups[i]->Name(), lookups[i]);
+    byName[lookups[i]->Name()].Lookups.push_back(lookups[i]);
     position[lookups[i]] = i;
   }
   int32_t pos = 0;
   for (const std::string& name : fLookupOrderList) {
     const auto it = byName.find(name);
-    if (it == byName.end()) continue;
+    if (it == byName.end() || it->second.Next >= it->second.Lookups.size()) continue;
     if (pos >= lookups.Count()) break;
-    TAbstractFeatureSetLookup* lookup = it->second;
+    TAbstractFeatureSetLookup* lookup = it->second.Lookups[it->second.Next++];
     const int32_t from = position[lookup];
     TAbstractFeatureSetLookup* displaced = lookups[pos];
     lookups.Exchange(pos, from);

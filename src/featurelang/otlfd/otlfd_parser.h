@@ -214,8 +214,6 @@ protected:
   bool AtSectionEnd() const {
     return PivotIs(TOTLFTokenType::ttCurlyBracketClose) || Pivot()->IsKeyword(TOTLFKeyword::kwSubTable);
   }
-  // The value of the default master in a new layer of aLayers.
-  TOTGPOSValue& DefaultMasterValue(TGPOSValueLayers& aLayers);
 
   TOTLFDTokenWalker fWalker;
   // Per-subtable flags the option statement sets.

@@ -157,19 +157,8 @@ void TOTLFDParser::FinishMarkAttachmentLookup() {
   auto* lookup = dynamic_cast<TGPOSMarkToXXXLookup*>(fDeclaredLookup);
   if (!lookup || lookup->MarkType() != TMarkType::mtMarkToLigature || dynamic_cast<TGPOSMarkToLigatureLookup*>(lookup))
     return;
-  // Ligature subtables write their bases per component: the rules move to
-  // a lookup of that class, which takes the declaration's place.
-  TAbstractFeatureSetLookup* ligature = fFeatureSet->AddLookup(&TGPOSMarkToLigatureLookup::New);
-  for (TAbstractFeatureSetLookupSub* sub : lookup->SubTables()) {
-    auto* from = static_cast<TGPOSMarkToXXXLookupSub*>(sub);
-    auto* to = static_cast<TGPOSMarkToXXXLookupSub*>(ligature->AddSubTable(from->Name()));
-    SetDeclarationData(to, fLookupNameToken);
-    for (TGlyphClass* bases : from->Bases()) to->Bases().Add(bases);
-    for (TGlyphClass* marks : from->Marks()) to->Marks().Add(marks);
-    for (TMarkBaseSetAnchorPair* pair : from->Pairs()) to->Pairs().ForceAnchor(pair->MarkClass(), pair->AnchorClass());
-  }
   const bool isResult = fLookup == fDeclaredLookup;
-  ReplacePlaceholder(fDeclaredLookup, ligature);
+  MoveToMarkToLigatureLookup(fDeclaredLookup);
   if (isResult) fLookup = fDeclaredLookup;
   fDeclaredClass = &TGPOSMarkToLigatureLookup::New;
 }

@@ -25,10 +25,6 @@ constexpr int64_t kMinValue = -32768, kMaxValue = 32767;
 
 }  // namespace
 
-TOTGPOSValue& TOTLFDParser::DefaultMasterValue(TGPOSValueLayers& aLayers) {
-  return aLayers.AddMaster(fFeatureSet->FontContainer()->FontMasters().DefaultMaster())->Value();
-}
-
 void TOTLFDParser::ParseSectionRules(TOTLFKeyword aRuleKeyword, const std::function<void()>& aParseRule) {
   while (!AtSectionEnd()) {
     fWalker.CheckPivotKeyword();

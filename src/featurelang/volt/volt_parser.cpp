@@ -59,6 +59,7 @@ bool TVOLTParser::DoParseFeatureSet(TTokenList<TVOLTToken>& aTokens, TOpenTypeFe
   // Groups defined after the last lookup block are complete too.
   FlattenClasses();
   CheckClasses();
+  MergeSplitLookups();
   if (aFeatureSet.Scripts().Count() > 0) ApplyLinkerData();
   return true;
 }
@@ -68,6 +69,11 @@ void TVOLTParser::ParseStatement() {
     case TVOLTKeyword::kwDefGlyph: ParseGlyphDefinitions(); break;
     case TVOLTKeyword::kwDefScript: ParseScriptDefinition(); break;
     case TVOLTKeyword::kwDefGroup: ParseGroupDefinitions(); break;
+    case TVOLTKeyword::kwDefLookup:
+      FlattenClasses();
+      ParseLookupDefinitions();
+      break;
+    case TVOLTKeyword::kwDefAnchor: ParseAnchorDefinitions(); break;
     case TVOLTKeyword::kwEnd: break;
     case TVOLTKeyword::kwGridPPEM:
     case TVOLTKeyword::kwPresentationPPWM:

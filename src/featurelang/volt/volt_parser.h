@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "featurelang/framework/otlf_parser_base.h"
 #include "featurelang/volt/volt_linker.h"
@@ -32,7 +33,11 @@
 
 namespace vc {
 
+class TAbstractContextBaseLookup;
+class TContextRule;
+class TGPOSPairLookupSub;
 class TGlyphClass;
+class TOTGPOSValue;
 class TOpenTypeFeature;
 class TOpenTypeFeatureLanguage;
 class TOpenTypeFeatureScript;
@@ -68,6 +73,9 @@ public:
   // The pivot's value as an integer ("Unexpected %s" for the pivot when it
   // is none) within aMin..aMax ("Value out of bounds (%d..%d)" at aToken).
   int32_t ReadBoundedInt(TVOLTToken* aToken, int32_t aMin, int32_t aMax);
+  // The base resolution; a single substitution whose sorted subtables
+  // repeat an input glyph then becomes an alternate substitution.
+  void ResolveSimpleGSUBLookup(TAbstractFeatureSetLookup*& aLookup) override;
 
 protected:
   bool DoParseFeatureSet(TTokenList<TVOLTToken>& aTokens, TOpenTypeFeatureSet& aFeatureSet) override;
@@ -102,6 +110,52 @@ protected:
   // Unreferenced (hint), undeclared (error) and not unique (error) classes.
   void CheckClasses();
 
+  // ---- lookup definitions and contexts (volt_parser_lookups.cpp) ----------------
+  //   DEF_LOOKUP "name" PROCESS_BASE PROCESS_MARKS ALL DIRECTION LTR
+  //     IN_CONTEXT LEFT GLYPH "a" END_CONTEXT  AS_SUBSTITUTION ... END_SUBSTITUTION
+  // A lookup with contexts becomes a chained context lookup of its name
+  // whose rules call the body, a lookup named name + "_ref".
+  void ParseLookupDefinitions();
+  void ParseLookupHeader(TOTLFLookupFlags& aFlags, TGlyphClass*& aMarkAttachClass, TGlyphClass*& aFilterClass,
+                         bool& aReversal);
+  void ParseContexts(TVOLTToken* aNameToken, TOTLFLookupFlags aFlags, bool& aHasContext,
+                     TAbstractContextBaseLookup*& aContextLookup);
+  void ParseContextSides(TContextRule& aRule);
+  // The lookup of the token's name, made or taken over (a placeholder of
+  // another class is replaced in place); its name joins the lookup order.
+  TAbstractFeatureSetLookup* PrepareLookup(TVOLTToken* aNameToken, TOTLFLookupFlags aFlags, TLookupClass aClass);
+  void FinishContextLookup(TAbstractFeatureSetLookup* aBodyLookup, TAbstractContextBaseLookup* aContextLookup,
+                           bool aReversal);
+  // Neighbouring lookups "name\1", "name\2", ... become one lookup "name"
+  // with their subtables.
+  void MergeSplitLookups();
+  void RenameLookup(TAbstractFeatureSetLookup* aLookup, const std::string& aNewName);
+
+  // ---- substitution and positioning bodies (volt_parser_bodies.cpp) -----------
+  // Each answers the lookup it filled, or null when it made none.
+  TAbstractFeatureSetLookup* ParseSubstitution(TVOLTToken* aNameToken, TOTLFLookupFlags aFlags);
+  void ResolveAlternates(TAbstractFeatureSetLookup*& aLookup);
+  TAbstractFeatureSetLookup* ParsePosition(TVOLTToken* aNameToken, TOTLFLookupFlags aFlags);
+  // After "POS": [ADV n] [DX n] [DY n] "END_POS", each with its ignored
+  // device adjustments.
+  void ParsePosValue(TOTGPOSValue& aValue);
+  void SkipDeviceAdjustments();
+  TAbstractFeatureSetLookup* ParseAdjustSingle(TVOLTToken* aNameToken, TOTLFLookupFlags aFlags);
+  TAbstractFeatureSetLookup* ParseAdjustPair(TVOLTToken* aNameToken, TOTLFLookupFlags aFlags);
+  // One FIRST or SECOND entry of a pair lookup: its class, or none for
+  // "EMPTY" (Empty) or a glyph that was not found.
+  struct TPairEntry {
+    TGlyphClass* Class = nullptr;
+    bool Empty = false;
+  };
+  void ParsePairItem(TGPOSPairLookupSub& aSubTable, const std::vector<TPairEntry>& aFirsts,
+                     const std::vector<TPairEntry>& aSeconds);
+  TAbstractFeatureSetLookup* ParseAttachCursive(TVOLTToken* aNameToken, TOTLFLookupFlags aFlags);
+  TAbstractFeatureSetLookup* ParseAttach(TVOLTToken* aNameToken, TOTLFLookupFlags aFlags);
+
+  // ---- anchors (volt_parser_bodies.cpp) ----------------------------------------
+  void ParseAnchorDefinitions();
+
   // ---- scripts, language systems and features --------------------------------
   void ParseScriptDefinition();
   void ParseLanguageSystems(TOpenTypeFeatureScript& aScript);
@@ -124,6 +178,8 @@ protected:
     return fWalker.Pivot();
   }
 
+  // Set once a lookup or anchor block warned of device adjustments.
+  bool fDeviceWarned = false;
   int32_t fEnumCount = 0;
   int32_t fEnumLevel = 0;
   TVOLTLinkerData fLinkerData;

@@ -15,6 +15,15 @@ Prints, one a line:
       feature TAG NAME: LOOKUP ...        features in order with the names
                                           of the lookups they list
 A parse error is printed as "error: ..." with exit status 1.
+
+Usage: volt_dump.py --lookups FILE.vtp
+
+Prints instead, sorted: per lookup "lookup NAME KIND" (NAME before any
+backslash, once per name; KIND one of single-sub, multiple-sub,
+ligature-sub, single, pair, cursive, mark, context: a lookup with
+contexts), and per anchor "anchor GLYPH NAME COMPONENT X Y" (X, Y the DX
+and DY values, for the anchor name "caret" the ADV value and 0; missing
+values 0; mark-side anchors on a component other than 1 left out).
 """
 import sys
 
@@ -30,6 +39,41 @@ def unique(names):
             seen.add(name)
             out.append(name)
     return out
+
+
+def lookup_kind(lookup):
+    if lookup.context:
+        return "context"
+    sub, pos = lookup.sub, lookup.pos
+    if sub is not None:
+        return {ast.SubstitutionSingleDefinition: "single-sub", ast.SubstitutionMultipleDefinition: "multiple-sub",
+                ast.SubstitutionLigatureDefinition: "ligature-sub"}.get(type(sub), "other")
+    return {ast.PositionAdjustSingleDefinition: "single", ast.PositionAdjustPairDefinition: "pair",
+            ast.PositionAttachCursiveDefinition: "cursive", ast.PositionAttachDefinition: "mark"}.get(type(pos),
+                                                                                                  "other")
+
+
+def lookups_main(path):
+    try:
+        doc = Parser(path).parse()
+    except VoltLibError as error:
+        print("error: %s" % error)
+        return 1
+    lines = set()
+    for s in doc.statements:
+        if isinstance(s, ast.LookupDefinition):
+            lines.add("lookup %s %s" % (s.name.split("\\")[0], lookup_kind(s)))
+        elif isinstance(s, ast.AnchorDefinition):
+            mark = s.name == "entry" or s.name.upper().startswith("MARK_")
+            if mark and s.component != 1:
+                continue
+            cls = s.name[5:] if s.name.upper().startswith("MARK_") else s.name
+            adv, dx, dy = s.pos[0] or 0, s.pos[1] or 0, s.pos[2] or 0
+            x, y = (adv, 0) if cls == "caret" else (dx, dy)
+            lines.add("anchor %s %s %d %d %d" % (s.glyph_name, s.name, s.component, x, y))
+    for line in sorted(lines):
+        print(line)
+    return 0
 
 
 def main(path):
@@ -59,4 +103,6 @@ def main(path):
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "--lookups":
+        sys.exit(lookups_main(sys.argv[2]))
     sys.exit(main(sys.argv[1]))
