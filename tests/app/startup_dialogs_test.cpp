@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <QDialog>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -89,7 +90,10 @@ TEST_F(WelcomeAtStart, TheFirstIdleMomentShowsItModelessOnlyWhenTheUserWantsIt) 
       welcome->grab().save(QDir::temp().filePath("vc-welcome-at-start.png"));
       // Only once: later idle moments show no second one.
       RunFor(100);
-      EXPECT_EQ(window->findChildren<TWelcomeForm*>().size(), 1);
+      // Counted by name: the form has no meta-object of its own, so a type
+      // search would count every dialog of the window (the validation
+      // panel's save dialog among them).
+      EXPECT_EQ(window->findChildren<QDialog*>("WelcomeForm").size(), 1);
     } else {
       RunFor(300);
       EXPECT_EQ(Welcome(*window), nullptr);

@@ -94,7 +94,9 @@ TEST_F(UfoInTheProgram, FileOpenDocksTheUfoAsUfoLib2ReadsIt) {
   ASSERT_EQ(ui.WideWarnings.size(), 1u);
   EXPECT_EQ(ui.WideWarnings[0].rfind("Source imported with warnings\n- features.fea could not be compiled: ", 0), 0u)
       << ui.WideWarnings[0];
-  EXPECT_NE(ui.WideWarnings[0].find("(1: 1): Syntax error"), std::string::npos) << ui.WideWarnings[0];
+  // The rule without its replacement fails where the replacement is missing.
+  EXPECT_NE(ui.WideWarnings[0].find("(2: 14): Syntax error: Unexpected \";\""), std::string::npos)
+      << ui.WideWarnings[0];
   for (const std::string& m : fMessages.Messages) EXPECT_EQ(m.find("Not available yet."), std::string::npos) << m;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
   const QImage image = panel->grab().toImage();
