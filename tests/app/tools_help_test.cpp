@@ -635,7 +635,9 @@ TEST_F(ToolsHelp, ConfigureExternalsFillsTheMenuAndItsProgramStartsWithoutAShell
 // shows in the panel's list.
 TEST_F(ToolsHelp, OptionsOpensOnItsPageAndAddedPreviewTextsReachThePanel) {
   using testing::TModalDriver;
-  TdmGlobalNon data;
+  testing::EnsureFontData();
+  ASSERT_NE(dmGlobalNon, nullptr);
+  TdmGlobalNon& data = *dmGlobalNon;
   data.PreviewText() = {"Hamburgefonstiv"};
   fSettings.OptionsPage = 5;
   std::string page;

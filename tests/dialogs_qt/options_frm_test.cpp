@@ -171,11 +171,21 @@ const TControlCase kControls[] = {
     {"cbWarnSmallImage", false, "WarnImportSmallImage"},
 };
 
+// The test program's reference data (its environment loads them once);
+// the preview texts are put back after each test.
 class OptionsForm : public ::testing::Test {
 protected:
-  void SetUp() override { SetCodePointNotation(1); }
-  void TearDown() override { SetCodePointNotation(1); }
-  TdmGlobalNon fData;
+  void SetUp() override {
+    SetCodePointNotation(1);
+    ASSERT_NE(dmGlobalNon, nullptr);
+    fPreviewTexts = dmGlobalNon->PreviewText();
+  }
+  void TearDown() override {
+    SetCodePointNotation(1);
+    if (dmGlobalNon) dmGlobalNon->PreviewText() = fPreviewTexts;
+  }
+  TdmGlobalNon& Data() { return *dmGlobalNon; }
+  std::vector<std::string> fPreviewTexts;
 };
 
 TEST_F(OptionsForm, EveryControlReachesItsKeyOnOkAndCancelKeepsTheFile) {
@@ -317,7 +327,7 @@ TEST_F(OptionsForm, TheLanguageSwitchesLiveAndCancelTakesItBack) {
 }
 
 TEST_F(OptionsForm, PreviewTextsAddEditDeleteAndReplaceTheList) {
-  fData.PreviewText() = {"Hamburgefonstiv", "The quick brown fox"};
+  Data().PreviewText() = {"Hamburgefonstiv", "The quick brown fox"};
   TAppSettings settings;
   TOptionsForm form(settings);
   form.Initialize();
@@ -341,7 +351,7 @@ TEST_F(OptionsForm, PreviewTextsAddEditDeleteAndReplaceTheList) {
   EXPECT_EQ(list.count(), 2);
   EXPECT_EQ(list.currentRow(), 1);
   form.Finalize();
-  EXPECT_EQ(fData.PreviewText(), (std::vector<std::string>{"Hamburgefonstiv", "The quick brown fox"}));
+  EXPECT_EQ(Data().PreviewText(), (std::vector<std::string>{"Hamburgefonstiv", "The quick brown fox"}));
   // Delete on the only line empties the list and disables the edit.
   list.setCurrentRow(0);
   QTest::mouseClick(form.btnDeletePreviewText, Qt::LeftButton);
@@ -350,7 +360,7 @@ TEST_F(OptionsForm, PreviewTextsAddEditDeleteAndReplaceTheList) {
   EXPECT_FALSE(form.edPreviewText->isEnabled());
   QTest::mouseClick(form.btnDeletePreviewText, Qt::LeftButton);  // nothing selected: nothing happens
   form.Finalize();
-  EXPECT_TRUE(fData.PreviewText().empty());
+  EXPECT_TRUE(Data().PreviewText().empty());
 }
 
 TEST_F(OptionsForm, VendorListAndLinkButtons) {
