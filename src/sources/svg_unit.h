@@ -44,11 +44,12 @@ inline constexpr int64_t kSVGMaxDocumentSize = int64_t{256} << 20;
 inline constexpr int32_t kSVGMaxDepth = 17;
 // Element conversions (use references counted each time) and points per
 // document; past either the conversion error "SVG document too complex".
-// A million points is more than a whole font's outlines (20,000 DejaVu
-// Sans glyphs as paths hold 0.7 million); nested uses of a few kilobytes
+// One and a half million points is half as much again as a whole font's
+// outlines (20,000 DejaVu Sans glyphs as paths give about a million, their
+// quadratic segments drawn as cubic ones); nested uses of a few kilobytes
 // reach any cap, so the cap bounds the time such a document takes.
 inline constexpr int64_t kSVGMaxElementConversions = 1000000;
-inline constexpr int64_t kSVGMaxPoints = 1000000;
+inline constexpr int64_t kSVGMaxPoints = 1500000;
 
 // Which rule set the reposition matrix.
 enum class TInitialCoordinateSystem : uint8_t {
