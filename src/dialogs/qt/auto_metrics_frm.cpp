@@ -1,5 +1,7 @@
 #include "dialogs/qt/auto_metrics_frm.h"
 
+#include "dialogs/qt/dialog_buttons.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -280,38 +282,9 @@ TAutoMetricsForm::TAutoMetricsForm(TTrueTypeFontManager& aFontManager, TAppSetti
   pcPages->addWidget(tsOpticalMetrics);
 
   // ---- picture and buttons
-  auto* picture = new QLabel(this);
-  picture->setObjectName("imWizard");
-  const int pictureWidth = ScaleFromScreenPPI(120, logicalDpiY());
-  picture->setFixedWidth(pictureWidth);
-  picture->setPixmap(WizardPicture(palette(), pictureWidth, ScaleFromScreenPPI(380, logicalDpiY())));
-  picture->setAlignment(Qt::AlignTop);
-
-  btnBack = new QPushButton("< &Back", this);
-  btnBack->setObjectName("btnBack");
-  btnNext = new QPushButton("&Next >", this);
-  btnNext->setObjectName("btnNext");
-  btnNext->setDefault(true);
-  btnCancel = new QPushButton("Cancel", this);
-  btnCancel->setObjectName("btnCancel");
-  btnHelp = new QPushButton("&Help", this);
-  btnHelp->setObjectName("btnHelp");
-  btnHelp->hide();  // the program has no help system yet
-  for (QPushButton* b : {btnBack, btnCancel, btnHelp}) b->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnBack);
-  buttons->addWidget(btnNext);
-  buttons->addSpacing(8);
-  buttons->addWidget(btnCancel);
-  buttons->addWidget(btnHelp);
-
-  auto* body = new QHBoxLayout;
-  body->addWidget(picture);
-  body->addWidget(pcPages, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(body, 1);
-  layout->addLayout(buttons);
+  MakeWizardFrame(*this,
+                  WizardPicture(palette(), ScaleFromScreenPPI(120, logicalDpiY()), ScaleFromScreenPPI(380, logicalDpiY())),
+                  pcPages, btnBack, btnNext, btnCancel, btnHelp);
 
   connect(btnNext, &QPushButton::clicked, this, [this] { NextClick(); });
   connect(btnBack, &QPushButton::clicked, this, [this] { BackClick(); });

@@ -2,7 +2,10 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "runtime/kbl_dialogs.h"
 
@@ -24,6 +27,41 @@ QHBoxLayout* MakeDialogButtons(QDialog& aForm, QPushButton*& aOK, QPushButton*& 
   row->addWidget(aCancel);
   row->addWidget(aHelp);
   return row;
+}
+
+void MakeWizardFrame(QDialog& aForm, const QPixmap& aPicture, QWidget* aPages, QPushButton*& aBack,
+                     QPushButton*& aNext, QPushButton*& aCancel, QPushButton*& aHelp) {
+  auto* picture = new QLabel(&aForm);
+  picture->setObjectName("imWizard");
+  picture->setFixedWidth(aPicture.width());
+  picture->setPixmap(aPicture);
+  picture->setAlignment(Qt::AlignTop);
+
+  aBack = new QPushButton("< &Back", &aForm);
+  aBack->setObjectName("btnBack");
+  aNext = new QPushButton("&Next >", &aForm);
+  aNext->setObjectName("btnNext");
+  aNext->setDefault(true);
+  aCancel = new QPushButton("Cancel", &aForm);
+  aCancel->setObjectName("btnCancel");
+  aHelp = new QPushButton("&Help", &aForm);
+  aHelp->setObjectName("btnHelp");
+  aHelp->hide();  // the program has no help system yet
+  for (QPushButton* b : {aBack, aCancel, aHelp}) b->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(aBack);
+  buttons->addWidget(aNext);
+  buttons->addSpacing(8);
+  buttons->addWidget(aCancel);
+  buttons->addWidget(aHelp);
+
+  auto* body = new QHBoxLayout;
+  body->addWidget(picture);
+  body->addWidget(aPages, 1);
+  auto* layout = new QVBoxLayout(&aForm);
+  layout->addLayout(body, 1);
+  layout->addLayout(buttons);
 }
 
 }  // namespace vc

@@ -6,12 +6,21 @@
 
 class QDialog;
 class QHBoxLayout;
+class QPixmap;
 class QPushButton;
+class QWidget;
 
 namespace vc {
 
 // Creates btnOK, btnCancel and btnHelp in aForm and returns the row that
 // holds them, right-aligned, for the caller's layout.
 QHBoxLayout* MakeDialogButtons(QDialog& aForm, QPushButton*& aOK, QPushButton*& aCancel, QPushButton*& aHelp);
+
+// The frame of the program's wizards: the picture "imWizard" (as wide as
+// aPicture) beside aPages, and below them "< &Back", "&Next >" (the default
+// button), "Cancel" and the hidden "&Help". What the buttons do is the
+// wizard's own.
+void MakeWizardFrame(QDialog& aForm, const QPixmap& aPicture, QWidget* aPages, QPushButton*& aBack,
+                     QPushButton*& aNext, QPushButton*& aCancel, QPushButton*& aHelp);
 
 }  // namespace vc

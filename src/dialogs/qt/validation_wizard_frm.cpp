@@ -19,6 +19,7 @@
 
 #include "dialogs/problem_report_generator_thread_unit.h"
 #include "dialogs/problem_report_unit.h"
+#include "dialogs/qt/dialog_buttons.h"
 #include "dialogs/qt/report_tree_model.h"
 #include "document/true_type_font_manager.h"
 #include "model/fontcontainer.h"
@@ -197,38 +198,9 @@ TValidationWizardForm::TValidationWizardForm(TTrueTypeFontManager& aFontManager,
   SaveDialog->setDefaultSuffix("txt");
   SaveDialog->setNameFilters({"Text File (*.txt)", "All Files (*.*)"});
 
-  auto* picture = new QLabel(this);
-  picture->setObjectName("imWizard");
-  const int pictureWidth = ScaleFromScreenPPI(120, logicalDpiY());
-  picture->setFixedWidth(pictureWidth);
-  picture->setPixmap(WizardPicture(palette(), pictureWidth, ScaleFromScreenPPI(380, logicalDpiY())));
-  picture->setAlignment(Qt::AlignTop);
-
-  btnBack = new QPushButton("< &Back", this);
-  btnBack->setObjectName("btnBack");
-  btnNext = new QPushButton("&Next >", this);
-  btnNext->setObjectName("btnNext");
-  btnNext->setDefault(true);
-  btnCancel = new QPushButton("Cancel", this);
-  btnCancel->setObjectName("btnCancel");
-  btnHelp = new QPushButton("&Help", this);
-  btnHelp->setObjectName("btnHelp");
-  btnHelp->hide();  // the program has no help system yet
-  for (QPushButton* b : {btnBack, btnCancel, btnHelp}) b->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(btnBack);
-  buttons->addWidget(btnNext);
-  buttons->addSpacing(8);
-  buttons->addWidget(btnCancel);
-  buttons->addWidget(btnHelp);
-
-  auto* body = new QHBoxLayout;
-  body->addWidget(picture);
-  body->addWidget(pcPages, 1);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(body, 1);
-  layout->addLayout(buttons);
+  MakeWizardFrame(*this,
+                  WizardPicture(palette(), ScaleFromScreenPPI(120, logicalDpiY()), ScaleFromScreenPPI(380, logicalDpiY())),
+                  pcPages, btnBack, btnNext, btnCancel, btnHelp);
   resize(ScaleFromScreenPPI(620, logicalDpiY()), ScaleFromScreenPPI(440, logicalDpiY()));
 
   connect(btnNext, &QPushButton::clicked, this, [this] { NextClick(); });
