@@ -446,6 +446,48 @@ struct TBoolBinding {
   bool TAppSettings::* Field;
 };
 
+// The naming rows' texts, in row order.
+constexpr std::string TAppSettings::* kNamingTexts[] = {
+    &TAppSettings::DefaultNamingCopyrightText,        &TAppSettings::DefaultNamingTrademarkText,
+    &TAppSettings::DefaultNamingLicenseAgreementText, &TAppSettings::DefaultNamingLicenseAgreementLinkText,
+    &TAppSettings::DefaultNamingFontDesignerText,     &TAppSettings::DefaultNamingFontDesignerLinkText,
+    &TAppSettings::DefaultPersVendorText,             &TAppSettings::DefaultPersVendorURLText};
+
+// Every check box of the pages and its switch, read by Initialize and
+// written by Finalize.
+std::vector<TBoolBinding> BoolBindings(const TOptionsForm& f) {
+  const auto& rows = f.NamingRows;
+  return {{f.cbShowWelcome, &TAppSettings::OnStartupShowWelcome},
+          {f.cbOpenLastFiles, &TAppSettings::OnStartupOpenFonts},
+          {f.cbForceLightBackground, &TAppSettings::ForceLightGlyphBackground},
+          {f.cbShowSample, &TAppSettings::OverviewShowSample},
+          {f.cbFriendlyNames, &TAppSettings::FontOpenFriendlyGlyphNames},
+          {f.cbExcludeLegacy, &TAppSettings::FontExportExcludeLegacy},
+          {f.cbExcludeUnused, &TAppSettings::FontExportExcludeUnusedGlyphs},
+          {f.cbCompressOTLF, &TAppSettings::FontExportCompressOTLF},
+          {f.cbForceNotdef, &TAppSettings::FontExportForceNotdef},
+          {f.cbFlattenComponents, &TAppSettings::FontExportFlattenComponents},
+          {f.cbCalcOverlap, &TAppSettings::FontExportCalcOverlap},
+          {rows[0].Included, &TAppSettings::DefaultNamingCopyrightIncluded},
+          {rows[1].Included, &TAppSettings::DefaultNamingTrademarkIncluded},
+          {rows[2].Included, &TAppSettings::DefaultNamingLicenseAgreementIncluded},
+          {rows[3].Included, &TAppSettings::DefaultNamingLicenseAgreementLinkIncluded},
+          {rows[4].Included, &TAppSettings::DefaultNamingFontDesignerIncluded},
+          {rows[5].Included, &TAppSettings::DefaultNamingFontDesignerLinkIncluded},
+          {f.cbVendorIDIncluded, &TAppSettings::DefaultVendorIDIncluded},
+          {rows[6].Included, &TAppSettings::DefaultVendorIncluded},
+          {rows[7].Included, &TAppSettings::DefaultVendorURLIncluded},
+          {f.cbOnCurveDistance, &TAppSettings::DiagonalRedundantOnCurvePointsDetection},
+          {f.cbOffCurveDistance, &TAppSettings::DiagonalRedundantOffCurvePointsDetection},
+          {f.cbMoveToOrigin, &TAppSettings::VectorImageEPSForceRepositioning},
+          {f.cbResetOnNextImport, &TAppSettings::VectorImageEPSReset},
+          {f.cbWarnTenFonts, &TAppSettings::WarnWhenOpening10OrMoreFonts},
+          {f.cbBackupCopy, &TAppSettings::AlwaysCreateBackupCopy},
+          {f.cbWarnDesignerClose, &TAppSettings::WarnBeforeCloseOpenTypeDesigner},
+          {f.cbWarnAnchorDelete, &TAppSettings::WarnBeforeAnchorDelete},
+          {f.cbWarnSmallImage, &TAppSettings::WarnImportSmallImage}};
+}
+
 }  // namespace
 
 void TOptionsForm::Initialize() {
@@ -456,36 +498,7 @@ void TOptionsForm::Initialize() {
   fLangNew.clear();
   FillLanguages();
 
-  const TBoolBinding bools[] = {{cbShowWelcome, &TAppSettings::OnStartupShowWelcome},
-                                {cbOpenLastFiles, &TAppSettings::OnStartupOpenFonts},
-                                {cbForceLightBackground, &TAppSettings::ForceLightGlyphBackground},
-                                {cbShowSample, &TAppSettings::OverviewShowSample},
-                                {cbFriendlyNames, &TAppSettings::FontOpenFriendlyGlyphNames},
-                                {cbExcludeLegacy, &TAppSettings::FontExportExcludeLegacy},
-                                {cbExcludeUnused, &TAppSettings::FontExportExcludeUnusedGlyphs},
-                                {cbCompressOTLF, &TAppSettings::FontExportCompressOTLF},
-                                {cbForceNotdef, &TAppSettings::FontExportForceNotdef},
-                                {cbFlattenComponents, &TAppSettings::FontExportFlattenComponents},
-                                {cbCalcOverlap, &TAppSettings::FontExportCalcOverlap},
-                                {NamingRows[0].Included, &TAppSettings::DefaultNamingCopyrightIncluded},
-                                {NamingRows[1].Included, &TAppSettings::DefaultNamingTrademarkIncluded},
-                                {NamingRows[2].Included, &TAppSettings::DefaultNamingLicenseAgreementIncluded},
-                                {NamingRows[3].Included, &TAppSettings::DefaultNamingLicenseAgreementLinkIncluded},
-                                {NamingRows[4].Included, &TAppSettings::DefaultNamingFontDesignerIncluded},
-                                {NamingRows[5].Included, &TAppSettings::DefaultNamingFontDesignerLinkIncluded},
-                                {cbVendorIDIncluded, &TAppSettings::DefaultVendorIDIncluded},
-                                {NamingRows[6].Included, &TAppSettings::DefaultVendorIncluded},
-                                {NamingRows[7].Included, &TAppSettings::DefaultVendorURLIncluded},
-                                {cbOnCurveDistance, &TAppSettings::DiagonalRedundantOnCurvePointsDetection},
-                                {cbOffCurveDistance, &TAppSettings::DiagonalRedundantOffCurvePointsDetection},
-                                {cbMoveToOrigin, &TAppSettings::VectorImageEPSForceRepositioning},
-                                {cbResetOnNextImport, &TAppSettings::VectorImageEPSReset},
-                                {cbWarnTenFonts, &TAppSettings::WarnWhenOpening10OrMoreFonts},
-                                {cbBackupCopy, &TAppSettings::AlwaysCreateBackupCopy},
-                                {cbWarnDesignerClose, &TAppSettings::WarnBeforeCloseOpenTypeDesigner},
-                                {cbWarnAnchorDelete, &TAppSettings::WarnBeforeAnchorDelete},
-                                {cbWarnSmallImage, &TAppSettings::WarnImportSmallImage}};
-  for (const TBoolBinding& b : bools) b.Box->setChecked(s.*b.Field);
+  for (const TBoolBinding& b : BoolBindings(*this)) b.Box->setChecked(s.*b.Field);
 
   cbFillMode->setCurrentIndex(s.GlyphOutlineFillMode == 1 ? 1 : 0);
   edSampleFileName->setText(QString::fromStdString(s.SampleFileName));
@@ -502,11 +515,8 @@ void TOptionsForm::Initialize() {
   if (dmGlobalNon)
     for (const std::string& text : dmGlobalNon->PreviewText()) lbPreviewTexts->addItem(QString::fromStdString(text));
 
-  const std::string* texts[] = {&s.DefaultNamingCopyrightText,         &s.DefaultNamingTrademarkText,
-                                &s.DefaultNamingLicenseAgreementText,  &s.DefaultNamingLicenseAgreementLinkText,
-                                &s.DefaultNamingFontDesignerText,      &s.DefaultNamingFontDesignerLinkText,
-                                &s.DefaultPersVendorText,              &s.DefaultPersVendorURLText};
-  for (size_t i = 0; i < NamingRows.size(); ++i) NamingRows[i].Edit->setText(QString::fromStdString(*texts[i]));
+  for (size_t i = 0; i < NamingRows.size(); ++i)
+    NamingRows[i].Edit->setText(QString::fromStdString(s.*kNamingTexts[i]));
   cbVendorID->clear();
   if (FontVendorList)
     for (int32_t i = 0; i < FontVendorList->Count(); ++i)
@@ -537,12 +547,9 @@ void TOptionsForm::SelectPage(int aPage) {
 void TOptionsForm::Finalize() {
   TAppSettings& s = fSettings;
   if (!fLangNew.empty()) s.Language = fLangNew;
-  s.OnStartupShowWelcome = cbShowWelcome->isChecked();
-  s.OnStartupOpenFonts = cbOpenLastFiles->isChecked();
+  for (const TBoolBinding& b : BoolBindings(*this)) s.*b.Field = b.Box->isChecked();
   s.GlyphOutlineFillMode = cbFillMode->currentIndex();
-  s.ForceLightGlyphBackground = cbForceLightBackground->isChecked();
   s.SampleFileName = edSampleFileName->text().toStdString();
-  s.OverviewShowSample = cbShowSample->isChecked();
   s.OverviewSampleFont = cbSampleFont->currentText().toStdString();
   s.CodePointNotation = cbCodePointNotation->currentIndex();
   SetCodePointNotation(static_cast<uint8_t>(s.CodePointNotation));
@@ -551,52 +558,19 @@ void TOptionsForm::Finalize() {
     texts.clear();
     for (int i = 0; i < lbPreviewTexts->count(); ++i) texts.push_back(lbPreviewTexts->item(i)->text().toStdString());
   }
-  s.FontOpenFriendlyGlyphNames = cbFriendlyNames->isChecked();
-  s.FontExportExcludeLegacy = cbExcludeLegacy->isChecked();
-  s.FontExportExcludeUnusedGlyphs = cbExcludeUnused->isChecked();
-  s.FontExportCompressOTLF = cbCompressOTLF->isChecked();
-  s.FontExportForceNotdef = cbForceNotdef->isChecked();
-  s.FontExportFlattenComponents = cbFlattenComponents->isChecked();
-  s.FontExportCalcOverlap = cbCalcOverlap->isChecked();
-
-  std::pair<bool*, std::string*> naming[] = {
-      {&s.DefaultNamingCopyrightIncluded, &s.DefaultNamingCopyrightText},
-      {&s.DefaultNamingTrademarkIncluded, &s.DefaultNamingTrademarkText},
-      {&s.DefaultNamingLicenseAgreementIncluded, &s.DefaultNamingLicenseAgreementText},
-      {&s.DefaultNamingLicenseAgreementLinkIncluded, &s.DefaultNamingLicenseAgreementLinkText},
-      {&s.DefaultNamingFontDesignerIncluded, &s.DefaultNamingFontDesignerText},
-      {&s.DefaultNamingFontDesignerLinkIncluded, &s.DefaultNamingFontDesignerLinkText},
-      {&s.DefaultVendorIncluded, &s.DefaultPersVendorText},
-      {&s.DefaultVendorURLIncluded, &s.DefaultPersVendorURLText}};
-  for (size_t i = 0; i < NamingRows.size(); ++i) {
-    *naming[i].first = NamingRows[i].Included->isChecked();
-    *naming[i].second = NamingRows[i].Edit->text().toStdString();
-  }
-  s.DefaultVendorIDIncluded = cbVendorIDIncluded->isChecked();
+  for (size_t i = 0; i < NamingRows.size(); ++i) s.*kNamingTexts[i] = NamingRows[i].Edit->text().toStdString();
   s.DefaultPersVendorIDText = cbVendorID->currentText().toStdString();
   s.DefaultPersFontEmbeddingItemIndex = cbEmbedding->currentIndex();
-
-  s.DiagonalRedundantOnCurvePointsDetection = cbOnCurveDistance->isChecked();
   s.MaximumRedundantOnCurvePointsDistance = seOnCurveDistance->value();
-  s.DiagonalRedundantOffCurvePointsDetection = cbOffCurveDistance->isChecked();
   s.MaximumRedundantOffCurvePointsDistance = seOffCurveDistance->value();
   s.ValidationMaxNumberOfPoints = seMaxPoints->value();
   s.ValidationMaxNumberOfContours = seMaxContours->value();
   s.ValidationMaxNumberOfCompositeGlyphMembers = seMaxMembers->value();
   s.LocalExtremeCoordinatesDetection = rbLocalExtremes->isChecked();
-
   s.VectorImageEPSPixelsPerEm = sePixelsPerEm->value();
   s.VectorImageEPSOriginX = seOriginX->value();
   s.VectorImageEPSOriginY = seOriginY->value();
-  s.VectorImageEPSForceRepositioning = cbMoveToOrigin->isChecked();
-  s.VectorImageEPSReset = cbResetOnNextImport->isChecked();
   s.ExchangeOutlineFormat = cbOutlineFormat->currentIndex();
-
-  s.WarnWhenOpening10OrMoreFonts = cbWarnTenFonts->isChecked();
-  s.AlwaysCreateBackupCopy = cbBackupCopy->isChecked();
-  s.WarnBeforeCloseOpenTypeDesigner = cbWarnDesignerClose->isChecked();
-  s.WarnBeforeAnchorDelete = cbWarnAnchorDelete->isChecked();
-  s.WarnImportSmallImage = cbWarnSmallImage->isChecked();
 }
 
 void TOptionsForm::RestoreSettings() {
