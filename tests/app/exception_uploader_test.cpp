@@ -418,6 +418,13 @@ TEST_F(HttpJsonClient, AWorkerWaitsForTheGuiThreadAndCancelEndsItsWaitAtOnce) {
 class Uploader : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(fServer.Started()); }
+  // A stopped uploader may leave a request in flight: its abort and the
+  // reply's deletion are queued on the GUI thread and run here, not after
+  // the test's end where nothing runs them.
+  void TearDown() override {
+    RunFor(100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 
   TExceptionUploaderOptions Options() const {
     TExceptionUploaderOptions options;
