@@ -18,6 +18,7 @@
 #include "dialogs/qt/print_abort_frm.h"
 #include "dialogs/qt/print_frm.h"
 #include "dialogs/qt/validation_wizard_frm.h"
+#include "dialogs/transformation_thread.h"
 #include "document/document_forms.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/character_selection.h"
@@ -82,6 +83,8 @@ void TMainFormVellumcraft::ConnectDocumentServices() {
     if (!ExecuteEditAnchor(MainFormVellumcraft, data)) return std::nullopt;
     return TEditAnchorFormResult{data.X, data.Y};
   };
+  // The transform script's worker (the run's record is the document's).
+  forms.TransformationThread = MakeTransformationWorker;
   // The OpenType designer, modal over the document's working copy.
   const std::string designerKey = PositionKey("OTLD");
   const std::string codeEditorKey = PositionKey("OTLCE");

@@ -3,21 +3,7 @@
 // transformation program with its record, and tracing bitmaps into
 // contours.
 //
-// The transformation record (all integers little-endian; offsets counted
-// from the record's start P):
-//   0  Boolean  remove-added flag (1: the added glyphs are at the font's end
-//               and a replay removes them; 0: a replay adds them back from
-//               the added-glyphs block)
-//   1  Int32    masters offset        5  Int32  glyph list offset
-//   9  Int32    added count          13  Int32  glyph data offset
-//  17  Int32    added glyphs offset (0: none)
-//  21  Int32    characters offset (0: the map is not part of the record)
-//  25  Int32    selection offset     29  Int32  next selection offset
-//  33  blocks: masters (integer list of master indexes, each master's undo
-//      state, every named instance's style names); glyph list (integer
-//      list); glyph data (per glyph: index, AutoAttach, its master layers of
-//      the listed masters, its anchors); added glyphs (glyph records);
-//      characters (the character map); selections (glyph lists).
+// The transformation record's layout is in transform_recorder.h.
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +12,8 @@
 
 #include "document/document_forms.h"
 #include "document/document_ui.h"
+#include "document/font_actions_component_flags.h"
+#include "document/transform_recorder.h"
 #include "document/true_type_font_manager.h"
 #include "fontdata/font_stream_helpers.h"
 #include "geometry/outline_contours.h"
@@ -55,141 +43,9 @@ namespace {
 const TSnippetRec kPerformTransformation{"Dialogs.PerformTransformation", "Performing transformation"};
 const TSnippetRec kGenerateContours{"Dialogs.GenerateContours", "Generating contours"};
 
-// ---- the record's pieces
-
-constexpr int64_t kHeaderSize = 33;
-
-struct TTransformHeader {
-  bool RemoveAdded = true;
-  int32_t Masters = 0;
-  int32_t GlyphList = 0;
-  int32_t AddedCount = 0;
-  int32_t GlyphData = 0;
-  int32_t AddedGlyphs = 0;
-  int32_t Characters = 0;
-  int32_t Selection = 0;
-  int32_t NextSelection = 0;
-};
-
-void WriteHeader(TStream& aOut, const TTransformHeader& aHeader) {
-  WriteBoolean(aOut, aHeader.RemoveAdded);
-  for (int32_t value : {aHeader.Masters, aHeader.GlyphList, aHeader.AddedCount, aHeader.GlyphData,
-                        aHeader.AddedGlyphs, aHeader.Characters, aHeader.Selection, aHeader.NextSelection})
-    WriteInt32(aOut, value);
-}
-
-TTransformHeader ReadHeader(TStream& aIn) {
-  aIn.CheckRemaining(kHeaderSize);
-  TTransformHeader header;
-  header.RemoveAdded = ReadRecordedFlag(aIn);
-  for (int32_t* field : {&header.Masters, &header.GlyphList, &header.AddedCount, &header.GlyphData,
-                         &header.AddedGlyphs, &header.Characters, &header.Selection, &header.NextSelection})
-    *field = ReadInt32(aIn);
-  return header;
-}
-
-// Seeks to a block of the record; an offset inside the header or beyond
-// the stream does not fit.
-void SeekBlock(TStream& aIn, int64_t aStart, int32_t aOffset) {
-  if (aOffset < kHeaderSize || aStart + aOffset > aIn.Size()) RaiseUndoHistoryMisfit();
-  aIn.SetPosition(aStart + aOffset);
-}
-
-int32_t OffsetOf(TStream& aOut, int64_t aStart) { return static_cast<int32_t>(aOut.Position() - aStart); }
-
-std::vector<int32_t> ReadIndexList(TStream& aIn, int32_t aLimit) {
-  TIntegerList list;
-  list.LoadFromStream(aIn);
-  std::vector<int32_t> indexes;
-  indexes.reserve(static_cast<size_t>(list.Count()));
-  for (int32_t i = 0; i < list.Count(); ++i) {
-    const int32_t index = list.Get(i);
-    if (index < 0 || index >= aLimit) RaiseUndoHistoryMisfit();
-    indexes.push_back(index);
-  }
-  return indexes;
-}
-
-void WriteIndexList(TStream& aOut, const std::vector<int32_t>& aIndexes) {
-  TIntegerList list;
-  for (int32_t index : aIndexes) list.Add(index);
-  list.SaveToStream(aOut);
-}
-
-void WriteMasterStates(TFontContainer& aFont, TStream& aOut, const std::vector<int32_t>& aMasters) {
-  for (int32_t index : aMasters) aFont.FontMasters().Items(index).SaveToUndoStream(aOut);
-  TVarInstances& instances = aFont.VarInstances();
-  for (int i = 0; i < instances.Count(); ++i) instances.Items(i).StyleName.SaveToStream(aOut);
-}
-
-void ReadMasterStates(TFontContainer& aFont, TStream& aIn, const std::vector<int32_t>& aMasters) {
-  for (int32_t index : aMasters) aFont.FontMasters().Items(index).LoadFromUndoStream(aIn);
-  TVarInstances& instances = aFont.VarInstances();
-  for (int i = 0; i < instances.Count(); ++i) instances.Items(i).StyleName.LoadFromStream(aIn);
-}
-
-// The glyph's master layers whose master is listed, in layer order.
-std::vector<TGlyphLayerMaster*> ListedMasterLayers(TGlyphContainer& aGlyph, const std::set<TFontMaster*>& aMasters) {
-  std::vector<TGlyphLayerMaster*> layers;
-  if (!aGlyph.Layers()) return layers;
-  for (int32_t i = 0; i < aGlyph.Layers()->Count(); ++i) {
-    TGlyphLayerMaster* layer = aGlyph.Layers()->Items(i)->AsLayerMaster();
-    if (layer && aMasters.count(layer->MasterRef())) layers.push_back(layer);
-  }
-  return layers;
-}
-
-std::set<TFontMaster*> MasterSet(TFontContainer& aFont, const std::vector<int32_t>& aMasters) {
-  std::set<TFontMaster*> set;
-  for (int32_t index : aMasters) set.insert(&aFont.FontMasters().Items(index));
-  return set;
-}
-
-// One glyph's entry of the glyph data block; aClear empties the written
-// layers' outlines.
-void WriteGlyphData(TFontContainer& aFont, TStream& aOut, int32_t aGlyphIndex, const std::set<TFontMaster*>& aMasters,
-                    bool aClear) {
-  TGlyphContainer& glyph = *aFont.Items(aGlyphIndex);
-  WriteInt32(aOut, aGlyphIndex);
-  WriteBoolean(aOut, glyph.AutoAttach());
-  for (TGlyphLayerMaster* layer : ListedMasterLayers(glyph, aMasters)) {
-    layer->SaveToStreamVL14(aOut);
-    if (aClear) layer->Outline().Clear();
-  }
-  aFont.FeatureSet().Anchors().SaveToUniversalStream(aOut, &glyph);
-}
-
-std::vector<uint8_t> CharacterMapBytes(TFontContainer& aFont) {
-  TMemoryStream stream;
-  aFont.SaveCharactersToStream(stream);
-  return std::vector<uint8_t>(stream.Bytes().begin(), stream.Bytes().begin() + stream.GetSize());
-}
-
-// The masters a run with aTarget changes.
-std::vector<int32_t> TargetMasters(TFontContainer& aFont, TSelectionTarget aTarget, TBaseLayer* aLayer) {
-  std::vector<int32_t> masters;
-  TFontMasters& all = aFont.FontMasters();
-  switch (aTarget) {
-    case TSelectionTarget::stActiveLayer:
-      if (aLayer && aLayer->AsMaster()) {
-        const int index = all.IndexOf(aLayer->AsMaster());
-        if (index >= 0) masters.push_back(index);
-      }
-      break;
-    case TSelectionTarget::stAllLayers:
-      for (int i = 0; i < all.Count(); ++i) masters.push_back(i);
-      break;
-    case TSelectionTarget::stVisibleLayers:
-      for (int i = 0; i < all.Count(); ++i)
-        if (all.Items(i).Visible()) masters.push_back(i);
-      break;
-    default:
-      break;
-  }
-  return masters;
-}
-
 }  // namespace
+
+using namespace transform_record;
 
 // ---- printing
 
@@ -271,37 +127,20 @@ int64_t TTrueTypeFontManager::WriteTransformRecordStart(TStream& aOut, const std
   TFontContainer& font = *fFontContainer;
   for (int32_t index : aGlyphs)
     if (!font.ValidGlyphId(index)) RaiseUndoHistoryMisfit();
-  const int64_t start = aOut.Position();
-  TTransformHeader header;
-  WriteHeader(aOut, header);
-  const std::vector<int32_t> masters = TargetMasters(font, aTarget, aLayer);
-  header.Masters = OffsetOf(aOut, start);
-  WriteIndexList(aOut, masters);
-  WriteMasterStates(font, aOut, masters);
-  header.GlyphList = OffsetOf(aOut, start);
-  WriteIndexList(aOut, aGlyphs);
-  header.GlyphData = OffsetOf(aOut, start);
-  const std::set<TFontMaster*> masterSet = MasterSet(font, masters);
-  for (int32_t index : aGlyphs) WriteGlyphData(font, aOut, index, masterSet, false);
-  header.Characters = OffsetOf(aOut, start);
-  font.SaveCharactersToStream(aOut);
-  header.Selection = OffsetOf(aOut, start);
-  fSelectedGlyphList->SaveToStream(aOut);
-  // Until the run ends the added count holds minus one minus the glyph
-  // count before it (a replay reads that as no added glyphs).
-  header.AddedCount = -font.Count() - 1;
-  const int64_t end = aOut.Position();
-  aOut.SetPosition(start);
-  WriteHeader(aOut, header);
-  aOut.SetPosition(end);
-  return start;
+  TTransformRecorder recorder;
+  recorder.Begin(font, TargetMasters(font, aTarget, aLayer), *fSelectedGlyphList);
+  for (int32_t index : aGlyphs) recorder.RecordGlyph(index);
+  // Until the run ends the record keeps the character map and the added
+  // count holds minus one minus the glyph count before it (a replay reads
+  // that as no added glyphs).
+  return recorder.Write(aOut, nullptr, true, true);
 }
 
 void TTrueTypeFontManager::WriteTransformRecordFinish(TStream& aOut, int64_t aRecordStart,
                                                       const TSelectedGlyphList& aNextSelection) {
   TFontContainer& font = *fFontContainer;
   aOut.SetPosition(aRecordStart);
-  TTransformHeader header = ReadHeader(aOut);
+  THeader header = ReadHeader(aOut);
   if (header.NextSelection != 0 || header.AddedCount >= 0) RaiseUndoHistoryMisfit();
   header.AddedCount = font.Count() - (-header.AddedCount - 1);
   // The recorded map lies between the characters and the selection.
@@ -322,8 +161,8 @@ void TTrueTypeFontManager::WriteTransformRecordFinish(TStream& aOut, int64_t aRe
 void TTrueTypeFontManager::SwapTransformState(TStream& aIn, TStream& aOut) {
   TFontContainer& font = *fFontContainer;
   const int64_t start = aIn.Position();
-  const TTransformHeader in = ReadHeader(aIn);
-  TTransformHeader out;
+  const THeader in = ReadHeader(aIn);
+  THeader out;
   out.RemoveAdded = !in.RemoveAdded;
   out.AddedCount = in.AddedCount;
   aOut.SetPosition(kHeaderSize);
@@ -382,6 +221,8 @@ void TTrueTypeFontManager::SwapTransformState(TStream& aIn, TStream& aOut) {
     for (TGlyphLayerMaster* layer : ListedMasterLayers(glyph, masterSet))
       layer->LoadFromStreamVL14(aIn, TGlyphContainer::kGlyphRecordVersion);
     font.FeatureSet().Anchors().LoadFromUniversalStream(aIn, &glyph, 1);
+    glyph.LoadExpressionsFromStream(aIn);
+    LoadComponentFlagsRecord(glyph, aIn);
   }
 
   if (in.Characters >= 1) {

@@ -248,7 +248,7 @@ inline std::string SnapshotDifference(const std::vector<uint8_t>& a, const std::
   if (i == a.size() && i == b.size()) return "equal";
   std::string text = "first difference at byte " + std::to_string(i) + " of " + std::to_string(a.size()) + "/" +
                      std::to_string(b.size());
-  constexpr size_t kSlots = 19;
+  constexpr size_t kSlots = 21;
   if (a.size() < 12 + 4 * kSlots || b.size() < 12 + 4 * kSlots) return text;
   auto offset = [](const std::vector<uint8_t>& v, size_t aSlot) {
     int32_t value;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include "action_test_support.h"
 #include "document/document_forms.h"
+#include "document/transform_recorder.h"
 #include "document_test_support.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset.h"
@@ -263,6 +265,33 @@ TEST_F(DialogRuns, ADamagedRecordIsAMisfitNotARead) {
       EXPECT_STREQ(e.what(), kUndoHistoryMisfit);
     }
   }
+}
+
+// The record of three glyphs around a run that changes outlines, anchors,
+// AutoAttach, the glyph count and the character map: the document's
+// Start/Finish pair and the incremental recorder write the same bytes, and
+// those bytes are the committed layout.
+TEST_F(DialogRuns, BothRecordWritersWriteTheCommittedLayout) {
+  const std::string golden = std::string(VC_SOURCE_DIR) + "/tests/data/document/transform_record.golden";
+  TFontMaster* master = fFont->FontMasters().DefaultMaster();
+  TMemoryStream landed;
+  const int64_t start = fDoc->WriteTransformRecordStart(landed, {3, 4, 6}, TSelectionTarget::stActiveLayer, master);
+  TTransformRecorder recorder;
+  recorder.Begin(*fFont, transform_record::TargetMasters(*fFont, TSelectionTarget::stActiveLayer, master),
+                 fDoc->SelectedGlyphList());
+  for (int32_t g : {3, 4, 6, 3}) recorder.RecordGlyph(g);
+  ChangeLikeARun();
+  TSelectedGlyphList after;
+  after.SetSelected(kSubsetGlyphs, true);
+  fDoc->WriteTransformRecordFinish(landed, start, after);
+  TMemoryStream incremental;
+  recorder.Write(incremental, &after);
+  EXPECT_TRUE(incremental.Bytes() == landed.Bytes());
+  if (std::getenv("VC_WRITE_GOLDEN")) landed.SaveToFile(golden);
+  TMemoryStream committed;
+  committed.LoadFromFile(golden);
+  EXPECT_TRUE(committed.Bytes() == landed.Bytes()) << committed.GetSize() << " bytes committed, " << landed.GetSize()
+                                                   << " written";
 }
 
 TEST_F(DialogRuns, ThePropertiesReportMatchesFontTools) {
