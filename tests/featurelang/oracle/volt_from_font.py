@@ -95,15 +95,15 @@ def script_lines(font, written=None):
                 tags = langs.setdefault(tag, [])
                 for index in system.FeatureIndex:
                     record = features[index]
-                    names = []
-                    if written is not None:
-                        for lookup in record.Feature.LookupListIndex:
-                            names += written.get((table, lookup), [])
                     found = [t for t in tags if t[0] == record.FeatureTag]
-                    if found:
-                        found[0][1].extend(n for n in names if n not in found[0][1])
-                    else:
-                        tags.append((record.FeatureTag, names))
+                    if not found:
+                        tags.append((record.FeatureTag, []))
+                        found = tags[-1:]
+                    # A lookup listed again applies once (shapers keep
+                    # each lookup of a feature once).
+                    names = found[0][1]
+                    for lookup in record.Feature.LookupListIndex if written is not None else []:
+                        names += [n for n in written.get((table, lookup), []) if n not in names]
     lines = []
     for script, langs in scripts.items():
         lines.append("DEF_SCRIPT NAME %s TAG %s" % (quoted(script.strip()), quoted(script)))
@@ -257,7 +257,7 @@ class LookupWriter:
             names = []
             for i, st in enumerate(subtables):
                 part = "%s\\%d%s" % (name, i + 1, "_PPF1" if st.Format == 1 else "")
-                names.append("%s\\%d" % (name, i + 1))
+                names.append(part)
                 self.lookups.append(self.header(part, flag, filter_set))
                 self.lookups += ["AS_POSITION"] + self.pairs(st) + ["END_ADJUST", "END_POSITION"]
             return names
