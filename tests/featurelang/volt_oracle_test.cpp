@@ -114,11 +114,16 @@ TEST(VOLTOracle, WriterLookupsReadBack) {
                           "feature liga { sub f i by f_i; } liga;\n"
                           "feature smcp { sub a by A; sub f by B; } smcp;\n"
                           "feature kern { pos A V -50; pos @caps a -20; } kern;\n"
-                          "feature mark { pos base [a A] <anchor 250 600> mark @top; } mark;\n"
+                          "feature mark { pos base [a A] <anchor 250 600> mark @top;\n"
+                          "  pos ligature f_i <anchor 150 700> mark @top ligComponent <anchor 450 720> mark @top;\n"
+                          "} mark;\n"
+                          "feature mkmk { pos mark gravemark <anchor 110 800> mark @top; } mkmk;\n"
                           "table GDEF { GlyphClassDef [A B V a f i], [f_i], [gravemark], ; } GDEF;\n");
   ASSERT_TRUE(font.Made()) << font.Output();
   TVOLTDecompiler writer(&font.Set(), "", "");
   const std::string text = writer.DecompileAll();
+  // Mark-side anchors are written under the "MARK_" prefix.
+  EXPECT_NE(text.find("DEF_ANCHOR \"MARK_"), std::string::npos) << text;
   const test::TVOLTRun run = CompileVOLT(*font, text);
   ASSERT_EQ(run.Status, TCompileStatus::csSucceeded) << run.Reports << text;
   // The split pair lookup's parts name its subtables (the first marked
