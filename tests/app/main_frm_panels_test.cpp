@@ -394,7 +394,7 @@ TEST_F(MainPanels, AFontWhoseLayoutIsItsTSIVProjectShapesThroughIt) {
         });
     QTabBar& tabs = *fWindow->findChild<QTabBar*>("ChromeTabs1");
     const int before = tabs.count();
-    QTest::keyClick(fWindow.get(), Qt::Key_O, Qt::ControlModifier);
+    fWindow->Action("acFileOpenFont")->trigger();
     TMainFormVellumcraft::SetOpenFilesPicker({});
     if (!WaitFor([&] { return tabs.count() == before + 1; }, 60000)) return false;
     fOverview = qobject_cast<TDockPanelFont*>(fWindow->findChild<QStackedWidget*>("pgDocuments")->currentWidget());
@@ -403,6 +403,7 @@ TEST_F(MainPanels, AFontWhoseLayoutIsItsTSIVProjectShapesThroughIt) {
   ShowDock("dpPreview");
   TPreviewPanel& p = Preview();
   ASSERT_TRUE(openWithDialog(folder.Path() + "/dejavu-tsiv.ttf"));
+  EXPECT_TRUE(fMessages.Messages.empty()) << fMessages.Messages.front();
   EXPECT_GT(Font().FeatureSet().Lookups().Count(), 20);
   p.sePreviewSize->setValue(36);
   TypePreviewText(QStringLiteral("fi"));

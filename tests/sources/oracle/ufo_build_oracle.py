@@ -6,40 +6,33 @@
 
 make: a UFO of a DejaVu Sans subset (make_ufo.py: 120 glyphs and those of
 TEXTS) with a full fontinfo.plist (names, version 2.005, vertical metrics,
-OS/2 fields, gasp ranges, a creation date), Latin, Cyrillic and Greek
-kerning groups and pairs, and a features.fea that declares the language
-systems DFLT, latn, cyrl, cyrl DEU and grek (and one feature using them);
-then fontmake builds it (-o ttf) into ORACLE.ttf.
+OS/2 fields and bit sets, gasp ranges, a creation date), Latin, Cyrillic
+and Greek kerning groups and pairs, OpenType categories, and a
+features.fea that declares the language systems DFLT, latn, cyrl, cyrl DEU
+and grek (and one feature using them); then fontmake builds it (-o ttf
+--keep-overlaps: ufo2ft.compileTTF with its kern and mark feature writers;
+overlaps kept as our export keeps them) into ORACLE.ttf.
 
 compare: ttx's view (fontTools) of head, hhea, OS/2, name, gasp and cmap
 of both fonts, field by field, and hb-shape of TEXTS (each with and
 without its script and language given, Cyrillic also as cyrl/DEU):
 glyph names and advances with offsets. Prints "same" for each table and
-text, or "differ TABLE FIELD: OURS | ORACLE". Left out, by design:
-  head  checkSumAdjustment, modified (the time of the build),
-        created when fontmake and we both stamp nothing else (kept here:
-        openTypeHeadCreated is given), fontRevision compared rounded to
-        thousandths (2.005 as 16.16: ufo2ft rounds, we round the same
-        value; a unit of 1/65536 may part), and the bounding box and
-        xMin...yMax (fontmake drops no glyph, we export the same outlines
-        but recompute them from the decomposed outlines: compared to 1
-        unit).
-  hhea  advanceWidthMax, minLeftSideBearing, minRightSideBearing,
-        xMaxExtent (recomputed from the outlines, compared to 1 unit),
-        numberOfHMetrics (the number of trailing equal advances each
-        writer folds).
-  OS/2  xAvgCharWidth (ufo2ft averages every glyph's advance, OS/2
-        version 3 and later; compared to 1 unit), usFirstCharIndex,
-        usLastCharIndex, usMaxContext (computed from the cmap and the
-        layout each writer made), ulCodePageRange1/2 and
-        ulUnicodeRange1..4 (computed when not given: both compute, compared
-        as they are).
-  name  records of ids 3 (unique id: ufo2ft makes "2.005;NONE;..." from
-        the vendor id, we make it our way) and 5 (version text: ufo2ft
-        appends nothing, compared as text); the rest compared as text by
-        (platform, encoding, language, id).
+text, or "differ TABLE FIELD: OURS | ORACLE"; the fields left out print
+as "left-out ..." when they differ. Left out, by design:
+  head  checkSumAdjustment (follows from every byte of the file) and
+        modified (fontmake stamps the build's time; our import takes the
+        UFO's creation date for it, the export keeps the font's dates).
+  hhea  numberOfHMetrics (each writer folds trailing equal advances its
+        own way; the advances themselves are compared by the shaping).
+  OS/2  xAvgCharWidth (ours is the model's average over the glyphs with
+        code points, ufo2ft's the OS/2 version 3 average over every glyph
+        with a non-zero advance).
+  name  compared as text by (platform, encoding, language, id).
   cmap  compared as the mapping of each (platform, encoding); formats are
         each writer's choice.
+Every other field is compared exactly; the UFO gives the values fontmake
+and our import would otherwise each make their own way (the PostScript
+name, fsSelection bits, Unicode and code page ranges).
 """
 
 import os
@@ -86,6 +79,10 @@ def make(font, ufo_path, oracle):
     info.openTypeNameLicense = "Free to test"
     info.openTypeNameLicenseURL = "https://example.org/license"
     info.postscriptUnderlinePosition, info.postscriptUnderlineThickness = -175, 90
+    info.postscriptFontName = "OracleSans-Regular"
+    info.openTypeOS2Selection = [7, 8]
+    info.openTypeOS2UnicodeRanges = [0, 1, 2, 7, 9, 31]
+    info.openTypeOS2CodePageRanges = [0, 1, 2, 3]
     info.openTypeGaspRangeRecords = [
         {"rangeMaxPPEM": 8, "rangeGaspBehavior": [1, 3]},
         {"rangeMaxPPEM": 65535, "rangeGaspBehavior": [0, 1, 2, 3]},
@@ -109,6 +106,9 @@ def make(font, ufo_path, oracle):
         ("Gamma", "epsilon"): -90,
         ("iota", "alphatonos"): 25,
     })
+    # Categories given: ufo2ft takes a glyph with a mark anchor ("_top",
+    # make_ufo.py gives some) for a mark only when the UFO has none.
+    ufo.lib["public.openTypeCategories"] = {"A": "base"}
     with open(os.path.join(ufo_path, "features.fea"), "w", encoding="utf-8") as f:
         f.write("languagesystem DFLT dflt;\nlanguagesystem latn dflt;\nlanguagesystem cyrl dflt;\n"
                 "languagesystem cyrl DEU;\nlanguagesystem grek dflt;\n\n"
@@ -118,19 +118,10 @@ def make(font, ufo_path, oracle):
                    check=True, capture_output=True)
 
 
-def rounded(v, n):
-    return round(v / n) * n if isinstance(v, (int, float)) else v
-
-
-NEAR = {
-    "head": {"xMin", "yMin", "xMax", "yMax"},
-    "hhea": {"advanceWidthMax", "minLeftSideBearing", "minRightSideBearing", "xMaxExtent"},
-    "OS/2": {"xAvgCharWidth"},
-}
 LEFT_OUT = {
     "head": {"checkSumAdjustment", "modified", "tableTag"},
     "hhea": {"numberOfHMetrics", "tableTag"},
-    "OS/2": {"usFirstCharIndex", "usLastCharIndex", "usMaxContext", "tableTag"},
+    "OS/2": {"xAvgCharWidth", "tableTag"},
     "gasp": {"tableTag"},
 }
 
@@ -151,12 +142,10 @@ def compare_fields(tag, ours, oracle, out):
     same = True
     for key in sorted(set(a) | set(b)):
         if key in LEFT_OUT.get(tag, ()):
+            if a.get(key) != b.get(key):
+                out.append("left-out %s %s: %s | %s" % (tag, key, a.get(key), b.get(key)))
             continue
         x, y = a.get(key), b.get(key)
-        if tag == "head" and key == "fontRevision":
-            x, y = round(x, 3), round(y, 3)
-        if key in NEAR.get(tag, ()) and x is not None and y is not None and abs(x - y) <= 1:
-            continue
         if x != y:
             out.append("differ %s %s: %s | %s" % (tag, key, x, y))
             same = False
