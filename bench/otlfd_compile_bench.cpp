@@ -29,6 +29,7 @@
 #include "model/fontcontainer.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tables/open_type_importer.h"
+#include "../tests/support/file_whole.h"
 
 namespace {
 
@@ -46,13 +47,6 @@ const std::string& Folder() {
     return work.Path;
   }();
   return folder;
-}
-
-std::string ReadText(const std::string& aPath) {
-  std::ifstream in(aPath, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The resident peak (VmHWM) in megabytes; ResetPeak starts it anew.
@@ -74,7 +68,7 @@ void BM_CompileOTLFD(benchmark::State& state) {
     vc::TOpenTypeImporter importer(&font);
     importer.SetFixGlyphNames(vc::TFixGlyphNames::fgnNever);
     importer.ImportFromFile(folder + "/font.ttf");
-    const std::string text = ReadText(folder + "/big.otlfd");
+    const std::string text = vc::testing::ReadFileWhole(folder + "/big.otlfd");
     messages = 0;
     std::unique_ptr<vc::TOpenTypeFeatureSet> result;
     vc::bench::TSeconds seconds;

@@ -449,7 +449,9 @@ void TTrueTypeFontManager::PerformSortGlyphsFromFile(const std::string& aFilenam
   std::vector<std::string> names;
   if (plist) {
     IGlyphOrderFileReader* reader = GlyphOrderFileReader();
-    if (!reader) throw FontException("Reading UFO glyph orders is not available yet");
+    // The program installs the reader at start; without one this is a
+    // fault of the program, not of the file.
+    if (!reader) throw FontException("Internal error: no UFO glyph order reader is installed");
     names = reader->ReadGlyphOrder(aFilename);
   } else {
     names = ReadTextFileLines(aFilename);

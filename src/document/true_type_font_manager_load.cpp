@@ -380,7 +380,9 @@ void TTrueTypeFontManager::LoadFontFromProject(TActionStatus& aStatus) {
 void TTrueTypeFontManager::ImportFontFromUfo(const std::string& aFolder, TActionStatus& aStatus) {
   const TUFOImporterCreator& creator = UFOImporter();
   if (!creator) {
-    aStatus.Error(TranslateSnippet(GlobalTextNotAvailableYet));
+    // The program registers the importer at start; an empty slot is a fault
+    // of the program.
+    aStatus.Error("Internal error: no UFO importer is registered");
     return;
   }
   TSourceImportWorker worker = creator(*fFontContainer, aFolder);

@@ -405,11 +405,22 @@ void TUFOExporter::ExportGroupsAndKerning() {
       if (seenFirst.insert(pair->ClassFirst()).second) firsts.push_back(pair->ClassFirst());
       if (seenSecond.insert(pair->ClassSecond()).second) seconds.push_back(pair->ClassSecond());
     }
+  // A one-glyph class is a glyph kerned alone: its key is the glyph's name
+  // and it makes no group (the same glyph may also be in a group of that
+  // side, the usual kerning exception).
+  const auto alone = [](const TGlyphClass* aClass) {
+    return aClass->IsSingleClass() && aClass->Glyphs().Count() == 1;
+  };
   std::vector<std::string> firstNames, secondNames;
   std::set<std::string> names;
   auto fits = [&](const std::vector<TGlyphClass*>& aClasses, int aSide, std::vector<std::string>& aNames) {
-    std::set<const TGlyphContainer*> members;
+    std::set<const TGlyphContainer*> members, singles;
     for (TGlyphClass* c : aClasses) {
+      if (alone(c)) {
+        aNames.push_back(c->Glyphs()[0]->GlyphName());
+        if (!singles.insert(c->Glyphs()[0]).second) return false;
+        continue;
+      }
       aNames.push_back(KernGroupName(c->Name(), aSide));
       if (!names.insert(aNames.back()).second) return false;
       for (TGlyphContainer* g : c->Glyphs().Items())
@@ -422,6 +433,7 @@ void TUFOExporter::ExportGroupsAndKerning() {
   std::vector<std::string> groups{"<dict>"};
   auto addGroups = [&](const std::vector<TGlyphClass*>& aClasses, const std::vector<std::string>& aNames) {
     for (size_t i = 0; i < aClasses.size(); ++i) {
+      if (alone(aClasses[i])) continue;
       groups.push_back("  <key>" + GlyphNameText(aNames[i]) + "</key>");
       groups.emplace_back("  <array>");
       for (TGlyphContainer* g : aClasses[i]->Glyphs().Items())

@@ -2,7 +2,8 @@
 // in the real window: the palette panel on a COLR/CPAL font made with
 // fontTools (tests/model/oracle/colour_convert_fixture.py), the preview on
 // DejaVu Sans and Amiri, its glyph names compared with hb-shape's
-// (oracle/hb_glyph_names.py).
+// (oracle/hb_glyph_names.py), and on a DejaVu Sans whose layout lives only
+// in its VOLT project (TSIV), opened through File > Open….
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,8 @@
 #include "views/qt/frame_palette.h"
 #include "views/qt/glyph_list_view.h"
 #include "support/requires.h"
+#include "support/temp_folder.h"
+#include "tables/open_type_importer.h"
 
 namespace vc {
 namespace {
@@ -364,6 +367,60 @@ int DarkPixels(const QImage& aImage) {
   for (int y = 0; y < aImage.height(); ++y)
     for (int x = 0; x < aImage.width(); ++x) dark += qGray(aImage.pixel(x, y)) < 128;
   return dark;
+}
+
+// DejaVu Sans with its layout written as a VOLT project into TSIV and its
+// GSUB, GPOS and GDEF removed (featurelang/oracle/volt_from_font.py and
+// volt_tsiv_font.py): opened with File > Open… the project becomes the
+// font's layout, so "fi" shapes to the ligature and the preview lists the
+// project's features; without the VOLT compiler the font has no layout.
+TEST_F(MainPanels, AFontWhoseLayoutIsItsTSIVProjectShapesThroughIt) {
+  VC_REQUIRE_FILE(kDejaVuSans);
+  TTempFolder folder("vc-tsiv-open");
+  const std::string project = folder.Path() + "/dejavu.vtp";
+  ASSERT_EQ(RunOracle("featurelang/oracle/volt_from_font.py",
+                      {kDejaVuSans, project, "--lookups", folder.Path() + "/reference.ttf"})
+                .Status,
+            0);
+  for (const char* name : {"dejavu-tsiv.ttf", "dejavu-tsiv-copy.ttf"})
+    ASSERT_EQ(RunOracle("featurelang/oracle/volt_tsiv_font.py",
+                        {kDejaVuSans, project, folder.Path() + "/" + name, "--drop-layout"})
+                  .Status,
+              0);
+  const auto openWithDialog = [&](const std::string& aFile) {
+    TMainFormVellumcraft::SetOpenFilesPicker(
+        [aFile](QWidget*, const std::string&, const std::string&, int, const std::string&) {
+          return std::vector<std::string>{aFile};
+        });
+    QTabBar& tabs = *fWindow->findChild<QTabBar*>("ChromeTabs1");
+    const int before = tabs.count();
+    fWindow->Action("acFileOpenFont")->trigger();
+    TMainFormVellumcraft::SetOpenFilesPicker({});
+    if (!WaitFor([&] { return tabs.count() == before + 1; }, 60000)) return false;
+    fOverview = qobject_cast<TDockPanelFont*>(fWindow->findChild<QStackedWidget*>("pgDocuments")->currentWidget());
+    return fOverview && WaitFor([&] { return fWindow->ActiveFormInfo().IsAvailable(); });
+  };
+  ShowDock("dpPreview");
+  TPreviewPanel& p = Preview();
+  ASSERT_TRUE(openWithDialog(folder.Path() + "/dejavu-tsiv.ttf"));
+  EXPECT_TRUE(fMessages.Messages.empty()) << fMessages.Messages.front();
+  EXPECT_GT(Font().FeatureSet().Lookups().Count(), 20);
+  p.sePreviewSize->setValue(36);
+  TypePreviewText(QStringLiteral("fi"));
+  EXPECT_EQ(Output(), "/fi");
+  for (const char* tag : {"liga", "kern"})
+    EXPECT_FALSE(p.clbFeatures->findItems(QString::fromLatin1(tag), Qt::MatchStartsWith).isEmpty()) << tag;
+  TypePreviewText(QStringLiteral("AVA fi"));
+  const QImage picture = p.pbPreview->grab().toImage();
+  SaveImageForLook(picture, "preview_tsiv.png");
+  EXPECT_GT(DarkPixels(picture), 100);
+
+  // The same file with no VOLT compiler registered.
+  RegisterVOLTSourceCompiler(nullptr);
+  ASSERT_TRUE(openWithDialog(folder.Path() + "/dejavu-tsiv-copy.ttf"));
+  EXPECT_EQ(Font().FeatureSet().Lookups().Count(), 0);
+  TypePreviewText(QStringLiteral("fi"));
+  EXPECT_EQ(Output(), "/f/i");
 }
 
 TEST_F(MainPanels, AShapingFailureShowsItsTextOnAnEmptyPicture) {

@@ -270,8 +270,14 @@ TEST_F(OrderFiles, AnUnreadableFileRecordsNothing) {
   TNamedDocument f({"b", "a"});
   EXPECT_THROW(f.Doc.PerformSortGlyphsFromFile(fFolder.Path() + "/missing.txt"), EReadException);
   EXPECT_EQ(f.Steps(), 0);
-  // Without the UFO reader a ".plist" is not read either.
-  EXPECT_THROW(f.Doc.PerformSortGlyphsFromFile(Write("lib.plist", "<plist/>")), FontException);
+  // Without the UFO reader (the program always installs one) a ".plist" is
+  // not read either.
+  try {
+    f.Doc.PerformSortGlyphsFromFile(Write("lib.plist", "<plist/>"));
+    ADD_FAILURE() << "no exception";
+  } catch (const FontException& e) {
+    EXPECT_STREQ(e.what(), "Internal error: no UFO glyph order reader is installed");
+  }
   EXPECT_EQ(f.Steps(), 0);
   EXPECT_EQ(f.Names(), (std::vector<std::string>{"b", "a"}));
 }

@@ -280,7 +280,7 @@ TEST_F(FontOpen, SourcesWithoutTheirReaderAndUnknownPathsReportWhy) {
   } cases[] = {
       {d + "/missing.ttf", "File not found: " + d + "/missing.ttf"},
       {d + "/n.ufo", d + "/n.ufo cannot be identified as a font folder."},
-      {d + "/m.ufo", "Not available yet."},
+      {d + "/m.ufo", "Internal error: no UFO importer is registered"},
       {d + "/a.designspace", "Not available yet."},
       {d + "/a.glyphs", "Not available yet."},
   };

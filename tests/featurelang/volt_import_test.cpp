@@ -3,7 +3,9 @@
 // layout (its declared glyph types applied), shaped as feaLib builds the
 // same lookups; without one, or when the project does not compile, the
 // features read from GSUB and GPOS stay and the glyphs keep their names,
-// and a failed compile names its first error's line and column.
+// and a failed compile names its first error's line and column. A real
+// font's layout written as a project (oracle/volt_from_font.py) and kept
+// only as TSIV imports, exports and shapes as that font.
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,37 @@ TEST(VOLTImport, TheProjectBecomesTheLayout) {
   EXPECT_EQ(sanitized, 0);
   const testing::TOracleResult result = test::CompareWithFeaLib(ours, kPairs, "lookups", folder.Path());
   EXPECT_EQ(test::ShapingLines(result), (std::vector<std::string>{"compiled", "done"})) << result.Output;
+}
+
+TEST(VOLTImport, ARealFontsLayoutAsTSIVShapesAsTheFont) {
+  const std::string notoSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+  for (const std::string& path : {kDejaVu, notoSans}) {
+    SCOPED_TRACE(path);
+    testing::TTempFolder folder("vc-volt-real");
+    const std::string project = folder.Path() + "/layout.vtp";
+    const std::string reference = folder.Path() + "/reference.ttf";
+    const testing::TOracleResult written =
+        testing::RunOracle("featurelang/oracle/volt_from_font.py", {path, project, "--lookups", reference});
+    ASSERT_EQ(written.Status, 0) << written.Output;
+    const std::string copy = TSIVFont(folder, path, project, "tsiv.ttf", {"--drop-layout"});
+    {
+      // Without a compiler the copy opens without layout.
+      const TImported plain = Import(copy);
+      EXPECT_EQ(plain.Font->FeatureSet().Lookups().Count(), 0);
+      EXPECT_EQ(plain.Font->Count(), Import(path).Font->Count());
+    }
+    TRegistered registered;
+    TImported imported = Import(copy);
+    ASSERT_EQ(imported.VOLTSourceError, "");
+    EXPECT_GT(imported.Font->FeatureSet().Lookups().Count(), 20);
+    int sanitized = -1;
+    const std::string ours = test::ExportAndSanitize(*imported.Font, folder.Path(), sanitized);
+    EXPECT_EQ(sanitized, 0);
+    const testing::TOracleResult shaped =
+        testing::RunOracle("featurelang/oracle/volt_shape_compare.py", {reference, ours});
+    ASSERT_EQ(shaped.Status, 0) << shaped.Output;
+    EXPECT_EQ(shaped.Output.rfind("same ", 0), 0u) << shaped.Output << written.Output;
+  }
 }
 
 TEST(VOLTImport, ADamagedProjectKeepsTheFontsLayout) {

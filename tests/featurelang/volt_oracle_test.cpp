@@ -39,17 +39,16 @@ TEST(VOLTOracle, CommittedProjectsReadAsTheReferenceParserReadsThem) {
   const struct {
     const char* Project;
     std::string Font;
-    TCompileStatus Status;  // lookups are read by the next part of the front end
   } kCases[] = {
-      {"glyphset.vtp", test::GlyphSetPath(), TCompileStatus::csFailed},
-      {"noto-sans.vtp", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", TCompileStatus::csSucceeded},
+      {"glyphset.vtp", test::GlyphSetPath()},
+      {"noto-sans.vtp", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.Project);
     const std::string path = VoltDataPath(c.Project);
     TOpenedFont font(c.Font);
     const test::TVOLTRun run = CompileVOLT(*font, testing::ReadFileWhole(path));
-    EXPECT_EQ(run.Status, c.Status) << run.Reports;
+    EXPECT_EQ(run.Status, TCompileStatus::csSucceeded) << run.Reports;
     EXPECT_EQ(run.Parsed, OracleDump(path));
   }
 }
@@ -115,11 +114,16 @@ TEST(VOLTOracle, WriterLookupsReadBack) {
                           "feature liga { sub f i by f_i; } liga;\n"
                           "feature smcp { sub a by A; sub f by B; } smcp;\n"
                           "feature kern { pos A V -50; pos @caps a -20; } kern;\n"
-                          "feature mark { pos base [a A] <anchor 250 600> mark @top; } mark;\n"
+                          "feature mark { pos base [a A] <anchor 250 600> mark @top;\n"
+                          "  pos ligature f_i <anchor 150 700> mark @top ligComponent <anchor 450 720> mark @top;\n"
+                          "} mark;\n"
+                          "feature mkmk { pos mark gravemark <anchor 110 800> mark @top; } mkmk;\n"
                           "table GDEF { GlyphClassDef [A B V a f i], [f_i], [gravemark], ; } GDEF;\n");
   ASSERT_TRUE(font.Made()) << font.Output();
   TVOLTDecompiler writer(&font.Set(), "", "");
   const std::string text = writer.DecompileAll();
+  // Mark-side anchors are written under the "MARK_" prefix.
+  EXPECT_NE(text.find("DEF_ANCHOR \"MARK_"), std::string::npos) << text;
   const test::TVOLTRun run = CompileVOLT(*font, text);
   ASSERT_EQ(run.Status, TCompileStatus::csSucceeded) << run.Reports << text;
   // The split pair lookup's parts name its subtables (the first marked
@@ -136,12 +140,14 @@ TEST(VOLTOracle, WriterLookupsReadBack) {
   EXPECT_EQ(read, test::DumpLookups(font.Set())) << text;
 }
 
-// The lookups and anchors of the shaping comparison's project, as the
-// reference parser reads them: one lookup per name (split parts joined, a
-// context's body left to its lookup) of the same kind, every anchor at the
-// same place.
+// The lookups and anchors of the shaping comparison's project and of the
+// committed glyph-set project, as the reference parser reads them: one
+// lookup per name (split parts joined, a context's body left to its lookup)
+// of the same kind, every anchor at the same place.
 TEST(VOLTOracle, LookupsAndAnchorsReadAsTheReferenceParserReadsThem) {
-  const std::string path = std::string(VC_SOURCE_DIR) + "/tests/featurelang/oracle/volt_vs_fea/lookups.vtp";
+  for (const std::string& path : {std::string(VC_SOURCE_DIR) + "/tests/featurelang/oracle/volt_vs_fea/lookups.vtp",
+                                  VoltDataPath("glyphset.vtp")}) {
+  SCOPED_TRACE(path);
   TOpenedFont font;
   const test::TVOLTRun run = CompileVOLT(*font, testing::ReadFileWhole(path));
   ASSERT_EQ(run.Status, TCompileStatus::csSucceeded) << run.Reports;
@@ -177,6 +183,7 @@ TEST(VOLTOracle, LookupsAndAnchorsReadAsTheReferenceParserReadsThem) {
   std::string text;
   for (const std::string& line : ours) text += line + "\n";
   EXPECT_EQ(text, oracle.Output);
+  }
 }
 
 }  // namespace

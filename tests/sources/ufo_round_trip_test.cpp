@@ -1,8 +1,9 @@
 // Export, import, export: a DejaVu Sans subset with kerning (make_ufo.py,
-// kerned_ufo.py --plain: no kerning exceptions, which the UFO writer does
-// not write back yet) imported and written by the UFO exporter, that UFO
-// read back and written again; the two exports hold the same files with the
-// same bytes, and the mark anchors ("_top") stay mark anchors.
+// kerned_ufo.py: group pairs, glyph pairs, and glyphs kerned alone that are
+// also in a group of the same side) imported and written by the UFO
+// exporter, that UFO read back and written again; the two exports hold the
+// same files with the same bytes, the first the source's kerning groups and
+// pairs, and the mark anchors ("_top") stay mark anchors.
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST(UfoRoundTrip, ExportImportExportKeepsEveryFile) {
   testing::TTempFolder folder("vc-ufo-trip");
   const std::string source = folder.Path() + "/s.ufo";
   ASSERT_EQ(testing::RunOracle("sources/oracle/make_ufo.py", {kDejaVuSans, source, "120"}).Status, 0);
-  ASSERT_EQ(testing::RunOracle("sources/oracle/kerned_ufo.py", {source, folder.Path() + "/o.ttf", "--plain"}).Status, 0);
+  ASSERT_EQ(testing::RunOracle("sources/oracle/kerned_ufo.py", {source, folder.Path() + "/o.ttf"}).Status, 0);
   ImportAndExport(source, folder.Path() + "/a.ufo");
   ImportAndExport(folder.Path() + "/a.ufo", folder.Path() + "/b.ufo");
   const std::map<std::string, std::string> a = Files(folder.Path() + "/a.ufo");
@@ -69,6 +70,14 @@ TEST(UfoRoundTrip, ExportImportExportKeepsEveryFile) {
   for (const auto& [path, text] : a)
     if (path.starts_with("glyphs/")) marks += text.find("name=\"_top\"") != std::string::npos;
   EXPECT_GT(marks, 5u);
+  const auto kerning = [](const std::string& aUfo) {
+    const testing::TOracleResult dump = testing::RunOracle("sources/oracle/dump_ufo.py", {"--kerning", aUfo});
+    EXPECT_EQ(dump.Status, 0) << dump.Output;
+    return dump.Output;
+  };
+  const std::string expected = kerning(source);
+  EXPECT_NE(expected.find("kern T public.kern2.A -50\n"), std::string::npos) << expected;
+  EXPECT_EQ(kerning(folder.Path() + "/a.ufo"), expected);
 }
 
 }  // namespace

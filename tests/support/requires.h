@@ -56,6 +56,7 @@ inline std::string DebianPackageOf(const std::string& aPath) {
       {"/usr/share/fonts/opentype/urw-base35/", "fonts-urw-base35"},
       {"/usr/bin/python3", "python3"},
       {"/usr/bin/gs", "ghostscript"},
+      {"/usr/bin/fontmake", "fontmake"},
       {"/usr/bin/hb-shape", "libharfbuzz-bin"},
       {"/usr/bin/hb-view", "libharfbuzz-bin"},
       {"/usr/bin/ots-sanitize", "opentype-sanitizer"},

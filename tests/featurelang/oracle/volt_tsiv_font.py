@@ -7,7 +7,7 @@ sequence. The project's own DEF_GLYPH lines stay; every glyph of the font
 it does not declare (by id) gets a DEF_GLYPH line with its name and id in
 front, so the project names resolve through glyph ids. --cut N keeps the
 text before its N-th DEF_LOOKUP plus that keyword and the next 40
-characters. --drop-layout removes GSUB, GPOS and GDEF from the copy.
+characters. --drop-layout removes GSUB, GPOS, GDEF and kern from the copy.
 """
 import random
 import re
@@ -44,7 +44,7 @@ def main(args):
     table.data = project_text(font, project, cut).replace("\n", "\r").encode("latin-1")
     font["TSIV"] = table
     if drop:
-        for tag in ("GSUB", "GPOS", "GDEF"):
+        for tag in ("GSUB", "GPOS", "GDEF", "kern"):
             if tag in font:
                 del font[tag]
     font.save(out)

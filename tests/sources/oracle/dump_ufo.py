@@ -12,6 +12,12 @@ contents.plist, then per glyph in that order:
       anchor NAME x,y                 (sorted by name, then position)
 Coordinates are rounded to integers, halves to even; a contour is open when
 its first point is a move. Numbers of components print as %g.
+
+    dump_ufo.py --kerning IN.ufo
+
+Prints instead the kerning groups ("group NAME: GLYPH ...", members in
+file order) and the kerning pairs ("kern FIRST SECOND VALUE", the value
+rounded as above), each sorted by name.
 """
 
 import plistlib
@@ -24,7 +30,18 @@ def g(value):
     return "%g" % value
 
 
+def kerning_main(path):
+    font = ufoLib2.Font.open(path, lazy=False)
+    for name in sorted(n for n in font.groups if n.startswith(("public.kern1.", "public.kern2."))):
+        print("group %s:%s" % (name, "".join(" " + m for m in font.groups[name])))
+    for (first, second), value in sorted(font.kerning.items()):
+        print("kern %s %s %d" % (first, second, round(value)))
+
+
 def main():
+    if sys.argv[1] == "--kerning":
+        kerning_main(sys.argv[2])
+        return
     path = sys.argv[1]
     font = ufoLib2.Font.open(path, lazy=False)
     with open(path + "/glyphs/contents.plist", "rb") as f:

@@ -2,16 +2,13 @@
 """Adds kerning groups, kerning and lib data to a UFO written by
 make_ufo.py and builds the oracle font from it with ufo2ft.
 
-    kerned_ufo.py IN.ufo ORACLE.ttf [--plain]
+    kerned_ufo.py IN.ufo ORACLE.ttf
 
 The groups are UFO 3 kerning groups (public.kern1.* / public.kern2.*) and a
 plain group; the kerning mixes group pairs, glyph pairs and the two kinds
 of exception (glyph against group, group against glyph), with one real
 value. Only names the UFO has are used. The UFO is saved in place, then
 compiled by ufo2ft.compileTTF (its kern feature writer) into ORACLE.ttf.
-
---plain leaves out what the UFO writer cannot write back yet: the kerning
-exceptions (a glyph kerned alone and in a group of the same side).
 """
 
 import sys
@@ -22,7 +19,6 @@ import ufoLib2
 
 def main():
     path, oracle = sys.argv[1], sys.argv[2]
-    plain = "--plain" in sys.argv[3:]
     ufo = ufoLib2.Font.open(path)
     have = set(ufo.keys())
 
@@ -48,9 +44,6 @@ def main():
         ("public.kern1.V", "o"): -30,
         ("W", "A"): -20,
     })
-    if plain:
-        for pair in [("A", "V"), ("A", "T"), ("T", "public.kern2.A"), ("public.kern1.V", "o"), ("W", "A")]:
-            del ufo.kerning[pair]
     ufo.lib["public.openTypeCategories"] = {"A": "base"}
     ufo.save(path, overwrite=True)
     font = ufo2ft.compileTTF(ufo)

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Writes a UFO 3 source from a TrueType or CFF font with ufoLib2.
 
-    make_ufo.py FONT OUT.ufo [COUNT]
+    make_ufo.py FONT OUT.ufo [COUNT] [--text TEXT]
 
 The first COUNT glyphs of the font's glyph order (all when COUNT is 0 or
-missing), plus every glyph their components place, are drawn through
+missing), the glyphs of TEXT's characters, plus every glyph their
+components place, are drawn through
 fontTools' point pens into ufoLib2 glyphs: contours keep the font's own
 points (quadratic for glyf, cubic for CFF), composites stay components.
 Each glyph gets its advance and code points; every seventh glyph also gets
@@ -49,12 +50,20 @@ def draw_points(tt_glyph, pen):
 
 
 def main():
-    source, target = sys.argv[1], sys.argv[2]
-    count = int(sys.argv[3]) if len(sys.argv) > 3 else 0
+    args = sys.argv[1:]
+    text = ""
+    if "--text" in args:
+        at = args.index("--text")
+        text = args[at + 1]
+        del args[at:at + 2]
+    source, target = args[0], args[1]
+    count = int(args[2]) if len(args) > 2 else 0
     font = TTFont(source, fontNumber=0, lazy=True)
     glyph_set = font.getGlyphSet()
     order = font.getGlyphOrder()
     chosen = order[:count] if count > 0 else list(order)
+    cmap = font.getBestCmap()
+    chosen += [cmap[ord(c)] for c in text if ord(c) in cmap and cmap[ord(c)] not in chosen]
     wanted = set(chosen)
     pending = list(chosen)
     while pending:

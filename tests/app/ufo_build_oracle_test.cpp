@@ -1,0 +1,60 @@
+// A UFO built two ways: a DejaVu Sans subset with a full fontinfo.plist,
+// Latin, Cyrillic and Greek kerning and a features.fea declaring the
+// language systems DFLT, latn, cyrl, cyrl DEU and grek
+// (sources/oracle/ufo_build_oracle.py), imported with the program's own
+// source services (the feature compiler and anchor builder) and exported,
+// against fontmake's build of the same UFO: head, hhea, OS/2, name, gasp and
+// cmap agree field by field but for the fields the script leaves out (and
+// says why), and every text shapes to the same glyphs, advances and offsets,
+// Cyrillic also under cyrl/DEU.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/source_import_services.h"
+#include "export/open_type_exporter.h"
+#include "export/true_type_font_exporter_options.h"
+#include "model/fontcontainer.h"
+#include "runtime/utils_garbagecollector.h"
+#include "sources/ufo_importer.h"
+#include "support/oracle.h"
+#include "support/requires.h"
+#include "support/temp_folder.h"
+
+namespace vc {
+namespace {
+
+TEST(UfoBuildOracle, ImportAndExportAgreeWithFontmake) {
+  constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  VC_REQUIRE_FILE(kDejaVuSans);
+  VC_REQUIRE_FILE("/usr/bin/fontmake");
+  TGarbageCollector::SetActive(false);
+  testing::TTempFolder folder("vc-ufo-build");
+  const std::string ufo = folder.Path() + "/Oracle.ufo";
+  const std::string oracle = folder.Path() + "/fontmake.ttf";
+  const std::string ours = folder.Path() + "/ours.ttf";
+  const testing::TOracleResult made =
+      testing::RunOracle("sources/oracle/ufo_build_oracle.py", {"make", kDejaVuSans, ufo, oracle});
+  ASSERT_EQ(made.Status, 0) << made.Output;
+  {
+    TSourceImportServices services;
+    TFontContainer font;
+    TUFOImporter importer(&font, ufo);
+    importer.Import(false, false);
+    EXPECT_TRUE(importer.Warnings().empty()) << importer.Warnings().front();
+    TCustomTTFExportOptions options;
+    options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
+    TOpenTypeExporter exporter(font, options, nullptr);
+    exporter.ExportToFile(ours);
+  }
+  const testing::TOracleResult compared =
+      testing::RunOracle("sources/oracle/ufo_build_oracle.py", {"compare", ours, oracle});
+  ASSERT_EQ(compared.Status, 0) << compared.Output;
+  ASSERT_GT(compared.Lines().size(), 10u);
+  // "left-out" lines name the fields the script lets differ, and why.
+  for (const std::string& line : compared.Lines()) EXPECT_NE(line.rfind("differ ", 0), 0u) << line;
+}
+
+}  // namespace
+}  // namespace vc

@@ -1,0 +1,208 @@
+#!/usr/bin/python3
+"""A UFO built by fontmake beside the same UFO imported and exported by us.
+
+    ufo_build_oracle.py make FONT OUT.ufo ORACLE.ttf
+    ufo_build_oracle.py compare OURS.ttf ORACLE.ttf
+
+make: a UFO of a DejaVu Sans subset (make_ufo.py: 120 glyphs and those of
+TEXTS) with a full fontinfo.plist (names, version 2.005, vertical metrics,
+OS/2 fields and bit sets, gasp ranges, a creation date), Latin, Cyrillic
+and Greek kerning groups and pairs, OpenType categories, and a
+features.fea that declares the language systems DFLT, latn, cyrl, cyrl DEU
+and grek (and one feature using them); then fontmake builds it (-o ttf
+--keep-overlaps: ufo2ft.compileTTF with its kern and mark feature writers;
+overlaps kept as our export keeps them) into ORACLE.ttf.
+
+compare: ttx's view (fontTools) of head, hhea, OS/2, name, gasp and cmap
+of both fonts, field by field, and hb-shape of TEXTS (each with and
+without its script and language given, Cyrillic also as cyrl/DEU):
+glyph names and advances with offsets. Prints "same" for each table and
+text, or "differ TABLE FIELD: OURS | ORACLE"; the fields left out print
+as "left-out ..." when they differ. Left out, by design:
+  head  checkSumAdjustment (follows from every byte of the file) and
+        modified (fontmake stamps the build's time; our import takes the
+        UFO's creation date for it, the export keeps the font's dates).
+  hhea  numberOfHMetrics (each writer folds trailing equal advances its
+        own way; the advances themselves are compared by the shaping).
+  OS/2  xAvgCharWidth (ours is the model's average over the glyphs with
+        code points, ufo2ft's the OS/2 version 3 average over every glyph
+        with a non-zero advance).
+  name  compared as text by (platform, encoding, language, id).
+  cmap  compared as the mapping of each (platform, encoding); formats are
+        each writer's choice.
+Every other field is compared exactly; the UFO gives the values fontmake
+and our import would otherwise each make their own way (the PostScript
+name, fsSelection bits, Unicode and code page ranges).
+"""
+
+import os
+import subprocess
+import sys
+
+from fontTools.ttLib import TTFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TEXTS = [("AVATo Тоvo Γειά", "", ""), ("AVATo", "latn", ""), ("Тоvo", "cyrl", ""), ("Тоvo", "cyrl", "de"),
+         ("Γειά", "grek", "")]
+
+
+def make(font, ufo_path, oracle):
+    subprocess.run([sys.executable, os.path.join(HERE, "make_ufo.py"), font, ufo_path, "120",
+                    "--text", "".join(t for t, _, _ in TEXTS)], check=True)
+    import ufoLib2
+    ufo = ufoLib2.Font.open(ufo_path)
+    info = ufo.info
+    info.familyName = "Oracle Sans"
+    info.styleName = "Regular"
+    info.versionMajor, info.versionMinor = 2, 5
+    info.copyright = "Copyright the oracle"
+    info.trademark = "Oracle Sans is no trademark"
+    info.unitsPerEm = 2048
+    info.ascender, info.descender, info.xHeight, info.capHeight = 1556, -492, 1120, 1493
+    info.italicAngle = 0
+    info.openTypeHeadCreated = "2020/01/02 03:04:05"
+    info.openTypeHeadLowestRecPPEM = 9
+    info.openTypeHheaAscender, info.openTypeHheaDescender, info.openTypeHheaLineGap = 1901, -483, 0
+    info.openTypeOS2TypoAscender, info.openTypeOS2TypoDescender, info.openTypeOS2TypoLineGap = 1556, -492, 410
+    info.openTypeOS2WinAscent, info.openTypeOS2WinDescent = 1901, 483
+    info.openTypeOS2VendorID = "VCFT"
+    info.openTypeOS2WeightClass, info.openTypeOS2WidthClass = 400, 5
+    info.openTypeOS2Type = []
+    info.openTypeOS2Panose = [2, 11, 6, 3, 3, 8, 4, 2, 2, 4]
+    info.openTypeOS2SubscriptXSize, info.openTypeOS2SubscriptYSize = 1331, 1433
+    info.openTypeOS2SubscriptXOffset, info.openTypeOS2SubscriptYOffset = 0, 286
+    info.openTypeOS2SuperscriptXSize, info.openTypeOS2SuperscriptYSize = 1331, 1433
+    info.openTypeOS2SuperscriptXOffset, info.openTypeOS2SuperscriptYOffset = 0, 983
+    info.openTypeOS2StrikeoutSize, info.openTypeOS2StrikeoutPosition = 102, 530
+    info.openTypeNameDesigner = "A designer"
+    info.openTypeNameManufacturer = "A foundry"
+    info.openTypeNameLicense = "Free to test"
+    info.openTypeNameLicenseURL = "https://example.org/license"
+    info.postscriptUnderlinePosition, info.postscriptUnderlineThickness = -175, 90
+    info.postscriptFontName = "OracleSans-Regular"
+    info.openTypeOS2Selection = [7, 8]
+    info.openTypeOS2UnicodeRanges = [0, 1, 2, 7, 9, 31]
+    info.openTypeOS2CodePageRanges = [0, 1, 2, 3]
+    info.openTypeGaspRangeRecords = [
+        {"rangeMaxPPEM": 8, "rangeGaspBehavior": [1, 3]},
+        {"rangeMaxPPEM": 65535, "rangeGaspBehavior": [0, 1, 2, 3]},
+    ]
+    have = set(ufo.keys())
+
+    def only(names):
+        return [n for n in names if n in have]
+
+    ufo.groups.update({
+        "public.kern1.T": only(["T", "uni0422"]),
+        "public.kern2.o": only(["o", "e", "uni043E"]),
+        "public.kern1.V": only(["V", "W"]),
+        "public.kern2.A": only(["A"]),
+    })
+    ufo.kerning.update({
+        ("public.kern1.T", "public.kern2.o"): -120,
+        ("public.kern1.V", "public.kern2.A"): -70,
+        ("A", "V"): -80,
+        ("uni043E", "v"): -30,
+        ("Gamma", "epsilon"): -90,
+        ("iota", "alphatonos"): 25,
+    })
+    # Categories given: ufo2ft takes a glyph with a mark anchor ("_top",
+    # make_ufo.py gives some) for a mark only when the UFO has none.
+    ufo.lib["public.openTypeCategories"] = {"A": "base"}
+    with open(os.path.join(ufo_path, "features.fea"), "w", encoding="utf-8") as f:
+        f.write("languagesystem DFLT dflt;\nlanguagesystem latn dflt;\nlanguagesystem cyrl dflt;\n"
+                "languagesystem cyrl DEU;\nlanguagesystem grek dflt;\n\n"
+                "feature salt {\n  sub A by V;\n} salt;\n")
+    ufo.save(ufo_path, overwrite=True)
+    subprocess.run(["fontmake", "-u", ufo_path, "-o", "ttf", "--keep-overlaps", "--output-path", oracle],
+                   check=True, capture_output=True)
+
+
+LEFT_OUT = {
+    "head": {"checkSumAdjustment", "modified", "tableTag"},
+    "hhea": {"numberOfHMetrics", "tableTag"},
+    "OS/2": {"xAvgCharWidth", "tableTag"},
+    "gasp": {"tableTag"},
+}
+
+
+def fields(table):
+    values = {}
+    for key, value in vars(table).items():
+        if key.startswith("_") or key in ("reserved0", "reserved1", "reserved2", "reserved3", "reserved4"):
+            continue
+        if key == "panose":
+            value = tuple(vars(value).items())
+        values[key] = value
+    return values
+
+
+def compare_fields(tag, ours, oracle, out):
+    a, b = fields(ours[tag]), fields(oracle[tag])
+    same = True
+    for key in sorted(set(a) | set(b)):
+        if key in LEFT_OUT.get(tag, ()):
+            if a.get(key) != b.get(key):
+                out.append("left-out %s %s: %s | %s" % (tag, key, a.get(key), b.get(key)))
+            continue
+        x, y = a.get(key), b.get(key)
+        if x != y:
+            out.append("differ %s %s: %s | %s" % (tag, key, x, y))
+            same = False
+    if same:
+        out.append("same %s" % tag)
+
+
+def compare_names(ours, oracle, out):
+    def records(font):
+        return {(r.platformID, r.platEncID, r.langID, r.nameID): r.toUnicode() for r in font["name"].names
+                if r.nameID not in (3, 5)}
+    a, b = records(ours), records(oracle)
+    diffs = ["differ name %s: %s | %s" % (k, a.get(k), b.get(k)) for k in sorted(set(a) | set(b)) if a.get(k) != b.get(k)]
+    out += diffs or ["same name"]
+
+
+def compare_cmap(ours, oracle, out):
+    def maps(font):
+        result = {}
+        for t in font["cmap"].tables:
+            result.setdefault((t.platformID, t.platEncID), {}).update(t.cmap)
+        return result
+    a, b = maps(ours), maps(oracle)
+    diffs = []
+    for key in sorted(set(a) | set(b)):
+        x, y = a.get(key, {}), b.get(key, {})
+        if x != y:
+            only = sorted(set(x.items()) ^ set(y.items()))[:4]
+            diffs.append("differ cmap %s: %d | %d entries, e.g. %s" % (key, len(x), len(y), only))
+    out += diffs or ["same cmap"]
+
+
+def shaped(path, text, script, language):
+    args = ["hb-shape", "--no-clusters"]
+    if script:
+        args.append("--script=" + script)
+    if language:
+        args.append("--language=" + language)
+    return subprocess.run(args + [path, text], check=True, capture_output=True, text=True).stdout.strip()
+
+
+def compare(ours_path, oracle_path):
+    ours, oracle = TTFont(ours_path), TTFont(oracle_path)
+    out = []
+    for tag in ("head", "hhea", "OS/2", "gasp"):
+        compare_fields(tag, ours, oracle, out)
+    compare_names(ours, oracle, out)
+    compare_cmap(ours, oracle, out)
+    for text, script, language in TEXTS:
+        a, b = shaped(ours_path, text, script, language), shaped(oracle_path, text, script, language)
+        label = "shape %s %s/%s" % (text, script or "-", language or "-")
+        out.append("same " + label if a == b else "differ %s: %s | %s" % (label, a, b))
+    print("\n".join(out))
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "make":
+        make(*sys.argv[2:5])
+    else:
+        compare(*sys.argv[2:4])
