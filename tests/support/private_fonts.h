@@ -3,8 +3,10 @@
 // fonts: FONTCONFIG_FILE names a configuration that lists one folder of
 // the test's own (and keeps fontconfig's cache in the test's folder), so
 // the machine's font list never decides a result. The previous value is
-// restored at the end; fontconfig's process-wide configuration is
-// reloaded both times.
+// restored at the end. The program reads the variable whenever it loads a
+// configuration of its own (fontdata/fontconfig_files.h); fontconfig's
+// process-wide configuration, which Qt draws text with, is loaded before
+// the variable changes and stays the machine's.
 
 #include <fontconfig/fontconfig.h>
 #include <stdlib.h>
@@ -22,19 +24,18 @@ class TPrivateFonts {
 public:
   TPrivateFonts() : fFonts(fRoot.Path() + "/fonts") {
     std::filesystem::create_directories(fFonts);
+    FcInit();
     if (const char* old = getenv("FONTCONFIG_FILE")) fOld = old;
     const std::string config = fRoot.Write(
         "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + fFonts + "</dir><cachedir>" + fRoot.Path() +
                           "/cache</cachedir></fontconfig>\n");
     setenv("FONTCONFIG_FILE", config.c_str(), 1);
-    FcInitReinitialize();
   }
   ~TPrivateFonts() {
     if (fOld)
       setenv("FONTCONFIG_FILE", fOld->c_str(), 1);
     else
       unsetenv("FONTCONFIG_FILE");
-    FcInitReinitialize();
   }
   TPrivateFonts(const TPrivateFonts&) = delete;
   TPrivateFonts& operator=(const TPrivateFonts&) = delete;
