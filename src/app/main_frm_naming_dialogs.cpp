@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "app/main_frm.h"
+#include "app/forms_placement.h"
 #include "app/main_frm_files.h"
 #include "dialogs/qt/add_characters_frm.h"
 #include "dialogs/qt/export_glyph_properties_frm.h"
@@ -74,8 +75,12 @@ void TMainFormVellumcraft::ConnectNamingDialogs() {
   SetInstalledFontDialog([this](QWidget* aOwner) {
     std::vector<TInstalledFontChoice> chosen;
     TInstalledFontsForm form(fSettings, InstalledFonts(), aOwner);
+    const std::string key = PositionKey("Open Installed Fonts");
+    LoadFormPlacement(form, key, false);
     form.Initialize();
-    if (form.exec() != QDialog::Accepted) return chosen;
+    const int result = form.exec();
+    SaveFormPlacement(form, key, false);
+    if (result != QDialog::Accepted) return chosen;
     form.Finalize();
     for (const TFontItem* item : form.FontItems()) chosen.push_back({item->FileName, item->CollectionIndex});
     return chosen;
