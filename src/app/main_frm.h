@@ -313,6 +313,9 @@ public:
   // The new-font dialog behind acFileNewProject; without one the command
   // reports that it is not available.
   void SetNewFontDialog(TNewFontDialog aDialog) { fNewFontDialog = std::move(aDialog); }
+  // The installed-fonts dialog behind acFileOpenInstalledFont; without one
+  // the command reports that it is not available.
+  void SetInstalledFontDialog(TInstalledFontDialog aDialog) { fInstalledFontDialog = std::move(aDialog); }
   // A new untitled document made from the named font of rgTemplates and
   // docked as a template; nothing when the template does not load (after a
   // message). Raises "Resource <name> not found." for a name the group does
@@ -532,6 +535,7 @@ private:
   int fTemplateCount = 0;
   std::unique_ptr<TqmcResourceGroupInline> rgTemplates;
   TNewFontDialog fNewFontDialog;
+  TInstalledFontDialog fInstalledFontDialog;
   int fIgnoreControlChangeCount = 0;
   struct TActiveControlInfo {
     TTrueTypeFontManager* FontManager = nullptr;

@@ -360,8 +360,14 @@ void TMainFormVellumcraft::acFileOpenFontExecute() {
 }
 
 void TMainFormVellumcraft::acFileOpenInstalledFontExecute() {
-  MessageDlgTranslated(TranslateSnippet(GlobalTextNotAvailableYet), TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK},
-                       0);
+  if (!fInstalledFontDialog) {
+    MessageDlgTranslated(TranslateSnippet(GlobalTextNotAvailableYet), TMsgDlgType::mtInformation,
+                         {TMsgDlgBtn::mbOK}, 0);
+    return;
+  }
+  const std::vector<TInstalledFontChoice> chosen = fInstalledFontDialog(this);
+  if (chosen.empty() || !ConfirmOpenFonts(static_cast<int>(chosen.size()))) return;
+  for (const TInstalledFontChoice& face : chosen) LoadFontFile(face.FileName, face.CollectionIndex);
 }
 
 void TMainFormVellumcraft::acFileNewProjectExecute() {

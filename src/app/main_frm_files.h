@@ -72,6 +72,16 @@ struct TNewFontChoice {
 // The new-font dialog shown modally: its choice, nothing when cancelled.
 using TNewFontDialog = std::function<std::optional<TNewFontChoice>(QWidget* aOwner)>;
 
+// One face chosen in the installed-fonts dialog: the file and the face
+// number in a collection (-1 for a file of one font).
+struct TInstalledFontChoice {
+  std::string FileName;
+  int32_t CollectionIndex = -1;
+};
+// The installed-fonts dialog shown modally: the chosen faces in list order,
+// none when cancelled.
+using TInstalledFontDialog = std::function<std::vector<TInstalledFontChoice>(QWidget* aOwner)>;
+
 // A docked font document's panel as the main window uses it. The panel is a
 // widget owned by the main window; this link lives as long as it.
 class IFontDocumentPanel {

@@ -1,16 +1,19 @@
 // The dialogs of naming glyphs, tags, formulas, the glyph-properties
-// export, inserting characters and making a new font, filled into the documents' slots and the window's new-font
-// dialog; and the glyph scale that a cubic new font needs for a template
+// export, inserting characters, making a new font and opening installed
+// fonts, filled into the documents' slots and the window's new-font and
+// installed-font dialogs; and the glyph scale that a cubic new font needs for a template
 // that is not at 1000 units.
 
 #include <QRadioButton>
 
 #include "app/main_frm.h"
+#include "app/forms_placement.h"
 #include "app/main_frm_files.h"
 #include "dialogs/qt/add_characters_frm.h"
 #include "dialogs/qt/export_glyph_properties_frm.h"
 #include "dialogs/qt/formula_frm.h"
 #include "dialogs/qt/glyph_name_frm.h"
+#include "dialogs/qt/installed_fonts_frm.h"
 #include "dialogs/qt/new_font_frm.h"
 #include "dialogs/qt/select_character_frm.h"
 #include "dialogs/qt/tags_frm.h"
@@ -67,6 +70,20 @@ void TMainFormVellumcraft::ConnectNamingDialogs() {
     choice.Quadratic = form.rbTrueType->isChecked();
     choice.IncludeOutlines = form.rbIncludeOutlines->isChecked();
     return choice;
+  });
+
+  SetInstalledFontDialog([this](QWidget* aOwner) {
+    std::vector<TInstalledFontChoice> chosen;
+    TInstalledFontsForm form(fSettings, InstalledFonts(), aOwner);
+    const std::string key = PositionKey("Open Installed Fonts");
+    LoadFormPlacement(form, key, false);
+    form.Initialize();
+    const int result = form.exec();
+    SaveFormPlacement(form, key, false);
+    if (result != QDialog::Accepted) return chosen;
+    form.Finalize();
+    for (const TFontItem* item : form.FontItems()) chosen.push_back({item->FileName, item->CollectionIndex});
+    return chosen;
   });
 
   TDocumentForms& forms = DocumentForms();

@@ -23,6 +23,7 @@
 #include "app/shell_helpers.h"
 #include "app/sysinfo.h"
 #include "dialogs/qt/externals_frm.h"
+#include "dialogs/qt/extract_from_ttc_frm.h"
 #include "dialogs/qt/options_frm.h"
 #include "document/true_type_font_manager.h"
 #include "platform/file_io.h"
@@ -120,6 +121,9 @@ void TMainFormVellumcraft::ConnectToolsHelpActions() {
     if (form.exec() != mrOk) return false;
     form.Finalize();
     return true;
+  };
+  fToolsDialogs.ExtractFromCollection = [this](const std::string& aFileName) {
+    ExecuteExtractFromTTC(this, fSettings, aFileName);
   };
   Connect("acToolsExtractFromTTC", [this] { ExtractFromCollection({}); });
   Connect("acToolsOptions", [this] { ShowOptions(-1); });

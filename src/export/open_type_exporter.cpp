@@ -1,6 +1,5 @@
 #include "export/open_type_exporter.h"
 
-#include <fontconfig/fontconfig.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 
 #include "export/autohinter.h"
 #include "fontdata/font_stream_helpers.h"
+#include "fontdata/fontconfig_files.h"
 #include "fontdata/table_name.h"
 #include "model/table_stream.h"
 #include "model/fontcontainer.h"
@@ -147,22 +147,7 @@ bool IsExportFolderConfirmed(const std::string& aFolder) {
   return gConfirmedFolders.count(NormalFolder(aFolder)) > 0;
 }
 
-bool IsInstalledFontFile(const std::string& aPath) {
-  if (!FcInit()) return false;
-  // fontconfig lists the files as it found them in its font folders.
-  std::error_code ec;
-  std::string path = std::filesystem::weakly_canonical(aPath, ec).string();
-  if (ec) path = aPath;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));
-  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, static_cast<char*>(nullptr));
-  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
-  const bool found = fonts != nullptr && fonts->nfont > 0;
-  if (fonts) FcFontSetDestroy(fonts);
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
-  return found;
-}
+bool IsInstalledFontFile(const std::string& aPath) { return IsListedFontFile(aPath); }
 
 TOpenTypeExporter::TOpenTypeExporter(TFontContainer& aFontContainer, TAbstractTTFExportOptions& aOptions,
                                      TBaseLayer* aLayer)

@@ -80,7 +80,7 @@ VC_DECLARE_EXCEPTION(ETTFExportAborted, Exception)
 void ConfirmExportFolder(const std::string& aFolder);
 bool IsExportFolderConfirmed(const std::string& aFolder);
 
-// fontconfig lists a font of exactly this file.
+// The configured fonts (fontdata/fontconfig_files.h) list exactly this file.
 bool IsInstalledFontFile(const std::string& aPath);
 
 class TOpenTypeExporter : public TObjectEx {

@@ -674,13 +674,24 @@ TEST_F(ToolsHelp, OptionsOpensOnItsPageAndAddedPreviewTextsReachThePanel) {
   EXPECT_TRUE(fRecorder.Messages.empty());
 }
 
-TEST_F(ToolsHelp, DialogsNotYetInTheProgramSaySo) {
-  for (const char* name : {"acToolsExtractFromTTC"}) {
-    fRecorder.Messages.clear();
-    ASSERT_TRUE(Action(name)->isEnabled()) << name;
-    Action(name)->trigger();
-    EXPECT_EQ(fRecorder.Messages, (std::vector<std::string>{"Not available yet."})) << name;
+TEST_F(ToolsHelp, ToolsDialogsOpenFromTheirCommands) {
+  using testing::TModalDriver;
+  // The extraction wizard, with empty source and destination (its own
+  // tests drive it further).
+  fRecorder.Messages.clear();
+  ASSERT_TRUE(Action("acToolsExtractFromTTC")->isEnabled());
+  std::string prefix;
+  {
+    TModalDriver cancel([&](QWidget& aModal) {
+      EXPECT_EQ(aModal.objectName(), "ExtractFromTTCForm");
+      if (auto* edit = aModal.findChild<QLineEdit*>("edDestinationPrefix")) prefix = edit->text().toStdString();
+      if (auto* button = aModal.findChild<QPushButton*>("btnCancel")) QTest::mouseClick(button, Qt::LeftButton);
+    });
+    Action("acToolsExtractFromTTC")->trigger();
+    EXPECT_EQ(cancel.Seen, 1);
   }
+  EXPECT_EQ(prefix, "_");
+  EXPECT_TRUE(fRecorder.Messages.empty());
   // Once the externals dialog confirms, the menu follows the new settings.
   TMainFormVellumcraft::TToolsDialogs dialogs;
   dialogs.ConfigureExternals = [this] {

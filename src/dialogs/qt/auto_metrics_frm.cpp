@@ -88,13 +88,9 @@ QSpinBox* SpinEdit(const char* aName, int aMin, int aMax, QWidget* aParent) {
 // The wizard's picture: a band in the highlight colour with a glyph between
 // its two side-bearing lines.
 QPixmap WizardPicture(const QPalette& aPalette, int aWidth, int aHeight) {
-  QPixmap picture(aWidth, aHeight);
+  QPixmap picture = WizardBand(aPalette, aWidth, aHeight);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient band(0, 0, 0, aHeight);
-  band.setColorAt(0, aPalette.color(QPalette::Highlight).lighter(130));
-  band.setColorAt(1, aPalette.color(QPalette::Highlight).darker(140));
-  p.fillRect(picture.rect(), band);
   QFont font = p.font();
   font.setPixelSize(aWidth * 2 / 3);
   font.setBold(true);

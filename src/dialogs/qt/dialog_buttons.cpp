@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -10,6 +13,16 @@
 #include "runtime/kbl_dialogs.h"
 
 namespace vc {
+
+QPixmap WizardBand(const QPalette& aPalette, int aWidth, int aHeight) {
+  QPixmap picture(aWidth, aHeight);
+  QPainter p(&picture);
+  QLinearGradient band(0, 0, 0, aHeight);
+  band.setColorAt(0, aPalette.color(QPalette::Highlight).lighter(130));
+  band.setColorAt(1, aPalette.color(QPalette::Highlight).darker(140));
+  p.fillRect(picture.rect(), band);
+  return picture;
+}
 
 QHBoxLayout* MakeDialogButtons(QDialog& aForm, QPushButton*& aOK, QPushButton*& aCancel, QPushButton*& aHelp) {
   aOK = new QPushButton("OK", &aForm);

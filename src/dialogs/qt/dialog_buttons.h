@@ -6,6 +6,7 @@
 
 class QDialog;
 class QHBoxLayout;
+class QPalette;
 class QPixmap;
 class QPushButton;
 class QWidget;
@@ -20,6 +21,11 @@ QHBoxLayout* MakeDialogButtons(QDialog& aForm, QPushButton*& aOK, QPushButton*& 
 // aPicture) beside aPages, and below them "< &Back", "&Next >" (the default
 // button), "Cancel" and the hidden "&Help". What the buttons do is the
 // wizard's own.
+// The background of a wizard's picture: a band in the palette's highlight
+// colour, light at the top and dark at the foot. The wizard paints its
+// emblem on it.
+QPixmap WizardBand(const QPalette& aPalette, int aWidth, int aHeight);
+
 void MakeWizardFrame(QDialog& aForm, const QPixmap& aPicture, QWidget* aPages, QPushButton*& aBack,
                      QPushButton*& aNext, QPushButton*& aCancel, QPushButton*& aHelp);
 

@@ -1,7 +1,5 @@
 #include "dialogs/qt/form_export_settings.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -22,6 +20,7 @@
 
 #include "dialogs/qt/subsets_frm.h"
 #include "export/open_type_exporter.h"
+#include "fontdata/fontconfig_files.h"
 #include "model/fontcontainer.h"
 #include "model/vellumcraft_project.h"
 #include "platform/file_io.h"
@@ -124,17 +123,9 @@ bool InFontFolder(const std::string& aFolder) {
   if (TSystemUtils::InFontsFolder(aFolder)) return true;
   if (UnderFolder(aFolder, TSystemUtils::PersonalFontsFolder()) || UnderFolder(aFolder, TSystemUtils::FontsFolderEx()))
     return true;
-  if (!FcInit()) return false;
-  bool inside = false;
-  FcStrList* dirs = FcConfigGetFontDirs(nullptr);
-  if (!dirs) return false;
-  while (FcChar8* dir = FcStrListNext(dirs))
-    if (UnderFolder(aFolder, reinterpret_cast<const char*>(dir))) {
-      inside = true;
-      break;
-    }
-  FcStrListDone(dirs);
-  return inside;
+  for (const std::string& dir : ListInstalledFontFolders())
+    if (UnderFolder(aFolder, dir)) return true;
+  return false;
 }
 
 TExportSettingsForm::TExportSettingsForm(TVellumcraftProject& aProject, TAppSettings& aSettings, QWidget* aOwner)

@@ -62,13 +62,9 @@ QLabel* WrappedLabel(const char* aName, const char* aText, QWidget* aParent) {
 
 // The wizard's picture: a band in the highlight colour with a check mark.
 QPixmap WizardPicture(const QPalette& aPalette, int aWidth, int aHeight) {
-  QPixmap picture(aWidth, aHeight);
+  QPixmap picture = WizardBand(aPalette, aWidth, aHeight);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient band(0, 0, 0, aHeight);
-  band.setColorAt(0, aPalette.color(QPalette::Highlight).lighter(130));
-  band.setColorAt(1, aPalette.color(QPalette::Highlight).darker(140));
-  p.fillRect(picture.rect(), band);
   QPen pen(Qt::white, aWidth / 10.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   p.setPen(pen);
   const double x = aWidth * 0.25, y = aHeight * 0.25, s = aWidth * 0.5;
