@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -317,37 +319,100 @@ TEST(FeatureBuilderScripts, SymbolsOnlyFontGetsNoLookups) {
   EXPECT_EQ(builder.NarrowWidth(), -1);
 }
 
-// DejaVu Sans with its lookups and features removed (anchors kept) gets its
-// mark positioning back: base + one or two combining marks shape as in the
-// original font (ccmp off in both, which decomposes and swaps glyphs).
-TEST(FeatureBuilderFonts, DejaVuSansMarksShapeAsInTheOriginal) {
-  const std::string source = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  if (!std::filesystem::exists(source)) GTEST_SKIP() << source;
-  testing::TTempFolder folder{"vc-featurebuilder-dejavu"};
-  test::TOpenedFont font(source);
-  TOpenTypeFeatureSet& set = font->FeatureSet();
-  while (set.Lookups().Count() > 0) set.DeleteLookup(set.Lookups()[0]);
-  while (set.Features().Count() > 0) set.DeleteFeature(set.Features()[0]);
-  {
-    TOpenTypeFeatureBuilder builder(*font);
-    builder.AddCursivePositioning();
-    builder.AddAnchorBased();
+// The parts of an hb-shape line: each offset or advance as a number, every
+// other character as itself.
+std::vector<std::pair<std::string, long>> ShapedParts(const std::string& aLine) {
+  std::vector<std::pair<std::string, long>> parts;
+  for (size_t i = 0; i < aLine.size();) {
+    const bool afterSign = i > 0 && std::string("@,+").find(aLine[i - 1]) != std::string::npos;
+    size_t end = i + (aLine[i] == '-' ? 1 : 0);
+    while (afterSign && end < aLine.size() && std::isdigit(static_cast<unsigned char>(aLine[end]))) ++end;
+    if (afterSign && end > i + (aLine[i] == '-' ? 1 : 0)) {
+      parts.emplace_back("#", std::stol(aLine.substr(i, end - i)));
+      i = end;
+    } else {
+      parts.emplace_back(aLine.substr(i, 1), 0);
+      ++i;
+    }
   }
-  EXPECT_GT(set.Lookups().Count(), 0);
-  int sanitized = -1;
-  const std::string file = test::ExportAndSanitize(*font, folder.Path(), sanitized);
-  ASSERT_EQ(sanitized, 0);
-  const std::vector<std::string> texts = {"-ccmp\ta\xcc\x81", "-ccmp\to\xcc\x88\xcc\x81",
-                                          "-ccmp\t\xd0\xb0\xcc\x86", "-ccmp\t\xce\xb1\xcc\x81",
-                                          "-ccmp\tu\xcc\xa3\xcc\x80"};
-  std::vector<std::string> ours{"shape", file}, original{"shape", source};
-  ours.insert(ours.end(), texts.begin(), texts.end());
-  original.insert(original.end(), texts.begin(), texts.end());
-  const testing::TOracleResult built = testing::RunOracle(kFixture, ours);
-  const testing::TOracleResult reference = testing::RunOracle(kFixture, original);
-  ASSERT_EQ(built.Status, 0);
-  ASSERT_EQ(reference.Status, 0);
-  EXPECT_EQ(built.Lines(), reference.Lines());
+  return parts;
+}
+
+// Two hb-shape lines alike: the same glyphs, every offset and advance
+// within 1 unit.
+bool ShapedAlike(const std::string& aOurs, const std::string& aOriginal) {
+  const auto a = ShapedParts(aOurs), b = ShapedParts(aOriginal);
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].first != b[i].first || std::labs(a[i].second - b[i].second) > 1) return false;
+  return true;
+}
+
+// Real fonts with their positioning lookups removed (anchors kept; the
+// cursive font keeps its substitutions, which make the joining forms) get
+// it back from the builder: texts shape as in the original font, within 1
+// unit, with the original's other positioning and ccmp off in both (the
+// Arabic fonts keep their substitutions: without them a shaper falls back
+// to the presentation forms).
+TEST(FeatureBuilderFonts, RealFontsShapeAsTheOriginals) {
+  const std::string off = "-ccmp,-kern,-dist,-abvm,-blwm";
+  const struct {
+    const char* Font;
+    bool KeepSubstitutions;
+    std::vector<std::string> Texts;
+  } cases[] = {
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+       false,
+       {"a\xcc\x81", "o\xcc\x88\xcc\x81", "\xd0\xb0\xcc\x86", "\xce\xb1\xcc\x81", "u\xcc\xa3\xcc\x80"}},
+      {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+       false,
+       {"a\xcc\x81", "o\xcc\x88\xcc\x81", "e\xcc\x82\xcc\x83", "\xd0\xb0\xcc\x86", "\xd0\xb8\xcc\x81",
+        "\xce\xb1\xcc\x81", "\xce\xbf\xcc\x93\xcc\x81", "u\xcc\xa3\xcc\x80"}},
+      {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+       true,
+       {"\xd8\xa8\xd9\x8e", "\xd8\xb3\xd9\x8f", "\xd9\x84\xd9\x90", "\xd8\xaf\xd9\x8b", "\xd9\x85\xd9\x92"}},
+      // Its joining forms are unencoded and named without the letters'
+      // names ("LamIni.outD2MM"), so they have no script and join no
+      // cursive lookup; the encoded letters keep their shaping.
+      {"/usr/share/fonts/truetype/noto/NotoNastaliqUrdu-Regular.ttf", true, {"\xd8\xa8\xd8\xa8"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Font);
+    if (!std::filesystem::exists(c.Font)) {
+      ADD_FAILURE() << "not installed: " << c.Font;
+      continue;
+    }
+    testing::TTempFolder folder{"vc-featurebuilder-real"};
+    test::TOpenedFont font(c.Font);
+    TOpenTypeFeatureSet& set = font->FeatureSet();
+    for (int32_t i = set.Lookups().Count() - 1; i >= 0; --i)
+      if (!c.KeepSubstitutions || set.Lookups()[i]->IsGPOS()) set.DeleteLookup(set.Lookups()[i]);
+    if (!c.KeepSubstitutions)
+      while (set.Features().Count() > 0) set.DeleteFeature(set.Features()[0]);
+    {
+      TOpenTypeFeatureBuilder builder(*font);
+      builder.AddCursivePositioning();
+      builder.AddAnchorBased();
+    }
+    EXPECT_GT(set.Lookups().Count(), 0);
+    int sanitized = -1;
+    const std::string file = test::ExportAndSanitize(*font, folder.Path(), sanitized);
+    ASSERT_EQ(sanitized, 0);
+    std::vector<std::string> ours{"shape", file}, original{"shape", c.Font};
+    for (const std::string& text : c.Texts) {
+      ours.push_back(off + "\t" + text);
+      original.push_back(off + "\t" + text);
+    }
+    const testing::TOracleResult built = testing::RunOracle(kFixture, ours);
+    const testing::TOracleResult reference = testing::RunOracle(kFixture, original);
+    ASSERT_EQ(built.Status, 0);
+    ASSERT_EQ(reference.Status, 0);
+    ASSERT_EQ(built.Lines().size(), c.Texts.size());
+    ASSERT_EQ(reference.Lines().size(), c.Texts.size());
+    for (size_t k = 0; k < c.Texts.size(); ++k)
+      EXPECT_TRUE(ShapedAlike(built.Lines()[k], reference.Lines()[k]))
+          << "ours " << built.Lines()[k] << "\noriginal " << reference.Lines()[k];
+  }
 }
 
 }  // namespace

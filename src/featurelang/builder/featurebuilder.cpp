@@ -79,6 +79,8 @@ int32_t TOpenTypeFeatureBuilder::IndexOf(const TGlyphContainer* aGlyph) const {
 }
 
 TAbstractFeatureSetLookup* TOpenTypeFeatureBuilder::CreateLookup(TLookupClass aClass, const std::string& aName) {
+  // A subtable made from here on may take the address of a freed one.
+  fItemIndexes.clear();
   TAbstractFeatureSetLookup* old = FeatureSet->Lookups().FindByName(aName);
   TAbstractFeatureSetLookup* lookup = FeatureSet->AddLookup(aClass);
   lookup->SetName(aName);
@@ -100,6 +102,7 @@ TGlyphClass* TOpenTypeFeatureBuilder::CreateClass(const std::string& aName) {
 }
 
 void TOpenTypeFeatureBuilder::DeleteLookupByName(const std::string& aName) {
+  fItemIndexes.clear();
   if (TAbstractFeatureSetLookup* lookup = FeatureSet->Lookups().FindByName(aName)) FeatureSet->DeleteLookup(lookup);
 }
 
@@ -109,13 +112,34 @@ void TOpenTypeFeatureBuilder::SetScriptLookupFlags(TAbstractFeatureSetLookup& aL
   aLookup.SetFlags(flags);
 }
 
+size_t TOpenTypeFeatureBuilder::TGlyphSequenceHash::operator()(const std::vector<const TGlyphContainer*>& aKey) const {
+  size_t hash = aKey.size();
+  for (const TGlyphContainer* glyph : aKey)
+    hash ^= std::hash<const TGlyphContainer*>()(glyph) + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+  return hash;
+}
+
 TGSUBSimpleItem* TOpenTypeFeatureBuilder::FindItemByInput(TAbstractFeatureSetLookupSub& aSubTable,
                                                           const TGlyphClass& aClass) {
   auto* simple = dynamic_cast<TAbstractGSUBSimpleLookupSub*>(&aSubTable);
   if (!simple) return nullptr;
-  for (TGSUBSimpleItem* item : simple->Items().Items())
-    if (item->Input().Count() == 1 && item->Input().Items()[0]->Matches(aClass)) return item;
-  return nullptr;
+  const auto& items = simple->Items().Items();
+  TItemIndex& index = fItemIndexes[simple];
+  // Rules are appended between calls; anything else (removed or reordered
+  // rules) shows as a shorter list or a moved last rule, and the index is
+  // made anew.
+  if (index.Indexed > items.size() || (index.Indexed > 0 && items[index.Indexed - 1] != index.Last)) index = {};
+  for (; index.Indexed < items.size(); ++index.Indexed) {
+    TGSUBSimpleItem* item = items[index.Indexed];
+    if (item->Input().Count() != 1) continue;
+    const TGlyphContainerList& glyphs = item->Input().Items()[0]->Glyphs();
+    index.First.emplace(std::vector<const TGlyphContainer*>(glyphs.Items().begin(), glyphs.Items().end()), item);
+  }
+  index.Last = items.empty() ? nullptr : items.back();
+  const TGlyphContainerList& glyphs = aClass.Glyphs();
+  const auto found =
+      index.First.find(std::vector<const TGlyphContainer*>(glyphs.Items().begin(), glyphs.Items().end()));
+  return found == index.First.end() ? nullptr : found->second;
 }
 
 TGlyphContainer* TOpenTypeFeatureBuilder::FindLigaturePart(const TComplexGlyphName& aName, int32_t aIndex) {

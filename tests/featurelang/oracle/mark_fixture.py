@@ -9,6 +9,8 @@ written to a temporary name, then renamed into place.
 shape FONT TEXT...: one hb-shape line per text (glyph names, offsets and
 advances, no clusters); "FEATURES<tab>TEXT" shapes with hb-shape's --features.
 
+ufo FONT OUT.ufo ANCHOR...: that UFO (without features) saved as OUT.ufo.
+
 ufo2ft FONT OUT ANCHOR...: the font as a UFO in memory (names, code points,
 advances) with the anchors GLYPH:CLASS:SIDE:COMPONENT:X:Y (SIDE "base",
 "mark", "entry" or "exit"; COMPONENT counted from 0), marks typed as marks;
@@ -85,12 +87,11 @@ def shape(font, texts):
         print(run.stdout.strip())
 
 
-def ufo2ft_build(font_file, out, anchors):
+def ufo_with_anchors(font_file, anchors):
+    """The font's glyphs as a ufoLib2 font (names, code points, advances)
+    with the anchors and the glyphs' categories; and the TTFont."""
     import ufoLib2
-    from fontTools.feaLib import ast
-    from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
     from fontTools.ttLib import TTFont
-    from ufo2ft.featureWriters import CursFeatureWriter, MarkFeatureWriter
 
     tt = TTFont(font_file)
     cmap = tt.getBestCmap()
@@ -98,10 +99,13 @@ def ufo2ft_build(font_file, out, anchors):
     for cp, name in cmap.items():
         unicodes.setdefault(name, []).append(cp)
     ufo = ufoLib2.Font()
+    ufo.info.familyName = "Mark Fixture"
+    ufo.info.unitsPerEm = tt["head"].unitsPerEm
     for name in tt.getGlyphOrder():
         glyph = ufo.newGlyph(name)
         glyph.width = tt["hmtx"][name][0]
         glyph.unicodes = unicodes.get(name, [])
+    ufo.glyphOrder = tt.getGlyphOrder()
     marks = set()
     for spec in anchors:
         glyph, cls, side, component, x, y = spec.split(":")
@@ -122,6 +126,15 @@ def ufo2ft_build(font_file, out, anchors):
         else:
             categories[name] = "base"
     ufo.lib["public.openTypeCategories"] = categories
+    return ufo, tt
+
+
+def ufo2ft_build(font_file, out, anchors):
+    from fontTools.feaLib import ast
+    from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
+    from ufo2ft.featureWriters import CursFeatureWriter, MarkFeatureWriter
+
+    ufo, tt = ufo_with_anchors(font_file, anchors)
     fea = ast.FeatureFile()
     for writer in (CursFeatureWriter(), MarkFeatureWriter()):
         writer.write(ufo, fea)
@@ -134,6 +147,8 @@ def ufo2ft_build(font_file, out, anchors):
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2])
+    elif sys.argv[1] == "ufo":
+        ufo_with_anchors(sys.argv[2], sys.argv[4:])[0].save(sys.argv[3], overwrite=True)
     elif sys.argv[1] == "ufo2ft":
         ufo2ft_build(sys.argv[2], sys.argv[3], sys.argv[4:])
     else:

@@ -1,0 +1,219 @@
+// The feature builder's substitution families over small fonts made at
+// test time (tests/featurelang/oracle/subst_fixture.py): the exported font
+// passes ots-sanitize and hb-shape gives the glyphs each family is for;
+// lookups carry their fixed names; runs repeat to the same set.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "featurelang/builder/featurebuilder.h"
+#include "fontdata/opentype_script_tags.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_featureset_scripts.h"
+#include "layout/otlf_glyphclass.h"
+#include "runtime/streams_stream.h"
+#include "support/export_check.h"
+#include "support/oracle.h"
+#include "support/otlfd_fixture.h"
+#include "support/temp_folder.h"
+#include "support/test_font.h"
+
+namespace vc {
+namespace {
+
+const char* const kFixture = "featurelang/oracle/subst_fixture.py";
+
+struct TShapeCase {
+  const char* Text;  // "FEATURES<tab>TEXT"
+  const char* Glyphs;
+};
+
+class FeatureBuilderFamilies : public ::testing::Test {
+protected:
+  // The fixture font of aKind, its layout removed.
+  void Open(const std::string& aKind) {
+    const std::string file = fFolder.Path() + "/" + aKind + ".ttf";
+    ASSERT_EQ(testing::RunOracle(kFixture, {"make", aKind, file}).Status, 0);
+    fFont = std::make_unique<test::TOpenedFont>(file);
+    TOpenTypeFeatureSet& set = (*fFont)->FeatureSet();
+    while (set.Lookups().Count() > 0) set.DeleteLookup(set.Lookups()[0]);
+    while (set.Features().Count() > 0) set.DeleteFeature(set.Features()[0]);
+  }
+
+  TOpenTypeFeatureSet& Set() { return (*fFont)->FeatureSet(); }
+
+  void ExpectShapes(const std::vector<TShapeCase>& aCases) {
+    int sanitized = -1;
+    const std::string file = test::ExportAndSanitize(**fFont, fFolder.Path(), sanitized);
+    EXPECT_EQ(sanitized, 0);
+    std::vector<std::string> args{"names", file};
+    for (const TShapeCase& c : aCases) args.push_back(c.Text);
+    const testing::TOracleResult shaped = testing::RunOracle(kFixture, args);
+    ASSERT_EQ(shaped.Status, 0);
+    ASSERT_EQ(shaped.Lines().size(), aCases.size());
+    for (size_t i = 0; i < aCases.size(); ++i)
+      EXPECT_EQ(shaped.Lines()[i], aCases[i].Glyphs) << aCases[i].Text;
+  }
+
+  // "name flags" per lookup, in lookup order.
+  std::vector<std::string> Lookups() {
+    std::vector<std::string> out;
+    for (TAbstractFeatureSetLookup* lookup : Set().Lookups())
+      out.push_back(lookup->Name() + " " + std::to_string(lookup->Flags()));
+    return out;
+  }
+
+  // "script feature lookup" for every registration of the default language
+  // systems, in script and feature order.
+  std::vector<std::string> Registrations() {
+    std::vector<std::string> out;
+    for (TOpenTypeFeatureScript* script : Set().Scripts())
+      for (TOpenTypeFeature* feature : script->DefaultLanguage()->Features())
+        for (TAbstractFeatureSetLookup* lookup : feature->Lookups())
+          out.push_back(OTTagBytes(script->Tag().Signature) + " " + OTTagBytes(feature->Tag().Signature) + " " +
+                        lookup->Name());
+    return out;
+  }
+
+  std::vector<uint8_t> ProjectBytes() {
+    TMemoryStream stream;
+    Set().SaveToProjectStreamEx(stream);
+    return stream.Bytes();
+  }
+
+  testing::TTempFolder fFolder{"vc-featurebuilder-families"};
+  std::unique_ptr<test::TOpenedFont> fFont;
+};
+
+// The generate run's substitution steps, in its order.
+void RunSubstitutions(TFontContainer& aFont, bool aInclude = true) {
+  TOpenTypeFeatureBuilder builder(aFont);
+  builder.AddLigaturesLiga(aInclude);
+  builder.AddHist(aInclude);
+  builder.AddLigaturesHlig(aInclude);
+  builder.AddLigaturesDlig();
+  builder.AddAltFractions();
+  builder.AddStylisticSets();
+  builder.AddSalt();
+  builder.AddOrdinals(true);
+  builder.AddSwash();
+  for (const char* tag : {"sinf", "zero", "nalt", "case", "subs", "sups", "titl", "lnum", "onum", "pnum", "tnum"})
+    builder.AddGenericSubst(MakeOTTag(tag));
+}
+
+TEST_F(FeatureBuilderFamilies, FractionsShapeAsTheirForms) {
+  struct TRun {
+    const char* Kind;
+    bool MathProof;
+    std::vector<TShapeCase> Cases;
+  };
+  const TRun runs[] = {
+      {"frac",
+       true,
+       {{"frac\t1/2", "[one.numr|fraction|two.dnom]"},
+        {"frac\t12/25/2024", "[one|two|slash|two|five|slash|two|zero|two|four]"},
+        {"frac\t123/4", "[one.numr|two.numr|three.numr|fraction|four.dnom]"},
+        {"frac\t(1)/(2)", "[parenleft.numr|one.numr|parenright.numr|fraction|parenleft.dnom|two.dnom|parenright.dnom]"},
+        {"frac\t1 1/2", "[one|thinspace|one.numr|fraction|two.dnom]"},
+        // The hyphen is a figure with the minus sign's forms.
+        {"frac\t1-2/3", "[one.numr|minus.numr|two.numr|fraction|three.dnom]"}}},
+      {"frac",
+       false,
+       {{"frac\t1/2", "[one.numr|fraction|two.dnom]"},
+        {"frac\t12/25", "[one.numr|two.numr|fraction|two.dnom|five.dnom]"},
+        {"frac\t3", "[three.numr]"}}},
+      {"sups", true, {{"frac\t1/2", "[one.sups|fraction|twoinferior]"}}},
+      {"nine", true, {{"frac\t1/2", "[onehalf]"}, {"frac\t3/4", "[three|slash|four]"}}},
+  };
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(std::string(run.Kind) + (run.MathProof ? " extended" : " basic"));
+    Open(run.Kind);
+    {
+      TOpenTypeFeatureBuilder builder(**fFont);
+      builder.AddFractions(run.MathProof);
+    }
+    ExpectShapes(run.Cases);
+  }
+}
+
+TEST_F(FeatureBuilderFamilies, RepeatedRunsGiveTheSameSet) {
+  Open("forms");
+  RunSubstitutions(**fFont);
+  const std::vector<uint8_t> first = ProjectBytes();
+  RunSubstitutions(**fFont);
+  EXPECT_EQ(ProjectBytes(), first);
+  // Switched off, the ligature and historical families take their lookups
+  // away again; the others stay.
+  RunSubstitutions(**fFont, false);
+  for (const char* gone : {"latn_liga", "arab_liga", "latn_hist", "latn_hlig"})
+    EXPECT_EQ(Set().Lookups().FindByName(gone), nullptr) << gone;
+  EXPECT_NE(Set().Lookups().FindByName("latn_ss01"), nullptr);
+
+  // Fractions are made anew at the end of the list, the same lookups again.
+  Open("frac");
+  const auto fractions = [&] {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.AddFractions(true);
+    return Lookups();
+  };
+  const std::vector<std::string> made = fractions();
+  // (Without a glyph of a script of its own the font gets no numr or dnom
+  // lookups: those are per script.)
+  EXPECT_EQ(made, (std::vector<std::string>{"latn_frac_fraction 0",
+                                            "latn_frac_figurestonumr 0", "latn_frac_figurestodnom 0",
+                                            "latn_frac_numrparen 0", "latn_frac_basic 0", "latn_frac_dnomparen 0",
+                                            "latn_frac_spacetothin_ref 0", "latn_frac_spacetothin 0"}));
+  EXPECT_EQ(fractions(), made);
+}
+
+TEST_F(FeatureBuilderFamilies, SuffixLigatureAndOrdinalForms) {
+  Open("forms");
+  RunSubstitutions(**fFont);
+  // Each family per script in the order of the scripts' names (Arabic,
+  // Cyrillic, Latin), a script without rules keeping no lookup; tags whose
+  // bases are all Common share one "common_" lookup; names with empty
+  // suffixes or a five-letter suffix take part in nothing.
+  EXPECT_EQ(Lookups(), (std::vector<std::string>{
+                           "arab_liga 9", "latn_liga 8", "latn_hist 0", "latn_hlig 0", "latn_afrc 0", "cyrl_ss01 0",
+                           "latn_ss01 0", "latn_salt 0", "latn_ordn_numero 0", "latn_ordn_toordn_ref 0",
+                           "latn_ordn_toordn 0", "latn_swsh 0", "common_sinf 0", "common_zero 0", "common_nalt 0",
+                           "latn_nalt 0", "common_case 0", "latn_case 0", "common_subs 0"}));
+  const std::vector<std::string> registrations = Registrations();
+  for (const char* script : {"arab", "cyrl", "latn"}) {
+    const std::string zero = std::string(script) + " zero common_zero";
+    EXPECT_NE(std::find(registrations.begin(), registrations.end(), zero), registrations.end()) << zero;
+  }
+  for (const char* salt : {"latn salt latn_ss01", "latn salt latn_salt"})
+    EXPECT_NE(std::find(registrations.begin(), registrations.end(), salt), registrations.end()) << salt;
+  ExpectShapes({
+      {"fi", "[uniFB01]"},
+      {"ffi", "[f_f_i.liga]"},
+      {"Th", "[T_h]"},
+      {"-liga\tfi", "[f|i]"},
+      {"hlig\t\xc5\xbft", "[longs_t]"},
+      {"hist\ts", "[longs]"},
+      {"hist\ta", "[a.hist]"},
+      {"\xd8\xa8\xd8\xa7", "[uni0628_uni0627.liga]"},
+      {"afrc\t1/2", "[onehalf.afrc]"},
+      {"ordn\t1st", "[one|s.ordn|t.ordn]"},
+      {"ordn\tst", "[s|t]"},
+      {"ordn\tNo.", "[numero]"},
+      {"ordn\tNo", "[numero]"},
+      {"zero\t0", "[zero.zero]"},
+      {"sinf\t2", "[twoinferior]"},
+      {"subs\t2", "[twoinferior]"},
+      {"case\tA1\xcc\x81", "[A.case|one.lf|acutecomb.cap]"},
+      {"nalt\tAa1", "[uni24B6|uni24D0|uni2460]"},
+      {"ss01\ta", "[a.ss01]"},
+      {"ss01\t\xd0\xb1", "[be-cy.ss01]"},
+      {"salt\ta", "[a.ss01]"},
+      {"swsh\ta", "[a.swsh]"},
+  });
+}
+
+}  // namespace
+}  // namespace vc
