@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "featurelang/builder/featurebuilder.h"
 #include "fontdata/opentype_script_tags.h"
+#include "layout/lookups/otlf_context.h"
+#include "layout/lookups/otlf_gsub_simple.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
 #include "layout/otlf_featureset_scripts.h"
@@ -79,6 +82,20 @@ protected:
     return out;
   }
 
+  // "input... -> output" per rule of the lookup aName.
+  std::vector<std::string> Rules(const char* aName) {
+    std::vector<std::string> out;
+    TAbstractFeatureSetLookup* lookup = Set().Lookups().FindByName(aName);
+    if (!lookup) return out;
+    for (TAbstractFeatureSetLookupSub* sub : lookup->SubTables())
+      for (TGSUBSimpleItem* item : dynamic_cast<TAbstractGSUBSimpleLookupSub&>(*sub).Items()) {
+        std::string text;
+        for (TGlyphClass* cls : item->Input()) text += cls->Glyphs()[0]->Name() + " ";
+        out.push_back(text + "-> " + item->Output().Items()[0]->Glyphs()[0]->Name());
+      }
+    return out;
+  }
+
   std::vector<uint8_t> ProjectBytes() {
     TMemoryStream stream;
     Set().SaveToProjectStreamEx(stream);
@@ -140,6 +157,68 @@ TEST_F(FeatureBuilderFamilies, FractionsShapeAsTheirForms) {
   }
 }
 
+// The extended fractions' context rules, written as "lookup: backtrack
+// (nearest first) | input | lookahead -> nested lookup", classes as fig,
+// numr and dnom and one-glyph classes by their glyph, equal the committed
+// list.
+TEST_F(FeatureBuilderFamilies, ExtendedFractionRulesInOrder) {
+  Open("frac");
+  {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.AddFractions(true);
+  }
+  const auto text = [](const TGlyphClassReferenceList& aList) {
+    std::string out;
+    for (TGlyphClass* cls : aList) {
+      const std::string& name = cls->Name();
+      out += (out.empty() ? "" : " ") + (name == "latn_figures"        ? std::string("fig")
+                                         : name == "latn_numerators"   ? std::string("numr")
+                                         : name == "latn_denominators" ? std::string("dnom")
+                                                                       : cls->Glyphs()[0]->Name());
+    }
+    return out.empty() ? std::string("-") : out;
+  };
+  std::vector<std::string> rules;
+  for (const char* name : {"latn_frac_numrparen", "latn_frac_basic", "latn_frac_dnomparen"}) {
+    TAbstractFeatureSetLookup* lookup = Set().Lookups().FindByName(name);
+    ASSERT_NE(lookup, nullptr) << name;
+    ASSERT_EQ(lookup->SubTables().Count(), 1);
+    auto& sub = dynamic_cast<TAbstractContextBaseLookupSub&>(*lookup->SubTables()[0]);
+    for (TContextRule* rule : sub.Rules()) {
+      std::string nested = "none";
+      if (rule->SubstTables().Count() > 0) {
+        EXPECT_EQ(rule->SubstTables()[0]->Sequence(), 0);
+        nested = rule->SubstTables()[0]->Table()->Name();
+      }
+      rules.push_back(std::string(name) + ": backtrack " + text(rule->BackTrack()) + " | input " +
+                      text(rule->Input()) + " | lookahead " + text(rule->LookAhead()) + " -> " + nested);
+    }
+  }
+  std::ifstream golden(std::string(VC_SOURCE_DIR) + "/tests/featurelang/oracle/fraction_rules.txt");
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(golden, line);) expected.push_back(line);
+  EXPECT_EQ(rules, expected);
+}
+
+TEST_F(FeatureBuilderFamilies, BasicOrdinalsAndNamedLigatures) {
+  Open("forms");
+  {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.AddOrdinals(false);
+  }
+  ExpectShapes({{"ordn\t1a", "[one|ordfeminine]"},
+                {"ordn\t1o", "[one|ordmasculine]"},
+                {"ordn\t1aa", "[one|ordfeminine|a]"},
+                {"ordn\tNo.", "[numero]"}});
+  // Without the Unicode ligature, the glyph named f_i.
+  Open("fi");
+  {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.AddLigaturesLiga(true);
+  }
+  ExpectShapes({{"fi", "[f_i]"}});
+}
+
 TEST_F(FeatureBuilderFamilies, RepeatedRunsGiveTheSameSet) {
   Open("forms");
   RunSubstitutions(**fFont);
@@ -187,11 +266,16 @@ TEST_F(FeatureBuilderFamilies, SuffixLigatureAndOrdinalForms) {
     const std::string zero = std::string(script) + " zero common_zero";
     EXPECT_NE(std::find(registrations.begin(), registrations.end(), zero), registrations.end()) << zero;
   }
+  // The Unicode ligatures win over the named glyphs (f_i is left out), the
+  // named f_f_i.liga keeps its own rule beside U+FB03's, and a part keeps
+  // the ligature's other suffixes (f.sc, i.sc).
+  EXPECT_EQ(Rules("latn_liga"), (std::vector<std::string>{"T h -> T_h", "f f i -> uniFB03", "f f i -> f_f_i.liga",
+                                                          "f i -> uniFB01", "f.sc i.sc -> f_i.sc.liga"}));
+  EXPECT_EQ(Rules("arab_liga"), (std::vector<std::string>{"uni0628 uni0627 -> uni0628_uni0627.liga"}));
   for (const char* salt : {"latn salt latn_ss01", "latn salt latn_salt"})
     EXPECT_NE(std::find(registrations.begin(), registrations.end(), salt), registrations.end()) << salt;
   ExpectShapes({
       {"fi", "[uniFB01]"},
-      {"ffi", "[f_f_i.liga]"},
       {"Th", "[T_h]"},
       {"-liga\tfi", "[f|i]"},
       {"hlig\t\xc5\xbft", "[longs_t]"},

@@ -6,6 +6,7 @@ to a temporary name, then renamed into place. KIND:
          slash, fraction slash, space and thin space;
   sups   the same digits with only .sups numerators and inferior
          denominators;
+  fi     f, i and f_i without the Unicode ligature;
   nine   nine digits with .numr, the slash and U+00BD;
   forms  alternative fractions, ordinal forms and indicators, the numero
          sign, ligatures (Latin, long s, Arabic), historical forms and
@@ -35,6 +36,8 @@ def glyph_set(kind):
         for base in DIGITS:
             glyphs[base + ".sups"] = None
             glyphs[base + "inferior"] = None
+    elif kind == "fi":
+        glyphs.update({"f": 0x66, "i": 0x69, "f_i": None})
     elif kind == "nine":
         for base in DIGITS[:9]:
             glyphs[base + ".numr"] = None
@@ -45,7 +48,7 @@ def glyph_set(kind):
         glyphs.update({
             "period": 0x2E, "ordfeminine": 0xAA, "ordmasculine": 0xBA, "numero": 0x2116,
             "onehalf.afrc": None, "s.ordn": None, "t.ordn": None, "n.ordn": None, "d.ordn": None,
-            "uniFB01": 0xFB01, "f_f_i.liga": None, "T_h": None, "longs": 0x17F, "longs_t": None,
+            "uniFB01": 0xFB01, "f_i": None, "uniFB03": 0xFB03, "f_f_i.liga": None, "T_h": None, "longs": 0x17F, "longs_t": None,
             "a.hist": None, "f.sc": None, "i.sc": None, "f_i.sc.liga": None,
             "uni0628": 0x628, "uni0627": 0x627, "uni0628_uni0627.liga": None,
             "zero.zero": None, "twoinferior": None, "A.case": None, "acutecomb": 0x301,
