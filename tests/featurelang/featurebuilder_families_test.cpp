@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -297,6 +300,85 @@ TEST_F(FeatureBuilderFamilies, SuffixLigatureAndOrdinalForms) {
       {"salt\ta", "[a.ss01]"},
       {"swsh\ta", "[a.swsh]"},
   });
+}
+
+// Noto Sans and Cantarell name their forms by suffix: every substitution of
+// their own numr, dnom, salt, case, zero and ss01 whose output is named as
+// our suffix engine looks for it is also made by the families over the
+// fonts stripped of their layout; and "1/2", "3/4" take the same glyphs
+// under frac as in the fonts themselves.
+TEST(FeatureBuilderRealFonts, SuffixFormsAsTheFontsOwn) {
+  const struct {
+    const char* Font;
+    std::map<std::string, int> Counts;  // the fonts' pairs per tag
+    std::vector<std::string> NotMade;
+  } cases[] = {
+      // The post table's standard name "Idotaccent" is read as "Idot", so
+      // Idotaccent.salt no longer names its base by suffix.
+      {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+       {{"numr", 10}, {"dnom", 10}, {"salt", 45}, {"case", 10}},
+       {}},
+      // Unencoded bases whose names give no code point have no script and
+      // pass no script's test.
+      {"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
+       {{"numr", 10}, {"dnom", 10}, {"case", 35}, {"zero", 3}, {"ss01", 1}, {"salt", 1}},
+       {"case brevecombcy brevecombcy.case", "case descendercy descendercy.case",
+        "case uni030A_uni0301 uni030A_uni0301.case"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Font);
+    if (!std::filesystem::exists(c.Font)) {
+      ADD_FAILURE() << "not installed: " << c.Font;
+      continue;
+    }
+    const testing::TOracleResult listed = testing::RunOracle("featurelang/oracle/suffix_pairs.py", {c.Font});
+    ASSERT_EQ(listed.Status, 0);
+    test::TOpenedFont font(c.Font);
+    TOpenTypeFeatureSet& set = font->FeatureSet();
+    while (set.Lookups().Count() > 0) set.DeleteLookup(set.Lookups()[0]);
+    while (set.Features().Count() > 0) set.DeleteFeature(set.Features()[0]);
+    {
+      TOpenTypeFeatureBuilder builder(*font);
+      builder.AddFractions(true);
+      builder.AddStylisticSets();
+      builder.AddSalt();
+      builder.AddGenericSubst(MakeOTTag("zero"));
+      builder.AddGenericSubst(MakeOTTag("case"));
+    }
+    std::set<std::string> ours;
+    for (TOpenTypeFeature* feature : set.Features())
+      for (TAbstractFeatureSetLookup* lookup : feature->Lookups())
+        for (TAbstractFeatureSetLookupSub* sub : lookup->SubTables()) {
+          auto* simple = dynamic_cast<TAbstractGSUBSimpleLookupSub*>(sub);
+          if (!simple) continue;
+          for (TGSUBSimpleItem* item : simple->Items())
+            if (item->Input().Count() == 1 && item->Output().Count() == 1)
+              ours.insert(OTTagBytes(feature->Tag().Signature) + " " + item->Input()[0]->Glyphs()[0]->Name() + " " +
+                          item->Output()[0]->Glyphs()[0]->Name());
+        }
+    std::map<std::string, int> counts;
+    std::vector<std::string> missing;
+    for (const std::string& pair : listed.Lines()) {
+      ++counts[pair.substr(0, 4)];
+      if (!ours.count(pair)) missing.push_back(pair);
+    }
+    EXPECT_EQ(counts, c.Counts);
+    EXPECT_EQ(missing, c.NotMade);
+
+    testing::TTempFolder folder{"vc-featurebuilder-suffix"};
+    int sanitized = -1;
+    const std::string file = test::ExportAndSanitize(*font, folder.Path(), sanitized);
+    ASSERT_EQ(sanitized, 0);
+    const std::vector<std::string> texts = {"frac\t1/2", "frac\t3/4"};
+    std::vector<std::string> built{"names", file}, original{"names", c.Font};
+    built.insert(built.end(), texts.begin(), texts.end());
+    original.insert(original.end(), texts.begin(), texts.end());
+    const testing::TOracleResult a = testing::RunOracle(kFixture, built);
+    const testing::TOracleResult b = testing::RunOracle(kFixture, original);
+    ASSERT_EQ(a.Status, 0);
+    ASSERT_EQ(b.Status, 0);
+    EXPECT_EQ(a.Lines(), b.Lines());
+  }
 }
 
 }  // namespace
