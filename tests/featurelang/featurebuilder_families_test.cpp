@@ -254,6 +254,13 @@ TEST_F(FeatureBuilderFamilies, RepeatedRunsGiveTheSameSet) {
 
 TEST_F(FeatureBuilderFamilies, SuffixLigatureAndOrdinalForms) {
   Open("forms");
+  // A name of a hundred suffixes, the same one repeated (its first is not
+  // its last), beside the fixture's "x.ss1000", "x..sc" and "x.".
+  TGlyphContainer* odd = nullptr;
+  ASSERT_TRUE((*fFont)->GlyphByName("x.ss1000", odd));
+  std::string hundred = "x";
+  for (int i = 0; i < 100; ++i) hundred += ".ss01";
+  odd->SetName(hundred);
   RunSubstitutions(**fFont);
   // Each family per script in the order of the scripts' names (Arabic,
   // Cyrillic, Latin), a script without rules keeping no lookup; tags whose

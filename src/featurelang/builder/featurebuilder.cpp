@@ -62,6 +62,15 @@ int32_t TOpenTypeFeatureBuilder::GlyphCodePoint(int32_t aIndex) const {
   return fGlyphs.at(static_cast<size_t>(aIndex)).CodePoint;
 }
 
+std::vector<uint32_t> TOpenTypeFeatureBuilder::OwnScripts() const {
+  std::vector<uint32_t> scripts;
+  for (int32_t s = 0; s < fScripts->Count(); ++s) {
+    const uint32_t script = fScripts->Items(s).OpenTypeScriptEnum();
+    if (!IsSpecialTagValue(script) && IsKnownScriptTag(script)) scripts.push_back(script);
+  }
+  return scripts;
+}
+
 TGlyphContainer* TOpenTypeFeatureBuilder::GlyphByName(const std::string& aName) const {
   if (aName.empty()) return nullptr;
   TGlyphContainer* glyph = nullptr;
@@ -194,8 +203,9 @@ void TOpenTypeFeatureBuilder::CollectSuffixPairs(TGlyphContainerList& aSource, T
                                                  const std::string& aSuffix, uint32_t aCategoryMask) {
   std::unordered_set<const TGlyphContainer*> sources;
   for (int32_t i = 0; i < aSource.Count(); ++i) sources.insert(aSource[i]);
-  for (const TGlyphInfo& info : fGlyphs) {
-    if (!info.Name.LastSuffixEquals(aSuffix)) continue;
+  for (const TSuffixEntry& entry : GlyphsWithSuffix(aSuffix)) {
+    if (!entry.Last) continue;
+    const TGlyphInfo& info = fGlyphs[static_cast<size_t>(entry.Glyph)];
     TComplexGlyphName baseName = info.Name;
     baseName.RemoveLastSuffix();
     TGlyphContainer* base = GlyphByName(baseName.GlyphName());

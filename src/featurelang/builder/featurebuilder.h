@@ -189,6 +189,9 @@ private:
     int32_t CodePoint = -1;
   };
 
+  // The entries of the script list that are registered OpenType script
+  // tags (not Common, Inherited, none or mixed), in list order.
+  std::vector<uint32_t> OwnScripts() const;
   TGlyphContainer* GlyphByName(const std::string& aName) const;
   TGlyphContainer* GlyphByCodePoint(int32_t aCodePoint) const;
   int32_t IndexOf(const TGlyphContainer* aGlyph) const;
@@ -217,7 +220,7 @@ private:
   // The pairs of the suffix engine for one script and suffix (see
   // AddGenericSubst): aSourceTail ("inferior", "superior" or empty) also
   // takes one-part names ending in it.
-  void CollectEnginePairs(uint32_t aScript, uint32_t aTag, const std::string& aSuffix, uint32_t aCategoryMask,
+  void CollectEnginePairs(uint32_t aScript, const std::string& aSuffix, uint32_t aCategoryMask,
                           const char* aSourceTail, TGlyphContainerList& aSource, TGlyphContainerList& aTarget,
                           std::unordered_set<const TGlyphContainer*>& aInSource);
   void AddSuffixLookup(uint32_t aScript, uint32_t aTag);

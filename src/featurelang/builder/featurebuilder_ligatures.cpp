@@ -9,7 +9,6 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookups.h"
 #include "model/fontcontainer.h"
-#include "model/glyph_name_data.h"
 #include "model/glyphcontainer.h"
 
 namespace vc {
@@ -33,7 +32,6 @@ void TOpenTypeFeatureBuilder::RegisterOrDelete(TAbstractFeatureSetLookup* aLooku
 
 void TOpenTypeFeatureBuilder::AddLigaturePass(uint32_t aScript, const char* aTag, bool aInclude) {
   fLigatures.Clear();
-  if (IsSpecialTagValue(aScript) || !IsKnownScriptTag(aScript)) return;
   TAbstractFeatureSetLookup* lookup =
       CreateLookup(FeatureSet->LookupClassOfKind(lkGSUBLigature), OTTagBytes(aScript) + "_" + aTag);
   SetScriptLookupFlags(*lookup, aScript);
@@ -70,11 +68,11 @@ void TOpenTypeFeatureBuilder::AddLigaturePass(uint32_t aScript, const char* aTag
 }
 
 void TOpenTypeFeatureBuilder::AddLigaturesLiga(bool aInclude) {
-  for (int32_t s = 0; s < fScripts->Count(); ++s) AddLigaturePass(fScripts->Items(s).OpenTypeScriptEnum(), "liga", aInclude);
+  for (const uint32_t script : OwnScripts()) AddLigaturePass(script, "liga", aInclude);
 }
 
 void TOpenTypeFeatureBuilder::AddLigaturesDlig() {
-  for (int32_t s = 0; s < fScripts->Count(); ++s) AddLigaturePass(fScripts->Items(s).OpenTypeScriptEnum(), "dlig", true);
+  for (const uint32_t script : OwnScripts()) AddLigaturePass(script, "dlig", true);
 }
 
 void TOpenTypeFeatureBuilder::AddLigaturesHlig(bool aInclude) {

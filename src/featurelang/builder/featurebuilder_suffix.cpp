@@ -56,11 +56,10 @@ const std::vector<TOpenTypeFeatureBuilder::TSuffixEntry>& TOpenTypeFeatureBuilde
   return found == fBySuffix.end() ? kNone : found->second;
 }
 
-void TOpenTypeFeatureBuilder::CollectEnginePairs(uint32_t aScript, uint32_t aTag, const std::string& aSuffix,
+void TOpenTypeFeatureBuilder::CollectEnginePairs(uint32_t aScript, const std::string& aSuffix,
                                                  uint32_t aCategoryMask, const char* aSourceTail,
                                                  TGlyphContainerList& aSource, TGlyphContainerList& aTarget,
                                                  std::unordered_set<const TGlyphContainer*>& aInSource) {
-  (void)aTag;
   const auto consider = [&](int32_t aIndex) {
     const TGlyphInfo& info = fGlyphs[static_cast<size_t>(aIndex)];
     TGlyphContainer* base = nullptr;
@@ -101,10 +100,10 @@ void TOpenTypeFeatureBuilder::AddSuffixLookup(uint32_t aScript, uint32_t aTag) {
   if (aTag == MakeOTTag("sups")) tail = "superior";
   TGlyphContainerList source, target;
   std::unordered_set<const TGlyphContainer*> inSource;
-  CollectEnginePairs(aScript, aTag, tagText, 0, tail, source, target, inSource);
+  CollectEnginePairs(aScript, tagText, 0, tail, source, target, inSource);
   if (aTag == MakeOTTag("case")) {
-    CollectEnginePairs(aScript, aTag, "cap", 0, nullptr, source, target, inSource);
-    CollectEnginePairs(aScript, aTag, "lf", kNumbers, nullptr, source, target, inSource);
+    CollectEnginePairs(aScript, "cap", 0, nullptr, source, target, inSource);
+    CollectEnginePairs(aScript, "lf", kNumbers, nullptr, source, target, inSource);
   }
   if (aTag == MakeOTTag("nalt") && source.IsEmpty()) {
     const auto enclose = [&](int32_t aFrom, int32_t aTo) {
@@ -133,10 +132,7 @@ void TOpenTypeFeatureBuilder::AddSuffixLookup(uint32_t aScript, uint32_t aTag) {
 }
 
 void TOpenTypeFeatureBuilder::AddGenericSubst(uint32_t aTag) {
-  for (int32_t s = 0; s < fScripts->Count(); ++s) {
-    const uint32_t script = fScripts->Items(s).OpenTypeScriptEnum();
-    if (!IsSpecialTagValue(script) && IsKnownScriptTag(script)) AddSuffixLookup(script, aTag);
-  }
+  for (const uint32_t script : OwnScripts()) AddSuffixLookup(script, aTag);
 }
 
 void TOpenTypeFeatureBuilder::AddStylisticSets() {

@@ -31,9 +31,6 @@ def box(pen, width, height):
 
 
 def make(out):
-    from fontTools.fontBuilder import FontBuilder
-    from fontTools.pens.ttGlyphPen import TTGlyphPen
-
     # name: (code point or None, advance, ink height)
     glyphs = {
         ".notdef": (None, 500, 700),
@@ -56,19 +53,30 @@ def make(out):
         "uni0651": (0x651, 0, 80),
         "uni0651_uni064E": (None, 0, 160),
     }
-    order = list(glyphs)
+    save_font(out, "Mark Fixture", {n: cp for n, (cp, _, _) in glyphs.items()},
+              {n: (w, h) for n, (_, w, h) in glyphs.items()})
+
+
+def save_font(out, family, codes, boxes):
+    """A TrueType font of the glyphs of codes (name: code point or None, in
+    glyph order), each a box of boxes[name] (advance, ink height; height 0:
+    no outline), written to a temporary name, then renamed to out."""
+    from fontTools.fontBuilder import FontBuilder
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+
     fb = FontBuilder(1000, isTTF=True)
-    fb.setupGlyphOrder(order)
-    fb.setupCharacterMap({cp: n for n, (cp, _, _) in glyphs.items() if cp is not None})
+    fb.setupGlyphOrder(list(codes))
+    fb.setupCharacterMap({cp: n for n, cp in codes.items() if cp is not None})
     outlines = {}
-    for name, (_, width, height) in glyphs.items():
+    for name, (width, height) in boxes.items():
         pen = TTGlyphPen(None)
-        box(pen, width, height)
+        if height:
+            box(pen, width, height)
         outlines[name] = pen.glyph()
     fb.setupGlyf(outlines)
-    fb.setupHorizontalMetrics({n: (w, 10) for n, (_, w, _) in glyphs.items()})
+    fb.setupHorizontalMetrics({n: (w, 10) for n, (w, _) in boxes.items()})
     fb.setupHorizontalHeader(ascent=800, descent=-200)
-    fb.setupNameTable({"familyName": "Mark Fixture", "styleName": "Regular"})
+    fb.setupNameTable({"familyName": family, "styleName": "Regular"})
     fb.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
     fb.setupPost()
     tmp = out + ".tmp"
@@ -76,13 +84,13 @@ def make(out):
     os.replace(tmp, out)
 
 
-def shape(font, texts):
+def shape(font, texts, options=()):
     for text in texts:
         features = []
         if "\t" in text:
             feature_list, text = text.split("\t", 1)
             features = ["--features=" + feature_list]
-        run = subprocess.run(["hb-shape", "--no-clusters", *features, font, text],
+        run = subprocess.run(["hb-shape", "--no-clusters", *options, *features, font, text],
                              capture_output=True, text=True, check=True)
         print(run.stdout.strip())
 

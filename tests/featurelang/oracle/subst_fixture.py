@@ -15,9 +15,9 @@ to a temporary name, then renamed into place. KIND:
 names FONT TEXT...: one hb-shape line of glyph names per text;
 "FEATURES<tab>TEXT" shapes with hb-shape's --features.
 """
-import os
-import subprocess
 import sys
+
+from mark_fixture import save_font, shape
 
 DIGITS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"]
 
@@ -60,48 +60,16 @@ def glyph_set(kind):
 
 
 def make(kind, out):
-    from fontTools.fontBuilder import FontBuilder
-    from fontTools.pens.ttGlyphPen import TTGlyphPen
-
     glyphs = glyph_set(kind)
-    order = list(glyphs)
-    fb = FontBuilder(1000, isTTF=True)
-    fb.setupGlyphOrder(order)
-    fb.setupCharacterMap({cp: n for n, cp in glyphs.items() if cp is not None})
-    outlines = {}
-    for index, name in enumerate(order):
-        pen = TTGlyphPen(None)
-        if name not in ("space", "thinspace"):
-            pen.moveTo((10, 0))
-            pen.lineTo((10, 100 + index))
-            pen.lineTo((90, 100 + index))
-            pen.lineTo((90, 0))
-            pen.closePath()
-        outlines[name] = pen.glyph()
-    fb.setupGlyf(outlines)
-    fb.setupHorizontalMetrics({n: (0 if n == "acutecomb" else 500, 10) for n in order})
-    fb.setupHorizontalHeader(ascent=800, descent=-200)
-    fb.setupNameTable({"familyName": "Subst Fixture", "styleName": "Regular"})
-    fb.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
-    fb.setupPost()
-    tmp = out + ".tmp"
-    fb.save(tmp)
-    os.replace(tmp, out)
-
-
-def names(font, texts):
-    for text in texts:
-        features = []
-        if "\t" in text:
-            feature_list, text = text.split("\t", 1)
-            features = ["--features=" + feature_list]
-        run = subprocess.run(["hb-shape", "--no-clusters", "--no-positions", *features, font, text],
-                             capture_output=True, text=True, check=True)
-        print(run.stdout.strip())
+    boxes = {}
+    for index, name in enumerate(glyphs):
+        blank = name in ("space", "thinspace")
+        boxes[name] = (0 if name == "acutecomb" else 500, 0 if blank else 100 + index)
+    save_font(out, "Subst Fixture", glyphs, boxes)
 
 
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3])
     else:
-        names(sys.argv[2], sys.argv[3:])
+        shape(sys.argv[2], sys.argv[3:], ["--no-positions"])
