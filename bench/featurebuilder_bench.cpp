@@ -31,6 +31,7 @@
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookuplist.h"
 #include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_featureset_scripts.h"
 #include "model/fontcontainer.h"
 #include "runtime/streams_stream.h"
 #include "runtime/utils_garbagecollector.h"
@@ -80,7 +81,7 @@ void BM_AnchorFeatures(benchmark::State& state) {
   vc::TGarbageCollector::SetActive(false);
   const int which = static_cast<int>(state.range(0));
   int lookups = 0;
-  vc::bench::TPairedRuns runs("^BM_AnchorFeatures/" + std::to_string(which) + "$", [&] {
+  vc::bench::TPairedRuns runs("^BM_AnchorFeatures/" + std::to_string(which) + "(/|$)", [&] {
     std::unique_ptr<vc::TFontContainer> font = Stripped(kFonts[which]);
     const vc::bench::TSeconds seconds = vc::bench::TimeOnce([&] {
       vc::TOpenTypeFeatureBuilder builder(*font);
