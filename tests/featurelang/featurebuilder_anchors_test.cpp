@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "export/ufo_exporter.h"
 #include "featurelang/builder/featurebuilder.h"
 #include "layout/lookups/otlf_gpos_mark.h"
 #include "layout/otlf_anchors.h"
@@ -413,6 +414,54 @@ TEST(FeatureBuilderFonts, RealFontsShapeAsTheOriginals) {
       EXPECT_TRUE(ShapedAlike(built.Lines()[k], reference.Lines()[k]))
           << "ours " << built.Lines()[k] << "\noriginal " << reference.Lines()[k];
   }
+}
+
+// ufo2ft's mark writers over the UFO our exporter writes of Noto Sans
+// (layout removed, anchors kept), compiled by feaLib into the same font,
+// shape as our build does, within 1 unit.
+TEST(FeatureBuilderFonts, NotoSansShapesAsUfo2ftWritersDo) {
+  const std::string source = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+  ASSERT_TRUE(std::filesystem::exists(source)) << "not installed: " << source;
+  testing::TTempFolder folder{"vc-featurebuilder-ufo2ft"};
+  for (const char* sub : {"/bare", "/ours"}) std::filesystem::create_directories(folder.Path() + sub);
+  test::TOpenedFont font(source);
+  TOpenTypeFeatureSet& set = font->FeatureSet();
+  while (set.Lookups().Count() > 0) set.DeleteLookup(set.Lookups()[0]);
+  while (set.Features().Count() > 0) set.DeleteFeature(set.Features()[0]);
+  int sanitized = -1;
+  const std::string bare = test::ExportAndSanitize(*font, folder.Path() + "/bare", sanitized);
+  ASSERT_EQ(sanitized, 0);
+  SetUFOFeatureWriter([](TOpenTypeFeatureSet&, const std::string&, const std::string&) { return std::string(); });
+  {
+    TUFOExporter exporter;
+    exporter.ExportToFolder(*font, font->FontMasters().DefaultMaster(), folder.Path() + "/noto.ufo");
+  }
+  SetUFOFeatureWriter(nullptr);
+  {
+    TOpenTypeFeatureBuilder builder(*font);
+    builder.AddCursivePositioning();
+    builder.AddAnchorBased();
+  }
+  const std::string ours = test::ExportAndSanitize(*font, folder.Path() + "/ours", sanitized);
+  ASSERT_EQ(sanitized, 0);
+  const std::string peer = folder.Path() + "/ufo2ft.ttf";
+  const testing::TOracleResult built = testing::RunOracle(kFixture, {"ufo2ft-ufo", folder.Path() + "/noto.ufo", bare, peer});
+  ASSERT_EQ(built.Status, 0) << built.Output;
+  std::vector<std::string> texts;
+  for (const char* text : {"a\xcc\x81", "o\xcc\x88\xcc\x81", "e\xcc\x82\xcc\x83", "\xd0\xb0\xcc\x86", "\xd0\xb8\xcc\x81",
+                           "\xce\xb1\xcc\x81", "\xce\xbf\xcc\x93\xcc\x81", "u\xcc\xa3\xcc\x80"})
+    texts.push_back(std::string("-ccmp,-kern\t") + text);
+  std::vector<std::string> shapeOurs{"shape", ours}, shapePeer{"shape", peer};
+  shapeOurs.insert(shapeOurs.end(), texts.begin(), texts.end());
+  shapePeer.insert(shapePeer.end(), texts.begin(), texts.end());
+  const testing::TOracleResult a = testing::RunOracle(kFixture, shapeOurs);
+  const testing::TOracleResult b = testing::RunOracle(kFixture, shapePeer);
+  ASSERT_EQ(a.Status, 0);
+  ASSERT_EQ(b.Status, 0);
+  ASSERT_EQ(a.Lines().size(), texts.size());
+  ASSERT_EQ(b.Lines().size(), texts.size());
+  for (size_t k = 0; k < texts.size(); ++k)
+    EXPECT_TRUE(ShapedAlike(a.Lines()[k], b.Lines()[k])) << "ours " << a.Lines()[k] << "\nufo2ft " << b.Lines()[k];
 }
 
 }  // namespace

@@ -213,13 +213,25 @@ TEST_F(FeatureBuilderFamilies, BasicOrdinalsAndNamedLigatures) {
                 {"ordn\t1o", "[one|ordmasculine]"},
                 {"ordn\t1aa", "[one|ordfeminine|a]"},
                 {"ordn\tNo.", "[numero]"}});
-  // Without the Unicode ligature, the glyph named f_i.
+  // Without the Unicode ligature, the glyph named f_i; without ordinal
+  // forms, the superiors; families that find nothing leave no lookup.
   Open("fi");
   {
     TOpenTypeFeatureBuilder builder(**fFont);
     builder.AddLigaturesLiga(true);
+    builder.AddHist(true);
+    builder.AddLigaturesHlig(true);
+    builder.AddLigaturesDlig();
+    builder.AddFractions(true);
+    builder.AddAltFractions();
+    builder.AddStylisticSets();
+    builder.AddSalt();
+    builder.AddOrdinals(true);
+    builder.AddSwash();
+    builder.AddGenericSubst(MakeOTTag("zero"));
   }
-  ExpectShapes({{"fi", "[f_i]"}});
+  EXPECT_EQ(Lookups(), (std::vector<std::string>{"latn_liga 8", "latn_ordn_toordn_ref 0", "latn_ordn_toordn 0"}));
+  ExpectShapes({{"fi", "[f_i]"}, {"ordn\t1st", "[one|s.sups|t.sups]"}, {"ordn\tst", "[s|t]"}});
 }
 
 TEST_F(FeatureBuilderFamilies, RepeatedRunsGiveTheSameSet) {
@@ -235,7 +247,6 @@ TEST_F(FeatureBuilderFamilies, RepeatedRunsGiveTheSameSet) {
     EXPECT_EQ(Set().Lookups().FindByName(gone), nullptr) << gone;
   EXPECT_NE(Set().Lookups().FindByName("latn_ss01"), nullptr);
 
-  // Fractions are made anew at the end of the list, the same lookups again.
   Open("frac");
   const auto fractions = [&] {
     TOpenTypeFeatureBuilder builder(**fFont);
@@ -243,13 +254,20 @@ TEST_F(FeatureBuilderFamilies, RepeatedRunsGiveTheSameSet) {
     return Lookups();
   };
   const std::vector<std::string> made = fractions();
+  // Fractions are made anew at the end, behind a lookup made after them.
+  {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.CreateLookup(Set().LookupClassOfKind(lkGSUBSingle), "made_later");
+  }
+  std::vector<std::string> later = {"made_later 0"};
+  later.insert(later.end(), made.begin(), made.end());
+  EXPECT_EQ(fractions(), later);
   // (Without a glyph of a script of its own the font gets no numr or dnom
   // lookups: those are per script.)
   EXPECT_EQ(made, (std::vector<std::string>{"latn_frac_fraction 0",
                                             "latn_frac_figurestonumr 0", "latn_frac_figurestodnom 0",
                                             "latn_frac_numrparen 0", "latn_frac_basic 0", "latn_frac_dnomparen 0",
                                             "latn_frac_spacetothin_ref 0", "latn_frac_spacetothin 0"}));
-  EXPECT_EQ(fractions(), made);
 }
 
 TEST_F(FeatureBuilderFamilies, SuffixLigatureAndOrdinalForms) {

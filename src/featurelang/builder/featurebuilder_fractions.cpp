@@ -306,7 +306,10 @@ bool TOpenTypeFeatureBuilder::AddContextualFractions(bool aMathProof) {
     c.ToDenominators = AddSingleLookup("latn_frac_figurestodnom", figures, denominators, true);
     TGlyphContainer* parenLeft = GlyphByCodePoint(0x28);
     TGlyphContainer* parenRight = GlyphByCodePoint(0x29);
-    const bool parentheses = parenLeft && parenRight && figures.Contains(parenLeft) && figures.Contains(parenRight);
+    // (Their denominator forms are known when their glyphs' own code
+    // points are the parentheses.)
+    const bool parentheses = parenLeft && parenRight && figures.Contains(parenLeft) && figures.Contains(parenRight) &&
+                             denominatorParenLeft && denominatorParenRight;
     if (parentheses) {
       c.ParenLeft = classes.ForceByGlyph(parenLeft);
       c.ParenRight = classes.ForceByGlyph(parenRight);

@@ -11,6 +11,9 @@ advances, no clusters); "FEATURES<tab>TEXT" shapes with hb-shape's --features.
 
 ufo FONT OUT.ufo ANCHOR...: that UFO (without features) saved as OUT.ufo.
 
+ufo2ft-ufo UFO FONT OUT: ufo2ft's feature writers over a UFO the program
+wrote, compiled by feaLib into FONT's copy OUT.
+
 ufo2ft FONT OUT ANCHOR...: the font as a UFO in memory (names, code points,
 advances) with the anchors GLYPH:CLASS:SIDE:COMPONENT:X:Y (SIDE "base",
 "mark", "entry" or "exit"; COMPONENT counted from 0), marks typed as marks;
@@ -152,11 +155,48 @@ def ufo2ft_build(font_file, out, anchors):
     os.replace(tmp, out)
 
 
+def ufo2ft_over_ufo(ufo_path, font_file, out):
+    """ufo2ft's cursive and mark feature writers over a UFO the program
+    wrote (its ligature anchors CLASS_ligComponent_I, I from 0, renamed to
+    ufo2ft's CLASS_N, N from 1), compiled by feaLib into font_file's copy.
+    The three standard Macintosh names the program spells its own way are
+    given fontTools' spelling, as font_file has them."""
+    import re
+
+    import ufoLib2
+    from fontTools.feaLib import ast
+    from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
+    from fontTools.ttLib import TTFont
+    from ufo2ft.featureWriters import CursFeatureWriter, MarkFeatureWriter
+
+    ufo = ufoLib2.Font.open(ufo_path)
+    tt = TTFont(font_file)
+    names = set(tt.getGlyphOrder())
+    for ours, theirs in (("Idot", "Idotaccent"), ("nbspace", "nonbreakingspace"), ("Apple", "apple")):
+        if ours in ufo and ours not in names and theirs in names:
+            ufo.renameGlyph(ours, theirs)
+    component = re.compile(r"^(.*)_ligComponent_(\d+)$")
+    for glyph in ufo:
+        for anchor in glyph.anchors:
+            m = component.match(anchor.name or "")
+            if m:
+                anchor.name = "%s_%d" % (m.group(1), int(m.group(2)) + 1)
+    fea = ast.FeatureFile()
+    for writer in (CursFeatureWriter(), MarkFeatureWriter()):
+        writer.write(ufo, fea)
+    addOpenTypeFeaturesFromString(tt, fea.asFea())
+    tmp = out + ".tmp"
+    tt.save(tmp)
+    os.replace(tmp, out)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2])
     elif sys.argv[1] == "ufo":
         ufo_with_anchors(sys.argv[2], sys.argv[4:])[0].save(sys.argv[3], overwrite=True)
+    elif sys.argv[1] == "ufo2ft-ufo":
+        ufo2ft_over_ufo(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "ufo2ft":
         ufo2ft_build(sys.argv[2], sys.argv[3], sys.argv[4:])
     else:

@@ -6,7 +6,8 @@ to a temporary name, then renamed into place. KIND:
          slash, fraction slash, space and thin space;
   sups   the same digits with only .sups numerators and inferior
          denominators;
-  fi     f, i and f_i without the Unicode ligature;
+  fi     f, i and f_i without the Unicode ligature; s and t with only
+         .sups forms;
   nine   nine digits with .numr, the slash and U+00BD;
   forms  alternative fractions, ordinal forms and indicators, the numero
          sign, ligatures (Latin, long s, Arabic), historical forms and
@@ -37,7 +38,7 @@ def glyph_set(kind):
             glyphs[base + ".sups"] = None
             glyphs[base + "inferior"] = None
     elif kind == "fi":
-        glyphs.update({"f": 0x66, "i": 0x69, "f_i": None})
+        glyphs.update({"f": 0x66, "i": 0x69, "f_i": None, "s": 0x73, "t": 0x74, "s.sups": None, "t.sups": None})
     elif kind == "nine":
         for base in DIGITS[:9]:
             glyphs[base + ".numr"] = None
