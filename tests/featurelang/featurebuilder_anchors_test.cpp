@@ -68,6 +68,15 @@ const std::vector<TAnchorRow> kAnchors = {
 
 const char* const kLatinBases[] = {"a", "i", "j", "dotlessi", "uni0237", "A", "f_i"};
 
+// hb-shape lines of the texts on aFont ("FEATURES<tab>TEXT" allowed); an
+// empty list when the shaper failed.
+std::vector<std::string> Shaped(const std::string& aFont, const std::vector<std::string>& aTexts) {
+  std::vector<std::string> args{"shape", aFont};
+  args.insert(args.end(), aTexts.begin(), aTexts.end());
+  const testing::TOracleResult shaped = testing::RunOracle(kFixture, args);
+  return shaped.Status == 0 ? shaped.Lines() : std::vector<std::string>{};
+}
+
 class FeatureBuilderAnchors : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -126,11 +135,7 @@ protected:
     int sanitized = -1;
     const std::string file = test::ExportAndSanitize(**fFont, fFolder.Path(), sanitized);
     EXPECT_EQ(sanitized, 0);
-    std::vector<std::string> args{"shape", file};
-    args.insert(args.end(), aTexts.begin(), aTexts.end());
-    const testing::TOracleResult shaped = testing::RunOracle(kFixture, args);
-    EXPECT_EQ(shaped.Status, 0);
-    return shaped.Lines();
+    return Shaped(file, aTexts);
   }
 
   std::vector<uint8_t> ProjectBytes() {
@@ -227,16 +232,10 @@ TEST_F(FeatureBuilderAnchors, ShapesAsUfo2ftWritersDo) {
   const std::vector<std::string> texts = {"-ccmp\ta\xcc\x81", "-ccmp\ta\xcc\x81\xcc\x80", "-ccmp\ti\xcc\x81",
                                           "-ccmp\tA\xcc\x81", "-ccmp\t\xd8\xa8\xd9\x8e",
                                           "-ccmp\t\xd8\xa8\xd9\x84", "-ccmp\t\xd8\xa8\xd9\x84\xd9\x8e"};
-  std::vector<std::string> shapeOurs{"shape", ours}, shapePeer{"shape", peer};
-  shapeOurs.insert(shapeOurs.end(), texts.begin(), texts.end());
-  shapePeer.insert(shapePeer.end(), texts.begin(), texts.end());
-  const testing::TOracleResult a = testing::RunOracle(kFixture, shapeOurs);
-  const testing::TOracleResult b = testing::RunOracle(kFixture, shapePeer);
-  ASSERT_EQ(a.Status, 0);
-  ASSERT_EQ(b.Status, 0);
-  ASSERT_EQ(a.Lines().size(), texts.size());
-  EXPECT_EQ(a.Lines()[0], "[a+500|acutecomb@-220,50+0]");
-  EXPECT_EQ(a.Lines(), b.Lines());
+  const std::vector<std::string> a = Shaped(ours, texts);
+  ASSERT_EQ(a.size(), texts.size());
+  EXPECT_EQ(a[0], "[a+500|acutecomb@-220,50+0]");
+  EXPECT_EQ(a, Shaped(peer, texts));
 }
 
 TEST_F(FeatureBuilderAnchors, StackedArabicMarksComposeInBothOrders) {
@@ -399,20 +398,13 @@ TEST(FeatureBuilderFonts, RealFontsShapeAsTheOriginals) {
     int sanitized = -1;
     const std::string file = test::ExportAndSanitize(*font, folder.Path(), sanitized);
     ASSERT_EQ(sanitized, 0);
-    std::vector<std::string> ours{"shape", file}, original{"shape", c.Font};
-    for (const std::string& text : c.Texts) {
-      ours.push_back(off + "\t" + text);
-      original.push_back(off + "\t" + text);
-    }
-    const testing::TOracleResult built = testing::RunOracle(kFixture, ours);
-    const testing::TOracleResult reference = testing::RunOracle(kFixture, original);
-    ASSERT_EQ(built.Status, 0);
-    ASSERT_EQ(reference.Status, 0);
-    ASSERT_EQ(built.Lines().size(), c.Texts.size());
-    ASSERT_EQ(reference.Lines().size(), c.Texts.size());
-    for (size_t k = 0; k < c.Texts.size(); ++k)
-      EXPECT_TRUE(ShapedAlike(built.Lines()[k], reference.Lines()[k]))
-          << "ours " << built.Lines()[k] << "\noriginal " << reference.Lines()[k];
+    std::vector<std::string> texts;
+    for (const std::string& text : c.Texts) texts.push_back(off + "\t" + text);
+    const std::vector<std::string> built = Shaped(file, texts), reference = Shaped(c.Font, texts);
+    ASSERT_EQ(built.size(), texts.size());
+    ASSERT_EQ(reference.size(), texts.size());
+    for (size_t k = 0; k < texts.size(); ++k)
+      EXPECT_TRUE(ShapedAlike(built[k], reference[k])) << "ours " << built[k] << "\noriginal " << reference[k];
   }
 }
 
@@ -451,17 +443,10 @@ TEST(FeatureBuilderFonts, NotoSansShapesAsUfo2ftWritersDo) {
   for (const char* text : {"a\xcc\x81", "o\xcc\x88\xcc\x81", "e\xcc\x82\xcc\x83", "\xd0\xb0\xcc\x86", "\xd0\xb8\xcc\x81",
                            "\xce\xb1\xcc\x81", "\xce\xbf\xcc\x93\xcc\x81", "u\xcc\xa3\xcc\x80"})
     texts.push_back(std::string("-ccmp,-kern\t") + text);
-  std::vector<std::string> shapeOurs{"shape", ours}, shapePeer{"shape", peer};
-  shapeOurs.insert(shapeOurs.end(), texts.begin(), texts.end());
-  shapePeer.insert(shapePeer.end(), texts.begin(), texts.end());
-  const testing::TOracleResult a = testing::RunOracle(kFixture, shapeOurs);
-  const testing::TOracleResult b = testing::RunOracle(kFixture, shapePeer);
-  ASSERT_EQ(a.Status, 0);
-  ASSERT_EQ(b.Status, 0);
-  ASSERT_EQ(a.Lines().size(), texts.size());
-  ASSERT_EQ(b.Lines().size(), texts.size());
-  for (size_t k = 0; k < texts.size(); ++k)
-    EXPECT_TRUE(ShapedAlike(a.Lines()[k], b.Lines()[k])) << "ours " << a.Lines()[k] << "\nufo2ft " << b.Lines()[k];
+  const std::vector<std::string> a = Shaped(ours, texts), b = Shaped(peer, texts);
+  ASSERT_EQ(a.size(), texts.size());
+  ASSERT_EQ(b.size(), texts.size());
+  for (size_t k = 0; k < texts.size(); ++k) EXPECT_TRUE(ShapedAlike(a[k], b[k])) << "ours " << a[k] << "\nufo2ft " << b[k];
 }
 
 }  // namespace

@@ -141,11 +141,17 @@ def ufo_with_anchors(font_file, anchors):
 
 
 def ufo2ft_build(font_file, out, anchors):
+    ufo, tt = ufo_with_anchors(font_file, anchors)
+    write_ufo2ft_features(ufo, tt, out)
+
+
+def write_ufo2ft_features(ufo, tt, out):
+    """ufo2ft's cursive and mark writers over ufo, compiled by feaLib into
+    tt, saved as out (through a temporary name)."""
     from fontTools.feaLib import ast
     from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
     from ufo2ft.featureWriters import CursFeatureWriter, MarkFeatureWriter
 
-    ufo, tt = ufo_with_anchors(font_file, anchors)
     fea = ast.FeatureFile()
     for writer in (CursFeatureWriter(), MarkFeatureWriter()):
         writer.write(ufo, fea)
@@ -164,10 +170,7 @@ def ufo2ft_over_ufo(ufo_path, font_file, out):
     import re
 
     import ufoLib2
-    from fontTools.feaLib import ast
-    from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
     from fontTools.ttLib import TTFont
-    from ufo2ft.featureWriters import CursFeatureWriter, MarkFeatureWriter
 
     ufo = ufoLib2.Font.open(ufo_path)
     tt = TTFont(font_file)
@@ -181,13 +184,7 @@ def ufo2ft_over_ufo(ufo_path, font_file, out):
             m = component.match(anchor.name or "")
             if m:
                 anchor.name = "%s_%d" % (m.group(1), int(m.group(2)) + 1)
-    fea = ast.FeatureFile()
-    for writer in (CursFeatureWriter(), MarkFeatureWriter()):
-        writer.write(ufo, fea)
-    addOpenTypeFeaturesFromString(tt, fea.asFea())
-    tmp = out + ".tmp"
-    tt.save(tmp)
-    os.replace(tmp, out)
+    write_ufo2ft_features(ufo, tt, out)
 
 
 if __name__ == "__main__":
