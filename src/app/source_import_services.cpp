@@ -68,6 +68,10 @@ public:
 class TFeatureBuilderService : public IFeatureBuilder {
 public:
   void BuildAnchorFeatures(TFontContainer& aFont) override {
+    // The builder sorts anchored glyphs by their OpenType type in use; an
+    // import has set none yet, so the automatic types are computed first
+    // (else no glyph is a mark and no mark lookup is made).
+    aFont.InitOTTypeCalc(true);
     TOpenTypeFeatureBuilder builder(aFont);
     builder.AddCursivePositioning();
     builder.AddAnchorBased();

@@ -1,7 +1,8 @@
 // UFO sources in the running program: File > Open… of a UFO's
 // metainfo.plist docks the font (glyph names and code points as ufoLib2
 // reads them, the cells drawn), a features.fea that does not compile gives
-// one warning, and damaged UFOs are refused with the file and line while
+// one warning, a UFO without mark or cursive features gets them from its
+// anchors, and damaged UFOs are refused with the file and line while
 // the open document and its undo history stay as they were. Tools > Sort
 // Glyphs > From File… takes the order of a lib.plist (Undo restores it),
 // and Tools > Import Artwork… reads a .glif into a glyph in one step.
@@ -23,6 +24,11 @@
 #include "editor/qt/controller_glyph.h"
 #include "editor/qt/qmc_paint_box.h"
 #include "fontdata/character_selection.h"
+#include "fontdata/opentype_script_tags.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_featureset_scripts.h"
 #include "outline/base_glyph_layer.h"
 #include "outline/outline_base.h"
 #include "outline/outline_element.h"
@@ -106,6 +112,34 @@ TEST_F(UfoInTheProgram, FileOpenDocksTheUfoAsUfoLib2ReadsIt) {
   for (int y = 0; y < image.height(); y += 2)
     for (int x = 0; x < image.width(); x += 2) dark += qGray(image.pixel(x, y)) < 60 ? 1 : 0;
   EXPECT_GT(dark, 500);
+}
+
+TEST_F(UfoInTheProgram, AnchorsWithoutMarkFeaturesGetThemBuilt) {
+  TTempFolder files("vc-ufo-anchors");
+  const std::string font = files.Path() + "/fixture.ttf", ufo = files.Path() + "/Marks.ufo";
+  ASSERT_EQ(RunOracle("featurelang/oracle/mark_fixture.py", {"make", font}).Status, 0);
+  ASSERT_EQ(RunOracle("featurelang/oracle/mark_fixture.py",
+                      {"ufo", font, ufo, "a:top:base:0:250:500", "acutecomb:top:mark:0:-30:450",
+                       "acutecomb:top:base:0:-30:700", "gravecomb:top:mark:0:20:440"})
+                .Status,
+            0);
+  const int tabs = Tabs().count();
+  OpenWithDialog(ufo + "/metainfo.plist");
+  ASSERT_TRUE(WaitFor([&] { return Tabs().count() == tabs + 1; }, 60000));
+  auto* panel = qobject_cast<TDockPanelFont*>(Documents().currentWidget());
+  ASSERT_NE(panel, nullptr);
+  TOpenTypeFeatureSet& set = panel->FontManager()->FontContainer().FeatureSet();
+  std::vector<std::string> reached;
+  for (TOpenTypeFeature* feature : set.Features())
+    for (TAbstractFeatureSetLookup* lookup : feature->Lookups())
+      reached.push_back(OTTagBytes(feature->Tag().Signature) + " " + lookup->Name());
+  std::sort(reached.begin(), reached.end());
+  reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
+  // The marks are typed by their code points (the lib's categories come
+  // later in an import); the fixture's named variants give the ccmp forms.
+  EXPECT_EQ(reached, (std::vector<std::string>{"ccmp arab_ccmp_mark_stacked", "ccmp latn_ccmp_tocap",
+                                               "ccmp latn_ccmp_tocase", "ccmp latn_ccmp_todotless",
+                                               "mark latn_mark_top", "mkmk latn_mkmk_top"}));
 }
 
 TEST_F(UfoInTheProgram, DamagedUfosAreRefusedWithFileAndLine) {

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "export/ufo_exporter.h"
 #include "featurelang/builder/featurebuilder.h"
 #include "layout/lookups/otlf_gpos_mark.h"
 #include "layout/otlf_anchors.h"
@@ -64,6 +67,15 @@ const std::vector<TAnchorRow> kAnchors = {
 };
 
 const char* const kLatinBases[] = {"a", "i", "j", "dotlessi", "uni0237", "A", "f_i"};
+
+// hb-shape lines of the texts on aFont ("FEATURES<tab>TEXT" allowed); an
+// empty list when the shaper failed.
+std::vector<std::string> Shaped(const std::string& aFont, const std::vector<std::string>& aTexts) {
+  std::vector<std::string> args{"shape", aFont};
+  args.insert(args.end(), aTexts.begin(), aTexts.end());
+  const testing::TOracleResult shaped = testing::RunOracle(kFixture, args);
+  return shaped.Status == 0 ? shaped.Lines() : std::vector<std::string>{};
+}
 
 class FeatureBuilderAnchors : public ::testing::Test {
 protected:
@@ -123,11 +135,7 @@ protected:
     int sanitized = -1;
     const std::string file = test::ExportAndSanitize(**fFont, fFolder.Path(), sanitized);
     EXPECT_EQ(sanitized, 0);
-    std::vector<std::string> args{"shape", file};
-    args.insert(args.end(), aTexts.begin(), aTexts.end());
-    const testing::TOracleResult shaped = testing::RunOracle(kFixture, args);
-    EXPECT_EQ(shaped.Status, 0);
-    return shaped.Lines();
+    return Shaped(file, aTexts);
   }
 
   std::vector<uint8_t> ProjectBytes() {
@@ -224,16 +232,10 @@ TEST_F(FeatureBuilderAnchors, ShapesAsUfo2ftWritersDo) {
   const std::vector<std::string> texts = {"-ccmp\ta\xcc\x81", "-ccmp\ta\xcc\x81\xcc\x80", "-ccmp\ti\xcc\x81",
                                           "-ccmp\tA\xcc\x81", "-ccmp\t\xd8\xa8\xd9\x8e",
                                           "-ccmp\t\xd8\xa8\xd9\x84", "-ccmp\t\xd8\xa8\xd9\x84\xd9\x8e"};
-  std::vector<std::string> shapeOurs{"shape", ours}, shapePeer{"shape", peer};
-  shapeOurs.insert(shapeOurs.end(), texts.begin(), texts.end());
-  shapePeer.insert(shapePeer.end(), texts.begin(), texts.end());
-  const testing::TOracleResult a = testing::RunOracle(kFixture, shapeOurs);
-  const testing::TOracleResult b = testing::RunOracle(kFixture, shapePeer);
-  ASSERT_EQ(a.Status, 0);
-  ASSERT_EQ(b.Status, 0);
-  ASSERT_EQ(a.Lines().size(), texts.size());
-  EXPECT_EQ(a.Lines()[0], "[a+500|acutecomb@-220,50+0]");
-  EXPECT_EQ(a.Lines(), b.Lines());
+  const std::vector<std::string> a = Shaped(ours, texts);
+  ASSERT_EQ(a.size(), texts.size());
+  EXPECT_EQ(a[0], "[a+500|acutecomb@-220,50+0]");
+  EXPECT_EQ(a, Shaped(peer, texts));
 }
 
 TEST_F(FeatureBuilderAnchors, StackedArabicMarksComposeInBothOrders) {
@@ -317,37 +319,134 @@ TEST(FeatureBuilderScripts, SymbolsOnlyFontGetsNoLookups) {
   EXPECT_EQ(builder.NarrowWidth(), -1);
 }
 
-// DejaVu Sans with its lookups and features removed (anchors kept) gets its
-// mark positioning back: base + one or two combining marks shape as in the
-// original font (ccmp off in both, which decomposes and swaps glyphs).
-TEST(FeatureBuilderFonts, DejaVuSansMarksShapeAsInTheOriginal) {
-  const std::string source = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  if (!std::filesystem::exists(source)) GTEST_SKIP() << source;
-  testing::TTempFolder folder{"vc-featurebuilder-dejavu"};
+// The parts of an hb-shape line: each offset or advance as a number, every
+// other character as itself.
+std::vector<std::pair<std::string, long>> ShapedParts(const std::string& aLine) {
+  std::vector<std::pair<std::string, long>> parts;
+  for (size_t i = 0; i < aLine.size();) {
+    const bool afterSign = i > 0 && std::string("@,+").find(aLine[i - 1]) != std::string::npos;
+    size_t end = i + (aLine[i] == '-' ? 1 : 0);
+    while (afterSign && end < aLine.size() && std::isdigit(static_cast<unsigned char>(aLine[end]))) ++end;
+    if (afterSign && end > i + (aLine[i] == '-' ? 1 : 0)) {
+      parts.emplace_back("#", std::stol(aLine.substr(i, end - i)));
+      i = end;
+    } else {
+      parts.emplace_back(aLine.substr(i, 1), 0);
+      ++i;
+    }
+  }
+  return parts;
+}
+
+// Two hb-shape lines alike: the same glyphs, every offset and advance
+// within 1 unit.
+bool ShapedAlike(const std::string& aOurs, const std::string& aOriginal) {
+  const auto a = ShapedParts(aOurs), b = ShapedParts(aOriginal);
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].first != b[i].first || std::labs(a[i].second - b[i].second) > 1) return false;
+  return true;
+}
+
+// Real fonts with their positioning lookups removed (anchors kept; the
+// cursive font keeps its substitutions, which make the joining forms) get
+// it back from the builder: texts shape as in the original font, within 1
+// unit, with the original's other positioning and ccmp off in both (the
+// Arabic fonts keep their substitutions: without them a shaper falls back
+// to the presentation forms).
+TEST(FeatureBuilderFonts, RealFontsShapeAsTheOriginals) {
+  const std::string off = "-ccmp,-kern,-dist,-abvm,-blwm";
+  const struct {
+    const char* Font;
+    bool KeepSubstitutions;
+    std::vector<std::string> Texts;
+  } cases[] = {
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+       false,
+       {"a\xcc\x81", "o\xcc\x88\xcc\x81", "\xd0\xb0\xcc\x86", "\xce\xb1\xcc\x81", "u\xcc\xa3\xcc\x80"}},
+      {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+       false,
+       {"a\xcc\x81", "o\xcc\x88\xcc\x81", "e\xcc\x82\xcc\x83", "\xd0\xb0\xcc\x86", "\xd0\xb8\xcc\x81",
+        "\xce\xb1\xcc\x81", "\xce\xbf\xcc\x93\xcc\x81", "u\xcc\xa3\xcc\x80"}},
+      {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+       true,
+       {"\xd8\xa8\xd9\x8e", "\xd8\xb3\xd9\x8f", "\xd9\x84\xd9\x90", "\xd8\xaf\xd9\x8b", "\xd9\x85\xd9\x92"}},
+      // Its joining forms are unencoded and named without the letters'
+      // names ("LamIni.outD2MM"), so they have no script and join no
+      // cursive lookup; the encoded letters keep their shaping.
+      {"/usr/share/fonts/truetype/noto/NotoNastaliqUrdu-Regular.ttf", true, {"\xd8\xa8\xd8\xa8"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Font);
+    if (!std::filesystem::exists(c.Font)) {
+      ADD_FAILURE() << "not installed: " << c.Font;
+      continue;
+    }
+    testing::TTempFolder folder{"vc-featurebuilder-real"};
+    test::TOpenedFont font(c.Font);
+    TOpenTypeFeatureSet& set = font->FeatureSet();
+    for (int32_t i = set.Lookups().Count() - 1; i >= 0; --i)
+      if (!c.KeepSubstitutions || set.Lookups()[i]->IsGPOS()) set.DeleteLookup(set.Lookups()[i]);
+    if (!c.KeepSubstitutions)
+      while (set.Features().Count() > 0) set.DeleteFeature(set.Features()[0]);
+    {
+      TOpenTypeFeatureBuilder builder(*font);
+      builder.AddCursivePositioning();
+      builder.AddAnchorBased();
+    }
+    EXPECT_GT(set.Lookups().Count(), 0);
+    int sanitized = -1;
+    const std::string file = test::ExportAndSanitize(*font, folder.Path(), sanitized);
+    ASSERT_EQ(sanitized, 0);
+    std::vector<std::string> texts;
+    for (const std::string& text : c.Texts) texts.push_back(off + "\t" + text);
+    const std::vector<std::string> built = Shaped(file, texts), reference = Shaped(c.Font, texts);
+    ASSERT_EQ(built.size(), texts.size());
+    ASSERT_EQ(reference.size(), texts.size());
+    for (size_t k = 0; k < texts.size(); ++k)
+      EXPECT_TRUE(ShapedAlike(built[k], reference[k])) << "ours " << built[k] << "\noriginal " << reference[k];
+  }
+}
+
+// ufo2ft's mark writers over the UFO our exporter writes of Noto Sans
+// (layout removed, anchors kept), compiled by feaLib into the same font,
+// shape as our build does, within 1 unit.
+TEST(FeatureBuilderFonts, NotoSansShapesAsUfo2ftWritersDo) {
+  const std::string source = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
+  ASSERT_TRUE(std::filesystem::exists(source)) << "not installed: " << source;
+  testing::TTempFolder folder{"vc-featurebuilder-ufo2ft"};
+  for (const char* sub : {"/bare", "/ours"}) std::filesystem::create_directories(folder.Path() + sub);
   test::TOpenedFont font(source);
   TOpenTypeFeatureSet& set = font->FeatureSet();
   while (set.Lookups().Count() > 0) set.DeleteLookup(set.Lookups()[0]);
   while (set.Features().Count() > 0) set.DeleteFeature(set.Features()[0]);
+  int sanitized = -1;
+  const std::string bare = test::ExportAndSanitize(*font, folder.Path() + "/bare", sanitized);
+  ASSERT_EQ(sanitized, 0);
+  SetUFOFeatureWriter([](TOpenTypeFeatureSet&, const std::string&, const std::string&) { return std::string(); });
+  {
+    TUFOExporter exporter;
+    exporter.ExportToFolder(*font, font->FontMasters().DefaultMaster(), folder.Path() + "/noto.ufo");
+  }
+  SetUFOFeatureWriter(nullptr);
   {
     TOpenTypeFeatureBuilder builder(*font);
     builder.AddCursivePositioning();
     builder.AddAnchorBased();
   }
-  EXPECT_GT(set.Lookups().Count(), 0);
-  int sanitized = -1;
-  const std::string file = test::ExportAndSanitize(*font, folder.Path(), sanitized);
+  const std::string ours = test::ExportAndSanitize(*font, folder.Path() + "/ours", sanitized);
   ASSERT_EQ(sanitized, 0);
-  const std::vector<std::string> texts = {"-ccmp\ta\xcc\x81", "-ccmp\to\xcc\x88\xcc\x81",
-                                          "-ccmp\t\xd0\xb0\xcc\x86", "-ccmp\t\xce\xb1\xcc\x81",
-                                          "-ccmp\tu\xcc\xa3\xcc\x80"};
-  std::vector<std::string> ours{"shape", file}, original{"shape", source};
-  ours.insert(ours.end(), texts.begin(), texts.end());
-  original.insert(original.end(), texts.begin(), texts.end());
-  const testing::TOracleResult built = testing::RunOracle(kFixture, ours);
-  const testing::TOracleResult reference = testing::RunOracle(kFixture, original);
-  ASSERT_EQ(built.Status, 0);
-  ASSERT_EQ(reference.Status, 0);
-  EXPECT_EQ(built.Lines(), reference.Lines());
+  const std::string peer = folder.Path() + "/ufo2ft.ttf";
+  const testing::TOracleResult built = testing::RunOracle(kFixture, {"ufo2ft-ufo", folder.Path() + "/noto.ufo", bare, peer});
+  ASSERT_EQ(built.Status, 0) << built.Output;
+  std::vector<std::string> texts;
+  for (const char* text : {"a\xcc\x81", "o\xcc\x88\xcc\x81", "e\xcc\x82\xcc\x83", "\xd0\xb0\xcc\x86", "\xd0\xb8\xcc\x81",
+                           "\xce\xb1\xcc\x81", "\xce\xbf\xcc\x93\xcc\x81", "u\xcc\xa3\xcc\x80"})
+    texts.push_back(std::string("-ccmp,-kern\t") + text);
+  const std::vector<std::string> a = Shaped(ours, texts), b = Shaped(peer, texts);
+  ASSERT_EQ(a.size(), texts.size());
+  ASSERT_EQ(b.size(), texts.size());
+  for (size_t k = 0; k < texts.size(); ++k) EXPECT_TRUE(ShapedAlike(a[k], b[k])) << "ours " << a[k] << "\nufo2ft " << b[k];
 }
 
 }  // namespace

@@ -202,6 +202,23 @@ TEST_F(FeatureBuilderRules, ItemFoundByItsInputClass) {
     EXPECT_EQ(found, c.Rule < 0 ? nullptr : items.Items()[static_cast<size_t>(c.Rule)]);
   }
 
+  // Rules added after a search are found by the next one; a removed rule
+  // takes its entry with it, and the next rule with that input answers.
+  auto add = [&](const char* aInput, const char* aOutput) {
+    auto item = std::make_unique<TGSUBSimpleItem>(&set);
+    item->Input().Add(classes.ForceByGlyph(Glyph(aInput)));
+    item->Output().Add(classes.ForceByGlyph(Glyph(aOutput)));
+    items.Add(item.release());
+    return items.Items().back();
+  };
+  TGSUBSimpleItem* forL = add("l", "f_l");
+  EXPECT_EQ(fBuilder->FindItemByInput(sub, *classes.ForceByGlyph(Glyph("l"))), forL);
+  items.Delete(0);
+  EXPECT_EQ(fBuilder->FindItemByInput(sub, *classes.ForceByGlyph(Glyph("f"))), items.Items()[2]);
+  items.Delete(2);
+  TGSUBSimpleItem* forF = add("f", "one");
+  EXPECT_EQ(fBuilder->FindItemByInput(sub, *classes.ForceByGlyph(Glyph("f"))), forF);
+
   // A subtable of another kind holds no simple rules.
   TAbstractFeatureSetLookupSub& context = SubTable(lkGSUBChainedContext);
   EXPECT_EQ(fBuilder->FindItemByInput(context, *fl), nullptr);

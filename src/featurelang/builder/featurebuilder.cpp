@@ -62,6 +62,15 @@ int32_t TOpenTypeFeatureBuilder::GlyphCodePoint(int32_t aIndex) const {
   return fGlyphs.at(static_cast<size_t>(aIndex)).CodePoint;
 }
 
+std::vector<uint32_t> TOpenTypeFeatureBuilder::OwnScripts() const {
+  std::vector<uint32_t> scripts;
+  for (int32_t s = 0; s < fScripts->Count(); ++s) {
+    const uint32_t script = fScripts->Items(s).OpenTypeScriptEnum();
+    if (!IsSpecialTagValue(script) && IsKnownScriptTag(script)) scripts.push_back(script);
+  }
+  return scripts;
+}
+
 TGlyphContainer* TOpenTypeFeatureBuilder::GlyphByName(const std::string& aName) const {
   if (aName.empty()) return nullptr;
   TGlyphContainer* glyph = nullptr;
@@ -79,6 +88,8 @@ int32_t TOpenTypeFeatureBuilder::IndexOf(const TGlyphContainer* aGlyph) const {
 }
 
 TAbstractFeatureSetLookup* TOpenTypeFeatureBuilder::CreateLookup(TLookupClass aClass, const std::string& aName) {
+  // A subtable made from here on may take the address of a freed one.
+  fItemIndexes.clear();
   TAbstractFeatureSetLookup* old = FeatureSet->Lookups().FindByName(aName);
   TAbstractFeatureSetLookup* lookup = FeatureSet->AddLookup(aClass);
   lookup->SetName(aName);
@@ -100,6 +111,7 @@ TGlyphClass* TOpenTypeFeatureBuilder::CreateClass(const std::string& aName) {
 }
 
 void TOpenTypeFeatureBuilder::DeleteLookupByName(const std::string& aName) {
+  fItemIndexes.clear();
   if (TAbstractFeatureSetLookup* lookup = FeatureSet->Lookups().FindByName(aName)) FeatureSet->DeleteLookup(lookup);
 }
 
@@ -109,13 +121,34 @@ void TOpenTypeFeatureBuilder::SetScriptLookupFlags(TAbstractFeatureSetLookup& aL
   aLookup.SetFlags(flags);
 }
 
+size_t TOpenTypeFeatureBuilder::TGlyphSequenceHash::operator()(const std::vector<const TGlyphContainer*>& aKey) const {
+  size_t hash = aKey.size();
+  for (const TGlyphContainer* glyph : aKey)
+    hash ^= std::hash<const TGlyphContainer*>()(glyph) + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+  return hash;
+}
+
 TGSUBSimpleItem* TOpenTypeFeatureBuilder::FindItemByInput(TAbstractFeatureSetLookupSub& aSubTable,
                                                           const TGlyphClass& aClass) {
   auto* simple = dynamic_cast<TAbstractGSUBSimpleLookupSub*>(&aSubTable);
   if (!simple) return nullptr;
-  for (TGSUBSimpleItem* item : simple->Items().Items())
-    if (item->Input().Count() == 1 && item->Input().Items()[0]->Matches(aClass)) return item;
-  return nullptr;
+  const auto& items = simple->Items().Items();
+  TItemIndex& index = fItemIndexes[simple];
+  // Rules are appended between calls; anything else (removed or reordered
+  // rules) shows as a shorter list or a moved last rule, and the index is
+  // made anew.
+  if (index.Indexed > items.size() || (index.Indexed > 0 && items[index.Indexed - 1] != index.Last)) index = {};
+  for (; index.Indexed < items.size(); ++index.Indexed) {
+    TGSUBSimpleItem* item = items[index.Indexed];
+    if (item->Input().Count() != 1) continue;
+    const TGlyphContainerList& glyphs = item->Input().Items()[0]->Glyphs();
+    index.First.emplace(std::vector<const TGlyphContainer*>(glyphs.Items().begin(), glyphs.Items().end()), item);
+  }
+  index.Last = items.empty() ? nullptr : items.back();
+  const TGlyphContainerList& glyphs = aClass.Glyphs();
+  const auto found =
+      index.First.find(std::vector<const TGlyphContainer*>(glyphs.Items().begin(), glyphs.Items().end()));
+  return found == index.First.end() ? nullptr : found->second;
 }
 
 TGlyphContainer* TOpenTypeFeatureBuilder::FindLigaturePart(const TComplexGlyphName& aName, int32_t aIndex) {
@@ -170,8 +203,9 @@ void TOpenTypeFeatureBuilder::CollectSuffixPairs(TGlyphContainerList& aSource, T
                                                  const std::string& aSuffix, uint32_t aCategoryMask) {
   std::unordered_set<const TGlyphContainer*> sources;
   for (int32_t i = 0; i < aSource.Count(); ++i) sources.insert(aSource[i]);
-  for (const TGlyphInfo& info : fGlyphs) {
-    if (!info.Name.LastSuffixEquals(aSuffix)) continue;
+  for (const TSuffixEntry& entry : GlyphsWithSuffix(aSuffix)) {
+    if (!entry.Last) continue;
+    const TGlyphInfo& info = fGlyphs[static_cast<size_t>(entry.Glyph)];
     TComplexGlyphName baseName = info.Name;
     baseName.RemoveLastSuffix();
     TGlyphContainer* base = GlyphByName(baseName.GlyphName());

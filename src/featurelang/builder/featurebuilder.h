@@ -67,6 +67,72 @@ public:
   // anchors, ignoring marks (and right to left for right-to-left scripts).
   void AddCursivePositioning();
 
+  // ---- suffix substitutions -----------------------------------------------
+  // Per script in use: every glyph whose last suffix is aTag's text (plus
+  // the tag's own extra sources: "inferior"/"superior" names for
+  // sinf/subs/sups, cap and lf forms for case, enclosed alphanumerics for
+  // nalt) becomes the single substitute of the glyph named without it, in
+  // "<script>_<tag>", or "common_<tag>" when no base is of the script itself.
+  void AddGenericSubst(uint32_t aTag);
+  // ss00 to ss99.
+  void AddStylisticSets();
+  // "latn_ss01" also under salt, then the salt suffix.
+  void AddSalt();
+  void AddSwash();
+
+  // ---- fractions and ordinals ----------------------------------------------
+  // Diagonal fractions under latn/frac from numerator and denominator
+  // figures (the contextual form; aMathProof: only digit runs around one
+  // slash), else ligatures to the precomposed fractions; with numr and dnom.
+  void AddFractions(bool aMathProof);
+  // "latn_afrc": digits, slash, digits to the glyphs named after the
+  // fraction in words with the suffix "afrc".
+  void AddAltFractions();
+  // "latn_ordn_numero" and letters after figures turned into their ordinal
+  // forms (the indicators, or with aOrdinalsExt every "ordn"/"sups" letter).
+  void AddOrdinals(bool aOrdinalsExt);
+
+  // ---- ligatures and historical forms ----------------------------------------
+  // Per script in use: "<script>_liga" / "<script>_dlig" from names with
+  // the tag as last suffix (and for Latin liga the Unicode ligatures and a
+  // few named ones). With aInclude false an earlier run's lookup is removed.
+  void AddLigaturesLiga(bool aInclude);
+  void AddLigaturesDlig();
+  // "latn_hlig": the long s ligatures and names suffixed "hlig".
+  void AddLigaturesHlig(bool aInclude);
+  // "latn_hist": s to long s and names suffixed "hist".
+  void AddHist(bool aInclude);
+
+  // ---- the glyphs by suffix ----------------------------------------------------
+  // A glyph carrying a suffix: its index and whether the suffix is its last
+  // (the suffix's first occurrence in the name is its last suffix).
+  struct TSuffixEntry {
+    int32_t Glyph = 0;
+    bool Last = false;
+  };
+  // Every glyph whose name carries aSuffix (at any position), in glyph
+  // order; indexed once per builder, on first use.
+  const std::vector<TSuffixEntry>& GlyphsWithSuffix(const std::string& aSuffix);
+
+  // One rule of a chained context lookup: backtrack (nearest first), input
+  // and lookahead classes, and the lookup applied at input position 0
+  // (none: the rule matches and changes nothing).
+  struct TContextRuleSpec {
+    std::string Lookup;  // the name of the context lookup it belongs to
+    std::vector<TGlyphClass*> Backtrack, Input, Lookahead;
+    TAbstractFeatureSetLookup* Nested = nullptr;
+  };
+  // The classes and lookups the fraction rules refer to.
+  struct TFractionClasses {
+    TGlyphClass *Figures = nullptr, *Numerators = nullptr, *Denominators = nullptr;
+    TGlyphClass *Slash = nullptr, *FractionSlash = nullptr, *ParenLeft = nullptr, *ParenRight = nullptr;
+    TGlyphClass *DenominatorParenLeft = nullptr, *DenominatorParenRight = nullptr;
+    TAbstractFeatureSetLookup *Fraction = nullptr, *ToNumerators = nullptr, *ToDenominators = nullptr;
+  };
+  // The rules of the extended fractions in lookup order: "latn_frac_numrparen"
+  // and "latn_frac_dnomparen" only with aParentheses, "latn_frac_basic".
+  static std::vector<TContextRuleSpec> FractionRules(const TFractionClasses& aClasses, bool aParentheses);
+
   // ---- shared mechanics ----------------------------------------------------
   // A new empty lookup of aClass named aName, appended; an existing lookup
   // of that name gives up its place in the lookup list, the features and
@@ -79,7 +145,10 @@ public:
   // IgnoreMarks, plus RightToLeft for a right-to-left script.
   static void SetScriptLookupFlags(TAbstractFeatureSetLookup& aLookup, uint32_t aScript);
   // The first rule of a simple substitution subtable whose input is one
-  // class with aClass's glyphs in aClass's order; nullptr when none.
+  // class with aClass's glyphs in aClass's order; nullptr when none. A hash
+  // of the subtable's rules by input, kept while rules are only appended
+  // (callers add rules and ask again in loops); the input classes of the
+  // rules are not to be refilled meanwhile.
   TGSUBSimpleItem* FindItemByInput(TAbstractFeatureSetLookupSub& aSubTable, const TGlyphClass& aClass);
   // The glyph for ligature part aIndex of aName: part + script + suffixes,
   // else part + script when that is a mark (a non-mark of that name gives
@@ -120,6 +189,9 @@ private:
     int32_t CodePoint = -1;
   };
 
+  // The entries of the script list that are registered OpenType script
+  // tags (not Common, Inherited, none or mixed), in list order.
+  std::vector<uint32_t> OwnScripts() const;
   TGlyphContainer* GlyphByName(const std::string& aName) const;
   TGlyphContainer* GlyphByCodePoint(int32_t aCodePoint) const;
   int32_t IndexOf(const TGlyphContainer* aGlyph) const;
@@ -145,12 +217,48 @@ private:
   void AddVariantPair(const std::string& aStem, const TGlyphContainerList& aSource, const TGlyphContainerList& aTarget,
                       TGlyphClass* aCollect, TGlyphClass* aBacktrack, TGlyphClass* aInput, TGlyphClass* aLookahead,
                       TGlyphClass* aFilter);
+  // The pairs of the suffix engine for one script and suffix (see
+  // AddGenericSubst): aSourceTail ("inferior", "superior" or empty) also
+  // takes one-part names ending in it.
+  void CollectEnginePairs(uint32_t aScript, const std::string& aSuffix, uint32_t aCategoryMask,
+                          const char* aSourceTail, TGlyphContainerList& aSource, TGlyphContainerList& aTarget,
+                          std::unordered_set<const TGlyphContainer*>& aInSource);
+  void AddSuffixLookup(uint32_t aScript, uint32_t aTag);
+  // The contextual fractions; false when the font lacks their glyphs.
+  bool AddContextualFractions(bool aMathProof);
+  void AddPrecomposedFractions();
+  void AddLigaturePass(uint32_t aScript, const char* aTag, bool aInclude);
+  // Sorts the rules and registers aLookup when aInclude and it has rules;
+  // deletes it otherwise.
+  void RegisterOrDelete(TAbstractFeatureSetLookup* aLookup, uint32_t aScript, const char* aFeature, bool aInclude);
+  void AddContextRule(TAbstractFeatureSetLookupSub& aSubTable, const TContextRuleSpec& aRule);
+  // The chained context lookup aName, registered, with the rules of aRules
+  // that name it, named "Rule n".
+  TAbstractFeatureSetLookup* AddContextLookup(const std::string& aName, const std::vector<TContextRuleSpec>& aRules,
+                                              uint32_t aScript, const char* aFeature);
+  // The single lookup aName with aSource[i] -> aTarget[i], sorted or not.
+  TAbstractFeatureSetLookup* AddSingleLookup(const std::string& aName, const TGlyphContainerList& aSource,
+                                             const TGlyphContainerList& aTarget, bool aSort);
   // The glyph named by aIndex's name without any suffix.
   TGlyphContainer* UnsuffixedGlyph(int32_t aIndex) const;
   void AppendRule(TAbstractFeatureSetLookupSub& aSubTable, const std::vector<TGlyphContainer*>& aInput,
                   TGlyphContainer* aOutput);
 
+  struct TGlyphSequenceHash {
+    size_t operator()(const std::vector<const TGlyphContainer*>& aKey) const;
+  };
+  // The first one-class rule of a subtable per input glyph sequence, over
+  // its first Indexed rules (Last: the last of them).
+  struct TItemIndex {
+    size_t Indexed = 0;
+    const TGSUBSimpleItem* Last = nullptr;
+    std::unordered_map<std::vector<const TGlyphContainer*>, TGSUBSimpleItem*, TGlyphSequenceHash> First;
+  };
+
   TFontContainer& fFontContainer;
+  std::unordered_map<std::string, std::vector<TSuffixEntry>> fBySuffix;
+  bool fBySuffixBuilt = false;
+  std::unordered_map<const TAbstractFeatureSetLookupSub*, TItemIndex> fItemIndexes;
   std::vector<TGlyphInfo> fGlyphs;
   std::unordered_map<const TGlyphContainer*, int32_t> fIndexOf;
   std::unordered_map<int32_t, TGlyphContainer*> fByCodePoint;

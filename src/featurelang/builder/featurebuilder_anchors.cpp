@@ -22,16 +22,8 @@
 
 namespace vc {
 
-namespace {
-
-bool IsScriptOfItsOwn(uint32_t aScript) { return !IsSpecialTagValue(aScript) && IsKnownScriptTag(aScript); }
-
-}  // namespace
-
 void TOpenTypeFeatureBuilder::AddAnchorBased() {
-  for (int32_t s = 0; s < fScripts->Count(); ++s) {
-    const uint32_t script = fScripts->Items(s).OpenTypeScriptEnum();
-    if (!IsScriptOfItsOwn(script)) continue;
+  for (const uint32_t script : OwnScripts()) {
     // Copied: building may not add anchor classes, but the list is the set's.
     const std::vector<TAnchorClass*> anchorClasses = FeatureSet->AnchorClasses().List();
     for (TAnchorClass* anchorClass : anchorClasses) AddMarkLookups(script, *anchorClass);
@@ -46,10 +38,7 @@ void TOpenTypeFeatureBuilder::AddAnchorBased() {
 }
 
 void TOpenTypeFeatureBuilder::AddCursivePositioning() {
-  for (int32_t s = 0; s < fScripts->Count(); ++s) {
-    const uint32_t script = fScripts->Items(s).OpenTypeScriptEnum();
-    if (IsScriptOfItsOwn(script)) AddCursive(script);
-  }
+  for (const uint32_t script : OwnScripts()) AddCursive(script);
 }
 
 void TOpenTypeFeatureBuilder::AddMarkLookups(uint32_t aScript, TAnchorClass& aAnchorClass) {

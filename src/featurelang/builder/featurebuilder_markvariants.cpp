@@ -47,12 +47,10 @@ void TOpenTypeFeatureBuilder::AddVariantPair(const std::string& aStem, const TGl
   Register(kLatn, "ccmp", context);
   context->SetFilterClass(aFilter);
   auto& sub = dynamic_cast<TAbstractContextBaseLookupSub&>(*context->AddSubTable());
-  auto rule = std::make_unique<TContextRule>(FeatureSet);
-  if (aBacktrack) rule->BackTrack().Add(aBacktrack);
-  rule->Input().Add(aInput);
-  if (aLookahead) rule->LookAhead().Add(aLookahead);
-  rule->SubstTables().Add(single, 0);
-  sub.Rules().Add(rule.release());
+  TContextRuleSpec rule{aStem, {}, {aInput}, {}, single};
+  if (aBacktrack) rule.Backtrack.push_back(aBacktrack);
+  if (aLookahead) rule.Lookahead.push_back(aLookahead);
+  AddContextRule(sub, rule);
   sub.CreatePrettyRuleNames(false);
 }
 

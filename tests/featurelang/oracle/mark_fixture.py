@@ -9,6 +9,11 @@ written to a temporary name, then renamed into place.
 shape FONT TEXT...: one hb-shape line per text (glyph names, offsets and
 advances, no clusters); "FEATURES<tab>TEXT" shapes with hb-shape's --features.
 
+ufo FONT OUT.ufo ANCHOR...: that UFO (without features) saved as OUT.ufo.
+
+ufo2ft-ufo UFO FONT OUT: ufo2ft's feature writers over a UFO the program
+wrote, compiled by feaLib into FONT's copy OUT.
+
 ufo2ft FONT OUT ANCHOR...: the font as a UFO in memory (names, code points,
 advances) with the anchors GLYPH:CLASS:SIDE:COMPONENT:X:Y (SIDE "base",
 "mark", "entry" or "exit"; COMPONENT counted from 0), marks typed as marks;
@@ -29,9 +34,6 @@ def box(pen, width, height):
 
 
 def make(out):
-    from fontTools.fontBuilder import FontBuilder
-    from fontTools.pens.ttGlyphPen import TTGlyphPen
-
     # name: (code point or None, advance, ink height)
     glyphs = {
         ".notdef": (None, 500, 700),
@@ -54,19 +56,30 @@ def make(out):
         "uni0651": (0x651, 0, 80),
         "uni0651_uni064E": (None, 0, 160),
     }
-    order = list(glyphs)
+    save_font(out, "Mark Fixture", {n: cp for n, (cp, _, _) in glyphs.items()},
+              {n: (w, h) for n, (_, w, h) in glyphs.items()})
+
+
+def save_font(out, family, codes, boxes):
+    """A TrueType font of the glyphs of codes (name: code point or None, in
+    glyph order), each a box of boxes[name] (advance, ink height; height 0:
+    no outline), written to a temporary name, then renamed to out."""
+    from fontTools.fontBuilder import FontBuilder
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+
     fb = FontBuilder(1000, isTTF=True)
-    fb.setupGlyphOrder(order)
-    fb.setupCharacterMap({cp: n for n, (cp, _, _) in glyphs.items() if cp is not None})
+    fb.setupGlyphOrder(list(codes))
+    fb.setupCharacterMap({cp: n for n, cp in codes.items() if cp is not None})
     outlines = {}
-    for name, (_, width, height) in glyphs.items():
+    for name, (width, height) in boxes.items():
         pen = TTGlyphPen(None)
-        box(pen, width, height)
+        if height:
+            box(pen, width, height)
         outlines[name] = pen.glyph()
     fb.setupGlyf(outlines)
-    fb.setupHorizontalMetrics({n: (w, 10) for n, (_, w, _) in glyphs.items()})
+    fb.setupHorizontalMetrics({n: (w, 10) for n, (w, _) in boxes.items()})
     fb.setupHorizontalHeader(ascent=800, descent=-200)
-    fb.setupNameTable({"familyName": "Mark Fixture", "styleName": "Regular"})
+    fb.setupNameTable({"familyName": family, "styleName": "Regular"})
     fb.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
     fb.setupPost()
     tmp = out + ".tmp"
@@ -74,23 +87,22 @@ def make(out):
     os.replace(tmp, out)
 
 
-def shape(font, texts):
+def shape(font, texts, options=()):
     for text in texts:
         features = []
         if "\t" in text:
             feature_list, text = text.split("\t", 1)
             features = ["--features=" + feature_list]
-        run = subprocess.run(["hb-shape", "--no-clusters", *features, font, text],
+        run = subprocess.run(["hb-shape", "--no-clusters", *options, *features, font, text],
                              capture_output=True, text=True, check=True)
         print(run.stdout.strip())
 
 
-def ufo2ft_build(font_file, out, anchors):
+def ufo_with_anchors(font_file, anchors):
+    """The font's glyphs as a ufoLib2 font (names, code points, advances)
+    with the anchors and the glyphs' categories; and the TTFont."""
     import ufoLib2
-    from fontTools.feaLib import ast
-    from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
     from fontTools.ttLib import TTFont
-    from ufo2ft.featureWriters import CursFeatureWriter, MarkFeatureWriter
 
     tt = TTFont(font_file)
     cmap = tt.getBestCmap()
@@ -98,10 +110,13 @@ def ufo2ft_build(font_file, out, anchors):
     for cp, name in cmap.items():
         unicodes.setdefault(name, []).append(cp)
     ufo = ufoLib2.Font()
+    ufo.info.familyName = "Mark Fixture"
+    ufo.info.unitsPerEm = tt["head"].unitsPerEm
     for name in tt.getGlyphOrder():
         glyph = ufo.newGlyph(name)
         glyph.width = tt["hmtx"][name][0]
         glyph.unicodes = unicodes.get(name, [])
+    ufo.glyphOrder = tt.getGlyphOrder()
     marks = set()
     for spec in anchors:
         glyph, cls, side, component, x, y = spec.split(":")
@@ -122,6 +137,21 @@ def ufo2ft_build(font_file, out, anchors):
         else:
             categories[name] = "base"
     ufo.lib["public.openTypeCategories"] = categories
+    return ufo, tt
+
+
+def ufo2ft_build(font_file, out, anchors):
+    ufo, tt = ufo_with_anchors(font_file, anchors)
+    write_ufo2ft_features(ufo, tt, out)
+
+
+def write_ufo2ft_features(ufo, tt, out):
+    """ufo2ft's cursive and mark writers over ufo, compiled by feaLib into
+    tt, saved as out (through a temporary name)."""
+    from fontTools.feaLib import ast
+    from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
+    from ufo2ft.featureWriters import CursFeatureWriter, MarkFeatureWriter
+
     fea = ast.FeatureFile()
     for writer in (CursFeatureWriter(), MarkFeatureWriter()):
         writer.write(ufo, fea)
@@ -131,9 +161,39 @@ def ufo2ft_build(font_file, out, anchors):
     os.replace(tmp, out)
 
 
+def ufo2ft_over_ufo(ufo_path, font_file, out):
+    """ufo2ft's cursive and mark feature writers over a UFO the program
+    wrote (its ligature anchors CLASS_ligComponent_I, I from 0, renamed to
+    ufo2ft's CLASS_N, N from 1), compiled by feaLib into font_file's copy.
+    The three standard Macintosh names the program spells its own way are
+    given fontTools' spelling, as font_file has them."""
+    import re
+
+    import ufoLib2
+    from fontTools.ttLib import TTFont
+
+    ufo = ufoLib2.Font.open(ufo_path)
+    tt = TTFont(font_file)
+    names = set(tt.getGlyphOrder())
+    for ours, theirs in (("Idot", "Idotaccent"), ("nbspace", "nonbreakingspace"), ("Apple", "apple")):
+        if ours in ufo and ours not in names and theirs in names:
+            ufo.renameGlyph(ours, theirs)
+    component = re.compile(r"^(.*)_ligComponent_(\d+)$")
+    for glyph in ufo:
+        for anchor in glyph.anchors:
+            m = component.match(anchor.name or "")
+            if m:
+                anchor.name = "%s_%d" % (m.group(1), int(m.group(2)) + 1)
+    write_ufo2ft_features(ufo, tt, out)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2])
+    elif sys.argv[1] == "ufo":
+        ufo_with_anchors(sys.argv[2], sys.argv[4:])[0].save(sys.argv[3], overwrite=True)
+    elif sys.argv[1] == "ufo2ft-ufo":
+        ufo2ft_over_ufo(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "ufo2ft":
         ufo2ft_build(sys.argv[2], sys.argv[3], sys.argv[4:])
     else:

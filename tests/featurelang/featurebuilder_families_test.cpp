@@ -1,0 +1,410 @@
+// The feature builder's substitution families over small fonts made at
+// test time (tests/featurelang/oracle/subst_fixture.py): the exported font
+// passes ots-sanitize and hb-shape gives the glyphs each family is for;
+// lookups carry their fixed names; runs repeat to the same set.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "featurelang/builder/featurebuilder.h"
+#include "fontdata/opentype_script_tags.h"
+#include "layout/lookups/otlf_context.h"
+#include "layout/lookups/otlf_gsub_simple.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_featureset_scripts.h"
+#include "layout/otlf_glyphclass.h"
+#include "runtime/streams_stream.h"
+#include "support/export_check.h"
+#include "support/oracle.h"
+#include "support/otlfd_fixture.h"
+#include "support/temp_folder.h"
+#include "support/test_font.h"
+
+namespace vc {
+namespace {
+
+const char* const kFixture = "featurelang/oracle/subst_fixture.py";
+
+struct TShapeCase {
+  const char* Text;  // "FEATURES<tab>TEXT"
+  const char* Glyphs;
+};
+
+class FeatureBuilderFamilies : public ::testing::Test {
+protected:
+  // The fixture font of aKind, its layout removed.
+  void Open(const std::string& aKind) {
+    const std::string file = fFolder.Path() + "/" + aKind + ".ttf";
+    ASSERT_EQ(testing::RunOracle(kFixture, {"make", aKind, file}).Status, 0);
+    fFont = std::make_unique<test::TOpenedFont>(file);
+    TOpenTypeFeatureSet& set = (*fFont)->FeatureSet();
+    while (set.Lookups().Count() > 0) set.DeleteLookup(set.Lookups()[0]);
+    while (set.Features().Count() > 0) set.DeleteFeature(set.Features()[0]);
+  }
+
+  TOpenTypeFeatureSet& Set() { return (*fFont)->FeatureSet(); }
+
+  void ExpectShapes(const std::vector<TShapeCase>& aCases) {
+    int sanitized = -1;
+    const std::string file = test::ExportAndSanitize(**fFont, fFolder.Path(), sanitized);
+    EXPECT_EQ(sanitized, 0);
+    std::vector<std::string> args{"names", file};
+    for (const TShapeCase& c : aCases) args.push_back(c.Text);
+    const testing::TOracleResult shaped = testing::RunOracle(kFixture, args);
+    ASSERT_EQ(shaped.Status, 0);
+    ASSERT_EQ(shaped.Lines().size(), aCases.size());
+    for (size_t i = 0; i < aCases.size(); ++i)
+      EXPECT_EQ(shaped.Lines()[i], aCases[i].Glyphs) << aCases[i].Text;
+  }
+
+  // "name flags" per lookup, in lookup order.
+  std::vector<std::string> Lookups() {
+    std::vector<std::string> out;
+    for (TAbstractFeatureSetLookup* lookup : Set().Lookups())
+      out.push_back(lookup->Name() + " " + std::to_string(lookup->Flags()));
+    return out;
+  }
+
+  // "script feature lookup" for every registration of the default language
+  // systems, in script and feature order.
+  std::vector<std::string> Registrations() {
+    std::vector<std::string> out;
+    for (TOpenTypeFeatureScript* script : Set().Scripts())
+      for (TOpenTypeFeature* feature : script->DefaultLanguage()->Features())
+        for (TAbstractFeatureSetLookup* lookup : feature->Lookups())
+          out.push_back(OTTagBytes(script->Tag().Signature) + " " + OTTagBytes(feature->Tag().Signature) + " " +
+                        lookup->Name());
+    return out;
+  }
+
+  // "input... -> output" per rule of the lookup aName.
+  std::vector<std::string> Rules(const char* aName) {
+    std::vector<std::string> out;
+    TAbstractFeatureSetLookup* lookup = Set().Lookups().FindByName(aName);
+    if (!lookup) return out;
+    for (TAbstractFeatureSetLookupSub* sub : lookup->SubTables())
+      for (TGSUBSimpleItem* item : dynamic_cast<TAbstractGSUBSimpleLookupSub&>(*sub).Items()) {
+        std::string text;
+        for (TGlyphClass* cls : item->Input()) text += cls->Glyphs()[0]->Name() + " ";
+        out.push_back(text + "-> " + item->Output().Items()[0]->Glyphs()[0]->Name());
+      }
+    return out;
+  }
+
+  std::vector<uint8_t> ProjectBytes() {
+    TMemoryStream stream;
+    Set().SaveToProjectStreamEx(stream);
+    return stream.Bytes();
+  }
+
+  testing::TTempFolder fFolder{"vc-featurebuilder-families"};
+  std::unique_ptr<test::TOpenedFont> fFont;
+};
+
+// The generate run's substitution steps, in its order.
+void RunSubstitutions(TFontContainer& aFont, bool aInclude = true) {
+  TOpenTypeFeatureBuilder builder(aFont);
+  builder.AddLigaturesLiga(aInclude);
+  builder.AddHist(aInclude);
+  builder.AddLigaturesHlig(aInclude);
+  builder.AddLigaturesDlig();
+  builder.AddAltFractions();
+  builder.AddStylisticSets();
+  builder.AddSalt();
+  builder.AddOrdinals(true);
+  builder.AddSwash();
+  for (const char* tag : {"sinf", "zero", "nalt", "case", "subs", "sups", "titl", "lnum", "onum", "pnum", "tnum"})
+    builder.AddGenericSubst(MakeOTTag(tag));
+}
+
+TEST_F(FeatureBuilderFamilies, FractionsShapeAsTheirForms) {
+  struct TRun {
+    const char* Kind;
+    bool MathProof;
+    std::vector<TShapeCase> Cases;
+  };
+  const TRun runs[] = {
+      {"frac",
+       true,
+       {{"frac\t1/2", "[one.numr|fraction|two.dnom]"},
+        {"frac\t12/25/2024", "[one|two|slash|two|five|slash|two|zero|two|four]"},
+        {"frac\t123/4", "[one.numr|two.numr|three.numr|fraction|four.dnom]"},
+        {"frac\t(1)/(2)", "[parenleft.numr|one.numr|parenright.numr|fraction|parenleft.dnom|two.dnom|parenright.dnom]"},
+        {"frac\t1 1/2", "[one|thinspace|one.numr|fraction|two.dnom]"},
+        // The hyphen is a figure with the minus sign's forms.
+        {"frac\t1-2/3", "[one.numr|minus.numr|two.numr|fraction|three.dnom]"}}},
+      {"frac",
+       false,
+       {{"frac\t1/2", "[one.numr|fraction|two.dnom]"},
+        {"frac\t12/25", "[one.numr|two.numr|fraction|two.dnom|five.dnom]"},
+        {"frac\t3", "[three.numr]"}}},
+      {"sups", true, {{"frac\t1/2", "[one.sups|fraction|twoinferior]"}}},
+      {"nine", true, {{"frac\t1/2", "[onehalf]"}, {"frac\t3/4", "[three|slash|four]"}}},
+  };
+  for (const TRun& run : runs) {
+    SCOPED_TRACE(std::string(run.Kind) + (run.MathProof ? " extended" : " basic"));
+    Open(run.Kind);
+    {
+      TOpenTypeFeatureBuilder builder(**fFont);
+      builder.AddFractions(run.MathProof);
+    }
+    ExpectShapes(run.Cases);
+  }
+}
+
+// The extended fractions' context rules, written as "lookup: backtrack
+// (nearest first) | input | lookahead -> nested lookup", classes as fig,
+// numr and dnom and one-glyph classes by their glyph, equal the committed
+// list.
+TEST_F(FeatureBuilderFamilies, ExtendedFractionRulesInOrder) {
+  Open("frac");
+  {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.AddFractions(true);
+  }
+  const auto text = [](const TGlyphClassReferenceList& aList) {
+    std::string out;
+    for (TGlyphClass* cls : aList) {
+      const std::string& name = cls->Name();
+      out += (out.empty() ? "" : " ") + (name == "latn_figures"        ? std::string("fig")
+                                         : name == "latn_numerators"   ? std::string("numr")
+                                         : name == "latn_denominators" ? std::string("dnom")
+                                                                       : cls->Glyphs()[0]->Name());
+    }
+    return out.empty() ? std::string("-") : out;
+  };
+  std::vector<std::string> rules;
+  for (const char* name : {"latn_frac_numrparen", "latn_frac_basic", "latn_frac_dnomparen"}) {
+    TAbstractFeatureSetLookup* lookup = Set().Lookups().FindByName(name);
+    ASSERT_NE(lookup, nullptr) << name;
+    ASSERT_EQ(lookup->SubTables().Count(), 1);
+    auto& sub = dynamic_cast<TAbstractContextBaseLookupSub&>(*lookup->SubTables()[0]);
+    for (TContextRule* rule : sub.Rules()) {
+      std::string nested = "none";
+      if (rule->SubstTables().Count() > 0) {
+        EXPECT_EQ(rule->SubstTables()[0]->Sequence(), 0);
+        nested = rule->SubstTables()[0]->Table()->Name();
+      }
+      rules.push_back(std::string(name) + ": backtrack " + text(rule->BackTrack()) + " | input " +
+                      text(rule->Input()) + " | lookahead " + text(rule->LookAhead()) + " -> " + nested);
+    }
+  }
+  std::ifstream golden(std::string(VC_SOURCE_DIR) + "/tests/featurelang/oracle/fraction_rules.txt");
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(golden, line);) expected.push_back(line);
+  EXPECT_EQ(rules, expected);
+}
+
+TEST_F(FeatureBuilderFamilies, BasicOrdinalsAndNamedLigatures) {
+  Open("forms");
+  {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.AddOrdinals(false);
+  }
+  ExpectShapes({{"ordn\t1a", "[one|ordfeminine]"},
+                {"ordn\t1o", "[one|ordmasculine]"},
+                {"ordn\t1aa", "[one|ordfeminine|a]"},
+                {"ordn\tNo.", "[numero]"}});
+  // Without the Unicode ligature, the glyph named f_i; without ordinal
+  // forms, the superiors; families that find nothing leave no lookup.
+  Open("fi");
+  {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.AddLigaturesLiga(true);
+    builder.AddHist(true);
+    builder.AddLigaturesHlig(true);
+    builder.AddLigaturesDlig();
+    builder.AddFractions(true);
+    builder.AddAltFractions();
+    builder.AddStylisticSets();
+    builder.AddSalt();
+    builder.AddOrdinals(true);
+    builder.AddSwash();
+    builder.AddGenericSubst(MakeOTTag("zero"));
+  }
+  EXPECT_EQ(Lookups(), (std::vector<std::string>{"latn_liga 8", "latn_ordn_toordn_ref 0", "latn_ordn_toordn 0"}));
+  ExpectShapes({{"fi", "[f_i]"}, {"ordn\t1st", "[one|s.sups|t.sups]"}, {"ordn\tst", "[s|t]"}});
+}
+
+TEST_F(FeatureBuilderFamilies, RepeatedRunsGiveTheSameSet) {
+  Open("forms");
+  RunSubstitutions(**fFont);
+  const std::vector<uint8_t> first = ProjectBytes();
+  RunSubstitutions(**fFont);
+  EXPECT_EQ(ProjectBytes(), first);
+  // Switched off, the ligature and historical families take their lookups
+  // away again; the others stay.
+  RunSubstitutions(**fFont, false);
+  for (const char* gone : {"latn_liga", "arab_liga", "latn_hist", "latn_hlig"})
+    EXPECT_EQ(Set().Lookups().FindByName(gone), nullptr) << gone;
+  EXPECT_NE(Set().Lookups().FindByName("latn_ss01"), nullptr);
+
+  Open("frac");
+  const auto fractions = [&] {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.AddFractions(true);
+    return Lookups();
+  };
+  const std::vector<std::string> made = fractions();
+  // Fractions are made anew at the end, behind a lookup made after them.
+  {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.CreateLookup(Set().LookupClassOfKind(lkGSUBSingle), "made_later");
+  }
+  std::vector<std::string> later = {"made_later 0"};
+  later.insert(later.end(), made.begin(), made.end());
+  EXPECT_EQ(fractions(), later);
+  // (Without a glyph of a script of its own the font gets no numr or dnom
+  // lookups: those are per script.)
+  EXPECT_EQ(made, (std::vector<std::string>{"latn_frac_fraction 0",
+                                            "latn_frac_figurestonumr 0", "latn_frac_figurestodnom 0",
+                                            "latn_frac_numrparen 0", "latn_frac_basic 0", "latn_frac_dnomparen 0",
+                                            "latn_frac_spacetothin_ref 0", "latn_frac_spacetothin 0"}));
+}
+
+TEST_F(FeatureBuilderFamilies, SuffixLigatureAndOrdinalForms) {
+  Open("forms");
+  // A name of a hundred suffixes, the same one repeated (its first is not
+  // its last), beside the fixture's "x.ss1000", "x..sc" and "x.".
+  TGlyphContainer* odd = nullptr;
+  ASSERT_TRUE((*fFont)->GlyphByName("x.ss1000", odd));
+  std::string hundred = "x";
+  for (int i = 0; i < 100; ++i) hundred += ".ss01";
+  odd->SetName(hundred);
+  RunSubstitutions(**fFont);
+  // Each family per script in the order of the scripts' names (Arabic,
+  // Cyrillic, Latin), a script without rules keeping no lookup; tags whose
+  // bases are all Common share one "common_" lookup; names with empty
+  // suffixes or a five-letter suffix take part in nothing.
+  EXPECT_EQ(Lookups(), (std::vector<std::string>{
+                           "arab_liga 9", "latn_liga 8", "latn_hist 0", "latn_hlig 0", "latn_afrc 0", "cyrl_ss01 0",
+                           "latn_ss01 0", "latn_salt 0", "latn_ordn_numero 0", "latn_ordn_toordn_ref 0",
+                           "latn_ordn_toordn 0", "latn_swsh 0", "common_sinf 0", "common_zero 0", "common_nalt 0",
+                           "latn_nalt 0", "common_case 0", "latn_case 0", "common_subs 0"}));
+  const std::vector<std::string> registrations = Registrations();
+  for (const char* script : {"arab", "cyrl", "latn"}) {
+    const std::string zero = std::string(script) + " zero common_zero";
+    EXPECT_NE(std::find(registrations.begin(), registrations.end(), zero), registrations.end()) << zero;
+  }
+  // The Unicode ligatures win over the named glyphs (f_i is left out), the
+  // named f_f_i.liga keeps its own rule beside U+FB03's, and a part keeps
+  // the ligature's other suffixes (f.sc, i.sc).
+  EXPECT_EQ(Rules("latn_liga"), (std::vector<std::string>{"T h -> T_h", "f f i -> uniFB03", "f f i -> f_f_i.liga",
+                                                          "f i -> uniFB01", "f.sc i.sc -> f_i.sc.liga"}));
+  EXPECT_EQ(Rules("arab_liga"), (std::vector<std::string>{"uni0628 uni0627 -> uni0628_uni0627.liga"}));
+  for (const char* salt : {"latn salt latn_ss01", "latn salt latn_salt"})
+    EXPECT_NE(std::find(registrations.begin(), registrations.end(), salt), registrations.end()) << salt;
+  ExpectShapes({
+      {"fi", "[uniFB01]"},
+      {"Th", "[T_h]"},
+      {"-liga\tfi", "[f|i]"},
+      {"hlig\t\xc5\xbft", "[longs_t]"},
+      {"hist\ts", "[longs]"},
+      {"hist\ta", "[a.hist]"},
+      {"\xd8\xa8\xd8\xa7", "[uni0628_uni0627.liga]"},
+      {"afrc\t1/2", "[onehalf.afrc]"},
+      {"ordn\t1st", "[one|s.ordn|t.ordn]"},
+      {"ordn\tst", "[s|t]"},
+      {"ordn\tNo.", "[numero]"},
+      {"ordn\tNo", "[numero]"},
+      {"zero\t0", "[zero.zero]"},
+      {"sinf\t2", "[twoinferior]"},
+      {"subs\t2", "[twoinferior]"},
+      {"case\tA1\xcc\x81", "[A.case|one.lf|acutecomb.cap]"},
+      {"nalt\tAa1", "[uni24B6|uni24D0|uni2460]"},
+      {"ss01\ta", "[a.ss01]"},
+      {"ss01\t\xd0\xb1", "[be-cy.ss01]"},
+      {"salt\ta", "[a.ss01]"},
+      {"swsh\ta", "[a.swsh]"},
+  });
+}
+
+// Noto Sans and Cantarell name their forms by suffix: every substitution of
+// their own numr, dnom, salt, case, zero and ss01 whose output is named as
+// our suffix engine looks for it is also made by the families over the
+// fonts stripped of their layout; and "1/2", "3/4" take the same glyphs
+// under frac as in the fonts themselves.
+TEST(FeatureBuilderRealFonts, SuffixFormsAsTheFontsOwn) {
+  const struct {
+    const char* Font;
+    std::map<std::string, int> Counts;  // the fonts' pairs per tag
+    std::vector<std::string> NotMade;
+  } cases[] = {
+      // The post table's standard name "Idotaccent" is read as "Idot", so
+      // Idotaccent.salt no longer names its base by suffix.
+      {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+       {{"numr", 10}, {"dnom", 10}, {"salt", 45}, {"case", 10}},
+       {}},
+      // Unencoded bases whose names give no code point have no script and
+      // pass no script's test.
+      {"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
+       {{"numr", 10}, {"dnom", 10}, {"case", 35}, {"zero", 3}, {"ss01", 1}, {"salt", 1}},
+       {"case brevecombcy brevecombcy.case", "case descendercy descendercy.case",
+        "case uni030A_uni0301 uni030A_uni0301.case"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Font);
+    if (!std::filesystem::exists(c.Font)) {
+      ADD_FAILURE() << "not installed: " << c.Font;
+      continue;
+    }
+    const testing::TOracleResult listed = testing::RunOracle("featurelang/oracle/suffix_pairs.py", {c.Font});
+    ASSERT_EQ(listed.Status, 0);
+    test::TOpenedFont font(c.Font);
+    TOpenTypeFeatureSet& set = font->FeatureSet();
+    while (set.Lookups().Count() > 0) set.DeleteLookup(set.Lookups()[0]);
+    while (set.Features().Count() > 0) set.DeleteFeature(set.Features()[0]);
+    {
+      TOpenTypeFeatureBuilder builder(*font);
+      builder.AddFractions(true);
+      builder.AddStylisticSets();
+      builder.AddSalt();
+      builder.AddGenericSubst(MakeOTTag("zero"));
+      builder.AddGenericSubst(MakeOTTag("case"));
+    }
+    std::set<std::string> ours;
+    for (TOpenTypeFeature* feature : set.Features())
+      for (TAbstractFeatureSetLookup* lookup : feature->Lookups())
+        for (TAbstractFeatureSetLookupSub* sub : lookup->SubTables()) {
+          auto* simple = dynamic_cast<TAbstractGSUBSimpleLookupSub*>(sub);
+          if (!simple) continue;
+          for (TGSUBSimpleItem* item : simple->Items())
+            if (item->Input().Count() == 1 && item->Output().Count() == 1)
+              ours.insert(OTTagBytes(feature->Tag().Signature) + " " + item->Input()[0]->Glyphs()[0]->Name() + " " +
+                          item->Output()[0]->Glyphs()[0]->Name());
+        }
+    std::map<std::string, int> counts;
+    std::vector<std::string> missing;
+    for (const std::string& pair : listed.Lines()) {
+      ++counts[pair.substr(0, 4)];
+      if (!ours.count(pair)) missing.push_back(pair);
+    }
+    EXPECT_EQ(counts, c.Counts);
+    EXPECT_EQ(missing, c.NotMade);
+
+    testing::TTempFolder folder{"vc-featurebuilder-suffix"};
+    int sanitized = -1;
+    const std::string file = test::ExportAndSanitize(*font, folder.Path(), sanitized);
+    ASSERT_EQ(sanitized, 0);
+    const std::vector<std::string> texts = {"frac\t1/2", "frac\t3/4"};
+    std::vector<std::string> built{"names", file}, original{"names", c.Font};
+    built.insert(built.end(), texts.begin(), texts.end());
+    original.insert(original.end(), texts.begin(), texts.end());
+    const testing::TOracleResult a = testing::RunOracle(kFixture, built);
+    const testing::TOracleResult b = testing::RunOracle(kFixture, original);
+    ASSERT_EQ(a.Status, 0);
+    ASSERT_EQ(b.Status, 0);
+    EXPECT_EQ(a.Lines(), b.Lines());
+  }
+}
+
+}  // namespace
+}  // namespace vc
