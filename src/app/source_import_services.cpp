@@ -10,6 +10,7 @@
 #include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
 #include "runtime/utils_garbagecollector.h"
+#include "sources/designspace_importer_thread.h"
 #include "sources/ufo_importer.h"
 #include "sources/ufo_importer_thread.h"
 
@@ -101,9 +102,18 @@ TSourceImportServices::TSourceImportServices()
     worker.Warnings = [raw] { return raw->Warnings(); };
     return worker;
   });
+  RegisterDesignSpaceImporter([](TFontContainer& aFont, const std::string& aFileName) {
+    auto thread = std::make_unique<TDesignSpaceImporterThread>(&aFont, aFileName);
+    TDesignSpaceImporterThread* raw = thread.get();
+    TSourceImportWorker worker;
+    worker.Thread = std::move(thread);
+    worker.Warnings = [raw] { return raw->Warnings(); };
+    return worker;
+  });
 }
 
 TSourceImportServices::~TSourceImportServices() {
+  RegisterDesignSpaceImporter(nullptr);
   RegisterUFOImporter(nullptr);
   if (GlyphOrderFileReader() == fGlyphOrderReader.get()) InstallGlyphOrderFileReader(fPreviousGlyphOrderReader);
   if (FeatureBuilder() == fBuilder.get()) InstallFeatureBuilder(fPreviousBuilder);
