@@ -378,6 +378,10 @@ void TDesignSpaceImporter::ReadSources(pugi::xml_node aSources) {
   }
   for (const pugi::xml_node& source : sources) {
     if (&source == defaultSource || SourceName(source) == defaultName) continue;
+    // The first master becomes the default one, wherever the source lies.
+    if (font.FontMasters().Count() == 0 && !sparse(source))
+      Warn(SafeFormat("No source lies at the default location: source %s is the default master",
+                      {SourceName(source)}));
     if (sparse(source)) {
       Warn(SafeFormat("Source %s: sparse layer sources are not imported", {SourceName(source)}));
       continue;
