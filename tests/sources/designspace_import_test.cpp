@@ -3,7 +3,8 @@
 // designspaceLib reading of it (oracle/dump_designspace.py), a table of
 // small documents for the reading rules, damaged documents with their
 // messages, seeded damage read or refused cleanly, and the worker thread's
-// cancel and failure.
+// cancel and failure; the import exported as a variable font against
+// ufo2ft's build of the same document (oracle/vf_summary.py).
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,11 @@
 #include <vector>
 
 #include "document/document_ui.h"
+#include "export/open_type_exporter.h"
 #include "fontdata/font_data_types.h"
 #include "platform/file_io.h"
+#include "model/model_test_support.h"
+#include "runtime/streams_stream.h"
 #include "runtime/utils_exceptions.h"
 #include "runtime/utils_garbagecollector.h"
 #include "sources/designspace_importer.h"
@@ -315,6 +319,37 @@ TEST(DesignspaceImport, SeededDamageReadsOrFailsCleanly) {
     if (!imported.error.empty()) ++failed;
   }
   EXPECT_GT(failed, 0);
+}
+
+// The synthetic document built into a variable font by ufo2ft (as fontmake
+// does) and our import exported as one agree: fvar, avar and STAT, the
+// feature variation's conditions and substitutions, and hb-shape's
+// advances at every named instance.
+TEST(DesignspaceImport, BuiltBackAsUfo2ftBuildsIt) {
+  TGarbageCollector::SetActive(false);
+  testing::EnsureReferenceData();
+  testing::TTempFolder out("vc-designspace-built");
+  const std::string doc = SyntheticDesignspaceFolder() + "/font.designspace";
+  const std::string theirs = out.Path() + "/theirs.ttf";
+  ASSERT_EQ(testing::RunOracle("sources/oracle/vf_summary.py", {"--build", doc, theirs}).Status, 0);
+  TImport imported(doc);
+  ASSERT_EQ(imported.error, "");
+  // The whole design space on both sides, not the document's subset.
+  imported.font.VariableFonts().Clear();
+  TCustomTTFExportOptions options;
+  options.ExportVar = TExportVar::evVariable;
+  options.ExcludeUnusedGlyphs = false;
+  options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
+  TOpenTypeExporter exporter(imported.font, options, nullptr);
+  TMemoryStream stream;
+  exporter.ExportToStream(stream);
+  const std::string ours = out.Write("ours.ttf", std::string(reinterpret_cast<const char*>(stream.Memory()),
+                                                             static_cast<size_t>(stream.Size())));
+  const testing::TOracleResult expected = testing::RunOracle("sources/oracle/vf_summary.py", {theirs});
+  const testing::TOracleResult got = testing::RunOracle("sources/oracle/vf_summary.py", {ours});
+  ASSERT_EQ(expected.Status, 0);
+  ASSERT_EQ(got.Status, 0);
+  EXPECT_EQ(got.Lines(), expected.Lines());
 }
 
 // A cancel asked while the second source is read ends the import there:

@@ -5,9 +5,9 @@
 
 OUT_FOLDER/masters/Light.ufo and Bold.ufo (ufoLib2): glyphs "a", "a.alt",
 "b" (a component of "a" beside a contour), "dollar" and "dollar.rvrn",
-"space"; the outlines differ in weight only. Bold's "b" also places a
+"space"; the outlines and advances differ in weight only. Bold's "b" also places a
 component of "missing", which no master has. OUT_FOLDER/font.designspace
-(designspaceLib, format 5.0): a weight axis mapped 300->30, 400->40,
+(designspaceLib, format 5.0): a weight axis mapped 300->30, 400->45,
 700->70 with labels, a width axis, a location label, the two sources, two
 instances, a rule swapping dollar for dollar.rvrn above design weight 55,
 a variable font with a subset and a lib with the rules' feature tag.
@@ -41,7 +41,7 @@ def master(path, stem, style, missing):
     for name, code, width in (("a", 0x61, 500), ("a.alt", None, 520), ("dollar", 0x24, 560),
                               ("dollar.rvrn", None, 560), ("space", 0x20, 250)):
         glyph = font.newGlyph(name)
-        glyph.width = width
+        glyph.width = width + stem - 40
         if code is not None:
             glyph.unicodes = [code]
         if name != "space":
@@ -70,7 +70,7 @@ def main():
     doc.formatVersion = "5.0"
     doc.elidedFallbackName = "Regular"
     wght = AxisDescriptor(name="Weight", tag="wght", minimum=300, default=300, maximum=700,
-                          map=[(300, 30), (400, 40), (700, 70)])
+                          map=[(300, 30), (400, 45), (700, 70)])
     wght.axisOrdering = 0
     wght.axisLabels = [
         AxisLabelDescriptor(name="Light", userValue=300, elidable=True),
@@ -82,9 +82,9 @@ def main():
     doc.axes = [wght, wdth]
     doc.locationLabels = [LocationLabelDescriptor(name="Bold Narrow", userLocation={"Weight": 700, "Width": 75})]
     doc.sources = [
-        SourceDescriptor(filename="masters/Light.ufo", name="Light", styleName="Light",
+        SourceDescriptor(filename="masters/Light.ufo", name="Light", familyName="Synthetic", styleName="Light",
                          location={"Weight": 30, "Width": 100}),
-        SourceDescriptor(filename="masters/Bold.ufo", name="Bold", styleName="Bold",
+        SourceDescriptor(filename="masters/Bold.ufo", name="Bold", familyName="Synthetic", styleName="Bold",
                          location={"Weight": 70, "Width": 100}),
     ]
     doc.instances = [
