@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "document/document_ui.h"
+#include "export/designspace_exporter.h"
 #include "export/open_type_exporter.h"
+#include "export/ufo_exporter.h"
 #include "fontdata/font_data_types.h"
 #include "platform/file_io.h"
 #include "model/model_test_support.h"
@@ -25,6 +27,8 @@
 #include "sources/designspace_importer.h"
 #include "sources/designspace_importer_thread.h"
 #include "sources/designspace_test_support.h"
+#include "support/requires.h"
+#include "tables/open_type_importer.h"
 
 namespace vc {
 namespace {
@@ -39,6 +43,19 @@ std::string TrimFeatureTag(const std::string& aText) {
 
 bool Has(const std::vector<std::string>& aLines, const std::string& aLine) {
   return std::find(aLines.begin(), aLines.end(), aLine) != aLines.end();
+}
+
+// aFont exported as a variable TrueType font into aFile.
+void ExportVariable(TFontContainer& aFont, const std::string& aFile) {
+  TCustomTTFExportOptions options;
+  options.ExportVar = TExportVar::evVariable;
+  options.ExcludeUnusedGlyphs = false;
+  options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
+  TOpenTypeExporter exporter(aFont, options, nullptr);
+  TMemoryStream stream;
+  exporter.ExportToStream(stream);
+  testing::WriteFileText(aFile, std::string(reinterpret_cast<const char*>(stream.Memory()),
+                                            static_cast<size_t>(stream.Size())));
 }
 
 struct TImport {
@@ -336,20 +353,61 @@ TEST(DesignspaceImport, BuiltBackAsUfo2ftBuildsIt) {
   ASSERT_EQ(imported.error, "");
   // The whole design space on both sides, not the document's subset.
   imported.font.VariableFonts().Clear();
-  TCustomTTFExportOptions options;
-  options.ExportVar = TExportVar::evVariable;
-  options.ExcludeUnusedGlyphs = false;
-  options.IncludeGlyphNames = TGlyphNameStyle::gnsProduction;
-  TOpenTypeExporter exporter(imported.font, options, nullptr);
-  TMemoryStream stream;
-  exporter.ExportToStream(stream);
-  const std::string ours = out.Write("ours.ttf", std::string(reinterpret_cast<const char*>(stream.Memory()),
-                                                             static_cast<size_t>(stream.Size())));
+  const std::string ours = out.Path() + "/ours.ttf";
+  ExportVariable(imported.font, ours);
   const testing::TOracleResult expected = testing::RunOracle("sources/oracle/vf_summary.py", {theirs});
   const testing::TOracleResult got = testing::RunOracle("sources/oracle/vf_summary.py", {ours});
   ASSERT_EQ(expected.Status, 0);
   ASSERT_EQ(got.Status, 0);
   EXPECT_EQ(got.Lines(), expected.Lines());
+}
+
+// A real variable font (a subset of Inter) saved as designspace and master
+// UFOs by the designspace writer and read back: the model is what
+// designspaceLib reads from the written document, and ufo2ft's build of
+// that document agrees with our import exported again.
+TEST(DesignspaceImport, InterRoundTrip) {
+  const std::string inter = "/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf";
+  VC_REQUIRE_FILE(inter);
+  TGarbageCollector::SetActive(false);
+  testing::EnsureReferenceData();
+  // The writer refuses features without a feature writer; the subset has
+  // none to write.
+  SetUFOFeatureWriter([](TOpenTypeFeatureSet&, const std::string&, const std::string&) { return std::string(); });
+  testing::TTempFolder out("vc-designspace-inter");
+  const std::string subset = out.Path() + "/inter.ttf";
+  ASSERT_EQ(testing::RunOracle("sources/oracle/inter_subset.py", {inter, subset, "Hamburgefonstiv"}).Status, 0);
+  const std::string doc = out.Path() + "/inter.designspace";
+  {
+    TFontContainer font;
+    TOpenTypeImporter importer(&font);
+    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+    importer.ImportFromFile(subset);
+    TDesignSpaceExporter exporter;
+    exporter.ExportToFile(font, doc);
+  }
+  SetUFOFeatureWriter(nullptr);
+  TImport imported(doc);
+  ASSERT_EQ(imported.error, "");
+  EXPECT_GE(imported.font.FontMasters().Count(), 2);
+  const testing::TOracleResult oracle = testing::RunOracle("sources/oracle/dump_designspace.py", {doc});
+  ASSERT_EQ(oracle.Status, 0);
+  EXPECT_EQ(imported.Dump(), oracle.Lines());
+
+  const std::string theirs = out.Path() + "/theirs.ttf";
+  ASSERT_EQ(testing::RunOracle("sources/oracle/vf_summary.py", {"--build", doc, theirs}).Status, 0);
+  const std::string ours = out.Path() + "/ours.ttf";
+  ExportVariable(imported.font, ours);
+  const testing::TOracleResult expected = testing::RunOracle("sources/oracle/vf_summary.py", {theirs, "Hamburgefonstiv"});
+  const testing::TOracleResult got = testing::RunOracle("sources/oracle/vf_summary.py", {ours, "Hamburgefonstiv"});
+  ASSERT_EQ(expected.Status, 0);
+  ASSERT_EQ(got.Status, 0);
+  const std::vector<std::string> lines = got.Lines();
+  EXPECT_EQ(lines, expected.Lines());
+  // Nine named instances, each shaped.
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("shape ", 0) == 0; }),
+            9);
 }
 
 // A cancel asked while the second source is read ends the import there:
