@@ -352,11 +352,12 @@ void TDesignSpaceImporter::ReadInstances(pugi::xml_node aInstances) {
 void TDesignSpaceImporter::ReadSources(pugi::xml_node aSources) {
   TFontContainer& font = *fFontContainer;
   TVariationAxes& axes = font.VariationAxes();
-  fSourceCount = 0;
-  for (pugi::xml_node c = aSources.first_child(); c; c = c.next_sibling()) ++fSourceCount;
-  fSourcesProcessed = 0;
   std::vector<pugi::xml_node> sources;
   ForEachChild(aSources, "source", [&](pugi::xml_node aSource) { sources.push_back(aSource); });
+  // The progress of the whole import is shared out among the sources (the
+  // blanks between them are nodes too, but take no time).
+  fSourceCount = static_cast<int32_t>(sources.size());
+  fSourcesProcessed = 0;
   // A sparse source holds a named layer of a master UFO, which the UFO
   // reader does not read: it would come in as a copy of the default layer.
   const auto sparse = [](pugi::xml_node aSource) { return static_cast<bool>(aSource.attribute("layer")); };

@@ -430,9 +430,12 @@ TEST(DesignspaceImporterThread, CancelDuringSecondSourceAndFailure) {
     EXPECT_EQ(font.FontMasters().Count(), 1);
     EXPECT_EQ(font.FeatureSet().Variations().Count(), 0);
     EXPECT_EQ(font.VariableFonts().Count(), 0);
-    // The first source's progress is the first half of the whole.
+    // The first source's progress is the first half of the whole (its
+    // glyph files go up to 80 percent of it, reported in steps).
     ASSERT_FALSE(percents.empty());
-    EXPECT_LE(*std::max_element(percents.begin(), percents.end()), 50);
+    const int32_t highest = *std::max_element(percents.begin(), percents.end());
+    EXPECT_GT(highest, 25);
+    EXPECT_LE(highest, 50);
   }
   {
     const std::string path = SyntheticDesignspaceFolder() + "/not-xml.designspace";
