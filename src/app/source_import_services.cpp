@@ -84,6 +84,16 @@ public:
   }
 };
 
+// The worker of an import thread, its warnings read from the thread.
+template <class TThread>
+TSourceImportWorker SourceImportWorker(std::unique_ptr<TThread> aThread) {
+  TThread* raw = aThread.get();
+  TSourceImportWorker worker;
+  worker.Thread = std::move(aThread);
+  worker.Warnings = [raw] { return raw->Warnings(); };
+  return worker;
+}
+
 }  // namespace
 
 TSourceImportServices::TSourceImportServices()
@@ -94,21 +104,13 @@ TSourceImportServices::TSourceImportServices()
   fPreviousBuilder = InstallFeatureBuilder(fBuilder.get());
   fPreviousGlyphOrderReader = InstallGlyphOrderFileReader(fGlyphOrderReader.get());
   RegisterUFOImporter([](TFontContainer& aFont, const std::string& aFolder) {
-    auto thread = std::make_unique<TUFOImporterThread>(&aFont, aFolder);
-    TUFOImporterThread* raw = thread.get();
-    TSourceImportWorker worker;
-    worker.Thread = std::move(thread);
-    worker.FontWasCFF = [raw] { return raw->FontWasCFF(); };
-    worker.Warnings = [raw] { return raw->Warnings(); };
+    TSourceImportWorker worker = SourceImportWorker(std::make_unique<TUFOImporterThread>(&aFont, aFolder));
+    auto* thread = static_cast<TUFOImporterThread*>(worker.Thread.get());
+    worker.FontWasCFF = [thread] { return thread->FontWasCFF(); };
     return worker;
   });
   RegisterDesignSpaceImporter([](TFontContainer& aFont, const std::string& aFileName) {
-    auto thread = std::make_unique<TDesignSpaceImporterThread>(&aFont, aFileName);
-    TDesignSpaceImporterThread* raw = thread.get();
-    TSourceImportWorker worker;
-    worker.Thread = std::move(thread);
-    worker.Warnings = [raw] { return raw->Warnings(); };
-    return worker;
+    return SourceImportWorker(std::make_unique<TDesignSpaceImporterThread>(&aFont, aFileName));
   });
 }
 

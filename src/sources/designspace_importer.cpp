@@ -124,7 +124,6 @@ void TDictDSAdditionalLocations::ProcessPair(pugi::xml_node aKey, pugi::xml_node
 
 TDesignSpaceImporter::TDesignSpaceImporter(TFontContainer* aFontContainer, const std::string& aResource)
     : fFontContainer(aFontContainer),
-      fGlobalMetrics(&aFontContainer->GlobalMetrics()),
       fResource(aResource),
       fRulesFeature(FeatureTag("rvrn")) {}
 

@@ -26,7 +26,6 @@ namespace vc {
 
 class TDesignSpaceImporter;
 class TFontContainer;
-class TGlobalMetrics;
 class TSingleNameList;
 class TVarCoordinates;
 class TVariationAxis;
@@ -147,7 +146,6 @@ private:
   TVariationAxis* ConditionAxis(const std::string& aName) const;
 
   TFontContainer* fFontContainer;  // not owned
-  TGlobalMetrics* fGlobalMetrics;  // not owned
   std::string fResource;
   int32_t fSourceCount = 0;
   int32_t fSourcesProcessed = 0;

@@ -39,18 +39,6 @@ const std::string kDamaged = std::string(VC_TEST_DATA_DIR) + "/sources/damaged/"
 
 class DesignspaceInTheProgram : public TMainWindowWithFont {
 protected:
-  void OpenWithDialog(const std::string& aFile) {
-    TMainFormVellumcraft::SetOpenFilesPicker(
-        [aFile](QWidget*, const std::string&, const std::string&, int, const std::string&) {
-          return std::vector<std::string>{aFile};
-        });
-    QTest::keyClick(fWindow.get(), Qt::Key_O, Qt::ControlModifier);
-    TMainFormVellumcraft::SetOpenFilesPicker({});
-  }
-  void TearDown() override {
-    TMainFormVellumcraft::SetOpenFilesPicker({});
-    TMainWindowWithFont::TearDown();
-  }
   void ExpectNoNotAvailable() {
     for (const std::string& m : fMessages.Messages) EXPECT_EQ(m.find("Not available yet."), std::string::npos) << m;
   }
@@ -82,10 +70,7 @@ TEST_F(DesignspaceInTheProgram, FileOpenDocksTheDesignspaceAsDesignspaceLibReads
   ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
   const QImage image = panel->grab().toImage();
   image.save(QDir::temp().filePath("vc-designspace-open.png"));
-  int dark = 0;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) dark += qGray(image.pixel(x, y)) < 60 ? 1 : 0;
-  EXPECT_GT(dark, 200);
+  EXPECT_GT(DarkPixels(image), 200);
 
   // The glyph window of "a" and the Masters and Layers panel beside it.
   fOverview = panel;
