@@ -7,10 +7,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "fuzz_support.h"
+#include "small_ufo.h"
 #include "model/fontcontainer.h"
 #include "runtime/utils_exceptions.h"
 #include "runtime/utils_garbagecollector.h"
@@ -20,33 +20,8 @@ namespace {
 
 using namespace vc;
 
-void Write(const std::string& aPath, const std::string& aText) {
-  std::filesystem::create_directories(std::filesystem::path(aPath).parent_path());
-  std::ofstream(aPath, std::ios::binary) << aText;
-}
-
-std::string Plist(const std::string& aBody) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + aBody + "</plist>\n";
-}
-
-const char* const kGlyphs[] = {"A", "V", "O"};
-
 // The fixed parts of the UFO in aRoot.
-void WriteBase(const std::string& aRoot) {
-  Write(aRoot + "/metainfo.plist", Plist("<dict><key>formatVersion</key><integer>3</integer></dict>"));
-  Write(aRoot + "/layercontents.plist",
-        Plist("<array><array><string>public.default</string><string>glyphs</string></array></array>"));
-  std::string contents = "<dict>";
-  for (const char* name : kGlyphs) {
-    contents += std::string("<key>") + name + "</key><string>" + name + ".glif</string>";
-    Write(aRoot + "/glyphs/" + name + ".glif",
-          std::string("<glyph name=\"") + name +
-              "\" format=\"2\"><advance width=\"500\"/><outline><contour><point x=\"0\" y=\"0\" type=\"line\"/>"
-              "<point x=\"0\" y=\"100\" type=\"line\"/><point x=\"100\" y=\"0\" type=\"line\"/></contour>"
-              "</outline></glyph>");
-  }
-  Write(aRoot + "/glyphs/contents.plist", Plist(contents + "</dict>"));
-}
+void WriteBase(const std::string& aRoot) { fuzz::WriteSmallUfo(aRoot, {"A", "V", "O"}, 500); }
 
 void Import(const std::string& aRoot) {
   TFontContainer font;
@@ -68,12 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
   WriteBase(root);
-  for (const char* file : {"groups.plist", "kerning.plist", "lib.plist", "fontinfo.plist"}) Write(root + "/" + file, bytes);
+  for (const char* file : {"groups.plist", "kerning.plist", "lib.plist", "fontinfo.plist"})
+    fuzz::WriteText(root + "/" + file, bytes);
   Import(root);
   std::filesystem::remove_all(root, ec);
   WriteBase(root);
-  Write(root + "/layercontents.plist", bytes);
-  Write(root + "/glyphs/contents.plist", bytes);
+  fuzz::WriteText(root + "/layercontents.plist", bytes);
+  fuzz::WriteText(root + "/glyphs/contents.plist", bytes);
   Import(root);
   return 0;
 }

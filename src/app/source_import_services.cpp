@@ -10,6 +10,7 @@
 #include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
 #include "runtime/utils_garbagecollector.h"
+#include "sources/designspace_importer_thread.h"
 #include "sources/ufo_importer.h"
 #include "sources/ufo_importer_thread.h"
 
@@ -87,6 +88,16 @@ public:
   }
 };
 
+// The worker of an import thread, its warnings read from the thread.
+template <class TThread>
+TSourceImportWorker SourceImportWorker(std::unique_ptr<TThread> aThread) {
+  TThread* raw = aThread.get();
+  TSourceImportWorker worker;
+  worker.Thread = std::move(aThread);
+  worker.Warnings = [raw] { return raw->Warnings(); };
+  return worker;
+}
+
 }  // namespace
 
 TSourceImportServices::TSourceImportServices()
@@ -97,17 +108,18 @@ TSourceImportServices::TSourceImportServices()
   fPreviousBuilder = InstallFeatureBuilder(fBuilder.get());
   fPreviousGlyphOrderReader = InstallGlyphOrderFileReader(fGlyphOrderReader.get());
   RegisterUFOImporter([](TFontContainer& aFont, const std::string& aFolder) {
-    auto thread = std::make_unique<TUFOImporterThread>(&aFont, aFolder);
-    TUFOImporterThread* raw = thread.get();
-    TSourceImportWorker worker;
-    worker.Thread = std::move(thread);
-    worker.FontWasCFF = [raw] { return raw->FontWasCFF(); };
-    worker.Warnings = [raw] { return raw->Warnings(); };
+    TSourceImportWorker worker = SourceImportWorker(std::make_unique<TUFOImporterThread>(&aFont, aFolder));
+    auto* thread = static_cast<TUFOImporterThread*>(worker.Thread.get());
+    worker.FontWasCFF = [thread] { return thread->FontWasCFF(); };
     return worker;
+  });
+  RegisterDesignSpaceImporter([](TFontContainer& aFont, const std::string& aFileName) {
+    return SourceImportWorker(std::make_unique<TDesignSpaceImporterThread>(&aFont, aFileName));
   });
 }
 
 TSourceImportServices::~TSourceImportServices() {
+  RegisterDesignSpaceImporter(nullptr);
   RegisterUFOImporter(nullptr);
   if (GlyphOrderFileReader() == fGlyphOrderReader.get()) InstallGlyphOrderFileReader(fPreviousGlyphOrderReader);
   if (FeatureBuilder() == fBuilder.get()) InstallFeatureBuilder(fPreviousBuilder);

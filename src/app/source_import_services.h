@@ -1,8 +1,9 @@
 #pragma once
 // The services the source importers ask for, over the libraries they do not
 // link: the feature-file compiler and the anchor-feature builder for a
-// UFO's features.fea and anchors, the UFO import worker of File > Open…,
-// and the glyph-order reader of Tools > Sort Glyphs > From File….
+// UFO's features.fea and anchors, the UFO and designspace import workers
+// of File > Open…, and the glyph-order reader of Tools > Sort Glyphs >
+// From File….
 // The main window installs them while it lives.
 
 #include <memory>

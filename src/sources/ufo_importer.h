@@ -97,6 +97,10 @@ public:
   // The node's text as numbers separated by blanks, appended to aList.
   // Raises "Expecting a value: %s - %s".
   void ReadNumberList(pugi::xml_node aNode, std::vector<float>& aList) const;
+  // The numbers of aText separated by blanks, appended to aList; raises
+  // "Expecting a value: <aWhat> - <aText>" located at aOwner.
+  void ReadNumberList(pugi::xml_node aOwner, const std::string& aWhat, const std::string& aText,
+                      std::vector<float>& aList) const;
 
   // aValue when aLow <= aValue <= aHigh; else raises "Integer out of range:
   // %d [%d-%d]" (no location: the value has no node).
@@ -117,6 +121,8 @@ public:
 
   // Raises aMessage followed by the node's location.
   [[noreturn]] void RaiseAt(pugi::xml_node aNode, const std::string& aMessage) const;
+  // The location that ends the messages about aNode (Location).
+  std::string LocationOf(pugi::xml_node aNode) const { return Location(aNode); }
   [[noreturn]] void RaiseAt(pugi::xml_node aNode, const std::string& aFormat, const TVarRecs& aArgs) const {
     RaiseAt(aNode, SafeFormat(aFormat, aArgs));
   }
@@ -155,6 +161,28 @@ public:
 protected:
   std::string Location(pugi::xml_node aNode) const override;
   TUFOImporter* fUFOImporter;  // not owned
+};
+
+// The text of the XML file a reader reads and the file's name in its
+// messages: the file is parsed from here, and nodes are located in it.
+class TXMLSourceText {
+public:
+  // Reads aFileName (aShownName in messages) and parses it into aDocument;
+  // empty on success, else the message: "Failed to import UFO <shown>" for
+  // a file over 64 MiB or one that cannot be read, "Failed to import UFO
+  // <shown>: <parser's reason>, line <n>" for text that is not well-formed
+  // XML.
+  std::string Load(const std::string& aFileName, const std::string& aShownName, pugi::xml_document& aDocument);
+  // " in <shown>, line <n>" for a node of the document; empty before a
+  // file was read.
+  std::string Location(pugi::xml_node aNode) const;
+
+private:
+  // The 1-based line of a byte offset of the text.
+  int32_t LineOfOffset(size_t aOffset) const;
+
+  std::string fName;
+  std::string fText;
 };
 
 // ---------------------------------------------------------------------------
@@ -415,11 +443,12 @@ protected:
 };
 
 // "public.skipExportGlyphs": the listed glyphs are left out of generated
-// fonts.
+// fonts. aReader is the reader of the document, whose locations end the
+// messages.
 class TSkipExportGlyphs : public TBaseXML {
 public:
-  TSkipExportGlyphs(TUFOImporter* aUFOImporter, TFontContainer* aFontContainer)
-      : fUFOImporter(aUFOImporter), fFontContainer(aFontContainer) {}
+  TSkipExportGlyphs(const TBaseXML* aReader, TFontContainer* aFontContainer)
+      : fReader(aReader), fFontContainer(aFontContainer) {}
   // Raises "Expecting an array: %s" for another element.
   void Process(pugi::xml_node aArray);
 
@@ -427,7 +456,7 @@ protected:
   std::string Location(pugi::xml_node aNode) const override;
 
 private:
-  TUFOImporter* fUFOImporter;     // not owned
+  const TBaseXML* fReader;         // not owned
   TFontContainer* fFontContainer;  // not owned
 };
 
@@ -705,13 +734,9 @@ private:
   std::string fContentsFolder;
   void DoImport();
 
-  // The 1-based line of a byte offset of the document's text.
-  int32_t LineOfOffset(size_t aOffset) const;
-
   // The document being read: its name in messages and its text, in which
   // node offsets are counted into lines.
-  std::string fSourceName;
-  std::string fSourceText;
+  TXMLSourceText fSource;
 };
 
 // The largest glyph file or property list the importer reads.

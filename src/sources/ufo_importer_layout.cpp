@@ -271,7 +271,7 @@ void TDictOpenTypeCategories::ProcessPair(pugi::xml_node aKey, pugi::xml_node aV
   else if (type == "component") glyph->SetOTType(TGlyphOpenTypeType::gziZavionent);
 }
 
-std::string TSkipExportGlyphs::Location(pugi::xml_node aNode) const { return fUFOImporter->Location(aNode); }
+std::string TSkipExportGlyphs::Location(pugi::xml_node aNode) const { return fReader->LocationOf(aNode); }
 
 void TSkipExportGlyphs::Process(pugi::xml_node aArray) {
   if (!Named(aArray, "array")) RaiseAt(aArray, "Expecting an array: %s", {std::string(aArray.name())});

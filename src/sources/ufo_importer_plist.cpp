@@ -215,14 +215,21 @@ TAlphaColor TBaseXML::ReadColor(pugi::xml_node aNode) const {
 }
 
 void TBaseXML::ReadNumberList(pugi::xml_node aNode, std::vector<float>& aList) const {
-  const std::string text = NodeText(aNode);
+  ReadNumberList(aNode, aNode.name(), NodeText(aNode), aList);
+}
+
+void TBaseXML::ReadNumberList(pugi::xml_node aOwner, const std::string& aWhat, const std::string& aText,
+                              std::vector<float>& aList) const {
   size_t at = 0;
-  while (at < text.size()) {
-    while (at < text.size() && text[at] == ' ') ++at;
-    if (at >= text.size()) break;
-    size_t end = text.find(' ', at);
-    if (end == std::string::npos) end = text.size();
-    aList.push_back(static_cast<float>(TextNumber(aNode, text.substr(at, end - at))));
+  while (at < aText.size()) {
+    while (at < aText.size() && aText[at] == ' ') ++at;
+    if (at >= aText.size()) break;
+    size_t end = aText.find(' ', at);
+    if (end == std::string::npos) end = aText.size();
+    double v = 0;
+    if (!TryStrToFloatInvariant(aText.substr(at, end - at), v) || !std::isfinite(v))
+      RaiseAt(aOwner, "Expecting a value: %s - %s", {aWhat, aText});
+    aList.push_back(static_cast<float>(v));
     at = end;
   }
 }
@@ -288,37 +295,46 @@ std::string TUFOImporter::RelativeName(const std::string& aFileName) const {
 }
 
 void TUFOImporter::LoadDocument(const std::string& aFileName, pugi::xml_document& aDocument) {
-  const std::string name = RelativeName(aFileName);
-  std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(aFileName, ec);
-  if (ec || size > kUFOMaxFileSize) RaiseError("Failed to import UFO " + name);
-  std::string text;
-  if (!platform::ReadFileBytes(aFileName, text)) RaiseError("Failed to import UFO " + name);
-  fSourceName = name;
-  fSourceText = std::move(text);
-  const pugi::xml_parse_result r = ParseXMLBuffer(aDocument, fSourceText.data(), fSourceText.size());
-  if (!r) {
-    const size_t offset = static_cast<size_t>(std::max<ptrdiff_t>(0, r.offset));
-    RaiseError(SafeFormat("Failed to import UFO %s: %s, line %d", {name, std::string(r.description()),
-                                                                    static_cast<int64_t>(LineOfOffset(offset))}));
-  }
+  const std::string error = fSource.Load(aFileName, RelativeName(aFileName), aDocument);
+  if (!error.empty()) RaiseError(error);
 }
 
-int32_t TUFOImporter::LineOfOffset(size_t aOffset) const {
-  const size_t end = std::min(aOffset, fSourceText.size());
+std::string TUFOImporter::Location(pugi::xml_node aNode) const { return fSource.Location(aNode); }
+
+// ---------------------------------------------------------------------------
+// TXMLSourceText
+
+std::string TXMLSourceText::Load(const std::string& aFileName, const std::string& aShownName,
+                                 pugi::xml_document& aDocument) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(aFileName, ec);
+  if (ec || size > kUFOMaxFileSize) return "Failed to import UFO " + aShownName;
+  std::string text;
+  if (!platform::ReadFileBytes(aFileName, text)) return "Failed to import UFO " + aShownName;
+  fName = aShownName;
+  fText = std::move(text);
+  const pugi::xml_parse_result r = ParseXMLBuffer(aDocument, fText.data(), fText.size());
+  if (r) return {};
+  const size_t offset = static_cast<size_t>(std::max<ptrdiff_t>(0, r.offset));
+  return SafeFormat("Failed to import UFO %s: %s, line %d",
+                    {aShownName, std::string(r.description()), static_cast<int64_t>(LineOfOffset(offset))});
+}
+
+int32_t TXMLSourceText::LineOfOffset(size_t aOffset) const {
+  const size_t end = std::min(aOffset, fText.size());
   int32_t line = 1;
   for (size_t i = 0; i < end; ++i) {
-    const char c = fSourceText[i];
-    if (c == '\n' || (c == '\r' && (i + 1 >= fSourceText.size() || fSourceText[i + 1] != '\n'))) ++line;
+    const char c = fText[i];
+    if (c == '\n' || (c == '\r' && (i + 1 >= fText.size() || fText[i + 1] != '\n'))) ++line;
   }
   return line;
 }
 
-std::string TUFOImporter::Location(pugi::xml_node aNode) const {
-  if (fSourceName.empty()) return {};
+std::string TXMLSourceText::Location(pugi::xml_node aNode) const {
+  if (fName.empty()) return {};
   const ptrdiff_t offset = aNode ? aNode.offset_debug() : -1;
   return SafeFormat(" in %s, line %d",
-                    {fSourceName, static_cast<int64_t>(LineOfOffset(offset < 0 ? 0 : static_cast<size_t>(offset)))});
+                    {fName, static_cast<int64_t>(LineOfOffset(offset < 0 ? 0 : static_cast<size_t>(offset)))});
 }
 
 }  // namespace vc

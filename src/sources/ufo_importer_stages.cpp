@@ -150,6 +150,11 @@ void TUFOImporter::CheckInsideFolder(const std::string& aFolder, const std::stri
   namespace fs = std::filesystem;
   if (IsPlainName(aName)) {
     std::error_code ec;
+    // A plain name that is not a link names an entry of the folder itself
+    // (or none): only links need resolving.
+    const fs::file_status status = fs::symlink_status(fs::path(aFolder) / aName, ec);
+    if (!ec && !fs::is_symlink(status)) return;
+    ec.clear();
     const fs::path folder = fs::weakly_canonical(fs::path(aFolder), ec);
     const fs::path entry = ec ? fs::path() : fs::weakly_canonical(fs::path(aFolder) / aName, ec);
     if (!ec && entry.parent_path() == folder) return;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -51,6 +52,15 @@ private:
   TExceptionHandlerHooks fPrevious;
 };
 
+// Dark pixels (grey below 60) on every other row and column: what drawn
+// glyph cells leave in a picture of an overview.
+inline int DarkPixels(const QImage& aImage) {
+  int dark = 0;
+  for (int y = 0; y < aImage.height(); y += 2)
+    for (int x = 0; x < aImage.width(); x += 2) dark += qGray(aImage.pixel(x, y)) < 60 ? 1 : 0;
+  return dark;
+}
+
 class TMainWindowWithFont : public ::testing::Test {
 protected:
   // The font opened (DejaVu Sans unless a test says otherwise).
@@ -73,7 +83,20 @@ protected:
     ASSERT_NE(fOverview, nullptr);
     ASSERT_NE(fOverview->FrameFont(), nullptr);
   }
-  void TearDown() override { fWindow.reset(); }
+  void TearDown() override {
+    TMainFormVellumcraft::SetOpenFilesPicker({});
+    fWindow.reset();
+  }
+
+  // File > Open… (Ctrl+O) choosing aFile.
+  void OpenWithDialog(const std::string& aFile) {
+    TMainFormVellumcraft::SetOpenFilesPicker(
+        [aFile](QWidget*, const std::string&, const std::string&, int, const std::string&) {
+          return std::vector<std::string>{aFile};
+        });
+    QTest::keyClick(fWindow.get(), Qt::Key_O, Qt::ControlModifier);
+    TMainFormVellumcraft::SetOpenFilesPicker({});
+  }
 
   QTabBar& Tabs() { return *fWindow->findChild<QTabBar*>("ChromeTabs1"); }
   QStackedWidget& Documents() { return *fWindow->findChild<QStackedWidget*>("pgDocuments"); }

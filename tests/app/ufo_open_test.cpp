@@ -46,19 +46,6 @@ const std::string kGlif = std::string(VC_TEST_DATA_DIR) + "/sources/glif/";
 
 class UfoInTheProgram : public TMainWindowWithFont {
 protected:
-  // File > Open… (Ctrl+O) choosing aFile.
-  void OpenWithDialog(const std::string& aFile) {
-    TMainFormVellumcraft::SetOpenFilesPicker(
-        [aFile](QWidget*, const std::string&, const std::string&, int, const std::string&) {
-          return std::vector<std::string>{aFile};
-        });
-    QTest::keyClick(fWindow.get(), Qt::Key_O, Qt::ControlModifier);
-    TMainFormVellumcraft::SetOpenFilesPicker({});
-  }
-  void TearDown() override {
-    TMainFormVellumcraft::SetOpenFilesPicker({});
-    TMainWindowWithFont::TearDown();
-  }
   std::vector<std::string> Order(TFontContainer& aFont) {
     std::vector<std::string> names;
     for (int32_t i = 0; i < aFont.Count(); ++i) names.push_back(aFont.Items(i)->GlyphName());
@@ -108,10 +95,7 @@ TEST_F(UfoInTheProgram, FileOpenDocksTheUfoAsUfoLib2ReadsIt) {
   const QImage image = panel->grab().toImage();
   image.save(QDir::temp().filePath("vc-ufo-open.png"));
   // Drawn cells: dark glyph pixels in the overview.
-  int dark = 0;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width(); x += 2) dark += qGray(image.pixel(x, y)) < 60 ? 1 : 0;
-  EXPECT_GT(dark, 500);
+  EXPECT_GT(DarkPixels(image), 500);
 }
 
 TEST_F(UfoInTheProgram, AnchorsWithoutMarkFeaturesGetThemBuilt) {
