@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -750,6 +751,109 @@ TEST(FEAFeatures, RealLayoutShapesAsTheOriginal) {
                   .Output,
               "fealib.ttf SAME\ncompiled.ttf SAME\n");
   }
+}
+
+// The aalt alternates per glyph as sorted sets, in glyph order, as
+// fea_from_font.py prints them: "GLYPH: ALT ALT ...".
+std::string AaltAlternates(TOpenTypeFeatureSet& aSet, TFontContainer& aFont) {
+  std::vector<std::set<std::string>> alternates(static_cast<size_t>(aFont.Count()));
+  std::set<const TAbstractFeatureSetLookup*> lookups;
+  for (TOpenTypeFeatureScript* script : aSet.Scripts())
+    script->ForEachLanguage([&](TOpenTypeFeatureLanguage* aLanguage) {
+      for (int32_t f = 0; f < aLanguage->Features().Count(); ++f)
+        if (OTTagToUnicodeText(aLanguage->Features()[f]->Tag().Signature) == "aalt")
+          for (int32_t l = 0; l < aLanguage->Features()[f]->Lookups().Count(); ++l)
+            lookups.insert(aLanguage->Features()[f]->Lookups()[l]);
+    });
+  for (const TAbstractFeatureSetLookup* lookup : lookups)
+    for (int32_t s = 0; s < lookup->SubTables().Count(); ++s)
+      if (auto* simple = dynamic_cast<TAbstractGSUBSimpleLookupSub*>(lookup->SubTables()[s]))
+        for (TGSUBSimpleItem* item : simple->Items()) {
+          // A single rule pairs the glyphs of its two classes; an alternate
+          // rule has one glyph and a class for each alternate.
+          const TGlyphClass* in = item->Input()[0];
+          const bool single = lookup->GetLookupKind() != lkGSUBAlternate;
+          for (int32_t g = 0; g < in->Glyphs().Count(); ++g) {
+            std::set<std::string>& set = alternates[static_cast<size_t>(in->Glyphs()[g]->GlyphIndex())];
+            if (single) set.insert(item->Output()[0]->Glyphs()[g]->Name());
+            else
+              for (int32_t c = 0; c < item->Output().Count(); ++c)
+                for (int32_t a = 0; a < item->Output()[c]->Glyphs().Count(); ++a)
+                  set.insert(item->Output()[c]->Glyphs()[a]->Name());
+          }
+        }
+  std::string text;
+  for (int32_t g = 0; g < aFont.Count(); ++g) {
+    const std::set<std::string>& set = alternates[static_cast<size_t>(g)];
+    if (set.empty()) continue;
+    text += aFont.Items(g)->Name() + ":";
+    for (const std::string& name : set) text += " " + name;
+    text += "\n";
+  }
+  return text;
+}
+
+// A CJK font's substitutions written as feature text with an aalt block
+// over its single and alternate features (fea_from_font.py --aalt): our
+// aalt alternates per glyph are the reference compiler's, as sets.
+TEST(FEAFeatures, CJKAaltMatchesReferenceCompiler) {
+  TGarbageCollector::SetActive(false);
+  testing::TTempFolder out{"vc-fea-cjk-out"};
+  const testing::TOracleResult prepared = testing::RunOracle(
+      "featurelang/oracle/fea_from_font.py",
+      {"prepare", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "0", out.Path(), "--aalt",
+       "locl,vert,vrt2,jp78,jp83,jp90,fwid,hwid,pwid,ruby,nlck,hist"});
+  ASSERT_EQ(prepared.Status, 0) << prepared.Output;
+  EXPECT_NE(prepared.Output.find(" written, 0 skipped\n"), std::string::npos) << prepared.Output;
+  const auto read = [&](const std::string& aName) {
+    std::ifstream in(out.Path() + "/" + aName);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  // A font of the CJK font's glyph names (outlines play no part).
+  std::vector<std::string> names;
+  std::istringstream order(read("glyphs.txt"));
+  for (std::string line; std::getline(order, line);) names.push_back(line);
+  ASSERT_GT(names.size(), 60000u);
+  test::TTestFont font(static_cast<int>(names.size()));
+  font->BeginUpdate();
+  for (size_t g = 0; g < names.size(); ++g) font->Items(static_cast<int32_t>(g))->SetName(names[g]);
+  font->EndUpdate(false);
+  TFEACompiler compiler(&font->FeatureSet());
+  compiler.FontContainer = font.get();
+  test::TMessageCapture capture;
+  compiler.Output().SetOnMessage(capture.Handler());
+  std::unique_ptr<TOpenTypeFeatureSet> result = compiler.CompileFeatureSet(read("layout.fea"));
+  ASSERT_EQ(compiler.CompileStatus(), TCompileStatus::csSucceeded) << test::FEAReports(capture).substr(0, 2000);
+  const std::string theirs = read("fealib-aalt.txt");
+  ASSERT_FALSE(theirs.empty());
+  const std::string ours = AaltAlternates(*result, *font);
+  // The lines that differ (the texts run to thousands of lines).
+  const auto lines = [](const std::string& aText) {
+    std::vector<std::string> out;
+    std::istringstream in(aText);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  // The reference keeps a glyph that some feature maps to itself among its
+  // alternates; such a rule is useless and ours drops it (with a hint).
+  std::vector<std::string> reference;
+  for (const std::string& line : lines(theirs)) {
+    std::istringstream words(line);
+    std::string glyph, word, kept;
+    words >> glyph;
+    glyph.pop_back();
+    while (words >> word)
+      if (word != glyph) kept += " " + word;
+    if (!kept.empty()) reference.push_back(glyph + ":" + kept);
+  }
+  const std::vector<std::string> mine = lines(ours);
+  std::string differences;
+  for (size_t i = 0, shown = 0; i < std::max(mine.size(), reference.size()) && shown < 5; ++i) {
+    const std::string a = i < mine.size() ? mine[i] : "-", b = i < reference.size() ? reference[i] : "-";
+    if (a != b) differences += "ours " + a + "\nref  " + b + "\n", ++shown;
+  }
+  EXPECT_EQ(differences, "");
+  EXPECT_EQ(mine.size(), reference.size());
 }
 
 }  // namespace

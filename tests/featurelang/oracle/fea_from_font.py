@@ -18,8 +18,9 @@ other kinds are skipped and counted, and so are contexts that call a
 skipped lookup. A face of a collection is saved as a plain font. Glyphs
 with three of the standard Macintosh names our importer reads otherwise
 (STANDARD_RENAMES) are renamed in the text and in stripped.ttf. With
---aalt (for a large CJK font) only GSUB is written, its own aalt feature
-is left out and an aalt block naming the given features takes its place
+--aalt (for a large CJK font) only GSUB is written, only the given
+features with their lookups, and an aalt block naming them takes the place
+of the font's own
 (its glyph alternates then come from the compiler); instead of the fonts
 and the corpus, DIR then gets glyphs.txt (the glyph order, one name a
 line) and fealib-aalt.txt (the reference compiler's aalt alternates per
@@ -423,7 +424,7 @@ class Writer:
         if aalt_tags is not None and table == "GSUB":
             out.append("feature aalt {\n%s} aalt;\n" % "".join("  feature %s;\n" % tag for tag in aalt_tags))
         for tag in tags_seen:
-            if tag == "aalt" and aalt_tags is not None:
+            if aalt_tags is not None and tag not in aalt_tags:
                 continue
             body = []
             if tag == "aalt":
@@ -487,9 +488,11 @@ class Writer:
         features = []
         for table in ("GSUB", "GPOS"):
             if table in self.font:
-                # Every lookup in list order, then the features that use them.
+                # Every lookup in list order, then the features that use them
+                # (for an aalt block only the features it names, and theirs).
                 for index in range(len(self.font[table].table.LookupList.Lookup)):
-                    self.write_lookup(table, index)
+                    if aalt_tags is None:
+                        self.write_lookup(table, index)
                 features += self.features(table, aalt_tags)
         gdef = self.gdef_block()
         return "\n".join(self.languagesystems() + self.class_lines + self.mark_lines) + "\n\n" + \
