@@ -53,8 +53,10 @@ public:
       succeeded = thread.CompilerStatus() == TCompileStatus::csSucceeded;
       output = thread.TakeFeatureSetOutput();
       if (succeeded && output) {
-        set.AssignVL14(*output);
+        // Masters the compile recorded join the font before the set that
+        // points at them.
         thread.FontChangesOutput().Apply(aFont);
+        set.AssignVL14(*output);
       }
     }
     if (output) TGarbageCollector::Collect(std::move(output));

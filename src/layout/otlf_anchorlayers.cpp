@@ -185,12 +185,20 @@ int TVarAnchorLayers::MasterIndexOf(const TFontMaster* aMaster) {
   return index;
 }
 
+TFontMaster* TVarAnchorLayers::TargetMaster(TFontMaster* aMaster) const {
+  // Layers of one font share its masters, also the detached ones a compile
+  // recorded; another font's masters are matched by position.
+  TFontMasters& masters = FontMasters();
+  if (aMaster->Owner() == &masters && masters.IsDetached(aMaster)) return aMaster;
+  return &masters.Items(MasterIndexOf(aMaster));
+}
+
 void TVarAnchorLayers::Assign(const TVarAnchorLayers& aSource) {
   if (&aSource == this) return;
-  std::vector<std::pair<int, const TOTGPOSAnchorList*>> source;
-  for (const auto& l : aSource.fItems) source.emplace_back(MasterIndexOf(l->Master()), &l->Anchors());
+  std::vector<std::pair<TFontMaster*, const TOTGPOSAnchorList*>> source;
+  for (const auto& l : aSource.fItems) source.emplace_back(TargetMaster(l->Master()), &l->Anchors());
   SetEmpty();
-  for (const auto& [index, anchors] : source) ForceMasterByIndex(index)->Anchors().Assign(*anchors);
+  for (const auto& [master, anchors] : source) ForceMaster(master, false)->Anchors().Assign(*anchors);
 }
 
 void TVarAnchorLayers::AssignToComponent(const TVarAnchorLayers& aSource, int aComponentIndex) {
@@ -198,7 +206,7 @@ void TVarAnchorLayers::AssignToComponent(const TVarAnchorLayers& aSource, int aC
   if (aComponentIndex == 0) SetEmpty();
   for (const auto& l : aSource.fItems) {
     if (l->Anchors().Count() == 0) continue;
-    TOTGPOSAnchor* target = ForceMasterByIndex(MasterIndexOf(l->Master()))->Anchors().ForceAnchor(aComponentIndex);
+    TOTGPOSAnchor* target = ForceMaster(TargetMaster(l->Master()), false)->Anchors().ForceAnchor(aComponentIndex);
     target->Assign(l->Anchors()[0]);
   }
 }

@@ -240,6 +240,8 @@ private:
   void InterpolateLayer(TVarAnchorLayerMaster& aLayer) const;
   // The master's position in its font; EWriteException when not listed.
   static int MasterIndexOf(const TFontMaster* aMaster);
+  // This font's master standing for aMaster in a copy.
+  TFontMaster* TargetMaster(TFontMaster* aMaster) const;
   // Over the layers with a set anchor in the slot, whether aCoord agrees.
   bool SameCoord(int aComponentIndex, int32_t& aValue, const std::function<int32_t(const TOTGPOSAnchor&)>& aCoord) const;
 

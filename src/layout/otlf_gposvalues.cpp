@@ -254,11 +254,13 @@ void TGPOSValueLayers::Assign(const TGPOSValueLayers& aSource) {
   };
   // Feature sets of one font share its masters (the exporter writes from a
   // copy of the font's set): master by master then, not by name, which
-  // masters made while reading a variable font do not have.
+  // masters made while reading a variable font do not have (a detached
+  // master a compile recorded counts as the font's).
   if (aSource.fFeatureSet == fFeatureSet || &aSource.Font() == &Font()) {
     for (const auto& layer : aSource.fItems) {
       TFontMaster* master = nullptr;
-      if (masters.FindByLayer(layer->Master(), master)) copy(master, *layer);
+      if (masters.FindByLayer(layer->Master(), master) || masters.IsDetached(layer->Master()))
+        copy(layer->Master(), *layer);
     }
     return;
   }

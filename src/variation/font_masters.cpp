@@ -38,6 +38,7 @@ TFontMasters::~TFontMasters() {
   InvalidateInstance();
   fDefaultMaster = nullptr;
   fItems.clear();
+  fDetached.clear();
 }
 
 TFontMaster& TFontMasters::Items(int aIndex) const {
@@ -161,21 +162,65 @@ TFontMaster* TFontMasters::ForceByLocation(const TDSLocation& aLocation, bool aS
   return AddByLocation(aLocation);
 }
 
-TFontMaster* TFontMasters::AddByLocation(const TDSLocation& aLocation) {
-  const TFontMaster* def = RequireDefault("ForceByLocation");
-  // The new master's place, worked out before anything is added.
+TVarCoordinates TFontMasters::LocationCoordinates(const TDSLocation& aLocation) const {
   TVarCoordinates coordinates;
-  coordinates.Assign(def->Coordinates());
+  coordinates.Assign(RequireDefault("ForceByLocation")->Coordinates());
   for (int i = 0; i < aLocation.Count(); ++i) {
     const TAxisValue& value = aLocation.Items(i);
     TVariationAxis* axis = nullptr;
     if (fVariationAxes->FindUsedByTag(value.Tag, axis))
       coordinates.Put(axis->fLocationIndex, static_cast<float>(axis->AxisValueToDesignSpace(value)));
   }
+  return coordinates;
+}
+
+TFontMaster* TFontMasters::AddByLocation(const TDSLocation& aLocation) {
+  // The new master's place, worked out before anything is added.
+  const TVarCoordinates coordinates = LocationCoordinates(aLocation);
   TFontMaster* master = AddMaster();
   master->SetCoordinates(coordinates);
   master->SetName(aLocation.Name());
   return master;
+}
+
+TFontMaster* TFontMasters::DetachedByLocation(const TDSLocation& aLocation) {
+  const TVarCoordinates coordinates = LocationCoordinates(aLocation);
+  const TFontMaster* def = fDefaultMaster;
+  std::lock_guard<std::mutex> guard(fDetachedLock);
+  for (const auto& master : fDetached)
+    if (master->MatchLocation(aLocation) && master->Name() == aLocation.Name()) return master.get();
+  auto master = NewMaster();
+  master->Metrics().Assign(def->Metrics());
+  master->MetricsEx().Assign(def->MetricsEx());
+  master->SetCoordinates(coordinates);
+  master->SetName(aLocation.Name());
+  fDetached.push_back(std::move(master));
+  return fDetached.back().get();
+}
+
+bool TFontMasters::IsDetached(const TFontMaster* aMaster) const {
+  std::lock_guard<std::mutex> guard(fDetachedLock);
+  return std::any_of(fDetached.begin(), fDetached.end(), [aMaster](const auto& m) { return m.get() == aMaster; });
+}
+
+bool TFontMasters::AdoptMaster(TFontMaster* aMaster) {
+  if (IndexOf(aMaster) >= 0) return false;
+  std::unique_ptr<TFontMaster> adopted;
+  {
+    std::lock_guard<std::mutex> guard(fDetachedLock);
+    const auto it = std::find_if(fDetached.begin(), fDetached.end(), [aMaster](const auto& m) { return m.get() == aMaster; });
+    if (it == fDetached.end()) throw FontException("TFontMasters.AdoptMaster : not a master of this list");
+    adopted = std::move(*it);
+    fDetached.erase(it);
+  }
+  if (const TFontMaster* def = fDefaultMaster) {
+    adopted->Metrics().Assign(def->Metrics());
+    adopted->MetricsEx().Assign(def->MetricsEx());
+  }
+  fItems.push_back(std::move(adopted));
+  RebuildIds();
+  InvalidateInstance();
+  return true;
 }
 
 void TFontMasters::ForceIntersections(const TVarCoordinates& aCoordinatesMin,

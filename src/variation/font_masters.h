@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +84,22 @@ public:
   TFontMaster* ForceByLocation(const TDSLocation& aLocation, bool aSameName);
   // Always the new master ForceByLocation makes when it finds none.
   TFontMaster* AddByLocation(const TDSLocation& aLocation);
+
+  // Detached masters: made for a location (as AddByLocation makes them)
+  // but kept outside the list until AdoptMaster takes them in. A compile
+  // running beside the shown font records such a master instead of adding
+  // one; value and anchor layers of the font may point at it meanwhile.
+  // The list keeps them until it is freed, so those pointers never
+  // dangle; asking again for the same location and name answers the same
+  // detached master. Safe to call from a worker thread (the list itself
+  // is only read). Raises FontException without a default master.
+  TFontMaster* DetachedByLocation(const TDSLocation& aLocation);
+  bool IsDetached(const TFontMaster* aMaster) const;
+  // Moves a detached master to the end of the list, with the default
+  // master's metric values as they are now; true when it was detached,
+  // false when it is in the list already. Raises FontException for a
+  // master that is neither.
+  bool AdoptMaster(TFontMaster* aMaster);
   // Masters at every combination of the per-axis values of the three
   // coordinates and of the masters; then every master becomes primary.
   void ForceIntersections(const TVarCoordinates& aCoordinatesMin, const TVarCoordinates& aCoordinatesDef,
@@ -172,12 +189,16 @@ private:
   friend class TFontMaster;
   TFontMaster* RequireDefault(const char* aOperation) const;
   std::unique_ptr<TFontMaster> NewMaster();
+  // The coordinates of aLocation on the axes in use, the rest the default's.
+  TVarCoordinates LocationCoordinates(const TDSLocation& aLocation) const;
 
   TVariationAxes* fVariationAxes = nullptr;
   std::vector<std::unique_ptr<TFontMaster>> fItems;
   TFontMaster* fDefaultMaster = nullptr;
   std::unique_ptr<TFontMetricsInterpolator> fInterpolator;
   std::unique_ptr<TFontMetricsExInterpolator> fInterpolatorEx;
+  mutable std::mutex fDetachedLock;
+  std::vector<std::unique_ptr<TFontMaster>> fDetached;
 };
 
 }  // namespace vc

@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "featurelang/fea/fea_compiler.h"
+#include "featurelang/framework/otlf_compiler.h"
 #include "featurelang/framework/otlf_compiler_font_changes.h"
 #include "layout/lookups/otlf_context.h"
 #include "layout/lookups/otlf_gsub_simple.h"
@@ -22,9 +25,11 @@
 #include "runtime/utils_garbagecollector.h"
 #include "support/export_check.h"
 #include "support/fea_harness.h"
+#include "support/model_bytes.h"
 #include "support/oracle.h"
 #include "support/otlfd_fixture.h"
 #include "support/temp_folder.h"
+#include "support/test_font.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/variation_metrics.h"
@@ -300,10 +305,10 @@ TEST(FEAFeatures, Aalt) {
        "  [b] > [y]\n"
        "Alternate1 Alternate\n"
        "  [c] > [d] [x] [c.sc]\n"
-       "SingleSubstitution2 SingleSubstitution\n"
-       "  [a b c] > [x y]\n"
        "L SingleSubstitution\n"
        "  [c] > [c.sc]\n"
+       "SingleSubstitution2 SingleSubstitution\n"
+       "  [a b c] > [x y]\n"
        "DFLT/dflt: smcp(SingleSubstitution2 L) aalt(Alternate1 SingleSubstitution1)\n",
        ""},
       {"feature aalt { feature calt; feature liga; } aalt;\n"
@@ -380,12 +385,12 @@ TEST(FEAFeatures, Variations) {
        "lookup L { sub b by b.sc; } L;\n"
        "feature rvrn { sub a by a.sc; script latn; language TRK; sub c by c.sc; } rvrn;\n"
        "variation rvrn heavy { lookup L; sub a by a.alt; } rvrn;",
+       "L SingleSubstitution\n"
+       "  [b] > [b.sc]\n"
        "SingleSubstitution1 SingleSubstitution\n"
        "  [a] > [a.sc]\n"
        "SingleSubstitution2 SingleSubstitution\n"
        "  [c] > [c.sc]\n"
-       "L SingleSubstitution\n"
-       "  [b] > [b.sc]\n"
        "SingleSubstitution3 SingleSubstitution\n"
        "  [a] > [a.alt]\n"
        "DFLT/dflt: rvrn(SingleSubstitution1)\n"
@@ -426,9 +431,14 @@ std::string RunMetrics(test::TFEAHarnessParser& p) {
     else p.ParseMetricValue(token, std::stoi(token->Value().substr(1)));
   }
   std::string out;
-  for (const TCompilerFontChange& change : p.FontChanges()->Entries())
+  for (const TCompilerFontChange& change : p.FontChanges()->Entries()) {
+    if (change.Kind == TCompilerFontChangeKind::fcAddMaster) {
+      out += "add '" + change.Master->Name() + "' at " + std::to_string(change.Master->Coordinates().Get(0)) + "\n";
+      continue;
+    }
     out += change.Master->Name() + ":" +
            std::to_string(change.Metric) + "=" + std::to_string(change.Value) + "\n";
+  }
   return out;
 }
 
@@ -441,7 +451,10 @@ TEST(FEAFeatures, MetricValues) {
       {"m20 40000; eof", "", "[Error] (1: 5): Syntax error: Value out of bounds (-32768..32767)\n"},
       {"m20 $x; eof", "Regular:20=0\nBlack:20=0\n", "[Warning] (1: 5): Ignore unoffical fea code \"$x\"\n"},
       {"m20 (@nope:5); eof", "", "[Error] (1: 7): Syntax error: Location \"nope\" not found\n"},
-      {"m20 (wght=700u:5); eof", "", "[Error] (1: 6): Syntax error: No master at location \"wght=700u\"\n"},
+      // A location without a master records one, once per location.
+      {"m20 (wght=700u:5); m21 (wght=700u:-5 -1); eof", "add '' at 700.000000\n:20=5\n:21=-5\nRegular:21=-1\n", ""},
+      {"locationDef wght=700u @bold; m20 (800 @bold:820); m21 (wght=700u:-190); m22 (wght=600u:0); eof",
+       "add 'bold' at 700.000000\nRegular:20=800\nbold:20=820\nbold:21=-190\nadd '' at 600.000000\n:22=0\n", ""},
       {"m20 (800 wght=900u 820); eof", "", "[Error] (1: 20): Syntax error: \":\" expected but \"820\" found\n"},
       {"m20 800 eof", "", "[Error] (1: 9): Syntax error: \";\" expected but \"eof\" found\n"},
   };
@@ -626,6 +639,221 @@ TEST(FEAFeatures, VariationMatchesReferenceCompiler) {
   EXPECT_EQ(mine.Output,
             "condition 0 0.400024 1\nsubstitute rvrn 1\nshape 400 ab: [a.sc|b]\nshape 600 ab: [a.alt|b.sc]\n"
             "shape 700 ab: [a.alt|b.sc]\n");
+}
+
+// Values at locations the font has no master for: the compile records one
+// detached master a location, and nothing reaches the font (its project
+// section stays byte for byte, also after a syntax check and a failed
+// compile) until the record is applied. Applied, the masters join the font
+// with their metric values, the compiled values go with them, and the
+// exported font shapes with them.
+TEST(FEAFeatures, NewLocationsAddMastersWhenApplied) {
+  TGarbageCollector::SetActive(false);
+  testing::TTempFolder home{"vc-fea-masters-home"};
+  testing::TTempFolder out{"vc-fea-masters-out"};
+  setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
+  const std::string path = out.Path() + "/variable.ttf";
+  ASSERT_EQ(testing::RunOracle("featurelang/oracle/fea_features.py", {"varfont", test::GlyphSetPath(), path}).Status, 0);
+  test::TOpenedFont font(path);
+  TFontMasters& masters = font->FontMasters();
+  ASSERT_EQ(masters.Count(), 1);
+  const std::vector<uint8_t> before = test::FontBytes(*font);
+  const std::string text =
+      "languagesystem DFLT dflt;\nlocationDef wght=700u @bold;\n"
+      "table hhea { Ascender (800 @bold:820); } hhea;\ntable OS/2 { XHeight (500 wght=700u:540); } OS/2;\n"
+      "feature kern { pos a <0 0 (wght=900u:80 30) 0>; pos b (@bold:-20 wght=700u:-30 -10); } kern;\n";
+  TOpenTypeCompiler compiler(&font->FeatureSet());
+  compiler.FontContainer = font.get();
+  compiler.SyntaxCheckFeatureSet(TOpenTypeCompilerType::dcFEA, text);
+  EXPECT_EQ(compiler.Status(), TCompileStatus::csSucceeded);
+  EXPECT_TRUE(compiler.FontChanges().Empty());
+  compiler.CompileFeatureSet(TOpenTypeCompilerType::dcFEA, text + "feature kern { pos a x; } kern;\n");
+  EXPECT_EQ(compiler.Status(), TCompileStatus::csFailed);
+  EXPECT_TRUE(compiler.FontChanges().Empty());
+  EXPECT_EQ(test::FontBytes(*font), before);
+  std::unique_ptr<TOpenTypeFeatureSet> set = compiler.CompileFeatureSet(TOpenTypeCompilerType::dcFEA, text);
+  ASSERT_EQ(compiler.Status(), TCompileStatus::csSucceeded);
+  EXPECT_EQ(test::FontBytes(*font), before);
+  // One master for wght 700 (named and literal alike), one for 900.
+  ASSERT_EQ(compiler.FontChanges().AddedMasters().size(), 2u);
+
+  compiler.FontChanges().Apply(*font);
+  font->FeatureSet().AssignVL14(*set);
+  set.reset();
+  ASSERT_EQ(masters.Count(), 3);
+  TFontMaster* bold = nullptr;
+  ASSERT_TRUE(masters.FindByName("bold", bold));
+  EXPECT_FLOAT_EQ(bold->Coordinates().Get(0), 700);
+  EXPECT_EQ(bold->MetricsEx().Ascender(), 820);
+  EXPECT_EQ(bold->Metrics().f_xhgt, 540);
+  EXPECT_EQ(masters.DefaultMaster()->MetricsEx().Ascender(), 800);
+  TFontMaster& black = masters.Items(2);
+  EXPECT_FLOAT_EQ(black.Coordinates().Get(0), 900);
+  EXPECT_FALSE(black.Name().empty());
+  EXPECT_EQ(black.MetricsEx().Ascender(), 800);
+  // A second apply of the same record adds nothing.
+  compiler.FontChanges().Apply(*font);
+  EXPECT_EQ(masters.Count(), 3);
+
+  int sanitized = -1;
+  const std::string compiled = test::ExportAndSanitize(*font, out.Path(), sanitized);
+  EXPECT_EQ(sanitized, 0);
+  std::string metrics;
+  for (const std::string& line :
+       testing::RunOracle("featurelang/oracle/fea_tables.py", {"metrics", compiled, "ab", "wght=400", "wght=700", "wght=900"})
+           .Lines())
+    if (line.find(" OS/2 sxHeight ") != std::string::npos || line.find(" shape ") != std::string::npos)
+      metrics += line + "\n";
+  // (The hhea ascender has no variation in the font format: the model holds
+  // it per master, the exported font its default.) The master at 900 took
+  // the default's metrics; there "b" has no value of its own, and its 700
+  // value reaches no further.
+  EXPECT_EQ(metrics,
+            "wght=400 OS/2 sxHeight 500\nwght=400 shape ab: [a=0+530|b=1+490]\n"
+            "wght=700 OS/2 sxHeight 540\nwght=700 shape ab: [a=0+560|b=1+470]\n"
+            "wght=900 OS/2 sxHeight 500\nwght=900 shape ab: [a=0+580|b=1+490]\n");
+}
+
+// The layout of real fonts written as feature text (fea_from_font.py, which
+// writes every lookup of these two): the reference compiler and ours each
+// build it into the font stripped of its layout, and both shape every text
+// of the corpus (the fonts' characters by script, Latin, Greek, Cyrillic
+// and mark samples) as the original does, glyphs, clusters and positions.
+TEST(FEAFeatures, RealLayoutShapesAsTheOriginal) {
+  TGarbageCollector::SetActive(false);
+  for (const char* original :
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"}) {
+    SCOPED_TRACE(original);
+    testing::TTempFolder home{"vc-fea-real-home"};
+    testing::TTempFolder out{"vc-fea-real-out"};
+    setenv("XDG_CONFIG_HOME", (home.Path() + "/config").c_str(), 1);
+    const testing::TOracleResult prepared =
+        testing::RunOracle("featurelang/oracle/fea_from_font.py", {"prepare", original, "0", out.Path()});
+    ASSERT_EQ(prepared.Status, 0) << prepared.Output;
+    EXPECT_NE(prepared.Output.find(" written, 0 skipped\n"), std::string::npos) << prepared.Output;
+    std::ifstream in(out.Path() + "/layout.fea");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    test::TOpenedFont font(out.Path() + "/stripped.ttf");
+    TFEACompiler compiler(&font->FeatureSet());
+    compiler.FontContainer = font.get();
+    test::TMessageCapture capture;
+    compiler.Output().SetOnMessage(capture.Handler());
+    std::unique_ptr<TOpenTypeFeatureSet> result = compiler.CompileFeatureSet(text);
+    ASSERT_EQ(compiler.CompileStatus(), TCompileStatus::csSucceeded) << test::FEAReports(capture);
+    compiler.FontChanges().Apply(*font);
+    font->FeatureSet().AssignVL14(*result);
+    result.reset();
+    int sanitized = -1;
+    const std::string ours = test::ExportAndSanitize(*font, out.Path(), sanitized);
+    EXPECT_EQ(sanitized, 0);
+    EXPECT_EQ(testing::RunOracle("featurelang/oracle/fea_from_font.py",
+                                 {"shape", out.Path(), original, out.Path() + "/fealib.ttf", ours})
+                  .Output,
+              "fealib.ttf SAME\ncompiled.ttf SAME\n");
+  }
+}
+
+// The aalt alternates per glyph as sorted sets, in glyph order, as
+// fea_from_font.py prints them: "GLYPH: ALT ALT ...".
+std::string AaltAlternates(TOpenTypeFeatureSet& aSet, TFontContainer& aFont) {
+  std::vector<std::set<std::string>> alternates(static_cast<size_t>(aFont.Count()));
+  std::set<const TAbstractFeatureSetLookup*> lookups;
+  for (TOpenTypeFeatureScript* script : aSet.Scripts())
+    script->ForEachLanguage([&](TOpenTypeFeatureLanguage* aLanguage) {
+      for (int32_t f = 0; f < aLanguage->Features().Count(); ++f)
+        if (OTTagToUnicodeText(aLanguage->Features()[f]->Tag().Signature) == "aalt")
+          for (int32_t l = 0; l < aLanguage->Features()[f]->Lookups().Count(); ++l)
+            lookups.insert(aLanguage->Features()[f]->Lookups()[l]);
+    });
+  for (const TAbstractFeatureSetLookup* lookup : lookups)
+    for (int32_t s = 0; s < lookup->SubTables().Count(); ++s)
+      if (auto* simple = dynamic_cast<TAbstractGSUBSimpleLookupSub*>(lookup->SubTables()[s]))
+        for (TGSUBSimpleItem* item : simple->Items()) {
+          // A single rule pairs the glyphs of its two classes; an alternate
+          // rule has one glyph and a class for each alternate.
+          const TGlyphClass* in = item->Input()[0];
+          const bool single = lookup->GetLookupKind() != lkGSUBAlternate;
+          for (int32_t g = 0; g < in->Glyphs().Count(); ++g) {
+            std::set<std::string>& set = alternates[static_cast<size_t>(in->Glyphs()[g]->GlyphIndex())];
+            if (single) set.insert(item->Output()[0]->Glyphs()[g]->Name());
+            else
+              for (int32_t c = 0; c < item->Output().Count(); ++c)
+                for (int32_t a = 0; a < item->Output()[c]->Glyphs().Count(); ++a)
+                  set.insert(item->Output()[c]->Glyphs()[a]->Name());
+          }
+        }
+  std::string text;
+  for (int32_t g = 0; g < aFont.Count(); ++g) {
+    const std::set<std::string>& set = alternates[static_cast<size_t>(g)];
+    if (set.empty()) continue;
+    text += aFont.Items(g)->Name() + ":";
+    for (const std::string& name : set) text += " " + name;
+    text += "\n";
+  }
+  return text;
+}
+
+// A CJK font's substitutions written as feature text with an aalt block
+// over its single and alternate features (fea_from_font.py --aalt): our
+// aalt alternates per glyph are the reference compiler's, as sets.
+TEST(FEAFeatures, CJKAaltMatchesReferenceCompiler) {
+  TGarbageCollector::SetActive(false);
+  testing::TTempFolder out{"vc-fea-cjk-out"};
+  const testing::TOracleResult prepared = testing::RunOracle(
+      "featurelang/oracle/fea_from_font.py",
+      {"prepare", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "0", out.Path(), "--aalt",
+       "locl,vert,vrt2,jp78,jp83,jp90,fwid,hwid,pwid,ruby,nlck,hist"});
+  ASSERT_EQ(prepared.Status, 0) << prepared.Output;
+  EXPECT_NE(prepared.Output.find(" written, 0 skipped\n"), std::string::npos) << prepared.Output;
+  const auto read = [&](const std::string& aName) {
+    std::ifstream in(out.Path() + "/" + aName);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  // A font of the CJK font's glyph names (outlines play no part).
+  std::vector<std::string> names;
+  std::istringstream order(read("glyphs.txt"));
+  for (std::string line; std::getline(order, line);) names.push_back(line);
+  ASSERT_GT(names.size(), 60000u);
+  test::TTestFont font(static_cast<int>(names.size()));
+  font->BeginUpdate();
+  for (size_t g = 0; g < names.size(); ++g) font->Items(static_cast<int32_t>(g))->SetName(names[g]);
+  font->EndUpdate(false);
+  TFEACompiler compiler(&font->FeatureSet());
+  compiler.FontContainer = font.get();
+  test::TMessageCapture capture;
+  compiler.Output().SetOnMessage(capture.Handler());
+  std::unique_ptr<TOpenTypeFeatureSet> result = compiler.CompileFeatureSet(read("layout.fea"));
+  ASSERT_EQ(compiler.CompileStatus(), TCompileStatus::csSucceeded) << test::FEAReports(capture).substr(0, 2000);
+  const std::string theirs = read("fealib-aalt.txt");
+  ASSERT_FALSE(theirs.empty());
+  const std::string ours = AaltAlternates(*result, *font);
+  // The lines that differ (the texts run to thousands of lines).
+  const auto lines = [](const std::string& aText) {
+    std::vector<std::string> out;
+    std::istringstream in(aText);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  // The reference keeps a glyph that some feature maps to itself among its
+  // alternates; such a rule is useless and ours drops it (with a hint).
+  std::vector<std::string> reference;
+  for (const std::string& line : lines(theirs)) {
+    std::istringstream words(line);
+    std::string glyph, word, kept;
+    words >> glyph;
+    glyph.pop_back();
+    while (words >> word)
+      if (word != glyph) kept += " " + word;
+    if (!kept.empty()) reference.push_back(glyph + ":" + kept);
+  }
+  const std::vector<std::string> mine = lines(ours);
+  std::string differences;
+  for (size_t i = 0, shown = 0; i < std::max(mine.size(), reference.size()) && shown < 5; ++i) {
+    const std::string a = i < mine.size() ? mine[i] : "-", b = i < reference.size() ? reference[i] : "-";
+    if (a != b) differences += "ours " + a + "\nref  " + b + "\n", ++shown;
+  }
+  EXPECT_EQ(differences, "");
+  EXPECT_EQ(mine.size(), reference.size());
 }
 
 }  // namespace

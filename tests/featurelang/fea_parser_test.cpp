@@ -30,8 +30,9 @@ TEST(FEAParser, WholeFileEntryPoint) {
     const char* Reports;
   };
   const std::vector<TCase> cases{
-      {"", false, "[Error] : Parser failed, but without an error message\n"},
-      {"# only a comment\n  # and another", false, "[Error] : Parser failed, but without an error message\n"},
+      // Nothing to compile is an empty result, not a failure.
+      {"", true, ""},
+      {"# only a comment\n  # and another", true, ""},
       {"\npos a b -80;", false, "[Error] (2: 1): Syntax error: Unexpected keyword \"pos\"\n"},
       // Keywords are case-sensitive: "FEATURE" is an identifier here.
       {"FEATURE liga {", false, "[Error] (1: 1): Syntax error: Unexpected \"FEATURE\"\n"},
@@ -42,6 +43,7 @@ TEST(FEAParser, WholeFileEntryPoint) {
     test::TFEARun run = test::CompileFEA(*font, c.Text, "");
     EXPECT_EQ(run.Status, c.Succeeds ? TCompileStatus::csSucceeded : TCompileStatus::csFailed) << c.Text;
     EXPECT_EQ(run.Reports, c.Reports) << c.Text;
+    EXPECT_EQ(run.Set != nullptr, c.Succeeds) << c.Text;
   }
 }
 

@@ -441,13 +441,13 @@ TEST(FEARules, VariableValuesAndAnchors) {
        "  [a] <0 0 100 0> Black<0 0 140 0>\n"
        "  [b] <1 0 0 0> Black<7 0 0 0>\n",
        ""},
-      {"lookup L { pos a (wght=700u:80 30); } L;",
-       "",
-       "[Error] (1: 19): Syntax error: No master at location \"wght=700u\"\n"},
-      {"lookup L { pos a (wdth=90u:80 30); } L;",
-       "",
-       "[Warning] (1: 19): Axis wdth not found\n"
-       "[Error] (1: 19): Syntax error: No master at location \"wdth=90u\"\n"},
+      // A location without a master: one master recorded for it (unnamed
+      // until applied), whichever way the location is written.
+      {"locationDef wght=700u @semi; lookup L { pos a (wght=700u:80 30); pos b (@semi:5 1); } L;",
+       "L SingleAdjustment\n"
+       "  [a] <0 0 30 0> <0 0 80 0>\n"
+       "  [b] <0 0 1 0> <0 0 5 0>\n",
+       ""},
       {"lookup L { pos a (wght=900u:80 wght=900u:90 30 40); } L;",
        "",
        "[Error] (1: 48): Syntax error: \"Can not set value for default instance twice\" expected but \"40\" found\n"},
@@ -562,23 +562,23 @@ TEST(FEARules, ReverseChaining) {
 TEST(FEARules, ContextualAndIgnore) {
   RunCases({
       {"lookup L { pos a' 10 b' 20 c; } L;",
+       "L ChainedContextPositioning\n"
+       "   | [a] [b] | [c] : SingleAdjustment1@0 SingleAdjustment1@1\n"
        "SingleAdjustment1 SingleAdjustment\n"
        "  [a] <0 0 10 0>\n"
-       "  [b] <0 0 20 0>\n"
-       "L ChainedContextPositioning\n"
-       "   | [a] [b] | [c] : SingleAdjustment1@0 SingleAdjustment1@1\n",
+       "  [b] <0 0 20 0>\n",
        ""},
       {"lookup L { pos x a' <0 0 10 0> b; } L;",
-       "SingleAdjustment1 SingleAdjustment\n"
-       "  [a] <0 0 10 0>\n"
        "L ChainedContextPositioning\n"
-       "  [x] | [a] | [b] : SingleAdjustment1@0\n",
+       "  [x] | [a] | [b] : SingleAdjustment1@0\n"
+       "SingleAdjustment1 SingleAdjustment\n"
+       "  [a] <0 0 10 0>\n",
        ""},
       {"lookup L { sub x f' i' by f_i; } L;",
-       "Ligature1 Ligature\n"
-       "  [f] [i] > [f_i]\n"
        "L ChainingContext\n"
-       "  [x] | [f] [i] |  : Ligature1@0\n",
+       "  [x] | [f] [i] |  : Ligature1@0\n"
+       "Ligature1 Ligature\n"
+       "  [f] [i] > [f_i]\n",
        ""},
       {"lookup L { sub a' b' by c d; } L;",
        "",
@@ -635,10 +635,10 @@ TEST(FEARules, ContextualAndIgnore) {
   });
   // A lost element drops the rule instead of widening its context.
   RunCases({{"lookup L { sub a missing' by b; sub a' missing by c; sub a' x by d; } L;",
-       "SingleSubstitution1 SingleSubstitution\n"
-       "  [a] > [d]\n"
        "L ChainingContext\n"
-       "   | [a] | [x] : SingleSubstitution1@0\n",
+       "   | [a] | [x] : SingleSubstitution1@0\n"
+       "SingleSubstitution1 SingleSubstitution\n"
+       "  [a] > [d]\n",
        "[Warning] (1: 18): Glyph \"missing\" not found\n"
        "[Warning] (1: 40): Glyph \"missing\" not found\n"},
             {"lookup L { ignore sub missing a'; pos a' 10 missing; } L;",

@@ -170,9 +170,9 @@ int TFEAParser::Progress() const {
 bool TFEAParser::DoParseFeatureSet(TTokenList<TFEAToken>& aTokens, TOpenTypeFeatureSet& aFeatureSet) {
   (void)aTokens;
   (void)aFeatureSet;
+  // An empty text, or one of comments only, compiles to an empty set.
   fWalker.Next();
-  if (!Pivot() || Pivot()->TokenType() == TFEATokenType::ttEndOfData) return false;
-  while (Pivot()->TokenType() != TFEATokenType::ttEndOfData) {
+  while (Pivot() && Pivot()->TokenType() != TFEATokenType::ttEndOfData) {
     DispatchStatement(TopLevelStatements());
     CheckAbort();
     UpdateProgress(Progress());

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "featurelang/fea/fea_parser.h"
+#include "featurelang/framework/otlf_compiler_font_changes.h"
 #include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
 #include "variation/font_masters.h"
@@ -67,9 +68,21 @@ TFontMaster* TFEAParser::MasterForLocation(const TDSLocation& aLocation, TFEATok
   if (fIgnoreTables || fFontContainer->VariationAxes().Count() == 0)
     Errors().RaiseSyntaxError(aToken, std::string("Variable values need a font with masters"));
   DefaultMasterAt(aToken);
-  TFontMaster* master = fFeatureSet->FontContainer()->FontMasters().FindByLocation(aLocation, false);
-  // A compile never adds masters to the font.
-  if (!master) Errors().RaiseSyntaxError(aToken, "No master at location \"%s\"", {LocationText(aLocation)});
+  TFontMasters& masters = fFeatureSet->FontContainer()->FontMasters();
+  if (TFontMaster* master = masters.FindByLocation(aLocation, false)) return master;
+  // A compile never adds masters to the font: a new location gets a
+  // detached master, recorded to join the font when the compile is
+  // applied, one per location and name.
+  if (!fFontChanges) Errors().RaiseSyntaxError(aToken, "No master at location \"%s\"", {LocationText(aLocation)});
+  TFontMaster* firstMatch = nullptr;
+  for (TFontMaster* pending : fFontChanges->AddedMasters()) {
+    if (!pending->MatchLocation(aLocation)) continue;
+    if (pending->Name() == aLocation.Name()) return pending;
+    if (!firstMatch) firstMatch = pending;
+  }
+  if (firstMatch) return firstMatch;
+  TFontMaster* master = masters.DetachedByLocation(aLocation);
+  fFontChanges->AddMaster(master);
   return master;
 }
 

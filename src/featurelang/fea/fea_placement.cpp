@@ -78,10 +78,12 @@ void TFEAParser::PrepareLookup(TFEAToken* aToken, TLookupClass aLookupClass, TAc
   }
   StartSubtable(aData, nullptr);
   if (!aData.InContext()) fProvider->AddLookup(lookup);
-  if (featureToken) {
-    AddLookupOrder(lookup);
-    AddAaltLookup(fProvider->FeatureTag(), lookup);
-  }
+  // Lookups take their place in the order the text defines them, also
+  // named lookup blocks outside a feature that a feature references later
+  // (else such a block would follow the lookups of the features before the
+  // reference: a mark-to-mark lookup defined first ran after the marks).
+  if (featureToken || aData.fLookupToken) AddLookupOrder(lookup);
+  if (featureToken) AddAaltLookup(fProvider->FeatureTag(), lookup);
 }
 
 void TFEAParser::StartSubtable(TActiveLookupData& aData, TFEAToken* aToken) {

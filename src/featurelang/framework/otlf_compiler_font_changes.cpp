@@ -67,6 +67,7 @@ void TCompilerFontChanges::Push(TCompilerFontChange aChange) {
   const int glyphKind = GlyphKindIndex(aChange.Kind);
   if (glyphKind >= 0) fLatest[static_cast<size_t>(glyphKind)][aChange.Glyph] = fEntries.size();
   if (aChange.Kind == TCompilerFontChangeKind::fcGlyphTypesAuto) fLatestAllAuto = fEntries.size();
+  if (aChange.Kind == TCompilerFontChangeKind::fcAddMaster) fAddedMasters.push_back(aChange.Master);
   fEntries.push_back(std::move(aChange));
 }
 
@@ -100,6 +101,12 @@ void TCompilerFontChanges::SetMetric(TFontMaster* aMaster, int32_t aMetric, int3
   Push(std::move(change));
 }
 
+void TCompilerFontChanges::AddMaster(TFontMaster* aMaster) {
+  TCompilerFontChange change{TCompilerFontChangeKind::fcAddMaster};
+  change.Master = aMaster;
+  Push(std::move(change));
+}
+
 void TCompilerFontChanges::SetGlyphName(TGlyphContainer* aGlyph, std::string aName) {
   Push({TCompilerFontChangeKind::fcGlyphName, aGlyph, std::move(aName)});
 }
@@ -124,6 +131,7 @@ void TCompilerFontChanges::Clear() {
   fEntries.clear();
   for (auto& index : fLatest) index.clear();
   fLatestAllAuto = kNone;
+  fAddedMasters.clear();
 }
 
 const TCompilerFontChange* TCompilerFontChanges::Latest(TCompilerFontChangeKind aKind,
@@ -163,9 +171,15 @@ void TCompilerFontChanges::Apply(TFontContainer& aFont) const {
   if (fEntries.empty()) return;
   std::unordered_set<const TGlyphContainer*> glyphs;
   for (int32_t i = 0; i < aFont.Count(); ++i) glyphs.insert(aFont.Items(i));
+  TFontMasters& fontMasters = aFont.FontMasters();
   std::unordered_set<const TFontMaster*> masters;
-  for (int32_t i = 0; i < aFont.FontMasters().Count(); ++i) masters.insert(&aFont.FontMasters().Items(i));
+  for (int32_t i = 0; i < fontMasters.Count(); ++i) masters.insert(&fontMasters.Items(i));
   for (const TCompilerFontChange& change : fEntries) {
+    if (change.Kind == TCompilerFontChangeKind::fcAddMaster) {
+      if (!masters.count(change.Master) && !fontMasters.IsDetached(change.Master))
+        throw Exception("Font change for a master of another font");
+      masters.insert(change.Master);
+    }
     if (change.Kind == TCompilerFontChangeKind::fcMetric && !masters.count(change.Master))
       throw Exception("Font change for a master of another font");
     if (GlyphKindIndex(change.Kind) >= 0 && !glyphs.count(change.Glyph))
@@ -181,6 +195,7 @@ void TCompilerFontChanges::Apply(TFontContainer& aFont) const {
   TVarInstance* instance =
       &found == &aFont.VarInstances().Dummy() ? nullptr : const_cast<TVarInstance*>(&found);
   TStyleAttributes& style = aFont.StyleAttributes();
+  bool mastersAdded = false;
   using K = TCompilerFontChangeKind;
   for (const TCompilerFontChange& change : fEntries) {
     switch (change.Kind) {
@@ -229,8 +244,17 @@ void TCompilerFontChanges::Apply(TFontContainer& aFont) const {
         StoreNames(style.ElidedFallbackNames, change.Names);
         break;
       case K::fcMetric: SetFontMetric(*change.Master, change.Metric, change.Value); break;
+      case K::fcAddMaster:
+        if (!fontMasters.AdoptMaster(change.Master)) break;
+        mastersAdded = true;
+        // A location without a name names the master by its coordinates.
+        fontMasters.ForceUniqueName(change.Master, change.Master->Name().empty()
+                                                       ? fontMasters.VariationAxes().DisplayName(change.Master->Coordinates())
+                                                       : change.Master->Name());
+        break;
     }
   }
+  if (mastersAdded) aFont.MastersChanged();
 }
 
 }  // namespace vc

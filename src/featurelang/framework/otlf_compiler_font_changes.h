@@ -53,6 +53,8 @@ enum class TCompilerFontChangeKind : uint8_t {
   fcElidedFallbackNames,  // Names: stored as the elided fallback names
                           // (Value 1: replacing the whole list)
   fcMetric,          // Master, Metric: the value of a font metric on a master
+  fcAddMaster,       // Master: a detached master of the font's list
+                     // (TFontMasters::DetachedByLocation) joins the list
 };
 
 // Texts by language id, in the order given (a later text of a language
@@ -105,6 +107,10 @@ public:
   void Add(TCompilerFontChange aChange);
   // Metric aMetric (see SetFontMetric) of aMaster becomes aValue.
   void SetMetric(TFontMaster* aMaster, int32_t aMetric, int32_t aValue);
+  // aMaster, detached from the font's list, joins it.
+  void AddMaster(TFontMaster* aMaster);
+  // The masters of the add-master entries, in order.
+  const std::vector<TFontMaster*>& AddedMasters() const { return fAddedMasters; }
 
   // The latest pending value for aGlyph, or none. Answered from an index,
   // not by scanning the entries.
@@ -129,8 +135,11 @@ public:
   // nothing) when an entry's glyph is not one of aFont's. The entries of
   // the default instance change nothing in a font without one; an axis
   // value's pair on an axis the font lacks is left out. A metric entry
-  // whose master is not one of aFont's raises "Font change for a master
-  // of another font".
+  // whose master is neither one of aFont's nor one an add-master entry
+  // brings in, and an add-master entry whose master is neither listed nor
+  // detached in aFont's list, raise "Font change for a master of another
+  // font". An added master starts from the default master's metric values
+  // (entries after it change them).
   void Apply(TFontContainer& aFont) const;
 
 private:
@@ -141,6 +150,7 @@ private:
   // the latest fcGlyphTypesAuto (npos: none).
   std::array<std::unordered_map<const TGlyphContainer*, size_t>, 3> fLatest;
   size_t fLatestAllAuto = static_cast<size_t>(-1);
+  std::vector<TFontMaster*> fAddedMasters;
 };
 
 }  // namespace vc
