@@ -14,14 +14,6 @@
 namespace vc::pdf {
 namespace {
 
-std::string Zlib(const std::string& aData) {
-  uLongf size = compressBound(aData.size());
-  std::string out(size, '\0');
-  compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(aData.data()), aData.size());
-  out.resize(size);
-  return out;
-}
-
 // "box|contents|relative|reason" or the error.
 std::string Read(const std::string& aText) {
   TBytesStream stream(aText);
@@ -57,7 +49,7 @@ TEST(EpsDocument, ReaderTable) {
   // Six levels of compressed data: the fifth (read at the depth limit) is
   // taken as plain text.
   std::string levels[7] = {ai};
-  for (int i = 1; i <= 6; ++i) levels[i] = "%!PS-Adobe-3.0\n%AI12_CompressedData" + Zlib(levels[i - 1]);
+  for (int i = 1; i <= 6; ++i) levels[i] = "%!PS-Adobe-3.0\n%AI12_CompressedData" + test::Zlib(levels[i - 1]);
   const Case cases[] = {
       {"setup marker", kHead + "%%BeginProlog\n/x{}def\n%%EndProlog\n%%BeginSetup\n%%EndSetup\n0 0 m\n%%Trailer\n%%EOF\n",
        "0 0 200 100|%%EndSetup\n0 0 m\n|-|"},
@@ -67,7 +59,7 @@ TEST(EpsDocument, ReaderTable) {
       {"relative curve prolog", ai, "0 0 200 100|%%EndSetup\n0 0 m 10 0 10 10 0 10 C f\n|C|"},
       {"relative curve without BeginProlog", kHead + "/C/rcurveto load def\n%%EndProlog\n1 m\n%%EOF\n",
        "0 0 200 100|%%EndProlog\n1 m\n|-|"},
-      {"compressed Illustrator data", "%!PS-Adobe-3.0\n%AI12_CompressedData" + Zlib(ai),
+      {"compressed Illustrator data", "%!PS-Adobe-3.0\n%AI12_CompressedData" + test::Zlib(ai),
        "0 0 200 100|%%EndSetup\n0 0 m 10 0 10 10 0 10 C f\n|C|"},
       {"no trailer", kHead + "1 2 m 3 4 l", "0 0 200 100|\n1 2 m 3 4 l|-|"},
       {"real numbers in the box", "%!PS-Adobe-3.0\n%%BoundingBox:-1.5 .5 20. 30\n%%EOF", "-1.5 0.5 20 30|\n|-|"},

@@ -80,14 +80,6 @@ TEST(PdfDamaged, CommittedFixtures) {
   EXPECT_EQ(decoded.GetSize(), 0);
 }
 
-std::string Zlib(const std::string& aData) {
-  uLongf size = compressBound(aData.size());
-  std::string out(size, '\0');
-  compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(aData.data()), aData.size());
-  out.resize(size);
-  return out;
-}
-
 std::string StreamObject(int aNumber, const std::string& aDictionary, const std::string& aData) {
   return std::to_string(aNumber) + " 0 obj\n<< /Length " + std::to_string(aData.size()) + " " + aDictionary +
          " >>\nstream\r\n" + aData + "\nendstream\nendobj\n";
@@ -101,8 +93,8 @@ TEST(PdfDamaged, FlipsAndCutsAreReadOrRefused) {
   for (int r = 0; r < 40; ++r) rows += std::string{2, 0, static_cast<char>(r), 1};
   const std::vector<std::string> fixtures = {
       "1 0 obj\n<< /Type /Catalog /Pages 2 0 R /Names [1 2.5 (s) <4142> [/A [true null]]] >>\nendobj\n",
-      StreamObject(3, "/Filter /FlateDecode", Zlib(content)),
-      StreamObject(4, "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 3 >>", Zlib(rows)),
+      StreamObject(3, "/Filter /FlateDecode", test::Zlib(content)),
+      StreamObject(4, "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 3 >>", test::Zlib(rows)),
       StreamObject(5, "/Filter /ASCII85Decode", "z 87cURD]j7B\nEbo7~>"),
       StreamObject(6, "", content),
       Fixture("cut-stream.pdfobj"),

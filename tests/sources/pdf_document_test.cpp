@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "pdf_test_support.h"
 #include "runtime/utils_exceptions.h"
+#include "sources/eps_document.h"
 #include "sources/ps_document.h"
+#include "support/file_whole.h"
 
 namespace vc::pdf {
 namespace {
@@ -94,6 +98,79 @@ TEST(PdfDocument, DamagedFiles) {
       EXPECT_EQ(std::string(e.what()), damaged + c.Message);
     }
   }
+}
+
+TEST(PdfDocument, DeflateBombInPageContent) {
+  const std::string bomb = test::ZeroBomb(300);
+  std::string file = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  const std::string bodies[] = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /MediaBox [0 0 10 10] /Contents 4 0 R >>",
+      "<< /Length " + std::to_string(bomb.size()) + " /Filter /FlateDecode >>\nstream\n" + bomb + "\nendstream"};
+  for (size_t i = 0; i < 4; ++i) {
+    offsets.push_back(file.size());
+    file += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+  }
+  const size_t xref = file.size();
+  file += "xref\n0 5\n0000000000 65535 f \n";
+  for (size_t o : offsets) {
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", o);
+    file += entry;
+  }
+  file += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  TBytesStream data(file);
+  TPSDocument document;
+  try {
+    document.LoadFromStream(data);
+    FAIL() << "no error";
+  } catch (const EReadException& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Compressed data too large at offset ", 0), 0u) << e.what();
+  }
+}
+
+TEST(PdfDocument, FlipsAndCutsAreReadOrRefused) {
+  std::vector<std::string> fixtures;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+    if (entry.path().extension() == ".pdf" && entry.path().string().find(".qpdf-") == std::string::npos)
+      fixtures.push_back(testing::ReadFileWhole(entry.path().string()));
+  std::sort(fixtures.begin(), fixtures.end());
+  fixtures.push_back("%!PS-Adobe-3.0\n%%BoundingBox: 0 0 10 10\n%%BeginProlog\n/C/rcurveto\n%%EndProlog\n"
+                     "%%EndSetup\n0 0 m 1 1 l f\n%%Trailer\n");
+  fixtures.push_back("%!PS-Adobe-3.0\n%AI12_CompressedData" + test::Zlib(fixtures.back()));
+  ASSERT_GT(fixtures.size(), 15u);
+  std::mt19937 random(1161);
+  int refused = 0, pages = 0;
+  for (int round = 0; round < 5000; ++round) {
+    std::string data = fixtures[static_cast<size_t>(round) % fixtures.size()];
+    const int flips = 1 + static_cast<int>(random() % 4);
+    for (int f = 0; f < flips; ++f) {
+      const size_t at = random() % data.size();
+      data[at] = static_cast<char>(random() % 3 == 0 ? "<>[]()/%0 R\n"[random() % 12] : random() % 256);
+    }
+    if (random() % 4 == 0) data.resize(random() % data.size());
+    TBytesStream stream(data);
+    TPSDocument pdf;
+    TEPSDocument eps;
+    try {
+      pdf.LoadFromStream(stream);
+      if (pdf.TheBoundingBoxValid) {
+        ++pages;
+      } else {
+        EXPECT_FALSE(pdf.FailureReason().empty());
+      }
+      eps.LoadFromStream(stream);
+      if (!eps.TheBoundingBoxValid) {
+        EXPECT_FALSE(eps.FailureReason().empty());
+      }
+    } catch (const EReadException& e) {
+      ++refused;
+      EXPECT_NE(std::string(e.what()).find(" at offset "), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(pages, 0);
 }
 
 }  // namespace

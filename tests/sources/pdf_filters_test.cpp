@@ -28,14 +28,6 @@ std::string Bytes(std::initializer_list<int> aBytes) {
   return s;
 }
 
-std::string Zlib(const std::string& aData) {
-  uLongf size = compressBound(aData.size());
-  std::string out(size, '\0');
-  compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(aData.data()), aData.size());
-  out.resize(size);
-  return out;
-}
-
 // The decoded bytes, "false" for a filter that fails, or the error message.
 std::string Decode(const std::string& aFilter, const std::string& aData, const TDecodeParms& aParms = {}) {
   TBytesStream source(aData);
@@ -94,8 +86,8 @@ TEST(PdfFilters, RowPredictors) {
       {"no predictor", up, {1, 4}, up},
       {"unknown predictor", up, {7, 4}, up},
   };
-  for (const Case& c : cases) EXPECT_EQ(Decode("FlateDecode", Zlib(c.Data), c.Parms), c.Expected) << c.Name;
-  EXPECT_EQ(Decode("Fl", Zlib("abc")), "abc");
+  for (const Case& c : cases) EXPECT_EQ(Decode("FlateDecode", test::Zlib(c.Data), c.Parms), c.Expected) << c.Name;
+  EXPECT_EQ(Decode("Fl", test::Zlib("abc")), "abc");
 }
 
 TEST(PdfFilters, ASCII85EdgeCases) {
@@ -138,11 +130,11 @@ TEST(PdfFilters, ASCII85EdgeCases) {
 TEST(PdfFilters, UnsupportedFilters) {
   for (const char* name : {"DCTDecode", "LZWDecode", "RunLengthDecode", "ASCIIHexDecode", "CCITTFaxDecode", "CCF",
                            "flatedecode", ""})
-    EXPECT_EQ(Decode(name, Zlib("abc")), "false") << name;
+    EXPECT_EQ(Decode(name, test::Zlib("abc")), "false") << name;
 }
 
 TEST(PdfFilters, CorruptAndCutFlateData) {
-  const std::string good = Zlib(std::string(5000, 'a') + "0 0 m 10 10 l f");
+  const std::string good = test::Zlib(std::string(5000, 'a') + "0 0 m 10 10 l f");
   std::string corrupt = good;
   corrupt[0] = 0x79;
   EXPECT_EQ(Decode("FlateDecode", corrupt), "error: incorrect header check at offset 2");
@@ -150,9 +142,9 @@ TEST(PdfFilters, CorruptAndCutFlateData) {
             "error: Compressed data is cut short at offset " + std::to_string(good.size() - 6));
   EXPECT_EQ(Decode("FlateDecode", ""), "error: Compressed data is cut short at offset 0");
   // Bytes after the end of the zlib data are ignored.
-  EXPECT_EQ(Decode("FlateDecode", Zlib("abc") + "\r\nendstream"), "abc");
+  EXPECT_EQ(Decode("FlateDecode", test::Zlib("abc") + "\r\nendstream"), "abc");
 
-  TBytesStream source("xyz" + Zlib("abc"));
+  TBytesStream source("xyz" + test::Zlib("abc"));
   TMemoryStream dest;
   dest.WriteBuffer("<", 1);
   InflateStreamRange(source, dest, 3, -1);
@@ -166,41 +158,14 @@ TEST(PdfFilters, CorruptAndCutFlateData) {
 }
 
 TEST(PdfFilters, DeflateBombStopsAtTheCap) {
-  // 1 GiB of zeros as a valid zlib stream of about 1 MB. Each 1 MiB slice
-  // ends with a full flush, which resets the compressor, so every slice
-  // after the first compresses to the same bytes: compress three, repeat
-  // the second, and end with the checksum of the whole.
-  std::string bomb;
   {
-    z_stream z{};
-    ASSERT_EQ(deflateInit(&z, 9), Z_OK);
-    const std::vector<uint8_t> zeros(1 << 20, 0);
-    auto run = [&z](const std::vector<uint8_t>& aInput, int aFlush) {
-      std::string out;
-      std::vector<uint8_t> buffer(1 << 16);
-      z.next_in = const_cast<Bytef*>(aInput.data());
-      z.avail_in = static_cast<uInt>(aInput.size());
-      do {
-        z.next_out = buffer.data();
-        z.avail_out = static_cast<uInt>(buffer.size());
-        deflate(&z, aFlush);
-        out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - z.avail_out);
-      } while (z.avail_out == 0);
-      return out;
-    };
-    const std::string first = run(zeros, Z_FULL_FLUSH);
-    const std::string slice = run(zeros, Z_FULL_FLUSH);
-    ASSERT_EQ(run(zeros, Z_FULL_FLUSH), slice);
-    std::string end = run({}, Z_FINISH);
-    deflateEnd(&z);
-    bomb = first;
-    for (int i = 1; i < 1024; ++i) bomb += slice;
-    uLong adler = adler32(1, zeros.data(), static_cast<uInt>(zeros.size()));
-    const uLong sliceAdler = adler32(1, zeros.data(), static_cast<uInt>(zeros.size()));
-    for (int i = 1; i < 1024; ++i) adler = adler32_combine(adler, sliceAdler, static_cast<z_off_t>(zeros.size()));
-    for (int k = 0; k < 4; ++k) end[end.size() - 4 + k] = static_cast<char>(adler >> (24 - 8 * k));
-    bomb += end;
+    // The construction is a valid stream: a small one inflates whole.
+    TBytesStream small(test::ZeroBomb(3));
+    TMemoryStream out;
+    InflateStreamRange(small, out, -1, -1);
+    EXPECT_EQ(out.Bytes(), std::vector<uint8_t>(3 << 20, 0));
   }
+  const std::string bomb = test::ZeroBomb(1024);
   EXPECT_LT(bomb.size(), 2u << 20);
   TBytesStream source(bomb);
   TMemoryStream dest;

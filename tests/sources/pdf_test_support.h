@@ -2,6 +2,8 @@
 // Helpers of the tests of the PDF and PostScript readers: memory streams
 // from text, hex fixtures and a one-line dump of PDF values.
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -71,6 +73,48 @@ inline std::string DumpPdfValue(const pdf::TObjectValue& aValue) {
              " R";
   }
   return "";
+}
+
+// aMiB mebibytes of zeros as a valid zlib stream of about 1 KiB per MiB.
+// Each 1 MiB slice ends with a full flush, which resets the compressor, so
+// every slice after the first compresses to the same bytes: compress three,
+// repeat the second, and end with the checksum of the whole.
+inline std::string ZeroBomb(int aMiB) {
+  z_stream z{};
+  deflateInit(&z, 9);
+  const std::vector<uint8_t> zeros(1 << 20, 0);
+  auto run = [&z](const std::vector<uint8_t>& aInput, int aFlush) {
+    std::string out;
+    std::vector<uint8_t> buffer(1 << 16);
+    z.next_in = const_cast<Bytef*>(aInput.data());
+    z.avail_in = static_cast<uInt>(aInput.size());
+    do {
+      z.next_out = buffer.data();
+      z.avail_out = static_cast<uInt>(buffer.size());
+      deflate(&z, aFlush);
+      out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - z.avail_out);
+    } while (z.avail_out == 0);
+    return out;
+  };
+  std::string bomb = run(zeros, Z_FULL_FLUSH);
+  const std::string slice = run(zeros, Z_FULL_FLUSH);
+  std::string end = run({}, Z_FINISH);
+  deflateEnd(&z);
+  for (int i = 1; i < aMiB; ++i) bomb += slice;
+  const uLong sliceAdler = adler32(1, zeros.data(), static_cast<uInt>(zeros.size()));
+  uLong adler = sliceAdler;
+  for (int i = 1; i < aMiB; ++i) adler = adler32_combine(adler, sliceAdler, static_cast<z_off_t>(zeros.size()));
+  for (int k = 0; k < 4; ++k) end[end.size() - 4 + k] = static_cast<char>(adler >> (24 - 8 * k));
+  return bomb + end;
+}
+
+// zlib's compress of aData.
+inline std::string Zlib(const std::string& aData) {
+  uLongf size = compressBound(aData.size());
+  std::string out(size, '\0');
+  compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(aData.data()), aData.size());
+  out.resize(size);
+  return out;
 }
 
 }  // namespace vc::test
