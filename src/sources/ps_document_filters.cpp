@@ -31,7 +31,7 @@ uint8_t Paeth(uint8_t a, uint8_t b, uint8_t c) {
 
 }  // namespace
 
-void InflateStreamRange(TMemoryStream& aSource, TMemoryStream& aDest, int64_t aStart, int64_t aCount,
+void InflateStreamRange(const TMemoryStream& aSource, TMemoryStream& aDest, int64_t aStart, int64_t aCount,
                         int64_t aBaseOffset) {
   if (!ResolveRange(SizeOf(aSource), aStart, aCount))
     RaiseReadErrorAt("Compressed data extends past the end of the data", aBaseOffset + std::max<int64_t>(aStart, 0));
@@ -69,7 +69,7 @@ void InflateStreamRange(TMemoryStream& aSource, TMemoryStream& aDest, int64_t aS
   inflateEnd(&z);
 }
 
-void ApplyPredictor(TMemoryStream& aSource, TMemoryStream& aDest, const TDecodeParms& aParms) {
+void ApplyPredictor(const TMemoryStream& aSource, TMemoryStream& aDest, const TDecodeParms& aParms) {
   const uint8_t* src = aSource.Memory();
   const int64_t size = SizeOf(aSource);
   const int64_t colors = aParms.Colors, bpc = aParms.BitsPerComponent, columns = aParms.Columns;
@@ -141,7 +141,7 @@ bool DecodeASCII85Group(const std::string& aGroup, TMemoryStream& aDest) {
   return true;
 }
 
-bool DecodeASCII85(TMemoryStream& aSource, TMemoryStream& aDest, int64_t aStart, int64_t aCount) {
+bool DecodeASCII85(const TMemoryStream& aSource, TMemoryStream& aDest, int64_t aStart, int64_t aCount) {
   if (!ResolveRange(SizeOf(aSource), aStart, aCount)) return false;
   const uint8_t* d = aSource.Memory() + aStart;
   int64_t end = -1;
@@ -171,7 +171,7 @@ bool DecodeASCII85(TMemoryStream& aSource, TMemoryStream& aDest, int64_t aStart,
   return group.empty() || DecodeASCII85Group(group, aDest);
 }
 
-bool DecodeStreamFilter(TMemoryStream& aSource, TMemoryStream& aDest, const std::string& aFilterName,
+bool DecodeStreamFilter(const TMemoryStream& aSource, TMemoryStream& aDest, const std::string& aFilterName,
                         const TDecodeParms& aParms, int64_t aBaseOffset) {
   if (aFilterName == "FlateDecode" || aFilterName == "Fl") {
     TMemoryStream inflated;

@@ -28,7 +28,7 @@ struct TDecodeParms {
 // Decodes all of aSource into aDest by the filter aFilterName ("FlateDecode"
 // or "Fl", "ASCII85Decode" or "A85"). False for any other filter and for
 // malformed ASCII85 data.
-bool DecodeStreamFilter(TMemoryStream& aSource, TMemoryStream& aDest, const std::string& aFilterName,
+bool DecodeStreamFilter(const TMemoryStream& aSource, TMemoryStream& aDest, const std::string& aFilterName,
                         const TDecodeParms& aParms, int64_t aBaseOffset = 0);
 
 // Inflates aCount bytes of aSource from aStart (-1 for either: the whole
@@ -36,7 +36,7 @@ bool DecodeStreamFilter(TMemoryStream& aSource, TMemoryStream& aDest, const std:
 // "Compressed data too large", "Compressed data is cut short" or zlib's
 // message, each with the offset where reading stopped; a range outside the
 // source raises "Compressed data extends past the end of the data".
-void InflateStreamRange(TMemoryStream& aSource, TMemoryStream& aDest, int64_t aStart, int64_t aCount,
+void InflateStreamRange(const TMemoryStream& aSource, TMemoryStream& aDest, int64_t aStart, int64_t aCount,
                         int64_t aBaseOffset = 0);
 
 // Undoes the predictor of aParms on aSource into aDest:
@@ -46,13 +46,13 @@ void InflateStreamRange(TMemoryStream& aSource, TMemoryStream& aDest, int64_t aS
 // - 2 (TIFF) with 8-bit components: each component after the first pixel
 //   of a row is added to the one a pixel before it.
 // - Anything else: aSource is copied unchanged.
-void ApplyPredictor(TMemoryStream& aSource, TMemoryStream& aDest, const TDecodeParms& aParms);
+void ApplyPredictor(const TMemoryStream& aSource, TMemoryStream& aDest, const TDecodeParms& aParms);
 
 // Decodes ASCII85 data (aCount bytes from aStart, -1: the whole source) up
 // to its end marker "~>". Whitespace is skipped. Data without the marker
 // decodes to nothing. False for a character outside the alphabet, a "z"
 // inside a group or a group whose value does not fit 32 bits.
-bool DecodeASCII85(TMemoryStream& aSource, TMemoryStream& aDest, int64_t aStart, int64_t aCount);
+bool DecodeASCII85(const TMemoryStream& aSource, TMemoryStream& aDest, int64_t aStart, int64_t aCount);
 
 // Decodes one group of 1 to 5 characters (or "z"); false when malformed.
 // A one-character group writes nothing.
