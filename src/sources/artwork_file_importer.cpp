@@ -74,7 +74,13 @@ bool TArtworkFileImporter::ImportPDFFile(const std::string& aFileName, TOutlineC
   document.LoadFromFile(aFileName);
   if (!document.TheBoundingBoxValid) {
     // An older Illustrator file is PostScript, not PDF.
-    ImportEPSFile(aFileName, aContours);
+    pdf::TEPSDocument eps;
+    eps.LoadFromFile(aFileName);
+    if (!eps.TheBoundingBoxValid) {
+      const std::string& reason = document.Header().empty() ? eps.FailureReason() : document.FailureReason();
+      throw FontException(std::string(kVectorDataInvalid) + "\n\n" + aFileName + ": " + reason);
+    }
+    pdf::ContentStreamToContours(eps.ContentsStream(), aContours, eps.ProcessRelativeCurve);
     return true;
   }
   if (document.ContentsStream().GetSize() > kMinimumContentBytes &&

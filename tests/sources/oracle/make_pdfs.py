@@ -15,7 +15,7 @@ import subprocess
 import sys
 import zlib
 
-CONTENT = b"0 0 m 100 0 l 100 100 l h f\n"
+CONTENT = b"q 0 0 m 100 0 l 100 100 l h f Q\n"
 
 
 def stream(data, extra=b""):
