@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -253,6 +254,14 @@ TEST_F(ArtworkImport, PDFEPSAndPostScriptFilesOfAGlyphBecomeItsContours) {
 }
 
 TEST_F(ArtworkImport, CopiedEPSOfAGlyphPastesAsItsContours) {
+  // "O" lies below the first rows of the overview: scroll it into view.
+  TGlyphListView& list = *fOverview->FrameFont()->GlyphListView();
+  for (int32_t i = 0; i < list.CellCount(); ++i)
+    if (TGlyphContainer* g = list.CellGlyph(i); g && g->Name() == "O") {
+      QScrollBar* bar = list.verticalScrollBar();
+      bar->setValue(bar->value() + list.GetItemRect(i).center().y() - list.viewport()->height() / 2);
+      QApplication::processEvents();
+    }
   TFrameGlyph* source = OpenByDoubleClick("O");
   ASSERT_NE(source, nullptr);
   const std::vector<TCanonical> reference = LayerContours(*source);
@@ -267,11 +276,21 @@ TEST_F(ArtworkImport, CopiedEPSOfAGlyphPastesAsItsContours) {
   ASSERT_TRUE(copied->hasFormat("application/postscript")) << copied->formats().join(",").toStdString();
   const std::string eps = copied->data("application/postscript").toStdString();
 
+  // The source window closes; the paste goes to a window of its own.
+  const int tabs = Tabs().count();
+  emit Tabs().tabCloseRequested(1);
+  ASSERT_TRUE(WaitFor([&] { return Tabs().count() == tabs - 1; }));
   Tabs().setCurrentIndex(0);
+  list.verticalScrollBar()->setValue(0);
+  QApplication::processEvents();
   TFrameGlyph* frame = OpenByDoubleClick("space");
   ASSERT_NE(frame, nullptr);
   const int steps = Undo().UndoCount();
+  // The window becomes the one the edit commands go to on the next
+  // update of the actions.
+  QTest::qWait(200);
   Paste(*frame, "application/postscript", eps);
+
   ASSERT_EQ(Undo().UndoCount(), steps + 1);
   EXPECT_EQ(Undo().GetCurrentUndoName(), "Import Vector Data");
   const std::vector<TCanonical> pasted = LayerContours(*frame);
