@@ -107,10 +107,14 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   // import help page in the user's browser.
   fRasterImageTracer = std::make_unique<TRasterImageTracerQt>(fSettings);
   InstallRasterImageTracer(fRasterImageTracer.get());
-  // Artwork files and SVG data on the clipboard are read by the source formats.
+  // Artwork files and SVG, PDF and EPS data on the clipboard are read by the
+  // source formats.
   fArtworkFileImporter = std::make_unique<TArtworkFileImporter>();
   fPreviousElementFileImporter = InstallElementFileImporter(fArtworkFileImporter.get());
   RegisterSVGContoursReader(ReadClipboardSVGContours);
+  RegisterPDFDocumentReader(ReadClipboardPDFDocument);
+  RegisterEPSDocumentReader(ReadClipboardEPSDocument);
+  RegisterVectorContentsConverter(ConvertVectorContents);
   SetOpenUrlFunction([](const std::string& aUrl) { TSystemUtils::LaunchFile(aUrl); });
   // The document's outline actions place path decorations with the tools' decomposer.
   fDecorationDecomposer = std::make_unique<TActionDecorationDecomposer>();
@@ -283,6 +287,9 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   else
     InstallElementFileImporter(fPreviousElementFileImporter);
   RegisterSVGContoursReader({});
+  RegisterPDFDocumentReader({});
+  RegisterEPSDocumentReader({});
+  RegisterVectorContentsConverter({});
   SetOpenUrlFunction(nullptr);
   // The decoration decomposer goes with the window that installed it.
   if (IActionDecorationDecomposer* installed = InstallActionDecorationDecomposer(nullptr);

@@ -10,6 +10,7 @@
 // thread.
 
 #include <functional>
+#include <string>
 
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_geometry.h"
@@ -37,16 +38,20 @@ const TPasteSpecialDialog& PasteSpecialDialog();
 // The SVG converter: the contours of an SVG document (appended to
 // aContours); raises for a malformed document.
 using TSVGContoursReader = std::function<void(TStream& aData, TOutlineContours& aContours)>;
-// An EPS or PDF document: its bounding box (when valid), its page contents
-// and whether its curves are relative.
+// An EPS or PDF document: its bounding box (when valid), its page contents,
+// whether its curves are relative and, when the box is not valid, why (shown
+// under the command's message). A reader raises EReadException for damaged
+// data, naming where.
 struct TVectorDocument {
   bool ValidBoundingBox = false;
   TDoubleRect BoundingBox;
   TMemoryStream Contents;
   bool RelativeCurve = false;
+  std::string FailureReason;
 };
 using TVectorDocumentReader = std::function<void(TStream& aData, TVectorDocument& aDocument)>;
-// The content interpreter: page contents to contours (appended).
+// The content interpreter: page contents to contours (appended); raises
+// EReadException for contents it cannot follow.
 using TVectorContentsConverter = std::function<void(TStream& aContents, TOutlineContours& aContours,
                                                     const TDoubleRect& aBoundingBox, bool aRelativeCurve)>;
 

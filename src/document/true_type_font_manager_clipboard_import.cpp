@@ -32,8 +32,11 @@ const TSnippetRec ClipboardTextVectorDataInvalid{
     "Clipboard.VectorDataInvalid", "Vector data format is either not valid or contains unsupported features."};
 const TSnippetRec ClipboardTextNoContours{"Clipboard.NoContours", "No contours found in the vector data."};
 
-void Show(const TSnippetRec& aText, TMsgDlgType aType) {
-  MessageDlgTranslated(TranslateSnippet(aText), aType, {TMsgDlgBtn::mbOK}, 0);
+// The message, with what the reader said under it.
+void Show(const TSnippetRec& aText, TMsgDlgType aType, const std::string& aDetail = {}) {
+  std::string text = TranslateSnippet(aText);
+  if (!aDetail.empty()) text += "\n\n" + aDetail;
+  MessageDlgTranslated(text, aType, {TMsgDlgBtn::mbOK}, 0);
 }
 
 void ReportNotAvailable() { Show(GlobalTextNotAvailableYet, TMsgDlgType::mtInformation); }
@@ -110,9 +113,14 @@ void TTrueTypeFontManager::ImportEPSStream(TStream& aStream) {
     return;
   }
   TVectorDocument document;
-  if (aStream.Size() > 0) reader(aStream, document);
+  try {
+    if (aStream.Size() > 0) reader(aStream, document);
+  } catch (const EReadException& e) {
+    Show(ClipboardTextNoVectorData, TMsgDlgType::mtError, e.what());
+    return;
+  }
   if (!document.ValidBoundingBox) {
-    Show(ClipboardTextNoVectorData, TMsgDlgType::mtError);
+    Show(ClipboardTextNoVectorData, TMsgDlgType::mtError, document.FailureReason);
     return;
   }
   document.Contents.SetPosition(0);
@@ -137,9 +145,14 @@ void TTrueTypeFontManager::ImportPDFFromClipBoard() {
   }
   TVectorDocument document;
   stream.SetPosition(0);
-  reader(stream, document);
+  try {
+    reader(stream, document);
+  } catch (const EReadException& e) {
+    Show(ClipboardTextVectorDataInvalid, TMsgDlgType::mtError, e.what());
+    return;
+  }
   if (!document.ValidBoundingBox) {
-    Show(ClipboardTextVectorDataInvalid, TMsgDlgType::mtError);
+    Show(ClipboardTextVectorDataInvalid, TMsgDlgType::mtError, document.FailureReason);
     return;
   }
   document.Contents.SetPosition(0);
@@ -154,7 +167,12 @@ void TTrueTypeFontManager::ImportVectorContents(TStream& aContents, const TDoubl
     return;
   }
   TOutlineContours contours;
-  converter(aContents, contours, aBoundingBox, aRelativeCurve);
+  try {
+    converter(aContents, contours, aBoundingBox, aRelativeCurve);
+  } catch (const EReadException& e) {
+    Show(ClipboardTextVectorDataInvalid, TMsgDlgType::mtError, e.what());
+    return;
+  }
   if (contours.Count() == 0) {
     Show(ClipboardTextNoContours, TMsgDlgType::mtInformation);
     return;
