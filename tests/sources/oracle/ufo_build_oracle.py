@@ -18,7 +18,8 @@ does (our export is told to keep unused glyphs).
 
 compare: ttx's view (fontTools) of head, hhea, OS/2, name, gasp and cmap
 of both fonts, field by field, and hb-shape of TEXTS (each with and
-without its script and language given, Cyrillic also as cyrl/DEU):
+without its script and language given, Cyrillic also as cyrl/DEU, Latin
+also with features.fea's salt on):
 glyph names and advances with offsets. Prints "same" for each table and
 text, or "differ TABLE FIELD: OURS | ORACLE"; the fields left out print
 as "left-out ..." when they differ. Left out, by design:
@@ -47,6 +48,8 @@ from fontTools.ttLib import TTFont
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEXTS = [("AVATo Тоvo Γειά", "", ""), ("AVATo", "latn", ""), ("Тоvo", "cyrl", ""), ("Тоvo", "cyrl", "de"),
          ("Γειά", "grek", "")]
+# features.fea's own feature, turned on.
+SALT = ("AVATo", "latn", "", "salt")
 
 
 def top_of(font, glyph):
@@ -125,11 +128,14 @@ def make(font, ufo_path, oracle):
     # Categories given: ufo2ft takes a glyph with a mark anchor ("_top",
     # make_ufo.py gives some) for a mark only when the UFO has none.
     ufo.lib["public.openTypeCategories"] = {"A": "base"}
-    with open(os.path.join(ufo_path, "features.fea"), "w", encoding="utf-8") as f:
-        f.write("languagesystem DFLT dflt;\nlanguagesystem latn dflt;\nlanguagesystem cyrl dflt;\n"
-                "languagesystem cyrl DEU;\nlanguagesystem grek dflt;\n\n"
-                "feature salt {\n  sub A by V;\n} salt;\n")
+    # Through the font object: saving with overwrite replaces the folder,
+    # so a file written beside it beforehand would be gone.
+    ufo.features.text = ("languagesystem DFLT dflt;\nlanguagesystem latn dflt;\nlanguagesystem cyrl dflt;\n"
+                         "languagesystem cyrl DEU;\nlanguagesystem grek dflt;\n\n"
+                         "feature salt {\n  sub A by V;\n} salt;\n")
     ufo.save(ufo_path, overwrite=True)
+    if not os.path.isfile(os.path.join(ufo_path, "features.fea")):
+        sys.exit("features.fea was not written")
     subprocess.run(["fontmake", "-u", ufo_path, "-o", "ttf", "--keep-overlaps", "--output-path", oracle],
                    check=True, capture_output=True)
 
@@ -199,8 +205,10 @@ def compare_cmap(ours, oracle, out):
     out += diffs or ["same cmap"]
 
 
-def shaped(path, text, script, language):
+def shaped(path, text, script, language, features=""):
     args = ["hb-shape", "--no-clusters"]
+    if features:
+        args.append("--features=" + features)
     if script:
         args.append("--script=" + script)
     if language:
@@ -215,9 +223,10 @@ def compare(ours_path, oracle_path):
         compare_fields(tag, ours, oracle, out)
     compare_names(ours, oracle, out)
     compare_cmap(ours, oracle, out)
-    for text, script, language in TEXTS:
-        a, b = shaped(ours_path, text, script, language), shaped(oracle_path, text, script, language)
-        label = "shape %s %s/%s" % (text, script or "-", language or "-")
+    for text, script, language, *features in TEXTS + [SALT]:
+        a = shaped(ours_path, text, script, language, *features)
+        b = shaped(oracle_path, text, script, language, *features)
+        label = "shape %s %s/%s %s" % (text, script or "-", language or "-", "".join(features) or "-")
         out.append("same " + label if a == b else "differ %s: %s | %s" % (label, a, b))
     print("\n".join(out))
 
