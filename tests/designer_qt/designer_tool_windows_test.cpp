@@ -176,6 +176,7 @@ TEST_F(DesignerToolWindows, ProofingStepsThroughTheTraceAndOffEitherEnd) {
       last = current->InternalIndex();
       EXPECT_EQ(f.ActiveLookup(), static_cast<const TOTLFDebugLookup*>(current)->Lookup());
     }
+    SavePicture(w, "vc_designer_proofing_stepping.png");
 
     // The ligature action chosen with Space stops right after it.
     const TOTLFDebugBase* liga = nullptr;
@@ -278,6 +279,11 @@ TEST_F(DesignerToolWindows, ProofingFiltersByPickedGlyphsUntilANewBreakpoint) {
     QTest::mouseClick(w.imPreview, Qt::LeftButton, {}, InkOf(run, *a));
     ASSERT_EQ(w.FilterList().size(), 1u);
     EXPECT_TRUE(shownFor({a}));
+    // The picked glyph is drawn in the highlight colour.
+    const QPoint ink = InkOf(run, *a);
+    const QColor picked = w.imPreview->Image().pixelColor(ink);
+    EXPECT_GT(picked.red(), 150) << picked.name().toStdString();
+    EXPECT_LT(picked.green(), 100) << picked.name().toStdString();
     EXPECT_LT(static_cast<int32_t>(ShownNodes(w.Model()).size()), total);
     TGlyphPositioning* fi = GlyphNamed(run, "fi");
     ASSERT_TRUE(fi);

@@ -390,6 +390,8 @@ void TOpenTypeDesignerProofingForm::UpdatePreview() {
   TPreviewColors colors;
   InitPreviewColors(colors);
   colors.TextColor = OpaqueARGB(palette().color(QPalette::WindowText));
+  // Picked glyphs show in the highlight colour.
+  colors.KeepFillColor = false;
   if (acSpecialFill->isChecked()) {
     options.DrawLine = true;
     options.LineColor = 0xFF000000u;
