@@ -5,8 +5,10 @@
 //   proofing tree rebuilt and its picture drawn, the explorer's where-used
 //   list rebuilt, the posted paints), for preview texts of 100 and 2,000
 //   characters; aims 30 and 150 ms per edit;
-// - the proofing tree filled from a trace of about 100,000 nodes, then
-//   filtered by one glyph clicked in its picture; aim 200 ms for both.
+// - the proofing tree filled from the largest trace the preview text box
+//   allows (it holds 32,767 characters: with a combining mark on every
+//   letter about 60,000 nodes), then filtered by one glyph clicked in its
+//   picture; aim 200 ms for both (set for 100,000 nodes).
 // Figures: milliseconds per step, median over the runs with the range,
 // wall and CPU time. No peer builds such a tree or redraws such a window;
 // shaping alone is measured against HarfBuzz by shaping_bench. Import,
@@ -46,6 +48,7 @@
 #include "runtime/qt/dm_unit.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tables/open_type_importer.h"
+#include "views/qt/preview_paint_box.h"
 
 namespace {
 
@@ -60,6 +63,15 @@ std::string SampleText(size_t aLength) {
   std::string text;
   while (text.size() < aLength) text += kWords;
   text.resize(aLength);
+  return text;
+}
+
+// Kerning pairs with combining marks on every letter (several actions per
+// character), aCount repetitions.
+std::string MarkedText(size_t aCount) {
+  static const std::string kWord = "A\u0301V\u0308A\u0323T\u0301o\u0308 ";
+  std::string text;
+  for (size_t i = 0; i < aCount; ++i) text += kWord;
   return text;
 }
 
@@ -157,9 +169,9 @@ void BM_ProofingFillAndFilter(benchmark::State& aState) {
   TOpenTypeDesignerProofingForm& w = d.Form->ProofingForm();
   // Compact off: every trace node that stays gets its row.
   if (w.acCompact->isChecked()) w.acCompact->trigger();
-  // Grow the text until the trace holds about 100,000 nodes.
-  size_t length = 1000;
-  int64_t nodes = 0;
+  // Grow the text until the trace holds 100,000 nodes or the box is full.
+  size_t length = 100;
+  int64_t nodes = 0, previous = -1;
   const auto countNodes = [](const TOTLFDebugBase& aNode, const auto& aSelf) -> int64_t {
     int64_t count = 1;
     if (const auto* actions = dynamic_cast<const TOTLFDebugActions*>(&aNode))
@@ -167,30 +179,54 @@ void BM_ProofingFillAndFilter(benchmark::State& aState) {
     return count;
   };
   TGlyphRun& complete = d.Form->Preview().GlyphRunComplete();
-  for (; length < 200000; length = length * 3 / 2) {
-    d.SetText(SampleText(length));
+  for (; length < 20000; length = length * 3 / 2) {
+    d.SetText(MarkedText(length));
     nodes = countNodes(complete.DebugRoot(), countNodes);
-    if (nodes >= 100000) break;
+    if (nodes >= 100000 || nodes == previous) break;
+    previous = nodes;
   }
   TGlyphRun& breakpoint = d.Form->Preview().GlyphRunBreakpoint();
-  // A pixel on the first "A" of the picture.
+  // A pixel on the ink of the picture's first glyph.
   QPoint at;
-  for (int y = 0; y < w.imPreview->height() && at.isNull(); ++y)
-    for (int x = 0; x < w.imPreview->width() && at.isNull(); ++x)
-      if (TGlyphPositioning* g = breakpoint.GlyphAtPos(x, y, true); g && g->GlyphName() == "A") at = QPoint(x, y);
+  if (breakpoint.Count() > 0 && breakpoint.Items(0)->Count() > 0) {
+    TGlyphPositioning& first = *breakpoint.Items(0)->Items(0);
+    const TDoubleRect box = first.OutlineBoundingBox();
+    for (int y = static_cast<int>(box.Top); y <= static_cast<int>(box.Bottom) && at.isNull(); ++y)
+      for (int x = static_cast<int>(box.Left); x <= static_cast<int>(box.Right) && at.isNull(); ++x)
+        if (breakpoint.GlyphAtPos(x, y, true) == &first) at = QPoint(x, y);
+  }
+  if (at.isNull()) {
+    aState.SkipWithError("no glyph to click");
+    return;
+  }
+  std::vector<double> fill, filter;
   TimeSteps(aState, [&](int) {
+    const double start = bench::WallSeconds();
     w.UpdateGlyphRunComplete(&complete);
+    const double filled = bench::WallSeconds();
     QMouseEvent press(QEvent::MouseButtonPress, at, w.imPreview->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(w.imPreview, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, w.imPreview->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
     QApplication::sendEvent(w.imPreview, &release);
+    fill.push_back((filled - start) * 1000);
+    filter.push_back((bench::WallSeconds() - filled) * 1000);
   });
+  // Apart: one drawing of the picture (the fill and the filter draw it once each).
+  std::vector<double> picture;
+  for (int i = 0; i < 5; ++i) {
+    const double start = bench::WallSeconds();
+    w.UpdatePreview();
+    picture.push_back((bench::WallSeconds() - start) * 1000);
+  }
+  aState.counters["picture_ms"] = bench::Median(picture);
+  aState.counters["fill_ms"] = bench::Median(fill);
+  aState.counters["filter_ms"] = bench::Median(filter);
   aState.counters["trace_nodes"] = static_cast<double>(nodes);
   aState.counters["rows"] = w.Model().NodeCount();
   int32_t shown = 0;
   for (int32_t n = w.Model().NextShown(0); n; n = w.Model().NextShown(n)) ++shown;
   aState.counters["filtered_rows"] = shown;
-  aState.counters["characters"] = static_cast<double>(length);
+  aState.counters["characters"] = d.Form->Preview().edPreviewText->currentText().size();
 }
 
 BENCHMARK(BM_PairEditToRedrawnPreview)->Arg(100)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
