@@ -11,12 +11,15 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QWheelEvent>
+#include <QApplication>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
 #include <set>
 
+#include "designer/opentypedesigner_gpos_activepair.h"
 #include "designer/qt/flat_tree_model.h"
 #include "designer/qt/frames_features.h"
 #include "designer/qt/featuresettree.h"
@@ -299,6 +302,13 @@ TEST_F(DesignerToolWindows, ProofingFiltersByPickedGlyphsUntilANewBreakpoint) {
     EXPECT_TRUE(shownFor({fi}));
     SavePicture(w, "vc_designer_proofing_filtered.png");
 
+    // Ctrl with the wheel over the picture steps the size.
+    const int size = w.seFontSize->value();
+    QWheelEvent wheel(QPointF(10, 10), w.imPreview->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.imPreview, &wheel);
+    EXPECT_EQ(w.seFontSize->value(), size + 1);
+
     // A new breakpoint empties the choice and shows every node again.
     Click(*w.tbMain, w.acRestart);
     EXPECT_TRUE(w.FilterList().empty());
@@ -373,6 +383,19 @@ TEST_F(DesignerToolWindows, ExplorerFindsWhereAGlyphIsUsedFiltersAndPoints) {
     EXPECT_EQ(f.ActiveLookup(), chosen);
     EXPECT_EQ(f.FeaturesFrame().Tree().GetActiveLookup(), chosen);
     EXPECT_EQ(f.FeaturesFrame().GetActiveFeature(), nullptr);
+    // A pair entry also points the pair page at its pair.
+    int32_t pairEntry = 0;
+    for (int32_t n = w.Model().NextShown(0); n && !pairEntry; n = w.Model().NextShown(n))
+      if (dynamic_cast<const TOTLFExplorerGPOSPair*>(static_cast<const TOTLFExplorerBase*>(w.Model().Item(n))))
+        pairEntry = n;
+    ASSERT_TRUE(pairEntry);
+    const auto* pairItem = static_cast<const TOTLFExplorerGPOSPair*>(w.Model().Item(pairEntry));
+    w.vstExplorer->scrollTo(w.Model().IndexOf(pairEntry));
+    QTest::mouseClick(w.vstExplorer->viewport(), Qt::LeftButton, {},
+                      w.vstExplorer->visualRect(w.Model().IndexOf(pairEntry)).center());
+    auto* pairState = dynamic_cast<TActiveGPOSPairData*>(f.CurrentPageState());
+    ASSERT_TRUE(pairState);
+    EXPECT_EQ(pairState->Pair(), pairItem->fGPOSPair);
 
     // Hidden, the designer's updates keep nothing; showing rebuilds.
     Click(*f.FeaturesFrame().SpTBXToolbar1, f.FeaturesFrame().acExplorer);
