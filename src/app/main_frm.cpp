@@ -53,7 +53,7 @@
 #include "app/chrome_tabs.h"
 #include "app/drop_handler.h"
 #include "app/font_logger.h"
-#include "app/forms_placement.h"
+#include "runtime/qt/forms_placement.h"
 #include "app/qmc_clipboard_viewer.h"
 #include "app/source_import_services.h"
 #include "app/module_commandlineargs.h"

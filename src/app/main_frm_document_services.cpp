@@ -6,7 +6,7 @@
 #include <QDockWidget>
 
 #include "app/active_form_info.h"
-#include "app/forms_placement.h"
+#include "runtime/qt/forms_placement.h"
 #include "app/main_frm.h"
 #include "designer/qt/anchor_manager_frm.h"
 #include "designer/qt/opentypedesigner_frm.h"
@@ -86,13 +86,9 @@ void TMainFormVellumcraft::ConnectDocumentServices() {
   // The transform script's worker (the run's record is the document's).
   forms.TransformationThread = MakeTransformationWorker;
   // The OpenType designer, modal over the document's working copy.
-  const std::string designerKey = PositionKey("OTLD");
-  const std::string codeEditorKey = PositionKey("OTLCE");
   InstallOpenTypeDesignerForm(this, fSettings,
-                              {[designerKey](QWidget& aForm) { LoadFormPlacement(aForm, designerKey, true); },
-                               [designerKey](QWidget& aForm) { SaveFormPlacement(aForm, designerKey, true); }},
-                              {[codeEditorKey](QWidget& aForm) { LoadFormPlacement(aForm, codeEditorKey, true); },
-                               [codeEditorKey](QWidget& aForm) { SaveFormPlacement(aForm, codeEditorKey, true); }});
+                              {FormPlacementHooks("OTLD", true), FormPlacementHooks("OTLCE", true),
+                               FormPlacementHooks("OTLP", false), FormPlacementHooks("OTLE", false)});
 
   // The anchor-class manager, modal over the document's copy of the set.
   forms.AnchorManagerForm = [this](const TAnchorManagerFormInput& aInput) -> std::optional<TFormAccepted> {
@@ -114,10 +110,7 @@ void TMainFormVellumcraft::ConnectDocumentServices() {
   connect(this, &QObject::destroyed, [] { DocumentForms().ValidationWizardForm = nullptr; });
 
   // Inserting glyphs, the glyph picker, Used By, the metrics wizard and Paste Special.
-  const std::string pickerKey = PositionKey("Select Composite");
-  InstallGlyphRangeDialogs(Settings(), this,
-                           {[pickerKey](QWidget& aForm) { LoadFormPlacement(aForm, pickerKey, false); },
-                            [pickerKey](QWidget& aForm) { SaveFormPlacement(aForm, pickerKey, false); }});
+  InstallGlyphRangeDialogs(Settings(), this, FormPlacementHooks("Select Composite", false));
   ConnectNamingDialogs();
 
   InstallFontPropertiesForm(this);

@@ -272,8 +272,8 @@ namespace vc {
   X(bool, OpenTypeCompilerIgnoreUnknownGlyphs, true) \
   X(int32_t, OpenTypeProofingPreviewHeight, 120) \
   X(int32_t, OpenTypeProofingFontSize, 32) \
-  X(bool, OpenTypeProofingSpecialFill, false) \
-  X(bool, OpenTypeProofingCompact, false) \
+  X(bool, OpenTypeProofingSpecialFill, true) \
+  X(bool, OpenTypeProofingCompact, true) \
   X(bool, OpenTypeProofingFilter, true) \
   X(int32_t, OpenTypeGeneratorCPSPKind, 0) \
   X(double, OpenTypeGeneratorCPSPPerc, 5.0) \

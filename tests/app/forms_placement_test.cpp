@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "app/forms_placement.h"
+#include "runtime/qt/forms_placement.h"
 #include "app_test_environment.h"
 
 namespace vc {

@@ -22,7 +22,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/forms_placement.h"
+#include "runtime/qt/forms_placement.h"
 #include "app/forms_splash.h"
 #include "app/main_frm.h"
 #include "editor/qt/color_dialog.h"

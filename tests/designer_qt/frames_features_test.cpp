@@ -214,23 +214,7 @@ TEST(FeaturesFrame, ClassesOverAllLookups) {
   EXPECT_GT(referenced(), 0);
   EXPECT_EQ(changes, 1);
   for (const std::string& table : WriteLayoutTables(font, folder.Path(), "after")) args.push_back(table);
-  const TOracleResult effective = RunOracle("layout/oracle/kern_effective.py", args);
-  ASSERT_EQ(effective.Status, 0) << effective.Output;
-  const std::vector<std::string> lines = effective.Lines();
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[0].rfind("lookups ", 0), 0u);
-  EXPECT_NE(lines[0], "lookups 0 0");
-  bool compared = false;
-  for (size_t i = 1; i < lines.size(); ++i) {
-    if (lines[i].rfind("formats", 0) == 0) continue;
-    if (lines[i].rfind("shape", 0) == 0) {
-      EXPECT_EQ(lines[i].rfind("shape SAME", 0), 0u) << lines[i];
-    } else {
-      EXPECT_EQ(lines[i].rfind("same ", 0), 0u) << lines[i];
-      compared = true;
-    }
-  }
-  EXPECT_TRUE(compared) << effective.Output;
+  ExpectSameKerning(args);
   frame.findChild<QAction*>("acBreakClassesAll")->trigger();
   EXPECT_EQ(referenced(), 0);
   EXPECT_EQ(changes, 2);

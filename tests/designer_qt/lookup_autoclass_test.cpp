@@ -34,24 +34,6 @@
 namespace vc::testing {
 namespace {
 
-// kern_effective.py's verdict: every lookup gives the same adjustments and
-// the shaped pairs are the same.
-void ExpectSameKerning(const std::vector<std::string>& aArgs) {
-  const TOracleResult effective = RunOracle("layout/oracle/kern_effective.py", aArgs);
-  ASSERT_EQ(effective.Status, 0) << effective.Output;
-  bool compared = false;
-  for (const std::string& line : effective.Lines()) {
-    if (line.rfind("lookups", 0) == 0 || line.rfind("formats", 0) == 0) continue;
-    if (line.rfind("shape", 0) == 0) {
-      EXPECT_EQ(line.rfind("shape SAME", 0), 0u) << line;
-    } else {
-      EXPECT_EQ(line.rfind("same ", 0), 0u) << line;
-      compared = true;
-    }
-  }
-  EXPECT_TRUE(compared) << effective.Output;
-}
-
 TEST(LookupAutoClass, PairLookupToClassPairsAndBack) {
   TTempFolder folder("vc-autoclass");
   const std::string made = folder.Path() + "/flat.tmp.ttf", path = folder.Path() + "/flat.ttf";

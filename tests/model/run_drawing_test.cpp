@@ -200,6 +200,37 @@ TEST_F(RunDrawing, PooledLinesKeepTheImageAndSkipAFontBeingChanged) {
   EXPECT_EQ(DrawGlyphLinesOnBitmap(empty, *run, nullptr, 0.1, Options(), Colors()), 0);
 }
 
+TEST_F(RunDrawing, EntriesFarOffTheImageCountButOnlyNearOnesDraw) {
+  // Line metrics give the cells their height (ascent 800, descent -200).
+  TVariationMetrics& m = fFont.FontMasters().DefaultMaster()->Metrics();
+  m.f_hcla = 800;
+  m.f_hcld = -200;
+  std::unique_ptr<TGlyphRun> run = Run({base, mark, base});
+  const TGlyphPositioning& first = *run->Items(0)->Items(0);
+  ASSERT_GT(first.fBottom - first.fTop, 0);
+  const auto inked = [](const QImage& aImage) {
+    for (int y = 0; y < aImage.height(); ++y)
+      for (int x = 0; x < aImage.width(); ++x)
+        if (aImage.pixel(x, y) != kWhite) return true;
+    return false;
+  };
+  // Far below the image; 40 pixels down (the boxes reach past its bottom);
+  // far to the right.
+  struct TCase {
+    double X, Y;
+    bool Ink;
+  };
+  double x = 0, y = 0;
+  for (const TCase& c : {TCase{0, 5000, false}, TCase{0, 40, true}, TCase{50000, 0, false}}) {
+    run->Scroll(c.X - x, c.Y - y);
+    x = c.X;
+    y = c.Y;
+    QImage image = Image(300);
+    EXPECT_EQ(DrawGlyphRunOnBitmap(image, *run, nullptr, 0.1, Options(), Colors()), 3);
+    EXPECT_EQ(inked(image), c.Ink) << c.X << "," << c.Y;
+  }
+}
+
 TEST_F(RunDrawing, TheTimeBudgetStopsALongRunOnlyAfter200Entries) {
   // 300 entries; the clock jumps by 1001 ms once it has been read a given
   // number of times (once at the start, then after every entry).

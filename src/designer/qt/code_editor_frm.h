@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "designer/opentypedesigner_codesettings.h"
-#include "dialogs/qt/select_composite_glyph_member_frm.h"
+#include "runtime/qt/forms_placement.h"
 #include "featurelang/framework/compiler.h"
 #include "featurelang/framework/compiler_output.h"
 #include "featurelang/framework/otlf_compiler_font_changes.h"

@@ -39,6 +39,8 @@
 #include "designer/qt/masters_list.h"
 #include "designer/qt/opentypedesigner_pages.h"
 #include "designer/qt/opentypedesigner_preview.h"
+#include "designer/qt/opentypedesigner_proofing_frm.h"
+#include "designer/qt/opentypedesigner_search_frm.h"
 #include "designer/qt/opentypedesigner_settings_frm.h"
 #include "designer/qt/visual_glyph_view.h"
 #include "views/qt/variationaxis.h"
@@ -55,6 +57,7 @@
 #include "layout/shaping/otlf_shapingengine_debug.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_explorer.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_lookuptypes.h"
 #include "layout/otspec_features.h"
@@ -84,13 +87,15 @@ QWidget* NamedPage(QStackedWidget& aStack, const char* aName) {
 
 TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManager& aFontManager,
                                              TOpenTypeFeatureSet& aFeatureSet, TAppSettings& aSettings,
-                                             TFormPlacementHooks aPlacement)
+                                             TOpenTypeDesignerPlacements aPlacements)
     : TQMBaseDialog(aOwner),
       fFontManager(&aFontManager),
       fFontContainer(&aFontManager.FontContainer()),
       fFeatureSet(&aFeatureSet),
       fSettings(aSettings),
-      fPlacement(std::move(aPlacement)) {
+      fPlacement(std::move(aPlacements.Designer)),
+      fCodeEditorPlacement(std::move(aPlacements.CodeEditor)),
+      fToolPlacements(std::move(aPlacements)) {
   setObjectName("OpenTypeDesignerForm");
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowFlag(Qt::WindowMinimizeButtonHint, false);
@@ -149,6 +154,7 @@ TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManag
   BuildLookupPages();
   BuildParameterPages();
   BindTree();
+  CreateToolWindows();
 
   // Ctrl+L hides or shows the tree; Ctrl+W closes as Cancel does.
   auto* toggleTree = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
@@ -182,8 +188,52 @@ TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManag
 
 TOpenTypeDesignerForm::~TOpenTypeDesignerForm() {
   StoreSettings();
+  // The tool windows go first: they borrow the runs, the instance and the copy.
+  fPreview->OnCompleteRun = nullptr;
+  fPreview->OnBreakpointRun = nullptr;
+  fPreview->OnReleaseRun = nullptr;
+  delete std::exchange(fProofingForm, nullptr);
+  delete std::exchange(fSearchForm, nullptr);
   if (fPlacement.Save) fPlacement.Save(*this);
   UnbindStates();
+}
+
+void TOpenTypeDesignerForm::CreateToolWindows() {
+  const std::string project = fFontManager->Project().Name();
+  fProofingForm = new TOpenTypeDesignerProofingForm(this, *fFontManager, *fBaseLayerInstance, fSettings,
+                                                    fToolPlacements.Proofing);
+  fProofingForm->setWindowTitle(QString::fromStdString("OpenType Layout Feature Proofing - " + project));
+  fSearchForm = new TOpenTypeDesignerSearchForm(this, *fFontManager, *fFeatureSet, fToolPlacements.Explorer);
+  fProofingForm->fDebugDataOnSelectItem = [this](TOpenTypeDesignerProofingForm&, const TOTLFDebugBase* aNode) {
+    GoToTraceItem(aNode);
+  };
+  fProofingForm->fDebugDataOnSetBreakPoint = [this](TOpenTypeDesignerProofingForm&, const TOTLFDebugBase* aNode) {
+    fPreview->SetBreakPoint(aNode ? aNode->InternalIndex() : -1);
+  };
+  fSearchForm->fExplorerDataOnSelectItem = [this](TOpenTypeDesignerSearchForm&, const TOTLFExplorerBase* aItem) {
+    GoToExplorerItem(aItem);
+  };
+  // The preview hands both runs over after every shaping, and says when
+  // it is about to empty one.
+  fPreview->OnReleaseRun = [this](const TGlyphRun& aRun) { fProofingForm->ReleaseGlyphRun(aRun); };
+  fPreview->OnCompleteRun = [this](TGlyphRun& aRun) {
+    fProofingForm->UpdatePreviewSettings(fPreview->PreviewSize());
+    fProofingForm->UpdateGlyphRunComplete(&aRun);
+    fSearchForm->UpdateExplorer();
+  };
+  fPreview->OnBreakpointRun = [this](TGlyphRun& aRun) { fProofingForm->UpdateGlyphRunBreakPoint(&aRun); };
+  FeaturesFrame1->OnToggleProofing = [this](TFeaturesFrame&) { ToggleToolWindow(*fProofingForm); };
+  FeaturesFrame1->OnToggleExplorer = [this](TFeaturesFrame&) { ToggleToolWindow(*fSearchForm); };
+}
+
+void TOpenTypeDesignerForm::ToggleToolWindow(QWidget& aWindow) {
+  if (aWindow.isVisible()) {
+    aWindow.hide();
+    return;
+  }
+  aWindow.show();
+  aWindow.raise();
+  aWindow.activateWindow();
 }
 
 void TOpenTypeDesignerForm::BuildLayout() {
@@ -361,7 +411,13 @@ void TOpenTypeDesignerForm::EndUpdateFeature() {
   if (fUpdateFeatureCount == 0) fIsUpdatingFeature = false;
 }
 
-void TOpenTypeDesignerForm::RunPageRefresh(bool aPreview) { RefreshLookupPage(aPreview); }
+void TOpenTypeDesignerForm::RunPageRefresh(bool aPreview) {
+  const int64_t drawn = fPreview->RefreshCount();
+  RefreshLookupPage(aPreview);
+  // The explorer's entries point into the copy: rebuilt after every change,
+  // also when the preview drew nothing.
+  if (aPreview && fPreview->RefreshCount() == drawn && fSearchForm) fSearchForm->UpdateExplorer();
+}
 
 // ---------------------------------------------------------------- location
 
@@ -589,12 +645,55 @@ void TOpenTypeDesignerForm::PointStateAtTraceItem(const TOTLFDebugBase& aItem) {
 }
 
 void TOpenTypeDesignerForm::GoToExplorerItem(const TFeatureSetPosition& aPosition) {
-  if (!aPosition.Lookup) return;
+  if (!aPosition.Lookup || fFeatureSet->Lookups().IndexOf(aPosition.Lookup) < 0) return;
   BeginUpdate();
   FeaturesFrame1->Tree().SetActiveLookupInLookupsCategory(aPosition.Lookup);
   LookupChanged(nullptr, aPosition.Lookup);
   if (aPosition.LookupSub) LookupSubChanged(aPosition.Lookup, aPosition.LookupSub);
   EndUpdate(false);
+}
+
+void TOpenTypeDesignerForm::GoToExplorerItem(const TOTLFExplorerBase* aItem) {
+  if (!aItem) return;
+  TFeatureSetPosition position;
+  FillFeatureSetPosition(position, aItem);
+  if (!position.Lookup || fFeatureSet->Lookups().IndexOf(position.Lookup) < 0) return;
+  if (position.LookupSub && position.Lookup->SubTables().IndexOf(position.LookupSub) < 0) position.LookupSub = nullptr;
+  BeginUpdate();
+  GoToExplorerItem(position);
+  if (position.LookupSub && fActiveLookupSub == position.LookupSub) PointStateAtExplorerItem(*aItem);
+  EndUpdate(false);
+}
+
+void TOpenTypeDesignerForm::PointStateAtExplorerItem(const TOTLFExplorerBase& aItem) {
+  if (const auto* rule = dynamic_cast<const TOTLFExplorerContextRule*>(&aItem)) {
+    TAbstractContextBaseLookupSub* sub = fActiveChain->SubTable();
+    const int32_t index = sub && pcEditor->currentIndex() == lpChainedContext ? sub->Rules().IndexOf(rule->fContextRule) : -1;
+    if (index >= 0) fActiveChain->SetSelectedRuleIndex(index);
+  } else if (const auto* single = dynamic_cast<const TOTLFExplorerGPOSSingle*>(&aItem)) {
+    TGPOSSingleLookupSub* sub = fActiveGPOSSingle->SubTable();
+    if (TGPOSSingle* record = sub ? Listed<TGPOSSingle>(sub->Items(), single->fGPOSSingle) : nullptr)
+      fActiveGPOSSingle->SetSingle(record);
+  } else if (const auto* pair = dynamic_cast<const TOTLFExplorerGPOSPair*>(&aItem)) {
+    TGPOSPairLookupSub* sub = fActiveGPOSPair->SubTable();
+    if (TGPOSPair* record = sub ? Listed<TGPOSPair>(sub->Items(), pair->fGPOSPair) : nullptr)
+      fActiveGPOSPair->SetPair(record);
+  } else if (const auto* mark = dynamic_cast<const TOTLFExplorerGPOSXXX*>(&aItem)) {
+    if (fActiveGPOSMark->SubTable()) {
+      TGlyphClassList& classes = fFeatureSet->GlyphClasses();
+      if (TGlyphClass* left = Listed<TGlyphClass>(classes, mark->fGlyphClassFirst)) {
+        fActiveGPOSMark->SetGroupLeft(left);
+        TGlyphContainer* g = mark->fGlyphFirst;
+        if (g && fFontContainer->ValidGlyphId(g->GlyphIndex()) && fFontContainer->Items(g->GlyphIndex()) == g)
+          fActiveGPOSMark->SetGlyphLeft(g);
+      }
+      if (TGlyphClass* right = Listed<TGlyphClass>(classes, mark->fGlyphClassSecond)) fActiveGPOSMark->SetGroupRight(right);
+    }
+  } else if (const auto* simple = dynamic_cast<const TOTLFExplorerGSUBSimple*>(&aItem)) {
+    TAbstractGSUBSimpleLookupSub* sub = fActiveGSUBSimple->SubTable();
+    if (TGSUBSimpleItem* record = sub ? Listed<TGSUBSimpleItem>(sub->Items(), simple->fGSUBSimple) : nullptr)
+      fActiveGSUBSimple->SetSelectedItem(record);
+  }
 }
 
 // ---------------------------------------------------------------- commands
@@ -951,12 +1050,10 @@ bool TOpenTypeDesignerForm::eventFilter(QObject* aObject, QEvent* aEvent) {
   return TQMBaseDialog::eventFilter(aObject, aEvent);
 }
 
-void InstallOpenTypeDesignerForm(QWidget* aOwner, TAppSettings& aSettings, TFormPlacementHooks aPlacement,
-                                 TFormPlacementHooks aCodeEditorPlacement) {
-  DocumentForms().OpenTypeDesignerForm = [aOwner, &aSettings, aPlacement, aCodeEditorPlacement](
+void InstallOpenTypeDesignerForm(QWidget* aOwner, TAppSettings& aSettings, TOpenTypeDesignerPlacements aPlacements) {
+  DocumentForms().OpenTypeDesignerForm = [aOwner, &aSettings, aPlacements](
                                              const TOpenTypeDesignerFormInput& aInput) -> std::optional<TFormAccepted> {
-    TOpenTypeDesignerForm form(aOwner, aInput.Document, aInput.FeatureSet, aSettings, aPlacement);
-    form.SetCodeEditorPlacement(aCodeEditorPlacement);
+    TOpenTypeDesignerForm form(aOwner, aInput.Document, aInput.FeatureSet, aSettings, aPlacements);
     form.fStartAutoKern = aInput.StartAutoKern;
     form.Initialize();
     if (form.exec() != QDialog::Accepted) return std::nullopt;

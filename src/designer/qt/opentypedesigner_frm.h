@@ -18,7 +18,7 @@
 
 #include "designer/opentypedesigner_common_active.h"
 #include "designer/opentypedesigner_zoom.h"
-#include "dialogs/qt/select_composite_glyph_member_frm.h"
+#include "runtime/qt/forms_placement.h"
 #include "featurelang/framework/otlf_compiler_font_changes.h"
 #include "fontdata/font_data_types.h"
 #include "runtime/qt/vcl_forms_qmbase.h"
@@ -73,9 +73,20 @@ class TVarCoordinates;
 class TVariationBox;
 class TOpenTypeFeatureVariation;
 class TOTLFDebugBase;
+class TOTLFExplorerBase;
+class TOpenTypeDesignerProofingForm;
+class TOpenTypeDesignerSearchForm;
 class TTrueTypeFontManager;
 class TVirtualKerningFeatureTree;
 class TVisualGlyphView;
+
+// Where the designer and the windows it opens are placed.
+struct TOpenTypeDesignerPlacements {
+  TFormPlacementHooks Designer;
+  TFormPlacementHooks CodeEditor;
+  TFormPlacementHooks Proofing;
+  TFormPlacementHooks Explorer;
+};
 
 class TOpenTypeDesignerForm : public TQMBaseDialog {
   Q_OBJECT
@@ -83,10 +94,10 @@ public:
   // Pages of pcMain.
   enum TMainPage { mpNone = 0, mpDesign = 1, mpSize = 2, mpStylisticSet = 3, mpCharacterVariant = 4, mpVariations = 5 };
 
-  // aPlacement restores the window's bounds on creation and stores them
-  // when it goes.
+  // aPlacements restore the windows' bounds on creation and store them
+  // when they go.
   TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManager& aFontManager, TOpenTypeFeatureSet& aFeatureSet,
-                        TAppSettings& aSettings, TFormPlacementHooks aPlacement = {});
+                        TAppSettings& aSettings, TOpenTypeDesignerPlacements aPlacements = {});
   ~TOpenTypeDesignerForm() override;
 
   // Fills the window from the working copy and the settings.
@@ -120,6 +131,14 @@ public:
   // in the subtable.
   void GoToTraceItem(const TOTLFDebugBase* aItem);
   void GoToExplorerItem(const TFeatureSetPosition& aPosition);
+  // The lookup of an explorer entry (when it is still in the set); a rule
+  // entry also points the page's state at its record.
+  void GoToExplorerItem(const TOTLFExplorerBase* aItem);
+  // The proofing and explorer windows, created with the designer; the
+  // features frame's toggles show (and raise) or hide them.
+  TOpenTypeDesignerProofingForm& ProofingForm() const { return *fProofingForm; }
+  TOpenTypeDesignerSearchForm& SearchForm() const { return *fSearchForm; }
+  void ToggleToolWindow(QWidget& aWindow);
   // The editing state of the lookup page shown (none on page 0).
   TActiveData* CurrentPageState() const;
 
@@ -330,6 +349,8 @@ private:
   // Points the state of the page shown at the trace action or rule match
   // aItem of the active subtable.
   void PointStateAtTraceItem(const TOTLFDebugBase& aItem);
+  void PointStateAtExplorerItem(const TOTLFExplorerBase& aItem);
+  void CreateToolWindows();
   void RunPageRefresh(bool aPreview);
   // Every editing state lets go of lookup and subtable (before the copy
   // drops them).
@@ -356,6 +377,9 @@ private:
   TAppSettings& fSettings;
   TFormPlacementHooks fPlacement;
   TFormPlacementHooks fCodeEditorPlacement;
+  TOpenTypeDesignerPlacements fToolPlacements;
+  TOpenTypeDesignerProofingForm* fProofingForm = nullptr;
+  TOpenTypeDesignerSearchForm* fSearchForm = nullptr;
   TCompilerFontChanges fPendingFontChanges;
 
   std::unique_ptr<TBaseLayerInstance> fBaseLayerInstance;
@@ -409,9 +433,8 @@ private:
 };
 
 // Fills the document slot of the designer: the window opens over the
-// document's working copy (owner aOwner, placement by aPlacement, the code
-// editor it opens by aCodeEditorPlacement) and answers accepted on OK.
-void InstallOpenTypeDesignerForm(QWidget* aOwner, TAppSettings& aSettings, TFormPlacementHooks aPlacement = {},
-                                 TFormPlacementHooks aCodeEditorPlacement = {});
+// document's working copy (owner aOwner, its windows placed by
+// aPlacements) and answers accepted on OK.
+void InstallOpenTypeDesignerForm(QWidget* aOwner, TAppSettings& aSettings, TOpenTypeDesignerPlacements aPlacements = {});
 
 }  // namespace vc

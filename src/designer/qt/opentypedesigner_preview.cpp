@@ -384,6 +384,7 @@ void TOpenTypeDesignerPreview::SetLayoutMode(bool aShapingEngine) {
 
 void TOpenTypeDesignerPreview::ShapeRun(TGlyphRun& aRun, bool aBreakpointEnabled) {
   ++fShapeCount;
+  if (OnReleaseRun) OnReleaseRun(aRun);
   aRun.ClearAndInit(aBreakpointEnabled);
   const TScriptLanguageInfo info = SelectedScriptLanguage();
   if (info.Script) aRun.SetDefaultScript(info.Script->Tag().Signature);

@@ -100,6 +100,8 @@ public:
   std::function<std::string()> OnSelectionToPreviewText;
   std::function<void(TGlyphRun&)> OnCompleteRun;
   std::function<void(TGlyphRun&)> OnBreakpointRun;
+  // Before a run is emptied for shaping: whoever holds parts of it lets go.
+  std::function<void(const TGlyphRun&)> OnReleaseRun;
   // The document's outline options for the picture's density (the font's
   // own when not set).
   std::function<void(TOutlineDrawOptions& aOptions, int32_t aPPI)> InitOutlineDrawOptions;

@@ -5,6 +5,7 @@
 #include "dialogs/qt/auto_metrics_frm.h"
 #include "dialogs/qt/insert_glyphs_frm.h"
 #include "dialogs/qt/paste_special_frm.h"
+#include "dialogs/qt/select_composite_glyph_member_frm.h"
 #include "dialogs/qt/used_by_frm.h"
 #include "document/clipboard_import_slots.h"
 #include "document/document_forms.h"

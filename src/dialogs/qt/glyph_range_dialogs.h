@@ -4,7 +4,7 @@
 // Special. The program calls it once its main window exists; the dialogs
 // are owned by aOwner while they run and keep their choices in aSettings.
 
-#include "dialogs/qt/select_composite_glyph_member_frm.h"
+#include "runtime/qt/forms_placement.h"
 
 class QWidget;
 

@@ -16,6 +16,7 @@
 
 #include "fontdata/font_data_types.h"
 #include "model/glyph_container_list.h"
+#include "runtime/qt/forms_placement.h"
 #include "runtime/qt/vcl_forms_qmbase.h"
 
 class QComboBox;
@@ -32,12 +33,6 @@ class TFontContainer;
 class TGlyphListView;
 class TSelectedGlyphList;
 
-// Where a window's placement is read and written (the program's placement
-// store under the window's key).
-struct TFormPlacementHooks {
-  std::function<void(QWidget& aForm)> Load;
-  std::function<void(QWidget& aForm)> Save;
-};
 
 class TSelectCompositeGlyphMemberForm : public TQMBaseDialog {
 public:

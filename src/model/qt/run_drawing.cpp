@@ -91,14 +91,22 @@ int32_t DrawGlyphRunOnBitmap(QImage& aBitmap, const TGlyphRun& aRun, const TGlyp
     data.Layer = segment.LayerInstance().Layer();
     for (int32_t i = 0; i < segment.Count(); ++i) {
       const TGlyphPositioning& glyph = *segment.Items(i);
-      aOptions.AdvanceWidth = glyph.AdvanceWidth() + glyph.fXAdvance;
-      if (!aColors.KeepFillColor) {
-        if (Highlighted(aHighlighted, &glyph)) aOptions.FillColor = aColors.HighlightColor;
-        else if (aColors.ColorMarks) aOptions.FillColor = glyph.ActsAsMark() ? aColors.MarkColor : aColors.BaseColor;
-        else aOptions.FillColor = aColors.TextColor;
+      // An entry whose cell lies more than two cells away from the image
+      // draws nothing there (a long run shows only its first lines); a
+      // cell without height (no line metrics) is always drawn.
+      const double reach = 2 * std::max<double>(glyph.fLineHeight, glyph.fBottom - glyph.fTop);
+      const bool away = reach > 0 && (glyph.fBottom + reach < 0 || glyph.fTop - reach > aBitmap.height() ||
+                                      glyph.fRight + reach < 0 || glyph.fLeft - reach > aBitmap.width());
+      if (!away) {
+        aOptions.AdvanceWidth = glyph.AdvanceWidth() + glyph.fXAdvance;
+        if (!aColors.KeepFillColor) {
+          if (Highlighted(aHighlighted, &glyph)) aOptions.FillColor = aColors.HighlightColor;
+          else if (aColors.ColorMarks) aOptions.FillColor = glyph.ActsAsMark() ? aColors.MarkColor : aColors.BaseColor;
+          else aOptions.FillColor = aColors.TextColor;
+        }
+        data.Origin = glyph.GetGlyphDrawPos();
+        DrawPositionedGlyph(canvas, glyph, aOptions, data);
       }
-      data.Origin = glyph.GetGlyphDrawPos();
-      DrawPositionedGlyph(canvas, glyph, aOptions, data);
       ++count;
       // The clock is read after every entry, so the budget sees the time
       // the drawing really took.

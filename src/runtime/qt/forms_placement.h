@@ -9,6 +9,7 @@
 
 #include <QRect>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,5 +83,16 @@ bool LoadFormPlacement(QWidget& aForm, const std::string& aKey, bool aAllowMaxim
 bool SaveMainWindowPlacement(QWidget& aForm, const std::string& aKey, bool aStoreMaximized);
 bool LoadMainWindowPlacement(QWidget& aForm, const std::string& aKey, bool aAllowMaximize, bool aApplyShowState);
 void SetDefaultMainWindowBounds(QWidget& aForm);
+
+// Where a window's placement is read and written (the program's placement
+// store under the window's key); a window given empty hooks keeps its
+// designed bounds.
+struct TFormPlacementHooks {
+  std::function<void(QWidget& aForm)> Load;
+  std::function<void(QWidget& aForm)> Save;
+};
+// Load and Save of an ordinary form under PositionKey(aWindow); aMaximize
+// allows the maximized state on load and stores it on save.
+TFormPlacementHooks FormPlacementHooks(const std::string& aWindow, bool aMaximize);
 
 }  // namespace vc

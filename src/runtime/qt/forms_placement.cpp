@@ -1,4 +1,4 @@
-#include "app/forms_placement.h"
+#include "runtime/qt/forms_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -234,6 +234,12 @@ bool LoadMainWindowPlacement(QWidget& aForm, const std::string& aKey, bool aAllo
   aForm.setGeometry(d.Bounds);
   if (aApplyShowState && d.Maximize) aForm.setWindowState(aForm.windowState() | Qt::WindowMaximized);
   return true;
+}
+
+TFormPlacementHooks FormPlacementHooks(const std::string& aWindow, bool aMaximize) {
+  const std::string key = PositionKey(aWindow);
+  return {[key, aMaximize](QWidget& aForm) { LoadFormPlacement(aForm, key, aMaximize); },
+          [key, aMaximize](QWidget& aForm) { SaveFormPlacement(aForm, key, aMaximize); }};
 }
 
 }  // namespace vc
