@@ -27,6 +27,7 @@
 #include "support/otlfd_fixture.h"
 #include "support/temp_folder.h"
 #include "support/test_font.h"
+#include "fontdata/font_stream_helpers.h"
 
 namespace vc {
 namespace {
@@ -52,11 +53,12 @@ protected:
 
   TOpenTypeFeatureSet& Set() { return (*fFont)->FeatureSet(); }
 
-  void ExpectShapes(const std::vector<TShapeCase>& aCases) {
+  // aMode "names" (glyph names only) or "positions".
+  void ExpectShapes(const std::vector<TShapeCase>& aCases, const char* aMode = "names") {
     int sanitized = -1;
     const std::string file = test::ExportAndSanitize(**fFont, fFolder.Path(), sanitized);
     EXPECT_EQ(sanitized, 0);
-    std::vector<std::string> args{"names", file};
+    std::vector<std::string> args{aMode, file};
     for (const TShapeCase& c : aCases) args.push_back(c.Text);
     const testing::TOracleResult shaped = testing::RunOracle(kFixture, args);
     ASSERT_EQ(shaped.Status, 0);
@@ -95,6 +97,21 @@ protected:
         std::string text;
         for (TGlyphClass* cls : item->Input()) text += cls->Glyphs()[0]->Name() + " ";
         out.push_back(text + "-> " + item->Output().Items()[0]->Glyphs()[0]->Name());
+      }
+    return out;
+  }
+
+  // "input -> output output..." per rule of the lookup aName, every output
+  // class by its first glyph.
+  std::vector<std::string> Alternates(const char* aName) {
+    std::vector<std::string> out;
+    TAbstractFeatureSetLookup* lookup = Set().Lookups().FindByName(aName);
+    if (!lookup) return out;
+    for (TAbstractFeatureSetLookupSub* sub : lookup->SubTables())
+      for (TGSUBSimpleItem* item : dynamic_cast<TAbstractGSUBSimpleLookupSub&>(*sub).Items()) {
+        std::string text = item->Input()[0]->Glyphs()[0]->Name() + " ->";
+        for (TGlyphClass* cls : item->Output()) text += " " + cls->Glyphs()[0]->Name();
+        out.push_back(text);
       }
     return out;
   }
@@ -325,6 +342,110 @@ TEST_F(FeatureBuilderFamilies, SuffixLigatureAndOrdinalForms) {
       {"salt\ta", "[a.ss01]"},
       {"swsh\ta", "[a.swsh]"},
   });
+}
+
+// Small capitals, character variants, ornaments and all alternates from
+// suffixed names; the rules in order, the lookups registered, and the
+// exported font shaping to the forms.
+TEST_F(FeatureBuilderFamilies, CapitalsVariantsOrnamentsAndAllAlternates) {
+  Open("caps");
+  const auto run = [&] {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    for (const char* tag : {"c2sc", "smcp", "c2pc", "pcap"}) builder.AddCapitals(MakeOTTag(tag));
+    builder.AddSalt();
+    builder.AddCharacterVariants();
+    builder.AddOrnaments();
+    builder.AddAalt();
+  };
+  run();
+  const std::vector<uint8_t> first = ProjectBytes();
+  // Without petite capitals no lookup; cv02 only for an unencoded base.
+  EXPECT_EQ(Lookups(), (std::vector<std::string>{"latn_c2sc 0", "latn_smcp 0", "latn_salt 0", "latn_cv00 0",
+                                                 "latn_cv01 0", "latn_cv02 0", "latn_ornm_bullet 0",
+                                                 "latn_ornm_letters 0", "aalt_substitutes 0", "aalt_alternates 0"}));
+  // The upper-cased names (a.sc as A.sc) are collected first: a.sc beats
+  // A.c2sc.
+  EXPECT_EQ(Rules("latn_c2sc"), (std::vector<std::string>{"A -> a.sc", "B -> b.sc", "I -> i.sc"}));
+  // Dotless i and final sigma share the forms of i and sigma.
+  EXPECT_EQ(Rules("latn_smcp"), (std::vector<std::string>{"a -> a.sc", "b -> b.sc", "i -> i.sc", "idotless -> i.sc",
+                                                          "sigma-grek -> sigma-grek.sc",
+                                                          "finalsigma-grek -> sigma-grek.sc"}));
+  // Variants by glyph name; a.alt.cv01 an alternate of a.alt.
+  EXPECT_EQ(Alternates("latn_cv01"), (std::vector<std::string>{"a -> a.cv01 a.cv01.b", "c -> c.cv01 c.cv01.one c.cv01.two",
+                                                               "a.alt -> a.alt.cv01"}));
+  EXPECT_EQ(Alternates("latn_cv00"), (std::vector<std::string>{"x -> x.cv00"}));
+  const std::vector<std::string> bullet = Alternates("latn_ornm_bullet");
+  ASSERT_EQ(bullet.size(), 1u);
+  EXPECT_EQ(bullet[0].substr(0, 27), "bullet -> A.ornm B.ornm C.o");
+  EXPECT_EQ(Rules("latn_ornm_letters").size(), 26u);
+  EXPECT_EQ(Rules("latn_ornm_letters")[25], "Z -> Z.ornm");
+  // Every alternate of a rule joins aalt, in lookup order; the unencoded
+  // q and a.alt add nothing.
+  std::vector<std::string> alternates = Alternates("aalt_alternates");
+  ASSERT_EQ(alternates.size(), 6u);
+  EXPECT_EQ(alternates[5].substr(0, 27), "bullet -> A.ornm B.ornm C.o");
+  alternates.pop_back();
+  EXPECT_EQ(alternates, (std::vector<std::string>{"A -> a.sc A.ornm", "B -> b.sc B.ornm", "I -> i.sc I.ornm",
+                                                  "a -> a.sc a.salt a.cv01 a.cv01.b",
+                                                  "c -> c.cv01 c.cv01.one c.cv01.two"}));
+  const std::vector<std::string> singles = Rules("aalt_substitutes");
+  for (const char* rule : {"C -> C.ornm", "i -> i.sc", "idotless -> i.sc", "x -> x.cv00"})
+    EXPECT_NE(std::find(singles.begin(), singles.end(), rule), singles.end()) << rule;
+  const std::vector<std::string> registrations = Registrations();
+  for (const char* registration : {"latn cv01 latn_cv01", "latn ornm latn_ornm_letters", "latn aalt aalt_alternates",
+                                   "latn aalt aalt_substitutes", "latn c2sc latn_c2sc"})
+    EXPECT_NE(std::find(registrations.begin(), registrations.end(), registration), registrations.end())
+        << registration;
+  run();
+  EXPECT_EQ(ProjectBytes(), first);
+  ExpectShapes({{"smcp\tabi\xc4\xb1", "[a.sc|b.sc|i.sc|i.sc]"},
+                {"smcp\t\xcf\x83\xcf\x82", "[sigma-grek.sc|sigma-grek.sc]"},
+                {"c2sc\tAB", "[a.sc|b.sc]"},
+                {"cv01=2\tac", "[a.cv01.b|c.cv01.one]"},
+                {"cv01=3\tc", "[c.cv01.two]"},
+                {"ornm\t\xe2\x80\xa2Q", "[A.ornm|Q.ornm]"},
+                {"aalt=2\ta", "[a.salt]"},
+                {"aalt\tB", "[b.sc]"}});
+}
+
+// Capital spacing: half the share on each side, rounded half to even, per
+// capital's advance or per em; a value that does not fit is refused before
+// the lookup of an earlier run is replaced.
+TEST_F(FeatureBuilderFamilies, CapitalSpacing) {
+  Open("caps");
+  struct TCase {
+    int32_t Kind;
+    double Factor;
+    const char* Shaped;
+  } cases[] = {{0, 0.05, "[A@18,0+736|a+500|Z@18,0+736]"}, {1, 0.05, "[A@25,0+750|a+500|Z@25,0+750]"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    {
+      TOpenTypeFeatureBuilder builder(**fFont);
+      builder.AddCapitalSpacing(c.Kind, c.Factor);
+    }
+    // A to Z only: the unencoded forms of capitals are not capitals here.
+    TAbstractFeatureSetLookup* lookup = Set().Lookups().FindByName("latn_cpsp");
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(lookup->ItemCount(), 26);
+    ExpectShapes({{"cpsp\tAaZ", c.Shaped}}, "positions");
+  }
+  const std::vector<uint8_t> before = ProjectBytes();
+  try {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.AddCapitalSpacing(1, 100);
+    ADD_FAILURE() << "no exception";
+  } catch (const FontException& e) {
+    EXPECT_STREQ(e.what(), "Capital spacing of 50000 units does not fit a value record.");
+  }
+  EXPECT_EQ(ProjectBytes(), before);
+  {
+    // A factor of 0 makes the lookup without adjustments.
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.AddCapitalSpacing(1, 0);
+  }
+  ASSERT_NE(Set().Lookups().FindByName("latn_cpsp"), nullptr);
+  EXPECT_EQ(Set().Lookups().FindByName("latn_cpsp")->ItemCount(), 0);
 }
 
 // Noto Sans and Cantarell name their forms by suffix: every substitution of

@@ -103,6 +103,35 @@ public:
   // "latn_hist": s to long s and names suffixed "hist".
   void AddHist(bool aInclude);
 
+  // ---- capitals ----------------------------------------------------------------
+  // "latn_c2sc", "latn_smcp", "latn_c2pc" or "latn_pcap" (aTag): the glyphs
+  // suffixed with the tag's forms become the single substitutes of their
+  // capitals (c2sc, c2pc; also through the upper-cased names of lowercase
+  // forms) or lowercase letters (smcp, pcap; also dotless i and final
+  // sigma).
+  void AddCapitals(uint32_t aTag);
+  // "latn_cpsp": every capital with default-master metrics moved right by
+  // v and widened by 2 v, v half the share aCPSPFactor of its advance
+  // (aCPSPKind 0) or of the em (any other kind), rounded half to even; a v
+  // of 0 or less gives no adjustment. Raises FontException, before any
+  // lookup is made, when the largest v does not fit a value record.
+  void AddCapitalSpacing(int32_t aCPSPKind, double aCPSPFactor);
+
+  // ---- alternates ------------------------------------------------------------
+  // "latn_cv00" to "latn_cv99" (alternate substitutions under latn and the
+  // variant's tag): a glyph carrying the variant's text among its suffixes
+  // is an alternate of the glyph named without that suffix and the ones
+  // after it; alternates ordered by name.
+  void AddCharacterVariants();
+  // "latn_ornm_bullet" (the bullet to every "ornm" glyph, by code point)
+  // and "latn_ornm_letters" (basic Latin letters to their ornaments).
+  void AddOrnaments();
+  // "aalt_substitutes" and "aalt_alternates" under aalt in every script:
+  // every encoded input glyph of the set's single and alternate
+  // substitutions (every alternate of a rule, in order) with its
+  // substitutes, one of them a single, several an alternate rule.
+  void AddAalt();
+
   // ---- the glyphs by suffix ----------------------------------------------------
   // A glyph carrying a suffix: its index and whether the suffix is its last
   // (the suffix's first occurrence in the name is its last suffix).
@@ -241,6 +270,10 @@ private:
                                              const TGlyphContainerList& aTarget, bool aSort);
   // The glyph named by aIndex's name without any suffix.
   TGlyphContainer* UnsuffixedGlyph(int32_t aIndex) const;
+  // The rule of a simple substitution subtable whose input is aInput's
+  // one-glyph class (FindItemByInput), else a new one of that input
+  // without outputs, appended.
+  TGSUBSimpleItem& ForceItemByInput(TAbstractFeatureSetLookupSub& aSubTable, TGlyphContainer* aInput);
   void AppendRule(TAbstractFeatureSetLookupSub& aSubTable, const std::vector<TGlyphContainer*>& aInput,
                   TGlyphContainer* aOutput);
 

@@ -9,12 +9,17 @@ to a temporary name, then renamed into place. KIND:
   fi     f, i and f_i without the Unicode ligature; s and t with only
          .sups forms;
   nine   nine digits with .numr, the slash and U+00BD;
+  caps   capitals A-Z and a few lowercase letters (advance 700) with small
+         capital, character variant, ornament and stylistic forms, the
+         bullet, dotless i and the Greek sigmas;
   forms  alternative fractions, ordinal forms and indicators, the numero
          sign, ligatures (Latin, long s, Arabic), historical forms and
          suffixed variants of many features.
 
 names FONT TEXT...: one hb-shape line of glyph names per text;
 "FEATURES<tab>TEXT" shapes with hb-shape's --features.
+
+positions FONT TEXT...: the same with offsets and advances.
 """
 import sys
 
@@ -43,6 +48,17 @@ def glyph_set(kind):
         for base in DIGITS[:9]:
             glyphs[base + ".numr"] = None
         glyphs["onehalf"] = 0xBD
+    elif kind == "caps":
+        for c in "ABCDEFGHIJKLMNOPQRSTUVWXYZ":
+            glyphs[c] = ord(c)
+        glyphs.update({c: ord(c) for c in "abcix"})
+        glyphs.update({"idotless": 0x131, "sigma-grek": 0x3C3, "finalsigma-grek": 0x3C2, "bullet": 0x2022,
+                       "a.sc": None, "b.sc": None, "i.sc": None, "A.c2sc": None, "sigma-grek.sc": None,
+                       "a.salt": None, "a.cv01": None, "a.cv01.b": None, "a.alt": None, "a.alt.cv01": None,
+                       "c.cv01.two": None, "c.cv01": None, "c.cv01.one": None, "x.cv00": None,
+                       "q": None, "q.cv02": None})
+        for c in "ABCDEFGHIJKLMNOPQRSTUVWXYZ":
+            glyphs[c + ".ornm"] = None
     else:
         letters = {c: ord(c) for c in "AFNOTacdefhilnorstx"}
         glyphs.update(letters)
@@ -65,12 +81,15 @@ def make(kind, out):
     boxes = {}
     for index, name in enumerate(glyphs):
         blank = name in ("space", "thinspace")
-        boxes[name] = (0 if name == "acutecomb" else 500, 0 if blank else 100 + index)
+        width = 700 if kind == "caps" and name[:1].isupper() else 500
+        boxes[name] = (0 if name == "acutecomb" else width, 0 if blank else 100 + index)
     save_font(out, "Subst Fixture", glyphs, boxes)
 
 
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == "positions":
+        shape(sys.argv[2], sys.argv[3:])
     else:
         shape(sys.argv[2], sys.argv[3:], ["--no-positions"])
