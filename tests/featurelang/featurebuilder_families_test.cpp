@@ -116,6 +116,23 @@ protected:
     return out;
   }
 
+  // "script language feature-tag lookup..." per feature of every language
+  // system ("dflt" for the default one).
+  std::vector<std::string> LanguageSystems() {
+    std::vector<std::string> out;
+    for (TOpenTypeFeatureScript* script : Set().Scripts())
+      script->ForEachLanguage([&](TOpenTypeFeatureLanguage* aLanguage) {
+        for (TOpenTypeFeature* feature : aLanguage->Features()) {
+          std::string text = OTTagBytes(script->Tag().Signature) + " " +
+                             (aLanguage->IsDefault() ? std::string("dflt") : OTTagBytes(aLanguage->Tag().Signature)) +
+                             " " + OTTagBytes(feature->Tag().Signature);
+          for (TAbstractFeatureSetLookup* lookup : feature->Lookups()) text += " " + lookup->Name();
+          out.push_back(text);
+        }
+      });
+    return out;
+  }
+
   std::vector<uint8_t> ProjectBytes() {
     TMemoryStream stream;
     Set().SaveToProjectStreamEx(stream);
@@ -446,6 +463,86 @@ TEST_F(FeatureBuilderFamilies, CapitalSpacing) {
   }
   ASSERT_NE(Set().Lookups().FindByName("latn_cpsp"), nullptr);
   EXPECT_EQ(Set().Lookups().FindByName("latn_cpsp")->ItemCount(), 0);
+}
+
+// Localized forms in the generate order (the suffixed forms first): each
+// lookup in its language systems, the Turkic ones sharing the Turkish
+// feature, and the exported font shaping per language.
+TEST_F(FeatureBuilderFamilies, LocalizedForms) {
+  Open("locl");
+  const auto run = [&] {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.AddLoclCustom();
+    builder.AddLoclCommon();
+  };
+  run();
+  const std::vector<uint8_t> first = ProjectBytes();
+  EXPECT_EQ(Lookups(), (std::vector<std::string>{"latn_locl_NLD 0", "cyrl_locl_SRB 0", "latn_locl_XYZ 0",
+                                                 "latn_locl_CAT_cmn_ref 0", "latn_locl_CAT_cmn 0",
+                                                 "latn_locl_NLD_cmn 0", "latn_locl_ROM_cmn 0", "latn_locl_TRK_cmn 0"}));
+  // The Serbian forms go under Cyrillic by the language, XYZ under the
+  // script of its inputs; new language systems without a default one.
+  EXPECT_EQ(LanguageSystems(),
+            (std::vector<std::string>{"cyrl SRB  locl cyrl_locl_SRB", "latn NLD  locl latn_locl_NLD latn_locl_NLD_cmn",
+                                      "latn XYZ  locl latn_locl_XYZ", "latn CAT  locl latn_locl_CAT_cmn",
+                                      "latn ROM  locl latn_locl_ROM_cmn", "latn MOL  locl latn_locl_ROM_cmn",
+                                      "latn TRK  locl latn_locl_TRK_cmn", "latn AZE  locl latn_locl_TRK_cmn",
+                                      "latn CRT  locl latn_locl_TRK_cmn", "latn KAZ  locl latn_locl_TRK_cmn",
+                                      "latn TAT  locl latn_locl_TRK_cmn"}));
+  TOpenTypeFeatureScript* latn = Set().Scripts().FindByTag(MakeOTTag("latn"));
+  ASSERT_NE(latn, nullptr);
+  const auto locl = [&](const char* aLanguage) {
+    return latn->Languages().FindByTag(MakeOTTag(aLanguage))->Features().FindByTag(MakeOTTag("locl"));
+  };
+  for (const char* shared : {"AZE ", "CRT ", "KAZ ", "TAT "}) EXPECT_EQ(locl(shared), locl("TRK ")) << shared;
+  EXPECT_EQ(locl("MOL "), locl("ROM "));
+  EXPECT_EQ(Rules("latn_locl_CAT_cmn_ref"), (std::vector<std::string>{"L periodcentered -> Ldot",
+                                                                      "l periodcentered -> ldot"}));
+  EXPECT_EQ(Rules("latn_locl_NLD"), (std::vector<std::string>{"f i -> f_i.loclNLD"}));
+  run();
+  EXPECT_EQ(ProjectBytes(), first);
+  ExpectShapes({{"nl\tij", "[ij]"},
+                {"nl\tIJ", "[IJ]"},
+                {"nl\t\xc3\xadj", "[iacute_j_acutecomb]"},
+                {"nl\ti\xcc\x81j\xcc\x81", "[iacute_j_acutecomb]"},
+                {"nl\tfi", "[f_i.loclNLD]"},
+                {"en\tij", "[i|j]"},
+                {"tr\ti", "[i.dotaccent]"},
+                {"az\ti", "[i.dotaccent]"},
+                {"crh\ti", "[i.dotaccent]"},
+                {"kk\ti", "[i.dotaccent]"},
+                {"tt\ti", "[i.dotaccent]"},
+                {"ca\tl\xc2\xb7l", "[ldot|l]"},
+                {"ca\tL\xc2\xb7L", "[Ldot|L]"},
+                {"ca\tl\xc2\xb7", "[l|periodcentered]"},
+                {"ro\t\xc5\x9f\xc5\x9e", "[uni0219|uni0218]"}},
+               "languages");
+
+  // Without Ldot and ldot no Catalan lookup. A new language system starts
+  // with the default one's features; a Turkic language system with a locl
+  // feature of its own keeps it.
+  Open("loclbare");
+  TAbstractFeatureSetLookup* liga = Set().AddLookup(Set().LookupClassOfKind(lkGSUBLigature));
+  liga->SetName("liga_before");
+  Set().AddLookupToFeature(MakeOTTag("latn"), MakeOTTag("liga"), liga, false);
+  TOpenTypeFeature* own = Set().AddFeature(MakeOTTag("locl"), false);
+  Set().Features().ForceUniqueName(own);
+  Set().AddLanguage(Set().Scripts().FindByTag(MakeOTTag("latn")), MakeOTTag("AZE "))->Features().Add(own);
+  {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.AddLoclCommon();
+  }
+  EXPECT_EQ(Set().Lookups().FindByName("latn_locl_CAT_cmn"), nullptr);
+  EXPECT_EQ(Set().Lookups().FindByName("latn_locl_CAT_cmn_ref"), nullptr);
+  const std::vector<std::string> systems = LanguageSystems();
+  for (const char* system : {"latn dflt liga liga_before", "latn NLD  liga liga_before", "latn AZE  locl latn_locl_TRK_cmn",
+                             "latn TRK  liga liga_before", "latn TRK  locl latn_locl_TRK_cmn",
+                             "latn KAZ  locl latn_locl_TRK_cmn"})
+    EXPECT_NE(std::find(systems.begin(), systems.end(), system), systems.end()) << system;
+  latn = Set().Scripts().FindByTag(MakeOTTag("latn"));
+  EXPECT_EQ(locl("AZE "), own);
+  EXPECT_NE(locl("KAZ "), own);
+  EXPECT_EQ(locl("KAZ "), locl("TRK "));
 }
 
 // Noto Sans and Cantarell name their forms by suffix: every substitution of

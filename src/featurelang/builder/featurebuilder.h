@@ -36,6 +36,8 @@ class TFontContainer;
 class TGlyphClass;
 class TGlyphContainer;
 class TGSUBSimpleItem;
+class TOpenTypeFeature;
+class TOpenTypeFeatureLanguage;
 class TOpenTypeFeatureSet;
 class TOpenTypeScripts;
 
@@ -117,6 +119,18 @@ public:
   // lookup is made, when the largest v does not fit a value record.
   void AddCapitalSpacing(int32_t aCPSPKind, double aCPSPFactor);
 
+  // ---- localized forms ----------------------------------------------------------
+  // The Catalan ("latn_locl_CAT_cmn", with "latn_locl_CAT_cmn_ref"),
+  // Dutch, Romanian and Turkish forms, each under latn and its language
+  // system's locl (Romanian shared with MOL, Turkish with AZE, CRT, KAZ and
+  // TAT).
+  void AddLoclCommon();
+  // Per language named in "locl" suffixes ("a.loclTRK_AZE"): "<script>_locl_<language>",
+  // single or ligature substitutions from the names without the suffix,
+  // under the language's script (else the script of most inputs, else
+  // DFLT) and the language system's locl (TRK also AZE, CRT, KAZ, TAT).
+  void AddLoclCustom();
+
   // ---- alternates ------------------------------------------------------------
   // "latn_cv00" to "latn_cv99" (alternate substitutions under latn and the
   // variant's tag): a glyph carrying the variant's text among its suffixes
@@ -188,6 +202,9 @@ public:
   // aCount (aExact) or at least aCount; aGlyph then joins aDone.
   void AddPartsRule(TAbstractFeatureSetLookupSub& aSubTable, TGlyphContainerList& aDone, TGlyphContainer* aGlyph,
                     const TComplexGlyphName& aName, int32_t aCount, bool aExact);
+  // The glyphs of aName's ligature parts (FindLigaturePart); empty when a
+  // part resolves to none or the first is a mark.
+  std::vector<TGlyphContainer*> PartsInput(const TComplexGlyphName& aName);
   // A rule from the glyphs of aCodePoints (1 to 5) to aGlyph; nothing when
   // aGlyph is null, a code point has no glyph, or (without aAllowRepeats)
   // aGlyph is already in aDone.
@@ -202,6 +219,9 @@ public:
   // different lengths.
   void AddSingleRules(TAbstractFeatureSetLookupSub& aSubTable, const TGlyphContainerList& aSource,
                       const TGlyphContainerList& aTarget);
+
+  // The tag's four characters without trailing blanks.
+  static std::string TagText(uint32_t aTag);
 
   // The parsed name, script value and preferred code point of glyph aIndex,
   // as read at creation.
@@ -230,6 +250,14 @@ private:
   // recount.
   void RemoveIfUnused(TGlyphClass* aClass);
   void Register(uint32_t aScript, const char* aFeature, TAbstractFeatureSetLookup* aLookup);
+  // The locl feature of language system aLanguage of aScript (both made
+  // when missing; a new language system starts with the default one's
+  // features), aLookup added to it.
+  TOpenTypeFeature* RegisterLocl(uint32_t aScript, uint32_t aLanguage, TAbstractFeatureSetLookup* aLookup);
+  // aLookup also under aLanguage: in its own locl feature, else aLanguage
+  // takes aFeature.
+  void ShareLocl(uint32_t aScript, uint32_t aLanguage, TOpenTypeFeature* aFeature, TAbstractFeatureSetLookup* aLookup);
+  TOpenTypeFeatureLanguage* ForceLanguageSystem(uint32_t aScript, uint32_t aLanguage);
   void AddMarkLookups(uint32_t aScript, TAnchorClass& aAnchorClass);
   void AddStackedMarks(uint32_t aScript);
   void AddCursive(uint32_t aScript);
@@ -261,8 +289,8 @@ private:
   // deletes it otherwise.
   void RegisterOrDelete(TAbstractFeatureSetLookup* aLookup, uint32_t aScript, const char* aFeature, bool aInclude);
   void AddContextRule(TAbstractFeatureSetLookupSub& aSubTable, const TContextRuleSpec& aRule);
-  // The chained context lookup aName, registered, with the rules of aRules
-  // that name it, named "Rule n".
+  // The chained context lookup aName, registered (when aFeature is given),
+  // with the rules of aRules that name it, named "Rule n".
   TAbstractFeatureSetLookup* AddContextLookup(const std::string& aName, const std::vector<TContextRuleSpec>& aRules,
                                               uint32_t aScript, const char* aFeature);
   // The single lookup aName with aSource[i] -> aTarget[i], sorted or not.

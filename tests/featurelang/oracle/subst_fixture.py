@@ -12,6 +12,11 @@ to a temporary name, then renamed into place. KIND:
   caps   capitals A-Z and a few lowercase letters (advance 700) with small
          capital, character variant, ornament and stylistic forms, the
          bullet, dotless i and the Greek sigmas;
+  locl   the letters of the Catalan, Dutch, Romanian and Turkish forms
+         (Ldot and ldot, IJ and ij, the comma-below letters,
+         i.dotaccent) and the suffixed forms a.loclSRB, b.loclSRB,
+         x.loclXYZ and f_i.loclNLD;
+  loclbare  the same without Ldot and ldot;
   forms  alternative fractions, ordinal forms and indicators, the numero
          sign, ligatures (Latin, long s, Arabic), historical forms and
          suffixed variants of many features.
@@ -20,7 +25,11 @@ names FONT TEXT...: one hb-shape line of glyph names per text;
 "FEATURES<tab>TEXT" shapes with hb-shape's --features.
 
 positions FONT TEXT...: the same with offsets and advances.
+
+languages FONT LANGUAGE<tab>TEXT...: glyph names shaped with hb-shape's
+--language.
 """
+import subprocess
 import sys
 
 from mark_fixture import save_font, shape
@@ -48,6 +57,15 @@ def glyph_set(kind):
         for base in DIGITS[:9]:
             glyphs[base + ".numr"] = None
         glyphs["onehalf"] = 0xBD
+    elif kind in ("locl", "loclbare"):
+        glyphs.update({c: ord(c) for c in "IJLabfijlx"})
+        glyphs.update({"periodcentered": 0xB7, "Ldot": 0x13F, "ldot": 0x140, "Iacute": 0xCD, "iacute": 0xED,
+                       "acutecomb": 0x301, "IJ": 0x132, "ij": 0x133, "Iacute_J_acutecomb": None,
+                       "iacute_j_acutecomb": None, "Scedilla": 0x15E, "scedilla": 0x15F, "uni0218": 0x218,
+                       "uni0219": 0x219, "i.dotaccent": None, "a.loclSRB": None, "b.loclSRB": None,
+                       "x.loclXYZ": None, "f_i.loclNLD": None})
+        if kind == "loclbare":
+            del glyphs["Ldot"], glyphs["ldot"]
     elif kind == "caps":
         for c in "ABCDEFGHIJKLMNOPQRSTUVWXYZ":
             glyphs[c] = ord(c)
@@ -89,6 +107,12 @@ def make(kind, out):
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == "languages":
+        for line in sys.argv[3:]:
+            language, text = line.split("\t", 1)
+            run = subprocess.run(["hb-shape", "--no-clusters", "--no-positions", "--language=" + language,
+                                  sys.argv[2], text], capture_output=True, text=True, check=True)
+            print(run.stdout.strip())
     elif sys.argv[1] == "positions":
         shape(sys.argv[2], sys.argv[3:])
     else:
