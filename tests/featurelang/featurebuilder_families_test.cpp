@@ -545,6 +545,34 @@ TEST_F(FeatureBuilderFamilies, LocalizedForms) {
   EXPECT_EQ(locl("KAZ "), locl("TRK "));
 }
 
+// Positional forms from Unicode presentation forms and suffixes, per
+// script; the Syriac tags only for syrc.
+TEST_F(FeatureBuilderFamilies, PositionalForms) {
+  Open("arab");
+  const auto run = [&] {
+    TOpenTypeFeatureBuilder builder(**fFont);
+    builder.CreateLookup(Set().LookupClassOfKind(lkGSUBSingle), "syrc_med2");
+    for (const char* tag : {"init", "medi", "fina", "isol", "med2", "fin2"}) builder.AddIMF(MakeOTTag(tag));
+  };
+  run();
+  const std::vector<uint8_t> first = ProjectBytes();
+  // Without Syriac glyphs the earlier syrc_med2 is replaced and deleted.
+  EXPECT_EQ(Lookups(), (std::vector<std::string>{"arab_init 1", "latn_init 0", "arab_medi 1", "arab_fina 1",
+                                                 "arab_isol 1"}));
+  // The Common period joins Arabic only.
+  EXPECT_EQ(Rules("arab_init"), (std::vector<std::string>{"uni0628 -> uniFE91", "period -> period.init"}));
+  EXPECT_EQ(Rules("latn_init"), (std::vector<std::string>{"a -> a.init"}));
+  // The isolated fathatan, a space and the mark, substitutes the mark.
+  EXPECT_EQ(Rules("arab_isol"), (std::vector<std::string>{"uni0628 -> uniFE8F", "uni064B -> uniFE70"}));
+  const std::vector<std::string> registrations = Registrations();
+  for (const char* registration : {"arab init arab_init", "arab fina arab_fina", "latn init latn_init"})
+    EXPECT_NE(std::find(registrations.begin(), registrations.end(), registration), registrations.end())
+        << registration;
+  run();
+  EXPECT_EQ(ProjectBytes(), first);
+  ExpectShapes({{"\xd8\xa8\xd8\xa8\xd8\xa8", "[uniFE90|uniFE92|uniFE91]"}, {"\xd8\xa8", "[uniFE8F]"}});
+}
+
 // Noto Sans and Cantarell name their forms by suffix: every substitution of
 // their own numr, dnom, salt, case, zero and ss01 whose output is named as
 // our suffix engine looks for it is also made by the families over the

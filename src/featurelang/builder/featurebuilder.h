@@ -131,6 +131,14 @@ public:
   // DFLT) and the language system's locl (TRK also AZE, CRT, KAZ, TAT).
   void AddLoclCustom();
 
+  // ---- positional forms --------------------------------------------------------
+  // "<script>_<tag>" for init, medi, fina, isol (every script of its own),
+  // med2, fin2 and fin3 (syrc only): the presentation forms whose
+  // decomposition is of the tag's type (initial, medial, final,
+  // isolated) and the glyphs suffixed with the tag, from their bases; a
+  // Common or Inherited glyph takes part only in the complex scripts.
+  void AddIMF(uint32_t aTag);
+
   // ---- alternates ------------------------------------------------------------
   // "latn_cv00" to "latn_cv99" (alternate substitutions under latn and the
   // variant's tag): a glyph carrying the variant's text among its suffixes

@@ -17,6 +17,9 @@ to a temporary name, then renamed into place. KIND:
          i.dotaccent) and the suffixed forms a.loclSRB, b.loclSRB,
          x.loclXYZ and f_i.loclNLD;
   loclbare  the same without Ldot and ldot;
+  arab   beh with its four presentation forms, fathatan and its isolated
+         form (a space and the mark), a and a.init, period and
+         period.init;
   forms  alternative fractions, ordinal forms and indicators, the numero
          sign, ligatures (Latin, long s, Arabic), historical forms and
          suffixed variants of many features.
@@ -57,6 +60,10 @@ def glyph_set(kind):
         for base in DIGITS[:9]:
             glyphs[base + ".numr"] = None
         glyphs["onehalf"] = 0xBD
+    elif kind == "arab":
+        glyphs.update({"uni0628": 0x628, "uniFE8F": 0xFE8F, "uniFE90": 0xFE90, "uniFE91": 0xFE91, "uniFE92": 0xFE92,
+                       "uni064B": 0x64B, "uniFE70": 0xFE70, "a": 0x61, "a.init": None, "period": 0x2E,
+                       "period.init": None})
     elif kind in ("locl", "loclbare"):
         glyphs.update({c: ord(c) for c in "IJLabfijlx"})
         glyphs.update({"periodcentered": 0xB7, "Ldot": 0x13F, "ldot": 0x140, "Iacute": 0xCD, "iacute": 0xED,
