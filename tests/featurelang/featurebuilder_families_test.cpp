@@ -652,5 +652,91 @@ TEST(FeatureBuilderRealFonts, SuffixFormsAsTheFontsOwn) {
   }
 }
 
+// Real fonts stripped of their layout: Noto Sans's small capitals named
+// base + ".sc" (smcp) and lowercase base + ".sc" (c2sc) are all among ours,
+// and DejaVu Sans's Arabic positional forms compare with ours as listed.
+TEST(FeatureBuilderRealFonts, CapitalsAndPositionalFormsAsTheFontsOwn) {
+  const struct {
+    const char* Font;
+    const char* Script;
+    std::vector<const char*> Tags;
+    bool Positional;
+    std::map<std::string, int> Compared;  // the fonts' pairs per tag taken
+    std::vector<std::string> NotMade, MadeBeyond;
+  } cases[] = {
+      // The capitals whose names differ from the program's own names of
+      // their code points (Odblacute, Ldot's upper case) are found by the
+      // upper-cased name only, which names no glyph here.
+      {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+       "latn",
+       {"smcp", "c2sc"},
+       false,
+       {{"c2sc", 140}, {"smcp", 155}},
+       {"c2sc Ldot ldot.sc", "c2sc Ohungarumlaut ohungarumlaut.sc", "c2sc Uhungarumlaut uhungarumlaut.sc"},
+       {}},
+      // DejaVu has no isol: ours is compared for the other three tags.
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+       "arab",
+       {"init", "medi", "fina", "isol"},
+       true,
+       {{"fina", 116}, {"init", 82}, {"medi", 82}},
+       {},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Font);
+    if (!std::filesystem::exists(c.Font)) {
+      ADD_FAILURE() << "not installed: " << c.Font;
+      continue;
+    }
+    std::vector<std::string> args{c.Font, c.Script};
+    for (const char* tag : c.Tags) args.push_back(tag);
+    const testing::TOracleResult listed = testing::RunOracle("featurelang/oracle/feature_pairs.py", args);
+    ASSERT_EQ(listed.Status, 0);
+    test::TOpenedFont font(c.Font);
+    TOpenTypeFeatureSet& set = font->FeatureSet();
+    while (set.Lookups().Count() > 0) set.DeleteLookup(set.Lookups()[0]);
+    while (set.Features().Count() > 0) set.DeleteFeature(set.Features()[0]);
+    {
+      TOpenTypeFeatureBuilder builder(*font);
+      for (const char* tag : c.Tags) {
+        if (c.Positional)
+          builder.AddIMF(MakeOTTag(tag));
+        else
+          builder.AddCapitals(MakeOTTag(tag));
+      }
+    }
+    std::set<std::string> ours;
+    for (TOpenTypeFeatureScript* script : set.Scripts())
+      if (OTTagBytes(script->Tag().Signature) == c.Script)
+        for (TOpenTypeFeature* feature : script->DefaultLanguage()->Features())
+          for (TAbstractFeatureSetLookup* lookup : feature->Lookups())
+            for (TAbstractFeatureSetLookupSub* sub : lookup->SubTables())
+              for (TGSUBSimpleItem* item : dynamic_cast<TAbstractGSUBSimpleLookupSub&>(*sub).Items())
+                ours.insert(OTTagBytes(feature->Tag().Signature) + " " + item->Input()[0]->Glyphs()[0]->Name() + " " +
+                            item->Output()[0]->Glyphs()[0]->Name());
+    std::map<std::string, int> compared;
+    std::vector<std::string> missing, beyond;
+    std::set<std::string> theirs;
+    for (const std::string& pair : listed.Lines()) {
+      const std::string tag = pair.substr(0, 4);
+      const size_t space = pair.find(' ', 5);
+      std::string base = pair.substr(5, space - 5);
+      const std::string output = pair.substr(space + 1);
+      if (tag == "c2sc") base[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(base[0])));
+      if (!c.Positional && output != base + ".sc") continue;
+      ++compared[tag];
+      theirs.insert(pair);
+      if (!ours.count(pair)) missing.push_back(pair);
+    }
+    if (c.Positional)
+      for (const std::string& pair : ours)
+        if (compared.count(pair.substr(0, 4)) && !theirs.count(pair)) beyond.push_back(pair);
+    EXPECT_EQ(compared, c.Compared);
+    EXPECT_EQ(missing, c.NotMade);
+    EXPECT_EQ(beyond, c.MadeBeyond);
+  }
+}
+
 }  // namespace
 }  // namespace vc
