@@ -738,5 +738,47 @@ TEST(FeatureBuilderRealFonts, CapitalsAndPositionalFormsAsTheFontsOwn) {
   }
 }
 
+// Real fonts stripped of their layout and given our localized forms (in
+// the generate order) shape per language as the fonts themselves
+// (Cantarell's capital L·L takes a case form of its own, which no family
+// here makes).
+TEST(FeatureBuilderRealFonts, LocalizedFormsShapeAsTheFontsOwn) {
+  const struct {
+    const char* Font;
+    std::vector<std::string> Texts;  // "LANGUAGE<tab>TEXT"
+  } cases[] = {
+      {"/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf", {"tr\ti", "ca\tl\xc2\xb7l"}},
+      {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", {"sr\t\xd0\xb1", "bg\t\xd0\xb1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Font);
+    if (!std::filesystem::exists(c.Font)) {
+      ADD_FAILURE() << "not installed: " << c.Font;
+      continue;
+    }
+    test::TOpenedFont font(c.Font);
+    TOpenTypeFeatureSet& set = font->FeatureSet();
+    while (set.Lookups().Count() > 0) set.DeleteLookup(set.Lookups()[0]);
+    while (set.Features().Count() > 0) set.DeleteFeature(set.Features()[0]);
+    {
+      TOpenTypeFeatureBuilder builder(*font);
+      builder.AddLoclCustom();
+      builder.AddLoclCommon();
+    }
+    testing::TTempFolder folder{"vc-featurebuilder-locl"};
+    int sanitized = -1;
+    const std::string file = test::ExportAndSanitize(*font, folder.Path(), sanitized);
+    ASSERT_EQ(sanitized, 0);
+    std::vector<std::string> built{"languages", file}, original{"languages", c.Font};
+    built.insert(built.end(), c.Texts.begin(), c.Texts.end());
+    original.insert(original.end(), c.Texts.begin(), c.Texts.end());
+    const testing::TOracleResult a = testing::RunOracle(kFixture, built);
+    const testing::TOracleResult b = testing::RunOracle(kFixture, original);
+    ASSERT_EQ(a.Status, 0);
+    ASSERT_EQ(b.Status, 0);
+    EXPECT_EQ(a.Lines(), b.Lines());
+  }
+}
+
 }  // namespace
 }  // namespace vc
