@@ -654,7 +654,8 @@ TEST(FeatureBuilderRealFonts, SuffixFormsAsTheFontsOwn) {
 
 // Real fonts stripped of their layout: Noto Sans's small capitals named
 // base + ".sc" (smcp) and lowercase base + ".sc" (c2sc) are all among ours,
-// and DejaVu Sans's Arabic positional forms compare with ours as listed.
+// and DejaVu Sans's Arabic positional forms compare with ours as listed
+// and shape as its own.
 TEST(FeatureBuilderRealFonts, CapitalsAndPositionalFormsAsTheFontsOwn) {
   const struct {
     const char* Font;
@@ -735,6 +736,18 @@ TEST(FeatureBuilderRealFonts, CapitalsAndPositionalFormsAsTheFontsOwn) {
     EXPECT_EQ(compared, c.Compared);
     EXPECT_EQ(missing, c.NotMade);
     EXPECT_EQ(beyond, c.MadeBeyond);
+    if (!c.Positional) continue;
+    // An Arabic sample without ligatures shapes to the font's own glyphs.
+    testing::TTempFolder folder{"vc-featurebuilder-positional"};
+    int sanitized = -1;
+    const std::string file = test::ExportAndSanitize(*font, folder.Path(), sanitized);
+    ASSERT_EQ(sanitized, 0);
+    const std::string sample = "\xd8\xa8\xd8\xaa\xd8\xab \xd8\xb3\xd9\x85\xd8\xb9 \xd9\x83\xd9\x87";
+    const testing::TOracleResult a = testing::RunOracle(kFixture, {"names", file, sample});
+    const testing::TOracleResult b = testing::RunOracle(kFixture, {"names", c.Font, sample});
+    ASSERT_EQ(a.Status, 0);
+    ASSERT_EQ(b.Status, 0);
+    EXPECT_EQ(a.Lines(), b.Lines());
   }
 }
 
