@@ -15,6 +15,11 @@
 // eleven tags of the generate run and AddLigaturesLiga, each timed on its
 // own (the builder made untimed), on Noto Sans CJK JP (65,535 glyphs) and
 // Noto Sans; no peer does this work. Aim: each under 100 ms on CJK.
+//
+// BM_GenerateRun: the whole generate run, every family in the designer's
+// order with the dialog's defaults (the builder made over the font
+// included), on the same fonts, imported untimed. No peer. Aim: under 2 s
+// on CJK and under 0.2 s on Noto Sans.
 
 #include <benchmark/benchmark.h>
 
@@ -131,5 +136,56 @@ void BM_SubstitutionFamilies(benchmark::State& state) {
   state.SetLabel(path);
 }
 BENCHMARK(BM_SubstitutionFamilies)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GenerateRun(benchmark::State& state) {
+  vc::bench::EnsureReferenceData("vc-featurebuilder-bench");
+  vc::TGarbageCollector::SetActive(false);
+  const char* path = kFonts[state.range(0)];
+  double wall = 0, cpu = 0, made = 0, glyphs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<vc::TFontContainer> font = Stripped(path);
+    state.ResumeTiming();
+    const vc::bench::TSeconds seconds = vc::bench::TimeOnce([&] {
+      vc::TOpenTypeFeatureBuilder builder(*font);
+      builder.AddLoclCustom();
+      builder.AddLoclCommon();
+      builder.AddLigaturesLiga(true);
+      builder.AddHist(false);
+      builder.AddLigaturesHlig(false);
+      builder.AddLigaturesDlig();
+      builder.AddAnchorBased();
+      builder.AddFractions(true);
+      builder.AddAltFractions();
+      builder.AddOrnaments();
+      builder.AddCapitalSpacing(0, 0.05);
+      for (const char* tag : {"c2sc", "smcp", "c2pc", "pcap"}) builder.AddCapitals(vc::MakeOTTag(tag));
+      builder.AddStylisticSets();
+      builder.AddSalt();
+      builder.AddCharacterVariants();
+      builder.AddOrdinals(false);
+      builder.AddSwash();
+      for (const char* tag : {"sinf", "zero", "nalt", "case", "subs", "sups", "titl", "lnum", "onum", "pnum", "tnum"})
+        builder.AddGenericSubst(vc::MakeOTTag(tag));
+      builder.AddCursivePositioning();
+      for (const char* tag : {"init", "medi", "med2", "fina", "fin2", "fin3", "isol"}) builder.AddIMF(vc::MakeOTTag(tag));
+      builder.AddAalt();
+    });
+    wall += seconds.Wall;
+    cpu += seconds.Cpu;
+    made = font->FeatureSet().Lookups().Count();
+    glyphs = font->Count();
+    state.PauseTiming();
+    font.reset();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["run_wall_ms"] = wall / n * 1000;
+  state.counters["run_cpu_ms"] = cpu / n * 1000;
+  state.counters["glyphs"] = glyphs;
+  state.counters["lookups"] = made;
+  state.SetLabel(path);
+}
+BENCHMARK(BM_GenerateRun)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

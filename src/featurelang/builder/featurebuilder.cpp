@@ -174,14 +174,20 @@ void TOpenTypeFeatureBuilder::AddPartsRule(TAbstractFeatureSetLookupSub& aSubTab
   if (aDone.Contains(aGlyph)) return;
   const auto parts = static_cast<int32_t>(aName.Ligatures().size());
   if (aExact ? parts != aCount : parts < aCount) return;
-  std::vector<TGlyphContainer*> input;
-  for (int32_t i = 0; i < parts; ++i) {
-    TGlyphContainer* part = FindLigaturePart(aName, i);
-    if (!part || (i == 0 && part->IsMarkEx())) return;
-    input.push_back(part);
-  }
+  const std::vector<TGlyphContainer*> input = PartsInput(aName);
+  if (input.empty()) return;
   AppendRule(aSubTable, input, aGlyph);
   aDone.Add(aGlyph);
+}
+
+std::vector<TGlyphContainer*> TOpenTypeFeatureBuilder::PartsInput(const TComplexGlyphName& aName) {
+  std::vector<TGlyphContainer*> input;
+  for (int32_t i = 0; i < static_cast<int32_t>(aName.Ligatures().size()); ++i) {
+    TGlyphContainer* part = FindLigaturePart(aName, i);
+    if (!part || (i == 0 && part->IsMarkEx())) return {};
+    input.push_back(part);
+  }
+  return input;
 }
 
 void TOpenTypeFeatureBuilder::AddSequenceRule(TAbstractFeatureSetLookupSub& aSubTable, TGlyphContainerList& aDone,

@@ -36,6 +36,8 @@ class TFontContainer;
 class TGlyphClass;
 class TGlyphContainer;
 class TGSUBSimpleItem;
+class TOpenTypeFeature;
+class TOpenTypeFeatureLanguage;
 class TOpenTypeFeatureSet;
 class TOpenTypeScripts;
 
@@ -103,6 +105,55 @@ public:
   // "latn_hist": s to long s and names suffixed "hist".
   void AddHist(bool aInclude);
 
+  // ---- capitals ----------------------------------------------------------------
+  // "latn_c2sc", "latn_smcp", "latn_c2pc" or "latn_pcap" (aTag): the glyphs
+  // suffixed with the tag's forms become the single substitutes of their
+  // capitals (c2sc, c2pc; also through the upper-cased names of lowercase
+  // forms) or lowercase letters (smcp, pcap; also dotless i and final
+  // sigma).
+  void AddCapitals(uint32_t aTag);
+  // "latn_cpsp": every capital with default-master metrics moved right by
+  // v and widened by 2 v, v half the share aCPSPFactor of its advance
+  // (aCPSPKind 0) or of the em (any other kind), rounded half to even; a v
+  // of 0 or less gives no adjustment. Raises FontException, before any
+  // lookup is made, when the largest v does not fit a value record.
+  void AddCapitalSpacing(int32_t aCPSPKind, double aCPSPFactor);
+
+  // ---- localized forms ----------------------------------------------------------
+  // The Catalan ("latn_locl_CAT_cmn", with "latn_locl_CAT_cmn_ref"),
+  // Dutch, Romanian and Turkish forms, each under latn and its language
+  // system's locl (Romanian shared with MOL, Turkish with AZE, CRT, KAZ and
+  // TAT).
+  void AddLoclCommon();
+  // Per language named in "locl" suffixes ("a.loclTRK_AZE"): "<script>_locl_<language>",
+  // single or ligature substitutions from the names without the suffix,
+  // under the language's script (else the script of most inputs, else
+  // DFLT) and the language system's locl (TRK also AZE, CRT, KAZ, TAT).
+  void AddLoclCustom();
+
+  // ---- positional forms --------------------------------------------------------
+  // "<script>_<tag>" for init, medi, fina, isol (every script of its own),
+  // med2, fin2 and fin3 (syrc only): the presentation forms whose
+  // decomposition is of the tag's type (initial, medial, final,
+  // isolated) and the glyphs suffixed with the tag, from their bases; a
+  // Common or Inherited glyph takes part only in the complex scripts.
+  void AddIMF(uint32_t aTag);
+
+  // ---- alternates ------------------------------------------------------------
+  // "latn_cv00" to "latn_cv99" (alternate substitutions under latn and the
+  // variant's tag): a glyph carrying the variant's text among its suffixes
+  // is an alternate of the glyph named without that suffix and the ones
+  // after it; alternates ordered by name.
+  void AddCharacterVariants();
+  // "latn_ornm_bullet" (the bullet to every "ornm" glyph, by code point)
+  // and "latn_ornm_letters" (basic Latin letters to their ornaments).
+  void AddOrnaments();
+  // "aalt_substitutes" and "aalt_alternates" under aalt in every script:
+  // every encoded input glyph of the set's single and alternate
+  // substitutions (every alternate of a rule, in order) with its
+  // substitutes, one of them a single, several an alternate rule.
+  void AddAalt();
+
   // ---- the glyphs by suffix ----------------------------------------------------
   // A glyph carrying a suffix: its index and whether the suffix is its last
   // (the suffix's first occurrence in the name is its last suffix).
@@ -159,6 +210,9 @@ public:
   // aCount (aExact) or at least aCount; aGlyph then joins aDone.
   void AddPartsRule(TAbstractFeatureSetLookupSub& aSubTable, TGlyphContainerList& aDone, TGlyphContainer* aGlyph,
                     const TComplexGlyphName& aName, int32_t aCount, bool aExact);
+  // The glyphs of aName's ligature parts (FindLigaturePart); empty when a
+  // part resolves to none or the first is a mark.
+  std::vector<TGlyphContainer*> PartsInput(const TComplexGlyphName& aName);
   // A rule from the glyphs of aCodePoints (1 to 5) to aGlyph; nothing when
   // aGlyph is null, a code point has no glyph, or (without aAllowRepeats)
   // aGlyph is already in aDone.
@@ -173,6 +227,9 @@ public:
   // different lengths.
   void AddSingleRules(TAbstractFeatureSetLookupSub& aSubTable, const TGlyphContainerList& aSource,
                       const TGlyphContainerList& aTarget);
+
+  // The tag's four characters without trailing blanks.
+  static std::string TagText(uint32_t aTag);
 
   // The parsed name, script value and preferred code point of glyph aIndex,
   // as read at creation.
@@ -201,6 +258,14 @@ private:
   // recount.
   void RemoveIfUnused(TGlyphClass* aClass);
   void Register(uint32_t aScript, const char* aFeature, TAbstractFeatureSetLookup* aLookup);
+  // The locl feature of language system aLanguage of aScript (both made
+  // when missing; a new language system starts with the default one's
+  // features), aLookup added to it.
+  TOpenTypeFeature* RegisterLocl(uint32_t aScript, uint32_t aLanguage, TAbstractFeatureSetLookup* aLookup);
+  // aLookup also under aLanguage: in its own locl feature, else aLanguage
+  // takes aFeature.
+  void ShareLocl(uint32_t aScript, uint32_t aLanguage, TOpenTypeFeature* aFeature, TAbstractFeatureSetLookup* aLookup);
+  TOpenTypeFeatureLanguage* ForceLanguageSystem(uint32_t aScript, uint32_t aLanguage);
   void AddMarkLookups(uint32_t aScript, TAnchorClass& aAnchorClass);
   void AddStackedMarks(uint32_t aScript);
   void AddCursive(uint32_t aScript);
@@ -232,8 +297,8 @@ private:
   // deletes it otherwise.
   void RegisterOrDelete(TAbstractFeatureSetLookup* aLookup, uint32_t aScript, const char* aFeature, bool aInclude);
   void AddContextRule(TAbstractFeatureSetLookupSub& aSubTable, const TContextRuleSpec& aRule);
-  // The chained context lookup aName, registered, with the rules of aRules
-  // that name it, named "Rule n".
+  // The chained context lookup aName, registered (when aFeature is given),
+  // with the rules of aRules that name it, named "Rule n".
   TAbstractFeatureSetLookup* AddContextLookup(const std::string& aName, const std::vector<TContextRuleSpec>& aRules,
                                               uint32_t aScript, const char* aFeature);
   // The single lookup aName with aSource[i] -> aTarget[i], sorted or not.
@@ -241,6 +306,10 @@ private:
                                              const TGlyphContainerList& aTarget, bool aSort);
   // The glyph named by aIndex's name without any suffix.
   TGlyphContainer* UnsuffixedGlyph(int32_t aIndex) const;
+  // The rule of a simple substitution subtable whose input is aInput's
+  // one-glyph class (FindItemByInput), else a new one of that input
+  // without outputs, appended.
+  TGSUBSimpleItem& ForceItemByInput(TAbstractFeatureSetLookupSub& aSubTable, TGlyphContainer* aInput);
   void AppendRule(TAbstractFeatureSetLookupSub& aSubTable, const std::vector<TGlyphContainer*>& aInput,
                   TGlyphContainer* aOutput);
 

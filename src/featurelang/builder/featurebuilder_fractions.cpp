@@ -207,7 +207,7 @@ TAbstractFeatureSetLookup* TOpenTypeFeatureBuilder::AddContextLookup(const std::
                                                                      const std::vector<TContextRuleSpec>& aRules,
                                                                      uint32_t aScript, const char* aFeature) {
   TAbstractFeatureSetLookup* lookup = CreateLookup(FeatureSet->LookupClassOfKind(lkGSUBChainedContext), aName);
-  Register(aScript, aFeature, lookup);
+  if (aFeature) Register(aScript, aFeature, lookup);
   auto& sub = dynamic_cast<TAbstractContextBaseLookupSub&>(*lookup->AddSubTable());
   for (const TContextRuleSpec& rule : aRules)
     if (rule.Lookup == aName) AddContextRule(sub, rule);

@@ -27,14 +27,13 @@ constexpr uint32_t kNumbers = Category(TGeneralCategory::gcDecimalNumber) |
                               Category(TGeneralCategory::gcLetterNumber) |
                               Category(TGeneralCategory::gcOtherNumber);
 
-// The tag's four characters without trailing blanks.
-std::string TagText(uint32_t aTag) {
+}  // namespace
+
+std::string TOpenTypeFeatureBuilder::TagText(uint32_t aTag) {
   std::string text = OTTagBytes(aTag);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
-
-}  // namespace
 
 const std::vector<TOpenTypeFeatureBuilder::TSuffixEntry>& TOpenTypeFeatureBuilder::GlyphsWithSuffix(
     const std::string& aSuffix) {

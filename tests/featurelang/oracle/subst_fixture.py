@@ -9,13 +9,30 @@ to a temporary name, then renamed into place. KIND:
   fi     f, i and f_i without the Unicode ligature; s and t with only
          .sups forms;
   nine   nine digits with .numr, the slash and U+00BD;
+  caps   capitals A-Z and a few lowercase letters (advance 700) with small
+         capital, character variant, ornament and stylistic forms, the
+         bullet, dotless i and the Greek sigmas;
+  locl   the letters of the Catalan, Dutch, Romanian and Turkish forms
+         (Ldot and ldot, IJ and ij, the comma-below letters,
+         i.dotaccent) and the suffixed forms a.loclSRB, b.loclSRB,
+         x.loclXYZ and f_i.loclNLD;
+  loclbare  the same without Ldot and ldot;
+  arab   beh with its four presentation forms, fathatan and its isolated
+         form (a space and the mark), a and a.init, period and
+         period.init;
   forms  alternative fractions, ordinal forms and indicators, the numero
          sign, ligatures (Latin, long s, Arabic), historical forms and
          suffixed variants of many features.
 
 names FONT TEXT...: one hb-shape line of glyph names per text;
 "FEATURES<tab>TEXT" shapes with hb-shape's --features.
+
+positions FONT TEXT...: the same with offsets and advances.
+
+languages FONT LANGUAGE<tab>TEXT...: glyph names shaped with hb-shape's
+--language.
 """
+import subprocess
 import sys
 
 from mark_fixture import save_font, shape
@@ -43,6 +60,30 @@ def glyph_set(kind):
         for base in DIGITS[:9]:
             glyphs[base + ".numr"] = None
         glyphs["onehalf"] = 0xBD
+    elif kind == "arab":
+        glyphs.update({"uni0628": 0x628, "uniFE8F": 0xFE8F, "uniFE90": 0xFE90, "uniFE91": 0xFE91, "uniFE92": 0xFE92,
+                       "uni064B": 0x64B, "uniFE70": 0xFE70, "a": 0x61, "a.init": None, "period": 0x2E,
+                       "period.init": None})
+    elif kind in ("locl", "loclbare"):
+        glyphs.update({c: ord(c) for c in "IJLabfijlx"})
+        glyphs.update({"periodcentered": 0xB7, "Ldot": 0x13F, "ldot": 0x140, "Iacute": 0xCD, "iacute": 0xED,
+                       "acutecomb": 0x301, "IJ": 0x132, "ij": 0x133, "Iacute_J_acutecomb": None,
+                       "iacute_j_acutecomb": None, "Scedilla": 0x15E, "scedilla": 0x15F, "uni0218": 0x218,
+                       "uni0219": 0x219, "i.dotaccent": None, "a.loclSRB": None, "b.loclSRB": None,
+                       "x.loclXYZ": None, "f_i.loclNLD": None})
+        if kind == "loclbare":
+            del glyphs["Ldot"], glyphs["ldot"]
+    elif kind == "caps":
+        for c in "ABCDEFGHIJKLMNOPQRSTUVWXYZ":
+            glyphs[c] = ord(c)
+        glyphs.update({c: ord(c) for c in "abcix"})
+        glyphs.update({"idotless": 0x131, "sigma-grek": 0x3C3, "finalsigma-grek": 0x3C2, "bullet": 0x2022,
+                       "a.sc": None, "b.sc": None, "i.sc": None, "A.c2sc": None, "sigma-grek.sc": None,
+                       "a.salt": None, "a.cv01": None, "a.cv01.b": None, "a.alt": None, "a.alt.cv01": None,
+                       "c.cv01.two": None, "c.cv01": None, "c.cv01.one": None, "x.cv00": None,
+                       "q": None, "q.cv02": None})
+        for c in "ABCDEFGHIJKLMNOPQRSTUVWXYZ":
+            glyphs[c + ".ornm"] = None
     else:
         letters = {c: ord(c) for c in "AFNOTacdefhilnorstx"}
         glyphs.update(letters)
@@ -65,12 +106,21 @@ def make(kind, out):
     boxes = {}
     for index, name in enumerate(glyphs):
         blank = name in ("space", "thinspace")
-        boxes[name] = (0 if name == "acutecomb" else 500, 0 if blank else 100 + index)
+        width = 700 if kind == "caps" and name[:1].isupper() else 500
+        boxes[name] = (0 if name == "acutecomb" else width, 0 if blank else 100 + index)
     save_font(out, "Subst Fixture", glyphs, boxes)
 
 
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == "languages":
+        for line in sys.argv[3:]:
+            language, text = line.split("\t", 1)
+            run = subprocess.run(["hb-shape", "--no-clusters", "--no-positions", "--language=" + language,
+                                  sys.argv[2], text], capture_output=True, text=True, check=True)
+            print(run.stdout.strip())
+    elif sys.argv[1] == "positions":
+        shape(sys.argv[2], sys.argv[3:])
     else:
         shape(sys.argv[2], sys.argv[3:], ["--no-positions"])
