@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "app/main_frm.h"
-#include "app/forms_placement.h"
+#include "runtime/qt/forms_placement.h"
 #include "app/main_frm_files.h"
 #include "dialogs/qt/add_characters_frm.h"
 #include "dialogs/qt/export_glyph_properties_frm.h"
