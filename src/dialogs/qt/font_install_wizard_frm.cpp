@@ -455,6 +455,8 @@ void TFontInstallWizardForm::ShowFinished() {
   font.setFamilies({families.isEmpty() ? Q(fFontRegistryName) : families.first()});
   font.setPointSize(32);
   lblEnjoy->setFont(font);
+  lblEnjoy->setMinimumHeight(QFontMetrics(font).height() + 8);
+  tsFinished->layout()->activate();
 }
 
 void TFontInstallWizardForm::Fail(const std::string& aStatus, const std::string& aError) {
