@@ -10,7 +10,9 @@
 #include "app/main_frm.h"
 #include "designer/qt/anchor_manager_frm.h"
 #include "designer/qt/opentypedesigner_frm.h"
+#include "dialogs/qt/font_install_wizard_frm.h"
 #include "dialogs/qt/font_properties_frm.h"
+#include "dialogs/qt/font_test_frm.h"
 #include "dialogs/qt/glyph_range_dialogs.h"
 #include "dialogs/qt/grid_frm.h"
 #include "dialogs/qt/guide_lines_frm.h"
@@ -114,6 +116,10 @@ void TMainFormVellumcraft::ConnectDocumentServices() {
   ConnectNamingDialogs();
 
   InstallFontPropertiesForm(this);
+  // Font > Install...: the per-user install wizard.
+  InstallFontInstallWizardForm(this);
+  // Font > Test Desktop Font: the test window and the font's temporary use.
+  InstallFontTestHost(fSettings, this);
   InstallPrintForms(this);
   InstallPrintFontOverview(this);
   TViewOptionDialogs options;

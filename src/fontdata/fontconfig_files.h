@@ -26,4 +26,10 @@ bool IsListedFontFile(const std::string& aPath);
 // fontconfig spells them.
 std::vector<std::string> ListInstalledFontFolders();
 
+// The first listed file directly inside aFolder (not its subfolders) with
+// a face whose full name, or family + " " + style (any of their
+// languages), is aName; empty when there is none. The path is the one the
+// configuration lists.
+std::string FindFontFileByName(const std::string& aFolder, const std::string& aName);
+
 }  // namespace vc

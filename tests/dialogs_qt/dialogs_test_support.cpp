@@ -17,6 +17,7 @@
 #include "runtime/kbl_language_manager.h"
 #include "runtime/qt/dm_unit.h"
 #include "runtime/qt/kbl_language_manager_qt.h"
+#include "runtime/threading_threadex.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tables/open_type_importer.h"
 
@@ -85,6 +86,17 @@ void ClickCheckBox(QCheckBox* aBox) { QTest::mouseClick(aBox, Qt::LeftButton, {}
 
 void SavePicture(QWidget& aWidget, const std::string& aName) {
   aWidget.grab().save(QDir::temp().filePath(QString::fromStdString(aName)));
+}
+
+bool PumpUntil(const std::function<bool()>& aDone, int aMilliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!aDone()) {
+    if (timer.elapsed() > aMilliseconds) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (TMainThreadSynchronizer::WaitForPending(10)) TMainThreadSynchronizer::CheckSynchronize();
+  }
+  return true;
 }
 
 }  // namespace vc::testing

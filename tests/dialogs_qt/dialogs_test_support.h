@@ -29,6 +29,10 @@ std::unique_ptr<TFontContainer> ImportFont(const std::string& aPath);
 // finish. Fails the test when no modal dialog appears within 5 seconds.
 void DriveModal(const std::function<void(QWidget&)>& aDrive, const std::function<void()>& aOpen);
 
+// Serves the event loop and the workers' main-thread calls until aDone;
+// false when aMilliseconds pass first.
+bool PumpUntil(const std::function<bool()>& aDone, int aMilliseconds = 60000);
+
 // Clicks the box of a check box (a wide check box takes no click past its
 // text).
 void ClickCheckBox(QCheckBox* aBox);

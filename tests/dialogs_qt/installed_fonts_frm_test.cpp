@@ -27,17 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/";
 
-// Serves the event loop and the scanner's main-thread calls until aDone.
-bool PumpUntil(const std::function<bool()>& aDone, int aMilliseconds = 60000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!aDone()) {
-    if (timer.elapsed() > aMilliseconds) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (TMainThreadSynchronizer::WaitForPending(10)) TMainThreadSynchronizer::CheckSynchronize();
-  }
-  return true;
-}
+using testing::PumpUntil;
 
 class InstalledFontsDialog : public ::testing::Test {
 protected:

@@ -3,8 +3,8 @@
 
   make_fonts.py collection OUT IN...   a collection of the IN fonts (tables
                                        shared where equal)
-  make_fonts.py rename IN OUT ID TEXT  IN with every name record of ID set
-                                       to TEXT
+  make_fonts.py rename IN OUT IDS TEXT IN with every name record of the IDs
+                                       (comma-separated) set to TEXT
 """
 import sys
 
@@ -19,9 +19,9 @@ def main():
         collection.save(sys.argv[2], shareTables=True)
     elif kind == "rename":
         font = TTFont(sys.argv[2])
-        name_id = int(sys.argv[4])
+        name_ids = {int(i) for i in sys.argv[4].split(",")}
         for record in font["name"].names:
-            if record.nameID == name_id:
+            if record.nameID in name_ids:
                 record.string = sys.argv[5]
         font.save(sys.argv[3])
     else:
