@@ -184,6 +184,10 @@ void TNameInfoList::DeleteByLanguageName(int32_t aLanguage, int32_t aNameId) {
   std::erase_if(fItems, [&](const auto& n) { return n->LanguageID == aLanguage && n->NameID == aNameId; });
 }
 
+bool TNameInfoList::Delete(const TNameInfo* aInfo) {
+  return std::erase_if(fItems, [aInfo](const auto& n) { return n.get() == aInfo; }) > 0;
+}
+
 void TNameInfoList::Assign(const TNameInfoList& aSource) {
   if (&aSource == this) return;
   fItems.clear();

@@ -95,6 +95,8 @@ public:
   void SetDefaultName(int32_t aNameId, const std::string& aText) { ForceName(kDefaultLanguageId, aNameId, aText); }
   void AddNonDefault(const TSingleNameList& aList, int32_t aNameId);
   void DeleteByLanguageName(int32_t aLanguage, int32_t aNameId);
+  // Removes and frees aInfo when it is a record of this list; true then.
+  bool Delete(const TNameInfo* aInfo);
   void Assign(const TNameInfoList& aSource);
   void SortByNameId();
   // Rewrites the naming-template tags of projects written before the fifth

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -45,6 +46,7 @@
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/frames_features.h"
 #include "designer/qt/kerning_new_pair_frm.h"
+#include "designer/qt/masters_list.h"
 #include "designer/qt/opentypedesigner_frm.h"
 #include "designer/qt/opentypedesigner_pages.h"
 #include "designer/qt/opentypedesigner_settings_frm.h"
@@ -491,7 +493,7 @@ TEST_F(LookupPages, MasterLayersOnlyAtANonDefaultMaster) {
     // At another master: delete its own layer (when there is one), add it back.
     const int row = &masters.Items(0) == masters.DefaultMaster() ? 1 : 0;
     QTest::mouseClick(f.vstMasters->viewport(), Qt::LeftButton, {},
-                      f.vstMasters->visualItemRect(f.vstMasters->item(row)).center());
+                      f.vstMasters->visualItemRect(f.vstMasters->topLevelItem(row)).center());
     ASSERT_EQ(f.BaseLayerInstance().Layer(), &masters.Items(row));
     f.acLayerDelete->trigger();
     const int without = selected->LayersFirst().Count();
@@ -1681,4 +1683,126 @@ TEST_F(LookupPages, SingleAdjustmentSetOnThePageShapesWithTheNewAdvance) {
 }
 
 }  // namespace
+}  // namespace vc::testing
+
+// ---------------------------------------------------------------- the lists' context menu
+
+namespace vc::testing {
+namespace {
+
+// The captions of the visible entries of the open context menu ("-" for a
+// disabled one's prefix).
+std::vector<std::string> MenuEntries(QMenu& aMenu) {
+  std::vector<std::string> entries;
+  for (QAction* a : aMenu.actions())
+    if (!a->isSeparator() && a->isVisible()) entries.push_back((a->isEnabled() ? "" : "-") + a->text().toStdString());
+  return entries;
+}
+
+// A right press on aList's row aRow (below the last row for -1), which
+// opens the menu; answers it.
+QMenu& RightClick(TOpenTypeDesignerForm& aForm, QListWidget& aList, int aRow) {
+  QPoint at;
+  if (aRow >= 0) {
+    aList.scrollToItem(aList.item(aRow));
+    at = aList.visualItemRect(aList.item(aRow)).center();
+  } else {
+    at = QPoint(5, aList.viewport()->height() - 3);
+  }
+  QTest::mousePress(aList.viewport(), Qt::RightButton, {}, at);
+  auto* menu = aForm.findChild<QMenu*>("pmContext");
+  EXPECT_TRUE(menu && menu->isVisible());
+  return *menu;
+}
+
+void ChooseEntry(QMenu& aMenu, const char* aCaption) {
+  for (QAction* a : aMenu.actions())
+    if (a->isVisible() && a->text() == QString::fromUtf8(aCaption)) {
+      QTest::mouseClick(&aMenu, Qt::LeftButton, {}, aMenu.actionGeometry(a).center());
+      return;
+    }
+  ADD_FAILURE() << "no entry " << aCaption;
+}
+
+}  // namespace
+
+TEST_F(LookupPages, ListContextMenuEntriesFollowTheListAndActOnTheClickedRow) {
+  using E = std::vector<std::string>;
+  const E nested = {"Go to", "Open in Code Editor", "Add...", "Delete", "-Move Up", "Move Down"};
+  Load(GsubFixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    TChainedPage& chained = f.ChainedPage();
+    TAbstractFeatureSetLookup* chain = FindLookup(f.FeatureSet(), lkGSUBChainedContext);
+    Select(f, chain);
+    ASSERT_GE(chained.lbChainSubst->count(), 1);
+    // A press below the last row selects none: nothing to delete or move.
+    QMenu* menu = &RightClick(f, *chained.lbChainBack, -1);
+    EXPECT_EQ(chained.lbChainBack->currentRow(), -1);
+    EXPECT_EQ(MenuEntries(*menu), (E{"-Edit Class", "Add...", "-Delete", "-Move Up", "-Move Down"}));
+    menu->close();
+    chained.PageControl1->setCurrentIndex(1);
+    menu = &RightClick(f, *chained.lbChainAheadExcl, -1);
+    EXPECT_EQ(MenuEntries(*menu), (E{"Add...", "-Delete"}));
+    menu->close();
+    chained.PageControl1->setCurrentIndex(0);
+    // On a nested lookup: every entry; "Go to" goes to the row clicked.
+    chained.lbChainSubst->setCurrentRow(-1);
+    menu = &RightClick(f, *chained.lbChainSubst, 0);
+    EXPECT_EQ(chained.lbChainSubst->currentRow(), 0);
+    // The first row moves down only when there is a second one.
+    const auto nestedAt0 = [&](int aRows) {
+      E expected = nested;
+      if (aRows < 2) expected.back() = "-Move Down";
+      return expected;
+    };
+    EXPECT_EQ(MenuEntries(*menu), nestedAt0(chained.lbChainSubst->count()));
+    TAbstractFeatureSetLookup* target = chained.fSubst->SelectedLookup();
+    ChooseEntry(*menu, "Go to");
+    EXPECT_EQ(f.ActiveLookup(), target);
+    EXPECT_EQ(f.pcEditor->currentIndex(), lpSimple);
+    // Lists without actions show no entry.
+    menu = &RightClick(f, *f.SimplePage().lbSubSingle, 0);
+    EXPECT_TRUE(MenuEntries(*menu).empty());
+    menu->close();
+
+    TReversePage& reverse = f.ReversePage();
+    Select(f, FindLookup(f.FeatureSet(), lkGSUBReverseChainingContext));
+    ASSERT_GE(reverse.lbRevChainSubst->count(), 1);
+    menu = &RightClick(f, *reverse.lbRevChainSubst, 0);
+    EXPECT_EQ(MenuEntries(*menu), nestedAt0(reverse.lbRevChainSubst->count()));
+    menu->close();
+    menu = &RightClick(f, *reverse.lbRevChainedBackTrack, -1);
+    EXPECT_TRUE(MenuEntries(*menu).empty());
+    menu->close();
+    Cancel(f);
+  });
+
+  Load(FixtureFont());
+  Open([&](TOpenTypeDesignerForm& f) {
+    // The pair list: "Delete" removes the row clicked.
+    Select(f, FindLookup(f.FeatureSet(), lkGPOSPairAdjustment, [](auto& l) { return l.SubTables().Count() == 3; }));
+    TPairPage& pair = f.PairPage();
+    ASSERT_EQ(pair.lbKerningPairs->count(), 1);
+    pair.lbKerningPairs->setCurrentRow(-1);
+    QMenu* menu = &RightClick(f, *pair.lbKerningPairs, 0);
+    EXPECT_EQ(MenuEntries(*menu), (E{"Add...", "Delete"}));
+    ChooseEntry(*menu, "Delete");
+    EXPECT_EQ(pair.lbKerningPairs->count(), 0);
+    EXPECT_EQ(f.ActiveLookupSub()->ItemCount(), 0);
+    // The mark lists: "Edit Class" first.
+    Select(f, FindLookup(f.FeatureSet(), lkGPOSMarkToBase));
+    menu = &RightClick(f, *f.MarkPage().lbKerningMarkLeft, 0);
+    const E mark = MenuEntries(*menu);
+    ASSERT_EQ(mark.size(), 3U);
+    EXPECT_EQ(mark[0].substr(mark[0].front() == '-'), "Edit Class");
+    EXPECT_EQ(E(mark.begin() + 1, mark.end()), (E{"Add...", "Delete"}));
+    menu->close();
+    Select(f, FindLookup(f.FeatureSet(), lkGPOSSingleAdjustment));
+    menu = &RightClick(f, *f.SinglePage().lbKerningSingle, 0);
+    EXPECT_EQ(MenuEntries(*menu), (E{"Add...", "Delete"}));
+    menu->close();
+    Cancel(f);
+  });
+}
+
 }  // namespace vc::testing

@@ -24,6 +24,7 @@
 #include "designer/opentypedesigner_common_active.h"
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/frames_features.h"
+#include "designer/qt/masters_list.h"
 #include "designer/qt/opentypedesigner_frm.h"
 #include "designer/qt/opentypedesigner_pages.h"
 #include "designer/qt/opentypedesigner_preview.h"
@@ -494,7 +495,7 @@ TEST_F(DesignerWindowVariable, MastersAndSlidersMoveTheLocation) {
     // Another master row: the instance, the states and the preview follow.
     const int row = &masters.Items(0) == masters.DefaultMaster() ? 1 : 0;
     QTest::mouseClick(f.vstMasters->viewport(), Qt::LeftButton, {},
-                      f.vstMasters->visualItemRect(f.vstMasters->item(row)).center());
+                      f.vstMasters->visualItemRect(f.vstMasters->topLevelItem(row)).center());
     EXPECT_EQ(f.BaseLayerInstance().Layer(), &masters.Items(row));
     EXPECT_GT(f.Preview().ShapeCount(), shaped);
     // A slider between the masters: an interpolated location, no master row.

@@ -160,6 +160,23 @@ TEST(NameInfoList, OneEntryPerLanguageAndNameId) {
   EXPECT_EQ(copy.Count(), 3);
 }
 
+TEST(NameInfoList, DeleteFreesOnlyThatRecordAndKeepsTheOthersAddresses) {
+  TNameInfoList list;
+  TNameInfo* first = list.AddName(1033, 1, "label");
+  TNameInfo* second = list.AddName(1033, 2, "tooltip");
+  TNameInfo* third = list.AddName(1031, 1, "Etikett");
+  TNameInfoList other;
+  other.AddName(1033, 2, "tooltip");
+  EXPECT_FALSE(list.Delete(&other.Items(0)));
+  EXPECT_FALSE(list.Delete(nullptr));
+  EXPECT_TRUE(list.Delete(second));
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(&list.Items(0), first);
+  EXPECT_EQ(&list.Items(1), third);
+  EXPECT_FALSE(list.Exists(1033, 2));
+  EXPECT_EQ(other.Count(), 1);
+}
+
 TEST(NameInfoList, UpdateTagsToV5) {
   struct Case {
     const char* before;

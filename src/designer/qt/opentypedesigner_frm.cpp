@@ -36,6 +36,7 @@
 #include "designer/qt/code_editor_frm.h"
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/frames_features.h"
+#include "designer/qt/masters_list.h"
 #include "designer/qt/opentypedesigner_pages.h"
 #include "designer/qt/opentypedesigner_preview.h"
 #include "designer/qt/opentypedesigner_settings_frm.h"
@@ -106,8 +107,8 @@ TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManag
     // Rows of the masters list; its change events are ignored while filling.
     ++fMastersUpdateCount;
     for (int32_t i = 0; i < fFontContainer->FontMasters().Count(); ++i)
-      vstMasters->addItem(QString::fromStdString(fFontContainer->FontMasters().Items(i).GetName()));
-    if (vstMasters->count() > 0) vstMasters->setCurrentRow(0);
+      vstMasters->AddMaster(QString::fromStdString(fFontContainer->FontMasters().Items(i).GetName()));
+    vstMasters->SelectRow(0);
     --fMastersUpdateCount;
   }
   pnlPreview->setVisible(true);
@@ -123,7 +124,8 @@ TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManag
       VariationBoxCoordinatesChanged(aCoordinates);
     };
   }
-  connect(vstMasters, &QListWidget::currentRowChanged, this, [this](int aRow) { MasterChosen(aRow); });
+  vstMasters->OnChosen = [this](int aRow) { MasterChosen(aRow); };
+  vstMasters->OnHasValues = [this](int aRow, int aColumn) { return MasterHasValues(aRow, aColumn); };
   fPreview = new TOpenTypeDesignerPreview(pnlPreview, *fFontContainer, *fFeatureSet, fSettings, *fBaseLayerInstance);
   static_cast<QBoxLayout*>(pnlPreview->layout())->addWidget(fPreview, 1);
   fPreview->InitOutlineDrawOptions = [this](TOutlineDrawOptions& aOptions, int32_t aPPI) {
@@ -145,6 +147,7 @@ TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManag
   fAnchorObject = std::make_unique<TAnchorObject>();
   fGUISettings = std::make_unique<TDesignerSettings>();
   BuildLookupPages();
+  BuildParameterPages();
   BindTree();
 
   // Ctrl+L hides or shows the tree; Ctrl+W closes as Cancel does.
@@ -237,8 +240,7 @@ void TOpenTypeDesignerForm::BuildLayout() {
   pnlPreview->setMinimumHeight(120);
   auto* previewLayout = new QHBoxLayout(pnlPreview);
   previewLayout->setContentsMargins(0, 0, 0, 0);
-  vstMasters = new QListWidget(pnlPreview);
-  vstMasters->setObjectName("vstMasters");
+  vstMasters = new TMastersList(pnlPreview);
   previewLayout->addWidget(vstMasters);
   splContent->addWidget(splTop);
   splContent->addWidget(pnlPreview);
@@ -368,7 +370,6 @@ void TOpenTypeDesignerForm::SelectMaster() {
   TBaseLayer* layer = fBaseLayerInstance->Layer();
   const bool found = layer && fFontContainer->FontMasters().FindByTuple(layer->Tuple(), master);
   ++fMastersUpdateCount;
-  vstMasters->clearSelection();
   int row = -1;
   if (found)
     for (int32_t i = 0; i < fFontContainer->FontMasters().Count(); ++i)
@@ -376,7 +377,7 @@ void TOpenTypeDesignerForm::SelectMaster() {
         row = i;
         break;
       }
-  vstMasters->setCurrentRow(row);
+  vstMasters->SelectRow(row);
   --fMastersUpdateCount;
 }
 
@@ -478,12 +479,14 @@ void TOpenTypeDesignerForm::FeatureChanged(TVirtualKerningFeatureTree*, TOpenTyp
       default: break;
     }
   }
+  FillParameterPage(page);
   pcMain->setCurrentIndex(page);
   FeaturesFrame1->FeaturesUpdateActions();
 }
 
 void TOpenTypeDesignerForm::VariationChanged(TVirtualKerningFeatureTree*, TOpenTypeFeatureVariation* aVariation) {
   fActiveVariation = aVariation;
+  if (aVariation) FillParameterPage(mpVariations);
   pcMain->setCurrentIndex(aVariation ? mpVariations : mpDesign);
   FeaturesFrame1->FeaturesUpdateActions();
 }

@@ -59,6 +59,11 @@ class TPairPage;
 class TReversePage;
 class TSimplePage;
 class TSinglePage;
+class TSizeParamPage;
+class TStylisticSetParamPage;
+class TCharacterVariantParamPage;
+class TVariationsPage;
+class TMastersList;
 class TFeaturesFrame;
 class TFontContainer;
 class TOpenTypeFeature;
@@ -182,6 +187,10 @@ public:
   void MasterChosen(int aRow);
   void VariationBoxCoordinatesChanged(const TVarCoordinates& aCoordinates);
   void UpdateEditingStatesLocation();
+  // Whether master aMaster has its own values for the first (aColumn 0) or
+  // second (1) side of the item chosen on the shown lookup page: the "V"
+  // marks of the masters list (masters_list.cpp).
+  bool MasterHasValues(int aMaster, int aColumn) const;
   // The text preview below the pages.
   TOpenTypeDesignerPreview& Preview() const { return *fPreview; }
   // The drawing surface of the lookup pages.
@@ -250,6 +259,13 @@ public:
   TSimplePage& SimplePage() const { return *fSimplePage; }
   TChainedPage& ChainedPage() const { return *fChainedPage; }
   TReversePage& ReversePage() const { return *fReversePage; }
+  // ---- the feature-parameter and variation pages (page_feature_params.cpp)
+  TSizeParamPage& SizeParamPage() const { return *fSizeParamPage; }
+  TStylisticSetParamPage& StylisticSetParamPage() const { return *fStylisticSetParamPage; }
+  TCharacterVariantParamPage& CharacterVariantParamPage() const { return *fCharacterVariantParamPage; }
+  TVariationsPage& VariationsPage() const { return *fVariationsPage; }
+  // The page of pcMain aPage (mpSize ... mpVariations) filled from the copy.
+  void FillParameterPage(int aPage);
 
   // What the outermost bracket end runs: the shown page re-reads its
   // editing state, and (with changes) the preview re-shapes and redraws.
@@ -266,7 +282,7 @@ public:
   QStackedWidget* pcMain;
   QStackedWidget* pcEditor;
   QWidget* pnlPreview;
-  QListWidget* vstMasters;
+  TMastersList* vstMasters;
   QComboBox* edZoomFactor;
   // The shared visual area: Panel14 holds the visual glyph view (grid
   // cell 0,0 of its layout), and moves into the visual area of the page
@@ -305,6 +321,7 @@ private:
   void BuildLayout();
   void BuildLookupPagesTop(QWidget* aDesign);
   void BuildLookupPages();
+  void BuildParameterPages();
   void BuildVisualView();
   void BindTree();
   // The lookup and subtable indexes the states are bound at, and their
@@ -364,6 +381,10 @@ private:
   TSimplePage* fSimplePage = nullptr;
   TChainedPage* fChainedPage = nullptr;
   TReversePage* fReversePage = nullptr;
+  TSizeParamPage* fSizeParamPage = nullptr;
+  TStylisticSetParamPage* fStylisticSetParamPage = nullptr;
+  TCharacterVariantParamPage* fCharacterVariantParamPage = nullptr;
+  TVariationsPage* fVariationsPage = nullptr;
   int fUpdatingViewCount = 0;
 
   TDesignerViewport fViewport;

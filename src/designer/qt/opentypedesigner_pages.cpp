@@ -28,6 +28,8 @@
 #include "designer/qt/frames_features.h"
 #include "designer/qt/kern_group_manager_frm.h"
 #include "designer/qt/kerning_new_single_frm.h"
+#include "designer/qt/list_context_menu.h"
+#include "designer/qt/masters_list.h"
 #include "designer/qt/opentypedesigner_frm.h"
 #include "designer/qt/opentypedesigner_preview.h"
 #include "designer/qt/page_chained.h"
@@ -375,6 +377,8 @@ void TOpenTypeDesignerForm::BuildLookupPages() {
     layout->setContentsMargins(0, 0, 0, 0);
     if (pages[page]) layout->addWidget(pages[page]);
   }
+  // The pages' lists share one context menu.
+  (new TListContextMenu(*this))->AttachWindowLists();
   // The masters list's toolbar.
   auto* tbMasters = new QToolBar(pnlPreview);
   tbMasters->setObjectName("tbMasters");
