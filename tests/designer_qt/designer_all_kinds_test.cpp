@@ -116,18 +116,6 @@ void TypeValue(QDoubleSpinBox& aField, const QString& aText) {
   QTest::keyClicks(&aField, aText);
 }
 
-void TypeAndLeave(QLineEdit& aEdit, QWidget& aNext, const QString& aText) {
-  // Focus moves only in the active window (a closed dialog leaves none).
-  if (!aEdit.window()->isActiveWindow()) {
-    aEdit.window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(aEdit.window()));
-  }
-  aEdit.setFocus();
-  aEdit.selectAll();
-  QTest::keyClicks(&aEdit, aText);
-  aNext.setFocus();
-}
-
 class AllKinds : public ::testing::Test {
 protected:
   void SetUp() override { InstallOpenTypeDesignerForm(nullptr, Settings); }
@@ -166,13 +154,7 @@ TEST_F(AllKinds, BuiltOnThePagesShapeAsTheFeatureFileDoes) {
   const std::string compiled = folder.Path() + "/fealib.ttf";
   ASSERT_EQ(RunOracle("layout/oracle/fea_fixture.py", {bare, kGlyphs, ""}).Status, 0);
   ASSERT_EQ(RunOracle("layout/oracle/fea_fixture.py", {compiled, kGlyphs, CommittedFeatures()}).Status, 0);
-  Doc = std::make_unique<TTrueTypeFontManager>();
-  {
-    TOpenTypeImporter importer(&Doc->FontContainer());
-    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-    importer.ImportFromFile(bare);
-  }
-  Doc->Project().SetState(TVLProjectState::psProjectFromFont);
+  Doc = LoadDocument(bare);
   ASSERT_EQ(Doc->FontContainer().FeatureSet().Lookups().Count(), 0);
   Settings.OpenTypeDesignerPairKindFirst = 2;  // glyphs
   Settings.OpenTypeDesignerPairKindSecond = 2;
@@ -272,13 +254,7 @@ TEST_F(AllKinds, BuiltOnThePagesShapeAsTheFeatureFileDoes) {
     QTest::mouseClick(f.btnOK, Qt::LeftButton);
   });
 
-  const std::string exported = folder.Path() + "/designer.ttf";
-  {
-    TCustomTTFExportOptions options;
-    options.ExcludeUnusedGlyphs = false;
-    TOpenTypeExporter exporter(Doc->FontContainer(), options, nullptr);
-    exporter.ExportToFile(exported);
-  }
+  const std::string exported = ExportDocument(*Doc, folder, "designer.ttf");
   // Default features, then the multiple substitution and the second
   // alternate (as the preview's alternate box chooses it).
   const std::vector<std::pair<std::string, std::vector<std::string>>> runs = {

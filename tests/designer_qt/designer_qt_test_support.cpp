@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTest>
@@ -16,14 +17,18 @@
 #include "designer/opentypedesigner_zoom.h"
 #include "designer/qt/opentypedesigner_frm.h"
 #include "document/true_type_font_manager.h"
+#include "export/open_type_exporter.h"
+#include "export/true_type_font_exporter_options.h"
 #include "layout/otlf_featureset.h"
 #include "model/fontcontainer.h"
+#include "model/vellumcraft_project.h"
 #include "model/model_test_support.h"
 #include "outline/glyph_layer_new.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/qt/dm_unit.h"
 #include "runtime/qt/kbl_language_manager_qt.h"
 #include "runtime/utils_garbagecollector.h"
+#include "support/temp_folder.h"
 #include "tables/open_type_importer.h"
 
 namespace vc::testing {
@@ -170,6 +175,41 @@ void DragOn(QWidget& aBox, QPoint aAt, QPoint aBy, Qt::KeyboardModifiers aModifi
   QTest::mousePress(&aBox, Qt::LeftButton, aModifiers, aAt);
   MoveHeld(aBox, aAt + aBy, aModifiers);
   QTest::mouseRelease(&aBox, Qt::LeftButton, aModifiers, aAt + aBy);
+}
+
+std::unique_ptr<TTrueTypeFontManager> LoadDocument(const std::string& aPath) {
+  auto doc = std::make_unique<TTrueTypeFontManager>();
+  TOpenTypeImporter importer(&doc->FontContainer());
+  importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+  importer.ImportFromFile(aPath);
+  doc->Project().SetState(TVLProjectState::psProjectFromFont);
+  doc->Project().SetFileName(aPath);
+  return doc;
+}
+
+std::string ExportDocument(TTrueTypeFontManager& aDoc, const TTempFolder& aFolder, const std::string& aName) {
+  const std::string file = aFolder.Path() + "/" + aName;
+  TCustomTTFExportOptions options;
+  options.ExcludeUnusedGlyphs = false;
+  TOpenTypeExporter exporter(aDoc.FontContainer(), options, nullptr);
+  exporter.ExportToFile(file);
+  return file;
+}
+
+void TypeInto(QLineEdit& aEdit, const QString& aText) {
+  if (!aEdit.window()->isActiveWindow()) {
+    aEdit.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(aEdit.window()));
+  }
+  aEdit.setFocus();
+  aEdit.selectAll();
+  if (aText.isEmpty()) QTest::keyClick(&aEdit, Qt::Key_Backspace);
+  else QTest::keyClicks(&aEdit, aText);
+}
+
+void TypeAndLeave(QLineEdit& aEdit, QWidget& aNext, const QString& aText) {
+  TypeInto(aEdit, aText);
+  aNext.setFocus();
 }
 
 std::string SavePicture(QWidget& aWidget, const std::string& aName) {

@@ -16,6 +16,8 @@
 
 #include "designer/visual_glyph_view_drag.h"
 
+class QLineEdit;
+class QString;
 class QWidget;
 
 namespace vc {
@@ -28,6 +30,8 @@ class TTrueTypeFontManager;
 }  // namespace vc
 
 namespace vc::testing {
+
+class TTempFolder;
 
 constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kNotoSans = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf";
@@ -85,6 +89,18 @@ QPoint PixelOnGlyph(const QWidget& aBox, const TDesignerViewport& aViewport, TGl
 void DragOn(QWidget& aBox, QPoint aAt, QPoint aBy, Qt::KeyboardModifiers aModifiers = {});
 // One pointer move to aPos with the left button held.
 void MoveHeld(QWidget& aBox, QPoint aPos, Qt::KeyboardModifiers aModifiers = {});
+
+// A document over the font file aPath (glyph names as they are), as the
+// program opens one.
+std::unique_ptr<TTrueTypeFontManager> LoadDocument(const std::string& aPath);
+// aDoc's font exported (every glyph kept) as aName in aFolder; the path.
+std::string ExportDocument(TTrueTypeFontManager& aDoc, const TTempFolder& aFolder, const std::string& aName);
+
+// aText typed into aEdit over what it holds (its window made active first:
+// a closed dialog leaves none, and focus moves only in the active window);
+// TypeAndLeave then moves the focus to aNext.
+void TypeInto(QLineEdit& aEdit, const QString& aText);
+void TypeAndLeave(QLineEdit& aEdit, QWidget& aNext, const QString& aText);
 
 // Saves the widget's picture in the temporary folder as aName; returns the path.
 std::string SavePicture(QWidget& aWidget, const std::string& aName);

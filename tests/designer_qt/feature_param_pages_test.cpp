@@ -82,18 +82,6 @@ void Click(QWidget& aParent, const char* aButton) {
   QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void Type(QLineEdit& aEdit, const QString& aText) {
-  // Focus moves only in the active window (a closed dialog leaves none).
-  if (!aEdit.window()->isActiveWindow()) {
-    aEdit.window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(aEdit.window()));
-  }
-  aEdit.setFocus();
-  aEdit.selectAll();
-  if (aText.isEmpty()) QTest::keyClick(&aEdit, Qt::Key_Backspace);
-  else QTest::keyClicks(&aEdit, aText);
-}
-
 void TypeNumber(QDoubleSpinBox& aField, const QString& aText) {
   aField.setFocus();
   aField.selectAll();
@@ -121,28 +109,12 @@ void ClickRow(QTreeWidget& aList, int aRow) {
   QTest::mouseClick(aList.viewport(), Qt::LeftButton, {}, aList.visualItemRect(row).center());
 }
 
-std::string ExportDocument(TTrueTypeFontManager& aDoc, const TTempFolder& aFolder, const std::string& aName) {
-  const std::string file = aFolder.Path() + "/" + aName;
-  TCustomTTFExportOptions options;
-  options.ExcludeUnusedGlyphs = false;
-  TOpenTypeExporter exporter(aDoc.FontContainer(), options, nullptr);
-  exporter.ExportToFile(file);
-  return file;
-}
-
 class ParameterPages : public ::testing::Test {
 protected:
   void SetUp() override { InstallOpenTypeDesignerForm(nullptr, Settings); }
   void TearDown() override { DocumentForms().OpenTypeDesignerForm = nullptr; }
 
-  void Load(const std::string& aPath) {
-    Doc = std::make_unique<TTrueTypeFontManager>();
-    TOpenTypeImporter importer(&Doc->FontContainer());
-    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-    importer.ImportFromFile(aPath);
-    Doc->Project().SetState(TVLProjectState::psProjectFromFont);
-    Doc->Project().SetFileName(aPath);
-  }
+  void Load(const std::string& aPath) { Doc = LoadDocument(aPath); }
 
   // DejaVu Sans with size (no lookups) and ss01, ss05 and cv01, each with
   // one of its single substitutions so that the export keeps them.
@@ -219,13 +191,13 @@ TEST_F(ParameterPages, SizeValuesClampAndSubfamilyNames) {
         [](QWidget& aDialog) {
           EXPECT_EQ(aDialog.windowTitle(), "Add Subfamily Name");
           EXPECT_EQ(TLanguageCombo::LanguageID(*Child<QComboBox>(aDialog, "cbLanguageID")), 1033);
-          Type(*Child<QLineEdit>(aDialog, "edContent"), "Semibold Condensed");
+          TypeInto(*Child<QLineEdit>(aDialog, "edContent"), "Semibold Condensed");
           Click(aDialog, "btnOK");
         },
         [&] { Click(page, "btnFPSZAdd"); });
     DriveModal(
         [&](QWidget& aDialog) {
-          Type(*Child<QLineEdit>(aDialog, "edContent"), "Again");
+          TypeInto(*Child<QLineEdit>(aDialog, "edContent"), "Again");
           Click(aDialog, "btnOK");
           ASSERT_EQ(messages.Messages.size(), 1u);
           EXPECT_EQ(messages.Messages[0], "This field already exists. Please provide a unique language id.");
@@ -234,7 +206,7 @@ TEST_F(ParameterPages, SizeValuesClampAndSubfamilyNames) {
           ASSERT_EQ(messages.Messages.size(), 2u);
           EXPECT_EQ(messages.Messages[1], "Please provide a valid language id.");
           TypeLanguage(aDialog, "1031");
-          Type(*Child<QLineEdit>(aDialog, "edContent"), "Halbfett");
+          TypeInto(*Child<QLineEdit>(aDialog, "edContent"), "Halbfett");
           Click(aDialog, "btnOK");
         },
         [&] { Click(page, "btnFPSZAdd"); });
@@ -250,7 +222,7 @@ TEST_F(ParameterPages, SizeValuesClampAndSubfamilyNames) {
           EXPECT_EQ(aDialog.windowTitle(), "Optical Size - Edit Subfamily Name");
           auto* edit = Child<QLineEdit>(aDialog, "edContent");
           EXPECT_EQ(edit->text(), "Semibold Condensed");
-          Type(*edit, "Semibold");
+          TypeInto(*edit, "Semibold");
           Click(aDialog, "btnOK");
         },
         [&] {
@@ -316,7 +288,7 @@ TEST_F(ParameterPages, StylisticSetAndCharacterVariantNamesReachTheFont) {
             EXPECT_EQ(sets->itemText(0), "Stylistic Set 1");
             EXPECT_EQ(sets->itemText(1), "Stylistic Set 5");
             sets->setCurrentIndex(sets->findText(aSet));
-            Type(*Child<QLineEdit>(aDialog, "edContent"), aText);
+            TypeInto(*Child<QLineEdit>(aDialog, "edContent"), aText);
             Click(aDialog, "btnOK");
             if (aDialog.isVisible()) Click(aDialog, "btnCancel");
           },
@@ -344,9 +316,9 @@ TEST_F(ParameterPages, StylisticSetAndCharacterVariantNamesReachTheFont) {
           [&](QWidget& aDialog) {
             EXPECT_EQ(aDialog.windowTitle(), "Add Label, Tooltip, and Sample");
             TypeLanguage(aDialog, aLanguage);
-            Type(*Child<QLineEdit>(aDialog, "edLabel"), aLabel);
-            Type(*Child<QLineEdit>(aDialog, "edTooltip"), aTooltip);
-            Type(*Child<QLineEdit>(aDialog, "edSample"), aSample);
+            TypeInto(*Child<QLineEdit>(aDialog, "edLabel"), aLabel);
+            TypeInto(*Child<QLineEdit>(aDialog, "edTooltip"), aTooltip);
+            TypeInto(*Child<QLineEdit>(aDialog, "edSample"), aSample);
             Click(aDialog, "btnOK");
             if (aDialog.isVisible()) Click(aDialog, "btnCancel");
           },
@@ -370,7 +342,7 @@ TEST_F(ParameterPages, StylisticSetAndCharacterVariantNamesReachTheFont) {
         [](QWidget& aDialog) {
           EXPECT_FALSE(Child<QComboBox>(aDialog, "cbLanguageID")->isVisible());
           EXPECT_EQ(Child<QLineEdit>(aDialog, "edTooltip")->text(), "Sieben mit Strich");
-          Type(*Child<QLineEdit>(aDialog, "edTooltip"), "");
+          TypeInto(*Child<QLineEdit>(aDialog, "edTooltip"), "");
           Click(aDialog, "btnOK");
         },
         [&] { Click(cv, "btnFPCVTextModify"); });
@@ -395,13 +367,13 @@ TEST_F(ParameterPages, StylisticSetAndCharacterVariantNamesReachTheFont) {
           EXPECT_EQ(variants->itemText(999), "Variant 1000");
           EXPECT_EQ(variants->currentIndex(), 0);
           variants->setCurrentIndex(1);
-          Type(*Child<QLineEdit>(aDialog, "edContent"), "With bar");
+          TypeInto(*Child<QLineEdit>(aDialog, "edContent"), "With bar");
           Click(aDialog, "btnOK");
         },
         [&] { Click(cv, "btnFPCVVariantAdd"); });
     DriveModal(
         [](QWidget& aDialog) {
-          Type(*Child<QLineEdit>(aDialog, "edContent"), "Plain");
+          TypeInto(*Child<QLineEdit>(aDialog, "edContent"), "Plain");
           Click(aDialog, "btnOK");
         },
         [&] { Click(cv, "btnFPCVVariantAdd"); });
@@ -410,7 +382,7 @@ TEST_F(ParameterPages, StylisticSetAndCharacterVariantNamesReachTheFont) {
 
     // Code points: a repeat stored once, one without a glyph gone after
     // leaving the edit; a text that does not parse keeps what was stored.
-    Type(*cv.edFPCVCodepoints, "$0037, $0037, $10FFFD, $0031");
+    TypeInto(*cv.edFPCVCodepoints, "$0037, $0037, $10FFFD, $0031");
     cv.lvFPCVNamingFieldsVariants->setFocus();
     ASSERT_EQ(variant->Characters.Count(), 2);
     EXPECT_EQ(variant->Characters[0], 0x37);
@@ -419,18 +391,18 @@ TEST_F(ParameterPages, StylisticSetAndCharacterVariantNamesReachTheFont) {
     EXPECT_FALSE(stored.contains("10FFFD"));
     messages.Messages.clear();
     for (const char* bad : {"U+ZZZZ", "$110000"}) {
-      Type(*cv.edFPCVCodepoints, bad);
+      TypeInto(*cv.edFPCVCodepoints, bad);
       cv.lvFPCVNamingFieldsVariants->setFocus();
       EXPECT_EQ(cv.edFPCVCodepoints->text(), stored) << bad;
       EXPECT_EQ(variant->Characters.Count(), 2) << bad;
-      Type(*cv.edFPCVCodepoints, bad);
+      TypeInto(*cv.edFPCVCodepoints, bad);
       Click(cv, "btnValidateCodepoints");
       EXPECT_EQ(variant->Characters.Count(), 2) << bad;
     }
     ASSERT_EQ(messages.Messages.size(), 2u);
     for (const std::string& m : messages.Messages) EXPECT_FALSE(m.empty());
     messages.Messages.clear();
-    Type(*cv.edFPCVCodepoints, "$0037 $0031 $0031 $10FFFD");
+    TypeInto(*cv.edFPCVCodepoints, "$0037 $0031 $0031 $10FFFD");
     Click(cv, "btnValidateCodepoints");
     ASSERT_EQ(messages.Messages.size(), 1u);
     EXPECT_EQ(messages.Messages[0], "Number of characters after validating and clean-up: 2");
@@ -497,7 +469,7 @@ TEST_F(ParameterPages, DialogsRefuseWhatIsNotValid) {
   const auto label = [](const char* aLanguage, const char* aText) {
     return [aLanguage, aText](QDialog& d) {
       if (*aLanguage) TypeLanguage(d, aLanguage);
-      Type(*Child<QLineEdit>(d, "edLabel"), aText);
+      TypeInto(*Child<QLineEdit>(d, "edLabel"), aText);
     };
   };
   using P = TAddFPStylisticSetNameForm::TFeatureParamType;

@@ -132,14 +132,7 @@ protected:
   void SetUp() override { InstallOpenTypeDesignerForm(nullptr, Settings); }
   void TearDown() override { DocumentForms().OpenTypeDesignerForm = nullptr; }
 
-  void Load(const std::string& aPath) {
-    Doc = std::make_unique<TTrueTypeFontManager>();
-    TOpenTypeImporter importer(&Doc->FontContainer());
-    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
-    importer.ImportFromFile(aPath);
-    Doc->Project().SetState(TVLProjectState::psProjectFromFont);
-    Doc->Project().SetFileName(aPath);
-  }
+  void Load(const std::string& aPath) { Doc = LoadDocument(aPath); }
 
   // Opens the designer over the loaded font and runs aDrive in its modal
   // loop; aDrive closes it (a window left open is cancelled after 30 s).
@@ -1142,20 +1135,6 @@ const std::string& GsubFixtureFont() {
   return path;
 }
 
-// Types aText into aEdit and leaves the box (the focus moves to aNext).
-void TypeAndLeave(QLineEdit& aEdit, QWidget& aNext, const QString& aText) {
-  // Focus moves only in the active window (a closed dialog leaves none).
-  if (!aEdit.window()->isActiveWindow()) {
-    aEdit.window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(aEdit.window()));
-  }
-  aEdit.setFocus();
-  aEdit.selectAll();
-  if (aText.isEmpty()) QTest::keyClick(&aEdit, Qt::Key_Backspace);
-  else QTest::keyClicks(&aEdit, aText);
-  aNext.setFocus();
-}
-
 std::vector<std::string> ClassNamesOf(const TGlyphClassReferenceList& aList) {
   std::vector<std::string> names;
   for (const TGlyphClass* c : aList) names.push_back(c ? c->DisplayName() : "(none)");
@@ -1168,15 +1147,6 @@ std::string ShapedNames(const std::string& aFont, const char* aText) {
   EXPECT_EQ(shaped.Status, 0);
   const std::vector<std::string> lines = shaped.Lines();
   return lines.empty() ? std::string() : lines[0];
-}
-
-std::string ExportDocument(TTrueTypeFontManager& aDoc, const TTempFolder& aFolder, const std::string& aName) {
-  const std::string file = aFolder.Path() + "/" + aName;
-  TCustomTTFExportOptions options;
-  options.ExcludeUnusedGlyphs = false;
-  TOpenTypeExporter exporter(aDoc.FontContainer(), options, nullptr);
-  exporter.ExportToFile(file);
-  return file;
 }
 
 TEST_F(LookupPages, SimplePageTypedNamesOutputBoxAndSelection) {

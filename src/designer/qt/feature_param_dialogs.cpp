@@ -21,17 +21,26 @@ namespace vc {
 
 namespace {
 
-void Refuse(const char* aMessage) { MessageDlgTranslated(aMessage, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}); }
-
 QLineEdit* NamedEdit(QWidget* aParent, const char* aName) {
   auto* edit = new QLineEdit(aParent);
   edit->setObjectName(QString::fromLatin1(aName));
   return edit;
 }
 
-// The dialog's form of labelled fields above its button row; OK runs aOK.
+// The dialog's frame; OK runs aOKClick.
 QFormLayout* MakeForm(QDialog& aDialog, const char* aName, const char* aCaption, QPushButton*& aOK,
                       QPushButton*& aCancel, QPushButton*& aHelp, const std::function<void()>& aOKClick) {
+  QFormLayout* form = MakeFieldDialog(aDialog, aName, aCaption, aOK, aCancel, aHelp);
+  QObject::connect(aOK, &QPushButton::clicked, &aDialog, aOKClick);
+  return form;
+}
+
+std::string Text(const QLineEdit& aEdit) { return aEdit.text().toStdString(); }
+
+}  // namespace
+
+QFormLayout* MakeFieldDialog(QDialog& aDialog, const char* aName, const char* aCaption, QPushButton*& aOK,
+                             QPushButton*& aCancel, QPushButton*& aHelp) {
   aDialog.setObjectName(QString::fromLatin1(aName));
   aDialog.setWindowTitle(QString::fromUtf8(aCaption));
   aDialog.setModal(true);
@@ -40,14 +49,11 @@ QFormLayout* MakeForm(QDialog& aDialog, const char* aName, const char* aCaption,
   layout->addLayout(form);
   layout->addStretch(1);
   layout->addLayout(MakeDialogButtons(aDialog, aOK, aCancel, aHelp));
-  QObject::connect(aOK, &QPushButton::clicked, &aDialog, aOKClick);
-  aDialog.resize(420, aDialog.sizeHint().height());
+  aDialog.resize(440, 160);
   return form;
 }
 
-std::string Text(const QLineEdit& aEdit) { return aEdit.text().toStdString(); }
-
-}  // namespace
+void RefuseInput(const char* aMessage) { MessageDlgTranslated(aMessage, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}); }
 
 // ---------------------------------------------------------------- language combo
 
@@ -92,8 +98,8 @@ std::string TAddFPSizeNameForm::GetContent() const { return Text(*edContent); }
 
 void TAddFPSizeNameForm::btnOKClick() {
   const int language = GetLanguageID();
-  if (language < 0) return Refuse("Please provide a valid language id.");
-  if (Names && Names->Exists(language, 0)) return Refuse("This field already exists. Please provide a unique language id.");
+  if (language < 0) return RefuseInput("Please provide a valid language id.");
+  if (Names && Names->Exists(language, 0)) return RefuseInput("This field already exists. Please provide a unique language id.");
   done(mrOk);
 }
 
@@ -140,10 +146,10 @@ void TAddFPStylisticSetNameForm::btnOKClick() {
   const bool variant = FeatureParamType == TFeatureParamType::fptCharacterVariant;
   const int language = GetLanguageID();
   const int nameId = GetNameID();
-  if (language < 0) return Refuse("Please provide a valid language id.");
-  if (nameId < 0) return Refuse(variant ? "Please provide a valid variant." : "Please provide a valid stylistic set.");
+  if (language < 0) return RefuseInput("Please provide a valid language id.");
+  if (nameId < 0) return RefuseInput(variant ? "Please provide a valid variant." : "Please provide a valid stylistic set.");
   if (Names && Names->Exists(language, nameId))
-    return Refuse(variant ? "This field already exists. Please provide a unique combination of variant and language id."
+    return RefuseInput(variant ? "This field already exists. Please provide a unique combination of variant and language id."
                           : "This field already exists. Please provide a unique combination of stylistic set and "
                             "language id.");
   done(mrOk);
@@ -176,12 +182,12 @@ int TAddFPCVLTSForm::GetLanguageID() const { return TLanguageCombo::LanguageID(*
 void TAddFPCVLTSForm::btnOKClick() {
   if (!fEditMode) {
     const int language = GetLanguageID();
-    if (language < 0) return Refuse("Please provide a valid language id.");
+    if (language < 0) return RefuseInput("Please provide a valid language id.");
     if (Names && Names->Exists(language, 1))
-      return Refuse("These fields already exists. Please provide a unique language id.");
+      return RefuseInput("These fields already exists. Please provide a unique language id.");
   }
   if (edLabel->text().isEmpty() && edTooltip->text().isEmpty() && edSample->text().isEmpty())
-    return Refuse("Please make sure at least one field is provided.");
+    return RefuseInput("Please make sure at least one field is provided.");
   done(mrOk);
 }
 

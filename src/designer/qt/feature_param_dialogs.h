@@ -11,6 +11,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,6 +20,14 @@ namespace vc {
 
 class TNameInfoList;
 class TOpenTypeFeatureList;
+
+// The frame of these small dialogs: aDialog named aName, captioned
+// aCaption, modal, a form of labelled fields (answered) above the button
+// row (OK, Cancel, the hidden Help; what OK does is the dialog's own).
+QFormLayout* MakeFieldDialog(QDialog& aDialog, const char* aName, const char* aCaption, QPushButton*& aOK,
+                             QPushButton*& aCancel, QPushButton*& aHelp);
+// Says why a dialog stays open (an error box with OK).
+void RefuseInput(const char* aMessage);
 
 // The language combo of the dialogs: the program's language table (name,
 // id attached), editable; a typed text that names no entry is read as the

@@ -58,21 +58,6 @@ QDoubleSpinBox* SizeField(QWidget* aParent, const char* aName, int aDecimals) {
   return field;
 }
 
-// A group box holding aList above its button row.
-QGroupBox* ListGroup(QWidget* aParent, const char* aCaption, TNamingList* aList, const TNamingButtons& aButtons) {
-  auto* group = new QGroupBox(QString::fromUtf8(aCaption), aParent);
-  auto* layout = new QVBoxLayout(group);
-  aList->setParent(group);
-  layout->addWidget(aList, 1);
-  auto* row = new QHBoxLayout;
-  row->addWidget(aButtons.Add);
-  row->addWidget(aButtons.Modify);
-  row->addWidget(aButtons.Delete);
-  row->addStretch(1);
-  layout->addLayout(row);
-  return group;
-}
-
 // The page's layout: aGroup over the whole page.
 QVBoxLayout* PageLayout(QWidget& aPage, QWidget* aHost) {
   auto* host = new QVBoxLayout(aHost);
@@ -144,6 +129,39 @@ void TNamingList::DeleteSelected() {
   if (topLevelItemCount() > 0) SelectRow(topLevelItem(std::max(0, index - 1)));
 }
 
+QGroupBox* NamingListGroup(QWidget* aParent, const char* aCaption, TNamingList* aList, const TNamingButtons& aButtons,
+                           bool aDeleteBeforeModify) {
+  auto* group = new QGroupBox(QString::fromUtf8(aCaption), aParent);
+  auto* layout = new QVBoxLayout(group);
+  aList->setParent(group);
+  layout->addWidget(aList, 1);
+  auto* row = new QHBoxLayout;
+  row->addWidget(aButtons.Add);
+  row->addWidget(aDeleteBeforeModify ? aButtons.Delete : aButtons.Modify);
+  row->addWidget(aDeleteBeforeModify ? aButtons.Modify : aButtons.Delete);
+  row->addStretch(1);
+  layout->addLayout(row);
+  return group;
+}
+
+void TNamingList::ModifySelectedText(QWidget* aOwner, const std::function<std::string(const TNameInfo&)>& aTitle,
+                                     int aColumn) {
+  QTreeWidgetItem* row = SelectedRow();
+  TNameInfo* record = Record(row);
+  if (!record) return;
+  if (auto text = EditNamingField(aOwner, aTitle(*record), record->NameString)) {
+    record->NameString = *text;
+    row->setText(aColumn, Q(*text));
+  }
+}
+
+void TNamingList::DeleteSelectedRecord(TNameInfoList& aNames) {
+  TNameInfo* record = Record(SelectedRow());
+  if (!record) return;
+  aNames.Delete(record);
+  DeleteSelected();
+}
+
 void TNamingButtons::Bind(QWidget& aPage, TNamingList& aList, const char* aPrefix, std::function<void()> aAdd,
                           std::function<void()> aModify, std::function<void()> aDelete) {
   const QString prefix = QString::fromLatin1(aPrefix);
@@ -184,7 +202,7 @@ TSizeParamPage::TSizeParamPage(TOpenTypeDesignerForm& aForm, QWidget* aParent) :
   lvFPSizeNamingFields = new TNamingList(group, "lvFPSizeNamingFields", {"Language ID", "Content"}, false);
   Buttons.Bind(*this, *lvFPSizeNamingFields, "btnFPSZ", [this] { AddName(); }, [this] { ModifyName(); },
                [this] { DeleteName(); });
-  groupLayout->addWidget(ListGroup(group, "", lvFPSizeNamingFields, Buttons), 1);
+  groupLayout->addWidget(NamingListGroup(group, "", lvFPSizeNamingFields, Buttons), 1);
   layout->addWidget(group, 1);
   for (QDoubleSpinBox* field : {seFPSZDesignSize, seFPSZSubfamilyValue, seFPSZRangeStartAfter, seFPSZRangeEndAt})
     connect(field, &QDoubleSpinBox::valueChanged, this, [this] { ValuesChanged(); });
@@ -228,20 +246,11 @@ void TSizeParamPage::AddName() {
 }
 
 void TSizeParamPage::ModifyName() {
-  QTreeWidgetItem* row = lvFPSizeNamingFields->SelectedRow();
-  TNameInfo* record = TNamingList::Record(row);
-  if (!record) return;
-  if (auto text = EditNamingField(&fForm, "Optical Size - Edit Subfamily Name", record->NameString)) {
-    record->NameString = *text;
-    row->setText(1, Q(*text));
-  }
+  lvFPSizeNamingFields->ModifySelectedText(&fForm, [](const TNameInfo&) { return std::string("Optical Size - Edit Subfamily Name"); }, 1);
 }
 
 void TSizeParamPage::DeleteName() {
-  TNameInfo* record = TNamingList::Record(lvFPSizeNamingFields->SelectedRow());
-  if (!record) return;
-  fForm.FeatureSet().FeatureParams().OpticalSize().Names.Delete(record);
-  lvFPSizeNamingFields->DeleteSelected();
+  lvFPSizeNamingFields->DeleteSelectedRecord(fForm.FeatureSet().FeatureParams().OpticalSize().Names);
   Buttons.Update(*lvFPSizeNamingFields);
 }
 
@@ -256,7 +265,7 @@ TStylisticSetParamPage::TStylisticSetParamPage(TOpenTypeDesignerForm& aForm, QWi
   Buttons.Bind(*this, *lvFPSSNamingFields, "btnFPSS", [this] { AddName(); }, [this] { ModifyName(); },
                [this] { DeleteName(); });
   layout->addWidget(
-      ListGroup(this, " Feature Parameters - Stylistic Sets - Descriptive Names ", lvFPSSNamingFields, Buttons), 1);
+      NamingListGroup(this, " Feature Parameters - Stylistic Sets - Descriptive Names ", lvFPSSNamingFields, Buttons), 1);
 }
 
 void TStylisticSetParamPage::Fill() {
@@ -286,21 +295,14 @@ void TStylisticSetParamPage::AddName() {
 }
 
 void TStylisticSetParamPage::ModifyName() {
-  QTreeWidgetItem* row = lvFPSSNamingFields->SelectedRow();
-  TNameInfo* record = TNamingList::Record(row);
-  if (!record) return;
-  const std::string title = "Stylistic Set " + std::to_string(record->NameID) + " - Edit Description";
-  if (auto text = EditNamingField(&fForm, title, record->NameString)) {
-    record->NameString = *text;
-    row->setText(2, Q(*text));
-  }
+  lvFPSSNamingFields->ModifySelectedText(
+      &fForm,
+      [](const TNameInfo& aRecord) { return "Stylistic Set " + std::to_string(aRecord.NameID) + " - Edit Description"; },
+      2);
 }
 
 void TStylisticSetParamPage::DeleteName() {
-  TNameInfo* record = TNamingList::Record(lvFPSSNamingFields->SelectedRow());
-  if (!record) return;
-  fForm.FeatureSet().FeatureParams().StylisticSets().Names.Delete(record);
-  lvFPSSNamingFields->DeleteSelected();
+  lvFPSSNamingFields->DeleteSelectedRecord(fForm.FeatureSet().FeatureParams().StylisticSets().Names);
   Buttons.Update(*lvFPSSNamingFields);
 }
 
@@ -321,8 +323,8 @@ TCharacterVariantParamPage::TCharacterVariantParamPage(TOpenTypeDesignerForm& aF
       new TNamingList(group, "lvFPCVNamingFieldsVariants", {"Variant", "Language ID", "Variant Label"}, true);
   VariantButtons.Bind(*this, *lvFPCVNamingFieldsVariants, "btnFPCVVariant", [this] { AddVariantName(); },
                       [this] { ModifyVariantName(); }, [this] { DeleteVariantName(); });
-  groupLayout->addWidget(ListGroup(group, "", lvFPCVNamingFieldsLabelTooltipSample, TextButtons), 1);
-  groupLayout->addWidget(ListGroup(group, "", lvFPCVNamingFieldsVariants, VariantButtons), 1);
+  groupLayout->addWidget(NamingListGroup(group, "", lvFPCVNamingFieldsLabelTooltipSample, TextButtons), 1);
+  groupLayout->addWidget(NamingListGroup(group, "", lvFPCVNamingFieldsVariants, VariantButtons), 1);
   auto* label = NamedLabel(group, "lblFPCVCodepoints",
                            "Character code-points for which this feature provides glyph variants:");
   edFPCVCodepoints = new QLineEdit(group);
@@ -473,22 +475,14 @@ void TCharacterVariantParamPage::AddVariantName() {
 }
 
 void TCharacterVariantParamPage::ModifyVariantName() {
-  QTreeWidgetItem* row = lvFPCVNamingFieldsVariants->SelectedRow();
-  TNameInfo* record = TNamingList::Record(row);
-  if (!record) return;
-  const std::string title = "Variant " + std::to_string(record->NameID - 99) + " - Edit Description";
-  if (auto text = EditNamingField(&fForm, title, record->NameString)) {
-    record->NameString = *text;
-    row->setText(2, Q(*text));
-  }
+  lvFPCVNamingFieldsVariants->ModifySelectedText(
+      &fForm,
+      [](const TNameInfo& aRecord) { return "Variant " + std::to_string(aRecord.NameID - 99) + " - Edit Description"; },
+      2);
 }
 
 void TCharacterVariantParamPage::DeleteVariantName() {
-  TCharacterVariant* variant = Variant();
-  TNameInfo* record = TNamingList::Record(lvFPCVNamingFieldsVariants->SelectedRow());
-  if (!variant || !record) return;
-  variant->Names.Delete(record);
-  lvFPCVNamingFieldsVariants->DeleteSelected();
+  if (TCharacterVariant* variant = Variant()) lvFPCVNamingFieldsVariants->DeleteSelectedRecord(variant->Names);
   VariantButtons.Update(*lvFPCVNamingFieldsVariants);
 }
 

@@ -10,8 +10,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 class QDoubleSpinBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
@@ -46,6 +48,11 @@ public:
   // Removes the selected row; the row shown before it (the first one when
   // it was first) becomes selected.
   void DeleteSelected();
+  // The selected row's name record: its text edited in the naming dialog
+  // (captioned aTitle of the record), shown in aColumn after OK; or
+  // removed from aNames (and freed) with its row.
+  void ModifySelectedText(QWidget* aOwner, const std::function<std::string(const TNameInfo&)>& aTitle, int aColumn);
+  void DeleteSelectedRecord(TNameInfoList& aNames);
 
 private:
   static void* RecordOf(const QTreeWidgetItem* aRow);
@@ -61,6 +68,12 @@ struct TNamingButtons {
             std::function<void()> aModify, std::function<void()> aDelete);
   void Update(const TNamingList& aList) const;
 };
+
+// A group box captioned aCaption holding aList above its buttons ("&Add...",
+// then "&Modify..." and "&Delete", or with aDeleteBeforeModify "&Delete"
+// first).
+QGroupBox* NamingListGroup(QWidget* aParent, const char* aCaption, TNamingList* aList, const TNamingButtons& aButtons,
+                           bool aDeleteBeforeModify = false);
 
 // tsFPSZ.
 class TSizeParamPage : public QWidget {

@@ -11,11 +11,11 @@
 
 #include <utility>
 
+#include "designer/qt/feature_param_dialogs.h"
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/frames_features.h"
 #include "designer/qt/opentypedesigner_frm.h"
 #include "fontdata/font_stream_helpers.h"
-#include "dialogs/qt/dialog_buttons.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_featurevariations.h"
@@ -27,8 +27,6 @@
 namespace vc {
 
 namespace {
-
-void Refuse(const char* aMessage) { MessageDlgTranslated(aMessage, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}); }
 
 QString Q(const std::string& aText) { return QString::fromStdString(aText); }
 
@@ -58,20 +56,6 @@ QDoubleSpinBox* LimitField(QWidget* aParent, const char* aName) {
   return field;
 }
 
-QFormLayout* DialogForm(QDialog& aDialog, const char* aName, const char* aCaption, QPushButton*& aOK,
-                        QPushButton*& aCancel, QPushButton*& aHelp) {
-  aDialog.setObjectName(QString::fromLatin1(aName));
-  aDialog.setWindowTitle(QString::fromUtf8(aCaption));
-  aDialog.setModal(true);
-  auto* layout = new QVBoxLayout(&aDialog);
-  auto* form = new QFormLayout;
-  layout->addLayout(form);
-  layout->addStretch(1);
-  layout->addLayout(MakeDialogButtons(aDialog, aOK, aCancel, aHelp));
-  aDialog.resize(440, 160);
-  return form;
-}
-
 template <class T>
 T* ChosenItem(const QComboBox& aCombo) {
   return aCombo.currentIndex() >= 0 ? reinterpret_cast<T*>(aCombo.currentData().value<quintptr>()) : nullptr;
@@ -92,7 +76,7 @@ QString DisplayNumber(double aValue) {
 // ---------------------------------------------------------------- dialogs
 
 TAddVariationConditionForm::TAddVariationConditionForm(QWidget* aOwner) : QDialog(aOwner) {
-  QFormLayout* form = DialogForm(*this, "AddVariationConditionForm", "Add Variation Condition", btnOK, btnCancel, btnHelp);
+  QFormLayout* form = MakeFieldDialog(*this, "AddVariationConditionForm", "Add Variation Condition", btnOK, btnCancel, btnHelp);
   cbAxis = new QComboBox(this);
   cbAxis->setObjectName("cbAxis");
   seMin = LimitField(this, "seMin");
@@ -122,7 +106,7 @@ void TAddVariationConditionForm::Initialize() {
 
 void TAddVariationConditionForm::btnOKClick() {
   TVariationAxis* axis = ChosenItem<TVariationAxis>(*cbAxis);
-  if (!axis) return Refuse("Please provide a valid axis.");
+  if (!axis) return RefuseInput("Please provide a valid axis.");
   fAxis = axis;
   fMinValue = seMin->value();
   fMaxValue = seMax->value();
@@ -132,7 +116,7 @@ void TAddVariationConditionForm::btnOKClick() {
 
 TAddVariationSubstitutionForm::TAddVariationSubstitutionForm(QWidget* aOwner) : QDialog(aOwner) {
   QFormLayout* form =
-      DialogForm(*this, "AddVariationSubstitutionForm", "Add Variation Substitution", btnOK, btnCancel, btnHelp);
+      MakeFieldDialog(*this, "AddVariationSubstitutionForm", "Add Variation Substitution", btnOK, btnCancel, btnHelp);
   cbFeatureFrom = new QComboBox(this);
   cbFeatureFrom->setObjectName("cbFeatureFrom");
   cbFeatureTo = new QComboBox(this);
@@ -158,8 +142,8 @@ void TAddVariationSubstitutionForm::Initialize() {
 void TAddVariationSubstitutionForm::btnOKClick() {
   TOpenTypeFeature* from = ChosenItem<TOpenTypeFeature>(*cbFeatureFrom);
   TOpenTypeFeature* to = ChosenItem<TOpenTypeFeature>(*cbFeatureTo);
-  if (!from || !to) return Refuse("Please provide features.");
-  if (from == to) return Refuse("Feature From and Feature To can not be the same.");
+  if (!from || !to) return RefuseInput("Please provide features.");
+  if (from == to) return RefuseInput("Feature From and Feature To can not be the same.");
   fFeatureFrom = from;
   fFeatureTo = to;
   done(mrOk);
@@ -173,20 +157,6 @@ TVariationsPage::TVariationsPage(TOpenTypeDesignerForm& aForm, QWidget* aParent)
   host->setContentsMargins(0, 0, 0, 0);
   host->addWidget(this);
   auto* layout = new QVBoxLayout(this);
-  const auto group = [this, layout](const char* aCaption, TNamingList* aList, const TNamingButtons& aButtons,
-                                    bool aDeleteBeforeModify) {
-    auto* box = new QGroupBox(QString::fromUtf8(aCaption), this);
-    auto* boxLayout = new QVBoxLayout(box);
-    aList->setParent(box);
-    boxLayout->addWidget(aList, 1);
-    auto* row = new QHBoxLayout;
-    row->addWidget(aButtons.Add);
-    row->addWidget(aDeleteBeforeModify ? aButtons.Delete : aButtons.Modify);
-    row->addWidget(aDeleteBeforeModify ? aButtons.Modify : aButtons.Delete);
-    row->addStretch(1);
-    boxLayout->addLayout(row);
-    layout->addWidget(box, 1);
-  };
   lvVariationConditions =
       new TNamingList(this, "lvVariationConditions", {"Axis", "Min Value", "Max Value"}, false);
   ConditionButtons.Bind(*this, *lvVariationConditions, "btnVarCondition", [this] { AddCondition(); },
@@ -194,8 +164,10 @@ TVariationsPage::TVariationsPage(TOpenTypeDesignerForm& aForm, QWidget* aParent)
   lvVariationSubstitutions = new TNamingList(this, "lvVariationSubstitutions", {"Feature From", "Feature To"}, false);
   SubstitutionButtons.Bind(*this, *lvVariationSubstitutions, "btnVarSubstitution", [this] { AddSubstitution(); },
                            [this] { ModifySubstitution(); }, [this] { DeleteSubstitution(); });
-  group(" Variation Conditions ", lvVariationConditions, ConditionButtons, false);
-  group(" Variation Feature Substitutions  ", lvVariationSubstitutions, SubstitutionButtons, true);
+  layout->addWidget(NamingListGroup(this, " Variation Conditions ", lvVariationConditions, ConditionButtons, false), 1);
+  layout->addWidget(
+      NamingListGroup(this, " Variation Feature Substitutions  ", lvVariationSubstitutions, SubstitutionButtons, true),
+      1);
 }
 
 TOpenTypeFeatureVariation* TVariationsPage::Variation() const { return fForm.ActiveVariation(); }
