@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/qt/add_opentype_item.h"
 #include "designer/qt/feature_param_dialogs.h"
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/frames_features.h"
@@ -99,6 +102,13 @@ void TypeLanguage(QWidget& aDialog, const QString& aText) {
 std::vector<std::string> Column(const QTreeWidget& aList, int aColumn) {
   std::vector<std::string> texts;
   for (int i = 0; i < aList.topLevelItemCount(); ++i) texts.push_back(aList.topLevelItem(i)->text(aColumn).toStdString());
+  return texts;
+}
+
+std::vector<std::string> Row(const QTreeWidget& aList, int aRow) {
+  std::vector<std::string> texts;
+  if (QTreeWidgetItem* row = aList.topLevelItem(aRow))
+    for (int i = 0; i < aList.columnCount(); ++i) texts.push_back(row->text(i).toStdString());
   return texts;
 }
 
@@ -425,6 +435,61 @@ TEST_F(ParameterPages, StylisticSetAndCharacterVariantNamesReachTheFont) {
                           "p1=1033:Plain p2=1033:With bar chars=0037,0031");
 }
 
+// ss01 made with the tree's wizard (and given a lookup with it), named on
+// its page, reaches the exported font.
+TEST_F(ParameterPages, StylisticSetAddedWithTheWizardIsNamedOnItsPage) {
+  Load(kDejaVuSans);
+  TTempFolder out("vc-param-pages-wizard");
+  Open([&](TOpenTypeDesignerForm& f) {
+    TVirtualKerningFeatureTree& tree = f.FeaturesFrame().Tree();
+    QAction* newItem = Child<QAction>(f.FeaturesFrame(), "acNewItem");
+    ASSERT_TRUE(tree.SetActiveLanguage(kLatn, 0));
+    DriveModal(
+        [](QWidget& aDialog) {
+          auto& w = dynamic_cast<TOpenTypeItemAddFrm&>(aDialog);
+          QTest::mouseClick(w.rbCustomFeature, Qt::LeftButton, {}, QPoint(8, w.rbCustomFeature->height() / 2));
+          TypeInto(*w.edCustomFeature, "ss01");
+          QTest::mouseClick(w.btnNext, Qt::LeftButton);
+        },
+        [&] { newItem->trigger(); });
+    TOpenTypeFeature* ss01 = f.FeatureSet().FindFeature(kLatn, 0, MakeOTTag("ss01"));
+    ASSERT_TRUE(ss01);
+    TAbstractFeatureSetLookup* single = nullptr;
+    for (TAbstractFeatureSetLookup* l : f.FeatureSet().Lookups())
+      if (!single && l->GetLookupKind() == lkGSUBSingle && l->ItemCount() > 0) single = l;
+    ASSERT_TRUE(single);
+    ASSERT_TRUE(tree.SetActiveFeature(kLatn, 0, ss01));
+    DriveModal(
+        [single](QWidget& aDialog) {
+          auto& w = dynamic_cast<TOpenTypeItemAddFrm&>(aDialog);
+          const int index = w.cmbExistingLookup->findText(QString::fromStdString(single->Name()));
+          ASSERT_GE(index, 0);
+          w.cmbExistingLookup->setCurrentIndex(index);
+          emit w.cmbExistingLookup->activated(index);
+          QTest::mouseClick(w.btnNext, Qt::LeftButton);
+        },
+        [&] { newItem->trigger(); });
+    ASSERT_EQ(ss01->Lookups().Count(), 1);
+    ShowFeature(f, "ss01", "tsFPSS");
+    TStylisticSetParamPage& page = f.StylisticSetParamPage();
+    DriveModal(
+        [](QWidget& aDialog) {
+          EXPECT_EQ(Child<QComboBox>(aDialog, "cbNamingID")->currentText(), "Stylistic Set 1");
+          TypeInto(*Child<QLineEdit>(aDialog, "edContent"), "Round dots");
+          Click(aDialog, "btnOK");
+        },
+        [&] { Click(page, "btnFPSSAdd"); });
+    ASSERT_EQ(page.lvFPSSNamingFields->topLevelItemCount(), 1);
+    EXPECT_EQ(Row(*page.lvFPSSNamingFields, 0),
+              (std::vector<std::string>{"Stylistic Set 1", "English - United States", "Round dots"}));
+    SavePicture(page, "vc-param-pages-wizard-ss01.png");
+    QTest::mouseClick(f.btnOK, Qt::LeftButton);
+  });
+  const TOracleResult read = RunOracle("designer_qt/oracle/feature_params.py", {ExportDocument(*Doc, out, "ss01.ttf")});
+  ASSERT_EQ(read.Status, 0);
+  EXPECT_EQ(read.Lines(), std::vector<std::string>{"ss01 names=1033:Round dots"});
+}
+
 // ---------------------------------------------------------------- the dialogs alone
 
 TEST_F(ParameterPages, DialogsRefuseWhatIsNotValid) {
@@ -556,13 +621,6 @@ protected:
     set.Variations().AddVariation();
   }
 };
-
-std::vector<std::string> Row(const QTreeWidget& aList, int aRow) {
-  std::vector<std::string> texts;
-  if (QTreeWidgetItem* row = aList.topLevelItem(aRow))
-    for (int i = 0; i < aList.columnCount(); ++i) texts.push_back(row->text(i).toStdString());
-  return texts;
-}
 
 TEST_F(VariationPages, ConditionAndSubstitutionShapeByLocation) {
   TTempFolder out("vc-variation-pages");
