@@ -211,6 +211,7 @@ TEST_F(TransformFormTest, TreeOffersTheGroupsAndAddsOnlyOperations) {
   EXPECT_EQ(fForm->lbProgram->count(), 0);
   EXPECT_FALSE(fForm->sbSave->isEnabled());
 
+  ClickNode("Complete Composites");
   DoubleClickNode("Complete Composites");
   ASSERT_EQ(fForm->lbProgram->count(), 1);
   EXPECT_EQ(Page(), "tsGlyphCompleteComposites");
@@ -279,7 +280,7 @@ TEST_F(TransformFormTest, AddingStoresThePreviousPageAndRemovingSelectsTheNeighb
 
 TEST_F(TransformFormTest, AnglesAreStoredNegatedAndOkStoresThePageBeingEdited) {
   const std::string file = fDir + "/angles.xml";
-  WriteAll(file, ScriptText("<OutlineRotate><Angle>15</Angle></OutlineRotate>"
+  WriteAll(file, ScriptText("<OutlineRotate><Angle2>15</Angle2></OutlineRotate>"
                             "<EffectsItalic><Angle>-12</Angle></EffectsItalic>"));
   Open();
   fForm->LoadProgram(file);

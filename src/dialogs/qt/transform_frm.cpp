@@ -299,7 +299,10 @@ TTransformForm::TTransformForm(TAppSettings& aSettings, QWidget* aOwner)
   resize(640, 620);
 
   connect(tvAvailableFeatures, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
-  connect(tvAvailableFeatures, &QTreeWidget::itemDoubleClicked, this, [this] { AddOperation(); });
+  connect(tvAvailableFeatures, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* aItem) {
+    tvAvailableFeatures->setCurrentItem(aItem);
+    AddOperation();
+  });
   connect(lbProgram, &QListWidget::currentRowChanged, this, [this](int aRow) {
     if (fFillingList || aRow == fListBoxIndex) return;
     UpdateButtons();
