@@ -19,6 +19,7 @@
 #include "dialogs/qt/metrics_frm.h"
 #include "dialogs/qt/print_abort_frm.h"
 #include "dialogs/qt/print_frm.h"
+#include "dialogs/qt/transform_frm.h"
 #include "dialogs/qt/validation_wizard_frm.h"
 #include "dialogs/transformation_thread.h"
 #include "document/document_forms.h"
@@ -87,6 +88,9 @@ void TMainFormVellumcraft::ConnectDocumentServices() {
   };
   // The transform script's worker (the run's record is the document's).
   forms.TransformationThread = MakeTransformationWorker;
+  // The transform script editor; the slot empties with the window.
+  InstallTransformForm(forms, fSettings, this);
+  connect(this, &QObject::destroyed, [] { DocumentForms().TransformForm = nullptr; });
   // The OpenType designer, modal over the document's working copy.
   InstallOpenTypeDesignerForm(this, fSettings,
                               {FormPlacementHooks("OTLD", true), FormPlacementHooks("OTLCE", true),
