@@ -11,18 +11,7 @@ import sys
 
 from fontTools.ttLib import TTFont
 
-RENAMED = {"nonbreakingspace": "nbspace", "apple": "Apple", "Idotaccent": "Idot"}
-
-
-def single_mappings(lookup):
-    for sub in lookup.SubTable:
-        if lookup.LookupType == 7:
-            if sub.ExtensionLookupType != 1:
-                continue
-            sub = sub.ExtSubTable
-        elif lookup.LookupType != 1:
-            continue
-        yield from sub.mapping.items()
+from suffix_pairs import RENAMED, single_mappings
 
 
 def main():

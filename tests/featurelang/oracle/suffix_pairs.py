@@ -47,4 +47,5 @@ def main():
         print(tag, base, output)
 
 
-main()
+if __name__ == "__main__":
+    main()
