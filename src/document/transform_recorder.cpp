@@ -179,12 +179,11 @@ void Append(TStream& aOut, const std::vector<uint8_t>& aBytes) {
 void TTransformRecorder::Begin(TFontContainer& aFont, const std::vector<int32_t>& aMasters,
                                const TSelectedGlyphList& aSelection) {
   fFont = &aFont;
-  fMasters = aMasters;
   fMasterSet = MasterSet(aFont, aMasters);
   fGlyphCount = aFont.Count();
   fMastersBlock.Clear();
-  WriteIndexList(fMastersBlock, fMasters);
-  WriteMasterStates(aFont, fMastersBlock, fMasters);
+  WriteIndexList(fMastersBlock, aMasters);
+  WriteMasterStates(aFont, fMastersBlock, aMasters);
   fGlyphData.Clear();
   fCharacters = CharacterMapBytes(aFont);
   fSelection.Clear();

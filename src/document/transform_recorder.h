@@ -93,9 +93,6 @@ public:
   void Begin(TFontContainer& aFont, const std::vector<int32_t>& aMasters, const TSelectedGlyphList& aSelection);
   void RecordGlyph(int32_t aGlyphIndex);
   void RecordAllGlyphs();
-  bool Begun() const { return fFont != nullptr; }
-  const std::vector<int32_t>& Masters() const { return fMasters; }
-  const std::vector<int32_t>& TouchedGlyphs() const { return fTouched; }
 
   // Writes the record at aOut's position: header, masters, the touched
   // glyphs and their data, the character map when it changed since Begin
@@ -109,7 +106,6 @@ public:
 
 private:
   TFontContainer* fFont = nullptr;
-  std::vector<int32_t> fMasters;
   std::set<TFontMaster*> fMasterSet;
   int32_t fGlyphCount = 0;
   TMemoryStream fMastersBlock;
