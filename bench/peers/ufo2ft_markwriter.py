@@ -5,8 +5,8 @@ builder's anchor benchmark.
 Usage: ufo2ft_markwriter.py FONT.ufo [RUNS]
 
 Loads the UFO once with ufoLib2 (untimed; ligature anchors, which the
-program writes as CLASS_ligComponent_I with I counted from 0, are renamed to
-ufo2ft's CLASS_N with N counted from 1), then RUNS times (3 unless given)
+program writes as CLASS_ligComponent_N with N counted from 1, are renamed to
+ufo2ft's CLASS_N), then RUNS times (3 unless given)
 writes the curs, mark and mkmk features into a fresh feature-file syntax
 tree (CursFeatureWriter, then MarkFeatureWriter), as our builder makes its
 lookups in the layout model; neither side compiles binary tables. Prints
@@ -41,7 +41,7 @@ def main():
         for anchor in glyph.anchors:
             m = component.match(anchor.name or "")
             if m:
-                anchor.name = "%s_%d" % (m.group(1), int(m.group(2)) + 1)
+                anchor.name = "%s_%s" % (m.group(1), m.group(2))
     lookups = 0
     for _ in range(runs):
         wall, cpu = time.perf_counter(), time.process_time()

@@ -498,7 +498,10 @@ std::vector<std::string> TUFOExporter::GlyphLines(TGlyphContainer& aGlyph) {
         if (!anchors->Anchors().ValidAnchor(i, anchor) || !anchor) continue;
         // A mark anchor is "_" and the class name, as UFO readers (ours
         // included) take it; without the prefix a mark came back as a base.
-        const std::string name = ligature ? SafeFormat("%s_ligComponent_%d", {set.AnchorClass()->Name(), i})
+        // Ligature components are numbered from 1, as the readers count
+        // them: from 0, the first component's anchor came back as an
+        // anchor of its own class.
+        const std::string name = ligature ? SafeFormat("%s_ligComponent_%d", {set.AnchorClass()->Name(), i + 1})
                                  : set.Mark() ? "_" + set.AnchorClass()->Name()
                                               : set.AnchorClass()->Name();
         if (!IsXmlText(name))

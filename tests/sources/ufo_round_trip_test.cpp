@@ -3,19 +3,23 @@
 // also in a group of the same side) imported and written by the UFO
 // exporter, that UFO read back and written again; the two exports hold the
 // same files with the same bytes, the first the source's kerning groups and
-// pairs, and the mark anchors ("_top") stay mark anchors.
+// pairs, and the mark anchors ("_top") stay mark anchors. A ligature's
+// anchors come back on the components they were on.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "export/ufo_exporter.h"
 #include "platform/file_io.h"
 #include "sources/ufo_test_support.h"
 #include "support/oracle.h"
 #include "support/requires.h"
+#include "tables/open_type_importer.h"
 #include "variation/font_masters.h"
 
 namespace vc {
@@ -78,6 +82,49 @@ TEST(UfoRoundTrip, ExportImportExportKeepsEveryFile) {
   const std::string expected = kerning(source);
   EXPECT_NE(expected.find("kern T public.kern2.A -50\n"), std::string::npos) << expected;
   EXPECT_EQ(kerning(folder.Path() + "/a.ufo"), expected);
+}
+
+// Every ligature anchor of the font by glyph name: "glyph class component: x,y".
+std::vector<std::string> LigatureAnchors(TFontContainer& aFont) {
+  std::vector<std::string> lines;
+  TOpenTypeFeatureSet& set = aFont.FeatureSet();
+  for (int32_t g = 0; g < aFont.Count(); ++g) {
+    TGlyphContainer& glyph = *aFont.Items(g);
+    if (glyph.OTTypeUsed() != TGlyphOpenTypeType::gotLigature) continue;
+    for (int32_t a = 0; a < set.AnchorClasses().Count(); ++a)
+      for (int component = 0; component < glyph.LigaCompCount(); ++component)
+        if (const TOTGPOSAnchor* anchor =
+                set.Anchors().FindAnchor(&glyph, set.AnchorClasses().Items(a), false, component, nullptr))
+          lines.push_back(SafeFormat("%s %s %d: %d,%d", {glyph.GlyphName(), set.AnchorClasses().Items(a)->Name(),
+                                                          component, anchor->XCoord(), anchor->YCoord()}));
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+TEST(UfoRoundTrip, LigatureAnchorsStayOnTheirComponents) {
+  const std::string path = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
+  VC_REQUIRE_FILE(path);
+  TGarbageCollector::SetActive(false);
+  SetUFOFeatureWriter([](TOpenTypeFeatureSet&, const std::string&, const std::string&) { return std::string(); });
+  struct TReset {
+    ~TReset() { SetUFOFeatureWriter(nullptr); }
+  } reset;
+  testing::TTempFolder folder("vc-ufo-liga");
+  TFontContainer font;
+  {
+    TOpenTypeImporter importer(&font);
+    importer.SetFixGlyphNames(TFixGlyphNames::fgnNever);
+    importer.ImportFromFile(path);
+  }
+  const std::vector<std::string> expected = LigatureAnchors(font);
+  ASSERT_GT(expected.size(), 20u);
+  TUFOExporter exporter;
+  exporter.ExportToFolder(font, font.FontMasters().DefaultMaster(), folder.Path() + "/a.ufo");
+  TFontContainer back;
+  TUFOImporter importer(&back, folder.Path() + "/a.ufo");
+  importer.Import(false, false);
+  EXPECT_EQ(LigatureAnchors(back), expected);
 }
 
 }  // namespace

@@ -163,8 +163,8 @@ def write_ufo2ft_features(ufo, tt, out):
 
 def ufo2ft_over_ufo(ufo_path, font_file, out):
     """ufo2ft's cursive and mark feature writers over a UFO the program
-    wrote (its ligature anchors CLASS_ligComponent_I, I from 0, renamed to
-    ufo2ft's CLASS_N, N from 1), compiled by feaLib into font_file's copy.
+    wrote (its ligature anchors CLASS_ligComponent_N, N from 1, renamed to
+    ufo2ft's CLASS_N), compiled by feaLib into font_file's copy.
     The three standard Macintosh names the program spells its own way are
     given fontTools' spelling, as font_file has them."""
     import re
@@ -183,7 +183,7 @@ def ufo2ft_over_ufo(ufo_path, font_file, out):
         for anchor in glyph.anchors:
             m = component.match(anchor.name or "")
             if m:
-                anchor.name = "%s_%d" % (m.group(1), int(m.group(2)) + 1)
+                anchor.name = "%s_%s" % (m.group(1), m.group(2))
     write_ufo2ft_features(ufo, tt, out)
 
 
