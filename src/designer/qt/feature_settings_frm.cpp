@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "designer/qt/opentypedesigner_pages.h"
 #include "featurelang/builder/featurebuilder.h"
 #include "fontdata/opentype_script_tags.h"
 #include "runtime/application_settings.h"
@@ -19,8 +20,7 @@ namespace vc {
 namespace {
 
 QCheckBox* Box(QWidget* aParent, QLayout* aLayout, const char* aName, const char* aCaption) {
-  auto* box = new QCheckBox(QString::fromUtf8(aCaption), aParent);
-  box->setObjectName(QString::fromLatin1(aName));
+  QCheckBox* box = NamedCheckBox(aParent, aName, aCaption);
   aLayout->addWidget(box);
   return box;
 }
@@ -41,12 +41,6 @@ QWidget* SubPanel(QWidget* aParent, QLayout* aLayout, const char* aName) {
   layout->setContentsMargins(20, 0, 0, 0);
   aLayout->addWidget(panel);
   return panel;
-}
-
-QPushButton* Button(QWidget* aParent, const char* aName, const char* aCaption) {
-  auto* button = new QPushButton(QString::fromUtf8(aCaption), aParent);
-  button->setObjectName(QString::fromLatin1(aName));
-  return button;
 }
 
 }  // namespace
@@ -152,10 +146,10 @@ TFeatureSettingsForm::TFeatureSettingsForm(QWidget* aOwner, TAppSettings& aSetti
 
   cbAll = new QCheckBox(QStringLiteral("All"), this);
   cbAll->setObjectName(QStringLiteral("cbAll"));
-  btnOk = Button(this, "btnOk", "&OK");
+  btnOk = NamedButton(this, "btnOk", "&OK");
   btnOk->setDefault(true);
-  btnCancel = Button(this, "btnCancel", "&Cancel");
-  btnHelp = Button(this, "btnHelp", "&Help");
+  btnCancel = NamedButton(this, "btnCancel", "&Cancel");
+  btnHelp = NamedButton(this, "btnHelp", "&Help");
   btnHelp->setVisible(false);  // no help system
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cbAll);
