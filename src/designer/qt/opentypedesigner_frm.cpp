@@ -308,9 +308,9 @@ void TOpenTypeDesignerForm::BuildLayout() {
   btnCancel = NamedButton(this, "btnCancel", "&Cancel");
   btnOK = NamedButton(this, "btnOK", "&OK");
   btnApply = NamedButton(this, "btnApply", "&Apply");
-  // Import, export, the code editor and the kern wizard have their handlers
-  // elsewhere; they stay disabled until one is connected.
-  for (QPushButton* b : {btnImport, btnExport, btnCodeEditor, btnKernWizard}) b->setEnabled(false);
+  // The kern wizard has its handler elsewhere; it stays disabled until one
+  // is connected.
+  btnKernWizard->setEnabled(false);
   btnHelp->setVisible(false);
   for (QPushButton* b : {btnImport, btnExport, btnClear, btnCodeEditor, btnKernWizard}) buttons->addWidget(b);
   buttons->addStretch(1);
@@ -326,6 +326,7 @@ void TOpenTypeDesignerForm::BuildLayout() {
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(btnOK, &QPushButton::clicked, this, [this] { accept(); });
   connect(btnApply, &QPushButton::clicked, this, [this] { ApplyChanges(); });
+  ConnectImportExport();
   connect(pcMain, &QStackedWidget::currentChanged, this, [this](int) { RefreshDesignPage(); });
 }
 
@@ -501,8 +502,9 @@ void TOpenTypeDesignerForm::LookupSubChanged(TAbstractFeatureSetLookup* aLookup,
 void TOpenTypeDesignerForm::RefreshDesignPage() {
   if (pcMain->currentIndex() != mpDesign) return;
   ChooseLookupPage();
-  btnCodeEditor->setEnabled(false);
-  FeaturesFrame1->acCodeEditor->setEnabled(fActiveLookup && fActiveLookup->SubTables().Count() > 0);
+  const bool codeEditor = fActiveLookup && fActiveLookup->SubTables().Count() > 0;
+  acCodeEditor->setEnabled(codeEditor);
+  FeaturesFrame1->acCodeEditor->setEnabled(codeEditor);
 }
 
 TActiveData* TOpenTypeDesignerForm::CurrentPageState() const {
@@ -908,30 +910,6 @@ void TOpenTypeDesignerForm::dropEvent(QDropEvent* aEvent) {
   aEvent->acceptProposedAction();
   FileToBeOpened = file;
   tmrOpenFiles->start();
-}
-
-void TOpenTypeDesignerForm::OpenCodeEditorWithFile(const std::string& aFileName) {
-  TCodeEditorForm editor(this, *fFontManager, *fFeatureSet, fSettings, fCodeEditorPlacement);
-  editor.SetFilename(aFileName);
-  if (!editor.Initialize() || editor.exec() != QDialog::Accepted) return;
-  editor.Finalize();
-  if (!editor.FeatureSetOutput()) return;
-  BeginLookupChange();
-  try {
-    // Nothing may keep pointing into the content about to be replaced.
-    fActiveLookup = nullptr;
-    fActiveLookupSub = nullptr;
-    fActiveVariation = nullptr;
-    UnbindStates();
-    fFeatureSet->AssignVL14(*editor.FeatureSetOutput());
-    AddPendingFontChanges(editor.FontChangesOutput());
-    RebuildTree(false, true);
-    LookupChanged(nullptr, nullptr);
-  } catch (...) {
-    EndLookupChange();
-    throw;
-  }
-  EndLookupChange();
 }
 
 // ---------------------------------------------------------------- zoom and scrolling

@@ -164,6 +164,28 @@ public:
   // OK its feature set replaces the copy, no lookup stays active and its
   // font changes join the pending list; Cancel changes nothing.
   void OpenCodeEditorWithFile(const std::string& aFileName);
+  // ---- import, export and generators (open_type_designer_frm_io.cpp)
+  // Enables and connects "&Import...", "&Export", "Co&de Editor..." and
+  // the tree's generate command.
+  void ConnectImportExport();
+  // "&Import...": asks before overwriting a copy that is not empty, then
+  // the open dialog and the code editor over the chosen file.
+  void btnImportClick();
+  // "Co&de Editor...": the code editor over the whole copy; OK replaces
+  // the copy as an import does.
+  void btnCodeEditorScriptClick();
+  // "&Export": the copy written as feature text in the language of the
+  // chosen file's extension (.otlfd, .vtp, else a feature file).
+  void btnExportClick();
+  // The copy written to aFileName as the language of its extension; false
+  // (after a message) when the text cannot be written as asked or the user
+  // declined the loss report. Raises when the file cannot be written.
+  bool ExportToFile(const std::string& aFileName);
+  // The tree's "Generate and Update": the feature settings dialog, then the
+  // builder over the copy for the ticked families.
+  void GenerateAndUpdateFeatures();
+  // The file name the export dialog proposes (no folder).
+  std::string ExportFileName;
   // A dropped file waiting for the open timer (400 ms); empty when none.
   std::string FileToBeOpened;
   QTimer* tmrOpenFiles;
@@ -343,6 +365,9 @@ private:
   void BuildParameterPages();
   void BuildVisualView();
   void BindTree();
+  // The code editor over aFileName, or over the whole copy when empty; OK
+  // replaces the copy by its result and lets no lookup stay active.
+  void RunCodeEditorOverSet(const std::string& aFileName, bool aScrollIntoView);
   // The lookup and subtable indexes the states are bound at, and their
   // rebinding after the set's content was replaced wholesale.
   void RebindAfterReplace(int32_t aLookupIndex, int32_t aSubIndex);
