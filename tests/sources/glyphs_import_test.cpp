@@ -15,6 +15,8 @@
 #include "geometry/contour.h"
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featurevariations.h"
 #include "layout/otlf_glyphanchors.h"
 #include "model/fontcontainer.h"
 #include "model/glyphcontainer.h"
@@ -485,6 +487,26 @@ TEST(GlyphsGlyphs, GlyphKeysAndLayerKinds) {
   EXPECT_EQ(hints[1]->Options, 1);
   EXPECT_EQ(hints[1]->DecorationType, TPathDecorationType::pdCap);
   EXPECT_EQ(hints[2]->NodeId, contour[0]->NodeId());
+}
+
+TEST(GlyphsGlyphs, BracketLayers) {
+  TImported f(Font3(
+      "{glyphname = a; layers = ({layerId = m1; width = 500;},"
+      "{layerId = b1; associatedMasterId = m1; attr = {axisRules = ({min = 600;});}; width = 510;},"
+      "{layerId = b2; associatedMasterId = m1; attr = {axisRules = ({max = 300;});};"
+      " shapes = ({closed = 1; nodes = ((0,0,l),(10,0,l),(10,10,l));});},"
+      "{layerId = b3; associatedMasterId = m1; attr = {axisRules = ({min = 600;});};});}"));
+  ASSERT_EQ(f.Error, "");
+  // One alternate glyph for all bracket layers of a glyph.
+  ASSERT_NE(f.Glyph("a.BRACKET"), nullptr);
+  EXPECT_EQ(f.Font.Count(), 2);
+  EXPECT_EQ(f.Layer("a.BRACKET")->Metrics().AdvanceWidth(), 510);
+  EXPECT_EQ(f.Layer("a.BRACKET")->Outline().Elements().Count(), 1);
+  // Two condition sets: two variations, each substituting the base feature.
+  TOpenTypeFeatureSet& set = f.Font.FeatureSet();
+  ASSERT_EQ(set.Variations().Count(), 2);
+  EXPECT_EQ(set.VarFeatures().Count(), 2);
+  EXPECT_EQ(set.Features().Count(), 1);
 }
 
 TEST(GlyphsGlyphs, SmartComponents) {

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -122,6 +124,7 @@ private:
   int64_t ReadUnicodeValue(const TGlyphsItem& aItem) const;
   void AddToKerningGroup(const std::string& aPrefix, const std::string& aGroup, TGlyphContainer& aGlyph);
   std::string NextColorLayerSuffix();
+  class TGSUBSingleLookupSub* BracketSubstitutions(const TGlyphsItem& aAxisRules);
   TGlyphContainer* GlyphNamed(const std::string& aName);
   TGlyphContainer* AddNamedGlyph(const std::string& aName);
   void ReadLayerWidth(const TGlyphsItem& aLayerItem, TBaseGlyphLayer& aLayer);
@@ -176,6 +179,11 @@ private:
   std::array<uint8_t, 10> fPanose{};
   std::string fFeatureEnum = "rvrn";
   int fColorIndex = 0;
+  // Bracket layers: the shared base feature, the substitutions per
+  // condition set, and which glyphs each already substitutes.
+  class TOpenTypeFeature* fBracketFeature = nullptr;
+  std::map<std::string, TGSUBSingleLookupSub*> fBracketSubstitutions;
+  std::set<std::pair<const TGSUBSingleLookupSub*, const TGlyphContainer*>> fBracketInputs;
 };
 
 class TGlyphsCompiler : public TAbstractCompiler<TGlyphsToken> {

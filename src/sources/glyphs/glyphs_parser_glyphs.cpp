@@ -4,6 +4,15 @@
 #include <cmath>
 
 #include "fontdata/font_data_types.h"
+#include "layout/lookups/otlf_gsub_simple.h"
+#include "layout/lookups/otlf_gsub_single.h"
+#include "layout/otlf_featureset.h"
+#include "layout/otlf_featureset_classes.h"
+#include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_featureset_scripts.h"
+#include "layout/otlf_featurevariations.h"
+#include "layout/otspec_features.h"
+#include "variation/variation_axis.h"
 #include "fontdata/glyph_tags.h"
 #include "model/font_palettes.h"
 #include "model/fontcontainer.h"
@@ -210,11 +219,17 @@ void TGlyphsParser::ReadLayer(const TGlyphsItem& aLayerItem, TGlyphContainer& aG
       // Alternates for design-space ranges are substituted by feature
       // variations, which the feature stages build; the layer's outline
       // goes to the one alternate glyph of its glyph.
+      TGSUBSingleLookupSub* substitutions = BracketSubstitutions(*value);
       const std::string name = aGlyph.GlyphName() + ".BRACKET";
-      if (value->Children().Count() > fFontContainer->VariationAxes().Count())
-        value->RaiseAt("More axis rules than axes");
       TGlyphContainer* bracket = GlyphNamed(name);
       if (!bracket) bracket = AddNamedGlyph(name);
+      if (fBracketInputs.emplace(substitutions, &aGlyph).second) {
+        TOpenTypeFeatureSet& set = fFontContainer->FeatureSet();
+        auto substitution = std::make_unique<TGSUBSimpleItem>(&set);
+        substitution->Input().Add(set.GlyphClasses().ForceByGlyph(&aGlyph));
+        substitution->Output().Add(set.GlyphClasses().ForceByGlyph(bracket));
+        substitutions->Items().Add(substitution.release());
+      }
       ReadMasterLayer(aLayerItem, *bracket, *master);
       return;
     }
@@ -242,6 +257,64 @@ void TGlyphsParser::ReadLayer(const TGlyphsItem& aLayerItem, TGlyphContainer& aG
     return;
   }
   ReadHelperLayer(aLayerItem, aGlyph, *master);
+}
+
+// The substitutions of the feature variation for the rules (one rule per
+// axis, in axis order; limits are design values, conditions user values).
+// Equal conditions share one variation.
+TGSUBSingleLookupSub* TGlyphsParser::BracketSubstitutions(const TGlyphsItem& aAxisRules) {
+  TVariationAxes& axes = fFontContainer->VariationAxes();
+  if (aAxisRules.Children().Count() > axes.Count()) aAxisRules.RaiseAt("More axis rules than axes");
+  struct TRange {
+    TVariationAxis* Axis;
+    double Lower;
+    double Upper;
+  };
+  std::vector<TRange> ranges;
+  std::string key;
+  for (int i = 0; i < aAxisRules.Children().Count(); ++i) {
+    const TGlyphsItems& rule = aAxisRules.Children()[i]->Children();
+    TVariationAxis& axis = axes[i];
+    TGlyphsItem* min = nullptr;
+    TGlyphsItem* max = nullptr;
+    const bool hasMin = rule.Find("min", min);
+    const bool hasMax = rule.Find("max", max);
+    if (!hasMin && !hasMax) continue;
+    const double lower = hasMin ? axis.DesignSpaceToUser(min->ValueAsFloat()) : axis.minValue;
+    const double upper = hasMax ? axis.DesignSpaceToUser(max->ValueAsFloat()) : axis.maxValue;
+    ranges.push_back({&axis, lower, upper});
+    key += SafeFormat("%d:%s:%s;", {i, FloatToStrInvariant(lower), FloatToStrInvariant(upper)});
+  }
+  const auto found = fBracketSubstitutions.find(key);
+  if (found != fBracketSubstitutions.end()) return found->second;
+
+  TOpenTypeFeatureSet& set = fFontContainer->FeatureSet();
+  TOpenTypeFeatureTagRec tag;
+  if (!StringToFeatureTag(fFeatureEnum, tag)) StringToFeatureTag("rvrn", tag);
+  if (!fBracketFeature) {
+    // The feature every language system runs, empty; each variation
+    // substitutes an alternate of it that runs the bracket lookup.
+    fBracketFeature = set.AddFeature(tag.Signature, false);
+    set.Features().ForceUniqueName(fBracketFeature);
+    if (set.Scripts().Count() == 0) {
+      uint32_t dflt = 0;
+      TryStringToLayoutTag("DFLT", dflt);
+      set.AddLanguage(set.AddScript(dflt), 0);
+    }
+    for (TOpenTypeFeatureScript* script : set.Scripts())
+      script->ForEachLanguage([&](TOpenTypeFeatureLanguage* aLanguage) { aLanguage->Features().Add(fBracketFeature); });
+  }
+  TOpenTypeFeature* alternate = set.AddVarFeature(tag.Signature);
+  set.VarFeatures().ForceUniqueName(alternate);
+  TAbstractFeatureSetLookup* lookup = set.AddLookup(&TGSUBSingleLookup::New);
+  set.Lookups().ForceUniqueName(lookup, true);
+  alternate->Lookups().Add(lookup);
+  auto* subTable = static_cast<TGSUBSingleLookupSub*>(lookup->AddSubTable());
+  TOpenTypeFeatureVariation* variation = set.Variations().AddVariation();
+  variation->Substitutions().AddSubstitution(fBracketFeature, alternate);
+  for (const TRange& r : ranges) variation->Conditions().AddConditionUser(r.Axis, r.Lower, r.Upper);
+  fBracketSubstitutions.emplace(key, subTable);
+  return subTable;
 }
 
 void TGlyphsParser::ReadLayerWidth(const TGlyphsItem& aLayerItem, TBaseGlyphLayer& aLayer) {
