@@ -181,6 +181,29 @@ TEST(GlyphsOracle, RealFontsMatchGlyphsLib) {
   }
 }
 
+TEST(GlyphsOracle, OutlinesMatchTheOriginalFonts) {
+  const std::pair<const char*, const char*> fonts[] = {
+      {"dejavu-sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+      {"noto-sans-arabic", "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf"}};
+  for (const auto& [name, ttf] : fonts) {
+    if (!std::filesystem::exists(ttf)) GTEST_SKIP() << ttf << " is not installed";
+    for (const char* version : {"-v2", "-v3"}) {
+      const std::string file = kFixtures + name + version + ".glyphs";
+      SCOPED_TRACE(file);
+      TFontContainer font;
+      ASSERT_EQ(ImportGlyphs(font, file, false), "");
+      std::vector<std::string> ours;
+      for (const std::string& line : DumpFont(font))
+        if (line.rfind("contour ", 0) == 0 || line.rfind("component ", 0) == 0) ours.push_back(line);
+      const testing::TOracleResult pen = testing::RunOracleCached("sources/oracle/glyphs_ttf_dump.py", {file, ttf});
+      ASSERT_EQ(pen.Status, 0);
+      std::vector<std::string> theirs = pen.Lines();
+      std::sort(theirs.begin(), theirs.end());
+      ExpectSameLines(ours, theirs);
+    }
+  }
+}
+
 TEST(GlyphsOracle, TreesMatchOpenStepPlist) {
   const auto normalise = [](std::string aDump) {
     std::string out;
