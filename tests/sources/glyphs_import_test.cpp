@@ -29,6 +29,7 @@
 #include "outline/path_decorations.h"
 #include "runtime/utils_garbagecollector.h"
 #include "sources/glyphs_test_support.h"
+#include "sources/sources_test_support.h"
 #include "support/oracle.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
@@ -45,16 +46,8 @@ using test::TGlyphsTempFolder;
 const std::string kFixtures = std::string(VC_TEST_DATA_DIR) + "/sources/glyphs/";
 const std::string kDamaged = std::string(VC_TEST_DATA_DIR) + "/sources/damaged/";
 
-std::string Num(double aValue) {
-  double r = std::round(aValue * 1000) / 1000;
-  if (r == 0) r = 0;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f", r);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s;
-}
+// Numbers as the oracle scripts write them (4 decimals at the most).
+std::string Num(double aValue) { return test::DumpNumber(aValue); }
 
 std::string ContourText(const TContour& aContour) {
   std::vector<std::string> points;

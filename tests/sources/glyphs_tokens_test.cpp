@@ -75,7 +75,9 @@ TEST(GlyphsGrammar, TextsGiveTreesOrErrors) {
     const test::TGlyphsTreeResult result = ParseGlyphsTree(c.Text);
     if (c.Error.empty()) {
       EXPECT_EQ(result.Error, "");
-      if (!c.Dump.empty()) EXPECT_EQ(result.Dump, c.Dump);
+      if (!c.Dump.empty()) {
+        EXPECT_EQ(result.Dump, c.Dump);
+      }
     } else {
       EXPECT_NE(result.Error.find(c.Error), std::string::npos) << result.Error;
     }

@@ -127,6 +127,7 @@ private:
   class TGSUBSingleLookupSub* BracketSubstitutions(const TGlyphsItem& aAxisRules);
   TGlyphContainer* GlyphNamed(const std::string& aName);
   TGlyphContainer* AddNamedGlyph(const std::string& aName);
+  void ReadLayerOutline(const TGlyphsItem& aLayerItem, TOutlineBase& aOutline, bool aWithComponents);
   void ReadLayerWidth(const TGlyphsItem& aLayerItem, TBaseGlyphLayer& aLayer);
   void ReadBackgroundShapes(const TGlyphsItem& aLayerItem, TGlyphLayerNew& aLayer, TFontMaster& aMaster,
                             bool aWithComponents);

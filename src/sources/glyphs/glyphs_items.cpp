@@ -6,6 +6,8 @@
 
 #include "featurelang/framework/parser_errors.h"
 #include "featurelang/framework/tokenizer.h"
+#include "fontdata/font_stream_helpers.h"
+#include "runtime/utils_clock.h"
 #include "runtime/utils_format.h"
 #include "runtime/utils_numbers.h"
 #include "variation/variation_axes.h"
@@ -16,16 +18,6 @@ namespace {
 
 [[noreturn]] void RaiseConvert(const std::string& aFormat, std::string_view aText) {
   throw EConvertError(SafeFormat(aFormat, {std::string(aText)}));
-}
-
-// Days from 1970-01-01 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
 bool ReadDigits(std::string_view aText, size_t& aPos, size_t aMin, size_t aMax, int& aValue) {
@@ -214,9 +206,7 @@ int64_t TGlyphsItem::ValueAsDate() const {
        minute < 60 && second < 60;
   if (ok && month == 2 && day == 29) ok = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   if (!ok) RaiseConvert("'%s' is not a valid date and time", text);
-  const int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-                       DaysFromCivil(1904, 1, 1);
-  return days * 86400 + hour * 3600 + minute * 60 + second;
+  return DateTimeToLongDateTime(TClock::EncodeDateTime(year, month, day, hour, minute, second, 0));
 }
 
 std::string TGlyphsItem::ValueAsTag() const { return std::string(Value().substr(0, 4)); }

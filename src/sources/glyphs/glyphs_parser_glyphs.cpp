@@ -317,6 +317,18 @@ TGSUBSingleLookupSub* TGlyphsParser::BracketSubstitutions(const TGlyphsItem& aAx
   return subTable;
 }
 
+// "shapes" (format 3), else "paths" and then "components" (format 2).
+void TGlyphsParser::ReadLayerOutline(const TGlyphsItem& aLayerItem, TOutlineBase& aOutline, bool aWithComponents) {
+  const TGlyphsItems& keys = aLayerItem.Children();
+  TGlyphsItem* item = nullptr;
+  if (keys.Find("shapes", item)) {
+    ReadShapes(*item, aOutline);
+    return;
+  }
+  if (keys.Find("paths", item)) ReadPaths(*item, aOutline);
+  if (aWithComponents && keys.Find("components", item)) ReadComponents(*item, aOutline);
+}
+
 void TGlyphsParser::ReadLayerWidth(const TGlyphsItem& aLayerItem, TBaseGlyphLayer& aLayer) {
   TGlyphsItem* item = nullptr;
   if (aLayerItem.Children().Find("width", item)) aLayer.Metrics().InitAW(std::max(0.0, item->ValueAsFloat()));
@@ -329,12 +341,7 @@ void TGlyphsParser::ReadBackgroundShapes(const TGlyphsItem& aLayerItem, TGlyphLa
   const TGlyphsItems& keys = background->Children();
   TGlyphsItem* item = nullptr;
   TGlyphLayerNew& target = *aLayer.Background();
-  if (keys.Find("shapes", item)) {
-    ReadShapes(*item, target.Outline());
-  } else {
-    if (keys.Find("paths", item)) ReadPaths(*item, target.Outline());
-    if (aWithComponents && keys.Find("components", item)) ReadComponents(*item, target.Outline());
-  }
+  ReadLayerOutline(*background, target.Outline(), aWithComponents);
   if (keys.Find("anchors", item))
     if (auto* helper = dynamic_cast<TGlyphLayerDesignHelper*>(&target)) ReadLayerAnchors(*item, helper->Anchors(), aMaster);
 }
@@ -407,13 +414,8 @@ void TGlyphsParser::ReadHelperLayer(const TGlyphsItem& aLayerItem, TGlyphContain
   TGlyphLayerDesignHelper* layer = aGlyph.Layers()->AddHelper(&aMaster, name);
   layer->LayerVisible = false;
   ReadLayerWidth(aLayerItem, *layer);
+  ReadLayerOutline(aLayerItem, layer->Outline(), true);
   TGlyphsItem* item = nullptr;
-  if (keys.Find("shapes", item)) {
-    ReadShapes(*item, layer->Outline());
-  } else {
-    if (keys.Find("paths", item)) ReadPaths(*item, layer->Outline());
-    if (keys.Find("components", item)) ReadComponents(*item, layer->Outline());
-  }
   if (keys.Find("anchors", item)) ReadLayerAnchors(*item, layer->Anchors(), aMaster);
   if (keys.Find("hints", item)) ReadHints(*item, *layer);
   ReadBackgroundShapes(aLayerItem, *layer, aMaster, false);
@@ -440,12 +442,7 @@ void TGlyphsParser::ReadSmartLayer(const TGlyphsItem& aLayerItem, const TGlyphsI
   TGlyphsItem* item = nullptr;
   if (keys.Find("name", item)) layer->SetName(item->ValueString());
   ReadLayerWidth(aLayerItem, *layer);
-  if (keys.Find("shapes", item)) {
-    ReadShapes(*item, layer->Outline());
-  } else {
-    if (keys.Find("paths", item)) ReadPaths(*item, layer->Outline());
-    if (keys.Find("components", item)) ReadComponents(*item, layer->Outline());
-  }
+  ReadLayerOutline(aLayerItem, layer->Outline(), true);
   if (keys.Find("anchors", item)) ReadLayerAnchors(*item, layer->Anchors(), aMaster);
 }
 

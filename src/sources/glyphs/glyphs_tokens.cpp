@@ -1,6 +1,7 @@
 #include "sources/glyphs/glyphs_tokens.h"
 
 #include "runtime/utils_format.h"
+#include "runtime/utils_textconv.h"
 
 namespace vc {
 
@@ -60,23 +61,7 @@ int HexQuad(std::string_view aText, size_t aPos) {
   return value;
 }
 
-void AppendUtf8(std::string& aText, uint32_t aCodePoint) {
-  if (aCodePoint < 0x80) {
-    aText += static_cast<char>(aCodePoint);
-  } else if (aCodePoint < 0x800) {
-    aText += static_cast<char>(0xC0 | (aCodePoint >> 6));
-    aText += static_cast<char>(0x80 | (aCodePoint & 0x3F));
-  } else if (aCodePoint < 0x10000) {
-    aText += static_cast<char>(0xE0 | (aCodePoint >> 12));
-    aText += static_cast<char>(0x80 | ((aCodePoint >> 6) & 0x3F));
-    aText += static_cast<char>(0x80 | (aCodePoint & 0x3F));
-  } else {
-    aText += static_cast<char>(0xF0 | (aCodePoint >> 18));
-    aText += static_cast<char>(0x80 | ((aCodePoint >> 12) & 0x3F));
-    aText += static_cast<char>(0x80 | ((aCodePoint >> 6) & 0x3F));
-    aText += static_cast<char>(0x80 | (aCodePoint & 0x3F));
-  }
-}
+void AppendUtf8(std::string& aText, uint32_t aCodePoint) { aText += Utf8OfCodePoint(aCodePoint); }
 
 }  // namespace
 

@@ -12,7 +12,7 @@ the import tests write for our import:
 
 Closed contours start at their smallest rotation (compared as text), so
 that readers that choose another start point compare equal. Master layers
-only; numbers are rounded to 3 decimals.
+only; numbers are rounded to 4 decimals.
 
     glyphs_font_dump.py FILE.glyphs
 """
@@ -23,10 +23,10 @@ import glyphsLib
 
 
 def num(value):
-    value = round(float(value), 3)
+    value = round(float(value), 4)
     if value == 0:
         value = 0.0
-    text = ("%.3f" % value).rstrip("0").rstrip(".")
+    text = ("%.4f" % value).rstrip("0").rstrip(".")
     return text
 
 
