@@ -72,7 +72,7 @@ void BM_GlyphsImport(benchmark::State& state) {
     });
   };
   vc::bench::TPairedRuns runs("^BM_GlyphsImport/" + std::to_string(state.range(0)) + "/" +
-                                  std::to_string(state.range(1)) + "$",
+                                  std::to_string(state.range(1)) + "(/|$)",
                               once);
   // The peer reads files only.
   const auto peer = package ? std::vector<std::string>{} : vc::bench::PeerScript("glyphslib_open.py", {file, "3"});

@@ -148,7 +148,14 @@ TGlyphsItem* TGlyphsItem::Element(int aIndex) const {
   return fChildren.Items(aIndex);
 }
 
-bool TGlyphsItem::TryValueAsInteger(int32_t& aValue) const { return TryStrToInt(ValueString(), aValue); }
+// Plain decimal numbers are read in place; other forms ("$" or "0x"
+// hexadecimal, a leading "+") through the run time's conversions.
+bool TGlyphsItem::TryValueAsInteger(int32_t& aValue) const {
+  const std::string_view text = Value();
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), aValue);
+  if (!text.empty() && error == std::errc() && end == text.data() + text.size()) return true;
+  return TryStrToInt(std::string(text), aValue);
+}
 
 int32_t TGlyphsItem::ValueAsInteger() const {
   int32_t value = 0;
@@ -168,7 +175,10 @@ int64_t TGlyphsItem::ValueAsHex() const {
 }
 
 bool TGlyphsItem::TryValueAsFloat(double& aValue) const {
-  return TryStrToFloatInvariant(ValueString(), aValue) && std::isfinite(aValue);
+  const std::string_view text = Value();
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), aValue);
+  if (!text.empty() && error == std::errc() && end == text.data() + text.size()) return std::isfinite(aValue);
+  return TryStrToFloatInvariant(std::string(text), aValue) && std::isfinite(aValue);
 }
 
 double TGlyphsItem::ValueAsFloat() const {
