@@ -1,0 +1,153 @@
+#!/usr/bin/python3
+"""Makes the .glyphs fixtures of the import tests from real fonts.
+
+    glyphs_make_fixtures.py OUTDIR
+
+For DejaVu Sans (its first 200 glyphs), Noto Sans Arabic (its first 150)
+and a master pair of Inter (weights 100 and 900 instantiated from
+Inter.var, cut to the glyphs of a short text) a UFO is drawn with
+make_ufo.py (the fonts' own points and components), then glyphsLib's
+to_glyphs turns the UFOs (for Inter, a designspace of the two) into a
+GSFont, written as format 2 (NAME-v2.glyphs) and format 3 (NAME-v3.glyphs).
+Debian's glyphsLib does not write packages, so NAME.glyphspackage is made
+here from the format-3 file with openstep_plist: fontinfo.plist (the font
+without its glyphs), order.plist (the glyph names) and glyphs/ with one
+file per glyph, named as our reader names them.
+
+The fonts are subset so the committed files stay small.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+import glyphsLib
+import openstep_plist
+import ufoLib2
+from fontTools.designspaceLib import AxisDescriptor, DesignSpaceDocument, SourceDescriptor
+from fontTools.ttLib import TTFont
+from fontTools.varLib import instancer
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MAKE_UFO = os.path.join(HERE, "make_ufo.py")
+INTER_SUBSET = os.path.join(HERE, "inter_subset.py")
+DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+NOTO_ARABIC = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf"
+INTER = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf"
+INTER_TEXT = "AHOVaenos"
+
+RESERVED = {"CON", "PRN", "AUX", "CLOCK$", "NUL", "A:-Z:", "COM1", "LPT1", "LPT2", "LPT3", "COM2", "COM3", "COM4"}
+
+
+def glyph_file_name(name):
+    """The package file name of a glyph (without ".glyph")."""
+    name = name.strip()
+    if not name:
+        return ""
+    if name[0] == ".":
+        name = "_" + name[1:]
+    parts = []
+    for part in name.split("."):
+        if part.upper() in RESERVED:
+            part = "_" + part
+        parts.append(part)
+    joined = ".".join(parts)
+    out = []
+    for c in joined[:248]:
+        if ord(c) < 32 or ord(c) == 127 or c in "\"*+/:<>?[\\]|":
+            out.append("_")
+        else:
+            out.append(c)
+            if "A" <= c <= "Z":
+                out.append("_")
+    return "".join(out)
+
+
+def make_ufo(font, ufo, count=0, text=None):
+    args = ["/usr/bin/python3", MAKE_UFO, font, ufo, str(count)]
+    if text:
+        args += ["--text", text]
+    subprocess.run(args, check=True)
+
+
+def set_metrics(ufo, font_path, style):
+    """The vertical metrics of the font, so the sources state them."""
+    font = TTFont(font_path)
+    ufo.info.ascender = font["hhea"].ascent
+    ufo.info.descender = font["hhea"].descent
+    os2 = font["OS/2"]
+    ufo.info.xHeight = getattr(os2, "sxHeight", 0) or round(font["head"].unitsPerEm * 0.5)
+    ufo.info.capHeight = getattr(os2, "sCapHeight", 0) or round(font["head"].unitsPerEm * 0.7)
+    ufo.info.styleName = style
+
+
+def save(gsfont, out, name):
+    for version in (2, 3):
+        gsfont.format_version = version
+        gsfont.save(os.path.join(out, "%s-v%d.glyphs" % (name, version)))
+
+
+def make_package(out, name):
+    with open(os.path.join(out, name + "-v3.glyphs"), encoding="utf-8") as f:
+        root = openstep_plist.load(f, use_numbers=True)
+    package = os.path.join(out, name + ".glyphspackage")
+    os.makedirs(os.path.join(package, "glyphs"), exist_ok=True)
+    glyphs = root.pop("glyphs")
+    with open(os.path.join(package, "fontinfo.plist"), "w", encoding="utf-8") as f:
+        openstep_plist.dump(root, f, indent=0)
+    with open(os.path.join(package, "order.plist"), "w", encoding="utf-8") as f:
+        openstep_plist.dump([g["glyphname"] for g in glyphs], f, indent=0)
+    for glyph in glyphs:
+        path = os.path.join(package, "glyphs", glyph_file_name(str(glyph["glyphname"])) + ".glyph")
+        with open(path, "w", encoding="utf-8") as f:
+            openstep_plist.dump(glyph, f, indent=0)
+
+
+def single(font, count, out, name, tmp):
+    ufo_path = os.path.join(tmp, name + ".ufo")
+    make_ufo(font, ufo_path, count)
+    ufo = ufoLib2.Font.open(ufo_path)
+    set_metrics(ufo, font, "Regular")
+    save(glyphsLib.to_glyphs([ufo], minimize_ufo_diffs=True), out, name)
+    make_package(out, name)
+
+
+def inter_pair(out, tmp):
+    cut = os.path.join(tmp, "inter-cut.ttf")
+    subprocess.run(["/usr/bin/python3", INTER_SUBSET, INTER, cut, INTER_TEXT], check=True)
+    doc = DesignSpaceDocument()
+    axis = AxisDescriptor()
+    axis.name, axis.tag, axis.minimum, axis.default, axis.maximum = "Weight", "wght", 100, 100, 900
+    doc.addAxis(axis)
+    for weight, style in ((100, "Thin"), (900, "Black")):
+        static = instancer.instantiateVariableFont(TTFont(cut), {"wght": weight, "slnt": 0} if "slnt" in
+                                                   [a.axisTag for a in TTFont(cut)["fvar"].axes] else {"wght": weight})
+        ttf = os.path.join(tmp, "inter-%s.ttf" % style)
+        static.save(ttf)
+        ufo_path = os.path.join(tmp, "Inter-%s.ufo" % style)
+        make_ufo(ttf, ufo_path, 0)
+        ufo = ufoLib2.Font.open(ufo_path)
+        set_metrics(ufo, ttf, style)
+        ufo.info.familyName = "Inter Pair"
+        ufo.save(ufo_path, overwrite=True)
+        source = SourceDescriptor()
+        source.path, source.name, source.location = ufo_path, style, {"Weight": weight}
+        source.familyName, source.styleName = "Inter Pair", style
+        source.font = ufo
+        doc.addSource(source)
+    save(glyphsLib.to_glyphs(doc, minimize_ufo_diffs=True), out, "inter-pair")
+    make_package(out, "inter-pair")
+
+
+def main():
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        single(DEJAVU, 200, out, "dejavu-sans", tmp)
+        single(NOTO_ARABIC, 150, out, "noto-sans-arabic", tmp)
+        inter_pair(out, tmp)
+
+
+if __name__ == "__main__":
+    main()
