@@ -55,6 +55,7 @@ namespace {
 constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kInter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
 constexpr const char* kCheck = "sources/oracle/glyphs_writer_check.py";
+constexpr const char* kBuild = "sources/oracle/glyphs_writer_build.py";
 
 bool GlyphsLibInstalled() { return std::filesystem::exists("/usr/lib/python3/dist-packages/glyphsLib"); }
 #define VC_REQUIRE_GLYPHSLIB() VC_REQUIRE(GlyphsLibInstalled(), "python3-glyphslib", "glyphsLib")
@@ -541,6 +542,31 @@ TEST(GlyphsDocument, InterMastersReadBackInGlyphsLib) {
   for (int i = 0; i < font.FontMasters().Count(); ++i) primary += font.FontMasters()[i].IsPrimary() ? 1 : 0;
   EXPECT_GT(primary, 1);
   EXPECT_TRUE(Has(summary, "masters=" + std::to_string(primary)));
+}
+
+TEST(GlyphsDocument, FontmakeBuildsTheFeatureCodeOfDejaVuSans) {
+  VC_REQUIRE_FILE(kDejaVuSans);
+  VC_REQUIRE_FILE("/usr/bin/fontmake");
+  VC_REQUIRE_FILE("/usr/bin/hb-shape");
+  TGarbageCollector::SetActive(false);
+  testing::TTempFolder folder{"vc-glyphs-build"};
+  const std::string subset = folder.Path() + "/subset.ttf";
+  const std::vector<std::string> strings = {"AVATAR Tow", "e\xCC\x81 a\xCC\x88 o\xCC\x83", "office fluff", "LTAVYWa."};
+  std::string text;
+  for (const std::string& s : strings) text += s;
+  ASSERT_EQ(testing::RunOracle(kBuild, {"subset", kDejaVuSans, subset, text}).Status, 0);
+  TFontContainer font;
+  ImportFont(font, subset);
+  const std::string path = folder.Path() + "/DejaVuSubset.glyphs";
+  TGlyphsDecompiler writer;
+  ASSERT_TRUE(writer.ExportToFile(font, path));
+  std::vector<std::string> args = {"shape", subset, path, folder.Path() + "/built"};
+  args.insert(args.end(), strings.begin(), strings.end());
+  const testing::TOracleResult result = testing::RunOracle(kBuild, args);
+  ASSERT_EQ(result.Status, 0) << result.Output;
+  std::vector<std::string> expected = {"built"};
+  for (const std::string& s : strings) expected.push_back("same " + s);
+  EXPECT_EQ(result.Lines(), expected);
 }
 
 }  // namespace
