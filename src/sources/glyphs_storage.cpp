@@ -39,9 +39,10 @@ bool KeyLess(const std::string& a, const std::string& b) {
   return a.size() < b.size();
 }
 
-// "(" CR LF, the items separated by "," CR LF, CR LF after the last, ")".
+// "(" CR LF, the items separated by "," CR LF, CR LF after the last (also
+// after none when aBreakWhenEmpty), ")".
 template <class T, class F>
-void ExportLines(std::string& aBuilder, const std::vector<T>& aItems, F&& aItem) {
+void ExportLines(std::string& aBuilder, const std::vector<T>& aItems, F&& aItem, bool aBreakWhenEmpty = false) {
   aBuilder += "(";
   aBuilder += kCrLf;
   for (size_t i = 0; i < aItems.size(); ++i) {
@@ -51,7 +52,7 @@ void ExportLines(std::string& aBuilder, const std::vector<T>& aItems, F&& aItem)
     }
     aItem(aItems[i]);
   }
-  if (!aItems.empty()) aBuilder += kCrLf;
+  if (!aItems.empty() || aBreakWhenEmpty) aBuilder += kCrLf;
   aBuilder += ")";
 }
 
@@ -210,17 +211,7 @@ TGlyphsStorageDict::~TGlyphsStorageDict() = default;
 void TGlyphsStorageDict::ExportValue(std::string& aBuilder) const { fDict->Export(aBuilder); }
 
 void TGlyphsStorageNodes::ExportValue(std::string& aBuilder) const {
-  aBuilder += "(";
-  aBuilder += kCrLf;
-  for (int32_t i = 0; i < fNodes.Count(); ++i) {
-    if (i > 0) {
-      aBuilder += ",";
-      aBuilder += kCrLf;
-    }
-    aBuilder += fNodes[i];
-  }
-  aBuilder += kCrLf;
-  aBuilder += ")";
+  ExportLines(aBuilder, fNodes.Items(), [&](const std::string& aNode) { aBuilder += aNode; }, true);
 }
 
 // ---- list of dictionaries ----------------------------------------------------

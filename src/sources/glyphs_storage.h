@@ -162,6 +162,7 @@ public:
   const std::string& operator[](int32_t aIndex) const { return fItems.at(static_cast<size_t>(aIndex)); }
   void Clear() { fItems.clear(); }
   void Add(std::string aNode) { fItems.push_back(std::move(aNode)); }
+  const std::vector<std::string>& Items() const { return fItems; }
   // Replaces the nodes by those of aContour, from its first point on: "o"
   // off-curve, "l" after an on-curve point (wrapping, also for open
   // contours), else "c" (cubic) or "q" (quadratic), "s" appended when smooth.

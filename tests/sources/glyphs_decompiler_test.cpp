@@ -39,6 +39,7 @@
 #include "runtime/streams_stream.h"
 #include "runtime/utils_garbagecollector.h"
 #include "sources/glyphs_decompiler.h"
+#include "sources/glyphs_writer_test_support.h"
 #include "support/oracle.h"
 #include "support/requires.h"
 #include "support/temp_folder.h"
@@ -66,11 +67,7 @@ std::string ReadText(const std::string& aPath) {
   return bytes;
 }
 
-std::string Bars(std::string aText) {
-  for (size_t at = aText.find("\r\n"); at != std::string::npos; at = aText.find("\r\n", at + 1))
-    aText.replace(at, 2, "|");
-  return aText;
-}
+using testing::Bars;
 
 // A feature source with fixed texts.
 struct TFixedFeatures final : IGlyphsFeatureSource {

@@ -13,6 +13,7 @@
 #include "runtime/utils_exceptions.h"
 #include "sources/glyphs_decompiler.h"
 #include "sources/glyphs_storage.h"
+#include "sources/glyphs_writer_test_support.h"
 
 namespace vc {
 namespace {
@@ -25,11 +26,7 @@ struct TTextCase {
 
 void PrintTo(const TTextCase& aCase, std::ostream* aOut) { *aOut << aCase.Name; }
 
-std::string Bars(std::string aText) {
-  for (size_t at = aText.find("\r\n"); at != std::string::npos; at = aText.find("\r\n", at + 1))
-    aText.replace(at, 2, "|");
-  return aText;
-}
+using testing::Bars;
 
 class GlyphsText : public ::testing::TestWithParam<TTextCase> {};
 

@@ -26,6 +26,7 @@
 #include "outline/path_decorations.h"
 #include "runtime/utils_garbagecollector.h"
 #include "sources/glyphs_storage.h"
+#include "sources/glyphs_writer_test_support.h"
 #include "variation/ds_location.h"
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
@@ -61,8 +62,7 @@ struct TGlyphsMadeFont {
     dict.Decompose(font, *aGlyph, ids);
     std::string text;
     dict.Export(text);
-    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 1)) text.replace(at, 2, "|");
-    return text;
+    return testing::Bars(text);
   }
   TFontContainer font;
   TGlyphsDictionaryLayer::TLayerIds ids;
