@@ -54,6 +54,7 @@ namespace vc {
 namespace {
 
 constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kNotoArabic = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
 constexpr const char* kInter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
 constexpr const char* kCheck = "sources/oracle/glyphs_writer_check.py";
 constexpr const char* kBuild = "sources/oracle/glyphs_writer_build.py";
@@ -525,6 +526,16 @@ TEST(GlyphsDocument, DejaVuSansReadsBackInGlyphsLib) {
     }
   EXPECT_TRUE(kern);
   EXPECT_TRUE(mark);
+}
+
+TEST(GlyphsDocument, NotoSansArabicReadsBackInGlyphsLib) {
+  VC_REQUIRE_FILE(kNotoArabic);
+  VC_REQUIRE_GLYPHSLIB();
+  TGarbageCollector::SetActive(false);
+  TFontContainer font;
+  ImportFont(font, kNotoArabic);
+  const std::vector<std::string> summary = WriteAndCompare(font, "NotoSansArabic");
+  EXPECT_TRUE(Has(summary, "glyphs=" + std::to_string(font.Count())));
 }
 
 TEST(GlyphsDocument, InterMastersReadBackInGlyphsLib) {

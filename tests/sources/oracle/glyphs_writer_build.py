@@ -32,7 +32,7 @@ def main():
     # (anchors named like "Anchor_2" read as ligature anchors there), no
     # overlap removal (quadratic curves) and the glyph names kept.
     subprocess.run(["fontmake", "-g", source, "-o", "ttf", "--output-dir", outdir, "--keep-overlaps",
-                    "--feature-writer", "None", "--no-production-names"], check=True, stdout=subprocess.DEVNULL)
+                    "--feature-writer", "None", "--no-production-names", "--verbose", "WARNING"], check=True, stdout=subprocess.DEVNULL)
     built = sorted(glob.glob(f"{outdir}/*.ttf"))[0]
     print("built")
     for text in sys.argv[5:]:
