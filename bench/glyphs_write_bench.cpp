@@ -71,7 +71,7 @@ void BM_GlyphsWrite(benchmark::State& state) {
       writer.ExportToFile(*font, ours);
     });
   };
-  vc::bench::TPairedRuns runs("^BM_GlyphsWrite/" + std::to_string(state.range(0)) + "$", once);
+  vc::bench::TPairedRuns runs("^BM_GlyphsWrite/" + std::to_string(state.range(0)) + "/", once);
   if (!fs::exists(input)) {
     if (!font) font = Import(c);
     vc::TGlyphsDecompiler writer;
