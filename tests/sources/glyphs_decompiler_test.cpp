@@ -552,30 +552,49 @@ TEST(GlyphsDocument, InterMastersReadBackInGlyphsLib) {
   EXPECT_TRUE(Has(summary, "masters=" + std::to_string(primary)));
 }
 
-TEST(GlyphsDocument, FontmakeBuildsTheFeatureCodeOfDejaVuSans) {
-  VC_REQUIRE_FILE(kDejaVuSans);
+struct TBuildCase {
+  const char* Name;
+  const char* Font;
+  std::vector<std::string> Strings;
+};
+
+void PrintTo(const TBuildCase& aCase, std::ostream* aOut) { *aOut << aCase.Name; }
+
+class GlyphsFontmake : public ::testing::TestWithParam<TBuildCase> {};
+
+// A cut of the font to the glyphs of the strings, written by us, built by
+// fontmake; hb-shape gives the glyphs and advances of the original.
+TEST_P(GlyphsFontmake, BuildsTheFeatureCode) {
+  const TBuildCase& c = GetParam();
+  VC_REQUIRE_FILE(c.Font);
   VC_REQUIRE_FILE("/usr/bin/fontmake");
   VC_REQUIRE_FILE("/usr/bin/hb-shape");
   TGarbageCollector::SetActive(false);
   testing::TTempFolder folder{"vc-glyphs-build"};
   const std::string subset = folder.Path() + "/subset.ttf";
-  const std::vector<std::string> strings = {"AVATAR Tow", "e\xCC\x81 a\xCC\x88 o\xCC\x83", "office fluff", "LTAVYWa."};
   std::string text;
-  for (const std::string& s : strings) text += s;
-  ASSERT_EQ(testing::RunOracle(kBuild, {"subset", kDejaVuSans, subset, text}).Status, 0);
+  for (const std::string& s : c.Strings) text += s;
+  ASSERT_EQ(testing::RunOracle(kBuild, {"subset", c.Font, subset, text}).Status, 0);
   TFontContainer font;
   ImportFont(font, subset);
-  const std::string path = folder.Path() + "/DejaVuSubset.glyphs";
+  const std::string path = folder.Path() + "/" + c.Name + ".glyphs";
   TGlyphsDecompiler writer;
   ASSERT_TRUE(writer.ExportToFile(font, path));
   std::vector<std::string> args = {"shape", subset, path, folder.Path() + "/built"};
-  args.insert(args.end(), strings.begin(), strings.end());
+  args.insert(args.end(), c.Strings.begin(), c.Strings.end());
   const testing::TOracleResult result = testing::RunOracle(kBuild, args);
   ASSERT_EQ(result.Status, 0) << result.Output;
   std::vector<std::string> expected = {"built"};
-  for (const std::string& s : strings) expected.push_back("same " + s);
+  for (const std::string& s : c.Strings) expected.push_back("same " + s);
   EXPECT_EQ(result.Lines(), expected);
 }
+
+const TBuildCase kBuildCases[] = {
+    {"DejaVuSans", kDejaVuSans, {"AVATAR Tow", "e\xCC\x81 a\xCC\x88 o\xCC\x83", "office fluff", "LTAVYWa."}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fonts, GlyphsFontmake, ::testing::ValuesIn(kBuildCases),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 }  // namespace
 }  // namespace vc
