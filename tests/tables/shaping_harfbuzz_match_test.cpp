@@ -405,7 +405,14 @@ TEST_F(ShapingHarfBuzzMatch, SweepOverInstalledFontsPrintsTheShareEqual) {
       if (!Compare(*font, paths[f], c, ours, theirs)) continue;
       ++runs;
       if (ours == theirs) ++equal;
-      else unequal << "  " << paths[f] << " " << pangram.Script << "\n";
+      else {
+        // The first glyph that differs, ours then hb-shape's.
+        size_t at = 0;
+        while (at < ours.size() && at < theirs.size() && ours[at] == theirs[at]) ++at;
+        at = ours.rfind(' ', at) == std::string::npos ? 0 : ours.rfind(' ', at) + 1;
+        unequal << "  " << paths[f] << " " << pangram.Script << ": " << ours.substr(at, 40) << " / "
+                << theirs.substr(at, 40) << "\n";
+      }
     }
     fLoaded.clear();
     fImports.clear();
