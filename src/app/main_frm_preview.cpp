@@ -232,7 +232,11 @@ void TMainFormVellumcraft::InstallPreviewPanel() {
   // The choices of the last run.
   p.sePreviewSize->setValue(std::clamp(fSettings.PreviewSampleFontSize, 1, 2000));
   p.cbFeatures->setCurrentIndex(std::clamp(fSettings.PreviewFeatures, 0, 4));
+  // The list the box shows: the stored custom list, else the preset's.
   if (fSettings.PreviewFeatures == 0 && dmGlobalNon) dmGlobalNon->FeatureTags().LoadFromString(fSettings.PreviewFeatureTags);
+  else if (dmGlobalNon)
+    fSettings.OpenTypeDesignerLayoutMode = ApplyPreviewFeaturePreset(
+        p.cbFeatures->currentIndex(), dmGlobalNon->FeatureTags(), fSettings.OpenTypeDesignerLayoutMode);
   p.edPreviewText->setEditText(QString::fromStdString(fSettings.PreviewSampleText));
   if (dmGlobalNon) dmGlobalNon->SaveSettings();
 
@@ -470,15 +474,7 @@ void TMainFormVellumcraft::PreviewFeatureChecked() {
 
 void TMainFormVellumcraft::PreviewFeaturePresetChosen(int aIndex) {
   if (fCreating || !fAvailable || !dmGlobalNon) return;
-  TOpenTypeFeatureTagRecList& tags = dmGlobalNon->FeatureTags();
-  fSettings.OpenTypeDesignerLayoutMode = aIndex == 1;
-  switch (aIndex) {
-    case 1: tags.Clear(); tags.AddDefaultFeatures(); break;
-    case 2: tags.Clear(); tags.AddKernFeature(); break;
-    case 3: tags.Clear(); break;
-    case 4: tags.Clear(); tags.AddAllKnownFeatures(); break;
-    default: break;
-  }
+  fSettings.OpenTypeDesignerLayoutMode = ApplyPreviewFeaturePreset(aIndex, dmGlobalNon->FeatureTags(), false);
   TTrueTypeFontManager* document = PreviewDocument();
   FillPreviewFeatures(document ? &document->FontContainer().FeatureSet() : nullptr);
   UpdatePreviewIfNeeded({TModelChange::mcAny});

@@ -52,23 +52,47 @@ private:
   std::unordered_map<const TAbstractFeatureSetLookup*, std::vector<const TOpenTypeFeatureEx*>> fEntries;
 };
 
+// The features switched off for a layout-mode request: those the
+// segment's settings exclude (the text's own settings, and the preview's
+// unchecked features). Requested tags only add to the stages.
+class TSwitchedOff {
+public:
+  explicit TSwitchedOff(const TOpenTypeFeatureTagRecList& aExcluded) : fExcluded(aExcluded) {}
+  bool Contains(uint32_t aTag) const { return fExcluded.Contains(TOpenTypeFeatureTagRec(aTag)); }
+
+private:
+  const TOpenTypeFeatureTagRecList& fExcluded;
+};
+
 // A group's tag set: the requested tags (for the last groups) and the fixed
-// ones.
+// ones, less those switched off.
 class TGroupTags {
 public:
-  TGroupTags(const TOpenTypeFeatureTagRecList* aRequested, std::initializer_list<const char*> aFixed)
-      : fRequested(aRequested) {
+  TGroupTags(const TSwitchedOff& aOff, const TOpenTypeFeatureTagRecList* aRequested,
+             std::initializer_list<const char*> aFixed)
+      : fOff(aOff), fRequested(aRequested) {
     for (const char* tag : aFixed) fFixed.push_back(MakeOTTag(tag));
   }
   bool Contains(uint32_t aTag) const {
-    if (std::find(fFixed.begin(), fFixed.end(), aTag) != fFixed.end()) return true;
+    if (std::find(fFixed.begin(), fFixed.end(), aTag) != fFixed.end()) return !fOff.Contains(aTag);
     return fRequested && fRequested->Contains(TOpenTypeFeatureTagRec(aTag));
   }
 
 private:
+  const TSwitchedOff& fOff;
   const TOpenTypeFeatureTagRecList* fRequested;
   std::vector<uint32_t> fFixed;
 };
+
+// Scripts whose letters join (the shaping model of Arabic): their
+// required ligatures, then the contextual alternates, then the other
+// ligatures apply as stages of their own.
+bool IsJoiningScript(uint32_t aScript) {
+  static constexpr std::array<uint32_t, 12> kTags = {
+      MakeOTTag("arab"), MakeOTTag("syrc"), MakeOTTag("nko "), MakeOTTag("mong"), MakeOTTag("phag"), MakeOTTag("mand"),
+      MakeOTTag("mani"), MakeOTTag("phlp"), MakeOTTag("adlm"), MakeOTTag("rohg"), MakeOTTag("sogd"), MakeOTTag("chrs")};
+  return std::find(kTags.begin(), kTags.end(), aScript) != kTags.end();
+}
 
 class TRequestedTags {
 public:
@@ -153,7 +177,9 @@ void TOpenTypeFeatureSet::ApplyToRunSL(TOpenTypeFeatureScript* aScript, TOpenTyp
   aScriptSegment.StoreGlyphNames("Input", true);
   if (aLayoutMode || aFeatureTags.Contains(TOpenTypeFeatureTagRec(kNormalizeRequest))) aScriptSegment.ScriptShapeOpenType();
   aScriptSegment.ValidateGlyphType();
+  aScriptSegment.MarkSkippedIgnorables();
   if (aScript && aLang) aLang->ApplyFeatures(Lookups(), aScriptSegment, aFeatureTags, aAlternateIndex, aLayoutMode);
+  if (aLayoutMode) aScriptSegment.HideDefaultIgnorables();
   aScriptSegment.StoreGlyphNames("Output", false);
 }
 
@@ -214,26 +240,35 @@ void TOpenTypeFeatureLanguage::ApplyInStages(const TFeatureSetLookupList& aLooku
   const auto group = [&](const TGroupTags& aTags, TLookupType aTable) {
     ApplyFeatureGroup(aScriptSegment, membership, working, aTable, aTags, aAlternateIndex);
   };
+  const TSwitchedOff off(aScriptSegment.FeatureTagsExclude());
+  const auto fixed = [&](std::initializer_list<const char*> aTags) { return TGroupTags(off, nullptr, aTags); };
+  const auto withRequested = [&](std::initializer_list<const char*> aTags) {
+    return TGroupTags(off, &aFeatureTags, aTags);
+  };
   const TLookupType gsub = TLookupType::ltGSUB;
-  group(TGroupTags(nullptr, {"rvrn"}), gsub);
-  group(TGroupTags(nullptr, {ltr ? "ltrm" : "rtlm"}), gsub);
-  group(TGroupTags(nullptr, {ltr ? "ltra" : "rtla"}), gsub);
-  if (complex) {
-    group(TGroupTags(nullptr, {"locl", "ccmp", "nukt", "akhn"}), gsub);
-    group(TGroupTags(nullptr, {"rkrf", "abvf", "blwf", "half", "pstf", "vatu", "cjct"}), gsub);
+  group(fixed({"rvrn"}), gsub);
+  group(fixed({ltr ? "ltrm" : "rtlm"}), gsub);
+  group(fixed({ltr ? "ltra" : "rtla"}), gsub);
+  const bool joining = IsJoiningScript(aScriptSegment.Script());
+  if (complex || joining) {
+    group(fixed({"locl", "ccmp", "nukt", "akhn"}), gsub);
+    group(fixed({"rkrf", "abvf", "blwf", "half", "pstf", "vatu", "cjct"}), gsub);
     for (const char* tag : {"rphf", "pref", "isol", "fina", "fin2", "fin3", "medi", "med2", "init"})
-      group(TGroupTags(nullptr, {tag}), gsub);
-    group(TGroupTags(&aFeatureTags, {"abvs", "blws", "calt", "clig", "haln", "liga", "pres", "psts", "rclt", "rlig", "rand"}),
-          gsub);
+      group(fixed({tag}), gsub);
+    if (joining) {
+      group(fixed({"rlig"}), gsub);
+      group(fixed({"rclt", "calt"}), gsub);
+    }
+    group(withRequested({"abvs", "blws", "calt", "clig", "haln", "liga", "pres", "psts", "rclt", "rlig", "rand"}), gsub);
   } else {
-    group(TGroupTags(&aFeatureTags, {"locl", "ccmp", "calt", "clig", "liga", "rclt", "rlig", "rand"}), gsub);
+    group(withRequested({"locl", "ccmp", "calt", "clig", "liga", "rclt", "rlig", "rand"}), gsub);
   }
   aScriptSegment.CalcComponentIndex();
   working = AllLookups(aLookups);
-  if (complex)
-    group(TGroupTags(&aFeatureTags, {"curs", "dist", "kern", "mark", "abvm", "blwm", "mkmk"}), TLookupType::ltGPOS);
+  if (complex || joining)
+    group(withRequested({"curs", "dist", "kern", "mark", "abvm", "blwm", "mkmk"}), TLookupType::ltGPOS);
   else
-    group(TGroupTags(&aFeatureTags, {"dist", "kern", "mark", "mkmk"}), TLookupType::ltGPOS);
+    group(withRequested({"dist", "kern", "mark", "mkmk"}), TLookupType::ltGPOS);
 }
 
 }  // namespace vc

@@ -33,13 +33,33 @@ TScriptLanguageInfo GetScriptLanguageInfo(TOpenTypeFeatureSet& aFeatureSet, int 
 
 void ShapePreviewRun(TOpenTypeFeatureSet& aFeatureSet, TGlyphRun& aRun, const TScriptLanguageInfo& aInfo,
                      const TOpenTypeFeatureTagRecList* aTags, int aAlternateIndex, bool aLayoutMode) {
+  // The preview's list holds the checked features: in layout mode a
+  // default-on feature left out of it is switched off.
+  TOpenTypeFeatureTagRecList off;
+  if (aTags && aLayoutMode) {
+    TOpenTypeFeatureTagRecList defaults;
+    defaults.AddDefaultFeatures();
+    for (const TOpenTypeFeatureTagRec& tag : defaults)
+      if (!aTags->Contains(tag)) off.Add(tag);
+  }
   for (int32_t s = 0; s < aRun.Count(); ++s) {
+    for (const TOpenTypeFeatureTagRec& tag : off) aRun.Items(s)->FeatureTagsExclude().AddFeature(tag);
     TOpenTypeFeatureTagRecList copy;
     if (aTags) copy.Assign(*aTags);
     if (aInfo.IsSet())
       aFeatureSet.ApplyToRunSL(aInfo.Script, aInfo.Language, *aRun.Items(s), copy, aAlternateIndex, aLayoutMode);
     else
       aFeatureSet.ApplyToRun(*aRun.Items(s), copy, aAlternateIndex, aLayoutMode);
+  }
+}
+
+bool ApplyPreviewFeaturePreset(int aIndex, TOpenTypeFeatureTagRecList& aTags, bool aLayoutMode) {
+  switch (aIndex) {
+    case 1: aTags.Clear(); aTags.AddDefaultFeatures(); return true;
+    case 2: aTags.Clear(); aTags.AddKernFeature(); return false;
+    case 3: aTags.Clear(); return false;
+    case 4: aTags.Clear(); aTags.AddAllKnownFeatures(); return false;
+    default: return aLayoutMode;
   }
 }
 

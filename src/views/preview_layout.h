@@ -23,9 +23,18 @@ TScriptLanguageInfo GetScriptLanguageInfo(TOpenTypeFeatureSet& aFeatureSet, int 
 // Shapes every segment of the prepared aRun with aFeatureSet: with script
 // and language both set (aInfo.IsSet) in them, else in each segment's own
 // script; each segment gets its own copy of aTags (none: no features), the
-// alternate index and the layout mode. Shaping errors pass on.
+// alternate index and the layout mode. In layout mode aTags is the list of
+// checked features: the default-on features it leaves out are switched off
+// (added to each segment's excluded features). Shaping errors pass on.
 void ShapePreviewRun(TOpenTypeFeatureSet& aFeatureSet, TGlyphRun& aRun, const TScriptLanguageInfo& aInfo,
                      const TOpenTypeFeatureTagRecList* aTags, int aAlternateIndex, bool aLayoutMode);
+
+// The preview's feature presets, as its feature box lists them: 0 Custom
+// (aTags kept), 1 Default (the default-on features, shaped in layout
+// mode), 2 Kerning, 3 None, 4 All. Sets aTags for the preset and returns
+// whether it shapes in layout mode; an index outside 1 ... 4 keeps aTags
+// and answers aLayoutMode.
+bool ApplyPreviewFeaturePreset(int aIndex, TOpenTypeFeatureTagRecList& aTags, bool aLayoutMode);
 
 // The picture's margins at aPPI: 4 and 3 px at 96 dpi, each plus
 // size / 12 rounded (halves to even) above size 12.

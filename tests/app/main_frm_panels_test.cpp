@@ -316,6 +316,23 @@ TEST_F(MainPanels, FeaturePresetsCheckTheirTags) {
   EXPECT_EQ(Output(), "/o/ffi/c/e");
 }
 
+// The box shows "Default" at start-up: its features apply before any
+// preset is chosen, and a feature unchecked there is off, also one the
+// layout stages apply.
+TEST_F(MainPanels, StartUpPresetAppliesAndAnUncheckedFeatureIsOff) {
+  ASSERT_TRUE(Open(kDejaVuSans));
+  ASSERT_EQ(Preview().cbFeatures->currentIndex(), 1);
+  EXPECT_TRUE(Checked("liga"));
+  EXPECT_TRUE(fSettings.OpenTypeDesignerLayoutMode);
+  TypePreviewText(QStringLiteral("office"));
+  EXPECT_EQ(Output(), "/o/ffi/c/e");
+  const auto liga = Preview().clbFeatures->findItems(QStringLiteral("liga"), Qt::MatchExactly);
+  ASSERT_FALSE(liga.isEmpty());
+  liga[0]->setCheckState(Qt::Unchecked);
+  EXPECT_TRUE(fSettings.OpenTypeDesignerLayoutMode);
+  EXPECT_EQ(Output(), "/o/f/f/i/c/e");
+}
+
 TEST_F(MainPanels, FeatureHintsNameStylisticSetsAndCharacterVariants) {
   ASSERT_TRUE(Open(kDejaVuSans));
   TOpenTypeFeatureSet& set = Font().FeatureSet();

@@ -875,7 +875,8 @@ bool TContextRule::ApplyToRun(const TAbstractContextBaseLookupSub& aSub, TScript
   if (aSegment.AtBreakPoint()) return false;
   if (backCount == 0 && aheadCount == 0 && fSubstTables.Count() == 0) return false;
   if (inputCount == 0 || aIndex < backCount || aIndex + inputCount + aheadCount > aSegment.Count()) return false;
-  if (aSegment.OperateRangeActive() && aSegment.OperateRangeLength() < inputCount) return false;
+  // A nested rule matches against the whole run from its position, also
+  // past the input of the rule that called it.
   if (aSegment.IgnoreGlyph(aIndex, flags, filter)) return false;
 
   if (!fInput.ClassContainsGlyph(0, &aSub.InputExcl(), aSegment.Items(aIndex)->Glyph())) return false;

@@ -741,10 +741,14 @@ bool TGPOSMarkToXXXLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aInde
   if (baseIndex < 0) return false;
   TGlyphPositioning* base = aSegment.Items(baseIndex);
   if (kind == lkGPOSMarkToMark) {
-    if (base->fComponentIndex != mark->fComponentIndex) return false;
-    if (base->fLigatureIndex != mark->fLigatureIndex &&
-        !(mark->fComponentIndex == 0 && (base->fLigatureIndex > 0 || mark->fLigatureIndex > 0)))
+    // Marks of one base, or of one component of a ligature; across
+    // ligatures only when one of the two marks is itself a ligature.
+    if (base->fLigatureIndex == mark->fLigatureIndex) {
+      if (mark->fLigatureIndex > 0 && base->fComponentIndex != mark->fComponentIndex) return false;
+    } else if (!((mark->fLigatureIndex > 0 && mark->fComponentIndex == 0) ||
+                 (base->fLigatureIndex > 0 && base->fComponentIndex == 0))) {
       return false;
+    }
   }
   // The first base class holding the base glyph (classes and pairs the
   // indexes do not stand for are walked).
@@ -757,9 +761,19 @@ bool TGPOSMarkToXXXLookupSub::ApplyToRun(TScriptSegment& aSegment, int32_t aInde
   if (baseAt < 0) return false;
   const TGlyphClass* baseClass = fBases.Get(baseAt);
   const TMarkBaseSetAnchorPair* found = fPairs.Get(pairAt);
-  const int32_t component = kind == lkGPOSMarkToLigature ? mark->fComponentIndex : 0;
   const TGlyphAnchors& anchors = FeatureSet()->Anchors();
   const TOTGPOSAnchorList* baseAnchors = aSegment.AnchorsAt(anchors, base->Glyph(), found->AnchorClass(), false);
+  // A mark formed into this ligature sits on its own component, or on the
+  // ligature's last one when the ligature has fewer anchors than it had
+  // components; any other mark (after a ligature the font gives whole, or
+  // one of another ligature) sits on the last component.
+  int32_t component = 0;
+  if (kind == lkGPOSMarkToLigature) {
+    const int32_t last = baseAnchors ? baseAnchors->Count() - 1 : 0;
+    const bool formed =
+        base->fLigatureIndex > 0 && mark->fLigatureIndex == base->fLigatureIndex && mark->fComponentIndex > 0;
+    component = std::max(0, formed ? std::min(mark->fComponentIndex - 1, last) : last);
+  }
   const TOTGPOSAnchorList* markAnchors = aSegment.AnchorsAt(anchors, mark->Glyph(), found->AnchorClass(), true);
   aSegment.StoreMark(baseIndex, aIndex, baseClass, found->MarkClass(), base->Glyph(), mark->Glyph(), component,
                      baseAnchors ? baseAnchors->FindAnchor(component) : nullptr,

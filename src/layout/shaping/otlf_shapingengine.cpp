@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "fontdata/character_mappings.h"
 #include "fontdata/default_glyph_names.h"
@@ -25,6 +26,19 @@ int32_t RoundEven(double aValue) { return static_cast<int32_t>(std::nearbyint(aV
 
 const TUnicodeMapping* MappingOf(int32_t aCodePoint) {
   return UnicodeNames && aCodePoint >= 0 ? UnicodeNames->GetUnicodeCodePointInfo(aCodePoint) : nullptr;
+}
+
+// Unicode's Default_Ignorable_Code_Point ranges.
+bool IsDefaultIgnorable(int32_t aCodePoint) {
+  static constexpr std::pair<int32_t, int32_t> kRanges[] = {
+      {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},   {0x17B4, 0x17B5},
+      {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},
+      {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFF8},   {0x1BCA0, 0x1BCA3},
+      {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}};
+  if (aCodePoint < 0xAD) return false;
+  for (const auto& [first, last] : kRanges)
+    if (aCodePoint >= first && aCodePoint <= last) return true;
+  return false;
 }
 
 bool IsMarkOrFormat(TGeneralCategory aCategory) {
@@ -68,6 +82,8 @@ TGlyphPositioning::TGlyphPositioning(TScriptSegment* aScriptSegment, TGlyphConta
     fOriginalGeneralCategory = aOrgGlyphPositioning->fOriginalGeneralCategory;
     fJoiningType = aOrgGlyphPositioning->fJoiningType;
     fBidiClass = aOrgGlyphPositioning->fBidiClass;
+    fDefaultIgnorable = aOrgGlyphPositioning->fDefaultIgnorable;
+    fSkippedIgnorable = aOrgGlyphPositioning->fSkippedIgnorable;
   }
 }
 
@@ -81,6 +97,7 @@ void TGlyphPositioning::Init(TBaseLayer* aLayer) {
     fOriginalGeneralCategory = fUnicodeMapping->GeneralCategory;
   }
   fOrgOTTypeUsed = fGlyph->OTTypeUsed();
+  fDefaultIgnorable = IsDefaultIgnorable(fOriginalCodepoint);
   if (ArabicJoiningTypes) {
     fJoiningType = ArabicJoiningTypes->GetArabicShapingEntry(fOriginalCodepoint);
     if (fJoiningType == TOpenTypeJoiningTypes::OTJTUndefined)
@@ -97,7 +114,7 @@ void TGlyphPositioning::Init(TBaseLayer* aLayer) {
 }
 
 int32_t TGlyphPositioning::AdvanceWidth() const {
-  if (IsNewLine() || fOrgOTTypeUsed == TGlyphOpenTypeType::gotMark) return 0;
+  if (IsNewLine() || fHidden || fOrgOTTypeUsed == TGlyphOpenTypeType::gotMark) return 0;
   return fAdvanceWidth;
 }
 

@@ -131,10 +131,21 @@ public:
   TGlyphPositioning* fPlacementGlyphAdjkPos = nullptr;
   bool fCursiveAdjust = false;
   bool NeedsCursAlignment = false;
+  // Ligature numbering: a ligature formed here has a number (above 0) and
+  // its count of components; a mark inside it (or after it) the same
+  // number and the component it stands on, counted from 1 (0: none).
   int32_t fComponentIndex = 0;
   int32_t fLigatureIndex = 0;
+  int32_t fComponentCount = 0;
   bool InSequence = true;
   bool IncludeGSUB = true;
+  // Made from a Default_Ignorable_Code_Point character: skipped when a mark
+  // or a cursive glyph looks for its base (unless it keeps marks apart, as
+  // a grapheme joiner between marks that would reorder does) and hidden
+  // after shaping in layout mode.
+  bool fDefaultIgnorable = false;
+  bool fSkippedIgnorable = false;
+  bool fHidden = false;
   // Cell of the last layout (device units).
   double fLeft = 0, fRight = 0, fBase = 0, fTop = 0, fBottom = 0;
   int32_t fLineHeight = 0;

@@ -161,6 +161,33 @@ void TScriptSegment::StoreGlyphNames(const std::string& aTitle, bool aShowOrigin
   fDebugData->StorePlain(text);
 }
 
+void TScriptSegment::MarkSkippedIgnorables() {
+  const auto combiningClass = [](const TGlyphPositioning& aGlyph) {
+    return UnicodeNames ? UnicodeNames->CombiningClassOf(aGlyph.OriginalCodepoint()) : 0;
+  };
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    TGlyphPositioning& glyph = *fItems[i];
+    const int32_t code = glyph.OriginalCodepoint();
+    glyph.fSkippedIgnorable = glyph.fDefaultIgnorable && code != 0x200C && code != 0x200D;
+    if (code != 0x034F || i == 0 || i + 1 >= fItems.size()) continue;
+    const int32_t after = combiningClass(*fItems[i + 1]);
+    if (after != 0 && combiningClass(*fItems[i - 1]) > after) glyph.fSkippedIgnorable = false;
+  }
+}
+
+void TScriptSegment::HideDefaultIgnorables() {
+  TGlyphContainer* space = nullptr;
+  TFontContainer* font = fRoot ? fRoot->FontContainer() : nullptr;
+  if (font && !font->GlyphByCodepoint(0x20, space)) space = nullptr;
+  for (const auto& glyph : fItems) {
+    if (!glyph->fDefaultIgnorable) continue;
+    if (space && glyph->Glyph() != space) glyph->SetGlyph(space, fLayerInstance->Layer());
+    glyph->fHidden = true;
+    glyph->fXAdvance = glyph->fYAdvance = 0;
+    glyph->fXPlacementVal = glyph->fXPlacementMrk = glyph->fYPlacement = 0;
+  }
+}
+
 void TScriptSegment::ValidateGlyphType() {
   if (!fDebugData || !UnicodeNames) return;
   std::set<const TGlyphContainer*> seen;
@@ -276,7 +303,7 @@ int32_t TScriptSegment::GetPrecedingBaseGlyph(int32_t aIndex, uint16_t aFlags, c
   using T = TGlyphOpenTypeType;
   if (!ValidIndex(aIndex - 1)) return -1;
   for (int32_t i = aIndex - 1; i >= 0; --i) {
-    if (IgnoreGlyph(i, aFlags, aGlyphClass)) continue;
+    if (Items(i)->fSkippedIgnorable || IgnoreGlyph(i, aFlags, aGlyphClass)) continue;
     const T type = Items(i)->Glyph()->OTTypeUsed();
     switch (aType) {
       case 3:
@@ -424,6 +451,7 @@ void TScriptSegment::StoreSubstitutionSingle(int32_t aIndex, const TAbstractFeat
   output->Actions().AddRange(input->Actions());
   output->fLigatureIndex = input->fLigatureIndex;
   output->fComponentIndex = input->fComponentIndex;
+  output->fComponentCount = input->fComponentCount;
   Delete(aIndex);
   if (fDebugData)
     Attach(fDebugData->StoreSubstitution(aIndex, aItem, aInput, aOutput, aInput ? aInput->Name() : std::string(),
@@ -465,38 +493,75 @@ bool TScriptSegment::TakeDeletedCurrent() {
   return value;
 }
 
-void TScriptSegment::SetLigatureIndex(TGlyphPositioning* aGlyph) const { aGlyph->fLigatureIndex = fLigatureIndex; }
-
-void TScriptSegment::SetMarkComponentIndexAfter(TGlyphPositioning* aGlyph, int32_t aComponentIndex) {
-  const int32_t start = IndexOf(aGlyph);
-  if (start < 0) return;
-  for (int32_t i = start + 1; i < Count(); ++i) {
-    TGlyphPositioning* mark = fItems[static_cast<size_t>(i)].get();
-    if (mark->OrgOTTypeUsed() != TGlyphOpenTypeType::gotMark) break;
-    if (mark->fLigatureIndex == fLigatureIndex) {
-      mark->fComponentIndex = aComponentIndex;
-    } else {
-      mark->fLigatureIndex = fLigatureIndex;
-      mark->fComponentIndex += aComponentIndex;
+void TScriptSegment::NumberLigatureMarks(const TGlyphPositioningList& aComponents, TGlyphPositioning& aLigature) {
+  // Components count from 1 over the whole ligature: a component that is
+  // itself a ligature brings its own components, and a mark between two
+  // components (or after the last, when it was a mark of that one's
+  // ligature) moves to the component it stood on, counted in the new
+  // ligature; a mark on no component of its own takes the last one before
+  // it.
+  const auto componentsOf = [](const TGlyphPositioning& aGlyph) {
+    return aGlyph.fLigatureIndex > 0 && aGlyph.fComponentCount > 0 ? aGlyph.fComponentCount : 1;
+  };
+  IncLigatureIndex();
+  const int32_t id = fLigatureIndex;
+  int32_t lastId = aComponents.front()->fLigatureIndex;
+  int32_t lastCount = componentsOf(*aComponents.front());
+  int32_t sofar = lastCount;
+  const auto renumber = [&](TGlyphPositioning& aMark) {
+    int32_t on = aMark.fComponentIndex;
+    if (on == 0) on = lastCount;
+    aMark.fLigatureIndex = id;
+    aMark.fComponentIndex = sofar - lastCount + std::min(on, lastCount);
+  };
+  const int32_t first = IndexOf(aComponents.front());
+  const int32_t last = IndexOf(aComponents.back());
+  size_t next = 1;
+  for (int32_t i = first + 1; first >= 0 && i <= last && next < aComponents.size(); ++i) {
+    TGlyphPositioning* glyph = Items(i);
+    if (glyph != aComponents[next]) {
+      renumber(*glyph);
+      continue;
     }
+    lastId = glyph->fLigatureIndex;
+    lastCount = componentsOf(*glyph);
+    sofar += lastCount;
+    ++next;
   }
+  if (lastId > 0 && last >= 0)
+    for (int32_t i = last + 1; i < Count(); ++i) {
+      TGlyphPositioning* mark = Items(i);
+      if (mark->fLigatureIndex != lastId || mark->fComponentIndex == 0) break;
+      renumber(*mark);
+    }
+  aLigature.fLigatureIndex = id;
+  aLigature.fComponentIndex = 0;
+  aLigature.fComponentCount = sofar;
 }
 
 void TScriptSegment::StoreSubstitutionLigature(int32_t aIndex, const TAbstractFeatureSetObject* aItem,
                                                const TGlyphPositioningList& aComponents, bool aIsMarkLigature,
                                                TGlyphContainer* aGlyphOutput) {
-  if (!aIsMarkLigature) {
-    IncLigatureIndex();
-    for (size_t k = 0; k < aComponents.size(); ++k) SetMarkComponentIndexAfter(aComponents[k], static_cast<int32_t>(k));
-  }
   TGlyphPositioning* ligature = InsertSubGlyph(aIndex + 1, aGlyphOutput, Items(aIndex));
+  // A ligature of marks, or of one base and marks, numbers nothing and
+  // keeps its first component's numbers.
+  const bool baseAndMarks =
+      !aComponents.front()->ActsAsMark() &&
+      std::all_of(aComponents.begin() + 1, aComponents.end(),
+                  [](const TGlyphPositioning* aGlyph) { return aGlyph->ActsAsMark(); });
+  if (aIsMarkLigature || baseAndMarks || aComponents.size() < 2) {
+    ligature->fLigatureIndex = aComponents.front()->fLigatureIndex;
+    ligature->fComponentIndex = aComponents.front()->fComponentIndex;
+    ligature->fComponentCount = aComponents.front()->fComponentCount;
+  } else {
+    NumberLigatureMarks(aComponents, *ligature);
+  }
   std::string names;
   for (TGlyphPositioning* component : aComponents) {
     ligature->Actions().AddRange(component->Actions());
     if (TSmartChar* item = component->SmartChar()) item->SetDestination(ligature);
     names += component->Glyph()->Name() + " ";
   }
-  if (!aIsMarkLigature) SetLigatureIndex(ligature);
   // Remove the components, last first.
   std::vector<int32_t> indexes;
   for (TGlyphPositioning* component : aComponents) {

@@ -162,6 +162,14 @@ public:
   void StoreInstance();
   void StoreGlyphNames(const std::string& aTitle, bool aShowOriginal);
   void ValidateGlyphType();
+  // Marks the default-ignorable glyphs that mark and cursive attachment
+  // skip: all but the joiners (U+200C, U+200D) and a grapheme joiner that
+  // keeps two marks from reordering (the mark after it has a lower, non-zero
+  // combining class than the one before).
+  void MarkSkippedIgnorables();
+  // Every default-ignorable glyph shows the font's space glyph (when it has
+  // one) without advance or adjustment.
+  void HideDefaultIgnorables();
 
   // ---- run index
   void SetRunMode(bool aIsReverse) { fRunModeIsReverse = aIsReverse; }
@@ -238,8 +246,9 @@ public:
   TGlyphPositioning* InsertSubGlyph(int32_t aIndex, TGlyphContainer* aGlyph, TGlyphPositioning* aOrgGlyphPositioning);
   void IncLigatureIndex() { ++fLigatureIndex; }
   int32_t LigatureIndex() const { return fLigatureIndex; }
-  void SetLigatureIndex(TGlyphPositioning* aGlyph) const;
-  void SetMarkComponentIndexAfter(TGlyphPositioning* aGlyph, int32_t aComponentIndex);
+  // The new ligature's number, its component count, and the numbers of the
+  // marks inside it (and after it, when they stood on its last component).
+  void NumberLigatureMarks(const TGlyphPositioningList& aComponents, TGlyphPositioning& aLigature);
   void CalcComponentIndex() {}
   void AlignCursive();
   // Whether an empty multiple substitution removed the current glyph: the

@@ -174,13 +174,14 @@ TEST_F(LookupApplyTest, ContextRuleMatching) {
   }
 }
 
-TEST_F(LookupApplyTest, NestedContextRulesKeepToTheirRange) {
+TEST_F(LookupApplyTest, NestedContextRulesMatchPastTheirRange) {
   // The outer rule [a b] applies a nested rule of three inputs at sequence
-  // 0: inside a range of two glyphs it cannot match; one of two inputs can.
+  // 0: it matches against the whole run, past the outer input.
   TAbstractFeatureSetLookup* toX = Simple(lkGSUBSingle, {{"a", {"x"}}});
   TAbstractFeatureSetLookup* three = Chained({{{}, {"a", "b", "c"}, {}, {{toX, 0}}}});
   TAbstractFeatureSetLookup* two = Chained({{{}, {"a", "b"}, {}, {{toX, 0}}}});
-  EXPECT_EQ(Shape(Chained({{{}, {"a", "b"}, {}, {{three, 0}}}}), "abc"), "a b c");
+  EXPECT_EQ(Shape(Chained({{{}, {"a", "b"}, {}, {{three, 0}}}}), "abc"), "x b c");
+  EXPECT_EQ(Shape(Chained({{{}, {"a", "b"}, {}, {{three, 0}}}}), "abd"), "a b d");
   EXPECT_EQ(Shape(Chained({{{}, {"a", "b"}, {}, {{two, 0}}}}), "abc"), "x b c");
   // After a nested rule matched, the outer range is restored: a later
   // record of the outer rule reaches its own sequence index again.
