@@ -47,6 +47,16 @@ struct TTree {
   TTree() : Categories(vc::testing::BuildCategoryTree(Manager)) {}
 };
 
+// One more contour in the glyph's main outline: an outline change.
+void AddTriangle(vc::TGlyphContainer& aGlyph) {
+  auto c = std::make_unique<vc::TContour>(vc::TBezierCurve::bcCubicCFF);
+  c->AddNewPointDouble(0, 0, true);
+  c->AddNewPointDouble(0, 100, true);
+  c->AddNewPointDouble(100, 100, true);
+  c->SetClosed(true);
+  aGlyph.MainOutline()->Elements().AddPath(std::move(c));
+}
+
 void BM_FirstFullPass(benchmark::State& state) {
   vc::TFontContainer& font = Font();
   for (auto _ : state) {
@@ -78,12 +88,7 @@ void BM_OutlinePassAfterOneGlyphChanged(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     font.BeginUpdate();
-    auto c = std::make_unique<vc::TContour>(vc::TBezierCurve::bcCubicCFF);
-    c->AddNewPointDouble(0, 0, true);
-    c->AddNewPointDouble(0, 100, true);
-    c->AddNewPointDouble(100, 100, true);
-    c->SetClosed(true);
-    glyph->MainOutline()->Elements().AddPath(std::move(c));
+    AddTriangle(*glyph);
     font.EndUpdate(false);
     state.ResumeTiming();
     tree.Manager.RecalculateCategories(font, false);
@@ -126,12 +131,7 @@ void BM_FollowingPassAfterOneGlyphChanged(benchmark::State& state) {
     if (full) {
       glyph->SetName("renamed" + std::to_string(++k));
     } else {
-      auto c = std::make_unique<vc::TContour>(vc::TBezierCurve::bcCubicCFF);
-      c->AddNewPointDouble(0, 0, true);
-      c->AddNewPointDouble(0, 100, true);
-      c->AddNewPointDouble(100, 100, true);
-      c->SetClosed(true);
-      glyph->MainOutline()->Elements().AddPath(std::move(c));
+      AddTriangle(*glyph);
     }
     font.EndUpdate(false);
     state.ResumeTiming();
