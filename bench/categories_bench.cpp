@@ -1,7 +1,9 @@
 // The overview's category tree on Noto Sans CJK JP (65,535 glyphs, imported
 // untimed): the first full pass over a new tree, a full pass over the
-// unchanged font, an outline pass after one glyph's outline changed, and
-// executing "Glyphs" and "Unicode" into result sets. Milliseconds per call.
+// unchanged font, an outline pass after one glyph's outline changed (the
+// whole-tree pass, and the overview's pass given the changed glyph), a full
+// pass after one rename given the renamed glyph, and executing "Glyphs" and
+// "Unicode" into result sets. Milliseconds per call.
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +47,16 @@ struct TTree {
   TTree() : Categories(vc::testing::BuildCategoryTree(Manager)) {}
 };
 
+// One more contour in the glyph's main outline: an outline change.
+void AddTriangle(vc::TGlyphContainer& aGlyph) {
+  auto c = std::make_unique<vc::TContour>(vc::TBezierCurve::bcCubicCFF);
+  c->AddNewPointDouble(0, 0, true);
+  c->AddNewPointDouble(0, 100, true);
+  c->AddNewPointDouble(100, 100, true);
+  c->SetClosed(true);
+  aGlyph.MainOutline()->Elements().AddPath(std::move(c));
+}
+
 void BM_FirstFullPass(benchmark::State& state) {
   vc::TFontContainer& font = Font();
   for (auto _ : state) {
@@ -76,18 +88,59 @@ void BM_OutlinePassAfterOneGlyphChanged(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     font.BeginUpdate();
-    auto c = std::make_unique<vc::TContour>(vc::TBezierCurve::bcCubicCFF);
-    c->AddNewPointDouble(0, 0, true);
-    c->AddNewPointDouble(0, 100, true);
-    c->AddNewPointDouble(100, 100, true);
-    c->SetClosed(true);
-    glyph->MainOutline()->Elements().AddPath(std::move(c));
+    AddTriangle(*glyph);
     font.EndUpdate(false);
     state.ResumeTiming();
     tree.Manager.RecalculateCategories(font, false);
   }
 }
 BENCHMARK(BM_OutlinePassAfterOneGlyphChanged)->Unit(benchmark::kMillisecond);
+
+// The whole-tree full pass after one rename (what the overview ran before
+// its passes followed the edits).
+void BM_FullPassAfterRename(benchmark::State& state) {
+  vc::TFontContainer& font = Font();
+  TTree tree;
+  tree.Manager.RecalculateCategories(font, true);
+  vc::TGlyphContainer* glyph = font.Items(font.Count() / 2 + 2);
+  int k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    font.BeginUpdate();
+    glyph->SetName("renamed" + std::to_string(++k));
+    font.EndUpdate(false);
+    state.ResumeTiming();
+    tree.Manager.RecalculateCategories(font, true);
+  }
+}
+BENCHMARK(BM_FullPassAfterRename)->Unit(benchmark::kMillisecond);
+
+// The overview's passes: the glyph-local categories visit the named glyph.
+void BM_FollowingPassAfterOneGlyphChanged(benchmark::State& state) {
+  vc::TFontContainer& font = Font();
+  TTree tree;
+  tree.Manager.RecalculateCategories(font, true);
+  vc::TGlyphContainer* glyph = font.Items(font.Count() / 2 + 1);
+  vc::TCategoryGlyphChanges changes;
+  changes.AddTouched(glyph);
+  const bool full = state.range(0) != 0;
+  int k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    font.BeginUpdate();
+    if (full) {
+      glyph->SetName("renamed" + std::to_string(++k));
+    } else {
+      AddTriangle(*glyph);
+    }
+    font.EndUpdate(false);
+    state.ResumeTiming();
+    tree.Manager.RecalculateCategories(font, full, changes);
+  }
+  state.counters["incremental"] = tree.Manager.LastPassWasIncremental() ? 1 : 0;
+}
+BENCHMARK(BM_FollowingPassAfterOneGlyphChanged)->Arg(0)->ArgName("full")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FollowingPassAfterOneGlyphChanged)->Arg(1)->ArgName("full")->Unit(benchmark::kMillisecond);
 
 void Execute(benchmark::State& state, vc::TAbstractCategory* aCategory, vc::TFontContainer& aFont) {
   int64_t rows = 0;

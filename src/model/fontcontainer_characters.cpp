@@ -60,6 +60,8 @@ void TFontContainer::DeleteByGlyph(TGlyphContainer* aGlyph) {
       if (character->Glyph() == aGlyph) character->MarkForDeletion();
     }
   }
+  // Its mapping changes: the views that count by code points hear of it.
+  if (fUpdateCount > 0 && !aGlyph->CodePoints().Items().empty()) aGlyph->PropertyChanged();
   fCharacters->DeleteMarkedForDeletion();
   aGlyph->CodePoints().Clear();
 }

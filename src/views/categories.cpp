@@ -51,8 +51,17 @@ void TCategoryList::Remove(TAbstractCategory* aCategory) {
 
 // ---------------------------------------------------------------- base
 
+namespace {
+
+uint64_t NextCategorySerial() {
+  static uint64_t serial = 0;  // categories are made on the main thread only
+  return ++serial;
+}
+
+}  // namespace
+
 TAbstractCategory::TAbstractCategory(TAbstractCategory* aParent, TCategoryManager* aManager)
-    : fParent(aParent), fManager(aManager) {}
+    : fParent(aParent), fManager(aManager), fSerial(NextCategorySerial()) {}
 
 TAbstractCategory::~TAbstractCategory() = default;
 
@@ -152,10 +161,14 @@ void TExecutableCategory::DoExecute(TResultSet& aResultSet, TFontContainer& aFon
       [&](TCharacterContainer* c) { aResultSet.AddCharacterRow(c); });
 }
 
-void TExecutableCategory::DoRecalculate(TFontContainer& aFontContainer) {
-  fCount = 0;
+void TExecutableCategory::UpdateModeVisibility(TFontContainer& aFontContainer) {
   if (Properties().Contains(TCategoryFlag::cfSymbolMode)) fVisible = aFontContainer.IsSymbol();
   if (Properties().Contains(TCategoryFlag::cfUnicodeMode)) fVisible = !aFontContainer.IsSymbol();
+}
+
+void TExecutableCategory::DoRecalculate(TFontContainer& aFontContainer) {
+  fCount = 0;
+  UpdateModeVisibility(aFontContainer);
   ForEachAccepted(
       aFontContainer, [&](TGlyphContainer*) { ++fCount; }, [&](TCharacterContainer*) { ++fCount; });
 }
@@ -177,25 +190,162 @@ TCategoryManager::TCategoryManager() : fRootItem(std::make_unique<TRootCategory>
 
 TCategoryManager::~TCategoryManager() = default;
 
-void TCategoryManager::RecalculateCategories(TFontContainer& aFontContainer, bool aFull) {
-  ++fCurrentPassToken;
-  Visit(*fRootItem, aFontContainer, aFull);
+// ---------------------------------------------------------------- changes
+
+void TCategoryGlyphChanges::AddTouched(TGlyphContainer* aGlyph) {
+  if (aGlyph && fTouchedSet.insert(aGlyph).second) fTouched.push_back(aGlyph);
 }
 
-void TCategoryManager::Visit(TAbstractCategory& aCategory, TFontContainer& aFontContainer, bool aFull) {
+void TCategoryGlyphChanges::AddTouched(const TGlyphListEx& aGlyphs) {
+  for (TGlyphContainer* glyph : aGlyphs.List()) AddTouched(glyph);
+}
+
+void TCategoryGlyphChanges::AddDeleted(const TGlyphListEx& aGlyphs) {
+  for (const TGlyphContainer* glyph : aGlyphs.List()) fDeleted.insert(glyph);
+}
+
+void TCategoryGlyphChanges::Clear() {
+  fTouched.clear();
+  fTouchedSet.clear();
+  fDeleted.clear();
+  fFontWide = false;
+}
+
+// ---------------------------------------------------------------- manager
+
+namespace {
+
+bool DueIn(TCategoryFlags aFlags, bool aFull) {
+  return aFlags.Contains(TCategoryFlag::cfImplicitCalculateOutline) ||
+         (aFull && aFlags.Contains(TCategoryFlag::cfImplicitCalculateFull));
+}
+
+// A glyph-local category the membership table keeps: due in full passes.
+TExecutableCategory* AsLocal(TAbstractCategory& aCategory) {
+  if (!DueIn(aCategory.Properties(), true)) return nullptr;
+  auto* executable = dynamic_cast<TExecutableCategory*>(&aCategory);
+  return executable && executable->IsGlyphLocal() ? executable : nullptr;
+}
+
+}  // namespace
+
+void TCategoryManager::RecalculateCategories(TFontContainer& aFontContainer, bool aFull) {
+  ++fCurrentPassToken;
+  fLastPassIncremental = false;
+  if (!aFull) {
+    // The glyph-local categories recalculate by themselves: the table no
+    // longer describes them.
+    fLocalValid = false;
+    Visit(*fRootItem, aFontContainer, aFull, false);
+    return;
+  }
+  fSeenLocal.clear();
+  CollectLocal(*fRootItem, aFull);
+  RebuildLocal(aFontContainer);
+  Visit(*fRootItem, aFontContainer, aFull, true);
+}
+
+void TCategoryManager::RecalculateCategories(TFontContainer& aFontContainer, bool aFull,
+                                             const TCategoryGlyphChanges& aChanges) {
+  fSeenLocal.clear();
+  CollectLocal(*fRootItem, aFull);
+  bool same = fLocalValid && fLocalFont == &aFontContainer && !aChanges.FontWide() &&
+              fSeenLocal.size() == fLocalSerials.size();
+  for (size_t i = 0; same && i < fSeenLocal.size(); ++i) same = fSeenLocal[i].Serial == fLocalSerials[i];
+  if (!same) {
+    RecalculateCategories(aFontContainer, true);
+    return;
+  }
+  ++fCurrentPassToken;
+  fLastPassIncremental = true;
+  uint64_t due = 0;
+  for (size_t i = 0; i < fSeenLocal.size(); ++i)
+    if (fSeenLocal[i].Due) due |= uint64_t{1} << i;
+  const uint64_t all = fSeenLocal.size() == 64 ? ~uint64_t{0} : (uint64_t{1} << fSeenLocal.size()) - 1;
+  for (const TGlyphContainer* glyph : aChanges.Deleted()) {
+    DropLocal(glyph);
+    fPendingFull.erase(const_cast<TGlyphContainer*>(glyph));
+  }
+  for (TGlyphContainer* glyph : aChanges.Touched()) {
+    if (aChanges.Deleted().count(glyph) > 0) continue;
+    UpdateLocal(glyph, due);
+    if (due != all) fPendingFull.insert(glyph);
+  }
+  if (aFull) {
+    // What outline passes left for the categories they did not visit.
+    for (TGlyphContainer* glyph : fPendingFull) UpdateLocal(glyph, all);
+    fPendingFull.clear();
+  }
+  Visit(*fRootItem, aFontContainer, aFull, true);
+}
+
+void TCategoryManager::CollectLocal(TAbstractCategory& aCategory, bool aFull) {
+  if (fSeenLocal.size() < kMaxLocal)
+    if (TExecutableCategory* local = AsLocal(aCategory))
+      fSeenLocal.push_back({local, local->Serial(), DueIn(local->Properties(), aFull)});
+  for (const auto& child : aCategory.SubCategories()) CollectLocal(*child, aFull);
+}
+
+bool TCategoryManager::IsTableCategory(const TAbstractCategory& aCategory) const {
+  for (const TLocalEntry& entry : fSeenLocal)
+    if (entry.Category == &aCategory) return true;
+  return false;
+}
+
+void TCategoryManager::RebuildLocal(TFontContainer& aFontContainer) {
+  fMembership.clear();
+  fPendingFull.clear();
+  fLocalSerials.clear();
+  for (const TLocalEntry& entry : fSeenLocal) {
+    fLocalSerials.push_back(entry.Serial);
+    entry.Category->UpdateModeVisibility(aFontContainer);
+    entry.Category->fCount = 0;
+  }
+  fMembership.reserve(static_cast<size_t>(aFontContainer.Count()));
+  const uint64_t all = fSeenLocal.size() == 64 ? ~uint64_t{0} : (uint64_t{1} << fSeenLocal.size()) - 1;
+  for (TGlyphContainer* glyph : aFontContainer.List()) UpdateLocal(glyph, all);
+  fLocalValid = true;
+  fLocalFont = &aFontContainer;
+}
+
+void TCategoryManager::UpdateLocal(TGlyphContainer* aGlyph, uint64_t aDue) {
+  uint64_t& mask = fMembership[aGlyph];
+  for (size_t i = 0; i < fSeenLocal.size(); ++i) {
+    const uint64_t bit = uint64_t{1} << i;
+    if (!(aDue & bit)) continue;
+    bool stop = false;
+    const bool member = fSeenLocal[i].Category->AcceptsGlyph(aGlyph, stop);
+    if (member == ((mask & bit) != 0)) continue;
+    mask ^= bit;
+    fSeenLocal[i].Category->fCount += member ? 1 : -1;
+  }
+}
+
+void TCategoryManager::DropLocal(const TGlyphContainer* aGlyph) {
+  const auto found = fMembership.find(aGlyph);
+  if (found == fMembership.end()) return;
+  for (size_t i = 0; i < fSeenLocal.size(); ++i)
+    if (found->second & (uint64_t{1} << i)) --fSeenLocal[i].Category->fCount;
+  fMembership.erase(found);
+}
+
+void TCategoryManager::Visit(TAbstractCategory& aCategory, TFontContainer& aFontContainer, bool aFull, bool aLocal) {
   const TCategoryFlags flags = aCategory.Properties();
-  const bool due = flags.Contains(TCategoryFlag::cfImplicitCalculateOutline) ||
-                   (aFull && flags.Contains(TCategoryFlag::cfImplicitCalculateFull));
-  if (due) {
-    const uint64_t fp = aCategory.GetInputFingerprint(aFontContainer);
-    if (fp == 0 || !aCategory.fHasFingerprint || fp != aCategory.fLastFingerprint) {
-      aCategory.Recalculate(aFontContainer);
-      aCategory.fLastFingerprint = fp;
-      aCategory.fHasFingerprint = true;
+  if (DueIn(flags, aFull)) {
+    if (aLocal && IsTableCategory(aCategory)) {
+      // Kept by the membership table, brought up to date before the visit.
       if (fOnRecalculated) fOnRecalculated(&aCategory);
+    } else {
+      const uint64_t fp = aCategory.GetInputFingerprint(aFontContainer);
+      if (fp == 0 || !aCategory.fHasFingerprint || fp != aCategory.fLastFingerprint) {
+        aCategory.Recalculate(aFontContainer);
+        aCategory.fLastFingerprint = fp;
+        aCategory.fHasFingerprint = true;
+        if (fOnRecalculated) fOnRecalculated(&aCategory);
+      }
     }
   }
-  for (const auto& child : aCategory.SubCategories()) Visit(*child, aFontContainer, aFull);
+  for (const auto& child : aCategory.SubCategories()) Visit(*child, aFontContainer, aFull, aLocal);
 }
 
 namespace {

@@ -13,6 +13,14 @@
 // names, anchor classes, anchors data, scripts) are computed at most once
 // per pass. Everything runs on the main thread.
 //
+// Categories whose membership of a glyph depends on that glyph alone
+// (IsGlyphLocal) follow edits: the manager keeps each glyph's membership of
+// them (one bit per category) and a pass given the glyphs a cycle of font
+// events named (TCategoryGlyphChanges) visits only those glyphs, adjusting
+// the counts of every such category in one walk. A full rebuild (opening a
+// font, a font-wide change, a change of the tree) counts them all in one
+// walk of the glyphs. The other categories recalculate as before.
+//
 // Children are made by their parent (AddChild) and owned by its child list;
 // a category without parent (a standalone one) belongs to its creator.
 
@@ -20,6 +28,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -31,6 +41,8 @@ namespace vc {
 class TCharacterContainer;
 class TFontContainer;
 class TGlyphContainer;
+class TGlyphListEx;
+class TExecutableCategory;
 class TResultSet;
 class TAbstractCategory;
 class TCategoryManager;
@@ -125,6 +137,8 @@ public:
   bool IsDefaultCategory() const { return fIsDefaultCategory; }
   bool HasFingerprint() const { return fHasFingerprint; }
   uint64_t LastFingerprint() const { return fLastFingerprint; }
+  // Unique among all categories made in this process (never reused).
+  uint64_t Serial() const { return fSerial; }
 
   int32_t Count() const { return GetCount(); }
   std::string Name() const { return GetName(); }
@@ -173,6 +187,7 @@ private:
   TCategoryFlags fProperties;
   uint64_t fLastFingerprint = 0;
   bool fHasFingerprint = false;
+  uint64_t fSerial;
 };
 
 // The top of the tree.
@@ -197,9 +212,16 @@ public:
 
   virtual bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop);
   virtual bool AcceptsCharacter(TCharacterContainer* aChar, bool& aStop);
+  // Whether the category lists glyphs only, each by a property of that
+  // glyph alone (its name, outline, code points, tag, layers, flags), its
+  // count being the number of glyphs accepted: the manager then keeps its
+  // count by the glyphs that changed. False in the base.
+  virtual bool IsGlyphLocal() const { return false; }
 
 protected:
   int32_t GetCount() const override { return fCount; }
+  // The visibility of the symbol and Unicode mode flags.
+  void UpdateModeVisibility(TFontContainer& aFontContainer);
   // Recalculates first with cfExplicitCalculate; then a glyph row for every
   // accepted glyph (glyph order), a character row for every accepted
   // character (character-list order).
@@ -213,6 +235,9 @@ protected:
   void ForEachAccepted(TFontContainer& aFontContainer, const G& aGlyph, const C& aChar);
 
   int32_t fCount = 0;
+
+private:
+  friend class TCategoryManager;
 };
 
 class TDynamicParentCategory : public TExecutableCategory {
@@ -224,6 +249,29 @@ public:
 class TDynamicChildCategory : public TExecutableCategory {
 public:
   TDynamicChildCategory(TAbstractCategory* aParent, TCategoryManager* aManager);
+};
+
+// The glyphs one or more cycles of font events named, gathered for the next
+// pass: inserted and changed glyphs (outline, properties, tags) and deleted
+// ones (only their identity is kept; they may be freed after the cycle).
+// FontWide marks a change no glyph list describes: the next pass rebuilds.
+class TCategoryGlyphChanges {
+public:
+  void AddTouched(const TGlyphListEx& aGlyphs);
+  void AddTouched(TGlyphContainer* aGlyph);
+  void AddDeleted(const TGlyphListEx& aGlyphs);
+  void SetFontWide() { fFontWide = true; }
+  bool FontWide() const { return fFontWide; }
+  bool Empty() const { return !fFontWide && fTouched.empty() && fDeleted.empty(); }
+  const std::vector<TGlyphContainer*>& Touched() const { return fTouched; }
+  const std::unordered_set<const TGlyphContainer*>& Deleted() const { return fDeleted; }
+  void Clear();
+
+private:
+  std::vector<TGlyphContainer*> fTouched;
+  std::unordered_set<const TGlyphContainer*> fTouchedSet;
+  std::unordered_set<const TGlyphContainer*> fDeleted;
+  bool fFontWide = false;
 };
 
 class TCategoryManager : public TObjectEx {
@@ -247,6 +295,15 @@ public:
 
   // One pass over the whole tree: an outline pass without aFull.
   void RecalculateCategories(TFontContainer& aFontContainer, bool aFull);
+  // The same pass after the edits aChanges names: the glyph-local
+  // categories visit only those glyphs (in an outline pass only the
+  // outline-due ones; the others catch up in the next full pass). Rebuilds
+  // in full when aChanges is font-wide, when no full pass built the glyphs'
+  // memberships yet, or when the tree's glyph-local categories changed.
+  void RecalculateCategories(TFontContainer& aFontContainer, bool aFull, const TCategoryGlyphChanges& aChanges);
+  // Whether the last pass kept the glyph-local counts by the glyphs named
+  // (true) or rebuilt them (false).
+  bool LastPassWasIncremental() const { return fLastPassIncremental; }
 
   // The shared inputs of the categories' fingerprints, each computed at
   // most once per pass (never 0).
@@ -257,7 +314,37 @@ public:
 
 private:
   friend class TAbstractCategory;
-  void Visit(TAbstractCategory& aCategory, TFontContainer& aFontContainer, bool aFull);
+  // aLocal: glyph-local categories are collected into fSeenLocal and left
+  // to the membership table instead of recalculating.
+  void Visit(TAbstractCategory& aCategory, TFontContainer& aFontContainer, bool aFull, bool aLocal);
+  // Every glyph's membership of the fSeenLocal categories, and their
+  // counts, in one walk.
+  void RebuildLocal(TFontContainer& aFontContainer);
+  // The glyph-local categories of the tree into fSeenLocal, tree order,
+  // each marked due when it is due in this pass.
+  void CollectLocal(TAbstractCategory& aCategory, bool aFull);
+  bool IsTableCategory(const TAbstractCategory& aCategory) const;
+  // The memberships of aGlyph in the due local categories brought up to
+  // date, with their counts.
+  void UpdateLocal(TGlyphContainer* aGlyph, uint64_t aDue);
+  void DropLocal(const TGlyphContainer* aGlyph);
+
+  struct TLocalEntry {
+    TExecutableCategory* Category;
+    uint64_t Serial;
+    bool Due;
+  };
+  // At most this many glyph-local categories are kept by the table; any
+  // further ones recalculate as the others do.
+  static constexpr size_t kMaxLocal = 64;
+  std::vector<TLocalEntry> fSeenLocal;          // of the current pass
+  std::vector<uint64_t> fLocalSerials;          // the categories the table describes, by bit
+  std::unordered_map<const TGlyphContainer*, uint64_t> fMembership;
+  // Glyphs an outline pass updated for the outline-due categories only.
+  std::unordered_set<TGlyphContainer*> fPendingFull;
+  const TFontContainer* fLocalFont = nullptr;  // whose glyphs the table holds
+  bool fLocalValid = false;
+  bool fLastPassIncremental = false;
 
   std::unique_ptr<TRootCategory> fRootItem;
   TCategoryChanged fOnChange;

@@ -31,6 +31,7 @@ class TAllGlyphCategory : public TExecutableCategory {
 public:
   TAllGlyphCategory(TAbstractCategory* aParent, TCategoryManager* aManager);
   bool AcceptsGlyph(TGlyphContainer*, bool&) override { return true; }
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return "Glyphs"; }
@@ -51,6 +52,7 @@ class TComponentsCategory : public TExecutableCategory {
 public:
   TComponentsCategory(TAbstractCategory* aParent, TCategoryManager* aManager);
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return "Components"; }
@@ -64,6 +66,7 @@ public:
   TPathComponentTypeCategory(TAbstractCategory* aParent, TCategoryManager* aManager, const std::string& aPrefix,
                              const std::string& aDisplayName);
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return fDisplayName; }
@@ -79,6 +82,7 @@ class TSmartComponentsCategory : public TExecutableCategory {
 public:
   using TExecutableCategory::TExecutableCategory;
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return "Smart"; }
@@ -102,6 +106,7 @@ class TAutoAttachGlyphsCategory : public TExecutableCategory {
 public:
   using TExecutableCategory::TExecutableCategory;
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return "Auto Attach"; }
@@ -128,6 +133,7 @@ class TUnmappedGlyphsCategory : public TExecutableCategory {
 public:
   using TExecutableCategory::TExecutableCategory;
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return "Unmapped"; }
@@ -137,6 +143,7 @@ class TMultiMappedGlyphsCategory : public TExecutableCategory {
 public:
   using TExecutableCategory::TExecutableCategory;
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return "Multi Mapped"; }
@@ -147,6 +154,7 @@ class TColorGlyphsCategory : public TExecutableCategory {
 public:
   TColorGlyphsCategory(TAbstractCategory* aParent, TCategoryManager* aManager);
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return "Color"; }
@@ -157,6 +165,7 @@ class TColorCOLRGlyphsCategory : public TExecutableCategory {
 public:
   TColorCOLRGlyphsCategory(TAbstractCategory* aParent, TCategoryManager* aManager);
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return "COLR"; }
@@ -182,6 +191,7 @@ class TColorSVGGlyphsCategory : public TExecutableCategory {
 public:
   using TExecutableCategory::TExecutableCategory;
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return "SVG"; }
@@ -218,6 +228,7 @@ class TExportNonCategory : public TExportCategory {
 public:
   TExportNonCategory(TAbstractCategory* aParent, TCategoryManager* aManager);
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return "None"; }
@@ -229,6 +240,7 @@ class TAllExportsCategory : public TDynamicParentCategory {
 public:
   TAllExportsCategory(TAbstractCategory* aParent, TCategoryManager* aManager);
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return "Export"; }
@@ -246,6 +258,7 @@ class TTagCategoryNone : public TTagCategoryBase {
 public:
   using TTagCategoryBase::TTagCategoryBase;
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return "No Tag"; }
@@ -277,6 +290,7 @@ class TTagCategoryCustom : public TExecutableCategory {
 public:
   using TExecutableCategory::TExecutableCategory;
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return "Custom"; }
@@ -350,6 +364,7 @@ class TCompatibilityIssueCategory : public TTroubleShootingCategory {
 public:
   using TTroubleShootingCategory::TTroubleShootingCategory;
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return "Compatibility Issues"; }
@@ -359,6 +374,7 @@ class TValidationIssueCategory : public TTroubleShootingCategory {
 public:
   using TTroubleShootingCategory::TTroubleShootingCategory;
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override { return "Validation Issues"; }

@@ -15,6 +15,7 @@ public:
   // gtEmpty: a glyph without layers; otherwise a glyph whose main outline is
   // of this kind.
   bool AcceptsGlyph(TGlyphContainer* aGlyph, bool& aStop) override;
+  bool IsGlyphLocal() const override { return true; }
 
 protected:
   std::string GetName() const override;

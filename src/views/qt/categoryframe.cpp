@@ -360,8 +360,10 @@ QModelIndex TFrameCategory::FallbackFor(const QModelIndex& aIndex) const {
   return fDefaultCategoryNode;
 }
 
-void TFrameCategory::RecalculateCategories(TFontContainer& aFontContainer, bool aFull) {
-  fCatMgr->RecalculateCategories(aFontContainer, aFull);
+void TFrameCategory::RecalculateCategories(TFontContainer& aFontContainer, bool aFull,
+                                           const TCategoryGlyphChanges* aChanges) {
+  if (aChanges) fCatMgr->RecalculateCategories(aFontContainer, aFull, *aChanges);
+  else fCatMgr->RecalculateCategories(aFontContainer, aFull);
   fModel->RefreshTexts();
   const QModelIndex focused = fTree->currentIndex();
   UpdateTreeVisibility();

@@ -35,6 +35,7 @@ namespace vc {
 class TAbstractCategory;
 class TAppSettings;
 class TCategoryManager;
+class TCategoryGlyphChanges;
 class TFontContainer;
 class TFrameCategory;
 
@@ -149,9 +150,11 @@ public:
   // Builds the rows once and expands every parent whose name is not stored
   // as collapsed.
   void Initialize();
-  // One pass of the model; the selection then follows (re-executing the
-  // selected category, or a visible neighbour when it was hidden).
-  void RecalculateCategories(TFontContainer& aFontContainer, bool aFull);
+  // One pass of the model (after the edits aChanges names, when given); the
+  // selection then follows (re-executing the selected category, or a
+  // visible neighbour when it was hidden).
+  void RecalculateCategories(TFontContainer& aFontContainer, bool aFull,
+                             const TCategoryGlyphChanges* aChanges = nullptr);
   TAbstractCategory* GetSelectedCategory() const;
   // The first top-level all-glyphs category.
   TAbstractCategory* GetGlyphsCategory() const;

@@ -544,6 +544,7 @@ bool TFrameFont::CheckFormClose(bool aForce) {
 void TFrameFont::BeginDispatch() {
   fInDispatch = true;
   fInvalidateEvents.Clear();
+  fCategoryChanges.Clear();
 }
 
 void TFrameFont::FontChanged(TFontChangeStates aStates) {
@@ -552,12 +553,16 @@ void TFrameFont::FontChanged(TFontChangeStates aStates) {
   fInvalidateEvents += {IE::ieFont, IE::ieGlyphs, IE::ieMenuItems};
   if (aStates.Contains(FS::fsOptions) || aStates.Contains(FS::fsSettings)) fInvalidateEvents.Include(IE::ieCaption);
   for (FS s : {FS::fsOptions, FS::fsSettings, FS::fsEncoding, FS::fsValidation, FS::fsOpenTypeFeatures, FS::fsMasters})
-    if (aStates.Contains(s)) fInvalidateEvents.Include(IE::ieCategoriesFull);
+    if (aStates.Contains(s)) {
+      fInvalidateEvents.Include(IE::ieCategoriesFull);
+      fCategoryChanges.SetFontWide();
+    }
   if (aStates.Contains(FS::fsMasters) || aStates.Contains(FS::fsAxes)) AssignLayerInstances();
 }
 
 void TFrameFont::GlyphsInserted(const TGlyphListEx& aGlyphs) {
   fInvalidateEvents += {IE::ieCategoriesFull, IE::ieGlyphSelection, IE::iePosition};
+  fCategoryChanges.AddTouched(aGlyphs);
   if (fSelection) fSelection->Store(aGlyphs);
   if (fPosition) fPosition->Store(true);
 }
@@ -566,12 +571,14 @@ void TFrameFont::GlyphsChanged(const TGlyphListEx& aGlyphs) {
   if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->GlyphsChanged(aGlyphs);
   fInvalidateEvents +=
       {IE::ieGlyphs, IE::ieGlyphsChange, IE::ieMenuItems, IE::ieCategoriesOutlines, IE::iePosition};
+  fCategoryChanges.AddTouched(aGlyphs);
   if (fPosition) fPosition->Store(false);
 }
 
 void TFrameFont::GlyphsDeleted(const TGlyphListEx& aGlyphs) {
   if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->GlyphsChanged(aGlyphs);
   fInvalidateEvents += {IE::ieGlyphsChange, IE::ieCategoriesFull, IE::iePosition};
+  fCategoryChanges.AddDeleted(aGlyphs);
   if (fSelection) fSelection->StoreEmpty();
   if (fPosition) fPosition->Store(false);
 }
@@ -579,6 +586,7 @@ void TFrameFont::GlyphsDeleted(const TGlyphListEx& aGlyphs) {
 void TFrameFont::GlyphPropertiesChanged(const TGlyphListEx& aGlyphs) {
   if (IGlyphListCellPainter* painter = fGlyphListView->Painter()) painter->GlyphsChanged(aGlyphs);
   fInvalidateEvents += {IE::ieGlyphs, IE::ieCategoriesFull, IE::iePosition, IE::ieMenuItems};
+  fCategoryChanges.AddTouched(aGlyphs);
   if (fPosition) fPosition->Store(false);
 }
 
@@ -620,8 +628,10 @@ void TFrameFont::EndDispatch() {
     const int64_t rebuilds = fGlyphListView->RebuildCount();
     fFrameCategory->CategoryManager().SetExportExcludesUnused(
         fFontManager->AppSettings().FontExportExcludeUnusedGlyphs);
-    if (events.Contains(IE::ieCategoriesFull)) fFrameCategory->RecalculateCategories(font, true);
-    else if (events.Contains(IE::ieCategoriesOutlines)) fFrameCategory->RecalculateCategories(font, false);
+    if (events.Contains(IE::ieCategoriesFull)) fFrameCategory->RecalculateCategories(font, true, &fCategoryChanges);
+    else if (events.Contains(IE::ieCategoriesOutlines))
+      fFrameCategory->RecalculateCategories(font, false, &fCategoryChanges);
+    fCategoryChanges.Clear();
     if (events.Contains(IE::ieGlyphs)) fGlyphListView->Sorter().Refresh();
     fGlyphListView->Rebuild();
     // A rebuild sorted already; the order is total, so sorting again would change nothing.

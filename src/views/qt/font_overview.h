@@ -307,6 +307,8 @@ private:
 
   IFontDocumentHost& fHost;
   TFontInvalidateEvents fInvalidateEvents;
+  // The glyphs this cycle of events named, for the category pass.
+  TCategoryGlyphChanges fCategoryChanges;
   TGlyphListView* fGlyphListView = nullptr;
   bool fIsTemplate = false;
   bool fAvailable = false;
