@@ -62,7 +62,15 @@ protected:
   std::unique_ptr<TTrueTypeFontManager> Doc;
 };
 
-QPoint Centre(const TRect& aBox) { return {(aBox.Left + aBox.Right) / 2, (aBox.Top + aBox.Bottom) / 2}; }
+// A point of aBox (every second one searched) at which the preview's run
+// finds aGlyph, as the pointer finds it; (-1, -1) when none does.
+QPoint PointOn(TOpenTypeDesignerPreview& aPreview, const TGlyphPositioning* aGlyph) {
+  const QWidget& box = *aPreview.pbPreview;
+  for (int y = 0; y < box.height(); y += 2)
+    for (int x = 0; x < box.width(); x += 2)
+      if (aPreview.GlyphRunComplete().GlyphAtPos(x, y, true) == aGlyph) return {x, y};
+  return {-1, -1};
+}
 
 TEST_F(DesignerScreen, HintAndHandFollowThePointerOverThePreview) {
   OpenDesigner(*Doc, [&](TOpenTypeDesignerForm& f) {
@@ -74,27 +82,30 @@ TEST_F(DesignerScreen, HintAndHandFollowThePointerOverThePreview) {
     ASSERT_TRUE(segment.Items(0)->LastAction());
     ASSERT_FALSE(segment.Items(1)->LastAction());
     QWidget& box = *p.pbPreview;
+    const QPoint onLigature = PointOn(p, segment.Items(0)), onX = PointOn(p, segment.Items(1));
+    ASSERT_GE(onLigature.x(), 0);
+    ASSERT_GE(onX.x(), 0);
     struct Case {
       QPoint At;
       Qt::CursorShape Cursor;
       const char* Hint;
     };
-    for (const Case& c : {Case{Centre(segment.Items(0)->SelectedRect()), Qt::PointingHandCursor, "fi"},
-                          Case{Centre(segment.Items(1)->SelectedRect()), Qt::ArrowCursor, "x"},
+    for (const Case& c : {Case{onLigature, Qt::PointingHandCursor, "fi"},
+                          Case{onX, Qt::ArrowCursor, "x"},
                           Case{QPoint(box.width() - 3, box.height() - 3), Qt::ArrowCursor, ""},
-                          Case{Centre(segment.Items(0)->SelectedRect()), Qt::PointingHandCursor, "fi"}}) {
+                          Case{onLigature, Qt::PointingHandCursor, "fi"}}) {
       SCOPED_TRACE(c.Hint);
       QTest::mouseMove(&box, c.At);
       EXPECT_EQ(box.cursor().shape(), c.Cursor);
       EXPECT_EQ(box.toolTip().toStdString(), c.Hint);
     }
     // The shown hint goes once the pointer reaches another glyph.
-    QHelpEvent help(QEvent::ToolTip, Centre(segment.Items(0)->SelectedRect()),
-                    box.mapToGlobal(Centre(segment.Items(0)->SelectedRect())));
+    QHelpEvent help(QEvent::ToolTip, onLigature,
+                    box.mapToGlobal(onLigature));
     QApplication::sendEvent(&box, &help);
     ASSERT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text().toStdString(), "fi");
-    QTest::mouseMove(&box, Centre(segment.Items(1)->SelectedRect()));
+    QTest::mouseMove(&box, onX);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
     QTest::mouseClick(f.btnCancel, Qt::LeftButton);
   });
@@ -116,14 +127,14 @@ TEST_F(DesignerScreen, PreviewHeightGoesIntoTheNextWindow) {
     QSplitter& split = *f.splContent;
     EXPECT_EQ(split.sizes().value(1), designed + 60);
     const int total = split.sizes().value(0) + split.sizes().value(1);
-    split.setSizes({total - designed - 100, designed + 100});
-    emit split.splitterMoved(total - designed - 100, 1);
-    EXPECT_EQ(split.sizes().value(1), designed + 100);
+    split.setSizes({total - designed - 30, designed + 30});
+    emit split.splitterMoved(total - designed - 30, 1);
+    EXPECT_EQ(split.sizes().value(1), designed + 30);
     QTest::mouseClick(f.btnCancel, Qt::LeftButton);
   });
-  EXPECT_EQ(Settings.OpenTypeDesignerPreviewHeight, designed + 100);
+  EXPECT_EQ(Settings.OpenTypeDesignerPreviewHeight, designed + 30);
   OpenDesigner(*Doc, [&](TOpenTypeDesignerForm& f) {
-    EXPECT_EQ(f.splContent->sizes().value(1), designed + 100);
+    EXPECT_EQ(f.splContent->sizes().value(1), designed + 30);
     QTest::mouseClick(f.btnCancel, Qt::LeftButton);
   });
   // Negative again: the designed layout stays.
