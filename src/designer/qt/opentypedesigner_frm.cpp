@@ -879,13 +879,9 @@ void TOpenTypeDesignerForm::WatchScreen() {
 }
 
 void TOpenTypeDesignerForm::UpdateDPIScaling() {
-  if (dm) {
-    const int scale = ScalePercentage(*this);
-    ReplaceFormImageLists(*this, dm->GetScaledIcons(scale, true), dm->GetScaledIcons(scale, false));
-  }
-  // The preview keeps the picture it drew: at another density its text is
-  // laid out and drawn again at the new size.
-  if (fPreview && fPreview->Ready()) fPreview->RefreshPreview(true, true);
+  if (!dm) return;
+  const int scale = ScalePercentage(*this);
+  ReplaceFormImageLists(*this, dm->GetScaledIcons(scale, true), dm->GetScaledIcons(scale, false));
 }
 
 // ---------------------------------------------------------------- dropped files
