@@ -6,13 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #include <fstream>
@@ -94,28 +89,13 @@ protected:
   // The feature file dropped on aForm, compiled with OK in the editor that
   // opens for it.
   void DropAndCompile(TOpenTypeDesignerForm& aForm) {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(Out.Path() + "/blocks.fea"))});
-    const QPoint at = aForm.rect().center();
-    bool accepted = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* editor = qobject_cast<TCodeEditorForm*>(QApplication::activeModalWidget());
-      if (!editor) return;
-      poll.stop();
-      EXPECT_EQ(editor->CompilerType(), TOpenTypeCompilerType::dcFEA);
-      QTest::mouseClick(editor->btnOK, Qt::LeftButton);
-      EXPECT_FALSE(editor->isVisible());
-      accepted = true;
-    });
-    poll.start();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&aForm, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&aForm, &dropped);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return accepted; }, 10000));
+    const QUrl file = QUrl::fromLocalFile(QString::fromStdString(Out.Path() + "/blocks.fea"));
+    EXPECT_TRUE(AnswerCodeEditor([&] { ASSERT_TRUE(DropUrl(aForm, file)); },
+                                 [](TCodeEditorForm& aEditor) {
+                                   EXPECT_EQ(aEditor.CompilerType(), TOpenTypeCompilerType::dcFEA);
+                                   QTest::mouseClick(aEditor.btnOK, Qt::LeftButton);
+                                   EXPECT_FALSE(aEditor.isVisible());
+                                 }));
   }
 
   TAppSettings Settings;
