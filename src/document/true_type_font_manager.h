@@ -1090,18 +1090,29 @@ public:
   // with nothing recorded, when the sets are equal.
   bool ApplyChangesOpenTypeDesigner(TOpenTypeFeatureSet& aFeatureSet);
   // The same step with what the code editor's compiles would write into
-  // the font (glyph names, types, ligature counts) applied first: one step
-  // that undoes both, recorded also when only aFontChanges hold anything;
-  // false, with nothing recorded, when the sets are equal and aFontChanges
-  // is empty. Raises, recording and changing nothing, when a change names a
-  // glyph of another font, and with "Not available yet." for font-wide
-  // entries other than every glyph type made automatic.
+  // the font applied first: glyph names, types and ligature counts, and
+  // the font-wide values of table blocks (header, OS/2, name, STAT, the
+  // masters' metrics, masters for new locations). One step that undoes
+  // all of it, recorded also when only aFontChanges hold anything; false,
+  // with nothing recorded, when the sets are equal and aFontChanges is
+  // empty. Raises, recording and changing nothing, when a change names a
+  // glyph or master of another font.
   bool ApplyChangesOpenTypeDesigner(TOpenTypeFeatureSet& aFeatureSet, const TCompilerFontChanges& aFontChanges);
   void ShowAutoMetrics();
   void RestoreTableInsert(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
   void RestoreTableRemove(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
   void RestoreTagSettings(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
   void RestoreFeatureSet(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  // The font-wide values a compile's table blocks set: the global metrics,
+  // the named instances, the style attributes, the axes and every master's
+  // metric values. Writing and the replay that swaps them with the
+  // recorded ones (undo and redo alike).
+  void SaveFontWideValues(TStream& aRecord);
+  void RestoreFontWideValues(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  // Masters a compile brought in: the undo deletes them with the master
+  // deletion record, whose replay puts them back.
+  void RestoreAdoptedMasters(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
+  void RestoreDeletedAdoptedMasters(TUndoRedoRepeatItem* aSender, TMemoryStream& aRecord);
 
   // Inserting: the chosen characters the font lacks ("Insert Characters");
   // false when the Unicode data is missing (error shown) or on cancel.

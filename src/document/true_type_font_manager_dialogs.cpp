@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "document/document_forms.h"
 #include "document/document_ui.h"
+#include "document/font_actions_masters.h"
 #include "document/glyph_names_guard.h"
 #include "document/true_type_font_manager.h"
 #include "featurelang/framework/otlf_compiler_font_changes.h"
 #include "fontdata/font_stream_helpers.h"
+#include "fontdata/fontglobalmetrics.h"
 #include "fontdata/glyph_tags.h"
 #include "fontdata/unicode_blocks.h"
 #include "layout/otlf_featureset.h"
@@ -29,9 +32,15 @@
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_language_manager.h"
 #include "runtime/lists_integerlist.h"
+#include "runtime/streams_stream.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tools/transform_run.h"
 #include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/style_attributes.h"
+#include "variation/var_instances.h"
+#include "variation/variation_axes.h"
+#include "variation/variation_axis.h"
 #include "variation/variation_metrics.h"
 
 namespace vc {
@@ -194,27 +203,51 @@ bool TTrueTypeFontManager::ApplyChangesOpenTypeDesigner(TOpenTypeFeatureSet& aFe
                                                         const TCompilerFontChanges& aFontChanges) {
   const bool setChanged = OpenTypeDesignerChanges(aFeatureSet);
   if (!setChanged && aFontChanges.Empty()) return false;
-  // The glyphs the changes touch, each a glyph of this font (checked
-  // before anything is recorded).
+  // Every glyph and master the changes name is this font's (checked before
+  // anything is recorded).
+  aFontChanges.CheckFits(*fFontContainer);
+  TFontMasters& masters = fFontContainer->FontMasters();
   TSelectedGlyphList glyphs;
+  bool fontWide = false;
+  std::vector<TFontMaster*> adopted;
+  using K = TCompilerFontChangeKind;
   for (const TCompilerFontChange& change : aFontChanges.Entries()) {
-    if (change.Kind == TCompilerFontChangeKind::fcGlyphTypesAuto) {
-      for (int32_t g = 0; g < fFontContainer->Count(); ++g) glyphs.SetSelected(g, true);
-      continue;
+    switch (change.Kind) {
+      case K::fcGlyphName:
+      case K::fcGlyphType:
+      case K::fcLigatureCount:
+        glyphs.SetSelected(change.Glyph->GlyphIndex(), true);
+        break;
+      case K::fcGlyphTypesAuto:
+        for (int32_t g = 0; g < fFontContainer->Count(); ++g) glyphs.SetSelected(g, true);
+        break;
+      case K::fcAddMaster:
+        // A master already listed stays as it is.
+        if (masters.IsDetached(change.Master) &&
+            std::find(adopted.begin(), adopted.end(), change.Master) == adopted.end())
+          adopted.push_back(change.Master);
+        break;
+      default:
+        fontWide = true;
     }
-    // The other font-wide entries (header, OS/2, names, style attributes)
-    // have no undo record here yet.
-    if (!change.Glyph) throw FontException(TranslateSnippet(GlobalTextNotAvailableYet));
-    const int32_t index = change.Glyph->GlyphIndex();
-    if (!fFontContainer->ValidGlyphId(index) || fFontContainer->Items(index) != change.Glyph)
-      throw Exception("Font change for a glyph of another font");
-    glyphs.SetSelected(index, true);
   }
   InUndoGroup(*this, "OpenType Designer Changes", [&] {
-    if (glyphs.Count() > 0) {
-      RecordGlyphOpenTypeProperties(glyphs);
+    // Undone last first: the set, then the masters brought in, then the
+    // values that were there before (which the masters' metrics start from).
+    if (fontWide)
+      SaveFontWideValues(*fUndoRedoRepeat->Add(
+          [this](TUndoRedoRepeatItem* s, TMemoryStream& r) { RestoreFontWideValues(s, r); }));
+    if (glyphs.Count() > 0) RecordGlyphOpenTypeProperties(glyphs);
+    if (!aFontChanges.Empty()) {
       aFontChanges.Apply(*fFontContainer);
       fFontContainer->FontSettingsChanged();
+    }
+    if (!adopted.empty()) {
+      TIntegerList list;
+      for (TFontMaster* master : adopted) list.Add(masters.IndexOf(master));
+      list.Sort();
+      list.SaveToStream(*fUndoRedoRepeat->Add(
+          [this](TUndoRedoRepeatItem* s, TMemoryStream& r) { RestoreAdoptedMasters(s, r); }));
     }
     if (setChanged) {
       fFontContainer->FeatureSet().SaveToProjectStreamRecent(
@@ -225,6 +258,88 @@ bool TTrueTypeFontManager::ApplyChangesOpenTypeDesigner(TOpenTypeFeatureSet& aFe
     }
   });
   return true;
+}
+
+// The font-wide values record: an int32 axis count and each axis's project
+// record; an int32 master count and each master's metric values (both
+// project records); the global metrics block; the named instances and the
+// style attributes as in the project stream.
+void TTrueTypeFontManager::SaveFontWideValues(TStream& aRecord) {
+  TFontContainer& font = *fFontContainer;
+  const TVariationAxes& axes = font.VariationAxes();
+  WriteInt32(aRecord, axes.Count());
+  for (int i = 0; i < axes.Count(); ++i) axes.Items(i).SaveToProjectStream(aRecord);
+  const TFontMasters& masters = font.FontMasters();
+  WriteInt32(aRecord, masters.Count());
+  for (int i = 0; i < masters.Count(); ++i) {
+    masters[i].Metrics().SaveToProjectStream(aRecord);
+    masters[i].MetricsEx().SaveToProjectStream(aRecord);
+  }
+  font.GlobalMetrics().SaveToStream(aRecord);
+  font.VarInstances().SaveToProjectStream(aRecord);
+  font.StyleAttributes().SaveToProjectStream(aRecord);
+}
+
+void TTrueTypeFontManager::RestoreFontWideValues(TUndoRedoRepeatItem*, TMemoryStream& aRecord) {
+  TFontContainer& font = *fFontContainer;
+  TVariationAxes& axes = font.VariationAxes();
+  TFontMasters& masters = font.FontMasters();
+  SaveFontWideValues(*fUndoRedoRepeat->Add(
+      [this](TUndoRedoRepeatItem* s, TMemoryStream& r) { RestoreFontWideValues(s, r); }));
+  // Axes of the style attributes alone come and go with the record: the
+  // missing ones first, the ones too many once the style attributes no
+  // longer refer to them.
+  const int32_t axisCount = ReadInt32(aRecord);
+  if (axisCount < 0 || axisCount > aRecord.Remaining()) RaiseUndoHistoryMisfit();
+  std::vector<std::unique_ptr<TVariationAxis>> recordedAxes;
+  for (int32_t i = 0; i < axisCount; ++i) {
+    recordedAxes.push_back(std::make_unique<TVariationAxis>());
+    recordedAxes.back()->LoadFromProjectStream(aRecord, TVariationAxis::kProjectVersion);
+  }
+  if (ReadInt32(aRecord) != masters.Count()) RaiseUndoHistoryMisfit();
+  const int existing = axes.Count();
+  for (int32_t i = 0; i < axisCount; ++i)
+    (i < existing ? axes.Items(i) : *axes.AddVariationAxis(-1)).Assign(*recordedAxes[static_cast<size_t>(i)]);
+  for (int i = 0; i < masters.Count(); ++i) {
+    masters[i].Metrics().LoadFromProjectStream(aRecord);
+    masters[i].MetricsEx().LoadFromProjectStream(aRecord);
+  }
+  // Any project version after the 8-byte revisions reads the current block.
+  font.GlobalMetrics().LoadFromStream(aRecord, TGlobalMetrics::kLastDoubleRevisionProject + 1);
+  font.VarInstances().LoadFromProjectStream(aRecord);
+  font.StyleAttributes().LoadFromProjectStream(aRecord);
+  for (int i = axes.Count() - 1; i >= axisCount; --i) axes.Delete(i);
+  axes.RebuildIds();
+  font.FontSettingsChanged();
+  font.MastersChanged();
+}
+
+namespace {
+
+// The masters actions' deletion record, for masters a compile brought in.
+class TAdoptedMastersRecord : public TActionFontMastersGeneric {
+public:
+  explicit TAdoptedMastersRecord(TFontContainer& aFont)
+      : TActionFontMastersGeneric(&aFont, TActionType::atFontMastersDelete, TSelectionTarget::stFont) {}
+  using TActionFontMastersGeneric::DeleteMasters;
+  using TActionFontMastersGeneric::RestoreMasters;
+};
+
+}  // namespace
+
+void TTrueTypeFontManager::RestoreAdoptedMasters(TUndoRedoRepeatItem*, TMemoryStream& aRecord) {
+  TIntegerList list;
+  list.LoadFromStream(aRecord);
+  TAdoptedMastersRecord masters(*fFontContainer);
+  masters.DeleteMasters(*fUndoRedoRepeat->Add(
+                            [this](TUndoRedoRepeatItem* s, TMemoryStream& r) { RestoreDeletedAdoptedMasters(s, r); }),
+                        list);
+}
+
+void TTrueTypeFontManager::RestoreDeletedAdoptedMasters(TUndoRedoRepeatItem*, TMemoryStream& aRecord) {
+  TAdoptedMastersRecord masters(*fFontContainer);
+  masters.RestoreMasters(
+      aRecord, *fUndoRedoRepeat->Add([this](TUndoRedoRepeatItem* s, TMemoryStream& r) { RestoreAdoptedMasters(s, r); }));
 }
 
 void TTrueTypeFontManager::RestoreFeatureSet(TUndoRedoRepeatItem*, TMemoryStream& aRecord) {

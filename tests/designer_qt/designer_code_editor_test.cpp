@@ -336,39 +336,21 @@ TEST_F(DesignerCodeEditor, DroppedVoltProjectReplacesTheCopyWithItsGlyphTypes) {
   TGlyphContainer* glyphA = nullptr;
   ASSERT_TRUE(Doc->FontContainer().GlyphByName("A", glyphA));
   const TGlyphOpenTypeType typeBefore = glyphA->OTType();
-  const auto drop = [](QWidget& aTarget, const QUrl& aUrl) {
-    QMimeData data;
-    data.setUrls({aUrl});
-    const QPoint at = aTarget.rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&aTarget, &enter);
-    if (!enter.isAccepted()) return false;
-    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&aTarget, &dropped);
-    return true;
-  };
   OpenDesigner(*Doc, [&](TOpenTypeDesignerForm& f) {
-    EXPECT_FALSE(drop(f, QUrl("https://example.org/types.vtp")));
+    EXPECT_FALSE(DropUrl(f, QUrl("https://example.org/types.vtp")));
     EXPECT_TRUE(f.FileToBeOpened.empty());
     // The editor opens from the timer: answer it once it is the modal window.
-    bool accepted = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* editor = qobject_cast<TCodeEditorForm*>(QApplication::activeModalWidget());
-      if (!editor) return;
-      poll.stop();
-      EXPECT_EQ(editor->CompilerType(), TOpenTypeCompilerType::dcVOLT);
-      QTest::mouseClick(editor->btnOK, Qt::LeftButton);
-      EXPECT_FALSE(editor->isVisible());
-      accepted = true;
-    });
-    poll.start();
-    ASSERT_TRUE(drop(f, QUrl::fromLocalFile(QString::fromStdString(file))));
-    EXPECT_EQ(f.FileToBeOpened, file);
-    EXPECT_TRUE(f.tmrOpenFiles->isActive());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return accepted; }, 10000));
-    poll.stop();
+    EXPECT_TRUE(AnswerCodeEditor(
+        [&] {
+          ASSERT_TRUE(DropUrl(f, QUrl::fromLocalFile(QString::fromStdString(file))));
+          EXPECT_EQ(f.FileToBeOpened, file);
+          EXPECT_TRUE(f.tmrOpenFiles->isActive());
+        },
+        [](TCodeEditorForm& aEditor) {
+          EXPECT_EQ(aEditor.CompilerType(), TOpenTypeCompilerType::dcVOLT);
+          QTest::mouseClick(aEditor.btnOK, Qt::LeftButton);
+          EXPECT_FALSE(aEditor.isVisible());
+        }));
     EXPECT_TRUE(f.FileToBeOpened.empty());
     EXPECT_EQ(f.FeatureSet().Lookups().Count(), 0);
     EXPECT_FALSE(f.ActiveLookup());

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -15,6 +19,7 @@
 #include <map>
 
 #include "designer/opentypedesigner_zoom.h"
+#include "designer/qt/code_editor_frm.h"
 #include "designer/qt/opentypedesigner_frm.h"
 #include "document/true_type_font_manager.h"
 #include "export/open_type_exporter.h"
@@ -175,6 +180,34 @@ void DragOn(QWidget& aBox, QPoint aAt, QPoint aBy, Qt::KeyboardModifiers aModifi
   QTest::mousePress(&aBox, Qt::LeftButton, aModifiers, aAt);
   MoveHeld(aBox, aAt + aBy, aModifiers);
   QTest::mouseRelease(&aBox, Qt::LeftButton, aModifiers, aAt + aBy);
+}
+
+bool DropUrl(QWidget& aTarget, const QUrl& aUrl) {
+  QMimeData data;
+  data.setUrls({aUrl});
+  const QPoint at = aTarget.rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&aTarget, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&aTarget, &dropped);
+  return true;
+}
+
+bool AnswerCodeEditor(const std::function<void()>& aOpen, const std::function<void(TCodeEditorForm&)>& aAnswer) {
+  bool answered = false;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* editor = qobject_cast<TCodeEditorForm*>(QApplication::activeModalWidget());
+    if (!editor) return;
+    poll.stop();
+    aAnswer(*editor);
+    answered = true;
+  });
+  poll.start();
+  aOpen();
+  return QTest::qWaitFor([&] { return answered; }, 10000);
 }
 
 std::unique_ptr<TTrueTypeFontManager> LoadDocument(const std::string& aPath) {

@@ -18,9 +18,11 @@
 
 class QLineEdit;
 class QString;
+class QUrl;
 class QWidget;
 
 namespace vc {
+class TCodeEditorForm;
 class TDesignerViewport;
 class TFontContainer;
 class TGlyphLayerNew;
@@ -73,6 +75,13 @@ private:
 // no modal dialog appears within 10 seconds.
 void DriveModal(const std::function<void(QWidget&)>& aDrive, const std::function<void()>& aOpen);
 
+// A drag of aUrl entering aTarget and dropped on it at its centre; false,
+// with nothing dropped, when the target refuses the drag.
+bool DropUrl(QWidget& aTarget, const QUrl& aUrl);
+// Runs aOpen, which makes the code editor open later (a drop opens it from
+// a timer), and hands the editor to aAnswer once it is the modal window;
+// aAnswer closes it. False when no editor was answered within 10 seconds.
+bool AnswerCodeEditor(const std::function<void()>& aOpen, const std::function<void(TCodeEditorForm&)>& aAnswer);
 // Opens aDoc's designer window (the designer slot must be installed) and
 // runs aDrive inside its modal loop, the window active. aDrive closes it;
 // a window still open when aDrive returns (a failed assertion) is

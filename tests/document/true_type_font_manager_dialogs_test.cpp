@@ -12,6 +12,10 @@
 #include "document/document_ui.h"
 #include "document/font_actions_metrics.h"
 #include "featurelang/framework/otlf_compiler_font_changes.h"
+#include "fontdata/fontglobalmetrics.h"
+#include "variation/font_master.h"
+#include "variation/font_masters.h"
+#include "variation/variation_metrics.h"
 #include "document_test_support.h"
 #include "fontdata/glyph_tags.h"
 #include "layout/otlf_anchors.h"
@@ -331,17 +335,43 @@ TEST_F(DialogCommands, DesignerStepCarriesTheCompilesFontChanges) {
   EXPECT_EQ(f.Font.FeatureSet().AnchorClasses().Count(), 1);
   EXPECT_EQ(other.Font.Items(1)->OTType(), TGlyphOpenTypeType::gotAuto);
 
-  // Every glyph made automatic is undone glyph by glyph; a font-wide entry
-  // without its own record is refused before anything happens.
+  // Every glyph made automatic is undone glyph by glyph.
   TCompilerFontChanges automatic;
   automatic.SetAllGlyphTypesAuto();
   EXPECT_TRUE(f.Doc.ApplyChangesOpenTypeDesigner(edited, automatic));
   EXPECT_EQ(glyph.OTType(), TGlyphOpenTypeType::gotAuto);
   f.Doc.PerformUndo(1);
   EXPECT_EQ(glyph.OTType(), TGlyphOpenTypeType::gotLigature);
-  TCompilerFontChanges revision;
-  revision.Add({TCompilerFontChangeKind::fcFontRevision, nullptr, {}, 0x20000});
-  EXPECT_THROW(f.Doc.ApplyChangesOpenTypeDesigner(cleared, revision), FontException);
+
+  // Font-wide values come back with the undo; a metric of another font's
+  // master raises before anything is recorded or written.
+  const TFixedRec revisionBefore = f.Font.GlobalMetrics().fFontRevision;
+  TFontMaster& master = *f.Font.FontMasters().DefaultMaster();
+  const int32_t xHeight = master.Metrics().f_xhgt;
+  const std::string designer = f.Font.GlobalMetrics().fNameDesigner.DefaultName();
+  ASSERT_NE(designer, "Ann");
+  TCompilerFontChanges wide;
+  wide.Add({TCompilerFontChangeKind::fcFontRevision, nullptr, {}, 0x28000});
+  wide.Add({TCompilerFontChangeKind::fcNamingRecord, nullptr, "Ann", 0x409, 9});
+  wide.SetMetric(&master, 5, xHeight + 17);
+  EXPECT_TRUE(f.Doc.ApplyChangesOpenTypeDesigner(edited, wide));
+  EXPECT_EQ(f.Font.GlobalMetrics().fFontRevision.AsInt32(), 0x28000);
+  EXPECT_EQ(f.Font.GlobalMetrics().fNameDesigner.DefaultName(), "Ann");
+  EXPECT_EQ(master.Metrics().f_xhgt, xHeight + 17);
+  f.Doc.PerformUndo(1);
+  EXPECT_EQ(f.Font.GlobalMetrics().fFontRevision.AsInt32(), revisionBefore.AsInt32());
+  EXPECT_EQ(f.Font.GlobalMetrics().fNameDesigner.DefaultName(), designer);
+  EXPECT_EQ(master.Metrics().f_xhgt, xHeight);
+  f.Doc.PerformRedo(1);
+  EXPECT_EQ(f.Font.GlobalMetrics().fFontRevision.AsInt32(), 0x28000);
+  EXPECT_EQ(master.Metrics().f_xhgt, xHeight + 17);
+  const int32_t steps = f.Doc.UndoRedoRepeat().UndoCount();
+  TCompilerFontChanges foreignMaster;
+  foreignMaster.Add({TCompilerFontChangeKind::fcFontRevision, nullptr, {}, 0x30000});
+  foreignMaster.SetMetric(other.Font.FontMasters().DefaultMaster(), 5, 1);
+  EXPECT_THROW(f.Doc.ApplyChangesOpenTypeDesigner(cleared, foreignMaster), Exception);
+  EXPECT_EQ(f.Doc.UndoRedoRepeat().UndoCount(), steps);
+  EXPECT_EQ(f.Font.GlobalMetrics().fFontRevision.AsInt32(), 0x28000);
   EXPECT_EQ(f.Font.FeatureSet().AnchorClasses().Count(), 1);
 }
 

@@ -167,7 +167,7 @@ std::vector<const TCompilerFontChange*> TCompilerFontChanges::EntriesOf(TCompile
   return list;
 }
 
-void TCompilerFontChanges::Apply(TFontContainer& aFont) const {
+void TCompilerFontChanges::CheckFits(TFontContainer& aFont) const {
   if (fEntries.empty()) return;
   std::unordered_set<const TGlyphContainer*> glyphs;
   for (int32_t i = 0; i < aFont.Count(); ++i) glyphs.insert(aFont.Items(i));
@@ -185,6 +185,12 @@ void TCompilerFontChanges::Apply(TFontContainer& aFont) const {
     if (GlyphKindIndex(change.Kind) >= 0 && !glyphs.count(change.Glyph))
       throw Exception("Font change for a glyph of another font");
   }
+}
+
+void TCompilerFontChanges::Apply(TFontContainer& aFont) const {
+  if (fEntries.empty()) return;
+  CheckFits(aFont);
+  TFontMasters& fontMasters = aFont.FontMasters();
   aFont.BeginUpdate();
   struct TEnd {
     TFontContainer& Font;

@@ -141,6 +141,9 @@ public:
   // font". An added master starts from the default master's metric values
   // (entries after it change them).
   void Apply(TFontContainer& aFont) const;
+  // The checks Apply makes before it writes anything, alone: raises as
+  // Apply would, changes nothing.
+  void CheckFits(TFontContainer& aFont) const;
 
 private:
   const TCompilerFontChange* Latest(TCompilerFontChangeKind aKind, const TGlyphContainer* aGlyph) const;
