@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <QDialog>
 #include <QApplication>
@@ -34,8 +31,7 @@
 #include "runtime/qt/dm_unit.h"
 #include "runtime/qt/utils_screen.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
+#include "support/two_monitors.h"
 
 namespace vc {
 namespace {
@@ -204,7 +200,7 @@ TEST(RichViewDensity, TheMonitorsDensityScalesTheTextStylesAndRebuildsTheContent
 
 // The child run of the next test: two monitors of 96 and 144 dpi.
 TEST(RichViewDensity, TwoMonitorsChild) {
-  if (!qEnvironmentVariableIsSet("VC_TWO_MONITORS_CHILD")) GTEST_SKIP() << "runs as a child of the next test";
+  if (!testing::IsTwoMonitorsChild()) GTEST_SKIP() << "runs as a child of the next test";
   const QList<QScreen*> screens = QGuiApplication::screens();
   ASSERT_EQ(screens.size(), 2);
   // The right monitor reports 144 dpi to the program (its pixels are not
@@ -231,33 +227,7 @@ TEST(RichViewDensity, TwoMonitorsChild) {
 }
 
 TEST(RichViewDensity, MovingToAMonitorOfAnotherDensityRescalesTheStyles) {
-  testing::TTempFolder folder;
-  const std::string config = folder.Write(
-      "screens.json",
-      R"({"screens": [{"name": "left", "x": 0, "y": 0, "width": 1280, "height": 900, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},)"
-      R"( {"name": "right", "x": 1280, "y": 0, "width": 1280, "height": 900, "logicalDpi": 144, "logicalBaseDpi": 144, "dpr": 1}]})");
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) env.push_back(*e);
-  env.push_back("QT_QPA_PLATFORM=offscreen:configfile=" + config);
-  env.push_back("VC_TWO_MONITORS_CHILD=1");
-  std::vector<char*> envp;
-  for (std::string& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::string self = "/proc/self/exe", filter = "--gtest_filter=RichViewDensity.TwoMonitorsChild";
-  char* argv[] = {self.data(), filter.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (folder.Path() + "/child.log").c_str(), O_WRONLY | O_CREAT, 0600);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, envp.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ifstream log(folder.Path() + "/child.log");
-  const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  testing::ExpectChildPasses("RichViewDensity.TwoMonitorsChild");
 }
 
 }  // namespace
