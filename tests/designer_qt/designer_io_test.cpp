@@ -36,6 +36,7 @@
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_featureset_lookuplist.h"
+#include "layout/otlf_glyphclass.h"
 #include "layout/otlf_featureset_scripts.h"
 #include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_featureset_lookups.h"
@@ -223,10 +224,23 @@ TEST_F(DesignerIO, CodeEditorOverTheCopyAndOKWithoutEditsKeepsIt) {
       rows.push_back(l->Name() + " " + std::to_string(l->ItemCount()) + " " + std::to_string(l->SubTables().Count()));
     return rows;
   };
+  // The declared classes (not the one-glyph ones) with their glyphs.
+  const auto classRows = [](TOpenTypeFeatureSet& aSet) {
+    std::vector<std::string> rows;
+    for (const TGlyphClass* glyphClass : aSet.GlyphClasses()) {
+      if (glyphClass->IsSingleClass()) continue;
+      std::string row = glyphClass->Name() + ":";
+      for (int32_t g = 0; g < glyphClass->Glyphs().Count(); ++g) row += " " + glyphClass->Glyphs()[g]->Name();
+      rows.push_back(row);
+    }
+    return rows;
+  };
   OpenDesigner(*Doc, [&](TOpenTypeDesignerForm& f) {
     ASSERT_TRUE(f.btnCodeEditor->isEnabled());
     TOpenTypeFeatureSet& font = Doc->FontContainer().FeatureSet();
     const std::vector<std::string> before = lookupRows(f.FeatureSet());
+    const std::vector<std::string> classesBefore = classRows(f.FeatureSet());
+    ASSERT_GT(classesBefore.size(), 100U);
     ASSERT_GT(before.size(), 10U);
     DriveModals({InEditor([&](TCodeEditorForm& aEditor) {
                   EXPECT_EQ(aEditor.CompilerType(), TOpenTypeCompilerType::dcOTLFD);
@@ -236,6 +250,7 @@ TEST_F(DesignerIO, CodeEditorOverTheCopyAndOKWithoutEditsKeepsIt) {
                 [&] { QTest::mouseClick(f.btnCodeEditor, Qt::LeftButton); });
     TOpenTypeFeatureSet& copy = f.FeatureSet();
     EXPECT_EQ(lookupRows(copy), before);
+    EXPECT_EQ(classRows(copy), classesBefore);
     EXPECT_EQ(copy.Features().Count(), font.Features().Count());
     EXPECT_EQ(copy.Anchors().Count(), font.Anchors().Count());
     EXPECT_EQ(copy.AnchorClasses().Count(), font.AnchorClasses().Count());

@@ -641,8 +641,10 @@ TEST_P(OTLFDCompileBack, ScriptsClassesAndFeaturesCompileBack) {
   TDecompileReport report;
   const std::string text = door.DecompileFeatureSet(TOpenTypeCompilerType::dcOTLFD, set, "", "", &report);
   EXPECT_EQ(ProjectBytes(set), before);
-  // One master: nothing is left out.
-  EXPECT_TRUE(report.Empty()) << report.ToText();
+  // One master: nothing is left out but the anchors no lookup uses (Noto
+  // Sans's ligature carets), which the language has no place for.
+  EXPECT_TRUE(report.Lookups().empty()) << report.ToText();
+  for (const std::string& entry : report.SetEntries()) EXPECT_EQ(entry.rfind(kReportUnusedAnchors, 0), 0U) << entry;
   ASSERT_NE(text.find("\nlookup "), std::string::npos);
   test::TCompileRun run = test::CompileOTLFD(*font, WithoutLookups(text));
   ASSERT_EQ(run.Status, TCompileStatus::csSucceeded) << run.Reports;

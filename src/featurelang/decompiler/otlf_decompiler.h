@@ -26,7 +26,7 @@ public:
   // The whole set as a document of aType, with the font name and copyright
   // in its header. A language without a writer gives
   // kDecompilingNotSupported. When aReport is given, it receives what the
-  // language could not carry (empty for .fea, and when the writer raised).
+  // language could not carry (empty when the writer raised).
   std::string DecompileFeatureSet(TOpenTypeCompilerType aType, TOpenTypeFeatureSet& aFeatureSet,
                                   const std::string& aFontName, const std::string& aCopyright,
                                   TDecompileReport* aReport = nullptr);

@@ -6,6 +6,7 @@
 #include "layout/otlf_anchors.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_lookups.h"
+#include "layout/otlf_glyphanchors.h"
 #include "layout/otlf_gposvalues.h"
 
 namespace vc {
@@ -175,5 +176,20 @@ void TAbstractOpenTypeDecompiler::DecompileGSUBLigature(TAbstractFeatureSetLooku
   DecompileGSUBSimple(aSubTable, aIndex);
 }
 void TAbstractOpenTypeDecompiler::DecompileGSUBSimple(TAbstractFeatureSetLookupSub*, int32_t) {}
+
+void TAbstractOpenTypeDecompiler::ReportUnwrittenAnchors() {
+  std::vector<std::string> classes;
+  const TGlyphAnchors& anchors = fFeatureSet->Anchors();
+  for (int c = 0; c < anchors.Count(); ++c) {
+    const TVarAnchorSetList& sets = anchors.Items(c).VarAnchorSetList();
+    for (int i = 0; i < sets.Count(); ++i) {
+      const TVarAnchorSet& set = sets.Items(i);
+      if (!set.UsedAnchorCount() || fWrittenAnchorSets.count(&set)) continue;
+      const std::string name = set.AnchorClass() ? set.AnchorClass()->Name() : std::string();
+      if (std::find(classes.begin(), classes.end(), name) == classes.end()) classes.push_back(name);
+    }
+  }
+  for (const std::string& name : classes) fReport.AddSet(std::string(kReportUnusedAnchors) + " (" + name + ")");
+}
 
 }  // namespace vc

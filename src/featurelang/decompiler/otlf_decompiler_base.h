@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "featurelang/decompiler/otlf_decompiler_report.h"
 #include "fontdata/font_data_types.h"
@@ -27,6 +28,7 @@ class TAbstractFeatureSetLookup;
 class TAbstractFeatureSetLookupSub;
 class TGPOSValueLayers;
 class TVarAnchorLayers;
+class TVarAnchorSet;
 
 // Data a writer cannot put into its language (a name that would break the
 // text); the front door frees the writer and no text is returned.
@@ -114,6 +116,8 @@ protected:
                          int32_t aIndex);
   // Limits the walk to the subtables aFirst to aLast - 1 (aLast -1: to the
   // end); the indexes passed to the slots stay the lookup's own.
+  // The first subtable the lookup walk writes.
+  int32_t SubTableFirst() const { return fSubTableFirst < 0 ? 0 : fSubTableFirst; }
   void SetSubTableRange(int32_t aFirst, int32_t aLast) {
     fSubTableFirst = aFirst;
     fSubTableLast = aLast;
@@ -147,6 +151,14 @@ protected:
   // The whole document, run by DecompileAll.
   virtual void DecompileFeatureSetBody() = 0;
 
+  // An anchor set the text carries (null is ignored).
+  void NoteWrittenAnchors(const TVarAnchorSet* aSet) {
+    if (aSet) fWrittenAnchorSets.insert(aSet);
+  }
+  // Reports, once per anchor class, the anchors that the text does not
+  // carry (noted by nothing), such as those no lookup uses.
+  void ReportUnwrittenAnchors();
+
   TDecompilerOptions fOptions;
   TDecompileReport fReport;
   TOpenTypeFeatureSet* fFeatureSet;
@@ -157,6 +169,7 @@ protected:
 private:
   void RebuildIndent();
 
+  std::unordered_set<const TVarAnchorSet*> fWrittenAnchorSets;
   int32_t fSubTableFirst = 0;
   int32_t fSubTableLast = -1;
 

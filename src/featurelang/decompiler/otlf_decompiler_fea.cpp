@@ -212,6 +212,7 @@ void TFEADecompiler::DecompileFeatureSetBody() {
   WriteFeatures();
   WriteFeatureVariations();
   WriteGDEFTable();
+  ReportUnwrittenAnchors();
   FinishOutput();
 }
 
@@ -412,7 +413,11 @@ void TFEADecompiler::PrepareMarkGroups() {
 std::string TFEADecompiler::MarkGroupName(const TAbstractFeatureSetLookupSub* aSubTable, TAnchorClass* aClass) {
   PrepareMarkGroups();
   const auto it = fMarkGroupOf.find({aSubTable, aClass});
-  return it != fMarkGroupOf.end() ? it->second : AnchorClassName(aClass);
+  if (it == fMarkGroupOf.end()) return AnchorClassName(aClass);
+  // The group is a mark class of its own: its anchors come back in an
+  // anchor class of the group's name.
+  if (aSubTable->Parent()) fReport.AddLookup(aSubTable->Parent()->Name(), kReportMarkGroups);
+  return it->second;
 }
 
 void TFEADecompiler::WriteMarkClass(TAnchorClass* aClass) {
@@ -426,6 +431,7 @@ void TFEADecompiler::WriteMarkClass(TAnchorClass* aClass) {
     if (!glyph) continue;
     TVarAnchorSet* set = anchors.FindAnchorSetMark(glyph, aClass);
     if (!set) continue;
+    NoteWrittenAnchors(set);
     WriteLine("markClass " + GlyphName(glyph) + " " + FormatAnchor(&set->AnchorsLayers(), 0) + " @" +
               AnchorClassName(aClass) + ";");
     written = true;
@@ -523,6 +529,7 @@ void TFEADecompiler::WriteGDEFTable() {
         if (!glyph) continue;
         TVarAnchorSet* set = anchors.FindAnchorSetBase(glyph, caret);
         if (!set) continue;
+        NoteWrittenAnchors(set);
         openBlock();
         const TVarAnchorLayers& layers = set->AnchorsLayers();
         std::string line = "LigatureCaretByPos " + GlyphName(glyph);
@@ -572,6 +579,9 @@ const std::vector<std::pair<int32_t, int32_t>>& TFEADecompiler::LookupParts(cons
       for (const auto& [glyph, group] : marks->second) groupOfMark.emplace(glyph, group);
     }
     parts.emplace_back(first, count);
+    // A mark may stand in one mark class of a lookup only: the lookup
+    // comes back as one lookup per part.
+    if (parts.size() > 1) fReport.AddLookup(aLookup->Name(), kReportMarkClassSplit);
   } else {
     parts.emplace_back(0, count);
   }

@@ -72,7 +72,12 @@ void TFEADecompiler::EndLookup(TAbstractFeatureSetLookup* aLookup) {
 
 void TFEADecompiler::BeginSubTable(TAbstractFeatureSetLookup* aLookup, TAbstractFeatureSetLookupSub*,
                                    int32_t aIndex) {
-  if (aLookup->GetLookupKind() == lkGPOSPairAdjustment && aIndex > 0) WriteLine("subtable;");
+  // Every subtable after the first starts with a break, so that the
+  // compiler gives the lookup back with the same subtables. Reverse
+  // chaining rules start their own subtables, and the block of the
+  // Access All Alternates feature is rebuilt from its rules anyway.
+  if (aIndex > SubTableFirst() && aLookup->GetLookupKind() != lkGSUBReverseChainingContext && fActiveFeature != kTagAalt)
+    WriteLine("subtable;");
 }
 
 void TFEADecompiler::WriteLookupFlag(TAbstractFeatureSetLookup* aLookup) {
@@ -237,6 +242,8 @@ void TFEADecompiler::DecompileGPOSCursive(TAbstractFeatureSetLookupSub* aSubTabl
   for (TGlyphContainer* glyph : glyphs) {
     TVarAnchorSet* entry = entrySide.count(glyph) ? anchors.FindAnchorSetEntry(glyph) : nullptr;
     TVarAnchorSet* exit = exitSide.count(glyph) ? anchors.FindAnchorSetExit(glyph) : nullptr;
+    NoteWrittenAnchors(entry);
+    NoteWrittenAnchors(exit);
     WriteLine("pos cursive " + GlyphName(glyph) + " " + FormatAnchor(entry ? &entry->AnchorsLayers() : nullptr, 0) +
               " " + FormatAnchor(exit ? &exit->AnchorsLayers() : nullptr, 0) + ";");
   }
@@ -265,6 +272,7 @@ void TFEADecompiler::DecompileGPOSMarkAttachment(TAbstractFeatureSetLookupSub* a
       for (int32_t g = 0; g < bases.Count(); ++g) {
         TGlyphContainer* glyph = bases[g];
         TVarAnchorSet* set = anchors.FindAnchorSetBase(glyph, anchorClass);
+        NoteWrittenAnchors(set);
         BeginLine();
         Append("pos " + word + " " + GlyphName(glyph));
         const bool ligature = kind == lkGPOSMarkToLigature;

@@ -227,7 +227,16 @@ void TFEADecompiler::AnalyseUsage() {
   languages.SortByFea();
   fLanguageSystems.assign(languages.begin(), languages.end());
   // A feature whose tag the language cannot spell (a leading blank, a
-  // syntax character) gets no block; its lookups stay, written globally.
+  // syntax character, as the required feature's) gets no block; its
+  // lookups stay, written globally, and the report names the feature.
+  // The Access All Alternates feature comes back as lookups the compiler
+  // builds from its rules, one feature for every language system.
+  for (const auto& usage : fFeaturesAll) {
+    if (!IsWritableFeatureTag(usage->Feature()))
+      fReport.AddSet(std::string(kReportUnwritableFeature) + " (\"" + OTTagToUnicodeText(usage->Feature()) + "\")");
+    else if (usage->Feature() == MakeOTTag('a', 'a', 'l', 't'))
+      fReport.AddSet(kReportAalt);
+  }
   fFeaturesAll.erase(std::remove_if(fFeaturesAll.begin(), fFeaturesAll.end(),
                                     [](const auto& aUsage) { return !IsWritableFeatureTag(aUsage->Feature()); }),
                      fFeaturesAll.end());

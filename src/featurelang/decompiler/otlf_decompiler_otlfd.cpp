@@ -116,6 +116,7 @@ void TOTLFDDecompiler::NoteOtherAnchorMasters(const TGlyphContainer* aGlyph, con
   const TVarAnchorSet* set = aKind == 2   ? anchors.FindAnchorSetEntry(aGlyph)
                              : aKind == 3 ? anchors.FindAnchorSetExit(aGlyph)
                                           : anchors.FindAnchorSet(aGlyph, aClass, aKind == 1);
+  NoteWrittenAnchors(set);
   if (set && OtherMastersDiffer(set->AnchorsLayers())) fReport.AddLookup(fLookup->Name(), kReportOtherMasters);
 }
 
@@ -148,6 +149,7 @@ void TOTLFDDecompiler::DecompileFeatureSetBody() {
   WriteFeatureParams();
   for (TAbstractFeatureSetLookup* lookup : fFeatureSet->Lookups()) DecompileLookupBody(lookup);
   if (fFeatureSet->Variations().Count() > 0) fReport.AddSet(kReportFeatureVariations);
+  ReportUnwrittenAnchors();
 }
 
 void TOTLFDDecompiler::WriteScript(const TOpenTypeFeatureScript* aScript) {

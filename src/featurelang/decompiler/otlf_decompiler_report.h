@@ -24,6 +24,21 @@ inline constexpr const char* kReportIgnoreLigatures = "IgnoreLigatures";
 inline constexpr const char* kReportExclusionLists = "exclusion lists";
 inline constexpr const char* kReportFeatureVariations = "feature variations";
 inline constexpr const char* kReportFeatureParameters = "feature parameters";
+// A mark attachment lookup in which one mark stands in two mark classes,
+// written as several lookups.
+inline constexpr const char* kReportMarkClassSplit = "a mark in two mark classes (written as several lookups)";
+// Marks of an anchor class that one subtable uses only in part, written
+// as a mark class of their own: their anchors come back in an anchor class
+// of that name.
+inline constexpr const char* kReportMarkGroups = "part of an anchor class's marks (comes back as an anchor class of its own)";
+// Anchors no lookup uses, such as ligature carets; the anchor class follows.
+inline constexpr const char* kReportUnusedAnchors = "anchors that no lookup uses";
+// Features whose tag the feature file cannot spell (a required feature);
+// the tag follows.
+inline constexpr const char* kReportUnwritableFeature = "feature whose tag a feature file cannot spell";
+// The Access All Alternates feature, which a feature file rebuilds as one
+// feature for every language system from the rules of its block.
+inline constexpr const char* kReportAalt = "Access All Alternates lookups by language system";
 
 class TDecompileReport {
 public:
