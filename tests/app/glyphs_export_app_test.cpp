@@ -26,21 +26,17 @@
 #include <thread>
 #include <vector>
 
-#include "app/main_frm.h"
-#include "app_test_environment.h"
+#include "app/active_form_info.h"
 #include "document/true_type_font_manager_slots.h"
-#include "documents_test_support.h"
+#include "main_window_font_fixture.h"
 #include "model/fontcontainer.h"
 #include "platform/file_io.h"
-#include "runtime/application_settings.h"
 #include "runtime/kbl_recent_files.h"
 #include "runtime/qt/dialogs_progress.h"
-#include "runtime/qt/dm_unit.h"
 #include "runtime/qt/threading_synchronize_qt.h"
 #include "sources/glyphs_export_thread.h"
 #include "support/file_whole.h"
 #include "support/temp_folder.h"
-#include "views/qt/font_overview.h"
 
 namespace vc {
 namespace {
@@ -77,17 +73,13 @@ private:
 // code (after the glyphs, past the last checkpoint).
 enum class TCancelAt { Never, BeforeTheGlyphs, DuringTheGlyphs };
 
-class GlyphsExportInTheProgram : public ::testing::Test {
+class GlyphsExportInTheProgram : public TMainWindowWithFont {
 protected:
+  std::string FontFile() const override { return kSubset; }
+
   void SetUp() override {
-    EnsureFontData();
-    fSettings.OnStartupOpenFonts = false;
-    fWindow = std::make_unique<TMainFormVellumcraft>(fSettings);
-    fWindow->resize(1000, 700);
-    fWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
-    ASSERT_TRUE(WaitFor([&] { return !fWindow->IsFirstTime(); }));
-    fWindow->LoadFontFile(kSubset, -1);
+    TMainWindowWithFont::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
     ASSERT_TRUE(WaitFor([&] { return fWindow->ActiveFormInfo().IsFont(); }));
     InstallQtMainThreadSynchronizer();
     // Presses the dialog's button when the worker asks for it, and Close
@@ -110,7 +102,7 @@ protected:
   void TearDown() override {
     fDriver.stop();
     UninstallQtMainThreadSynchronizer();
-    fWindow.reset();
+    TMainWindowWithFont::TearDown();
   }
 
   // Worker side: asks the driver for Cancel and waits until the writer has
@@ -157,11 +149,6 @@ protected:
     return false;
   }
 
-  TPrivateUserFolders fFolders;
-  Tdm fDm;
-  TScriptedMessages fMessages;
-  TAppSettings fSettings;
-  std::unique_ptr<TMainFormVellumcraft> fWindow;
   QTimer fDriver;
   std::atomic<bool> fWantCancel{false};
   std::string fShownError;
@@ -169,7 +156,7 @@ protected:
 
 TEST_F(GlyphsExportInTheProgram, TheEndOfTheExportSaysWhatHappenedToTheFile) {
   TTempFolder files("vc-glyphs-export");
-  const int32_t glyphCount = fWindow->ActiveOverview()->FontManager()->FontContainer().Count();
+  const int32_t glyphCount = Document().FontContainer().Count();
   const struct {
     const char* Name;
     TCancelAt At;
