@@ -23,6 +23,7 @@
 #include "featurelang/decompiler/otlf_decompiler.h"
 #include "featurelang/volt/volt_source_compiler.h"
 #include "sources/artwork_file_importer.h"
+#include "sources/glyphs_export_thread.h"
 #include "runtime/kbl_system.h"
 
 #include <QAbstractEventDispatcher>
@@ -145,6 +146,11 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   RegisterDesignspaceExporter([](TFontContainer& aFont, TMemIniFileEx& aSettings,
                                  const std::string& aFile) -> std::unique_ptr<TProgressThreadEx> {
     return std::make_unique<TDesignspaceExportThread>(aFont, &aSettings, aFile);
+  });
+  // Saving as a .glyphs source runs the .glyphs writer in a worker thread.
+  RegisterGlyphsExporter([](TFontContainer& aFont, TMemIniFileEx& aSettings,
+                            const std::string& aFile) -> std::unique_ptr<TProgressThreadEx> {
+    return std::make_unique<TGlyphsExportThread>(aFont, &aSettings, aFile);
   });
   // A UFO's features.fea is the feature set written as a feature file; it
   // runs on the export thread over the exporter's private copy.
@@ -308,6 +314,7 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   RegisterVOLTSourceCompiler(nullptr);
   RegisterUFOExporter(nullptr);
   RegisterDesignspaceExporter(nullptr);
+  RegisterGlyphsExporter(nullptr);
   SetUFOFeatureWriter(nullptr);
   DisconnectNamingDialogs();
   fSettings.SaveToFile();

@@ -260,9 +260,9 @@ TEST_F(OverviewDocuments, TheDesktopExportAsksForATargetAndWritesASaneFont) {
 
 // The source exports of File > Export Font on a 200-glyph cut of DejaVu
 // Sans: the UFO into the chosen folder and the designspace with its UFO,
-// which fontTools reads back with the family name and every glyph; the
-// .glyphs export asks for its file and the document, which has no writer
-// for it yet, says so. The project keeps its file name.
+// which fontTools reads back with the family name and every glyph, and the
+// .glyphs source, which glyphsLib reads back so. The project keeps its file
+// name; each written file is a recent entry.
 TEST_F(OverviewDocuments, TheSourceExportsWriteWhatFontToolsReadsBack) {
   TTempFolder files("vc-sources");
   const std::string source = std::string(VC_SOURCE_DIR) + "/tests/data/export/dejavu-sans-200-unhinted.ttf";
@@ -329,8 +329,13 @@ TEST_F(OverviewDocuments, TheSourceExportsWriteWhatFontToolsReadsBack) {
   const TOracleResult readSpace = RunOracle("app/oracle/source_formats.py", {"designspace", designspace});
   ASSERT_EQ(readSpace.Status, 0);
   EXPECT_EQ(readSpace.Lines(), std::vector<std::string>{expected});
-  EXPECT_EQ(fMessages.Messages, std::vector<std::string>{"Not available yet."});
-  EXPECT_FALSE(std::filesystem::exists(glyphs + ".glyphs"));
+  const TOracleResult readGlyphs = RunOracle("app/oracle/source_formats.py", {"glyphs", glyphs + ".glyphs"});
+  ASSERT_EQ(readGlyphs.Status, 0) << readGlyphs.Output;
+  EXPECT_EQ(readGlyphs.Lines(), std::vector<std::string>{expected});
+  for (const std::string& m : fMessages.Messages) ADD_FAILURE() << m;
+  ASSERT_EQ(ui.Runs.size(), 3u);
+  EXPECT_TRUE(ui.Runs[2].StatusSucceeded()) << ui.Runs[2].fInfo;
+  EXPECT_EQ(fSettings.Recents().Fonts().Items(0)->FileName, glyphs + ".glyphs");
   EXPECT_EQ(document.Project().FileName(), projectName);
 }
 

@@ -1,6 +1,7 @@
 // The document's write side and the conversions of a loaded font: project
-// saves and the undo history's modified marker, the source writers and the
-// font test window through doubles in their slots, the desktop and web font
+// saves and the undo history's modified marker, the source writers (doubles
+// in their slots, the .glyphs writer's own thread) and the font test window
+// through a double, the desktop and web font
 // tests with their temporary files, the preview page's fragments against
 // fontTools, the template-font conversion, new projects, the encoding
 // conversions and the variation sequences' undo step, and the Qt progress
@@ -33,6 +34,9 @@
 #include "runtime/threading_progressthread.h"
 #include "runtime/utils_clock.h"
 #include "runtime/utils_meminifileex.h"
+#include "sources/glyphs_export_thread.h"
+#include "platform/file_io.h"
+#include "support/file_whole.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
 #include "variation/font_master.h"
@@ -149,18 +153,28 @@ TEST_F(FontSave, SourceWritersRunTheirSlotsOrReportTheyAreMissing) {
     calls.push_back("designspace " + aFolder);
     return work();
   });
-  RegisterGlyphsExporter([&](TFontContainer&, TMemIniFileEx&, const std::string& aFile)
+  // The .glyphs slot with the program's thread: the document's answer is
+  // whether the file was written; an abort the writer noticed is a false.
+  bool abortFirst = false;
+  RegisterGlyphsExporter([&](TFontContainer& aFont, TMemIniFileEx& aSettings, const std::string& aFile)
                              -> std::unique_ptr<TProgressThreadEx> {
-    calls.push_back("glyphs " + aFile);
-    return work();
+    calls.push_back("glyphs " + platform::ExtractName(aFile));
+    auto thread = std::make_unique<TGlyphsExportThread>(aFont, &aSettings, aFile);
+    if (abortFirst) thread->Abort();
+    return thread;
   });
+  TTempFolder tmp;
   EXPECT_TRUE(doc->SaveFontToUFO("/tmp/a.ufo"));
   EXPECT_TRUE(doc->SaveFontToDesignspace("/tmp/b"));
-  EXPECT_TRUE(doc->SaveFontToGlyphs("/tmp/c.glyphs"));
+  EXPECT_TRUE(doc->SaveFontToGlyphs(tmp.Path() + "/c.glyphs"));
+  EXPECT_EQ(ReadFileWhole(tmp.Path() + "/c.glyphs").substr(0, 22), "{\r\n.formatVersion = 3;");
+  abortFirst = true;
+  EXPECT_FALSE(doc->SaveFontToGlyphs(tmp.Path() + "/e.glyphs"));
+  EXPECT_FALSE(std::filesystem::exists(tmp.Path() + "/e.glyphs"));
   fail = true;
   EXPECT_FALSE(doc->SaveFontToUFO("/tmp/d.ufo"));
-  EXPECT_EQ(calls, (std::vector<std::string>{"ufo /tmp/a.ufo", "designspace /tmp/b", "glyphs /tmp/c.glyphs",
-                                             "ufo /tmp/d.ufo"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"ufo /tmp/a.ufo", "designspace /tmp/b", "glyphs c.glyphs",
+                                             "glyphs e.glyphs", "ufo /tmp/d.ufo"}));
   RegisterUFOExporter({});
   RegisterDesignspaceExporter({});
   RegisterGlyphsExporter({});

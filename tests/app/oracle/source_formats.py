@@ -5,6 +5,8 @@ own readers.
 usage: source_formats.py ufo UFO           -> "<family> <glyph count>"
        source_formats.py designspace FILE  -> one line per source:
                                               "<family> <glyph count>"
+       source_formats.py glyphs FILE       -> "<family> <glyph count>",
+                                              read with glyphsLib
 """
 import os
 import sys
@@ -29,6 +31,13 @@ def main():
         document = DesignSpaceDocument.fromfile(path)
         for source in document.sources:
             print(ufo_summary(os.path.join(os.path.dirname(path), source.filename)))
+    elif verb == "glyphs":
+        import glyphsLib
+
+        font = glyphsLib.GSFont(path)
+        print("%s %d" % (font.familyName, len(font.glyphs)))
+    else:
+        sys.exit("unknown verb " + verb)
 
 
 if __name__ == "__main__":
