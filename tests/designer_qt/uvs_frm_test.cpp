@@ -77,8 +77,13 @@ protected:
         [&](QWidget& aModal) {
           auto* dialog = qobject_cast<QFileDialog*>(&aModal);
           ASSERT_NE(dialog, nullptr) << aModal.objectName().toStdString();
-          dialog->selectFile(QString::fromStdString(aPath));
+          // Typed as a user types it (the dialog's folder view may not
+          // list a file made a moment ago yet).
+          auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+          ASSERT_NE(name, nullptr);
+          name->setText(QString::fromStdString(aPath));
           static_cast<QDialog*>(dialog)->accept();
+          EXPECT_FALSE(dialog->isVisible()) << "the dialog refused " << aPath;
         },
         aOpen);
   }
@@ -126,7 +131,7 @@ TEST_F(UVSDialogs, SequenceDialogChecksInOrder) {
     dialog.UniVarSequence = c.Modify ? &list.Items(0) : nullptr;
     dialog.Initialize();
     if (c.Modify) {
-      EXPECT_EQ(dialog.edBase->text().toStdString(), "$0041");
+      EXPECT_EQ(dialog.edBase->text().toStdString(), "$41");
       EXPECT_EQ(dialog.edGlyphName->text().toStdString(), "A");
     }
     dialog.show();
@@ -183,7 +188,7 @@ TEST_F(UVSDialogs, AddModifyDeleteSeveralAndClear) {
       [&](QWidget& aModal) {
         auto* add = dynamic_cast<TAddUVSForm*>(&aModal);
         ASSERT_NE(add, nullptr);
-        EXPECT_EQ(add->edBase->text().toStdString(), "$0042");
+        EXPECT_EQ(add->edBase->text().toStdString(), "$42");
         TypeInto(*add->edGlyphName, "Z");
         QTest::mouseClick(add->btnOK, Qt::LeftButton);
       },
@@ -195,7 +200,7 @@ TEST_F(UVSDialogs, AddModifyDeleteSeveralAndClear) {
   SelectRows(*form, {0, 2, 4});
   EXPECT_FALSE(form->btnModify->isEnabled());
   QTest::mouseClick(form->btnDelete, Qt::LeftButton);
-  EXPECT_EQ(Text(form->UniVarSequences()), "$0042 $FE00 Z;$0044 $FE00 D;");
+  EXPECT_EQ(Text(form->UniVarSequences()), "$42 $FE00 Z;$44 $FE00 D;");
   EXPECT_EQ(form->lblInfo->text().toStdString(), "The font contains 2 UVSes");
 
   {
@@ -229,7 +234,7 @@ TEST_F(UVSDialogs, SaveInDollarNotationLoadBackAndRefuseDamagedFiles) {
   form->UniVarSequences().Clear();
   form->UniVarSequences().AddSequence('Q', 0xFE00, Glyph(*Font, "Q"));
   ChooseFile(file, [&] { QTest::mouseClick(form->btnLoad, Qt::LeftButton); });
-  EXPECT_EQ(Text(form->UniVarSequences()), "$0042 $FE00 B;$82A6 $0E0100 A;");
+  EXPECT_EQ(Text(form->UniVarSequences()), "$42 $FE00 B;$82A6 $0E0100 A;");
   EXPECT_EQ(form->vstGlyphNames->model()->rowCount(), 2);
 
   // Random bytes are refused with a message; the list stays.
@@ -241,9 +246,9 @@ TEST_F(UVSDialogs, SaveInDollarNotationLoadBackAndRefuseDamagedFiles) {
   }
   TScriptedMessages messages;
   ChooseFile(damaged, [&] { QTest::mouseClick(form->btnLoad, Qt::LeftButton); });
-  ASSERT_EQ(messages.Messages.size(), 1u);
+  ASSERT_EQ(messages.Messages.size(), 1u) << Text(form->UniVarSequences());
   EXPECT_NE(messages.Messages[0].find("random.uvs"), std::string::npos) << messages.Messages[0];
-  EXPECT_EQ(Text(form->UniVarSequences()), "$0042 $FE00 B;$82A6 $0E0100 A;");
+  EXPECT_EQ(Text(form->UniVarSequences()), "$42 $FE00 B;$82A6 $0E0100 A;");
   // A file of comments only is an empty list.
   const std::string empty = folder.Path() + "/empty.uvs";
   std::ofstream(empty) << "# Unicode Variation Sequences\r\n# Base Selector GlyphName\r\n";

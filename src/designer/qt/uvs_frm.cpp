@@ -260,7 +260,10 @@ TUVSForm::TUVSForm(QWidget* aOwner, TFontContainer& aFont, TAppSettings& aSettin
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TUVSForm::~TUVSForm() = default;
+TUVSForm::~TUVSForm() {
+  // The tree, its model and its painter read the list: they go first.
+  delete vstGlyphNames;
+}
 
 void TUVSForm::Initialize() {
   fDelegate->RowHeight = ScaleFromScreenPPI(28, logicalDpiY());

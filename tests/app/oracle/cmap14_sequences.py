@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Prints a font's Unicode variation sequences from its cmap format 14, one
-line per sequence sorted by base then selector: "<base> <selector> <glyph>"
-(decimal code points; a default sequence names the base's glyph).
+line per sequence sorted by base then selector: "<base> <selector> <glyph
+index>" (decimal; a default sequence names the base's glyph).
 
 usage: cmap14_sequences.py FONT [INDEX]
 
@@ -24,7 +24,7 @@ def main():
             for base, glyph in entries:
                 lines.append((base, selector, glyph if glyph is not None else cmap.get(base)))
     for base, selector, glyph in sorted(lines):
-        print(base, selector, glyph)
+        print(base, selector, font.getGlyphID(glyph))
 
 
 if __name__ == "__main__":
