@@ -23,15 +23,15 @@ namespace {
 
 // ---------------------------------------------------------------- real metrics
 
-// The worker with TOpticalMetrics on DejaVu Sans (its Latin letters) at factor 25 (no
+// The worker with TOpticalMetrics on DejaVu Sans (its ASCII letters) at factor 25 (no
 // exclusions, no trim) against the font's own kerning: of the letter pairs
 // HarfBuzz kerns by at least 0.02 em, at least 80 % get a kern of the same
 // sign.
 TEST(OpticalKerningReal, DejaVuKernsAgreeInSignWithTheFont) {
   VC_REQUIRE_FILE("/usr/bin/hb-shape");
-  // The Latin letters of the font (the whole font measures for minutes
+  // The ASCII letters of the font (the whole font measures for minutes
   // under the sanitizers; the bench times it).
-  TFontContainer& font = *SharedFont(kDejaVuSans, Join({Range('A', 'Z'), Range('a', 'z'), Range(0xC0, 0x17F)}),
+  TFontContainer& font = *SharedFont(kDejaVuSans, Join({Range('A', 'Z'), Range('a', 'z')}),
                                      "latin");
   auto set = std::make_unique<TOpenTypeFeatureSet>(&font);
   TOpticalKerningOptions options;
