@@ -10,6 +10,7 @@
 #include "app/main_frm.h"
 #include "designer/qt/anchor_manager_frm.h"
 #include "designer/qt/opentypedesigner_frm.h"
+#include "designer/qt/uvs_frm.h"
 #include "dialogs/qt/font_install_wizard_frm.h"
 #include "dialogs/qt/font_properties_frm.h"
 #include "dialogs/qt/font_test_frm.h"
@@ -95,6 +96,18 @@ void TMainFormVellumcraft::ConnectDocumentServices() {
   InstallOpenTypeDesignerForm(this, fSettings,
                               {FormPlacementHooks("OTLD", true), FormPlacementHooks("OTLCE", true),
                                FormPlacementHooks("OTLP", false), FormPlacementHooks("OTLE", false)});
+
+  // The variation sequences, modal over the document's copy of the list.
+  forms.UVSForm = [this](const TUVSFormInput& aInput) -> std::optional<TFormAccepted> {
+    TUVSForm form(this, aInput.Font, fSettings);
+    form.UniVarSequences().Assign(aInput.Sequences);
+    form.Initialize();
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    form.Finalize();
+    aInput.Sequences.Assign(form.UniVarSequences());
+    return TFormAccepted{};
+  };
+  connect(this, &QObject::destroyed, [] { DocumentForms().UVSForm = nullptr; });
 
   // The anchor-class manager, modal over the document's copy of the set.
   forms.AnchorManagerForm = [this](const TAnchorManagerFormInput& aInput) -> std::optional<TFormAccepted> {

@@ -395,22 +395,35 @@ TEST_F(DesignerCodeEditor, PreviewClickPointsThePairPageAtThePair) {
   });
 }
 
-// Opened to kern automatically, the window asks for the kern wizard once it
-// shows; the wizard is not there yet.
-TEST_F(DesignerCodeEditor, DelayedStartAsksForTheKernWizard) {
+// Opened to kern automatically, the window opens the kern wizard over
+// itself once it shows; Cancel of the wizard changes nothing.
+TEST_F(DesignerCodeEditor, DelayedStartOpensTheKernWizard) {
   TScriptedMessages messages;
   bool shownFirst = false;
-  DriveModal(
-      [&](QWidget& aModal) {
-        auto* form = qobject_cast<TOpenTypeDesignerForm*>(&aModal);
-        ASSERT_TRUE(form);
-        shownFirst = form->isVisible();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.Messages.empty(); }, 5000));
-        form->done(QDialog::Rejected);
-      },
-      [&] { Doc->ShowAutoKern(); });
+  std::string wizard;
+  QTimer watch;
+  watch.setInterval(5);
+  int ticks = 0;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    ++ticks;
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (!dialog || !dialog->isVisible()) return;
+    if (auto* form = qobject_cast<TOpenTypeDesignerForm*>(dialog)) {
+      // Closed once the wizard was over it (or after 5 seconds without one).
+      if (!wizard.empty() || ticks > 1000) form->done(QDialog::Rejected);
+      return;
+    }
+    wizard = dialog->windowTitle().toStdString();
+    shownFirst = dialog->parentWidget() && dialog->parentWidget()->isVisible();
+    dialog->reject();
+  });
+  watch.start();
+  Doc->ShowAutoKern();
+  watch.stop();
   EXPECT_TRUE(shownFirst);
-  EXPECT_EQ(messages.Messages, std::vector<std::string>{"Not available yet."});
+  EXPECT_EQ(wizard, "Automatic Kerning Wizard");
+  EXPECT_TRUE(messages.Messages.empty());
 }
 
 }  // namespace

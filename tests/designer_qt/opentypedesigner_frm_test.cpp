@@ -131,7 +131,7 @@ TEST_F(DesignerWindow, OpensOnFirstLookupAndCancelUneditedChangesNothing) {
     // A static font shows no masters list.
     EXPECT_FALSE(f.vstMasters->isVisible());
     EXPECT_FALSE(Button(f, "btnHelp")->isVisible());
-    EXPECT_FALSE(Button(f, "btnKernWizard")->isEnabled());
+    EXPECT_TRUE(Button(f, "btnKernWizard")->isEnabled());
     // Ctrl+L hides the tree and brings it back.
     QTest::keyClick(&f, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(f.splTop->sizes().value(0), 0);

@@ -1,4 +1,5 @@
 #include "designer/qt/opentypedesigner_frm.h"
+#include "designer/qt/open_type_designer_frm_kern.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -154,6 +155,7 @@ TOpenTypeDesignerForm::TOpenTypeDesignerForm(QWidget* aOwner, TTrueTypeFontManag
   BuildLookupPages();
   BuildParameterPages();
   BindTree();
+  ConnectKernWizard(*this);
   CreateToolWindows();
 
   // Ctrl+L hides or shows the tree; Ctrl+W closes as Cancel does.

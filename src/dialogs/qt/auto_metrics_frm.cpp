@@ -419,13 +419,10 @@ void TAutoMetricsForm::showEvent(QShowEvent* aEvent) {
   }
 }
 
-void TAutoMetricsForm::UpdatePreview() {
-  const int32_t factor = seOpticalFactor->value();
-  lblPreviewExplanation->setText(QString::fromStdString(TranslateSnippetFmt(GlobalTextPreviewBasedOn, {factor})));
-
-  const int ppi = logicalDpiY();
+QImage DrawOpticalSpacingPreview(const TOpticalSpacingPreview& aPreview) {
+  const int ppi = aPreview.PixelsPerInch;
   TOutlineDrawOptions options;
-  fFontManager.InitOutlineDrawOptions(options, ppi, false);
+  aPreview.Document.InitOutlineDrawOptions(options, ppi, false);
   options.DrawLine = false;
   options.PenWidth = 1.0f;
   options.FillOutline = true;
@@ -436,39 +433,41 @@ void TAutoMetricsForm::UpdatePreview() {
   InitPreviewColors(colors);
   colors.TextColor = 0xFF000000u;
 
-  std::string text = edPreview->text().trimmed().isEmpty() ? std::string(kDefaultPreviewText)
-                                                           : edPreview->text().toStdString();
+  const QString typed = QString::fromStdString(aPreview.Text);
+  const std::string text = typed.trimmed().isEmpty() ? std::string(kDefaultPreviewText) : aPreview.Text;
 
-  fOpticalMetrics->SetRasterHeight(100);
-  fOpticalMetrics->SetUpemPerc(factor / 100.0 * 1.1);
-  fOpticalMetrics->SetFaultFactor1(factor);
-  fOpticalMetrics->Clear();
+  TOpticalMetrics& optical = aPreview.OpticalMetrics;
+  optical.SetRasterHeight(100);
+  optical.SetUpemPerc(aPreview.Factor / 100.0 * aPreview.UpemScale);
+  optical.SetFaultFactor1(aPreview.Factor);
+  optical.Clear();
 
+  TFontContainer& font = aPreview.Document.FontContainer();
   const int size = ScaleFromScreenPPI(kPreviewSize, ppi);
-  const int upm = std::max<int>(1, fFontContainer.GlobalMetrics().fUnitsPerEm);
+  const int upm = std::max<int>(1, font.GlobalMetrics().fUnitsPerEm);
   const double scale = size * 96.0 / (upm * 72.0);
 
-  QImage image(imPreview->size(), QImage::Format_ARGB32_Premultiplied);
-  image.fill(palette().color(QPalette::Window));
+  QImage image(aPreview.Size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(aPreview.Palette.color(QPalette::Window));
   {
     QPainter p(&image);
-    p.setPen(palette().color(QPalette::Mid));
+    p.setPen(aPreview.Palette.color(QPalette::Mid));
     p.drawLine(0, 0, image.width() - 1, 0);
   }
   const TRect rect{kPreviewMarginX, kPreviewMarginY, image.width() - kPreviewMarginX,
                    image.height() - kPreviewMarginY};
 
-  TBaseLayer* layer = Layer();
+  TBaseLayer* layer = aPreview.Layer;
   try {
-    TGlyphRun run(&fFontContainer);
+    TGlyphRun run(&font);
     run.AddString(text, layer);
     run.Prepare(kShapingTimeout);
     for (int32_t s = 0; s < run.Count(); ++s) {
       TOpenTypeFeatureTagRecList tags;
-      tags.Assign(*fFeatureTags);
-      fFontContainer.FeatureSet().ApplyToRun(*run.Items(s), tags, 0, false);
+      tags.Assign(aPreview.FeatureTags);
+      font.FeatureSet().ApplyToRun(*run.Items(s), tags, 0, false);
     }
-    const std::unique_ptr<TMetricsInstance> metrics = fFontContainer.FontMasters().MetricsNeeded(layer);
+    const std::unique_ptr<TMetricsInstance> metrics = font.FontMasters().MetricsNeeded(layer);
     const TVariationMetrics& lineMetrics = metrics->Metrics();
     run.CalcPositions(rect, scale, TPointF{float(kPreviewMarginX), float(kPreviewMarginY)}, true, false,
                       TWritingMode::wmHorizontalTB, lineMetrics, true, true, options.GlyphDrawMode);
@@ -483,14 +482,13 @@ void TAutoMetricsForm::UpdatePreview() {
       for (int32_t g = 0; g + 1 < segment.Count(); ++g)
         pairs.emplace_back(segment.Items(g)->OriginalCodepoint(), segment.Items(g + 1)->OriginalCodepoint());
     }
-    fOpticalMetrics->PrepareCharPairs(pairs);
+    optical.PrepareCharPairs(pairs);
     for (int32_t s = 0; s < run.Count(); ++s) {
       TScriptSegment& segment = *run.Items(s);
       for (int32_t g = 0; g + 1 < segment.Count(); ++g) {
         TGlyphPositioning* first = segment.Items(g);
         TGlyphPositioning* second = segment.Items(g + 1);
-        const TKernPair* pair = fOpticalMetrics->KernValueOfChars(first->OriginalCodepoint(),
-                                                                  second->OriginalCodepoint());
+        const TKernPair* pair = optical.KernValueOfChars(first->OriginalCodepoint(), second->OriginalCodepoint());
         if (!pair || !pair->Found) continue;
         TGlyphLayerNew* firstLayer = first->InstanceObject() ? first->InstanceObject()->Layer() : nullptr;
         TGlyphLayerNew* secondLayer = second->InstanceObject() ? second->InstanceObject()->Layer() : nullptr;
@@ -500,7 +498,7 @@ void TAutoMetricsForm::UpdatePreview() {
         first->fXAdvance = static_cast<int16_t>(first->fXAdvance + pair->Value - rsb - lsb);
       }
     }
-    run.TabularFigures(cbFigures->currentIndex(), fOpticalMetrics->UpemPerc());
+    if (aPreview.Figures >= 0) run.TabularFigures(aPreview.Figures, optical.UpemPerc());
     const double secondTop = std::nearbyint(lineMetrics.f_hcla * 1.25 * scale) + kPreviewMarginY;
     run.CalcPositions(rect, scale, TPointF{float(kPreviewMarginX), float(secondTop)}, true, false,
                       TWritingMode::wmHorizontalTB, lineMetrics, true, true, options.GlyphDrawMode);
@@ -508,7 +506,16 @@ void TAutoMetricsForm::UpdatePreview() {
   } catch (const std::exception&) {
     // A text the font cannot shape shows what was drawn up to the failure.
   }
-  imPreview->SetImage(std::move(image));
+  return image;
+}
+
+void TAutoMetricsForm::UpdatePreview() {
+  const int32_t factor = seOpticalFactor->value();
+  lblPreviewExplanation->setText(QString::fromStdString(TranslateSnippetFmt(GlobalTextPreviewBasedOn, {factor})));
+  imPreview->SetImage(DrawOpticalSpacingPreview({fFontManager, *fOpticalMetrics, *fFeatureTags, Layer(),
+                                                 edPreview->text().toStdString(), factor, 1.1,
+                                                 cbFigures->currentIndex(), imPreview->size(), logicalDpiY(),
+                                                 palette()}));
 }
 
 }  // namespace vc

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 #include "fontdata/font_data_types.h"
 #include "fontdata/font_data_types_records.h"
@@ -55,6 +56,26 @@ protected:
 private:
   QImage fImage;
 };
+
+// The two preview lines of optical spacing drawn into a picture of Size:
+// the text (blank: "Preview Text") with the font's metrics and the
+// features of FeatureTags, then with every neighbouring pair as far apart
+// as OpticalMetrics finds at Factor (its upem share Factor / 100 ×
+// UpemScale), the figures set as Figures asks (-1: left alone).
+struct TOpticalSpacingPreview {
+  TTrueTypeFontManager& Document;
+  TOpticalMetrics& OpticalMetrics;
+  const TOpenTypeFeatureTagRecList& FeatureTags;
+  TBaseLayer* Layer;
+  std::string Text;
+  int32_t Factor;
+  double UpemScale;
+  int32_t Figures;
+  QSize Size;
+  int PixelsPerInch;
+  const QPalette& Palette;
+};
+QImage DrawOpticalSpacingPreview(const TOpticalSpacingPreview& aPreview);
 
 class TAutoMetricsForm : public TQMBaseDialog {
 public:
