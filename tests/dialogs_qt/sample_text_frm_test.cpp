@@ -157,23 +157,8 @@ TEST_F(SampleTextEditor, LoadAndSaveTextFiles) {
   });
   auto form = Open(0);
   ClickRow(*form, 1);
-  // Picks aPath in the file dialog the button opens, or cancels it when
-  // aPath is empty.
-  const auto choose = [&](QPushButton* aButton, const std::string& aPath) {
-    testing::DriveModal(
-        [&](QWidget& aModal) {
-          auto* dialog = qobject_cast<QFileDialog*>(&aModal);
-          ASSERT_NE(dialog, nullptr);
-          EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-          if (aPath.empty()) {
-            dialog->reject();
-            return;
-          }
-          if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
-          dialog->selectFile(QString::fromStdString(aPath));
-          QMetaObject::invokeMethod(dialog, "accept");
-        },
-        [&] { QTest::mouseClick(aButton, Qt::LeftButton); });
+  const auto choose = [](QPushButton* aButton, const std::string& aPath) {
+    testing::ChooseInFileDialog(aButton, aPath);
   };
   const std::u16string utf16 = u"Ελληνικά\r\nzweite Zeile\r\n";
   const std::string utf16Bytes = "\xFF\xFE" + std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2);

@@ -483,22 +483,10 @@ TEST_F(TransformFormTest, FinalizeKeepsTheScriptForTheNextUse) {
 // Picks aPath in the file dialog aButton opens (cancels it when aPath is
 // empty); aSeen gets the folder the dialog started in.
 void ChooseFile(QAbstractButton* aButton, const std::string& aPath, std::string* aSeen = nullptr) {
-  testing::DriveModal(
-      [&](QWidget& aModal) {
-        auto* dialog = qobject_cast<QFileDialog*>(&aModal);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-        EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Transform Script Files (*.xml)")});
-        if (aSeen) *aSeen = dialog->directory().absolutePath().toStdString();
-        if (aPath.empty()) {
-          dialog->reject();
-          return;
-        }
-        if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
-        dialog->selectFile(QString::fromStdString(aPath));
-        QMetaObject::invokeMethod(dialog, "accept");
-      },
-      [&] { QTest::mouseClick(aButton, Qt::LeftButton); });
+  testing::ChooseInFileDialog(aButton, aPath, [&](QFileDialog& aDialog) {
+    EXPECT_EQ(aDialog.nameFilters(), QStringList{QStringLiteral("Transform Script Files (*.xml)")});
+    if (aSeen) *aSeen = aDialog.directory().absolutePath().toStdString();
+  });
 }
 
 TEST_F(TransformFormTest, LoadAndSaveButtonsGoThroughTheFileDialogs) {
