@@ -14,13 +14,11 @@
 #include "../tests/model/model_test_support.h"
 #include "bench_font_tables.h"
 #include "bench_peer_process.h"
+#include "bench_transform_script.h"
 #include "model/fontcontainer.h"
 #include "runtime/streams_stream.h"
 #include "tables/open_type_importer.h"
-#include "tools/transform_features_effects.h"
 #include "tools/transform_features_metrics.h"
-#include "tools/transform_features_outline.h"
-#include "tools/transform_run.h"
 
 namespace {
 
@@ -39,38 +37,11 @@ std::unique_ptr<vc::TFontContainer> ImportFont() {
   return font;
 }
 
-void AddAffineSteps(vc::TTransformProgram& aProgram) {
-  auto move = std::make_unique<vc::TTransformFeatureOutlineMove>();
-  move->Horizontal = 10;
-  aProgram.Add(std::move(move));
-  auto scale = std::make_unique<vc::TTransformFeatureOutlineScale>();
-  scale->Horizontal = scale->Vertical = 90;
-  aProgram.Add(std::move(scale));
-  auto rotate = std::make_unique<vc::TTransformFeatureOutlineRotate>();
-  rotate->Angle = 5;
-  aProgram.Add(std::move(rotate));
-  auto skew = std::make_unique<vc::TTransformFeatureOutlineSkew>();
-  skew->SetHorizontal(10);
-  aProgram.Add(std::move(skew));
-  aProgram.Add(std::make_unique<vc::TTransformFeatureEffectsItalic>());
-}
-
-class TNoHost : public vc::ITransformRunHost {
-public:
-  void RecordGlyph(int32_t) override {}
-  void RecordAllGlyphs() override {}
-  void InsertGlyphs(const vc::TTransformFeatureGlyphInsertGlyphs&) override {}
-  void InsertCharacters(const vc::TTransformFeatureGlyphInsertCharacters&) override {}
-  void CompleteComposites(int32_t, const std::vector<int32_t>&) override {}
-  void Progress(const std::string&, int32_t) override {}
-  bool Stopped() override { return false; }
-};
-
 // Our run of aProgram on a fresh import.
 void TimeOurs(const vc::TTransformProgram& aProgram, vc::bench::TTimes& aTimes, int32_t& aGlyphs) {
   auto font = ImportFont();
   aGlyphs = font->Count();
-  TNoHost host;
+  vc::bench::TNoTransformHost host;
   const double cpu = vc::bench::CpuSeconds(), wall = vc::bench::WallSeconds();
   vc::RunTransformProgram(aProgram, *font, host, {});
   aTimes.Add(vc::bench::WallSeconds() - wall, vc::bench::CpuSeconds() - cpu);
@@ -91,7 +62,7 @@ bool TimePeer(vc::bench::TTimes& aTimes) {
 
 void BM_AffineSteps(benchmark::State& state) {
   vc::TTransformProgram program;
-  AddAffineSteps(program);
+  vc::bench::AddAffineSteps(program);
   vc::bench::TTimes ours, peer;
   int32_t glyphs = 0;
   for (auto _ : state) {
@@ -105,7 +76,7 @@ BENCHMARK(BM_AffineSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_WholeScript(benchmark::State& state) {
   vc::TTransformProgram program;
-  AddAffineSteps(program);
+  vc::bench::AddAffineSteps(program);
   program.Add(std::make_unique<vc::TTransformFeatureMetricsBearings>());
   program.Add(std::make_unique<vc::TTransformFeatureOutlineRound>());
   vc::bench::TTimes ours;

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QCheckBox>
 #include <QTest>
+#include <QFileDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -80,6 +81,26 @@ void DriveModal(const std::function<void(QWidget&)>& aDrive, const std::function
   aOpen();
   poll.stop();
   EXPECT_TRUE(driven);
+}
+
+void ChooseInFileDialog(QAbstractButton* aButton, const std::string& aPath,
+                        const std::function<void(QFileDialog&)>& aSeen) {
+  DriveModal(
+      [&](QWidget& aModal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&aModal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        if (aSeen) aSeen(*dialog);
+        if (aPath.empty()) {
+          dialog->reject();
+          return;
+        }
+        // A focused name field would keep its text over the chosen file.
+        if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
+        dialog->selectFile(QString::fromStdString(aPath));
+        QMetaObject::invokeMethod(dialog, "accept");
+      },
+      [&] { QTest::mouseClick(aButton, Qt::LeftButton); });
 }
 
 void ClickCheckBox(QCheckBox* aBox) { QTest::mouseClick(aBox, Qt::LeftButton, {}, QPoint(8, aBox->height() / 2)); }

@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+class QAbstractButton;
 class QCheckBox;
+class QFileDialog;
 class QWidget;
 
 namespace vc {
@@ -28,6 +30,12 @@ std::unique_ptr<TFontContainer> ImportFont(const std::string& aPath);
 // then lets aOpen (which shows the dialog and returns after it closed)
 // finish. Fails the test when no modal dialog appears within 5 seconds.
 void DriveModal(const std::function<void(QWidget&)>& aDrive, const std::function<void()>& aOpen);
+
+// Clicks aButton, which opens a file dialog (Qt's own), and picks aPath in
+// it, or cancels it when aPath is empty; aSeen is called with the dialog
+// first (its folder, filters and options as the user meets them).
+void ChooseInFileDialog(QAbstractButton* aButton, const std::string& aPath,
+                        const std::function<void(QFileDialog&)>& aSeen = nullptr);
 
 // Serves the event loop and the workers' main-thread calls until aDone;
 // false when aMilliseconds pass first.

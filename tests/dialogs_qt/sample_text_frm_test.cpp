@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -13,6 +15,8 @@
 #include <memory>
 
 #include "dialogs_qt/dialogs_test_support.h"
+#include "runtime/kbl_dialogs.h"
+#include "support/temp_folder.h"
 
 namespace vc {
 namespace {
@@ -142,6 +146,61 @@ TEST_F(SampleTextEditor, EditingAndAdding) {
   EXPECT_FALSE(form->btnDelete->isEnabled());
   EXPECT_FALSE(form->btnMoveUp->isEnabled());
   EXPECT_FALSE(form->btnMoveDown->isEnabled());
+}
+
+TEST_F(SampleTextEditor, LoadAndSaveTextFiles) {
+  testing::TTempFolder folder{"vc-sample-files"};
+  std::vector<std::string> messages;
+  SetMessageDlgFunction([&](const std::string& aMessage, TMsgDlgType, TMsgDlgButtons, int) {
+    messages.push_back(aMessage);
+    return mrOk;
+  });
+  auto form = Open(0);
+  ClickRow(*form, 1);
+  const auto choose = [](QPushButton* aButton, const std::string& aPath) {
+    testing::ChooseInFileDialog(aButton, aPath);
+  };
+  const std::u16string utf16 = u"Ελληνικά\r\nzweite Zeile\r\n";
+  const std::string utf16Bytes = "\xFF\xFE" + std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2);
+  struct TRow {
+    const char* Case;
+    const char* Name;
+    std::string Bytes;
+  };
+  const TRow rows[] = {
+      {"UTF-8 without a mark, CR LF lines", "utf8.txt", "first line\r\nÄ second\r\n"},
+      {"UTF-16LE with its mark", "utf16.txt", utf16Bytes},
+      {"UTF-8 with its mark, LF lines", "bom.txt", "\xEF\xBB\xBFone\ntwo"},
+  };
+  const std::vector<std::string> expected[] = {{"first line", "Ä second"}, {"Ελληνικά", "zweite Zeile"}, {"one", "two"}};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const std::string path = folder.Write(rows[i].Name, rows[i].Bytes);
+    choose(form->btnLoad, path);
+    EXPECT_EQ(form->TheTextSamples.TextSample(1).Text, expected[i]) << rows[i].Case;
+    EXPECT_EQ(form->SaveDialog->directory().absolutePath().toStdString(), folder.Path()) << rows[i].Case;
+  }
+  // A cancelled open changes nothing; a file that is gone is said.
+  choose(form->btnLoad, "");
+  EXPECT_EQ(form->TheTextSamples.TextSample(1).Text, expected[2]);
+  EXPECT_TRUE(messages.empty());
+
+  // Saving: UTF-16LE with its mark, CR LF after every line, and the open
+  // dialog then starts in that folder.
+  testing::TTempFolder other{"vc-sample-save"};
+  const std::string saved = other.Path() + "/saved.txt";
+  choose(form->btnSave, saved);
+  QFile file(QString::fromStdString(saved));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const std::u16string lines = u"one\r\ntwo\r\n";
+  EXPECT_EQ(file.readAll().toStdString(),
+            "\xFF\xFE" + std::string(reinterpret_cast<const char*>(lines.data()), lines.size() * 2));
+  EXPECT_EQ(form->OpenDialog->directory().absolutePath().toStdString(), other.Path());
+  // Read back through Load: the same lines.
+  form->meText->clear();
+  choose(form->btnLoad, saved);
+  EXPECT_EQ(form->TheTextSamples.TextSample(1).Text, expected[2]);
+  EXPECT_TRUE(messages.empty());
+  SetMessageDlgFunction({});
 }
 
 }  // namespace

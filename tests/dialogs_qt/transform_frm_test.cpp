@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,9 +35,12 @@
 #include "dialogs/qt/transform_frm.h"
 #include "dialogs_qt/dialogs_test_support.h"
 #include "model/fontcontainer.h"
+#include "model/glyphcontainer.h"
 #include "runtime/application_settings.h"
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_system.h"
+#include "runtime/qt/dm_unit.h"
+#include "runtime/qt/utils_screen.h"
 #include "runtime/utils_numbers.h"
 #include "support/requires.h"
 #include "tools/transform_features_effects.h"
@@ -474,6 +478,138 @@ TEST_F(TransformFormTest, FinalizeKeepsTheScriptForTheNextUse) {
   fForm->reject();
   Open();
   EXPECT_EQ(Script(), confirmed);
+}
+
+// Picks aPath in the file dialog aButton opens (cancels it when aPath is
+// empty); aSeen gets the folder the dialog started in.
+void ChooseFile(QAbstractButton* aButton, const std::string& aPath, std::string* aSeen = nullptr) {
+  testing::ChooseInFileDialog(aButton, aPath, [&](QFileDialog& aDialog) {
+    EXPECT_EQ(aDialog.nameFilters(), QStringList{QStringLiteral("Transform Script Files (*.xml)")});
+    if (aSeen) *aSeen = aDialog.directory().absolutePath().toStdString();
+  });
+}
+
+TEST_F(TransformFormTest, LoadAndSaveButtonsGoThroughTheFileDialogs) {
+  const std::string saveDir = fDir + "/saved", loadDir = fDir + "/loaded";
+  fs::create_directories(saveDir);
+  fs::create_directories(loadDir);
+  fSettings.OpenDialogInitialDirTransform = saveDir;
+  Open();
+  EXPECT_FALSE(fForm->sbSave->isEnabled());
+  Add("Scale");
+  Type(fForm->seOutlinesScaleHorizontal, "50");
+  Add("Move");
+  ASSERT_TRUE(fForm->sbSave->isEnabled());
+  // Save: the page being edited is stored first; the label and the
+  // setting follow the file; a cancelled dialog writes nothing.
+  ChooseFile(fForm->sbSave, "");
+  EXPECT_TRUE(fs::is_empty(saveDir));
+  std::string started;
+  ClickEntry(1);
+  Type(fForm->seOutlinesMoveHorizontal, "25");
+  ChooseFile(fForm->sbSave, saveDir + "/halve", &started);
+  EXPECT_EQ(started, saveDir);
+  const std::string saved = saveDir + "/halve.xml";
+  ASSERT_TRUE(fs::exists(saved)) << "the default extension";
+  EXPECT_EQ(fForm->lblProgram->text().toStdString(), "Script (halve.xml)");
+  TTransformProgram written;
+  written.LoadFromFile(saved);
+  ASSERT_EQ(written.Count(), 2);
+  EXPECT_DOUBLE_EQ(dynamic_cast<TTransformFeatureOutlineScale*>(written.Get(0))->Horizontal, 50);
+  EXPECT_EQ(dynamic_cast<TTransformFeatureOutlineMove*>(written.Get(1))->Horizontal, 25);
+
+  // Load: a file from another folder replaces the script; the folder is
+  // the next start; a damaged file keeps the script and names the file.
+  const std::string other = loadDir + "/rotate.xml";
+  WriteAll(other, ScriptText("<OutlineRotate><Angle2>15</Angle2></OutlineRotate>"));
+  ChooseFile(fForm->sbLoad, other, &started);
+  EXPECT_EQ(started, saveDir);
+  EXPECT_EQ(fSettings.OpenDialogInitialDirTransform, loadDir);
+  ASSERT_EQ(Script().size(), 1u);
+  EXPECT_DOUBLE_EQ(Op<TTransformFeatureOutlineRotate>(0).Angle, 15);
+  EXPECT_EQ(fForm->lblProgram->text().toStdString(), "Script (rotate.xml)");
+  EXPECT_EQ(Page(), "tsOutlinesRotate");
+  const std::string damaged = loadDir + "/damaged.xml";
+  WriteAll(damaged, ScriptText("<OutlineRotate><Angle2>abc</Angle2></OutlineRotate>"));
+  ChooseFile(fForm->sbLoad, damaged, &started);
+  EXPECT_EQ(started, loadDir);
+  ASSERT_EQ(fMessages.size(), 1u);
+  EXPECT_NE(fMessages[0].find(damaged), std::string::npos) << fMessages[0];
+  EXPECT_EQ(Entries(), Script());
+  ASSERT_EQ(Script().size(), 1u);
+  EXPECT_DOUBLE_EQ(Op<TTransformFeatureOutlineRotate>(0).Angle, 15);
+  EXPECT_EQ(fForm->lblProgram->text().toStdString(), "Script (rotate.xml)");
+  // A cancelled open changes nothing either.
+  ChooseFile(fForm->sbLoad, "");
+  EXPECT_EQ(Script().size(), 1u);
+}
+
+TEST_F(TransformFormTest, GlyphNameValidateButtonsCountAgainstTheFont) {
+  TFontContainer font;
+  font.Init(false, 0);
+  for (const char* name : {"A", "B", "C", "D", "E"}) font.AddGlyph()->SetName(name);
+  Open(0, &font);
+  struct TRow {
+    const char* Case;
+    const char* Operation;
+    const char* Memo;
+    const char* Button;
+    bool Ranges;
+    const char* Input;
+    const char* Rewritten;
+    const char* Message;
+  };
+  const TRow rows[] = {
+      {"a range and a missing name", "Override Range by Glyph Names", "mmGlyphOverrideRangeGlyphNames",
+       "btnGlyphOverrideRangeGlyphNamesValidate", false, "A-C\n\n  \nzzz", "A-C\nzzz",
+       "The number of found glyphs is 3"},
+      {"nothing matches", "Override Range by Glyph Names", "mmGlyphOverrideRangeGlyphNames",
+       "btnGlyphOverrideRangeGlyphNamesValidate", false, "zzz\nqqq", "zzz\nqqq",
+       "None of the glyph names match with the font. None will be selected."},
+      {"new names, a range taken as a name", "Insert Glyphs", "mmGlyphInsertGlyphsNames",
+       "btnGlyphInsertGlyphsNamesValidate", false, "A\nnewglyph\nB-D", "A\nnewglyph\nB-D",
+       "The number of new glyph names is 2"},
+      {"new names, ranges expanded", "Insert Glyphs", "mmGlyphInsertGlyphsNames", "btnGlyphInsertGlyphsNamesValidate",
+       true, "A\nnewglyph\nB-D", "A\nnewglyph\nB-D", "The number of new glyph names is 1"},
+      {"every name exists", "Insert Glyphs", "mmGlyphInsertGlyphsNames", "btnGlyphInsertGlyphsNamesValidate", false,
+       "A\n\nB", "A\nB", "All of the glyph names already exist in the font. None will be added."},
+  };
+  for (const TRow& row : rows) {
+    Add(row.Operation);
+    auto* memo = fForm->findChild<QPlainTextEdit*>(row.Memo);
+    ASSERT_NE(memo, nullptr) << row.Case;
+    if (fForm->cbGlyphInsertGlyphsRanges->isVisible() && fForm->cbGlyphInsertGlyphsRanges->isChecked() != row.Ranges)
+      testing::ClickCheckBox(fForm->cbGlyphInsertGlyphsRanges);
+    memo->setPlainText(QString::fromUtf8(row.Input));
+    fMessages.clear();
+    QTest::mouseClick(fForm->findChild<QPushButton*>(row.Button), Qt::LeftButton);
+    EXPECT_EQ(fMessages, V{row.Message}) << row.Case;
+    EXPECT_EQ(memo->toPlainText().toStdString(), row.Rewritten) << row.Case;
+  }
+  // Without a font the buttons do nothing.
+  fForm->fFontContainer = nullptr;
+  fMessages.clear();
+  QTest::mouseClick(fForm->findChild<QPushButton*>("btnGlyphInsertGlyphsNamesValidate"), Qt::LeftButton);
+  EXPECT_TRUE(fMessages.empty());
+}
+
+TEST_F(TransformFormTest, DensityChangeRenewsTheFontAndTheIcons) {
+  ASSERT_NE(dm, nullptr);
+  Open();
+  const int ppi = fForm->logicalDpiY();
+  const int basePixels = fForm->font().pixelSize();
+  ASSERT_GT(basePixels, 0);
+  struct TRow {
+    int Ppi;
+    int ButtonIcon;
+  };
+  for (const TRow& row : {TRow{ppi * 2, 32}, TRow{ppi * 3 / 2, 24}, TRow{ppi, 16}}) {
+    fForm->ReinitDPIAwareness(row.Ppi);
+    EXPECT_EQ(fForm->font().pixelSize(), MulDivInt(basePixels, row.Ppi, ppi)) << row.Ppi;
+    // The controls take the form's font.
+    EXPECT_EQ(fForm->lbProgram->font().pixelSize(), fForm->font().pixelSize()) << row.Ppi;
+    EXPECT_EQ(fForm->sbAdd->iconSize(), QSize(row.ButtonIcon, row.ButtonIcon)) << row.Ppi;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -21,7 +22,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "dialogs/qt/font_install_wizard_frm.h"
 #include "dialogs/qt/sample_text_frm.h"
@@ -29,6 +32,8 @@
 #include "runtime/kbl_dialogs.h"
 #include "runtime/kbl_language_manager.h"
 #include "runtime/kbl_system.h"
+#include "runtime/qt/dm_unit.h"
+#include "runtime/qt/form_utils.h"
 #include "runtime/qt/utils_screen.h"
 #include "runtime/utils_exceptions.h"
 #include "runtime/utils_numbers.h"
@@ -55,13 +60,33 @@ QAction* MakeAction(QObject* aParent, const char* aName, const char* aText) {
   return action;
 }
 
+// Asks for its width but may be narrower: the window's minimum size never
+// includes the gap.
+class TToolbarSpacer final : public QWidget {
+public:
+  explicit TToolbarSpacer(QWidget* aParent) : QWidget(aParent) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  }
+  void SetWidth(int aWidth) {
+    if (aWidth == fWidth) return;
+    fWidth = aWidth;
+    updateGeometry();
+  }
+  QSize sizeHint() const override { return {fWidth, 1}; }
+  QSize minimumSizeHint() const override { return {0, 0}; }
+
+private:
+  int fWidth = 0;
+};
+
 std::vector<std::string> Lines(const QTextEdit& aEdit) { return SplitSampleLines(aEdit.toPlainText().toStdString()); }
 
 }  // namespace
 
 // ---- the window ----------------------------------------------------------------------
 
-TFontTestForm::TFontTestForm(TAppSettings& aSettings, QWidget* aOwner) : TQMBaseDialog(aOwner), fSettings(aSettings) {
+TFontTestForm::TFontTestForm(TAppSettings& aSettings, QWidget* aOwner, TFormPlacementHooks aPlacement)
+    : TQMBaseDialog(aOwner), fSettings(aSettings), fPlacement(std::move(aPlacement)) {
   setObjectName(QStringLiteral("FontTestForm"));
   setWindowTitle(QStringLiteral("Test Font"));
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
@@ -91,9 +116,9 @@ TFontTestForm::TFontTestForm(TAppSettings& aSettings, QWidget* aOwner) : TQMBase
   cbSamples->setEditable(false);
   cbSamples->setMinimumContentsLength(20);
   tbMain->addWidget(cbSamples);
-  auto* spacer = new QWidget(tbMain);
-  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  tbMain->addWidget(spacer);
+  tbSpacer = new TToolbarSpacer(tbMain);
+  tbSpacer->setObjectName(QStringLiteral("tbSpacer"));
+  tbMain->addWidget(tbSpacer);
   acPrint = MakeAction(this, "acPrint", "Print");
   acPrint->setToolTip(QStringLiteral("Print"));
   tbMain->addAction(acPrint);
@@ -111,6 +136,8 @@ TFontTestForm::TFontTestForm(TAppSettings& aSettings, QWidget* aOwner) : TQMBase
   status->setSizeGripEnabled(false);
   lblInfo = new QLabel(status);
   lblInfo->setObjectName(QStringLiteral("lblInfo"));
+  // A long line is cut, it does not widen the window.
+  lblInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   status->addWidget(lblInfo, 1);
 
   pmText = new QMenu(this);
@@ -173,10 +200,62 @@ TFontTestForm::TFontTestForm(TAppSettings& aSettings, QWidget* aOwner) : TQMBase
     acDelete->setEnabled(selection);
     pmText->popup(meText->mapToGlobal(aPos));
   });
+  // The pictures (freedesktop theme icons through the icon module), the
+  // lists chosen for the window's density.
+  if (dm) {
+    AssignImageList(*tbMain, dm->ilIcons24);
+    const std::pair<QAction*, int> pictures[] = {
+        {acUnderline, icons::kUnderline}, {acStrikeOut, icons::kStrikeOut}, {acPrint, icons::kPrint},
+        {acAddToSamples, icons::kPlus},   {acCut, icons::kCut},             {acCopy, icons::kCopy},
+        {acPaste, icons::kPaste},         {acPrintMenu, icons::kPrint},     {acDelete, icons::kDeleteRed},
+        {acEditSamples, icons::kEdit}};
+    for (const auto& [action, index] : pictures) AssignImageList(*action, dm->ilIcons16, index);
+  }
+  ReinitDPIAwareness(ppi);
+  tbMain->installEventFilter(this);
   qApp->installEventFilter(this);
 }
 
-TFontTestForm::~TFontTestForm() { qApp->removeEventFilter(this); }
+TFontTestForm::~TFontTestForm() {
+  qApp->removeEventFilter(this);
+  if (fShown && fPlacement.Save) fPlacement.Save(*this);
+}
+
+void TFontTestForm::showEvent(QShowEvent* aEvent) {
+  if (!fShown) {
+    fShown = true;
+    if (fPlacement.Load) fPlacement.Load(*this);
+  }
+  TQMBaseDialog::showEvent(aEvent);
+  FollowScreenDensity(*this, [this] { ReinitDPIAwareness(logicalDpiY()); });
+}
+
+void TFontTestForm::ReinitDPIAwareness(int aPixelsPerInch) {
+  if (dm) {
+    const int scale = MulDivInt(100, aPixelsPerInch, 96);
+    ReplaceFormImageLists(*this, dm->GetScaledIcons(scale, true), dm->GetScaledIcons(scale, false));
+  }
+  edSize->setFixedWidth(ScaleFromScreenPPI(64, aPixelsPerInch));
+  UpdateSpacerWidth();
+}
+
+// What the toolbar leaves after the items before the spacer and the three
+// after it (Print, the separator, Close), each with the toolbar's item
+// spacing. Taken from the items' wanted widths, as the toolbar lays them
+// out, so it holds while the toolbar is being resized; an item not laid
+// out (moved into the toolbar's overflow menu) counts as 50 pixels.
+void TFontTestForm::UpdateSpacerWidth() {
+  const QLayout* layout = tbMain->layout();
+  const int spacing = layout ? layout->spacing() : 0;
+  const QMargins margins = layout ? layout->contentsMargins() : QMargins();
+  int used = margins.left() + margins.right();
+  for (QAction* item : tbMain->actions()) {
+    QWidget* widget = tbMain->widgetForAction(item);
+    if (widget == tbSpacer) continue;
+    used += (widget && !widget->isHidden() ? widget->sizeHint().width() : 50) + spacing;
+  }
+  static_cast<TToolbarSpacer*>(tbSpacer)->SetWidth(std::max(0, tbMain->contentsRect().width() - used));
+}
 
 void TFontTestForm::Initialize() {
   fFilling = true;
@@ -317,6 +396,7 @@ void TFontTestForm::Print() {
 }
 
 bool TFontTestForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == tbMain && aEvent->type() == QEvent::Resize) UpdateSpacerWidth();
   if (aEvent->type() == QEvent::Wheel) {
     auto* wheel = static_cast<QWheelEvent*>(aEvent);
     auto* widget = qobject_cast<QWidget*>(aWatched);
@@ -390,7 +470,8 @@ std::string TTemporaryFontResources::InstalledCopy(const std::string& aFileName)
 
 // ---- the host ----------------------------------------------------------------------------
 
-TFontTestHost::TFontTestHost(TAppSettings& aSettings, QWidget* aOwner) : fSettings(aSettings), fOwner(aOwner) {}
+TFontTestHost::TFontTestHost(TAppSettings& aSettings, QWidget* aOwner, TFormPlacementHooks aPlacement)
+    : fSettings(aSettings), fOwner(aOwner), fPlacement(std::move(aPlacement)) {}
 
 void TFontTestHost::AddFontResource(const std::string& aFileName) {
   if (!fResources.SetTemporaryFontResource(aFileName, true))
@@ -403,7 +484,7 @@ void TFontTestHost::RemoveFontResource(const std::string& aFileName) {
 
 void TFontTestHost::ShowFontTest(const std::string& aCaption, const std::string& aFontName, bool aShowColorWarning) {
   {
-    TFontTestForm form(fSettings, fOwner);
+    TFontTestForm form(fSettings, fOwner, fPlacement);
     form.TheFontName = aFontName;
     form.setWindowTitle(Q(aCaption));
     form.ShowColorWarning = aShowColorWarning;
@@ -418,7 +499,7 @@ void TFontTestHost::ShowFontTest(const std::string& aCaption, const std::string&
 }
 
 void InstallFontTestHost(TAppSettings& aSettings, QWidget* aOwner) {
-  auto* host = new TFontTestHost(aSettings, aOwner);
+  auto* host = new TFontTestHost(aSettings, aOwner, FormPlacementHooks("Test Window", true));
   RegisterFontTestHost(host);
   QObject::connect(aOwner, &QObject::destroyed, [host] {
     if (FontTestHost() == host) RegisterFontTestHost(nullptr);

@@ -10,12 +10,16 @@
 //
 // Caller order: create, set TheFontName, the caption and ShowColorWarning,
 // Initialize, exec(), Finalize (stores the settings and the samples).
+//
+// The window's placement is read when it is first shown and written when it
+// goes (the host's hooks: "Position\Test Window", maximised state kept).
 
 #include <map>
 #include <string>
 
 #include "dialogs/text_samples.h"
 #include "document/true_type_font_manager_slots.h"
+#include "runtime/qt/forms_placement.h"
 #include "runtime/qt/vcl_forms_qmbase.h"
 
 class QAction;
@@ -33,7 +37,7 @@ class TAppSettings;
 
 class TFontTestForm : public TQMBaseDialog {
 public:
-  TFontTestForm(TAppSettings& aSettings, QWidget* aOwner = nullptr);
+  TFontTestForm(TAppSettings& aSettings, QWidget* aOwner = nullptr, TFormPlacementHooks aPlacement = {});
   ~TFontTestForm() override;
 
   std::string TheFontName;
@@ -46,12 +50,17 @@ public:
   // Prints the text in the text's font on aPrinter.
   void PrintTo(QPrinter& aPrinter) const;
   TTextSamples& TextSamples() { return fTextSamples; }
+  // After a change of pixel density: the menu and toolbar icons at the new
+  // scale and the size box's width.
+  void ReinitDPIAwareness(int aPixelsPerInch);
 
   QToolBar* tbMain;
   QSpinBox* edSize;
   QAction* acUnderline;
   QAction* acStrikeOut;
   QComboBox* cbSamples;
+  // Right-aligns Print and Close: its width is what the toolbar leaves.
+  QWidget* tbSpacer;
   QAction* acPrint;
   QAction* acClose;
   QTextEdit* meText;
@@ -69,8 +78,10 @@ public:
 
 protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  void showEvent(QShowEvent* aEvent) override;
 
 private:
+  void UpdateSpacerWidth();
   void FillSamples();
   void ShowText(const std::vector<std::string>& aLines);
   void ApplyFont();
@@ -82,8 +93,10 @@ private:
   void SetRightToLeft(bool aValue);
 
   TAppSettings& fSettings;
+  TFormPlacementHooks fPlacement;
   TTextSamples fTextSamples;
   bool fFilling = false;
+  bool fShown = false;
 };
 
 // Makes aFileName usable while the window shows it: false (and nothing
@@ -106,7 +119,7 @@ private:
 
 class TFontTestHost : public IFontTestHost {
 public:
-  TFontTestHost(TAppSettings& aSettings, QWidget* aOwner);
+  TFontTestHost(TAppSettings& aSettings, QWidget* aOwner, TFormPlacementHooks aPlacement = {});
   void AddFontResource(const std::string& aFileName) override;
   void RemoveFontResource(const std::string& aFileName) override;
   void ShowFontTest(const std::string& aCaption, const std::string& aFontName, bool aShowColorWarning) override;
@@ -115,10 +128,12 @@ public:
 private:
   TAppSettings& fSettings;
   QWidget* fOwner;
+  TFormPlacementHooks fPlacement;
   TTemporaryFontResources fResources;
 };
 
 // Registers a host over aOwner; it goes (and is unregistered) with aOwner.
+// Its windows keep their placement under "Test Window".
 void InstallFontTestHost(TAppSettings& aSettings, QWidget* aOwner);
 
 }  // namespace vc

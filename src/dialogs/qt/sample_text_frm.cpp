@@ -2,7 +2,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -17,6 +16,7 @@
 
 #include "dialogs/qt/dialog_buttons.h"
 #include "runtime/kbl_dialogs.h"
+#include "runtime/streams_stream.h"
 #include "runtime/qt/utils_screen.h"
 
 namespace vc {
@@ -318,9 +318,15 @@ void TSampleTextForm::LoadClick() {
   OpenDialog->selectFile(QString());
   if (OpenDialog->exec() != QDialog::Accepted || OpenDialog->selectedFiles().isEmpty()) return;
   const QString path = OpenDialog->selectedFiles().first();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return;
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes;
+  try {
+    TMemoryStream file;
+    file.LoadFromFile(path.toStdString());
+    bytes = QByteArray(reinterpret_cast<const char*>(file.Bytes().data()), static_cast<qsizetype>(file.Size()));
+  } catch (const std::exception& e) {
+    ShowErrorMessage(e.what());
+    return;
+  }
   // A byte-order mark decides; else UTF-8.
   const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes);
   QStringDecoder decoder(encoding.value_or(QStringConverter::Utf8), QStringConverter::Flag::Default);
@@ -338,8 +344,17 @@ void TSampleTextForm::SaveClick() {
   for (const std::string& line : SplitSampleLines(meText->toPlainText().toStdString()))
     text += Q(line) + QStringLiteral("\r\n");
   QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-  QFile file(path);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(encoder.encode(text));
+  const QByteArray bytes = encoder.encode(text);
+  try {
+    // A file that cannot be written is said, not passed over: the user
+    // would take the text for saved.
+    TMemoryStream file;
+    file.WriteBuffer(bytes.constData(), bytes.size());
+    file.SaveToFile(path.toStdString());
+  } catch (const std::exception& e) {
+    ShowErrorMessage(e.what());
+    return;
+  }
   OpenDialog->setDirectory(QFileInfo(path).absolutePath());
 }
 

@@ -1184,19 +1184,17 @@ bool TTransformForm::eventFilter(QObject* aObject, QEvent* aEvent) {
   return TQMBaseDialog::eventFilter(aObject, aEvent);
 }
 
-void TTransformForm::ReplaceImageLists() {
+void TTransformForm::ReinitDPIAwareness(int aPixelsPerInch) {
+  ApplySystemFont(*this, aPixelsPerInch);
   if (!dm) return;
-  const int scale = ScalePercentage(*this);
+  const int scale = MulDivInt(100, aPixelsPerInch, 96);
   ReplaceFormImageLists(*this, dm->GetScaledIcons(scale, true), dm->GetScaledIcons(scale, false));
 }
 
 void TTransformForm::showEvent(QShowEvent* aEvent) {
   TQMBaseDialog::showEvent(aEvent);
-  ReplaceImageLists();
-  if (!fScreenWatched && windowHandle()) {
-    fScreenWatched = true;
-    connect(windowHandle(), &QWindow::screenChanged, this, [this] { ReplaceImageLists(); });
-  }
+  ReinitDPIAwareness(logicalDpiY());
+  FollowScreenDensity(*this, [this] { ReinitDPIAwareness(logicalDpiY()); });
 }
 
 // ---------------------------------------------------------------- the slot

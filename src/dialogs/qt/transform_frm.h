@@ -70,6 +70,9 @@ public:
   void LoadProgram(const std::string& aFileName);
   // Stores the page being edited, then writes the script (raises on failure).
   void SaveProgram(const std::string& aFileName);
+  // After a change of pixel density: the message font and the icon lists
+  // at aPixelsPerInch.
+  void ReinitDPIAwareness(int aPixelsPerInch);
 
   // Range and composition.
   QComboBox* cbRangeGlyphs;
@@ -161,7 +164,6 @@ private:
   TBaseTransformFeature* fActiveTransformFeature = nullptr;
   int32_t fListBoxIndex = -1;
   bool fFillingList = false;
-  bool fScreenWatched = false;
   QWidget* fPages[30] = {};
 
   void BuildPages();
@@ -187,7 +189,6 @@ private:
   // Loads a file chosen or dropped and names it in the script label; a
   // failure is shown as a message.
   void LoadNamedFile(const QString& aFileName);
-  void ReplaceImageLists();
 };
 
 // Fills the document's TransformForm slot with this dialog owned by aOwner.

@@ -5,8 +5,10 @@
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "runtime/utils_numbers.h"
 
@@ -66,6 +68,24 @@ int ScaleFromScreenPPI(int aLength, int aPixelsPerInch) {
 
 void CenterHorizontally(QWidget& aControl, int aWidth) {
   aControl.move(aWidth / 2 - aControl.width() / 2, aControl.y());
+}
+
+void FollowScreenDensity(QWidget& aForm, const std::function<void()>& aChanged) {
+  QWindow* shown = aForm.window()->windowHandle();
+  if (!shown || aForm.property("vcFollowedWindow").value<QObject*>() == shown) return;
+  aForm.setProperty("vcFollowedWindow", QVariant::fromValue<QObject*>(shown));
+  auto density = std::make_shared<QMetaObject::Connection>();
+  QWidget* form = &aForm;
+  auto follow = [form, density, aChanged](QScreen* aScreen) {
+    QObject::disconnect(*density);
+    if (aScreen)
+      *density = QObject::connect(aScreen, &QScreen::logicalDotsPerInchChanged, form, aChanged, Qt::QueuedConnection);
+  };
+  QObject::connect(shown, &QWindow::screenChanged, form, [form, follow, aChanged](QScreen* aScreen) {
+    follow(aScreen);
+    QMetaObject::invokeMethod(form, aChanged, Qt::QueuedConnection);
+  });
+  follow(shown->screen());
 }
 
 }  // namespace vc

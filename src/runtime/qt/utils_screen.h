@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QFont>
 
+#include <functional>
+
 class QWidget;
 
 namespace vc {
@@ -23,5 +25,11 @@ void ApplySystemFont(QWidget& aForm, int aPixelsPerInch);
 int ScaleFromScreenPPI(int aLength, int aPixelsPerInch);
 // Places the control horizontally in the middle of aWidth.
 void CenterHorizontally(QWidget& aControl, int aWidth);
+// From now on calls aChanged (queued, so the window has taken its new
+// density first) whenever aForm's window moves to another screen or its
+// screen's logical density changes. Call it once the window has its native
+// handle (on show); later calls for the same window do nothing. The
+// connections go with aForm.
+void FollowScreenDensity(QWidget& aForm, const std::function<void()>& aChanged);
 
 }  // namespace vc
