@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -121,7 +120,9 @@ void TGlyphsParser::CompileFeatures() {
     TOpenTypeCompilerThread thread(&set, &font);
     thread.CompilerAction = TCompilerAction::caCompileScript;
     thread.CompilerType = TOpenTypeCompilerType::dcFEA;
-    thread.FEAPath = AsPackage ? Path : std::filesystem::path(Path).parent_path().string();
+    // Included files are read beside the source (the package folder for a
+    // package).
+    thread.FEAPath = Path.empty() ? std::string(".") : Path;
     thread.Script = fFeatureScript;
     thread.IgnoreUnknownGlyphs = true;
     thread.OnCheckAbortEx = [&](TObjectEx*, bool& aAbort) {
