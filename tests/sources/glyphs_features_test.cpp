@@ -205,7 +205,10 @@ TEST(GlyphsFeatures, CompileErrorsAndIncludes) {
     EXPECT_EQ(device.Error, "");
     EXPECT_FALSE(device.HasFeature("ss01"));
     ASSERT_FALSE(device.Messages.empty());
-    EXPECT_NE(device.Messages.front().find("could not be compiled"), std::string::npos) << device.Messages.front();
+    EXPECT_NE(device.Messages.front().find("could not be compiled: Syntax error: include file could not be read: "
+                                           "/dev/zero"),
+              std::string::npos)
+        << device.Messages.front();
   }
 }
 
