@@ -24,6 +24,7 @@
 #include "featurelang/volt/volt_source_compiler.h"
 #include "sources/artwork_file_importer.h"
 #include "sources/glyphs_export_thread.h"
+#include "sources/glyphs/glyphs_compiler.h"
 #include "runtime/kbl_system.h"
 
 #include <QAbstractEventDispatcher>
@@ -142,6 +143,15 @@ TMainFormVellumcraft::TMainFormVellumcraft(TAppSettings& aSettings, QWidget* aPa
   RegisterUFOExporter([](TFontContainer& aFont, TFontMaster* aMaster, TMemIniFileEx& aSettings,
                          const std::string& aFolder) -> std::unique_ptr<TProgressThreadEx> {
     return std::make_unique<TUFOExportThread>(aFont, aMaster, &aSettings, aFolder);
+  });
+  // Opening a .glyphs file or package runs its reader in a worker thread.
+  RegisterGlyphsCompiler([](TFontContainer& aFont, const std::string& aSource, bool aAsPackage,
+                            TGlyphsCompilerMessageHandler aOnMessage) -> std::unique_ptr<TProgressThreadEx> {
+    auto thread = std::make_unique<TGlyphsCompilerThread>(&aFont);
+    thread->Source = aSource;
+    thread->AsPackage = aAsPackage;
+    thread->OnMessage = std::move(aOnMessage);
+    return thread;
   });
   RegisterDesignspaceExporter([](TFontContainer& aFont, TMemIniFileEx& aSettings,
                                  const std::string& aFile) -> std::unique_ptr<TProgressThreadEx> {
@@ -313,6 +323,7 @@ TMainFormVellumcraft::~TMainFormVellumcraft() {
   // The TSIV compiler goes with the window.
   RegisterVOLTSourceCompiler(nullptr);
   RegisterUFOExporter(nullptr);
+  RegisterGlyphsCompiler(nullptr);
   RegisterDesignspaceExporter(nullptr);
   RegisterGlyphsExporter(nullptr);
   SetUFOFeatureWriter(nullptr);

@@ -437,7 +437,7 @@ void TTrueTypeFontManager::ImportFontFromGlyphsGeneric(const std::string& aCapti
                                                        const std::string& aSource, TActionStatus& aStatus) {
   const TGlyphsCompilerCreator& creator = GlyphsCompiler();
   if (!creator) {
-    aStatus.Error(TranslateSnippet(GlobalTextNotAvailableYet));
+    aStatus.Error("Internal error: no .glyphs reader is registered");
     return;
   }
   {

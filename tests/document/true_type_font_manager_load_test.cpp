@@ -282,7 +282,7 @@ TEST_F(FontOpen, SourcesWithoutTheirReaderAndUnknownPathsReportWhy) {
       {d + "/n.ufo", d + "/n.ufo cannot be identified as a font folder."},
       {d + "/m.ufo", "Internal error: no UFO importer is registered"},
       {d + "/a.designspace", "Not available yet."},
-      {d + "/a.glyphs", "Not available yet."},
+      {d + "/a.glyphs", "Internal error: no .glyphs reader is registered"},
   };
   for (const auto& c : cases) {
     TTrueTypeFontManager doc;

@@ -148,6 +148,23 @@ private:
   void ReadHints(const TGlyphsItem& aHintsItem, TGlyphLayerNew& aLayer);
   void SplitAnchorName(const std::string& aName, std::string& aClass, bool& aMark, int32_t& aComponent) const;
 
+  // Feature code, kerning and anchor features (glyphs_parser_features.cpp).
+  void ReadClasses(const TGlyphsItem& aItem);
+  void ReadFeaturePrefixes(const TGlyphsItem& aItem);
+  void ReadFeatures(const TGlyphsItem& aItem);
+  void AppendFeatureText(const std::string& aText);
+  void CompileFeatures();
+  void MergeKerningClasses();
+  void ReadKerning(const TGlyphsItem& aItem, int aDirection);
+  void BuildAnchorFeatures();
+
+  // Instances and localized names (glyphs_parser_instances.cpp).
+  void ReadInstances(const TGlyphsItem& aItem);
+  void ReadInstance(const TGlyphsItem& aItem);
+  void ReadProperties(const TGlyphsItem& aItem);
+  static void ReadLocalizedValues(const TGlyphsItem& aItem, class TSingleNameList& aList);
+  static void ReadLocalizedValue(const TGlyphsItem& aItem, class TSingleNameList& aList);
+
   TTokenList<TGlyphsToken>* fTokens;
   TCompilerOutput<TGlyphsToken>* fOutput;
   std::unique_ptr<TParserErrorHandler<TGlyphsToken>> fErrors;
@@ -179,6 +196,8 @@ private:
   int32_t fUnderlineThickness = 0, fUnderlinePosition = 0, fStrikeoutSize = 0, fStrikeoutPosition = 0;
   std::array<uint8_t, 10> fPanose{};
   std::string fFeatureEnum = "rvrn";
+  // The feature file gathered from classes, prefixes and features.
+  std::string fFeatureScript;
   int fColorIndex = 0;
   // Bracket layers: the shared base feature, the substitutions per
   // condition set, and which glyphs each already substitutes.

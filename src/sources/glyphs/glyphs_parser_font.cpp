@@ -13,6 +13,7 @@
 #include "variation/font_master.h"
 #include "variation/font_masters.h"
 #include "variation/style_attributes.h"
+#include "variation/var_instances.h"
 #include "variation/variation_axes.h"
 #include "variation/variation_axis.h"
 #include "variation/variation_metrics.h"
@@ -54,6 +55,7 @@ void TGlyphsParser::ReadFont() {
     for (const auto& [key, list] : names)
       if (root.Find(key, item)) list->SetDefaultName(item->ValueString());
   }
+  if (root.Find("properties", item)) ReadProperties(*item);
   if (root.Find("date", item)) {
     metrics.fCreated = item->ValueAsDate();
     metrics.fModified = metrics.fCreated;
@@ -81,14 +83,20 @@ void TGlyphsParser::ReadFont() {
   UpdateProgress(35);
   ReadGlyphs(*glyphs);
 
-  // Instances, classes, features and the feature compile are the next
-  // stages' business; their progress marks are kept.
   CheckAbort();
   UpdateProgress(40);
+  if (root.Find("instances", item)) ReadInstances(*item);
+
   CheckAbort();
   UpdateProgress(45);
+  if (root.Find("classes", item)) ReadClasses(*item);
+  if (root.Find("featurePrefixes", item)) ReadFeaturePrefixes(*item);
+  if (root.Find("features", item)) ReadFeatures(*item);
+
   CheckAbort();
   UpdateProgress(55);
+  if (fFormatVersion == 2) font.VarInstances().ForceAxisMappings();
+  CompileFeatures();
   font.UpdateUsageFlags(true);
 
   CheckAbort();
@@ -109,8 +117,17 @@ void TGlyphsParser::ReadFont() {
 
   CheckAbort();
   UpdateProgress(80);
+  MergeKerningClasses();
+  if (fFormatVersion == 2) {
+    if (root.Find("kerning", item)) ReadKerning(*item, 0);
+  } else {
+    if (root.Find("kerningLTR", item)) ReadKerning(*item, 0);
+    if (root.Find("kerningRTL", item)) ReadKerning(*item, 1);
+  }
+
   CheckAbort();
   UpdateProgress(85);
+  BuildAnchorFeatures();
   UpdateProgress(95);
   font.CalcCaretOffsets();
   font.UpdateGasp();

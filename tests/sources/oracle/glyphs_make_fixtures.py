@@ -17,6 +17,7 @@ file per glyph, named as our reader names them.
 The fonts are subset so the committed files stay small.
 """
 
+import json
 import os
 import subprocess
 import sys
@@ -36,6 +37,8 @@ DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 NOTO_ARABIC = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf"
 INTER = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf"
 INTER_TEXT = "AHOVaenos"
+# DejaVu Sans gets the kerning of these letters' pairs.
+KERN_LETTERS = "AVTWYLo"
 
 RESERVED = {"CON", "PRN", "AUX", "CLOCK$", "NUL", "A:-Z:", "COM1", "LPT1", "LPT2", "LPT3", "COM2", "COM3", "COM4"}
 
@@ -104,11 +107,31 @@ def make_package(out, name):
             openstep_plist.dump(glyph, f, indent=0)
 
 
-def single(font, count, out, name, tmp):
+def shaped_advances(font, text, features):
+    out = subprocess.run(["/usr/bin/hb-shape", "--output-format=json", "--features=" + features, font, text],
+                         check=True, capture_output=True, text=True).stdout
+    return [(g["g"], g["ax"]) for g in json.loads(out)]
+
+
+def add_kerning(ufo, font, letters):
+    """Glyph pairs of the letters as the font kerns them (hb-shape with and
+    without its kern feature), for the glyphs the UFO has."""
+    for left in letters:
+        for right in letters:
+            kerned = shaped_advances(font, left + right, "kern")
+            plain = shaped_advances(font, left + right, "-kern")
+            (name, advance), (right_name, _) = kerned[0], kerned[1]
+            if name in ufo and right_name in ufo and advance != plain[0][1]:
+                ufo.kerning[(name, right_name)] = advance - plain[0][1]
+
+
+def single(font, count, out, name, tmp, kern_letters=""):
     ufo_path = os.path.join(tmp, name + ".ufo")
     make_ufo(font, ufo_path, count)
     ufo = ufoLib2.Font.open(ufo_path)
     set_metrics(ufo, font, "Regular")
+    if kern_letters:
+        add_kerning(ufo, font, kern_letters)
     save(glyphsLib.to_glyphs([ufo], minimize_ufo_diffs=True), out, name)
     make_package(out, name)
 
@@ -144,7 +167,7 @@ def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
-        single(DEJAVU, 200, out, "dejavu-sans", tmp)
+        single(DEJAVU, 200, out, "dejavu-sans", tmp, KERN_LETTERS)
         single(NOTO_ARABIC, 150, out, "noto-sans-arabic", tmp)
         inter_pair(out, tmp)
 
