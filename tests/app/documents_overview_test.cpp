@@ -252,10 +252,17 @@ TEST_F(OverviewDocuments, TheDesktopExportAsksForATargetAndWritesASaneFont) {
   for (const char* line : {"\r\n- 1 table changed: MATH (glyph ids renumbered to the written glyph order).",
                            "\r\n- 3 glyphs left out: ", "\r\n- 2 tables left out: FFTM, kern"})
     EXPECT_NE(warning.find(line), std::string::npos) << line << "\n" << warning;
-  // The target is remembered: the next export asks nothing.
+  // The target is remembered: the next export asks nothing, and an export
+  // changes nothing of the document (the chosen target above is a project
+  // setting; here the project counts as just saved).
+  TTrueTypeFontManager& document = *fWindow->FontPanels()[0]->PanelFontManager();
+  document.Project().ClearDirtyAfterLoad();
+  ASSERT_FALSE(fWindow->AnyProjectModified());
   fWindow->acFileExportTTFExecute();
   EXPECT_EQ(driver.Seen, 1);
   EXPECT_EQ(ui.Statuses.size(), 2u);
+  EXPECT_EQ(document.UndoRedoRepeat().UndoCount(), 0);
+  EXPECT_FALSE(fWindow->AnyProjectModified());
 }
 
 // The source exports of File > Export Font on a 200-glyph cut of DejaVu
