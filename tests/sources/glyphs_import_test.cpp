@@ -525,6 +525,36 @@ TEST(GlyphsGlyphs, BracketLayers) {
   EXPECT_EQ(set.Features().Count(), 1);
 }
 
+// Bracket layers of two glyphs whose ranges overlap: the variations are
+// split so that no two condition boxes share a location (the font format
+// applies only the first that matches).
+TEST(GlyphsGlyphs, OverlappingBracketRangesAreSplit) {
+  const std::string masters = "fontMaster = ({id = m1; name = Light; axesValues = (100);},"
+                              "{id = m2; name = Bold; axesValues = (900);});\n";
+  const auto glyph = [](const std::string& aName, const std::string& aRule) {
+    return "{glyphname = " + aName + "; layers = ({layerId = m1; width = 500;},{layerId = m2; width = 500;},"
+           "{layerId = b1; associatedMasterId = m1; attr = {axisRules = ({" + aRule + "});}; width = 510;},"
+           "{layerId = b2; associatedMasterId = m2; attr = {axisRules = ({" + aRule + "});}; width = 510;});}";
+  };
+  std::string text = Font3(glyph("a", "min = 600;") + ",\n" + glyph("b", "min = 400; max = 800;"));
+  const size_t at = text.find("fontMaster = ");
+  text.replace(at, text.find('\n', at) - at + 1, masters);
+  TImported f(text);
+  ASSERT_EQ(f.Error, "");
+  ASSERT_NE(f.Glyph("a.BRACKET"), nullptr);
+  ASSERT_NE(f.Glyph("b.BRACKET"), nullptr);
+  TOpenTypeFeatureSet& set = f.Font.FeatureSet();
+  std::vector<std::pair<double, double>> ranges;
+  for (const TOpenTypeFeatureVariation* v : set.Variations()) {
+    ASSERT_EQ(v->Conditions().Count(), 1);
+    ranges.emplace_back(v->Conditions().Get(0)->MinValue, v->Conditions().Get(0)->MaxValue);
+  }
+  // 400–600 b alone, 600–800 both, 800 and above a alone.
+  ASSERT_EQ(ranges.size(), 3u);
+  std::sort(ranges.begin(), ranges.end());
+  for (size_t i = 1; i < ranges.size(); ++i) EXPECT_LE(ranges[i - 1].second, ranges[i].first) << i;
+}
+
 TEST(GlyphsGlyphs, SmartComponents) {
   TImported f(Font3(
       "{glyphname = _part; partsSettings = ({name = Width; bottomValue = 0; topValue = 100;},"

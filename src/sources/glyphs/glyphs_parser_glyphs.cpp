@@ -170,6 +170,9 @@ void TGlyphsParser::ReadGlyphLayers(const TGlyphsItem& aGlyphsItem) {
     const TGlyphsItem& entry = *aGlyphsItem.Children()[i];
     ReadLayers(*entry.Children().Needed("layers"), *fFontContainer->Items(i));
   }
+  // Bracket layers of several glyphs may give condition boxes that overlap;
+  // the font format applies only the first variation that matches.
+  fFontContainer->FeatureSet().SplitOverlappingVariations();
 }
 
 void TGlyphsParser::ReadLayers(const TGlyphsItem& aLayersItem, TGlyphContainer& aGlyph) {
