@@ -334,6 +334,15 @@ const TMatchCase kCases[] = {
     {"InterLight", "truetype/inter-vf/Inter.var.ttf", false, LATN, "", "wght=300", "Affix flow AVAT"},
     {"InterMedium", "truetype/inter-vf/Inter.var.ttf", false, LATN, "", "wght=550", "Affix flow AVAT"},
     {"InterBlack", "truetype/inter-vf/Inter.var.ttf", false, LATN, "", "wght=900", "Affix flow AVAT"},
+    // 9. Advances of marks: zeroed for the GDEF mark class where the font
+    // has glyph classes (an unclassed uni0302, 0 at the default location,
+    // keeps its interpolated advance), for nonspacing marks by their
+    // Unicode category where it has none.
+    {"InterMediumUnclassedMarkKeepsItsAdvance", "truetype/inter-vf/Inter.var.ttf", false, LATN, "", "wght=550",
+     "d\xCC\x82"},
+    {"MarkAdvancesByTheGlyphClass", "markclass.ttf", true, LATN, "", "", "a\xCC\x81\xCC\x80" "b"},
+    {"MarkAdvancesByTheCategoryWithoutGlyphClasses", "noclass.ttf", true, LATN, "", "",
+     "a\xCC\x81\xE2\x83\x9D\xCC\x80" "b"},
 };
 
 // ---- the sweep over installed fonts

@@ -115,6 +115,10 @@ void TGlyphPositioning::Init(TBaseLayer* aLayer) {
 
 int32_t TGlyphPositioning::AdvanceWidth() const {
   if (IsNewLine() || fHidden || fOrgOTTypeUsed == TGlyphOpenTypeType::gotMark) return 0;
+  if (fOrgOTTypeUsed == TGlyphOpenTypeType::gotUnassigned &&
+      fOriginalGeneralCategory == TGeneralCategory::gcNonspacingMark && fScriptSegment &&
+      fScriptSegment->Root() && !fScriptSegment->Root()->FontHasGlyphClasses())
+    return 0;
   return fAdvanceWidth;
 }
 
@@ -221,6 +225,21 @@ void TGlyphRun::ClearAndInit(bool aEnableBreakPoint) {
   fDefaultScript = ShapingTag("latn");
   fLastInternalIndex = 0;
   fLineCount = 0;
+  fHasGlyphClasses = -1;
+}
+
+bool TGlyphRun::FontHasGlyphClasses() const {
+  if (fHasGlyphClasses < 0) {
+    fHasGlyphClasses = 0;
+    if (fFontContainer)
+      for (const TGlyphContainer* glyph : fFontContainer->List())
+        if (glyph->OTTypeUsed() != TGlyphOpenTypeType::gotUnassigned &&
+            glyph->OTTypeUsed() != TGlyphOpenTypeType::gotAuto) {
+          fHasGlyphClasses = 1;
+          break;
+        }
+  }
+  return fHasGlyphClasses == 1;
 }
 
 int32_t TGlyphRun::NextInternalIndex() {

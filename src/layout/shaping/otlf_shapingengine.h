@@ -67,7 +67,9 @@ public:
   bool IsPlaceholder() const { return SourceItem() && SourceItem()->CharType() == TCharType::ctPlaceholder; }
   // 0 while the glyph acts as a mark.
   int32_t LeftSideBearing() const { return ActsAsMark() ? 0 : fLeftSideBearing; }
-  // 0 for a line break and for a glyph that was a mark when the entry was made.
+  // 0 for a line break, a hidden entry, and a mark: a glyph of the GDEF
+  // mark class when the entry was made, or, in a font without glyph
+  // classes, a glyph made from a nonspacing mark.
   int32_t AdvanceWidth() const;
   // "newline" for a line break, else the glyph's name.
   std::string GlyphName() const;
@@ -192,6 +194,9 @@ public:
   void SetDefaultScript(uint32_t aScript) { fDefaultScript = aScript; }
   bool AllInstances() const { return fAllInstances; }
   void SetAllInstances(bool aValue) { fAllInstances = aValue; }
+  // Some glyph of the font has a glyph class (what GDEF's class definition
+  // holds); looked up once per run, when first asked.
+  bool FontHasGlyphClasses() const;
   // The run's generator for 'rand' (seeded 123 at creation and ClearAndInit).
   std::mt19937& Random() { return fRandom; }
 
@@ -275,6 +280,7 @@ private:
   std::chrono::steady_clock::time_point fStart;
   int32_t fTimeout = 0;
   std::mt19937 fRandom{123};
+  mutable int8_t fHasGlyphClasses = -1;  // -1: not looked up yet
   int32_t fBottom = 0;
   int32_t fLineCount = 0;
   double fScale = 0;

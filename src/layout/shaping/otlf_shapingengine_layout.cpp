@@ -211,9 +211,13 @@ void TScriptSegment::CalcPositions(const TRect& aRect, double aScale, const TPoi
       }
       left += aGlyph.fXPlacementMrk * aScale;
       baseLine -= aGlyph.fYPlacement * aScale;
-      if ((aGlyph.AdvanceWidth() != 0 || aGlyph.fXAdvance != 0) &&
-          aGlyph.OriginalGeneralCategory() != TGeneralCategory::gcNonspacingMark)
-        penX = left + width(aGlyph);
+      // The pen follows a cursive chain; past an attached mark it moves on
+      // by the mark's own advance (0 for a mark of the mark class).
+      if (aGlyph.fConnectGlyphCursPrev) {
+        if (aGlyph.AdvanceWidth() != 0 || aGlyph.fXAdvance != 0) penX = left + width(aGlyph);
+      } else {
+        penX += width(aGlyph);
+      }
       aGlyph.fLeft = left + aGlyph.fXPlacementVal * aScale;
       aGlyph.fBase = baseLine;
     };
@@ -261,7 +265,7 @@ void TScriptSegment::CalcPositions(const TRect& aRect, double aScale, const TPoi
       double baseLine = base ? base->fBase : penY;
       baseLine -= glyph.fYPlacement * aScale;
       left += glyph.fXPlacementMrk * aScale;
-      if (!glyph.ActsAsMark()) penX = left;
+      if (glyph.fConnectGlyphCursPrev) penX = left;
       glyph.fLeft = left + glyph.fXPlacementVal * aScale;
       glyph.fBase = baseLine;
     }

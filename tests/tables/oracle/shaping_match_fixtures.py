@@ -16,6 +16,10 @@ Writes into FOLDER one TrueType font per behaviour and prints their names:
   cgj.ttf       marks around U+034F COMBINING GRAPHEME JOINER
   hebrew.ttf    a ligature formed over a skipped mark, a mark-to-mark after
                 it
+  markclass.ttf marks with advances: acutecomb without a GDEF class,
+                gravecomb and b in the GDEF mark class
+  noclass.ttf   the same marks (and an enclosing mark U+20DD) in a font with
+                GPOS and no GDEF
 Box bases of 500 units (ink 50 ... 450, 0 ... 700), marks without advance.
 """
 import os
@@ -147,6 +151,21 @@ feature mkmk { pos mark [uni05BD uni05B7] <anchor 0 -150> mark @MKBOTTOM; } mkmk
 table GDEF { GlyphClassDef [uni05D0 uni05DC], [alef_lamed], [uni05B7 uni05BD uni05AD], ; } GDEF;
 """
 
+# Marks that keep an advance of 300; zeroing goes by the GDEF mark class
+# where the font has glyph classes, by the Unicode category where not.
+MARKCLASS = """
+languagesystem DFLT dflt;
+languagesystem latn dflt;
+feature kern { pos a 10; } kern;
+table GDEF { GlyphClassDef [a], , [gravecomb b], ; } GDEF;
+"""
+
+NOCLASS = """
+languagesystem DFLT dflt;
+languagesystem latn dflt;
+feature kern { pos a 10; } kern;
+"""
+
 
 def main():
     folder = sys.argv[1]
@@ -166,6 +185,11 @@ def main():
     build(os.path.join(folder, "hebrew.ttf"), {"uni05D0": 0x05D0, "uni05DC": 0x05DC},
           {"uni05B7": 0x05B7, "uni05BD": 0x05BD, "uni05AD": 0x05AD}, ["alef_lamed"], HEBREW,
           {"alef_lamed": 1000})
+    spacing = {"acutecomb": 300, "gravecomb": 300, "uni20DD": 300}
+    build(os.path.join(folder, "markclass.ttf"), {"a": 0x61, "b": 0x62},
+          {"acutecomb": 0x0301, "gravecomb": 0x0300}, [], MARKCLASS, spacing)
+    build(os.path.join(folder, "noclass.ttf"), {"a": 0x61, "b": 0x62},
+          {"acutecomb": 0x0301, "gravecomb": 0x0300, "uni20DD": 0x20DD}, [], NOCLASS, spacing)
     for name in sorted(os.listdir(folder)):
         if name.endswith(".ttf"):
             print(name)
