@@ -549,9 +549,12 @@ TEST(GlyphsGlyphs, OverlappingBracketRangesAreSplit) {
     ASSERT_EQ(v->Conditions().Count(), 1);
     ranges.emplace_back(v->Conditions().Get(0)->MinValue, v->Conditions().Get(0)->MaxValue);
   }
-  // 400–600 b alone, 600–800 both, 800 and above a alone.
+  // 400–600 b alone, 600–800 both, 800 to the axis' end (a "min" alone
+  // reaches there) a alone.
   ASSERT_EQ(ranges.size(), 3u);
   std::sort(ranges.begin(), ranges.end());
+  EXPECT_EQ(ranges.front().first, 400);
+  EXPECT_EQ(ranges.back().second, 900);
   for (size_t i = 1; i < ranges.size(); ++i) EXPECT_LE(ranges[i - 1].second, ranges[i].first) << i;
 }
 

@@ -101,6 +101,9 @@ void TGlyphsParser::ReadFont() {
 
   CheckAbort();
   UpdateProgress(65);
+  // Bracket layers without a "min" or "max" reach to the axis' extent, so
+  // the extents of the masters are set before the layers are read.
+  font.UpdateAxesValues();
   ReadGlyphLayers(*glyphs);
 
   CheckAbort();
