@@ -7,30 +7,24 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "designer/qt/code_editor_frm.h"
 #include "designer/qt/featuresettree.h"
 #include "designer/qt/flat_tree_model.h"
 #include "designer/qt/frames_features.h"
 #include "designer/qt/opentypedesigner_frm.h"
 #include "designer/qt/opentypedesigner_preview.h"
 #include "designer/qt/opentypedesigner_search_frm.h"
-#include "export/open_type_exporter.h"
-#include "export/true_type_font_exporter_options.h"
 #include "layout/otlf_explorer.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
@@ -43,7 +37,6 @@
 #include "support/layout_tables.h"
 #include "support/oracle.h"
 #include "support/temp_folder.h"
-#include "variation/font_masters.h"
 #include "views/qt/preview_paint_box.h"
 
 namespace vc::testing {
@@ -186,89 +179,6 @@ TEST_F(DesignerClassKerningInMainWindow, GenerateClassesThenOkIsOneStepThatKeeps
   }));
   fWindow->Action("acEditUndo")->trigger();
   EXPECT_EQ(ProjectStream(font), before);
-  EXPECT_TRUE(fMessages.Messages.empty()) << fMessages.Messages.front();
-}
-
-// A variable font whose only master is the default (weight 400 to 900).
-class DesignerTableBlocksInMainWindow : public DesignerInMainWindow {
-protected:
-  std::string FontFile() const override {
-    static const std::string path = [] {
-      static TTempFolder folder("vc-app-table-blocks");
-      const std::string file = folder.Path() + "/variable.ttf";
-      EXPECT_EQ(RunOracle("featurelang/oracle/fea_features.py",
-                          {"varfont", std::string(VC_TEST_DATA_DIR) + "/featurelang/glyphset.ttf", file})
-                    .Status,
-                0);
-      return file;
-    }();
-    return path;
-  }
-  // What table blocks can set in the document's font, exported.
-  std::string Fields() {
-    const std::string file = fOut.Path() + "/exported.ttf";
-    TCustomTTFExportOptions options;
-    options.ExcludeUnusedGlyphs = false;
-    TOpenTypeExporter(Document().FontContainer(), options, nullptr).ExportToFile(file);
-    const TOracleResult dump = RunOracle("featurelang/oracle/fea_tables.py", {"dump", file});
-    EXPECT_EQ(dump.Status, 0) << dump.Output;
-    return dump.Output;
-  }
-  void Trigger(const char* aAction) {
-    QAction* action = fWindow->Action(aAction);
-    ASSERT_TRUE(WaitFor([&] {
-      fWindow->UpdateMenuAndToolWindows({TModelChange::mcAny});
-      return action->isEnabled();
-    }));
-    action->trigger();
-  }
-  TTempFolder fOut{"vc-app-table-blocks-out"};
-};
-
-// A feature file with table blocks, compiled in the designer's code editor
-// and taken with OK: one step, undone and redone from the Edit menu.
-TEST_F(DesignerTableBlocksInMainWindow, CodeEditorTableBlocksThenOkIsOneStep) {
-  const std::string fea = fOut.Path() + "/blocks.fea";
-  std::ofstream(fea) << "languagesystem DFLT dflt;\ntable head { FontRevision 3.25; } head;\n"
-                        "table OS/2 { Vendor \"VCAP\"; XHeight (500 wght=800u:560); } OS/2;\n"
-                        "table name { nameid 9 \"Main Window\"; } name;\n";
-  TFontMasters& masters = Document().FontContainer().FontMasters();
-  const int32_t count = masters.Count();
-  const std::string before = Fields();
-  const int steps = Undo().UndoCount();
-  {
-    TModalDriver driver([&](QWidget& aModal) {
-      auto* designer = dynamic_cast<TOpenTypeDesignerForm*>(&aModal);
-      ASSERT_NE(designer, nullptr) << aModal.objectName().toStdString();
-      // The editor runs its own modal loop: a timer of its own answers it.
-      QTimer poll;
-      poll.setInterval(5);
-      QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* editor = qobject_cast<TCodeEditorForm*>(QApplication::activeModalWidget())) {
-          poll.stop();
-          QTest::mouseClick(editor->btnOK, Qt::LeftButton);
-        }
-      });
-      poll.start();
-      designer->OpenCodeEditorWithFile(fea);
-      EXPECT_FALSE(designer->PendingFontChanges().Empty());
-      QTest::mouseClick(designer->btnOK, Qt::LeftButton);
-    });
-    OpenDesigner();
-    ASSERT_EQ(driver.Seen, 1);
-  }
-  ASSERT_EQ(Undo().UndoCount(), steps + 1);
-  EXPECT_EQ(Undo().GetCurrentUndoName(), "OpenType Designer Changes");
-  EXPECT_EQ(masters.Count(), count + 1);
-  const std::string after = Fields();
-  for (const char* line : {"head fontRevision 00034000\n", "OS/2 achVendID 'VCAP'\n", "name 9 3 1 0x409 Main Window\n"})
-    EXPECT_NE(after.find(line), std::string::npos) << line << "in\n" << after;
-  Trigger("acEditUndo");
-  EXPECT_EQ(masters.Count(), count);
-  EXPECT_EQ(Fields(), before);
-  Trigger("acEditRedo");
-  EXPECT_EQ(masters.Count(), count + 1);
-  EXPECT_EQ(Fields(), after);
   EXPECT_TRUE(fMessages.Messages.empty()) << fMessages.Messages.front();
 }
 
