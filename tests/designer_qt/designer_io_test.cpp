@@ -285,13 +285,19 @@ TEST_F(DesignerIO, ExportWritesTheLanguageOfTheExtension) {
       ASSERT_GT(bytes.size(), 100U);
       EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0) == 0, c.ByteOrderMark);
       const std::string text = c.ByteOrderMark ? bytes.substr(3) : bytes;
-      if (*c.FirstWord) EXPECT_EQ(text.rfind(c.FirstWord, 0), 0U) << text.substr(0, 40);
+      if (*c.FirstWord) {
+        EXPECT_EQ(text.rfind(c.FirstWord, 0), 0U) << text.substr(0, 40);
+      }
       // CR LF after every line, the last one included, and nowhere a bare CR or LF.
       EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
       EXPECT_NE(text.substr(text.size() - 4), "\r\n\r\n");
       for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at " << i;
-        if (text[i] == '\r') ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "bare CR at " << i;
+        if (text[i] == '\n') {
+          ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at " << i;
+        }
+        if (text[i] == '\r') {
+          ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "bare CR at " << i;
+        }
       }
       if (std::string(c.Name).ends_with(".VTP")) {
         for (const char ch : text) ASSERT_LT(static_cast<unsigned char>(ch), 0x80U);

@@ -166,7 +166,9 @@ protected:
     BuildCategoryTree(fresh);
     fresh.RecalculateCategories(fFont, true);
     EXPECT_EQ(States(fManager), States(fresh));
-    if (aMembers) EXPECT_EQ(Members(fManager, fFont), Members(fresh, fFont));
+    if (aMembers) {
+      EXPECT_EQ(Members(fManager, fFont), Members(fresh, fFont));
+    }
   }
   // The chain of edits; after each full pass the whole tree agrees with a
   // rebuild (the outline edits are checked after the full pass that follows
