@@ -24,11 +24,13 @@ inline double WallSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The middle value (the upper one of an even count); 0 for none.
+// The middle value (the mean of the two middle ones of an even count); 0
+// for none.
 inline double Median(std::vector<double> aValues) {
   if (aValues.empty()) return 0;
   std::sort(aValues.begin(), aValues.end());
-  return aValues[aValues.size() / 2];
+  const size_t half = aValues.size() / 2;
+  return aValues.size() % 2 ? aValues[half] : (aValues[half - 1] + aValues[half]) / 2;
 }
 
 }  // namespace vc::bench

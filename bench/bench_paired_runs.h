@@ -1,7 +1,8 @@
 #pragma once
 // Our operation beside a peer program doing the same work, measured alike
-// on both sides. Each round runs, one after the other so that both meet the
-// same machine:
+// on both sides. Each round (one pair) runs, one after the other so that
+// both meet the same machine, in an order that switches from round to round
+// (the side that runs second may find the page cache warmed by the first):
 //   - the peer program once, fresh: it prints one "WALL CPU" line per run
 //     of the operation it times (its own start-up and untimed set-up
 //     excluded), the first a fresh process's first run, any further ones
@@ -12,12 +13,14 @@
 //   - our operation once more in this process (warm).
 // Report puts the median, minimum and maximum of each series, wall and CPU
 // seconds (CPU counts every thread), into the benchmark's counters, with
-// the ratios of ours to the peer's (below 1: we are faster):
+// the median of the per-round ratios of ours to the peer's and their range
+// (below 1: we are faster), and the load average:
 //   wall_s, cpu_s                   ours, warm
 //   first_wall_s, first_cpu_s       ours, first run in a fresh process
 //   peer_wall_s, peer_cpu_s         the peer, warm (when it ran more than once)
 //   peer_first_wall_s, ...          the peer, first run in a fresh process
-//   ratio_wall, ratio_cpu, ratio_first_wall, ratio_first_cpu
+//   ratio_wall, ratio_cpu, ratio_first_wall, ratio_first_cpu (+ _min, _max)
+//   load1
 // VC_BENCH_NO_PEER=1 leaves the peer out (for comparing two builds of ours).
 
 #include <benchmark/benchmark.h>
@@ -83,6 +86,26 @@ inline bool RunCaptured(const std::vector<std::string>& aArgs, std::string& aOut
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Runs a peer that times its own step and prints one "WALL CPU" line per
+// run of it (bench/peers/*.py use time.perf_counter and time.process_time
+// around the same work ours times); appends the lines to aRuns. False with
+// aError set when the peer failed or printed no times.
+inline bool RunPeerTimed(const std::vector<std::string>& aPeer, TTimes& aRuns, std::string& aError) {
+  std::string output;
+  if (!RunCaptured(aPeer, output)) {
+    aError = "the peer failed: " + aPeer[0] + " " + (aPeer.size() > 1 ? aPeer[1] : "");
+    return false;
+  }
+  std::istringstream in(output);
+  const size_t before = aRuns.Wall.size();
+  for (double wall = 0, cpu = 0; in >> wall >> cpu;) aRuns.Add(wall, cpu);
+  if (aRuns.Wall.size() == before) {
+    aError = "the peer printed no times";
+    return false;
+  }
+  return true;
+}
+
 class TPairedRuns {
 public:
   // aBenchmark: a --benchmark_filter expression that selects this benchmark
@@ -105,23 +128,41 @@ public:
     return v && *v && std::string(v) != "0";
   }
 
-  // One round (peer, ours fresh, ours warm); false with aError set when a
-  // side failed.
+  // One round: the peer, then ours fresh and warm, or ours first in every
+  // other round; false with aError set when a side failed.
   bool Round(const std::vector<std::string>& aPeer, std::string& aError) {
-    if (!PeerLeftOut() && !aPeer.empty()) {
-      std::string output;
-      if (!RunCaptured(aPeer, output)) {
-        aError = "the peer failed: " + aPeer[0] + " " + (aPeer.size() > 1 ? aPeer[1] : "");
-        return false;
-      }
-      std::istringstream in(output);
-      double wall = 0, cpu = 0;
-      for (int run = 0; in >> wall >> cpu; ++run) (run == 0 ? PeerFirst : PeerWarm).Add(wall, cpu);
-      if (PeerFirst.Wall.empty()) {
-        aError = "the peer printed no times";
-        return false;
-      }
+    const bool withPeer = !PeerLeftOut() && !aPeer.empty();
+    const bool oursFirst = OursFirstInPair(fRounds++);
+    if (oursFirst && !RunOurs(aError)) return false;
+    if (withPeer && !RunPeerRound(aPeer, aError)) return false;
+    if (!oursFirst && !RunOurs(aError)) return false;
+    return true;
+  }
+
+  void Report(benchmark::State& state) const {
+    PutSeries(state, "wall_s", OursWarm.Wall);
+    PutSeries(state, "cpu_s", OursWarm.Cpu);
+    PutSeries(state, "first_wall_s", OursFirst.Wall);
+    PutSeries(state, "first_cpu_s", OursFirst.Cpu);
+    PutSeries(state, "peer_wall_s", PeerWarm.Wall);
+    PutSeries(state, "peer_cpu_s", PeerWarm.Cpu);
+    PutSeries(state, "peer_first_wall_s", PeerFirst.Wall);
+    PutSeries(state, "peer_first_cpu_s", PeerFirst.Cpu);
+    if (!PeerWarmByRound.Wall.empty()) {
+      PutRatios(state, "ratio_wall", OursWarm.Wall, PeerWarmByRound.Wall);
+      PutRatios(state, "ratio_cpu", OursWarm.Cpu, PeerWarmByRound.Cpu);
     }
+    PutRatios(state, "ratio_first_wall", OursFirst.Wall, PeerFirst.Wall);
+    PutRatios(state, "ratio_first_cpu", OursFirst.Cpu, PeerFirst.Cpu);
+    state.counters["load1"] = LoadAverage();
+  }
+
+  TTimes OursFirst, OursWarm, PeerFirst, PeerWarm;
+  // The median of the peer's warm runs in each round, paired with ours.
+  TTimes PeerWarmByRound;
+
+private:
+  bool RunOurs(std::string& aError) {
     TSeconds fresh;
     if (!RunFresh(fresh)) {
       aError = "the fresh run of " + fBenchmark + " failed";
@@ -133,34 +174,20 @@ public:
     return true;
   }
 
-  void Report(benchmark::State& state) const {
-    const auto put = [&](const std::string& aName, const std::vector<double>& v) {
-      if (v.empty()) return;
-      state.counters[aName] = Median(v);
-      state.counters[aName + "_min"] = *std::min_element(v.begin(), v.end());
-      state.counters[aName + "_max"] = *std::max_element(v.begin(), v.end());
-    };
-    const auto ratio = [&](const std::string& aName, const std::vector<double>& aOurs,
-                           const std::vector<double>& aPeer) {
-      if (!aOurs.empty() && !aPeer.empty() && Median(aPeer) > 0) state.counters[aName] = Median(aOurs) / Median(aPeer);
-    };
-    put("wall_s", OursWarm.Wall);
-    put("cpu_s", OursWarm.Cpu);
-    put("first_wall_s", OursFirst.Wall);
-    put("first_cpu_s", OursFirst.Cpu);
-    put("peer_wall_s", PeerWarm.Wall);
-    put("peer_cpu_s", PeerWarm.Cpu);
-    put("peer_first_wall_s", PeerFirst.Wall);
-    put("peer_first_cpu_s", PeerFirst.Cpu);
-    ratio("ratio_wall", OursWarm.Wall, PeerWarm.Wall);
-    ratio("ratio_cpu", OursWarm.Cpu, PeerWarm.Cpu);
-    ratio("ratio_first_wall", OursFirst.Wall, PeerFirst.Wall);
-    ratio("ratio_first_cpu", OursFirst.Cpu, PeerFirst.Cpu);
+  bool RunPeerRound(const std::vector<std::string>& aPeer, std::string& aError) {
+    TTimes runs;
+    if (!RunPeerTimed(aPeer, runs, aError)) return false;
+    PeerFirst.Add(runs.Wall[0], runs.Cpu[0]);
+    if (runs.Wall.size() > 1) {
+      const std::vector<double> wall(runs.Wall.begin() + 1, runs.Wall.end());
+      const std::vector<double> cpu(runs.Cpu.begin() + 1, runs.Cpu.end());
+      PeerWarm.Wall.insert(PeerWarm.Wall.end(), wall.begin(), wall.end());
+      PeerWarm.Cpu.insert(PeerWarm.Cpu.end(), cpu.begin(), cpu.end());
+      PeerWarmByRound.Add(Median(wall), Median(cpu));
+    }
+    return true;
   }
 
-  TTimes OursFirst, OursWarm, PeerFirst, PeerWarm;
-
-private:
   static constexpr const char* kFreshOut = "VC_BENCH_FRESH_OUT";
 
   bool RunFresh(TSeconds& aSeconds) {
@@ -176,6 +203,7 @@ private:
 
   std::string fBenchmark;
   std::function<TSeconds()> fOnce;
+  size_t fRounds = 0;
 };
 
 // The peer scripts' command line: Debian's Python, a script in bench/peers.

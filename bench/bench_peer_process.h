@@ -55,24 +55,54 @@ inline bool RunPeer(const std::vector<std::string>& aArgs, double& aWall, double
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Median, minimum and maximum of both sides, and the ratios of ours to the
-// peer's.
-inline void ReportPeer(benchmark::State& state, const TTimes& aOurs, const TTimes& aPeer) {
-  const auto put = [&](const std::string& aName, const std::vector<double>& v) {
-    if (v.empty()) return;
-    state.counters[aName] = Median(v);
-    state.counters[aName + "_min"] = *std::min_element(v.begin(), v.end());
-    state.counters[aName + "_max"] = *std::max_element(v.begin(), v.end());
-  };
-  put("wall_s", aOurs.Wall);
-  put("cpu_s", aOurs.Cpu);
-  put("peer_wall_s", aPeer.Wall);
-  put("peer_cpu_s", aPeer.Cpu);
-  if (!aPeer.Wall.empty()) {
-    state.counters["ratio_wall"] = Median(aOurs.Wall) / Median(aPeer.Wall);
-    state.counters["ratio_cpu"] = Median(aOurs.Cpu) / Median(aPeer.Cpu);
-  }
+// The machine's load average over the last minute: figures taken on a busy
+// machine are worth less, so every comparison prints it beside them.
+inline double LoadAverage() {
+  double load[1] = {-1};
+  return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
+
+// Median, minimum and maximum of a series as aName, aName_min, aName_max.
+inline void PutSeries(benchmark::State& state, const std::string& aName, const std::vector<double>& aValues) {
+  if (aValues.empty()) return;
+  state.counters[aName] = Median(aValues);
+  state.counters[aName + "_min"] = *std::min_element(aValues.begin(), aValues.end());
+  state.counters[aName + "_max"] = *std::max_element(aValues.begin(), aValues.end());
+}
+
+// The ratios ours / peer of each pair (the i-th run of each side, run next to
+// each other); pairs with a zero peer time are left out.
+inline std::vector<double> PairRatios(const std::vector<double>& aOurs, const std::vector<double>& aPeer) {
+  std::vector<double> ratios;
+  for (size_t k = 0; k < std::min(aOurs.size(), aPeer.size()); ++k)
+    if (aPeer[k] > 0) ratios.push_back(aOurs[k] / aPeer[k]);
+  return ratios;
+}
+
+// The median of the per-pair ratios with its range (below 1: we are
+// faster). Both series must hold one run per pair.
+inline void PutRatios(benchmark::State& state, const std::string& aName, const std::vector<double>& aOurs,
+                      const std::vector<double>& aPeer) {
+  PutSeries(state, aName, PairRatios(aOurs, aPeer));
+}
+
+// Median, minimum and maximum of both sides, wall time first and CPU time
+// beside it, the median of the per-pair ratios of ours to the peer's with
+// their range, and the load average. aOurs and aPeer hold one run per pair,
+// in the order they ran.
+inline void ReportPeer(benchmark::State& state, const TTimes& aOurs, const TTimes& aPeer) {
+  PutSeries(state, "wall_s", aOurs.Wall);
+  PutSeries(state, "cpu_s", aOurs.Cpu);
+  PutSeries(state, "peer_wall_s", aPeer.Wall);
+  PutSeries(state, "peer_cpu_s", aPeer.Cpu);
+  PutRatios(state, "ratio_wall", aOurs.Wall, aPeer.Wall);
+  PutRatios(state, "ratio_cpu", aOurs.Cpu, aPeer.Cpu);
+  state.counters["load1"] = LoadAverage();
+}
+
+// Whether our side runs first in pair aPair: the order switches from pair to
+// pair so that neither side always meets the other's warmed caches.
+inline bool OursFirstInPair(size_t aPair) { return aPair % 2 == 1; }
 
 // A private temporary folder, removed with its contents.
 struct TWorkFolder {

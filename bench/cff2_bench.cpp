@@ -3,20 +3,24 @@
 // prepared: components decomposed, curves cubic, interpolators made), then
 // TTableCFF2::SaveToStream into memory timed, subroutinising included.
 // fontTools compiling the same table (bench/peers/fonttools_cff2_compile.py:
-// decompiled untimed, compile() timed, median of 3 runs) is the peer.
-// Counters: charstrings_before / charstrings_after (the CharStrings bytes
-// around the subroutiniser), table_bytes, fonttools_ms and speedup (its
-// median wall time over our fastest run), fonttools_recompile_ms and
-// speedup_recompile (fontTools encoding every charstring program again).
+// decompiled untimed, compile() timed once per process) is the peer; each
+// iteration runs it and one of ours, the order switching from iteration to
+// iteration. Counters: charstrings_before / charstrings_after (the
+// CharStrings bytes around the subroutiniser), table_bytes, ms and cpu_ms
+// (ours, medians), fonttools_ms and speedup (the median of the per-pair
+// ratios of its wall time to ours, with its range; speedup_cpu beside it),
+// fonttools_recompile_ms and speedup_recompile (fontTools encoding every
+// charstring program again).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench_peer_process.h"
 #include "export/open_type_exporter.h"
 #include "model/fontcontainer.h"
 #include "runtime/utils_garbagecollector.h"
@@ -35,8 +39,20 @@ struct TPrepared {
   std::unique_ptr<vc::TOpenTypeExporter> Exporter;
   const vc::TTableCFF2* Table = nullptr;
   int64_t Before = 0, After = 0;
-  std::map<std::string, double> Peer;
+  std::string Path;
 };
+
+// One run of the peer: its printed figures by name.
+std::map<std::string, double> RunPeerOnce(const std::string& aPath) {
+  std::map<std::string, double> figures;
+  const auto peer = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_cff2_compile.py",
+                                           {aPath, "1"});
+  for (const std::string& line : peer.Lines()) {
+    const size_t space = line.find(' ');
+    if (space != std::string::npos) figures[line.substr(0, space)] = std::stod(line.substr(space + 1));
+  }
+  return figures;
+}
 
 const TPrepared* Prepared() {
   static const TPrepared* prepared = []() -> TPrepared* {
@@ -61,20 +77,13 @@ const TPrepared* Prepared() {
     writer.SaveToStream(table);
     p->Before = writer.CharStringBytesBefore();
     p->After = writer.CharStringBytesAfter();
-    const std::string path = std::filesystem::temp_directory_path() / "vc-cff2-bench-Inter.otf";
+    p->Path = std::filesystem::temp_directory_path() / "vc-cff2-bench-Inter.otf";
     {
-      std::FILE* f = std::fopen(path.c_str(), "wb");
+      std::FILE* f = std::fopen(p->Path.c_str(), "wb");
       if (!f) return nullptr;
       std::fwrite(file.Memory(), 1, size_t(file.Size()), f);
       std::fclose(f);
     }
-    const auto peer = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_cff2_compile.py",
-                                             {path, "3"});
-    for (const std::string& line : peer.Lines()) {
-      const size_t space = line.find(' ');
-      if (space != std::string::npos) p->Peer[line.substr(0, space)] = std::stod(line.substr(space + 1));
-    }
-    std::filesystem::remove(path);
     return p;
   }();
   return prepared;
@@ -87,28 +96,49 @@ void BM_SaveInterCFF2(benchmark::State& state) {
     return;
   }
   int64_t bytes = 0;
-  double fastest = 1e30;
+  std::vector<double> ours, oursCpu, peer, peerCpu, recompile;
+  double peerBytes = 0;
+  size_t pair = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    vc::TMemoryStream out;
-    p->Table->SaveToStream(out);
-    bytes = out.Size();
-    fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    benchmark::DoNotOptimize(bytes);
+    const bool oursFirst = vc::bench::OursFirstInPair(pair++);
+    const auto runOurs = [&] {
+      const double wall = vc::bench::WallSeconds(), cpu = vc::bench::CpuSeconds();
+      vc::TMemoryStream out;
+      p->Table->SaveToStream(out);
+      bytes = out.Size();
+      ours.push_back(vc::bench::WallSeconds() - wall);
+      oursCpu.push_back(vc::bench::CpuSeconds() - cpu);
+      benchmark::DoNotOptimize(bytes);
+    };
+    if (oursFirst) runOurs();
+    const std::map<std::string, double> figures = RunPeerOnce(p->Path);
+    if (figures.count("compile_seconds") && figures.count("recompile_seconds")) {
+      peer.push_back(figures.at("compile_seconds"));
+      peerCpu.push_back(figures.at("compile_cpu_seconds"));
+      recompile.push_back(figures.at("recompile_seconds"));
+      peerBytes = figures.at("compile_bytes");
+    }
+    if (!oursFirst) runOurs();
   }
+  std::filesystem::remove(p->Path);
   state.counters["table_bytes"] = double(bytes);
   state.counters["charstrings_before"] = double(p->Before);
   state.counters["charstrings_after"] = double(p->After);
-  if (p->Peer.count("compile_seconds") && p->Peer.count("compile_bytes")) {
-    state.counters["fonttools_ms"] = p->Peer.at("compile_seconds") * 1000;
-    state.counters["fonttools_bytes"] = p->Peer.at("compile_bytes");
-    state.counters["speedup"] = p->Peer.at("compile_seconds") / fastest;
+  state.counters["ms"] = vc::bench::Median(ours) * 1000;
+  state.counters["cpu_ms"] = vc::bench::Median(oursCpu) * 1000;
+  state.counters["load1"] = vc::bench::LoadAverage();
+  if (peer.size() != ours.size()) {
+    state.SkipWithError("the fontTools peer failed");
+    return;
   }
-  if (p->Peer.count("recompile_seconds")) {
-    state.counters["fonttools_recompile_ms"] = p->Peer.at("recompile_seconds") * 1000;
-    state.counters["speedup_recompile"] = p->Peer.at("recompile_seconds") / fastest;
-  }
+  state.counters["fonttools_ms"] = vc::bench::Median(peer) * 1000;
+  state.counters["fonttools_bytes"] = peerBytes;
+  vc::bench::PutRatios(state, "speedup", peer, ours);
+  vc::bench::PutRatios(state, "speedup_cpu", peerCpu, oursCpu);
+  state.counters["fonttools_recompile_ms"] = vc::bench::Median(recompile) * 1000;
+  vc::bench::PutRatios(state, "speedup_recompile", recompile, ours);
 }
+
 BENCHMARK(BM_SaveInterCFF2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -6,10 +6,6 @@
 // Figures (wall time, one thread), against the 16 ms frame budget: median
 // and maximum of 200 nudges (nudge_ms), the median of the key releases
 // (keyup_ms: an empty update bracket) and of the undos (undo_ms).
-// Measured (release -O2, offscreen, 16-core machine under other builds):
-//   font                  glyphs  nudge median / max  key up  undo median / max
-//   DejaVu Sans            6,253      4.2 /  7.0       0.4       3.8 /  8.6
-//   Noto Sans CJK JP      65,535     36.4 / 58.9      12.6      25.2 / 68.4
 // Nearly all of it is the font model's pass over every glyph when an
 // update bracket closes (combined states, state reset, linked metrics;
 // the key release's bracket is empty) and the document's step; the

@@ -4,7 +4,9 @@
 // and redo; paste 1,000 of its glyphs into a new font, then undo. Prints
 // milliseconds per step (median and range). The peer, in the same run, is
 // the fontTools subsetter removing the same 100 glyphs with the layout
-// pruned (bench/peers/fonttools_subset_delete.py), runs alternating.
+// pruned (bench/peers/fonttools_subset_delete.py); it times its subsetting
+// step itself, on the font it has loaded, as ours times the deletion on the
+// imported document. The two sides alternate which runs first.
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +19,7 @@
 #include "../tests/document/glyph_data_stream_writer.h"
 #include "bench_cpu_time.h"
 #include "bench_font_tables.h"
-#include "bench_peer_process.h"
+#include "bench_paired_runs.h"
 #include "bench_reference_data.h"
 #include "document/font_actions_glyph_list.h"
 #include "document/true_type_font_manager.h"
@@ -65,7 +67,16 @@ void BM_DeleteGlyphs(benchmark::State& state) {
   }
   std::vector<double> perform, undo, redo;
   vc::bench::TTimes ours, peer;
+  const std::vector<std::string> peerArgs = vc::bench::PeerScript("fonttools_subset_delete.py", {kNotoCJK, "0", namesFile});
+  std::string peerError;
+  size_t pair = 0;
   for (auto _ : state) {
+    const bool oursFirst = vc::bench::OursFirstInPair(pair++);
+    const auto runPeer = [&] {
+      if (peerError.empty() && !vc::bench::TPairedRuns::PeerLeftOut())
+        vc::bench::RunPeerTimed(peerArgs, peer, peerError);
+    };
+    if (!oursFirst) runPeer();
     doc->SelectedGlyphList().Clear();
     for (int32_t k = 0; k < 100; ++k) doc->SelectedGlyphList().SetSelected(1 + k * step, true);
     double t = vc::bench::WallSeconds();
@@ -80,19 +91,17 @@ void BM_DeleteGlyphs(benchmark::State& state) {
     doc->PerformRedo(1);
     redo.push_back(vc::bench::WallSeconds() - t);
     doc->PerformUndo(1);
-    double wall = 0, cpu = 0;
-    if (vc::bench::RunPeer({"/usr/bin/python3", std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_subset_delete.py",
-                            kNotoCJK, "0", namesFile},
-                           wall, cpu))
-      peer.Add(wall, cpu);
+    if (oursFirst) runPeer();
   }
   Report(state, "delete 100 glyphs", perform);
   Report(state, "undo the deletion", undo);
   Report(state, "redo the deletion", redo);
+  if (!peerError.empty()) std::printf("peer left out: %s\n", peerError.c_str());
   if (!peer.Wall.empty())
-    std::printf("fontTools subsetter removing the same glyphs: %.1f ms median (process, font loaded)\n",
+    std::printf("fontTools subsetter removing the same glyphs: %.1f ms median, its subsetting step alone "
+                "(font loaded; no undo record kept, which ours keeps)\n",
                 vc::bench::Median(peer.Wall) * 1e3);
-  vc::bench::ReportPeer(state, ours, peer);
+  if (peerError.empty()) vc::bench::ReportPeer(state, ours, peer);
   vc::TGarbageCollector::SetActive(true);
 }
 

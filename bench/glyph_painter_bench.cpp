@@ -10,19 +10,6 @@
 //   steady_ms_median  median of 30 following paints, steady_ms_max the slowest
 //   freetype_ms       FT_Load_Glyph + FT_Render_Glyph of the same glyph
 // At 144 PPI the canvas has 1.5 times the pixels in each direction.
-// Measured (release -O2, offscreen, 16-core machine under other builds):
-//   scene                  PPI  first_ms  steady median / max  freetype_ms
-//   DejaVu "g"              96     2.1        2.0 /  2.7          0.05
-//   DejaVu "g"             144     5.4        5.5 /  6.1          0.12
-//   "g" over three scans    96   183          6.5 /  9.1          0.08
-//   "g" over three scans   144   178         14.0 / 17.6          0.07
-//   Inter compatibility     96     1.7        1.6 /  2.4          0.03
-//   Inter compatibility    144     6.4        8.4 / 12.6          0.09
-// The run (ASan Debug build of ours, Qt's painting as installed; the same
-// run gave DejaVu "g" 3.3 / 6.7 ms steady at 96 / 144 PPI); FreeType renders
-// all 20 glyphs:
-//   CJK glyph in a run      96    16.7        1.5 / 10.2          0.39
-//   CJK glyph in a run     144    20.7        2.3 / 11.0          0.32
 // The first paint shapes the run; the following ones only lay it out.
 
 #include <benchmark/benchmark.h>
@@ -254,10 +241,6 @@ BENCHMARK(BM_CJKGlyphInARun)->Arg(96)->Arg(144)->Iterations(5)->Unit(benchmark::
 // of Noto Sans "a" with its anchors), 20 guidelines, a 10-unit grid, the
 // metric lines with their captions and the rulers, 1200 x 900 at 96 PPI.
 // The same paint with the overlays off gives their share of the frame.
-// Measured (ASan/UBSan debug build, offscreen, machine shared with builds):
-//   scene                    points  on_ms median  off_ms median  overlay share
-//   Noto Sans CJK JP glyph      103      20.0           5.5           0.72
-//   Noto Sans "a", anchors       39      16.5           2.0           0.88
 // (no peer draws these marks; the frame budget is 16 ms)
 
 #include "bench_font_tables.h"

@@ -1,12 +1,15 @@
 // Opening a font through the main window as the user meets it: LoadFontFile
-// of DejaVu Sans and of every member of Noto Sans CJK (the count read from
-// the collection's header) until the overview's tab is shown (offscreen),
-// each open in a fresh window. The peer is fontTools opening the same face
-// (bench/peers/fonttools_open.py: every table decompiled, every glyph
-// drawn), which times itself with its start-up left out, as ours leaves out
-// the window's. Each round runs the peer, then ours in a fresh process, then
-// ours warm in this one (bench_paired_runs.h); the counters are medians of
-// the rounds in seconds, wall beside CPU, with the ratios to the peer.
+// of DejaVu Sans, of every member of Noto Sans CJK (the count read from the
+// collection's header) and of the whole collection (every member into its
+// own tab, as File > Open does with a .ttc) until the overview's tabs are
+// shown (offscreen), each open in a fresh window. The peer is fontTools
+// opening the same faces (bench/peers/fonttools_open.py: every table
+// decompiled, every glyph drawn), which times itself with its start-up left
+// out, as ours leaves out the window's. Each round runs the peer and ours in
+// a fresh process, then ours warm in this one, the order switching from
+// round to round (bench_paired_runs.h); the counters are medians of the
+// rounds in seconds, wall beside CPU, with the median of the per-round
+// ratios to the peer.
 
 #include <benchmark/benchmark.h>
 
@@ -64,9 +67,9 @@ int CollectionMembers(const char* aPath) {
   return int(uint32_t(header[8]) << 24 | uint32_t(header[9]) << 16 | uint32_t(header[10]) << 8 | header[11]);
 }
 
-// One LoadFontFile into a fresh window, timed until its tab is shown; the
-// window's making and closing are left out.
-bool OpenOnce(const std::string& aPath, int aMember, vc::bench::TSeconds& aSeconds) {
+// One LoadFontFile into a fresh window, timed until its aTabs tabs are
+// shown; the window's making and closing are left out.
+bool OpenOnce(const std::string& aPath, int aMember, int aTabs, vc::bench::TSeconds& aSeconds) {
   Program();
   vc::TAppSettings settings;
   settings.OnStartupOpenFonts = false;
@@ -79,23 +82,27 @@ bool OpenOnce(const std::string& aPath, int aMember, vc::bench::TSeconds& aSecon
     window.LoadFontFile(aPath, aMember);
     QApplication::processEvents();
   });
-  const bool shown = tabs->count() == 1 && tabs->isVisible();
+  const bool shown = tabs->count() == aTabs && tabs->isVisible();
   window.CloseAllFonts(false, true);
   return shown;
 }
 
-// 0: DejaVu Sans; 1 .. n: member 0 .. n-1 of Noto Sans CJK.
+// 0: DejaVu Sans; 1 .. n: member 0 .. n-1 of Noto Sans CJK; n + 1: the
+// whole collection.
 void BM_OpenThroughMainWindow(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
+  const int members = CollectionMembers(kCJK);
+  const bool whole = which == members + 1;
   const std::string path = which == 0 ? kDejaVu : kCJK;
-  const int member = which == 0 ? -1 : which - 1;
+  const int member = which == 0 || whole ? -1 : which - 1;
   bool shown = true;
   vc::bench::TPairedRuns runs("^BM_OpenThroughMainWindow/" + std::to_string(which) + "(/|$)", [&] {
     vc::bench::TSeconds s;
-    shown = OpenOnce(path, member, s) && shown;
+    shown = OpenOnce(path, member, whole ? members : 1, s) && shown;
     return s;
   });
-  const auto peer = vc::bench::PeerScript("fonttools_open.py", {path, std::to_string(member < 0 ? 0 : member), "2"});
+  const auto peer =
+      vc::bench::PeerScript("fonttools_open.py", {path, whole ? "all" : std::to_string(member < 0 ? 0 : member), "2"});
   for (auto _ : state) {
     std::string error;
     if (!runs.Round(peer, error)) {
@@ -107,13 +114,15 @@ void BM_OpenThroughMainWindow(benchmark::State& state) {
       return;
     }
   }
-  state.SetLabel(which == 0 ? "DejaVu Sans" : "Noto Sans CJK member " + std::to_string(member));
+  state.SetLabel(which == 0 ? "DejaVu Sans"
+                 : whole   ? "Noto Sans CJK, the whole collection (" + std::to_string(members) + " faces)"
+                           : "Noto Sans CJK member " + std::to_string(member));
   runs.Report(state);
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
   benchmark::RegisterBenchmark("BM_OpenThroughMainWindow", BM_OpenThroughMainWindow)
-      ->DenseRange(0, CollectionMembers(kCJK))
+      ->DenseRange(0, CollectionMembers(kCJK) + 1)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3);
   return true;

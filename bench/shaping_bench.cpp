@@ -1,11 +1,13 @@
 // Shaping throughput in layout mode: DejaVu Sans on 1.67 MB of Latin text
-// (/usr/share/common-licenses, repeated) and Noto Sans Arabic on 1 MB of
-// Arabic text, one glyph run per line (ClearAndInit, AddString, Prepare,
-// ApplyToRun per segment). The peer is hb-shape on the same lines, run with
-// 1 and 11 iterations: a pass is the difference divided by 10. Each round
-// makes one pass of ours and then runs the peer, so that both see the same
-// machine; the counters are the medians over the rounds, wall and CPU time
-// of both, and the ratio of HarfBuzz's time to ours (the aim: at least 0.5).
+// (/usr/share/common-licenses, repeated) and Noto Naskh Arabic (the
+// preview's common Arabic face) on 1 MB of Arabic text, one glyph run per
+// line (ClearAndInit, AddString, Prepare, ApplyToRun per segment). The peer
+// is HarfBuzz's library in this process on the same lines with the same
+// feature list (hb_buffer_add_utf8, hb_buffer_guess_segment_properties,
+// hb_shape), nothing written out on either side. The two sides alternate
+// which runs first in a round; the counters are the medians over the
+// rounds, wall and CPU time of both, and the median of the per-round
+// ratios of HarfBuzz's time to ours with its range (the aim: at least 0.5).
 //
 // Layout: the same passes also lay every line out on one line at scale 1
 // (CalcPositions) and report that time beside the shaping time; a third
@@ -14,6 +16,7 @@
 // aim is a small fraction of the shaping time.
 
 #include <benchmark/benchmark.h>
+#include <hb.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,7 +29,7 @@
 
 #include "../tests/model/model_test_support.h"
 #include "bench_cpu_time.h"
-#include "bench_peer_process.h"
+#include "bench_paired_runs.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otspec_features.h"
 #include "layout/shaping/otlf_shapingengine.h"
@@ -100,13 +103,55 @@ const TText& ArabicText() {
   return text;
 }
 
-// Wall and CPU seconds of one hb-shape run of aIterations over the file;
-// false when it did not run.
-bool HarfBuzzSeconds(const char* aFont, const std::string& aTextFile, int aIterations, double& aWall, double& aCpu) {
-  return vc::bench::RunPeer({"/usr/bin/hb-shape", "--no-glyph-names", "-o", "/dev/null", "-n",
-                             std::to_string(aIterations), aFont, "--text-file=" + aTextFile},
-                            aWall, aCpu);
+// The features both sides apply: the ones HarfBuzz turns on by default for
+// these scripts, given to ours as its feature list and to HarfBuzz as its
+// user features.
+const char kLatinFeatures[] = "ccmp,locl,rlig,rclt,calt,liga,clig,kern,mark,mkmk";
+const char kArabicFeatures[] = "ccmp,locl,isol,fina,medi,init,rlig,rclt,calt,liga,clig,kern,mark,mkmk";
+
+std::vector<hb_feature_t> HarfBuzzFeatures(const std::string& aList) {
+  std::vector<hb_feature_t> features;
+  std::stringstream in(aList);
+  for (std::string tag; std::getline(in, tag, ',');) {
+    hb_feature_t feature{};
+    if (hb_feature_from_string(tag.c_str(), int(tag.size()), &feature)) features.push_back(feature);
+  }
+  return features;
 }
+
+// HarfBuzz on the same font file and lines, in this process.
+class THarfBuzz {
+public:
+  THarfBuzz(const char* aFont, const std::string& aFeatures) : fFeatures(HarfBuzzFeatures(aFeatures)) {
+    hb_blob_t* blob = hb_blob_create_from_file(aFont);
+    hb_face_t* face = hb_face_create(blob, 0);
+    fFont = hb_font_create(face);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    fBuffer = hb_buffer_create();
+  }
+  ~THarfBuzz() {
+    hb_buffer_destroy(fBuffer);
+    hb_font_destroy(fFont);
+  }
+  // Shapes every line; answers the glyphs made.
+  size_t Pass(const std::vector<std::string>& aLines) {
+    size_t glyphs = 0;
+    for (const std::string& line : aLines) {
+      hb_buffer_clear_contents(fBuffer);
+      hb_buffer_add_utf8(fBuffer, line.data(), int(line.size()), 0, int(line.size()));
+      hb_buffer_guess_segment_properties(fBuffer);
+      hb_shape(fFont, fBuffer, fFeatures.data(), unsigned(fFeatures.size()));
+      glyphs += hb_buffer_get_length(fBuffer);
+    }
+    return glyphs;
+  }
+
+private:
+  std::vector<hb_feature_t> fFeatures;
+  hb_font_t* fFont = nullptr;
+  hb_buffer_t* fBuffer = nullptr;
+};
 
 vc::TFontContainer* Font(const char* aFont) {
   // Never freed: freeing it after the program's own statics are gone
@@ -124,17 +169,27 @@ double Seconds(std::chrono::steady_clock::time_point aStart) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - aStart).count();
 }
 
-void Shape(benchmark::State& state, const char* aFont, const TText& aText) {
+void Shape(benchmark::State& state, const char* aFont, const TText& aText, const char* aFeatures) {
   using vc::bench::CpuSeconds;
   using vc::bench::Median;
   using vc::bench::WallSeconds;
   vc::TFontContainer* font = Font(aFont);
   vc::TBaseLayer* layer = font->LayerInstance().Layer();
   vc::TGlyphRun run(font);
-  size_t glyphs = 0;
+  vc::TOpenTypeFeatureTagRecList features;
+  features.LoadFromString(aFeatures);
+  THarfBuzz harfBuzz(aFont, aFeatures);
+  size_t glyphs = 0, peerGlyphs = 0;
   vc::bench::TTimes ours, peer;
   std::vector<double> layouts;
+  size_t round = 0;
   for (auto _ : state) {
+    const bool oursFirst = vc::bench::OursFirstInPair(round++);
+    const auto runPeer = [&] {
+      const vc::bench::TSeconds s = vc::bench::TimeOnce([&] { peerGlyphs = harfBuzz.Pass(aText.Lines); });
+      peer.Add(s.Wall, s.Cpu);
+    };
+    if (!oursFirst) runPeer();
     glyphs = 0;
     double shapeWall = 0, shapeCpu = 0, layoutWall = 0;
     for (const std::string& line : aText.Lines) {
@@ -144,6 +199,7 @@ void Shape(benchmark::State& state, const char* aFont, const TText& aText) {
       run.Prepare(0);
       for (int32_t s = 0; s < run.Count(); ++s) {
         vc::TOpenTypeFeatureTagRecList tags;
+        tags.Assign(features);
         font->FeatureSet().ApplyToRun(*run.Items(s), tags, 0, true);
         glyphs += static_cast<size_t>(run.Items(s)->Count());
       }
@@ -158,40 +214,34 @@ void Shape(benchmark::State& state, const char* aFont, const TText& aText) {
     }
     ours.Add(shapeWall, shapeCpu);
     layouts.push_back(layoutWall);
-    state.PauseTiming();
-    double oneWall = 0, oneCpu = 0, elevenWall = 0, elevenCpu = 0;
-    if (!HarfBuzzSeconds(aFont, aText.Path, 1, oneWall, oneCpu) ||
-        !HarfBuzzSeconds(aFont, aText.Path, 11, elevenWall, elevenCpu)) {
-      state.SkipWithError("hb-shape did not run");
-      return;
-    }
-    peer.Add((elevenWall - oneWall) / 10, (elevenCpu - oneCpu) / 10);
-    state.ResumeTiming();
+    if (oursFirst) runPeer();
   }
-  const double shapeMs = Median(ours.Wall) * 1000;
-  const double peerMs = Median(peer.Wall) * 1000;
-  state.counters["shape_ms"] = shapeMs;
+  state.counters["shape_ms"] = Median(ours.Wall) * 1000;
   state.counters["shape_cpu_ms"] = Median(ours.Cpu) * 1000;
-  state.counters["hb_ms"] = peerMs;
+  state.counters["hb_ms"] = Median(peer.Wall) * 1000;
   state.counters["hb_cpu_ms"] = Median(peer.Cpu) * 1000;
   state.counters["layout_ms"] = Median(layouts) * 1000;
   state.counters["layout_share"] = Median(layouts) / Median(ours.Wall);
   state.counters["glyphs"] = static_cast<double>(glyphs);
+  state.counters["hb_glyphs"] = static_cast<double>(peerGlyphs);
   state.counters["MB"] = static_cast<double>(aText.Bytes) / 1e6;
-  // HarfBuzz's time per pass over ours, medians of wall and of CPU time.
-  state.counters["ratio"] = peerMs / shapeMs;
-  state.counters["ratio_cpu"] = Median(peer.Cpu) / Median(ours.Cpu);
+  // HarfBuzz's time per pass over ours: the median of the per-round ratios
+  // (above 1: we are faster), wall and CPU.
+  vc::bench::PutRatios(state, "ratio", peer.Wall, ours.Wall);
+  vc::bench::PutRatios(state, "ratio_cpu", peer.Cpu, ours.Cpu);
+  state.counters["load1"] = vc::bench::LoadAverage();
+  state.SetLabel(std::string("features ") + aFeatures + " on both sides");
 }
 
 void BM_ShapeLatinDejaVuSans(benchmark::State& state) {
-  Shape(state, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", LatinText());
+  Shape(state, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", LatinText(), kLatinFeatures);
 }
 BENCHMARK(BM_ShapeLatinDejaVuSans)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_ShapeArabicNotoSansArabic(benchmark::State& state) {
-  Shape(state, "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf", ArabicText());
+void BM_ShapeArabicNotoNaskhArabic(benchmark::State& state) {
+  Shape(state, "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf", ArabicText(), kArabicFeatures);
 }
-BENCHMARK(BM_ShapeArabicNotoSansArabic)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ShapeArabicNotoNaskhArabic)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One Latin paragraph of 20,000 glyphs in one segment, shaped once and laid
 // out wrapped at 60 em per iteration.

@@ -3,8 +3,10 @@
 // fresh folder each run, timed with everything they do (copy, naming,
 // preparation, every file written and flushed). ufoLib2 saving the same
 // UFO (opened and loaded untimed from our output, save() into a new folder
-// timed) runs three times, alternating with three of our runs; the
-// counters give both medians and our speed-up in wall and CPU time.
+// timed) pairs with each of our runs, the order switching from pair to
+// pair; the counters give both medians, wall and CPU, and our speed-up, the
+// median of the per-pair ratios with its range: "speedup" in wall time
+// (what the user waits), "speedup_cpu" beside it.
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_cpu_time.h"
+#include "bench_peer_process.h"
 #include "export/designspace_exporter.h"
 #include "export/ufo_exporter.h"
 #include "model/fontcontainer.h"
@@ -50,10 +52,7 @@ std::string BenchFolder(const char* aName) {
   return folder.string();
 }
 
-double Median(std::vector<double> aValues) {
-  std::sort(aValues.begin(), aValues.end());
-  return aValues.empty() ? 0 : aValues[aValues.size() / 2];
-}
+using vc::bench::Median;
 
 void BM_UFOExport(benchmark::State& state) {
   vc::TGarbageCollector::SetActive(false);
@@ -70,9 +69,14 @@ void BM_UFOExport(benchmark::State& state) {
     ours.push_back(vc::bench::WallSeconds() - wall);
     oursCpu.push_back(vc::bench::CpuSeconds() - cpu);
   };
-  // Ours and the peer in turn, three each.
-  for (int i = 0; i < 3; ++i) {
-    exportOnce();
+  // The peer saves what our first run wrote.
+  exportOnce();
+  ours.clear();
+  oursCpu.clear();
+  size_t pair = 0;
+  for (auto _ : state) {
+    const bool oursFirst = vc::bench::OursFirstInPair(pair++);
+    if (oursFirst) exportOnce();
     const auto run = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/ufolib2_save.py",
                                             {folder + "/noto.ufo", folder + "/peer.ufo"});
     if (run.Status != 0 || run.Output.empty()) {
@@ -82,14 +86,15 @@ void BM_UFOExport(benchmark::State& state) {
     const size_t space = run.Output.find(' ');
     peer.push_back(std::stod(run.Output.substr(0, space)));
     peerCpu.push_back(std::stod(run.Output.substr(space + 1)));
+    if (!oursFirst) exportOnce();
   }
-  for (auto _ : state) exportOnce();
   state.counters["wall_s"] = Median(ours);
   state.counters["cpu_s"] = Median(oursCpu);
   state.counters["ufolib2_s"] = Median(peer);
   state.counters["ufolib2_cpu_s"] = Median(peerCpu);
-  state.counters["speedup_wall"] = Median(peer) / std::max(Median(ours), 1e-9);
-  state.counters["speedup"] = Median(peerCpu) / std::max(Median(oursCpu), 1e-9);
+  vc::bench::PutRatios(state, "speedup", peer, ours);
+  vc::bench::PutRatios(state, "speedup_cpu", peerCpu, oursCpu);
+  state.counters["load1"] = vc::bench::LoadAverage();
   state.counters["glyphs"] = font.Count();
   fs::remove_all(folder);
 }
@@ -115,7 +120,7 @@ void BM_DesignspaceExport(benchmark::State& state) {
   fs::remove_all(folder);
 }
 
-BENCHMARK(BM_UFOExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UFOExport)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DesignspaceExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

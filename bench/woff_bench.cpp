@@ -1,95 +1,136 @@
-// Web fonts: writing the .woff2 of DejaVu Sans and Noto Sans (the font read
-// from its file untimed, the web font written to a file timed) and reading
-// it back (LoadWOFFFromStream and SaveTTFToStream of the file's bytes,
-// read untimed), against woff2_compress and woff2_decompress on the same
-// files. Each iteration runs the peer program once and ours once,
-// alternating, so both meet the same machine; the peer is timed from its
-// start to its end (a fresh process, as a user meets it; CPU time from the
-// child's rusage), ours in this process. The counters give the median wall
-// and CPU seconds of both sides with their range (min, max), the ratio of
-// ours to the peer's (aims: writing 1.2, reading 2) and the file sizes.
+// Web fonts: writing the .woff2 of DejaVu Sans and Noto Sans and reading it
+// back, ours against the woff2 library (the reference encoder and decoder,
+// the library behind woff2_compress and woff2_decompress), both in this
+// process on the same bytes in memory, nothing written to disk on either
+// side:
+//   - writing: ours LoadTTFFromStream and SaveWOFFToStreamWoff2, woff2's
+//     ConvertTTFToWOFF2 (both parse the font and compress with Brotli at
+//     quality 11; ours uses a 2^30 window where woff2 uses its default);
+//   - reading: ours LoadWOFFFromStream and SaveTTFToStream, woff2's
+//     ConvertWOFF2ToTTF of the same .woff2 (ours as written, so both decode
+//     the same file).
+// The two sides alternate which runs first in an iteration. The counters
+// give the median wall and CPU seconds of both sides with their range
+// (min, max), the median of the per-iteration ratios of ours to the peer's
+// with its range (aims: writing 1.2, reading 2), the load average and the
+// file sizes.
 
 #include <benchmark/benchmark.h>
+#include <woff2/decode.h>
+#include <woff2/encode.h>
+#include <woff2/output.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bench_peer_process.h"
+#include "bench_paired_runs.h"
 #include "export/woff_exporter.h"
 #include "export/woff_importer.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const char* const kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                               "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"};
 
 using vc::bench::ReportPeer;
-using vc::bench::RunPeer;
+using vc::bench::TimeOnce;
+using vc::bench::TSeconds;
 using vc::bench::TTimes;
-using vc::bench::TWorkFolder;
+
+std::vector<uint8_t> WriteOurs(const vc::TMemoryStream& aFont) {
+  vc::TMemoryStream font;
+  font.WriteBuffer(aFont.Bytes().data(), static_cast<int64_t>(aFont.Bytes().size()));
+  font.SetPosition(0);
+  vc::TWOFFExporter writer;
+  writer.LoadTTFFromStream(font);
+  vc::TMemoryStream woff;
+  writer.SaveWOFFToStreamWoff2(woff);
+  return woff.TakeBytes();
+}
+
+// Runs both sides of one iteration in the order the pair asks for.
+template <class FOurs, class FPeer>
+void Pair(size_t aPair, TTimes& aOurs, TTimes& aPeer, const FOurs& aOursWork, const FPeer& aPeerWork) {
+  const auto ours = [&] {
+    const TSeconds s = TimeOnce(aOursWork);
+    aOurs.Add(s.Wall, s.Cpu);
+  };
+  const auto peer = [&] {
+    const TSeconds s = TimeOnce(aPeerWork);
+    aPeer.Add(s.Wall, s.Cpu);
+  };
+  if (vc::bench::OursFirstInPair(aPair)) {
+    ours();
+    peer();
+  } else {
+    peer();
+    ours();
+  }
+}
 
 void BM_WriteWOFF2(benchmark::State& state) {
-  const std::string font = kFonts[state.range(0)];
-  TWorkFolder work("vc-woff-bench");
-  const std::string copy = work.Path + "/font.ttf";
-  fs::copy_file(font, copy);
+  vc::TMemoryStream font;
+  font.LoadFromFile(kFonts[state.range(0)]);
+  const std::vector<uint8_t>& ttf = font.Bytes();
   TTimes ours, peer;
-  for (auto _ : state) {
-    double wall = 0, cpu = 0;
-    if (!RunPeer({"/usr/bin/woff2_compress", copy}, wall, cpu)) {
-      state.SkipWithError("woff2_compress failed");
-      return;
-    }
-    peer.Add(wall, cpu);
-    vc::TWOFFExporter writer;
-    writer.LoadTTFFromFile(font);
-    const double start = vc::bench::WallSeconds();
-    const double cpuStart = vc::bench::CpuSeconds();
-    writer.SaveWOFFToFileWoff2(work.Path + "/ours.woff2");
-    ours.Add(vc::bench::WallSeconds() - start, vc::bench::CpuSeconds() - cpuStart);
+  size_t bytes = 0, peerBytes = 0;
+  bool peerFailed = false;
+  size_t pair = 0;
+  for (auto _ : state)
+    Pair(
+        pair++, ours, peer, [&] { bytes = WriteOurs(font).size(); },
+        [&] {
+          std::vector<uint8_t> out(woff2::MaxWOFF2CompressedSize(ttf.data(), ttf.size()));
+          size_t length = out.size();
+          peerFailed |= !woff2::ConvertTTFToWOFF2(ttf.data(), ttf.size(), out.data(), &length);
+          peerBytes = length;
+        });
+  if (peerFailed) {
+    state.SkipWithError("woff2's encoder refused the font");
+    return;
   }
   ReportPeer(state, ours, peer);
-  state.counters["bytes"] = double(fs::file_size(work.Path + "/ours.woff2"));
-  state.counters["peer_bytes"] = double(fs::file_size(work.Path + "/font.woff2"));
-  state.counters["size_ratio"] = state.counters["bytes"] / state.counters["peer_bytes"];
+  state.counters["bytes"] = double(bytes);
+  state.counters["peer_bytes"] = double(peerBytes);
+  state.counters["size_ratio"] = double(bytes) / double(peerBytes);
 }
 
 void BM_ReadWOFF2(benchmark::State& state) {
-  const std::string font = kFonts[state.range(0)];
-  TWorkFolder work("vc-woff-bench");
-  const std::string woff = work.Path + "/font.woff2";
-  {
-    vc::TWOFFExporter writer;
-    writer.LoadTTFFromFile(font);
-    writer.SaveWOFFToFileWoff2(woff);
-  }
+  vc::TMemoryStream font;
+  font.LoadFromFile(kFonts[state.range(0)]);
+  const std::vector<uint8_t> woff = WriteOurs(font);
   vc::TMemoryStream bytes;
-  bytes.LoadFromFile(woff);
+  bytes.WriteBuffer(woff.data(), static_cast<int64_t>(woff.size()));
   TTimes ours, peer;
   int64_t size = 0;
-  for (auto _ : state) {
-    double wall = 0, cpu = 0;
-    if (!RunPeer({"/usr/bin/woff2_decompress", woff}, wall, cpu)) {
-      state.SkipWithError("woff2_decompress failed");
-      return;
-    }
-    peer.Add(wall, cpu);
-    const double start = vc::bench::WallSeconds();
-    const double cpuStart = vc::bench::CpuSeconds();
-    vc::TWOFFImporter reader;
-    bytes.SetPosition(0);
-    reader.LoadWOFFFromStream(bytes);
-    vc::TMemoryStream sfnt;
-    reader.SaveTTFToStream(sfnt);
-    ours.Add(vc::bench::WallSeconds() - start, vc::bench::CpuSeconds() - cpuStart);
-    size = sfnt.Size();
+  size_t peerSize = 0;
+  bool peerFailed = false;
+  size_t pair = 0;
+  for (auto _ : state)
+    Pair(
+        pair++, ours, peer,
+        [&] {
+          vc::TWOFFImporter reader;
+          bytes.SetPosition(0);
+          reader.LoadWOFFFromStream(bytes);
+          vc::TMemoryStream sfnt;
+          reader.SaveTTFToStream(sfnt);
+          size = sfnt.Size();
+        },
+        [&] {
+          std::string out;
+          out.reserve(woff2::ComputeWOFF2FinalSize(woff.data(), woff.size()));
+          woff2::WOFF2StringOut sink(&out);
+          peerFailed |= !woff2::ConvertWOFF2ToTTF(woff.data(), woff.size(), &sink);
+          peerSize = sink.Size();
+        });
+  if (peerFailed) {
+    state.SkipWithError("woff2's decoder refused our file");
+    return;
   }
   ReportPeer(state, ours, peer);
   state.counters["bytes"] = double(size);
-  state.counters["peer_bytes"] = double(fs::file_size(work.Path + "/font.ttf"));
+  state.counters["peer_bytes"] = double(peerSize);
 }
 
 BENCHMARK(BM_WriteWOFF2)->DenseRange(0, 1)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,8 @@ for each of RUNS runs, the seconds it took (start-up excluded): wall-clock
 
     fonttools_open.py PATH FACE [RUNS]
 
+FACE "all" opens every face of a collection, one after the other, in a run.
+
 The font is read whole (lazy=False), every table decompiled, and every glyph
 of the glyph set drawn into a RecordingPen with its advance read. A variable
 font's glyphs are drawn at every master too (each distinct start, peak and
@@ -46,12 +48,20 @@ def run(path, face):
         draw_all(font.getGlyphSet(location=location, normalized=True), order)
 
 
+def face_count(path):
+    with open(path, "rb") as f:
+        header = f.read(12)
+    return int.from_bytes(header[8:12], "big") if header[:4] == b"ttcf" else 1
+
+
 def main():
-    path, face = sys.argv[1], int(sys.argv[2])
+    path = sys.argv[1]
+    faces = range(face_count(path)) if sys.argv[2] == "all" else [int(sys.argv[2])]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 1
     for _ in range(runs):
         start, start_cpu = time.perf_counter(), time.process_time()
-        run(path, face)
+        for face in faces:
+            run(path, face)
         print("%.6f %.6f" % (time.perf_counter() - start, time.process_time() - start_cpu), flush=True)
 
 
