@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,6 +105,24 @@ inline bool RunPeerTimed(const std::vector<std::string>& aPeer, TTimes& aRuns, s
     return false;
   }
   return true;
+}
+
+// Runs a peer that prints named figures, one "NAME VALUE" line each (the
+// seconds of the steps it times itself, sizes); false with aError set when
+// it failed or printed none.
+inline bool RunPeerFigures(const std::vector<std::string>& aPeer, std::map<std::string, double>& aFigures,
+                           std::string& aError) {
+  std::string output;
+  if (!RunCaptured(aPeer, output)) {
+    aError = "the peer failed: " + aPeer[0] + " " + (aPeer.size() > 1 ? aPeer[1] : "");
+    return false;
+  }
+  std::istringstream in(output);
+  aFigures.clear();
+  std::string name;
+  for (double value = 0; in >> name >> value;) aFigures[name] = value;
+  if (aFigures.empty()) aError = "the peer printed no figures";
+  return !aFigures.empty();
 }
 
 class TPairedRuns {

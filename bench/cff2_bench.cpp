@@ -20,14 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "bench_peer_process.h"
+#include "bench_paired_runs.h"
 #include "export/open_type_exporter.h"
 #include "model/fontcontainer.h"
 #include "runtime/utils_garbagecollector.h"
 #include "tables/cff/cff2_exporter.h"
 #include "tables/cff/table_cff2.h"
 #include "tables/open_type_importer.h"
-#include "../tests/support/oracle.h"
 
 namespace {
 
@@ -42,15 +41,11 @@ struct TPrepared {
   std::string Path;
 };
 
-// One run of the peer: its printed figures by name.
+// One run of the peer: its printed figures by name (none when it failed).
 std::map<std::string, double> RunPeerOnce(const std::string& aPath) {
   std::map<std::string, double> figures;
-  const auto peer = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_cff2_compile.py",
-                                           {aPath, "1"});
-  for (const std::string& line : peer.Lines()) {
-    const size_t space = line.find(' ');
-    if (space != std::string::npos) figures[line.substr(0, space)] = std::stod(line.substr(space + 1));
-  }
+  std::string error;
+  vc::bench::RunPeerFigures(vc::bench::PeerScript("fonttools_cff2_compile.py", {aPath, "1"}), figures, error);
   return figures;
 }
 

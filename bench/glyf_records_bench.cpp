@@ -1,8 +1,10 @@
 // Reading and writing TrueType glyph records: every glyf record of DejaVu
 // Sans and of the largest installed TrueType Noto font decoded into
-// outlines, and every outline encoded again. The decoding run also times
-// fontTools decompiling and expanding the same table (Debian's Python, same
-// machine) and reports how many times faster the outline reader is.
+// outlines, and every outline encoded again. The decoding run pairs ours
+// with fontTools decompiling and expanding the same table (Debian's Python,
+// same machine; bench/glyf_fonttools_time.py times its step itself), in
+// rounds of bench_paired_runs.h: wall and CPU medians of both sides, the
+// median of the per-round ratios (ratio_wall below 1: we are faster).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -15,9 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_cpu_time.h"
+#include "bench_paired_runs.h"
 #include "outline/outline_base.h"
-#include "platform/process.h"
 
 namespace {
 
@@ -54,17 +55,6 @@ TGlyfTable LoadGlyf(const std::string& aPath) {
   return t;
 }
 
-// Seconds fontTools takes for one decompile and expand of the table.
-double FontToolsSeconds(const std::string& aPath) {
-  const std::string out = (std::filesystem::temp_directory_path() / ("vc_glyf_bench_" + std::to_string(getpid()))).string();
-  if (vc::platform::SpawnAndWait({"/usr/bin/python3", std::string(VC_SOURCE_DIR) + "/bench/glyf_fonttools_time.py", aPath, out}) != 0)
-    return 0;
-  double seconds = 0;
-  std::ifstream(out) >> seconds;
-  std::filesystem::remove(out);
-  return seconds;
-}
-
 const char* FontPath(int64_t aIndex) {
   return aIndex == 0 ? "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
                      : "/usr/share/fonts/truetype/noto/NotoSansSignWriting-Regular.ttf";
@@ -72,27 +62,34 @@ const char* FontPath(int64_t aIndex) {
 
 void BM_GlyfDecode(benchmark::State& state) {
   const TGlyfTable table = LoadGlyf(FontPath(state.range(0)));
-  // The comparison times the decoding only, as fontTools' time does; the
-  // outlines are freed outside the measured span. Both sides take their
-  // fastest run in CPU time (the machine may be busy).
-  double ours = 1e9;
-  for (auto _ : state) {
+  // The decoding only is timed, as fontTools' time is; the outlines are
+  // freed outside the measured span.
+  vc::bench::TPairedRuns runs("^BM_GlyfDecode/" + std::to_string(state.range(0)) + "(/|$)", [&] {
     std::vector<std::unique_ptr<vc::TOutlineBase>> outlines;
     outlines.reserve(table.Records.size());
-    const double start = vc::bench::CpuSeconds();
-    for (size_t gid = 0; gid < table.Records.size(); ++gid) {
-      outlines.push_back(std::make_unique<vc::TOutlineBase>(nullptr));
-      const auto [from, to] = table.Records[gid];
-      if (to > from) outlines.back()->LoadFromGlyfStream(*table.Data, int32_t(gid), from, to);
-    }
-    ours = std::min(ours, vc::bench::CpuSeconds() - start);
+    const vc::bench::TSeconds s = vc::bench::TimeOnce([&] {
+      for (size_t gid = 0; gid < table.Records.size(); ++gid) {
+        outlines.push_back(std::make_unique<vc::TOutlineBase>(nullptr));
+        const auto [from, to] = table.Records[gid];
+        if (to > from) outlines.back()->LoadFromGlyfStream(*table.Data, int32_t(gid), from, to);
+      }
+    });
     benchmark::DoNotOptimize(outlines.data());
+    return s;
+  });
+  const std::vector<std::string> peer = {"/usr/bin/python3", std::string(VC_SOURCE_DIR) + "/bench/glyf_fonttools_time.py",
+                                         FontPath(state.range(0)), "3"};
+  for (auto _ : state) {
+    std::string error;
+    if (!runs.Round(peer, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
   }
-  const double perRun = ours;
   state.counters["glyphs"] = double(table.Records.size());
-  state.counters["times_faster_than_fonttools"] = FontToolsSeconds(FontPath(state.range(0))) / perRun;
+  runs.Report(state);
 }
-BENCHMARK(BM_GlyfDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlyfDecode)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_GlyfEncode(benchmark::State& state) {
   const TGlyfTable table = LoadGlyf(FontPath(state.range(0)));

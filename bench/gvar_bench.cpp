@@ -1,8 +1,14 @@
 // Glyph variations of Inter: reading every glyph's record into headers (with
 // inference of untouched points), and preparing and writing them all again
-// with one shared tuple list. The same run times fontTools doing the same
-// work (bench/peers/gvar_peer.py) and reports the ratios and the sizes:
-//   fonttools_ratio  fontTools' time / ours (higher is better for us)
+// with one shared tuple list. Each iteration pairs one run of ours with one
+// of fontTools doing the same work (bench/peers/gvar_peer.py, a fresh
+// process timing its step itself), the order switching from pair to pair,
+// and reports the medians, the ratios and the sizes:
+//   ms, cpu_ms       ours (medians, wall and CPU)
+//   fonttools_ms     fontTools' (median, wall; fonttools_cpu_ms beside it)
+//   fonttools_ratio  fontTools' time / ours, the median of the per-pair
+//                    ratios in wall time with its range (higher is better
+//                    for us); fonttools_ratio_cpu beside it
 //   written_bytes    our records plus shared tuples
 //   fonttools_bytes  fontTools' records plus shared tuples
 //   original_bytes   the font's own records plus shared tuples
@@ -17,6 +23,7 @@
 #include <vector>
 
 #include "../tests/support/oracle.h"
+#include "bench_paired_runs.h"
 #include "../tests/variation/tuple_variations_fixture.h"
 
 namespace {
@@ -29,7 +36,6 @@ const char* kInter = "/usr/share/fonts/truetype/inter-vf/Inter.var.ttf";
 struct TInter {
   std::vector<TOracleGlyph> Glyphs;
   std::unique_ptr<TGvarWalk> Walk;
-  std::map<std::string, double> Peer;
 };
 
 const TInter* Inter() {
@@ -39,14 +45,46 @@ const TInter* Inter() {
     const auto dump = vc::testing::RunOracleCached("variation/oracle/gvar_dump.py", {kInter});
     t->Glyphs = vc::testing::ParseGvarDump(dump.Output);
     t->Walk = std::make_unique<TGvarWalk>(kInter);
-    const auto peer = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/gvar_peer.py", {kInter, "3"});
-    for (const std::string& line : peer.Lines()) {
-      const auto f = vc::testing::SplitFields(line, ' ');
-      if (f.size() == 2) t->Peer[f[0]] = std::stod(f[1]);
-    }
     return t;
   }();
   return inter;
+}
+
+// Pairs each run of ours (aOnce) with one run of the peer, the order
+// switching from pair to pair, and reports both sides' medians and the
+// median of the per-pair ratios of the peer's aStep seconds to ours.
+template <class F>
+void PairWithPeer(benchmark::State& state, const char* aStep, const F& aOnce, std::map<std::string, double>& aFigures) {
+  std::vector<double> ours, oursCpu, peer, peerCpu;
+  size_t pair = 0;
+  std::string error;
+  for (auto _ : state) {
+    const bool oursFirst = vc::bench::OursFirstInPair(pair++);
+    const auto runOurs = [&] {
+      const vc::bench::TSeconds s = vc::bench::TimeOnce(aOnce);
+      ours.push_back(s.Wall);
+      oursCpu.push_back(s.Cpu);
+    };
+    if (oursFirst) runOurs();
+    if (error.empty() &&
+        vc::bench::RunPeerFigures(vc::bench::PeerScript("gvar_peer.py", {kInter, "1"}), aFigures, error)) {
+      peer.push_back(aFigures[std::string(aStep) + "_seconds"]);
+      peerCpu.push_back(aFigures[std::string(aStep) + "_cpu_seconds"]);
+    }
+    if (!oursFirst) runOurs();
+  }
+  state.counters["ms"] = vc::bench::Median(ours) * 1000;
+  state.counters["cpu_ms"] = vc::bench::Median(oursCpu) * 1000;
+  state.counters["load1"] = vc::bench::LoadAverage();
+  if (!error.empty()) {
+    std::printf("peer left out: %s
+", error.c_str());
+    return;
+  }
+  state.counters["fonttools_ms"] = vc::bench::Median(peer) * 1000;
+  state.counters["fonttools_cpu_ms"] = vc::bench::Median(peerCpu) * 1000;
+  vc::bench::PutRatios(state, "fonttools_ratio", peer, ours);
+  vc::bench::PutRatios(state, "fonttools_ratio_cpu", peerCpu, oursCpu);
 }
 
 // FNV-1a over the records, each followed by its size.
@@ -106,12 +144,16 @@ void BM_ReadInterGlyphVariations(benchmark::State& state) {
     return;
   }
   int64_t headers = 0;
-  for (auto _ : state) {
-    const auto lists = inter->Walk->ReadAll(inter->Glyphs);
-    headers = 0;
-    for (const auto& l : lists) headers += l->Count();
-    benchmark::DoNotOptimize(headers);
-  }
+  std::map<std::string, double> figures;
+  PairWithPeer(
+      state, "read",
+      [&] {
+        const auto lists = inter->Walk->ReadAll(inter->Glyphs);
+        headers = 0;
+        for (const auto& l : lists) headers += l->Count();
+        benchmark::DoNotOptimize(headers);
+      },
+      figures);
   // A digest of what was read: a change of the reader that should keep
   // its results shows here first.
   char label[40];
@@ -120,12 +162,8 @@ void BM_ReadInterGlyphVariations(benchmark::State& state) {
   state.SetLabel(label);
   state.counters["glyphs"] = double(inter->Glyphs.size());
   state.counters["headers"] = double(headers);
-  // fontTools' seconds times iterations over our elapsed seconds.
-  if (inter->Peer.count("read_seconds"))
-    state.counters["fonttools_ratio"] =
-        benchmark::Counter(inter->Peer.at("read_seconds"), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ReadInterGlyphVariations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadInterGlyphVariations)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_WriteInterGlyphVariations(benchmark::State& state) {
   const TInter* inter = Inter();
@@ -136,32 +174,34 @@ void BM_WriteInterGlyphVariations(benchmark::State& state) {
   auto lists = inter->Walk->ReadAll(inter->Glyphs);
   int64_t bytes = 0;
   uint64_t digest = 0;
-  for (auto _ : state) {
-    vc::TVarTuples shared;
-    bytes = 0;
-    digest = kDigestStart;
-    for (auto& l : lists) {
-      vc::TMemoryStream out;
-      l->SaveToStream(out, shared);
-      bytes += out.Size();
-      digest = Digest(digest, out.Bytes());
-    }
-    bytes += int64_t(shared.Count()) * inter->Walk->AxisCount * 2;
-    benchmark::DoNotOptimize(bytes);
-  }
+  std::map<std::string, double> figures;
+  PairWithPeer(
+      state, "write",
+      [&] {
+        vc::TVarTuples shared;
+        bytes = 0;
+        digest = kDigestStart;
+        for (auto& l : lists) {
+          vc::TMemoryStream out;
+          l->SaveToStream(out, shared);
+          bytes += out.Size();
+          digest = Digest(digest, out.Bytes());
+        }
+        bytes += int64_t(shared.Count()) * inter->Walk->AxisCount * 2;
+        benchmark::DoNotOptimize(bytes);
+      },
+      figures);
   state.counters["written_bytes"] = double(bytes);
   // A digest of the records' bytes: a change of the writer that should
   // keep its output shows here first.
   char label[40];
   std::snprintf(label, sizeof label, "records_digest=%016llx", static_cast<unsigned long long>(digest));
   state.SetLabel(label);
-  if (inter->Peer.count("write_seconds")) {
-    state.counters["fonttools_ratio"] =
-        benchmark::Counter(inter->Peer.at("write_seconds"), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["fonttools_bytes"] = inter->Peer.at("write_bytes");
-    state.counters["original_bytes"] = inter->Peer.at("original_bytes");
+  if (figures.count("write_bytes")) {
+    state.counters["fonttools_bytes"] = figures.at("write_bytes");
+    state.counters["original_bytes"] = figures.at("original_bytes");
   }
 }
-BENCHMARK(BM_WriteInterGlyphVariations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteInterGlyphVariations)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -12,6 +12,7 @@ Prints "read_seconds", "write_seconds" (CPU time, the best of REPEAT runs each),
 table's records plus shared tuples).
 """
 import struct
+import statistics
 import sys
 import time
 
@@ -71,18 +72,22 @@ def main():
             out.append(_g_v_a_r.compileGlyph_(variations, len(coords), axis_tags, indices))
         return sum(len(r) for r in out) + sum(len(t) for t in shared_tuples)
 
-    best_read = best_write = None
+    reads, read_cpus, writes, write_cpus = [], [], [], []
     size = 0
     for _ in range(repeat):
-        t0 = time.process_time()
+        t0, c0 = time.perf_counter(), time.process_time()
         variations = read_all()
-        t1 = time.process_time()
+        t1, c1 = time.perf_counter(), time.process_time()
         size = write_all(variations)
-        t2 = time.process_time()
-        best_read = t1 - t0 if best_read is None else min(best_read, t1 - t0)
-        best_write = t2 - t1 if best_write is None else min(best_write, t2 - t1)
-    print("read_seconds %f" % best_read)
-    print("write_seconds %f" % best_write)
+        t2, c2 = time.perf_counter(), time.process_time()
+        reads.append(t1 - t0)
+        read_cpus.append(c1 - c0)
+        writes.append(t2 - t1)
+        write_cpus.append(c2 - c1)
+    print("read_seconds %f" % statistics.median(reads))
+    print("read_cpu_seconds %f" % statistics.median(read_cpus))
+    print("write_seconds %f" % statistics.median(writes))
+    print("write_cpu_seconds %f" % statistics.median(write_cpus))
     print("write_bytes %d" % size)
     print("original_bytes %d" % (len(raw) - data_offset + 2 * axis_count * shared_count))
 
