@@ -125,6 +125,62 @@ inline bool RunPeerFigures(const std::vector<std::string>& aPeer, std::map<std::
   return !aFigures.empty();
 }
 
+// VC_BENCH_NO_PEER=1 leaves the peers out (for comparing two builds of ours).
+inline bool PeerLeftOut() {
+  const char* v = getenv("VC_BENCH_NO_PEER");
+  return v && *v && std::string(v) != "0";
+}
+
+// Pairs of one run of ours in this process and one run of a peer (a
+// library call in this process, or a process that times its own step), the
+// order switching from pair to pair. aOurs and aPeer answer the seconds of
+// their timed step; aPeer answers false when the peer failed, which ends
+// the peer's side (PeerFailed) while ours goes on. Report gives both sides'
+// medians and the median of the per-pair ratios (ReportPeer).
+class TPairs {
+public:
+  template <class FOurs, class FPeer>
+  void Add(const FOurs& aOurs, const FPeer& aPeer) {
+    const bool oursFirst = OursFirstInPair(fCount++);
+    const auto peer = [&] {
+      TSeconds s;
+      if (fPeerFailed || !aPeer(s))
+        fPeerFailed = true;
+      else
+        Peer.Add(s.Wall, s.Cpu);
+    };
+    if (!oursFirst) peer();
+    const TSeconds s = aOurs();
+    Ours.Add(s.Wall, s.Cpu);
+    if (oursFirst) peer();
+  }
+  bool PeerFailed() const { return fPeerFailed; }
+  void Report(benchmark::State& state) const {
+    if (fPeerFailed)
+      ReportPeer(state, Ours, {});
+    else
+      ReportPeer(state, Ours, Peer);
+  }
+
+  TTimes Ours, Peer;
+
+private:
+  size_t fCount = 0;
+  bool fPeerFailed = false;
+};
+
+// A peer for TPairs: a process printing "WALL CPU" lines, its first line
+// taken (the step's first run in a fresh process).
+inline auto PeerProcess(std::vector<std::string> aArgs, std::string& aError) {
+  return [args = std::move(aArgs), &aError](TSeconds& aSeconds) {
+    if (PeerLeftOut()) return false;
+    TTimes runs;
+    if (!RunPeerTimed(args, runs, aError)) return false;
+    aSeconds = {runs.Wall[0], runs.Cpu[0]};
+    return true;
+  };
+}
+
 class TPairedRuns {
 public:
   // aBenchmark: a --benchmark_filter expression that selects this benchmark
@@ -142,10 +198,7 @@ public:
     }
   }
 
-  static bool PeerLeftOut() {
-    const char* v = getenv("VC_BENCH_NO_PEER");
-    return v && *v && std::string(v) != "0";
-  }
+  static bool PeerLeftOut() { return vc::bench::PeerLeftOut(); }
 
   // One round: the peer, then ours fresh and warm, or ours first in every
   // other round; false with aError set when a side failed.

@@ -2,8 +2,9 @@
 // project read and write: the layout sets of imported real fonts written
 // into memory and read back into a fresh set of the same font. fontTools
 // decompiling the font's GSUB, GPOS and GDEF fully
-// (bench/peers/fonttools_layout_decompile.py, fastest of five, CPU time) is the peer
-// of reading.
+// (bench/peers/fonttools_layout_decompile.py, timing its step itself) is
+// the peer of reading, paired run by run with ours (bench_paired_runs.h:
+// medians, wall and CPU, and the median of the per-pair ratios).
 //
 // BM_ForceByGlyphIds reports what finding or making the classes of a read
 // costs: every multi-glyph class of Noto Sans's imported set entered again
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_cpu_time.h"
+#include "bench_paired_runs.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_featureset_classes.h"
 #include "layout/otlf_glyphclass.h"
@@ -25,7 +26,6 @@
 #include "model/fontcontainer.h"
 #include "runtime/streams_stream.h"
 #include "tables/open_type_importer.h"
-#include "../tests/support/oracle.h"
 #include "bench_font_tables.h"
 
 namespace {
@@ -37,11 +37,6 @@ const TBenchFont kFonts[] = {
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0},
 };
 
-double FontToolsSeconds(const TBenchFont& aFont) {
-  const auto run = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_layout_decompile.py",
-                                          {aFont.Path, std::to_string(aFont.Face), "GSUB,GPOS,GDEF"});
-  return run.Status == 0 && !run.Output.empty() ? std::stod(run.Output) : 0;
-}
 
 struct TImported {
   vc::TFontContainer Font;
@@ -79,26 +74,24 @@ void BM_FeatureSetStreamRead(benchmark::State& state) {
   TImported imported(font);
   vc::TMemoryStream saved;
   imported.Font.FeatureSet().SaveToProjectStreamEx(saved);
-  const double fontTools = FontToolsSeconds(font);
-  double seconds = 0, cpu = 0;
-  for (auto _ : state) {
-    vc::TOpenTypeFeatureSet set(&imported.Font);
-    saved.SetPosition(0);
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = vc::bench::CpuSeconds();
-    set.LoadFromProjectStreamEx(saved);
-    cpu += vc::bench::CpuSeconds() - cpuStart;
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.PauseTiming();
-    set.Clear(true);  // freeing is not reading
-    state.ResumeTiming();
-  }
-  const double perRun = seconds / double(state.iterations());
-  state.SetLabel(font.Path);
+  std::string peerError;
+  const auto peer = vc::bench::PeerProcess(
+      vc::bench::PeerScript("fonttools_layout_decompile.py", {font.Path, std::to_string(font.Face), "GSUB,GPOS,GDEF"}),
+      peerError);
+  vc::bench::TPairs pairs;
+  for (auto _ : state)
+    pairs.Add(
+        [&] {
+          vc::TOpenTypeFeatureSet set(&imported.Font);
+          saved.SetPosition(0);
+          const vc::bench::TSeconds s = vc::bench::TimeOnce([&] { set.LoadFromProjectStreamEx(saved); });
+          set.Clear(true);  // freeing is not reading
+          return s;
+        },
+        peer);
+  state.SetLabel(font.Path + (peerError.empty() ? "" : " (peer left out: " + peerError + ")"));
   state.counters["bytes"] = double(saved.Size());
-  state.counters["cpu_ms"] = 1000 * cpu / double(state.iterations());
-  state.counters["fonttools_ms"] = 1000 * fontTools;
-  if (fontTools > 0 && perRun > 0) state.counters["speedup"] = fontTools / perRun;
+  pairs.Report(state);
 }
 BENCHMARK(BM_FeatureSetStreamRead)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -6,15 +6,15 @@
 // decompiling the same two tables fully
 // (bench/peers/fonttools_layout_decompile.py) is the peer. Opening a font
 // waits for this read, so it is judged by wall time; the process CPU time is
-// reported beside it. Each figure is the fastest of five runs (of
-// VC_BENCH_ITERATIONS runs where set, for profiling):
-//   ours_s            our fastest read of both tables, wall (steady clock)
-//   ours_cpu_s        our fastest read of both tables, process CPU time
-//   fonttools_s       fontTools' fastest decompile of both tables, wall
-//   fonttools_cpu_s   the same in process CPU time (fontTools uses one
-//                     thread, so it agrees with its wall time)
-//   speedup           fonttools_s / ours_s
-//   speedup_cpu       fonttools_cpu_s / ours_cpu_s
+// reported beside it. Each of five runs (VC_BENCH_ITERATIONS where set, for
+// profiling) pairs one read of ours with one fresh run of the peer timing
+// its own decompile, the order switching from pair to pair
+// (bench_paired_runs.h):
+//   wall_s, cpu_s           our read of both tables, medians
+//   peer_wall_s, ...        fontTools' decompile of both tables, medians
+//   ratio_wall, ratio_cpu   the median of the per-pair ratios of ours to
+//                           fontTools' with its range (below 1: faster)
+//   speedup                 1 / ratio_wall, as printed before
 // With VC_LAYOUT_READER_BENCH_OUT=<folder> the project stream of the set
 // read last is saved there (<font>.layout), to check that a change leaves
 // what the reader builds as it was.
@@ -40,8 +40,7 @@
 #include "runtime/utils_garbagecollector.h"
 #include "tables/open_type_importer.h"
 #include "tables/otlf_reader_gdef.h"
-#include "bench_cpu_time.h"
-#include "../tests/support/oracle.h"
+#include "bench_paired_runs.h"
 #include "bench_font_tables.h"
 
 namespace {
@@ -72,22 +71,6 @@ std::vector<uint8_t> TableBytes(const std::vector<uint8_t>& aBytes, uint32_t aFa
   return {};
 }
 
-struct TPeerSeconds {
-  double Cpu = 0, Wall = 0;
-};
-
-// fontTools' fastest CPU and wall seconds; zeros when the peer did not run.
-TPeerSeconds FontToolsSeconds(const TBenchFont& aFont) {
-  const auto run = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_layout_decompile.py",
-                                          {aFont.Path, std::to_string(aFont.Face)});
-  TPeerSeconds peer;
-  if (run.Status != 0 || run.Output.empty()) return peer;
-  std::istringstream in(run.Output);
-  in >> peer.Cpu >> peer.Wall;
-  if (!in) peer.Wall = peer.Cpu;
-  return peer;
-}
-
 // Five, or VC_BENCH_ITERATIONS when set to a positive count.
 int64_t BenchIterations() {
   const char* text = std::getenv("VC_BENCH_ITERATIONS");
@@ -106,10 +89,13 @@ void BM_ReadLayoutTables(benchmark::State& state) {
   const std::vector<uint8_t> gdef = TableBytes(file.Bytes(), face, "GDEF");
   const std::vector<uint8_t> layout[2] = {TableBytes(file.Bytes(), face, "GSUB"),
                                           TableBytes(file.Bytes(), face, "GPOS")};
-  const TPeerSeconds fontTools = FontToolsSeconds(font);
-  double seconds = 0, cpu = 0;
+  std::string peerError;
+  const auto peer = vc::bench::PeerProcess(
+      vc::bench::PeerScript("fonttools_layout_decompile.py", {font.Path, std::to_string(font.Face), "GSUB,GPOS"}),
+      peerError);
+  vc::bench::TPairs pairs;
   int64_t lookups = 0;
-  for (auto _ : state) {
+  for (auto _ : state) pairs.Add([&] {
     vc::TOpenTypeFeatureSet& set = container.FeatureSet();
     set.Clear(true);
     if (!gdef.empty()) {
@@ -136,24 +122,20 @@ void BM_ReadLayoutTables(benchmark::State& state) {
       readers[t]->LoadFromStream(stream);
     }
     update.reset();
-    const double run = vc::bench::WallSeconds() - start, runCpu = vc::bench::CpuSeconds() - cpuStart;
-    seconds = seconds > 0 ? std::min(seconds, run) : run;
-    cpu = cpu > 0 ? std::min(cpu, runCpu) : runCpu;
+    const vc::bench::TSeconds s{vc::bench::WallSeconds() - start, vc::bench::CpuSeconds() - cpuStart};
     lookups = set.Lookups().Count();
-  }
+    return s;
+  }, peer);
   if (const char* out = std::getenv("VC_LAYOUT_READER_BENCH_OUT")) {
     vc::TMemoryStream dump;
     container.FeatureSet().SaveToProjectStream(dump);
     dump.SaveToFile(std::string(out) + "/" + std::filesystem::path(font.Path).filename().string() + ".layout");
   }
-  state.SetLabel(std::string(font.Path));
+  state.SetLabel(std::string(font.Path) + (peerError.empty() ? "" : " (peer left out: " + peerError + ")"));
   state.counters["lookups"] = double(lookups);
-  state.counters["ours_s"] = seconds;
-  state.counters["ours_cpu_s"] = cpu;
-  state.counters["fonttools_s"] = fontTools.Wall;
-  state.counters["fonttools_cpu_s"] = fontTools.Cpu;
-  if (fontTools.Wall > 0 && seconds > 0) state.counters["speedup"] = fontTools.Wall / seconds;
-  if (fontTools.Cpu > 0 && cpu > 0) state.counters["speedup_cpu"] = fontTools.Cpu / cpu;
+  pairs.Report(state);
+  if (state.counters.count("ratio_wall") && state.counters["ratio_wall"] > 0)
+    state.counters["speedup"] = 1 / state.counters["ratio_wall"];
 }
 BENCHMARK(BM_ReadLayoutTables)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations());
 
