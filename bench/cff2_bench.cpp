@@ -6,11 +6,10 @@
 // decompiled untimed, compile() timed once per process) is the peer; each
 // iteration runs it and one of ours, the order switching from iteration to
 // iteration. Counters: charstrings_before / charstrings_after (the
-// CharStrings bytes around the subroutiniser), table_bytes, ms and cpu_ms
-// (ours, medians), fonttools_ms and speedup (the median of the per-pair
-// ratios of its wall time to ours, with its range; speedup_cpu beside it),
-// fonttools_recompile_ms and speedup_recompile (fontTools encoding every
-// charstring program again).
+// CharStrings bytes around the subroutiniser), table_bytes, the medians and
+// per-pair ratios of bench_paired_runs.h (wall_s, cpu_s, peer_wall_s,
+// ratio_wall, ...), fonttools_recompile_s and ratio_recompile (fontTools
+// encoding every charstring program again).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -91,49 +90,39 @@ void BM_SaveInterCFF2(benchmark::State& state) {
     return;
   }
   int64_t bytes = 0;
-  std::vector<double> ours, oursCpu, peer, peerCpu, recompile;
+  vc::bench::TPairs pairs;
+  std::vector<double> recompile;
   double peerBytes = 0;
-  size_t pair = 0;
-  for (auto _ : state) {
-    const bool oursFirst = vc::bench::OursFirstInPair(pair++);
-    const auto runOurs = [&] {
-      const double wall = vc::bench::WallSeconds(), cpu = vc::bench::CpuSeconds();
-      vc::TMemoryStream out;
-      p->Table->SaveToStream(out);
-      bytes = out.Size();
-      ours.push_back(vc::bench::WallSeconds() - wall);
-      oursCpu.push_back(vc::bench::CpuSeconds() - cpu);
-      benchmark::DoNotOptimize(bytes);
-    };
-    if (oursFirst) runOurs();
-    const std::map<std::string, double> figures = RunPeerOnce(p->Path);
-    if (figures.count("compile_seconds") && figures.count("recompile_seconds")) {
-      peer.push_back(figures.at("compile_seconds"));
-      peerCpu.push_back(figures.at("compile_cpu_seconds"));
-      recompile.push_back(figures.at("recompile_seconds"));
-      peerBytes = figures.at("compile_bytes");
-    }
-    if (!oursFirst) runOurs();
-  }
+  for (auto _ : state)
+    pairs.Add(
+        [&] {
+          return vc::bench::TimeOnce([&] {
+            vc::TMemoryStream out;
+            p->Table->SaveToStream(out);
+            bytes = out.Size();
+          });
+        },
+        [&](vc::bench::TSeconds& aSeconds) {
+          const std::map<std::string, double> figures = RunPeerOnce(p->Path);
+          if (!figures.count("compile_seconds") || !figures.count("recompile_seconds")) return false;
+          aSeconds = {figures.at("compile_seconds"), figures.at("compile_cpu_seconds")};
+          recompile.push_back(figures.at("recompile_seconds"));
+          peerBytes = figures.at("compile_bytes");
+          return true;
+        });
   std::filesystem::remove(p->Path);
   state.counters["table_bytes"] = double(bytes);
   state.counters["charstrings_before"] = double(p->Before);
   state.counters["charstrings_after"] = double(p->After);
-  state.counters["ms"] = vc::bench::Median(ours) * 1000;
-  state.counters["cpu_ms"] = vc::bench::Median(oursCpu) * 1000;
-  state.counters["load1"] = vc::bench::LoadAverage();
-  if (peer.size() != ours.size()) {
+  pairs.Report(state);
+  if (pairs.PeerFailed()) {
     state.SkipWithError("the fontTools peer failed");
     return;
   }
-  state.counters["fonttools_ms"] = vc::bench::Median(peer) * 1000;
   state.counters["fonttools_bytes"] = peerBytes;
-  vc::bench::PutRatios(state, "speedup", peer, ours);
-  vc::bench::PutRatios(state, "speedup_cpu", peerCpu, oursCpu);
-  state.counters["fonttools_recompile_ms"] = vc::bench::Median(recompile) * 1000;
-  vc::bench::PutRatios(state, "speedup_recompile", recompile, ours);
+  state.counters["fonttools_recompile_s"] = vc::bench::Median(recompile);
+  vc::bench::PutRatios(state, "ratio_recompile", pairs.Ours.Wall, recompile);
 }
-
 BENCHMARK(BM_SaveInterCFF2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

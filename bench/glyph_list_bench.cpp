@@ -66,42 +66,38 @@ void BM_DeleteGlyphs(benchmark::State& state) {
     for (int32_t k = 0; k < 100; ++k) names << font.Items(1 + k * step)->Name() << "\n";
   }
   std::vector<double> perform, undo, redo;
-  vc::bench::TTimes ours, peer;
-  const std::vector<std::string> peerArgs = vc::bench::PeerScript("fonttools_subset_delete.py", {kNotoCJK, "0", namesFile});
   std::string peerError;
-  size_t pair = 0;
-  for (auto _ : state) {
-    const bool oursFirst = vc::bench::OursFirstInPair(pair++);
-    const auto runPeer = [&] {
-      if (peerError.empty() && !vc::bench::TPairedRuns::PeerLeftOut())
-        vc::bench::RunPeerTimed(peerArgs, peer, peerError);
-    };
-    if (!oursFirst) runPeer();
-    doc->SelectedGlyphList().Clear();
-    for (int32_t k = 0; k < 100; ++k) doc->SelectedGlyphList().SetSelected(1 + k * step, true);
-    double t = vc::bench::WallSeconds();
-    const double c = vc::bench::CpuSeconds();
-    doc->PerformAction(vc::TActionType::atFontDeleteGlyphs, vc::TSelectionTarget::stFont, "Delete Glyphs");
-    perform.push_back(vc::bench::WallSeconds() - t);
-    ours.Add(perform.back(), vc::bench::CpuSeconds() - c);
-    t = vc::bench::WallSeconds();
-    doc->PerformUndo(1);
-    undo.push_back(vc::bench::WallSeconds() - t);
-    t = vc::bench::WallSeconds();
-    doc->PerformRedo(1);
-    redo.push_back(vc::bench::WallSeconds() - t);
-    doc->PerformUndo(1);
-    if (oursFirst) runPeer();
-  }
+  const auto peer = vc::bench::PeerProcess(
+      vc::bench::PeerScript("fonttools_subset_delete.py", {kNotoCJK, "0", namesFile}), peerError);
+  vc::bench::TPairs pairs;
+  for (auto _ : state)
+    pairs.Add(
+        [&] {
+          doc->SelectedGlyphList().Clear();
+          for (int32_t k = 0; k < 100; ++k) doc->SelectedGlyphList().SetSelected(1 + k * step, true);
+          const vc::bench::TSeconds s = vc::bench::TimeOnce([&] {
+            doc->PerformAction(vc::TActionType::atFontDeleteGlyphs, vc::TSelectionTarget::stFont, "Delete Glyphs");
+          });
+          perform.push_back(s.Wall);
+          double t = vc::bench::WallSeconds();
+          doc->PerformUndo(1);
+          undo.push_back(vc::bench::WallSeconds() - t);
+          t = vc::bench::WallSeconds();
+          doc->PerformRedo(1);
+          redo.push_back(vc::bench::WallSeconds() - t);
+          doc->PerformUndo(1);
+          return s;
+        },
+        peer);
   Report(state, "delete 100 glyphs", perform);
   Report(state, "undo the deletion", undo);
   Report(state, "redo the deletion", redo);
   if (!peerError.empty()) std::printf("peer left out: %s\n", peerError.c_str());
-  if (!peer.Wall.empty())
+  if (!pairs.PeerFailed())
     std::printf("fontTools subsetter removing the same glyphs: %.1f ms median, its subsetting step alone "
                 "(font loaded; no undo record kept, which ours keeps)\n",
-                vc::bench::Median(peer.Wall) * 1e3);
-  if (peerError.empty()) vc::bench::ReportPeer(state, ours, peer);
+                vc::bench::Median(pairs.Peer.Wall) * 1e3);
+  pairs.Report(state);
   vc::TGarbageCollector::SetActive(true);
 }
 

@@ -4,11 +4,10 @@
 // of fontTools doing the same work (bench/peers/gvar_peer.py, a fresh
 // process timing its step itself), the order switching from pair to pair,
 // and reports the medians, the ratios and the sizes:
-//   ms, cpu_ms       ours (medians, wall and CPU)
-//   fonttools_ms     fontTools' (median, wall; fonttools_cpu_ms beside it)
-//   fonttools_ratio  fontTools' time / ours, the median of the per-pair
-//                    ratios in wall time with its range (higher is better
-//                    for us); fonttools_ratio_cpu beside it
+//   wall_s, cpu_s            ours (medians)
+//   peer_wall_s, peer_cpu_s  fontTools' (medians)
+//   ratio_wall, ratio_cpu    the median of the per-pair ratios of ours to
+//                            fontTools' with its range (below 1: faster)
 //   written_bytes    our records plus shared tuples
 //   fonttools_bytes  fontTools' records plus shared tuples
 //   original_bytes   the font's own records plus shared tuples
@@ -50,41 +49,23 @@ const TInter* Inter() {
   return inter;
 }
 
-// Pairs each run of ours (aOnce) with one run of the peer, the order
-// switching from pair to pair, and reports both sides' medians and the
-// median of the per-pair ratios of the peer's aStep seconds to ours.
+// Pairs each run of ours (aOnce) with one run of the peer timing its aStep
+// ("read", "write"), and reports both (TPairs); aFigures keeps what the
+// peer printed last.
 template <class F>
 void PairWithPeer(benchmark::State& state, const char* aStep, const F& aOnce, std::map<std::string, double>& aFigures) {
-  std::vector<double> ours, oursCpu, peer, peerCpu;
-  size_t pair = 0;
+  vc::bench::TPairs pairs;
   std::string error;
-  for (auto _ : state) {
-    const bool oursFirst = vc::bench::OursFirstInPair(pair++);
-    const auto runOurs = [&] {
-      const vc::bench::TSeconds s = vc::bench::TimeOnce(aOnce);
-      ours.push_back(s.Wall);
-      oursCpu.push_back(s.Cpu);
-    };
-    if (oursFirst) runOurs();
-    if (error.empty() &&
-        vc::bench::RunPeerFigures(vc::bench::PeerScript("gvar_peer.py", {kInter, "1"}), aFigures, error)) {
-      peer.push_back(aFigures[std::string(aStep) + "_seconds"]);
-      peerCpu.push_back(aFigures[std::string(aStep) + "_cpu_seconds"]);
-    }
-    if (!oursFirst) runOurs();
-  }
-  state.counters["ms"] = vc::bench::Median(ours) * 1000;
-  state.counters["cpu_ms"] = vc::bench::Median(oursCpu) * 1000;
-  state.counters["load1"] = vc::bench::LoadAverage();
-  if (!error.empty()) {
-    std::printf("peer left out: %s
-", error.c_str());
-    return;
-  }
-  state.counters["fonttools_ms"] = vc::bench::Median(peer) * 1000;
-  state.counters["fonttools_cpu_ms"] = vc::bench::Median(peerCpu) * 1000;
-  vc::bench::PutRatios(state, "fonttools_ratio", peer, ours);
-  vc::bench::PutRatios(state, "fonttools_ratio_cpu", peerCpu, oursCpu);
+  for (auto _ : state)
+    pairs.Add([&] { return vc::bench::TimeOnce(aOnce); },
+              [&](vc::bench::TSeconds& aSeconds) {
+                if (!vc::bench::RunPeerFigures(vc::bench::PeerScript("gvar_peer.py", {kInter, "1"}), aFigures, error))
+                  return false;
+                aSeconds = {aFigures[std::string(aStep) + "_seconds"], aFigures[std::string(aStep) + "_cpu_seconds"]};
+                return true;
+              });
+  if (!error.empty()) std::printf("peer left out: %s\n", error.c_str());
+  pairs.Report(state);
 }
 
 // FNV-1a over the records, each followed by its size.

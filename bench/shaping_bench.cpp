@@ -180,16 +180,13 @@ void Shape(benchmark::State& state, const char* aFont, const TText& aText, const
   features.LoadFromString(aFeatures);
   THarfBuzz harfBuzz(aFont, aFeatures);
   size_t glyphs = 0, peerGlyphs = 0;
-  vc::bench::TTimes ours, peer;
+  vc::bench::TPairs pairs;
   std::vector<double> layouts;
-  size_t round = 0;
-  for (auto _ : state) {
-    const bool oursFirst = vc::bench::OursFirstInPair(round++);
-    const auto runPeer = [&] {
-      const vc::bench::TSeconds s = vc::bench::TimeOnce([&] { peerGlyphs = harfBuzz.Pass(aText.Lines); });
-      peer.Add(s.Wall, s.Cpu);
-    };
-    if (!oursFirst) runPeer();
+  const auto peer = [&](vc::bench::TSeconds& aSeconds) {
+    aSeconds = vc::bench::TimeOnce([&] { peerGlyphs = harfBuzz.Pass(aText.Lines); });
+    return true;
+  };
+  for (auto _ : state) pairs.Add([&] {
     glyphs = 0;
     double shapeWall = 0, shapeCpu = 0, layoutWall = 0;
     for (const std::string& line : aText.Lines) {
@@ -212,14 +209,15 @@ void Shape(benchmark::State& state, const char* aFont, const TText& aText, const
                         vc::TGlyphDrawMode::gdmMonochrome);
       layoutWall += WallSeconds() - wall;
     }
-    ours.Add(shapeWall, shapeCpu);
     layouts.push_back(layoutWall);
-    if (oursFirst) runPeer();
-  }
+    return vc::bench::TSeconds{shapeWall, shapeCpu};
+  }, peer);
+  const vc::bench::TTimes& ours = pairs.Ours;
+  const vc::bench::TTimes& peerTimes = pairs.Peer;
   state.counters["shape_ms"] = Median(ours.Wall) * 1000;
   state.counters["shape_cpu_ms"] = Median(ours.Cpu) * 1000;
-  state.counters["hb_ms"] = Median(peer.Wall) * 1000;
-  state.counters["hb_cpu_ms"] = Median(peer.Cpu) * 1000;
+  state.counters["hb_ms"] = Median(peerTimes.Wall) * 1000;
+  state.counters["hb_cpu_ms"] = Median(peerTimes.Cpu) * 1000;
   state.counters["layout_ms"] = Median(layouts) * 1000;
   state.counters["layout_share"] = Median(layouts) / Median(ours.Wall);
   state.counters["glyphs"] = static_cast<double>(glyphs);
@@ -227,8 +225,8 @@ void Shape(benchmark::State& state, const char* aFont, const TText& aText, const
   state.counters["MB"] = static_cast<double>(aText.Bytes) / 1e6;
   // HarfBuzz's time per pass over ours: the median of the per-round ratios
   // (above 1: we are faster), wall and CPU.
-  vc::bench::PutRatios(state, "ratio", peer.Wall, ours.Wall);
-  vc::bench::PutRatios(state, "ratio_cpu", peer.Cpu, ours.Cpu);
+  vc::bench::PutRatios(state, "ratio", peerTimes.Wall, ours.Wall);
+  vc::bench::PutRatios(state, "ratio_cpu", peerTimes.Cpu, ours.Cpu);
   state.counters["load1"] = vc::bench::LoadAverage();
   state.SetLabel(std::string("features ") + aFeatures + " on both sides");
 }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_peer_process.h"
+#include "bench_paired_runs.h"
 #include "export/designspace_exporter.h"
 #include "export/ufo_exporter.h"
 #include "model/fontcontainer.h"
@@ -60,41 +60,33 @@ void BM_UFOExport(benchmark::State& state) {
   vc::TFontContainer font;
   Import(font, kNoto);
   const std::string folder = BenchFolder("vc-ufo-bench");
-  std::vector<double> ours, oursCpu, peer, peerCpu;
   auto exportOnce = [&] {
     fs::remove_all(folder + "/noto.ufo");
-    const double wall = vc::bench::WallSeconds(), cpu = vc::bench::CpuSeconds();
-    vc::TUFOExporter exporter;
-    exporter.ExportToFolder(font, font.FontMasters().DefaultMaster(), folder + "/noto.ufo");
-    ours.push_back(vc::bench::WallSeconds() - wall);
-    oursCpu.push_back(vc::bench::CpuSeconds() - cpu);
+    return vc::bench::TimeOnce([&] {
+      vc::TUFOExporter exporter;
+      exporter.ExportToFolder(font, font.FontMasters().DefaultMaster(), folder + "/noto.ufo");
+    });
   };
   // The peer saves what our first run wrote.
   exportOnce();
-  ours.clear();
-  oursCpu.clear();
-  size_t pair = 0;
-  for (auto _ : state) {
-    const bool oursFirst = vc::bench::OursFirstInPair(pair++);
-    if (oursFirst) exportOnce();
-    const auto run = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/ufolib2_save.py",
-                                            {folder + "/noto.ufo", folder + "/peer.ufo"});
-    if (run.Status != 0 || run.Output.empty()) {
-      state.SkipWithError("the ufoLib2 peer failed");
-      return;
-    }
-    const size_t space = run.Output.find(' ');
-    peer.push_back(std::stod(run.Output.substr(0, space)));
-    peerCpu.push_back(std::stod(run.Output.substr(space + 1)));
-    if (!oursFirst) exportOnce();
+  vc::bench::TPairs pairs;
+  for (auto _ : state)
+    pairs.Add(exportOnce, [&](vc::bench::TSeconds& aSeconds) {
+      const auto run = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/ufolib2_save.py",
+                                              {folder + "/noto.ufo", folder + "/peer.ufo"});
+      if (run.Status != 0 || run.Output.empty()) return false;
+      const size_t space = run.Output.find(' ');
+      aSeconds = {std::stod(run.Output.substr(0, space)), std::stod(run.Output.substr(space + 1))};
+      return true;
+    });
+  if (pairs.PeerFailed()) {
+    state.SkipWithError("the ufoLib2 peer failed");
+    return;
   }
-  state.counters["wall_s"] = Median(ours);
-  state.counters["cpu_s"] = Median(oursCpu);
-  state.counters["ufolib2_s"] = Median(peer);
-  state.counters["ufolib2_cpu_s"] = Median(peerCpu);
-  vc::bench::PutRatios(state, "speedup", peer, ours);
-  vc::bench::PutRatios(state, "speedup_cpu", peerCpu, oursCpu);
-  state.counters["load1"] = vc::bench::LoadAverage();
+  pairs.Report(state);
+  // Our speed-up, in wall time (what the user waits) first.
+  vc::bench::PutRatios(state, "speedup", pairs.Peer.Wall, pairs.Ours.Wall);
+  vc::bench::PutRatios(state, "speedup_cpu", pairs.Peer.Cpu, pairs.Ours.Cpu);
   state.counters["glyphs"] = font.Count();
   fs::remove_all(folder);
 }

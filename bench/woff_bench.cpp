@@ -32,10 +32,8 @@ namespace {
 const char* const kFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                               "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"};
 
-using vc::bench::ReportPeer;
 using vc::bench::TimeOnce;
 using vc::bench::TSeconds;
-using vc::bench::TTimes;
 
 std::vector<uint8_t> WriteOurs(const vc::TMemoryStream& aFont) {
   vc::TMemoryStream font;
@@ -48,48 +46,29 @@ std::vector<uint8_t> WriteOurs(const vc::TMemoryStream& aFont) {
   return woff.TakeBytes();
 }
 
-// Runs both sides of one iteration in the order the pair asks for.
-template <class FOurs, class FPeer>
-void Pair(size_t aPair, TTimes& aOurs, TTimes& aPeer, const FOurs& aOursWork, const FPeer& aPeerWork) {
-  const auto ours = [&] {
-    const TSeconds s = TimeOnce(aOursWork);
-    aOurs.Add(s.Wall, s.Cpu);
-  };
-  const auto peer = [&] {
-    const TSeconds s = TimeOnce(aPeerWork);
-    aPeer.Add(s.Wall, s.Cpu);
-  };
-  if (vc::bench::OursFirstInPair(aPair)) {
-    ours();
-    peer();
-  } else {
-    peer();
-    ours();
-  }
-}
-
 void BM_WriteWOFF2(benchmark::State& state) {
   vc::TMemoryStream font;
   font.LoadFromFile(kFonts[state.range(0)]);
   const std::vector<uint8_t>& ttf = font.Bytes();
-  TTimes ours, peer;
+  vc::bench::TPairs pairs;
   size_t bytes = 0, peerBytes = 0;
-  bool peerFailed = false;
-  size_t pair = 0;
   for (auto _ : state)
-    Pair(
-        pair++, ours, peer, [&] { bytes = WriteOurs(font).size(); },
-        [&] {
-          std::vector<uint8_t> out(woff2::MaxWOFF2CompressedSize(ttf.data(), ttf.size()));
-          size_t length = out.size();
-          peerFailed |= !woff2::ConvertTTFToWOFF2(ttf.data(), ttf.size(), out.data(), &length);
-          peerBytes = length;
-        });
-  if (peerFailed) {
+    pairs.Add([&] { return TimeOnce([&] { bytes = WriteOurs(font).size(); }); },
+              [&](TSeconds& aSeconds) {
+                bool written = false;
+                aSeconds = TimeOnce([&] {
+                  std::vector<uint8_t> out(woff2::MaxWOFF2CompressedSize(ttf.data(), ttf.size()));
+                  size_t length = out.size();
+                  written = woff2::ConvertTTFToWOFF2(ttf.data(), ttf.size(), out.data(), &length);
+                  peerBytes = length;
+                });
+                return written;
+              });
+  if (pairs.PeerFailed()) {
     state.SkipWithError("woff2's encoder refused the font");
     return;
   }
-  ReportPeer(state, ours, peer);
+  pairs.Report(state);
   state.counters["bytes"] = double(bytes);
   state.counters["peer_bytes"] = double(peerBytes);
   state.counters["size_ratio"] = double(bytes) / double(peerBytes);
@@ -101,34 +80,37 @@ void BM_ReadWOFF2(benchmark::State& state) {
   const std::vector<uint8_t> woff = WriteOurs(font);
   vc::TMemoryStream bytes;
   bytes.WriteBuffer(woff.data(), static_cast<int64_t>(woff.size()));
-  TTimes ours, peer;
+  vc::bench::TPairs pairs;
   int64_t size = 0;
   size_t peerSize = 0;
-  bool peerFailed = false;
-  size_t pair = 0;
   for (auto _ : state)
-    Pair(
-        pair++, ours, peer,
+    pairs.Add(
         [&] {
-          vc::TWOFFImporter reader;
-          bytes.SetPosition(0);
-          reader.LoadWOFFFromStream(bytes);
-          vc::TMemoryStream sfnt;
-          reader.SaveTTFToStream(sfnt);
-          size = sfnt.Size();
+          return TimeOnce([&] {
+            vc::TWOFFImporter reader;
+            bytes.SetPosition(0);
+            reader.LoadWOFFFromStream(bytes);
+            vc::TMemoryStream sfnt;
+            reader.SaveTTFToStream(sfnt);
+            size = sfnt.Size();
+          });
         },
-        [&] {
-          std::string out;
-          out.reserve(woff2::ComputeWOFF2FinalSize(woff.data(), woff.size()));
-          woff2::WOFF2StringOut sink(&out);
-          peerFailed |= !woff2::ConvertWOFF2ToTTF(woff.data(), woff.size(), &sink);
-          peerSize = sink.Size();
+        [&](TSeconds& aSeconds) {
+          bool read = false;
+          aSeconds = TimeOnce([&] {
+            std::string out;
+            out.reserve(woff2::ComputeWOFF2FinalSize(woff.data(), woff.size()));
+            woff2::WOFF2StringOut sink(&out);
+            read = woff2::ConvertWOFF2ToTTF(woff.data(), woff.size(), &sink);
+            peerSize = sink.Size();
+          });
+          return read;
         });
-  if (peerFailed) {
+  if (pairs.PeerFailed()) {
     state.SkipWithError("woff2's decoder refused our file");
     return;
   }
-  ReportPeer(state, ours, peer);
+  pairs.Report(state);
   state.counters["bytes"] = double(size);
   state.counters["peer_bytes"] = double(peerSize);
 }
