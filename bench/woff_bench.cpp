@@ -41,7 +41,7 @@ std::vector<uint8_t> WriteOurs(const vc::TMemoryStream& aFont) {
   font.SetPosition(0);
   vc::TWOFFExporter writer;
   writer.LoadTTFFromStream(font);
-  vc::TMemoryStream woff;
+  vc::TBytesStream woff;
   writer.SaveWOFFToStreamWoff2(woff);
   return woff.TakeBytes();
 }
