@@ -2,7 +2,7 @@
 """The peer of the metrics benchmark at a design-space location: every glyph
 of fontTools' glyph set at the location drawn into a ControlBoundsPen, with
 the advance-width and side-bearing extremes and the font box taken from
-them. Prints the CPU and wall seconds that took (the font is opened and its
+them. Prints the wall and CPU seconds that took (the font is opened and its
 glyf and gvar tables decompiled untimed).
 
     fonttools_bounds_at_location.py PATH TAG=VALUE...
@@ -35,7 +35,7 @@ def main():
         x0, y0, x1, y1 = pen.bounds
         box = [min(box[0], x0), min(box[1], y0), max(box[2], x1), max(box[3], y1)]
         lsb, rsb, extent = min(lsb, x0), min(rsb, glyph.width - x1), max(extent, x1)
-    print("%.6f %.6f" % (time.process_time() - cpu, time.perf_counter() - wall))
+    print("%.6f %.6f" % (time.perf_counter() - wall, time.process_time() - cpu))
 
 
 main()

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The font-wide recalculations of fontTools, as the metrics benchmark's peer:
-prints the CPU and wall seconds they took (the font is opened and decompiled
+prints the wall and CPU seconds they took (the font is opened and decompiled
 untimed).
 
     fonttools_recalc.py PATH FACE
@@ -22,7 +22,7 @@ def main():
     font["hhea"].recalc(font)
     font["OS/2"].recalcUnicodeRanges(font)
     font["OS/2"].recalcAvgCharWidth(font)
-    print("%.6f %.6f" % (time.process_time() - cpu, time.perf_counter() - wall))
+    print("%.6f %.6f" % (time.perf_counter() - wall, time.process_time() - cpu))
 
 
 main()
