@@ -1,20 +1,19 @@
 // The font section of the project file, which saving and opening a project
 // write and read: imported real fonts written into memory and read back
 // into a fresh font. fontTools compiling and decompiling every outline of
-// the same font (bench/peers/fonttools_outlines.py, fastest of three, CPU
-// time) is the peer of both. Glyph records are written and read on worker
-// threads: ratio compares our process CPU (all threads) with the peer's,
-// ratio_wall the time the caller waits.
+// the same font (bench/peers/fonttools_outlines.py, a fresh run timing its
+// step itself, paired with each of ours in switching order) is the peer of
+// both. Glyph records are written and read on worker threads: ratio_wall
+// compares the time the caller waits, ratio_cpu our process CPU (all
+// threads) with the peer's (bench_paired_runs.h).
 
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "../tests/support/oracle.h"
-#include "bench_cpu_time.h"
+#include "bench_paired_runs.h"
 #include "bench_font_tables.h"
 #include "model/fontcontainer.h"
 #include "runtime/streams_stream.h"
@@ -30,18 +29,10 @@ const TBenchFont kFonts[] = {
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0},
 };
 
-struct TPeer {
-  double Decompile = 0;
-  double Compile = 0;
-};
-
-TPeer FontTools(const TBenchFont& aFont) {
-  const auto run = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_outlines.py",
-                                          {aFont.Path, std::to_string(aFont.Face)});
-  TPeer peer;
-  std::istringstream in(run.Output);
-  if (run.Status == 0) in >> peer.Decompile >> peer.Compile;
-  return peer;
+// fontTools' side of a step ("decompile", "compile") of the font's outlines.
+auto FontTools(const TBenchFont& aFont, const char* aStep, std::string& aError) {
+  return vc::bench::PeerProcess(
+      vc::bench::PeerScript("fonttools_outlines.py", {aFont.Path, std::to_string(aFont.Face), aStep}), aError);
 }
 
 // Each font imported once for all benchmarks, and left to the end of the
@@ -66,62 +57,54 @@ vc::TFontContainer& Imported(int aIndex) {
 void BM_FontSectionWrite(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
   vc::TFontContainer& font = Imported(index);
-  const TPeer peer = FontTools(kFonts[index]);
-  double cpu = 0, wall = 0;
+  std::string error;
+  const auto peer = FontTools(kFonts[index], "compile", error);
+  vc::bench::TPairs pairs;
   int64_t bytes = 0;
-  for (auto _ : state) {
-    vc::TMemoryStream stream;
-    const double start = vc::bench::CpuSeconds(), wallStart = vc::bench::WallSeconds();
-    font.SaveToProjectStreamEx(stream);
-    cpu += vc::bench::CpuSeconds() - start;
-    wall += vc::bench::WallSeconds() - wallStart;
-    bytes = stream.Size();
-  }
-  const double perRun = cpu / double(state.iterations());
-  state.SetLabel(kFonts[index].Path);
+  for (auto _ : state)
+    pairs.Add(
+        [&] {
+          vc::TMemoryStream stream;
+          const vc::bench::TSeconds s = vc::bench::TimeOnce([&] { font.SaveToProjectStreamEx(stream); });
+          bytes = stream.Size();
+          return s;
+        },
+        peer);
+  state.SetLabel(kFonts[index].Path + (error.empty() ? "" : " (peer left out: " + error + ")"));
   state.counters["glyphs"] = font.Count();
   state.counters["bytes"] = double(bytes);
-  state.counters["cpu_ms"] = 1000 * perRun;
-  state.counters["fonttools_compile_ms"] = 1000 * peer.Compile;
-  state.counters["wall_ms"] = 1000 * wall / double(state.iterations());
-  if (peer.Compile > 0 && perRun > 0) state.counters["ratio"] = peer.Compile / perRun;
-  if (peer.Compile > 0 && wall > 0) state.counters["ratio_wall"] = peer.Compile * double(state.iterations()) / wall;
+  pairs.Report(state);
 }
-BENCHMARK(BM_FontSectionWrite)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FontSectionWrite)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FontSectionRead(benchmark::State& state) {
   const int index = static_cast<int>(state.range(0));
   vc::TFontContainer& font = Imported(index);
   vc::TMemoryStream saved;
   font.SaveToProjectStreamEx(saved);
-  const TPeer peer = FontTools(kFonts[index]);
-  double cpu = 0, wall = 0;
+  std::string error;
+  const auto peer = FontTools(kFonts[index], "decompile", error);
+  vc::bench::TPairs pairs;
   bool same = true;
-  for (auto _ : state) {
-    auto copy = std::make_unique<vc::TFontContainer>();
-    saved.SetPosition(0);
-    const double start = vc::bench::CpuSeconds(), wallStart = vc::bench::WallSeconds();
-    copy->LoadFromProjectStreamEx(saved);
-    cpu += vc::bench::CpuSeconds() - start;
-    wall += vc::bench::WallSeconds() - wallStart;
-    state.PauseTiming();
-    // What was read writes the same bytes again (checked, not timed).
-    vc::TMemoryStream again;
-    copy->SaveToProjectStreamEx(again);
-    same = same && again.Bytes() == saved.Bytes();
-    copy.reset();  // freeing is not reading
-    state.ResumeTiming();
-  }
+  for (auto _ : state)
+    pairs.Add(
+        [&] {
+          auto copy = std::make_unique<vc::TFontContainer>();
+          saved.SetPosition(0);
+          const vc::bench::TSeconds s = vc::bench::TimeOnce([&] { copy->LoadFromProjectStreamEx(saved); });
+          // What was read writes the same bytes again (checked, not timed).
+          vc::TMemoryStream again;
+          copy->SaveToProjectStreamEx(again);
+          same = same && again.Bytes() == saved.Bytes();
+          copy.reset();  // freeing is not reading
+          return s;
+        },
+        peer);
   if (!same) state.SkipWithError("the section read back writes other bytes");
-  const double perRun = cpu / double(state.iterations());
-  state.SetLabel(kFonts[index].Path);
+  state.SetLabel(kFonts[index].Path + (error.empty() ? "" : " (peer left out: " + error + ")"));
   state.counters["bytes"] = double(saved.Size());
-  state.counters["cpu_ms"] = 1000 * perRun;
-  state.counters["fonttools_decompile_ms"] = 1000 * peer.Decompile;
-  state.counters["wall_ms"] = 1000 * wall / double(state.iterations());
-  if (peer.Decompile > 0 && perRun > 0) state.counters["ratio"] = peer.Decompile / perRun;
-  if (peer.Decompile > 0 && wall > 0) state.counters["ratio_wall"] = peer.Decompile * double(state.iterations()) / wall;
+  pairs.Report(state);
 }
-BENCHMARK(BM_FontSectionRead)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FontSectionRead)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

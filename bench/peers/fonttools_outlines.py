@@ -3,10 +3,12 @@
 every outline of a font (the glyf glyphs expanded and compiled again, or
 the CFF charstrings decompiled and the table compiled again).
 
-Usage: fonttools_outlines.py FONT FACE
+Usage: fonttools_outlines.py FONT FACE STEP [RUNS]
 
-Prints two numbers: the CPU seconds of the fastest of three decompiles and
-of the fastest of three compiles.
+STEP: "decompile" or "compile". Each run opens the font afresh (untimed:
+compiling replaces the offsets in loca) and decompiles its outlines; prints
+one "WALL CPU" line per run (perf_counter and process_time seconds) for the
+step asked for.
 """
 import sys
 import time
@@ -14,52 +16,55 @@ import time
 from fontTools.ttLib import TTFont, newTable
 
 
-def glyf_times(path, face):
-    decompile, compile_ = [], []
-    for _ in range(3):
-        # A fresh font each run: compiling replaces the offsets in loca.
-        font = TTFont(path, fontNumber=face, lazy=True)
-        font.getGlyphOrder()
-        raw = font.reader["glyf"]
-        font["loca"]
-        start = time.process_time()
-        table = newTable("glyf")
-        table.decompile(raw, font)
-        for name in font.getGlyphOrder():
-            table[name].expand(table)
-        decompile.append(time.process_time() - start)
-        font["glyf"] = table
-        start = time.process_time()
-        table.compile(font)
-        compile_.append(time.process_time() - start)
-    return min(decompile), min(compile_)
+class Clock:
+    def __init__(self):
+        self.wall, self.cpu = time.perf_counter(), time.process_time()
+
+    def seconds(self):
+        return time.perf_counter() - self.wall, time.process_time() - self.cpu
 
 
-def cff_times(path, face):
-    decompile, compile_ = [], []
-    for _ in range(3):
-        font = TTFont(path, fontNumber=face, lazy=True)
-        font.getGlyphOrder()
-        raw = font.reader["CFF "]
-        start = time.process_time()
-        table = newTable("CFF ")
-        table.decompile(raw, font)
-        charstrings = table.cff.topDictIndex[0].CharStrings
-        for name in charstrings.keys():
-            charstrings[name].decompile()
-        decompile.append(time.process_time() - start)
-        start = time.process_time()
-        table.compile(font)
-        compile_.append(time.process_time() - start)
-    return min(decompile), min(compile_)
+def glyf_run(path, face):
+    font = TTFont(path, fontNumber=face, lazy=True)
+    font.getGlyphOrder()
+    raw = font.reader["glyf"]
+    font["loca"]
+    clock = Clock()
+    table = newTable("glyf")
+    table.decompile(raw, font)
+    for name in font.getGlyphOrder():
+        table[name].expand(table)
+    decompile = clock.seconds()
+    font["glyf"] = table
+    clock = Clock()
+    table.compile(font)
+    return decompile, clock.seconds()
+
+
+def cff_run(path, face):
+    font = TTFont(path, fontNumber=face, lazy=True)
+    font.getGlyphOrder()
+    raw = font.reader["CFF "]
+    clock = Clock()
+    table = newTable("CFF ")
+    table.decompile(raw, font)
+    charstrings = table.cff.topDictIndex[0].CharStrings
+    for name in charstrings.keys():
+        charstrings[name].decompile()
+    decompile = clock.seconds()
+    clock = Clock()
+    table.compile(font)
+    return decompile, clock.seconds()
 
 
 def main():
-    path, face = sys.argv[1], int(sys.argv[2])
+    path, face, step = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    runs = int(sys.argv[4]) if len(sys.argv) > 4 else 1
     font = TTFont(path, fontNumber=face, lazy=True)
-    times = (glyf_times if "glyf" in font.reader else cff_times)(path, face)
-    print("%.6f %.6f" % times)
+    run = glyf_run if "glyf" in font.reader else cff_run
+    for _ in range(runs):
+        decompile, compile_ = run(path, face)
+        print("%.6f %.6f" % (decompile if step == "decompile" else compile_), flush=True)
 
 
-if __name__ == "__main__":
-    main()
+main()
