@@ -3,12 +3,13 @@
 // export settings the source implies), then for DejaVu Sans saving the
 // project file and exporting the .ttf. Each iteration uses a fresh
 // document. fontTools opening the same font (every table decompiled, every
-// glyph drawn; bench/peers/fonttools_open.py) runs three times in the same
-// run as the peer. Counters, in seconds:
-//   ours_s, ours_cpu_s            median of our runs, wall-clock and CPU
-//                                 (CPU counts every thread of the process)
-//   ours_min_s, ours_max_s        the range of our runs
-//   fonttools_s, fonttools_cpu_s  fontTools' median run (open only)
+// glyph drawn; bench/peers/fonttools_open.py, a fresh run timing its open)
+// is paired with each of our opens, the order switching from pair to pair.
+// Counters, in seconds (bench_paired_runs.h):
+//   wall_s, cpu_s (+ _min, _max)   our runs, medians and range (CPU counts
+//                                  every thread of the process)
+//   peer_wall_s, peer_cpu_s        fontTools' (open only)
+//   ratio_wall, ratio_cpu          the median of the per-pair ratios
 
 #include <benchmark/benchmark.h>
 
@@ -16,12 +17,10 @@
 
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "../tests/support/oracle.h"
-#include "bench_cpu_time.h"
+#include "bench_paired_runs.h"
 #include "document/true_type_font_manager.h"
 #include "export/open_type_exporter.h"
 #include "model/fontcontainer.h"
@@ -33,25 +32,6 @@ namespace {
 
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kCJK = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-
-struct TPeerSeconds {
-  double Wall = 0;
-  double Cpu = 0;
-};
-
-TPeerSeconds FontToolsSeconds(const std::string& aPath, int aFace) {
-  std::vector<double> wall, cpu;
-  for (int i = 0; i < 3; ++i) {
-    const auto run = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_open.py",
-                                            {aPath, std::to_string(aFace)});
-    std::istringstream in(run.Output);
-    double w = 0, c = 0;
-    if (run.Status != 0 || !(in >> w >> c)) return {};
-    wall.push_back(w);
-    cpu.push_back(c);
-  }
-  return {vc::bench::Median(wall), vc::bench::Median(cpu)};
-}
 
 std::unique_ptr<vc::TTrueTypeFontManager> OpenDocument(int aWhich) {
   auto doc = std::make_unique<vc::TTrueTypeFontManager>();
@@ -70,37 +50,27 @@ std::string PrivateFolder() {
   return pattern;
 }
 
-void Report(benchmark::State& state, std::vector<double> aWall, std::vector<double> aCpu, TPeerSeconds aPeer) {
-  std::sort(aWall.begin(), aWall.end());
-  state.counters["ours_s"] = vc::bench::Median(aWall);
-  state.counters["ours_cpu_s"] = vc::bench::Median(aCpu);
-  state.counters["ours_min_s"] = aWall.front();
-  state.counters["ours_max_s"] = aWall.back();
-  if (aPeer.Wall > 0) {
-    state.counters["fonttools_s"] = aPeer.Wall;
-    state.counters["fonttools_cpu_s"] = aPeer.Cpu;
-  }
-}
-
 // 0: DejaVu Sans; 1: Noto Sans CJK face 0.
 void BM_DocumentOpen(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
-  const TPeerSeconds peer = FontToolsSeconds(which == 0 ? kDejaVu : kCJK, 0);
-  std::vector<double> wall, cpu;
+  std::string error;
+  const auto peer = vc::bench::PeerProcess(vc::bench::PeerScript("fonttools_open.py", {which == 0 ? kDejaVu : kCJK, "0"}), error);
+  vc::bench::TPairs pairs;
   int glyphs = 0;
-  for (auto _ : state) {
-    const double w = vc::bench::WallSeconds(), c = vc::bench::CpuSeconds();
-    auto doc = OpenDocument(which);
-    wall.push_back(vc::bench::WallSeconds() - w);
-    cpu.push_back(vc::bench::CpuSeconds() - c);
-    glyphs = doc->FontContainer().Count();
-    state.PauseTiming();
-    doc.reset();
-    state.ResumeTiming();
-  }
-  state.SetLabel(which == 0 ? "DejaVu Sans" : "Noto Sans CJK face 0");
+  for (auto _ : state)
+    pairs.Add(
+        [&] {
+          std::unique_ptr<vc::TTrueTypeFontManager> doc;
+          const vc::bench::TSeconds s = vc::bench::TimeOnce([&] { doc = OpenDocument(which); });
+          glyphs = doc->FontContainer().Count();
+          doc.reset();
+          return s;
+        },
+        peer);
+  state.SetLabel(std::string(which == 0 ? "DejaVu Sans" : "Noto Sans CJK face 0") +
+                 (error.empty() ? "" : " (peer left out: " + error + ")"));
   state.counters["glyphs"] = glyphs;
-  Report(state, wall, cpu, peer);
+  pairs.Report(state);
 }
 BENCHMARK(BM_DocumentOpen)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -113,18 +83,18 @@ void BM_DocumentWrite(benchmark::State& state) {
   doc->Project().ExportSettings().WriteString("options.ttf", "path", folder);
   doc->Project().ExportSettings().WriteInteger("options.ttf", "files", 1);  // overwrite
   doc->Project().SetFileName(folder + "/DejaVu Sans.vlp");
-  std::vector<double> wall, cpu;
+  vc::bench::TTimes ours;
   for (auto _ : state) {
-    const double w = vc::bench::WallSeconds(), c = vc::bench::CpuSeconds();
-    const bool ok = save ? doc->SaveFontToProject(false) : doc->ExportFontDesktop();
-    wall.push_back(vc::bench::WallSeconds() - w);
-    cpu.push_back(vc::bench::CpuSeconds() - c);
+    bool ok = false;
+    const vc::bench::TSeconds s =
+        vc::bench::TimeOnce([&] { ok = save ? doc->SaveFontToProject(false) : doc->ExportFontDesktop(); });
+    ours.Add(s.Wall, s.Cpu);
     if (!ok) state.SkipWithError("the document's command failed");
   }
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   state.SetLabel(save ? "save DejaVu Sans.vlp" : "export DejaVu Sans .ttf");
-  Report(state, wall, cpu, {});
+  vc::bench::ReportPeer(state, ours, {});
 }
 BENCHMARK(BM_DocumentWrite)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
