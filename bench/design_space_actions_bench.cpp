@@ -5,9 +5,11 @@
 // the record). Inter is imported once; each run performs, undoes and redoes
 // and the undo after it puts the font back untimed. The peer is fontTools'
 // instantiateVariableFont making the static instance at the same location
-// from an Inter decompiled untimed (bench/peers/fonttools_instancer.py, the
-// median of three runs). Prints milliseconds (median and range) of each
-// step and the peer's, and the ratio peer / perform (higher is better).
+// from an Inter decompiled untimed (bench/peers/fonttools_instancer.py, one
+// fresh run paired with each perform, the order switching from pair to
+// pair). Prints milliseconds (median and range) of each step and the
+// peer's; the counters hold the medians and the median of the per-pair
+// ratios perform / peer (bench_paired_runs.h: ratio_wall, below 1 faster).
 
 #include <benchmark/benchmark.h>
 
@@ -18,8 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/oracle.h"
-#include "bench_cpu_time.h"
+#include "bench_paired_runs.h"
 #include "bench_reference_data.h"
 #include "document/font_actions_masters.h"
 #include "document/true_type_font_manager.h"
@@ -55,24 +56,29 @@ void BM_AddMasterAtTupleInter(benchmark::State& state) {
   vc::TVarTuple tuple;
   font.VariationAxes().SetTuple(tuple, vc::TVarCoordinates{550, 0});
   std::vector<double> perform, undo, redo;
-  for (auto _ : state) {
-    auto action = std::make_unique<vc::TActionFontMastersAdd>(&font, vc::TActionType::atFontMastersAdd,
-                                                              vc::TSelectionTarget::stFont);
-    action->fFontContainerSrc = &font;
-    action->fTuple = &tuple;
-    double t = vc::bench::WallSeconds();
-    doc->PerformSelectionAction(*action);
-    perform.push_back(vc::bench::WallSeconds() - t);
-    t = vc::bench::WallSeconds();
-    doc->PerformUndo(1);
-    undo.push_back(vc::bench::WallSeconds() - t);
-    t = vc::bench::WallSeconds();
-    doc->PerformRedo(1);
-    redo.push_back(vc::bench::WallSeconds() - t);
-    state.PauseTiming();
-    doc->PerformUndo(1);
-    state.ResumeTiming();
-  }
+  std::string error;
+  const auto peer = vc::bench::PeerProcess(
+      vc::bench::PeerScript("fonttools_instancer.py", {kInter, "wght=550,slnt=0", "1", "--times"}), error);
+  vc::bench::TPairs pairs;
+  for (auto _ : state)
+    pairs.Add(
+        [&] {
+          auto action = std::make_unique<vc::TActionFontMastersAdd>(&font, vc::TActionType::atFontMastersAdd,
+                                                                    vc::TSelectionTarget::stFont);
+          action->fFontContainerSrc = &font;
+          action->fTuple = &tuple;
+          const vc::bench::TSeconds s = vc::bench::TimeOnce([&] { doc->PerformSelectionAction(*action); });
+          perform.push_back(s.Wall);
+          double t = vc::bench::WallSeconds();
+          doc->PerformUndo(1);
+          undo.push_back(vc::bench::WallSeconds() - t);
+          t = vc::bench::WallSeconds();
+          doc->PerformRedo(1);
+          redo.push_back(vc::bench::WallSeconds() - t);
+          doc->PerformUndo(1);
+          return s;
+        },
+        peer);
   auto report = [&](const char* aStep, std::vector<double>& aTimes) {
     const auto [lo, hi] = std::minmax_element(aTimes.begin(), aTimes.end());
     std::printf("Inter (%d glyphs, 6 masters), master at wght 550 slnt 0: %s %.1f ms median (%.1f .. %.1f)\n",
@@ -82,18 +88,13 @@ void BM_AddMasterAtTupleInter(benchmark::State& state) {
   report("perform", perform);
   report("undo", undo);
   report("redo", redo);
-  const auto peer = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_instancer.py",
-                                           {kInter, "wght=550,slnt=0", "3"});
-  for (const std::string& line : peer.Lines()) {
-    const auto space = line.find(' ');
-    if (line.substr(0, space) != "fonttools_seconds") continue;
-    const double seconds = std::stod(line.substr(space + 1));
-    std::printf("fontTools instancer, static instance at wght 550 slnt 0: %.1f ms (median of 3); "
-                "peer / perform %.2f\n",
-                seconds * 1e3, seconds / Median(perform));
-    state.counters["fonttools_ms"] = seconds * 1e3;
-    state.counters["peer_over_perform"] = seconds / Median(perform);
-  }
+  if (!pairs.PeerFailed())
+    std::printf("fontTools instancer, static instance at wght 550 slnt 0: %.1f ms median, paired with each "
+                "perform (it makes a static font; ours adds a master with every layer, which undo keeps)\n",
+                Median(pairs.Peer.Wall) * 1e3);
+  else
+    std::printf("peer left out: %s\n", error.c_str());
+  pairs.Report(state);
   vc::TGarbageCollector::SetActive(true);
 }
 BENCHMARK(BM_AddMasterAtTupleInter)->Unit(benchmark::kMillisecond)->Iterations(5);
