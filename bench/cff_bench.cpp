@@ -2,13 +2,12 @@
 // 0 of the Debian collection): our table and interpreter, drawing into plain
 // contours and into glyph layers as the importer does, against fontTools
 // decompiling the same table and drawing every glyph into a RecordingPen.
-// The fontTools run is timed inside Python; the report gives both times and
-// their ratio.
+// The fontTools run is timed inside Python, paired with ours run by run;
+// the report gives both sides' medians and the median of their ratios.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +17,7 @@
 #include <vector>
 
 #include "outline/glyph_layer_new.h"
-#include "platform/process.h"
+#include "bench_paired_runs.h"
 #include "tables/cff/table_cff.h"
 
 namespace {
@@ -97,33 +96,22 @@ void BM_CFFLoadAndDrawAllGlyphs(benchmark::State& state) {
 }
 BENCHMARK(BM_CFFLoadAndDrawAllGlyphs)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One run of each side (ours into layers); counters: our seconds, fontTools'
-// seconds, ratio.
+// Ours into layers paired with a fresh fontTools run, the order switching
+// from pair to pair; counters: medians and the median of the per-pair
+// ratios (bench_paired_runs.h).
 void BM_CFFAgainstFontTools(benchmark::State& state) {
   CFFTable();
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    LoadAndReadAllIntoLayers();
-    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-    std::string dir = (std::filesystem::temp_directory_path() / "vc-cff-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data())) throw std::runtime_error("no temporary folder");
-    const std::string out = dir + "/seconds.txt";
-    const int status = vc::platform::SpawnAndWait(
-        {"/usr/bin/python3", std::string(VC_SOURCE_DIR) + "/bench/cff_fonttools_draw.py", kFont, "0", out});
-    double fontTools = 0;
-    std::ifstream(out) >> fontTools;
-    std::filesystem::remove_all(dir);
-    if (status != 0 || fontTools <= 0) {
-      state.SkipWithError("the fontTools run failed");
-      return;
-    }
-    state.SetIterationTime(ours);
-    state.counters["ours_s"] = ours;
-    state.counters["fonttools_s"] = fontTools;
-    state.counters["ratio"] = ours / fontTools;
+  std::string error;
+  const auto peer = vc::bench::PeerProcess(
+      {"/usr/bin/python3", std::string(VC_SOURCE_DIR) + "/bench/cff_fonttools_draw.py", kFont, "0"}, error);
+  vc::bench::TPairs pairs;
+  for (auto _ : state) pairs.Add([] { return vc::bench::TimeOnce(LoadAndReadAllIntoLayers); }, peer);
+  if (pairs.PeerFailed()) {
+    state.SkipWithError(("the fontTools run failed: " + error).c_str());
+    return;
   }
+  pairs.Report(state);
 }
-BENCHMARK(BM_CFFAgainstFontTools)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_CFFAgainstFontTools)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
