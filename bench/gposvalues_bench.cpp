@@ -3,7 +3,8 @@
 // variation store) read into value sets per master, then asked for its value
 // at 100 seeded locations (InstanceNeededEx). BM_Inter_FontTools times
 // fontTools' VarStoreInstancer computing the same values at the same
-// locations in the same run and reports both times and the ratio.
+// locations, paired with ours run by run, and reports both sides' medians
+// and the median of the per-pair ratios.
 //
 // The value records are listed by the fontTools peer (bench/peers/
 // gposvalues_peer.py dump); each is written back as a ValueRecord with its
@@ -12,7 +13,6 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -20,6 +20,7 @@
 #include <string>
 
 #include "bench_font_tables.h"
+#include "bench_paired_runs.h"
 #include "fontdata/font_stream_helpers.h"
 #include "layout/otlf_featureset.h"
 #include "layout/otlf_gposvalues.h"
@@ -155,29 +156,33 @@ void BM_Inter_InstanceNeededEx(benchmark::State& state) {
   state.counters["values"] = double(sets.size());
 }
 
-// All 100 locations, ours and fontTools'.
+// All 100 locations, ours paired with a fresh fontTools run, the order
+// switching from pair to pair (bench_paired_runs.h).
 void BM_Inter_FontTools(benchmark::State& state) {
   TInter& inter = Inter();
   auto sets = inter.Read();
-  double theirs = 0;
-  for (auto _ : state) {
-    const std::string result = TempFolder() + "/time.txt";
-    const int status = platform::SpawnAndWait({"/usr/bin/python3", Peer(), "time", kInter, inter.LocationsFile, result});
-    std::ifstream in(result);
-    if (status != 0 || !(in >> theirs)) state.SkipWithError("the fontTools peer did not run");
+  std::string error;
+  const auto peer = vc::bench::PeerProcess({"/usr/bin/python3", Peer(), "time", kInter, inter.LocationsFile}, error);
+  vc::bench::TPairs pairs;
+  for (auto _ : state)
+    pairs.Add(
+        [&] {
+          return vc::bench::TimeOnce([&] {
+            int64_t sum = 0;
+            for (const auto& location : inter.Locations) sum += AllValuesAt(sets, location);
+            benchmark::DoNotOptimize(sum);
+          });
+        },
+        peer);
+  if (pairs.PeerFailed()) {
+    state.SkipWithError(("the fontTools peer did not run: " + error).c_str());
+    return;
   }
-  const auto start = std::chrono::steady_clock::now();
-  int64_t sum = 0;
-  for (const auto& location : inter.Locations) sum += AllValuesAt(sets, location);
-  benchmark::DoNotOptimize(sum);
-  const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  state.counters["fonttools_ms"] = theirs * 1000;
-  state.counters["ours_ms"] = ours * 1000;
-  state.counters["speedup"] = theirs / ours;
+  pairs.Report(state);
 }
 
 BENCHMARK(BM_Inter_ReadValueRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Inter_InstanceNeededEx)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Inter_FontTools)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Inter_FontTools)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

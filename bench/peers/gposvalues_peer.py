@@ -6,10 +6,10 @@ PairPos subtables (format 1 and 2, extension lookups included), in lookup
 order: "value <XPlacement> <YPlacement> <XAdvance> <YAdvance> <four
 VariationIndex numbers, outer << 16 | inner, or -1>".
 
-`time <font> <locations> <out>`: reads the locations file (one line per
+`time <font> <locations>`: reads the locations file (one line per
 location: the normalised value of each fvar axis, in fvar order) and times VarStoreInstancer
 computing every value record's four fields (default plus the rounded delta)
-at each location; writes "seconds values_per_location".
+at each location; prints "WALL CPU" (perf_counter and process_time seconds).
 """
 import sys
 import time
@@ -64,14 +64,12 @@ def main():
     with open(sys.argv[3]) as f:
         for line in f:
             locations.append(dict(zip(tags, (float(x) for x in line.split()))))
-    start = time.perf_counter()
+    start, start_cpu = time.perf_counter(), time.process_time()
     for loc in locations:
         inst = VarStoreInstancer(store, axes, loc)
         for defaults, indexes in records:
             [x + (otRound(inst[i]) if i >= 0 else 0) for x, i in zip(defaults, indexes)]
-    seconds = time.perf_counter() - start
-    with open(sys.argv[4], "w") as out:
-        out.write("%.6f %d\n" % (seconds, len(records)))
+    print("%.6f %.6f" % (time.perf_counter() - start, time.process_time() - start_cpu))
 
 
 if __name__ == "__main__":
