@@ -3,7 +3,8 @@
 // very first build in this process, and loading and saving a recipe file of
 // 2,000 recipes. BM_PythonAnchorSetPeer reports the same build done by
 // Python's unicodedata (bench/peers/anchor_recipes.py, median of 20 builds
-// in one process) as counters, for the ratio.
+// in one process) as counters; BM_AnchorSetAgainstPython pairs the two
+// sides fairly (fresh and warm runs, alternating, per-round ratios).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -14,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "bench_cpu_time.h"
+#include "bench_paired_runs.h"
 #include "fontdata/unicode_blocks.h"
 #include "fontdata/unicode_names.h"
 #include "tools/common_composites_unit.h"
@@ -87,6 +88,33 @@ void BM_PythonAnchorSetPeer(benchmark::State& state) {
   state.counters["peer_cpu_ms"] = cpuMs;
 }
 BENCHMARK(BM_PythonAnchorSetPeer)->Iterations(1);
+
+// Our build beside Python's in rounds of bench_paired_runs.h: a fresh
+// process of each side (its first build, the Unicode files read untimed)
+// and warm builds, the order switching from round to round.
+void BM_AnchorSetAgainstPython(benchmark::State& state) {
+  vc::bench::TPairedRuns runs("^BM_AnchorSetAgainstPython(/|$)", [] {
+    const vc::TUnicodeNames& names = Names();
+    const vc::TUnicodeScripts& scripts = Scripts();
+    int32_t count = 0;
+    const vc::bench::TSeconds s = vc::bench::TimeOnce([&] {
+      vc::TCommonCompositesInstance2 set(&names, &scripts);
+      count = set.Count();
+    });
+    benchmark::DoNotOptimize(count);
+    return s;
+  });
+  const std::vector<std::string> peer = vc::bench::PeerScript("anchor_recipes.py", {"3", "--times"});
+  for (auto _ : state) {
+    std::string error;
+    if (!runs.Round(peer, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+  runs.Report(state);
+}
+BENCHMARK(BM_AnchorSetAgainstPython)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A recipe file of 2,000 recipes with members, positions and rules.
 class TRecipeFile {

@@ -2,7 +2,11 @@
 """Peer of the anchor-based recipe set: builds the same set from Python's
 unicodedata as the test oracle does (with a binary search for the script of
 a code point), REPEATS times, and prints the median wall and CPU
-milliseconds of one build: "<wall ms> <cpu ms> <recipes>".
+milliseconds of one build: "<wall ms> <cpu ms> <recipes>"; with --times,
+one "WALL CPU" line of seconds per build instead, the first a fresh
+process's first build.
+
+    anchor_recipes.py [REPEATS [--times]]
 """
 import bisect
 import importlib.util
@@ -34,6 +38,10 @@ def main():
         count = len(oracle.build(oracle.py_decomposition, ranges))
         walls.append((time.perf_counter() - w) * 1000)
         cpus.append((time.process_time() - c) * 1000)
+        if "--times" in sys.argv[2:]:
+            print("%.6f %.6f" % (walls[-1] / 1000, cpus[-1] / 1000), flush=True)
+    if "--times" in sys.argv[2:]:
+        return
     print("%.3f %.3f %d" % (statistics.median(walls), statistics.median(cpus), count))
 
 
