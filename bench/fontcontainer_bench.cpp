@@ -1,8 +1,10 @@
 // Glyph look-up in a font of 65,535 glyphs (Noto Sans CJK JP's glyph order
 // and cmap, dumped by fontTools at start): every name and every mapped code
 // point per iteration, beside fontTools' getGlyphID and cmap dictionary on
-// the same keys in the same run (BM_FontToolsReference reports nanoseconds
-// per look-up as counters); and one glyph edit bracket with one listener.
+// the same keys in the same run: both sides the median of five passes in
+// wall time, in their own process (the look-ups are too short to pair
+// process by process; ratio is ours over fontTools'); and one glyph edit
+// bracket with one listener.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_cpu_time.h"
 #include "model/fontcontainer.h"
 #include "platform/process.h"
 
@@ -69,31 +72,47 @@ vc::TFontContainer& Font() {
   return *font;
 }
 
+// Nanoseconds per look-up, the median of the passes in wall time as the
+// reference takes fontTools', and the ratio to fontTools' (below 1: we are
+// faster).
+void ReportPasses(benchmark::State& state, const std::vector<double>& aPasses, size_t aKeys, double aPeerNs) {
+  const double ns = vc::bench::Median(aPasses) * 1e9 / double(aKeys);
+  state.counters["ns_per_lookup"] = ns;
+  state.counters["fonttools_ns_per_lookup"] = aPeerNs;
+  if (aPeerNs > 0) state.counters["ratio"] = ns / aPeerNs;
+}
+
 void BM_GlyphIndexByName(benchmark::State& state) {
   if (!Reference().Valid) return state.SkipWithError("the fontTools reference did not run");
   vc::TFontContainer& font = Font();
   const auto& names = Reference().GlyphOrder;
   int64_t wrong = 0;
-  for (auto _ : state)
+  std::vector<double> passes;
+  for (auto _ : state) {
+    const double start = vc::bench::WallSeconds();
     for (size_t i = 0; i < names.size(); ++i) wrong += font.GlyphIndexByName(names[i]) != static_cast<int32_t>(i);
+    passes.push_back(vc::bench::WallSeconds() - start);
+  }
   if (wrong) state.SkipWithError("a look-up gave another glyph than fontTools");
-  state.counters["ns_per_lookup"] =
-      benchmark::Counter(double(state.iterations() * names.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportPasses(state, passes, names.size(), Reference().NameNs);
 }
-BENCHMARK(BM_GlyphIndexByName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlyphIndexByName)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_GlyphIndexByCodepoint(benchmark::State& state) {
   if (!Reference().Valid) return state.SkipWithError("the fontTools reference did not run");
   vc::TFontContainer& font = Font();
   const auto& cmap = Reference().Cmap;
   int64_t wrong = 0;
-  for (auto _ : state)
+  std::vector<double> passes;
+  for (auto _ : state) {
+    const double start = vc::bench::WallSeconds();
     for (const auto& [cp, gid] : cmap) wrong += font.GlyphIndexByCodepoint(cp) != gid;
+    passes.push_back(vc::bench::WallSeconds() - start);
+  }
   if (wrong) state.SkipWithError("a look-up gave another glyph than fontTools");
-  state.counters["ns_per_lookup"] =
-      benchmark::Counter(double(state.iterations() * cmap.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportPasses(state, passes, cmap.size(), Reference().CmapNs);
 }
-BENCHMARK(BM_GlyphIndexByCodepoint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlyphIndexByCodepoint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FontToolsReference(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Reference().Valid);

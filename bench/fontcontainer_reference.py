@@ -5,25 +5,25 @@ fontTools' own look-up times on the same keys.
   fontcontainer_reference.py FONT OUT.json
 
 Writes {"glyphOrder": [...], "cmap": [[code point, glyph id], ...],
-"name_ns": ..., "cmap_ns": ...}: the best of five runs of getGlyphID over
-every name and of the cmap dictionary over every code point, in nanoseconds
-per look-up.
+"name_ns": ..., "cmap_ns": ...}: the median of five passes (wall clock) of
+getGlyphID over every name and of the cmap dictionary over every code point,
+in nanoseconds per look-up, as the benchmark takes its own.
 """
 import json
+import statistics
 import sys
 import time
 
 from fontTools.ttLib import TTFont
 
 
-def best_ns(fn, keys):
-    best = None
+def median_ns(fn, keys):
+    passes = []
     for _ in range(5):
         start = time.perf_counter_ns()
         fn(keys)
-        elapsed = time.perf_counter_ns() - start
-        best = elapsed if best is None else min(best, elapsed)
-    return best / len(keys)
+        passes.append(time.perf_counter_ns() - start)
+    return statistics.median(passes) / len(keys)
 
 
 def main():
@@ -44,8 +44,8 @@ def main():
     out = {
         "glyphOrder": order,
         "cmap": [[cp, ids[name]] for cp, name in sorted(cmap.items())],
-        "name_ns": best_ns(names, order),
-        "cmap_ns": best_ns(codes, sorted(cmap)),
+        "name_ns": median_ns(names, order),
+        "cmap_ns": median_ns(codes, sorted(cmap)),
     }
     with open(sys.argv[2], "w") as f:
         json.dump(out, f)
