@@ -11,7 +11,6 @@
 #include <string>
 
 #include "bench_paired_runs.h"
-#include "bench_peer_process.h"
 #include "geometry/outline_contours.h"
 #include "sources/content_stream_contours.h"
 #include "sources/ps_document.h"
@@ -42,26 +41,31 @@ void BM_PDFArtworkImport(benchmark::State& state) {
   const std::string document = Document();
   const std::string svg = std::string(VC_BINARY_DIR) + "/artwork_import_bench.out.svg";
   int64_t contours = 0;
-  vc::bench::TTimes ours, peer;
-  for (auto _ : state) {
-    double wall = 0, cpu = 0;
-    if (!vc::bench::RunPeer({"/usr/bin/pdftocairo", "-svg", document, svg}, wall, cpu)) {
-      state.SkipWithError("pdftocairo failed");
-      return;
-    }
-    peer.Add(wall, cpu);
-    const vc::bench::TSeconds t = vc::bench::TimeOnce([&] {
-      vc::pdf::TPSDocument pdf;
-      pdf.LoadFromFile(document);
-      vc::TOutlineContours result;
-      vc::pdf::ContentStreamToContours(pdf.ContentsStream(), result, false);
-      contours = result.Count();
-    });
-    ours.Add(t.Wall, t.Cpu);
+  vc::bench::TPairs pairs;
+  for (auto _ : state)
+    pairs.Add(
+        [&] {
+          return vc::bench::TimeOnce([&] {
+            vc::pdf::TPSDocument pdf;
+            pdf.LoadFromFile(document);
+            vc::TOutlineContours result;
+            vc::pdf::ContentStreamToContours(pdf.ContentsStream(), result, false);
+            contours = result.Count();
+          });
+        },
+        [&](vc::bench::TSeconds& aSeconds) {
+          return vc::bench::RunPeer({"/usr/bin/pdftocairo", "-svg", document, svg}, aSeconds.Wall, aSeconds.Cpu);
+        });
+  if (pairs.PeerFailed()) {
+    state.SkipWithError("pdftocairo failed");
+    return;
   }
   state.counters["contours"] = static_cast<double>(contours);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(document));
-  vc::bench::ReportPeer(state, ours, peer);
+  // pdftocairo is a whole process that also writes its SVG; ours reads into
+  // memory.
+  state.SetLabel("peer: pdftocairo as a process, SVG written");
+  pairs.Report(state);
 }
 BENCHMARK(BM_PDFArtworkImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 

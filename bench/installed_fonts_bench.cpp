@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_cpu_time.h"
-#include "bench_peer_process.h"
+#include "bench_paired_runs.h"
 #include "dialogs/installed_fonts.h"
 #include "runtime/threading_threadex.h"
 
@@ -20,32 +20,33 @@ namespace {
 
 using vc::TInstalledFonts;
 using vc::TMainThreadSynchronizer;
-using vc::bench::TTimes;
 
 void BM_InstalledFontsUpdate(benchmark::State& state) {
-  TTimes ours, peer;
   int faces = 0;
   uint32_t files = 0;
-  for (auto _ : state) {
-    double wall = 0, cpu = 0;
-    if (!vc::bench::RunPeer({"/usr/bin/fc-list", "--format=%{file}\\n"}, wall, cpu))
-      return state.SkipWithError("fc-list");
-    peer.Add(wall, cpu);
-    const double startWall = vc::bench::WallSeconds();
-    const double startCpu = vc::bench::CpuSeconds();
-    TInstalledFonts catalogue;
-    catalogue.Update();
-    while (catalogue.Updating())
-      if (TMainThreadSynchronizer::WaitForPending(5)) TMainThreadSynchronizer::CheckSynchronize();
-    ours.Add(vc::bench::WallSeconds() - startWall, vc::bench::CpuSeconds() - startCpu);
-    faces = catalogue.Count();
-    files = catalogue.NumberOfFilesFound();
-  }
-  vc::bench::ReportPeer(state, ours, peer);
+  vc::bench::TPairs pairs;
+  for (auto _ : state)
+    pairs.Add(
+        [&] {
+          TInstalledFonts catalogue;
+          const vc::bench::TSeconds s = vc::bench::TimeOnce([&] {
+            catalogue.Update();
+            while (catalogue.Updating())
+              if (TMainThreadSynchronizer::WaitForPending(5)) TMainThreadSynchronizer::CheckSynchronize();
+          });
+          faces = catalogue.Count();
+          files = catalogue.NumberOfFilesFound();
+          return s;
+        },
+        [&](vc::bench::TSeconds& aSeconds) {
+          return vc::bench::RunPeer({"/usr/bin/fc-list", "--format=%{file}\\n"}, aSeconds.Wall, aSeconds.Cpu);
+        });
+  if (pairs.PeerFailed()) return state.SkipWithError("fc-list");
+  pairs.Report(state);
   // The first refresh of this process, as a user meets it.
-  if (!ours.Wall.empty()) {
-    state.counters["first_wall_s"] = ours.Wall.front();
-    state.counters["first_cpu_s"] = ours.Cpu.front();
+  if (!pairs.Ours.Wall.empty()) {
+    state.counters["first_wall_s"] = pairs.Ours.Wall.front();
+    state.counters["first_cpu_s"] = pairs.Ours.Cpu.front();
   }
   state.counters["files"] = files;
   state.counters["faces"] = faces;

@@ -65,9 +65,11 @@ void BM_AffineSteps(benchmark::State& state) {
   vc::bench::AddAffineSteps(program);
   vc::bench::TTimes ours, peer;
   int32_t glyphs = 0;
-  for (auto _ : state) {
-    TimeOurs(program, ours, glyphs);
+  for (size_t pair = 0; auto _ : state) {
+    const bool oursFirst = vc::bench::OursFirstInPair(pair++);
+    if (oursFirst) TimeOurs(program, ours, glyphs);
     if (!TimePeer(peer)) state.SkipWithError("the fontTools peer failed");
+    if (!oursFirst) TimeOurs(program, ours, glyphs);
   }
   vc::bench::ReportPeer(state, ours, peer);
   state.counters["glyphs"] = glyphs;
