@@ -2,12 +2,14 @@
 // 100, 300, 400, 700, 800), from cubic to quadratic curves: every glyph's
 // ForceQuadraticBezierCurves, which converts the masters of an
 // interpolatable glyph together and the others one by one. The same run
-// times compiled cu2qu on the same segments (bench/peers/cu2qu_peer.py:
-// curves_to_quadratic across the masters, curve_to_quadratic alone) and
-// reports:
-//   ms            our CPU time for the whole font, the fastest pass
-//   cu2qu_ms      cu2qu's CPU time, the fastest of three passes
-//   cu2qu_ratio   our time / cu2qu's (lower is better for us)
+// pairs each pass with a fresh run of compiled cu2qu on the same segments
+// (bench/peers/cu2qu_peer.py: curves_to_quadratic across the masters,
+// curve_to_quadratic alone), the order switching from pair to pair, and
+// reports (bench_paired_runs.h):
+//   wall_s, cpu_s         our time for the whole font, medians
+//   peer_wall_s, ...      cu2qu's, medians
+//   ratio_wall, ratio_cpu the median of the per-pair ratios ours / cu2qu's
+//                         (lower is better for us)
 //   digest_ok     1 when the converted points are, bit for bit, those the
 //                 Cantarell curve test pins (FNV-1a over every point of every
 //                 glyph and master), else 0
@@ -25,7 +27,7 @@
 #include <vector>
 
 #include "../tests/support/oracle.h"
-#include "bench_cpu_time.h"
+#include "bench_paired_runs.h"
 #include "model/fontcontainer.h"
 #include "runtime/utils_garbagecollector.h"
 #include "variation/font_masters.h"
@@ -43,7 +45,7 @@ constexpr uint64_t kPinnedDigest = 0xce15c234496891bcULL;
 
 struct TCantarell {
   nlohmann::json Doc;
-  double PeerSeconds = 0;
+  std::string DumpFile;  // the dump, for the peer
   double PeerSegments = 0;
 };
 
@@ -58,19 +60,8 @@ TCantarell* Cantarell() {
     if (dump.Status != 0) return nullptr;
     auto* t = new TCantarell;
     t->Doc = nlohmann::json::parse(dump.Output);
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vc_cantarell_masters.json";
-    std::ofstream(file) << dump.Output;
-    const auto peer =
-        vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/cu2qu_peer.py", {file.string()});
-    std::filesystem::remove(file);
-    for (const std::string& line : peer.Lines()) {
-      std::istringstream fields(line);
-      std::string key;
-      double value = 0;
-      if (!(fields >> key >> value)) continue;
-      if (key == "seconds") t->PeerSeconds = value;
-      if (key == "segments") t->PeerSegments = value;
-    }
+    t->DumpFile = (std::filesystem::temp_directory_path() / "vc_cantarell_masters.json").string();
+    std::ofstream(t->DumpFile) << dump.Output;
     return t;
   }();
   return data;
@@ -135,30 +126,34 @@ void BM_ForceQuadraticCantarellMasters(benchmark::State& state) {
     return;
   }
   TGarbageCollector::SetActive(false);
-  double best = 0;
   bool digestOk = false;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<TFontMaster*> masters;
-    std::unique_ptr<TFontContainer> font = Build(data->Doc, masters);
-    state.ResumeTiming();
-    const double start = vc::bench::CpuSeconds();
-    font->ForceQuadraticBezierCurves();
-    const double pass = vc::bench::CpuSeconds() - start;
-    best = best > 0 ? std::min(best, pass) : pass;
-    state.PauseTiming();
-    digestOk = PointDigest(*font, masters) == kPinnedDigest;
-    while (font->IsUpdating()) font->EndUpdate(false);
-    font.reset();
-    state.ResumeTiming();
-  }
+  std::string error;
+  vc::bench::TPairs pairs;
+  for (auto _ : state)
+    pairs.Add(
+        [&] {
+          std::vector<TFontMaster*> masters;
+          std::unique_ptr<TFontContainer> font = Build(data->Doc, masters);
+          const vc::bench::TSeconds s = vc::bench::TimeOnce([&] { font->ForceQuadraticBezierCurves(); });
+          digestOk = PointDigest(*font, masters) == kPinnedDigest;
+          while (font->IsUpdating()) font->EndUpdate(false);
+          font.reset();
+          return s;
+        },
+        [&](vc::bench::TSeconds& aSeconds) {
+          std::map<std::string, double> figures;
+          if (!vc::bench::RunPeerFigures(vc::bench::PeerScript("cu2qu_peer.py", {data->DumpFile}), figures, error))
+            return false;
+          aSeconds = {figures["seconds"], figures["cpu_seconds"]};
+          data->PeerSegments = figures["segments"];
+          return true;
+        });
   TGarbageCollector::SetActive(true);
-  state.counters["ms"] = best * 1000;
-  state.counters["cu2qu_ms"] = data->PeerSeconds * 1000;
+  if (!error.empty()) std::printf("peer left out: %s\n", error.c_str());
+  pairs.Report(state);
   state.counters["cu2qu_segments"] = data->PeerSegments;
-  state.counters["cu2qu_ratio"] = data->PeerSeconds > 0 ? best / data->PeerSeconds : 0;
   state.counters["digest_ok"] = digestOk ? 1 : 0;
 }
-BENCHMARK(BM_ForceQuadraticCantarellMasters)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ForceQuadraticCantarellMasters)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

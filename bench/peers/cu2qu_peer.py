@@ -11,6 +11,7 @@ curve_to_quadratic. Prints "segments" (conversions made) and "seconds": the
 fastest CPU time of three passes.
 """
 import json
+import statistics
 import sys
 import time
 
@@ -45,17 +46,19 @@ def main():
             for contours in masters:
                 singles.extend(s for c in contours for s in cubic_segments(c))
     errors = [0.5] * len(doc["data"])
-    best = None
-    for _ in range(3):
-        start = time.process_time()
+    repeat = int(sys.argv[2]) if len(sys.argv) > 2 else 1
+    walls, cpus = [], []
+    for _ in range(repeat):
+        start, start_cpu = time.perf_counter(), time.process_time()
         for g in groups:
             curves_to_quadratic(list(g), errors)
         for s in singles:
             curve_to_quadratic(s, 0.5)
-        t = time.process_time() - start
-        best = t if best is None else min(best, t)
+        walls.append(time.perf_counter() - start)
+        cpus.append(time.process_time() - start_cpu)
     print("segments %d" % (len(groups) * len(errors) + len(singles)))
-    print("seconds %r" % best)
+    print("seconds %r" % statistics.median(walls))
+    print("cpu_seconds %r" % statistics.median(cpus))
 
 
 if __name__ == "__main__":
