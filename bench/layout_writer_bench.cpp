@@ -3,11 +3,14 @@
 // GPOS parts, each part prepared and written, then GDEF; with the packing
 // option off (range 1 = 0) and on (1). Fonts are read once, before the
 // loop. fontTools compiling the same decompiled tables
-// (bench/peers/fonttools_layout_compile.py) is the peer. Both sides are
-// timed in CPU time, each as its fastest of three runs:
-//   ours_s        our fastest run (prepare, split, write GSUB, GPOS, GDEF)
-//   fonttools_s   fontTools' fastest run (compile GDEF, GSUB, GPOS)
-//   speedup       fonttools_s / ours_s
+// (bench/peers/fonttools_layout_compile.py, a fresh run timing its compile)
+// is the peer, paired with each of our runs in switching order
+// (bench_paired_runs.h):
+//   wall_s, cpu_s           our runs (prepare, split, write GSUB, GPOS,
+//                           GDEF), medians
+//   peer_wall_s, ...        fontTools' (compile GDEF, GSUB, GPOS), medians
+//   ratio_wall, ratio_cpu   the median of the per-pair ratios ours / peer
+//   speedup                 1 / ratio_wall
 // With VC_LAYOUT_WRITER_BENCH_OUT=<folder> the written tables are saved
 // there (<font>[-packed].<tag>), to check that a change leaves the bytes as
 // they were.
@@ -26,8 +29,7 @@
 #include "runtime/streams_stream.h"
 #include "tables/open_type_importer.h"
 #include "tables/otlf_split.h"
-#include "bench_cpu_time.h"
-#include "../tests/support/oracle.h"
+#include "bench_paired_runs.h"
 
 namespace {
 
@@ -63,11 +65,6 @@ uint32_t FaceOffset(const std::vector<uint8_t>& aBytes, int aFace) {
   return value;
 }
 
-double FontToolsSeconds(const std::string& aPath, int aFace) {
-  const auto run = vc::testing::RunOracle(std::string(VC_SOURCE_DIR) + "/bench/peers/fonttools_layout_compile.py",
-                                          {aPath, std::to_string(aFace)});
-  return run.Status == 0 && !run.Output.empty() ? std::stod(run.Output) : 0;
-}
 
 void BM_WriteLayoutTables(benchmark::State& state) {
   const TBenchFont& font = kFonts[state.range(0)];
@@ -81,14 +78,16 @@ void BM_WriteLayoutTables(benchmark::State& state) {
   }
   vc::TAppSettings settings;
   settings.FontExportCompressOTLF = state.range(1) != 0;
-  const double fontTools = FontToolsSeconds(path, font.Face);
-  double seconds = 0;
+  std::string error;
+  const auto peer = vc::bench::PeerProcess(
+      vc::bench::PeerScript("fonttools_layout_compile.py", {path, std::to_string(font.Face)}), error);
+  vc::bench::TPairs pairs;
   int64_t bytes = 0;
   vc::TMemoryStream last[3];
-  for (auto _ : state) {
+  for (auto _ : state) pairs.Add([&] {
     vc::TOpenTypeFeatureSet copy(&container);
     copy.AssignVL14(container.FeatureSet());
-    const double start = vc::bench::CpuSeconds();
+    const double start = vc::bench::WallSeconds(), startCpu = vc::bench::CpuSeconds();
     copy.PrepareBeforeSplit();
     vc::TMemoryStream gsub, gpos, gdef;
     {
@@ -99,26 +98,27 @@ void BM_WriteLayoutTables(benchmark::State& state) {
     }
     copy.SaveToFontGDEFStream(gdef);
     // The copy is the exporter's step before this one: not counted.
-    const double run = vc::bench::CpuSeconds() - start;
-    seconds = seconds > 0 ? std::min(seconds, run) : run;
+    const vc::bench::TSeconds s{vc::bench::WallSeconds() - start, vc::bench::CpuSeconds() - startCpu};
     bytes = gsub.Size() + gpos.Size() + gdef.Size();
     last[0].Clear(), last[1].Clear(), last[2].Clear();
     last[0].CopyFrom(gsub, 0), last[1].CopyFrom(gpos, 0), last[2].CopyFrom(gdef, 0);
-  }
+    return s;
+  }, peer);
   if (const char* out = std::getenv("VC_LAYOUT_WRITER_BENCH_OUT")) {
     const std::string stem = std::string(out) + "/" + std::filesystem::path(path).filename().string() +
                              (state.range(1) ? "-packed" : "");
     last[0].SaveToFile(stem + ".GSUB"), last[1].SaveToFile(stem + ".GPOS"), last[2].SaveToFile(stem + ".GDEF");
   }
-  state.SetLabel(std::filesystem::path(path).filename().string() + (state.range(1) ? " packed" : ""));
+  state.SetLabel(std::filesystem::path(path).filename().string() + (state.range(1) ? " packed" : "") +
+                 (error.empty() ? "" : " (peer left out: " + error + ")"));
   state.counters["bytes"] = double(bytes);
-  state.counters["ours_s"] = seconds;
-  state.counters["fonttools_s"] = fontTools;
-  if (fontTools > 0 && seconds > 0) state.counters["speedup"] = fontTools / seconds;
+  pairs.Report(state);
+  if (state.counters.count("ratio_wall") && state.counters["ratio_wall"] > 0)
+    state.counters["speedup"] = 1 / state.counters["ratio_wall"];
 }
 BENCHMARK(BM_WriteLayoutTables)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 }  // namespace
