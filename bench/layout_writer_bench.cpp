@@ -30,6 +30,7 @@
 #include "tables/open_type_importer.h"
 #include "tables/otlf_split.h"
 #include "bench_paired_runs.h"
+#include "../tests/support/oracle.h"
 
 namespace {
 
