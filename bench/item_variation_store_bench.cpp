@@ -2,9 +2,10 @@
 // deltas, as the HVAR writer does: Inter's 2548 advances (regions and deltas
 // from its own HVAR) and a synthetic font of 20 000 glyphs over 8 regions.
 // BM_*_FontTools runs fontTools' OnlineVarStoreBuilder + VarStore.optimize()
-// on the same entries in the same run and reports both times, the ratio and
-// both store sizes as counters. Both sides do the work kRepeats times and
-// report their fastest build and save in CPU time (the machine may be busy).
+// on the same entries, one fresh run paired with each build and save of
+// ours in switching order, and reports both sides' medians, wall and CPU,
+// the median of the per-pair ratios (bench_paired_runs.h) and both store
+// sizes as counters.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -15,7 +16,7 @@
 #include <random>
 #include <string>
 
-#include "bench_cpu_time.h"
+#include "bench_paired_runs.h"
 #include "bench_font_tables.h"
 #include "fontdata/font_stream_helpers.h"
 #include "platform/process.h"
@@ -26,10 +27,8 @@
 namespace {
 
 using namespace vc;
-using vc::bench::CpuSeconds;
 using vc::bench::TableOffset;
 
-constexpr int kRepeats = 5;
 
 // The regions (one triple per axis) and the per-glyph (region, delta) lists.
 struct TEntries {
@@ -180,35 +179,32 @@ void FontToolsBench(benchmark::State& state, const TEntries& aEntries) {
       out << "\n";
     }
   }
-  double build = 0, save = 0;
-  int64_t size = 0;
-  for (auto _ : state) {
-    const int status = vc::platform::SpawnAndWait({"/usr/bin/python3",
-                                                   std::string(VC_SOURCE_DIR) + "/bench/peers/item_variation_store_peer.py",
-                                                   folder + "/entries.txt", folder + "/result.txt",
-                                                   std::to_string(kRepeats)});
-    std::ifstream result(folder + "/result.txt");
-    if (status != 0 || !(result >> build >> save >> size)) state.SkipWithError("the fontTools peer did not run");
-  }
-  double ourBuild = 1e9, ourSave = 1e9;
   int64_t ours = 0;
-  for (int r = 0; r < kRepeats; ++r) {
-    const double start = CpuSeconds();
-    const TBuilt built = Build(aEntries);
-    const double middle = CpuSeconds();
-    int64_t mapSize = 0;
-    ours = Save(built, aEntries.Axes, mapSize);
-    const double end = CpuSeconds();
-    ourBuild = std::min(ourBuild, middle - start);
-    ourSave = std::min(ourSave, end - middle);
-  }
-  state.counters["fonttools_build_ms"] = build * 1000;
-  state.counters["fonttools_save_ms"] = save * 1000;
-  state.counters["fonttools_bytes"] = double(size);
-  state.counters["ours_build_ms"] = ourBuild * 1000;
-  state.counters["ours_save_ms"] = ourSave * 1000;
+  std::map<std::string, double> figures;
+  std::string error;
+  vc::bench::TPairs pairs;
+  for (auto _ : state)
+    pairs.Add(
+        [&] {
+          return vc::bench::TimeOnce([&] {
+            const TBuilt built = Build(aEntries);
+            int64_t mapSize = 0;
+            ours = Save(built, aEntries.Axes, mapSize);
+          });
+        },
+        [&](vc::bench::TSeconds& aSeconds) {
+          if (!vc::bench::RunPeerFigures(vc::bench::PeerScript("item_variation_store_peer.py",
+                                                               {folder + "/entries.txt", folder + "/result.txt", "1"}),
+                                         figures, error))
+            return false;
+          aSeconds = {figures["build_seconds"] + figures["save_seconds"],
+                      figures["build_cpu_seconds"] + figures["save_cpu_seconds"]};
+          return true;
+        });
+  if (pairs.PeerFailed()) state.SkipWithError(("the fontTools peer did not run: " + error).c_str());
+  pairs.Report(state);
+  state.counters["fonttools_bytes"] = figures["store_bytes"];
   state.counters["ours_bytes"] = double(ours);
-  state.counters["speedup"] = (build + save) / (ourBuild + ourSave);
   std::filesystem::remove_all(folder);
 }
 
@@ -221,9 +217,9 @@ void BM_Synthetic20000_FontTools(benchmark::State& state) { FontToolsBench(state
 
 BENCHMARK(BM_Inter_Build)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Inter_Save)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Inter_FontTools)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Inter_FontTools)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Synthetic20000_Build)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Synthetic20000_Save)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Synthetic20000_FontTools)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Synthetic20000_FontTools)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

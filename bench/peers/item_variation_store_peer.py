@@ -8,9 +8,13 @@ and compiling. Reads the entries file the benchmark wrote:
     glyph n r d r d ...         (n region indexes with their deltas)
 
 and writes "build_seconds save_seconds store_bytes" into the output file.
-An optional third argument repeats the work that many times; the fastest
-build and the fastest save (CPU time) are reported.
+An optional third argument repeats the work that many times; the median
+build and save are reported, wall-clock (perf_counter) in the file, and
+with the CPU seconds (process_time) beside them as "NAME VALUE" lines on
+standard output: build_seconds, build_cpu_seconds, save_seconds,
+save_cpu_seconds, store_bytes.
 """
+import statistics
 import sys
 import time
 
@@ -38,9 +42,9 @@ def main():
     tags = [f"ax{a:02d}" for a in range(axes)]
     repeats = int(sys.argv[3]) if len(sys.argv) > 3 else 1
 
-    build = save = float("inf")
+    builds, build_cpus, saves, save_cpus = [], [], [], []
     for _ in range(repeats):
-        start = time.process_time()
+        start, start_cpu = time.perf_counter(), time.process_time()
         builder = OnlineVarStoreBuilder(tags)
         for g in glyphs:
             # the leading empty support and 0 stand for the default master
@@ -48,15 +52,23 @@ def main():
             builder.storeDeltas([0] + [d for _, d in g])
         store = builder.finish()
         store.optimize()
-        build = min(build, time.process_time() - start)
+        builds.append(time.perf_counter() - start)
+        build_cpus.append(time.process_time() - start_cpu)
 
-        start = time.process_time()
+        start, start_cpu = time.perf_counter(), time.process_time()
         writer = OTTableWriter()
         store.compile(writer, TTFont())
         data = writer.getAllData()
-        save = min(save, time.process_time() - start)
+        saves.append(time.perf_counter() - start)
+        save_cpus.append(time.process_time() - start_cpu)
+    build, save = statistics.median(builds), statistics.median(saves)
     with open(sys.argv[2], "w") as f:
         f.write("%.6f %.6f %d\n" % (build, save, len(data)))
+    print("build_seconds %.6f" % build)
+    print("build_cpu_seconds %.6f" % statistics.median(build_cpus))
+    print("save_seconds %.6f" % save)
+    print("save_cpu_seconds %.6f" % statistics.median(save_cpus))
+    print("store_bytes %d" % len(data))
 
 
 if __name__ == "__main__":
