@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_cpu_time.h"
+#include "bench_peer_process.h"
 #include "geometry/outline_contours.h"
 #include "outline/outline_element.h"
 #include "tools/stroke_expand_elber_cohen.h"
@@ -110,15 +110,20 @@ void BM_StrokeCantarellLetters(benchmark::State& state) {
   }
   vc::SetStrokeKeepOverlaps(keep);
   std::vector<double> ours, peer;
+  size_t pair = 0;
   for (auto _ : state) {
-    // The peer, when it is there, alternates with our pass.
+    // The peer, when it is there, alternates with our pass, the order
+    // switching from pair to pair.
+    const bool oursFirst = vc::bench::OursFirstInPair(pair++);
+    if (oursFirst) ours.push_back(ExpandAll(width));
     if (!keep) {
       const json p = RunJson(std::string("/usr/bin/python3 '") + VC_SOURCE_DIR + "/bench/peers/stroke_fontforge.py' time " +
                              std::to_string(int(width)) + " 2>/dev/null");
       if (p.is_number()) peer.push_back(p.get<double>() * 1000);
     }
-    ours.push_back(ExpandAll(width));
+    if (!oursFirst) ours.push_back(ExpandAll(width));
   }
+  const std::vector<double> ratios = vc::bench::PairRatios(ours, peer);
   vc::SetStrokeKeepOverlaps(false);
   std::sort(ours.begin(), ours.end());
   state.counters["ms_per_glyph"] = ours[ours.size() / 2];
@@ -129,7 +134,8 @@ void BM_StrokeCantarellLetters(benchmark::State& state) {
     state.counters["peer_ms_per_glyph"] = peer[peer.size() / 2];
     state.counters["peer_ms_per_glyph_min"] = peer.front();
     state.counters["peer_ms_per_glyph_max"] = peer.back();
-    state.counters["ratio"] = ours[ours.size() / 2] / peer[peer.size() / 2];
+    // The median of the per-pair ratios (below 1: we are faster).
+    if (peer.size() == ours.size()) vc::bench::PutSeries(state, "ratio", ratios);
   }
 }
 BENCHMARK(BM_StrokeCantarellLetters)

@@ -4,7 +4,7 @@
 // import. Prints seconds per run (wall and CPU). The peer, in the same run
 // and alternating with ours, is FontForge's validate() over the same font
 // (bench/peers/ff_validate.py, its validate call timed alone), with the
-// ratio of the medians. Aims: the cached run under 5 % of the first; the
+// median of the per-round ratios. Aims: the cached run under 5 % of the first; the
 // first within the peer's time.
 
 #include <benchmark/benchmark.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_cpu_time.h"
+#include "bench_peer_process.h"
 #include "bench_font_tables.h"
 #include "bench_reference_data.h"
 #include "dialogs/problem_report_generator_thread_unit.h"
@@ -105,13 +105,19 @@ void Run(benchmark::State& state, const std::string& aPath, int aRounds) {
               "with repairs %.2f s\n",
               aPath.c_str(), glyphs, Median(first), Median(firstCpu), Median(cached),
               100 * Median(cached) / Median(first), Median(repair));
+  // The median of the per-round ratios; rounds alternate ours and the peer.
+  const double ratio = Median(vc::bench::PairRatios(first, peer));
   if (!peer.empty())
-    std::printf("  peer fontforge validate(): %.2f s; ratio ours/peer %.2f (aim at most 1)\n", Median(peer),
-                Median(first) / Median(peer));
+    std::printf("  peer fontforge validate(): %.2f s; ratio ours/peer %.2f, the median of the rounds' (aim at most 1); "
+                "load %.1f\n",
+                Median(peer), ratio, vc::bench::LoadAverage());
   state.counters["report_s"] = Median(first);
   state.counters["cached_s"] = Median(cached);
   state.counters["repair_s"] = Median(repair);
-  if (!peer.empty()) state.counters["peer_s"] = Median(peer);
+  if (!peer.empty()) {
+    state.counters["peer_s"] = Median(peer);
+    state.counters["ratio"] = ratio;
+  }
 }
 
 void BM_ValidateDejaVuSans(benchmark::State& state) {
