@@ -81,6 +81,13 @@ void Run(benchmark::State& state, const std::string& aPath, int aRounds) {
   int32_t glyphs = 0;
   for (auto _ : state) {
     for (int round = 0; round < aRounds; ++round) {
+      // The order switches from round to round.
+      const bool oursFirst = vc::bench::OursFirstInPair(size_t(round));
+      const auto runPeer = [&] {
+        const double p = PeerSeconds(aPath);
+        if (p >= 0) peer.push_back(p);
+      };
+      if (!oursFirst) runPeer();
       {
         auto doc = Import(aPath);
         glyphs = doc->FontContainer().Count();
@@ -96,8 +103,7 @@ void Run(benchmark::State& state, const std::string& aPath, int aRounds) {
       std::printf("%s round %d: report %.2f s (CPU %.2f s), cached %.3f s, with repairs %.2f s\n", aPath.c_str(),
                   round + 1, first.back(), firstCpu.back(), cached.back(), repair.back());
       std::fflush(stdout);
-      const double p = PeerSeconds(aPath);
-      if (p >= 0) peer.push_back(p);
+      if (oursFirst) runPeer();
     }
   }
   using vc::bench::Median;
