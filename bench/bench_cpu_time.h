@@ -24,6 +24,20 @@ inline double WallSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// Times undoing a document's last step and redoing it (wall seconds), then
+// undoes it again untimed, so that the next run meets the document as the
+// first did.
+template <class TDocument>
+void TimeUndoRedo(TDocument& aDocument, std::vector<double>& aUndo, std::vector<double>& aRedo) {
+  double start = WallSeconds();
+  aDocument.PerformUndo(1);
+  aUndo.push_back(WallSeconds() - start);
+  start = WallSeconds();
+  aDocument.PerformRedo(1);
+  aRedo.push_back(WallSeconds() - start);
+  aDocument.PerformUndo(1);
+}
+
 // The middle value (the mean of the two middle ones of an even count); 0
 // for none.
 inline double Median(std::vector<double> aValues) {

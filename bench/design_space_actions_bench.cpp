@@ -69,13 +69,7 @@ void BM_AddMasterAtTupleInter(benchmark::State& state) {
           action->fTuple = &tuple;
           const vc::bench::TSeconds s = vc::bench::TimeOnce([&] { doc->PerformSelectionAction(*action); });
           perform.push_back(s.Wall);
-          double t = vc::bench::WallSeconds();
-          doc->PerformUndo(1);
-          undo.push_back(vc::bench::WallSeconds() - t);
-          t = vc::bench::WallSeconds();
-          doc->PerformRedo(1);
-          redo.push_back(vc::bench::WallSeconds() - t);
-          doc->PerformUndo(1);
+          vc::bench::TimeUndoRedo(*doc, undo, redo);
           return s;
         },
         peer);

@@ -79,13 +79,7 @@ void BM_DeleteGlyphs(benchmark::State& state) {
             doc->PerformAction(vc::TActionType::atFontDeleteGlyphs, vc::TSelectionTarget::stFont, "Delete Glyphs");
           });
           perform.push_back(s.Wall);
-          double t = vc::bench::WallSeconds();
-          doc->PerformUndo(1);
-          undo.push_back(vc::bench::WallSeconds() - t);
-          t = vc::bench::WallSeconds();
-          doc->PerformRedo(1);
-          redo.push_back(vc::bench::WallSeconds() - t);
-          doc->PerformUndo(1);
+          vc::bench::TimeUndoRedo(*doc, undo, redo);
           return s;
         },
         peer);

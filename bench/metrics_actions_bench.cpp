@@ -52,17 +52,11 @@ void BM_WholeFontFixedBearings(benchmark::State& state) {
     vc::TAutoMetricsData data;
     data.LeftSideBearing = 50;
     data.RightSideBearing = 50;
-    double t = vc::bench::WallSeconds();
+    const double t = vc::bench::WallSeconds();
     doc->ActionFontAutoMetrics(true, vc::TSelectionTarget::stFontGlyphs, vc::TAutoMetricsOption::amoFixedBearings,
                                data);
     perform.push_back(vc::bench::WallSeconds() - t);
-    t = vc::bench::WallSeconds();
-    doc->PerformUndo(1);
-    undo.push_back(vc::bench::WallSeconds() - t);
-    t = vc::bench::WallSeconds();
-    doc->PerformRedo(1);
-    redo.push_back(vc::bench::WallSeconds() - t);
-    doc->PerformUndo(1);
+    vc::bench::TimeUndoRedo(*doc, undo, redo);
   }
   auto report = [&](const char* aStep, std::vector<double>& aTimes) {
     const auto [lo, hi] = std::minmax_element(aTimes.begin(), aTimes.end());
