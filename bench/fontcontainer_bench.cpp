@@ -2,7 +2,10 @@
 // and cmap, dumped by fontTools at start): every name and every mapped code
 // point per iteration, beside fontTools' getGlyphID and cmap dictionary on
 // the same keys in the same run (BM_FontToolsReference reports nanoseconds
-// per look-up as counters); and one glyph edit bracket with one listener.
+// per look-up as counters); one glyph edit bracket with one listener; and a
+// bracket in which each of a selection's glyphs reports a change of its
+// master layers, as the per-glyph master-layer actions of the document do
+// (the selection's size is the argument).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "model/fontcontainer.h"
+#include "outline/glyph_layers.h"
 #include "platform/process.h"
 
 namespace {
@@ -142,5 +146,25 @@ void BM_OneGlyphEditBracket(benchmark::State& state) {
   state.counters["events"] = double(listener->fEvents);
 }
 BENCHMARK(BM_OneGlyphEditBracket)->Unit(benchmark::kMillisecond);
+
+// One bracket over aSelection glyphs, each reporting changed master layers
+// (MastersChanged), as adding, deleting or interpolating the master layer of
+// every selected glyph does; the figure should follow the font, not the
+// font times the selection.
+void BM_MastersChangedPerGlyph(benchmark::State& state) {
+  if (!Reference().Valid) return state.SkipWithError("the fontTools reference did not run");
+  vc::TFontContainer& font = Font();
+  const int32_t selection = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    font.BeginUpdate();
+    for (int32_t i = 0; i < selection; ++i) {
+      font.Items(i * (font.Count() / selection))->Layers()->InvalidateCompatibility();
+      font.MastersChanged();
+    }
+    font.EndUpdate(false);
+  }
+  state.counters["glyphs"] = font.Count();
+}
+BENCHMARK(BM_MastersChangedPerGlyph)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
