@@ -255,7 +255,9 @@ TEST_F(FontContainerEvents, VariationsAreInvalidatedOncePerBracketAndForEveryGly
     }
     fFont.EndUpdate(c.Dispatch);
     EXPECT_EQ(NotInvalidated(fFont, last), "");
-    if (c.Dispatch) EXPECT_EQ(heard, "") << "the listeners hear of fresh instances only";
+    if (c.Dispatch) {
+      EXPECT_EQ(heard, "") << "the listeners hear of fresh instances only";
+    }
     fFont.RemoveListener(l.get());
 
     // The next bracket starts afresh: its first change walks at once.
