@@ -3,8 +3,11 @@
 // point per iteration, beside fontTools' getGlyphID and cmap dictionary on
 // the same keys in the same run: both sides the median of five passes in
 // wall time, in their own process (the look-ups are too short to pair
-// process by process; ratio is ours over fontTools'); and one glyph edit
-// bracket with one listener.
+// process by process; ratio is ours over fontTools'); one glyph edit
+// bracket with one listener; and a bracket in which each of a selection's
+// glyphs reports a change of its master layers, as the per-glyph
+// master-layer actions of the document do (the selection's size is the
+// argument).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -18,6 +21,7 @@
 
 #include "bench_cpu_time.h"
 #include "model/fontcontainer.h"
+#include "outline/glyph_layers.h"
 #include "platform/process.h"
 
 namespace {
@@ -161,5 +165,25 @@ void BM_OneGlyphEditBracket(benchmark::State& state) {
   state.counters["events"] = double(listener->fEvents);
 }
 BENCHMARK(BM_OneGlyphEditBracket)->Unit(benchmark::kMillisecond);
+
+// One bracket over aSelection glyphs, each reporting changed master layers
+// (MastersChanged), as adding, deleting or interpolating the master layer of
+// every selected glyph does; the figure should follow the font, not the
+// font times the selection.
+void BM_MastersChangedPerGlyph(benchmark::State& state) {
+  if (!Reference().Valid) return state.SkipWithError("the fontTools reference did not run");
+  vc::TFontContainer& font = Font();
+  const int32_t selection = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    font.BeginUpdate();
+    for (int32_t i = 0; i < selection; ++i) {
+      font.Items(i * (font.Count() / selection))->Layers()->InvalidateCompatibility();
+      font.MastersChanged();
+    }
+    font.EndUpdate(false);
+  }
+  state.counters["glyphs"] = font.Count();
+}
+BENCHMARK(BM_MastersChangedPerGlyph)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -532,7 +532,12 @@ public:
   // Drops the masters' cached instance and recomputes the axis ranges (no
   // flag).
   void MastersLocationChanged();
-  // Cached interpolation results that a change of masters or axes outdates.
+  // Cached interpolation results that a change of masters or axes outdates:
+  // every glyph's instance and compatibility. Inside a bracket the walk over
+  // the glyphs runs at the first call; a later call in the same bracket only
+  // marks it due, and it runs once more as the bracket ends, before the
+  // dispatch (so that a selection's per-glyph master changes cost one walk,
+  // not one per glyph).
   void InvalidateVariations();
   // OpenTypeFeaturesChanged sets the layout flag, then AxesChanged.
   void OpenTypeFeaturesChanged();
@@ -1222,6 +1227,10 @@ private:
   void ReleaseLeavingGlyphs(const TGlyphContainer* aGlyph);
   void DispatchChanges(const TGlyphListEx& aDeleted);
   void ResetGlyphStates();
+  // The walk of InvalidateVariations over every glyph.
+  void InvalidateGlyphVariations();
+  // Runs the walk a bracket left due, and starts the next bracket afresh.
+  void FlushDueVariations();
   // Before glyphs pending deletion are freed: the components of aGlyph's
   // layers and backgrounds that place one are decomposed (dropped when that
   // fails) and its decorations bound to one keep only the glyph's name.
@@ -1250,6 +1259,10 @@ private:
   bool fHaveAxesChanged = false;
   bool fHaveGlyphSelectionChanged = false;
   bool fHaveValidationChanged = false;
+  // Of the current bracket: the glyphs' variations were invalidated once;
+  // another invalidation came after that walk.
+  bool fVariationsWalked = false;
+  bool fVariationsDue = false;
   uint32_t fUpdateCount = 0;
   std::atomic<int32_t> fMutationDepth{0};
   uint32_t fFastGlyphNameSearchCount = 0;

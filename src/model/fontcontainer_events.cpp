@@ -176,6 +176,7 @@ void TFontContainer::EndUpdate(bool aDispatch) {
   try {
     RemoveDeletePendingGlyphs(*deletedGlyphs);
     UpdateIndexes();
+    FlushDueVariations();
     if (aDispatch) {
       fEvents->BeginDispatch();
       try {
@@ -189,6 +190,9 @@ void TFontContainer::EndUpdate(bool aDispatch) {
   } catch (...) {
     error = std::current_exception();
   }
+  // What the passes of the dispatch invalidated late, and after a failure
+  // what the bracket left due.
+  FlushDueVariations();
   // Also after a failure: the font must not stay updating, and the deleted
   // glyphs and characters must be freed.
   ResetGlyphStates();
@@ -468,10 +472,24 @@ void TFontContainer::MastersLocationChanged() {
 
 void TFontContainer::InvalidateVariations() {
   fFontMasters->InvalidateInstance();
+  if (fUpdateCount > 0 && fVariationsWalked) {
+    fVariationsDue = true;
+    return;
+  }
+  InvalidateGlyphVariations();
+  fVariationsWalked = fUpdateCount > 0;
+}
+
+void TFontContainer::InvalidateGlyphVariations() {
   for (TGlyphContainer* glyph : fItems) {
     glyph->Layers()->InvalidateInstance();
     glyph->Layers()->InvalidateCompatibility();
   }
+}
+
+void TFontContainer::FlushDueVariations() {
+  if (fVariationsDue) InvalidateGlyphVariations();
+  fVariationsWalked = fVariationsDue = false;
 }
 
 void TFontContainer::ClearValidationIssues() {
@@ -490,9 +508,11 @@ void TFontContainer::GlyphIndexesChanged() {
     DispatchChanges(none);
   } catch (...) {
     fEvents->EndDispatch();
+    FlushDueVariations();
     throw;
   }
   fEvents->EndDispatch();
+  FlushDueVariations();
 }
 
 // ---------------------------------------------------------------- derived data

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/fontcontainer.h"
+#include "outline/glyph_layers.h"
 #include "runtime/utils_garbagecollector.h"
 
 namespace vc {
@@ -187,6 +188,85 @@ TEST_F(FontContainerEvents, MastersChangedMovesTheLocationToTheDefaultMaster) {
   EXPECT_EQ(fFont.LayerInstance().Layer(), nullptr);
   EXPECT_EQ(fFont.Count(), 0);
   EXPECT_FALSE(fFont.IsVariable());
+}
+
+// Every glyph's instance generation, by position.
+std::vector<int64_t> Generations(TFontContainer& aFont) {
+  std::vector<int64_t> result;
+  for (int32_t i = 0; i < aFont.Count(); ++i) result.push_back(aFont.Items(i)->Layers()->InstanceGeneration());
+  return result;
+}
+
+// The glyphs whose generation did not grow since aBefore (glyphs added
+// since count as grown when their generation did), by name.
+std::string NotInvalidated(TFontContainer& aFont, const std::vector<int64_t>& aBefore) {
+  std::string result;
+  const std::vector<int64_t> now = Generations(aFont);
+  for (size_t i = 0; i < now.size(); ++i)
+    if (i >= aBefore.size() ? now[i] == 0 : now[i] <= aBefore[i]) result += aFont.Items(int32_t(i))->Name() + " ";
+  return result;
+}
+
+// A selection's per-glyph master changes walk the glyphs once per bracket,
+// and the walk a later change left due runs as the bracket ends, before
+// the listeners hear of it: no glyph, not even one added after the first
+// walk, keeps an instance made before the last change.
+TEST_F(FontContainerEvents, VariationsAreInvalidatedOncePerBracketAndForEveryGlyphAtItsEnd) {
+  fFont.BeginUpdate();
+  fFont.FontMasters().AddDefault();
+  fFont.EndUpdate(false);
+
+  // Outside a bracket the walk runs at once, every time.
+  std::vector<int64_t> before = Generations(fFont);
+  fFont.MastersChanged();
+  EXPECT_EQ(NotInvalidated(fFont, before), "");
+  before = Generations(fFont);
+  fFont.AxesChanged();
+  EXPECT_EQ(NotInvalidated(fFont, before), "");
+
+  struct TCase {
+    const char* Name;
+    bool Nested;    // the changes come inside an inner bracket
+    bool Dispatch;  // the outer bracket ends dispatching
+  };
+  for (const TCase& c : {TCase{"plain", false, false}, TCase{"dispatching", false, true},
+                         TCase{"nested", true, true}}) {
+    SCOPED_TRACE(c.Name);
+    std::string heard = "not heard";
+    auto l = Listen(c.Name);
+    std::vector<int64_t> last;
+    l->OnEvent = [&](const std::string& aEvent) {
+      if (aEvent == "Begin") heard = NotInvalidated(fFont, last);
+    };
+    fFont.BeginUpdate();
+    if (c.Nested) fFont.BeginUpdate();
+    before = Generations(fFont);
+    fFont.MastersChanged();
+    EXPECT_EQ(NotInvalidated(fFont, before), "") << "the first change walks at once";
+    fFont.AddGlyph()->SetName(std::string("new.") + c.Name);
+    G(0)->Layers()->InvalidateCompatibility();
+    last = Generations(fFont);
+    fFont.MastersChanged();
+    fFont.MastersLocationChanged();
+    EXPECT_NE(NotInvalidated(fFont, last), "") << "later changes of the bracket wait for its end";
+    if (c.Nested) {
+      fFont.EndUpdate();
+      EXPECT_NE(NotInvalidated(fFont, last), "") << "an inner end is not the bracket's end";
+    }
+    fFont.EndUpdate(c.Dispatch);
+    EXPECT_EQ(NotInvalidated(fFont, last), "");
+    if (c.Dispatch) {
+      EXPECT_EQ(heard, "") << "the listeners hear of fresh instances only";
+    }
+    fFont.RemoveListener(l.get());
+
+    // The next bracket starts afresh: its first change walks at once.
+    fFont.BeginUpdate();
+    before = Generations(fFont);
+    fFont.MastersChanged();
+    EXPECT_EQ(NotInvalidated(fFont, before), "");
+    fFont.EndUpdate(false);
+  }
 }
 
 TEST_F(FontContainerEvents, DeletedGlyphsAreReadableInTheirEventAndGoneAfter) {
