@@ -58,14 +58,17 @@ void TActionOutlineMovePoints::DoPerformLayer(TGlyphLayerNew& aLayer, TStream& a
   TGlyphLayerSelection& selection = aLayer.GetSelection();
   if (fActions.Contains(TPointAction::paSetForceRound) && selection.PointSelection().Count() == 0)
     selection.SelectAllPoints();
+  // Only a move that may join contours needs the whole outline from before
+  // it; any other records the moved points alone.
   TMemoryStream snapshot;
-  aLayer.SaveOutlineToStream(snapshot);
+  if (fActions.Contains(TPointAction::paJoin)) aLayer.SaveOutlineToStream(snapshot);
   // The move always uses whole font units.
   const double x = static_cast<double>(RoundToInt(fOffset.X));
   const double y = static_cast<double>(RoundToInt(fOffset.Y));
   TMemoryStream records;
   const bool joined =
       aLayer.Outline().Elements().DoMovePoints(selection.PointSelection(), x, y, fActions, fJoinMargin, &records);
+  // Contours join only when the move asks for it (paJoin).
   WriteBoolean(aStream, joined);
   TMemoryStream& kept = joined ? snapshot : records;
   kept.SetPosition(0);

@@ -198,6 +198,17 @@ const TMoveCase kMoves[] = {
          EXPECT_TRUE(step.Structural);
        }
      }},
+    // A move that may join but joins nothing records the moved point alone.
+    {"join drag joining nothing", TSource::Made, "open", {PA::paJoin}, {0, 5}, 2,
+     [](TGlyphLayerNew&) { return std::vector<TPointRef>{{0, 3}}; },
+     [](TGlyphLayerNew& aLayer, const std::vector<TPointRef>&, const TActionRecord& aRecord) {
+       EXPECT_FALSE(aLayer.Outline().Elements().OutlineContours()[0]->Closed());
+       const TMoveStep step = StepOf(aRecord);
+       EXPECT_FALSE(step.Structural);
+       if (step.Records != -1) {
+         EXPECT_EQ(step.Records, 1);
+       }
+     }},
 };
 
 const TTarget kTargets[] = {
