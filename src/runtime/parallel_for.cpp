@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,10 +33,16 @@ void PrepareWorkerHeaps() {
   // space) and makes it usable a page at a time, one mprotect call per
   // growth: workers filling fresh heaps together make thousands of them,
   // and every one takes the process's address-space lock that the other
-  // threads' page faults need. A top pad of a whole heap makes each new
-  // heap usable in one call (its pages are still only backed once
-  // touched); freed memory at a heap's top is kept up to that size.
-  constexpr int kHeapSize = 64 << 20;
+  // threads' page faults need. A top pad of 4 MiB makes a heap grow in 16
+  // steps at most (its pages are still only backed once touched). The pad
+  // is also what each heap keeps of the free memory at its top when it
+  // shrinks: a pad of a whole heap kept every heap at its largest until the
+  // program ended, gigabytes after a large collection was closed. The rest
+  // goes back with ReturnFreeMemory when a document closes.
+  // VC_HEAP_TOP_PAD_KIB sets another pad (the memory benchmark compares).
+  int topPad = 4 << 20;
+  if (const char* pad = std::getenv("VC_HEAP_TOP_PAD_KIB"))
+    topPad = int(std::clamp(std::strtol(pad, nullptr, 10), 0L, 1L << 20)) << 10;
   // Setting the pad turns off glibc's adaptive mmap threshold (which
   // starts at 128 KiB and follows the largest mapped block freed, up to
   // 32 MiB): the threshold is set to that upper bound, so large buffers
@@ -44,7 +51,7 @@ void PrepareWorkerHeaps() {
   // each time.
   constexpr int kMmapThreshold = 32 << 20;
   mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
-  mallopt(M_TOP_PAD, kHeapSize);
+  mallopt(M_TOP_PAD, topPad);
 #endif
 }
 
