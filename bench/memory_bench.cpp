@@ -102,6 +102,13 @@ struct TWindow {
       QApplication::processEvents();
     }
     while (vc::TGarbageCollector::Instance()->IsBusy()) usleep(10000);
+    // The window hands the main thread's free memory back once the
+    // collector is done (a timer of a quarter second).
+    const double until = vc::bench::WallSeconds() + 0.6;
+    while (vc::bench::WallSeconds() < until) {
+      QApplication::processEvents();
+      usleep(10000);
+    }
   }
 };
 

@@ -1,5 +1,6 @@
 #include "runtime/memory_use.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -9,7 +10,13 @@
 #include <malloc.h>
 #endif
 #if VC_ASAN || VC_TSAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's allocator statistics (its public interface;
+// GCC installs no header for it).
+extern "C" {
+size_t __sanitizer_get_current_allocated_bytes();
+size_t __sanitizer_get_heap_size();
+size_t __sanitizer_get_free_bytes();
+}
 #else
 #include <tbb/scalable_allocator.h>
 #endif
@@ -55,6 +62,8 @@ int64_t AllocatedBytes() { return CurrentMemoryUse().HeapInUseBytes; }
 
 void ReturnFreeMemory() {
 #if !(VC_ASAN || VC_TSAN)
+  CleanWorkerAllocatorBuffers();
+  scalable_allocation_command(TBBMALLOC_CLEAN_THREAD_BUFFERS, nullptr);
   scalable_allocation_command(TBBMALLOC_CLEAN_ALL_BUFFERS, nullptr);
 #endif
 #if defined(__GLIBC__) && !(VC_ASAN || VC_TSAN)

@@ -32,7 +32,12 @@ TMemoryUse CurrentMemoryUse();
 int64_t AllocatedBytes();
 
 // Gives the allocators' free memory back to the system: the small-object
-// allocator's cached blocks and the glibc heaps' free pages (malloc_trim).
+// allocator's cached blocks (its worker threads' too) and the glibc heaps'
+// free pages (malloc_trim).
 void ReturnFreeMemory();
+
+// The small-object allocator's buffers of the worker threads cleaned
+// (parallel_for.cpp); part of ReturnFreeMemory.
+void CleanWorkerAllocatorBuffers();
 
 }  // namespace vc

@@ -10,17 +10,23 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include "runtime/memory_use.h"
 #include "runtime/sanitizers.h"
+#if !(VC_ASAN || VC_TSAN)
+#include <tbb/scalable_allocator.h>
+#endif
 
 namespace vc::detail {
 namespace {
@@ -79,15 +85,22 @@ public:
 
 // The arena of at most aThreads threads (two or more, at most one per
 // core), made on first use and kept for the process, as are its threads.
-tbb::task_arena& ArenaOf(int aThreads) {
-  static std::mutex lock;
+using TArenas = std::map<int, std::pair<std::unique_ptr<tbb::task_arena>, std::unique_ptr<TBatchWorkers>>>;
+std::mutex sArenasLock;
+
+TArenas& Arenas() {
   static auto* arenas = [] {
     PrepareWorkerHeaps();
     pthread_atfork(nullptr, nullptr, [] { sForkedChild.store(true, std::memory_order_relaxed); });
-    return new std::map<int, std::pair<std::unique_ptr<tbb::task_arena>, std::unique_ptr<TBatchWorkers>>>;
+    return new TArenas;
   }();
-  const std::lock_guard<std::mutex> guard(lock);
-  auto& [arena, observer] = (*arenas)[aThreads];
+  return *arenas;
+}
+
+tbb::task_arena& ArenaOf(int aThreads) {
+  TArenas& arenas = Arenas();
+  const std::lock_guard<std::mutex> guard(sArenasLock);
+  auto& [arena, observer] = arenas[aThreads];
   if (!arena) {
     arena = std::make_unique<tbb::task_arena>(aThreads);
     arena->initialize();
@@ -152,3 +165,35 @@ void ParallelForRanges(size_t aCount, size_t aChunk, size_t aMaxThreads,
 }
 
 }  // namespace vc::detail
+
+namespace vc {
+
+// The small-object allocator keeps a block whose objects another thread
+// freed (a document's, freed on the garbage collector's thread) on its own
+// thread's lists until that thread allocates again or cleans its buffers:
+// every arena's threads clean theirs. A chunk a thread, as far as the
+// scheduler spreads them (a short wait each lets the others take theirs);
+// a thread missed cleans at its next loop's allocations.
+void CleanWorkerAllocatorBuffers() {
+#if !(VC_ASAN || VC_TSAN)
+  if (detail::sForkedChild.load(std::memory_order_relaxed)) return;
+  std::vector<std::pair<tbb::task_arena*, int>> arenas;
+  {
+    const std::lock_guard<std::mutex> guard(detail::sArenasLock);
+    for (auto& [threads, entry] : detail::Arenas())
+      if (entry.first) arenas.emplace_back(entry.first.get(), threads);
+  }
+  for (auto [arena, threads] : arenas)
+    arena->execute([&, threads = threads] {
+      tbb::parallel_for(
+          tbb::blocked_range<int>(0, threads * 2, 1),
+          [](const tbb::blocked_range<int>&) {
+            scalable_allocation_command(TBBMALLOC_CLEAN_THREAD_BUFFERS, nullptr);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          },
+          tbb::simple_partitioner());
+    });
+#endif
+}
+
+}  // namespace vc

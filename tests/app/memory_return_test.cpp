@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <string>
+
 #include "main_window_font_fixture.h"
 #include "runtime/memory_use.h"
 #include "runtime/utils_garbagecollector.h"
@@ -55,6 +57,8 @@ TEST_F(MemoryReturnTest, TenOpensAndClosesKeepInUseBytesOfTheFirstClose) {
     CloseAll();
   }
   const int64_t last = AllocatedBytes();
+  RecordProperty("in_use_open_over_first_close", std::to_string(open - first));
+  RecordProperty("in_use_tenth_over_first_close", std::to_string(last - first));
   EXPECT_LT(last - first, int64_t(4) << 20) << "after the first close " << first << " bytes, after ten " << last;
 }
 
