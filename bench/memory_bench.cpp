@@ -35,12 +35,10 @@
 #include <vector>
 
 #include "app/main_frm.h"
+#include "bench_main_window_program.h"
 #include "bench_paired_runs.h"
-#include "fontdata/reference_data.h"
 #include "runtime/application_settings.h"
-#include "runtime/kbl_dialogs.h"
 #include "runtime/memory_use.h"
-#include "runtime/qt/dm_unit.h"
 #include "runtime/utils_garbagecollector.h"
 
 extern char** environ;
@@ -55,33 +53,11 @@ constexpr const char* kChildEnv = "VC_MEMORY_BENCH_REPORT";
 
 double MB(int64_t aBytes) { return double(aBytes) / 1e6; }
 
-struct TProgram {
-  TProgram() {
-    static int argc = 1;
-    static char name[] = "memory_bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    App = std::make_unique<QApplication>(argc, argv);
-    FontData = std::make_unique<vc::TdmGlobalNon>();
-    FontData->InitFontData();
-    Dm = std::make_unique<vc::Tdm>();
-    vc::SetMessageDlgFunction([](const std::string&, vc::TMsgDlgType, vc::TMsgDlgButtons, int) { return 7; });
-  }
-  std::unique_ptr<QApplication> App;
-  std::unique_ptr<vc::TdmGlobalNon> FontData;
-  std::unique_ptr<vc::Tdm> Dm;
-};
-
-TProgram& Program() {
-  static TProgram* program = new TProgram;
-  return *program;
-}
-
 struct TWindow {
   vc::TAppSettings Settings;
   std::unique_ptr<vc::TMainFormVellumcraft> Window;
   TWindow() {
-    Program();
+    vc::bench::MainWindowProgram();
     Settings.OnStartupOpenFonts = false;
     Settings.OnStartupShowWelcome = false;
     Window = std::make_unique<vc::TMainFormVellumcraft>(Settings);

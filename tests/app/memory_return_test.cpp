@@ -18,7 +18,7 @@
 namespace vc::testing {
 namespace {
 
-class MemoryReturnTest : public TMainWindowWithFont {
+class MemoryReturn : public TMainWindowWithFont {
 protected:
   // File > Close All with every deferred delete and queued call done.
   void CloseAll() {
@@ -41,7 +41,7 @@ protected:
   }
 };
 
-TEST_F(MemoryReturnTest, TenOpensAndClosesKeepInUseBytesOfTheFirstClose) {
+TEST_F(MemoryReturn, TenOpensAndClosesKeepInUseBytesOfTheFirstClose) {
   ASSERT_NE(OpenByDoubleClick("A"), nullptr);
   CloseAll();
   const int64_t first = AllocatedBytes();
